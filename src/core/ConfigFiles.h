@@ -1,0 +1,20 @@
+#pragma once
+// The Config folder's one-line text files and the installation settings.
+#include <QString>
+#include <optional>
+
+namespace tavrin {
+
+// Reads a text file line by line to the end and answers the last line read
+// (the way every Config\*.ini one-liner is read); nullopt when the file does
+// not exist.
+std::optional<QString> lerUltimaLinha(const QString& caminho);
+// The first line of a text file; nullopt when it does not exist.
+std::optional<QString> lerPrimeiraLinha(const QString& caminho);
+
+// Installation settings, kept in Config/tavrin.ini under the program folder
+// (hosts of outside services, database credentials): the value of `chave`,
+// or `padrao` when the file or the key is missing.
+QString configuracao(const QString& chave, const QString& padrao = QString());
+
+} // namespace tavrin

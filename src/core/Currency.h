@@ -1,0 +1,87 @@
+#pragma once
+// Exact money amount: a signed 64-bit count of ten-thousandths of a real.
+// Amounts live with four decimals in memory and two in the database; every
+// reduction of decimals goes through one rounding rule (half to even).
+#include <QString>
+#include <QStringView>
+#include <compare>
+#include <cstdint>
+#include <optional>
+
+namespace tavrin {
+
+class Currency {
+public:
+    static constexpr int kDecimals = 4;
+    static constexpr std::int64_t kScale = 10000;
+
+    constexpr Currency() = default;
+
+    static constexpr Currency fromRaw(std::int64_t tenThousandths) { return Currency(tenThousandths); }
+    static constexpr Currency fromCents(std::int64_t cents) { return Currency(cents * 100); }
+    static constexpr Currency fromUnits(std::int64_t reais) { return Currency(reais * kScale); }
+    // A value stored with `decimals` places (a database NUMERIC with scale
+    // -decimals, say). More than four places are rounded half to even.
+    static Currency fromScaled(std::int64_t value, int decimals);
+
+    constexpr std::int64_t raw() const { return v_; }
+    // The amount with `decimals` places (0..4), rounded half to even.
+    std::int64_t toScaled(int decimals) const;
+    std::int64_t cents() const { return toScaled(2); }
+    // The same amount reduced to `decimals` places (half to even), kept at
+    // four places in memory.
+    Currency rounded(int decimals = 2) const;
+    // Whole reais, truncated toward zero.
+    constexpr std::int64_t truncatedUnits() const { return v_ / kScale; }
+
+    constexpr bool isZero() const { return v_ == 0; }
+    constexpr bool isNegative() const { return v_ < 0; }
+    constexpr Currency abs() const { return Currency(v_ < 0 ? -v_ : v_); }
+
+    constexpr Currency operator-() const { return Currency(-v_); }
+    constexpr Currency operator+(Currency o) const { return Currency(v_ + o.v_); }
+    constexpr Currency operator-(Currency o) const { return Currency(v_ - o.v_); }
+    constexpr Currency& operator+=(Currency o) { v_ += o.v_; return *this; }
+    constexpr Currency& operator-=(Currency o) { v_ -= o.v_; return *this; }
+    constexpr Currency operator*(std::int64_t n) const { return Currency(v_ * n); }
+    constexpr friend Currency operator*(std::int64_t n, Currency c) { return Currency(c.v_ * n); }
+    // Product of two amounts (a value by a factor), kept to four places.
+    Currency operator*(Currency factor) const;
+    // Division, kept to four places. Division by zero gives zero: the
+    // reports show 0,00 where a base is empty.
+    Currency operator/(std::int64_t n) const;
+    Currency operator/(Currency divisor) const;
+    // value × percent / 100, kept to four places.
+    Currency percent(Currency pct) const;
+    // Share of this amount in `whole`, in percent (this × 100 / whole).
+    Currency percentOf(Currency whole) const;
+
+    constexpr auto operator<=>(const Currency&) const = default;
+
+    // Delphi-style numeric mask with fixed Brazilian separators:
+    // "#,##0.00" -> "1.234.567,89", "#0.00" -> "1234567,89", "0000000"
+    // -> zero-padded integer. A mask written the Brazilian way ("#.##0,00")
+    // is read the same. Negative amounts get a leading "-".
+    QString format(QStringView mask = u"#,##0.00") const;
+    // Plain "#0.00" text with a '.' decimal point, for SQL-free exchange
+    // (XML attributes and the like).
+    QString toPlainString(int decimals = 2) const;
+
+    // Typed text: "1.234,56", "-1.234,56", "1234,56", "1234", "R$ 10,00",
+    // and "1234.56" when the only separator is a dot followed by 1-2
+    // digits. Empty or malformed text gives nullopt.
+    static std::optional<Currency> parse(QStringView text);
+
+private:
+    constexpr explicit Currency(std::int64_t v) : v_(v) {}
+    std::int64_t v_ = 0;
+};
+
+// Integer division of a 128-bit numerator, rounded half to even.
+std::int64_t divRoundHalfEven(__int128 num, __int128 den);
+
+// Zero-padded or grouped integer formatting with the same masks as
+// Currency::format ("00000", "#,##0").
+QString formatInteger(std::int64_t value, QStringView mask);
+
+} // namespace tavrin

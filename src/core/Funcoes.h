@@ -1,0 +1,34 @@
+#pragma once
+// Small text and number routines used throughout the system.
+#include "core/Currency.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace tavrin {
+
+// The text with every character other than '0' to '9' removed.
+QString SomenteDigitos(const QString& texto);
+// Without - . / | _ , \ ; + * & (blanks kept).
+QString RemoverSimbolos(const QString& texto);
+// Without - . / | _ , \ ; + * and blanks ('&' kept).
+QString RemoverSimbolosEspacos(const QString& texto);
+// Usable as a file name: / \ | become '-', : * ? < > a blank, '"' dropped.
+QString LimparNomeArquivo(const QString& texto);
+// True when the expense element / sub-element pair requires invoice data.
+bool ExigeNotaFiscal(const QString& elemento, const QString& subElemento);
+// Cut to its first N characters, then right-aligned to exactly N.
+QString AjustarTextoLargura(const QString& texto, int n);
+// Valor left-padded with '0' to N characters, keeping its last N digits.
+QString CompletarZeros(std::int64_t valor, int n);
+// The amount in Portuguese words; every word ends with one blank. Above
+// 999.999.999,99 it shows the limit message and returns an empty text.
+QString ValorPorExtenso(Currency valor);
+
+inline const QString kMsgExtensoImpossivel = QStringLiteral(
+    "VALOR SUPERIOR A R$ 999.999.999,99 MILHÕES,"
+    "OU BASE PARA DESCRIÇÃO É NULO."
+    "EXTENSO IMPOSSÍVEL DE SER GERADO."
+    "FAVOR PROCEDER A CORREÇÃO.");
+
+} // namespace tavrin

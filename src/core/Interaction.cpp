@@ -1,0 +1,44 @@
+#include "core/Interaction.h"
+
+#include <stdexcept>
+
+namespace tavrin {
+
+namespace {
+Interaction* g_interaction = nullptr;
+}
+
+Interaction& ui()
+{
+    if (!g_interaction)
+        throw std::logic_error("no interaction installed");
+    return *g_interaction;
+}
+
+void setInteraction(Interaction* interaction) { g_interaction = interaction; }
+
+QString Interaction::inputBox(const QString& caption, const QString& prompt, const QString& initial)
+{
+    return input(caption, prompt, initial).value_or(initial);
+}
+
+QString Interaction::inputUntil(const QString& caption, const QString& prompt, const QString& initial,
+                                const std::function<bool(const QString&)>& valid)
+{
+    QString answer = initial;
+    do {
+        answer = inputBox(caption, prompt, answer);
+    } while (!valid(answer));
+    return answer;
+}
+
+bool Interaction::confirmSN(const QString& caption, const QString& prompt, const QString& initial)
+{
+    const QString a = inputUntil(caption, prompt, initial, [](const QString& s) {
+        const QString t = s.trimmed().toUpper();
+        return t == u"S" || t == u"N";
+    });
+    return a.trimmed().toUpper() == u"S";
+}
+
+} // namespace tavrin

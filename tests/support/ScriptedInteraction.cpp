@@ -1,0 +1,102 @@
+#include "ScriptedInteraction.h"
+
+#include <stdexcept>
+
+namespace tavrin::test {
+
+namespace {
+Interaction* current()
+{
+    try { return &ui(); } catch (const std::logic_error&) { return nullptr; }
+}
+} // namespace
+
+ScriptedInteraction::ScriptedInteraction() : previous_(current()) { setInteraction(this); }
+ScriptedInteraction::~ScriptedInteraction() { setInteraction(previous_); }
+
+QStringList ScriptedInteraction::messages() const
+{
+    QStringList out;
+    for (const auto& s : shown_) if (s.kind == Shown::Message) out << s.text;
+    return out;
+}
+
+QStringList ScriptedInteraction::questions() const
+{
+    QStringList out;
+    for (const auto& s : shown_) if (s.kind == Shown::Question) out << s.text;
+    return out;
+}
+
+QStringList ScriptedInteraction::prompts() const
+{
+    QStringList out;
+    for (const auto& s : shown_) if (s.kind == Shown::Input || s.kind == Shown::Password) out << s.text;
+    return out;
+}
+
+ScriptedInteraction::Answer ScriptedInteraction::next(const Shown& asked)
+{
+    shown_.push_back(asked);
+    if (answers_.empty())
+        throw std::runtime_error("scripted interaction: no answer left for \"" + asked.text.toStdString() + "\"");
+    Answer a = answers_.front();
+    answers_.pop_front();
+    return a;
+}
+
+void ScriptedInteraction::message(const QString& caption, const QString& text, MsgIcon icon)
+{
+    shown_.push_back({Shown::Message, caption, text, icon});
+}
+
+bool ScriptedInteraction::question(const QString& caption, const QString& text)
+{
+    const Answer a = next({Shown::Question, caption, text, MsgIcon::Question});
+    if (const bool* b = std::get_if<bool>(&a)) return *b;
+    if (std::holds_alternative<Cancel>(a)) return false;
+    throw std::runtime_error("scripted interaction: question answered with a non-Boolean");
+}
+
+std::optional<QString> ScriptedInteraction::nextText(Shown::Kind kind, const QString& caption, const QString& prompt)
+{
+    const Answer a = next({kind, caption, prompt, MsgIcon::None});
+    if (const QString* s = std::get_if<QString>(&a)) return *s;
+    if (std::holds_alternative<Cancel>(a)) return std::nullopt;
+    throw std::runtime_error("scripted interaction: text asked, other answer queued for \"" + prompt.toStdString() + "\"");
+}
+
+std::optional<QString> ScriptedInteraction::input(const QString& caption, const QString& prompt, const QString&)
+{
+    return nextText(Shown::Input, caption, prompt);
+}
+
+std::optional<QString> ScriptedInteraction::password(const QString& caption, const QString& prompt)
+{
+    return nextText(Shown::Password, caption, prompt);
+}
+
+std::optional<int> ScriptedInteraction::pick(const QString& caption, const QString& prompt, const QStringList&, int)
+{
+    const Answer a = next({Shown::Pick, caption, prompt, MsgIcon::None});
+    if (const int* i = std::get_if<int>(&a)) return *i;
+    if (std::holds_alternative<Cancel>(a)) return std::nullopt;
+    throw std::runtime_error("scripted interaction: pick answered with a non-index");
+}
+
+std::optional<QString> ScriptedInteraction::chooseFolder(const QString& caption, const QString&)
+{
+    return nextText(Shown::Folder, caption, caption);
+}
+
+std::optional<QString> ScriptedInteraction::chooseOpenFile(const QString& caption, const QString&, const QString&)
+{
+    return nextText(Shown::OpenFile, caption, caption);
+}
+
+std::optional<QString> ScriptedInteraction::chooseSaveFile(const QString& caption, const QString&, const QString&)
+{
+    return nextText(Shown::SaveFile, caption, caption);
+}
+
+} // namespace tavrin::test
