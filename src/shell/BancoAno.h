@@ -1,0 +1,30 @@
+#pragma once
+// Year databases (DBKVEL.FDB, one per work unit and exercise year): creating
+// one from the schema scripts at the current version, the model database
+// Config/DBKVEL.FDB, and the control row TBNOTAS.
+#include <QDate>
+#include <QString>
+
+namespace tavrin {
+
+namespace db { class Database; }
+
+// Control-row years of an exercise: the LOA prepared during the year is the
+// next year's, inside the PPA quadrennium that holds it.
+struct AnosControle {
+    QString AA, ANO1PPA, ANO2PPA, ANO3PPA, ANO4PPA, ANOLOA, PERIODOLOA;
+};
+AnosControle AnosDoExercicio(int ano);
+
+// Creates a year database at `caminho` (a connection text) with every table
+// at the current schema version and its reference rows, and the control row
+// for `ano`. Leaves `banco` connected to it.
+void CriarBancoAno(db::Database& banco, const QString& caminho, int ano);
+
+// Rewrites the control row for another exercise year (competência January).
+void AjustarControleAno(db::Database& banco, int ano);
+
+// Path of the model database, created from the schema when missing.
+QString GarantirBancoModelo(int anoModelo = QDate::currentDate().year());
+
+} // namespace tavrin
