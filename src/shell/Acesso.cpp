@@ -194,14 +194,15 @@ std::optional<Operador> ModuloAcesso::conferir(const QString& coluna, const QStr
 
 std::optional<Operador> ModuloAcesso::autenticar(const QString& cpf, const QString& senha)
 {
-    if (cpf.isEmpty())
+    if (cpf.isEmpty() || cpf.size() > 11)
         return std::nullopt;
     return conferir(QStringLiteral("CPF"), cpf, senha);
 }
 
 std::optional<Operador> ModuloAcesso::autenticarPorUsuario(const QString& usuario, const QString& senha)
 {
-    if (usuario.isEmpty())
+    // USUARIO holds at most four characters: a longer text names no one.
+    if (usuario.isEmpty() || usuario.size() > 4)
         return std::nullopt;
     return conferir(QStringLiteral("USUARIO"), usuario, senha);
 }

@@ -1,0 +1,79 @@
+#include "report/Page.h"
+
+#include <QDir>
+#include <QFont>
+#include <QFontDatabase>
+
+namespace tavrin::report {
+
+int registerFonts(const QString& folder)
+{
+    int n = 0;
+    const QDir dir(folder);
+    for (const QString& f : dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.TTF")}, QDir::Files))
+        n += QFontDatabase::addApplicationFont(dir.filePath(f)) >= 0 ? 1 : 0;
+    return n;
+}
+
+QFont Font::qfont() const
+{
+    QFont f(family);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    f.setItalic(italic);
+    f.setKerning(false);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+QStringList Page::texts() const
+{
+    QStringList l;
+    for (const auto& op : ops)
+        if (op.kind == DrawOp::Kind::Text) l << op.text;
+    return l;
+}
+
+const DrawOp* Page::findText(const QString& part) const
+{
+    for (const auto& op : ops)
+        if (op.kind == DrawOp::Kind::Text && op.text.contains(part)) return &op;
+    return nullptr;
+}
+
+QString Document::dump() const
+{
+    QString out;
+    const auto n = [](double v) { return QString::number(v, 'f', 1); };
+    for (size_t p = 0; p < pages.size(); ++p) {
+        const Page& pg = pages[p];
+        out += QStringLiteral("=== page %1 (number %2) %3x%4\n")
+                   .arg(p + 1).arg(pg.number).arg(n(pg.size.width()), n(pg.size.height()));
+        for (const auto& op : pg.ops) {
+            QString pos = n(op.rect.x()) + ',' + n(op.rect.y()) + ' ' + n(op.rect.width()) + 'x' + n(op.rect.height());
+            switch (op.kind) {
+            case DrawOp::Kind::Text: {
+                QChar al = (op.align & Qt::AlignRight) ? 'R' : (op.align & Qt::AlignHCenter) ? 'C' : 'L';
+                out += QStringLiteral("%1 text %2 [%3 %4%5] %6 \"%7\"\n")
+                           .arg(p + 1).arg(pos, op.font.family).arg(op.font.points)
+                           .arg(op.font.bold ? QStringLiteral(" bold") : QString()).arg(al).arg(op.text);
+                break;
+            }
+            case DrawOp::Kind::Line: out += QStringLiteral("%1 line %2\n").arg(p + 1).arg(pos); break;
+            case DrawOp::Kind::Frame: out += QStringLiteral("%1 frame %2\n").arg(p + 1).arg(pos); break;
+            case DrawOp::Kind::Image:
+                out += QStringLiteral("%1 image %2 %3\n").arg(p + 1).arg(pos, op.name); break;
+            }
+        }
+    }
+    return out;
+}
+
+QString Document::allText() const
+{
+    QStringList l;
+    for (const auto& p : pages) l << p.texts().join('\n');
+    return l.join('\n');
+}
+
+} // namespace tavrin::report

@@ -1,0 +1,68 @@
+#pragma once
+// Laid-out pages: what the layout engine produces and the renderers draw.
+// Every position and size is in millimetres from the sheet's top-left corner.
+#include <QImage>
+#include <QPageLayout>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class QFont;
+
+namespace tavrin::report {
+
+// Shipped metric-compatible families.
+inline const QString kSansFamily = QStringLiteral("Liberation Sans");
+inline const QString kMonoFamily = QStringLiteral("Liberation Mono");
+
+// Adds the fonts (*.ttf) of a folder shipped beside the program, for systems
+// that do not have the families above. Returns how many were added.
+int registerFonts(const QString& folder);
+
+struct Font {
+    QString family = kSansFamily;
+    double points = 8;
+    bool bold = false;
+    bool italic = false;
+    QFont qfont() const;
+    bool operator==(const Font&) const = default;
+};
+inline Font sans(double pt, bool bold = false) { return {kSansFamily, pt, bold, false}; }
+inline Font mono(double pt, bool bold = false) { return {kMonoFamily, pt, bold, false}; }
+
+struct DrawOp {
+    enum class Kind { Text, Line, Frame, Image };
+    Kind kind = Kind::Text;
+    QRectF rect;                // mm; for a line, from topLeft to bottomRight
+    QString text;              // one line of text
+    Font font;
+    int align = 0;        // Qt::AlignmentFlag (horizontal part)
+    double penWidth = 0.2;     // pen width in mm for lines and frames
+    QImage image;
+    QString name;               // name of the element that made it
+};
+
+struct Page {
+    QSizeF size{210, 297};   // mm
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    int number = 0;             // printed page number (restarts with some groups)
+    int section = 0;              // pages of one section share the page-of-N count
+    std::vector<DrawOp> ops;
+
+    QStringList texts() const;
+    // First text op whose text contains `part`, or nullptr.
+    const DrawOp* findText(const QString& part) const;
+};
+
+struct Document {
+    std::vector<Page> pages;
+    void append(const Document& other) { pages.insert(pages.end(), other.pages.begin(), other.pages.end()); }
+    // One line per draw op: page, position, size, font and text.
+    QString dump() const;
+    // The text ops of every page, page by page, joined by newlines.
+    QString allText() const;
+};
+
+} // namespace tavrin::report

@@ -1,0 +1,111 @@
+#pragma once
+// The common frame of the execution reports: page header (logo, state line,
+// entity, title, page number and a second line by variant), page footer
+// (the footnote, or the fiscal reports' emission line) and the signature
+// block. Every value is read from the working context when the report is
+// laid out; title and subtitle are given by the caller.
+#include "report/Report.h"
+
+#include <QDateTime>
+
+namespace tavrin::report {
+
+enum class HeaderVariant {
+    Subtitle,     // second line: SubtituloRelatorio
+    Competencia,  // second line: "COMPETÊNCIA: MM/AAAA"
+    Account,      // second line: "Código: ... - Desc.: ... C/C: ..."
+    TitleOnly,    // no second line
+    Document,     // logo, state line and entity only
+    Fonte,        // as Subtitle, the reports by fonte
+};
+
+enum class FooterVariant {
+    Nota,    // NotaRodape, with date and time of emission when ImprimirDataHora
+    Fiscal,  // "Sistema: TAVRIN(v...), Unidade Responsável: ..."
+};
+
+struct FrameData {
+    // From the working context (read again at every layout when readContext is set)
+    QString arquivoLogo, tituloEstado, nomeEntidade, competenciaAtual, notaRodape, versaoSistema;
+    bool imprimirDataHora = false;
+    QString arquivoAssinaturaGestor, nomeGestor, arquivoAssinaturaContador, nomeContador, crcContador;
+    // From the caller
+    QString tituloRelatorio, subtituloRelatorio;
+    QString linhaConta;            // Account variant, see linhaConta()
+    bool readContext = true;
+
+    void lerContexto();
+};
+
+// Texts of the frame.
+QString linhaCompetencia(const QString& competencia);            // "COMPETÊNCIA: 05/2021"
+QString linhaConta(const QString& codigo, const QString& descricao, const QString& conta);
+QString rodapeNota(const QString& nota, bool comDataHora, const QDateTime& agora);
+QString rodapeFiscal(const QString& versao, const QDateTime& agora);
+QString dataCurta(const QDate& d);                                // dd/MM/yyyy
+QString horaCurta(const QTime& t);                                // hh:mm
+
+class PageFrame {
+public:
+    // Builds the frame into the report's page header and page footer for
+    // the report's current page setup.
+    PageFrame(Report& report, HeaderVariant header, FooterVariant footer = FooterVariant::Nota);
+    PageFrame(const PageFrame&) = delete;
+    PageFrame& operator=(const PageFrame&) = delete;
+
+    FrameData dados;
+    // The clock of the footers (tests fix it).
+    std::function<QDateTime()> relogio = [] { return QDateTime::currentDateTime(); };
+
+    // Places the signature block in a band from y (mm); the band grows to hold it.
+    void addSignatureBlock(Band& band, double y);
+    static constexpr double kSignatureHeight = 30;
+
+    HeaderVariant header() const { return header_; }
+    Element* logo = nullptr;
+    Element* estado = nullptr;
+    Element* entidade = nullptr;
+    Element* titulo = nullptr;
+    Element* pagina = nullptr;
+    Element* segundaLinha = nullptr;
+    Element* rodape = nullptr;
+
+private:
+    void refresh();
+    Report& report_;
+    HeaderVariant header_;
+    FooterVariant footer_;
+    struct Signature { Element *imgGestor, *imgContador, *gestor, *contador, *crc; };
+    std::vector<Signature> signatures_;
+};
+
+// A report with the common frame: report classes derive from it.
+class FramedReport : public Report {
+public:
+    explicit FramedReport(HeaderVariant header, const PageSetup& setup = PageSetup::a4Portrait(),
+                          FooterVariant footer = FooterVariant::Nota);
+    PageFrame frame;
+
+private:
+    static Report& withPage(Report& r, const PageSetup& s) { r.page = s; return r; }
+};
+
+// The page "SEM MOVIMENTAÇÃO!" printed instead of a report with no rows.
+class TQr_Emi_SemMovimentacao : public FramedReport {
+public:
+    explicit TQr_Emi_SemMovimentacao(const QString& tituloRelatorio, const QString& subtituloRelatorio = {});
+    Element* QRLabel2;   // subtitle
+    Element* QRLabel1;   // "SEM MOVIMENTAÇÃO!"
+};
+
+// The page "SEM MOVIMENTAÇÃO NO PERÍODO!" of one bank account, with its balance.
+class TQr_Emi_ContaBancariaSemMovimentacao : public FramedReport {
+public:
+    TQr_Emi_ContaBancariaSemMovimentacao(const QString& tituloRelatorio, const QString& codigo,
+                                         const QString& descricao, const QString& conta,
+                                         Currency saldoAnteriorConta);
+    Element* Comp;       // "Saldo da Conta R$: ..."
+    Element* QRLabel1;   // "SEM MOVIMENTAÇÃO NO PERÍODO!"
+};
+
+} // namespace tavrin::report

@@ -1,0 +1,36 @@
+#pragma once
+// Drawing laid-out pages: one page painter shared by the PDF writer, the
+// printer and the preview.
+#include "report/Page.h"
+
+#include <QString>
+#include <functional>
+
+class QPainter;
+class QPrinter;
+class QPagedPaintDevice;
+
+namespace tavrin::report {
+
+// Draws the page on a painter whose origin is the sheet's corner, at the
+// device's resolution.
+void paintPage(QPainter& painter, const Page& page);
+// Draws every page on a paged device (PDF writer or printer) already set up
+// by the caller, one sheet per page, setting each sheet's size and orientation.
+bool paintDocument(const Document& doc, QPagedPaintDevice& device);
+
+// Writes the document to exactly this PDF file (fonts embedded).
+bool writePdf(const Document& doc, const QString& path, QString* error = nullptr);
+// Sends the document to the printer as one job.
+bool printDocument(const Document& doc, QPrinter& printer);
+// Prints on the default printer `copies` times, each copy its own job and
+// each laid out afresh.
+bool printCopies(const std::function<Document()>& prepare, int copies = 1);
+// The page as a picture at the given resolution (preview, tests).
+QImage renderPage(const Page& page, double dpi = 96);
+
+// Name of a report's PDF file: folder/<title made safe>_<competência>[_<account>].pdf
+QString pdfFileName(const QString& folder, const QString& title, const QString& competencia,
+                    const QString& account = {});
+
+} // namespace tavrin::report

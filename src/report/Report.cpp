@@ -1,0 +1,467 @@
+#include "report/Report.h"
+
+#include <QDateTime>
+#include <QFontMetricsF>
+#include <QImageReader>
+
+namespace tavrin::report {
+
+namespace {
+
+// Text is measured on a 1200 dpi device, the resolution the PDF writer uses,
+// so layout and PDF agree on every width.
+constexpr int kMeasureDpi = 1200;
+constexpr double kMmPerPx = 25.4 / kMeasureDpi;
+
+const QImage& measureDevice()
+{
+    static const QImage img = [] {
+        QImage i(1, 1, QImage::Format_ARGB32);
+        const int dpm = qRound(kMeasureDpi / 0.0254);
+        i.setDotsPerMeterX(dpm);
+        i.setDotsPerMeterY(dpm);
+        return i;
+    }();
+    return img;
+}
+
+} // namespace
+
+double textWidth(const QString& text, const Font& f)
+{
+    QFontMetricsF fm(f.qfont(), &measureDevice());
+    return fm.horizontalAdvance(text) * kMmPerPx;
+}
+
+double lineHeight(const Font& f)
+{
+    QFontMetricsF fm(f.qfont(), &measureDevice());
+    return fm.height() * kMmPerPx;
+}
+
+QStringList wrapText(const QString& text, const Font& f, double widthMm)
+{
+    QStringList out;
+    QFontMetricsF fm(f.qfont(), &measureDevice());
+    const double width = widthMm / kMmPerPx;
+    for (const QString& para : text.split('\n')) {
+        const QStringList words = para.split(' ', Qt::SkipEmptyParts);
+        QString line;
+        for (QString word : words) {
+            QString tryLine = line.isEmpty() ? word : line + ' ' + word;
+            if (fm.horizontalAdvance(tryLine) <= width) { line = tryLine; continue; }
+            if (!line.isEmpty()) out << line;
+            // A word wider than the column is cut where it overflows.
+            while (fm.horizontalAdvance(word) > width && word.size() > 1) {
+                int n = word.size() - 1;
+                while (n > 1 && fm.horizontalAdvance(word.left(n)) > width) --n;
+                out << word.left(n);
+                word = word.mid(n);
+            }
+            line = word;
+        }
+        out << line;
+    }
+    return out;
+}
+
+PageSetup PageSetup::a4Portrait(double m)
+{
+    return {{210, 297}, QPageLayout::Portrait, {m, m, m, m}};
+}
+
+PageSetup PageSetup::a4Landscape(double m)
+{
+    return {{297, 210}, QPageLayout::Landscape, {m, m, m, m}};
+}
+
+PageSetup PageSetup::noMargins(QSizeF s, QPageLayout::Orientation o)
+{
+    return {s, o, {0, 0, 0, 0}};
+}
+
+Element& Element::loadImage(const QString& path)
+{
+    image = QImage();
+    if (!path.isEmpty()) {
+        QImageReader reader(path);
+        reader.setAutoTransform(true);
+        image = reader.read();
+    }
+    return *this;
+}
+
+static Element& addElement(std::deque<Element>& els, Element::Kind k, double x, double y, double w, double h,
+                           const Font& f, int align)
+{
+    Element& e = els.emplace_back();
+    e.kind = k;
+    e.rect = QRectF(x, y, w, h);
+    e.font = f;
+    e.align = align;
+    return e;
+}
+
+Element& Band::text(double x, double y, double w, double h, const QString& t, const Font& f, int align)
+{
+    Element& e = addElement(elements_, Element::Kind::Text, x, y, w, h, f, align);
+    e.text = t;
+    return e;
+}
+
+Element& Band::field(double x, double y, double w, double h, const QString& column, const QString& mask, const Font& f, int align)
+{
+    Element& e = addElement(elements_, Element::Kind::Field, x, y, w, h, f, align);
+    e.field = column;
+    e.mask = mask;
+    e.name = column;
+    return e;
+}
+
+Element& Band::expression(double x, double y, double w, double h, std::function<QString()> fn, const Font& f, int align)
+{
+    Element& e = addElement(elements_, Element::Kind::Expression, x, y, w, h, f, align);
+    e.expression = std::move(fn);
+    return e;
+}
+
+Element& Band::image(double x, double y, double w, double h, const QImage& img)
+{
+    Element& e = addElement(elements_, Element::Kind::Image, x, y, w, h, {}, 0);
+    e.image = img;
+    return e;
+}
+
+Element& Band::line(double x1, double y1, double x2, double y2, double pen)
+{
+    Element& e = addElement(elements_, Element::Kind::Line, x1, y1, x2 - x1, y2 - y1, {}, 0);
+    e.penWidth = pen;
+    return e;
+}
+
+Element& Band::frame(double x, double y, double w, double h, double pen)
+{
+    Element& e = addElement(elements_, Element::Kind::Frame, x, y, w, h, {}, 0);
+    e.penWidth = pen;
+    return e;
+}
+
+Element& Band::pageNumber(double x, double y, double w, double h, const QString& pattern, const Font& f, int align)
+{
+    Element& e = addElement(elements_, Element::Kind::PageNumber, x, y, w, h, f, align);
+    e.text = pattern;
+    return e;
+}
+
+Element& Band::dateTime(double x, double y, double w, double h, const QString& pattern, const Font& f, int align)
+{
+    Element& e = addElement(elements_, Element::Kind::DateTime, x, y, w, h, f, align);
+    e.text = pattern;
+    return e;
+}
+
+Report::Report()
+{
+    pageHeader.name = QStringLiteral("pageHeader");
+    title.name = QStringLiteral("title");
+    columnHeader.name = QStringLiteral("columnHeader");
+    detail.name = QStringLiteral("detail");
+    summary.name = QStringLiteral("summary");
+    pageFooter.name = QStringLiteral("pageFooter");
+}
+
+Report::~Report() = default;
+
+Group& Report::addGroup(const QString& column)
+{
+    return addGroup([column](const Row& r) { return r[column].text(); });
+}
+
+Group& Report::addGroup(std::function<QString(const Row&)> key)
+{
+    Group& g = groups_.emplace_back();
+    g.key = std::move(key);
+    g.header.name = QStringLiteral("groupHeader%1").arg(groups_.size());
+    g.footer.name = QStringLiteral("groupFooter%1").arg(groups_.size());
+    return g;
+}
+
+double Report::bottomLimit() const
+{
+    return page.size.height() - page.margins.bottom() - std::max(0.0, pageFooter.height);
+}
+
+Report::Placed Report::layoutBand(Band& b)
+{
+    Placed p;
+    p.height = b.height;
+    const double x0 = page.margins.left();
+    for (Element& e : b.elements_) {
+        if (!e.visible) continue;
+        DrawOp op;
+        op.name = e.name;
+        op.font = e.font;
+        op.align = e.align;
+        op.rect = e.rect.translated(x0, 0);
+        op.penWidth = e.penWidth;
+        QString text;
+        switch (e.kind) {
+        case Element::Kind::Line:
+            op.kind = DrawOp::Kind::Line;
+            p.ops.push_back(op);
+            continue;
+        case Element::Kind::Frame:
+            op.kind = DrawOp::Kind::Frame;
+            p.ops.push_back(op);
+            continue;
+        case Element::Kind::Image:
+            if (e.image.isNull()) continue;
+            op.kind = DrawOp::Kind::Image;
+            op.image = e.image;
+            p.ops.push_back(op);
+            continue;
+        case Element::Kind::Text: text = e.text; break;
+        case Element::Kind::Field: text = row_[e.field].formatted(e.mask); break;
+        case Element::Kind::Expression: text = e.expression ? e.expression() : QString(); break;
+        case Element::Kind::DateTime: text = QDateTime::currentDateTime().toString(e.text); break;
+        case Element::Kind::PageNumber:
+            text = e.text;
+            op.name = e.name.isEmpty() ? QStringLiteral("#page") : e.name;
+            op.text = QStringLiteral("\x01") + e.text; // marker, resolved after layout
+            p.ops.push_back(op);
+            continue;
+        }
+        op.kind = DrawOp::Kind::Text;
+        const QStringList lines = e.wordWrap ? wrapText(text, e.font, e.rect.width()) : text.split('\n');
+        if (lines.size() == 1) {
+            op.text = lines.front();
+            p.ops.push_back(op);
+            continue;
+        }
+        const double lh = lineHeight(e.font);
+        for (int i = 0; i < lines.size(); ++i) {
+            DrawOp l = op;
+            l.text = lines[i];
+            l.rect = QRectF(op.rect.x(), op.rect.y() + i * lh, op.rect.width(), lh);
+            p.ops.push_back(l);
+        }
+        const double needed = e.rect.y() + lines.size() * lh;
+        if (needed > p.height) {
+            p.height = needed;
+            p.splittable = true;
+        }
+    }
+    return p;
+}
+
+void Report::place(Placed& p, bool allowBreak)
+{
+    for (;;) {
+        const double room = bottomLimit() - y_;
+        if (!allowBreak || p.height <= room + 1e-6) break;
+        if (!p.splittable) {
+            if (!bodyOnPage_) break; // a fresh page already: print it as it is
+            finishPage(false);
+            startPage(false);
+            continue;
+        }
+        // A stretched band: put on this page what fits, carry the rest over.
+        double cut = room;
+        std::vector<DrawOp> here, rest;
+        double firstRest = p.height;
+        for (const auto& op : p.ops) {
+            if (op.rect.bottom() <= cut + 1e-6) here.push_back(op);
+            else {
+                rest.push_back(op);
+                firstRest = std::min(firstRest, op.rect.top());
+            }
+        }
+        if (here.empty() && bodyOnPage_) {
+            finishPage(false);
+            startPage(false);
+            continue;
+        }
+        if (here.empty()) break; // nothing fits even on a fresh page
+        for (auto op : here) {
+            op.rect.translate(0, y_);
+            cur_->ops.push_back(std::move(op));
+        }
+        for (auto& op : rest) op.rect.translate(0, -firstRest);
+        p.ops = std::move(rest);
+        p.height -= firstRest;
+        bodyOnPage_ = true;
+        finishPage(false);
+        startPage(false);
+    }
+    const size_t pageIdx = size_t(cur_ - doc_.pages.data());
+    for (auto op : p.ops) {
+        op.rect.translate(0, y_);
+        if (op.kind == DrawOp::Kind::Text && op.text.startsWith(QChar(1))) {
+            pageFields_.push_back({pageIdx, cur_->ops.size(), op.text.mid(1)});
+            op.text.clear();
+        }
+        cur_->ops.push_back(std::move(op));
+    }
+    y_ += p.height;
+}
+
+bool Report::printBand(Band& b, bool body)
+{
+    b.printed_ = false;
+    if (!b.enabled) return false;
+    if (b.beforePrint) b.beforePrint(b);
+    if (b.enabled && b.height > 0) {
+        if (body && !inPageTop_ && bodyOnPage_ && (pendingNewPage_ || b.forceNewPage)) {
+            finishPage(false);
+            startPage(false);
+        }
+        if (body && !inPageTop_) pendingNewPage_ = false;
+        Placed p = layoutBand(b);
+        place(p, body && !inPageTop_);
+        if (body) bodyOnPage_ = true;
+        b.printed_ = true;
+    }
+    if (b.afterPrint) b.afterPrint(b);
+    return b.printed_;
+}
+
+void Report::startPage(bool restartNumber)
+{
+    Page& pg = doc_.pages.emplace_back();
+    cur_ = &pg;
+    pg.size = page.size;
+    pg.orientation = page.orientation;
+    if (restartNumber || doc_.pages.size() == 1) {
+        ++section_;
+        pageNumber_ = 1;
+    } else {
+        ++pageNumber_;
+    }
+    pg.number = pageNumber_;
+    pg.section = section_;
+    y_ = page.margins.top();
+    bodyOnPage_ = false;
+    printPageTop();
+}
+
+void Report::printPageTop()
+{
+    inPageTop_ = true;
+    const bool first = doc_.pages.size() == 1;
+    if (!first || headerOnFirstPage) printBand(pageHeader, false);
+    if (first) printBand(title, false);
+    printBand(columnHeader, false);
+    // Groups under way reprint their headers when they ask for it.
+    for (int i = 0; i < openGroups_ && i < int(groups_.size()); ++i)
+        if (groups_[size_t(i)].repeatHeader) printBand(groups_[size_t(i)].header, false);
+    inPageTop_ = false;
+}
+
+void Report::finishPage(bool last)
+{
+    if (!cur_) return;
+    if (!last || footerOnLastPage) {
+        const double saveY = y_;
+        y_ = page.size.height() - page.margins.bottom() - std::max(0.0, pageFooter.height);
+        inPageTop_ = true;
+        printBand(pageFooter, false);
+        inPageTop_ = false;
+        y_ = saveY;
+    }
+}
+
+Document Report::prepare()
+{
+    doc_ = Document();
+    cur_ = nullptr;
+    pageNumber_ = 0;
+    section_ = 0;
+    pendingNewPage_ = false;
+    openGroups_ = 0;
+    pageFields_.clear();
+    row_ = Row(rows_.get(), -1);
+    const int n = rows_ ? rows_->rowCount() : 0;
+    if (n > 0) row_ = Row(rows_.get(), 0);
+
+    for (auto& hook : startHooks_) hook();
+    reportStart();
+    if (n == 0 && !printIfEmpty) {
+        reportEnd();
+        return {};
+    }
+    startPage(true);
+
+    std::vector<QString> keys(groups_.size());
+    for (int i = 0; i < n; ++i) {
+        Row r(rows_.get(), i);
+        size_t breakLevel = groups_.size();
+        for (size_t g = 0; g < groups_.size(); ++g) {
+            QString k = groups_[g].key(r);
+            if (i == 0 || k != keys[g]) {
+                breakLevel = std::min(breakLevel, g);
+            }
+            keys[g] = k;
+        }
+        if (i == 0) breakLevel = 0;
+        if (i > 0) {
+            row_ = Row(rows_.get(), i - 1);
+            for (size_t g = groups_.size(); g-- > breakLevel;) {
+                printBand(groups_[g].footer, true);
+                openGroups_ = int(g);
+            }
+        }
+        row_ = r;
+        for (size_t g = breakLevel; g < groups_.size(); ++g) {
+            Group& grp = groups_[g];
+            if (grp.startNewPage && bodyOnPage_) {
+                finishPage(false);
+                startPage(grp.restartPageNumber);
+            } else if (grp.restartPageNumber && i > 0) {
+                // begins at the top of a page already: that page becomes number 1
+                if (!bodyOnPage_) {
+                    ++section_;
+                    pageNumber_ = 1;
+                    cur_->number = 1;
+                    cur_->section = section_;
+                } else {
+                    finishPage(false);
+                    startPage(true);
+                }
+            }
+            printBand(grp.header, true);
+            openGroups_ = int(g) + 1;
+        }
+        printBand(detail, true);
+    }
+    if (n > 0) {
+        row_ = Row(rows_.get(), n - 1);
+        for (size_t g = groups_.size(); g-- > 0;) {
+            printBand(groups_[g].footer, true);
+            openGroups_ = int(g);
+        }
+    }
+    printBand(summary, true);
+    finishPage(true);
+    reportEnd();
+
+    // Page numbers and page counts, now that every page is known.
+    const int sheets = int(doc_.pages.size());
+    for (const auto& f : pageFields_) {
+        Page& pg = doc_.pages[f.page];
+        int inSection = 0;
+        for (const auto& p : doc_.pages) inSection += p.section == pg.section ? 1 : 0;
+        QString t = f.pattern;
+        t.replace(QLatin1String("%1"), QString::number(pg.number));
+        t.replace(QLatin1String("%2"), QString::number(inSection));
+        t.replace(QLatin1String("%3"), QString::number(f.page + 1));
+        t.replace(QLatin1String("%4"), QString::number(sheets));
+        pg.ops[f.op].text = t;
+    }
+    cur_ = nullptr;
+    Document out = std::move(doc_);
+    doc_ = Document();
+    out.pages.shrink_to_fit();
+    return out;
+}
+
+} // namespace tavrin::report

@@ -1,0 +1,202 @@
+#pragma once
+// A report: page setup, bands with their elements and handlers, groups and a
+// row source. prepare() lays it out into pages (runs every handler from the
+// start each time); the renderers in Render.h draw the pages.
+//
+// Positions inside a band are millimetres from the band's top-left corner,
+// which lies on the page's left margin. Heights are millimetres too.
+//
+//   class RelReceitas : public FramedReport {          // report/PageFrame.h
+//   public:
+//       RelReceitas() : FramedReport(HeaderVariant::Competencia) {
+//           columnHeader.height = 6;
+//           columnHeader.text(150, 1, 40, 4, "Valor", sans(8, true), Qt::AlignRight);
+//           Group& conta = addGroup("CODCONTA");
+//           conta.footer.height = 6;
+//           totalConta = &conta.footer.text(150, 1, 40, 4, {}, sans(8, true), Qt::AlignRight);
+//           conta.footer.beforePrint = [this](Band&) { totalConta->text = soma.format(); };
+//           conta.footer.afterPrint = [this](Band&) { soma = {}; };
+//           detail.height = 4.5;
+//           detail.field(0, 0, 140, 4, "HISTORICO").wrapped();
+//           detail.field(150, 0, 40, 4, "VALOR", "#,##0.00", {}, Qt::AlignRight);
+//           detail.beforePrint = [this](Band&) { soma += row().currency("VALOR"); };
+//       }
+//       Element* totalConta;
+//       Currency soma;
+//   protected:
+//       void reportStart() override { soma = {}; }
+//   };
+#include "report/Page.h"
+#include "report/RowSource.h"
+
+#include <QMarginsF>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tavrin::report {
+
+struct PageSetup {
+    QSizeF size{210, 297};                       // mm, as the sheet is held
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QMarginsF margins{10, 10, 10, 10};           // mm: left, top, right, bottom
+
+    static PageSetup a4Portrait(double margin = 10);
+    static PageSetup a4Landscape(double margin = 10);
+    // A sheet with no margins: fields are placed from the sheet's corner.
+    static PageSetup noMargins(QSizeF sizeMm, QPageLayout::Orientation o = QPageLayout::Portrait);
+    double contentWidth() const { return size.width() - margins.left() - margins.right(); }
+};
+
+struct Element {
+    enum class Kind { Text, Field, Expression, Image, Line, Frame, PageNumber, DateTime };
+    Kind kind = Kind::Text;
+    QRectF rect;                 // mm within the band (a line: from topLeft to bottomRight)
+    QString text;                // the text; PageNumber: pattern with %1 page, %2 pages of the
+                                 // section, %3 sheet number, %4 sheets; DateTime: QDateTime pattern
+    QString field;               // Field: column name
+    QString mask;                // Field: display mask ("#,##0.00", "0000000", "dd/MM/yyyy")
+    std::function<QString()> expression;
+    Font font;
+    int align = Qt::AlignLeft;
+    bool wordWrap = false;       // wraps to the width; the band stretches (and may split across pages)
+    bool visible = true;
+    QImage image;
+    double penWidth = 0.2;
+    QString name;
+
+    // Fluent setters for layout code.
+    Element& withFont(const Font& f) { font = f; return *this; }
+    Element& aligned(int a) { align = a; return *this; }
+    Element& right() { align = Qt::AlignRight; return *this; }
+    Element& centered() { align = Qt::AlignHCenter; return *this; }
+    Element& wrapped(bool w = true) { wordWrap = w; return *this; }
+    Element& named(const QString& n) { name = n; return *this; }
+    // Loads the picture from a file; a missing or unreadable file leaves it empty.
+    Element& loadImage(const QString& path);
+};
+
+class Band {
+public:
+    explicit Band(double height = 0) : height(height) {}
+    Band(const Band&) = delete;
+    Band& operator=(const Band&) = delete;
+
+    double height;                       // 0 hides the band (its handlers still run)
+    bool enabled = true;                 // a disabled band is skipped, handlers included
+    bool forceNewPage = false;           // starts a new page before every print of the band
+    std::function<void(Band&)> beforePrint;
+    std::function<void(Band&)> afterPrint;
+    QString name;
+
+    Element& text(double x, double y, double w, double h, const QString& text, const Font& f = {}, int align = Qt::AlignLeft);
+    Element& field(double x, double y, double w, double h, const QString& column, const QString& mask = {}, const Font& f = {}, int align = Qt::AlignLeft);
+    Element& expression(double x, double y, double w, double h, std::function<QString()> fn, const Font& f = {}, int align = Qt::AlignLeft);
+    Element& image(double x, double y, double w, double h, const QImage& img = {});
+    Element& line(double x1, double y1, double x2, double y2, double penWidth = 0.2);
+    Element& frame(double x, double y, double w, double h, double penWidth = 0.2);
+    Element& pageNumber(double x, double y, double w, double h, const QString& pattern = QStringLiteral("Página: %1"), const Font& f = {}, int align = Qt::AlignRight);
+    Element& dateTime(double x, double y, double w, double h, const QString& pattern = QStringLiteral("dd/MM/yyyy hh:mm:ss"), const Font& f = {}, int align = Qt::AlignLeft);
+
+    std::deque<Element>& elements() { return elements_; }
+    // Whether the last print of this band produced output.
+    bool printed() const { return printed_; }
+
+private:
+    friend class Report;
+    std::deque<Element> elements_;
+    bool printed_ = false;
+};
+
+struct Group {
+    std::function<QString(const Row&)> key;
+    Band header;
+    Band footer;
+    bool startNewPage = false;           // the group begins on a new page
+    bool repeatHeader = false;           // header printed again at the top of every page of the group
+    bool restartPageNumber = false;      // page numbers restart at 1 where the group begins
+};
+
+// Text width and line height in mm, measured as the PDF writer measures them.
+double textWidth(const QString& text, const Font& f);
+double lineHeight(const Font& f);
+QStringList wrapText(const QString& text, const Font& f, double widthMm);
+
+class Report {
+public:
+    Report();
+    virtual ~Report();
+    Report(const Report&) = delete;
+    Report& operator=(const Report&) = delete;
+
+    PageSetup page;
+    Band pageHeader{0};
+    Band title{0};                        // first page only, under the page header
+    Band columnHeader{0};                 // every page
+    Band detail{0};
+    Band summary{0};
+    Band pageFooter{0};
+    bool headerOnFirstPage = true;
+    bool footerOnLastPage = true;
+    bool printIfEmpty = true;
+    QString documentName;
+
+    // Groups nest in the order they are added (outermost first).
+    Group& addGroup(const QString& column);
+    Group& addGroup(std::function<QString(const Row&)> key);
+    std::deque<Group>& groups() { return groups_; }
+
+    void setRows(std::shared_ptr<const RowSource> rows) { rows_ = std::move(rows); }
+    const RowSource* rows() const { return rows_.get(); }
+
+    // The row handlers and fields see: during a group footer, the last row of the group.
+    const Row& row() const { return row_; }
+    // Number printed on the page being laid out.
+    int pageNumber() const { return pageNumber_; }
+    // From a handler: the next band begins on a new page.
+    void newPage() { pendingNewPage_ = true; }
+
+    // Runs at the start of every prepare(), before reportStart() (the page
+    // frame fills itself from the working context this way).
+    void onStart(std::function<void()> fn) { startHooks_.push_back(std::move(fn)); }
+
+    // Lays the report out from scratch: handlers run again on every call.
+    Document prepare();
+
+protected:
+    // Report start and end handlers.
+    virtual void reportStart() {}
+    virtual void reportEnd() {}
+
+private:
+    struct Placed { std::vector<DrawOp> ops; double height = 0; bool splittable = false; };
+    Placed layoutBand(Band& b);
+    bool printBand(Band& b, bool body);
+    void place(Placed& p, bool allowBreak);
+    void startPage(bool restartNumber);
+    void finishPage(bool last);
+    void printPageTop();
+    double bottomLimit() const;
+
+    std::vector<std::function<void()>> startHooks_;
+    std::deque<Group> groups_;
+    std::shared_ptr<const RowSource> rows_;
+    Row row_;
+
+    // layout state
+    Document doc_;
+    Page* cur_ = nullptr;
+    double y_ = 0;
+    int pageNumber_ = 0;
+    int section_ = 0;
+    bool bodyOnPage_ = false;
+    bool pendingNewPage_ = false;
+    bool inPageTop_ = false;
+    int openGroups_ = 0;
+    struct PendingField { size_t page; size_t op; QString pattern; };
+    std::vector<PendingField> pageFields_;
+};
+
+} // namespace tavrin::report

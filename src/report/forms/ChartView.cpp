@@ -1,0 +1,160 @@
+#include "report/forms/ChartView.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QGraphicsScene>
+#include <QBarLegendMarker>
+#include <QLegendMarker>
+#include <QPieLegendMarker>
+#include <QPainter>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+namespace tavrin::report {
+
+namespace {
+
+// The chart needs a plotting coordinate; amounts are converted here only.
+qreal plotValue(Currency c) { return qreal(c.raw()) / qreal(Currency::kScale); }
+
+void connectLegend(QChart* chart)
+{
+    for (QLegendMarker* m : chart->legend()->markers()) {
+        QObject::connect(m, &QLegendMarker::clicked, m, [m] {
+            // Bars and slices cannot hide one by one: they turn transparent.
+            QObject* item = nullptr;
+            if (m->type() == QLegendMarker::LegendMarkerTypeBar) item = static_cast<QBarLegendMarker*>(m)->barset();
+            else if (m->type() == QLegendMarker::LegendMarkerTypePie) item = static_cast<QPieLegendMarker*>(m)->slice();
+            if (!item) {
+                m->series()->setVisible(!m->series()->isVisible());
+                m->setVisible(true);
+                return;
+            }
+            const bool hidden = item->property("tavrinHidden").toBool();
+            QColor c = item->property("tavrinColor").value<QColor>();
+            QColor shown = hidden ? c : QColor(Qt::transparent);
+            if (auto* set = qobject_cast<QBarSet*>(item)) {
+                set->setColor(shown);
+                set->setBorderColor(hidden ? c.darker() : QColor(Qt::transparent));
+            } else if (auto* slice = qobject_cast<QPieSlice*>(item)) {
+                slice->setColor(shown);
+                slice->setBorderColor(hidden ? QColor(Qt::white) : QColor(Qt::transparent));
+                slice->setLabelVisible(hidden);
+            }
+            item->setProperty("tavrinHidden", !hidden);
+            QFont f = m->font();
+            f.setStrikeOut(!hidden);
+            m->setFont(f);
+        });
+    }
+}
+
+} // namespace
+
+QChart* buildChart(const ChartSpec& spec)
+{
+    auto* chart = new QChart;
+    chart->setTitle(spec.title);
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->legend()->setVisible(spec.legend);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    if (spec.kind == ChartSpec::Kind::Pie) {
+        auto* pie = new QPieSeries;
+        if (!spec.series.empty()) {
+            const ChartSeries& s = spec.series.front();
+            pie->setName(s.name);
+            for (int i = 0; i < spec.categories.size() && size_t(i) < s.values.size(); ++i) {
+                QPieSlice* slice = pie->append(spec.categories[i], plotValue(s.values[size_t(i)]));
+                slice->setLabelVisible(true);
+            }
+        }
+        chart->addSeries(pie);   // the theme colours the slices here
+        for (QPieSlice* slice : pie->slices()) slice->setProperty("tavrinColor", slice->color());
+        return chart;
+    }
+    auto* bars = new QBarSeries;
+    for (const ChartSeries& s : spec.series) {
+        auto* set = new QBarSet(s.name);
+        for (size_t i = 0; i < size_t(spec.categories.size()); ++i)
+            set->append(i < s.values.size() ? plotValue(s.values[i]) : 0.0);
+        bars->append(set);
+    }
+    chart->addSeries(bars);   // the theme colours the sets here
+    const auto sets = bars->barSets();
+    for (size_t i = 0; i < spec.series.size() && i < size_t(sets.size()); ++i) {
+        const ChartSeries& s = spec.series[i];
+        QBarSet* set = sets[qsizetype(i)];
+        QColor c = s.color.isValid() ? s.color : set->color();
+        c.setAlpha(s.alpha);
+        set->setColor(c);
+        set->setProperty("tavrinColor", c);
+        if (!s.visible) {
+            set->setColor(Qt::transparent);
+            set->setBorderColor(Qt::transparent);
+            set->setProperty("tavrinHidden", true);
+        }
+    }
+    auto* ax = new QBarCategoryAxis;
+    ax->append(spec.categories);
+    ax->setTitleText(spec.axisXTitle);
+    chart->addAxis(ax, Qt::AlignBottom);
+    bars->attachAxis(ax);
+    auto* ay = new QValueAxis;
+    ay->setTitleText(spec.axisYTitle);
+    ay->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(ay, Qt::AlignLeft);
+    bars->attachAxis(ay);
+    ay->applyNiceNumbers();
+    return chart;
+}
+
+QImage renderChart(const ChartSpec& spec, QSize pixels)
+{
+    QGraphicsScene scene;
+    QChart* chart = buildChart(spec);
+    scene.addItem(chart);   // the scene owns it
+    chart->setGeometry(QRectF(QPointF(0, 0), QSizeF(pixels)));
+    scene.setSceneRect(QRectF(QPointF(0, 0), QSizeF(pixels)));
+    QImage img(pixels, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    scene.render(&p, QRectF(QPointF(0, 0), QSizeF(pixels)), scene.sceneRect());
+    p.end();
+    return img;
+}
+
+ChartWidget::ChartWidget(const ChartSpec& spec, QWidget* parent)
+    : QWidget(parent)
+{
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    view_ = new QChartView(this);
+    view_->setRenderHint(QPainter::Antialiasing);
+    lay->addWidget(view_);
+    setSpec(spec);
+}
+
+void ChartWidget::setSpec(const ChartSpec& spec)
+{
+    QChart* old = view_->chart();
+    QChart* chart = buildChart(spec);
+    view_->setChart(chart);
+    delete old;
+    connectLegend(chart);
+}
+
+QChart* ChartWidget::chart() const { return view_->chart(); }
+
+void ChartWidget::toggleSeries(int index)
+{
+    const auto markers = chart()->legend()->markers();
+    if (index >= 0 && index < markers.size()) emit markers[index]->clicked();
+}
+
+} // namespace tavrin::report

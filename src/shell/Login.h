@@ -1,0 +1,76 @@
+#pragma once
+// The login: version check, operator authentication by CPF and password,
+// the exercise year, the list of work units enabled for that year and
+// operator, and the opening of the chosen unit's year database. The login
+// window calls these in the order its buttons allow.
+#include "shell/Acesso.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace tavrin {
+
+inline const QString kAnoMinimo = QStringLiteral("2018");
+inline const QString kAnoMaximo = QStringLiteral("2021");
+inline const QString kMsgAnoAbaixo = QStringLiteral("Esta versão só estar disponível para os exercícios aparti de 2018.");
+inline const QString kMsgAnoAcima = QStringLiteral("Esta versão só estar disponível até o exercício de 2021.");
+inline const QString kMsgOperadorInvalido = QStringLiteral("Operador e/ou SENHA inválidos !");
+inline const QString kCaptionLogin = QStringLiteral("Acesso e Seleção da Unidade de Trabalho");
+
+// Asks the exercise year until it is four digits between 2018 and 2021; a
+// cancelled box answers "2021".
+QString PerguntarAnoExercicio();
+
+// The first command-line argument when it has exactly eleven characters.
+QString CpfDaLinhaDeComando(const QStringList& argumentos);
+
+// Compares the published version with this one. False when the program
+// must end (an update is required; the message was shown and `abrirPagina`
+// called). Runs only when an address is configured; any failure to check
+// lets the program go on.
+bool VerificarVersao(const std::function<void(const QString&)>& abrirPagina);
+
+class ProcessoLogin {
+public:
+    explicit ProcessoLogin(ModuloAcesso& acesso) : acesso_(acesso) {}
+
+    QString cabecalho() const;
+
+    // "OK": connects and upgrades the access database, checks the operator,
+    // asks the year and builds the unit list. True when accepted.
+    bool confirmar(const QString& cpf, const QString& senha);
+    // The access database could not be reached or upgraded: the program ends.
+    bool encerrar() const { return encerrar_; }
+    bool senhaAceita() const { return senhaAceita_; }
+    bool administrador() const { return administrador_; }
+    const QStringList& linhasUnidades() const { return linhas_; }
+
+    // A line of the unit list chosen (empty: nothing chosen).
+    bool escolherUnidade(const QString& linha);
+    bool unidadeEscolhida() const { return unidadeEscolhida_; }
+    // "Terminal Service", the server name or "Acesso Local"; "..." before a choice.
+    const QString& rotuloCaminho() const { return rotulo_; }
+
+    // Opens the chosen unit. True when it opened (the login may close).
+    bool abrirUnidade();
+
+    // Shown by the login for an operator who entered by user name without a
+    // CPF registered; the operators form is opened from here.
+    std::function<void()> abrirCadastroSenhas = [] {};
+
+private:
+    void montarLista();
+    QString rotuloServidor() const;
+
+    ModuloAcesso& acesso_;
+    bool encerrar_ = false;
+    bool senhaAceita_ = false;
+    bool administrador_ = false;
+    bool unidadeEscolhida_ = false;
+    QString linhaEscolhida_;
+    QString rotulo_ = QStringLiteral("...");
+    QStringList linhas_;
+};
+
+} // namespace tavrin

@@ -1,0 +1,150 @@
+#include "shell/Mudanca.h"
+
+#include "core/ConfigFiles.h"
+#include "core/Contexto.h"
+#include "core/Interaction.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "shell/Bancos.h"
+#include "shell/Competencia.h"
+#include "shell/Login.h"
+#include "shell/Sessao.h"
+
+#include <QDate>
+
+namespace tavrin {
+
+MudancaEntidade::MudancaEntidade(ModuloAcesso& acesso, int modo) : acesso_(acesso), modo_(modo) {}
+
+bool MudancaEntidade::iniciar()
+{
+    ContextoTrabalho& c = ctx();
+    trocada_ = false;
+    anoAntes_ = c.AnoExercicio;
+    linhaAntes_ = c.DescricaoUnidadeSelecionada;
+    if (modo_ == 3)
+        c.AnoExercicio = PerguntarAnoExercicio();
+    c.ServidorBanco = lerUltimaLinha(c.caminhoPrograma(QStringLiteral("Config\\ipServidor.ini"))).value_or(QString()).trimmed();
+    try {
+        acesso_.conectar();
+        linhas_.clear();
+        for (const UnidadeTrabalho& u : acesso_.unidadesDoAno(c.AnoExercicio, c.CpfOperador))
+            linhas_ << LinhaUnidade(u, c.TerminalService);
+    } catch (const db::DbError& e) {
+        ui().error(QStringLiteral("não conectou ") + e.message());
+        return false;
+    }
+    return true;
+}
+
+bool MudancaEntidade::definirEntidade(const QString& linha)
+{
+    ContextoTrabalho& c = ctx();
+    if (linha.isEmpty()) {
+        ui().warning(QStringLiteral("Selecione uma unidade de trabalho!"), kCaptionAcessoSistema);
+        return false;
+    }
+    std::optional<UnidadeTrabalho> u;
+    try {
+        u = acesso_.unidade(IdDaLinha(linha));
+    } catch (const db::DbError&) {
+    }
+    if (!u || !linhas_.contains(linha)) {
+        ui().warning(QStringLiteral("UNIDADE DE TRABALHO não Localizada !"));
+        return false;
+    }
+    try {
+        AbrirBancoUnidade(*u, c.AnoExercicio, true);
+    } catch (const std::exception&) {
+        ui().message(kCaptionAviso, kMsgBancoNaoLocalizado, MsgIcon::Error);
+        trocada_ = false;
+        return false;
+    }
+    ui().info(QStringLiteral("Unidade de trabalho trocada com sucesso!"));
+    LerControleAno(BancoAno());
+    if (!AtualizarVersaoBanco(BancoAno(), espera)) {
+        acesso_.desconectar();
+        throw std::runtime_error("schema upgrade failed");
+    }
+    acesso_.desconectar();
+    c.DescricaoUnidadeSelecionada = linha;
+    trocada_ = true;
+    return true;
+}
+
+void MudancaEntidade::cancelar()
+{
+    if (modo_ == 3)
+        ctx().AnoExercicio = anoAntes_;
+}
+
+bool MudancaEntidade::fechar()
+{
+    if (trocada_)
+        return true;
+    ContextoTrabalho& c = ctx();
+    // Closed without opening another unit (mode 3 by the window button too):
+    // back to the year and unit that were open.
+    c.AnoExercicio = anoAntes_;
+    if (BancoAno().connected() && BancoAno().connection() == c.CaminhoBancoExercicio) {
+        acesso_.desconectar();
+        return true;
+    }
+    try {
+        const auto u = acesso_.unidade(c.IdUnidadeTrabalho.toInt());
+        if (!u)
+            throw std::runtime_error("unit not found");
+        c.ServidorBanco = lerUltimaLinha(c.caminhoPrograma(QStringLiteral("Config\\ipServidor.ini"))).value_or(QString()).trimmed();
+        AbrirBancoUnidade(*u, c.AnoExercicio, false);
+        LerControleAno(BancoAno());
+        acesso_.desconectar();
+        c.DescricaoUnidadeSelecionada = linhaAntes_;
+        return true;
+    } catch (const std::exception&) {
+        ui().warning(kMsgErroIrrecuperavel, kCaptionAviso);
+        return false;
+    }
+}
+
+bool DefinirCompetencia(db::Database& banco, const QString& mmDigitado, const QString& aaaa)
+{
+    ContextoTrabalho& c = ctx();
+    const QString mm = CompletarMes(mmDigitado);
+    if (const auto erro = ValidarCompetencia(mm, aaaa, c.AnoExercicio)) {
+        ui().warning(*erro, kCaptionCompetencia);
+        return false;
+    }
+    const QString armazenada = mm + aaaa;
+    c.CompetenciaAtual = armazenada;
+    if (!ui().question(kCaptionSistema, QStringLiteral("Deseja manter a competência : ") + mm + u'/' + aaaa
+                                            + QStringLiteral(", para esta Unidade de Trabalho?"))) {
+        for (;;) {
+            c.CompetenciaAtual = armazenada;
+            const QString r = ui().inputBox(QStringLiteral("COMPETÊNCIA"),
+                                            QStringLiteral("Informe a COMPETÊNCIA para esta Unidade de Trabalho - Ex.: mmaaaa"),
+                                            armazenada);
+            if (r.size() != 6) {
+                ui().warning(QStringLiteral("Informe a Competência no formato MMAAAA!"));
+                continue;
+            }
+            if (CompetenciaDoAno(r, aaaa)) {
+                c.CompetenciaAtual = r;
+                break;
+            }
+        }
+    }
+    const PeriodosFiscais p = CalcularPeriodosFiscais(mm.toInt(), aaaa.toInt());
+    banco.atomically([&](db::Transaction& t) {
+        banco.execute(QStringLiteral("update TBNOTAS set MM = :mm, AA = :aa"), {{"mm", mm}, {"aa", aaaa}}, &t);
+        banco.execute(QStringLiteral(
+            "update TBINFOR_REORGF set ANO_ATUA = :ano, ANO_ANTERIOR = :anterior, MES_INICIO = :mes, "
+            "BM_INICIO = :bmi, BM_FIM = :bmf, SM_INICIO = :smi, SM_FIM = :smf, AN_INICIO = :ani, AN_FIM = :anf"),
+            {{"ano", p.ANO_ATUA}, {"anterior", p.ANO_ANTERIOR}, {"mes", p.MES_INICIO}, {"bmi", p.BM_INICIO},
+             {"bmf", p.BM_FIM}, {"smi", p.SM_INICIO}, {"smf", p.SM_FIM}, {"ani", p.AN_INICIO}, {"anf", p.AN_FIM}}, &t);
+    });
+    ui().info(QStringLiteral("Competência alterada..."), kCaptionCompetencia);
+    c.PastaCapturaSagres = PastaCapturaSagresPara(aaaa, false);
+    return true;
+}
+
+} // namespace tavrin

@@ -1,0 +1,246 @@
+#include "shell/Sessao.h"
+
+#include "core/ConfigFiles.h"
+#include "core/Contexto.h"
+#include "core/Interaction.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "shell/Bancos.h"
+#include "shell/CadeiaVersao.h"
+#include "shell/Competencia.h"
+#include "shell/Estados.h"
+#include "shell/GruposTrabalho.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+namespace tavrin {
+
+namespace {
+
+bool anoValido(const QString& ano)
+{
+    static const QRegularExpression quatroDigitos(QStringLiteral("^[0-9]{4}$"));
+    return quatroDigitos.match(ano).hasMatch();
+}
+
+} // namespace
+
+void AbrirBancoUnidade(const UnidadeTrabalho& u, const QString& ano, bool comSecundario)
+{
+    if (!anoValido(ano))
+        throw std::invalid_argument("exercise year must have four digits");
+    ContextoTrabalho& c = ctx();
+    c.NomeEntidade = u.codigo + u'-' + u.municipio;
+    c.NomeUnidadeTrabalho = c.NomeEntidade;
+    c.NomeMunicipio = u.municipio;
+    c.TituloEstado = TituloEstadoPara(u.estado, c.TituloEstado);
+
+    const QString arquivo = u.caminho + ano + QStringLiteral("/DBKVEL.FDB");
+    db::Database& banco = BancoAno();
+    banco.disconnect();
+    QString conexao = db::Database::connectionText(c.ServidorBanco, arquivo);
+    try {
+        banco.connect(conexao);
+    } catch (const db::DbError&) {
+        if (!comSecundario)
+            throw;
+        const auto secundario = lerUltimaLinha(c.caminhoPrograma(QStringLiteral("Config\\ipServidor_Secundario.ini")));
+        if (!secundario)
+            throw;
+        c.ServidorBanco = secundario->trimmed();
+        banco.disconnect();
+        conexao = db::Database::connectionText(c.ServidorBanco, arquivo);
+        banco.connect(conexao);
+    }
+    c.LoginConfirmado = true;
+    c.AnoExercicio = ano;
+    c.CaminhoBancoExercicio = conexao;
+    c.PastaExercicio = u.caminho + ano + u'/';
+    c.IdUnidadeTrabalho = IdDuasCasas(u.id);
+    c.PastaExtratos = u.caminho + QStringLiteral("EXTRATOS");
+    if (c.ServidorBanco.isEmpty())
+        QDir().mkpath(c.PastaExtratos);
+}
+
+bool CarimbarDataDoDia(db::Database& banco, const QDate& hoje)
+{
+    const QDate datacad = banco.value(QStringLiteral("select DATACAD from TBNOTAS")).asDate();
+    if (datacad.isValid() && hoje <= datacad)
+        return false;
+    banco.atomically([&](db::Transaction& t) {
+        banco.execute(QStringLiteral("update TBNOTAS set DATACAD = :hoje"), {{"hoje", hoje}}, &t);
+        banco.execute(QStringLiteral("update TBEMPRESA set DATA_PROCESSAMENTO = :ontem"), {{"ontem", hoje.addDays(-1)}}, &t);
+    });
+    return true;
+}
+
+void LerControleAno(db::Database& banco)
+{
+    db::Query q(banco);
+    q.setSql(QStringLiteral("select MM, AA, ULTIMA_ATUALIZACAO, DATACAD from TBNOTAS"));
+    q.open();
+    ContextoTrabalho& c = ctx();
+    const QString aa = q.field("AA").asString().trimmed();
+    c.CompetenciaAtual = q.field("MM").asString().trimmed() + aa;
+    c.PastaCapturaSagres = PastaCapturaSagresPara(aa, c.TerminalService);
+    c.UltimaAtualizacao = q.field("ULTIMA_ATUALIZACAO").asInt();
+    c.DataSessao = q.field("DATACAD").asDate().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+std::map<int, PassoVersao>& PassosVersao()
+{
+    static std::map<int, PassoVersao> passos;
+    return passos;
+}
+
+bool AtualizarVersaoBanco(db::Database& banco, const std::function<void(bool)>& espera)
+{
+    AmbienteVersao amb;
+    amb.lerVersao = [&banco] {
+        return static_cast<int>(banco.value(QStringLiteral("select coalesce(CONTROLEVERSAO, 0) from TBNOTAS")).asInteger());
+    };
+    amb.executarPasso = [&banco](int alvo) {
+        const auto it = PassosVersao().find(alvo);
+        if (it == PassosVersao().end())
+            return false;
+        try {
+            return it->second(banco);
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    if (espera)
+        amb.espera = espera;
+    amb.anoExercicio = ctx().AnoExercicio;
+    amb.pastaScripts = ctx().PastaPrograma;
+    amb.siteFabricante = configuracao(QStringLiteral("Fabricante/Site"));
+    return ExecutarCadeiaVersao(amb);
+}
+
+bool PrepararBancoAno(db::Database& banco, const QDate& hoje, const std::function<void(bool)>& espera)
+{
+    CarimbarDataDoDia(banco, hoje);
+    LerControleAno(banco);
+    return AtualizarVersaoBanco(banco, espera);
+}
+
+namespace {
+
+QList<OrgaoGrupo> lerOrgaos(db::Database& banco, const QString& sql, const db::Params& p)
+{
+    db::Query q(banco);
+    q.setSql(sql);
+    q.bind(p);
+    q.open();
+    QList<OrgaoGrupo> out;
+    for (; !q.eof(); q.next()) {
+        OrgaoGrupo o;
+        o.codigo = q.field("CODIGO").asString().trimmed();
+        o.descr = q.field("DESCR").asString().trimmed();
+        o.grupoCont = q.field("GRUPO_CONT").asInt();
+        o.incorporado = q.field("INCORPORADO").asString().trimmed();
+        o.ordenador = q.field("ORDENADOR").asString().trimmed();
+        o.responsavel = q.field("RESPONSAVEL").asString().trimmed();
+        o.undGestora = q.field("UND_GESTORA").asString().trimmed();
+        out << o;
+    }
+    return out;
+}
+
+// " in (:g0, :g1, ...)" with the group numbers bound.
+QString listaEm(const QList<int>& grupos, db::Params& p)
+{
+    QStringList marcas;
+    for (int i = 0; i < grupos.size(); ++i) {
+        const QString nome = QStringLiteral("g%1").arg(i);
+        marcas << u':' + nome;
+        p.push_back({nome, grupos[i]});
+    }
+    return QStringLiteral(" in (") + marcas.join(QStringLiteral(", ")) + u')';
+}
+
+const QString kColunasOrgao = QStringLiteral(
+    "select CODIGO, DESCR, GRUPO_CONT, INCORPORADO, ORDENADOR, RESPONSAVEL, UND_GESTORA from TBORGAO ");
+
+void aplicarGrupo(const OrgaoGrupo& o, bool comOrgao)
+{
+    ContextoTrabalho& c = ctx();
+    c.GrupoTrabalho = o.grupoCont;
+    c.OrgaoGrupoTrabalho = comOrgao ? o.codigo : QString();
+    c.DescricaoGrupoTrabalho = QString::number(o.grupoCont) + QStringLiteral(" - ") + o.descr;
+    c.NomeEntidade = c.NomeUnidadeTrabalho + QStringLiteral(" (") + o.descr + u')';
+    c.OrgaoIncorporado = o.incorporado;
+}
+
+} // namespace
+
+bool CarregarGrupoTrabalho(db::Database& banco)
+{
+    ContextoTrabalho& c = ctx();
+    const auto grupos = LerGruposTrabalho(c.GruposTrabalhoOperador);
+    if (!grupos) {
+        ui().warning(kMsgGruposInvalidos, kCaptionSelecaoGrupo);
+        return false;
+    }
+    db::Params p;
+    QList<OrgaoGrupo> orgaos;
+    if (!grupos->isEmpty())
+        orgaos = lerOrgaos(banco, kColunasOrgao + QStringLiteral("where AUTARQUIA = 'S' and GRUPO_CONT") + listaEm(*grupos, p)
+                                      + QStringLiteral(" order by GRUPO_CONT, CODIGO"), p);
+    else
+        orgaos = lerOrgaos(banco, kColunasOrgao + QStringLiteral("where AUTARQUIA = 'S' order by GRUPO_CONT, CODIGO"), {});
+
+    OrgaoGrupo atual;
+    if (orgaos.size() >= 2) {
+        const QStringList linhas = LinhasGruposTrabalho(orgaos, c.NomeMunicipio);
+        // Every way of closing the choice applies the line shown.
+        const int escolha = ui().pick(kCaptionSelecaoGrupo, QStringLiteral("Grupos de Trabalho "), linhas, 0).value_or(0);
+        const int grupo = GrupoDaLinha(linhas.value(escolha, linhas.value(0)));
+        for (const OrgaoGrupo& o : orgaos)
+            if (o.grupoCont == grupo) { atual = o; break; }
+        aplicarGrupo(atual, grupo != 0);
+    } else {
+        p.clear();
+        if (!grupos->isEmpty())
+            orgaos = lerOrgaos(banco, kColunasOrgao + QStringLiteral("where GRUPO_CONT") + listaEm(*grupos, p)
+                                          + QStringLiteral(" order by GRUPO_CONT"), p);
+        else
+            orgaos = lerOrgaos(banco, kColunasOrgao + QStringLiteral("where AUTARQUIA = 'N' order by GRUPO_CONT"), {});
+        if (!orgaos.isEmpty())
+            atual = orgaos.front();
+        aplicarGrupo(atual, !grupos->isEmpty());
+    }
+
+    db::Query e(banco);
+    e.setSql(QStringLiteral(
+        "select UND_GESTORA, CONTADOR, CRC, GESTOR, TESOUREIRO, CNPJ, BLOQUEARSALDO, DATA_PROCESSAMENTO, "
+        "DATA_ENVIO_TCE, CAMINHO_GERACAO, IMG_GESTOR, IMG_CONTADOR from TBEMPRESA where UND_GESTORA = :ug"));
+    e.bind("ug", atual.undGestora);
+    e.open();
+    if (!e.eof()) {
+        c.NomeContador = e.field("CONTADOR").asString().trimmed();
+        c.CrcContador = e.field("CRC").asString().remove(u' ');
+        c.NomeGestor = e.field("GESTOR").asString().trimmed();
+        c.NomeTesoureiro = e.field("TESOUREIRO").asString().trimmed();
+        c.CnpjEntidade = e.field("CNPJ").asString().trimmed();
+        c.UnidadeGestora = e.field("UND_GESTORA").asString().trimmed();
+        c.BloquearSaldo = e.field("BLOQUEARSALDO").asString().trimmed();
+        c.DataProcessamento = e.field("DATA_PROCESSAMENTO").asDate().toString(QStringLiteral("dd/MM/yyyy"));
+        c.DataEnvioTCE = e.field("DATA_ENVIO_TCE").asDate().toString(QStringLiteral("dd/MM/yyyy"));
+        c.CaminhoGeracao = e.field("CAMINHO_GERACAO").asString().trimmed();
+        c.ArquivoAssinaturaGestor = c.caminhoPrograma(QStringLiteral("Config\\") + e.field("IMG_GESTOR").asString().trimmed() + QStringLiteral(".bmp"));
+        c.ArquivoAssinaturaContador = c.caminhoPrograma(QStringLiteral("Config\\") + e.field("IMG_CONTADOR").asString().trimmed() + QStringLiteral(".bmp"));
+    }
+    c.ArquivoLogo = c.caminhoPrograma(QStringLiteral("Config\\prefeitura") + c.IdUnidadeTrabalho + QStringLiteral(".bmp"));
+    if (atual.ordenador == u"S")
+        c.NomeGestor = atual.responsavel;
+    return true;
+}
+
+QString ArquivoLogoPrincipal()
+{
+    return ctx().caminhoPrograma(QStringLiteral("Config\\logo") + ctx().IdUnidadeTrabalho + QStringLiteral(".png"));
+}
+
+} // namespace tavrin

@@ -1,0 +1,278 @@
+#include "report/PageFrame.h"
+#include "report/Report.h"
+
+#include "core/Contexto.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace tavrin;
+using namespace tavrin::report;
+
+namespace {
+
+// Movements of three accounts: account k has 30 + 10k rows of k,01 + i cents.
+std::shared_ptr<MemoryRowSource> movimentos(int contas = 3)
+{
+    auto rows = std::make_shared<MemoryRowSource>(QStringList{"CONTA", "DATA", "HISTORICO", "VALOR"});
+    for (int k = 1; k <= contas; ++k)
+        for (int i = 0; i < 30 + 10 * k; ++i)
+            rows->addRow({QStringLiteral("%1").arg(k, 5, 10, QChar('0')), QDate(2021, 5, 1 + i % 28),
+                          QStringLiteral("Movimento %1.%2").arg(k).arg(i), Currency::fromCents(k * 100 + i + 123456)});
+    return rows;
+}
+
+Currency somaConta(const MemoryRowSource& r, const QString& conta)
+{
+    Currency t;
+    for (int i = 0; i < r.rowCount(); ++i)
+        if (r.value(i, 0).text() == conta) t += r.value(i, 3).currency();
+    return t;
+}
+
+// A ledger as report code writes it: frame, column header, a group by
+// account with its total, the detail and the grand total.
+class RelMovimentoConta : public FramedReport {
+public:
+    RelMovimentoConta() : FramedReport(HeaderVariant::Subtitle)
+    {
+        frame.dados.tituloRelatorio = "Movimento por Conta";
+        frame.pagina->text = "Página: %1 de %2";
+        columnHeader.height = 6;
+        columnHeader.text(0, 1, 25, 4, "Data", sans(8, true));
+        columnHeader.text(25, 1, 120, 4, "Histórico", sans(8, true));
+        columnHeader.text(150, 1, 40, 4, "Valor", sans(8, true), Qt::AlignRight);
+
+        Group& g = addGroup("CONTA");
+        g.header.height = 6;
+        g.header.expression(0, 1, 100, 4, [this] { return "Conta: " + row().text("CONTA"); }, sans(9, true));
+        g.footer.height = 6;
+        totalConta = &g.footer.text(150, 1, 40, 4, {}, sans(8, true), Qt::AlignRight).named("totalConta");
+        g.footer.beforePrint = [this](Band&) { totalConta->text = somaGrupo.format(); };
+        g.footer.afterPrint = [this](Band&) { somaGrupo = {}; };
+
+        detail.height = 4.5;
+        detail.field(0, 0, 25, 4, "DATA");
+        detail.field(25, 0, 120, 4, "HISTORICO").named("hist");
+        detail.field(150, 0, 40, 4, "VALOR", "#,##0.00", {}, Qt::AlignRight).named("valor");
+        detail.beforePrint = [this](Band&) {
+            ++detalhes;
+            somaGrupo += row().currency("VALOR");
+            somaGeral += row().currency("VALOR");
+        };
+
+        summary.height = 8;
+        totalGeral = &summary.text(150, 2, 40, 4, {}, sans(8, true), Qt::AlignRight).named("totalGeral");
+        summary.beforePrint = [this](Band&) { totalGeral->text = somaGeral.format(); };
+    }
+    Element* totalConta;
+    Element* totalGeral;
+    Currency somaGrupo, somaGeral;
+    int detalhes = 0;
+
+protected:
+    void reportStart() override { somaGrupo = somaGeral = {}; detalhes = 0; }
+};
+
+std::vector<const DrawOp*> named(const Document& d, const QString& name, std::vector<int>* pages = nullptr)
+{
+    std::vector<const DrawOp*> out;
+    for (size_t p = 0; p < d.pages.size(); ++p)
+        for (const auto& op : d.pages[p].ops)
+            if (op.name == name) {
+                out.push_back(&op);
+                if (pages) pages->push_back(int(p) + 1);
+            }
+    return out;
+}
+
+class ReportEngine : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ctx().NomeEntidade = "PREFEITURA MUNICIPAL DE TESTE";
+        ctx().TituloEstado = "ESTADO DA PARAIBA";
+        ctx().NotaRodape = "Nota de rodapé";
+        ctx().ImprimirDataHora = false;
+        ctx().CompetenciaAtual = "052021";
+    }
+};
+
+TEST_F(ReportEngine, MultiPageGroupedReportWithTotals)
+{
+    auto rows = movimentos();
+    RelMovimentoConta rel;
+    rel.setRows(rows);
+    const Document doc = rel.prepare();
+    ASSERT_GE(doc.pages.size(), 4u);
+    const int n = int(doc.pages.size());
+
+    // every detail row once and in order
+    EXPECT_EQ(rel.detalhes, rows->rowCount());
+    auto hist = named(doc, "hist");
+    ASSERT_EQ(int(hist.size()), rows->rowCount());
+    for (int i = 0; i < rows->rowCount(); ++i) EXPECT_EQ(hist[size_t(i)]->text, rows->value(i, 2).text());
+
+    for (int p = 0; p < n; ++p) {
+        const Page& pg = doc.pages[size_t(p)];
+        SCOPED_TRACE(p + 1);
+        // header, repeated column header, page-of-N and footer on every page
+        EXPECT_TRUE(pg.findText("PREFEITURA MUNICIPAL DE TESTE"));
+        EXPECT_TRUE(pg.findText("Histórico"));
+        ASSERT_TRUE(pg.findText("Página: "));
+        EXPECT_EQ(pg.findText("Página: ")->text, QStringLiteral("Página: %1 de %2").arg(p + 1).arg(n));
+        ASSERT_TRUE(pg.findText("Nota de rodapé"));
+        EXPECT_NEAR(pg.findText("Nota de rodapé")->rect.top(), 297 - 10 - 6 + 1.5, 0.01);
+        // nothing of the body runs into the footer
+        for (const auto& op : pg.ops) {
+            if (op.name == "hist" || op.name == "valor" || op.name == "totalConta") {
+                EXPECT_LE(op.rect.bottom(), 297 - 10 - 6 + 1e-6) << op.text.toStdString();
+            }
+        }
+        // the column header comes before the first detail of the page
+        const DrawOp* ch = pg.findText("Histórico");
+        for (const auto& op : pg.ops)
+            if (op.name == "hist") { EXPECT_GT(op.rect.top(), ch->rect.top()); break; }
+    }
+
+    auto totais = named(doc, "totalConta");
+    ASSERT_EQ(totais.size(), 3u);
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_EQ(totais[size_t(k - 1)]->text, somaConta(*rows, QStringLiteral("0000%1").arg(k)).format());
+    Currency geral;
+    for (int i = 0; i < rows->rowCount(); ++i) geral += rows->value(i, 3).currency();
+    auto tg = named(doc, "totalGeral");
+    ASSERT_EQ(tg.size(), 1u);
+    EXPECT_EQ(tg[0]->text, geral.format());
+    EXPECT_TRUE(doc.pages.back().findText(geral.format(u"#,##0.00")));
+    // Brazilian separators in the amounts
+    EXPECT_TRUE(doc.allText().contains("1.235,57"));
+
+    // laid out again from scratch: the same pages
+    EXPECT_EQ(rel.prepare().dump(), doc.dump());
+}
+
+TEST_F(ReportEngine, BandHiddenByZeroHeightStillRunsItsHandler)
+{
+    auto rows = movimentos(1);
+    RelMovimentoConta rel;
+    rel.setRows(rows);
+    int chamadas = 0;
+    auto antes = rel.detail.beforePrint;
+    rel.detail.beforePrint = [&](Band& b) {
+        antes(b);
+        ++chamadas;
+        b.height = rel.row().index() % 2 ? 0 : 4.5;    // odd rows hidden
+    };
+    int impressas = 0;
+    rel.detail.afterPrint = [&](Band& b) { impressas += b.printed() ? 1 : 0; };
+    rel.groups()[0].footer.enabled = false;              // disabled: no handler, no output
+    const Document doc = rel.prepare();
+    EXPECT_EQ(chamadas, rows->rowCount());
+    EXPECT_EQ(impressas, (rows->rowCount() + 1) / 2);
+    auto hist = named(doc, "hist");
+    ASSERT_EQ(int(hist.size()), (rows->rowCount() + 1) / 2);
+    EXPECT_EQ(hist[1]->text, "Movimento 1.2");
+    EXPECT_TRUE(named(doc, "totalConta").empty());
+    // the hidden rows still count in the total kept by the report
+    EXPECT_EQ(named(doc, "totalGeral")[0]->text, somaConta(*rows, "00001").format());
+}
+
+TEST_F(ReportEngine, GroupOnNewPageRestartsPageCounter)
+{
+    auto rows = movimentos();
+    RelMovimentoConta rel;
+    Group& g = rel.groups()[0];
+    g.startNewPage = true;
+    g.restartPageNumber = true;
+    g.repeatHeader = true;
+    rel.setRows(rows);
+    const Document doc = rel.prepare();
+
+    std::vector<int> headerPages;
+    std::vector<QString> contaNaPagina(doc.pages.size());
+    for (size_t p = 0; p < doc.pages.size(); ++p)
+        for (const auto& op : doc.pages[p].ops)
+            if (op.text.startsWith("Conta: ")) contaNaPagina[p] = op.text;
+    // each page names its account (headers repeated), and each account starts a page numbered 1
+    QString anterior;
+    int esperado = 0;
+    for (size_t p = 0; p < doc.pages.size(); ++p) {
+        SCOPED_TRACE(p + 1);
+        ASSERT_FALSE(contaNaPagina[p].isEmpty());
+        esperado = contaNaPagina[p] == anterior ? esperado + 1 : 1;
+        anterior = contaNaPagina[p];
+        EXPECT_EQ(doc.pages[p].number, esperado);
+        // page-of-N counts the pages of the account
+        int doGrupo = 0;
+        for (const auto& c : contaNaPagina) doGrupo += c == contaNaPagina[p] ? 1 : 0;
+        EXPECT_EQ(doc.pages[p].findText("Página: ")->text, QStringLiteral("Página: %1 de %2").arg(esperado).arg(doGrupo));
+    }
+    EXPECT_EQ(doc.pages[0].findText("Conta: ")->text, "Conta: 00001");
+    // the three totals each end their own account's pages
+    std::vector<int> pages;
+    auto totais = named(doc, "totalConta", &pages);
+    ASSERT_EQ(totais.size(), 3u);
+    EXPECT_LT(pages[0], pages[1]);
+    EXPECT_LT(pages[1], pages[2]);
+}
+
+TEST_F(ReportEngine, NestedGroupsBreakInOrder)
+{
+    auto rows = std::make_shared<MemoryRowSource>(QStringList{"ORGAO", "FONTE", "VALOR"});
+    for (auto [o, f, v] : {std::tuple{"01", "100", 1}, {"01", "100", 2}, {"01", "200", 3}, {"02", "200", 4}, {"02", "200", 5}})
+        rows->addRow({o, f, Currency::fromUnits(v)});
+    Report rel;
+    rel.setRows(rows);
+    QStringList log;
+    Group& og = rel.addGroup("ORGAO");
+    Group& fg = rel.addGroup([](const Row& r) { return r.text("FONTE"); });
+    for (auto* b : {&og.header, &og.footer, &fg.header, &fg.footer, &rel.detail, &rel.summary}) {
+        b->height = 5;
+        b->beforePrint = [&log, &rel, b](Band&) { log << b->name + ":" + rel.row().text("ORGAO") + "/" + rel.row().text("FONTE"); };
+    }
+    rel.prepare();
+    EXPECT_EQ(log, (QStringList{
+        "groupHeader1:01/100", "groupHeader2:01/100", "detail:01/100", "detail:01/100",
+        "groupFooter2:01/100", "groupHeader2:01/200", "detail:01/200",
+        // the outer break closes and reopens the inner group although FONTE stays 200
+        "groupFooter2:01/200", "groupFooter1:01/200", "groupHeader1:02/200", "groupHeader2:02/200",
+        "detail:02/200", "detail:02/200", "groupFooter2:02/200", "groupFooter1:02/200", "summary:02/200"}));
+}
+
+TEST_F(ReportEngine, DetailForcesNewPageAndMemoStretchesAcrossPages)
+{
+    auto rows = std::make_shared<MemoryRowSource>(QStringList{"TEXTO"});
+    QString longo;
+    for (int i = 0; i < 1500; ++i) longo += QStringLiteral("palavra%1 ").arg(i);
+    rows->addRow({"primeira"});
+    rows->addRow({longo});
+    rows->addRow({"última"});
+    Report rel;
+    rel.setRows(rows);
+    rel.page = PageSetup::a4Landscape(15);
+    rel.pageFooter.height = 5;
+    rel.pageFooter.pageNumber(0, 0, 100, 4, "Folha %3 de %4", sans(8), Qt::AlignLeft);
+    rel.detail.height = 5;
+    rel.detail.field(0, 0, rel.page.contentWidth(), 4, "TEXTO").wrapped().named("memo");
+    rel.detail.beforePrint = [&](Band&) { if (rel.row().text("TEXTO") == "última") rel.newPage(); };
+    const Document doc = rel.prepare();
+    ASSERT_GE(doc.pages.size(), 3u) << doc.dump().left(3000).toStdString();
+    // the memo starts on page 1 right under the first row, goes on over the next pages in order
+    QStringList palavras;
+    for (const auto& p : doc.pages)
+        for (const auto& op : p.ops)
+            if (op.name == "memo") {
+                EXPECT_LE(op.rect.bottom(), 210 - 15 - 5 + 1e-6);
+                EXPECT_NEAR(op.rect.left(), 15, 1e-9);
+                palavras += op.text.split(' ', Qt::SkipEmptyParts);
+            }
+    EXPECT_EQ(palavras.size(), 1502);
+    EXPECT_EQ(palavras.join(' '), ("primeira " + longo.trimmed() + " última"));
+    // the forced page holds only the last row
+    const QString n = QString::number(doc.pages.size());
+    EXPECT_EQ(doc.pages.back().texts(), (QStringList{"última", "Folha " + n + " de " + n}));
+    EXPECT_EQ(doc.pages.back().orientation, QPageLayout::Landscape);
+}
+
+} // namespace

@@ -1,0 +1,22 @@
+// Reports measure fonts and charts draw widgets: the tests need an application.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+namespace {
+class AppEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (!QApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "report_tests";
+            static char* argv[] = {name, nullptr};
+            app_ = new QApplication(argc, argv);
+        }
+    }
+    void TearDown() override { delete app_; app_ = nullptr; }
+private:
+    QApplication* app_ = nullptr;
+};
+const auto* env = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
+} // namespace

@@ -1,0 +1,263 @@
+#include "core/Contexto.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "shell/Acesso.h"
+#include "shell/Bancos.h"
+#include "shell/BancoAno.h"
+#include "shell/GruposTrabalho.h"
+#include "shell/Login.h"
+#include "shell/Mudanca.h"
+#include "shell/Paineis.h"
+#include "shell/PrimeiraInstalacao.h"
+#include "shell/Sessao.h"
+
+#include "ScriptedInteraction.h"
+#include "TempProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace tavrin;
+
+namespace {
+
+const QString kCpfAdm = "52998224725";
+const QString kCpfOp = "11144477735";
+
+// An installation made the way a first start makes it, plus a second
+// operator and a second unit.
+class Instalacao : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ctx().iniciar();
+        ctx().PastaPrograma = pasta.path();
+        test::ScriptedInteraction s;
+        s.yes().type("Ana").type("529.982.247-25").type("s3nha").type("s3nha")
+            .type("Prefeitura Municipal de Sousa").type("Sousa").choose(13).type(pasta.path() + "Dados").type("2021");
+        ASSERT_TRUE(InstalacaoAusente());
+        ASSERT_TRUE(ExecutarPrimeiraInstalacao()) << s.messages().join("|").toStdString();
+        ASSERT_FALSE(InstalacaoAusente());
+    }
+    void TearDown() override
+    {
+        BancoAno().disconnect();
+        BancoAcesso().disconnect();
+    }
+
+    db::Database& acesso()
+    {
+        if (!BancoAcesso().connected())
+            BancoAcesso().connect(pasta.path() + "DBACESSO.FDB");
+        return BancoAcesso();
+    }
+
+    test::TempProgramFolder pasta;
+};
+
+} // namespace
+
+TEST_F(Instalacao, FirstInstallationCreatesAdministratorUnitAndYearDatabase)
+{
+    db::Database& a = acesso();
+    EXPECT_EQ(a.value("select ACESSO from OPERACAO where CPF = :c", {{"c", kCpfAdm}}).asInt(), 1);
+    EXPECT_EQ(a.value("select SENHA from OPERACAO").asString(), "");
+    EXPECT_EQ(a.value("select ESTADO from ACESSO where ID = 1").asString(), "PARAÍBA");
+    EXPECT_EQ(a.value("select count(*) from ACESSOANO where ANO = '2021'").asInt(), 1);
+    EXPECT_EQ(a.value("select count(*) from ACESSO_OPERADOR").asInt(), 1);
+    const QString anoDb = pasta.path() + "Dados/01/2021/DBKVEL.FDB";
+    ASSERT_TRUE(QFile::exists(anoDb));
+    db::Database y;
+    y.connect(anoDb);
+    EXPECT_EQ(y.value("select AA from TBNOTAS").asString(), "2021");
+    EXPECT_EQ(y.value("select CONTROLEVERSAO from TBNOTAS").asInt(), 74);
+}
+
+TEST(PrimeiraInstalacao, FailureLeavesNothingBehind)
+{
+    test::TempProgramFolder pasta;
+    ctx().PastaPrograma = pasta.path();
+    // The year database's place is taken by a plain file: creation must fail
+    // half-way and remove what it made.
+    pasta.write("Dados/01/2021/DBKVEL.FDB", "x");
+    test::ScriptedInteraction s;
+    s.yes().type("Ana").type("123").type(kCpfAdm).type("a").type("b").type("a").type("a")
+        .type("Prefeitura").type("Sousa").choose(0).type(pasta.path() + "Dados").type("2021");
+    EXPECT_FALSE(ExecutarPrimeiraInstalacao());
+    EXPECT_TRUE(s.messages().contains("CPF inválido!"));
+    EXPECT_TRUE(s.messages().contains("As senhas não conferem."));
+    EXPECT_TRUE(s.messages().last().startsWith("Não foi possível criar a instalação"));
+    EXPECT_FALSE(QFile::exists(pasta.path() + "DBACESSO.FDB"));
+    EXPECT_TRUE(InstalacaoAusente());
+}
+
+TEST_F(Instalacao, WrongPasswordIsRefusedAndTheRightOneOpensTheUnit)
+{
+    ModuloAcesso m(BancoAcesso());
+    {
+        test::ScriptedInteraction s;
+        ProcessoLogin login(m);
+        EXPECT_FALSE(login.confirmar(kCpfAdm, "errada"));
+        ASSERT_EQ(s.messages().size(), 1);
+        EXPECT_EQ(s.messages().front(), "Operador e/ou SENHA inválidos !");
+        EXPECT_EQ(s.shown().front().caption, "Acesso ao Sistema");
+    }
+    test::ScriptedInteraction s;
+    ProcessoLogin login(m);
+    s.type("2017").type("2022").type("abcd").cancel();  // cancelled: 2021
+    ASSERT_TRUE(login.confirmar(kCpfAdm, "s3nha"));
+    EXPECT_EQ(s.messages(), (QStringList{kMsgAnoAbaixo, kMsgAnoAcima, kMsgAnoAcima}));
+    EXPECT_TRUE(login.administrador());
+    ASSERT_EQ(login.linhasUnidades(), QStringList{"01-PREFEITURA MUNICIPAL DE SOUSA"});
+    EXPECT_TRUE(login.escolherUnidade(login.linhasUnidades().front()));
+    EXPECT_EQ(login.rotuloCaminho(), "Acesso Local");
+    ASSERT_TRUE(login.abrirUnidade());
+
+    const ContextoTrabalho& c = ctx();
+    EXPECT_EQ(c.CpfOperador, kCpfAdm);
+    EXPECT_EQ(c.NomeOperador, "ANA");
+    EXPECT_EQ(c.NivelAcesso, 1);
+    EXPECT_EQ(c.AnoExercicio, "2021");
+    EXPECT_TRUE(c.LoginConfirmado);
+    EXPECT_EQ(c.CaminhoBancoExercicio, pasta.path() + "Dados/01/2021/DBKVEL.FDB");
+    EXPECT_EQ(c.PastaExercicio, pasta.path() + "Dados/01/2021/");
+    EXPECT_EQ(c.IdUnidadeTrabalho, "01");
+    EXPECT_EQ(c.NomeUnidadeTrabalho, "01-SOUSA");
+    EXPECT_EQ(c.TituloEstado, "ESTADO DA PARAÍBA");
+    EXPECT_EQ(c.DescricaoUnidadeSelecionada, "01-PREFEITURA MUNICIPAL DE SOUSA");
+    EXPECT_TRUE(QDir(c.PastaExtratos).exists());
+    EXPECT_TRUE(BancoAno().connected());
+    EXPECT_FALSE(BancoAcesso().connected());
+
+    const QDate amanha = QDate::currentDate().addDays(1);
+    ASSERT_TRUE(PrepararBancoAno(BancoAno(), amanha));
+    EXPECT_EQ(c.CompetenciaAtual, "012021");
+    EXPECT_EQ(c.DataSessao, amanha.toString("dd/MM/yyyy"));
+}
+
+TEST_F(Instalacao, UnitListFollowsYearAndOperatorAndMissingDatabaseIsReported)
+{
+    db::Database& a = acesso();
+    a.execute("insert into ACESSO values (2, '02', 'CAMARA MUNICIPAL', :c, 'SOUSA', 'BAHIA')",
+              {{"c", pasta.path() + "Dados/02/"}});
+    a.execute("insert into ACESSO values (3, '03', 'FUNDO', :c, 'SOUSA', 'BAHIA')", {{"c", pasta.path() + "Dados/03/"}});
+    a.execute("insert into OPERACAO (USUARIO, ACESSO, CPF, NOME, PERMISSAO, SENHA) values ('BETO', 3, :c, 'BETO', 0, 'x1')",
+              {{"c", kCpfOp}});
+    a.execute("insert into ACESSOANO values ('2021', 2)");
+    a.execute("insert into ACESSOANO values ('2020', 3)");
+    a.execute("insert into ACESSO_OPERADOR values (2, :c)", {{"c", kCpfOp}});
+    a.execute("insert into ACESSO_OPERADOR values (3, :c)", {{"c", kCpfOp}});
+    a.disconnect();
+
+    ModuloAcesso m(BancoAcesso());
+    test::ScriptedInteraction s;
+    ProcessoLogin login(m);
+    s.type("2021");
+    ASSERT_TRUE(login.confirmar(kCpfOp, "x1"));  // clear legacy password, migrated
+    EXPECT_FALSE(login.administrador());
+    EXPECT_EQ(login.linhasUnidades(), QStringList{"02-CAMARA MUNICIPAL"});
+
+    // Unit 2 has no year database: reported, a new year asked, the list kept.
+    ASSERT_TRUE(login.escolherUnidade("02-CAMARA MUNICIPAL"));
+    s.type("2020");
+    EXPECT_FALSE(login.abrirUnidade());
+    EXPECT_TRUE(s.messages().contains(kMsgBancoNaoLocalizado));
+    EXPECT_EQ(s.messages().last(), "Selecione uma unidade de trabalho!");
+    EXPECT_EQ(login.linhasUnidades(), QStringList{"02-CAMARA MUNICIPAL"});
+    EXPECT_EQ(ctx().AnoExercicio, "2020");
+    EXPECT_FALSE(ctx().LoginConfirmado);
+}
+
+TEST_F(Instalacao, DailyStampAndCompetenciaChange)
+{
+    db::Database y;
+    y.connect(pasta.path() + "Dados/01/2021/DBKVEL.FDB");
+    y.execute("insert into TBEMPRESA (CNPJ, UND_GESTORA, DATA_PROCESSAMENTO) values ('11222333000181', '201001', '2021-01-01')");
+    y.execute("update TBNOTAS set DATACAD = '2021-03-01'");
+    EXPECT_TRUE(CarimbarDataDoDia(y, QDate(2021, 3, 10)));
+    EXPECT_EQ(y.value("select DATACAD from TBNOTAS").asDate(), QDate(2021, 3, 10));
+    EXPECT_EQ(y.value("select DATA_PROCESSAMENTO from TBEMPRESA").asDate(), QDate(2021, 3, 9));
+    y.execute("update TBEMPRESA set DATA_PROCESSAMENTO = '2021-01-05'");
+    EXPECT_FALSE(CarimbarDataDoDia(y, QDate(2021, 3, 10)));
+    EXPECT_EQ(y.value("select DATA_PROCESSAMENTO from TBEMPRESA").asDate(), QDate(2021, 1, 5));
+
+    ctx().AnoExercicio = "2021";
+    test::ScriptedInteraction s;
+    EXPECT_FALSE(DefinirCompetencia(y, "13", "2021"));
+    EXPECT_FALSE(DefinirCompetencia(y, "05", "2020"));
+    EXPECT_EQ(y.value("select MM from TBNOTAS").asString(), "01");
+
+    s.clear();
+    s.no().type("0520").type("052020").type("042021");
+    ASSERT_TRUE(DefinirCompetencia(y, "2", "2021"));
+    EXPECT_EQ(s.questions(), QStringList{"Deseja manter a competência : 02/2021, para esta Unidade de Trabalho?"});
+    EXPECT_EQ(s.messages(), (QStringList{"Informe a Competência no formato MMAAAA!", "Competência alterada..."}));
+    EXPECT_EQ(ctx().CompetenciaAtual, "042021");
+    EXPECT_EQ(y.value("select MM from TBNOTAS").asString(), "02");
+    db::Query q(y);
+    q.setSql("select BM_INICIO, SM_INICIO, AN_INICIO, AN_FIM from TBINFOR_REORGF");
+    q.open();
+    EXPECT_EQ(q.field("BM_INICIO").asString(), "012021");
+    EXPECT_EQ(q.field("SM_INICIO").asString(), "012020");
+    EXPECT_EQ(q.field("AN_INICIO").asString(), "032020");
+    EXPECT_EQ(q.field("AN_FIM").asString(), "022021");
+}
+
+TEST_F(Instalacao, WorkGroupsOfTheOperator)
+{
+    db::Database y;
+    y.connect(pasta.path() + "Dados/01/2021/DBKVEL.FDB");
+    y.execute("insert into TBEMPRESA (CNPJ, UND_GESTORA, GESTOR, CRC, CONTADOR) values ('11222333000181', '201001', 'PREFEITO', 'PB 12 345', 'CONTADOR')");
+    y.execute("insert into TBEMPRESA (CNPJ, UND_GESTORA, GESTOR) values ('11444777000161', '201002', 'DIRETOR')");
+    y.execute("insert into TBORGAO (CODIGO, DESCR, GRUPO_CONT, AUTARQUIA, INCORPORADO, ORDENADOR, RESPONSAVEL, UND_GESTORA) "
+              "values ('02000', 'PREFEITURA', 0, 'N', 'N', 'N', '', '201001')");
+    y.execute("insert into TBORGAO (CODIGO, DESCR, GRUPO_CONT, AUTARQUIA, INCORPORADO, ORDENADOR, RESPONSAVEL, UND_GESTORA) "
+              "values ('02100', 'FUNDO SAUDE', 2, 'S', 'N', 'S', 'SECRETARIO', '201002')");
+    y.execute("insert into TBORGAO (CODIGO, DESCR, GRUPO_CONT, AUTARQUIA, INCORPORADO, ORDENADOR, RESPONSAVEL, UND_GESTORA) "
+              "values ('02200', 'IPM', 3, 'S', 'N', 'N', '', '201002')");
+    ctx().NomeUnidadeTrabalho = "01-SOUSA";
+    ctx().IdUnidadeTrabalho = "01";
+
+    {
+        test::ScriptedInteraction s;
+        ctx().GruposTrabalhoOperador = "";
+        s.choose(0);
+        ASSERT_TRUE(CarregarGrupoTrabalho(y));
+        ASSERT_EQ(s.shown().size(), 1u);
+        EXPECT_EQ(s.shown().front().caption, "Seleção do Grupo de Trabalho");
+        EXPECT_EQ(ctx().GrupoTrabalho, 2);
+        EXPECT_EQ(ctx().NomeGestor, "SECRETARIO");
+        EXPECT_EQ(ctx().NomeEntidade, "01-SOUSA (FUNDO SAUDE)");
+        EXPECT_EQ(ctx().OrgaoGrupoTrabalho, "02100");
+    }
+    {
+        // Limited to "2,3": both groups are offered; closing the choice
+        // applies the line shown.
+        test::ScriptedInteraction s;
+        ctx().GruposTrabalhoOperador = "2,3";
+        s.cancel();
+        ASSERT_TRUE(CarregarGrupoTrabalho(y));
+        EXPECT_EQ(ctx().DescricaoGrupoTrabalho, "2 - FUNDO SAUDE");
+    }
+    {
+        test::ScriptedInteraction s;
+        ctx().GruposTrabalhoOperador = "0) or (1=1";
+        EXPECT_FALSE(CarregarGrupoTrabalho(y));
+        EXPECT_EQ(s.messages(), QStringList{kMsgGruposInvalidos});
+    }
+    {
+        // No autarchy in the operator's list: the group of the first organ.
+        test::ScriptedInteraction s;
+        ctx().GruposTrabalhoOperador = "";
+        y.execute("update TBORGAO set AUTARQUIA = 'N'");
+        ASSERT_TRUE(CarregarGrupoTrabalho(y));
+        EXPECT_TRUE(s.shown().empty());
+        EXPECT_EQ(ctx().GrupoTrabalho, 0);
+        EXPECT_EQ(ctx().OrgaoGrupoTrabalho, "");
+        EXPECT_EQ(ctx().NomeEntidade, "01-SOUSA (PREFEITURA)");
+        EXPECT_EQ(ctx().CrcContador, "PB12345");
+        EXPECT_EQ(ctx().UnidadeGestora, "201001");
+        EXPECT_EQ(PaineisStatus(ctx()).at(5), "0 - PREFEITURA");
+    }
+}
