@@ -56,20 +56,20 @@ void connectLegend(QChart* chart)
 
 } // namespace
 
-QChart* buildChart(const ChartSpec& spec)
+QChart* buildChart(const ChartSpec& grafico)
 {
     auto* chart = new QChart;
-    chart->setTitle(spec.title);
+    chart->setTitle(grafico.title);
     chart->setAnimationOptions(QChart::NoAnimation);
-    chart->legend()->setVisible(spec.legend);
+    chart->legend()->setVisible(grafico.legend);
     chart->legend()->setAlignment(Qt::AlignBottom);
-    if (spec.kind == ChartSpec::Kind::Pie) {
+    if (grafico.kind == ChartSpec::Kind::Pie) {
         auto* pie = new QPieSeries;
-        if (!spec.series.empty()) {
-            const ChartSeries& s = spec.series.front();
+        if (!grafico.series.empty()) {
+            const ChartSeries& s = grafico.series.front();
             pie->setName(s.name);
-            for (int i = 0; i < spec.categories.size() && size_t(i) < s.values.size(); ++i) {
-                QPieSlice* slice = pie->append(spec.categories[i], plotValue(s.values[size_t(i)]));
+            for (int i = 0; i < grafico.categories.size() && size_t(i) < s.values.size(); ++i) {
+                QPieSlice* slice = pie->append(grafico.categories[i], plotValue(s.values[size_t(i)]));
                 slice->setLabelVisible(true);
             }
         }
@@ -78,16 +78,16 @@ QChart* buildChart(const ChartSpec& spec)
         return chart;
     }
     auto* bars = new QBarSeries;
-    for (const ChartSeries& s : spec.series) {
+    for (const ChartSeries& s : grafico.series) {
         auto* set = new QBarSet(s.name);
-        for (size_t i = 0; i < size_t(spec.categories.size()); ++i)
+        for (size_t i = 0; i < size_t(grafico.categories.size()); ++i)
             set->append(i < s.values.size() ? plotValue(s.values[i]) : 0.0);
         bars->append(set);
     }
     chart->addSeries(bars);   // the theme colours the sets here
     const auto sets = bars->barSets();
-    for (size_t i = 0; i < spec.series.size() && i < size_t(sets.size()); ++i) {
-        const ChartSeries& s = spec.series[i];
+    for (size_t i = 0; i < grafico.series.size() && i < size_t(sets.size()); ++i) {
+        const ChartSeries& s = grafico.series[i];
         QBarSet* set = sets[qsizetype(i)];
         QColor c = s.color.isValid() ? s.color : set->color();
         c.setAlpha(s.alpha);
@@ -100,12 +100,12 @@ QChart* buildChart(const ChartSpec& spec)
         }
     }
     auto* ax = new QBarCategoryAxis;
-    ax->append(spec.categories);
-    ax->setTitleText(spec.axisXTitle);
+    ax->append(grafico.categories);
+    ax->setTitleText(grafico.axisXTitle);
     chart->addAxis(ax, Qt::AlignBottom);
     bars->attachAxis(ax);
     auto* ay = new QValueAxis;
-    ay->setTitleText(spec.axisYTitle);
+    ay->setTitleText(grafico.axisYTitle);
     ay->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(ay, Qt::AlignLeft);
     bars->attachAxis(ay);
@@ -113,10 +113,10 @@ QChart* buildChart(const ChartSpec& spec)
     return chart;
 }
 
-QImage renderChart(const ChartSpec& spec, QSize pixels)
+QImage renderChart(const ChartSpec& grafico, QSize pixels)
 {
     QGraphicsScene scene;
-    QChart* chart = buildChart(spec);
+    QChart* chart = buildChart(grafico);
     scene.addItem(chart);   // the scene owns it
     chart->setGeometry(QRectF(QPointF(0, 0), QSizeF(pixels)));
     scene.setSceneRect(QRectF(QPointF(0, 0), QSizeF(pixels)));
@@ -129,7 +129,7 @@ QImage renderChart(const ChartSpec& spec, QSize pixels)
     return img;
 }
 
-ChartWidget::ChartWidget(const ChartSpec& spec, QWidget* parent)
+ChartWidget::ChartWidget(const ChartSpec& grafico, QWidget* parent)
     : QWidget(parent)
 {
     auto* lay = new QVBoxLayout(this);
@@ -137,13 +137,13 @@ ChartWidget::ChartWidget(const ChartSpec& spec, QWidget* parent)
     view_ = new QChartView(this);
     view_->setRenderHint(QPainter::Antialiasing);
     lay->addWidget(view_);
-    setSpec(spec);
+    setSpec(grafico);
 }
 
-void ChartWidget::setSpec(const ChartSpec& spec)
+void ChartWidget::setSpec(const ChartSpec& grafico)
 {
     QChart* old = view_->chart();
-    QChart* chart = buildChart(spec);
+    QChart* chart = buildChart(grafico);
     view_->setChart(chart);
     delete old;
     connectLegend(chart);

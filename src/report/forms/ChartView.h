@@ -12,17 +12,17 @@ class QChartView;
 namespace tavrin::report {
 
 // Builds the chart (the caller owns it).
-QChart* buildChart(const ChartSpec& spec);
+QChart* buildChart(const ChartSpec& grafico);
 
 // The chart as a picture of the given size in pixels (works offscreen).
-QImage renderChart(const ChartSpec& spec, QSize pixels);
+QImage renderChart(const ChartSpec& grafico, QSize pixels);
 
 // A chart widget whose legend entries toggle their series.
 class ChartWidget : public QWidget {
     Q_OBJECT
 public:
-    explicit ChartWidget(const ChartSpec& spec, QWidget* parent = nullptr);
-    void setSpec(const ChartSpec& spec);
+    explicit ChartWidget(const ChartSpec& grafico, QWidget* parent = nullptr);
+    void setSpec(const ChartSpec& grafico);
     QChart* chart() const;
     // Shows or hides a series as a click on its legend entry does.
     void toggleSeries(int index);
