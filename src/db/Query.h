@@ -1,0 +1,103 @@
+#pragma once
+// A plain query object, reusable the way the forms use one: clear the text,
+// set it, bind the parameters, open (rows) or exec (command).
+//
+//   Query q(db);                       // or Query q(db, &transaction)
+//   q.setSql("select CODIGO, NOME from TBFORNEC where CPFCNPJ = :doc");
+//   q.bind("doc", cnpj);
+//   q.open();
+//   for (; !q.eof(); q.next()) use(q.field("NOME").asString());
+//
+// Parameters: ":name" markers (bound by name; a name may repeat) or '?'
+// markers (bound by position from 0). Markers inside string literals,
+// quoted names and comments are left alone. Every value travels as a bound
+// parameter; money as scaled integers.
+//
+// PSQL bodies (EXECUTE BLOCK, procedures) use ":variable" themselves: run
+// them with Database::executeRaw or runScript, not through a Query.
+//
+// Without a transaction each open/exec runs in its own short transaction,
+// committed at once (rolled back on error). open() reads every row into
+// memory, so the query stays usable after that transaction ends.
+#include "db/Database.h"
+
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace tavrin::db {
+
+// Description of a result column.
+struct Column {
+    QString name;        // alias or column name, as the server gives it (upper case unless quoted)
+    QString relation;    // table of the column, when it is one
+    int sqlType = 0;     // Firebird SQL_* type code, without the null bit
+    int subType = 0;     // blob sub type
+    int scale = 0;       // negative for NUMERIC/DECIMAL
+    int length = 0;      // characters for CHAR/VARCHAR, bytes otherwise
+    bool nullable = true;
+};
+
+class Query {
+public:
+    explicit Query(Database& db, Transaction* transaction = nullptr);
+    ~Query();
+
+    void clear();                       // empties the text, parameters and rows
+    void setSql(const QString& sql);    // clear() and set
+    void add(const QString& line);      // appends a line to the text
+    const QString& sql() const { return sql_; }
+    void setTransaction(Transaction* t) { transaction_ = t; }
+    // Keeps the statement prepared between runs of the same text (for one
+    // statement run many times in a loop). Off by default: a prepared
+    // statement holds its tables against schema changes until the text is
+    // changed or the query destroyed.
+    void setKeepPrepared(bool keep);
+
+    Query& bind(const QString& name, const Value& v);
+    Query& bind(int position, const Value& v);
+    Query& bind(const Params& params);
+
+    void open();         // runs a select and reads its rows
+    int exec();          // runs a command; answers the rows affected
+    void close();        // forgets the rows, keeps text and parameters
+    bool active() const { return active_; }
+
+    bool eof() const { return !active_ || row_ >= rows_.size(); }
+    bool bof() const { return row_ == 0; }
+    void first() { row_ = 0; }
+    void next() { if (row_ < rows_.size()) ++row_; }
+    int recordCount() const { return static_cast<int>(rows_.size()); }
+    bool isEmpty() const { return rows_.empty(); }
+
+    // Field of the current row, by name (case-insensitive) or position.
+    // Throws DbError for an unknown name; a past-the-end row reads null.
+    const Value& field(const QString& name) const;
+    const Value& field(int index) const;
+    int fieldIndex(const QString& name) const;   // -1 when absent
+    bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
+    const std::vector<Column>& columns() const { return columns_; }
+    const std::vector<std::vector<Value>>& rows() const { return rows_; }
+
+private:
+    int run();
+
+    struct Prepared;
+    Database& db_;
+    Transaction* transaction_;
+    std::unique_ptr<Prepared> prepared_;
+    bool keepPrepared_ = false;
+    QString sql_;
+    std::vector<std::pair<QString, Value>> named_;
+    std::vector<std::pair<int, Value>> positional_;
+    std::vector<Column> columns_;
+    std::vector<std::vector<Value>> rows_;
+    std::size_t row_ = 0;
+    bool active_ = false;
+};
+
+// Converts ":name" markers to '?' and lists the names in order (string
+// literals, quoted names and comments are left alone; "::" is kept).
+QString convertNamedParams(const QString& sql, QStringList* names);
+
+} // namespace tavrin::db

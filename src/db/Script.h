@@ -1,0 +1,30 @@
+#pragma once
+// Running SQL scripts against a database.
+//
+// runScript: a text of many statements in isql syntax: statements end with
+// ';' (or the terminator set by "SET TERM x ;", for triggers and
+// procedures), "--" and "/* */" comments are skipped, string literals and
+// quoted names are never split. Each statement runs and is committed at
+// once, so DDL is usable by the statements that follow. "COMMIT" and
+// "COMMIT WORK" are accepted (nothing to do); "SET SQL DIALECT", "SET NAMES"
+// and other isql-only SET commands are skipped. On error nothing further
+// runs and a DbError is thrown whose message names the failing statement.
+//
+// runScriptLines: the reference script files: plain text, one SQL statement
+// per line (an ending ';' is dropped, blank lines are skipped).
+#include <QString>
+#include <QStringList>
+
+namespace tavrin::db {
+
+class Database;
+
+// The statements of an isql-style script, in order, without terminators.
+QStringList splitScript(const QString& script);
+
+// Runs every statement; answers how many ran.
+int runScript(Database& db, const QString& script);
+int runScriptFile(Database& db, const QString& path);
+int runScriptLines(Database& db, const QString& text);
+
+} // namespace tavrin::db

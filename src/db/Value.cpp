@@ -1,0 +1,145 @@
+#include "db/Value.h"
+
+#include <cmath>
+
+namespace tavrin::db {
+
+Value::Value(QDate v) {
+    if (v.isValid()) { type_ = Type::Date; dt_ = QDateTime(v, QTime(0, 0)); }
+}
+Value::Value(QTime v) {
+    if (v.isValid()) { type_ = Type::Time; dt_ = QDateTime(QDate(1900, 1, 1), v); }
+}
+Value::Value(const QDateTime& v) {
+    if (v.isValid()) { type_ = Type::DateTime; dt_ = v; }
+}
+Value Value::bytes(const QByteArray& b) {
+    Value v;
+    v.type_ = Type::Bytes;
+    v.b_ = b;
+    return v;
+}
+
+QString Value::asString() const {
+    switch (type_) {
+    case Type::Null: return {};
+    case Type::Integer: return QString::number(i_);
+    case Type::Money: return Currency::fromRaw(i_).toPlainString(2);
+    case Type::Text: return s_;
+    case Type::Date: return dt_.date().toString(u"dd/MM/yyyy");
+    case Type::Time: return dt_.time().toString(u"HH:mm:ss");
+    case Type::DateTime:
+        return dt_.time() == QTime(0, 0) ? dt_.date().toString(u"dd/MM/yyyy")
+                                         : dt_.toString(u"dd/MM/yyyy HH:mm:ss");
+    case Type::Double: return QString::number(d_, 'g', 15);
+    case Type::Boolean: return i_ ? QStringLiteral("True") : QStringLiteral("False");
+    case Type::Bytes: return QString::fromUtf8(b_);
+    }
+    return {};
+}
+
+std::int64_t Value::asInteger() const {
+    switch (type_) {
+    case Type::Integer: case Type::Boolean: return i_;
+    case Type::Money: return Currency::fromRaw(i_).truncatedUnits();
+    case Type::Double: return static_cast<std::int64_t>(std::llround(d_));
+    case Type::Text: return s_.trimmed().toLongLong();
+    default: return 0;
+    }
+}
+
+Currency Value::asCurrency() const {
+    switch (type_) {
+    case Type::Money: return Currency::fromRaw(i_);
+    case Type::Integer: return Currency::fromUnits(i_);
+    case Type::Text: return Currency::parse(s_).value_or(Currency());
+    case Type::Double:
+        // Only figures computed in floating point by the database (FLOAT or
+        // DOUBLE PRECISION columns) come here; round them to four places.
+        return Currency::fromRaw(static_cast<std::int64_t>(std::llround(d_ * Currency::kScale)));
+    default: return Currency();
+    }
+}
+
+double Value::asDouble() const {
+    switch (type_) {
+    case Type::Double: return d_;
+    case Type::Integer: case Type::Boolean: return static_cast<double>(i_);
+    case Type::Money: return static_cast<double>(i_) / Currency::kScale;
+    case Type::Text: return s_.trimmed().toDouble();
+    default: return 0;
+    }
+}
+
+bool Value::asBool() const {
+    switch (type_) {
+    case Type::Boolean: case Type::Integer: case Type::Money: return i_ != 0;
+    case Type::Text: {
+        const QString t = s_.trimmed().toUpper();
+        return t == u"S" || t == u"T" || t == u"1" || t == u"TRUE" || t == u"SIM";
+    }
+    default: return false;
+    }
+}
+
+QDate Value::asDate() const {
+    switch (type_) {
+    case Type::Date: case Type::DateTime: return dt_.date();
+    case Type::Text: {
+        const QString t = s_.trimmed();
+        const QDate d = QDate::fromString(t, u"dd/MM/yyyy");
+        return d.isValid() ? d : QDate::fromString(t, Qt::ISODate);
+    }
+    default: return {};
+    }
+}
+
+QTime Value::asTime() const {
+    return (type_ == Type::Time || type_ == Type::DateTime) ? dt_.time() : QTime();
+}
+
+QDateTime Value::asDateTime() const {
+    switch (type_) {
+    case Type::Date: case Type::DateTime: case Type::Time: return dt_;
+    default: return {};
+    }
+}
+
+QByteArray Value::asBytes() const {
+    return type_ == Type::Bytes ? b_ : asString().toUtf8();
+}
+
+bool Value::operator==(const Value& o) const {
+    if (type_ == Type::Null || o.type_ == Type::Null) return type_ == o.type_;
+    const bool numA = type_ == Type::Integer || type_ == Type::Money;
+    const bool numB = o.type_ == Type::Integer || o.type_ == Type::Money;
+    if (numA && numB) return type_ == o.type_ ? i_ == o.i_ : asCurrency() == o.asCurrency();
+    if (type_ != o.type_) return false;
+    switch (type_) {
+    case Type::Text: return s_ == o.s_;
+    case Type::Double: return d_ == o.d_;
+    case Type::Bytes: return b_ == o.b_;
+    case Type::Date: case Type::Time: case Type::DateTime: return dt_ == o.dt_;
+    default: return i_ == o.i_;
+    }
+}
+
+int Value::compare(const Value& a, const Value& b, bool caseInsensitive) {
+    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
+    auto sign = [](auto x, auto y) { return x < y ? -1 : (y < x ? 1 : 0); };
+    switch (a.type_) {
+    case Type::Integer: case Type::Money: case Type::Boolean:
+        if (b.type_ == Type::Double) return sign(a.asDouble(), b.d_);
+        if (a.type_ == b.type_) return sign(a.i_, b.i_);
+        return sign(a.asCurrency().raw(), b.asCurrency().raw());
+    case Type::Double: return sign(a.d_, b.asDouble());
+    case Type::Date: case Type::Time: case Type::DateTime: return sign(a.dt_, b.asDateTime());
+    default: {
+        const int c = QString::compare(a.asString(), b.asString(),
+                                       caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    }
+}
+
+} // namespace tavrin::db

@@ -1,0 +1,80 @@
+#pragma once
+// One database value as the rest of the program sees it: null, an integer,
+// an exact money amount (Currency, never a double), text, a date, a time, a
+// timestamp, a floating number, a Boolean or raw bytes (binary blobs).
+//
+// Reading follows what the forms expect from a null: asString() gives "",
+// asInteger() and asCurrency() give 0, asDate() an invalid QDate; isNull()
+// tells a null apart.
+//   Value v = q.field("VALOR");  Currency c = v.asCurrency();
+#include "core/Currency.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+#include <cstdint>
+
+namespace tavrin::db {
+
+class Value {
+public:
+    enum class Type { Null, Integer, Money, Text, Date, Time, DateTime, Double, Boolean, Bytes };
+
+    Value() = default;
+    Value(int v) : type_(Type::Integer), i_(v) {}
+    Value(unsigned v) : type_(Type::Integer), i_(v) {}
+    Value(long v) : type_(Type::Integer), i_(static_cast<std::int64_t>(v)) {}
+    Value(long long v) : type_(Type::Integer), i_(static_cast<std::int64_t>(v)) {}
+    Value(unsigned long v) : type_(Type::Integer), i_(static_cast<std::int64_t>(v)) {}
+    // A single character is text ('S', 'N'), never its code.
+    Value(char c) : type_(Type::Text), s_(QChar::fromLatin1(c)) {}
+    Value(QChar c) : type_(Type::Text), s_(c) {}
+    Value(Currency v) : type_(Type::Money), i_(v.raw()) {}
+    Value(const QString& v) : type_(Type::Text), s_(v) {}
+    Value(const char* v) : type_(Type::Text), s_(QString::fromUtf8(v)) {}
+    Value(const char16_t* v) : type_(Type::Text), s_(QString::fromUtf16(v)) {}
+    Value(QDate v);
+    Value(QTime v);
+    Value(const QDateTime& v);
+    Value(double v) : type_(Type::Double), d_(v) {}
+    Value(bool v) : type_(Type::Boolean), i_(v ? 1 : 0) {}
+    static Value bytes(const QByteArray& b);
+    static Value null() { return Value(); }
+
+    Type type() const { return type_; }
+    bool isNull() const { return type_ == Type::Null; }
+
+    // Conversions; a null gives the empty text, zero, an invalid date.
+    // Money reads as plain "1234.56" text (use asCurrency().format() for
+    // display); dates as "dd/MM/yyyy".
+    QString asString() const;
+    std::int64_t asInteger() const;
+    int asInt() const { return static_cast<int>(asInteger()); }
+    Currency asCurrency() const;
+    double asDouble() const;      // for non-money figures only
+    bool asBool() const;          // 'S'/'T'/'1'/"TRUE" texts count as true
+    QDate asDate() const;         // texts "dd/MM/yyyy" or "yyyy-MM-dd" are read too
+    QTime asTime() const;
+    QDateTime asDateTime() const;
+    QByteArray asBytes() const;
+
+    // Same type and same value (a null equals only a null). Integer and
+    // money compare by amount.
+    bool operator==(const Value& o) const;
+    bool operator!=(const Value& o) const { return !(*this == o); }
+    // Ordering for index orders: nulls first, then by value; texts compare
+    // as stored.
+    static int compare(const Value& a, const Value& b, bool caseInsensitive = false);
+
+private:
+    Type type_ = Type::Null;
+    std::int64_t i_ = 0;   // Integer, Money (raw ten-thousandths), Boolean
+    double d_ = 0;
+    QString s_;
+    QByteArray b_;
+    QDateTime dt_;         // Date, Time (on 1900-01-01) and DateTime
+};
+
+} // namespace tavrin::db

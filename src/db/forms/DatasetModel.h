@@ -1,0 +1,62 @@
+#pragma once
+// Grid support over a Dataset: a table model with one column per visible
+// field (header = display label, text = display format applied), rows with
+// an odd record number painted light blue (#E6F2FF) and the others in the
+// window colour, Boolean and pick columns (Field::checkBox) as check boxes
+// that the user can tick; and a delegate that paints the selected cell grey
+// (#808080) with black text.
+//
+//   DatasetModel model(ds);  view->setModel(&model);
+//   view->setItemDelegate(new GridDelegate(view));
+#include "db/Dataset.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QStyledItemDelegate>
+
+namespace tavrin::db {
+
+class DatasetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    static inline const QColor kOddRowColor{0xE6, 0xF2, 0xFF};
+
+    explicit DatasetModel(Dataset& dataset, QObject* parent = nullptr);
+    ~DatasetModel() override;
+
+    Dataset& dataset() const { return ds_; }
+    // Field index in the dataset of a model column; -1 when out of range.
+    int fieldOfColumn(int column) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Ticking a check-box cell edits and posts that row.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+signals:
+    // The dataset's current record moved (0-based row).
+    void currentRowChanged(int row);
+
+private:
+    void rebuildColumns();
+    bool isChecked(const Field& f, const Value& v) const;
+
+    Dataset& ds_;
+    int listener_ = 0;
+    std::vector<int> columns_;
+};
+
+class GridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    static inline const QColor kSelectedColor{0x80, 0x80, 0x80};
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+};
+
+} // namespace tavrin::db

@@ -1,0 +1,76 @@
+#include "db/forms/DatasetModel.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+using namespace tavrin;
+using namespace tavrin::db;
+
+namespace {
+
+struct ExposedDelegate : GridDelegate {
+    using GridDelegate::GridDelegate;
+    using GridDelegate::initStyleOption;
+};
+
+} // namespace
+
+TEST(DatasetModel, GridColoursFormatsAndPickColumns) {
+    int argc = 1;
+    char name[] = "db_forms_tests";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+
+    Dataset ds(QStringLiteral("cdsLista"));
+    ds.addField(QStringLiteral("CODIGO"), FieldType::Integer).setLabel(QStringLiteral("Código"));
+    ds.addField(QStringLiteral("VALOR"), FieldType::Currency).setLabel(QStringLiteral("Valor"));
+    ds.addField(QStringLiteral("INTERNO"), FieldType::Integer).setVisible(false);
+    ds.addField(QStringLiteral("SEL"), FieldType::String, 1).setCheckBox();
+    ds.addField(QStringLiteral("DATA"), FieldType::Date);
+    ds.createDataset();
+    for (int i = 1; i <= 3; ++i) {
+        ds.append();
+        ds.setValue(QStringLiteral("CODIGO"), i);
+        ds.setValue(QStringLiteral("VALOR"), Currency::fromCents(123456 * i));
+        ds.setValue(QStringLiteral("SEL"), i == 2 ? "S" : "N");
+        ds.setValue(QStringLiteral("DATA"), QDate(2021, 3, i));
+        ds.post();
+    }
+    DatasetModel m(ds);
+    ASSERT_EQ(m.columnCount(), 4);   // INTERNO hidden
+    EXPECT_EQ(m.rowCount(), 3);
+    EXPECT_EQ(m.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Código"));
+    EXPECT_EQ(m.headerData(2, Qt::Horizontal).toString(), QStringLiteral("SEL"));
+    EXPECT_EQ(m.data(m.index(0, 1)).toString(), QStringLiteral("1.234,56"));
+    EXPECT_EQ(m.data(m.index(2, 3)).toString(), QStringLiteral("03/03/2021"));
+    EXPECT_EQ(m.data(m.index(0, 1), Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+
+    // Odd record numbers (1 and 3) painted #E6F2FF, the others left to the window colour.
+    EXPECT_EQ(m.data(m.index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(0xE6, 0xF2, 0xFF));
+    EXPECT_FALSE(m.data(m.index(1, 0), Qt::BackgroundRole).isValid());
+    EXPECT_EQ(m.data(m.index(2, 0), Qt::BackgroundRole).value<QColor>(), QColor(0xE6, 0xF2, 0xFF));
+
+    // The pick column is a check box; ticking it writes "S" into the row.
+    EXPECT_TRUE(m.flags(m.index(0, 2)) & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(m.flags(m.index(0, 1)) & Qt::ItemIsUserCheckable);
+    EXPECT_EQ(m.data(m.index(1, 2), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    EXPECT_EQ(m.data(m.index(0, 2), Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    EXPECT_FALSE(m.data(m.index(0, 2)).isValid());
+    ASSERT_TRUE(m.setData(m.index(0, 2), int(Qt::Checked), Qt::CheckStateRole));
+    ds.first();
+    EXPECT_EQ(ds.value(QStringLiteral("SEL")).asString(), QStringLiteral("S"));
+
+    // New rows reach the grid.
+    ds.append();
+    ds.setValue(QStringLiteral("CODIGO"), 4);
+    ds.post();
+    EXPECT_EQ(m.rowCount(), 4);
+
+    // The selected cell: grey with black text.
+    ExposedDelegate d;
+    QStyleOptionViewItem opt;
+    opt.state |= QStyle::State_Selected;
+    d.initStyleOption(&opt, m.index(0, 0));
+    EXPECT_EQ(opt.palette.color(QPalette::Highlight), QColor(0x80, 0x80, 0x80));
+    EXPECT_EQ(opt.palette.color(QPalette::HighlightedText), QColor(Qt::black));
+}
