@@ -15,28 +15,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "PdfTools.h"
+
 using namespace tavrin;
 using namespace tavrin::report;
 
 namespace {
-
-QString pdfText(const QString& path)
-{
-    QProcess p;
-    p.start("pdftotext", {"-enc", "UTF-8", path, "-"});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int pdfPages(const QString& path)
-{
-    QProcess p;
-    p.start("pdfinfo", {path});
-    p.waitForFinished(30000);
-    for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
-        if (l.startsWith("Pages:")) return l.mid(6).trimmed().toInt();
-    return -1;
-}
 
 class Lista : public FramedReport {
 public:
