@@ -1,20 +1,85 @@
 #include "core/Contexto.h"
+#include "core/Interaction.h"
 #include "core/forms/QtInteraction.h"
+#include "shell/Acesso.h"
+#include "shell/Bancos.h"
+#include "shell/Inicio.h"
+#include "shell/InstanciaUnica.h"
+#include "shell/Login.h"
+#include "shell/PrimeiraInstalacao.h"
+#include "shell/forms/FrmEspera.h"
+#include "shell/forms/FrmPrincipal.h"
+#include "shell/forms/FrmSenha.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QDate>
+#include <QDesktopServices>
+#include <QScreen>
+#include <QUrl>
+
+using namespace tavrin;
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(tavrin::kTituloAplicacao);
-    tavrin::QtInteraction interaction;
-    tavrin::setInteraction(&interaction);
-    tavrin::ctx().iniciar();
+    QApplication::setApplicationName(kTituloAplicacao);
+    QtInteraction interaction;
+    setInteraction(&interaction);
+    ctx().iniciar();
+    // A data folder other than the program's (a server installation, tests).
+    if (const QString pasta = qEnvironmentVariable("TAVRIN_PASTA"); !pasta.isEmpty())
+        ctx().PastaPrograma = comBarraFinal(pasta);
 
-    QMainWindow window;
-    window.setWindowTitle(tavrin::kTituloAplicacao);
-    window.resize(1024, 700);
-    window.show();
-    return app.exec();
+    InstanciaUnica instancia(QStringLiteral("tavrin-") + kTituloAplicacao);
+    if (!instancia.tornarPrincipal()) {
+        ui().message(kCaptionEmExecucao, kMsgEmExecucao, MsgIcon::None);
+        return 0;
+    }
+
+    FrmPrincipal principal;
+    // A later start asks for this window: the main one, or the login (or
+    // any modal window) still in front of it.
+    QObject::connect(&instancia, &InstanciaUnica::ativacaoSolicitada, &principal, [&principal] {
+        QWidget* janela = QApplication::activeModalWidget();
+        if (!janela)
+            janela = &principal;
+        if (!janela->isVisible())
+            return;
+        if (janela->isMinimized())
+            janela->showNormal();
+        janela->raise();
+        janela->activateWindow();
+    });
+
+    ctx().TerminalService = LerTerminalService();
+    ctx().ServidorBanco.clear();
+    ctx().LoginConfirmado = false;
+
+    if (InstalacaoAusente() && !ExecutarPrimeiraInstalacao())
+        return 0;
+    if (!VerificarVersao([](const QString& pagina) { QDesktopServices::openUrl(QUrl(pagina)); }))
+        return 0;
+
+    {
+        BancoAcesso().disconnect();
+        ModuloAcesso acesso(BancoAcesso());
+        FrmSenha login(acesso);
+        login.definirCpf(CpfDaLinhaDeComando(QCoreApplication::arguments()));
+        if (login.exec() != QDialog::Accepted || !ctx().LoginConfirmado)
+            return 0;
+    }
+
+    if (!CarregarSessao(BancoAno(), QDate::currentDate(), CallbackEspera()))
+        return 0;
+
+    interaction.setParent(&principal);
+    principal.atualizarTela();
+    if (const QScreen* tela = QGuiApplication::primaryScreen())
+        principal.setGeometry(tela->availableGeometry());
+    principal.showMaximized();
+    const int r = app.exec();
+    interaction.setParent(nullptr);
+    BancoAno().disconnect();
+    BancoAcesso().disconnect();
+    return r;
 }

@@ -5,6 +5,7 @@
 #include "shell/Bancos.h"
 #include "shell/BancoAno.h"
 #include "shell/GruposTrabalho.h"
+#include "shell/Inicio.h"
 #include "shell/Login.h"
 #include "shell/Mudanca.h"
 #include "shell/Paineis.h"
@@ -260,4 +261,29 @@ TEST_F(Instalacao, WorkGroupsOfTheOperator)
         EXPECT_EQ(ctx().UnidadeGestora, "201001");
         EXPECT_EQ(PaineisStatus(ctx()).at(5), "0 - PREFEITURA");
     }
+}
+
+TEST_F(Instalacao, ReloadAfterAChangeAndSessionFailuresEndTheProgram)
+{
+    db::Database y;
+    y.connect(pasta.path() + "Dados/01/2021/DBKVEL.FDB");
+    y.execute("update TBNOTAS set MM = '07'");
+    ctx().CompetenciaAtual = "012021";
+    ctx().GruposTrabalhoOperador = "";
+    {
+        test::ScriptedInteraction s;
+        ASSERT_TRUE(RecarregarContexto(y));
+        EXPECT_EQ(ctx().CompetenciaAtual, "072021");
+        EXPECT_EQ(CompetenciaArmazenada(y), std::make_pair(QString("07"), QString("2021")));
+    }
+    {
+        test::ScriptedInteraction s;
+        ctx().GruposTrabalhoOperador = "0) or (1=1";
+        EXPECT_FALSE(RecarregarContexto(y));
+        EXPECT_EQ(s.messages(), QStringList{kMsgGruposInvalidos});
+    }
+    // A database that is not open: no exception escapes, the program ends.
+    db::Database fechado;
+    EXPECT_FALSE(CarregarSessao(fechado, QDate::currentDate()));
+    EXPECT_FALSE(RecarregarContexto(fechado));
 }

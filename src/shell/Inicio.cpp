@@ -1,0 +1,60 @@
+#include "shell/Inicio.h"
+
+#include "core/ConfigFiles.h"
+#include "core/Contexto.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "shell/Sessao.h"
+
+#include <exception>
+
+namespace tavrin {
+
+bool LerTerminalService()
+{
+    const auto linha = lerPrimeiraLinha(ctx().caminhoPrograma(QStringLiteral("Config\\TS.ini")));
+    return linha && linha->trimmed().toUpper() == u"TRUE";
+}
+
+bool CarregarSessao(db::Database& banco, const QDate& hoje, const std::function<void(bool)>& espera)
+{
+    try {
+        return PrepararBancoAno(banco, hoje, espera) && CarregarGrupoTrabalho(banco);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool RecarregarContexto(db::Database& banco)
+{
+    try {
+        if (!CarregarGrupoTrabalho(banco))
+            return false;
+        LerControleAno(banco);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool PodeMudarCompetencia(int nivel)
+{
+    return nivel == 1 || nivel == 2 || nivel == 3 || nivel == 5 || nivel == 7;
+}
+
+std::pair<QString, QString> CompetenciaArmazenada(db::Database& banco)
+{
+    db::Query q(banco);
+    q.setSql(QStringLiteral("select MM, AA from TBNOTAS"));
+    q.open();
+    if (q.eof())
+        return {};
+    return {q.field("MM").asString().trimmed(), q.field("AA").asString().trimmed()};
+}
+
+QString CaptionBarraPrincipal()
+{
+    return QStringLiteral("KVEL2021 - Dazorez uz Avadararodizo Derorav (V") + ctx().VersaoSistema + u')';
+}
+
+} // namespace tavrin

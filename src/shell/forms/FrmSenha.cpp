@@ -1,0 +1,283 @@
+#include "shell/forms/FrmSenha.h"
+
+#include "core/Contexto.h"
+#include "shell/Bancos.h"
+#include "shell/forms/EnterAvanca.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainterPath>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QGuiApplication>
+#include <QRegion>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <exception>
+
+namespace tavrin {
+
+namespace {
+
+// Passwords echo as '*'.
+class EstiloSenha : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* retorno) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return u'*';
+        return QProxyStyle::styleHint(hint, option, widget, retorno);
+    }
+};
+
+QPushButton* botao(const QString& texto, QWidget* pai)
+{
+    auto* b = new QPushButton(texto, pai);
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+FrmSenha::FrmSenha(ModuloAcesso& acesso, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), processo_(acesso)
+{
+    setObjectName(QStringLiteral("FrmSenha"));
+    setWindowTitle(kCaptionLogin);
+    ctx().UsuarioSemCpf.clear();
+
+    auto* moldura = new QFrame(this);
+    moldura->setObjectName(QStringLiteral("moldura"));
+    moldura->setStyleSheet(QStringLiteral("#moldura { background: #E8EEF6; border: 2px solid #3A5F8F; border-radius: 10px; }"));
+    auto* externo = new QVBoxLayout(this);
+    externo->setContentsMargins(0, 0, 0, 0);
+    externo->addWidget(moldura);
+
+    auto* cabecalho = new QLabel(processo_.cabecalho(), moldura);
+    QFont fc = cabecalho->font();
+    fc.setBold(true);
+    fc.setPointSize(fc.pointSize() + 4);
+    cabecalho->setFont(fc);
+    cabecalho->setAlignment(Qt::AlignCenter);
+    auto* titulo = new QLabel(kCaptionLogin, moldura);
+    titulo->setAlignment(Qt::AlignCenter);
+
+    cpf_ = new QLineEdit(moldura);
+    cpf_->setObjectName(QStringLiteral("edCpf"));
+    cpf_->setInputMask(QStringLiteral("999.999.999-99;_"));
+    senha_ = new QLineEdit(moldura);
+    senha_->setObjectName(QStringLiteral("edSenha"));
+    senha_->setMaxLength(11);
+    // The echo character is taken from the style when the echo mode is set.
+    auto* estilo = new EstiloSenha;
+    estilo->setParent(senha_);
+    senha_->setStyle(estilo);
+    senha_->setEchoMode(QLineEdit::Password);
+    ok_ = botao(QStringLiteral("OK"), moldura);
+
+    unidades_ = new QComboBox(moldura);
+    unidades_->setObjectName(QStringLiteral("cbAlias"));
+    unidades_->setEditable(false);
+    unidades_->setMinimumWidth(320);
+    abrir_ = botao(QStringLiteral("Abrir"), moldura);
+    abrir_->setObjectName(QStringLiteral("btnAlias"));
+    caminho_ = new QLabel(processo_.rotuloCaminho(), moldura);
+    caminho_->setObjectName(QStringLiteral("lblCaminho"));
+
+    cadSenhas_ = botao(QStringLiteral("Cadastro de Senhas"), moldura);
+    cadUnidade_ = botao(QStringLiteral("Cadastro de Unidade"), moldura);
+    entidades_ = botao(QStringLiteral("Entidades/Exercício"), moldura);
+    fechar_ = botao(QStringLiteral("Fechar"), moldura);
+
+    auto* grade = new QGridLayout;
+    grade->addWidget(new QLabel(QStringLiteral("CPF"), moldura), 0, 0);
+    grade->addWidget(cpf_, 0, 1);
+    grade->addWidget(new QLabel(QStringLiteral("Senha"), moldura), 1, 0);
+    grade->addWidget(senha_, 1, 1);
+    grade->addWidget(ok_, 1, 2);
+    grade->addWidget(new QLabel(QStringLiteral("Unidade de Trabalho"), moldura), 2, 0);
+    grade->addWidget(unidades_, 2, 1);
+    grade->addWidget(abrir_, 2, 2);
+    grade->addWidget(new QLabel(QStringLiteral("Servidor"), moldura), 3, 0);
+    grade->addWidget(caminho_, 3, 1, 1, 2);
+
+    auto* adm = new QHBoxLayout;
+    adm->addWidget(cadSenhas_);
+    adm->addWidget(cadUnidade_);
+    adm->addWidget(entidades_);
+    adm->addStretch();
+    adm->addWidget(fechar_);
+
+    auto* l = new QVBoxLayout(moldura);
+    l->setContentsMargins(24, 18, 24, 18);
+    l->addWidget(cabecalho);
+    l->addWidget(titulo);
+    l->addSpacing(10);
+    l->addLayout(grade);
+    l->addSpacing(10);
+    l->addLayout(adm);
+
+    // Enter goes from field to field; out of the password it reaches "OK".
+    setTabOrder(cpf_, senha_);
+    setTabOrder(senha_, ok_);
+    setTabOrder(ok_, unidades_);
+    setTabOrder(unidades_, abrir_);
+    EnterAvanca::aplicar(this);
+
+    // Any failure the login does not handle itself ends the program.
+    const auto guardado = [this](void (FrmSenha::*passo)()) {
+        return [this, passo] {
+            try {
+                (this->*passo)();
+            } catch (const std::exception&) {
+                reject();
+            }
+        };
+    };
+    connect(ok_, &QPushButton::clicked, this, guardado(&FrmSenha::confirmar));
+    connect(unidades_, &QComboBox::activated, this, &FrmSenha::unidadeEscolhida);
+    connect(abrir_, &QPushButton::clicked, this, guardado(&FrmSenha::abrirUnidade));
+    connect(fechar_, &QPushButton::clicked, this, &FrmSenha::fecharJanela);
+    connect(cadSenhas_, &QPushButton::clicked, this, [this] { administrar(abrirCadastroSenhas, false); });
+    connect(cadUnidade_, &QPushButton::clicked, this, [this] { administrar(abrirCadastroUnidade, false); });
+    connect(entidades_, &QPushButton::clicked, this, [this] { administrar(abrirEntidadesExercicio, true); });
+    // An operator without a CPF registers it and then enters again by CPF.
+    processo_.abrirCadastroSenhas = [this] {
+        limparCampos_ = true;
+        if (abrirCadastroSenhas)
+            abrirCadastroSenhas();
+    };
+
+    ajustarAdministrador(false);
+    unidades_->setEnabled(false);
+    abrir_->setEnabled(false);
+    cpf_->setFocus();
+    adjustSize();
+    arredondar();
+    if (const QScreen* tela = QGuiApplication::primaryScreen())
+        move(tela->availableGeometry().center() - rect().center());
+}
+
+void FrmSenha::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    arredondar();
+}
+
+void FrmSenha::arredondar()
+{
+    // Corners rounded by an ellipse 20 pixels wide and high.
+    QPainterPath contorno;
+    contorno.addRoundedRect(QRectF(rect()), 10, 10);
+    setMask(QRegion(contorno.toFillPolygon().toPolygon()));
+}
+
+void FrmSenha::definirCpf(const QString& cpf)
+{
+    if (!cpf.isEmpty())
+        cpf_->setText(cpf);
+}
+
+QString FrmSenha::cpf() const
+{
+    QString digitos;
+    for (const QChar ch : cpf_->text())
+        if (ch.isDigit())
+            digitos += ch;
+    return digitos;
+}
+
+void FrmSenha::ajustarAdministrador(bool administrador)
+{
+    cadSenhas_->setEnabled(administrador && bool(abrirCadastroSenhas));
+    cadUnidade_->setEnabled(administrador && bool(abrirCadastroUnidade));
+    entidades_->setEnabled(administrador && bool(abrirEntidadesExercicio));
+}
+
+void FrmSenha::confirmar()
+{
+    limparCampos_ = false;
+    const bool aceito = processo_.confirmar(cpf(), senha_->text());
+    if (processo_.encerrar()) {
+        reject();
+        return;
+    }
+    unidades_->clear();
+    caminho_->setText(processo_.rotuloCaminho());
+    if (!aceito) {
+        ajustarAdministrador(false);
+        unidades_->setEnabled(false);
+        abrir_->setEnabled(false);
+        if (limparCampos_) {
+            cpf_->clear();
+            senha_->clear();
+        }
+        cpf_->setFocus();
+        return;
+    }
+    ajustarAdministrador(processo_.administrador());
+    unidades_->addItems(processo_.linhasUnidades());
+    unidades_->setCurrentIndex(-1);
+    unidades_->setEnabled(true);
+    abrir_->setEnabled(true);
+    unidades_->setFocus();
+}
+
+void FrmSenha::unidadeEscolhida(int indice)
+{
+    processo_.escolherUnidade(unidades_->itemText(indice));
+    caminho_->setText(processo_.rotuloCaminho());
+    if (!processo_.unidadeEscolhida())
+        unidades_->setFocus();
+}
+
+void FrmSenha::abrirUnidade()
+{
+    if (processo_.abrirUnidade()) {
+        caminho_->setText(processo_.rotuloCaminho());
+        accept();
+        return;
+    }
+    // The choice is undone; the list stays as it was built.
+    unidades_->setCurrentIndex(-1);
+    caminho_->setText(processo_.rotuloCaminho());
+    unidades_->setFocus();
+}
+
+void FrmSenha::fecharJanela()
+{
+    BancoAno().disconnect();
+    reject();
+}
+
+void FrmSenha::administrar(const std::function<void()>& janela, bool repetirOk)
+{
+    if (!janela)
+        return;
+    janela();
+    if (repetirOk) {
+        confirmar();
+        return;
+    }
+    reiniciar();
+}
+
+void FrmSenha::reiniciar()
+{
+    ajustarAdministrador(false);
+    unidades_->clear();
+    unidades_->setEnabled(false);
+    caminho_->setText(QStringLiteral("..."));
+    abrir_->setEnabled(false);
+    cpf_->clear();
+    senha_->clear();
+    cpf_->setFocus();
+}
+
+} // namespace tavrin

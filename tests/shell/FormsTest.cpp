@@ -1,0 +1,234 @@
+#include "core/Contexto.h"
+#include "shell/Acesso.h"
+#include "shell/Bancos.h"
+#include "shell/Competencia.h"
+#include "shell/Inicio.h"
+#include "shell/Login.h"
+#include "shell/Paineis.h"
+#include "shell/PrimeiraInstalacao.h"
+#include "shell/forms/FrmMudarEntiOUComp.h"
+#include "shell/forms/FrmPrincipal.h"
+#include "shell/forms/FrmSenha.h"
+
+#include "ScriptedInteraction.h"
+#include "TempProgramFolder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace tavrin;
+
+namespace {
+
+const QString kCpfAdm = "52998224725";
+
+// A first installation, then the login window driven the way an operator
+// does it.
+class Janelas : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char nome[] = "shell_forms_tests";
+        static char* argv[] = {nome, nullptr};
+        if (!QApplication::instance())
+            new QApplication(argc, argv);
+    }
+
+    void SetUp() override
+    {
+        ctx().iniciar();
+        ctx().PastaPrograma = pasta.path();
+        test::ScriptedInteraction s;
+        s.yes().type("Ana").type("529.982.247-25").type("s3nha").type("s3nha")
+            .type("Prefeitura Municipal de Sousa").type("Sousa").choose(13).type(pasta.path() + "Dados").type("2021");
+        ASSERT_TRUE(ExecutarPrimeiraInstalacao()) << s.messages().join("|").toStdString();
+    }
+    void TearDown() override
+    {
+        BancoAno().disconnect();
+        BancoAcesso().disconnect();
+    }
+
+    // Logs in through the window; true when it was accepted.
+    bool entrar(test::ScriptedInteraction& s)
+    {
+        ModuloAcesso acesso(BancoAcesso());
+        FrmSenha login(acesso);
+        login.definirCpf(CpfDaLinhaDeComando({"tavrin", kCpfAdm}));
+        login.campoSenha()->setText("s3nha");
+        s.type("2021");
+        login.botaoOk()->click();
+        if (login.listaUnidades()->count() != 1)
+            return false;
+        emit login.listaUnidades()->activated(0);
+        login.botaoAbrir()->click();
+        return login.result() == QDialog::Accepted;
+    }
+
+    test::TempProgramFolder pasta;
+};
+
+} // namespace
+
+TEST_F(Janelas, LoginWindowOpensTheChosenUnit)
+{
+    ModuloAcesso acesso(BancoAcesso());
+    test::ScriptedInteraction s;
+    FrmSenha login(acesso);
+    login.abrirCadastroSenhas = [] {};
+    EXPECT_EQ(login.windowTitle(), "Acesso e Seleção da Unidade de Trabalho");
+    EXPECT_FALSE(login.mask().isEmpty());
+    EXPECT_FALSE(login.listaUnidades()->isEnabled());
+    EXPECT_FALSE(login.botaoAbrir()->isEnabled());
+
+    // A ten-character argument is not a CPF.
+    login.definirCpf(CpfDaLinhaDeComando({"tavrin", "5299822472"}));
+    EXPECT_EQ(login.cpf(), "");
+    login.definirCpf(CpfDaLinhaDeComando({"tavrin", kCpfAdm}));
+    EXPECT_EQ(login.cpf(), kCpfAdm);
+
+    login.campoSenha()->setText("errada");
+    login.botaoOk()->click();
+    EXPECT_EQ(s.messages(), QStringList{kMsgOperadorInvalido});
+    EXPECT_FALSE(login.listaUnidades()->isEnabled());
+
+    s.clear();
+    login.campoSenha()->setText("s3nha");
+    EXPECT_EQ(login.campoSenha()->displayText(), "*****");
+    s.type("2021");
+    login.botaoOk()->click();
+    EXPECT_TRUE(s.messages().isEmpty()) << s.messages().join("|").toStdString();
+    ASSERT_TRUE(login.listaUnidades()->isEnabled());
+    ASSERT_EQ(login.listaUnidades()->count(), 1);
+    EXPECT_EQ(login.listaUnidades()->itemText(0), "01-PREFEITURA MUNICIPAL DE SOUSA");
+    EXPECT_TRUE(login.botaoCadastroSenhas()->isEnabled());   // level 1, window available
+    EXPECT_FALSE(login.botaoCadastroUnidade()->isEnabled()); // no window yet
+
+    // Opening before a choice is refused and the window stays.
+    login.botaoAbrir()->click();
+    EXPECT_EQ(s.messages().last(), "Selecione uma unidade de trabalho!");
+    EXPECT_NE(login.result(), QDialog::Accepted);
+
+    emit login.listaUnidades()->activated(0);
+    EXPECT_EQ(login.rotuloServidor()->text(), "Acesso Local");
+    login.botaoAbrir()->click();
+    EXPECT_EQ(login.result(), QDialog::Accepted);
+    EXPECT_TRUE(ctx().LoginConfirmado);
+    EXPECT_EQ(ctx().CpfOperador, kCpfAdm);
+    EXPECT_EQ(ctx().AnoExercicio, "2021");
+    EXPECT_EQ(ctx().IdUnidadeTrabalho, "01");
+    EXPECT_EQ(ctx().DescricaoUnidadeSelecionada, "01-PREFEITURA MUNICIPAL DE SOUSA");
+    EXPECT_TRUE(BancoAno().connected());
+}
+
+TEST_F(Janelas, MainWindowShowsTheContextAndAsksBeforeClosing)
+{
+    test::ScriptedInteraction s;
+    ASSERT_TRUE(entrar(s)) << s.messages().join("|").toStdString();
+    ASSERT_TRUE(CarregarSessao(BancoAno(), QDate::currentDate())) << s.messages().join("|").toStdString();
+
+    FrmPrincipal w;
+    w.atualizarTela();
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "KVEL - Dazorez uz Avadararodizo Derorav");
+    EXPECT_EQ(w.textoExercicio(), "Exercício - 2021");
+    EXPECT_EQ(w.textoUnidade(), TextoUnidadeGrupo(ctx()));
+    const QStringList paineis = w.textosPaineis();
+    ASSERT_EQ(paineis.size(), 6);
+    EXPECT_EQ(paineis.at(0), "COMPETÊNCIA: 01/2021");
+    EXPECT_EQ(paineis.at(1), "ANA");
+    EXPECT_EQ(paineis.at(2), "ANO: 2021");
+    EXPECT_EQ(paineis.at(3), "Versão: 7.02.043");
+    EXPECT_EQ(paineis.at(4), "01-PREFEITURA MUNICIPAL DE SOUSA");
+    EXPECT_EQ(paineis.at(5), ctx().DescricaoGrupoTrabalho);
+    EXPECT_TRUE(w.acaoMudarCompetencia()->isEnabled());
+
+    // "Mudar Grupo de Trabalho" reloads and refills.
+    ctx().CompetenciaAtual = "092021";
+    w.acaoMudarGrupo()->trigger();
+    EXPECT_EQ(w.textosPaineis().at(0), "COMPETÊNCIA: 01/2021");
+
+    ctx().NivelAcesso = 4;
+    w.atualizarTela();
+    EXPECT_FALSE(w.acaoMudarCompetencia()->isEnabled());
+
+    s.clear();
+    s.no();
+    w.acaoSair()->trigger();
+    EXPECT_TRUE(w.isVisible());
+    ASSERT_EQ(s.questions(), QStringList{kMsgSairSistema});
+    EXPECT_EQ(s.shown().back().caption, "TAVRIN");
+    s.yes();
+    w.close();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(s.pending(), 0u);
+}
+
+TEST_F(Janelas, ChangeWindowCompetenciaAndEntity)
+{
+    test::ScriptedInteraction s;
+    ASSERT_TRUE(entrar(s));
+    ASSERT_TRUE(CarregarSessao(BancoAno(), QDate::currentDate()));
+    ModuloAcesso acesso(BancoAcesso());
+    {
+        FrmMudarEntiOUComp janela(acesso, 2);
+        EXPECT_EQ(janela.windowTitle(), "KVEL - Sistema de Contabilidade ");
+        ASSERT_TRUE(janela.preparar());
+        EXPECT_EQ(janela.campoMes()->text(), "01");
+        EXPECT_EQ(janela.campoAno()->text(), "2021");
+        janela.show();
+        s.clear();
+        janela.campoMes()->setText("13");
+        janela.botaoDefinirCompetencia()->click();
+        EXPECT_EQ(s.messages(), QStringList{*ValidarCompetencia("13", "2021", "2021")});
+        EXPECT_EQ(s.shown().back().caption, "Sistema de Contabilidade");
+        EXPECT_TRUE(janela.isVisible());
+
+        // Leaving MM pads the month.
+        janela.campoMes()->setText("3");
+        emit janela.campoMes()->editingFinished();
+        EXPECT_EQ(janela.campoMes()->text(), "03");
+        s.yes();
+        janela.botaoDefinirCompetencia()->click();
+        EXPECT_EQ(janela.result(), QDialog::Accepted);
+        EXPECT_EQ(ctx().CompetenciaAtual, "032021");
+        EXPECT_EQ(CompetenciaArmazenada(BancoAno()), std::make_pair(QString("03"), QString("2021")));
+    }
+    {
+        // Mode 1: the same unit opened again through the window.
+        FrmMudarEntiOUComp janela(acesso, 1);
+        ASSERT_TRUE(janela.preparar());
+        ASSERT_EQ(janela.listaUnidades()->count(), 1);
+        janela.show();
+        s.clear();
+        janela.botaoDefinirEntidade()->click();  // nothing chosen
+        EXPECT_EQ(s.messages(), QStringList{"Selecione uma unidade de trabalho!"});
+        janela.listaUnidades()->setCurrentIndex(0);
+        janela.botaoDefinirEntidade()->click();
+        EXPECT_EQ(s.messages().last(), "Unidade de trabalho trocada com sucesso!");
+        EXPECT_EQ(janela.result(), QDialog::Accepted);
+        EXPECT_FALSE(janela.encerrar());
+        EXPECT_TRUE(BancoAno().connected());
+        EXPECT_TRUE(RecarregarContexto(BancoAno()));
+        EXPECT_EQ(ctx().CompetenciaAtual, "032021");
+    }
+    {
+        // Mode 3 cancelled: the year goes back and the open unit stays.
+        FrmMudarEntiOUComp janela(acesso, 3);
+        s.type("2020");
+        ASSERT_TRUE(janela.preparar());
+        EXPECT_EQ(ctx().AnoExercicio, "2020");
+        EXPECT_EQ(janela.listaUnidades()->count(), 0);
+        janela.show();
+        janela.reject();
+        EXPECT_FALSE(janela.encerrar());
+        EXPECT_EQ(ctx().AnoExercicio, "2021");
+        EXPECT_TRUE(BancoAno().connected());
+    }
+}
