@@ -8,6 +8,8 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include "ContextoRelatorio.h"
 #include <map>
 
 using namespace tavrin;
@@ -85,17 +87,8 @@ class Aceitacao : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ctx().NomeEntidade = "PREFEITURA MUNICIPAL DE SOUSA";
-        ctx().TituloEstado = "ESTADO DA PARAÍBA";
-        ctx().NotaRodape = "TAVRIN - Sistema de Contabilidade Pública";
-        ctx().ImprimirDataHora = false;
-        ctx().CompetenciaAtual = "052021";
-        ctx().NomeGestor = "JOSÉ GESTOR";
-        ctx().NomeContador = "MARIA CONTADORA";
-        ctx().CrcContador = "PB-001234/O";
-        ctx().ArquivoLogo.clear();
-        ctx().ArquivoAssinaturaGestor.clear();
-        ctx().ArquivoAssinaturaContador.clear();
+        contextoDeRelatorio();
+        ctx().TituloEstado = "ESTADO DA PARAÍBA";  // accented text through the PDF
     }
 };
 
@@ -153,7 +146,7 @@ TEST_F(Aceitacao, NoMovementPagesInPdf)
                                                               *Currency::parse(u"1.234,56")).prepare(), b));
     const QString ta = pdfText(a), tb = pdfText(b);
     for (const char* s : {"Relação de Empenhos", "SEM MOVIMENTAÇÃO!", "COMPETÊNCIA: 05/2021", "JOSÉ GESTOR",
-                          "MARIA CONTADORA", "CRC: PB-001234/O", "ESTADO DA PARAÍBA", "PREFEITURA MUNICIPAL DE SOUSA"})
+                          "MARIA CONTADORA", "CRC: PB-001234/O", "ESTADO DA PARAÍBA", "PREFEITURA MUNICIPAL DE TESTE"})
         EXPECT_TRUE(ta.contains(QString::fromUtf8(s))) << s;
     for (const char* s : {"Razão Mensal", "SEM MOVIMENTAÇÃO NO PERÍODO!", "Saldo da Conta R$: 1.234,56",
                           "Código: 00012 - Desc.: BANCO DO BRASIL C/C: 1234-5", "JOSÉ GESTOR", "CRC: PB-001234/O"})

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "ContextoRelatorio.h"
+
 using namespace tavrin;
 using namespace tavrin::report;
 
@@ -22,17 +24,7 @@ class PageFrameTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ctx().NomeEntidade = "PREFEITURA MUNICIPAL DE TESTE";
-        ctx().TituloEstado = "ESTADO DA PARAIBA";
-        ctx().NotaRodape = "Rodapé da entidade";
-        ctx().ImprimirDataHora = false;
-        ctx().CompetenciaAtual = "052021";
-        ctx().NomeGestor = "JOSÉ GESTOR";
-        ctx().NomeContador = "MARIA CONTADORA";
-        ctx().CrcContador = "PB-001234/O";
-        ctx().ArquivoLogo.clear();
-        ctx().ArquivoAssinaturaGestor.clear();
-        ctx().ArquivoAssinaturaContador.clear();
+        contextoDeRelatorio();
     }
     const QDateTime agora{QDate(2021, 5, 31), QTime(14, 5, 9)};
 };

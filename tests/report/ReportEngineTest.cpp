@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include "ContextoRelatorio.h"
+
 using namespace tavrin;
 using namespace tavrin::report;
 
@@ -90,11 +92,8 @@ class ReportEngine : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ctx().NomeEntidade = "PREFEITURA MUNICIPAL DE TESTE";
-        ctx().TituloEstado = "ESTADO DA PARAIBA";
+        contextoDeRelatorio();
         ctx().NotaRodape = "Nota de rodapé";
-        ctx().ImprimirDataHora = false;
-        ctx().CompetenciaAtual = "052021";
     }
 };
 

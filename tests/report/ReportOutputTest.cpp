@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "ContextoRelatorio.h"
+
 #include "PdfTools.h"
 
 using namespace tavrin;
@@ -46,12 +48,8 @@ class ReportOutput : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ctx().NomeEntidade = "PREFEITURA MUNICIPAL DE TESTE";
-        ctx().TituloEstado = "ESTADO DA PARAIBA";
-        ctx().NotaRodape = "Rodapé da entidade";
+        contextoDeRelatorio();
         ctx().ImprimirDataHora = true;
-        ctx().CompetenciaAtual = "052021";
-        ctx().ArquivoLogo.clear();
         rows = std::make_shared<MemoryRowSource>(QStringList{"DESCRICAO", "CODIGO", "VALOR"});
         rows->addRow({"IPTU", 1112, Currency::fromCents(123456789)});
         rows->addRow({"ISS", 1113, Currency::fromCents(-5050)});

@@ -10,6 +10,7 @@
 #include "shell/forms/FrmPrincipal.h"
 #include "shell/forms/FrmSenha.h"
 
+#include "InstalacaoTeste.h"
 #include "ScriptedInteraction.h"
 #include "TempProgramFolder.h"
 
@@ -29,7 +30,7 @@ const QString kCpfAdm = "52998224725";
 
 // A first installation, then the login window driven the way an operator
 // does it.
-class Janelas : public ::testing::Test {
+class Janelas : public InstalacaoDeTeste {
 protected:
     static void SetUpTestSuite()
     {
@@ -38,21 +39,6 @@ protected:
         static char* argv[] = {nome, nullptr};
         if (!QApplication::instance())
             new QApplication(argc, argv);
-    }
-
-    void SetUp() override
-    {
-        ctx().iniciar();
-        ctx().PastaPrograma = pasta.path();
-        test::ScriptedInteraction s;
-        s.yes().type("Ana").type("529.982.247-25").type("s3nha").type("s3nha")
-            .type("Prefeitura Municipal de Sousa").type("Sousa").choose(13).type(pasta.path() + "Dados").type("2021");
-        ASSERT_TRUE(ExecutarPrimeiraInstalacao()) << s.messages().join("|").toStdString();
-    }
-    void TearDown() override
-    {
-        BancoAno().disconnect();
-        BancoAcesso().disconnect();
     }
 
     // Logs in through the window; true when it was accepted.
@@ -70,8 +56,6 @@ protected:
         login.botaoAbrir()->click();
         return login.result() == QDialog::Accepted;
     }
-
-    test::TempProgramFolder pasta;
 };
 
 } // namespace

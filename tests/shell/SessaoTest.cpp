@@ -12,6 +12,7 @@
 #include "shell/PrimeiraInstalacao.h"
 #include "shell/Sessao.h"
 
+#include "InstalacaoTeste.h"
 #include "ScriptedInteraction.h"
 #include "TempProgramFolder.h"
 
@@ -26,36 +27,7 @@ namespace {
 const QString kCpfAdm = "52998224725";
 const QString kCpfOp = "11144477735";
 
-// An installation made the way a first start makes it, plus a second
-// operator and a second unit.
-class Instalacao : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ctx().iniciar();
-        ctx().PastaPrograma = pasta.path();
-        test::ScriptedInteraction s;
-        s.yes().type("Ana").type("529.982.247-25").type("s3nha").type("s3nha")
-            .type("Prefeitura Municipal de Sousa").type("Sousa").choose(13).type(pasta.path() + "Dados").type("2021");
-        ASSERT_TRUE(InstalacaoAusente());
-        ASSERT_TRUE(ExecutarPrimeiraInstalacao()) << s.messages().join("|").toStdString();
-        ASSERT_FALSE(InstalacaoAusente());
-    }
-    void TearDown() override
-    {
-        BancoAno().disconnect();
-        BancoAcesso().disconnect();
-    }
-
-    db::Database& acesso()
-    {
-        if (!BancoAcesso().connected())
-            BancoAcesso().connect(pasta.path() + "DBACESSO.FDB");
-        return BancoAcesso();
-    }
-
-    test::TempProgramFolder pasta;
-};
+using Instalacao = InstalacaoDeTeste;
 
 } // namespace
 
