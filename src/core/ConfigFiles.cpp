@@ -30,6 +30,11 @@ std::optional<QString> lerLinha(const QString& caminho, bool ultima)
 std::optional<QString> lerUltimaLinha(const QString& caminho) { return lerLinha(caminho, true); }
 std::optional<QString> lerPrimeiraLinha(const QString& caminho) { return lerLinha(caminho, false); }
 
+QString lerConfigServidor(const QString& arquivo)
+{
+    return lerUltimaLinha(ctx().caminhoPrograma(QStringLiteral("Config\\") + arquivo)).value_or(QString()).trimmed();
+}
+
 QString configuracao(const QString& chave, const QString& padrao)
 {
     QSettings s(ctx().caminhoPrograma(QStringLiteral("Config/tavrin.ini")), QSettings::IniFormat);

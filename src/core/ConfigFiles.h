@@ -12,6 +12,10 @@ std::optional<QString> lerUltimaLinha(const QString& caminho);
 // The first line of a text file; nullopt when it does not exist.
 std::optional<QString> lerPrimeiraLinha(const QString& caminho);
 
+// The last line of a one-line file of the program's Config folder
+// ("ipServidor.ini"), trimmed; empty when the file is missing.
+QString lerConfigServidor(const QString& arquivo);
+
 // Installation settings, kept in Config/tavrin.ini under the program folder
 // (hosts of outside services, database credentials): the value of `chave`,
 // or `padrao` when the file or the key is missing.

@@ -62,7 +62,7 @@ void ModuloAcesso::conectar()
         banco_.connect(db::Database::connectionText(servidor, ctx().PastaPrograma + QStringLiteral("DBACESSO.FDB")));
     } catch (const db::DbError&) {
         ctx().PastaServidorAcesso =
-            comBarraFinal(lerUltimaLinha(ctx().caminhoPrograma(QStringLiteral("Config\\pathServidor.ini"))).value_or(QString()));
+            comBarraFinal(lerConfigServidor(QStringLiteral("pathServidor.ini")));
         banco_.connect(db::Database::connectionText(servidor, ctx().PastaServidorAcesso + QStringLiteral("DBACESSO.FDB")));
     }
 }
@@ -232,6 +232,14 @@ std::optional<UnidadeTrabalho> ModuloAcesso::unidade(int id)
     if (q.eof())
         return std::nullopt;
     return lerUnidade(q);
+}
+
+QStringList ModuloAcesso::linhasDoAno(const QString& ano, const QString& cpf, bool terminalService)
+{
+    QStringList linhas;
+    for (const UnidadeTrabalho& u : unidadesDoAno(ano, cpf))
+        linhas << LinhaUnidade(u, terminalService);
+    return linhas;
 }
 
 bool ModuloAcesso::anoHabilitado(const QString& ano, int idUnidade, const QString& cpf)

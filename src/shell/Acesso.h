@@ -5,6 +5,7 @@
 // that an operator may open in a year.
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace tavrin {
@@ -66,6 +67,8 @@ public:
     std::optional<UnidadeTrabalho> unidade(int id);
     // True when the unit takes part in the year and the operator may open it.
     bool anoHabilitado(const QString& ano, int idUnidade, const QString& cpf);
+    // The lines of the unit list for the year and operator.
+    QStringList linhasDoAno(const QString& ano, const QString& cpf, bool terminalService);
 
     // Creates an empty access database at `caminho` with the current layout.
     static void criarBanco(db::Database& banco, const QString& caminho);

@@ -80,7 +80,7 @@ bool ProcessoLogin::confirmar(const QString& cpf, const QString& senha)
     administrador_ = false;
     unidadeEscolhida_ = false;
     linhas_.clear();
-    c.ServidorBanco = lerUltimaLinha(c.caminhoPrograma(QStringLiteral("Config\\ipServidor.ini"))).value_or(QString()).trimmed();
+    c.ServidorBanco = lerConfigServidor(QStringLiteral("ipServidor.ini"));
     try {
         acesso_.conectar();
     } catch (const db::DbError& e) {
@@ -140,9 +140,7 @@ bool ProcessoLogin::confirmar(const QString& cpf, const QString& senha)
 
 void ProcessoLogin::montarLista()
 {
-    linhas_.clear();
-    for (const UnidadeTrabalho& u : acesso_.unidadesDoAno(ctx().AnoExercicio, ctx().CpfOperador))
-        linhas_ << LinhaUnidade(u, ctx().TerminalService);
+    linhas_ = acesso_.linhasDoAno(ctx().AnoExercicio, ctx().CpfOperador, ctx().TerminalService);
 }
 
 bool ProcessoLogin::escolherUnidade(const QString& linha)

@@ -24,12 +24,10 @@ bool MudancaEntidade::iniciar()
     linhaAntes_ = c.DescricaoUnidadeSelecionada;
     if (modo_ == 3)
         c.AnoExercicio = PerguntarAnoExercicio();
-    c.ServidorBanco = lerUltimaLinha(c.caminhoPrograma(QStringLiteral("Config\\ipServidor.ini"))).value_or(QString()).trimmed();
+    c.ServidorBanco = lerConfigServidor(QStringLiteral("ipServidor.ini"));
     try {
         acesso_.conectar();
-        linhas_.clear();
-        for (const UnidadeTrabalho& u : acesso_.unidadesDoAno(c.AnoExercicio, c.CpfOperador))
-            linhas_ << LinhaUnidade(u, c.TerminalService);
+        linhas_ = acesso_.linhasDoAno(c.AnoExercicio, c.CpfOperador, c.TerminalService);
     } catch (const db::DbError& e) {
         ui().error(QStringLiteral("não conectou ") + e.message());
         return false;
@@ -94,7 +92,7 @@ bool MudancaEntidade::fechar()
         const auto u = acesso_.unidade(c.IdUnidadeTrabalho.toInt());
         if (!u)
             throw std::runtime_error("unit not found");
-        c.ServidorBanco = lerUltimaLinha(c.caminhoPrograma(QStringLiteral("Config\\ipServidor.ini"))).value_or(QString()).trimmed();
+        c.ServidorBanco = lerConfigServidor(QStringLiteral("ipServidor.ini"));
         AbrirBancoUnidade(*u, c.AnoExercicio, false);
         LerControleAno(BancoAno());
         acesso_.desconectar();

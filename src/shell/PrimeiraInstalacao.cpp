@@ -100,9 +100,8 @@ bool InstalacaoAusente()
     const ContextoTrabalho& c = ctx();
     if (QFile::exists(c.PastaPrograma + QStringLiteral("DBACESSO.FDB")))
         return false;
-    const QString servidor = lerUltimaLinha(c.caminhoPrograma(QStringLiteral("Config\\ipServidor.ini"))).value_or(QString()).trimmed();
-    const QString pasta = lerUltimaLinha(c.caminhoPrograma(QStringLiteral("Config\\pathServidor.ini"))).value_or(QString()).trimmed();
-    return servidor.isEmpty() && pasta.isEmpty();
+    return lerConfigServidor(QStringLiteral("ipServidor.ini")).isEmpty()
+        && lerConfigServidor(QStringLiteral("pathServidor.ini")).isEmpty();
 }
 
 bool ExecutarPrimeiraInstalacao()
