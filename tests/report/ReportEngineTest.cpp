@@ -28,7 +28,7 @@ Currency somaConta(const MemoryRowSource& r, const QString& conta)
 {
     Currency t;
     for (int i = 0; i < r.rowCount(); ++i)
-        if (r.value(i, 0).text() == conta) t += r.value(i, 3).currency();
+        if (r.value(i, 0).asString() == conta) t += r.value(i, 3).asCurrency();
     return t;
 }
 
@@ -110,7 +110,7 @@ TEST_F(ReportEngine, MultiPageGroupedReportWithTotals)
     EXPECT_EQ(rel.detalhes, rows->rowCount());
     auto hist = named(doc, "hist");
     ASSERT_EQ(int(hist.size()), rows->rowCount());
-    for (int i = 0; i < rows->rowCount(); ++i) EXPECT_EQ(hist[size_t(i)]->text, rows->value(i, 2).text());
+    for (int i = 0; i < rows->rowCount(); ++i) EXPECT_EQ(hist[size_t(i)]->text, rows->value(i, 2).asString());
 
     for (int p = 0; p < n; ++p) {
         const Page& pg = doc.pages[size_t(p)];
@@ -139,7 +139,7 @@ TEST_F(ReportEngine, MultiPageGroupedReportWithTotals)
     for (int k = 1; k <= 3; ++k)
         EXPECT_EQ(totais[size_t(k - 1)]->text, somaConta(*rows, QStringLiteral("0000%1").arg(k)).format());
     Currency geral;
-    for (int i = 0; i < rows->rowCount(); ++i) geral += rows->value(i, 3).currency();
+    for (int i = 0; i < rows->rowCount(); ++i) geral += rows->value(i, 3).asCurrency();
     auto tg = named(doc, "totalGeral");
     ASSERT_EQ(tg.size(), 1u);
     EXPECT_EQ(tg[0]->text, geral.format());

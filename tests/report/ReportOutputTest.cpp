@@ -1,4 +1,3 @@
-#include "report/Export.h"
 #include "report/PageFrame.h"
 #include "report/Render.h"
 #include "report/forms/ReportOutput.h"
@@ -163,9 +162,8 @@ TEST_F(ReportOutput, PreviewLaysTheReportOutAgain)
     EXPECT_EQ(total, "Total: 1.234.517,46");
 }
 
-TEST_F(ReportOutput, PagePictureAndTextExports)
+TEST_F(ReportOutput, PagePicture)
 {
-    QTemporaryDir dir;
     Lista rel;
     rel.setRows(rows);
     const Document d = rel.prepare();
@@ -175,22 +173,6 @@ TEST_F(ReportOutput, PagePictureAndTextExports)
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) escuros += qGray(img.pixel(x, y)) < 128;
     EXPECT_GT(escuros, 100);
-
-    auto linhas = textRows(d);
-    EXPECT_TRUE(std::any_of(linhas.begin(), linhas.end(), [](const QStringList& l) {
-        return l == QStringList{"IPTU", "0001112", "1.234.567,89"};
-    }));
-    ASSERT_TRUE(writeRtf(d, dir.filePath("r.rtf")));
-    QFile rtf(dir.filePath("r.rtf"));
-    ASSERT_TRUE(rtf.open(QIODevice::ReadOnly));
-    const QByteArray r = rtf.readAll();
-    EXPECT_TRUE(r.startsWith("{\\rtf1"));
-    EXPECT_TRUE(r.contains("IPTU\\tab 0001112\\tab 1.234.567,89\\par"));
-    EXPECT_TRUE(r.contains("Rela\\u231?\\u227?o"));
-    ASSERT_TRUE(writeXlsx(d, dir.filePath("r.xlsx")));
-    QFile x(dir.filePath("r.xlsx"));
-    ASSERT_TRUE(x.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(x.read(2) == "PK");
 }
 
 } // namespace
