@@ -79,11 +79,20 @@ bool paintDocument(const Document& doc, QPagedPaintDevice& device)
     QPainter painter;
     if (!painter.begin(&device)) return false;
     for (size_t i = 0; i < doc.pages.size(); ++i) {
+        const Page& page = doc.pages[i];
         if (i > 0) {
-            device.setPageLayout(layoutOf(doc.pages[i]));
+            device.setPageLayout(layoutOf(page));
             if (!device.newPage()) return false;
         }
-        paintPage(painter, doc.pages[i]);
+        painter.save();
+        if (device.pageLayout().orientation() != page.orientation) {
+            // A printer that cannot turn the sheet during a job: the page is
+            // drawn turned a quarter, so nothing of it is cut off.
+            painter.translate(device.width(), 0);
+            painter.rotate(90);
+        }
+        paintPage(painter, page);
+        painter.restore();
     }
     return painter.end();
 }

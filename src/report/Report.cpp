@@ -195,9 +195,17 @@ Group& Report::addGroup(std::function<QString(const Row&)> key)
     return g;
 }
 
+double Report::footerHeight() const
+{
+    // The page footer with its child bands sits on the bottom margin.
+    double h = 0;
+    for (const Band* b = &pageFooter; b && b->enabled; b = b->childBand()) h += std::max(0.0, b->height);
+    return h;
+}
+
 double Report::bottomLimit() const
 {
-    return page.size.height() - page.margins.bottom() - std::max(0.0, pageFooter.height);
+    return page.size.height() - page.margins.bottom() - footerHeight();
 }
 
 Report::Placed Report::layoutBand(Band& b)
@@ -419,7 +427,7 @@ void Report::finishPage(bool last)
     if (!cur_) return;
     if (!last || footerOnLastPage) {
         const double saveY = y_;
-        y_ = page.size.height() - page.margins.bottom() - std::max(0.0, pageFooter.height);
+        y_ = bottomLimit();
         inPageTop_ = true;
         printBand(pageFooter, false);
         inPageTop_ = false;

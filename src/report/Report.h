@@ -26,6 +26,11 @@
 //   protected:
 //       void reportStart() override { soma = {}; }
 //   };
+//
+// Besides: Element::colored() for the font colour, Band::background for a
+// shaded band, Band::child() for a band printed right after its parent,
+// Group::keepTogether, and CompositeReport (report/CompositeReport.h) for
+// several reports sent out as one document.
 #include "report/Page.h"
 #include "report/RowSource.h"
 
@@ -198,6 +203,7 @@ private:
     void finishPage(bool last);
     void printPageTop();
     double bottomLimit() const;
+    double footerHeight() const;
 
     std::vector<std::function<void()>> startHooks_;
     std::deque<Group> groups_;

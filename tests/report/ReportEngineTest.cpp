@@ -356,7 +356,9 @@ TEST_F(ReportEngine, KeepTogetherMovesAGroupThatDoesNotFitToTheNextPage)
         for (const auto& op : pg.ops) {
             if (op.name == "total") totais << op.text;
             if (op.name == "linha") linhas << op.text;
-            if (op.name == "linha" || op.name == "total") EXPECT_LE(op.rect.bottom(), 297 - 10 - 6 + 1e-6);
+            if (op.name == "linha" || op.name == "total") {
+                EXPECT_LE(op.rect.bottom(), 297 - 10 - 6 + 1e-6);
+            }
         }
     }
     EXPECT_EQ(totais, (QStringList{"G1 78,00", "G2 465,00", "G3 1.035,00", "G4 325,00", "G5 3.240,00"}));
@@ -429,8 +431,12 @@ TEST_F(ReportEngine, FontColourAndBandBackground)
     std::vector<const DrawOp*> fills;
     for (const auto& op : pg.ops) {
         if (op.kind == DrawOp::Kind::Fill) fills.push_back(&op);
-        if (op.name == "valor") EXPECT_EQ(op.font.color, vermelho);
-        if (op.name == "hist") EXPECT_EQ(op.font.color, QColor(Qt::black));
+        if (op.name == "valor") {
+            EXPECT_EQ(op.font.color, vermelho);
+        }
+        if (op.name == "hist") {
+            EXPECT_EQ(op.font.color, QColor(Qt::black));
+        }
     }
     ASSERT_GE(fills.size(), 2u);
     EXPECT_EQ(fills[0]->fill, fundo);
