@@ -341,6 +341,18 @@ void Report::place(Placed& p, bool allowBreak)
 
 bool Report::printBand(Band& b, bool body)
 {
+    if (b.child_ && b.enabled && body && !inPageTop_ && holding_ < 0) {
+        // A band and its children go on one page together when they fit on one.
+        holding_ = kHoldingBand;
+        const bool printed = printBandNow(b, body);
+        flushHeld();
+        return printed;
+    }
+    return printBandNow(b, body);
+}
+
+bool Report::printBandNow(Band& b, bool body)
+{
     b.printed_ = false;
     if (!b.enabled) return false;
     if (b.beforePrint) b.beforePrint(b);
@@ -362,7 +374,7 @@ bool Report::printBand(Band& b, bool body)
     }
     if (b.afterPrint) b.afterPrint(b);
     const bool printed = b.printed_;
-    if (b.child_) printBand(*b.child_, body);
+    if (b.child_) printBandNow(*b.child_, body);
     return printed;
 }
 

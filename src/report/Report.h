@@ -113,7 +113,8 @@ public:
 
     // The child band, made on first use: it prints right after this band,
     // every time this band is printed or hidden by a zero height (a
-    // disabled band takes its child with it). Its own handlers decide the rest.
+    // disabled band takes its child with it), on the same page when the two
+    // fit on one. Its own handlers decide the rest.
     Band& child();
     Band* childBand() const { return child_.get(); }
 
@@ -198,6 +199,7 @@ private:
     void flushHeld();
     void closeGroup(size_t level);
     bool printBand(Band& b, bool body);
+    bool printBandNow(Band& b, bool body);
     void place(Placed& p, bool allowBreak);
     void startPage(bool restartNumber);
     void finishPage(bool last);
@@ -225,6 +227,7 @@ private:
     struct Held { Placed placed; bool newPageFirst = false; };
     std::vector<Held> held_;
     int holding_ = -1;                   // level of that group; -1 when none
+    static constexpr int kHoldingBand = 1 << 30;   // holding a band with its children
 };
 
 inline Preparer preparerOf(Report& r) { return [&r] { return r.prepare(); }; }

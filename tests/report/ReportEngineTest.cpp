@@ -385,7 +385,25 @@ TEST_F(ReportEngine, ChildBandPrintsRightAfterItsParent)
     g.footer.text(0, 0, 100, 4, "Total da conta").named("rodape");
     g.footer.child().height = 4;
     g.footer.child().text(0, 0, 100, 4, "Linha após o total").named("aposTotal");
+    // a page footer's child sits under it, above the margin, and the body stays above both
+    rel.pageFooter.height = 5;
+    rel.pageFooter.pageNumber(0, 0, 50, 4, "Página %1").named("pagina");
+    rel.pageFooter.child().height = 4;
+    rel.pageFooter.child().text(0, 0, 100, 4, "Sob o rodapé").named("sobRodape");
     const Document doc = rel.prepare();
+    ASSERT_GT(doc.pages.size(), 1u);
+    for (const auto& pg : doc.pages)
+        for (const auto& op : pg.ops) {
+            if (op.name == "pai" || op.name == "filho") {
+                EXPECT_LE(op.rect.bottom(), 297 - 10 - 9 + 1e-6);
+            }
+            if (op.name == "pagina") {
+                EXPECT_NEAR(op.rect.top(), 297 - 10 - 9, 1e-9);
+            }
+            if (op.name == "sobRodape") {
+                EXPECT_NEAR(op.rect.top(), 297 - 10 - 4, 1e-9);
+            }
+        }
 
     int filhos = 0;
     for (const auto& pg : doc.pages) {
