@@ -163,5 +163,6 @@ TEST(DatasetModel, CurrentRowAndSelectionSurviveAPost) {
         Grade g;
         g.ds.setIndexFieldNames(QStringLiteral("NOME"));
         EXPECT_EQ(g.model->rowCount(), 5);
+        EXPECT_TRUE(g.selecionadas().empty());
     }
 }

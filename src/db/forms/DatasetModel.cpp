@@ -6,6 +6,8 @@ DatasetModel::DatasetModel(Dataset& dataset, QObject* parent) : QAbstractTableMo
     rebuildColumns();
     rows_ = rowCount();
     current_ = ds_.recNo() - 1;
+    order_ = ds_.indexFieldNames();
+    filtered_ = ds_.filtered();
     listener_ = ds_.subscribe([this](Dataset::Event e) {
         switch (e) {
         case Dataset::Event::Reset:
@@ -33,7 +35,11 @@ void DatasetModel::datasetReset() {
     if (ds_.state() == Dataset::State::Browse) editing_ = false;
     rows_ = m;
     current_ = to;
-    const bool sameShape = columns_ == before && ds_.active();
+    // A new order or filter moves every row: that is a reset.
+    const bool sameShape = columns_ == before && ds_.active() && order_ == ds_.indexFieldNames()
+                           && filtered_ == ds_.filtered();
+    order_ = ds_.indexFieldNames();
+    filtered_ = ds_.filtered();
     const auto rowChanged = [this](int r) {
         if (r >= 0 && r < rows_) emit dataChanged(index(r, 0), index(r, columnCount() - 1));
     };

@@ -57,6 +57,8 @@ private:
     int rows_ = 0;
     int current_ = -1;
     bool editing_ = false;
+    QString order_;
+    bool filtered_ = false;
 };
 
 class GridDelegate : public QStyledItemDelegate {
