@@ -2,6 +2,8 @@
 // The working context: who works, on which work unit, year, competência and
 // work group, where the data and output folders are, and what a ribbon
 // action hands to the form it opens. One instance for the whole program.
+#include "core/Versao.h"
+
 #include <QString>
 
 namespace tavrin {
@@ -93,7 +95,6 @@ QString juntarCaminho(const QString& pasta, const QString& relativo);
 // The folder with exactly one final '/'.
 QString comBarraFinal(const QString& pasta);
 
-inline const QString kVersaoSistema = QStringLiteral("7.02.043");
 inline const QString kTituloAplicacao = QStringLiteral("KVEL2021");
 
 } // namespace tavrin

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFont>
 #include <QFontDatabase>
+#include <map>
 
 namespace tavrin::report {
 
@@ -54,11 +55,15 @@ QString Document::dump() const
             switch (op.kind) {
             case DrawOp::Kind::Text: {
                 QChar al = (op.align & Qt::AlignRight) ? 'R' : (op.align & Qt::AlignHCenter) ? 'C' : 'L';
-                out += QStringLiteral("%1 text %2 [%3 %4%5] %6 \"%7\"\n")
+                const QString colour = op.font.color == QColor(Qt::black) ? QString() : ' ' + op.font.color.name();
+                out += QStringLiteral("%1 text %2 [%3 %4%5%6] %7 \"%8\"\n")
                            .arg(p + 1).arg(pos, op.font.family).arg(op.font.points)
-                           .arg(op.font.bold ? QStringLiteral(" bold") : QString()).arg(al).arg(op.text);
+                           .arg(op.font.bold ? QStringLiteral(" bold") : QString(), colour).arg(al).arg(op.text);
                 break;
             }
+            case DrawOp::Kind::Fill:
+                out += QStringLiteral("%1 fill %2 %3\n").arg(p + 1).arg(pos, op.fill.name());
+                break;
             case DrawOp::Kind::Line: out += QStringLiteral("%1 line %2\n").arg(p + 1).arg(pos); break;
             case DrawOp::Kind::Frame: out += QStringLiteral("%1 frame %2\n").arg(p + 1).arg(pos); break;
             case DrawOp::Kind::Image:
@@ -67,6 +72,25 @@ QString Document::dump() const
         }
     }
     return out;
+}
+
+void Document::numberPages()
+{
+    std::map<int, int> perSection;
+    for (const Page& p : pages) ++perSection[p.section];
+    const QString sheets = QString::number(pages.size());
+    for (size_t i = 0; i < pages.size(); ++i) {
+        Page& pg = pages[i];
+        for (DrawOp& op : pg.ops) {
+            if (op.pagePattern.isEmpty()) continue;
+            QString t = op.pagePattern;
+            t.replace(QLatin1String("%1"), QString::number(pg.number));
+            t.replace(QLatin1String("%2"), QString::number(perSection[pg.section]));
+            t.replace(QLatin1String("%3"), QString::number(i + 1));
+            t.replace(QLatin1String("%4"), sheets);
+            op.text = t;
+        }
+    }
 }
 
 QString Document::allText() const

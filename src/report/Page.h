@@ -1,12 +1,16 @@
 #pragma once
 // Laid-out pages: what the layout engine produces and the renderers draw.
 // Every position and size is in millimetres from the sheet's top-left corner.
+#include "core/Currency.h"
+
+#include <QColor>
 #include <QImage>
 #include <QPageLayout>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 class QFont;
@@ -26,17 +30,21 @@ struct Font {
     double points = 8;
     bool bold = false;
     bool italic = false;
+    QColor color{Qt::black};
     QFont qfont() const;
     bool operator==(const Font&) const = default;
 };
-inline Font sans(double pt, bool bold = false) { return {kSansFamily, pt, bold, false}; }
-inline Font mono(double pt, bool bold = false) { return {kMonoFamily, pt, bold, false}; }
+inline Font sans(double pt, bool bold = false) { return {kSansFamily, pt, bold, false, Qt::black}; }
+inline Font mono(double pt, bool bold = false) { return {kMonoFamily, pt, bold, false, Qt::black}; }
 
 struct DrawOp {
-    enum class Kind { Text, Line, Frame, Image };
+    enum class Kind { Text, Line, Frame, Image, Fill };
     Kind kind = Kind::Text;
     QRectF rect;                // mm; for a line, from topLeft to bottomRight
     QString text;              // one line of text
+    QString pagePattern;       // page-number texts: the pattern Document::numberPages() fills
+    std::optional<Currency> amount;   // the amount a money field shows (spreadsheet cells)
+    QColor fill;               // Fill: the colour of the rectangle (a band's background)
     Font font;
     int align = 0;        // Qt::AlignmentFlag (horizontal part)
     double penWidth = 0.2;     // pen width in mm for lines and frames
@@ -59,6 +67,9 @@ struct Page {
 struct Document {
     std::vector<Page> pages;
     void append(const Document& other) { pages.insert(pages.end(), other.pages.begin(), other.pages.end()); }
+    // Fills the page-number texts from each page's number and section:
+    // %1 page number, %2 pages of its section, %3 sheet, %4 sheets.
+    void numberPages();
     // One line per draw op: page, position, size, font and text.
     QString dump() const;
     // The text ops of every page, page by page, joined by newlines.

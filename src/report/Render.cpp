@@ -8,7 +8,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 
 namespace tavrin::report {
 
@@ -40,7 +39,7 @@ void paintPage(QPainter& painter, const Page& page)
         switch (op.kind) {
         case DrawOp::Kind::Text: {
             if (op.text.isEmpty()) break;
-            painter.setPen(Qt::black);
+            painter.setPen(op.font.color);
             painter.setFont(op.font.qfont());
             painter.drawText(px(op.rect), op.align | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, op.text);
             break;
@@ -56,6 +55,9 @@ void paintPage(QPainter& painter, const Page& page)
             else painter.drawRect(r);
             break;
         }
+        case DrawOp::Kind::Fill:
+            painter.fillRect(px(op.rect), op.fill);
+            break;
         case DrawOp::Kind::Image: {
             // Kept in proportion, centred in its box.
             const QRectF box = px(op.rect);
@@ -77,11 +79,20 @@ bool paintDocument(const Document& doc, QPagedPaintDevice& device)
     QPainter painter;
     if (!painter.begin(&device)) return false;
     for (size_t i = 0; i < doc.pages.size(); ++i) {
+        const Page& page = doc.pages[i];
         if (i > 0) {
-            device.setPageLayout(layoutOf(doc.pages[i]));
+            device.setPageLayout(layoutOf(page));
             if (!device.newPage()) return false;
         }
-        paintPage(painter, doc.pages[i]);
+        painter.save();
+        if (device.pageLayout().orientation() != page.orientation) {
+            // A printer that cannot turn the sheet during a job: the page is
+            // drawn turned a quarter, so nothing of it is cut off.
+            painter.translate(device.width(), 0);
+            painter.rotate(90);
+        }
+        paintPage(painter, page);
+        painter.restore();
     }
     return painter.end();
 }
@@ -113,23 +124,6 @@ bool writePdf(const Document& doc, const QString& path, QString* error)
         return false;
     }
     return true;
-}
-
-bool printDocument(const Document& doc, QPrinter& printer)
-{
-    printer.setFullPage(true);
-    return paintDocument(doc, printer);
-}
-
-bool printCopies(const std::function<Document()>& prepare, int copies)
-{
-    bool ok = true;
-    for (int i = 0; i < std::max(1, copies); ++i) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setCopyCount(1);
-        ok = printDocument(prepare(), printer) && ok;
-    }
-    return ok;
 }
 
 QImage renderPage(const Page& page, double dpi)

@@ -1,13 +1,13 @@
 #pragma once
 // Drawing laid-out pages: one page painter shared by the PDF writer, the
-// printer and the preview.
+// printer and the preview (the printer and the preview themselves are in
+// report/forms/ReportOutput.h, away from the logic).
 #include "report/Page.h"
 
 #include <QString>
 #include <functional>
 
 class QPainter;
-class QPrinter;
 class QPagedPaintDevice;
 
 namespace tavrin::report {
@@ -21,11 +21,6 @@ bool paintDocument(const Document& doc, QPagedPaintDevice& device);
 
 // Writes the document to exactly this PDF file (fonts embedded).
 bool writePdf(const Document& doc, const QString& path, QString* error = nullptr);
-// Sends the document to the printer as one job.
-bool printDocument(const Document& doc, QPrinter& printer);
-// Prints on the default printer `copies` times, each copy its own job and
-// each laid out afresh.
-bool printCopies(const std::function<Document()>& prepare, int copies = 1);
 // The page as a picture at the given resolution (preview, tests).
 QImage renderPage(const Page& page, double dpi = 96);
 

@@ -160,6 +160,15 @@ Element& Band::dateTime(double x, double y, double w, double h, const QString& p
     return e;
 }
 
+Band& Band::child()
+{
+    if (!child_) {
+        child_ = std::make_unique<Band>();
+        child_->name = name + QStringLiteral("Child");
+    }
+    return *child_;
+}
+
 Report::Report()
 {
     pageHeader.name = QStringLiteral("pageHeader");
@@ -174,7 +183,7 @@ Report::~Report() = default;
 
 Group& Report::addGroup(const QString& column)
 {
-    return addGroup([column](const Row& r) { return r[column].text(); });
+    return addGroup([column](const Row& r) { return r.text(column); });
 }
 
 Group& Report::addGroup(std::function<QString(const Row&)> key)
@@ -186,9 +195,17 @@ Group& Report::addGroup(std::function<QString(const Row&)> key)
     return g;
 }
 
+double Report::footerHeight() const
+{
+    // The page footer with its child bands sits on the bottom margin.
+    double h = 0;
+    for (const Band* b = &pageFooter; b && b->enabled; b = b->childBand()) h += std::max(0.0, b->height);
+    return h;
+}
+
 double Report::bottomLimit() const
 {
-    return page.size.height() - page.margins.bottom() - std::max(0.0, pageFooter.height);
+    return page.size.height() - page.margins.bottom() - footerHeight();
 }
 
 Report::Placed Report::layoutBand(Band& b)
@@ -221,13 +238,17 @@ Report::Placed Report::layoutBand(Band& b)
             p.ops.push_back(op);
             continue;
         case Element::Kind::Text: text = e.text; break;
-        case Element::Kind::Field: text = row_[e.field].formatted(e.mask); break;
+        case Element::Kind::Field: {
+            const db::Value v = row_[e.field];
+            text = formatValue(v, e.mask);
+            if (v.type() == db::Value::Type::Money) op.amount = v.asCurrency();
+            break;
+        }
         case Element::Kind::Expression: text = e.expression ? e.expression() : QString(); break;
         case Element::Kind::DateTime: text = QDateTime::currentDateTime().toString(e.text); break;
         case Element::Kind::PageNumber:
-            text = e.text;
             op.name = e.name.isEmpty() ? QStringLiteral("#page") : e.name;
-            op.text = QStringLiteral("\x01") + e.text; // marker, resolved after layout
+            op.pagePattern = e.text;
             p.ops.push_back(op);
             continue;
         }
@@ -251,6 +272,14 @@ Report::Placed Report::layoutBand(Band& b)
             p.splittable = true;
         }
     }
+    if (b.background.isValid()) {
+        DrawOp fill;
+        fill.kind = DrawOp::Kind::Fill;
+        fill.rect = QRectF(x0, 0, page.contentWidth(), p.height);
+        fill.fill = b.background;
+        fill.name = b.name;
+        p.ops.insert(p.ops.begin(), fill);   // behind the band's elements
+    }
     return p;
 }
 
@@ -270,6 +299,16 @@ void Report::place(Placed& p, bool allowBreak)
         std::vector<DrawOp> here, rest;
         double firstRest = p.height;
         for (const auto& op : p.ops) {
+            if (op.kind == DrawOp::Kind::Fill && op.rect.top() < cut && op.rect.bottom() > cut + 1e-6) {
+                // A background goes on under both parts of the band.
+                DrawOp top = op, bottom = op;
+                top.rect.setBottom(cut);
+                bottom.rect.setTop(cut);
+                here.push_back(top);
+                rest.push_back(bottom);
+                firstRest = std::min(firstRest, cut);
+                continue;
+            }
             if (op.rect.bottom() <= cut + 1e-6) here.push_back(op);
             else {
                 rest.push_back(op);
@@ -293,13 +332,8 @@ void Report::place(Placed& p, bool allowBreak)
         finishPage(false);
         startPage(false);
     }
-    const size_t pageIdx = size_t(cur_ - doc_.pages.data());
     for (auto op : p.ops) {
         op.rect.translate(0, y_);
-        if (op.kind == DrawOp::Kind::Text && op.text.startsWith(QChar(1))) {
-            pageFields_.push_back({pageIdx, cur_->ops.size(), op.text.mid(1)});
-            op.text.clear();
-        }
         cur_->ops.push_back(std::move(op));
     }
     y_ += p.height;
@@ -307,10 +341,27 @@ void Report::place(Placed& p, bool allowBreak)
 
 bool Report::printBand(Band& b, bool body)
 {
+    if (b.child_ && b.enabled && body && !inPageTop_ && holding_ < 0) {
+        // A band and its children go on one page together when they fit on one.
+        holding_ = kHoldingBand;
+        const bool printed = printBandNow(b, body);
+        flushHeld();
+        return printed;
+    }
+    return printBandNow(b, body);
+}
+
+bool Report::printBandNow(Band& b, bool body)
+{
     b.printed_ = false;
     if (!b.enabled) return false;
     if (b.beforePrint) b.beforePrint(b);
-    if (b.enabled && b.height > 0) {
+    if (b.enabled && b.height > 0 && body && !inPageTop_ && holding_ >= 0) {
+        // Inside a keep-together group: placed when the group ends.
+        held_.push_back({layoutBand(b), pendingNewPage_ || b.forceNewPage});
+        pendingNewPage_ = false;
+        b.printed_ = true;
+    } else if (b.enabled && b.height > 0) {
         if (body && !inPageTop_ && bodyOnPage_ && (pendingNewPage_ || b.forceNewPage)) {
             finishPage(false);
             startPage(false);
@@ -322,7 +373,32 @@ bool Report::printBand(Band& b, bool body)
         b.printed_ = true;
     }
     if (b.afterPrint) b.afterPrint(b);
-    return b.printed_;
+    const bool printed = b.printed_;
+    if (b.child_) printBandNow(*b.child_, body);
+    return printed;
+}
+
+void Report::flushHeld()
+{
+    std::vector<Held> held = std::move(held_);
+    held_.clear();
+    holding_ = -1;
+    double total = 0;
+    for (const Held& h : held) total += h.placed.height;
+    const bool fitsHere = total <= bottomLimit() - y_ + 1e-6;
+    const bool fitsOnAPage = total <= bottomLimit() - bodyTop_ + 1e-6;
+    if (!fitsHere && fitsOnAPage && bodyOnPage_) {
+        finishPage(false);
+        startPage(false);
+    }
+    for (Held& h : held) {
+        if (h.newPageFirst && bodyOnPage_) {
+            finishPage(false);
+            startPage(false);
+        }
+        place(h.placed, true);
+        bodyOnPage_ = true;
+    }
 }
 
 void Report::startPage(bool restartNumber)
@@ -342,6 +418,7 @@ void Report::startPage(bool restartNumber)
     y_ = page.margins.top();
     bodyOnPage_ = false;
     printPageTop();
+    bodyTop_ = y_;
 }
 
 void Report::printPageTop()
@@ -362,12 +439,23 @@ void Report::finishPage(bool last)
     if (!cur_) return;
     if (!last || footerOnLastPage) {
         const double saveY = y_;
-        y_ = page.size.height() - page.margins.bottom() - std::max(0.0, pageFooter.height);
+        y_ = bottomLimit();
         inPageTop_ = true;
         printBand(pageFooter, false);
         inPageTop_ = false;
         y_ = saveY;
     }
+}
+
+void Report::closeGroup(size_t g)
+{
+    printBand(groups_[g].footer, true);
+    if (holding_ == int(g)) {
+        // Pages begun while placing the group repeat its header when asked.
+        openGroups_ = int(g) + 1;
+        flushHeld();
+    }
+    openGroups_ = int(g);
 }
 
 Document Report::prepare()
@@ -378,7 +466,8 @@ Document Report::prepare()
     section_ = 0;
     pendingNewPage_ = false;
     openGroups_ = 0;
-    pageFields_.clear();
+    held_.clear();
+    holding_ = -1;
     row_ = Row(rows_.get(), -1);
     const int n = rows_ ? rows_->rowCount() : 0;
     if (n > 0) row_ = Row(rows_.get(), 0);
@@ -405,15 +494,15 @@ Document Report::prepare()
         if (i == 0) breakLevel = 0;
         if (i > 0) {
             row_ = Row(rows_.get(), i - 1);
-            for (size_t g = groups_.size(); g-- > breakLevel;) {
-                printBand(groups_[g].footer, true);
-                openGroups_ = int(g);
-            }
+            for (size_t g = groups_.size(); g-- > breakLevel;) closeGroup(g);
         }
         row_ = r;
         for (size_t g = breakLevel; g < groups_.size(); ++g) {
             Group& grp = groups_[g];
-            if (grp.startNewPage && bodyOnPage_) {
+            if (holding_ >= 0) {
+                // Inside a keep-together group the page breaks wait for its placing.
+                if (grp.startNewPage) pendingNewPage_ = true;
+            } else if (grp.startNewPage && bodyOnPage_) {
                 finishPage(false);
                 startPage(grp.restartPageNumber);
             } else if (grp.restartPageNumber && i > 0) {
@@ -428,6 +517,7 @@ Document Report::prepare()
                     startPage(true);
                 }
             }
+            if (grp.keepTogether && holding_ < 0) holding_ = int(g);
             printBand(grp.header, true);
             openGroups_ = int(g) + 1;
         }
@@ -435,28 +525,14 @@ Document Report::prepare()
     }
     if (n > 0) {
         row_ = Row(rows_.get(), n - 1);
-        for (size_t g = groups_.size(); g-- > 0;) {
-            printBand(groups_[g].footer, true);
-            openGroups_ = int(g);
-        }
+        for (size_t g = groups_.size(); g-- > 0;) closeGroup(g);
     }
     printBand(summary, true);
     finishPage(true);
     reportEnd();
 
     // Page numbers and page counts, now that every page is known.
-    const int sheets = int(doc_.pages.size());
-    for (const auto& f : pageFields_) {
-        Page& pg = doc_.pages[f.page];
-        int inSection = 0;
-        for (const auto& p : doc_.pages) inSection += p.section == pg.section ? 1 : 0;
-        QString t = f.pattern;
-        t.replace(QLatin1String("%1"), QString::number(pg.number));
-        t.replace(QLatin1String("%2"), QString::number(inSection));
-        t.replace(QLatin1String("%3"), QString::number(f.page + 1));
-        t.replace(QLatin1String("%4"), QString::number(sheets));
-        pg.ops[f.op].text = t;
-    }
+    doc_.numberPages();
     cur_ = nullptr;
     Document out = std::move(doc_);
     doc_ = Document();

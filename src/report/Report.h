@@ -26,6 +26,11 @@
 //   protected:
 //       void reportStart() override { soma = {}; }
 //   };
+//
+// Besides: Element::colored() for the font colour, Band::background for a
+// shaded band, Band::child() for a band printed right after its parent,
+// Group::keepTogether, and CompositeReport (report/CompositeReport.h) for
+// several reports sent out as one document.
 #include "report/Page.h"
 #include "report/RowSource.h"
 
@@ -69,6 +74,7 @@ struct Element {
 
     // Fluent setters for layout code.
     Element& withFont(const Font& f) { font = f; return *this; }
+    Element& colored(const QColor& c) { font.color = c; return *this; }
     Element& aligned(int a) { align = a; return *this; }
     Element& right() { align = Qt::AlignRight; return *this; }
     Element& centered() { align = Qt::AlignHCenter; return *this; }
@@ -87,6 +93,7 @@ public:
     double height;                       // 0 hides the band (its handlers still run)
     bool enabled = true;                 // a disabled band is skipped, handlers included
     bool forceNewPage = false;           // starts a new page before every print of the band
+    QColor background;                   // fills the band across the page's width; invalid: none
     std::function<void(Band&)> beforePrint;
     std::function<void(Band&)> afterPrint;
     QString name;
@@ -104,9 +111,17 @@ public:
     // Whether the last print of this band produced output.
     bool printed() const { return printed_; }
 
+    // The child band, made on first use: it prints right after this band,
+    // every time this band is printed or hidden by a zero height (a
+    // disabled band takes its child with it), on the same page when the two
+    // fit on one. Its own handlers decide the rest.
+    Band& child();
+    Band* childBand() const { return child_.get(); }
+
 private:
     friend class Report;
     std::deque<Element> elements_;
+    std::unique_ptr<Band> child_;
     bool printed_ = false;
 };
 
@@ -117,12 +132,20 @@ struct Group {
     bool startNewPage = false;           // the group begins on a new page
     bool repeatHeader = false;           // header printed again at the top of every page of the group
     bool restartPageNumber = false;      // page numbers restart at 1 where the group begins
+    // Header, rows and footer on one page: a group that does not fit in what
+    // is left of the page begins on the next one (a group taller than a whole
+    // page begins where it is).
+    bool keepTogether = false;
 };
 
 // Text width and line height in mm, measured as the PDF writer measures them.
 double textWidth(const QString& text, const Font& f);
 double lineHeight(const Font& f);
 QStringList wrapText(const QString& text, const Font& f, double widthMm);
+
+class Report;
+// Lays a report out again from the start (preview repaints, copies, parts).
+using Preparer = std::function<Document()>;
 
 class Report {
 public:
@@ -173,12 +196,16 @@ protected:
 private:
     struct Placed { std::vector<DrawOp> ops; double height = 0; bool splittable = false; };
     Placed layoutBand(Band& b);
+    void flushHeld();
+    void closeGroup(size_t level);
     bool printBand(Band& b, bool body);
+    bool printBandNow(Band& b, bool body);
     void place(Placed& p, bool allowBreak);
     void startPage(bool restartNumber);
     void finishPage(bool last);
     void printPageTop();
     double bottomLimit() const;
+    double footerHeight() const;
 
     std::vector<std::function<void()>> startHooks_;
     std::deque<Group> groups_;
@@ -195,8 +222,14 @@ private:
     bool pendingNewPage_ = false;
     bool inPageTop_ = false;
     int openGroups_ = 0;
-    struct PendingField { size_t page; size_t op; QString pattern; };
-    std::vector<PendingField> pageFields_;
+    double bodyTop_ = 0;                 // where the body begins on the current page
+    // A keep-together group under way: its bands, laid out but not yet placed.
+    struct Held { Placed placed; bool newPageFirst = false; };
+    std::vector<Held> held_;
+    int holding_ = -1;                   // level of that group; -1 when none
+    static constexpr int kHoldingBand = 1 << 30;   // holding a band with its children
 };
+
+inline Preparer preparerOf(Report& r) { return [&r] { return r.prepare(); }; }
 
 } // namespace tavrin::report

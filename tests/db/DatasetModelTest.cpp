@@ -1,6 +1,9 @@
 #include "db/forms/DatasetModel.h"
 
 #include <QApplication>
+#include <QTableView>
+#include <algorithm>
+#include <memory>
 #include <gtest/gtest.h>
 
 using namespace tavrin;
@@ -73,4 +76,93 @@ TEST(DatasetModel, GridColoursFormatsAndPickColumns) {
     d.initStyleOption(&opt, m.index(0, 0));
     EXPECT_EQ(opt.palette.color(QPalette::Highlight), QColor(0x80, 0x80, 0x80));
     EXPECT_EQ(opt.palette.color(QPalette::HighlightedText), QColor(Qt::black));
+}
+
+namespace {
+
+// A grid over five codes, rows 1 and 3 selected and the current cell on row 3.
+struct Grade {
+    Dataset ds{QStringLiteral("cdsCodigos")};
+    std::unique_ptr<DatasetModel> model;
+    QTableView view;
+    Grade() {
+        ds.addField(QStringLiteral("CODIGO"), FieldType::Integer);
+        ds.addField(QStringLiteral("NOME"), FieldType::String, 20);
+        ds.createDataset();
+        for (int i : {10, 20, 30, 40, 50}) {
+            ds.append();
+            ds.setValue(QStringLiteral("CODIGO"), i);
+            ds.setValue(QStringLiteral("NOME"), QStringLiteral("Nome %1").arg(i));
+            ds.post();
+        }
+        ds.setIndexFieldNames(QStringLiteral("CODIGO"));
+        model = std::make_unique<DatasetModel>(ds);
+        view.setModel(model.get());
+        view.setSelectionMode(QAbstractItemView::MultiSelection);
+        view.setSelectionBehavior(QAbstractItemView::SelectRows);
+        view.selectRow(1);
+        view.selectRow(3);
+        view.selectionModel()->setCurrentIndex(model->index(3, 1), QItemSelectionModel::NoUpdate);
+        ds.setRecNo(4);
+    }
+    std::vector<int> selecionadas() const {
+        std::vector<int> out;
+        for (const auto& i : view.selectionModel()->selectedRows()) out.push_back(i.row());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    QString nomeNaLinha(int r) const { return model->data(model->index(r, 1)).toString(); }
+};
+
+} // namespace
+
+TEST(DatasetModel, CurrentRowAndSelectionSurviveAPost) {
+    int argc = 1;
+    char name[] = "db_forms_tests";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+
+    {   // a changed name: the row stays where it is, and so do current cell and selection
+        Grade g;
+        g.ds.edit();
+        g.ds.setValue(QStringLiteral("NOME"), QStringLiteral("Outro"));
+        g.ds.post();
+        EXPECT_EQ(g.view.currentIndex(), g.model->index(3, 1));
+        EXPECT_EQ(g.selecionadas(), (std::vector<int>{1, 3}));
+        EXPECT_EQ(g.nomeNaLinha(3), QStringLiteral("Outro"));
+        // a post without changes leaves everything as it was
+        g.ds.edit();
+        g.ds.post();
+        EXPECT_EQ(g.view.currentIndex(), g.model->index(3, 1));
+        EXPECT_EQ(g.selecionadas(), (std::vector<int>{1, 3}));
+    }
+    {   // a new code moves the row in the index order: current cell and selection go with it
+        Grade g;
+        g.ds.edit();
+        g.ds.setValue(QStringLiteral("CODIGO"), 5);
+        g.ds.post();
+        EXPECT_EQ(g.ds.recNo(), 1);
+        EXPECT_EQ(g.view.currentIndex(), g.model->index(0, 1));
+        EXPECT_EQ(g.nomeNaLinha(0), QStringLiteral("Nome 40"));
+        // rows 0..2 moved down one: the one selected before (code 20) is now row 2
+        EXPECT_EQ(g.selecionadas(), (std::vector<int>{0, 2}));
+        EXPECT_EQ(g.nomeNaLinha(2), QStringLiteral("Nome 20"));
+    }
+    {   // an inserted row: the others keep their selection where they went
+        Grade g;
+        g.ds.append();
+        g.ds.setValue(QStringLiteral("CODIGO"), 15);
+        g.ds.setValue(QStringLiteral("NOME"), QStringLiteral("Novo"));
+        g.ds.post();
+        EXPECT_EQ(g.model->rowCount(), 6);
+        EXPECT_EQ(g.nomeNaLinha(1), QStringLiteral("Novo"));
+        EXPECT_EQ(g.selecionadas(), (std::vector<int>{2, 4}));
+        EXPECT_EQ(g.view.currentIndex(), g.model->index(4, 1));
+    }
+    {   // other changes (a new order) still reset the grid
+        Grade g;
+        g.ds.setIndexFieldNames(QStringLiteral("NOME"));
+        EXPECT_EQ(g.model->rowCount(), 5);
+        EXPECT_TRUE(g.selecionadas().empty());
+    }
 }

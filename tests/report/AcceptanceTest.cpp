@@ -104,9 +104,9 @@ TEST_F(Aceitacao, ThreeLevelGroupedReportOver200Rows)
         for (int i = 0; i < rows->rowCount(); ++i) {
             QString chave;
             for (int n = 0; n < 3; ++n) {
-                chave += rows->value(i, n).text() + u'|';
+                chave += rows->value(i, n).asString() + u'|';
                 if (porNivel[n].empty() || porNivel[n].back().first != chave) porNivel[n].push_back({chave, {}});
-                porNivel[n].back().second += rows->value(i, 4).currency();
+                porNivel[n].back().second += rows->value(i, 4).asCurrency();
             }
         }
         for (int n = 0; n < 3; ++n)
@@ -120,7 +120,7 @@ TEST_F(Aceitacao, ThreeLevelGroupedReportOver200Rows)
     for (int n = 0; n < 3; ++n)
         EXPECT_EQ(textosNomeados(doc, QStringLiteral("total%1").arg(n)), esperado[n]) << "level " << n + 1;
     Currency geral;
-    for (int i = 0; i < rows->rowCount(); ++i) geral += rows->value(i, 4).currency();
+    for (int i = 0; i < rows->rowCount(); ++i) geral += rows->value(i, 4).asCurrency();
     EXPECT_EQ(textosNomeados(doc, "geral"), std::vector<QString>{geral.format()});
     EXPECT_EQ(textosNomeados(doc, "hist").size(), 200u);
     // The hidden header printed nothing but its handler ran once per element group.

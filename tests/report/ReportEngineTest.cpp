@@ -1,9 +1,12 @@
 #include "report/PageFrame.h"
+#include "report/Render.h"
 #include "report/Report.h"
 
 #include "core/Contexto.h"
 
 #include <QRegularExpression>
+#include <map>
+#include <set>
 #include <gtest/gtest.h>
 
 #include "ContextoRelatorio.h"
@@ -28,7 +31,7 @@ Currency somaConta(const MemoryRowSource& r, const QString& conta)
 {
     Currency t;
     for (int i = 0; i < r.rowCount(); ++i)
-        if (r.value(i, 0).text() == conta) t += r.value(i, 3).currency();
+        if (r.value(i, 0).asString() == conta) t += r.value(i, 3).asCurrency();
     return t;
 }
 
@@ -110,7 +113,7 @@ TEST_F(ReportEngine, MultiPageGroupedReportWithTotals)
     EXPECT_EQ(rel.detalhes, rows->rowCount());
     auto hist = named(doc, "hist");
     ASSERT_EQ(int(hist.size()), rows->rowCount());
-    for (int i = 0; i < rows->rowCount(); ++i) EXPECT_EQ(hist[size_t(i)]->text, rows->value(i, 2).text());
+    for (int i = 0; i < rows->rowCount(); ++i) EXPECT_EQ(hist[size_t(i)]->text, rows->value(i, 2).asString());
 
     for (int p = 0; p < n; ++p) {
         const Page& pg = doc.pages[size_t(p)];
@@ -139,7 +142,7 @@ TEST_F(ReportEngine, MultiPageGroupedReportWithTotals)
     for (int k = 1; k <= 3; ++k)
         EXPECT_EQ(totais[size_t(k - 1)]->text, somaConta(*rows, QStringLiteral("0000%1").arg(k)).format());
     Currency geral;
-    for (int i = 0; i < rows->rowCount(); ++i) geral += rows->value(i, 3).currency();
+    for (int i = 0; i < rows->rowCount(); ++i) geral += rows->value(i, 3).asCurrency();
     auto tg = named(doc, "totalGeral");
     ASSERT_EQ(tg.size(), 1u);
     EXPECT_EQ(tg[0]->text, geral.format());
@@ -272,6 +275,208 @@ TEST_F(ReportEngine, DetailForcesNewPageAndMemoStretchesAcrossPages)
     const QString n = QString::number(doc.pages.size());
     EXPECT_EQ(doc.pages.back().texts(), (QStringList{"última", "Folha " + n + " de " + n}));
     EXPECT_EQ(doc.pages.back().orientation, QPageLayout::Landscape);
+}
+
+
+// Five groups of a varying number of rows: 12, 30, 45, 25 and 80 (taller than a page).
+std::shared_ptr<MemoryRowSource> gruposDesiguais()
+{
+    auto rows = std::make_shared<MemoryRowSource>(QStringList{"GRUPO", "VALOR"});
+    int g = 0;
+    for (int n : {12, 30, 45, 25, 80}) {
+        ++g;
+        for (int i = 0; i < n; ++i) rows->addRow({QStringLiteral("G%1").arg(g), Currency::fromUnits(i + 1)});
+    }
+    return rows;
+}
+
+struct RelGrupos : Report {
+    explicit RelGrupos(bool juntos)
+    {
+        pageHeader.height = 10;
+        pageHeader.text(0, 2, 100, 5, "Cabeçalho");
+        pageFooter.height = 6;
+        pageFooter.pageNumber(0, 1, 50, 4, "Página %1");
+        Group& g = addGroup("GRUPO");
+        g.keepTogether = juntos;
+        g.header.height = 6;
+        g.header.expression(0, 1, 100, 4, [this] { return "Grupo " + row().text("GRUPO"); }).named("cab");
+        g.footer.height = 6;
+        total = &g.footer.text(150, 1, 40, 4, {}).named("total");
+        g.footer.beforePrint = [this](Band&) { total->text = row().text("GRUPO") + " " + soma.format(); };
+        g.footer.afterPrint = [this](Band&) { soma = {}; };
+        detail.height = 4.5;
+        detail.field(0, 0, 40, 4, "GRUPO").named("linha");
+        detail.beforePrint = [this](Band&) { soma += row().currency("VALOR"); };
+    }
+    Element* total;
+    Currency soma;
+};
+
+// Pages on which each group's header, rows and footer were printed.
+std::map<QString, std::set<int>> paginasPorGrupo(const Document& d)
+{
+    std::map<QString, std::set<int>> out;
+    for (size_t p = 0; p < d.pages.size(); ++p)
+        for (const auto& op : d.pages[p].ops) {
+            if (op.name == "cab") out[op.text.mid(6)].insert(int(p));
+            if (op.name == "linha") out[op.text].insert(int(p));
+            if (op.name == "total") out[op.text.section(' ', 0, 0)].insert(int(p));
+        }
+    return out;
+}
+
+TEST_F(ReportEngine, KeepTogetherMovesAGroupThatDoesNotFitToTheNextPage)
+{
+    auto rows = gruposDesiguais();
+    RelGrupos solto(false);
+    solto.setRows(rows);
+    const Document d1 = solto.prepare();
+    // the fixture splits a group that fits on a page when nothing keeps it together
+    const auto p1 = paginasPorGrupo(d1);
+    ASSERT_GT(p1.at("G3").size(), 1u);
+
+    RelGrupos juntos(true);
+    juntos.setRows(rows);
+    const Document d = juntos.prepare();
+    const auto p = paginasPorGrupo(d);
+    for (const char* g : {"G1", "G2", "G3", "G4"}) {
+        SCOPED_TRACE(g);
+        EXPECT_EQ(p.at(g).size(), 1u);
+    }
+    EXPECT_EQ(*p.at("G3").begin(), 1);
+    // G4 no longer fits under G3 either; G5, taller than a page, begins right after G4
+    EXPECT_EQ(*p.at("G4").begin(), 2);
+    EXPECT_EQ(*p.at("G5").begin(), 2);
+    EXPECT_GT(p.at("G5").size(), 1u);
+    // totals as the handlers kept them, rows in order, page tops and footers on every page
+    QStringList totais, linhas;
+    for (const auto& pg : d.pages) {
+        ASSERT_TRUE(pg.findText("Cabeçalho"));
+        for (const auto& op : pg.ops) {
+            if (op.name == "total") totais << op.text;
+            if (op.name == "linha") linhas << op.text;
+            if (op.name == "linha" || op.name == "total") {
+                EXPECT_LE(op.rect.bottom(), 297 - 10 - 6 + 1e-6);
+            }
+        }
+    }
+    EXPECT_EQ(totais, (QStringList{"G1 78,00", "G2 465,00", "G3 1.035,00", "G4 325,00", "G5 3.240,00"}));
+    EXPECT_EQ(linhas.size(), rows->rowCount());
+    for (int i = 0; i < rows->rowCount(); ++i) EXPECT_EQ(linhas[i], rows->value(i, 0).asString());
+    for (size_t i = 0; i < d.pages.size(); ++i)
+        EXPECT_EQ(d.pages[i].findText("Página ")->text, QStringLiteral("Página %1").arg(i + 1));
+}
+
+TEST_F(ReportEngine, ChildBandPrintsRightAfterItsParent)
+{
+    auto rows = movimentos(1);
+    Report rel;
+    rel.setRows(rows);
+    rel.detail.height = 5;
+    rel.detail.field(0, 0, 100, 4, "HISTORICO").named("pai");
+    Band& filho = rel.detail.child();
+    filho.height = 4;
+    filho.expression(10, 0, 100, 4, [&] { return "Complemento de " + rel.row().text("HISTORICO"); }).named("filho");
+    // the child decides for itself: every third row has no complement
+    filho.beforePrint = [&](Band& b) { b.height = rel.row().index() % 3 == 2 ? 0 : 4; };
+    Group& g = rel.addGroup("CONTA");
+    g.footer.height = 5;
+    g.footer.text(0, 0, 100, 4, "Total da conta").named("rodape");
+    g.footer.child().height = 4;
+    g.footer.child().text(0, 0, 100, 4, "Linha após o total").named("aposTotal");
+    // a page footer's child sits under it, above the margin, and the body stays above both
+    rel.pageFooter.height = 5;
+    rel.pageFooter.pageNumber(0, 0, 50, 4, "Página %1").named("pagina");
+    rel.pageFooter.child().height = 4;
+    rel.pageFooter.child().text(0, 0, 100, 4, "Sob o rodapé").named("sobRodape");
+    const Document doc = rel.prepare();
+    ASSERT_GT(doc.pages.size(), 1u);
+    for (const auto& pg : doc.pages)
+        for (const auto& op : pg.ops) {
+            if (op.name == "pai" || op.name == "filho") {
+                EXPECT_LE(op.rect.bottom(), 297 - 10 - 9 + 1e-6);
+            }
+            if (op.name == "pagina") {
+                EXPECT_NEAR(op.rect.top(), 297 - 10 - 9, 1e-9);
+            }
+            if (op.name == "sobRodape") {
+                EXPECT_NEAR(op.rect.top(), 297 - 10 - 4, 1e-9);
+            }
+        }
+
+    int filhos = 0;
+    for (const auto& pg : doc.pages) {
+        const DrawOp* anterior = nullptr;
+        for (const auto& op : pg.ops) {
+            if (op.name == "filho") {
+                ++filhos;
+                ASSERT_TRUE(anterior);
+                EXPECT_EQ(anterior->name, "pai");
+                EXPECT_EQ(op.text, "Complemento de " + anterior->text);
+                EXPECT_NEAR(op.rect.top(), anterior->rect.top() + 5, 1e-9);
+            }
+            if (op.name == "aposTotal") {
+                ASSERT_TRUE(anterior);
+                EXPECT_EQ(anterior->name, "rodape");
+                EXPECT_NEAR(op.rect.top(), anterior->rect.top() + 5, 1e-9);
+            }
+            if (op.kind == DrawOp::Kind::Text) anterior = &op;
+        }
+    }
+    EXPECT_EQ(filhos, rows->rowCount() - rows->rowCount() / 3);
+    EXPECT_TRUE(doc.pages.back().findText("Linha após o total"));
+
+    // a disabled parent takes its child with it
+    rel.detail.enabled = false;
+    EXPECT_FALSE(rel.prepare().allText().contains("Complemento"));
+}
+
+TEST_F(ReportEngine, FontColourAndBandBackground)
+{
+    auto rows = movimentos(1);
+    Report rel;
+    rel.setRows(rows);
+    const QColor fundo(0xE6, 0xF2, 0xFF), vermelho(Qt::red);
+    rel.detail.height = 5;
+    rel.detail.field(0, 0, 100, 4, "HISTORICO").named("hist");
+    rel.detail.field(150, 0, 40, 4, "VALOR", "#,##0.00", sans(12, true), Qt::AlignRight).named("valor").colored(vermelho);
+    // alternate rows shaded, as the system's grids and listings do
+    rel.detail.beforePrint = [&](Band& b) { b.background = rel.row().index() % 2 ? QColor() : fundo; };
+    const Document doc = rel.prepare();
+    const Page& pg = doc.pages[0];
+
+    std::vector<const DrawOp*> fills;
+    for (const auto& op : pg.ops) {
+        if (op.kind == DrawOp::Kind::Fill) fills.push_back(&op);
+        if (op.name == "valor") {
+            EXPECT_EQ(op.font.color, vermelho);
+        }
+        if (op.name == "hist") {
+            EXPECT_EQ(op.font.color, QColor(Qt::black));
+        }
+    }
+    ASSERT_GE(fills.size(), 2u);
+    EXPECT_EQ(fills[0]->fill, fundo);
+    EXPECT_EQ(fills[0]->rect, QRectF(10, 10, 190, 5));
+    EXPECT_EQ(fills[1]->rect, QRectF(10, 20, 190, 5));
+    // the background is drawn before (under) the band's texts
+    EXPECT_EQ(&pg.ops.front(), fills[0]);
+    EXPECT_TRUE(doc.dump().contains("fill 10.0,10.0 190.0x5.0 #e6f2ff"));
+    EXPECT_TRUE(doc.dump().contains("#ff0000] R \"1.235,57\""));
+
+    // painted: the shaded band in its colour, the amount in red, the plain row white
+    const QImage img = renderPage(pg, 100);
+    const auto px = [&](double xMm, double yMm) { return img.pixelColor(qRound(xMm * 100 / 25.4), qRound(yMm * 100 / 25.4)); };
+    EXPECT_EQ(px(150, 14.5), fundo);
+    EXPECT_EQ(px(150, 19.5), QColor(Qt::white));
+    int vermelhos = 0;
+    for (int y = qRound(10 * 100 / 25.4); y < qRound(15 * 100 / 25.4); ++y)
+        for (int x = qRound(170 * 100 / 25.4); x < qRound(200 * 100 / 25.4); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            vermelhos += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+        }
+    EXPECT_GT(vermelhos, 20);
 }
 
 } // namespace

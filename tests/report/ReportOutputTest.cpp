@@ -1,11 +1,13 @@
-#include "report/Export.h"
+#include "report/CompositeReport.h"
 #include "report/PageFrame.h"
+#include "report/forms/ReportPreview.h"
 #include "report/Render.h"
 #include "report/forms/ReportOutput.h"
 
 #include "core/Contexto.h"
 
 #include <QApplication>
+#include <QPrinter>
 #include <QFile>
 #include <QTimer>
 #include <QWidget>
@@ -163,9 +165,89 @@ TEST_F(ReportOutput, PreviewLaysTheReportOutAgain)
     EXPECT_EQ(total, "Total: 1.234.517,46");
 }
 
-TEST_F(ReportOutput, PagePictureAndTextExports)
+// Width over height of every page of a PDF, from pdfinfo.
+std::vector<double> pdfPageShapes(const QString& path)
 {
+    QProcess p;
+    p.start("pdfinfo", {"-f", "1", "-l", "99", path});
+    p.waitForFinished(30000);
+    std::vector<double> out;
+    const QRegularExpression re(R"(^Page\s+\d+ size:\s+([\d.]+) x ([\d.]+))");
+    for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
+        if (auto m = re.match(l); m.hasMatch()) out.push_back(m.captured(1).toDouble() / m.captured(2).toDouble());
+    return out;
+}
+
+TEST_F(ReportOutput, CompositeNumbersAcrossPartsAndKeepsLandscapeInPreviewAndPrint)
+{
+    Lista lista;
+    lista.setRows(rows);
+    lista.frame.pagina->text = "Página: %1 de %2";
+    // a landscape part of three pages
+    auto linhas = std::make_shared<MemoryRowSource>(QStringList{"TEXTO"});
+    for (int i = 0; i < 90; ++i) linhas->addRow({QStringLiteral("Linha %1").arg(i + 1)});
+    Report paisagem;
+    paisagem.page = PageSetup::a4Landscape();
+    paisagem.setRows(linhas);
+    paisagem.pageFooter.height = 6;
+    paisagem.pageFooter.pageNumber(0, 1, 100, 4, "Página: %1 de %2", sans(8), Qt::AlignLeft);
+    paisagem.detail.height = 5;
+    paisagem.detail.field(0, 0, 100, 4, "TEXTO");
+    TQr_Emi_SemMovimentacao vazio("Despesas Extraorçamentárias");
+    vazio.frame.pagina->text = "Página: %1 de %2";
+
+    CompositeReport todos;
+    todos.add(lista);
+    todos.add(paisagem);
+    todos.add(vazio);
+    const Document d = todos.prepare();
+    ASSERT_EQ(d.pages.size(), 5u);
+    for (size_t i = 0; i < d.pages.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        ASSERT_TRUE(d.pages[i].findText("Página: "));
+        EXPECT_EQ(d.pages[i].findText("Página: ")->text, QStringLiteral("Página: %1 de 5").arg(i + 1));
+        EXPECT_EQ(d.pages[i].orientation, i >= 1 && i <= 3 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    }
+    // laid out again: the same pages; each part may keep its own numbering instead
+    EXPECT_EQ(todos.prepare().dump(), d.dump());
+    todos.continuousNumbering = false;
+    const Document proprio = todos.prepare();
+    QStringList numeros;
+    for (const auto& pg : proprio.pages) numeros << pg.findText("Página: ")->text;
+    EXPECT_EQ(numeros, (QStringList{"Página: 1 de 1", "Página: 1 de 3", "Página: 2 de 3", "Página: 3 de 3",
+                                    "Página: 1 de 1"}));
+    todos.continuousNumbering = true;
+
+    // the preview shows the landscape sheets lying down
+    ReportPreview preview(todos.preparer(), "Prévia");
+    ASSERT_EQ(preview.document().pages.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i + 1);
+        const QRectF r = preview.pageRect(i);
+        EXPECT_EQ(r.width() > r.height(), i >= 1 && i <= 3);
+        EXPECT_NEAR(r.width() / r.height(), i >= 1 && i <= 3 ? 297.0 / 210 : 210.0 / 297, 0.01);
+    }
+    const double largura = preview.pageRect(1).width();
+    preview.setZoom(preview.zoom() * 2);
+    EXPECT_NEAR(preview.pageRect(1).width(), 2 * largura, 1);
+
+    // printing from the preview: a printer writing a file stands in for the real one
     QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("impresso.pdf"));
+    ASSERT_TRUE(preview.printTo(printer));
+    EXPECT_EQ(pdfPages(dir.filePath("impresso.pdf")), 5);
+    const auto formas = pdfPageShapes(dir.filePath("impresso.pdf"));
+    ASSERT_EQ(formas.size(), 5u);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(formas[size_t(i)] > 1, i >= 1 && i <= 3) << i + 1;
+    const QString t = pdfText(dir.filePath("impresso.pdf"));
+    EXPECT_TRUE(t.contains("Página: 4 de 5"));
+    EXPECT_TRUE(t.contains("Linha 90"));
+}
+
+TEST_F(ReportOutput, PagePicture)
+{
     Lista rel;
     rel.setRows(rows);
     const Document d = rel.prepare();
@@ -175,22 +257,6 @@ TEST_F(ReportOutput, PagePictureAndTextExports)
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) escuros += qGray(img.pixel(x, y)) < 128;
     EXPECT_GT(escuros, 100);
-
-    auto linhas = textRows(d);
-    EXPECT_TRUE(std::any_of(linhas.begin(), linhas.end(), [](const QStringList& l) {
-        return l == QStringList{"IPTU", "0001112", "1.234.567,89"};
-    }));
-    ASSERT_TRUE(writeRtf(d, dir.filePath("r.rtf")));
-    QFile rtf(dir.filePath("r.rtf"));
-    ASSERT_TRUE(rtf.open(QIODevice::ReadOnly));
-    const QByteArray r = rtf.readAll();
-    EXPECT_TRUE(r.startsWith("{\\rtf1"));
-    EXPECT_TRUE(r.contains("IPTU\\tab 0001112\\tab 1.234.567,89\\par"));
-    EXPECT_TRUE(r.contains("Rela\\u231?\\u227?o"));
-    ASSERT_TRUE(writeXlsx(d, dir.filePath("r.xlsx")));
-    QFile x(dir.filePath("r.xlsx"));
-    ASSERT_TRUE(x.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(x.read(2) == "PK");
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// Reports measure fonts and charts draw widgets: the tests need an application.
+// The preview, the printer and the charts are widgets: their tests need an application.
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ public:
     {
         if (!QApplication::instance()) {
             static int argc = 1;
-            static char name[] = "report_tests";
+            static char name[] = "report_forms_tests";
             static char* argv[] = {name, nullptr};
             app_ = new QApplication(argc, argv);
         }

@@ -4,22 +4,67 @@ namespace tavrin::db {
 
 DatasetModel::DatasetModel(Dataset& dataset, QObject* parent) : QAbstractTableModel(parent), ds_(dataset) {
     rebuildColumns();
+    rows_ = rowCount();
+    current_ = ds_.recNo() - 1;
+    order_ = ds_.indexFieldNames();
+    filtered_ = ds_.filtered();
     listener_ = ds_.subscribe([this](Dataset::Event e) {
         switch (e) {
         case Dataset::Event::Reset:
-            beginResetModel();
-            rebuildColumns();
-            endResetModel();
+            datasetReset();
             break;
         case Dataset::Event::RowChanged:
+            if (ds_.state() == Dataset::State::Edit || ds_.state() == Dataset::State::Insert) editing_ = true;
             if (ds_.recNo() > 0)
                 emit dataChanged(index(ds_.recNo() - 1, 0), index(ds_.recNo() - 1, columnCount() - 1));
             break;
         case Dataset::Event::Moved:
-            emit currentRowChanged(ds_.recNo() - 1);
+            current_ = ds_.recNo() - 1;
+            emit currentRowChanged(current_);
             break;
         }
     });
+}
+
+void DatasetModel::datasetReset() {
+    const std::vector<int> before = columns_;
+    rebuildColumns();
+    const int n = rows_, m = rowCount();
+    const int from = current_, to = ds_.recNo() - 1;
+    const bool posted = editing_ && ds_.state() == Dataset::State::Browse;
+    if (ds_.state() == Dataset::State::Browse) editing_ = false;
+    rows_ = m;
+    current_ = to;
+    // A new order or filter moves every row: that is a reset.
+    const bool sameShape = columns_ == before && ds_.active() && order_ == ds_.indexFieldNames()
+                           && filtered_ == ds_.filtered();
+    order_ = ds_.indexFieldNames();
+    filtered_ = ds_.filtered();
+    const auto rowChanged = [this](int r) {
+        if (r >= 0 && r < rows_) emit dataChanged(index(r, 0), index(r, columnCount() - 1));
+    };
+    // The dataset has already changed when it tells; the views only need to
+    // hear which row did, so their persistent indexes follow it.
+    if (sameShape && posted && m == n && from >= 0 && from < n && to >= 0) {
+        if (from != to) {
+            beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
+            endMoveRows();
+        }
+        rowChanged(to);
+    } else if (sameShape && posted && m == n + 1 && to >= 0) {
+        beginInsertRows({}, to, to);
+        endInsertRows();
+    } else if (sameShape && posted && m == n - 1 && from >= 0 && from < n) {
+        beginRemoveRows({}, from, from);   // the posted row left the filter
+        endRemoveRows();
+    } else if (sameShape && m == n && from == to) {
+        // Laid out again with the same rows in place (a post without changes, a refresh).
+        if (m > 0) emit dataChanged(index(0, 0), index(m - 1, columnCount() - 1));
+    } else {
+        beginResetModel();
+        endResetModel();
+    }
+    emit currentRowChanged(current_);
 }
 
 DatasetModel::~DatasetModel() { ds_.unsubscribe(listener_); }

@@ -1,6 +1,10 @@
 #pragma once
 // Grid support over a Dataset: a table model with one column per visible
-// field (header = display label, text = display format applied), rows with
+// field (header = display label, text = display format applied). A post
+// reaches the views as the change of one row (changed, moved by the index
+// order, added, or gone from the filter), so their current cell and
+// selection stay on the rows they were on; other changes reset the views.
+// Rows with
 // an odd record number painted light blue (#E6F2FF) and the others in the
 // window colour, Boolean and pick columns (Field::checkBox) as check boxes
 // that the user can tick; and a delegate that paints the selected cell grey
@@ -42,11 +46,19 @@ signals:
 
 private:
     void rebuildColumns();
+    void datasetReset();
     bool isChecked(const Field& f, const Value& v) const;
 
     Dataset& ds_;
     int listener_ = 0;
     std::vector<int> columns_;
+    // What the views were last told: row count and current row, and whether
+    // the dataset has been edited since (the next reset is then its post).
+    int rows_ = 0;
+    int current_ = -1;
+    bool editing_ = false;
+    QString order_;
+    bool filtered_ = false;
 };
 
 class GridDelegate : public QStyledItemDelegate {

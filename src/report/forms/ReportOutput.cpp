@@ -1,21 +1,33 @@
 #include "report/forms/ReportOutput.h"
 
 #include "report/Render.h"
+#include "report/forms/ReportPreview.h"
 
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 namespace tavrin::report {
 
+bool printDocument(const Document& doc, QPrinter& printer)
+{
+    printer.setFullPage(true);
+    return paintDocument(doc, printer);
+}
+
+bool printCopies(const Preparer& prepare, int copies)
+{
+    bool ok = true;
+    for (int i = 0; i < std::max(1, copies); ++i) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setCopyCount(1);
+        ok = printDocument(prepare(), printer) && ok;
+    }
+    return ok;
+}
+
 void showPreview(const Preparer& prepare, const QString& caption, QWidget* parent)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setFullPage(true);
-    QPrintPreviewDialog dlg(&printer, parent);
-    if (!caption.isEmpty()) dlg.setWindowTitle(caption);
+    ReportPreview dlg(prepare, caption, parent);
     dlg.setWindowState(dlg.windowState() | Qt::WindowMaximized);
-    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg,
-                     [&prepare](QPrinter* p) { printDocument(prepare(), *p); });
     dlg.exec();
 }
 

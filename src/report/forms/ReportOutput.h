@@ -2,17 +2,20 @@
 // Sending a report to the printer, the preview or a PDF file.
 #include "report/Report.h"
 
-#include <functional>
-
+class QPrinter;
 class QWidget;
 
 namespace tavrin::report {
 
-using Preparer = std::function<Document()>;
-inline Preparer preparerOf(Report& r) { return [&r] { return r.prepare(); }; }
+// Sends the document to the printer as one job, each sheet with its own
+// size and orientation.
+bool printDocument(const Document& doc, QPrinter& printer);
+// Prints on the default printer `copies` times, each copy its own job and
+// each laid out afresh.
+bool printCopies(const Preparer& prepare, int copies = 1);
 
-// Modal preview. Every repaint and every print started from it lays the
-// report out again from the start.
+// Modal preview (ReportPreview). The report is laid out when it opens and
+// again for every print started from it.
 void showPreview(const Preparer& prepare, const QString& caption = {}, QWidget* parent = nullptr);
 
 // Output by destination: "0" the default printer (each copy its own job),

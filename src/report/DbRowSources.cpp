@@ -1,0 +1,59 @@
+#include "report/DbRowSources.h"
+
+#include "db/Dataset.h"
+#include "db/Query.h"
+
+namespace tavrin::report {
+
+QueryRowSource::QueryRowSource(db::Query& query) : query_(&query) {}
+
+QueryRowSource::QueryRowSource(std::unique_ptr<db::Query> query) : owned_(std::move(query)), query_(owned_.get()) {}
+
+QueryRowSource::~QueryRowSource() = default;
+
+int QueryRowSource::rowCount() const
+{
+    return query_->active() ? query_->recordCount() : 0;
+}
+
+int QueryRowSource::columnIndex(const QString& name) const
+{
+    return query_->fieldIndex(name);
+}
+
+db::Value QueryRowSource::value(int row, int column) const
+{
+    const int columns = int(query_->columns().size());
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columns) return {};
+    if (row == pos_ - 1 && !previous_.empty()) return previous_[size_t(column)];
+    if (pos_ < 0 || row < pos_) {
+        // A new walk (the report is laid out again): back to the start.
+        query_->first();
+        pos_ = 0;
+        previous_.clear();
+    }
+    while (pos_ < row) {
+        previous_.resize(size_t(columns));
+        for (int c = 0; c < columns; ++c) previous_[size_t(c)] = query_->field(c);
+        query_->next();
+        ++pos_;
+    }
+    return query_->field(column);
+}
+
+int DatasetRowSource::rowCount() const
+{
+    return dataset_.active() ? dataset_.recordCount() : 0;
+}
+
+int DatasetRowSource::columnIndex(const QString& name) const
+{
+    return dataset_.fieldIndex(name);
+}
+
+db::Value DatasetRowSource::value(int row, int column) const
+{
+    return dataset_.valueAt(row, column);
+}
+
+} // namespace tavrin::report

@@ -1,0 +1,99 @@
+#include "report/DbRowSources.h"
+#include "report/Report.h"
+
+#include "db/Dataset.h"
+#include "db/Query.h"
+
+#include <gtest/gtest.h>
+
+#include "DbFixtures.h"
+
+using namespace tavrin;
+using namespace tavrin::report;
+
+namespace {
+
+// A small ledger: text, date, amount, integer and a column that is null on some rows.
+struct Linha {
+    const char* conta;
+    QDate data;
+    const char* historico;
+    std::int64_t centavos;
+    int qtd;
+    const char* obs;   // nullptr: null
+};
+const Linha kLinhas[] = {
+    {"00001", {2021, 5, 3}, "Pagamento de pessoal", 123456789, 1, nullptr},
+    {"00001", {2021, 5, 4}, "Estorno", -5050, 12, "parcial"},
+    {"00002", {2021, 5, 7}, "Tarifa bancária", 7, 3, nullptr},
+    {"00002", {2021, 5, 9}, "Rendimento", 1999, 100, "mês"},
+    {"00003", {2021, 5, 31}, "Transferência", 250000, 7, ""},
+};
+
+class Livro : public Report {
+public:
+    Livro()
+    {
+        Group& g = addGroup("CONTA");
+        g.header.height = 6;
+        g.header.expression(0, 1, 100, 4, [this] { return "Conta " + row().text("CONTA"); });
+        g.footer.height = 6;
+        total = &g.footer.text(150, 1, 40, 4, {}, sans(8, true), Qt::AlignRight);
+        g.footer.beforePrint = [this](Band&) { total->text = soma.format(); };
+        g.footer.afterPrint = [this](Band&) { soma = {}; };
+        detail.height = 5;
+        detail.field(0, 0, 20, 4, "DATA");
+        detail.field(20, 0, 60, 4, "HISTORICO");
+        detail.field(80, 0, 15, 4, "QTD", "0000");
+        detail.field(95, 0, 30, 4, "OBS");
+        detail.field(150, 0, 40, 4, "VALOR", "#,##0.00", {}, Qt::AlignRight);
+        detail.expression(125, 0, 25, 4, [this] { return row().isNull("OBS") ? "nulo" : "-"; });
+        detail.beforePrint = [this](Band&) { soma += row().currency("VALOR"); };
+    }
+    Element* total;
+    Currency soma;
+
+protected:
+    void reportStart() override { soma = {}; }
+};
+
+TEST(RowSources, QueryDatasetAndMemoryGiveTheSameReport)
+{
+    test::TempDatabase banco;
+    db::Database& db = banco.db();
+    db.executeRaw("create table LIVRO (ID integer not null primary key, CONTA char(5), DATA date, "
+                  "HISTORICO varchar(60), VALOR numeric(15,2), QTD integer, OBS varchar(20))");
+    auto memoria = std::make_shared<MemoryRowSource>(QStringList{"CONTA", "DATA", "HISTORICO", "VALOR", "QTD", "OBS"});
+    int id = 0;
+    for (const Linha& l : kLinhas) {
+        const db::Value obs = l.obs ? db::Value(QString::fromUtf8(l.obs)) : db::Value();
+        db.execute("insert into LIVRO values (:id, :conta, :data, :hist, :valor, :qtd, :obs)",
+                   {{"id", ++id}, {"conta", l.conta}, {"data", l.data}, {"hist", QString::fromUtf8(l.historico)},
+                    {"valor", Currency::fromCents(l.centavos)}, {"qtd", l.qtd}, {"obs", obs}});
+        memoria->addRow({l.conta, l.data, QString::fromUtf8(l.historico), Currency::fromCents(l.centavos), l.qtd, obs});
+    }
+    const QString sql = "select CONTA, DATA, HISTORICO, VALOR, QTD, OBS from LIVRO order by ID";
+
+    Livro rel;
+    rel.setRows(memoria);
+    const QString esperado = rel.prepare().dump();
+    ASSERT_TRUE(esperado.contains("\"1.234.567,89\""));
+    ASSERT_TRUE(esperado.contains("\"1.234.517,39\""));   // the group total
+    ASSERT_TRUE(esperado.contains("\"0100\""));
+    ASSERT_TRUE(esperado.contains("\"nulo\""));
+
+    auto q = std::make_unique<db::Query>(db);
+    q->setSql(sql);
+    q->open();
+    rel.setRows(std::make_shared<QueryRowSource>(std::move(q)));
+    EXPECT_EQ(rel.prepare().dump(), esperado);
+    // laid out again (a preview repaint): the query is read from its start once more
+    EXPECT_EQ(rel.prepare().dump(), esperado);
+
+    db::Dataset ds("cdsLivro", &db, sql);
+    ds.open();
+    rel.setRows(std::make_shared<DatasetRowSource>(ds));
+    EXPECT_EQ(rel.prepare().dump(), esperado);
+}
+
+} // namespace
