@@ -18,7 +18,8 @@ int main(int argc, char** argv)
     w.show();
     QTimer::singleShot(500, [&] {
         w.grab().save(QString::fromLocal8Bit(argc > 1 ? argv[1] : "principal.png"));
-        app.quit();
+        w.encerrar();
     });
-    return app.exec();
+    app.exec();
+    return 0;
 }

@@ -20,6 +20,7 @@
 #include <QStatusBar>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -64,6 +65,7 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent) : QMainWindow(parent), acoes_(Banc
     barra->addWidget(caption);
     faixa_ = new QTabWidget(topo);
     faixa_->setObjectName(QStringLiteral("faixa"));
+    faixa_->setFixedHeight(faixa_->fontMetrics().height() * 6 + 24);
     topoLayout->addWidget(faixa_);
     setMenuWidget(topo);
     montarFaixa();
@@ -130,17 +132,24 @@ void TFrmPrincipal::montarFaixa()
         b->setText(c.legenda);
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
         b->setAutoRaise(true);
+        b->setMinimumWidth(b->sizeHint().width());
         connect(b, &QToolButton::clicked, this, [this, acao = c.acao] { executarAcao(acao); });
         return b;
     };
     for (const ComandoFaixa& c : comandosFaixa()) {
         if (!linhas.contains(c.aba)) {
-            auto* pagina = new QWidget(faixa_);
+            // A tab wider than the window scrolls sideways instead of squeezing its captions.
+            auto* rolagem = new QScrollArea(faixa_);
+            rolagem->setFrameShape(QFrame::NoFrame);
+            rolagem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            rolagem->setWidgetResizable(true);
+            auto* pagina = new QWidget;
             auto* linha = new QHBoxLayout(pagina);
             linha->setContentsMargins(4, 4, 4, 4);
             linha->addStretch();
+            rolagem->setWidget(pagina);
             linhas[c.aba] = linha;
-            faixa_->addTab(pagina, c.aba);
+            faixa_->addTab(rolagem, c.aba);
         }
         QHBoxLayout* linha = linhas[c.aba];
         QWidget* pagina = linha->parentWidget();
