@@ -9,6 +9,9 @@
 #include "shell/Paineis.h"
 #include "shell/Sessao.h"
 #include "shell/forms/FrmMudarEntiOUComp.h"
+#include "shell/forms/TFrmCad_AutorEmpenho.h"
+#include "shell/forms/TFrmCad_Empresa.h"
+#include "shell/forms/TFrmContabilPCASP.h"
 
 #include <QAction>
 #include <QApplication>
@@ -76,6 +79,18 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent) : QMainWindow(parent), acoes_(Banc
             abrir(this, comando);
     };
     acoes_.minimizar = [this] { showMinimized(); };
+    registrarJanela(QStringLiteral("TFrmCad_Empresa"), [](QWidget* dono, const ComandoFaixa&) {
+        TFrmCad_Empresa janela(BancoAno(), dono);
+        janela.exibir();
+    });
+    registrarJanela(QStringLiteral("TFrmCad_AutorEmpenho"), [](QWidget* dono, const ComandoFaixa&) {
+        TFrmCad_AutorEmpenho janela(BancoAno(), ctx().UnidadeGestora, ctx().CompetenciaAtual.mid(2, 4).toInt(), dono);
+        janela.exibir();
+    });
+    registrarJanela(QStringLiteral("TFrmContabilPCASP"), [](QWidget* dono, const ComandoFaixa&) {
+        TFrmContabilPCASP janela(BancoAno(), dono);
+        janela.exibir();
+    });
 
     fundo_ = new QWidget(this);
     fundo_->setObjectName(QStringLiteral("fundo"));
