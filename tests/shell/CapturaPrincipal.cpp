@@ -14,7 +14,7 @@ int main(int argc, char** argv)
     tavrin::TFrmPrincipal w;
     if (argc > 2)
         w.faixa()->setCurrentIndex(QString(argv[2]).toInt());
-    w.resize(1280, 500);
+    w.resize(1900, 420);
     w.show();
     QTimer::singleShot(500, [&] {
         w.grab().save(QString::fromLocal8Bit(argc > 1 ? argv[1] : "principal.png"));

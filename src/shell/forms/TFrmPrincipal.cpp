@@ -21,6 +21,7 @@
 #include <QPixmap>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -68,7 +69,7 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent) : QMainWindow(parent), acoes_(Banc
     barra->addWidget(caption);
     faixa_ = new QTabWidget(topo);
     faixa_->setObjectName(QStringLiteral("faixa"));
-    faixa_->setFixedHeight(faixa_->fontMetrics().height() * 6 + 24);
+    faixa_->setFixedHeight(faixa_->fontMetrics().height() * 8 + 30);
     topoLayout->addWidget(faixa_);
     setMenuWidget(topo);
     montarFaixa();
@@ -136,10 +137,22 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent) : QMainWindow(parent), acoes_(Banc
 
 TFrmPrincipal::~TFrmPrincipal() = default;
 
+namespace {
+
+// Ribbon commands of a group (its drop-down items aside).
+int tamanhoGrupo(const ComandoFaixa& c)
+{
+    return int(std::count_if(comandosFaixa().begin(), comandosFaixa().end(), [&c](const ComandoFaixa& s) {
+        return s.aba == c.aba && s.grupo == c.grupo && s.lista.isEmpty();
+    }));
+}
+
+} // namespace
+
 void TFrmPrincipal::montarFaixa()
 {
     QMap<QString, QHBoxLayout*> linhas;       // per tab
-    QMap<QString, QHBoxLayout*> grupos;       // per tab and group
+    QMap<QString, QGridLayout*> grupos;       // per tab and group
     QMap<QString, QMenu*> listas;             // per tab, group and drop-down
     auto botao = [this](QWidget* dono, const ComandoFaixa& c) {
         auto* b = new QToolButton(dono);
@@ -176,12 +189,13 @@ void TFrmPrincipal::montarFaixa()
         if (!grupos.contains(chaveGrupo)) {
             auto* caixa = new QGroupBox(c.grupo, pagina);
             caixa->setAlignment(Qt::AlignHCenter);
-            auto* l = new QHBoxLayout(caixa);
+            auto* l = new QGridLayout(caixa);
             l->setContentsMargins(2, 2, 2, 2);
+            l->setVerticalSpacing(0);
             grupos[chaveGrupo] = l;
             linha->insertWidget(linha->count() - 1, caixa);
         }
-        QHBoxLayout* grupo = grupos[chaveGrupo];
+        QGridLayout* grupo = grupos[chaveGrupo];
         if (!c.lista.isEmpty()) {
             if (QMenu* menu = listas.value(chaveGrupo + u'|' + c.lista)) {
                 QAction* a = menu->addAction(c.legenda);
@@ -191,7 +205,10 @@ void TFrmPrincipal::montarFaixa()
             continue;
         }
         QToolButton* b = botao(grupo->parentWidget(), c);
-        grupo->addWidget(b);
+        // A group of many commands stacks them three to a column, the way a ribbon does.
+        const int n = grupo->count();
+        const int linhasGrupo = tamanhoGrupo(c) > 4 ? 3 : 1;
+        grupo->addWidget(b, n % linhasGrupo, n / linhasGrupo);
         // A command whose caption names a drop-down: the lines that follow fill it.
         const bool temLista = std::any_of(comandosFaixa().begin(), comandosFaixa().end(), [&c](const ComandoFaixa& s) {
             return s.aba == c.aba && s.grupo == c.grupo && s.lista == c.legenda;
