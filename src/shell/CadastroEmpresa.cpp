@@ -60,11 +60,6 @@ void CadastroEmpresa::abrir()
     for (int i = 0; i < empresas_.recordCount(); ++i)
         executiva_ = executiva_ || executivo(empresas_.valueAt(i, empresas_.fieldIndex("UND_GESTORA")).asString());
     empresas_.locate(QStringLiteral("UND_GESTORA"), {ctx().UnidadeGestora});
-    // The key of a row is its CNPJ and UND_GESTORA; the other columns do not identify it.
-    for (int i = 0; i < empresas_.fieldCount(); ++i) {
-        db::Field& f = empresas_.fieldAt(i);
-        f.inWhere = f.name == QStringLiteral("CNPJ") || f.name == QStringLiteral("UND_GESTORA");
-    }
 }
 
 void CadastroEmpresa::incluir()
