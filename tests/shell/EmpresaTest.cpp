@@ -188,3 +188,47 @@ TEST_F(Empresas, AuthorisationTotalsAgainstTheForecast)
     EXPECT_FALSE(t.comSaldo);
     EXPECT_EQ(t.total, Currency::fromCents(1));
 }
+
+TEST_F(Empresas, AuthorisationsSeededFromTheOrdinaryResourceAppropriations)
+{
+    test::ScriptedInteraction s;
+    ano.execute("insert into TBORGAO (CODIGO, DESCR, GRUPO_CONT, AUTARQUIA, UND_GESTORA) values ('02001', 'GABINETE', 1, 'N', '201001')");
+    ano.execute("insert into TBORGAO (CODIGO, DESCR, GRUPO_CONT, AUTARQUIA, UND_GESTORA) values ('03001', 'SAUDE', 1, 'N', '201001')");
+    // Parents of the appropriations, when the model database lacks them.
+    const QStringList pais = {
+        "update or insert into TBFUNCAO (CODIGO, DESCR) values ('04', 'ADM') matching (CODIGO)",
+        "update or insert into TBSUBFUNCAO (CODIGO, DESCR) values ('122', 'ADM') matching (CODIGO)",
+        "update or insert into TBPROGRAMA (CODIGO, TIPO) values ('0001', 1) matching (CODIGO)",
+        "update or insert into TBACAO (CODIGO, TIPO, DESCR) values ('2001', '2', 'MANUTENCAO') matching (CODIGO)",
+    };
+    for (const QString& sql : pais)
+        ano.execute(sql);
+    struct Dotacao { const char* controle; const char* orgao; const char* ndesp; const char* fonte; };
+    const Dotacao dotacoes[] = {
+        {"000001", "02001", "3190110000", "001"}, {"000002", "02001", "3190130000", "090"},
+        {"000003", "02001", "3390300000", "001"}, {"000004", "03001", "4490520000", "090"},
+        {"000005", "03001", "3390390000", "102"},   // not an ordinary resource
+        {"000006", "02001", "9999999999", "001"},   // reserve: nature beginning with 9
+    };
+    for (const Dotacao& d : dotacoes) {
+        ano.execute("update or insert into TBNDESP (CODIGO, DESCR) values (:c, 'X') matching (CODIGO)", {{"c", d.ndesp}});
+        ano.execute("insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, OV, FS, ANOLOA) "
+                    "values (:ct, :o, '04', '122', '0001', '2001', :n, :f, 'N', 'F', '2021')",
+                    {{"ct", d.controle}, {"o", d.orgao}, {"n", d.ndesp}, {"f", d.fonte}});
+    }
+    AutorizacaoEmpenho a(ano, "201001", 2021);
+    a.abrir();
+    QStringList linhas;
+    for (a.autorizacoes().first(); !a.autorizacoes().eof(); a.autorizacoes().next())
+        linhas << a.autorizacoes().value("ORGAO").asString().trimmed() + "/" + a.autorizacoes().value("NDESP").asString().trimmed();
+    EXPECT_EQ(linhas, QStringList({"02001/31", "02001/33", "03001/44"}));
+    QStringList orgaos;
+    for (const auto& o : a.orgaos())
+        orgaos << o.second;
+    EXPECT_EQ(orgaos, QStringList({"02001 - GABINETE", "03001 - SAUDE"}));
+
+    // Opening again seeds nothing more.
+    AutorizacaoEmpenho b(ano, "201001", 2021);
+    b.abrir();
+    EXPECT_EQ(b.autorizacoes().recordCount(), 3);
+}
