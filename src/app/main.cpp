@@ -8,7 +8,7 @@
 #include "shell/Login.h"
 #include "shell/PrimeiraInstalacao.h"
 #include "shell/forms/FrmEspera.h"
-#include "shell/forms/FrmPrincipal.h"
+#include "shell/forms/TFrmPrincipal.h"
 #include "shell/forms/FrmSenha.h"
 
 #include <QApplication>
@@ -36,7 +36,7 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    FrmPrincipal principal;
+    TFrmPrincipal principal;
     // A later start asks for this window: the main one, or the login (or
     // any modal window) still in front of it.
     QObject::connect(&instancia, &InstanciaUnica::ativacaoSolicitada, &principal, [&principal] {

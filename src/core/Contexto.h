@@ -74,6 +74,10 @@ struct ContextoTrabalho {
     int NumeroEmpenhoSelecionado = 0;
     QString AnoEmpenhoSelecionado;
     QString CodigosSelecionados;
+    QString FiltroCamposSelecionados;   // SQL condition answered by TFrmSelecaoCampo
+    bool SelecaoCampoConfirmada = false;
+    QString FornecedorSelecionado;      // CPF/CNPJ answered by TFrmSelecionarFornec
+    QString UfRetencao;                 // state of the retention types offered
     int NumeroCopias = 0;
     bool ImprimirDataHora = false;
 

@@ -7,7 +7,7 @@
 #include "shell/Paineis.h"
 #include "shell/PrimeiraInstalacao.h"
 #include "shell/forms/FrmMudarEntiOUComp.h"
-#include "shell/forms/FrmPrincipal.h"
+#include "shell/forms/TFrmPrincipal.h"
 #include "shell/forms/FrmSenha.h"
 
 #include "InstalacaoTeste.h"
@@ -117,7 +117,7 @@ TEST_F(Janelas, MainWindowShowsTheContextAndAsksBeforeClosing)
     ASSERT_TRUE(entrar(s)) << s.messages().join("|").toStdString();
     ASSERT_TRUE(CarregarSessao(BancoAno(), QDate::currentDate())) << s.messages().join("|").toStdString();
 
-    FrmPrincipal w;
+    TFrmPrincipal w;
     w.atualizarTela();
     w.show();
     EXPECT_EQ(w.windowTitle(), "KVEL - Dazorez uz Avadararodizo Derorav");

@@ -1,20 +1,35 @@
 #pragma once
 // The main window: the working context on show (unit, year, logo, status
-// panels) and the application menu with the changes of unit, year,
-// competência and work group.
+// panels), the application menu with the changes of unit, year, competência
+// and work group, and the ribbon built from the command table (shell/Faixa.h)
+// whose actions run through AcoesPrincipal.
+#include "shell/AcoesPrincipal.h"
+
 #include <QMainWindow>
+#include <QMap>
 #include <QStringList>
+#include <functional>
 
 class QAction;
 class QLabel;
 class QMenu;
+class QTabWidget;
 
 namespace tavrin {
 
-class FrmPrincipal : public QMainWindow {
+class TFrmPrincipal : public QMainWindow {
     Q_OBJECT
 public:
-    explicit FrmPrincipal(QWidget* parent = nullptr);
+    explicit TFrmPrincipal(QWidget* parent = nullptr);
+    ~TFrmPrincipal() override;
+
+    // The window opened by a class name; windows built later register here.
+    using AbrirJanela = std::function<void(QWidget* dono, const ComandoFaixa& comando)>;
+    void registrarJanela(const QString& classe, AbrirJanela abrir);
+    // Runs a ribbon action the way a click does ("Sair" closes the window).
+    void executarAcao(const QString& acao);
+    AcoesPrincipal& acoes() { return acoes_; }
+    QTabWidget* faixa() const { return faixa_; }
 
     // Refills the labels, the logo and the six status panels from the
     // working context.
@@ -38,11 +53,15 @@ protected:
     bool eventFilter(QObject* alvo, QEvent* evento) override;
 
 private:
+    void montarFaixa();
     void mudarEntidade(int modo);
     void mudarCompetencia();
     void mudarGrupo();
     void dispor();
 
+    AcoesPrincipal acoes_;
+    QMap<QString, AbrirJanela> janelas_;
+    QTabWidget* faixa_;
     QWidget* fundo_;
     QLabel* unidade_;
     QLabel* exercicio_;

@@ -1,4 +1,4 @@
-#include "shell/forms/EnterAvanca.h"
+#include "kit/forms/EnterAvanca.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

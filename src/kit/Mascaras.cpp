@@ -1,0 +1,51 @@
+#include "kit/Mascaras.h"
+
+namespace tavrin {
+
+bool posicaoDigitavel(QChar m)
+{
+    return m == u'9' || m == u'0' || m == u'A' || m == u'a' || m == u'N' || m == u'n' || m == u'X' || m == u'x'
+        || m == u'#' || m == u'L' || m == u'l' || m == u'C' || m == u'c';
+}
+
+QString textoSemLiterais(const QString& mascara, const QString& texto)
+{
+    QString r;
+    for (int i = 0; i < texto.size(); ++i) {
+        const bool digitavel = i < mascara.size() ? posicaoDigitavel(mascara[i]) : true;
+        if (digitavel && texto[i] != u' ')
+            r += texto[i];
+    }
+    return r;
+}
+
+QString aplicarMascara(const QString& mascara, const QString& valor)
+{
+    QString r;
+    int j = 0;
+    for (QChar m : mascara) {
+        if (posicaoDigitavel(m))
+            r += j < valor.size() ? valor[j++] : QChar(u' ');
+        else
+            r += m;
+    }
+    return r;
+}
+
+bool dataVazia(const QString& texto)
+{
+    return textoSemLiterais(kMascaraData, texto).isEmpty();
+}
+
+bool caractereDeCodigo(QChar c) { return c >= u'0' && c <= u'9'; }
+
+QString semQuebraNemBarra(const QString& texto)
+{
+    QString r = texto;
+    r.remove(u'\n');
+    r.remove(u'\r');
+    r.remove(u'|');
+    return r;
+}
+
+} // namespace tavrin

@@ -1,0 +1,62 @@
+#pragma once
+// Binds edits to the fields of one dataset, the way data-aware controls do:
+// what the operator types goes into the current record (the dataset enters
+// edit state by itself), and moving the cursor or reloading refreshes every
+// bound widget. Posting stays with the form's "Gravar".
+//
+//   Vinculador v(ds);
+//   v.ligar(editCnpj, "CNPJ");          // an EditMascara stores the digits only
+//   v.ligar(grupoPoder, "TIPO", {"1", "2"});
+//   v.ligar(checkControle, "CONTROLE_EMPENHO", "S", "N");
+#include "db/Dataset.h"
+
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace tavrin {
+
+class ComboLookup;
+class GrupoRadio;
+
+class Vinculador : public QObject {
+    Q_OBJECT
+public:
+    explicit Vinculador(db::Dataset& dataset, QObject* parent = nullptr);
+    ~Vinculador() override;
+
+    // A line edit; an EditMascara stores its text without literals, an
+    // EditDinheiro its amount.
+    void ligar(QLineEdit* edit, const QString& campo);
+    // A plain combo: the field holds the chosen item's text.
+    void ligar(QComboBox* combo, const QString& campo);
+    // A lookup combo: the field holds the chosen row's key.
+    void ligar(ComboLookup* combo, const QString& campo);
+    // A radio group: the field holds valores[index]; an unknown value chooses none.
+    void ligar(GrupoRadio* grupo, const QString& campo, const QStringList& valores);
+    void ligar(QPlainTextEdit* memo, const QString& campo);
+    void ligar(QCheckBox* caixa, const QString& campo, const QString& marcado, const QString& desmarcado);
+
+    // Reads every bound field of the current record into its widget.
+    void atualizar();
+
+private:
+    struct Ligacao {
+        QString campo;
+        std::function<void(const db::Value&)> mostrar;
+    };
+    void escrever(const QString& campo, const db::Value& v);
+
+    db::Dataset& ds_;
+    int ouvinte_ = 0;
+    std::vector<Ligacao> ligacoes_;
+    bool escrevendo_ = false;
+};
+
+} // namespace tavrin

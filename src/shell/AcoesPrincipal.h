@@ -1,0 +1,75 @@
+#pragma once
+// What the ribbon commands of the main window do, without the windows: the
+// level gate of each action, its guards (chart-of-accounts lock, audit-log
+// word, backup competência, commitment control, PCASP links, remote support)
+// and the hand-over values it leaves in the working context. The window an
+// action opens is handed to `abrir`, which the main window fills.
+//
+//   AcoesPrincipal acoes(BancoAno());
+//   acoes.abrir = [](const ComandoFaixa& c, const QString& janela) { ... };
+//   acoes.executar("ActionAtualizacao");
+#include "shell/Faixa.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace tavrin {
+
+namespace db { class Database; }
+
+inline const QString kMsgPlanoBloqueado = QStringLiteral("Plano de Contas Bloqueado para edição");
+inline const QString kMsgBloquearPlano = QStringLiteral(
+    "O Plano de Contas estar desbloqueado. Em caso de bloqueio o mesmo não poderá ser editado até o desbloqueio.\r"
+    "Deseja bloquear o Plano de Contas?");
+inline const QString kMsgDesbloquearPlano = QStringLiteral(
+    "O Plano de Contas estar bloqueado.\rVocê entende o risco de desbloquea-lo.\rDeseja desbloaquear o Plano de Contas?");
+inline const QString kCaptionSenha = QStringLiteral("SENHA");
+inline const QString kPromptSenhaPlano = QStringLiteral(" Digite a senha para bloqueio/desbloqueio:");
+inline const QString kMsgSenhaInvalida = QStringLiteral("Senha inválida.");
+inline const QString kMsgEnteSemControle = QStringLiteral("Este Ente não está habilitado para fazer esse controle.");
+inline const QString kMsgSelecioneCompetencia = QStringLiteral("Selecione a Competência!");
+inline const QString kCaptionLogSistema = QStringLiteral("Log do Sistema");
+inline const QString kPromptSenhaAutorizacao = QStringLiteral("Senha de Autorização");
+inline const QString kMsgSemAcessoFuncionalidade = QStringLiteral("Você não possui acesso a esta funcionalidade.");
+inline const QString kMsgPesquisaDesabilitada = QStringLiteral("Está opção está temporariamente desabilitada.");
+inline const QString kMsgSuporteAusente =
+    QStringLiteral("O programa de suporte da Quintaleva ainda não foi instalado nesta máquina.");
+inline const QString kMsgSuporteContinuar = QStringLiteral(
+    "Para ter acesso ao suporte da Quintaleva, este programa será minimizado e após alguns instantes o programa do "
+    "suporte será iniciado.\r\rDeseja continuar?");
+
+class AcoesPrincipal {
+public:
+    explicit AcoesPrincipal(db::Database& banco) : banco_(banco) {}
+
+    // Opens `janela` (a class name) for the command, with the command's data
+    // modules. A window not built yet is simply not opened.
+    std::function<void(const ComandoFaixa& comando, const QString& janela)> abrir;
+    // Starts a program with an argument vector (no shell); false when it did
+    // not start. The default uses QProcess.
+    std::function<bool(const QString& programa, const QStringList& argumentos)> iniciarPrograma;
+    // Minimizes the application before the remote-support program starts.
+    std::function<void()> minimizar;
+
+    // Runs the action `acao` of the ribbon for the working context's
+    // operator. True when it handed a window to `abrir` (or, for the remote
+    // support, started the program).
+    bool executar(const QString& acao);
+
+    // The remote-support executable: setting "Suporte/Programa" in the
+    // program folder ("SuporteQuintaleva" by default).
+    static QString programaSuporte();
+
+private:
+    bool executarComando(const ComandoFaixa& c);
+    bool planoDeContasLiberado();
+    void segurancaPlanoContas();
+    bool controleEmpenhoHabilitado();
+    void copiarAnosPlanejamento();
+    bool suporte();
+
+    db::Database& banco_;
+};
+
+} // namespace tavrin

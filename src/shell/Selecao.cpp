@@ -1,0 +1,173 @@
+#include "shell/Selecao.h"
+
+#include "core/Contexto.h"
+#include "db/Database.h"
+#include "db/Query.h"
+
+namespace tavrin {
+
+namespace {
+
+const QString kSqlFornecedores = QStringLiteral(R"(
+    select CODIGO, NOME, CPFCNPJ, TIPOCREDOR, PISPASEP from TBFORNEC %1 order by NOME)");
+const QString kCondNome = QStringLiteral("where NOME like :texto");
+const QString kCondCnpj = QStringLiteral("where CPFCNPJ like :texto");
+// A CPF is stored with three leading zeros.
+const QString kCondCpf = QStringLiteral("where substring(CPFCNPJ from 4 for 11) like :texto");
+
+const QString kSqlPCASP = QStringLiteral(R"(select * from TBCONTABIL_PCASP order by CODIGO)");
+const QString kSqlPCASPCodigo = QStringLiteral(R"(select * from TBCONTABIL_PCASP where CODIGO like :texto order by CODIGO)");
+const QString kSqlPCASPDescricao =
+    QStringLiteral(R"(select * from TBCONTABIL_PCASP where DESCRICAO like :texto order by CODIGO, DESCRICAO)");
+
+db::FieldType tipoDaColuna(const db::Value& v)
+{
+    switch (v.type()) {
+    case db::Value::Type::Integer: return db::FieldType::LargeInt;
+    case db::Value::Type::Money: return db::FieldType::Currency;
+    case db::Value::Type::Date: return db::FieldType::Date;
+    case db::Value::Type::DateTime: return db::FieldType::DateTime;
+    case db::Value::Type::Double: return db::FieldType::Float;
+    case db::Value::Type::Boolean: return db::FieldType::Boolean;
+    default: return db::FieldType::String;
+    }
+}
+
+} // namespace
+
+QString listaParaSql(const QStringList& codigos)
+{
+    QString r;
+    for (int i = 0; i < codigos.size(); ++i)
+        r += (i == 0 ? QStringLiteral(" '") : QStringLiteral(", '")) + codigos[i] + QStringLiteral("' ");
+    return r;
+}
+
+std::optional<QString> condicaoCampo(int campo, const QString& codigo)
+{
+    static const QStringList colunas = {"ORGAO", "FUNCAO", "SUBFUNCAO", "PROGRAMA", "ACAO", "NDESP", "FONTE", "SUBELEMENTO"};
+    if (campo < 0 || campo >= colunas.size() || codigo.isEmpty())
+        return std::nullopt;
+    for (QChar c : codigo)
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    if (colunas[campo] == QStringLiteral("NDESP"))
+        return QStringLiteral(" and NDESP like '") + codigo + QStringLiteral("%' ");
+    return QStringLiteral(" and ") + colunas[campo] + QStringLiteral(" = '") + codigo + QStringLiteral("' ");
+}
+
+void carregarEmMemoria(db::Dataset& destino, db::Database& banco, const QString& sql, const db::Params& params,
+                       bool comSelecao)
+{
+    db::Query q(banco);
+    q.setSql(sql);
+    q.bind(params);
+    q.open();
+    const bool declarar = destino.fieldCount() == 0;
+    destino.close();
+    if (declarar) {
+        if (comSelecao)
+            destino.addField(kCampoSelecionado, db::FieldType::Boolean).setLabel(QString());
+        for (std::size_t i = 0; i < q.columns().size(); ++i) {
+            const db::Value primeiro = q.rows().empty() ? db::Value() : q.rows().front()[i];
+            destino.addField(q.columns()[i].name, tipoDaColuna(primeiro), q.columns()[i].length);
+        }
+    }
+    destino.createDataset();
+    for (const auto& linha : q.rows()) {
+        destino.append();
+        if (comSelecao)
+            destino.setValue(kCampoSelecionado, false);
+        for (std::size_t i = 0; i < q.columns().size(); ++i)
+            if (destino.fieldIndex(q.columns()[i].name) >= 0)
+                destino.setValue(q.columns()[i].name, linha[i]);
+        destino.post();
+    }
+    destino.mergeChangeLog();
+    destino.first();
+}
+
+QStringList marcados(const db::Dataset& lista, const QString& campo)
+{
+    QStringList r;
+    const int s = lista.fieldIndex(kCampoSelecionado);
+    const int c = lista.fieldIndex(campo);
+    for (int i = 0; i < lista.recordCount() && s >= 0; ++i)
+        if (lista.valueAt(i, s).asBool())
+            r << lista.valueAt(i, c).asString().trimmed();
+    return r;
+}
+
+QStringList valoresDasLinhas(const db::Dataset& lista, const QList<int>& linhas, const QString& campo)
+{
+    QStringList r;
+    const int c = lista.fieldIndex(campo);
+    for (int l : linhas)
+        r << lista.valueAt(l, c).asString().trimmed();
+    return r;
+}
+
+void carregarFornecedores(db::Dataset& lista, db::Database& banco, FiltroFornecedor filtro, const QString& texto)
+{
+    QString condicao;
+    switch (filtro) {
+    case FiltroFornecedor::Todos: break;
+    case FiltroFornecedor::Nome: condicao = kCondNome; break;
+    case FiltroFornecedor::Cnpj: condicao = kCondCnpj; break;
+    case FiltroFornecedor::Cpf: condicao = kCondCpf; break;
+    }
+    db::Params params;
+    if (!condicao.isEmpty())
+        params.push_back({QStringLiteral("texto"), texto + u'%'});
+    carregarEmMemoria(lista, banco, kSqlFornecedores.arg(condicao), params, false);
+    for (const char* oculto : {"CODIGO", "TIPOCREDOR", "PISPASEP"})
+        lista.field(QString::fromLatin1(oculto)).setVisible(false);
+}
+
+void carregarContasPCASP(db::Dataset& lista, db::Database& banco, FiltroPCASP filtro, const QString& texto)
+{
+    switch (filtro) {
+    case FiltroPCASP::Todas: carregarEmMemoria(lista, banco, kSqlPCASP, {}, false); break;
+    case FiltroPCASP::Codigo: carregarEmMemoria(lista, banco, kSqlPCASPCodigo, {{"texto", texto + u'%'}}, false); break;
+    case FiltroPCASP::Descricao:
+        carregarEmMemoria(lista, banco, kSqlPCASPDescricao, {{"texto", u'%' + texto + u'%'}}, false);
+        break;
+    }
+}
+
+void carregarContasPesquisa(db::Dataset& lista, db::Database& banco, int modo, const QString& descricao,
+                            const QString& conta)
+{
+    static const QString bancos = QStringLiteral(R"(
+        select CODIGO, CONTA, DESCRICAO from TBPCONTAS
+        where TIPOCONTA = '1' and CA = '1' and GRUPO_CONTA = :grupo %1 order by CONTA)");
+    static const QString extra = QStringLiteral(R"(
+        select CODIGO, CONTABIL_PCASP as CONTA, DESCRICAO from TBPCONTAS where EXTRAORC > 0 %1 order by %2)");
+    db::Params params;
+    QString cond;
+    if (!descricao.isEmpty()) {
+        cond = QStringLiteral("and DESCRICAO like :descricao");
+        params.push_back({QStringLiteral("descricao"), u'%' + descricao + u'%'});
+    } else if (!conta.isEmpty()) {
+        cond = modo == 2 ? QStringLiteral("and CONTABIL_PCASP like :conta") : QStringLiteral("and CONTA like :conta");
+        params.push_back({QStringLiteral("conta"), u'%' + conta + u'%'});
+    }
+    if (modo == 2) {
+        carregarEmMemoria(lista, banco, extra.arg(cond, conta.isEmpty() ? QStringLiteral("CODIGO") : QStringLiteral("CONTABIL_PCASP")),
+                          params, true);
+    } else {
+        params.push_back({QStringLiteral("grupo"), ctx().GrupoTrabalho});
+        carregarEmMemoria(lista, banco, bancos.arg(cond), params, modo != 3);
+    }
+    if (lista.fieldIndex(kCampoSelecionado) >= 0)
+        lista.field(kCampoSelecionado).setCheckBox();
+    lista.field(QStringLiteral("CODIGO")).setFormat(QStringLiteral("00000"));
+}
+
+bool contaSemLancamentos(const db::Dataset& lista, int linha)
+{
+    const int e = lista.fieldIndex(QStringLiteral("ESCRITURACAO"));
+    return e >= 0 && lista.valueAt(linha, e).asString().trimmed() == QStringLiteral("N");
+}
+
+} // namespace tavrin

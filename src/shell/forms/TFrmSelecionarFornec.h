@@ -1,0 +1,34 @@
+#pragma once
+// "Selecionar Fornecedor": one creditor found by name, CNPJ or CPF; its
+// CPFCNPJ goes to FornecedorSelecionado ("&Cancelar" keeps the earlier one).
+#include "db/Dataset.h"
+#include "kit/forms/Janela.h"
+
+class QPushButton;
+
+namespace tavrin {
+
+class EditMascara;
+class EditTexto;
+class GradeDataset;
+
+class TFrmSelecionarFornec : public JanelaModal {
+    Q_OBJECT
+public:
+    explicit TFrmSelecionarFornec(db::Database& banco, QWidget* parent = nullptr);
+
+    db::Dataset& lista() { return lista_; }
+    EditTexto* nome() const { return nome_; }
+    EditMascara* cnpj() const { return cnpj_; }
+    EditMascara* cpf() const { return cpf_; }
+    QPushButton* botaoSelecionar() const { return selecionar_; }
+
+private:
+    db::Database& banco_;
+    db::Dataset lista_;
+    EditTexto* nome_;
+    EditMascara *cnpj_, *cpf_;
+    QPushButton* selecionar_;
+};
+
+} // namespace tavrin

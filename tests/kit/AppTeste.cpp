@@ -1,0 +1,22 @@
+// The widgets of the kit need an application (offscreen in the tests).
+#include <QApplication>
+#include <gtest/gtest.h>
+
+namespace {
+class AmbienteApp : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (!QApplication::instance()) {
+            static int argc = 1;
+            static char nome[] = "kit_forms_tests";
+            static char* argv[] = {nome, nullptr};
+            app_ = new QApplication(argc, argv);
+        }
+    }
+    void TearDown() override { delete app_; app_ = nullptr; }
+private:
+    QApplication* app_ = nullptr;
+};
+const auto* ambiente = ::testing::AddGlobalTestEnvironment(new AmbienteApp);
+} // namespace

@@ -1,0 +1,200 @@
+#include "kit/Mascaras.h"
+#include "kit/forms/ComboLookup.h"
+#include "kit/forms/EditCodigo.h"
+#include "kit/forms/EditDinheiro.h"
+#include "kit/forms/EditMascara.h"
+#include "kit/forms/EditTexto.h"
+#include "kit/forms/EnterAvanca.h"
+#include "kit/forms/GradeDataset.h"
+#include "kit/forms/GrupoRadio.h"
+#include "kit/forms/ListaDupla.h"
+#include "kit/forms/Vinculador.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using namespace tavrin;
+using db::FieldType;
+using db::Value;
+
+namespace {
+
+// An in-memory list of three managing units.
+void preencherUnidades(db::Dataset& ds)
+{
+    ds.addField("CODIGO", FieldType::String, 6);
+    ds.addField("NOME", FieldType::String, 40);
+    ds.addField("CNPJ", FieldType::String, 14);
+    ds.addField("TIPO", FieldType::String, 1);
+    ds.addField("VALOR", FieldType::Currency);
+    ds.addField("ATIVA", FieldType::String, 1);
+    ds.createDataset();
+    const QStringList nomes{"Prefeitura", "Câmara", "Fundo"};
+    for (int i = 0; i < 3; ++i) {
+        ds.append();
+        ds.setValue("CODIGO", QString("20100%1").arg(i + 1));
+        ds.setValue("NOME", nomes[i]);
+        ds.setValue("CNPJ", "0912345600011" + QString::number(i));
+        ds.setValue("TIPO", i == 0 ? "1" : "2");
+        ds.setValue("VALOR", Currency::fromCents(123456 * (i + 1)));
+        ds.setValue("ATIVA", "S");
+        ds.post();
+    }
+    ds.first();
+}
+
+} // namespace
+
+TEST(KitEdits, TypedTextFollowsTheEditRules)
+{
+    EditCodigo codigo(5);
+    QTest::keyClicks(&codigo, "12a-3456");
+    EXPECT_EQ(codigo.text(), "12345");
+    QTest::keyClick(&codigo, Qt::Key_Backspace);
+    EXPECT_EQ(codigo.text(), "1234");
+
+    EditTexto texto;
+    QTest::keyClicks(&texto, "rua|das flores");
+    EXPECT_EQ(texto.text(), "ruadas flores");
+    texto.setText("linha\num");
+    EXPECT_EQ(texto.text(), "linhaum");
+    EditTexto maiusculo(EditTexto::Caixa::Maiuscula);
+    QTest::keyClicks(&maiusculo, "jose ");
+    EXPECT_EQ(maiusculo.text(), "JOSE ");
+    maiusculo.setText("joão");
+    EXPECT_EQ(maiusculo.text(), "JOÃO");
+
+    EditMascara data(kMascaraData);
+    EXPECT_TRUE(data.vazio());
+    EXPECT_EQ(data.displayText(), kDataEmBranco);
+    QTest::keyClicks(&data, "15022021");
+    EXPECT_EQ(data.text(), "15/02/2021");
+    EXPECT_EQ(data.valor(), "15022021");
+
+    EditDinheiro dinheiro;
+    dinheiro.setText("1234,5");
+    dinheiro.formatar();
+    EXPECT_EQ(dinheiro.text(), "1.234,50");
+    EXPECT_EQ(dinheiro.valorOuZero(), Currency::fromCents(123450));
+    dinheiro.setText("abc");
+    EXPECT_FALSE(dinheiro.valor());
+}
+
+TEST(KitEdits, EnterMovesToTheNextControl)
+{
+    QWidget janela;
+    auto* layout = new QVBoxLayout(&janela);
+    auto* a = new EditCodigo;
+    auto* b = new EditTexto;
+    layout->addWidget(a);
+    layout->addWidget(b);
+    EnterAvanca::aplicar(&janela);
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    a->setFocus();
+    QTest::keyClick(a, Qt::Key_Return);
+    EXPECT_TRUE(b->hasFocus());
+}
+
+TEST(KitBinder, TypingGoesToTheRecordAndMovingRefreshes)
+{
+    db::Dataset ds("cdsUnidades");
+    preencherUnidades(ds);
+    EditMascara cnpj(kMascaraCnpj);
+    EditTexto nome(EditTexto::Caixa::Maiuscula);
+    EditDinheiro valor;
+    GrupoRadio tipo("Tipo", {"Um", "Dois"});
+    QCheckBox ativa;
+    Vinculador v(ds);
+    v.ligar(&cnpj, "CNPJ");
+    v.ligar(&nome, "NOME");
+    v.ligar(&valor, "VALOR");
+    v.ligar(&tipo, "TIPO", {"1", "2"});
+    v.ligar(&ativa, "ATIVA", "S", "N");
+
+    EXPECT_EQ(cnpj.text(), "09.123.456/0001-10");
+    EXPECT_EQ(valor.text(), "1.234,56");
+    EXPECT_EQ(tipo.indice(), 0);
+    EXPECT_TRUE(ativa.isChecked());
+
+    ds.next();
+    EXPECT_EQ(nome.text(), "Câmara");
+    EXPECT_EQ(tipo.indice(), 1);
+
+    // Typing puts the dataset in edit and writes the value without literals.
+    cnpj.selectAll();
+    QTest::keyClicks(&cnpj, "11222333000181");
+    EXPECT_EQ(ds.state(), db::Dataset::State::Edit);
+    EXPECT_EQ(ds.value("CNPJ").asString(), "11222333000181");
+    nome.setFocus();
+    nome.selectAll();
+    QTest::keyClicks(&nome, "camara|");
+    EXPECT_EQ(ds.value("NOME").asString(), "CAMARA");
+    tipo.botao(0)->click();
+    EXPECT_EQ(ds.value("TIPO").asString(), "1");
+    ativa.click();
+    EXPECT_EQ(ds.value("ATIVA").asString(), "N");
+    valor.selectAll();
+    QTest::keyClicks(&valor, "10,5");
+    EXPECT_EQ(ds.value("VALOR").asCurrency(), Currency::fromCents(1050));
+    ds.post();
+
+    ds.first();
+    EXPECT_EQ(nome.text(), "Prefeitura");
+    ds.next();
+    EXPECT_EQ(cnpj.valor(), "11222333000181");
+    EXPECT_FALSE(ativa.isChecked());
+}
+
+TEST(KitGrid, RowAndCursorFollowEachOther)
+{
+    db::Dataset ds("cdsUnidades");
+    preencherUnidades(ds);
+    ds.field("ATIVA").setCheckBox();
+    GradeDataset grade(ds);
+    EXPECT_EQ(grade.modelo()->rowCount(), 3);
+    const int colAtiva = 5;
+    EXPECT_EQ(grade.model()->data(grade.model()->index(0, colAtiva), Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(grade.model()->data(grade.model()->index(0, 0), Qt::BackgroundRole).value<QColor>(),
+              QColor(0xE6, 0xF2, 0xFF));
+
+    grade.setCurrentIndex(grade.model()->index(2, 0));
+    EXPECT_EQ(ds.recNo(), 3);
+    ds.first();
+    EXPECT_EQ(grade.currentIndex().row(), 0);
+}
+
+TEST(KitCombos, LookupHoldsTheKeyAndListPairMovesItems)
+{
+    db::Dataset ds("cdsUnidades");
+    preencherUnidades(ds);
+    ComboLookup combo;
+    combo.configurar(ds, "CODIGO", "NOME");
+    EXPECT_EQ(combo.count(), 3);
+    combo.definirChave(Value("201002"));
+    EXPECT_EQ(combo.currentText(), "Câmara");
+    combo.setCurrentIndex(2);
+    EXPECT_EQ(combo.chave().asString(), "201003");
+    combo.definirChave(Value("999999"));
+    EXPECT_TRUE(combo.chave().isNull());
+
+    ListaDupla par;
+    par.definirItens({{"01", "Um"}, {"02", "Dois"}, {"03", "Três"}});
+    par.disponiveis()->item(1)->setSelected(true);
+    par.botaoIncluir()->click();
+    EXPECT_EQ(par.codigosEscolhidos(), QStringList({"02"}));
+    par.botaoIncluirTodos()->click();
+    EXPECT_EQ(par.codigosEscolhidos(), QStringList({"02", "01", "03"}));
+    EXPECT_TRUE(par.codigosDisponiveis().isEmpty());
+    par.escolhidos()->item(0)->setSelected(true);
+    par.botaoRetirar()->click();
+    EXPECT_EQ(par.codigosDisponiveis(), QStringList({"02"}));
+    par.botaoRetirarTodos()->click();
+    EXPECT_EQ(par.codigosDisponiveis().size(), 3);
+}

@@ -1,0 +1,41 @@
+#include "kit/Mascaras.h"
+
+#include <gtest/gtest.h>
+
+using namespace tavrin;
+
+TEST(Mascaras, StoredValueDropsTheLiterals)
+{
+    struct Caso { QString mascara, texto, valor; };
+    const Caso casos[] = {
+        {kMascaraCpf, "529.982.247-25", "52998224725"},
+        {kMascaraCnpj, "12.345.678/0001-95", "12345678000195"},
+        {kMascaraNaturezaDespesa, "3.3.90.30.00.00", "3390300000"},
+        {kMascaraData, "15/02/2021", "15022021"},
+        {kMascaraData, kDataEmBranco, ""},
+        {kMascaraCpf, "529.982.   -  ", "529982"},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(textoSemLiterais(c.mascara, c.texto), c.valor) << c.texto.toStdString();
+        if (!c.valor.isEmpty() && c.valor.size() == c.mascara.count(u'9')) {
+            EXPECT_EQ(aplicarMascara(c.mascara, c.valor), c.texto);
+        }
+    }
+    EXPECT_EQ(aplicarMascara(kMascaraData, ""), kDataEmBranco);
+}
+
+TEST(Mascaras, BlankDateIsEmpty)
+{
+    EXPECT_TRUE(dataVazia(kDataEmBranco));
+    EXPECT_TRUE(dataVazia(""));
+    EXPECT_FALSE(dataVazia("01/  /    "));
+}
+
+TEST(Mascaras, CodeAndPlainText)
+{
+    EXPECT_TRUE(caractereDeCodigo(u'0'));
+    EXPECT_TRUE(caractereDeCodigo(u'9'));
+    EXPECT_FALSE(caractereDeCodigo(u'a'));
+    EXPECT_FALSE(caractereDeCodigo(u'-'));
+    EXPECT_EQ(semQuebraNemBarra("A|B\nC\r\nD"), "ABCD");
+}

@@ -1,0 +1,110 @@
+// The managing-unit and authorisation windows, offscreen, driven through
+// their controls.
+#include "core/Contexto.h"
+#include "db/Database.h"
+#include "kit/forms/EditMascara.h"
+#include "shell/forms/TFrmCad_AutorEmpenho.h"
+#include "shell/forms/TFrmCad_Empresa.h"
+
+#include "InstalacaoTeste.h"
+#include "ScriptedInteraction.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace tavrin;
+
+namespace {
+
+class JanelasEmpresa : public InstalacaoDeTeste {
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char nome[] = "shell_janelas_empresa";
+        static char* argv[] = {nome, nullptr};
+        if (!QApplication::instance())
+            new QApplication(argc, argv);
+    }
+    void SetUp() override
+    {
+        InstalacaoDeTeste::SetUp();
+        ano.connect(pasta.path() + "Dados/01/2021/DBKVEL.FDB");
+        ctx().NivelAcesso = 1;
+        ctx().CompetenciaAtual = "032021";
+        ctx().UnidadeGestora = "201001";
+        ctx().NomeEntidade = "Prefeitura Municipal de Sousa";
+        ano.execute("insert into TBEMPRESA (CNPJ, RAZSOC, UND_GESTORA) values ('08923971000115', 'PM SOUSA', '201001')");
+    }
+    void TearDown() override
+    {
+        ano.disconnect();
+        InstalacaoDeTeste::TearDown();
+    }
+    static void digitar(QLineEdit* e, const QString& t)
+    {
+        e->selectAll();
+        QTest::keyClicks(e, t);
+    }
+    db::Database ano;
+};
+
+} // namespace
+
+TEST_F(JanelasEmpresa, ThirteenDigitCnpjIsRefused)
+{
+    test::ScriptedInteraction s;
+    TFrmCad_Empresa f(ano);
+    EXPECT_FALSE(f.abas()->isTabVisible(1));
+    f.botaoIncluir()->click();
+    EXPECT_TRUE(f.abas()->isTabVisible(1));
+    EXPECT_EQ(f.edit("IMG_GESTOR")->text(), "gestorPr");
+    digitar(f.edit("CNPJ"), "1122233300018");
+    digitar(f.edit("UND_GESTORA"), "101001");
+    digitar(f.edit("RAZSOC"), "CAMARA");
+    digitar(f.edit("PREFEITO"), "JOSE");
+    digitar(f.edit("GESTOR"), "MARIA");
+    digitar(f.edit("CPF_GESTOR"), "52998224725");
+    f.poderOrgao()->setCurrentIndex(2);
+    emit f.poderOrgao()->activated(2);
+    EXPECT_EQ(f.cadastro().empresas().value("MSC_PO").asString(), "20231");
+    f.botaoGravar()->click();
+    EXPECT_EQ(s.messages(), QStringList({kMsgDadosInvalidosGravacao}));
+    EXPECT_TRUE(f.abas()->isTabVisible(1));
+
+    // A wrong CNPJ is emptied when the operator leaves it.
+    s.clear();
+    digitar(f.edit("CNPJ"), "11222333000182");
+    emit f.edit("CNPJ")->editingFinished();
+    EXPECT_EQ(s.messages(), QStringList({kMsgCnpjInvalido}));
+    EXPECT_TRUE(static_cast<EditMascara*>(f.edit("CNPJ"))->vazio());
+
+    s.clear();
+    digitar(f.edit("CNPJ"), "11222333000181");
+    s.yes();
+    f.botaoGravar()->click();
+    EXPECT_EQ(s.messages(), QStringList());
+    EXPECT_FALSE(f.abas()->isTabVisible(1));
+    EXPECT_EQ(ano.value("select RAZSOC from TBEMPRESA where UND_GESTORA = '101001'").asString(), "CAMARA");
+}
+
+TEST_F(JanelasEmpresa, AuthorisationTotalsTurnRedAboveTheForecast)
+{
+    test::ScriptedInteraction s;
+    ano.execute("insert into TBORGAO (CODIGO, DESCR, GRUPO_CONT, AUTARQUIA, UND_GESTORA) values ('02001', 'GABINETE', 1, 'N', '201001')");
+    ano.execute("insert into TBAUTOR_EMPENHO (UND_GESTORA, ORGAO, NDESP, TIPO_RECURSO, VALOR01, VALOR02, VALOR03, VALOR04, "
+                "VALOR05, VALOR06, VALOR07, VALOR08, VALOR09, VALOR10, VALOR11, VALOR12) "
+                "values ('201001', '02001', '31', 1, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)");
+    TFrmCad_AutorEmpenho f(ano, "201001", 2021);
+    EXPECT_EQ(f.rotuloTotal()->text(), "10,00");
+    EXPECT_TRUE(f.rotuloTotal()->styleSheet().contains("red"));
+    ano.execute("update TBAUTOR_EMPENHO set VALOR01 = 0");
+    TFrmCad_AutorEmpenho g(ano, "201001", 2021);
+    EXPECT_EQ(g.rotuloTotal()->text(), "0,00");
+    EXPECT_TRUE(g.rotuloTotal()->styleSheet().contains("blue"));
+}

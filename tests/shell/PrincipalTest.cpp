@@ -1,0 +1,90 @@
+// The main window's ribbon, offscreen: tabs, captions and drop-downs from the
+// command table, and a click running its action through the level gate.
+#include "core/Contexto.h"
+#include "shell/Faixa.h"
+#include "shell/forms/TFrmPrincipal.h"
+
+#include "ScriptedInteraction.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QTabWidget>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace tavrin;
+
+namespace {
+
+void garantirAplicacao()
+{
+    static int argc = 1;
+    static char nome[] = "shell_principal_tests";
+    static char* argv[] = {nome, nullptr};
+    if (!QApplication::instance())
+        new QApplication(argc, argv);
+}
+
+
+} // namespace
+
+TEST(Principal, RibbonShowsEveryTabAndCaption)
+{
+    garantirAplicacao();
+    TFrmPrincipal w;
+    QTabWidget* faixa = w.faixa();
+    ASSERT_EQ(faixa->count(), 7);
+    QStringList abas;
+    for (int i = 0; i < faixa->count(); ++i)
+        abas << faixa->tabText(i);
+    EXPECT_EQ(abas, abasFaixa());
+    EXPECT_EQ(faixa->tabText(faixa->currentIndex()), "Execução Orçamentária");
+
+    for (const ComandoFaixa& c : comandosFaixa()) {
+        QWidget* pagina = faixa->widget(int(abasFaixa().indexOf(c.aba)));
+        if (c.lista.isEmpty()) {
+            bool achou = false;
+            for (QToolButton* b : pagina->findChildren<QToolButton*>(c.acao))
+                achou = achou || b->text() == c.legenda;
+            EXPECT_TRUE(achou) << c.legenda.toStdString();
+        } else {
+            QAction* a = pagina->findChild<QAction*>(c.acao);
+            ASSERT_NE(a, nullptr) << c.acao.toStdString();
+            EXPECT_EQ(a->text(), c.legenda);
+        }
+    }
+    QToolButton* loa = faixa->widget(1)->findChild<QToolButton*>("ActionLOA");
+    ASSERT_NE(loa->menu(), nullptr);
+    QStringList itens;
+    for (QAction* a : loa->menu()->actions())
+        itens << a->text();
+    EXPECT_EQ(itens, QStringList({"Competência", "Receitas Previstas", "Despesas Previstas", "Evolução da Receita",
+                                  "Evolução da Despesa", "Relatórios"}));
+    QStringList menu;
+    for (QAction* a : w.menuAplicacao()->actions())
+        if (!a->isSeparator())
+            menu << a->text();
+    EXPECT_EQ(menu, kMenuAplicacao);
+}
+
+TEST(Principal, ClickRunsTheActionThroughItsLevelGate)
+{
+    garantirAplicacao();
+    test::ScriptedInteraction s;
+    TFrmPrincipal w;
+    QStringList abertas;
+    w.registrarJanela("TfrmTabelas", [&](QWidget* dono, const ComandoFaixa& c) {
+        EXPECT_EQ(dono, &w);
+        abertas << c.acao;
+    });
+    QToolButton* tabelas = w.faixa()->widget(0)->findChild<QToolButton*>("ActionTabelas");
+    ctx().NivelAcesso = 6;
+    tabelas->click();
+    EXPECT_TRUE(abertas.isEmpty());
+    ctx().NivelAcesso = 1;
+    tabelas->click();
+    EXPECT_EQ(abertas, QStringList({"ActionTabelas"}));
+    // A window not built yet: present, gated, opens nothing.
+    w.faixa()->widget(0)->findChild<QToolButton*>("ActionRecExerAnterior")->click();
+    EXPECT_TRUE(s.shown().empty());
+}
