@@ -1,0 +1,83 @@
+#include "shell/versoes/ExecucaoPassos.h"
+
+#include "core/Interaction.h"
+#include "db/DbError.h"
+#include "shell/CadeiaVersao.h"
+#include "shell/versoes/Atualizador.h"
+#include "shell/Sessao.h"
+
+#include <chrono>
+#include <thread>
+
+namespace tavrin {
+
+namespace {
+
+// Session variable of the connection that is upgrading. Other workstations
+// see it among the server's monitoring rows while the connection lives (a
+// connection that ends takes it with it), without any transaction held open
+// during the steps: an old open transaction keeps the rows the steps delete
+// alive, and a key rebuilt over them then fails.
+const QString kSqlMarcar = QStringLiteral(
+    "select rdb$set_context('USER_SESSION', 'TAVRIN_ATUALIZACAO', :valor) from RDB$DATABASE");
+
+// The connection that holds the upgrade: the oldest one that asked for it.
+const QString kSqlDono = QStringLiteral(R"(
+select min(MON$ATTACHMENT_ID) - current_connection from MON$CONTEXT_VARIABLES
+ where MON$VARIABLE_NAME = 'TAVRIN_ATUALIZACAO' and MON$ATTACHMENT_ID is not null)");
+
+constexpr int kEsperaMs = 500;
+
+} // namespace
+
+QString MensagemFalhaPasso(int alvo, const QString& motivo)
+{
+    return QStringLiteral("Não foi possível atualizar o banco de dados para a versão %1.").arg(alvo) + u'\r' + motivo;
+}
+
+bool ExecutarPassoVersao(db::Database& banco, int alvo)
+{
+    const auto it = PassosVersao().find(alvo);
+    QString motivo;
+    if (it == PassosVersao().end()) {
+        motivo = QStringLiteral("Esta versão do programa não sabe fazer esta atualização.");
+    } else {
+        try {
+            return it->second(banco);
+        } catch (const PassoJaFeito&) {
+            return true;  // another workstation wrote this version meanwhile
+        } catch (const db::DbError& e) {
+            motivo = e.message();
+            if (!e.statement().isEmpty())
+                motivo += u'\r' + e.statement();
+        } catch (const std::exception& e) {
+            motivo = QString::fromStdString(e.what());
+        }
+    }
+    ui().error(MensagemFalhaPasso(alvo, motivo));
+    return false;
+}
+
+TravaAtualizacao::TravaAtualizacao(db::Database& banco) : banco_(banco)
+{
+    const int versao = banco.value(QStringLiteral("select coalesce(CONTROLEVERSAO, 0) from TBNOTAS")).asInt();
+    if (versao >= kVersaoAtualSchema)
+        return;
+    banco.value(kSqlMarcar, {{"valor", QStringLiteral("1")}});
+    tomada_ = true;
+    // Another connection asked first: wait until it is done.
+    while (banco.value(kSqlDono).asInteger() < 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(kEsperaMs));
+}
+
+TravaAtualizacao::~TravaAtualizacao()
+{
+    if (!tomada_)
+        return;
+    try {
+        banco_.value(kSqlMarcar, {{"valor", db::Value::null()}});
+    } catch (...) {
+    }
+}
+
+} // namespace tavrin
