@@ -228,20 +228,60 @@ TEST(PassosVersao, Step4LiquidatesWhatWasPaidBeyondTheLiquidations)
 }
 
 // Every exercise year takes its own branches and ends with the model's columns.
-TEST(PassosVersao, EachExerciseYearReachesTheCurrentVersion)
+class PassosVersaoAno : public ::testing::TestWithParam<int> {};
+
+TEST_P(PassosVersaoAno, ReachesTheCurrentVersion)
 {
-    for (int ano : {2018, 2019, 2020}) {
-        Ambiente a(ano);
-        ASSERT_TRUE(AtualizarVersaoBanco(a.banco)) << ano << a.ui.messages().join("\n").toStdString();
-        EXPECT_EQ(versao(a.banco), kVersaoAtualSchema) << ano;
-        db::Database modelo;
-        CriarBancoAno(modelo, a.pasta.path() + "MODELO.FDB", ano);
-        EXPECT_EQ(colunas(a.banco), colunas(modelo)) << ano;
-        // Three-character sub-elements after the steps to 34 and 35.
-        EXPECT_EQ(a.banco.value("select SUBELEMENTO from TBEMPENHO where NEMP = 1").asString(), "001") << ano;
-        EXPECT_EQ(a.banco.value("select count(*) from TBCAIXA where ID between 1 and 89999").asInt(), 4) << ano;
-    }
+    const int ano = GetParam();
+    Ambiente a(ano);
+    ASSERT_TRUE(AtualizarVersaoBanco(a.banco)) << a.ui.messages().join("\n").toStdString();
+    EXPECT_EQ(versao(a.banco), kVersaoAtualSchema);
+    db::Database modelo;
+    CriarBancoAno(modelo, a.pasta.path() + "MODELO.FDB", ano);
+    EXPECT_EQ(colunas(a.banco), colunas(modelo));
+    // Three-character sub-elements after the steps to 34 and 35.
+    EXPECT_EQ(a.banco.value("select SUBELEMENTO from TBEMPENHO where NEMP = 1").asString(), "001");
+    // Existing cash rows numbered below the generator's new start.
+    EXPECT_EQ(a.banco.value("select count(*) from TBCAIXA where ID between 1 and 89999").asInt(), 4);
+    EXPECT_EQ(a.banco.value("select gen_id(GEN_SEQ_CAIXA, 0) from RDB$DATABASE").asInt(), 90000);
 }
+
+INSTANTIATE_TEST_SUITE_P(Exercicios, PassosVersaoAno, ::testing::Values(2018, 2019, 2020));
+
+// A database left at a later version (a build that knew fewer steps) goes on
+// from there at the next start.
+struct Retrato {
+    int versao;
+    int ano;
+};
+
+class PassosVersaoRetrato : public ::testing::TestWithParam<Retrato> {};
+
+TEST_P(PassosVersaoRetrato, ContinuesFromTheVersionItHas)
+{
+    const Retrato r = GetParam();
+    Ambiente a(r.ano);
+    const QMap<QString, int> antes = contagens(a.banco);
+    const std::map<int, PassoVersao> todos = PassosVersao();
+    PassosVersao().erase(PassosVersao().upper_bound(r.versao), PassosVersao().end());
+    const bool parcial = AtualizarVersaoBanco(a.banco);
+    PassosVersao() = todos;
+    EXPECT_FALSE(parcial);
+    ASSERT_EQ(versao(a.banco), r.versao);
+
+    a.ui.clear();
+    ASSERT_TRUE(AtualizarVersaoBanco(a.banco)) << a.ui.messages().join("\n").toStdString();
+    EXPECT_EQ(versao(a.banco), kVersaoAtualSchema);
+    QMap<QString, int> esperado = antes;
+    esperado["TBLIQUIDACAO_RP"] += 1;
+    EXPECT_EQ(contagens(a.banco), esperado);
+    db::Database modelo;
+    CriarBancoAno(modelo, a.pasta.path() + "MODELO.FDB", r.ano);
+    EXPECT_EQ(colunas(a.banco), colunas(modelo));
+}
+
+INSTANTIATE_TEST_SUITE_P(Versoes, PassosVersaoRetrato,
+                         ::testing::Values(Retrato{15, 2019}, Retrato{33, 2020}, Retrato{59, 2021}));
 
 // Fonte 540 still used by movement rows survives as 999.
 TEST(PassosVersao, Step68KeepsAReferencedFonteAs999)
