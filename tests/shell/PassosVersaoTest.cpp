@@ -331,13 +331,15 @@ TEST(PassosVersao, ASecondWorkstationWaitsForTheFirst)
         CriarBancoAno(criador, caminho, 2021);
         criador.execute("update TBNOTAS set CONTROLEVERSAO = 73");
     }
-    db::Database primeira;
-    primeira.connect(caminho);
+    // The waiting workstation connected first: asking first is what counts.
     db::Database segunda;
     segunda.connect(caminho);
+    db::Database primeira;
+    primeira.connect(caminho);
 
     auto trava = std::make_unique<TravaAtualizacao>(primeira);
     ASSERT_TRUE(trava->tomada());
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // a later request time
     std::atomic<bool> tomouSegunda{false};
     std::thread outra([&] {
         TravaAtualizacao t(segunda);

@@ -18,13 +18,19 @@ namespace {
 // connection that ends takes it with it), without any transaction held open
 // during the steps: an old open transaction keeps the rows the steps delete
 // alive, and a key rebuilt over them then fails.
+// The value is the server's time of the request, so that the first to ask
+// holds the upgrade whatever the order the connections were made in.
 const QString kSqlMarcar = QStringLiteral(
-    "select rdb$set_context('USER_SESSION', 'TAVRIN_ATUALIZACAO', :valor) from RDB$DATABASE");
+    "select rdb$set_context('USER_SESSION', 'TAVRIN_ATUALIZACAO', cast(current_timestamp as varchar(30))) "
+    "from RDB$DATABASE");
+const QString kSqlDesmarcar = QStringLiteral(
+    "select rdb$set_context('USER_SESSION', 'TAVRIN_ATUALIZACAO', null) from RDB$DATABASE");
 
-// The connection that holds the upgrade: the oldest one that asked for it.
+// Answers whether this connection is the one that holds the upgrade.
 const QString kSqlDono = QStringLiteral(R"(
-select min(MON$ATTACHMENT_ID) - current_connection from MON$CONTEXT_VARIABLES
- where MON$VARIABLE_NAME = 'TAVRIN_ATUALIZACAO' and MON$ATTACHMENT_ID is not null)");
+select first 1 iif(MON$ATTACHMENT_ID = current_connection, 1, 0) from MON$CONTEXT_VARIABLES
+ where MON$VARIABLE_NAME = 'TAVRIN_ATUALIZACAO' and MON$ATTACHMENT_ID is not null
+ order by MON$VARIABLE_VALUE, MON$ATTACHMENT_ID)");
 
 constexpr int kEsperaMs = 500;
 
@@ -63,10 +69,11 @@ TravaAtualizacao::TravaAtualizacao(db::Database& banco) : banco_(banco)
     const int versao = banco.value(QStringLiteral("select coalesce(CONTROLEVERSAO, 0) from TBNOTAS")).asInt();
     if (versao >= kVersaoAtualSchema)
         return;
-    banco.value(kSqlMarcar, {{"valor", QStringLiteral("1")}});
+    banco.value(kSqlMarcar);
     tomada_ = true;
-    // Another connection asked first: wait until it is done.
-    while (banco.value(kSqlDono).asInteger() < 0)
+    // Another connection asked first: wait until it is done. (Without the
+    // right to see other connections only this one is listed.)
+    while (banco.value(kSqlDono).asInt() == 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(kEsperaMs));
 }
 
@@ -75,7 +82,7 @@ TravaAtualizacao::~TravaAtualizacao()
     if (!tomada_)
         return;
     try {
-        banco_.value(kSqlMarcar, {{"valor", db::Value::null()}});
+        banco_.value(kSqlDesmarcar);
     } catch (...) {
     }
 }
