@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QMap>
 #include <QSet>
+#include <QTemporaryDir>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
@@ -111,7 +112,9 @@ QSet<QString> chaves(db::Database& banco)
 const QStringList kTabelasMovimento = {
     "TBEMPRESA", "TBORGAO", "TBFORNEC", "TBEMPENHO", "TBLIQUIDACAO", "TBESTORNOEMP", "TBESTORNOLIQ",
     "TBRESTOSAPG", "TBCANCEL_RESTOS", "TBLIQUIDACAO_RP", "TBCAIXA", "TBLICITACAO", "TBLICIFORNEC", "TBBENS",
-    "TBLANCONTABIL", "TBLOADESPESAS", "TBGRUPOFOLHA", "TBNDESP", "TBACAO", "TBPROGRAMA"};
+    "TBLANCONTABIL", "TBLOADESPESAS", "TBGRUPOFOLHA", "TBNDESP", "TBACAO", "TBPROGRAMA", "TBLEIS", "TBDECRETO",
+    "TBREMANEJAMENTO", "TBRECEITAFONTE", "TBCONCILIACAO", "TBCONFCONCILIACAO", "TBOBRA", "TBADITIVOLICI",
+    "TBDESPESAEXERCANT", "TBMOVEXERCANT", "TBDIVIDARP", "TBLOARECEITA"};
 
 QMap<QString, int> contagens(db::Database& banco)
 {
@@ -126,6 +129,37 @@ int versao(db::Database& banco)
     return banco.value("select coalesce(CONTROLEVERSAO, 0) from TBNOTAS").asInt();
 }
 
+// The 2018-layout database with its rows, built once and copied for each test.
+QString bancoVersao0Modelo()
+{
+    static QTemporaryDir pasta;
+    static const QString caminho = [] {
+        const QString c = pasta.path() + "/VERSAO0.FDB";
+        db::Database banco;
+        criarBancoVersao0(banco, c, 2018);
+        banco.disconnect();
+        return c;
+    }();
+    return caminho;
+}
+
+// Columns and keys of a database created at the current version.
+struct EsquemaModelo {
+    QMap<QString, QString> colunas;
+    QSet<QString> chaves;
+};
+
+const EsquemaModelo& esquemaModelo()
+{
+    static QTemporaryDir pasta;
+    static const EsquemaModelo e = [] {
+        db::Database modelo;
+        CriarBancoAno(modelo, pasta.path() + "/MODELO.FDB", 2021);
+        return EsquemaModelo{colunas(modelo), chaves(modelo)};
+    }();
+    return e;
+}
+
 struct Ambiente {
     test::ScriptedInteraction ui;
     test::TempProgramFolder pasta;
@@ -138,7 +172,11 @@ struct Ambiente {
         c.CompetenciaAtual = QStringLiteral("03") + QString::number(ano);
         c.NomeUnidadeTrabalho = QStringLiteral("07-MUNICIPIO");
         c.CpfOperador = QStringLiteral("52998224725");
-        criarBancoVersao0(banco, pasta.path() + "DBKVEL.FDB", ano);
+        const QString caminho = pasta.path() + "DBKVEL.FDB";
+        if (!QFile::copy(bancoVersao0Modelo(), caminho))
+            throw std::runtime_error("cannot copy the version-0 database");
+        banco.connect(caminho);
+        AjustarControleAno(banco, ano);
     }
 };
 
@@ -157,15 +195,13 @@ TEST(PassosVersao, Version0ReachesTheCurrentLayoutKeepingEveryRow)
     std::printf("upgrade 0 -> 74 with the full reference scripts: %lld ms\n", static_cast<long long>(relogio.elapsed()));
     EXPECT_EQ(versao(a.banco), kVersaoAtualSchema);
 
-    db::Database modelo;
-    CriarBancoAno(modelo, a.pasta.path() + "MODELO.FDB", 2021);
-    const auto esperadas = colunas(modelo);
+    const auto& esperadas = esquemaModelo().colunas;
     const auto reais = colunas(a.banco);
     for (auto c = esperadas.cbegin(); c != esperadas.cend(); ++c)
         EXPECT_EQ(reais.value(c.key(), "missing").toStdString(), c.value().toStdString()) << c.key().toStdString();
     for (auto c = reais.cbegin(); c != reais.cend(); ++c)
         EXPECT_TRUE(esperadas.contains(c.key())) << "column not in the model: " << c.key().toStdString();
-    const auto chavesModelo = chaves(modelo);
+    const auto& chavesModelo = esquemaModelo().chaves;
     const auto chavesReais = chaves(a.banco);
     for (const QString& k : chavesModelo)
         EXPECT_TRUE(chavesReais.contains(k)) << "key missing: " << k.toStdString();
@@ -236,9 +272,7 @@ TEST_P(PassosVersaoAno, ReachesTheCurrentVersion)
     Ambiente a(ano);
     ASSERT_TRUE(AtualizarVersaoBanco(a.banco)) << a.ui.messages().join("\n").toStdString();
     EXPECT_EQ(versao(a.banco), kVersaoAtualSchema);
-    db::Database modelo;
-    CriarBancoAno(modelo, a.pasta.path() + "MODELO.FDB", ano);
-    EXPECT_EQ(colunas(a.banco), colunas(modelo));
+    EXPECT_EQ(colunas(a.banco), esquemaModelo().colunas);
     // Three-character sub-elements after the steps to 34 and 35.
     EXPECT_EQ(a.banco.value("select SUBELEMENTO from TBEMPENHO where NEMP = 1").asString(), "001");
     // Existing cash rows numbered below the generator's new start.
@@ -275,13 +309,14 @@ TEST_P(PassosVersaoRetrato, ContinuesFromTheVersionItHas)
     QMap<QString, int> esperado = antes;
     esperado["TBLIQUIDACAO_RP"] += 1;
     EXPECT_EQ(contagens(a.banco), esperado);
-    db::Database modelo;
-    CriarBancoAno(modelo, a.pasta.path() + "MODELO.FDB", r.ano);
-    EXPECT_EQ(colunas(a.banco), colunas(modelo));
+    EXPECT_EQ(colunas(a.banco), esquemaModelo().colunas);
 }
 
 INSTANTIATE_TEST_SUITE_P(Versoes, PassosVersaoRetrato,
-                         ::testing::Values(Retrato{15, 2019}, Retrato{33, 2020}, Retrato{59, 2021}));
+                         ::testing::Values(Retrato{15, 2019}, Retrato{33, 2020}, Retrato{59, 2021}),
+                         [](const ::testing::TestParamInfo<Retrato>& i) {
+                             return "V" + std::to_string(i.param.versao) + "_" + std::to_string(i.param.ano);
+                         });
 
 // Fonte 540 still used by movement rows survives as 999.
 TEST(PassosVersao, Step68KeepsAReferencedFonteAs999)
