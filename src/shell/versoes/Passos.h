@@ -9,7 +9,8 @@
 
 namespace tavrin::versoes {
 
-void registrarPassos01a15(std::map<int, PassoVersao>& passos);
+void registrarPassos01a10(std::map<int, PassoVersao>& passos);
+void registrarPassos11a15(std::map<int, PassoVersao>& passos);
 void registrarPassos16a33(std::map<int, PassoVersao>& passos);
 void registrarPassos34a59(std::map<int, PassoVersao>& passos);
 void registrarPassos60a74(std::map<int, PassoVersao>& passos);

@@ -9,7 +9,8 @@ std::map<int, PassoVersao>& PassosVersao()
 {
     static std::map<int, PassoVersao> passos = [] {
         std::map<int, PassoVersao> p;
-        versoes::registrarPassos01a15(p);
+        versoes::registrarPassos01a10(p);
+        versoes::registrarPassos11a15(p);
         versoes::registrarPassos16a33(p);
         versoes::registrarPassos34a59(p);
         versoes::registrarPassos60a74(p);
