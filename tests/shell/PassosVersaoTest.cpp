@@ -386,3 +386,33 @@ TEST(PassosVersao, ASecondWorkstationWaitsForTheFirst)
     outra.join();
     EXPECT_TRUE(tomouSegunda.load());
 }
+
+// Without the wait (a user who cannot see other connections), a second
+// workstation on the same step gives way to the one that wrote the version.
+TEST(PassosVersao, AStepAnotherWorkstationIsWritingGivesWay)
+{
+    test::ScriptedInteraction ui;
+    test::TempProgramFolder pasta;
+    const QString caminho = pasta.path() + "DBKVEL.FDB";
+    {
+        db::Database criador;
+        CriarBancoAno(criador, caminho, 2021);
+        criador.execute("update TBNOTAS set CONTROLEVERSAO = 73");
+    }
+    db::Database primeira;
+    primeira.connect(caminho);
+    db::Database segunda;
+    segunda.connect(caminho);
+
+    auto escrevendo = std::make_unique<db::Transaction>(primeira);
+    primeira.execute("update TBNOTAS set CONTROLEVERSAO = 74", {}, escrevendo.get());
+    std::atomic<int> resultado{-1};
+    std::thread outra([&] { resultado = ExecutarPassoVersao(segunda, 74) ? 1 : 0; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(resultado.load(), -1);  // waiting on the control row
+    escrevendo->commit();
+    outra.join();
+    EXPECT_EQ(resultado.load(), 1);
+    EXPECT_TRUE(ui.shown().empty());
+    EXPECT_EQ(versao(segunda), 74);
+}

@@ -34,6 +34,11 @@ select first 1 iif(MON$ATTACHMENT_ID = current_connection, 1, 0) from MON$CONTEX
 
 constexpr int kEsperaMs = 500;
 
+int lerVersao(db::Database& banco)
+{
+    return banco.value(QStringLiteral("select coalesce(CONTROLEVERSAO, 0) from TBNOTAS")).asInt();
+}
+
 } // namespace
 
 QString MensagemFalhaPasso(int alvo, const QString& motivo)
@@ -53,6 +58,12 @@ bool ExecutarPassoVersao(db::Database& banco, int alvo)
         } catch (const PassoJaFeito&) {
             return true;  // another workstation wrote this version meanwhile
         } catch (const db::DbError& e) {
+            // Refused because another workstation was writing the same
+            // version: nothing left to do here.
+            if (e.hasCode(db::DbError::kUpdateConflict) || e.hasCode(db::DbError::kLockConflict)) {
+                if (lerVersao(banco) >= alvo)
+                    return true;
+            }
             motivo = e.message();
             if (!e.statement().isEmpty())
                 motivo += u'\r' + e.statement();
@@ -66,8 +77,7 @@ bool ExecutarPassoVersao(db::Database& banco, int alvo)
 
 TravaAtualizacao::TravaAtualizacao(db::Database& banco) : banco_(banco)
 {
-    const int versao = banco.value(QStringLiteral("select coalesce(CONTROLEVERSAO, 0) from TBNOTAS")).asInt();
-    if (versao >= kVersaoAtualSchema)
+    if (lerVersao(banco) >= kVersaoAtualSchema)
         return;
     banco.value(kSqlMarcar);
     tomada_ = true;
