@@ -44,7 +44,8 @@ std::vector<std::vector<Teste>> despachantes()
         aviso("O Sistema irá atualizar a tabela de Plano de Contas PCASP. ",
               "Isso poderá levar alguns minutos, pois nesta tabela possui um total de 5.523 registros. ")));
     faixa(d2018, 2, 9);
-    d2018.push_back(unico(10, 11, {"TBRECEITA_STN_2019.sql", "TBFONTE_2019.sql"},
+    // The step to 11 also loads the 2019 STN sub-elements: checked with the others.
+    d2018.push_back(unico(10, 11, {"TBRECEITA_STN_2019.sql", "TBFONTE_2019.sql", "TBSUBELEMENTO_STN_2019.sql"},
         aviso("O Sistema irá atualizar a tabela de Receita Orçamentária do STN. ",
               "Isso poderá levar alguns minutos, pois nesta tabela possui um total de 10.927 registros. ")));
     d2018.push_back(unico(11, 12, {"TBTEMPLATE_MSC.sql"},

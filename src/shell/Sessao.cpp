@@ -10,6 +10,7 @@
 #include "shell/Competencia.h"
 #include "shell/Estados.h"
 #include "shell/GruposTrabalho.h"
+#include "shell/versoes/ExecucaoPassos.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -88,28 +89,16 @@ void LerControleAno(db::Database& banco)
     c.DataSessao = q.field("DATACAD").asDate().toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-std::map<int, PassoVersao>& PassosVersao()
-{
-    static std::map<int, PassoVersao> passos;
-    return passos;
-}
-
 bool AtualizarVersaoBanco(db::Database& banco, const std::function<void(bool)>& espera)
 {
+    // One workstation upgrades at a time; another one waits here until it
+    // is done and then finds the database current.
+    TravaAtualizacao trava(banco);
     AmbienteVersao amb;
     amb.lerVersao = [&banco] {
         return static_cast<int>(banco.value(QStringLiteral("select coalesce(CONTROLEVERSAO, 0) from TBNOTAS")).asInteger());
     };
-    amb.executarPasso = [&banco](int alvo) {
-        const auto it = PassosVersao().find(alvo);
-        if (it == PassosVersao().end())
-            return false;
-        try {
-            return it->second(banco);
-        } catch (const std::exception&) {
-            return false;
-        }
-    };
+    amb.executarPasso = [&banco](int alvo) { return ExecutarPassoVersao(banco, alvo); };
     if (espera)
         amb.espera = espera;
     amb.anoExercicio = ctx().AnoExercicio;

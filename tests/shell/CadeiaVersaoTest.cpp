@@ -3,6 +3,7 @@
 #include "ScriptedInteraction.h"
 #include "TempProgramFolder.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace tavrin;
@@ -37,7 +38,7 @@ struct Banco {
 void criarScripts(const test::TempProgramFolder& p)
 {
     for (const char* f : {"TBReceita_STNTCE_2018.sql", "TBCONTABIL_PCASP_2018.sql", "TBRECEITA_STN_2019.sql",
-                          "TBFONTE_2019.sql", "TBTEMPLATE_MSC.sql", "TBTEMPLATE_MSC_2019.sql", "TBCONTABIL_PCASP_2019.sql",
+                          "TBFONTE_2019.sql", "TBSUBELEMENTO_STN_2019.sql", "TBTEMPLATE_MSC.sql", "TBTEMPLATE_MSC_2019.sql", "TBCONTABIL_PCASP_2019.sql",
                           "tbLDO77.sql", "TBTEMPLATE_MSC_2020.sql", "TBCONTABIL_PCASP_2020.sql", "TBSUBELEMENTO_STN_2020.sql",
                           "TBTEMPLATE_MSC_2020_v2.sql", "TBLDO_Metas_Anuais_2021.sql", "TBRECEITA_STN_2021.sql",
                           "TBTEMPLATE_MSC_2021.sql", "TBSUBELEMENTO_STN_2021.sql", "TBCONTABIL_PCASP_2021.sql",
@@ -123,5 +124,20 @@ TEST(CadeiaVersao, MissingScriptStopsWithTheTwoLineMessage)
     EXPECT_EQ(ui.messages().front(),
               "Para acessar esta versão são necessários alguns arquivos de atualização, os quais não foram localizados neste computador.\r"
               "Por favor baixe esta versão novamento no site: https://exemplo.invalid");
+    EXPECT_EQ(ui.shown().front().icon, MsgIcon::Error);
+}
+
+TEST(CadeiaVersao, TheSubElementScriptOfStep11IsCheckedBeforeTheStep)
+{
+    test::ScriptedInteraction ui;
+    test::TempProgramFolder pasta;
+    criarScripts(pasta);
+    QFile::remove(pasta.path() + "TBSUBELEMENTO_STN_2019.sql");
+    Banco b;
+    b.versao = 10;
+    EXPECT_FALSE(ExecutarCadeiaVersao(b.ambiente("2018", pasta.path())));
+    EXPECT_TRUE(b.passos.empty());
+    EXPECT_EQ(b.versao, 10);
+    ASSERT_EQ(ui.shown().size(), 1u);
     EXPECT_EQ(ui.shown().front().icon, MsgIcon::Error);
 }

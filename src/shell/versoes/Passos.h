@@ -1,0 +1,61 @@
+#pragma once
+// The schema-upgrade steps, grouped by the versions they write. Each group
+// adds its steps to the registry; PassosVersao() (shell/Sessao.h) holds them.
+#include "shell/Sessao.h"
+#include "shell/versoes/Atualizador.h"
+
+#include <QString>
+#include <vector>
+
+namespace tavrin::versoes {
+
+void registrarPassos01a10(std::map<int, PassoVersao>& passos);
+void registrarPassos11a15(std::map<int, PassoVersao>& passos);
+void registrarPassos16a33(std::map<int, PassoVersao>& passos);
+void registrarPassos34a59(std::map<int, PassoVersao>& passos);
+void registrarPassos60a74(std::map<int, PassoVersao>& passos);
+
+// One rename of an account in the accounting-event rules.
+struct RenomeacaoConta {
+    const char* coluna;   // CONTA_DEB or CONTA_CRED
+    const char* de;
+    const char* para;
+};
+
+// Reload of the chart of accounts (TBCONTABIL_PCASP) from a reference
+// script, with the foreign keys that point at it taken off and put back.
+struct RecargaPlano {
+    QString arquivo;
+    bool comDivida = false;        // TBDIVIDACONSOLIDADA points at the chart
+    bool comJuros = false;         // TBJUROS_DIVIDA points at the chart
+    bool tolerante = false;        // the first reload: nothing but the script may stop it
+    std::vector<RenomeacaoConta> renomeacoes;
+};
+void recarregarPlano(Atualizador& a, const RecargaPlano& r);
+
+// The rename list applied after the 2020 chart reloads.
+const std::vector<RenomeacaoConta>& renomeacoes2020();
+
+// Inserts one accounting-event rule (OPERADOR 'IMPO', PADRAO 'S').
+struct RegraEvento {
+    int codigo;
+    int evento;
+    const char* debito;
+    const char* credito;
+    const char* referencia;
+    const char* datacad;   // yyyy-MM-dd
+};
+void inserirRegra(Atualizador& a, db::Transaction& t, const RegraEvento& r);
+
+// Inserts one fonte (DATACAD yyyy-MM-dd).
+struct FonteNova {
+    const char* codigo;
+    const char* descr;
+    const char* datacad;
+    const char* operador;
+    const char* ativa;
+    int versao;
+};
+void inserirFonte(Atualizador& a, db::Transaction& t, const FonteNova& f);
+
+} // namespace tavrin::versoes

@@ -1,0 +1,134 @@
+// The step registry and what several steps share: the chart reload, the
+// accounting-event rules and the fontes they insert.
+#include "db/Query.h"
+#include "shell/versoes/Passos.h"
+
+namespace tavrin {
+
+std::map<int, PassoVersao>& PassosVersao()
+{
+    static std::map<int, PassoVersao> passos = [] {
+        std::map<int, PassoVersao> p;
+        versoes::registrarPassos01a10(p);
+        versoes::registrarPassos11a15(p);
+        versoes::registrarPassos16a33(p);
+        versoes::registrarPassos34a59(p);
+        versoes::registrarPassos60a74(p);
+        return p;
+    }();
+    return passos;
+}
+
+namespace versoes {
+
+namespace {
+
+struct ChavePlano {
+    const char* tabela;
+    const char* coluna;
+    const char* nome;
+};
+
+const ChavePlano kChavesBase[] = {
+    {"TBBENS", "CONTABIL_PCASP", "FK_TBBENS_TBCONTABIL_PCASP"},
+    {"TBOBRA", "CONTABIL_PCASP", "FK_TBOBRA_TBCONTABIL_PCASP"},
+    {"TBPCONTAS", "CONTABIL_PCASP", "FK_TBPCONTAS_TBCONTABIL_PCASP"},
+};
+const ChavePlano kChaveDivida = {"TBDIVIDACONSOLIDADA", "CONTABIL_PCASP", "FK_TBDIVIDACONSOLIDADA_TBCONTAB"};
+const ChavePlano kChaveJuros = {"TBJUROS_DIVIDA", "CONTABIL_PCASP", "FK_TBJUROS_DIVIDA_TBCONTABIL_PC"};
+const ChavePlano kChavesEventos[] = {
+    {"TBEVENTO_CONTABIL", "CONTA_CRED", "FK_TBEVENTO_CONTABIL_TBPCASPCRE"},
+    {"TBEVENTO_CONTABIL", "CONTA_DEB", "FK_TBEVENTO_CONTABIL_TBPCASPDEB"},
+};
+
+// Accounts of the debt tables may not be empty: a code gone from the chart
+// becomes the root account instead.
+const QString kContaRaiz = QStringLiteral("100000000");
+
+} // namespace
+
+void recarregarPlano(Atualizador& a, const RecargaPlano& r)
+{
+    std::vector<ChavePlano> chaves(std::begin(kChavesBase), std::end(kChavesBase));
+    std::vector<ChavePlano> naoNulas;
+    if (r.comDivida)
+        naoNulas.push_back(kChaveDivida);
+    if (r.comJuros)
+        naoNulas.push_back(kChaveJuros);
+
+    auto todas = chaves;
+    todas.insert(todas.end(), naoNulas.begin(), naoNulas.end());
+    todas.insert(todas.end(), std::begin(kChavesEventos), std::end(kChavesEventos));
+    for (const ChavePlano& c : todas)
+        if (a.tabela(c.tabela))
+            a.soltarRestricao(c.tabela, c.nome);
+
+    a.dados([&](db::Transaction& t) {
+        auto executar = [&](const QString& sql, const db::Params& p = {}) {
+            if (r.tolerante)
+                a.execTolerante(t, sql, p);
+            else
+                a.exec(t, sql, p);
+        };
+        executar(QStringLiteral("delete from TBCONTABIL_PCASP"));
+        a.script(t, r.arquivo);
+        for (const ChavePlano& c : chaves)
+            executar(QStringLiteral("update %1 set %2 = null where %2 is not null and "
+                                    "not exists (select 1 from TBCONTABIL_PCASP p where p.CODIGO = %1.%2)")
+                         .arg(c.tabela, c.coluna));
+        for (const ChavePlano& c : naoNulas)
+            executar(QStringLiteral("update %1 set %2 = :raiz where "
+                                    "not exists (select 1 from TBCONTABIL_PCASP p where p.CODIGO = %1.%2)")
+                         .arg(c.tabela, c.coluna),
+                     {{"raiz", kContaRaiz}});
+        for (const RenomeacaoConta& n : r.renomeacoes)
+            executar(QStringLiteral("update TBEVENTO_CONTABIL set %1 = :para where %1 = :de").arg(n.coluna),
+                     {{"de", n.de}, {"para", n.para}});
+    });
+
+    chaves.insert(chaves.end(), naoNulas.begin(), naoNulas.end());
+    chaves.insert(chaves.end(), std::begin(kChavesEventos), std::end(kChavesEventos));
+    for (const ChavePlano& c : chaves) {
+        const QString corpo = QStringLiteral("FOREIGN KEY (%1) REFERENCES TBCONTABIL_PCASP (CODIGO)").arg(c.coluna);
+        if (r.tolerante) {
+            if (!a.restricao(c.nome))
+                a.tolerante(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 %3").arg(c.tabela, c.nome, corpo));
+        } else {
+            a.criarRestricao(c.tabela, c.nome, corpo);
+        }
+    }
+}
+
+const std::vector<RenomeacaoConta>& renomeacoes2020()
+{
+    static const std::vector<RenomeacaoConta> lista = {
+        {"CONTA_DEB", "112330900", "112339900"},  {"CONTA_DEB", "342319901", "342319900"},
+        {"CONTA_DEB", "355010000", "355110000"},  {"CONTA_DEB", "399910200", "399910000"},
+        {"CONTA_CRED", "112330900", "112339900"}, {"CONTA_CRED", "423010100", "423110100"},
+        {"CONTA_CRED", "449010000", "449110000"}, {"CONTA_CRED", "455010000", "455110000"},
+        {"CONTA_CRED", "456010000", "456110000"}, {"CONTA_CRED", "491010100", "491110100"},
+    };
+    return lista;
+}
+
+void inserirRegra(Atualizador& a, db::Transaction& t, const RegraEvento& r)
+{
+    a.exec(t, QStringLiteral(R"(
+insert into TBEVENTO_CONTABIL (CODIGO, EVENTO, CONTA_DEB, CONTA_CRED, REFERENCIA, PADRAO, DATACAD, OPERADOR)
+values (:codigo, :evento, :deb, :cred, :ref, 'S', :datacad, 'IMPO'))"),
+           {{"codigo", r.codigo}, {"evento", r.evento}, {"deb", r.debito}, {"cred", r.credito},
+            {"ref", r.referencia}, {"datacad", QDate::fromString(QString::fromLatin1(r.datacad), Qt::ISODate)}});
+}
+
+void inserirFonte(Atualizador& a, db::Transaction& t, const FonteNova& f)
+{
+    a.exec(t, QStringLiteral(R"(
+insert into TBFONTE (CODIGO, DESCR, DATACAD, OPERADOR, ATIVA, VERSAO)
+values (:codigo, :descr, :datacad, :operador, :ativa, :versao))"),
+           {{"codigo", f.codigo}, {"descr", QString::fromUtf8(f.descr)},
+            {"datacad", QDate::fromString(QString::fromLatin1(f.datacad), Qt::ISODate)},
+            {"operador", f.operador}, {"ativa", f.ativa}, {"versao", f.versao}});
+}
+
+} // namespace versoes
+} // namespace tavrin

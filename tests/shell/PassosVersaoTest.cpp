@@ -1,0 +1,418 @@
+// The schema-upgrade steps on a reconstructed 2018 year database
+// (tests/shell/dados/ano_versao0.sql and its rows): the whole way to the
+// current version with every column as a new database has it and no row
+// lost, the exercise-year branches, a step that fails half-way and resumes,
+// and two workstations starting at once.
+#include "core/Contexto.h"
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "db/Script.h"
+#include "shell/BancoAno.h"
+#include "shell/CadeiaVersao.h"
+#include "shell/Sessao.h"
+#include "shell/versoes/ExecucaoPassos.h"
+
+#include "ScriptedInteraction.h"
+#include "TempProgramFolder.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
+#include <QSet>
+#include <QTemporaryDir>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace tavrin;
+
+namespace {
+
+QString dados(const QString& nome)
+{
+    return test::sourceDir() + "/tests/shell/dados/" + nome;
+}
+
+// Copies the reference scripts into the program folder. `reduzir` keeps of
+// the long federal lists only their first lines and the lines that name a
+// code the fixture and the steps use, so that a test runs in a moment.
+void instalarScripts(const test::TempProgramFolder& pasta, bool reduzir)
+{
+    static const QStringList usados = {
+        "'100000000'", "'111110200'", "'112510105'", "'112510107'", "'121150400'", "'211110101'", "'213110199'",
+        "'311210101'", "'329111201'", "'332311100'", "'445110000'", "'445210000'", "'112410101'", "'112410301'",
+        "'121140301'", "'121140302'", "'113819900'", "'349910000'", "'300000000'", "'237210300'", "'421120101'",
+        "'11125001'", "'11130341'", "'99900000'", "'10000000'"};
+    QDir origem(test::sourceDir() + "/sql/referencia");
+    for (const QString& nome : origem.entryList({"*.sql"}, QDir::Files)) {
+        QFile f(origem.filePath(nome));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray conteudo = f.readAll();
+        if (reduzir) {
+            QByteArray curto;
+            int n = 0;
+            for (const QByteArray& linha : conteudo.split('\n')) {
+                const QString texto = QString::fromUtf8(linha);
+                if (++n <= 40 || std::any_of(usados.begin(), usados.end(),
+                                             [&](const QString& c) { return texto.contains(c); }))
+                    curto += linha + '\n';
+            }
+            conteudo = curto;
+        }
+        pasta.write(nome, conteudo);
+    }
+}
+
+// A year database of the 2018 layout, with its rows, for exercise `ano`.
+void criarBancoVersao0(db::Database& banco, const QString& caminho, int ano)
+{
+    CriarBancoAno(banco, caminho, ano);
+    db::runScriptFile(banco, dados("ano_versao0.sql"));
+    db::runScriptFile(banco, dados("ano_versao0_dados.sql"));
+}
+
+// Every user table's columns with type, size and nullability.
+QMap<QString, QString> colunas(db::Database& banco)
+{
+    db::Query q(banco);
+    q.setSql("select trim(rf.RDB$RELATION_NAME) || '.' || trim(rf.RDB$FIELD_NAME) as NOME, "
+             "f.RDB$FIELD_TYPE as TIPO, coalesce(f.RDB$CHARACTER_LENGTH, 0) as CARACTERES, "
+             "coalesce(f.RDB$FIELD_PRECISION, 0) as PRECISAO, coalesce(f.RDB$FIELD_SCALE, 0) as ESCALA, "
+             "coalesce(rf.RDB$NULL_FLAG, f.RDB$NULL_FLAG, 0) as NAONULO "
+             "from RDB$RELATION_FIELDS rf join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+             "join RDB$RELATIONS r on r.RDB$RELATION_NAME = rf.RDB$RELATION_NAME "
+             "where coalesce(r.RDB$SYSTEM_FLAG, 0) = 0 and r.RDB$VIEW_BLR is null");
+    q.open();
+    QMap<QString, QString> out;
+    for (; !q.eof(); q.next())
+        out[q.field("NOME").asString()] = QStringLiteral("%1/%2/%3/%4%5")
+                                              .arg(q.field("TIPO").asInt())
+                                              .arg(q.field("CARACTERES").asInt())
+                                              .arg(q.field("PRECISAO").asInt())
+                                              .arg(q.field("ESCALA").asInt())
+                                              .arg(q.field("NAONULO").asInt() ? " NOT NULL" : "");
+    return out;
+}
+
+// Names of the keys (primary, unique, foreign) of the user tables.
+QSet<QString> chaves(db::Database& banco)
+{
+    db::Query q(banco);
+    q.setSql("select trim(RDB$CONSTRAINT_NAME) from RDB$RELATION_CONSTRAINTS "
+             "where RDB$CONSTRAINT_TYPE in ('PRIMARY KEY', 'UNIQUE', 'FOREIGN KEY')");
+    q.open();
+    QSet<QString> out;
+    for (; !q.eof(); q.next())
+        out.insert(q.field(0).asString());
+    return out;
+}
+
+const QStringList kTabelasMovimento = {
+    "TBEMPRESA", "TBORGAO", "TBFORNEC", "TBEMPENHO", "TBLIQUIDACAO", "TBESTORNOEMP", "TBESTORNOLIQ",
+    "TBRESTOSAPG", "TBCANCEL_RESTOS", "TBLIQUIDACAO_RP", "TBCAIXA", "TBLICITACAO", "TBLICIFORNEC", "TBBENS",
+    "TBLANCONTABIL", "TBLOADESPESAS", "TBGRUPOFOLHA", "TBNDESP", "TBACAO", "TBPROGRAMA", "TBLEIS", "TBDECRETO",
+    "TBREMANEJAMENTO", "TBRECEITAFONTE", "TBCONCILIACAO", "TBCONFCONCILIACAO", "TBOBRA", "TBADITIVOLICI",
+    "TBDESPESAEXERCANT", "TBMOVEXERCANT", "TBDIVIDARP", "TBLOARECEITA"};
+
+QMap<QString, int> contagens(db::Database& banco)
+{
+    QMap<QString, int> out;
+    for (const QString& t : kTabelasMovimento)
+        out[t] = banco.value("select count(*) from " + t).asInt();
+    return out;
+}
+
+int versao(db::Database& banco)
+{
+    return banco.value("select coalesce(CONTROLEVERSAO, 0) from TBNOTAS").asInt();
+}
+
+// The 2018-layout database with its rows, built once and copied for each test.
+QString bancoVersao0Modelo()
+{
+    static QTemporaryDir pasta;
+    static const QString caminho = [] {
+        const QString c = pasta.path() + "/VERSAO0.FDB";
+        db::Database banco;
+        criarBancoVersao0(banco, c, 2018);
+        banco.disconnect();
+        return c;
+    }();
+    return caminho;
+}
+
+// Columns and keys of a database created at the current version.
+struct EsquemaModelo {
+    QMap<QString, QString> colunas;
+    QSet<QString> chaves;
+};
+
+const EsquemaModelo& esquemaModelo()
+{
+    static QTemporaryDir pasta;
+    static const EsquemaModelo e = [] {
+        db::Database modelo;
+        CriarBancoAno(modelo, pasta.path() + "/MODELO.FDB", 2021);
+        return EsquemaModelo{colunas(modelo), chaves(modelo)};
+    }();
+    return e;
+}
+
+struct Ambiente {
+    test::ScriptedInteraction ui;
+    test::TempProgramFolder pasta;
+    db::Database banco;
+    explicit Ambiente(int ano, bool reduzir = true)
+    {
+        instalarScripts(pasta, reduzir);
+        ContextoTrabalho& c = ctx();
+        c.AnoExercicio = QString::number(ano);
+        c.CompetenciaAtual = QStringLiteral("03") + QString::number(ano);
+        c.NomeUnidadeTrabalho = QStringLiteral("07-MUNICIPIO");
+        c.CpfOperador = QStringLiteral("52998224725");
+        const QString caminho = pasta.path() + "DBKVEL.FDB";
+        if (!QFile::copy(bancoVersao0Modelo(), caminho))
+            throw std::runtime_error("cannot copy the version-0 database");
+        banco.connect(caminho);
+        AjustarControleAno(banco, ano);
+    }
+};
+
+} // namespace
+
+// The whole way with the shipped reference scripts, for a 2021 database.
+TEST(PassosVersao, Version0ReachesTheCurrentLayoutKeepingEveryRow)
+{
+    Ambiente a(2021, false);
+    EXPECT_EQ(versao(a.banco), 0);
+    const QMap<QString, int> antes = contagens(a.banco);
+
+    QElapsedTimer relogio;
+    relogio.start();
+    ASSERT_TRUE(AtualizarVersaoBanco(a.banco)) << a.ui.messages().join("\n").toStdString();
+    std::printf("upgrade 0 -> 74 with the full reference scripts: %lld ms\n", static_cast<long long>(relogio.elapsed()));
+    EXPECT_EQ(versao(a.banco), kVersaoAtualSchema);
+
+    const auto& esperadas = esquemaModelo().colunas;
+    const auto reais = colunas(a.banco);
+    for (auto c = esperadas.cbegin(); c != esperadas.cend(); ++c)
+        EXPECT_EQ(reais.value(c.key(), "missing").toStdString(), c.value().toStdString()) << c.key().toStdString();
+    for (auto c = reais.cbegin(); c != reais.cend(); ++c)
+        EXPECT_TRUE(esperadas.contains(c.key())) << "column not in the model: " << c.key().toStdString();
+    const auto& chavesModelo = esquemaModelo().chaves;
+    const auto chavesReais = chaves(a.banco);
+    for (const QString& k : chavesModelo)
+        EXPECT_TRUE(chavesReais.contains(k)) << "key missing: " << k.toStdString();
+    for (const QString& k : chavesReais)
+        EXPECT_TRUE(chavesModelo.contains(k)) << "key not in the model: " << k.toStdString();
+
+    QMap<QString, int> esperado = antes;
+    esperado["TBLIQUIDACAO_RP"] += 1;  // the adjustment liquidation
+    EXPECT_EQ(contagens(a.banco), esperado);
+    EXPECT_GT(a.banco.value("select count(*) from TBCONTABIL_PCASP").asInt(), 5000);
+    EXPECT_EQ(a.banco.value("select count(*) from TBRECEITA_STNTCE where ANO = '2021'").asInt(),
+              a.banco.value("select count(*) from TBRECEITA_STNTCE").asInt());
+}
+
+// Step to 1: revenue accounts fill the gap at 3, then follow the highest code.
+TEST(PassosVersao, Step1RebuildsRevenueAccountsAndEventReferences)
+{
+    Ambiente a(2018);
+    ASSERT_TRUE(PassosVersao().at(1)(a.banco));
+    EXPECT_EQ(versao(a.banco), 2);
+
+    db::Query q(a.banco);
+    q.setSql("select CODIGO, NREC, COD_EXERCANT, CONTABIL_PCASP from TBPCONTAS where TIPOCONTA = '2' order by CODIGO");
+    q.open();
+    QStringList contas;
+    for (; !q.eof(); q.next())
+        contas << q.field("CODIGO").asString() + ":" + q.field("NREC").asString().trimmed();
+    EXPECT_EQ(contas, QStringList({"3:1112500100", "5:1113034100", "6:1721010200"}));
+    EXPECT_EQ(a.banco.value("select count(*) from TBRETENCAO_UG").asInt(), 0);
+    EXPECT_EQ(a.banco.value("select count(*) from TBTPPAGO").asInt(), 0);
+
+    // 244 -> 246 -> 245; 245 -> 247 deleted with the old 247; 246 -> 245; 1230 -> 1240.
+    q.setSql("select CODIGO, REFERENCIA from TBEVENTO_CONTABIL where CODIGO between 300 and 304 order by CODIGO");
+    q.open();
+    QStringList regras;
+    for (; !q.eof(); q.next())
+        regras << q.field(0).asString() + ":" + q.field(1).asString();
+    EXPECT_EQ(regras, QStringList({"300:245", "302:245", "304:1240"}));
+
+    // Linked to the STN list: a revenue by its first eight digits, a deduction by the eight after the '9'.
+    EXPECT_EQ(a.banco.value("select CODIGOSTN from TBRECEITA where CODIGO = '1112500100'").asString(), "11125001");
+    EXPECT_EQ(a.banco.value("select CODIGOSTN from TBRECEITA where CODIGO = '9111250010'").asString(), "11125001");
+    EXPECT_EQ(a.banco.value("select count(*) from TBRECEITAEXERCANT").asInt(), 0);
+}
+
+TEST(PassosVersao, Step4LiquidatesWhatWasPaidBeyondTheLiquidations)
+{
+    Ambiente a(2018);
+    for (int alvo : {1, 3, 4})
+        ASSERT_TRUE(PassosVersao().at(alvo)(a.banco)) << alvo;
+    db::Query q(a.banco);
+    q.setSql("select EMPENHO, ANO, VALOR, DATA, MMAA, OPERADOR, CODIGO from TBLIQUIDACAO_RP where OPERADOR = 'AJUSTE'");
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.field("EMPENHO").asInt(), 10);
+    EXPECT_EQ(q.field("VALOR").asCurrency(), Currency::fromUnits(40));
+    EXPECT_EQ(q.field("DATA").asDate(), QDate(2018, 3, 2));
+    EXPECT_EQ(q.field("MMAA").asString(), "032018");
+    EXPECT_EQ(q.field("CODIGO").asInt(), 3);
+}
+
+// Every exercise year takes its own branches and ends with the model's columns.
+class PassosVersaoAno : public ::testing::TestWithParam<int> {};
+
+TEST_P(PassosVersaoAno, ReachesTheCurrentVersion)
+{
+    const int ano = GetParam();
+    Ambiente a(ano);
+    ASSERT_TRUE(AtualizarVersaoBanco(a.banco)) << a.ui.messages().join("\n").toStdString();
+    EXPECT_EQ(versao(a.banco), kVersaoAtualSchema);
+    EXPECT_EQ(colunas(a.banco), esquemaModelo().colunas);
+    // Three-character sub-elements after the steps to 34 and 35.
+    EXPECT_EQ(a.banco.value("select SUBELEMENTO from TBEMPENHO where NEMP = 1").asString(), "001");
+    // Existing cash rows numbered below the generator's new start.
+    EXPECT_EQ(a.banco.value("select count(*) from TBCAIXA where ID between 1 and 89999").asInt(), 4);
+    EXPECT_EQ(a.banco.value("select gen_id(GEN_SEQ_CAIXA, 0) from RDB$DATABASE").asInt(), 90000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Exercicios, PassosVersaoAno, ::testing::Values(2018, 2019, 2020));
+
+// A database left at a later version (a build that knew fewer steps) goes on
+// from there at the next start.
+struct Retrato {
+    int versao;
+    int ano;
+};
+
+class PassosVersaoRetrato : public ::testing::TestWithParam<Retrato> {};
+
+TEST_P(PassosVersaoRetrato, ContinuesFromTheVersionItHas)
+{
+    const Retrato r = GetParam();
+    Ambiente a(r.ano);
+    const QMap<QString, int> antes = contagens(a.banco);
+    const std::map<int, PassoVersao> todos = PassosVersao();
+    PassosVersao().erase(PassosVersao().upper_bound(r.versao), PassosVersao().end());
+    const bool parcial = AtualizarVersaoBanco(a.banco);
+    PassosVersao() = todos;
+    EXPECT_FALSE(parcial);
+    ASSERT_EQ(versao(a.banco), r.versao);
+
+    a.ui.clear();
+    ASSERT_TRUE(AtualizarVersaoBanco(a.banco)) << a.ui.messages().join("\n").toStdString();
+    EXPECT_EQ(versao(a.banco), kVersaoAtualSchema);
+    QMap<QString, int> esperado = antes;
+    esperado["TBLIQUIDACAO_RP"] += 1;
+    EXPECT_EQ(contagens(a.banco), esperado);
+    EXPECT_EQ(colunas(a.banco), esquemaModelo().colunas);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versoes, PassosVersaoRetrato,
+                         ::testing::Values(Retrato{15, 2019}, Retrato{33, 2020}, Retrato{59, 2021}),
+                         [](const ::testing::TestParamInfo<Retrato>& i) {
+                             return "V" + std::to_string(i.param.versao) + "_" + std::to_string(i.param.ano);
+                         });
+
+// Fonte 540 still used by movement rows survives as 999.
+TEST(PassosVersao, Step68KeepsAReferencedFonteAs999)
+{
+    Ambiente a(2021);
+    ASSERT_TRUE(AtualizarVersaoBanco(a.banco)) << a.ui.messages().join("\n").toStdString();
+    EXPECT_EQ(a.banco.value("select count(*) from TBFONTE where CODIGO = '540' and VERSAO = 2").asInt(), 0);
+    EXPECT_EQ(a.banco.value("select count(*) from TBFONTE where CODIGO = '999' and VERSAO = 2").asInt(), 1);
+    EXPECT_EQ(a.banco.value("select ESPECIALIDADE from TBLOADESPESAS where CONTROLE = '000002'").asInt(), 1);
+}
+
+// A rule whose account the 2021 chart lacks stops the step to 60 after its
+// reloads: the version stays, the rows stay, and once the rule is mended
+// the next start completes.
+TEST(PassosVersao, AFailedStepResumesAtTheNextStart)
+{
+    Ambiente a(2021);
+    a.banco.execute("insert into TBCONTABIL_PCASP (CODIGO, DESCRICAO, FUNCAO, ESCRITURACAO, NATUREZA, ANO_CRIACAO, "
+                    "FEDERACAO) values ('199999999', 'CONTA EXTINTA', 'X', 'S', 'D', '2018', 'N')");
+    a.banco.execute("insert into TBEVENTO_CONTABIL (CODIGO, EVENTO, CONTA_DEB, CONTA_CRED, REFERENCIA, PADRAO, DATACAD, "
+                    "OPERADOR) values (400, 5, '199999999', '111110200', '1', 'N', '2018-01-01', 'IMPO')");
+    const QMap<QString, int> antes = contagens(a.banco);
+
+    EXPECT_FALSE(AtualizarVersaoBanco(a.banco));
+    EXPECT_EQ(versao(a.banco), 59);
+    ASSERT_FALSE(a.ui.messages().isEmpty());
+    EXPECT_TRUE(a.ui.messages().back().startsWith("Não foi possível atualizar o banco de dados para a versão 60.\r"))
+        << a.ui.messages().back().toStdString();
+    EXPECT_EQ(a.banco.value("select CONTA_DEB from TBEVENTO_CONTABIL where CODIGO = 400").asString(), "199999999");
+    QMap<QString, int> esperado = antes;
+    esperado["TBLIQUIDACAO_RP"] += 1;
+    EXPECT_EQ(contagens(a.banco), esperado);
+
+    a.banco.execute("update TBEVENTO_CONTABIL set CONTA_DEB = '111110200' where CODIGO = 400");
+    EXPECT_TRUE(AtualizarVersaoBanco(a.banco)) << a.ui.messages().join("\n").toStdString();
+    EXPECT_EQ(versao(a.banco), kVersaoAtualSchema);
+    EXPECT_EQ(contagens(a.banco), esperado);
+}
+
+// A second workstation waits for the first one's upgrade to end.
+TEST(PassosVersao, ASecondWorkstationWaitsForTheFirst)
+{
+    test::TempProgramFolder pasta;
+    const QString caminho = pasta.path() + "DBKVEL.FDB";
+    {
+        db::Database criador;
+        CriarBancoAno(criador, caminho, 2021);
+        criador.execute("update TBNOTAS set CONTROLEVERSAO = 73");
+    }
+    // The waiting workstation connected first: asking first is what counts.
+    db::Database segunda;
+    segunda.connect(caminho);
+    db::Database primeira;
+    primeira.connect(caminho);
+
+    auto trava = std::make_unique<TravaAtualizacao>(primeira);
+    ASSERT_TRUE(trava->tomada());
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // a later request time
+    std::atomic<bool> tomouSegunda{false};
+    std::thread outra([&] {
+        TravaAtualizacao t(segunda);
+        tomouSegunda = t.tomada();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_FALSE(tomouSegunda.load());
+    trava.reset();
+    outra.join();
+    EXPECT_TRUE(tomouSegunda.load());
+}
+
+// Without the wait (a user who cannot see other connections), a second
+// workstation on the same step gives way to the one that wrote the version.
+TEST(PassosVersao, AStepAnotherWorkstationIsWritingGivesWay)
+{
+    test::ScriptedInteraction ui;
+    test::TempProgramFolder pasta;
+    const QString caminho = pasta.path() + "DBKVEL.FDB";
+    {
+        db::Database criador;
+        CriarBancoAno(criador, caminho, 2021);
+        criador.execute("update TBNOTAS set CONTROLEVERSAO = 73");
+    }
+    db::Database primeira;
+    primeira.connect(caminho);
+    db::Database segunda;
+    segunda.connect(caminho);
+
+    auto escrevendo = std::make_unique<db::Transaction>(primeira);
+    primeira.execute("update TBNOTAS set CONTROLEVERSAO = 74", {}, escrevendo.get());
+    std::atomic<int> resultado{-1};
+    std::thread outra([&] { resultado = ExecutarPassoVersao(segunda, 74) ? 1 : 0; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(resultado.load(), -1);  // waiting on the control row
+    escrevendo->commit();
+    outra.join();
+    EXPECT_EQ(resultado.load(), 1);
+    EXPECT_TRUE(ui.shown().empty());
+    EXPECT_EQ(versao(segunda), 74);
+}
