@@ -1,0 +1,31 @@
+#pragma once
+// dmFinanceiro: the budget-execution tables (commitments, annulments,
+// liquidations and their reversals, decrees, restos a pagar and their
+// cancellations), the treasury table tbCaixa, the chart of accounts with its
+// PCASP and RPPS tables, and the summaries the execution and treasury forms
+// read.
+//
+// A tbCaixa row posted as a new row through cdsTBCaixa takes its ID from the
+// generator GEN_SEQ_CAIXA; an edited row keeps its ID.
+#include "db/DataModule.h"
+
+namespace tavrin {
+
+inline const QString kMsgGrupoTrabalhoNaoLocalizado = QStringLiteral("Grupo de Trabalho não localizado!");
+
+class TdmFinanceiro : public db::DataModule {
+public:
+    explicit TdmFinanceiro(db::Database& banco);
+    static std::shared_ptr<TdmFinanceiro> criar();
+
+    db::Dataset& cdsTBCaixa;
+    db::Dataset& cdsTBEmpenho;
+    db::Dataset& cdsTBPContas;
+    db::Dataset& cdsConsultaTBRestosAPG;      // VALOR_RP ("Valor Inscrito R$")
+    db::Dataset& cdsExibirCaixa_Abert_LC;     // Grupo_Trab: the órgão of the opening row's work group
+    db::Dataset& cdsTBRestosAPg;              // VALOR_RP = VALOR_RP_P + VALOR_RP_NP
+    db::Query& SQLSeq_ID_TbCaixa;
+    db::Query& sqlConsultarValor;
+};
+
+} // namespace tavrin
