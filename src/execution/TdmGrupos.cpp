@@ -427,8 +427,8 @@ TdmGrupos::TdmGrupos(db::Database& banco)
     rp.addCalculatedField(QStringLiteral("VL_RP_NAOPROCESSADO"), T::Currency).setFormat(QStringLiteral("#,##0.00"));
     rp.addCalculatedField(QStringLiteral("VL_RP_PROCESSADO"), T::Currency).setFormat(QStringLiteral("#,##0.00"));
 
-    cdsGrupoRetencaoCX.setIndexFieldNames(QStringLiteral("CODIGO"));
     cdsGrupoRetencaoCX.open();
+    cdsGrupoRetencaoCX.setIndexFieldNames(QStringLiteral("CODIGO"));
 }
 
 std::shared_ptr<TdmGrupos> TdmGrupos::criar()

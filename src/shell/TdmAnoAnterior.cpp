@@ -50,10 +50,11 @@ select e.NEMP, e.ANOLOA, e.VALOR,
  order by e.NEMP)");
 
 // Previous-year expense per appropriation key and month of the movement.
+// `m` is the movement table, `e` its commitment (the same row for commitments).
 QString despesaAnterior(const QString& valor, const QString& de, const QString& condicao)
 {
     return QStringLiteral(R"(
-select e.ORGAO, e.FUNCAO, e.SUBFUNCAO, e.PROGRAMA, e.ACAO, e.NDESP, e.FONTE, m.MMAA, sum(%1)
+select e.ORGAO, e.FUNCAO, e.SUBFUNCAO, e.PROGRAMA, e.ACAO, e.NDESP, e.FONTE, m.MMAA, %1
   from %2
  where %3
  group by e.ORGAO, e.FUNCAO, e.SUBFUNCAO, e.PROGRAMA, e.ACAO, e.NDESP, e.FONTE, m.MMAA
@@ -132,19 +133,19 @@ TdmAnoAnterior::TdmAnoAnterior(std::unique_ptr<db::Database> banco)
       sqlRP(dataset(QStringLiteral("sqlRP"), kSqlRP)),
       sqlRPExercicioAnterior(dataset(QStringLiteral("sqlRPExercicioAnterior"), kSqlRPExercicioAnterior)),
       sqlDespAnteriorEmp(dataset(QStringLiteral("sqlDespAnteriorEmp"),
-          despesaAnterior("e.VALOR) VL_EMP", "TBEMPENHO e, TBEMPENHO m", "m.NEMP = e.NEMP"))),
+          despesaAnterior("sum(m.VALOR) VL_EMP", "TBEMPENHO m join TBEMPENHO e on e.NEMP = m.NEMP", "1 = 1"))),
       sqlDespAnteriorLiq(dataset(QStringLiteral("sqlDespAnteriorLiq"),
-          despesaAnterior("m.VALOR) VL_LIQ", "TBLIQUIDACAO m join TBEMPENHO e on e.NEMP = m.EMPENHO", "1 = 1"))),
+          despesaAnterior("sum(m.VALOR) VL_LIQ", "TBLIQUIDACAO m join TBEMPENHO e on e.NEMP = m.EMPENHO", "1 = 1"))),
       sqlDespAnteriorEstLiq(dataset(QStringLiteral("sqlDespAnteriorEstLiq"),
-          despesaAnterior("m.VALOR) VL_EST_LIQ", "TBESTORNOLIQ m join TBEMPENHO e on e.NEMP = m.EMPENHO", "1 = 1"))),
+          despesaAnterior("sum(m.VALOR) VL_EST_LIQ", "TBESTORNOLIQ m join TBEMPENHO e on e.NEMP = m.EMPENHO", "1 = 1"))),
       sqlDespAnteriorPag(dataset(QStringLiteral("sqlDespAnteriorPag"),
-          despesaAnterior("m.VL_EMP) VL_PAG", "TBCAIXA m join TBEMPENHO e on e.NEMP = m.NEMP",
+          despesaAnterior("sum(m.VL_EMP) VL_PAG", "TBCAIXA m join TBEMPENHO e on e.NEMP = m.NEMP",
                           "m.RD = 2 and m.OE = 1 and m.TPLANCAMENTO = 1"))),
       sqlDespAnteriorEstPag(dataset(QStringLiteral("sqlDespAnteriorEstPag"),
-          despesaAnterior("m.VL_EMP) VL_EST_PAG", "TBCAIXA m join TBEMPENHO e on e.NEMP = m.NEMP",
+          despesaAnterior("sum(m.VL_EMP) VL_EST_PAG", "TBCAIXA m join TBEMPENHO e on e.NEMP = m.NEMP",
                           "m.RD = 2 and m.OE = 1 and m.TPLANCAMENTO = 2"))),
       sqlDespAnteriorAnuEmp(dataset(QStringLiteral("sqlDespAnteriorAnuEmp"),
-          despesaAnterior("m.VALOR) VL_ANU_EMP", "TBESTORNOEMP m join TBEMPENHO e on e.NEMP = m.EMPENHO", "1 = 1"))),
+          despesaAnterior("sum(m.VALOR) VL_ANU_EMP", "TBESTORNOEMP m join TBEMPENHO e on e.NEMP = m.EMPENHO", "1 = 1"))),
       sqlRecAnterior(dataset(QStringLiteral("sqlRecAnterior"), kSqlRecAnterior)),
       sqlMovimentoContasExtra(dataset(QStringLiteral("sqlMovimentoContasExtra"), kSqlMovimentoContasExtra)),
       sqlSoma(query(QStringLiteral("sqlSoma"), QStringLiteral("select sum(valor) soma from tbempenho"))),

@@ -10,13 +10,13 @@ namespace {
 // and the month bound.
 const QString kSqlExibirRetencaoEmp = QStringLiteral(R"(
 select c.NEMP, c.PARCELA, c.CHAVE, c.MMAA, c.DOC,
-       (select sum(x.VALOR) from TBCAIXA x where x.CHAVE = c.CHAVE and x.PARCELA = c.PARCELA and x.NEMP = c.NEMP
+       (select sum(x.VALOR) from TBCAIXA x where x.CHAVE = c.CHAVE and x.PARCELA is not distinct from c.PARCELA and x.NEMP = c.NEMP
            and x.RD = 1 and x.OE = 2 and x.TPLANCAMENTO = 1) VLREC,
-       (select sum(x.VALOR) from TBCAIXA x where x.CHAVE = c.CHAVE and x.PARCELA = c.PARCELA and x.NEMP = c.NEMP
+       (select sum(x.VALOR) from TBCAIXA x where x.CHAVE = c.CHAVE and x.PARCELA is not distinct from c.PARCELA and x.NEMP = c.NEMP
            and x.RD = 1 and x.OE = 2 and x.TPLANCAMENTO = 2) VLESTREC,
-       (select sum(x.VALOR) from TBCAIXA x where x.CHAVE = c.CHAVE and x.PARCELA = c.PARCELA and x.NEMP = c.NEMP
+       (select sum(x.VALOR) from TBCAIXA x where x.CHAVE = c.CHAVE and x.PARCELA is not distinct from c.PARCELA and x.NEMP = c.NEMP
            and x.RD = 2 and x.OE = 2 and x.TPLANCAMENTO = 1) VLDESP,
-       (select sum(x.VALOR) from TBCAIXA x where x.CHAVE = c.CHAVE and x.PARCELA = c.PARCELA and x.NEMP = c.NEMP
+       (select sum(x.VALOR) from TBCAIXA x where x.CHAVE = c.CHAVE and x.PARCELA is not distinct from c.PARCELA and x.NEMP = c.NEMP
            and x.RD = 2 and x.OE = 2 and x.TPLANCAMENTO = 2) VLESTDESP
   from TBCAIXA c
  where c.RD = 1 and c.OE = 2 and c.TPLANCAMENTO = 1 and c.NEMP is not null
