@@ -3,7 +3,10 @@
 #include "shell/BancoAno.h"
 #include "shell/Bancos.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 
 namespace tavrin::test {
 
@@ -21,11 +24,41 @@ db::Database& BancoAnoTeste::banco() { return BancoAno(); }
 
 QString BancoAnoTeste::caminhoBanco() { return pasta_->path() + QStringLiteral("Dados/2021/DBKVEL.FDB"); }
 
+namespace {
+
+// Building the year database from the schema takes seconds; every test
+// process copies one built once per schema (kept in the temporary folder,
+// named by a digest of the scripts).
+QString bancoModelo()
+{
+    QCryptographicHash digest(QCryptographicHash::Sha1);
+    QDir pasta(PastaSql() + QStringLiteral("ano"));
+    for (const QString& nome : pasta.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+        QFile f(pasta.filePath(nome));
+        if (f.open(QIODevice::ReadOnly)) digest.addData(f.readAll());
+    }
+    const QString modelo = QDir::tempPath() + QStringLiteral("/tavrin-teste-ano2021-")
+                           + QString::fromLatin1(digest.result().toHex().left(16)) + QStringLiteral(".fdb");
+    if (QFile::exists(modelo)) return modelo;
+    const QString temporario = modelo + QStringLiteral(".") + QString::number(QCoreApplication::applicationPid());
+    {
+        db::Database b;
+        CriarBancoAno(b, temporario, 2021);
+        b.disconnect();
+    }
+    if (!QFile::rename(temporario, modelo)) QFile::remove(temporario);   // another process made it meanwhile
+    return modelo;
+}
+
+} // namespace
+
 void BancoAnoTeste::SetUpTestSuite()
 {
     pasta_ = std::make_unique<TempProgramFolder>();
     QDir().mkpath(pasta_->path() + QStringLiteral("Dados/2021"));
-    CriarBancoAno(BancoAno(), caminhoBanco(), 2021);
+    ASSERT_TRUE(QFile::copy(bancoModelo(), caminhoBanco()));
+    QFile(caminhoBanco()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    BancoAno().connect(caminhoBanco());
     db::Database& b = BancoAno();
     const char* linhas[] = {
         "insert into TBORGAO (CODIGO, DESCR, GRUPO_CONT, AUTARQUIA, PODER, UND_GESTORA, INCORPORADO) "
