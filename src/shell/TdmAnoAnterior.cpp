@@ -154,6 +154,7 @@ TdmAnoAnterior::TdmAnoAnterior(std::unique_ptr<db::Database> banco)
       sqlConsulta(query(QStringLiteral("sqlConsulta"))),
       banco_(std::move(banco))
 {
+    sqlConsultarValor.setKeepPrepared(true);
     for (const auto& [nome, tabela] : kTabelasInteiras)
         dataset(QString::fromLatin1(nome), QStringLiteral("select * from %1").arg(QString::fromLatin1(tabela)));
 }

@@ -224,3 +224,40 @@ TEST_F(Consultas, DotationBalance)
                            QStringLiteral("2001"), QStringLiteral("3390300000"), QStringLiteral("001"), QStringLiteral("122021"), {}),
               Currency());
 }
+
+TEST_F(Consultas, AccountBalancesBankAndExtraViews)
+{
+    Caixa abertura;
+    abertura.codigo = 1; abertura.rd = 0; abertura.oe = 0; abertura.codConta = 10; abertura.chave = 50;
+    abertura.valor = "500.00"; abertura.data = QDate(2021, 3, 1); abertura.tpLancamento = 1;
+    caixa(abertura);
+    // A transfer from the account to itself counts once, as outgoing.
+    Caixa propria;
+    propria.codigo = 2; propria.rd = 3; propria.oe = 3; propria.codConta = 10; propria.chave = 10; propria.valor = "20.00";
+    caixa(propria);
+    // An extra-budget receipt into bank 10 for account 50.
+    Caixa extra;
+    extra.codigo = 3; extra.oe = 2; extra.codConta = 10; extra.chave = 50; extra.valor = "70.00";
+    caixa(extra);
+
+    // Opening rows count whatever their date.
+    EXPECT_EQ(CalcularSaldoConta(10, QStringLiteral("02/01/2021"), QStringLiteral("N"), {}), reais("550.00"));
+    EXPECT_EQ(CalcularSaldoConta(50, QStringLiteral("02/01/2021"), QStringLiteral("S"), {}), reais("-570.00"));
+    EXPECT_EQ(CalcularSaldoConta(50, QStringLiteral("02/01/2021"), QStringLiteral("s"), QStringLiteral("S")), reais("-570.00"));
+
+    // By resource both sides of a transfer count: to itself it nets to zero.
+    EXPECT_EQ(CalcularSaldoContaPorFonte(10, QStringLiteral("02/01/2021"), QStringLiteral("N"), QStringLiteral("1"), {}),
+              reais("570.00"));
+    EXPECT_EQ(CalcularSaldoContaPorFonte(10, QStringLiteral("02/01/2021"), QStringLiteral("N"), QStringLiteral("2"), {}),
+              Currency());
+    EXPECT_EQ(CalcularSaldoContaPorFonte(0, QStringLiteral("02/01/2021"), QStringLiteral("N"), QStringLiteral("'001'"),
+                                         QStringLiteral("'201001'")),
+              reais("570.00"));
+    EXPECT_EQ(CalcularSaldoExtraPorFonte(50, QStringLiteral("02/01/2021"), QStringLiteral("1"), QStringLiteral("'201001'")),
+              reais("-570.00"));
+
+    // Scope 1 restricts the sums to the group's accounts; the opening covers every extra-budget account.
+    ctx().GrupoTrabalho = 3;
+    EXPECT_EQ(CalcularSaldoExtraOrcamentario(QStringLiteral("012021"), 1), reais("500.00"));
+    EXPECT_EQ(CalcularSaldoExtraOrcamentario(QStringLiteral("012021"), 0), reais("570.00"));
+}

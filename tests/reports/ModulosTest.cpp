@@ -13,6 +13,7 @@
 #include "registries/TDMExe.h"
 #include "registries/TdmEmpresa.h"
 #include "registries/TdmFornec.h"
+#include "reports/ConsultasValor.h"
 #include "reports/TdmRelFinanceiro.h"
 #include "reports/TdmRelatorios.h"
 #include "shell/Bancos.h"
@@ -96,6 +97,8 @@ TEST_F(Modulos, EveryNamedDatasetAndQueryOpensOnTheYearDatabase)
     ASSERT_TRUE(ant->conectar(caminhoBanco(), 2021));
     const QStringList falhasAnterior = falhasAoAbrir(*ant);
     EXPECT_TRUE(falhasAnterior.isEmpty()) << falhasAnterior.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(ConsultarValorAnoAnterior(QStringLiteral("select sum(valor) soma_valor from tbCaixa where rd = :rd"), {{"rd", 1}}),
+              Currency());
     ant->MDatabaseAnoAnterior.disconnect();
     QFile::remove(anterior);
 }
@@ -228,4 +231,69 @@ TEST_F(Modulos, RetentionStillToPayOver)
     EXPECT_EQ(r.value(QStringLiteral("VALOR")).asCurrency(), Currency::fromUnits(40));
     r.setFiltered(false);
     r.close();
+}
+
+TEST_F(Modulos, InMemoryListsAndEmptyResults)
+{
+    auto empresa = TdmEmpresa::criar();
+    EXPECT_FALSE(empresa->tbEmpresaTemp.active());
+    EXPECT_EQ(empresa->tbEmpresaTemp.fieldCount(), 0);
+    empresa->criarEmpresaTemp();
+    EXPECT_TRUE(empresa->tbEmpresaTemp.active());
+    EXPECT_EQ(empresa->tbEmpresaTemp.field(QStringLiteral("DESCRICAO")).label(), QStringLiteral("Descrição"));
+    auto exe = TDMExe::criar();
+    EXPECT_TRUE(exe->cdsTempLici.active());
+    EXPECT_TRUE(exe->cdsTempLici.isEmpty());
+
+    // Fiscal inputs: an unknown revenue code has no description; no
+    // pension-fund órgão, no unit.
+    banco().execute(QStringLiteral("insert into TBRECEITAEXERCANT (RECEITA, VALOR, MMAA, UND_GESTORA, FONTE, VERSAO_REC, "
+                                   "TIPO_LAN_REC, DETALHE_FT) values ('9999999999', 10, '012020', '201001', '001', 1, 1, '0000')"));
+    auto fiscal = TdmRREOeRGF::criar();
+    TDMCadastro::criar()->cdsTBReceita.open();
+    fiscal->cdsTBReceitaExercAnt.open();
+    EXPECT_EQ(fiscal->cdsTBReceitaExercAnt.value(QStringLiteral("Descrição")).asString(), QString());
+    fiscal->cdsUnidadeRpps.open();
+    EXPECT_TRUE(fiscal->cdsUnidadeRpps.isEmpty());
+    banco().execute(QStringLiteral("delete from TBRECEITAEXERCANT"));
+}
+
+TEST_F(Modulos, RestosAPagarTotalsForTheNewYear)
+{
+    // Inscribed 100, cancelled 60 and paid 40 in previous years: nothing left.
+    banco().execute(QStringLiteral(
+        "insert into TBRESTOSAPG (NEMP, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO, DATA, "
+        "FORNECEDOR, HISTORICO, TPCRED, TPMETA, TPEMPENHO, MMAA, DATACAD, VALOR_EMP, VALOR_CANC_ANT, VALOR_PG_ANT, "
+        "VALOR_LIQ_ANT, OPERADOR) values (8, '2019', '02001', '04', '122', '0002', '2001', '3390300000', '001', '00', "
+        "'2019-05-05', '11222333000181', 'RP', '2', 'N', '1', '052019', '2019-05-05', 100, 60, 40, 40, '52998224725')"));
+    auto rp = TdmRestoAPagar::criar();
+    rp->cdsParaAbertura.open();
+    ASSERT_EQ(rp->cdsParaAbertura.recordCount(), 1);
+    EXPECT_EQ(rp->cdsParaAbertura.value(QStringLiteral("VL_RP")).asCurrency(), Currency());
+    EXPECT_EQ(rp->cdsParaAbertura.value(QStringLiteral("CONTAPCASP")).asString(), QStringLiteral("2.1.3.1.1.01.99"));
+    rp->cdsParaAbertura.close();
+
+    // Previous-year view: a row without liquidations, cancellations or payments has empty sums.
+    auto ant = std::make_shared<TdmAnoAnterior>();
+    ant->MDatabaseAnoAnterior.connect(caminhoBanco());
+    ant->sqlRP.open();
+    ASSERT_EQ(ant->sqlRP.recordCount(), 1);
+    for (const char* c : {"VL_LIQUIDADO", "VL_CANCELADO", "VL_PAGO", "VL_EST_PAG"})
+        EXPECT_TRUE(ant->sqlRP.value(QString::fromLatin1(c)).isNull()) << c;
+    ant->sqlRP.close();
+    ant->MDatabaseAnoAnterior.disconnect();
+}
+
+TEST_F(Modulos, AppropriationListShowsItsFreeBalance)
+{
+    dotacao("1000.00");
+    banco().execute(QStringLiteral(
+        "insert into TBREMANEJAMENTO (CODIGO, TIPO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, ANO, VALOR, DATA, "
+        "MMAA, OPERADOR, DATACAD) values (1, 'S', '02001', '04', '122', '0002', '2001', '3390300000', '001', '2021', 250, "
+        "'2021-02-01', '022021', '52998224725', '2021-02-01')"));
+    auto ppa = TdmCadastroPPA_LOA::criar();
+    ppa->cdsExibirLoaDespesas.open();
+    ASSERT_EQ(ppa->cdsExibirLoaDespesas.recordCount(), 1);
+    EXPECT_EQ(ppa->cdsExibirLoaDespesas.value(QStringLiteral("valorFicha")).asCurrency(), Currency::fromUnits(1250));
+    ppa->cdsExibirLoaDespesas.close();
 }
