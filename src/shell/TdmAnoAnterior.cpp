@@ -1,6 +1,8 @@
 #include "shell/TdmAnoAnterior.h"
 
+#include "core/Contexto.h"
 #include "db/DbError.h"
+#include "shell/TDM.h"
 
 namespace tavrin {
 
@@ -174,6 +176,11 @@ bool TdmAnoAnterior::conectar(const QString& conexaoAtual, int ano)
         MDatabaseAnoAnterior.disconnect();
         return false;
     }
+}
+
+bool TdmAnoAnterior::conectar()
+{
+    return conectar(DM().MDatabasePrincipal.connection(), ctx().AnoExercicio.toInt());
 }
 
 } // namespace tavrin

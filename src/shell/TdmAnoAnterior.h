@@ -4,7 +4,7 @@
 // accounts file and the year interchange read from it.
 //
 //   auto dm = TdmAnoAnterior::criar();
-//   if (!dm->conectar(DM().MDatabasePrincipal.connection(), ano)) ...   // not available
+//   if (!dm->conectar()) ...   // the previous year is not available
 //
 // A previous-year database that does not open leaves the connection closed,
 // without a message: the using form says so in its own words.
@@ -25,6 +25,8 @@ public:
     // Points MDatabaseAnoAnterior at the previous year of `conexaoAtual` and
     // connects. False (no message, connection closed) when it does not open.
     bool conectar(const QString& conexaoAtual, int ano);
+    // The same from the open year database (DM) and AnoExercicio.
+    bool conectar();
 
     db::Database& MDatabaseAnoAnterior;
     db::Dataset& cdsGrupoMatrizFP;

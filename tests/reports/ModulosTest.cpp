@@ -94,7 +94,8 @@ TEST_F(Modulos, EveryNamedDatasetAndQueryOpensOnTheYearDatabase)
     ASSERT_TRUE(QFile::copy(caminhoBanco(), anterior));
     banco().connect(caminhoBanco());
     auto ant = TdmAnoAnterior::criar();
-    ASSERT_TRUE(ant->conectar(caminhoBanco(), 2021));
+    ctx().AnoExercicio = QStringLiteral("2021");
+    ASSERT_TRUE(ant->conectar());
     const QStringList falhasAnterior = falhasAoAbrir(*ant);
     EXPECT_TRUE(falhasAnterior.isEmpty()) << falhasAnterior.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(ConsultarValorAnoAnterior(QStringLiteral("select sum(valor) soma_valor from tbCaixa where rd = :rd"), {{"rd", 1}}),
