@@ -16,6 +16,7 @@
 #include "reports/ConsultasValor.h"
 #include "reports/TdmRelFinanceiro.h"
 #include "reports/TdmRelatorios.h"
+#include "shell/Acesso.h"
 #include "shell/Bancos.h"
 #include "shell/TDM.h"
 #include "shell/TDMTBNotas.h"
@@ -102,6 +103,18 @@ TEST_F(Modulos, EveryNamedDatasetAndQueryOpensOnTheYearDatabase)
               Currency());
     ant->MDatabaseAnoAnterior.disconnect();
     QFile::remove(anterior);
+}
+
+TEST(ModuloAcessoDados, Dm2ListsOpenOnTheAccessDatabase)
+{
+    TempProgramFolder pasta;
+    db::Database acesso;
+    ModuloAcesso::criarBanco(acesso, pasta.path() + QStringLiteral("DBACESSO.FDB"));
+    if (!acesso.connected()) acesso.connect(pasta.path() + QStringLiteral("DBACESSO.FDB"));
+    Tdm2 modulo(acesso);
+    const QStringList falhas = falhasAoAbrir(modulo);
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(&modulo.MDatabaseSenha, &acesso);
 }
 
 TEST(ModuloAnoAnterior, PathIsTheSameFolderOfThePreviousYear)
