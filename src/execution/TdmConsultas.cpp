@@ -94,34 +94,31 @@ TdmConsultas::TdmConsultas(db::Database& banco)
     : DataModule(QStringLiteral("dmConsultas"), banco),
       cdsPesquisaGeral(dataset(QStringLiteral("cdsPesquisaGeral"),
           QStringLiteral("select codigo, conta, descricao from tbPContas order by codigo"))),
+      cdsExibirCaixaRec(dataset(QStringLiteral("cdsExibirCaixaRec"), QStringLiteral("select * from tbCaixa"))),
+      cdsExibirCaixaDesp(dataset(QStringLiteral("cdsExibirCaixaDesp"), QStringLiteral("select * from tbCaixa"))),
+      cdsExibirEmp(dataset(QStringLiteral("cdsExibirEmp"), kSqlExibirEmp)),
+      cdsExibirCaixaEmp(dataset(QStringLiteral("cdsExibirCaixaEmp"), kSqlExibirCaixaEmp)),
+      cdsExibirEmpRP(dataset(QStringLiteral("cdsExibirEmpRP"), kSqlExibirEmpRP)),
+      cdsGroupEstPGRP(dataset(QStringLiteral("cdsGroupEstPGRP"), pagamentosRP(2))),
+      cdsGroupPGRP(dataset(QStringLiteral("cdsGroupPGRP"), pagamentosRP(1))),
+      cdsEmpTpServico(dataset(QStringLiteral("cdsEmpTpServico"), kSqlEmpTpServico)),
+      cdsExibirEmpenho(dataset(QStringLiteral("cdsExibirEmpenho"), kSqlExibirEmpenho)),
+      cdsTipoDespesaFornecedor(dataset(QStringLiteral("cdsTipoDespesaFornecedor"), QStringLiteral("select fornecedor, ndesp, tpservico, sum (valor) soma from tbempenho "
+                                                    "group by fornecedor, ndesp, tpservico"))),
+      cdsConsultaTotalDec(dataset(QStringLiteral("cdsConsultaTotalDec"), QStringLiteral("select sum(valor_ad) valor_ad, sum(valor_sf) valor_sf from tbdecreto "
+                                               "where tipo = 'S' and lei = (select numero from tbLeis where tipo = 0)"))),
+      cdsDespFornecedor(dataset(QStringLiteral("cdsDespFornecedor"), kSqlDespFornecedor)),
+      cdsGroupOFNd(dataset(QStringLiteral("cdsGroupOFNd"), groupOFNd(false))),
+      cdsGroupOFNdAcum(dataset(QStringLiteral("cdsGroupOFNdAcum"), groupOFNd(true))),
+      cdsEmpEst(dataset(QStringLiteral("cdsEmpEst"), kSqlEmpEst)),
+      cdsRavoVavaRO(dataset(QStringLiteral("cdsRavoVavaRO"), kSqlRavoVavaRO)),
+      cdsRavoVavaEXTRA(dataset(QStringLiteral("cdsRavoVavaEXTRA"), QStringLiteral("select distinct referencia1, tipo, desc0, desc1, desc2, desc3 from tbrel01 "
+                                            "where rel = '899'"))),
+      cdsExibirLiq(dataset(QStringLiteral("cdsExibirLiq"), QStringLiteral("select l.*, (select sum(valor) from tbestornoliq where liquidacao = l.codigo) "
+                                        "vl_est_liq from tbLiquidacao l"))),
       SQLCaixaEmpenho(query(QStringLiteral("SQLCaixaEmpenho"), kSqlCaixaEmpenho)),
       sqlConsultaRecCaixa(query(QStringLiteral("sqlConsultaRecCaixa"), kSqlConsultaRecCaixa))
 {
-    const std::pair<const char*, QString> datasets[] = {
-        {"cdsExibirCaixaRec", QStringLiteral("select * from tbCaixa")},
-        {"cdsExibirCaixaDesp", QStringLiteral("select * from tbCaixa")},
-        {"cdsExibirEmp", kSqlExibirEmp},
-        {"cdsExibirCaixaEmp", kSqlExibirCaixaEmp},
-        {"cdsExibirEmpRP", kSqlExibirEmpRP},
-        {"cdsGroupEstPGRP", pagamentosRP(2)},
-        {"cdsGroupPGRP", pagamentosRP(1)},
-        {"cdsEmpTpServico", kSqlEmpTpServico},
-        {"cdsExibirEmpenho", kSqlExibirEmpenho},
-        {"cdsTipoDespesaFornecedor", QStringLiteral("select fornecedor, ndesp, tpservico, sum (valor) soma from tbempenho "
-                                                    "group by fornecedor, ndesp, tpservico")},
-        {"cdsConsultaTotalDec", QStringLiteral("select sum(valor_ad) valor_ad, sum(valor_sf) valor_sf from tbdecreto "
-                                               "where tipo = 'S' and lei = (select numero from tbLeis where tipo = 0)")},
-        {"cdsDespFornecedor", kSqlDespFornecedor},
-        {"cdsGroupOFNd", groupOFNd(false)},
-        {"cdsGroupOFNdAcum", groupOFNd(true)},
-        {"cdsEmpEst", kSqlEmpEst},
-        {"cdsRavoVavaRO", kSqlRavoVavaRO},
-        {"cdsRavoVavaEXTRA", QStringLiteral("select distinct referencia1, tipo, desc0, desc1, desc2, desc3 from tbrel01 "
-                                            "where rel = '899'")},
-        {"cdsExibirLiq", QStringLiteral("select l.*, (select sum(valor) from tbestornoliq where liquidacao = l.codigo) "
-                                        "vl_est_liq from tbLiquidacao l")},
-    };
-    for (const auto& [nome, sql] : datasets) dataset(QString::fromLatin1(nome), sql);
 }
 
 std::shared_ptr<TdmConsultas> TdmConsultas::criar()

@@ -75,47 +75,6 @@ select c.*, f.NOME,
        (select p.CONTABIL_PCASP from TBPCONTAS p where p.CODIGO = c.CHAVE) PCASP_CRED
   from TBCAIXA c left join TBFORNEC f on f.CPFCNPJ = c.FORNECEDOR)");
 
-// The module's datasets without behaviour of their own.
-const std::pair<const char*, QString> kDatasets[] = {
-    {"cdsTBDecreto", QStringLiteral("select * from TBDecreto order by numero")},
-    {"cdsExibirDecreto", kSqlExibirDecreto},
-    {"cdsTBDecretoAux", QStringLiteral("select * from TBDecreto order by numero")},
-    {"cdsTBSubElemento", QStringLiteral("select * from TbSubElemento")},
-    {"cdsEmpAux", QStringLiteral("select nemp, historico, valor, comp_historico from TBEmpenho")},
-    {"cdsTBTPPago", QStringLiteral("select * from TBTPPAGO order by pcontas")},
-    {"cdsExibirEmp", kSqlExibirEmp},
-    {"cdsTBEstornoEmp", QStringLiteral("select * from TBEstornoEmp")},
-    {"cdsExibirEstornoEmp", kSqlExibirEstornoEmp},
-    {"cdsEstornoEmpAux", QStringLiteral("select codigo,valor from tbEstornoEmp")},
-    {"cdsTBLiquidacao", QStringLiteral("select * from TBLiquidacao order by CODIGO")},
-    {"cdsExibirLiquidacao", kSqlExibirLiquidacao},
-    {"cdsExibirParcelaLiq", QStringLiteral("select CODIGO, EMPENHO, PARCELA, VALOR, DATA from TBLiquidacao order by CODIGO")},
-    {"cdsTBContabil", QStringLiteral("select * from TBCONTABIL")},
-    {"cdsConsultaDescReceita", kSqlConsultaDescReceita},
-    {"cdsConsultaEmpenho", kSqlConsultaEmpenho},
-    {"cdsAcharPcontas", QStringLiteral("select * from TBPCONTAS order by codconta, codigo")},
-    {"cdsExibirCaixa", QStringLiteral("select c.*, f.nome from tbCaixa c, tbFornec f  where c.fornecedor = f.cpfcnpj")},
-    {"cdsAtualizaCaixa", kSqlAtualizaCaixa},
-    {"cdsTBContabilRPPS", QStringLiteral("select * from TBCONTABILRPPS")},
-    {"cdsGroupEstornoEmpenho", QStringLiteral("select empenho, sum(valor) vl_anulado from tbestornoemp group by empenho order by empenho")},
-    {"cdsGroupLiquidacao", kSqlGroupLiquidacao},
-    {"cdsTBCancel_Restos", QStringLiteral("select * from TBCancel_Restos order by numero_est")},
-    {"cdsResDecreto", QStringLiteral("select * from TBReservarDecreto order by numero")},
-    {"cdsCaixaReceitaArrecadada", kSqlCaixaReceitaArrecadada},
-    {"cdsTBEmpenhoAtualiza", QStringLiteral("select nemp,orgao,funcao,subfuncao,programa,acao,ndesp,fonte,valor,mmaa,data,vl_sdficha  from TBEMPENHO")},
-    {"cdsTBGrupoFolha", QStringLiteral("select * from TBGrupoFolha")},
-    {"cdsConsultaMinMax", kSqlConsultaMinMax},
-    {"cdsTBReceitaConta", QStringLiteral("select * from TBreceitaConta order by conta, receita")},
-    {"cdsTBContabilPCASP", QStringLiteral("select * from TBCONTABIL_PCASP")},
-    {"cdsTBGrupoPCASP", QStringLiteral("select * from TBGrupoPCASP")},
-    {"cdsTBEstornoLiq", QStringLiteral("select * from TBEstornoLiq order by CODIGO")},
-    {"cdsTBEstornoLiqAux", QStringLiteral("select * from TBEstornoLiq order by CODIGO")},
-    {"cdsTBRetencaoUG", QStringLiteral("select * from tbRetencao_UG")},
-    {"cdsTBRecDesExtra", QStringLiteral("select * from tbrecdesp_extra")},
-    {"cdsTBDividaRP", QStringLiteral("select * from tbDividaRP")},
-    {"cdsTBTipoNF", QStringLiteral("select * from TBTipo_NF order by codigo")},
-};
-
 } // namespace
 
 TdmFinanceiro::TdmFinanceiro(db::Database& banco)
@@ -126,17 +85,53 @@ TdmFinanceiro::TdmFinanceiro(db::Database& banco)
       cdsConsultaTBRestosAPG(dataset(QStringLiteral("cdsConsultaTBRestosAPG"), kSqlConsultaTBRestosAPG)),
       cdsExibirCaixa_Abert_LC(dataset(QStringLiteral("cdsExibirCaixa_Abert_LC"), kSqlExibirCaixaAbertLC)),
       cdsTBRestosAPg(dataset(QStringLiteral("cdsTBRestosAPg"), QStringLiteral("select * from TBRestosAPg order by NEMP, ANO"))),
+      cdsTBDecreto(dataset(QStringLiteral("cdsTBDecreto"), QStringLiteral("select * from TBDecreto order by numero"))),
+      cdsExibirDecreto(dataset(QStringLiteral("cdsExibirDecreto"), kSqlExibirDecreto)),
+      cdsTBDecretoAux(dataset(QStringLiteral("cdsTBDecretoAux"), QStringLiteral("select * from TBDecreto order by numero"))),
+      cdsTBSubElemento(dataset(QStringLiteral("cdsTBSubElemento"), QStringLiteral("select * from TbSubElemento"))),
+      cdsEmpAux(dataset(QStringLiteral("cdsEmpAux"), QStringLiteral("select nemp, historico, valor, comp_historico from TBEmpenho"))),
+      cdsTBTPPago(dataset(QStringLiteral("cdsTBTPPago"), QStringLiteral("select * from TBTPPAGO order by pcontas"))),
+      cdsExibirEmp(dataset(QStringLiteral("cdsExibirEmp"), kSqlExibirEmp)),
+      cdsTBEstornoEmp(dataset(QStringLiteral("cdsTBEstornoEmp"), QStringLiteral("select * from TBEstornoEmp"))),
+      cdsExibirEstornoEmp(dataset(QStringLiteral("cdsExibirEstornoEmp"), kSqlExibirEstornoEmp)),
+      cdsEstornoEmpAux(dataset(QStringLiteral("cdsEstornoEmpAux"), QStringLiteral("select codigo,valor from tbEstornoEmp"))),
+      cdsTBLiquidacao(dataset(QStringLiteral("cdsTBLiquidacao"), QStringLiteral("select * from TBLiquidacao order by CODIGO"))),
+      cdsExibirLiquidacao(dataset(QStringLiteral("cdsExibirLiquidacao"), kSqlExibirLiquidacao)),
+      cdsExibirParcelaLiq(dataset(QStringLiteral("cdsExibirParcelaLiq"), QStringLiteral("select CODIGO, EMPENHO, PARCELA, VALOR, DATA from TBLiquidacao order by CODIGO"))),
+      cdsTBContabil(dataset(QStringLiteral("cdsTBContabil"), QStringLiteral("select * from TBCONTABIL"))),
+      cdsConsultaDescReceita(dataset(QStringLiteral("cdsConsultaDescReceita"), kSqlConsultaDescReceita)),
+      cdsConsultaEmpenho(dataset(QStringLiteral("cdsConsultaEmpenho"), kSqlConsultaEmpenho)),
+      cdsAcharPcontas(dataset(QStringLiteral("cdsAcharPcontas"), QStringLiteral("select * from TBPCONTAS order by codconta, codigo"))),
+      cdsExibirCaixa(dataset(QStringLiteral("cdsExibirCaixa"), QStringLiteral("select c.*, f.nome from tbCaixa c, tbFornec f  where c.fornecedor = f.cpfcnpj"))),
+      cdsAtualizaCaixa(dataset(QStringLiteral("cdsAtualizaCaixa"), kSqlAtualizaCaixa)),
+      cdsTBContabilRPPS(dataset(QStringLiteral("cdsTBContabilRPPS"), QStringLiteral("select * from TBCONTABILRPPS"))),
+      cdsGroupEstornoEmpenho(dataset(QStringLiteral("cdsGroupEstornoEmpenho"), QStringLiteral("select empenho, sum(valor) vl_anulado from tbestornoemp group by empenho order by empenho"))),
+      cdsGroupLiquidacao(dataset(QStringLiteral("cdsGroupLiquidacao"), kSqlGroupLiquidacao)),
+      cdsTBCancel_Restos(dataset(QStringLiteral("cdsTBCancel_Restos"), QStringLiteral("select * from TBCancel_Restos order by numero_est"))),
+      cdsResDecreto(dataset(QStringLiteral("cdsResDecreto"), QStringLiteral("select * from TBReservarDecreto order by numero"))),
+      cdsCaixaReceitaArrecadada(dataset(QStringLiteral("cdsCaixaReceitaArrecadada"), kSqlCaixaReceitaArrecadada)),
+      cdsTBEmpenhoAtualiza(dataset(QStringLiteral("cdsTBEmpenhoAtualiza"), QStringLiteral("select nemp,orgao,funcao,subfuncao,programa,acao,ndesp,fonte,valor,mmaa,data,vl_sdficha  from TBEMPENHO"))),
+      cdsTBGrupoFolha(dataset(QStringLiteral("cdsTBGrupoFolha"), QStringLiteral("select * from TBGrupoFolha"))),
+      cdsConsultaMinMax(dataset(QStringLiteral("cdsConsultaMinMax"), kSqlConsultaMinMax)),
+      cdsTBReceitaConta(dataset(QStringLiteral("cdsTBReceitaConta"), QStringLiteral("select * from TBreceitaConta order by conta, receita"))),
+      cdsTBContabilPCASP(dataset(QStringLiteral("cdsTBContabilPCASP"), QStringLiteral("select * from TBCONTABIL_PCASP"))),
+      cdsTBGrupoPCASP(dataset(QStringLiteral("cdsTBGrupoPCASP"), QStringLiteral("select * from TBGrupoPCASP"))),
+      cdsTBEstornoLiq(dataset(QStringLiteral("cdsTBEstornoLiq"), QStringLiteral("select * from TBEstornoLiq order by CODIGO"))),
+      cdsTBEstornoLiqAux(dataset(QStringLiteral("cdsTBEstornoLiqAux"), QStringLiteral("select * from TBEstornoLiq order by CODIGO"))),
+      cdsTBRetencaoUG(dataset(QStringLiteral("cdsTBRetencaoUG"), QStringLiteral("select * from tbRetencao_UG"))),
+      cdsTBRecDesExtra(dataset(QStringLiteral("cdsTBRecDesExtra"), QStringLiteral("select * from tbrecdesp_extra"))),
+      cdsTBDividaRP(dataset(QStringLiteral("cdsTBDividaRP"), QStringLiteral("select * from tbDividaRP"))),
+      cdsTBTipoNF(dataset(QStringLiteral("cdsTBTipoNF"), QStringLiteral("select * from TBTipo_NF order by codigo"))),
       SQLSeq_ID_TbCaixa(query(QStringLiteral("SQLSeq_ID_TbCaixa"), QStringLiteral("select gen_id(GEN_SEQ_CAIXA,1) from rdb$database"))),
-      sqlConsultarValor(query(QStringLiteral("sqlConsultarValor"), QStringLiteral("select sum(valor) valor from TBcaixa")))
+      sqlConsultarValor(query(QStringLiteral("sqlConsultarValor"), QStringLiteral("select sum(valor) valor from TBcaixa"))),
+      SQLConsultaDec(query(QStringLiteral("SQLConsultaDec"), QStringLiteral("select * from TBdecreto"))),
+      sqlConsultaEmp(query(QStringLiteral("sqlConsultaEmp"), QStringLiteral("select nemp, fonte, data from TBempenho"))),
+      sConsulta(query(QStringLiteral("sConsulta"), QStringLiteral("select * from tborgao"))),
+      sqlConsultarCodigo(query(QStringLiteral("sqlConsultarCodigo"), QStringLiteral("select * from TBORGAO"))),
+      sqlConsultarPcontas(query(QStringLiteral("sqlConsultarPcontas"), QStringLiteral("select * from TBPCONTAS"))),
+      SConsultaCaixa(query(QStringLiteral("SConsultaCaixa"), QStringLiteral("select * from TBCaixa"))),
+      sqlConsultarCodigoInt(query(QStringLiteral("sqlConsultarCodigoInt"), QStringLiteral("select * from TBLiquidacao")))
 {
-    for (const auto& [nome, sql] : kDatasets) dataset(QString::fromLatin1(nome), sql);
-    query(QStringLiteral("SQLConsultaDec"), QStringLiteral("select * from TBdecreto"));
-    query(QStringLiteral("sqlConsultaEmp"), QStringLiteral("select nemp, fonte, data from TBempenho"));
-    query(QStringLiteral("sConsulta"), QStringLiteral("select * from tborgao"));
-    query(QStringLiteral("sqlConsultarCodigo"), QStringLiteral("select * from TBORGAO"));
-    query(QStringLiteral("sqlConsultarPcontas"), QStringLiteral("select * from TBPCONTAS"));
-    query(QStringLiteral("SConsultaCaixa"), QStringLiteral("select * from TBCaixa"));
-    query(QStringLiteral("sqlConsultarCodigoInt"), QStringLiteral("select * from TBLiquidacao"));
 
     // The ID of a new treasury row comes from the generator; the query is
     // closed whatever happens, and an edited row keeps its ID.

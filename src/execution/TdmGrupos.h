@@ -17,6 +17,35 @@ public:
     db::Dataset& cdsGrupoPGCX;            // TIPO_LAN: "Despesa" / "Estorno"
     db::Dataset& cdsGrupoRestosAPgCX;
     db::Dataset& cdsGrupoRetencaoCX;      // open from the start
+    db::Dataset& cdsGroupDespesa;
+    db::Dataset& cdsGroupEmpenhoFicha;
+    db::Dataset& cdsGroupEmpenhoNumero;
+    db::Dataset& cdsGroupObrasIncorp;
+    db::Dataset& cdsGroupBensIncorp;
+    db::Dataset& cdsGrupoEmpenhoCX;
+    db::Dataset& cdsGrupoReceitaArrecad;
+    db::Dataset& cdsGrupoValoresCaixa;
+    db::Dataset& cdsGrupoPGEmpOrgaoNDesp;
+    db::Dataset& cdsGrupoReceitaPrevArrecad;
+    db::Dataset& cdsGrupoProgramaAcaoPPA;
+    db::Dataset& cdsGrupoExtra;
+    db::Dataset& cdsValoresEmpenho;
+    db::Dataset& cdsFuncaoSubFuncao;
+    db::Dataset& cdsGroupDespesaELP;
+    db::Dataset& cdsGrupoCaixaEmpenho;
+    db::Dataset& cdsGrupoLiquidacaoEmpenho;
+    db::Dataset& cdsGrupoEstornoLiqEmpenho;
+    db::Dataset& cdsGrupoLanContabil;
+    db::Dataset& cdsGrupoROCX;
+    db::Dataset& cdsGrupoRECX;
+    db::Dataset& cdsGrupoDECX;
+    db::Dataset& cdsGrupoLancContabilCX;
+    db::Dataset& cdsGrupoDOCX;
+    db::Dataset& cdsGrupoDotOrcCX;
+    db::Dataset& cdsGrupoValoresCaixa_RO;
+    db::Dataset& cdsGrupoDecretoCX;
+    db::Dataset& cdsTransfCX;
+    db::Dataset& cdsGrupoLiqCX;
 };
 
 // The text of GroupSaldoDotacao for one appropriation (bound parameters

@@ -65,29 +65,26 @@ TdmRREOeRGF::TdmRREOeRGF(db::Database& banco)
       cdsTBinfo_reorgf(dataset(QStringLiteral("cdsTBinfo_reorgf"), QStringLiteral("select * from TBINFOR_REORGF"))),
       cdsUnidadeRpps(dataset(QStringLiteral("cdsUnidadeRpps"),
           QStringLiteral("Select und_gestora, grupo_cont from TBORGAO where codigo = (select orgaorpps from TBINFOR_REORGF)"))),
-      cadastro_(db::sharedModule<TDMCadastro>(banco))
-{
-    const std::pair<const char*, QString> datasets[] = {
-        {"cdsTBRecAnterior", recAnterior()},
-        {"cdsTBRecAtual", recAtual()},
-        {"cdsTbVlPorNivel", QStringLiteral("select MMAA, sum(VALOR) VALORSOMADO from TBRECEITAEXERCANT "
-                                           "where RECEITA starting with '11' group by MMAA order by MMAA")},
-        {"cdsValorAgrupadoRec", QStringLiteral("select sum(VALOR) VALORSOMADO from TBRECEITAEXERCANT "
-                                               "where RECEITA = '1112500000' and MMAA <= '122020'")},
-        {"cdsValorAgrupadoDesp", QStringLiteral("select ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, "
+      cdsTBRecAnterior(dataset(QStringLiteral("cdsTBRecAnterior"), recAnterior())),
+      cdsTBRecAtual(dataset(QStringLiteral("cdsTBRecAtual"), recAtual())),
+      cdsTbVlPorNivel(dataset(QStringLiteral("cdsTbVlPorNivel"), QStringLiteral("select MMAA, sum(VALOR) VALORSOMADO from TBRECEITAEXERCANT "
+                                           "where RECEITA starting with '11' group by MMAA order by MMAA"))),
+      cdsValorAgrupadoRec(dataset(QStringLiteral("cdsValorAgrupadoRec"), QStringLiteral("select sum(VALOR) VALORSOMADO from TBRECEITAEXERCANT "
+                                               "where RECEITA = '1112500000' and MMAA <= '122020'"))),
+      cdsValorAgrupadoDesp(dataset(QStringLiteral("cdsValorAgrupadoDesp"), QStringLiteral("select ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, "
                                                 "sum(VALOR) VALORSOMADO from TBDESPESAEXERCANT where MMAA <= '122020' "
-                                                "group by ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE")},
-        {"cdsGroupDespesaPessoal", QStringLiteral("select sum(coalesce(VL_VEMES, 0) + coalesce(VL_VEATMES, 0)) VLEMP, "
+                                                "group by ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE"))),
+      cdsGroupDespesaPessoal(dataset(QStringLiteral("cdsGroupDespesaPessoal"), QStringLiteral("select sum(coalesce(VL_VEMES, 0) + coalesce(VL_VEATMES, 0)) VLEMP, "
                                                   "sum(coalesce(VL_LIQEMPMES, 0) + coalesce(VL_LIQEMPATEMES, 0)) VLLIQ "
                                                   "from TBLOADESPESAS where ANOLOA = (select AA from TBNOTAS) and ")
-                                       + kFiltroPessoal},
-        {"cdsGroupDespPessoalExerAnt", QStringLiteral("select sum(VALOR) VALOR from TBDESPESAEXERCANT where ") + kFiltroPessoal},
-        {"cdsSomaValor", QStringLiteral("select sum(VALOR) VALORSOMADO from TBRECEITAEXERCANT where RECEITA starting with '11'")},
-        {"cdsGroupEmpFonte", kSqlGroupEmpFonte},
-        {"cdsGroupRPporFonte", kSqlGroupRPporFonte},
-        {"cdsTBExeucaoRP", QStringLiteral("select * from tbexecucao_rp_ASPS order by exercicio desc")},
-    };
-    for (const auto& [nome, sql] : datasets) dataset(QString::fromLatin1(nome), sql);
+                                       + kFiltroPessoal)),
+      cdsGroupDespPessoalExerAnt(dataset(QStringLiteral("cdsGroupDespPessoalExerAnt"), QStringLiteral("select sum(VALOR) VALOR from TBDESPESAEXERCANT where ") + kFiltroPessoal)),
+      cdsSomaValor(dataset(QStringLiteral("cdsSomaValor"), QStringLiteral("select sum(VALOR) VALORSOMADO from TBRECEITAEXERCANT where RECEITA starting with '11'"))),
+      cdsGroupEmpFonte(dataset(QStringLiteral("cdsGroupEmpFonte"), kSqlGroupEmpFonte)),
+      cdsGroupRPporFonte(dataset(QStringLiteral("cdsGroupRPporFonte"), kSqlGroupRPporFonte)),
+      cdsTBExeucaoRP(dataset(QStringLiteral("cdsTBExeucaoRP"), QStringLiteral("select * from tbexecucao_rp_ASPS order by exercicio desc"))),
+      cadastro_(db::sharedModule<TDMCadastro>(banco))
+{
 
     using T = db::FieldType;
     auto& r = cdsTBReceitaExercAnt;

@@ -20,6 +20,17 @@ public:
     db::Dataset& cdsTBDespesaExercAnt;
     db::Dataset& cdsTBinfo_reorgf;
     db::Dataset& cdsUnidadeRpps;
+    db::Dataset& cdsTBRecAnterior;
+    db::Dataset& cdsTBRecAtual;
+    db::Dataset& cdsTbVlPorNivel;
+    db::Dataset& cdsValorAgrupadoRec;
+    db::Dataset& cdsValorAgrupadoDesp;
+    db::Dataset& cdsGroupDespesaPessoal;
+    db::Dataset& cdsGroupDespPessoalExerAnt;
+    db::Dataset& cdsSomaValor;
+    db::Dataset& cdsGroupEmpFonte;
+    db::Dataset& cdsGroupRPporFonte;
+    db::Dataset& cdsTBExeucaoRP;
 
 private:
     std::shared_ptr<TDMCadastro> cadastro_;   // the lookup's source, held while this module lives

@@ -60,24 +60,21 @@ TdmCadastroPPA_LOA::TdmCadastroPPA_LOA(db::Database& banco)
       cdsTBLOARECEITA(dataset(QStringLiteral("cdsTBLOARECEITA"), kSqlLOAReceita)),
       cdsTBNotas(dataset(QStringLiteral("cdsTBNotas"), QStringLiteral("select * from TBNOTAS"))),
       cdsExibirLoaDespesas(dataset(QStringLiteral("cdsExibirLoaDespesas"), kSqlLOADespesas)),
+      cdstbReceitaDespesaAnt(dataset(QStringLiteral("cdstbReceitaDespesaAnt"), QStringLiteral("select * from TBRECEITAANTLOA order by codigo"))),
+      cdsTBLOADespesasAux(dataset(QStringLiteral("cdsTBLOADespesasAux"), kSqlLOADespesas)),
+      cdsConsultaReceita(dataset(QStringLiteral("cdsConsultaReceita"), kSqlConsultaReceita)),
+      cdsConsultaLOAReceita(dataset(QStringLiteral("cdsConsultaLOAReceita"), kSqlConsultaLOAReceita)),
+      cdsDotacaoSagres(dataset(QStringLiteral("cdsDotacaoSagres"), dotacaoSagres(true))),
+      cdsDotacaoSagresSF(dataset(QStringLiteral("cdsDotacaoSagresSF"), dotacaoSagres(false))),
+      cdsDotacaoSIAI(dataset(QStringLiteral("cdsDotacaoSIAI"), SqlExecucaoDotacao(true))),
+      cdsTBPercentuais(dataset(QStringLiteral("cdsTBPercentuais"), QStringLiteral("select * from TBPercentuais"))),
+      cdsReceitaPrevistaSagres(dataset(QStringLiteral("cdsReceitaPrevistaSagres"), receitaPrevistaSagres(true))),
+      cdsReceitaPrevistaSagresSF(dataset(QStringLiteral("cdsReceitaPrevistaSagresSF"), receitaPrevistaSagres(false))),
+      cdsTBLOARECEITA_Aux(dataset(QStringLiteral("cdsTBLOARECEITA_Aux"), kSqlLOAReceita)),
       sConsulta(query(QStringLiteral("sConsulta"), QStringLiteral("select * from TBORGAO"))),
       sConsulta_DespesaLoa(query(QStringLiteral("sConsulta_DespesaLoa"), QStringLiteral("select * from TBLOADESPESAS"))),
       sqlGrupoLOA(query(QStringLiteral("sqlGrupoLOA"), kSqlGrupoLOA))
 {
-    const std::pair<const char*, QString> datasets[] = {
-        {"cdstbReceitaDespesaAnt", QStringLiteral("select * from TBRECEITAANTLOA order by codigo")},
-        {"cdsTBLOADespesasAux", kSqlLOADespesas},
-        {"cdsConsultaReceita", kSqlConsultaReceita},
-        {"cdsConsultaLOAReceita", kSqlConsultaLOAReceita},
-        {"cdsDotacaoSagres", dotacaoSagres(true)},
-        {"cdsDotacaoSagresSF", dotacaoSagres(false)},
-        {"cdsDotacaoSIAI", SqlExecucaoDotacao(true)},
-        {"cdsTBPercentuais", QStringLiteral("select * from TBPercentuais")},
-        {"cdsReceitaPrevistaSagres", receitaPrevistaSagres(true)},
-        {"cdsReceitaPrevistaSagresSF", receitaPrevistaSagres(false)},
-        {"cdsTBLOARECEITA_Aux", kSqlLOAReceita},
-    };
-    for (const auto& [nome, sql] : datasets) dataset(QString::fromLatin1(nome), sql);
 
     // The appropriation's own columns, then its balance for the whole year.
     auto& ex = cdsExibirLoaDespesas;

@@ -22,6 +22,17 @@ public:
     db::Dataset& cdsTBLOARECEITA;
     db::Dataset& cdsTBNotas;
     db::Dataset& cdsExibirLoaDespesas;
+    db::Dataset& cdstbReceitaDespesaAnt;
+    db::Dataset& cdsTBLOADespesasAux;
+    db::Dataset& cdsConsultaReceita;
+    db::Dataset& cdsConsultaLOAReceita;
+    db::Dataset& cdsDotacaoSagres;
+    db::Dataset& cdsDotacaoSagresSF;
+    db::Dataset& cdsDotacaoSIAI;
+    db::Dataset& cdsTBPercentuais;
+    db::Dataset& cdsReceitaPrevistaSagres;
+    db::Dataset& cdsReceitaPrevistaSagresSF;
+    db::Dataset& cdsTBLOARECEITA_Aux;
     db::Query& sConsulta;
     db::Query& sConsulta_DespesaLoa;
     db::Query& sqlGrupoLOA;

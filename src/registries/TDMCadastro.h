@@ -3,7 +3,7 @@
 // of the year database, for the registry forms and the pick dialogs.
 //
 //   auto dm = TDMCadastro::criar();  dm->cdsTBOrgao.open();
-//   (*dm)["cdsTBFuncao"].open();      // every dataset is also reachable by name
+//   (*dm)["cdsTBFuncao"].open();      // the same dataset by its name
 #include "db/DataModule.h"
 
 namespace tavrin {
@@ -16,6 +16,25 @@ public:
     db::Dataset& cdsTBOrgao;
     db::Dataset& cdsTBReceita;
     db::Dataset& cdsTBFonte;
+    db::Dataset& cdsTBFuncao;
+    db::Dataset& cdsTBSubFuncao;
+    db::Dataset& cdsTBPrograma;
+    db::Dataset& cdsTBAcao;
+    db::Dataset& cdsTBNDesp;
+    db::Dataset& cdsTBTPServicoDesp;
+    db::Dataset& cdsTbLeis;
+    db::Dataset& cdsTBMacroObjetivo;
+    db::Dataset& cdsGenerico;
+    db::Dataset& cdsTBReceitaSTNTCE;
+    db::Dataset& cdsTBReceitaFonte;
+    db::Dataset& cdsTBTipo_Retencao;
+    db::Dataset& cdsTBObj_Programa;
+    db::Dataset& cdsTBIndicadores_Programa;
+    db::Dataset& cdsTBEixo_Integracao;
+    db::Dataset& cdsTBDividaConsolidada;
+    db::Dataset& cdsTBSubElemento_STN;
+    db::Dataset& cdsTBOrc_Democ;
+    db::Dataset& cdsTBJuros_Divida;
     db::Query& sConsulta;
     db::Query& sqlConsutarLei;
     db::Query& sqlGrupoFolha;

@@ -17,6 +17,17 @@ public:
     db::Dataset& cdsTBLanContabil;
     // In memory, open and empty from the start: contrato, licitacao, tipolici, fornecedor.
     db::Dataset& cdsTempLici;
+    db::Dataset& cdsEXETBCONCILIACAO;
+    db::Dataset& cdsAuxaConcilicao;
+    db::Dataset& cdsTBFornecLic;
+    db::Dataset& cdsFL;
+    db::Dataset& cdsGroupVLFornecLici;
+    db::Dataset& cdsTBConvenio;
+    db::Dataset& cdsTBAditivoLici;
+    db::Dataset& cdsTBMovExercAnterior;
+    db::Dataset& cdsTBNNotas_Explic;
+    db::Dataset& cdsTBContrato;
+    db::Dataset& cdsFornecContr;
     db::Query& sConsulta;
     db::Query& sqlConsultaCodigo;
     db::Query& sqlConsultarLanContabil;

@@ -142,49 +142,46 @@ TdmRelatorios::TdmRelatorios(db::Database& banco)
       cdsTBReLContabil(dataset(QStringLiteral("cdsTBReLContabil"), QStringLiteral("select * from TBRel_Contabil"))),
       cdsTBPesquisaRelatorio(dataset(QStringLiteral("cdsTBPesquisaRelatorio"),
           QStringLiteral("select * from TBPesquisaRelatorio order by relatorio"))),
-      sqlConsultarValor(query(QStringLiteral("sqlConsultarValor"), QStringLiteral("select sum(valor) soma_valor from TbCaixa")))
+      cdsDESPESA(dataset(QStringLiteral("cdsDESPESA"), QStringLiteral("select * from DESPESA order by orgao,funcao,subfuncao,programa,acao"))),
+      cdsRECEITA(dataset(QStringLiteral("cdsRECEITA"), QStringLiteral("select * from RECEITA ORDER BY CODIGO"))),
+      cdsTBLOADESPESAS(dataset(QStringLiteral("cdsTBLOADESPESAS"), QStringLiteral("select * from TBLOADESPESAS ORDER BY ORGAO,FUNCAO,SUBFUNCAO,PROGRAMA,ACAO"))),
+      cdsTBLOARECEITA(dataset(QStringLiteral("cdsTBLOARECEITA"), QStringLiteral("select * from TBLOARECEITA ORDER BY CODIGO"))),
+      cdstbReceitaDespesaAnt(dataset(QStringLiteral("cdstbReceitaDespesaAnt"), QStringLiteral("select * from TBRECEITAANTLOA order by codigo"))),
+      cdsRecFor(dataset(QStringLiteral("cdsRecFor"), QStringLiteral("select * from TBRECFOR"))),
+      cdsDespFor(dataset(QStringLiteral("cdsDespFor"), QStringLiteral("select * from TBDESPFOR"))),
+      cdsTBLOADespesa_grupo(dataset(QStringLiteral("cdsTBLOADespesa_grupo"), loaDespesaGrupo())),
+      cdsGroupNDesp(dataset(QStringLiteral("cdsGroupNDesp"), porColunas(QStringLiteral("NDESP")))),
+      cdsGroupOrgaoNdesp(dataset(QStringLiteral("cdsGroupOrgaoNdesp"), porOrgao(QStringLiteral("ORGAO, NDESP")))),
+      cdsGroupOrgao(dataset(QStringLiteral("cdsGroupOrgao"), porOrgao(QStringLiteral("ORGAO")))),
+      cdsGroupEmpenho(dataset(QStringLiteral("cdsGroupEmpenho"), groupEmpenho())),
+      cdsREL01Aux(dataset(QStringLiteral("cdsREL01Aux"), QStringLiteral("select * from TBREL01"))),
+      cdsRAPFuncaoSubfuncaoSISTN(dataset(QStringLiteral("cdsRAPFuncaoSubfuncaoSISTN"), rapFuncaoSubfuncaoSISTN())),
+      cdsDespesaSISTN(dataset(QStringLiteral("cdsDespesaSISTN"), despesaSISTN())),
+      cdsGroupFuncaoSubFubcao(dataset(QStringLiteral("cdsGroupFuncaoSubFubcao"), porColunas(QStringLiteral("FUNCAO, SUBFUNCAO")))),
+      cdsMacroObjetivo(dataset(QStringLiteral("cdsMacroObjetivo"), macroObjetivo())),
+      cdsCMDProgAcao(dataset(QStringLiteral("cdsCMDProgAcao"), QStringLiteral("select FUNCAO, SUBFUNCAO, PROGRAMA CODIGO, sum(VL_PROPOSTA) VL_PROPOSTA "
+                                          "from TBLOADESPESAS group by FUNCAO, SUBFUNCAO, PROGRAMA order by 1, 2, 3"))),
+      cdsCMDOrgaoNatDesp(dataset(QStringLiteral("cdsCMDOrgaoNatDesp"), QStringLiteral("select ORGAO, NDESP, sum(VL_LEIATUAL) VL_PROPOSTA from TBLOADESPESAS "
+                                              "group by ORGAO, NDESP order by ORGAO, NDESP"))),
+      cdsGrupoMatrizFP(dataset(QStringLiteral("cdsGrupoMatrizFP"), kSqlGrupoMatrizFP)),
+      cdsGrupoLanContabilAux(dataset(QStringLiteral("cdsGrupoLanContabilAux"), grupoLanContabilAux())),
+      cdsGrupoLanContabilSTR(dataset(QStringLiteral("cdsGrupoLanContabilSTR"), QStringLiteral("select distinct REFERENCIA CODIGOSTR from TBLANCONTABIL where MMAA <= ")
+                                       + kDezembroBanco)),
+      cdsTBNotas(dataset(QStringLiteral("cdsTBNotas"), QStringLiteral("select * from TBNOTAS"))),
+      cdsTBReLContabilAux(dataset(QStringLiteral("cdsTBReLContabilAux"), QStringLiteral("select * from TBRel_Contabil"))),
+      cdsMatrizSC(dataset(QStringLiteral("cdsMatrizSC"), QStringLiteral("select * from TBRel_Contabil where relatorio = 898"))),
+      cdsPPADesp(dataset(QStringLiteral("cdsPPADesp"), kSqlPPADesp)),
+      cdsTBLicitacao(dataset(QStringLiteral("cdsTBLicitacao"), kSqlTBLicitacao)),
+      sqlConsultarValor(query(QStringLiteral("sqlConsultarValor"), QStringLiteral("select sum(valor) soma_valor from TbCaixa"))),
+      sConsulta(query(QStringLiteral("sConsulta"), QStringLiteral("select * from TBORGAO"))),
+      sConsulta_DespesaLoa(query(QStringLiteral("sConsulta_DespesaLoa"), QStringLiteral("select * from TBLOADESPESAS"))),
+      sqlLimpar(query(QStringLiteral("sqlLimpar"), QStringLiteral("select * from TBREL01"))),
+      sqlLiquidacaoEmp(query(QStringLiteral("sqlLiquidacaoEmp"), kSqlLiquidacaoEmp)),
+      sqlAcao(query(QStringLiteral("sqlAcao"), QStringLiteral("select * from tbAcao"))),
+      sqlConsultarPContas(query(QStringLiteral("sqlConsultarPContas"), QStringLiteral("select * from TBPContas order by codigo"))),
+      sqlRelContabil_Assistente(query(QStringLiteral("sqlRelContabil_Assistente"), QStringLiteral("select * from TBRel_Contabil"))),
+      sqlDecreto(query(QStringLiteral("sqlDecreto"), QStringLiteral("select distinct %1 from TBDECRETO d order by %1").arg(chave("d"))))
 {
-    const std::pair<const char*, QString> datasets[] = {
-        {"cdsDESPESA", QStringLiteral("select * from DESPESA order by orgao,funcao,subfuncao,programa,acao")},
-        {"cdsRECEITA", QStringLiteral("select * from RECEITA ORDER BY CODIGO")},
-        {"cdsTBLOADESPESAS", QStringLiteral("select * from TBLOADESPESAS ORDER BY ORGAO,FUNCAO,SUBFUNCAO,PROGRAMA,ACAO")},
-        {"cdsTBLOARECEITA", QStringLiteral("select * from TBLOARECEITA ORDER BY CODIGO")},
-        {"cdstbReceitaDespesaAnt", QStringLiteral("select * from TBRECEITAANTLOA order by codigo")},
-        {"cdsRecFor", QStringLiteral("select * from TBRECFOR")},
-        {"cdsDespFor", QStringLiteral("select * from TBDESPFOR")},
-        {"cdsTBLOADespesa_grupo", loaDespesaGrupo()},
-        {"cdsGroupNDesp", porColunas(QStringLiteral("NDESP"))},
-        {"cdsGroupOrgaoNdesp", porOrgao(QStringLiteral("ORGAO, NDESP"))},
-        {"cdsGroupOrgao", porOrgao(QStringLiteral("ORGAO"))},
-        {"cdsGroupEmpenho", groupEmpenho()},
-        {"cdsREL01Aux", QStringLiteral("select * from TBREL01")},
-        {"cdsRAPFuncaoSubfuncaoSISTN", rapFuncaoSubfuncaoSISTN()},
-        {"cdsDespesaSISTN", despesaSISTN()},
-        {"cdsGroupFuncaoSubFubcao", porColunas(QStringLiteral("FUNCAO, SUBFUNCAO"))},
-        {"cdsMacroObjetivo", macroObjetivo()},
-        {"cdsCMDProgAcao", QStringLiteral("select FUNCAO, SUBFUNCAO, PROGRAMA CODIGO, sum(VL_PROPOSTA) VL_PROPOSTA "
-                                          "from TBLOADESPESAS group by FUNCAO, SUBFUNCAO, PROGRAMA order by 1, 2, 3")},
-        {"cdsCMDOrgaoNatDesp", QStringLiteral("select ORGAO, NDESP, sum(VL_LEIATUAL) VL_PROPOSTA from TBLOADESPESAS "
-                                              "group by ORGAO, NDESP order by ORGAO, NDESP")},
-        {"cdsGrupoMatrizFP", kSqlGrupoMatrizFP},
-        {"cdsGrupoLanContabilAux", grupoLanContabilAux()},
-        {"cdsGrupoLanContabilSTR", QStringLiteral("select distinct REFERENCIA CODIGOSTR from TBLANCONTABIL where MMAA <= ")
-                                       + kDezembroBanco},
-        {"cdsTBNotas", QStringLiteral("select * from TBNOTAS")},
-        {"cdsTBReLContabilAux", QStringLiteral("select * from TBRel_Contabil")},
-        {"cdsMatrizSC", QStringLiteral("select * from TBRel_Contabil where relatorio = 898")},
-        {"cdsPPADesp", kSqlPPADesp},
-        {"cdsTBLicitacao", kSqlTBLicitacao},
-    };
-    for (const auto& [nome, sql] : datasets) dataset(QString::fromLatin1(nome), sql);
-    query(QStringLiteral("sConsulta"), QStringLiteral("select * from TBORGAO"));
-    query(QStringLiteral("sConsulta_DespesaLoa"), QStringLiteral("select * from TBLOADESPESAS"));
-    query(QStringLiteral("sqlLimpar"), QStringLiteral("select * from TBREL01"));
-    query(QStringLiteral("sqlLiquidacaoEmp"), kSqlLiquidacaoEmp);
-    query(QStringLiteral("sqlAcao"), QStringLiteral("select * from tbAcao"));
-    query(QStringLiteral("sqlConsultarPContas"), QStringLiteral("select * from TBPContas order by codigo"));
-    query(QStringLiteral("sqlRelContabil_Assistente"), QStringLiteral("select * from TBRel_Contabil"));
-    query(QStringLiteral("sqlDecreto"), QStringLiteral("select distinct %1 from TBDECRETO d order by %1").arg(chave("d")));
 }
 
 std::shared_ptr<TdmRelatorios> TdmRelatorios::criar()
