@@ -102,18 +102,6 @@ select CHAVE, MMAA, UND_GESTORA,
  group by CHAVE, MMAA, UND_GESTORA
  order by CHAVE, MMAA, UND_GESTORA)");
 
-// The datasets that read every row of one table.
-const std::pair<const char*, const char*> kTabelasInteiras[] = {
-    {"sqlReceita", "Receita"}, {"sqlDespesa", "despesa"}, {"sqlNotas", "tbNotas"},
-    {"sqlPContas", "tbPContas"}, {"sqlRPGeral", "tbrestosapg"}, {"sqlEmpenho", "tbempenho"},
-    {"sqlTPPago", "tbTPPago"}, {"sqlAcao", "tbAcao"}, {"sqlConciliacao", "tbConciliacao"},
-    {"sqlFornec", "tbFornec"}, {"sqlTBReceita", "tbReceita"}, {"sqlOrgao", "tbOrgao"},
-    {"sqlPrograma", "tbPrograma"}, {"sqlNDesp", "tbNDesp"}, {"sqlMacroObj", "tbmacroobjetivo"},
-    {"sqlCaixa", "tbCaixa"}, {"sqlLanContabil_ExercAnt", "TbLancontabil"},
-    {"sqlObj_Prog", "tbobjetivo_programa"}, {"sqlIndcador_Prog", "tbindicadores_programa"},
-    {"sqlEixo_Integracao", "tbEixo_integracao"},
-};
-
 } // namespace
 
 QString CaminhoBancoAnoAnterior(const QString& conexaoAtual, int ano)
@@ -150,6 +138,26 @@ TdmAnoAnterior::TdmAnoAnterior(std::unique_ptr<db::Database> banco)
           despesaAnterior("sum(m.VALOR) VL_ANU_EMP", "TBESTORNOEMP m join TBEMPENHO e on e.NEMP = m.EMPENHO", "1 = 1"))),
       sqlRecAnterior(dataset(QStringLiteral("sqlRecAnterior"), kSqlRecAnterior)),
       sqlMovimentoContasExtra(dataset(QStringLiteral("sqlMovimentoContasExtra"), kSqlMovimentoContasExtra)),
+      sqlReceita(dataset(QStringLiteral("sqlReceita"), QStringLiteral("select * from Receita"))),
+      sqlDespesa(dataset(QStringLiteral("sqlDespesa"), QStringLiteral("select * from despesa"))),
+      sqlNotas(dataset(QStringLiteral("sqlNotas"), QStringLiteral("select * from tbNotas"))),
+      sqlPContas(dataset(QStringLiteral("sqlPContas"), QStringLiteral("select * from tbPContas"))),
+      sqlRPGeral(dataset(QStringLiteral("sqlRPGeral"), QStringLiteral("select * from tbrestosapg"))),
+      sqlEmpenho(dataset(QStringLiteral("sqlEmpenho"), QStringLiteral("select * from tbempenho"))),
+      sqlTPPago(dataset(QStringLiteral("sqlTPPago"), QStringLiteral("select * from tbTPPago"))),
+      sqlAcao(dataset(QStringLiteral("sqlAcao"), QStringLiteral("select * from tbAcao"))),
+      sqlConciliacao(dataset(QStringLiteral("sqlConciliacao"), QStringLiteral("select * from tbConciliacao"))),
+      sqlFornec(dataset(QStringLiteral("sqlFornec"), QStringLiteral("select * from tbFornec"))),
+      sqlTBReceita(dataset(QStringLiteral("sqlTBReceita"), QStringLiteral("select * from tbReceita"))),
+      sqlOrgao(dataset(QStringLiteral("sqlOrgao"), QStringLiteral("select * from tbOrgao"))),
+      sqlPrograma(dataset(QStringLiteral("sqlPrograma"), QStringLiteral("select * from tbPrograma"))),
+      sqlNDesp(dataset(QStringLiteral("sqlNDesp"), QStringLiteral("select * from tbNDesp"))),
+      sqlMacroObj(dataset(QStringLiteral("sqlMacroObj"), QStringLiteral("select * from tbmacroobjetivo"))),
+      sqlCaixa(dataset(QStringLiteral("sqlCaixa"), QStringLiteral("select * from tbCaixa"))),
+      sqlLanContabil_ExercAnt(dataset(QStringLiteral("sqlLanContabil_ExercAnt"), QStringLiteral("select * from TbLancontabil"))),
+      sqlObj_Prog(dataset(QStringLiteral("sqlObj_Prog"), QStringLiteral("select * from tbobjetivo_programa"))),
+      sqlIndcador_Prog(dataset(QStringLiteral("sqlIndcador_Prog"), QStringLiteral("select * from tbindicadores_programa"))),
+      sqlEixo_Integracao(dataset(QStringLiteral("sqlEixo_Integracao"), QStringLiteral("select * from tbEixo_integracao"))),
       sqlSoma(query(QStringLiteral("sqlSoma"), QStringLiteral("select sum(valor) soma from tbempenho"))),
       sqlConsultarValor(query(QStringLiteral("sqlConsultarValor"), QStringLiteral("select sum(valor) soma_valor from TbCaixa"))),
       sqlExec(query(QStringLiteral("sqlExec"))),
@@ -157,8 +165,6 @@ TdmAnoAnterior::TdmAnoAnterior(std::unique_ptr<db::Database> banco)
       banco_(std::move(banco))
 {
     sqlConsultarValor.setKeepPrepared(true);
-    for (const auto& [nome, tabela] : kTabelasInteiras)
-        dataset(QString::fromLatin1(nome), QStringLiteral("select * from %1").arg(QString::fromLatin1(tabela)));
 }
 
 std::shared_ptr<TdmAnoAnterior> TdmAnoAnterior::criar()

@@ -44,6 +44,27 @@ public:
     db::Dataset& sqlDespAnteriorAnuEmp;
     db::Dataset& sqlRecAnterior;
     db::Dataset& sqlMovimentoContasExtra;
+    // Every row of one table each.
+    db::Dataset& sqlReceita;
+    db::Dataset& sqlDespesa;
+    db::Dataset& sqlNotas;
+    db::Dataset& sqlPContas;
+    db::Dataset& sqlRPGeral;
+    db::Dataset& sqlEmpenho;
+    db::Dataset& sqlTPPago;
+    db::Dataset& sqlAcao;
+    db::Dataset& sqlConciliacao;
+    db::Dataset& sqlFornec;
+    db::Dataset& sqlTBReceita;
+    db::Dataset& sqlOrgao;
+    db::Dataset& sqlPrograma;
+    db::Dataset& sqlNDesp;
+    db::Dataset& sqlMacroObj;
+    db::Dataset& sqlCaixa;
+    db::Dataset& sqlLanContabil_ExercAnt;
+    db::Dataset& sqlObj_Prog;
+    db::Dataset& sqlIndcador_Prog;
+    db::Dataset& sqlEixo_Integracao;
     db::Query& sqlSoma;
     db::Query& sqlConsultarValor;
     db::Query& sqlExec;
