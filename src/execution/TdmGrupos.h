@@ -1,0 +1,62 @@
+#pragma once
+// dmGrupos: the aggregate datasets of budget execution (totals per
+// appropriation, commitment, revenue code and account) and the row lists of
+// the grid consultations (the datasets ending in CX). The using forms write
+// their period, year or filter into the command text before opening; the
+// default texts cover the whole exercise year of the open database.
+#include "db/DataModule.h"
+
+namespace tavrin {
+
+class TdmGrupos : public db::DataModule {
+public:
+    explicit TdmGrupos(db::Database& banco);
+    static std::shared_ptr<TdmGrupos> criar();
+
+    db::Dataset& cdsGroupSaldoDotacao;    // written by SaldoDotacao
+    db::Dataset& cdsGrupoPGCX;            // TIPO_LAN: "Despesa" / "Estorno"
+    db::Dataset& cdsGrupoRestosAPgCX;
+    db::Dataset& cdsGrupoRetencaoCX;      // open from the start
+    db::Dataset& cdsGroupDespesa;
+    db::Dataset& cdsGroupEmpenhoFicha;
+    db::Dataset& cdsGroupEmpenhoNumero;
+    db::Dataset& cdsGroupObrasIncorp;
+    db::Dataset& cdsGroupBensIncorp;
+    db::Dataset& cdsGrupoEmpenhoCX;
+    db::Dataset& cdsGrupoReceitaArrecad;
+    db::Dataset& cdsGrupoValoresCaixa;
+    db::Dataset& cdsGrupoPGEmpOrgaoNDesp;
+    db::Dataset& cdsGrupoReceitaPrevArrecad;
+    db::Dataset& cdsGrupoProgramaAcaoPPA;
+    db::Dataset& cdsGrupoExtra;
+    db::Dataset& cdsValoresEmpenho;
+    db::Dataset& cdsFuncaoSubFuncao;
+    db::Dataset& cdsGroupDespesaELP;
+    db::Dataset& cdsGrupoCaixaEmpenho;
+    db::Dataset& cdsGrupoLiquidacaoEmpenho;
+    db::Dataset& cdsGrupoEstornoLiqEmpenho;
+    db::Dataset& cdsGrupoLanContabil;
+    db::Dataset& cdsGrupoROCX;
+    db::Dataset& cdsGrupoRECX;
+    db::Dataset& cdsGrupoDECX;
+    db::Dataset& cdsGrupoLancContabilCX;
+    db::Dataset& cdsGrupoDOCX;
+    db::Dataset& cdsGrupoDotOrcCX;
+    db::Dataset& cdsGrupoValoresCaixa_RO;
+    db::Dataset& cdsGrupoDecretoCX;
+    db::Dataset& cdsTransfCX;
+    db::Dataset& cdsGrupoLiqCX;
+};
+
+// The text of GroupSaldoDotacao for one appropriation (bound parameters
+// :orgao .. :fonte, :ano, :competencia and, with a date, :data): the law
+// value and the sums that make the dotation balance.
+QString SqlSaldoDotacao(bool comData);
+
+// Per year, órgão, função, subfunção, programa, ação, the expense nature cut
+// to six digits (and the resource, `comFonte`), for law values above zero:
+// the law value and the year's execution, with the "BIM" columns over the
+// bimester the using form writes (default January and February).
+QString SqlExecucaoDotacao(bool comFonte);
+
+} // namespace tavrin

@@ -1,0 +1,421 @@
+#include "reports/ConsultasSaldo.h"
+
+#include "core/Contexto.h"
+#include "db/DbError.h"
+#include "reports/ConsultasValor.h"
+#include "reports/ListaCodigos.h"
+#include "reports/TdmRelFinanceiro.h"
+
+#include <QDate>
+#include <set>
+
+namespace tavrin {
+
+namespace {
+
+constexpr int kLarguraFonte = 3;
+
+std::shared_ptr<TdmRelFinanceiro> modulo()
+{
+    auto dm = db::currentModule<TdmRelFinanceiro>();
+    if (!dm) throw db::DbError(kMsgSemModuloRelFinanceiro);
+    return dm;
+}
+
+bool sim(const QString& s) { return s.compare(QStringLiteral("S"), Qt::CaseInsensitive) == 0; }
+
+QDate dataMesPrimeiro(const QString& texto)
+{
+    const QDate d = QDate::fromString(texto.trimmed(), QStringLiteral("MM/dd/yyyy"));
+    if (!d.isValid()) throw db::DbError(QStringLiteral("Data inválida: %1").arg(texto));
+    return d;
+}
+
+// Replaces the dataset's text, opens it with the parameters.
+db::Dataset& carregar(db::Dataset& ds, const QString& sql, const db::Params& params)
+{
+    ds.close();
+    ds.clearParams();
+    ds.setCommandText(sql);
+    for (const auto& [nome, valor] : params) ds.setParam(nome, valor);
+    ds.open();
+    return ds;
+}
+
+// One tbCaixa row as the balance rules read it.
+struct Linha {
+    int rd, oe, tpLancamento, tipoLanRec, codConta, chave;
+    bool dcMais;
+    Currency valor, vlEmp;
+    bool semNempRp;
+
+    explicit Linha(const db::Dataset& d)
+        : rd(d.value(QStringLiteral("RD")).asInt()), oe(d.value(QStringLiteral("OE")).asInt()),
+          tpLancamento(d.value(QStringLiteral("TPLANCAMENTO")).asInt()),
+          tipoLanRec(d.value(QStringLiteral("TIPO_LAN_REC")).asInt()),
+          codConta(d.value(QStringLiteral("CODCONTA")).asInt()), chave(d.value(QStringLiteral("CHAVE")).asInt()),
+          dcMais(d.value(QStringLiteral("DC")).asString() == QLatin1String("+")),
+          valor(d.value(QStringLiteral("VALOR")).asCurrency()), vlEmp(d.value(QStringLiteral("VL_EMP")).asCurrency()),
+          semNempRp(d.value(QStringLiteral("NEMP_RP")).isNull())
+    {
+    }
+
+    // Receipts and reversed deductions add to the bank.
+    bool entraNoBanco() const
+    {
+        return (oe == 2 && tpLancamento == 1) || (oe == 1 && tpLancamento == 1 && tipoLanRec == 1)
+               || (oe == 1 && tpLancamento == 2 && tipoLanRec > 1);
+    }
+
+    // The row's effect on its bank account (not for transfers).
+    Currency visaoBanco() const
+    {
+        if (dcMais) return entraNoBanco() ? valor : -valor;
+        if (tpLancamento == 1) return -valor;
+        if (tpLancamento == 2) return valor;
+        return {};
+    }
+};
+
+const QString kColunasLinha = QStringLiteral(
+    "select RD, OE, TPLANCAMENTO, TIPO_LAN_REC, CODCONTA, CHAVE, DC, VALOR, VL_EMP, NEMP_RP from tbCaixa where ");
+
+std::set<int> codigos(db::Dataset& contas)
+{
+    std::set<int> r;
+    for (contas.first(); !contas.eof(); contas.next()) r.insert(contas.value(QStringLiteral("CODIGO")).asInt());
+    return r;
+}
+
+// Bank accounts (or extra-budget accounts) of the work groups of the UGs.
+QString contasDasUGs(const QString& condicaoConta, const QString& marcadoresUGs)
+{
+    return QStringLiteral("(select codigo from tbPContas where %1 and grupo_conta in "
+                          "(select grupo_cont from tbOrgao where und_gestora in (%2)))").arg(condicaoConta, marcadoresUGs);
+}
+
+} // namespace
+
+Currency CalcularSaldoContaBancaria(int conta, const QString& data, const QString& soSaldoInicial)
+{
+    static const QString sql = QStringLiteral(R"(
+select
+  (select sum(case when tplancamento = 1 then valor else -valor end) from tbCaixa
+    where rd = 2 and oe = 1 and codconta = :conta and datamov < :data) vl_desp_orc,
+  (select sum(case when codconta = :conta then valor else -valor end) from tbCaixa
+    where rd = 0 and oe = 0 and datamov <= :data and (codconta = :conta or chave = :conta)) vl_inicial,
+  (select sum(case when chave = :conta then valor else -valor end) from tbCaixa
+    where rd = 3 and datamov < :data and (codconta = :conta or chave = :conta)) vl_transf,
+  (select sum(case when tipo_lan_rec = 1 then 1 else -1 end * case when tplancamento = 1 then valor else -valor end)
+     from tbCaixa where rd = 1 and oe = 1 and retencao = 'N' and codconta = :conta and datamov < :data) vl_rec_orc,
+  (select sum(case when rd = 1 then 1 else -1 end * case when tplancamento = 1 then valor else -valor end)
+     from tbCaixa where oe = 2 and retencao = 'N' and codconta = :conta and datamov < :data) vl_extra
+from rdb$database)");
+    auto dm = modulo();
+    db::Query& q = dm->sConsulta;
+    q.setSql(sql);
+    q.bind(QStringLiteral("conta"), conta);
+    q.bind(QStringLiteral("data"), dataMesPrimeiro(data));
+    struct Fechar { db::Query& q; ~Fechar() { q.close(); } } fechar{q};
+    q.open();
+    auto v = [&q](const char* c) { return q.field(QString::fromLatin1(c)).asCurrency(); };
+    if (sim(soSaldoInicial)) return v("VL_INICIAL");
+    return v("VL_INICIAL") + v("VL_REC_ORC") + v("VL_TRANSF") + v("VL_EXTRA") - v("VL_DESP_ORC");
+}
+
+Currency CalcularSaldoConta(int conta, const QString& data, const QString& extra, const QString& restringirUG)
+{
+    auto dm = modulo();
+    const bool ehExtra = sim(extra);
+    const bool porUG = ehExtra && restringirUG == QLatin1String("S");
+    const db::Params base{{"conta", conta}, {"ug", ctx().UnidadeGestora}};
+
+    Currency saldo;
+    QString abertura = kColunasLinha + QStringLiteral("rd = 0 and oe = 0 and (codconta = :conta or chave = :conta)");
+    // Opening rows keep the work group in TPLANCAMENTO.
+    if (porUG) abertura += QStringLiteral(" and tplancamento in (select grupo_cont from tbOrgao where und_gestora = :ug)");
+    db::Dataset& cx = carregar(dm->cdsTBCaixa, abertura, porUG ? base : db::Params{base[0]});
+    for (cx.first(); !cx.eof(); cx.next()) {
+        const Linha l(cx);
+        saldo += l.codConta == conta ? l.valor : -l.valor;
+    }
+
+    QString movimento = kColunasLinha + QStringLiteral("datamov < :data and rd not in (0, 4) and (codconta = :conta or chave = :conta)");
+    db::Params p{base[0], {"data", dataMesPrimeiro(data)}};
+    if (!ehExtra) movimento += QStringLiteral(" and retencao = 'N'");
+    if (porUG) {
+        const QString contasUG = QStringLiteral("(select codigo from tbPContas where grupo_conta in "
+                                                "(select grupo_cont from tbOrgao where und_gestora = :ug))");
+        movimento += QStringLiteral(" and (codconta in %1 or chave in %1)").arg(contasUG);
+        p.push_back(base[1]);
+    }
+    carregar(cx, movimento, p);
+    for (cx.first(); !cx.eof(); cx.next()) {
+        const Linha l(cx);
+        if (l.rd == 3) {
+            // A transfer from the account to itself counts once, as outgoing.
+            saldo += l.codConta == conta ? -l.valor : l.valor;
+            continue;
+        }
+        saldo += ehExtra ? -l.visaoBanco() : l.visaoBanco();
+    }
+    cx.close();
+    return saldo;
+}
+
+Currency CalcularSaldoContaPorFonte(int conta, const QString& data, const QString& inverter, const QString& fontes,
+                                    const QString& ugs)
+{
+    auto dm = modulo();
+    const bool inverte = sim(inverter);
+    std::set<int> bancos = codigos(carregar(dm->cdsTBPContas, QStringLiteral("select * from tbPContas where tipoconta = '1'"), {}));
+    dm->cdsTBPContas.close();
+
+    db::Params p;
+    const QString marcFontes = MarcadoresDaLista(QStringLiteral("fonte"), CodigosDaLista(fontes, kLarguraFonte), p);
+    QString contaCond;
+    if (conta != 0) {
+        contaCond = QStringLiteral("(codconta = :conta or chave = :conta)");
+        p.emplace_back(QStringLiteral("conta"), conta);
+    } else {
+        const QString contas = contasDasUGs(QStringLiteral("tipoconta = '1'"),
+                                            MarcadoresDaLista(QStringLiteral("ug"), CodigosDaLista(ugs), p));
+        contaCond = QStringLiteral("(codconta in %1 or chave in %1)").arg(contas);
+    }
+    auto daConta = [&](int codigo) { return conta != 0 ? codigo == conta : bancos.count(codigo) > 0; };
+
+    Currency saldo;
+    db::Dataset& cx = carregar(dm->cdsTBCaixa,
+                               kColunasLinha + QStringLiteral("rd = 0 and oe = 0 and tppago in (%1) and %2").arg(marcFontes, contaCond), p);
+    for (cx.first(); !cx.eof(); cx.next()) {
+        const Linha l(cx);
+        saldo += daConta(l.codConta) ? l.valor : -l.valor;
+    }
+
+    p.emplace_back(QStringLiteral("data"), dataMesPrimeiro(data));
+    carregar(cx, kColunasLinha + QStringLiteral("datamov < :data and rd in (1, 2, 3) and tppago in (%1) and %2").arg(marcFontes, contaCond), p);
+    for (cx.first(); !cx.eof(); cx.next()) {
+        const Linha l(cx);
+        if (l.rd == 3) {
+            // Between two banks both apply and the transfer nets to zero.
+            if (daConta(l.codConta)) saldo -= l.valor;
+            if (daConta(l.chave)) saldo += l.valor;
+        } else if (l.rd == 1) {
+            const Currency v = l.entraNoBanco() ? l.valor : -l.valor;
+            saldo += inverte ? -v : v;
+        } else if (l.rd == 2) {
+            if (inverte) {
+                saldo += l.tpLancamento == 1 ? l.valor : -l.valor;
+            } else {
+                // Payments leave the bank gross; retention receipts come back as rows of their own.
+                const Currency v = (l.oe == 2 && l.semNempRp) ? l.valor : l.vlEmp;
+                saldo += l.tpLancamento == 1 ? -v : v;
+            }
+        }
+    }
+    cx.close();
+    return saldo;
+}
+
+Currency CalcularSaldoExtraPorFonte(int conta, const QString& data, const QString& fontes, const QString& ugs)
+{
+    auto dm = modulo();
+    std::set<int> extras = codigos(carregar(dm->cdsTBPContas, QStringLiteral("select * from tbPContas where extraOrc = 1"), {}));
+    dm->cdsTBPContas.close();
+
+    db::Params p;
+    const QString marcFontes = MarcadoresDaLista(QStringLiteral("fonte"), CodigosDaLista(fontes, kLarguraFonte), p);
+    const QString marcUGs = MarcadoresDaLista(QStringLiteral("ug"), CodigosDaLista(ugs), p);
+    const QString contasExtra = QStringLiteral("(select codigo from tbPContas where extraOrc = 1)");
+    QString contaCond, chaveCond;
+    if (conta != 0) {
+        contaCond = QStringLiteral("(codconta = :conta or chave = :conta)");
+        chaveCond = QStringLiteral("chave = :conta");
+        p.emplace_back(QStringLiteral("conta"), conta);
+    } else {
+        contaCond = QStringLiteral("(codconta in %1 or chave in %1)").arg(contasExtra);
+        chaveCond = QStringLiteral("chave in %1").arg(contasExtra);
+    }
+    auto daConta = [&](int codigo) { return conta != 0 ? codigo == conta : extras.count(codigo) > 0; };
+
+    Currency saldo;
+    db::Dataset& cx = carregar(
+        dm->cdsTBCaixa,
+        kColunasLinha + QStringLiteral("rd = 0 and oe = 0 and %1 and tppago in (%2) and tplancamento in "
+                                       "(select grupo_cont from tbOrgao where und_gestora in (%3))").arg(contaCond, marcFontes, marcUGs),
+        p);
+    for (cx.first(); !cx.eof(); cx.next()) {
+        const Linha l(cx);
+        saldo += daConta(l.codConta) ? l.valor : -l.valor;
+    }
+
+    p.emplace_back(QStringLiteral("data"), dataMesPrimeiro(data));
+    carregar(cx,
+             kColunasLinha + QStringLiteral("datamov < :data and tppago in (%1) and oe = 2 and %2 and codconta in %3")
+                                 .arg(marcFontes, chaveCond, contasDasUGs(QStringLiteral("tipoConta = '1'"), marcUGs)),
+             p);
+    for (cx.first(); !cx.eof(); cx.next()) {
+        const Linha l(cx);
+        const Currency v = l.tpLancamento == 1 ? l.valor : l.tpLancamento == 2 ? -l.valor : Currency();
+        saldo += l.dcMais ? -v : v;
+    }
+    cx.close();
+    return saldo;
+}
+
+Currency CalcularSaldoBancos(const QString& competencia, int escopo, const QString& ugs)
+{
+    auto dm = modulo();
+    db::Params p;
+    const QString marcUGs = MarcadoresDaLista(QStringLiteral("ug"), CodigosDaLista(ugs), p);
+
+    // The groups of the scope; empty text: every group.
+    QString grupos;
+    switch (escopo) {
+    case 1: grupos = QStringLiteral("= :grupo"); p.emplace_back(QStringLiteral("grupo"), ctx().GrupoTrabalho); break;
+    case 2: grupos = QStringLiteral("not in (select grupo_cont from tbOrgao where incorporado = 'S')"); break;
+    case 3: grupos = QStringLiteral("in (select grupo_cont from tbOrgao where und_gestora in (%1))").arg(marcUGs); break;
+    case 4: grupos = QStringLiteral("in (select grupo_cont from tbOrgao where poder not in ('1', '8', '9'))"); break;
+    default: break;
+    }
+    db::Params pContas = escopo == 1 || escopo == 3 ? p : db::Params{};
+    QString sqlBancos = QStringLiteral("select * from tbPContas where tipoConta = '1'");
+    if (escopo >= 1 && escopo <= 3) sqlBancos += QStringLiteral(" and grupo_conta ") + grupos;
+    const std::set<int> bancos = codigos(carregar(dm->cdsTBPContas, sqlBancos + QStringLiteral(" order by codigo"), pContas));
+    dm->cdsTBPContas.close();
+
+    Currency saldo;
+    QString abertura = kColunasLinha + QStringLiteral("rd = 0 and oe = 0");
+    // Opening rows keep their work group in TPLANCAMENTO.
+    if (escopo == 4) abertura += QStringLiteral(" and tplancamento ") + grupos;
+    db::Dataset& cx = carregar(dm->cdsTBCaixa, abertura, {});
+    for (cx.first(); !cx.eof(); cx.next()) {
+        const Linha l(cx);
+        if (bancos.count(l.codConta)) saldo += l.valor;
+        if (bancos.count(l.chave)) saldo -= l.valor;
+    }
+
+    if (competencia.left(2) != QLatin1String("00")) {
+        QString movimento = kColunasLinha + QStringLiteral("mmaa <= :competencia and rd not in (0, 4) and retencao = 'N'");
+        db::Params pm = pContas;
+        pm.emplace_back(QStringLiteral("competencia"), competencia);
+        if (escopo >= 1 && escopo <= 4) {
+            // Movements test the account's group only, not its type.
+            const QString contas = QStringLiteral("(select codigo from tbPContas where grupo_conta %1)").arg(grupos);
+            movimento += QStringLiteral(" and (codconta in %1 or chave in %1)").arg(contas);
+        }
+        carregar(cx, movimento, pm);
+        for (cx.first(); !cx.eof(); cx.next()) {
+            const Linha l(cx);
+            if (l.rd == 3) {
+                const bool deBanco = bancos.count(l.codConta) > 0, paraBanco = bancos.count(l.chave) > 0;
+                if (!deBanco && paraBanco) saldo += l.valor;
+                if (deBanco && !paraBanco) saldo -= l.valor;
+                continue;
+            }
+            saldo += l.visaoBanco();
+        }
+    }
+    cx.close();
+    return saldo;
+}
+
+Currency CalcularSaldoExtraOrcamentario(const QString& competencia, int escopo)
+{
+    auto dm = modulo();
+    Currency abertura;
+    db::Dataset& cx = carregar(
+        dm->cdsTBCaixa,
+        QStringLiteral("select c.VALOR, (select p.EXTRAORC from tbPContas p where p.codigo = c.codconta) EXTRA_CONTA, "
+                       "(select p.EXTRAORC from tbPContas p where p.codigo = c.chave) EXTRA_CHAVE from tbCaixa c "
+                       "where c.rd = 0 and c.oe = 0"),
+        {});
+    for (cx.first(); !cx.eof(); cx.next()) {
+        const Currency v = cx.value(QStringLiteral("VALOR")).asCurrency();
+        if (cx.value(QStringLiteral("EXTRA_CONTA")).asInt() != 0) abertura -= v;
+        if (cx.value(QStringLiteral("EXTRA_CHAVE")).asInt() != 0) abertura += v;
+    }
+    cx.close();
+
+    db::Params p{{"competencia", competencia}};
+    QString escopoCond;
+    if (escopo == 1) {
+        escopoCond = QStringLiteral(" and codconta in (select codigo from tbPContas where grupo_conta = :grupo)");
+        p.emplace_back(QStringLiteral("grupo"), ctx().GrupoTrabalho);
+    } else if (escopo == 2) {
+        escopoCond = QStringLiteral(" and codconta in (select codigo from tbPContas where grupo_conta not in "
+                                    "(select grupo_cont from tbOrgao where incorporado = 'S'))");
+    }
+    const QString modelo = QStringLiteral("select sum(valor) soma_valor from tbCaixa where mmaa <= :competencia and oe = 2 and %1")
+                           + escopoCond;
+    const Currency r1 = ConsultarValor(modelo.arg(QStringLiteral("rd = 1 and tplancamento = 1")), p);
+    const Currency r2 = ConsultarValor(modelo.arg(QStringLiteral("rd = 1 and tplancamento = 2")), p);
+    const Currency p1 = ConsultarValor(modelo.arg(QStringLiteral("rd = 2 and tplancamento = 1 and nemp_rp is null")), p);
+    const Currency p2 = ConsultarValor(modelo.arg(QStringLiteral("rd = 2 and tplancamento = 2 and nemp_rp is null")), p);
+    return abertura + r1 - r2 - p1 + p2;
+}
+
+namespace {
+
+// Accounts of the work group (1) or not of incorporated bodies (2).
+QString escopoConta(int escopo, db::Params& p)
+{
+    if (escopo == 1) {
+        p.emplace_back(QStringLiteral("grupo"), ctx().GrupoTrabalho);
+        return QStringLiteral(" and codconta in (select codigo from tbPContas where grupo_conta = :grupo)");
+    }
+    if (escopo == 2)
+        return QStringLiteral(" and codconta in (select codigo from tbPContas where grupo_conta not in "
+                              "(select grupo_cont from tbOrgao where incorporado = 'S'))");
+    return {};
+}
+
+// Entries minus reversals of one payment column.
+Currency pagamentos(const QString& coluna, const QString& condicao, const db::Params& p)
+{
+    const QString modelo = QStringLiteral("select sum(%1) soma_valor from tbCaixa where tplancamento = %2 and ") + condicao;
+    return ConsultarValor(modelo.arg(coluna, QStringLiteral("1")), p) - ConsultarValor(modelo.arg(coluna, QStringLiteral("2")), p);
+}
+
+} // namespace
+
+Currency CalcularRestosPagarProcessadosAPagar(const QString& competencia, int escopo)
+{
+    modulo();
+    const db::Params pc{{"competencia", competencia}};
+    const Currency a = ConsultarValor(QStringLiteral("select sum(valor_rp_p) soma_valor from TbRestosAPG"));
+    const Currency b = ConsultarValor(QStringLiteral(
+        "select sum(valor) soma_valor from TbCancel_Restos where mmaa <= :competencia and nemp || ano in "
+        "(select nemp || ano from TbRestosAPG where coalesce(valor_rp_p, 0) > 0.00)"), pc);
+    db::Params p = pc;
+    const QString cond = QStringLiteral("mmaa <= :competencia and rd = 2 and oe = 2 and nemp_rp is not null") + escopoConta(escopo, p);
+    return a - b - pagamentos(QStringLiteral("vl_pg_rpp"), cond, p);
+}
+
+Currency CalcularEmpenhosAPagar(const QString& competencia, int escopo)
+{
+    modulo();
+    db::Params p{{"competencia", competencia}};
+    auto filtro = [&](const QString& numero) -> QString {
+        if (escopo == 1) {
+            // The work group's block of numbers: G000000 < number < (G+1)000000.
+            return QStringLiteral(" and %1 > :inicio and %1 < :fim").arg(numero);
+        }
+        if (escopo == 2) return QStringLiteral(" and orgao not in (select codigo from tbOrgao where incorporado = 'S')");
+        return {};
+    };
+    db::Params pe = p;
+    if (escopo == 1) {
+        const std::int64_t g = ctx().GrupoTrabalho;
+        pe.emplace_back(QStringLiteral("inicio"), g * 1000000);
+        pe.emplace_back(QStringLiteral("fim"), (g + 1) * 1000000);
+    }
+    const Currency e = ConsultarValor(
+        QStringLiteral("select sum(valor) soma_valor from TbEmpenho where mmaa <= :competencia") + filtro(QStringLiteral("nemp")), pe);
+    const Currency n = ConsultarValor(
+        QStringLiteral("select sum(valor) soma_valor from TbEstornoEmp where mmaa <= :competencia") + filtro(QStringLiteral("empenho")), pe);
+    const QString cond = QStringLiteral("mmaa <= :competencia and rd = 2 and oe = 1 and nemp is not null") + escopoConta(escopo, p);
+    return e - n - pagamentos(QStringLiteral("vl_emp"), cond, p);
+}
+
+} // namespace tavrin

@@ -1,0 +1,43 @@
+#pragma once
+// Balances from the treasury table tbCaixa: of a bank account, of an
+// extra-budget account, of all bank accounts at the end of a competência,
+// and the amounts still payable of the year's commitments and of processed
+// restos a pagar.
+//
+// Dates are texts mm/dd/yyyy (month first); a competência is MMAAAA,
+// compared as text with MMAA (month "00" is the opening). 'S' arguments
+// accept 's' too. Lists: Fontes are TPPAGO codes ("1, 2" or quoted), UGs
+// quoted managing-unit codes; each code is bound as a parameter.
+//
+// The functions work through dmRelFinanceiro (sConsulta, sqlConsultarValor,
+// cdsTBCaixa, cdsTBPContas), which the caller has created; they replace the
+// texts of those objects. A database error is thrown to the caller, never
+// turned into a zero balance.
+#include "core/Currency.h"
+
+#include <QString>
+
+namespace tavrin {
+
+// Bank balance before Data: opening rows dated on or before it, movements
+// before it; SoSaldoInicial 'S' gives the opening only.
+Currency CalcularSaldoContaBancaria(int conta, const QString& data, const QString& soSaldoInicial);
+// Balance of a bank account (Extra 'N') or an extra-budget account (Extra
+// 'S', limited to the managing unit's work groups with RestringirUG 'S').
+Currency CalcularSaldoConta(int conta, const QString& data, const QString& extra, const QString& restringirUG);
+// Bank balance limited to the resources (Conta 0: every bank account of the UGs).
+Currency CalcularSaldoContaPorFonte(int conta, const QString& data, const QString& inverter, const QString& fontes,
+                                    const QString& ugs);
+// Extra-budget balance limited to the resources and the banks of the UGs
+// (Conta 0: every extra-budget account).
+Currency CalcularSaldoExtraPorFonte(int conta, const QString& data, const QString& fontes, const QString& ugs);
+// Total of the bank accounts at the end of the month. Escopo: 0 all, 1 the
+// work group, 2 not incorporated, 3 the UGs' groups, 4 bodies outside
+// poder 1, 8 and 9.
+Currency CalcularSaldoBancos(const QString& competencia, int escopo, const QString& ugs);
+// Total of the extra-budget accounts at the end of the month (Escopo 0 to 2).
+Currency CalcularSaldoExtraOrcamentario(const QString& competencia, int escopo);
+Currency CalcularRestosPagarProcessadosAPagar(const QString& competencia, int escopo);
+Currency CalcularEmpenhosAPagar(const QString& competencia, int escopo);
+
+} // namespace tavrin
