@@ -33,8 +33,14 @@ struct UnidadeTrabalho {
 
 // "CODIGO-PREFEITURA", or "ID.CODIGO-PREFEITURA" in terminal-service mode.
 QString LinhaUnidade(const UnidadeTrabalho& u, bool terminalService);
-// The unit ID at the start of a line (its first two characters).
-int IdDaLinha(const QString& linha);
+
+// A line of the unit list and the unit it stands for (ACESSO.ID): the list
+// keeps the ID beside the text, never reading it back from the text.
+struct ItemUnidade {
+    QString linha;
+    int id = 0;
+    friend bool operator==(const ItemUnidade&, const ItemUnidade&) = default;
+};
 // ACESSO.ID shown with two digits.
 QString IdDuasCasas(int id);
 
@@ -67,8 +73,8 @@ public:
     std::optional<UnidadeTrabalho> unidade(int id);
     // True when the unit takes part in the year and the operator may open it.
     bool anoHabilitado(const QString& ano, int idUnidade, const QString& cpf);
-    // The lines of the unit list for the year and operator.
-    QStringList linhasDoAno(const QString& ano, const QString& cpf, bool terminalService);
+    // The unit list for the year and operator.
+    QList<ItemUnidade> itensDoAno(const QString& ano, const QString& cpf, bool terminalService);
 
     // Creates an empty access database at `caminho` with the current layout.
     static void criarBanco(db::Database& banco, const QString& caminho);

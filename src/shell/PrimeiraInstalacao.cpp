@@ -7,7 +7,7 @@
 #include "core/Interaction.h"
 #include "db/Database.h"
 #include "shell/Acesso.h"
-#include "shell/BancoAno.h"
+#include "shell/CriacaoBancoAno.h"
 #include "shell/Estados.h"
 #include "shell/Login.h"
 #include "shell/Senha.h"

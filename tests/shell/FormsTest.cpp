@@ -1,7 +1,7 @@
 #include "core/Contexto.h"
 #include "shell/Acesso.h"
 #include "shell/Bancos.h"
-#include "shell/Competencia.h"
+#include "shell/RegrasCompetencia.h"
 #include "shell/Inicio.h"
 #include "shell/Login.h"
 #include "shell/Paineis.h"
@@ -170,7 +170,7 @@ TEST_F(Janelas, ChangeWindowCompetenciaAndEntity)
         s.clear();
         janela.campoMes()->setText("13");
         janela.botaoDefinirCompetencia()->click();
-        EXPECT_EQ(s.messages(), QStringList{*ValidarCompetencia("13", "2021", "2021")});
+        EXPECT_EQ(s.messages(), QStringList{kMsgCompetenciaMes});
         EXPECT_EQ(s.shown().back().caption, "Sistema de Contabilidade");
         EXPECT_TRUE(janela.isVisible());
 

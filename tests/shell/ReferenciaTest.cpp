@@ -5,7 +5,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Script.h"
-#include "shell/BancoAno.h"
+#include "shell/CriacaoBancoAno.h"
 
 #include "TempProgramFolder.h"
 

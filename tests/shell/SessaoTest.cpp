@@ -3,7 +3,7 @@
 #include "db/Query.h"
 #include "shell/Acesso.h"
 #include "shell/Bancos.h"
-#include "shell/BancoAno.h"
+#include "shell/CriacaoBancoAno.h"
 #include "shell/GruposTrabalho.h"
 #include "shell/Inicio.h"
 #include "shell/Login.h"
@@ -82,8 +82,8 @@ TEST_F(Instalacao, WrongPasswordIsRefusedAndTheRightOneOpensTheUnit)
     ASSERT_TRUE(login.confirmar(kCpfAdm, "s3nha"));
     EXPECT_EQ(s.messages(), (QStringList{kMsgAnoAbaixo, kMsgAnoAcima, kMsgAnoAcima}));
     EXPECT_TRUE(login.administrador());
-    ASSERT_EQ(login.linhasUnidades(), QStringList{"01-PREFEITURA MUNICIPAL DE SOUSA"});
-    EXPECT_TRUE(login.escolherUnidade(login.linhasUnidades().front()));
+    ASSERT_EQ(login.unidades(), (QList<ItemUnidade>{{"01-PREFEITURA MUNICIPAL DE SOUSA", 1}}));
+    EXPECT_TRUE(login.escolherUnidade(1));
     EXPECT_EQ(login.rotuloCaminho(), "Acesso Local");
     ASSERT_TRUE(login.abrirUnidade());
 
@@ -129,15 +129,16 @@ TEST_F(Instalacao, UnitListFollowsYearAndOperatorAndMissingDatabaseIsReported)
     s.type("2021");
     ASSERT_TRUE(login.confirmar(kCpfOp, "x1"));  // clear legacy password, migrated
     EXPECT_FALSE(login.administrador());
-    EXPECT_EQ(login.linhasUnidades(), QStringList{"02-CAMARA MUNICIPAL"});
+    EXPECT_EQ(login.unidades(), (QList<ItemUnidade>{{"02-CAMARA MUNICIPAL", 2}}));
 
     // Unit 2 has no year database: reported, a new year asked, the list kept.
-    ASSERT_TRUE(login.escolherUnidade("02-CAMARA MUNICIPAL"));
+    EXPECT_FALSE(login.escolherUnidade(3));
+    ASSERT_TRUE(login.escolherUnidade(2));
     s.type("2020");
     EXPECT_FALSE(login.abrirUnidade());
     EXPECT_TRUE(s.messages().contains(kMsgBancoNaoLocalizado));
     EXPECT_EQ(s.messages().last(), "Selecione uma unidade de trabalho!");
-    EXPECT_EQ(login.linhasUnidades(), QStringList{"02-CAMARA MUNICIPAL"});
+    EXPECT_EQ(login.unidades().size(), 1);
     EXPECT_EQ(ctx().AnoExercicio, "2020");
     EXPECT_FALSE(ctx().LoginConfirmado);
 }

@@ -2,7 +2,7 @@
 
 #include "core/Interaction.h"
 #include "shell/Bancos.h"
-#include "shell/Competencia.h"
+#include "shell/RegrasCompetencia.h"
 #include "shell/Inicio.h"
 #include "shell/forms/EnterAvanca.h"
 #include "shell/forms/FrmEspera.h"
@@ -127,7 +127,8 @@ bool FrmMudarEntiOUComp::preparar()
         done(Rejected);
         return false;
     }
-    unidades_->addItems(mudanca_->linhasUnidades());
+    for (const ItemUnidade& item : mudanca_->unidades())
+        unidades_->addItem(item.linha, item.id);
     unidades_->setCurrentIndex(-1);
     unidades_->setFocus();
     return true;
@@ -143,7 +144,8 @@ int FrmMudarEntiOUComp::executar()
 void FrmMudarEntiOUComp::definirEntidade()
 {
     try {
-        if (mudanca_->definirEntidade(unidades_->currentIndex() < 0 ? QString() : unidades_->currentText()))
+        const int i = unidades_->currentIndex();
+        if (mudanca_->definirEntidade(i < 0 ? std::nullopt : std::optional<int>(unidades_->itemData(i).toInt())))
             accept();
         else
             unidades_->setFocus();

@@ -73,7 +73,7 @@ FrmSenha::FrmSenha(ModuloAcesso& acesso, QWidget* parent)
     cpf_->setInputMask(QStringLiteral("999.999.999-99;_"));
     senha_ = new QLineEdit(moldura);
     senha_->setObjectName(QStringLiteral("edSenha"));
-    senha_->setMaxLength(11);
+    senha_->setMaxLength(kTamanhoMaximoSenha);
     // The echo character is taken from the style when the echo mode is set.
     auto* estilo = new EstiloSenha;
     estilo->setParent(senha_);
@@ -222,7 +222,8 @@ void FrmSenha::confirmar()
         return;
     }
     ajustarAdministrador(processo_.administrador());
-    unidades_->addItems(processo_.linhasUnidades());
+    for (const ItemUnidade& item : processo_.unidades())
+        unidades_->addItem(item.linha, item.id);
     unidades_->setCurrentIndex(-1);
     unidades_->setEnabled(true);
     abrir_->setEnabled(true);
@@ -231,7 +232,7 @@ void FrmSenha::confirmar()
 
 void FrmSenha::unidadeEscolhida(int indice)
 {
-    processo_.escolherUnidade(unidades_->itemText(indice));
+    processo_.escolherUnidade(indice < 0 ? std::nullopt : std::optional<int>(unidades_->itemData(indice).toInt()));
     caminho_->setText(processo_.rotuloCaminho());
     if (!processo_.unidadeEscolhida())
         unidades_->setFocus();

@@ -1,4 +1,4 @@
-#include "shell/BancoAno.h"
+#include "shell/CriacaoBancoAno.h"
 
 #include "core/Contexto.h"
 #include "db/Database.h"
@@ -64,7 +64,7 @@ void AjustarControleAno(db::Database& banco, int ano)
 
 QString GarantirBancoModelo(int anoModelo)
 {
-    const QString modelo = ctx().caminhoPrograma(QStringLiteral("Config\\DBKVEL.FDB"));
+    const QString modelo = ctx().caminhoPrograma(QStringLiteral("Config/DBKVEL.FDB"));
     if (QFile::exists(modelo))
         return modelo;
     QDir().mkpath(QFileInfo(modelo).absolutePath());

@@ -1,0 +1,70 @@
+#include "core/Contexto.h"
+#include "db/Database.h"
+#include "shell/Bancos.h"
+#include "shell/CriacaoBancoAno.h"
+#include "shell/Login.h"
+#include "shell/Sessao.h"
+
+#include "ScriptedInteraction.h"
+#include "TempProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace tavrin;
+
+TEST(Login, VersionCheckOnlyStopsForAPublishedDifferentVersion)
+{
+    test::TempProgramFolder pasta;
+    ctx().VersaoSistema = "7.02.043";
+    test::ScriptedInteraction s;
+    QString aberta;
+    auto abrir = [&](const QString& p) { aberta = p; };
+    EXPECT_TRUE(VerificarVersao(abrir));  // no address configured: no check
+    const QString publicado = pasta.write("publicado.txt", "7.02.044\n");
+    pasta.write("Config\\tavrin.ini", ("[Versao]\nArquivo=file://" + publicado + "\nPaginaAtualizacao=https://exemplo.invalid/atualizar\n"
+                                       "[Fabricante]\nSite=https://exemplo.invalid\n").toUtf8());
+    EXPECT_FALSE(VerificarVersao(abrir));
+    ASSERT_EQ(s.messages().size(), 1);
+    EXPECT_EQ(s.messages().front(), "Atualize a versão do TAVRIN2021 para que o Sistema possa funcionar corretamente. "
+                                    "Acesse https://exemplo.invalid\rSua Versão: 7.02.043\rVersão Disponível: 7.02.044");
+    EXPECT_EQ(aberta, "https://exemplo.invalid/atualizar");
+    EXPECT_FALSE(QFile::exists(pasta.file("Config\\tavrin2021.txt")));
+    s.clear();
+    for (const char* linha : {"7.02.043\n", "7.02.44\n", "07.02.0443\n"}) {
+        pasta.write("publicado.txt", linha);
+        EXPECT_TRUE(VerificarVersao(abrir)) << linha;
+    }
+    pasta.write("Config\\tavrin.ini", "[Versao]\nArquivo=http://127.0.0.1:9/versao.txt\n");
+    EXPECT_TRUE(VerificarVersao(abrir));
+    EXPECT_TRUE(s.messages().isEmpty());
+    EXPECT_EQ(CpfDaLinhaDeComando({"tavrin", "52998224725"}), "52998224725");
+    EXPECT_EQ(CpfDaLinhaDeComando({"tavrin", "5299822472"}), "");
+}
+
+TEST(Login, YearDatabaseFallsBackToTheSecondaryServer)
+{
+    test::TempProgramFolder pasta;
+    ctx().iniciar();
+    ctx().PastaPrograma = pasta.path();
+    {
+        db::Database b;
+        QDir().mkpath(pasta.path() + "Dados/2021");
+        CriarBancoAno(b, pasta.path() + "Dados/2021/DBKVEL.FDB", 2021);
+    }
+    UnidadeTrabalho u{1, "01", "PREFEITURA", pasta.path() + "Dados/", "SOUSA", "BAHIA"};
+    // Nothing listens on the first server; the secondary file names none
+    // (the local database).
+    ctx().ServidorBanco = "127.0.0.1/9";
+    EXPECT_THROW(AbrirBancoUnidade(u, "2021", false), std::exception);
+    EXPECT_FALSE(ctx().LoginConfirmado);
+    pasta.write("Config\\ipServidor_Secundario.ini", "\n");
+    AbrirBancoUnidade(u, "2021", true);
+    EXPECT_TRUE(BancoAno().connected());
+    EXPECT_EQ(ctx().ServidorBanco, "");
+    EXPECT_EQ(ctx().CaminhoBancoExercicio, pasta.path() + "Dados/2021/DBKVEL.FDB");
+    EXPECT_EQ(ctx().TituloEstado, "ESTADO DA BAHIA");
+    EXPECT_THROW(AbrirBancoUnidade(u, "20/1", true), std::invalid_argument);
+    BancoAno().disconnect();
+}
