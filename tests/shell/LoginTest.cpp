@@ -1,5 +1,7 @@
 #include "core/Contexto.h"
 #include "db/Database.h"
+#include "db/DbError.h"
+#include "shell/Acesso.h"
 #include "shell/Bancos.h"
 #include "shell/CriacaoBancoAno.h"
 #include "shell/Login.h"
@@ -67,4 +69,38 @@ TEST(Login, YearDatabaseFallsBackToTheSecondaryServer)
     EXPECT_EQ(ctx().TituloEstado, "ESTADO DA BAHIA");
     EXPECT_THROW(AbrirBancoUnidade(u, "20/1", true), std::invalid_argument);
     BancoAno().disconnect();
+}
+
+TEST(Login, YearAnswersShorterOrLongerThanFourAreAskedAgainSilently)
+{
+    test::ScriptedInteraction s;
+    s.type("20").type("").type("20211").type("2017").type("abcd").type("2019");
+    EXPECT_EQ(PerguntarAnoExercicio(), "2019");
+    EXPECT_EQ(s.messages(), (QStringList{kMsgAnoAbaixo, kMsgAnoAcima}));
+    EXPECT_EQ(s.prompts().size(), 6);
+    EXPECT_EQ(s.shown().front().caption, "COMPETÊNCIA ");
+}
+
+TEST(Login, AccessDatabaseIsNeverTakenFromTheCurrentFolder)
+{
+    test::TempProgramFolder programa;
+    test::TempProgramFolder atual;
+    {
+        db::Database b;
+        ModuloAcesso::criarBanco(b, atual.path() + "DBACESSO.FDB");
+    }
+    const QString antes = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(atual.path()));
+    ctx().iniciar();
+    ctx().PastaPrograma = programa.path();
+    db::Database banco;
+    ModuloAcesso acesso(banco);
+    EXPECT_THROW(acesso.conectar(), db::DbError);
+    EXPECT_FALSE(banco.connected());
+    // With the server folder configured, that folder is used.
+    programa.write("Config/pathServidor.ini", atual.path().toUtf8() + "\n");
+    acesso.conectar();
+    EXPECT_TRUE(banco.connected());
+    banco.disconnect();
+    QDir::setCurrent(antes);
 }

@@ -260,3 +260,73 @@ TEST_F(Instalacao, ReloadAfterAChangeAndSessionFailuresEndTheProgram)
     EXPECT_FALSE(CarregarSessao(fechado, QDate::currentDate()));
     EXPECT_FALSE(RecarregarContexto(fechado));
 }
+
+TEST_F(Instalacao, ChangeOfEntityLeavesNothingOfThePreviousUnitAndKeepsTheSessionDate)
+{
+    db::Database& a = acesso();
+    a.execute("insert into ACESSO values (2, '02', 'CAMARA MUNICIPAL', :c, 'POMBAL', 'BAHIA')",
+              {{"c", pasta.path() + "Dados/02/"}});
+    a.execute("insert into ACESSOANO values ('2021', 2)");
+    a.execute("insert into ACESSO_OPERADOR values (2, :c)", {{"c", kCpfAdm}});
+    a.disconnect();
+    {
+        db::Database y;
+        y.connect(pasta.path() + "Dados/01/2021/DBKVEL.FDB");
+        y.execute("insert into TBORGAO (CODIGO, DESCR, GRUPO_CONT, AUTARQUIA, INCORPORADO, ORDENADOR, RESPONSAVEL, UND_GESTORA) "
+                  "values ('02000', 'PREFEITURA', 0, 'N', 'N', 'N', '', '201001')");
+        y.execute("insert into TBEMPRESA (CNPJ, UND_GESTORA, GESTOR, CRC, CONTADOR, TESOUREIRO, BLOQUEARSALDO, "
+                  "DATA_PROCESSAMENTO, DATA_ENVIO_TCE, CAMINHO_GERACAO, IMG_GESTOR, IMG_CONTADOR) values "
+                  "('11222333000181', '201001', 'PREFEITO', 'PB 1', 'CONTADOR', 'TESOUREIRO', 'S', '2021-01-04', "
+                  "'2021-01-05', 'C:/SAIDA', 'ASSGESTOR', 'ASSCONT')");
+        // The second unit's organ names a managing unit without its row.
+        QDir().mkpath(pasta.path() + "Dados/02/2021");
+        db::Database z;
+        CriarBancoAno(z, pasta.path() + "Dados/02/2021/DBKVEL.FDB", 2021);
+        z.execute("insert into TBORGAO (CODIGO, DESCR, GRUPO_CONT, AUTARQUIA, INCORPORADO, ORDENADOR, RESPONSAVEL, UND_GESTORA) "
+                  "values ('01000', 'CAMARA', 0, 'N', 'N', 'N', '', '101001')");
+        z.execute("update TBNOTAS set DATACAD = '2021-06-01', MM = '06'");
+    }
+
+    ModuloAcesso m(BancoAcesso());
+    test::ScriptedInteraction s;
+    ProcessoLogin login(m);
+    s.type("2021");
+    ASSERT_TRUE(login.confirmar(kCpfAdm, "s3nha"));
+    ASSERT_TRUE(login.escolherUnidade(1));
+    ASSERT_TRUE(login.abrirUnidade());
+    ASSERT_TRUE(CarregarSessao(BancoAno(), QDate(2031, 1, 2)));
+    const ContextoTrabalho& c = ctx();
+    EXPECT_EQ(c.NomeContador, "CONTADOR");
+    EXPECT_EQ(c.DataSessao, "02/01/2031");
+
+    MudancaEntidade mudanca(m, 1);
+    ASSERT_TRUE(mudanca.iniciar());
+    ASSERT_EQ(mudanca.unidades().size(), 2);
+    ASSERT_TRUE(mudanca.definirEntidade(2));
+    ASSERT_TRUE(RecarregarContexto(BancoAno()));
+    EXPECT_EQ(c.NomeUnidadeTrabalho, "02-POMBAL");
+    EXPECT_EQ(c.DescricaoUnidadeSelecionada, "02-CAMARA MUNICIPAL");
+    EXPECT_EQ(c.CompetenciaAtual, "062021");
+    for (const QString* v : {&c.NomeContador, &c.CrcContador, &c.NomeGestor, &c.NomeTesoureiro, &c.CnpjEntidade,
+                             &c.UnidadeGestora, &c.BloquearSaldo, &c.DataProcessamento, &c.DataEnvioTCE,
+                             &c.CaminhoGeracao, &c.ArquivoAssinaturaGestor, &c.ArquivoAssinaturaContador})
+        EXPECT_TRUE(v->isEmpty()) << v->toStdString();
+    // The deletion checks read the date of the start, not the other unit's.
+    EXPECT_EQ(c.DataSessao, "02/01/2031");
+}
+
+TEST_F(Instalacao, DatabaseThisBuildCannotUpgradeIsNamedWithItsVersion)
+{
+    db::Database y;
+    y.connect(pasta.path() + "Dados/01/2021/DBKVEL.FDB");
+    y.execute("update TBNOTAS set CONTROLEVERSAO = 73");
+    // Whatever steps are registered, the one to 74 is missing here.
+    const auto passos = PassosVersao();
+    PassosVersao().erase(74);
+    test::ScriptedInteraction s;
+    const bool ok = AtualizarVersaoBanco(y);
+    PassosVersao() = passos;
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(s.messages(), QStringList{kMsgVersaoSemPasso.arg(73).arg(74)});
+    EXPECT_EQ(y.value("select CONTROLEVERSAO from TBNOTAS").asInt(), 73);
+}
