@@ -5,6 +5,7 @@
 #include "db/Script.h"
 #include "shell/Bancos.h"
 #include "shell/CadeiaVersao.h"
+#include "shell/ScriptsReferencia.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,13 +40,23 @@ db::Params parametrosControle(int ano)
 
 } // namespace
 
-void CriarBancoAno(db::Database& banco, const QString& caminho, int ano)
+void CriarBancoAno(db::Database& banco, const QString& caminho, int ano, bool comReferencia)
 {
     banco.create(caminho, 16384);
     QDir pasta(PastaSql() + QStringLiteral("ano"));
     const QStringList scripts = pasta.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
-    for (const QString& s : scripts)
+    bool referenciaCarregada = !comReferencia;
+    for (const QString& s : scripts) {
+        // The tables come first (01..09), then the keys (9x): the plain
+        // reference inserts go in between, into empty tables.
+        if (!referenciaCarregada && s.startsWith(u'9')) {
+            CarregarScriptsReferencia(banco, ano, FaseReferencia::AntesDasChaves);
+            referenciaCarregada = true;
+        }
         db::runScriptFile(banco, pasta.filePath(s));
+    }
+    if (comReferencia)
+        CarregarScriptsReferencia(banco, ano, FaseReferencia::DepoisDosDados);
     db::Params p = parametrosControle(ano);
     p.push_back({"versao", kVersaoAtualSchema});
     p.push_back({"hoje", QDate::currentDate()});

@@ -119,7 +119,7 @@ protected:
     {
         pasta_ = std::make_unique<test::TempProgramFolder>();
         banco_ = std::make_unique<db::Database>();
-        CriarBancoAno(*banco_, pasta_->path() + "DBKVEL.FDB", 2021);
+        CriarBancoAno(*banco_, pasta_->path() + "DBKVEL.FDB", 2021, false);
     }
     static void TearDownTestSuite()
     {

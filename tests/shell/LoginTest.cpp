@@ -53,7 +53,7 @@ TEST(Login, YearDatabaseFallsBackToTheSecondaryServer)
     {
         db::Database b;
         QDir().mkpath(pasta.path() + "Dados/2021");
-        CriarBancoAno(b, pasta.path() + "Dados/2021/DBKVEL.FDB", 2021);
+        CriarBancoAno(b, pasta.path() + "Dados/2021/DBKVEL.FDB", 2021, false);
     }
     UnidadeTrabalho u{1, "01", "PREFEITURA", pasta.path() + "Dados/", "SOUSA", "BAHIA"};
     // Nothing listens on the first server; the secondary file names none

@@ -281,7 +281,7 @@ TEST_F(Instalacao, ChangeOfEntityLeavesNothingOfThePreviousUnitAndKeepsTheSessio
         // The second unit's organ names a managing unit without its row.
         QDir().mkpath(pasta.path() + "Dados/02/2021");
         db::Database z;
-        CriarBancoAno(z, pasta.path() + "Dados/02/2021/DBKVEL.FDB", 2021);
+        CriarBancoAno(z, pasta.path() + "Dados/02/2021/DBKVEL.FDB", 2021, false);
         z.execute("insert into TBORGAO (CODIGO, DESCR, GRUPO_CONT, AUTARQUIA, INCORPORADO, ORDENADOR, RESPONSAVEL, UND_GESTORA) "
                   "values ('01000', 'CAMARA', 0, 'N', 'N', 'N', '', '101001')");
         z.execute("update TBNOTAS set DATACAD = '2021-06-01', MM = '06'");
