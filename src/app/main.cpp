@@ -8,6 +8,7 @@
 #include "shell/Login.h"
 #include "shell/PrimeiraInstalacao.h"
 #include "shell/forms/FrmEspera.h"
+#include "shell/forms/FrmNovaInstalacao.h"
 #include "shell/forms/FrmPrincipal.h"
 #include "shell/forms/FrmSenha.h"
 
@@ -55,8 +56,13 @@ int main(int argc, char** argv)
     ctx().ServidorBanco.clear();
     ctx().LoginConfirmado = false;
 
-    if (InstalacaoAusente() && !ExecutarPrimeiraInstalacao())
-        return 0;
+    if (InstalacaoAusente()) {
+        if (!ui().question(kCaptionInstalacao, kMsgOferecerInstalacao))
+            return 0;
+        FrmNovaInstalacao instalacao;
+        if (instalacao.exec() != QDialog::Accepted)
+            return 0;
+    }
     if (!VerificarVersao([](const QString& pagina) { QDesktopServices::openUrl(QUrl(pagina)); }))
         return 0;
 

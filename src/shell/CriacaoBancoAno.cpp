@@ -66,11 +66,11 @@ void CriarBancoAno(db::Database& banco, const QString& caminho, int ano, bool co
         "values (:mm, :aa, :p1, :p2, :p3, :p4, :loa, :periodo, :hoje, 'N', :versao, 0)"), p);
 }
 
-void AjustarControleAno(db::Database& banco, int ano)
+void AjustarControleAno(db::Database& banco, int ano, db::Transaction* t)
 {
     banco.execute(QStringLiteral(
         "update TBNOTAS set MM = :mm, AA = :aa, ANO1PPA = :p1, ANO2PPA = :p2, ANO3PPA = :p3, ANO4PPA = :p4, "
-        "ANOLOA = :loa, PERIODOLOA = :periodo"), parametrosControle(ano));
+        "ANOLOA = :loa, PERIODOLOA = :periodo"), parametrosControle(ano), t);
 }
 
 QString GarantirBancoModelo(int anoModelo)

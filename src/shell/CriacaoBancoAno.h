@@ -7,7 +7,7 @@
 
 namespace tavrin {
 
-namespace db { class Database; }
+namespace db { class Database; class Transaction; }
 
 // Control-row years of an exercise: the LOA prepared during the year is the
 // next year's, inside the PPA quadrennium that holds it.
@@ -24,7 +24,7 @@ AnosControle AnosDoExercicio(int ano);
 void CriarBancoAno(db::Database& banco, const QString& caminho, int ano, bool comReferencia = true);
 
 // Rewrites the control row for another exercise year (competência January).
-void AjustarControleAno(db::Database& banco, int ano);
+void AjustarControleAno(db::Database& banco, int ano, db::Transaction* t = nullptr);
 
 // Path of the model database, created from the schema when missing.
 QString GarantirBancoModelo(int anoModelo = QDate::currentDate().year());

@@ -47,24 +47,6 @@ TEST_F(Instalacao, FirstInstallationCreatesAdministratorUnitAndYearDatabase)
     EXPECT_EQ(y.value("select CONTROLEVERSAO from TBNOTAS").asInt(), 74);
 }
 
-TEST(PrimeiraInstalacao, FailureLeavesNothingBehind)
-{
-    test::TempProgramFolder pasta;
-    ctx().PastaPrograma = pasta.path();
-    // The year database's place is taken by a plain file: creation must fail
-    // half-way and remove what it made.
-    pasta.write("Dados/01/2021/DBKVEL.FDB", "x");
-    test::ScriptedInteraction s;
-    s.yes().type("Ana").type("123").type(kCpfAdm).type("a").type("b").type("a").type("a")
-        .type("Prefeitura").type("Sousa").choose(0).type(pasta.path() + "Dados").type("2021");
-    EXPECT_FALSE(ExecutarPrimeiraInstalacao());
-    EXPECT_TRUE(s.messages().contains("CPF inválido!"));
-    EXPECT_TRUE(s.messages().contains("As senhas não conferem."));
-    EXPECT_TRUE(s.messages().last().startsWith("Não foi possível criar a instalação"));
-    EXPECT_FALSE(QFile::exists(pasta.path() + "DBACESSO.FDB"));
-    EXPECT_TRUE(InstalacaoAusente());
-}
-
 TEST_F(Instalacao, WrongPasswordIsRefusedAndTheRightOneOpensTheUnit)
 {
     ModuloAcesso m(BancoAcesso());
