@@ -7,10 +7,12 @@
 #include "shell/InstanciaUnica.h"
 #include "shell/Login.h"
 #include "shell/PrimeiraInstalacao.h"
+#include "shell/Sessao.h"
 #include "shell/forms/FrmEspera.h"
 #include "shell/forms/FrmNovaInstalacao.h"
 #include "shell/forms/FrmPrincipal.h"
 #include "shell/forms/FrmSenha.h"
+#include "shell/forms/TFrmSelecaoGrupoTrabalho.h"
 
 #include <QApplication>
 #include <QDate>
@@ -38,6 +40,9 @@ int main(int argc, char** argv)
     }
 
     FrmPrincipal principal;
+    DefinirEscolhaGrupoTrabalho([&principal](const QStringList& linhas) {
+        return TFrmSelecaoGrupoTrabalho::escolher(linhas, &principal);
+    });
     // A later start asks for this window: the main one, or the login (or
     // any modal window) still in front of it.
     QObject::connect(&instancia, &InstanciaUnica::ativacaoSolicitada, &principal, [&principal] {

@@ -6,9 +6,12 @@
 #include "shell/Login.h"
 #include "shell/Paineis.h"
 #include "shell/PrimeiraInstalacao.h"
+#include "shell/Sessao.h"
 #include "shell/forms/FrmMudarEntiOUComp.h"
 #include "shell/forms/FrmPrincipal.h"
+#include "shell/forms/FrmNovaInstalacao.h"
 #include "shell/forms/FrmSenha.h"
+#include "shell/forms/TFrmSelecaoGrupoTrabalho.h"
 
 #include "InstalacaoTeste.h"
 #include "ScriptedInteraction.h"
@@ -17,9 +20,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace tavrin;
@@ -30,16 +35,18 @@ const QString kCpfAdm = "52998224725";
 
 // A first installation, then the login window driven the way an operator
 // does it.
+void garantirAplicacao()
+{
+    static int argc = 1;
+    static char nome[] = "shell_forms_tests";
+    static char* argv[] = {nome, nullptr};
+    if (!QApplication::instance())
+        new QApplication(argc, argv);
+}
+
 class Janelas : public InstalacaoDeTeste {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char nome[] = "shell_forms_tests";
-        static char* argv[] = {nome, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { garantirAplicacao(); }
 
     // Logs in through the window; true when it was accepted.
     bool entrar(test::ScriptedInteraction& s)
@@ -85,6 +92,7 @@ TEST_F(Janelas, LoginWindowOpensTheChosenUnit)
     s.clear();
     login.campoSenha()->setText("s3nha");
     EXPECT_EQ(login.campoSenha()->displayText(), "*****");
+    EXPECT_EQ(login.campoSenha()->maxLength(), kTamanhoMaximoSenha);
     s.type("2021");
     login.botaoOk()->click();
     EXPECT_TRUE(s.messages().isEmpty()) << s.messages().join("|").toStdString();
@@ -215,4 +223,61 @@ TEST_F(Janelas, ChangeWindowCompetenciaAndEntity)
         EXPECT_EQ(ctx().AnoExercicio, "2021");
         EXPECT_TRUE(BancoAno().connected());
     }
+}
+
+TEST(JanelaInstalacao, FieldsAreCheckedInPlaceAndKeepTheirText)
+{
+    garantirAplicacao();
+    test::TempProgramFolder pasta;
+    ctx().iniciar();
+    ctx().PastaPrograma = pasta.path();
+    test::ScriptedInteraction s;
+    FrmNovaInstalacao janela;
+    EXPECT_EQ(janela.windowTitle(), kCaptionInstalacao);
+    janela.findChild<QLineEdit*>("edNome")->setText("Ana");
+    janela.findChild<QLineEdit*>("edCpf")->setText("52998224726");
+    janela.findChild<QLineEdit*>("edSenha")->setText("123456789012345");
+    janela.findChild<QLineEdit*>("edConfirmacao")->setText("12345678901");
+    janela.findChild<QLineEdit*>("edPrefeitura")->setText("Prefeitura Municipal de Sousa");
+    // The password field takes what the login field takes.
+    EXPECT_EQ(janela.dados().senha, "12345678901");
+    janela.botaoCriar()->click();
+    EXPECT_EQ(janela.erroDe(CampoInstalacao::Cpf), kMsgCpfInvalido);
+    EXPECT_EQ(janela.erroDe(CampoInstalacao::Municipio), kMsgMunicipio);
+    EXPECT_EQ(janela.erroDe(CampoInstalacao::Nome), "");
+    EXPECT_EQ(janela.dados().prefeitura, "Prefeitura Municipal de Sousa");
+    EXPECT_TRUE(s.messages().isEmpty());
+    EXPECT_FALSE(QFile::exists(pasta.path() + "DBACESSO.FDB"));
+
+    janela.findChild<QLineEdit*>("edCpf")->setText("52998224725");
+    janela.findChild<QLineEdit*>("edMunicipio")->setText("Sousa");
+    janela.botaoCriar()->click();
+    EXPECT_EQ(s.messages(), QStringList{kMsgInstalacaoCriada});
+    EXPECT_EQ(janela.result(), QDialog::Accepted);
+    EXPECT_FALSE(InstalacaoAusente());
+    EXPECT_EQ(janela.erroDe(CampoInstalacao::Cpf), "");
+}
+
+TEST(JanelaGrupos, TheLineShownIsAppliedHoweverTheWindowCloses)
+{
+    garantirAplicacao();
+    const QStringList linhas{"0 - SOUSA", "2 - FUNDO SAUDE", "3 - IPM"};
+    {
+        TFrmSelecaoGrupoTrabalho janela(linhas);
+        EXPECT_EQ(janela.windowTitle(), kCaptionSelecaoGrupo);
+        EXPECT_EQ(janela.botaoSelecionar()->text(), "Selecionar");
+        EXPECT_EQ(janela.linhaMostrada(), 0);
+        janela.listaGrupos()->setCurrentIndex(2);
+        janela.reject();
+        EXPECT_EQ(janela.linhaMostrada(), 2);
+    }
+    // Closed with the window button before any pick: the first line.
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    EXPECT_EQ(TFrmSelecaoGrupoTrabalho::escolher(linhas), 0);
+    QTimer::singleShot(0, [] {
+        auto* j = qobject_cast<TFrmSelecaoGrupoTrabalho*>(QApplication::activeModalWidget());
+        j->listaGrupos()->setCurrentIndex(1);
+        j->botaoSelecionar()->click();
+    });
+    EXPECT_EQ(TFrmSelecaoGrupoTrabalho::escolher(linhas), 1);
 }

@@ -312,3 +312,30 @@ TEST_F(Instalacao, DatabaseThisBuildCannotUpgradeIsNamedWithItsVersion)
     EXPECT_EQ(s.messages(), QStringList{kMsgVersaoSemPasso.arg(73).arg(74)});
     EXPECT_EQ(y.value("select CONTROLEVERSAO from TBNOTAS").asInt(), 73);
 }
+
+TEST_F(Instalacao, DamagedYearDatabaseIsNamedAndAnotherUnitMayBeChosen)
+{
+    const QString arquivo = pasta.path() + "Dados/01/2021/DBKVEL.FDB";
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.resize(f.size() / 2));
+    }
+    ModuloAcesso m(BancoAcesso());
+    test::ScriptedInteraction s;
+    ProcessoLogin login(m);
+    s.type("2021");
+    ASSERT_TRUE(login.confirmar(kCpfAdm, "s3nha"));
+    ASSERT_TRUE(login.escolherUnidade(1));
+    EXPECT_FALSE(login.abrirUnidade());
+    ASSERT_EQ(s.messages().size(), 1);
+    EXPECT_TRUE(s.messages().front().startsWith(kMsgBancoNaoAbriu.section("%1", 0, 0)));
+    EXPECT_TRUE(s.messages().front().contains(QDir::toNativeSeparators(arquivo)));
+    EXPECT_EQ(s.shown().back().icon, MsgIcon::Error);
+    // Back to the unit choice: same year, same list, nothing open.
+    EXPECT_EQ(ctx().AnoExercicio, "2021");
+    EXPECT_EQ(login.unidades().size(), 1);
+    EXPECT_FALSE(login.unidadeEscolhida());
+    EXPECT_FALSE(ctx().LoginConfirmado);
+    EXPECT_FALSE(BancoAno().connected());
+    EXPECT_EQ(s.pending(), 0u);
+}
