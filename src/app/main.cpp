@@ -1,6 +1,7 @@
 #include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "core/forms/QtInteraction.h"
+#include "core/forms/TraducaoQt.h"
 #include "shell/Acesso.h"
 #include "shell/Bancos.h"
 #include "shell/Inicio.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(kTituloAplicacao);
+    instalarTraducaoQt(app);
     QtInteraction interaction;
     setInteraction(&interaction);
     ctx().iniciar();

@@ -9,6 +9,7 @@
 #include "shell/Sessao.h"
 #include "shell/forms/FrmMudarEntiOUComp.h"
 #include "shell/forms/FrmPrincipal.h"
+#include "core/forms/TraducaoQt.h"
 #include "shell/forms/FrmNovaInstalacao.h"
 #include "shell/forms/FrmSenha.h"
 #include "shell/forms/TFrmSelecaoGrupoTrabalho.h"
@@ -280,4 +281,22 @@ TEST(JanelaGrupos, TheLineShownIsAppliedHoweverTheWindowCloses)
         j->botaoSelecionar()->click();
     });
     EXPECT_EQ(TFrmSelecaoGrupoTrabalho::escolher(linhas), 1);
+}
+
+TEST(JanelaPadrao, QtDialogsSpeakPortugueseAndTheUnitLineFitsWhole)
+{
+    garantirAplicacao();
+    ASSERT_TRUE(instalarTraducaoQt(*QApplication::instance()));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancelar");
+    test::TempProgramFolder pasta;
+    ctx().iniciar();
+    ctx().PastaPrograma = pasta.path();
+    ModuloAcesso acesso(BancoAcesso());
+    FrmSenha login(acesso);
+    login.listaUnidades()->addItem("01.01-FUNDO MUNICIPAL DE PREVIDENCIA SOCIAL DOS SERVIDORES DE SOUSA PB");
+    // What the window asks of the screen (the test screen is too narrow to
+    // grant it).
+    const int largura = login.listaUnidades()->fontMetrics().horizontalAdvance(login.listaUnidades()->itemText(0));
+    EXPECT_GE(login.listaUnidades()->sizeHint().width(), largura);
+    EXPECT_GE(login.sizeHint().width(), largura);
 }

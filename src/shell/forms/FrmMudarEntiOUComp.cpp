@@ -51,7 +51,10 @@ FrmMudarEntiOUComp::FrmMudarEntiOUComp(ModuloAcesso& acesso, int modo, QWidget* 
     unidades_ = new QComboBox(entidade);
     unidades_->setObjectName(QStringLiteral("cbAlias"));
     unidades_->setEditable(false);
-    unidades_->setMinimumWidth(340);
+    // The whole line is shown (ID, code and up to 60 characters of name):
+    // the list grows with its longest line.
+    unidades_->setMinimumWidth(320);
+    unidades_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     definirEntidade_ = botao(QStringLiteral("Definir Entidade"), entidade);
     auto* cancelarEntidade = botao(QStringLiteral("Cancelar"), entidade);
     auto* le = new QVBoxLayout(entidade);
@@ -129,6 +132,7 @@ bool FrmMudarEntiOUComp::preparar()
     }
     for (const ItemUnidade& item : mudanca_->unidades())
         unidades_->addItem(item.linha, item.id);
+    adjustSize();
     unidades_->setCurrentIndex(-1);
     unidades_->setFocus();
     return true;

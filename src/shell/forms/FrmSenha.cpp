@@ -84,7 +84,10 @@ FrmSenha::FrmSenha(ModuloAcesso& acesso, QWidget* parent)
     unidades_ = new QComboBox(moldura);
     unidades_->setObjectName(QStringLiteral("cbAlias"));
     unidades_->setEditable(false);
+    // The whole line is shown (ID, code and up to 60 characters of name):
+    // the list grows with its longest line.
     unidades_->setMinimumWidth(320);
+    unidades_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     abrir_ = botao(QStringLiteral("Abrir"), moldura);
     abrir_->setObjectName(QStringLiteral("btnAlias"));
     caminho_ = new QLabel(processo_.rotuloCaminho(), moldura);
@@ -224,6 +227,7 @@ void FrmSenha::confirmar()
     ajustarAdministrador(processo_.administrador());
     for (const ItemUnidade& item : processo_.unidades())
         unidades_->addItem(item.linha, item.id);
+    adjustSize();
     unidades_->setCurrentIndex(-1);
     unidades_->setEnabled(true);
     abrir_->setEnabled(true);
