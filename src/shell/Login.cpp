@@ -87,9 +87,13 @@ bool ProcessoLogin::confirmar(const QString& cpf, const QString& senha)
     escolhida_.reset();
     c.ServidorBanco = lerConfigServidor(QStringLiteral("ipServidor.ini"));
     try {
+        ocupado(true);
         acesso_.conectar();
+        ocupado(false);
     } catch (const db::DbError& e) {
-        ui().message(kCaptionSistema, QStringLiteral("não conectou ") + e.message(), MsgIcon::Error);
+        ocupado(false);
+        const QString servidor = c.ServidorBanco.isEmpty() ? QStringLiteral("Acesso Local") : c.ServidorBanco;
+        ui().message(kCaptionSistema, kMsgNaoConectou.arg(e.message(), servidor), MsgIcon::Error);
         encerrar_ = true;
         return false;
     }
@@ -188,7 +192,13 @@ bool ProcessoLogin::abrirUnidade()
     }
     const QString arquivo = ArquivoBancoUnidade(*u, c.AnoExercicio);
     bool conectou = false;
+    struct Ocupado {
+        const std::function<void(bool)>& f;
+        Ocupado(const std::function<void(bool)>& f) : f(f) { f(true); }
+        ~Ocupado() { f(false); }
+    };
     try {
+        Ocupado espera(ocupado);
         AbrirBancoUnidade(*u, c.AnoExercicio, true);
         conectou = true;
         // A damaged file may connect and fail at its first read: read the

@@ -18,6 +18,8 @@ inline const QString kMsgAnoAbaixo = QStringLiteral("Esta versão só estar disp
 inline const QString kMsgAnoAcima = QStringLiteral("Esta versão só estar disponível até o exercício de 2021.");
 inline const QString kMsgOperadorInvalido = QStringLiteral("Operador e/ou SENHA inválidos !");
 inline const QString kCaptionLogin = QStringLiteral("Acesso e Seleção da Unidade de Trabalho");
+// The access database could not be reached: the error and the server tried.
+inline const QString kMsgNaoConectou = QStringLiteral("não conectou %1\rServidor: %2");
 
 inline const QString kCaptionAno = QStringLiteral("COMPETÊNCIA ");
 inline const QString kMsgSelecioneUnidade = QStringLiteral("Selecione uma unidade de trabalho!");
@@ -67,6 +69,10 @@ public:
     // A year database that cannot be opened is named with the reason, and
     // the unit is to be chosen again.
     bool abrirUnidade();
+
+    // Called with true before and false after the connections, which may
+    // wait for a slow server (the window shows a wait cursor).
+    std::function<void(bool)> ocupado = [](bool) {};
 
     // Shown by the login for an operator who entered by user name without a
     // CPF registered; the operators form is opened from here.

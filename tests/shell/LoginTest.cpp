@@ -10,7 +10,10 @@
 #include "ScriptedInteraction.h"
 #include "TempProgramFolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QTcpServer>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -103,4 +106,37 @@ TEST(Login, AccessDatabaseIsNeverTakenFromTheCurrentFolder)
     EXPECT_TRUE(banco.connected());
     banco.disconnect();
     QDir::setCurrent(antes);
+}
+
+TEST(Login, SilentServerGivesUpAfterTheConfiguredTimeAndIsNamed)
+{
+    int argc = 1;
+    char arg0[] = "t";
+    char* argv[] = {arg0};
+    QCoreApplication app(argc, argv);
+    // Listens on this machine and never says a word.
+    QTcpServer mudo;
+    ASSERT_TRUE(mudo.listen(QHostAddress::LocalHost));
+    test::TempProgramFolder pasta;
+    ctx().iniciar();
+    ctx().PastaPrograma = pasta.path();
+    pasta.write("Config/tavrin.ini", "[Banco]\nTempoConexao=2\n");
+    const QString servidor = QStringLiteral("127.0.0.1/%1").arg(mudo.serverPort());
+    pasta.write("Config/ipServidor.ini", servidor.toUtf8() + "\n");
+
+    test::ScriptedInteraction s;
+    db::Database banco;
+    ModuloAcesso acesso(banco);
+    ProcessoLogin login(acesso);
+    std::vector<bool> ocupado;
+    login.ocupado = [&](bool o) { ocupado.push_back(o); };
+    QElapsedTimer relogio;
+    relogio.start();
+    EXPECT_FALSE(login.confirmar("52998224725", "x"));
+    EXPECT_LT(relogio.elapsed(), 10000);
+    EXPECT_TRUE(login.encerrar());
+    ASSERT_EQ(s.messages().size(), 1);
+    EXPECT_TRUE(s.messages().front().startsWith("não conectou "));
+    EXPECT_TRUE(s.messages().front().contains(servidor));
+    EXPECT_EQ(ocupado, (std::vector<bool>{true, false}));
 }

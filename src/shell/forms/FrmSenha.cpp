@@ -13,6 +13,7 @@
 #include <QPainterPath>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QRegion>
 #include <QScreen>
@@ -150,6 +151,13 @@ FrmSenha::FrmSenha(ModuloAcesso& acesso, QWidget* parent)
     connect(cadSenhas_, &QPushButton::clicked, this, [this] { administrar(abrirCadastroSenhas, false); });
     connect(cadUnidade_, &QPushButton::clicked, this, [this] { administrar(abrirCadastroUnidade, false); });
     connect(entidades_, &QPushButton::clicked, this, [this] { administrar(abrirEntidadesExercicio, true); });
+    // A slow or silent server: the wait cursor while the connections try.
+    processo_.ocupado = [](bool ocupado) {
+        if (ocupado)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    };
     // An operator without a CPF registers it and then enters again by CPF.
     processo_.abrirCadastroSenhas = [this] {
         limparCampos_ = true;
