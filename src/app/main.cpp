@@ -9,10 +9,10 @@
 #include "shell/Login.h"
 #include "shell/PrimeiraInstalacao.h"
 #include "shell/Sessao.h"
-#include "shell/forms/FrmEspera.h"
+#include "shell/forms/TFrmEspera.h"
 #include "shell/forms/FrmNovaInstalacao.h"
 #include "shell/forms/FrmPrincipal.h"
-#include "shell/forms/FrmSenha.h"
+#include "shell/forms/TFrmSenha.h"
 #include "shell/forms/TFrmSelecaoGrupoTrabalho.h"
 
 #include <QApplication>
@@ -76,7 +76,7 @@ int main(int argc, char** argv)
     {
         BancoAcesso().disconnect();
         ModuloAcesso acesso(BancoAcesso());
-        FrmSenha login(acesso);
+        TFrmSenha login(acesso);
         login.definirCpf(CpfDaLinhaDeComando(QCoreApplication::arguments()));
         if (login.exec() != QDialog::Accepted || !ctx().LoginConfirmado)
             return 0;

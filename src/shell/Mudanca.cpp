@@ -11,6 +11,7 @@
 #include "shell/Sessao.h"
 
 #include <QDate>
+#include <QDir>
 #include <algorithm>
 
 namespace tavrin {
@@ -56,12 +57,22 @@ bool MudancaEntidade::definirEntidade(std::optional<int> id)
     }
     try {
         AbrirBancoUnidade(*u, c.AnoExercicio, true);
+        // A damaged file may connect and fail at its first read.
+        try {
+            BancoAno().value(QStringLiteral("select count(*) from TBNOTAS"));
+        } catch (const db::DbError& e) {
+            BancoAno().disconnect();
+            ui().error(kMsgBancoNaoAbriu.arg(QDir::toNativeSeparators(ArquivoBancoUnidade(*u, c.AnoExercicio)), e.message()),
+                       kCaptionAviso);
+            trocada_ = false;
+            return false;
+        }
     } catch (const std::exception&) {
         ui().message(kCaptionAviso, kMsgBancoNaoLocalizado, MsgIcon::Error);
         trocada_ = false;
         return false;
     }
-    ui().info(QStringLiteral("Unidade de trabalho trocada com sucesso!"));
+    ui().info(kMsgUnidadeTrocada);
     LerControleAno(BancoAno());
     if (!AtualizarVersaoBanco(BancoAno(), espera)) {
         acesso_.desconectar();

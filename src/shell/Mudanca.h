@@ -13,6 +13,7 @@ namespace tavrin {
 
 namespace db { class Database; }
 
+inline const QString kMsgUnidadeTrocada = QStringLiteral("Unidade de trabalho trocada com sucesso!");
 inline const QString kMsgErroIrrecuperavel =
     QStringLiteral("O Sistema encontro um erro e não consegui recuperar-se.\r\rO Sistema será encerrado.");
 

@@ -7,11 +7,11 @@
 #include "shell/Paineis.h"
 #include "shell/PrimeiraInstalacao.h"
 #include "shell/Sessao.h"
-#include "shell/forms/FrmMudarEntiOUComp.h"
+#include "shell/forms/TFormMudarEntiOUComp.h"
 #include "shell/forms/FrmPrincipal.h"
 #include "core/forms/TraducaoQt.h"
 #include "shell/forms/FrmNovaInstalacao.h"
-#include "shell/forms/FrmSenha.h"
+#include "shell/forms/TFrmSenha.h"
 #include "shell/forms/TFrmSelecaoGrupoTrabalho.h"
 
 #include "InstalacaoTeste.h"
@@ -53,7 +53,7 @@ protected:
     bool entrar(test::ScriptedInteraction& s)
     {
         ModuloAcesso acesso(BancoAcesso());
-        FrmSenha login(acesso);
+        TFrmSenha login(acesso);
         login.definirCpf(CpfDaLinhaDeComando({"tavrin", kCpfAdm}));
         login.campoSenha()->setText("s3nha");
         s.type("2021");
@@ -72,7 +72,7 @@ TEST_F(Janelas, LoginWindowOpensTheChosenUnit)
 {
     ModuloAcesso acesso(BancoAcesso());
     test::ScriptedInteraction s;
-    FrmSenha login(acesso);
+    TFrmSenha login(acesso);
     login.abrirCadastroSenhas = [] {};
     EXPECT_EQ(login.windowTitle(), "Acesso e Seleção da Unidade de Trabalho");
     EXPECT_FALSE(login.mask().isEmpty());
@@ -105,7 +105,7 @@ TEST_F(Janelas, LoginWindowOpensTheChosenUnit)
 
     // Opening before a choice is refused and the window stays.
     login.botaoAbrir()->click();
-    EXPECT_EQ(s.messages().last(), "Selecione uma unidade de trabalho!");
+    EXPECT_EQ(s.messages().last(), kMsgSelecioneUnidade);
     EXPECT_NE(login.result(), QDialog::Accepted);
 
     emit login.listaUnidades()->activated(0);
@@ -170,7 +170,7 @@ TEST_F(Janelas, ChangeWindowCompetenciaAndEntity)
     ASSERT_TRUE(CarregarSessao(BancoAno(), QDate::currentDate()));
     ModuloAcesso acesso(BancoAcesso());
     {
-        FrmMudarEntiOUComp janela(acesso, 2);
+        TFormMudarEntiOUComp janela(acesso, 2);
         EXPECT_EQ(janela.windowTitle(), "KVEL - Sistema de Contabilidade ");
         ASSERT_TRUE(janela.preparar());
         EXPECT_EQ(janela.campoMes()->text(), "01");
@@ -195,16 +195,16 @@ TEST_F(Janelas, ChangeWindowCompetenciaAndEntity)
     }
     {
         // Mode 1: the same unit opened again through the window.
-        FrmMudarEntiOUComp janela(acesso, 1);
+        TFormMudarEntiOUComp janela(acesso, 1);
         ASSERT_TRUE(janela.preparar());
         ASSERT_EQ(janela.listaUnidades()->count(), 1);
         janela.show();
         s.clear();
         janela.botaoDefinirEntidade()->click();  // nothing chosen
-        EXPECT_EQ(s.messages(), QStringList{"Selecione uma unidade de trabalho!"});
+        EXPECT_EQ(s.messages(), QStringList{kMsgSelecioneUnidade});
         janela.listaUnidades()->setCurrentIndex(0);
         janela.botaoDefinirEntidade()->click();
-        EXPECT_EQ(s.messages().last(), "Unidade de trabalho trocada com sucesso!");
+        EXPECT_EQ(s.messages().last(), kMsgUnidadeTrocada);
         EXPECT_EQ(janela.result(), QDialog::Accepted);
         EXPECT_FALSE(janela.encerrar());
         EXPECT_TRUE(BancoAno().connected());
@@ -213,7 +213,7 @@ TEST_F(Janelas, ChangeWindowCompetenciaAndEntity)
     }
     {
         // Mode 3 cancelled: the year goes back and the open unit stays.
-        FrmMudarEntiOUComp janela(acesso, 3);
+        TFormMudarEntiOUComp janela(acesso, 3);
         s.type("2020");
         ASSERT_TRUE(janela.preparar());
         EXPECT_EQ(ctx().AnoExercicio, "2020");
@@ -292,7 +292,7 @@ TEST(JanelaPadrao, QtDialogsSpeakPortugueseAndTheUnitLineFitsWhole)
     ctx().iniciar();
     ctx().PastaPrograma = pasta.path();
     ModuloAcesso acesso(BancoAcesso());
-    FrmSenha login(acesso);
+    TFrmSenha login(acesso);
     login.listaUnidades()->addItem("01.01-FUNDO MUNICIPAL DE PREVIDENCIA SOCIAL DOS SERVIDORES DE SOUSA PB");
     // What the window asks of the screen (the test screen is too narrow to
     // grant it).

@@ -10,6 +10,7 @@
 #include "shell/Mudanca.h"
 #include "shell/Paineis.h"
 #include "shell/PrimeiraInstalacao.h"
+#include "shell/RegrasCompetencia.h"
 #include "shell/Sessao.h"
 
 #include "InstalacaoTeste.h"
@@ -55,7 +56,7 @@ TEST_F(Instalacao, WrongPasswordIsRefusedAndTheRightOneOpensTheUnit)
         ProcessoLogin login(m);
         EXPECT_FALSE(login.confirmar(kCpfAdm, "errada"));
         ASSERT_EQ(s.messages().size(), 1);
-        EXPECT_EQ(s.messages().front(), "Operador e/ou SENHA inválidos !");
+        EXPECT_EQ(s.messages().front(), kMsgOperadorInvalido);
         EXPECT_EQ(s.shown().front().caption, "Acesso ao Sistema");
     }
     test::ScriptedInteraction s;
@@ -119,7 +120,7 @@ TEST_F(Instalacao, UnitListFollowsYearAndOperatorAndMissingDatabaseIsReported)
     s.type("2020");
     EXPECT_FALSE(login.abrirUnidade());
     EXPECT_TRUE(s.messages().contains(kMsgBancoNaoLocalizado));
-    EXPECT_EQ(s.messages().last(), "Selecione uma unidade de trabalho!");
+    EXPECT_EQ(s.messages().last(), kMsgSelecioneUnidade);
     EXPECT_EQ(login.unidades().size(), 1);
     EXPECT_EQ(ctx().AnoExercicio, "2020");
     EXPECT_FALSE(ctx().LoginConfirmado);
@@ -148,7 +149,7 @@ TEST_F(Instalacao, DailyStampAndCompetenciaChange)
     s.no().type("0520").type("052020").type("042021");
     ASSERT_TRUE(DefinirCompetencia(y, "2", "2021"));
     EXPECT_EQ(s.questions(), QStringList{"Deseja manter a competência : 02/2021, para esta Unidade de Trabalho?"});
-    EXPECT_EQ(s.messages(), (QStringList{"Informe a Competência no formato MMAAAA!", "Competência alterada..."}));
+    EXPECT_EQ(s.messages(), (QStringList{kMsgCompetenciaMMAAAA, kMsgCompetenciaAlterada}));
     EXPECT_EQ(ctx().CompetenciaAtual, "042021");
     EXPECT_EQ(y.value("select MM from TBNOTAS").asString(), "02");
     db::Query q(y);

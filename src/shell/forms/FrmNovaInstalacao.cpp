@@ -4,7 +4,7 @@
 #include "core/Interaction.h"
 #include "shell/Estados.h"
 #include "shell/Login.h"
-#include "shell/forms/FrmEspera.h"
+#include "shell/forms/TFrmEspera.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -7,7 +7,7 @@
 #include "shell/Inicio.h"
 #include "shell/Paineis.h"
 #include "shell/Sessao.h"
-#include "shell/forms/FrmMudarEntiOUComp.h"
+#include "shell/forms/TFormMudarEntiOUComp.h"
 
 #include <QAction>
 #include <QApplication>
@@ -167,7 +167,7 @@ void FrmPrincipal::mudarEntidade(int modo)
     bool encerrarPrograma = false;
     {
         ModuloAcesso acesso(BancoAcesso());
-        FrmMudarEntiOUComp janela(acesso, modo, this);
+        TFormMudarEntiOUComp janela(acesso, modo, this);
         janela.executar();
         encerrarPrograma = janela.encerrar();
     }
@@ -185,7 +185,7 @@ void FrmPrincipal::mudarCompetencia()
     ctx().ModoMudanca = 2;
     {
         ModuloAcesso acesso(BancoAcesso());
-        FrmMudarEntiOUComp janela(acesso, 2, this);
+        TFormMudarEntiOUComp janela(acesso, 2, this);
         janela.executar();
     }
     atualizarTela();

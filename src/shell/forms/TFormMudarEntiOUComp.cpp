@@ -1,11 +1,11 @@
-#include "shell/forms/FrmMudarEntiOUComp.h"
+#include "shell/forms/TFormMudarEntiOUComp.h"
 
 #include "core/Interaction.h"
 #include "shell/Bancos.h"
 #include "shell/RegrasCompetencia.h"
 #include "shell/Inicio.h"
 #include "shell/forms/EnterAvanca.h"
-#include "shell/forms/FrmEspera.h"
+#include "shell/forms/TFrmEspera.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -31,10 +31,10 @@ QPushButton* botao(const QString& texto, QWidget* pai)
 
 } // namespace
 
-FrmMudarEntiOUComp::FrmMudarEntiOUComp(ModuloAcesso& acesso, int modo, QWidget* parent)
+TFormMudarEntiOUComp::TFormMudarEntiOUComp(ModuloAcesso& acesso, int modo, QWidget* parent)
     : QDialog(parent), modo_(modo)
 {
-    setObjectName(QStringLiteral("FrmMudarEntiOUComp"));
+    setObjectName(QStringLiteral("TFormMudarEntiOUComp"));
     setWindowTitle(QStringLiteral("KVEL - Sistema de Contabilidade "));
     if (modo_ != 2) {
         mudanca_ = std::make_unique<MudancaEntidade>(acesso, modo_);
@@ -101,17 +101,17 @@ FrmMudarEntiOUComp::FrmMudarEntiOUComp(ModuloAcesso& acesso, int modo, QWidget* 
     l->addWidget(paginas_);
     EnterAvanca::aplicar(this);
 
-    connect(definirEntidade_, &QPushButton::clicked, this, &FrmMudarEntiOUComp::definirEntidade);
-    connect(cancelarEntidade, &QPushButton::clicked, this, &FrmMudarEntiOUComp::cancelar);
-    connect(definirCompetencia_, &QPushButton::clicked, this, &FrmMudarEntiOUComp::definirCompetencia);
-    connect(cancelarCompetencia, &QPushButton::clicked, this, &FrmMudarEntiOUComp::cancelar);
+    connect(definirEntidade_, &QPushButton::clicked, this, &TFormMudarEntiOUComp::definirEntidade);
+    connect(cancelarEntidade, &QPushButton::clicked, this, &TFormMudarEntiOUComp::cancelar);
+    connect(definirCompetencia_, &QPushButton::clicked, this, &TFormMudarEntiOUComp::definirCompetencia);
+    connect(cancelarCompetencia, &QPushButton::clicked, this, &TFormMudarEntiOUComp::cancelar);
     // Leaving MM pads a one-digit month.
     connect(mes_, &QLineEdit::editingFinished, this, [this] { mes_->setText(CompletarMes(mes_->text())); });
 }
 
-FrmMudarEntiOUComp::~FrmMudarEntiOUComp() = default;
+TFormMudarEntiOUComp::~TFormMudarEntiOUComp() = default;
 
-bool FrmMudarEntiOUComp::preparar()
+bool TFormMudarEntiOUComp::preparar()
 {
     if (modo_ == 2) {
         try {
@@ -138,14 +138,14 @@ bool FrmMudarEntiOUComp::preparar()
     return true;
 }
 
-int FrmMudarEntiOUComp::executar()
+int TFormMudarEntiOUComp::executar()
 {
     if (!preparar())
         return Rejected;
     return exec();
 }
 
-void FrmMudarEntiOUComp::definirEntidade()
+void TFormMudarEntiOUComp::definirEntidade()
 {
     try {
         const int i = unidades_->currentIndex();
@@ -160,7 +160,7 @@ void FrmMudarEntiOUComp::definirEntidade()
     }
 }
 
-void FrmMudarEntiOUComp::definirCompetencia()
+void TFormMudarEntiOUComp::definirCompetencia()
 {
     mes_->setText(CompletarMes(mes_->text()));
     try {
@@ -171,14 +171,14 @@ void FrmMudarEntiOUComp::definirCompetencia()
     }
 }
 
-void FrmMudarEntiOUComp::cancelar()
+void TFormMudarEntiOUComp::cancelar()
 {
     if (mudanca_)
         mudanca_->cancelar();
     reject();
 }
 
-void FrmMudarEntiOUComp::done(int r)
+void TFormMudarEntiOUComp::done(int r)
 {
     // Every way of closing (buttons, window button, Escape) ends here once:
     // without a new unit the one that was open is opened again.
