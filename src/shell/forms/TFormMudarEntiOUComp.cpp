@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -132,7 +133,8 @@ bool TFormMudarEntiOUComp::preparar()
     }
     for (const ItemUnidade& item : mudanca_->unidades())
         unidades_->addItem(item.linha, item.id);
-    adjustSize();
+    // The window widens to the longest line once the list has taken it in.
+    QTimer::singleShot(0, this, [this] { adjustSize(); });
     unidades_->setCurrentIndex(-1);
     unidades_->setFocus();
     return true;

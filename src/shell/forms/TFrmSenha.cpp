@@ -235,7 +235,8 @@ void TFrmSenha::confirmar()
     ajustarAdministrador(processo_.administrador());
     for (const ItemUnidade& item : processo_.unidades())
         unidades_->addItem(item.linha, item.id);
-    adjustSize();
+    // The window widens to the longest line once the list has taken it in.
+    QTimer::singleShot(0, this, [this] { adjustSize(); });
     unidades_->setCurrentIndex(-1);
     unidades_->setEnabled(true);
     abrir_->setEnabled(true);
