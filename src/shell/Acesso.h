@@ -1,6 +1,6 @@
 #pragma once
 // The access database DBACESSO.FDB: connecting it (beside the program or in
-// the server folder of Config\pathServidor.ini), bringing older layouts up to
+// the server folder of Config/pathServidor.ini), bringing older layouts up to
 // date, checking an operator's CPF and password and listing the work units
 // that an operator may open in a year.
 #include <QList>
@@ -49,7 +49,8 @@ public:
     explicit ModuloAcesso(db::Database& banco) : banco_(banco) {}
 
     // Connects ServidorBanco + ":" + program folder + "DBACESSO.FDB", then the
-    // folder of Config\pathServidor.ini. Throws db::DbError when neither opens.
+    // folder of Config/pathServidor.ini when one is configured (never the
+    // process's current folder). Throws db::DbError when neither opens.
     void conectar();
     void desconectar();
 

@@ -31,7 +31,7 @@ bool MudancaEntidade::iniciar()
         acesso_.conectar();
         unidades_ = acesso_.itensDoAno(c.AnoExercicio, c.CpfOperador, c.TerminalService);
     } catch (const db::DbError& e) {
-        ui().error(QStringLiteral("não conectou ") + e.message());
+        ui().error(kMsgNaoConectou.arg(e.message(), c.ServidorBanco.isEmpty() ? QStringLiteral("Acesso Local") : c.ServidorBanco));
         return false;
     }
     return true;

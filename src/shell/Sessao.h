@@ -22,7 +22,7 @@ inline const QString kCaptionAviso = QStringLiteral("Aviso");
 QString ArquivoBancoUnidade(const UnidadeTrabalho& u, const QString& ano);
 
 // Sets the unit's names and opens its year database for `ano` on
-// ServidorBanco, then on the server of Config\ipServidor_Secundario.ini when
+// ServidorBanco, then on the server of Config/ipServidor_Secundario.ini when
 // `comSecundario`. Sets the connection, folder and unit values of the
 // working context. Throws on failure (the year database stays closed).
 void AbrirBancoUnidade(const UnidadeTrabalho& u, const QString& ano, bool comSecundario);
@@ -71,7 +71,7 @@ inline const QString kRotuloGruposTrabalho = QStringLiteral("Grupos de Trabalho 
 using EscolhaGrupoTrabalho = std::function<int(const QStringList& linhas)>;
 void DefinirEscolhaGrupoTrabalho(EscolhaGrupoTrabalho escolha);
 
-// Main-window logo of the unit: Config\logo<ID>.png.
+// Main-window logo of the unit: Config/logo<ID>.png.
 QString ArquivoLogoPrincipal();
 
 } // namespace tavrin
