@@ -157,6 +157,8 @@ void FrmNovaInstalacao::criarInstalacao()
         campos_.at(erros.front().campo)->setFocus();
         return;
     }
+    // The refusals of the last try go away before the long work starts.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool criada = InstalarComMensagens(d, [this, espera = CallbackEspera(this)](bool mostrar) {
         // The messages after the work need the normal cursor.
