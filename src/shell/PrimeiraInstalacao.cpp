@@ -56,6 +56,13 @@ QString temporarioLimpo(const QString& arquivo)
     return t;
 }
 
+QString anoDoBanco(const QString& arquivo)
+{
+    db::Database banco;
+    banco.connect(arquivo);
+    return banco.value(QStringLiteral("select AA from TBNOTAS")).asString().trimmed();
+}
+
 void renomear(const QString& de, const QString& para)
 {
     if (!QFile::rename(de, para))
@@ -141,17 +148,22 @@ void CriarInstalacao(const DadosInstalacao& d, const std::function<void(bool)>& 
         if (!QFile::exists(bancoAno)) {
             const QString anoTemporario = temporarioLimpo(bancoAno);
             criados.arquivos << anoTemporario;
-            if (!QFile::copy(modelo, anoTemporario))
-                throw std::runtime_error("não foi possível copiar o banco modelo");
-            QFile(anoTemporario).setPermissions(QFile(anoTemporario).permissions() | QFileDevice::WriteOwner);
-            {
-                db::Database banco;
+            db::Database banco;
+            // The model carries the reference tables of the year it was made
+            // for: another exercise gets a database made for its own year.
+            if (anoDoBanco(modelo) == d.ano) {
+                if (!QFile::copy(modelo, anoTemporario))
+                    throw std::runtime_error("não foi possível copiar o banco modelo");
+                QFile(anoTemporario).setPermissions(QFile(anoTemporario).permissions() | QFileDevice::WriteOwner);
                 banco.connect(anoTemporario);
-                banco.atomically([&](db::Transaction& t) {
-                    AjustarControleAno(banco, ano, &t);
-                    banco.execute(QStringLiteral("update TBNOTAS set OPERADOR = :cpf"), {{"cpf", cpf}}, &t);
-                });
+            } else {
+                CriarBancoAno(banco, anoTemporario, ano);
             }
+            banco.atomically([&](db::Transaction& t) {
+                AjustarControleAno(banco, ano, &t);
+                banco.execute(QStringLiteral("update TBNOTAS set OPERADOR = :cpf"), {{"cpf", cpf}}, &t);
+            });
+            banco.disconnect();
             renomear(anoTemporario, bancoAno);
             criados.arquivos.removeOne(anoTemporario);
             criados.arquivos << bancoAno;

@@ -46,6 +46,25 @@ TEST_F(Instalacao, FirstInstallationCreatesAdministratorUnitAndYearDatabase)
     y.connect(anoDb);
     EXPECT_EQ(y.value("select AA from TBNOTAS").asString(), "2021");
     EXPECT_EQ(y.value("select CONTROLEVERSAO from TBNOTAS").asInt(), 74);
+    // The federal chart of 2021, not the handful of seed accounts.
+    EXPECT_GT(y.value("select count(*) from TBCONTABIL_PCASP where ANO_CRIACAO = '2021'").asInt(), 5000);
+}
+
+TEST(PrimeiraInstalacao, ModelOfAnotherYearGivesWayToADatabaseOfTheInstallationYear)
+{
+    test::TempProgramFolder pasta;
+    ctx().iniciar();
+    ctx().PastaPrograma = pasta.path();
+    {
+        db::Database modelo;
+        CriarBancoAno(modelo, pasta.file("Config/DBKVEL.FDB"), 2020, false);
+    }
+    DadosInstalacao d = DadosInstalacaoDeTeste(pasta.path());
+    CriarInstalacao(d);
+    db::Database y;
+    y.connect(pasta.path() + "Dados/01/2021/DBKVEL.FDB");
+    EXPECT_EQ(y.value("select AA from TBNOTAS").asString(), "2021");
+    EXPECT_GT(y.value("select count(*) from TBCONTABIL_PCASP where ANO_CRIACAO = '2021'").asInt(), 5000);
 }
 
 TEST_F(Instalacao, WrongPasswordIsRefusedAndTheRightOneOpensTheUnit)
