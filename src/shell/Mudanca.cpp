@@ -103,7 +103,7 @@ bool MudancaEntidade::fechar()
         return true;
     }
     try {
-        const auto u = acesso_.unidade(c.IdUnidadeTrabalho.toInt());
+        const auto u = acesso_.unidade(c.IdUnidade);
         if (!u)
             throw std::runtime_error("unit not found");
         c.ServidorBanco = lerConfigServidor(QStringLiteral("ipServidor.ini"));

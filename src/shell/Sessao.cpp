@@ -63,6 +63,7 @@ void AbrirBancoUnidade(const UnidadeTrabalho& u, const QString& ano, bool comSec
     c.AnoExercicio = ano;
     c.CaminhoBancoExercicio = conexao;
     c.PastaExercicio = u.caminho + ano + u'/';
+    c.IdUnidade = u.id;
     c.IdUnidadeTrabalho = IdDuasCasas(u.id);
     c.PastaExtratos = u.caminho + QStringLiteral("EXTRATOS");
     if (c.ServidorBanco.isEmpty())
