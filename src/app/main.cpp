@@ -1,15 +1,19 @@
 #include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "core/forms/QtInteraction.h"
+#include "core/forms/TraducaoQt.h"
 #include "shell/Acesso.h"
 #include "shell/Bancos.h"
 #include "shell/Inicio.h"
 #include "shell/InstanciaUnica.h"
 #include "shell/Login.h"
 #include "shell/PrimeiraInstalacao.h"
-#include "shell/forms/FrmEspera.h"
+#include "shell/Sessao.h"
+#include "shell/forms/TFrmEspera.h"
+#include "shell/forms/FrmNovaInstalacao.h"
 #include "shell/forms/TFrmPrincipal.h"
-#include "shell/forms/FrmSenha.h"
+#include "shell/forms/TFrmSenha.h"
+#include "shell/forms/TFrmSelecaoGrupoTrabalho.h"
 
 #include <QApplication>
 #include <QDate>
@@ -23,6 +27,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(kTituloAplicacao);
+    instalarTraducaoQt(app);
     QtInteraction interaction;
     setInteraction(&interaction);
     ctx().iniciar();
@@ -37,6 +42,9 @@ int main(int argc, char** argv)
     }
 
     TFrmPrincipal principal;
+    DefinirEscolhaGrupoTrabalho([&principal](const QStringList& linhas) {
+        return TFrmSelecaoGrupoTrabalho::escolher(linhas, &principal);
+    });
     // A later start asks for this window: the main one, or the login (or
     // any modal window) still in front of it.
     QObject::connect(&instancia, &InstanciaUnica::ativacaoSolicitada, &principal, [&principal] {
@@ -55,15 +63,20 @@ int main(int argc, char** argv)
     ctx().ServidorBanco.clear();
     ctx().LoginConfirmado = false;
 
-    if (InstalacaoAusente() && !ExecutarPrimeiraInstalacao())
-        return 0;
+    if (InstalacaoAusente()) {
+        if (!ui().question(kCaptionInstalacao, kMsgOferecerInstalacao))
+            return 0;
+        FrmNovaInstalacao instalacao;
+        if (instalacao.exec() != QDialog::Accepted)
+            return 0;
+    }
     if (!VerificarVersao([](const QString& pagina) { QDesktopServices::openUrl(QUrl(pagina)); }))
         return 0;
 
     {
         BancoAcesso().disconnect();
         ModuloAcesso acesso(BancoAcesso());
-        FrmSenha login(acesso);
+        TFrmSenha login(acesso);
         login.definirCpf(CpfDaLinhaDeComando(QCoreApplication::arguments()));
         if (login.exec() != QDialog::Accepted || !ctx().LoginConfirmado)
             return 0;

@@ -32,7 +32,7 @@ std::optional<QString> lerPrimeiraLinha(const QString& caminho) { return lerLinh
 
 QString lerConfigServidor(const QString& arquivo)
 {
-    return lerUltimaLinha(ctx().caminhoPrograma(QStringLiteral("Config\\") + arquivo)).value_or(QString()).trimmed();
+    return lerUltimaLinha(ctx().caminhoPrograma(QStringLiteral("Config/") + arquivo)).value_or(QString()).trimmed();
 }
 
 QString configuracao(const QString& chave, const QString& padrao)

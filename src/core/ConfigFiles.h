@@ -6,7 +6,7 @@
 namespace tavrin {
 
 // Reads a text file line by line to the end and answers the last line read
-// (the way every Config\*.ini one-liner is read); nullopt when the file does
+// (the way every Config/*.ini one-liner is read); nullopt when the file does
 // not exist.
 std::optional<QString> lerUltimaLinha(const QString& caminho);
 // The first line of a text file; nullopt when it does not exist.

@@ -33,7 +33,8 @@ struct ContextoTrabalho {
     QString VersaoFonte;
 
     // Work unit
-    QString IdUnidadeTrabalho;
+    int IdUnidade = 0;              // ACESSO.ID of the open unit
+    QString IdUnidadeTrabalho;      // the same, as the two digits of file names
     QString NomeUnidadeTrabalho;
     QString NomeEntidade;
     QString NomeMunicipio;

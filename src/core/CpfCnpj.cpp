@@ -23,6 +23,17 @@ bool repetido(const QString& t, int n)
     return t[0] >= u'0' && t[0] <= u'9';
 }
 
+// A document number is exactly `n` digits; anything else is simply not valid.
+bool soDigitos(const QString& t, int n)
+{
+    if (t.size() != n)
+        return false;
+    for (QChar c : t)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
 int digitoVerificador(int soma)
 {
     const int c = 11 - soma % 11;
@@ -33,7 +44,7 @@ int digitoVerificador(int soma)
 
 bool ValidarCPF(const QString& cpf)
 {
-    if (repetido(cpf, 11) || cpf == u"12345678909")
+    if (!soDigitos(cpf, 11) || repetido(cpf, 11) || cpf == u"12345678909")
         return false;
     int s = 0;
     for (int i = 0; i < 9; ++i)
@@ -49,7 +60,7 @@ bool ValidarCPF(const QString& cpf)
 
 bool ValidarCNPJ(const QString& cnpj)
 {
-    if (repetido(cnpj, 14))
+    if (!soDigitos(cnpj, 14) || repetido(cnpj, 14))
         return false;
     static const int p1[12] = {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
     static const int p2[13] = {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};

@@ -1,7 +1,8 @@
 #pragma once
 // Check-digit validation of CPF, CNPJ and PIS/PASEP numbers. Callers strip
-// masks and test the length first; a non-digit in a position that is read
-// throws std::invalid_argument.
+// masks first. A CPF or CNPJ of the wrong length or with a non-digit is
+// not valid; for PIS a non-digit in a position that is read throws
+// std::invalid_argument.
 #include <QString>
 
 namespace tavrin {

@@ -17,6 +17,14 @@ Interaction& ui()
 
 void setInteraction(Interaction* interaction) { g_interaction = interaction; }
 
+QString withLineBreaks(const QString& text)
+{
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(u'\r', u'\n');
+    return t;
+}
+
 QString Interaction::inputBox(const QString& caption, const QString& prompt, const QString& initial)
 {
     return input(caption, prompt, initial).value_or(initial);

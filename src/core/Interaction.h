@@ -52,6 +52,10 @@ public:
     bool confirmSN(const QString& caption, const QString& prompt, const QString& initial = QStringLiteral("N"));
 };
 
+// A text of the system with its line breaks as the dialogs show them: the
+// messages break lines with "\r" (CR), which a Qt label shows as a space.
+QString withLineBreaks(const QString& text);
+
 // The process-wide interaction. The program installs the Qt one at start;
 // tests install a scripted one.
 Interaction& ui();

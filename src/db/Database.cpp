@@ -416,6 +416,10 @@ QString Database::connectionText(const QString& server, const QString& path) {
 
 QString Database::defaultUser() { return configuracao(QStringLiteral("Banco/Usuario"), QStringLiteral("SYSDBA")); }
 QString Database::defaultPassword() { return configuracao(QStringLiteral("Banco/Senha"), QStringLiteral("plovdinra")); }
+int Database::connectTimeout() {
+    const int s = configuracao(QStringLiteral("Banco/TempoConexao"), QStringLiteral("15")).toInt();
+    return s > 0 ? s : 15;
+}
 
 namespace {
 IAttachment* attach(const QString& connection, const QString& user, const QString& password, bool create,
@@ -432,6 +436,9 @@ IAttachment* attach(const QString& connection, const QString& user, const QStrin
                           (password.isEmpty() ? Database::defaultPassword() : password).toUtf8().constData());
         dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
         dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
+        // A server that does not answer gives up after this long, not the
+        // several minutes of the network's own timeout.
+        dpb->insertInt(&st, isc_dpb_connect_timeout, Database::connectTimeout());
         if (create) {
             dpb->insertInt(&st, isc_dpb_page_size, pageSize);
             dpb->insertString(&st, isc_dpb_set_db_charset, "UTF8");

@@ -43,6 +43,9 @@ public:
     // (Banco/Senha, the installation's administrator password).
     static QString defaultUser();
     static QString defaultPassword();
+    // Seconds a connection waits for a server that does not answer
+    // (Banco/TempoConexao, 15).
+    static int connectTimeout();
 
     // Attaches; an empty user or password takes the configured ones. A
     // leading ':' (empty server joined the old way) is ignored. Throws DbError.

@@ -189,10 +189,14 @@ public:
     // Observers (grid models)
     int subscribe(std::function<void(Event)> listener);
     void unsubscribe(int id);
+    // Expires when the dataset is destroyed: an observer that may outlive it (a grid freed after the form's
+    // members) checks it before unsubscribing.
+    std::weak_ptr<const void> lifetime() const { return lifetime_; }
 
     struct Row;
 
 private:
+    std::shared_ptr<const void> lifetime_ = std::make_shared<int>(0);
     Field& addFieldKind(const QString& name, FieldType type, int size, FieldKind kind);
     void load(const std::vector<Column>& cols, const std::vector<std::vector<Value>>& rows);
     void rebuildView(const Row* keep);

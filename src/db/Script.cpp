@@ -101,15 +101,26 @@ int runScriptFile(Database& db, const QString& path) {
     return runScript(db, QString::fromUtf8(f.readAll()));
 }
 
-int runScriptLines(Database& db, const QString& text) {
-    QStringList stmts;
+int runScriptLines(Database& db, const QString& text, Transaction* t) {
+    int ran = 0;
     for (QString line : text.split(u'\n')) {
-        line = line.trimmed();
-        while (line.endsWith(u';')) line.chop(1);
-        line = line.trimmed();
-        if (!line.isEmpty()) stmts.append(line);
+        if (line.endsWith(u'\r')) line.chop(1);
+        if (line.trimmed().isEmpty()) continue;
+        // Only a terminator is cut: Firebird takes one statement without it.
+        qsizetype fim = line.size();
+        while (fim > 0 && line.at(fim - 1).isSpace()) --fim;
+        if (line.at(fim - 1) == u';') line.truncate(fim - 1);
+        try {
+            if (t)
+                db.execute(line, {}, t);
+            else
+                db.executeRaw(line);
+        } catch (const DbError& e) {
+            throw DbError(e.message() + QStringLiteral("\nComando: ") + line, e.sqlCode(), e.codes(), line);
+        }
+        ++ran;
     }
-    return runAll(db, stmts);
+    return ran;
 }
 
 } // namespace tavrin::db

@@ -11,7 +11,11 @@
 // runs and a DbError is thrown whose message names the failing statement.
 //
 // runScriptLines: the reference script files: plain text, one SQL statement
-// per line (an ending ';' is dropped, blank lines are skipped).
+// per line. Every line is sent as it is, except what Firebird cannot take
+// as a statement: the line break itself (LF or CR LF), a final ';' (with
+// the blanks after it) and lines holding nothing but blanks, which are
+// skipped. Without a transaction each line is committed as it runs (as the
+// upgrade steps load them); with one, the lines run in it.
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +29,7 @@ QStringList splitScript(const QString& script);
 // Runs every statement; answers how many ran.
 int runScript(Database& db, const QString& script);
 int runScriptFile(Database& db, const QString& path);
-int runScriptLines(Database& db, const QString& text);
+class Transaction;
+int runScriptLines(Database& db, const QString& text, Transaction* t = nullptr);
 
 } // namespace tavrin::db

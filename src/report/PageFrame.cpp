@@ -1,5 +1,6 @@
 #include "report/PageFrame.h"
 
+#include "core/Competencia.h"
 #include "core/Contexto.h"
 
 namespace tavrin::report {
@@ -26,7 +27,8 @@ QString horaCurta(const QTime& t) { return t.toString(QStringLiteral("hh:mm")); 
 
 QString linhaCompetencia(const QString& competencia)
 {
-    return QStringLiteral("COMPETÊNCIA: ") + competencia.left(2) + '/' + competencia.mid(2, 4);
+    const auto c = Competencia::deMMAAAA(competencia);
+    return QStringLiteral("COMPETÊNCIA: ") + (c ? c->mmBarraAaaa() : competencia);
 }
 
 QString linhaConta(const QString& codigo, const QString& descricao, const QString& conta)

@@ -20,8 +20,6 @@ QString LinhaUnidade(const UnidadeTrabalho& u, bool terminalService)
     return terminalService ? IdDuasCasas(u.id) + u'.' + base : base;
 }
 
-int IdDaLinha(const QString& linha) { return linha.left(2).toInt(); }
-
 namespace {
 
 UnidadeTrabalho lerUnidade(const db::Query& q)
@@ -61,8 +59,11 @@ void ModuloAcesso::conectar()
     try {
         banco_.connect(db::Database::connectionText(servidor, ctx().PastaPrograma + QStringLiteral("DBACESSO.FDB")));
     } catch (const db::DbError&) {
-        ctx().PastaServidorAcesso =
-            comBarraFinal(lerConfigServidor(QStringLiteral("pathServidor.ini")));
+        ctx().PastaServidorAcesso = comBarraFinal(lerConfigServidor(QStringLiteral("pathServidor.ini")));
+        // No server folder configured: the program folder was the only
+        // place; a bare "DBACESSO.FDB" would open one of the current folder.
+        if (ctx().PastaServidorAcesso.isEmpty())
+            throw;
         banco_.connect(db::Database::connectionText(servidor, ctx().PastaServidorAcesso + QStringLiteral("DBACESSO.FDB")));
     }
 }
@@ -234,12 +235,12 @@ std::optional<UnidadeTrabalho> ModuloAcesso::unidade(int id)
     return lerUnidade(q);
 }
 
-QStringList ModuloAcesso::linhasDoAno(const QString& ano, const QString& cpf, bool terminalService)
+QList<ItemUnidade> ModuloAcesso::itensDoAno(const QString& ano, const QString& cpf, bool terminalService)
 {
-    QStringList linhas;
+    QList<ItemUnidade> itens;
     for (const UnidadeTrabalho& u : unidadesDoAno(ano, cpf))
-        linhas << LinhaUnidade(u, terminalService);
-    return linhas;
+        itens << ItemUnidade{LinhaUnidade(u, terminalService), u.id};
+    return itens;
 }
 
 bool ModuloAcesso::anoHabilitado(const QString& ano, int idUnidade, const QString& cpf)

@@ -1,6 +1,6 @@
 #pragma once
 // The access database DBACESSO.FDB: connecting it (beside the program or in
-// the server folder of Config\pathServidor.ini), bringing older layouts up to
+// the server folder of Config/pathServidor.ini), bringing older layouts up to
 // date, checking an operator's CPF and password and listing the work units
 // that an operator may open in a year.
 #include <QList>
@@ -33,8 +33,14 @@ struct UnidadeTrabalho {
 
 // "CODIGO-PREFEITURA", or "ID.CODIGO-PREFEITURA" in terminal-service mode.
 QString LinhaUnidade(const UnidadeTrabalho& u, bool terminalService);
-// The unit ID at the start of a line (its first two characters).
-int IdDaLinha(const QString& linha);
+
+// A line of the unit list and the unit it stands for (ACESSO.ID): the list
+// keeps the ID beside the text, never reading it back from the text.
+struct ItemUnidade {
+    QString linha;
+    int id = 0;
+    friend bool operator==(const ItemUnidade&, const ItemUnidade&) = default;
+};
 // ACESSO.ID shown with two digits.
 QString IdDuasCasas(int id);
 
@@ -43,7 +49,8 @@ public:
     explicit ModuloAcesso(db::Database& banco) : banco_(banco) {}
 
     // Connects ServidorBanco + ":" + program folder + "DBACESSO.FDB", then the
-    // folder of Config\pathServidor.ini. Throws db::DbError when neither opens.
+    // folder of Config/pathServidor.ini when one is configured (never the
+    // process's current folder). Throws db::DbError when neither opens.
     void conectar();
     void desconectar();
 
@@ -67,8 +74,8 @@ public:
     std::optional<UnidadeTrabalho> unidade(int id);
     // True when the unit takes part in the year and the operator may open it.
     bool anoHabilitado(const QString& ano, int idUnidade, const QString& cpf);
-    // The lines of the unit list for the year and operator.
-    QStringList linhasDoAno(const QString& ano, const QString& cpf, bool terminalService);
+    // The unit list for the year and operator.
+    QList<ItemUnidade> itensDoAno(const QString& ano, const QString& cpf, bool terminalService);
 
     // Creates an empty access database at `caminho` with the current layout.
     static void criarBanco(db::Database& banco, const QString& caminho);

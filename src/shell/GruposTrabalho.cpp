@@ -19,9 +19,9 @@ std::optional<QList<int>> LerGruposTrabalho(const QString& lista)
     return grupos;
 }
 
-QStringList LinhasGruposTrabalho(const QList<OrgaoGrupo>& orgaos, const QString& nomeMunicipio)
+QList<LinhaGrupo> LinhasGruposTrabalho(const QList<OrgaoGrupo>& orgaos, const QString& nomeMunicipio)
 {
-    QStringList linhas;
+    QList<LinhaGrupo> linhas;
     bool primeiro = true, zeroListado = false;
     int anterior = 0;
     for (const OrgaoGrupo& o : orgaos) {
@@ -31,19 +31,13 @@ QStringList LinhasGruposTrabalho(const QList<OrgaoGrupo>& orgaos, const QString&
         anterior = o.grupoCont;
         if (o.grupoCont == 0) {
             if (!zeroListado)
-                linhas << QStringLiteral("0 - ") + nomeMunicipio;
+                linhas << LinhaGrupo{QStringLiteral("0 - ") + nomeMunicipio, 0};
             zeroListado = true;
         } else {
-            linhas << QString::number(o.grupoCont) + QStringLiteral(" - ") + o.descr;
+            linhas << LinhaGrupo{QString::number(o.grupoCont) + QStringLiteral(" - ") + o.descr, o.grupoCont};
         }
     }
     return linhas;
-}
-
-int GrupoDaLinha(const QString& linha)
-{
-    const qsizetype sep = linha.indexOf(u" - ");
-    return (sep >= 0 ? linha.left(sep) : linha.left(1)).trimmed().toInt();
 }
 
 } // namespace tavrin

@@ -27,10 +27,15 @@ struct OrgaoGrupo {
     QString undGestora;
 };
 
+// A line of the choice form and the group it stands for.
+struct LinhaGrupo {
+    QString texto;
+    int grupo = 0;
+    friend bool operator==(const LinhaGrupo&, const LinhaGrupo&) = default;
+};
+
 // The lines of the choice form: one per change of group in row order,
 // "G - DESCR", and group 0 once as "0 - " + municipality.
-QStringList LinhasGruposTrabalho(const QList<OrgaoGrupo>& orgaos, const QString& nomeMunicipio);
-// The group number at the start of a line ("12 - X" -> 12).
-int GrupoDaLinha(const QString& linha);
+QList<LinhaGrupo> LinhasGruposTrabalho(const QList<OrgaoGrupo>& orgaos, const QString& nomeMunicipio);
 
 } // namespace tavrin

@@ -12,8 +12,8 @@ namespace tavrin {
 
 bool LerTerminalService()
 {
-    const auto linha = lerPrimeiraLinha(ctx().caminhoPrograma(QStringLiteral("Config\\TS.ini")));
-    return linha && linha->trimmed().toUpper() == u"TRUE";
+    const auto linha = lerPrimeiraLinha(ctx().caminhoPrograma(QStringLiteral("Config/TS.ini")));
+    return linha && linha->toUpper() == u"TRUE";
 }
 
 bool CarregarSessao(db::Database& banco, const QDate& hoje, const std::function<void(bool)>& espera)

@@ -11,7 +11,7 @@ namespace tavrin {
 
 namespace db { class Database; }
 
-// Terminal-service mode: the first line of Config\TS.ini, upper-cased, is
+// Terminal-service mode: the first line of Config/TS.ini, upper-cased, is
 // "TRUE". A missing or empty file means normal mode.
 bool LerTerminalService();
 

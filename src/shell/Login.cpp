@@ -5,9 +5,11 @@
 #include "core/Download.h"
 #include "core/Interaction.h"
 #include "db/Database.h"
+#include "shell/Bancos.h"
 #include "shell/Sessao.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -15,16 +17,18 @@ namespace tavrin {
 
 QString PerguntarAnoExercicio()
 {
-    static const QRegularExpression quatroDigitos(QStringLiteral("^[0-9]{4}$"));
     const QString prompt = QStringLiteral("Informe o ANO que deseja abrir: \rExemplo: ") + QString::number(QDate::currentDate().year());
-    QString ano;
     for (;;) {
-        ano = ui().inputBox(QStringLiteral("COMPETÊNCIA "), prompt, kAnoMaximo);
+        const QString ano = ui().inputBox(kCaptionAno, prompt, kAnoMaximo);
+        if (ano.size() != 4)
+            continue;
+        // Text comparison, as the year has always been checked: "abcd" is
+        // above "2021".
         if (ano < kAnoMinimo)
             ui().warning(kMsgAnoAbaixo, kCaptionAcessoSistema);
         else if (ano > kAnoMaximo)
             ui().warning(kMsgAnoAcima, kCaptionAcessoSistema);
-        else if (quatroDigitos.match(ano).hasMatch())
+        else
             return ano;
     }
 }
@@ -39,7 +43,7 @@ bool VerificarVersao(const std::function<void(const QString&)>& abrirPagina)
     const QString url = configuracao(QStringLiteral("Versao/Arquivo"));
     if (url.isEmpty())
         return true;
-    const QString arquivo = ctx().caminhoPrograma(QStringLiteral("Config\\tavrin2021.txt"));
+    const QString arquivo = ctx().caminhoPrograma(QStringLiteral("Config/tavrin2021.txt"));
     bool continuar = true;
     try {
         if (BaixarArquivoUrl(url, arquivo, 15)) {
@@ -79,12 +83,17 @@ bool ProcessoLogin::confirmar(const QString& cpf, const QString& senha)
     senhaAceita_ = false;
     administrador_ = false;
     unidadeEscolhida_ = false;
-    linhas_.clear();
+    unidades_.clear();
+    escolhida_.reset();
     c.ServidorBanco = lerConfigServidor(QStringLiteral("ipServidor.ini"));
     try {
+        ocupado(true);
         acesso_.conectar();
+        ocupado(false);
     } catch (const db::DbError& e) {
-        ui().message(kCaptionSistema, QStringLiteral("não conectou ") + e.message(), MsgIcon::Error);
+        ocupado(false);
+        const QString servidor = c.ServidorBanco.isEmpty() ? QStringLiteral("Acesso Local") : c.ServidorBanco;
+        ui().message(kCaptionSistema, kMsgNaoConectou.arg(e.message(), servidor), MsgIcon::Error);
         encerrar_ = true;
         return false;
     }
@@ -140,18 +149,21 @@ bool ProcessoLogin::confirmar(const QString& cpf, const QString& senha)
 
 void ProcessoLogin::montarLista()
 {
-    linhas_ = acesso_.linhasDoAno(ctx().AnoExercicio, ctx().CpfOperador, ctx().TerminalService);
+    unidades_ = acesso_.itensDoAno(ctx().AnoExercicio, ctx().CpfOperador, ctx().TerminalService);
 }
 
-bool ProcessoLogin::escolherUnidade(const QString& linha)
+bool ProcessoLogin::escolherUnidade(std::optional<int> id)
 {
-    linhaEscolhida_ = linha;
+    escolhida_.reset();
     unidadeEscolhida_ = false;
-    if (linha.isEmpty()) {
+    if (!id) {
         ui().warning(QStringLiteral("Por favor, selecione uma UNIDADE DE TRABALHO !"));
         return false;
     }
-    if (!linhas_.contains(linha))
+    for (const ItemUnidade& item : unidades_)
+        if (item.id == *id)
+            escolhida_ = item;
+    if (!escolhida_)
         return false;
     rotulo_ = rotuloServidor();
     unidadeEscolhida_ = true;
@@ -161,39 +173,71 @@ bool ProcessoLogin::escolherUnidade(const QString& linha)
 bool ProcessoLogin::abrirUnidade()
 {
     ContextoTrabalho& c = ctx();
-    for (;;) {
-        if (linhaEscolhida_.isEmpty() || !unidadeEscolhida_) {
-            ui().warning(QStringLiteral("Selecione uma unidade de trabalho!"), kCaptionAcessoSistema);
-            unidadeEscolhida_ = false;
-            return false;
-        }
-        const auto u = acesso_.unidade(IdDaLinha(linhaEscolhida_));
-        if (!u) {
-            ui().warning(QStringLiteral("UNIDADE DE TRABALHO não Localizada !"));
-            unidadeEscolhida_ = false;
-            return false;
-        }
-        try {
-            // The list may come from another year than the one now asked:
-            // only a year in which the unit takes part for this operator opens.
-            if (!acesso_.anoHabilitado(c.AnoExercicio, u->id, c.CpfOperador))
-                throw db::DbError(QStringLiteral("year not enabled for the unit"));
-            AbrirBancoUnidade(*u, c.AnoExercicio, true);
-            rotulo_ = rotuloServidor();
-            unidadeEscolhida_ = true;
-            break;
-        } catch (const std::exception&) {
-            ui().warning(kMsgBancoNaoLocalizado, kCaptionAviso);
-            unidadeEscolhida_ = false;
-            c.LoginConfirmado = false;
-            c.AnoExercicio = PerguntarAnoExercicio();
-            linhaEscolhida_.clear();
-            rotulo_ = QStringLiteral("...");
-        }
+    if (!escolhida_ || !unidadeEscolhida_) {
+        ui().warning(kMsgSelecioneUnidade, kCaptionAcessoSistema);
+        unidadeEscolhida_ = false;
+        return false;
     }
+    const auto u = acesso_.unidade(escolhida_->id);
+    if (!u) {
+        ui().warning(kMsgUnidadeNaoLocalizada);
+        unidadeEscolhida_ = false;
+        return false;
+    }
+    // The list may come from another year than the one now asked: only a
+    // year in which the unit takes part for this operator opens.
+    if (!acesso_.anoHabilitado(c.AnoExercicio, u->id, c.CpfOperador)) {
+        naoAbriu(QString());
+        return false;
+    }
+    const QString arquivo = ArquivoBancoUnidade(*u, c.AnoExercicio);
+    bool conectou = false;
+    struct Ocupado {
+        const std::function<void(bool)>& f;
+        Ocupado(const std::function<void(bool)>& f) : f(f) { f(true); }
+        ~Ocupado() { f(false); }
+    };
+    try {
+        Ocupado espera(ocupado);
+        AbrirBancoUnidade(*u, c.AnoExercicio, true);
+        conectou = true;
+        // A damaged file may connect and fail at its first read: read the
+        // control row now, while the unit can still be chosen again.
+        BancoAno().value(QStringLiteral("select count(*) from TBNOTAS"));
+    } catch (const db::DbError& e) {
+        BancoAno().disconnect();
+        // A file that is there but does not open is damaged, not missing.
+        const bool danificado = conectou || (c.ServidorBanco.isEmpty() && QFile::exists(arquivo));
+        naoAbriu(danificado ? kMsgBancoNaoAbriu.arg(QDir::toNativeSeparators(arquivo), e.message()) : QString());
+        return false;
+    } catch (const std::exception&) {
+        naoAbriu(QString());
+        return false;
+    }
+    rotulo_ = rotuloServidor();
+    unidadeEscolhida_ = true;
     acesso_.desconectar();
-    c.DescricaoUnidadeSelecionada = linhaEscolhida_;
+    c.DescricaoUnidadeSelecionada = escolhida_->linha;
     return true;
+}
+
+void ProcessoLogin::naoAbriu(const QString& motivo)
+{
+    ContextoTrabalho& c = ctx();
+    unidadeEscolhida_ = false;
+    c.LoginConfirmado = false;
+    escolhida_.reset();
+    rotulo_ = QStringLiteral("...");
+    if (!motivo.isEmpty()) {
+        // Damaged: said with its file and reason; another unit may be chosen.
+        ui().error(motivo, kCaptionAviso);
+        return;
+    }
+    // Missing: another year is asked; the list stays the one built, and the
+    // open step, run again with nothing chosen, asks for a unit.
+    ui().warning(kMsgBancoNaoLocalizado, kCaptionAviso);
+    c.AnoExercicio = PerguntarAnoExercicio();
+    ui().warning(kMsgSelecioneUnidade, kCaptionAcessoSistema);
 }
 
 } // namespace tavrin

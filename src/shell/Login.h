@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace tavrin {
 
@@ -17,9 +18,21 @@ inline const QString kMsgAnoAbaixo = QStringLiteral("Esta versão só estar disp
 inline const QString kMsgAnoAcima = QStringLiteral("Esta versão só estar disponível até o exercício de 2021.");
 inline const QString kMsgOperadorInvalido = QStringLiteral("Operador e/ou SENHA inválidos !");
 inline const QString kCaptionLogin = QStringLiteral("Acesso e Seleção da Unidade de Trabalho");
+// The access database could not be reached: the error and the server tried.
+inline const QString kMsgNaoConectou = QStringLiteral("não conectou %1\rServidor: %2");
 
-// Asks the exercise year until it is four digits between 2018 and 2021; a
-// cancelled box answers "2021".
+inline const QString kCaptionAno = QStringLiteral("COMPETÊNCIA ");
+inline const QString kMsgSelecioneUnidade = QStringLiteral("Selecione uma unidade de trabalho!");
+inline const QString kMsgUnidadeNaoLocalizada = QStringLiteral("UNIDADE DE TRABALHO não Localizada !");
+// The year database of the chosen unit did not open: which file, and why.
+inline const QString kMsgBancoNaoAbriu = QStringLiteral("Não foi possível abrir o banco de dados do exercício:\r%1\r\rMotivo: %2");
+// The password field and every password the program stores: at most this long.
+inline constexpr int kTamanhoMaximoSenha = 11;
+
+// Asks the exercise year: an answer that is not four characters long is
+// asked again at once; then, until it lies between 2018 and 2021, the
+// range message is shown and the year asked again. A cancelled box answers
+// "2021".
 QString PerguntarAnoExercicio();
 
 // The first command-line argument when it has exactly eleven characters.
@@ -44,16 +57,22 @@ public:
     bool encerrar() const { return encerrar_; }
     bool senhaAceita() const { return senhaAceita_; }
     bool administrador() const { return administrador_; }
-    const QStringList& linhasUnidades() const { return linhas_; }
+    const QList<ItemUnidade>& unidades() const { return unidades_; }
 
-    // A line of the unit list chosen (empty: nothing chosen).
-    bool escolherUnidade(const QString& linha);
+    // A unit of the list chosen, by its ID (nullopt: nothing chosen).
+    bool escolherUnidade(std::optional<int> id);
     bool unidadeEscolhida() const { return unidadeEscolhida_; }
     // "Terminal Service", the server name or "Acesso Local"; "..." before a choice.
     const QString& rotuloCaminho() const { return rotulo_; }
 
     // Opens the chosen unit. True when it opened (the login may close).
+    // A year database that cannot be opened is named with the reason, and
+    // the unit is to be chosen again.
     bool abrirUnidade();
+
+    // Called with true before and false after the connections, which may
+    // wait for a slow server (the window shows a wait cursor).
+    std::function<void(bool)> ocupado = [](bool) {};
 
     // Shown by the login for an operator who entered by user name without a
     // CPF registered; the operators form is opened from here.
@@ -61,6 +80,9 @@ public:
 
 private:
     void montarLista();
+    // The unit did not open: `motivo` names a damaged file, empty for a
+    // missing one.
+    void naoAbriu(const QString& motivo);
     QString rotuloServidor() const;
 
     ModuloAcesso& acesso_;
@@ -68,9 +90,9 @@ private:
     bool senhaAceita_ = false;
     bool administrador_ = false;
     bool unidadeEscolhida_ = false;
-    QString linhaEscolhida_;
+    std::optional<ItemUnidade> escolhida_;
     QString rotulo_ = QStringLiteral("...");
-    QStringList linhas_;
+    QList<ItemUnidade> unidades_;
 };
 
 } // namespace tavrin

@@ -6,11 +6,13 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "shell/Bancos.h"
-#include "shell/Competencia.h"
+#include "shell/RegrasCompetencia.h"
 #include "shell/Login.h"
 #include "shell/Sessao.h"
 
 #include <QDate>
+#include <QDir>
+#include <algorithm>
 
 namespace tavrin {
 
@@ -27,45 +29,57 @@ bool MudancaEntidade::iniciar()
     c.ServidorBanco = lerConfigServidor(QStringLiteral("ipServidor.ini"));
     try {
         acesso_.conectar();
-        linhas_ = acesso_.linhasDoAno(c.AnoExercicio, c.CpfOperador, c.TerminalService);
+        unidades_ = acesso_.itensDoAno(c.AnoExercicio, c.CpfOperador, c.TerminalService);
     } catch (const db::DbError& e) {
-        ui().error(QStringLiteral("não conectou ") + e.message());
+        ui().error(kMsgNaoConectou.arg(e.message(), c.ServidorBanco.isEmpty() ? QStringLiteral("Acesso Local") : c.ServidorBanco));
         return false;
     }
     return true;
 }
 
-bool MudancaEntidade::definirEntidade(const QString& linha)
+bool MudancaEntidade::definirEntidade(std::optional<int> id)
 {
     ContextoTrabalho& c = ctx();
-    if (linha.isEmpty()) {
-        ui().warning(QStringLiteral("Selecione uma unidade de trabalho!"), kCaptionAcessoSistema);
+    if (!id) {
+        ui().warning(kMsgSelecioneUnidade, kCaptionAcessoSistema);
         return false;
     }
+    const auto item = std::find_if(unidades_.cbegin(), unidades_.cend(), [&](const ItemUnidade& i) { return i.id == *id; });
     std::optional<UnidadeTrabalho> u;
     try {
-        u = acesso_.unidade(IdDaLinha(linha));
+        if (item != unidades_.cend())
+            u = acesso_.unidade(*id);
     } catch (const db::DbError&) {
     }
-    if (!u || !linhas_.contains(linha)) {
-        ui().warning(QStringLiteral("UNIDADE DE TRABALHO não Localizada !"));
+    if (!u) {
+        ui().warning(kMsgUnidadeNaoLocalizada);
         return false;
     }
     try {
         AbrirBancoUnidade(*u, c.AnoExercicio, true);
+        // A damaged file may connect and fail at its first read.
+        try {
+            BancoAno().value(QStringLiteral("select count(*) from TBNOTAS"));
+        } catch (const db::DbError& e) {
+            BancoAno().disconnect();
+            ui().error(kMsgBancoNaoAbriu.arg(QDir::toNativeSeparators(ArquivoBancoUnidade(*u, c.AnoExercicio)), e.message()),
+                       kCaptionAviso);
+            trocada_ = false;
+            return false;
+        }
     } catch (const std::exception&) {
         ui().message(kCaptionAviso, kMsgBancoNaoLocalizado, MsgIcon::Error);
         trocada_ = false;
         return false;
     }
-    ui().info(QStringLiteral("Unidade de trabalho trocada com sucesso!"));
+    ui().info(kMsgUnidadeTrocada);
     LerControleAno(BancoAno());
     if (!AtualizarVersaoBanco(BancoAno(), espera)) {
         acesso_.desconectar();
         throw std::runtime_error("schema upgrade failed");
     }
     acesso_.desconectar();
-    c.DescricaoUnidadeSelecionada = linha;
+    c.DescricaoUnidadeSelecionada = item->linha;
     trocada_ = true;
     return true;
 }
@@ -89,7 +103,7 @@ bool MudancaEntidade::fechar()
         return true;
     }
     try {
-        const auto u = acesso_.unidade(c.IdUnidadeTrabalho.toInt());
+        const auto u = acesso_.unidade(c.IdUnidade);
         if (!u)
             throw std::runtime_error("unit not found");
         c.ServidorBanco = lerConfigServidor(QStringLiteral("ipServidor.ini"));
@@ -108,30 +122,33 @@ bool DefinirCompetencia(db::Database& banco, const QString& mmDigitado, const QS
 {
     ContextoTrabalho& c = ctx();
     const QString mm = CompletarMes(mmDigitado);
-    if (const auto erro = ValidarCompetencia(mm, aaaa, c.AnoExercicio)) {
-        ui().warning(*erro, kCaptionCompetencia);
+    const CompetenciaDigitada digitada = ValidarCompetencia(mm, aaaa, c.AnoExercicio.toInt());
+    if (!digitada.competencia) {
+        ui().warning(digitada.erro, kCaptionCompetencia);
         return false;
     }
-    const QString armazenada = mm + aaaa;
-    c.CompetenciaAtual = armazenada;
-    if (!ui().question(kCaptionSistema, QStringLiteral("Deseja manter a competência : ") + mm + u'/' + aaaa
+    const Competencia armazenada = *digitada.competencia;
+    c.CompetenciaAtual = armazenada.mmaaaa();
+    if (!ui().question(kCaptionSistema, QStringLiteral("Deseja manter a competência : ") + armazenada.mmBarraAaaa()
                                             + QStringLiteral(", para esta Unidade de Trabalho?"))) {
         for (;;) {
-            c.CompetenciaAtual = armazenada;
+            c.CompetenciaAtual = armazenada.mmaaaa();
             const QString r = ui().inputBox(QStringLiteral("COMPETÊNCIA"),
                                             QStringLiteral("Informe a COMPETÊNCIA para esta Unidade de Trabalho - Ex.: mmaaaa"),
-                                            armazenada);
+                                            armazenada.mmaaaa());
             if (r.size() != 6) {
-                ui().warning(QStringLiteral("Informe a Competência no formato MMAAAA!"));
+                ui().warning(kMsgCompetenciaMMAAAA, kCaptionCompetencia);
                 continue;
             }
-            if (CompetenciaDoAno(r, aaaa)) {
-                c.CompetenciaAtual = r;
+            // Another year (or no month) is asked again without a word.
+            if (const auto outra = CompetenciaDoAno(r, armazenada.ano())) {
+                c.CompetenciaAtual = outra->mmaaaa();
                 break;
             }
         }
     }
-    const PeriodosFiscais p = CalcularPeriodosFiscais(mm.toInt(), aaaa.toInt());
+    // The fiscal periods follow the stored month, not a month kept only for this run.
+    const PeriodosFiscais p = armazenada.periodosFiscais();
     banco.atomically([&](db::Transaction& t) {
         banco.execute(QStringLiteral("update TBNOTAS set MM = :mm, AA = :aa"), {{"mm", mm}, {"aa", aaaa}}, &t);
         banco.execute(QStringLiteral(
@@ -140,7 +157,7 @@ bool DefinirCompetencia(db::Database& banco, const QString& mmDigitado, const QS
             {{"ano", p.ANO_ATUA}, {"anterior", p.ANO_ANTERIOR}, {"mes", p.MES_INICIO}, {"bmi", p.BM_INICIO},
              {"bmf", p.BM_FIM}, {"smi", p.SM_INICIO}, {"smf", p.SM_FIM}, {"ani", p.AN_INICIO}, {"anf", p.AN_FIM}}, &t);
     });
-    ui().info(QStringLiteral("Competência alterada..."), kCaptionCompetencia);
+    ui().info(kMsgCompetenciaAlterada, kCaptionCompetencia);
     c.PastaCapturaSagres = PastaCapturaSagresPara(aaaa, false);
     return true;
 }

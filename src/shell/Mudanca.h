@@ -7,11 +7,13 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace tavrin {
 
 namespace db { class Database; }
 
+inline const QString kMsgUnidadeTrocada = QStringLiteral("Unidade de trabalho trocada com sucesso!");
 inline const QString kMsgErroIrrecuperavel =
     QStringLiteral("O Sistema encontro um erro e não consegui recuperar-se.\r\rO Sistema será encerrado.");
 
@@ -25,10 +27,12 @@ public:
     // enabled for the year and the operator. False when the access database
     // could not be reached.
     bool iniciar();
-    const QStringList& linhasUnidades() const { return linhas_; }
+    const QList<ItemUnidade>& unidades() const { return unidades_; }
 
-    // "Definir Entidade". True when the new unit is open (the window closes).
-    bool definirEntidade(const QString& linha);
+    // "Definir Entidade" with the unit chosen in the list, by its ID
+    // (nullopt: nothing chosen). True when the new unit is open (the window
+    // closes).
+    bool definirEntidade(std::optional<int> id);
     // "Cancelar": the year asked in mode 3 goes back.
     void cancelar();
     // Closing: when no unit was opened, the current one is opened again.
@@ -44,7 +48,7 @@ private:
     bool trocada_ = false;
     QString anoAntes_;
     QString linhaAntes_;
-    QStringList linhas_;
+    QList<ItemUnidade> unidades_;
 };
 
 // "Definir Competência" with the MM and AAAA typed in the window. True when

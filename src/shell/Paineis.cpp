@@ -1,11 +1,14 @@
 #include "shell/Paineis.h"
 
+#include "core/Competencia.h"
+
 namespace tavrin {
 
 QStringList PaineisStatus(const ContextoTrabalho& c)
 {
+    const auto competencia = Competencia::deMMAAAA(c.CompetenciaAtual);
     return {
-        QStringLiteral("COMPETÊNCIA: ") + c.CompetenciaAtual.left(2) + u'/' + c.CompetenciaAtual.mid(2, 4),
+        QStringLiteral("COMPETÊNCIA: ") + (competencia ? competencia->mmBarraAaaa() : c.CompetenciaAtual),
         c.NomeOperador,
         QStringLiteral("ANO: ") + c.AnoExercicio,
         QStringLiteral("Versão: ") + c.VersaoSistema,

@@ -6,8 +6,9 @@
 #include "core/Funcoes.h"
 #include "core/Interaction.h"
 #include "db/Database.h"
+#include "db/DbError.h"
 #include "shell/Acesso.h"
-#include "shell/BancoAno.h"
+#include "shell/CriacaoBancoAno.h"
 #include "shell/Estados.h"
 #include "shell/Login.h"
 #include "shell/Senha.h"
@@ -15,59 +16,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <optional>
+#include <QRegularExpression>
 
 namespace tavrin {
 
 namespace {
 
-const QString& caption() { return kCaptionInstalacao; }
-
-// Asks a text until it is not empty and fits `largura`; nullopt on cancel.
-std::optional<QString> perguntarTexto(const QString& prompt, int largura, const QString& inicial = {})
-{
-    for (;;) {
-        const auto r = ui().input(caption(), prompt, inicial);
-        if (!r)
-            return std::nullopt;
-        const QString t = r->trimmed();
-        if (!t.isEmpty() && t.size() <= largura)
-            return t;
-        ui().warning(QStringLiteral("Informe um texto de 1 a %1 caracteres.").arg(largura), caption());
-    }
-}
-
-std::optional<QString> perguntarCpf()
-{
-    for (;;) {
-        const auto r = ui().input(caption(), QStringLiteral("CPF do administrador (somente números):"), QString());
-        if (!r)
-            return std::nullopt;
-        const QString cpf = SomenteDigitos(*r);
-        if (cpf.size() == 11 && ValidarCPF(cpf))
-            return cpf;
-        ui().warning(QStringLiteral("CPF inválido!"), caption());
-    }
-}
-
-std::optional<QString> perguntarSenha()
-{
-    for (;;) {
-        const auto a = ui().password(caption(), QStringLiteral("Senha do administrador:"));
-        if (!a)
-            return std::nullopt;
-        if (a->isEmpty()) {
-            ui().warning(QStringLiteral("Informe uma senha."), caption());
-            continue;
-        }
-        const auto b = ui().password(caption(), QStringLiteral("Confirme a senha:"));
-        if (!b)
-            return std::nullopt;
-        if (*a == *b)
-            return a;
-        ui().warning(QStringLiteral("As senhas não conferem."), caption());
-    }
-}
+const QString kSufixoTemporario = QStringLiteral(".criando");
 
 // Files and folders made so far, removed when a later step fails.
 struct Criados {
@@ -88,12 +43,62 @@ struct Criados {
             atual = QFileInfo(atual).path();
         }
         if (!QDir().mkpath(p))
-            throw std::runtime_error("cannot create " + p.toStdString());
+            throw std::runtime_error("não foi possível criar a pasta " + p.toStdString());
         pastas << novas;
     }
 };
 
+// A temporary file of a stopped run is worthless: start it again.
+QString temporarioLimpo(const QString& arquivo)
+{
+    const QString t = arquivo + kSufixoTemporario;
+    QFile::remove(t);
+    return t;
+}
+
+QString anoDoBanco(const QString& arquivo)
+{
+    db::Database banco;
+    banco.connect(arquivo);
+    return banco.value(QStringLiteral("select AA from TBNOTAS")).asString().trimmed();
+}
+
+void renomear(const QString& de, const QString& para)
+{
+    if (!QFile::rename(de, para))
+        throw std::runtime_error("não foi possível pôr no lugar " + para.toStdString());
+}
+
 } // namespace
+
+QList<ErroInstalacao> ConferirInstalacao(const DadosInstalacao& d)
+{
+    QList<ErroInstalacao> erros;
+    const auto texto = [&](const QString& t, int largura, CampoInstalacao campo, const QString& msg) {
+        if (t.trimmed().isEmpty() || t.trimmed().size() > largura)
+            erros << ErroInstalacao{campo, msg};
+    };
+    texto(d.nomeAdministrador, kTamanhoNomeOperador, CampoInstalacao::Nome, kMsgNomeAdministrador);
+    const QString cpf = SomenteDigitos(d.cpf);
+    if (cpf.size() != 11 || !ValidarCPF(cpf))
+        erros << ErroInstalacao{CampoInstalacao::Cpf, kMsgInstalacaoCpfInvalido};
+    // The login field takes at most kTamanhoMaximoSenha characters: a longer
+    // password could never be typed there.
+    if (d.senha.isEmpty() || d.senha.size() > kTamanhoMaximoSenha)
+        erros << ErroInstalacao{CampoInstalacao::Senha, kMsgSenhaTamanho};
+    else if (d.confirmacao != d.senha)
+        erros << ErroInstalacao{CampoInstalacao::Confirmacao, kMsgSenhasDiferentes};
+    texto(d.prefeitura, kTamanhoPrefeitura, CampoInstalacao::Prefeitura, kMsgPrefeitura);
+    texto(d.municipio, kTamanhoMunicipio, CampoInstalacao::Municipio, kMsgMunicipio);
+    if (!EstadosBrasileiros().contains(d.estado))
+        erros << ErroInstalacao{CampoInstalacao::Estado, kMsgEstado};
+    if (d.pastaDados.trimmed().isEmpty() || QDir::isRelativePath(d.pastaDados.trimmed()))
+        erros << ErroInstalacao{CampoInstalacao::PastaDados, kMsgPastaDados};
+    static const QRegularExpression quatroDigitos(QStringLiteral("^[0-9]{4}$"));
+    if (!quatroDigitos.match(d.ano).hasMatch() || d.ano < kAnoMinimo || d.ano > kAnoMaximo)
+        erros << ErroInstalacao{CampoInstalacao::Ano, kMsgAnoInstalacao};
+    return erros;
+}
 
 bool InstalacaoAusente()
 {
@@ -104,70 +109,115 @@ bool InstalacaoAusente()
         && lerConfigServidor(QStringLiteral("pathServidor.ini")).isEmpty();
 }
 
-bool ExecutarPrimeiraInstalacao()
+void CriarInstalacao(const DadosInstalacao& d, const std::function<void(bool)>& espera,
+                     const std::function<void(PassoInstalacao)>& aposPasso)
 {
-    ContextoTrabalho& c = ctx();
-    if (!ui().question(caption(), QStringLiteral("Não há uma instalação do TAVRIN nesta pasta. Deseja criar uma nova instalação?")))
-        return false;
-    const auto nome = perguntarTexto(QStringLiteral("Nome do administrador:"), 15);
-    if (!nome) return false;
-    const auto cpf = perguntarCpf();
-    if (!cpf) return false;
-    const auto senha = perguntarSenha();
-    if (!senha) return false;
-    const auto prefeitura = perguntarTexto(QStringLiteral("Nome da unidade de trabalho (ex.: PREFEITURA MUNICIPAL DE ...):"), 60);
-    if (!prefeitura) return false;
-    const auto municipio = perguntarTexto(QStringLiteral("Município:"), 30);
-    if (!municipio) return false;
-    const auto estado = ui().pick(caption(), QStringLiteral("Estado:"), EstadosBrasileiros(), static_cast<int>(EstadosBrasileiros().indexOf(u"PARAÍBA")));
-    if (!estado) return false;
-    const auto pasta = ui().chooseFolder(QStringLiteral("Pasta de dados da unidade"), c.PastaPrograma);
-    if (!pasta) return false;
-    const QString ano = PerguntarAnoExercicio();
-
-    const QString caminho = comBarraFinal(*pasta) + QStringLiteral("01/");
+    if (!ConferirInstalacao(d).isEmpty())
+        throw std::invalid_argument("dados da instalação incompletos");
+    const auto passo = [&](PassoInstalacao p) {
+        if (aposPasso)
+            aposPasso(p);
+    };
+    const auto mostrarEspera = [&](bool mostrar) {
+        if (espera)
+            espera(mostrar);
+    };
+    const ContextoTrabalho& c = ctx();
+    const QString cpf = SomenteDigitos(d.cpf);
+    const QString nome = d.nomeAdministrador.trimmed();
+    const int ano = d.ano.toInt();
+    const QString caminho = comBarraFinal(d.pastaDados.trimmed()) + QStringLiteral("01/");
     const QString acesso = c.PastaPrograma + QStringLiteral("DBACESSO.FDB");
-    const QString bancoAno = caminho + ano + QStringLiteral("/DBKVEL.FDB");
+    const QString bancoAno = caminho + d.ano + QStringLiteral("/DBKVEL.FDB");
+
+    mostrarEspera(true);
     Criados criados;
     try {
-        const QString modelo = GarantirBancoModelo(ano.toInt());
-        if (QFile::exists(bancoAno))
-            throw std::runtime_error("year database already exists");
+        const QString modelo = GarantirBancoModelo(ano);
+        passo(PassoInstalacao::Modelo);
 
-        db::Database ba;
-        criados.arquivos << acesso;
-        ModuloAcesso::criarBanco(ba, acesso);
-        const QString usuario = SomenteDigitos(*nome).isEmpty() ? nome->left(4).toUpper() : QStringLiteral("ADM");
-
-        criados.criarPasta(caminho + ano);
-        criados.arquivos << bancoAno;
-        if (!QFile::copy(modelo, bancoAno))
-            throw std::runtime_error("cannot copy the model database");
+        const QString acessoTemporario = temporarioLimpo(acesso);
+        criados.arquivos << acessoTemporario;
         {
-            db::Database banco;
-            banco.connect(bancoAno);
-            AjustarControleAno(banco, ano.toInt());
-            banco.execute(QStringLiteral("update TBNOTAS set OPERADOR = :cpf"), {{"cpf", *cpf}});
+            db::Database ba;
+            ModuloAcesso::criarBanco(ba, acessoTemporario);
         }
+        passo(PassoInstalacao::BancoAcesso);
 
-        ba.atomically([&](db::Transaction& t) {
-            ba.execute(QStringLiteral("insert into OPERACAO (USUARIO, ACESSO, CPF, NOME, PERMISSAO, SENHA, SENHA_HASH) "
-                                      "values (:usuario, 1, :cpf, :nome, 1, '', :hash)"),
-                       {{"usuario", usuario}, {"cpf", *cpf}, {"nome", nome->toUpper()}, {"hash", GerarHashSenha(*senha)}}, &t);
-            ba.execute(QStringLiteral("insert into ACESSO (ID, CODIGO, PREFEITURA, CAMINHO, MUNICIPIO, ESTADO) "
-                                      "values (1, '01', :prefeitura, :caminho, :municipio, :estado)"),
-                       {{"prefeitura", prefeitura->toUpper()}, {"caminho", caminho}, {"municipio", municipio->toUpper()},
-                        {"estado", EstadosBrasileiros().at(*estado)}}, &t);
-            ba.execute(QStringLiteral("insert into ACESSOANO (ANO, ID_ENTIDADE) values (:ano, 1)"), {{"ano", ano}}, &t);
-            ba.execute(QStringLiteral("insert into ACESSO_OPERADOR (ENTIDADE, CPF_OPERADOR) values (1, :cpf)"), {{"cpf", *cpf}}, &t);
-        });
-        ba.disconnect();
-    } catch (const std::exception& e) {
+        criados.criarPasta(caminho + d.ano);
+        if (!QFile::exists(bancoAno)) {
+            const QString anoTemporario = temporarioLimpo(bancoAno);
+            criados.arquivos << anoTemporario;
+            db::Database banco;
+            // The model carries the reference tables of the year it was made
+            // for: another exercise gets a database made for its own year.
+            if (anoDoBanco(modelo) == d.ano) {
+                if (!QFile::copy(modelo, anoTemporario))
+                    throw std::runtime_error("não foi possível copiar o banco modelo");
+                QFile(anoTemporario).setPermissions(QFile(anoTemporario).permissions() | QFileDevice::WriteOwner);
+                banco.connect(anoTemporario);
+            } else {
+                CriarBancoAno(banco, anoTemporario, ano);
+            }
+            banco.atomically([&](db::Transaction& t) {
+                AjustarControleAno(banco, ano, &t);
+                banco.execute(QStringLiteral("update TBNOTAS set OPERADOR = :cpf"), {{"cpf", cpf}}, &t);
+            });
+            banco.disconnect();
+            renomear(anoTemporario, bancoAno);
+            criados.arquivos.removeOne(anoTemporario);
+            criados.arquivos << bancoAno;
+        } else {
+            // Kept, never overwritten; but it must be a year database.
+            try {
+                db::Database existente;
+                existente.connect(bancoAno);
+                existente.value(QStringLiteral("select AA from TBNOTAS"));
+            } catch (const db::DbError& e) {
+                throw std::runtime_error(("o banco de dados " + QDir::toNativeSeparators(bancoAno)
+                                          + " já existe e não pôde ser aberto (" + e.message() + ")").toStdString());
+            }
+        }
+        passo(PassoInstalacao::BancoAno);
+
+        {
+            db::Database ba;
+            ba.connect(acessoTemporario);
+            const QString usuario = SomenteDigitos(nome).isEmpty() ? nome.left(4).toUpper() : QStringLiteral("ADM");
+            ba.atomically([&](db::Transaction& t) {
+                ba.execute(QStringLiteral("insert into OPERACAO (USUARIO, ACESSO, CPF, NOME, PERMISSAO, SENHA, SENHA_HASH) "
+                                          "values (:usuario, 1, :cpf, :nome, 1, '', :hash)"),
+                           {{"usuario", usuario}, {"cpf", cpf}, {"nome", nome.toUpper()}, {"hash", GerarHashSenha(d.senha)}}, &t);
+                ba.execute(QStringLiteral("insert into ACESSO (ID, CODIGO, PREFEITURA, CAMINHO, MUNICIPIO, ESTADO) "
+                                          "values (1, '01', :prefeitura, :caminho, :municipio, :estado)"),
+                           {{"prefeitura", d.prefeitura.trimmed().toUpper()}, {"caminho", caminho},
+                            {"municipio", d.municipio.trimmed().toUpper()}, {"estado", d.estado}}, &t);
+                ba.execute(QStringLiteral("insert into ACESSOANO (ANO, ID_ENTIDADE) values (:ano, 1)"), {{"ano", d.ano}}, &t);
+                ba.execute(QStringLiteral("insert into ACESSO_OPERADOR (ENTIDADE, CPF_OPERADOR) values (1, :cpf)"), {{"cpf", cpf}}, &t);
+            });
+        }
+        passo(PassoInstalacao::Operador);
+
+        // The one moment the installation comes into being.
+        renomear(acessoTemporario, acesso);
+        passo(PassoInstalacao::Concluida);
+    } catch (const std::exception&) {
         criados.desfazer();
-        ui().error(QStringLiteral("Não foi possível criar a instalação: ") + QString::fromLocal8Bit(e.what()), caption());
+        mostrarEspera(false);
+        throw;
+    }
+    mostrarEspera(false);
+}
+
+bool InstalarComMensagens(const DadosInstalacao& d, const std::function<void(bool)>& espera)
+{
+    try {
+        CriarInstalacao(d, espera);
+    } catch (const std::exception& e) {
+        ui().error(kMsgInstalacaoFalhou + QString::fromUtf8(e.what()), kCaptionInstalacao);
         return false;
     }
-    ui().info(QStringLiteral("Instalação criada. Entre no sistema com o CPF e a senha do administrador."), caption());
+    ui().info(kMsgInstalacaoCriada, kCaptionInstalacao);
     return true;
 }
 

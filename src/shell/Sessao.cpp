@@ -7,12 +7,13 @@
 #include "db/Query.h"
 #include "shell/Bancos.h"
 #include "shell/CadeiaVersao.h"
-#include "shell/Competencia.h"
+#include "shell/RegrasCompetencia.h"
 #include "shell/Estados.h"
 #include "shell/GruposTrabalho.h"
 #include "shell/versoes/ExecucaoPassos.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QRegularExpression>
 
 namespace tavrin {
@@ -27,6 +28,11 @@ bool anoValido(const QString& ano)
 
 } // namespace
 
+QString ArquivoBancoUnidade(const UnidadeTrabalho& u, const QString& ano)
+{
+    return u.caminho + ano + QStringLiteral("/DBKVEL.FDB");
+}
+
 void AbrirBancoUnidade(const UnidadeTrabalho& u, const QString& ano, bool comSecundario)
 {
     if (!anoValido(ano))
@@ -37,7 +43,7 @@ void AbrirBancoUnidade(const UnidadeTrabalho& u, const QString& ano, bool comSec
     c.NomeMunicipio = u.municipio;
     c.TituloEstado = TituloEstadoPara(u.estado, c.TituloEstado);
 
-    const QString arquivo = u.caminho + ano + QStringLiteral("/DBKVEL.FDB");
+    const QString arquivo = ArquivoBancoUnidade(u, ano);
     db::Database& banco = BancoAno();
     banco.disconnect();
     QString conexao = db::Database::connectionText(c.ServidorBanco, arquivo);
@@ -46,7 +52,7 @@ void AbrirBancoUnidade(const UnidadeTrabalho& u, const QString& ano, bool comSec
     } catch (const db::DbError&) {
         if (!comSecundario)
             throw;
-        const auto secundario = lerUltimaLinha(c.caminhoPrograma(QStringLiteral("Config\\ipServidor_Secundario.ini")));
+        const auto secundario = lerUltimaLinha(c.caminhoPrograma(QStringLiteral("Config/ipServidor_Secundario.ini")));
         if (!secundario)
             throw;
         c.ServidorBanco = secundario->trimmed();
@@ -58,6 +64,7 @@ void AbrirBancoUnidade(const UnidadeTrabalho& u, const QString& ano, bool comSec
     c.AnoExercicio = ano;
     c.CaminhoBancoExercicio = conexao;
     c.PastaExercicio = u.caminho + ano + u'/';
+    c.IdUnidade = u.id;
     c.IdUnidadeTrabalho = IdDuasCasas(u.id);
     c.PastaExtratos = u.caminho + QStringLiteral("EXTRATOS");
     if (c.ServidorBanco.isEmpty())
@@ -79,12 +86,20 @@ bool CarimbarDataDoDia(db::Database& banco, const QDate& hoje)
 void LerControleAno(db::Database& banco)
 {
     db::Query q(banco);
-    q.setSql(QStringLiteral("select MM, AA, ULTIMA_ATUALIZACAO, DATACAD from TBNOTAS"));
+    q.setSql(QStringLiteral("select MM, AA from TBNOTAS"));
     q.open();
     ContextoTrabalho& c = ctx();
     const QString aa = q.field("AA").asString().trimmed();
     c.CompetenciaAtual = q.field("MM").asString().trimmed() + aa;
     c.PastaCapturaSagres = PastaCapturaSagresPara(aa, c.TerminalService);
+}
+
+void LerControleInicio(db::Database& banco)
+{
+    db::Query q(banco);
+    q.setSql(QStringLiteral("select ULTIMA_ATUALIZACAO, DATACAD from TBNOTAS"));
+    q.open();
+    ContextoTrabalho& c = ctx();
     c.UltimaAtualizacao = q.field("ULTIMA_ATUALIZACAO").asInt();
     c.DataSessao = q.field("DATACAD").asDate().toString(QStringLiteral("dd/MM/yyyy"));
 }
@@ -111,10 +126,21 @@ bool PrepararBancoAno(db::Database& banco, const QDate& hoje, const std::functio
 {
     CarimbarDataDoDia(banco, hoje);
     LerControleAno(banco);
+    LerControleInicio(banco);
     return AtualizarVersaoBanco(banco, espera);
 }
 
 namespace {
+
+EscolhaGrupoTrabalho& escolhaGrupo()
+{
+    // Without the form (tests, a headless run): the pick dialog, whose
+    // cancel applies the first line, the one it showed.
+    static EscolhaGrupoTrabalho escolha = [](const QStringList& linhas) {
+        return ui().pick(kCaptionSelecaoGrupo, kRotuloGruposTrabalho, linhas, 0).value_or(0);
+    };
+    return escolha;
+}
 
 QList<OrgaoGrupo> lerOrgaos(db::Database& banco, const QString& sql, const db::Params& p)
 {
@@ -182,10 +208,12 @@ bool CarregarGrupoTrabalho(db::Database& banco)
 
     OrgaoGrupo atual;
     if (orgaos.size() >= 2) {
-        const QStringList linhas = LinhasGruposTrabalho(orgaos, c.NomeMunicipio);
-        // Every way of closing the choice applies the line shown.
-        const int escolha = ui().pick(kCaptionSelecaoGrupo, QStringLiteral("Grupos de Trabalho "), linhas, 0).value_or(0);
-        const int grupo = GrupoDaLinha(linhas.value(escolha, linhas.value(0)));
+        const QList<LinhaGrupo> linhas = LinhasGruposTrabalho(orgaos, c.NomeMunicipio);
+        QStringList textos;
+        for (const LinhaGrupo& l : linhas)
+            textos << l.texto;
+        const int escolha = std::clamp(escolhaGrupo()(textos), 0, static_cast<int>(linhas.size()) - 1);
+        const int grupo = linhas.at(escolha).grupo;
         for (const OrgaoGrupo& o : orgaos)
             if (o.grupoCont == grupo) { atual = o; break; }
         aplicarGrupo(atual, grupo != 0);
@@ -207,6 +235,20 @@ bool CarregarGrupoTrabalho(db::Database& banco)
         "DATA_ENVIO_TCE, CAMINHO_GERACAO, IMG_GESTOR, IMG_CONTADOR from TBEMPRESA where UND_GESTORA = :ug"));
     e.bind("ug", atual.undGestora);
     e.open();
+    // Without a managing-unit row nothing of the previous unit may stay
+    // behind: its officials would sign this body's reports.
+    c.NomeContador.clear();
+    c.CrcContador.clear();
+    c.NomeGestor.clear();
+    c.NomeTesoureiro.clear();
+    c.CnpjEntidade.clear();
+    c.UnidadeGestora.clear();
+    c.BloquearSaldo.clear();
+    c.DataProcessamento.clear();
+    c.DataEnvioTCE.clear();
+    c.CaminhoGeracao.clear();
+    c.ArquivoAssinaturaGestor.clear();
+    c.ArquivoAssinaturaContador.clear();
     if (!e.eof()) {
         c.NomeContador = e.field("CONTADOR").asString().trimmed();
         c.CrcContador = e.field("CRC").asString().remove(u' ');
@@ -218,18 +260,24 @@ bool CarregarGrupoTrabalho(db::Database& banco)
         c.DataProcessamento = e.field("DATA_PROCESSAMENTO").asDate().toString(QStringLiteral("dd/MM/yyyy"));
         c.DataEnvioTCE = e.field("DATA_ENVIO_TCE").asDate().toString(QStringLiteral("dd/MM/yyyy"));
         c.CaminhoGeracao = e.field("CAMINHO_GERACAO").asString().trimmed();
-        c.ArquivoAssinaturaGestor = c.caminhoPrograma(QStringLiteral("Config\\") + e.field("IMG_GESTOR").asString().trimmed() + QStringLiteral(".bmp"));
-        c.ArquivoAssinaturaContador = c.caminhoPrograma(QStringLiteral("Config\\") + e.field("IMG_CONTADOR").asString().trimmed() + QStringLiteral(".bmp"));
+        c.ArquivoAssinaturaGestor = c.caminhoPrograma(QStringLiteral("Config/") + e.field("IMG_GESTOR").asString().trimmed() + QStringLiteral(".bmp"));
+        c.ArquivoAssinaturaContador = c.caminhoPrograma(QStringLiteral("Config/") + e.field("IMG_CONTADOR").asString().trimmed() + QStringLiteral(".bmp"));
     }
-    c.ArquivoLogo = c.caminhoPrograma(QStringLiteral("Config\\prefeitura") + c.IdUnidadeTrabalho + QStringLiteral(".bmp"));
+    c.ArquivoLogo = c.caminhoPrograma(QStringLiteral("Config/prefeitura") + c.IdUnidadeTrabalho + QStringLiteral(".bmp"));
     if (atual.ordenador == u"S")
         c.NomeGestor = atual.responsavel;
     return true;
 }
 
+void DefinirEscolhaGrupoTrabalho(EscolhaGrupoTrabalho escolha)
+{
+    if (escolha)
+        escolhaGrupo() = std::move(escolha);
+}
+
 QString ArquivoLogoPrincipal()
 {
-    return ctx().caminhoPrograma(QStringLiteral("Config\\logo") + ctx().IdUnidadeTrabalho + QStringLiteral(".png"));
+    return ctx().caminhoPrograma(QStringLiteral("Config/logo") + ctx().IdUnidadeTrabalho + QStringLiteral(".png"));
 }
 
 } // namespace tavrin

@@ -18,8 +18,11 @@ inline const QString kMsgBancoNaoLocalizado = QStringLiteral("Banco de dados nã
 inline const QString kCaptionAcessoSistema = QStringLiteral("Acesso ao Sistema");
 inline const QString kCaptionAviso = QStringLiteral("Aviso");
 
+// The year database file of a unit: its folder + year + "/DBKVEL.FDB".
+QString ArquivoBancoUnidade(const UnidadeTrabalho& u, const QString& ano);
+
 // Sets the unit's names and opens its year database for `ano` on
-// ServidorBanco, then on the server of Config\ipServidor_Secundario.ini when
+// ServidorBanco, then on the server of Config/ipServidor_Secundario.ini when
 // `comSecundario`. Sets the connection, folder and unit values of the
 // working context. Throws on failure (the year database stays closed).
 void AbrirBancoUnidade(const UnidadeTrabalho& u, const QString& ano, bool comSecundario);
@@ -29,14 +32,21 @@ void AbrirBancoUnidade(const UnidadeTrabalho& u, const QString& ano, bool comSec
 // same day change nothing. Answers whether it stamped.
 bool CarimbarDataDoDia(db::Database& banco, const QDate& hoje);
 
-// Reads the control row into the working context: CompetenciaAtual,
-// PastaCapturaSagres, UltimaAtualizacao and DataSessao.
+// Reads the control row's competência into the working context:
+// CompetenciaAtual and PastaCapturaSagres (start-up and every change).
 void LerControleAno(db::Database& banco);
+// The values set once per run, at start-up after the date stamp:
+// UltimaAtualizacao and DataSessao.
+void LerControleInicio(db::Database& banco);
 
 // The steps of the schema-version chain, by the version they write. A
 // version without a step cannot be reached by this build.
 using PassoVersao = std::function<bool(db::Database&)>;
 std::map<int, PassoVersao>& PassosVersao();
+
+inline const QString kMsgVersaoSemPasso = QStringLiteral(
+    "O banco de dados do exercício está na versão %1 e esta versão do sistema requer a versão %2.\r"
+    "A atualização deste banco de dados ainda não está disponível. O Sistema será encerrado.");
 
 // Runs the schema-version chain on the open year database. `espera` shows
 // or hides the wait form. False: the program must end.
@@ -53,8 +63,15 @@ bool PrepararBancoAno(db::Database& banco, const QDate& hoje, const std::functio
 bool CarregarGrupoTrabalho(db::Database& banco);
 
 inline const QString kCaptionSelecaoGrupo = QStringLiteral("Seleção do Grupo de Trabalho");
+inline const QString kRotuloGruposTrabalho = QStringLiteral("Grupos de Trabalho ");
 
-// Main-window logo of the unit: Config\logo<ID>.png.
+// Shows the work-group lines (the first one selected) and answers the index
+// of the line shown when the choice closed, however it was closed. The
+// program installs its form; the default asks through ui().pick.
+using EscolhaGrupoTrabalho = std::function<int(const QStringList& linhas)>;
+void DefinirEscolhaGrupoTrabalho(EscolhaGrupoTrabalho escolha);
+
+// Main-window logo of the unit: Config/logo<ID>.png.
 QString ArquivoLogoPrincipal();
 
 } // namespace tavrin

@@ -10,7 +10,10 @@ TEST(CpfCnpj, Cpf)
         EXPECT_TRUE(ValidarCPF(ok)) << ok;
     for (const char* bad : {"52998224726", "11144477734", "11111111111", "00000000000", "99999999999", "12345678909"})
         EXPECT_FALSE(ValidarCPF(bad)) << bad;
-    EXPECT_THROW(ValidarCPF("5299822472a"), std::invalid_argument);
+    for (const char* bad : {"5299822472a", "529.982.247-25", "5299822472", "", " 52998224725"})
+        EXPECT_FALSE(ValidarCPF(bad)) << bad;
+    for (const char* bad : {"1144477700016a", "11.444.777/0001-61", "1144477700016"})
+        EXPECT_FALSE(ValidarCNPJ(bad)) << bad;
 }
 
 TEST(CpfCnpj, Cnpj)

@@ -39,3 +39,9 @@ TEST(Interaction, SNBoxRepeatsUntilValid)
     EXPECT_EQ(a, "3");
     EXPECT_EQ(s.prompts().size(), 3);
 }
+
+TEST(Interaction, CarriageReturnsBecomeLineBreaks)
+{
+    EXPECT_EQ(withLineBreaks("Informe o ANO que deseja abrir: \rExemplo: 2021"), "Informe o ANO que deseja abrir: \nExemplo: 2021");
+    EXPECT_EQ(withLineBreaks("a\r\rb\r\nc\nd"), "a\n\nb\nc\nd");
+}

@@ -166,3 +166,15 @@ TEST(DatasetModel, CurrentRowAndSelectionSurviveAPost) {
         EXPECT_TRUE(g.selecionadas().empty());
     }
 }
+
+// A grid is a child widget, freed after the members of its form: its model may outlive the dataset.
+TEST(DatasetModel, ModelFreedAfterItsDatasetLeavesItAlone) {
+    auto ds = std::make_unique<Dataset>(QStringLiteral("cdsLista"));
+    ds->addField(QStringLiteral("CODIGO"), FieldType::Integer);
+    ds->createDataset();
+    auto model = std::make_unique<DatasetModel>(*ds);
+    const std::weak_ptr<const void> vida = ds->lifetime();
+    ds.reset();
+    EXPECT_TRUE(vida.expired());
+    model.reset();  // must not touch the freed dataset
+}

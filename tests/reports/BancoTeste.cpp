@@ -1,6 +1,6 @@
 #include "BancoTeste.h"
 
-#include "shell/BancoAno.h"
+#include "shell/CriacaoBancoAno.h"
 #include "shell/Bancos.h"
 
 #include <QCoreApplication>

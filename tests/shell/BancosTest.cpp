@@ -1,7 +1,7 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "shell/Acesso.h"
-#include "shell/BancoAno.h"
+#include "shell/CriacaoBancoAno.h"
 #include "shell/Senha.h"
 
 #include "ScriptedInteraction.h"
@@ -12,7 +12,7 @@
 
 using namespace tavrin;
 
-TEST(BancoAno, ModelDatabaseHoldsEveryTableAtTheCurrentVersion)
+TEST(CriacaoBancoAno, ModelDatabaseHoldsEveryTableAtTheCurrentVersion)
 {
     test::TempProgramFolder pasta;
     const QString modelo = GarantirBancoModelo(2021);
@@ -43,7 +43,7 @@ TEST(BancoAno, ModelDatabaseHoldsEveryTableAtTheCurrentVersion)
     EXPECT_EQ(GarantirBancoModelo(2021), modelo);
 }
 
-TEST(BancoAno, ControlYearsFollowThePpaQuadrennium)
+TEST(CriacaoBancoAno, ControlYearsFollowThePpaQuadrennium)
 {
     const AnosControle a = AnosDoExercicio(2019);
     EXPECT_EQ(a.ANO1PPA, "2018");

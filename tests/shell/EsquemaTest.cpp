@@ -5,7 +5,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Query.h"
-#include "shell/BancoAno.h"
+#include "shell/CriacaoBancoAno.h"
 
 #include "TempProgramFolder.h"
 
@@ -119,7 +119,7 @@ protected:
     {
         pasta_ = std::make_unique<test::TempProgramFolder>();
         banco_ = std::make_unique<db::Database>();
-        CriarBancoAno(*banco_, pasta_->path() + "DBKVEL.FDB", 2021);
+        CriarBancoAno(*banco_, pasta_->path() + "DBKVEL.FDB", 2021, false);
     }
     static void TearDownTestSuite()
     {

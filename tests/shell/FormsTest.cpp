@@ -1,14 +1,18 @@
 #include "core/Contexto.h"
 #include "shell/Acesso.h"
 #include "shell/Bancos.h"
-#include "shell/Competencia.h"
+#include "shell/RegrasCompetencia.h"
 #include "shell/Inicio.h"
 #include "shell/Login.h"
 #include "shell/Paineis.h"
 #include "shell/PrimeiraInstalacao.h"
-#include "shell/forms/FrmMudarEntiOUComp.h"
+#include "shell/Sessao.h"
+#include "shell/forms/TFormMudarEntiOUComp.h"
 #include "shell/forms/TFrmPrincipal.h"
-#include "shell/forms/FrmSenha.h"
+#include "core/forms/TraducaoQt.h"
+#include "shell/forms/FrmNovaInstalacao.h"
+#include "shell/forms/TFrmSenha.h"
+#include "shell/forms/TFrmSelecaoGrupoTrabalho.h"
 
 #include "InstalacaoTeste.h"
 #include "ScriptedInteraction.h"
@@ -17,9 +21,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace tavrin;
@@ -30,22 +36,24 @@ const QString kCpfAdm = "52998224725";
 
 // A first installation, then the login window driven the way an operator
 // does it.
+void garantirAplicacao()
+{
+    static int argc = 1;
+    static char nome[] = "shell_forms_tests";
+    static char* argv[] = {nome, nullptr};
+    if (!QApplication::instance())
+        new QApplication(argc, argv);
+}
+
 class Janelas : public InstalacaoDeTeste {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char nome[] = "shell_forms_tests";
-        static char* argv[] = {nome, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { garantirAplicacao(); }
 
     // Logs in through the window; true when it was accepted.
     bool entrar(test::ScriptedInteraction& s)
     {
         ModuloAcesso acesso(BancoAcesso());
-        FrmSenha login(acesso);
+        TFrmSenha login(acesso);
         login.definirCpf(CpfDaLinhaDeComando({"tavrin", kCpfAdm}));
         login.campoSenha()->setText("s3nha");
         s.type("2021");
@@ -64,7 +72,7 @@ TEST_F(Janelas, LoginWindowOpensTheChosenUnit)
 {
     ModuloAcesso acesso(BancoAcesso());
     test::ScriptedInteraction s;
-    FrmSenha login(acesso);
+    TFrmSenha login(acesso);
     login.abrirCadastroSenhas = [] {};
     EXPECT_EQ(login.windowTitle(), "Acesso e Seleção da Unidade de Trabalho");
     EXPECT_FALSE(login.mask().isEmpty());
@@ -85,6 +93,7 @@ TEST_F(Janelas, LoginWindowOpensTheChosenUnit)
     s.clear();
     login.campoSenha()->setText("s3nha");
     EXPECT_EQ(login.campoSenha()->displayText(), "*****");
+    EXPECT_EQ(login.campoSenha()->maxLength(), kTamanhoMaximoSenha);
     s.type("2021");
     login.botaoOk()->click();
     EXPECT_TRUE(s.messages().isEmpty()) << s.messages().join("|").toStdString();
@@ -96,7 +105,7 @@ TEST_F(Janelas, LoginWindowOpensTheChosenUnit)
 
     // Opening before a choice is refused and the window stays.
     login.botaoAbrir()->click();
-    EXPECT_EQ(s.messages().last(), "Selecione uma unidade de trabalho!");
+    EXPECT_EQ(s.messages().last(), kMsgSelecioneUnidade);
     EXPECT_NE(login.result(), QDialog::Accepted);
 
     emit login.listaUnidades()->activated(0);
@@ -161,7 +170,7 @@ TEST_F(Janelas, ChangeWindowCompetenciaAndEntity)
     ASSERT_TRUE(CarregarSessao(BancoAno(), QDate::currentDate()));
     ModuloAcesso acesso(BancoAcesso());
     {
-        FrmMudarEntiOUComp janela(acesso, 2);
+        TFormMudarEntiOUComp janela(acesso, 2);
         EXPECT_EQ(janela.windowTitle(), "KVEL - Sistema de Contabilidade ");
         ASSERT_TRUE(janela.preparar());
         EXPECT_EQ(janela.campoMes()->text(), "01");
@@ -170,7 +179,7 @@ TEST_F(Janelas, ChangeWindowCompetenciaAndEntity)
         s.clear();
         janela.campoMes()->setText("13");
         janela.botaoDefinirCompetencia()->click();
-        EXPECT_EQ(s.messages(), QStringList{*ValidarCompetencia("13", "2021", "2021")});
+        EXPECT_EQ(s.messages(), QStringList{kMsgCompetenciaMes});
         EXPECT_EQ(s.shown().back().caption, "Sistema de Contabilidade");
         EXPECT_TRUE(janela.isVisible());
 
@@ -186,16 +195,16 @@ TEST_F(Janelas, ChangeWindowCompetenciaAndEntity)
     }
     {
         // Mode 1: the same unit opened again through the window.
-        FrmMudarEntiOUComp janela(acesso, 1);
+        TFormMudarEntiOUComp janela(acesso, 1);
         ASSERT_TRUE(janela.preparar());
         ASSERT_EQ(janela.listaUnidades()->count(), 1);
         janela.show();
         s.clear();
         janela.botaoDefinirEntidade()->click();  // nothing chosen
-        EXPECT_EQ(s.messages(), QStringList{"Selecione uma unidade de trabalho!"});
+        EXPECT_EQ(s.messages(), QStringList{kMsgSelecioneUnidade});
         janela.listaUnidades()->setCurrentIndex(0);
         janela.botaoDefinirEntidade()->click();
-        EXPECT_EQ(s.messages().last(), "Unidade de trabalho trocada com sucesso!");
+        EXPECT_EQ(s.messages().last(), kMsgUnidadeTrocada);
         EXPECT_EQ(janela.result(), QDialog::Accepted);
         EXPECT_FALSE(janela.encerrar());
         EXPECT_TRUE(BancoAno().connected());
@@ -204,7 +213,7 @@ TEST_F(Janelas, ChangeWindowCompetenciaAndEntity)
     }
     {
         // Mode 3 cancelled: the year goes back and the open unit stays.
-        FrmMudarEntiOUComp janela(acesso, 3);
+        TFormMudarEntiOUComp janela(acesso, 3);
         s.type("2020");
         ASSERT_TRUE(janela.preparar());
         EXPECT_EQ(ctx().AnoExercicio, "2020");
@@ -215,4 +224,79 @@ TEST_F(Janelas, ChangeWindowCompetenciaAndEntity)
         EXPECT_EQ(ctx().AnoExercicio, "2021");
         EXPECT_TRUE(BancoAno().connected());
     }
+}
+
+TEST(JanelaInstalacao, FieldsAreCheckedInPlaceAndKeepTheirText)
+{
+    garantirAplicacao();
+    test::TempProgramFolder pasta;
+    ctx().iniciar();
+    ctx().PastaPrograma = pasta.path();
+    test::ScriptedInteraction s;
+    FrmNovaInstalacao janela;
+    EXPECT_EQ(janela.windowTitle(), kCaptionInstalacao);
+    janela.findChild<QLineEdit*>("edNome")->setText("Ana");
+    janela.findChild<QLineEdit*>("edCpf")->setText("52998224726");
+    janela.findChild<QLineEdit*>("edSenha")->setText("123456789012345");
+    janela.findChild<QLineEdit*>("edConfirmacao")->setText("12345678901");
+    janela.findChild<QLineEdit*>("edPrefeitura")->setText("Prefeitura Municipal de Sousa");
+    // The password field takes what the login field takes.
+    EXPECT_EQ(janela.dados().senha, "12345678901");
+    janela.botaoCriar()->click();
+    EXPECT_EQ(janela.erroDe(CampoInstalacao::Cpf), kMsgInstalacaoCpfInvalido);
+    EXPECT_EQ(janela.erroDe(CampoInstalacao::Municipio), kMsgMunicipio);
+    EXPECT_EQ(janela.erroDe(CampoInstalacao::Nome), "");
+    EXPECT_EQ(janela.dados().prefeitura, "Prefeitura Municipal de Sousa");
+    EXPECT_TRUE(s.messages().isEmpty());
+    EXPECT_FALSE(QFile::exists(pasta.path() + "DBACESSO.FDB"));
+
+    janela.findChild<QLineEdit*>("edCpf")->setText("52998224725");
+    janela.findChild<QLineEdit*>("edMunicipio")->setText("Sousa");
+    janela.botaoCriar()->click();
+    EXPECT_EQ(s.messages(), QStringList{kMsgInstalacaoCriada});
+    EXPECT_EQ(janela.result(), QDialog::Accepted);
+    EXPECT_FALSE(InstalacaoAusente());
+    EXPECT_EQ(janela.erroDe(CampoInstalacao::Cpf), "");
+}
+
+TEST(JanelaGrupos, TheLineShownIsAppliedHoweverTheWindowCloses)
+{
+    garantirAplicacao();
+    const QStringList linhas{"0 - SOUSA", "2 - FUNDO SAUDE", "3 - IPM"};
+    {
+        TFrmSelecaoGrupoTrabalho janela(linhas);
+        EXPECT_EQ(janela.windowTitle(), kCaptionSelecaoGrupo);
+        EXPECT_EQ(janela.botaoSelecionar()->text(), "Selecionar");
+        EXPECT_EQ(janela.linhaMostrada(), 0);
+        janela.listaGrupos()->setCurrentIndex(2);
+        janela.reject();
+        EXPECT_EQ(janela.linhaMostrada(), 2);
+    }
+    // Closed with the window button before any pick: the first line.
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    EXPECT_EQ(TFrmSelecaoGrupoTrabalho::escolher(linhas), 0);
+    QTimer::singleShot(0, [] {
+        auto* j = qobject_cast<TFrmSelecaoGrupoTrabalho*>(QApplication::activeModalWidget());
+        j->listaGrupos()->setCurrentIndex(1);
+        j->botaoSelecionar()->click();
+    });
+    EXPECT_EQ(TFrmSelecaoGrupoTrabalho::escolher(linhas), 1);
+}
+
+TEST(JanelaPadrao, QtDialogsSpeakPortugueseAndTheUnitLineFitsWhole)
+{
+    garantirAplicacao();
+    ASSERT_TRUE(instalarTraducaoQt(*QApplication::instance()));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancelar");
+    test::TempProgramFolder pasta;
+    ctx().iniciar();
+    ctx().PastaPrograma = pasta.path();
+    ModuloAcesso acesso(BancoAcesso());
+    TFrmSenha login(acesso);
+    login.listaUnidades()->addItem("01.01-FUNDO MUNICIPAL DE PREVIDENCIA SOCIAL DOS SERVIDORES DE SOUSA PB");
+    // What the window asks of the screen (the test screen is too narrow to
+    // grant it).
+    const int largura = login.listaUnidades()->fontMetrics().horizontalAdvance(login.listaUnidades()->itemText(0));
+    EXPECT_GE(login.listaUnidades()->sizeHint().width(), largura);
+    EXPECT_GE(login.sizeHint().width(), largura);
 }

@@ -14,6 +14,8 @@ TEST(Inicio, TerminalServiceFollowsTheFirstLineOfTsIni)
     const struct { const char* conteudo; bool ts; } casos[] = {
         {"TRUE", true}, {"true", true}, {"True\r\nFALSE\r\n", true}, {"", false},
         {"FALSE", false}, {"S", false}, {"FALSE\r\nTRUE", false},
+        // Compared as it stands: blanks make it another word.
+        {" TRUE", false}, {"TRUE ", false},
     };
     for (const auto& c : casos) {
         pasta.write("Config\\TS.ini", c.conteudo);

@@ -11,6 +11,13 @@
 
 #include <gtest/gtest.h>
 
+// The fields of the installation form as a new user fills them in.
+inline tavrin::DadosInstalacao DadosInstalacaoDeTeste(const QString& pastaPrograma)
+{
+    return {"Ana", "529.982.247-25", "s3nha", "s3nha", "Prefeitura Municipal de Sousa", "Sousa", "PARAÍBA",
+            pastaPrograma + "Dados", "2021"};
+}
+
 class InstalacaoDeTeste : public ::testing::Test {
 protected:
     void SetUp() override
@@ -18,11 +25,8 @@ protected:
         using namespace tavrin;
         ctx().iniciar();
         ctx().PastaPrograma = pasta.path();
-        test::ScriptedInteraction s;
-        s.yes().type("Ana").type("529.982.247-25").type("s3nha").type("s3nha")
-            .type("Prefeitura Municipal de Sousa").type("Sousa").choose(13).type(pasta.path() + "Dados").type("2021");
         ASSERT_TRUE(InstalacaoAusente());
-        ASSERT_TRUE(ExecutarPrimeiraInstalacao()) << s.messages().join("|").toStdString();
+        CriarInstalacao(DadosInstalacaoDeTeste(pasta.path()));
         ASSERT_FALSE(InstalacaoAusente());
     }
     void TearDown() override

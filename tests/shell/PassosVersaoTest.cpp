@@ -8,7 +8,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Script.h"
-#include "shell/BancoAno.h"
+#include "shell/CriacaoBancoAno.h"
 #include "shell/CadeiaVersao.h"
 #include "shell/Sessao.h"
 #include "shell/versoes/ExecucaoPassos.h"
@@ -68,7 +68,7 @@ void instalarScripts(const test::TempProgramFolder& pasta, bool reduzir)
 // A year database of the 2018 layout, with its rows, for exercise `ano`.
 void criarBancoVersao0(db::Database& banco, const QString& caminho, int ano)
 {
-    CriarBancoAno(banco, caminho, ano);
+    CriarBancoAno(banco, caminho, ano, false);  // a 2018 database starts without this build's reference rows
     db::runScriptFile(banco, dados("ano_versao0.sql"));
     db::runScriptFile(banco, dados("ano_versao0_dados.sql"));
 }
@@ -154,7 +154,7 @@ const EsquemaModelo& esquemaModelo()
     static QTemporaryDir pasta;
     static const EsquemaModelo e = [] {
         db::Database modelo;
-        CriarBancoAno(modelo, pasta.path() + "/MODELO.FDB", 2021);
+        CriarBancoAno(modelo, pasta.path() + "/MODELO.FDB", 2021, false);
         return EsquemaModelo{colunas(modelo), chaves(modelo)};
     }();
     return e;
@@ -363,7 +363,7 @@ TEST(PassosVersao, ASecondWorkstationWaitsForTheFirst)
     const QString caminho = pasta.path() + "DBKVEL.FDB";
     {
         db::Database criador;
-        CriarBancoAno(criador, caminho, 2021);
+        CriarBancoAno(criador, caminho, 2021, false);
         criador.execute("update TBNOTAS set CONTROLEVERSAO = 73");
     }
     // The waiting workstation connected first: asking first is what counts.
@@ -396,7 +396,7 @@ TEST(PassosVersao, AStepAnotherWorkstationIsWritingGivesWay)
     const QString caminho = pasta.path() + "DBKVEL.FDB";
     {
         db::Database criador;
-        CriarBancoAno(criador, caminho, 2021);
+        CriarBancoAno(criador, caminho, 2021, false);
         criador.execute("update TBNOTAS set CONTROLEVERSAO = 73");
     }
     db::Database primeira;

@@ -5,7 +5,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Script.h"
-#include "shell/BancoAno.h"
+#include "shell/CriacaoBancoAno.h"
 
 #include "TempProgramFolder.h"
 
@@ -127,7 +127,7 @@ TEST(ScriptsReferencia, LoadIntoYearDatabaseAndHoldTheExpectedRows)
 {
     test::TempProgramFolder pasta;
     db::Database banco;
-    CriarBancoAno(banco, pasta.file("DBKVEL.FDB"), 2021);
+    CriarBancoAno(banco, pasta.file("DBKVEL.FDB"), 2021, false);
 
     // As the chart reload does first: no key may point at the chart.
     db::Query fks(banco);

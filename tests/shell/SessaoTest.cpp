@@ -3,13 +3,14 @@
 #include "db/Query.h"
 #include "shell/Acesso.h"
 #include "shell/Bancos.h"
-#include "shell/BancoAno.h"
+#include "shell/CriacaoBancoAno.h"
 #include "shell/GruposTrabalho.h"
 #include "shell/Inicio.h"
 #include "shell/Login.h"
 #include "shell/Mudanca.h"
 #include "shell/Paineis.h"
 #include "shell/PrimeiraInstalacao.h"
+#include "shell/RegrasCompetencia.h"
 #include "shell/Sessao.h"
 
 #include "InstalacaoTeste.h"
@@ -45,24 +46,25 @@ TEST_F(Instalacao, FirstInstallationCreatesAdministratorUnitAndYearDatabase)
     y.connect(anoDb);
     EXPECT_EQ(y.value("select AA from TBNOTAS").asString(), "2021");
     EXPECT_EQ(y.value("select CONTROLEVERSAO from TBNOTAS").asInt(), 74);
+    // The federal chart of 2021, not the handful of seed accounts.
+    EXPECT_GT(y.value("select count(*) from TBCONTABIL_PCASP where ANO_CRIACAO = '2021'").asInt(), 5000);
 }
 
-TEST(PrimeiraInstalacao, FailureLeavesNothingBehind)
+TEST(PrimeiraInstalacao, ModelOfAnotherYearGivesWayToADatabaseOfTheInstallationYear)
 {
     test::TempProgramFolder pasta;
+    ctx().iniciar();
     ctx().PastaPrograma = pasta.path();
-    // The year database's place is taken by a plain file: creation must fail
-    // half-way and remove what it made.
-    pasta.write("Dados/01/2021/DBKVEL.FDB", "x");
-    test::ScriptedInteraction s;
-    s.yes().type("Ana").type("123").type(kCpfAdm).type("a").type("b").type("a").type("a")
-        .type("Prefeitura").type("Sousa").choose(0).type(pasta.path() + "Dados").type("2021");
-    EXPECT_FALSE(ExecutarPrimeiraInstalacao());
-    EXPECT_TRUE(s.messages().contains("CPF inválido!"));
-    EXPECT_TRUE(s.messages().contains("As senhas não conferem."));
-    EXPECT_TRUE(s.messages().last().startsWith("Não foi possível criar a instalação"));
-    EXPECT_FALSE(QFile::exists(pasta.path() + "DBACESSO.FDB"));
-    EXPECT_TRUE(InstalacaoAusente());
+    {
+        db::Database modelo;
+        CriarBancoAno(modelo, pasta.file("Config/DBKVEL.FDB"), 2020, false);
+    }
+    DadosInstalacao d = DadosInstalacaoDeTeste(pasta.path());
+    CriarInstalacao(d);
+    db::Database y;
+    y.connect(pasta.path() + "Dados/01/2021/DBKVEL.FDB");
+    EXPECT_EQ(y.value("select AA from TBNOTAS").asString(), "2021");
+    EXPECT_GT(y.value("select count(*) from TBCONTABIL_PCASP where ANO_CRIACAO = '2021'").asInt(), 5000);
 }
 
 TEST_F(Instalacao, WrongPasswordIsRefusedAndTheRightOneOpensTheUnit)
@@ -73,7 +75,7 @@ TEST_F(Instalacao, WrongPasswordIsRefusedAndTheRightOneOpensTheUnit)
         ProcessoLogin login(m);
         EXPECT_FALSE(login.confirmar(kCpfAdm, "errada"));
         ASSERT_EQ(s.messages().size(), 1);
-        EXPECT_EQ(s.messages().front(), "Operador e/ou SENHA inválidos !");
+        EXPECT_EQ(s.messages().front(), kMsgOperadorInvalido);
         EXPECT_EQ(s.shown().front().caption, "Acesso ao Sistema");
     }
     test::ScriptedInteraction s;
@@ -82,8 +84,8 @@ TEST_F(Instalacao, WrongPasswordIsRefusedAndTheRightOneOpensTheUnit)
     ASSERT_TRUE(login.confirmar(kCpfAdm, "s3nha"));
     EXPECT_EQ(s.messages(), (QStringList{kMsgAnoAbaixo, kMsgAnoAcima, kMsgAnoAcima}));
     EXPECT_TRUE(login.administrador());
-    ASSERT_EQ(login.linhasUnidades(), QStringList{"01-PREFEITURA MUNICIPAL DE SOUSA"});
-    EXPECT_TRUE(login.escolherUnidade(login.linhasUnidades().front()));
+    ASSERT_EQ(login.unidades(), (QList<ItemUnidade>{{"01-PREFEITURA MUNICIPAL DE SOUSA", 1}}));
+    EXPECT_TRUE(login.escolherUnidade(1));
     EXPECT_EQ(login.rotuloCaminho(), "Acesso Local");
     ASSERT_TRUE(login.abrirUnidade());
 
@@ -129,15 +131,16 @@ TEST_F(Instalacao, UnitListFollowsYearAndOperatorAndMissingDatabaseIsReported)
     s.type("2021");
     ASSERT_TRUE(login.confirmar(kCpfOp, "x1"));  // clear legacy password, migrated
     EXPECT_FALSE(login.administrador());
-    EXPECT_EQ(login.linhasUnidades(), QStringList{"02-CAMARA MUNICIPAL"});
+    EXPECT_EQ(login.unidades(), (QList<ItemUnidade>{{"02-CAMARA MUNICIPAL", 2}}));
 
     // Unit 2 has no year database: reported, a new year asked, the list kept.
-    ASSERT_TRUE(login.escolherUnidade("02-CAMARA MUNICIPAL"));
+    EXPECT_FALSE(login.escolherUnidade(3));
+    ASSERT_TRUE(login.escolherUnidade(2));
     s.type("2020");
     EXPECT_FALSE(login.abrirUnidade());
     EXPECT_TRUE(s.messages().contains(kMsgBancoNaoLocalizado));
-    EXPECT_EQ(s.messages().last(), "Selecione uma unidade de trabalho!");
-    EXPECT_EQ(login.linhasUnidades(), QStringList{"02-CAMARA MUNICIPAL"});
+    EXPECT_EQ(s.messages().last(), kMsgSelecioneUnidade);
+    EXPECT_EQ(login.unidades().size(), 1);
     EXPECT_EQ(ctx().AnoExercicio, "2020");
     EXPECT_FALSE(ctx().LoginConfirmado);
 }
@@ -165,7 +168,7 @@ TEST_F(Instalacao, DailyStampAndCompetenciaChange)
     s.no().type("0520").type("052020").type("042021");
     ASSERT_TRUE(DefinirCompetencia(y, "2", "2021"));
     EXPECT_EQ(s.questions(), QStringList{"Deseja manter a competência : 02/2021, para esta Unidade de Trabalho?"});
-    EXPECT_EQ(s.messages(), (QStringList{"Informe a Competência no formato MMAAAA!", "Competência alterada..."}));
+    EXPECT_EQ(s.messages(), (QStringList{kMsgCompetenciaMMAAAA, kMsgCompetenciaAlterada}));
     EXPECT_EQ(ctx().CompetenciaAtual, "042021");
     EXPECT_EQ(y.value("select MM from TBNOTAS").asString(), "02");
     db::Query q(y);
@@ -258,4 +261,101 @@ TEST_F(Instalacao, ReloadAfterAChangeAndSessionFailuresEndTheProgram)
     db::Database fechado;
     EXPECT_FALSE(CarregarSessao(fechado, QDate::currentDate()));
     EXPECT_FALSE(RecarregarContexto(fechado));
+}
+
+TEST_F(Instalacao, ChangeOfEntityLeavesNothingOfThePreviousUnitAndKeepsTheSessionDate)
+{
+    db::Database& a = acesso();
+    a.execute("insert into ACESSO values (2, '02', 'CAMARA MUNICIPAL', :c, 'POMBAL', 'BAHIA')",
+              {{"c", pasta.path() + "Dados/02/"}});
+    a.execute("insert into ACESSOANO values ('2021', 2)");
+    a.execute("insert into ACESSO_OPERADOR values (2, :c)", {{"c", kCpfAdm}});
+    a.disconnect();
+    {
+        db::Database y;
+        y.connect(pasta.path() + "Dados/01/2021/DBKVEL.FDB");
+        y.execute("insert into TBORGAO (CODIGO, DESCR, GRUPO_CONT, AUTARQUIA, INCORPORADO, ORDENADOR, RESPONSAVEL, UND_GESTORA) "
+                  "values ('02000', 'PREFEITURA', 0, 'N', 'N', 'N', '', '201001')");
+        y.execute("insert into TBEMPRESA (CNPJ, UND_GESTORA, GESTOR, CRC, CONTADOR, TESOUREIRO, BLOQUEARSALDO, "
+                  "DATA_PROCESSAMENTO, DATA_ENVIO_TCE, CAMINHO_GERACAO, IMG_GESTOR, IMG_CONTADOR) values "
+                  "('11222333000181', '201001', 'PREFEITO', 'PB 1', 'CONTADOR', 'TESOUREIRO', 'S', '2021-01-04', "
+                  "'2021-01-05', 'C:/SAIDA', 'ASSGESTOR', 'ASSCONT')");
+        // The second unit's organ names a managing unit without its row.
+        QDir().mkpath(pasta.path() + "Dados/02/2021");
+        db::Database z;
+        CriarBancoAno(z, pasta.path() + "Dados/02/2021/DBKVEL.FDB", 2021, false);
+        z.execute("insert into TBORGAO (CODIGO, DESCR, GRUPO_CONT, AUTARQUIA, INCORPORADO, ORDENADOR, RESPONSAVEL, UND_GESTORA) "
+                  "values ('01000', 'CAMARA', 0, 'N', 'N', 'N', '', '101001')");
+        z.execute("update TBNOTAS set DATACAD = '2021-06-01', MM = '06'");
+    }
+
+    ModuloAcesso m(BancoAcesso());
+    test::ScriptedInteraction s;
+    ProcessoLogin login(m);
+    s.type("2021");
+    ASSERT_TRUE(login.confirmar(kCpfAdm, "s3nha"));
+    ASSERT_TRUE(login.escolherUnidade(1));
+    ASSERT_TRUE(login.abrirUnidade());
+    ASSERT_TRUE(CarregarSessao(BancoAno(), QDate(2031, 1, 2)));
+    const ContextoTrabalho& c = ctx();
+    EXPECT_EQ(c.NomeContador, "CONTADOR");
+    EXPECT_EQ(c.DataSessao, "02/01/2031");
+
+    MudancaEntidade mudanca(m, 1);
+    ASSERT_TRUE(mudanca.iniciar());
+    ASSERT_EQ(mudanca.unidades().size(), 2);
+    ASSERT_TRUE(mudanca.definirEntidade(2));
+    ASSERT_TRUE(RecarregarContexto(BancoAno()));
+    EXPECT_EQ(c.NomeUnidadeTrabalho, "02-POMBAL");
+    EXPECT_EQ(c.DescricaoUnidadeSelecionada, "02-CAMARA MUNICIPAL");
+    EXPECT_EQ(c.CompetenciaAtual, "062021");
+    for (const QString* v : {&c.NomeContador, &c.CrcContador, &c.NomeGestor, &c.NomeTesoureiro, &c.CnpjEntidade,
+                             &c.UnidadeGestora, &c.BloquearSaldo, &c.DataProcessamento, &c.DataEnvioTCE,
+                             &c.CaminhoGeracao, &c.ArquivoAssinaturaGestor, &c.ArquivoAssinaturaContador})
+        EXPECT_TRUE(v->isEmpty()) << v->toStdString();
+    // The deletion checks read the date of the start, not the other unit's.
+    EXPECT_EQ(c.DataSessao, "02/01/2031");
+}
+
+TEST_F(Instalacao, DatabaseThisBuildCannotUpgradeIsNamedWithItsVersion)
+{
+    db::Database y;
+    y.connect(pasta.path() + "Dados/01/2021/DBKVEL.FDB");
+    y.execute("update TBNOTAS set CONTROLEVERSAO = 73");
+    // Whatever steps are registered, the one to 74 is missing here.
+    const auto passos = PassosVersao();
+    PassosVersao().erase(74);
+    test::ScriptedInteraction s;
+    const bool ok = AtualizarVersaoBanco(y);
+    PassosVersao() = passos;
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(s.messages(), QStringList{kMsgVersaoSemPasso.arg(73).arg(74)});
+    EXPECT_EQ(y.value("select CONTROLEVERSAO from TBNOTAS").asInt(), 73);
+}
+
+TEST_F(Instalacao, DamagedYearDatabaseIsNamedAndAnotherUnitMayBeChosen)
+{
+    const QString arquivo = pasta.path() + "Dados/01/2021/DBKVEL.FDB";
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.resize(f.size() / 2));
+    }
+    ModuloAcesso m(BancoAcesso());
+    test::ScriptedInteraction s;
+    ProcessoLogin login(m);
+    s.type("2021");
+    ASSERT_TRUE(login.confirmar(kCpfAdm, "s3nha"));
+    ASSERT_TRUE(login.escolherUnidade(1));
+    EXPECT_FALSE(login.abrirUnidade());
+    ASSERT_EQ(s.messages().size(), 1);
+    EXPECT_TRUE(s.messages().front().startsWith(kMsgBancoNaoAbriu.section("%1", 0, 0)));
+    EXPECT_TRUE(s.messages().front().contains(QDir::toNativeSeparators(arquivo)));
+    EXPECT_EQ(s.shown().back().icon, MsgIcon::Error);
+    // Back to the unit choice: same year, same list, nothing open.
+    EXPECT_EQ(ctx().AnoExercicio, "2021");
+    EXPECT_EQ(login.unidades().size(), 1);
+    EXPECT_FALSE(login.unidadeEscolhida());
+    EXPECT_FALSE(ctx().LoginConfirmado);
+    EXPECT_FALSE(BancoAno().connected());
+    EXPECT_EQ(s.pending(), 0u);
 }

@@ -17,13 +17,13 @@ void QtInteraction::message(const QString& caption, const QString& text, MsgIcon
     case MsgIcon::Question: i = QMessageBox::Question; break;
     case MsgIcon::None: break;
     }
-    QMessageBox box(i, caption, text, QMessageBox::Ok, parent_);
+    QMessageBox box(i, caption, withLineBreaks(text), QMessageBox::Ok, parent_);
     box.exec();
 }
 
 bool QtInteraction::question(const QString& caption, const QString& text)
 {
-    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, parent_);
+    QMessageBox box(QMessageBox::Question, caption, withLineBreaks(text), QMessageBox::NoButton, parent_);
     QPushButton* sim = box.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
     box.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
     box.setDefaultButton(sim);
@@ -34,7 +34,7 @@ bool QtInteraction::question(const QString& caption, const QString& text)
 std::optional<QString> QtInteraction::input(const QString& caption, const QString& prompt, const QString& initial)
 {
     bool ok = false;
-    const QString t = QInputDialog::getText(parent_, caption, prompt, QLineEdit::Normal, initial, &ok);
+    const QString t = QInputDialog::getText(parent_, caption, withLineBreaks(prompt), QLineEdit::Normal, initial, &ok);
     if (!ok)
         return std::nullopt;
     return t;
@@ -43,7 +43,7 @@ std::optional<QString> QtInteraction::input(const QString& caption, const QStrin
 std::optional<QString> QtInteraction::password(const QString& caption, const QString& prompt)
 {
     bool ok = false;
-    const QString t = QInputDialog::getText(parent_, caption, prompt, QLineEdit::Password, QString(), &ok);
+    const QString t = QInputDialog::getText(parent_, caption, withLineBreaks(prompt), QLineEdit::Password, QString(), &ok);
     if (!ok)
         return std::nullopt;
     return t;
@@ -52,7 +52,7 @@ std::optional<QString> QtInteraction::password(const QString& caption, const QSt
 std::optional<int> QtInteraction::pick(const QString& caption, const QString& prompt, const QStringList& items, int current)
 {
     bool ok = false;
-    const QString t = QInputDialog::getItem(parent_, caption, prompt, items, current, false, &ok);
+    const QString t = QInputDialog::getItem(parent_, caption, withLineBreaks(prompt), items, current, false, &ok);
     if (!ok)
         return std::nullopt;
     const int idx = static_cast<int>(items.indexOf(t));

@@ -8,6 +8,7 @@ DatasetModel::DatasetModel(Dataset& dataset, QObject* parent) : QAbstractTableMo
     current_ = ds_.recNo() - 1;
     order_ = ds_.indexFieldNames();
     filtered_ = ds_.filtered();
+    dsLifetime_ = ds_.lifetime();
     listener_ = ds_.subscribe([this](Dataset::Event e) {
         switch (e) {
         case Dataset::Event::Reset:
@@ -67,7 +68,10 @@ void DatasetModel::datasetReset() {
     emit currentRowChanged(current_);
 }
 
-DatasetModel::~DatasetModel() { ds_.unsubscribe(listener_); }
+DatasetModel::~DatasetModel()
+{
+    if (!dsLifetime_.expired()) ds_.unsubscribe(listener_);
+}
 
 void DatasetModel::rebuildColumns() {
     columns_.clear();

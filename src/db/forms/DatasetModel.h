@@ -51,6 +51,7 @@ private:
 
     Dataset& ds_;
     int listener_ = 0;
+    std::weak_ptr<const void> dsLifetime_;
     std::vector<int> columns_;
     // What the views were last told: row count and current row, and whether
     // the dataset has been edited since (the next reset is then its post).

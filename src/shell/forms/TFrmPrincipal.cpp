@@ -8,7 +8,7 @@
 #include "shell/Inicio.h"
 #include "shell/Paineis.h"
 #include "shell/Sessao.h"
-#include "shell/forms/FrmMudarEntiOUComp.h"
+#include "shell/forms/TFormMudarEntiOUComp.h"
 #include "shell/forms/TFrmCad_AutorEmpenho.h"
 #include "shell/forms/TFrmCad_Empresa.h"
 #include "shell/forms/TFrmContabilPCASP.h"
@@ -310,7 +310,7 @@ void TFrmPrincipal::mudarEntidade(int modo)
     bool encerrarPrograma = false;
     {
         ModuloAcesso acesso(BancoAcesso());
-        FrmMudarEntiOUComp janela(acesso, modo, this);
+        TFormMudarEntiOUComp janela(acesso, modo, this);
         janela.executar();
         encerrarPrograma = janela.encerrar();
     }
@@ -328,7 +328,7 @@ void TFrmPrincipal::mudarCompetencia()
     ctx().ModoMudanca = 2;
     {
         ModuloAcesso acesso(BancoAcesso());
-        FrmMudarEntiOUComp janela(acesso, 2, this);
+        TFormMudarEntiOUComp janela(acesso, 2, this);
         janela.executar();
     }
     atualizarTela();

@@ -51,7 +51,9 @@ bool ExecutarPassoVersao(db::Database& banco, int alvo)
     const auto it = PassosVersao().find(alvo);
     QString motivo;
     if (it == PassosVersao().end()) {
-        motivo = QStringLiteral("Esta versão do programa não sabe fazer esta atualização.");
+        // This build cannot bring the database up: say so rather than end in silence.
+        ui().error(kMsgVersaoSemPasso.arg(lerVersao(banco)).arg(kVersaoAtualSchema), kCaptionSistema);
+        return false;
     } else {
         try {
             return it->second(banco);

@@ -1,11 +1,11 @@
-#include "shell/forms/FrmMudarEntiOUComp.h"
+#include "shell/forms/TFormMudarEntiOUComp.h"
 
 #include "core/Interaction.h"
 #include "shell/Bancos.h"
-#include "shell/Competencia.h"
+#include "shell/RegrasCompetencia.h"
 #include "shell/Inicio.h"
 #include "shell/forms/EnterAvanca.h"
-#include "shell/forms/FrmEspera.h"
+#include "shell/forms/TFrmEspera.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -31,10 +32,10 @@ QPushButton* botao(const QString& texto, QWidget* pai)
 
 } // namespace
 
-FrmMudarEntiOUComp::FrmMudarEntiOUComp(ModuloAcesso& acesso, int modo, QWidget* parent)
+TFormMudarEntiOUComp::TFormMudarEntiOUComp(ModuloAcesso& acesso, int modo, QWidget* parent)
     : QDialog(parent), modo_(modo)
 {
-    setObjectName(QStringLiteral("FrmMudarEntiOUComp"));
+    setObjectName(QStringLiteral("TFormMudarEntiOUComp"));
     setWindowTitle(QStringLiteral("KVEL - Sistema de Contabilidade "));
     if (modo_ != 2) {
         mudanca_ = std::make_unique<MudancaEntidade>(acesso, modo_);
@@ -51,7 +52,10 @@ FrmMudarEntiOUComp::FrmMudarEntiOUComp(ModuloAcesso& acesso, int modo, QWidget* 
     unidades_ = new QComboBox(entidade);
     unidades_->setObjectName(QStringLiteral("cbAlias"));
     unidades_->setEditable(false);
-    unidades_->setMinimumWidth(340);
+    // The whole line is shown (ID, code and up to 60 characters of name):
+    // the list grows with its longest line.
+    unidades_->setMinimumWidth(320);
+    unidades_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     definirEntidade_ = botao(QStringLiteral("Definir Entidade"), entidade);
     auto* cancelarEntidade = botao(QStringLiteral("Cancelar"), entidade);
     auto* le = new QVBoxLayout(entidade);
@@ -98,17 +102,17 @@ FrmMudarEntiOUComp::FrmMudarEntiOUComp(ModuloAcesso& acesso, int modo, QWidget* 
     l->addWidget(paginas_);
     EnterAvanca::aplicar(this);
 
-    connect(definirEntidade_, &QPushButton::clicked, this, &FrmMudarEntiOUComp::definirEntidade);
-    connect(cancelarEntidade, &QPushButton::clicked, this, &FrmMudarEntiOUComp::cancelar);
-    connect(definirCompetencia_, &QPushButton::clicked, this, &FrmMudarEntiOUComp::definirCompetencia);
-    connect(cancelarCompetencia, &QPushButton::clicked, this, &FrmMudarEntiOUComp::cancelar);
+    connect(definirEntidade_, &QPushButton::clicked, this, &TFormMudarEntiOUComp::definirEntidade);
+    connect(cancelarEntidade, &QPushButton::clicked, this, &TFormMudarEntiOUComp::cancelar);
+    connect(definirCompetencia_, &QPushButton::clicked, this, &TFormMudarEntiOUComp::definirCompetencia);
+    connect(cancelarCompetencia, &QPushButton::clicked, this, &TFormMudarEntiOUComp::cancelar);
     // Leaving MM pads a one-digit month.
     connect(mes_, &QLineEdit::editingFinished, this, [this] { mes_->setText(CompletarMes(mes_->text())); });
 }
 
-FrmMudarEntiOUComp::~FrmMudarEntiOUComp() = default;
+TFormMudarEntiOUComp::~TFormMudarEntiOUComp() = default;
 
-bool FrmMudarEntiOUComp::preparar()
+bool TFormMudarEntiOUComp::preparar()
 {
     if (modo_ == 2) {
         try {
@@ -127,23 +131,27 @@ bool FrmMudarEntiOUComp::preparar()
         done(Rejected);
         return false;
     }
-    unidades_->addItems(mudanca_->linhasUnidades());
+    for (const ItemUnidade& item : mudanca_->unidades())
+        unidades_->addItem(item.linha, item.id);
+    // The window widens to the longest line once the list has taken it in.
+    QTimer::singleShot(0, this, [this] { adjustSize(); });
     unidades_->setCurrentIndex(-1);
     unidades_->setFocus();
     return true;
 }
 
-int FrmMudarEntiOUComp::executar()
+int TFormMudarEntiOUComp::executar()
 {
     if (!preparar())
         return Rejected;
     return exec();
 }
 
-void FrmMudarEntiOUComp::definirEntidade()
+void TFormMudarEntiOUComp::definirEntidade()
 {
     try {
-        if (mudanca_->definirEntidade(unidades_->currentIndex() < 0 ? QString() : unidades_->currentText()))
+        const int i = unidades_->currentIndex();
+        if (mudanca_->definirEntidade(i < 0 ? std::nullopt : std::optional<int>(unidades_->itemData(i).toInt())))
             accept();
         else
             unidades_->setFocus();
@@ -154,7 +162,7 @@ void FrmMudarEntiOUComp::definirEntidade()
     }
 }
 
-void FrmMudarEntiOUComp::definirCompetencia()
+void TFormMudarEntiOUComp::definirCompetencia()
 {
     mes_->setText(CompletarMes(mes_->text()));
     try {
@@ -165,14 +173,14 @@ void FrmMudarEntiOUComp::definirCompetencia()
     }
 }
 
-void FrmMudarEntiOUComp::cancelar()
+void TFormMudarEntiOUComp::cancelar()
 {
     if (mudanca_)
         mudanca_->cancelar();
     reject();
 }
 
-void FrmMudarEntiOUComp::done(int r)
+void TFormMudarEntiOUComp::done(int r)
 {
     // Every way of closing (buttons, window button, Escape) ends here once:
     // without a new unit the one that was open is opened again.

@@ -1,4 +1,4 @@
-#include "shell/forms/FrmEspera.h"
+#include "shell/forms/TFrmEspera.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -9,9 +9,9 @@
 
 namespace tavrin {
 
-FrmEspera::FrmEspera(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog)
+TFrmEspera::TFrmEspera(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog)
 {
-    setObjectName(QStringLiteral("FrmEspera"));
+    setObjectName(QStringLiteral("TFrmEspera"));
     setModal(false);
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -42,12 +42,12 @@ FrmEspera::FrmEspera(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint 
 
 std::function<void(bool)> CallbackEspera(QWidget* dono)
 {
-    auto atual = std::make_shared<QPointer<FrmEspera>>();
+    auto atual = std::make_shared<QPointer<TFrmEspera>>();
     QPointer<QWidget> pai(dono);
     return [atual, pai](bool mostrar) {
         if (mostrar) {
             if (!*atual) {
-                *atual = new FrmEspera(pai);
+                *atual = new TFrmEspera(pai);
                 (*atual)->setAttribute(Qt::WA_DeleteOnClose);
             }
             (*atual)->show();

@@ -1,10 +1,11 @@
-#include "shell/BancoAno.h"
+#include "shell/CriacaoBancoAno.h"
 
 #include "core/Contexto.h"
 #include "db/Database.h"
 #include "db/Script.h"
 #include "shell/Bancos.h"
 #include "shell/CadeiaVersao.h"
+#include "shell/ScriptsReferencia.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,13 +40,23 @@ db::Params parametrosControle(int ano)
 
 } // namespace
 
-void CriarBancoAno(db::Database& banco, const QString& caminho, int ano)
+void CriarBancoAno(db::Database& banco, const QString& caminho, int ano, bool comReferencia)
 {
     banco.create(caminho, 16384);
     QDir pasta(PastaSql() + QStringLiteral("ano"));
     const QStringList scripts = pasta.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
-    for (const QString& s : scripts)
+    bool referenciaCarregada = !comReferencia;
+    for (const QString& s : scripts) {
+        // The tables come first (01..09), then the keys (9x): the plain
+        // reference inserts go in between, into empty tables.
+        if (!referenciaCarregada && s.startsWith(u'9')) {
+            CarregarScriptsReferencia(banco, ano, FaseReferencia::AntesDasChaves);
+            referenciaCarregada = true;
+        }
         db::runScriptFile(banco, pasta.filePath(s));
+    }
+    if (comReferencia)
+        CarregarScriptsReferencia(banco, ano, FaseReferencia::DepoisDosDados);
     db::Params p = parametrosControle(ano);
     p.push_back({"versao", kVersaoAtualSchema});
     p.push_back({"hoje", QDate::currentDate()});
@@ -55,16 +66,16 @@ void CriarBancoAno(db::Database& banco, const QString& caminho, int ano)
         "values (:mm, :aa, :p1, :p2, :p3, :p4, :loa, :periodo, :hoje, 'N', :versao, 0)"), p);
 }
 
-void AjustarControleAno(db::Database& banco, int ano)
+void AjustarControleAno(db::Database& banco, int ano, db::Transaction* t)
 {
     banco.execute(QStringLiteral(
         "update TBNOTAS set MM = :mm, AA = :aa, ANO1PPA = :p1, ANO2PPA = :p2, ANO3PPA = :p3, ANO4PPA = :p4, "
-        "ANOLOA = :loa, PERIODOLOA = :periodo"), parametrosControle(ano));
+        "ANOLOA = :loa, PERIODOLOA = :periodo"), parametrosControle(ano), t);
 }
 
 QString GarantirBancoModelo(int anoModelo)
 {
-    const QString modelo = ctx().caminhoPrograma(QStringLiteral("Config\\DBKVEL.FDB"));
+    const QString modelo = ctx().caminhoPrograma(QStringLiteral("Config/DBKVEL.FDB"));
     if (QFile::exists(modelo))
         return modelo;
     QDir().mkpath(QFileInfo(modelo).absolutePath());

@@ -13,11 +13,11 @@ class QStackedWidget;
 
 namespace tavrin {
 
-class FrmMudarEntiOUComp : public QDialog {
+class TFormMudarEntiOUComp : public QDialog {
     Q_OBJECT
 public:
-    FrmMudarEntiOUComp(ModuloAcesso& acesso, int modo, QWidget* parent = nullptr);
-    ~FrmMudarEntiOUComp() override;
+    TFormMudarEntiOUComp(ModuloAcesso& acesso, int modo, QWidget* parent = nullptr);
+    ~TFormMudarEntiOUComp() override;
 
     // Loads the page of the mode (mode 3 asks the year). False when the
     // window has nothing to show (it has already closed).

@@ -13,10 +13,10 @@ class QPushButton;
 
 namespace tavrin {
 
-class FrmSenha : public QDialog {
+class TFrmSenha : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmSenha(ModuloAcesso& acesso, QWidget* parent = nullptr);
+    explicit TFrmSenha(ModuloAcesso& acesso, QWidget* parent = nullptr);
 
     // The CPF given on the command line (eleven characters), if any.
     void definirCpf(const QString& cpf);

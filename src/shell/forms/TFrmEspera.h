@@ -6,9 +6,9 @@ namespace tavrin {
 
 // The wait form shown around long operations: borderless, centred, grey,
 // with its two lines of text.
-class FrmEspera : public QDialog {
+class TFrmEspera : public QDialog {
 public:
-    explicit FrmEspera(QWidget* parent = nullptr);
+    explicit TFrmEspera(QWidget* parent = nullptr);
 };
 
 // The `espera` callback of the long operations: true shows a wait form over

@@ -1,4 +1,4 @@
-#include "shell/forms/FrmSenha.h"
+#include "shell/forms/TFrmSenha.h"
 
 #include "core/Contexto.h"
 #include "shell/Bancos.h"
@@ -13,6 +13,7 @@
 #include <QPainterPath>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QRegion>
 #include <QScreen>
@@ -45,10 +46,10 @@ QPushButton* botao(const QString& texto, QWidget* pai)
 
 } // namespace
 
-FrmSenha::FrmSenha(ModuloAcesso& acesso, QWidget* parent)
+TFrmSenha::TFrmSenha(ModuloAcesso& acesso, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), processo_(acesso)
 {
-    setObjectName(QStringLiteral("FrmSenha"));
+    setObjectName(QStringLiteral("TFrmSenha"));
     setWindowTitle(kCaptionLogin);
     ctx().UsuarioSemCpf.clear();
 
@@ -73,7 +74,7 @@ FrmSenha::FrmSenha(ModuloAcesso& acesso, QWidget* parent)
     cpf_->setInputMask(QStringLiteral("999.999.999-99;_"));
     senha_ = new QLineEdit(moldura);
     senha_->setObjectName(QStringLiteral("edSenha"));
-    senha_->setMaxLength(11);
+    senha_->setMaxLength(kTamanhoMaximoSenha);
     // The echo character is taken from the style when the echo mode is set.
     auto* estilo = new EstiloSenha;
     estilo->setParent(senha_);
@@ -84,7 +85,10 @@ FrmSenha::FrmSenha(ModuloAcesso& acesso, QWidget* parent)
     unidades_ = new QComboBox(moldura);
     unidades_->setObjectName(QStringLiteral("cbAlias"));
     unidades_->setEditable(false);
+    // The whole line is shown (ID, code and up to 60 characters of name):
+    // the list grows with its longest line.
     unidades_->setMinimumWidth(320);
+    unidades_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     abrir_ = botao(QStringLiteral("Abrir"), moldura);
     abrir_->setObjectName(QStringLiteral("btnAlias"));
     caminho_ = new QLabel(processo_.rotuloCaminho(), moldura);
@@ -131,7 +135,7 @@ FrmSenha::FrmSenha(ModuloAcesso& acesso, QWidget* parent)
     EnterAvanca::aplicar(this);
 
     // Any failure the login does not handle itself ends the program.
-    const auto guardado = [this](void (FrmSenha::*passo)()) {
+    const auto guardado = [this](void (TFrmSenha::*passo)()) {
         return [this, passo] {
             try {
                 (this->*passo)();
@@ -140,13 +144,20 @@ FrmSenha::FrmSenha(ModuloAcesso& acesso, QWidget* parent)
             }
         };
     };
-    connect(ok_, &QPushButton::clicked, this, guardado(&FrmSenha::confirmar));
-    connect(unidades_, &QComboBox::activated, this, &FrmSenha::unidadeEscolhida);
-    connect(abrir_, &QPushButton::clicked, this, guardado(&FrmSenha::abrirUnidade));
-    connect(fechar_, &QPushButton::clicked, this, &FrmSenha::fecharJanela);
+    connect(ok_, &QPushButton::clicked, this, guardado(&TFrmSenha::confirmar));
+    connect(unidades_, &QComboBox::activated, this, &TFrmSenha::unidadeEscolhida);
+    connect(abrir_, &QPushButton::clicked, this, guardado(&TFrmSenha::abrirUnidade));
+    connect(fechar_, &QPushButton::clicked, this, &TFrmSenha::fecharJanela);
     connect(cadSenhas_, &QPushButton::clicked, this, [this] { administrar(abrirCadastroSenhas, false); });
     connect(cadUnidade_, &QPushButton::clicked, this, [this] { administrar(abrirCadastroUnidade, false); });
     connect(entidades_, &QPushButton::clicked, this, [this] { administrar(abrirEntidadesExercicio, true); });
+    // A slow or silent server: the wait cursor while the connections try.
+    processo_.ocupado = [](bool ocupado) {
+        if (ocupado)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    };
     // An operator without a CPF registers it and then enters again by CPF.
     processo_.abrirCadastroSenhas = [this] {
         limparCampos_ = true;
@@ -164,13 +175,13 @@ FrmSenha::FrmSenha(ModuloAcesso& acesso, QWidget* parent)
         move(tela->availableGeometry().center() - rect().center());
 }
 
-void FrmSenha::resizeEvent(QResizeEvent* e)
+void TFrmSenha::resizeEvent(QResizeEvent* e)
 {
     QDialog::resizeEvent(e);
     arredondar();
 }
 
-void FrmSenha::arredondar()
+void TFrmSenha::arredondar()
 {
     // Corners rounded by an ellipse 20 pixels wide and high.
     QPainterPath contorno;
@@ -178,13 +189,13 @@ void FrmSenha::arredondar()
     setMask(QRegion(contorno.toFillPolygon().toPolygon()));
 }
 
-void FrmSenha::definirCpf(const QString& cpf)
+void TFrmSenha::definirCpf(const QString& cpf)
 {
     if (!cpf.isEmpty())
         cpf_->setText(cpf);
 }
 
-QString FrmSenha::cpf() const
+QString TFrmSenha::cpf() const
 {
     QString digitos;
     for (const QChar ch : cpf_->text())
@@ -193,14 +204,14 @@ QString FrmSenha::cpf() const
     return digitos;
 }
 
-void FrmSenha::ajustarAdministrador(bool administrador)
+void TFrmSenha::ajustarAdministrador(bool administrador)
 {
     cadSenhas_->setEnabled(administrador && bool(abrirCadastroSenhas));
     cadUnidade_->setEnabled(administrador && bool(abrirCadastroUnidade));
     entidades_->setEnabled(administrador && bool(abrirEntidadesExercicio));
 }
 
-void FrmSenha::confirmar()
+void TFrmSenha::confirmar()
 {
     limparCampos_ = false;
     const bool aceito = processo_.confirmar(cpf(), senha_->text());
@@ -222,22 +233,25 @@ void FrmSenha::confirmar()
         return;
     }
     ajustarAdministrador(processo_.administrador());
-    unidades_->addItems(processo_.linhasUnidades());
+    for (const ItemUnidade& item : processo_.unidades())
+        unidades_->addItem(item.linha, item.id);
+    // The window widens to the longest line once the list has taken it in.
+    QTimer::singleShot(0, this, [this] { adjustSize(); });
     unidades_->setCurrentIndex(-1);
     unidades_->setEnabled(true);
     abrir_->setEnabled(true);
     unidades_->setFocus();
 }
 
-void FrmSenha::unidadeEscolhida(int indice)
+void TFrmSenha::unidadeEscolhida(int indice)
 {
-    processo_.escolherUnidade(unidades_->itemText(indice));
+    processo_.escolherUnidade(indice < 0 ? std::nullopt : std::optional<int>(unidades_->itemData(indice).toInt()));
     caminho_->setText(processo_.rotuloCaminho());
     if (!processo_.unidadeEscolhida())
         unidades_->setFocus();
 }
 
-void FrmSenha::abrirUnidade()
+void TFrmSenha::abrirUnidade()
 {
     if (processo_.abrirUnidade()) {
         caminho_->setText(processo_.rotuloCaminho());
@@ -250,13 +264,13 @@ void FrmSenha::abrirUnidade()
     unidades_->setFocus();
 }
 
-void FrmSenha::fecharJanela()
+void TFrmSenha::fecharJanela()
 {
     BancoAno().disconnect();
     reject();
 }
 
-void FrmSenha::administrar(const std::function<void()>& janela, bool repetirOk)
+void TFrmSenha::administrar(const std::function<void()>& janela, bool repetirOk)
 {
     if (!janela)
         return;
@@ -268,7 +282,7 @@ void FrmSenha::administrar(const std::function<void()>& janela, bool repetirOk)
     reiniciar();
 }
 
-void FrmSenha::reiniciar()
+void TFrmSenha::reiniciar()
 {
     ajustarAdministrador(false);
     unidades_->clear();

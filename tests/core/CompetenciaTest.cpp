@@ -1,0 +1,80 @@
+#include "core/Competencia.h"
+
+#include <gtest/gtest.h>
+
+using namespace tavrin;
+
+TEST(Competencia, TextsDaysAndNeighbours)
+{
+    struct Caso {
+        const char* mmaaaa;
+        const char* mmaa;
+        const char* primeiro;
+        const char* ultimo;
+        const char* anterior;
+        const char* seguinte;
+    };
+    const Caso casos[] = {
+        {"012021", "0121", "2021-01-01", "2021-01-31", "122020", "022021"},
+        {"022020", "0220", "2020-02-01", "2020-02-29", "012020", "032020"},
+        {"022021", "0221", "2021-02-01", "2021-02-28", "012021", "032021"},
+        {"122021", "1221", "2021-12-01", "2021-12-31", "112021", "012022"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mmaaaa);
+        const auto comp = Competencia::deMMAAAA(QString::fromLatin1(c.mmaaaa));
+        ASSERT_TRUE(comp.has_value());
+        EXPECT_EQ(comp->mmaaaa(), c.mmaaaa);
+        EXPECT_EQ(comp->mmaa(), c.mmaa);
+        EXPECT_EQ(Competencia::deMMAA(QString::fromLatin1(c.mmaa)), comp);
+        EXPECT_EQ(comp->primeiroDia(), QDate::fromString(c.primeiro, Qt::ISODate));
+        EXPECT_EQ(comp->ultimoDia(), QDate::fromString(c.ultimo, Qt::ISODate));
+        EXPECT_EQ(comp->anterior().mmaaaa(), c.anterior);
+        EXPECT_EQ(comp->seguinte().mmaaaa(), c.seguinte);
+        EXPECT_EQ(Competencia::doDia(comp->ultimoDia()), comp);
+        EXPECT_LT(comp->anterior(), *comp);
+    }
+    EXPECT_EQ(Competencia(5, 2021).mmBarraAaaa(), "05/2021");
+}
+
+TEST(Competencia, MalformedTextsAreRefused)
+{
+    for (const char* t : {"", "12021", "0120211", "002021", "132021", "ab2021", " 12021", "1/2021"})
+        EXPECT_FALSE(Competencia::deMMAAAA(QString::fromLatin1(t)).has_value()) << t;
+    for (const char* t : {"", "121", "0021", "1321", "a121"})
+        EXPECT_FALSE(Competencia::deMMAA(QString::fromLatin1(t)).has_value()) << t;
+    EXPECT_THROW(Competencia(0, 2021), std::invalid_argument);
+    EXPECT_THROW(Competencia(13, 2021), std::invalid_argument);
+}
+
+TEST(Competencia, FiscalPeriods)
+{
+    struct Caso {
+        int mes;
+        const char* bmInicio;
+        const char* smInicio;
+        const char* smFim;
+        const char* anInicio;
+        const char* anFim;
+    };
+    const Caso casos[] = {
+        {1, "002021", "012020", "062020", "022020", "012021"},
+        {2, "012021", "012020", "062020", "032020", "022021"},
+        {5, "042021", "012020", "062020", "062020", "052021"},
+        {6, "052021", "072020", "122020", "072020", "062021"},
+        {12, "112021", "072020", "122020", "012021", "122021"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mes);
+        const PeriodosFiscais p = Competencia(c.mes, 2021).periodosFiscais();
+        EXPECT_EQ(p.ANO_ATUA, "2021");
+        EXPECT_EQ(p.ANO_ANTERIOR, "2020");
+        EXPECT_EQ(p.MES_INICIO, "012021");
+        EXPECT_EQ(p.BM_INICIO, c.bmInicio);
+        EXPECT_EQ(p.BM_FIM, Competencia(c.mes, 2021).mmaaaa());
+        EXPECT_EQ(p.SM_INICIO, c.smInicio);
+        EXPECT_EQ(p.SM_FIM, c.smFim);
+        EXPECT_EQ(p.AN_INICIO, c.anInicio);
+        EXPECT_EQ(p.AN_FIM, c.anFim);
+    }
+}
