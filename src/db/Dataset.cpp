@@ -63,23 +63,6 @@ QString Field::displayText(const Value& v) const {
 
 namespace {
 
-FieldType typeOfColumn(const Column& c) {
-    switch (c.sqlType) {
-    case 452: return FieldType::FixedChar;                        // SQL_TEXT
-    case 448: return FieldType::String;                           // SQL_VARYING
-    case 500: return c.scale < 0 ? FieldType::Currency : FieldType::SmallInt;
-    case 496: return c.scale < 0 ? FieldType::Currency : FieldType::Integer;
-    case 580: return c.scale < 0 ? FieldType::Currency : FieldType::LargeInt;
-    case 482: case 480: case 530: return FieldType::Float;
-    case 570: return FieldType::Date;
-    case 560: return FieldType::Time;
-    case 510: return FieldType::DateTime;
-    case 520: return FieldType::Memo;
-    case 32764: return FieldType::Boolean;
-    default: return FieldType::String;
-    }
-}
-
 QStringList splitNames(const QString& fields) {
     QStringList out;
     for (const QString& f : fields.split(u';', Qt::SkipEmptyParts)) {
@@ -184,7 +167,7 @@ void Dataset::load(const std::vector<Column>& cols, const std::vector<std::vecto
     if (fields_.empty()) {
         autoFields_ = true;
         for (const Column& c : cols) {
-            const FieldType t = typeOfColumn(c);
+            const FieldType t = c.type;
             addField(c.name, t, (t == FieldType::String || t == FieldType::FixedChar) ? c.length : 0);
         }
     }

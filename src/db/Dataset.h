@@ -25,6 +25,7 @@
 //
 // An in-memory dataset: declare the fields, then createDataset(); no
 // database is needed.
+#include "db/Column.h"
 #include "db/Database.h"
 
 #include <QStringList>
@@ -36,9 +37,7 @@
 namespace tavrin::db {
 
 class Dataset;
-struct Column;
 
-enum class FieldType { String, FixedChar, SmallInt, Integer, LargeInt, Currency, Float, Date, Time, DateTime, Memo, Boolean };
 enum class FieldKind { Data, Calculated, Lookup };
 
 struct Field {

@@ -76,12 +76,13 @@ bool skipped(const QString& stmt) {
     return commit.match(stmt).hasMatch() || set.match(stmt).hasMatch();
 }
 
-int runAll(Database& db, const QStringList& stmts) {
+int runAll(Database& db, const QStringList& stmts, Transaction* t = nullptr) {
     int ran = 0;
     for (const QString& s : stmts) {
         if (skipped(s)) continue;
         try {
-            db.executeRaw(s);
+            if (t) db.executeRaw(s, *t);
+            else db.executeRaw(s);
         } catch (const DbError& e) {
             throw DbError(e.message() + QStringLiteral("\nComando: ") + s, e.sqlCode(), e.codes(), s);
         }
@@ -90,18 +91,14 @@ int runAll(Database& db, const QStringList& stmts) {
     return ran;
 }
 
-} // namespace
-
-int runScript(Database& db, const QString& script) { return runAll(db, splitScript(script)); }
-
-int runScriptFile(Database& db, const QString& path) {
+QString readScript(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw DbError(QStringLiteral("Arquivo não encontrado: %1").arg(path));
-    return runScript(db, QString::fromUtf8(f.readAll()));
+    return QString::fromUtf8(f.readAll());
 }
 
-int runScriptLines(Database& db, const QString& text) {
+QStringList scriptLines(const QString& text) {
     QStringList stmts;
     for (QString line : text.split(u'\n')) {
         line = line.trimmed();
@@ -109,7 +106,17 @@ int runScriptLines(Database& db, const QString& text) {
         line = line.trimmed();
         if (!line.isEmpty()) stmts.append(line);
     }
-    return runAll(db, stmts);
+    return stmts;
 }
+
+} // namespace
+
+int runScript(Database& db, const QString& script) { return runAll(db, splitScript(script)); }
+int runScriptFile(Database& db, const QString& path) { return runScript(db, readScript(path)); }
+int runScriptLines(Database& db, const QString& text) { return runAll(db, scriptLines(text)); }
+
+int runScript(Database& db, const QString& script, Transaction& t) { return runAll(db, splitScript(script), &t); }
+int runScriptFile(Database& db, const QString& path, Transaction& t) { return runScript(db, readScript(path), t); }
+int runScriptLines(Database& db, const QString& text, Transaction& t) { return runAll(db, scriptLines(text), &t); }
 
 } // namespace tavrin::db

@@ -12,6 +12,11 @@
 //
 // runScriptLines: the reference script files: plain text, one SQL statement
 // per line (an ending ';' is dropped, blank lines are skipped).
+//
+// Given a Transaction, every statement runs in it and nothing is committed:
+// a failure leaves the caller to roll all of it back (Database::atomically).
+// Suited to data scripts; DDL there is seen by later statements only after
+// the commit.
 #include <QString>
 #include <QStringList>
 
@@ -26,5 +31,10 @@ QStringList splitScript(const QString& script);
 int runScript(Database& db, const QString& script);
 int runScriptFile(Database& db, const QString& path);
 int runScriptLines(Database& db, const QString& text);
+
+class Transaction;
+int runScript(Database& db, const QString& script, Transaction& t);
+int runScriptFile(Database& db, const QString& path, Transaction& t);
+int runScriptLines(Database& db, const QString& text, Transaction& t);
 
 } // namespace tavrin::db

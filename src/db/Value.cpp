@@ -1,5 +1,8 @@
 #include "db/Value.h"
 
+#include <QHash>
+
+#include <algorithm>
 #include <cmath>
 
 namespace tavrin::db {
@@ -12,6 +15,16 @@ Value::Value(QTime v) {
 }
 Value::Value(const QDateTime& v) {
     if (v.isValid()) { type_ = Type::DateTime; dt_ = v; }
+}
+Value Value::time(QTime t, int tenthsOfMillisecond) {
+    Value v(t);
+    if (v.type_ == Type::Time) v.sub_ = std::uint8_t(std::clamp(tenthsOfMillisecond, 0, 9));
+    return v;
+}
+Value Value::dateTime(const QDateTime& dt, int tenthsOfMillisecond) {
+    Value v(dt);
+    if (v.type_ == Type::DateTime) v.sub_ = std::uint8_t(std::clamp(tenthsOfMillisecond, 0, 9));
+    return v;
 }
 Value Value::bytes(const QByteArray& b) {
     Value v;
@@ -119,7 +132,7 @@ bool Value::operator==(const Value& o) const {
     case Type::Text: return s_ == o.s_;
     case Type::Double: return d_ == o.d_;
     case Type::Bytes: return b_ == o.b_;
-    case Type::Date: case Type::Time: case Type::DateTime: return dt_ == o.dt_;
+    case Type::Date: case Type::Time: case Type::DateTime: return dt_ == o.dt_ && sub_ == o.sub_;
     default: return i_ == o.i_;
     }
 }
@@ -133,13 +146,29 @@ int Value::compare(const Value& a, const Value& b, bool caseInsensitive) {
         if (a.type_ == b.type_) return sign(a.i_, b.i_);
         return sign(a.asCurrency().raw(), b.asCurrency().raw());
     case Type::Double: return sign(a.d_, b.asDouble());
-    case Type::Date: case Type::Time: case Type::DateTime: return sign(a.dt_, b.asDateTime());
+    case Type::Date: case Type::Time: case Type::DateTime: {
+        const int c = sign(a.dt_, b.asDateTime());
+        return c != 0 ? c : sign(a.sub_, b.sub_);
+    }
     default: {
         const int c = QString::compare(a.asString(), b.asString(),
                                        caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
     }
+}
+
+std::size_t Value::hash(bool caseInsensitive) const {
+    switch (type_) {
+    case Type::Null: return 0x9e3779b9u;
+    case Type::Integer: case Type::Money: case Type::Boolean: return qHash(i_);
+    case Type::Double: return qHash(d_);
+    case Type::Text: return caseInsensitive ? qHash(s_.toCaseFolded()) : qHash(s_);
+    case Type::Bytes: return qHash(b_);
+    case Type::Date: case Type::Time: case Type::DateTime:
+        return qHash(dt_.date().toJulianDay()) ^ (qHash(dt_.time().msecsSinceStartOfDay() * 10 + sub_) << 1);
+    }
+    return 0;
 }
 
 } // namespace tavrin::db

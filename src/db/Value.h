@@ -42,6 +42,12 @@ public:
     Value(bool v) : type_(Type::Boolean), i_(v ? 1 : 0) {}
     static Value bytes(const QByteArray& b);
     static Value null() { return Value(); }
+    // Firebird keeps times to a ten-thousandth of a second, finer than
+    // QTime: the tenths of a millisecond (0-9) travel beside it, so a value
+    // read and written back (or matched in a where clause) stays exact.
+    static Value time(QTime t, int tenthsOfMillisecond);
+    static Value dateTime(const QDateTime& dt, int tenthsOfMillisecond);
+    int tenthsOfMillisecond() const { return sub_; }
 
     Type type() const { return type_; }
     bool isNull() const { return type_ == Type::Null; }
@@ -67,9 +73,13 @@ public:
     // Ordering for index orders: nulls first, then by value; texts compare
     // as stored.
     static int compare(const Value& a, const Value& b, bool caseInsensitive = false);
+    // Hash consistent with == for values of one type (the keys of a
+    // dataset index); texts fold case when asked.
+    std::size_t hash(bool caseInsensitive = false) const;
 
 private:
     Type type_ = Type::Null;
+    std::uint8_t sub_ = 0; // Time, DateTime: tenths of a millisecond
     std::int64_t i_ = 0;   // Integer, Money (raw ten-thousandths), Boolean
     double d_ = 0;
     QString s_;
