@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <list>
+#include <optional>
 #include <memory>
 
 using namespace Firebird;
@@ -60,7 +61,9 @@ struct Ref {
     void reset(T* x) { if (p) p->release(); p = x; }
 };
 
-[[noreturn]] void raise(const FbException& e, const QString& statement = {}) {
+// `limitedWait`: the transaction waits a limited time (or not at all) for
+// locked rows, so a conflict with an active writer means the wait ran out.
+[[noreturn]] void raise(const FbException& e, const QString& statement = {}, bool limitedWait = false) {
     IStatus* s = e.getStatus();
     char buf[4096];
     util()->formatStatus(buf, sizeof buf, s);
@@ -72,8 +75,10 @@ struct Ref {
     }
     const int sqlCode = static_cast<int>(isc_sqlcode(v));
     QString msg = QString::fromUtf8(buf).trimmed();
-    if (std::find(codes.begin(), codes.end(), DbError::kLockTimeout) != codes.end())
-        msg = kMsgTempoEsperaEsgotado + u'\n' + msg;
+    auto has = [&](std::intptr_t c) { return std::find(codes.begin(), codes.end(), c) != codes.end(); };
+    if (limitedWait && !has(DbError::kLockTimeout) && (has(isc_update_conflict) || has(DbError::kLockConflict)))
+        codes.push_back(DbError::kLockTimeout);
+    if (has(DbError::kLockTimeout)) msg = kMsgTempoEsperaEsgotado + u'\n' + msg;
     throw DbError(msg, sqlCode, std::move(codes), statement);
 }
 
@@ -721,7 +726,7 @@ namespace {
 // Converts the markers; `replace` gives the text put for a named marker
 // ("?" or a list of them) and `onMarker` is told of each plain marker.
 QString convertMarkers(const QString& sql, QStringList* names,
-                       const std::function<QString(const QString&)>& replace,
+                       const std::function<std::optional<QString>(const QString&)>& replace,
                        const std::function<void(int, const QString&)>& onMarker) {
     QString out;
     out.reserve(sql.size());
@@ -752,12 +757,12 @@ QString convertMarkers(const QString& sql, QStringList* names,
             qsizetype j = i + 1;
             while (j < n && (sql[j].isLetterOrNumber() || sql[j] == u'_' || sql[j] == u'$')) ++j;
             const QString name = sql.mid(i + 1, j - i - 1);
-            const QString put = replace ? replace(name) : QStringLiteral("?");
-            if (put == u"?") {
+            const std::optional<QString> put = replace ? replace(name) : std::nullopt;
+            if (!put) {
                 if (onMarker) onMarker(int(names ? names->size() : 0), name);
                 if (names) names->append(name);
             }
-            out += put;
+            out += put ? *put : QStringLiteral("?");
             i = j;
         } else {
             if (c == u'?') {
@@ -846,15 +851,14 @@ int Query::run() {
     if (!db_.connected()) throw DbError(QStringLiteral("Banco de dados não conectado"), 0, {}, sql_);
     QStringList names;
     std::vector<Value> values;
-    const std::vector<Value>* listOf = nullptr;
     // A list marker becomes one marker per value; an empty list a
     // sub-select without rows, so "in" matches nothing and "not in" all.
-    const QString text = convertMarkers(sql_, &names, [&](const QString& name) -> QString {
+    const QString text = convertMarkers(sql_, &names, [&](const QString& name) -> std::optional<QString> {
+        const std::vector<Value>* listOf = nullptr;
         for (const auto& [n, list] : lists_)
             if (n.compare(name, Qt::CaseInsensitive) == 0) { listOf = &list; break; }
-        if (!listOf) return QStringLiteral("?");
+        if (!listOf) return std::nullopt;
         const std::vector<Value>& list = *listOf;
-        listOf = nullptr;
         if (list.empty()) return QStringLiteral("select null from RDB$DATABASE where 1 = 0");
         values.insert(values.end(), list.begin(), list.end());
         QString marks = QStringLiteral("?");
@@ -891,7 +895,7 @@ int Query::run() {
         r = runStatement(db_.impl()->att, t->impl()->tra, s, text, values);
     } catch (const FbException& e) {
         if (own) try { own->rollback(); } catch (...) {}
-        raise(e, sql_);
+        raise(e, sql_, t->options().lockTimeout >= 0 && !t->options().snapshot);
     } catch (const DbError&) {
         if (own) try { own->rollback(); } catch (...) {}
         throw;
