@@ -202,7 +202,7 @@ TEST_F(DatasetDb, OnlyStoredColumnsOfTheTableAreWritten) {
     EXPECT_EQ(ds.value(QStringLiteral("NOME_UF")).asString(), QStringLiteral("Paraíba"));
     ds.edit();
     ds.setValue(QStringLiteral("SALDO"), Currency::fromUnits(1));
-    ds.setValue(QStringLiteral("NOME_UF"), QStringLiteral("outro"));   // not a column of FORNEC
+    EXPECT_THROW(ds.setValue(QStringLiteral("NOME_UF"), QStringLiteral("outro")), DbError);   // read from UF
     ds.post();
     ds.append();
     ds.setValue(QStringLiteral("CODIGO"), 7);
@@ -213,6 +213,9 @@ TEST_F(DatasetDb, OnlyStoredColumnsOfTheTableAreWritten) {
     EXPECT_EQ(rows().first(), QStringLiteral("1|Alfa|PB|1,00"));
     EXPECT_EQ(rows().last(), QStringLiteral("7|Novo||0,00"));
     EXPECT_EQ(db().value(QStringLiteral("select NOME from UF")).asString(), QStringLiteral("Paraíba"));
+    // The computed column comes back as the server worked it out.
+    ASSERT_TRUE(ds.locate(QStringLiteral("CODIGO"), {1}));
+    EXPECT_EQ(ds.value(QStringLiteral("DOBRO")).asCurrency(), Currency::fromUnits(2));
 }
 
 TEST_F(DatasetDb, ApplyInsideTheCallersTransaction) {
