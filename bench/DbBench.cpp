@@ -205,6 +205,26 @@ double layerSums(Database& db, Currency* total) {
     return seconds(timer);
 }
 
+// Length of the output message of the dataset's select (what a raw client
+// loop receives per row).
+long rowMessageLength(Database& db) {
+    Query q(db);
+    q.setSql(QStringLiteral("select ID, CONTA, UG, DC, VALOR, DATA from BENCH where 1 = 0"));
+    q.open();
+    long n = 0;
+    for (const Column& c : q.columns()) {
+        switch (c.type) {
+        case FieldType::String: n += 2 + 4 * c.length; break;          // UTF8: four bytes a character
+        case FieldType::FixedChar: n += 4 * c.length; break;
+        case FieldType::SmallInt: n += 2; break;
+        case FieldType::Integer: case FieldType::Date: n += 4; break;
+        default: n += 8; break;
+        }
+        n += 2;   // the null flag
+    }
+    return n;
+}
+
 void line(const char* what, double ours, double theirs, const char* target) {
     std::printf("%-58s %8.3f s  %8.3f s  ratio %5.2f  (%s)\n", what, ours, theirs, ours / theirs, target);
 }
@@ -220,17 +240,26 @@ int main() {
     std::printf("TAVRIN database layer benchmark: %d rows, embedded Firebird, %s\n\n", kRows, qPrintable(path));
     std::printf("%-58s %10s  %10s\n", "", "layer", "raw client");
 
-    // 1. Inserts.
-    const double raw = rawInsert(path);
-    const double layer = layerInsert(db);
-    const double dataset = datasetInsert(db);
+    // 1. Inserts: the best of three rounds, the contenders taking turns (the
+    // machine may be shared).
+    double raw = 1e9, layer = 1e9, dataset = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        if (round > 0)
+            for (const char* t : {"BENCH", "BENCH_RAW", "BENCH_DS"}) db.execute(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+        raw = std::min(raw, rawInsert(path));
+        layer = std::min(layer, layerInsert(db));
+        dataset = std::min(dataset, datasetInsert(db));
+    }
     line("insert 100,000 rows: Database::execute vs raw loop", layer, raw, "target within 1.5x");
     line("insert 100,000 rows: Dataset append + applyUpdates vs raw loop", dataset, raw, "for comparison");
 
     // 2. Sums.
     Currency rawTotal, layerTotal;
-    const double rawSum = rawSums(path, &rawTotal);
-    const double layerSum = layerSums(db, &layerTotal);
+    double rawSum = 1e9, layerSum = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        rawSum = std::min(rawSum, rawSums(path, &rawTotal));
+        layerSum = std::min(layerSum, layerSums(db, &layerTotal));
+    }
     line("10,000 sums: ScalarReader vs one raw kept statement", layerSum, rawSum, "target within 1.5x");
     if (rawTotal != layerTotal) std::printf("  !! totals differ: %s vs %s\n", qPrintable(layerTotal.format()),
                                             qPrintable(rawTotal.format()));
@@ -246,12 +275,18 @@ int main() {
     const double openTime = seconds(timer);
     malloc_trim(0);
     const long after = residentBytes();
-    // The data itself: 4 (integer) + text bytes + 2 (char(2)) + 2 (smallint) + 8 (numeric) + 4 (date).
+    // The data itself: 4 (integer) + text bytes + 2 (char(2)) + 2 (smallint) + 8 (numeric) + 4 (date);
+    // and the rows as the client library hands them over (its output message, per row).
     long dataBytes = 0;
     for (int i = 0; i < kRows; ++i) dataBytes += 4 + conta(i).toUtf8().size() + 2 + 2 + 8 + 4;
+    const long messageBytes = long(kRows) * rowMessageLength(db);
+    const double used = double(after - before);
     std::printf("\nread-only dataset of %d rows x 6 columns: opened in %.3f s\n", ds.recordCount(), openTime);
-    std::printf("  resident memory %.1f MB, data %.1f MB: ratio %.2f (target within 3x)\n", double(after - before) / 1e6,
-                double(dataBytes) / 1e6, double(after - before) / double(dataBytes));
+    std::printf("  resident memory %.1f MB\n", used / 1e6);
+    std::printf("  against the values' own bytes (%.1f MB): ratio %.2f (target within 3x)\n", double(dataBytes) / 1e6,
+                used / double(dataBytes));
+    std::printf("  against the rows as fetched (%.1f MB): ratio %.2f\n", double(messageBytes) / 1e6,
+                used / double(messageBytes));
 
     timer.restart();
     int found = 0;
@@ -271,6 +306,7 @@ int main() {
     std::printf("  100,000 locates by scanning (projected from 200): %.1f s; index %.0fx faster\n", scan, scan / indexed);
 
     // 5. Deleting every row one by one, and appending them again.
+    const int before = small.recordCount();
     timer.restart();
     small.first();
     while (!small.isEmpty()) small.deleteRecord();
@@ -283,6 +319,6 @@ int main() {
     }
     const double inserting = seconds(timer);
     std::printf("\ndataset of %d rows: delete every row from the first %.3f s; insert %d rows one before the other %.3f s\n",
-                kRows, deleting, kRows, inserting);
+                before, deleting, small.recordCount(), inserting);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <cstring>
@@ -245,7 +246,7 @@ Value decode(IAttachment* att, ITransaction* tra, const OutCol& c, const unsigne
 }
 
 struct RunResult {
-    std::vector<Column> columns;
+    std::shared_ptr<const std::vector<Column>> columns;
     std::vector<std::vector<Value>> rows;
     int affected = 0;
 };
@@ -261,8 +262,12 @@ struct Statement {
     std::vector<unsigned> inTypes;
     std::vector<int> inScales, inSubTypes;
     std::vector<OutCol> outCols;
-    std::vector<Column> columns;
+    std::shared_ptr<const std::vector<Column>> columns;
     unsigned outLength = 0;
+    // Where each parameter sits in the input message described by lastMeta.
+    struct InSlot { unsigned type, offset, nullOffset; int scale; };
+    std::vector<InSlot> inSlots;
+    std::vector<unsigned char> inBuf, outBuf;
     bool isSelect = false;
     bool isDdl = false;
     std::vector<Value::Type> lastTypes;       // the value types lastMeta was built for
@@ -305,6 +310,7 @@ std::unique_ptr<Statement> prepareStatement(IAttachment* att, ITransaction* tra,
     s->out = s->stmt->getOutputMetadata(&st);
     const unsigned outCount = s->out->getCount(&st);
     s->outLength = s->out->getMessageLength(&st);
+    auto columns = std::make_shared<std::vector<Column>>();
     for (unsigned i = 0; i < outCount; ++i) {
         IMessageMetadata* m = s->out;
         const OutCol oc{m->getType(&st, i) & ~1u, m->getOffset(&st, i), m->getNullOffset(&st, i), m->getLength(&st, i),
@@ -319,8 +325,9 @@ std::unique_ptr<Statement> prepareStatement(IAttachment* att, ITransaction* tra,
         c.length = int(oc.length);
         if (isText(oc.type)) c.length /= bytesPerChar(oc.charset);
         c.nullable = m->isNullable(&st, i);
-        s->columns.push_back(c);
+        columns->push_back(c);
     }
+    s->columns = std::move(columns);
     return s;
 }
 
@@ -352,7 +359,6 @@ RunResult runStatement(IAttachment* att, ITransaction* tra, Statement& s, const 
             lengths[i] = unsigned((texts[i].size() + 64) / 64 * 64);
         }
     }
-    std::vector<unsigned char> inBuf;
     IMessageMetadata* meta = s.in;
     if (count > 0) {
         if (!s.lastMeta || s.lastTypes != types || s.lastLengths != lengths) {
@@ -402,20 +408,26 @@ RunResult runStatement(IAttachment* att, ITransaction* tra, Statement& s, const 
             s.lastMeta = b->getMetadata(&st);
             s.lastTypes = types;
             s.lastLengths = lengths;
+            s.inSlots.clear();
+            for (unsigned i = 0; i < count; ++i)
+                s.inSlots.push_back({s.lastMeta->getType(&st, i) & ~1u, s.lastMeta->getOffset(&st, i),
+                                     s.lastMeta->getNullOffset(&st, i), s.lastMeta->getScale(&st, i)});
+            s.inBuf.assign(s.lastMeta->getMessageLength(&st), 0);
         }
         meta = s.lastMeta;
-        inBuf.assign(meta->getMessageLength(&st), 0);
+        std::vector<unsigned char>& inBuf = s.inBuf;
         for (unsigned i = 0; i < count; ++i) {
             const Value& v = params[i];
-            unsigned char* p = inBuf.data() + meta->getOffset(&st, i);
+            const Statement::InSlot& slot = s.inSlots[i];
+            unsigned char* p = inBuf.data() + slot.offset;
             const short nul = v.isNull() ? -1 : 0;
-            std::memcpy(inBuf.data() + meta->getNullOffset(&st, i), &nul, 2);
+            std::memcpy(inBuf.data() + slot.nullOffset, &nul, 2);
             if (v.isNull()) continue;
-            const unsigned t = meta->getType(&st, i) & ~1u;
+            const unsigned t = slot.type;
             switch (t) {
             case SQL_BOOLEAN: *p = v.asBool() ? 1 : 0; break;
             case SQL_INT64: {
-                const int sc = -meta->getScale(&st, i);
+                const int sc = -slot.scale;
                 std::int64_t x;
                 if (v.type() == Value::Type::Money) x = scaledMoney(v.asCurrency(), sc);
                 else x = v.asInteger() * pow10(sc);
@@ -467,22 +479,35 @@ RunResult runStatement(IAttachment* att, ITransaction* tra, Statement& s, const 
 
     res.columns = s.columns;
     const std::size_t outCount = s.outCols.size();
-    std::vector<unsigned char> outBuf(s.outLength);
+    s.outBuf.resize(s.outLength);
+    std::vector<unsigned char>& outBuf = s.outBuf;
+    unsigned char* inData = count > 0 ? s.inBuf.data() : nullptr;
+    // Texts repeated down a column (units, account codes, 'S'/'N') share one
+    // copy, so a large result holds each distinct text once.
+    std::vector<QSet<QString>> seen(outCount);
     auto readRow = [&] {
         std::vector<Value> row;
         row.reserve(outCount);
-        for (std::size_t i = 0; i < outCount; ++i) row.push_back(decode(att, tra, s.outCols[i], outBuf.data()));
+        for (std::size_t i = 0; i < outCount; ++i) {
+            Value v = decode(att, tra, s.outCols[i], outBuf.data());
+            if (v.type() == Value::Type::Text && isText(s.outCols[i].type)) {
+                QSet<QString>& known = seen[i];
+                const QString text = v.asString();
+                if (const auto it = known.constFind(text); it != known.constEnd()) v = Value(*it);
+                else if (known.size() < 65536) known.insert(text);
+            }
+            row.push_back(std::move(v));
+        }
         res.rows.push_back(std::move(row));
     };
     if (s.isSelect) {
-        Ref<IResultSet> rs(s.stmt->openCursor(&st, tra, meta, inBuf.empty() ? nullptr : inBuf.data(), s.out, 0));
+        Ref<IResultSet> rs(s.stmt->openCursor(&st, tra, meta, inData, s.out, 0));
         while (rs->fetchNext(&st, outBuf.data()) == IStatus::RESULT_OK) readRow();
         rs->close(&st);
         rs.take();
         res.affected = int(res.rows.size());
     } else {
-        s.stmt->execute(&st, tra, meta, inBuf.empty() ? nullptr : inBuf.data(), outCount ? s.out : nullptr,
-                        outCount ? outBuf.data() : nullptr);
+        s.stmt->execute(&st, tra, meta, inData, outCount ? s.out : nullptr, outCount ? outBuf.data() : nullptr);
         if (outCount) readRow();
         res.affected = int(s.stmt->getAffectedRecords(&st));
     }
@@ -493,8 +518,20 @@ RunResult runStatement(IAttachment* att, ITransaction* tra, Statement& s, const 
 
 // ---------------------------------------------------------------- Database
 
+QString convertMarkersPlain(const QString& sql, QStringList* names);
+
 struct Database::Impl {
     IAttachment* att = nullptr;
+    // Texts with ":name" markers as converted for the server, by text.
+    struct Converted { QString text; QStringList names; };
+    QHash<QString, Converted> conversions;
+    const Converted& converted(const QString& sql) {
+        if (auto it = conversions.constFind(sql); it != conversions.constEnd()) return it.value();
+        if (conversions.size() > 512) conversions.clear();
+        Converted c;
+        c.text = convertMarkersPlain(sql, &c.names);
+        return conversions.insert(sql, std::move(c)).value();
+    }
     // Kept statements, most recently used first.
     using Entry = std::pair<QString, std::unique_ptr<Statement>>;
     std::list<Entry> kept;
@@ -778,6 +815,7 @@ QString convertMarkers(const QString& sql, QStringList* names,
 } // namespace
 
 QString convertNamedParams(const QString& sql, QStringList* names) { return convertMarkers(sql, names, {}, {}); }
+QString convertMarkersPlain(const QString& sql, QStringList* names) { return convertMarkers(sql, names, {}, {}); }
 
 Query::Query(Database& db, Transaction* transaction) : db_(db), transaction_(transaction) {}
 Query::~Query() = default;
@@ -836,9 +874,14 @@ Query& Query::bind(const Params& params) {
     return *this;
 }
 
+const std::vector<Column>& Query::columns() const {
+    static const std::vector<Column> kNone;
+    return columns_ ? *columns_ : kNone;
+}
+
 void Query::close() {
     active_ = false;
-    columns_.clear();
+    columns_.reset();
     rows_.clear();
     row_ = 0;
 }
@@ -851,20 +894,7 @@ int Query::run() {
     if (!db_.connected()) throw DbError(QStringLiteral("Banco de dados não conectado"), 0, {}, sql_);
     QStringList names;
     std::vector<Value> values;
-    // A list marker becomes one marker per value; an empty list a
-    // sub-select without rows, so "in" matches nothing and "not in" all.
-    const QString text = convertMarkers(sql_, &names, [&](const QString& name) -> std::optional<QString> {
-        const std::vector<Value>* listOf = nullptr;
-        for (const auto& [n, list] : lists_)
-            if (n.compare(name, Qt::CaseInsensitive) == 0) { listOf = &list; break; }
-        if (!listOf) return std::nullopt;
-        const std::vector<Value>& list = *listOf;
-        if (list.empty()) return QStringLiteral("select null from RDB$DATABASE where 1 = 0");
-        values.insert(values.end(), list.begin(), list.end());
-        QString marks = QStringLiteral("?");
-        for (std::size_t k = 1; k < list.size(); ++k) marks += QStringLiteral(", ?");
-        return marks;
-    }, [&](int i, const QString& name) {
+    auto valueFor = [&](int i, const QString& name) {
         const Value* found = nullptr;
         if (name.isEmpty()) {
             for (const auto& p : positional_) if (p.first == i) found = &p.second;
@@ -878,7 +908,29 @@ int Query::run() {
             throw DbError(QStringLiteral("Parâmetro sem valor: %1").arg(name.isEmpty() ? QString::number(i) : name),
                           0, {}, sql_);
         values.push_back(*found);
-    });
+    };
+    QString text;
+    if (lists_.empty()) {
+        const Database::Impl::Converted& c = db_.impl()->converted(sql_);
+        text = c.text;
+        values.reserve(std::size_t(c.names.size()));
+        for (int i = 0; i < c.names.size(); ++i) valueFor(i, c.names[i]);
+    } else {
+        // A list marker becomes one marker per value; an empty list a
+        // sub-select without rows, so "in" matches nothing and "not in" all.
+        text = convertMarkers(sql_, &names, [&](const QString& name) -> std::optional<QString> {
+            const std::vector<Value>* listOf = nullptr;
+            for (const auto& [n, list] : lists_)
+                if (n.compare(name, Qt::CaseInsensitive) == 0) { listOf = &list; break; }
+            if (!listOf) return std::nullopt;
+            const std::vector<Value>& list = *listOf;
+            if (list.empty()) return QStringLiteral("select null from RDB$DATABASE where 1 = 0");
+            values.insert(values.end(), list.begin(), list.end());
+            QString marks = QStringLiteral("?");
+            for (std::size_t k = 1; k < list.size(); ++k) marks += QStringLiteral(", ?");
+            return marks;
+        }, valueFor);
+    }
 
     std::unique_ptr<Transaction> own;
     Transaction* t = transaction_;
@@ -909,15 +961,17 @@ int Query::run() {
 }
 
 int Query::fieldIndex(const QString& name) const {
-    for (std::size_t i = 0; i < columns_.size(); ++i)
-        if (columns_[i].name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
+    const std::vector<Column>& cols = columns();
+    for (std::size_t i = 0; i < cols.size(); ++i)
+        if (cols[i].name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
     return -1;
 }
 
 const Value& Query::field(int index) const {
     static const Value kNull;
-    if (row_ >= rows_.size() || index < 0 || std::size_t(index) >= columns_.size()) {
-        if (index < 0 || std::size_t(index) >= columns_.size())
+    const std::size_t ncols = columns().size();
+    if (row_ >= rows_.size() || index < 0 || std::size_t(index) >= ncols) {
+        if (index < 0 || std::size_t(index) >= ncols)
             throw DbError(QStringLiteral("Campo inexistente: %1").arg(index), 0, {}, sql_);
         return kNull;
     }

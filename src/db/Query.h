@@ -75,7 +75,7 @@ public:
     const Value& field(int index) const;
     int fieldIndex(const QString& name) const;   // -1 when absent
     bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
-    const std::vector<Column>& columns() const { return columns_; }
+    const std::vector<Column>& columns() const;
     const std::vector<std::vector<Value>>& rows() const { return rows_; }
     // Hands the rows over (the query is left closed): a dataset takes them
     // without copying.
@@ -90,7 +90,7 @@ private:
     std::vector<std::pair<QString, Value>> named_;
     std::vector<std::pair<QString, std::vector<Value>>> lists_;
     std::vector<std::pair<int, Value>> positional_;
-    std::vector<Column> columns_;
+    std::shared_ptr<const std::vector<Column>> columns_;   // shared with the prepared statement
     std::vector<std::vector<Value>> rows_;
     std::size_t row_ = 0;
     bool active_ = false;
