@@ -306,7 +306,7 @@ int main() {
     std::printf("  100,000 locates by scanning (projected from 200): %.1f s; index %.0fx faster\n", scan, scan / indexed);
 
     // 5. Deleting every row one by one, and appending them again.
-    const int before = small.recordCount();
+    const int rowsBefore = small.recordCount();
     timer.restart();
     small.first();
     while (!small.isEmpty()) small.deleteRecord();
@@ -319,6 +319,6 @@ int main() {
     }
     const double inserting = seconds(timer);
     std::printf("\ndataset of %d rows: delete every row from the first %.3f s; insert %d rows one before the other %.3f s\n",
-                before, deleting, small.recordCount(), inserting);
+                rowsBefore, deleting, small.recordCount(), inserting);
     return 0;
 }
