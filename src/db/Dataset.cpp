@@ -201,7 +201,7 @@ void Dataset::resolveUpdateTable() {
 bool Dataset::writable(const Field& f) const {
     if (f.kind != FieldKind::Data || f.readOnly) return false;
     if (f.relation.isEmpty()) return true;
-    const QString table = storedName(updateTable());
+    const QString table = updateTable_.isEmpty() ? resolvedTable_ : storedName(updateTable_);
     return table.isEmpty() || f.relation == table;
 }
 
