@@ -537,6 +537,14 @@ struct Database::Impl {
     std::list<Entry> kept;
     QHash<QString, std::list<Entry>::iterator> byText;
     int capacity = 64;
+    // Statements are kept only while a transaction of this connection is
+    // open: a kept statement holds its tables, and another workstation's
+    // DROP TABLE (a schema upgrade) would wait for it without end.
+    int openTransactions = 0;
+    void transactionEnded() {
+        if (openTransactions > 0) --openTransactions;
+        if (openTransactions == 0) clear();
+    }
 
     void clear() {
         byText.clear();
@@ -726,6 +734,7 @@ void Transaction::start() {
     try {
         const std::vector<unsigned char> tpb = tpbOf(options_);
         d_->tra = db_.impl()->att->startTransaction(&st, unsigned(tpb.size()), tpb.data());
+        ++db_.impl()->openTransactions;
     } catch (const FbException& e) {
         raise(e);
     }
@@ -737,6 +746,7 @@ void Transaction::commit() {
     try {
         d_->tra->commit(&st);
         d_->tra = nullptr;
+        db_.impl()->transactionEnded();
     } catch (const FbException& e) {
         raise(e);
     }
@@ -746,6 +756,7 @@ void Transaction::rollback() {
     if (!d_->tra) return;
     ITransaction* t = d_->tra;
     d_->tra = nullptr;
+    db_.impl()->transactionEnded();
     Status st;
     try {
         t->rollback(&st);

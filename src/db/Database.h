@@ -15,10 +15,13 @@
 // default to the installation settings Banco/Usuario and Banco/Senha.
 //
 // What this layer offers besides plain commands (the data modules' tools):
-//   - kept statements: each connection keeps its most recently used prepared
-//     statements by SQL text (setStatementCacheSize, 64 by default), so a
-//     text run in a loop is prepared once. A DDL statement or executeRaw
-//     frees them first, so they never hold a table against a schema change.
+//   - kept statements: while a transaction of the connection is open
+//     (atomically, a Transaction, a ScalarReader, a dataset's apply), the
+//     connection keeps its most recently used prepared statements by SQL
+//     text (setStatementCacheSize, 64 by default), so a text run in a loop
+//     is prepared once. They are freed when the last transaction ends, and
+//     before any DDL statement or executeRaw, so they never hold a table
+//     against a schema change here or on another workstation.
 //   - ScalarReader (db/ScalarReader.h): many sums / single values in one
 //     read-only transaction, the ConsultarValor pattern.
 //   - IN lists: Query::bindList("lista", values) expands "in (:lista)" into

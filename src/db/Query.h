@@ -25,7 +25,7 @@
 // "not in" an empty list matches every row). At most kMaxListValues values.
 //
 // Statements are prepared through the connection's kept statements, so a
-// text run many times is prepared once (see Database.h).
+// text run many times in one transaction is prepared once (see Database.h).
 #include "db/Column.h"
 #include "db/Database.h"
 
@@ -45,8 +45,8 @@ public:
     void add(const QString& line);      // appends a line to the text
     const QString& sql() const { return sql_; }
     void setTransaction(Transaction* t) { transaction_ = t; }
-    // Kept for the callers that asked for it: every statement is now kept
-    // by the connection (Database::setStatementCacheSize).
+    // Kept for the callers that asked for it: every statement run inside a
+    // transaction is now kept by the connection (see Database.h).
     void setKeepPrepared(bool) {}
 
     static constexpr int kMaxListValues = 1500;   // Firebird's limit for one IN list

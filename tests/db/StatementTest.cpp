@@ -80,19 +80,34 @@ TEST_F(Statements, InListGivesOneMarkerPerValueAndAnEmptyListNoRow) {
 }
 
 TEST_F(Statements, KeptStatementsNeverHoldATableAgainstDdl) {
-    db().clearStatementCache();
-    for (int i = 0; i < 3; ++i) db().value(QStringLiteral("select count(*) from CONTA where GRUPO = :g"), {{"g", "A"}});
-    EXPECT_EQ(db().cachedStatementCount(), 1);
-    // DDL through a plain command, and through executeRaw, while the select is kept.
-    EXPECT_NO_THROW(db().execute(QStringLiteral("alter table CONTA add OBS varchar(10)")));
-    EXPECT_EQ(db().cachedStatementCount(), 0);
-    db().value(QStringLiteral("select count(*) from CONTA where GRUPO = :g"), {{"g", "A"}});
-    EXPECT_NO_THROW(db().executeRaw(QStringLiteral("drop table CONTA")));
+    const QString conta = QStringLiteral("select count(*) from CONTA where GRUPO = :g");
+    db().atomically([&](Transaction& t) {
+        for (int i = 0; i < 3; ++i) db().value(conta, {{"g", "A"}}, &t);
+        EXPECT_EQ(db().cachedStatementCount(), 1);   // prepared once for the loop
+        // DDL on the same connection frees them first.
+        db().execute(QStringLiteral("alter table CONTA add OBS varchar(10)"), {}, &t);
+        EXPECT_EQ(db().cachedStatementCount(), 0);
+        db().value(conta, {{"g", "A"}}, &t);
+        EXPECT_EQ(db().cachedStatementCount(), 1);
+    });
+    EXPECT_EQ(db().cachedStatementCount(), 0);       // the transaction ended, so did they
+
+    // Another workstation's DROP TABLE is not held up by statements this
+    // connection ran (it would wait for them without end).
+    runScript(db(), QStringLiteral("create table T (X integer);"));
+    db().value(QStringLiteral("select count(*) from T"));
+    Database other;
+    other.connect(t_.path());
+    Transaction ddl(other, TransactionOptions::waitAtMost(2));
+    EXPECT_NO_THROW(other.executeRaw(QStringLiteral("drop table T"), ddl));
+    ddl.commit();
 
     db().setStatementCacheSize(2);
-    runScript(db(), QStringLiteral("create table T (X integer);"));
-    for (const char* sql : {"select 1 from T", "select 2 from T", "select 3 from T"}) db().value(QString::fromUtf8(sql));
-    EXPECT_EQ(db().cachedStatementCount(), 2);
+    db().atomically([&](Transaction& t) {
+        for (const char* sql : {"select 1 from CONTA", "select 2 from CONTA", "select 3 from CONTA"})
+            db().value(QString::fromUtf8(sql), {}, &t);
+        EXPECT_EQ(db().cachedStatementCount(), 2);
+    });
 }
 
 TEST_F(Statements, ScalarReaderSumsInOneTransaction) {
