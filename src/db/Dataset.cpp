@@ -1076,14 +1076,16 @@ int Dataset::applyUpdates(ApplyMode mode, Transaction* transaction) {
     bool filled = false;
     for (auto& [row, back] : readBack) {
         if (row->status != Row::Unchanged) continue;   // refused in SkipRefused mode
+        bool changed = false;
         for (std::size_t k = 0; k < returned.size(); ++k) {
             const std::size_t i = std::size_t(returned[k]);
             Value v = coerce(fields_[i].type, back[k]);
-            if (v != row->values[i]) { row->values[i] = std::move(v); filled = true; }
+            if (v != row->values[i]) { row->values[i] = std::move(v); changed = true; }
         }
-        if (filled) calc(*row);
+        if (changed) calc(*row);
+        filled = filled || changed;
     }
-    if (filled) rebuildView(nullptr);
+    if (filled) rebuildView(nullptr);   // keys may have changed: order and indexes again
     notify(Event::Reset);
     return int(applyErrors_.size());
 }
