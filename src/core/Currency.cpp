@@ -110,7 +110,7 @@ QString applyMask(bool negative, std::uint64_t absValue, int scale, const Number
 
 } // namespace
 
-std::int64_t divRoundHalfEven(__int128 num, __int128 den)
+std::int64_t divRound(__int128 num, __int128 den, Rounding rule)
 {
     if (den == 0)
         return 0;
@@ -120,31 +120,37 @@ std::int64_t divRoundHalfEven(__int128 num, __int128 den)
     if (r != 0) {
         const __int128 twice = (r < 0 ? -r : r) * 2;
         const int dir = num < 0 ? -1 : 1;
-        if (twice > den || (twice == den && (q % 2 != 0)))
+        const bool tieUp = rule == Rounding::HalfAwayFromZero || q % 2 != 0;
+        if (twice > den || (twice == den && tieUp))
             q += dir;
     }
     return static_cast<std::int64_t>(q);
 }
 
-Currency Currency::fromScaled(std::int64_t value, int decimals)
+std::int64_t divRoundHalfEven(__int128 num, __int128 den)
+{
+    return divRound(num, den, Rounding::HalfEven);
+}
+
+Currency Currency::fromScaled(std::int64_t value, int decimals, Rounding rule)
 {
     if (decimals < 0 || decimals > 9)
         throw std::out_of_range("Currency::fromScaled: decimals");
     if (decimals <= kDecimals)
         return Currency(value * kPow10[kDecimals - decimals]);
-    return Currency(divRoundHalfEven(value, kPow10[decimals - kDecimals]));
+    return Currency(divRound(value, kPow10[decimals - kDecimals], rule));
 }
 
-std::int64_t Currency::toScaled(int decimals) const
+std::int64_t Currency::toScaled(int decimals, Rounding rule) const
 {
     if (decimals < 0 || decimals > kDecimals)
         throw std::out_of_range("Currency::toScaled: decimals");
-    return divRoundHalfEven(v_, kPow10[kDecimals - decimals]);
+    return divRound(v_, kPow10[kDecimals - decimals], rule);
 }
 
-Currency Currency::rounded(int decimals) const
+Currency Currency::rounded(int decimals, Rounding rule) const
 {
-    return Currency(toScaled(decimals) * kPow10[kDecimals - decimals]);
+    return Currency(toScaled(decimals, rule) * kPow10[kDecimals - decimals]);
 }
 
 Currency Currency::operator*(Currency factor) const

@@ -1,7 +1,13 @@
 #pragma once
 // Exact money amount: a signed 64-bit count of ten-thousandths of a real.
-// Amounts live with four decimals in memory and two in the database; every
-// reduction of decimals goes through one rounding rule (half to even).
+// Amounts live with four decimals in memory and two in the database.
+//
+// Reducing decimals takes one of two rules, chosen by the caller:
+//   Rounding::HalfEven          0,125 -> 0,12   the default of the arithmetic here
+//   Rounding::HalfAwayFromZero  0,125 -> 0,13   Firebird's own rule (cast to NUMERIC)
+// Amounts sent to a NUMERIC column through a parameter are reduced half away
+// from zero by the database layer, so a value stored from the program equals
+// the same computation done in SQL.
 #include <QString>
 #include <QStringView>
 #include <compare>
@@ -9,6 +15,8 @@
 #include <optional>
 
 namespace tavrin {
+
+enum class Rounding { HalfEven, HalfAwayFromZero };
 
 class Currency {
 public:
@@ -21,16 +29,16 @@ public:
     static constexpr Currency fromCents(std::int64_t cents) { return Currency(cents * 100); }
     static constexpr Currency fromUnits(std::int64_t reais) { return Currency(reais * kScale); }
     // A value stored with `decimals` places (a database NUMERIC with scale
-    // -decimals, say). More than four places are rounded half to even.
-    static Currency fromScaled(std::int64_t value, int decimals);
+    // -decimals, say). More than four places are reduced by `rule`.
+    static Currency fromScaled(std::int64_t value, int decimals, Rounding rule = Rounding::HalfEven);
 
     constexpr std::int64_t raw() const { return v_; }
-    // The amount with `decimals` places (0..4), rounded half to even.
-    std::int64_t toScaled(int decimals) const;
-    std::int64_t cents() const { return toScaled(2); }
-    // The same amount reduced to `decimals` places (half to even), kept at
-    // four places in memory.
-    Currency rounded(int decimals = 2) const;
+    // The amount with `decimals` places (0..4), reduced by `rule`.
+    std::int64_t toScaled(int decimals, Rounding rule = Rounding::HalfEven) const;
+    std::int64_t cents(Rounding rule = Rounding::HalfEven) const { return toScaled(2, rule); }
+    // The same amount reduced to `decimals` places by `rule`, kept at four
+    // places in memory.
+    Currency rounded(int decimals = 2, Rounding rule = Rounding::HalfEven) const;
     // Whole reais, truncated toward zero.
     constexpr std::int64_t truncatedUnits() const { return v_ / kScale; }
 
@@ -79,6 +87,8 @@ private:
 
 // Integer division of a 128-bit numerator, rounded half to even.
 std::int64_t divRoundHalfEven(__int128 num, __int128 den);
+// Integer division of a 128-bit numerator with the given rule.
+std::int64_t divRound(__int128 num, __int128 den, Rounding rule);
 
 // Zero-padded or grouped integer formatting with the same masks as
 // Currency::format ("00000", "#,##0").

@@ -11,8 +11,25 @@
 // server) opens the file embedded in this process; "localhost:path",
 // "host:path" or "host/port:path" go through the server over TCP. Dialect 3,
 // connection character set UTF8; transactions are read committed and wait
-// on locks. User name and password default to the installation settings
-// Banco/Usuario and Banco/Senha.
+// on locks unless TransactionOptions say otherwise. User name and password
+// default to the installation settings Banco/Usuario and Banco/Senha.
+//
+// What this layer offers besides plain commands (the data modules' tools):
+//   - kept statements: while a transaction of the connection is open
+//     (atomically, a Transaction, a ScalarReader, a dataset's apply), the
+//     connection keeps its most recently used prepared statements by SQL
+//     text (setStatementCacheSize, 64 by default), so a text run in a loop
+//     is prepared once. They are freed when the last transaction ends, and
+//     before any DDL statement or executeRaw, so they never hold a table
+//     against a schema change here or on another workstation.
+//   - ScalarReader (db/ScalarReader.h): many sums / single values in one
+//     read-only transaction, the ConsultarValor pattern.
+//   - IN lists: Query::bindList("lista", values) expands "in (:lista)" into
+//     one bound marker per value; an empty list gives no row.
+//   - TransactionOptions: read-only snapshot; a lock wait with a timeout,
+//     after which DbError::isLockTimeout() and a clear message.
+//   - Scripts in one transaction: runScript / runScriptFile / runScriptLines
+//     with a Transaction& (db/Script.h).
 #include "db/DbError.h"
 #include "db/Value.h"
 
@@ -28,6 +45,17 @@ namespace tavrin::db {
 using Params = std::vector<std::pair<QString, Value>>;
 
 class Transaction;
+
+// How a transaction sees the database and waits for locked rows.
+struct TransactionOptions {
+    bool readOnly = false;
+    bool snapshot = false;     // one consistent view for the whole transaction; else read committed
+    int lockTimeout = -1;      // seconds to wait for a row locked by another transaction; -1 forever, 0 none
+
+    static TransactionOptions readOnlySnapshot() { return {true, true, -1}; }
+    static TransactionOptions readOnlyCommitted() { return {true, false, -1}; }
+    static TransactionOptions waitAtMost(int seconds) { return {false, false, seconds}; }
+};
 
 class Database {
 public:
@@ -66,12 +94,19 @@ public:
     // The next value of a generator (sequence), as gen_id(name, 1).
     std::int64_t nextValue(const QString& generator, Transaction* t = nullptr);
     // Runs one statement as is (no parameter markers; DDL, PSQL bodies) in
-    // its own transaction, committed at once.
+    // its own transaction, committed at once, or in `t`.
     void executeRaw(const QString& sql);
+    void executeRaw(const QString& sql, Transaction& t);
 
     // Runs `block` in a new transaction: commits when it returns, rolls back
     // and rethrows when it throws.
-    void atomically(const std::function<void(Transaction&)>& block);
+    void atomically(const std::function<void(Transaction&)>& block, const TransactionOptions& options = {});
+
+    // Kept statements (see the top of this file). 0 turns keeping off.
+    void setStatementCacheSize(int size);
+    int statementCacheSize() const;
+    int cachedStatementCount() const;
+    void clearStatementCache();
 
     struct Impl;
     Impl* impl() const { return d_.get(); }
@@ -81,11 +116,12 @@ private:
     QString connection_;
 };
 
-// An explicit transaction (read committed, wait). Rolled back when destroyed
-// still active.
+// An explicit transaction (by default read committed, read-write, waiting
+// on locks). Rolled back when destroyed still active.
 class Transaction {
 public:
     explicit Transaction(Database& db, bool startNow = true);
+    Transaction(Database& db, const TransactionOptions& options, bool startNow = true);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -95,12 +131,14 @@ public:
     void rollback();
     bool active() const;
     Database& database() const { return db_; }
+    const TransactionOptions& options() const { return options_; }
 
     struct Impl;
     Impl* impl() const { return d_.get(); }
 
 private:
     Database& db_;
+    TransactionOptions options_;
     std::unique_ptr<Impl> d_;
 };
 

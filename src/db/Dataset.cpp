@@ -5,15 +5,48 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <unordered_map>
 
 namespace tavrin::db {
 
 struct Dataset::Row {
-    enum Status { Unchanged, Inserted, Modified };
+    enum Status : std::uint8_t { Unchanged, Inserted, Modified };
     std::vector<Value> values;
-    std::vector<Value> original;   // as read from the database
+    std::unique_ptr<std::vector<Value>> original;   // as read; kept only once the row changed
     Status status = Unchanged;
+    bool applied = false;          // written by the apply under way
+    int viewPos = -1;              // place in the view when positions are valid; -1 hidden
     long seq = 0;                  // order of the last change, for applying
+    std::list<std::unique_ptr<Row>>::iterator self;   // its place in rows_ (or deleted_)
+
+    const std::vector<Value>& asRead() const { return original ? *original : values; }
+};
+
+// A hash index on some fields: the visible rows by the hash of their key, each
+// bucket in view order. Valid while the view keeps its order.
+struct Dataset::Index {
+    std::vector<int> fields;
+    bool caseInsensitive = false;
+    std::unordered_map<std::size_t, std::vector<Row*>> buckets;
+
+    std::size_t keyOf(const std::vector<Value>& vals) const {
+        std::size_t h = 0;
+        for (int f : fields) h = h * 1000003u ^ vals[std::size_t(f)].hash(caseInsensitive);
+        return h;
+    }
+    void add(Row* r) {
+        auto& b = buckets[keyOf(r->values)];
+        const auto at = std::upper_bound(b.begin(), b.end(), r,
+                                         [](const Row* a, const Row* x) { return a->viewPos < x->viewPos; });
+        b.insert(at, r);
+    }
+    void remove(Row* r, std::size_t key) {
+        auto it = buckets.find(key);
+        if (it == buckets.end()) return;
+        auto& b = it->second;
+        b.erase(std::remove(b.begin(), b.end(), r), b.end());
+        if (b.empty()) buckets.erase(it);
+    }
 };
 
 // ------------------------------------------------------------------ fields
@@ -39,6 +72,8 @@ Value coerce(FieldType t, const Value& v) {
         return Value(v.asDateTime());
     case FieldType::Boolean:
         return v.type() == Value::Type::Boolean ? v : Value(v.asBool());
+    case FieldType::Blob:
+        return v.type() == Value::Type::Bytes ? v : Value::bytes(v.asBytes());
     }
     return v;
 }
@@ -62,23 +97,6 @@ QString Field::displayText(const Value& v) const {
 }
 
 namespace {
-
-FieldType typeOfColumn(const Column& c) {
-    switch (c.sqlType) {
-    case 452: return FieldType::FixedChar;                        // SQL_TEXT
-    case 448: return FieldType::String;                           // SQL_VARYING
-    case 500: return c.scale < 0 ? FieldType::Currency : FieldType::SmallInt;
-    case 496: return c.scale < 0 ? FieldType::Currency : FieldType::Integer;
-    case 580: return c.scale < 0 ? FieldType::Currency : FieldType::LargeInt;
-    case 482: case 480: case 530: return FieldType::Float;
-    case 570: return FieldType::Date;
-    case 560: return FieldType::Time;
-    case 510: return FieldType::DateTime;
-    case 520: return FieldType::Memo;
-    case 32764: return FieldType::Boolean;
-    default: return FieldType::String;
-    }
-}
 
 QStringList splitNames(const QString& fields) {
     QStringList out;
@@ -104,14 +122,91 @@ void Dataset::setParam(const QString& name, const Value& v) {
     params_.emplace_back(name, v);
 }
 
+namespace {
+
+// A table or column name as the server stores it: a quoted name keeps its
+// case, a plain one is upper case.
+QString storedName(const QString& name) {
+    const QString t = name.trimmed();
+    if (t.size() >= 2 && t.startsWith(u'"') && t.endsWith(u'"')) return t.mid(1, t.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    return t.toUpper();
+}
+
+// The name as SQL text: quoted unless it is a plain upper-case identifier.
+QString sqlName(const QString& stored) {
+    static const QRegularExpression plain(QStringLiteral(R"(^[A-Z][A-Z0-9_$]*$)"));
+    if (plain.match(stored).hasMatch()) return stored;
+    return u'"' + QString(stored).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+}
+
+// The table after the FROM of the outer select: FROMs inside parentheses
+// (EXTRACT, SUBSTRING, sub-selects), literals and comments are skipped.
+QString mainFromTable(const QString& sql) {
+    int depth = 0;
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql[i];
+        if (c == u'\'') {
+            i = sql.indexOf(u'\'', i + 1);
+            if (i < 0) return {};
+        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            i = sql.indexOf(u'\n', i);
+            if (i < 0) return {};
+        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            i = sql.indexOf(QStringLiteral("*/"), i + 2);
+            if (i < 0) return {};
+            ++i;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            --depth;
+        } else if (c == u'"') {
+            i = sql.indexOf(u'"', i + 1);
+            if (i < 0) return {};
+        } else if (depth == 0 && (c == u'f' || c == u'F') && (i == 0 || !(sql[i - 1].isLetterOrNumber() || sql[i - 1] == u'_'))) {
+            static const QRegularExpression from(QStringLiteral(R"(\GFROM\s+("(?:[^"]|"")+"|[A-Za-z_][\w$]*))"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+            const auto m = from.match(sql, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+            if (m.hasMatch()) return storedName(m.captured(1));
+        }
+    }
+    return {};
+}
+
+} // namespace
+
 QString Dataset::updateTable() const {
-    if (!updateTable_.isEmpty()) return updateTable_;
-    static const QRegularExpression re(QStringLiteral(R"(\bFROM\s+("[^"]+"|[A-Za-z_][\w$]*))"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    const auto m = re.match(commandText_);
-    if (!m.hasMatch()) return {};
-    const QString t = m.captured(1);
-    return t.startsWith(u'"') ? t : t.toUpper();
+    if (!updateTable_.isEmpty()) return sqlName(storedName(updateTable_));
+    if (!resolvedTable_.isEmpty()) return sqlName(resolvedTable_);
+    const QString t = mainFromTable(commandText_);
+    return t.isEmpty() ? QString() : sqlName(t);
+}
+
+// The update table from the tables the server named for the columns: the
+// only one, or, in a join, the one of the main FROM.
+void Dataset::resolveUpdateTable() {
+    resolvedTable_.clear();
+    QStringList tables;
+    for (const Field& f : fields_)
+        if (f.kind == FieldKind::Data && !f.relation.isEmpty() && !tables.contains(f.relation)) tables << f.relation;
+    if (tables.size() == 1) resolvedTable_ = tables.front();
+    else if (tables.size() > 1) {
+        const QString main = mainFromTable(commandText_);
+        resolvedTable_ = tables.contains(main) ? main : tables.front();
+    }
+}
+
+// A field applyUpdates may write: read from the update table (or, when no
+// field names its table, one declared by the program).
+bool Dataset::writable(const Field& f) const {
+    if (f.kind != FieldKind::Data || f.readOnly) return false;
+    if (f.relation.isEmpty()) return true;
+    const QString table = updateTable_.isEmpty() ? resolvedTable_ : storedName(updateTable_);
+    return table.isEmpty() || f.relation == table;
+}
+
+void Dataset::checkWritable(const char* op) const {
+    if (readOnly_) throw DbError(QStringLiteral("%1: conjunto somente leitura (%2)").arg(name_, QLatin1String(op)));
 }
 
 Field& Dataset::addFieldKind(const QString& name, FieldType type, int size, FieldKind kind) {
@@ -177,39 +272,61 @@ void Dataset::open() {
     q.setSql(commandText_);
     q.bind(params_);
     q.open();
-    load(q.columns(), q.rows());
+    const std::vector<Column> cols = q.columns();
+    load(cols, q.takeRows());
 }
 
-void Dataset::load(const std::vector<Column>& cols, const std::vector<std::vector<Value>>& data) {
+void Dataset::load(const std::vector<Column>& cols, std::vector<std::vector<Value>>&& data) {
     if (fields_.empty()) {
         autoFields_ = true;
         for (const Column& c : cols) {
-            const FieldType t = typeOfColumn(c);
+            const FieldType t = c.type;
             addField(c.name, t, (t == FieldType::String || t == FieldType::FixedChar) ? c.length : 0);
         }
     }
     std::vector<int> colOf(fields_.size(), -1);
+    bool identity = fields_.size() == cols.size();
     for (std::size_t i = 0; i < fields_.size(); ++i) {
-        if (fields_[i].kind != FieldKind::Data) continue;
+        Field& f = fields_[i];
+        f.relation.clear();
+        f.origin.clear();
+        if (f.kind != FieldKind::Data) { identity = false; continue; }
         for (std::size_t c = 0; c < cols.size(); ++c)
-            if (cols[c].name.compare(fields_[i].name, Qt::CaseInsensitive) == 0) { colOf[i] = int(c); break; }
+            if (cols[c].name.compare(f.name, Qt::CaseInsensitive) == 0) { colOf[i] = int(c); break; }
         if (colOf[i] < 0)
-            throw DbError(QStringLiteral("%1: campo '%2' não encontrado").arg(name_, fields_[i].name));
+            throw DbError(QStringLiteral("%1: campo '%2' não encontrado").arg(name_, f.name));
+        if (colOf[i] != int(i)) identity = false;
+        f.relation = cols[std::size_t(colOf[i])].relation;
+        f.origin = cols[std::size_t(colOf[i])].origin;
     }
     rows_.clear();
     deleted_.clear();
     view_.clear();
-    rows_.reserve(data.size());
+    indexes_.clear();
+    dirtyRows_ = 0;
     state_ = State::Browse;
-    for (const auto& src : data) {
+    // The rows are taken over one by one, so the query's copy is freed as
+    // the dataset's grows.
+    for (auto& src : data) {
         auto r = std::make_unique<Row>();
-        r->values.resize(fields_.size());
-        for (std::size_t i = 0; i < fields_.size(); ++i)
-            if (colOf[i] >= 0) r->values[i] = coerce(fields_[i].type, src[std::size_t(colOf[i])]);
-        r->original = r->values;
+        if (identity) {
+            r->values = std::move(src);
+            for (std::size_t i = 0; i < fields_.size(); ++i) {
+                Value& v = r->values[i];
+                if (!v.isNull()) v = coerce(fields_[i].type, v);
+            }
+        } else {
+            r->values.resize(fields_.size());
+            for (std::size_t i = 0; i < fields_.size(); ++i)
+                if (colOf[i] >= 0) r->values[i] = coerce(fields_[i].type, std::move(src[std::size_t(colOf[i])]));
+            std::vector<Value>().swap(src);
+        }
         calc(*r);
         rows_.push_back(std::move(r));
+        rows_.back()->self = std::prev(rows_.end());
     }
+    std::vector<std::vector<Value>>().swap(data);
+    resolveUpdateTable();
     pos_ = 0;
     rebuildView(nullptr);
     first();
@@ -220,6 +337,9 @@ void Dataset::close() {
     rows_.clear();
     deleted_.clear();
     view_.clear();
+    indexes_.clear();
+    dirtyRows_ = 0;
+    resolvedTable_.clear();
     buffer_.clear();
     editRow_ = nullptr;
     pos_ = 0;
@@ -259,6 +379,8 @@ void Dataset::emptyDataset() {
     view_.clear();
     rows_.clear();
     deleted_.clear();
+    indexes_.clear();
+    dirtyRows_ = 0;
     pos_ = 0;
     rebuildView(nullptr);
     notify(Event::Reset);
@@ -281,6 +403,21 @@ void Dataset::calc(Row& row) {
     }
     evalRow_ = oldEval;
     calcRow_ = oldCalc;
+}
+
+// The rows changed place: positions and indexes are worked out again when
+// next needed.
+void Dataset::viewChanged() {
+    positionsValid_ = false;
+    indexes_.clear();
+}
+
+void Dataset::ensurePositions() const {
+    if (positionsValid_) return;
+    for (const auto& r : rows_) r->viewPos = -1;
+    for (std::size_t i = 0; i < view_.size(); ++i) view_[i]->viewPos = int(i);
+    positionsValid_ = true;
+    indexes_.clear();
 }
 
 void Dataset::rebuildView(const Row* keep) {
@@ -306,6 +443,8 @@ void Dataset::rebuildView(const Row* keep) {
             return false;
         });
     }
+    viewChanged();
+    ensurePositions();
     auto it = std::find(view_.begin(), view_.end(), current);
     if (it != view_.end()) pos_ = int(it - view_.begin());
     else pos_ = std::clamp(pos_, 0, std::max(0, int(view_.size()) - 1));
@@ -322,6 +461,7 @@ void Dataset::placeInView(Row* row, bool isNew, const Row* before) {
     if (!isNew) {
         auto it = std::find(view_.begin(), view_.end(), row);
         if (it != view_.end()) view_.erase(it);
+        viewChanged();
     }
     if (filtering) {
         const Row* old = evalRow_;
@@ -329,11 +469,12 @@ void Dataset::placeInView(Row* row, bool isNew, const Row* before) {
         const bool ok = filter_(*this);
         evalRow_ = old;
         if (!ok) {
+            row->viewPos = -1;
             pos_ = std::clamp(pos_, 0, std::max(0, int(view_.size()) - 1));
             return;
         }
     }
-    std::vector<Row*>::iterator at;
+    std::deque<Row*>::iterator at;
     if (!indexFields_.isEmpty()) {
         const std::vector<int> idx = indexesOf(indexFields_);
         at = std::upper_bound(view_.begin(), view_.end(), row, [&](const Row* a, const Row* b) {
@@ -348,8 +489,16 @@ void Dataset::placeInView(Row* row, bool isNew, const Row* before) {
     } else {
         at = view_.end();
     }
+    const bool atEnd = at == view_.end();
     const auto placed = view_.insert(at, row);
     pos_ = int(placed - view_.begin());
+    if (atEnd && positionsValid_) {
+        // Appended: every other row keeps its place, the indexes take the new one.
+        row->viewPos = pos_;
+        for (auto& ix : indexes_) ix->buckets[ix->keyOf(row->values)].push_back(row);
+    } else {
+        viewChanged();
+    }
 }
 
 void Dataset::checkBrowse(const char*) const {
@@ -427,6 +576,7 @@ void Dataset::setRecNo(int recNo) {
     notify(Event::Moved);
 }
 
+
 namespace {
 bool matches(const Value& have, const Value& want, bool ci, bool partial) {
     if (want.isNull() || have.isNull()) return want.isNull() && have.isNull();
@@ -437,28 +587,77 @@ bool matches(const Value& have, const Value& want, bool ci, bool partial) {
     }
     return Value::compare(have, want) == 0;
 }
+
+// Below this many rows a plain scan is as quick as building an index.
+constexpr std::size_t kIndexFrom = 32;
 } // namespace
+
+Dataset::Index* Dataset::indexFor(const std::vector<int>& fields, bool caseInsensitive) const {
+    ensurePositions();
+    for (auto& ix : indexes_)
+        if (ix->fields == fields && ix->caseInsensitive == caseInsensitive) return ix.get();
+    auto ix = std::make_unique<Index>();
+    ix->fields = fields;
+    ix->caseInsensitive = caseInsensitive;
+    ix->buckets.reserve(view_.size());
+    for (Row* r : view_) ix->buckets[ix->keyOf(r->values)].push_back(r);
+    indexes_.push_back(std::move(ix));
+    return indexes_.back().get();
+}
+
+// The visible row (0-based) whose fields equal the (coerced) values; -1 when
+// none. Through an index when the dataset is large and the fields are stored.
+int Dataset::findRow(const std::vector<int>& idx, const std::vector<Value>& want, bool caseInsensitive) const {
+    bool indexable = view_.size() >= kIndexFrom && state_ == State::Browse;
+    for (int i : idx) if (fields_[std::size_t(i)].kind == FieldKind::Lookup) indexable = false;
+    if (!indexable) {
+        for (int r = 0; r < int(view_.size()); ++r) {
+            bool ok = true;
+            for (std::size_t k = 0; k < idx.size() && ok; ++k) ok = matches(valueAt(r, idx[k]), want[k], caseInsensitive, false);
+            if (ok) return r;
+        }
+        return -1;
+    }
+    const Index* ix = indexFor(idx, caseInsensitive);
+    std::size_t h = 0;
+    for (const Value& v : want) h = h * 1000003u ^ v.hash(caseInsensitive);
+    const auto it = ix->buckets.find(h);
+    if (it == ix->buckets.end()) return -1;
+    for (const Row* r : it->second) {
+        bool ok = true;
+        for (std::size_t k = 0; k < idx.size() && ok; ++k)
+            ok = matches(r->values[std::size_t(idx[k])], want[k], caseInsensitive, false);
+        if (ok) return r->viewPos;
+    }
+    return -1;
+}
 
 bool Dataset::locate(const QString& fields, const std::vector<Value>& values, bool caseInsensitive, bool partialKey) {
     checkBrowse("locate");
     const std::vector<int> idx = indexesOf(fields);
     if (idx.size() != values.size())
         throw DbError(QStringLiteral("%1: locate com %2 campos e %3 valores").arg(name_).arg(idx.size()).arg(values.size()));
-    for (std::size_t r = 0; r < view_.size(); ++r) {
-        bool ok = true;
-        for (std::size_t k = 0; k < idx.size() && ok; ++k) {
-            const Field& f = fields_[std::size_t(idx[k])];
-            const Value want = values[k].type() == Value::Type::Text && partialKey ? values[k] : coerce(f.type, values[k]);
-            ok = matches(valueAt(int(r), idx[k]), want, caseInsensitive, partialKey);
-        }
-        if (ok) {
-            pos_ = int(r);
-            eof_ = bof_ = false;
-            notify(Event::Moved);
-            return true;
-        }
+    std::vector<Value> want;
+    want.reserve(values.size());
+    for (std::size_t k = 0; k < idx.size(); ++k) {
+        const Field& f = fields_[std::size_t(idx[k])];
+        want.push_back(values[k].type() == Value::Type::Text && partialKey ? values[k] : coerce(f.type, values[k]));
     }
-    return false;
+    int found = -1;
+    if (partialKey) {
+        for (int r = 0; r < int(view_.size()) && found < 0; ++r) {
+            bool ok = true;
+            for (std::size_t k = 0; k < idx.size() && ok; ++k) ok = matches(valueAt(r, idx[k]), want[k], caseInsensitive, true);
+            if (ok) found = r;
+        }
+    } else {
+        found = findRow(idx, want, caseInsensitive);
+    }
+    if (found < 0) return false;
+    pos_ = found;
+    eof_ = bof_ = false;
+    notify(Event::Moved);
+    return true;
 }
 
 Value Dataset::lookup(const QString& fields, const std::vector<Value>& values, const QString& resultField) const {
@@ -466,13 +665,11 @@ Value Dataset::lookup(const QString& fields, const std::vector<Value>& values, c
     const std::vector<int> idx = indexesOf(fields);
     const int res = fieldIndex(resultField);
     if (res < 0 || idx.size() != values.size()) return {};
-    for (int r = 0; r < int(view_.size()); ++r) {
-        bool ok = true;
-        for (std::size_t k = 0; k < idx.size() && ok; ++k)
-            ok = matches(valueAt(r, idx[k]), coerce(fields_[std::size_t(idx[k])].type, values[k]), false, false);
-        if (ok) return valueAt(r, res);
-    }
-    return {};
+    std::vector<Value> want;
+    want.reserve(values.size());
+    for (std::size_t k = 0; k < idx.size(); ++k) want.push_back(coerce(fields_[std::size_t(idx[k])].type, values[k]));
+    const int r = findRow(idx, want, false);
+    return r < 0 ? Value() : valueAt(r, res);
 }
 
 // ---------------------------------------------------------------- values
@@ -525,8 +722,14 @@ void Dataset::setValue(const QString& name, const Value& v) {
     }
     if (state_ != State::Edit && state_ != State::Insert)
         throw DbError(QStringLiteral("%1: o conjunto não está em edição ou inclusão").arg(name_));
-    if (f.kind == FieldKind::Lookup) throw DbError(QStringLiteral("%1: campo '%2' é somente leitura").arg(name_, name));
-    buffer_[std::size_t(i)] = coerce(f.type, v);
+    if (f.kind == FieldKind::Lookup || f.readOnly || (f.kind == FieldKind::Data && !writable(f)))
+        throw DbError(QStringLiteral("%1: campo '%2' é somente leitura").arg(name_, name));
+    Value c = coerce(f.type, v);
+    if ((f.type == FieldType::String || f.type == FieldType::FixedChar) && f.size > 0 && !c.isNull()) {
+        const qsizetype n = c.asString().size();
+        if (n > f.size) throw DbError(kMsgTextoLongo.arg(f.name).arg(f.size).arg(n));
+    }
+    buffer_[std::size_t(i)] = std::move(c);
     notify(Event::RowChanged);
 }
 
@@ -542,6 +745,7 @@ Currency Dataset::sum(const QString& name) const {
 
 void Dataset::insert() {
     if (!active()) throw DbError(QStringLiteral("%1: conjunto fechado").arg(name_));
+    checkWritable("insert");
     checkBrowse("insert");
     buffer_.assign(fields_.size(), Value());
     insertBefore_ = view_.empty() ? nullptr : view_[std::size_t(pos_)];
@@ -559,6 +763,7 @@ void Dataset::append() {
 
 void Dataset::edit() {
     if (!active()) throw DbError(QStringLiteral("%1: conjunto fechado").arg(name_));
+    checkWritable("edit");
     if (state_ == State::Edit || state_ == State::Insert) return;
     if (view_.empty()) { insert(); return; }   // editing an empty dataset starts a new row
     editRow_ = view_[std::size_t(pos_)];
@@ -573,31 +778,39 @@ void Dataset::post() {
         if (fields_[i].kind == FieldKind::Data && fields_[i].required && buffer_[i].isNull())
             throw DbError(QStringLiteral("O campo '%1' deve ter um valor.").arg(fields_[i].label()));
     Row* row;
+    std::vector<std::size_t> oldKeys;
     if (state_ == State::Insert) {
         auto r = std::make_unique<Row>();
         r->values = buffer_;
         r->status = Row::Inserted;
         r->seq = ++seq_;
         row = r.get();
-        auto at = rows_.end();
-        if (!insertAtEnd_ && insertBefore_)
-            at = std::find_if(rows_.begin(), rows_.end(), [&](const auto& p) { return p.get() == insertBefore_; });
-        rows_.insert(at, std::move(r));
+        auto at = (!insertAtEnd_ && insertBefore_) ? insertBefore_->self : rows_.end();
+        row->self = rows_.insert(at, std::move(r));
+        ++dirtyRows_;
     } else {
         row = editRow_;
+        for (auto& ix : indexes_) oldKeys.push_back(ix->keyOf(row->values));
         bool changed = false;
         for (std::size_t i = 0; i < fields_.size(); ++i)
             if (fields_[i].kind == FieldKind::Data && row->values[i] != buffer_[i]) changed = true;
-        row->values = buffer_;
-        if (changed) {
-            if (row->status == Row::Unchanged) row->status = Row::Modified;
-            row->seq = ++seq_;
+        if (changed && row->status == Row::Unchanged) {
+            row->original = std::make_unique<std::vector<Value>>(std::move(row->values));
+            row->status = Row::Modified;
+            ++dirtyRows_;
         }
+        row->values = buffer_;
+        if (changed) row->seq = ++seq_;
     }
     const bool isNew = state_ == State::Insert;
     const Row* before = insertAtEnd_ ? nullptr : insertBefore_;
     finishEditing();
     calc(*row);
+    // An edited row whose key changed moves to its new bucket.
+    for (std::size_t k = 0; k < oldKeys.size() && k < indexes_.size(); ++k) {
+        Index& ix = *indexes_[k];
+        if (ix.keyOf(row->values) != oldKeys[k]) { ix.remove(row, oldKeys[k]); ix.add(row); }
+    }
     placeInView(row, isNew, before);
     eof_ = bof_ = view_.empty();
     if (afterPost) afterPost(*this);
@@ -617,51 +830,71 @@ void Dataset::cancel() {
     notify(Event::Reset);
 }
 
+void Dataset::forgetRow(Row* row) {
+    for (auto& ix : indexes_) ix->remove(row, ix->keyOf(row->values));
+    row->viewPos = -1;
+}
+
 void Dataset::deleteRecord() {
     if (state_ == State::Insert) { cancel(); return; }
+    checkWritable("delete");
     checkBrowse("delete");
     if (view_.empty()) throw DbError(QStringLiteral("%1: não há registro para excluir").arg(name_));
     if (beforeDelete) beforeDelete(*this);
     Row* row = view_[std::size_t(pos_)];
-    auto it = std::find_if(rows_.begin(), rows_.end(), [&](const auto& p) { return p.get() == row; });
-    std::unique_ptr<Row> owned = std::move(*it);
-    rows_.erase(it);
+    const bool last = pos_ + 1 == int(view_.size());
+    forgetRow(row);
+    std::unique_ptr<Row> owned = std::move(*row->self);
+    rows_.erase(row->self);
+    if (owned->status != Row::Unchanged) --dirtyRows_;
     if (owned->status != Row::Inserted) {
         owned->seq = ++seq_;
         deleted_.push_back(std::move(owned));
+        deleted_.back()->self = std::prev(deleted_.end());
     }
     view_.erase(view_.begin() + pos_);
+    if (!last) viewChanged();   // the rows after it moved up
     pos_ = std::clamp(pos_, 0, std::max(0, int(view_.size()) - 1));   // on the next row
     eof_ = bof_ = view_.empty();
     notify(Event::Reset);
 }
 
-int Dataset::changeCount() const {
-    int n = int(deleted_.size());
-    for (const auto& r : rows_) if (r->status != Row::Unchanged) ++n;
-    return n;
-}
+int Dataset::changeCount() const { return dirtyRows_ + int(deleted_.size()); }
 
 void Dataset::mergeChangeLog() {
-    for (auto& r : rows_) { r->status = Row::Unchanged; r->original = r->values; }
+    for (auto& r : rows_) { r->status = Row::Unchanged; r->original.reset(); }
     deleted_.clear();
+    dirtyRows_ = 0;
 }
 
 void Dataset::cancelUpdates() {
     cancel();
-    rows_.erase(std::remove_if(rows_.begin(), rows_.end(), [](const auto& r) { return r->status == Row::Inserted; }),
-                rows_.end());
+    for (auto it = rows_.begin(); it != rows_.end();) {
+        if ((*it)->status == Row::Inserted) it = rows_.erase(it);
+        else ++it;
+    }
     for (auto& r : rows_)
-        if (r->status == Row::Modified) { r->values = r->original; r->status = Row::Unchanged; calc(*r); }
+        if (r->status == Row::Modified) {
+            r->values = std::move(*r->original);
+            r->original.reset();
+            r->status = Row::Unchanged;
+            calc(*r);
+        }
     for (auto& d : deleted_) {
-        d->values = d->original;
+        if (d->original) d->values = std::move(*d->original);
+        d->original.reset();
         d->status = Row::Unchanged;
         calc(*d);
-        rows_.push_back(std::move(d));
     }
-    deleted_.clear();
+    for (auto it = deleted_.begin(); it != deleted_.end(); ++it) (*it)->self = it;
+    rows_.splice(rows_.end(), deleted_);
+    dirtyRows_ = 0;
     rebuildView(nullptr);
     notify(Event::Reset);
+}
+
+namespace {
+constexpr std::intptr_t kMultipleRows = 335544652;   // isc_sing_select_err
 }
 
 int Dataset::applyUpdates(ApplyMode mode, Transaction* transaction) {
@@ -672,27 +905,43 @@ int Dataset::applyUpdates(ApplyMode mode, Transaction* transaction) {
         throw DbError(QStringLiteral("%1: banco de dados não conectado").arg(name_));
     const QString table = updateTable();
     if (table.isEmpty()) throw DbError(QStringLiteral("%1: tabela de atualização não definida").arg(name_));
+    const QString stored = storedName(table);
 
-    QSet<QString> columns;
+    QSet<QString> storedColumns, allColumns;
     {
         Query q(*db_);
-        // Stored columns only: computed ones can be neither written nor matched.
-        q.setSql(QStringLiteral("select trim(rf.RDB$FIELD_NAME) from RDB$RELATION_FIELDS rf"
+        q.setSql(QStringLiteral("select trim(rf.RDB$FIELD_NAME), f.RDB$COMPUTED_BLR is null from RDB$RELATION_FIELDS rf"
                                 " join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE"
-                                " where rf.RDB$RELATION_NAME = :t and f.RDB$COMPUTED_BLR is null"));
-        q.bind(QStringLiteral("t"), table.startsWith(u'"') ? table.mid(1, table.size() - 2) : table);
+                                " where rf.RDB$RELATION_NAME = :t"));
+        q.bind(QStringLiteral("t"), stored);
         q.open();
-        for (; !q.eof(); q.next()) columns.insert(q.field(0).asString().toUpper());
+        for (; !q.eof(); q.next()) {
+            allColumns.insert(q.field(0).asString());
+            // Computed columns can be neither written nor matched, only read back.
+            if (q.field(1).asBool()) storedColumns.insert(q.field(0).asString());
+        }
     }
-    if (columns.isEmpty()) throw DbError(QStringLiteral("%1: tabela '%2' não encontrada").arg(name_, table));
+    if (allColumns.isEmpty()) throw DbError(QStringLiteral("%1: tabela '%2' não encontrada").arg(name_, table));
 
-    std::vector<int> updatable, identifying;
+    // Fields are tied to the table by the table the server named for them;
+    // when none names it (a view read, the table set by hand) by name.
+    bool byRelation = false;
+    for (const Field& f : fields_) if (f.kind == FieldKind::Data && f.relation == stored) byRelation = true;
+    std::vector<int> updatable, identifying, returned;
+    std::vector<QString> column(fields_.size());
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         const Field& f = fields_[i];
-        if (f.kind != FieldKind::Data || !columns.contains(f.name.toUpper())) continue;
+        if (f.kind != FieldKind::Data) continue;
+        column[i] = byRelation ? (f.relation == stored ? f.origin : QString()) : f.name.toUpper();
+        if (column[i].isEmpty() || !allColumns.contains(column[i])) continue;
+        returned.push_back(int(i));
+        if (!storedColumns.contains(column[i])) continue;
         if (f.inUpdate) updatable.push_back(int(i));
-        if (f.inWhere && f.type != FieldType::Memo) identifying.push_back(int(i));
+        if (f.inWhere && f.type != FieldType::Memo && f.type != FieldType::Blob) identifying.push_back(int(i));
     }
+    QStringList returning;
+    for (int i : returned) returning << sqlName(column[std::size_t(i)]);
+    const QString returningText = returning.isEmpty() ? QString() : QStringLiteral(" returning ") + returning.join(u',');
 
     enum Kind { Ins, Upd, Del };
     struct Change { Kind kind; Row* row; };
@@ -704,37 +953,44 @@ int Dataset::applyUpdates(ApplyMode mode, Transaction* transaction) {
 
     auto where = [&](const Row& r, std::vector<Value>& vals) {
         QStringList parts;
+        const std::vector<Value>& asRead = r.asRead();
         for (int i : identifying) {
-            const Value& v = r.original[std::size_t(i)];
-            if (v.isNull()) parts << fields_[std::size_t(i)].name + QStringLiteral(" is null");
-            else { parts << fields_[std::size_t(i)].name + QStringLiteral(" = ?"); vals.push_back(v); }
+            const Value& v = asRead[std::size_t(i)];
+            const QString col = sqlName(column[std::size_t(i)]);
+            if (v.isNull()) parts << col + QStringLiteral(" is null");
+            else { parts << col + QStringLiteral(" = ?"); vals.push_back(v); }
         }
         if (parts.isEmpty()) throw DbError(QStringLiteral("%1: nenhum campo identifica o registro").arg(name_));
         return parts.join(QStringLiteral(" and "));
     };
 
-    std::vector<Row*> applied;
-    // One prepared statement per distinct text (rows with the same columns
-    // share it), kept for this apply only.
+    // One statement per distinct text (rows with the same columns share it).
     std::vector<std::pair<QString, std::unique_ptr<Query>>> statements;
-    auto statementFor = [&](const QString& sql, Transaction& tr) -> Query& {
-        for (auto& [text, q] : statements)
-            if (text == sql) return *q;
-        auto q = std::make_unique<Query>(*db_, &tr);
-        q->setSql(sql);
-        q->setKeepPrepared(true);
-        statements.emplace_back(sql, std::move(q));
-        return *statements.back().second;
-    };
     std::unique_ptr<Transaction> own;
     if (!transaction) own = std::make_unique<Transaction>(*db_);
     Transaction& t = own ? *own : *transaction;
     if (!t.active()) t.start();
+    auto statementFor = [&](const QString& sql) -> Query& {
+        for (auto& [text, q] : statements)
+            if (text == sql) return *q;
+        auto q = std::make_unique<Query>(*db_, &t);
+        q->setSql(sql);
+        statements.emplace_back(sql, std::move(q));
+        return *statements.back().second;
+    };
+    auto run = [&](const QString& sql, const std::vector<Value>& vals) -> int {
+        Query& q = statementFor(sql);
+        for (std::size_t k = 0; k < vals.size(); ++k) q.bind(int(k), vals[k]);
+        return q.exec();
+    };
     auto command = [&](const QString& sql) {
         Query q(*db_, &t);
         q.setSql(sql);
         q.exec();
     };
+    // What the server filled in, put into the rows once everything is written.
+    std::vector<std::pair<Row*, std::vector<Value>>> readBack;
+    std::vector<Row*> applied;
     if (!own) command(QStringLiteral("savepoint TAVRIN_APPLY"));
     for (const Change& c : changes) {
         QString sql;
@@ -744,7 +1000,7 @@ int Dataset::applyUpdates(ApplyMode mode, Transaction* transaction) {
             for (int i : updatable) {
                 const Value& v = c.row->values[std::size_t(i)];
                 if (v.isNull()) continue;
-                cols << fields_[std::size_t(i)].name;
+                cols << sqlName(column[std::size_t(i)]);
                 marks << QStringLiteral("?");
                 vals.push_back(v);
             }
@@ -752,9 +1008,10 @@ int Dataset::applyUpdates(ApplyMode mode, Transaction* transaction) {
             sql = QStringLiteral("insert into %1 (%2) values (%3)").arg(table, cols.join(u','), marks.join(u','));
         } else if (c.kind == Upd) {
             QStringList sets;
+            const std::vector<Value>& asRead = c.row->asRead();
             for (int i : updatable) {
-                if (c.row->values[std::size_t(i)] == c.row->original[std::size_t(i)]) continue;
-                sets << fields_[std::size_t(i)].name + QStringLiteral(" = ?");
+                if (c.row->values[std::size_t(i)] == asRead[std::size_t(i)]) continue;
+                sets << sqlName(column[std::size_t(i)]) + QStringLiteral(" = ?");
                 vals.push_back(c.row->values[std::size_t(i)]);
             }
             if (sets.isEmpty()) { applied.push_back(c.row); continue; }
@@ -765,9 +1022,25 @@ int Dataset::applyUpdates(ApplyMode mode, Transaction* transaction) {
             sql += where(*c.row, vals);
         }
         try {
-            Query& q = statementFor(sql, t);
-            for (std::size_t k = 0; k < vals.size(); ++k) q.bind(int(k), vals[k]);
-            const int n = q.exec();
+            int n;
+            if (c.kind == Del || returningText.isEmpty()) {
+                n = run(sql, vals);
+            } else {
+                try {
+                    n = run(sql + returningText, vals);
+                    if (n > 0) {
+                        const Query& q = statementFor(sql + returningText);
+                        std::vector<Value> back;
+                        for (std::size_t k = 0; k < returned.size(); ++k) back.push_back(q.field(int(k)));
+                        readBack.emplace_back(c.row, std::move(back));
+                    }
+                } catch (const DbError& e) {
+                    // Rows alike in every column: an update with RETURNING refuses to touch
+                    // several, so they are updated the plain way and not read back.
+                    if (!e.hasCode(kMultipleRows)) throw;
+                    n = run(sql, vals);
+                }
+            }
             if (c.kind != Ins && n == 0)
                 throw DbError(QStringLiteral("O registro foi alterado ou excluído por outro usuário."), 0,
                               {DbError::kRowChanged}, sql);
@@ -781,20 +1054,38 @@ int Dataset::applyUpdates(ApplyMode mode, Transaction* transaction) {
                 } catch (...) {}
                 throw;
             }
+            // The failed row's read-back is not kept.
+            if (!readBack.empty() && readBack.back().first == c.row) readBack.pop_back();
         }
     }
     if (own) t.commit();
     else command(QStringLiteral("release savepoint TAVRIN_APPLY only"));
 
-    for (Row* r : applied) {
-        r->status = Row::Unchanged;
-        r->original = r->values;
+    for (Row* r : applied) r->applied = true;
+    for (auto& r : rows_)
+        if (r->applied) {
+            r->applied = false;
+            if (r->status != Row::Unchanged) --dirtyRows_;
+            r->status = Row::Unchanged;
+            r->original.reset();
+        }
+    for (auto it = deleted_.begin(); it != deleted_.end();) {
+        if ((*it)->applied) it = deleted_.erase(it);
+        else ++it;
     }
-    deleted_.erase(std::remove_if(deleted_.begin(), deleted_.end(),
-                                  [&](const auto& d) {
-                                      return std::find(applied.begin(), applied.end(), d.get()) != applied.end();
-                                  }),
-                   deleted_.end());
+    bool filled = false;
+    for (auto& [row, back] : readBack) {
+        if (row->status != Row::Unchanged) continue;   // refused in SkipRefused mode
+        bool changed = false;
+        for (std::size_t k = 0; k < returned.size(); ++k) {
+            const std::size_t i = std::size_t(returned[k]);
+            Value v = coerce(fields_[i].type, back[k]);
+            if (v != row->values[i]) { row->values[i] = std::move(v); changed = true; }
+        }
+        if (changed) calc(*row);
+        filled = filled || changed;
+    }
+    if (filled) rebuildView(nullptr);   // keys may have changed: order and indexes again
     notify(Event::Reset);
     return int(applyErrors_.size());
 }

@@ -15,30 +15,46 @@
 // (called for every row with the cursor on it; it uses setValue on them);
 // lookup fields read a value from another dataset by key.
 //
-// Writing back goes to one base table (the first table after FROM, or
-// setUpdateTable()): inserts send the non-null updatable fields, updates the
+// Writing back goes to one base table: setUpdateTable(), or else the table
+// the server names for the columns read (in a join, the table of the main
+// FROM). Only the fields read from that table are written and matched, by
+// their own column names; a field read from another table of a join is
+// read-only. Inserts send the non-null updatable fields, updates the
 // changed ones, and updates and deletes find the row by all the values as
 // read, so a row changed by someone else meanwhile is refused (DbError with
-// isRowChanged()). ApplyMode::AllOrNothing throws at the first refusal and
-// writes nothing; ApplyMode::SkipRefused writes the rest and keeps the
-// refused rows in the change log.
+// isRowChanged()). What the server fills in (a trigger's ID, a DEFAULT) is
+// read back into the row. ApplyMode::AllOrNothing throws at the first
+// refusal and writes nothing; ApplyMode::SkipRefused writes the rest and
+// keeps the refused rows in the change log.
+//
+// setValue refuses a text longer than its field's size, naming the field,
+// and any change to a read-only field or a read-only dataset.
+//
+// Large data: locate() and lookup fields use a hash index on the fields
+// asked for, built on the first search and kept while the rows keep their
+// order; a row keeps a copy of its values as read only once it is changed;
+// deleting or appending row after row costs the same for each row.
 //
 // An in-memory dataset: declare the fields, then createDataset(); no
 // database is needed.
+#include "db/Column.h"
 #include "db/Database.h"
 
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <list>
 #include <memory>
 #include <vector>
 
 namespace tavrin::db {
 
 class Dataset;
-struct Column;
 
-enum class FieldType { String, FixedChar, SmallInt, Integer, LargeInt, Currency, Float, Date, Time, DateTime, Memo, Boolean };
+// Refusal of a text longer than its field: %1 field, %2 size, %3 length given.
+inline const QString kMsgTextoLongo =
+    QStringLiteral("O campo '%1' aceita no máximo %2 caracteres (informados %3).");
+
 enum class FieldKind { Data, Calculated, Lookup };
 
 struct Field {
@@ -53,6 +69,9 @@ struct Field {
     bool readOnly = false;
     bool inUpdate = true;             // written back by applyUpdates
     bool inWhere = true;              // part of the row's identification
+    // Where open() read the field from: the table (empty for an expression)
+    // and that table's name of the column.
+    QString relation, origin;
     // Grid pick column: drawn as a check box; a Boolean field, or a text
     // field holding checkedValue / uncheckedValue.
     bool checkBox = false;
@@ -104,8 +123,12 @@ public:
     void restoreDefaultCommandText() { close(); commandText_ = defaultCommandText_; }
     void setParam(const QString& name, const Value& v);
     void clearParams() { params_.clear(); }
+    // The table written by applyUpdates, "NAME" or "\"Quoted Name\"".
     void setUpdateTable(const QString& table) { updateTable_ = table; }
     QString updateTable() const;
+    // A read-only dataset refuses edit, insert and delete.
+    void setReadOnly(bool on) { readOnly_ = on; }
+    bool readOnly() const { return readOnly_; }
 
     // Structure
     Field& addField(const QString& name, FieldType type, int size = 0);
@@ -198,9 +221,18 @@ public:
 private:
     std::shared_ptr<const void> lifetime_ = std::make_shared<int>(0);
     Field& addFieldKind(const QString& name, FieldType type, int size, FieldKind kind);
-    void load(const std::vector<Column>& cols, const std::vector<std::vector<Value>>& rows);
+    void load(const std::vector<Column>& cols, std::vector<std::vector<Value>>&& rows);
     void rebuildView(const Row* keep);
     void placeInView(Row* row, bool isNew, const Row* before);
+    void viewChanged();
+    void ensurePositions() const;
+    struct Index;
+    Index* indexFor(const std::vector<int>& fields, bool caseInsensitive) const;
+    int findRow(const std::vector<int>& idx, const std::vector<Value>& want, bool caseInsensitive) const;
+    void forgetRow(Row* row);
+    void resolveUpdateTable();
+    bool writable(const Field& f) const;
+    void checkWritable(const char* op) const;
     void calc(Row& row);
     void checkBrowse(const char* op) const;
     void notify(Event e);
@@ -214,12 +246,17 @@ private:
     QString defaultCommandText_;
     Params params_;
     QString updateTable_;
+    QString resolvedTable_;            // decided by open() from the columns' tables
+    bool readOnly_ = false;
     std::deque<Field> fields_;
     bool autoFields_ = false;          // declared by open() from the columns
 
-    std::vector<std::unique_ptr<Row>> rows_;
-    std::vector<std::unique_ptr<Row>> deleted_;
-    std::vector<Row*> view_;
+    std::list<std::unique_ptr<Row>> rows_;      // as read, inserted rows in their place
+    std::list<std::unique_ptr<Row>> deleted_;
+    std::deque<Row*> view_;                     // visible rows, index order and filter applied
+    int dirtyRows_ = 0;                         // rows inserted or modified
+    mutable bool positionsValid_ = false;       // each visible row knows its place in view_
+    mutable std::vector<std::unique_ptr<Index>> indexes_;
     int pos_ = 0;
     bool eof_ = true, bof_ = true;
     State state_ = State::Inactive;

@@ -12,6 +12,10 @@
 
 namespace tavrin::db {
 
+// The text put before the server's own when a lock wait ran out.
+inline const QString kMsgTempoEsperaEsgotado =
+    QStringLiteral("O registro está em uso por outro usuário e o tempo de espera se esgotou. Tente novamente.");
+
 class DbError : public std::runtime_error {
 public:
     // Firebird status codes the program tests for.
@@ -20,6 +24,7 @@ public:
     static constexpr std::intptr_t kNoDuplicate = 335544349;       // isc_no_dup
     static constexpr std::intptr_t kLockConflict = 335544345;      // isc_lock_conflict
     static constexpr std::intptr_t kUpdateConflict = 335544336;    // isc_deadlock
+    static constexpr std::intptr_t kLockTimeout = 335544510;       // isc_lock_timeout
     // Our own code for a row that an update or delete no longer found as it
     // was read (changed or deleted by another user meanwhile).
     static constexpr std::intptr_t kRowChanged = -1;
@@ -39,6 +44,8 @@ public:
     bool isForeignKey() const { return hasCode(kForeignKey); }
     bool isUniqueKey() const { return hasCode(kUniqueKey) || hasCode(kNoDuplicate); }
     bool isRowChanged() const { return hasCode(kRowChanged); }
+    // Another transaction held the row longer than the lock wait allowed.
+    bool isLockTimeout() const { return hasCode(kLockTimeout); }
 
 private:
     QString message_;

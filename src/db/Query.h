@@ -19,6 +19,14 @@
 // Without a transaction each open/exec runs in its own short transaction,
 // committed at once (rolled back on error). open() reads every row into
 // memory, so the query stays usable after that transaction ends.
+//
+// IN lists: "where CODIGO in (:codigos)" with bindList("codigos", values)
+// becomes one bound marker per value; an empty list matches no row (and
+// "not in" an empty list matches every row). At most kMaxListValues values.
+//
+// Statements are prepared through the connection's kept statements, so a
+// text run many times in one transaction is prepared once (see Database.h).
+#include "db/Column.h"
 #include "db/Database.h"
 
 #include <QStringList>
@@ -26,17 +34,6 @@
 #include <vector>
 
 namespace tavrin::db {
-
-// Description of a result column.
-struct Column {
-    QString name;        // alias or column name, as the server gives it (upper case unless quoted)
-    QString relation;    // table of the column, when it is one
-    int sqlType = 0;     // Firebird SQL_* type code, without the null bit
-    int subType = 0;     // blob sub type
-    int scale = 0;       // negative for NUMERIC/DECIMAL
-    int length = 0;      // characters for CHAR/VARCHAR, bytes otherwise
-    bool nullable = true;
-};
 
 class Query {
 public:
@@ -48,15 +45,17 @@ public:
     void add(const QString& line);      // appends a line to the text
     const QString& sql() const { return sql_; }
     void setTransaction(Transaction* t) { transaction_ = t; }
-    // Keeps the statement prepared between runs of the same text (for one
-    // statement run many times in a loop). Off by default: a prepared
-    // statement holds its tables against schema changes until the text is
-    // changed or the query destroyed.
-    void setKeepPrepared(bool keep);
+    // Kept for the callers that asked for it: every statement run inside a
+    // transaction is now kept by the connection (see Database.h).
+    void setKeepPrepared(bool) {}
+
+    static constexpr int kMaxListValues = 1500;   // Firebird's limit for one IN list
 
     Query& bind(const QString& name, const Value& v);
     Query& bind(int position, const Value& v);
     Query& bind(const Params& params);
+    // A ":name" marker standing for a list of values (an IN list).
+    Query& bindList(const QString& name, std::vector<Value> values);
 
     void open();         // runs a select and reads its rows
     int exec();          // runs a command; answers the rows affected
@@ -76,21 +75,22 @@ public:
     const Value& field(int index) const;
     int fieldIndex(const QString& name) const;   // -1 when absent
     bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
-    const std::vector<Column>& columns() const { return columns_; }
+    const std::vector<Column>& columns() const;
     const std::vector<std::vector<Value>>& rows() const { return rows_; }
+    // Hands the rows over (the query is left closed): a dataset takes them
+    // without copying.
+    std::vector<std::vector<Value>> takeRows();
 
 private:
     int run();
 
-    struct Prepared;
     Database& db_;
     Transaction* transaction_;
-    std::unique_ptr<Prepared> prepared_;
-    bool keepPrepared_ = false;
     QString sql_;
     std::vector<std::pair<QString, Value>> named_;
+    std::vector<std::pair<QString, std::vector<Value>>> lists_;
     std::vector<std::pair<int, Value>> positional_;
-    std::vector<Column> columns_;
+    std::shared_ptr<const std::vector<Column>> columns_;   // shared with the prepared statement
     std::vector<std::vector<Value>> rows_;
     std::size_t row_ = 0;
     bool active_ = false;

@@ -76,12 +76,14 @@ bool skipped(const QString& stmt) {
     return commit.match(stmt).hasMatch() || set.match(stmt).hasMatch();
 }
 
-int runAll(Database& db, const QStringList& stmts) {
+// isqlCommands: skip what only isql understands (COMMIT, SET ...); the line files send every line as it stands.
+int runAll(Database& db, const QStringList& stmts, Transaction* t = nullptr, bool isqlCommands = true) {
     int ran = 0;
     for (const QString& s : stmts) {
-        if (skipped(s)) continue;
+        if (isqlCommands && skipped(s)) continue;
         try {
-            db.executeRaw(s);
+            if (t) db.executeRaw(s, *t);
+            else db.executeRaw(s);
         } catch (const DbError& e) {
             throw DbError(e.message() + QStringLiteral("\nComando: ") + s, e.sqlCode(), e.codes(), s);
         }
@@ -90,19 +92,15 @@ int runAll(Database& db, const QStringList& stmts) {
     return ran;
 }
 
-} // namespace
-
-int runScript(Database& db, const QString& script) { return runAll(db, splitScript(script)); }
-
-int runScriptFile(Database& db, const QString& path) {
+QString readScript(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw DbError(QStringLiteral("Arquivo não encontrado: %1").arg(path));
-    return runScript(db, QString::fromUtf8(f.readAll()));
+    return QString::fromUtf8(f.readAll());
 }
 
-int runScriptLines(Database& db, const QString& text, Transaction* t) {
-    int ran = 0;
+QStringList scriptLines(const QString& text) {
+    QStringList stmts;
     for (QString line : text.split(u'\n')) {
         if (line.endsWith(u'\r')) line.chop(1);
         if (line.trimmed().isEmpty()) continue;
@@ -110,17 +108,21 @@ int runScriptLines(Database& db, const QString& text, Transaction* t) {
         qsizetype fim = line.size();
         while (fim > 0 && line.at(fim - 1).isSpace()) --fim;
         if (line.at(fim - 1) == u';') line.truncate(fim - 1);
-        try {
-            if (t)
-                db.execute(line, {}, t);
-            else
-                db.executeRaw(line);
-        } catch (const DbError& e) {
-            throw DbError(e.message() + QStringLiteral("\nComando: ") + line, e.sqlCode(), e.codes(), line);
-        }
-        ++ran;
+        stmts.append(line);
     }
-    return ran;
+    return stmts;
+}
+
+} // namespace
+
+int runScript(Database& db, const QString& script) { return runAll(db, splitScript(script)); }
+int runScriptFile(Database& db, const QString& path) { return runScript(db, readScript(path)); }
+int runScriptLines(Database& db, const QString& text) { return runAll(db, scriptLines(text), nullptr, false); }
+
+int runScript(Database& db, const QString& script, Transaction& t) { return runAll(db, splitScript(script), &t); }
+int runScriptFile(Database& db, const QString& path, Transaction& t) { return runScript(db, readScript(path), t); }
+int runScriptLines(Database& db, const QString& text, Transaction& t) {
+    return runAll(db, scriptLines(text), &t, false);
 }
 
 } // namespace tavrin::db

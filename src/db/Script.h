@@ -14,8 +14,13 @@
 // per line. Every line is sent as it is, except what Firebird cannot take
 // as a statement: the line break itself (LF or CR LF), a final ';' (with
 // the blanks after it) and lines holding nothing but blanks, which are
-// skipped. Without a transaction each line is committed as it runs (as the
-// upgrade steps load them); with one, the lines run in it.
+// skipped.
+//
+// Given a Transaction, every statement runs in it and nothing is committed:
+// a failure leaves the caller to roll all of it back (Database::atomically).
+// Suited to data scripts; DDL there is seen by later statements only after
+// the commit. Without one, each statement is committed as it runs (as the
+// upgrade steps load the line files).
 #include <QString>
 #include <QStringList>
 
@@ -29,7 +34,11 @@ QStringList splitScript(const QString& script);
 // Runs every statement; answers how many ran.
 int runScript(Database& db, const QString& script);
 int runScriptFile(Database& db, const QString& path);
+int runScriptLines(Database& db, const QString& text);
+
 class Transaction;
-int runScriptLines(Database& db, const QString& text, Transaction* t = nullptr);
+int runScript(Database& db, const QString& script, Transaction& t);
+int runScriptFile(Database& db, const QString& path, Transaction& t);
+int runScriptLines(Database& db, const QString& text, Transaction& t);
 
 } // namespace tavrin::db

@@ -1,22 +1,71 @@
 #include "db/Value.h"
 
+#include <QHash>
+
+#include <algorithm>
 #include <cmath>
 
 namespace tavrin::db {
 
-Value::Value(QDate v) {
-    if (v.isValid()) { type_ = Type::Date; dt_ = QDateTime(v, QTime(0, 0)); }
+Value::Value(QDate v) : i_(0) {
+    if (v.isValid()) { type_ = Type::Date; t_ = {v.toJulianDay(), 0}; }
 }
-Value::Value(QTime v) {
-    if (v.isValid()) { type_ = Type::Time; dt_ = QDateTime(QDate(1900, 1, 1), v); }
+Value::Value(QTime v) : i_(0) {
+    if (v.isValid()) { type_ = Type::Time; t_ = {QDate(1900, 1, 1).toJulianDay(), v.msecsSinceStartOfDay()}; }
 }
-Value::Value(const QDateTime& v) {
-    if (v.isValid()) { type_ = Type::DateTime; dt_ = v; }
+Value::Value(const QDateTime& v) : i_(0) {
+    if (v.isValid()) { type_ = Type::DateTime; t_ = {v.date().toJulianDay(), v.time().msecsSinceStartOfDay()}; }
+}
+
+void Value::reset() {
+    if (type_ == Type::Text) s_.~QString();
+    else if (type_ == Type::Bytes) b_.~QByteArray();
+    type_ = Type::Null;
+    sub_ = 0;
+    i_ = 0;
+}
+
+void Value::copyFrom(const Value& o) {
+    type_ = o.type_;
+    sub_ = o.sub_;
+    if (o.type_ == Type::Text) new (&s_) QString(o.s_);
+    else if (o.type_ == Type::Bytes) new (&b_) QByteArray(o.b_);
+    else t_ = o.t_;
+}
+
+void Value::moveFrom(Value& o) noexcept {
+    type_ = o.type_;
+    sub_ = o.sub_;
+    if (o.type_ == Type::Text) new (&s_) QString(std::move(o.s_));
+    else if (o.type_ == Type::Bytes) new (&b_) QByteArray(std::move(o.b_));
+    else t_ = o.t_;
+    o.reset();
+}
+
+Value::Value(const Value& o) : i_(0) { copyFrom(o); }
+Value::Value(Value&& o) noexcept : i_(0) { moveFrom(o); }
+Value& Value::operator=(const Value& o) {
+    if (this != &o) { reset(); copyFrom(o); }
+    return *this;
+}
+Value& Value::operator=(Value&& o) noexcept {
+    if (this != &o) { reset(); moveFrom(o); }
+    return *this;
+}
+Value Value::time(QTime t, int tenthsOfMillisecond) {
+    Value v(t);
+    if (v.type_ == Type::Time) v.sub_ = std::uint8_t(std::clamp(tenthsOfMillisecond, 0, 9));
+    return v;
+}
+Value Value::dateTime(const QDateTime& dt, int tenthsOfMillisecond) {
+    Value v(dt);
+    if (v.type_ == Type::DateTime) v.sub_ = std::uint8_t(std::clamp(tenthsOfMillisecond, 0, 9));
+    return v;
 }
 Value Value::bytes(const QByteArray& b) {
     Value v;
+    new (&v.b_) QByteArray(b);
     v.type_ = Type::Bytes;
-    v.b_ = b;
     return v;
 }
 
@@ -26,11 +75,10 @@ QString Value::asString() const {
     case Type::Integer: return QString::number(i_);
     case Type::Money: return Currency::fromRaw(i_).toPlainString(2);
     case Type::Text: return s_;
-    case Type::Date: return dt_.date().toString(u"dd/MM/yyyy");
-    case Type::Time: return dt_.time().toString(u"HH:mm:ss");
+    case Type::Date: return date().toString(u"dd/MM/yyyy");
+    case Type::Time: return timeOfDay().toString(u"HH:mm:ss");
     case Type::DateTime:
-        return dt_.time() == QTime(0, 0) ? dt_.date().toString(u"dd/MM/yyyy")
-                                         : dt_.toString(u"dd/MM/yyyy HH:mm:ss");
+        return t_.msecs == 0 ? date().toString(u"dd/MM/yyyy") : asDateTime().toString(u"dd/MM/yyyy HH:mm:ss");
     case Type::Double: return QString::number(d_, 'g', 15);
     case Type::Boolean: return i_ ? QStringLiteral("True") : QStringLiteral("False");
     case Type::Bytes: return QString::fromUtf8(b_);
@@ -84,7 +132,7 @@ bool Value::asBool() const {
 
 QDate Value::asDate() const {
     switch (type_) {
-    case Type::Date: case Type::DateTime: return dt_.date();
+    case Type::Date: case Type::DateTime: return date();
     case Type::Text: {
         const QString t = s_.trimmed();
         const QDate d = QDate::fromString(t, u"dd/MM/yyyy");
@@ -95,12 +143,12 @@ QDate Value::asDate() const {
 }
 
 QTime Value::asTime() const {
-    return (type_ == Type::Time || type_ == Type::DateTime) ? dt_.time() : QTime();
+    return (type_ == Type::Time || type_ == Type::DateTime) ? timeOfDay() : QTime();
 }
 
 QDateTime Value::asDateTime() const {
     switch (type_) {
-    case Type::Date: case Type::DateTime: case Type::Time: return dt_;
+    case Type::Date: case Type::DateTime: case Type::Time: return QDateTime(date(), timeOfDay());
     default: return {};
     }
 }
@@ -119,7 +167,8 @@ bool Value::operator==(const Value& o) const {
     case Type::Text: return s_ == o.s_;
     case Type::Double: return d_ == o.d_;
     case Type::Bytes: return b_ == o.b_;
-    case Type::Date: case Type::Time: case Type::DateTime: return dt_ == o.dt_;
+    case Type::Date: case Type::Time: case Type::DateTime:
+        return t_.day == o.t_.day && t_.msecs == o.t_.msecs && sub_ == o.sub_;
     default: return i_ == o.i_;
     }
 }
@@ -133,13 +182,32 @@ int Value::compare(const Value& a, const Value& b, bool caseInsensitive) {
         if (a.type_ == b.type_) return sign(a.i_, b.i_);
         return sign(a.asCurrency().raw(), b.asCurrency().raw());
     case Type::Double: return sign(a.d_, b.asDouble());
-    case Type::Date: case Type::Time: case Type::DateTime: return sign(a.dt_, b.asDateTime());
+    case Type::Date: case Type::Time: case Type::DateTime: {
+        if (b.type_ != Type::Date && b.type_ != Type::Time && b.type_ != Type::DateTime)
+            return sign(a.asDateTime(), b.asDateTime());
+        if (a.t_.day != b.t_.day) return sign(a.t_.day, b.t_.day);
+        if (a.t_.msecs != b.t_.msecs) return sign(a.t_.msecs, b.t_.msecs);
+        return sign(a.sub_, b.sub_);
+    }
     default: {
         const int c = QString::compare(a.asString(), b.asString(),
                                        caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
     }
+}
+
+std::size_t Value::hash(bool caseInsensitive) const {
+    switch (type_) {
+    case Type::Null: return 0x9e3779b9u;
+    case Type::Integer: case Type::Money: case Type::Boolean: return qHash(i_);
+    case Type::Double: return qHash(d_);
+    case Type::Text: return caseInsensitive ? qHash(s_.toCaseFolded()) : qHash(s_);
+    case Type::Bytes: return qHash(b_);
+    case Type::Date: case Type::Time: case Type::DateTime:
+        return qHash(t_.day) ^ (qHash(qint64(t_.msecs) * 10 + sub_) << 1);
+    }
+    return 0;
 }
 
 } // namespace tavrin::db

@@ -68,7 +68,7 @@ void carregar(db::Database& banco, int ano, std::optional<FaseReferencia> fase)
             if (!f.open(QIODevice::ReadOnly))
                 throw db::DbError(QStringLiteral("Arquivo não encontrado: %1").arg(f.fileName()));
             try {
-                db::runScriptLines(banco, QString::fromUtf8(f.readAll()), &t);
+                db::runScriptLines(banco, QString::fromUtf8(f.readAll()), t);
             } catch (const db::DbError& e) {
                 throw db::DbError(s.arquivo + QStringLiteral(": ") + e.message(), e.sqlCode(), e.codes(), e.statement());
             }

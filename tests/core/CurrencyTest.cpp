@@ -84,3 +84,21 @@ TEST(Currency, ScaledDatabaseValuesAreExact)
     EXPECT_EQ(Currency::fromScaled(123445, 5).raw(), 12344);
     EXPECT_EQ(C("12,3456").toPlainString(), "12.35");
 }
+
+TEST(Currency, TheCallerChoosesTheRoundingRule)
+{
+    using tavrin::Rounding;
+    struct { const char* value; const char* halfEven; const char* awayFromZero; } cases[] = {
+        {"0,125", "0,12", "0,13"},   {"-0,125", "-0,12", "-0,13"}, {"0,135", "0,14", "0,14"},
+        {"-0,135", "-0,14", "-0,14"}, {"0,1251", "0,13", "0,13"},  {"0,1249", "0,12", "0,12"},
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(C(c.value).rounded(2), C(c.halfEven));
+        EXPECT_EQ(C(c.value).rounded(2, Rounding::HalfEven), C(c.halfEven));
+        EXPECT_EQ(C(c.value).rounded(2, Rounding::HalfAwayFromZero), C(c.awayFromZero));
+        EXPECT_EQ(C(c.value).cents(Rounding::HalfAwayFromZero), C(c.awayFromZero).cents());
+    }
+    EXPECT_EQ(Currency::fromScaled(123445, 5, Rounding::HalfAwayFromZero).raw(), 12345);
+    EXPECT_EQ(Currency::fromScaled(-123445, 5, Rounding::HalfAwayFromZero).raw(), -12345);
+}

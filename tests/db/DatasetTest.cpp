@@ -202,7 +202,7 @@ TEST_F(DatasetDb, OnlyStoredColumnsOfTheTableAreWritten) {
     EXPECT_EQ(ds.value(QStringLiteral("NOME_UF")).asString(), QStringLiteral("Paraíba"));
     ds.edit();
     ds.setValue(QStringLiteral("SALDO"), Currency::fromUnits(1));
-    ds.setValue(QStringLiteral("NOME_UF"), QStringLiteral("outro"));   // not a column of FORNEC
+    EXPECT_THROW(ds.setValue(QStringLiteral("NOME_UF"), QStringLiteral("outro")), DbError);   // read from UF
     ds.post();
     ds.append();
     ds.setValue(QStringLiteral("CODIGO"), 7);
@@ -213,6 +213,9 @@ TEST_F(DatasetDb, OnlyStoredColumnsOfTheTableAreWritten) {
     EXPECT_EQ(rows().first(), QStringLiteral("1|Alfa|PB|1,00"));
     EXPECT_EQ(rows().last(), QStringLiteral("7|Novo||0,00"));
     EXPECT_EQ(db().value(QStringLiteral("select NOME from UF")).asString(), QStringLiteral("Paraíba"));
+    // The computed column comes back as the server worked it out.
+    ASSERT_TRUE(ds.locate(QStringLiteral("CODIGO"), {1}));
+    EXPECT_EQ(ds.value(QStringLiteral("DOBRO")).asCurrency(), Currency::fromUnits(2));
 }
 
 TEST_F(DatasetDb, ApplyInsideTheCallersTransaction) {
@@ -401,4 +404,87 @@ TEST(Dataset, PostedRowsTakeTheirPlace) {
     ds.deleteRecord();                     // otherwise the next one
     EXPECT_EQ(ds.value(QStringLiteral("N")).asInt(), 3);
     EXPECT_EQ(list(), QStringLiteral("3,7,8"));
+}
+
+// Locate through the hash index gives the row a scan would: the first
+// visible one in the current order, through edits, appends, deletes,
+// filters and index orders.
+TEST(Dataset, IndexedLocateFindsTheFirstMatchingVisibleRow) {
+    Dataset ds(QStringLiteral("cdsConta"));
+    ds.addField(QStringLiteral("ID"), FieldType::Integer);
+    ds.addField(QStringLiteral("CONTA"), FieldType::String, 9);
+    ds.addField(QStringLiteral("UG"), FieldType::FixedChar, 2);
+    ds.addField(QStringLiteral("VALOR"), FieldType::Currency);
+    ds.createDataset();
+    for (int i = 0; i < 500; ++i) {
+        ds.append();
+        ds.setValue(QStringLiteral("ID"), i);
+        ds.setValue(QStringLiteral("CONTA"), QStringLiteral("Conta%1").arg(i % 100));
+        ds.setValue(QStringLiteral("UG"), i % 2 ? QStringLiteral("01") : QStringLiteral("02"));
+        ds.setValue(QStringLiteral("VALOR"), Currency::fromUnits(i));
+        ds.post();
+    }
+    auto at = [&](const char* fields, std::vector<Value> values, bool ci = false) {
+        return ds.locate(QString::fromUtf8(fields), values, ci) ? ds.value(QStringLiteral("ID")).asInt() : -1;
+    };
+    EXPECT_EQ(at("ID", {250}), 250);
+    EXPECT_EQ(at("ID", {QStringLiteral("251")}), 251);          // coerced to the field's type
+    EXPECT_EQ(at("CONTA", {QStringLiteral("Conta7")}), 7);
+    EXPECT_EQ(at("CONTA", {QStringLiteral("conta7")}), -1);
+    EXPECT_EQ(at("CONTA", {QStringLiteral("CONTA7")}, true), 7);
+    EXPECT_EQ(at("CONTA;UG", {QStringLiteral("Conta8"), QStringLiteral("02")}), 8);
+    EXPECT_EQ(at("CONTA;UG", {QStringLiteral("Conta8"), QStringLiteral("01")}), -1);
+    EXPECT_EQ(at("VALOR", {Currency::fromUnits(499)}), 499);
+    EXPECT_EQ(at("ID", {500}), -1);
+
+    // An edited key moves in the index.
+    ASSERT_EQ(at("ID", {7}), 7);
+    ds.edit();
+    ds.setValue(QStringLiteral("CONTA"), QStringLiteral("Outra"));
+    ds.post();
+    EXPECT_EQ(at("CONTA", {QStringLiteral("Conta7")}), 107);
+    EXPECT_EQ(at("CONTA", {QStringLiteral("Outra")}), 7);
+    // Appended and deleted rows.
+    ds.append();
+    ds.setValue(QStringLiteral("ID"), 1000);
+    ds.setValue(QStringLiteral("CONTA"), QStringLiteral("Outra"));
+    ds.post();
+    EXPECT_EQ(at("ID", {1000}), 1000);
+    ASSERT_EQ(at("ID", {7}), 7);
+    ds.deleteRecord();
+    EXPECT_EQ(at("CONTA", {QStringLiteral("Outra")}), 1000);
+    EXPECT_EQ(at("ID", {8}), 8);
+    EXPECT_EQ(ds.recNo(), 8);   // the row after the deleted one moved up
+    // Another order and a filter.
+    ds.setIndexFieldNames(QStringLiteral("VALOR"));
+    ds.setFilter([](const Dataset& d) { return d.value(QStringLiteral("ID")).asInt() >= 100; });
+    ds.setFiltered(true);
+    EXPECT_EQ(at("CONTA", {QStringLiteral("Conta8")}), 108);   // 8 is filtered out
+    ds.setIndexFieldNames(QStringLiteral("ID"));
+    ds.last();
+    ds.edit();
+    ds.setValue(QStringLiteral("ID"), 99);                      // leaves the filter
+    ds.post();
+    EXPECT_EQ(at("CONTA", {QStringLiteral("Outra")}), -1);
+    ds.setIndexFieldNames(QString());
+    ds.setFiltered(false);
+    EXPECT_EQ(at("CONTA", {QStringLiteral("Conta8")}), 8);
+    EXPECT_EQ(at("CONTA", {QStringLiteral("Outra")}), 99);
+
+    // A lookup field reads through the same index.
+    Dataset mov(QStringLiteral("cdsMov"));
+    mov.addField(QStringLiteral("ID_CONTA"), FieldType::Integer);
+    mov.addLookupField(QStringLiteral("NOME_CONTA"), FieldType::String, ds, QStringLiteral("ID_CONTA"),
+                       QStringLiteral("ID"), QStringLiteral("CONTA"), 9);
+    mov.createDataset();
+    mov.append();
+    mov.setValue(QStringLiteral("ID_CONTA"), 42);
+    mov.post();
+    EXPECT_EQ(mov.value(QStringLiteral("NOME_CONTA")).asString(), QStringLiteral("Conta42"));
+
+    // Deleting every row from the first one.
+    ds.first();
+    while (!ds.isEmpty()) ds.deleteRecord();
+    EXPECT_EQ(at("ID", {1}), -1);
+    EXPECT_EQ(mov.value(QStringLiteral("NOME_CONTA")).asString(), QString());
 }
