@@ -1,6 +1,7 @@
 #include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "core/forms/QtInteraction.h"
+#include "execution/forms/RegistroJanelasExecucao.h"
 #include "shell/Acesso.h"
 #include "shell/Bancos.h"
 #include "shell/Inicio.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
     }
 
     TFrmPrincipal principal;
+    registrarJanelasExecucao(principal);
     // A later start asks for this window: the main one, or the login (or
     // any modal window) still in front of it.
     QObject::connect(&instancia, &InstanciaUnica::ativacaoSolicitada, &principal, [&principal] {
