@@ -1,8 +1,9 @@
 // Saves a picture of the execution screen (for a person to look at):
-// captura_execucao <file.png> [mode] [level]. Run under Xvfb; needs no
-// database open (the data modules are made on a closed connection).
+// captura_execucao <year database> <file.png> [mode] [level]. Run under
+// Xvfb on a copy of a year database (the screen's data modules read it).
 #include "core/Contexto.h"
 #include "execution/forms/TTelaExecucao.h"
+#include "shell/Bancos.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -10,16 +11,22 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    if (argc < 3) return 2;
     tavrin::ctx().iniciar();
+    tavrin::BancoAno().connect(QString::fromLocal8Bit(argv[1]));
     tavrin::ctx().CompetenciaAtual = QStringLiteral("052021");
-    tavrin::ctx().ModoTelaExecucao = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 2;
-    tavrin::ctx().NivelAcesso = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 4;
-    tavrin::TTelaExecucao tela;
-    tela.show();
-    QTimer::singleShot(500, [&] {
-        tela.grab().save(QString::fromLocal8Bit(argc > 1 ? argv[1] : "execucao.png"));
-        app.quit();
-    });
-    app.exec();
-    return 0;
+    tavrin::ctx().ModoTelaExecucao = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 2;
+    tavrin::ctx().NivelAcesso = argc > 4 ? QString::fromLocal8Bit(argv[4]).toInt() : 4;
+    int r = 0;
+    {
+        tavrin::TTelaExecucao tela;
+        tela.show();
+        QTimer::singleShot(500, [&] {
+            r = tela.grab().save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+            app.quit();
+        });
+        app.exec();
+    }
+    tavrin::BancoAno().disconnect();
+    return r;
 }
