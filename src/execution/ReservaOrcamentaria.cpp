@@ -42,6 +42,13 @@ CadastroReservaOrc::CadastroReservaOrc(ContextoReserva contexto)
                                 {"NDESP", T::FixedChar, 10}, {"FONTE", T::String, 3}, {"ANO", T::String, 4},
                                 {"VALORRESERVA", T::Currency}, {"VALORLIBERADO", T::Currency}, {"PROCESSO", T::String, 10},
                                 {"DATA", T::Date}, {"OPERADOR", T::String, 11}, {"JUSTIFICATIVA", T::String, 300}});
+        const struct { const char* campo; const char* rotulo; } rotulos[] = {
+            {"CODIGO", "Código"}, {"ORGAO", "Órgão"}, {"FUNCAO", "Função"}, {"SUBFUNCAO", "Subfunção"},
+            {"PROGRAMA", "Programa"}, {"ACAO", "Ação"}, {"NDESP", "Nat. Despesa"}, {"FONTE", "Fonte"}, {"ANO", "Ano"},
+            {"VALORRESERVA", "Valor Reservado"}, {"VALORLIBERADO", "Valor Liberado"}, {"PROCESSO", "Processo"},
+            {"DATA", "Data"}, {"JUSTIFICATIVA", "Justificativa"}};
+        for (const auto& r : rotulos) ds_.field(QString::fromLatin1(r.campo)).setLabel(QString::fromUtf8(r.rotulo));
+        ds_.field(QStringLiteral("OPERADOR")).setVisible(false);
         ds_.field(QStringLiteral("CODIGO")).setFormat(QStringLiteral("00000"));
         ds_.field(QStringLiteral("VALORRESERVA")).setFormat(QStringLiteral("#,##0.00"));
         ds_.field(QStringLiteral("VALORLIBERADO")).setFormat(QStringLiteral("#,##0.00"));

@@ -1,7 +1,9 @@
 // Saves a picture of the execution screen (for a person to look at):
-// captura_execucao <year database> <file.png> [mode] [level]. Run under
-// Xvfb on a copy of a year database (the screen's data modules read it).
+// captura_execucao <year database> <file.png> [mode] [level], or
+// captura_execucao <year database> <file.png> reserva for the reservations.
+// Run under Xvfb on a copy of a year database (the windows read it).
 #include "core/Contexto.h"
+#include "execution/forms/TFrmReservaOrcamentaria.h"
 #include "execution/forms/TTelaExecucao.h"
 #include "shell/Bancos.h"
 
@@ -15,11 +17,16 @@ int main(int argc, char** argv)
     tavrin::ctx().iniciar();
     tavrin::BancoAno().connect(QString::fromLocal8Bit(argv[1]));
     tavrin::ctx().CompetenciaAtual = QStringLiteral("052021");
-    tavrin::ctx().ModoTelaExecucao = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 2;
+    const QString modo = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("2");
+    tavrin::ctx().ModoTelaExecucao = modo.toInt();
     tavrin::ctx().NivelAcesso = argc > 4 ? QString::fromLocal8Bit(argv[4]).toInt() : 4;
+    tavrin::ctx().VersaoFonte = QStringLiteral("2");
     int r = 0;
     {
-        tavrin::TTelaExecucao tela;
+        std::unique_ptr<QDialog> janela;
+        if (modo == QStringLiteral("reserva")) janela = std::make_unique<tavrin::TFrmReservaOrcamentaria>();
+        else janela = std::make_unique<tavrin::TTelaExecucao>();
+        QDialog& tela = *janela;
         tela.show();
         QTimer::singleShot(500, [&] {
             r = tela.grab().save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
