@@ -257,7 +257,12 @@ TFrmReservaOrcamentaria::TFrmReservaOrcamentaria(QWidget* parent)
     mostrarLista();
 }
 
-TFrmReservaOrcamentaria::~TFrmReservaOrcamentaria() = default;
+TFrmReservaOrcamentaria::~TFrmReservaOrcamentaria()
+{
+    // The grid and the binder listen to the list, which goes with the register.
+    delete vinculo_;
+    delete paginas_;
+}
 
 void TFrmReservaOrcamentaria::mostrarLista()
 {

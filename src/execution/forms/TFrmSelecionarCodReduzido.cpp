@@ -83,7 +83,10 @@ TFrmSelecionarCodReduzido::TFrmSelecionarCodReduzido(QWidget* parent)
     connect(cancelar, &QPushButton::clicked, this, [this] { reject(); });
 }
 
-TFrmSelecionarCodReduzido::~TFrmSelecionarCodReduzido() = default;
+TFrmSelecionarCodReduzido::~TFrmSelecionarCodReduzido()
+{
+    delete grade_;   // it listens to the list, which may go with the module
+}
 
 void TFrmSelecionarCodReduzido::filtrar()
 {
