@@ -10,6 +10,7 @@
 #include "PdfTools.h"
 #include "ScriptedInteraction.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -86,6 +87,14 @@ TEST_F(Janelas, YearOpeningOutsideJanuaryOnlyWarns)
     tela.item(AbaExecucao::Inicio, kItemHabilitarExecucao)->setChecked(true);
     tela.botaoOk(AbaExecucao::Inicio)->click();
     EXPECT_EQ(ui.messages(), QStringList{kMsgSoCompetenciaJaneiro});
+}
+
+TEST_F(Janelas, UpdateTabScopeIsTheWorkGroup)
+{
+    ctx().ModoTelaExecucao = 3;
+    TTelaExecucao tela;
+    EXPECT_EQ(tela.escopoAtualizacao()->currentText(), QStringLiteral("Atualizar por Grupo de Trabalho (Individual)"));
+    EXPECT_TRUE(tela.paginas()->isTabVisible(tela.paginas()->indexOf(tela.pagina(AbaExecucao::Atualizacao))));
 }
 
 TEST_F(Janelas, ReducedCodePick)

@@ -10,6 +10,8 @@
 #include "registries/TDMExe.h"
 #include "registries/TdmEmpresa.h"
 #include "registries/TdmFornec.h"
+#include "report/PageFrame.h"
+#include "report/forms/ReportOutput.h"
 #include "reports/TdmRelFinanceiro.h"
 #include "reports/TdmRelatorios.h"
 #include "shell/TDMTBNotas.h"
@@ -208,6 +210,16 @@ void TTelaExecucao::HabilitarControles(bool habilitar)
         for (auto a = itens_.cbegin(); a != itens_.cend(); ++a)
             for (auto i = a.value().cbegin(); i != a.value().cend(); ++i)
                 i.value()->setEnabled(tela_.habilitado(AbaExecucao(a.key()), i.key()));
+}
+
+} // namespace tavrin
+
+namespace tavrin {
+
+void TTelaExecucao::ImprimirSemMovimentacao(const QString& tituloRelatorio, const QString& destinoImpressao)
+{
+    report::TQr_Emi_SemMovimentacao aviso(tituloRelatorio, QString());
+    report::emitir(aviso, destinoImpressao == QStringLiteral("1") ? QStringLiteral("1") : QStringLiteral("0"), {}, 1, this);
 }
 
 } // namespace tavrin

@@ -45,6 +45,10 @@ public:
 
     // Enables or disables every control of the screen.
     void HabilitarControles(bool habilitar);
+    // The empty-report notice under the report's title, without subtitle:
+    // previewed when the destination is "1", printed otherwise.
+    void ImprimirSemMovimentacao(const QString& tituloRelatorio, const QString& destinoImpressao);
+    QComboBox* escopoAtualizacao() const { return escopo_; }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
