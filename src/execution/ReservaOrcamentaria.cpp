@@ -164,7 +164,7 @@ void CadastroReservaOrc::mostrarDotacaoAtual()
 
 QString CadastroReservaOrc::textoOrgao() const
 {
-    return QStringLiteral("Órgão: ") + (dotacao_ ? dotacao_->descricaoOrgao : QString());
+    return dotacao_ ? QStringLiteral("Órgão: ") + dotacao_->descricaoOrgao : QStringLiteral("Órgão:");
 }
 
 QString CadastroReservaOrc::textoDotacao() const

@@ -83,6 +83,7 @@ TEST_F(Reservas, LookupByReducedCode)
         EXPECT_EQ(ui.messages(), QStringList{kMsgDotacaoOutraUnidade});
         EXPECT_EQ(c.textoSaldo(), QStringLiteral("Saldo disponível R$ 0,00"));
         EXPECT_TRUE(c.reservas().value(QStringLiteral("ORGAO")).isNull());
+        EXPECT_EQ(c.textoOrgao(), QStringLiteral("Órgão:"));
     }
     ui.clear();
     reserva(9, "100.00", "40.00");
