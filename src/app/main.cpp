@@ -2,6 +2,7 @@
 #include "core/Interaction.h"
 #include "core/forms/QtInteraction.h"
 #include "core/forms/TraducaoQt.h"
+#include "execution/forms/RegistroJanelasExecucao.h"
 #include "shell/Acesso.h"
 #include "shell/Bancos.h"
 #include "shell/Inicio.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv)
     DefinirEscolhaGrupoTrabalho([&principal](const QStringList& linhas) {
         return TFrmSelecaoGrupoTrabalho::escolher(linhas, &principal);
     });
+    registrarJanelasExecucao(principal);
     // A later start asks for this window: the main one, or the login (or
     // any modal window) still in front of it.
     QObject::connect(&instancia, &InstanciaUnica::ativacaoSolicitada, &principal, [&principal] {

@@ -1,71 +1,73 @@
 #include "execution/SaldoDotacao.h"
 
 #include "db/DbError.h"
-#include "execution/TdmGrupos.h"
-#include "treasury/TdmFinanceiroAux.h"
+#include "db/Query.h"
+#include "execution/SqlDotacao.h"
+#include "shell/TDM.h"
 
 #include <QDate>
 
 namespace tavrin {
 
-namespace {
+QString SqlSaldoDotacao(bool comData)
+{
+    const QString comp = QStringLiteral("MMAA <= :competencia");
+    auto mmaa = [&](const char* a) { return QString::fromLatin1(a) + QLatin1Char('.') + comp; };
+    // Only the credits S, E, X of decrees and S of reallocations stop at the
+    // date; annulments of credits and every commitment figure ignore it.
+    const QString dataDec = comData ? QStringLiteral(" and sd.DATA <= :data") : QString();
+    const QString dataRem = comData ? QStringLiteral(" and sr.DATA <= :data") : QString();
+    // From RDB$DATABASE, so that a missing appropriation still gives its
+    // reservations (read by the key arguments, not by the row).
+    return QStringLiteral(R"(
+select d.VL_LEIATUAL,
+       %1 VL_EMP,
+       (select sum(a.VALOR) from TBESTORNOEMP a join TBEMPENHO se on se.NEMP = a.EMPENHO
+         where %2 and se.%3 and a.%3) VL_ANUEMP,
+       %4 VALOR_SUP, %5 VALOR_ESP, %6 VALOR_EXT, %7 VALOR_ANU, %8 VALOR_REMANDEB, %9 VALOR_REMANCRED,
+       (select sum(coalesce(r.VALORRESERVA, 0) - coalesce(r.VALORLIBERADO, 0)) from TBRESERVAORC r
+         where r.ORGAO = :orgao and r.FUNCAO = :funcao and r.SUBFUNCAO = :subfuncao and r.PROGRAMA = :programa
+           and r.ACAO = :acao and r.NDESP = :ndesp and r.FONTE = :fonte) VALOR_RESERVADO
+  from RDB$DATABASE
+  left join TBLOADESPESAS d
+    on d.ANOLOA = :ano and d.ORGAO = :orgao and d.FUNCAO = :funcao and d.SUBFUNCAO = :subfuncao
+   and d.PROGRAMA = :programa and d.ACAO = :acao and d.NDESP = :ndesp and d.FONTE = :fonte)")
+        .arg(sqldot::somaEmpenhado(QStringLiteral("d"), mmaa("se")), sqldot::chaveIgual(QStringLiteral("se"), QStringLiteral("d")),
+             comp, sqldot::somaDecreto(QStringLiteral("d"), QStringLiteral("S"), mmaa("sd") + dataDec),
+             sqldot::somaDecreto(QStringLiteral("d"), QStringLiteral("E"), mmaa("sd") + dataDec),
+             sqldot::somaDecreto(QStringLiteral("d"), QStringLiteral("X"), mmaa("sd") + dataDec),
+             sqldot::somaDecreto(QStringLiteral("d"), QStringLiteral("A"), mmaa("sd")),
+             sqldot::somaRemanejamento(QStringLiteral("d"), QStringLiteral("S"), mmaa("sr") + dataRem),
+             sqldot::somaRemanejamento(QStringLiteral("d"), QStringLiteral("A"), mmaa("sr")));
+}
 
-const QString kSqlReservas = QStringLiteral(R"(
-select * from tbReservaOrc
- where orgao = :orgao and funcao = :funcao and subfuncao = :subfuncao and programa = :programa
-   and acao = :acao and ndesp = :ndesp and fonte = :fonte)");
-
-// Closes the dataset on every way out.
-struct Fechar {
-    db::Dataset& ds;
-    ~Fechar() { ds.close(); }
-};
-
-} // namespace
+Currency SaldoDotacao(db::Database& banco, const QString& orgao, const QString& funcao, const QString& subfuncao,
+                      const QString& programa, const QString& acao, const QString& ndesp, const QString& fonte,
+                      const QString& competencia, const QString& data)
+{
+    const bool comData = !data.trimmed().isEmpty();
+    db::Query q(banco);
+    q.setSql(SqlSaldoDotacao(comData));
+    q.bind({{QStringLiteral("orgao"), orgao}, {QStringLiteral("funcao"), funcao}, {QStringLiteral("subfuncao"), subfuncao},
+            {QStringLiteral("programa"), programa}, {QStringLiteral("acao"), acao}, {QStringLiteral("ndesp"), ndesp},
+            {QStringLiteral("fonte"), fonte}, {QStringLiteral("ano"), competencia.mid(2, 4)},
+            {QStringLiteral("competencia"), competencia}});
+    if (comData) {
+        const QDate d = QDate::fromString(data.trimmed(), QStringLiteral("dd/MM/yyyy"));
+        if (!d.isValid()) throw db::DbError(QStringLiteral("Data inválida: %1").arg(data));
+        q.bind(QStringLiteral("data"), d);
+    }
+    q.open();
+    auto v = [&q](const char* c) { return q.field(QString::fromLatin1(c)).asCurrency(); };
+    return v("VL_LEIATUAL") + v("VALOR_SUP") + v("VALOR_ESP") + v("VALOR_EXT") + v("VALOR_REMANDEB")
+           - (v("VALOR_ANU") + v("VALOR_REMANCRED")) - (v("VL_EMP") - v("VL_ANUEMP")) - v("VALOR_RESERVADO");
+}
 
 Currency SaldoDotacao(const QString& orgao, const QString& funcao, const QString& subfuncao, const QString& programa,
                       const QString& acao, const QString& ndesp, const QString& fonte, const QString& competencia,
                       const QString& data)
 {
-    auto grupos = TdmGrupos::criar();
-    auto aux = TdmFinanceiroAux::criar();
-    const db::Params chave{{"orgao", orgao}, {"funcao", funcao}, {"subfuncao", subfuncao}, {"programa", programa},
-                           {"acao", acao}, {"ndesp", ndesp}, {"fonte", fonte}};
-
-    db::Dataset& g = grupos->cdsGroupSaldoDotacao;
-    g.close();
-    g.clearParams();
-    const bool comData = !data.trimmed().isEmpty();
-    g.setCommandText(SqlSaldoDotacao(comData));
-    for (const auto& [nome, valor] : chave) g.setParam(nome, valor);
-    g.setParam(QStringLiteral("ano"), competencia.mid(2, 4));
-    g.setParam(QStringLiteral("competencia"), competencia);
-    if (comData) {
-        const QDate d = QDate::fromString(data, QStringLiteral("dd/MM/yyyy"));
-        if (!d.isValid()) throw db::DbError(QStringLiteral("Data inválida: %1").arg(data));
-        g.setParam(QStringLiteral("data"), d);
-    }
-
-    db::Dataset& r = aux->cdsTBReservaOrcAux;
-    r.close();
-    r.clearParams();
-    r.setCommandText(kSqlReservas);
-    for (const auto& [nome, valor] : chave) r.setParam(nome, valor);
-    Currency reservado;
-    {
-        Fechar f{r};
-        r.open();
-        for (r.first(); !r.eof(); r.next())
-            reservado = reservado + r.value(QStringLiteral("VALORRESERVA")).asCurrency()
-                        - r.value(QStringLiteral("VALORLIBERADO")).asCurrency();
-    }
-
-    Fechar f{g};
-    g.open();
-    auto v = [&g](const char* c) { return g.value(QString::fromLatin1(c)).asCurrency(); };
-    if (g.isEmpty()) return Currency() - reservado;
-    return v("VL_LEIATUAL") + v("VALOR_SUP") + v("VALOR_ESP") + v("VALOR_EXT") + v("VALOR_REMANDEB")
-           - (v("VALOR_ANU") + v("VALOR_REMANCRED")) - (v("VL_EMP") - v("VL_ANUEMP")) - reservado;
+    return SaldoDotacao(DM().MDatabasePrincipal, orgao, funcao, subfuncao, programa, acao, ndesp, fonte, competencia, data);
 }
 
 } // namespace tavrin

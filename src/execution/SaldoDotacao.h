@@ -9,18 +9,30 @@
 //
 // The competência (MMAAAA) bounds every movement by its MMAA; a date
 // (dd/MM/yyyy, or empty) further limits the credits of decrees S, E, X and
-// of reallocations S to those dated on or before it. Works through
-// dmGrupos.cdsGroupSaldoDotacao and dmFinanceiroAux.cdsTBReservaOrcAux (the
-// existing instances, or new ones for the call); both are left closed.
-// Database errors reach the caller.
+// of reallocations S to those dated on or before it. Reservations count
+// whatever their date or year. Every save of the execution forms calls it,
+// so it reads everything in one query on the year database. Database errors
+// (and a date that is no date) reach the caller.
 #include "core/Currency.h"
 
 #include <QString>
 
 namespace tavrin {
 
+namespace db { class Database; }
+
 Currency SaldoDotacao(const QString& orgao, const QString& funcao, const QString& subfuncao, const QString& programa,
                       const QString& acao, const QString& ndesp, const QString& fonte, const QString& competencia,
                       const QString& data);
+// The same on a given connection.
+Currency SaldoDotacao(db::Database& banco, const QString& orgao, const QString& funcao, const QString& subfuncao,
+                      const QString& programa, const QString& acao, const QString& ndesp, const QString& fonte,
+                      const QString& competencia, const QString& data);
+
+// The query behind it (bound :orgao .. :fonte, :ano, :competencia and, with
+// a date, :data): one row with VL_LEIATUAL, VL_EMP, VL_ANUEMP, VALOR_SUP,
+// VALOR_ESP, VALOR_EXT, VALOR_ANU, VALOR_REMANDEB, VALOR_REMANCRED and
+// VALOR_RESERVADO, the row there even when the appropriation is not.
+QString SqlSaldoDotacao(bool comData);
 
 } // namespace tavrin

@@ -336,31 +336,6 @@ select c.CODIGO, c.CODCONTA, c.CHAVE, p.DESCRICAO, c.VALOR, c.TPPAGO, c.TPLANCAM
 
 } // namespace
 
-QString SqlSaldoDotacao(bool comData)
-{
-    const QString comp = QStringLiteral("MMAA <= :competencia");
-    const QString data = comData ? QStringLiteral(" and sd.DATA <= :data") : QString();
-    const QString dataRem = comData ? QStringLiteral(" and sr.DATA <= :data") : QString();
-    auto mmaa = [&](const char* a) { return QString::fromLatin1(a) + QLatin1Char('.') + comp; };
-    return QStringLiteral(R"(
-select %1, d.VL_LEIATUAL,
-       sum(e.VALOR) VL_EMP,
-       (select sum(a.VALOR) from TBESTORNOEMP a join TBEMPENHO se on se.NEMP = a.EMPENHO
-         where %10 and se.%2 and a.%2) VL_ANUEMP,
-       %3 VALOR_SUP, %4 VALOR_ESP, %5 VALOR_EXT, %6 VALOR_ANU, %7 VALOR_REMANDEB, %8 VALOR_REMANCRED
-  from TBLOADESPESAS d
-  left join TBEMPENHO e on %9 and e.%2
- where d.ANOLOA = :ano and d.ORGAO = :orgao and d.FUNCAO = :funcao and d.SUBFUNCAO = :subfuncao
-   and d.PROGRAMA = :programa and d.ACAO = :acao and d.NDESP = :ndesp and d.FONTE = :fonte
- group by %1, d.VL_LEIATUAL
- order by %1)")
-        .arg(sqldot::chave("d"), comp, sqldot::somaDecreto("d", "S", mmaa("sd") + data),
-             sqldot::somaDecreto("d", "E", mmaa("sd") + data), sqldot::somaDecreto("d", "X", mmaa("sd") + data),
-             sqldot::somaDecreto("d", "A", mmaa("sd")), sqldot::somaRemanejamento("d", "S", mmaa("sr") + dataRem),
-             sqldot::somaRemanejamento("d", "A", mmaa("sr")), sqldot::chaveIgual("e", "d"))
-        .arg(sqldot::chaveIgual("se", "d"));
-}
-
 TdmGrupos::TdmGrupos(db::Database& banco)
     : DataModule(QStringLiteral("dmGrupos"), banco),
       cdsGroupSaldoDotacao(dataset(QStringLiteral("cdsGroupSaldoDotacao"), groupDespesa())),

@@ -13,7 +13,7 @@ public:
     explicit TdmGrupos(db::Database& banco);
     static std::shared_ptr<TdmGrupos> criar();
 
-    db::Dataset& cdsGroupSaldoDotacao;    // written by SaldoDotacao
+    db::Dataset& cdsGroupSaldoDotacao;
     db::Dataset& cdsGrupoPGCX;            // TIPO_LAN: "Despesa" / "Estorno"
     db::Dataset& cdsGrupoRestosAPgCX;
     db::Dataset& cdsGrupoRetencaoCX;      // open from the start
@@ -47,11 +47,6 @@ public:
     db::Dataset& cdsTransfCX;
     db::Dataset& cdsGrupoLiqCX;
 };
-
-// The text of GroupSaldoDotacao for one appropriation (bound parameters
-// :orgao .. :fonte, :ano, :competencia and, with a date, :data): the law
-// value and the sums that make the dotation balance.
-QString SqlSaldoDotacao(bool comData);
 
 // Per year, órgão, função, subfunção, programa, ação, the expense nature cut
 // to six digits (and the resource, `comFonte`), for law values above zero:

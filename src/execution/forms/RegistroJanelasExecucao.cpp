@@ -1,0 +1,26 @@
+#include "execution/forms/RegistroJanelasExecucao.h"
+
+#include "core/Contexto.h"
+#include "execution/ReservaOrcamentaria.h"
+#include "execution/forms/TFrmReservaOrcamentaria.h"
+#include "execution/forms/TTelaExecucao.h"
+#include "shell/forms/TFrmPrincipal.h"
+
+namespace tavrin {
+
+void registrarJanelasExecucao(TFrmPrincipal& principal)
+{
+    principal.registrarJanela(QStringLiteral("TTelaExecucao"), [](QWidget* dono, const ComandoFaixa& comando) {
+        // The level is checked again here, where the screen opens.
+        if (!comando.niveis.permite(ctx().NivelAcesso)) return;
+        TTelaExecucao tela(dono);
+        tela.exibir();
+    });
+    principal.registrarJanela(QStringLiteral("TFrmReservaOrcamentaria"), [](QWidget* dono, const ComandoFaixa&) {
+        if (!nivelReservaPermitido(ctx().NivelAcesso)) return;
+        TFrmReservaOrcamentaria janela(dono);
+        janela.exibir();
+    });
+}
+
+} // namespace tavrin

@@ -1,0 +1,225 @@
+#include "execution/forms/TTelaExecucao.h"
+
+#include "core/Contexto.h"
+#include "execution/TdmConsultas.h"
+#include "execution/TdmFinanceiro.h"
+#include "execution/TdmGrupos.h"
+#include "fiscal/TdmRREOeRGF.h"
+#include "planning/TdmCadastroPPA_LOA.h"
+#include "registries/TDMCadastro.h"
+#include "registries/TDMExe.h"
+#include "registries/TdmEmpresa.h"
+#include "registries/TdmFornec.h"
+#include "report/PageFrame.h"
+#include "report/forms/ReportOutput.h"
+#include "reports/TdmRelFinanceiro.h"
+#include "reports/TdmRelatorios.h"
+#include "shell/TDMTBNotas.h"
+#include "treasury/TdmFinanceiroAux.h"
+#include "treasury/TdmRestoAPagar.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+QMap<QString, AbrirJanelaExecucao>& janelasExecucao()
+{
+    static QMap<QString, AbrirJanelaExecucao> j;
+    return j;
+}
+
+TTelaExecucao::TTelaExecucao(QWidget* parent)
+    : JanelaModal(parent), tela_(ctx().ModoTelaExecucao, ctx().NivelAcesso, ctx().CompetenciaAtual)
+{
+    setObjectName(QStringLiteral("TTelaExecucao"));
+    setWindowTitle(kCaptionTelaExecucao);
+    // The modules the execution forms work on, alive while the screen is.
+    modulos_ = {TdmCadastroPPA_LOA::criar(), TDMCadastro::criar(),    TdmRelatorios::criar(),   TDMTBNotas::criar(),
+                TDMExe::criar(),             TdmFinanceiro::criar(),  TdmFinanceiroAux::criar(), TdmRelFinanceiro::criar(),
+                TdmFornec::criar(),          TdmConsultas::criar(),   TdmRREOeRGF::criar(),     TdmGrupos::criar(),
+                TdmRestoAPagar::criar(),     TdmEmpresa::criar()};
+
+    tela_.abrir = [this](const QString& janela) {
+        abertas_ << janela;
+        const auto abrir = janelasExecucao().value(janela);
+        if (abrir) abrir(this);
+    };
+    paginas_ = new QTabWidget(this);
+    paginas_->setObjectName(QStringLiteral("PageControl1"));
+    for (AbaExecucao aba : abasExecucao()) paginas_->addTab(montarAba(aba), legendaAba(aba));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(paginas_);
+    resize(760, 620);
+    aplicarModo();
+}
+
+TTelaExecucao::~TTelaExecucao() = default;
+
+QWidget* TTelaExecucao::pagina(AbaExecucao aba) const { return abas_.value(int(aba)); }
+QRadioButton* TTelaExecucao::item(AbaExecucao aba, const QString& legenda) const
+{
+    return itens_.value(int(aba)).value(legenda);
+}
+QPushButton* TTelaExecucao::botaoOk(AbaExecucao aba) const { return oks_.value(int(aba)); }
+
+QWidget* TTelaExecucao::montarAba(AbaExecucao aba)
+{
+    auto* pag = new QWidget;
+    pag->setObjectName(QStringLiteral("Tab%1").arg(int(aba)));
+    abas_[int(aba)] = pag;
+    auto* layout = new QVBoxLayout(pag);
+    if (aba != AbaExecucao::IndicesLegais) {
+        auto* comp = new QGroupBox(QStringLiteral(" Competência Ativa "), pag);
+        auto* lc = new QHBoxLayout(comp);
+        auto* mesano = new QLabel(tela_.competenciaMesAno(), comp);
+        mesano->setObjectName(QStringLiteral("mesano"));
+        QFont f = mesano->font();
+        f.setBold(true);
+        f.setPointSize(f.pointSize() + 4);
+        mesano->setFont(f);
+        mesano->setStyleSheet(QStringLiteral("color: #000080;"));
+        lc->addWidget(mesano);
+        lc->addStretch();
+        layout->addWidget(comp);
+    }
+    auto* grupo = new QGroupBox(legendaAba(aba), pag);
+    auto* lg = new QVBoxLayout(grupo);
+    int n = 0;
+    for (const ItemTela& i : itensAba(aba)) {
+        const QString numero = QStringLiteral("%1 - ").arg(++n, 2, 10, QLatin1Char('0'));
+        QAbstractButton* b = nullptr;
+        if (aba == AbaExecucao::IndicesLegais) {
+            b = new QCheckBox(i.legenda, grupo);   // the indices are ticked, several at once
+        } else {
+            auto* r = new QRadioButton(numero + tela_.legenda(aba, i.legenda), grupo);
+            itens_[int(aba)][i.legenda] = r;
+            b = r;
+        }
+        b->setEnabled(tela_.habilitado(aba, i.legenda));
+        lg->addWidget(b);
+    }
+    if (aba == AbaExecucao::Atualizacao) {
+        escopo_ = new QComboBox(grupo);
+        escopo_->setObjectName(QStringLiteral("ComboBox2"));
+        escopo_->addItems(kEscopoAtualizacao);
+        lg->addWidget(escopo_);
+        auto* botoes = new QHBoxLayout;
+        // The update and the patrimonial balance belong to the monthly aggregation.
+        for (const QString& t : {QStringLiteral("Atualizar"), QStringLiteral("Financeiro Patrimonial")}) {
+            auto* b = new QPushButton(t, grupo);
+            b->setEnabled(false);
+            botoes->addWidget(b);
+        }
+        lg->addLayout(botoes);
+        auto* situacao = new QGroupBox(QStringLiteral("Situação da Atualização"), grupo);
+        auto* ls = new QVBoxLayout(situacao);
+        auto* memo = new QPlainTextEdit(situacao);
+        memo->setObjectName(QStringLiteral("Memo1"));
+        memo->setReadOnly(true);
+        ls->addWidget(memo);
+        auto* gauge = new QProgressBar(situacao);
+        gauge->setObjectName(QStringLiteral("Gauge1"));
+        ls->addWidget(gauge);
+        lg->addWidget(situacao);
+    }
+    if (aba == AbaExecucao::Sagres) {
+        auto* pasta = new QLineEdit(ctx().TerminalService ? QStringLiteral("\\\\TSCLIENT\\C") : ctx().PastaExtratos, grupo);
+        pasta->setObjectName(QStringLiteral("Edit1"));
+        lg->addWidget(pasta);
+    }
+    lg->addStretch();
+    layout->addWidget(grupo, 1);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    if (aba != AbaExecucao::Atualizacao) {
+        auto* ok = new QPushButton(aba == AbaExecucao::IndicesLegais ? QStringLiteral("Imprimir") : QStringLiteral("OK"), pag);
+        ok->setObjectName(QStringLiteral("btnOk"));
+        oks_[int(aba)] = ok;
+        connect(ok, &QPushButton::clicked, this, [this, aba] { confirmar(aba); });
+        botoes->addWidget(ok);
+    }
+    auto* sair = new QPushButton(QStringLiteral("Sair"), pag);
+    sair->setObjectName(QStringLiteral("btnSair"));
+    connect(sair, &QPushButton::clicked, this, &QDialog::reject);
+    botoes->addWidget(sair);
+    layout->addLayout(botoes);
+    return pag;
+}
+
+void TTelaExecucao::aplicarModo()
+{
+    const auto visivel = tela_.abaVisivel();
+    for (AbaExecucao aba : abasExecucao()) {
+        const int i = paginas_->indexOf(abas_.value(int(aba)));
+        paginas_->setTabVisible(i, tela_.abaMostrada(aba));
+    }
+    if (visivel) paginas_->setCurrentWidget(abas_.value(int(*visivel)));
+    if (visivel == AbaExecucao::Atualizacao && escopo_) escopo_->setCurrentIndex(1);
+}
+
+std::optional<AbaExecucao> TTelaExecucao::abaAtual() const
+{
+    for (AbaExecucao aba : abasExecucao())
+        if (paginas_->currentWidget() == abas_.value(int(aba))) return aba;
+    return std::nullopt;
+}
+
+void TTelaExecucao::confirmar(AbaExecucao aba)
+{
+    QStringList marcados;
+    const auto itens = itens_.value(int(aba));
+    for (auto it = itens.cbegin(); it != itens.cend(); ++it)
+        if (it.value()->isChecked()) marcados << it.key();
+    tela_.ok(aba, marcados);
+    if (aba == AbaExecucao::Execucao) aplicarModo();
+}
+
+void TTelaExecucao::keyPressEvent(QKeyEvent* e)
+{
+    const auto aba = abaAtual();
+    if (aba && e->key() >= Qt::Key_F1 && e->key() <= Qt::Key_F8) {
+        const QString item = tela_.tecla(e->key(), *aba);
+        if (!item.isEmpty())
+            if (QRadioButton* r = this->item(AbaExecucao::MovimentoMensal, item)) r->setChecked(true);
+        e->accept();
+        return;
+    }
+    JanelaModal::keyPressEvent(e);
+}
+
+void TTelaExecucao::HabilitarControles(bool habilitar)
+{
+    for (QWidget* w : findChildren<QWidget*>())
+        if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)
+            || qobject_cast<QGroupBox*>(w))
+            w->setEnabled(habilitar);
+    // Enabling again keeps what the level and the year disable.
+    if (habilitar)
+        for (auto a = itens_.cbegin(); a != itens_.cend(); ++a)
+            for (auto i = a.value().cbegin(); i != a.value().cend(); ++i)
+                i.value()->setEnabled(tela_.habilitado(AbaExecucao(a.key()), i.key()));
+}
+
+} // namespace tavrin
+
+namespace tavrin {
+
+void TTelaExecucao::ImprimirSemMovimentacao(const QString& tituloRelatorio, const QString& destinoImpressao)
+{
+    report::TQr_Emi_SemMovimentacao aviso(tituloRelatorio, QString());
+    report::emitir(aviso, destinoImpressao == QStringLiteral("1") ? QStringLiteral("1") : QStringLiteral("0"), {}, 1, this);
+}
+
+} // namespace tavrin

@@ -1,0 +1,72 @@
+#pragma once
+// The execution screen: the data modules every execution form needs, the
+// tab of the mode, the radio items of each tab with their level gates, the
+// OK and "Sair" buttons and the function keys of "Movimento Mensal". What
+// each choice does lives in TelaExecucao (execution/TelaExecucao.h); the
+// windows it opens are found by class name in janelasExecucao().
+#include "execution/TelaExecucao.h"
+#include "kit/forms/Janela.h"
+
+#include <QMap>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QComboBox;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace tavrin {
+
+namespace db { class DataModule; }
+
+// The windows the execution screen can open, by class name (each opens
+// its window modally with `dono` as owner). Windows of later work register
+// here; a name without a window opens nothing.
+using AbrirJanelaExecucao = std::function<void(QWidget* dono)>;
+QMap<QString, AbrirJanelaExecucao>& janelasExecucao();
+
+class TTelaExecucao : public JanelaModal {
+    Q_OBJECT
+public:
+    explicit TTelaExecucao(QWidget* parent = nullptr);
+    ~TTelaExecucao() override;
+
+    TelaExecucao& logica() { return tela_; }
+    QTabWidget* paginas() const { return paginas_; }
+    QWidget* pagina(AbaExecucao aba) const;
+    QRadioButton* item(AbaExecucao aba, const QString& legenda) const;
+    QPushButton* botaoOk(AbaExecucao aba) const;
+    // The window class names opened, in order (what a test or a log reads).
+    const QStringList& janelasAbertas() const { return abertas_; }
+
+    // Enables or disables every control of the screen.
+    void HabilitarControles(bool habilitar);
+    // The empty-report notice under the report's title, without subtitle:
+    // previewed when the destination is "1", printed otherwise.
+    void ImprimirSemMovimentacao(const QString& tituloRelatorio, const QString& destinoImpressao);
+    QComboBox* escopoAtualizacao() const { return escopo_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    QWidget* montarAba(AbaExecucao aba);
+    void aplicarModo();
+    void confirmar(AbaExecucao aba);
+    std::optional<AbaExecucao> abaAtual() const;
+
+    TelaExecucao tela_;
+    std::vector<std::shared_ptr<void>> modulos_;
+    QTabWidget* paginas_;
+    QMap<int, QWidget*> abas_;
+    QMap<int, QMap<QString, QRadioButton*>> itens_;
+    QMap<int, QPushButton*> oks_;
+    QComboBox* escopo_ = nullptr;
+    QStringList abertas_;
+};
+
+} // namespace tavrin

@@ -1,0 +1,25 @@
+#pragma once
+// The year-2021 fixture of the data-module tests, with the execution rows
+// the balance and the reservations need: appropriations with a reduced
+// code, decrees, reallocations and reservations on the key
+// 02001.04.122.0002.2001.3390300000.001 unless told otherwise.
+#include "BancoTeste.h"
+
+namespace tavrin::test {
+
+class ExecucaoTeste : public BancoAnoTeste {
+protected:
+    void SetUp() override;
+
+    // An appropriation of the year with its reduced code.
+    static void dotacaoComCodigo(int sequencia, const QString& orgao, const QString& acao, const QString& lei,
+                                 const QString& fonte = QStringLiteral("001"), const QString& ano = QStringLiteral("2021"));
+    static void decreto(const QString& numero, const QString& tipo, const QString& valor, const QDate& data,
+                        const QString& mmaa);
+    static void remanejamento(int codigo, const QString& tipo, const QString& valor, const QDate& data, const QString& mmaa);
+    static void reserva(int codigo, const QString& reservado, const QString& liberado,
+                        const QString& orgao = QStringLiteral("02001"), const QDate& data = QDate(2021, 2, 1));
+    static Currency saldo(const QString& competencia, const QString& data = {}, const QString& orgao = QStringLiteral("02001"));
+};
+
+} // namespace tavrin::test
