@@ -4,6 +4,7 @@
 // table of rows) that a backup can be checked against.
 #include "core/Contexto.h"
 #include "db/Database.h"
+#include "db/Query.h"
 #include "shell/Acesso.h"
 #include "shell/Bancos.h"
 #include "shell/Senha.h"
@@ -18,7 +19,7 @@ namespace tavrin::test {
 
 inline const QString kCpfAna = "52998224725";
 inline const QString kCpfBeto = "11144477735";
-inline const QString kCpfCaio = "12345678909";
+inline const QString kCpfCaio = "98765432100";
 
 // TBNOTAS with the columns the backup and the control row use, and DADOS.
 inline void criarBancoAnoPequeno(db::Database& banco, const QString& caminho, int linhas)
@@ -67,7 +68,7 @@ protected:
                       "values (:id, :cod, :pref, :cam, 'SOUSA', 'PARAÍBA')",
                       {{"id", i}, {"cod", IdDuasCasas(i)}, {"pref", QString("PREFEITURA %1").arg(i)},
                        {"cam", pasta.path() + "VUSK" + IdDuasCasas(i) + "/"}});
-        operador("ANA", 1, kCpfAna, "ANA SILVA", "s3nha");
+        operador("ANAS", 1, kCpfAna, "ANA SILVA", "s3nha");
         return b;
     }
     void operador(const QString& usuario, int nivel, const QString& cpf, const QString& nome, const QString& senha)
