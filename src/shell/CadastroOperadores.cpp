@@ -7,6 +7,7 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "shell/Acesso.h"
+#include "shell/Backup.h"
 #include "shell/Senha.h"
 
 namespace tavrin {
@@ -92,7 +93,7 @@ bool CadastroOperadores::abrir()
 {
     semCpf_ = ctx().UsuarioSemCpf;
     if (semCpf_.isEmpty() && ctx().NivelAcesso != 1) {
-        ui().error(QStringLiteral("Você não tem permissão para acessar esta funcionalidade!"));
+        ui().error(kMsgSemPermissao);
         return false;
     }
     recarregar(kSqlOperadores);

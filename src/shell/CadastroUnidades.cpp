@@ -6,6 +6,7 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "shell/Acesso.h"
+#include "shell/Backup.h"
 #include "shell/BancoAno.h"
 #include "shell/CadastroOperadores.h"
 #include "shell/Estados.h"
@@ -37,7 +38,7 @@ bool administrador()
 {
     if (ctx().NivelAcesso == 1)
         return true;
-    ui().error(QStringLiteral("Você não tem permissão para acessar esta funcionalidade!"));
+    ui().error(kMsgSemPermissao);
     return false;
 }
 

@@ -296,3 +296,26 @@ TEST_F(BackupTeste, BatchOperationsReactToTheResult)
     EXPECT_EQ(unzipTeste(arquivo), 0);
     EXPECT_EQ(RealizarBackup(BancoAno(), arquivo, pasta.path() + "nao/existe.FDB"), ResultadoBackup::Falha);
 }
+
+TEST_F(BackupTeste, FailedSafetyBackupAndNoExtractsNothing)
+{
+    ScriptedInteraction s;
+    ProcessoBackup p(BancoAno(), momento);
+    ASSERT_TRUE(p.criarBackup());
+    BancoAno().execute("insert into DADOS (ID, TXT) values (4, 'depois')");
+    // Something in the way of the temporary copy: the safety backup fails.
+    QDir().mkpath(ctx().PastaExercicio + "Temp/DBKVEL.FDB");
+    ASSERT_TRUE(p.escolherOpcao(1));
+    s.clear();
+    s.yes().no();
+    EXPECT_FALSE(p.restaurar(p.arquivos().front()));
+    EXPECT_EQ(s.messages(), (QStringList{kMsgAvisoRestauracao, kMsgFalhaBackupAutomatico}));
+    EXPECT_EQ(s.questions(), (QStringList{kMsgConfirmaRestauracao, kMsgIniciarProcedimento}));
+    EXPECT_EQ(contar(BancoAno(), "DADOS"), 4);
+
+    // Going on without it restores.
+    s.clear();
+    s.yes().yes();
+    EXPECT_TRUE(p.restaurar(p.arquivos().front()));
+    EXPECT_EQ(contar(BancoAno(), "DADOS"), 3);
+}
