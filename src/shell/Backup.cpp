@@ -19,6 +19,8 @@ namespace tavrin {
 namespace {
 
 const QString kSqlSituacaoBackup = QStringLiteral(R"(select SITUACAO_BK from TBNOTAS)");
+const QString kSqlReservarBackup =
+    QStringLiteral(R"(update TBNOTAS set SITUACAO_BK = 1 where coalesce(SITUACAO_BK, 0) = 0)");
 const QString kSqlZerarSituacaoBackup = QStringLiteral(R"(UPDATE TBNOTAS SET SITUACAO_BK = '0' )");
 
 QString textoErroZip(int codigo)
@@ -124,7 +126,8 @@ QStringList argumentosScript(const QString& arquivoBanco, const QString& arquivo
             c.CaminhoBancoExercicio, QStringLiteral("TBNOTAS")};
 }
 
-// The server backup: SITUACAO_BK must be idle; the script is started and
+// The server backup: SITUACAO_BK must be idle (it is set to 1, "running",
+// before the script starts); the script is started and
 // SITUACAO_BK read up to 21 times, one wait after each read that is neither
 // 2 nor 3. SITUACAO_BK goes back to 0 whatever the outcome.
 ResultadoBackup backupServidor(db::Database& banco, const QString& arquivoBanco, const QString& arquivoZip,
@@ -132,7 +135,9 @@ ResultadoBackup backupServidor(db::Database& banco, const QString& arquivoBanco,
 {
     if (esgotado)
         *esgotado = false;
-    if (banco.value(kSqlSituacaoBackup).asInteger() != 0)
+    // Claimed in one statement, so two workstations that both find it idle
+    // cannot both start the script: the second finds it taken.
+    if (banco.execute(kSqlReservarBackup) == 0)
         return ResultadoBackup::OutroEmAndamento;
     ResultadoBackup r = ResultadoBackup::Falha;
     try {

@@ -319,3 +319,27 @@ TEST_F(BackupTeste, FailedSafetyBackupAndNoExtractsNothing)
     EXPECT_TRUE(p.restaurar(p.arquivos().front()));
     EXPECT_EQ(contar(BancoAno(), "DADOS"), 3);
 }
+
+TEST_F(BackupTeste, TwoWorkstationsCannotBothStartTheServerScript)
+{
+    ctx().TerminalService = true;
+    db::Database outra;
+    outra.connect(ctx().CaminhoBancoExercicio);
+    // While the first workstation waits for its script, the second one asks.
+    ResultadoBackup daOutra = ResultadoBackup::Realizado;
+    int iniciosOutra = 0;
+    AmbienteBackup amb = servidorMudo();
+    amb.esperar = [&](int) {
+        if (++esperas == 1) {
+            AmbienteBackup segunda = servidorMudo();
+            segunda.iniciarScript = [&](const QString&, const QStringList&) { return ++iniciosOutra > 0; };
+            daOutra = RealizarBackup(outra, "/tmp/nada.zip", ctx().CaminhoBancoExercicio, segunda);
+        }
+    };
+    EXPECT_EQ(RealizarBackup(BancoAno(), pasta.path() + "a.zip", ctx().CaminhoBancoExercicio, amb),
+              ResultadoBackup::Falha);
+    EXPECT_EQ(daOutra, ResultadoBackup::OutroEmAndamento);
+    EXPECT_EQ(inicios, 1);
+    EXPECT_EQ(iniciosOutra, 0);
+    EXPECT_EQ(BancoAno().value("select SITUACAO_BK from TBNOTAS").asInt(), 0);
+}
