@@ -1,6 +1,7 @@
 #include "shell/forms/TFrmAuditoria.h"
 
 #include "core/Contexto.h"
+#include "shell/forms/Guardado.h"
 #include "kit/Mascaras.h"
 #include "kit/forms/EditMascara.h"
 #include "kit/forms/GradeDataset.h"
@@ -64,10 +65,12 @@ TFrmAuditoria::TFrmAuditoria(db::Database& banco, QWidget* parent)
 
     abas_->setCurrentIndex(0);
     AtualizaGrid();
-    connect(cpf_, &QLineEdit::textChanged, this, &TFrmAuditoria::AtualizaGrid);
-    connect(empenho_, &QLineEdit::textChanged, this, &TFrmAuditoria::AtualizaGrid);
-    connect(inicio_, &QDateEdit::dateChanged, this, &TFrmAuditoria::AtualizaGrid);
-    connect(fim_, &QDateEdit::dateChanged, this, &TFrmAuditoria::AtualizaGrid);
+    // A database error leaves the tabs not reloaded yet as they were.
+    const auto atualizar = guardado([this] { AtualizaGrid(); });
+    connect(cpf_, &QLineEdit::textChanged, this, atualizar);
+    connect(empenho_, &QLineEdit::textChanged, this, atualizar);
+    connect(inicio_, &QDateEdit::dateChanged, this, atualizar);
+    connect(fim_, &QDateEdit::dateChanged, this, atualizar);
     resize(900, 560);
 }
 

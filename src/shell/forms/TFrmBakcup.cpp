@@ -1,6 +1,7 @@
 #include "shell/forms/TFrmBakcup.h"
 
 #include "core/Contexto.h"
+#include "shell/forms/Guardado.h"
 #include "kit/forms/GrupoRadio.h"
 
 #include <QApplication>
@@ -69,19 +70,19 @@ TFrmBakcup::TFrmBakcup(db::Database& banco, QWidget* parent, AmbienteBackup ambi
     lista_->setEnabled(false);
 
     connect(opcoes_, &GrupoRadio::indiceAlterado, this, &TFrmBakcup::opcaoEscolhida);
-    connect(criar_, &QPushButton::clicked, this, [this] {
+    connect(criar_, &QPushButton::clicked, this, guardado([this] {
         processo_.criarBackup();
         recarregarLista();
-    });
-    connect(restaurar_, &QPushButton::clicked, this, [this] {
+    }));
+    connect(restaurar_, &QPushButton::clicked, this, guardado([this] {
         const QListWidgetItem* item = lista_->currentItem();
         processo_.restaurar(item && item->isSelected() ? item->text() : QString());
         recarregarLista();
-    });
-    connect(fechar_, &QPushButton::clicked, this, [this] {
+    }));
+    connect(fechar_, &QPushButton::clicked, this, guardado([this] {
         QApplication::beep();
         close();
-    });
+    }));
     resize(620, 420);
 }
 

@@ -1,6 +1,7 @@
 #include "shell/forms/TFrmCadSenha.h"
 
 #include "core/Contexto.h"
+#include "shell/forms/Guardado.h"
 #include "kit/Mascaras.h"
 #include "kit/forms/EditMascara.h"
 #include "kit/forms/EditTexto.h"
@@ -118,24 +119,24 @@ TFrmCadSenha::TFrmCadSenha(db::Database& acesso, QWidget* parent) : JanelaModal(
     auto* l = new QVBoxLayout(this);
     l->addWidget(paginas_);
 
-    connect(incluir_, &QPushButton::clicked, this, [this] { editar(cadastro_.incluir()); });
-    connect(alterar_, &QPushButton::clicked, this, [this] {
+    connect(incluir_, &QPushButton::clicked, this, guardado([this] { editar(cadastro_.incluir()); }));
+    connect(alterar_, &QPushButton::clicked, this, guardado([this] {
         if (!cadastro_.operadores().isEmpty())
             editar(cadastro_.alterar());
-    });
-    connect(excluir, &QPushButton::clicked, this, [this] { cadastro_.excluir(); });
+    }));
+    connect(excluir, &QPushButton::clicked, this, guardado([this] { cadastro_.excluir(); }));
     connect(sair, &QPushButton::clicked, this, &QDialog::close);
-    connect(pesquisaCpf_, &QLineEdit::textChanged, this, [this] { cadastro_.pesquisarCpf(pesquisaCpf_->valor()); });
-    connect(pesquisaNome_, &QLineEdit::textChanged, this, [this] { cadastro_.pesquisarNome(pesquisaNome_->text()); });
-    connect(nivel_, &GrupoRadio::indiceAlterado, this, [this](int i) { cadastro_.nivelEscolhido(i + 1); });
-    connect(gravar_, &QPushButton::clicked, this, &TFrmCadSenha::gravar);
-    connect(cancelar, &QPushButton::clicked, this, [this] {
+    connect(pesquisaCpf_, &QLineEdit::textChanged, this, guardado([this] { cadastro_.pesquisarCpf(pesquisaCpf_->valor()); }));
+    connect(pesquisaNome_, &QLineEdit::textChanged, this, guardado([this] { cadastro_.pesquisarNome(pesquisaNome_->text()); }));
+    connect(nivel_, &GrupoRadio::indiceAlterado, this, guardado([this](int i) { cadastro_.nivelEscolhido(i + 1); }));
+    connect(gravar_, &QPushButton::clicked, this, guardado([this] { gravar(); }));
+    connect(cancelar, &QPushButton::clicked, this, guardado([this] {
         cadastro_.cancelar();
         if (cadastro_.somenteCpf())
             close();
         else
             listar();
-    });
+    }));
     resize(760, 620);
 }
 

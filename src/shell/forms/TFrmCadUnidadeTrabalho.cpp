@@ -1,6 +1,7 @@
 #include "shell/forms/TFrmCadUnidadeTrabalho.h"
 
 #include "core/Contexto.h"
+#include "shell/forms/Guardado.h"
 #include "kit/forms/EditTexto.h"
 #include "kit/forms/GradeDataset.h"
 #include "shell/Estados.h"
@@ -100,44 +101,44 @@ TFrmCadUnidadeTrabalho::TFrmCadUnidadeTrabalho(db::Database& acesso, QWidget* pa
     auto* l = new QVBoxLayout(this);
     l->addWidget(paginas_);
 
-    connect(incluir_, &QPushButton::clicked, this, [this] { editar(cadastro_.incluir()); });
-    connect(alterar, &QPushButton::clicked, this, [this] {
+    connect(incluir_, &QPushButton::clicked, this, guardado([this] { editar(cadastro_.incluir()); }));
+    connect(alterar, &QPushButton::clicked, this, guardado([this] {
         if (!cadastro_.unidades().isEmpty())
             editar(cadastro_.alterar());
-    });
-    connect(excluir, &QPushButton::clicked, this, [this] { cadastro_.excluir(); });
+    }));
+    connect(excluir, &QPushButton::clicked, this, guardado([this] { cadastro_.excluir(); }));
     connect(sair, &QPushButton::clicked, this, &QDialog::close);
-    connect(botaoLocalizar, &QPushButton::clicked, this, [this] { cadastro_.localizar(localizar_->text()); });
+    connect(botaoLocalizar, &QPushButton::clicked, this, guardado([this] { cadastro_.localizar(localizar_->text()); }));
     // Leaving the ID, the code or the client recomputes the code and the folder.
     const auto recalcular = [this] {
         DadosUnidade d = dados();
         cadastro_.sairId(d);
         mostrar(d);
     };
-    connect(id_, &QLineEdit::editingFinished, this, recalcular);
-    connect(codigo_, &QLineEdit::editingFinished, this, [this] {
+    connect(id_, &QLineEdit::editingFinished, this, guardado(recalcular));
+    connect(codigo_, &QLineEdit::editingFinished, this, guardado([this] {
         DadosUnidade d = dados();
         if (cadastro_.modo() == CadastroUnidades::Modo::Inclusao)
             cadastro_.recalcularCaminho(d);
         mostrar(d);
-    });
-    connect(cliente_, &QLineEdit::textEdited, this, [this] {
+    }));
+    connect(cliente_, &QLineEdit::textEdited, this, guardado([this] {
         DadosUnidade d = dados();
         if (ctx().TerminalService && cadastro_.modo() == CadastroUnidades::Modo::Inclusao)
             cadastro_.recalcularCaminho(d);
         caminho_->setText(d.caminho);
-    });
-    connect(grava_, &QPushButton::clicked, this, [this] {
+    }));
+    connect(grava_, &QPushButton::clicked, this, guardado([this] {
         const bool gravou = cadastro_.gravar(dados());
         if (gravou || cadastro_.modo() == CadastroUnidades::Modo::Lista)
             listar();
         else
             prefeitura_->setFocus();
-    });
-    connect(cancelar, &QPushButton::clicked, this, [this] {
+    }));
+    connect(cancelar, &QPushButton::clicked, this, guardado([this] {
         cadastro_.cancelar();
         listar();
-    });
+    }));
     resize(640, 480);
 }
 

@@ -1,6 +1,8 @@
 #include "shell/forms/TFrmEntidadesParticipantesDoExercicio.h"
 
 #include "kit/forms/ListaDupla.h"
+#include "shell/forms/Guardado.h"
+#include "shell/forms/Guardado.h"
 #include "shell/forms/ListaUnidades.h"
 
 #include <QComboBox>
@@ -45,9 +47,9 @@ TFrmEntidadesParticipantesDoExercicio::TFrmEntidadesParticipantesDoExercicio(db:
     l->addWidget(entidades_);
     l->addLayout(fim);
 
-    connect(anos_, &QComboBox::currentTextChanged, this, &TFrmEntidadesParticipantesDoExercicio::carregar);
+    connect(anos_, &QComboBox::currentTextChanged, this, guardado([this](const QString& ano) { carregar(ano); }));
     connect(confirmar_, &QPushButton::clicked, this,
-            [this] { logica_.confirmar(anos_->currentText(), unidadesEscolhidas(entidades_)); });
+            guardado([this] { logica_.confirmar(anos_->currentText(), unidadesEscolhidas(entidades_)); }));
     connect(sair, &QPushButton::clicked, this, &QDialog::close);
     resize(640, 420);
 }
