@@ -172,14 +172,16 @@ bool CadastroUnidades::gravar(const DadosUnidade& entrada)
         ui().warning(kMsgPreenchaCampos, kCaptionDlgAviso);
         return false;
     }
+    const bool incluindo = modo_ == Modo::Inclusao;
+    // Whatever the answer and the outcome, the window goes back to the list.
+    modo_ = Modo::Lista;
     if (!ui().question(kCaptionDlgConfirmacao, kMsgConfirmaGravacaoUnidade))
         return false;
     const int id = d.id.trimmed().toInt();
     try {
-        if (modo_ == Modo::Inclusao) {
+        if (incluindo) {
             if (banco_.value(kSqlIdExiste, {{"id", id}}).asInteger() > 0) {
                 ui().error(kMsgIdUnidadeCadastrado, kCaptionDlgErro);
-                modo_ = Modo::Lista;
                 unidades_.locate(QStringLiteral("CODIGO"), {d.codigo});
                 return false;
             }
@@ -199,7 +201,6 @@ bool CadastroUnidades::gravar(const DadosUnidade& entrada)
         ui().error(e.message(), kCaptionDlgErro);
         return false;
     }
-    modo_ = Modo::Lista;
     unidades_.refresh();
     unidades_.locate(QStringLiteral("ID"), {id});
     return true;
