@@ -15,6 +15,9 @@
 #include "shell/forms/TFrmPrincipal.h"
 #include "shell/forms/TFrmSenha.h"
 #include "shell/forms/TFrmSelecaoGrupoTrabalho.h"
+#include "shell/forms/TFrmCadSenha.h"
+#include "shell/forms/TFrmCadUnidadeTrabalho.h"
+#include "shell/forms/TFrmEntidadesParticipantesDoExercicio.h"
 
 #include <QApplication>
 #include <QDate>
@@ -23,6 +26,23 @@
 #include <QUrl>
 
 using namespace tavrin;
+
+namespace {
+
+// An administrator's window of the login, over the access database.
+template <class Janela>
+std::function<void()> janelaAdministrador(ModuloAcesso& acesso, QWidget* dono)
+{
+    return [&acesso, dono] {
+        if (!BancoAcesso().connected())
+            acesso.conectar();
+        Janela janela(BancoAcesso(), dono);
+        if (janela.iniciar())
+            janela.exibir();
+    };
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -80,6 +100,9 @@ int main(int argc, char** argv)
         ModuloAcesso acesso(BancoAcesso());
         TFrmSenha login(acesso);
         login.definirCpf(CpfDaLinhaDeComando(QCoreApplication::arguments()));
+        login.abrirCadastroSenhas = janelaAdministrador<TFrmCadSenha>(acesso, &login);
+        login.abrirCadastroUnidade = janelaAdministrador<TFrmCadUnidadeTrabalho>(acesso, &login);
+        login.abrirEntidadesExercicio = janelaAdministrador<TFrmEntidadesParticipantesDoExercicio>(acesso, &login);
         if (login.exec() != QDialog::Accepted || !ctx().LoginConfirmado)
             return 0;
     }

@@ -11,6 +11,8 @@
 #include "shell/forms/TFormMudarEntiOUComp.h"
 #include "shell/forms/TFrmCad_AutorEmpenho.h"
 #include "shell/forms/TFrmCad_Empresa.h"
+#include "shell/forms/TFrmAuditoria.h"
+#include "shell/forms/TFrmBakcup.h"
 #include "shell/forms/TFrmContabilPCASP.h"
 
 #include <QAction>
@@ -90,6 +92,14 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent) : QMainWindow(parent), acoes_(Banc
     });
     registrarJanela(QStringLiteral("TFrmContabilPCASP"), [](QWidget* dono, const ComandoFaixa&) {
         TFrmContabilPCASP janela(BancoAno(), dono);
+        janela.exibir();
+    });
+    registrarJanela(QStringLiteral("TFrmBakcup"), [](QWidget* dono, const ComandoFaixa&) {
+        TFrmBakcup janela(BancoAno(), dono);
+        janela.exibir();
+    });
+    registrarJanela(QStringLiteral("TFrmAuditoria"), [](QWidget* dono, const ComandoFaixa&) {
+        TFrmAuditoria janela(BancoAno(), dono);
         janela.exibir();
     });
 

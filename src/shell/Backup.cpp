@@ -1,0 +1,466 @@
+#include "shell/Backup.h"
+
+#include "core/ConfigFiles.h"
+#include "core/Contexto.h"
+#include "core/Interaction.h"
+#include "db/Database.h"
+#include "db/Servico.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+#include <zip.h>
+
+namespace tavrin {
+
+namespace {
+
+const QString kSqlSituacaoBackup = QStringLiteral(R"(select SITUACAO_BK from TBNOTAS)");
+const QString kSqlReservarBackup =
+    QStringLiteral(R"(update TBNOTAS set SITUACAO_BK = 1 where coalesce(SITUACAO_BK, 0) = 0)");
+const QString kSqlZerarSituacaoBackup = QStringLiteral(R"(UPDATE TBNOTAS SET SITUACAO_BK = '0' )");
+
+QString textoErroZip(int codigo)
+{
+    zip_error_t e;
+    zip_error_init_with_code(&e, codigo);
+    const QString t = QString::fromUtf8(zip_error_strerror(&e));
+    zip_error_fini(&e);
+    return t;
+}
+
+struct ZipLeitura {
+    zip_t* z = nullptr;
+    explicit ZipLeitura(const QString& caminho)
+    {
+        int erro = 0;
+        z = zip_open(QFile::encodeName(caminho).constData(), ZIP_RDONLY, &erro);
+        if (!z)
+            throw ErroArquivoZip(QStringLiteral("Não foi possível abrir o arquivo ") + QFileInfo(caminho).fileName()
+                                 + QStringLiteral(": ") + textoErroZip(erro));
+    }
+    ~ZipLeitura() { zip_discard(z); }
+    QStringList nomes() const
+    {
+        QStringList out;
+        const zip_int64_t n = zip_get_num_entries(z, 0);
+        for (zip_int64_t i = 0; i < n; ++i)
+            out << QString::fromUtf8(zip_get_name(z, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS));
+        return out;
+    }
+    // Writes entry `indice` into `destino` (a new file).
+    void extrair(zip_int64_t indice, const QString& destino) const
+    {
+        zip_file_t* f = zip_fopen_index(z, static_cast<zip_uint64_t>(indice), 0);
+        if (!f)
+            throw ErroArquivoZip(QStringLiteral("Não foi possível ler a entrada ") + nomes().value(int(indice)));
+        QFile saida(destino);
+        if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            zip_fclose(f);
+            throw ErroArquivoZip(QStringLiteral("Não foi possível gravar ") + destino);
+        }
+        char buf[65536];
+        zip_int64_t lidos;
+        bool ok = true;
+        while ((lidos = zip_fread(f, buf, sizeof buf)) > 0)
+            ok = ok && saida.write(buf, lidos) == lidos;
+        zip_fclose(f);
+        saida.close();
+        if (lidos < 0 || !ok) {
+            QFile::remove(destino);
+            throw ErroArquivoZip(QStringLiteral("Não foi possível extrair ") + nomes().value(int(indice)));
+        }
+    }
+    // Every entry must stay inside the target folder.
+    void conferirEntradas() const
+    {
+        for (const QString& nome : nomes())
+            if (const QString motivo = EntradaInsegura(nome); !motivo.isEmpty())
+                throw ErroArquivoZip(motivo);
+    }
+};
+
+void removerSeExiste(const QString& arquivo)
+{
+    if (QFile::exists(arquivo) && !QFile::remove(arquivo))
+        throw ErroArquivoZip(QStringLiteral("Não foi possível remover ") + arquivo);
+}
+
+// A consistent copy of the live year database in PastaExercicio/Temp, made
+// anew each time: a copy left by an earlier run is removed first, never
+// archived in place of today's data.
+QString copiaTemporaria(const QString& arquivoBanco)
+{
+    const QString temp = ctx().PastaExercicio + QStringLiteral("Temp/");
+    QDir().mkpath(temp);
+    const QString copia = temp + kArquivoBancoAno;
+    removerSeExiste(copia);
+    db::copiaConsistente(ctx().ServidorBanco, arquivoBanco, copia);
+    return copia;
+}
+
+// The safety or batch backup of the local database; true when the archive exists.
+bool backupLocal(const QString& arquivoBanco, const QString& arquivoZip)
+{
+    QString copia;
+    bool ok = false;
+    try {
+        QDir().mkpath(QFileInfo(arquivoZip).absolutePath());
+        copia = copiaTemporaria(arquivoBanco);
+        ok = CompactarArquivo(copia, arquivoZip);
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    if (!copia.isEmpty())
+        QFile::remove(copia);
+    return ok && QFile::exists(arquivoZip);
+}
+
+QStringList argumentosScript(const QString& arquivoBanco, const QString& arquivoZip)
+{
+    const ContextoTrabalho& c = ctx();
+    return {arquivoBanco, arquivoZip, c.PastaExercicio + QStringLiteral("Temp/"), kArquivoBancoAno,
+            c.CaminhoBancoExercicio, QStringLiteral("TBNOTAS")};
+}
+
+// The server backup: SITUACAO_BK must be idle (it is set to 1, "running",
+// before the script starts); the script is started and
+// SITUACAO_BK read up to 21 times, one wait after each read that is neither
+// 2 nor 3. SITUACAO_BK goes back to 0 whatever the outcome.
+ResultadoBackup backupServidor(db::Database& banco, const QString& arquivoBanco, const QString& arquivoZip,
+                               const AmbienteBackup& amb, bool* esgotado)
+{
+    if (esgotado)
+        *esgotado = false;
+    // Claimed in one statement, so two workstations that both find it idle
+    // cannot both start the script: the second finds it taken.
+    if (banco.execute(kSqlReservarBackup) == 0)
+        return ResultadoBackup::OutroEmAndamento;
+    ResultadoBackup r = ResultadoBackup::Falha;
+    try {
+        if (amb.iniciarScript(ScriptBackupServidor(), argumentosScript(arquivoBanco, arquivoZip))) {
+            for (int i = 0; i < kLeiturasBackupServidor; ++i) {
+                const auto s = banco.value(kSqlSituacaoBackup).asInteger();
+                if (s == 2)
+                    break;
+                if (s == 3) {
+                    r = ResultadoBackup::Realizado;
+                    break;
+                }
+                amb.esperar(1000);
+                if (i == kLeiturasBackupServidor - 1 && esgotado)
+                    *esgotado = true;
+            }
+        }
+    } catch (...) {
+        banco.execute(kSqlZerarSituacaoBackup);
+        throw;
+    }
+    banco.execute(kSqlZerarSituacaoBackup);
+    return r;
+}
+
+} // namespace
+
+QString EntradaInsegura(const QString& nome)
+{
+    const QString n = QString(nome).replace(u'\\', u'/');
+    const QString motivo = QStringLiteral("O arquivo de backup contém uma entrada fora da pasta de destino: ") + nome;
+    if (n.isEmpty() || n.startsWith(u'/') || (n.size() > 1 && n.at(1) == u':'))
+        return motivo;
+    for (const QString& parte : n.split(u'/'))
+        if (parte == QStringLiteral(".."))
+            return motivo;
+    return {};
+}
+
+bool CompactarArquivo(const QString& arquivo, const QString& arquivoZip)
+{
+    int erro = 0;
+    zip_t* z = zip_open(QFile::encodeName(arquivoZip).constData(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
+    if (!z)
+        return false;
+    if (QFileInfo::exists(arquivo)) {
+        zip_source_t* fonte = zip_source_file(z, QFile::encodeName(arquivo).constData(), 0, -1);
+        const QByteArray nome = QFileInfo(arquivo).fileName().toUtf8();
+        const zip_int64_t i = fonte ? zip_file_add(z, nome.constData(), fonte, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;
+        if (i < 0) {
+            if (fonte)
+                zip_source_free(fonte);
+            zip_discard(z);
+            return false;
+        }
+        zip_set_file_compression(z, static_cast<zip_uint64_t>(i), ZIP_CM_DEFLATE, 0);
+    }
+    if (zip_close(z) != 0) {
+        zip_discard(z);
+        QFile::remove(arquivoZip);
+        return false;
+    }
+    return true;
+}
+
+QStringList EntradasZip(const QString& arquivoZip) { return ZipLeitura(arquivoZip).nomes(); }
+
+bool DescompactarArquivo(const QString& arquivoZip, const QString& pasta)
+{
+    ZipLeitura z(arquivoZip);
+    z.conferirEntradas();
+    const QStringList nomes = z.nomes();
+    const QString base = comBarraFinal(pasta);
+    for (int i = 0; i < nomes.size(); ++i) {
+        const QString destino = base + QString(nomes.at(i)).replace(u'\\', u'/');
+        if (destino.endsWith(u'/')) {
+            QDir().mkpath(destino);
+            continue;
+        }
+        QDir().mkpath(QFileInfo(destino).absolutePath());
+        z.extrair(i, destino);
+    }
+    return true;
+}
+
+AmbienteBackup::AmbienteBackup()
+    : iniciarScript([](const QString& programa, const QStringList& argumentos) {
+          return QProcess::startDetached(programa, argumentos);
+      }),
+      esperar([](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }),
+      progresso([](int) {})
+{
+}
+
+QString ScriptBackupServidor()
+{
+    return ctx().caminhoPrograma(configuracao(QStringLiteral("Backup/Script"), QStringLiteral("ExecutarBackup.sh")));
+}
+
+ResultadoBackup RealizarBackup(db::Database& banco, const QString& arquivoZip, const QString& arquivoBanco,
+                               const AmbienteBackup& ambiente)
+{
+    try {
+        if (ctx().TerminalService)
+            return backupServidor(banco, arquivoBanco, arquivoZip, ambiente, nullptr);
+        return backupLocal(arquivoBanco, arquivoZip) ? ResultadoBackup::Realizado : ResultadoBackup::Falha;
+    } catch (const std::exception&) {
+        return ResultadoBackup::Falha;
+    }
+}
+
+bool ConfirmarBackupOperacao(ResultadoBackup resultado)
+{
+    switch (resultado) {
+    case ResultadoBackup::OutroEmAndamento:
+        ui().warning(kMsgOutroBackup, kCaptionSistema);
+        return false;
+    case ResultadoBackup::Falha:
+        ui().warning(kMsgFalhaBackup, kCaptionSistema);
+        return ui().question(kCaptionSistema, kMsgIniciarProcedimento);
+    case ResultadoBackup::Realizado:
+        return true;
+    }
+    return false;
+}
+
+// ---- The backup window ----
+
+ProcessoBackup::ProcessoBackup(db::Database& banco, const QDateTime& agora, AmbienteBackup ambiente)
+    : banco_(banco), amb_(std::move(ambiente))
+{
+    const ContextoTrabalho& c = ctx();
+    pasta_ = pastaBackup(c.PastaPrograma, lerConfigServidor(QStringLiteral("ipServidor.ini")), c.IdUnidadeTrabalho);
+    arquivo_ = pasta_ + nomeArquivo(c.IdUnidadeTrabalho, c.CompetenciaAtual, agora);
+    banco_arquivo_ = c.PastaExercicio + kArquivoBancoAno;
+}
+
+QString ProcessoBackup::nomeArquivo(const QString& idUnidade, const QString& competencia, const QDateTime& momento)
+{
+    return QStringLiteral("VUSK") + idUnidade + u'-' + competencia.mid(2, 4) + QStringLiteral("-Gerado_no_Dia_")
+         + momento.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral("_as_")
+         + momento.toString(QStringLiteral("HH.mm.ss")) + QStringLiteral(".zip");
+}
+
+QString ProcessoBackup::pastaBackup(const QString& programa, const QString& servidor, const QString& idUnidade)
+{
+    const QString sub = QStringLiteral("Backup/VUSK") + idUnidade + u'/';
+    const QString s = servidor.trimmed();
+    // The program folder of a server installation is reached through the
+    // server's share named after its drive letter ("D:/Tavrin/" on server
+    // S is "//S/D/Tavrin/"). A folder without a drive letter is used as is.
+    const bool temUnidade = programa.size() > 2 && programa.at(1) == u':' && programa.at(0).isLetter();
+    if (!s.isEmpty() && s.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) != 0 && temUnidade)
+        return QStringLiteral("//") + s + u'/' + programa.at(0) + comBarraFinal(programa.mid(2)) + sub;
+    return comBarraFinal(programa) + sub;
+}
+
+QStringList ProcessoBackup::arquivos() const
+{
+    QDir d(pasta_);
+    QStringList out;
+    for (const QFileInfo& f : d.entryInfoList({QStringLiteral("*.zip*")}, QDir::Files, QDir::Name))
+        out << f.fileName();
+    return out;
+}
+
+bool ProcessoBackup::escolherOpcao(int opcao)
+{
+    if (opcao == 1 && ctx().NivelAcesso != 1) {
+        ui().message(kCaptionSistema, kMsgSemPermissao, MsgIcon::Error);
+        return false;
+    }
+    opcao_ = opcao;
+    return true;
+}
+
+bool ProcessoBackup::restauracaoDisponivel() const
+{
+    return opcao_ == 1 && ctx().NivelAcesso == 1 && !ctx().TerminalService;
+}
+
+bool ProcessoBackup::criarBackup()
+{
+    amb_.progresso(0);
+    bool ok = false;
+    try {
+        ok = ctx().TerminalService ? criarServidor() : criarLocal();
+    } catch (const std::exception&) {
+        ui().error(kMsgErroBackup);
+        ok = false;
+    }
+    amb_.progresso(0);
+    return ok;
+}
+
+bool ProcessoBackup::criarServidor()
+{
+    bool esgotado = false;
+    const ResultadoBackup r = backupServidor(banco_, banco_arquivo_, arquivo_, amb_, &esgotado);
+    switch (r) {
+    case ResultadoBackup::OutroEmAndamento:
+        ui().warning(kMsgOutroBackup, kCaptionSistema);
+        return false;
+    case ResultadoBackup::Realizado:
+        ui().info(kMsgBackupRealizado);
+        return true;
+    case ResultadoBackup::Falha:
+        ui().error(esgotado ? kMsgTempoBackup : kMsgErroBackup);
+        return false;
+    }
+    return false;
+}
+
+bool ProcessoBackup::criarLocal()
+{
+    QDir().mkpath(pasta_);
+    amb_.progresso(20);
+    const QString copia = copiaTemporaria(banco_arquivo_);
+    amb_.progresso(50);
+    const bool compactou = CompactarArquivo(copia, arquivo_);
+    amb_.progresso(60);
+    amb_.progresso(90);
+    QFile::remove(copia);
+    amb_.progresso(100);
+    const bool ok = compactou && QFile::exists(arquivo_);
+    if (ok)
+        ui().info(kMsgBackupRealizado);
+    else
+        ui().error(kMsgErroBackup);
+    return ok;
+}
+
+bool ProcessoBackup::backupDeSeguranca()
+{
+    if (backupLocal(banco_arquivo_, arquivo_ + kSufixoBackupRestauracao))
+        return true;
+    ui().warning(kMsgFalhaBackupAutomatico, kCaptionSistema);
+    return ui().question(kCaptionSistema, kMsgIniciarProcedimento);
+}
+
+bool ProcessoBackup::restaurar(const QString& escolhido)
+{
+    if (!restauracaoDisponivel()) {
+        ui().message(kCaptionSistema, kMsgSemPermissao, MsgIcon::Error);
+        return false;
+    }
+    ui().warning(kMsgAvisoRestauracao, kCaptionAvisoRestauracao);
+    if (!ui().question(kCaptionConfirmaRestauracao, kMsgConfirmaRestauracao))
+        return false;
+    // Only a name listed from the folder: never a path of the operator's.
+    if (escolhido.isEmpty() || !arquivos().contains(escolhido)) {
+        ui().warning(kMsgEscolhaArquivo, kCaptionSistema);
+        return false;
+    }
+    if (!backupDeSeguranca())
+        return false;
+    try {
+        restaurarArquivo(pasta_ + escolhido);
+    } catch (const ErroArquivoZip& e) {
+        ui().error(kMsgErroRestauracao + QStringLiteral("\r") + e.motivo());
+        amb_.progresso(0);
+        return false;
+    } catch (const std::exception&) {
+        ui().error(kMsgErroRestauracao);
+        amb_.progresso(0);
+        return false;
+    }
+    for (int p : {20, 40, 60, 80, 100})
+        amb_.progresso(p);
+    ui().info(kMsgRestauracaoRealizada);
+    amb_.progresso(0);
+    return true;
+}
+
+void ProcessoBackup::restaurarArquivo(const QString& arquivoZip)
+{
+    const ContextoTrabalho& c = ctx();
+    ZipLeitura z(arquivoZip);
+    z.conferirEntradas();
+    const QStringList nomes = z.nomes();
+    int indice = -1;
+    for (int i = 0; i < nomes.size(); ++i)
+        if (QFileInfo(QString(nomes.at(i)).replace(u'\\', u'/')).fileName().compare(kArquivoBancoAno, Qt::CaseInsensitive) == 0)
+            indice = i;
+    if (indice < 0)
+        throw ErroArquivoZip(QStringLiteral("O arquivo de backup não contém o banco de dados ") + kArquivoBancoAno);
+
+    // The archive's database goes beside the current one first and must
+    // open; only then does it take the current one's place, which is kept
+    // until the new one is connected.
+    const QString novo = c.PastaExercicio + kArquivoBancoAno + QStringLiteral(".restaurando");
+    const QString anterior = c.PastaExercicio + kArquivoBancoAno + QStringLiteral(".anterior");
+    removerSeExiste(novo);
+    z.extrair(indice, novo);
+    try {
+        db::Database teste;
+        teste.connect(db::Database::connectionText(c.ServidorBanco, novo));
+        teste.disconnect();
+    } catch (const db::DbError&) {
+        QFile::remove(novo);
+        throw ErroArquivoZip(QStringLiteral("O arquivo de backup não contém um banco de dados válido."));
+    }
+    const QString conexao = c.CaminhoBancoExercicio.isEmpty() ? banco_.connection() : c.CaminhoBancoExercicio;
+    banco_.disconnect();
+    removerSeExiste(anterior);
+    if (!QFile::rename(banco_arquivo_, anterior)) {
+        QFile::remove(novo);
+        banco_.connect(conexao);
+        throw ErroArquivoZip(QStringLiteral("Não foi possível substituir o banco de dados atual."));
+    }
+    try {
+        if (!QFile::rename(novo, banco_arquivo_))
+            throw ErroArquivoZip(QStringLiteral("Não foi possível substituir o banco de dados atual."));
+        banco_.connect(conexao);
+    } catch (...) {
+        banco_.disconnect();
+        QFile::remove(banco_arquivo_);
+        QFile::rename(anterior, banco_arquivo_);
+        QFile::remove(novo);
+        banco_.connect(conexao);
+        throw;
+    }
+    QFile::remove(anterior);
+}
+
+} // namespace tavrin

@@ -1,0 +1,141 @@
+#pragma once
+// Backup and restore of a work unit's year database (DBKVEL.FDB) in zip
+// archives: the functions the destructive batch operations call before they
+// change data (CompactarArquivo, DescompactarArquivo, RealizarBackup), and
+// the logic of the backup window TFrmBakcup (archive name and folder, the
+// archive list, "Criar Backup" and "Restaurar Backup").
+//
+// Locally the program makes a consistent copy of the live database through
+// the engine's own backup and restore, and zips that copy. In
+// terminal-service mode a script on the server does the work and answers
+// through TBNOTAS.SITUACAO_BK (0 idle, 2 failed, 3 done).
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <stdexcept>
+
+namespace tavrin {
+
+namespace db { class Database; }
+
+inline const QString kMsgOutroBackup = QStringLiteral("Outro Backup está em Andamento, tente novamente em alguns segundos!");
+inline const QString kMsgErroBackup = QStringLiteral("Ocorreu um erro na Operação de Backup, tente novamente. ");
+inline const QString kMsgBackupRealizado = QStringLiteral("Backup realizado com sucesso!");
+inline const QString kMsgTempoBackup =
+    QStringLiteral("Tempo Máximo para Operação de Backup Atingido, Entre em Contato com a Quintaleva.");
+inline const QString kMsgSemPermissao = QStringLiteral("Você não tem permissão para acessar esta funcionalidade!");
+inline const QString kMsgAvisoRestauracao = QStringLiteral(
+    "Ao realizar a Restauração do Backup será substituido todos os dados existentes no Banco de Dados atual.");
+inline const QString kCaptionAvisoRestauracao = QStringLiteral("A T E N Ç Ã O ! ! !");
+inline const QString kMsgConfirmaRestauracao = QStringLiteral("Deseja realizar a Restauração do Backup?");
+inline const QString kCaptionConfirmaRestauracao = QStringLiteral("A T E N Ç Ã O ");
+inline const QString kMsgEscolhaArquivo = QStringLiteral("Escolha um arquivo para Restauração do Backup!");
+inline const QString kMsgFalhaBackupAutomatico = QStringLiteral(
+    "Falha no procedimento de BACKUP automático! Se continuar não será possivel recuperar os dados caso necessário!");
+inline const QString kMsgFalhaBackup = QStringLiteral(
+    "Falha no procedimento de BACKUP! Se continuar não será possivel recuperar os dados caso necessário!");
+inline const QString kMsgIniciarProcedimento = QStringLiteral("Deseja iniciar o procedimento?");
+inline const QString kMsgRestauracaoRealizada = QStringLiteral("Restauração realizada com sucesso!");
+inline const QString kMsgErroRestauracao = QStringLiteral("Ocorreu um erro na restauração do Backup.");
+inline const QString kSufixoBackupRestauracao = QStringLiteral("-REST_BKP_GeradoPeloSistema.zip");
+inline const QString kArquivoBancoAno = QStringLiteral("DBKVEL.FDB");
+
+// A zip archive that cannot be read or written, or that holds an entry that
+// would land outside the target folder.
+class ErroArquivoZip : public std::runtime_error {
+public:
+    explicit ErroArquivoZip(const QString& motivo) : std::runtime_error(motivo.toStdString()), motivo_(motivo) {}
+    const QString& motivo() const { return motivo_; }
+
+private:
+    QString motivo_;
+};
+
+// Creates `arquivoZip` anew holding `arquivo` (deflate, named after the
+// file) when that file exists. False when the archive could not be written.
+bool CompactarArquivo(const QString& arquivo, const QString& arquivoZip);
+// Extracts every entry into `pasta`, replacing files of the same name.
+// Refuses the whole archive (nothing extracted) when any entry has an
+// absolute path or a ".." part. Throws ErroArquivoZip.
+bool DescompactarArquivo(const QString& arquivoZip, const QString& pasta);
+// The entry names of an archive. Throws ErroArquivoZip.
+QStringList EntradasZip(const QString& arquivoZip);
+// Why an entry name may not be extracted; empty when it may.
+QString EntradaInsegura(const QString& nome);
+
+// How the backup reaches the outside world; tests replace the script start
+// and the one-second wait.
+struct AmbienteBackup {
+    // Starts the server script with an argument vector (never a shell).
+    std::function<bool(const QString& programa, const QStringList& argumentos)> iniciarScript;
+    // Waits between two reads of SITUACAO_BK.
+    std::function<void(int milissegundos)> esperar;
+    // The gauge, 0 to 100.
+    std::function<void(int)> progresso;
+    AmbienteBackup();
+};
+
+// The server script: setting "Backup/Script" beside the program
+// ("ExecutarBackup.sh" by default).
+QString ScriptBackupServidor();
+// Reads of SITUACAO_BK while waiting for the server script.
+inline constexpr int kLeiturasBackupServidor = 21;
+
+enum class ResultadoBackup : unsigned char { OutroEmAndamento = 1, Falha = 2, Realizado = 3 };
+
+// The backup of `arquivoBanco` (PastaExercicio + "DBKVEL.FDB") into
+// `arquivoZip`, for the batch operations. `banco` is the open year database
+// (its SITUACAO_BK in terminal-service mode).
+ResultadoBackup RealizarBackup(db::Database& banco, const QString& arquivoZip, const QString& arquivoBanco,
+                               const AmbienteBackup& ambiente = {});
+
+// The reaction every caller of RealizarBackup shares: true when the
+// operation may go on (done, or failed and the operator insists).
+bool ConfirmarBackupOperacao(ResultadoBackup resultado);
+
+// The logic of the backup window.
+class ProcessoBackup {
+public:
+    // `banco` is the open year database (DM.MDatabasePrincipal); `agora` the
+    // moment the window opened (names the archive).
+    ProcessoBackup(db::Database& banco, const QDateTime& agora, AmbienteBackup ambiente = {});
+
+    // "VUSK" + ID + "-" + year + "-Gerado_no_Dia_dd.MM.yyyy_as_hh.mm.ss.zip".
+    static QString nomeArquivo(const QString& idUnidade, const QString& competencia, const QDateTime& momento);
+    // The unit's backup folder (see the window's folder label).
+    static QString pastaBackup(const QString& programa, const QString& servidor, const QString& idUnidade);
+
+    const QString& pasta() const { return pasta_; }
+    const QString& arquivoBackup() const { return arquivo_; }
+    const QString& arquivoBanco() const { return banco_arquivo_; }
+    // The archives of the folder, by name.
+    QStringList arquivos() const;
+
+    // The option chosen in the radio group (0 create, 1 restore). False
+    // when refused (the permission message was shown).
+    bool escolherOpcao(int opcao);
+    int opcao() const { return opcao_; }
+    bool restauracaoDisponivel() const;
+
+    // "Criar Backup". True when an archive was made.
+    bool criarBackup();
+    // "Restaurar Backup" with the archive chosen in the list (a name in the
+    // folder; empty: none). True when restored.
+    bool restaurar(const QString& escolhido);
+
+private:
+    bool criarLocal();
+    bool criarServidor();
+    bool backupDeSeguranca();
+    void restaurarArquivo(const QString& arquivoZip);
+
+    db::Database& banco_;
+    AmbienteBackup amb_;
+    QString pasta_;
+    QString arquivo_;
+    QString banco_arquivo_;
+    int opcao_ = 0;
+};
+
+} // namespace tavrin

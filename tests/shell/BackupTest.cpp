@@ -1,0 +1,345 @@
+// Backup and restore of the year database: the local archive (checked with
+// unzip and restored into a fresh folder), the restore from the window with
+// its safety archive, the archive that tries to leave the year folder, the
+// permission of the restore, and the server script's handshake.
+#include "shell/Backup.h"
+
+#include "AdmTeste.h"
+
+#include <QFile>
+#include <QProcess>
+#include <zip.h>
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace {
+
+class BackupTeste : public AdmTeste {
+protected:
+    void SetUp() override
+    {
+        AdmTeste::SetUp();
+        ContextoTrabalho& c = ctx();
+        c.IdUnidadeTrabalho = "01";
+        c.CompetenciaAtual = "032021";
+        c.PastaExercicio = pasta.path() + "VUSK01/2021/";
+        c.CaminhoBancoExercicio = c.PastaExercicio + "DBKVEL.FDB";
+        criarBancoAnoPequeno(BancoAno(), c.CaminhoBancoExercicio, 3);
+    }
+
+    // A server script that never answers, counting its starts and the waits.
+    AmbienteBackup servidorMudo()
+    {
+        AmbienteBackup a;
+        a.iniciarScript = [this](const QString& programa, const QStringList& args) {
+            ++inicios;
+            programaIniciado = programa;
+            argumentos = args;
+            return true;
+        };
+        a.esperar = [this](int ms) {
+            ++esperas;
+            EXPECT_EQ(ms, 1000);
+        };
+        return a;
+    }
+
+    const QDateTime momento{QDate(2021, 3, 5), QTime(14, 7, 9)};
+    int inicios = 0, esperas = 0;
+    QString programaIniciado;
+    QStringList argumentos;
+};
+
+int unzipTeste(const QString& arquivo)
+{
+    QProcess p;
+    p.start("unzip", {"-t", arquivo});
+    p.waitForFinished(30000);
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+// An archive holding exactly the named entries with small contents.
+void zipCom(const QString& arquivo, const QStringList& nomes)
+{
+    int erro = 0;
+    zip_t* z = zip_open(QFile::encodeName(arquivo).constData(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
+    ASSERT_NE(z, nullptr);
+    static const char conteudo[] = "conteudo";
+    for (const QString& n : nomes) {
+        zip_source_t* s = zip_source_buffer(z, conteudo, sizeof conteudo - 1, 0);
+        ASSERT_GE(zip_file_add(z, n.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8), 0);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+} // namespace
+
+TEST(Backup, ArchiveNameAndFolder)
+{
+    EXPECT_EQ(ProcessoBackup::nomeArquivo("07", "122021", QDateTime(QDate(2021, 12, 31), QTime(23, 5, 1))),
+              "VUSK07-2021-Gerado_no_Dia_31.12.2021_as_23.05.01.zip");
+    EXPECT_EQ(ProcessoBackup::pastaBackup("/opt/tavrin/", "", "07"), "/opt/tavrin/Backup/VUSK07/");
+    EXPECT_EQ(ProcessoBackup::pastaBackup("/opt/tavrin/", "localhost", "07"), "/opt/tavrin/Backup/VUSK07/");
+    // A server installation on drive D: the server's share named D.
+    EXPECT_EQ(ProcessoBackup::pastaBackup("D:/Tavrin/", "servidor", "07"), "//servidor/D/Tavrin/Backup/VUSK07/");
+}
+
+TEST(Backup, UnsafeEntryNames)
+{
+    for (const QString n : {"../x", "a/../../x", "..\\x", "/etc/x", "C:/x", ""})
+        EXPECT_FALSE(EntradaInsegura(n).isEmpty()) << n.toStdString();
+    for (const QString n : {"DBKVEL.FDB", "Temp/DBKVEL.FDB", "a..b"})
+        EXPECT_TRUE(EntradaInsegura(n).isEmpty()) << n.toStdString();
+}
+
+TEST_F(BackupTeste, LocalArchiveOpensWithUnzipAndRestoresIntoAFreshFolder)
+{
+    // A copy left by an earlier run must not end up in today's archive.
+    pasta.write("VUSK01/2021/Temp/DBKVEL.FDB", "copia velha");
+    ScriptedInteraction s;
+    std::vector<int> gauge;
+    AmbienteBackup amb;
+    amb.progresso = [&](int p) { gauge.push_back(p); };
+    ProcessoBackup p(BancoAno(), momento, amb);
+    EXPECT_EQ(p.pasta(), pasta.path() + "Backup/VUSK01/");
+    EXPECT_EQ(p.arquivoBackup(), pasta.path() + "Backup/VUSK01/VUSK01-2021-Gerado_no_Dia_05.03.2021_as_14.07.09.zip");
+
+    // The database stays attached (and written) while the backup runs.
+    ASSERT_TRUE(p.criarBackup());
+    EXPECT_EQ(s.messages(), QStringList{kMsgBackupRealizado});
+    EXPECT_EQ(gauge.front(), 0);
+    EXPECT_EQ(gauge.back(), 0);
+    EXPECT_EQ(p.arquivos(), QStringList{"VUSK01-2021-Gerado_no_Dia_05.03.2021_as_14.07.09.zip"});
+    EXPECT_FALSE(QFile::exists(ctx().PastaExercicio + "Temp/DBKVEL.FDB"));
+    EXPECT_EQ(unzipTeste(p.arquivoBackup()), 0);
+    EXPECT_EQ(EntradasZip(p.arquivoBackup()), QStringList{"DBKVEL.FDB"});
+
+    BancoAno().execute("insert into DADOS (ID, TXT) values (4, 'depois')");
+    const QString nova = pasta.path() + "restaurado/";
+    ASSERT_TRUE(DescompactarArquivo(p.arquivoBackup(), nova));
+    db::Database restaurado;
+    restaurado.connect(nova + "DBKVEL.FDB");
+    EXPECT_EQ(contar(restaurado, "DADOS"), 3);
+    EXPECT_EQ(restaurado.value("select TXT from DADOS where ID = 2").asString(), "linha 2");
+}
+
+TEST_F(BackupTeste, RestoreTakesTheSafetyArchiveAndPutsTheChosenDatabaseBack)
+{
+    ScriptedInteraction s;
+    ProcessoBackup p(BancoAno(), momento);
+    ASSERT_TRUE(p.criarBackup());
+    BancoAno().execute("insert into DADOS (ID, TXT) values (4, 'depois')");
+    const QString escolhido = p.arquivos().front();
+
+    ASSERT_TRUE(p.escolherOpcao(1));
+    ASSERT_TRUE(p.restauracaoDisponivel());
+    s.clear();
+    s.no();
+    EXPECT_FALSE(p.restaurar(escolhido));
+    EXPECT_EQ(contar(BancoAno(), "DADOS"), 4);
+
+    s.clear();
+    s.yes();
+    EXPECT_FALSE(p.restaurar(""));
+    EXPECT_EQ(s.messages(), (QStringList{kMsgAvisoRestauracao, kMsgEscolhaArquivo}));
+    EXPECT_EQ(s.shown().front().caption, kCaptionAvisoRestauracao);
+
+    s.clear();
+    s.yes();
+    ASSERT_TRUE(p.restaurar(escolhido)) << s.messages().join("|").toStdString();
+    EXPECT_EQ(s.messages(), (QStringList{kMsgAvisoRestauracao, kMsgRestauracaoRealizada}));
+    EXPECT_TRUE(BancoAno().connected());
+    EXPECT_EQ(contar(BancoAno(), "DADOS"), 3);
+    // The database as it was before the restore is in the safety archive.
+    const QString seguranca = p.arquivoBackup() + kSufixoBackupRestauracao;
+    ASSERT_TRUE(QFile::exists(seguranca));
+    const QString conferir = pasta.path() + "seguranca/";
+    DescompactarArquivo(seguranca, conferir);
+    db::Database antes;
+    antes.connect(conferir + "DBKVEL.FDB");
+    EXPECT_EQ(contar(antes, "DADOS"), 4);
+}
+
+TEST_F(BackupTeste, ArchiveWithAnEntryOutsideTheFolderRestoresNothing)
+{
+    ScriptedInteraction s;
+    ProcessoBackup p(BancoAno(), momento);
+    QDir().mkpath(p.pasta());
+    zipCom(p.pasta() + "malicioso.zip", {"DBKVEL.FDB", "../x"});
+    EXPECT_THROW(DescompactarArquivo(p.pasta() + "malicioso.zip", ctx().PastaExercicio), ErroArquivoZip);
+    EXPECT_FALSE(QFile::exists(pasta.path() + "VUSK01/x"));
+
+    ASSERT_TRUE(p.escolherOpcao(1));
+    s.yes();
+    EXPECT_FALSE(p.restaurar("malicioso.zip"));
+    ASSERT_FALSE(s.messages().isEmpty());
+    EXPECT_TRUE(s.messages().last().startsWith(kMsgErroRestauracao));
+    EXPECT_TRUE(s.messages().last().contains("../x"));
+    EXPECT_EQ(s.shown().back().icon, MsgIcon::Error);
+    EXPECT_FALSE(QFile::exists(pasta.path() + "VUSK01/x"));
+    EXPECT_TRUE(BancoAno().connected());
+    EXPECT_EQ(contar(BancoAno(), "DADOS"), 3);
+
+    // An archive without the database, or with a file that is no database.
+    zipCom(p.pasta() + "vazio.zip", {"outro.txt"});
+    zipCom(p.pasta() + "falso.zip", {"DBKVEL.FDB"});
+    for (const QString nome : {"vazio.zip", "falso.zip"}) {
+        s.clear();
+        s.yes();
+        EXPECT_FALSE(p.restaurar(nome));
+        EXPECT_TRUE(s.messages().last().startsWith(kMsgErroRestauracao)) << nome.toStdString();
+        EXPECT_TRUE(BancoAno().connected());
+        EXPECT_EQ(contar(BancoAno(), "DADOS"), 3);
+    }
+}
+
+TEST_F(BackupTeste, OnlyLevelOneMayChooseTheRestore)
+{
+    ScriptedInteraction s;
+    ctx().NivelAcesso = 2;
+    ProcessoBackup p(BancoAno(), momento);
+    EXPECT_FALSE(p.escolherOpcao(1));
+    EXPECT_EQ(s.messages(), QStringList{"Você não tem permissão para acessar esta funcionalidade!"});
+    EXPECT_EQ(s.shown().front().caption, "TAVRIN");
+    EXPECT_EQ(s.shown().front().icon, MsgIcon::Error);
+    EXPECT_FALSE(p.restauracaoDisponivel());
+    EXPECT_TRUE(p.escolherOpcao(0));
+    EXPECT_FALSE(p.restaurar("qualquer.zip"));
+
+    // Terminal-service mode never restores, whatever the level.
+    ctx().NivelAcesso = 1;
+    ctx().TerminalService = true;
+    ASSERT_TRUE(p.escolherOpcao(1));
+    EXPECT_FALSE(p.restauracaoDisponivel());
+}
+
+TEST_F(BackupTeste, ServerBackupAlreadyRunningStartsNothing)
+{
+    ctx().TerminalService = true;
+    BancoAno().execute("update TBNOTAS set SITUACAO_BK = 1");
+    ScriptedInteraction s;
+    ProcessoBackup p(BancoAno(), momento, servidorMudo());
+    EXPECT_FALSE(p.criarBackup());
+    EXPECT_EQ(s.messages(), QStringList{kMsgOutroBackup});
+    EXPECT_EQ(s.shown().front().icon, MsgIcon::Warning);
+    EXPECT_EQ(RealizarBackup(BancoAno(), p.arquivoBackup(), p.arquivoBanco(), servidorMudo()),
+              ResultadoBackup::OutroEmAndamento);
+    EXPECT_EQ(inicios, 0);
+    EXPECT_EQ(BancoAno().value("select SITUACAO_BK from TBNOTAS").asInt(), 1);
+}
+
+TEST_F(BackupTeste, ServerScriptThatNeverAnswersTimesOut)
+{
+    ctx().TerminalService = true;
+    ScriptedInteraction s;
+    ProcessoBackup p(BancoAno(), momento, servidorMudo());
+    EXPECT_FALSE(p.criarBackup());
+    EXPECT_EQ(inicios, 1);
+    EXPECT_EQ(esperas, 21);
+    EXPECT_EQ(s.messages(), QStringList{kMsgTempoBackup});
+    EXPECT_EQ(BancoAno().value("select SITUACAO_BK from TBNOTAS").asInt(), 0);
+    EXPECT_EQ(programaIniciado, pasta.path() + "ExecutarBackup.sh");
+    EXPECT_EQ(argumentos, (QStringList{ctx().PastaExercicio + "DBKVEL.FDB", p.arquivoBackup(),
+                                       ctx().PastaExercicio + "Temp/", "DBKVEL.FDB", ctx().CaminhoBancoExercicio,
+                                       "TBNOTAS"}));
+
+    esperas = 0;
+    EXPECT_EQ(RealizarBackup(BancoAno(), p.arquivoBackup(), p.arquivoBanco(), servidorMudo()), ResultadoBackup::Falha);
+    EXPECT_EQ(esperas, 21);
+}
+
+TEST_F(BackupTeste, ServerScriptAnswersThroughTheControlRow)
+{
+    ctx().TerminalService = true;
+    const QString arquivo = ctx().CaminhoBancoExercicio;
+    for (const auto& [situacao, mensagem, resultado] :
+         {std::tuple{3, kMsgBackupRealizado, ResultadoBackup::Realizado},
+          std::tuple{2, kMsgErroBackup, ResultadoBackup::Falha}}) {
+        // The script, on another connection, answers after two waits.
+        AmbienteBackup amb = servidorMudo();
+        esperas = 0;
+        amb.esperar = [&, situacao = situacao](int) {
+            if (++esperas == 2) {
+                db::Database script;
+                script.connect(arquivo);
+                script.execute("update TBNOTAS set SITUACAO_BK = :s", {{"s", situacao}});
+            }
+        };
+        ScriptedInteraction s;
+        ProcessoBackup p(BancoAno(), momento, amb);
+        EXPECT_EQ(p.criarBackup(), situacao == 3);
+        EXPECT_EQ(s.messages(), QStringList{mensagem});
+        EXPECT_EQ(esperas, 2);
+        EXPECT_EQ(BancoAno().value("select SITUACAO_BK from TBNOTAS").asInt(), 0);
+
+        esperas = 0;
+        EXPECT_EQ(RealizarBackup(BancoAno(), p.arquivoBackup(), p.arquivoBanco(), amb), resultado);
+        EXPECT_EQ(BancoAno().value("select SITUACAO_BK from TBNOTAS").asInt(), 0);
+    }
+}
+
+TEST_F(BackupTeste, BatchOperationsReactToTheResult)
+{
+    ScriptedInteraction s;
+    EXPECT_TRUE(ConfirmarBackupOperacao(ResultadoBackup::Realizado));
+    EXPECT_FALSE(ConfirmarBackupOperacao(ResultadoBackup::OutroEmAndamento));
+    s.no();
+    EXPECT_FALSE(ConfirmarBackupOperacao(ResultadoBackup::Falha));
+    s.yes();
+    EXPECT_TRUE(ConfirmarBackupOperacao(ResultadoBackup::Falha));
+    EXPECT_EQ(s.messages(), (QStringList{kMsgOutroBackup, kMsgFalhaBackup, kMsgFalhaBackup}));
+
+    // The local backup for a batch operation.
+    const QString arquivo = pasta.path() + "Backup/VUSK01/antes_da_operacao.zip";
+    EXPECT_EQ(RealizarBackup(BancoAno(), arquivo, ctx().CaminhoBancoExercicio), ResultadoBackup::Realizado);
+    EXPECT_EQ(unzipTeste(arquivo), 0);
+    EXPECT_EQ(RealizarBackup(BancoAno(), arquivo, pasta.path() + "nao/existe.FDB"), ResultadoBackup::Falha);
+}
+
+TEST_F(BackupTeste, FailedSafetyBackupAndNoExtractsNothing)
+{
+    ScriptedInteraction s;
+    ProcessoBackup p(BancoAno(), momento);
+    ASSERT_TRUE(p.criarBackup());
+    BancoAno().execute("insert into DADOS (ID, TXT) values (4, 'depois')");
+    // Something in the way of the temporary copy: the safety backup fails.
+    QDir().mkpath(ctx().PastaExercicio + "Temp/DBKVEL.FDB");
+    ASSERT_TRUE(p.escolherOpcao(1));
+    s.clear();
+    s.yes().no();
+    EXPECT_FALSE(p.restaurar(p.arquivos().front()));
+    EXPECT_EQ(s.messages(), (QStringList{kMsgAvisoRestauracao, kMsgFalhaBackupAutomatico}));
+    EXPECT_EQ(s.questions(), (QStringList{kMsgConfirmaRestauracao, kMsgIniciarProcedimento}));
+    EXPECT_EQ(contar(BancoAno(), "DADOS"), 4);
+
+    // Going on without it restores.
+    s.clear();
+    s.yes().yes();
+    EXPECT_TRUE(p.restaurar(p.arquivos().front()));
+    EXPECT_EQ(contar(BancoAno(), "DADOS"), 3);
+}
+
+TEST_F(BackupTeste, TwoWorkstationsCannotBothStartTheServerScript)
+{
+    ctx().TerminalService = true;
+    db::Database outra;
+    outra.connect(ctx().CaminhoBancoExercicio);
+    // While the first workstation waits for its script, the second one asks.
+    ResultadoBackup daOutra = ResultadoBackup::Realizado;
+    int iniciosOutra = 0;
+    AmbienteBackup amb = servidorMudo();
+    amb.esperar = [&](int) {
+        if (++esperas == 1) {
+            AmbienteBackup segunda = servidorMudo();
+            segunda.iniciarScript = [&](const QString&, const QStringList&) { return ++iniciosOutra > 0; };
+            daOutra = RealizarBackup(outra, "/tmp/nada.zip", ctx().CaminhoBancoExercicio, segunda);
+        }
+    };
+    EXPECT_EQ(RealizarBackup(BancoAno(), pasta.path() + "a.zip", ctx().CaminhoBancoExercicio, amb),
+              ResultadoBackup::Falha);
+    EXPECT_EQ(daOutra, ResultadoBackup::OutroEmAndamento);
+    EXPECT_EQ(inicios, 1);
+    EXPECT_EQ(iniciosOutra, 0);
+    EXPECT_EQ(BancoAno().value("select SITUACAO_BK from TBNOTAS").asInt(), 0);
+}
