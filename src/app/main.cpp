@@ -10,6 +10,7 @@
 #include "shell/forms/FrmEspera.h"
 #include "shell/forms/TFrmPrincipal.h"
 #include "shell/forms/FrmSenha.h"
+#include "registries/forms/JanelasRegistros.h"
 
 #include <QApplication>
 #include <QDate>
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
     }
 
     TFrmPrincipal principal;
+    registrarJanelasRegistros(principal);
     // A later start asks for this window: the main one, or the login (or
     // any modal window) still in front of it.
     QObject::connect(&instancia, &InstanciaUnica::ativacaoSolicitada, &principal, [&principal] {

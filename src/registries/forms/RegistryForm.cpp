@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -215,6 +216,7 @@ QWidget* RegistryForm::criarEntrada(const CampoRegistro& c)
     case Entrada::Memo: {
         auto* e = new QPlainTextEdit;
         e->setTabChangesFocus(true);
+        e->installEventFilter(this);
         e->setFixedHeight(e->fontMetrics().height() * 4);
         vinculo_->ligar(e, c.nome);
         w = e;
@@ -410,6 +412,16 @@ void RegistryForm::abrirJanela(const QString& classe)
 
 bool RegistryForm::eventFilter(QObject* alvo, QEvent* evento)
 {
+    // Multi-line texts take no line breaks (nor '|'): Enter moves on, as everywhere in the window.
+    if (evento->type() == QEvent::KeyPress && qobject_cast<QPlainTextEdit*>(alvo)) {
+        const auto* k = static_cast<QKeyEvent*>(evento);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+        if (k->text() == QStringLiteral("|"))
+            return true;
+    }
     if (evento->type() == QEvent::FocusOut)
         for (auto it = entradas_.cbegin(); it != entradas_.cend(); ++it)
             if (it.value() == alvo) {
