@@ -272,7 +272,14 @@ bool Registry::gravar()
             ds_->append();
         for (const auto& [nome, v] : digitados)
             ds_->setValue(nome, v);
-        ui().error(def_.msgGravacaoRecusada.isEmpty() ? QString::fromUtf8(e.what()) : def_.msgGravacaoRecusada);
+        // Another workstation may have saved the same code since the duplicate test.
+        QString texto = def_.msgGravacaoRecusada.isEmpty() ? QString::fromUtf8(e.what()) : def_.msgGravacaoRecusada;
+        try {
+            if (modo_ == Modo::Inclusao && duplicado())
+                texto = def_.msgDuplicado;
+        } catch (const db::DbError&) {
+        }
+        ui().error(texto);
         avisar();
         return false;
     }

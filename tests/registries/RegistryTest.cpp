@@ -171,3 +171,32 @@ TEST_F(Padrao, EveryDeclarationMatchesTheSchema)
 }
 
 } // namespace
+
+namespace {
+
+// Another workstation saves the same code between this one's duplicate test
+// and its save: the database refuses it, the operator hears it as a
+// duplicate, and the typed row stays pending.
+TEST_F(Padrao, CodeSavedMeanwhileByAnotherWorkstationIsADuplicate)
+{
+    RegistryDef def = registroFuncao();
+    def.antesGravar = [](Registry&) {
+        db::Database outra;
+        outra.connect(caminhoBanco());
+        outra.execute(QStringLiteral("insert into TBFUNCAO (CODIGO, DESCR) values ('11', 'DA OUTRA ESTACAO')"));
+        outra.disconnect();
+    };
+    Registry r(def);
+    r.abrir();
+    r.incluir();
+    r.definir("CODIGO", "11");
+    r.definir("DESCR", "DESTA ESTACAO");
+    ui_.yes();
+    EXPECT_FALSE(r.gravar());
+    EXPECT_EQ(ui_.messages(), QStringList{kMsgCodigoJaCadastrado});
+    EXPECT_TRUE(r.editando());
+    EXPECT_EQ(r.texto("DESCR"), "DESTA ESTACAO");
+    EXPECT_EQ(banco().value("select DESCR from TBFUNCAO where CODIGO = '11'").asString(), "DA OUTRA ESTACAO");
+}
+
+} // namespace
