@@ -4,7 +4,11 @@
 #include "BancoRegistros.h"
 
 #include "kit/forms/GradeDataset.h"
+#include "kit/forms/ComboLookup.h"
+#include "kit/forms/EditDinheiro.h"
 #include "registries/CadastroPrograma.h"
+#include "registries/CadastroReceita.h"
+#include "registries/forms/TFrmInfomarFonteReceita.h"
 #include "registries/RegistrosOrcamento.h"
 #include "registries/forms/RegistryForm.h"
 
@@ -12,6 +16,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -100,6 +105,45 @@ TEST_F(Janela, EveryRichRegistryBuilds)
         f.botao("btnSairManutencao")->click();
         f.reject();
     }
+}
+
+TEST_F(Janela, RevenueSplitThroughItsDialog)
+{
+    banco().execute(QStringLiteral("delete from TBRECEITAFONTE"));
+    banco().execute(QStringLiteral("delete from TBFONTE where CODIGO in ('901', '902')"));
+    banco().execute(QStringLiteral("insert into TBFONTE (CODIGO, DESCR, ATIVA, VERSAO) values ('901', 'RECURSOS PROPRIOS', 'S', 1)"));
+    banco().execute(QStringLiteral("update TBNOTAS set ANOLOA = '2021'"));
+    banco().execute(QStringLiteral("delete from TBRECEITA where CODIGO = '1112500100'"));
+    banco().execute(QStringLiteral("insert into TBRECEITA (CODIGO, DESCR, CODIGOSTN, VERSAO, ACEITA) "
+                                   "values ('1112500100', 'IPTU PRINCIPAL', '1112500100', 1, 'S')"));
+    ctx().CompetenciaAtual = QStringLiteral("122021");
+    RegistryForm f(registroReceita());
+    f.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(f.registro().localizar(QStringLiteral("1112500100")));
+    f.botao("btnAlterar")->click();
+    ASSERT_TRUE(f.botao("btnIncluirFonte")->isEnabled());
+    capturar(f, "receita-manutencao.png");
+    bool viu = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<TFrmInfomarFonteReceita*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        viu = true;
+        d->fonte()->definirChave(QStringLiteral("901"));
+        d->percentual()->definirValor(Currency::fromCents(10000));
+        d->gravar();
+    });
+    f.botao("btnIncluirFonte")->click();
+    EXPECT_TRUE(viu);
+    EXPECT_EQ(percentualComprometido(f.registro()), Currency::fromCents(10000));
+    ui_.yes();
+    f.botao("btnGravar")->click();
+    EXPECT_EQ(contar("select count(*) from TBRECEITAFONTE where RECEITA = '1112500100' and FONTE = '901' and PERCENTUAL = 100"), 1)
+        << ui_.messages().join(" | ").toStdString();
+    f.reject();
+    banco().execute(QStringLiteral("delete from TBRECEITAFONTE"));
+    banco().execute(QStringLiteral("delete from TBRECEITA where CODIGO = '1112500100'"));
+    banco().execute(QStringLiteral("delete from TBFONTE where CODIGO = '901'"));
 }
 
 } // namespace
