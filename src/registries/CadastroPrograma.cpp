@@ -27,15 +27,16 @@ const Filha kIndicadores{"cdsTBIndicadores_Programa", "TBINDICADORES_PROGRAMA", 
 void carregarFilha(Registry& r, const Filha& f, const QString& programa)
 {
     db::Dataset& ds = r.lista(QString::fromLatin1(f.dataset));
-    Registry::declararColunas(ds, QString::fromLatin1(f.tabela), {{"CODIGO", "Código", "0000"}, {"DESCRICAO", "Descrição", {}}});
     ds.close();
     ds.clearParams();
     if (programa.isEmpty()) {
         ds.reopen(QStringLiteral("select * from %1 where PROGRAMA is null").arg(QLatin1String(f.tabela)));
+        Registry::rotularColunas(ds, {{"CODIGO", "Código", "0000"}, {"DESCRICAO", "Descrição", {}}});
         return;
     }
     ds.setParam(QStringLiteral("programa"), programa);
     ds.reopen(QStringLiteral("select * from %1 where PROGRAMA = :programa order by CODIGO").arg(QLatin1String(f.tabela)));
+    Registry::rotularColunas(ds, {{"CODIGO", "Código", "0000"}, {"DESCRICAO", "Descrição", {}}});
 }
 
 void carregarFilhas(Registry& r, const QString& programa)

@@ -31,13 +31,13 @@ db::Dataset& split(Registry& r) { return r.lista(QStringLiteral("cdsTBReceitaFon
 void abrirSplit(Registry& r)
 {
     db::Dataset& s = split(r);
-    Registry::declararColunas(s, QStringLiteral("TBRECEITAFONTE"),
-                              {{"FONTE", "Fonte", {}}, {"PERCENTUAL", "Percentual %", "#,##0.00"}, {"VERSAO_REC", "Versão", {}}});
     s.close();
     s.clearParams();
     s.setParam(QStringLiteral("receita"), r.texto(QStringLiteral("CODIGO")));
     s.setParam(QStringLiteral("versao"), versaoReceita());
+    s.setUpdateTable(QStringLiteral("TBRECEITAFONTE"));
     s.reopen(kSqlSplit);
+    Registry::rotularColunas(s, {{"FONTE", "Fonte", {}}, {"PERCENTUAL", "Percentual %", "#,##0.00"}, {"VERSAO_REC", "Versão", {}}});
 }
 
 void fecharSplit(Registry& r)

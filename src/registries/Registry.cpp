@@ -59,8 +59,8 @@ db::Params Registry::parametros() { return def_.parametros ? def_.parametros(*th
 
 void Registry::reabrir(const QString& sql, db::Params params)
 {
-    declararColunas(*ds_, def_.tabela, def_.grade);
     ds_->close();
+    ds_->setUpdateTable(def_.tabela);
     ds_->clearParams();
     db::Params todos = parametros();
     for (auto& p : params)
@@ -70,22 +70,14 @@ void Registry::reabrir(const QString& sql, db::Params params)
         if (sql.contains(QLatin1Char(':') + nome, Qt::CaseInsensitive))
             ds_->setParam(nome, v);
     ds_->reopen(sql);
+    rotularColunas(*ds_, def_.grade);
 }
 
-// The dataset keeps the table's columns as declared fields, labelled for the
-// grid: the listed columns visible, the others hidden.
-void Registry::declararColunas(db::Dataset& ds, const QString& tabela, const std::vector<ColunaGrade>& colunas)
+// The columns of the open dataset labelled for the grid: the listed ones
+// visible, the others hidden. The fields are those the query gives, so the
+// shared dataset keeps no declared fields when the registry closes.
+void Registry::rotularColunas(db::Dataset& ds, const std::vector<ColunaGrade>& colunas)
 {
-    if (ds.fieldCount() == 0) {
-        db::Dataset molde(QStringLiteral("molde"), ds.database(),
-                          QStringLiteral("select * from %1 where 1 = 0").arg(tabela));
-        molde.open();
-        ds.close();
-        for (int i = 0; i < molde.fieldCount(); ++i) {
-            const db::Field& f = molde.fieldAt(i);
-            ds.addField(f.name, f.type, f.size);
-        }
-    }
     for (int i = 0; i < ds.fieldCount(); ++i)
         ds.fieldAt(i).setVisible(false);
     for (const ColunaGrade& c : colunas) {
@@ -96,7 +88,9 @@ void Registry::declararColunas(db::Dataset& ds, const QString& tabela, const std
         if (!c.formato.isEmpty())
             f.setFormat(c.formato);
     }
-    ds.setUpdateTable(tabela);
+    // Tells the grids the columns changed.
+    if (ds.state() == db::Dataset::State::Browse)
+        ds.setIndexFieldNames(ds.indexFieldNames());
 }
 
 void Registry::abrir()

@@ -70,8 +70,8 @@ public:
     // Reopens the dataset with a text and parameters (the definition's extra ones added).
     void reabrir(const QString& sql, db::Params params = {});
     db::Params parametros();
-    // Declares the table's columns as fields of a dataset (once), only `colunas` visible and labelled.
-    static void declararColunas(db::Dataset& ds, const QString& tabela, const std::vector<ColunaGrade>& colunas);
+    // Labels the columns of an open dataset for its grid: only `colunas` visible.
+    static void rotularColunas(db::Dataset& ds, const std::vector<ColunaGrade>& colunas);
     // Locates a code in the list (text codes compared without trailing blanks).
     bool localizar(const db::Value& codigo);
     // The form: opens a child window by its class name (modal), then returns.

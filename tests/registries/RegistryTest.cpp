@@ -165,6 +165,10 @@ TEST_F(Padrao, EveryDeclarationMatchesTheSchema)
         }
         EXPECT_FALSE(d.msgRecusa.isEmpty());
         r.fechar();
+        // The shared dataset is left as it was: another form may read other columns from it.
+        r.dados().reopen(QStringLiteral("select %1 from %2").arg(d.codigo, d.tabela));
+        EXPECT_EQ(r.dados().fieldCount(), 1);
+        r.dados().restoreDefaultCommandText();
     }
     EXPECT_TRUE(registroDaClasse(QStringLiteral("TFuncaoNovo")).has_value());
     EXPECT_FALSE(registroDaClasse(QStringLiteral("TNada")).has_value());
