@@ -80,7 +80,7 @@ RegistryDef registroLeis()
     CampoRegistro tipo = campo("TIPO", "Tipo da Lei", Entrada::Radio);
     tipo.textos = kTiposLei;
     tipo.valores = {"0", "1", "2", "3", "4", "5", "6"};
-    d.campos = {campo("NUMERO", "Número", Entrada::Digitos, 8), campo("DATA", "Data", Entrada::Data), tipo,
+    d.campos = {campo("NUMERO", "Número", Entrada::Texto, 8), campo("DATA", "Data", Entrada::Data), tipo,
                 campo("DESCRICAO", " Descrição ", Entrada::Memo, 100)};
     d.campos.push_back(campo("VALOR", "Valor da Lei Orçamentária ................................R$", Entrada::Dinheiro));
     d.campos.push_back(campo("PERCENTUAL", "Percentual para Suplementação por Anulação      %", Entrada::Dinheiro));
