@@ -18,6 +18,7 @@
 #include "shell/forms/TFrmCadSenha.h"
 #include "shell/forms/TFrmCadUnidadeTrabalho.h"
 #include "shell/forms/TFrmEntidadesParticipantesDoExercicio.h"
+#include "registries/forms/JanelasRegistros.h"
 
 #include <QApplication>
 #include <QDate>
@@ -67,6 +68,7 @@ int main(int argc, char** argv)
         return TFrmSelecaoGrupoTrabalho::escolher(linhas, &principal);
     });
     registrarJanelasExecucao(principal);
+    registrarJanelasRegistros(principal);
     // A later start asks for this window: the main one, or the login (or
     // any modal window) still in front of it.
     QObject::connect(&instancia, &InstanciaUnica::ativacaoSolicitada, &principal, [&principal] {

@@ -28,6 +28,7 @@ TDMCadastro::TDMCadastro(db::Database& banco)
       cdsTBSubElemento_STN(dataset(QStringLiteral("cdsTBSubElemento_STN"), QStringLiteral("select * from TbSubElemento_STN"))),
       cdsTBOrc_Democ(dataset(QStringLiteral("cdsTBOrc_Democ"), QStringLiteral("select * from TBorc_democ order by codigo"))),
       cdsTBJuros_Divida(dataset(QStringLiteral("cdsTBJuros_Divida"), QStringLiteral("select  * from TBJuros_Divida order by id"))),
+      cdsTBGrupoFolha(dataset(QStringLiteral("cdsTBGrupoFolha"), QStringLiteral("select * from TBGRUPOFOLHA order by codigo"))),
       sConsulta(query(QStringLiteral("sConsulta"), QStringLiteral("select * from TBORGAO"))),
       sqlConsutarLei(query(QStringLiteral("sqlConsutarLei"), QStringLiteral("select * from TBLEIS order by numero"))),
       sqlGrupoFolha(query(QStringLiteral("sqlGrupoFolha"), QStringLiteral("select * from TBGrupoFolha order by codigo"))),

@@ -35,6 +35,8 @@ public:
     db::Dataset& cdsTBSubElemento_STN;
     db::Dataset& cdsTBOrc_Democ;
     db::Dataset& cdsTBJuros_Divida;
+    // The payroll groupings of the registry (kept here: the registries sit below the execution module).
+    db::Dataset& cdsTBGrupoFolha;
     db::Query& sConsulta;
     db::Query& sqlConsutarLei;
     db::Query& sqlGrupoFolha;

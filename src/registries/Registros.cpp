@@ -1,0 +1,27 @@
+#include "registries/Registros.h"
+
+#include "registries/CadastroGrupoFolha.h"
+#include "registries/CadastroPrograma.h"
+#include "registries/CadastroReceita.h"
+#include "registries/RegistrosOrcamento.h"
+#include "registries/RegistrosPlano.h"
+
+namespace tavrin {
+
+std::vector<RegistryDef> todosRegistros()
+{
+    return {registroOrgao(),          registroFuncao(),         registroSubFuncao(),         registroAcao(),
+            registroNdesp(),          registroPrograma(),       registroObjetivoPrograma(),  registroIndicadorPrograma(),
+            registroReceita(),        registroFonte(),          registroServicoDesp(),       registroLeis(),
+            registroGrupoFolha(),     registroEixoIntegracao(), registroMacroObjetivo()};
+}
+
+std::optional<RegistryDef> registroDaClasse(const QString& classe)
+{
+    for (RegistryDef& d : todosRegistros())
+        if (d.classe == classe)
+            return std::move(d);
+    return std::nullopt;
+}
+
+} // namespace tavrin

@@ -1,0 +1,23 @@
+#pragma once
+// The smaller registries of the budget: expense services, laws, integration
+// axes and macro-objectives.
+#include "registries/RegistryDef.h"
+
+namespace tavrin {
+
+inline const QString kMsgInformePercentualLei = QStringLiteral("Informe o percentual altorizado pela lei!");
+inline const QString kMsgLeiJaCadastrada = QStringLiteral("Número da Lei já Cadastrado no Sistema...");
+
+inline const QStringList kTiposLei = {QStringLiteral("Orçamentária (LOA)"), QStringLiteral("PPA"), QStringLiteral("LDO"),
+                                      QStringLiteral("Crédito Especial"), QStringLiteral("Crédito Extraordinário"),
+                                      QStringLiteral("Transposição"), QStringLiteral("Remanejamento")};
+
+RegistryDef registroServicoDesp();
+RegistryDef registroLeis();
+RegistryDef registroEixoIntegracao();
+RegistryDef registroMacroObjetivo();
+
+// The highest code of a table plus one (1 for an empty table).
+int proximoCodigoTabela(class Registry& r, const QString& tabela);
+
+} // namespace tavrin

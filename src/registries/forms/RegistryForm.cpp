@@ -1,0 +1,449 @@
+#include "registries/forms/RegistryForm.h"
+
+#include "kit/Mascaras.h"
+#include "kit/forms/ComboLookup.h"
+#include "kit/forms/EditCodigo.h"
+#include "kit/forms/EditDinheiro.h"
+#include "kit/forms/EditMascara.h"
+#include "kit/forms/EditTexto.h"
+#include "kit/forms/GradeDataset.h"
+#include "kit/forms/GrupoRadio.h"
+#include "kit/forms/Vinculador.h"
+#include "registries/Registros.h"
+#include "registries/forms/TFrmInfomarFonteReceita.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QKeyEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+bool abrirRegistro(const QString& classe, QWidget* dono)
+{
+    auto def = registroDaClasse(classe);
+    if (!def)
+        return false;
+    RegistryForm janela(std::move(*def), dono);
+    janela.exibir();
+    return true;
+}
+
+RegistryForm::RegistryForm(RegistryDef def, QWidget* parent)
+    : JanelaModal(parent), registro_(std::make_unique<Registry>(std::move(def)))
+{
+    const RegistryDef& d = registro_->def();
+    setObjectName(d.classe);
+    setWindowTitle(d.caption);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
+    registro_->abrir();
+    aberto_ = true;
+    registro_->aoMudar = [this] { sincronizar(); };
+    registro_->abrirJanela = [this](const QString& classe) { abrirJanela(classe); };
+
+    auto* layout = new QVBoxLayout(this);
+    abas_ = new QTabWidget(this);
+    abas_->setObjectName(QStringLiteral("PageControl1"));
+    abas_->addTab(montarLista(), d.abaLista);
+    abas_->addTab(montarManutencao(), QStringLiteral("Manutenção"));
+    layout->addWidget(abas_);
+    ouvinte_ = registro_->dados().subscribe([this](db::Dataset::Event) {
+        for (const auto& f : atualizacoes_)
+            f();
+    });
+    sincronizar();
+    resize(760, 520);
+}
+
+RegistryForm::~RegistryForm()
+{
+    registro_->dados().unsubscribe(ouvinte_);
+    if (aberto_)
+        registro_->fechar();
+}
+
+QPushButton* RegistryForm::botao(const QString& nome) const { return findChild<QPushButton*>(nome); }
+
+QPushButton* RegistryForm::criarBotao(const BotaoRegistro& b, QWidget* dono)
+{
+    auto* botao = new QPushButton(b.texto, dono);
+    botao->setObjectName(b.nome);
+    const auto acao = b.acao;
+    connect(botao, &QPushButton::clicked, this, [this, acao] {
+        acao(*registro_);
+        sincronizar();
+    });
+    return botao;
+}
+
+QWidget* RegistryForm::montarLista()
+{
+    const RegistryDef& d = registro_->def();
+    auto* aba = new QWidget;
+    aba->setObjectName(QStringLiteral("tsLista"));
+    auto* layout = new QVBoxLayout(aba);
+    auto* topo = new QHBoxLayout;
+    layout->addLayout(topo);
+
+    auto* operacoes = new QGroupBox(QStringLiteral(" Operações "), aba);
+    auto* lo = new QHBoxLayout(operacoes);
+    const std::vector<BotaoRegistro> padrao = {
+        {QStringLiteral("btnIncluir"), QStringLiteral("&Incluir"), true, [](Registry& r) { r.incluir(); }},
+        {QStringLiteral("btnAlterar"), QStringLiteral("&Alterar"), true, [](Registry& r) { r.alterar(); }},
+        {QStringLiteral("btnExcluir"), QStringLiteral("&Excluir"), true, [](Registry& r) { r.excluir(); }},
+    };
+    for (const BotaoRegistro& b : padrao) {
+        QPushButton* botao = criarBotao(b, operacoes);
+        botao->setEnabled(!d.somenteLista);
+        lo->addWidget(botao);
+    }
+    auto* sair = new QPushButton(QStringLiteral("&Sair"), operacoes);
+    sair->setObjectName(QStringLiteral("btnSair"));
+    connect(sair, &QPushButton::clicked, this, &QDialog::reject);
+    lo->addWidget(sair);
+    for (const BotaoRegistro& b : d.botoes)
+        if (b.naLista)
+            lo->addWidget(criarBotao(b, operacoes));
+    topo->addWidget(operacoes);
+
+    auto* consulta = new QGroupBox(QStringLiteral("Consulta"), aba);
+    auto* lc = new QFormLayout(consulta);
+    auto* linhaCodigo = new QHBoxLayout;
+    const int largura = d.larguraCodigo > 0 ? d.larguraCodigo : 10;
+    buscaCodigo_ = d.codigoDigitos ? new EditCodigo(largura, consulta) : new QLineEdit(consulta);
+    buscaCodigo_->setObjectName(QStringLiteral("edBuscaCodigo"));
+    buscaCodigo_->setMaxLength(largura);
+    buscaCodigo_->setFixedWidth(buscaCodigo_->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (largura + 2) + 12);
+    linhaCodigo->addWidget(buscaCodigo_);
+    if (d.sqlBuscaCodigo.isEmpty()) {
+        auto* procurar = new QToolButton(consulta);
+        procurar->setObjectName(QStringLiteral("btnBuscaCodigo"));
+        procurar->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+        connect(procurar, &QToolButton::clicked, this, [this] { registro_->buscarCodigo(buscaCodigo_->text()); });
+        linhaCodigo->addWidget(procurar);
+    } else {
+        connect(buscaCodigo_, &QLineEdit::textEdited, this, [this](const QString& t) { registro_->buscarCodigo(t); });
+    }
+    linhaCodigo->addStretch();
+    lc->addRow(QStringLiteral("Por Código"), linhaCodigo);
+    if (!d.sqlBusca.isEmpty()) {
+        // The expense-service search keeps the case typed.
+        buscaDescricao_ = new EditTexto(d.classe == QStringLiteral("TFrmServicoDesp") ? EditTexto::Caixa::Livre
+                                                                                       : EditTexto::Caixa::Maiuscula,
+                                        consulta);
+        buscaDescricao_->setObjectName(QStringLiteral("edBuscaDescricao"));
+        buscaDescricao_->setMaxLength(50);
+        connect(buscaDescricao_, &QLineEdit::textChanged, this, [this](const QString& t) {
+            if (buscaDescricao_->isModified())
+                registro_->buscarDescricao(t);
+        });
+        lc->addRow(QStringLiteral("Por Descrição"), buscaDescricao_);
+    }
+    topo->addWidget(consulta, 1);
+
+    auto* navegador = new QHBoxLayout;
+    const struct { const char* nome; const char* dica; QStyle::StandardPixmap icone; void (db::Dataset::*mover)(); } passos[] = {
+        {"btnPrimeiro", "Primeiro", QStyle::SP_MediaSkipBackward, &db::Dataset::first},
+        {"btnAnterior", "Anterior", QStyle::SP_MediaSeekBackward, &db::Dataset::prior},
+        {"btnProximo", "Proximo", QStyle::SP_MediaSeekForward, &db::Dataset::next},
+        {"btnUltimo", "Ultimo", QStyle::SP_MediaSkipForward, &db::Dataset::last},
+    };
+    for (const auto& p : passos) {
+        auto* b = new QToolButton(aba);
+        b->setObjectName(QString::fromLatin1(p.nome));
+        b->setToolTip(QString::fromLatin1(p.dica));
+        b->setIcon(style()->standardIcon(p.icone));
+        const auto mover = p.mover;
+        connect(b, &QToolButton::clicked, this, [this, mover] {
+            if (registro_->dados().active())
+                (registro_->dados().*mover)();
+        });
+        navegador->addWidget(b);
+    }
+    navegador->addStretch();
+    layout->addLayout(navegador);
+
+    grade_ = new GradeDataset(registro_->dados(), aba);
+    grade_->setObjectName(QStringLiteral("DBGrid1"));
+    layout->addWidget(grade_, 1);
+    return aba;
+}
+
+QWidget* RegistryForm::criarEntrada(const CampoRegistro& c)
+{
+    QWidget* w = nullptr;
+    switch (c.entrada) {
+    case Entrada::Texto:
+    case Entrada::Maiuscula: {
+        QLineEdit* e = c.semQuebra || c.entrada == Entrada::Maiuscula || registro_->def().semQuebra
+                           ? new EditTexto(c.entrada == Entrada::Maiuscula ? EditTexto::Caixa::Maiuscula : EditTexto::Caixa::Livre)
+                           : new QLineEdit;
+        if (c.tamanho > 0)
+            e->setMaxLength(c.tamanho);
+        vinculo_->ligar(e, c.nome);
+        w = e;
+        break;
+    }
+    case Entrada::Digitos: {
+        auto* e = new EditCodigo(c.tamanho > 0 ? c.tamanho : 32767);
+        vinculo_->ligar(e, c.nome);
+        w = e;
+        break;
+    }
+    case Entrada::Mascara: {
+        auto* e = new EditMascara(c.mascara);
+        vinculo_->ligar(e, c.nome);
+        w = e;
+        break;
+    }
+    case Entrada::Dinheiro: {
+        auto* e = new EditDinheiro;
+        vinculo_->ligar(e, c.nome);
+        w = e;
+        break;
+    }
+    case Entrada::Memo: {
+        auto* e = new QPlainTextEdit;
+        e->setTabChangesFocus(true);
+        e->installEventFilter(this);
+        e->setFixedHeight(e->fontMetrics().height() * 4);
+        vinculo_->ligar(e, c.nome);
+        w = e;
+        break;
+    }
+    case Entrada::Data: {
+        // Typed as dd/MM/yyyy; the column takes the date once it is whole.
+        auto* e = new EditMascara(kMascaraData);
+        const QString nome = c.nome;
+        connect(e, &QLineEdit::textEdited, this, [this, e, nome] {
+            const QDate data = QDate::fromString(e->text(), QStringLiteral("dd/MM/yyyy"));
+            if (data.isValid() || dataVazia(e->text()))
+                registro_->definir(nome, data.isValid() ? db::Value(data) : db::Value());
+        });
+        atualizacoes_ << [this, e, nome] {
+            if (!e->hasFocus())
+                e->setText(registro_->valor(nome).asDate().toString(QStringLiteral("dd/MM/yyyy")));
+        };
+        w = e;
+        break;
+    }
+    case Entrada::Radio: {
+        auto* g = new GrupoRadio(QString(), c.textos);
+        vinculo_->ligar(g, c.nome, c.valores);
+        if (registro_->def().aoSair.count(c.nome))
+            connect(g, &GrupoRadio::indiceAlterado, this, [this, nome = c.nome] { registro_->sairCampo(nome); });
+        w = g;
+        break;
+    }
+    case Entrada::Lista: {
+        auto* combo = new QComboBox;
+        combo->addItems(c.textos);
+        const QString nome = c.nome;
+        const QStringList valores = c.valores;
+        connect(combo, &QComboBox::activated, this, [this, nome, valores](int i) { registro_->definir(nome, valores.value(i)); });
+        atualizacoes_ << [this, combo, nome, valores] {
+            QSignalBlocker b(combo);
+            combo->setCurrentIndex(int(valores.indexOf(registro_->texto(nome))));
+        };
+        w = combo;
+        break;
+    }
+    case Entrada::Lookup: {
+        auto* combo = new ComboLookup;
+        db::Dataset& lista = registro_->lista(c.lookupDataset);
+        if (!lista.active())
+            lista.open();
+        combo->configurar(lista, c.lookupChave, c.lookupTexto);
+        vinculo_->ligar(combo, c.nome);
+        w = combo;
+        break;
+    }
+    case Entrada::Marca: {
+        auto* caixa = new QCheckBox(c.rotulo);
+        vinculo_->ligar(caixa, c.nome, c.valores.value(0), c.valores.value(1));
+        w = caixa;
+        break;
+    }
+    case Entrada::Opcao: {
+        auto* caixa = new QCheckBox(c.rotulo);
+        connect(caixa, &QCheckBox::toggled, this, [this, nome = c.nome](bool on) { registro_->marcar(nome, on); });
+        atualizacoes_ << [this, caixa, nome = c.nome] {
+            QSignalBlocker b(caixa);
+            caixa->setChecked(registro_->marcado(nome));
+        };
+        w = caixa;
+        break;
+    }
+    case Entrada::Leitura: {
+        auto* l = new QLabel;
+        leituras_[c.nome] = l;
+        w = l;
+        break;
+    }
+    }
+    w->setObjectName(QStringLiteral("ed") + c.nome);
+    if (registro_->def().aoSair.count(c.nome) && c.entrada != Entrada::Radio && c.entrada != Entrada::Opcao)
+        w->installEventFilter(this);
+    entradas_[c.nome] = w;
+    return w;
+}
+
+QWidget* RegistryForm::montarManutencao()
+{
+    const RegistryDef& d = registro_->def();
+    auto* aba = new QWidget;
+    aba->setObjectName(QStringLiteral("tsManutencao"));
+    auto* layout = new QVBoxLayout(aba);
+    vinculo_ = new Vinculador(registro_->dados(), this);
+    auto* form = new QFormLayout;
+    for (const CampoRegistro& c : d.campos) {
+        if (entradas_.contains(c.nome)) {
+            // A second input of the same column (an edit beside its drop-down) binds alone.
+            QWidget* w = criarEntrada(c);
+            form->addRow(QString(), w);
+            continue;
+        }
+        QWidget* w = criarEntrada(c);
+        if (c.entrada == Entrada::Marca || c.entrada == Entrada::Opcao)
+            form->addRow(QString(), w);
+        else
+            form->addRow(c.rotulo, w);
+    }
+    for (const BotaoRegistro& b : d.botoes)
+        if (!b.naLista)
+            form->addRow(QString(), criarBotao(b, aba));
+    layout->addLayout(form);
+    for (const GradeFilha& f : d.filhas) {
+        auto* grupo = new QGroupBox(f.titulo, aba);
+        auto* lg = new QHBoxLayout(grupo);
+        auto* grade = new GradeDataset(registro_->lista(f.dataset), grupo);
+        grade->setObjectName(QStringLiteral("grd") + f.dataset);
+        grade->setMaximumHeight(110);
+        lg->addWidget(grade, 1);
+        auto* lb = new QVBoxLayout;
+        for (const BotaoRegistro& b : f.botoes)
+            lb->addWidget(criarBotao(b, grupo));
+        lb->addStretch();
+        lg->addLayout(lb);
+        layout->addWidget(grupo);
+    }
+    auto* nota = new QLabel(QStringLiteral("* Informações Obrigatorias"), aba);
+    layout->addWidget(nota);
+    layout->addStretch();
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    auto* gravar = new QPushButton(QStringLiteral("&Gravar"), aba);
+    gravar->setObjectName(QStringLiteral("btnGravar"));
+    connect(gravar, &QPushButton::clicked, this, [this] {
+        registro_->gravar();
+        sincronizar();
+    });
+    auto* sair = new QPushButton(d.classe == QStringLiteral("TTBReceitaNovo") ? QStringLiteral("&Cancelar")
+                                                                             : QStringLiteral("&Sair"),
+                                 aba);
+    sair->setObjectName(QStringLiteral("btnSairManutencao"));
+    connect(sair, &QPushButton::clicked, this, [this] {
+        registro_->sair();
+        sincronizar();
+    });
+    botoes->addWidget(gravar);
+    botoes->addWidget(sair);
+    layout->addLayout(botoes);
+    return aba;
+}
+
+void RegistryForm::sincronizar()
+{
+    if (!abas_)
+        return;
+    const bool lista = registro_->modo() == Registry::Modo::Lista;
+    abas_->setTabVisible(0, lista);
+    abas_->setTabEnabled(0, lista);
+    abas_->setTabVisible(1, !lista);
+    abas_->setTabEnabled(1, !lista);
+    abas_->setCurrentIndex(lista ? 0 : 1);
+    const QString codigo = registro_->def().codigo;
+    for (auto it = entradas_.cbegin(); it != entradas_.cend(); ++it) {
+        bool habilitado = registro_->habilitado(it.key());
+        if (it.key() == codigo)
+            habilitado = registro_->modo() == Registry::Modo::Inclusao;
+        it.value()->setEnabled(habilitado);
+    }
+    for (const QString& nome : {QStringLiteral("btnIncluirFonte"), QStringLiteral("btnExcluirFonte")})
+        if (QPushButton* b = botao(nome))
+            b->setEnabled(registro_->habilitado(nome));
+    for (auto it = leituras_.cbegin(); it != leituras_.cend(); ++it)
+        it.value()->setText(registro_->rotulo(it.key()));
+    for (const auto& f : atualizacoes_)
+        f();
+    if (!lista && buscaCodigo_) {
+        buscaCodigo_->clear();
+        if (buscaDescricao_)
+            buscaDescricao_->clear();
+    }
+    const QString foco = registro_->foco();
+    if (QWidget* w = entradas_.value(foco))
+        w->setFocus();
+    else if (QPushButton* b = botao(foco))
+        b->setFocus();
+}
+
+void RegistryForm::abrirJanela(const QString& classe)
+{
+    if (classe == QStringLiteral("TFrmInfomarFonteReceita")) {
+        TFrmInfomarFonteReceita janela(*registro_, this);
+        janela.exibir();
+    } else {
+        abrirRegistro(classe, this);
+    }
+    sincronizar();
+}
+
+bool RegistryForm::eventFilter(QObject* alvo, QEvent* evento)
+{
+    // Multi-line texts take no line breaks (nor '|'): Enter moves on, as everywhere in the window.
+    if (evento->type() == QEvent::KeyPress && qobject_cast<QPlainTextEdit*>(alvo)) {
+        const auto* k = static_cast<QKeyEvent*>(evento);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+        if (k->text() == QStringLiteral("|"))
+            return true;
+    }
+    if (evento->type() == QEvent::FocusOut)
+        for (auto it = entradas_.cbegin(); it != entradas_.cend(); ++it)
+            if (it.value() == alvo) {
+                registro_->sairCampo(it.key());
+                break;
+            }
+    return JanelaModal::eventFilter(alvo, evento);
+}
+
+void RegistryForm::showEvent(QShowEvent* e)
+{
+    JanelaModal::showEvent(e);
+    sincronizar();
+}
+
+void RegistryForm::done(int r)
+{
+    if (aberto_) {
+        registro_->fechar();
+        aberto_ = false;
+    }
+    JanelaModal::done(r);
+}
+
+} // namespace tavrin

@@ -1,0 +1,104 @@
+// Laws, expense services, integration axes and macro-objectives.
+#include "BancoRegistros.h"
+
+#include "registries/RegistrosPlano.h"
+
+#include <QDate>
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace {
+
+class Plano : public BancoRegistros {
+protected:
+    void SetUp() override
+    {
+        BancoRegistros::SetUp();
+        for (const char* t : {"TBLEIS", "TBTPSERVICODESP", "TBMACROOBJETIVO", "TBEIXO_INTEGRACAO"})
+            banco().execute(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+    }
+    static void lei(Registry& r, const char* numero, int tipo)
+    {
+        r.incluir();
+        r.definir("NUMERO", numero);
+        r.definir("DATA", QDate(2021, 1, 2));
+        r.definir("DESCRICAO", "LEI DO ORCAMENTO");
+        r.definir("TIPO", tipo);
+        r.sairCampo("TIPO");
+    }
+};
+
+TEST_F(Plano, LawTypesSetValueAndPercentage)
+{
+    Registry r(registroLeis());
+    r.abrir();
+    lei(r, "00012021", 0);
+    EXPECT_TRUE(r.habilitado("VALOR"));
+    r.definir("VALOR", Currency::fromCents(100000000));
+    EXPECT_FALSE(r.gravar());   // a LOA without its percentage
+    EXPECT_EQ(ui_.messages(), (QStringList{kMsgInformePercentualLei, kMsgInformacoesInvalidas}));
+    r.definir("PERCENTUAL", Currency::fromCents(2000));
+    ui_.yes();
+    ASSERT_TRUE(r.gravar()) << ui_.messages().join(" | ").toStdString();
+
+    // A transposition takes the LOA's value; a PPA law has neither.
+    lei(r, "00022021", 5);
+    EXPECT_FALSE(r.habilitado("VALOR"));
+    EXPECT_TRUE(r.habilitado("PERCENTUAL"));
+    EXPECT_EQ(r.valor("VALOR").asCurrency(), Currency::fromCents(100000000));
+    r.sair();
+    lei(r, "00032021", 1);
+    EXPECT_EQ(r.valor("VALOR").asCurrency(), Currency());
+    EXPECT_FALSE(r.habilitado("PERCENTUAL"));
+    ui_.clear();
+    ui_.yes();
+    ASSERT_TRUE(r.gravar());
+    // The same number again.
+    lei(r, "00032021", 1);
+    ui_.clear();
+    ui_.yes();
+    EXPECT_FALSE(r.gravar());
+    EXPECT_EQ(ui_.messages(), QStringList{kMsgLeiJaCadastrada});
+}
+
+TEST_F(Plano, NextCodesAndServiceZero)
+{
+    Registry e(registroEixoIntegracao());
+    e.abrir();
+    e.incluir();
+    EXPECT_EQ(e.valor("CODIGO").asInteger(), 1);
+    e.sair();
+    for (int c : {1, 2, 5})
+        banco().execute(QStringLiteral("insert into TBEIXO_INTEGRACAO (CODIGO, DESCRICAO, OBJETIVO) values (:c, 'EIXO', 'OBJETIVO')"),
+                        {{"c", c}});
+    e.incluir();
+    EXPECT_EQ(e.valor("CODIGO").asInteger(), 6);
+    e.sair();
+
+    Registry m(registroMacroObjetivo());
+    m.abrir();
+    m.incluir();
+    m.definir("DESCRICAO", "DESENVOLVIMENTO");
+    EXPECT_FALSE(m.gravar());   // no axis
+    m.definir("EIXO_INTEGRACAO", 5);
+    ui_.yes();
+    ASSERT_TRUE(m.gravar()) << ui_.messages().join(" | ").toStdString();
+    // An axis in use: the message only.
+    ASSERT_TRUE(e.localizar(5));
+    ui_.clear();
+    ui_.yes();
+    EXPECT_FALSE(e.excluir());
+    EXPECT_EQ(ui_.messages(), QStringList{QStringLiteral(
+        "Não foi possível excluir este registro, porque já existe referência para ela no sistema!")});
+
+    banco().execute(QStringLiteral("insert into TBTPSERVICODESP (CODIGO, DESCRICAO, DATACAD, OPERADOR) "
+                                   "values (0, 'NENHUM', '2021-01-01', '52998224725')"));
+    Registry s(registroServicoDesp());
+    s.abrir();
+    ui_.clear();
+    EXPECT_FALSE(s.excluir());
+    EXPECT_TRUE(ui_.shown().empty());
+}
+
+} // namespace
