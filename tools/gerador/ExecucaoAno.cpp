@@ -152,7 +152,9 @@ void ExecucaoAno::planejar(int movimentos)
         const Natureza& n = m_.naturezas[std::size_t(d.natureza)];
         const int mes = k < 4 ? 2 + k : int(s_.ponderado(kPesoMes)) + 1;
         p.data = QDate(m_.ano, mes, int(s_.inteiro(1, QDate(m_.ano, mes, 1).daysInMonth())));
-        while (p.data.dayOfWeek() > 5) p.data = p.data.addDays(p.data.day() > 20 ? -1 : 1);
+        // Weekends move to the nearest working day of the same month.
+        if (p.data.dayOfWeek() == 6) p.data = p.data.addDays(p.data.day() > 1 ? -1 : 2);
+        else if (p.data.dayOfWeek() == 7) p.data = p.data.addDays(p.data.day() < p.data.daysInMonth() ? 1 : -2);
         p.valor = s_.valorTipico(n.medioCentavos);
         const int tipo = int(s_.inteiro(0, 99));
         p.tipo = k == 3 ? '3' : tipo < 70 ? '1' : tipo < 88 ? '3' : '2';
