@@ -2,6 +2,7 @@
 
 #include "db/Query.h"
 #include "execution/SaldoDotacao.h"
+#include "execution/SqlDotacao.h"
 
 #include <QDate>
 #include <algorithm>
@@ -39,9 +40,22 @@ select c.NEMP, c.VL_EMP, c.TPLANCAMENTO, c.DATAMOV, c.MMAA from TBCAIXA c
 const QString kSqlPagamentosRetencoes = QStringLiteral(R"(
 select c.CODIGO, c.NEMP, c.VALOR, c.VL_EMP, c.RD from TBCAIXA c
  where c.TPLANCAMENTO = 1 and ((c.RD = 2 and c.OE = 1) or (c.RD = 1 and c.RETENCAO = 'S' and c.NEMP is not null)))");
-const QString kSqlDotacoes = QStringLiteral(R"(
-select ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE from TBLOADESPESAS where ANOLOA = :ano
- order by ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE)");
+// Appropriations with their credit columns beside the decrees and
+// reallocations that moved them.
+QString sqlDotacoes()
+{
+    const QString d = QStringLiteral("d");
+    return QStringLiteral(R"(
+select ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE,
+       coalesce(VL_SUP, 0) - coalesce(%1, 0), coalesce(VL_ESP, 0) - coalesce(%2, 0), coalesce(VL_EXT, 0) - coalesce(%3, 0),
+       coalesce(VL_ANU, 0) - coalesce(%4, 0), coalesce(VL_REMANDEB, 0) - coalesce(%5, 0),
+       coalesce(VL_REMANCRED, 0) - coalesce(%6, 0)
+  from TBLOADESPESAS d where ANOLOA = :ano
+ order by ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE)")
+        .arg(sqldot::somaDecreto(d, QStringLiteral("S")), sqldot::somaDecreto(d, QStringLiteral("E")),
+             sqldot::somaDecreto(d, QStringLiteral("X")), sqldot::somaDecreto(d, QStringLiteral("A")),
+             sqldot::somaRemanejamento(d, QStringLiteral("S")), sqldot::somaRemanejamento(d, QStringLiteral("A")));
+}
 const QString kSqlRestos = QStringLiteral(R"(
 select r.NEMP, r.ANO, r.VALOR_RP_P, r.VALOR_RP_NP,
        (select coalesce(sum(l.VALOR), 0) from TBLIQUIDACAO_RP l where l.EMPENHO = r.NEMP and l.ANO = r.ANO) LIQUIDADO,
@@ -211,7 +225,7 @@ ResultadoConferencia conferirAno(db::Database& banco, int ano)
     }
 
     // The free balance of each appropriation, as the commitment form reads it.
-    abrir(q, kSqlDotacoes, {{"ano", QString::number(ano)}});
+    abrir(q, sqlDotacoes(), {{"ano", QString::number(ano)}});
     const QString dezembro = QStringLiteral("12%1").arg(ano);
     for (; !q.eof(); q.next()) {
         ++c.dotacoes;
@@ -220,6 +234,10 @@ ResultadoConferencia conferirAno(db::Database& banco, int ano)
         const Currency saldo = SaldoDotacao(k[0], k[1], k[2], k[3], k[4], k[5], k[6], dezembro, QString());
         if (saldo < Currency())
             falha(QStringLiteral("saldo"), QStringLiteral("Dotação %1 com saldo %2").arg(k.join(u'.'), dinheiro(saldo)));
+        for (int i = 7; i < 13; ++i)
+            if (!q.field(i).asCurrency().isZero())
+                falha(QStringLiteral("creditos"), QStringLiteral("Dotação %1: créditos da lei orçamentária diferem dos decretos e remanejamentos")
+                                                      .arg(k.join(u'.')));
     }
 
     abrir(q, kSqlRestos);

@@ -37,7 +37,8 @@ struct ResultadoConferencia {
 // Every commitment's annulments, liquidations and payments within it (and
 // payments covered by liquidations up to each payment date); SaldoDotacao
 // of every appropriation >= 0; every payment's retentions adding up to its
-// gross; commitment and annulment numbers inside their work group's block
+// gross; the credit columns of each appropriation equal to its decrees and
+// reallocations; commitment and annulment numbers inside their work group's block
 // and growing with the months; restos a pagar liquidated, paid and
 // cancelled within their balances; competências matching the dates.
 ResultadoConferencia conferirAno(db::Database& banco, int ano);

@@ -160,6 +160,9 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
                         "where e.NEMP = :n and e.ORGAO = d.ORGAO and e.FUNCAO = d.FUNCAO and e.SUBFUNCAO = d.SUBFUNCAO and "
                         "e.PROGRAMA = d.PROGRAMA and e.ACAO = d.ACAO and e.NDESP = d.NDESP and e.FONTE = d.FONTE)"),
          {{"n", nemp}}, "com saldo -"},
+        {"crédito sem decreto", QStringLiteral("update TBLOADESPESAS set VL_SUP = coalesce(VL_SUP, 0) + 1 where SEQUENCIA = :n"),
+         QStringLiteral("update TBLOADESPESAS set VL_SUP = nullif(VL_SUP - 1, 0) where SEQUENCIA = :n"), {{"n", 1}},
+         "diferem dos decretos"},
         {"restos cancelados acima do saldo",
          QStringLiteral("insert into TBCANCEL_RESTOS (NUMERO_EST, NEMP, ANO, ORGAO, DATA, LIQUIDADO, VALOR, HISTORICO, MMAA, "
                         "DATACAD, OPERADOR) select 99999, NEMP, ANO, ORGAO, '2021-12-01', 'N', 100000000, 'TESTE', '122021', "
