@@ -6,9 +6,16 @@ namespace tavrin::gerador {
 namespace {
 
 // The same seed gives the same numbers on every library version: the first
-// draws of seed 1 are fixed here.
+// draws of seed 1 are fixed here (a change means every generated year
+// changes with it).
 TEST(Sorteio, MesmaSementeMesmosNumeros)
 {
+    Sorteio fixo(1);
+    std::vector<std::int64_t> primeiros;
+    for (int i = 0; i < 8; ++i) primeiros.push_back(fixo.inteiro(0, 1000));
+    EXPECT_EQ(primeiros, (std::vector<std::int64_t>{695, 793, 11, 502, 114, 861, 559, 4}));
+    EXPECT_EQ(fixo.valorTipico(100000), Currency::fromCents(45203));
+
     Sorteio a(1), b(1), c(2);
     std::vector<std::int64_t> va, vb, vc;
     for (int i = 0; i < 50; ++i) {
