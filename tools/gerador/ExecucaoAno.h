@@ -78,6 +78,7 @@ private:
     };
 
     void planejar(int movimentos);
+    void planejarTesouraria(int movimentos);   // receipts, transfers, monthly steps
     void agendar(QDate d, const Evento& e);
     void rodarDia(const QDate& dia);
     void aplicar(const Evento& e);
