@@ -288,7 +288,9 @@ void ExecucaoAno::aplicar(const Evento& e)
 QString ExecucaoAno::historico(const QString& texto) const
 {
     // The payment form asks for at least 50 characters.
-    return texto.leftJustified(50, u' ').left(255);
+    QString h = texto;
+    if (h.size() < 50) h += QStringLiteral(" - EXERCICIO FINANCEIRO DE %1 - SAO BENTO DO ORIENTE").arg(m_.ano);
+    return h.left(255);
 }
 
 // --- Commitments and their road ---------------------------------------------

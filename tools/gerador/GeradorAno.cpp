@@ -6,6 +6,8 @@
 
 #include "db/Database.h"
 
+#include <stdexcept>
+
 namespace tavrin::gerador {
 
 ParametrosGeracao ParametrosGeracao::pequeno(std::uint64_t semente)

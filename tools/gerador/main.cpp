@@ -73,7 +73,11 @@ int main(int argc, char** argv)
     const std::uint64_t semente = opcoes.value(QStringLiteral("semente")).toULongLong();
     gerador::ParametrosGeracao p = opcoes.value(QStringLiteral("preset")) == u"grande" ? gerador::ParametrosGeracao::grande(semente)
                                                                                       : gerador::ParametrosGeracao::pequeno(semente);
-    if (opcoes.isSet(QStringLiteral("movimentos"))) p.movimentos = opcoes.value(QStringLiteral("movimentos")).toInt();
+    if (opcoes.isSet(QStringLiteral("movimentos"))) {
+        p.movimentos = opcoes.value(QStringLiteral("movimentos")).toInt();
+        // A size of its own without a preset: a big year needs the whole city.
+        if (!opcoes.isSet(QStringLiteral("preset"))) p.cidadeCompleta = p.movimentos >= 20000;
+    }
     p.ano = opcoes.value(QStringLiteral("ano")).toInt();
 
     try {
