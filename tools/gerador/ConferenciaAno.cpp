@@ -34,7 +34,8 @@ select l.EMPENHO, l.VALOR, l.DATA, l.MMAA from TBESTORNOLIQ l)");
 // Budget payments (entries and reversals) by commitment.
 const QString kSqlPagamentos = QStringLiteral(R"(
 select c.NEMP, c.VL_EMP, c.TPLANCAMENTO, c.DATAMOV, c.MMAA from TBCAIXA c
- where c.RD = 2 and c.OE = 1)");
+ where c.RD = 2 and c.OE = 1
+ order by c.ID)");
 // Payment rows and retention rows, matched by code and commitment here
 // (tbCaixa has no index on CODIGO).
 const QString kSqlPagamentosRetencoes = QStringLiteral(R"(
