@@ -1,0 +1,33 @@
+#pragma once
+// The registries of a generated year: managing units, órgãos, the budget
+// classification, sources, revenue codes, accounts, creditors and laws,
+// first built in memory (montarCadastros) and then written (gravarCadastros);
+// the budget law itself is written at the end of the year (gravarOrcamento),
+// when decrees and reallocations have moved its credit columns.
+#include "GeradorAno.h"
+#include "ModeloAno.h"
+#include "Sorteio.h"
+
+namespace tavrin::db { class Database; class Transaction; }
+
+namespace tavrin::gerador {
+
+// Fills órgãos, natures, appropriations (without amounts), revenue codes,
+// creditors and account codes.
+void montarCadastros(ModeloAno& m, Sorteio& s, const ParametrosGeracao& p, int credores);
+
+void gravarCadastros(const ModeloAno& m, db::Database& banco, db::Transaction& t, ResumoGeracao& r);
+
+// tbLOADespesas with the final credit columns, and tbLOAReceita with a
+// forecast near what each revenue code received.
+void gravarOrcamento(const ModeloAno& m, db::Database& banco, db::Transaction& t,
+                     const std::map<std::pair<QString, QString>, Currency>& arrecadadoPorReceitaFonte, Sorteio& s,
+                     ResumoGeracao& r);
+
+// Number of the budget law of `ano` (passed the year before), which also
+// authorises the year's decrees.
+QString leiOrcamentaria(int ano);
+
+QString mmaa(const QDate& d);
+
+} // namespace tavrin::gerador

@@ -1,0 +1,49 @@
+#pragma once
+// Checks a year database against the rules the entry forms enforce, and
+// sums its tables: used by the generator at the end of every run and by the
+// tests on any generated year.
+//
+//   ResultadoConferencia c = conferirAno(BancoAno(), 2021);
+//   if (!c.ok()) for (const QString& f : c.falhas) ...
+//
+// The free balance of every appropriation comes from SaldoDotacao, which
+// reads through the program's year-database connection: `banco` must be
+// BancoAno().
+#include "core/Currency.h"
+
+#include <QStringList>
+#include <vector>
+
+namespace tavrin::db { class Database; }
+
+namespace tavrin::gerador {
+
+struct TotalTabela {
+    QString tabela;
+    std::int64_t linhas = 0;
+    Currency soma;            // of the table's amount column (zero when it has none)
+    bool operator==(const TotalTabela&) const = default;
+};
+
+// Row counts and amount sums of the tables a generated year fills.
+std::vector<TotalTabela> totaisPorTabela(db::Database& banco);
+
+struct ResultadoConferencia {
+    QStringList falhas;       // one line per broken rule (at most a few per rule)
+    int empenhos = 0, dotacoes = 0, pagamentos = 0, restos = 0;
+    bool ok() const { return falhas.isEmpty(); }
+};
+
+// Every commitment's annulments, liquidations and payments within it (and
+// payments covered by liquidations up to each payment date); SaldoDotacao
+// of every appropriation >= 0; every payment's retentions adding up to its
+// gross; the credit columns of each appropriation equal to its decrees and
+// reallocations; commitment and annulment numbers inside their work group's block
+// and growing with the months; restos a pagar liquidated, paid and
+// cancelled within their balances; competências matching the dates.
+ResultadoConferencia conferirAno(db::Database& banco, int ano);
+
+// The short report printed after a run: counts, totals and the result.
+QString relatorioConferencia(const std::vector<TotalTabela>& totais, const ResultadoConferencia& c);
+
+} // namespace tavrin::gerador

@@ -1,0 +1,136 @@
+#pragma once
+// The day-by-day run of a generated exercise: commitments planned for the
+// year are made in date order against the free balance of their
+// appropriations, and each step schedules the next one of its road
+// (liquidation, payment with retentions, reversals, annulment), together
+// with revenue receipts, transfers, the paying over of retentions, deposits,
+// decrees, reallocations and the restos a pagar of the year before. Each
+// step checks the same balances the entry forms check, against the running
+// state kept here, before it writes its rows. Internal to the generator.
+#include "GeradorAno.h"
+#include "Insercao.h"
+#include "ModeloAno.h"
+#include "Sorteio.h"
+
+#include <memory>
+#include <set>
+
+namespace tavrin::gerador {
+
+class ExecucaoAno {
+public:
+    ExecucaoAno(ModeloAno& m, Sorteio& s, db::Database& banco, db::Transaction& t, ResumoGeracao& r,
+                const Progresso& progresso);
+    ~ExecucaoAno();
+
+    void executar(int movimentos);
+    const std::map<std::pair<QString, QString>, Currency>& arrecadadoPorReceitaFonte() const { return arrecadado_; }
+
+private:
+    enum class Tipo {
+        Empenhar, Liquidar, EstornarLiquidacao, Pagar, EstornarPagamento, Anular, Receber, EstornarReceita, Transferir,
+        Recolher, Depositar, DevolverDeposito, Decretar, Remanejar, LiquidarResto, PagarResto, CancelarResto
+    };
+    struct Evento {
+        Tipo tipo;
+        int alvo = 0;          // commitment, plan, restos or account index, as the kind needs
+        Currency valor;
+        int aux = 0, aux2 = 0, aux3 = 0;
+    };
+    struct Plano {
+        QDate data;
+        int dotacao = 0, credor = 0;
+        Currency valor;
+        char tipo = '1';                 // 1 ordinário, 2 estimativo, 3 global
+        int parcelas = 1;
+        bool anular = false, estornarLiq = false, estornarPag = false, naoLiquidar = false;
+    };
+
+    struct Empenho {
+        int nemp = 0, dotacao = 0, credor = 0, grupo = 0;
+        QDate data;
+        char tipo = '1';
+        Currency valor, anulado, liquidado, estornadoLiq, pago;
+        int parcelaLiq = 0, parcelaPag = 0;
+        bool estornarLiq = false, estornarPag = false;
+        Currency liquidoAPagar() const { return liquidado - estornadoLiq - pago; }
+    };
+
+    struct Liquidacao {
+        int codigo = 0, parcela = 0, empenho = 0;
+        Currency valor;
+        QString numeroNf;
+        QDate dataNf;
+    };
+
+    struct Resto {
+        int nemp = 0, dotacao = 0, credor = 0, grupo = 0;
+        Currency processado, naoProcessado, liquidadoAPagar;   // open balances
+    };
+
+    // One tbCaixa row; columns left empty stay null.
+    struct Caixa {
+        int codigo = 0, chave = 0, conta = 0, tpLancamento = 1, rd = 0, oe = 0, id = 0;
+        QString codReceita, fornecedor, dc, doc, historico, retencao = QStringLiteral("N"), cheque, tpPago, complemento;
+        QDate data, dataNf;
+        Currency valor;
+        db::Value vlEmp, parcela, nemp, nempRp, anoRp, vlPgRpp, vlPgRpnp, tipoLanRec, estornoId, numeroNf, competenciaRef;
+    };
+
+    void planejar(int movimentos);
+    void planejarTesouraria(int movimentos);   // receipts, transfers, monthly steps
+    void agendar(QDate d, const Evento& e);
+    void rodarDia(const QDate& dia);
+    void aplicar(const Evento& e);
+
+    void empenhar(const Plano& p);
+    void liquidar(Empenho& e, Currency valor);
+    void estornarLiquidacao(Empenho& e, int liquidacao, Currency valor);
+    void pagar(Empenho& e, Currency bruto, int liquidacao);
+    void estornarPagamento(Empenho& e, int id, int parcela, Currency bruto, int liquidacao);
+    void anular(Empenho& e, Currency valor);
+    void receber(int receita, Currency valor, bool estornar);
+    void estornarReceita(int id, int codigo, int receita, Currency valor);
+    void transferir(int de, int para, Currency valor);
+    void recolher(int mes);
+    void depositar(Currency valor, int credor);
+    void devolverDeposito(Currency valor, int credor);
+    void decretar(bool forcar);
+    void remanejar(bool forcar);
+    void abrirRestos(int quantos);
+    void liquidarResto(Resto& r, Currency valor);
+    void pagarResto(Resto& r, Currency valor, bool processado);
+    void cancelarResto(Resto& r, Currency valor, bool processado);
+    void saldosIniciais();
+
+    void gravarCaixa(const Caixa& c);
+    void ligarReceitaConta(int conta, const QString& receita, const QString& ug);
+    QString historico(const QString& texto) const;
+    void progresso();
+
+    ModeloAno& m_;
+    Sorteio& s_;
+    db::Database& banco_;
+    db::Transaction& t_;
+    ResumoGeracao& r_;
+    Progresso progresso_;
+    QDate hoje_;
+    std::vector<std::vector<Evento>> agenda_;
+    std::vector<Plano> planos_;
+    std::vector<Empenho> empenhos_;
+    std::vector<Liquidacao> liquidacoes_;
+    std::vector<Resto> restos_;
+    std::map<int, int> proximoEmpenho_, proximaAnulacao_;      // work group -> next number
+    int codigoCaixa_ = 0, idCaixa_ = 0, idInicial_ = 0, codigoLiquidacao_ = 0, codigoEstornoLiq_ = 0, codigoRemanejamento_ = 0;
+    int decretos_ = 0, codigoLiquidacaoResto_ = 0, codigoCancelamento_ = 0;
+    int remanejamentos_ = 0;
+    std::int64_t ultimoAviso_ = 0;
+    std::map<std::tuple<int, int, int>, Currency> aRecolher_;  // (month, retention account, bank) -> withheld
+    std::map<std::pair<QString, QString>, Currency> arrecadado_;
+    std::set<std::tuple<int, QString, QString>> receitaConta_;
+    std::set<std::pair<int, QString>> tpPago_;
+    std::unique_ptr<Insercao> empenho_, liquidacao_, estornoEmp_, estornoLiq_, caixa_, decreto_, remanejamento_, restosApg_,
+        liquidacaoRp_, cancelRestos_, receitaConta_i_, tpPago_i_;
+};
+
+} // namespace tavrin::gerador

@@ -1,0 +1,190 @@
+// Treasury movements of ExecucaoAno: the tbCaixa rows of receipts and their
+// reversals, transfers, the paying over of retentions, deposits and opening
+// balances.
+#include "CadastrosAno.h"
+#include "ExecucaoAno.h"
+
+#include "core/Funcoes.h"
+
+namespace tavrin::gerador {
+
+namespace {
+
+Currency parte(Currency v, std::int64_t porCento)
+{
+    return Currency::fromCents(std::max<std::int64_t>(1, (v.cents() * porCento + 50) / 100));
+}
+
+} // namespace
+
+void ExecucaoAno::gravarCaixa(const Caixa& c)
+{
+    caixa_->gravar({c.codigo, c.chave, c.conta, c.tpLancamento, c.codReceita.isEmpty() ? db::Value() : db::Value(c.codReceita),
+                    c.data, c.valor, c.fornecedor.isEmpty() ? db::Value() : db::Value(c.fornecedor), c.rd, c.oe, c.dc,
+                    c.doc.isEmpty() ? db::Value() : db::Value(c.doc), c.vlEmp, c.historico, c.retencao,
+                    c.cheque.isEmpty() ? db::Value() : db::Value(c.cheque), c.tpPago.isEmpty() ? db::Value() : db::Value(c.tpPago),
+                    c.dataNf.isValid() ? db::Value(c.dataNf) : db::Value(), c.numeroNf,
+                    c.numeroNf.isNull() ? db::Value() : db::Value("1"), c.parcela, c.nemp, mmaa(c.data), c.data, c.nempRp,
+                    c.anoRp, c.complemento.isEmpty() ? db::Value() : db::Value(c.complemento), 1, c.competenciaRef,
+                    m_.operador, c.vlPgRpp, c.vlPgRpnp, c.tipoLanRec, QStringLiteral("GERADOR"), 1,
+                    c.tpPago == u"410" ? QStringLiteral("0131") : QStringLiteral("0000"), c.id, c.estornoId});
+}
+
+void ExecucaoAno::ligarReceitaConta(int conta, const QString& receita, const QString& ug)
+{
+    if (receitaConta_.insert({conta, receita, ug}).second)
+        receitaConta_i_->gravar({conta, receita, QString::number(m_.ano), ug});
+}
+
+void ExecucaoAno::receber(int receita, Currency valor, bool estornar)
+{
+    const Receita& rc = m_.receitas[std::size_t(receita)];
+    const int grupo = rc.fonte == u"214" ? 3 : rc.fonte == u"410" ? 4 : 2;
+    const QString ug = grupo == 3 ? QStringLiteral("301001") : grupo == 4 ? QStringLiteral("401001") : QStringLiteral("201001");
+    Caixa c;
+    c.codigo = ++codigoCaixa_;
+    c.id = ++idCaixa_;
+    c.conta = m_.banco(grupo, rc.fonte);
+    c.chave = m_.contaReceita;
+    c.rd = 1;
+    c.oe = 1;
+    c.codReceita = rc.codigo;
+    c.dc = QStringLiteral("+");
+    c.valor = valor;
+    c.data = hoje_;
+    c.tpPago = rc.fonte;
+    c.tipoLanRec = 1;
+    c.doc = QStringLiteral("GUIA %1").arg(CompletarZeros(c.codigo, 6));
+    c.historico = historico(QStringLiteral("ARRECADACAO DE %1").arg(rc.descr));
+    gravarCaixa(c);
+    ligarReceitaConta(c.conta, rc.codigo, ug);
+    arrecadado_[{rc.codigo, rc.fonte}] += valor;
+    if (estornar) agendar(hoje_.addDays(s_.inteiro(1, 3)), {Tipo::EstornarReceita, receita, parte(valor, s_.inteiro(10, 100)), c.id, c.codigo});
+}
+
+void ExecucaoAno::estornarReceita(int /*id*/, int codigo, int receita, Currency valor)
+{
+    const Receita& rc = m_.receitas[std::size_t(receita)];
+    const int grupo = rc.fonte == u"214" ? 3 : rc.fonte == u"410" ? 4 : 2;
+    Caixa c;
+    c.codigo = ++codigoCaixa_;
+    c.id = ++idCaixa_;
+    c.conta = m_.banco(grupo, rc.fonte);
+    c.chave = m_.contaReceita;
+    c.tpLancamento = 2;
+    c.rd = 1;
+    c.oe = 1;
+    c.codReceita = rc.codigo;
+    c.dc = QStringLiteral("-");
+    c.valor = valor;
+    c.data = hoje_;
+    c.tpPago = rc.fonte;
+    c.tipoLanRec = 1;
+    // A budget-revenue reversal names the reversed movement in COMPLEMENTO.
+    c.complemento = CompletarZeros(codigo, 5) + QStringLiteral("01");
+    c.historico = historico(QStringLiteral("ESTORNO DE ARRECADACAO DE %1 - VALOR LANCADO EM DUPLICIDADE").arg(rc.descr));
+    gravarCaixa(c);
+    arrecadado_[{rc.codigo, rc.fonte}] -= valor;
+}
+
+void ExecucaoAno::transferir(int de, int para, Currency valor)
+{
+    Caixa c;
+    c.codigo = ++codigoCaixa_;
+    c.id = ++idCaixa_;
+    c.conta = de;
+    c.chave = para;
+    c.rd = 3;
+    c.oe = 3;
+    c.dc = QStringLiteral("-");
+    c.valor = valor;
+    c.data = hoje_;
+    c.tpPago = QStringLiteral("001");
+    c.doc = QStringLiteral("TED %1").arg(CompletarZeros(c.codigo, 6));
+    c.historico = historico(QStringLiteral("TRANSFERENCIA FINANCEIRA DO MES %1").arg(mmaa(hoje_)));
+    gravarCaixa(c);
+}
+
+void ExecucaoAno::recolher(int mes)
+{
+    for (auto i = aRecolher_.begin(); i != aRecolher_.end();) {
+        const auto [m, conta, banco] = i->first;
+        if (m != mes) { ++i; continue; }
+        Caixa c;
+        c.codigo = ++codigoCaixa_;
+        c.id = ++idCaixa_;
+        c.conta = banco;
+        c.chave = conta;
+        c.rd = 2;
+        c.oe = 2;
+        c.dc = QStringLiteral("-");
+        c.valor = i->second;
+        c.data = hoje_;
+        c.competenciaRef = QStringLiteral("%1%2").arg(mes, 2, 10, QLatin1Char('0')).arg(m_.ano);
+        c.doc = QStringLiteral("GPS %1").arg(CompletarZeros(c.codigo, 6));
+        c.historico = historico(QStringLiteral("RECOLHIMENTO DAS RETENCOES DA COMPETENCIA %1").arg(c.competenciaRef.asString()));
+        gravarCaixa(c);
+        i = aRecolher_.erase(i);
+    }
+}
+
+void ExecucaoAno::depositar(Currency valor, int credor)
+{
+    Caixa c;
+    c.codigo = ++codigoCaixa_;
+    c.id = ++idCaixa_;
+    c.conta = m_.banco(2, QStringLiteral("001"));
+    c.chave = m_.contaDepositos;
+    c.rd = 1;
+    c.oe = 2;
+    c.codReceita = QStringLiteral("10000016");
+    c.dc = QStringLiteral("+");
+    c.valor = valor;
+    c.data = hoje_;
+    c.fornecedor = m_.credores[std::size_t(credor)].doc;
+    c.tpPago = QStringLiteral("001");
+    c.tipoLanRec = 1;
+    c.historico = historico(QStringLiteral("CAUCAO DE GARANTIA CONTRATUAL - %1").arg(m_.credores[std::size_t(credor)].nome));
+    gravarCaixa(c);
+    if (s_.chance(600)) agendar(hoje_.addDays(s_.inteiro(30, 90)), {Tipo::DevolverDeposito, 0, valor, credor});
+}
+
+void ExecucaoAno::devolverDeposito(Currency valor, int credor)
+{
+    Caixa c;
+    c.codigo = ++codigoCaixa_;
+    c.id = ++idCaixa_;
+    c.conta = m_.banco(2, QStringLiteral("001"));
+    c.chave = m_.contaDepositos;
+    c.rd = 2;
+    c.oe = 2;
+    c.dc = QStringLiteral("-");
+    c.valor = valor;
+    c.data = hoje_;
+    c.fornecedor = m_.credores[std::size_t(credor)].doc;
+    c.tpPago = QStringLiteral("001");
+    c.historico = historico(QStringLiteral("DEVOLUCAO DE CAUCAO DE GARANTIA CONTRATUAL - %1").arg(m_.credores[std::size_t(credor)].nome));
+    gravarCaixa(c);
+}
+
+void ExecucaoAno::saldosIniciais()
+{
+    for (const auto& [par, conta] : m_.contaBanco) {
+        Caixa c;
+        c.codigo = ++codigoCaixa_;
+        c.id = ++idCaixa_;
+        c.conta = conta;
+        c.chave = conta;
+        c.tpLancamento = par.first;   // opening rows carry the work group here
+        c.rd = 0;
+        c.oe = 0;
+        c.dc = QStringLiteral("+");
+        c.valor = s_.centavos(1000000, 50000000);
+        c.data = QDate(m_.ano, 1, 1);
+        c.tpPago = par.second;
+        c.historico = historico(QStringLiteral("SALDO DO EXERCICIO ANTERIOR"));
+        gravarCaixa(c);
+    }
+}
+
+} // namespace tavrin::gerador

@@ -1,0 +1,47 @@
+#include "GeradorAno.h"
+
+#include "CadastrosAno.h"
+#include "ExecucaoAno.h"
+#include "Sorteio.h"
+
+#include "db/Database.h"
+
+#include <stdexcept>
+
+namespace tavrin::gerador {
+
+ParametrosGeracao ParametrosGeracao::pequeno(std::uint64_t semente)
+{
+    ParametrosGeracao p;
+    p.semente = semente;
+    p.movimentos = 400;
+    p.cidadeCompleta = false;
+    return p;
+}
+
+ParametrosGeracao ParametrosGeracao::grande(std::uint64_t semente)
+{
+    ParametrosGeracao p;
+    p.semente = semente;
+    p.movimentos = 300000;
+    p.cidadeCompleta = true;
+    return p;
+}
+
+ResumoGeracao gerarAno(db::Database& banco, const ParametrosGeracao& p, const Progresso& progresso)
+{
+    if (p.movimentos < 100) throw std::invalid_argument("gerarAno: pelo menos 100 movimentos");
+    ResumoGeracao r;
+    banco.atomically([&](db::Transaction& t) {
+        Sorteio s(p.semente);
+        ModeloAno m;
+        montarCadastros(m, s, p, std::max(30, p.movimentos / 100));
+        gravarCadastros(m, banco, t, r);
+        ExecucaoAno execucao(m, s, banco, t, r, progresso);
+        execucao.executar(p.movimentos);
+        gravarOrcamento(m, banco, t, execucao.arrecadadoPorReceitaFonte(), s, r);
+    });
+    return r;
+}
+
+} // namespace tavrin::gerador
