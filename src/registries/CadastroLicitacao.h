@@ -7,6 +7,7 @@
 //   if (gravarLicitacao(banco, d, ModoCadastro::Incluir)) abrirParticipantes(licitacaoSelecionada());
 #include "core/Currency.h"
 #include "db/Database.h"
+#include "registries/RegistryDef.h"
 
 #include <QDate>
 #include <QString>
@@ -19,8 +20,6 @@ enum class ModoCadastro { Incluir = 1, Alterar = 2 };
 
 inline const QString kMsgDispensaPorValorPB =
     QStringLiteral("O tipo \"006 - Dispensa Por Valor\" não está sendo utilizado pelo TCE-PB.");
-inline const QString kMsgInformacoesInvalidas = QStringLiteral("Informações Inválidas para Gravação!");
-inline const QString kMsgConfirmarGravacao = QStringLiteral("Confirmar a Gravação?");
 inline const QString kMsgLicitacaoJaCadastrada = QStringLiteral("Licitação já Cadastrada no Sistema...");
 inline const QString kMsgNumeroLicitacaoNoveDigitos = QStringLiteral("Digite nove Digitos para o número da licitação!");
 inline const QString kMsgConfirmaDelecaoLicitacao = QStringLiteral("Confirma Deleção ?");

@@ -25,7 +25,7 @@ inline const QString kMsgInformeUnidadeGestora = QStringLiteral("Informe a Unida
 inline const QString kMsgInformeContaPCASP = QStringLiteral("Informe a CONTA CONTÁBIL do PCASP!");
 inline const QString kMsgDataFinalMenor = QStringLiteral("Data final menor do que ínicio");
 inline const QString kMsgInformeValorOrcado = QStringLiteral("Informe o VALOR ORÇADO desta Obra.");
-inline const QString kMsgObraJaCadastrada = QStringLiteral("Código já Cadastrado no Sistema...");
+inline const QString kMsgObraJaCadastrada = kMsgCodigoJaCadastrado;
 inline const QString kMsgConfirmaDelecaoObra = QStringLiteral("Confirma a Deleção ?");
 inline const QString kMsgObraReferenciada =
     QStringLiteral("Não foi possível excluir esta obra porque já existe referência para ela no sistema!");
