@@ -251,14 +251,18 @@ private:
         return banco_.value(QString::fromUtf8(sql), p, &t_).asInteger() > 0;
     }
 
-    // A row the database refuses is reported with its line and skipped; the
-    // statement failed alone, so the transaction goes on.
+    // A row the database refuses is reported with its line and skipped: the
+    // line's statements go back to the savepoint together (a contract and its
+    // participant's new sum), and the import goes on.
     bool gravar(const std::function<void()>& f, const QString& mensagem, int linha)
     {
+        banco_.execute(QStringLiteral("savepoint LINHA_IMPORTADA"), {}, &t_);
         try {
             f();
+            banco_.execute(QStringLiteral("release savepoint LINHA_IMPORTADA"), {}, &t_);
             return true;
         } catch (const db::DbError& e) {
+            banco_.execute(QStringLiteral("rollback to savepoint LINHA_IMPORTADA"), {}, &t_);
             ui().warning(QStringLiteral("%1 (linha %2)\r%3").arg(mensagem).arg(linha).arg(e.message()), kCaptionSistema);
             return false;
         }

@@ -7,6 +7,7 @@
 #include "registries/ImportacaoLicitacoesTCE.h"
 
 #include <QFile>
+#include <algorithm>
 
 using namespace tavrin;
 using test::BancoLicitacoes;
@@ -257,4 +258,21 @@ TEST_F(ImportacaoTCE, WorksConversionErrorIsReportedAsSuchAndImportsNothing)
     ui_.type("012021");
     EXPECT_FALSE(importarObrasTCE(banco()).concluida);
     EXPECT_EQ(ui_.messages(), QStringList{kMsgFalhaComunicacaoTCE});
+}
+
+TEST(LayoutsTCE, FieldsDoNotOverlapAndFitTheLine)
+{
+    for (const LayoutLinha* l : {&layoutCredorTCE(), &layoutLicitacaoTCE(), &layoutContratoTCE(), &layoutAditivoTCE(),
+                                 &layoutObraTCE()}) {
+        std::vector<CampoLayout> campos = l->campos;
+        std::sort(campos.begin(), campos.end(), [](const CampoLayout& a, const CampoLayout& b) { return a.inicio < b.inicio; });
+        for (std::size_t i = 1; i < campos.size(); ++i)
+            EXPECT_GE(campos[i].inicio, campos[i - 1].inicio + campos[i - 1].largura)
+                << l->nome.toStdString() << " " << campos[i].nome.toStdString();
+        EXPECT_LE(l->larguraExigida(), campos.back().inicio + campos.back().largura - 1) << l->nome.toStdString();
+    }
+    EXPECT_EQ(layoutObraTCE().larguraExigida(), 478);
+    EXPECT_EQ(valorPonto(" 1234.5 "), test::dinheiro("1234.50"));
+    EXPECT_FALSE(valorPonto("1.234,56"));
+    EXPECT_FALSE(dataDDMMAAAA("31022021").isValid());
 }
