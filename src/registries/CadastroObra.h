@@ -21,6 +21,10 @@ inline const QString kMsgDataCadastroCompetencia = QStringLiteral("A data inform
 inline const QString kMsgDataInicioObra = QStringLiteral("Informe uma data válida para o Ínicio da Obra.");
 inline const QString kMsgDataInicioCompetencia =
     QStringLiteral("A data informada deve ser menor ou igual a competência ativa.");
+inline const QString kMsgAvisoDataFinalizacao =
+    QStringLiteral("A Data de Finalização só devera ser informada se a Obra estiver concluida!");
+inline const QString kMsgAvisoDataRecebimento =
+    QStringLiteral("A Data de Recebimento só devera ser informada se a Obra estiver concluida!");
 inline const QString kMsgInformeUnidadeGestora = QStringLiteral("Informe a Unidade Gestora!");
 inline const QString kMsgInformeContaPCASP = QStringLiteral("Informe a CONTA CONTÁBIL do PCASP!");
 inline const QString kMsgDataFinalMenor = QStringLiteral("Data final menor do que ínicio");

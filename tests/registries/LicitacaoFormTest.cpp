@@ -8,6 +8,7 @@
 #include "registries/forms/TFrmObras.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QApplication>
@@ -59,4 +60,18 @@ TEST_F(BancoLicitacoes, ProcurementWindowSavesWhatIsTyped)
     valor.ok();
     EXPECT_EQ(valor.result(), QDialog::Accepted);
     EXPECT_EQ(valor.contrato().DATA, QDate(2021, 12, 31));
+}
+
+TEST_F(BancoLicitacoes, WorksWindowWarnsOnEnteringTheFinishedWorkDatesOnce)
+{
+    TFrmObras o(banco());
+    auto* final = o.findChild<EditMascara*>("edDataFinal");
+    QFocusEvent entrada(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(final, &entrada);
+    QFocusEvent volta(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(final, &volta);
+    EXPECT_EQ(ui_.messages(), QStringList{kMsgAvisoDataFinalizacao});
+    QTest::keyClicks(final, "3112");
+    emit final->editingFinished();
+    EXPECT_TRUE(final->vazio());
 }

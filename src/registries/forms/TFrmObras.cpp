@@ -7,7 +7,10 @@
 #include "kit/forms/EditMascara.h"
 #include "kit/forms/GradeDataset.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -191,9 +194,29 @@ TFrmObras::TFrmObras(db::Database& banco, QWidget* parent)
     connect(cadastro_, &QLineEdit::editingFinished, this, [this] {
         if (!verificarDataCadastroObra(lerData(cadastro_))) cadastro_->setFocus();
     });
+    // The finalization and receipt dates belong to finished works only: a
+    // notice on entering, and a date not fully typed is dropped on leaving.
+    for (EditMascara* e : {final_, recebimento_}) {
+        e->installEventFilter(this);
+        connect(e, &QLineEdit::editingFinished, this, [e] {
+            if (!lerData(e).isValid()) e->clear();
+        });
+    }
     connect(inicio_, &QLineEdit::editingFinished, this, [this] {
         if (!verificarDataInicioObra(lerData(inicio_))) inicio_->setFocus();
     });
+}
+
+bool TFrmObras::eventFilter(QObject* alvo, QEvent* evento)
+{
+    // Focus coming back when the notice closes is not a new entry.
+    if (evento->type() == QEvent::FocusIn && (alvo == final_ || alvo == recebimento_)
+        && static_cast<QFocusEvent*>(evento)->reason() != Qt::ActiveWindowFocusReason
+        && static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason) {
+        QApplication::beep();
+        ui().warning(alvo == final_ ? kMsgAvisoDataFinalizacao : kMsgAvisoDataRecebimento, kCaptionSistema);
+    }
+    return JanelaModal::eventFilter(alvo, evento);
 }
 
 void TFrmObras::listar()

@@ -31,6 +31,9 @@ public:
     void gravar();
     void importarTCE();
 
+protected:
+    bool eventFilter(QObject* alvo, QEvent* evento) override;
+
 private:
     void listar();
     void buscarNumero();
