@@ -2,7 +2,10 @@
 
 #include "registries/Registros.h"
 #include "registries/forms/RegistryForm.h"
+#include "shell/Bancos.h"
 #include "shell/forms/TFrmPrincipal.h"
+#include "registries/forms/TFrmLicitacao.h"
+#include "registries/forms/TFrmObras.h"
 
 namespace tavrin {
 
@@ -12,6 +15,12 @@ void registrarJanelasRegistros(TFrmPrincipal& principal)
         principal.registrarJanela(d.classe, [classe = d.classe](QWidget* dono, const ComandoFaixa&) {
             abrirRegistro(classe, dono);
         });
+    principal.registrarJanela(QStringLiteral("TFrmLicitacao"), [](QWidget* dono, const ComandoFaixa&) {
+        TFrmLicitacao(BancoAno(), dono).exibir();
+    });
+    principal.registrarJanela(QStringLiteral("TFrmObras"), [](QWidget* dono, const ComandoFaixa&) {
+        TFrmObras(BancoAno(), dono).exibir();
+    });
 }
 
 } // namespace tavrin

@@ -1,0 +1,164 @@
+#include "registries/CadastroLicitacao.h"
+
+#include "core/Contexto.h"
+#include "core/Interaction.h"
+#include "db/Query.h"
+
+namespace tavrin {
+
+namespace {
+
+constexpr auto kSqlLerLicitacao = R"(
+select * from TBLICITACAO
+ where NUMERO = :numero and TIPOLICI = :tipo and UND_GESTORA = :ug)";
+
+constexpr auto kSqlInserirLicitacao = R"(
+insert into TBLICITACAO (NUMERO, TIPOLICI, UND_GESTORA, DESCRICAO, DTHOMOLOG, QTPROPOSTAS, OBJETOLICI, VALOR,
+                         RECIBO_TCE, MMAA, DATACAD, OPERADOR)
+values (:numero, :tipo, :ug, :descricao, :dthomolog, :qtpropostas, :objeto, :valor, :recibo, :mmaa, :datacad,
+        :operador))";
+
+constexpr auto kSqlAlterarLicitacao = R"(
+update TBLICITACAO set DESCRICAO = :descricao, DTHOMOLOG = :dthomolog, QTPROPOSTAS = :qtpropostas,
+       OBJETOLICI = :objeto, VALOR = :valor, RECIBO_TCE = :recibo, DATACAD = :datacad, OPERADOR = :operador
+ where NUMERO = :numero and TIPOLICI = :tipo and UND_GESTORA = :ug)";
+
+constexpr auto kSqlExcluirLicitacao = R"(
+delete from TBLICITACAO where NUMERO = :numero and TIPOLICI = :tipo and UND_GESTORA = :ug)";
+
+db::Value textoOuNulo(const QString& s) { return s.isEmpty() ? db::Value() : db::Value(s); }
+
+} // namespace
+
+const QStringList& modalidadesLicitacao()
+{
+    static const QStringList lista = {
+        QStringLiteral("00 - Não Utilizado pelo TCE-PB"),
+        QStringLiteral("01 - Concorrência"),
+        QStringLiteral("02 - Tomada de Preços"),
+        QStringLiteral("03 - Convite"),
+        QStringLiteral("04 - Concurso"),
+        QStringLiteral("05 - Leilão"),
+        QStringLiteral("06 - Dispensa por Valor"),
+        QStringLiteral("07 - Dispensa por outros motivos"),
+        QStringLiteral("08 - Inexigível"),
+        QStringLiteral("09 - Sem Licitação"),
+        QStringLiteral("10 - Pregão Eletrônico"),
+        QStringLiteral("11 - Pregão Presencial"),
+        QStringLiteral("12 - Adesão a Registro de Preço"),
+        QStringLiteral("13 - Chamada Pública"),
+        QStringLiteral("14 - RDC - Regime Diferenciado de Contratações Públicas"),
+        QStringLiteral("15 - Lei Nº 13.303/2016"),
+        QStringLiteral("16 - Lei Nº 13.303/2016 (Art. 29 ou 30)"),
+        QStringLiteral("17 - Internacional (GN 2349-9)"),
+        QStringLiteral("18 - Internacional (GN 2350-9)"),
+        QStringLiteral("19 - Contratação Emergencial de Organização (Art. 12, II da Lei Nº 9.454/2011)"),
+        QStringLiteral("20 - Dispensa COVID-19 (Art. 4º da Lei 13.979/2020)"),
+        QStringLiteral("21 - Dispensa (Lei 14.133/21)"),
+        QStringLiteral("22 - Inexigibilidade (Lei 14.133/21)"),
+        QStringLiteral("23 - Concorrência (Lei 14.133/21)"),
+        QStringLiteral("24 - Pregão (Lei 14.133/21)"),
+        QStringLiteral("25 - Concurso (Lei 14.133/21)"),
+        QStringLiteral("26 - Pregão (Medida Provisória 1.047/21)"),
+        QStringLiteral("27 - Dispensa (Medida Provisória 1.047/21)"),
+    };
+    return lista;
+}
+
+const QStringList& objetosLicitacao()
+{
+    static const QStringList lista = {QStringLiteral("Obras e Serviços de Engenharia"),
+                                      QStringLiteral("Compras e Serviços"), QStringLiteral("Alienação ")};
+    return lista;
+}
+
+bool importacaoTCEDisponivel() { return ctx().TituloEstado == kEstadoParaiba; }
+
+LicitacaoSelecionada& licitacaoSelecionada()
+{
+    static LicitacaoSelecionada s;
+    return s;
+}
+
+std::optional<DadosLicitacao> lerLicitacao(db::Database& banco, const QString& numero, const QString& tipoLici,
+                                           const QString& undGestora)
+{
+    db::Query q(banco);
+    q.setSql(QString::fromUtf8(kSqlLerLicitacao));
+    q.bind("numero", numero).bind("tipo", tipoLici).bind("ug", undGestora);
+    q.open();
+    if (q.isEmpty()) return std::nullopt;
+    DadosLicitacao d;
+    d.NUMERO = q.field("NUMERO").asString();
+    d.TIPOLICI = q.field("TIPOLICI").asString();
+    d.UND_GESTORA = q.field("UND_GESTORA").asString();
+    d.DESCRICAO = q.field("DESCRICAO").asString();
+    d.DTHOMOLOG = q.field("DTHOMOLOG").asDate();
+    d.QTPROPOSTAS = q.field("QTPROPOSTAS").asInt();
+    d.OBJETOLICI = q.field("OBJETOLICI").asInt();
+    d.VALOR = q.field("VALOR").asCurrency();
+    d.RECIBO_TCE = q.field("RECIBO_TCE").asString();
+    return d;
+}
+
+bool licitacaoValida(const DadosLicitacao& d)
+{
+    bool valida = true;
+    // The audit court of Paraíba stopped taking modality 06 for procurements
+    // homologated from 2018 on.
+    if (importacaoTCEDisponivel() && d.TIPOLICI == QStringLiteral("06") && d.DTHOMOLOG.isValid()
+        && d.DTHOMOLOG.year() >= 2018) {
+        ui().error(kMsgDispensaPorValorPB);
+        valida = false;
+    }
+    valida = valida && d.NUMERO.size() == 9 && !d.TIPOLICI.isEmpty() && d.DESCRICAO.size() > 2
+             && d.QTPROPOSTAS.has_value() && d.DTHOMOLOG.isValid() && d.VALOR.has_value() && !d.UND_GESTORA.isEmpty();
+    if (!valida) ui().warning(kMsgInformacoesInvalidas, kCaptionSistema);
+    return valida;
+}
+
+bool gravarLicitacao(db::Database& banco, const DadosLicitacao& d, ModoCadastro modo)
+{
+    if (!licitacaoValida(d)) return false;
+    if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao)) return false;
+    db::Params p{{"numero", d.NUMERO},
+                 {"tipo", d.TIPOLICI},
+                 {"ug", d.UND_GESTORA},
+                 {"descricao", d.DESCRICAO},
+                 {"dthomolog", d.DTHOMOLOG},
+                 {"qtpropostas", *d.QTPROPOSTAS},
+                 {"objeto", d.OBJETOLICI},
+                 {"valor", *d.VALOR},
+                 {"recibo", textoOuNulo(d.RECIBO_TCE)},
+                 {"datacad", QDate::currentDate()},
+                 {"operador", ctx().CpfOperador}};
+    if (modo == ModoCadastro::Incluir) {
+        p.emplace_back("mmaa", ctx().CompetenciaAtual);
+        try {
+            banco.execute(QString::fromUtf8(kSqlInserirLicitacao), p);
+        } catch (const db::DbError& e) {
+            if (!e.isUniqueKey()) throw;
+            ui().error(kMsgLicitacaoJaCadastrada);
+            return false;
+        }
+    } else {
+        banco.execute(QString::fromUtf8(kSqlAlterarLicitacao), p);
+    }
+    licitacaoSelecionada() = {d.NUMERO, d.TIPOLICI, d.UND_GESTORA, *d.QTPROPOSTAS, *d.VALOR};
+    return true;
+}
+
+bool excluirLicitacao(db::Database& banco, const QString& numero, const QString& tipoLici, const QString& undGestora)
+{
+    if (!ui().question(kCaptionSistema, kMsgConfirmaDelecaoLicitacao)) return false;
+    try {
+        banco.execute(QString::fromUtf8(kSqlExcluirLicitacao), {{"numero", numero}, {"tipo", tipoLici}, {"ug", undGestora}});
+    } catch (const db::DbError& e) {
+        if (!e.isForeignKey()) throw;
+        ui().error(kMsgLicitacaoReferenciada, kCaptionAtencao);
+        return false;
+    }
+    return true;
+}
+
+} // namespace tavrin

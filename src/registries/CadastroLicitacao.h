@@ -1,0 +1,76 @@
+#pragma once
+// Procurements (TBLicitacao): the modality and object lists, the checks and
+// the save of the procurement registry TFrmLicitacao, and the selected
+// procurement that the participant forms work on.
+//
+//   DadosLicitacao d{...};
+//   if (gravarLicitacao(banco, d, ModoCadastro::Incluir)) abrirParticipantes(licitacaoSelecionada());
+#include "core/Currency.h"
+#include "db/Database.h"
+#include "registries/RegistryDef.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace tavrin {
+
+enum class ModoCadastro { Incluir = 1, Alterar = 2 };
+
+inline const QString kMsgDispensaPorValorPB =
+    QStringLiteral("O tipo \"006 - Dispensa Por Valor\" não está sendo utilizado pelo TCE-PB.");
+inline const QString kMsgLicitacaoJaCadastrada = QStringLiteral("Licitação já Cadastrada no Sistema...");
+inline const QString kMsgNumeroLicitacaoNoveDigitos = QStringLiteral("Digite nove Digitos para o número da licitação!");
+inline const QString kMsgConfirmaDelecaoLicitacao = QStringLiteral("Confirma Deleção ?");
+inline const QString kMsgLicitacaoReferenciada = QStringLiteral(
+    "Não foi possível excluir esta licitação, pois existe referência para este registro no sistema!");
+inline const QString kEstadoParaiba = QStringLiteral("ESTADO DA PARAÍBA");
+
+// The 28 modality texts; the position is the code and the code is the
+// first two characters.
+const QStringList& modalidadesLicitacao();
+// Object types 1, 2 and 3, in this order.
+const QStringList& objetosLicitacao();
+// The audit court's services are offered only to entities of Paraíba.
+bool importacaoTCEDisponivel();
+
+// One procurement as the maintenance tab holds it. Empty optionals are
+// empty inputs.
+struct DadosLicitacao {
+    QString NUMERO;                  // the columns' spelling
+    QString TIPOLICI;                // "00".."27"; empty: none chosen
+    QString UND_GESTORA;
+    QString DESCRICAO;
+    QDate DTHOMOLOG;                 // invalid: the empty mask
+    std::optional<int> QTPROPOSTAS;
+    int OBJETOLICI = 1;
+    std::optional<Currency> VALOR;
+    QString RECIBO_TCE;
+};
+
+// The procurement the participant, contract and amendment forms work on;
+// set by "&Participantes" and by every successful save.
+struct LicitacaoSelecionada {
+    QString numero, tipoLici, undGestora;
+    int qtPropostas = 0;
+    Currency valorLicitado;
+};
+LicitacaoSelecionada& licitacaoSelecionada();
+
+// Reads one procurement; nullopt when it is not registered.
+std::optional<DadosLicitacao> lerLicitacao(db::Database& banco, const QString& numero, const QString& tipoLici,
+                                           const QString& undGestora);
+
+// The checks of "&Gravar", with their messages; true when the row may be saved.
+bool licitacaoValida(const DadosLicitacao& d);
+
+// "&Gravar": checks, asks for confirmation and saves (include stamps MMAA
+// with the active competência; alter keeps it). True when saved; the saved
+// row becomes the selected procurement.
+bool gravarLicitacao(db::Database& banco, const DadosLicitacao& d, ModoCadastro modo);
+
+// "&Excluir": asks, deletes; a referenced row is refused with its message.
+bool excluirLicitacao(db::Database& banco, const QString& numero, const QString& tipoLici, const QString& undGestora);
+
+} // namespace tavrin

@@ -1,0 +1,94 @@
+#pragma once
+// Public works (TBObra): the lists, checks and save of the works registry
+// TFrmObras, and the import of the works that the audit court's works
+// system holds for each managing unit.
+//
+// The works service's address is the installation setting TCE/Obras (no
+// built-in host); each unit's reply is Config/UG<unit>OBRAS.txt
+// (Importacoes/ in terminal-service mode), one fixed-column line per work.
+#include "registries/CadastroLicitacao.h"
+#include "registries/LeitorColunasFixas.h"
+
+namespace tavrin {
+
+inline const QString kChaveHostObrasTCE = QStringLiteral("TCE/Obras");
+inline const QString kPromptCompetenciaObras = QStringLiteral("Importar aparti da competência: ");
+inline const QString kContaObrasImportadas = QStringLiteral("123219999");
+inline const QString kMsgNumeroObraRegra = QStringLiteral(
+    "O número da obra deve obedecer a seguinte regra: nnnn(4 dígitos para número) + aaaa (ano)!");
+inline const QString kMsgDataCadastroObra = QStringLiteral("Informe uma data válida para o Cadastro da Obra.");
+inline const QString kMsgDataCadastroCompetencia = QStringLiteral("A data informada deve está na competência ativa.");
+inline const QString kMsgDataInicioObra = QStringLiteral("Informe uma data válida para o Ínicio da Obra.");
+inline const QString kMsgDataInicioCompetencia =
+    QStringLiteral("A data informada deve ser menor ou igual a competência ativa.");
+inline const QString kMsgAvisoDataFinalizacao =
+    QStringLiteral("A Data de Finalização só devera ser informada se a Obra estiver concluida!");
+inline const QString kMsgAvisoDataRecebimento =
+    QStringLiteral("A Data de Recebimento só devera ser informada se a Obra estiver concluida!");
+inline const QString kMsgInformeUnidadeGestora = QStringLiteral("Informe a Unidade Gestora!");
+inline const QString kMsgInformeContaPCASP = QStringLiteral("Informe a CONTA CONTÁBIL do PCASP!");
+inline const QString kMsgDataFinalMenor = QStringLiteral("Data final menor do que ínicio");
+inline const QString kMsgInformeValorOrcado = QStringLiteral("Informe o VALOR ORÇADO desta Obra.");
+inline const QString kMsgObraJaCadastrada = kMsgCodigoJaCadastrado;
+inline const QString kMsgConfirmaDelecaoObra = QStringLiteral("Confirma a Deleção ?");
+inline const QString kMsgObraReferenciada =
+    QStringLiteral("Não foi possível excluir esta obra porque já existe referência para ela no sistema!");
+
+// Drop-down texts: the stored code is the first two characters (types) or
+// the position from 1 (category, source of funds, situation).
+const QStringList& tiposObra();
+const QStringList& categoriasObra();
+const QStringList& fontesRecursoObra();
+const QStringList& situacoesObra();
+
+// One work as the maintenance tab holds it (the columns' spelling).
+struct DadosObra {
+    QString NUMERO;
+    QDate DTCADASTRO;
+    QString DESCRICAO, LOCALIZACAO, TIPO, CATEGORIA = QStringLiteral("1"), FONTEREC = QStringLiteral("1"),
+                                            SITUACAO = QStringLiteral("1"), PRAZOCONC;
+    QDate DTINICIO, DTFINAL, DTRECEB;
+    Currency VLEMPANT, VLPAGANT, VLORCADO;
+    QString INCORPORA = QStringLiteral("N");
+    QString CONTABIL_PCASP, UND_GESTORA;
+    QString GERAR_INFO = QStringLiteral("S");
+    std::optional<int> RECIBO_TCE;
+};
+
+// The year part (characters 5 to 8) of a work number is a year from 2000 on.
+bool anoNumeroObraValido(const QString& numero);
+// Leaving the number: warns when the year part is below 2000.
+bool verificarNumeroObra(const QString& numero);
+// Leaving the registration / start date.
+bool verificarDataCadastroObra(const QDate& data);
+bool verificarDataInicioObra(const QDate& data);
+// Works of 10.000,00 or more must answer S to the GEOPB question.
+bool geopbObrigatorio(Currency valorOrcado);
+
+// The checks of "&Gravar", each with its message; true when the row may be saved.
+bool obraValida(const DadosObra& d);
+// "&Gravar": checks, asks, saves. Include refuses an existing number.
+bool gravarObra(db::Database& banco, DadosObra d, ModoCadastro modo);
+bool excluirObra(db::Database& banco, const QString& numero);
+
+// One line of the works reply.
+const LayoutLinha& layoutObraTCE();
+
+struct ResultadoImportacaoObras {
+    bool concluida = false;   // false: nothing was written
+    int obras = 0;
+};
+
+QString urlObrasTCE(const QString& host, const QString& undGestora);
+QString arquivoObrasTCE(const QString& undGestora);
+
+// Works replies already read, by managing unit, loaded in one transaction:
+// numbers already registered (in any unit) are skipped. Answers the count
+// per unit, in the order given.
+std::vector<int> gravarObrasTCE(db::Database& banco,
+                                const std::vector<std::pair<QString, std::vector<CamposLinha>>>& porUnidade);
+
+// "Importar do &TCE" of the works registry.
+ResultadoImportacaoObras importarObrasTCE(db::Database& banco);
+
+} // namespace tavrin

@@ -1,0 +1,77 @@
+// The procurement and works windows driven through their controls.
+#include "BancoLicitacoes.h"
+
+#include "kit/forms/EditDinheiro.h"
+#include "kit/forms/EditMascara.h"
+#include "registries/forms/TFrmInfomarValor.h"
+#include "registries/forms/TFrmLicitacao.h"
+#include "registries/forms/TFrmObras.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+using namespace tavrin;
+using test::BancoLicitacoes;
+
+TEST_F(BancoLicitacoes, ProcurementWindowOffersTheImportOnlyInParaiba)
+{
+    for (const char* estado : {"ESTADO DA PARAÍBA", "ESTADO DO RIO GRANDE DO NORTE"}) {
+        ctx().TituloEstado = QString::fromUtf8(estado);
+        TFrmLicitacao f(banco());
+        TFrmObras o(banco());
+        EXPECT_EQ(f.botaoImportar()->isVisibleTo(&f), importacaoTCEDisponivel()) << estado;
+        EXPECT_EQ(o.botaoImportar()->isVisibleTo(&o), importacaoTCEDisponivel()) << estado;
+    }
+}
+
+TEST_F(BancoLicitacoes, ProcurementWindowSavesWhatIsTyped)
+{
+    TFrmLicitacao f(banco());
+    f.incluir();
+    f.findChild<QLineEdit*>("edNumeroLicitacao")->setText("000012021");
+    f.findChild<QComboBox*>("cbModalidade")->setCurrentIndex(10);
+    f.findChild<QLineEdit*>("edDescricaoObjeto")->setText("MERENDA ESCOLAR");
+    QTest::keyClicks(f.findChild<EditMascara*>("edDataHomologacao"), "05012021");
+    f.findChild<QLineEdit*>("edPropostas")->setText("2");
+    f.findChild<EditDinheiro*>("edValorLicitado")->definirValor(test::dinheiro("750.00"));
+    ui_.yes();
+    // The participants window opens after the save; close it at once.
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "TFrmCadParticipanteLicitacao") static_cast<QDialog*>(w)->accept();
+    });
+    f.gravar();
+    EXPECT_TRUE(ui_.messages().isEmpty()) << ui_.messages().join("|").toStdString();
+    EXPECT_EQ(contar("select count(*) from TBLICITACAO where NUMERO = '000012021' and TIPOLICI = '10' and VALOR = 750"), 1);
+    EXPECT_EQ(f.lista().recordCount(), 1);
+
+    TFrmInfomarValor valor(banco(), licitacaoSelecionada(), "MARIA", ModoCadastro::Incluir, {});
+    valor.findChild<QLineEdit*>("edNumeroContrato")->setText("000000000001");
+    QTest::keyClicks(valor.findChild<EditMascara*>("edVigencia"), "31122021");
+    valor.findChild<EditDinheiro*>("edValorContratado")->definirValor(test::dinheiro("900.00"));
+    valor.ok();
+    EXPECT_EQ(ui_.messages(), QStringList{kMsgSomaSuperaLicitado});
+    EXPECT_EQ(valor.findChild<EditDinheiro*>("edValorContratado")->valorOuZero(), test::dinheiro("750.00"));
+    valor.ok();
+    EXPECT_EQ(valor.result(), QDialog::Accepted);
+    EXPECT_EQ(valor.contrato().DATA, QDate(2021, 12, 31));
+}
+
+TEST_F(BancoLicitacoes, WorksWindowWarnsOnEnteringTheFinishedWorkDatesOnce)
+{
+    TFrmObras o(banco());
+    auto* final = o.findChild<EditMascara*>("edDataFinal");
+    QFocusEvent entrada(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(final, &entrada);
+    QFocusEvent volta(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(final, &volta);
+    EXPECT_EQ(ui_.messages(), QStringList{kMsgAvisoDataFinalizacao});
+    QTest::keyClicks(final, "3112");
+    emit final->editingFinished();
+    EXPECT_TRUE(final->vazio());
+}

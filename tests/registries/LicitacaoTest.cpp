@@ -1,0 +1,181 @@
+// The procurement registry's save and the participants, contracts and
+// amendments kept under a procurement.
+#include "BancoLicitacoes.h"
+
+#include "registries/ParticipantesLicitacao.h"
+
+using namespace tavrin;
+using test::BancoLicitacoes;
+
+namespace {
+
+DadosLicitacao licitacao(const QString& numero, const QString& tipo, QDate homologacao, const QString& valor = "1000.00")
+{
+    DadosLicitacao d;
+    d.NUMERO = numero;
+    d.TIPOLICI = tipo;
+    d.UND_GESTORA = QStringLiteral("201001");
+    d.DESCRICAO = QStringLiteral("AQUISICAO DE MATERIAL DE EXPEDIENTE");
+    d.DTHOMOLOG = homologacao;
+    d.QTPROPOSTAS = 3;
+    d.OBJETOLICI = 2;
+    d.VALOR = test::dinheiro(valor);
+    return d;
+}
+
+const QString kPessoa = QStringLiteral("00052998224725");
+const QString kEmpresa = QStringLiteral("11222333000181");
+
+} // namespace
+
+TEST_F(BancoLicitacoes, ProcurementSaveFollowsTheModalityAndStateRules)
+{
+    const struct {
+        const char* estado;
+        const char* numero;
+        const char* tipo;
+        QDate homologacao;
+        QStringList mensagens;
+    } casos[] = {
+        {"ESTADO DA PARAÍBA", "000012021", "06", {2018, 3, 1}, {kMsgDispensaPorValorPB, kMsgInformacoesInvalidas}},
+        {"ESTADO DA PARAÍBA", "000022021", "06", {2017, 12, 31}, {}},
+        {"ESTADO DO RIO GRANDE DO NORTE", "000032021", "06", {2019, 1, 1}, {}},
+        {"ESTADO DA PARAÍBA", "00004202", "01", {2021, 1, 1}, {kMsgInformacoesInvalidas}},
+    };
+    for (const auto& c : casos) {
+        ui_.clear();
+        ctx().TituloEstado = QString::fromUtf8(c.estado);
+        ui_.yes();
+        const bool gravou = gravarLicitacao(banco(), licitacao(c.numero, c.tipo, c.homologacao), ModoCadastro::Incluir);
+        EXPECT_EQ(ui_.messages(), c.mensagens) << c.numero;
+        EXPECT_EQ(gravou, c.mensagens.isEmpty()) << c.numero;
+        EXPECT_EQ(contar("select count(*) from TBLICITACAO where NUMERO = :n", {{"n", c.numero}}), gravou ? 1 : 0);
+    }
+    EXPECT_EQ(banco().value("select MMAA from TBLICITACAO where NUMERO = '000022021'").asString(), "012021");
+    EXPECT_EQ(licitacaoSelecionada().numero, "000032021");
+    EXPECT_TRUE(importacaoTCEDisponivel());
+    ctx().TituloEstado = QStringLiteral("ESTADO DA PARAÍBA ");
+    EXPECT_FALSE(importacaoTCEDisponivel());
+}
+
+TEST_F(BancoLicitacoes, ProcurementIsUniquePerModalityAndUnitAndAlterKeepsItsCompetencia)
+{
+    ui_.yes().yes().yes();
+    ASSERT_TRUE(gravarLicitacao(banco(), licitacao("000012021", "01", {2021, 1, 5}), ModoCadastro::Incluir));
+    ASSERT_TRUE(gravarLicitacao(banco(), licitacao("000012021", "03", {2021, 1, 5}), ModoCadastro::Incluir));
+    EXPECT_FALSE(gravarLicitacao(banco(), licitacao("000012021", "01", {2021, 1, 5}), ModoCadastro::Incluir));
+    EXPECT_EQ(ui_.messages(), QStringList{kMsgLicitacaoJaCadastrada});
+
+    ctx().CompetenciaAtual = QStringLiteral("032021");
+    ui_.clear();
+    ui_.yes();
+    auto d = licitacao("000012021", "01", {2021, 1, 5}, "2500.00");
+    ASSERT_TRUE(gravarLicitacao(banco(), d, ModoCadastro::Alterar));
+    const auto lida = lerLicitacao(banco(), "000012021", "01", "201001");
+    ASSERT_TRUE(lida);
+    EXPECT_EQ(*lida->VALOR, test::dinheiro("2500.00"));
+    EXPECT_EQ(banco().value("select MMAA from TBLICITACAO where NUMERO = '000012021' and TIPOLICI = '01'").asString(), "012021");
+
+    // A procurement with participants cannot go.
+    ContratoLicitacao c{"000000000001", {2021, 6, 30}, test::dinheiro("100.00"), {}};
+    ASSERT_TRUE(incluirParticipante(banco(), licitacaoSelecionada(), kEmpresa, c));
+    ui_.clear();
+    ui_.yes();
+    EXPECT_FALSE(excluirLicitacao(banco(), "000012021", "01", "201001"));
+    EXPECT_EQ(ui_.messages(), QStringList{kMsgLicitacaoReferenciada});
+}
+
+TEST_F(BancoLicitacoes, ContractValueIsCutToWhatIsLeftOfTheProcuredValue)
+{
+    ui_.yes();
+    ASSERT_TRUE(gravarLicitacao(banco(), licitacao("000012021", "01", {2021, 1, 5}, "1000.00"), ModoCadastro::Incluir));
+    const LicitacaoSelecionada lic = licitacaoSelecionada();
+
+    // No participant yet: the ceiling is the whole procured value.
+    ContratoLicitacao primeiro{"000000000001", {2021, 6, 30}, test::dinheiro("1200.00"), {}};
+    ui_.clear();
+    EXPECT_FALSE(confirmarValorContrato(banco(), lic, {}, primeiro));
+    EXPECT_EQ(ui_.messages(), QStringList{kMsgSomaSuperaLicitado});
+    EXPECT_EQ(primeiro.VALOR, test::dinheiro("1000.00"));
+    primeiro.VALOR = test::dinheiro("600.00");
+    ASSERT_TRUE(confirmarValorContrato(banco(), lic, {}, primeiro));
+    ASSERT_TRUE(incluirParticipante(banco(), lic, kEmpresa, primeiro));
+
+    ContratoLicitacao segundo{"000000000002", {2021, 7, 31}, test::dinheiro("500.00"), {}};
+    ui_.clear();
+    EXPECT_FALSE(confirmarValorContrato(banco(), lic, {}, segundo));
+    EXPECT_EQ(ui_.messages(), QStringList{kMsgSomaSuperaLicitado});
+    EXPECT_EQ(segundo.VALOR, test::dinheiro("400.00"));
+    EXPECT_TRUE(confirmarValorContrato(banco(), lic, {}, segundo));   // the cut value stands once confirmed
+
+    // Altering a contract counts its own value as free again.
+    ContratoLicitacao alterado = primeiro;
+    alterado.VALOR = test::dinheiro("1000.00");
+    EXPECT_TRUE(confirmarValorContrato(banco(), lic, primeiro.VALOR, alterado));
+
+    const struct { const char* numero; bool temData; const char* mensagem; } invalidos[] = {
+        {"00000000003", true, "O Número do contrato deve conter 12 dígitos!"},
+        {"000000000003", false, "Informe a data de de vigência do contrato!"},
+    };
+    for (const auto& c : invalidos) {
+        ContratoLicitacao x{c.numero, c.temData ? QDate(2021, 5, 1) : QDate(), test::dinheiro("1.00"), {}};
+        ui_.clear();
+        EXPECT_FALSE(confirmarValorContrato(banco(), lic, {}, x));
+        EXPECT_EQ(ui_.messages(), QStringList{QString::fromUtf8(c.mensagem)});
+    }
+}
+
+TEST_F(BancoLicitacoes, ParticipantKeepsTheSumAndLatestDateOfItsContracts)
+{
+    ui_.yes();
+    ASSERT_TRUE(gravarLicitacao(banco(), licitacao("000012021", "01", {2021, 1, 5}, "5000.00"), ModoCadastro::Incluir));
+    const LicitacaoSelecionada lic = licitacaoSelecionada();
+    auto participante = [&](const char* coluna) {
+        return banco().value(QStringLiteral("select %1 from TBLICIFORNEC where FORNECEDOR = :f").arg(QLatin1String(coluna)),
+                             {{"f", kPessoa}});
+    };
+    ASSERT_TRUE(incluirParticipante(banco(), lic, kPessoa, {"000000000001", {2021, 6, 30}, test::dinheiro("300.00"), {}}));
+    ASSERT_TRUE(incluirParticipante(banco(), lic, kPessoa, {"000000000002", {2021, 3, 31}, test::dinheiro("200.00"), {}}));
+    EXPECT_EQ(participante("VALOR").asCurrency(), test::dinheiro("500.00"));
+
+    // A later validity moves the participant's date forward; an earlier one leaves it.
+    ASSERT_TRUE(alterarParticipante(banco(), lic, kPessoa, "000000000002",
+                                    {"000000000002", {2021, 12, 31}, test::dinheiro("250.00"), {}}));
+    EXPECT_EQ(participante("DATA").asDate(), QDate(2021, 12, 31));
+    EXPECT_EQ(participante("VALOR").asCurrency(), test::dinheiro("550.00"));
+    ASSERT_TRUE(alterarParticipante(banco(), lic, kPessoa, "000000000001",
+                                    {"000000000001", {2021, 2, 1}, test::dinheiro("300.00"), {}}));
+    EXPECT_EQ(participante("DATA").asDate(), QDate(2021, 12, 31));
+
+    // A duplicate contract saves neither the contract nor the participant's new sum.
+    ui_.clear();
+    EXPECT_FALSE(incluirParticipante(banco(), lic, kPessoa, {"000000000001", {2021, 6, 30}, test::dinheiro("10.00"), {}}));
+    EXPECT_EQ(ui_.messages(), QStringList{kMsgErroGravarRegistro});
+    EXPECT_EQ(participante("VALOR").asCurrency(), test::dinheiro("550.00"));
+
+    ui_.clear();
+    ui_.yes().yes();
+    ASSERT_TRUE(excluirParticipante(banco(), lic, kPessoa, "000000000002"));
+    EXPECT_EQ(participante("VALOR").asCurrency(), test::dinheiro("300.00"));
+    ASSERT_TRUE(excluirParticipante(banco(), lic, kPessoa, "000000000001"));
+    EXPECT_EQ(contar("select count(*) from TBLICIFORNEC"), 0);
+    EXPECT_EQ(contar("select count(*) from TBCONTRATO"), 0);
+}
+
+TEST_F(BancoLicitacoes, AmendmentNeedsEightCharactersAndADate)
+{
+    ui_.yes();
+    ASSERT_TRUE(gravarLicitacao(banco(), licitacao("000012021", "01", {2021, 1, 5}), ModoCadastro::Incluir));
+    const LicitacaoSelecionada lic = licitacaoSelecionada();
+    ASSERT_TRUE(incluirParticipante(banco(), lic, kEmpresa, {"000000000001", {2021, 6, 30}, test::dinheiro("300.00"), {}}));
+    ui_.clear();
+    EXPECT_FALSE(gravarAditivo(banco(), lic, kEmpresa, {"0000001", {2021, 9, 1}, test::dinheiro("10.00")}, ModoCadastro::Incluir));
+    EXPECT_FALSE(gravarAditivo(banco(), lic, kEmpresa, {"00000001", {}, test::dinheiro("10.00")}, ModoCadastro::Incluir));
+    EXPECT_EQ(ui_.messages(), (QStringList{kMsgPreenchaAditivo, kMsgPreenchaAditivo}));
+    ui_.clear();
+    ui_.yes().yes();
+    EXPECT_TRUE(gravarAditivo(banco(), lic, kEmpresa, {"00000001", {2021, 9, 1}, test::dinheiro("10.00")}, ModoCadastro::Incluir));
+    EXPECT_FALSE(gravarAditivo(banco(), lic, kEmpresa, {"00000001", {2021, 9, 1}, test::dinheiro("10.00")}, ModoCadastro::Incluir));
+    EXPECT_EQ(ui_.messages(), QStringList{kMsgAditivoJaCadastrado});
+    EXPECT_EQ(contar("select count(*) from TBADITIVOLICI where FORNECEDOR = :f", {{"f", kEmpresa}}), 1);
+}

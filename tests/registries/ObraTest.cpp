@@ -1,0 +1,84 @@
+// The works registry's checks and save.
+#include "BancoLicitacoes.h"
+
+#include "registries/CadastroObra.h"
+
+using namespace tavrin;
+using test::BancoLicitacoes;
+
+namespace {
+
+DadosObra obra(const QString& numero, const QString& valor = "5000.00")
+{
+    DadosObra d;
+    d.NUMERO = numero;
+    d.DTCADASTRO = {2021, 1, 4};
+    d.DESCRICAO = "PAVIMENTACAO DA RUA A";
+    d.LOCALIZACAO = "CENTRO";
+    d.TIPO = "15";
+    d.PRAZOCONC = "122021";
+    d.VLORCADO = test::dinheiro(valor);
+    d.CONTABIL_PCASP = kContaObrasImportadas;
+    d.UND_GESTORA = "201001";
+    d.GERAR_INFO = "N";
+    return d;
+}
+
+} // namespace
+
+TEST_F(BancoLicitacoes, WorkNumberYearPartFrom2000)
+{
+    EXPECT_TRUE(verificarNumeroObra("00012019"));
+    EXPECT_TRUE(ui_.messages().isEmpty());
+    EXPECT_FALSE(verificarNumeroObra("00011999"));
+    EXPECT_EQ(ui_.messages(), QStringList{kMsgNumeroObraRegra});
+
+    ui_.clear();
+    EXPECT_FALSE(gravarObra(banco(), obra("00011999"), ModoCadastro::Incluir));
+    EXPECT_EQ(ui_.messages(), (QStringList{"O número da obra deve ser no format nnnnAAAA. Ex.: 00252021", kMsgInformacoesInvalidas}));
+    EXPECT_EQ(contar("select count(*) from TBOBRA"), 0);
+}
+
+TEST_F(BancoLicitacoes, WorkSaveChecksEachFieldAndForcesTheGeopbAnswer)
+{
+    EXPECT_FALSE(geopbObrigatorio(test::dinheiro("9999.99")));
+    EXPECT_TRUE(geopbObrigatorio(test::dinheiro("10000.00")));
+
+    DadosObra vazia = obra("00012021", "0.00");
+    vazia.UND_GESTORA.clear();
+    vazia.CONTABIL_PCASP.clear();
+    vazia.DTINICIO = {2021, 3, 1};
+    vazia.DTFINAL = {2021, 2, 1};
+    EXPECT_FALSE(gravarObra(banco(), vazia, ModoCadastro::Incluir));
+    EXPECT_EQ(ui_.messages(), (QStringList{kMsgInformeUnidadeGestora, kMsgInformeContaPCASP, kMsgDataFinalMenor,
+                                           kMsgInformeValorOrcado, kMsgInformacoesInvalidas}));
+
+    ui_.clear();
+    ui_.yes().yes().yes();
+    ASSERT_TRUE(gravarObra(banco(), obra("00012021", "10000.00"), ModoCadastro::Incluir));
+    ASSERT_TRUE(gravarObra(banco(), obra("00022021", "9999.99"), ModoCadastro::Incluir));
+    EXPECT_EQ(banco().value("select GERAR_INFO from TBOBRA where NUMERO = '00012021'").asString(), "S");
+    EXPECT_EQ(banco().value("select GERAR_INFO from TBOBRA where NUMERO = '00022021'").asString(), "N");
+    EXPECT_FALSE(gravarObra(banco(), obra("00012021"), ModoCadastro::Incluir));
+    EXPECT_EQ(ui_.messages(), QStringList{kMsgObraJaCadastrada});
+
+    // Altering: a registration date in the active competência stamps it; an older one keeps MMAA.
+    ctx().CompetenciaAtual = "032021";
+    ui_.clear();
+    ui_.yes().yes();
+    ASSERT_TRUE(gravarObra(banco(), obra("00012021", "10000.00"), ModoCadastro::Alterar));
+    DadosObra marco = obra("00022021", "9999.99");
+    marco.DTCADASTRO = {2021, 3, 2};
+    ASSERT_TRUE(gravarObra(banco(), marco, ModoCadastro::Alterar));
+    EXPECT_EQ(banco().value("select MMAA from TBOBRA where NUMERO = '00012021'").asString(), "012021");
+    EXPECT_EQ(banco().value("select MMAA from TBOBRA where NUMERO = '00022021'").asString(), "032021");
+}
+
+TEST_F(BancoLicitacoes, WorkDatesMayNotPassTheActiveCompetencia)
+{
+    EXPECT_FALSE(verificarDataCadastroObra({}));
+    EXPECT_FALSE(verificarDataCadastroObra({2021, 2, 1}));
+    EXPECT_TRUE(verificarDataCadastroObra({2021, 1, 31}));
+    EXPECT_FALSE(verificarDataInicioObra({2021, 2, 1}));
+    EXPECT_EQ(ui_.messages(), (QStringList{kMsgDataCadastroObra, kMsgDataCadastroCompetencia, kMsgDataInicioCompetencia}));
+}
