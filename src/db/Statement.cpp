@@ -207,19 +207,16 @@ std::unique_ptr<Statement> prepareStatement(IAttachment* att, ITransaction* tra,
     return s;
 }
 
+namespace {
 
-RunResult runStatement(IAttachment* att, ITransaction* tra, Statement& s, const QString& sql,
-                       const std::vector<Value>& params, RowSink* sink) {
+// The input message for the values: each parameter described by the value
+// given, keeping the column's own scale for exact numerics so money is
+// scaled here, not by the server. The description is kept while the values
+// keep their types. Answers the description the message follows.
+IMessageMetadata* inputMessage(IAttachment* att, ITransaction* tra, Statement& s, const QString& sql,
+                               const std::vector<Value>& params) {
     Status st;
-    RunResult res;
     const unsigned count = s.inCount;
-    if (count != params.size())
-        throw DbError(QStringLiteral("Número de parâmetros diferente do comando (%1 esperados, %2 informados)")
-                          .arg(count).arg(params.size()), 0, {}, sql);
-
-    // Describe each parameter by the value given, keeping the column's own
-    // scale for exact numerics so money is scaled here, not by the server.
-    // The description is kept while the values keep their types.
     std::vector<QByteArray> texts(count);
     std::vector<Value::Type> types(count);
     std::vector<unsigned> lengths(count, 0);
@@ -352,6 +349,20 @@ RunResult runStatement(IAttachment* att, ITransaction* tra, Statement& s, const 
             }
         }
     }
+    return meta;
+}
+
+} // namespace
+
+RunResult runStatement(IAttachment* att, ITransaction* tra, Statement& s, const QString& sql,
+                       const std::vector<Value>& params, RowSink* sink) {
+    Status st;
+    RunResult res;
+    const unsigned count = s.inCount;
+    if (count != params.size())
+        throw DbError(QStringLiteral("Número de parâmetros diferente do comando (%1 esperados, %2 informados)")
+                          .arg(count).arg(params.size()), 0, {}, sql);
+    IMessageMetadata* meta = inputMessage(att, tra, s, sql, params);
 
     res.columns = s.columns;
     const std::size_t outCount = s.outCols.size();
