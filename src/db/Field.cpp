@@ -19,7 +19,8 @@ Value coerce(FieldType t, const Value& v) {
         return v.type() == Value::Type::Time ? v : Value(v.asTime());
     case FieldType::DateTime:
         if (v.type() == Value::Type::DateTime) return v;
-        if (v.type() == Value::Type::Date) return Value(QDateTime(v.asDate(), QTime(0, 0)));
+        // In UTC, so no midnight is skipped by daylight saving.
+        if (v.type() == Value::Type::Date) return Value(QDateTime(v.asDate(), QTime(0, 0), Qt::UTC));
         return Value(v.asDateTime());
     case FieldType::Boolean:
         return v.type() == Value::Type::Boolean ? v : Value(v.asBool());
@@ -39,7 +40,8 @@ QString Field::displayText(const Value& v) const {
     case FieldType::Date:
         return v.asDate().toString(displayFormat.isEmpty() ? QStringLiteral("dd/MM/yyyy") : displayFormat);
     case FieldType::DateTime:
-        return v.asDateTime().toString(displayFormat.isEmpty() ? QStringLiteral("dd/MM/yyyy HH:mm:ss") : displayFormat);
+        return QDateTime(v.asDate(), v.asTime(), Qt::UTC)
+            .toString(displayFormat.isEmpty() ? QStringLiteral("dd/MM/yyyy HH:mm:ss") : displayFormat);
     case FieldType::Time:
         return v.asTime().toString(displayFormat.isEmpty() ? QStringLiteral("HH:mm:ss") : displayFormat);
     default:

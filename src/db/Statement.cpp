@@ -121,7 +121,10 @@ Value decode(IAttachment* att, ITransaction* tra, const OutCol& c, const unsigne
         unsigned y, m, dd, h, mi, s, f;
         util()->decodeDate(ts.timestamp_date, &y, &m, &dd);
         util()->decodeTime(ts.timestamp_time, &h, &mi, &s, &f);
-        return Value::dateTime(QDateTime(QDate(int(y), int(m), int(dd)), QTime(int(h), int(mi), int(s), int(f / 10))),
+        // Built in UTC: as local time, a midnight skipped by daylight saving
+        // (Brazil until 2019) is no valid moment, and the value read was null.
+        return Value::dateTime(QDateTime(QDate(int(y), int(m), int(dd)), QTime(int(h), int(mi), int(s), int(f / 10)),
+                                         Qt::UTC),
                                int(f % 10));
     }
     case SQL_BLOB: {
