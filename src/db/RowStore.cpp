@@ -111,14 +111,6 @@ void RowStore::shrink() {
     }
 }
 
-bool RowStore::isNull(std::uint32_t row, int column) const {
-    const Column& col = columns_[std::size_t(column)];
-    if (col.type == Value::Type::Null) return true;
-    const Block& b = col.blocks[row >> kShift];
-    const std::uint32_t at = row & (kBlockRows - 1);
-    return !b.nulls.empty() && (b.nulls[at / 64] >> (at % 64) & 1);
-}
-
 Value RowStore::decode(const Column& col, std::uint32_t row) const {
     if (col.type == Value::Type::Null) return {};
     const Block& b = col.blocks[row >> kShift];

@@ -28,7 +28,6 @@ public:
 
     Value value(std::uint32_t row, int column) const;
     void read(std::uint32_t row, std::vector<Value>& out) const;
-    bool isNull(std::uint32_t row, int column) const;
 
 private:
     static constexpr unsigned kShift = 10;
