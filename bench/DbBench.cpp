@@ -6,7 +6,8 @@
 //   3. 100,000 locates on 100,000 rows through the dataset's index (and a
 //      sample of scans, for comparison);
 //   4. resident memory of a read-only 100,000-row dataset of 6 columns
-//      against the size of the data itself;
+//      against the size of the data itself (and the peak while opening:
+//      the rows are never held twice);
 //   5. deleting every row of a 100,000-row dataset one by one.
 #include "db/Dataset.h"
 #include "db/Query.h"
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <string>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -49,6 +51,22 @@ Currency valor(int i) { return Currency::fromCents(std::int64_t(i) * 37 % 100000
 QDate data(int i) { return QDate(2021, 1, 1).addDays(i % 365); }
 
 double seconds(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e9; }
+
+// The most the process held resident since resetPeak() (VmHWM).
+void resetPeak() {
+    std::ofstream f("/proc/self/clear_refs");
+    f << "5";
+}
+long peakBytes() {
+    std::ifstream f("/proc/self/status");
+    std::string key;
+    long kb = 0;
+    while (f >> key) {
+        if (key == "VmHWM:") { f >> kb; break; }
+        f.ignore(1 << 16, '\n');
+    }
+    return kb * 1024;
+}
 
 long residentBytes() {
     std::ifstream f("/proc/self/statm");
@@ -270,9 +288,11 @@ int main() {
     Dataset ds(QStringLiteral("cdsBench"), &db, QStringLiteral("select ID, CONTA, UG, DC, VALOR, DATA from BENCH"));
     ds.setReadOnly(true);
     QElapsedTimer timer;
+    resetPeak();
     timer.start();
     ds.open();
     const double openTime = seconds(timer);
+    const long peak = peakBytes();
     malloc_trim(0);
     const long after = residentBytes();
     // The data itself: 4 (integer) + text bytes + 2 (char(2)) + 2 (smallint) + 8 (numeric) + 4 (date);
@@ -282,7 +302,8 @@ int main() {
     const long messageBytes = long(kRows) * rowMessageLength(db);
     const double used = double(after - before);
     std::printf("\nread-only dataset of %d rows x 6 columns: opened in %.3f s\n", ds.recordCount(), openTime);
-    std::printf("  resident memory %.1f MB\n", used / 1e6);
+    std::printf("  resident memory %.1f MB; at most %.1f MB more than before while opening\n", used / 1e6,
+                double(peak - before) / 1e6);
     std::printf("  against the values' own bytes (%.1f MB): ratio %.2f (target within 3x)\n", double(dataBytes) / 1e6,
                 used / double(dataBytes));
     std::printf("  against the rows as fetched (%.1f MB): ratio %.2f\n", double(messageBytes) / 1e6,

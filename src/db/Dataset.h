@@ -30,10 +30,13 @@
 // setValue refuses a text longer than its field's size, naming the field,
 // and any change to a read-only field or a read-only dataset.
 //
-// Large data: locate() and lookup fields use a hash index on the fields
-// asked for, built on the first search and kept while the rows keep their
-// order; a row keeps a copy of its values as read only once it is changed;
-// deleting or appending row after row costs the same for each row.
+// Large data: the rows as read are kept column by column (a read-only
+// result of many rows costs little more than its data) and become values
+// of their own only when changed; a row keeps a copy of its values as read
+// only once it is changed. locate() and lookup fields use a hash index on
+// the fields asked for, built on the first search and kept while the rows
+// keep their order; deleting or appending row after row costs the same for
+// each row; opening reads the rows straight into the dataset.
 //
 // An in-memory dataset: declare the fields, then createDataset(); no
 // database is needed.
@@ -41,15 +44,17 @@
 #include "db/Database.h"
 
 #include <QStringList>
+#include <cstdint>
 #include <deque>
 #include <functional>
-#include <list>
+#include <limits>
 #include <memory>
 #include <vector>
 
 namespace tavrin::db {
 
 class Dataset;
+class RowTable;
 
 // Refusal of a text longer than its field: %1 field, %2 size, %3 length given.
 inline const QString kMsgTextoLongo =
@@ -219,24 +224,38 @@ public:
     struct Row;
 
 private:
+    struct Index;
+    struct Loader;
+    // The row the hooks (filter, onCalcFields) are looking at, when not the
+    // current one: a row by number, or values not yet kept.
+    struct EvalRow {
+        std::uint32_t id = std::numeric_limits<std::uint32_t>::max();
+        const std::vector<Value>* values = nullptr;
+        bool active() const { return values || id != std::numeric_limits<std::uint32_t>::max(); }
+    };
+    class EvalScope;
+
     std::shared_ptr<const void> lifetime_ = std::make_shared<int>(0);
     Field& addFieldKind(const QString& name, FieldType type, int size, FieldKind kind);
-    void load(const std::vector<Column>& cols, std::vector<std::vector<Value>>&& rows);
-    void rebuildView(const Row* keep);
-    void placeInView(Row* row, bool isNew, const Row* before);
+    void resetRows();
+    void rebuildView(std::uint32_t keep);
+    void sortView();
+    bool viewLess(std::uint32_t a, std::uint32_t b, const std::vector<int>& idx) const;
+    void placeInView(std::uint32_t row, bool isNew, std::uint32_t before);
     void viewChanged();
     void ensurePositions() const;
-    struct Index;
     Index* indexFor(const std::vector<int>& fields, bool caseInsensitive) const;
     int findRow(const std::vector<int>& idx, const std::vector<Value>& want, bool caseInsensitive) const;
-    void forgetRow(Row* row);
+    void forgetRow(std::uint32_t row);
     void resolveUpdateTable();
     bool writable(const Field& f) const;
     void checkWritable(const char* op) const;
-    void calc(Row& row);
+    void calc(std::vector<Value>& values);
     void checkBrowse(const char* op) const;
     void notify(Event e);
-    const std::vector<Value>& currentValues() const;
+    Value currentCell(int field) const;
+    Value cellAt(int row, int field) const;
+    template <class Read> Value fieldValue(int field, const Read& read) const;
     std::vector<int> indexesOf(const QString& fields) const;
     void finishEditing();
 
@@ -251,9 +270,8 @@ private:
     std::deque<Field> fields_;
     bool autoFields_ = false;          // declared by open() from the columns
 
-    std::list<std::unique_ptr<Row>> rows_;      // as read, inserted rows in their place
-    std::list<std::unique_ptr<Row>> deleted_;
-    std::deque<Row*> view_;                     // visible rows, index order and filter applied
+    std::unique_ptr<RowTable> rows_;            // every row, as read and changed (DatasetRows.h)
+    std::deque<std::uint32_t> view_;            // visible rows, index order and filter applied
     int dirtyRows_ = 0;                         // rows inserted or modified
     mutable bool positionsValid_ = false;       // each visible row knows its place in view_
     mutable std::vector<std::unique_ptr<Index>> indexes_;
@@ -261,11 +279,11 @@ private:
     bool eof_ = true, bof_ = true;
     State state_ = State::Inactive;
     std::vector<Value> buffer_;
-    Row* editRow_ = nullptr;
+    std::uint32_t editRow_ = 0;
     bool insertAtEnd_ = false;
-    Row* insertBefore_ = nullptr;
-    const Row* evalRow_ = nullptr;     // row seen by filter / calc hooks
-    Row* calcRow_ = nullptr;
+    std::uint32_t insertBefore_ = std::numeric_limits<std::uint32_t>::max();
+    EvalRow eval_;                     // row seen by filter / calc hooks
+    std::vector<Value>* calcValues_ = nullptr;   // row onCalcFields writes to
     long seq_ = 0;
 
     QString indexFields_;

@@ -35,6 +35,8 @@
 
 namespace tavrin::db {
 
+class RowSink;
+
 class Query {
 public:
     explicit Query(Database& db, Transaction* transaction = nullptr);
@@ -82,7 +84,11 @@ public:
     std::vector<std::vector<Value>> takeRows();
 
 private:
-    int run();
+    friend class Dataset;
+    int run(RowSink* sink);
+    // Runs a select handing each row to `sink` as it is fetched (the query
+    // keeps none, and is left closed).
+    void openInto(RowSink& sink);
 
     Database& db_;
     Transaction* transaction_;

@@ -78,7 +78,10 @@ QString Value::asString() const {
     case Type::Date: return date().toString(u"dd/MM/yyyy");
     case Type::Time: return timeOfDay().toString(u"HH:mm:ss");
     case Type::DateTime:
-        return t_.msecs == 0 ? date().toString(u"dd/MM/yyyy") : asDateTime().toString(u"dd/MM/yyyy HH:mm:ss");
+        // Date and time apart: a local QDateTime in a midnight skipped by
+        // daylight saving would be invalid and print nothing.
+        return t_.msecs == 0 ? date().toString(u"dd/MM/yyyy")
+                             : date().toString(u"dd/MM/yyyy") + u' ' + timeOfDay().toString(u"HH:mm:ss");
     case Type::Double: return QString::number(d_, 'g', 15);
     case Type::Boolean: return i_ ? QStringLiteral("True") : QStringLiteral("False");
     case Type::Bytes: return QString::fromUtf8(b_);

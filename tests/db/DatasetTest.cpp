@@ -406,24 +406,13 @@ TEST(Dataset, PostedRowsTakeTheirPlace) {
     EXPECT_EQ(list(), QStringLiteral("3,7,8"));
 }
 
+namespace {
+
 // Locate through the hash index gives the row a scan would: the first
 // visible one in the current order, through edits, appends, deletes,
-// filters and index orders.
-TEST(Dataset, IndexedLocateFindsTheFirstMatchingVisibleRow) {
-    Dataset ds(QStringLiteral("cdsConta"));
-    ds.addField(QStringLiteral("ID"), FieldType::Integer);
-    ds.addField(QStringLiteral("CONTA"), FieldType::String, 9);
-    ds.addField(QStringLiteral("UG"), FieldType::FixedChar, 2);
-    ds.addField(QStringLiteral("VALOR"), FieldType::Currency);
-    ds.createDataset();
-    for (int i = 0; i < 500; ++i) {
-        ds.append();
-        ds.setValue(QStringLiteral("ID"), i);
-        ds.setValue(QStringLiteral("CONTA"), QStringLiteral("Conta%1").arg(i % 100));
-        ds.setValue(QStringLiteral("UG"), i % 2 ? QStringLiteral("01") : QStringLiteral("02"));
-        ds.setValue(QStringLiteral("VALOR"), Currency::fromUnits(i));
-        ds.post();
-    }
+// filters and index orders. `ds` holds rows ID 0-499, CONTA "Conta<ID % 100>",
+// UG "01" for odd IDs and "02" for even ones, VALOR ID units.
+void checkIndexedLocate(Dataset& ds) {
     auto at = [&](const char* fields, std::vector<Value> values, bool ci = false) {
         return ds.locate(QString::fromUtf8(fields), values, ci) ? ds.value(QStringLiteral("ID")).asInt() : -1;
     };
@@ -487,4 +476,46 @@ TEST(Dataset, IndexedLocateFindsTheFirstMatchingVisibleRow) {
     while (!ds.isEmpty()) ds.deleteRecord();
     EXPECT_EQ(at("ID", {1}), -1);
     EXPECT_EQ(mov.value(QStringLiteral("NOME_CONTA")).asString(), QString());
+}
+
+} // namespace
+
+TEST(Dataset, IndexedLocateFindsTheFirstMatchingVisibleRow) {
+    Dataset ds(QStringLiteral("cdsConta"));
+    ds.addField(QStringLiteral("ID"), FieldType::Integer);
+    ds.addField(QStringLiteral("CONTA"), FieldType::String, 9);
+    ds.addField(QStringLiteral("UG"), FieldType::FixedChar, 2);
+    ds.addField(QStringLiteral("VALOR"), FieldType::Currency);
+    ds.createDataset();
+    for (int i = 0; i < 500; ++i) {
+        ds.append();
+        ds.setValue(QStringLiteral("ID"), i);
+        ds.setValue(QStringLiteral("CONTA"), QStringLiteral("Conta%1").arg(i % 100));
+        ds.setValue(QStringLiteral("UG"), i % 2 ? QStringLiteral("01") : QStringLiteral("02"));
+        ds.setValue(QStringLiteral("VALOR"), Currency::fromUnits(i));
+        ds.post();
+    }
+    checkIndexedLocate(ds);
+}
+
+// The same on rows as read from the database (kept apart from the rows
+// edited or appended here).
+TEST_F(DatasetDb, IndexedLocateOnRowsAsRead) {
+    runScript(db(), QStringLiteral(R"(
+create table CONTA (ID integer, CONTA varchar(9), UG char(2), VALOR numeric(15,2));
+set term ^ ;
+execute block as
+declare i integer = 0;
+begin
+  while (i < 500) do begin
+    insert into CONTA values (:i, 'Conta' || mod(:i, 100), iif(mod(:i, 2) = 1, '01', '02'), :i);
+    i = i + 1;
+  end
+end^
+set term ; ^
+)"));
+    Dataset ds(QStringLiteral("cdsConta"), &db(), QStringLiteral("select * from CONTA order by ID"));
+    ds.open();
+    ASSERT_EQ(ds.recordCount(), 500);
+    checkIndexedLocate(ds);
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 using namespace tavrin;
 using namespace tavrin::db;
 using tavrin::test::TempDatabase;
@@ -159,6 +161,37 @@ TEST_F(WriteBack, TimestampFractionsAndBinaryBlobsSurviveTheRoundTrip) {
     ds.applyUpdates();
     EXPECT_EQ(db().value(QStringLiteral("select FOTO from NOTA where ID = 5")).asBytes(), outra);
     EXPECT_EQ(db().value(QStringLiteral("select count(*) from NOTA where ALTERADA = '2021-05-06 07:08:09.1234'")).asInt(), 1);
+}
+
+// São Paulo time skipped the midnight that began daylight saving (until
+// 2019): a date or timestamp in that hour is still a value, read, shown,
+// coerced and matched when written back.
+TEST_F(WriteBack, AMidnightSkippedByDaylightSavingIsStillAValue) {
+    struct LocalZone {
+        QByteArray old = qgetenv("TZ");
+        LocalZone() { qputenv("TZ", "America/Sao_Paulo"); tzset(); }
+        ~LocalZone() { if (old.isNull()) qunsetenv("TZ"); else qputenv("TZ", old); tzset(); }
+    } zone;
+    ASSERT_FALSE(QDateTime(QDate(2018, 11, 4), QTime(0, 30)).isValid()) << "the zone did not take";
+    db().execute(QStringLiteral("insert into FORNEC values (3, 'Gama', 'PB', '2018-11-04', '2018-11-04 00:30:00')"));
+    EXPECT_EQ(db().value(QStringLiteral("select QUANDO from FORNEC where CODIGO = 3")).asString(),
+              QStringLiteral("04/11/2018 00:30:00"));
+
+    Dataset ds(QStringLiteral("cdsFornec"), &db(),
+               QStringLiteral("select CODIGO, NOME, DATACAD, QUANDO from FORNEC where CODIGO = 3"));
+    ds.addField(QStringLiteral("CODIGO"), FieldType::Integer);
+    ds.addField(QStringLiteral("NOME"), FieldType::String, 50);
+    ds.addField(QStringLiteral("DATACAD"), FieldType::DateTime);   // a date read into a timestamp field
+    ds.addField(QStringLiteral("QUANDO"), FieldType::DateTime).setFormat(QStringLiteral("dd/MM/yyyy HH:mm"));
+    ds.open();
+    EXPECT_EQ(ds.value(QStringLiteral("DATACAD")).asDate(), QDate(2018, 11, 4));
+    EXPECT_EQ(ds.field(QStringLiteral("QUANDO")).displayText(ds.value(QStringLiteral("QUANDO"))),
+              QStringLiteral("04/11/2018 00:30"));
+    ds.edit();
+    ds.setValue(QStringLiteral("NOME"), QStringLiteral("Gama 2"));
+    ds.post();
+    EXPECT_EQ(ds.applyUpdates(), 0);   // found by every value as read
+    EXPECT_EQ(nome(3), QStringLiteral("Gama 2"));
 }
 
 TEST_F(WriteBack, TooLongTextIsRefusedAtSetValueNamingTheField) {
