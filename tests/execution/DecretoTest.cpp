@@ -10,6 +10,8 @@
 #include "execution/ReservaDecreto.h"
 #include "execution/SaldoDotacao.h"
 #include "execution/TQrEmi_Decreto.h"
+#include "execution/TelaDecreto.h"
+#include "execution/TdmFinanceiro.h"
 #include "report/Render.h"
 
 #include "PdfTools.h"
@@ -31,7 +33,7 @@ protected:
     void SetUp() override
     {
         ExecucaoTeste::SetUp();
-        for (const char* n : {"3390300100", "3390300200", "3390300900", "3390390000", "3390360000", "4490520000"})
+        for (const char* n : {"3390300100", "3390300200", "3390300900", "3390390000", "3390360000", "4490520000", "3190110001"})
             banco().execute(QStringLiteral("update or insert into TBNDESP (CODIGO, DESCR) values (:c, 'NATUREZA') matching (CODIGO)"),
                             {{"c", QString::fromLatin1(n)}});
         for (const char* t : {"TBLEIS", "TBINFOR_REORGF", "TBRESERVARDECRETO", "TBEMPRESA"})
@@ -388,6 +390,76 @@ TEST_F(Decretos, LimitsReportLeavesTheSurplusPercentagesEmptyWithoutSurplus)
     EXPECT_TRUE(texto.contains(QStringLiteral("10,00% do valor autorizado")));
     EXPECT_FALSE(texto.contains(QStringLiteral("% restante\n")));
     EXPECT_EQ(texto.count(QStringLiteral("% do valor autorizado")), 1);
+}
+
+TEST_F(Decretos, ScreenListsLabelsPanelsAndTheDecreeBalance)
+{
+    LinhaDecreto s = linha("0003", 'S', "1000.00");
+    s.VALOR_AD = dinheiro("600.00");
+    s.VALOR_SF = dinheiro("400.00");
+    salva(s);
+    salva(linha("0003", 'A', "600.00", "3190110000"));
+    LinhaDecreto fev = linha("0007", 'S', "10.00", "3390300000");
+    fev.DATA = QDate(2021, 2, 3);
+    salva(fev);
+    banco().execute(QStringLiteral("update TBDECRETO set MMAA = '022021' where NUMERO = '0007'"));
+
+    EXPECT_TRUE(rotuloUltimoDecreto(banco(), "012021").isEmpty());
+    EXPECT_EQ(rotuloUltimoDecreto(banco(), "022021"), QStringLiteral("Último Decreto do mês Anterior: 0003/2021"));
+    EXPECT_EQ(rotuloUltimoDecreto(banco(), "032021"), QStringLiteral("Último Decreto do mês Anterior: 0007/2021"));
+
+    auto dm = TdmFinanceiro::criar();
+    listarDecretos(dm->cdsExibirDecreto, "012021");
+    ASSERT_EQ(dm->cdsExibirDecreto.recordCount(), 1);
+    EXPECT_EQ(dm->cdsExibirDecreto.value(QStringLiteral("VALOR")).asCurrency(), dinheiro("1000.00"));   // without the 'A'
+    listarLinhasDecreto(dm->cdsTBDecretoAux, "0003", 4);
+    EXPECT_EQ(dm->cdsTBDecretoAux.recordCount(), 2);
+    EXPECT_EQ(dm->cdsTBDecretoAux.value(QStringLiteral("TIPO")).asString(), QStringLiteral("A"));
+
+    const PaineisDecretos p = totaisDecretos(banco(), "022021");
+    EXPECT_EQ(p.ateCompetencia.suplementacao, dinheiro("1010.00"));
+    EXPECT_EQ(p.naCompetencia.suplementacao, dinheiro("10.00"));
+    EXPECT_EQ(p.ateCompetencia.anulacao, dinheiro("600.00"));
+    EXPECT_EQ(p.ateCompetencia.superavit, dinheiro("400.00"));
+
+    // 1.000,00 credited, 600,00 annulled: not balanced until 400,00 more are annulled.
+    EXPECT_FALSE(saldoDecreto(banco(), "0003").equilibrado);
+    salva(linha("0003", 'A', "400.00", "3190110001"));
+    EXPECT_TRUE(saldoDecreto(banco(), "0003").equilibrado);
+    EXPECT_EQ(saldoDecreto(banco(), "0003").mensagem(), kMsgDecretoEquilibrado);
+}
+
+TEST_F(Decretos, DateRulesOfTheDecree)
+{
+    ContextoDecreto c = contexto();
+    c.dataProcessamento = QDate(2021, 1, 5);
+    c.dataEnvioTCE = QDate(2021, 1, 10);
+    const struct { QDate data; bool diario; bool ok; QStringList msgs; } casos[] = {
+        {QDate(), false, false, {kMsgDataDecretoInvalida}},
+        {QDate(2021, 2, 1), false, false, {kMsgDataDecretoCompetencia}},
+        {QDate(2021, 1, 21), false, false, {QStringLiteral("A data do Decreto 21/01/2021 não pode ser maior que a data atual 20/01/2021")}},
+        {QDate(2021, 1, 4), false, true, {}},
+        {QDate(2021, 1, 4), true, false, {QStringLiteral("A data do Decreto 04/01/2021 é inferior a data de processamento. 05/01/2021"), kMsgDataDecretoTCE}},
+        {QDate(2021, 1, 10), true, false, {kMsgDataDecretoTCE}},
+        {QDate(2021, 1, 11), true, true, {}},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.data.toString().toStdString());
+        ScriptedInteraction ui;
+        EXPECT_EQ(verificarDataDecreto(c, k.data, k.diario), k.ok);
+        EXPECT_EQ(ui.messages(), k.msgs);
+    }
+}
+
+TEST_F(Decretos, ReducedCodeLeavesElementNineOut)
+{
+    ficha(5, "3190090000", "10.00");
+    banco().execute(QStringLiteral("update or insert into TBNDESP (CODIGO, DESCR) values ('3390920000', 'DEA') matching (CODIGO)"));
+    ScriptedInteraction ui;
+    EXPECT_TRUE(dotacaoDoDecreto(banco(), contexto(), "1"));
+    EXPECT_FALSE(dotacaoDoDecreto(banco(), contexto(), "5"));
+    EXPECT_FALSE(dotacaoDoDecreto(banco(), contexto(), "1 or 1=1"));
+    EXPECT_EQ(ui.messages(), (QStringList{kMsgSequenciaNaoCadastrada, kMsgSequenciaNaoCadastrada}));
 }
 
 } // namespace
