@@ -453,8 +453,8 @@ TEST_F(Decretos, DateRulesOfTheDecree)
 
 TEST_F(Decretos, ReducedCodeLeavesElementNineOut)
 {
+    banco().execute(QStringLiteral("update or insert into TBNDESP (CODIGO, DESCR) values ('3190090000', 'SALARIO FAMILIA') matching (CODIGO)"));
     ficha(5, "3190090000", "10.00");
-    banco().execute(QStringLiteral("update or insert into TBNDESP (CODIGO, DESCR) values ('3390920000', 'DEA') matching (CODIGO)"));
     ScriptedInteraction ui;
     EXPECT_TRUE(dotacaoDoDecreto(banco(), contexto(), "1"));
     EXPECT_FALSE(dotacaoDoDecreto(banco(), contexto(), "5"));
