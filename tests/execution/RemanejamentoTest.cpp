@@ -6,6 +6,8 @@
 #include "db/Database.h"
 #include "execution/Remanejamento.h"
 #include "execution/SaldoDotacao.h"
+#include "execution/TdmRemanejamento.h"
+#include "execution/TelaRemanejamento.h"
 
 #include "ScriptedInteraction.h"
 
@@ -24,12 +26,13 @@ protected:
         ficha(1, "3390300000", "1000.00");
         ficha(2, "3390300100", "0");
     }
-    static void ficha(int seq, const char* ndesp, const char* leiAtual)
+    static void ficha(int seq, const char* ndesp, const char* leiAtual, const char* fonte = "001")
     {
         banco().execute(QStringLiteral("insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, "
                                        "FONTE, VL_PROPOSTA, VL_LEIATUAL, OV, FS, ANOLOA, SEQUENCIA) values ('000001', '02001', "
-                                       "'04', '122', '0002', '2001', :ndesp, '001', :lei, :lei, 'O', 'F', '2021', :seq)"),
-                        {{"ndesp", QString::fromLatin1(ndesp)}, {"lei", dinheiro(QString::fromLatin1(leiAtual))}, {"seq", seq}});
+                                       "'04', '122', '0002', '2001', :ndesp, :fonte, :lei, :lei, 'O', 'F', '2021', :seq)"),
+                        {{"ndesp", QString::fromLatin1(ndesp)}, {"lei", dinheiro(QString::fromLatin1(leiAtual))}, {"seq", seq},
+                         {"fonte", QString::fromLatin1(fonte)}});
     }
     static ChaveDotacao chave(const char* ndesp, const char* fonte = "001")
     {
@@ -175,6 +178,58 @@ TEST_F(Remanejamentos, ElementReallocationCreatesItsTargetAndRemovesItOnlyWhenUn
     EXPECT_EQ(ui.messages(), (QStringList{QStringLiteral("o Número do Ofício informado já foi utilizado na competência "
                                                          "122020\rPor favor informe outro número."),
                                           kMsgTodosCampos}));
+}
+
+TEST_F(Remanejamentos, ListsOfferedTargetsAndTheLetterRule)
+{
+    ficha(3, "3390390000", "0");
+    ficha(4, "3390300000", "0", "002");
+    auto dm = TdmRemanejamento::criar();
+    listarFichasAnulacao(dm->cdsTBLOADespesas, "2021", "2001");
+    EXPECT_EQ(dm->cdsTBLOADespesas.recordCount(), 4);
+    const auto origem = chaveAtual(dm->cdsTBLOADespesas);
+    ASSERT_TRUE(origem);
+    EXPECT_EQ(origem->ndesp, QStringLiteral("3390300000"));
+    EXPECT_EQ(origem->fonte, QStringLiteral("001"));
+    auto sequencias = [](const db::Dataset& ds) {
+        QStringList r;
+        for (int i = 0; i < ds.recordCount(); ++i) r << ds.valueAt(i, ds.fieldIndex(QStringLiteral("SEQUENCIA"))).asString();
+        return r;
+    };
+    // Within the element: 3390300100 and the same nature in another source.
+    listarFichasSuplementacao(dm->cdsTBLOADespesasAux, "2021", *origem, false);
+    EXPECT_EQ(sequencias(dm->cdsTBLOADespesasAux), (QStringList{"4", "2"}));
+    EXPECT_EQ(textoDestino(chaveAtual(dm->cdsTBLOADespesasAux)), QStringLiteral("02001-04-122-0002-2001-3390300000-002"));
+    // Between elements: only 3390390000.
+    listarFichasSuplementacao(dm->cdsTBLOADespesasAux, "2021", *origem, true);
+    EXPECT_EQ(sequencias(dm->cdsTBLOADespesasAux), QStringList{"3"});
+    EXPECT_EQ(textoDestino(std::nullopt), kDestinoVazio);
+
+    ScriptedInteraction ui;
+    ui.yes().yes();
+    ASSERT_TRUE(gravarRemanejamento(banco(), contexto(), mover("100.00")));
+    Remanejamento r = mover("50.00", "3390390000");
+    r.entreElementos = true;
+    r.oficio = QStringLiteral("0007");
+    ASSERT_TRUE(gravarRemanejamento(banco(), contexto(), r));
+    listarRemanejamentos(dm->cdsTBRemAux, "012021", false);
+    EXPECT_EQ(dm->cdsTBRemAux.recordCount(), 2);
+    EXPECT_EQ(totalRemanejado(dm->cdsTBRemAux), dinheiro("100.00"));
+    listarRemanejamentos(dm->cdsTBRemAux, "012021", true, "2001");
+    EXPECT_EQ(totalRemanejado(dm->cdsTBRemAux), dinheiro("50.00"));
+
+    std::optional<QDate> data;
+    EXPECT_TRUE(sairOficio(banco(), contexto(), "0007", data));
+    EXPECT_EQ(data, std::optional<QDate>(QDate(2021, 1, 18)));
+    EXPECT_TRUE(sairOficio(banco(), contexto(), "0008", data));
+    EXPECT_FALSE(data);
+    EXPECT_FALSE(sairOficio(banco(), contexto(), "007", data));
+    ContextoDecreto abril = contexto();
+    abril.competencia = QStringLiteral("042021");
+    EXPECT_FALSE(sairOficio(banco(), abril, "0007", data));
+    EXPECT_EQ(ui.messages(), (QStringList{kMsgOficioQuatroDigitos,
+                                          QStringLiteral("o Número do Ofício informado já foi utilizado na competência "
+                                                         "012021\rPor favor informe outro número.")}));
 }
 
 } // namespace
