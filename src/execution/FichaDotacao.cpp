@@ -57,6 +57,11 @@ std::optional<FichaDotacao> lerFicha(db::Database& banco, db::Transaction& t, co
                         q.field(3).asString().trimmed(), q.field(4).asString().trimmed()};
 }
 
+bool fichaExiste(db::Database& banco, const ChaveDotacao& chave, const QString& ano)
+{
+    return banco.value(QStringLiteral("select count(*) from TBLOADESPESAS where ") + kChave, comAno(chave, ano)).asInteger() > 0;
+}
+
 QString unidadeDoOrgao(db::Database& banco, db::Transaction& t, const QString& orgao)
 {
     return banco.value(kSqlUnidade, {{QStringLiteral("orgao"), orgao}}, &t).asString().trimmed();

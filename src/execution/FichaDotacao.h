@@ -31,6 +31,8 @@ struct FichaDotacao {
 // The row of the year; `travar` locks it for the rest of `t`.
 std::optional<FichaDotacao> lerFicha(db::Database& banco, db::Transaction& t, const ChaveDotacao& chave,
                                      const QString& ano, bool travar);
+// Whether the year has that appropriation (read outside any transaction).
+bool fichaExiste(db::Database& banco, const ChaveDotacao& chave, const QString& ano);
 QString unidadeDoOrgao(db::Database& banco, db::Transaction& t, const QString& orgao);
 // SaldoDotacao over the whole year, read in `t`.
 Currency saldoDotacaoEm(db::Database& banco, db::Transaction& t, const ChaveDotacao& chave, const QString& ano);
