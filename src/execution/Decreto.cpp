@@ -165,7 +165,7 @@ std::optional<LeiOrcamentaria> leiOrcamentaria(db::Database& banco, bool avisar)
     if (q.isEmpty()) return std::nullopt;
     if (q.recordCount() > 1) {
         // Which one would bind the ceiling is unknowable: say so rather than pick one.
-        if (avisar) ui().warning(kMsgDuasLeisOrcamentarias);
+        if (avisar) ui().warning(kMsgDuasLeisOrcamentarias, kCaptionSistema);
         return std::nullopt;
     }
     return LeiOrcamentaria{q.field(0).asString().trimmed(), q.field(1).asCurrency(), q.field(2).asCurrency()};
@@ -218,7 +218,7 @@ std::optional<LinhaDecreto> lerLinhaDecreto(db::Database& banco, const QString& 
 bool numeroDecretoLivre(db::Database& banco, const QString& numero)
 {
     if (banco.value(kSqlReservado, {{QStringLiteral("numero"), numero}}).asInteger() > 0) {
-        ui().warning(kMsgNumeroReservado);
+        ui().warning(kMsgNumeroReservado, kCaptionSistema);
         return false;
     }
     return true;
@@ -228,11 +228,11 @@ bool verificarLinhaDecreto(db::Database& banco, const ContextoDecreto& c, LinhaD
                            const std::optional<LinhaDecreto>& anterior)
 {
     if (!nivelDecretoPermitido(c.nivel)) {
-        ui().warning(kMsgNivelDecreto);
+        ui().warning(kMsgNivelDecreto, kCaptionSistema);
         return false;
     }
     if (modo == ModoDecreto::Alterar && anterior && dataEnviada(c, anterior->DATA)) {
-        ui().warning(kMsgEnviadoTCEAlterar);
+        ui().warning(kMsgEnviadoTCEAlterar, kCaptionSistema);
         return false;
     }
     if (modo == ModoDecreto::Incluir && l.NUMERO.size() == 4 && !numeroDecretoLivre(banco, l.NUMERO)) return false;
@@ -241,24 +241,24 @@ bool verificarLinhaDecreto(db::Database& banco, const ContextoDecreto& c, LinhaD
     const Currency saldo = SaldoDotacao(banco, l.ORGAO, l.FUNCAO, l.SUBFUNCAO, l.PROGRAMA, l.ACAO, l.NDESP, l.FONTE,
                                         QStringLiteral("12") + c.ano(), QString());
     if (!regraSaldoLinha(saldo, l, modo, anterior)) {
-        ui().warning(kMsgSaldoInsuficienteDecreto);
+        ui().warning(kMsgSaldoInsuficienteDecreto, kCaptionSistema);
         ok = false;
     }
     // 2. The date in the active competência.
     if (l.DATA.isValid() && l.DATA.toString(QStringLiteral("MMyyyy")) != c.competencia) {
         ui().warning(kMsgDataForaCompetenciaDecreto + QStringLiteral("\rCompetência: ") + c.competencia.left(2)
-                     + QLatin1Char('/') + c.ano());
+                     + QLatin1Char('/') + c.ano(), kCaptionSistema);
         ok = false;
     }
     // 3. An annulment joins a decree that has a saved line, under its law.
     if (l.TIPO == QLatin1Char('A')) {
         l.LEI = banco.value(kSqlLeiDoDecreto, {{QStringLiteral("numero"), l.NUMERO}, {QStringLiteral("anodec"), l.ANO}})
                     .asString().trimmed();
-        if (l.LEI.isEmpty()) ui().warning(kMsgSuplementacaoNaoEncontrada);
+        if (l.LEI.isEmpty()) ui().warning(kMsgSuplementacaoNaoEncontrada, kCaptionSistema);
     }
     // 4. The law.
     if (l.LEI.trimmed().isEmpty()) {
-        ui().warning(kMsgLeiNaoInformada);
+        ui().warning(kMsgLeiNaoInformada, kCaptionSistema);
         ok = false;
     }
     // 5. An incorporated órgão only for levels 1, 2 and 7.
@@ -268,7 +268,7 @@ bool verificarLinhaDecreto(db::Database& banco, const ContextoDecreto& c, LinhaD
     org.open();
     if (org.field(QStringLiteral("INCORPORADO")).asString().trimmed() == QLatin1String("S") && c.nivel != 1
         && c.nivel != 2 && c.nivel != 7) {
-        ui().warning(kMsgIncorporacao);
+        ui().warning(kMsgIncorporacao, kCaptionSistema);
         ok = false;
     }
     // 6. Completeness.
@@ -281,11 +281,11 @@ bool verificarLinhaDecreto(db::Database& banco, const ContextoDecreto& c, LinhaD
     }
     // 7-9. The ceilings of a supplementation.
     const QStringList limites = testarLimites(banco, nullptr, l, modo, anterior);
-    for (const QString& m : limites) ui().warning(m);
+    for (const QString& m : limites) ui().warning(m, kCaptionSistema);
     if (!limites.isEmpty()) return false;
     // 10. The cover adds up (an extraordinary credit has none).
     if (l.TIPO != QLatin1Char('X') && l.VALOR != l.VALOR_SF + l.VALOR_EA + l.VALOR_AD + l.VALOR_OC) {
-        ui().warning(kMsgOrigemIncorreta);
+        ui().warning(kMsgOrigemIncorreta, kCaptionSistema);
         return false;
     }
     // 15. Supplementing or annulling an appropriation a special credit opened.
@@ -307,7 +307,10 @@ std::optional<QString> escreverLinhaDecreto(db::Database& banco, const ContextoD
         recusa.reset();
         // Saves under one law wait for each other here, so the totals read
         // below include every save that committed first.
-        banco.execute(kSqlTravarLei, {{QStringLiteral("lei"), l.LEI}}, &t);
+        if (banco.execute(kSqlTravarLei, {{QStringLiteral("lei"), l.LEI}}, &t) == 0) {
+            recusa = kMsgLeiNaoInformada;
+            return;
+        }
         const std::optional<FichaDotacao> ficha0 = lerFicha(banco, t, chave, ano, true);
         const bool especial = l.TIPO == QLatin1Char('E') || l.TIPO == QLatin1Char('X');
         bool criar = false;
@@ -366,7 +369,7 @@ bool gravarLinhaDecreto(db::Database& banco, const ContextoDecreto& c, LinhaDecr
 {
     if (!verificarLinhaDecreto(banco, c, linha, modo, anterior)) return false;
     if (const auto recusa = escreverLinhaDecreto(banco, c, linha, modo, anterior, ficha)) {
-        ui().warning(*recusa);
+        ui().warning(*recusa, kCaptionSistema);
         return false;
     }
     return true;
@@ -376,11 +379,11 @@ bool podeAlterarLinhaDecreto(db::Database& banco, const ContextoDecreto& c, cons
 {
     if (!nivelDecretoPermitido(c.nivel)) return false;
     if (banco.value(kSqlOrgao, {{QStringLiteral("orgao"), linha.ORGAO}}).asString().trimmed() != c.unidade) {
-        ui().warning(kMsgUnidadeAlterar);
+        ui().warning(kMsgUnidadeAlterar, kCaptionSistema);
         return false;
     }
     if (dataEnviada(c, linha.DATA)) {
-        ui().warning(kMsgEnviadoTCEAlterar);
+        ui().warning(kMsgEnviadoTCEAlterar, kCaptionSistema);
         return false;
     }
     return true;
@@ -390,24 +393,24 @@ bool excluirLinhaDecreto(db::Database& banco, const ContextoDecreto& c, const Li
 {
     if (!nivelDecretoPermitido(c.nivel)) return false;
     if (banco.value(kSqlOrgao, {{QStringLiteral("orgao"), linha.ORGAO}}).asString().trimmed() != c.unidade) {
-        ui().warning(kMsgUnidadeExcluir);
+        ui().warning(kMsgUnidadeExcluir, kCaptionSistema);
         return false;
     }
     const auto salva = lerLinhaDecreto(banco, linha.NUMERO, linha.ANO, linha);
     if (!salva) {
-        ui().warning(kMsgNaoFoiPossivelExcluirDecreto);
+        ui().warning(kMsgNaoFoiPossivelExcluirDecreto, kCaptionSistema);
         return false;
     }
     bool ok = true;
     if (dataEnviada(c, salva->DATA)) {
-        ui().warning(kMsgEnviadoTCEExcluir);
+        ui().warning(kMsgEnviadoTCEExcluir, kCaptionSistema);
         ok = false;
     }
     const ChaveDotacao chave = chaveDe(*salva);
     const Currency saldo = SaldoDotacao(banco, chave.orgao, chave.funcao, chave.subfuncao, chave.programa, chave.acao,
                                         chave.ndesp, chave.fonte, QStringLiteral("12") + c.ano(), QString());
     if (!regraSaldo(ModoDecreto::Excluir, salva->TIPO, saldo, salva->VALOR)) {
-        ui().warning(kMsgSaldoInsuficienteDecreto);
+        ui().warning(kMsgSaldoInsuficienteDecreto, kCaptionSistema);
         ok = false;
     }
     if (!ok || !ui().question(kCaptionSistema, kMsgConfirmaExclusaoDecreto)) return false;
@@ -424,7 +427,7 @@ bool excluirLinhaDecreto(db::Database& banco, const ContextoDecreto& c, const Li
         moverCredito(banco, t, chave, c.ano(), colunaCredito(salva->TIPO), -salva->VALOR);
     });
     if (recusa) {
-        ui().warning(*recusa);
+        ui().warning(*recusa, kCaptionSistema);
         return false;
     }
     return true;

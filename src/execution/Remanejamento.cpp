@@ -67,17 +67,17 @@ std::vector<LinhaRem> linhas(db::Database& banco, int codigo, db::Transaction* t
 bool verificarRemanejamento(db::Database& banco, const ContextoDecreto& c, const Remanejamento& r)
 {
     if (!nivelDecretoPermitido(c.nivel)) {
-        ui().warning(kMsgNivelDecreto);
+        ui().warning(kMsgNivelDecreto, kCaptionSistema);
         return false;
     }
     const bool elemento = r.entreElementos;
     bool ok = true;
     if (!elemento) {
         if (r.outraFonte && r.destino.fonte == r.origem.fonte) {
-            ui().warning(kMsgFonteIgualAnulacao);
+            ui().warning(kMsgFonteIgualAnulacao, kCaptionSistema);
             ok = false;
         } else if (!r.outraFonte && mesma(r.origem, r.destino)) {
-            ui().warning(kMsgDotacaoIgualAnulacao);
+            ui().warning(kMsgDotacaoIgualAnulacao, kCaptionSistema);
             ok = false;
         }
     } else if (r.oficio.size() != 4) {
@@ -94,7 +94,7 @@ bool verificarRemanejamento(db::Database& banco, const ContextoDecreto& c, const
     // The date rules are tested here again, whatever the field's exit said.
     if (r.data.isValid() && r.data.toString(QStringLiteral("MMyyyy")) != c.competencia) {
         ui().warning(kMsgDataForaCompetenciaDecreto + QStringLiteral("\rCompetência: ") + c.competencia.left(2)
-                     + QLatin1Char('/') + c.ano());
+                     + QLatin1Char('/') + c.ano(), kCaptionSistema);
         ok = false;
     }
     if (r.valor > saldoAno(banco, r.origem, c.ano())) {

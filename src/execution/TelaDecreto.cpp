@@ -111,26 +111,26 @@ SaldoDecreto saldoDecreto(db::Database& banco, const QString& numero)
 bool verificarDataDecreto(const ContextoDecreto& c, const QDate& data, bool diario)
 {
     if (!data.isValid()) {
-        ui().warning(kMsgDataDecretoInvalida);
+        ui().warning(kMsgDataDecretoInvalida, kCaptionSistema);
         return false;
     }
     if (data.toString(QStringLiteral("MMyyyy")) != c.competencia) {
-        ui().warning(kMsgDataDecretoCompetencia);
+        ui().warning(kMsgDataDecretoCompetencia, kCaptionSistema);
         return false;
     }
     bool ok = true;
     if (data > c.hoje) {
         ui().warning(QStringLiteral("A data do Decreto ") + texto(data) + QStringLiteral(" não pode ser maior que a data atual ")
-                     + texto(c.hoje));
+                     + texto(c.hoje), kCaptionSistema);
         ok = false;
     }
     if (diario && c.dataProcessamento.isValid() && data < c.dataProcessamento) {
         ui().warning(QStringLiteral("A data do Decreto ") + texto(data) + QStringLiteral(" é inferior a data de processamento. ")
-                     + texto(c.dataProcessamento));
+                     + texto(c.dataProcessamento), kCaptionSistema);
         ok = false;
     }
     if (diario && c.dataEnvioTCE.isValid() && data <= c.dataEnvioTCE) {
-        ui().warning(kMsgDataDecretoTCE);
+        ui().warning(kMsgDataDecretoTCE, kCaptionSistema);
         ok = false;
     }
     return ok;
@@ -150,7 +150,7 @@ std::optional<Dotacao> dotacaoDoDecreto(db::Database& banco, const ContextoDecre
             return Dotacao{t(0), t(1), t(2), t(3), t(4), t(5), t(6), t(7), q.field(8).asInt(), {}};
         }
     }
-    ui().warning(kMsgSequenciaNaoCadastrada);
+    ui().warning(kMsgSequenciaNaoCadastrada, kCaptionSistema);
     return std::nullopt;
 }
 

@@ -6,10 +6,15 @@
 #include "db/Database.h"
 #include "execution/Remanejamento.h"
 #include "execution/SaldoDotacao.h"
+#include "execution/TQr_Emi_Rel_Remanejamento.h"
 #include "execution/TdmRemanejamento.h"
+#include "report/Render.h"
 #include "execution/TelaRemanejamento.h"
 
+#include "PdfTools.h"
 #include "ScriptedInteraction.h"
+
+#include <QTemporaryDir>
 
 namespace tavrin::test {
 
@@ -230,6 +235,34 @@ TEST_F(Remanejamentos, ListsOfferedTargetsAndTheLetterRule)
     EXPECT_EQ(ui.messages(), (QStringList{kMsgOficioQuatroDigitos,
                                           QStringLiteral("o Número do Ofício informado já foi utilizado na competência "
                                                          "012021\rPor favor informe outro número.")}));
+}
+
+TEST_F(Remanejamentos, ConferenceListAndOfficialLetter)
+{
+    ScriptedInteraction ui;
+    ui.yes().yes();
+    ASSERT_TRUE(gravarRemanejamento(banco(), contexto(), mover("400.00")));
+    Remanejamento r = mover("150.00", "3390390000");
+    r.entreElementos = true;
+    r.oficio = QStringLiteral("0007");
+    ASSERT_TRUE(gravarRemanejamento(banco(), contexto(), r));
+    QTemporaryDir dir;
+    TQr_Emi_Rel_Remanejamento rel(kTituloRelRemanejamento, QStringLiteral("COMPETÊNCIA: 012021"));
+    rel.setRows(consultaRelRemanejamento(banco(), "012021", false));
+    ASSERT_TRUE(report::writePdf(rel.prepare(), dir.filePath("rel.pdf")));
+    const QString texto = pdfText(dir.filePath("rel.pdf"));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Suplementação")));
+    // The two lines, then both columns of the action, órgão and grand totals.
+    EXPECT_EQ(texto.count(QStringLiteral("400,00")), 8);
+    EXPECT_FALSE(texto.contains(QStringLiteral("150,00")));
+
+    TQrEmi_Oficio oficio(QStringLiteral("PREFEITURA"), QStringLiteral("FULANO"));
+    oficio.setRows(consultaOficio(banco(), "0007"));
+    ASSERT_TRUE(report::writePdf(oficio.prepare(), dir.filePath("oficio.pdf")));
+    const QString carta = pdfText(dir.filePath("oficio.pdf"));
+    EXPECT_TRUE(carta.contains(QStringLiteral("Ofício Nº: 0007/2021")));
+    EXPECT_TRUE(carta.contains(QStringLiteral("Total Suplementado R$ 150,00")));
+    EXPECT_TRUE(carta.contains(QStringLiteral("Total Anulado R$ 150,00")));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/Interaction.h"
 #include "execution/Remanejamento.h"
 #include "execution/SaldoDotacao.h"
+#include "execution/TQr_Emi_Rel_Remanejamento.h"
 #include "execution/TdmRemanejamento.h"
 #include "execution/TelaRemanejamento.h"
 #include "kit/Mascaras.h"
@@ -12,6 +13,7 @@
 #include "kit/forms/EditMascara.h"
 #include "kit/forms/EnterAvanca.h"
 #include "kit/forms/GradeDataset.h"
+#include "report/forms/ReportOutput.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -68,6 +70,30 @@ TFrmRemanejamentoRecursos::TFrmRemanejamentoRecursos(bool entreElementos, QWidge
     auto* btnExcluir = botao(QStringLiteral("&Excluir"), "btnExcluir", lista_, lb);
     auto* sair = botao(QStringLiteral("&Sair"), "btnSair", lista_, lb);
     ll->addLayout(lb);
+    auto preview = [this](report::Report& r) {
+        hide();
+        report::showPreview(report::preparerOf(r), {}, parentWidget());
+        show();
+        activateWindow();
+    };
+    const QString subtitulo = QStringLiteral("COMPETÊNCIA: ") + ctx_.competencia;
+    if (elemento_) {
+        auto* oficio = botao(QStringLiteral("Imprimir Ofício"), "btnImprimirOficio", lista_, lb);
+        connect(oficio, &QPushButton::clicked, this, [this, preview] {
+            if (dm_->cdsTBRemAux.isEmpty()) return;
+            const auto [unidade, gestor] = unidadeEGestor(banco_, ctx_.unidade);
+            TQrEmi_Oficio rel(unidade, gestor);
+            rel.setRows(consultaOficio(banco_, dm_->cdsTBRemAux.value(QStringLiteral("OFICIO")).asString().trimmed()));
+            preview(rel);
+        });
+    }
+    auto* imprimir = botao(elemento_ ? QStringLiteral("Imprimir Transferência") : QStringLiteral("Imprimir Remanejamentos"),
+                           "btnImprimir", lista_, lb);
+    connect(imprimir, &QPushButton::clicked, this, [this, preview, subtitulo] {
+        TQr_Emi_Rel_Remanejamento rel(elemento_ ? kTituloRelTransferencia : kTituloRelRemanejamento, subtitulo);
+        rel.setRows(consultaRelRemanejamento(banco_, ctx_.competencia, elemento_));
+        preview(rel);
+    });
     // Disabled for that state only in the element-less form.
     if (!elemento_ && ctx().TituloEstado == QLatin1String("ESTADO DA PARAÍBA")) incluir_->setEnabled(false);
 
