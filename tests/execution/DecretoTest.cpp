@@ -369,6 +369,16 @@ TEST_F(Decretos, DecreePrintArticlesInOrder)
     }
     EXPECT_TRUE(texto.contains(QStringLiteral("Página:1/2")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Página:2/2")));
+
+    // All decrees of the year (the balancete's mode 2): no page number; a consortium's own preamble.
+    banco().execute(QStringLiteral("update TBEMPRESA set RAZSOC = 'CONSÓRCIO INTERMUNICIPAL'"));
+    TQrEmi_Decreto todos(2);
+    todos.setRows(consultaDecretoImpressao(banco(), {}, "2021", "201001"));
+    ASSERT_TRUE(report::writePdf(todos.prepararComTotal(), pdf));
+    const QString texto2 = pdfText(pdf);
+    EXPECT_FALSE(texto2.contains(QStringLiteral("Página")));
+    EXPECT_TRUE(texto2.simplified().contains(QStringLiteral("O(a) Diretor(a) Presidente do Consórcio Público")));
+    EXPECT_TRUE(texto2.contains(QStringLiteral("DIRETOR(A) PRESIDENTE(A) DO CONSÓRCIO PÚBLICO")));
 }
 
 TEST_F(Decretos, LimitsReportLeavesTheSurplusPercentagesEmptyWithoutSurplus)

@@ -90,8 +90,15 @@ TFrmRemanejamentoRecursos::TFrmRemanejamentoRecursos(bool entreElementos, QWidge
     auto* imprimir = botao(elemento_ ? QStringLiteral("Imprimir Transferência") : QStringLiteral("Imprimir Remanejamentos"),
                            "btnImprimir", lista_, lb);
     connect(imprimir, &QPushButton::clicked, this, [this, preview, subtitulo] {
-        TQr_Emi_Rel_Remanejamento rel(elemento_ ? kTituloRelTransferencia : kTituloRelRemanejamento, subtitulo);
-        rel.setRows(consultaRelRemanejamento(banco_, ctx_.competencia, elemento_));
+        const QString titulo = elemento_ ? kTituloRelTransferencia : kTituloRelRemanejamento;
+        const auto linhas = consultaRelRemanejamento(banco_, ctx_.competencia, elemento_);
+        if (linhas->rowCount() == 0) {
+            report::TQr_Emi_SemMovimentacao vazio(titulo, subtitulo);
+            preview(vazio);
+            return;
+        }
+        TQr_Emi_Rel_Remanejamento rel(titulo, subtitulo);
+        rel.setRows(linhas);
         preview(rel);
     });
     // Disabled for that state only in the element-less form.
