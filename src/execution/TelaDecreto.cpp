@@ -1,0 +1,157 @@
+#include "execution/TelaDecreto.h"
+
+#include "core/Funcoes.h"
+#include "core/Interaction.h"
+#include "db/Dataset.h"
+#include "db/Query.h"
+
+namespace tavrin {
+
+namespace {
+
+const QString kSqlDiario = QStringLiteral("select first 1 DECRETO_DIARIO from TBEMPRESA where UND_GESTORA = :unidade");
+const QString kSqlLista = QStringLiteral(R"(
+select numero, ano, data, sum(valor) valor, lei from tbdecreto
+ where tipo <> 'A' and mmaa = :mmaa
+ group by numero, ano, data, lei order by numero, ano, data, lei)");
+const QString kSqlUltimo = QStringLiteral(R"(
+select first 1 numero, ano from tbdecreto where mmaa = :mmaa
+ group by numero, ano, data, lei order by numero desc, ano, data, lei)");
+const QString kSqlLinhas = QStringLiteral("select * from tbDecreto where numero = :numero order by %1");
+const char* const kOrdens[] = {"numero, data", "orgao, numero, data", "acao, numero, data", "ndesp, numero, data",
+                               "valor, numero, data"};
+const QString kSqlTotais = QStringLiteral(R"(
+select TIPO, MMAA, sum(VALOR), sum(VALOR_SF), sum(VALOR_EA), sum(VALOR_OC) from TBDECRETO %1 group by TIPO, MMAA)");
+const QString kSqlDotacao = QStringLiteral(R"(
+select first 1 d.ORGAO, d.FUNCAO, d.SUBFUNCAO, d.PROGRAMA, d.ACAO, d.NDESP, d.FONTE, d.ANOLOA, d.SEQUENCIA
+  from TBLOADESPESAS d
+ where substring(d.NDESP from 5 for 2) <> '09' and d.ANOLOA = :ano and d.SEQUENCIA = :sequencia
+   and d.ORGAO in (select distinct CODIGO from TBORGAO where UND_GESTORA = :unidade))");
+
+void somar(TotaisDecretos& t, const QString& tipo, Currency valor, Currency sf, Currency ea, Currency oc)
+{
+    if (tipo == QLatin1String("S")) t.suplementacao += valor;
+    else if (tipo == QLatin1String("E")) t.especial += valor;
+    else if (tipo == QLatin1String("X")) t.extraordinario += valor;
+    else if (tipo == QLatin1String("A")) t.anulacao += valor;
+    t.superavit += sf;
+    t.excesso += ea;
+    t.operacaoCredito += oc;
+}
+
+QString texto(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+
+} // namespace
+
+bool decretoDiario(db::Database& banco, const QString& unidade)
+{
+    return banco.value(kSqlDiario, {{QStringLiteral("unidade"), unidade}}).asString().trimmed() == QLatin1String("S");
+}
+
+void listarDecretos(db::Dataset& lista, const QString& competencia)
+{
+    lista.close();
+    lista.clearParams();
+    lista.setCommandText(kSqlLista);
+    lista.setParam(QStringLiteral("mmaa"), competencia);
+    lista.open();
+}
+
+void listarLinhasDecreto(db::Dataset& linhas, const QString& numero, int ordem)
+{
+    linhas.close();
+    linhas.clearParams();
+    linhas.setCommandText(kSqlLinhas.arg(QLatin1String(kOrdens[ordem >= 0 && ordem < 5 ? ordem : 0])));
+    linhas.setParam(QStringLiteral("numero"), numero);
+    linhas.open();
+}
+
+QString rotuloUltimoDecreto(db::Database& banco, const QString& competencia)
+{
+    const int mes = competencia.left(2).toInt();
+    if (mes <= 1) return {};
+    db::Query q(banco);
+    q.setSql(kSqlUltimo);
+    q.bind(QStringLiteral("mmaa"), CompletarZeros(mes - 1, 2) + competencia.mid(2, 4));
+    q.open();
+    return QStringLiteral("Último Decreto do mês Anterior: ") + q.field(0).asString().trimmed() + QLatin1Char('/')
+           + q.field(1).asString().trimmed();
+}
+
+PaineisDecretos totaisDecretos(db::Database& banco, const QString& competencia)
+{
+    PaineisDecretos p;
+    db::Query q(banco);
+    q.setSql(kSqlTotais.arg(QString()));
+    q.open();
+    for (; !q.eof(); q.next()) {
+        const QString tipo = q.field(0).asString().trimmed();
+        const Currency v = q.field(2).asCurrency(), sf = q.field(3).asCurrency(), ea = q.field(4).asCurrency(),
+                       oc = q.field(5).asCurrency();
+        somar(p.ateCompetencia, tipo, v, sf, ea, oc);
+        if (q.field(1).asString().trimmed() == competencia) somar(p.naCompetencia, tipo, v, sf, ea, oc);
+    }
+    return p;
+}
+
+SaldoDecreto saldoDecreto(db::Database& banco, const QString& numero)
+{
+    SaldoDecreto s;
+    db::Query q(banco);
+    q.setSql(kSqlTotais.arg(QStringLiteral("where NUMERO = :numero")));
+    q.bind(QStringLiteral("numero"), numero);
+    q.open();
+    for (; !q.eof(); q.next())
+        somar(s.totais, q.field(0).asString().trimmed(), q.field(2).asCurrency(), q.field(3).asCurrency(),
+              q.field(4).asCurrency(), q.field(5).asCurrency());
+    s.equilibrado = s.totais.anulacao == s.totais.suplementacao + s.totais.especial + s.totais.extraordinario;
+    return s;
+}
+
+bool verificarDataDecreto(const ContextoDecreto& c, const QDate& data, bool diario)
+{
+    if (!data.isValid()) {
+        ui().warning(kMsgDataDecretoInvalida, kCaptionSistema);
+        return false;
+    }
+    if (data.toString(QStringLiteral("MMyyyy")) != c.competencia) {
+        ui().warning(kMsgDataDecretoCompetencia, kCaptionSistema);
+        return false;
+    }
+    bool ok = true;
+    if (data > c.hoje) {
+        ui().warning(QStringLiteral("A data do Decreto ") + texto(data) + QStringLiteral(" não pode ser maior que a data atual ")
+                     + texto(c.hoje), kCaptionSistema);
+        ok = false;
+    }
+    if (diario && c.dataProcessamento.isValid() && data < c.dataProcessamento) {
+        ui().warning(QStringLiteral("A data do Decreto ") + texto(data) + QStringLiteral(" é inferior a data de processamento. ")
+                     + texto(c.dataProcessamento), kCaptionSistema);
+        ok = false;
+    }
+    if (diario && c.dataEnvioTCE.isValid() && data <= c.dataEnvioTCE) {
+        ui().warning(kMsgDataDecretoTCE, kCaptionSistema);
+        ok = false;
+    }
+    return ok;
+}
+
+std::optional<Dotacao> dotacaoDoDecreto(db::Database& banco, const ContextoDecreto& c, const QString& codigoReduzido)
+{
+    bool numero = false;
+    const qlonglong codigo = codigoReduzido.trimmed().toLongLong(&numero);
+    if (numero) {
+        db::Query q(banco);
+        q.setSql(kSqlDotacao);
+        q.bind({{QStringLiteral("ano"), c.ano()}, {QStringLiteral("unidade"), c.unidade}, {QStringLiteral("sequencia"), codigo}});
+        q.open();
+        if (!q.isEmpty()) {
+            auto t = [&q](int i) { return q.field(i).asString().trimmed(); };
+            return Dotacao{t(0), t(1), t(2), t(3), t(4), t(5), t(6), t(7), q.field(8).asInt(), {}};
+        }
+    }
+    ui().warning(kMsgSequenciaNaoCadastrada, kCaptionSistema);
+    return std::nullopt;
+}
+
+} // namespace tavrin

@@ -1,0 +1,64 @@
+#pragma once
+// What TFrmDecreto shows besides the line save: the decree list of the
+// competência, the label of the previous month's last decree, the totals
+// panels, the budget-law panel, the decree balance window of the daily
+// mode, the date rules of the "Data" field and the appropriation lookup by
+// reduced code (element 09 left out).
+#include "core/Currency.h"
+#include "execution/Decreto.h"
+#include "execution/DotacoesUnidade.h"
+
+#include <optional>
+
+namespace tavrin {
+
+namespace db { class Dataset; }
+
+inline const QString kMsgDecretoNaoCadastrado = QStringLiteral("Decreto não cadastrado no Sistema!");
+inline const QString kMsgDataDecretoInvalida = QStringLiteral("Informe uma data válida para o Decreto.");
+inline const QString kMsgDataDecretoCompetencia = QStringLiteral("A data informada deve estar na competência ativa.");
+inline const QString kMsgDataDecretoTCE = QStringLiteral(
+    "Não é possível fazer um Decreto nesta data, pois as informações já foram geradas para o TCE.");
+inline const QString kMsgSequenciaNaoCadastrada = QStringLiteral("Sequência da Despesa não cadastrada no Sistema!");
+inline const QString kMsgDecretoEquilibrado =
+    QStringLiteral("Os valores dos créditos adicionais são iguais\raos valores de origem de recurso.");
+inline const QString kMsgDecretoDesequilibrado = QStringLiteral(
+    "Os valores dos créditos adicionais NÃO correspondente\raos valores de origem de recurso.\rPor favor, informe as anulações!");
+
+// tbEmpresa.DECRETO_DIARIO = 'S' of the managing unit.
+bool decretoDiario(db::Database& banco, const QString& unidade);
+
+// Reopens `lista` (cdsExibirDecreto) on the decrees of the competência:
+// NUMERO, ANO, DATA, VALOR (the sum of the non-annulment lines), LEI.
+void listarDecretos(db::Dataset& lista, const QString& competencia);
+// Reopens `linhas` (cdsTBDecretoAux) on the lines of decree `numero`, in
+// one of the five orders of " Ordenar por... " (0 número .. 4 valor).
+void listarLinhasDecreto(db::Dataset& linhas, const QString& numero, int ordem = 0);
+
+// "Último Decreto do mês Anterior: " N/AAAA; empty in January.
+QString rotuloUltimoDecreto(db::Database& banco, const QString& competencia);
+
+// The totals panels: credits by type and the cover, up to and in the competência.
+struct TotaisDecretos {
+    Currency suplementacao, especial, extraordinario, anulacao, superavit, excesso, operacaoCredito;
+};
+struct PaineisDecretos { TotaisDecretos ateCompetencia, naCompetencia; };
+PaineisDecretos totaisDecretos(db::Database& banco, const QString& competencia);
+
+// The decree balance window: credits S + E + X against the annulments.
+struct SaldoDecreto {
+    TotaisDecretos totais;
+    bool equilibrado = false;
+    QString mensagem() const { return equilibrado ? kMsgDecretoEquilibrado : kMsgDecretoDesequilibrado; }
+};
+SaldoDecreto saldoDecreto(db::Database& banco, const QString& numero);
+
+// Leaving "Data": each rule that fails shows its message; false when the
+// focus must go back.
+bool verificarDataDecreto(const ContextoDecreto& c, const QDate& data, bool diario);
+
+// The appropriation of a reduced code for a decree line; element 09 and
+// other units are not found (the message is shown).
+std::optional<Dotacao> dotacaoDoDecreto(db::Database& banco, const ContextoDecreto& c, const QString& codigoReduzido);
+
+} // namespace tavrin

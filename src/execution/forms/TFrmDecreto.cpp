@@ -1,0 +1,589 @@
+#include "execution/forms/TFrmDecreto.h"
+
+#include "core/Contexto.h"
+#include "core/Interaction.h"
+#include "db/Query.h"
+#include "execution/FichaDotacao.h"
+#include "execution/ReservaDecreto.h"
+#include "execution/SaldoDotacao.h"
+#include "execution/TQrEmi_Decreto.h"
+#include "execution/TdmFinanceiro.h"
+#include "execution/TelaDecreto.h"
+#include "execution/forms/TFrmSelecionarCodReduzido.h"
+#include "kit/Mascaras.h"
+#include "kit/forms/EditCodigo.h"
+#include "kit/forms/EditDinheiro.h"
+#include "kit/forms/EditMascara.h"
+#include "kit/forms/EditTexto.h"
+#include "kit/forms/EnterAvanca.h"
+#include "kit/forms/GradeDataset.h"
+#include "report/forms/ReportOutput.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+namespace {
+
+const QString kSqlLeis = QStringLiteral("select NUMERO, DESCRICAO from tbLeis where tipo in (0,3,4,5,6) order by numero");
+
+QString mesAno(const QString& competencia) { return competencia.left(2) + QLatin1Char('/') + competencia.mid(2, 4); }
+
+QPushButton* botao(const QString& texto, const char* nome, QWidget* pai, QBoxLayout* l)
+{
+    auto* b = new QPushButton(texto, pai);
+    b->setObjectName(QString::fromLatin1(nome));
+    l->addWidget(b);
+    return b;
+}
+
+QString textoTotais(const TotaisDecretos& t)
+{
+    return QStringLiteral("Suplementação: %1   Especial: %2   Extraordinário: %3   Anulação Dotação: %4\n"
+                          "Superáviti Financ.: %5   Excesso Arrecad.: %6   Op. de Crédito: %7")
+        .arg(t.suplementacao.format(), t.especial.format(), t.extraordinario.format(), t.anulacao.format(),
+             t.superavit.format(), t.excesso.format(), t.operacaoCredito.format());
+}
+
+} // namespace
+
+void abrirDecreto(QWidget* dono)
+{
+    if (!nivelDecretoPermitido(ctx().NivelAcesso)) return;
+    TFrmDecreto janela(dono);
+    janela.exibir();
+}
+
+TFrmDecreto::TFrmDecreto(QWidget* parent)
+    : JanelaModal(parent), ctx_(ContextoDecreto::atual()), dm_(TdmFinanceiro::criar()), banco_(dm_->database())
+{
+    setObjectName(QStringLiteral("TFrmDecreto"));
+    setWindowTitle(kCaptionDecreto);
+    diario_ = decretoDiario(banco_, ctx_.unidade);
+    paginas_ = new QTabWidget(this);
+    paginas_->setObjectName(QStringLiteral("PageControl1"));
+
+    // First tab: the decrees of the competência.
+    lista_ = new QWidget;
+    auto* ll = new QVBoxLayout(lista_);
+    competencia_ = new QLabel(QStringLiteral(" Competência Ativa ") + mesAno(ctx_.competencia), lista_);
+    ultimo_ = new QLabel(rotuloUltimoDecreto(banco_, ctx_.competencia), lista_);
+    ultimo_->setObjectName(QStringLiteral("lbUltimoDecreto"));
+    ll->addWidget(competencia_);
+    ll->addWidget(ultimo_);
+    auto* lc = new QHBoxLayout;
+    consulta_ = new EditCodigo(4, lista_);
+    consulta_->setObjectName(QStringLiteral("EditConsulta"));
+    lc->addWidget(new QLabel(QStringLiteral(" Consulta "), lista_));
+    lc->addWidget(consulta_);
+    auto* buscar = botao(QStringLiteral("Pesquisar"), "btnConsulta", lista_, lc);
+    lc->addStretch();
+    ll->addLayout(lc);
+    grade_ = new GradeDataset(dm_->cdsExibirDecreto, lista_);
+    grade_->setObjectName(QStringLiteral("DBGrid1"));
+    ll->addWidget(grade_, 1);
+    totais_ = new QLabel(lista_);
+    totais_->setObjectName(QStringLiteral("lbTotais"));
+    lei_ = new QLabel(lista_);
+    lei_->setObjectName(QStringLiteral("lbLei"));
+    ll->addWidget(totais_);
+    ll->addWidget(lei_);
+    auto* lb = new QHBoxLayout;
+    auto* incluir = botao(QStringLiteral("&Incluir"), "btnIncluir", lista_, lb);
+    auto* exibir = botao(QStringLiteral("&Exibir "), "btnExibir", lista_, lb);
+    auto* imprimir = botao(QStringLiteral("Imprimir Decreto"), "btnImprimirDecreto", lista_, lb);
+    auto* reservar = botao(QStringLiteral("Reservar Número"), "btnReservar", lista_, lb);
+    auto* informacoes = botao(QStringLiteral("Imprimir informações"), "btnInformacoes", lista_, lb);
+    auto* sair = botao(QStringLiteral("&Sair"), "btnSair", lista_, lb);
+    ll->addLayout(lb);
+
+    // Second tab: the lines of one decree and the line panel.
+    manutencao_ = new QWidget;
+    auto* lm = new QVBoxLayout(manutencao_);
+    ordem_ = new QComboBox(manutencao_);
+    ordem_->setObjectName(QStringLiteral("cbOrdem"));
+    ordem_->addItems({QStringLiteral("Número"), QStringLiteral("Órgão"), QStringLiteral("Ação"), QStringLiteral("Nat.Desp."),
+                      QStringLiteral("Valor")});
+    auto* lo = new QHBoxLayout;
+    lo->addWidget(new QLabel(QStringLiteral(" Ordenar por... "), manutencao_));
+    lo->addWidget(ordem_);
+    lo->addStretch();
+    lm->addLayout(lo);
+    gradeLinhas_ = new GradeDataset(dm_->cdsTBDecretoAux, manutencao_);
+    gradeLinhas_->setObjectName(QStringLiteral("DBGrid2"));
+    lm->addWidget(gradeLinhas_, 1);
+    operacoes_ = new QGroupBox(QStringLiteral(" Operações "), manutencao_);
+    auto* lop = new QHBoxLayout(operacoes_);
+    auto* incluirLinha = botao(QStringLiteral("I&ncluir"), "btnIncluirLinha", operacoes_, lop);
+    auto* alterarLinha = botao(QStringLiteral("&Alterar"), "btnAlterar", operacoes_, lop);
+    auto* excluirLinha = botao(QStringLiteral("&Excluir"), "btnExcluir", operacoes_, lop);
+    lm->addWidget(operacoes_);
+
+    painelLinha_ = new QWidget(manutencao_);
+    auto* f = new QFormLayout(painelLinha_);
+    numero_ = new EditCodigo(4, painelLinha_);
+    numero_->setObjectName(QStringLiteral("EditNumero"));
+    f->addRow(QStringLiteral("Número"), numero_);
+    data_ = new EditMascara(kMascaraData, painelLinha_);
+    data_->setObjectName(QStringLiteral("EditData"));
+    f->addRow(QStringLiteral("Data"), data_);
+    codigo_ = new EditCodigo(9, painelLinha_);
+    codigo_->setObjectName(QStringLiteral("EditCodigoReduzido"));
+    auto* f5 = new QPushButton(QStringLiteral("(F5)"), painelLinha_);
+    f5->setObjectName(QStringLiteral("btnF5"));
+    auto* lcod = new QHBoxLayout;
+    lcod->addWidget(codigo_);
+    lcod->addWidget(f5);
+    f->addRow(QStringLiteral("Código Reduzido"), lcod);
+    chave_ = new QLabel(painelLinha_);
+    chave_->setObjectName(QStringLiteral("lbDotacao"));
+    f->addRow(QStringLiteral("Dotação"), chave_);
+    tipo_ = new QComboBox(painelLinha_);
+    tipo_->setObjectName(QStringLiteral("cbTipo"));
+    tipo_->addItem(QStringLiteral("Suplementação"), QStringLiteral("S"));
+    tipo_->addItem(QStringLiteral("Anulação"), QStringLiteral("A"));
+    tipo_->addItem(QStringLiteral("Especial"), QStringLiteral("E"));
+    tipo_->addItem(QStringLiteral("Extraordinário"), QStringLiteral("X"));
+    f->addRow(QStringLiteral(" Tipo de Decreto "), tipo_);
+    leis_ = new QComboBox(painelLinha_);
+    leis_->setObjectName(QStringLiteral("cbLei"));
+    {
+        db::Query q(banco_);
+        q.setSql(kSqlLeis);
+        q.open();
+        for (; !q.eof(); q.next())
+            leis_->addItem(q.field(0).asString().trimmed() + QStringLiteral(" - ") + q.field(1).asString().trimmed(),
+                           q.field(0).asString().trimmed());
+    }
+    f->addRow(QStringLiteral("Lei"), leis_);
+    valor_ = new EditDinheiro(painelLinha_);
+    valor_->setObjectName(QStringLiteral("EditValor"));
+    saldo_ = new QLabel(QStringLiteral("0,00"), painelLinha_);
+    saldo_->setObjectName(QStringLiteral("lbSaldo"));
+    f->addRow(QStringLiteral("Valor R$"), valor_);
+    f->addRow(QStringLiteral("Saldo da Ficha R$"), saldo_);
+    sf_ = new EditDinheiro(painelLinha_);
+    ea_ = new EditDinheiro(painelLinha_);
+    ad_ = new EditDinheiro(painelLinha_);
+    oc_ = new EditDinheiro(painelLinha_);
+    sf_->setObjectName(QStringLiteral("EditSF"));
+    ea_->setObjectName(QStringLiteral("EditEA"));
+    ad_->setObjectName(QStringLiteral("EditAD"));
+    oc_->setObjectName(QStringLiteral("EditOC"));
+    f->addRow(QStringLiteral("por Superáviti Financ."), sf_);
+    f->addRow(QStringLiteral("por Excesso "), ea_);
+    f->addRow(QStringLiteral("por Anulação Dotação"), ad_);
+    f->addRow(QStringLiteral("por Op. Crédito "), oc_);
+    lm->addWidget(painelLinha_);
+    auto* lg = new QHBoxLayout;
+    gravar_ = botao(QStringLiteral("&Gravar"), "btnGravar", manutencao_, lg);
+    cancelar_ = botao(QStringLiteral("&Cancelar"), "btnCancelar", manutencao_, lg);
+    auto* btnVoltar = botao(QStringLiteral("&Voltar"), "btnVoltar", manutencao_, lg);
+    lm->addLayout(lg);
+
+    paginas_->addTab(lista_, QStringLiteral("Decreto"));
+    paginas_->addTab(manutencao_, QStringLiteral("Manutenção"));
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(paginas_);
+    EnterAvanca::aplicar(this);
+
+    connect(buscar, &QPushButton::clicked, this, [this] {
+        if (consulta_->text().size() != 4) return;
+        if (!dm_->cdsExibirDecreto.locate(QStringLiteral("NUMERO"), {db::Value(consulta_->text())}))
+            ui().warning(kMsgDecretoNaoCadastrado, kCaptionSistema);
+    });
+    connect(incluir, &QPushButton::clicked, this, [this] {
+        numeroAtual_.clear();
+        listarLinhasDecreto(dm_->cdsTBDecretoAux, QString());
+        paginas_->setCurrentWidget(manutencao_);
+        podeSair_ = true;
+        this->incluirLinha();
+    });
+    connect(exibir, &QPushButton::clicked, this, [this] {
+        if (dm_->cdsExibirDecreto.isEmpty()) return;
+        exibirDecreto(dm_->cdsExibirDecreto.value(QStringLiteral("NUMERO")).asString().trimmed());
+        podeSair_ = false;
+    });
+    connect(sair, &QPushButton::clicked, this, &QDialog::reject);
+    connect(imprimir, &QPushButton::clicked, this, &TFrmDecreto::imprimirDecreto);
+    connect(informacoes, &QPushButton::clicked, this, &TFrmDecreto::imprimirInformacoes);
+    connect(reservar, &QPushButton::clicked, this, [this] {
+        TUnitReservarNDecreto janela(*dm_, this);
+        janela.exibir();
+    });
+    connect(ordem_, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (!numeroAtual_.isEmpty()) listarLinhasDecreto(dm_->cdsTBDecretoAux, numeroAtual_, i);
+    });
+    connect(incluirLinha, &QPushButton::clicked, this, &TFrmDecreto::incluirLinha);
+    connect(alterarLinha, &QPushButton::clicked, this, &TFrmDecreto::alterarLinha);
+    connect(excluirLinha, &QPushButton::clicked, this, &TFrmDecreto::excluirLinha);
+    connect(gravar_, &QPushButton::clicked, this, &TFrmDecreto::gravar);
+    connect(cancelar_, &QPushButton::clicked, this, &TFrmDecreto::encerrarEdicao);
+    connect(btnVoltar, &QPushButton::clicked, this, &TFrmDecreto::voltar);
+    connect(numero_, &QLineEdit::editingFinished, this, &TFrmDecreto::sairNumero);
+    connect(data_, &QLineEdit::editingFinished, this, &TFrmDecreto::sairData);
+    connect(codigo_, &QLineEdit::editingFinished, this, [this] {
+        if (!codigo_->text().trimmed().isEmpty()) localizarCodigo(codigo_->text());
+    });
+    connect(f5, &QPushButton::clicked, this, [this] {
+        const QString c = codigo_->text().trimmed().isEmpty() ? selecionarCodigoReduzido(this) : codigo_->text();
+        if (!c.isEmpty()) {
+            codigo_->setText(c);
+            localizarCodigo(c);
+        }
+    });
+    connect(tipo_, &QComboBox::currentIndexChanged, this, [this] {
+        const QString t = tipo_->currentData().toString();
+        for (EditDinheiro* e : {sf_, ea_, oc_}) e->setEnabled(t != QLatin1String("A"));
+        if (t == QLatin1String("A")) {
+            for (EditDinheiro* e : {sf_, ea_, oc_}) e->definirValor(Currency());
+            ad_->definirValor(valor_->valorOuZero());
+        } else if (t == QLatin1String("X")) {
+            for (EditDinheiro* e : {sf_, ea_, ad_, oc_}) e->definirValor(Currency());
+        }
+    });
+    connect(valor_, &QLineEdit::editingFinished, this, [this] {
+        // The whole value goes under annulment until the cover is typed.
+        for (EditDinheiro* e : {sf_, ea_, oc_}) e->definirValor(Currency());
+        ad_->definirValor(tipo_->currentData().toString() == QLatin1String("X") ? Currency() : valor_->valorOuZero());
+    });
+
+    recarregarPrimeiraAba();
+    encerrarEdicao();
+    paginas_->setTabVisible(1, false);
+}
+
+TFrmDecreto::~TFrmDecreto()
+{
+    dm_->cdsExibirDecreto.close();
+    dm_->cdsTBDecretoAux.close();
+}
+
+void TFrmDecreto::recarregarPrimeiraAba()
+{
+    listarDecretos(dm_->cdsExibirDecreto, ctx_.competencia);
+    const PaineisDecretos p = totaisDecretos(banco_, ctx_.competencia);
+    totais_->setText(QStringLiteral("Créditos Adicionais até a competência : ") + mesAno(ctx_.competencia) + QLatin1Char('\n')
+                     + textoTotais(p.ateCompetencia) + QStringLiteral("\nCréditos Adicionais na competência : ")
+                     + mesAno(ctx_.competencia) + QLatin1Char('\n') + textoTotais(p.naCompetencia));
+    QString texto = QStringLiteral("Informção da Lei Orçamentária (suplementação por Anulação de Dotação) ");
+    if (const auto lei = leiOrcamentaria(banco_)) {
+        const TotaisLei t = totaisLei(banco_, lei->numero);
+        const Currency superavit = superavitDisponivel(banco_);
+        texto += QStringLiteral("\nValor da Lei Orçamentária: %1   Suplementação Autorizada (por anulação): %2   Valor "
+                                "Suplementado (por anulação): %3\nSaldo para Suplementação (por Anulação de Dotação): %4   "
+                                "Saldo para Suplementação (por Superáviti Financeiro): %5")
+                     .arg(lei->valor.format(), lei->autorizado().format(), t.valorAD.format(),
+                          (lei->autorizado() - t.valorAD).format(), (superavit - t.valorSF).format());
+    }
+    lei_->setText(texto);
+}
+
+void TFrmDecreto::exibirDecreto(const QString& numero)
+{
+    numeroAtual_ = numero;
+    listarLinhasDecreto(dm_->cdsTBDecretoAux, numero, ordem_->currentIndex());
+    paginas_->setTabVisible(1, true);
+    paginas_->setCurrentWidget(manutencao_);
+}
+
+LinhaDecreto TFrmDecreto::linhaDoRegistro() const
+{
+    const db::Dataset& d = dm_->cdsTBDecretoAux;
+    auto t = [&d](const char* c) { return d.value(QString::fromLatin1(c)).asString().trimmed(); };
+    auto m = [&d](const char* c) { return d.value(QString::fromLatin1(c)).asCurrency(); };
+    LinhaDecreto l{t("NUMERO"), t("ANO"), d.value(QStringLiteral("DATA")).asDate(), t("ORGAO"), t("FUNCAO"), t("SUBFUNCAO"),
+                   t("PROGRAMA"), t("ACAO"), t("NDESP"), t("FONTE")};
+    l.TIPO = t("TIPO").isEmpty() ? QLatin1Char('S') : t("TIPO").at(0);
+    l.VALOR = m("VALOR");
+    l.VALOR_SF = m("VALOR_SF");
+    l.VALOR_EA = m("VALOR_EA");
+    l.VALOR_AD = m("VALOR_AD");
+    l.VALOR_OC = m("VALOR_OC");
+    l.LEI = t("LEI");
+    return l;
+}
+
+LinhaDecreto TFrmDecreto::linhaDaTela() const
+{
+    LinhaDecreto l = anterior_ ? *anterior_ : LinhaDecreto{};
+    if (!anterior_) {
+        l.NUMERO = numero_->text().trimmed();
+        l.ANO = ctx_.ano();
+        l.DATA = QDate::fromString(data_->text(), QStringLiteral("dd/MM/yyyy"));
+        const QStringList k = chave_->text().split(QLatin1Char('.'));
+        if (k.size() == 7) {
+            l.ORGAO = k[0]; l.FUNCAO = k[1]; l.SUBFUNCAO = k[2]; l.PROGRAMA = k[3]; l.ACAO = k[4]; l.NDESP = k[5]; l.FONTE = k[6];
+        }
+        l.TIPO = tipo_->currentData().toString().at(0);
+        l.LEI = leis_->currentData().toString();
+    }
+    l.VALOR = valor_->valorOuZero();
+    l.VALOR_SF = sf_->valorOuZero();
+    l.VALOR_EA = ea_->valorOuZero();
+    l.VALOR_AD = ad_->valorOuZero();
+    l.VALOR_OC = oc_->valorOuZero();
+    return l;
+}
+
+void TFrmDecreto::incluirLinha()
+{
+    modo_ = ModoDecreto::Incluir;
+    anterior_.reset();
+    painelLinha_->setEnabled(true);
+    gravar_->setEnabled(true);
+    cancelar_->setEnabled(true);
+    operacoes_->setEnabled(false);
+    paginas_->setTabVisible(1, true);
+    const bool novo = numeroAtual_.isEmpty();
+    numero_->setEnabled(novo);
+    data_->setEnabled(novo);
+    numero_->setText(novo ? QString() : numeroAtual_);
+    if (!novo && !dm_->cdsTBDecretoAux.isEmpty())
+        data_->definirValor(dm_->cdsTBDecretoAux.value(QStringLiteral("DATA")).asDate().toString(QStringLiteral("ddMMyyyy")));
+    codigo_->clear();
+    codigo_->setEnabled(true);
+    chave_->clear();
+    tipo_->setEnabled(true);
+    tipo_->setCurrentIndex(0);
+    if (const auto lei = leiOrcamentaria(banco_, false)) leis_->setCurrentIndex(leis_->findData(lei->numero));
+    leis_->setEnabled(true);
+    for (EditDinheiro* e : {valor_, sf_, ea_, ad_, oc_}) e->definirValor(Currency());
+    (novo ? static_cast<QWidget*>(numero_) : codigo_)->setFocus();
+}
+
+void TFrmDecreto::alterarLinha()
+{
+    if (dm_->cdsTBDecretoAux.isEmpty()) return;
+    const LinhaDecreto l = linhaDoRegistro();
+    if (!podeAlterarLinhaDecreto(banco_, ctx_, l)) return;
+    modo_ = ModoDecreto::Alterar;
+    anterior_ = l;
+    painelLinha_->setEnabled(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{numero_, data_, codigo_, tipo_, leis_}) w->setEnabled(false);
+    numero_->setText(l.NUMERO);
+    data_->definirValor(l.DATA.toString(QStringLiteral("ddMMyyyy")));
+    chave_->setText(QStringList{l.ORGAO, l.FUNCAO, l.SUBFUNCAO, l.PROGRAMA, l.ACAO, l.NDESP, l.FONTE}.join(QLatin1Char('.')));
+    tipo_->setCurrentIndex(tipo_->findData(QString(l.TIPO)));
+    valor_->definirValor(l.VALOR);
+    sf_->definirValor(l.VALOR_SF);
+    ea_->definirValor(l.VALOR_EA);
+    ad_->definirValor(l.VALOR_AD);
+    oc_->definirValor(l.VALOR_OC);
+    saldo_->setText(SaldoDotacao(banco_, l.ORGAO, l.FUNCAO, l.SUBFUNCAO, l.PROGRAMA, l.ACAO, l.NDESP, l.FONTE,
+                                 QStringLiteral("12") + ctx_.ano(), QString()).format());
+    gravar_->setEnabled(true);
+    cancelar_->setEnabled(true);
+    operacoes_->setEnabled(false);
+    podeSair_ = false;
+    valor_->setFocus();
+}
+
+void TFrmDecreto::excluirLinha()
+{
+    if (dm_->cdsTBDecretoAux.isEmpty()) return;
+    if (excluirLinhaDecreto(banco_, ctx_, linhaDoRegistro())) {
+        listarLinhasDecreto(dm_->cdsTBDecretoAux, numeroAtual_, ordem_->currentIndex());
+        podeSair_ = false;
+    }
+}
+
+void TFrmDecreto::gravar()
+{
+    if (!modo_) return;
+    LinhaDecreto l = linhaDaTela();
+    TipoFicha ficha;
+    const bool especial = l.TIPO == QLatin1Char('E') || l.TIPO == QLatin1Char('X');
+    if (!verificarLinhaDecreto(banco_, ctx_, l, *modo_, anterior_)) return;
+    if (*modo_ == ModoDecreto::Incluir && especial
+        && !fichaExiste(banco_, {l.ORGAO, l.FUNCAO, l.SUBFUNCAO, l.PROGRAMA, l.ACAO, l.NDESP, l.FONTE}, ctx_.ano()))
+        ficha = escolherTipoFicha(this);
+    if (const auto recusa = escreverLinhaDecreto(banco_, ctx_, l, *modo_, anterior_, ficha)) {
+        ui().warning(*recusa, kCaptionSistema);
+        // A line the appropriation refuses is dropped; the others stay in edit.
+        if (*recusa != kMsgDotacaoJaExistente) return;
+    }
+    numeroAtual_ = l.NUMERO;
+    encerrarEdicao();
+    listarLinhasDecreto(dm_->cdsTBDecretoAux, numeroAtual_, ordem_->currentIndex());
+    if (diario_) {
+        podeSair_ = false;
+        mostrarSaldoDecreto();
+    }
+}
+
+void TFrmDecreto::encerrarEdicao()
+{
+    modo_.reset();
+    anterior_.reset();
+    codigo_->clear();
+    saldo_->setText(QStringLiteral("0,00"));
+    painelLinha_->setEnabled(false);
+    gravar_->setEnabled(false);
+    cancelar_->setEnabled(false);
+    operacoes_->setEnabled(true);
+}
+
+void TFrmDecreto::voltar()
+{
+    encerrarEdicao();
+    if (!diario_ || podeSair_) {
+        paginas_->setTabVisible(1, false);
+        paginas_->setCurrentWidget(lista_);
+        recarregarPrimeiraAba();
+        return;
+    }
+    mostrarSaldoDecreto();
+}
+
+void TFrmDecreto::mostrarSaldoDecreto()
+{
+    const QString numero = dm_->cdsTBDecretoAux.isEmpty()
+                               ? numeroAtual_
+                               : dm_->cdsTBDecretoAux.value(QStringLiteral("NUMERO")).asString().trimmed();
+    const SaldoDecreto s = saldoDecreto(banco_, numero);
+    podeSair_ = s.equilibrado;
+    ui().info(QStringLiteral("Creditos Adicionais - Decretos Nº: ") + numero + QLatin1Char('/') + ctx_.ano() + QLatin1Char('\r')
+                  + textoTotais(s.totais) + QLatin1Char('\r') + s.mensagem(),
+              QStringLiteral("Decretos"));
+}
+
+void TFrmDecreto::localizarCodigo(const QString& codigo)
+{
+    const auto d = dotacaoDoDecreto(banco_, ctx_, codigo);
+    if (!d) {
+        chave_->clear();
+        saldo_->setText(QStringLiteral("0,00"));
+        return;
+    }
+    chave_->setText(QStringList{d->orgao, d->funcao, d->subfuncao, d->programa, d->acao, d->ndesp, d->fonte}.join(QLatin1Char('.')));
+    saldo_->setText(SaldoDotacao(banco_, d->orgao, d->funcao, d->subfuncao, d->programa, d->acao, d->ndesp, d->fonte,
+                                 QStringLiteral("12") + ctx_.ano(), QString()).format());
+    tipo_->setFocus();
+}
+
+void TFrmDecreto::sairNumero()
+{
+    if (!modo_ || *modo_ != ModoDecreto::Incluir || numero_->text().size() != 4) return;
+    if (!numeroDecretoLivre(banco_, numero_->text())) {
+        numero_->clear();
+        numero_->setFocus();
+        return;
+    }
+    listarLinhasDecreto(dm_->cdsTBDecretoAux, numero_->text(), ordem_->currentIndex());
+    if (!dm_->cdsTBDecretoAux.isEmpty()) {
+        data_->definirValor(dm_->cdsTBDecretoAux.value(QStringLiteral("DATA")).asDate().toString(QStringLiteral("ddMMyyyy")));
+        data_->setEnabled(false);
+        sairData();
+    } else {
+        data_->setEnabled(true);
+    }
+}
+
+void TFrmDecreto::sairData()
+{
+    if (!modo_ || *modo_ != ModoDecreto::Incluir) return;
+    if (!verificarDataDecreto(ctx_, QDate::fromString(data_->text(), QStringLiteral("dd/MM/yyyy")), diario_))
+        data_->setFocus();
+}
+
+void TFrmDecreto::imprimirDecreto()
+{
+    if (dm_->cdsExibirDecreto.isEmpty()) return;
+    TQrEmi_Decreto rel(1);
+    rel.setRows(consultaDecretoImpressao(banco_, dm_->cdsExibirDecreto.value(QStringLiteral("NUMERO")).asString().trimmed(),
+                                         ctx_.ano(), ctx_.unidade));
+    rel.prepararComTotal();
+    hide();
+    report::showPreview(report::preparerOf(rel), {}, parentWidget());
+    show();
+    activateWindow();
+}
+
+void TFrmDecreto::imprimirInformacoes()
+{
+    TQrRelInformacoesPercentuaisSuplementacao rel(lerInformacoesSuplementacao(banco_), ctx_.ano());
+    report::showPreview(report::preparerOf(rel), {}, this);
+}
+
+TUnitReservarNDecreto::TUnitReservarNDecreto(TdmFinanceiro& dm, QWidget* parent) : JanelaModal(parent)
+{
+    setObjectName(QStringLiteral("TUnitReservarNDecreto"));
+    setWindowTitle(kCaptionReservarDecreto);
+    db::Dataset& ds = dm.cdsResDecreto;
+    ds.close();
+    ds.open();
+    auto* l = new QVBoxLayout(this);
+    auto* grupo = new QGroupBox(QStringLiteral(" Números Reservados "), this);
+    auto* lg = new QVBoxLayout(grupo);
+    auto* grade = new GradeDataset(ds, grupo);
+    grade->setObjectName(QStringLiteral("DBGrid1"));
+    lg->addWidget(grade);
+    l->addWidget(grupo);
+    auto* info = new QGroupBox(QStringLiteral(" Informações "), this);
+    auto* f = new QFormLayout(info);
+    auto* numero = new EditCodigo(4, info);
+    numero->setObjectName(QStringLiteral("EditNumero"));
+    auto* entidade = new EditTexto(EditTexto::Caixa::Maiuscula, info);
+    entidade->setMaxLength(20);
+    entidade->setObjectName(QStringLiteral("EditEntidade"));
+    f->addRow(QStringLiteral("Número"), numero);
+    f->addRow(QStringLiteral("Entidade"), entidade);
+    l->addWidget(info);
+    auto* lb = new QHBoxLayout;
+    auto* incluir = botao(QStringLiteral("&Incluir"), "btnIncluir", this, lb);
+    auto* excluir = botao(QStringLiteral("&Excluir"), "btnExcluir", this, lb);
+    auto* sair = botao(QStringLiteral("&Sair"), "btnSair", this, lb);
+    l->addLayout(lb);
+    connect(incluir, &QPushButton::clicked, this, [&ds, numero, entidade, db = &dm.database()] {
+        if (reservarNumeroDecreto(*db, numero->text(), entidade->text())) {
+            numero->clear();
+            entidade->clear();
+            ds.refresh();
+        }
+        numero->setFocus();
+    });
+    connect(excluir, &QPushButton::clicked, this, [&ds, db = &dm.database()] {
+        if (ds.isEmpty()) return;
+        if (excluirReservaDecreto(*db, ds.value(QStringLiteral("NUMERO")).asString().trimmed())) ds.refresh();
+    });
+    connect(sair, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+TipoFicha escolherTipoFicha(QWidget* parent)
+{
+    QDialog d(parent);
+    d.setObjectName(QStringLiteral("TFrmCad_AuxiliarTBLOADespesas"));
+    d.setWindowTitle(QStringLiteral("Cadastro Ficha Orçamentária"));
+    auto* l = new QVBoxLayout(&d);
+    auto grupo = [&](const QString& a, const QString& b) {
+        auto* g = new QGroupBox(QStringLiteral("Tipo*"), &d);
+        auto* lg = new QHBoxLayout(g);
+        auto* ra = new QRadioButton(a, g);
+        auto* rb = new QRadioButton(b, g);
+        ra->setChecked(true);
+        lg->addWidget(ra);
+        lg->addWidget(rb);
+        l->addWidget(g);
+        return ra;
+    };
+    QRadioButton* ordinario = grupo(QStringLiteral("Ordinário"), QStringLiteral("Vinculado"));
+    QRadioButton* fiscal = grupo(QStringLiteral("Fiscal"), QStringLiteral("Seguridade"));
+    auto* ok = new QPushButton(QStringLiteral("&Ok"), &d);
+    l->addWidget(ok);
+    QObject::connect(ok, &QPushButton::clicked, &d, &QDialog::accept);
+    d.exec();
+    return {ordinario->isChecked() ? QLatin1Char('O') : QLatin1Char('V'), fiscal->isChecked() ? QLatin1Char('F') : QLatin1Char('S')};
+}
+
+} // namespace tavrin

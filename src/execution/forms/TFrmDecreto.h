@@ -1,0 +1,86 @@
+#pragma once
+// "Cadastro de Decreto": the decrees of the competência (first tab) and the
+// lines of one decree with the line panel (maintenance tab). The rules are
+// those of execution/Decreto.h and execution/TelaDecreto.h; this window only
+// gathers the line and shows the answers. Also the decree-number
+// reservation window and the window of a new appropriation's kind.
+#include "execution/Decreto.h"
+#include "kit/forms/Janela.h"
+
+#include <memory>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+
+namespace tavrin {
+
+class EditDinheiro;
+class EditMascara;
+class GradeDataset;
+class TdmFinanceiro;
+
+// Opens the decree form modally (the execution screen's "Decreto (F1)" and
+// the commitment form's decree buttons); level 4 opens nothing.
+void abrirDecreto(QWidget* dono);
+
+class TFrmDecreto : public JanelaModal {
+    Q_OBJECT
+public:
+    explicit TFrmDecreto(QWidget* parent = nullptr);
+    ~TFrmDecreto() override;
+
+private:
+    void recarregarPrimeiraAba();
+    void exibirDecreto(const QString& numero);
+    void incluirLinha();
+    void alterarLinha();
+    void excluirLinha();
+    void gravar();
+    void encerrarEdicao();
+    void voltar();
+    void localizarCodigo(const QString& codigo);
+    void sairNumero();
+    void sairData();
+    void mostrarSaldoDecreto();
+    void imprimirDecreto();
+    void imprimirInformacoes();
+    LinhaDecreto linhaDaTela() const;
+    LinhaDecreto linhaDoRegistro() const;
+
+    ContextoDecreto ctx_;
+    std::shared_ptr<TdmFinanceiro> dm_;
+    db::Database& banco_;
+    bool diario_ = false;
+    bool podeSair_ = true;
+    std::optional<ModoDecreto> modo_;
+    std::optional<LinhaDecreto> anterior_;
+    QString numeroAtual_;
+
+    QTabWidget* paginas_;
+    QWidget *lista_, *manutencao_, *painelLinha_;
+    GradeDataset *grade_, *gradeLinhas_;
+    QLabel *competencia_, *ultimo_, *totais_, *lei_, *chave_, *saldo_;
+    QLineEdit *consulta_, *numero_, *codigo_;
+    EditMascara* data_;
+    QComboBox *tipo_, *leis_, *ordem_;
+    EditDinheiro *valor_, *sf_, *ea_, *ad_, *oc_;
+    QPushButton *gravar_, *cancelar_;
+    QWidget* operacoes_;
+};
+
+// "Reservar Número de Decreto".
+class TUnitReservarNDecreto : public JanelaModal {
+    Q_OBJECT
+public:
+    explicit TUnitReservarNDecreto(TdmFinanceiro& dm, QWidget* parent = nullptr);
+};
+
+// "Cadastro Ficha Orçamentária": the kind of a new appropriation (no cancel).
+TipoFicha escolherTipoFicha(QWidget* parent);
+
+} // namespace tavrin

@@ -1,0 +1,102 @@
+// The decree and reallocation windows driven through their controls, offscreen.
+#include "MovimentosTeste.h"
+
+#include "execution/forms/JanelasDecreto.h"
+#include "execution/forms/TFrmDecreto.h"
+#include "execution/forms/TFrmRemanejamentoRecursos.h"
+#include "execution/forms/TTelaExecucao.h"
+
+#include "ScriptedInteraction.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+namespace tavrin::test {
+
+namespace {
+
+class JanelasDecreto : public ExecucaoTeste {
+protected:
+    void SetUp() override
+    {
+        ExecucaoTeste::SetUp();
+        banco().execute(QStringLiteral("delete from TBLEIS"));
+        banco().execute(QStringLiteral("insert into TBLEIS (NUMERO, DATA, TIPO, DESCRICAO, DATACAD, VALOR, PERCENTUAL, OPERADOR) "
+                                       "values ('00012021', '2020-12-20', 0, 'LOA 2021', '2020-12-20', 1000000, 25, 'X')"));
+        dotacaoComCodigo(1, QStringLiteral("02001"), QStringLiteral("2001"), "1000.00");
+        dotacaoComCodigo(2, QStringLiteral("02001"), QStringLiteral("2001"), "0", QStringLiteral("002"));
+    }
+    template <class T>
+    static T* achar(QWidget* w, const char* nome)
+    {
+        T* r = w->findChild<T*>(QString::fromLatin1(nome));
+        EXPECT_TRUE(r) << nome;
+        return r;
+    }
+    static void digitar(QLineEdit* e, const QString& texto)
+    {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, texto);
+        emit e->editingFinished();
+    }
+};
+
+TEST_F(JanelasDecreto, TheScreenOpensThemByName)
+{
+    registrarJanelasDecreto();
+    for (const char* nome : {"TFrmDecreto", "TFrmRemanejamentoRecursos", "TFrmRemanejamentoRecursosNDESP"})
+        EXPECT_TRUE(janelasExecucao().contains(QString::fromLatin1(nome))) << nome;
+    // Level 4 opens nothing (it would block on a modal window otherwise).
+    ctx().NivelAcesso = 4;
+    janelasExecucao().value(QStringLiteral("TFrmDecreto"))(nullptr);
+    janelasExecucao().value(QStringLiteral("TFrmRemanejamentoRecursos"))(nullptr);
+}
+
+TEST_F(JanelasDecreto, ALineTypedAndSaved)
+{
+    ScriptedInteraction ui;
+    TFrmDecreto form;
+    form.show();
+    achar<QPushButton>(&form, "btnIncluir")->click();
+    digitar(achar<QLineEdit>(&form, "EditNumero"), QStringLiteral("0001"));
+    digitar(achar<QLineEdit>(&form, "EditData"), QStringLiteral("15012021"));
+    digitar(achar<QLineEdit>(&form, "EditCodigoReduzido"), QStringLiteral("1"));
+    EXPECT_EQ(achar<QLabel>(&form, "lbDotacao")->text(), QStringLiteral("02001.04.122.0002.2001.3390300000.001"));
+    EXPECT_EQ(achar<QLabel>(&form, "lbSaldo")->text(), QStringLiteral("1.000,00"));
+    digitar(achar<QLineEdit>(&form, "EditValor"), QStringLiteral("100,00"));
+    ui.yes();
+    achar<QPushButton>(&form, "btnGravar")->click();
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('|').toStdString();
+    EXPECT_EQ(banco().value(QStringLiteral("select VALOR_AD from TBDECRETO where NUMERO = '0001'")).asCurrency(), dinheiro("100.00"));
+    EXPECT_EQ(achar<QTableView>(&form, "DBGrid2")->model()->rowCount(), 1);
+    achar<QPushButton>(&form, "btnVoltar")->click();
+    EXPECT_EQ(achar<QTableView>(&form, "DBGrid1")->model()->rowCount(), 1);
+}
+
+TEST_F(JanelasDecreto, AReallocationTypedAndSaved)
+{
+    ScriptedInteraction ui;
+    TFrmRemanejamentoRecursos form(false);
+    form.show();
+    achar<QPushButton>(&form, "btnIncluir")->click();
+    digitar(achar<QLineEdit>(&form, "EditAcao"), QStringLiteral("2001"));
+    achar<QPushButton>(&form, "btnAcao")->click();
+    EXPECT_EQ(achar<QLabel>(&form, "lbSaldo")->text(), QStringLiteral("1.000,00"));
+    EXPECT_EQ(achar<QLabel>(&form, "lbDestino")->text(), QStringLiteral("02001-04-122-0002-2001-3390300000-002"));
+    digitar(achar<QLineEdit>(&form, "EditValor"), QStringLiteral("400,00"));
+    digitar(achar<QLineEdit>(&form, "EditData"), QStringLiteral("18012021"));
+    ui.yes();
+    achar<QPushButton>(&form, "btnGravar")->click();
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('|').toStdString();
+    EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBREMANEJAMENTO")).asInt(), 2);
+    EXPECT_EQ(achar<QLabel>(&form, "lbTotal")->text(), QStringLiteral("Total do Remanejado nesta Competência - R$ 400,00"));
+}
+
+} // namespace
+
+} // namespace tavrin::test
