@@ -1,5 +1,6 @@
 #include "planning/ReceitasLOA.h"
 
+#include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "db/Query.h"
 #include "planning/ProjecaoPPA.h"
@@ -104,6 +105,20 @@ std::optional<int> exigirPeriodoLOA(const PlanoLOA& plano)
     if (plano.periodoValido()) return plano.periodo;
     ui().error(kMsgPeriodoLOAInvalido);
     return std::nullopt;
+}
+
+VersoesPlanejamento::VersoesPlanejamento(const QString& ano, bool receita, bool fonte)
+    : receita_(ctx().VersaoReceita), fonte_(ctx().VersaoFonte)
+{
+    if (ano.trimmed() != QStringLiteral("2022")) return;
+    if (receita) ctx().VersaoReceita = QStringLiteral("3");
+    if (fonte) ctx().VersaoFonte = QStringLiteral("3");
+}
+
+VersoesPlanejamento::~VersoesPlanejamento()
+{
+    ctx().VersaoReceita = receita_;
+    ctx().VersaoFonte = fonte_;
 }
 
 QString colunaAnoPPA(int periodo) { return QStringLiteral("VL_ANO_0%1").arg(periodo); }

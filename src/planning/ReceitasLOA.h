@@ -48,6 +48,20 @@ std::optional<int> exigirPeriodoLOA(const PlanoLOA& plano);
 // The column of the PPA year the LOA year is ("VL_ANO_02" for 2).
 QString colunaAnoPPA(int periodo);
 
+// While a planning form for 2022 is open the code lists of that year's
+// edition ("3") are in use; the editions in use before come back when this
+// goes. `fonte`/`receita` say which of the two the form switches.
+class VersoesPlanejamento {
+public:
+    VersoesPlanejamento(const QString& ano, bool receita, bool fonte);
+    ~VersoesPlanejamento();
+    VersoesPlanejamento(const VersoesPlanejamento&) = delete;
+    VersoesPlanejamento& operator=(const VersoesPlanejamento&) = delete;
+
+private:
+    QString receita_, fonte_;
+};
+
 // The PPA value of a revenue for the LOA year (0 when the PPA lacks it).
 Currency valorReceitaPPA(db::Database& banco, const QString& codigo, int tipoLanc, int periodo);
 
