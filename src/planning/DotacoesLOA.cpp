@@ -175,14 +175,20 @@ InformacoesOrcamentarias informacoesOrcamentarias(db::Database& banco, const Dot
     return r;
 }
 
-bool gravarDotacaoLOA(db::Database& banco, const QString& anoLoa, const DotacaoLOA& d, bool inclusao,
+bool gravarDotacaoLOA(db::Database& banco, const QString& anoLoa, const DotacaoLOA& dotacao, bool inclusao,
                       const std::optional<DotacaoLOA>& original, const QString& versaoFonte, const QString& cpfOperador)
 {
-    if (!dotacaoCompleta(banco, d, versaoFonte) || (!inclusao && !original)) {
+    if (!dotacaoCompleta(banco, dotacao, versaoFonte) || (!inclusao && !original)) {
         ui().warning(kMsgInformacoesInvalidasPlan);
         return false;
     }
     if (!ui().question(kCaptionSistema, kMsgConfirmarGravacaoPlan)) return false;
+    // Once the law has values, an alteration keeps the value and source.
+    DotacaoLOA d = dotacao;
+    if (!inclusao && valoresBloqueados(banco, anoLoa)) {
+        d.vlProposta = original->vlProposta;
+        d.fonte = original->fonte;
+    }
     db::Params p = comAno(classificacao(d, true), anoLoa);
     p.push_back({QStringLiteral("controle"), completarControle(d.controle)});
     p.push_back({QStringLiteral("valor"), d.vlProposta});

@@ -175,6 +175,7 @@ bool gravarPrevisaoLOA(db::Database& banco, const PlanoLOA& plano, const Previsa
     };
 
     if (modo == ModoPrevisao::Alteracao) {
+        if (previsaoCongelada(banco, plano, *original)) return false;   // the law fixed it
         const bool outraChave = chave(p, plano.anoLoa) != chave(*original, plano.anoLoa);
         if (outraChave && existe(banco, kSqlPrevisaoExiste, chave(p, plano.anoLoa))) {
             ui().error(kMsgAlteracaoReceitaLOA);

@@ -153,6 +153,11 @@ TEST_F(Planejamento, FrozenForecastStaysAndDeleteDropsTheAccountLinksOfTheExerci
     EXPECT_TRUE(previsaoCongelada(banco(), plano(), p));
     ui.yes();
     EXPECT_FALSE(excluirPrevisaoLOA(banco(), plano(), p, contexto()));
+    PrevisaoLOA outroValor = p;
+    outroValor.vlProposta = dinheiro("99.00");
+    ui.yes();
+    EXPECT_FALSE(gravarPrevisaoLOA(banco(), plano(), outroValor, ModoPrevisao::Alteracao, contexto(), p));
+    EXPECT_EQ(linhas(QStringLiteral("select VL_PROPOSTA from TBLOARECEITA")), QStringList{"10.00"});
     EXPECT_TRUE(ui.messages().isEmpty());
     banco().execute(QStringLiteral("update TBLOARECEITA set VL_LEIATUAL = 0, ANOLOA = '2021'"));
     banco().execute(QStringLiteral("insert into TBRECEITACONTA (CONTA, RECEITA, ANO, UND_GESTORA) "
@@ -226,6 +231,13 @@ TEST_F(Planejamento, AppropriationSaveComparesWithThePpaActionAndLocksOnceLawVal
     ui.yes();
     EXPECT_FALSE(excluirDotacaoLOA(banco(), QStringLiteral("2022"), dotacao()));
     EXPECT_EQ(linhas(QStringLiteral("select count(*) from TBLOADESPESAS")), QStringList{"1"});
+    // An alteration now keeps value and source.
+    DotacaoLOA mudada = dotacao("3390300000", "122", "002");
+    mudada.vlProposta = dinheiro("1.00");
+    mudada.fs = QStringLiteral("S");
+    ui.yes();
+    EXPECT_TRUE(gravarDotacaoLOA(banco(), QStringLiteral("2022"), mudada, false, dotacao(), QStringLiteral("1"), kCpf));
+    EXPECT_EQ(linhas(QStringLiteral("select FONTE, VL_PROPOSTA, FS from TBLOADESPESAS")), QStringList{"001|500.00|S"});
 }
 
 TEST_F(Planejamento, CurrentExerciseFigures)
