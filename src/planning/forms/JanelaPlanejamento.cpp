@@ -2,6 +2,7 @@
 
 #include "kit/forms/EnterAvanca.h"
 #include "kit/forms/GradeDataset.h"
+#include "db/Dataset.h"
 #include "planning/TdmCadastroPPA_LOA.h"
 
 #include <QComboBox>
@@ -39,7 +40,8 @@ JanelaPlanejamento::JanelaPlanejamento(const QString& nome, const QString& titul
     raiz->addWidget(paginas_);
     lista_ = new QWidget;
     layoutLista_ = new QVBoxLayout(lista_);
-    grade_ = new GradeDataset(lista(*dm_), lista_);
+    listaDados_ = &lista(*dm_);
+    grade_ = new GradeDataset(*listaDados_, lista_);
     grade_->setObjectName(QStringLiteral("DBGrid1"));
     layoutLista_->addWidget(grade_, 1);
     botoesLista_ = new QHBoxLayout;
@@ -51,6 +53,12 @@ JanelaPlanejamento::JanelaPlanejamento(const QString& nome, const QString& titul
     paginas_->addTab(manutencao_, QStringLiteral("Manutenção"));
     EnterAvanca::aplicar(this);
     resize(900, 600);
+}
+
+JanelaPlanejamento::~JanelaPlanejamento()
+{
+    listaDados_->restoreDefaultCommandText();
+    listaDados_->clearParams();
 }
 
 void JanelaPlanejamento::mostrarLista()

@@ -25,6 +25,8 @@ class JanelaPlanejamento : public JanelaModal {
 public:
     using Lista = std::function<db::Dataset&(TdmCadastroPPA_LOA&)>;
     JanelaPlanejamento(const QString& nome, const QString& titulo, const Lista& lista, QWidget* parent);
+    // The list's shared dataset gets its default text back.
+    ~JanelaPlanejamento() override;
 
 protected:
     void mostrarLista();
@@ -37,6 +39,7 @@ protected:
     QVBoxLayout *layoutLista_, *layoutManutencao_;
     QHBoxLayout *botoesLista_, *botoesManutencao_;
     GradeDataset* grade_;
+    db::Dataset* listaDados_ = nullptr;
 };
 
 // The four kinds of revenue entry, with the kind as item data.

@@ -120,11 +120,7 @@ TReceitaNovo::TReceitaNovo(QWidget* parent)
     mostrarLista();
 }
 
-TReceitaNovo::~TReceitaNovo()
-{
-    dm_->cdsConsultaReceita.close();
-    dm_->cdsConsultaReceita.restoreDefaultCommandText();
-}
+TReceitaNovo::~TReceitaNovo() = default;
 
 void TReceitaNovo::recarregar() { abrirListaReceitasPPA(dm_->cdsConsultaReceita, ctx().VersaoReceita, descricao_->text()); }
 
