@@ -1,0 +1,264 @@
+#include "planning/DotacoesLOA.h"
+
+#include "core/Interaction.h"
+#include "db/Query.h"
+#include "planning/ProjecaoPPA.h"
+#include "planning/ReceitasPPA.h"
+
+#include <QDate>
+
+namespace tavrin {
+
+namespace {
+
+const QString kSqlNatureza = QStringLiteral(
+    "select count(*) from TBNDESP where CODIGO = :codigo and substring(CODIGO from 5 for 2) <> '09'");
+const QString kSqlSubFuncao = QStringLiteral(
+    "select count(*) from TBSUBFUNCAO where CODIGO = :codigo and CODIGO not in ('601', '602', '603', '604')");
+const QString kSqlFonte = QStringLiteral(
+    "select count(*) from TBFONTE where CODIGO = :codigo and ATIVA in ('S', 'T') and VERSAO = :versao");
+const QString kSqlOrgao = QStringLiteral("select count(*) from TBORGAO where CODIGO = :codigo");
+const QString kSqlFuncao = QStringLiteral("select count(*) from TBFUNCAO where CODIGO = :codigo");
+const QString kSqlPrograma = QStringLiteral("select count(*) from TBPROGRAMA where CODIGO = :codigo");
+const QString kSqlAcao = QStringLiteral("select count(*) from TBACAO where CODIGO = :codigo");
+
+const QString kSqlLeiDoAno = QStringLiteral("select sum(VL_LEIATUAL) from TBLOADESPESAS where ANOLOA = :anoloa");
+const QString kCondClassificacao = QStringLiteral(
+    " ORGAO = :orgao and FUNCAO = :funcao and SUBFUNCAO = :subfuncao and PROGRAMA = :programa and ACAO = :acao");
+const QString kCondCompleta = kCondClassificacao + QStringLiteral(" and NDESP = :ndesp and FONTE = :fonte");
+const QString kSqlAcaoPPA = QStringLiteral(
+    "select first 1 CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, %1 from DESPESA where CONTROLE = :controle");
+const QString kSqlTotalAcao =
+    QStringLiteral("select sum(VL_PROPOSTA) from TBLOADESPESAS where ANOLOA = :anoloa and") + kCondClassificacao;
+const QString kSqlLeiDaDotacao =
+    QStringLiteral("select first 1 VL_LEIATUAL from TBLOADESPESAS where ANOLOA = :anoloa and") + kCondCompleta;
+const QString kSqlDotacaoExiste =
+    QStringLiteral("select count(*) from TBLOADESPESAS where ANOLOA = :anoloa and") + kCondCompleta;
+const QString kSqlDecretos = QStringLiteral("select sum(VALOR) from TBDECRETO where %1 and") + kCondCompleta;
+const QString kSqlRemanejamentos = QStringLiteral("select sum(VALOR) from TBREMANEJAMENTO where TIPO = :tipo and") + kCondCompleta;
+const QString kSqlInsereDotacao = QStringLiteral(R"(
+insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, ANOLOA, VL_PROPOSTA,
+                           VL_LEIATUAL, FS, OV, ESPECIALIDADE, DATACAD, OPERADOR)
+values (:controle, :orgao, :funcao, :subfuncao, :programa, :acao, :ndesp, :fonte, :anoloa, :valor, 0, :fs, :ov,
+        :especialidade, :hoje, :operador))");
+const QString kSqlAlteraDotacao = QStringLiteral(R"(
+update TBLOADESPESAS set CONTROLE = :controle, ORGAO = :orgao, FUNCAO = :funcao, SUBFUNCAO = :subfuncao,
+       PROGRAMA = :programa, ACAO = :acao, NDESP = :ndesp, FONTE = :fonte, VL_PROPOSTA = :valor, FS = :fs, OV = :ov,
+       ESPECIALIDADE = :especialidade, DATACAD = :hoje, OPERADOR = :operador
+ where ANOLOA = :anoloa and ORGAO = :oorgao and FUNCAO = :ofuncao and SUBFUNCAO = :osubfuncao
+   and PROGRAMA = :oprograma and ACAO = :oacao and NDESP = :ondesp and FONTE = :ofonte)");
+const QString kSqlExcluiDotacao = QStringLiteral("delete from TBLOADESPESAS where ANOLOA = :anoloa and") + kCondCompleta;
+const QString kSqlDotacoesDoAno = QStringLiteral(R"(
+select ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, VL_PROPOSTA from TBLOADESPESAS where ANOLOA = :anoloa
+ order by ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE)");
+const QString kSqlIndiceAcao =
+    QStringLiteral("select first 1 %1 from DESPESA where") + kCondClassificacao;
+const QString kSqlAjusta =
+    QStringLiteral("update TBLOADESPESAS set VL_PROPOSTA = :valor where ANOLOA = :anoloa and") + kCondCompleta;
+
+bool existe(db::Database& banco, const QString& sql, const db::Params& p, db::Transaction* t = nullptr)
+{
+    return banco.value(sql, p, t).asInteger() > 0;
+}
+
+db::Params classificacao(const DotacaoLOA& d, bool completa, const QString& prefixo = {})
+{
+    db::Params p{{prefixo + "orgao", d.orgao}, {prefixo + "funcao", d.funcao}, {prefixo + "subfuncao", d.subfuncao},
+                 {prefixo + "programa", d.programa}, {prefixo + "acao", d.acao}};
+    if (completa) {
+        p.push_back({prefixo + "ndesp", d.ndesp});
+        p.push_back({prefixo + "fonte", d.fonte});
+    }
+    return p;
+}
+
+db::Params comAno(db::Params p, const QString& ano)
+{
+    p.push_back({QStringLiteral("anoloa"), ano});
+    return p;
+}
+
+} // namespace
+
+QString completarNatureza(const QString& ndesp)
+{
+    const QString t = ndesp.trimmed();
+    bool digitos = !t.isEmpty();
+    for (QChar ch : t) digitos = digitos && ch.isDigit();
+    return digitos && t.size() >= 6 && t.size() < 10 ? t.leftJustified(10, QLatin1Char('0')) : ndesp;
+}
+
+bool naturezaOferecida(db::Database& banco, const QString& ndesp) { return existe(banco, kSqlNatureza, {{"codigo", ndesp}}); }
+
+bool subfuncaoOferecida(db::Database& banco, const QString& codigo)
+{
+    return existe(banco, kSqlSubFuncao, {{"codigo", codigo}});
+}
+
+bool fonteOferecida(db::Database& banco, const QString& fonte, const QString& versaoFonte)
+{
+    return existe(banco, kSqlFonte, {{"codigo", fonte}, {"versao", versaoFonte.toInt()}});
+}
+
+bool dotacaoCompleta(db::Database& banco, const DotacaoLOA& d, const QString& versaoFonte)
+{
+    return !d.controle.trimmed().isEmpty() && existe(banco, kSqlOrgao, {{"codigo", d.orgao}})
+           && existe(banco, kSqlFuncao, {{"codigo", d.funcao}}) && subfuncaoOferecida(banco, d.subfuncao)
+           && existe(banco, kSqlPrograma, {{"codigo", d.programa}}) && existe(banco, kSqlAcao, {{"codigo", d.acao}})
+           && naturezaOferecida(banco, d.ndesp) && fonteOferecida(banco, d.fonte, versaoFonte);
+}
+
+bool especialidadeEditavel(const QString& fonte)
+{
+    static const QStringList fontes{QStringLiteral("500"), QStringLiteral("540"), QStringLiteral("541"), QStringLiteral("542")};
+    return fontes.contains(fonte.trimmed());
+}
+
+bool valoresBloqueados(db::Database& banco, const QString& anoLoa)
+{
+    return banco.value(kSqlLeiDoAno, {{"anoloa", anoLoa}}).asCurrency() > Currency();
+}
+
+bool dotacaoCongelada(db::Database& banco, const QString& anoLoa, const DotacaoLOA& d)
+{
+    return banco.value(kSqlLeiDaDotacao, comAno(classificacao(d, true), anoLoa)).asCurrency() != Currency();
+}
+
+std::optional<AcaoPPA> acaoPPA(db::Database& banco, const QString& controle, int periodo)
+{
+    if (periodo < 1 || periodo > 4) return std::nullopt;
+    db::Query q(banco);
+    q.setSql(kSqlAcaoPPA.arg(colunaAnoPPA(periodo)));
+    q.bind(QStringLiteral("controle"), controle);
+    q.open();
+    if (q.eof()) return std::nullopt;
+    auto s = [&q](int i) { return q.field(i).asString().trimmed(); };
+    return AcaoPPA{s(0), s(1), s(2), s(3), s(4), s(5), q.field(6).asCurrency()};
+}
+
+Currency totalAcaoLOA(db::Database& banco, const QString& anoLoa, const DotacaoLOA& d)
+{
+    return banco.value(kSqlTotalAcao, comAno(classificacao(d, false), anoLoa)).asCurrency();
+}
+
+QString diferencasComPPA(const DotacaoLOA& d, const AcaoPPA& a)
+{
+    QString r;
+    const struct { const QString& dotacao; const QString& acao; const char* texto; } campos[] = {
+        {d.orgao, a.orgao, "Orgão diferente do encotrado no PPA"},
+        {d.funcao, a.funcao, "Função diferente da encotrado no PPA"},
+        {d.subfuncao, a.subfuncao, "Subfunção diferente da encotrado no PPA"},
+        {d.programa, a.programa, "Programa diferente do encotrado no PPA"},
+        {d.acao, a.acao, "Ação diferente do encotrado no PPA"}};
+    for (const auto& c : campos)
+        if (c.dotacao.trimmed() != c.acao.trimmed()) r += QLatin1Char('\r') + QString::fromUtf8(c.texto);
+    return r;
+}
+
+InformacoesOrcamentarias informacoesOrcamentarias(db::Database& banco, const DotacaoLOA& d, const QString& anoExercicio)
+{
+    const db::Params c = classificacao(d, true);
+    auto soma = [&](const QString& sql, const QString& tipo = {}) {
+        db::Params p = c;
+        if (!tipo.isEmpty()) p.push_back({QStringLiteral("tipo"), tipo});
+        return banco.value(sql, p).asCurrency();
+    };
+    InformacoesOrcamentarias r;
+    r.previsao = banco.value(kSqlLeiDaDotacao, comAno(c, anoExercicio)).asCurrency();
+    const Currency sup = soma(kSqlDecretos.arg(QStringLiteral("TIPO <> 'A'")));
+    const Currency anu = soma(kSqlDecretos.arg(QStringLiteral("TIPO = 'A'")));
+    const Currency entra = soma(kSqlRemanejamentos, QStringLiteral("S"));
+    const Currency sai = soma(kSqlRemanejamentos, QStringLiteral("A"));
+    r.dotacaoAtualizada = r.previsao + sup - anu + entra - sai;
+    if (r.previsao != Currency())
+        r.percentualSuplementado = r.dotacaoAtualizada.percentOf(r.previsao) - Currency::fromUnits(100);
+    return r;
+}
+
+bool gravarDotacaoLOA(db::Database& banco, const QString& anoLoa, const DotacaoLOA& dotacao, bool inclusao,
+                      const std::optional<DotacaoLOA>& original, const QString& versaoFonte, const QString& cpfOperador)
+{
+    if (!dotacaoCompleta(banco, dotacao, versaoFonte) || (!inclusao && !original)) {
+        ui().warning(kMsgInformacoesInvalidasPlan);
+        return false;
+    }
+    if (!ui().question(kCaptionSistema, kMsgConfirmarGravacaoPlan)) return false;
+    // Once the law has values, an alteration keeps the value and source.
+    DotacaoLOA d = dotacao;
+    if (!inclusao && valoresBloqueados(banco, anoLoa)) {
+        d.vlProposta = original->vlProposta;
+        d.fonte = original->fonte;
+    }
+    db::Params p = comAno(classificacao(d, true), anoLoa);
+    p.push_back({QStringLiteral("controle"), completarControle(d.controle)});
+    p.push_back({QStringLiteral("valor"), d.vlProposta});
+    p.push_back({QStringLiteral("fs"), d.fs});
+    p.push_back({QStringLiteral("ov"), d.ov});
+    p.push_back({QStringLiteral("especialidade"), especialidadeEditavel(d.fonte) ? d.especialidade : 0});
+    p.push_back({QStringLiteral("hoje"), QDate::currentDate()});
+    p.push_back({QStringLiteral("operador"), cpfOperador});
+    const bool mesmaChave = original && classificacao(d, true) == classificacao(*original, true);
+    const bool duplicada = (inclusao || !mesmaChave) && existe(banco, kSqlDotacaoExiste, comAno(classificacao(d, true), anoLoa));
+    if (duplicada) {
+        ui().error(inclusao ? kMsgFuncionalJaCadastrada : kMsgAlteracaoDotacaoRecusada);
+        return false;
+    }
+    if (inclusao) {
+        banco.execute(kSqlInsereDotacao, p);
+    } else {
+        for (auto& par : classificacao(*original, true, QStringLiteral("o"))) p.push_back(par);
+        banco.execute(kSqlAlteraDotacao, p);
+    }
+    return true;
+}
+
+bool excluirDotacaoLOA(db::Database& banco, const QString& anoLoa, const DotacaoLOA& d)
+{
+    if (!ui().question(kCaptionSistema, kMsgConfirmaDelecaoPlan)) return false;
+    bool excluida = false;
+    banco.atomically([&](db::Transaction& t) {
+        const db::Params chave = comAno(classificacao(d, true), anoLoa);
+        if (banco.value(kSqlLeiDaDotacao, chave, &t).asCurrency() != Currency()) return;
+        excluida = banco.execute(kSqlExcluiDotacao, chave, &t) > 0;
+    });
+    return excluida;
+}
+
+bool ajustarDespesa(db::Database& banco, const PlanoLOA& plano, AjusteDespesa modo, const QString& textoPercentual)
+{
+    std::optional<Currency> pct;
+    if (modo == AjusteDespesa::PorIndice) {
+        pct = Currency::parse(textoPercentual.trimmed());
+        if (!pct) return false;
+    } else if (!exigirPeriodoLOA(plano)) {
+        return false;
+    }
+    banco.atomically([&](db::Transaction& t) {
+        db::Query q(banco, &t);
+        q.setSql(kSqlDotacoesDoAno);
+        q.bind(QStringLiteral("anoloa"), plano.anoLoa);
+        q.open();
+        for (const auto& l : q.takeRows()) {
+            DotacaoLOA d;
+            d.orgao = l[0].asString(); d.funcao = l[1].asString(); d.subfuncao = l[2].asString();
+            d.programa = l[3].asString(); d.acao = l[4].asString(); d.ndesp = l[5].asString(); d.fonte = l[6].asString();
+            Currency indice;
+            if (pct) {
+                indice = *pct;
+            } else {
+                const db::Value v = banco.value(kSqlIndiceAcao.arg(QStringLiteral("IND_ANO_0%1").arg(plano.periodo)),
+                                                classificacao(d, false), &t);
+                if (v.isNull() && !existe(banco, QStringLiteral("select count(*) from DESPESA where") + kCondClassificacao,
+                                          classificacao(d, false), &t))
+                    continue;   // no PPA action: left alone
+                indice = v.asCurrency();
+            }
+            db::Params p = comAno(classificacao(d, true), plano.anoLoa);
+            p.push_back({QStringLiteral("valor"), crescerPPA(l[7].asCurrency(), indice)});
+            banco.execute(kSqlAjusta, p, &t);
+        }
+    });
+    return true;
+}
+
+} // namespace tavrin

@@ -1,0 +1,81 @@
+#pragma once
+// The LOA's appropriations (TBLOADESPESAS): one amount per organ, function,
+// subfunction, programme, action, nature of expense and source of the LOA
+// year, attached to a PPA action by its control number. Here are the rules
+// of TLOADespesaNovo: the codes the lookups offer (element 09, subfunctions
+// 601-604 and inactive sources are not offered), the completion of typed
+// codes, the PPA action with its value, LOA total and balance, the
+// comparison of an altered row with its action, the current-exercise
+// figures, the locks, the save and the delete, and "Ajustar Despesa".
+#include "core/Currency.h"
+#include "db/Database.h"
+#include "planning/ReceitasLOA.h"
+
+#include <QString>
+#include <optional>
+
+namespace tavrin {
+
+inline const QString kMsgAlteracaoDotacaoRecusada = QStringLiteral(
+    "Alteração não permitida. Já existe funcional programática com está classificação no Sistema...");
+
+// One appropriation row (the columns this form writes).
+struct DotacaoLOA {
+    QString controle, orgao, funcao, subfuncao, programa, acao, ndesp, fonte;
+    Currency vlProposta;
+    QString fs = QStringLiteral("F");
+    QString ov = QStringLiteral("O");
+    int especialidade = 0;
+};
+
+// A 6- to 9-digit nature completed with zeros on the right to ten digits;
+// any other text answered as typed.
+QString completarNatureza(const QString& ndesp);
+
+// Whether each lookup lists the typed code: what the save requires.
+bool naturezaOferecida(db::Database& banco, const QString& ndesp);
+bool subfuncaoOferecida(db::Database& banco, const QString& codigo);
+bool fonteOferecida(db::Database& banco, const QString& fonte, const QString& versaoFonte);
+bool dotacaoCompleta(db::Database& banco, const DotacaoLOA& d, const QString& versaoFonte);
+
+// The budget specialty is chosen only for the education, health and FUNDEB
+// sources.
+bool especialidadeEditavel(const QString& fonte);
+
+// Once any appropriation of the LOA year has a law value, values and
+// sources are locked.
+bool valoresBloqueados(db::Database& banco, const QString& anoLoa);
+bool dotacaoCongelada(db::Database& banco, const QString& anoLoa, const DotacaoLOA& d);
+
+// The PPA action of a control number with its value in the LOA year.
+struct AcaoPPA {
+    QString controle, orgao, funcao, subfuncao, programa, acao;
+    Currency valor;
+};
+std::optional<AcaoPPA> acaoPPA(db::Database& banco, const QString& controle, int periodo);
+// The amount already appropriated to the action in the LOA year.
+Currency totalAcaoLOA(db::Database& banco, const QString& anoLoa, const DotacaoLOA& d);
+// The lines of the warning for an altered row whose classification differs
+// from its action (empty when none differs).
+QString diferencasComPPA(const DotacaoLOA& d, const AcaoPPA& a);
+
+// "Informações Orçamentárias do exercício corrente".
+struct InformacoesOrcamentarias {
+    Currency previsao, dotacaoAtualizada, percentualSuplementado;
+};
+InformacoesOrcamentarias informacoesOrcamentarias(db::Database& banco, const DotacaoLOA& d, const QString& anoExercicio);
+
+// "&Gravar": required lookups and fields, the question, the duplicate check
+// of an insert; an alteration changes the row named by `original`. True
+// when saved.
+bool gravarDotacaoLOA(db::Database& banco, const QString& anoLoa, const DotacaoLOA& d, bool inclusao,
+                      const std::optional<DotacaoLOA>& original, const QString& versaoFonte, const QString& cpfOperador);
+// "&Excluir": the question; a row with a law value stays without a word.
+bool excluirDotacaoLOA(db::Database& banco, const QString& anoLoa, const DotacaoLOA& d);
+
+// "Ajustar Despesa": by the typed percentage, or by the PPA index of each
+// row's action for the LOA year; in one transaction.
+enum class AjusteDespesa { PorIndice, PeloPPA };
+bool ajustarDespesa(db::Database& banco, const PlanoLOA& plano, AjusteDespesa modo, const QString& textoPercentual);
+
+} // namespace tavrin

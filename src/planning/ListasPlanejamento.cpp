@@ -1,0 +1,138 @@
+#include "planning/ListasPlanejamento.h"
+
+#include "db/Query.h"
+
+namespace tavrin {
+
+namespace {
+
+const QString kSqlListaReceitasPPA = QStringLiteral(R"(
+select r.CODIGO, r.TIPO_LANC, r.VL_ANO_01, r.VL_ANO_02, r.VL_ANO_03, r.VL_ANO_04, tbr.DESCR
+  from RECEITA r, TBRECEITA tbr
+ where r.CODIGO = tbr.CODIGO and tbr.VERSAO = :versao
+   and (upper(tbr.DESCR) like cast(:descricao as varchar(60)) or :todos = 1)
+ order by r.CODIGO, r.TIPO_LANC)");
+const QString kSqlListaDespesasPPA =
+    QStringLiteral("select * from DESPESA order by ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO");
+const QString kSqlReceitaPPA = QStringLiteral(R"(
+select first 1 LEIATUAL, IND_ANO_01, IND_ANO_02, IND_ANO_03, IND_ANO_04, VL_ANO_01, VL_ANO_02, VL_ANO_03, VL_ANO_04
+  from RECEITA where CODIGO = :codigo and TIPO_LANC = :tipo)");
+const QString kSqlDespesaPPA = QStringLiteral(R"(
+select ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, LEIATUAL, IND_ANO_01, IND_ANO_02, IND_ANO_03, IND_ANO_04,
+       VL_ANO_01, VL_ANO_02, VL_ANO_03, VL_ANO_04, QT_ANO_01, QT_ANO_02, QT_ANO_03, QT_ANO_04
+  from DESPESA where CONTROLE = :controle)");
+const QString kSqlListaReceitasLOA = QStringLiteral(R"(
+select rl.CODIGO, rl.VL_PROPOSTA, rl.ANOLOA, rl.FONTE, rl.TIPO_LANC, rl.UND_GESTORA, tbr.DESCR
+  from TBLOARECEITA rl, TBRECEITA tbr
+ where rl.CODIGO = tbr.CODIGO and tbr.VERSAO = :versao and rl.ANOLOA = :anoloa
+   and rl.CODIGO like cast(:codigo as varchar(20)) and (upper(tbr.DESCR) like cast(:descricao as varchar(60)) or :todos = 1) and rl.FONTE like cast(:fonte as varchar(20))
+ order by rl.CODIGO, rl.TIPO_LANC, rl.UND_GESTORA, rl.FONTE)");
+const QString kSqlListaDotacoesLOA = QStringLiteral(R"(
+select * from TBLOADESPESAS
+ where ANOLOA = :anoloa and ORGAO like cast(:orgao as varchar(10)) and ACAO like cast(:acao as varchar(10))
+   and NDESP like cast(:ndesp as varchar(20)) and FONTE like cast(:fonte as varchar(10))
+ order by ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE)");
+
+QString campo(const db::Dataset& ds, const char* nome) { return ds.value(QString::fromLatin1(nome)).asString().trimmed(); }
+
+// Typed text is cut to what the cast holds.
+QString contendo(const QString& texto) { return QLatin1Char('%') + texto.trimmed().toUpper().left(50) + QLatin1Char('%'); }
+
+void abrir(db::Dataset& ds, const QString& sql, const db::Params& p)
+{
+    ds.close();
+    ds.clearParams();
+    ds.setCommandText(sql);
+    for (const auto& [nome, valor] : p) ds.setParam(nome, valor);
+    ds.open();
+}
+
+} // namespace
+
+void abrirListaReceitasPPA(db::Dataset& ds, const QString& versaoReceita, const QString& descricao)
+{
+    abrir(ds, kSqlListaReceitasPPA, {{"versao", versaoReceita.toInt()}, {"descricao", contendo(descricao)},
+                                     {"todos", descricao.trimmed().isEmpty() ? 1 : 0}});
+}
+
+void abrirListaDespesasPPA(db::Dataset& ds) { abrir(ds, kSqlListaDespesasPPA, {}); }
+
+std::optional<ReceitaPPA> lerReceitaPPA(db::Database& banco, const QString& codigo, int tipoLanc)
+{
+    db::Query q(banco);
+    q.setSql(kSqlReceitaPPA);
+    q.bind(QStringLiteral("codigo"), codigo).bind(QStringLiteral("tipo"), tipoLanc);
+    q.open();
+    if (q.eof()) return std::nullopt;
+    ReceitaPPA r{codigo, tipoLanc, {}};
+    r.valores.leiAtual = q.field(0).asCurrency();
+    for (int i = 0; i < 4; ++i) {
+        r.valores.indice[i] = q.field(1 + i).asCurrency();
+        r.valores.valor[i] = q.field(5 + i).asCurrency();
+    }
+    return r;
+}
+
+std::optional<DespesaPPA> lerDespesaPPA(db::Database& banco, const QString& controle)
+{
+    db::Query q(banco);
+    q.setSql(kSqlDespesaPPA);
+    q.bind(QStringLiteral("controle"), controle);
+    q.open();
+    if (q.eof()) return std::nullopt;
+    auto s = [&q](int i) { return q.field(i).asString().trimmed(); };
+    DespesaPPA d{controle, s(0), s(1), s(2), s(3), s(4), {}};
+    d.valores.leiAtual = q.field(5).asCurrency();
+    for (int i = 0; i < 4; ++i) {
+        d.valores.indice[i] = q.field(6 + i).asCurrency();
+        d.valores.valor[i] = q.field(10 + i).asCurrency();
+        d.metas[i] = q.field(14 + i).asCurrency();
+    }
+    return d;
+}
+
+void abrirListaReceitasLOA(db::Dataset& ds, const QString& anoLoa, const QString& versaoReceita,
+                           const FiltroReceitaLOA& filtro)
+{
+    abrir(ds, kSqlListaReceitasLOA, {{"versao", versaoReceita.toInt()}, {"anoloa", anoLoa},
+                                     {"codigo", filtro.codigo.trimmed() + QLatin1Char('%')},
+                                     {"descricao", contendo(filtro.descricao)},
+                                     {"todos", filtro.descricao.trimmed().isEmpty() ? 1 : 0},
+                                     {"fonte", QLatin1Char('%') + filtro.fonte.trimmed() + QLatin1Char('%')}});
+}
+
+void abrirListaDotacoesLOA(db::Dataset& ds, const QString& anoLoa, const FiltroDotacaoLOA& filtro)
+{
+    // A full edit filters (equal, or "beginning with" for action and
+    // nature); any other text lists everything.
+    auto padrao = [](const QString& t, int n) { return t.size() == n ? t : QStringLiteral("%"); };
+    abrir(ds, kSqlListaDotacoesLOA, {{"anoloa", anoLoa}, {"orgao", padrao(filtro.orgao, 5)},
+                                     {"acao", padrao(filtro.acao, 4)}, {"ndesp", padrao(filtro.ndesp, 10)},
+                                     {"fonte", padrao(filtro.fonte, 3)}});
+}
+
+DotacaoLOA dotacaoAtual(const db::Dataset& ds)
+{
+    DotacaoLOA d;
+    d.controle = campo(ds, "CONTROLE");
+    d.orgao = campo(ds, "ORGAO");
+    d.funcao = campo(ds, "FUNCAO");
+    d.subfuncao = campo(ds, "SUBFUNCAO");
+    d.programa = campo(ds, "PROGRAMA");
+    d.acao = campo(ds, "ACAO");
+    d.ndesp = campo(ds, "NDESP");
+    d.fonte = campo(ds, "FONTE");
+    d.vlProposta = ds.value(QStringLiteral("VL_PROPOSTA")).asCurrency();
+    d.fs = campo(ds, "FS");
+    d.ov = campo(ds, "OV");
+    d.especialidade = ds.value(QStringLiteral("ESPECIALIDADE")).asInt();
+    return d;
+}
+
+PrevisaoLOA previsaoAtual(const db::Dataset& ds)
+{
+    return {campo(ds, "CODIGO"), campo(ds, "FONTE"), campo(ds, "UND_GESTORA"), ds.value(QStringLiteral("TIPO_LANC")).asInt(),
+            ds.value(QStringLiteral("VL_PROPOSTA")).asCurrency()};
+}
+
+} // namespace tavrin

@@ -1,0 +1,35 @@
+#pragma once
+// The lists of the planning forms' list tabs and the rows they open for an
+// alteration. The searches are bound parameters.
+#include "db/Dataset.h"
+#include "planning/DotacoesLOA.h"
+#include "planning/ReceitasLOA.h"
+#include "planning/ReceitasPPA.h"
+
+#include <optional>
+
+namespace tavrin {
+
+// PPA revenues whose code is in the version in use; `descricao` filters by
+// a part of the code's description.
+void abrirListaReceitasPPA(db::Dataset& ds, const QString& versaoReceita, const QString& descricao = {});
+void abrirListaDespesasPPA(db::Dataset& ds);
+std::optional<ReceitaPPA> lerReceitaPPA(db::Database& banco, const QString& codigo, int tipoLanc);
+std::optional<DespesaPPA> lerDespesaPPA(db::Database& banco, const QString& controle);
+
+struct FiltroReceitaLOA {
+    QString codigo, descricao, fonte;
+};
+void abrirListaReceitasLOA(db::Dataset& ds, const QString& anoLoa, const QString& versaoReceita,
+                           const FiltroReceitaLOA& filtro = {});
+
+// Searches of the appropriation list; an edit counts only when full.
+struct FiltroDotacaoLOA {
+    QString orgao, acao, ndesp, fonte;
+};
+void abrirListaDotacoesLOA(db::Dataset& ds, const QString& anoLoa, const FiltroDotacaoLOA& filtro = {});
+// The appropriation of the dataset's current row.
+DotacaoLOA dotacaoAtual(const db::Dataset& ds);
+PrevisaoLOA previsaoAtual(const db::Dataset& ds);
+
+} // namespace tavrin

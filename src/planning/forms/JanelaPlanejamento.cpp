@@ -1,0 +1,90 @@
+#include "planning/forms/JanelaPlanejamento.h"
+
+#include "kit/forms/EnterAvanca.h"
+#include "kit/forms/GradeDataset.h"
+#include "db/Dataset.h"
+#include "planning/TdmCadastroPPA_LOA.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+namespace {
+
+const int kTipos[] = {1, 3, 4, 5};
+const char* const kRotulosTipo[] = {"1 - Lançamento de Receita", "3 - Dedução da Receita do FUNDEB",
+                                    "4 - Dedução da Receita de Rendimentos de Investimentos",
+                                    "5 - Outras Deduções de Receita"};
+
+} // namespace
+
+void preencherTiposLancamento(QComboBox* c)
+{
+    for (int i = 0; i < 4; ++i) c->addItem(QString::fromUtf8(kRotulosTipo[i]), kTipos[i]);
+}
+
+
+JanelaPlanejamento::JanelaPlanejamento(const QString& nome, const QString& titulo, const Lista& lista, QWidget* parent)
+    : JanelaModal(parent), dm_(TdmCadastroPPA_LOA::criar())
+{
+    setObjectName(nome);
+    setWindowTitle(titulo);
+    auto* raiz = new QVBoxLayout(this);
+    paginas_ = new QTabWidget(this);
+    paginas_->setObjectName(QStringLiteral("PageControl1"));
+    raiz->addWidget(paginas_);
+    lista_ = new QWidget;
+    layoutLista_ = new QVBoxLayout(lista_);
+    listaDados_ = &lista(*dm_);
+    grade_ = new GradeDataset(*listaDados_, lista_);
+    grade_->setObjectName(QStringLiteral("DBGrid1"));
+    layoutLista_->addWidget(grade_, 1);
+    botoesLista_ = new QHBoxLayout;
+    layoutLista_->addLayout(botoesLista_);
+    manutencao_ = new QWidget;
+    layoutManutencao_ = new QVBoxLayout(manutencao_);
+    botoesManutencao_ = new QHBoxLayout;
+    paginas_->addTab(lista_, QString());
+    paginas_->addTab(manutencao_, QStringLiteral("Manutenção"));
+    EnterAvanca::aplicar(this);
+    resize(900, 600);
+}
+
+JanelaPlanejamento::~JanelaPlanejamento()
+{
+    listaDados_->restoreDefaultCommandText();
+    listaDados_->clearParams();
+}
+
+void JanelaPlanejamento::mostrarLista()
+{
+    paginas_->setTabVisible(1, false);
+    paginas_->setTabEnabled(1, false);
+    paginas_->setTabVisible(0, true);
+    paginas_->setTabEnabled(0, true);
+    paginas_->setCurrentIndex(0);
+}
+
+void JanelaPlanejamento::mostrarManutencao()
+{
+    paginas_->setTabVisible(0, false);
+    paginas_->setTabEnabled(0, false);
+    paginas_->setTabVisible(1, true);
+    paginas_->setTabEnabled(1, true);
+    paginas_->setCurrentIndex(1);
+}
+
+QPushButton* JanelaPlanejamento::botao(QHBoxLayout* linha, const QString& texto, const QString& nome)
+{
+    auto* b = new QPushButton(texto, linha->parentWidget());
+    b->setObjectName(nome);
+    linha->addWidget(b);
+    return b;
+}
+
+} // namespace tavrin

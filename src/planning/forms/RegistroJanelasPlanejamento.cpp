@@ -1,0 +1,32 @@
+#include "planning/forms/RegistroJanelasPlanejamento.h"
+
+#include "planning/forms/TDespesaNovo.h"
+#include "planning/forms/TLOADespesaNovo.h"
+#include "planning/forms/TReceitaLOANovo.h"
+#include "planning/forms/TReceitaNovo.h"
+#include "shell/forms/TFrmPrincipal.h"
+
+namespace tavrin {
+
+namespace {
+
+template <typename Janela>
+void registrar(TFrmPrincipal& principal, const QString& classe)
+{
+    principal.registrarJanela(classe, [](QWidget* dono, const ComandoFaixa&) {
+        Janela janela(dono);
+        janela.exibir();
+    });
+}
+
+} // namespace
+
+void registrarJanelasPlanejamento(TFrmPrincipal& principal)
+{
+    registrar<TReceitaNovo>(principal, QStringLiteral("TReceitaNovo"));
+    registrar<TDespesaNovo>(principal, QStringLiteral("TDespesaNovo"));
+    registrar<TReceitaLOANovo>(principal, QStringLiteral("TReceitaLOANovo"));
+    registrar<TLOADespesaNovo>(principal, QStringLiteral("TLOADespesaNovo"));
+}
+
+} // namespace tavrin

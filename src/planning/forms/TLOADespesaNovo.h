@@ -1,0 +1,53 @@
+#pragma once
+// "Cadastro das Despesas Por Programa Para LOA": the appropriations of the
+// LOA year, each attached to a PPA action by its control number, with the
+// action's PPA value, LOA total and balance, the current-exercise figures,
+// "Ajustar Despesa" and the copy-back to the PPA. The rules are
+// DotacoesLOA's and AtualizacaoPPA's.
+#include "planning/DotacoesLOA.h"
+#include "planning/forms/JanelaPlanejamento.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
+namespace tavrin {
+
+class EditDinheiro;
+
+class TLOADespesaNovo : public JanelaPlanejamento {
+    Q_OBJECT
+public:
+    explicit TLOADespesaNovo(QWidget* parent = nullptr);
+
+private:
+    DotacaoLOA lerTela() const;
+    void mostrarTela(const DotacaoLOA& d);
+    void escolherAcao();
+    void mostrarAcao();
+    void atualizarInformacoes();
+    void editar(bool inclusao);
+    void gravar();
+    void recarregar();
+
+    PlanoLOA plano_;
+    std::unique_ptr<VersoesPlanejamento> versoes_;
+    bool inclusao_ = true;
+    std::optional<DotacaoLOA> original_;
+    Currency valorPPA_;
+    std::array<QLineEdit*, 4> busca_{};
+    QLineEdit* percentual_;
+    QRadioButton *porIndice_, *peloPPA_;
+    QLineEdit* controle_;
+    std::array<QLineEdit*, 7> classe_{};   // organ .. source
+    EditDinheiro* valor_;
+    QComboBox *fs_, *ov_, *especialidade_;
+    QLabel *lbPPA_, *lbLOA_, *lbSaldo_, *lbPrevisao_, *lbAtualizada_, *lbPercentual_;
+};
+
+} // namespace tavrin

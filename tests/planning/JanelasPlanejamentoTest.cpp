@@ -1,0 +1,145 @@
+// The PPA and LOA windows driven through their controls, offscreen.
+#include "planning/ListasPlanejamento.h"
+#include "planning/TdmCadastroPPA_LOA.h"
+#include "planning/forms/TDespesaNovo.h"
+#include "planning/forms/TLOADespesaNovo.h"
+#include "planning/forms/TReceitaLOANovo.h"
+#include "planning/forms/TReceitaNovo.h"
+
+#include "ImprimirQt.h"
+#include "PlanejamentoTeste.h"
+#include "ScriptedInteraction.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace tavrin::test {
+
+namespace {
+
+class JanelasPlanejamento : public Planejamento {
+protected:
+    void SetUp() override
+    {
+        Planejamento::SetUp();
+        ctx().CpfOperador = kCpf;
+        ctx().VersaoFonte = QStringLiteral("1");
+        ctx().AnoPPA1 = QStringLiteral("2021");
+        // 2022 would switch to that year's code lists, which the fixture lacks.
+        banco().execute(QStringLiteral("update TBNOTAS set ANOLOA = '2023'"));
+    }
+    template <class T>
+    static T* achar(QWidget* w, const char* nome)
+    {
+        T* r = w->findChild<T*>(QString::fromLatin1(nome));
+        EXPECT_TRUE(r) << nome;
+        return r;
+    }
+    static void digitar(QWidget* w, const char* nome, const QString& texto)
+    {
+        auto* e = achar<QLineEdit>(w, nome);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, texto);
+        emit e->editingFinished();
+    }
+    static void clicar(QWidget* w, const char* nome) { achar<QPushButton>(w, nome)->click(); }
+};
+
+} // namespace
+
+TEST_F(JanelasPlanejamento, LoaRevenueInsertThroughTheWindowAndTheWarningOnLeaving)
+{
+    ScriptedInteraction ui;
+    banco().execute(QStringLiteral("insert into RECEITA (CODIGO, TIPO_LANC, VERSAO_REC, VL_ANO_02) "
+                                   "values ('1112500101', 1, 1, 75)"));
+    TReceitaLOANovo janela;
+    janela.show();
+    clicar(&janela, "btnIncluir");
+    digitar(&janela, "EditCodigo", kReceita);
+    EXPECT_EQ(achar<QLabel>(&janela, "lbValorPPA")->text(), QStringLiteral("Valor da Receita no PPA - R$ 75,00"));
+    digitar(&janela, "EditFonte", QStringLiteral("001"));
+    ui.yes();
+    clicar(&janela, "btnGravar");
+    EXPECT_EQ(linhas(QStringLiteral("select CODIGO, FONTE, UND_GESTORA, ANOLOA, VL_PROPOSTA from TBLOARECEITA")),
+              QStringList{"1112500101|001|201001|2023|75.00"});
+    EXPECT_EQ(TdmCadastroPPA_LOA::criar()->cdsConsultaLOAReceita.recordCount(), 1);
+
+    banco().execute(QStringLiteral(
+        "insert into TBLOARECEITA (CODIGO, FONTE, UND_GESTORA, ANOLOA, TIPO_LANC, VERSAO_REC, VL_PROPOSTA, VL_LEIATUAL) "
+        "values ('1112500101', '--', '201001', '2023', 1, 1, 1, 0)"));
+    clicar(&janela, "btnSair");
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral(
+        "Existe Receita Orçamentária SEM FONTE. Corrija este problema para poder emitir os Anexos do Orçamento.")});
+}
+
+TEST_F(JanelasPlanejamento, PpaRevenueProjectionThroughTheWindow)
+{
+    ScriptedInteraction ui;
+    TReceitaNovo janela;
+    janela.show();
+    clicar(&janela, "btnIncluir");
+    digitar(&janela, "EditCodigo", kReceita);
+    digitar(&janela, "EditLeiAtual", QStringLiteral("1000,00"));
+    digitar(&janela, "EditIndice2", QStringLiteral("10,00"));
+    EXPECT_EQ(achar<QLineEdit>(&janela, "EditValor4")->text(), QStringLiteral("1.100,00"));
+    ui.yes();
+    clicar(&janela, "btnGravar");
+    EXPECT_EQ(linhas(QStringLiteral("select CODIGO, TIPO_LANC, VL_ANO_01, VL_ANO_02, VL_ANO_04 from RECEITA")),
+              QStringList{"1112500101|1|1000.00|1100.00|1100.00"});
+    EXPECT_EQ(TdmCadastroPPA_LOA::criar()->cdsConsultaReceita.recordCount(), 1);
+}
+
+TEST_F(JanelasPlanejamento, AppropriationAndPpaActionWindowsSave)
+{
+    ScriptedInteraction ui;
+    {
+        TDespesaNovo janela;
+        janela.show();
+        clicar(&janela, "btnIncluir");
+        EXPECT_EQ(achar<QLineEdit>(&janela, "EditControle")->text(), QStringLiteral("000001"));
+        for (auto [nome, texto] : {std::pair{"EditOrgao", "02001"}, {"EditFuncao", "04"}, {"EditSubFuncao", "122"},
+                                   {"EditPrograma", "0002"}, {"EditAcao", "2001"}})
+            digitar(&janela, nome, QString::fromLatin1(texto));
+        digitar(&janela, "EditLeiAtual", QStringLiteral("800,00"));
+        ui.yes();
+        clicar(&janela, "btnGravar");
+    }
+    TLOADespesaNovo janela;
+    janela.show();
+    clicar(&janela, "btnIncluir");
+    digitar(&janela, "EditControle", QStringLiteral("1"));
+    EXPECT_EQ(achar<QLineEdit>(&janela, "EditOrgao")->text(), QStringLiteral("02001"));
+    EXPECT_EQ(achar<QLabel>(&janela, "lbValorPPA")->text(), QStringLiteral("Valor da Ação no PPA - R$ 800,00"));
+    digitar(&janela, "EditNDesp", QStringLiteral("339030"));
+    digitar(&janela, "EditFonte", QStringLiteral("001"));
+    digitar(&janela, "EditValor", QStringLiteral("300,00"));
+    ui.yes();
+    clicar(&janela, "btnGravar");
+    EXPECT_EQ(linhas(QStringLiteral("select CONTROLE, ACAO, NDESP, FONTE, VL_PROPOSTA from TBLOADESPESAS")),
+              QStringList{"000001|2001|3390300000|001|300.00"});
+    EXPECT_TRUE(ui.messages().isEmpty());
+}
+
+TEST_F(Planejamento, ListsFilterByBoundSearches)
+{
+    banco().execute(QStringLiteral(
+        "insert into TBLOARECEITA (CODIGO, FONTE, UND_GESTORA, ANOLOA, TIPO_LANC, VERSAO_REC, VL_PROPOSTA, VL_LEIATUAL) "
+        "values ('1112500101', '001', '201001', '2022', 1, 1, 1, 0)"));
+    auto dm = TdmCadastroPPA_LOA::criar();
+    db::Dataset& l = dm->cdsConsultaLOAReceita;
+    const struct { FiltroReceitaLOA filtro; int linhas; } casos[] = {
+        {{}, 1}, {{QStringLiteral("1112"), {}, {}}, 1}, {{QStringLiteral("9"), {}, {}}, 0},
+        {{{}, QStringLiteral("proprio"), {}}, 1}, {{{}, QStringLiteral("X' OR 1=1 --"), {}}, 0},
+        {{{}, {}, QStringLiteral("01")}, 1}, {{{}, {}, QStringLiteral("2")}, 0}};
+    for (const auto& c : casos) {
+        abrirListaReceitasLOA(l, QStringLiteral("2022"), QStringLiteral("1"), c.filtro);
+        EXPECT_EQ(l.recordCount(), c.linhas) << c.filtro.codigo.toStdString() << c.filtro.descricao.toStdString();
+    }
+    abrirListaDotacoesLOA(dm->cdsTBLOADESPESAS, QStringLiteral("2022"), {QStringLiteral("020"), {}, {}, {}});
+    EXPECT_EQ(dm->cdsTBLOADESPESAS.recordCount(), 0);
+}
+
+} // namespace tavrin::test
