@@ -88,7 +88,7 @@ TEST_F(Fornecedor, DocumentChecksByLengthAndType)
     struct Caso { const char* tipo; const char* doc; QString msg; };
     for (const Caso& k : {Caso{"1", "12345678900", kMsgCpfInvalido}, Caso{"1", "123456789012", kMsgCpfInvalido},
                           Caso{"2", "123456789012", kMsgCnpjInvalido}, Caso{"2", "11222333000180", kMsgCnpjInvalido},
-                          Caso{"1", "12345678909", QString()}, Caso{"2", "11444777000161", QString()}}) {
+                          Caso{"1", "98765432100", QString()}, Caso{"2", "11444777000161", QString()}}) {
         ui_.clear();
         novo("FULANO", k.tipo, k.doc);
         EXPECT_EQ(c_->verificarDocumento(), k.msg.isEmpty()) << k.doc;
@@ -106,7 +106,7 @@ TEST_F(Fornecedor, DocumentChecksByLengthAndType)
 TEST_F(Fornecedor, PisPasepChecks)
 {
     credor(2, "ANTONIO PEREIRA", "00052998224725", "1", "12056412545");
-    novo("JOAO", "1", "12345678909");
+    novo("JOAO", "1", "98765432100");
     // Ten digits: no check at all.
     c_->definir("PISPASEP", "1205641254");
     c_->sairPis();
@@ -168,10 +168,10 @@ TEST_F(Fornecedor, ACompanyLosesThePersonFieldsAndATypeChangeEmptiesTheDocument)
 TEST_F(Fornecedor, DeleteTakesTheReceiptAlongOrLeavesBothWhenRefused)
 {
     credor(2, "MARIA", "00052998224725", "1");
-    credor(3, "DEVEDOR", "00012345678909", "1");
-    for (const char* d : {"00052998224725", "00012345678909"})
+    credor(3, "DEVEDOR", "00098765432100", "1");
+    for (const char* d : {"00052998224725", "00098765432100"})
         banco().execute("insert into TBRECIBO (CPFCNPJ, VALOR) values (:d, 10)", {{"d", d}});
-    divida(1, 9, "00012345678909");
+    divida(1, 9, "00098765432100");
 
     c_->buscarNome("MARIA");
     ui_.yes();
@@ -185,7 +185,7 @@ TEST_F(Fornecedor, DeleteTakesTheReceiptAlongOrLeavesBothWhenRefused)
     EXPECT_FALSE(c_->excluir());
     EXPECT_EQ(ui_.messages(), QStringList{kMsgFornecedorReferenciado});
     EXPECT_EQ(contar("select count(*) from TBFORNEC where CODIGO = 3"), 1);
-    EXPECT_EQ(contar("select count(*) from TBRECIBO where CPFCNPJ = '00012345678909'"), 1);
+    EXPECT_EQ(contar("select count(*) from TBRECIBO where CPFCNPJ = '00098765432100'"), 1);
 }
 
 TEST_F(Fornecedor, LevelSixMaySearchButNotChange)
@@ -221,7 +221,7 @@ protected:
         banco().execute("delete from TBCBOSEFIP");
         banco().execute("insert into TBCBOSEFIP (CODIGO, DESCRICAO) values ('71715', 'SERVENTE')");
         credor(2, "MARIA", "00052998224725", "1");
-        credor(3, "JOAO", "00012345678909", "1");
+        credor(3, "JOAO", "00098765432100", "1");
         banco().execute("update TBFORNEC set CBO = '99999', OPERADOR = 'X' where CODIGO = 3");
         colunas_.marcada = {true, false, true, true, false, false};
         colunas_.campo = {"NOME", "CTPS", "CBO", "PISPASEP", "SERIE", "CATEGORIA"};
@@ -237,7 +237,7 @@ TEST_F(PlanilhaFornecedor, UpdatesTheTickedColumnsAndSkipsUnknownDocumentsAndInv
         {"CPF/CNPJ", "NOME", "CTPS", "CBO", "PIS"},
         {"#00052998224725", "MARIA DA SILVA", "1234567", "71715", "12056412545"},
         {"#00099999999999", "NINGUEM", "", "71715", ""},
-        {"#00012345678909", "JOAO SOUZA", "7654321", "00000", "12056412546"},
+        {"#00098765432100", "JOAO SOUZA", "7654321", "00000", "12056412546"},
         {},
         {"#11222333000181", "DEPOIS DA LINHA VAZIA"},
     }));
