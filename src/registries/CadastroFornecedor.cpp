@@ -216,11 +216,11 @@ bool CadastroFornecedor::verificarDocumento()
     const bool empresa = texto(QStringLiteral("TIPOCREDOR")) == QLatin1String("2");
     QString msg;
     if (documento_.size() == 14)
-        msg = ValidarCNPJ(documento_) ? QString() : kMsgCnpjInvalido;
+        msg = ValidarCNPJ(documento_) ? QString() : kMsgCnpjInvalidoFornecedor;
     else if (documento_.size() == 11)
-        msg = ValidarCPF(documento_) ? QString() : kMsgCpfInvalido;
+        msg = ValidarCPF(documento_) ? QString() : kMsgCpfInvalidoFornecedor;
     else
-        msg = empresa ? kMsgCnpjInvalido : kMsgCpfInvalido;
+        msg = empresa ? kMsgCnpjInvalidoFornecedor : kMsgCpfInvalidoFornecedor;
     if (!msg.isEmpty()) {
         ui().error(msg);
         return false;

@@ -20,8 +20,8 @@ namespace tavrin {
 
 class TdmFornec;
 
-inline const QString kMsgCnpjInvalido = QStringLiteral("Numéro do CNPJ inválido!");
-inline const QString kMsgCpfInvalido = QStringLiteral("Numéro do CPF inválido!");
+inline const QString kMsgCnpjInvalidoFornecedor = QStringLiteral("Numéro do CNPJ inválido!");
+inline const QString kMsgCpfInvalidoFornecedor = QStringLiteral("Numéro do CPF inválido!");
 inline const QString kMsgPisInvalido = QStringLiteral("Número do PIS/PASEP Inválido...");
 inline const QString kMsgPisCadastrado = QStringLiteral("Esse PISPASEP já está cadastrado para: ");
 inline const QString kMsgDocumentoCadastrado = QStringLiteral("Esse Documento já está cadastrado!");

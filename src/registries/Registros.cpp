@@ -4,6 +4,7 @@
 #include "registries/CadastroPrograma.h"
 #include "registries/CadastroReceita.h"
 #include "registries/RegistrosOrcamento.h"
+#include "registries/RegistrosPatrimonio.h"
 #include "registries/RegistrosPlano.h"
 
 namespace tavrin {
@@ -13,7 +14,8 @@ std::vector<RegistryDef> todosRegistros()
     return {registroOrgao(),          registroFuncao(),         registroSubFuncao(),         registroAcao(),
             registroNdesp(),          registroPrograma(),       registroObjetivoPrograma(),  registroIndicadorPrograma(),
             registroReceita(),        registroFonte(),          registroServicoDesp(),       registroLeis(),
-            registroGrupoFolha(),     registroEixoIntegracao(), registroMacroObjetivo()};
+            registroGrupoFolha(),     registroEixoIntegracao(), registroMacroObjetivo(),
+            registroBens(),           registroConvenio(),       registroOrcamentoDemocratico()};
 }
 
 std::optional<RegistryDef> registroDaClasse(const QString& classe)

@@ -16,6 +16,12 @@ protected:
         if (contar(QStringLiteral("select count(*) from TBEMPRESA where UND_GESTORA = '201001'")) == 0)
             banco().execute(QStringLiteral("insert into TBEMPRESA (CNPJ, RAZSOC, UND_GESTORA) values ('11222333000181', "
                                            "'PREFEITURA', '201001')"));
+        // Accounts the asset and interest lists offer (the fixture's chart has none).
+        for (const char* c : {"123110101", "341110101", "443910170"})
+            if (contar(QStringLiteral("select count(*) from TBCONTABIL_PCASP where CODIGO = :c"), {{"c", c}}) == 0)
+                banco().execute(QStringLiteral("insert into TBCONTABIL_PCASP (CODIGO, DESCRICAO, FUNCAO, ESCRITURACAO, "
+                                               "NATUREZA, ANO_CRIACAO, RPPS) values (:c, 'CONTA', 'F', 'S', 'D', '2021', 'N')"),
+                                {{"c", c}});
         ctx().NivelAcesso = 1;
         ctx().AnoExercicio = QStringLiteral("2021");
     }

@@ -86,8 +86,8 @@ TEST_F(Fornecedor, ADuplicateDocumentIsRefusedAndNothingIsWritten)
 TEST_F(Fornecedor, DocumentChecksByLengthAndType)
 {
     struct Caso { const char* tipo; const char* doc; QString msg; };
-    for (const Caso& k : {Caso{"1", "12345678900", kMsgCpfInvalido}, Caso{"1", "123456789012", kMsgCpfInvalido},
-                          Caso{"2", "123456789012", kMsgCnpjInvalido}, Caso{"2", "11222333000180", kMsgCnpjInvalido},
+    for (const Caso& k : {Caso{"1", "12345678900", kMsgCpfInvalidoFornecedor}, Caso{"1", "123456789012", kMsgCpfInvalidoFornecedor},
+                          Caso{"2", "123456789012", kMsgCnpjInvalidoFornecedor}, Caso{"2", "11222333000180", kMsgCnpjInvalidoFornecedor},
                           Caso{"1", "98765432100", QString()}, Caso{"2", "11444777000161", QString()}}) {
         ui_.clear();
         novo("FULANO", k.tipo, k.doc);
