@@ -1,5 +1,6 @@
 #include "registries/Registros.h"
 
+#include "registries/CadastroDividaConsolidada.h"
 #include "registries/CadastroGrupoFolha.h"
 #include "registries/CadastroPrograma.h"
 #include "registries/CadastroReceita.h"
@@ -15,7 +16,8 @@ std::vector<RegistryDef> todosRegistros()
             registroNdesp(),          registroPrograma(),       registroObjetivoPrograma(),  registroIndicadorPrograma(),
             registroReceita(),        registroFonte(),          registroServicoDesp(),       registroLeis(),
             registroGrupoFolha(),     registroEixoIntegracao(), registroMacroObjetivo(),
-            registroBens(),           registroConvenio(),       registroOrcamentoDemocratico()};
+            registroBens(),           registroConvenio(),       registroOrcamentoDemocratico(),
+            registroDividaConsolidada()};
 }
 
 std::optional<RegistryDef> registroDaClasse(const QString& classe)

@@ -237,10 +237,12 @@ bool Registry::gravar()
         return false;
     const bool valido = def_.valido ? def_.valido(*this) : !texto(def_.codigo).isEmpty();
     if (!valido) {
-        ui().warning(kMsgInformacoesInvalidas, kCaptionSistema);
+        ui().warning(def_.msgInvalido, kCaptionSistema);
         return false;
     }
     if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao))
+        return false;
+    if (def_.confirmar && !def_.confirmar(*this))
         return false;
     if (modo_ == Modo::Inclusao && duplicado()) {
         ui().error(def_.msgDuplicado);
