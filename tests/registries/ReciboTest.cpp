@@ -5,6 +5,7 @@
 
 #include "core/Funcoes.h"
 #include "registries/ReciboFornecedor.h"
+#include "registries/TQrRelEmiRelacaoFornecedor.h"
 #include "registries/TQr_Relatorio_Recibo.h"
 #include "registries/TdmFornec.h"
 #include "report/Render.h"
@@ -117,6 +118,21 @@ TEST_F(Recibo, NoBankLineWithoutAgencyAndUnderscoresWithoutDate)
     EXPECT_FALSE(t.contains("Informações Bancárias"));
     EXPECT_TRUE(t.contains("_______de_______________________de__________"));
     EXPECT_EQ(dataPorExtensoRecibo("31/12/2021"), "31 de Dezembro de 2021");
+}
+
+TEST_F(Recibo, TheCreditorListingFormatsDocumentsByType)
+{
+    TQrRelEmiRelacaoFornecedor rel;
+    rel.setRows(consultaRelacaoFornecedores(banco()));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("relacao.pdf");
+    ASSERT_TRUE(report::writePdf(rel.prepare(), pdf));
+    const QString t = pdfText(pdf).simplified();
+    for (const char* esperado : {"Relação dos Fornecedores", "529.982.247-25", "MARIA DA SILVA", "RUA A, 10 / SOUSA - PB",
+                                 "11.222.333/0001-81", "O'BRIEN COMERCIO LTDA"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado << "\n" << t.toStdString();
+    // Ordered by name.
+    EXPECT_LT(t.indexOf("MARIA DA SILVA"), t.indexOf("O'BRIEN"));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "kit/forms/Vinculador.h"
 #include "registries/CadastroFornecedor.h"
 #include "registries/ReciboFornecedor.h"
+#include "registries/TQrRelEmiRelacaoFornecedor.h"
 #include "registries/TQr_Relatorio_Recibo.h"
 #include "registries/TdmFornec.h"
 #include "report/forms/ReportOutput.h"
@@ -116,9 +117,10 @@ QWidget* TFrmFornecedor::montarLista()
     auto* excluir = botao(QStringLiteral("btnExcluir"), QStringLiteral("&Excluir"), ops);
     auto* sair = botao(QStringLiteral("btnSair"), QStringLiteral("&Sair"), ops);
     auto* recibo = botao(QStringLiteral("btnRecibo"), QStringLiteral("&Recibo"), ops);
+    auto* relacao = botao(QStringLiteral("btnImprimirRelacao"), QStringLiteral("Imprimir Relação"), ops);
     auto* purga = botao(QStringLiteral("btnDeletarInvalidos"), QStringLiteral("Deletar CPF/CNPJ Invalidos"), ops);
     auto* atualizar = botao(QStringLiteral("btnAtualizarDados"), QStringLiteral("Atualizar Dados Cadastrais"), ops);
-    for (QPushButton* b : {incluir, alterar, excluir, sair, recibo, purga, atualizar})
+    for (QPushButton* b : {incluir, alterar, excluir, sair, recibo, relacao, purga, atualizar})
         o->addWidget(b);
     l->addWidget(ops);
     const bool pode = CadastroFornecedor::podeModificar();
@@ -155,6 +157,11 @@ QWidget* TFrmFornecedor::montarLista()
     connect(excluir, &QPushButton::clicked, this, [this] { cadastro_->excluir(); });
     connect(sair, &QPushButton::clicked, this, &QDialog::accept);
     connect(recibo, &QPushButton::clicked, this, &TFrmFornecedor::abrirRecibo);
+    connect(relacao, &QPushButton::clicked, this, [this] {
+        TQrRelEmiRelacaoFornecedor rel;
+        rel.setRows(consultaRelacaoFornecedores(dm_->database()));
+        report::emitir(rel, QStringLiteral("1"), {}, 1, this);
+    });
     connect(purga, &QPushButton::clicked, this, [this] { cadastro_->deletarInvalidos(); });
     connect(atualizar, &QPushButton::clicked, this, [this] { mostrarAba(Atualizacao); });
     return w;
