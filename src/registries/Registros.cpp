@@ -1,9 +1,11 @@
 #include "registries/Registros.h"
 
+#include "registries/CadastroDividaConsolidada.h"
 #include "registries/CadastroGrupoFolha.h"
 #include "registries/CadastroPrograma.h"
 #include "registries/CadastroReceita.h"
 #include "registries/RegistrosOrcamento.h"
+#include "registries/RegistrosPatrimonio.h"
 #include "registries/RegistrosPlano.h"
 
 namespace tavrin {
@@ -13,7 +15,9 @@ std::vector<RegistryDef> todosRegistros()
     return {registroOrgao(),          registroFuncao(),         registroSubFuncao(),         registroAcao(),
             registroNdesp(),          registroPrograma(),       registroObjetivoPrograma(),  registroIndicadorPrograma(),
             registroReceita(),        registroFonte(),          registroServicoDesp(),       registroLeis(),
-            registroGrupoFolha(),     registroEixoIntegracao(), registroMacroObjetivo()};
+            registroGrupoFolha(),     registroEixoIntegracao(), registroMacroObjetivo(),
+            registroBens(),           registroConvenio(),       registroOrcamentoDemocratico(),
+            registroDividaConsolidada()};
 }
 
 std::optional<RegistryDef> registroDaClasse(const QString& classe)

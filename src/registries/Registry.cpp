@@ -4,6 +4,7 @@
 #include "core/Interaction.h"
 #include "db/Query.h"
 #include "registries/TDMCadastro.h"
+#include "registries/TDMExe.h"
 #include "registries/TdmEmpresa.h"
 
 #include <QDate>
@@ -30,7 +31,12 @@ void carimbar(Registry& r, bool data)
 
 Registry::Registry(RegistryDef def) : def_(std::move(def)), cad_(TDMCadastro::criar())
 {
-    ds_ = &(*cad_)[def_.dataset];
+    // Assets and agreements live in DMExe.
+    ds_ = cad_->findDataset(def_.dataset);
+    if (!ds_) {
+        exe_ = TDMExe::criar();
+        ds_ = &(*exe_)[def_.dataset];
+    }
     banco_ = &cad_->database();
     if (def_.sqlDuplicado.isEmpty())
         def_.sqlDuplicado =
@@ -50,6 +56,9 @@ db::Dataset& Registry::lista(const QString& nome) const
 {
     if (db::Dataset* d = cad_->findDataset(nome))
         return *d;
+    if (exe_)
+        if (db::Dataset* d = exe_->findDataset(nome))
+            return *d;
     if (!emp_)
         emp_ = TdmEmpresa::criar();
     return (*emp_)[nome];
@@ -228,10 +237,12 @@ bool Registry::gravar()
         return false;
     const bool valido = def_.valido ? def_.valido(*this) : !texto(def_.codigo).isEmpty();
     if (!valido) {
-        ui().warning(kMsgInformacoesInvalidas, kCaptionSistema);
+        ui().warning(def_.msgInvalido, kCaptionSistema);
         return false;
     }
     if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao))
+        return false;
+    if (def_.confirmar && !def_.confirmar(*this))
         return false;
     if (modo_ == Modo::Inclusao && duplicado()) {
         ui().error(def_.msgDuplicado);

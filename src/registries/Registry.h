@@ -15,6 +15,7 @@
 namespace tavrin {
 
 class TDMCadastro;
+class TDMExe;
 class TdmEmpresa;
 
 class Registry {
@@ -29,7 +30,7 @@ public:
     const RegistryDef& def() const { return def_; }
     db::Dataset& dados() const { return *ds_; }
     db::Database& banco() const { return ds_->database() ? *ds_->database() : *banco_; }
-    // A dataset of DMCadastro or dmEmpresa by name (lists of the inputs, child grids).
+    // A dataset of DMCadastro, DMExe or dmEmpresa by name (lists of the inputs, child grids).
     db::Dataset& lista(const QString& nome) const;
     TDMCadastro& cadastro() const { return *cad_; }
     Modo modo() const { return modo_; }
@@ -86,6 +87,7 @@ private:
     RegistryDef def_;
     std::shared_ptr<TDMCadastro> cad_;
     mutable std::shared_ptr<TdmEmpresa> emp_;
+    mutable std::shared_ptr<TDMExe> exe_;
     db::Dataset* ds_ = nullptr;
     db::Database* banco_ = nullptr;
     Modo modo_ = Modo::Lista;

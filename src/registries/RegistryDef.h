@@ -107,6 +107,7 @@ struct RegistryDef {
     QString msgDuplicado = kMsgCodigoJaCadastrado;
     QString msgCodigoAusente = kMsgCodigoNaoCadastrado;
     QString msgGravacaoRecusada;   // a save the database refuses ("": the database's own text)
+    QString msgInvalido = kMsgInformacoesInvalidas;
     AposRecusa aposRecusa = AposRecusa::RecarregarLocalizar;
 
     std::vector<ColunaGrade> grade;
@@ -121,6 +122,7 @@ struct RegistryDef {
     std::function<void(Registry&)> aoIncluir, aoAlterar;       // the row already inserted / in edit
     std::function<int(Registry&)> proximoCodigo;               // proposed code of a new row
     std::function<bool(Registry&)> valido;                     // may show messages of its own
+    std::function<bool(Registry&)> confirmar;                  // after the save question; false: stop
     std::function<void(Registry&)> antesGravar;                // after the question, before the post
     std::function<void(Registry&, db::Transaction&)> gravarJunto;   // in the save's transaction
     std::function<void(Registry&)> depoisGravar;

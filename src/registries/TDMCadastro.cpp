@@ -29,6 +29,8 @@ TDMCadastro::TDMCadastro(db::Database& banco)
       cdsTBOrc_Democ(dataset(QStringLiteral("cdsTBOrc_Democ"), QStringLiteral("select * from TBorc_democ order by codigo"))),
       cdsTBJuros_Divida(dataset(QStringLiteral("cdsTBJuros_Divida"), QStringLiteral("select  * from TBJuros_Divida order by id"))),
       cdsTBGrupoFolha(dataset(QStringLiteral("cdsTBGrupoFolha"), QStringLiteral("select * from TBGRUPOFOLHA order by codigo"))),
+      cdsContasPCASP(dataset(QStringLiteral("cdsContasPCASP"), QStringLiteral("select * from TBCONTABIL_PCASP order by codigo"))),
+      cdsCredores(dataset(QStringLiteral("cdsCredores"), QStringLiteral("select * from tbfornec order by nome"))),
       sConsulta(query(QStringLiteral("sConsulta"), QStringLiteral("select * from TBORGAO"))),
       sqlConsutarLei(query(QStringLiteral("sqlConsutarLei"), QStringLiteral("select * from TBLEIS order by numero"))),
       sqlGrupoFolha(query(QStringLiteral("sqlGrupoFolha"), QStringLiteral("select * from TBGrupoFolha order by codigo"))),

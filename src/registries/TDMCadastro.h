@@ -37,6 +37,9 @@ public:
     db::Dataset& cdsTBJuros_Divida;
     // The payroll groupings of the registry (kept here: the registries sit below the execution module).
     db::Dataset& cdsTBGrupoFolha;
+    // Pick lists of the asset and debt registries: PCASP accounts, creditors.
+    db::Dataset& cdsContasPCASP;
+    db::Dataset& cdsCredores;
     db::Query& sConsulta;
     db::Query& sqlConsutarLei;
     db::Query& sqlGrupoFolha;

@@ -3,6 +3,7 @@
 #include "registries/Registros.h"
 #include "registries/forms/RegistryForm.h"
 #include "shell/Bancos.h"
+#include "registries/forms/TFrmFornecedor.h"
 #include "shell/forms/TFrmPrincipal.h"
 #include "registries/forms/TFrmLicitacao.h"
 #include "registries/forms/TFrmObras.h"
@@ -20,6 +21,10 @@ void registrarJanelasRegistros(TFrmPrincipal& principal)
     });
     principal.registrarJanela(QStringLiteral("TFrmObras"), [](QWidget* dono, const ComandoFaixa&) {
         TFrmObras(BancoAno(), dono).exibir();
+    });
+    principal.registrarJanela(QStringLiteral("TFrmFornecedor"), [](QWidget* dono, const ComandoFaixa&) {
+        TFrmFornecedor janela(dono);
+        janela.exibir();
     });
 }
 

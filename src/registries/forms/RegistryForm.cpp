@@ -11,6 +11,7 @@
 #include "kit/forms/Vinculador.h"
 #include "registries/Registros.h"
 #include "registries/forms/TFrmInfomarFonteReceita.h"
+#include "registries/forms/TFrmJurosDivida.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -403,6 +404,9 @@ void RegistryForm::abrirJanela(const QString& classe)
 {
     if (classe == QStringLiteral("TFrmInfomarFonteReceita")) {
         TFrmInfomarFonteReceita janela(*registro_, this);
+        janela.exibir();
+    } else if (classe == QStringLiteral("TFrmJurosDivida")) {
+        TFrmJurosDivida janela(this);
         janela.exibir();
     } else {
         abrirRegistro(classe, this);

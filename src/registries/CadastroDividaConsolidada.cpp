@@ -1,0 +1,386 @@
+#include "registries/CadastroDividaConsolidada.h"
+
+#include "core/Contexto.h"
+#include "core/Interaction.h"
+#include "registries/Registry.h"
+#include "registries/TDMCadastro.h"
+
+#include <QDate>
+
+namespace tavrin {
+
+namespace {
+
+const QString kSqlLista = QStringLiteral(R"(select * from TBDIVIDACONSOLIDADA order by NUMERO, ANO)");
+const QString kSqlDuplicado =
+    QStringLiteral(R"(select count(*) from TBDIVIDACONSOLIDADA where NUMERO = :numero and ANO = :ano)");
+const QString kSqlMesmoTipo = QStringLiteral(R"(select count(*) from TBDIVIDACONSOLIDADA where TIPO = :tipo)");
+const QString kSqlProximaDivida = QStringLiteral(R"(select coalesce(max(ID_DIVIDA), 0) + 1 from TBDIVIDACONSOLIDADA)");
+const QString kSqlApagarJuros = QStringLiteral(R"(delete from TBJUROS_DIVIDA where ID_DIVIDA = :id)");
+const QString kSqlContasDivida = QStringLiteral(
+    R"(select * from TBCONTABIL_PCASP where ESCRITURACAO = 'S' and CODIGO < '300000000' order by CODIGO)");
+const QString kSqlContasPadrao = QStringLiteral(R"(select * from TBCONTABIL_PCASP order by CODIGO)");
+const QString kSqlJuros = QStringLiteral(R"(select * from TBJUROS_DIVIDA where ID_DIVIDA = :divida order by ID)");
+const QString kSqlProximoJuros = QStringLiteral(R"(select coalesce(max(ID), 0) + 1 from TBJUROS_DIVIDA)");
+
+// The accounts that may take a debt's interest: these prefixes and codes, bookable.
+const QStringList kPrefixosJuros5 = {
+    "34111", "34113", "34114", "34115", "34121", "34131", "34133", "34134", "34135", "34141", "34181", "34183",
+    "34184", "34185", "34191", "34211", "34213", "34214", "34215", "34221", "34911", "34913", "34914", "34915",
+    "44111", "44113", "44114", "44115", "44121", "44123", "44124", "44125", "44131", "44133", "44134", "44135",
+    "44141", "44211", "44213", "44214", "44215", "44221", "44511", "44521"};
+const QStringList kPrefixosJuros7 = {"3431101", "3431301", "3431401", "3431501", "3432101", "3433101", "3433301",
+                                     "3433401", "3433501", "3434101", "4425202", "4431101", "4431301", "4431401",
+                                     "4431501", "4432101", "4433101", "4433301", "4433401", "4433501", "4434101"};
+const QStringList kContasJuros9 = {"343910170", "343930170", "343930171", "443910170", "443930170", "443930171"};
+
+// The list is fixed by the program: the text is built from the constants above, never from input.
+QString sqlContasJuros()
+{
+    auto lista = [](const QStringList& l) { return QStringLiteral("'") + l.join(QStringLiteral("', '")) + QStringLiteral("'"); };
+    return QStringLiteral("select * from TBCONTABIL_PCASP where ESCRITURACAO = 'S' and (substring(CODIGO from 1 for 5) in (%1)"
+                          " or substring(CODIGO from 1 for 7) in (%2) or CODIGO in (%3)) order by CODIGO")
+        .arg(lista(kPrefixosJuros5), lista(kPrefixosJuros7), lista(kContasJuros9));
+}
+
+QString exercicio() { return ctx().CompetenciaAtual.mid(2, 4); }
+
+CampoRegistro campo(const QString& nome, const QString& rotulo, Entrada e, int tamanho = 0)
+{
+    CampoRegistro c;
+    c.nome = nome;
+    c.rotulo = rotulo;
+    c.entrada = e;
+    c.tamanho = tamanho;
+    return c;
+}
+
+CampoRegistro lookup(const QString& nome, const QString& rotulo, const QString& dataset, const QString& chave,
+                     const QString& texto)
+{
+    CampoRegistro c = campo(nome, rotulo, Entrada::Lookup);
+    c.lookupDataset = dataset;
+    c.lookupChave = chave;
+    c.lookupTexto = texto;
+    return c;
+}
+
+int proximaDivida(Registry& r) { return int(r.banco().value(kSqlProximaDivida).asInteger()); }
+
+void abrirJuros(Registry& r)
+{
+    if (!r.dados().active() || r.dados().isEmpty())
+        return;
+    dividaSelecionada() = {int(r.valor(QStringLiteral("ID_DIVIDA")).asInteger()), r.texto(QStringLiteral("ORIGEM"))};
+    if (r.abrirJanela)
+        r.abrirJanela(QStringLiteral("TFrmJurosDivida"));
+}
+
+} // namespace
+
+QString perguntaMesmoTipoDivida(int tipo)
+{
+    const QString texto = tipo >= 1 && tipo <= kTiposDivida.size() ? kTiposDivida[tipo - 1] : QString::number(tipo);
+    return QStringLiteral("Já existe o Tipo da Dívida ") + texto + QStringLiteral(" cadastrada no sistema.")
+           + QStringLiteral("\r\r") + QStringLiteral("Deseja realmente incluir?");
+}
+
+QString msgAnoDividaSuperior(const QString& ano)
+{
+    return QStringLiteral("O ano de referência não pode ser superior a ao exercício de ") + ano + QStringLiteral(".");
+}
+
+DividaSelecionada& dividaSelecionada()
+{
+    static DividaSelecionada d;
+    return d;
+}
+
+RegistryDef registroDividaConsolidada()
+{
+    RegistryDef d;
+    d.classe = QStringLiteral("TFrmCadDividaConsolidada");
+    d.caption = QStringLiteral("Cadastro da Dívida Consolidada");
+    d.abaLista = QStringLiteral("Dívida Consolidada");
+    d.tabela = QStringLiteral("TBDIVIDACONSOLIDADA");
+    d.dataset = QStringLiteral("cdsTBDividaConsolidada");
+    d.codigo = QStringLiteral("ID_DIVIDA");
+    d.descricao = QStringLiteral("ORIGEM");
+    d.codigoInteiro = true;
+    d.larguraCodigo = 4;
+    d.semQuebra = true;
+    d.incluirRecarrega = false;
+    d.alterarRecarrega = false;
+    d.sqlLista = kSqlLista;
+    d.sqlDuplicado = kSqlDuplicado;
+    d.parametros = [](Registry& r) {
+        return db::Params{{QStringLiteral("numero"), r.texto(QStringLiteral("NUMERO"))},
+                          {QStringLiteral("ano"), r.texto(QStringLiteral("ANO"))}};
+    };
+    d.msgDuplicado = kMsgDividaJaCadastrada;
+    d.msgCodigoAusente = kMsgDividaNaoCadastrada;
+    d.msgInvalido = kMsgDividaInvalida;
+    d.msgRecusa = kMsgDividaReferenciada;
+    d.aposRecusa = RegistryDef::AposRecusa::Recarregar;
+    d.grade = {{"ID_DIVIDA", "Identificador", "0000"}, {"NUMERO", "Nº Termo", {}},       {"ANO", "Ano", {}},
+               {"ORIGEM", "Origem da Dívida", {}},     {"VALOR_PRINCIPAL", "Valor Principal", "#,##0.00"}};
+    CampoRegistro tipo = campo("TIPO", "Tipo da Dívida", Entrada::Radio);
+    tipo.textos = kTiposDivida;
+    for (int i = 1; i <= kTiposDivida.size(); ++i)
+        tipo.valores << QString::number(i);
+    d.campos = {campo("ID_DIVIDA", "Identificador", Entrada::Digitos, 4),
+                lookup("UND_GESTORA", "Unidade Gestora", "tbEmpresa", "UND_GESTORA", "RAZSOC"),
+                campo("NUMERO", "Nº Termo Parcelamento", Entrada::Maiuscula, 15),
+                campo("DATA", "Data (Termo Parcelamento)", Entrada::Data),
+                campo("ANO", "Ano (Termo Parcelamento)", Entrada::Digitos, 4),
+                campo("ORIGEM", "Origem da Dívida", Entrada::Maiuscula, 120),
+                tipo,
+                lookup("CONTABIL_PCASP", "Contábil (PCASP) - F1", "cdsContasPCASP", "CODIGO", "DESCRICAO"),
+                campo("VALOR_PRINCIPAL", "Valor PRINCIPAL ", Entrada::Dinheiro),
+                campo("VALOR_ENTE", "Valor (Ente)", Entrada::Dinheiro),
+                campo("VALOR_SEGURADO", "Valor (Segurado)", Entrada::Dinheiro),
+                campo("VALOR_ACRESCIMOS", "Valor (Acréscimos)", Entrada::Dinheiro),
+                campo("VALOR_CANCELADO", "Valor CANCELADO", Entrada::Dinheiro),
+                campo("INDICE_ATUALIZACAO", "Índice de Atualização", Entrada::Dinheiro),
+                lookup("FORNECEDOR", "Credor da Dívida", "cdsCredores", "CPFCNPJ", "NOME"),
+                campo("NUMERO_PARCELAS", "Nº de Parcelas", Entrada::Digitos, 4),
+                campo("DIA_VENCIMENTO", "Dia do Vencimento", Entrada::Digitos, 2),
+                campo("DESCRICAO", "Descrição", Entrada::Memo, 255)};
+    d.botoes = {{QStringLiteral("btnJuros"), QStringLiteral("&Juros da Dívida "), true, abrirJuros}};
+    d.focoInclusao = QStringLiteral("NUMERO");
+    d.focoAlteracao = QStringLiteral("DATA");
+    d.aoAbrir = [](Registry& r) {
+        r.lista(QStringLiteral("cdsContasPCASP")).reopen(kSqlContasDivida);
+        r.lista(QStringLiteral("cdsCredores")).open();
+        r.lista(QStringLiteral("tbEmpresa")).open();
+    };
+    d.aoFechar = [](Registry& r) {
+        db::Dataset& contas = r.lista(QStringLiteral("cdsContasPCASP"));
+        contas.close();
+        contas.setCommandText(kSqlContasPadrao);
+        r.lista(QStringLiteral("cdsCredores")).close();
+        r.lista(QStringLiteral("tbEmpresa")).close();
+    };
+    d.proximoCodigo = proximaDivida;
+    d.aoIncluir = [](Registry& r) {
+        r.habilitar(QStringLiteral("ID_DIVIDA"), false);
+        r.definir(QStringLiteral("ANO"), exercicio());
+        r.definir(QStringLiteral("TIPO"), 9);
+        r.definir(QStringLiteral("NUMERO_PARCELAS"), 1);
+        r.definir(QStringLiteral("DIA_VENCIMENTO"), 10);
+        r.definir(QStringLiteral("DESCRICAO"), kDescricaoDividaPadrao);
+        for (const char* c : {"VALOR_PRINCIPAL", "VALOR_ENTE", "VALOR_SEGURADO", "VALOR_ACRESCIMOS", "VALOR_CANCELADO",
+                              "INDICE_ATUALIZACAO"})
+            r.definir(QString::fromLatin1(c), Currency());
+    };
+    d.aoSair[QStringLiteral("ANO")] = [](Registry& r) {
+        const QString ano = r.texto(QStringLiteral("ANO"));
+        if (ano.toInt() > exercicio().toInt()) {
+            ui().warning(msgAnoDividaSuperior(exercicio()), kCaptionSistema);
+            r.definir(QStringLiteral("ANO"), exercicio());
+            if (r.modo() == Registry::Modo::Inclusao)
+                r.focar(QStringLiteral("ANO"));
+        }
+    };
+    d.valido = [](Registry& r) {
+        auto texto = [&](const char* c) { return r.texto(QString::fromLatin1(c)).trimmed(); };
+        auto valor = [&](const char* c) { return r.valor(QString::fromLatin1(c)); };
+        // A year after the exercise is refused too, when the box was never left.
+        return !texto("NUMERO").isEmpty() && texto("ANO").size() == 4 && texto("ANO").toInt() <= exercicio().toInt()
+               && !valor("DATA").isNull() && texto("ORIGEM").size() > 2 && !valor("TIPO").isNull()
+               && valor("VALOR_PRINCIPAL").asCurrency() > Currency() && !texto("DESCRICAO").isEmpty()
+               && valor("NUMERO_PARCELAS").asInteger() > 0 && !valor("DIA_VENCIMENTO").isNull()
+               && !texto("CONTABIL_PCASP").isEmpty() && !texto("FORNECEDOR").isEmpty() && !texto("UND_GESTORA").isEmpty();
+    };
+    d.confirmar = [](Registry& r) {
+        const int tipo = int(r.valor(QStringLiteral("TIPO")).asInteger());
+        if (r.banco().value(kSqlMesmoTipo, {{QStringLiteral("tipo"), tipo}}).asInteger() == 0)
+            return true;
+        if (ui().question(kCaptionSistema, perguntaMesmoTipoDivida(tipo)))
+            return true;
+        r.sair();
+        return false;
+    };
+    d.antesGravar = [](Registry& r) {
+        if (r.modo() == Registry::Modo::Inclusao)
+            r.definir(QStringLiteral("ID_DIVIDA"), proximaDivida(r));
+    };
+    // The interest entries go with their debt, or stay with it.
+    d.excluirJunto = [](Registry& r, db::Transaction& t) {
+        r.banco().execute(kSqlApagarJuros, {{QStringLiteral("id"), r.valor(QStringLiteral("ID_DIVIDA"))}}, &t);
+    };
+    return d;
+}
+
+JurosDivida::JurosDivida(int idDivida, QString origem)
+    : dm_(TDMCadastro::criar()), idDivida_(idDivida), origem_(std::move(origem))
+{
+}
+
+JurosDivida::~JurosDivida()
+{
+    try {
+        voltar();
+    } catch (...) {
+    }
+}
+
+QString JurosDivida::titulo() const
+{
+    return QStringLiteral("Dívida: ") + QString::number(idDivida_) + QStringLiteral(" - ") + origem_;
+}
+
+db::Dataset& JurosDivida::dados() const { return dm_->cdsTBJuros_Divida; }
+db::Dataset& JurosDivida::contas() const { return dm_->cdsContasPCASP; }
+
+void JurosDivida::abrir()
+{
+    modo_ = Modo::Lista;
+    db::Dataset& d = dados();
+    d.close();
+    d.clearParams();
+    d.setParam(QStringLiteral("divida"), idDivida_);
+    d.reopen(kSqlJuros);
+    d.setUpdateTable(QStringLiteral("TBJUROS_DIVIDA"));
+    contas().reopen(sqlContasJuros());
+}
+
+bool JurosDivida::incluir()
+{
+    if (!dados().active())
+        return false;
+    modo_ = Modo::Inclusao;
+    dados().append();
+    dados().setValue(QStringLiteral("ID_DIVIDA"), idDivida_);
+    dados().setValue(QStringLiteral("MMAA"), ctx().CompetenciaAtual);
+    dados().setValue(QStringLiteral("VALOR"), Currency());
+    return true;
+}
+
+bool JurosDivida::alterar()
+{
+    if (!dados().active() || dados().isEmpty())
+        return false;
+    modo_ = Modo::Alteracao;
+    dados().edit();
+    return true;
+}
+
+void JurosDivida::definir(const QString& coluna, const db::Value& v) { dados().setValue(coluna, v); }
+
+QString JurosDivida::texto(const QString& coluna) const { return dados().value(coluna).asString().trimmed(); }
+
+bool JurosDivida::mesValido(bool avisarDiferenca)
+{
+    const QString mmaa = texto(QStringLiteral("MMAA"));
+    // The year and the month are checked before the warning about another
+    // competência, so an impossible month is not first announced as a change.
+    if (mmaa.mid(2) != exercicio()) {
+        ui().error(kMsgAnoCompetenciaJuros);
+        return false;
+    }
+    const int mes = mmaa.left(2).toInt();
+    if (mmaa.size() != 6 || mes < 1 || mes > 12) {
+        ui().error(kMsgMesCompetenciaJuros);
+        return false;
+    }
+    if (avisarDiferenca && mmaa != ctx().CompetenciaAtual)
+        ui().warning(kMsgCompetenciaDiferente.arg(mmaa), kCaptionSistema);
+    return true;
+}
+
+bool JurosDivida::sairMes() { return modo_ == Modo::Lista || mesValido(true); }
+
+bool JurosDivida::sairValor()
+{
+    if (modo_ == Modo::Lista)
+        return true;
+    if (dados().value(QStringLiteral("VALOR")).asCurrency() > Currency())
+        return true;
+    ui().warning(kMsgValorJurosZero, kCaptionSistema);
+    dados().setValue(QStringLiteral("VALOR"), Currency());
+    return false;
+}
+
+bool JurosDivida::gravar()
+{
+    if (modo_ == Modo::Lista)
+        return false;
+    bool valido = true;
+    const QString conta = texto(QStringLiteral("CONTABIL_PCASP"));
+    if (!conta.startsWith(QLatin1Char('3')) && !conta.startsWith(QLatin1Char('4'))) {
+        ui().warning(kMsgContaJurosGrupo, kCaptionSistema);
+        valido = false;
+    }
+    if (!valido || texto(QStringLiteral("MMAA")).size() != 6 || dados().value(QStringLiteral("VALOR")).asCurrency() <= Currency()
+        || conta.isEmpty()) {
+        ui().warning(kMsgJurosInvalido, kCaptionAtencao);
+        return false;
+    }
+    // A month the box would have refused is refused here too.
+    if (!mesValido(false))
+        return false;
+    if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao))
+        return false;
+    db::Database& banco = dm_->database();
+    dados().setValue(QStringLiteral("OPERADOR"), ctx().CpfOperador);
+    dados().setValue(QStringLiteral("DATACAD"), QDate::currentDate());
+    const bool novo = modo_ == Modo::Inclusao;
+    try {
+        banco.atomically([&](db::Transaction& t) {
+            // An altered entry keeps its ID: the journal refers to it.
+            if (novo)
+                dados().setValue(QStringLiteral("ID"), banco.value(kSqlProximoJuros, {}, &t));
+            if (dados().state() != db::Dataset::State::Browse)
+                dados().post();
+            dados().applyUpdates(db::Dataset::ApplyMode::AllOrNothing, &t);
+        });
+    } catch (const db::DbError& e) {
+        dados().cancelUpdates();
+        modo_ = Modo::Lista;
+        abrir();
+        ui().error(QString::fromUtf8(e.what()));
+        return false;
+    }
+    modo_ = Modo::Lista;
+    return true;
+}
+
+void JurosDivida::cancelar()
+{
+    if (dados().active() && dados().state() != db::Dataset::State::Browse)
+        dados().cancel();
+    modo_ = Modo::Lista;
+}
+
+bool JurosDivida::excluir()
+{
+    if (modo_ != Modo::Lista || !dados().active() || dados().isEmpty())
+        return false;
+    if (!ui().question(kCaptionSistema, kMsgConfirmaExclusaoJuros))
+        return false;
+    try {
+        dm_->database().atomically([&](db::Transaction& t) {
+            dados().deleteRecord();
+            dados().applyUpdates(db::Dataset::ApplyMode::AllOrNothing, &t);
+        });
+    } catch (const db::DbError&) {
+        dados().cancelUpdates();
+        ui().message(kCaptionAtencao, kMsgJurosReferenciado, MsgIcon::Error);
+        return false;
+    }
+    dados().refresh();
+    return true;
+}
+
+void JurosDivida::voltar()
+{
+    cancelar();
+    dados().close();
+    dados().clearParams();
+    dados().restoreDefaultCommandText();
+    if (contas().active())
+        contas().reopen(kSqlContasDivida);
+}
+
+} // namespace tavrin

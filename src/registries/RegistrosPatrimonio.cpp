@@ -1,0 +1,202 @@
+#include "registries/RegistrosPatrimonio.h"
+
+#include "core/Contexto.h"
+#include "core/Interaction.h"
+#include "registries/Registry.h"
+
+#include <QDate>
+
+namespace tavrin {
+
+namespace {
+
+const QString kSqlContasBens = QStringLiteral(R"(select * from TBCONTABIL_PCASP where ESCRITURACAO = 'S'
+   and substring(CODIGO from 1 for 5) in ('12311', '12321', '12411', '12421', '12431') order by CODIGO)");
+const QString kSqlContasPadrao = QStringLiteral(R"(select * from TBCONTABIL_PCASP order by CODIGO)");
+const QString kSqlProximoBem = QStringLiteral(R"(select coalesce(max(CODIGO), 0) + 1 from TBBENS where CODIGO < :limite)");
+const QString kSqlProximoOrcDemoc = QStringLiteral(R"(select coalesce(max(CODIGO), 0) + 1 from TBORC_DEMOC)");
+const QString kSqlBuscaConvenente =
+    QStringLiteral(R"(select * from TBCONVENIO where CONVENENTE containing :texto order by CONVENENTE)");
+
+const QStringList kTiposBem = {QStringLiteral("Aquisição"), QStringLiteral("Baixa - Alienação"),
+                               QStringLiteral("Baixa - Inservíveis")};
+const QStringList kSituacoesConvenio = {QStringLiteral("1 - Adimplente"), QStringLiteral("2 - Inadiplente"),
+                                        QStringLiteral("3 - Concluído")};
+
+CampoRegistro campo(const QString& nome, const QString& rotulo, Entrada e, int tamanho = 0)
+{
+    CampoRegistro c;
+    c.nome = nome;
+    c.rotulo = rotulo;
+    c.entrada = e;
+    c.tamanho = tamanho;
+    return c;
+}
+
+CampoRegistro opcoes(const QString& nome, const QString& rotulo, const QStringList& textos, const QStringList& valores)
+{
+    CampoRegistro c = campo(nome, rotulo, Entrada::Radio);
+    c.textos = textos;
+    c.valores = valores;
+    return c;
+}
+
+RegistryDef base(const QString& classe, const QString& caption, const QString& aba, const QString& tabela,
+                 const QString& dataset)
+{
+    RegistryDef d;
+    d.classe = classe;
+    d.caption = caption;
+    d.abaLista = aba;
+    d.tabela = tabela;
+    d.dataset = dataset;
+    return d;
+}
+
+int proximoBem(Registry& r)
+{
+    return int(r.banco().value(kSqlProximoBem, {{QStringLiteral("limite"), kLimiteCodigoBens}}).asInteger());
+}
+
+bool preenchido(Registry& r, const char* coluna) { return !r.valor(QString::fromLatin1(coluna)).isNull(); }
+int tamanho(Registry& r, const char* coluna) { return int(r.texto(QString::fromLatin1(coluna)).trimmed().size()); }
+
+} // namespace
+
+RegistryDef registroBens()
+{
+    RegistryDef d = base(QStringLiteral("TFrmBens"), QStringLiteral("Cadastro de Bens Móveis e Imóveis"),
+                         QStringLiteral("Bens"), QStringLiteral("TBBENS"), QStringLiteral("cdsTBBens"));
+    d.descricao = QStringLiteral("DESCRICAO");
+    d.codigoInteiro = true;
+    d.larguraCodigo = 4;
+    d.semQuebra = true;
+    d.sqlLista = QStringLiteral("select * from TBBENS order by CODIGO");
+    d.sqlBusca = QStringLiteral("select * from TBBENS where DESCRICAO starting with :texto order by CODIGO");
+    d.msgRecusa = kMsgBemReferenciado;
+    d.grade = {{"CODIGO", "Código", "00000"},         {"DESCRICAO", "Descrição", {}}, {"LOTACAO", "Localização", {}},
+               {"DTAQUISICAO", "Data de Aquisição", {}}, {"VALOR", "Valor", "#,##0.00"}, {"NTOMB", "Nº Tombamento", {}}};
+    CampoRegistro conta = campo("CONTABIL_PCASP", "Conta Contábil PCASP", Entrada::Lookup);
+    conta.lookupDataset = "cdsContasPCASP";
+    conta.lookupChave = "CODIGO";
+    conta.lookupTexto = "DESCRICAO";
+    d.campos = {campo("CODIGO", "Código", Entrada::Digitos, 5),
+                campo("DESCRICAO", "Descrição*", Entrada::Memo, 250),
+                campo("LOTACAO", "Localização (Destinado à...)*", Entrada::Maiuscula, 50),
+                campo("DTAQUISICAO", "Data de Aquisição*", Entrada::Data),
+                opcoes("TIPO", "Tipo", kTiposBem, {"1", "2", "3"}),
+                campo("VALOR", "Valor*", Entrada::Dinheiro),
+                opcoes("INCORPORA", "Incorporar ao Patrimônio?*", {"Sim", "Não"}, {"S", "N"}),
+                campo("NTOMB", "Nº Tombamento", Entrada::Texto, 12),
+                conta};
+    d.focoInclusao = d.focoAlteracao = QStringLiteral("VALOR");
+    d.aoAbrir = [](Registry& r) { r.lista(QStringLiteral("cdsContasPCASP")).reopen(kSqlContasBens); };
+    d.aoFechar = [](Registry& r) {
+        db::Dataset& contas = r.lista(QStringLiteral("cdsContasPCASP"));
+        contas.close();
+        contas.setCommandText(kSqlContasPadrao);
+    };
+    d.proximoCodigo = proximoBem;
+    d.aoIncluir = [](Registry& r) {
+        r.habilitar(QStringLiteral("CODIGO"), false);   // given at the save
+        r.definir(QStringLiteral("TIPO"), QStringLiteral("1"));
+        r.definir(QStringLiteral("INCORPORA"), QStringLiteral("S"));
+    };
+    d.valido = [](Registry& r) {
+        bool ok = true;
+        if (r.texto(QStringLiteral("CONTABIL_PCASP")).isEmpty()) {
+            ui().warning(kMsgInformeContaPcasp, kCaptionSistema);
+            ok = false;
+        }
+        return ok && preenchido(r, "VALOR") && preenchido(r, "DTAQUISICAO") && tamanho(r, "LOTACAO") > 0
+               && tamanho(r, "DESCRICAO") > 0;
+    };
+    d.antesGravar = [](Registry& r) {
+        if (r.modo() != Registry::Modo::Inclusao)
+            return;
+        r.definir(QStringLiteral("MMAA"), ctx().CompetenciaAtual);
+        // The code is taken at the save, so two workstations do not hand out the same one.
+        r.definir(QStringLiteral("CODIGO"), proximoBem(r));
+    };
+    return d;
+}
+
+RegistryDef registroConvenio()
+{
+    RegistryDef d = base(QStringLiteral("TFrmConvenio"), QStringLiteral("Cadastro de Convênios Firmados"),
+                         QStringLiteral("Convênios"), QStringLiteral("TBCONVENIO"), QStringLiteral("cdsTBConvenio"));
+    d.codigo = QStringLiteral("NUMERO");
+    d.descricao = QStringLiteral("CONCEDENTE");
+    d.larguraCodigo = 8;
+    d.buscaQualquerTamanho = true;
+    d.semQuebra = true;
+    d.carimbos = false;
+    d.incluirRecarrega = false;
+    d.alterarRecarrega = false;
+    d.sqlLista = QStringLiteral("select * from TBCONVENIO order by NUMERO");
+    d.sqlBusca = QStringLiteral("select * from TBCONVENIO where CONCEDENTE containing :texto order by CONCEDENTE");
+    d.msgCodigoAusente = kMsgNumeroNaoCadastrado;
+    d.msgRecusa = kMsgConvenioReferenciado;
+    d.aposRecusa = RegistryDef::AposRecusa::Recarregar;
+    d.grade = {{"NUMERO", "Número", {}},          {"CONCEDENTE", "Concedente", {}},   {"CONVENENTE", "Convenente", {}},
+               {"DT_CELEBRACAO", "Celebração", {}}, {"VALOR_CONV", "Valor", "#,##0.00"}, {"SITUACAO", "Situação", {}}};
+    d.campos = {campo("NUMERO", "Número*", Entrada::Maiuscula, 8),
+                campo("DT_CELEBRACAO", "Celebração*", Entrada::Data),
+                campo("DT_PUBLICACAO", "Publicação*", Entrada::Data),
+                campo("DT_VIRGENCIA", "Vigência*", Entrada::Data),
+                campo("VALOR_CONV", "Valor do Convênio*", Entrada::Dinheiro),
+                campo("VALOR_CONTRA", "Valor da Contrapartida*", Entrada::Dinheiro),
+                campo("CONCEDENTE", "Concedente*", Entrada::Maiuscula, 50),
+                campo("CONVENENTE", "Convenente*", Entrada::Maiuscula, 50),
+                campo("OBJETIVO", "Objetivo*", Entrada::Memo, 255),
+                campo("JUSTIFICATIVA", "Justificativa*", Entrada::Memo, 255),
+                opcoes("SITUACAO", "Situação", kSituacoesConvenio, {"1", "2", "3"})};
+    d.focoInclusao = QStringLiteral("NUMERO");
+    d.focoAlteracao = QStringLiteral("CONCEDENTE");
+    d.aoIncluir = [](Registry& r) { r.definir(QStringLiteral("SITUACAO"), 1); };
+    d.valido = [](Registry& r) {
+        const int numero = tamanho(r, "NUMERO");
+        // An empty amount is refused; zero is a value ("0,00").
+        return numero > 0 && numero <= 8 && tamanho(r, "CONCEDENTE") > 3 && tamanho(r, "CONVENENTE") > 3
+               && preenchido(r, "DT_CELEBRACAO") && preenchido(r, "DT_PUBLICACAO") && preenchido(r, "DT_VIRGENCIA")
+               && preenchido(r, "VALOR_CONV") && preenchido(r, "VALOR_CONTRA") && tamanho(r, "OBJETIVO") > 3
+               && tamanho(r, "JUSTIFICATIVA") > 3;
+    };
+    return d;
+}
+
+void buscarConvenente(Registry& r, const QString& texto)
+{
+    r.reabrir(kSqlBuscaConvenente, {{QStringLiteral("texto"), texto.toUpper()}});
+}
+
+RegistryDef registroOrcamentoDemocratico()
+{
+    RegistryDef d = base(QStringLiteral("TFrmOrcamentoDemocratico"), QStringLiteral("Cadastro de Orçamento Democrático"),
+                         QStringLiteral("Orçamento Democrático"), QStringLiteral("TBORC_DEMOC"),
+                         QStringLiteral("cdsTBOrc_Democ"));
+    d.descricao = QStringLiteral("DESCRICAO");
+    d.codigoInteiro = true;
+    d.larguraCodigo = 4;
+    d.carimbos = false;
+    d.incluirRecarrega = false;
+    d.alterarRecarrega = false;
+    d.sqlLista = QStringLiteral("select * from TBORC_DEMOC order by CODIGO");
+    d.sqlBusca = QStringLiteral("select * from TBORC_DEMOC where DESCRICAO starting with :texto order by CODIGO");
+    d.msgRecusa = kMsgOrcDemocReferenciado;
+    d.aposRecusa = RegistryDef::AposRecusa::SoMensagem;
+    d.grade = {{"CODIGO", "Código", "00000"}, {"REGIAO", "Região", {}}, {"DESCRICAO", "Descrição", {}}};
+    d.campos = {campo("CODIGO", "Código", Entrada::Digitos, 5), campo("REGIAO", "Número da Região*", Entrada::Digitos, 9),
+                campo("DESCRICAO", "Descrição*", Entrada::Memo, 255)};
+    d.focoInclusao = d.focoAlteracao = QStringLiteral("REGIAO");
+    d.proximoCodigo = [](Registry& r) { return int(r.banco().value(kSqlProximoOrcDemoc).asInteger()); };
+    d.aoIncluir = [](Registry& r) { r.habilitar(QStringLiteral("CODIGO"), false); };
+    d.valido = [](Registry& r) { return preenchido(r, "REGIAO") && tamanho(r, "DESCRICAO") > 2; };
+    d.antesGravar = [](Registry& r) {
+        if (r.modo() == Registry::Modo::Inclusao)
+            r.definir(QStringLiteral("CODIGO"), int(r.banco().value(kSqlProximoOrcDemoc).asInteger()));
+    };
+    return d;
+}
+
+} // namespace tavrin

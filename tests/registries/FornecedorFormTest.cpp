@@ -1,0 +1,67 @@
+// The creditor window and the debt's interest window driven through their
+// controls: a person typed and saved, the level-6 operator's buttons, the
+// interest entry's buttons.
+#include "BancoCredores.h"
+
+#include "registries/CadastroDividaConsolidada.h"
+#include "registries/CadastroFornecedor.h"
+#include "registries/forms/TFrmFornecedor.h"
+#include "registries/forms/TFrmJurosDivida.h"
+#include "kit/forms/EditMascara.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace {
+
+class JanelaCredor : public BancoCredores {};
+
+TEST_F(JanelaCredor, APersonTypedInTheWindowIsSavedWithThe000Prefix)
+{
+    TFrmFornecedor janela;
+    auto* abas = janela.findChild<QTabWidget*>("PageControl1");
+    ASSERT_TRUE(abas);
+    EXPECT_TRUE(abas->isTabVisible(0));
+    EXPECT_FALSE(abas->isTabVisible(1));
+    janela.findChild<QPushButton*>("btnIncluir")->click();
+    EXPECT_TRUE(abas->isTabVisible(1));
+    EXPECT_FALSE(abas->isTabVisible(0));
+    QTest::keyClicks(janela.findChild<QLineEdit*>("edNOME"), "jose");
+    janela.findChild<EditMascara*>("edCPF")->definirValor("52998224725");
+    ui_.yes();
+    janela.findChild<QPushButton*>("btnGravar")->click();
+    EXPECT_TRUE(abas->isTabVisible(0)) << ui_.messages().join(" | ").toStdString();
+    EXPECT_EQ(banco().value("select CPFCNPJ from TBFORNEC where NOME = 'JOSE'").asString(), "00052998224725");
+}
+
+TEST_F(JanelaCredor, LevelSixCannotChangeNorIssueReceipts)
+{
+    ctx().NivelAcesso = 6;
+    TFrmFornecedor janela;
+    for (const char* b : {"btnIncluir", "btnAlterar", "btnExcluir", "btnRecibo"})
+        EXPECT_FALSE(janela.findChild<QPushButton*>(b)->isEnabled()) << b;
+    EXPECT_TRUE(janela.findChild<QPushButton*>("btnSair")->isEnabled());
+}
+
+TEST_F(JanelaCredor, TheInterestWindowLocksTheListWhileAnEntryIsEdited)
+{
+    divida(4, 9);
+    dividaSelecionada() = {4, "PARCELAMENTO"};
+    TFrmJurosDivida janela;
+    auto* incluir = janela.findChild<QPushButton*>("btnIncluir");
+    auto* gravar = janela.findChild<QPushButton*>("btnGravar");
+    EXPECT_FALSE(gravar->isEnabled());
+    incluir->click();
+    EXPECT_FALSE(incluir->isEnabled());
+    EXPECT_TRUE(gravar->isEnabled());
+    EXPECT_EQ(janela.findChild<QLineEdit*>("edMMAA")->text(), "012021");
+    janela.findChild<QPushButton*>("btnCancelar")->click();
+    EXPECT_TRUE(incluir->isEnabled());
+}
+
+} // namespace
