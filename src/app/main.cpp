@@ -3,6 +3,7 @@
 #include "core/forms/QtInteraction.h"
 #include "core/forms/TraducaoQt.h"
 #include "execution/forms/RegistroJanelasExecucao.h"
+#include "execution/forms/TTelaExecucao.h"
 #include "shell/Acesso.h"
 #include "shell/Bancos.h"
 #include "shell/Inicio.h"
@@ -69,6 +70,7 @@ int main(int argc, char** argv)
     });
     registrarJanelasExecucao(principal);
     registrarJanelasRegistros(principal);
+    janelasExecucao().insert(QStringLiteral("TFrm_Cad_EventosContabeis"), abrirEventosContabeis);
     // A later start asks for this window: the main one, or the login (or
     // any modal window) still in front of it.
     QObject::connect(&instancia, &InstanciaUnica::ativacaoSolicitada, &principal, [&principal] {

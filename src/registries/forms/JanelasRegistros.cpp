@@ -2,6 +2,9 @@
 
 #include "registries/Registros.h"
 #include "registries/forms/RegistryForm.h"
+#include "registries/forms/TFrmPContas.h"
+#include "registries/forms/TFrm_Cad_EventosContabeis.h"
+#include "shell/Bancos.h"
 #include "shell/forms/TFrmPrincipal.h"
 
 namespace tavrin {
@@ -12,6 +15,16 @@ void registrarJanelasRegistros(TFrmPrincipal& principal)
         principal.registrarJanela(d.classe, [classe = d.classe](QWidget* dono, const ComandoFaixa&) {
             abrirRegistro(classe, dono);
         });
+    principal.registrarJanela(QStringLiteral("TFrmPContas"), [](QWidget* dono, const ComandoFaixa&) {
+        TFrmPContas janela(BancoAno(), dono);
+        janela.exibir();
+    });
+}
+
+void abrirEventosContabeis(QWidget* dono)
+{
+    TFrm_Cad_EventosContabeis janela(BancoAno(), dono);
+    janela.exibir();
 }
 
 } // namespace tavrin
