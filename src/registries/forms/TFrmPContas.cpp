@@ -530,4 +530,11 @@ void TFrmPContas::daTela()
     g_.conversor = usarConversor_->isChecked() ? std::optional<QString>(conversor_->text()) : std::nullopt;
 }
 
+// The grids and lookups go before the datasets they show (members die
+// before the child widgets otherwise).
+TFrmPContas::~TFrmPContas()
+{
+    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+}
+
 } // namespace tavrin

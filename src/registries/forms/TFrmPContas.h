@@ -28,6 +28,7 @@ class TFrmPContas : public JanelaModal {
     Q_OBJECT
 public:
     explicit TFrmPContas(db::Database& banco, QWidget* parent = nullptr);
+    ~TFrmPContas() override;
 
     db::Dataset& contas() { return contas_; }
     void incluir();

@@ -63,4 +63,11 @@ void TFrm_Cad_EventosContabeis::buscar()
         regras_.locate(QStringLiteral("CODIGO"), {*codigo});
 }
 
+// The grids and lookups go before the datasets they show (members die
+// before the child widgets otherwise).
+TFrm_Cad_EventosContabeis::~TFrm_Cad_EventosContabeis()
+{
+    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+}
+
 } // namespace tavrin

@@ -15,6 +15,7 @@ class TFrm_Cad_EventosContabeis : public JanelaModal {
     Q_OBJECT
 public:
     explicit TFrm_Cad_EventosContabeis(db::Database& banco, QWidget* parent = nullptr);
+    ~TFrm_Cad_EventosContabeis() override;
 
     db::Dataset& regras() { return regras_; }
     void buscar();
