@@ -41,6 +41,8 @@ const QString kSqlInserirRetencaoUG = QStringLiteral(R"(insert into TBRETENCAO_U
 const QString kSqlUnidadesRetencao = QStringLiteral(R"(select UND_GESTORA from TBRETENCAO_UG where PCONTAS = :conta order by UND_GESTORA)");
 const QString kSqlAtivarFonte = QStringLiteral(R"(update TBTPPAGO set ATIVA = :ativa where PCONTAS = :conta and TPPAGO = :fonte)");
 
+const QString kSqlUnidadesGestoras = QStringLiteral(R"(select UND_GESTORA, RAZSOC from TBEMPRESA order by UND_GESTORA)");
+
 QString anoExercicio() { return ctx().CompetenciaAtual.mid(2, 4); }
 
 } // namespace
@@ -137,6 +139,20 @@ QStringList unidadesDaRetencao(db::Database& banco, int conta)
     QStringList lista;
     for (; !q.eof(); q.next())
         lista << q.field(0).asString();
+    return lista;
+}
+
+const QString kSqlReceitasDaConta =
+    QStringLiteral(R"(select * from TBRECEITACONTA where CONTA = :conta order by RECEITA)");
+
+QStringList unidadesGestoras(db::Database& banco)
+{
+    db::Query q(banco);
+    q.setSql(kSqlUnidadesGestoras);
+    q.open();
+    QStringList lista;
+    for (; !q.eof(); q.next())
+        lista << q.field(0).asString() + QStringLiteral(" - ") + q.field(1).asString();
     return lista;
 }
 

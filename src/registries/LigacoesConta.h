@@ -49,6 +49,10 @@ bool excluirRelacionamentoReceita(db::Database& banco, int conta, const QString&
 // unavailable.
 void gravarRetencaoUG(db::Database& banco, int conta, const QStringList& unidades);
 QStringList unidadesDaRetencao(db::Database& banco, int conta);
+// Every managing unit of the entity as "UND_GESTORA - RAZSOC".
+QStringList unidadesGestoras(db::Database& banco);
+// The revenues linked to the account (columns of tbReceitaConta).
+extern const QString kSqlReceitasDaConta;
 
 // Sets ATIVA 'N' on the `inativas` fontes of the account and 'S' on the
 // `ativas` ones, in one transaction, and says it is done.

@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -73,7 +74,16 @@ TEST_F(JanelaPlano, NewBankAccountThroughTheControls)
     filho<ComboLookup>(f, "cbGrupoPCASP")->definirChave(QStringLiteral("10100"));
     ui_.clear();
     ui_.yes();
+    // A bank account goes on to the revenues it collects.
+    QString aberta;
+    QTimer::singleShot(50, [&aberta] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            aberta = w->objectName();
+            w->close();
+        }
+    });
     filho<QPushButton>(f, "btnGravar")->click();
+    EXPECT_EQ(aberta, "TFrmCadReceitaConta");
     EXPECT_EQ(ui_.questions(), QStringList{kMsgConfirmarGravacaoConta});
     EXPECT_EQ(abas->count(), 1);
     EXPECT_EQ(contar("select count(*) from TBPCONTAS where CODIGO = 1 and CONTA = '000000055555' and GRUPO_CONTA = 1"), 1);

@@ -9,6 +9,9 @@
 #include "kit/forms/ListaDupla.h"
 #include "registries/ImpressaoPlanoContas.h"
 #include "registries/LigacoesConta.h"
+#include "registries/forms/TFrmCadReceitaConta.h"
+#include "registries/forms/TFrmCad_Retencao_UG.h"
+#include "shell/forms/TFrmContabilPCASP.h"
 #include "report/forms/ReportOutput.h"
 
 #include <QCheckBox>
@@ -21,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -87,6 +91,18 @@ TFrmPContas::TFrmPContas(db::Database& banco, QWidget* parent)
     abas_->addTab(lista_, QStringLiteral("Plano de Contas"));
     layout->addWidget(abas_);
     EnterAvanca::aplicar(this);
+    // F1: the PCASP account picker, while an account is being edited.
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(f1, &QShortcut::activated, this, [this] {
+        if (abas_->indexOf(lista_) >= 0)
+            return;
+        ctx().CodigosSelecionados = contabil_->chave().asString();
+        TFrmContabilPCASP picker(banco_, this);
+        picker.exibir();
+        pcasp_.reopen(pcasp_.commandText());
+        contabil_->recarregar();
+        contabil_->definirChave(ctx().CodigosSelecionados);
+    });
 }
 
 QWidget* TFrmPContas::montarLista()
@@ -149,6 +165,7 @@ QWidget* TFrmPContas::montarLista()
     const struct { const char* nome; const char* texto; void (TFrmPContas::*acao)(); } acoes[] = {
         {"btnIncluir", "&Incluir", &TFrmPContas::incluir}, {"btnAlterar", "&Alterar", &TFrmPContas::alterar},
         {"btnExcluir", "&Excluir", &TFrmPContas::excluir}, {"btnRelacReceitas", "Relac. de Receitas", &TFrmPContas::relacionarReceitas},
+        {"btnRelacRetencao", "Relac. Retenção UG", &TFrmPContas::relacionarRetencao},
     };
     for (const auto& a : acoes) {
         auto* b = botao(w, QString::fromLatin1(a.nome), QString::fromUtf8(a.texto));
@@ -392,6 +409,10 @@ void TFrmPContas::gravar()
     findChild<QPushButton*>(modo == ModoConta::Inclusao ? QStringLiteral("btnIncluir") : QStringLiteral("btnAlterar"))->setFocus();
     if (gravada.TIPOCONTA == QStringLiteral("1"))
         relacionarReceitas();
+    if (gravada.RETENCAO != QStringLiteral("0") && !gravada.RETENCAO.isEmpty()) {
+        TFrmCad_Retencao_UG janela(banco_, gravada.CODIGO, gravada.DESCRICAO, modo == ModoConta::Alteracao, this);
+        janela.exibir();
+    }
 }
 
 void TFrmPContas::cancelar() { mostrarManutencao(false); }
@@ -413,8 +434,29 @@ void TFrmPContas::relacionarReceitas()
     CriarContasReceitaLOA(banco_);
     contas_.reopen(contas_.commandText());
     posicionar(atual);
-    if (contas_.isEmpty() || contas_.value(QStringLiteral("TIPOCONTA")).asString() != QStringLiteral("1"))
+    const auto conta = lerConta(banco_, atual);
+    if (!conta || conta->TIPOCONTA != QStringLiteral("1")) {
         ui().info(kMsgRelacionamentoSoBancaria);
+        return;
+    }
+    const QString cabecalho = QStringLiteral("Cód. Reduzido: ") + QString::number(conta->CODIGO)
+                              + QStringLiteral("   Nº da Conta Bancária: ") + conta->CONTA + QStringLiteral("   Descrição: ")
+                              + conta->DESCRICAO + QStringLiteral("   Nº da Agência Bancária: ") + conta->AGENCIA;
+    TFrmCadReceitaConta janela(banco_, conta->CODIGO, conta->GRUPO_CONTA.value_or(0), cabecalho, this);
+    janela.exibir();
+}
+
+void TFrmPContas::relacionarRetencao()
+{
+    if (contas_.isEmpty())
+        return;
+    const auto conta = lerConta(banco_, contas_.value(QStringLiteral("CODIGO")).asInt());
+    if (!conta || conta->RETENCAO == QStringLiteral("0") || conta->RETENCAO.isEmpty()) {
+        ui().info(kMsgRelacionamentoSoRetencao);
+        return;
+    }
+    TFrmCad_Retencao_UG janela(banco_, conta->CODIGO, conta->DESCRICAO, true, this);
+    janela.exibir();
 }
 
 void TFrmPContas::posicionar(int codigo) { contas_.locate(QStringLiteral("CODIGO"), {codigo}); }

@@ -38,6 +38,7 @@ public:
     void cancelar();
     void buscarCodigo();
     void relacionarReceitas();
+    void relacionarRetencao();
 
 private:
     QWidget* montarLista();
