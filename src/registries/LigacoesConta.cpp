@@ -1,10 +1,12 @@
 #include "registries/LigacoesConta.h"
 
+#include "core/ConfigFiles.h"
 #include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "registries/PlanoContas.h"
+#include "shell/Segredos.h"
 
 #include <QDate>
 
@@ -39,6 +41,11 @@ delete from TBRECEITACONTA where CONTA = :conta and RECEITA = :receita and ANO =
 const QString kSqlApagarRetencaoUG = QStringLiteral(R"(delete from TBRETENCAO_UG where PCONTAS = :conta)");
 const QString kSqlInserirRetencaoUG = QStringLiteral(R"(insert into TBRETENCAO_UG (PCONTAS, UND_GESTORA) values (:conta, :ug))");
 const QString kSqlUnidadesRetencao = QStringLiteral(R"(select UND_GESTORA from TBRETENCAO_UG where PCONTAS = :conta order by UND_GESTORA)");
+const QString kSqlFontesAtivacao = QStringLiteral(R"(
+select t.TPPAGO, t.ATIVA,
+       (select first 1 f.DESCR from TBFONTE f
+         where f.CODIGO = t.TPPAGO and f.ATIVA = 'S' and f.VERSAO = :versao and f.CODIGO <> '--') DESCR
+  from TBTPPAGO t where t.PCONTAS = :conta order by t.TPPAGO)");
 const QString kSqlAtivarFonte = QStringLiteral(R"(update TBTPPAGO set ATIVA = :ativa where PCONTAS = :conta and TPPAGO = :fonte)");
 
 const QString kSqlUnidadesGestoras = QStringLiteral(R"(select UND_GESTORA, RAZSOC from TBEMPRESA order by UND_GESTORA)");
@@ -153,6 +160,43 @@ QStringList unidadesGestoras(db::Database& banco)
     QStringList lista;
     for (; !q.eof(); q.next())
         lista << q.field(0).asString() + QStringLiteral(" - ") + q.field(1).asString();
+    return lista;
+}
+
+bool confereSenhaFontes(const QString& digitado, const QDate& hoje)
+{
+    const QString fixa = configuracao(QStringLiteral("Seguranca/SenhaFontes")).trimmed();
+    const QString codigo = fixa.isEmpty() ? QString::number(hoje.day()).rightJustified(2, QLatin1Char('0')) : fixa.left(2);
+    return codigo.size() == 2 && textosIguais(digitado.left(2), codigo);
+}
+
+bool liberarFontes(const QString& tipoConta, const QDate& hoje)
+{
+    if (tipoConta != QStringLiteral("1")) {
+        ui().info(kMsgAtivacaoSoBancaria);
+        return false;
+    }
+    const auto resposta = ui().input(kCaptionSistema, kPromptSenhaFontes, QString());
+    if (!resposta || !confereSenhaFontes(*resposta, hoje)) {
+        ui().error(kMsgSenhaFontesInvalida);
+        return false;
+    }
+    return true;
+}
+
+QList<FonteConta> fontesParaAtivacao(db::Database& banco, int conta)
+{
+    db::Query q(banco);
+    q.setSql(kSqlFontesAtivacao);
+    q.bind("versao", ctx().VersaoFonte.toInt()).bind("conta", conta);
+    q.open();
+    QList<FonteConta> lista;
+    for (; !q.eof(); q.next()) {
+        const QString codigo = q.field("TPPAGO").asString().trimmed();
+        const QString descr = q.field("DESCR").asString().trimmed();
+        lista.append({codigo, descr.isEmpty() ? codigo : codigo + QStringLiteral(" - ") + descr,
+                      q.field("ATIVA").asString() == QStringLiteral("S")});
+    }
     return lista;
 }
 

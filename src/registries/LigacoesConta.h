@@ -6,6 +6,7 @@
 // account switched on and off (tbTPPago.ATIVA).
 #include "db/Database.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -53,6 +54,28 @@ QStringList unidadesDaRetencao(db::Database& banco, int conta);
 QStringList unidadesGestoras(db::Database& banco);
 // The revenues linked to the account (columns of tbReceitaConta).
 extern const QString kSqlReceitasDaConta;
+
+inline const QString kPromptSenhaFontes =
+    QStringLiteral("Informe a SENHA para acessar esta opção (Consulte o CONTADOR): ");
+inline const QString kMsgSenhaFontesInvalida = QStringLiteral(
+    "Senha inválida. Você não possui permissão para acessar esta competência.\r\rEntre em contato com o seu Contador.");
+
+// The lock of "Desabilitar Fontes": a two-digit code of the day, compared
+// with the first two characters typed. Setting "Seguranca/SenhaFontes"
+// holds a fixed code instead; without it the code is the day of the month
+// (two digits). Never shown nor logged.
+bool confereSenhaFontes(const QString& digitado, const QDate& hoje);
+// Asks for the code (bank accounts only); true when the fonte window may open.
+bool liberarFontes(const QString& tipoConta, const QDate& hoje);
+
+// The fontes of the account for the switch window: code, label (code and
+// description among the active fontes of the version; the code alone when
+// it is not one of them) and whether it is active.
+struct FonteConta {
+    QString codigo, rotulo;
+    bool ativa = false;
+};
+QList<FonteConta> fontesParaAtivacao(db::Database& banco, int conta);
 
 // Sets ATIVA 'N' on the `inativas` fontes of the account and 'S' on the
 // `ativas` ones, in one transaction, and says it is done.

@@ -284,3 +284,34 @@ TEST_F(PlanoContas, RetentionUnitsAndFonteSwitches)
 }
 
 } // namespace
+
+TEST_F(PlanoContas, FonteLockRefusesAWrongOrEmptyAnswer)
+{
+    const QDate dia(2021, 3, 7);
+    struct { const char* tipo; std::optional<QString> resposta; bool libera; QString mensagem; } casos[] = {
+        {"2", std::nullopt, false, kMsgAtivacaoSoBancaria},
+        {"1", QString(), false, kMsgSenhaFontesInvalida},
+        {"1", QStringLiteral("08"), false, kMsgSenhaFontesInvalida},
+        {"1", std::nullopt, false, kMsgSenhaFontesInvalida},   // cancelled
+        {"1", QStringLiteral("07xyz"), true, QString()},
+    };
+    for (const auto& c : casos) {
+        ui_.clear();
+        if (QString::fromLatin1(c.tipo) == "1") {
+            if (c.resposta) ui_.type(*c.resposta); else ui_.cancel();
+        }
+        EXPECT_EQ(liberarFontes(QString::fromLatin1(c.tipo), dia), c.libera) << c.tipo;
+        EXPECT_EQ(ui_.messages(), c.mensagem.isEmpty() ? QStringList{} : QStringList{c.mensagem});
+    }
+    // The window lists a fonte outside the active ones by its code alone.
+    banco().execute("delete from TBFONTE where VERSAO = 1 and CODIGO = '001'");
+    banco().execute("insert into TBFONTE (CODIGO, DESCR, ATIVA, VERSAO) values ('001', 'RECURSOS ORDINARIOS', 'S', 1)");
+    banco().execute("insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA) values (10, '001', 'S')");
+    banco().execute("insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA) values (10, '099', 'N')");
+    const QList<FonteConta> fontes = fontesParaAtivacao(banco(), 10);
+    ASSERT_EQ(fontes.size(), 2);
+    EXPECT_EQ(fontes[0].rotulo, "001 - RECURSOS ORDINARIOS");
+    EXPECT_TRUE(fontes[0].ativa);
+    EXPECT_EQ(fontes[1].rotulo, "099");
+    EXPECT_FALSE(fontes[1].ativa);
+}

@@ -9,6 +9,7 @@
 #include "kit/forms/ListaDupla.h"
 #include "registries/ImpressaoPlanoContas.h"
 #include "registries/LigacoesConta.h"
+#include "registries/forms/TFrmAtivarDesativarFonte_Conta.h"
 #include "registries/forms/TFrmCadReceitaConta.h"
 #include "registries/forms/TFrmCad_Retencao_UG.h"
 #include "shell/forms/TFrmContabilPCASP.h"
@@ -166,6 +167,7 @@ QWidget* TFrmPContas::montarLista()
         {"btnIncluir", "&Incluir", &TFrmPContas::incluir}, {"btnAlterar", "&Alterar", &TFrmPContas::alterar},
         {"btnExcluir", "&Excluir", &TFrmPContas::excluir}, {"btnRelacReceitas", "Relac. de Receitas", &TFrmPContas::relacionarReceitas},
         {"btnRelacRetencao", "Relac. Retenção UG", &TFrmPContas::relacionarRetencao},
+        {"btnDesabilitarFontes", "Desabilitar Fontes", &TFrmPContas::desabilitarFontes},
     };
     for (const auto& a : acoes) {
         auto* b = botao(w, QString::fromLatin1(a.nome), QString::fromUtf8(a.texto));
@@ -393,6 +395,7 @@ void TFrmPContas::excluir()
     excluirConta(banco_, codigo);
     contas_.clearParams();
     contas_.reopen(sqlListaContas(SelecaoContas::Todas));
+    posicionar(codigo);   // still there when the delete was refused
 }
 
 void TFrmPContas::gravar()
@@ -456,6 +459,17 @@ void TFrmPContas::relacionarRetencao()
         return;
     }
     TFrmCad_Retencao_UG janela(banco_, conta->CODIGO, conta->DESCRICAO, true, this);
+    janela.exibir();
+}
+
+void TFrmPContas::desabilitarFontes()
+{
+    if (contas_.isEmpty())
+        return;
+    const auto conta = lerConta(banco_, contas_.value(QStringLiteral("CODIGO")).asInt());
+    if (!conta || !liberarFontes(conta->TIPOCONTA, QDate::currentDate()))
+        return;
+    TFrmAtivarDesativarFonte_Conta janela(banco_, conta->CODIGO, conta->DESCRICAO, this);
     janela.exibir();
 }
 

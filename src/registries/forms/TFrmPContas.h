@@ -39,6 +39,7 @@ public:
     void buscarCodigo();
     void relacionarReceitas();
     void relacionarRetencao();
+    void desabilitarFontes();
 
 private:
     QWidget* montarLista();
