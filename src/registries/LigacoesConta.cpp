@@ -54,6 +54,13 @@ QString anoExercicio() { return ctx().CompetenciaAtual.mid(2, 4); }
 
 } // namespace
 
+const QString kSqlCodigosExtra = QStringLiteral(R"(select * from TBRECDESP_EXTRA where TIPO = :tipo order by CODIGO)");
+const QString kSqlGruposPCASP = QStringLiteral(R"(select * from TBGRUPOPCASP order by CODIGO)");
+const QString kSqlGruposPorCodigo =
+    QStringLiteral(R"(select * from TBGRUPOPCASP where CODIGO starting with :texto order by CODIGO)");
+const QString kSqlGruposPorDescricao =
+    QStringLiteral(R"(select * from TBGRUPOPCASP where DESCRICAO starting with :texto order by CODIGO)");
+
 int CriarContasReceitaLOA(db::Database& banco)
 {
     int criadas = 0;

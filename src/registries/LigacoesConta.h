@@ -27,6 +27,14 @@ inline const QString kMsgConfirmaDelecao = QStringLiteral("Confirma a Deleção 
 inline const QString kMsgRelacionamentoComLancamento = QStringLiteral(
     "Não foi possivel excluir o relacionamento desta receita com a conta. Pois existe lançamento desta receita nesta conta.");
 
+// Lookups of the chart form: the audit court's extra-budget codes of one
+// kind (:tipo, 1 revenue, 2 expense) and the PCASP groups, all or those
+// whose code or description begins with :texto.
+extern const QString kSqlCodigosExtra;
+extern const QString kSqlGruposPCASP;
+extern const QString kSqlGruposPorCodigo;
+extern const QString kSqlGruposPorDescricao;
+
 // Creates a revenue account (type 2) for every revenue code of the year's
 // LOA that has none, each with the smallest free code; answers how many.
 int CriarContasReceitaLOA(db::Database& banco);

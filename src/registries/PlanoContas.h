@@ -48,6 +48,8 @@ inline const QString kMsgContaComReferencia =
 inline const QString kMsgInformeContaContabil = QStringLiteral("Informe a Conta Contábil.");
 inline const QString kMsgExtraDiferenteDeZero =
     QStringLiteral("Para CONTA EXTRA esta opção tem que ser diferente de \"0\" zero. ");
+inline const QString kMsgSoInstitutoPrevidencia =
+    QStringLiteral("Preenche apenas se esta entidade for um Instituto de Previdência Propria");
 inline const QString kEstadoRioGrandeDoNorte = QStringLiteral("ESTADO DO RIO GRANDE DO NORTE");
 
 // Account types (TIPOCONTA) as the radio group offers them.

@@ -8,6 +8,7 @@
 #include "registries/EventosContabeis.h"
 #include "registries/forms/TFrmPContas.h"
 #include "registries/forms/TFrm_Cad_EventosContabeis.h"
+#include "registries/forms/TFrmExibirCodigoRecDes_Extra.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -102,6 +103,25 @@ TEST_F(JanelaPlano, EventRegisterIsConsultedOnly)
     filho<QLineEdit>(f, "edEvento")->setText("abc");
     filho<QPushButton>(f, "btnBuscar")->click();
     EXPECT_EQ(ui_.messages(), QStringList{kMsgEventoNaoLocalizado});
+}
+
+TEST_F(JanelaPlano, ExtraBudgetCodeAndGroupLookups)
+{
+    banco().execute("delete from TBRECDESP_EXTRA");
+    for (const char* c : {"11110000", "11120000", "21110000"})
+        banco().execute("insert into TBRECDESP_EXTRA (CODIGO, DESCR, TIPO) values (:c, 'X', :t)",
+                        {{"c", QString::fromLatin1(c)}, {"t", c[0] == '1' ? 1 : 2}});
+    TFrmExibirCodigoRecDes_Extra extra(banco(), 1, "11120000");
+    EXPECT_EQ(extra.codigos().recordCount(), 2);
+    extra.codigos().first();
+    extra.reject();   // the close button answers the current row too
+    EXPECT_EQ(extra.selecionado(), "11110000");
+
+    TFrmExibirGrupoPCASP grupos(banco());
+    const int todos = grupos.grupos().recordCount();
+    filho<QLineEdit>(grupos, "edPorCodigo")->setText("101");
+    EXPECT_EQ(grupos.grupos().recordCount(), contar("select count(*) from TBGRUPOPCASP where CODIGO starting with '101'"));
+    EXPECT_GE(todos, grupos.grupos().recordCount());
 }
 
 } // namespace

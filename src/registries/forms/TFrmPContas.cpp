@@ -11,6 +11,7 @@
 #include "registries/LigacoesConta.h"
 #include "registries/forms/TFrmAtivarDesativarFonte_Conta.h"
 #include "registries/forms/TFrmCadReceitaConta.h"
+#include "registries/forms/TFrmExibirCodigoRecDes_Extra.h"
 #include "registries/forms/TFrmCad_Retencao_UG.h"
 #include "shell/forms/TFrmContabilPCASP.h"
 #include "report/forms/ReportOutput.h"
@@ -209,7 +210,19 @@ QWidget* TFrmPContas::montarEspecificacao()
     f->addRow(QStringLiteral("Descrição"), descricao_);
     f->addRow(QStringLiteral("Cód. Exercício Anterior"), exercAnt_);
     f->addRow(QStringLiteral("Contábil PCASP (F1)*"), contabil_);
-    f->addRow(QStringLiteral("Grupo PCASP*"), grupoPcasp_);
+    auto* linhaGrupo = new QHBoxLayout;
+    auto* consultarGrupo = botao(w, QStringLiteral("btnGrupoPCASP"), QStringLiteral("..."));
+    linhaGrupo->addWidget(grupoPcasp_);
+    linhaGrupo->addWidget(consultarGrupo);
+    f->addRow(QStringLiteral("Grupo PCASP*"), linhaGrupo);
+    connect(consultarGrupo, &QPushButton::clicked, this, [this] {
+        const db::Value atual = grupoPcasp_->chave();
+        TFrmExibirGrupoPCASP janela(banco_, this);
+        janela.exibir();
+        grupos_.reopen(grupos_.commandText());
+        grupoPcasp_->recarregar();
+        grupoPcasp_->definirChave(atual);   // the group is chosen in the form's own lookup
+    });
     l->addLayout(f);
     auto* radios = new QHBoxLayout;
     aceita_ = new GrupoRadio(QStringLiteral("Aceita Lançamento"), {QStringLiteral("Sim"), QStringLiteral("Não")}, w);
@@ -305,13 +318,40 @@ QWidget* TFrmPContas::montarDetalhamento()
     f->addRow(QStringLiteral("Conta Bancária do COVID-19 "), covid_);
     f->addRow(QStringLiteral("Especialidade da Conta"), especial_);
     f->addRow(QStringLiteral("Natureza do Saldo"), ns_);
-    f->addRow(QStringLiteral("Receita Extra (SAGRES-PB)"), sagresRec_);
-    f->addRow(QStringLiteral("Despesa Extra (SAGRES-PB)"), sagresDesp_);
+    for (auto [rotulo, caixa, tipo] : {std::tuple{"Receita Extra (SAGRES-PB)", sagresRec_, 1},
+                                       std::tuple{"Despesa Extra (SAGRES-PB)", sagresDesp_, 2}}) {
+        auto* linha = new QHBoxLayout;
+        auto* consultar = botao(w, tipo == 1 ? QStringLiteral("btnExtraRec") : QStringLiteral("btnExtraDesp"), QStringLiteral("..."));
+        consultar->setToolTip(tipo == 1 ? QStringLiteral("Consultar Código da Receita Extra")
+                                        : QStringLiteral("Consultar Código da Despesa Extra"));
+        linha->addWidget(caixa);
+        linha->addWidget(consultar);
+        f->addRow(QString::fromUtf8(rotulo), linha);
+        connect(consultar, &QPushButton::clicked, this, [this, caixa = caixa, tipo = tipo] {
+            TFrmExibirCodigoRecDes_Extra janela(banco_, tipo, caixa->text().trimmed(), this);
+            janela.exibir();
+            caixa->setText(janela.selecionado());
+        });
+    }
     f->addRow(QStringLiteral("Código Unid. Gestora (Transf)"), ugSagres_);
     f->addRow(QStringLiteral("Código/ Receita"), nrec_);
     f->addRow(QStringLiteral("Grupo da Conta"), grupoConta_);
-    f->addRow(QStringLiteral("Convênio"), convenio_);
-    f->addRow(QStringLiteral("Conta Contábil RPPS*"), rpps_);
+    auto* linhaConvenio = new QHBoxLayout;
+    auto* limpar = botao(w, QStringLiteral("btnLimparConvenio"), QStringLiteral("Limpar"));
+    linhaConvenio->addWidget(convenio_);
+    linhaConvenio->addWidget(limpar);
+    f->addRow(QStringLiteral("Convênio"), linhaConvenio);
+    connect(limpar, &QPushButton::clicked, convenio_, &QLineEdit::clear);
+    auto* linhaRpps = new QHBoxLayout;
+    auto* habilitarRpps = botao(w, QStringLiteral("btnHabilitarRPPS"), QStringLiteral("Habiliatar Contábil RPPS"));
+    linhaRpps->addWidget(rpps_);
+    linhaRpps->addWidget(habilitarRpps);
+    f->addRow(QStringLiteral("Conta Contábil RPPS*"), linhaRpps);
+    rpps_->setEnabled(false);
+    connect(habilitarRpps, &QPushButton::clicked, this, [this] {
+        ui().warning(kMsgSoInstitutoPrevidencia);
+        rpps_->setEnabled(true);
+    });
     f->addRow(usarConversor_, conversor_);
     f->addRow(alterarData_, dataCad_);
     l->addLayout(f);

@@ -1,0 +1,89 @@
+#include "registries/forms/TFrmExibirCodigoRecDes_Extra.h"
+
+#include "kit/forms/GradeDataset.h"
+#include "registries/LigacoesConta.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+TFrmExibirCodigoRecDes_Extra::TFrmExibirCodigoRecDes_Extra(db::Database& banco, int tipo, const QString& atual,
+                                                           QWidget* parent)
+    : JanelaModal(parent), codigos_(QStringLiteral("cdsTBRecDesExtra"), &banco), selecionado_(atual)
+{
+    setObjectName(QStringLiteral("TFrmExibirCodigoRecDes_Extra"));
+    setWindowTitle(QStringLiteral("Contas Extra Orçamentária"));
+    codigos_.setReadOnly(true);
+    codigos_.setParam(QStringLiteral("tipo"), tipo);
+    codigos_.reopen(kSqlCodigosExtra);
+    if (!atual.isEmpty())
+        codigos_.locate(QStringLiteral("CODIGO"), {atual});
+    auto* l = new QVBoxLayout(this);
+    auto* grade = new GradeDataset(codigos_, this);
+    grade->setObjectName(QStringLiteral("DBGrid1"));
+    l->addWidget(grade);
+    auto* selecionar = new QPushButton(QStringLiteral("Selecionar"), this);
+    selecionar->setObjectName(QStringLiteral("btnSelecionar"));
+    l->addWidget(selecionar);
+    connect(selecionar, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+TFrmExibirCodigoRecDes_Extra::~TFrmExibirCodigoRecDes_Extra()
+{
+    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+}
+
+// "Selecionar" or the window's close button: the current row is the answer.
+void TFrmExibirCodigoRecDes_Extra::done(int r)
+{
+    if (!codigos_.isEmpty())
+        selecionado_ = codigos_.value(QStringLiteral("CODIGO")).asString();
+    JanelaModal::done(r);
+}
+
+TFrmExibirGrupoPCASP::TFrmExibirGrupoPCASP(db::Database& banco, QWidget* parent)
+    : JanelaModal(parent), grupos_(QStringLiteral("cdsTBGrupoPCASP"), &banco)
+{
+    setObjectName(QStringLiteral("TFrmExibirGrupoPCASP"));
+    setWindowTitle(QStringLiteral("Grupo PCASP"));
+    grupos_.setReadOnly(true);
+    grupos_.reopen(kSqlGruposPCASP);
+    auto* l = new QVBoxLayout(this);
+    auto* grade = new GradeDataset(grupos_, this);
+    grade->setObjectName(QStringLiteral("DBGrid1"));
+    l->addWidget(grade);
+    auto* consulta = new QGroupBox(QStringLiteral(" Consulta "), this);
+    auto* f = new QFormLayout(consulta);
+    auto* codigo = new QLineEdit(consulta);
+    codigo->setObjectName(QStringLiteral("edPorCodigo"));
+    codigo->setMaxLength(5);
+    auto* descricao = new QLineEdit(consulta);
+    descricao->setObjectName(QStringLiteral("edPorDescricao"));
+    descricao->setMaxLength(5);
+    f->addRow(QStringLiteral("Por Código"), codigo);
+    f->addRow(QStringLiteral("Por Descrição"), descricao);
+    l->addWidget(consulta);
+    auto* fechar = new QPushButton(QStringLiteral("&Fechar"), this);
+    l->addWidget(fechar);
+    connect(codigo, &QLineEdit::textChanged, this, [this](const QString& t) { filtrar(kSqlGruposPorCodigo, t); });
+    connect(descricao, &QLineEdit::textChanged, this, [this](const QString& t) { filtrar(kSqlGruposPorDescricao, t); });
+    connect(fechar, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+TFrmExibirGrupoPCASP::~TFrmExibirGrupoPCASP()
+{
+    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+}
+
+void TFrmExibirGrupoPCASP::filtrar(const QString& sql, const QString& texto)
+{
+    grupos_.clearParams();
+    grupos_.setParam(QStringLiteral("texto"), texto);
+    grupos_.reopen(sql);
+}
+
+} // namespace tavrin
