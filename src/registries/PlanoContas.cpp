@@ -137,7 +137,11 @@ void sincronizarFontes(db::Database& banco, db::Transaction& t, int codigo, cons
 {
     if (fontes.isEmpty())
         return;
-    banco.execute(kSqlLimparFontes, {{"codigo", codigo}}, &t);
+    try {
+        banco.execute(kSqlLimparFontes, {{"codigo", codigo}}, &t);
+    } catch (const db::DbError&) {
+        // A fonte row the clean-up cannot remove stays; the missing ones still come.
+    }
     for (auto it = fontes.crbegin(); it != fontes.crend(); ++it)
         if (banco.value(kSqlTemFonte, {{"codigo", codigo}, {"fonte", *it}}, &t).asInteger() == 0)
             banco.execute(kSqlInserirFonte, {{"codigo", codigo}, {"fonte", *it}}, &t);
@@ -401,25 +405,31 @@ bool gravarConta(db::Database& banco, GravacaoConta& g)
 
     ContaPlano gravada = c;
     bool escrita = false;
-    banco.atomically([&](db::Transaction& t) {
-        if (g.modo == ModoConta::Inclusao) {
-            const auto codigo = codigoNovaConta(banco, t, g);
-            if (!codigo)
-                return;
-            gravada.CODIGO = *codigo;
-            if (!gravada.COD_EXERCANT)
-                gravada.COD_EXERCANT = *codigo;
-            banco.execute(kSqlInserirConta, parametrosConta(gravada), &t);
-        } else {
-            banco.execute(kSqlAlterarConta, parametrosConta(gravada), &t);
-        }
-        // A revenue account's code must classify its movements: the revenue
-        // and its forecast are created when missing (an altered account too).
-        if (gravada.TIPOCONTA == QStringLiteral("2") && !gravada.NREC.isEmpty())
-            CadastrarReceitaInexistente(banco, gravada.NREC, gravada.DESCRICAO, QStringLiteral("001"), &t);
-        sincronizarFontes(banco, t, gravada.CODIGO, g.fontesUsadas);
-        escrita = true;
-    });
+    try {
+        banco.atomically([&](db::Transaction& t) {
+            if (g.modo == ModoConta::Inclusao) {
+                const auto codigo = codigoNovaConta(banco, t, g);
+                if (!codigo)
+                    return;
+                gravada.CODIGO = *codigo;
+                if (!gravada.COD_EXERCANT)
+                    gravada.COD_EXERCANT = *codigo;
+                banco.execute(kSqlInserirConta, parametrosConta(gravada), &t);
+            } else {
+                banco.execute(kSqlAlterarConta, parametrosConta(gravada), &t);
+            }
+            // A revenue account's code must classify its movements: the revenue
+            // and its forecast are created when missing (an altered account too).
+            if (gravada.TIPOCONTA == QStringLiteral("2") && !gravada.NREC.isEmpty())
+                CadastrarReceitaInexistente(banco, gravada.NREC, gravada.DESCRICAO, QStringLiteral("001"), &t);
+            sincronizarFontes(banco, t, gravada.CODIGO, g.fontesUsadas);
+            escrita = true;
+        });
+    } catch (const db::DbError& e) {
+        // Nothing of the save stays; the row remains in the form to be corrected.
+        ui().error(e.message());
+        return false;
+    }
     if (escrita)
         c = gravada;
     return escrita;

@@ -136,6 +136,30 @@ TEST_F(PlanoContas, BankAccountNeedsLeadingZerosAndIsUniquePerManagingUnit)
               "BB FPM");
 }
 
+TEST_F(PlanoContas, AFailingStepLeavesTheChartAsItWas)
+{
+    // A fonte code the column cannot hold fails the last step of the save.
+    GravacaoConta g = bancaria();
+    g.fontesUsadas = {"001", "ABCDE"};
+    ui_.yes();
+    EXPECT_FALSE(gravarConta(banco(), g));
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_EQ(contar("select count(*) from TBPCONTAS"), 6);
+    EXPECT_EQ(contar("select count(*) from TBTPPAGO"), 0);
+
+    g.fontesUsadas = {"001"};
+    ui_.clear();
+    ui_.yes();
+    ASSERT_TRUE(gravarConta(banco(), g));
+    GravacaoConta alteracao{ModoConta::Alteracao, *lerConta(banco(), g.conta.CODIGO), {"002", "ABCDE"}, std::nullopt};
+    alteracao.conta.DESCRICAO = QStringLiteral("OUTRA DESCRICAO");
+    ui_.clear();
+    ui_.yes();
+    EXPECT_FALSE(gravarConta(banco(), alteracao));
+    EXPECT_EQ(lerConta(banco(), g.conta.CODIGO)->DESCRICAO, "BANCO DO BRASIL - FPM");
+    EXPECT_EQ(fontesDaConta(banco(), g.conta.CODIGO), QStringList{"001"});
+}
+
 TEST_F(PlanoContas, EveryFailedCheckIsListedInOneWarning)
 {
     GravacaoConta g{ModoConta::Inclusao, novaConta(banco()), {}, std::nullopt};
@@ -223,6 +247,18 @@ TEST_F(PlanoContas, DeleteIsAllOrNothing)
     EXPECT_EQ(contar("select count(*) from TBMOVEXERCANT where PCONTAS = :c", p), 1);
 
     banco().execute("delete from TBCAIXA");
+    // A reference the database itself refuses: the side rows stay with the account.
+    banco().executeRaw("create table TESTE_REF_CONTA (CONTA integer references TBPCONTAS (CODIGO))");
+    banco().execute("insert into TESTE_REF_CONTA (CONTA) values (:c)", p);
+    ui_.clear();
+    ui_.yes();
+    EXPECT_FALSE(excluirConta(banco(), codigo));
+    EXPECT_EQ(ui_.messages(), QStringList{kMsgContaComReferencia});
+    EXPECT_EQ(contar("select count(*) from TBTPPAGO where PCONTAS = :c", p), 2);
+    EXPECT_EQ(contar("select count(*) from TBRETENCAO_UG where PCONTAS = :c", p), 1);
+    EXPECT_EQ(contar("select count(*) from TBMOVEXERCANT where PCONTAS = :c", p), 1);
+    banco().executeRaw("drop table TESTE_REF_CONTA");
+
     ui_.clear();
     ui_.yes();
     EXPECT_TRUE(excluirConta(banco(), codigo));

@@ -2,6 +2,7 @@
 
 #include "core/Contexto.h"
 #include "core/Interaction.h"
+#include "db/DbError.h"
 #include "kit/forms/ComboLookup.h"
 #include "kit/forms/EnterAvanca.h"
 #include "kit/forms/GradeDataset.h"
@@ -474,7 +475,11 @@ void TFrmPContas::buscarCodigo()
 void TFrmPContas::relacionarReceitas()
 {
     const int atual = contas_.isEmpty() ? 0 : contas_.value(QStringLiteral("CODIGO")).asInt();
-    CriarContasReceitaLOA(banco_);
+    try {
+        CriarContasReceitaLOA(banco_);
+    } catch (const db::DbError& e) {
+        ui().error(e.message());
+    }
     contas_.reopen(contas_.commandText());
     posicionar(atual);
     const auto conta = lerConta(banco_, atual);
