@@ -351,3 +351,63 @@ TEST_F(PlanoContas, FonteLockRefusesAWrongOrEmptyAnswer)
     EXPECT_EQ(fontes[1].rotulo, "099");
     EXPECT_FALSE(fontes[1].ativa);
 }
+
+TEST_F(PlanoContas, TypeRules)
+{
+    // A bank account changed to a revenue account gives its fontes back to
+    // the available list; its tbTPPago rows stay.
+    GravacaoConta g = bancaria();
+    ui_.yes();
+    ASSERT_TRUE(gravarConta(banco(), g));
+    GravacaoConta alteracao{ModoConta::Alteracao, *lerConta(banco(), g.conta.CODIGO), {"001", "002"}, std::nullopt};
+    alteracao.conta.TIPOCONTA = QStringLiteral("2");
+    const CamposConta campos = aplicarTipoConta(alteracao.conta, false, alteracao.fontesUsadas);
+    EXPECT_TRUE(alteracao.fontesUsadas.isEmpty());
+    EXPECT_FALSE(campos.bancaria);
+    EXPECT_FALSE(alteracao.conta.GRUPO_CONTA.has_value());
+    alteracao.conta.NREC = QStringLiteral("1112500000");
+    ui_.clear();
+    ui_.yes();
+    ASSERT_TRUE(gravarConta(banco(), alteracao));
+    EXPECT_EQ(fontesDaConta(banco(), g.conta.CODIGO), (QStringList{"001", "002"}));
+    EXPECT_FALSE(lerConta(banco(), g.conta.CODIGO)->TIPO_CC.has_value());
+
+    // An extra-budget account cannot be "Não é Extraorçamentária".
+    ContaPlano extra = novaConta(banco());
+    extra.TIPOCONTA = QStringLiteral("5");
+    QStringList semFontes;
+    aplicarTipoConta(extra, true, semFontes);
+    EXPECT_EQ(extra.EXTRAORC, 1);
+    EXPECT_EQ(extra.NS, "2");
+    ui_.clear();
+    EXPECT_FALSE(aceitarExtraOrcamentaria(extra, 0));
+    EXPECT_EQ(extra.EXTRAORC, 1);
+    EXPECT_EQ(ui_.messages(), QStringList{kMsgExtraDiferenteDeZero});
+    EXPECT_TRUE(aceitarExtraOrcamentaria(extra, 4));
+    EXPECT_TRUE(aplicarTipoConta(extra, false, semFontes).anoRP);
+}
+
+TEST_F(PlanoContas, RetentionTypeOnlyInRioGrandeDoNorte)
+{
+    banco().execute("delete from TBTIPO_RETENCAO");
+    banco().execute("insert into TBTIPO_RETENCAO (CODIGO, DESCRICAO, UF) values (4, 'PENSAO', 'RN')");
+    banco().execute("insert into TBTIPO_RETENCAO (CODIGO, DESCRICAO, UF) values (6, 'SINDICATO', 'RN')");
+    struct { const char* estado; const char* retencao; std::optional<int> tipo; } casos[] = {
+        {"ESTADO DA PARAIBA", "1", std::nullopt}, {"ESTADO DO RIO GRANDE DO NORTE", "0", std::nullopt},
+        {"ESTADO DO RIO GRANDE DO NORTE", "1", 2}, {"ESTADO DO RIO GRANDE DO NORTE", "2", 1},
+        {"ESTADO DO RIO GRANDE DO NORTE", "3", 3}, {"ESTADO DO RIO GRANDE DO NORTE", "4", 5},
+        {"ESTADO DO RIO GRANDE DO NORTE", "5", 6},   // picked: the second of the state's own types
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        ctx().TituloEstado = QString::fromUtf8(c.estado);
+        GravacaoConta g = receita(QStringLiteral("17189999%1").arg(++n, 2, 10, QLatin1Char('0')));
+        g.conta.RETENCAO = QString::fromLatin1(c.retencao);
+        ui_.clear();
+        if (QString::fromLatin1(c.retencao) == "5") ui_.choose(1);
+        ui_.yes();
+        ASSERT_TRUE(gravarConta(banco(), g));
+        EXPECT_EQ(lerConta(banco(), g.conta.CODIGO)->TIPO_RETENCAO, c.tipo) << c.retencao;
+    }
+    ctx().TituloEstado.clear();
+}
