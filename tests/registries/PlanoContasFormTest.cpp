@@ -9,6 +9,7 @@
 #include "registries/forms/TFrmPContas.h"
 #include "registries/forms/TFrm_Cad_EventosContabeis.h"
 #include "registries/forms/TFrmExibirCodigoRecDes_Extra.h"
+#include "registries/forms/TFrmExibirGrupoPCASP.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -23,17 +23,4 @@ private:
     QString selecionado_;
 };
 
-// "Grupo PCASP": consultation of the PCASP account groups.
-class TFrmExibirGrupoPCASP : public JanelaModal {
-    Q_OBJECT
-public:
-    explicit TFrmExibirGrupoPCASP(db::Database& banco, QWidget* parent = nullptr);
-    ~TFrmExibirGrupoPCASP() override;
-    db::Dataset& grupos() { return grupos_; }
-
-private:
-    void filtrar(const QString& sql, const QString& texto);
-    db::Dataset grupos_;
-};
-
 } // namespace tavrin

@@ -13,6 +13,7 @@
 #include "registries/forms/TFrmAtivarDesativarFonte_Conta.h"
 #include "registries/forms/TFrmCadReceitaConta.h"
 #include "registries/forms/TFrmExibirCodigoRecDes_Extra.h"
+#include "registries/forms/TFrmExibirGrupoPCASP.h"
 #include "registries/forms/TFrmCad_Retencao_UG.h"
 #include "shell/forms/TFrmContabilPCASP.h"
 #include "report/forms/ReportOutput.h"
