@@ -1,7 +1,7 @@
 #pragma once
 // Hooks every table registry window to the main window by its class name,
 // for the ribbon actions and the table hub that open them.
-#include <QWidget>
+class QWidget;
 
 namespace tavrin {
 
