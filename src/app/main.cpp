@@ -4,6 +4,7 @@
 #include "core/forms/TraducaoQt.h"
 #include "execution/forms/RegistroJanelasExecucao.h"
 #include "planning/forms/RegistroJanelasPlanejamento.h"
+#include "execution/forms/TTelaExecucao.h"
 #include "shell/Acesso.h"
 #include "shell/Bancos.h"
 #include "shell/Inicio.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv)
     registrarJanelasExecucao(principal);
     registrarJanelasRegistros(principal);
     registrarJanelasPlanejamento(principal);
+    janelasExecucao().insert(QStringLiteral("TFrm_Cad_EventosContabeis"), abrirEventosContabeis);
     // A later start asks for this window: the main one, or the login (or
     // any modal window) still in front of it.
     QObject::connect(&instancia, &InstanciaUnica::ativacaoSolicitada, &principal, [&principal] {

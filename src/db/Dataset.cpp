@@ -234,9 +234,31 @@ void Dataset::notify(Event e) {
     for (auto& [id, l] : listeners_) l(e);
 }
 
-int Dataset::subscribe(std::function<void(Event)> listener) {
+Subscription Dataset::subscribe(std::function<void(Event)> listener) {
     listeners_.emplace_back(nextListener_, std::move(listener));
-    return nextListener_++;
+    return Subscription(*this, nextListener_++);
+}
+
+Subscription::Subscription(Dataset& ds, int id) : ds_(&ds), id_(id), life_(ds.lifetime()) {}
+
+Subscription::Subscription(Subscription&& o) noexcept : ds_(o.ds_), id_(o.id_), life_(std::move(o.life_)) {
+    o.ds_ = nullptr;
+}
+
+Subscription& Subscription::operator=(Subscription&& o) noexcept {
+    if (this != &o) {
+        reset();
+        ds_ = o.ds_;
+        id_ = o.id_;
+        life_ = std::move(o.life_);
+        o.ds_ = nullptr;
+    }
+    return *this;
+}
+
+void Subscription::reset() {
+    if (ds_ && !life_.expired()) ds_->unsubscribe(id_);
+    ds_ = nullptr;
 }
 
 void Dataset::unsubscribe(int id) {

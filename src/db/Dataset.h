@@ -54,6 +54,25 @@
 namespace tavrin::db {
 
 class Dataset;
+
+// A listener registration that ends itself when destroyed or reset. Widgets are freed after the members of their
+// form, so an observer may outlive its dataset: then there is nothing left to unsubscribe from.
+class Subscription {
+public:
+    Subscription() = default;
+    Subscription(Dataset& ds, int id);
+    Subscription(Subscription&& o) noexcept;
+    Subscription& operator=(Subscription&& o) noexcept;
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+    ~Subscription() { reset(); }
+    void reset();
+
+private:
+    Dataset* ds_ = nullptr;
+    int id_ = 0;
+    std::weak_ptr<const void> life_;
+};
 class RowTable;
 
 // Refusal of a text longer than its field: %1 field, %2 size, %3 length given.
@@ -214,11 +233,9 @@ public:
     std::function<void(Dataset&)> beforeDelete;  // throw to refuse the delete
     std::function<void(Dataset&)> onCalcFields;
 
-    // Observers (grid models)
-    int subscribe(std::function<void(Event)> listener);
-    void unsubscribe(int id);
-    // Expires when the dataset is destroyed: an observer that may outlive it (a grid freed after the form's
-    // members) checks it before unsubscribing.
+    // Observers (grids, lookup combos, binders). The registration ends with the returned Subscription.
+    [[nodiscard]] Subscription subscribe(std::function<void(Event)> listener);
+    // Expires when the dataset is destroyed.
     std::weak_ptr<const void> lifetime() const { return lifetime_; }
 
     struct Row;
@@ -292,6 +309,9 @@ private:
     std::vector<DbError> applyErrors_;
     std::vector<std::pair<int, std::function<void(Event)>>> listeners_;
     int nextListener_ = 1;
+
+    friend class Subscription;
+    void unsubscribe(int id);
 };
 
 } // namespace tavrin::db

@@ -8,7 +8,6 @@ DatasetModel::DatasetModel(Dataset& dataset, QObject* parent) : QAbstractTableMo
     current_ = ds_.recNo() - 1;
     order_ = ds_.indexFieldNames();
     filtered_ = ds_.filtered();
-    dsLifetime_ = ds_.lifetime();
     listener_ = ds_.subscribe([this](Dataset::Event e) {
         switch (e) {
         case Dataset::Event::Reset:
@@ -68,10 +67,7 @@ void DatasetModel::datasetReset() {
     emit currentRowChanged(current_);
 }
 
-DatasetModel::~DatasetModel()
-{
-    if (!dsLifetime_.expired()) ds_.unsubscribe(listener_);
-}
+DatasetModel::~DatasetModel() = default;
 
 void DatasetModel::rebuildColumns() {
     columns_.clear();

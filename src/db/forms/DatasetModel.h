@@ -50,8 +50,7 @@ private:
     bool isChecked(const Field& f, const Value& v) const;
 
     Dataset& ds_;
-    int listener_ = 0;
-    std::weak_ptr<const void> dsLifetime_;
+    Subscription listener_;
     std::vector<int> columns_;
     // What the views were last told: row count and current row, and whether
     // the dataset has been edited since (the next reset is then its post).

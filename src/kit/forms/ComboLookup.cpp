@@ -7,16 +7,10 @@ ComboLookup::ComboLookup(QWidget* parent) : QComboBox(parent)
     connect(this, &QComboBox::activated, this, [this] { emit chaveAlterada(); });
 }
 
-ComboLookup::~ComboLookup()
-{
-    if (lista_)
-        lista_->unsubscribe(ouvinte_);
-}
+ComboLookup::~ComboLookup() = default;
 
 void ComboLookup::configurar(db::Dataset& lista, const QString& campoChave, const QString& campoLista)
 {
-    if (lista_)
-        lista_->unsubscribe(ouvinte_);
     lista_ = &lista;
     campoChave_ = campoChave;
     campoLista_ = campoLista;

@@ -31,7 +31,7 @@ signals:
 
 private:
     db::Dataset* lista_ = nullptr;
-    int ouvinte_ = 0;
+    db::Subscription ouvinte_;
     QString campoChave_, campoLista_;
     std::vector<db::Value> chaves_;
 };

@@ -19,7 +19,7 @@ Vinculador::Vinculador(db::Dataset& dataset, QObject* parent) : QObject(parent),
     });
 }
 
-Vinculador::~Vinculador() { ds_.unsubscribe(ouvinte_); }
+Vinculador::~Vinculador() = default;
 
 void Vinculador::escrever(const QString& campo, const db::Value& v)
 {

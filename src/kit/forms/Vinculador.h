@@ -54,7 +54,7 @@ private:
     void escrever(const QString& campo, const db::Value& v);
 
     db::Dataset& ds_;
-    int ouvinte_ = 0;
+    db::Subscription ouvinte_;
     std::vector<Ligacao> ligacoes_;
     bool escrevendo_ = false;
 };

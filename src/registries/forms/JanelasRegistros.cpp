@@ -4,6 +4,9 @@
 #include "registries/forms/RegistryForm.h"
 #include "shell/Bancos.h"
 #include "registries/forms/TFrmFornecedor.h"
+#include "registries/forms/TFrmPContas.h"
+#include "registries/forms/TFrm_Cad_EventosContabeis.h"
+#include "shell/Bancos.h"
 #include "shell/forms/TFrmPrincipal.h"
 #include "registries/forms/TFrmLicitacao.h"
 #include "registries/forms/TFrmObras.h"
@@ -26,6 +29,16 @@ void registrarJanelasRegistros(TFrmPrincipal& principal)
         TFrmFornecedor janela(dono);
         janela.exibir();
     });
+    principal.registrarJanela(QStringLiteral("TFrmPContas"), [](QWidget* dono, const ComandoFaixa&) {
+        TFrmPContas janela(BancoAno(), dono);
+        janela.exibir();
+    });
+}
+
+void abrirEventosContabeis(QWidget* dono)
+{
+    TFrm_Cad_EventosContabeis janela(BancoAno(), dono);
+    janela.exibir();
 }
 
 } // namespace tavrin

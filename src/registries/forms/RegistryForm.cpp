@@ -69,7 +69,7 @@ RegistryForm::RegistryForm(RegistryDef def, QWidget* parent)
 
 RegistryForm::~RegistryForm()
 {
-    registro_->dados().unsubscribe(ouvinte_);
+    ouvinte_.reset();
     if (aberto_)
         registro_->fechar();
 }

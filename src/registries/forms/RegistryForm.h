@@ -56,7 +56,7 @@ private:
     QMap<QString, QWidget*> entradas_;
     QMap<QString, QLabel*> leituras_;
     QList<std::function<void()>> atualizacoes_;
-    int ouvinte_ = 0;
+    db::Subscription ouvinte_;
     bool aberto_ = false;
 };
 

@@ -1,0 +1,128 @@
+// The chart window and the event register driven through their controls.
+#include "BancoRegistros.h"
+#include "PlanoReferencia.h"
+
+#include "kit/forms/ComboLookup.h"
+#include "kit/forms/GrupoRadio.h"
+#include "kit/forms/ListaDupla.h"
+#include "registries/EventosContabeis.h"
+#include "registries/forms/TFrmPContas.h"
+#include "registries/forms/TFrm_Cad_EventosContabeis.h"
+#include "registries/forms/TFrmExibirCodigoRecDes_Extra.h"
+#include "registries/forms/TFrmExibirGrupoPCASP.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace {
+
+class JanelaPlano : public BancoRegistros {
+protected:
+    void SetUp() override
+    {
+        BancoRegistros::SetUp();
+        banco().execute("delete from TBTPPAGO");
+        banco().execute("delete from TBPCONTAS where CODIGO not in (10, 11, 20, 30, 40, 50)");
+        banco().execute("delete from TBFONTE where VERSAO = 1 and CODIGO in ('001', '002')");
+        banco().execute("insert into TBFONTE (CODIGO, DESCR, ATIVA, VERSAO) values ('001', 'RECURSOS ORDINARIOS', 'S', 1)");
+        banco().execute("insert into TBFONTE (CODIGO, DESCR, ATIVA, VERSAO) values ('002', 'MDE', 'S', 1)");
+        carregarPlanoReferencia(banco(), {"1111"});
+        ctx().DataSessao = QStringLiteral("15/01/2021");
+        banco().execute("delete from TBGRUPOPCASP where CODIGO = '10100'");
+        banco().execute("insert into TBGRUPOPCASP (CODIGO, DESCRICAO) values ('10100', 'GRUPO')");
+    }
+    template <typename T> static T* filho(QWidget& w, const char* nome)
+    {
+        T* c = w.findChild<T*>(QString::fromLatin1(nome));
+        EXPECT_NE(c, nullptr) << nome;
+        return c;
+    }
+};
+
+TEST_F(JanelaPlano, NewBankAccountThroughTheControls)
+{
+    TFrmPContas f(banco());
+    f.show();
+    QApplication::processEvents();
+    EXPECT_EQ(f.windowTitle(), kCaptionPlanoContas);
+    auto* abas = filho<QTabWidget>(f, "PageControl1");
+    EXPECT_EQ(abas->count(), 1);
+    filho<QPushButton>(f, "btnIncluir")->click();
+    ASSERT_EQ(abas->count(), 2);
+    EXPECT_EQ(abas->tabText(0), "Expecificação da Conta");
+    filho<QLineEdit>(f, "edDescricaoConta")->setText("BANCO DO BRASIL");
+    auto* contabil = filho<ComboLookup>(f, "cbContabilPCASP");
+    contabil->definirChave(QStringLiteral("111110100"));
+    filho<QLineEdit>(f, "edBanco")->setText("001");
+    filho<QLineEdit>(f, "edAgencia")->setText("001234");
+    filho<QLineEdit>(f, "edConta")->setText("000000055555");
+    filho<QLineEdit>(f, "edGrupoConta")->setText("1");
+    auto* fontes = filho<ListaDupla>(f, "lstFontes");
+    ASSERT_EQ(fontes->disponiveis()->count(), 2);
+    fontes->botaoIncluirTodos()->click();
+    // Without a PCASP group the save is refused with the one warning.
+    filho<QPushButton>(f, "btnGravar")->click();
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_TRUE(ui_.messages().first().contains(kMsgSelecioneGrupoPcasp));
+    EXPECT_EQ(abas->count(), 2);
+    // With the group the account is written with both fontes and the list comes back.
+    filho<ComboLookup>(f, "cbGrupoPCASP")->definirChave(QStringLiteral("10100"));
+    ui_.clear();
+    ui_.yes();
+    // A bank account goes on to the revenues it collects.
+    QString aberta;
+    QTimer::singleShot(50, [&aberta] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            aberta = w->objectName();
+            w->close();
+        }
+    });
+    filho<QPushButton>(f, "btnGravar")->click();
+    EXPECT_EQ(aberta, "TFrmCadReceitaConta");
+    EXPECT_EQ(ui_.questions(), QStringList{kMsgConfirmarGravacaoConta});
+    EXPECT_EQ(abas->count(), 1);
+    EXPECT_EQ(contar("select count(*) from TBPCONTAS where CODIGO = 1 and CONTA = '000000055555' and GRUPO_CONTA = 1"), 1);
+    EXPECT_EQ(contar("select count(*) from TBTPPAGO where PCONTAS = 1"), 2);
+    EXPECT_EQ(f.contas().value("CODIGO").asInt(), 1);
+}
+
+TEST_F(JanelaPlano, EventRegisterIsConsultedOnly)
+{
+    TFrm_Cad_EventosContabeis f(banco());
+    f.show();
+    QApplication::processEvents();
+    EXPECT_EQ(f.windowTitle(), kCaptionEventosContabeis);
+    EXPECT_FALSE(filho<QPushButton>(f, "btnIncluir")->isEnabled());
+    EXPECT_FALSE(filho<QPushButton>(f, "btnExcluir")->isEnabled());
+    filho<QLineEdit>(f, "edEvento")->setText("abc");
+    filho<QPushButton>(f, "btnBuscar")->click();
+    EXPECT_EQ(ui_.messages(), QStringList{kMsgEventoNaoLocalizado});
+}
+
+TEST_F(JanelaPlano, ExtraBudgetCodeAndGroupLookups)
+{
+    banco().execute("delete from TBRECDESP_EXTRA");
+    for (const char* c : {"11110000", "11120000", "21110000"})
+        banco().execute("insert into TBRECDESP_EXTRA (CODIGO, DESCR, TIPO) values (:c, 'X', :t)",
+                        {{"c", QString::fromLatin1(c)}, {"t", c[0] == '1' ? 1 : 2}});
+    TFrmExibirCodigoRecDes_Extra extra(banco(), 1, "11120000");
+    EXPECT_EQ(extra.codigos().recordCount(), 2);
+    extra.codigos().first();
+    extra.reject();   // the close button answers the current row too
+    EXPECT_EQ(extra.selecionado(), "11110000");
+
+    TFrmExibirGrupoPCASP grupos(banco());
+    const int todos = grupos.grupos().recordCount();
+    filho<QLineEdit>(grupos, "edPorCodigo")->setText("101");
+    EXPECT_EQ(grupos.grupos().recordCount(), contar("select count(*) from TBGRUPOPCASP where CODIGO starting with '101'"));
+    EXPECT_GE(todos, grupos.grupos().recordCount());
+}
+
+} // namespace

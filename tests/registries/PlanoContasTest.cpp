@@ -1,0 +1,413 @@
+// The chart of accounts: the code of a new account, the checks of a save,
+// the fontes kept by movements, the revenue code of a revenue account, the
+// all-or-nothing delete and the side records.
+#include "BancoRegistros.h"
+#include "PlanoReferencia.h"
+
+#include "db/Query.h"
+
+#include "registries/CadastrarReceitaInexistente.h"
+#include "registries/LigacoesConta.h"
+#include "registries/PlanoContas.h"
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace {
+
+class PlanoContas : public BancoRegistros {
+protected:
+    void SetUp() override
+    {
+        BancoRegistros::SetUp();
+        for (const char* sql : {"delete from TBTPPAGO", "delete from TBRETENCAO_UG", "delete from TBMOVEXERCANT",
+                                "delete from TBRECEITACONTA",
+                                "delete from TBPCONTAS where CODIGO not in (10, 11, 20, 30, 40, 50)",
+                                "update TBPCONTAS set BANCO = null, AGENCIA = null, CONTA = null, TIPO_CC = null, NREC = null",
+                                "delete from TBRECEITA where CODIGO not in ('1112500000', '1321000000') or VERSAO <> 1"})
+            banco().execute(QString::fromLatin1(sql));
+        ctx().DataSessao = QStringLiteral("15/01/2021");
+        // Bank accounts and the chart account of the revenue accounts the budget lacks.
+        carregarPlanoReferencia(banco(), {"1111", "113819900"});
+        pcasp_ = banco().value("select first 1 CODIGO from TBCONTABIL_PCASP where ESCRITURACAO = 'S' "
+                               "and CODIGO starting with '1111' order by CODIGO").asString();
+    }
+
+    GravacaoConta bancaria(const QString& conta = QStringLiteral("000000012345"), int grupo = 1)
+    {
+        GravacaoConta g{ModoConta::Inclusao, novaConta(banco()), {"001", "002"}, std::nullopt};
+        g.conta.DESCRICAO = QStringLiteral("BANCO DO BRASIL - FPM");
+        g.conta.CONTABIL_PCASP = pcasp_;
+        g.conta.GRUPOPCASP = QStringLiteral("10100");
+        g.conta.BANCO = QStringLiteral("001");
+        g.conta.AGENCIA = QStringLiteral("00123X");
+        g.conta.CONTA = conta;
+        g.conta.GRUPO_CONTA = grupo;
+        return g;
+    }
+
+    GravacaoConta receita(const QString& nrec)
+    {
+        GravacaoConta g = bancaria();
+        g.fontesUsadas.clear();
+        g.conta.TIPOCONTA = QStringLiteral("2");
+        g.conta.TIPO_CC.reset();
+        g.conta.BANCO.clear(); g.conta.AGENCIA.clear(); g.conta.CONTA.clear();
+        g.conta.GRUPO_CONTA.reset();
+        g.conta.NREC = nrec;
+        g.conta.DESCRICAO = QStringLiteral("RECEITA NOVA");
+        return g;
+    }
+
+    static void contaSimples(int codigo)
+    {
+        banco().execute("insert into TBPCONTAS (CODIGO, CODCONTA, DESCRICAO, ACEITALAN, EXTRAORC, NS, CA, TIPOCONTA, "
+                        "TRANSFERENCIA, DATACAD, RETENCAO, MMAA, TPESPECIAL, OPERADOR, COD_EXERCANT) values (:c, '1', 'X', "
+                        "'S', 0, '0', '1', '3', 0, '2021-01-01', '0', '012021', 0, '52998224725', :c)", {{"c", codigo}});
+    }
+
+    QString pcasp_;
+};
+
+TEST_F(PlanoContas, NewAccountTakesTheFirstFreeCode)
+{
+    struct { std::vector<int> usados; int esperado; } casos[] = {{{}, 1}, {{1, 2, 4}, 3}, {{1, 2, 3}, 4}};
+    for (const auto& c : casos) {
+        banco().execute("delete from TBPCONTAS where CODIGO < 10");
+        for (int codigo : c.usados) contaSimples(codigo);
+        EXPECT_EQ(proximoCodigoConta(banco()), c.esperado);
+    }
+    // Through a save: 1, 2 and 4 in use, the new account gets 3 with its fontes.
+    banco().execute("delete from TBPCONTAS where CODIGO = 3");
+    GravacaoConta g = bancaria();
+    ui_.yes();
+    ASSERT_TRUE(gravarConta(banco(), g));
+    EXPECT_EQ(g.conta.CODIGO, 3);
+    EXPECT_EQ(contar("select COD_EXERCANT from TBPCONTAS where CODIGO = 3"), 3);
+    EXPECT_EQ(fontesDaConta(banco(), 3), (QStringList{"001", "002"}));
+    EXPECT_EQ(banco().value("select MMAA from TBPCONTAS where CODIGO = 3").asString(), "012021");
+}
+
+TEST_F(PlanoContas, TypedConverterAlreadyUsedWritesNothing)
+{
+    contaSimples(2);
+    GravacaoConta g = bancaria();
+    g.conversor = QStringLiteral("00002");
+    ui_.yes();
+    EXPECT_FALSE(gravarConta(banco(), g));
+    EXPECT_EQ(ui_.messages(), QStringList{kMsgConversorCadastrado});
+    EXPECT_EQ(contar("select count(*) from TBPCONTAS"), 7);
+    EXPECT_EQ(contar("select count(*) from TBTPPAGO"), 0);
+    // "00000" (or not a number) means 1.
+    g.conversor = QStringLiteral("00000");
+    ui_.yes();
+    ASSERT_TRUE(gravarConta(banco(), g));
+    EXPECT_EQ(g.conta.CODIGO, 1);
+}
+
+TEST_F(PlanoContas, BankAccountNeedsLeadingZerosAndIsUniquePerManagingUnit)
+{
+    GravacaoConta curta = bancaria(QStringLiteral("12345"));
+    EXPECT_FALSE(gravarConta(banco(), curta));
+    EXPECT_EQ(ui_.messages(), QStringList{kMsgCorrijaInformacoes + kMsgZerosAEsquerda + "\r"});
+    EXPECT_EQ(ui_.questions(), QStringList{});
+
+    GravacaoConta primeira = bancaria();
+    ui_.clear();
+    ui_.yes();
+    ASSERT_TRUE(gravarConta(banco(), primeira));
+    // Same bank, agency, number and kind in the same managing unit.
+    GravacaoConta repetida = bancaria();
+    ui_.clear();
+    EXPECT_FALSE(gravarConta(banco(), repetida));
+    EXPECT_EQ(ui_.messages(), QStringList{kMsgCorrijaInformacoes + kMsgContaBancariaRepetidaInclusao + "\r"});
+    // In another unit (group 3, unit 301001) it is accepted.
+    GravacaoConta outraUnidade = bancaria(QStringLiteral("000000012345"), 3);
+    ui_.clear();
+    ui_.yes();
+    EXPECT_TRUE(gravarConta(banco(), outraUnidade));
+    // Altering the first account does not collide with itself.
+    GravacaoConta alteracao{ModoConta::Alteracao, *lerConta(banco(), primeira.conta.CODIGO), {"001"}, std::nullopt};
+    alteracao.conta.DESCRICAO = QStringLiteral("BB FPM");
+    ui_.clear();
+    ui_.yes();
+    EXPECT_TRUE(gravarConta(banco(), alteracao));
+    EXPECT_EQ(banco().value("select DESCRICAO from TBPCONTAS where CODIGO = :c", {{"c", primeira.conta.CODIGO}}).asString(),
+              "BB FPM");
+}
+
+TEST_F(PlanoContas, AFailingStepLeavesTheChartAsItWas)
+{
+    // A fonte code the column cannot hold fails the last step of the save.
+    GravacaoConta g = bancaria();
+    g.fontesUsadas = {"001", "ABCDE"};
+    ui_.yes();
+    EXPECT_FALSE(gravarConta(banco(), g));
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_EQ(contar("select count(*) from TBPCONTAS"), 6);
+    EXPECT_EQ(contar("select count(*) from TBTPPAGO"), 0);
+
+    g.fontesUsadas = {"001"};
+    ui_.clear();
+    ui_.yes();
+    ASSERT_TRUE(gravarConta(banco(), g));
+    GravacaoConta alteracao{ModoConta::Alteracao, *lerConta(banco(), g.conta.CODIGO), {"002", "ABCDE"}, std::nullopt};
+    alteracao.conta.DESCRICAO = QStringLiteral("OUTRA DESCRICAO");
+    ui_.clear();
+    ui_.yes();
+    EXPECT_FALSE(gravarConta(banco(), alteracao));
+    EXPECT_EQ(lerConta(banco(), g.conta.CODIGO)->DESCRICAO, "BANCO DO BRASIL - FPM");
+    EXPECT_EQ(fontesDaConta(banco(), g.conta.CODIGO), QStringList{"001"});
+}
+
+TEST_F(PlanoContas, EveryFailedCheckIsListedInOneWarning)
+{
+    GravacaoConta g{ModoConta::Inclusao, novaConta(banco()), {}, std::nullopt};
+    g.conta.TIPO_CC.reset();
+    g.conta.DESCRICAO = QStringLiteral("AB");
+    EXPECT_FALSE(gravarConta(banco(), g));
+    const QStringList falhas{kMsgInformeTipoContaBancaria, kMsgInformeGrupoConta, kMsgInformeDescricao,
+                             kMsgSelecioneContaPcasp, kMsgSelecioneGrupoPcasp, kMsgZerosAEsquerda,
+                             kMsgInformeTipoContaCorrente, kMsgInformeFontes};
+    EXPECT_EQ(ui_.messages(), QStringList{kMsgCorrijaInformacoes + falhas.join("\r") + "\r"});
+}
+
+TEST_F(PlanoContas, FonteWithMovementsStaysWhenTakenOutOfTheList)
+{
+    GravacaoConta g = bancaria();
+    ui_.yes();
+    ASSERT_TRUE(gravarConta(banco(), g));
+    Caixa mov;
+    mov.codConta = g.conta.CODIGO;
+    mov.tpPago = QStringLiteral("002");
+    caixa(mov);
+    GravacaoConta alteracao{ModoConta::Alteracao, *lerConta(banco(), g.conta.CODIGO), {"003"}, std::nullopt};
+    ui_.yes();
+    ASSERT_TRUE(gravarConta(banco(), alteracao));
+    EXPECT_EQ(fontesDaConta(banco(), g.conta.CODIGO), (QStringList{"002", "003"}));
+}
+
+TEST_F(PlanoContas, RevenueAccountCreatesItsRevenueOnce)
+{
+    GravacaoConta g = receita(QStringLiteral("1718999900"));
+    ui_.yes();
+    ASSERT_TRUE(gravarConta(banco(), g));
+    EXPECT_EQ(contar("select count(*) from TBRECEITA where CODIGO = '1718999900' and VERSAO = 1 and ACEITA = 'S' "
+                     "and COVID19 = '0' and CODIGOTCE = '1718999900'"), 1);
+    EXPECT_EQ(contar("select count(*) from TBLOARECEITA where CODIGO = '1718999900' and UND_GESTORA = '201001' "
+                     "and FONTE = '001' and TIPO_LANC = 1 and ANOLOA = '2021' and VL_PROPOSTA = 0"), 1);
+    CadastrarReceitaInexistente(banco(), "1718999900", "OUTRA", "002");
+    EXPECT_EQ(contar("select count(*) from TBRECEITA where CODIGO = '1718999900'"), 1);
+    EXPECT_EQ(contar("select count(*) from TBLOARECEITA where CODIGO = '1718999900'"), 1);
+    // A deduction gets a valid deduction kind; another version a row of its own.
+    CadastrarReceitaInexistente(banco(), "9111250000", "DEDUCAO", "001");
+    EXPECT_EQ(contar("select TIPO_LANC from TBLOARECEITA where CODIGO = '9111250000'"), 5);
+    ctx().VersaoReceita = QStringLiteral("2");
+    CadastrarReceitaInexistente(banco(), "1718999900", "OUTRA", "001");
+    EXPECT_EQ(contar("select count(*) from TBRECEITA where CODIGO = '1718999900'"), 2);
+    EXPECT_EQ(contar("select count(*) from TBLOARECEITA where CODIGO = '1718999900'"), 1);
+}
+
+TEST_F(PlanoContas, RepeatedRevenueCodeNeedsAYes)
+{
+    GravacaoConta primeira = receita(QStringLiteral("1112500000"));
+    ui_.yes();
+    ASSERT_TRUE(gravarConta(banco(), primeira));
+    GravacaoConta segunda = receita(QStringLiteral("1112500000"));
+    ui_.clear();
+    ui_.no();
+    EXPECT_FALSE(gravarConta(banco(), segunda));
+    EXPECT_EQ(ui_.messages(), QStringList{kMsgCorrijaInformacoes + kMsgOutroCodigoReceita + "\r"});
+    ui_.clear();
+    ui_.yes().yes();
+    EXPECT_TRUE(gravarConta(banco(), segunda));
+}
+
+TEST_F(PlanoContas, DeleteIsAllOrNothing)
+{
+    GravacaoConta g = bancaria();
+    ui_.yes();
+    ASSERT_TRUE(gravarConta(banco(), g));
+    const int codigo = g.conta.CODIGO;
+    banco().execute("insert into TBRETENCAO_UG (PCONTAS, UND_GESTORA) values (:c, '201001')", {{"c", codigo}});
+    banco().execute("insert into TBMOVEXERCANT (CODIGO, PCONTAS, MMAA, TIPO) values (1, :c, '012021', 1)", {{"c", codigo}});
+    // Referred to only as the counterpart of a transfer.
+    Caixa mov;
+    mov.codConta = 10;
+    mov.chave = codigo;
+    caixa(mov);
+    ui_.clear();
+    ui_.yes();
+    EXPECT_FALSE(excluirConta(banco(), codigo));
+    EXPECT_EQ(ui_.messages(), QStringList{kMsgContaComReferenciaFinanceiro});
+    const db::Params p{{"c", codigo}};
+    EXPECT_EQ(contar("select count(*) from TBPCONTAS where CODIGO = :c", p), 1);
+    EXPECT_EQ(contar("select count(*) from TBTPPAGO where PCONTAS = :c", p), 2);
+    EXPECT_EQ(contar("select count(*) from TBRETENCAO_UG where PCONTAS = :c", p), 1);
+    EXPECT_EQ(contar("select count(*) from TBMOVEXERCANT where PCONTAS = :c", p), 1);
+
+    banco().execute("delete from TBCAIXA");
+    // A reference the database itself refuses: the side rows stay with the account.
+    banco().executeRaw("create table TESTE_REF_CONTA (CONTA integer references TBPCONTAS (CODIGO))");
+    banco().execute("insert into TESTE_REF_CONTA (CONTA) values (:c)", p);
+    ui_.clear();
+    ui_.yes();
+    EXPECT_FALSE(excluirConta(banco(), codigo));
+    EXPECT_EQ(ui_.messages(), QStringList{kMsgContaComReferencia});
+    EXPECT_EQ(contar("select count(*) from TBTPPAGO where PCONTAS = :c", p), 2);
+    EXPECT_EQ(contar("select count(*) from TBRETENCAO_UG where PCONTAS = :c", p), 1);
+    EXPECT_EQ(contar("select count(*) from TBMOVEXERCANT where PCONTAS = :c", p), 1);
+    banco().executeRaw("drop table TESTE_REF_CONTA");
+
+    ui_.clear();
+    ui_.yes();
+    EXPECT_TRUE(excluirConta(banco(), codigo));
+    EXPECT_EQ(contar("select count(*) from TBPCONTAS where CODIGO = :c", p), 0);
+    EXPECT_EQ(contar("select count(*) from TBMOVEXERCANT where PCONTAS = :c", p), 0);
+}
+
+TEST_F(PlanoContas, SearchesBindTheTypedText)
+{
+    banco().execute("update TBPCONTAS set DESCRICAO = 'CAIXA O''BRIEN', CONTA = '000000099887' where CODIGO = 11");
+    db::Query q(banco());
+    q.setSql(kSqlContasPorDescricao);
+    q.bind(parametrosBusca("O'BRIEN"));
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.field("CODIGO").asInt(), 11);
+    q.setSql(kSqlContasPorNumero);
+    q.bind(parametrosBusca("0000000998"));
+    q.open();
+    EXPECT_EQ(q.recordCount(), 1);
+    for (auto s : {SelecaoContas::Todas, SelecaoContas::Bancarias, SelecaoContas::ExtraOrcamentarias,
+                   SelecaoContas::Receita, SelecaoContas::Transferencia, SelecaoContas::RestosAPagar}) {
+        q.setSql(sqlListaContas(s));
+        EXPECT_NO_THROW(q.open());
+    }
+}
+
+TEST_F(PlanoContas, MissingRevenueAccountsOfTheBudgetAreCreated)
+{
+    for (const char* codigo : {"1112500000", "1321000000"})
+        banco().execute("insert into TBLOARECEITA (CODIGO, ANOLOA, UND_GESTORA, FONTE, TIPO_LANC, VERSAO_REC) "
+                        "values (:c, '2021', '201001', '001', 1, 1)", {{"c", QString::fromLatin1(codigo)}});
+    contaSimples(1);
+    EXPECT_EQ(CriarContasReceitaLOA(banco()), 2);
+    EXPECT_EQ(banco().value("select NREC from TBPCONTAS where CODIGO = 2").asString(), "1112500000");
+    EXPECT_EQ(banco().value("select NREC from TBPCONTAS where CODIGO = 3").asString(), "1321000000");
+    EXPECT_EQ(CriarContasReceitaLOA(banco()), 0);
+    // Offered to a bank account of group 1 until linked.
+    auto oferecidas = receitasOferecidas(banco(), 10, 1);
+    ASSERT_EQ(oferecidas.size(), 2);
+    ui_.yes();
+    EXPECT_TRUE(relacionarReceita(banco(), 10, oferecidas.first()));
+    EXPECT_EQ(receitasOferecidas(banco(), 10, 1).size(), 1);
+    EXPECT_TRUE(receitasOferecidas(banco(), 30, 3).isEmpty());
+}
+
+TEST_F(PlanoContas, RetentionUnitsAndFonteSwitches)
+{
+    gravarRetencaoUG(banco(), 50, {"201001 - PREFEITURA", "301001 - CAMARA"});
+    EXPECT_EQ(unidadesDaRetencao(banco(), 50), (QStringList{"201001", "301001"}));
+    gravarRetencaoUG(banco(), 50, {});
+    EXPECT_TRUE(unidadesDaRetencao(banco(), 50).isEmpty());
+    EXPECT_EQ(ui_.messages(), QStringList{kMsgRetencaoSemUG});
+
+    banco().execute("insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA) values (10, '001', 'S')");
+    banco().execute("insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA) values (10, '002', 'S')");
+    gravarAtivacaoFontes(banco(), 10, {"001 - RECURSOS ORDINARIOS", "002 - MDE"}, {});
+    EXPECT_EQ(contar("select count(*) from TBTPPAGO where PCONTAS = 10 and ATIVA = 'N'"), 2);
+}
+
+} // namespace
+
+TEST_F(PlanoContas, FonteLockRefusesAWrongOrEmptyAnswer)
+{
+    const QDate dia(2021, 3, 7);
+    struct { const char* tipo; std::optional<QString> resposta; bool libera; QString mensagem; } casos[] = {
+        {"2", std::nullopt, false, kMsgAtivacaoSoBancaria},
+        {"1", QString(), false, kMsgSenhaFontesInvalida},
+        {"1", QStringLiteral("08"), false, kMsgSenhaFontesInvalida},
+        {"1", std::nullopt, false, kMsgSenhaFontesInvalida},   // cancelled
+        {"1", QStringLiteral("07xyz"), true, QString()},
+    };
+    for (const auto& c : casos) {
+        ui_.clear();
+        if (QString::fromLatin1(c.tipo) == "1") {
+            if (c.resposta) ui_.type(*c.resposta); else ui_.cancel();
+        }
+        EXPECT_EQ(liberarFontes(QString::fromLatin1(c.tipo), dia), c.libera) << c.tipo;
+        EXPECT_EQ(ui_.messages(), c.mensagem.isEmpty() ? QStringList{} : QStringList{c.mensagem});
+    }
+    // The window lists a fonte outside the active ones by its code alone.
+    banco().execute("delete from TBFONTE where VERSAO = 1 and CODIGO = '001'");
+    banco().execute("insert into TBFONTE (CODIGO, DESCR, ATIVA, VERSAO) values ('001', 'RECURSOS ORDINARIOS', 'S', 1)");
+    banco().execute("insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA) values (10, '001', 'S')");
+    banco().execute("insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA) values (10, '099', 'N')");
+    const QList<FonteConta> fontes = fontesParaAtivacao(banco(), 10);
+    ASSERT_EQ(fontes.size(), 2);
+    EXPECT_EQ(fontes[0].rotulo, "001 - RECURSOS ORDINARIOS");
+    EXPECT_TRUE(fontes[0].ativa);
+    EXPECT_EQ(fontes[1].rotulo, "099");
+    EXPECT_FALSE(fontes[1].ativa);
+}
+
+TEST_F(PlanoContas, TypeRules)
+{
+    // A bank account changed to a revenue account gives its fontes back to
+    // the available list; its tbTPPago rows stay.
+    GravacaoConta g = bancaria();
+    ui_.yes();
+    ASSERT_TRUE(gravarConta(banco(), g));
+    GravacaoConta alteracao{ModoConta::Alteracao, *lerConta(banco(), g.conta.CODIGO), {"001", "002"}, std::nullopt};
+    alteracao.conta.TIPOCONTA = QStringLiteral("2");
+    const CamposConta campos = aplicarTipoConta(alteracao.conta, false, alteracao.fontesUsadas);
+    EXPECT_TRUE(alteracao.fontesUsadas.isEmpty());
+    EXPECT_FALSE(campos.bancaria);
+    EXPECT_FALSE(alteracao.conta.GRUPO_CONTA.has_value());
+    alteracao.conta.NREC = QStringLiteral("1112500000");
+    ui_.clear();
+    ui_.yes();
+    ASSERT_TRUE(gravarConta(banco(), alteracao));
+    EXPECT_EQ(fontesDaConta(banco(), g.conta.CODIGO), (QStringList{"001", "002"}));
+    EXPECT_FALSE(lerConta(banco(), g.conta.CODIGO)->TIPO_CC.has_value());
+
+    // An extra-budget account cannot be "Não é Extraorçamentária".
+    ContaPlano extra = novaConta(banco());
+    extra.TIPOCONTA = QStringLiteral("5");
+    QStringList semFontes;
+    aplicarTipoConta(extra, true, semFontes);
+    EXPECT_EQ(extra.EXTRAORC, 1);
+    EXPECT_EQ(extra.NS, "2");
+    ui_.clear();
+    EXPECT_FALSE(aceitarExtraOrcamentaria(extra, 0));
+    EXPECT_EQ(extra.EXTRAORC, 1);
+    EXPECT_EQ(ui_.messages(), QStringList{kMsgExtraDiferenteDeZero});
+    EXPECT_TRUE(aceitarExtraOrcamentaria(extra, 4));
+    EXPECT_TRUE(aplicarTipoConta(extra, false, semFontes).anoRP);
+}
+
+TEST_F(PlanoContas, RetentionTypeOnlyInRioGrandeDoNorte)
+{
+    banco().execute("delete from TBTIPO_RETENCAO");
+    banco().execute("insert into TBTIPO_RETENCAO (CODIGO, DESCRICAO, UF) values (4, 'PENSAO', 'RN')");
+    banco().execute("insert into TBTIPO_RETENCAO (CODIGO, DESCRICAO, UF) values (6, 'SINDICATO', 'RN')");
+    struct { const char* estado; const char* retencao; std::optional<int> tipo; } casos[] = {
+        {"ESTADO DA PARAIBA", "1", std::nullopt}, {"ESTADO DO RIO GRANDE DO NORTE", "0", std::nullopt},
+        {"ESTADO DO RIO GRANDE DO NORTE", "1", 2}, {"ESTADO DO RIO GRANDE DO NORTE", "2", 1},
+        {"ESTADO DO RIO GRANDE DO NORTE", "3", 3}, {"ESTADO DO RIO GRANDE DO NORTE", "4", 5},
+        {"ESTADO DO RIO GRANDE DO NORTE", "5", 6},   // picked: the second of the state's own types
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        ctx().TituloEstado = QString::fromUtf8(c.estado);
+        GravacaoConta g = receita(QStringLiteral("17189999%1").arg(++n, 2, 10, QLatin1Char('0')));
+        g.conta.RETENCAO = QString::fromLatin1(c.retencao);
+        ui_.clear();
+        if (QString::fromLatin1(c.retencao) == "5") ui_.choose(1);
+        ui_.yes();
+        ASSERT_TRUE(gravarConta(banco(), g));
+        EXPECT_EQ(lerConta(banco(), g.conta.CODIGO)->TIPO_RETENCAO, c.tipo) << c.retencao;
+    }
+    ctx().TituloEstado.clear();
+}
