@@ -2,6 +2,7 @@
 
 #include "registries/Registros.h"
 #include "registries/forms/RegistryForm.h"
+#include "registries/forms/TfrmTabelas.h"
 #include "shell/forms/TFrmPrincipal.h"
 
 namespace tavrin {
@@ -12,6 +13,10 @@ void registrarJanelasRegistros(TFrmPrincipal& principal)
         principal.registrarJanela(d.classe, [classe = d.classe](QWidget* dono, const ComandoFaixa&) {
             abrirRegistro(classe, dono);
         });
+    principal.registrarJanela(QStringLiteral("TfrmTabelas"), [](QWidget* dono, const ComandoFaixa&) {
+        TfrmTabelas hub(dono);
+        hub.exibir();
+    });
 }
 
 } // namespace tavrin
