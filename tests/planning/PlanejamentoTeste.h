@@ -28,9 +28,22 @@ protected:
         const char* executado = "0";   // VL_VEATMES
         const char* lei = "0";
     };
+    // Adds a classification row the appropriation points at, when missing.
+    static void garantir(const char* tabela, const char* colunas, const QString& codigo, const char* resto)
+    {
+        banco().execute(QStringLiteral("insert into %1 (%2) select cast(:c as varchar(10)), %3 from RDB$DATABASE "
+                                       "where not exists (select 1 from %1 where CODIGO = :c)")
+                            .arg(QLatin1String(tabela), QLatin1String(colunas), QLatin1String(resto)),
+                        {{"c", codigo}});
+    }
     static void dotacao(const Dotacao& d)
     {
         static int controle = 0;
+        garantir("TBNDESP", "CODIGO, DESCR", d.ndesp, "'NATUREZA'");
+        garantir("TBPROGRAMA", "CODIGO, DESCR, TIPO", d.programa, "'PROGRAMA', 1");
+        garantir("TBACAO", "CODIGO, TIPO, DESCR", d.acao, "'A', 'ACAO'");
+        garantir("TBORGAO", "CODIGO, DESCR, GRUPO_CONT, AUTARQUIA, PODER, UND_GESTORA, INCORPORADO", d.orgao,
+                 "'ORGAO', 1, 'N', '1', '201001', 'N'");
         banco().execute(QStringLiteral(
             "insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, VL_PROPOSTA, "
             "VL_LEIATUAL, VL_VEMES, VL_VEATMES, OV, FS, ANOLOA) values (:c, :orgao, :funcao, :sub, :prog, :acao, :ndesp, "
@@ -43,6 +56,7 @@ protected:
     static void previsao(const QString& codigo, int tipoLanc, const char* proposta, const QString& ano = QStringLiteral("2022"),
                          const char* lei = "0", const QString& fonte = QStringLiteral("001"))
     {
+        garantir("TBRECEITA", "CODIGO, DESCR, VERSAO", codigo, "'RECEITA', 1");
         banco().execute(QStringLiteral(
             "insert into TBLOARECEITA (CODIGO, ANOLOA, UND_GESTORA, FONTE, TIPO_LANC, VERSAO_REC, VL_PROPOSTA, VL_LEIATUAL) "
             "values (:codigo, :ano, '201001', :fonte, :tipo, 1, :prop, :lei)"),

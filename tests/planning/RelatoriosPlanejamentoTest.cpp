@@ -11,11 +11,19 @@
 
 #include "PdfTools.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace tavrin::test {
 
 namespace {
+
+// pdftotext joins letter-spaced captions and collapses runs of blanks: compare without blanks.
+bool contem(const QString& texto, const char* esperado)
+{
+    static const QRegularExpression brancos(QStringLiteral("\\s+"));
+    return QString(texto).remove(brancos).contains(QString::fromUtf8(esperado).remove(brancos));
+}
 
 class RelatoriosPlanejamento : public PlanejamentoTeste {
 protected:
@@ -77,7 +85,7 @@ TEST_F(RelatoriosPlanejamento, PPAAnnexIPrintsHeadingsLevelsAndTotals)
                                  "1.1.1.2.50.0.0.00", "IPTU", "Código não cadastrado no Sistema", "Sub Total", "Dedução",
                                  "Total Bruto da Receita R$", "Total Líquido da Receita R$", "1.000,00", "-100,00",
                                  "900,00", "4.200,00"})
-        EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado << "\n" << t.toStdString();
+        EXPECT_TRUE(contem(t, esperado)) << esperado << "\n" << t.toStdString();
     EXPECT_EQ(t.count(QStringLiteral("4.200,00")), 8);   // five level rows, subtotal, gross and net
 }
 
@@ -131,7 +139,7 @@ TEST_F(RelatoriosPlanejamento, RevenueAnexoIIPrintsMasksAndSumsOnlyCategories)
     for (const char* esperado : {"Sistema de Planejamento da Lei Orçamentária Anual - LOA", "Receitas Correntes",
                                  "1.1.1.2.50.0.1.00", "Sem Descrição de Tabelas", "Categoria Econômica", "Espécie e Detalhe",
                                  "Total da Categoria Econômica (receitas - deduções)", "Total da Lei Orçamentária", "Página : 1/1"})
-        EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado << "\n" << t.toStdString();
+        EXPECT_TRUE(contem(t, esperado)) << esperado << "\n" << t.toStdString();
     EXPECT_EQ(t.count(QStringLiteral("450,00")), 2);   // category total and law total, not three times the rows
 }
 
@@ -151,7 +159,7 @@ TEST_F(RelatoriosPlanejamento, ExpenseAnexoIIOfThreePagesNumbersThemOfThree)
     ASSERT_EQ(paginas, 3);
     for (const char* esperado : {"Página : 1/3", "Página : 2/3", "Página : 3/3", "Despesas Correntes", " Categ.  Econ.",
                                  "Total Geral  R$", "Sem Descrição em Tabelas"})
-        EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado;
+        EXPECT_TRUE(contem(t, esperado)) << esperado;
     EXPECT_EQ(t.count(QStringLiteral("1.000,00")), 3);   // the row, the category total and the grand total
 }
 
@@ -168,7 +176,7 @@ TEST_F(RelatoriosPlanejamento, EvolutionPrintsCategoriesAtTheMarginAndSumsEveryR
     const QString t = comoTexto(evolucao);
     for (const char* esperado : {"Receita Orçamentária", "E V O L U Ç Ã O", "E S T I M A T I V A", "2018", "2021", "2022",
                                  "10-RECEITAS CORRENTES", "11-IMPOSTOS", "20-RECEITAS DE CAPITAL", "Total  R$", "300,00", "30,00"})
-        EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado << "\n" << t.toStdString();
+        EXPECT_TRUE(contem(t, esperado)) << esperado << "\n" << t.toStdString();
 }
 
 } // namespace

@@ -16,7 +16,6 @@ class QButtonGroup;
 namespace tavrin {
 
 class TfrmTabelas : public JanelaModal {
-    Q_OBJECT
 public:
     explicit TfrmTabelas(QWidget* parent = nullptr);
     ~TfrmTabelas() override;
