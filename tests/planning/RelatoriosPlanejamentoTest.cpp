@@ -3,6 +3,7 @@
 
 #include "core/Contexto.h"
 #include "planning/RelatoriosPlanejamento.h"
+#include "planning/relatorios/TQrRel_DotacoesSuplementadasExercicioCorrente.h"
 #include "planning/relatorios/TQr_Rel_LOA_Evolucao.h"
 #include "planning/relatorios/TQr_Rel_LOA_Resumo_Geral_da_Despesa_AnexoII.h"
 #include "planning/relatorios/TQr_Rel_Receita_AnexoI.h"
@@ -11,6 +12,7 @@
 
 #include "PdfTools.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -50,6 +52,9 @@ protected:
         const QString pdf = dir_.filePath(r.documentName + QStringLiteral(".pdf"));
         EXPECT_TRUE(report::writePdf(r.prepare(), pdf));
         if (paginas) *paginas = pdfPages(pdf);
+        // With TAVRIN_CAPTURA set to a folder, the PDFs are kept there for a person to look at.
+        if (const QString pasta = qEnvironmentVariable("TAVRIN_CAPTURA"); !pasta.isEmpty())
+            QFile::copy(pdf, pasta + QLatin1Char('/') + r.documentName + QStringLiteral(".pdf"));
         return pdfText(pdf);
     }
     QTemporaryDir dir_;
@@ -177,6 +182,37 @@ TEST_F(RelatoriosPlanejamento, EvolutionPrintsCategoriesAtTheMarginAndSumsEveryR
     for (const char* esperado : {"Receita Orçamentária", "E V O L U Ç Ã O", "E S T I M A T I V A", "2018", "2021", "2022",
                                  "10-RECEITAS CORRENTES", "11-IMPOSTOS", "20-RECEITAS DE CAPITAL", "Total  R$", "300,00", "30,00"})
         EXPECT_TRUE(contem(t, esperado)) << esperado << "\n" << t.toStdString();
+}
+
+TEST_F(RelatoriosPlanejamento, SupplementedAppropriationsWithTheirPercentage)
+{
+    dotacao({.ano = QStringLiteral("2021"), .lei = "1000.00"});
+    dotacao({.ndesp = QStringLiteral("3190110000"), .ano = QStringLiteral("2022")});   // no law value in 2021
+    auto decreto = [](const char* numero, const QString& ndesp, const char* tipo, const char* valor) {
+        banco().execute(QStringLiteral(
+            "insert into TBDECRETO (NUMERO, ANO, DATA, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, TIPO, VALOR, "
+            "VALOR_SF, VALOR_EA, VALOR_AD, VALOR_OC, MMAA, DATACAD, LEI, OPERADOR) values (:n, '2021', '2021-03-01', '02001', "
+            "'04', '122', '0002', '2001', :ndesp, '001', :tipo, :valor, 0, 0, 0, 0, '032021', '2021-03-01', '1', :op)"),
+            {{"n", QString::fromLatin1(numero)}, {"ndesp", ndesp}, {"tipo", QString::fromLatin1(tipo)},
+             {"valor", dinheiro(QString::fromLatin1(valor))}, {"op", kOperadorA}});
+    };
+    decreto("1", QStringLiteral("3390300000"), "S", "300.00");
+    decreto("2", QStringLiteral("3390300000"), "A", "100.00");
+    decreto("3", QStringLiteral("3190110000"), "S", "50.00");
+    TQrRel_DotacoesSuplementadasExercicioCorrente r;
+    r.exercicio = QStringLiteral("2021");
+    r.setRows(consultaDotacoesSuplementadas(banco(), QStringLiteral("2021")));
+    const QString t = comoTexto(r);
+    for (const char* esperado : {"Relação das dotações suplementadas no exercício corrente", "Exercício: 2021",
+                                 "Dotação Inicial", "Dotação Atualizada", "% Suplementado",
+                                 "02001.04.122.0002.2001.3390300000.001", "1.000,00", "1.200,00", "20,00",
+                                 "02001.04.122.0002.2001.3190110000.001", "50,00"})
+        EXPECT_TRUE(contem(t, esperado)) << esperado << "\n" << t.toStdString();
+    const auto linhas = consultaDotacoesSuplementadas(banco(), QStringLiteral("2021"));
+    ASSERT_EQ(linhas->rowCount(), 2);
+    const report::Row semLei(linhas.get(), 0);
+    EXPECT_EQ(semLei.currency(QStringLiteral("DOTACAO_INICIAL")), Currency());
+    EXPECT_EQ(semLei.currency(QStringLiteral("PERCENTUAL")), Currency());
 }
 
 } // namespace

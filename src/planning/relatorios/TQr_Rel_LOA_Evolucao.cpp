@@ -8,7 +8,7 @@ using namespace report;
 
 namespace {
 
-struct Col { static constexpr double rotulo = 0, valores = 90, largura = 20; };
+struct Col { static constexpr double rotulo = 0, valores = 88, largura = 20; };
 const char* const kColunas[5] = {"VL_ANO03", "VL_ANO02", "VL_ANO01", "VL_LEI", "VL_PROPOSTA"};
 
 } // namespace
