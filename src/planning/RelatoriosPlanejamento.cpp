@@ -4,6 +4,8 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "kit/Mascaras.h"
+#include "planning/relatorios/TQr_Rel_Receita_AnexoI.h"
+#include "report/PageFrame.h"
 
 #include <array>
 #include <map>
@@ -96,6 +98,16 @@ std::shared_ptr<MemoryRowSource> PrepararRelatorioPPA(db::Database& banco, const
         linhas->addRow(std::move(linha));
     }
     return linhas;
+}
+
+std::unique_ptr<report::Report> relatorioAnexoIPPA(db::Database& banco, const QString& versaoReceita)
+{
+    auto linhas = PrepararRelatorioPPA(banco, versaoReceita);
+    if (linhas->rowCount() == 0)
+        return std::make_unique<report::TQr_Emi_SemMovimentacao>(QStringLiteral("Anexo I-Demostrativo da Receita PPA Periodo"));
+    auto anexo = std::make_unique<TQr_Rel_Receita_AnexoI>();
+    anexo->setRows(std::move(linhas));
+    return anexo;
 }
 
 std::shared_ptr<MemoryRowSource> consultaResumoReceitaAnexoII(db::Database& banco, const QString& versaoReceita)

@@ -9,6 +9,7 @@
 // table TBRECFOR: that table carries no operator, holds the collected
 // revenue the economic-category statement reads, and is emptied whole by
 // whoever fills it.
+#include "report/Report.h"
 #include "report/RowSource.h"
 
 #include <memory>
@@ -23,6 +24,10 @@ namespace db { class Database; }
 // them from the deductions (any other kind) at its full code and at its
 // prefixes of 8, 7, 6, 4, 3, 2 and 1 digits padded with zeros.
 std::shared_ptr<report::MemoryRowSource> PrepararRelatorioPPA(db::Database& banco, const QString& versaoReceita);
+
+// The PPA Annex I ready to send out: the layout over the plan's revenue,
+// or the empty-report page when the plan has no revenue of the version.
+std::unique_ptr<report::Report> relatorioAnexoIPPA(db::Database& banco, const QString& versaoReceita);
 
 // The TBRECFOR rows by code with DESCR from tbReceita of the version.
 std::shared_ptr<report::MemoryRowSource> consultaResumoReceitaAnexoII(db::Database& banco, const QString& versaoReceita);

@@ -76,6 +76,14 @@ TEST_F(RelatoriosPlanejamento, PPARevenueRollsUpEveryLevelOnce)
     EXPECT_EQ(categoria.currency(QStringLiteral("VALORANO4PPA_RED")), dinheiro("-13.00"));
 }
 
+TEST_F(RelatoriosPlanejamento, PPAAnnexIWithoutRevenuePrintsTheEmptyReportPage)
+{
+    const auto vazio = relatorioAnexoIPPA(banco(), QStringLiteral("1"));
+    EXPECT_NE(dynamic_cast<report::TQr_Emi_SemMovimentacao*>(vazio.get()), nullptr);
+    receitaPPA("1112500000", 1, "1.00", "1.00", "1.00", "1.00");
+    EXPECT_NE(dynamic_cast<TQr_Rel_Receita_AnexoI*>(relatorioAnexoIPPA(banco(), QStringLiteral("1")).get()), nullptr);
+}
+
 TEST_F(RelatoriosPlanejamento, PPAAnnexIPrintsHeadingsLevelsAndTotals)
 {
     receitaPPA("1112500000", 1, "1000.00", "1100.00", "1200.00", "1300.00");
