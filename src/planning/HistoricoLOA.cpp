@@ -2,7 +2,9 @@
 
 #include "core/Currency.h"
 #include "db/Database.h"
+#include "core/Interaction.h"
 #include "db/Query.h"
+#include "registries/RegistryDef.h"
 
 #include <QHash>
 #include <vector>
@@ -108,6 +110,75 @@ void AtualizarHistorico(db::Database& banco, int tipo, int anoLoa, int exercicio
         for (const Total& proposta : porGrupo(banco, t, receita ? kSqlPropostaReceita : kSqlPropostaDespesa, anoLoa))
             gravar(proposta.grupo, QStringLiteral("VL_PROPOSTA"), proposta.valor);
     });
+}
+
+namespace {
+
+const QString kSqlContarTipo = QStringLiteral(R"(select count(*) from TBRECEITAANTLOA where TIPO = :tipo)");
+const QString kSqlGravarHistorico = QStringLiteral(R"(
+update or insert into TBRECEITAANTLOA
+       (TIPO, CODIGO, DESCR, VL_ANO04, VL_ANO03, VL_ANO02, VL_ANO01, VL_LEI, VL_PROPOSTA, DATACAD, OPERADOR)
+values (:tipo, :codigo, :descr, :ano04, :ano03, :ano02, :ano01, :lei, :proposta, :hoje, :operador)
+matching (TIPO, CODIGO))");
+const QString kSqlExcluirHistorico = QStringLiteral(R"(delete from TBRECEITAANTLOA where TIPO = :tipo and CODIGO = :codigo)");
+
+QString textoTipo(int tipo) { return QStringLiteral("0") + QString::number(tipo); }
+
+} // namespace
+
+QStringList legendasAnosHistorico(int anoLoa)
+{
+    QStringList anos;
+    for (int i = 5; i >= 0; --i) anos << QString::number(anoLoa - i);
+    return anos;
+}
+
+bool prepararHistorico(db::Database& banco, int tipo, int anoLoa, int exercicio, const QString& operador,
+                       const QDate& hoje)
+{
+    if (banco.value(kSqlContarTipo, {{"tipo", textoTipo(tipo)}}).asInt() > 0) return false;
+    AtualizarHistorico(banco, tipo, anoLoa, exercicio, operador, hoje);
+    return true;
+}
+
+bool atualizarValoresHistorico(db::Database& banco, int tipo, int anoLoa, int exercicio, const QString& operador,
+                               const QDate& hoje)
+{
+    if (!ui().question(kCaptionAtencao, perguntaAtualizarHistorico(anoLoa))) return false;
+    AtualizarHistorico(banco, tipo, anoLoa, exercicio, operador, hoje);
+    ui().message(kCaptionSistema, kMsgHistoricoAtualizado, MsgIcon::Information);
+    return true;
+}
+
+bool gravarHistorico(db::Database& banco, int tipo, bool inserir, const LinhaHistorico& l,
+                     const QString& versaoReceita, const QString& operador, const QDate& hoje)
+{
+    const QString codigo = l.CODIGO.trimmed();
+    if (codigo.size() != 10) {
+        ui().message(kCaptionAtencao, kMsgInformacoesInvalidas, MsgIcon::Warning);
+        return false;
+    }
+    if (!ui().question(kCaptionAtencao, kMsgConfirmarGravacao)) return false;
+    const QString t = textoTipo(tipo);
+    if (inserir && banco.value(kSqlExiste, {{"tipo", t}, {"codigo", codigo}}).asInt() > 0) {
+        ui().message(kCaptionAtencao, kMsgCodigoJaCadastrado, MsgIcon::Error);
+        return false;
+    }
+    const db::Value d = tipo == kHistoricoReceita
+        ? banco.value(kSqlDescReceita, {{"codigo", codigo}, {"versao", versaoReceita}})
+        : banco.value(kSqlDescDespesa, {{"codigo", codigo}});
+    banco.execute(kSqlGravarHistorico,
+                  {{"tipo", t}, {"codigo", codigo}, {"descr", d.isNull() ? kMsgReceitaNaoLocalizada : d.asString().left(50)},
+                   {"ano04", l.VL_ANO04}, {"ano03", l.VL_ANO03}, {"ano02", l.VL_ANO02}, {"ano01", l.VL_ANO01},
+                   {"lei", l.VL_LEI}, {"proposta", l.VL_PROPOSTA}, {"hoje", hoje}, {"operador", operador}});
+    return true;
+}
+
+bool excluirHistorico(db::Database& banco, int tipo, const QString& codigo)
+{
+    if (!ui().question(kCaptionAtencao, kMsgConfirmaDelecaoRegistro)) return false;
+    banco.execute(kSqlExcluirHistorico, {{"tipo", textoTipo(tipo)}, {"codigo", codigo.trimmed()}});
+    return true;
 }
 
 } // namespace tavrin

@@ -8,8 +8,11 @@
 //       AtualizarHistorico(banco, kHistoricoReceita, anoLoa, exercicio, ctx().CpfOperador, QDate::currentDate());
 //       ui().information(kMsgHistoricoAtualizado);
 //   }
+#include "core/Currency.h"
+
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace tavrin {
 
@@ -35,5 +38,33 @@ QString perguntaAtualizarHistorico(int anoLoa);
 // first set to zero; expense rows of groups that no longer occur keep theirs.
 void AtualizarHistorico(db::Database& banco, int tipo, int anoLoa, int exercicio, const QString& operador,
                         const QDate& hoje);
+
+// ---- the history form's own rules (TReceitaANTLOANovo) ----
+
+// The six year captions of the maintenance lines "01-" to "06-": ANOLOA - 5 .. ANOLOA.
+QStringList legendasAnosHistorico(int anoLoa);
+
+// On show: a kind without rows is rebuilt at once. True when it rebuilt.
+bool prepararHistorico(db::Database& banco, int tipo, int anoLoa, int exercicio, const QString& operador,
+                       const QDate& hoje);
+
+// "Atualizar valores": the warning question, the rebuild and "Atualização concluída. Confira os valores.".
+bool atualizarValoresHistorico(db::Database& banco, int tipo, int anoLoa, int exercicio, const QString& operador,
+                               const QDate& hoje);
+
+// A row of the history as the maintenance tab edits it (columns of TBRECEITAANTLOA).
+struct LinhaHistorico {
+    QString CODIGO;
+    Currency VL_ANO04, VL_ANO03, VL_ANO02, VL_ANO01, VL_LEI, VL_PROPOSTA;
+};
+
+// "&Gravar": the code must have 10 characters, the question is asked, an
+// insert refuses a code the kind already has; the description comes from the
+// revenue (version in use) or nature list. True when saved.
+bool gravarHistorico(db::Database& banco, int tipo, bool inserir, const LinhaHistorico& linha,
+                     const QString& versaoReceita, const QString& operador, const QDate& hoje);
+
+// "&Excluir": "Confirma a Deleção ?" and the delete. True when deleted.
+bool excluirHistorico(db::Database& banco, int tipo, const QString& codigo);
 
 } // namespace tavrin

@@ -2,6 +2,9 @@
 #include "PlanejamentoTeste.h"
 
 #include "planning/HistoricoLOA.h"
+#include "registries/RegistryDef.h"
+
+#include "ScriptedInteraction.h"
 
 namespace tavrin::test {
 
@@ -67,6 +70,51 @@ TEST_F(Historico, ExpenseRebuildKeepsGroupsThatNoLongerOccur)
     EXPECT_EQ(valor(d, "4400000000", "VL_LEI"), dinheiro("6.00"));
     EXPECT_EQ(banco().value(QStringLiteral("select OPERADOR from TBRECEITAANTLOA where CODIGO = '3100000000'")).asString(),
               kOperadorA);
+}
+
+TEST_F(Historico, YearCaptionsAndFirstShowRebuild)
+{
+    EXPECT_EQ(legendasAnosHistorico(2022), (QStringList{"2017", "2018", "2019", "2020", "2021", "2022"}));
+    dotacao({.proposta = "80.00"});
+    EXPECT_TRUE(prepararHistorico(banco(), kHistoricoDespesa, 2022, 2021, kOperadorA, QDate(2021, 5, 3)));
+    EXPECT_FALSE(prepararHistorico(banco(), kHistoricoDespesa, 2022, 2021, kOperadorA, QDate(2021, 5, 3)));
+    EXPECT_EQ(valor("02", "3300000000", "VL_PROPOSTA"), dinheiro("80.00"));
+}
+
+TEST_F(Historico, UpdateAsksFirstAndSaysWhenDone)
+{
+    ScriptedInteraction ui;
+    dotacao({.proposta = "80.00"});
+    ui.no();
+    EXPECT_FALSE(atualizarValoresHistorico(banco(), kHistoricoDespesa, 2022, 2021, kOperadorA, QDate(2021, 5, 3)));
+    EXPECT_EQ(valor("02", "3300000000", "VL_PROPOSTA"), Currency());
+    ui.yes();
+    EXPECT_TRUE(atualizarValoresHistorico(banco(), kHistoricoDespesa, 2022, 2021, kOperadorA, QDate(2021, 5, 3)));
+    EXPECT_EQ(valor("02", "3300000000", "VL_PROPOSTA"), dinheiro("80.00"));
+    EXPECT_TRUE(ui.messages().contains(kMsgHistoricoAtualizado));
+}
+
+TEST_F(Historico, SaveChecksTheCodeAndRefusesADuplicateInsert)
+{
+    ScriptedInteraction ui;
+    LinhaHistorico l{QStringLiteral("331000000"), {}, {}, {}, {}, dinheiro("5.00"), {}};
+    EXPECT_FALSE(gravarHistorico(banco(), kHistoricoDespesa, true, l, "1", kOperadorA, QDate(2021, 5, 3)));
+    EXPECT_TRUE(ui.messages().contains(kMsgInformacoesInvalidas));
+    l.CODIGO = QStringLiteral("3390300000");
+    ui.yes();
+    EXPECT_TRUE(gravarHistorico(banco(), kHistoricoDespesa, true, l, "1", kOperadorA, QDate(2021, 5, 3)));
+    EXPECT_EQ(descricao("02", "3390300000"), QStringLiteral("MATERIAL DE CONSUMO"));
+    EXPECT_EQ(valor("02", "3390300000", "VL_LEI"), dinheiro("5.00"));
+    ui.yes();
+    EXPECT_FALSE(gravarHistorico(banco(), kHistoricoDespesa, true, l, "1", kOperadorA, QDate(2021, 5, 3)));
+    EXPECT_TRUE(ui.messages().contains(kMsgCodigoJaCadastrado));
+    l.VL_LEI = dinheiro("9.00");
+    ui.yes();
+    EXPECT_TRUE(gravarHistorico(banco(), kHistoricoDespesa, false, l, "1", kOperadorA, QDate(2021, 5, 3)));
+    EXPECT_EQ(valor("02", "3390300000", "VL_LEI"), dinheiro("9.00"));
+    ui.yes();
+    EXPECT_TRUE(excluirHistorico(banco(), kHistoricoDespesa, QStringLiteral("3390300000")));
+    EXPECT_TRUE(descricao("02", "3390300000").isEmpty());
 }
 
 } // namespace
