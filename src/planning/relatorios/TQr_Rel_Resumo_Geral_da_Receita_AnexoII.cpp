@@ -6,7 +6,7 @@ using namespace report;
 
 namespace {
 
-struct Col { static constexpr double receita = 0, fonte = 24, descricao = 36, valores = 157, largura = 20; };
+struct Col { static constexpr double receita = 0, fonte = 24, descricao = 36, valores = 155, largura = 20; };
 
 bool zeros(const QString& s) { return s.count(QLatin1Char('0')) == s.size(); }
 
