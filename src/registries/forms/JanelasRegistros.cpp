@@ -6,7 +6,7 @@
 #include "registries/forms/TFrmFornecedor.h"
 #include "registries/forms/TFrmPContas.h"
 #include "registries/forms/TFrm_Cad_EventosContabeis.h"
-#include "shell/Bancos.h"
+#include "registries/forms/TfrmTabelas.h"
 #include "shell/forms/TFrmPrincipal.h"
 #include "registries/forms/TFrmLicitacao.h"
 #include "registries/forms/TFrmObras.h"
@@ -32,6 +32,10 @@ void registrarJanelasRegistros(TFrmPrincipal& principal)
     principal.registrarJanela(QStringLiteral("TFrmPContas"), [](QWidget* dono, const ComandoFaixa&) {
         TFrmPContas janela(BancoAno(), dono);
         janela.exibir();
+    });
+    principal.registrarJanela(QStringLiteral("TfrmTabelas"), [](QWidget* dono, const ComandoFaixa&) {
+        TfrmTabelas hub(dono);
+        hub.exibir();
     });
 }
 

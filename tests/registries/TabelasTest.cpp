@@ -1,0 +1,137 @@
+// The table hub: its nineteen options, the ten table listings read back
+// from PDF, the registry windows it opens and the data modules it owns.
+#include "BancoRegistros.h"
+
+#include "PdfTools.h"
+
+#include "registries/Registros.h"
+#include "registries/TDMCadastro.h"
+#include "registries/TDMExe.h"
+#include "registries/TQr_Rel_Tabela.h"
+#include "registries/TdmEmpresa.h"
+#include "registries/TdmFornec.h"
+#include "registries/forms/TfrmTabelas.h"
+#include "execution/TdmFinanceiro.h"
+#include "planning/TdmCadastroPPA_LOA.h"
+#include "report/Render.h"
+#include "reports/TdmRelFinanceiro.h"
+
+#include <QApplication>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace {
+
+// pdftotext collapses runs of blanks: compare without blanks.
+bool contem(const QString& texto, const QString& esperado)
+{
+    static const QRegularExpression brancos(QStringLiteral("\\s+"));
+    return QString(texto).remove(brancos).contains(QString(esperado).remove(brancos));
+}
+
+class Tabelas : public BancoRegistros {
+protected:
+    QString listagemComoTexto(const ListagemTabela& l)
+    {
+        TQr_Rel_Tabela r(l);
+        r.setRows(consultaListagem(banco(), l, QStringLiteral("1"), QStringLiteral("1")));
+        const QString pdf = dir_.filePath(l.classe + QStringLiteral(".pdf"));
+        EXPECT_TRUE(report::writePdf(r.prepare(), pdf));
+        return pdfText(pdf);
+    }
+    QTemporaryDir dir_;
+};
+
+TEST_F(Tabelas, NineteenOptionsTenOfThemWithAListing)
+{
+    const auto opcoes = opcoesTabelas();
+    ASSERT_EQ(opcoes.size(), 19u);
+    QList<int> semListagem;
+    for (const OpcaoTabela& o : opcoes)
+        if (!o.listagem) semListagem << o.numero;
+    EXPECT_EQ(semListagem, (QList<int>{10, 12, 13, 14, 15, 16, 17, 18, 19}));
+}
+
+TEST_F(Tabelas, EveryListingPrintsItsTitleHeadingsAndRows)
+{
+    banco().execute(QStringLiteral("update TBORGAO set RESPONSAVEL = 'MARIA', CPF = '52998224725' where CODIGO = '02001'"));
+    banco().execute(QStringLiteral("delete from TBGRUPOFOLHA"));
+    for (const char* ug : {"201001", "301001"})
+        banco().execute(QStringLiteral("insert into TBGRUPOFOLHA (CODIGO, DESCRICAO, UND_GESTORA, MMAA) values (:c, 'GRUPO', :ug, '012021')"),
+                        {{"c", QStringLiteral("G") + QString::fromLatin1(ug)}, {"ug", QString::fromLatin1(ug)}});
+    for (const OpcaoTabela& o : opcoesTabelas()) {
+        if (!o.listagem) continue;
+        SCOPED_TRACE(o.listagem->classe.toStdString());
+        const QString t = listagemComoTexto(*o.listagem);
+        EXPECT_TRUE(contem(t, o.listagem->titulo));
+        EXPECT_TRUE(contem(t, o.listagem->linhaSistema));
+        EXPECT_TRUE(t.contains(QStringLiteral("Página : 1/1")));
+        for (const ColunaListagem& c : o.listagem->colunas)
+            if (!c.titulo.isEmpty()) EXPECT_TRUE(contem(t, c.titulo)) << c.titulo.toStdString();
+    }
+    const auto opcoes = opcoesTabelas();
+    const QString orgaos = listagemComoTexto(*opcoes[0].listagem);
+    EXPECT_TRUE(orgaos.contains(QStringLiteral("529.982.247-25")));
+    EXPECT_TRUE(orgaos.contains(QStringLiteral("SECRETARIA DE ADMINISTRACAO")));
+    EXPECT_TRUE(listagemComoTexto(*opcoes[5].listagem).contains(QStringLiteral("3.3.90.30.00.00")));
+    // Every managing unit's payroll groups.
+    const QString grupos = listagemComoTexto(*opcoes[10].listagem);
+    EXPECT_TRUE(grupos.contains(QStringLiteral("G201001")) && grupos.contains(QStringLiteral("G301001")));
+}
+
+TEST_F(Tabelas, RevenueListingShowsTheSTNDescriptionWhenLinked)
+{
+    banco().execute(QStringLiteral("insert into TBRECEITA (CODIGO, DESCR, CODIGOSTN, VERSAO) values ('1999000000', 'OUTRA', null, 1)"));
+    const QString t = listagemComoTexto(*opcoesTabelas()[6].listagem);
+    EXPECT_TRUE(t.contains(QStringLiteral("1.1.1.2.50.0.0.00")));
+    EXPECT_TRUE(t.contains(QStringLiteral("1112500100")));
+    EXPECT_TRUE(t.contains(QStringLiteral("RENDIMENTOS")));
+    EXPECT_TRUE(t.contains(QStringLiteral("OUTRA")));
+    banco().execute(QStringLiteral("delete from TBRECEITA where CODIGO = '1999000000'"));
+}
+
+TEST_F(Tabelas, HubOpensTheRegistriesThatExistAndFreesItsModulesOnClose)
+{
+    {
+        TfrmTabelas hub;
+        hub.show();
+        QApplication::processEvents();
+        EXPECT_EQ(hub.windowTitle(), QStringLiteral("Tabelas"));
+        EXPECT_EQ(hub.opcao(), 0);
+        EXPECT_NE(db::currentModule<TDMCadastro>(), nullptr);
+        EXPECT_NE(db::currentModule<TdmFinanceiro>(), nullptr);
+
+        for (const OpcaoTabela& o : opcoesTabelas()) {
+            hub.escolher(o.numero);
+            if (!registroDaClasse(o.registro)) continue;
+            QString aberta;
+            QTimer::singleShot(0, [&] {
+                if (QWidget* w = QApplication::activeModalWidget(); w && w != &hub) {
+                    aberta = w->objectName();
+                    w->close();
+                }
+            });
+            hub.acessarTabela();
+            EXPECT_EQ(aberta, o.registro);
+        }
+        hub.escolher(10);
+        EXPECT_FALSE(hub.emitirListagem(QStringLiteral("2"), dir_.filePath(QStringLiteral("leis.pdf"))));
+        hub.escolher(2);
+        EXPECT_TRUE(hub.emitirListagem(QStringLiteral("2"), dir_.filePath(QStringLiteral("funcao.pdf"))));
+        EXPECT_TRUE(pdfText(dir_.filePath(QStringLiteral("funcao.pdf"))).contains(QStringLiteral("Relação de Funções")));
+        hub.reject();
+    }
+    EXPECT_EQ(db::currentModule<TDMCadastro>(), nullptr);
+    EXPECT_EQ(db::currentModule<TdmFinanceiro>(), nullptr);
+    EXPECT_EQ(db::currentModule<TdmRelFinanceiro>(), nullptr);
+    EXPECT_EQ(db::currentModule<TdmEmpresa>(), nullptr);
+    EXPECT_EQ(db::currentModule<TdmCadastroPPA_LOA>(), nullptr);
+    EXPECT_EQ(db::currentModule<TDMExe>(), nullptr);
+    EXPECT_EQ(db::currentModule<TdmFornec>(), nullptr);
+}
+
+} // namespace
