@@ -2,6 +2,7 @@
 
 #include "core/Interaction.h"
 #include "db/Query.h"
+#include "execution/LicitacaoEmpenho.h"
 #include "execution/SaldoDotacao.h"
 
 namespace tavrin {
@@ -204,6 +205,44 @@ bool cabeNoCronograma(db::Database& banco, const ContextoEmpenho& ctx, const Emp
     if (d.limiteCronograma >= empenhado + e.VALOR * std::int64_t(quantidade)) return true;
     ui().error(kMsgCronogramaExcedido);
     return false;
+}
+
+namespace {
+
+// Limits of the creditor's commitments without procurement: warned when
+// close, an error when passed; neither changes the value.
+void limitesSemLicitacao(const ContextoEmpenho& ctx, const Empenho& e, const EstadoEmpenho& estado)
+{
+    const Currency soma = e.VALOR + estado.totalSemLicitacao;
+    if (e.natureza() == u"449051") {
+        if (soma > Currency::fromUnits(99000) && soma < Currency::fromUnits(100000)) ui().warning(kMsgPrestesExceder100);
+        else if (soma > Currency::fromUnits(100000)) ui().error(kMsgExcedeu100);
+    } else if (e.FORNECEDOR != ctx.cnpjEntidade) {
+        if (soma > Currency::fromUnits(49000) && soma < Currency::fromUnits(50000)) ui().warning(kMsgPrestesExceder50);
+        else if (soma > Currency::fromUnits(50000)) ui().error(kMsgExcedeu50);
+    }
+}
+
+} // namespace
+
+SaidaValor sairValorEmpenho(db::Database& banco, const ContextoEmpenho& ctx, Empenho& e, const EstadoEmpenho& estado,
+                            DotacaoEscolhida& d, const std::function<void()>& suplementar, int quantidade)
+{
+    SaidaValor saida = SaidaValor::Segue;
+    if (e.VALOR <= d.saldoFicha && d.saldoFicha >= e.VALOR * std::int64_t(quantidade)) {
+        if (e.TPLICI == u"09" || e.TPLICI.isEmpty()) limitesSemLicitacao(ctx, e, estado);
+        else if (!valorCabeNaLicitacao(banco, ctx, e)) saida = SaidaValor::VoltaAoValor;
+    } else {
+        ui().error(kMsgSaldoDotacaoInsuficiente);
+        if (ui().question(kCaptionSistema, kMsgDesejaSuplementar)) {
+            if (suplementar) suplementar();
+            d.saldoFicha = SaldoDotacao(banco, e.ORGAO, e.FUNCAO, e.SUBFUNCAO, e.PROGRAMA, e.ACAO, e.NDESP, e.FONTE,
+                                        QStringLiteral("12") + ctx.ano(), e.DATA.toString(QStringLiteral("dd/MM/yyyy")));
+        }
+        saida = SaidaValor::VoltaAoValor;
+    }
+    if (!cabeNoCronograma(banco, ctx, e, d, quantidade)) saida = SaidaValor::Abandona;
+    return saida;
 }
 
 } // namespace tavrin

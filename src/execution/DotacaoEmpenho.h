@@ -7,6 +7,8 @@
 #include "core/Currency.h"
 #include "execution/Empenho.h"
 
+#include <functional>
+
 namespace tavrin {
 
 inline const QString kMsgFichaNaoLocalizada = QStringLiteral("Ficha financeira não localizada no Sistema!");
@@ -49,5 +51,20 @@ DotacaoEscolhida localizarDotacao(db::Database& banco, const ContextoEmpenho& ct
 // `quantidade` is the number of commitments of a multiple commitment.
 bool cabeNoCronograma(db::Database& banco, const ContextoEmpenho& ctx, const Empenho& e, const DotacaoEscolhida& d,
                       int quantidade = 1);
+
+inline const QString kMsgPrestesExceder100 = QStringLiteral(
+    "O valor da soma dos empenhos sem licitação deste fornecedor está prestes a exceder o limite de  R$ 100.000,00");
+inline const QString kMsgExcedeu100 =
+    QStringLiteral("O valor da soma dos empenhos sem licitação deste fornecedor excedeu o limite de R$ 100.000,00");
+inline const QString kMsgPrestesExceder50 = QStringLiteral(
+    "O valor da soma dos empenhos sem licitação deste fornecedor está prestes a exceder o limite de  R$ 50.000,00");
+inline const QString kMsgExcedeu50 =
+    QStringLiteral("O valor da soma dos empenhos sem licitação deste fornecedor excedeu o limite de R$ 50.000,00");
+
+// Leaving the value field: the balance (with the offer of a supplementation
+// decree, `suplementar`), the procurement limits, then the schedule.
+enum class SaidaValor { Segue, VoltaAoValor, Abandona };
+SaidaValor sairValorEmpenho(db::Database& banco, const ContextoEmpenho& ctx, Empenho& e, const EstadoEmpenho& estado,
+                            DotacaoEscolhida& d, const std::function<void()>& suplementar, int quantidade = 1);
 
 } // namespace tavrin

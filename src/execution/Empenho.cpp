@@ -349,6 +349,39 @@ bool GravacaoEmpenho::alterar(Empenho& e, EstadoEmpenho& estado)
     return true;
 }
 
+bool alteracaoPermitida(const Empenho& e, const QString& dataEnvioTCE)
+{
+    const QDate envio = QDate::fromString(dataEnvioTCE.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    if (!envio.isValid() || e.DATA > envio) return true;
+    ui().showMessage(kMsgJaEnviadoTCE);
+    return false;
+}
+
+bool empenhoDeFolha(const Empenho& e)
+{
+    static const QStringList folha{"01", "03", "04", "05", "11", "13", "16", "34"};
+    const QString el = e.elemento();
+    return folha.contains(el) || (el == u"08" && e.SUBELEMENTO != u"099");
+}
+
+void aposGravarEmpenho(const Empenho& e, bool inclusao, bool multiplos, bool pagarAgora, const PassosAposGravar& passos)
+{
+    auto executar = [](const std::function<void()>& f) { if (f) f(); };
+    ctx().NumeroEmpenhoSelecionado = 0;
+    if (empenhoDeFolha(e) && e.TPEMPENHO != u"2") {
+        executar(passos.liquidarFolha);
+    } else if (inclusao && !multiplos && ui().question(kCaptionAtencao, kMsgEmpenhoLiquidado)) {
+        ctx().NumeroEmpenhoSelecionado = e.NEMP;
+        executar(passos.abrirLiquidacao);
+    }
+    executar(passos.imprimir);
+    // The payment form pays the commitment in NumeroEmpenhoSelecionado at once.
+    if (pagarAgora && inclusao) {
+        ctx().NumeroEmpenhoSelecionado = e.NEMP;
+        executar(passos.pagar);
+    }
+}
+
 std::optional<Empenho> lerEmpenho(db::Database& banco, int nemp)
 {
     db::Query q(banco);

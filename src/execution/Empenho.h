@@ -16,6 +16,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace tavrin {
@@ -67,6 +68,37 @@ inline const QString kNumeroLicitacao = QStringLiteral("Informe o Número da Lic
 inline const QString kValor100Mil = QStringLiteral(
     "O Valor do Empenho é maior que R$ 100.000,00. É necessário informar o número da licitação.");
 } // namespace regra_empenho
+
+// Items of the form's lists; the value stored is the item number
+// (TPEMPENHO), the item index (TPMETA) or the two-digit index (TPLICI).
+inline const QStringList kItensTipoEmpenho{"1 - Ordinário", "2 - Estimado", "3 - Global"};
+inline const QStringList kItensTipoMeta{
+    "0 - Despesas Covid (PFEC-Art. 5º, I)", "1 - Despesas Covid (PFEC-Art. 5º, II)", "2 - Despesas Covid (PFEC-Art. 2º)",
+    "3 - Despesas Covid (PFEC-Art. 9º)", "4 - Obras", "5 - Combustível", "6 - Pessoal", "7 - Outras", "8 - Adiantamentos",
+    "9 - Despesa COVID-19"};
+inline const QStringList kItensTipoCredor{"1-Pessoa Física", "2-Pessoa Jurídica", "3-Folha de Pagamento"};
+inline const QStringList kItensModalidade{
+    "00 - Não Utilizado pelo TCE-PB", "01 - Concorrência", "02 - Tomada de Preços", "03 - Convite", "04 - Concurso",
+    "05 - Leilão", "06 - Dispensa por Valor", "07 - Dispensa por outros motivos", "08 - Inexigível", "09 - Sem Licitação",
+    "10 - Pregão Eletrônico", "11 - Pregão Presencial", "12 - Adesão a Registro de Preço", "13 - Chamada Pública",
+    "14 - RDC - Regime Diferenciado de Contratações Públicas", "15 - Lei Nº 13.303/2016",
+    "16 - Lei Nº 13.303/2016 (Art. 29 ou 30)", "17 - Internacional (GN 2349-9)", "18 - Internacional (GN 2350-9)",
+    "19 - Contratação Emergencial de Organização (Art. 12, II da Lei Nº 9.454/2011)",
+    "20 - Dispensa COVID-19 (Art. 4º da Lei 13.979/2020)", "21 - Dispensa (Lei 14.133/21)",
+    "22 - Inexigibilidade (Lei 14.133/21)", "23 - Concorrência (Lei 14.133/21)", "24 - Pregão (Lei 14.133/21)",
+    "25 - Concurso (Lei 14.133/21)", "26 - Pregão (Medida Provisória 1.047/21)", "27 - Dispensa (Medida Provisória 1.047/21)"};
+// "Detalhe Fonte" from 2020 (the four-digit code opens each item).
+inline const QStringList kItensDetalheFonte{
+    "0000 - Sem Detalhamento", "1111 - Benefícios previdenciários - Poder Executivo – Plano Previdenciário",
+    "1121 - Benefícios previdenciários - Poder Legislativo – Plano Previdenciário",
+    "2100 - Recursos destinados ao enfrentamento da COVID-19 no bojo da ação 21C0",
+    "2111 - Benefícios previdenciários - Poder Executivo - Plano Financeiro",
+    "2121 - Benefícios previdenciários - Poder Legislativo - Plano Financeiro",
+    "3110 - Transferências da União decorrentes de emedas parlamentares individuais",
+    "3120 - Transferências da União decorrentes de emedas parlamentares de bancada"};
+inline const QStringList kHistoricosTipo{"VALOR QUE ORA SE EMPENHA P/ ATENDER DESPESA COM ",
+                                         "IMPORTÂNCIA EMPENHADA P/ PAGAMENTO REFERENTE A ",
+                                         "EMPENHO P/ANTENDER DESPESA REFERENTE A COMPRA DE "};
 
 // One row of tbEmpenho; fields spelled as the columns.
 struct Empenho {
@@ -162,6 +194,24 @@ private:
     Currency saldoFicha_;
     int novasTentativas_ = 0;
 };
+
+// "&Alterar" only for a commitment dated after DataEnvioTCE ("dd/mm/aaaa").
+inline const QString kMsgJaEnviadoTCE = QStringLiteral("Infomações já encaminhada para o TCE. Não é permitido alteração.");
+bool alteracaoPermitida(const Empenho& e, const QString& dataEnvioTCE);
+
+// What follows a successful save, in its order; the windows of the later
+// steps are handed in (an empty one is skipped).
+inline const QString kMsgEmpenhoLiquidado = QStringLiteral("Este empenho está LIQUIDADO ? ");
+struct PassosAposGravar {
+    std::function<void()> liquidarFolha;    // LiquidarEmpenhoFolha
+    std::function<void()> abrirLiquidacao;  // TFrmLiquidacao
+    std::function<void()> imprimir;         // TFrmPrepararImpressao
+    std::function<void()> pagar;            // TEXECaixaDespesaOrcamentaria
+};
+// Payroll commitments: elements 01, 03, 04, 05, 11, 13, 16, 34, and 08 with
+// a sub-element other than 099.
+bool empenhoDeFolha(const Empenho& e);
+void aposGravarEmpenho(const Empenho& e, bool inclusao, bool multiplos, bool pagarAgora, const PassosAposGravar& passos);
 
 // The whole row as read from tbEmpenho (nullopt when the number is not there).
 std::optional<Empenho> lerEmpenho(db::Database& banco, int nemp);

@@ -2,6 +2,7 @@
 
 #include "core/Contexto.h"
 #include "execution/ReservaOrcamentaria.h"
+#include "execution/forms/TFrmEmpenho.h"
 #include "execution/forms/TFrmReservaOrcamentaria.h"
 #include "execution/forms/TTelaExecucao.h"
 #include "shell/forms/TFrmPrincipal.h"
@@ -10,6 +11,7 @@ namespace tavrin {
 
 void registrarJanelasExecucao(TFrmPrincipal& principal)
 {
+    janelasExecucao()[QStringLiteral("TFrmEmpenho")] = [](QWidget* dono) { TFrmEmpenho(dono).exibir(); };
     principal.registrarJanela(QStringLiteral("TTelaExecucao"), [](QWidget* dono, const ComandoFaixa& comando) {
         // The level is checked again here, where the screen opens.
         if (!comando.niveis.permite(ctx().NivelAcesso)) return;
