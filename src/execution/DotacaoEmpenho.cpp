@@ -22,7 +22,7 @@ const QString kSqlSubelementos =
 const QString kSqlStnNatureza = QStringLiteral(
     R"(select SUBELEMENTO from TBSUBELEMENTO_STN where NDESP = :ndesp and ATIVA = 'S' order by DESCRICAO)");
 const QString kSqlStnPrefixo = QStringLiteral(R"(
-select SUBELEMENTO from TBSUBELEMENTO_STN where substring(NDESP from 1 for :n) = :prefixo and ATIVA = 'S'
+select SUBELEMENTO from TBSUBELEMENTO_STN where NDESP starting with :prefixo and ATIVA = 'S'
  order by DESCRICAO)");
 const QString kSqlEntidade = QStringLiteral(R"(select NOME, CPFCNPJ from TBFORNEC where CPFCNPJ = :cnpj order by NOME)");
 
@@ -56,7 +56,7 @@ QString primeiroStn(db::Database& banco, const QString& natureza, int* linhas)
     for (int n : {4, 2, 1}) {
         if (!q.isEmpty()) break;
         q.setSql(kSqlStnPrefixo);
-        q.bind({{"n", n}, {"prefixo", natureza.left(n)}});
+        q.bind(QStringLiteral("prefixo"), natureza.left(n));
         q.open();
     }
     *linhas = q.recordCount();

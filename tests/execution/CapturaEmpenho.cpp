@@ -7,6 +7,7 @@
 #include "shell/Bancos.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTimer>
 
 namespace {

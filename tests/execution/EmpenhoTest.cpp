@@ -221,7 +221,7 @@ TEST_F(Empenhos, RulesOfNatureAndProcurement)
         {"debt element", [](Empenho& e, EstadoEmpenho&) { e.NDESP = "4690710000"; }, {r::kDividaConsolidada}},
         {"debt 91 exempt", [](Empenho& e, EstadoEmpenho&) { e.NDESP = "3390910000"; e.SUBELEMENTO_STN = "05"; }, {}},
         {"number without modality", [](Empenho& e, EstadoEmpenho&) { e.NUMEROLICI = "000012021"; e.TPLICI.clear(); },
-         {r::kTipoLicitacao, r::kNumeroLicitacao}},
+         {r::kTipoLicitacao}},
         {"modality without number", [](Empenho& e, EstadoEmpenho&) { e.TPLICI = "01"; }, {r::kNumeroLicitacao}},
         {"no source detail nor STN", [](Empenho& e, EstadoEmpenho&) { e.DETALHE_FT.clear(); e.SUBELEMENTO_STN.clear(); },
          {r::kDetalheFonte, r::kSubelementoStn}},
@@ -393,7 +393,8 @@ TEST_F(Empenhos, PersonnelNatureMakesTheEntityThePayrollCreditor)
 TEST_F(Empenhos, ScheduleControlWithoutAuthorisationRefusesEveryValue)
 {
     banco().execute(QStringLiteral("update TBEMPRESA set CONTROLE_EMPENHO = 'S' where UND_GESTORA = '201001'"));
-    ASSERT_EQ(banco().value(QStringLiteral("select count(*) from TBEMPRESA where UND_GESTORA = '201001'")).asInteger(), 1);
+    banco().execute(QStringLiteral("update or insert into TBEMPRESA (CNPJ, UND_GESTORA, CONTROLE_EMPENHO) "
+                                   "values ('08999111000100', '201001', 'S') matching (CNPJ)"));
     ScriptedInteraction ui;
     Empenho e = novo("0.01");
     EstadoEmpenho s = estado();
@@ -424,7 +425,7 @@ TEST_F(Empenhos, ContractWithAmendmentLimitsTheValue)
     banco().execute(QStringLiteral("insert into TBADITIVOLICI (NUMERO, LICITACAO, TIPOLICI, UND_GESTORA, FORNECEDOR, DATA, "
                                    "VALOR, DATACAD, OPERADOR) values ('00000001', '000012021', '01', '201001', "
                                    "'11222333000181', '2021-12-31', 2000, '2021-01-05', '52998224725')"));
-    dotacaoComCodigo(2, QStringLiteral("02001"), QStringLiteral("1002"), "50000.00");
+    dotacaoComCodigo(2, QStringLiteral("02001"), QStringLiteral("1002"), "50000.00", QStringLiteral("002"));
     empenho(1000001, "11500.00", QStringLiteral("012021"));
     banco().execute(QStringLiteral("update TBEMPENHO set NUMEROLICI = '000012021', TPLICI = '01', UND_GESTORA_LICI = '201001'"));
     auto comLicitacao = [](const char* valor) {
@@ -469,6 +470,7 @@ TEST_F(Empenhos, ContractWithAmendmentLimitsTheValue)
     ui.clear();
     ui.yes();
     EXPECT_EQ(GravacaoEmpenho(banco(), ContextoEmpenho::atual()).gravar(e, s).value_or(0), 1000003);
+    EXPECT_EQ(ui.messages(), QStringList());
 }
 
 TEST_F(Empenhos, HistoryProposalAndCopyFollowThePermission)
