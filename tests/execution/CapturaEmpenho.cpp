@@ -15,6 +15,13 @@ namespace {
 void exemplos(tavrin::db::Database& b)
 {
     const char* linhas[] = {
+        "update or insert into TBFUNCAO (CODIGO, DESCR) values ('04', 'ADMINISTRACAO') matching (CODIGO)",
+        "update or insert into TBSUBFUNCAO (CODIGO, DESCR) values ('122', 'ADMINISTRACAO GERAL') matching (CODIGO)",
+        "update or insert into TBPROGRAMA (CODIGO, DESCR, TIPO) values ('0002', 'GESTAO', 1) matching (CODIGO)",
+        "update or insert into TBACAO (CODIGO, TIPO, DESCR) values ('2001', 'A', 'MANUTENCAO') matching (CODIGO)",
+        "update or insert into TBNDESP (CODIGO, DESCR) values ('3390300000', 'MATERIAL DE CONSUMO') matching (CODIGO)",
+        "update or insert into TBFONTE (CODIGO, DESCR, ATIVA, VERSAO) values ('001', 'RECURSOS ORDINARIOS', 'S', 2) "
+        "matching (CODIGO, VERSAO)",
         "update or insert into TBORGAO (CODIGO, DESCR, GRUPO_CONT, AUTARQUIA, PODER, UND_GESTORA, INCORPORADO) "
         "values ('02001', 'SECRETARIA DE ADMINISTRACAO', 1, 'N', '2', '201001', 'N') matching (CODIGO)",
         "update or insert into TBFORNEC (CODIGO, NOME, TIPOCREDOR, MMAA, DATACAD, CPFCNPJ, OPERADOR) values (901, "

@@ -293,6 +293,7 @@ void TFrmEmpenho::mostrarLista()
 {
     while (paginas_->count() > 0) paginas_->removeTab(0);
     paginas_->addTab(lista_, QStringLiteral("Empenhos"));
+    grade_->resizeColumnsToContents();
     codigo_->clear();
 }
 
