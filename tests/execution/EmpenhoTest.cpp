@@ -144,6 +144,31 @@ TEST_F(Empenhos, SavedRowCarriesTheStamps)
     EXPECT_TRUE(e->NUMEROLICI.isEmpty());
 }
 
+TEST_F(Empenhos, AnAlterationKeepsValueAndNumberAndPaymentsFollowTheCreditor)
+{
+    const int n = gravar(novo("100.00"));
+    caixa({.codigo = 1, .valor = QStringLiteral("100.00"), .nemp = n});
+    banco().execute(QStringLiteral("update TBCAIXA set FORNECEDOR = '11222333000181'"));
+    banco().execute(QStringLiteral("insert into TBFORNEC (CODIGO, NOME, TIPOCREDOR, MMAA, DATACAD, CPFCNPJ, OPERADOR) "
+                                   "values (3, 'OUTRO LTDA', '2', '012021', '2021-01-02', '99888777000166', '52998224725')"));
+    Empenho e = *lerEmpenho(banco(), n);
+    e.FORNECEDOR = QStringLiteral("99888777000166");
+    e.VALOR = dinheiro("999.00");   // the value of a saved commitment does not change
+    e.HISTORICO = QString(120, QLatin1Char('A'));
+    EstadoEmpenho s = estado();
+    s.fornecedorOriginal = QStringLiteral("11222333000181");
+    ctx().CpfOperador = QStringLiteral("11144477735");
+    ScriptedInteraction ui;
+    ui.yes();
+    ASSERT_TRUE(GravacaoEmpenho(banco(), ContextoEmpenho::atual()).alterar(e, s));
+    const Empenho lido = *lerEmpenho(banco(), n);
+    EXPECT_EQ(lido.VALOR, dinheiro("100.00"));
+    EXPECT_EQ(lido.HISTORICO, QString(120, QLatin1Char('A')));
+    EXPECT_EQ(lido.OPERADOR, QStringLiteral("11144477735"));
+    EXPECT_EQ(banco().value(QStringLiteral("select FORNECEDOR from TBCAIXA where NEMP = :n"), {{"n", n}}).asString(),
+              QStringLiteral("99888777000166"));
+}
+
 TEST_F(Empenhos, TypedNumbersStayInTheBlockAndTheMonthWindow)
 {
     ctx().CompetenciaAtual = QStringLiteral("032021");
