@@ -498,6 +498,33 @@ TEST_F(Empenhos, ContractWithAmendmentLimitsTheValue)
     EXPECT_EQ(ui.messages(), QStringList());
 }
 
+TEST_F(Empenhos, ValueExitOffersASupplementationAndWatchesTheLimitWithoutProcurement)
+{
+    ScriptedInteraction ui;
+    Empenho e = novo("600.00");
+    EstadoEmpenho s = estado();
+    DotacaoEscolhida d = localizarDotacao(banco(), ContextoEmpenho::atual(), e, s, BuscaDotacao::PorCodigo, "1");
+    // Beyond the balance: the question, and the balance read again after the decree.
+    e.VALOR = dinheiro("1000.01");
+    int decretos = 0;
+    ui.yes();
+    EXPECT_EQ(sairValorEmpenho(banco(), ContextoEmpenho::atual(), e, s, d,
+                               [&] { ++decretos; decreto("1", "S", "500.00", QDate(2021, 2, 1), "022021"); }),
+              SaidaValor::VoltaAoValor);
+    EXPECT_EQ(decretos, 1);
+    EXPECT_EQ(d.saldoFicha, dinheiro("1500.00"));
+    EXPECT_EQ(ui.messages(), QStringList{kMsgSaldoDotacaoInsuficiente});
+    EXPECT_EQ(ui.questions(), QStringList{kMsgDesejaSuplementar});
+    // 49,500.00 already committed without procurement: 600.00 passes the
+    // limit, which is said and the value kept.
+    ui.clear();
+    s.totalSemLicitacao = dinheiro("49500.00");
+    e.VALOR = dinheiro("600.00");
+    EXPECT_EQ(sairValorEmpenho(banco(), ContextoEmpenho::atual(), e, s, d, {}), SaidaValor::Segue);
+    EXPECT_EQ(ui.messages(), QStringList{kMsgExcedeu50});
+    EXPECT_EQ(e.VALOR, dinheiro("600.00"));
+}
+
 TEST_F(Empenhos, HistoryProposalAndCopyFollowThePermission)
 {
     empenho(1000007, "1.00", QStringLiteral("012021"));
