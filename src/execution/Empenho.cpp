@@ -349,6 +349,44 @@ bool GravacaoEmpenho::alterar(Empenho& e, EstadoEmpenho& estado)
     return true;
 }
 
+bool sairDataEmpenho(const QDate& data, const ContextoEmpenho& ctx, const QString& dataProcessamento,
+                     const QString& dataEnvioTCE, const QDate& hoje)
+{
+    const QString formato = QStringLiteral("dd/MM/yyyy");
+    if (!data.isValid()) {
+        ui().error(kMsgDataEmpenhoInvalida);
+        return false;
+    }
+    if (data.toString(QStringLiteral("MMyyyy")) != ctx.competencia) {
+        ui().error(kMsgDataForaDaCompetencia);
+        return false;
+    }
+    const QDate processamento = QDate::fromString(dataProcessamento.trimmed(), formato);
+    if (processamento.isValid() && data < processamento) {
+        ui().error(QStringLiteral("A data do empenho ") + data.toString(formato)
+                   + QStringLiteral(" é inferior a data de processamento ") + dataProcessamento.trimmed());
+        return false;
+    }
+    if (data > hoje) {
+        ui().error(QStringLiteral("A data do empenho ") + data.toString(formato)
+                   + QStringLiteral(" não pode ser maior que a data atual ") + hoje.toString(formato));
+        return false;
+    }
+    const QDate envio = QDate::fromString(dataEnvioTCE.trimmed(), formato);
+    if (envio.isValid() && data <= envio) {
+        ui().error(kMsgDataJaEnviadaTCE);
+        return false;
+    }
+    return true;
+}
+
+void sairHistoricoEmpenho(const QString& historico)
+{
+    if (historico.size() < 100)
+        ui().warning(QStringLiteral("Histórico menor do que 100 caracateres: Quant. Digitada: ")
+                     + QString::number(historico.size()));
+}
+
 bool alteracaoPermitida(const Empenho& e, const QString& dataEnvioTCE)
 {
     const QDate envio = QDate::fromString(dataEnvioTCE.trimmed(), QStringLiteral("dd/MM/yyyy"));

@@ -195,6 +195,17 @@ private:
     int novasTentativas_ = 0;
 };
 
+// Leaving the date: false (after the first message that applies) when the
+// focus must go back. Dates "dd/mm/aaaa" of the working context.
+inline const QString kMsgDataEmpenhoInvalida = QStringLiteral("Informe uma data válida para o Empenho.");
+inline const QString kMsgDataForaDaCompetencia = QStringLiteral("A data informada deve estar na competência ativa.");
+inline const QString kMsgDataJaEnviadaTCE =
+    QStringLiteral("Não é possível fazer despesas nesta data, pois as informações já foram geradas para o TCE.");
+bool sairDataEmpenho(const QDate& data, const ContextoEmpenho& ctx, const QString& dataProcessamento,
+                     const QString& dataEnvioTCE, const QDate& hoje = QDate::currentDate());
+// Leaving the history: a warning under 100 characters (the save refuses it).
+void sairHistoricoEmpenho(const QString& historico);
+
 // "&Alterar" only for a commitment dated after DataEnvioTCE ("dd/mm/aaaa").
 inline const QString kMsgJaEnviadoTCE = QStringLiteral("Infomações já encaminhada para o TCE. Não é permitido alteração.");
 bool alteracaoPermitida(const Empenho& e, const QString& dataEnvioTCE);

@@ -169,6 +169,35 @@ TEST_F(Empenhos, AnAlterationKeepsValueAndNumberAndPaymentsFollowTheCreditor)
               QStringLiteral("99888777000166"));
 }
 
+TEST_F(Empenhos, DateAndHistoryChecksOnLeavingTheField)
+{
+    const QDate hoje(2021, 2, 20);
+    const struct { QDate data; QString mensagem; } casos[] = {
+        {QDate(), kMsgDataEmpenhoInvalida},
+        {QDate(2021, 3, 1), kMsgDataForaDaCompetencia},
+        // Before the processing date and after the sending: only the first is said.
+        {QDate(2021, 2, 9), QStringLiteral("A data do empenho 09/02/2021 é inferior a data de processamento 10/02/2021")},
+        {QDate(2021, 2, 21), QStringLiteral("A data do empenho 21/02/2021 não pode ser maior que a data atual 20/02/2021")},
+        {QDate(2021, 2, 12), kMsgDataJaEnviadaTCE},
+        {QDate(2021, 2, 13), {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.data.toString().toStdString());
+        ScriptedInteraction ui;
+        EXPECT_EQ(sairDataEmpenho(c.data, ContextoEmpenho::atual(), "10/02/2021", "12/02/2021", hoje), c.mensagem.isEmpty());
+        EXPECT_EQ(ui.messages(), c.mensagem.isEmpty() ? QStringList() : QStringList{c.mensagem});
+    }
+    ScriptedInteraction ui;
+    sairHistoricoEmpenho(QString(100, QLatin1Char('H')));
+    sairHistoricoEmpenho(QString(99, QLatin1Char('H')));
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Histórico menor do que 100 caracateres: Quant. Digitada: 99")});
+    // An alteration only after the date of the sending.
+    Empenho e = novo("1.00", QDate(2021, 2, 12));
+    EXPECT_FALSE(alteracaoPermitida(e, "12/02/2021"));
+    e.DATA = QDate(2021, 2, 13);
+    EXPECT_TRUE(alteracaoPermitida(e, "12/02/2021"));
+}
+
 TEST_F(Empenhos, TypedNumbersStayInTheBlockAndTheMonthWindow)
 {
     ctx().CompetenciaAtual = QStringLiteral("032021");

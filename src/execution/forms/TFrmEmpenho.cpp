@@ -222,6 +222,13 @@ void TFrmEmpenho::montarDotacaoFornecedor(QWidget* pagina)
         if (!codigo_->text().trimmed().isEmpty() && codigo_->isModified()) localizarCodigo();
         codigo_->setModified(false);
     });
+    connect(data_, &QLineEdit::editingFinished, this, [this] {
+        if (!data_->isModified()) return;
+        data_->setModified(false);
+        if (!sairDataEmpenho(QDate::fromString(data_->text(), QStringLiteral("dd/MM/yyyy")), ctx_,
+                             ctx().DataProcessamento, ctx().DataEnvioTCE))
+            data_->setFocus();
+    });
     connect(buscaNome_, &QLineEdit::textEdited, this,
             [this](const QString& t) { buscarFornecedores(fornec_->cdsTBFornecAux, ctx_, t); });
     connect(selecionar, &QPushButton::clicked, this, &TFrmEmpenho::selecionarFornecedor);
@@ -238,6 +245,7 @@ void TFrmEmpenho::montarInformacoes(QWidget* pagina)
     l->addWidget(new QLabel(QStringLiteral("Historico do Empenho* "), pagina));
     historico_ = new QPlainTextEdit(pagina);
     historico_->setObjectName(QStringLiteral("memHistorico"));
+    historico_->installEventFilter(this);
     l->addWidget(historico_);
     auto* linhaHistorico = new QHBoxLayout;
     auto* copiar = new QPushButton(QStringLiteral("Copiar &Histórico do Empenho ..."), pagina);
@@ -499,6 +507,8 @@ bool TFrmEmpenho::eventFilter(QObject* alvo, QEvent* e)
         }
         return true;
     }
+    if (e->type() == QEvent::FocusOut && alvo == historico_ && paginas_->indexOf(informacoes_) >= 0)
+        sairHistoricoEmpenho(historico_->toPlainText());
     return JanelaModal::eventFilter(alvo, e);
 }
 
