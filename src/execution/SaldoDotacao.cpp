@@ -43,10 +43,10 @@ select d.VL_LEIATUAL,
 
 Currency SaldoDotacao(db::Database& banco, const QString& orgao, const QString& funcao, const QString& subfuncao,
                       const QString& programa, const QString& acao, const QString& ndesp, const QString& fonte,
-                      const QString& competencia, const QString& data)
+                      const QString& competencia, const QString& data, db::Transaction* t)
 {
     const bool comData = !data.trimmed().isEmpty();
-    db::Query q(banco);
+    db::Query q(banco, t);
     q.setSql(SqlSaldoDotacao(comData));
     q.bind({{QStringLiteral("orgao"), orgao}, {QStringLiteral("funcao"), funcao}, {QStringLiteral("subfuncao"), subfuncao},
             {QStringLiteral("programa"), programa}, {QStringLiteral("acao"), acao}, {QStringLiteral("ndesp"), ndesp},

@@ -19,15 +19,15 @@
 
 namespace tavrin {
 
-namespace db { class Database; }
+namespace db { class Database; class Transaction; }
 
 Currency SaldoDotacao(const QString& orgao, const QString& funcao, const QString& subfuncao, const QString& programa,
                       const QString& acao, const QString& ndesp, const QString& fonte, const QString& competencia,
                       const QString& data);
-// The same on a given connection.
+// The same on a given connection (inside `t` when given).
 Currency SaldoDotacao(db::Database& banco, const QString& orgao, const QString& funcao, const QString& subfuncao,
                       const QString& programa, const QString& acao, const QString& ndesp, const QString& fonte,
-                      const QString& competencia, const QString& data);
+                      const QString& competencia, const QString& data, db::Transaction* t = nullptr);
 
 // The query behind it (bound :orgao .. :fonte, :ano, :competencia and, with
 // a date, :data): one row with VL_LEIATUAL, VL_EMP, VL_ANUEMP, VALOR_SUP,

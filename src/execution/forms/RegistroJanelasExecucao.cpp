@@ -3,6 +3,7 @@
 #include "core/Contexto.h"
 #include "execution/ReservaOrcamentaria.h"
 #include "execution/forms/JanelasDecreto.h"
+#include "execution/forms/TFrmEmpenho.h"
 #include "execution/forms/TFrmReservaOrcamentaria.h"
 #include "execution/forms/TTelaExecucao.h"
 #include "shell/forms/TFrmPrincipal.h"
@@ -12,6 +13,7 @@ namespace tavrin {
 void registrarJanelasExecucao(TFrmPrincipal& principal)
 {
     registrarJanelasDecreto();
+    janelasExecucao()[QStringLiteral("TFrmEmpenho")] = [](QWidget* dono) { TFrmEmpenho(dono).exibir(); };
     principal.registrarJanela(QStringLiteral("TTelaExecucao"), [](QWidget* dono, const ComandoFaixa& comando) {
         // The level is checked again here, where the screen opens.
         if (!comando.niveis.permite(ctx().NivelAcesso)) return;

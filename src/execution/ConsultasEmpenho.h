@@ -1,0 +1,25 @@
+#pragma once
+// The lists of the commitment form: the commitments of the active
+// competência in the work group's number block, and the creditors
+// registered up to the competência, searched by name. Every typed text
+// travels as a bound parameter.
+#include "execution/Empenho.h"
+
+namespace tavrin {
+
+namespace db { class Dataset; }
+
+// dmFinanceiro.cdsExibirEmp: NEMP, DATA, NOME, VALOR, DESCR (organ), ACAO,
+// NDESP, FONTE, NUMEROLICI, TPLICI, HISTORICO, COMP_HISTORICO.
+void abrirListaEmpenhos(db::Dataset& lista, const ContextoEmpenho& ctx);
+
+// dmFornec.cdsTBFornecAux: CODIGO, NOME, CPFCNPJ, TIPOCREDOR, PISPASEP of
+// the creditors whose name begins with `nome`; the first 20 by name when
+// `nome` is empty (the first list of an insert).
+void buscarFornecedores(db::Dataset& lista, const ContextoEmpenho& ctx, const QString& nome);
+
+// A creditor's number as shown: an individual's CPF without the three
+// leading zeros, with the CPF mask; otherwise the CNPJ mask.
+QString documentoFornecedor(const QString& cpfcnpj, bool pessoaFisica);
+
+} // namespace tavrin

@@ -1,0 +1,459 @@
+#include "execution/Empenho.h"
+
+#include "core/Contexto.h"
+#include "core/Interaction.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "execution/LicitacaoEmpenho.h"
+#include "execution/SaldoDotacao.h"
+
+namespace tavrin {
+
+namespace {
+
+const QString kSqlConvenio = QStringLiteral(R"(select DT_CELEBRACAO, DT_VIRGENCIA from TBCONVENIO where NUMERO = :numero)");
+
+const QString kSqlMinMaxMes = QStringLiteral(R"(
+select MMAA, min(NEMP) MIN_NEMP, max(NEMP) MAX_NEMP from TBEMPENHO
+ where NEMP > :base and NEMP < :teto group by MMAA order by MMAA)");
+
+const QString kSqlMaiorNumero = QStringLiteral(R"(select max(NEMP) from TBEMPENHO where NEMP > :base and NEMP < :teto)");
+const QString kSqlNumeroUsado = QStringLiteral(R"(select count(*) from TBEMPENHO where NEMP = :nemp)");
+
+// Holds the appropriation while its balance is checked and the commitment
+// stored: a second save on it waits here and, once the first is committed,
+// starts again and sees the first commitment in the balance.
+const QString kSqlTravarDotacao = QStringLiteral(R"(
+select ANOLOA from TBLOADESPESAS
+ where ANOLOA = :ano and ORGAO = :orgao and FUNCAO = :funcao and SUBFUNCAO = :subfuncao and PROGRAMA = :programa
+   and ACAO = :acao and NDESP = :ndesp and FONTE = :fonte
+  with lock)");
+
+const QString kSqlInserir = QStringLiteral(R"(
+insert into TBEMPENHO (NEMP, DATA, FORNECEDOR, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO,
+                       TPCREDOR, TPSERVICO, TPEMPENHO, TPMETA, VALOR, VL_SDFICHA, NUMEROLICI, TPLICI, UND_GESTORA_LICI,
+                       OBRA, NUMEROOBRA, BENS, NUMEROBENS, HISTORICO, PROCESSO, MMAAFOLHA, MMAA, DATACAD, ANOLOA,
+                       COMP_HISTORICO, CONVENIO, OPERADOR, NOME_EMITENTE, DIVIDACONSOLIDADA, SUBELEMENTO_STN,
+                       DETALHE_FT, ORC_DEMOC)
+values (:NEMP, :DATA, :FORNECEDOR, :ORGAO, :FUNCAO, :SUBFUNCAO, :PROGRAMA, :ACAO, :NDESP, :FONTE, :SUBELEMENTO,
+        :TPCREDOR, :TPSERVICO, :TPEMPENHO, :TPMETA, :VALOR, :VL_SDFICHA, :NUMEROLICI, :TPLICI, :UND_GESTORA_LICI,
+        :OBRA, :NUMEROOBRA, :BENS, :NUMEROBENS, :HISTORICO, :PROCESSO, :MMAAFOLHA, :MMAA, :DATACAD, :ANOLOA,
+        :COMP_HISTORICO, :CONVENIO, :OPERADOR, :NOME_EMITENTE, :DIVIDACONSOLIDADA, :SUBELEMENTO_STN,
+        :DETALHE_FT, :ORC_DEMOC))");
+
+// An alteration keeps the number, date, value, appropriation, balance and
+// the stamps of the first save.
+const QString kSqlAlterar = QStringLiteral(R"(
+update TBEMPENHO set FORNECEDOR = :FORNECEDOR, SUBELEMENTO = :SUBELEMENTO, TPCREDOR = :TPCREDOR,
+       TPSERVICO = :TPSERVICO, TPEMPENHO = :TPEMPENHO, TPMETA = :TPMETA, NUMEROLICI = :NUMEROLICI, TPLICI = :TPLICI,
+       UND_GESTORA_LICI = :UND_GESTORA_LICI, OBRA = :OBRA, NUMEROOBRA = :NUMEROOBRA, BENS = :BENS,
+       NUMEROBENS = :NUMEROBENS, HISTORICO = :HISTORICO, PROCESSO = :PROCESSO, MMAAFOLHA = :MMAAFOLHA,
+       COMP_HISTORICO = :COMP_HISTORICO, CONVENIO = :CONVENIO, OPERADOR = :OPERADOR, NOME_EMITENTE = :NOME_EMITENTE,
+       DIVIDACONSOLIDADA = :DIVIDACONSOLIDADA, SUBELEMENTO_STN = :SUBELEMENTO_STN, DETALHE_FT = :DETALHE_FT,
+       ORC_DEMOC = :ORC_DEMOC
+ where NEMP = :NEMP)");
+
+// The payments of a commitment follow its creditor.
+const QString kSqlCaixaFornecedor = QStringLiteral(R"(update TBCAIXA set FORNECEDOR = :fornecedor where NEMP = :nemp)");
+
+const QString kSqlLer = QStringLiteral(R"(select * from TBEMPENHO where NEMP = :nemp)");
+
+// How often a save that lost a number or the appropriation to another
+// workstation starts again before giving up.
+constexpr int kMaxTentativas = 25;
+
+db::Value texto(const QString& s) { return s.isEmpty() ? db::Value() : db::Value(s); }
+db::Value inteiro(const std::optional<int>& v) { return v ? db::Value(*v) : db::Value(); }
+
+db::Params parametros(const Empenho& e)
+{
+    return {{"NEMP", e.NEMP}, {"DATA", e.DATA}, {"FORNECEDOR", texto(e.FORNECEDOR)}, {"ORGAO", e.ORGAO},
+            {"FUNCAO", e.FUNCAO}, {"SUBFUNCAO", e.SUBFUNCAO}, {"PROGRAMA", e.PROGRAMA}, {"ACAO", e.ACAO},
+            {"NDESP", e.NDESP}, {"FONTE", e.FONTE}, {"SUBELEMENTO", e.SUBELEMENTO}, {"TPCREDOR", e.TPCREDOR},
+            {"TPSERVICO", e.TPSERVICO}, {"TPEMPENHO", e.TPEMPENHO}, {"TPMETA", e.TPMETA}, {"VALOR", e.VALOR},
+            {"VL_SDFICHA", e.VL_SDFICHA}, {"NUMEROLICI", texto(e.NUMEROLICI)}, {"TPLICI", texto(e.TPLICI)},
+            {"UND_GESTORA_LICI", texto(e.UND_GESTORA_LICI)}, {"OBRA", e.OBRA}, {"NUMEROOBRA", texto(e.NUMEROOBRA)},
+            {"BENS", e.BENS}, {"NUMEROBENS", inteiro(e.NUMEROBENS)}, {"HISTORICO", texto(e.HISTORICO)},
+            {"PROCESSO", texto(e.PROCESSO)}, {"MMAAFOLHA", texto(e.MMAAFOLHA)}, {"MMAA", e.MMAA},
+            {"DATACAD", e.DATACAD}, {"ANOLOA", e.ANOLOA}, {"COMP_HISTORICO", texto(e.COMP_HISTORICO)},
+            {"CONVENIO", texto(e.CONVENIO)}, {"OPERADOR", e.OPERADOR}, {"NOME_EMITENTE", texto(e.NOME_EMITENTE)},
+            {"DIVIDACONSOLIDADA", inteiro(e.DIVIDACONSOLIDADA)}, {"SUBELEMENTO_STN", texto(e.SUBELEMENTO_STN)},
+            {"DETALHE_FT", texto(e.DETALHE_FT)}, {"ORC_DEMOC", inteiro(e.ORC_DEMOC)}};
+}
+
+db::Params chaveDotacao(const Empenho& e, const QString& ano)
+{
+    return {{"ano", ano}, {"orgao", e.ORGAO}, {"funcao", e.FUNCAO}, {"subfuncao", e.SUBFUNCAO},
+            {"programa", e.PROGRAMA}, {"acao", e.ACAO}, {"ndesp", e.NDESP}, {"fonte", e.FONTE}};
+}
+
+bool naturezaObra(const Empenho& e)
+{
+    const QString el = e.elemento();
+    return el == u"51" || (el == u"39" && e.SUBELEMENTO == u"044") || (el == u"36" && e.SUBELEMENTO == u"030");
+}
+
+bool perdeuCorrida(const db::DbError& err)
+{
+    return err.isUniqueKey() || err.hasCode(db::DbError::kUpdateConflict) || err.hasCode(db::DbError::kLockConflict);
+}
+
+} // namespace
+
+ContextoEmpenho ContextoEmpenho::atual()
+{
+    const auto& c = ctx();
+    return {c.CompetenciaAtual, c.GrupoTrabalho, c.UnidadeGestora, c.CpfOperador, c.NomeOperador,
+            c.TituloEstado, c.CnpjEntidade, c.PermissaoOperador};
+}
+
+FaixaEmpenho FaixaEmpenho::doGrupo(int grupo)
+{
+    const qint64 base = qint64(grupo) * 1000000;
+    return {base + 1, base + 999999};
+}
+
+JanelaMes janelaNumeracao(db::Database& banco, int grupo, const QString& competencia)
+{
+    const FaixaEmpenho faixa = FaixaEmpenho::doGrupo(grupo);
+    JanelaMes janela{faixa.primeiro - 1, faixa.ultimo};
+    const int mes = competencia.left(2).toInt();
+    const QString ano = competencia.mid(2, 4);
+    // Only the two neighbouring months count ("00" and "13" hold nothing).
+    const QString anterior = QStringLiteral("%1").arg(mes - 1, 2, 10, QLatin1Char('0')) + ano;
+    const QString seguinte = QStringLiteral("%1").arg(mes + 1, 2, 10, QLatin1Char('0')) + ano;
+    db::Query q(banco);
+    q.setSql(kSqlMinMaxMes);
+    q.bind({{"base", faixa.primeiro - 1}, {"teto", faixa.ultimo + 1}});
+    q.open();
+    for (; !q.eof(); q.next()) {
+        const QString mmaa = q.field(QStringLiteral("MMAA")).asString();
+        if (mmaa == anterior) janela.minimo = q.field(QStringLiteral("MAX_NEMP")).asInteger();
+        if (mmaa == seguinte) janela.maximo = q.field(QStringLiteral("MIN_NEMP")).asInteger();
+    }
+    return janela;
+}
+
+QStringList regrasEmpenho(db::Database& banco, const ContextoEmpenho& ctx, Empenho& e, const EstadoEmpenho& estado)
+{
+    namespace r = regra_empenho;
+    QStringList erros;
+    const QString el = e.elemento();
+    if (el == u"39" && estado.tipoCredorFornecedor != 2 && e.TPMETA != u"8") erros << r::kElemento39;
+    if (estado.competenciaReferenciaHabilitada && e.MMAAFOLHA.size() != 6) erros << r::kCompetenciaReferencia;
+    if (e.CONVENIO.isEmpty()) {
+        e.CONVENIO.clear();
+    } else {
+        db::Query q(banco);
+        q.setSql(kSqlConvenio);
+        q.bind(QStringLiteral("numero"), e.CONVENIO);
+        q.open();
+        if (!q.isEmpty()) {
+            if (q.field(QStringLiteral("DT_CELEBRACAO")).asDate() > e.DATA) erros << r::kConvenioCelebracao;
+            if (e.DATA > q.field(QStringLiteral("DT_VIRGENCIA")).asDate()) erros << r::kConvenioVigencia;
+        }
+    }
+    if (estado.inclusao && estado.numeroPeloUsuario) {
+        bool inteiro = false;
+        const qint64 n = estado.numeroDigitado.trimmed().toLongLong(&inteiro);
+        if (!inteiro) {
+            erros << r::kNumeroInteiro;
+        } else if (!FaixaEmpenho::doGrupo(ctx.grupo).contem(n)) {
+            erros << r::kForaDaFaixa;
+        } else if (erros.isEmpty()) {
+            const JanelaMes j = janelaNumeracao(banco, ctx.grupo, ctx.competencia);
+            if (n < j.minimo || n > j.maximo) erros << r::kForaDaCompetencia + ctx.competencia + QStringLiteral(".");
+        }
+    }
+    if (e.DETALHE_FT.isEmpty()) erros << r::kDetalheFonte;
+    if (e.SUBELEMENTO_STN.isEmpty()) {
+        if (estado.listaSubelementoStnVazia) e.SUBELEMENTO_STN = QStringLiteral("00");
+        else erros << r::kSubelementoStn;
+    }
+    if (e.VALOR <= Currency()) erros << r::kValorZero;
+    static const QStringList dividaElementos{"21", "22", "71", "72", "73", "74", "76", "77"};
+    static const QStringList stnSemDivida{"05", "26", "27", "28", "29", "30", "31"};
+    if (dividaElementos.contains(el) && !e.DIVIDACONSOLIDADA) erros << r::kDividaConsolidada;
+    if (el == u"91" && !stnSemDivida.contains(e.SUBELEMENTO_STN) && !e.DIVIDACONSOLIDADA) erros << r::kDividaConsolidada;
+    if (naturezaObra(e) && (e.OBRA != u"S" || e.NUMEROOBRA.isEmpty())) {
+        erros << r::kObra;
+    } else if ((el == u"52" || el == u"61") && (e.BENS != u"S" || !e.NUMEROBENS)) {
+        erros << r::kBens;
+    }
+    if (e.SUBELEMENTO.isEmpty()) erros << r::kSubelemento;
+    if (e.HISTORICO.size() < 100) erros << r::kHistorico;
+
+    if (e.NUMEROLICI.isEmpty() && e.TPLICI.isEmpty() && e.UND_GESTORA_LICI.isEmpty()) e.TPLICI = QStringLiteral("09");
+    else if (e.TPLICI.isEmpty()) erros << r::kTipoLicitacao;
+    const bool semLicitacao = e.TPLICI == u"09";
+    if (semLicitacao) {
+        e.NUMEROLICI.clear();
+        e.TPLICI.clear();
+        e.UND_GESTORA_LICI.clear();
+        if (estado.inclusao) {
+            const Currency soma = e.VALOR + estado.totalSemLicitacao;
+            if (e.natureza() == u"449051") {
+                if (soma > Currency::fromUnits(100000)) ui().warning(kMsgSemLicitacao100);
+            } else if (soma > Currency::fromUnits(50000)) {
+                ui().warning(kMsgSemLicitacao50);
+            }
+        }
+    }
+    if (!semLicitacao && e.NUMEROLICI.isEmpty()) erros << r::kNumeroLicitacao;
+    static const QStringList naturezas100{"9030", "9036", "9039", "9051", "9052"};
+    static const QStringList subelementosLivres{"021", "049", "050", "057", "089", "094"};
+    if ((e.TPLICI.isEmpty() || e.TPLICI == u"06" || e.TPLICI == u"09") && ctx.tituloEstado == u"ESTADO DA PARAÍBA"
+        && naturezas100.contains(e.NDESP.mid(2, 4)) && !subelementosLivres.contains(e.SUBELEMENTO)
+        && e.VALOR >= Currency::fromUnits(100000))
+        erros << r::kValor100Mil;
+    return erros;
+}
+
+GravacaoEmpenho::GravacaoEmpenho(db::Database& banco, ContextoEmpenho ctx) : banco_(banco), ctx_(std::move(ctx)) {}
+
+bool GravacaoEmpenho::conferir(Empenho& e, EstadoEmpenho& estado)
+{
+    const QStringList erros = regrasEmpenho(banco_, ctx_, e, estado);
+    if (!erros.isEmpty()) {
+        ui().error(kMsgErrosEmpenho + erros.join(QLatin1Char('\r')) + QLatin1Char('\r'));
+        return false;
+    }
+    if (e.FORNECEDOR.isEmpty() || e.TPEMPENHO.isEmpty() || e.TPMETA.isEmpty() || e.TPSERVICO <= 0
+        || e.VALOR < Currency()) {
+        ui().error(kMsgCamposObrigatoriosEmpenho);
+        return false;
+    }
+    // The contract may have been used by another commitment since the value was typed.
+    if (estado.inclusao && !valorCabeNaLicitacao(banco_, ctx_, e)) return false;
+    return ui().question(kCaptionEmpenho, kMsgConfirmarGravacaoEmpenho);
+}
+
+Currency GravacaoEmpenho::saldo(const Empenho& e, const QString& competencia, db::Transaction& t)
+{
+    return SaldoDotacao(banco_, e.ORGAO, e.FUNCAO, e.SUBFUNCAO, e.PROGRAMA, e.ACAO, e.NDESP, e.FONTE, competencia,
+                        e.DATA.toString(QStringLiteral("dd/MM/yyyy")), &t);
+}
+
+void GravacaoEmpenho::inserir(Empenho& e, db::Transaction& t)
+{
+    db::Query q(banco_, &t);
+    q.setSql(kSqlInserir);
+    q.bind(parametros(e));
+    q.exec();
+}
+
+std::optional<int> GravacaoEmpenho::gravar(Empenho& e, EstadoEmpenho& estado)
+{
+    novasTentativas_ = 0;
+    if (!conferir(e, estado)) return std::nullopt;
+    e.OPERADOR = ctx_.cpfOperador;
+    e.NOME_EMITENTE = ctx_.nomeOperador.left(15);
+    e.DATACAD = QDate::currentDate();
+    e.MMAA = ctx_.competencia;
+    if (e.ANOLOA.isEmpty()) e.ANOLOA = ctx_.ano();
+    const FaixaEmpenho faixa = FaixaEmpenho::doGrupo(ctx_.grupo);
+    const bool digitado = estado.numeroPeloUsuario;
+    enum class Fim { Gravado, Saldo, Repetido, Esgotado } fim = Fim::Gravado;
+    for (int tentativa = 0;; ++tentativa) {
+        e.NEMP = 0;
+        try {
+            banco_.atomically([&](db::Transaction& t) {
+                db::Query trava(banco_, &t);
+                trava.setSql(kSqlTravarDotacao);
+                trava.bind(chaveDotacao(e, e.ANOLOA));
+                trava.open();
+                e.VL_SDFICHA = saldo(e, ctx_.competencia, t);
+                saldoFicha_ = saldo(e, QStringLiteral("12") + ctx_.ano(), t);
+                if (e.VALOR > saldoFicha_) {
+                    fim = Fim::Saldo;
+                    return;
+                }
+                qint64 n = 0;
+                if (digitado) {
+                    n = estado.numeroDigitado.trimmed().toLongLong();
+                    if (banco_.value(kSqlNumeroUsado, {{"nemp", n}}, &t).asInteger() > 0) {
+                        fim = Fim::Repetido;
+                        return;
+                    }
+                } else {
+                    const db::Value maior =
+                        banco_.value(kSqlMaiorNumero, {{"base", faixa.primeiro - 1}, {"teto", faixa.ultimo + 1}}, &t);
+                    n = maior.isNull() ? faixa.primeiro : maior.asInteger() + 1;
+                    // The block is never left for the next group's.
+                    if (n > faixa.ultimo) {
+                        fim = Fim::Esgotado;
+                        return;
+                    }
+                }
+                e.NEMP = int(n);
+                inserir(e, t);
+                fim = Fim::Gravado;
+            });
+        } catch (const db::DbError& err) {
+            e.NEMP = 0;
+            if (perdeuCorrida(err) && tentativa < kMaxTentativas) {
+                // A typed number taken meanwhile is a duplicate, not a retry.
+                if (digitado && err.isUniqueKey()) {
+                    fim = Fim::Repetido;
+                    break;
+                }
+                ++novasTentativas_;
+                continue;
+            }
+            ui().error(kMsgErroGravacaoEmpenho);
+            return std::nullopt;
+        }
+        break;
+    }
+    switch (fim) {
+    case Fim::Saldo: ui().error(kMsgSaldoFichaInsuficiente); return std::nullopt;
+    case Fim::Repetido:
+        e.NEMP = 0;
+        ui().error(kMsgEmpenhoJaCadastrado);
+        ui().error(kMsgEmpenhoInvalido);
+        return std::nullopt;
+    case Fim::Esgotado:
+        e.NEMP = 0;
+        ui().error(kMsgFaixaEsgotada);
+        ui().error(kMsgEmpenhoInvalido);
+        return std::nullopt;
+    case Fim::Gravado: break;
+    }
+    return e.NEMP;
+}
+
+bool GravacaoEmpenho::alterar(Empenho& e, EstadoEmpenho& estado)
+{
+    estado.inclusao = false;
+    if (!conferir(e, estado)) return false;
+    e.OPERADOR = ctx_.cpfOperador;
+    e.NOME_EMITENTE = ctx_.nomeOperador.left(15);
+    try {
+        banco_.atomically([&](db::Transaction& t) {
+            db::Query q(banco_, &t);
+            q.setSql(kSqlAlterar);
+            q.bind(parametros(e));
+            if (q.exec() != 1) throw db::DbError(QStringLiteral("Empenho não localizado"), 0, {db::DbError::kRowChanged});
+            if (e.FORNECEDOR != estado.fornecedorOriginal) {
+                db::Query c(banco_, &t);
+                c.setSql(kSqlCaixaFornecedor);
+                c.bind({{"fornecedor", texto(e.FORNECEDOR)}, {"nemp", e.NEMP}});
+                c.exec();
+            }
+        });
+    } catch (const db::DbError&) {
+        ui().error(kMsgErroAlteracaoEmpenho);
+        return false;
+    }
+    estado.fornecedorOriginal = e.FORNECEDOR;
+    return true;
+}
+
+bool sairDataEmpenho(const QDate& data, const ContextoEmpenho& ctx, const QString& dataProcessamento,
+                     const QString& dataEnvioTCE, const QDate& hoje)
+{
+    const QString formato = QStringLiteral("dd/MM/yyyy");
+    if (!data.isValid()) {
+        ui().error(kMsgDataEmpenhoInvalida);
+        return false;
+    }
+    if (data.toString(QStringLiteral("MMyyyy")) != ctx.competencia) {
+        ui().error(kMsgDataForaDaCompetencia);
+        return false;
+    }
+    const QDate processamento = QDate::fromString(dataProcessamento.trimmed(), formato);
+    if (processamento.isValid() && data < processamento) {
+        ui().error(QStringLiteral("A data do empenho ") + data.toString(formato)
+                   + QStringLiteral(" é inferior a data de processamento ") + dataProcessamento.trimmed());
+        return false;
+    }
+    if (data > hoje) {
+        ui().error(QStringLiteral("A data do empenho ") + data.toString(formato)
+                   + QStringLiteral(" não pode ser maior que a data atual ") + hoje.toString(formato));
+        return false;
+    }
+    const QDate envio = QDate::fromString(dataEnvioTCE.trimmed(), formato);
+    if (envio.isValid() && data <= envio) {
+        ui().error(kMsgDataJaEnviadaTCE);
+        return false;
+    }
+    return true;
+}
+
+void sairHistoricoEmpenho(const QString& historico)
+{
+    if (historico.size() < 100)
+        ui().warning(QStringLiteral("Histórico menor do que 100 caracateres: Quant. Digitada: ")
+                     + QString::number(historico.size()));
+}
+
+bool alteracaoPermitida(const Empenho& e, const QString& dataEnvioTCE)
+{
+    const QDate envio = QDate::fromString(dataEnvioTCE.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    if (!envio.isValid() || e.DATA > envio) return true;
+    ui().showMessage(kMsgJaEnviadoTCE);
+    return false;
+}
+
+bool empenhoDeFolha(const Empenho& e)
+{
+    static const QStringList folha{"01", "03", "04", "05", "11", "13", "16", "34"};
+    const QString el = e.elemento();
+    return folha.contains(el) || (el == u"08" && e.SUBELEMENTO != u"099");
+}
+
+void aposGravarEmpenho(const Empenho& e, bool inclusao, bool multiplos, bool pagarAgora, const PassosAposGravar& passos)
+{
+    auto executar = [](const std::function<void()>& f) { if (f) f(); };
+    ctx().NumeroEmpenhoSelecionado = 0;
+    if (empenhoDeFolha(e) && e.TPEMPENHO != u"2") {
+        executar(passos.liquidarFolha);
+    } else if (inclusao && !multiplos && ui().question(kCaptionAtencao, kMsgEmpenhoLiquidado)) {
+        ctx().NumeroEmpenhoSelecionado = e.NEMP;
+        executar(passos.abrirLiquidacao);
+    }
+    executar(passos.imprimir);
+    // The payment form pays the commitment in NumeroEmpenhoSelecionado at once.
+    if (pagarAgora && inclusao) {
+        ctx().NumeroEmpenhoSelecionado = e.NEMP;
+        executar(passos.pagar);
+    }
+}
+
+std::optional<Empenho> lerEmpenho(db::Database& banco, int nemp)
+{
+    db::Query q(banco);
+    q.setSql(kSqlLer);
+    q.bind(QStringLiteral("nemp"), nemp);
+    q.open();
+    if (q.isEmpty()) return std::nullopt;
+    auto s = [&q](const char* c) { return q.field(QString::fromLatin1(c)).asString().trimmed(); };
+    auto opt = [&q](const char* c) -> std::optional<int> {
+        const db::Value& v = q.field(QString::fromLatin1(c));
+        return v.isNull() ? std::nullopt : std::optional<int>(v.asInt());
+    };
+    Empenho e;
+    e.NEMP = nemp;
+    e.DATA = q.field(QStringLiteral("DATA")).asDate();
+    e.FORNECEDOR = s("FORNECEDOR"); e.ORGAO = s("ORGAO"); e.FUNCAO = s("FUNCAO"); e.SUBFUNCAO = s("SUBFUNCAO");
+    e.PROGRAMA = s("PROGRAMA"); e.ACAO = s("ACAO"); e.NDESP = s("NDESP"); e.FONTE = s("FONTE");
+    e.SUBELEMENTO = s("SUBELEMENTO");
+    e.TPCREDOR = q.field(QStringLiteral("TPCREDOR")).asInt();
+    e.TPSERVICO = q.field(QStringLiteral("TPSERVICO")).asInt();
+    e.TPEMPENHO = s("TPEMPENHO"); e.TPMETA = s("TPMETA");
+    e.VALOR = q.field(QStringLiteral("VALOR")).asCurrency();
+    e.VL_SDFICHA = q.field(QStringLiteral("VL_SDFICHA")).asCurrency();
+    e.NUMEROLICI = s("NUMEROLICI"); e.TPLICI = s("TPLICI"); e.UND_GESTORA_LICI = s("UND_GESTORA_LICI");
+    e.OBRA = s("OBRA"); e.NUMEROOBRA = s("NUMEROOBRA"); e.BENS = s("BENS"); e.NUMEROBENS = opt("NUMEROBENS");
+    e.HISTORICO = q.field(QStringLiteral("HISTORICO")).asString();
+    e.PROCESSO = s("PROCESSO"); e.MMAAFOLHA = s("MMAAFOLHA"); e.MMAA = s("MMAA");
+    e.DATACAD = q.field(QStringLiteral("DATACAD")).asDate();
+    e.ANOLOA = s("ANOLOA");
+    e.COMP_HISTORICO = q.field(QStringLiteral("COMP_HISTORICO")).asString();
+    e.CONVENIO = s("CONVENIO"); e.OPERADOR = s("OPERADOR"); e.NOME_EMITENTE = s("NOME_EMITENTE");
+    e.DIVIDACONSOLIDADA = opt("DIVIDACONSOLIDADA");
+    e.SUBELEMENTO_STN = s("SUBELEMENTO_STN"); e.DETALHE_FT = s("DETALHE_FT"); e.ORC_DEMOC = opt("ORC_DEMOC");
+    return e;
+}
+
+} // namespace tavrin

@@ -1,0 +1,131 @@
+#include "execution/LicitacaoEmpenho.h"
+
+#include "core/Interaction.h"
+#include "db/Query.h"
+
+namespace tavrin {
+
+namespace {
+
+const QString kSqlUltimoDoFornecedor = QStringLiteral(R"(
+select first 1 HISTORICO, COMP_HISTORICO from TBEMPENHO
+ where FORNECEDOR = :fornecedor and MMAA <= :mmaa and NEMP > :base and NEMP < :teto order by NEMP desc)");
+const QString kSqlRecibo = QStringLiteral(R"(select first 1 HISTORICO from TBRECIBO where CPFCNPJ = :fornecedor)");
+const QString kSqlHistoricoPorNumero = QStringLiteral(R"(select HISTORICO from TBEMPENHO where NEMP = :nemp)");
+const QString kSqlSemLicitacao =
+    QStringLiteral(R"(select sum(VALOR) from TBEMPENHO where FORNECEDOR = :fornecedor and NUMEROLICI is null)");
+const QString kSqlVencedor = QStringLiteral(R"(
+select VALOR, VALOR_ANO_ANTERIOR, DATA, UND_GESTORA from TBLICIFORNEC
+ where FORNECEDOR = :fornecedor and NUMERO = :numero and TIPOLICI = :tipo and UND_GESTORA = :unidade)");
+const QString kSqlAditivos = QStringLiteral(R"(
+select VALOR, DATA from TBADITIVOLICI
+ where FORNECEDOR = :fornecedor and LICITACAO = :numero and TIPOLICI = :tipo and UND_GESTORA = :unidade order by DATA)");
+const QString kSqlEmpenhadoLicitacao = QStringLiteral(R"(
+select sum(VALOR) from TBEMPENHO
+ where FORNECEDOR = :fornecedor and NUMEROLICI = :numero and TPLICI = :tipo and UND_GESTORA_LICI = :unidade)");
+const QString kSqlAnuladoLicitacao = QStringLiteral(R"(
+select sum(VALOR) from TBESTORNOEMP
+ where MMAA <= :mmaa and EMPENHO in (select NEMP from TBEMPENHO where FORNECEDOR = :fornecedor and NUMEROLICI = :numero
+                                      and TPLICI = :tipo and UND_GESTORA_LICI = :unidade))");
+
+const QString kSqlNomeFornecedor = QStringLiteral(R"(select NOME from TBFORNEC where CPFCNPJ = :fornecedor)");
+
+QString umaLinha(QString s) { return s.replace(QStringLiteral("\r\n"), QStringLiteral(" ")); }
+
+} // namespace
+
+HistoricoProposto historicoProposto(db::Database& banco, const ContextoEmpenho& ctx, const QString& fornecedor)
+{
+    if (ctx.permissao > 0) {
+        const FaixaEmpenho faixa = FaixaEmpenho::doGrupo(ctx.grupo);
+        db::Query q(banco);
+        q.setSql(kSqlUltimoDoFornecedor);
+        q.bind({{"fornecedor", fornecedor}, {"mmaa", ctx.competencia}, {"base", faixa.primeiro - 1},
+                {"teto", faixa.ultimo + 1}});
+        q.open();
+        if (!q.isEmpty())
+            return {umaLinha(q.field(QStringLiteral("HISTORICO")).asString()),
+                    umaLinha(q.field(QStringLiteral("COMP_HISTORICO")).asString())};
+        q.setSql(kSqlRecibo);
+        q.bind(QStringLiteral("fornecedor"), fornecedor);
+        q.open();
+        if (!q.isEmpty()) return {umaLinha(q.field(QStringLiteral("HISTORICO")).asString()), {}};
+    }
+    return {kHistoricoPadrao, {}};
+}
+
+bool copiarHistorico(db::Database& banco, const ContextoEmpenho& ctx, Empenho& e)
+{
+    if (ctx.permissao <= 0) return false;
+    const auto numero = ui().input(kCaptionCopiarHistorico, kPromptCopiarHistorico, QStringLiteral("000000"));
+    if (!numero) return false;
+    bool valido = false;
+    const qint64 nemp = numero->trimmed().toLongLong(&valido);
+    db::Query q(banco);
+    q.setSql(kSqlHistoricoPorNumero);
+    q.bind(QStringLiteral("nemp"), valido ? nemp : qint64(-1));
+    q.open();
+    if (q.isEmpty()) {
+        ui().showMessage(kMsgEmpenhoNaoLocalizado);
+        return false;
+    }
+    e.HISTORICO = q.field(QStringLiteral("HISTORICO")).asString();
+    return true;
+}
+
+Currency totalSemLicitacao(db::Database& banco, const QString& fornecedor)
+{
+    return banco.value(kSqlSemLicitacao, {{"fornecedor", fornecedor}}).asCurrency();
+}
+
+std::optional<ContratoLicitacao> contratoLicitacao(db::Database& banco, const ContextoEmpenho& ctx, const Empenho& e)
+{
+    const db::Params chave{{"fornecedor", e.FORNECEDOR}, {"numero", e.NUMEROLICI}, {"tipo", e.TPLICI},
+                           {"unidade", e.UND_GESTORA_LICI}};
+    db::Query v(banco);
+    v.setSql(kSqlVencedor);
+    v.bind(chave);
+    v.open();
+    if (v.isEmpty()) return std::nullopt;
+    ContratoLicitacao c;
+    c.valorContrato = v.field(QStringLiteral("VALOR")).asCurrency() - v.field(QStringLiteral("VALOR_ANO_ANTERIOR")).asCurrency();
+    // Without a contract date there is no validity and no amendment counts.
+    if (!v.field(QStringLiteral("DATA")).isNull()) {
+        c.vigencia = v.field(QStringLiteral("DATA")).asDate();
+        db::Query a(banco);
+        a.setSql(kSqlAditivos);
+        a.bind(chave);
+        a.open();
+        for (; !a.eof(); a.next()) {
+            c.valorContrato += a.field(QStringLiteral("VALOR")).asCurrency();
+            c.vigencia = a.field(QStringLiteral("DATA")).asDate();
+        }
+    }
+    db::Params comMes = chave;
+    comMes.emplace_back(QStringLiteral("mmaa"), ctx.competencia);
+    c.totalEmpenhado = banco.value(kSqlEmpenhadoLicitacao, chave).asCurrency()
+                       - banco.value(kSqlAnuladoLicitacao, comMes).asCurrency();
+    return c;
+}
+
+QString mensagemExcessoContrato(const Empenho& e, const QString& nomeFornecedor, const ContratoLicitacao& c)
+{
+    return QStringLiteral("O somatório dos EMPENHOS da licitação: ") + e.NUMEROLICI + QStringLiteral(" modalidade: ")
+           + e.TPLICI + QStringLiteral("\rpara o FORNECEDOR: ") + nomeFornecedor
+           + QStringLiteral("\rexcedeu o valor do contrato/aditivo!\r\rValor deste Empenho: R$ ") + e.VALOR.format()
+           + QStringLiteral("\rValor Empenhado: R$ ") + c.totalEmpenhado.format()
+           + QStringLiteral("\rValor Contrato/Aditivo: R$ ") + c.valorContrato.format();
+}
+
+bool valorCabeNaLicitacao(db::Database& banco, const ContextoEmpenho& ctx, Empenho& e)
+{
+    if (e.TPLICI == u"09" || e.NUMEROLICI.isEmpty()) return true;
+    const auto c = contratoLicitacao(banco, ctx, e);
+    if (!c || c->valorContrato >= e.VALOR + c->totalEmpenhado) return true;
+    const QString nome = banco.value(kSqlNomeFornecedor, {{"fornecedor", e.FORNECEDOR}}).asString();
+    ui().error(mensagemExcessoContrato(e, nome, *c));
+    e.VALOR = Currency();
+    return false;
+}
+
+} // namespace tavrin

@@ -1,0 +1,52 @@
+#pragma once
+// The creditor and procurement side of a commitment being typed: the
+// history proposed for a chosen creditor, the copy of another commitment's
+// history, the creditor's total without procurement, and the contract limit
+// of the procurement the creditor won (contract value and amendments
+// against what is already committed on it).
+#include "core/Currency.h"
+#include "execution/Empenho.h"
+
+#include <optional>
+
+namespace tavrin {
+
+inline const QString kHistoricoPadrao = QStringLiteral("VALOR QUE ORA SE EMPENHA P/ ATENDER DESPESA COM ");
+inline const QString kMsgEmpenhoNaoLocalizado = QStringLiteral("Empenho não localizado no Sistema.");
+inline const QString kCaptionCopiarHistorico = QStringLiteral("Copiar Histórico do Empenho...");
+inline const QString kPromptCopiarHistorico = QStringLiteral("Digite o número do Empenho:");
+
+// The history proposed when a creditor is chosen: the newest commitment of
+// the work group to that creditor, else the creditor's receipt, else the
+// standard text; the first two only with the operator's permission.
+struct HistoricoProposto { QString historico, complemento; };
+HistoricoProposto historicoProposto(db::Database& banco, const ContextoEmpenho& ctx, const QString& fornecedor);
+
+// "Copiar &Histórico do Empenho ...": asks the number and copies its
+// history into the row. It follows the same permission as the proposal:
+// without it nothing is asked and nothing copied. True when copied.
+bool copiarHistorico(db::Database& banco, const ContextoEmpenho& ctx, Empenho& e);
+
+// TotalSemLicitacao: the creditor's commitments of the year without a
+// procurement number (annulments not deducted).
+Currency totalSemLicitacao(db::Database& banco, const QString& fornecedor);
+
+// The contract of the row's procurement for its creditor.
+struct ContratoLicitacao {
+    Currency valorContrato;      // ValorContratoLicitacao
+    Currency totalEmpenhado;     // TotalEmpenhadoLicitacao
+    QDate vigencia;              // validity: the contract's or the last amendment's date
+    Currency saldo() const { return valorContrato - totalEmpenhado; }
+};
+// nullopt when the creditor is not a winner of the row's procurement.
+std::optional<ContratoLicitacao> contratoLicitacao(db::Database& banco, const ContextoEmpenho& ctx, const Empenho& e);
+
+// The excess message for the row's value against the contract.
+QString mensagemExcessoContrato(const Empenho& e, const QString& nomeFornecedor, const ContratoLicitacao& c);
+
+// The procurement part of the value field, made again by the save: with a
+// procurement, a value beyond the contract shows the excess message and
+// sets VALOR to 0 (false).
+bool valorCabeNaLicitacao(db::Database& banco, const ContextoEmpenho& ctx, Empenho& e);
+
+} // namespace tavrin

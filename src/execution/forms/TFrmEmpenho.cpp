@@ -1,0 +1,515 @@
+#include "execution/forms/TFrmEmpenho.h"
+
+#include "core/Contexto.h"
+#include "core/Interaction.h"
+#include "db/Dataset.h"
+#include "execution/ConsultasEmpenho.h"
+#include "execution/LicitacaoEmpenho.h"
+#include "execution/TdmFinanceiro.h"
+#include "execution/forms/TFrmSelecionarCodReduzido.h"
+#include "execution/forms/TTelaExecucao.h"
+#include "kit/Mascaras.h"
+#include "kit/forms/EditCodigo.h"
+#include "kit/forms/EditDinheiro.h"
+#include "kit/forms/EditMascara.h"
+#include "kit/forms/EditTexto.h"
+#include "kit/forms/EnterAvanca.h"
+#include "kit/forms/GradeDataset.h"
+#include "registries/TdmFornec.h"
+#include "shell/TDM.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+namespace {
+
+QComboBox* combo(const QStringList& itens, const char* nome, QWidget* pai)
+{
+    auto* c = new QComboBox(pai);
+    c->addItems(itens);
+    c->setObjectName(QString::fromLatin1(nome));
+    return c;
+}
+
+QLineEdit* edit(int tamanho, const char* nome, QWidget* pai)
+{
+    auto* e = new EditCodigo(tamanho, pai);
+    e->setObjectName(QString::fromLatin1(nome));
+    return e;
+}
+
+} // namespace
+
+TFrmEmpenho::TFrmEmpenho(QWidget* parent)
+    : JanelaModal(parent), ctx_(ContextoEmpenho::atual()), financeiro_(TdmFinanceiro::criar()), fornec_(TdmFornec::criar())
+{
+    setObjectName(QStringLiteral("TFrmEmpenho"));
+    setWindowTitle(kCaptionEmpenho);
+    selecionarCodigo = [this] { return selecionarCodigoReduzido(this); };
+
+    paginas_ = new QTabWidget(this);
+    paginas_->setObjectName(QStringLiteral("PageControl1"));
+    lista_ = new QWidget;
+    dotacaoFornecedor_ = new QWidget;
+    informacoes_ = new QWidget;
+    montarLista(lista_);
+    montarDotacaoFornecedor(dotacaoFornecedor_);
+    montarInformacoes(informacoes_);
+
+    auto* barra = new QHBoxLayout;
+    auto* gravarBotao = new QPushButton(QStringLiteral("&Gravar"), this);
+    gravarBotao->setObjectName(QStringLiteral("btnGravar"));
+    auto* cancelarBotao = new QPushButton(QStringLiteral("&Cancelar"), this);
+    cancelarBotao->setObjectName(QStringLiteral("btnCancelar"));
+    barra->addWidget(gravarBotao);
+    barra->addWidget(cancelarBotao);
+    barra->addWidget(new QLabel(QStringLiteral("F2 - Calculadora"), this));
+    barra->addStretch();
+    barra->addWidget(new QLabel(QStringLiteral("* Informações Obrigatorias"), this));
+    barra->addWidget(new QLabel(QStringLiteral("Competência: ") + ctx_.competencia.left(2) + '/' + ctx_.ano(), this));
+    connect(gravarBotao, &QPushButton::clicked, this, [this] { gravar(); });
+    connect(cancelarBotao, &QPushButton::clicked, this, &TFrmEmpenho::cancelar);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(paginas_);
+    layout->addLayout(barra);
+    EnterAvanca::aplicar(this);
+    resize(900, 665);
+    abrirListaEmpenhos(financeiro_->cdsExibirEmp, ctx_);
+    mostrarLista();
+}
+
+TFrmEmpenho::~TFrmEmpenho()
+{
+    financeiro_->cdsExibirEmp.restoreDefaultCommandText();
+    financeiro_->cdsExibirEmp.clearParams();
+    fornec_->cdsTBFornecAux.restoreDefaultCommandText();
+    fornec_->cdsTBFornecAux.clearParams();
+}
+
+void TFrmEmpenho::montarLista(QWidget* pagina)
+{
+    auto* l = new QVBoxLayout(pagina);
+    auto* botoes = new QHBoxLayout;
+    incluir_ = new QPushButton(QStringLiteral("&Incluir"), pagina);
+    incluir_->setObjectName(QStringLiteral("btnIncluir"));
+    alterar_ = new QPushButton(QStringLiteral("&Alterar"), pagina);
+    alterar_->setObjectName(QStringLiteral("btnAlterar"));
+    // Deletion and the list's other buttons come with their own work.
+    auto* excluir = new QPushButton(QStringLiteral("&Excluir"), pagina);
+    excluir->setEnabled(false);
+    auto* sair = new QPushButton(QStringLiteral("&Sair"), pagina);
+    for (QPushButton* b : {incluir_, alterar_, excluir, sair}) botoes->addWidget(b);
+    botoes->addStretch();
+    pagar_ = new QCheckBox(QStringLiteral("Pagar o Empenho"), pagina);
+    pagar_->setObjectName(QStringLiteral("chkPagar"));
+    pagar_->setToolTip(QStringLiteral("Selecione esta opção se você desejar fazer a liquidação e pagamento do empenho."));
+    // An operator of level 3 may not pay.
+    pagar_->setEnabled(ctx().NivelAcesso != 3);
+    multiplos_ = new QCheckBox(QStringLiteral("Múltiplos Empenhos"), pagina);
+    multiplos_->setToolTip(QStringLiteral("Selecione esta opção se você desejar fazer a múltiplos empenhos."));
+    multiplos_->setEnabled(false);
+    botoes->addWidget(pagar_);
+    botoes->addWidget(multiplos_);
+    l->addLayout(botoes);
+    grade_ = new GradeDataset(financeiro_->cdsExibirEmp, pagina);
+    grade_->setObjectName(QStringLiteral("DBGrid1"));
+    l->addWidget(grade_);
+    connect(incluir_, &QPushButton::clicked, this, &TFrmEmpenho::incluir);
+    connect(alterar_, &QPushButton::clicked, this, [this] { alterar(); });
+    connect(sair, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFrmEmpenho::montarDotacaoFornecedor(QWidget* pagina)
+{
+    auto* l = new QVBoxLayout(pagina);
+    auto* linhaCodigo = new QHBoxLayout;
+    codigo_ = edit(6, "edtCodReduzido", pagina);
+    codigo_->installEventFilter(this);
+    f5_ = new QPushButton(QStringLiteral("(F5)"), pagina);
+    linhaCodigo->addWidget(new QLabel(QStringLiteral("Cód. Reduzido "), pagina));
+    linhaCodigo->addWidget(codigo_);
+    linhaCodigo->addWidget(f5_);
+    orgao_ = new QLabel(QStringLiteral("Órgão:"), pagina);
+    dotacaoTexto_ = new QLabel(QStringLiteral("Dotação:"), pagina);
+    linhaCodigo->addWidget(orgao_, 1);
+    l->addLayout(linhaCodigo);
+    l->addWidget(dotacaoTexto_);
+
+    auto* caixaFornecedor = new QGroupBox(QStringLiteral("Fornecedor"), pagina);
+    auto* lf = new QVBoxLayout(caixaFornecedor);
+    auto* consulta = new QHBoxLayout;
+    buscaNome_ = new EditTexto(EditTexto::Caixa::Maiuscula, caixaFornecedor);
+    buscaNome_->setObjectName(QStringLiteral("edtPorNome"));
+    auto* selecionar = new QPushButton(QStringLiteral("Selecionar &Fornecedor"), caixaFornecedor);
+    selecionar->setObjectName(QStringLiteral("btnSelecionarFornecedor"));
+    consulta->addWidget(new QLabel(QStringLiteral("Por Nome: "), caixaFornecedor));
+    consulta->addWidget(buscaNome_);
+    consulta->addWidget(selecionar);
+    lf->addLayout(consulta);
+    gradeFornecedores_ = new GradeDataset(fornec_->cdsTBFornecAux, caixaFornecedor);
+    gradeFornecedores_->setObjectName(QStringLiteral("DBGridFornecedor"));
+    gradeFornecedores_->setMaximumHeight(140);
+    lf->addWidget(gradeFornecedores_);
+    auto* escolhido = new QHBoxLayout;
+    nomeFornecedor_ = new QLabel(caixaFornecedor);
+    nomeFornecedor_->setObjectName(QStringLiteral("lblNomeFornecedor"));
+    documento_ = new QLabel(caixaFornecedor);
+    escolhido->addWidget(nomeFornecedor_, 1);
+    escolhido->addWidget(documento_);
+    lf->addLayout(escolhido);
+    l->addWidget(caixaFornecedor);
+
+    auto* form = new QFormLayout;
+    tipoCredor_ = combo(kItensTipoCredor, "cbTipoCredor", pagina);
+    data_ = new EditMascara(kMascaraData, pagina);
+    data_->setObjectName(QStringLiteral("edtData"));
+    processo_ = edit(10, "edtProcesso", pagina);
+    subelemento_ = edit(3, "edtSubElemento", pagina);
+    seStn_ = edit(2, "edtSeStn", pagina);
+    mmaaFolha_ = edit(6, "edtCompetenciaReferencia", pagina);
+    mmaaFolha_->setEnabled(false);
+    detalheFonte_ = combo(kItensDetalheFonte, "cbDetalheFonte", pagina);
+    form->addRow(QStringLiteral("Tipo de Credor* "), tipoCredor_);
+    form->addRow(QStringLiteral("Data do Empenho*"), data_);
+    form->addRow(QStringLiteral("Nº Processo"), processo_);
+    form->addRow(QStringLiteral("Sub-Elemento*"), subelemento_);
+    form->addRow(QStringLiteral("SE STN*"), seStn_);
+    form->addRow(QStringLiteral("(Competência de Referência - mmaaaa)"), mmaaFolha_);
+    form->addRow(QStringLiteral("Detalhe Fonte"), detalheFonte_);
+    l->addLayout(form);
+
+    auto* licitacao = new QGroupBox(QStringLiteral("Informações da Licitação*"), pagina);
+    auto* ll = new QFormLayout(licitacao);
+    modalidade_ = combo(kItensModalidade, "cbModalidade", licitacao);
+    numeroLici_ = edit(9, "edtNumeroLicitacao", licitacao);
+    ugLici_ = edit(6, "edtUnidadeGestoraLicitacao", licitacao);
+    ll->addRow(QStringLiteral("Modalidade*"), modalidade_);
+    ll->addRow(QStringLiteral("Número da Licitação/UG"), numeroLici_);
+    ll->addRow(QStringLiteral("Unidade Gestora"), ugLici_);
+    l->addWidget(licitacao);
+
+    auto* valores = new QHBoxLayout;
+    valor_ = new EditDinheiro(pagina);
+    valor_->setObjectName(QStringLiteral("edtValor"));
+    saldo_ = new QLabel(QStringLiteral("0,00"), pagina);
+    saldo_->setObjectName(QStringLiteral("lblSaldoFicha"));
+    auto* proximo = new QPushButton(QStringLiteral("&Próximo"), pagina);
+    valores->addWidget(new QLabel(QStringLiteral("Valor Empenhado* R$"), pagina));
+    valores->addWidget(valor_);
+    valores->addWidget(new QLabel(QStringLiteral("Saldo da Ficha Orçamentária R$"), pagina));
+    valores->addWidget(saldo_);
+    valores->addStretch();
+    valores->addWidget(proximo);
+    l->addLayout(valores);
+
+    connect(f5_, &QPushButton::clicked, this, [this] {
+        if (codigo_->text().trimmed().isEmpty()) codigo_->setText(selecionarCodigo());
+        localizarCodigo();
+    });
+    connect(codigo_, &QLineEdit::editingFinished, this, [this] {
+        if (!codigo_->text().trimmed().isEmpty() && codigo_->isModified()) localizarCodigo();
+        codigo_->setModified(false);
+    });
+    connect(data_, &QLineEdit::editingFinished, this, [this] {
+        if (!data_->isModified()) return;
+        data_->setModified(false);
+        if (!sairDataEmpenho(QDate::fromString(data_->text(), QStringLiteral("dd/MM/yyyy")), ctx_,
+                             ctx().DataProcessamento, ctx().DataEnvioTCE))
+            data_->setFocus();
+    });
+    connect(buscaNome_, &QLineEdit::textEdited, this,
+            [this](const QString& t) { buscarFornecedores(fornec_->cdsTBFornecAux, ctx_, t); });
+    connect(selecionar, &QPushButton::clicked, this, &TFrmEmpenho::selecionarFornecedor);
+    connect(valor_, &QLineEdit::editingFinished, this, [this] {
+        if (valor_->isModified()) sairValor();
+        valor_->setModified(false);
+    });
+    connect(proximo, &QPushButton::clicked, this, [this] { paginas_->setCurrentWidget(informacoes_); });
+}
+
+void TFrmEmpenho::montarInformacoes(QWidget* pagina)
+{
+    auto* l = new QVBoxLayout(pagina);
+    l->addWidget(new QLabel(QStringLiteral("Historico do Empenho* "), pagina));
+    historico_ = new QPlainTextEdit(pagina);
+    historico_->setObjectName(QStringLiteral("memHistorico"));
+    historico_->installEventFilter(this);
+    l->addWidget(historico_);
+    auto* linhaHistorico = new QHBoxLayout;
+    auto* copiar = new QPushButton(QStringLiteral("Copiar &Histórico do Empenho ..."), pagina);
+    tipoHistorico_ = combo({QStringLiteral("Tipo 1"), QStringLiteral("Tipo 2"), QStringLiteral("Tipo 3")},
+                           "cbTipoHistorico", pagina);
+    tipoHistorico_->setCurrentIndex(-1);
+    linhaHistorico->addWidget(copiar);
+    linhaHistorico->addWidget(new QLabel(QStringLiteral("Tipo do Histórico do Empenho "), pagina));
+    linhaHistorico->addWidget(tipoHistorico_);
+    linhaHistorico->addStretch();
+    l->addLayout(linhaHistorico);
+
+    auto* linhaNumero = new QHBoxLayout;
+    numeroPeloUsuario_ = new QCheckBox(QStringLiteral("Controle da sequência do empenho feita pelo usuário:"), pagina);
+    numeroPeloUsuario_->setObjectName(QStringLiteral("chkNumeroUsuario"));
+    numeroEmpenho_ = edit(7, "edtNumeroEmpenho", pagina);
+    numeroEmpenho_->setText(QStringLiteral("0000000"));
+    numeroEmpenho_->setEnabled(false);
+    linhaNumero->addWidget(numeroPeloUsuario_);
+    linhaNumero->addWidget(new QLabel(QStringLiteral("Informe o Número do Empenho:"), pagina));
+    linhaNumero->addWidget(numeroEmpenho_);
+    linhaNumero->addStretch();
+    l->addLayout(linhaNumero);
+
+    auto* tipos = new QGroupBox(QStringLiteral("Tipo..."), pagina);
+    auto* lt = new QFormLayout(tipos);
+    tipoEmpenho_ = combo(kItensTipoEmpenho, "cbTipoEmpenho", tipos);
+    tipoMeta_ = combo(kItensTipoMeta, "cbTipoMeta", tipos);
+    tipoServico_ = edit(4, "edtTipoServico", tipos);
+    lt->addRow(QStringLiteral("Tipo do Empenho*"), tipoEmpenho_);
+    lt->addRow(QStringLiteral("Tipo de Meta*"), tipoMeta_);
+    lt->addRow(QStringLiteral("Tipo de Serviço*"), tipoServico_);
+    l->addWidget(tipos);
+    l->addWidget(new QLabel(QStringLiteral("Complemento do Historico do Empenho "), pagina));
+    complemento_ = new QPlainTextEdit(pagina);
+    complemento_->setMaximumHeight(70);
+    l->addWidget(complemento_);
+
+    connect(copiar, &QPushButton::clicked, this, [this] {
+        lerCampos();
+        if (copiarHistorico(DM().MDatabasePrincipal, ctx_, empenho_)) historico_->setPlainText(empenho_.HISTORICO);
+    });
+    connect(tipoHistorico_, &QComboBox::activated, this,
+            [this](int i) { historico_->setPlainText(kHistoricosTipo.value(i)); });
+    connect(numeroPeloUsuario_, &QCheckBox::toggled, this, [this](bool marcado) {
+        numeroEmpenho_->setEnabled(marcado);
+        numeroEmpenho_->setText(QStringLiteral("0000000"));
+        if (marcado) numeroEmpenho_->setFocus();
+    });
+}
+
+void TFrmEmpenho::mostrarLista()
+{
+    while (paginas_->count() > 0) paginas_->removeTab(0);
+    paginas_->addTab(lista_, QStringLiteral("Empenhos"));
+    grade_->resizeColumnsToContents();
+    codigo_->clear();
+}
+
+void TFrmEmpenho::mostrarEdicao()
+{
+    while (paginas_->count() > 0) paginas_->removeTab(0);
+    paginas_->addTab(dotacaoFornecedor_, QStringLiteral("Fornecedor/Funcional Programática"));
+    paginas_->addTab(informacoes_, QStringLiteral("Informações do Empenho"));
+    paginas_->setCurrentWidget(dotacaoFornecedor_);
+}
+
+void TFrmEmpenho::incluir()
+{
+    empenho_ = Empenho();
+    estado_ = EstadoEmpenho();
+    dotacao_ = DotacaoEscolhida();
+    for (QWidget* w : std::initializer_list<QWidget*>{data_, codigo_, f5_, valor_}) w->setEnabled(true);
+    numeroPeloUsuario_->setChecked(false);
+    buscaNome_->clear();
+    buscarFornecedores(fornec_->cdsTBFornecAux, ctx_, {});
+    mostrarLinha();
+    mostrarEdicao();
+    buscaNome_->setFocus();
+}
+
+bool TFrmEmpenho::alterar()
+{
+    db::Dataset& lista = financeiro_->cdsExibirEmp;
+    if (!lista.active() || lista.isEmpty()) return false;
+    const auto lido = lerEmpenho(DM().MDatabasePrincipal, lista.value(QStringLiteral("NEMP")).asInt());
+    if (!lido || !alteracaoPermitida(*lido, ctx().DataEnvioTCE)) return false;
+    empenho_ = *lido;
+    estado_ = EstadoEmpenho();
+    estado_.inclusao = false;
+    estado_.fornecedorOriginal = empenho_.FORNECEDOR;
+    estado_.tipoCredorFornecedor = empenho_.TPCREDOR;
+    dotacao_ = DotacaoEscolhida();
+    dotacao_.saldoFicha = empenho_.VL_SDFICHA;
+    dotacao_.textoDotacao = QStringList{empenho_.ORGAO, empenho_.FUNCAO, empenho_.SUBFUNCAO, empenho_.PROGRAMA,
+                                        empenho_.ACAO, empenho_.NDESP, empenho_.FONTE}.join(QLatin1Char('-'));
+    // Date, appropriation and value of a saved commitment cannot change.
+    for (QWidget* w : std::initializer_list<QWidget*>{data_, codigo_, f5_, valor_}) w->setEnabled(false);
+    mostrarLinha();
+    mostrarEdicao();
+    subelemento_->setFocus();
+    return true;
+}
+
+void TFrmEmpenho::cancelar()
+{
+    abrirListaEmpenhos(financeiro_->cdsExibirEmp, ctx_);
+    mostrarLista();
+}
+
+void TFrmEmpenho::mostrarLinha()
+{
+    const Empenho& e = empenho_;
+    orgao_->setText(dotacao_.textoOrgao.isEmpty() ? QStringLiteral("Órgão:") : QStringLiteral("Órgão: ") + dotacao_.textoOrgao);
+    dotacaoTexto_->setText(QStringLiteral("Dotação: ") + dotacao_.textoDotacao);
+    saldo_->setText(dotacao_.saldoFicha.format());
+    data_->definirValor(e.DATA.isValid() ? e.DATA.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    valor_->definirValor(e.VALOR);
+    tipoCredor_->setCurrentIndex(e.TPCREDOR - 1);
+    processo_->setText(e.PROCESSO);
+    subelemento_->setText(e.SUBELEMENTO);
+    seStn_->setText(e.SUBELEMENTO_STN);
+    mmaaFolha_->setText(e.MMAAFOLHA);
+    mmaaFolha_->setEnabled(estado_.competenciaReferenciaHabilitada);
+    int detalhe = -1;
+    for (int i = 0; i < kItensDetalheFonte.size(); ++i)
+        if (!e.DETALHE_FT.isEmpty() && kItensDetalheFonte[i].startsWith(e.DETALHE_FT)) detalhe = i;
+    detalheFonte_->setCurrentIndex(detalhe);
+    modalidade_->setCurrentIndex(e.TPLICI.isEmpty() ? 9 : e.TPLICI.toInt());
+    numeroLici_->setText(e.NUMEROLICI);
+    ugLici_->setText(e.UND_GESTORA_LICI);
+    historico_->setPlainText(e.HISTORICO);
+    complemento_->setPlainText(e.COMP_HISTORICO);
+    tipoEmpenho_->setCurrentIndex(e.TPEMPENHO.toInt() - 1);
+    tipoMeta_->setCurrentIndex(e.TPMETA.toInt());
+    tipoServico_->setText(e.TPSERVICO > 0 ? QString::number(e.TPSERVICO) : QString());
+}
+
+// The typed fields into the row; the appropriation and the creditor are
+// already there.
+void TFrmEmpenho::lerCampos()
+{
+    Empenho& e = empenho_;
+    if (estado_.inclusao) {
+        e.DATA = QDate::fromString(data_->text(), QStringLiteral("dd/MM/yyyy"));
+        e.VALOR = valor_->valorOuZero();
+    }
+    e.TPCREDOR = tipoCredor_->currentIndex() + 1;
+    e.PROCESSO = processo_->text().trimmed();
+    e.SUBELEMENTO = subelemento_->text().trimmed();
+    e.SUBELEMENTO_STN = seStn_->text().trimmed();
+    e.MMAAFOLHA = mmaaFolha_->text().trimmed();
+    e.DETALHE_FT = detalheFonte_->currentIndex() < 0 ? QString() : detalheFonte_->currentText().left(4);
+    e.TPLICI = modalidade_->currentIndex() < 0 ? QString() : modalidade_->currentText().left(2);
+    e.NUMEROLICI = numeroLici_->text().trimmed();
+    e.UND_GESTORA_LICI = ugLici_->text().trimmed();
+    if (e.TPLICI == u"09") {
+        e.NUMEROLICI.clear();
+        e.UND_GESTORA_LICI.clear();
+    } else if (e.UND_GESTORA_LICI.isEmpty()) {
+        e.UND_GESTORA_LICI = ctx_.unidade;
+    }
+    e.HISTORICO = historico_->toPlainText();
+    e.COMP_HISTORICO = complemento_->toPlainText();
+    e.TPEMPENHO = QString::number(tipoEmpenho_->currentIndex() + 1);
+    e.TPMETA = QString::number(tipoMeta_->currentIndex());
+    e.TPSERVICO = tipoServico_->text().trimmed().toInt();
+    estado_.numeroPeloUsuario = numeroPeloUsuario_->isChecked();
+    estado_.numeroDigitado = numeroEmpenho_->text();
+}
+
+void TFrmEmpenho::localizarCodigo()
+{
+    lerCampos();
+    dotacao_ = localizarDotacao(DM().MDatabasePrincipal, ctx_, empenho_, estado_, BuscaDotacao::PorCodigo, codigo_->text());
+    if (!dotacao_.nomeFornecedor.isEmpty()) {
+        nomeFornecedor_->setText(dotacao_.nomeFornecedor);
+        documento_->setText(documentoFornecedor(empenho_.FORNECEDOR, false));
+    }
+    mostrarLinha();
+    (detalheFonte_->isEnabled() && dotacao_.focoDetalheFonte ? static_cast<QWidget*>(detalheFonte_) : subelemento_)->setFocus();
+}
+
+void TFrmEmpenho::selecionarFornecedor()
+{
+    db::Dataset& f = fornec_->cdsTBFornecAux;
+    if (!f.active() || f.isEmpty()) return;
+    lerCampos();
+    const QString doc = f.value(QStringLiteral("CPFCNPJ")).asString().trimmed();
+    const bool fisica = f.value(QStringLiteral("TIPOCREDOR")).asString().trimmed() == u"1";
+    empenho_.FORNECEDOR = doc;
+    empenho_.TPCREDOR = fisica ? 1 : 2;
+    estado_.tipoCredorFornecedor = empenho_.TPCREDOR;
+    nomeFornecedor_->setText(f.value(QStringLiteral("NOME")).asString().trimmed());
+    documento_->setText(documentoFornecedor(doc, fisica));
+    const HistoricoProposto h = historicoProposto(DM().MDatabasePrincipal, ctx_, doc);
+    empenho_.HISTORICO = h.historico;
+    empenho_.COMP_HISTORICO = h.complemento;
+    estado_.totalSemLicitacao = totalSemLicitacao(DM().MDatabasePrincipal, doc);
+    mostrarLinha();
+    data_->setFocus();
+}
+
+void TFrmEmpenho::sairValor()
+{
+    lerCampos();
+    const SaidaValor s = sairValorEmpenho(DM().MDatabasePrincipal, ctx_, empenho_, estado_, dotacao_,
+                                          [this] { abrirJanela(QStringLiteral("TFrmDecreto")); });
+    mostrarLinha();
+    if (s == SaidaValor::Abandona) cancelar();
+    else if (s == SaidaValor::VoltaAoValor) valor_->setFocus();
+    else paginas_->setCurrentWidget(informacoes_);
+}
+
+std::optional<int> TFrmEmpenho::gravar()
+{
+    if (paginas_->indexOf(dotacaoFornecedor_) < 0) return std::nullopt;
+    lerCampos();
+    GravacaoEmpenho g(DM().MDatabasePrincipal, ctx_);
+    const bool inclusao = estado_.inclusao;
+    std::optional<int> numero;
+    if (inclusao) {
+        numero = g.gravar(empenho_, estado_);
+        if (!numero) saldo_->setText(g.saldoFicha().format());
+    } else if (g.alterar(empenho_, estado_)) {
+        numero = empenho_.NEMP;
+    }
+    if (!numero) {
+        // Back to the modality the row had, "09" when none.
+        if (empenho_.TPLICI.isEmpty()) empenho_.TPLICI = QStringLiteral("09");
+        modalidade_->setCurrentIndex(empenho_.TPLICI.toInt());
+        return std::nullopt;
+    }
+    aposGravarEmpenho(empenho_, inclusao, false, pagar_->isChecked(),
+                      {[this] { abrirJanela(QStringLiteral("TFrmSelecionar")); },
+                       [this] { abrirJanela(QStringLiteral("TFrmLiquidacao")); },
+                       [this] { abrirJanela(QStringLiteral("TFrmPrepararImpressao")); },
+                       [this] { abrirJanela(QStringLiteral("TEXECaixaDespesaOrcamentaria")); }});
+    abrirListaEmpenhos(financeiro_->cdsExibirEmp, ctx_);
+    financeiro_->cdsExibirEmp.locate(QStringLiteral("NEMP"), {db::Value(*numero)});
+    mostrarLista();
+    (inclusao ? incluir_ : alterar_)->setFocus();
+    return numero;
+}
+
+void TFrmEmpenho::abrirJanela(const QString& nome)
+{
+    const auto abrir = janelasExecucao().value(nome);
+    if (abrir) abrir(this);
+}
+
+bool TFrmEmpenho::eventFilter(QObject* alvo, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress && alvo == codigo_ && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F5) {
+        const QString codigo = selecionarCodigo();
+        if (!codigo.isEmpty()) {
+            codigo_->setText(codigo);
+            localizarCodigo();
+        }
+        return true;
+    }
+    if (e->type() == QEvent::FocusOut && alvo == historico_ && paginas_->indexOf(informacoes_) >= 0)
+        sairHistoricoEmpenho(historico_->toPlainText());
+    return JanelaModal::eventFilter(alvo, e);
+}
+
+} // namespace tavrin

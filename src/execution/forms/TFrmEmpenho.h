@@ -1,0 +1,83 @@
+#pragma once
+// "Cadastro de Empenhos": the list of the work group's commitments of the
+// active competência, and the two tabs where a commitment is typed (the
+// appropriation by reduced code, the creditor, the procurement, the value;
+// then the history and the kinds). The rules, the save and the numbering
+// are the logic's (execution/Empenho.h, DotacaoEmpenho.h, LicitacaoEmpenho.h).
+// Forms of later work (liquidation, print choice, payment, decree) open
+// through janelasExecucao() when they are registered.
+#include "execution/DotacaoEmpenho.h"
+#include "execution/Empenho.h"
+#include "kit/forms/Janela.h"
+
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace tavrin {
+
+class EditDinheiro;
+class EditMascara;
+class GradeDataset;
+class TdmFinanceiro;
+class TdmFornec;
+
+class TFrmEmpenho : public JanelaModal {
+    Q_OBJECT
+public:
+    explicit TFrmEmpenho(QWidget* parent = nullptr);
+    ~TFrmEmpenho() override;
+
+    // The reduced-code pick; the dialog by default.
+    std::function<QString()> selecionarCodigo;
+
+    void incluir();
+    bool alterar();
+    void cancelar();
+    std::optional<int> gravar();
+    void localizarCodigo();
+    void selecionarFornecedor();
+    void sairValor();
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* e) override;
+
+private:
+    void montarLista(QWidget* pagina);
+    void montarDotacaoFornecedor(QWidget* pagina);
+    void montarInformacoes(QWidget* pagina);
+    void mostrarLista();
+    void mostrarEdicao();
+    void mostrarLinha();
+    void lerCampos();
+    void abrirJanela(const QString& nome);
+
+    ContextoEmpenho ctx_;
+    std::shared_ptr<TdmFinanceiro> financeiro_;
+    std::shared_ptr<TdmFornec> fornec_;
+    Empenho empenho_;
+    EstadoEmpenho estado_;
+    DotacaoEscolhida dotacao_;
+
+    QTabWidget* paginas_;
+    QWidget *lista_, *dotacaoFornecedor_, *informacoes_;
+    GradeDataset *grade_, *gradeFornecedores_;
+    QPushButton *incluir_, *alterar_, *f5_;
+    QCheckBox *pagar_, *multiplos_, *numeroPeloUsuario_;
+    QLineEdit *codigo_, *buscaNome_, *subelemento_, *seStn_, *mmaaFolha_, *numeroLici_, *ugLici_, *processo_,
+        *numeroEmpenho_, *tipoServico_;
+    EditMascara* data_;
+    EditDinheiro* valor_;
+    QLabel *orgao_, *dotacaoTexto_, *saldo_, *nomeFornecedor_, *documento_;
+    QComboBox *tipoCredor_, *detalheFonte_, *modalidade_, *tipoEmpenho_, *tipoMeta_, *tipoHistorico_;
+    QPlainTextEdit *historico_, *complemento_;
+};
+
+} // namespace tavrin

@@ -1,0 +1,583 @@
+// Commitments on the 2021 fixture: the number block of work group 1 (órgão
+// 02001), the balance check of the save, the collected rules, the
+// appropriation lookup and the contract limit. The races use a second
+// connection that saves in a thread while this one holds a transaction.
+#include "MovimentosTeste.h"
+
+#include "db/Query.h"
+#include "execution/DotacaoEmpenho.h"
+#include "execution/Empenho.h"
+#include "execution/LicitacaoEmpenho.h"
+
+#include "ScriptedInteraction.h"
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace tavrin::test {
+
+namespace {
+
+namespace r = regra_empenho;
+
+const QString kEntidade = QStringLiteral("08999111000100");
+
+// The scripted answerer for two saving threads at once.
+class InteracaoEntreThreads : public ScriptedInteraction {
+public:
+    void message(const QString& caption, const QString& text, MsgIcon icon) override
+    {
+        std::lock_guard<std::mutex> trava(mutex_);
+        ScriptedInteraction::message(caption, text, icon);
+    }
+    bool question(const QString& caption, const QString& text) override
+    {
+        std::lock_guard<std::mutex> trava(mutex_);
+        return ScriptedInteraction::question(caption, text);
+    }
+
+private:
+    std::mutex mutex_;
+};
+
+class Empenhos : public ExecucaoTeste {
+protected:
+    void SetUp() override
+    {
+        ExecucaoTeste::SetUp();
+        for (const char* t : {"TBADITIVOLICI", "TBLICIFORNEC", "TBLICITACAO", "TBAUTOR_EMPENHO", "TBRECIBO"})
+            banco().execute(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+        banco().execute(QStringLiteral("delete from TBFORNEC where CODIGO <> 1"));
+        banco().execute(QStringLiteral("update TBEMPRESA set CONTROLE_EMPENHO = 'N'"));
+        ctx().CompetenciaAtual = QStringLiteral("022021");
+        ctx().CnpjEntidade = kEntidade;
+        ctx().PermissaoOperador = 1;
+        dotacaoComCodigo(1, QStringLiteral("02001"), QStringLiteral("2001"), "1000.00");
+        dotacaoComCodigo(4, QStringLiteral("03001"), QStringLiteral("2001"), "90.00");
+    }
+
+    static Empenho novo(const char* valor, const QDate& data = QDate(2021, 2, 15))
+    {
+        Empenho e;
+        e.DATA = data;
+        e.FORNECEDOR = QStringLiteral("11222333000181");
+        e.ORGAO = QStringLiteral("02001");
+        e.FUNCAO = QStringLiteral("04");
+        e.SUBFUNCAO = QStringLiteral("122");
+        e.PROGRAMA = QStringLiteral("0002");
+        e.ACAO = QStringLiteral("2001");
+        e.NDESP = QStringLiteral("3390300000");
+        e.FONTE = QStringLiteral("001");
+        e.ANOLOA = QStringLiteral("2021");
+        e.SUBELEMENTO = QStringLiteral("099");
+        e.SUBELEMENTO_STN = QStringLiteral("01");
+        e.DETALHE_FT = QStringLiteral("0000");
+        e.TPCREDOR = 2;
+        e.TPSERVICO = 1;
+        e.VALOR = dinheiro(QString::fromLatin1(valor));
+        e.HISTORICO = QStringLiteral("AQUISICAO DE MATERIAL DE EXPEDIENTE ").leftJustified(120, QLatin1Char('X'));
+        return e;
+    }
+    static EstadoEmpenho estado()
+    {
+        EstadoEmpenho s;
+        s.tipoCredorFornecedor = 2;
+        return s;
+    }
+    // One save answered "yes"; the number or 0.
+    static int gravar(Empenho e, EstadoEmpenho s = estado(), db::Database& b = banco())
+    {
+        ScriptedInteraction ui;
+        ui.yes();
+        GravacaoEmpenho g(b, ContextoEmpenho::atual());
+        return g.gravar(e, s).value_or(0);
+    }
+    static int quantos()
+    {
+        return int(banco().value(QStringLiteral("select count(*) from TBEMPENHO")).asInteger());
+    }
+    static QString erros(const QStringList& regras) { return kMsgErrosEmpenho + regras.join(QLatin1Char('\r')) + "\r"; }
+};
+
+TEST_F(Empenhos, NumbersFollowTheHighestOfTheWorkGroupsBlock)
+{
+    EXPECT_EQ(gravar(novo("10.00")), 1000001);
+    EXPECT_EQ(gravar(novo("10.00")), 1000002);
+    // The highest of the block given in a later month still counts; other
+    // groups' blocks do not.
+    empenho(1000050, "10.00", QStringLiteral("042021"));
+    empenho(2000070, "10.00", QStringLiteral("022021"));
+    EXPECT_EQ(gravar(novo("10.00")), 1000051);
+    // A refused save consumes no number.
+    EXPECT_EQ(gravar(novo("5000.00")), 0);
+    EXPECT_EQ(gravar(novo("10.00")), 1000052);
+
+    ctx().GrupoTrabalho = 0;
+    EXPECT_EQ(gravar(novo("10.00")), 1);
+    // The block is never left for the next group's.
+    ctx().GrupoTrabalho = 3;
+    empenho(3999999, "1.00", QStringLiteral("012021"));
+    ScriptedInteraction ui;
+    ui.yes();
+    Empenho e = novo("10.00");
+    EstadoEmpenho s = estado();
+    EXPECT_FALSE(GravacaoEmpenho(banco(), ContextoEmpenho::atual()).gravar(e, s));
+    EXPECT_EQ(ui.messages(), (QStringList{kMsgFaixaEsgotada, kMsgEmpenhoInvalido}));
+    EXPECT_FALSE(lerEmpenho(banco(), 4000000));
+}
+
+TEST_F(Empenhos, SavedRowCarriesTheStamps)
+{
+    ctx().NomeOperador = QStringLiteral("MARIA DAS DORES DA SILVA");
+    const int n = gravar(novo("10.00"));
+    const auto e = lerEmpenho(banco(), n);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->OPERADOR, QStringLiteral("52998224725"));
+    EXPECT_EQ(e->NOME_EMITENTE, QStringLiteral("MARIA DAS DORES"));
+    EXPECT_EQ(e->MMAA, QStringLiteral("022021"));
+    EXPECT_EQ(e->DATACAD, QDate::currentDate());
+    // No procurement at all: stored without modality.
+    EXPECT_TRUE(e->TPLICI.isEmpty());
+    EXPECT_TRUE(e->NUMEROLICI.isEmpty());
+}
+
+TEST_F(Empenhos, AnAlterationKeepsValueAndNumberAndPaymentsFollowTheCreditor)
+{
+    const int n = gravar(novo("100.00"));
+    caixa({.codigo = 1, .valor = QStringLiteral("100.00"), .nemp = n});
+    banco().execute(QStringLiteral("update TBCAIXA set FORNECEDOR = '11222333000181'"));
+    banco().execute(QStringLiteral("insert into TBFORNEC (CODIGO, NOME, TIPOCREDOR, MMAA, DATACAD, CPFCNPJ, OPERADOR) "
+                                   "values (3, 'OUTRO LTDA', '2', '012021', '2021-01-02', '99888777000166', '52998224725')"));
+    Empenho e = *lerEmpenho(banco(), n);
+    e.FORNECEDOR = QStringLiteral("99888777000166");
+    e.VALOR = dinheiro("999.00");   // the value of a saved commitment does not change
+    e.HISTORICO = QString(120, QLatin1Char('A'));
+    EstadoEmpenho s = estado();
+    s.fornecedorOriginal = QStringLiteral("11222333000181");
+    ctx().CpfOperador = QStringLiteral("11144477735");
+    ScriptedInteraction ui;
+    ui.yes();
+    ASSERT_TRUE(GravacaoEmpenho(banco(), ContextoEmpenho::atual()).alterar(e, s));
+    const Empenho lido = *lerEmpenho(banco(), n);
+    EXPECT_EQ(lido.VALOR, dinheiro("100.00"));
+    EXPECT_EQ(lido.HISTORICO, QString(120, QLatin1Char('A')));
+    EXPECT_EQ(lido.OPERADOR, QStringLiteral("11144477735"));
+    EXPECT_EQ(banco().value(QStringLiteral("select FORNECEDOR from TBCAIXA where NEMP = :n"), {{"n", n}}).asString(),
+              QStringLiteral("99888777000166"));
+}
+
+TEST_F(Empenhos, DateAndHistoryChecksOnLeavingTheField)
+{
+    const QDate hoje(2021, 2, 20);
+    const struct { QDate data; QString mensagem; } casos[] = {
+        {QDate(), kMsgDataEmpenhoInvalida},
+        {QDate(2021, 3, 1), kMsgDataForaDaCompetencia},
+        // Before the processing date and after the sending: only the first is said.
+        {QDate(2021, 2, 9), QStringLiteral("A data do empenho 09/02/2021 é inferior a data de processamento 10/02/2021")},
+        {QDate(2021, 2, 21), QStringLiteral("A data do empenho 21/02/2021 não pode ser maior que a data atual 20/02/2021")},
+        {QDate(2021, 2, 12), kMsgDataJaEnviadaTCE},
+        {QDate(2021, 2, 13), {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.data.toString().toStdString());
+        ScriptedInteraction ui;
+        EXPECT_EQ(sairDataEmpenho(c.data, ContextoEmpenho::atual(), "10/02/2021", "12/02/2021", hoje), c.mensagem.isEmpty());
+        EXPECT_EQ(ui.messages(), c.mensagem.isEmpty() ? QStringList() : QStringList{c.mensagem});
+    }
+    ScriptedInteraction ui;
+    sairHistoricoEmpenho(QString(100, QLatin1Char('H')));
+    sairHistoricoEmpenho(QString(99, QLatin1Char('H')));
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Histórico menor do que 100 caracateres: Quant. Digitada: 99")});
+    // An alteration only after the date of the sending.
+    Empenho e = novo("1.00", QDate(2021, 2, 12));
+    EXPECT_FALSE(alteracaoPermitida(e, "12/02/2021"));
+    e.DATA = QDate(2021, 2, 13);
+    EXPECT_TRUE(alteracaoPermitida(e, "12/02/2021"));
+}
+
+TEST_F(Empenhos, TypedNumbersStayInTheBlockAndTheMonthWindow)
+{
+    ctx().CompetenciaAtual = QStringLiteral("032021");
+    empenho(1000010, "1.00", QStringLiteral("022021"));
+    empenho(1000020, "1.00", QStringLiteral("042021"));
+    const QString mes = r::kForaDaCompetencia + QStringLiteral("032021.");
+    const struct { const char* digitado; QStringList mensagens; int gravado; } casos[] = {
+        {"12A", {erros({r::kNumeroInteiro})}, 0},
+        {"1000000", {erros({r::kForaDaFaixa})}, 0},
+        {"2000001", {erros({r::kForaDaFaixa})}, 0},
+        {"1000009", {erros({mes})}, 0},
+        {"1000021", {erros({mes})}, 0},
+        {"1000015", {}, 1000015},
+        {"1000015", {kMsgEmpenhoJaCadastrado, kMsgEmpenhoInvalido}, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        ScriptedInteraction ui;
+        ui.yes();
+        Empenho e = novo("10.00", QDate(2021, 3, 10));
+        EstadoEmpenho s = estado();
+        s.numeroPeloUsuario = true;
+        s.numeroDigitado = QString::fromLatin1(c.digitado);
+        EXPECT_EQ(GravacaoEmpenho(banco(), ContextoEmpenho::atual()).gravar(e, s).value_or(0), c.gravado);
+        EXPECT_EQ(ui.messages(), c.mensagens);
+    }
+}
+
+TEST_F(Empenhos, ValueIsCheckedAgainstTheYearBalanceAtTheSave)
+{
+    // 100 committed in January and 50 in April: 900 free up to February,
+    // 850 over the year.
+    empenho(1000001, "100.00", QStringLiteral("012021"));
+    empenho(1000002, "50.00", QStringLiteral("042021"));
+    ASSERT_EQ(saldo(QStringLiteral("122021"), QStringLiteral("15/02/2021")), dinheiro("850.00"));
+    {
+        ScriptedInteraction ui;
+        ui.yes();
+        Empenho e = novo("850.01");
+        EstadoEmpenho s = estado();
+        GravacaoEmpenho g(banco(), ContextoEmpenho::atual());
+        EXPECT_FALSE(g.gravar(e, s));
+        EXPECT_EQ(ui.messages(), QStringList{kMsgSaldoFichaInsuficiente});
+        EXPECT_EQ(g.saldoFicha(), dinheiro("850.00"));
+        EXPECT_EQ(quantos(), 2);
+    }
+    const int n = gravar(novo("850.00"));
+    ASSERT_EQ(n, 1000003);
+    EXPECT_EQ(lerEmpenho(banco(), n)->VL_SDFICHA, dinheiro("900.00"));
+}
+
+TEST_F(Empenhos, RulesAreCollectedInOneMessageBeforeAnyQuestion)
+{
+    ScriptedInteraction ui;
+    Empenho e = novo("0.00");
+    e.HISTORICO = QString(99, QLatin1Char('H'));
+    e.SUBELEMENTO.clear();
+    EstadoEmpenho s = estado();
+    EXPECT_FALSE(GravacaoEmpenho(banco(), ContextoEmpenho::atual()).gravar(e, s));
+    EXPECT_EQ(ui.messages(), QStringList{erros({r::kValorZero, r::kSubelemento, r::kHistorico})});
+    EXPECT_TRUE(ui.questions().isEmpty());
+    EXPECT_EQ(quantos(), 0);
+}
+
+TEST_F(Empenhos, RulesOfNatureAndProcurement)
+{
+    ctx().TituloEstado = QStringLiteral("ESTADO DA PARAÍBA");
+    const struct { const char* caso; std::function<void(Empenho&, EstadoEmpenho&)> muda; QStringList regras; } casos[] = {
+        {"element 39 to a person", [](Empenho& e, EstadoEmpenho& s) { e.NDESP = "3390390000"; s.tipoCredorFornecedor = 1; },
+         {r::kElemento39}},
+        {"element 39 advance", [](Empenho& e, EstadoEmpenho& s) { e.NDESP = "3390390000"; s.tipoCredorFornecedor = 1; e.TPMETA = "8"; },
+         {}},
+        {"works without works", [](Empenho& e, EstadoEmpenho&) { e.NDESP = "4490510000"; e.BENS = "N"; }, {r::kObra}},
+        {"assets without asset", [](Empenho& e, EstadoEmpenho&) { e.NDESP = "4490520000"; }, {r::kBens}},
+        {"debt element", [](Empenho& e, EstadoEmpenho&) { e.NDESP = "4690710000"; }, {r::kDividaConsolidada}},
+        {"debt 91 exempt", [](Empenho& e, EstadoEmpenho&) { e.NDESP = "3390910000"; e.SUBELEMENTO_STN = "05"; }, {}},
+        {"number without modality", [](Empenho& e, EstadoEmpenho&) { e.NUMEROLICI = "000012021"; e.TPLICI.clear(); },
+         {r::kTipoLicitacao}},
+        {"modality without number", [](Empenho& e, EstadoEmpenho&) { e.TPLICI = "01"; }, {r::kNumeroLicitacao}},
+        {"no source detail nor STN", [](Empenho& e, EstadoEmpenho&) { e.DETALHE_FT.clear(); e.SUBELEMENTO_STN.clear(); },
+         {r::kDetalheFonte, r::kSubelementoStn}},
+        {"100 thousand without procurement",
+         [](Empenho& e, EstadoEmpenho&) { e.VALOR = Currency::fromUnits(100000); }, {r::kValor100Mil}},
+        {"reference competência", [](Empenho& e, EstadoEmpenho& s) { s.competenciaReferenciaHabilitada = true; e.MMAAFOLHA = "0121"; },
+         {r::kCompetenciaReferencia}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ScriptedInteraction ui;
+        Empenho e = novo("10.00");
+        EstadoEmpenho s = estado();
+        c.muda(e, s);
+        EXPECT_EQ(regrasEmpenho(banco(), ContextoEmpenho::atual(), e, s), c.regras);
+    }
+}
+
+TEST_F(Empenhos, TwoWorkstationsSavingAtOnceGetDifferentNumbers)
+{
+    db::Database segunda;
+    segunda.connect(caminhoBanco());
+    // The other workstation took 1000001 and has not committed yet.
+    auto outra = std::make_unique<db::Transaction>(banco());
+    Empenho primeiro = novo("10.00");
+    primeiro.NEMP = 1000001;
+    primeiro.MMAA = QStringLiteral("022021");
+    primeiro.DATACAD = QDate(2021, 2, 15);
+    primeiro.OPERADOR = QStringLiteral("52998224725");
+    primeiro.TPLICI.clear();
+    db::Query q(banco(), outra.get());
+    q.setSql(QStringLiteral("insert into TBEMPENHO (NEMP, DATA, FORNECEDOR, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, "
+                            "FONTE, SUBELEMENTO, TPCREDOR, TPSERVICO, TPEMPENHO, TPMETA, VALOR, VL_SDFICHA, OBRA, BENS, MMAA, "
+                            "DATACAD, ANOLOA, OPERADOR) values (1000001, '2021-02-15', '11222333000181', '02001', '04', '122', "
+                            "'0002', '2001', '3390300000', '001', '099', 2, 1, '1', '7', 10, 1000, 'N', 'N', '022021', "
+                            "'2021-02-15', '2021', '52998224725')"));
+    q.exec();
+    std::atomic<int> numero{-1};
+    std::atomic<int> tentativas{0};
+    std::thread estacao([&] {
+        ScriptedInteraction ui;
+        ui.yes();
+        Empenho e = novo("10.00");
+        EstadoEmpenho s = estado();
+        GravacaoEmpenho g(segunda, ContextoEmpenho::atual());
+        numero = g.gravar(e, s).value_or(0);
+        tentativas = g.novasTentativas();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(numero.load(), -1);   // waiting on the number the other one holds
+    outra->commit();
+    estacao.join();
+    EXPECT_EQ(numero.load(), 1000002);
+    EXPECT_GE(tentativas.load(), 1);
+    EXPECT_TRUE(lerEmpenho(banco(), 1000001));
+    EXPECT_TRUE(lerEmpenho(banco(), 1000002));
+}
+
+TEST_F(Empenhos, TwoWorkstationsCannotTogetherExceedTheBalance)
+{
+    db::Database segunda;
+    segunda.connect(caminhoBanco());
+    std::atomic<int> numeros[2] = {-1, -1};
+    std::atomic<int> recusas{0};
+    std::vector<std::thread> estacoes;
+    db::Database* conexoes[2] = {&banco(), &segunda};
+    // Both save 60 % of the 1000 free at the same moment.
+    InteracaoEntreThreads ui;
+    ui.yes().yes();
+    std::atomic<int> prontos{0};
+    for (int i = 0; i < 2; ++i)
+        estacoes.emplace_back([&, i] {
+            GravacaoEmpenho g(*conexoes[i], ContextoEmpenho::atual());
+            Empenho e = novo("600.00");
+            EstadoEmpenho s = estado();
+            ++prontos;
+            while (prontos.load() < 2) std::this_thread::yield();
+            numeros[i] = g.gravar(e, s).value_or(0);
+        });
+    for (auto& t : estacoes) t.join();
+    for (auto& n : numeros) recusas += n.load() == 0 ? 1 : 0;
+    EXPECT_EQ(recusas.load(), 1);
+    EXPECT_EQ(quantos(), 1);
+    EXPECT_EQ(ui.messages(), QStringList{kMsgSaldoFichaInsuficiente});
+}
+
+TEST_F(Empenhos, ASaveWaitsForTheOneHoldingTheAppropriation)
+{
+    db::Database segunda;
+    segunda.connect(caminhoBanco());
+    auto outra = std::make_unique<db::Transaction>(banco());
+    db::Query trava(banco(), outra.get());
+    trava.setSql(QStringLiteral("select ANOLOA from TBLOADESPESAS where SEQUENCIA = 1 with lock"));
+    trava.open();
+    db::Query insere(banco(), outra.get());
+    insere.setSql(QStringLiteral("insert into TBEMPENHO (NEMP, DATA, FORNECEDOR, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, "
+                                 "FONTE, SUBELEMENTO, TPCREDOR, TPSERVICO, TPEMPENHO, TPMETA, VALOR, VL_SDFICHA, OBRA, BENS, "
+                                 "MMAA, DATACAD, ANOLOA, OPERADOR) values (1000001, '2021-02-15', '11222333000181', '02001', "
+                                 "'04', '122', '0002', '2001', '3390300000', '001', '099', 2, 1, '1', '7', 600, 1000, 'N', "
+                                 "'N', '022021', '2021-02-15', '2021', '52998224725')"));
+    insere.exec();
+    std::atomic<int> numero{-1};
+    ScriptedInteraction ui;
+    ui.yes();
+    std::thread estacao([&] {
+        GravacaoEmpenho g(segunda, ContextoEmpenho::atual());
+        Empenho e = novo("600.00");
+        EstadoEmpenho s = estado();
+        numero = g.gravar(e, s).value_or(0);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(numero.load(), -1);
+    outra->commit();
+    estacao.join();
+    EXPECT_EQ(numero.load(), 0);
+    EXPECT_EQ(ui.messages(), QStringList{kMsgSaldoFichaInsuficiente});
+    EXPECT_EQ(quantos(), 1);
+}
+
+TEST_F(Empenhos, LookupRefusesAnotherWorkGroupsOrganAndAnotherYear)
+{
+    for (const char* codigo : {"4", "99"}) {
+        SCOPED_TRACE(codigo);
+        ScriptedInteraction ui;
+        Empenho e = novo("10.00");
+        EstadoEmpenho s = estado();
+        const DotacaoEscolhida d =
+            localizarDotacao(banco(), ContextoEmpenho::atual(), e, s, BuscaDotacao::PorCodigo, QString::fromLatin1(codigo));
+        EXPECT_FALSE(d.localizada);
+        EXPECT_EQ(ui.messages(), QStringList{QString::fromLatin1(codigo) == u"4" ? kMsgGrupoOrgaoDiferente : kMsgFichaEmpenhoNaoLocalizada});
+        EXPECT_TRUE(e.ORGAO.isEmpty());
+        EXPECT_TRUE(e.SUBELEMENTO.isEmpty());
+    }
+    ScriptedInteraction ui;
+    Empenho e = novo("10.00");
+    e.ORGAO.clear();
+    EstadoEmpenho s = estado();
+    const DotacaoEscolhida d = localizarDotacao(banco(), ContextoEmpenho::atual(), e, s, BuscaDotacao::PorCodigo, "1");
+    ASSERT_TRUE(d.localizada);
+    EXPECT_EQ(e.ORGAO, QStringLiteral("02001"));
+    EXPECT_EQ(d.saldoFicha, dinheiro("1000.00"));
+    EXPECT_EQ(d.textoDotacao, QStringLiteral("02001-04-122-0002-2001-3390300000-001"));
+    EXPECT_EQ(e.DETALHE_FT, QStringLiteral("0000"));
+}
+
+TEST_F(Empenhos, PersonnelNatureMakesTheEntityThePayrollCreditor)
+{
+    banco().execute(QStringLiteral("insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, "
+                                   "VL_PROPOSTA, VL_LEIATUAL, OV, FS, ANOLOA, SEQUENCIA) values ('000009', '02001', '04', '122', "
+                                   "'0002', '2001', '3190110000', '001', 500, 500, 'N', 'F', '2021', 9)"));
+    banco().execute(QStringLiteral("insert into TBFORNEC (CODIGO, NOME, TIPOCREDOR, MMAA, DATACAD, CPFCNPJ, OPERADOR) "
+                                   "values (2, 'PREFEITURA MUNICIPAL', '2', '012021', '2021-01-02', :cnpj, '52998224725')"),
+                    {{"cnpj", kEntidade}});
+    ScriptedInteraction ui;
+    Empenho e = novo("10.00");
+    e.FORNECEDOR.clear();
+    EstadoEmpenho s = estado();
+    const DotacaoEscolhida d = localizarDotacao(banco(), ContextoEmpenho::atual(), e, s, BuscaDotacao::PorCodigo, "9");
+    ASSERT_TRUE(d.localizada);
+    EXPECT_EQ(ui.messages(), QStringList{kMsgDespesaPessoal});
+    EXPECT_EQ(e.TPCREDOR, 3);
+    EXPECT_EQ(e.FORNECEDOR, kEntidade);
+    EXPECT_EQ(d.nomeFornecedor, QStringLiteral("PREFEITURA MUNICIPAL"));
+    EXPECT_EQ(e.TPMETA, QStringLiteral("6"));
+    EXPECT_TRUE(d.competenciaReferencia);
+    EXPECT_TRUE(s.competenciaReferenciaHabilitada);
+}
+
+TEST_F(Empenhos, ScheduleControlWithoutAuthorisationRefusesEveryValue)
+{
+    banco().execute(QStringLiteral("update TBEMPRESA set CONTROLE_EMPENHO = 'S' where UND_GESTORA = '201001'"));
+    banco().execute(QStringLiteral("update or insert into TBEMPRESA (CNPJ, UND_GESTORA, CONTROLE_EMPENHO) "
+                                   "values ('08999111000100', '201001', 'S') matching (CNPJ)"));
+    ScriptedInteraction ui;
+    Empenho e = novo("0.01");
+    EstadoEmpenho s = estado();
+    const DotacaoEscolhida d = localizarDotacao(banco(), ContextoEmpenho::atual(), e, s, BuscaDotacao::PorCodigo, "1");
+    ASSERT_TRUE(d.controleCronograma);
+    EXPECT_EQ(d.limiteCronograma, Currency());
+    EXPECT_FALSE(cabeNoCronograma(banco(), ContextoEmpenho::atual(), e, d));
+    EXPECT_EQ(ui.messages(), QStringList{kMsgCronogramaExcedido});
+    // With a limit for February the value passes up to it.
+    banco().execute(QStringLiteral("insert into TBAUTOR_EMPENHO (UND_GESTORA, ORGAO, NDESP, TIPO_RECURSO, VALOR01, VALOR02, "
+                                   "VALOR03, VALOR04, VALOR05, VALOR06, VALOR07, VALOR08, VALOR09, VALOR10, VALOR11, VALOR12) "
+                                   "values ('201001', '02001', '33', 1, 0, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)"));
+    const DotacaoEscolhida com = localizarDotacao(banco(), ContextoEmpenho::atual(), e, s, BuscaDotacao::PorCodigo, "1");
+    e.VALOR = dinheiro("100.00");
+    EXPECT_TRUE(cabeNoCronograma(banco(), ContextoEmpenho::atual(), e, com));
+    e.VALOR = dinheiro("100.01");
+    EXPECT_FALSE(cabeNoCronograma(banco(), ContextoEmpenho::atual(), e, com));
+}
+
+TEST_F(Empenhos, ContractWithAmendmentLimitsTheValue)
+{
+    banco().execute(QStringLiteral("insert into TBLICITACAO (NUMERO, TIPOLICI, UND_GESTORA, DESCRICAO, DTHOMOLOG, QTPROPOSTAS, "
+                                   "OBJETOLICI, VALOR, MMAA, DATACAD, OPERADOR) values ('000012021', '01', '201001', "
+                                   "'MATERIAL', '2021-01-05', 1, 2, 10000, '012021', '2021-01-05', '52998224725')"));
+    banco().execute(QStringLiteral("insert into TBLICIFORNEC (NUMERO, TIPOLICI, UND_GESTORA, VALOR, DATA, FORNECEDOR, "
+                                   "VALOR_ANO_ANTERIOR) values ('000012021', '01', '201001', 10000, '2021-06-30', "
+                                   "'11222333000181', 0)"));
+    banco().execute(QStringLiteral("insert into TBADITIVOLICI (NUMERO, LICITACAO, TIPOLICI, UND_GESTORA, FORNECEDOR, DATA, "
+                                   "VALOR, DATACAD, OPERADOR) values ('00000001', '000012021', '01', '201001', "
+                                   "'11222333000181', '2021-12-31', 2000, '2021-01-05', '52998224725')"));
+    dotacaoComCodigo(2, QStringLiteral("02001"), QStringLiteral("1002"), "50000.00", QStringLiteral("002"));
+    empenho(1000001, "11500.00", QStringLiteral("012021"));
+    banco().execute(QStringLiteral("update TBEMPENHO set NUMEROLICI = '000012021', TPLICI = '01', UND_GESTORA_LICI = '201001'"));
+    auto comLicitacao = [](const char* valor) {
+        Empenho e = novo(valor);
+        e.NUMEROLICI = QStringLiteral("000012021");
+        e.TPLICI = QStringLiteral("01");
+        e.UND_GESTORA_LICI = QStringLiteral("201001");
+        return e;
+    };
+    const auto c = contratoLicitacao(banco(), ContextoEmpenho::atual(), comLicitacao("1.00"));
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->valorContrato, dinheiro("12000.00"));
+    EXPECT_EQ(c->totalEmpenhado, dinheiro("11500.00"));
+    EXPECT_EQ(c->vigencia, QDate(2021, 12, 31));
+    {
+        ScriptedInteraction ui;
+        Empenho e = comLicitacao("600.00");
+        EXPECT_FALSE(valorCabeNaLicitacao(banco(), ContextoEmpenho::atual(), e));
+        EXPECT_EQ(e.VALOR, Currency());
+        EXPECT_EQ(ui.messages(),
+                  QStringList{QStringLiteral("O somatório dos EMPENHOS da licitação: 000012021 modalidade: 01\rpara o "
+                                             "FORNECEDOR: O'BRIEN COMERCIO LTDA\rexcedeu o valor do contrato/aditivo!\r\r"
+                                             "Valor deste Empenho: R$ 600,00\rValor Empenhado: R$ 11.500,00\r"
+                                             "Valor Contrato/Aditivo: R$ 12.000,00")});
+        Empenho cabe = comLicitacao("500.00");
+        EXPECT_TRUE(valorCabeNaLicitacao(banco(), ContextoEmpenho::atual(), cabe));
+    }
+    // Made again at the save: the contract filled up after the value was typed.
+    Empenho e = comLicitacao("500.00");
+    e.ACAO = QStringLiteral("1002");
+    e.FONTE = QStringLiteral("002");
+    empenho(1000002, "1.00", QStringLiteral("022021"));
+    banco().execute(QStringLiteral("update TBEMPENHO set NUMEROLICI = '000012021', TPLICI = '01', UND_GESTORA_LICI = '201001'"));
+    ScriptedInteraction ui;
+    ui.yes();
+    EstadoEmpenho s = estado();
+    EXPECT_FALSE(GravacaoEmpenho(banco(), ContextoEmpenho::atual()).gravar(e, s));
+    EXPECT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(ui.questions().isEmpty());
+    EXPECT_EQ(quantos(), 2);
+    e.VALOR = dinheiro("499.00");
+    ui.clear();
+    ui.yes();
+    EXPECT_EQ(GravacaoEmpenho(banco(), ContextoEmpenho::atual()).gravar(e, s).value_or(0), 1000003);
+    EXPECT_EQ(ui.messages(), QStringList());
+}
+
+TEST_F(Empenhos, ValueExitOffersASupplementationAndWatchesTheLimitWithoutProcurement)
+{
+    ScriptedInteraction ui;
+    Empenho e = novo("600.00");
+    EstadoEmpenho s = estado();
+    DotacaoEscolhida d = localizarDotacao(banco(), ContextoEmpenho::atual(), e, s, BuscaDotacao::PorCodigo, "1");
+    // Beyond the balance: the question, and the balance read again after the decree.
+    e.VALOR = dinheiro("1000.01");
+    int decretos = 0;
+    ui.yes();
+    EXPECT_EQ(sairValorEmpenho(banco(), ContextoEmpenho::atual(), e, s, d,
+                               [&] { ++decretos; decreto("1", "S", "500.00", QDate(2021, 2, 1), "022021"); }),
+              SaidaValor::VoltaAoValor);
+    EXPECT_EQ(decretos, 1);
+    EXPECT_EQ(d.saldoFicha, dinheiro("1500.00"));
+    EXPECT_EQ(ui.messages(), QStringList{kMsgSaldoDotacaoInsuficiente});
+    EXPECT_EQ(ui.questions(), QStringList{kMsgDesejaSuplementar});
+    // 49,500.00 already committed without procurement: 600.00 passes the
+    // limit, which is said and the value kept.
+    ui.clear();
+    s.totalSemLicitacao = dinheiro("49500.00");
+    e.VALOR = dinheiro("600.00");
+    EXPECT_EQ(sairValorEmpenho(banco(), ContextoEmpenho::atual(), e, s, d, {}), SaidaValor::Segue);
+    EXPECT_EQ(ui.messages(), QStringList{kMsgExcedeu50});
+    EXPECT_EQ(e.VALOR, dinheiro("600.00"));
+}
+
+TEST_F(Empenhos, HistoryProposalAndCopyFollowThePermission)
+{
+    empenho(1000007, "1.00", QStringLiteral("012021"));
+    banco().execute(QStringLiteral("update TBEMPENHO set HISTORICO = :h"), {{"h", QStringLiteral("LINHA UM\r\nLINHA DOIS")}});
+    EXPECT_EQ(historicoProposto(banco(), ContextoEmpenho::atual(), QStringLiteral("11222333000181")).historico,
+              QStringLiteral("LINHA UM LINHA DOIS"));
+    {
+        ScriptedInteraction ui;
+        ui.type(QStringLiteral("1000007 or 1=1")).type(QStringLiteral("1000007"));
+        Empenho e = novo("1.00");
+        EXPECT_FALSE(copiarHistorico(banco(), ContextoEmpenho::atual(), e));
+        EXPECT_EQ(ui.messages(), QStringList{kMsgEmpenhoNaoLocalizado});
+        EXPECT_TRUE(copiarHistorico(banco(), ContextoEmpenho::atual(), e));
+        EXPECT_EQ(e.HISTORICO, QStringLiteral("LINHA UM\r\nLINHA DOIS"));
+    }
+    ctx().PermissaoOperador = 0;
+    EXPECT_EQ(historicoProposto(banco(), ContextoEmpenho::atual(), QStringLiteral("11222333000181")).historico,
+              kHistoricoPadrao);
+    ScriptedInteraction ui;
+    Empenho e = novo("1.00");
+    EXPECT_FALSE(copiarHistorico(banco(), ContextoEmpenho::atual(), e));
+    EXPECT_TRUE(ui.prompts().isEmpty());
+}
+
+} // namespace
+
+} // namespace tavrin::test

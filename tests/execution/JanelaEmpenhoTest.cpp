@@ -1,0 +1,82 @@
+// The commitment form driven through its controls, offscreen: a commitment
+// typed from the reduced code to the save, then found in the list.
+#include "MovimentosTeste.h"
+
+#include "execution/forms/TFrmEmpenho.h"
+#include "execution/forms/TTelaExecucao.h"
+
+#include "ScriptedInteraction.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+
+namespace tavrin::test {
+
+namespace {
+
+class JanelaEmpenho : public ExecucaoTeste {
+protected:
+    void SetUp() override
+    {
+        ExecucaoTeste::SetUp();
+        ctx().CompetenciaAtual = QStringLiteral("022021");
+        ctx().PermissaoOperador = 0;
+        dotacaoComCodigo(1, QStringLiteral("02001"), QStringLiteral("2001"), "1000.00");
+    }
+    template <class T>
+    static T* achar(QWidget* w, const char* nome)
+    {
+        T* r = w->findChild<T*>(QString::fromLatin1(nome));
+        EXPECT_TRUE(r) << nome;
+        return r;
+    }
+};
+
+TEST_F(JanelaEmpenho, ACommitmentTypedAndSaved)
+{
+    int impressoes = 0;
+    janelasExecucao()[QStringLiteral("TFrmPrepararImpressao")] = [&](QWidget*) { ++impressoes; };
+    ScriptedInteraction ui;
+    TFrmEmpenho janela;
+    janela.show();
+    auto* paginas = achar<QTabWidget>(&janela, "PageControl1");
+    ASSERT_EQ(paginas->count(), 1);
+    achar<QPushButton>(&janela, "btnIncluir")->click();
+    ASSERT_EQ(paginas->count(), 2);
+
+    achar<QLineEdit>(&janela, "edtCodReduzido")->setText(QStringLiteral("1"));
+    janela.localizarCodigo();
+    EXPECT_EQ(achar<QLabel>(&janela, "lblSaldoFicha")->text(), QStringLiteral("1.000,00"));
+    // The creditor list opens with the first 20 by name; the fixture has one.
+    achar<QPushButton>(&janela, "btnSelecionarFornecedor")->click();
+    EXPECT_EQ(achar<QLabel>(&janela, "lblNomeFornecedor")->text(), QStringLiteral("O'BRIEN COMERCIO LTDA"));
+    // Without permission the standard history is proposed.
+    EXPECT_EQ(achar<QPlainTextEdit>(&janela, "memHistorico")->toPlainText(),
+              QStringLiteral("VALOR QUE ORA SE EMPENHA P/ ATENDER DESPESA COM "));
+    achar<QLineEdit>(&janela, "edtData")->setText(QStringLiteral("15/02/2021"));
+    achar<QLineEdit>(&janela, "edtSubElemento")->setText(QStringLiteral("099"));
+    achar<QLineEdit>(&janela, "edtSeStn")->setText(QStringLiteral("01"));
+    achar<QLineEdit>(&janela, "edtValor")->setText(QStringLiteral("250,00"));
+    achar<QLineEdit>(&janela, "edtTipoServico")->setText(QStringLiteral("1"));
+    achar<QPlainTextEdit>(&janela, "memHistorico")
+        ->setPlainText(QStringLiteral("VALOR QUE ORA SE EMPENHA P/ ATENDER DESPESA COM ").leftJustified(110, QLatin1Char('.')));
+
+    ui.yes().no();   // confirm; not liquidated
+    ASSERT_EQ(janela.gravar(), 1000001);
+    EXPECT_EQ(ui.questions(), (QStringList{kMsgConfirmarGravacaoEmpenho, kMsgEmpenhoLiquidado}));
+    EXPECT_EQ(impressoes, 1);
+    EXPECT_EQ(paginas->count(), 1);
+    auto* grade = achar<QTableView>(&janela, "DBGrid1");
+    EXPECT_EQ(grade->model()->rowCount(), 1);
+    janelasExecucao().remove(QStringLiteral("TFrmPrepararImpressao"));
+}
+
+} // namespace
+
+} // namespace tavrin::test
