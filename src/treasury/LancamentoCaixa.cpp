@@ -283,3 +283,114 @@ std::vector<int> gravarReceita(db::Database& banco, const LinhaCaixa& linha, con
 }
 
 } // namespace tavrin
+
+namespace tavrin {
+
+const QString kMsgCodigoNumerico = QStringLiteral("Informe somente números no código.");
+const QString kMsgNivelSemAcesso = QStringLiteral("Seu nível de acesso não permite lançamentos na tesouraria.");
+const QString kPerguntaDistribuir = QStringLiteral(
+    "Foram encontradas FONTES relacionadas a esta receita.\rDeseja fazer a distribuição da Receita nas fontes "
+    "encontradas?");
+
+bool somenteDigitos(const QString& texto)
+{
+    if (texto.isEmpty()) return false;
+    for (QChar c : texto)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+
+QString escaparLike(const QString& texto)
+{
+    QString r;
+    for (QChar c : texto) {
+        if (c == u'\\' || c == u'%' || c == u'_') r += u'\\';
+        r += c;
+    }
+    return r;
+}
+
+bool nivelPodeLancar(int nivel)
+{
+    return nivel != 3;
+}
+
+ConsultaCaixa consultaListaCaixa(const FiltroListaCaixa& f)
+{
+    static const char* kTipos[] = {"c.RD = 1 and c.OE = 1", "c.RD = 1 and c.OE = 2",
+                                   "c.RD = 2 and c.OE = 2 and c.nemp_rp is null", "c.nemp_rp is not null"};
+    ConsultaCaixa c;
+    c.sql = QStringLiteral("select c.*, f.nome from tbCaixa c, tbFornec f where c.fornecedor = f.cpfcnpj"
+                           " and c.codconta in (select codigo from tbPContas where grupo_conta = :grupo) and ")
+            + QString::fromLatin1(kTipos[static_cast<int>(f.tipo)])
+            + QStringLiteral(" and c.mmaa = :mmaa and c.tpLancamento = :tpl");
+    c.params = {{"grupo", f.grupoTrabalho}, {"mmaa", f.competencia}, {"tpl", f.tpLancamento}};
+    if (!f.codigo.isEmpty()) {
+        if (!somenteDigitos(f.codigo)) throw RecusaCaixa(kMsgCodigoNumerico);
+        if (f.tipo == TipoListaCaixa::ReceitaOrcamentaria) {
+            c.sql += QStringLiteral(" and c.codReceita = :codigo");
+            c.params.push_back({"codigo", f.codigo});
+        } else {
+            c.sql += QStringLiteral(" and c.chave = :codigo");
+            c.params.push_back({"codigo", f.codigo.toLongLong()});
+        }
+    }
+    if (!f.conta.isEmpty()) {
+        if (!somenteDigitos(f.conta)) throw RecusaCaixa(kMsgCodigoNumerico);
+        c.sql += QStringLiteral(" and c.codConta = :conta");
+        c.params.push_back({"conta", f.conta.toLongLong()});
+    }
+    if (!f.extraFiltro.isEmpty()) c.sql += QStringLiteral(" and ") + f.extraFiltro;
+    QString ordem = f.ordem;
+    if (!f.nome.isEmpty()) {
+        c.sql += QStringLiteral(" and f.nome like :nome escape '\\'");
+        c.params.push_back({"nome", escaparLike(f.nome.toUpper()) + u'%'});
+        ordem = QStringLiteral(" order by f.nome");
+    } else if (!f.cpf.isEmpty() || !f.cnpj.isEmpty()) {
+        const QString prefixo = f.cpf.isEmpty() ? f.cnpj : QStringLiteral("000") + f.cpf;
+        c.sql += QStringLiteral(" and c.fornecedor like :doc escape '\\'");
+        c.params.push_back({"doc", escaparLike(prefixo) + u'%'});
+        ordem = QStringLiteral(" order by c.fornecedor");
+    }
+    c.sql += ordem;
+    return c;
+}
+
+QString excluirLancamentoCaixa(db::Database& banco, int codigo, int chave, const QString& dataSessao, bool regraData)
+{
+    QString recusa;
+    banco.atomically([&](db::Transaction& t) {
+        db::Query q(banco, &t);
+        q.setSql(QStringLiteral("select ID, RETENCAO, DATACAD from TBCAIXA where CODIGO = :codigo and CHAVE = :chave"
+                                " with lock"));
+        q.bind({{"codigo", codigo}, {"chave", chave}});
+        q.open();
+        if (q.isEmpty()) {
+            recusa = QStringLiteral("Arquivo não localizado para deleção.");
+            return;
+        }
+        if (q.field("RETENCAO").asString() == u"S") {
+            recusa = kMsgRetencaoExcluir;
+            return;
+        }
+        if (regraData) {
+            recusa = checarExclusaoData(q.field("DATACAD").asDate(), dataSessao);
+            if (!recusa.isEmpty()) return;
+        }
+        banco.execute(QStringLiteral("delete from TBCAIXA where CODIGO = :codigo and CHAVE = :chave"),
+                      {{"codigo", codigo}, {"chave", chave}}, &t);
+    });
+    return recusa;
+}
+
+QString mensagemFontesNaoAceitas(const std::vector<FonteReceita>& fontes)
+{
+    QString codigos;
+    for (const auto& f : fontes) codigos += f.fonte + QStringLiteral(", ");
+    return QStringLiteral("A(s) fonte(s) ") + codigos
+           + QStringLiteral("está(ão) relacinada(s) ao código da receita, porém não está(ão) relacionada(s) a conta "
+                            "bancária. \rCorrija este problema para poder fazer a distribuição da Receita nas fontes "
+                            "encontradas?");
+}
+
+} // namespace tavrin

@@ -100,3 +100,56 @@ std::vector<int> gravarReceita(db::Database& banco, const LinhaCaixa& linha, con
                                const std::function<void(int)>& aposLinha = {});
 
 } // namespace tavrin
+
+namespace tavrin {
+
+// ---- the list of a cash-entry form
+
+enum class TipoListaCaixa { ReceitaOrcamentaria, ReceitaExtra, DespesaExtra, RestosAPagar };
+
+// What the list tab filters on; empty texts filter nothing. The filters are
+// typed text: they reach the query as bound values only.
+struct FiltroListaCaixa {
+    TipoListaCaixa tipo = TipoListaCaixa::ReceitaOrcamentaria;
+    QString competencia;      // "mmaaaa"
+    int tpLancamento = 1;     // the mode: 1 entry, 2 reversal
+    int grupoTrabalho = 0;
+    QString nome;             // creditor name, beginning
+    QString cpf;              // CPF digits, beginning (stored "000" + CPF)
+    QString cnpj;             // CNPJ digits, beginning
+    QString codigo;           // "Código da Receita" / "Código Extra"
+    QString conta;            // "Conta"
+    QString extraFiltro;      // a fixed condition of the form, e.g. "tipo_lan_rec = 1"
+    QString ordem = QStringLiteral(" order by c.datamov, c.codigo");   // fixed text of the order combo
+};
+
+struct ConsultaCaixa {
+    QString sql;
+    db::Params params;
+};
+// The list query; throws RecusaCaixa when "Código" or "Conta" is not digits.
+ConsultaCaixa consultaListaCaixa(const FiltroListaCaixa& f);
+
+// A code typed in a filter or the bank-statement box must be digits.
+extern const QString kMsgCodigoNumerico;
+bool somenteDigitos(const QString& texto);
+
+// Escapes % _ and the escape character itself for "like :p escape '\'".
+QString escaparLike(const QString& texto);
+
+// The working level 3 may only look: the cash-entry forms refuse it.
+extern const QString kMsgNivelSemAcesso;
+bool nivelPodeLancar(int nivel);
+
+// Deleting a listed row of the revenue forms: a retention is refused, then
+// the date rule (when the form has it); answers the refusal or "" once the
+// row (CODIGO, CHAVE, of the form's kind and mode) is deleted.
+QString excluirLancamentoCaixa(db::Database& banco, int codigo, int chave, const QString& dataSessao,
+                               bool regraData = true);
+
+// "A(s) fonte(s) 003, está(ão) relacinada(s) ..." for the fontes the
+// account does not accept.
+QString mensagemFontesNaoAceitas(const std::vector<FonteReceita>& fontes);
+extern const QString kPerguntaDistribuir;
+
+} // namespace tavrin

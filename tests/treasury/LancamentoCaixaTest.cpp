@@ -184,6 +184,69 @@ TEST_F(LancamentosCaixa, ReversalCeilingCountsTheSameTypeOnlyAndHoldsAcrossWorks
     EXPECT_EQ(tetoEstorno(banco(), QStringLiteral("1112500000"), 10, 1), dinheiro("300.00"));
 }
 
+TEST_F(LancamentosCaixa, ListShowsTheWorkGroupsRowsAndFiltersOnTypedTextAsValues)
+{
+    banco().execute(QStringLiteral("insert into TBFORNEC (CODIGO, NOME, TIPOCREDOR, MMAA, DATACAD, CPFCNPJ, OPERADOR) "
+                                   "values (2, 'JOSE 50% SILVA', '1', '012021', '2021-01-02', '00012345678909', "
+                                   "'52998224725')"));
+    const auto gravar = [](int conta, const char* fornecedor) {
+        LinhaCaixa l = receita("10.00");
+        l.push_back({"FORNECEDOR", QString::fromLatin1(fornecedor)});
+        for (auto& [n, v] : l)
+            if (n == u"CODCONTA") v = conta;
+        return gravarReceita(banco(), l, {}).front();
+    };
+    const int obrien = gravar(10, "11222333000181");
+    const int jose = gravar(11, "00012345678909");
+    gravar(30, "11222333000181");   // another work group's account
+    const auto codigos = [](const FiltroListaCaixa& f) {
+        const ConsultaCaixa c = consultaListaCaixa(f);
+        db::Query q(banco());
+        q.setSql(c.sql);
+        q.bind(c.params);
+        q.open();
+        std::vector<int> r;
+        for (; !q.eof(); q.next()) r.push_back(q.field("CODIGO").asInt());
+        return r;
+    };
+    FiltroListaCaixa f;
+    f.competencia = QStringLiteral("012021");
+    f.grupoTrabalho = 1;
+    EXPECT_EQ(codigos(f), (std::vector<int>{obrien, jose}));
+    f.cpf = QStringLiteral("123");
+    EXPECT_EQ(codigos(f), std::vector<int>{jose});
+    f.cpf.clear();
+    f.nome = QStringLiteral("O'BRIEN");
+    EXPECT_EQ(codigos(f), std::vector<int>{obrien});
+    f.nome = QStringLiteral("JOSE 5%");   // the % is a letter here, not a wildcard
+    EXPECT_TRUE(codigos(f).empty());
+    f.nome = QStringLiteral("JOSE 50%");
+    EXPECT_EQ(codigos(f), std::vector<int>{jose});
+    f.nome.clear();
+    f.conta = QStringLiteral("11");
+    EXPECT_EQ(codigos(f), std::vector<int>{jose});
+    f.conta = QStringLiteral("11 or 1=1");
+    EXPECT_THROW(consultaListaCaixa(f), RecusaCaixa);
+}
+
+TEST_F(LancamentosCaixa, DeletingRefusesRetentionsAndRowsOfAnotherDay)
+{
+    Caixa ontem;
+    ontem.codigo = 1;
+    caixa(ontem);   // registered 01/01/2021
+    Caixa retencao;
+    retencao.codigo = 2;
+    retencao.retencao = QStringLiteral("S");
+    caixa(retencao);
+    EXPECT_EQ(excluirLancamentoCaixa(banco(), 1, 20, QStringLiteral("02/01/2021")),
+              QStringLiteral("Esse registro não pode ser excluído. \rSó é permitido a exclusão dos registros feitos em "
+                             "02/01/2021."));
+    EXPECT_EQ(excluirLancamentoCaixa(banco(), 2, 20, QStringLiteral("01/01/2021")), kMsgRetencaoExcluir);
+    EXPECT_EQ(excluirLancamentoCaixa(banco(), 1, 20, QStringLiteral("01/01/2021")), QString());
+    EXPECT_EQ(linhas(), 1);
+    EXPECT_EQ(mensagemFontesNaoAceitas({{"003", {}}}).left(27), QStringLiteral("A(s) fonte(s) 003, está(ão)"));
+}
+
 TEST(RegrasCaixa, RevenueCodeDateDetailAndDeletionChecks)
 {
     const QString tipo1 = QStringLiteral(
