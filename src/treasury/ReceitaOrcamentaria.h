@@ -1,0 +1,43 @@
+#pragma once
+// The save of a budget revenue receipt as the form runs it: the own checks
+// and the required fields, the confirmation, the date rules again, the
+// stamps, the split among the revenue's fontes and the write in one
+// transaction. Messages and questions go through ui().
+#include "treasury/LancamentoCaixa.h"
+
+#include <QDate>
+#include <QString>
+#include <vector>
+
+namespace tavrin {
+
+// The fields the entry tab edits.
+struct EntradaReceita {
+    int tpLancamento = 1;      // the mode: 1 receipt, 2 reversal
+    int conta = 0;             // CODCONTA
+    int chave = 0;             // the revenue's own account; 0 when not found
+    QString codReceita;
+    QString fonte;             // TPPAGO
+    int ftExercicio = 1;
+    QString detalheFt = QStringLiteral("0000");
+    int tipoLanRec = 1;
+    QDate data;
+    Currency valor;
+    QString fornecedor;
+    QString doc, docDebAut, complemento, historico;
+};
+
+struct OperadorCaixa {
+    QString competencia;       // "mmaaaa"
+    QString versaoReceita;
+    QString cpf, nome;
+    QDate hoje;
+};
+
+// Answers the codes written ("" list when nothing was saved) and, in
+// `listaImpressao`, the codes to print ("1, 2, 3").
+std::vector<int> salvarReceitaOrcamentaria(db::Database& banco, const EntradaReceita& e, const OperadorCaixa& op,
+                                           QString* listaImpressao = nullptr,
+                                           const std::function<void(int)>& aposLinha = {});
+
+} // namespace tavrin

@@ -1,0 +1,111 @@
+// The receipt save as the form runs it: messages, questions, the split.
+#include "BancoTeste.h"
+
+#include "treasury/ReceitaOrcamentaria.h"
+
+#include "ScriptedInteraction.h"
+
+namespace tavrin::test {
+
+namespace {
+
+class SalvarReceita : public BancoAnoTeste {
+protected:
+    void SetUp() override
+    {
+        BancoAnoTeste::SetUp();
+        banco().execute(QStringLiteral("delete from TBRECEITAFONTE"));
+        banco().execute(QStringLiteral("delete from TBTPPAGO where PCONTAS = 10"));
+        for (const char* f : {"001", "002"})
+            banco().execute(QStringLiteral("insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA) values (10, :f, 'S')"),
+                            {{"f", QString::fromLatin1(f)}});
+    }
+    static void fontes(const char* p1, const char* p2)
+    {
+        banco().execute(QStringLiteral("insert into TBRECEITAFONTE (RECEITA, FONTE, PERCENTUAL, VERSAO_REC) values "
+                                       "('1112500000', '001', :p, 1)"), {{"p", dinheiro(QString::fromLatin1(p1))}});
+        banco().execute(QStringLiteral("insert into TBRECEITAFONTE (RECEITA, FONTE, PERCENTUAL, VERSAO_REC) values "
+                                       "('1112500000', '002', :p, 1)"), {{"p", dinheiro(QString::fromLatin1(p2))}});
+    }
+    static EntradaReceita entrada(const char* valor)
+    {
+        EntradaReceita e;
+        e.conta = 10;
+        e.chave = 20;
+        e.codReceita = QStringLiteral("1112500000");
+        e.fonte = QStringLiteral("001");
+        e.data = QDate(2021, 1, 15);
+        e.valor = dinheiro(QString::fromLatin1(valor));
+        e.fornecedor = QStringLiteral("11222333000181");
+        e.historico = QStringLiteral("Arrecadação de IPTU");
+        return e;
+    }
+    static OperadorCaixa operador()
+    {
+        return {QStringLiteral("012021"), QStringLiteral("1"), QStringLiteral("52998224725"), QStringLiteral("OPERADOR"),
+                QDate(2021, 1, 20)};
+    }
+    static int linhas() { return static_cast<int>(banco().value(QStringLiteral("select count(*) from TBCAIXA")).asInteger()); }
+};
+
+TEST_F(SalvarReceita, OwnChecksAreEachShownThenTheRequiredFieldsMessage)
+{
+    ScriptedInteraction s;
+    EntradaReceita e = entrada("10.00");
+    e.codReceita = QStringLiteral("9100000000");
+    EXPECT_TRUE(salvarReceitaOrcamentaria(banco(), e, operador()).empty());
+    EXPECT_EQ(s.messages(),
+              (QStringList{QStringLiteral("Para este código de receita, o Tipo de Lançamento da Receita não pode ser: 1 - "
+                                          "Lançamento de Receita."),
+                           kMsgCampoObrigatorio}));
+    EXPECT_EQ(linhas(), 0);
+}
+
+TEST_F(SalvarReceita, DatesAreRefusedAtSave)
+{
+    ScriptedInteraction s;
+    s.yes().yes();
+    EntradaReceita e = entrada("10.00");
+    e.data = QDate(2021, 2, 1);
+    EXPECT_TRUE(salvarReceitaOrcamentaria(banco(), e, operador()).empty());
+    e.data = QDate(2021, 1, 21);
+    EXPECT_TRUE(salvarReceitaOrcamentaria(banco(), e, operador()).empty());
+    EXPECT_EQ(s.messages(),
+              (QStringList{QStringLiteral("A data deve estar na competência ativa.\rCompetência Ativa: 012021"),
+                           QStringLiteral("A data de lançamento 21/01/2021 não pode ser maior que a data atual 20/01/2021")}));
+    EXPECT_EQ(linhas(), 0);
+}
+
+TEST_F(SalvarReceita, SplitAsksThenWritesEveryRowOrNoneWithTheMessage)
+{
+    fontes("60", "40");
+    ScriptedInteraction s;
+    s.yes().yes();
+    EXPECT_TRUE(salvarReceitaOrcamentaria(banco(), entrada("100.01"), operador(), nullptr, [](int i) {
+                    if (i == 2) throw std::runtime_error("falha");
+                }).empty());
+    EXPECT_EQ(s.messages(), QStringList{kMsgErroDistribuicao});
+    EXPECT_EQ(linhas(), 0);
+
+    s.clear();
+    s.yes().yes();
+    QString lista;
+    EXPECT_EQ(salvarReceitaOrcamentaria(banco(), entrada("100.01"), operador(), &lista), (std::vector<int>{1, 2}));
+    EXPECT_EQ(lista, QStringLiteral("1, 2"));
+    EXPECT_EQ(s.questions(), (QStringList{QStringLiteral("Confirmar a Gravação?"), kPerguntaDistribuir}));
+    EXPECT_EQ(banco().value(QStringLiteral("select VALOR from TBCAIXA where CODIGO = 2")).asCurrency(), dinheiro("40.00"));
+}
+
+TEST_F(SalvarReceita, PercentagesNotAddingUpTo100AskNothingAndSaveOneRow)
+{
+    fontes("60", "39.99");
+    ScriptedInteraction s;
+    s.yes();
+    EXPECT_EQ(salvarReceitaOrcamentaria(banco(), entrada("100.00"), operador()), std::vector<int>{1});
+    EXPECT_EQ(s.questions(), QStringList{QStringLiteral("Confirmar a Gravação?")});
+    EXPECT_EQ(s.pending(), 0u);
+}
+
+} // namespace
+
+} // namespace tavrin::test
