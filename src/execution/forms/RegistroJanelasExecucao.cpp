@@ -3,6 +3,7 @@
 #include "core/Contexto.h"
 #include "execution/ReservaOrcamentaria.h"
 #include "execution/forms/JanelasDecreto.h"
+#include "execution/forms/TEXECaixaDespesaOrcamentaria.h"
 #include "execution/forms/TFrmEmpenho.h"
 #include "execution/forms/TFrmReservaOrcamentaria.h"
 #include "execution/forms/TTelaExecucao.h"
@@ -14,6 +15,9 @@ void registrarJanelasExecucao(TFrmPrincipal& principal)
 {
     registrarJanelasDecreto();
     janelasExecucao()[QStringLiteral("TFrmEmpenho")] = [](QWidget* dono) { TFrmEmpenho(dono).exibir(); };
+    janelasExecucao()[QStringLiteral("TEXECaixaDespesaOrcamentaria")] = [](QWidget* dono) {
+        TEXECaixaDespesaOrcamentaria(dono).exibir();
+    };
     principal.registrarJanela(QStringLiteral("TTelaExecucao"), [](QWidget* dono, const ComandoFaixa& comando) {
         // The level is checked again here, where the screen opens.
         if (!comando.niveis.permite(ctx().NivelAcesso)) return;

@@ -1,0 +1,120 @@
+#pragma once
+// Budget payments (tbCaixa RD 2 / OE 1) with their withholding revenue rows
+// (RD 1, RETENCAO 'S'), their reversal and their deletion. A movement is
+// the payment and its withholdings sharing one CODIGO; it is written, reversed
+// or deleted in one transaction, so it is never left half stored.
+//
+//   GravacaoPagamento g(banco);
+//   if (auto codigo = g.gravar(p, linhasDaGrade)) ...
+#include "core/Currency.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace tavrin {
+
+namespace db { class Database; class Transaction; }
+
+inline const QString kMsgSomaRetencoesInvalida = QStringLiteral("Soma dos valores inválido.");
+inline const QString kMsgParcelaMaiorSaldoCampo = QStringLiteral("O valor da parcela não pode ser maior que o Saldo a Pagar.");
+inline const QString kMsgParcelaMaiorSaldo = QStringLiteral("Valor da parcela maior que o saldo.");
+inline const QString kMsgParcelaJaCadastrada = QStringLiteral("Parcela já cadastrada no sistema.");
+inline const QString kMsgLiquidadoMenorSemData = QStringLiteral(
+    "A soma dos valores LIQUIDADOS para este empenho é menor que a soma dos seus pagamentos.\rPor favor faça a LIQUIDAÇÃO deste EMPENHO.");
+inline const QString kMsgSaldoBancoBloqueado = QStringLiteral(
+    "O Saldo da Conta Bancária não pode ficar negativo. Por favor registre as RECEITAS do período.\r(Saldo R$ ");
+inline const QString kMsgSaldoBancoNegativo = QStringLiteral("O Saldo da Conta Bancária está ou ficará negativo.\r(Saldo R$ ");
+inline const QString kMsgRetencoesEstornadas = QStringLiteral("As retenções do pagamento estornado também foram estonadas.");
+inline const QString kMsgExcluirComEstorno =
+    QStringLiteral("Esse registro não pode ser excluído. Pois existe estorno referente a esta parcela.");
+inline const QString kMsgExcluirTce =
+    QStringLiteral("Esse registro não pode ser excluído. Pois já foi encaminhado para o TCE.");
+inline const QString kMsgExcluirPagoMaiorLiquidado =
+    QStringLiteral("Esse registro não pode ser excluído, pois o valor pago ficaria maior que o valor liquidado.");
+inline const QString kMsgExcluirPagoNegativo =
+    QStringLiteral("Esse registro não pode ser excluído, pois o valor pago ficaria menor que negativo.");
+inline const QString kMsgConfirmarDelecao =
+    QStringLiteral("Confirmar a Deleção ?\rTodos os registros relacionados a este serão excluidos.");
+inline const QString kMsgPagamentoExcluido = QStringLiteral("Pagamento excluído.");
+inline const QString kMsgEstornoComRetencao = QStringLiteral("Não é permitido fazer estorno com RETENÇÃO.");
+inline const QString kMsgErroGravacaoPagamento = QStringLiteral("Erro na gravação do pagamento.");
+
+// "A soma dos valores LIQUIDADOS para este empenho até a data ..."
+QString msgLiquidadoMenorAteData(const QDate& data);
+
+// One line of the retention grid.
+struct LinhaRetencao {
+    QString codigo;     // account CODIGO, 5 digits
+    QString tipo;       // "R.O.-" + revenue code or "R.E.-" + extra-budget account
+    QString descricao;
+    Currency valor;
+};
+
+// The withholding accounts of the managing unit, as the grid lists them.
+std::vector<LinhaRetencao> linhasRetencao(db::Database& banco, const QString& unidadeGestora);
+
+// Closing the grid: the filled lines (amount and account) when net + withheld
+// equals gross; nullopt after "Soma dos valores inválido." otherwise. An
+// amount on a line without an account is not counted, so it keeps the grid
+// open instead of being lost.
+std::optional<std::vector<LinhaRetencao>> fecharRetencoes(Currency bruto, Currency liquido,
+                                                          const std::vector<LinhaRetencao>& linhas);
+
+// One payment (or reversal) row; fields spelled as the columns.
+struct Pagamento {
+    int NEMP = 0, PARCELA = 0, CODCONTA = 0, TPLANCAMENTO = 1, ORIGINALRETIFIC = 1, FT_EXERCICIO = 1;
+    QString TPPAGO, DETALHE_FT = QStringLiteral("0000"), FORNECEDOR, CHEQUE, DOC_DEBAUT, DOC, COMPLEMENTO, HISTORICO;
+    QString NUMERONF, SERIENF;
+    QDate DATANF, DATAMOV;
+    Currency VL_EMP, VALOR;
+    std::optional<Currency> VIBINSS, VIBIRRF, VIBRPPS;
+    std::optional<int> ESTORNO_ID;
+};
+
+// Amounts of a commitment for the balance labels.
+struct SituacaoEmpenho {
+    Currency empenhado, anulado, pago, estornado;
+    QString fornecedor, tipo;
+    Currency saldoAPagar() const { return empenhado - anulado - pago + estornado; }
+    Currency saldoEstorno() const { return pago - estornado; }
+};
+
+class GravacaoPagamento {
+public:
+    explicit GravacaoPagamento(db::Database& banco);
+
+    // The payable-commitments account (RPEXERCICIO 'S'), 0 when there is none.
+    int contaEmpenhosAPagar();
+    std::optional<SituacaoEmpenho> situacao(int nemp);
+    // Liquidated (minus liquidation reversals) covers payments (minus
+    // reversals) plus `bruto`, optionally up to a date.
+    bool liquidacaoCobre(int nemp, Currency bruto, const std::optional<QDate>& ate = std::nullopt);
+
+    // Leaving the gross amount: capped to the payable balance with its message.
+    Currency limitarBruto(int nemp, Currency bruto);
+    // Leaving the net amount of a payment: false when BloquearSaldo 'S' and
+    // the account would go negative (the entry is cancelled); a warning only
+    // otherwise. `saldoConta`: the account's balance with every movement of
+    // the competência's year (CalcularSaldoConta up to 01/01 of the next).
+    bool conferirSaldoBanco(Currency saldoConta, Currency liquido);
+
+    // "&Gravar" of a new payment with its grid lines: the checks, then the
+    // movement in one transaction. The movement's CODIGO, or nullopt.
+    std::optional<int> gravar(Pagamento& p, const std::vector<LinhaRetencao>& retencoes = {});
+    // A reversal of the paid instalment `parcela`, with one reversal row per
+    // withholding of its movement. The reversal's CODIGO, or nullopt.
+    std::optional<int> estornar(int nemp, int parcela, const QDate& data, const QString& historico);
+    // "&Excluir" of the movement the row `id` belongs to (payment mode when
+    // `modoPagamento`). True when the movement was deleted.
+    bool excluir(int id, bool modoPagamento = true);
+
+    int novasTentativas() const { return novasTentativas_; }
+
+private:
+    db::Database& banco_;
+    int novasTentativas_ = 0;
+};
+
+} // namespace tavrin
