@@ -1,0 +1,132 @@
+#pragma once
+// Restos a pagar: commitments of earlier exercises carried into this year
+// (tbRestosAPG, one row per NEMP + ANO) and their cancellations
+// (TBCancel_Restos, numbered over the whole table).
+//
+//   RestoAPagar rp{...};
+//   conferirValoresAnteriores(rp);           // corrects C, L, P in place
+//   gravarRestoAPagar(banco, ctx, rp);       // computes the inscribed parts, inserts
+//
+//   SaldosRP s = saldosCancelamento(banco, nemp, ano);
+//   CancelamentoRP c{...};
+//   gravarCancelamento(banco, ctx, s, c);    // caps, checks, numbers and inserts
+#include "core/Currency.h"
+#include "db/Database.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace tavrin {
+
+inline const QString kMsgAnoMenorCompetencia = QStringLiteral("O ano deve ser menor que a competência atual!");
+inline const QString kMsgEmpenhadoMaiorZero = QStringLiteral("O valor EMPENHADO deve ser maior que ZERO!");
+inline const QString kMsgCanceladoMaiorEmpenhado =
+    QStringLiteral("O valor CANCELADO não pode ser maior que o valor EMPENHADO!");
+inline const QString kMsgLiquidadoMaiorEmpenhado =
+    QStringLiteral("O valor LIQUIDADO não pode ser maior que o valor EMPENHADO!");
+inline const QString kMsgPagoMaiorLiquidado = QStringLiteral("O valor PAGO não pode ser maior que o valor LIQUIDADO!");
+inline const QString kMsgPagoMaiorEmpenhadoCancelado =
+    QStringLiteral("O valor PAGO não pode ser maior que o valor EMPENHADO - CANCELADO!");
+inline const QString kMsgDetalhamentoFonteVazio = QStringLiteral("Detalhamento da Fonte vazio");
+inline const QString kMsgInformeSubelementoStn = QStringLiteral("Informe o Subelemento do STN.");
+inline const QString kMsgRelacioneDivida = QStringLiteral("Relaciocione o R.P. com uma Dívida Consolidada.");
+inline const QString kMsgInformacoesInvalidas = QStringLiteral("Informações Inválidas para Gravação!");
+inline const QString kMsgConfirmarGravacao = QStringLiteral("Confirmar a Gravação?");
+inline const QString kMsgConfirmarDelecao = QStringLiteral("Confirmar a Deleção?");
+inline const QString kMsgInformeValorEstorno = QStringLiteral("Informe o valor para estorno!");
+inline const QString kMsgHistoricoCurto = QStringLiteral("O histórico tem que conter mais de 50 caracteres!");
+inline const QString kMsgNaoExcluiCancelamento = QStringLiteral(
+    "Não foi possível excluir este cancelamento, pois existe referência para este registro no sistema!");
+inline const QString kMsgNaoExcluiRestoAPagar = QStringLiteral(
+    "Não foi possível excluir este resto a pagar, pois existe referência para este registro no sistema!");
+
+// Who saves and when: the session's values.
+struct ContextoRP {
+    QString competencia;      // CompetenciaAtual, MMAAAA
+    QString unidade;          // UnidadeGestora
+    QString cpfOperador;
+    QDate hoje = QDate::currentDate();
+    QDate dataSessao = QDate::currentDate();
+    int exercicio() const { return competencia.mid(2, 4).toInt(); }
+};
+
+// The inscribed parts from E (committed), C (cancelled), L (liquidated) and
+// P (paid) before this year: P + NP = E - C - P.
+struct InscricaoRP {
+    Currency processado;
+    Currency naoProcessado;
+};
+InscricaoRP calcularInscricao(Currency empenhado, Currency cancelado, Currency liquidado, Currency pago);
+
+struct RestoAPagar {
+    int nemp = 0;
+    QString ano;
+    QString orgao, funcao, subfuncao, programa, acao, ndesp, fonte, subelemento, subelementoStn;
+    QString detalheFonte = QStringLiteral("0000");
+    QDate data;
+    QString tpEmpenho = QStringLiteral("1");
+    QString tpCred = QStringLiteral("1");
+    QString fornecedor;   // CPFCNPJ of tbfornec
+    QString historico;
+    QString tpMeta = QStringLiteral("0");
+    QString numeroObra, numeroLici;
+    std::optional<int> divida;   // ID_DIVIDA
+    Currency empenhado, canceladoAnt, liquidadoAnt, pagoAnt;
+    InscricaoRP inscricao;       // set by the save
+};
+
+// The year of origin must be lower than the exercise; the message otherwise.
+bool anoOrigemValido(const QString& ano, const ContextoRP& c);
+// The three earlier amounts corrected in place, with their messages; true when nothing changed.
+bool conferirValoresAnteriores(RestoAPagar& rp);
+// Elements 21, 22, 71-74, 76, 77 always, 91 unless its STN sub-element is 05 or 26-31.
+bool exigeDividaConsolidada(const QString& ndesp, const QString& subelementoStn);
+
+// "&Gravar" on insert: pre-checks, the inscribed parts, completeness, the
+// question, then the row in one transaction under its key. True when written.
+bool gravarRestoAPagar(db::Database& banco, const ContextoRP& c, RestoAPagar& rp);
+
+// "&Excluir" of the register: only rows inserted on the session's day.
+bool excluirRestoAPagar(db::Database& banco, const ContextoRP& c, int nemp, const QString& ano);
+
+// What may still be cancelled of one restos a pagar row.
+struct SaldosRP {
+    bool encontrado = false;
+    Currency processado;       // VALOR_RP_P + liquidated this year - paid net of reversals - 'S' cancellations
+    Currency naoProcessado;    // VALOR_RP_NP - liquidated this year - 'N' cancellations
+    Currency restante;         // both parts together
+    QString orgao;
+    // The default choice: the not-processed part while it has a balance.
+    bool liquidadoPorPadrao() const { return !(naoProcessado > Currency()); }
+};
+SaldosRP saldosCancelamento(db::Database& banco, int nemp, const QString& ano, db::Transaction* t = nullptr);
+
+struct CancelamentoRP {
+    int nemp = 0;
+    QString ano;
+    QDate data;
+    bool liquidado = false;           // the processed part
+    bool liquidadoExercicio = false;  // liquidated in this exercise
+    Currency valor;
+    QString historico;
+};
+
+// "Valor*": zero or above the remaining total warns; true when accepted.
+bool conferirValorCancelamento(const SaldosRP& s, Currency valor);
+// "Data*": the date must lie in the active competência.
+bool dataNaCompetencia(const QDate& data, const ContextoRP& c);
+
+// "&Gravar": a value above the chosen part's balance is capped (c.valor
+// changed) and the save stops; otherwise the checks, the question, and the
+// row with a new NUMERO_EST in one transaction, where the balance is read
+// again. The number written, or nullopt.
+// `depoisDoNumero` runs inside the transaction after the insert.
+std::optional<int> gravarCancelamento(db::Database& banco, const ContextoRP& ctx, CancelamentoRP& c,
+                                      const std::function<void(db::Transaction&)>& depoisDoNumero = {});
+
+// "&Excluir" of a cancellation: only those registered on the session's day.
+bool excluirCancelamento(db::Database& banco, const ContextoRP& c, int numero);
+
+} // namespace tavrin

@@ -1,0 +1,266 @@
+// Restos a pagar on the 2021 fixture: the inscribed parts, the register's
+// save and the cancellations with their balances and numbering.
+#include "MovimentosTeste.h"
+
+#include "db/Database.h"
+#include "execution/RestosAPagar.h"
+
+#include "ScriptedInteraction.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace tavrin::test {
+
+namespace {
+
+TEST(InscricaoRestos, ProcessedAndNotProcessedParts)
+{
+    struct Caso { const char *e, *c, *l, *p, *rpP, *rpNP; };
+    for (const Caso& k : {Caso{"1000", "100", "700", "200", "500", "200"}, Caso{"1000", "400", "800", "200", "400", "0"},
+                          Caso{"1000", "0", "0", "0", "0", "1000"}}) {
+        const InscricaoRP r = calcularInscricao(dinheiro(k.e), dinheiro(k.c), dinheiro(k.l), dinheiro(k.p));
+        EXPECT_EQ(r.processado, dinheiro(k.rpP)) << k.e << ' ' << k.c << ' ' << k.l << ' ' << k.p;
+        EXPECT_EQ(r.naoProcessado, dinheiro(k.rpNP)) << k.e << ' ' << k.c << ' ' << k.l << ' ' << k.p;
+    }
+}
+
+TEST(InscricaoRestos, EarlierAmountsAreCorrectedInPlace)
+{
+    ScriptedInteraction ui;
+    RestoAPagar rp;
+    rp.empenhado = dinheiro("1000");
+    rp.liquidadoAnt = dinheiro("300");
+    rp.pagoAnt = dinheiro("400");
+    EXPECT_FALSE(conferirValoresAnteriores(rp));
+    EXPECT_EQ(rp.pagoAnt, dinheiro("300"));
+    EXPECT_EQ(ui.messages(), QStringList{kMsgPagoMaiorLiquidado});
+}
+
+TEST(InscricaoRestos, DebtRequirementByElement)
+{
+    EXPECT_FALSE(exigeDividaConsolidada("3391910000", "26"));
+    EXPECT_TRUE(exigeDividaConsolidada("3391910000", "01"));
+    EXPECT_TRUE(exigeDividaConsolidada("4690710000", "01"));
+    EXPECT_FALSE(exigeDividaConsolidada("3390390000", "01"));
+}
+
+class RestosAPagarTeste : public ExecucaoTeste {
+protected:
+    void SetUp() override
+    {
+        // Before the fixture empties the register the cancellations refer to.
+        banco().execute(QStringLiteral("delete from TBCANCEL_RESTOS"));
+        banco().execute(QStringLiteral("delete from TBLIQUIDACAO_RP"));
+        ExecucaoTeste::SetUp();
+        banco().execute(QStringLiteral("delete from TBRESTOSAPG"));
+    }
+    static ContextoRP contexto()
+    {
+        ContextoRP c{QStringLiteral("032021"), QStringLiteral("201001"), QStringLiteral("52998224725")};
+        c.hoje = QDate(2021, 3, 10);
+        c.dataSessao = c.hoje;
+        return c;
+    }
+    static RestoAPagar resto(int nemp = 15, const char* ano = "2020", const char* ndesp = "3390390000",
+                             const char* stn = "01")
+    {
+        RestoAPagar rp;
+        rp.nemp = nemp;
+        rp.ano = QString::fromLatin1(ano);
+        rp.orgao = QStringLiteral("02001");
+        rp.funcao = QStringLiteral("04");
+        rp.subfuncao = QStringLiteral("122");
+        rp.programa = QStringLiteral("0002");
+        rp.acao = QStringLiteral("2001");
+        rp.ndesp = QString::fromLatin1(ndesp);
+        rp.fonte = QStringLiteral("001");
+        rp.subelemento = QStringLiteral("001");
+        rp.subelementoStn = QString::fromLatin1(stn);
+        rp.data = QDate(2020, 5, 4);
+        rp.fornecedor = QStringLiteral("00052998224725");
+        rp.historico = QStringLiteral("AQUISIÇÃO DE MATERIAL");
+        rp.empenhado = dinheiro("1000");
+        rp.canceladoAnt = dinheiro("100");
+        rp.liquidadoAnt = dinheiro("700");
+        rp.pagoAnt = dinheiro("200");
+        return rp;
+    }
+    // A register row with the given inscribed parts.
+    static void inscrito(int nemp, const char* p, const char* np)
+    {
+        RestoAPagar rp = resto(nemp);
+        rp.canceladoAnt = Currency();
+        rp.liquidadoAnt = dinheiro(QString::fromLatin1(p));
+        rp.pagoAnt = Currency();
+        rp.empenhado = dinheiro(QString::fromLatin1(p)) + dinheiro(QString::fromLatin1(np));
+        ScriptedInteraction ui;
+        ui.yes();
+        ASSERT_TRUE(gravarRestoAPagar(banco(), contexto(), rp)) << ui.messages().join('|').toStdString();
+    }
+    static CancelamentoRP cancela(int nemp, const char* valor, bool liquidado, int tamanhoHistorico = 60)
+    {
+        CancelamentoRP c;
+        c.nemp = nemp;
+        c.ano = QStringLiteral("2020");
+        c.data = QDate(2021, 3, 9);
+        c.liquidado = liquidado;
+        c.valor = dinheiro(QString::fromLatin1(valor));
+        c.historico = QString(tamanhoHistorico, QLatin1Char('X'));
+        return c;
+    }
+    static int linhas(const char* tabela)
+    {
+        return banco().value(QStringLiteral("select count(*) from %1").arg(QLatin1String(tabela))).asInt();
+    }
+};
+
+TEST_F(RestosAPagarTeste, RegisterStoresTheInscribedPartsAndRefusesADuplicate)
+{
+    {
+        ScriptedInteraction ui;
+        ui.yes();
+        RestoAPagar rp = resto();
+        ASSERT_TRUE(gravarRestoAPagar(banco(), contexto(), rp)) << ui.messages().join('|').toStdString();
+    }
+    EXPECT_EQ(banco().value(QStringLiteral("select VALOR_RP_P from TBRESTOSAPG where NEMP = 15")).asCurrency(), dinheiro("500"));
+    EXPECT_EQ(banco().value(QStringLiteral("select VALOR_RP_NP from TBRESTOSAPG where NEMP = 15")).asCurrency(), dinheiro("200"));
+    ScriptedInteraction ui;
+    ui.yes();
+    RestoAPagar rp = resto();
+    EXPECT_FALSE(gravarRestoAPagar(banco(), contexto(), rp));
+    EXPECT_EQ(ui.messages().last(),
+              QStringLiteral("O Número do Empenho: 15 e o ano: 2020 já estam cadastrados no Sistema..."));
+    EXPECT_EQ(linhas("TBRESTOSAPG"), 1);
+}
+
+TEST_F(RestosAPagarTeste, RegisterYearAndDebtChecks)
+{
+    {
+        ScriptedInteraction ui;
+        EXPECT_FALSE(anoOrigemValido(QStringLiteral("2021"), contexto()));
+        EXPECT_TRUE(anoOrigemValido(QStringLiteral("2020"), contexto()));
+        EXPECT_EQ(ui.messages(), QStringList{kMsgAnoMenorCompetencia});
+    }
+    {
+        ScriptedInteraction ui;
+        ui.yes();
+        RestoAPagar rp = resto(16, "2020", "3391910000", "26");
+        EXPECT_TRUE(gravarRestoAPagar(banco(), contexto(), rp)) << ui.messages().join('|').toStdString();
+    }
+    ScriptedInteraction ui;
+    RestoAPagar rp = resto(17, "2020", "3391910000", "01");
+    EXPECT_FALSE(gravarRestoAPagar(banco(), contexto(), rp));
+    EXPECT_EQ(ui.messages(), (QStringList{kMsgRelacioneDivida, kMsgInformacoesInvalidas}));
+    EXPECT_EQ(linhas("TBRESTOSAPG"), 1);
+}
+
+TEST_F(RestosAPagarTeste, CancellationIsCappedToTheChosenPart)
+{
+    inscrito(20, "300", "200");
+    const SaldosRP s = saldosCancelamento(banco(), 20, QStringLiteral("2020"));
+    EXPECT_FALSE(s.liquidadoPorPadrao());
+    CancelamentoRP c = cancela(20, "250", false);
+    {
+        ScriptedInteraction ui;
+        EXPECT_FALSE(gravarCancelamento(banco(), contexto(), c));
+        EXPECT_EQ(ui.messages(), QStringList{QStringLiteral(
+                                     "O valor dos Restos a Pagar Não Processados R$200,00 é inferior ao que está sendo "
+                                     "CANCELADO!")});
+        EXPECT_EQ(c.valor, dinheiro("200"));
+        EXPECT_EQ(linhas("TBCANCEL_RESTOS"), 0);
+    }
+    ScriptedInteraction ui;
+    ui.yes();
+    EXPECT_EQ(gravarCancelamento(banco(), contexto(), c), std::optional<int>(1)) << ui.messages().join('|').toStdString();
+    EXPECT_TRUE(saldosCancelamento(banco(), 20, QStringLiteral("2020")).liquidadoPorPadrao());
+}
+
+TEST_F(RestosAPagarTeste, BalancesFollowLiquidationsAndPayments)
+{
+    inscrito(20, "300", "200");
+    banco().execute(QStringLiteral(
+        "insert into TBLIQUIDACAO_RP (CODIGO, EMPENHO, ANO, DATA, VALOR, MMAA, OPERADOR, DATACAD) "
+        "values (1, 20, '2020', '2021-03-02', 100, '032021', '1', '2021-03-02')"));
+    SaldosRP s = saldosCancelamento(banco(), 20, QStringLiteral("2020"));
+    EXPECT_EQ(s.processado, dinheiro("400"));
+    EXPECT_EQ(s.naoProcessado, dinheiro("100"));
+    Caixa pago;
+    pago.rd = 2;
+    pago.oe = 2;
+    pago.valor = QStringLiteral("150.00");
+    pago.vlEmp = QStringLiteral("150.00");
+    caixa(pago);
+    banco().execute(QStringLiteral("update TBCAIXA set NEMP_RP = 20, ANO_RP = '2020' where CODIGO = 1"));
+    s = saldosCancelamento(banco(), 20, QStringLiteral("2020"));
+    EXPECT_EQ(s.processado, dinheiro("250"));
+    EXPECT_EQ(s.restante, dinheiro("350"));
+}
+
+TEST_F(RestosAPagarTeste, HistoryAndDateAreTestedAtSave)
+{
+    inscrito(20, "300", "200");
+    {
+        ScriptedInteraction ui;
+        CancelamentoRP c = cancela(20, "10", false, 50);
+        EXPECT_FALSE(gravarCancelamento(banco(), contexto(), c));
+        EXPECT_EQ(ui.messages().first(), kMsgHistoricoCurto);
+    }
+    {
+        ScriptedInteraction ui;
+        CancelamentoRP c = cancela(20, "10", false);
+        c.data = QDate(2021, 2, 26);
+        EXPECT_FALSE(gravarCancelamento(banco(), contexto(), c));
+        EXPECT_EQ(ui.messages(), QStringList{QStringLiteral(
+                                     "A data deve estar na competência ativa.\rCompetência Ativa: 032021")});
+    }
+    EXPECT_EQ(linhas("TBCANCEL_RESTOS"), 0);
+}
+
+TEST_F(RestosAPagarTeste, TwoWorkstationsGetTwoNumbers)
+{
+    inscrito(20, "300", "200");
+    inscrito(21, "300", "200");
+    db::Database outra;
+    outra.connect(caminhoBanco());
+    ScriptedInteraction ui;
+    ui.yes().yes();
+    std::atomic<bool> dentro{false};
+    std::optional<int> a, b;
+    std::thread t([&] {
+        CancelamentoRP c = cancela(20, "50", false);
+        a = gravarCancelamento(banco(), contexto(), c, [&](db::Transaction&) {
+            dentro = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        });
+    });
+    while (!dentro) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    CancelamentoRP c = cancela(21, "60", false);
+    b = gravarCancelamento(outra, contexto(), c);
+    t.join();
+    EXPECT_EQ(a, std::optional<int>(1));
+    EXPECT_EQ(b, std::optional<int>(2));
+    EXPECT_EQ(linhas("TBCANCEL_RESTOS"), 2);
+}
+
+TEST_F(RestosAPagarTeste, OnlyTodaysCancellationIsDeleted)
+{
+    inscrito(20, "300", "200");
+    ScriptedInteraction ui;
+    ui.yes();
+    CancelamentoRP c = cancela(20, "50", false);
+    ASSERT_TRUE(gravarCancelamento(banco(), contexto(), c));
+    ContextoRP amanha = contexto();
+    amanha.dataSessao = amanha.hoje.addDays(1);
+    EXPECT_FALSE(excluirCancelamento(banco(), amanha, 1));
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("Esse registro não pode ser excluído. \rSó é permitido a exclusão "
+                                                   "dos registros feitos em 11/03/2021."));
+    ui.yes();
+    EXPECT_TRUE(excluirCancelamento(banco(), contexto(), 1));
+    EXPECT_EQ(linhas("TBCANCEL_RESTOS"), 0);
+}
+
+} // namespace
+
+} // namespace tavrin::test
