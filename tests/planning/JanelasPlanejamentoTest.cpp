@@ -5,12 +5,16 @@
 #include "planning/forms/TLOADespesaNovo.h"
 #include "planning/forms/TReceitaLOANovo.h"
 #include "planning/forms/TReceitaNovo.h"
+#include "planning/forms/TTelaLOA.h"
 
 #include "ImprimirQt.h"
 #include "PlanejamentoTeste.h"
 #include "ScriptedInteraction.h"
 
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -121,6 +125,20 @@ TEST_F(JanelasPlanejamento, AppropriationAndPpaActionWindowsSave)
     EXPECT_EQ(linhas(QStringLiteral("select CONTROLE, ACAO, NDESP, FONTE, VL_PROPOSTA from TBLOADESPESAS")),
               QStringList{"000001|2001|3390300000|001|300.00"});
     EXPECT_TRUE(ui.messages().isEmpty());
+}
+
+TEST_F(JanelasPlanejamento, LoaEmissionMarcarTicksTheFirstTwentyAndWorkGroupsFixTheScope)
+{
+    ctx().GruposTrabalhoOperador = QStringLiteral("1,2");
+    TTelaLOA janela;
+    janela.show();
+    clicar(&janela, "BitBtn12");
+    EXPECT_EQ(janela.marcados(), relatoriosMarcarLOA());
+    EXPECT_FALSE(achar<QCheckBox>(&janela, "CheckBox8")->isChecked());   // report 21 is not among them
+    EXPECT_FALSE(achar<QGroupBox>(&janela, "RadioGroup1")->isEnabled());
+    clicar(&janela, "BitBtn11");
+    EXPECT_TRUE(janela.marcados().isEmpty());
+    ctx().GruposTrabalhoOperador.clear();
 }
 
 TEST_F(Planejamento, ListsFilterByBoundSearches)
