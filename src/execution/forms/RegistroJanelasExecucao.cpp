@@ -3,6 +3,7 @@
 #include "core/Contexto.h"
 #include "execution/ReservaOrcamentaria.h"
 #include "execution/forms/JanelasDecreto.h"
+#include "execution/forms/JanelasLiquidacao.h"
 #include "execution/forms/TFrmEmpenho.h"
 #include "execution/forms/TFrmReservaOrcamentaria.h"
 #include "execution/forms/TTelaExecucao.h"
@@ -13,6 +14,7 @@ namespace tavrin {
 void registrarJanelasExecucao(TFrmPrincipal& principal)
 {
     registrarJanelasDecreto();
+    registrarJanelasLiquidacao();
     janelasExecucao()[QStringLiteral("TFrmEmpenho")] = [](QWidget* dono) { TFrmEmpenho(dono).exibir(); };
     principal.registrarJanela(QStringLiteral("TTelaExecucao"), [](QWidget* dono, const ComandoFaixa& comando) {
         // The level is checked again here, where the screen opens.
