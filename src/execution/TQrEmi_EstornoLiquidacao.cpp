@@ -49,13 +49,13 @@ TQrEmi_EstornoLiquidacao::TQrEmi_EstornoLiquidacao() : FramedReport(HeaderVarian
 void TQrEmi_EstornoLiquidacao::montarEstorno()
 {
     const struct { const char* legenda; const char* coluna; const char* mascara; double x, y; } campos[] = {
-        {"Controle:", "CODIGO", "0000000", 0, 2},         {"Data:", "DATA", "", 60, 2},
-        {"Nº Empenho:", "EMPENHO", "0000000", 120, 2},    {"Nº Parcela:", "PARCELA", "", 0, 9},
-        {"Valor Estornado R$", "VALOR", "#,##0.00", 60, 9}, {"Nº Liquidação", "LIQUIDACAO", "0000000", 120, 9},
+        {"Controle:", "CODIGO", "0000000", 0, 2},         {"Data:", "DATA", "", 62, 2},
+        {"Nº Empenho:", "EMPENHO", "0000000", 124, 2},    {"Nº Parcela:", "PARCELA", "", 0, 9},
+        {"Valor Estornado R$", "VALOR", "#,##0.00", 62, 9}, {"Nº Liquidação", "LIQUIDACAO", "0000000", 124, 9},
     };
     for (const auto& c : campos) {
-        detail.text(c.x, c.y, 30, 5, QString::fromUtf8(c.legenda), sans(9, true));
-        detail.field(c.x + 31, c.y, 28, 5, QString::fromLatin1(c.coluna), QString::fromLatin1(c.mascara), sans(9));
+        detail.text(c.x, c.y, 36, 5, QString::fromUtf8(c.legenda), sans(9, true));
+        detail.field(c.x + 37, c.y, 24, 5, QString::fromLatin1(c.coluna), QString::fromLatin1(c.mascara), sans(9));
     }
 }
 

@@ -233,8 +233,9 @@ TEST_F(Liquidacoes, PayrollCommitmentIsLiquidatedAtOnce)
                                    "('G2', 'FOLHA 2', '201001', '022021')"));
     empenho(1000001, "800.00", "022021", QStringLiteral("3190110000"));
     empenho(1000002, "300.00", "022021", QStringLiteral("3190130000"));
-    parcela(1, 1000002, 1, "1.00", QStringLiteral("G1"));
-    banco().execute(QStringLiteral("delete from TBLIQUIDACAO"));
+    // G2 is used in the competência by a parcel of the unit's organ.
+    empenho(1000003, "50.00", "022021");
+    parcela(1, 1000003, 1, "50.00", QStringLiteral("G2"));
     QStringList oferecidos;
     int chamadas = 0;
     auto escolher = [&](const QStringList& codigos, const QString&) {
@@ -244,7 +245,7 @@ TEST_F(Liquidacoes, PayrollCommitmentIsLiquidatedAtOnce)
     };
     ScriptedInteraction ui;
     ASSERT_TRUE(LiquidarEmpenhoFolha(banco(), emp(1000001), escolher, c));
-    EXPECT_EQ(oferecidos, (QStringList{"G1", "G2"}));
+    EXPECT_EQ(oferecidos, QStringList{"G1"});
     db::Query q(banco());
     q.setSql(QStringLiteral("select * from TBLIQUIDACAO where EMPENHO = 1000001"));
     q.open();
@@ -264,9 +265,9 @@ TEST_F(Liquidacoes, PayrollCommitmentIsLiquidatedAtOnce)
     EXPECT_TRUE(q.field(QStringLiteral("GRUPOFOLHA")).isNull());
     EXPECT_EQ(q.field(QStringLiteral("TIPO_NF")).asInt(), 38);
 
-    // Altering keeps the group offered, its code and value.
+    // Altering keeps its own group offered, and its code and value.
     ASSERT_TRUE(LiquidarEmpenhoFolha(banco(), emp(1000001), escolher, c));
-    EXPECT_EQ(oferecidos, (QStringList{"G1", "G2"}));
+    EXPECT_EQ(oferecidos, QStringList{"G1"});
     EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLIQUIDACAO where EMPENHO = 1000001")), 1);
     EXPECT_TRUE(ui.messages().isEmpty());
 }
