@@ -164,7 +164,14 @@ bool sairValorLiquidacao(Liquidacao& l, const Currency& saldo)
     return false;
 }
 
-bool liquidacaoComGrupoFolha(const Empenho& e) { return empenhoDeFolha(e); }
+bool liquidacaoComGrupoFolha(const Empenho& e)
+{
+    // Element 13 is a payroll commitment for the commitment save, but its
+    // parcels take no group.
+    static const QStringList folha{"01", "03", "04", "05", "11", "16", "34"};
+    const QString el = e.elemento();
+    return folha.contains(el) || (el == u"08" && e.SUBELEMENTO != u"099");
+}
 
 bool validarLiquidacao(const Liquidacao& l, const Empenho& e, bool inclusao, const Currency& saldo,
                        const ContextoLiquidacao& c)
@@ -183,8 +190,7 @@ bool validarLiquidacao(const Liquidacao& l, const Empenho& e, bool inclusao, con
             || l.VALOR_NF <= Currency()))
         falha(kMsgNotaObrigatoria, true, kCaptionAtencao);
     if (inclusao && l.VALOR > saldo) falha(kMsgLiquidacaoSuperior + saldo.format(u"#,##0.00"), false);
-    // Payroll parcels carry a group in place of an invoice type.
-    if (!folha && l.TIPO_NF == 0) falha(kMsgInformeTipoDocumento, false);
+    if (l.TIPO_NF == 0) falha(kMsgInformeTipoDocumento, false);
     if (!l.CHAVE_NFE.isEmpty() && l.CHAVE_NFE.size() != 44) falha(kMsgChave44, false);
     if (c.tituloEstado == kEstadoParaiba) {
         if (l.TIPO_NF == 0 && !l.NUMERONF.isEmpty()) falha(kMsgInformeTipoDocumento, false);

@@ -225,6 +225,20 @@ TEST_F(Liquidacoes, InvoiceRulesByState)
     EXPECT_EQ(ui.messages(), (QStringList{kMsgNotaObrigatoria, invalidas}));
 }
 
+TEST(LiquidacaoGrupoFolha, PayrollElementsTakeAGroupInsteadOfAnInvoice)
+{
+    const struct { const char* ndesp; const char* sub; bool grupo; } casos[] = {
+        {"3190110000", "001", true}, {"3390080000", "001", true}, {"3390080000", "099", false},
+        {"3190130000", "001", false}, {"3390300000", "001", false},
+    };
+    for (const auto& c : casos) {
+        Empenho e;
+        e.NDESP = QString::fromLatin1(c.ndesp);
+        e.SUBELEMENTO = QString::fromLatin1(c.sub);
+        EXPECT_EQ(liquidacaoComGrupoFolha(e), c.grupo) << c.ndesp << " " << c.sub;
+    }
+}
+
 TEST_F(Liquidacoes, PayrollCommitmentIsLiquidatedAtOnce)
 {
     banco().execute(QStringLiteral("insert into TBGRUPOFOLHA (CODIGO, DESCRICAO, UND_GESTORA, MMAA) values "
