@@ -4,6 +4,7 @@
 #include "execution/ReservaOrcamentaria.h"
 #include "execution/forms/JanelasDecreto.h"
 #include "execution/forms/TEXECaixaDespesaOrcamentaria.h"
+#include "execution/forms/JanelasLiquidacao.h"
 #include "execution/forms/TFrmEmpenho.h"
 #include "execution/forms/TFrmReservaOrcamentaria.h"
 #include "execution/forms/TTelaExecucao.h"
@@ -14,6 +15,7 @@ namespace tavrin {
 void registrarJanelasExecucao(TFrmPrincipal& principal)
 {
     registrarJanelasDecreto();
+    registrarJanelasLiquidacao();
     janelasExecucao()[QStringLiteral("TFrmEmpenho")] = [](QWidget* dono) { TFrmEmpenho(dono).exibir(); };
     janelasExecucao()[QStringLiteral("TEXECaixaDespesaOrcamentaria")] = [](QWidget* dono) {
         TEXECaixaDespesaOrcamentaria(dono).exibir();

@@ -45,6 +45,8 @@ public:
     void localizarCodigo();
     void selecionarFornecedor();
     void sairValor();
+    // The commitment just saved or shown (read by the payroll liquidation).
+    const Empenho& empenhoAtual() const { return empenho_; }
 
 protected:
     bool eventFilter(QObject* alvo, QEvent* e) override;

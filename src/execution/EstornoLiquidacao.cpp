@@ -1,0 +1,224 @@
+#include "execution/EstornoLiquidacao.h"
+
+#include "core/Interaction.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+
+namespace tavrin {
+
+namespace {
+
+const QString kSqlParcela = QStringLiteral(R"(
+select CODIGO from TBLIQUIDACAO
+ where EMPENHO = :empenho and PARCELA = :parcela and MMAA <= :mmaa and EMPENHO > :base and EMPENHO < :teto)");
+const QString kSqlLiquidadoParcela =
+    QStringLiteral(R"(select sum(VALOR) from TBLIQUIDACAO where EMPENHO = :empenho and PARCELA = :parcela)");
+const QString kSqlEstornadoParcela =
+    QStringLiteral(R"(select sum(VALOR) from TBESTORNOLIQ where EMPENHO = :empenho and PARCELA = :parcela)");
+const QString kSqlMaiorCodigo = QStringLiteral(R"(select max(CODIGO) from TBESTORNOLIQ)");
+const QString kSqlInserir = QStringLiteral(R"(
+insert into TBESTORNOLIQ (CODIGO, EMPENHO, ORGAO, LIQUIDACAO, PARCELA, DATA, VALOR, MMAA, MOTIVO, DATACAD, OPERADOR)
+values (:CODIGO, :EMPENHO, :ORGAO, :LIQUIDACAO, :PARCELA, :DATA, :VALOR, :MMAA, :MOTIVO, :DATACAD, :OPERADOR))");
+// Only the reason (and the operator) change once stored.
+const QString kSqlAlterar =
+    QStringLiteral(R"(update TBESTORNOLIQ set MOTIVO = :MOTIVO, OPERADOR = :OPERADOR where CODIGO = :CODIGO)");
+const QString kSqlLer = QStringLiteral(R"(select * from TBESTORNOLIQ where CODIGO = :codigo)");
+const QString kSqlExcluir = QStringLiteral(R"(delete from TBESTORNOLIQ where CODIGO = :codigo)");
+const QString kSqlValorEmpenho = QStringLiteral(R"(select VALOR from TBEMPENHO where NEMP = :nemp)");
+
+constexpr int kMaxTentativas = 25;
+constexpr int kMotivoMinimo = 50;
+
+Currency somaParcela(db::Database& banco, const QString& sql, int empenho, int parcela)
+{
+    db::Query q(banco);
+    q.setSql(sql);
+    q.bind({{"empenho", empenho}, {"parcela", parcela}});
+    q.open();
+    return q.field(0).isNull() ? Currency() : q.field(0).asCurrency();
+}
+
+db::Params parametros(const EstornoLiquidacao& e)
+{
+    return {{"CODIGO", e.CODIGO}, {"EMPENHO", e.EMPENHO}, {"ORGAO", e.ORGAO}, {"LIQUIDACAO", e.LIQUIDACAO},
+            {"PARCELA", e.PARCELA}, {"DATA", e.DATA}, {"VALOR", e.VALOR}, {"MMAA", e.MMAA}, {"MOTIVO", e.MOTIVO},
+            {"DATACAD", e.DATACAD}, {"OPERADOR", e.OPERADOR}};
+}
+
+QString msgSaldoParcela(const Currency& saldo)
+{
+    return kMsgEstornoMaiorSaldo + QStringLiteral("\nSaldo da Parcela R$ ") + saldo.format(u"#,##0.00");
+}
+
+} // namespace
+
+std::optional<Liquidacao> parcelaParaEstorno(db::Database& banco, int empenho, int parcela, const QString& competencia,
+                                             int grupo)
+{
+    // MMAA compared as text, as the competência is stored (MMAAAA).
+    db::Query q(banco);
+    q.setSql(kSqlParcela);
+    q.bind({{"empenho", empenho}, {"parcela", parcela}, {"mmaa", competencia},
+            {"base", qint64(grupo) * 1000000}, {"teto", qint64(grupo + 1) * 1000000}});
+    q.open();
+    if (q.isEmpty()) return std::nullopt;
+    return lerLiquidacao(banco, q.field(0).asInt());
+}
+
+Currency saldoParcela(db::Database& banco, int empenho, int parcela)
+{
+    return somaParcela(banco, kSqlLiquidadoParcela, empenho, parcela)
+           - somaParcela(banco, kSqlEstornadoParcela, empenho, parcela);
+}
+
+bool sairParcelaEstorno(db::Database& banco, EstornoLiquidacao& e, Currency& saldo, QDate& dataParcela,
+                        const QString& competencia, int grupo)
+{
+    saldo = Currency();
+    const auto p = parcelaParaEstorno(banco, e.EMPENHO, e.PARCELA, competencia, grupo);
+    if (!p) {
+        ui().error(kMsgParcelaNaoLocalizada);
+        e.EMPENHO = 0;
+        e.PARCELA = 0;
+        return false;
+    }
+    e.ORGAO = p->ORGAO;
+    e.LIQUIDACAO = p->CODIGO;
+    dataParcela = p->DATA;
+    saldo = saldoParcela(banco, e.EMPENHO, e.PARCELA);
+    e.VALOR = saldo;
+    return true;
+}
+
+bool sairValorEstorno(EstornoLiquidacao& e, const Currency& saldo)
+{
+    if (e.VALOR <= saldo) return true;
+    ui().error(msgSaldoParcela(saldo));
+    e.VALOR = saldo;
+    return false;
+}
+
+CoberturaPagamento PagamentoCobertoLiquidacao(db::Database& banco, const EstornoLiquidacao& e)
+{
+    CoberturaPagamento c;
+    c.liquidado = liquidadoEmpenho(banco, e.EMPENHO) - estornadoLiqEmpenho(banco, e.EMPENHO);
+    c.pago = pagoLiquidoEmpenho(banco, e.EMPENHO);
+    c.coberto = c.pago <= c.liquidado - e.VALOR;
+    return c;
+}
+
+bool validarEstorno(db::Database& banco, const EstornoLiquidacao& e, bool inclusao, const Currency& saldo)
+{
+    bool ok = true;
+    if (inclusao) {
+        const auto cob = PagamentoCobertoLiquidacao(banco, e);
+        if (!cob.coberto) {
+            ui().error(QStringLiteral("O valor do Pagamento do Empenho não pode ser maior que a Liquidação.\nValor Liquidado R$ ")
+                       + cob.liquidado.format(u"#,##0.00") + QStringLiteral("\nValor do Pagamento R$ ")
+                       + cob.pago.format(u"#,##0.00"));
+            ok = false;
+        }
+        if (e.VALOR > saldo) {
+            ui().error(msgSaldoParcela(saldo));
+            ok = false;
+        }
+    }
+    if (e.MOTIVO.size() < kMotivoMinimo) {
+        ui().warning(kMsgMotivoCurto, kCaptionSistema);
+        ok = false;
+    }
+    if (!ok || e.EMPENHO <= 0 || e.PARCELA <= 0 || e.ORGAO.isEmpty() || !e.DATA.isValid()) {
+        ui().warning(kMsgInvalidasGravacao, kCaptionSistema);
+        return false;
+    }
+    return true;
+}
+
+bool gravarEstorno(db::Database& banco, EstornoLiquidacao& e, bool inclusao, const ContextoLiquidacao& c)
+{
+    e.OPERADOR = c.cpfOperador;
+    if (!inclusao) {
+        banco.atomically([&](db::Transaction& t) { banco.execute(kSqlAlterar, parametros(e), &t); });
+        return true;
+    }
+    e.DATACAD = QDate::currentDate();
+    e.MMAA = c.competencia;
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            banco.atomically([&](db::Transaction& t) {
+                db::Query q(banco, &t);
+                q.setSql(kSqlMaiorCodigo);
+                q.open();
+                e.CODIGO = q.field(0).isNull() ? 1 : q.field(0).asInt() + 1;
+                banco.execute(kSqlInserir, parametros(e), &t);
+            });
+            return true;
+        } catch (const db::DbError& err) {
+            const bool corrida = err.isUniqueKey() || err.hasCode(db::DbError::kUpdateConflict)
+                                 || err.hasCode(db::DbError::kLockConflict);
+            if (!corrida || tentativa >= kMaxTentativas) {
+                ui().error(QStringLiteral("Erro no processo de gravação!"));
+                return false;
+            }
+        }
+    }
+}
+
+std::optional<EstornoLiquidacao> lerEstorno(db::Database& banco, int codigo)
+{
+    db::Query q(banco);
+    q.setSql(kSqlLer);
+    q.bind(QStringLiteral("codigo"), codigo);
+    q.open();
+    if (q.isEmpty()) return std::nullopt;
+    auto s = [&q](const char* n) { return q.field(QString::fromLatin1(n)).asString().trimmed(); };
+    EstornoLiquidacao e;
+    e.CODIGO = codigo;
+    e.EMPENHO = q.field(QStringLiteral("EMPENHO")).asInt();
+    e.ORGAO = s("ORGAO");
+    e.LIQUIDACAO = q.field(QStringLiteral("LIQUIDACAO")).asInt();
+    e.PARCELA = q.field(QStringLiteral("PARCELA")).asInt();
+    e.DATA = q.field(QStringLiteral("DATA")).asDate();
+    e.VALOR = q.field(QStringLiteral("VALOR")).asCurrency();
+    e.MMAA = s("MMAA");
+    e.MOTIVO = q.field(QStringLiteral("MOTIVO")).asString();
+    e.DATACAD = q.field(QStringLiteral("DATACAD")).asDate();
+    e.OPERADOR = s("OPERADOR");
+    return e;
+}
+
+bool excluirEstorno(db::Database& banco, int codigo, const ContextoLiquidacao& c)
+{
+    const auto e = lerEstorno(banco, codigo);
+    if (!e) return false;
+    const QDate envio = QDate::fromString(c.dataEnvioTCE.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    if (envio.isValid() && e->DATA <= envio) {
+        ui().error(kMsgExclusaoEnviadoTCE);
+        return false;
+    }
+    // Annulments are not deducted here.
+    db::Query q(banco);
+    q.setSql(kSqlValorEmpenho);
+    q.bind(QStringLiteral("nemp"), e->EMPENHO);
+    q.open();
+    const Currency empenhado = q.isEmpty() ? Currency() : q.field(0).asCurrency();
+    const Currency liquido = liquidadoEmpenho(banco, e->EMPENHO) - estornadoLiqEmpenho(banco, e->EMPENHO);
+    if (e->VALOR + liquido > empenhado) {
+        ui().warning(kMsgEstornoSobreLiquida, kCaptionSistema);
+        return false;
+    }
+    if (e->DATACAD.toString(QStringLiteral("dd/MM/yyyy")) != c.dataSessao) {
+        ui().error(msgExclusaoSoNoDia(c.dataSessao));
+        return false;
+    }
+    if (!ui().question(kCaptionSistema, kMsgConfirmarDelecao)) return false;
+    try {
+        banco.atomically([&](db::Transaction& t) { banco.execute(kSqlExcluir, {{"codigo", codigo}}, &t); });
+    } catch (const db::DbError&) {
+        ui().error(kMsgEstornoComReferencia, kCaptionAtencao);
+        return false;
+    }
+    return true;
+}
+
+} // namespace tavrin

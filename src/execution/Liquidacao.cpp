@@ -1,0 +1,360 @@
+#include "execution/Liquidacao.h"
+
+#include "core/Contexto.h"
+#include "core/Funcoes.h"
+#include "core/Interaction.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+
+namespace tavrin {
+
+namespace {
+
+const QString kSqlLiquidado = QStringLiteral(R"(select sum(VALOR) from TBLIQUIDACAO where EMPENHO = :nemp)");
+const QString kSqlEstornado = QStringLiteral(R"(select sum(VALOR) from TBESTORNOLIQ where EMPENHO = :nemp)");
+const QString kSqlAnulado = QStringLiteral(R"(select sum(VALOR) from TBESTORNOEMP where EMPENHO = :nemp)");
+const QString kSqlPago = QStringLiteral(R"(
+select sum(case when TPLANCAMENTO = 1 then VL_EMP else -VL_EMP end) from TBCAIXA
+ where NEMP = :nemp and RD = 2 and OE = 1 and TPLANCAMENTO in (1, 2))");
+const QString kSqlMaiorParcela = QStringLiteral(R"(select max(PARCELA) from TBLIQUIDACAO where EMPENHO = :nemp)");
+const QString kSqlMaiorCodigo = QStringLiteral(R"(select max(CODIGO) from TBLIQUIDACAO)");
+const QString kSqlParcelaExiste = QStringLiteral(R"(
+select count(*) from TBLIQUIDACAO where EMPENHO = :EMPENHO and PARCELA = :PARCELA and CODIGO <> :CODIGO)");
+const QString kSqlInserir = QStringLiteral(R"(
+insert into TBLIQUIDACAO (CODIGO, EMPENHO, PARCELA, ANO, DATA, VALOR, NUMERONF, SERIENF, DATANF, ORGAO, MMAA, DATACAD,
+                          GRUPOFOLHA, OPERADOR, TIPO_NF, CHAVE_NFE, VALOR_NF)
+values (:CODIGO, :EMPENHO, :PARCELA, :ANO, :DATA, :VALOR, :NUMERONF, :SERIENF, :DATANF, :ORGAO, :MMAA, :DATACAD,
+        :GRUPOFOLHA, :OPERADOR, :TIPO_NF, :CHAVE_NFE, :VALOR_NF))");
+const QString kSqlAlterar = QStringLiteral(R"(
+update TBLIQUIDACAO set PARCELA = :PARCELA, DATA = :DATA, VALOR = :VALOR, NUMERONF = :NUMERONF, SERIENF = :SERIENF,
+       DATANF = :DATANF, GRUPOFOLHA = :GRUPOFOLHA, OPERADOR = :OPERADOR, TIPO_NF = :TIPO_NF, CHAVE_NFE = :CHAVE_NFE,
+       VALOR_NF = :VALOR_NF, ORGAO = :ORGAO, DATACAD = :DATACAD
+ where CODIGO = :CODIGO)");
+const QString kSqlLer = QStringLiteral(R"(select * from TBLIQUIDACAO where CODIGO = :codigo)");
+const QString kSqlLerDoEmpenho = QStringLiteral(R"(select first 1 CODIGO from TBLIQUIDACAO where EMPENHO = :nemp order by PARCELA)");
+const QString kSqlExcluir = QStringLiteral(R"(delete from TBLIQUIDACAO where CODIGO = :codigo)");
+
+// Every group of the unit (2018, or sources 112 to 115 compared as text).
+const QString kSqlGruposTodos = QStringLiteral(R"(select CODIGO from TBGRUPOFOLHA where UND_GESTORA = :ug order by CODIGO)");
+// The groups no parcel of the competência of the unit's organs uses yet;
+// the current group stays offered when altering.
+const QString kSqlGruposLivres = QStringLiteral(R"(
+select CODIGO from TBGRUPOFOLHA
+ where UND_GESTORA = :ug
+   and (CODIGO = :atual or CODIGO not in (
+        select coalesce(GRUPOFOLHA, '0') from TBLIQUIDACAO
+         where MMAA = :mmaa and ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = :ug)))
+ order by MMAA desc, CODIGO)");
+
+constexpr int kMaxTentativas = 25;
+
+db::Value texto(const QString& s) { return s.isEmpty() ? db::Value() : db::Value(s); }
+db::Value data(const QDate& d) { return d.isValid() ? db::Value(d) : db::Value(); }
+
+Currency soma(db::Database& banco, const QString& sql, int nemp)
+{
+    db::Query q(banco);
+    q.setSql(sql);
+    q.bind(QStringLiteral("nemp"), nemp);
+    q.open();
+    return q.isEmpty() || q.field(0).isNull() ? Currency() : q.field(0).asCurrency();
+}
+
+db::Params parametros(const Liquidacao& l)
+{
+    return {{"CODIGO", l.CODIGO}, {"EMPENHO", l.EMPENHO}, {"PARCELA", l.PARCELA}, {"ANO", l.ANO},
+            {"DATA", data(l.DATA)}, {"VALOR", l.VALOR}, {"NUMERONF", texto(l.NUMERONF)},
+            {"SERIENF", texto(l.SERIENF)}, {"DATANF", data(l.DATANF)}, {"ORGAO", l.ORGAO}, {"MMAA", l.MMAA},
+            {"DATACAD", data(l.DATACAD)}, {"GRUPOFOLHA", texto(l.GRUPOFOLHA)}, {"OPERADOR", l.OPERADOR},
+            {"TIPO_NF", l.TIPO_NF}, {"CHAVE_NFE", texto(l.CHAVE_NFE)},
+            {"VALOR_NF", l.VALOR_NF == Currency() ? db::Value() : db::Value(l.VALOR_NF)}};
+}
+
+bool parcelaRepetida(db::Database& banco, const Liquidacao& l)
+{
+    db::Query q(banco);
+    q.setSql(kSqlParcelaExiste);
+    q.bind({{"EMPENHO", l.EMPENHO}, {"PARCELA", l.PARCELA}, {"CODIGO", l.CODIGO}});
+    q.open();
+    return q.field(0).asInt() > 0;
+}
+
+// Inserts with the highest code + 1 read in the same transaction; a code
+// another workstation took meanwhile gives a key violation and a new try.
+void inserir(db::Database& banco, Liquidacao& l)
+{
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            banco.atomically([&](db::Transaction& t) {
+                l.CODIGO = proximoCodigoLiquidacao(banco, &t);
+                banco.execute(kSqlInserir, parametros(l), &t);
+            });
+            return;
+        } catch (const db::DbError& err) {
+            const bool corrida = err.isUniqueKey() || err.hasCode(db::DbError::kUpdateConflict)
+                                 || err.hasCode(db::DbError::kLockConflict);
+            if (!corrida || tentativa >= kMaxTentativas || parcelaRepetida(banco, l)) throw;
+        }
+    }
+}
+
+} // namespace
+
+QString msgExclusaoSoNoDia(const QString& dataSessao)
+{
+    return QStringLiteral("Esse registro não pode ser excluído. \nSó é permitido a exclusão dos registros feitos em ")
+           + dataSessao + QStringLiteral(".");
+}
+
+ContextoLiquidacao ContextoLiquidacao::atual()
+{
+    const auto& c = ctx();
+    return {c.CompetenciaAtual, c.UnidadeGestora, c.CpfOperador, c.TituloEstado,
+            c.DataSessao, c.DataEnvioTCE, c.PermissaoOperador};
+}
+
+Currency liquidadoEmpenho(db::Database& banco, int nemp) { return soma(banco, kSqlLiquidado, nemp); }
+Currency estornadoLiqEmpenho(db::Database& banco, int nemp) { return soma(banco, kSqlEstornado, nemp); }
+Currency anuladoEmpenho(db::Database& banco, int nemp) { return soma(banco, kSqlAnulado, nemp); }
+Currency pagoLiquidoEmpenho(db::Database& banco, int nemp) { return soma(banco, kSqlPago, nemp); }
+
+Currency SaldoALiquidar(db::Database& banco, int nemp)
+{
+    const Currency valor = soma(banco, QStringLiteral("select VALOR from TBEMPENHO where NEMP = :nemp"), nemp);
+    return (valor - anuladoEmpenho(banco, nemp) - (liquidadoEmpenho(banco, nemp) - estornadoLiqEmpenho(banco, nemp)))
+        .rounded(2);
+}
+
+int proximaParcela(db::Database& banco, int nemp)
+{
+    db::Query q(banco);
+    q.setSql(kSqlMaiorParcela);
+    q.bind(QStringLiteral("nemp"), nemp);
+    q.open();
+    return q.field(0).isNull() ? 1 : q.field(0).asInt() + 1;
+}
+
+int proximoCodigoLiquidacao(db::Database& banco, db::Transaction* t)
+{
+    db::Query q(banco, t);
+    q.setSql(kSqlMaiorCodigo);
+    q.open();
+    return q.field(0).isNull() ? 1 : q.field(0).asInt() + 1;
+}
+
+Liquidacao novaLiquidacao(db::Database& banco, const Empenho& e, const ContextoLiquidacao& c)
+{
+    Liquidacao l;
+    l.EMPENHO = int(e.NEMP);
+    l.PARCELA = proximaParcela(banco, l.EMPENHO);
+    l.VALOR = SaldoALiquidar(banco, l.EMPENHO);
+    l.ORGAO = e.ORGAO;
+    l.MMAA = c.competencia;
+    l.ANO = c.competencia.mid(2, 4);
+    l.OPERADOR = c.cpfOperador;
+    l.DATACAD = QDate::currentDate();
+    return l;
+}
+
+bool sairValorLiquidacao(Liquidacao& l, const Currency& saldo)
+{
+    if (l.VALOR <= saldo) return true;
+    ui().warning(kMsgLiquidacaoSuperior + saldo.format(u"#,##0.00"), kCaptionSistema);
+    l.VALOR = saldo;
+    return false;
+}
+
+bool liquidacaoComGrupoFolha(const Empenho& e)
+{
+    // Element 13 is a payroll commitment for the commitment save, but its
+    // parcels take no group.
+    static const QStringList folha{"01", "03", "04", "05", "11", "16", "34"};
+    const QString el = e.elemento();
+    return folha.contains(el) || (el == u"08" && e.SUBELEMENTO != u"099");
+}
+
+bool validarLiquidacao(const Liquidacao& l, const Empenho& e, bool inclusao, const Currency& saldo,
+                       const ContextoLiquidacao& c)
+{
+    bool ok = true;
+    auto falha = [&ok](const QString& msg, bool erro, const QString& caption = kCaptionSistema) {
+        if (erro) ui().error(msg, caption);
+        else ui().warning(msg, caption);
+        ok = false;
+    };
+    const QString el = e.elemento();
+    const bool folha = liquidacaoComGrupoFolha(e);
+    if (folha && l.GRUPOFOLHA.isEmpty()) falha(kMsgInformeGrupoFolha, true, kCaptionAtencao);
+    if (ExigeNotaFiscal(el, e.SUBELEMENTO) && e.TPMETA != u"8"
+        && (l.NUMERONF.trimmed().size() < 2 || !l.DATANF.isValid() || l.SERIENF.trimmed().isEmpty()
+            || l.VALOR_NF <= Currency()))
+        falha(kMsgNotaObrigatoria, true, kCaptionAtencao);
+    if (inclusao && l.VALOR > saldo) falha(kMsgLiquidacaoSuperior + saldo.format(u"#,##0.00"), false);
+    if (l.TIPO_NF == 0) falha(kMsgInformeTipoDocumento, false);
+    if (!l.CHAVE_NFE.isEmpty() && l.CHAVE_NFE.size() != 44) falha(kMsgChave44, false);
+    if (c.tituloEstado == kEstadoParaiba) {
+        if (l.TIPO_NF == 0 && !l.NUMERONF.isEmpty()) falha(kMsgInformeTipoDocumento, false);
+        if ((l.TIPO_NF == 1 || l.TIPO_NF == 2) && l.CHAVE_NFE.size() != 44) falha(kMsgTipoExigeChave, false);
+        if ((el == u"30" && e.TPMETA != u"8") || el == u"52") {
+            if (l.TIPO_NF != 1 && l.TIPO_NF != 2 && e.SUBELEMENTO != u"098")
+                falha(kMsgElementos30e52, false);
+            else if (e.SUBELEMENTO == u"098" && !QList<int>{3, 6, 7, 8}.contains(l.TIPO_NF))
+                falha(QStringLiteral("Para o subelemento ") + e.SUBELEMENTO
+                          + QStringLiteral(" é necessário que o Tipo de Documento Fiscal seja 03, 06, 07 ou 08."),
+                      false);
+        }
+    }
+    if (c.tituloEstado == kEstadoRioGrandeDoNorte && !l.NUMERONF.isEmpty() && l.TIPO_NF == 38)
+        falha(kMsgInformeTipoNota, false);
+    if (!ok || l.VALOR <= Currency() || l.PARCELA <= 0 || !l.DATA.isValid()) {
+        ui().warning(kMsgInvalidasGravacao, kCaptionSistema);
+        return false;
+    }
+    return true;
+}
+
+bool gravarLiquidacao(db::Database& banco, Liquidacao& l, const Empenho& e, bool inclusao,
+                      const ContextoLiquidacao& c)
+{
+    l.OPERADOR = c.cpfOperador;
+    if (inclusao) {
+        l.DATACAD = QDate::currentDate();
+        l.MMAA = c.competencia;
+        l.EMPENHO = int(e.NEMP);
+        l.ANO = c.competencia.mid(2, 4);
+        l.ORGAO = e.ORGAO;
+    }
+    try {
+        if (inclusao) inserir(banco, l);
+        else banco.atomically([&](db::Transaction& t) { banco.execute(kSqlAlterar, parametros(l), &t); });
+        return true;
+    } catch (const db::DbError&) {
+        ui().error(inclusao ? kMsgParcelaExistenteInclusao : kMsgParcelaExistenteAlteracao);
+        return false;
+    }
+}
+
+std::optional<Liquidacao> lerLiquidacao(db::Database& banco, int codigo)
+{
+    db::Query q(banco);
+    q.setSql(kSqlLer);
+    q.bind(QStringLiteral("codigo"), codigo);
+    q.open();
+    if (q.isEmpty()) return std::nullopt;
+    auto s = [&q](const char* n) { return q.field(QString::fromLatin1(n)).asString().trimmed(); };
+    auto d = [&q](const char* n) { return q.field(QString::fromLatin1(n)).asDate(); };
+    Liquidacao l;
+    l.CODIGO = codigo;
+    l.EMPENHO = q.field(QStringLiteral("EMPENHO")).asInt();
+    l.PARCELA = q.field(QStringLiteral("PARCELA")).asInt();
+    l.ANO = s("ANO"); l.DATA = d("DATA"); l.VALOR = q.field(QStringLiteral("VALOR")).asCurrency();
+    l.NUMERONF = s("NUMERONF"); l.SERIENF = s("SERIENF"); l.DATANF = d("DATANF");
+    l.ORGAO = s("ORGAO"); l.MMAA = s("MMAA"); l.DATACAD = d("DATACAD");
+    l.GRUPOFOLHA = s("GRUPOFOLHA"); l.OPERADOR = s("OPERADOR");
+    l.TIPO_NF = q.field(QStringLiteral("TIPO_NF")).isNull() ? 0 : q.field(QStringLiteral("TIPO_NF")).asInt();
+    l.CHAVE_NFE = s("CHAVE_NFE");
+    l.VALOR_NF = q.field(QStringLiteral("VALOR_NF")).isNull() ? Currency() : q.field(QStringLiteral("VALOR_NF")).asCurrency();
+    return l;
+}
+
+bool PodeExcluirParcela(db::Database& banco, const Liquidacao& l)
+{
+    const Currency restante = liquidadoEmpenho(banco, l.EMPENHO) - estornadoLiqEmpenho(banco, l.EMPENHO) - l.VALOR;
+    return pagoLiquidoEmpenho(banco, l.EMPENHO) <= restante;
+}
+
+bool excluirLiquidacao(db::Database& banco, int codigo, const ContextoLiquidacao& c)
+{
+    const auto l = lerLiquidacao(banco, codigo);
+    if (!l) return false;
+    const auto e = lerEmpenho(banco, l->EMPENHO);
+    const QDate envio = QDate::fromString(c.dataEnvioTCE.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    if (!e || (envio.isValid() && l->DATA <= envio)) {
+        ui().error(kMsgExclusaoEnviadoTCE);
+        return false;
+    }
+    if (!l->GRUPOFOLHA.isEmpty() && e->TPEMPENHO != u"2") {
+        ui().info(kMsgExclusaoFolha);
+        return false;
+    }
+    if (l->DATACAD.toString(QStringLiteral("dd/MM/yyyy")) != c.dataSessao) {
+        ui().error(msgExclusaoSoNoDia(c.dataSessao));
+        return false;
+    }
+    if (!ui().question(kCaptionSistema, kMsgConfirmarDelecao)) return false;
+    if (!PodeExcluirParcela(banco, *l)) {
+        ui().error(kMsgParcelaComPagamento, kCaptionAtencao);
+        return false;
+    }
+    try {
+        banco.atomically([&](db::Transaction& t) {
+            banco.execute(kSqlExcluir, {{"codigo", codigo}}, &t);
+        });
+    } catch (const db::DbError&) {
+        ui().error(kMsgParcelaComEstorno, kCaptionAtencao);
+        return false;
+    }
+    return true;
+}
+
+QStringList gruposFolhaDisponiveis(db::Database& banco, const Empenho& e, bool alteracao, const QString& grupoAtual,
+                                   const ContextoLiquidacao& c)
+{
+    db::Query q(banco);
+    // The fonte range is a text comparison, as the codes are stored.
+    if (c.competencia.mid(2, 4) == u"2018" || (e.FONTE >= u"112" && e.FONTE <= u"115")) {
+        q.setSql(kSqlGruposTodos);
+        q.bind(QStringLiteral("ug"), c.unidadeGestora);
+    } else {
+        q.setSql(kSqlGruposLivres);
+        q.bind({{"ug", c.unidadeGestora}, {"mmaa", c.competencia},
+                {"atual", alteracao ? grupoAtual : QStringLiteral("\x01")}});
+    }
+    q.open();
+    QStringList codigos;
+    for (; !q.eof(); q.next()) codigos << q.field(0).asString().trimmed();
+    return codigos;
+}
+
+bool LiquidarEmpenhoFolha(db::Database& banco, const Empenho& e, const EscolherGrupoFolha& escolherGrupo,
+                          const ContextoLiquidacao& c)
+{
+    std::optional<Liquidacao> existente;
+    {
+        db::Query q(banco);
+        q.setSql(kSqlLerDoEmpenho);
+        q.bind(QStringLiteral("nemp"), e.NEMP);
+        q.open();
+        if (!q.isEmpty()) existente = lerLiquidacao(banco, q.field(0).asInt());
+    }
+    QString grupo = existente ? existente->GRUPOFOLHA : QString();
+    if (e.elemento() != u"13" && escolherGrupo)
+        grupo = escolherGrupo(gruposFolhaDisponiveis(banco, e, existente.has_value(), grupo, c), grupo);
+    Liquidacao l;
+    if (existente) {
+        l = *existente;
+    } else {
+        l.EMPENHO = int(e.NEMP);
+        l.PARCELA = 1;
+        l.ANO = c.competencia.mid(2, 4);
+        l.VALOR = e.VALOR;
+        l.DATA = e.DATA;
+        l.MMAA = c.competencia;
+    }
+    l.ORGAO = e.ORGAO;
+    l.GRUPOFOLHA = e.elemento() == u"13" ? QString() : grupo;
+    l.OPERADOR = c.cpfOperador;
+    l.DATACAD = QDate::currentDate();
+    l.TIPO_NF = c.tituloEstado == kEstadoRioGrandeDoNorte ? 38 : 0;
+    try {
+        if (e.elemento() != u"13" && l.GRUPOFOLHA.isEmpty()) throw db::DbError(kMsgInformeGrupoFolha);
+        if (existente) banco.atomically([&](db::Transaction& t) { banco.execute(kSqlAlterar, parametros(l), &t); });
+        else inserir(banco, l);
+    } catch (const db::DbError&) {
+        ui().error(kMsgErroLiquidacaoFolha, kCaptionAtencao);
+        return false;
+    }
+    return true;
+}
+
+} // namespace tavrin

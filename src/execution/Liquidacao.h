@@ -1,0 +1,144 @@
+#pragma once
+// Liquidations of budget commitments: one TBLIQUIDACAO row per parcel. The
+// balance still to liquidate, the parcel proposal, the invoice rules of the
+// save, the save itself (its CODIGO taken inside the inserting transaction),
+// the payroll auto-liquidation and the delete checks.
+//   Liquidacao l = novaLiquidacao(banco, empenho, ctx);   // parcel and value proposed
+//   if (validarLiquidacao(banco, l, empenho, regras)) gravarLiquidacao(banco, l, empenho, true, ctx);
+#include "core/Currency.h"
+#include "db/Database.h"
+#include "execution/Empenho.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace tavrin {
+
+inline const QString kCaptionLiquidacao = QStringLiteral("Cadastro de Liquidação de Empenho");
+inline const QString kMsgLiquidacaoSuperior = QStringLiteral("O valor da liquidação não pode ser superior a R$ ");
+inline const QString kMsgParcelaExistenteInclusao =
+    QStringLiteral("Erro. Possivelmente você está tentando inserir uma parcela já existente. Altere o número da parcela.");
+inline const QString kMsgParcelaExistenteAlteracao =
+    QStringLiteral("Erro. Possivelmente você está tentando inserir uma parcela já existente.");
+inline const QString kMsgInformeGrupoFolha = QStringLiteral("Informe o Código de Agrupamento da Folha de Pagamento.");
+inline const QString kMsgNotaObrigatoria =
+    QStringLiteral("Informações OBRIGATORIAS INVÁLIDAS : \n- Número e Série da Nota Fiscal \n- Data da Nota Fiscal \n"
+                   "- Tipo de Serviço \n- Valor da Nota Fiscal");
+inline const QString kMsgInformeTipoDocumento = QStringLiteral("Informe o Tipo de Documento Fiscal.");
+inline const QString kMsgChave44 = QStringLiteral("A Chave da NF-e deve conter 44 dígitos.");
+inline const QString kMsgTipoExigeChave =
+    QStringLiteral("Para este Tipo de Documento Fiscal é necessário informar a Chave da NF-e.");
+inline const QString kMsgElementos30e52 =
+    QStringLiteral("Para os elementos de despesa 30 e 52 é necessário que o Tipo de Documento Fiscal seja 01 ou 02.");
+inline const QString kMsgInformeTipoNota = QStringLiteral("Informe o Tipo da Nota Fiscal.");
+inline const QString kMsgInvalidasGravacao = QStringLiteral("Informações Inválidas para Gravação!");
+inline const QString kMsgConfirmarGravacao = QStringLiteral("Confirmar a Gravação?");
+inline const QString kMsgConfirmarDelecao = QStringLiteral("Confirmar a Deleção?");
+inline const QString kMsgErroLiquidacaoFolha =
+    QStringLiteral("Erro na Liquidação do Empenho: Informe o Código de Agrupamento da Folha. Caso contrário, trará "
+                   "erros na Geração do Sagres.");
+inline const QString kMsgExclusaoEnviadoTCE =
+    QStringLiteral("Esse registro não pode ser excluído. Pois já foi encaminhado para o TCE.");
+inline const QString kMsgExclusaoFolha =
+    QStringLiteral("Não é possível exluir liquidações de Empenhos de Folha de Pagamento. É necessário anular o empenhor "
+                   "ou exclui-lo se estiver na mesma competência.");
+inline const QString kMsgParcelaComPagamento =
+    QStringLiteral("Não é possível deletar esta parcela, pois existe pagamento para Empenho no sistema!");
+inline const QString kMsgParcelaComEstorno =
+    QStringLiteral("Não foi possível deletar esta parcela, pois existe referência para ela no estorno de liquidação!");
+inline const QString kEstadoParaiba = QStringLiteral("ESTADO DA PARAÍBA");
+inline const QString kEstadoRioGrandeDoNorte = QStringLiteral("ESTADO DO RIO GRANDE DO NORTE");
+
+// "Esse registro não pode ser excluído. " + line break + "Só é permitido ..."
+QString msgExclusaoSoNoDia(const QString& dataSessao);
+
+// One TBLIQUIDACAO row (fields spelled as the columns).
+struct Liquidacao {
+    int CODIGO = 0;
+    int EMPENHO = 0;
+    int PARCELA = 0;
+    QString ANO;
+    QDate DATA;
+    Currency VALOR;
+    QString NUMERONF, SERIENF;
+    QDate DATANF;
+    QString ORGAO, MMAA;
+    QDate DATACAD;
+    QString GRUPOFOLHA, OPERADOR;
+    int TIPO_NF = 0;
+    QString CHAVE_NFE;
+    Currency VALOR_NF;
+};
+
+// The working-context values these rules read.
+struct ContextoLiquidacao {
+    QString competencia;   // MMAAAA
+    QString unidadeGestora;
+    QString cpfOperador;
+    QString tituloEstado;
+    QString dataSessao;    // dd/mm/aaaa
+    QString dataEnvioTCE;  // dd/mm/aaaa or empty
+    int permissao = 0;
+    static ContextoLiquidacao atual();
+};
+
+// Sums over every competência of the year database.
+Currency liquidadoEmpenho(db::Database& banco, int nemp);
+Currency estornadoLiqEmpenho(db::Database& banco, int nemp);
+Currency anuladoEmpenho(db::Database& banco, int nemp);
+Currency pagoLiquidoEmpenho(db::Database& banco, int nemp);   // payments minus their reversals
+// Committed − annulled − (liquidated − reversed).
+Currency SaldoALiquidar(db::Database& banco, int nemp);
+
+// Highest parcel of the commitment + 1 (1 for the first).
+int proximaParcela(db::Database& banco, int nemp);
+// Highest CODIGO of the table + 1 (1 when empty).
+int proximoCodigoLiquidacao(db::Database& banco, db::Transaction* t = nullptr);
+// Only operators of level 1 may change the proposed parcel.
+inline bool parcelaEditavel(int permissao) { return permissao == 1; }
+
+// A new parcel on the commitment: parcel, balance as value, stamps.
+Liquidacao novaLiquidacao(db::Database& banco, const Empenho& e, const ContextoLiquidacao& c);
+
+// Leaving the value field: above the balance it is replaced by the balance
+// with the warning; answers whether it was kept.
+bool sairValorLiquidacao(Liquidacao& l, const Currency& saldo);
+
+// Does this commitment take a payroll group instead of an invoice?
+bool liquidacaoComGrupoFolha(const Empenho& e);
+
+// The checks of "&Gravar" in their order, each showing its message, then the
+// completeness message after any failure. `saldo` is SaldoALiquidar.
+bool validarLiquidacao(const Liquidacao& l, const Empenho& e, bool inclusao, const Currency& saldo,
+                       const ContextoLiquidacao& c);
+
+// Stores the parcel in one transaction. On insert the CODIGO is read and
+// the row inserted in the same transaction; a code taken meanwhile by
+// another workstation is taken again. Answers false (message shown) when
+// the parcel number already exists.
+bool gravarLiquidacao(db::Database& banco, Liquidacao& l, const Empenho& e, bool inclusao,
+                      const ContextoLiquidacao& c);
+
+std::optional<Liquidacao> lerLiquidacao(db::Database& banco, int codigo);
+
+// Payments (net) not above what stays liquidated without this parcel.
+bool PodeExcluirParcela(db::Database& banco, const Liquidacao& l);
+// "&Excluir" on a parcel: every refusal with its message, then the
+// confirmation; the delete runs in one transaction. Answers whether it went.
+bool excluirLiquidacao(db::Database& banco, int codigo, const ContextoLiquidacao& c);
+
+// Payroll groups the commitment may take, codes in list order.
+// alteracao: the current group stays offered.
+QStringList gruposFolhaDisponiveis(db::Database& banco, const Empenho& e, bool alteracao, const QString& grupoAtual,
+                                   const ContextoLiquidacao& c);
+
+// LiquidarEmpenhoFolha: writes or updates the single liquidation of a saved
+// payroll commitment. `escolherGrupo` shows the pick (TFrmSelecionar) with
+// the offered codes and the proposed one and answers the chosen code.
+using EscolherGrupoFolha = std::function<QString(const QStringList& codigos, const QString& proposto)>;
+bool LiquidarEmpenhoFolha(db::Database& banco, const Empenho& e, const EscolherGrupoFolha& escolherGrupo,
+                          const ContextoLiquidacao& c);
+
+} // namespace tavrin

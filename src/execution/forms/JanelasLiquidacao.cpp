@@ -1,0 +1,36 @@
+#include "execution/forms/JanelasLiquidacao.h"
+
+#include "core/Interaction.h"
+#include "execution/Liquidacao.h"
+#include "execution/forms/TFrmEmpenho.h"
+#include "execution/forms/TTelaExecucao.h"
+#include "shell/Bancos.h"
+
+namespace tavrin {
+
+namespace {
+
+const QString kCaptionSelecionar = QStringLiteral("S E L E Ç Ã O");
+const QString kTituloGrupoFolha = QStringLiteral("Seleção do Código de Agrupamento da Folha");
+
+QString escolherGrupoFolha(const QStringList& codigos, const QString& proposto)
+{
+    if (codigos.isEmpty()) return {};
+    const int atual = std::max(0, int(codigos.indexOf(proposto)));
+    // The pick closes only through a choice: a cancelled pick keeps the proposed row.
+    const auto escolha = ui().pick(kCaptionSelecionar, kTituloGrupoFolha, codigos, atual);
+    return codigos.value(escolha.value_or(atual));
+}
+
+} // namespace
+
+void registrarJanelasLiquidacao()
+{
+    janelasExecucao()[QStringLiteral("TFrmSelecionar")] = [](QWidget* dono) {
+        auto* empenho = qobject_cast<TFrmEmpenho*>(dono);
+        if (!empenho) return;
+        LiquidarEmpenhoFolha(BancoAno(), empenho->empenhoAtual(), escolherGrupoFolha, ContextoLiquidacao::atual());
+    };
+}
+
+} // namespace tavrin

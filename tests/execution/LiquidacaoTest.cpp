@@ -1,0 +1,315 @@
+// Liquidations on the 2021 fixture: the balance to liquidate, codes and
+// parcels, the invoice rules by state, the payroll auto-liquidation, the
+// delete checks, and two workstations saving at once.
+#include "MovimentosTeste.h"
+
+#include "db/Query.h"
+#include "execution/Liquidacao.h"
+
+#include "ScriptedInteraction.h"
+
+#include <thread>
+
+namespace tavrin::test {
+
+namespace {
+
+class Liquidacoes : public ExecucaoTeste {
+protected:
+    void SetUp() override
+    {
+        for (const char* t : {"TBESTORNOLIQ", "TBLIQUIDACAO", "TBGRUPOFOLHA"})
+            banco().execute(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+        ExecucaoTeste::SetUp();
+        ctx().CompetenciaAtual = QStringLiteral("022021");
+        ctx().CpfOperador = QStringLiteral("52998224725");
+        ctx().DataSessao = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+        ctx().TituloEstado = QStringLiteral("ESTADO DE PERNAMBUCO");
+        c = ContextoLiquidacao::atual();
+    }
+
+    static Empenho emp(int nemp) { return *lerEmpenho(banco(), nemp); }
+
+    // A parcel stored directly: codigo, commitment, parcel, value.
+    static void parcela(int codigo, int nemp, int numero, const QString& valor, const QString& grupo = {},
+                        const QDate& datacad = QDate::currentDate())
+    {
+        banco().execute(QStringLiteral("insert into TBLIQUIDACAO (CODIGO, EMPENHO, PARCELA, ANO, DATA, VALOR, ORGAO, MMAA, "
+                                       "DATACAD, OPERADOR, GRUPOFOLHA) values (:c, :e, :p, '2021', '2021-02-10', :v, "
+                                       "'02001', '022021', :dc, '52998224725', :g)"),
+                        {{"c", codigo}, {"e", nemp}, {"p", numero}, {"v", dinheiro(valor)}, {"dc", datacad},
+                         {"g", grupo.isEmpty() ? db::Value() : db::Value(grupo)}});
+    }
+    static void estorno(int codigo, int nemp, int numero, int liquidacao, const QString& valor)
+    {
+        banco().execute(QStringLiteral("insert into TBESTORNOLIQ (CODIGO, EMPENHO, ORGAO, LIQUIDACAO, PARCELA, DATA, VALOR, "
+                                       "MMAA, MOTIVO, DATACAD, OPERADOR) values (:c, :e, '02001', :l, :p, '2021-02-11', :v, "
+                                       "'022021', 'MOTIVO', current_date, '52998224725')"),
+                        {{"c", codigo}, {"e", nemp}, {"l", liquidacao}, {"p", numero}, {"v", dinheiro(valor)}});
+    }
+    static void pagamento(int codigo, int nemp, const QString& valor, int tpLancamento = 1)
+    {
+        Caixa cx;
+        cx.codigo = codigo;
+        cx.rd = 2;
+        cx.tpLancamento = tpLancamento;
+        cx.nemp = nemp;
+        cx.vlEmp = valor;
+        cx.valor = valor;
+        caixa(cx);
+    }
+    static int contar(const QString& sql)
+    {
+        db::Query q(banco());
+        q.setSql(sql);
+        q.open();
+        return q.field(0).asInt();
+    }
+
+    ContextoLiquidacao c;
+};
+
+TEST_F(Liquidacoes, BalanceIsCommittedLessAnnulledLessNetLiquidatedAndCapsTheValue)
+{
+    empenho(1000001, "1000.00", "022021");
+    anulacao(1, 1000001, "200.00", "022021");
+    parcela(1, 1000001, 1, "500.00");
+    estorno(1, 1000001, 1, 1, "100.00");
+    EXPECT_EQ(SaldoALiquidar(banco(), 1000001), dinheiro("400.00"));
+    Liquidacao l = novaLiquidacao(banco(), emp(1000001), c);
+    EXPECT_EQ(l.VALOR, dinheiro("400.00"));
+    EXPECT_EQ(l.PARCELA, 2);
+
+    ScriptedInteraction ui;
+    l.VALOR = dinheiro("400.01");
+    EXPECT_FALSE(sairValorLiquidacao(l, SaldoALiquidar(banco(), 1000001)));
+    EXPECT_EQ(l.VALOR, dinheiro("400.00"));
+    EXPECT_EQ(ui.messages(), QStringList{"O valor da liquidação não pode ser superior a R$ 400,00"});
+
+    // A value above the balance never reaches the database.
+    l.VALOR = dinheiro("400.01");
+    l.DATA = QDate(2021, 2, 12);
+    l.TIPO_NF = 1;
+    ui.clear();
+    EXPECT_FALSE(validarLiquidacao(l, emp(1000001), true, SaldoALiquidar(banco(), 1000001), c));
+    EXPECT_EQ(ui.messages(), (QStringList{"O valor da liquidação não pode ser superior a R$ 400,00",
+                                          "Informações Inválidas para Gravação!"}));
+}
+
+TEST_F(Liquidacoes, FullyAnnulledProposesZeroAndIsRefused)
+{
+    empenho(1000001, "100.00", "022021");
+    anulacao(1, 1000001, "100.00", "022021");
+    Liquidacao l = novaLiquidacao(banco(), emp(1000001), c);
+    EXPECT_EQ(l.VALOR, Currency());
+    l.DATA = QDate(2021, 2, 12);
+    l.TIPO_NF = 1;
+    ScriptedInteraction ui;
+    EXPECT_FALSE(validarLiquidacao(l, emp(1000001), true, Currency(), c));
+    EXPECT_EQ(ui.messages(), QStringList{"Informações Inválidas para Gravação!"});
+}
+
+TEST_F(Liquidacoes, CodeIsHighestPlusOneAndParcelFollowsTheHighest)
+{
+    empenho(1000001, "1000.00", "022021");
+    empenho(1000002, "1000.00", "022021");
+    EXPECT_EQ(proximoCodigoLiquidacao(banco()), 1);
+    EXPECT_EQ(proximaParcela(banco(), 1000001), 1);
+    parcela(7, 1000001, 1, "10.00");
+    parcela(8, 1000001, 2, "10.00");
+    parcela(9, 1000001, 5, "10.00");
+    EXPECT_EQ(proximaParcela(banco(), 1000001), 6);
+    EXPECT_TRUE(parcelaEditavel(1));
+    EXPECT_FALSE(parcelaEditavel(2));
+
+    ScriptedInteraction ui;
+    Liquidacao l = novaLiquidacao(banco(), emp(1000002), c);
+    l.DATA = QDate(2021, 2, 12);
+    l.VALOR = dinheiro("10.00");
+    ASSERT_TRUE(gravarLiquidacao(banco(), l, emp(1000002), true, c));
+    EXPECT_EQ(l.CODIGO, 10);
+
+    Liquidacao repetida = novaLiquidacao(banco(), emp(1000001), c);
+    repetida.PARCELA = 5;
+    repetida.DATA = QDate(2021, 2, 12);
+    repetida.VALOR = dinheiro("1.00");
+    EXPECT_FALSE(gravarLiquidacao(banco(), repetida, emp(1000001), true, c));
+    EXPECT_EQ(ui.messages(), QStringList{kMsgParcelaExistenteInclusao});
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLIQUIDACAO")), 4);
+}
+
+TEST_F(Liquidacoes, TwoWorkstationsGetTwoCodes)
+{
+    empenho(1000001, "1000.00", "022021");
+    empenho(1000002, "1000.00", "022021");
+    db::Database outro;
+    outro.connect(caminhoBanco());
+    ScriptedInteraction ui;
+    const auto e1 = emp(1000001), e2 = emp(1000002);
+    Liquidacao a = novaLiquidacao(banco(), e1, c), b = novaLiquidacao(banco(), e2, c);
+    a.DATA = b.DATA = QDate(2021, 2, 12);
+    bool okA = false, okB = false;
+    std::thread t([&] { okB = gravarLiquidacao(outro, b, e2, true, c); });
+    okA = gravarLiquidacao(banco(), a, e1, true, c);
+    t.join();
+    EXPECT_TRUE(okA);
+    EXPECT_TRUE(okB);
+    EXPECT_NE(a.CODIGO, b.CODIGO);
+    EXPECT_EQ(contar(QStringLiteral("select count(distinct CODIGO) from TBLIQUIDACAO")), 2);
+}
+
+struct CasoNota {
+    const char* estado;
+    const char* ndesp;
+    const char* subelemento;
+    int tipo;
+    const char* numero;
+    QStringList mensagens;
+};
+
+TEST_F(Liquidacoes, InvoiceRulesByState)
+{
+    const QString pb = kEstadoParaiba, rn = kEstadoRioGrandeDoNorte;
+    const QString invalidas = kMsgInvalidasGravacao;
+    const QString chave(44, QLatin1Char('1'));
+    const std::vector<CasoNota> casos{
+        // Element 52 with type 04 in Paraíba.
+        {"PB", "4490520000", "070", 4, "123", {kMsgElementos30e52, invalidas}},
+        // Sub-element 098 with type 01 in Paraíba.
+        {"PB", "3390300000", "098", 1, "123",
+         {"Para o subelemento 098 é necessário que o Tipo de Documento Fiscal seja 03, 06, 07 ou 08.", invalidas}},
+        {"PB", "3390300000", "098", 3, "123", {}},
+        // Type 38 with a number in Rio Grande do Norte; elsewhere no rule.
+        {"RN", "3390390000", "001", 38, "123", {kMsgInformeTipoNota, invalidas}},
+        {"PE", "3390390000", "001", 38, "123", {}},
+        {"PE", "3390390000", "001", 0, "123", {kMsgInformeTipoDocumento, invalidas}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3 %4").arg(caso.estado, caso.ndesp, caso.subelemento).arg(caso.tipo).toStdString());
+        Empenho e;
+        e.NEMP = 1000001;
+        e.NDESP = QString::fromLatin1(caso.ndesp);
+        e.SUBELEMENTO = QString::fromLatin1(caso.subelemento);
+        e.TPMETA = QStringLiteral("1");
+        ContextoLiquidacao cc = c;
+        cc.tituloEstado = caso.estado == QLatin1String("PB") ? pb : caso.estado == QLatin1String("RN") ? rn : c.tituloEstado;
+        Liquidacao l;
+        l.PARCELA = 1;
+        l.DATA = QDate(2021, 2, 12);
+        l.VALOR = dinheiro("10.00");
+        l.TIPO_NF = caso.tipo;
+        l.NUMERONF = QString::fromLatin1(caso.numero);
+        l.SERIENF = QStringLiteral("A");
+        l.DATANF = QDate(2021, 2, 10);
+        l.VALOR_NF = dinheiro("10.00");
+        l.CHAVE_NFE = chave;
+        ScriptedInteraction ui;
+        EXPECT_EQ(validarLiquidacao(l, e, true, dinheiro("10.00"), cc), caso.mensagens.isEmpty());
+        EXPECT_EQ(ui.messages(), caso.mensagens);
+    }
+
+    // The invoice pairs of ExigeNotaFiscal need number, series, date and value.
+    Empenho e;
+    e.NEMP = 1000001;
+    e.NDESP = QStringLiteral("3390300000");
+    e.SUBELEMENTO = QStringLiteral("001");
+    e.TPMETA = QStringLiteral("1");
+    Liquidacao l;
+    l.PARCELA = 1;
+    l.DATA = QDate(2021, 2, 12);
+    l.VALOR = dinheiro("10.00");
+    l.TIPO_NF = 1;
+    l.NUMERONF = QStringLiteral("12");
+    ScriptedInteraction ui;
+    EXPECT_FALSE(validarLiquidacao(l, e, true, dinheiro("10.00"), c));
+    EXPECT_EQ(ui.messages(), (QStringList{kMsgNotaObrigatoria, invalidas}));
+}
+
+TEST(LiquidacaoGrupoFolha, PayrollElementsTakeAGroupInsteadOfAnInvoice)
+{
+    const struct { const char* ndesp; const char* sub; bool grupo; } casos[] = {
+        {"3190110000", "001", true}, {"3390080000", "001", true}, {"3390080000", "099", false},
+        {"3190130000", "001", false}, {"3390300000", "001", false},
+    };
+    for (const auto& c : casos) {
+        Empenho e;
+        e.NDESP = QString::fromLatin1(c.ndesp);
+        e.SUBELEMENTO = QString::fromLatin1(c.sub);
+        EXPECT_EQ(liquidacaoComGrupoFolha(e), c.grupo) << c.ndesp << " " << c.sub;
+    }
+}
+
+TEST_F(Liquidacoes, PayrollCommitmentIsLiquidatedAtOnce)
+{
+    banco().execute(QStringLiteral("insert into TBGRUPOFOLHA (CODIGO, DESCRICAO, UND_GESTORA, MMAA) values "
+                                   "('G1', 'FOLHA', '201001', '022021')"));
+    banco().execute(QStringLiteral("insert into TBGRUPOFOLHA (CODIGO, DESCRICAO, UND_GESTORA, MMAA) values "
+                                   "('G2', 'FOLHA 2', '201001', '022021')"));
+    empenho(1000001, "800.00", "022021", QStringLiteral("3190110000"));
+    empenho(1000002, "300.00", "022021", QStringLiteral("3190130000"));
+    // G2 is used in the competência by a parcel of the unit's organ.
+    empenho(1000003, "50.00", "022021");
+    parcela(1, 1000003, 1, "50.00", QStringLiteral("G2"));
+    QStringList oferecidos;
+    int chamadas = 0;
+    auto escolher = [&](const QStringList& codigos, const QString&) {
+        ++chamadas;
+        oferecidos = codigos;
+        return codigos.value(0);
+    };
+    ScriptedInteraction ui;
+    ASSERT_TRUE(LiquidarEmpenhoFolha(banco(), emp(1000001), escolher, c));
+    EXPECT_EQ(oferecidos, QStringList{"G1"});
+    db::Query q(banco());
+    q.setSql(QStringLiteral("select * from TBLIQUIDACAO where EMPENHO = 1000001"));
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.field(QStringLiteral("PARCELA")).asInt(), 1);
+    EXPECT_EQ(q.field(QStringLiteral("VALOR")).asCurrency(), dinheiro("800.00"));
+    EXPECT_EQ(q.field(QStringLiteral("GRUPOFOLHA")).asString().trimmed(), QStringLiteral("G1"));
+    EXPECT_EQ(q.field(QStringLiteral("TIPO_NF")).asInt(), 0);
+
+    // Element 13: no dialog, no group; Rio Grande do Norte stamps type 38.
+    ContextoLiquidacao rn = c;
+    rn.tituloEstado = kEstadoRioGrandeDoNorte;
+    ASSERT_TRUE(LiquidarEmpenhoFolha(banco(), emp(1000002), escolher, rn));
+    EXPECT_EQ(chamadas, 1);
+    q.setSql(QStringLiteral("select * from TBLIQUIDACAO where EMPENHO = 1000002"));
+    q.open();
+    EXPECT_TRUE(q.field(QStringLiteral("GRUPOFOLHA")).isNull());
+    EXPECT_EQ(q.field(QStringLiteral("TIPO_NF")).asInt(), 38);
+
+    // Altering keeps its own group offered, and its code and value.
+    ASSERT_TRUE(LiquidarEmpenhoFolha(banco(), emp(1000001), escolher, c));
+    EXPECT_EQ(oferecidos, QStringList{"G1"});
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLIQUIDACAO where EMPENHO = 1000001")), 1);
+    EXPECT_TRUE(ui.messages().isEmpty());
+}
+
+TEST_F(Liquidacoes, DeleteOnlyOnTheRegistrationDayAndWithoutUncoveredPayments)
+{
+    empenho(1000001, "1000.00", "022021");
+    parcela(1, 1000001, 1, "500.00", {}, QDate::currentDate().addDays(-1));
+    parcela(2, 1000001, 2, "300.00");
+    pagamento(1, 1000001, "600.00");
+    ScriptedInteraction ui;
+    EXPECT_FALSE(excluirLiquidacao(banco(), 1, c));
+    EXPECT_EQ(ui.messages(), QStringList{"Esse registro não pode ser excluído. \nSó é permitido a exclusão dos registros feitos em "
+                                         + c.dataSessao + "."});
+    ui.clear();
+    ui.yes();
+    EXPECT_FALSE(excluirLiquidacao(banco(), 2, c));
+    EXPECT_EQ(ui.messages(), QStringList{kMsgParcelaComPagamento});
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLIQUIDACAO")), 2);
+
+    // A payment reversal frees the parcel.
+    pagamento(2, 1000001, "200.00", 2);
+    ui.clear();
+    ui.yes();
+    EXPECT_TRUE(excluirLiquidacao(banco(), 2, c));
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLIQUIDACAO")), 1);
+}
+
+} // namespace
+
+} // namespace tavrin::test
