@@ -45,30 +45,51 @@ create table BENCH_DS (ID integer not null primary key, CONTA varchar(20), UG ch
   VALOR numeric(15,2), DATA date);
 )";
 
-QString conta(int i) { return QStringLiteral("1.1.1.%1").arg(i % 5000, 5, 10, QLatin1Char('0')); }
-QString ug(int i) { return i % 2 ? QStringLiteral("01") : QStringLiteral("02"); }
-Currency valor(int i) { return Currency::fromCents(std::int64_t(i) * 37 % 1000000); }
-QDate data(int i) { return QDate(2021, 1, 1).addDays(i % 365); }
+QString conta(int i)
+{
+    return QStringLiteral("1.1.1.%1").arg(i % 5000, 5, 10, QLatin1Char('0'));
+}
+QString ug(int i)
+{
+    return i % 2 ? QStringLiteral("01") : QStringLiteral("02");
+}
+Currency valor(int i)
+{
+    return Currency::fromCents(std::int64_t(i) * 37 % 1000000);
+}
+QDate data(int i)
+{
+    return QDate(2021, 1, 1).addDays(i % 365);
+}
 
-double seconds(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e9; }
+double seconds(const QElapsedTimer& t)
+{
+    return double(t.nsecsElapsed()) / 1e9;
+}
 
 // The most the process held resident since resetPeak() (VmHWM).
-void resetPeak() {
+void resetPeak()
+{
     std::ofstream f("/proc/self/clear_refs");
     f << "5";
 }
-long peakBytes() {
+long peakBytes()
+{
     std::ifstream f("/proc/self/status");
     std::string key;
     long kb = 0;
     while (f >> key) {
-        if (key == "VmHWM:") { f >> kb; break; }
+        if (key == "VmHWM:") {
+            f >> kb;
+            break;
+        }
         f.ignore(1 << 16, '\n');
     }
     return kb * 1024;
 }
 
-long residentBytes() {
+long residentBytes()
+{
     std::ifstream f("/proc/self/statm");
     long pages = 0, resident = 0;
     f >> pages >> resident;
@@ -76,7 +97,8 @@ long residentBytes() {
 }
 
 // The raw Firebird loop: one prepared insert, one message filled per row.
-double rawInsert(const QString& path) {
+double rawInsert(const QString& path)
+{
     IMaster* master = fb_get_master_interface();
     ThrowStatusWrapper st(master->getStatus());
     IUtil* util = master->getUtilInterface();
@@ -85,19 +107,22 @@ double rawInsert(const QString& path) {
     dpb->insertString(&st, isc_dpb_password, Database::defaultPassword().toUtf8().constData());
     dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
     IProvider* prov = master->getDispatcher();
-    IAttachment* att = prov->attachDatabase(&st, path.toUtf8().constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+    IAttachment* att =
+        prov->attachDatabase(&st, path.toUtf8().constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
     dpb->dispose();
 
     QElapsedTimer timer;
     timer.start();
-    const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait};
+    const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
+                                 isc_tpb_wait};
     ITransaction* tra = att->startTransaction(&st, sizeof tpb, tpb);
     IStatement* stmt = att->prepare(&st, tra, 0, "insert into BENCH_RAW values (?, ?, ?, ?, ?, ?)", 3,
                                     IStatement::PREPARE_PREFETCH_METADATA);
     IMessageMetadata* meta = stmt->getInputMetadata(&st);
     std::vector<unsigned char> buf(meta->getMessageLength(&st), 0);
     auto at = [&](unsigned i) { return buf.data() + meta->getOffset(&st, i); };
-    for (unsigned i = 0; i < 6; ++i) std::memset(buf.data() + meta->getNullOffset(&st, i), 0, 2);
+    for (unsigned i = 0; i < 6; ++i)
+        std::memset(buf.data() + meta->getNullOffset(&st, i), 0, 2);
     for (int i = 0; i < kRows; ++i) {
         const std::int32_t id = i;
         std::memcpy(at(0), &id, 4);
@@ -127,21 +152,27 @@ double rawInsert(const QString& path) {
     return s;
 }
 
-double layerInsert(Database& db) {
+double layerInsert(Database& db)
+{
     QElapsedTimer timer;
     timer.start();
     db.atomically([&](Transaction& t) {
         for (int i = 0; i < kRows; ++i)
             db.execute(QStringLiteral("insert into BENCH (ID, CONTA, UG, DC, VALOR, DATA)"
                                       " values (:id, :conta, :ug, :dc, :valor, :data)"),
-                       {{"id", i}, {"conta", conta(i)}, {"ug", ug(i)}, {"dc", 1 + i % 2}, {"valor", valor(i)},
+                       {{"id", i},
+                        {"conta", conta(i)},
+                        {"ug", ug(i)},
+                        {"dc", 1 + i % 2},
+                        {"valor", valor(i)},
                         {"data", data(i)}},
                        &t);
     });
     return seconds(timer);
 }
 
-double datasetInsert(Database& db) {
+double datasetInsert(Database& db)
+{
     QElapsedTimer timer;
     timer.start();
     Dataset ds(QStringLiteral("cdsBench"), &db, QStringLiteral("select * from BENCH_DS where 1 = 0"));
@@ -162,7 +193,8 @@ double datasetInsert(Database& db) {
 
 const char* kSoma = "select sum(VALOR) as soma_valor from BENCH where ID between ? and ?";
 
-double rawSums(const QString& path, Currency* total) {
+double rawSums(const QString& path, Currency* total)
+{
     IMaster* master = fb_get_master_interface();
     ThrowStatusWrapper st(master->getStatus());
     IUtil* util = master->getUtilInterface();
@@ -171,12 +203,14 @@ double rawSums(const QString& path, Currency* total) {
     dpb->insertString(&st, isc_dpb_password, Database::defaultPassword().toUtf8().constData());
     dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
     IProvider* prov = master->getDispatcher();
-    IAttachment* att = prov->attachDatabase(&st, path.toUtf8().constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+    IAttachment* att =
+        prov->attachDatabase(&st, path.toUtf8().constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
     dpb->dispose();
 
     QElapsedTimer timer;
     timer.start();
-    const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait};
+    const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
+                                 isc_tpb_wait};
     ITransaction* tra = att->startTransaction(&st, sizeof tpb, tpb);
     IStatement* stmt = att->prepare(&st, tra, 0, kSoma, 3, IStatement::PREPARE_PREFETCH_METADATA);
     IMessageMetadata* in = stmt->getInputMetadata(&st);
@@ -192,7 +226,8 @@ double rawSums(const QString& path, Currency* total) {
             short nul;
             std::memcpy(&nul, outBuf.data() + out->getNullOffset(&st, 0), 2);
             std::int64_t v = 0;
-            if (!nul) std::memcpy(&v, outBuf.data() + out->getOffset(&st, 0), 8);
+            if (!nul)
+                std::memcpy(&v, outBuf.data() + out->getOffset(&st, 0), 8);
             sum += v;
         }
         rs->close(&st);
@@ -209,7 +244,8 @@ double rawSums(const QString& path, Currency* total) {
     return s;
 }
 
-double layerSums(Database& db, Currency* total) {
+double layerSums(Database& db, Currency* total)
+{
     QElapsedTimer timer;
     timer.start();
     ScalarReader leitor(db);
@@ -225,31 +261,45 @@ double layerSums(Database& db, Currency* total) {
 
 // Length of the output message of the dataset's select (what a raw client
 // loop receives per row).
-long rowMessageLength(Database& db) {
+long rowMessageLength(Database& db)
+{
     Query q(db);
     q.setSql(QStringLiteral("select ID, CONTA, UG, DC, VALOR, DATA from BENCH where 1 = 0"));
     q.open();
     long n = 0;
     for (const Column& c : q.columns()) {
         switch (c.type) {
-        case FieldType::String: n += 2 + 4 * c.length; break;          // UTF8: four bytes a character
-        case FieldType::FixedChar: n += 4 * c.length; break;
-        case FieldType::SmallInt: n += 2; break;
-        case FieldType::Integer: case FieldType::Date: n += 4; break;
-        default: n += 8; break;
+        case FieldType::String:
+            n += 2 + 4 * c.length;
+            break; // UTF8: four bytes a character
+        case FieldType::FixedChar:
+            n += 4 * c.length;
+            break;
+        case FieldType::SmallInt:
+            n += 2;
+            break;
+        case FieldType::Integer:
+        case FieldType::Date:
+            n += 4;
+            break;
+        default:
+            n += 8;
+            break;
         }
-        n += 2;   // the null flag
+        n += 2; // the null flag
     }
     return n;
 }
 
-void line(const char* what, double ours, double theirs, const char* target) {
+void line(const char* what, double ours, double theirs, const char* target)
+{
     std::printf("%-58s %8.3f s  %8.3f s  ratio %5.2f  (%s)\n", what, ours, theirs, ours / theirs, target);
 }
 
 } // namespace
 
-int main() {
+int main()
+{
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/bench.fdb");
     Database db;
@@ -263,7 +313,8 @@ int main() {
     double raw = 1e9, layer = 1e9, dataset = 1e9;
     for (int round = 0; round < 3; ++round) {
         if (round > 0)
-            for (const char* t : {"BENCH", "BENCH_RAW", "BENCH_DS"}) db.execute(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+            for (const char* t : {"BENCH", "BENCH_RAW", "BENCH_DS"})
+                db.execute(QStringLiteral("delete from %1").arg(QLatin1String(t)));
         raw = std::min(raw, rawInsert(path));
         layer = std::min(layer, layerInsert(db));
         dataset = std::min(dataset, datasetInsert(db));
@@ -279,8 +330,8 @@ int main() {
         layerSum = std::min(layerSum, layerSums(db, &layerTotal));
     }
     line("10,000 sums: ScalarReader vs one raw kept statement", layerSum, rawSum, "target within 1.5x");
-    if (rawTotal != layerTotal) std::printf("  !! totals differ: %s vs %s\n", qPrintable(layerTotal.format()),
-                                            qPrintable(rawTotal.format()));
+    if (rawTotal != layerTotal)
+        std::printf("  !! totals differ: %s vs %s\n", qPrintable(layerTotal.format()), qPrintable(rawTotal.format()));
 
     // 3 and 4. A read-only dataset of 6 columns: memory, then locates.
     malloc_trim(0);
@@ -298,7 +349,8 @@ int main() {
     // The data itself: 4 (integer) + text bytes + 2 (char(2)) + 2 (smallint) + 8 (numeric) + 4 (date);
     // and the rows as the client library hands them over (its output message, per row).
     long dataBytes = 0;
-    for (int i = 0; i < kRows; ++i) dataBytes += 4 + conta(i).toUtf8().size() + 2 + 2 + 8 + 4;
+    for (int i = 0; i < kRows; ++i)
+        dataBytes += 4 + conta(i).toUtf8().size() + 2 + 2 + 8 + 4;
     const long messageBytes = long(kRows) * rowMessageLength(db);
     const double used = double(after - before);
     std::printf("\nread-only dataset of %d rows x 6 columns: opened in %.3f s\n", ds.recordCount(), openTime);
@@ -311,10 +363,12 @@ int main() {
 
     timer.restart();
     int found = 0;
-    for (int k = 0; k < kRows; ++k) found += ds.locate(QStringLiteral("ID"), {(k * 7919) % kRows}) ? 1 : 0;
+    for (int k = 0; k < kRows; ++k)
+        found += ds.locate(QStringLiteral("ID"), {(k * 7919) % kRows}) ? 1 : 0;
     const double indexed = seconds(timer);
     timer.restart();
-    for (int k = 0; k < kRows; ++k) found += ds.locate(QStringLiteral("CONTA;UG"), {conta(k), ug(k)}) ? 1 : 0;
+    for (int k = 0; k < kRows; ++k)
+        found += ds.locate(QStringLiteral("CONTA;UG"), {conta(k), ug(k)}) ? 1 : 0;
     const double indexed2 = seconds(timer);
     std::printf("  100,000 locates by ID through the index: %.3f s (target under 1 s); found %d\n", indexed, found);
     std::printf("  100,000 locates by CONTA;UG through the index: %.3f s\n", indexed2);
@@ -322,15 +376,18 @@ int main() {
     Dataset small(QStringLiteral("cdsScan"), &db, QStringLiteral("select ID, CONTA, UG, DC, VALOR, DATA from BENCH"));
     small.open();
     timer.restart();
-    for (int k = 0; k < 200; ++k) small.locate(QStringLiteral("VALOR;ID"), {valor((k * 7919) % kRows), (k * 7919) % kRows}, false, true);
+    for (int k = 0; k < 200; ++k)
+        small.locate(QStringLiteral("VALOR;ID"), {valor((k * 7919) % kRows), (k * 7919) % kRows}, false, true);
     const double scan = seconds(timer) * (kRows / 200.0);
-    std::printf("  100,000 locates by scanning (projected from 200): %.1f s; index %.0fx faster\n", scan, scan / indexed);
+    std::printf("  100,000 locates by scanning (projected from 200): %.1f s; index %.0fx faster\n", scan,
+                scan / indexed);
 
     // 5. Deleting every row one by one, and appending them again.
     const int rowsBefore = small.recordCount();
     timer.restart();
     small.first();
-    while (!small.isEmpty()) small.deleteRecord();
+    while (!small.isEmpty())
+        small.deleteRecord();
     const double deleting = seconds(timer);
     timer.restart();
     for (int i = 0; i < kRows; ++i) {
@@ -339,7 +396,8 @@ int main() {
         small.post();
     }
     const double inserting = seconds(timer);
-    std::printf("\ndataset of %d rows: delete every row from the first %.3f s; insert %d rows one before the other %.3f s\n",
-                rowsBefore, deleting, small.recordCount(), inserting);
+    std::printf(
+        "\ndataset of %d rows: delete every row from the first %.3f s; insert %d rows one before the other %.3f s\n",
+        rowsBefore, deleting, small.recordCount(), inserting);
     return 0;
 }

@@ -66,9 +66,8 @@ int main(int argc, char** argv)
     }
 
     TFrmPrincipal principal;
-    DefinirEscolhaGrupoTrabalho([&principal](const QStringList& linhas) {
-        return TFrmSelecaoGrupoTrabalho::escolher(linhas, &principal);
-    });
+    DefinirEscolhaGrupoTrabalho(
+        [&principal](const QStringList& linhas) { return TFrmSelecaoGrupoTrabalho::escolher(linhas, &principal); });
     registrarJanelasExecucao(principal);
     registrarJanelasRegistros(principal);
     registrarJanelasPlanejamento(principal);

@@ -6,7 +6,10 @@ namespace tavrin {
 
 namespace {
 
-QString doisDigitos(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+QString doisDigitos(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
 
 bool soDigitos(const QString& s)
 {
@@ -45,17 +48,41 @@ std::optional<Competencia> Competencia::deMMAA(const QString& texto)
     return Competencia(mes, 2000 + texto.mid(2).toInt());
 }
 
-Competencia Competencia::doDia(const QDate& dia) { return Competencia(dia.month(), dia.year()); }
+Competencia Competencia::doDia(const QDate& dia)
+{
+    return Competencia(dia.month(), dia.year());
+}
 
-QString Competencia::mmaaaa() const { return doisDigitos(mes_) + QStringLiteral("%1").arg(ano_, 4, 10, QLatin1Char('0')); }
-QString Competencia::mmaa() const { return doisDigitos(mes_) + doisDigitos(ano_ % 100); }
-QString Competencia::mmBarraAaaa() const { return doisDigitos(mes_) + u'/' + QStringLiteral("%1").arg(ano_, 4, 10, QLatin1Char('0')); }
+QString Competencia::mmaaaa() const
+{
+    return doisDigitos(mes_) + QStringLiteral("%1").arg(ano_, 4, 10, QLatin1Char('0'));
+}
+QString Competencia::mmaa() const
+{
+    return doisDigitos(mes_) + doisDigitos(ano_ % 100);
+}
+QString Competencia::mmBarraAaaa() const
+{
+    return doisDigitos(mes_) + u'/' + QStringLiteral("%1").arg(ano_, 4, 10, QLatin1Char('0'));
+}
 
-QDate Competencia::primeiroDia() const { return QDate(ano_, mes_, 1); }
-QDate Competencia::ultimoDia() const { return primeiroDia().addMonths(1).addDays(-1); }
+QDate Competencia::primeiroDia() const
+{
+    return QDate(ano_, mes_, 1);
+}
+QDate Competencia::ultimoDia() const
+{
+    return primeiroDia().addMonths(1).addDays(-1);
+}
 
-Competencia Competencia::anterior() const { return mes_ == 1 ? Competencia(12, ano_ - 1) : Competencia(mes_ - 1, ano_); }
-Competencia Competencia::seguinte() const { return mes_ == 12 ? Competencia(1, ano_ + 1) : Competencia(mes_ + 1, ano_); }
+Competencia Competencia::anterior() const
+{
+    return mes_ == 1 ? Competencia(12, ano_ - 1) : Competencia(mes_ - 1, ano_);
+}
+Competencia Competencia::seguinte() const
+{
+    return mes_ == 12 ? Competencia(1, ano_ + 1) : Competencia(mes_ + 1, ano_);
+}
 
 PeriodosFiscais Competencia::periodosFiscais() const
 {

@@ -35,9 +35,9 @@ public:
     int mes() const { return mes_; }
     int ano() const { return ano_; }
 
-    QString mmaaaa() const;       // "052021"
-    QString mmaa() const;         // "0521"
-    QString mmBarraAaaa() const;  // "05/2021"
+    QString mmaaaa() const;      // "052021"
+    QString mmaa() const;        // "0521"
+    QString mmBarraAaaa() const; // "05/2021"
 
     QDate primeiroDia() const;
     QDate ultimoDia() const;

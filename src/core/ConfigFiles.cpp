@@ -27,8 +27,14 @@ std::optional<QString> lerLinha(const QString& caminho, bool ultima)
 
 } // namespace
 
-std::optional<QString> lerUltimaLinha(const QString& caminho) { return lerLinha(caminho, true); }
-std::optional<QString> lerPrimeiraLinha(const QString& caminho) { return lerLinha(caminho, false); }
+std::optional<QString> lerUltimaLinha(const QString& caminho)
+{
+    return lerLinha(caminho, true);
+}
+std::optional<QString> lerPrimeiraLinha(const QString& caminho)
+{
+    return lerLinha(caminho, false);
+}
 
 QString lerConfigServidor(const QString& arquivo)
 {

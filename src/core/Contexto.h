@@ -12,7 +12,7 @@ struct ContextoTrabalho {
     // Program, connection and operator
     QString VersaoSistema;
     QString NotaRodape;
-    QString PastaPrograma;          // with a final '/'
+    QString PastaPrograma; // with a final '/'
     bool TerminalService = false;
     QString ServidorBanco;
     QString PastaServidorAcesso;
@@ -25,16 +25,16 @@ struct ContextoTrabalho {
     QString UsuarioSemCpf;
 
     // Year, competência and versions
-    QString AnoExercicio;           // "AAAA"
-    QString CompetenciaAtual;       // "MMAAAA"
-    QString DataSessao;             // "dd/mm/aaaa"
+    QString AnoExercicio;     // "AAAA"
+    QString CompetenciaAtual; // "MMAAAA"
+    QString DataSessao;       // "dd/mm/aaaa"
     int UltimaAtualizacao = 0;
     QString VersaoReceita;
     QString VersaoFonte;
 
     // Work unit
-    int IdUnidade = 0;              // ACESSO.ID of the open unit
-    QString IdUnidadeTrabalho;      // the same, as the two digits of file names
+    int IdUnidade = 0;         // ACESSO.ID of the open unit
+    QString IdUnidadeTrabalho; // the same, as the two digits of file names
     QString NomeUnidadeTrabalho;
     QString NomeEntidade;
     QString NomeMunicipio;
@@ -75,10 +75,10 @@ struct ContextoTrabalho {
     int NumeroEmpenhoSelecionado = 0;
     QString AnoEmpenhoSelecionado;
     QString CodigosSelecionados;
-    QString FiltroCamposSelecionados;   // SQL condition answered by TFrmSelecaoCampo
+    QString FiltroCamposSelecionados; // SQL condition answered by TFrmSelecaoCampo
     bool SelecaoCampoConfirmada = false;
-    QString FornecedorSelecionado;      // CPF/CNPJ answered by TFrmSelecionarFornec
-    QString UfRetencao;                 // state of the retention types offered
+    QString FornecedorSelecionado; // CPF/CNPJ answered by TFrmSelecionarFornec
+    QString UfRetencao;            // state of the retention types offered
     int NumeroCopias = 0;
     bool ImprimirDataHora = false;
 

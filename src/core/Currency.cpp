@@ -8,14 +8,13 @@ namespace tavrin {
 
 namespace {
 
-constexpr std::int64_t kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000,
-                                   10000000, 100000000, 1000000000};
+constexpr std::int64_t kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
 
 struct NumberMask {
     QString prefix, suffix;
     int minIntDigits = 0;
-    int minDecimals = 0;  // '0' after the decimal point
-    int maxDecimals = 0;  // '0' and '#' after the decimal point
+    int minDecimals = 0; // '0' after the decimal point
+    int maxDecimals = 0; // '0' and '#' after the decimal point
     bool grouping = false;
 };
 
@@ -37,7 +36,8 @@ NumberMask parseMask(QStringView mask)
     for (qsizetype i = 0; i < mask.size(); ++i) {
         const QChar c = mask[i];
         if (c == u'#' || c == u'0' || c == decimalMark || c == groupMark) {
-            if (first < 0) first = i;
+            if (first < 0)
+                first = i;
             last = i;
         }
     }
@@ -50,11 +50,21 @@ NumberMask parseMask(QStringView mask)
     bool afterPoint = false;
     for (qsizetype i = first; i <= last; ++i) {
         const QChar c = mask[i];
-        if (c == decimalMark) { afterPoint = true; continue; }
-        if (c == groupMark) { if (!afterPoint) m.grouping = true; continue; }
+        if (c == decimalMark) {
+            afterPoint = true;
+            continue;
+        }
+        if (c == groupMark) {
+            if (!afterPoint)
+                m.grouping = true;
+            continue;
+        }
         if (afterPoint) {
-            if (c == u'0') { m.minDecimals = m.maxDecimals + 1; ++m.maxDecimals; }
-            else if (c == u'#') ++m.maxDecimals;
+            if (c == u'0') {
+                m.minDecimals = m.maxDecimals + 1;
+                ++m.maxDecimals;
+            } else if (c == u'#')
+                ++m.maxDecimals;
         } else if (c == u'0') {
             ++m.minIntDigits;
         }
@@ -114,9 +124,12 @@ std::int64_t divRound(__int128 num, __int128 den, Rounding rule)
 {
     if (den == 0)
         return 0;
-    if (den < 0) { num = -num; den = -den; }
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
     __int128 q = num / den;
-    __int128 r = num % den;  // same sign as num
+    __int128 r = num % den; // same sign as num
     if (r != 0) {
         const __int128 twice = (r < 0 ? -r : r) * 2;
         const int dir = num < 0 ? -1 : 1;
@@ -192,8 +205,8 @@ QString Currency::format(QStringView mask) const
         scale = kDecimals;
     }
     const bool neg = scaled < 0;
-    const std::uint64_t absV = neg ? static_cast<std::uint64_t>(-(scaled + 1)) + 1u
-                                   : static_cast<std::uint64_t>(scaled);
+    const std::uint64_t absV =
+        neg ? static_cast<std::uint64_t>(-(scaled + 1)) + 1u : static_cast<std::uint64_t>(scaled);
     return applyMask(neg, absV, scale, m);
 }
 
@@ -215,8 +228,13 @@ std::optional<Currency> Currency::parse(QStringView text)
     if (t.startsWith(u"R$"))
         t = t.mid(2).trimmed();
     bool neg = false;
-    if (t.startsWith(u'-')) { neg = true; t = t.mid(1).trimmed(); }
-    else if (t.startsWith(u'(') && t.endsWith(u')')) { neg = true; t = t.mid(1, t.size() - 2).trimmed(); }
+    if (t.startsWith(u'-')) {
+        neg = true;
+        t = t.mid(1).trimmed();
+    } else if (t.startsWith(u'(') && t.endsWith(u')')) {
+        neg = true;
+        t = t.mid(1, t.size() - 2).trimmed();
+    }
     if (t.isEmpty())
         return std::nullopt;
 
@@ -229,7 +247,7 @@ std::optional<Currency> Currency::parse(QStringView text)
     }
     QString intPart = decimalPos >= 0 ? t.left(decimalPos) : t;
     const QString fracPart = decimalPos >= 0 ? t.mid(decimalPos + 1) : QString();
-    if (decimalPos >= 0 && intPart.contains(u',') )
+    if (decimalPos >= 0 && intPart.contains(u','))
         return std::nullopt;
     // Thousands dots must separate groups of three digits.
     if (intPart.contains(u'.')) {
@@ -245,8 +263,12 @@ std::optional<Currency> Currency::parse(QStringView text)
         return std::nullopt;
     if (fracPart.size() > kDecimals)
         return std::nullopt;
-    for (QChar c : intPart) if (!c.isDigit() || c.unicode() > '9') return std::nullopt;
-    for (QChar c : fracPart) if (!c.isDigit() || c.unicode() > '9') return std::nullopt;
+    for (QChar c : intPart)
+        if (!c.isDigit() || c.unicode() > '9')
+            return std::nullopt;
+    for (QChar c : fracPart)
+        if (!c.isDigit() || c.unicode() > '9')
+            return std::nullopt;
     if (intPart.size() > 14)
         return std::nullopt;
     std::int64_t units = intPart.isEmpty() ? 0 : intPart.toLongLong();

@@ -49,8 +49,16 @@ public:
     constexpr Currency operator-() const { return Currency(-v_); }
     constexpr Currency operator+(Currency o) const { return Currency(v_ + o.v_); }
     constexpr Currency operator-(Currency o) const { return Currency(v_ - o.v_); }
-    constexpr Currency& operator+=(Currency o) { v_ += o.v_; return *this; }
-    constexpr Currency& operator-=(Currency o) { v_ -= o.v_; return *this; }
+    constexpr Currency& operator+=(Currency o)
+    {
+        v_ += o.v_;
+        return *this;
+    }
+    constexpr Currency& operator-=(Currency o)
+    {
+        v_ -= o.v_;
+        return *this;
+    }
     constexpr Currency operator*(std::int64_t n) const { return Currency(v_ * n); }
     constexpr friend Currency operator*(std::int64_t n, Currency c) { return Currency(c.v_ * n); }
     // Product of two amounts (a value by a factor), kept to four places.

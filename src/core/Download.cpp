@@ -49,8 +49,8 @@ bool BaixarArquivoUrl(const QString& url, const QString& destino, int timeoutSeg
     }
     const QByteArray u = url.toUtf8();
     const QByteArray agent = QCoreApplication::instance()
-        ? QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8()
-        : QByteArrayLiteral("tavrin");
+                                 ? QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8()
+                                 : QByteArrayLiteral("tavrin");
     Alvo alvo{&file};
     curl_easy_setopt(curl.get(), CURLOPT_URL, u.constData());
     curl_easy_setopt(curl.get(), CURLOPT_USERAGENT, agent.constData());

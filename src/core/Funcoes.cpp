@@ -94,10 +94,23 @@ QString CompletarZeros(std::int64_t valor, int n)
 
 QString ValorPorExtenso(Currency valor)
 {
-    static const std::array<const char*, 10> unidades = {"", "um ", "dois ", "tres ", "quatro ", "cinco ", "seis ", "sete ", "oito ", "nove "};
-    static const std::array<const char*, 10> dezenove = {"dez ", "onze ", "doze ", "treze ", "quatorze ", "quinze ", "dezesseis ", "dezessete ", "dezoito ", "dezenove "};
-    static const std::array<const char*, 10> dezenas = {"", "", "vinte ", "trinta ", "quarenta ", "cinquenta ", "sessenta ", "setenta ", "oitenta ", "noventa "};
-    static const std::array<const char*, 10> centenas = {"", "cento ", "duzentos ", "trezentos ", "quatrocentos ", "quinhentos ", "seiscentos ", "setecentos ", "oitocentos ", "novecentos "};
+    static const std::array<const char*, 10> unidades = {"",       "um ",   "dois ", "tres ", "quatro ",
+                                                         "cinco ", "seis ", "sete ", "oito ", "nove "};
+    static const std::array<const char*, 10> dezenove = {"dez ",      "onze ",    "doze ",      "treze ",
+                                                         "quatorze ", "quinze ",  "dezesseis ", "dezessete ",
+                                                         "dezoito ",  "dezenove "};
+    static const std::array<const char*, 10> dezenas = {"",           "",          "vinte ",   "trinta ",  "quarenta ",
+                                                        "cinquenta ", "sessenta ", "setenta ", "oitenta ", "noventa "};
+    static const std::array<const char*, 10> centenas = {"",
+                                                         "cento ",
+                                                         "duzentos ",
+                                                         "trezentos ",
+                                                         "quatrocentos ",
+                                                         "quinhentos ",
+                                                         "seiscentos ",
+                                                         "setecentos ",
+                                                         "oitocentos ",
+                                                         "novecentos "};
 
     // Two decimals, then the fixed 12-character picture "000000000,00".
     const std::int64_t totalCentavos = valor.cents();
@@ -106,7 +119,8 @@ QString ValorPorExtenso(Currency valor)
         return QString();
     }
     const std::int64_t inteiro = totalCentavos / 100;
-    const QString d = QStringLiteral("%1,%2").arg(inteiro, 9, 10, QLatin1Char('0')).arg(totalCentavos % 100, 2, 10, QLatin1Char('0'));
+    const QString d =
+        QStringLiteral("%1,%2").arg(inteiro, 9, 10, QLatin1Char('0')).arg(totalCentavos % 100, 2, 10, QLatin1Char('0'));
     const QString milhoes = d.mid(0, 3), milhares = d.mid(3, 3), centenasGrupo = d.mid(6, 3);
 
     auto digito = [](QChar c) { return c.unicode() - u'0'; };

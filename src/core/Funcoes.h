@@ -25,10 +25,9 @@ QString CompletarZeros(std::int64_t valor, int n);
 // 999.999.999,99 it shows the limit message and returns an empty text.
 QString ValorPorExtenso(Currency valor);
 
-inline const QString kMsgExtensoImpossivel = QStringLiteral(
-    "VALOR SUPERIOR A R$ 999.999.999,99 MILHÕES,"
-    "OU BASE PARA DESCRIÇÃO É NULO."
-    "EXTENSO IMPOSSÍVEL DE SER GERADO."
-    "FAVOR PROCEDER A CORREÇÃO.");
+inline const QString kMsgExtensoImpossivel = QStringLiteral("VALOR SUPERIOR A R$ 999.999.999,99 MILHÕES,"
+                                                            "OU BASE PARA DESCRIÇÃO É NULO."
+                                                            "EXTENSO IMPOSSÍVEL DE SER GERADO."
+                                                            "FAVOR PROCEDER A CORREÇÃO.");
 
 } // namespace tavrin

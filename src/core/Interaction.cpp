@@ -15,7 +15,10 @@ Interaction& ui()
     return *g_interaction;
 }
 
-void setInteraction(Interaction* interaction) { g_interaction = interaction; }
+void setInteraction(Interaction* interaction)
+{
+    g_interaction = interaction;
+}
 
 QString withLineBreaks(const QString& text)
 {

@@ -23,13 +23,12 @@ public:
     // Yes/No question; true on Yes.
     virtual bool question(const QString& caption, const QString& text) = 0;
     // Input box; nullopt when cancelled.
-    virtual std::optional<QString> input(const QString& caption, const QString& prompt,
-                                         const QString& initial) = 0;
+    virtual std::optional<QString> input(const QString& caption, const QString& prompt, const QString& initial) = 0;
     // Masked input (passwords); nullopt when cancelled.
     virtual std::optional<QString> password(const QString& caption, const QString& prompt) = 0;
     // One of `items`; nullopt when cancelled.
-    virtual std::optional<int> pick(const QString& caption, const QString& prompt,
-                                    const QStringList& items, int current) = 0;
+    virtual std::optional<int> pick(const QString& caption, const QString& prompt, const QStringList& items,
+                                    int current) = 0;
     virtual std::optional<QString> chooseFolder(const QString& caption, const QString& start) = 0;
     virtual std::optional<QString> chooseOpenFile(const QString& caption, const QString& start,
                                                   const QString& filter) = 0;
@@ -38,9 +37,18 @@ public:
 
     // Conveniences over the primitives above.
     void showMessage(const QString& text) { message(kCaptionSistema, text, MsgIcon::None); }
-    void info(const QString& text, const QString& caption = kCaptionSistema) { message(caption, text, MsgIcon::Information); }
-    void warning(const QString& text, const QString& caption = kCaptionAtencao) { message(caption, text, MsgIcon::Warning); }
-    void error(const QString& text, const QString& caption = kCaptionSistema) { message(caption, text, MsgIcon::Error); }
+    void info(const QString& text, const QString& caption = kCaptionSistema)
+    {
+        message(caption, text, MsgIcon::Information);
+    }
+    void warning(const QString& text, const QString& caption = kCaptionAtencao)
+    {
+        message(caption, text, MsgIcon::Warning);
+    }
+    void error(const QString& text, const QString& caption = kCaptionSistema)
+    {
+        message(caption, text, MsgIcon::Error);
+    }
     // The classic input box: a cancelled box answers its initial text.
     QString inputBox(const QString& caption, const QString& prompt, const QString& initial);
     // Asks again until `valid` accepts the answer; a cancelled box answers

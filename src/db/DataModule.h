@@ -42,11 +42,11 @@ public:
     // The module's datasets and queries, in declaration order.
     std::vector<Dataset*> datasets() const;
     std::vector<Query*> queries() const;
-    Dataset* findDataset(const QString& name) const;     // nullptr when absent
+    Dataset* findDataset(const QString& name) const; // nullptr when absent
     // A dataset by its name; throws DbError when the module has none.
     Dataset& operator[](const QString& name) const;
     Query* findQuery(const QString& name) const;
-    QString defaultSql(const Query& q) const;            // the text the query was created with
+    QString defaultSql(const Query& q) const; // the text the query was created with
 
     // Closes every dataset and query and puts back the texts they were
     // created with.
@@ -101,7 +101,8 @@ template <class T, class... A>
 std::shared_ptr<T> sharedModule(A&&... args)
 {
     auto& slot = sharedModuleSlot<T>();
-    if (auto existing = slot.lock()) return existing;
+    if (auto existing = slot.lock())
+        return existing;
     auto created = std::make_shared<T>(std::forward<A>(args)...);
     slot = created;
     return created;

@@ -17,19 +17,26 @@ using namespace fb;
 
 namespace {
 
-std::vector<unsigned char> tpbOf(const TransactionOptions& o) {
-    std::vector<unsigned char> tpb{isc_tpb_version3, static_cast<unsigned char>(o.readOnly ? isc_tpb_read : isc_tpb_write)};
-    if (o.snapshot) tpb.push_back(isc_tpb_concurrency);
-    else { tpb.push_back(isc_tpb_read_committed); tpb.push_back(isc_tpb_rec_version); }
+std::vector<unsigned char> tpbOf(const TransactionOptions& o)
+{
+    std::vector<unsigned char> tpb{isc_tpb_version3,
+                                   static_cast<unsigned char>(o.readOnly ? isc_tpb_read : isc_tpb_write)};
+    if (o.snapshot)
+        tpb.push_back(isc_tpb_concurrency);
+    else {
+        tpb.push_back(isc_tpb_read_committed);
+        tpb.push_back(isc_tpb_rec_version);
+    }
     if (o.lockTimeout == 0) {
         tpb.push_back(isc_tpb_nowait);
     } else {
         tpb.push_back(isc_tpb_wait);
         if (o.lockTimeout > 0) {
             const auto t = static_cast<std::uint32_t>(o.lockTimeout);
-            tpb.insert(tpb.end(), {isc_tpb_lock_timeout, 4, static_cast<unsigned char>(t & 0xff),
-                                   static_cast<unsigned char>((t >> 8) & 0xff), static_cast<unsigned char>((t >> 16) & 0xff),
-                                   static_cast<unsigned char>((t >> 24) & 0xff)});
+            tpb.insert(tpb.end(),
+                       {isc_tpb_lock_timeout, 4, static_cast<unsigned char>(t & 0xff),
+                        static_cast<unsigned char>((t >> 8) & 0xff), static_cast<unsigned char>((t >> 16) & 0xff),
+                        static_cast<unsigned char>((t >> 24) & 0xff)});
         }
     }
     return tpb;
@@ -37,34 +44,51 @@ std::vector<unsigned char> tpbOf(const TransactionOptions& o) {
 
 } // namespace
 
-Database::Database() : d_(std::make_unique<Impl>()) {}
-Database::~Database() {
-    try { disconnect(); } catch (...) {}
+Database::Database() : d_(std::make_unique<Impl>())
+{}
+Database::~Database()
+{
+    try {
+        disconnect();
+    } catch (...) {}
 }
 
-QString Database::connectionText(const QString& server, const QString& path) {
+QString Database::connectionText(const QString& server, const QString& path)
+{
     const QString s = server.trimmed();
     return s.isEmpty() ? path : s + u':' + path;
 }
 
-QString Database::defaultUser() { return configuracao(QStringLiteral("Banco/Usuario"), QStringLiteral("SYSDBA")); }
-QString Database::defaultPassword() { return configuracao(QStringLiteral("Banco/Senha"), QStringLiteral("plovdinra")); }
-int Database::connectTimeout() {
+QString Database::defaultUser()
+{
+    return configuracao(QStringLiteral("Banco/Usuario"), QStringLiteral("SYSDBA"));
+}
+QString Database::defaultPassword()
+{
+    return configuracao(QStringLiteral("Banco/Senha"), QStringLiteral("plovdinra"));
+}
+int Database::connectTimeout()
+{
     const int s = configuracao(QStringLiteral("Banco/TempoConexao"), QStringLiteral("15")).toInt();
     return s > 0 ? s : 15;
 }
 
 namespace {
-IAttachment* attach(const QString& connection, const QString& user, const QString& password, bool create,
-                    int pageSize) {
+IAttachment* attach(const QString& connection, const QString& user, const QString& password, bool create, int pageSize)
+{
     QString target = connection;
-    if (target.startsWith(u':')) target.remove(0, 1);
+    if (target.startsWith(u':'))
+        target.remove(0, 1);
     Status st;
     try {
         IXpbBuilder* dpb = util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
-        struct Dispose { IXpbBuilder* b; ~Dispose() { b->dispose(); } } guard{dpb};
+        struct Dispose {
+            IXpbBuilder* b;
+            ~Dispose() { b->dispose(); }
+        } guard{dpb};
         dpb->insertTag(&st, isc_dpb_utf8_filename);
-        dpb->insertString(&st, isc_dpb_user_name, (user.isEmpty() ? Database::defaultUser() : user).toUtf8().constData());
+        dpb->insertString(&st, isc_dpb_user_name,
+                          (user.isEmpty() ? Database::defaultUser() : user).toUtf8().constData());
         dpb->insertString(&st, isc_dpb_password,
                           (password.isEmpty() ? Database::defaultPassword() : password).toUtf8().constData());
         dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
@@ -77,7 +101,10 @@ IAttachment* attach(const QString& connection, const QString& user, const QStrin
             dpb->insertString(&st, isc_dpb_set_db_charset, "UTF8");
         }
         IProvider* prov = master()->getDispatcher();
-        struct Rel { IProvider* p; ~Rel() { p->release(); } } relProv{prov};
+        struct Rel {
+            IProvider* p;
+            ~Rel() { p->release(); }
+        } relProv{prov};
         const QByteArray path = target.toUtf8();
         if (create)
             return prov->createDatabase(&st, path.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
@@ -88,20 +115,24 @@ IAttachment* attach(const QString& connection, const QString& user, const QStrin
 }
 } // namespace
 
-void Database::connect(const QString& connection, const QString& user, const QString& password) {
+void Database::connect(const QString& connection, const QString& user, const QString& password)
+{
     disconnect();
     d_->att = attach(connection, user, password, false, 0);
     connection_ = connection;
 }
 
-void Database::create(const QString& connection, int pageSize, const QString& user, const QString& password) {
+void Database::create(const QString& connection, int pageSize, const QString& user, const QString& password)
+{
     disconnect();
     d_->att = attach(connection, user, password, true, pageSize);
     connection_ = connection;
 }
 
-void Database::disconnect() {
-    if (!d_->att) return;
+void Database::disconnect()
+{
+    if (!d_->att)
+        return;
     d_->clear();
     IAttachment* att = d_->att;
     d_->att = nullptr;
@@ -114,16 +145,21 @@ void Database::disconnect() {
     }
 }
 
-bool Database::connected() const { return d_->att != nullptr; }
+bool Database::connected() const
+{
+    return d_->att != nullptr;
+}
 
-int Database::execute(const QString& sql, const Params& params, Transaction* t) {
+int Database::execute(const QString& sql, const Params& params, Transaction* t)
+{
     Query q(*this, t);
     q.setSql(sql);
     q.bind(params);
     return q.exec();
 }
 
-Value Database::value(const QString& sql, const Params& params, Transaction* t) {
+Value Database::value(const QString& sql, const Params& params, Transaction* t)
+{
     Query q(*this, t);
     q.setSql(sql);
     q.bind(params);
@@ -131,7 +167,8 @@ Value Database::value(const QString& sql, const Params& params, Transaction* t) 
     return q.eof() || q.columns().empty() ? Value() : q.field(0);
 }
 
-std::int64_t Database::nextValue(const QString& generator, Transaction* t) {
+std::int64_t Database::nextValue(const QString& generator, Transaction* t)
+{
     // A name cannot travel as a parameter: accept plain identifiers only.
     static const QRegularExpression ident(QStringLiteral(R"(^[A-Za-z][A-Za-z0-9_$]*$)"));
     if (!ident.match(generator).hasMatch())
@@ -139,15 +176,19 @@ std::int64_t Database::nextValue(const QString& generator, Transaction* t) {
     return value(QStringLiteral("select gen_id(%1, 1) from RDB$DATABASE").arg(generator), {}, t).asInteger();
 }
 
-void Database::executeRaw(const QString& sql) {
+void Database::executeRaw(const QString& sql)
+{
     Transaction t(*this);
     executeRaw(sql, t);
     t.commit();
 }
 
-void Database::executeRaw(const QString& sql, Transaction& t) {
-    if (!connected()) throw DbError(QStringLiteral("Banco de dados não conectado"), 0, {}, sql);
-    if (!t.active()) t.start();
+void Database::executeRaw(const QString& sql, Transaction& t)
+{
+    if (!connected())
+        throw DbError(QStringLiteral("Banco de dados não conectado"), 0, {}, sql);
+    if (!t.active())
+        t.start();
     // Raw texts are mostly DDL and PSQL: no kept statement may hold a table.
     d_->clear();
     Status st;
@@ -159,46 +200,69 @@ void Database::executeRaw(const QString& sql, Transaction& t) {
     }
 }
 
-void Database::setStatementCacheSize(int size) {
+void Database::setStatementCacheSize(int size)
+{
     d_->capacity = std::max(0, size);
     while (int(d_->kept.size()) > d_->capacity) {
         d_->byText.remove(d_->kept.back().first);
         d_->kept.pop_back();
     }
 }
-int Database::statementCacheSize() const { return d_->capacity; }
-int Database::cachedStatementCount() const { return int(d_->kept.size()); }
-void Database::clearStatementCache() { d_->clear(); }
+int Database::statementCacheSize() const
+{
+    return d_->capacity;
+}
+int Database::cachedStatementCount() const
+{
+    return int(d_->kept.size());
+}
+void Database::clearStatementCache()
+{
+    d_->clear();
+}
 
-void Database::atomically(const std::function<void(Transaction&)>& block, const TransactionOptions& options) {
+void Database::atomically(const std::function<void(Transaction&)>& block, const TransactionOptions& options)
+{
     Transaction t(*this, options);
     try {
         block(t);
         t.commit();
     } catch (...) {
-        try { t.rollback(); } catch (...) {}
+        try {
+            t.rollback();
+        } catch (...) {}
         throw;
     }
 }
 
 // ------------------------------------------------------------- Transaction
 
-Transaction::Transaction(Database& db, bool startNow) : db_(db), d_(std::make_unique<Impl>()) {
-    if (startNow) start();
+Transaction::Transaction(Database& db, bool startNow) : db_(db), d_(std::make_unique<Impl>())
+{
+    if (startNow)
+        start();
 }
 
 Transaction::Transaction(Database& db, const TransactionOptions& options, bool startNow)
-    : db_(db), options_(options), d_(std::make_unique<Impl>()) {
-    if (startNow) start();
+    : db_(db), options_(options), d_(std::make_unique<Impl>())
+{
+    if (startNow)
+        start();
 }
 
-Transaction::~Transaction() {
-    try { rollback(); } catch (...) {}
+Transaction::~Transaction()
+{
+    try {
+        rollback();
+    } catch (...) {}
 }
 
-void Transaction::start() {
-    if (d_->tra) return;
-    if (!db_.connected()) throw DbError(QStringLiteral("Banco de dados não conectado"));
+void Transaction::start()
+{
+    if (d_->tra)
+        return;
+    if (!db_.connected())
+        throw DbError(QStringLiteral("Banco de dados não conectado"));
     Status st;
     try {
         const std::vector<unsigned char> tpb = tpbOf(options_);
@@ -209,8 +273,10 @@ void Transaction::start() {
     }
 }
 
-void Transaction::commit() {
-    if (!d_->tra) return;
+void Transaction::commit()
+{
+    if (!d_->tra)
+        return;
     Status st;
     try {
         d_->tra->commit(&st);
@@ -221,8 +287,10 @@ void Transaction::commit() {
     }
 }
 
-void Transaction::rollback() {
-    if (!d_->tra) return;
+void Transaction::rollback()
+{
+    if (!d_->tra)
+        return;
     ITransaction* t = d_->tra;
     d_->tra = nullptr;
     db_.impl()->transactionEnded();
@@ -235,6 +303,9 @@ void Transaction::rollback() {
     }
 }
 
-bool Transaction::active() const { return d_->tra != nullptr; }
+bool Transaction::active() const
+{
+    return d_->tra != nullptr;
+}
 
 } // namespace tavrin::db

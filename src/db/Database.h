@@ -49,8 +49,8 @@ class Transaction;
 // How a transaction sees the database and waits for locked rows.
 struct TransactionOptions {
     bool readOnly = false;
-    bool snapshot = false;     // one consistent view for the whole transaction; else read committed
-    int lockTimeout = -1;      // seconds to wait for a row locked by another transaction; -1 forever, 0 none
+    bool snapshot = false; // one consistent view for the whole transaction; else read committed
+    int lockTimeout = -1;  // seconds to wait for a row locked by another transaction; -1 forever, 0 none
 
     static TransactionOptions readOnlySnapshot() { return {true, true, -1}; }
     static TransactionOptions readOnlyCommitted() { return {true, false, -1}; }
@@ -80,8 +80,7 @@ public:
     void connect(const QString& connection, const QString& user = {}, const QString& password = {});
     // Creates the database file (dialect 3, UTF8 default character set) and
     // leaves this object connected to it. Page size 8192 or 16384.
-    void create(const QString& connection, int pageSize = 8192, const QString& user = {},
-                const QString& password = {});
+    void create(const QString& connection, int pageSize = 8192, const QString& user = {}, const QString& password = {});
     void disconnect();
     bool connected() const;
     const QString& connection() const { return connection_; }

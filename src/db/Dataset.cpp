@@ -14,40 +14,57 @@
 namespace tavrin::db {
 
 Dataset::Dataset(QString name, Database* db, QString commandText)
-    : name_(std::move(name)), db_(db), commandText_(std::move(commandText)), defaultCommandText_(commandText_),
-      rows_(std::make_unique<RowTable>()) {}
+    : name_(std::move(name)),
+      db_(db),
+      commandText_(std::move(commandText)),
+      defaultCommandText_(commandText_),
+      rows_(std::make_unique<RowTable>())
+{}
 
 Dataset::~Dataset() = default;
 
-void Dataset::setParam(const QString& name, const Value& v) {
+void Dataset::setParam(const QString& name, const Value& v)
+{
     for (auto& p : params_)
-        if (p.first.compare(name, Qt::CaseInsensitive) == 0) { p.second = v; return; }
+        if (p.first.compare(name, Qt::CaseInsensitive) == 0) {
+            p.second = v;
+            return;
+        }
     params_.emplace_back(name, v);
 }
 
 // ------------------------------------------------------------------ fields
 
-Field& Dataset::addFieldKind(const QString& name, FieldType type, int size, FieldKind kind) {
-    if (active()) throw DbError(QStringLiteral("%1: campos só podem ser declarados com o conjunto fechado").arg(name_));
-    if (fieldIndex(name) >= 0) throw DbError(QStringLiteral("%1: campo '%2' declarado duas vezes").arg(name_, name));
+Field& Dataset::addFieldKind(const QString& name, FieldType type, int size, FieldKind kind)
+{
+    if (active())
+        throw DbError(QStringLiteral("%1: campos só podem ser declarados com o conjunto fechado").arg(name_));
+    if (fieldIndex(name) >= 0)
+        throw DbError(QStringLiteral("%1: campo '%2' declarado duas vezes").arg(name_, name));
     Field f;
     f.name = name;
     f.type = type;
     f.size = size;
     f.kind = kind;
-    if (kind != FieldKind::Data) { f.inUpdate = false; f.inWhere = false; }
+    if (kind != FieldKind::Data) {
+        f.inUpdate = false;
+        f.inWhere = false;
+    }
     fields_.push_back(f);
     return fields_.back();
 }
 
-Field& Dataset::addField(const QString& name, FieldType type, int size) {
+Field& Dataset::addField(const QString& name, FieldType type, int size)
+{
     return addFieldKind(name, type, size, FieldKind::Data);
 }
-Field& Dataset::addCalculatedField(const QString& name, FieldType type, int size) {
+Field& Dataset::addCalculatedField(const QString& name, FieldType type, int size)
+{
     return addFieldKind(name, type, size, FieldKind::Calculated);
 }
 Field& Dataset::addLookupField(const QString& name, FieldType type, const Dataset& lookup, const QString& keyFields,
-                               const QString& lookupKeyFields, const QString& resultField, int size) {
+                               const QString& lookupKeyFields, const QString& resultField, int size)
+{
     Field& f = addFieldKind(name, type, size, FieldKind::Lookup);
     f.lookupDataset = &lookup;
     f.keyFields = keyFields;
@@ -57,24 +74,33 @@ Field& Dataset::addLookupField(const QString& name, FieldType type, const Datase
     return f;
 }
 
-int Dataset::fieldIndex(const QString& name) const {
+int Dataset::fieldIndex(const QString& name) const
+{
     for (std::size_t i = 0; i < fields_.size(); ++i)
-        if (fields_[i].name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
+        if (fields_[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
     return -1;
 }
 
-Field& Dataset::field(const QString& name) {
+Field& Dataset::field(const QString& name)
+{
     const int i = fieldIndex(name);
-    if (i < 0) throw DbError(QStringLiteral("%1: campo '%2' não encontrado").arg(name_, name));
+    if (i < 0)
+        throw DbError(QStringLiteral("%1: campo '%2' não encontrado").arg(name_, name));
     return fields_[std::size_t(i)];
 }
-const Field& Dataset::field(const QString& name) const { return const_cast<Dataset*>(this)->field(name); }
+const Field& Dataset::field(const QString& name) const
+{
+    return const_cast<Dataset*>(this)->field(name);
+}
 
-std::vector<int> Dataset::indexesOf(const QString& fields) const {
+std::vector<int> Dataset::indexesOf(const QString& fields) const
+{
     std::vector<int> out;
     for (const QString& n : splitNames(fields)) {
         const int i = fieldIndex(n);
-        if (i < 0) throw DbError(QStringLiteral("%1: campo '%2' não encontrado").arg(name_, n));
+        if (i < 0)
+            throw DbError(QStringLiteral("%1: campo '%2' não encontrado").arg(name_, n));
         out.push_back(i);
     }
     return out;
@@ -88,9 +114,10 @@ struct Dataset::Loader : RowSink {
     explicit Loader(Dataset& ds) : ds(ds) {}
     Dataset& ds;
     std::vector<int> colOf;
-    std::vector<Value> values;   // the row being taken, one value per field
+    std::vector<Value> values; // the row being taken, one value per field
 
-    void columns(const std::vector<Column>& cols) override {
+    void columns(const std::vector<Column>& cols) override
+    {
         std::deque<Field>& fields = ds.fields_;
         if (fields.empty()) {
             ds.autoFields_ = true;
@@ -104,9 +131,13 @@ struct Dataset::Loader : RowSink {
             Field& f = fields[i];
             f.relation.clear();
             f.origin.clear();
-            if (f.kind != FieldKind::Data) continue;
+            if (f.kind != FieldKind::Data)
+                continue;
             for (std::size_t c = 0; c < cols.size(); ++c)
-                if (cols[c].name.compare(f.name, Qt::CaseInsensitive) == 0) { colOf[i] = int(c); break; }
+                if (cols[c].name.compare(f.name, Qt::CaseInsensitive) == 0) {
+                    colOf[i] = int(c);
+                    break;
+                }
             if (colOf[i] < 0)
                 throw DbError(QStringLiteral("%1: campo '%2' não encontrado").arg(ds.name_, f.name));
             f.relation = cols[std::size_t(colOf[i])].relation;
@@ -117,7 +148,8 @@ struct Dataset::Loader : RowSink {
         values.resize(fields.size());
     }
 
-    void row(std::vector<Value>& fetched) override {
+    void row(std::vector<Value>& fetched) override
+    {
         for (std::size_t i = 0; i < values.size(); ++i) {
             const int c = colOf[i];
             values[i] = c >= 0 ? coerce(ds.fields_[i].type, fetched[std::size_t(c)]) : Value();
@@ -127,8 +159,10 @@ struct Dataset::Loader : RowSink {
     }
 };
 
-void Dataset::open() {
-    if (active()) return;
+void Dataset::open()
+{
+    if (active())
+        return;
     if (!db_ || !db_->connected())
         throw DbError(QStringLiteral("%1: banco de dados não conectado").arg(name_));
     Query q(*db_);
@@ -151,10 +185,12 @@ void Dataset::open() {
 }
 
 // No rows, an empty change log; the store takes the fields as they are now.
-void Dataset::resetRows() {
+void Dataset::resetRows()
+{
     std::vector<Value::Type> types;
     types.reserve(fields_.size());
-    for (const Field& f : fields_) types.push_back(storedType(f));
+    for (const Field& f : fields_)
+        types.push_back(storedType(f));
     rows_->reset(std::move(types));
     view_.clear();
     indexes_.clear();
@@ -162,7 +198,8 @@ void Dataset::resetRows() {
     dirtyRows_ = 0;
 }
 
-void Dataset::close() {
+void Dataset::close()
+{
     resetRows();
     rows_->reset({});
     resolvedTable_.clear();
@@ -179,21 +216,26 @@ void Dataset::close() {
     notify(Event::Reset);
 }
 
-void Dataset::reopen(const QString& commandText) {
+void Dataset::reopen(const QString& commandText)
+{
     close();
     commandText_ = commandText;
     open();
 }
 
-void Dataset::refresh() {
+void Dataset::refresh()
+{
     const int rec = recNo();
     close();
     open();
-    if (rec > 0) setRecNo(rec);
+    if (rec > 0)
+        setRecNo(rec);
 }
 
-void Dataset::createDataset() {
-    if (fields_.empty()) throw DbError(QStringLiteral("%1: nenhum campo declarado").arg(name_));
+void Dataset::createDataset()
+{
+    if (fields_.empty())
+        throw DbError(QStringLiteral("%1: nenhum campo declarado").arg(name_));
     close();
     resetRows();
     state_ = State::Browse;
@@ -201,8 +243,10 @@ void Dataset::createDataset() {
     notify(Event::Reset);
 }
 
-void Dataset::emptyDataset() {
-    if (!active()) return;
+void Dataset::emptyDataset()
+{
+    if (!active())
+        return;
     cancel();
     resetRows();
     pos_ = 0;
@@ -212,8 +256,10 @@ void Dataset::emptyDataset() {
 
 // ------------------------------------------------------------------ hooks
 
-void Dataset::calc(std::vector<Value>& values) {
-    if (!onCalcFields) return;
+void Dataset::calc(std::vector<Value>& values)
+{
+    if (!onCalcFields)
+        return;
     EvalScope scope(*this, kNoRow, &values);
     std::vector<Value>* oldCalc = calcValues_;
     calcValues_ = &values;
@@ -226,26 +272,34 @@ void Dataset::calc(std::vector<Value>& values) {
     calcValues_ = oldCalc;
 }
 
-void Dataset::checkBrowse(const char*) const {
-    if (state_ == State::Edit || state_ == State::Insert) const_cast<Dataset*>(this)->post();
+void Dataset::checkBrowse(const char*) const
+{
+    if (state_ == State::Edit || state_ == State::Insert)
+        const_cast<Dataset*>(this)->post();
 }
 
-void Dataset::notify(Event e) {
-    for (auto& [id, l] : listeners_) l(e);
+void Dataset::notify(Event e)
+{
+    for (auto& [id, l] : listeners_)
+        l(e);
 }
 
-Subscription Dataset::subscribe(std::function<void(Event)> listener) {
+Subscription Dataset::subscribe(std::function<void(Event)> listener)
+{
     listeners_.emplace_back(nextListener_, std::move(listener));
     return Subscription(*this, nextListener_++);
 }
 
-Subscription::Subscription(Dataset& ds, int id) : ds_(&ds), id_(id), life_(ds.lifetime()) {}
+Subscription::Subscription(Dataset& ds, int id) : ds_(&ds), id_(id), life_(ds.lifetime())
+{}
 
-Subscription::Subscription(Subscription&& o) noexcept : ds_(o.ds_), id_(o.id_), life_(std::move(o.life_)) {
+Subscription::Subscription(Subscription&& o) noexcept : ds_(o.ds_), id_(o.id_), life_(std::move(o.life_))
+{
     o.ds_ = nullptr;
 }
 
-Subscription& Subscription::operator=(Subscription&& o) noexcept {
+Subscription& Subscription::operator=(Subscription&& o) noexcept
+{
     if (this != &o) {
         reset();
         ds_ = o.ds_;
@@ -256,20 +310,24 @@ Subscription& Subscription::operator=(Subscription&& o) noexcept {
     return *this;
 }
 
-void Subscription::reset() {
-    if (ds_ && !life_.expired()) ds_->unsubscribe(id_);
+void Subscription::reset()
+{
+    if (ds_ && !life_.expired())
+        ds_->unsubscribe(id_);
     ds_ = nullptr;
 }
 
-void Dataset::unsubscribe(int id) {
-    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
-                                    [id](const auto& p) { return p.first == id; }),
-                     listeners_.end());
+void Dataset::unsubscribe(int id)
+{
+    listeners_.erase(
+        std::remove_if(listeners_.begin(), listeners_.end(), [id](const auto& p) { return p.first == id; }),
+        listeners_.end());
 }
 
 // ------------------------------------------------------------ navigation
 
-void Dataset::first() {
+void Dataset::first()
+{
     checkBrowse("first");
     pos_ = 0;
     bof_ = true;
@@ -277,7 +335,8 @@ void Dataset::first() {
     notify(Event::Moved);
 }
 
-void Dataset::last() {
+void Dataset::last()
+{
     checkBrowse("last");
     pos_ = std::max(0, int(view_.size()) - 1);
     eof_ = true;
@@ -285,38 +344,52 @@ void Dataset::last() {
     notify(Event::Moved);
 }
 
-void Dataset::next() {
+void Dataset::next()
+{
     checkBrowse("next");
-    if (pos_ + 1 < int(view_.size())) { ++pos_; bof_ = false; eof_ = false; }
-    else eof_ = true;
+    if (pos_ + 1 < int(view_.size())) {
+        ++pos_;
+        bof_ = false;
+        eof_ = false;
+    } else
+        eof_ = true;
     notify(Event::Moved);
 }
 
-void Dataset::prior() {
+void Dataset::prior()
+{
     checkBrowse("prior");
-    if (pos_ > 0 && !view_.empty()) { --pos_; bof_ = false; eof_ = false; }
-    else bof_ = true;
+    if (pos_ > 0 && !view_.empty()) {
+        --pos_;
+        bof_ = false;
+        eof_ = false;
+    } else
+        bof_ = true;
     notify(Event::Moved);
 }
 
-void Dataset::setRecNo(int recNo) {
+void Dataset::setRecNo(int recNo)
+{
     checkBrowse("recno");
-    if (view_.empty()) return;
+    if (view_.empty())
+        return;
     pos_ = std::clamp(recNo - 1, 0, int(view_.size()) - 1);
     eof_ = bof_ = false;
     notify(Event::Moved);
 }
-
 
 // ---------------------------------------------------------------- values
 
 // The value of field `i` with `read` giving the row's stored fields; a
 // lookup field looks its key fields up in the other dataset.
 template <class Read>
-Value Dataset::fieldValue(int i, const Read& read) const {
+Value Dataset::fieldValue(int i, const Read& read) const
+{
     const Field& f = fields_[std::size_t(i)];
-    if (f.kind != FieldKind::Lookup) return read(i);
-    if (!f.lookupDataset) return {};
+    if (f.kind != FieldKind::Lookup)
+        return read(i);
+    if (!f.lookupDataset)
+        return {};
     std::vector<Value> keys;
     for (const QString& k : splitNames(f.keyFields)) {
         const int ki = fieldIndex(k);
@@ -327,35 +400,47 @@ Value Dataset::fieldValue(int i, const Read& read) const {
 
 // A stored field of the current row (the one the hooks look at, the edit
 // buffer while editing).
-Value Dataset::currentCell(int i) const {
-    if (eval_.values) return std::size_t(i) < eval_.values->size() ? (*eval_.values)[std::size_t(i)] : Value();
-    if (eval_.active()) return rows_->cell(eval_.id, i);
+Value Dataset::currentCell(int i) const
+{
+    if (eval_.values)
+        return std::size_t(i) < eval_.values->size() ? (*eval_.values)[std::size_t(i)] : Value();
+    if (eval_.active())
+        return rows_->cell(eval_.id, i);
     if (state_ == State::Edit || state_ == State::Insert)
         return std::size_t(i) < buffer_.size() ? buffer_[std::size_t(i)] : Value();
-    if (view_.empty() || pos_ >= int(view_.size())) return {};
+    if (view_.empty() || pos_ >= int(view_.size()))
+        return {};
     return rows_->cell(view_[std::size_t(pos_)], i);
 }
 
 // A stored field of visible row `row`.
-Value Dataset::cellAt(int row, int i) const {
-    if (row == pos_ && state_ == State::Edit) return buffer_[std::size_t(i)];
+Value Dataset::cellAt(int row, int i) const
+{
+    if (row == pos_ && state_ == State::Edit)
+        return buffer_[std::size_t(i)];
     return rows_->cell(view_[std::size_t(row)], i);
 }
 
-Value Dataset::value(const QString& name) const {
+Value Dataset::value(const QString& name) const
+{
     const int i = fieldIndex(name);
-    if (i < 0) throw DbError(QStringLiteral("%1: campo '%2' não encontrado").arg(name_, name));
+    if (i < 0)
+        throw DbError(QStringLiteral("%1: campo '%2' não encontrado").arg(name_, name));
     return fieldValue(i, [this](int k) { return currentCell(k); });
 }
 
-Value Dataset::valueAt(int row, int fieldIndex) const {
-    if (row < 0 || row >= int(view_.size()) || fieldIndex < 0 || fieldIndex >= int(fields_.size())) return {};
+Value Dataset::valueAt(int row, int fieldIndex) const
+{
+    if (row < 0 || row >= int(view_.size()) || fieldIndex < 0 || fieldIndex >= int(fields_.size()))
+        return {};
     return this->fieldValue(fieldIndex, [this, row](int k) { return cellAt(row, k); });
 }
 
-void Dataset::setValue(const QString& name, const Value& v) {
+void Dataset::setValue(const QString& name, const Value& v)
+{
     const int i = fieldIndex(name);
-    if (i < 0) throw DbError(QStringLiteral("%1: campo '%2' não encontrado").arg(name_, name));
+    if (i < 0)
+        throw DbError(QStringLiteral("%1: campo '%2' não encontrado").arg(name_, name));
     const Field& f = fields_[std::size_t(i)];
     if (calcValues_ && f.kind == FieldKind::Calculated) {
         (*calcValues_)[std::size_t(i)] = coerce(f.type, v);
@@ -368,17 +453,21 @@ void Dataset::setValue(const QString& name, const Value& v) {
     Value c = coerce(f.type, v);
     if ((f.type == FieldType::String || f.type == FieldType::FixedChar) && f.size > 0 && !c.isNull()) {
         const qsizetype n = c.asString().size();
-        if (n > f.size) throw DbError(kMsgTextoLongo.arg(f.name).arg(f.size).arg(n));
+        if (n > f.size)
+            throw DbError(kMsgTextoLongo.arg(f.name).arg(f.size).arg(n));
     }
     buffer_[std::size_t(i)] = std::move(c);
     notify(Event::RowChanged);
 }
 
-Currency Dataset::sum(const QString& name) const {
+Currency Dataset::sum(const QString& name) const
+{
     const int i = fieldIndex(name);
-    if (i < 0) throw DbError(QStringLiteral("%1: campo '%2' não encontrado").arg(name_, name));
+    if (i < 0)
+        throw DbError(QStringLiteral("%1: campo '%2' não encontrado").arg(name_, name));
     Currency total;
-    for (int r = 0; r < int(view_.size()); ++r) total += valueAt(r, i).asCurrency();
+    for (int r = 0; r < int(view_.size()); ++r)
+        total += valueAt(r, i).asCurrency();
     return total;
 }
 

@@ -76,23 +76,22 @@ private:
 class RowTable;
 
 // Refusal of a text longer than its field: %1 field, %2 size, %3 length given.
-inline const QString kMsgTextoLongo =
-    QStringLiteral("O campo '%1' aceita no máximo %2 caracteres (informados %3).");
+inline const QString kMsgTextoLongo = QStringLiteral("O campo '%1' aceita no máximo %2 caracteres (informados %3).");
 
 enum class FieldKind { Data, Calculated, Lookup };
 
 struct Field {
     QString name;
     FieldType type = FieldType::String;
-    int size = 0;                     // characters of text fields
+    int size = 0; // characters of text fields
     FieldKind kind = FieldKind::Data;
-    QString displayLabel;             // empty: the name
-    QString displayFormat;            // "#,##0.00", "dd/MM/yyyy", ...
+    QString displayLabel;  // empty: the name
+    QString displayFormat; // "#,##0.00", "dd/MM/yyyy", ...
     bool visible = true;
     bool required = false;
     bool readOnly = false;
-    bool inUpdate = true;             // written back by applyUpdates
-    bool inWhere = true;              // part of the row's identification
+    bool inUpdate = true; // written back by applyUpdates
+    bool inWhere = true;  // part of the row's identification
     // Where open() read the field from: the table (empty for an expression)
     // and that table's name of the column.
     QString relation, origin;
@@ -106,15 +105,47 @@ struct Field {
     const Dataset* lookupDataset = nullptr;
     QString keyFields, lookupKeyFields, lookupResultField;
 
-    Field& setLabel(const QString& l) { displayLabel = l; return *this; }
-    Field& setFormat(const QString& f) { displayFormat = f; return *this; }
-    Field& setVisible(bool v) { visible = v; return *this; }
-    Field& setRequired(bool r = true) { required = r; return *this; }
-    Field& setReadOnly(bool r = true) { readOnly = r; return *this; }
-    Field& setInUpdate(bool u) { inUpdate = u; return *this; }
-    Field& setInWhere(bool w) { inWhere = w; return *this; }
-    Field& setCheckBox(const QString& on = QStringLiteral("S"), const QString& off = QStringLiteral("N")) {
-        checkBox = true; checkedValue = on; uncheckedValue = off; return *this;
+    Field& setLabel(const QString& l)
+    {
+        displayLabel = l;
+        return *this;
+    }
+    Field& setFormat(const QString& f)
+    {
+        displayFormat = f;
+        return *this;
+    }
+    Field& setVisible(bool v)
+    {
+        visible = v;
+        return *this;
+    }
+    Field& setRequired(bool r = true)
+    {
+        required = r;
+        return *this;
+    }
+    Field& setReadOnly(bool r = true)
+    {
+        readOnly = r;
+        return *this;
+    }
+    Field& setInUpdate(bool u)
+    {
+        inUpdate = u;
+        return *this;
+    }
+    Field& setInWhere(bool w)
+    {
+        inWhere = w;
+        return *this;
+    }
+    Field& setCheckBox(const QString& on = QStringLiteral("S"), const QString& off = QStringLiteral("N"))
+    {
+        checkBox = true;
+        checkedValue = on;
+        uncheckedValue = off;
+        return *this;
     }
     QString label() const { return displayLabel.isEmpty() ? name : displayLabel; }
     // The value as the grids show it (display format applied).
@@ -144,7 +175,11 @@ public:
     // The text given at construction; forms that replaced the text put it
     // back when they close.
     const QString& defaultCommandText() const { return defaultCommandText_; }
-    void restoreDefaultCommandText() { close(); commandText_ = defaultCommandText_; }
+    void restoreDefaultCommandText()
+    {
+        close();
+        commandText_ = defaultCommandText_;
+    }
     void setParam(const QString& name, const Value& v);
     void clearParams() { params_.clear(); }
     // The table written by applyUpdates, "NAME" or "\"Quoted Name\"".
@@ -162,17 +197,17 @@ public:
     int fieldCount() const { return int(fields_.size()); }
     const Field& fieldAt(int i) const { return fields_[std::size_t(i)]; }
     Field& fieldAt(int i) { return fields_[std::size_t(i)]; }
-    int fieldIndex(const QString& name) const;         // -1 when absent
-    Field& field(const QString& name);                 // throws DbError when absent
+    int fieldIndex(const QString& name) const; // -1 when absent
+    Field& field(const QString& name);         // throws DbError when absent
     const Field& field(const QString& name) const;
 
     // Opening
-    void open();                 // a no-op when already active
+    void open(); // a no-op when already active
     void close();
-    void reopen(const QString& commandText);           // close, replace the text, open
-    void refresh();                                    // close and open, keeping RecNo
-    void createDataset();        // in-memory: active and empty, no database
-    void emptyDataset();         // drops every row and the change log
+    void reopen(const QString& commandText); // close, replace the text, open
+    void refresh();                          // close and open, keeping RecNo
+    void createDataset();                    // in-memory: active and empty, no database
+    void emptyDataset();                     // drops every row and the change log
     bool active() const { return state_ != State::Inactive; }
     State state() const { return state_; }
 
@@ -183,7 +218,7 @@ public:
     void last();
     bool eof() const { return eof_; }
     bool bof() const { return bof_; }
-    int recNo() const { return view_.empty() ? 0 : pos_ + 1; }   // 1-based; 0 when empty
+    int recNo() const { return view_.empty() ? 0 : pos_ + 1; } // 1-based; 0 when empty
     void setRecNo(int recNo);
     int recordCount() const { return int(view_.size()); }
     bool isEmpty() const { return view_.empty(); }
@@ -195,22 +230,22 @@ public:
 
     // Current row (the edit buffer while editing). Throws DbError on an unknown field.
     Value value(const QString& field) const;
-    Value valueAt(int row, int fieldIndex) const;      // visible row 0-based, for grids
+    Value valueAt(int row, int fieldIndex) const; // visible row 0-based, for grids
     // Only in Edit/Insert state (or for calculated fields inside onCalcFields).
     void setValue(const QString& field, const Value& v);
     // Sum of a field over the visible rows.
     Currency sum(const QString& field) const;
 
     // Order and filter
-    void setIndexFieldNames(const QString& fields);   // "A;B", ascending; empty: as read
+    void setIndexFieldNames(const QString& fields); // "A;B", ascending; empty: as read
     const QString& indexFieldNames() const { return indexFields_; }
-    void setFilter(std::function<bool(const Dataset&)> predicate);   // evaluated per row
+    void setFilter(std::function<bool(const Dataset&)> predicate); // evaluated per row
     void setFiltered(bool on);
     bool filtered() const { return filtered_; }
 
     // Editing
-    void insert();   // new row before the current one
-    void append();   // new row at the end
+    void insert(); // new row before the current one
+    void append(); // new row at the end
     void edit();
     void post();
     void cancel();
@@ -223,14 +258,14 @@ public:
     // the change log is merged as soon as they ran.
     int applyUpdates(ApplyMode mode = ApplyMode::AllOrNothing, Transaction* transaction = nullptr);
     const std::vector<DbError>& lastApplyErrors() const { return applyErrors_; }
-    void cancelUpdates();        // drops the change log, back to the rows as read
-    void mergeChangeLog();       // keeps the rows as they are, forgets the log
+    void cancelUpdates();  // drops the change log, back to the rows as read
+    void mergeChangeLog(); // keeps the rows as they are, forgets the log
 
     // Hooks
     std::function<void(Dataset&)> onNewRecord;
-    std::function<void(Dataset&)> beforePost;    // throw to refuse the post
+    std::function<void(Dataset&)> beforePost; // throw to refuse the post
     std::function<void(Dataset&)> afterPost;
-    std::function<void(Dataset&)> beforeDelete;  // throw to refuse the delete
+    std::function<void(Dataset&)> beforeDelete; // throw to refuse the delete
     std::function<void(Dataset&)> onCalcFields;
 
     // Observers (grids, lookup combos, binders). The registration ends with the returned Subscription.
@@ -272,7 +307,8 @@ private:
     void notify(Event e);
     Value currentCell(int field) const;
     Value cellAt(int row, int field) const;
-    template <class Read> Value fieldValue(int field, const Read& read) const;
+    template <class Read>
+    Value fieldValue(int field, const Read& read) const;
     std::vector<int> indexesOf(const QString& fields) const;
     void finishEditing();
 
@@ -282,15 +318,15 @@ private:
     QString defaultCommandText_;
     Params params_;
     QString updateTable_;
-    QString resolvedTable_;            // decided by open() from the columns' tables
+    QString resolvedTable_; // decided by open() from the columns' tables
     bool readOnly_ = false;
     std::deque<Field> fields_;
-    bool autoFields_ = false;          // declared by open() from the columns
+    bool autoFields_ = false; // declared by open() from the columns
 
-    std::unique_ptr<RowTable> rows_;            // every row, as read and changed (DatasetRows.h)
-    std::deque<std::uint32_t> view_;            // visible rows, index order and filter applied
-    int dirtyRows_ = 0;                         // rows inserted or modified
-    mutable bool positionsValid_ = false;       // each visible row knows its place in view_
+    std::unique_ptr<RowTable> rows_;      // every row, as read and changed (DatasetRows.h)
+    std::deque<std::uint32_t> view_;      // visible rows, index order and filter applied
+    int dirtyRows_ = 0;                   // rows inserted or modified
+    mutable bool positionsValid_ = false; // each visible row knows its place in view_
     mutable std::vector<std::unique_ptr<Index>> indexes_;
     int pos_ = 0;
     bool eof_ = true, bof_ = true;
@@ -299,8 +335,8 @@ private:
     std::uint32_t editRow_ = 0;
     bool insertAtEnd_ = false;
     std::uint32_t insertBefore_ = std::numeric_limits<std::uint32_t>::max();
-    EvalRow eval_;                     // row seen by filter / calc hooks
-    std::vector<Value>* calcValues_ = nullptr;   // row onCalcFields writes to
+    EvalRow eval_;                             // row seen by filter / calc hooks
+    std::vector<Value>* calcValues_ = nullptr; // row onCalcFields writes to
     long seq_ = 0;
 
     QString indexFields_;

@@ -25,11 +25,11 @@ inline constexpr RowId kNoRow = std::numeric_limits<RowId>::max();
 struct Dataset::Row {
     enum Status : std::uint8_t { Unchanged, Inserted, Modified };
     std::vector<Value> values;
-    std::unique_ptr<std::vector<Value>> original;   // as read; kept only once the row changed
+    std::unique_ptr<std::vector<Value>> original; // as read; kept only once the row changed
     Status status = Unchanged;
-    bool applied = false;          // written by the apply under way
-    bool deleted = false;          // waiting in the change log to be deleted
-    long seq = 0;                  // order of the last change, for applying
+    bool applied = false; // written by the apply under way
+    bool deleted = false; // waiting in the change log to be deleted
+    long seq = 0;         // order of the last change, for applying
 
     const std::vector<Value>& asRead() const { return original ? *original : values; }
 };
@@ -38,22 +38,26 @@ class RowTable {
 public:
     using Row = Dataset::Row;
 
-    RowStore store;                 // the rows as read
-    std::vector<RowId> deleted;     // rows deleted and not yet applied, in order
+    RowStore store;             // the rows as read
+    std::vector<RowId> deleted; // rows deleted and not yet applied, in order
 
     // Forgets every row; the store takes one column of each type.
     void reset(std::vector<Value::Type> types);
     // Numbers the rows the store was given, in order.
     void adoptStored();
 
-    RowId add(std::unique_ptr<Row> row);     // a new number, not yet in the order
-    Row* held(RowId id) const {              // nullptr while the row is the store's
+    RowId add(std::unique_ptr<Row> row); // a new number, not yet in the order
+    Row* held(RowId id) const
+    { // nullptr while the row is the store's
         return onHeap_[id] ? heap_.find(id)->second.get() : nullptr;
     }
-    Row& hold(RowId id);                     // the row as a Row of its own (from the store when needed)
-    void drop(RowId id);                     // forgets a held row for good
-    template <class F> void forEachHeld(F f) {
-        for (auto& [id, row] : heap_) f(id, *row);
+    Row& hold(RowId id); // the row as a Row of its own (from the store when needed)
+    void drop(RowId id); // forgets a held row for good
+    template <class F>
+    void forEachHeld(F f)
+    {
+        for (auto& [id, row] : heap_)
+            f(id, *row);
     }
 
     Value cell(RowId id, int field) const;
@@ -62,7 +66,7 @@ public:
     // The order of the rows.
     RowId first() const { return head_; }
     RowId next(RowId id) const { return next_[id]; }
-    void link(RowId id, RowId before);       // before kNoRow: at the end
+    void link(RowId id, RowId before); // before kNoRow: at the end
     void unlink(RowId id);
 
     // The row's place in the dataset's view; -1 when hidden.
@@ -84,14 +88,18 @@ struct Dataset::Index {
     bool caseInsensitive = false;
     std::unordered_map<std::size_t, std::vector<RowId>> buckets;
 
-    std::size_t keyOf(const std::vector<Value>& vals) const {   // the values of `fields`, in order
+    std::size_t keyOf(const std::vector<Value>& vals) const
+    { // the values of `fields`, in order
         std::size_t h = 0;
-        for (const Value& v : vals) h = h * 1000003u ^ v.hash(caseInsensitive);
+        for (const Value& v : vals)
+            h = h * 1000003u ^ v.hash(caseInsensitive);
         return h;
     }
-    std::size_t keyOf(const RowTable& rows, RowId id) const {
+    std::size_t keyOf(const RowTable& rows, RowId id) const
+    {
         std::size_t h = 0;
-        for (int f : fields) h = h * 1000003u ^ rows.cell(id, f).hash(caseInsensitive);
+        for (int f : fields)
+            h = h * 1000003u ^ rows.cell(id, f).hash(caseInsensitive);
         return h;
     }
     void add(RowTable& rows, RowId id);
@@ -113,7 +121,8 @@ namespace tavrin::db {
 class Dataset::EvalScope {
 public:
     EvalScope(const Dataset& ds, RowId id, const std::vector<Value>* values = nullptr)
-        : ds_(const_cast<Dataset&>(ds)), old_(ds.eval_) {
+        : ds_(const_cast<Dataset&>(ds)), old_(ds.eval_)
+    {
         ds_.eval_.id = id;
         ds_.eval_.values = values;
     }

@@ -19,12 +19,12 @@ inline const QString kMsgTempoEsperaEsgotado =
 class DbError : public std::runtime_error {
 public:
     // Firebird status codes the program tests for.
-    static constexpr std::intptr_t kForeignKey = 335544466;        // isc_foreign_key
-    static constexpr std::intptr_t kUniqueKey = 335544665;         // isc_unique_key_violation
-    static constexpr std::intptr_t kNoDuplicate = 335544349;       // isc_no_dup
-    static constexpr std::intptr_t kLockConflict = 335544345;      // isc_lock_conflict
-    static constexpr std::intptr_t kUpdateConflict = 335544336;    // isc_deadlock
-    static constexpr std::intptr_t kLockTimeout = 335544510;       // isc_lock_timeout
+    static constexpr std::intptr_t kForeignKey = 335544466;     // isc_foreign_key
+    static constexpr std::intptr_t kUniqueKey = 335544665;      // isc_unique_key_violation
+    static constexpr std::intptr_t kNoDuplicate = 335544349;    // isc_no_dup
+    static constexpr std::intptr_t kLockConflict = 335544345;   // isc_lock_conflict
+    static constexpr std::intptr_t kUpdateConflict = 335544336; // isc_deadlock
+    static constexpr std::intptr_t kLockTimeout = 335544510;    // isc_lock_timeout
     // Our own code for a row that an update or delete no longer found as it
     // was read (changed or deleted by another user meanwhile).
     static constexpr std::intptr_t kRowChanged = -1;

@@ -7,14 +7,16 @@ using namespace Firebird;
 
 namespace tavrin::db::fb {
 
-void raise(const FbException& e, const QString& statement, bool limitedWait) {
+void raise(const FbException& e, const QString& statement, bool limitedWait)
+{
     IStatus* s = e.getStatus();
     char buf[4096];
     util()->formatStatus(buf, sizeof buf, s);
     const intptr_t* v = s->getErrors();
     std::vector<std::intptr_t> codes;
     for (int i = 0; v[i] != isc_arg_end;) {
-        if (v[i] == isc_arg_gds) codes.push_back(v[i + 1]);
+        if (v[i] == isc_arg_gds)
+            codes.push_back(v[i + 1]);
         i += v[i] == isc_arg_cstring ? 3 : 2;
     }
     const int sqlCode = static_cast<int>(isc_sqlcode(v));
@@ -22,7 +24,8 @@ void raise(const FbException& e, const QString& statement, bool limitedWait) {
     auto has = [&](std::intptr_t c) { return std::find(codes.begin(), codes.end(), c) != codes.end(); };
     if (limitedWait && !has(DbError::kLockTimeout) && (has(isc_update_conflict) || has(DbError::kLockConflict)))
         codes.push_back(DbError::kLockTimeout);
-    if (has(DbError::kLockTimeout)) msg = kMsgTempoEsperaEsgotado + u'\n' + msg;
+    if (has(DbError::kLockTimeout))
+        msg = kMsgTempoEsperaEsgotado + u'\n' + msg;
     throw DbError(msg, sqlCode, std::move(codes), statement);
 }
 

@@ -11,11 +11,15 @@
 
 namespace tavrin::db::fb {
 
-inline Firebird::IMaster* master() {
+inline Firebird::IMaster* master()
+{
     static Firebird::IMaster* m = Firebird::fb_get_master_interface();
     return m;
 }
-inline Firebird::IUtil* util() { return master()->getUtilInterface(); }
+inline Firebird::IUtil* util()
+{
+    return master()->getUtilInterface();
+}
 
 // A status wrapper that throws FbException and gives its status back.
 struct Status {
@@ -30,13 +34,27 @@ struct Ref {
     T* p = nullptr;
     Ref() = default;
     explicit Ref(T* x) : p(x) {}
-    ~Ref() { if (p) p->release(); }
+    ~Ref()
+    {
+        if (p)
+            p->release();
+    }
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
     T* operator->() const { return p; }
     T* get() const { return p; }
-    T* take() { T* x = p; p = nullptr; return x; }
-    void reset(T* x) { if (p) p->release(); p = x; }
+    T* take()
+    {
+        T* x = p;
+        p = nullptr;
+        return x;
+    }
+    void reset(T* x)
+    {
+        if (p)
+            p->release();
+        p = x;
+    }
 };
 
 // Throws the DbError for a client failure. `limitedWait`: the transaction

@@ -15,7 +15,8 @@ namespace {
 // ("?" or a list of them) and `onMarker` is told of each plain marker.
 QString convertMarkers(const QString& sql, QStringList* names,
                        const std::function<std::optional<QString>(const QString&)>& replace,
-                       const std::function<void(int, const QString&)>& onMarker) {
+                       const std::function<void(int, const QString&)>& onMarker)
+{
     QString out;
     out.reserve(sql.size());
     const qsizetype n = sql.size();
@@ -25,7 +26,10 @@ QString convertMarkers(const QString& sql, QStringList* names,
             qsizetype j = i + 1;
             for (; j < n; ++j) {
                 if (sql[j] == c) {
-                    if (j + 1 < n && sql[j + 1] == c) { ++j; continue; }
+                    if (j + 1 < n && sql[j + 1] == c) {
+                        ++j;
+                        continue;
+                    }
                     break;
                 }
             }
@@ -33,7 +37,8 @@ QString convertMarkers(const QString& sql, QStringList* names,
             i = j + 1;
         } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
             qsizetype j = sql.indexOf(u'\n', i);
-            if (j < 0) j = n;
+            if (j < 0)
+                j = n;
             out += sql.mid(i, j - i);
             i = j;
         } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
@@ -43,19 +48,24 @@ QString convertMarkers(const QString& sql, QStringList* names,
             i = j;
         } else if (c == u':' && i + 1 < n && (sql[i + 1].isLetter() || sql[i + 1] == u'_')) {
             qsizetype j = i + 1;
-            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == u'_' || sql[j] == u'$')) ++j;
+            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == u'_' || sql[j] == u'$'))
+                ++j;
             const QString name = sql.mid(i + 1, j - i - 1);
             const std::optional<QString> put = replace ? replace(name) : std::nullopt;
             if (!put) {
-                if (onMarker) onMarker(int(names ? names->size() : 0), name);
-                if (names) names->append(name);
+                if (onMarker)
+                    onMarker(int(names ? names->size() : 0), name);
+                if (names)
+                    names->append(name);
             }
             out += put ? *put : QStringLiteral("?");
             i = j;
         } else {
             if (c == u'?') {
-                if (onMarker) onMarker(int(names ? names->size() : 0), QString());
-                if (names) names->append(QString());
+                if (onMarker)
+                    onMarker(int(names ? names->size() : 0), QString());
+                if (names)
+                    names->append(QString());
             }
             out += c;
             ++i;
@@ -65,13 +75,21 @@ QString convertMarkers(const QString& sql, QStringList* names,
 }
 } // namespace
 
-QString convertNamedParams(const QString& sql, QStringList* names) { return convertMarkers(sql, names, {}, {}); }
-QString convertMarkersPlain(const QString& sql, QStringList* names) { return convertMarkers(sql, names, {}, {}); }
+QString convertNamedParams(const QString& sql, QStringList* names)
+{
+    return convertMarkers(sql, names, {}, {});
+}
+QString convertMarkersPlain(const QString& sql, QStringList* names)
+{
+    return convertMarkers(sql, names, {}, {});
+}
 
-Query::Query(Database& db, Transaction* transaction) : db_(db), transaction_(transaction) {}
+Query::Query(Database& db, Transaction* transaction) : db_(db), transaction_(transaction)
+{}
 Query::~Query() = default;
 
-void Query::clear() {
+void Query::clear()
+{
     sql_.clear();
     named_.clear();
     lists_.clear();
@@ -79,90 +97,127 @@ void Query::clear() {
     close();
 }
 
-void Query::setSql(const QString& sql) {
+void Query::setSql(const QString& sql)
+{
     clear();
     sql_ = sql;
 }
 
-void Query::add(const QString& line) {
+void Query::add(const QString& line)
+{
     close();
-    if (!sql_.isEmpty()) sql_ += u'\n';
+    if (!sql_.isEmpty())
+        sql_ += u'\n';
     sql_ += line;
 }
 
-Query& Query::bind(const QString& name, const Value& v) {
+Query& Query::bind(const QString& name, const Value& v)
+{
     for (auto& p : named_)
-        if (p.first.compare(name, Qt::CaseInsensitive) == 0) { p.second = v; return *this; }
+        if (p.first.compare(name, Qt::CaseInsensitive) == 0) {
+            p.second = v;
+            return *this;
+        }
     named_.emplace_back(name, v);
     return *this;
 }
 
-Query& Query::bind(int position, const Value& v) {
+Query& Query::bind(int position, const Value& v)
+{
     for (auto& p : positional_)
-        if (p.first == position) { p.second = v; return *this; }
+        if (p.first == position) {
+            p.second = v;
+            return *this;
+        }
     positional_.emplace_back(position, v);
     return *this;
 }
 
-Query& Query::bindList(const QString& name, std::vector<Value> values) {
+Query& Query::bindList(const QString& name, std::vector<Value> values)
+{
     if (values.size() > std::size_t(kMaxListValues))
         throw DbError(QStringLiteral("Lista com %1 valores para o parâmetro %2 (máximo %3)")
-                          .arg(values.size()).arg(name).arg(kMaxListValues), 0, {}, sql_);
+                          .arg(values.size())
+                          .arg(name)
+                          .arg(kMaxListValues),
+                      0, {}, sql_);
     for (auto& p : lists_)
-        if (p.first.compare(name, Qt::CaseInsensitive) == 0) { p.second = std::move(values); return *this; }
+        if (p.first.compare(name, Qt::CaseInsensitive) == 0) {
+            p.second = std::move(values);
+            return *this;
+        }
     lists_.emplace_back(name, std::move(values));
     return *this;
 }
 
-std::vector<std::vector<Value>> Query::takeRows() {
+std::vector<std::vector<Value>> Query::takeRows()
+{
     std::vector<std::vector<Value>> out = std::move(rows_);
     close();
     return out;
 }
 
-Query& Query::bind(const Params& params) {
-    for (const auto& [name, v] : params) bind(name, v);
+Query& Query::bind(const Params& params)
+{
+    for (const auto& [name, v] : params)
+        bind(name, v);
     return *this;
 }
 
-const std::vector<Column>& Query::columns() const {
+const std::vector<Column>& Query::columns() const
+{
     static const std::vector<Column> kNone;
     return columns_ ? *columns_ : kNone;
 }
 
-void Query::close() {
+void Query::close()
+{
     active_ = false;
     columns_.reset();
     rows_.clear();
     row_ = 0;
 }
 
-void Query::open() { run(nullptr); }
-int Query::exec() { return run(nullptr); }
+void Query::open()
+{
+    run(nullptr);
+}
+int Query::exec()
+{
+    return run(nullptr);
+}
 
-void Query::openInto(RowSink& sink) {
+void Query::openInto(RowSink& sink)
+{
     run(&sink);
     active_ = false;
 }
 
-int Query::run(RowSink* sink) {
+int Query::run(RowSink* sink)
+{
     close();
-    if (!db_.connected()) throw DbError(QStringLiteral("Banco de dados não conectado"), 0, {}, sql_);
+    if (!db_.connected())
+        throw DbError(QStringLiteral("Banco de dados não conectado"), 0, {}, sql_);
     QStringList names;
     std::vector<Value> values;
     auto valueFor = [&](int i, const QString& name) {
         const Value* found = nullptr;
         if (name.isEmpty()) {
-            for (const auto& p : positional_) if (p.first == i) found = &p.second;
+            for (const auto& p : positional_)
+                if (p.first == i)
+                    found = &p.second;
         } else {
             for (const auto& p : named_)
-                if (p.first.compare(name, Qt::CaseInsensitive) == 0) found = &p.second;
+                if (p.first.compare(name, Qt::CaseInsensitive) == 0)
+                    found = &p.second;
             if (!found)
-                for (const auto& p : positional_) if (p.first == i) found = &p.second;
+                for (const auto& p : positional_)
+                    if (p.first == i)
+                        found = &p.second;
         }
         if (!found)
-            throw DbError(QStringLiteral("Parâmetro sem valor: %1").arg(name.isEmpty() ? QString::number(i) : name),
-                          0, {}, sql_);
+            throw DbError(QStringLiteral("Parâmetro sem valor: %1").arg(name.isEmpty() ? QString::number(i) : name), 0,
+                          {}, sql_);
         values.push_back(*found);
     };
     QString text;
@@ -170,22 +225,32 @@ int Query::run(RowSink* sink) {
         const Database::Impl::Converted& c = db_.impl()->converted(sql_);
         text = c.text;
         values.reserve(std::size_t(c.names.size()));
-        for (int i = 0; i < c.names.size(); ++i) valueFor(i, c.names[i]);
+        for (int i = 0; i < c.names.size(); ++i)
+            valueFor(i, c.names[i]);
     } else {
         // A list marker becomes one marker per value; an empty list a
         // sub-select without rows, so "in" matches nothing and "not in" all.
-        text = convertMarkers(sql_, &names, [&](const QString& name) -> std::optional<QString> {
-            const std::vector<Value>* listOf = nullptr;
-            for (const auto& [n, list] : lists_)
-                if (n.compare(name, Qt::CaseInsensitive) == 0) { listOf = &list; break; }
-            if (!listOf) return std::nullopt;
-            const std::vector<Value>& list = *listOf;
-            if (list.empty()) return QStringLiteral("select null from RDB$DATABASE where 1 = 0");
-            values.insert(values.end(), list.begin(), list.end());
-            QString marks = QStringLiteral("?");
-            for (std::size_t k = 1; k < list.size(); ++k) marks += QStringLiteral(", ?");
-            return marks;
-        }, valueFor);
+        text = convertMarkers(
+            sql_, &names,
+            [&](const QString& name) -> std::optional<QString> {
+                const std::vector<Value>* listOf = nullptr;
+                for (const auto& [n, list] : lists_)
+                    if (n.compare(name, Qt::CaseInsensitive) == 0) {
+                        listOf = &list;
+                        break;
+                    }
+                if (!listOf)
+                    return std::nullopt;
+                const std::vector<Value>& list = *listOf;
+                if (list.empty())
+                    return QStringLiteral("select null from RDB$DATABASE where 1 = 0");
+                values.insert(values.end(), list.begin(), list.end());
+                QString marks = QStringLiteral("?");
+                for (std::size_t k = 1; k < list.size(); ++k)
+                    marks += QStringLiteral(", ?");
+                return marks;
+            },
+            valueFor);
     }
 
     std::unique_ptr<Transaction> own;
@@ -206,13 +271,20 @@ int Query::run(RowSink* sink) {
                             : db_.impl()->statement(t->impl()->tra, text, owned);
         r = runStatement(db_.impl()->att, t->impl()->tra, s, text, values, sink);
     } catch (const FbException& e) {
-        if (own) try { own->rollback(); } catch (...) {}
+        if (own)
+            try {
+                own->rollback();
+            } catch (...) {}
         raise(e, sql_, t->options().lockTimeout >= 0 && !t->options().snapshot);
     } catch (const DbError&) {
-        if (own) try { own->rollback(); } catch (...) {}
+        if (own)
+            try {
+                own->rollback();
+            } catch (...) {}
         throw;
     }
-    if (own) own->commit();
+    if (own)
+        own->commit();
     columns_ = std::move(r.columns);
     rows_ = std::move(r.rows);
     row_ = 0;
@@ -220,14 +292,17 @@ int Query::run(RowSink* sink) {
     return r.affected;
 }
 
-int Query::fieldIndex(const QString& name) const {
+int Query::fieldIndex(const QString& name) const
+{
     const std::vector<Column>& cols = columns();
     for (std::size_t i = 0; i < cols.size(); ++i)
-        if (cols[i].name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
+        if (cols[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
     return -1;
 }
 
-const Value& Query::field(int index) const {
+const Value& Query::field(int index) const
+{
     static const Value kNull;
     const std::size_t ncols = columns().size();
     if (row_ >= rows_.size() || index < 0 || std::size_t(index) >= ncols) {
@@ -238,9 +313,11 @@ const Value& Query::field(int index) const {
     return rows_[row_][std::size_t(index)];
 }
 
-const Value& Query::field(const QString& name) const {
+const Value& Query::field(const QString& name) const
+{
     const int i = fieldIndex(name);
-    if (i < 0) throw DbError(QStringLiteral("Campo inexistente: %1").arg(name), 0, {}, sql_);
+    if (i < 0)
+        throw DbError(QStringLiteral("Campo inexistente: %1").arg(name), 0, {}, sql_);
     return field(i);
 }
 

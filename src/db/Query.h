@@ -42,16 +42,16 @@ public:
     explicit Query(Database& db, Transaction* transaction = nullptr);
     ~Query();
 
-    void clear();                       // empties the text, parameters and rows
-    void setSql(const QString& sql);    // clear() and set
-    void add(const QString& line);      // appends a line to the text
+    void clear();                    // empties the text, parameters and rows
+    void setSql(const QString& sql); // clear() and set
+    void add(const QString& line);   // appends a line to the text
     const QString& sql() const { return sql_; }
     void setTransaction(Transaction* t) { transaction_ = t; }
     // Kept for the callers that asked for it: every statement run inside a
     // transaction is now kept by the connection (see Database.h).
     void setKeepPrepared(bool) {}
 
-    static constexpr int kMaxListValues = 1500;   // Firebird's limit for one IN list
+    static constexpr int kMaxListValues = 1500; // Firebird's limit for one IN list
 
     Query& bind(const QString& name, const Value& v);
     Query& bind(int position, const Value& v);
@@ -59,15 +59,19 @@ public:
     // A ":name" marker standing for a list of values (an IN list).
     Query& bindList(const QString& name, std::vector<Value> values);
 
-    void open();         // runs a select and reads its rows
-    int exec();          // runs a command; answers the rows affected
-    void close();        // forgets the rows, keeps text and parameters
+    void open();  // runs a select and reads its rows
+    int exec();   // runs a command; answers the rows affected
+    void close(); // forgets the rows, keeps text and parameters
     bool active() const { return active_; }
 
     bool eof() const { return !active_ || row_ >= rows_.size(); }
     bool bof() const { return row_ == 0; }
     void first() { row_ = 0; }
-    void next() { if (row_ < rows_.size()) ++row_; }
+    void next()
+    {
+        if (row_ < rows_.size())
+            ++row_;
+    }
     int recordCount() const { return static_cast<int>(rows_.size()); }
     bool isEmpty() const { return rows_.empty(); }
 
@@ -75,7 +79,7 @@ public:
     // Throws DbError for an unknown name; a past-the-end row reads null.
     const Value& field(const QString& name) const;
     const Value& field(int index) const;
-    int fieldIndex(const QString& name) const;   // -1 when absent
+    int fieldIndex(const QString& name) const; // -1 when absent
     bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
     const std::vector<Column>& columns() const;
     const std::vector<std::vector<Value>>& rows() const { return rows_; }
@@ -96,7 +100,7 @@ private:
     std::vector<std::pair<QString, Value>> named_;
     std::vector<std::pair<QString, std::vector<Value>>> lists_;
     std::vector<std::pair<int, Value>> positional_;
-    std::shared_ptr<const std::vector<Column>> columns_;   // shared with the prepared statement
+    std::shared_ptr<const std::vector<Column>> columns_; // shared with the prepared statement
     std::vector<std::vector<Value>> rows_;
     std::size_t row_ = 0;
     bool active_ = false;

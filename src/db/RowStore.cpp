@@ -15,18 +15,26 @@ namespace {
 // ten-thousandths of a second (what Firebird keeps).
 constexpr std::int64_t kTicksPerDay = 864000000;
 
-std::int64_t ticksOf(const Value& v) {
+std::int64_t ticksOf(const Value& v)
+{
     const QTime t = v.asTime();
     return t.isValid() ? std::int64_t(t.msecsSinceStartOfDay()) * 10 + v.tenthsOfMillisecond() : 0;
 }
 
 // The word for a non-null value in a column of type `t`; false when the
 // value does not convert (a text that is no date, say).
-bool encode(const Value& v, Value::Type t, std::int64_t* w) {
+bool encode(const Value& v, Value::Type t, std::int64_t* w)
+{
     switch (t) {
-    case Value::Type::Integer: *w = v.asInteger(); return true;
-    case Value::Type::Money: *w = v.asCurrency().raw(); return true;
-    case Value::Type::Boolean: *w = v.asBool() ? 1 : 0; return true;
+    case Value::Type::Integer:
+        *w = v.asInteger();
+        return true;
+    case Value::Type::Money:
+        *w = v.asCurrency().raw();
+        return true;
+    case Value::Type::Boolean:
+        *w = v.asBool() ? 1 : 0;
+        return true;
     case Value::Type::Double: {
         const double d = v.asDouble();
         std::memcpy(w, &d, sizeof d);
@@ -38,7 +46,8 @@ bool encode(const Value& v, Value::Type t, std::int64_t* w) {
         return d.isValid();
     }
     case Value::Type::Time:
-        if (!v.asTime().isValid()) return false;
+        if (!v.asTime().isValid())
+            return false;
         *w = ticksOf(v);
         return true;
     case Value::Type::DateTime: {
@@ -46,34 +55,42 @@ bool encode(const Value& v, Value::Type t, std::int64_t* w) {
         *w = d.toJulianDay() * kTicksPerDay + ticksOf(v);
         return d.isValid();
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
 } // namespace
 
-void RowStore::reset(std::vector<Value::Type> types) {
+void RowStore::reset(std::vector<Value::Type> types)
+{
     columns_.clear();
     columns_.resize(types.size());
-    for (std::size_t i = 0; i < types.size(); ++i) columns_[i].type = types[i];
+    for (std::size_t i = 0; i < types.size(); ++i)
+        columns_[i].type = types[i];
     count_ = 0;
 }
 
-void RowStore::append(const std::vector<Value>& row) {
+void RowStore::append(const std::vector<Value>& row)
+{
     if (count_ == std::numeric_limits<std::uint32_t>::max())
         throw DbError(QStringLiteral("Resultado com linhas demais para um conjunto de dados"));
     const std::uint32_t at = count_ & (kBlockRows - 1);
     for (std::size_t c = 0; c < columns_.size(); ++c) {
         Column& col = columns_[c];
-        if (col.type == Value::Type::Null) continue;
+        if (col.type == Value::Type::Null)
+            continue;
         if (at == 0) {
             // A new block; the first grows with the rows (small results stay
             // small), the others are taken whole.
-            if (!col.blocks.empty()) col.blocks.back().bytes.shrink_to_fit();
+            if (!col.blocks.empty())
+                col.blocks.back().bytes.shrink_to_fit();
             col.blocks.emplace_back();
             if (count_ > 0) {
-                if (holdsBytes(col.type)) col.blocks.back().ends.reserve(kBlockRows);
-                else col.blocks.back().words.reserve(kBlockRows);
+                if (holdsBytes(col.type))
+                    col.blocks.back().ends.reserve(kBlockRows);
+                else
+                    col.blocks.back().words.reserve(kBlockRows);
             }
         }
         Block& b = col.blocks.back();
@@ -89,20 +106,26 @@ void RowStore::append(const std::vector<Value>& row) {
             b.ends.push_back(std::uint32_t(b.bytes.size()));
         } else {
             std::int64_t w = 0;
-            if (!null && !encode(v, col.type, &w)) { null = true; w = 0; }
+            if (!null && !encode(v, col.type, &w)) {
+                null = true;
+                w = 0;
+            }
             b.words.push_back(w);
         }
         if (null) {
-            if (b.nulls.empty()) b.nulls.assign(kBlockRows / 64, 0);
+            if (b.nulls.empty())
+                b.nulls.assign(kBlockRows / 64, 0);
             b.nulls[at / 64] |= std::uint64_t(1) << (at % 64);
         }
     }
     ++count_;
 }
 
-void RowStore::shrink() {
+void RowStore::shrink()
+{
     for (Column& col : columns_) {
-        if (col.blocks.empty()) continue;
+        if (col.blocks.empty())
+            continue;
         Block& b = col.blocks.back();
         b.words.shrink_to_fit();
         b.ends.shrink_to_fit();
@@ -111,30 +134,39 @@ void RowStore::shrink() {
     }
 }
 
-Value RowStore::decode(const Column& col, std::uint32_t row) const {
-    if (col.type == Value::Type::Null) return {};
+Value RowStore::decode(const Column& col, std::uint32_t row) const
+{
+    if (col.type == Value::Type::Null)
+        return {};
     const Block& b = col.blocks[row >> kShift];
     const std::uint32_t at = row & (kBlockRows - 1);
-    if ((!b.nulls.empty() && (b.nulls[at / 64] >> (at % 64) & 1))) return {};
+    if ((!b.nulls.empty() && (b.nulls[at / 64] >> (at % 64) & 1)))
+        return {};
     if (holdsBytes(col.type)) {
         const std::uint32_t begin = at == 0 ? 0 : b.ends[at - 1];
         const char* p = b.bytes.data() + begin;
         const auto n = qsizetype(b.ends[at] - begin);
-        if (col.type == Value::Type::Text) return Value(QString::fromUtf8(p, n));
+        if (col.type == Value::Type::Text)
+            return Value(QString::fromUtf8(p, n));
         return Value::bytes(QByteArray(p, n));
     }
     const std::int64_t w = b.words[at];
     switch (col.type) {
-    case Value::Type::Integer: return Value(static_cast<long long>(w));
-    case Value::Type::Money: return Value(Currency::fromRaw(w));
-    case Value::Type::Boolean: return Value(w != 0);
+    case Value::Type::Integer:
+        return Value(static_cast<long long>(w));
+    case Value::Type::Money:
+        return Value(Currency::fromRaw(w));
+    case Value::Type::Boolean:
+        return Value(w != 0);
     case Value::Type::Double: {
         double d;
         std::memcpy(&d, &w, sizeof d);
         return Value(d);
     }
-    case Value::Type::Date: return Value(QDate::fromJulianDay(w));
-    case Value::Type::Time: return Value::time(QTime::fromMSecsSinceStartOfDay(int(w / 10)), int(w % 10));
+    case Value::Type::Date:
+        return Value(QDate::fromJulianDay(w));
+    case Value::Type::Time:
+        return Value::time(QTime::fromMSecsSinceStartOfDay(int(w / 10)), int(w % 10));
     case Value::Type::DateTime: {
         // Days are positive for every date Firebird keeps (year 1 on).
         const std::int64_t day = w / kTicksPerDay, ticks = w % kTicksPerDay;
@@ -143,18 +175,23 @@ Value RowStore::decode(const Column& col, std::uint32_t row) const {
         const QDateTime dt(QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(int(ticks / 10)), Qt::UTC);
         return Value::dateTime(dt, int(ticks % 10));
     }
-    default: return {};
+    default:
+        return {};
     }
 }
 
-Value RowStore::value(std::uint32_t row, int column) const {
-    if (row >= count_ || column < 0 || std::size_t(column) >= columns_.size()) return {};
+Value RowStore::value(std::uint32_t row, int column) const
+{
+    if (row >= count_ || column < 0 || std::size_t(column) >= columns_.size())
+        return {};
     return decode(columns_[std::size_t(column)], row);
 }
 
-void RowStore::read(std::uint32_t row, std::vector<Value>& out) const {
+void RowStore::read(std::uint32_t row, std::vector<Value>& out) const
+{
     out.resize(columns_.size());
-    for (std::size_t c = 0; c < columns_.size(); ++c) out[c] = row < count_ ? decode(columns_[c], row) : Value();
+    for (std::size_t c = 0; c < columns_.size(); ++c)
+        out[c] = row < count_ ? decode(columns_[c], row) : Value();
 }
 
 } // namespace tavrin::db

@@ -33,10 +33,10 @@ private:
     static constexpr unsigned kShift = 10;
     static constexpr std::uint32_t kBlockRows = 1u << kShift;
     struct Block {
-        std::vector<std::int64_t> words;    // word columns: one per row
-        std::vector<std::uint32_t> ends;    // text and byte columns: where each row's bytes end
+        std::vector<std::int64_t> words; // word columns: one per row
+        std::vector<std::uint32_t> ends; // text and byte columns: where each row's bytes end
         std::string bytes;
-        std::vector<std::uint64_t> nulls;   // a bit per row; empty while the block has no null
+        std::vector<std::uint64_t> nulls; // a bit per row; empty while the block has no null
     };
     struct Column {
         Value::Type type = Value::Type::Null;

@@ -4,14 +4,24 @@
 
 namespace tavrin::db {
 
-ScalarReader::ScalarReader(Database& db, const TransactionOptions& options) : db_(db), transaction_(db, options) {}
+ScalarReader::ScalarReader(Database& db, const TransactionOptions& options) : db_(db), transaction_(db, options)
+{}
 
-ScalarReader::~ScalarReader() {
-    try { transaction_.commit(); } catch (...) {}
+ScalarReader::~ScalarReader()
+{
+    try {
+        transaction_.commit();
+    } catch (...) {}
 }
 
-Value ScalarReader::value(const QString& sql, const Params& params) { return db_.value(sql, params, &transaction_); }
+Value ScalarReader::value(const QString& sql, const Params& params)
+{
+    return db_.value(sql, params, &transaction_);
+}
 
-Currency ScalarReader::sum(const QString& sql, const Params& params) { return value(sql, params).asCurrency(); }
+Currency ScalarReader::sum(const QString& sql, const Params& params)
+{
+    return value(sql, params).asCurrency();
+}
 
 } // namespace tavrin::db

@@ -15,8 +15,7 @@ namespace tavrin::db {
 
 class ScalarReader {
 public:
-    explicit ScalarReader(Database& db,
-                          const TransactionOptions& options = TransactionOptions::readOnlyCommitted());
+    explicit ScalarReader(Database& db, const TransactionOptions& options = TransactionOptions::readOnlyCommitted());
     ScalarReader(const ScalarReader&) = delete;
     ScalarReader& operator=(const ScalarReader&) = delete;
     ~ScalarReader();

@@ -10,18 +10,21 @@ namespace tavrin::db {
 namespace {
 
 // "SET TERM x" (the old terminator already cut off): answers the new one.
-bool isSetTerm(const QString& stmt, QString* term) {
+bool isSetTerm(const QString& stmt, QString* term)
+{
     static const QRegularExpression re(QStringLiteral(R"(^\s*SET\s+TERM\s+(\S+)\s*$)"),
                                        QRegularExpression::CaseInsensitiveOption);
     const auto m = re.match(stmt);
-    if (!m.hasMatch()) return false;
+    if (!m.hasMatch())
+        return false;
     *term = m.captured(1);
     return true;
 }
 
 } // namespace
 
-QStringList splitScript(const QString& script) {
+QStringList splitScript(const QString& script)
+{
     QStringList out;
     QString term = QStringLiteral(";");
     QString cur;
@@ -29,9 +32,13 @@ QStringList splitScript(const QString& script) {
     auto flush = [&] {
         const QString s = cur.trimmed();
         cur.clear();
-        if (s.isEmpty()) return;
+        if (s.isEmpty())
+            return;
         QString newTerm;
-        if (isSetTerm(s, &newTerm)) { term = newTerm; return; }
+        if (isSetTerm(s, &newTerm)) {
+            term = newTerm;
+            return;
+        }
         out.append(s);
     };
     for (qsizetype i = 0; i < n;) {
@@ -40,7 +47,10 @@ QStringList splitScript(const QString& script) {
             qsizetype j = i + 1;
             for (; j < n; ++j) {
                 if (script[j] == c) {
-                    if (j + 1 < n && script[j + 1] == c) { ++j; continue; }
+                    if (j + 1 < n && script[j + 1] == c) {
+                        ++j;
+                        continue;
+                    }
                     break;
                 }
             }
@@ -67,7 +77,8 @@ QStringList splitScript(const QString& script) {
 
 namespace {
 
-bool skipped(const QString& stmt) {
+bool skipped(const QString& stmt)
+{
     static const QRegularExpression commit(QStringLiteral(R"(^(COMMIT|COMMIT\s+WORK)$)"),
                                            QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression set(
@@ -77,13 +88,17 @@ bool skipped(const QString& stmt) {
 }
 
 // isqlCommands: skip what only isql understands (COMMIT, SET ...); the line files send every line as it stands.
-int runAll(Database& db, const QStringList& stmts, Transaction* t = nullptr, bool isqlCommands = true) {
+int runAll(Database& db, const QStringList& stmts, Transaction* t = nullptr, bool isqlCommands = true)
+{
     int ran = 0;
     for (const QString& s : stmts) {
-        if (isqlCommands && skipped(s)) continue;
+        if (isqlCommands && skipped(s))
+            continue;
         try {
-            if (t) db.executeRaw(s, *t);
-            else db.executeRaw(s);
+            if (t)
+                db.executeRaw(s, *t);
+            else
+                db.executeRaw(s);
         } catch (const DbError& e) {
             throw DbError(e.message() + QStringLiteral("\nComando: ") + s, e.sqlCode(), e.codes(), s);
         }
@@ -92,22 +107,28 @@ int runAll(Database& db, const QStringList& stmts, Transaction* t = nullptr, boo
     return ran;
 }
 
-QString readScript(const QString& path) {
+QString readScript(const QString& path)
+{
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw DbError(QStringLiteral("Arquivo não encontrado: %1").arg(path));
     return QString::fromUtf8(f.readAll());
 }
 
-QStringList scriptLines(const QString& text) {
+QStringList scriptLines(const QString& text)
+{
     QStringList stmts;
     for (QString line : text.split(u'\n')) {
-        if (line.endsWith(u'\r')) line.chop(1);
-        if (line.trimmed().isEmpty()) continue;
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (line.trimmed().isEmpty())
+            continue;
         // Only a terminator is cut: Firebird takes one statement without it.
         qsizetype fim = line.size();
-        while (fim > 0 && line.at(fim - 1).isSpace()) --fim;
-        if (line.at(fim - 1) == u';') line.truncate(fim - 1);
+        while (fim > 0 && line.at(fim - 1).isSpace())
+            --fim;
+        if (line.at(fim - 1) == u';')
+            line.truncate(fim - 1);
         stmts.append(line);
     }
     return stmts;
@@ -115,13 +136,29 @@ QStringList scriptLines(const QString& text) {
 
 } // namespace
 
-int runScript(Database& db, const QString& script) { return runAll(db, splitScript(script)); }
-int runScriptFile(Database& db, const QString& path) { return runScript(db, readScript(path)); }
-int runScriptLines(Database& db, const QString& text) { return runAll(db, scriptLines(text), nullptr, false); }
+int runScript(Database& db, const QString& script)
+{
+    return runAll(db, splitScript(script));
+}
+int runScriptFile(Database& db, const QString& path)
+{
+    return runScript(db, readScript(path));
+}
+int runScriptLines(Database& db, const QString& text)
+{
+    return runAll(db, scriptLines(text), nullptr, false);
+}
 
-int runScript(Database& db, const QString& script, Transaction& t) { return runAll(db, splitScript(script), &t); }
-int runScriptFile(Database& db, const QString& path, Transaction& t) { return runScript(db, readScript(path), t); }
-int runScriptLines(Database& db, const QString& text, Transaction& t) {
+int runScript(Database& db, const QString& script, Transaction& t)
+{
+    return runAll(db, splitScript(script), &t);
+}
+int runScriptFile(Database& db, const QString& path, Transaction& t)
+{
+    return runScript(db, readScript(path), t);
+}
+int runScriptLines(Database& db, const QString& text, Transaction& t)
+{
     return runAll(db, scriptLines(text), &t, false);
 }
 

@@ -16,7 +16,10 @@ namespace tavrin::db {
 
 namespace {
 
-IMaster* master() { return fb_get_master_interface(); }
+IMaster* master()
+{
+    return fb_get_master_interface();
+}
 
 [[noreturn]] void falhar(const FbException& e, const QString& acao)
 {
@@ -27,7 +30,9 @@ IMaster* master() { return fb_get_master_interface(); }
 
 struct Builder {
     IXpbBuilder* b;
-    explicit Builder(ThrowStatusWrapper* st, unsigned tipo) : b(master()->getUtilInterface()->getXpbBuilder(st, tipo, nullptr, 0)) {}
+    explicit Builder(ThrowStatusWrapper* st, unsigned tipo)
+        : b(master()->getUtilInterface()->getXpbBuilder(st, tipo, nullptr, 0))
+    {}
     ~Builder() { b->dispose(); }
     IXpbBuilder* operator->() const { return b; }
 };
@@ -38,7 +43,10 @@ void executar(const QString& servidor, const std::function<void(ThrowStatusWrapp
               const QString& descricao)
 {
     ThrowStatusWrapper st(master()->getStatus());
-    struct Fim { ThrowStatusWrapper& s; ~Fim() { s.dispose(); } } fim{st};
+    struct Fim {
+        ThrowStatusWrapper& s;
+        ~Fim() { s.dispose(); }
+    } fim{st};
     IService* svc = nullptr;
     try {
         Builder spb(&st, IXpbBuilder::SPB_ATTACH);
@@ -48,8 +56,12 @@ void executar(const QString& servidor, const std::function<void(ThrowStatusWrapp
         const QString nome = servidor.trimmed().isEmpty() ? QStringLiteral("service_mgr")
                                                           : servidor.trimmed() + QStringLiteral(":service_mgr");
         IProvider* prov = master()->getDispatcher();
-        struct Rel { IProvider* p; ~Rel() { p->release(); } } rel{prov};
-        svc = prov->attachServiceManager(&st, nome.toUtf8().constData(), spb->getBufferLength(&st), spb->getBuffer(&st));
+        struct Rel {
+            IProvider* p;
+            ~Rel() { p->release(); }
+        } rel{prov};
+        svc =
+            prov->attachServiceManager(&st, nome.toUtf8().constData(), spb->getBufferLength(&st), spb->getBuffer(&st));
 
         Builder inicio(&st, IXpbBuilder::SPB_START);
         acao(&st, inicio.b);
@@ -79,23 +91,29 @@ void executar(const QString& servidor, const std::function<void(ThrowStatusWrapp
 
 void backupServico(const QString& servidor, const QString& banco, const QString& arquivoBackup)
 {
-    executar(servidor, [&](ThrowStatusWrapper* st, IXpbBuilder* b) {
-        b->insertTag(st, isc_action_svc_backup);
-        b->insertString(st, isc_spb_dbname, banco.toUtf8().constData());
-        b->insertString(st, isc_spb_bkp_file, arquivoBackup.toUtf8().constData());
-        b->insertTag(st, isc_spb_verbose);
-    }, QStringLiteral("backup de ") + banco);
+    executar(
+        servidor,
+        [&](ThrowStatusWrapper* st, IXpbBuilder* b) {
+            b->insertTag(st, isc_action_svc_backup);
+            b->insertString(st, isc_spb_dbname, banco.toUtf8().constData());
+            b->insertString(st, isc_spb_bkp_file, arquivoBackup.toUtf8().constData());
+            b->insertTag(st, isc_spb_verbose);
+        },
+        QStringLiteral("backup de ") + banco);
 }
 
 void restoreServico(const QString& servidor, const QString& arquivoBackup, const QString& banco)
 {
-    executar(servidor, [&](ThrowStatusWrapper* st, IXpbBuilder* b) {
-        b->insertTag(st, isc_action_svc_restore);
-        b->insertString(st, isc_spb_bkp_file, arquivoBackup.toUtf8().constData());
-        b->insertString(st, isc_spb_dbname, banco.toUtf8().constData());
-        b->insertInt(st, isc_spb_options, isc_spb_res_create);
-        b->insertTag(st, isc_spb_verbose);
-    }, QStringLiteral("restauração de ") + banco);
+    executar(
+        servidor,
+        [&](ThrowStatusWrapper* st, IXpbBuilder* b) {
+            b->insertTag(st, isc_action_svc_restore);
+            b->insertString(st, isc_spb_bkp_file, arquivoBackup.toUtf8().constData());
+            b->insertString(st, isc_spb_dbname, banco.toUtf8().constData());
+            b->insertInt(st, isc_spb_options, isc_spb_res_create);
+            b->insertTag(st, isc_spb_verbose);
+        },
+        QStringLiteral("restauração de ") + banco);
 }
 
 void copiaConsistente(const QString& servidor, const QString& banco, const QString& destino)

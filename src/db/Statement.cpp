@@ -13,23 +13,34 @@ namespace tavrin::db::fb {
 
 namespace {
 
-
-int bytesPerChar(unsigned charset) {
+int bytesPerChar(unsigned charset)
+{
     switch (charset) {
-    case 4: return 4;    // UTF8
-    case 3: return 3;    // UNICODE_FSS
-    default: return 1;   // NONE, OCTETS, ASCII and single-byte sets
+    case 4:
+        return 4; // UTF8
+    case 3:
+        return 3; // UNICODE_FSS
+    default:
+        return 1; // NONE, OCTETS, ASCII and single-byte sets
     }
 }
 
-std::int64_t pow10(int n) {
+std::int64_t pow10(int n)
+{
     std::int64_t r = 1;
-    while (n-- > 0) r *= 10;
+    while (n-- > 0)
+        r *= 10;
     return r;
 }
 
-bool isExact(unsigned t) { return t == SQL_SHORT || t == SQL_LONG || t == SQL_INT64; }
-bool isText(unsigned t) { return t == SQL_TEXT || t == SQL_VARYING; }
+bool isExact(unsigned t)
+{
+    return t == SQL_SHORT || t == SQL_LONG || t == SQL_INT64;
+}
+bool isText(unsigned t)
+{
+    return t == SQL_TEXT || t == SQL_VARYING;
+}
 
 // Amounts meet NUMERIC columns with Firebird's own rule (half away from
 // zero), so a value bound from the program stores what the same computation
@@ -37,12 +48,15 @@ bool isText(unsigned t) { return t == SQL_TEXT || t == SQL_VARYING; }
 constexpr Rounding kDatabaseRounding = Rounding::HalfAwayFromZero;
 
 // Money as an integer scaled to `decimals` places.
-std::int64_t scaledMoney(Currency c, int decimals) {
-    if (decimals <= Currency::kDecimals) return c.toScaled(decimals, kDatabaseRounding);
+std::int64_t scaledMoney(Currency c, int decimals)
+{
+    if (decimals <= Currency::kDecimals)
+        return c.toScaled(decimals, kDatabaseRounding);
     return c.raw() * pow10(decimals - Currency::kDecimals);
 }
 
-ISC_QUAD writeBlob(IAttachment* att, ITransaction* tra, const QByteArray& data) {
+ISC_QUAD writeBlob(IAttachment* att, ITransaction* tra, const QByteArray& data)
+{
     Status st;
     ISC_QUAD id{};
     Ref<IBlob> blob(att->createBlob(&st, tra, &id, 0, nullptr));
@@ -51,11 +65,12 @@ ISC_QUAD writeBlob(IAttachment* att, ITransaction* tra, const QByteArray& data) 
         blob->putSegment(&st, n, data.constData() + pos);
     }
     blob->close(&st);
-    blob.take();   // close() released it
+    blob.take(); // close() released it
     return id;
 }
 
-QByteArray readBlob(IAttachment* att, ITransaction* tra, ISC_QUAD id) {
+QByteArray readBlob(IAttachment* att, ITransaction* tra, ISC_QUAD id)
+{
     Status st;
     QByteArray out;
     Ref<IBlob> blob(att->openBlob(&st, tra, &id, 0, nullptr));
@@ -63,34 +78,39 @@ QByteArray readBlob(IAttachment* att, ITransaction* tra, ISC_QUAD id) {
     for (;;) {
         unsigned len = 0;
         const int r = blob->getSegment(&st, sizeof buf, buf, &len);
-        if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT) out.append(buf, len);
-        else break;
+        if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT)
+            out.append(buf, len);
+        else
+            break;
     }
     blob->close(&st);
     blob.take();
     return out;
 }
 
-
-Value decode(IAttachment* att, ITransaction* tra, const OutCol& c, const unsigned char* msg) {
+Value decode(IAttachment* att, ITransaction* tra, const OutCol& c, const unsigned char* msg)
+{
     short nul;
     std::memcpy(&nul, msg + c.nullOffset, 2);
-    if (nul) return Value();
+    if (nul)
+        return Value();
     const unsigned char* p = msg + c.offset;
     const unsigned type = c.type;
     const int scale = c.scale;
     auto exact = [&](std::int64_t raw) -> Value {
-        if (scale < 0) return Value(Currency::fromScaled(raw, -scale, kDatabaseRounding));
+        if (scale < 0)
+            return Value(Currency::fromScaled(raw, -scale, kDatabaseRounding));
         return Value(raw * pow10(scale));
     };
     switch (type) {
     case SQL_TEXT: {
         const unsigned len = c.length;
-        if (c.charset == 1)   // OCTETS: raw bytes
+        if (c.charset == 1) // OCTETS: raw bytes
             return Value::bytes(QByteArray(reinterpret_cast<const char*>(p), len));
         QString s = QString::fromUtf8(reinterpret_cast<const char*>(p), len);
         const qsizetype chars = len / bytesPerChar(c.charset);
-        if (s.size() > chars) s.truncate(chars);
+        if (s.size() > chars)
+            s.truncate(chars);
         return Value(s);
     }
     case SQL_VARYING: {
@@ -100,67 +120,115 @@ Value decode(IAttachment* att, ITransaction* tra, const OutCol& c, const unsigne
             return Value::bytes(QByteArray(reinterpret_cast<const char*>(p + 2), len));
         return Value(QString::fromUtf8(reinterpret_cast<const char*>(p + 2), len));
     }
-    case SQL_SHORT: { std::int16_t v; std::memcpy(&v, p, 2); return exact(v); }
-    case SQL_LONG: { std::int32_t v; std::memcpy(&v, p, 4); return exact(v); }
-    case SQL_INT64: { std::int64_t v; std::memcpy(&v, p, 8); return exact(v); }
-    case SQL_FLOAT: { float v; std::memcpy(&v, p, 4); return Value(static_cast<double>(v)); }
-    case SQL_DOUBLE: case SQL_D_FLOAT: { double v; std::memcpy(&v, p, 8); return Value(v); }
-    case SQL_BOOLEAN: return Value(*p != 0);
+    case SQL_SHORT: {
+        std::int16_t v;
+        std::memcpy(&v, p, 2);
+        return exact(v);
+    }
+    case SQL_LONG: {
+        std::int32_t v;
+        std::memcpy(&v, p, 4);
+        return exact(v);
+    }
+    case SQL_INT64: {
+        std::int64_t v;
+        std::memcpy(&v, p, 8);
+        return exact(v);
+    }
+    case SQL_FLOAT: {
+        float v;
+        std::memcpy(&v, p, 4);
+        return Value(static_cast<double>(v));
+    }
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: {
+        double v;
+        std::memcpy(&v, p, 8);
+        return Value(v);
+    }
+    case SQL_BOOLEAN:
+        return Value(*p != 0);
     case SQL_TYPE_DATE: {
-        ISC_DATE d; std::memcpy(&d, p, sizeof d);
-        unsigned y, m, dd; util()->decodeDate(d, &y, &m, &dd);
+        ISC_DATE d;
+        std::memcpy(&d, p, sizeof d);
+        unsigned y, m, dd;
+        util()->decodeDate(d, &y, &m, &dd);
         return Value(QDate(int(y), int(m), int(dd)));
     }
     case SQL_TYPE_TIME: {
-        ISC_TIME t; std::memcpy(&t, p, sizeof t);
-        unsigned h, mi, s, f; util()->decodeTime(t, &h, &mi, &s, &f);
+        ISC_TIME t;
+        std::memcpy(&t, p, sizeof t);
+        unsigned h, mi, s, f;
+        util()->decodeTime(t, &h, &mi, &s, &f);
         return Value::time(QTime(int(h), int(mi), int(s), int(f / 10)), int(f % 10));
     }
     case SQL_TIMESTAMP: {
-        ISC_TIMESTAMP ts; std::memcpy(&ts, p, sizeof ts);
+        ISC_TIMESTAMP ts;
+        std::memcpy(&ts, p, sizeof ts);
         unsigned y, m, dd, h, mi, s, f;
         util()->decodeDate(ts.timestamp_date, &y, &m, &dd);
         util()->decodeTime(ts.timestamp_time, &h, &mi, &s, &f);
         // Built in UTC: as local time, a midnight skipped by daylight saving
         // (Brazil until 2019) is no valid moment, and the value read was null.
-        return Value::dateTime(QDateTime(QDate(int(y), int(m), int(dd)), QTime(int(h), int(mi), int(s), int(f / 10)),
-                                         Qt::UTC),
-                               int(f % 10));
+        return Value::dateTime(
+            QDateTime(QDate(int(y), int(m), int(dd)), QTime(int(h), int(mi), int(s), int(f / 10)), Qt::UTC),
+            int(f % 10));
     }
     case SQL_BLOB: {
-        ISC_QUAD q; std::memcpy(&q, p, sizeof q);
+        ISC_QUAD q;
+        std::memcpy(&q, p, sizeof q);
         const QByteArray data = readBlob(att, tra, q);
-        if (c.subType == 1) return Value(QString::fromUtf8(data));
+        if (c.subType == 1)
+            return Value(QString::fromUtf8(data));
         return Value::bytes(data);
     }
-    default: return Value();
+    default:
+        return Value();
     }
 }
-
 
 } // namespace
 
-FieldType fieldTypeOf(unsigned sqlType, int scale, int subType, unsigned charset) {
+FieldType fieldTypeOf(unsigned sqlType, int scale, int subType, unsigned charset)
+{
     switch (sqlType) {
-    case SQL_TEXT: return charset == 1 ? FieldType::Blob : FieldType::FixedChar;
-    case SQL_VARYING: return charset == 1 ? FieldType::Blob : FieldType::String;
-    case SQL_SHORT: return scale < 0 ? FieldType::Currency : FieldType::SmallInt;
-    case SQL_LONG: return scale < 0 ? FieldType::Currency : FieldType::Integer;
-    case SQL_INT64: return scale < 0 ? FieldType::Currency : FieldType::LargeInt;
-    case SQL_FLOAT: case SQL_DOUBLE: case SQL_D_FLOAT: return FieldType::Float;
-    case SQL_TYPE_DATE: return FieldType::Date;
-    case SQL_TYPE_TIME: return FieldType::Time;
-    case SQL_TIMESTAMP: return FieldType::DateTime;
-    case SQL_BLOB: return subType == 1 ? FieldType::Memo : FieldType::Blob;
-    case SQL_BOOLEAN: return FieldType::Boolean;
-    default: return FieldType::String;
+    case SQL_TEXT:
+        return charset == 1 ? FieldType::Blob : FieldType::FixedChar;
+    case SQL_VARYING:
+        return charset == 1 ? FieldType::Blob : FieldType::String;
+    case SQL_SHORT:
+        return scale < 0 ? FieldType::Currency : FieldType::SmallInt;
+    case SQL_LONG:
+        return scale < 0 ? FieldType::Currency : FieldType::Integer;
+    case SQL_INT64:
+        return scale < 0 ? FieldType::Currency : FieldType::LargeInt;
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return FieldType::Float;
+    case SQL_TYPE_DATE:
+        return FieldType::Date;
+    case SQL_TYPE_TIME:
+        return FieldType::Time;
+    case SQL_TIMESTAMP:
+        return FieldType::DateTime;
+    case SQL_BLOB:
+        return subType == 1 ? FieldType::Memo : FieldType::Blob;
+    case SQL_BOOLEAN:
+        return FieldType::Boolean;
+    default:
+        return FieldType::String;
     }
 }
 
-Statement::~Statement() {
-    if (lastMeta) lastMeta->release();
-    if (in) in->release();
-    if (out) out->release();
+Statement::~Statement()
+{
+    if (lastMeta)
+        lastMeta->release();
+    if (in)
+        in->release();
+    if (out)
+        out->release();
     if (stmt) {
         Status st;
         try {
@@ -171,7 +239,8 @@ Statement::~Statement() {
     }
 }
 
-std::unique_ptr<Statement> prepareStatement(IAttachment* att, ITransaction* tra, const QString& sql) {
+std::unique_ptr<Statement> prepareStatement(IAttachment* att, ITransaction* tra, const QString& sql)
+{
     Status st;
     auto s = std::make_unique<Statement>();
     const QByteArray text = sql.toUtf8();
@@ -193,7 +262,7 @@ std::unique_ptr<Statement> prepareStatement(IAttachment* att, ITransaction* tra,
     for (unsigned i = 0; i < outCount; ++i) {
         IMessageMetadata* m = s->out;
         const OutCol oc{m->getType(&st, i) & ~1u, m->getOffset(&st, i), m->getNullOffset(&st, i), m->getLength(&st, i),
-                        m->getCharSet(&st, i), m->getScale(&st, i), m->getSubType(&st, i)};
+                        m->getCharSet(&st, i),    m->getScale(&st, i),  m->getSubType(&st, i)};
         s->outCols.push_back(oc);
         Column c;
         c.name = QString::fromUtf8(m->getAlias(&st, i));
@@ -202,7 +271,8 @@ std::unique_ptr<Statement> prepareStatement(IAttachment* att, ITransaction* tra,
         c.type = fieldTypeOf(oc.type, oc.scale, oc.subType, oc.charset);
         c.scale = oc.scale;
         c.length = int(oc.length);
-        if (isText(oc.type)) c.length /= bytesPerChar(oc.charset);
+        if (isText(oc.type))
+            c.length /= bytesPerChar(oc.charset);
         c.nullable = m->isNullable(&st, i);
         columns->push_back(c);
     }
@@ -217,7 +287,8 @@ namespace {
 // scaled here, not by the server. The description is kept while the values
 // keep their types. Answers the description the message follows.
 IMessageMetadata* inputMessage(IAttachment* att, ITransaction* tra, Statement& s, const QString& sql,
-                               const std::vector<Value>& params) {
+                               const std::vector<Value>& params)
+{
     Status st;
     const unsigned count = s.inCount;
     std::vector<QByteArray> texts(count);
@@ -229,8 +300,9 @@ IMessageMetadata* inputMessage(IAttachment* att, ITransaction* tra, Statement& s
         if ((v.type() == Value::Type::Text || v.type() == Value::Type::Bytes) && s.inTypes[i] != SQL_BLOB) {
             texts[i] = v.type() == Value::Type::Text ? v.asString().toUtf8() : v.asBytes();
             if (texts[i].size() > 32765)
-                throw DbError(QStringLiteral("Texto longo demais para o parâmetro %1 (%2 bytes)")
-                                  .arg(i + 1).arg(texts[i].size()), 0, {}, sql);
+                throw DbError(
+                    QStringLiteral("Texto longo demais para o parâmetro %1 (%2 bytes)").arg(i + 1).arg(texts[i].size()),
+                    0, {}, sql);
             // Described in steps of 64 bytes, so texts of similar length share one description.
             lengths[i] = unsigned((texts[i].size() + 64) / 64 * 64);
         }
@@ -256,10 +328,14 @@ IMessageMetadata* inputMessage(IAttachment* att, ITransaction* tra, Statement& s
                 case Value::Type::Integer:
                 case Value::Type::Money:
                 case Value::Type::Boolean:
-                    if (v.type() == Value::Type::Boolean && ot == SQL_BOOLEAN) set(SQL_BOOLEAN, 1);
-                    else if (isExact(ot) && os < 0) set(SQL_INT64, 8, os);
-                    else if (v.type() == Value::Type::Money) set(SQL_INT64, 8, -Currency::kDecimals);
-                    else set(SQL_INT64, 8);
+                    if (v.type() == Value::Type::Boolean && ot == SQL_BOOLEAN)
+                        set(SQL_BOOLEAN, 1);
+                    else if (isExact(ot) && os < 0)
+                        set(SQL_INT64, 8, os);
+                    else if (v.type() == Value::Type::Money)
+                        set(SQL_INT64, 8, -Currency::kDecimals);
+                    else
+                        set(SQL_INT64, 8);
                     break;
                 case Value::Type::Text:
                 case Value::Type::Bytes:
@@ -270,16 +346,25 @@ IMessageMetadata* inputMessage(IAttachment* att, ITransaction* tra, Statement& s
                         b->setCharSet(&st, i, v.type() == Value::Type::Text ? 4 : 1);
                     }
                     break;
-                case Value::Type::Date: set(SQL_TYPE_DATE, sizeof(ISC_DATE)); break;
-                case Value::Type::Time: set(SQL_TYPE_TIME, sizeof(ISC_TIME)); break;
-                case Value::Type::DateTime:
-                    if (ot == SQL_TYPE_DATE) set(SQL_TYPE_DATE, sizeof(ISC_DATE));
-                    else set(SQL_TIMESTAMP, sizeof(ISC_TIMESTAMP));
+                case Value::Type::Date:
+                    set(SQL_TYPE_DATE, sizeof(ISC_DATE));
                     break;
-                case Value::Type::Double: set(SQL_DOUBLE, 8); break;
+                case Value::Type::Time:
+                    set(SQL_TYPE_TIME, sizeof(ISC_TIME));
+                    break;
+                case Value::Type::DateTime:
+                    if (ot == SQL_TYPE_DATE)
+                        set(SQL_TYPE_DATE, sizeof(ISC_DATE));
+                    else
+                        set(SQL_TIMESTAMP, sizeof(ISC_TIMESTAMP));
+                    break;
+                case Value::Type::Double:
+                    set(SQL_DOUBLE, 8);
+                    break;
                 }
             }
-            if (s.lastMeta) s.lastMeta->release();
+            if (s.lastMeta)
+                s.lastMeta->release();
             s.lastMeta = nullptr;
             s.lastMeta = b->getMetadata(&st);
             s.lastTypes = types;
@@ -298,15 +383,20 @@ IMessageMetadata* inputMessage(IAttachment* att, ITransaction* tra, Statement& s
             unsigned char* p = inBuf.data() + slot.offset;
             const short nul = v.isNull() ? -1 : 0;
             std::memcpy(inBuf.data() + slot.nullOffset, &nul, 2);
-            if (v.isNull()) continue;
+            if (v.isNull())
+                continue;
             const unsigned t = slot.type;
             switch (t) {
-            case SQL_BOOLEAN: *p = v.asBool() ? 1 : 0; break;
+            case SQL_BOOLEAN:
+                *p = v.asBool() ? 1 : 0;
+                break;
             case SQL_INT64: {
                 const int sc = -slot.scale;
                 std::int64_t x;
-                if (v.type() == Value::Type::Money) x = scaledMoney(v.asCurrency(), sc);
-                else x = v.asInteger() * pow10(sc);
+                if (v.type() == Value::Type::Money)
+                    x = scaledMoney(v.asCurrency(), sc);
+                else
+                    x = v.asInteger() * pow10(sc);
                 std::memcpy(p, &x, 8);
                 break;
             }
@@ -329,8 +419,7 @@ IMessageMetadata* inputMessage(IAttachment* att, ITransaction* tra, Statement& s
             }
             case SQL_TYPE_TIME: {
                 const QTime t2 = v.asTime();
-                const ISC_TIME x = util()->encodeTime(unsigned(t2.hour()), unsigned(t2.minute()),
-                                                      unsigned(t2.second()),
+                const ISC_TIME x = util()->encodeTime(unsigned(t2.hour()), unsigned(t2.minute()), unsigned(t2.second()),
                                                       unsigned(t2.msec() * 10 + v.tenthsOfMillisecond()));
                 std::memcpy(p, &x, sizeof x);
                 break;
@@ -346,7 +435,11 @@ IMessageMetadata* inputMessage(IAttachment* att, ITransaction* tra, Statement& s
                 std::memcpy(p, &x, sizeof x);
                 break;
             }
-            case SQL_DOUBLE: { const double x = v.asDouble(); std::memcpy(p, &x, 8); break; }
+            case SQL_DOUBLE: {
+                const double x = v.asDouble();
+                std::memcpy(p, &x, 8);
+                break;
+            }
             default:
                 break;
             }
@@ -358,13 +451,16 @@ IMessageMetadata* inputMessage(IAttachment* att, ITransaction* tra, Statement& s
 } // namespace
 
 RunResult runStatement(IAttachment* att, ITransaction* tra, Statement& s, const QString& sql,
-                       const std::vector<Value>& params, RowSink* sink) {
+                       const std::vector<Value>& params, RowSink* sink)
+{
     Status st;
     RunResult res;
     const unsigned count = s.inCount;
     if (count != params.size())
         throw DbError(QStringLiteral("Número de parâmetros diferente do comando (%1 esperados, %2 informados)")
-                          .arg(count).arg(params.size()), 0, {}, sql);
+                          .arg(count)
+                          .arg(params.size()),
+                      0, {}, sql);
     IMessageMetadata* meta = inputMessage(att, tra, s, sql, params);
 
     res.columns = s.columns;
@@ -372,7 +468,8 @@ RunResult runStatement(IAttachment* att, ITransaction* tra, Statement& s, const 
     s.outBuf.resize(s.outLength);
     std::vector<unsigned char>& outBuf = s.outBuf;
     unsigned char* inData = count > 0 ? s.inBuf.data() : nullptr;
-    if (sink) sink->columns(*s.columns);
+    if (sink)
+        sink->columns(*s.columns);
     // Texts repeated down a column (units, account codes, 'S'/'N') share one
     // copy, so a large result holds each distinct text once. A sink keeps
     // the rows its own way.
@@ -383,7 +480,8 @@ RunResult runStatement(IAttachment* att, ITransaction* tra, Statement& s, const 
         ++fetched;
         if (sink) {
             sunk.resize(outCount);
-            for (std::size_t i = 0; i < outCount; ++i) sunk[i] = decode(att, tra, s.outCols[i], outBuf.data());
+            for (std::size_t i = 0; i < outCount; ++i)
+                sunk[i] = decode(att, tra, s.outCols[i], outBuf.data());
             sink->row(sunk);
             return;
         }
@@ -394,8 +492,10 @@ RunResult runStatement(IAttachment* att, ITransaction* tra, Statement& s, const 
             if (v.type() == Value::Type::Text && isText(s.outCols[i].type)) {
                 QSet<QString>& known = seen[i];
                 const QString text = v.asString();
-                if (const auto it = known.constFind(text); it != known.constEnd()) v = Value(*it);
-                else if (known.size() < 65536) known.insert(text);
+                if (const auto it = known.constFind(text); it != known.constEnd())
+                    v = Value(*it);
+                else if (known.size() < 65536)
+                    known.insert(text);
             }
             row.push_back(std::move(v));
         }
@@ -403,13 +503,15 @@ RunResult runStatement(IAttachment* att, ITransaction* tra, Statement& s, const 
     };
     if (s.isSelect) {
         Ref<IResultSet> rs(s.stmt->openCursor(&st, tra, meta, inData, s.out, 0));
-        while (rs->fetchNext(&st, outBuf.data()) == IStatus::RESULT_OK) readRow();
+        while (rs->fetchNext(&st, outBuf.data()) == IStatus::RESULT_OK)
+            readRow();
         rs->close(&st);
         rs.take();
         res.affected = int(fetched);
     } else {
         s.stmt->execute(&st, tra, meta, inData, outCount ? s.out : nullptr, outCount ? outBuf.data() : nullptr);
-        if (outCount) readRow();
+        if (outCount)
+            readRow();
         res.affected = int(s.stmt->getAffectedRecords(&st));
     }
     return res;

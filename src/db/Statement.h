@@ -25,13 +25,11 @@ struct OutCol {
     int scale, subType;
 };
 
-
 struct RunResult {
     std::shared_ptr<const std::vector<Column>> columns;
     std::vector<std::vector<Value>> rows;
     int affected = 0;
 };
-
 
 // A prepared statement with what was learnt about it once: the parameters'
 // types, the columns and where they sit in the message, and the input
@@ -47,13 +45,16 @@ struct Statement {
     std::shared_ptr<const std::vector<Column>> columns;
     unsigned outLength = 0;
     // Where each parameter sits in the input message described by lastMeta.
-    struct InSlot { unsigned type, offset, nullOffset; int scale; };
+    struct InSlot {
+        unsigned type, offset, nullOffset;
+        int scale;
+    };
     std::vector<InSlot> inSlots;
     std::vector<unsigned char> inBuf, outBuf;
     bool isSelect = false;
     bool isDdl = false;
-    std::vector<Value::Type> lastTypes;       // the value types lastMeta was built for
-    std::vector<unsigned> lastLengths;        // text lengths (texts are described at their size)
+    std::vector<Value::Type> lastTypes; // the value types lastMeta was built for
+    std::vector<unsigned> lastLengths;  // text lengths (texts are described at their size)
     Firebird::IMessageMetadata* lastMeta = nullptr;
 
     Statement() = default;
@@ -62,8 +63,8 @@ struct Statement {
     ~Statement();
 };
 
-
-std::unique_ptr<Statement> prepareStatement(Firebird::IAttachment* att, Firebird::ITransaction* tra, const QString& sql);
+std::unique_ptr<Statement> prepareStatement(Firebird::IAttachment* att, Firebird::ITransaction* tra,
+                                            const QString& sql);
 
 // Runs a prepared statement with its values, in `tra`. The rows of a select
 // go to `sink` one at a time when one is given, else into the result.

@@ -65,9 +65,9 @@ public:
     std::int64_t asInteger() const;
     int asInt() const { return static_cast<int>(asInteger()); }
     Currency asCurrency() const;
-    double asDouble() const;      // for non-money figures only
-    bool asBool() const;          // 'S'/'T'/'1'/"TRUE" texts count as true
-    QDate asDate() const;         // texts "dd/MM/yyyy" or "yyyy-MM-dd" are read too
+    double asDouble() const; // for non-money figures only
+    bool asBool() const;     // 'S'/'T'/'1'/"TRUE" texts count as true
+    QDate asDate() const;    // texts "dd/MM/yyyy" or "yyyy-MM-dd" are read too
     QTime asTime() const;
     QDateTime asDateTime() const;
     QByteArray asBytes() const;
@@ -92,12 +92,15 @@ private:
 
     // One value in 32 bytes: a dataset holds hundreds of thousands of them.
     Type type_ = Type::Null;
-    std::uint8_t sub_ = 0;         // Time, DateTime: tenths of a millisecond
-    struct DayAndTime { qint64 day; int msecs; };
+    std::uint8_t sub_ = 0; // Time, DateTime: tenths of a millisecond
+    struct DayAndTime {
+        qint64 day;
+        int msecs;
+    };
     union {
-        std::int64_t i_;           // Integer, Money (raw ten-thousandths), Boolean
+        std::int64_t i_; // Integer, Money (raw ten-thousandths), Boolean
         double d_;
-        DayAndTime t_;             // Date (msecs 0), Time (on 1900-01-01), DateTime: Julian day and time of day
+        DayAndTime t_; // Date (msecs 0), Time (on 1900-01-01), DateTime: Julian day and time of day
         QString s_;
         QByteArray b_;
     };

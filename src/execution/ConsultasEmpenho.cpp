@@ -20,18 +20,25 @@ select %1 CODIGO, NOME, CPFCNPJ, TIPOCREDOR, PISPASEP from TBFORNEC
    and (substring(MMAA from 3 for 4) || substring(MMAA from 1 for 2)) <= :aaaamm
  order by NOME)");
 
-struct Coluna { const char* campo; const char* rotulo; const char* formato; };
+struct Coluna {
+    const char* campo;
+    const char* rotulo;
+    const char* formato;
+};
 
 void rotular(db::Dataset& ds, std::initializer_list<Coluna> colunas, const QStringList& ocultas = {})
 {
     for (const Coluna& c : colunas) {
-        if (ds.fieldIndex(QString::fromLatin1(c.campo)) < 0) continue;
+        if (ds.fieldIndex(QString::fromLatin1(c.campo)) < 0)
+            continue;
         db::Field& f = ds.field(QString::fromLatin1(c.campo));
         f.setLabel(QString::fromUtf8(c.rotulo));
-        if (c.formato) f.setFormat(QString::fromLatin1(c.formato));
+        if (c.formato)
+            f.setFormat(QString::fromLatin1(c.formato));
     }
     for (const QString& o : ocultas)
-        if (ds.fieldIndex(o) >= 0) ds.field(o).setVisible(false);
+        if (ds.fieldIndex(o) >= 0)
+            ds.field(o).setVisible(false);
 }
 
 } // namespace
@@ -46,11 +53,18 @@ void abrirListaEmpenhos(db::Dataset& lista, const ContextoEmpenho& ctx)
     lista.setParam(QStringLiteral("base"), faixa.primeiro - 1);
     lista.setParam(QStringLiteral("teto"), faixa.ultimo + 1);
     lista.open();
-    rotular(lista, {{"NEMP", "Número", "0000000"}, {"DATA", "Data", nullptr}, {"NOME", "Nome", nullptr},
-                    {"VALOR", "Valor do Empenho R$", "#,##0.00"}, {"DESCR", "Órgão", nullptr}, {"ACAO", "Ação", nullptr},
-                    {"NDESP", "Natureza da Despesa", nullptr}, {"FONTE", "Fonte", nullptr},
-                    {"NUMEROLICI", "Licitação", nullptr}, {"TPLICI", "Modalidade", nullptr},
-                    {"HISTORICO", "Histórico", nullptr}},
+    rotular(lista,
+            {{"NEMP", "Número", "0000000"},
+             {"DATA", "Data", nullptr},
+             {"NOME", "Nome", nullptr},
+             {"VALOR", "Valor do Empenho R$", "#,##0.00"},
+             {"DESCR", "Órgão", nullptr},
+             {"ACAO", "Ação", nullptr},
+             {"NDESP", "Natureza da Despesa", nullptr},
+             {"FONTE", "Fonte", nullptr},
+             {"NUMEROLICI", "Licitação", nullptr},
+             {"TPLICI", "Modalidade", nullptr},
+             {"HISTORICO", "Histórico", nullptr}},
             {QStringLiteral("COMP_HISTORICO")});
 }
 
@@ -62,8 +76,11 @@ void buscarFornecedores(db::Dataset& lista, const ContextoEmpenho& ctx, const QS
     lista.setParam(QStringLiteral("nome"), nome.toUpper());
     lista.setParam(QStringLiteral("aaaamm"), ctx.competencia.mid(2, 4) + ctx.competencia.left(2));
     lista.open();
-    rotular(lista, {{"CODIGO", "Código", "00000"}, {"NOME", "Nome", nullptr}, {"CPFCNPJ", "C.P.F / C.N.P.J", nullptr},
-                    {"TIPOCREDOR", "1-Fis / 2-Jur", nullptr}, {"PISPASEP", "PIS/PASEP", nullptr}});
+    rotular(lista, {{"CODIGO", "Código", "00000"},
+                    {"NOME", "Nome", nullptr},
+                    {"CPFCNPJ", "C.P.F / C.N.P.J", nullptr},
+                    {"TIPOCREDOR", "1-Fis / 2-Jur", nullptr},
+                    {"PISPASEP", "PIS/PASEP", nullptr}});
 }
 
 QString documentoFornecedor(const QString& cpfcnpj, bool pessoaFisica)
@@ -72,8 +89,8 @@ QString documentoFornecedor(const QString& cpfcnpj, bool pessoaFisica)
         const QString cpf = cpfcnpj.mid(3, 11);
         return cpf.left(3) + '.' + cpf.mid(3, 3) + '.' + cpf.mid(6, 3) + '-' + cpf.mid(9, 2);
     }
-    return cpfcnpj.left(2) + '.' + cpfcnpj.mid(2, 3) + '.' + cpfcnpj.mid(5, 3) + '/' + cpfcnpj.mid(8, 4) + '-'
-           + cpfcnpj.mid(12, 2);
+    return cpfcnpj.left(2) + '.' + cpfcnpj.mid(2, 3) + '.' + cpfcnpj.mid(5, 3) + '/' + cpfcnpj.mid(8, 4) + '-' +
+           cpfcnpj.mid(12, 2);
 }
 
 } // namespace tavrin

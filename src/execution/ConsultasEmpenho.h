@@ -7,7 +7,9 @@
 
 namespace tavrin {
 
-namespace db { class Dataset; }
+namespace db {
+class Dataset;
+}
 
 // dmFinanceiro.cdsExibirEmp: NEMP, DATA, NOME, VALOR, DESCR (organ), ACAO,
 // NDESP, FONTE, NUMEROLICI, TPLICI, HISTORICO, COMP_HISTORICO.

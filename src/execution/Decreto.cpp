@@ -14,16 +14,16 @@ namespace tavrin {
 namespace {
 
 const QString kSqlLeisOrcamentarias = QStringLiteral("select NUMERO, VALOR, PERCENTUAL from TBLEIS where TIPO = 0");
-const QString kSqlTotaisLei = QStringLiteral(
-    "select sum(VALOR_AD), sum(VALOR_SF) from TBDECRETO where TIPO = 'S' and LEI = :lei");
+const QString kSqlTotaisLei =
+    QStringLiteral("select sum(VALOR_AD), sum(VALOR_SF) from TBDECRETO where TIPO = 'S' and LEI = :lei");
 const QString kSqlSuperavit = QStringLiteral("select first 1 VL_SUPERAVITI from TBINFOR_REORGF");
 const QString kSqlTravarLei = QStringLiteral("update TBLEIS set NUMERO = NUMERO where NUMERO = :lei");
 const QString kSqlLinha = QStringLiteral(R"(
 select * from TBDECRETO
  where NUMERO = :numero and ANO = :anodec and ORGAO = :orgao and FUNCAO = :funcao and SUBFUNCAO = :subfuncao
    and PROGRAMA = :programa and ACAO = :acao and NDESP = :ndesp and FONTE = :fonte)");
-const QString kSqlLeiDoDecreto = QStringLiteral(
-    "select first 1 LEI from TBDECRETO where NUMERO = :numero and ANO = :anodec");
+const QString kSqlLeiDoDecreto =
+    QStringLiteral("select first 1 LEI from TBDECRETO where NUMERO = :numero and ANO = :anodec");
 const QString kSqlOrgao = QStringLiteral("select first 1 UND_GESTORA, INCORPORADO from TBORGAO where CODIGO = :orgao");
 const QString kSqlEspecialNaDotacao = QStringLiteral(R"(
 select count(*) from TBDECRETO
@@ -70,8 +70,10 @@ LinhaDecreto linhaDe(const db::Query& q)
 {
     auto t = [&q](const char* c) { return q.field(QString::fromLatin1(c)).asString().trimmed(); };
     auto m = [&q](const char* c) { return q.field(QString::fromLatin1(c)).asCurrency(); };
-    LinhaDecreto l{t("NUMERO"), t("ANO"), q.field(QStringLiteral("DATA")).asDate(), t("ORGAO"), t("FUNCAO"),
-                   t("SUBFUNCAO"), t("PROGRAMA"), t("ACAO"), t("NDESP"), t("FONTE")};
+    LinhaDecreto l{t("NUMERO"),   t("ANO"),    q.field(QStringLiteral("DATA")).asDate(),
+                   t("ORGAO"),    t("FUNCAO"), t("SUBFUNCAO"),
+                   t("PROGRAMA"), t("ACAO"),   t("NDESP"),
+                   t("FONTE")};
     l.TIPO = t("TIPO").isEmpty() ? QLatin1Char('S') : t("TIPO").at(0);
     l.VALOR = m("VALOR");
     l.VALOR_SF = m("VALOR_SF");
@@ -92,7 +94,8 @@ bool dataEnviada(const ContextoDecreto& c, const QDate& d)
 QStringList testarLimites(db::Database& banco, db::Transaction* t, const LinhaDecreto& l, ModoDecreto modo,
                           const std::optional<LinhaDecreto>& anterior)
 {
-    if (l.TIPO != QLatin1Char('S') || l.LEI.isEmpty()) return {};
+    if (l.TIPO != QLatin1Char('S') || l.LEI.isEmpty())
+        return {};
     const TotaisLei tot = totaisLei(banco, l.LEI, t);
     const bool alterando = modo == ModoDecreto::Alterar && anterior;
     QStringList msgs;
@@ -104,12 +107,14 @@ QStringList testarLimites(db::Database& banco, db::Transaction* t, const LinhaDe
         q.open();
         const LeiOrcamentaria lei{l.LEI, q.field(QStringLiteral("VALOR")).asCurrency(),
                                   q.field(QStringLiteral("PERCENTUAL")).asCurrency()};
-        if (lei.autorizado() < total) msgs << msgLimiteAnulacao(lei.autorizado(), total);
+        if (lei.autorizado() < total)
+            msgs << msgLimiteAnulacao(lei.autorizado(), total);
     }
     if (l.VALOR_SF > Currency()) {
         const Currency total = tot.valorSF + l.VALOR_SF - (alterando ? anterior->VALOR_SF : Currency());
         const Currency superavit = superavitDisponivel(banco, t);
-        if (total > superavit) msgs << msgLimiteSuperavit(superavit, total);
+        if (total > superavit)
+            msgs << msgLimiteSuperavit(superavit, total);
     }
     return msgs;
 }
@@ -126,20 +131,28 @@ ContextoDecreto ContextoDecreto::atual()
 {
     const auto& x = ctx();
     const auto data = [](const QString& s) { return QDate::fromString(s.trimmed(), QStringLiteral("dd/MM/yyyy")); };
-    return {x.CompetenciaAtual, x.UnidadeGestora, x.CpfOperador, x.NivelAcesso, data(x.DataEnvioTCE),
-            data(x.DataProcessamento)};
+    return {x.CompetenciaAtual, x.UnidadeGestora,     x.CpfOperador,
+            x.NivelAcesso,      data(x.DataEnvioTCE), data(x.DataProcessamento)};
 }
 
-bool nivelDecretoPermitido(int nivel) { return nivel != 4; }
+bool nivelDecretoPermitido(int nivel)
+{
+    return nivel != 4;
+}
 
 QString colunaCredito(QChar tipo)
 {
     switch (tipo.toLatin1()) {
-    case 'S': return QStringLiteral("VL_SUP");
-    case 'A': return QStringLiteral("VL_ANU");
-    case 'E': return QStringLiteral("VL_ESP");
-    case 'X': return QStringLiteral("VL_EXT");
-    default: throw std::invalid_argument("tipo de decreto inválido");
+    case 'S':
+        return QStringLiteral("VL_SUP");
+    case 'A':
+        return QStringLiteral("VL_ANU");
+    case 'E':
+        return QStringLiteral("VL_ESP");
+    case 'X':
+        return QStringLiteral("VL_EXT");
+    default:
+        throw std::invalid_argument("tipo de decreto inválido");
     }
 }
 
@@ -148,24 +161,32 @@ bool regraSaldo(ModoDecreto modo, QChar tipo, Currency saldo, Currency valor, Cu
     const bool anulacao = tipo == QLatin1Char('A');
     const Currency zero;
     switch (modo) {
-    case ModoDecreto::Incluir: return anulacao ? saldo - valor >= zero : true;
-    case ModoDecreto::Alterar: return anulacao ? saldo + anterior - valor >= zero : saldo - anterior + valor >= zero;
-    case ModoDecreto::Excluir: return anulacao ? true : saldo - valor >= zero;
+    case ModoDecreto::Incluir:
+        return anulacao ? saldo - valor >= zero : true;
+    case ModoDecreto::Alterar:
+        return anulacao ? saldo + anterior - valor >= zero : saldo - anterior + valor >= zero;
+    case ModoDecreto::Excluir:
+        return anulacao ? true : saldo - valor >= zero;
     }
     return false;
 }
 
-Currency LeiOrcamentaria::autorizado() const { return (valor * percentual / 100).rounded(4); }
+Currency LeiOrcamentaria::autorizado() const
+{
+    return (valor * percentual / 100).rounded(4);
+}
 
 std::optional<LeiOrcamentaria> leiOrcamentaria(db::Database& banco, bool avisar)
 {
     db::Query q(banco);
     q.setSql(kSqlLeisOrcamentarias);
     q.open();
-    if (q.isEmpty()) return std::nullopt;
+    if (q.isEmpty())
+        return std::nullopt;
     if (q.recordCount() > 1) {
         // Which one would bind the ceiling is unknowable: say so rather than pick one.
-        if (avisar) ui().warning(kMsgDuasLeisOrcamentarias, kCaptionSistema);
+        if (avisar)
+            ui().warning(kMsgDuasLeisOrcamentarias, kCaptionSistema);
         return std::nullopt;
     }
     return LeiOrcamentaria{q.field(0).asString().trimmed(), q.field(1).asCurrency(), q.field(2).asCurrency()};
@@ -188,17 +209,17 @@ Currency superavitDisponivel(db::Database& banco, db::Transaction* t)
 QString msgLimiteAnulacao(Currency autorizado, Currency total)
 {
     return QStringLiteral("Não será possível gravar este DECRETO.\rO Percentual para suplementação (por Anulação de "
-                          "Dotação) foi excedido.\r\rLimite Autorizado R$ ")
-           + autorizado.format() + QStringLiteral("\rTotal Suplementado* R$ ") + total.format()
-           + QStringLiteral("\r\r*O Total Suplementado inclui o valor deste Decreto.");
+                          "Dotação) foi excedido.\r\rLimite Autorizado R$ ") +
+           autorizado.format() + QStringLiteral("\rTotal Suplementado* R$ ") + total.format() +
+           QStringLiteral("\r\r*O Total Suplementado inclui o valor deste Decreto.");
 }
 
 QString msgLimiteSuperavit(Currency superavit, Currency total)
 {
     return QStringLiteral("Não será possível gravar este DECRETO.\rO Limite para suplementação (por Superáviti "
-                          "Financeiro) foi excedido.\r\rSuperáviti Financeiro R$ ")
-           + superavit.format() + QStringLiteral("\rTotal Suplementado* R$ ") + total.format()
-           + QStringLiteral("\r\r*O Total Suplementado inclui o valor deste Decreto.");
+                          "Financeiro) foi excedido.\r\rSuperáviti Financeiro R$ ") +
+           superavit.format() + QStringLiteral("\rTotal Suplementado* R$ ") + total.format() +
+           QStringLiteral("\r\r*O Total Suplementado inclui o valor deste Decreto.");
 }
 
 std::optional<LinhaDecreto> lerLinhaDecreto(db::Database& banco, const QString& numero, const QString& ano,
@@ -211,7 +232,8 @@ std::optional<LinhaDecreto> lerLinhaDecreto(db::Database& banco, const QString& 
     q.setSql(kSqlLinha);
     q.bind(paramsLinha(k));
     q.open();
-    if (q.isEmpty()) return std::nullopt;
+    if (q.isEmpty())
+        return std::nullopt;
     return linhaDe(q);
 }
 
@@ -235,7 +257,8 @@ bool verificarLinhaDecreto(db::Database& banco, const ContextoDecreto& c, LinhaD
         ui().warning(kMsgEnviadoTCEAlterar, kCaptionSistema);
         return false;
     }
-    if (modo == ModoDecreto::Incluir && l.NUMERO.size() == 4 && !numeroDecretoLivre(banco, l.NUMERO)) return false;
+    if (modo == ModoDecreto::Incluir && l.NUMERO.size() == 4 && !numeroDecretoLivre(banco, l.NUMERO))
+        return false;
     bool ok = true;
     // 1. The balance rule.
     const Currency saldo = SaldoDotacao(banco, l.ORGAO, l.FUNCAO, l.SUBFUNCAO, l.PROGRAMA, l.ACAO, l.NDESP, l.FONTE,
@@ -246,15 +269,18 @@ bool verificarLinhaDecreto(db::Database& banco, const ContextoDecreto& c, LinhaD
     }
     // 2. The date in the active competência.
     if (l.DATA.isValid() && l.DATA.toString(QStringLiteral("MMyyyy")) != c.competencia) {
-        ui().warning(kMsgDataForaCompetenciaDecreto + QStringLiteral("\rCompetência: ") + c.competencia.left(2)
-                     + QLatin1Char('/') + c.ano(), kCaptionSistema);
+        ui().warning(kMsgDataForaCompetenciaDecreto + QStringLiteral("\rCompetência: ") + c.competencia.left(2) +
+                         QLatin1Char('/') + c.ano(),
+                     kCaptionSistema);
         ok = false;
     }
     // 3. An annulment joins a decree that has a saved line, under its law.
     if (l.TIPO == QLatin1Char('A')) {
         l.LEI = banco.value(kSqlLeiDoDecreto, {{QStringLiteral("numero"), l.NUMERO}, {QStringLiteral("anodec"), l.ANO}})
-                    .asString().trimmed();
-        if (l.LEI.isEmpty()) ui().warning(kMsgSuplementacaoNaoEncontrada, kCaptionSistema);
+                    .asString()
+                    .trimmed();
+        if (l.LEI.isEmpty())
+            ui().warning(kMsgSuplementacaoNaoEncontrada, kCaptionSistema);
     }
     // 4. The law.
     if (l.LEI.trimmed().isEmpty()) {
@@ -266,39 +292,42 @@ bool verificarLinhaDecreto(db::Database& banco, const ContextoDecreto& c, LinhaD
     org.setSql(kSqlOrgao);
     org.bind(QStringLiteral("orgao"), l.ORGAO);
     org.open();
-    if (org.field(QStringLiteral("INCORPORADO")).asString().trimmed() == QLatin1String("S") && c.nivel != 1
-        && c.nivel != 2 && c.nivel != 7) {
+    if (org.field(QStringLiteral("INCORPORADO")).asString().trimmed() == QLatin1String("S") && c.nivel != 1 &&
+        c.nivel != 2 && c.nivel != 7) {
         ui().warning(kMsgIncorporacao, kCaptionSistema);
         ok = false;
     }
     // 6. Completeness.
-    const bool chaves = !l.ORGAO.isEmpty() && !l.FUNCAO.isEmpty() && !l.SUBFUNCAO.isEmpty() && !l.PROGRAMA.isEmpty()
-                        && !l.ACAO.isEmpty() && !l.NDESP.isEmpty() && !l.FONTE.isEmpty();
-    if (!ok || l.NUMERO.size() != 4 || l.ANO.size() != 4 || !l.DATA.isValid() || !chaves || l.VALOR <= Currency()
-        || l.LEI.size() != 8) {
+    const bool chaves = !l.ORGAO.isEmpty() && !l.FUNCAO.isEmpty() && !l.SUBFUNCAO.isEmpty() && !l.PROGRAMA.isEmpty() &&
+                        !l.ACAO.isEmpty() && !l.NDESP.isEmpty() && !l.FONTE.isEmpty();
+    if (!ok || l.NUMERO.size() != 4 || l.ANO.size() != 4 || !l.DATA.isValid() || !chaves || l.VALOR <= Currency() ||
+        l.LEI.size() != 8) {
         ui().error(kMsgTodosCampos);
         return false;
     }
     // 7-9. The ceilings of a supplementation.
     const QStringList limites = testarLimites(banco, nullptr, l, modo, anterior);
-    for (const QString& m : limites) ui().warning(m, kCaptionSistema);
-    if (!limites.isEmpty()) return false;
+    for (const QString& m : limites)
+        ui().warning(m, kCaptionSistema);
+    if (!limites.isEmpty())
+        return false;
     // 10. The cover adds up (an extraordinary credit has none).
     if (l.TIPO != QLatin1Char('X') && l.VALOR != l.VALOR_SF + l.VALOR_EA + l.VALOR_AD + l.VALOR_OC) {
         ui().warning(kMsgOrigemIncorreta, kCaptionSistema);
         return false;
     }
     // 15. Supplementing or annulling an appropriation a special credit opened.
-    if (modo == ModoDecreto::Incluir && (l.TIPO == QLatin1Char('S') || l.TIPO == QLatin1Char('A'))
-        && banco.value(kSqlEspecialNaDotacao, chaveDe(l).params()).asInteger() > 0
-        && !ui().question(kCaptionSistema, kMsgSuplementarEspecial))
+    if (modo == ModoDecreto::Incluir && (l.TIPO == QLatin1Char('S') || l.TIPO == QLatin1Char('A')) &&
+        banco.value(kSqlEspecialNaDotacao, chaveDe(l).params()).asInteger() > 0 &&
+        !ui().question(kCaptionSistema, kMsgSuplementarEspecial))
         return false;
     return ui().question(kCaptionSistema, kMsgConfirmarDecreto);
 }
 
 std::optional<QString> escreverLinhaDecreto(db::Database& banco, const ContextoDecreto& c, const LinhaDecreto& l,
                                             ModoDecreto modo, const std::optional<LinhaDecreto>& anterior,
-                                            TipoFicha ficha, const std::function<void(db::Transaction&)>& antesDeConfirmar)
+                                            TipoFicha ficha,
+                                            const std::function<void(db::Transaction&)>& antesDeConfirmar)
 {
     const ChaveDotacao chave = chaveDe(l);
     const QString ano = c.ano();
@@ -315,8 +344,14 @@ std::optional<QString> escreverLinhaDecreto(db::Database& banco, const ContextoD
         const bool especial = l.TIPO == QLatin1Char('E') || l.TIPO == QLatin1Char('X');
         bool criar = false;
         if (modo == ModoDecreto::Incluir && especial) {
-            if (unidadeDoOrgao(banco, t, l.ORGAO) != c.unidade) { recusa = kMsgUnidadeIncluir; return; }
-            if (ficha0 && ficha0->leiAtual != Currency()) { recusa = kMsgDotacaoJaExistente; return; }
+            if (unidadeDoOrgao(banco, t, l.ORGAO) != c.unidade) {
+                recusa = kMsgUnidadeIncluir;
+                return;
+            }
+            if (ficha0 && ficha0->leiAtual != Currency()) {
+                recusa = kMsgDotacaoJaExistente;
+                return;
+            }
             criar = !ficha0;
         } else if (!ficha0) {
             recusa = kMsgFichaNaoLocalizada;
@@ -327,38 +362,57 @@ std::optional<QString> escreverLinhaDecreto(db::Database& banco, const ContextoD
             return;
         }
         const Currency saldo = ficha0 ? saldoDotacaoEm(banco, t, chave, ano) : Currency();
-        if (!regraSaldoLinha(saldo, l, modo, anterior)) { recusa = kMsgSaldoInsuficienteDecreto; return; }
+        if (!regraSaldoLinha(saldo, l, modo, anterior)) {
+            recusa = kMsgSaldoInsuficienteDecreto;
+            return;
+        }
         const QStringList limites = testarLimites(banco, &t, l, modo, anterior);
-        if (!limites.isEmpty()) { recusa = limites.join(QStringLiteral("\r\r")); return; }
+        if (!limites.isEmpty()) {
+            recusa = limites.join(QStringLiteral("\r\r"));
+            return;
+        }
         db::Params p = paramsLinha(l);
         if (modo == ModoDecreto::Incluir) {
             p.push_back({QStringLiteral("tipo"), QString(l.TIPO)});
             p.push_back({QStringLiteral("elemento"), l.NDESP.left(6)});
-            if (banco.value(kSqlConflito, p, &t).asInteger() > 0) { recusa = kMsgConflitoDecreto; return; }
+            if (banco.value(kSqlConflito, p, &t).asInteger() > 0) {
+                recusa = kMsgConflitoDecreto;
+                return;
+            }
         }
-        if (criar) criarFicha(banco, t, chave, ano, ficha.OV, ficha.FS, c.hoje, c.cpfOperador);
+        if (criar)
+            criarFicha(banco, t, chave, ano, ficha.OV, ficha.FS, c.hoje, c.cpfOperador);
         p = paramsLinha(l);
-        p.insert(p.end(), {{QStringLiteral("valor"), l.VALOR}, {QStringLiteral("sf"), l.VALOR_SF},
-                           {QStringLiteral("ea"), l.VALOR_EA}, {QStringLiteral("ad"), l.VALOR_AD},
-                           {QStringLiteral("oc"), l.VALOR_OC}, {QStringLiteral("mmaa"), c.competencia},
-                           {QStringLiteral("hoje"), c.hoje}, {QStringLiteral("operador"), c.cpfOperador}});
+        p.insert(p.end(), {{QStringLiteral("valor"), l.VALOR},
+                           {QStringLiteral("sf"), l.VALOR_SF},
+                           {QStringLiteral("ea"), l.VALOR_EA},
+                           {QStringLiteral("ad"), l.VALOR_AD},
+                           {QStringLiteral("oc"), l.VALOR_OC},
+                           {QStringLiteral("mmaa"), c.competencia},
+                           {QStringLiteral("hoje"), c.hoje},
+                           {QStringLiteral("operador"), c.cpfOperador}});
         Currency delta = l.VALOR;
         if (modo == ModoDecreto::Alterar) {
             p.push_back({QStringLiteral("soma"), 0});
-            if (banco.execute(kSqlAtualizar, p, &t) != 1) { recusa = kMsgFichaNaoLocalizada; return; }
+            if (banco.execute(kSqlAtualizar, p, &t) != 1) {
+                recusa = kMsgFichaNaoLocalizada;
+                return;
+            }
             delta = l.VALOR - (anterior ? anterior->VALOR : Currency());
         } else {
             p.push_back({QStringLiteral("soma"), 1});
             // The same nine keys in the decree: the amounts join that line.
             if (banco.execute(kSqlAtualizar, p, &t) == 0) {
                 p.pop_back();
-                p.insert(p.end(), {{QStringLiteral("data"), l.DATA}, {QStringLiteral("tipo"), QString(l.TIPO)},
+                p.insert(p.end(), {{QStringLiteral("data"), l.DATA},
+                                   {QStringLiteral("tipo"), QString(l.TIPO)},
                                    {QStringLiteral("lei"), l.LEI}});
                 banco.execute(kSqlInserir, p, &t);
             }
         }
         moverCredito(banco, t, chave, ano, colunaCredito(l.TIPO), delta);
-        if (antesDeConfirmar) antesDeConfirmar(t);
+        if (antesDeConfirmar)
+            antesDeConfirmar(t);
     };
     executarSerializado(banco, bloco);
     return recusa;
@@ -367,7 +421,8 @@ std::optional<QString> escreverLinhaDecreto(db::Database& banco, const ContextoD
 bool gravarLinhaDecreto(db::Database& banco, const ContextoDecreto& c, LinhaDecreto& linha, ModoDecreto modo,
                         const std::optional<LinhaDecreto>& anterior, TipoFicha ficha)
 {
-    if (!verificarLinhaDecreto(banco, c, linha, modo, anterior)) return false;
+    if (!verificarLinhaDecreto(banco, c, linha, modo, anterior))
+        return false;
     if (const auto recusa = escreverLinhaDecreto(banco, c, linha, modo, anterior, ficha)) {
         ui().warning(*recusa, kCaptionSistema);
         return false;
@@ -377,7 +432,8 @@ bool gravarLinhaDecreto(db::Database& banco, const ContextoDecreto& c, LinhaDecr
 
 bool podeAlterarLinhaDecreto(db::Database& banco, const ContextoDecreto& c, const LinhaDecreto& linha)
 {
-    if (!nivelDecretoPermitido(c.nivel)) return false;
+    if (!nivelDecretoPermitido(c.nivel))
+        return false;
     if (banco.value(kSqlOrgao, {{QStringLiteral("orgao"), linha.ORGAO}}).asString().trimmed() != c.unidade) {
         ui().warning(kMsgUnidadeAlterar, kCaptionSistema);
         return false;
@@ -391,7 +447,8 @@ bool podeAlterarLinhaDecreto(db::Database& banco, const ContextoDecreto& c, cons
 
 bool excluirLinhaDecreto(db::Database& banco, const ContextoDecreto& c, const LinhaDecreto& linha)
 {
-    if (!nivelDecretoPermitido(c.nivel)) return false;
+    if (!nivelDecretoPermitido(c.nivel))
+        return false;
     if (banco.value(kSqlOrgao, {{QStringLiteral("orgao"), linha.ORGAO}}).asString().trimmed() != c.unidade) {
         ui().warning(kMsgUnidadeExcluir, kCaptionSistema);
         return false;
@@ -413,17 +470,24 @@ bool excluirLinhaDecreto(db::Database& banco, const ContextoDecreto& c, const Li
         ui().warning(kMsgSaldoInsuficienteDecreto, kCaptionSistema);
         ok = false;
     }
-    if (!ok || !ui().question(kCaptionSistema, kMsgConfirmaExclusaoDecreto)) return false;
+    if (!ok || !ui().question(kCaptionSistema, kMsgConfirmaExclusaoDecreto))
+        return false;
     std::optional<QString> recusa;
     executarSerializado(banco, [&](db::Transaction& t) {
         recusa.reset();
-        if (!lerFicha(banco, t, chave, c.ano(), true)) { recusa = kMsgNaoFoiPossivelExcluirDecreto; return; }
+        if (!lerFicha(banco, t, chave, c.ano(), true)) {
+            recusa = kMsgNaoFoiPossivelExcluirDecreto;
+            return;
+        }
         // Read again under the lock: another workstation may have committed meanwhile.
         if (!regraSaldo(ModoDecreto::Excluir, salva->TIPO, saldoDotacaoEm(banco, t, chave, c.ano()), salva->VALOR)) {
             recusa = kMsgSaldoInsuficienteDecreto;
             return;
         }
-        if (banco.execute(kSqlExcluir, paramsLinha(*salva), &t) != 1) { recusa = kMsgNaoFoiPossivelExcluirDecreto; return; }
+        if (banco.execute(kSqlExcluir, paramsLinha(*salva), &t) != 1) {
+            recusa = kMsgNaoFoiPossivelExcluirDecreto;
+            return;
+        }
         moverCredito(banco, t, chave, c.ano(), colunaCredito(salva->TIPO), -salva->VALOR);
     });
     if (recusa) {

@@ -22,16 +22,20 @@
 
 namespace tavrin {
 
-namespace db { class Database; class Transaction; }
+namespace db {
+class Database;
+class Transaction;
+} // namespace db
 
 inline const QString kCaptionDecreto = QStringLiteral("Cadastro de Decreto");
 inline const QString kMsgSaldoInsuficienteDecreto =
     QStringLiteral("Operação não permitida. A Dotação Orçamentária ficará com saldo insuficiente!");
 inline const QString kMsgDataForaCompetenciaDecreto = QStringLiteral("Data fora da competência ativa!");
-inline const QString kMsgSuplementacaoNaoEncontrada = QStringLiteral("A suplementação deste Decreto não foi encontrada no Sistema.");
+inline const QString kMsgSuplementacaoNaoEncontrada =
+    QStringLiteral("A suplementação deste Decreto não foi encontrada no Sistema.");
 inline const QString kMsgLeiNaoInformada = QStringLiteral("A Lei que autoriza este decreto não foi informada.");
-inline const QString kMsgIncorporacao = QStringLiteral(
-    "Você não tem permissão para Anular ou Suplementação em uma Unidade Orçamentária de Incorporação.");
+inline const QString kMsgIncorporacao =
+    QStringLiteral("Você não tem permissão para Anular ou Suplementação em uma Unidade Orçamentária de Incorporação.");
 inline const QString kMsgTodosCampos = QStringLiteral("Todos os campos devem ser preenchidos!");
 inline const QString kMsgOrigemIncorreta =
     QStringLiteral("Valores da Origem do Recursos Finaceiro destribuidos Incorretamente... !");
@@ -40,8 +44,8 @@ inline const QString kMsgFichaNaoLocalizada = QStringLiteral("Ficha Financeira n
 inline const QString kMsgDotacaoJaExistente = QStringLiteral(
     "Dotação Orçamentária já existente (O Tipo do Decreto não pode ser ESPECIAL ou EXTRAORDINÁRIO); Ou Grupo de "
     "Trabalho selecionado diferente da Unidade Gestora.");
-inline const QString kMsgSuplementarEspecial = QStringLiteral(
-    "Você está preste a SUPLMENTAR ou ANULAR um CRÉDITO ESPECIAL ou EXTRAORDINÁRIO. Deseja continuar?");
+inline const QString kMsgSuplementarEspecial =
+    QStringLiteral("Você está preste a SUPLMENTAR ou ANULAR um CRÉDITO ESPECIAL ou EXTRAORDINÁRIO. Deseja continuar?");
 inline const QString kMsgConflitoDecreto = QStringLiteral(
     "Decreto já cadastrado para a AÇÃO, NAT.DESPESA e FONTE informada. Não é permitido operações com a mesma AÇÃO, "
     "NAT. DESPESA e FONTE.");
@@ -54,24 +58,27 @@ inline const QString kMsgUnidadeAlterar = QStringLiteral(
 inline const QString kMsgUnidadeExcluir = QStringLiteral(
     "Unidade Gestora diferente do grupo de trabalho selecionado. Para excluir esse Decreto acesse o Grupo de Trabalho "
     "correpondente!");
-inline const QString kMsgEnviadoTCEAlterar = QStringLiteral("Infomações já encaminhada para o TCE. Não é permitido alteração.");
+inline const QString kMsgEnviadoTCEAlterar =
+    QStringLiteral("Infomações já encaminhada para o TCE. Não é permitido alteração.");
 inline const QString kMsgEnviadoTCEExcluir =
     QStringLiteral("Esse registro não pode ser excluído, pois já foi encaminhado para o TCE.");
-inline const QString kMsgConfirmaExclusaoDecreto = QStringLiteral(
-    "A exclusão deste Decreto acarretará mudandaças no Saldo da Ficha Orçamentária.\rConfirma a Deleção deste Decreto?");
+inline const QString kMsgConfirmaExclusaoDecreto =
+    QStringLiteral("A exclusão deste Decreto acarretará mudandaças no Saldo da Ficha Orçamentária.\rConfirma a Deleção "
+                   "deste Decreto?");
 inline const QString kMsgNaoFoiPossivelExcluirDecreto = QStringLiteral("Não foi possivel excluir este Decreto!");
 inline const QString kMsgNumeroReservado = QStringLiteral("Número do Decreto reservado para outra entidade.");
-inline const QString kMsgDuasLeisOrcamentarias = QStringLiteral(
-    "Há mais de uma Lei Orçamentária (LOA) cadastrada para o exercício. Corrija o cadastro de Leis antes de continuar.");
+inline const QString kMsgDuasLeisOrcamentarias =
+    QStringLiteral("Há mais de uma Lei Orçamentária (LOA) cadastrada para o exercício. Corrija o cadastro de Leis "
+                   "antes de continuar.");
 inline const QString kMsgNivelDecreto = QStringLiteral("Seu nível de acesso não permite esta operação.");
 
 // The working values the decree rules need.
 struct ContextoDecreto {
-    QString competencia;      // MMAAAA
-    QString unidade;          // UnidadeGestora
+    QString competencia; // MMAAAA
+    QString unidade;     // UnidadeGestora
     QString cpfOperador;
-    int nivel = 0;            // NivelAcesso
-    QDate dataEnvioTCE;       // invalid: nothing sent yet
+    int nivel = 0;      // NivelAcesso
+    QDate dataEnvioTCE; // invalid: nothing sent yet
     QDate dataProcessamento;
     QDate hoje = QDate::currentDate();
     QString ano() const { return competencia.mid(2, 4); }
@@ -104,15 +111,17 @@ bool regraSaldo(ModoDecreto modo, QChar tipo, Currency saldo, Currency valor, Cu
 struct LeiOrcamentaria {
     QString numero;
     Currency valor, percentual;
-    Currency autorizado() const;      // VALOR x PERCENTUAL / 100, four decimals
+    Currency autorizado() const; // VALOR x PERCENTUAL / 100, four decimals
 };
 // Nullopt without one; with two, the clear message and nullopt.
 std::optional<LeiOrcamentaria> leiOrcamentaria(db::Database& banco, bool avisar = true);
 
 // What the 'S' lines of a law took: sum(VALOR_AD) and sum(VALOR_SF).
-struct TotaisLei { Currency valorAD, valorSF; };
+struct TotaisLei {
+    Currency valorAD, valorSF;
+};
 TotaisLei totaisLei(db::Database& banco, const QString& lei, db::Transaction* t = nullptr);
-Currency superavitDisponivel(db::Database& banco, db::Transaction* t = nullptr);   // TBINFOR_REORGF.VL_SUPERAVITI
+Currency superavitDisponivel(db::Database& banco, db::Transaction* t = nullptr); // TBINFOR_REORGF.VL_SUPERAVITI
 
 // The two ceiling messages, for a new total over the limit.
 QString msgLimiteAnulacao(Currency autorizado, Currency total);
@@ -123,7 +132,9 @@ std::optional<LinhaDecreto> lerLinhaDecreto(db::Database& banco, const QString& 
                                             const LinhaDecreto& chave);
 
 // How a new appropriation opened by an 'E' or 'X' line is classified.
-struct TipoFicha { QChar OV = QLatin1Char('O'), FS = QLatin1Char('F'); };
+struct TipoFicha {
+    QChar OV = QLatin1Char('O'), FS = QLatin1Char('F');
+};
 
 // The save of Part "&Gravar": the field checks with their messages, the
 // cover test and the questions (the S/A over a special credit, the

@@ -9,13 +9,15 @@ namespace tavrin {
 
 namespace {
 
-const QString kSqlPorCodigo = QStringLiteral(R"(select * from TBLOADESPESAS where ANOLOA = :ano and SEQUENCIA = :codigo)");
+const QString kSqlPorCodigo =
+    QStringLiteral(R"(select * from TBLOADESPESAS where ANOLOA = :ano and SEQUENCIA = :codigo)");
 // By action, nature and source only: of several rows the first is taken.
-const QString kSqlPorClassificacao =
-    QStringLiteral(R"(select * from TBLOADESPESAS where ANOLOA = :ano and ACAO = :acao and NDESP = :ndesp and FONTE = :fonte)");
-const QString kSqlControleEmpenho = QStringLiteral(R"(select CONTROLE_EMPENHO from TBEMPRESA where UND_GESTORA = :unidade)");
-const QString kSqlAutorEmpenho =
-    QStringLiteral(R"(select * from TBAUTOR_EMPENHO where UND_GESTORA = :unidade and ORGAO = :orgao and NDESP = :grupo)");
+const QString kSqlPorClassificacao = QStringLiteral(
+    R"(select * from TBLOADESPESAS where ANOLOA = :ano and ACAO = :acao and NDESP = :ndesp and FONTE = :fonte)");
+const QString kSqlControleEmpenho =
+    QStringLiteral(R"(select CONTROLE_EMPENHO from TBEMPRESA where UND_GESTORA = :unidade)");
+const QString kSqlAutorEmpenho = QStringLiteral(
+    R"(select * from TBAUTOR_EMPENHO where UND_GESTORA = :unidade and ORGAO = :orgao and NDESP = :grupo)");
 const QString kSqlOrgao = QStringLiteral(R"(select DESCR, GRUPO_CONT, PODER from TBORGAO where CODIGO = :orgao)");
 const QString kSqlSubelementos =
     QStringLiteral(R"(select COD_SUBELEMENTO from TBSUBELEMENTO where COD_ELEMENTO = :elemento order by DESCRICAO)");
@@ -24,7 +26,8 @@ const QString kSqlStnNatureza = QStringLiteral(
 const QString kSqlStnPrefixo = QStringLiteral(R"(
 select SUBELEMENTO from TBSUBELEMENTO_STN where NDESP starting with :prefixo and ATIVA = 'S'
  order by DESCRICAO)");
-const QString kSqlEntidade = QStringLiteral(R"(select NOME, CPFCNPJ from TBFORNEC where CPFCNPJ = :cnpj order by NOME)");
+const QString kSqlEntidade =
+    QStringLiteral(R"(select NOME, CPFCNPJ from TBFORNEC where CPFCNPJ = :cnpj order by NOME)");
 
 const QString kSqlEmpenhadoMes = QStringLiteral(R"(
 select sum(VALOR) from TBEMPENHO
@@ -43,9 +46,15 @@ void limpar(Empenho& e)
         c->clear();
 }
 
-QString trim(const db::Query& q, const char* c) { return q.field(QString::fromLatin1(c)).asString().trimmed(); }
+QString trim(const db::Query& q, const char* c)
+{
+    return q.field(QString::fromLatin1(c)).asString().trimmed();
+}
 
-QString metaSalvoCovid(const Empenho& e, const char* meta) { return e.TPMETA == u"9" ? e.TPMETA : QString::fromLatin1(meta); }
+QString metaSalvoCovid(const Empenho& e, const char* meta)
+{
+    return e.TPMETA == u"9" ? e.TPMETA : QString::fromLatin1(meta);
+}
 
 QString primeiroStn(db::Database& banco, const QString& natureza, int* linhas)
 {
@@ -54,7 +63,8 @@ QString primeiroStn(db::Database& banco, const QString& natureza, int* linhas)
     q.bind(QStringLiteral("ndesp"), natureza);
     q.open();
     for (int n : {4, 2, 1}) {
-        if (!q.isEmpty()) break;
+        if (!q.isEmpty())
+            break;
         q.setSql(kSqlStnPrefixo);
         q.bind(QStringLiteral("prefixo"), natureza.left(n));
         q.open();
@@ -101,8 +111,8 @@ DotacaoEscolhida localizarDotacao(db::Database& banco, const ContextoEmpenho& ct
         return d;
     }
     // The schedule control covers only sources 001 and 090.
-    if (banco.value(kSqlControleEmpenho, {{"unidade", ctx.unidade}}).asString() == u"S"
-        && (fonte == u"001" || fonte == u"090")) {
+    if (banco.value(kSqlControleEmpenho, {{"unidade", ctx.unidade}}).asString() == u"S" &&
+        (fonte == u"001" || fonte == u"090")) {
         d.controleCronograma = true;
         db::Query a(banco);
         a.setSql(kSqlAutorEmpenho);
@@ -136,13 +146,16 @@ DotacaoEscolhida localizarDotacao(db::Database& banco, const ContextoEmpenho& ct
     int linhasStn = 0;
     const QString stn = primeiroStn(banco, natureza, &linhasStn);
     estado.listaSubelementoStnVazia = linhasStn == 0;
-    if (linhasStn == 1) e.SUBELEMENTO_STN = stn;
+    if (linhasStn == 1)
+        e.SUBELEMENTO_STN = stn;
 
     d.textoOrgao = orgao + QStringLiteral(" - ") + o.field(QStringLiteral("DESCR")).asString().trimmed();
-    d.textoDotacao = QStringList{e.ORGAO, e.FUNCAO, e.SUBFUNCAO, e.PROGRAMA, e.ACAO, e.NDESP, e.FONTE}.join(QLatin1Char('-'));
+    d.textoDotacao =
+        QStringList{e.ORGAO, e.FUNCAO, e.SUBFUNCAO, e.PROGRAMA, e.ACAO, e.NDESP, e.FONTE}.join(QLatin1Char('-'));
 
     if (kNaturezasPessoal.contains(natureza)) {
-        if (e.TPCREDOR != 3) ui().warning(kMsgDespesaPessoal);
+        if (e.TPCREDOR != 3)
+            ui().warning(kMsgDespesaPessoal);
         e.TPCREDOR = 3;
         e.TPMETA = metaSalvoCovid(e, "6");
         d.competenciaReferencia = true;
@@ -161,8 +174,8 @@ DotacaoEscolhida localizarDotacao(db::Database& banco, const ContextoEmpenho& ct
         e.MMAAFOLHA.clear();
     }
     estado.competenciaReferenciaHabilitada = d.competenciaReferencia;
-    const bool obra = elemento == u"51" || (elemento == u"39" && e.SUBELEMENTO == u"044")
-                      || (elemento == u"36" && e.SUBELEMENTO == u"030");
+    const bool obra = elemento == u"51" || (elemento == u"39" && e.SUBELEMENTO == u"044") ||
+                      (elemento == u"36" && e.SUBELEMENTO == u"030");
     if (obra) {
         e.TPMETA = metaSalvoCovid(e, "4");
         e.OBRA = QStringLiteral("S");
@@ -172,12 +185,14 @@ DotacaoEscolhida localizarDotacao(db::Database& banco, const ContextoEmpenho& ct
     } else if (elemento == u"30") {
         e.TPMETA = metaSalvoCovid(e, "7");
     }
-    d.saldoFicha = estado.inclusao ? SaldoDotacao(banco, e.ORGAO, e.FUNCAO, e.SUBFUNCAO, e.PROGRAMA, e.ACAO, e.NDESP,
-                                                  e.FONTE, QStringLiteral("12") + ctx.ano(),
-                                                  e.DATA.isValid() ? e.DATA.toString(QStringLiteral("dd/MM/yyyy")) : QString())
-                                   : e.VL_SDFICHA;
+    d.saldoFicha = estado.inclusao
+                       ? SaldoDotacao(banco, e.ORGAO, e.FUNCAO, e.SUBFUNCAO, e.PROGRAMA, e.ACAO, e.NDESP, e.FONTE,
+                                      QStringLiteral("12") + ctx.ano(),
+                                      e.DATA.isValid() ? e.DATA.toString(QStringLiteral("dd/MM/yyyy")) : QString())
+                       : e.VL_SDFICHA;
     d.dividaConsolidada = kElementosDivida.contains(elemento);
-    if (!d.dividaConsolidada) e.DIVIDACONSOLIDADA.reset();
+    if (!d.dividaConsolidada)
+        e.DIVIDACONSOLIDADA.reset();
 
     if (!e.FONTE.isEmpty()) {
         e.DETALHE_FT = QStringLiteral("0000");
@@ -185,8 +200,10 @@ DotacaoEscolhida localizarDotacao(db::Database& banco, const ContextoEmpenho& ct
             // PODER is one character compared as text.
             const QString poder = o.field(QStringLiteral("PODER")).asString().trimmed();
             const bool depois2019 = ctx.ano() > u"2019";
-            if (poder == u"1") e.DETALHE_FT = depois2019 ? QStringLiteral("1121") : QStringLiteral("0231");
-            else if (poder >= u"2" && poder <= u"7") e.DETALHE_FT = depois2019 ? QStringLiteral("1111") : QStringLiteral("0131");
+            if (poder == u"1")
+                e.DETALHE_FT = depois2019 ? QStringLiteral("1121") : QStringLiteral("0231");
+            else if (poder >= u"2" && poder <= u"7")
+                e.DETALHE_FT = depois2019 ? QStringLiteral("1111") : QStringLiteral("0131");
             else if (poder >= u"8") {
                 e.DETALHE_FT.clear();
                 d.focoDetalheFonte = true;
@@ -199,10 +216,13 @@ DotacaoEscolhida localizarDotacao(db::Database& banco, const ContextoEmpenho& ct
 bool cabeNoCronograma(db::Database& banco, const ContextoEmpenho& ctx, const Empenho& e, const DotacaoEscolhida& d,
                       int quantidade)
 {
-    if (!d.controleCronograma) return true;
+    if (!d.controleCronograma)
+        return true;
     const db::Params p{{"mmaa", ctx.competencia}, {"orgao", e.ORGAO}, {"grupo", e.NDESP.left(2)}};
-    const Currency empenhado = banco.value(kSqlEmpenhadoMes, p).asCurrency() - banco.value(kSqlAnuladoMes, p).asCurrency();
-    if (d.limiteCronograma >= empenhado + e.VALOR * std::int64_t(quantidade)) return true;
+    const Currency empenhado =
+        banco.value(kSqlEmpenhadoMes, p).asCurrency() - banco.value(kSqlAnuladoMes, p).asCurrency();
+    if (d.limiteCronograma >= empenhado + e.VALOR * std::int64_t(quantidade))
+        return true;
     ui().error(kMsgCronogramaExcedido);
     return false;
 }
@@ -215,11 +235,15 @@ void limitesSemLicitacao(const ContextoEmpenho& ctx, const Empenho& e, const Est
 {
     const Currency soma = e.VALOR + estado.totalSemLicitacao;
     if (e.natureza() == u"449051") {
-        if (soma > Currency::fromUnits(99000) && soma < Currency::fromUnits(100000)) ui().warning(kMsgPrestesExceder100);
-        else if (soma > Currency::fromUnits(100000)) ui().error(kMsgExcedeu100);
+        if (soma > Currency::fromUnits(99000) && soma < Currency::fromUnits(100000))
+            ui().warning(kMsgPrestesExceder100);
+        else if (soma > Currency::fromUnits(100000))
+            ui().error(kMsgExcedeu100);
     } else if (e.FORNECEDOR != ctx.cnpjEntidade) {
-        if (soma > Currency::fromUnits(49000) && soma < Currency::fromUnits(50000)) ui().warning(kMsgPrestesExceder50);
-        else if (soma > Currency::fromUnits(50000)) ui().error(kMsgExcedeu50);
+        if (soma > Currency::fromUnits(49000) && soma < Currency::fromUnits(50000))
+            ui().warning(kMsgPrestesExceder50);
+        else if (soma > Currency::fromUnits(50000))
+            ui().error(kMsgExcedeu50);
     }
 }
 
@@ -230,18 +254,23 @@ SaidaValor sairValorEmpenho(db::Database& banco, const ContextoEmpenho& ctx, Emp
 {
     SaidaValor saida = SaidaValor::Segue;
     if (e.VALOR <= d.saldoFicha && d.saldoFicha >= e.VALOR * std::int64_t(quantidade)) {
-        if (e.TPLICI == u"09" || e.TPLICI.isEmpty()) limitesSemLicitacao(ctx, e, estado);
-        else if (!valorCabeNaLicitacao(banco, ctx, e)) saida = SaidaValor::VoltaAoValor;
+        if (e.TPLICI == u"09" || e.TPLICI.isEmpty())
+            limitesSemLicitacao(ctx, e, estado);
+        else if (!valorCabeNaLicitacao(banco, ctx, e))
+            saida = SaidaValor::VoltaAoValor;
     } else {
         ui().error(kMsgSaldoDotacaoInsuficiente);
         if (ui().question(kCaptionSistema, kMsgDesejaSuplementar)) {
-            if (suplementar) suplementar();
-            d.saldoFicha = SaldoDotacao(banco, e.ORGAO, e.FUNCAO, e.SUBFUNCAO, e.PROGRAMA, e.ACAO, e.NDESP, e.FONTE,
-                                        QStringLiteral("12") + ctx.ano(), e.DATA.toString(QStringLiteral("dd/MM/yyyy")));
+            if (suplementar)
+                suplementar();
+            d.saldoFicha =
+                SaldoDotacao(banco, e.ORGAO, e.FUNCAO, e.SUBFUNCAO, e.PROGRAMA, e.ACAO, e.NDESP, e.FONTE,
+                             QStringLiteral("12") + ctx.ano(), e.DATA.toString(QStringLiteral("dd/MM/yyyy")));
         }
         saida = SaidaValor::VoltaAoValor;
     }
-    if (!cabeNoCronograma(banco, ctx, e, d, quantidade)) saida = SaidaValor::Abandona;
+    if (!cabeNoCronograma(banco, ctx, e, d, quantidade))
+        saida = SaidaValor::Abandona;
     return saida;
 }
 

@@ -18,8 +18,8 @@ inline const QString kMsgMultiplosSo339048 =
     QStringLiteral("Múltiplos empenhos só sera permitido na classificação da despesa 339048.");
 inline const QString kMsgGrupoOrgaoDiferente =
     QStringLiteral("O Grupo de Trabalho do Órgão é diferente do Grupo de Trabalho Selecionado.");
-inline const QString kMsgDespesaPessoal = QStringLiteral(
-    "Para Empenhar Despesas de Pessoal, o TIPO DE CREDOR deverá ser: FOLHA DE PAGAMENTO. Junto com o CNPJ da Entidade.");
+inline const QString kMsgDespesaPessoal = QStringLiteral("Para Empenhar Despesas de Pessoal, o TIPO DE CREDOR deverá "
+                                                         "ser: FOLHA DE PAGAMENTO. Junto com o CNPJ da Entidade.");
 inline const QString kMsgSaldoDotacaoInsuficiente = QStringLiteral("Saldo insuficiente para a Dotação Orçamentária.");
 inline const QString kMsgDesejaSuplementar = QStringLiteral("Deseja fazer a Suplementação?");
 inline const QString kMsgCronogramaExcedido = QStringLiteral(
@@ -29,14 +29,14 @@ inline const QString kMsgCronogramaExcedido = QStringLiteral(
 // What the lookup leaves for the form besides the row.
 struct DotacaoEscolhida {
     bool localizada = false;
-    Currency saldoFicha;                  // SaldoFicha
-    bool controleCronograma = false;      // ControleCronograma
-    Currency limiteCronograma;            // LimiteCronograma
+    Currency saldoFicha;             // SaldoFicha
+    bool controleCronograma = false; // ControleCronograma
+    Currency limiteCronograma;       // LimiteCronograma
     QString textoOrgao, textoDotacao;
-    bool competenciaReferencia = false;   // the reference competência is enabled
-    bool dividaConsolidada = false;       // the consolidated-debt list is enabled
-    bool focoDetalheFonte = false;        // the source detail must be chosen by hand
-    QString nomeFornecedor;               // the entity, when it became the creditor
+    bool competenciaReferencia = false; // the reference competência is enabled
+    bool dividaConsolidada = false;     // the consolidated-debt list is enabled
+    bool focoDetalheFonte = false;      // the source detail must be chosen by hand
+    QString nomeFornecedor;             // the entity, when it became the creditor
 };
 
 enum class BuscaDotacao { PorCodigo = 1, PorClassificacao = 2 };

@@ -22,9 +22,14 @@ select first 1 d.ORGAO, d.FUNCAO, d.SUBFUNCAO, d.PROGRAMA, d.ACAO, d.NDESP, d.FO
  order by d.ORGAO, d.FUNCAO, d.SUBFUNCAO, d.PROGRAMA, d.ACAO, d.NDESP, d.FONTE)");
 
 // The filters in the order the list always added them.
-struct Condicao { const char* coluna; QString FiltroDotacoes::*valor; };
-const Condicao kCondicoes[] = {{"ACAO", &FiltroDotacoes::acao}, {"NDESP", &FiltroDotacoes::ndesp},
-                               {"PROGRAMA", &FiltroDotacoes::programa}, {"FONTE", &FiltroDotacoes::fonte},
+struct Condicao {
+    const char* coluna;
+    QString FiltroDotacoes::*valor;
+};
+const Condicao kCondicoes[] = {{"ACAO", &FiltroDotacoes::acao},
+                               {"NDESP", &FiltroDotacoes::ndesp},
+                               {"PROGRAMA", &FiltroDotacoes::programa},
+                               {"FONTE", &FiltroDotacoes::fonte},
                                {"ORGAO", &FiltroDotacoes::orgao}};
 
 std::optional<Dotacao> buscar(db::Database& banco, const QString& condicao, const db::Params& params)
@@ -33,10 +38,19 @@ std::optional<Dotacao> buscar(db::Database& banco, const QString& condicao, cons
     q.setSql(kSqlDotacao.arg(condicao));
     q.bind(params);
     q.open();
-    if (q.isEmpty()) return std::nullopt;
+    if (q.isEmpty())
+        return std::nullopt;
     auto t = [&q](const char* c) { return q.field(QString::fromLatin1(c)).asString(); };
-    return Dotacao{t("ORGAO"), t("FUNCAO"), t("SUBFUNCAO"), t("PROGRAMA"), t("ACAO"), t("NDESP"), t("FONTE"),
-                   t("ANOLOA"), int(q.field(QStringLiteral("SEQUENCIA")).asInteger()), t("DESCR_ORGAO").trimmed()};
+    return Dotacao{t("ORGAO"),
+                   t("FUNCAO"),
+                   t("SUBFUNCAO"),
+                   t("PROGRAMA"),
+                   t("ACAO"),
+                   t("NDESP"),
+                   t("FONTE"),
+                   t("ANOLOA"),
+                   int(q.field(QStringLiteral("SEQUENCIA")).asInteger()),
+                   t("DESCR_ORGAO").trimmed()};
 }
 
 } // namespace
@@ -46,7 +60,8 @@ QString sqlDotacoesUnidade(const FiltroDotacoes& filtro)
     QString sql = kSqlBase;
     for (const Condicao& c : kCondicoes)
         if (!(filtro.*c.valor).isEmpty())
-            sql += QStringLiteral(" AND %1 LIKE '%' || cast(:%2 as varchar(100)) || '%'").arg(QLatin1String(c.coluna), QString::fromLatin1(c.coluna).toLower());
+            sql += QStringLiteral(" AND %1 LIKE '%' || cast(:%2 as varchar(100)) || '%'")
+                       .arg(QLatin1String(c.coluna), QString::fromLatin1(c.coluna).toLower());
     return sql + kOrdem;
 }
 
@@ -65,7 +80,8 @@ void listarDotacoes(db::Dataset& lista, const QString& ano, const QString& unida
 
 QString respostaDotacao(const db::Dataset& lista)
 {
-    if (!lista.active() || lista.isEmpty()) return {};
+    if (!lista.active() || lista.isEmpty())
+        return {};
     return lista.value(QStringLiteral("SEQUENCIA")).asString();
 }
 
@@ -74,17 +90,22 @@ std::optional<Dotacao> dotacaoPorCodigo(db::Database& banco, const QString& ano,
 {
     bool numero = false;
     const qlonglong codigo = codigoReduzido.trimmed().toLongLong(&numero);
-    if (!numero) return std::nullopt;
-    return buscar(banco, QStringLiteral("d.SEQUENCIA = :sequencia"),
-                  {{QStringLiteral("ano"), ano}, {QStringLiteral("unidade"), unidade}, {QStringLiteral("sequencia"), codigo}});
+    if (!numero)
+        return std::nullopt;
+    return buscar(
+        banco, QStringLiteral("d.SEQUENCIA = :sequencia"),
+        {{QStringLiteral("ano"), ano}, {QStringLiteral("unidade"), unidade}, {QStringLiteral("sequencia"), codigo}});
 }
 
 std::optional<Dotacao> dotacaoPorClassificacao(db::Database& banco, const QString& ano, const QString& unidade,
                                                const QString& acao, const QString& ndesp, const QString& fonte)
 {
     return buscar(banco, QStringLiteral("d.ACAO = :acao and d.NDESP = :ndesp and d.FONTE = :fonte"),
-                  {{QStringLiteral("ano"), ano}, {QStringLiteral("unidade"), unidade}, {QStringLiteral("acao"), acao},
-                   {QStringLiteral("ndesp"), ndesp}, {QStringLiteral("fonte"), fonte}});
+                  {{QStringLiteral("ano"), ano},
+                   {QStringLiteral("unidade"), unidade},
+                   {QStringLiteral("acao"), acao},
+                   {QStringLiteral("ndesp"), ndesp},
+                   {QStringLiteral("fonte"), fonte}});
 }
 
 } // namespace tavrin

@@ -12,7 +12,7 @@
 namespace tavrin {
 
 struct FiltroDotacoes {
-    QString orgao, programa, acao, ndesp, fonte;   // empty: no condition
+    QString orgao, programa, acao, ndesp, fonte; // empty: no condition
 };
 
 // The list text: bound :ano, :unidade and one :name per filter given.

@@ -11,13 +11,15 @@ namespace tavrin {
 
 namespace {
 
-const QString kSqlConvenio = QStringLiteral(R"(select DT_CELEBRACAO, DT_VIRGENCIA from TBCONVENIO where NUMERO = :numero)");
+const QString kSqlConvenio =
+    QStringLiteral(R"(select DT_CELEBRACAO, DT_VIRGENCIA from TBCONVENIO where NUMERO = :numero)");
 
 const QString kSqlMinMaxMes = QStringLiteral(R"(
 select MMAA, min(NEMP) MIN_NEMP, max(NEMP) MAX_NEMP from TBEMPENHO
  where NEMP > :base and NEMP < :teto group by MMAA order by MMAA)");
 
-const QString kSqlMaiorNumero = QStringLiteral(R"(select max(NEMP) from TBEMPENHO where NEMP > :base and NEMP < :teto)");
+const QString kSqlMaiorNumero =
+    QStringLiteral(R"(select max(NEMP) from TBEMPENHO where NEMP > :base and NEMP < :teto)");
 const QString kSqlNumeroUsado = QStringLiteral(R"(select count(*) from TBEMPENHO where NEMP = :nemp)");
 
 // Holds the appropriation while its balance is checked and the commitment
@@ -62,29 +64,67 @@ const QString kSqlLer = QStringLiteral(R"(select * from TBEMPENHO where NEMP = :
 // workstation starts again before giving up.
 constexpr int kMaxTentativas = 25;
 
-db::Value texto(const QString& s) { return s.isEmpty() ? db::Value() : db::Value(s); }
-db::Value inteiro(const std::optional<int>& v) { return v ? db::Value(*v) : db::Value(); }
+db::Value texto(const QString& s)
+{
+    return s.isEmpty() ? db::Value() : db::Value(s);
+}
+db::Value inteiro(const std::optional<int>& v)
+{
+    return v ? db::Value(*v) : db::Value();
+}
 
 db::Params parametros(const Empenho& e)
 {
-    return {{"NEMP", e.NEMP}, {"DATA", e.DATA}, {"FORNECEDOR", texto(e.FORNECEDOR)}, {"ORGAO", e.ORGAO},
-            {"FUNCAO", e.FUNCAO}, {"SUBFUNCAO", e.SUBFUNCAO}, {"PROGRAMA", e.PROGRAMA}, {"ACAO", e.ACAO},
-            {"NDESP", e.NDESP}, {"FONTE", e.FONTE}, {"SUBELEMENTO", e.SUBELEMENTO}, {"TPCREDOR", e.TPCREDOR},
-            {"TPSERVICO", e.TPSERVICO}, {"TPEMPENHO", e.TPEMPENHO}, {"TPMETA", e.TPMETA}, {"VALOR", e.VALOR},
-            {"VL_SDFICHA", e.VL_SDFICHA}, {"NUMEROLICI", texto(e.NUMEROLICI)}, {"TPLICI", texto(e.TPLICI)},
-            {"UND_GESTORA_LICI", texto(e.UND_GESTORA_LICI)}, {"OBRA", e.OBRA}, {"NUMEROOBRA", texto(e.NUMEROOBRA)},
-            {"BENS", e.BENS}, {"NUMEROBENS", inteiro(e.NUMEROBENS)}, {"HISTORICO", texto(e.HISTORICO)},
-            {"PROCESSO", texto(e.PROCESSO)}, {"MMAAFOLHA", texto(e.MMAAFOLHA)}, {"MMAA", e.MMAA},
-            {"DATACAD", e.DATACAD}, {"ANOLOA", e.ANOLOA}, {"COMP_HISTORICO", texto(e.COMP_HISTORICO)},
-            {"CONVENIO", texto(e.CONVENIO)}, {"OPERADOR", e.OPERADOR}, {"NOME_EMITENTE", texto(e.NOME_EMITENTE)},
-            {"DIVIDACONSOLIDADA", inteiro(e.DIVIDACONSOLIDADA)}, {"SUBELEMENTO_STN", texto(e.SUBELEMENTO_STN)},
-            {"DETALHE_FT", texto(e.DETALHE_FT)}, {"ORC_DEMOC", inteiro(e.ORC_DEMOC)}};
+    return {{"NEMP", e.NEMP},
+            {"DATA", e.DATA},
+            {"FORNECEDOR", texto(e.FORNECEDOR)},
+            {"ORGAO", e.ORGAO},
+            {"FUNCAO", e.FUNCAO},
+            {"SUBFUNCAO", e.SUBFUNCAO},
+            {"PROGRAMA", e.PROGRAMA},
+            {"ACAO", e.ACAO},
+            {"NDESP", e.NDESP},
+            {"FONTE", e.FONTE},
+            {"SUBELEMENTO", e.SUBELEMENTO},
+            {"TPCREDOR", e.TPCREDOR},
+            {"TPSERVICO", e.TPSERVICO},
+            {"TPEMPENHO", e.TPEMPENHO},
+            {"TPMETA", e.TPMETA},
+            {"VALOR", e.VALOR},
+            {"VL_SDFICHA", e.VL_SDFICHA},
+            {"NUMEROLICI", texto(e.NUMEROLICI)},
+            {"TPLICI", texto(e.TPLICI)},
+            {"UND_GESTORA_LICI", texto(e.UND_GESTORA_LICI)},
+            {"OBRA", e.OBRA},
+            {"NUMEROOBRA", texto(e.NUMEROOBRA)},
+            {"BENS", e.BENS},
+            {"NUMEROBENS", inteiro(e.NUMEROBENS)},
+            {"HISTORICO", texto(e.HISTORICO)},
+            {"PROCESSO", texto(e.PROCESSO)},
+            {"MMAAFOLHA", texto(e.MMAAFOLHA)},
+            {"MMAA", e.MMAA},
+            {"DATACAD", e.DATACAD},
+            {"ANOLOA", e.ANOLOA},
+            {"COMP_HISTORICO", texto(e.COMP_HISTORICO)},
+            {"CONVENIO", texto(e.CONVENIO)},
+            {"OPERADOR", e.OPERADOR},
+            {"NOME_EMITENTE", texto(e.NOME_EMITENTE)},
+            {"DIVIDACONSOLIDADA", inteiro(e.DIVIDACONSOLIDADA)},
+            {"SUBELEMENTO_STN", texto(e.SUBELEMENTO_STN)},
+            {"DETALHE_FT", texto(e.DETALHE_FT)},
+            {"ORC_DEMOC", inteiro(e.ORC_DEMOC)}};
 }
 
 db::Params chaveDotacao(const Empenho& e, const QString& ano)
 {
-    return {{"ano", ano}, {"orgao", e.ORGAO}, {"funcao", e.FUNCAO}, {"subfuncao", e.SUBFUNCAO},
-            {"programa", e.PROGRAMA}, {"acao", e.ACAO}, {"ndesp", e.NDESP}, {"fonte", e.FONTE}};
+    return {{"ano", ano},
+            {"orgao", e.ORGAO},
+            {"funcao", e.FUNCAO},
+            {"subfuncao", e.SUBFUNCAO},
+            {"programa", e.PROGRAMA},
+            {"acao", e.ACAO},
+            {"ndesp", e.NDESP},
+            {"fonte", e.FONTE}};
 }
 
 bool naturezaObra(const Empenho& e)
@@ -103,8 +143,8 @@ bool perdeuCorrida(const db::DbError& err)
 ContextoEmpenho ContextoEmpenho::atual()
 {
     const auto& c = ctx();
-    return {c.CompetenciaAtual, c.GrupoTrabalho, c.UnidadeGestora, c.CpfOperador, c.NomeOperador,
-            c.TituloEstado, c.CnpjEntidade, c.PermissaoOperador};
+    return {c.CompetenciaAtual, c.GrupoTrabalho, c.UnidadeGestora, c.CpfOperador,
+            c.NomeOperador,     c.TituloEstado,  c.CnpjEntidade,   c.PermissaoOperador};
 }
 
 FaixaEmpenho FaixaEmpenho::doGrupo(int grupo)
@@ -128,8 +168,10 @@ JanelaMes janelaNumeracao(db::Database& banco, int grupo, const QString& compete
     q.open();
     for (; !q.eof(); q.next()) {
         const QString mmaa = q.field(QStringLiteral("MMAA")).asString();
-        if (mmaa == anterior) janela.minimo = q.field(QStringLiteral("MAX_NEMP")).asInteger();
-        if (mmaa == seguinte) janela.maximo = q.field(QStringLiteral("MIN_NEMP")).asInteger();
+        if (mmaa == anterior)
+            janela.minimo = q.field(QStringLiteral("MAX_NEMP")).asInteger();
+        if (mmaa == seguinte)
+            janela.maximo = q.field(QStringLiteral("MIN_NEMP")).asInteger();
     }
     return janela;
 }
@@ -139,8 +181,10 @@ QStringList regrasEmpenho(db::Database& banco, const ContextoEmpenho& ctx, Empen
     namespace r = regra_empenho;
     QStringList erros;
     const QString el = e.elemento();
-    if (el == u"39" && estado.tipoCredorFornecedor != 2 && e.TPMETA != u"8") erros << r::kElemento39;
-    if (estado.competenciaReferenciaHabilitada && e.MMAAFOLHA.size() != 6) erros << r::kCompetenciaReferencia;
+    if (el == u"39" && estado.tipoCredorFornecedor != 2 && e.TPMETA != u"8")
+        erros << r::kElemento39;
+    if (estado.competenciaReferenciaHabilitada && e.MMAAFOLHA.size() != 6)
+        erros << r::kCompetenciaReferencia;
     if (e.CONVENIO.isEmpty()) {
         e.CONVENIO.clear();
     } else {
@@ -149,8 +193,10 @@ QStringList regrasEmpenho(db::Database& banco, const ContextoEmpenho& ctx, Empen
         q.bind(QStringLiteral("numero"), e.CONVENIO);
         q.open();
         if (!q.isEmpty()) {
-            if (q.field(QStringLiteral("DT_CELEBRACAO")).asDate() > e.DATA) erros << r::kConvenioCelebracao;
-            if (e.DATA > q.field(QStringLiteral("DT_VIRGENCIA")).asDate()) erros << r::kConvenioVigencia;
+            if (q.field(QStringLiteral("DT_CELEBRACAO")).asDate() > e.DATA)
+                erros << r::kConvenioCelebracao;
+            if (e.DATA > q.field(QStringLiteral("DT_VIRGENCIA")).asDate())
+                erros << r::kConvenioVigencia;
         }
     }
     if (estado.inclusao && estado.numeroPeloUsuario) {
@@ -162,29 +208,40 @@ QStringList regrasEmpenho(db::Database& banco, const ContextoEmpenho& ctx, Empen
             erros << r::kForaDaFaixa;
         } else if (erros.isEmpty()) {
             const JanelaMes j = janelaNumeracao(banco, ctx.grupo, ctx.competencia);
-            if (n < j.minimo || n > j.maximo) erros << r::kForaDaCompetencia + ctx.competencia + QStringLiteral(".");
+            if (n < j.minimo || n > j.maximo)
+                erros << r::kForaDaCompetencia + ctx.competencia + QStringLiteral(".");
         }
     }
-    if (e.DETALHE_FT.isEmpty()) erros << r::kDetalheFonte;
+    if (e.DETALHE_FT.isEmpty())
+        erros << r::kDetalheFonte;
     if (e.SUBELEMENTO_STN.isEmpty()) {
-        if (estado.listaSubelementoStnVazia) e.SUBELEMENTO_STN = QStringLiteral("00");
-        else erros << r::kSubelementoStn;
+        if (estado.listaSubelementoStnVazia)
+            e.SUBELEMENTO_STN = QStringLiteral("00");
+        else
+            erros << r::kSubelementoStn;
     }
-    if (e.VALOR <= Currency()) erros << r::kValorZero;
+    if (e.VALOR <= Currency())
+        erros << r::kValorZero;
     static const QStringList dividaElementos{"21", "22", "71", "72", "73", "74", "76", "77"};
     static const QStringList stnSemDivida{"05", "26", "27", "28", "29", "30", "31"};
-    if (dividaElementos.contains(el) && !e.DIVIDACONSOLIDADA) erros << r::kDividaConsolidada;
-    if (el == u"91" && !stnSemDivida.contains(e.SUBELEMENTO_STN) && !e.DIVIDACONSOLIDADA) erros << r::kDividaConsolidada;
+    if (dividaElementos.contains(el) && !e.DIVIDACONSOLIDADA)
+        erros << r::kDividaConsolidada;
+    if (el == u"91" && !stnSemDivida.contains(e.SUBELEMENTO_STN) && !e.DIVIDACONSOLIDADA)
+        erros << r::kDividaConsolidada;
     if (naturezaObra(e) && (e.OBRA != u"S" || e.NUMEROOBRA.isEmpty())) {
         erros << r::kObra;
     } else if ((el == u"52" || el == u"61") && (e.BENS != u"S" || !e.NUMEROBENS)) {
         erros << r::kBens;
     }
-    if (e.SUBELEMENTO.isEmpty()) erros << r::kSubelemento;
-    if (e.HISTORICO.size() < 100) erros << r::kHistorico;
+    if (e.SUBELEMENTO.isEmpty())
+        erros << r::kSubelemento;
+    if (e.HISTORICO.size() < 100)
+        erros << r::kHistorico;
 
-    if (e.NUMEROLICI.isEmpty() && e.TPLICI.isEmpty() && e.UND_GESTORA_LICI.isEmpty()) e.TPLICI = QStringLiteral("09");
-    else if (e.TPLICI.isEmpty()) erros << r::kTipoLicitacao;
+    if (e.NUMEROLICI.isEmpty() && e.TPLICI.isEmpty() && e.UND_GESTORA_LICI.isEmpty())
+        e.TPLICI = QStringLiteral("09");
+    else if (e.TPLICI.isEmpty())
+        erros << r::kTipoLicitacao;
     const bool semLicitacao = e.TPLICI == u"09";
     if (semLicitacao) {
         e.NUMEROLICI.clear();
@@ -193,23 +250,26 @@ QStringList regrasEmpenho(db::Database& banco, const ContextoEmpenho& ctx, Empen
         if (estado.inclusao) {
             const Currency soma = e.VALOR + estado.totalSemLicitacao;
             if (e.natureza() == u"449051") {
-                if (soma > Currency::fromUnits(100000)) ui().warning(kMsgSemLicitacao100);
+                if (soma > Currency::fromUnits(100000))
+                    ui().warning(kMsgSemLicitacao100);
             } else if (soma > Currency::fromUnits(50000)) {
                 ui().warning(kMsgSemLicitacao50);
             }
         }
     }
-    if (!semLicitacao && e.NUMEROLICI.isEmpty()) erros << r::kNumeroLicitacao;
+    if (!semLicitacao && e.NUMEROLICI.isEmpty())
+        erros << r::kNumeroLicitacao;
     static const QStringList naturezas100{"9030", "9036", "9039", "9051", "9052"};
     static const QStringList subelementosLivres{"021", "049", "050", "057", "089", "094"};
-    if ((e.TPLICI.isEmpty() || e.TPLICI == u"06" || e.TPLICI == u"09") && ctx.tituloEstado == u"ESTADO DA PARAÍBA"
-        && naturezas100.contains(e.NDESP.mid(2, 4)) && !subelementosLivres.contains(e.SUBELEMENTO)
-        && e.VALOR >= Currency::fromUnits(100000))
+    if ((e.TPLICI.isEmpty() || e.TPLICI == u"06" || e.TPLICI == u"09") && ctx.tituloEstado == u"ESTADO DA PARAÍBA" &&
+        naturezas100.contains(e.NDESP.mid(2, 4)) && !subelementosLivres.contains(e.SUBELEMENTO) &&
+        e.VALOR >= Currency::fromUnits(100000))
         erros << r::kValor100Mil;
     return erros;
 }
 
-GravacaoEmpenho::GravacaoEmpenho(db::Database& banco, ContextoEmpenho ctx) : banco_(banco), ctx_(std::move(ctx)) {}
+GravacaoEmpenho::GravacaoEmpenho(db::Database& banco, ContextoEmpenho ctx) : banco_(banco), ctx_(std::move(ctx))
+{}
 
 bool GravacaoEmpenho::conferir(Empenho& e, EstadoEmpenho& estado)
 {
@@ -218,13 +278,14 @@ bool GravacaoEmpenho::conferir(Empenho& e, EstadoEmpenho& estado)
         ui().error(kMsgErrosEmpenho + erros.join(QLatin1Char('\r')) + QLatin1Char('\r'));
         return false;
     }
-    if (e.FORNECEDOR.isEmpty() || e.TPEMPENHO.isEmpty() || e.TPMETA.isEmpty() || e.TPSERVICO <= 0
-        || e.VALOR < Currency()) {
+    if (e.FORNECEDOR.isEmpty() || e.TPEMPENHO.isEmpty() || e.TPMETA.isEmpty() || e.TPSERVICO <= 0 ||
+        e.VALOR < Currency()) {
         ui().error(kMsgCamposObrigatoriosEmpenho);
         return false;
     }
     // The contract may have been used by another commitment since the value was typed.
-    if (estado.inclusao && !valorCabeNaLicitacao(banco_, ctx_, e)) return false;
+    if (estado.inclusao && !valorCabeNaLicitacao(banco_, ctx_, e))
+        return false;
     return ui().question(kCaptionEmpenho, kMsgConfirmarGravacaoEmpenho);
 }
 
@@ -245,12 +306,14 @@ void GravacaoEmpenho::inserir(Empenho& e, db::Transaction& t)
 std::optional<int> GravacaoEmpenho::gravar(Empenho& e, EstadoEmpenho& estado)
 {
     novasTentativas_ = 0;
-    if (!conferir(e, estado)) return std::nullopt;
+    if (!conferir(e, estado))
+        return std::nullopt;
     e.OPERADOR = ctx_.cpfOperador;
     e.NOME_EMITENTE = ctx_.nomeOperador.left(15);
     e.DATACAD = QDate::currentDate();
     e.MMAA = ctx_.competencia;
-    if (e.ANOLOA.isEmpty()) e.ANOLOA = ctx_.ano();
+    if (e.ANOLOA.isEmpty())
+        e.ANOLOA = ctx_.ano();
     const FaixaEmpenho faixa = FaixaEmpenho::doGrupo(ctx_.grupo);
     const bool digitado = estado.numeroPeloUsuario;
     enum class Fim { Gravado, Saldo, Repetido, Esgotado } fim = Fim::Gravado;
@@ -306,7 +369,9 @@ std::optional<int> GravacaoEmpenho::gravar(Empenho& e, EstadoEmpenho& estado)
         break;
     }
     switch (fim) {
-    case Fim::Saldo: ui().error(kMsgSaldoFichaInsuficiente); return std::nullopt;
+    case Fim::Saldo:
+        ui().error(kMsgSaldoFichaInsuficiente);
+        return std::nullopt;
     case Fim::Repetido:
         e.NEMP = 0;
         ui().error(kMsgEmpenhoJaCadastrado);
@@ -317,7 +382,8 @@ std::optional<int> GravacaoEmpenho::gravar(Empenho& e, EstadoEmpenho& estado)
         ui().error(kMsgFaixaEsgotada);
         ui().error(kMsgEmpenhoInvalido);
         return std::nullopt;
-    case Fim::Gravado: break;
+    case Fim::Gravado:
+        break;
     }
     return e.NEMP;
 }
@@ -325,7 +391,8 @@ std::optional<int> GravacaoEmpenho::gravar(Empenho& e, EstadoEmpenho& estado)
 bool GravacaoEmpenho::alterar(Empenho& e, EstadoEmpenho& estado)
 {
     estado.inclusao = false;
-    if (!conferir(e, estado)) return false;
+    if (!conferir(e, estado))
+        return false;
     e.OPERADOR = ctx_.cpfOperador;
     e.NOME_EMITENTE = ctx_.nomeOperador.left(15);
     try {
@@ -333,7 +400,8 @@ bool GravacaoEmpenho::alterar(Empenho& e, EstadoEmpenho& estado)
             db::Query q(banco_, &t);
             q.setSql(kSqlAlterar);
             q.bind(parametros(e));
-            if (q.exec() != 1) throw db::DbError(QStringLiteral("Empenho não localizado"), 0, {db::DbError::kRowChanged});
+            if (q.exec() != 1)
+                throw db::DbError(QStringLiteral("Empenho não localizado"), 0, {db::DbError::kRowChanged});
             if (e.FORNECEDOR != estado.fornecedorOriginal) {
                 db::Query c(banco_, &t);
                 c.setSql(kSqlCaixaFornecedor);
@@ -363,13 +431,13 @@ bool sairDataEmpenho(const QDate& data, const ContextoEmpenho& ctx, const QStrin
     }
     const QDate processamento = QDate::fromString(dataProcessamento.trimmed(), formato);
     if (processamento.isValid() && data < processamento) {
-        ui().error(QStringLiteral("A data do empenho ") + data.toString(formato)
-                   + QStringLiteral(" é inferior a data de processamento ") + dataProcessamento.trimmed());
+        ui().error(QStringLiteral("A data do empenho ") + data.toString(formato) +
+                   QStringLiteral(" é inferior a data de processamento ") + dataProcessamento.trimmed());
         return false;
     }
     if (data > hoje) {
-        ui().error(QStringLiteral("A data do empenho ") + data.toString(formato)
-                   + QStringLiteral(" não pode ser maior que a data atual ") + hoje.toString(formato));
+        ui().error(QStringLiteral("A data do empenho ") + data.toString(formato) +
+                   QStringLiteral(" não pode ser maior que a data atual ") + hoje.toString(formato));
         return false;
     }
     const QDate envio = QDate::fromString(dataEnvioTCE.trimmed(), formato);
@@ -383,14 +451,15 @@ bool sairDataEmpenho(const QDate& data, const ContextoEmpenho& ctx, const QStrin
 void sairHistoricoEmpenho(const QString& historico)
 {
     if (historico.size() < 100)
-        ui().warning(QStringLiteral("Histórico menor do que 100 caracateres: Quant. Digitada: ")
-                     + QString::number(historico.size()));
+        ui().warning(QStringLiteral("Histórico menor do que 100 caracateres: Quant. Digitada: ") +
+                     QString::number(historico.size()));
 }
 
 bool alteracaoPermitida(const Empenho& e, const QString& dataEnvioTCE)
 {
     const QDate envio = QDate::fromString(dataEnvioTCE.trimmed(), QStringLiteral("dd/MM/yyyy"));
-    if (!envio.isValid() || e.DATA > envio) return true;
+    if (!envio.isValid() || e.DATA > envio)
+        return true;
     ui().showMessage(kMsgJaEnviadoTCE);
     return false;
 }
@@ -404,7 +473,10 @@ bool empenhoDeFolha(const Empenho& e)
 
 void aposGravarEmpenho(const Empenho& e, bool inclusao, bool multiplos, bool pagarAgora, const PassosAposGravar& passos)
 {
-    auto executar = [](const std::function<void()>& f) { if (f) f(); };
+    auto executar = [](const std::function<void()>& f) {
+        if (f)
+            f();
+    };
     ctx().NumeroEmpenhoSelecionado = 0;
     if (empenhoDeFolha(e) && e.TPEMPENHO != u"2") {
         executar(passos.liquidarFolha);
@@ -426,7 +498,8 @@ std::optional<Empenho> lerEmpenho(db::Database& banco, int nemp)
     q.setSql(kSqlLer);
     q.bind(QStringLiteral("nemp"), nemp);
     q.open();
-    if (q.isEmpty()) return std::nullopt;
+    if (q.isEmpty())
+        return std::nullopt;
     auto s = [&q](const char* c) { return q.field(QString::fromLatin1(c)).asString().trimmed(); };
     auto opt = [&q](const char* c) -> std::optional<int> {
         const db::Value& v = q.field(QString::fromLatin1(c));
@@ -435,24 +508,42 @@ std::optional<Empenho> lerEmpenho(db::Database& banco, int nemp)
     Empenho e;
     e.NEMP = nemp;
     e.DATA = q.field(QStringLiteral("DATA")).asDate();
-    e.FORNECEDOR = s("FORNECEDOR"); e.ORGAO = s("ORGAO"); e.FUNCAO = s("FUNCAO"); e.SUBFUNCAO = s("SUBFUNCAO");
-    e.PROGRAMA = s("PROGRAMA"); e.ACAO = s("ACAO"); e.NDESP = s("NDESP"); e.FONTE = s("FONTE");
+    e.FORNECEDOR = s("FORNECEDOR");
+    e.ORGAO = s("ORGAO");
+    e.FUNCAO = s("FUNCAO");
+    e.SUBFUNCAO = s("SUBFUNCAO");
+    e.PROGRAMA = s("PROGRAMA");
+    e.ACAO = s("ACAO");
+    e.NDESP = s("NDESP");
+    e.FONTE = s("FONTE");
     e.SUBELEMENTO = s("SUBELEMENTO");
     e.TPCREDOR = q.field(QStringLiteral("TPCREDOR")).asInt();
     e.TPSERVICO = q.field(QStringLiteral("TPSERVICO")).asInt();
-    e.TPEMPENHO = s("TPEMPENHO"); e.TPMETA = s("TPMETA");
+    e.TPEMPENHO = s("TPEMPENHO");
+    e.TPMETA = s("TPMETA");
     e.VALOR = q.field(QStringLiteral("VALOR")).asCurrency();
     e.VL_SDFICHA = q.field(QStringLiteral("VL_SDFICHA")).asCurrency();
-    e.NUMEROLICI = s("NUMEROLICI"); e.TPLICI = s("TPLICI"); e.UND_GESTORA_LICI = s("UND_GESTORA_LICI");
-    e.OBRA = s("OBRA"); e.NUMEROOBRA = s("NUMEROOBRA"); e.BENS = s("BENS"); e.NUMEROBENS = opt("NUMEROBENS");
+    e.NUMEROLICI = s("NUMEROLICI");
+    e.TPLICI = s("TPLICI");
+    e.UND_GESTORA_LICI = s("UND_GESTORA_LICI");
+    e.OBRA = s("OBRA");
+    e.NUMEROOBRA = s("NUMEROOBRA");
+    e.BENS = s("BENS");
+    e.NUMEROBENS = opt("NUMEROBENS");
     e.HISTORICO = q.field(QStringLiteral("HISTORICO")).asString();
-    e.PROCESSO = s("PROCESSO"); e.MMAAFOLHA = s("MMAAFOLHA"); e.MMAA = s("MMAA");
+    e.PROCESSO = s("PROCESSO");
+    e.MMAAFOLHA = s("MMAAFOLHA");
+    e.MMAA = s("MMAA");
     e.DATACAD = q.field(QStringLiteral("DATACAD")).asDate();
     e.ANOLOA = s("ANOLOA");
     e.COMP_HISTORICO = q.field(QStringLiteral("COMP_HISTORICO")).asString();
-    e.CONVENIO = s("CONVENIO"); e.OPERADOR = s("OPERADOR"); e.NOME_EMITENTE = s("NOME_EMITENTE");
+    e.CONVENIO = s("CONVENIO");
+    e.OPERADOR = s("OPERADOR");
+    e.NOME_EMITENTE = s("NOME_EMITENTE");
     e.DIVIDACONSOLIDADA = opt("DIVIDACONSOLIDADA");
-    e.SUBELEMENTO_STN = s("SUBELEMENTO_STN"); e.DETALHE_FT = s("DETALHE_FT"); e.ORC_DEMOC = opt("ORC_DEMOC");
+    e.SUBELEMENTO_STN = s("SUBELEMENTO_STN");
+    e.DETALHE_FT = s("DETALHE_FT");
+    e.ORC_DEMOC = opt("ORC_DEMOC");
     return e;
 }
 

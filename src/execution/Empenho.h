@@ -21,7 +21,10 @@
 
 namespace tavrin {
 
-namespace db { class Database; class Transaction; }
+namespace db {
+class Database;
+class Transaction;
+} // namespace db
 
 inline const QString kCaptionEmpenho = QStringLiteral("Cadastro de Empenhos");
 inline const QString kMsgErrosEmpenho = QStringLiteral("Os seguintes erro(s) devem ser solucionados: \r");
@@ -45,11 +48,13 @@ namespace regra_empenho {
 inline const QString kElemento39 =
     QStringLiteral("Para empenhar no Elemento de Despesa 39, é necessário que o credor seja Pessoa Jurídica.");
 inline const QString kCompetenciaReferencia = QStringLiteral("Informe a competência de referência desta despesa.");
-inline const QString kConvenioCelebracao = QStringLiteral("A data do empenho é menor que a data de celebração do convênio.");
-inline const QString kConvenioVigencia = QStringLiteral("A data do empenho é maior que a data de vigência do convênio.");
+inline const QString kConvenioCelebracao =
+    QStringLiteral("A data do empenho é menor que a data de celebração do convênio.");
+inline const QString kConvenioVigencia =
+    QStringLiteral("A data do empenho é maior que a data de vigência do convênio.");
 inline const QString kNumeroInteiro = QStringLiteral("O número do empenho deverá ser um número inteiro.");
-inline const QString kForaDaFaixa = QStringLiteral(
-    "O Número do Empenho informado estar fora da faixa de numeração para este Grupo de Trabalho.");
+inline const QString kForaDaFaixa =
+    QStringLiteral("O Número do Empenho informado estar fora da faixa de numeração para este Grupo de Trabalho.");
 inline const QString kForaDaCompetencia = QStringLiteral("Esta numeração não pode ser utilizado na competência ");
 inline const QString kDetalheFonte = QStringLiteral("Detalhamento da Fonte vazio.");
 inline const QString kSubelementoStn = QStringLiteral("Informe o Subelemento do STN.");
@@ -65,31 +70,57 @@ inline const QString kSubelemento = QStringLiteral("Sub-Elemento de Despesa Inv�
 inline const QString kHistorico = QStringLiteral("O Histórico do Empenho deve conter mais de 100 caracteres.");
 inline const QString kTipoLicitacao = QStringLiteral("Informe o Tipo da Licitação.");
 inline const QString kNumeroLicitacao = QStringLiteral("Informe o Número da Licitação.");
-inline const QString kValor100Mil = QStringLiteral(
-    "O Valor do Empenho é maior que R$ 100.000,00. É necessário informar o número da licitação.");
+inline const QString kValor100Mil =
+    QStringLiteral("O Valor do Empenho é maior que R$ 100.000,00. É necessário informar o número da licitação.");
 } // namespace regra_empenho
 
 // Items of the form's lists; the value stored is the item number
 // (TPEMPENHO), the item index (TPMETA) or the two-digit index (TPLICI).
 inline const QStringList kItensTipoEmpenho{"1 - Ordinário", "2 - Estimado", "3 - Global"};
-inline const QStringList kItensTipoMeta{
-    "0 - Despesas Covid (PFEC-Art. 5º, I)", "1 - Despesas Covid (PFEC-Art. 5º, II)", "2 - Despesas Covid (PFEC-Art. 2º)",
-    "3 - Despesas Covid (PFEC-Art. 9º)", "4 - Obras", "5 - Combustível", "6 - Pessoal", "7 - Outras", "8 - Adiantamentos",
-    "9 - Despesa COVID-19"};
+inline const QStringList kItensTipoMeta{"0 - Despesas Covid (PFEC-Art. 5º, I)",
+                                        "1 - Despesas Covid (PFEC-Art. 5º, II)",
+                                        "2 - Despesas Covid (PFEC-Art. 2º)",
+                                        "3 - Despesas Covid (PFEC-Art. 9º)",
+                                        "4 - Obras",
+                                        "5 - Combustível",
+                                        "6 - Pessoal",
+                                        "7 - Outras",
+                                        "8 - Adiantamentos",
+                                        "9 - Despesa COVID-19"};
 inline const QStringList kItensTipoCredor{"1-Pessoa Física", "2-Pessoa Jurídica", "3-Folha de Pagamento"};
 inline const QStringList kItensModalidade{
-    "00 - Não Utilizado pelo TCE-PB", "01 - Concorrência", "02 - Tomada de Preços", "03 - Convite", "04 - Concurso",
-    "05 - Leilão", "06 - Dispensa por Valor", "07 - Dispensa por outros motivos", "08 - Inexigível", "09 - Sem Licitação",
-    "10 - Pregão Eletrônico", "11 - Pregão Presencial", "12 - Adesão a Registro de Preço", "13 - Chamada Pública",
-    "14 - RDC - Regime Diferenciado de Contratações Públicas", "15 - Lei Nº 13.303/2016",
-    "16 - Lei Nº 13.303/2016 (Art. 29 ou 30)", "17 - Internacional (GN 2349-9)", "18 - Internacional (GN 2350-9)",
+    "00 - Não Utilizado pelo TCE-PB",
+    "01 - Concorrência",
+    "02 - Tomada de Preços",
+    "03 - Convite",
+    "04 - Concurso",
+    "05 - Leilão",
+    "06 - Dispensa por Valor",
+    "07 - Dispensa por outros motivos",
+    "08 - Inexigível",
+    "09 - Sem Licitação",
+    "10 - Pregão Eletrônico",
+    "11 - Pregão Presencial",
+    "12 - Adesão a Registro de Preço",
+    "13 - Chamada Pública",
+    "14 - RDC - Regime Diferenciado de Contratações Públicas",
+    "15 - Lei Nº 13.303/2016",
+    "16 - Lei Nº 13.303/2016 (Art. 29 ou 30)",
+    "17 - Internacional (GN 2349-9)",
+    "18 - Internacional (GN 2350-9)",
     "19 - Contratação Emergencial de Organização (Art. 12, II da Lei Nº 9.454/2011)",
-    "20 - Dispensa COVID-19 (Art. 4º da Lei 13.979/2020)", "21 - Dispensa (Lei 14.133/21)",
-    "22 - Inexigibilidade (Lei 14.133/21)", "23 - Concorrência (Lei 14.133/21)", "24 - Pregão (Lei 14.133/21)",
-    "25 - Concurso (Lei 14.133/21)", "26 - Pregão (Medida Provisória 1.047/21)", "27 - Dispensa (Medida Provisória 1.047/21)"};
+    "20 - Dispensa COVID-19 (Art. 4º da Lei 13.979/2020)",
+    "21 - Dispensa (Lei 14.133/21)",
+    "22 - Inexigibilidade (Lei 14.133/21)",
+    "23 - Concorrência (Lei 14.133/21)",
+    "24 - Pregão (Lei 14.133/21)",
+    "25 - Concurso (Lei 14.133/21)",
+    "26 - Pregão (Medida Provisória 1.047/21)",
+    "27 - Dispensa (Medida Provisória 1.047/21)"};
 // "Detalhe Fonte" from 2020 (the four-digit code opens each item).
 inline const QStringList kItensDetalheFonte{
-    "0000 - Sem Detalhamento", "1111 - Benefícios previdenciários - Poder Executivo – Plano Previdenciário",
+    "0000 - Sem Detalhamento",
+    "1111 - Benefícios previdenciários - Poder Executivo – Plano Previdenciário",
     "1121 - Benefícios previdenciários - Poder Legislativo – Plano Previdenciário",
     "2100 - Recursos destinados ao enfrentamento da COVID-19 no bojo da ação 21C0",
     "2111 - Benefícios previdenciários - Poder Executivo - Plano Financeiro",
@@ -125,25 +156,25 @@ struct Empenho {
 
 // The working values the save needs.
 struct ContextoEmpenho {
-    QString competencia;     // CompetenciaAtual, MMAAAA
-    int grupo = 0;           // GrupoTrabalho
-    QString unidade;         // UnidadeGestora
+    QString competencia; // CompetenciaAtual, MMAAAA
+    int grupo = 0;       // GrupoTrabalho
+    QString unidade;     // UnidadeGestora
     QString cpfOperador, nomeOperador, tituloEstado, cnpjEntidade;
-    int permissao = 0;       // PermissaoOperador
+    int permissao = 0; // PermissaoOperador
     QString ano() const { return competencia.mid(2, 4); }
     static ContextoEmpenho atual();
 };
 
 // What the form knows beyond the row, for the rules of the save.
 struct EstadoEmpenho {
-    bool inclusao = true;                 // ModoCadastro 1; false: alteration
-    int tipoCredorFornecedor = 0;         // TipoCredorFornecedor
+    bool inclusao = true;         // ModoCadastro 1; false: alteration
+    int tipoCredorFornecedor = 0; // TipoCredorFornecedor
     bool competenciaReferenciaHabilitada = false;
-    bool numeroPeloUsuario = false;       // "Controle da sequência do empenho feita pelo usuário:"
+    bool numeroPeloUsuario = false; // "Controle da sequência do empenho feita pelo usuário:"
     QString numeroDigitado;
     bool listaSubelementoStnVazia = false;
-    Currency totalSemLicitacao;           // TotalSemLicitacao
-    QString fornecedorOriginal;           // FornecedorOriginal
+    Currency totalSemLicitacao; // TotalSemLicitacao
+    QString fornecedorOriginal; // FornecedorOriginal
 };
 
 // The number block of a work group: G000001 .. G999999 (group 0: 1 .. 999999).
@@ -162,7 +193,9 @@ QStringList regrasEmpenho(db::Database& banco, const ContextoEmpenho& ctx, Empen
 
 // Numbers a typed number may take in the active competência: above the
 // previous month's highest, below the next month's lowest.
-struct JanelaMes { qint64 minimo, maximo; };
+struct JanelaMes {
+    qint64 minimo, maximo;
+};
 JanelaMes janelaNumeracao(db::Database& banco, int grupo, const QString& competencia);
 
 class GravacaoEmpenho {
@@ -207,22 +240,24 @@ bool sairDataEmpenho(const QDate& data, const ContextoEmpenho& ctx, const QStrin
 void sairHistoricoEmpenho(const QString& historico);
 
 // "&Alterar" only for a commitment dated after DataEnvioTCE ("dd/mm/aaaa").
-inline const QString kMsgJaEnviadoTCE = QStringLiteral("Infomações já encaminhada para o TCE. Não é permitido alteração.");
+inline const QString kMsgJaEnviadoTCE =
+    QStringLiteral("Infomações já encaminhada para o TCE. Não é permitido alteração.");
 bool alteracaoPermitida(const Empenho& e, const QString& dataEnvioTCE);
 
 // What follows a successful save, in its order; the windows of the later
 // steps are handed in (an empty one is skipped).
 inline const QString kMsgEmpenhoLiquidado = QStringLiteral("Este empenho está LIQUIDADO ? ");
 struct PassosAposGravar {
-    std::function<void()> liquidarFolha;    // LiquidarEmpenhoFolha
-    std::function<void()> abrirLiquidacao;  // TFrmLiquidacao
-    std::function<void()> imprimir;         // TFrmPrepararImpressao
-    std::function<void()> pagar;            // TEXECaixaDespesaOrcamentaria
+    std::function<void()> liquidarFolha;   // LiquidarEmpenhoFolha
+    std::function<void()> abrirLiquidacao; // TFrmLiquidacao
+    std::function<void()> imprimir;        // TFrmPrepararImpressao
+    std::function<void()> pagar;           // TEXECaixaDespesaOrcamentaria
 };
 // Payroll commitments: elements 01, 03, 04, 05, 11, 13, 16, 34, and 08 with
 // a sub-element other than 099.
 bool empenhoDeFolha(const Empenho& e);
-void aposGravarEmpenho(const Empenho& e, bool inclusao, bool multiplos, bool pagarAgora, const PassosAposGravar& passos);
+void aposGravarEmpenho(const Empenho& e, bool inclusao, bool multiplos, bool pagarAgora,
+                       const PassosAposGravar& passos);
 
 // The whole row as read from tbEmpenho (nullopt when the number is not there).
 std::optional<Empenho> lerEmpenho(db::Database& banco, int nemp);

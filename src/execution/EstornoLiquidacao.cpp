@@ -40,9 +40,9 @@ Currency somaParcela(db::Database& banco, const QString& sql, int empenho, int p
 
 db::Params parametros(const EstornoLiquidacao& e)
 {
-    return {{"CODIGO", e.CODIGO}, {"EMPENHO", e.EMPENHO}, {"ORGAO", e.ORGAO}, {"LIQUIDACAO", e.LIQUIDACAO},
-            {"PARCELA", e.PARCELA}, {"DATA", e.DATA}, {"VALOR", e.VALOR}, {"MMAA", e.MMAA}, {"MOTIVO", e.MOTIVO},
-            {"DATACAD", e.DATACAD}, {"OPERADOR", e.OPERADOR}};
+    return {{"CODIGO", e.CODIGO},   {"EMPENHO", e.EMPENHO}, {"ORGAO", e.ORGAO},      {"LIQUIDACAO", e.LIQUIDACAO},
+            {"PARCELA", e.PARCELA}, {"DATA", e.DATA},       {"VALOR", e.VALOR},      {"MMAA", e.MMAA},
+            {"MOTIVO", e.MOTIVO},   {"DATACAD", e.DATACAD}, {"OPERADOR", e.OPERADOR}};
 }
 
 QString msgSaldoParcela(const Currency& saldo)
@@ -58,17 +58,21 @@ std::optional<Liquidacao> parcelaParaEstorno(db::Database& banco, int empenho, i
     // MMAA compared as text, as the competência is stored (MMAAAA).
     db::Query q(banco);
     q.setSql(kSqlParcela);
-    q.bind({{"empenho", empenho}, {"parcela", parcela}, {"mmaa", competencia},
-            {"base", qint64(grupo) * 1000000}, {"teto", qint64(grupo + 1) * 1000000}});
+    q.bind({{"empenho", empenho},
+            {"parcela", parcela},
+            {"mmaa", competencia},
+            {"base", qint64(grupo) * 1000000},
+            {"teto", qint64(grupo + 1) * 1000000}});
     q.open();
-    if (q.isEmpty()) return std::nullopt;
+    if (q.isEmpty())
+        return std::nullopt;
     return lerLiquidacao(banco, q.field(0).asInt());
 }
 
 Currency saldoParcela(db::Database& banco, int empenho, int parcela)
 {
-    return somaParcela(banco, kSqlLiquidadoParcela, empenho, parcela)
-           - somaParcela(banco, kSqlEstornadoParcela, empenho, parcela);
+    return somaParcela(banco, kSqlLiquidadoParcela, empenho, parcela) -
+           somaParcela(banco, kSqlEstornadoParcela, empenho, parcela);
 }
 
 bool sairParcelaEstorno(db::Database& banco, EstornoLiquidacao& e, Currency& saldo, QDate& dataParcela,
@@ -92,7 +96,8 @@ bool sairParcelaEstorno(db::Database& banco, EstornoLiquidacao& e, Currency& sal
 
 bool sairValorEstorno(EstornoLiquidacao& e, const Currency& saldo)
 {
-    if (e.VALOR <= saldo) return true;
+    if (e.VALOR <= saldo)
+        return true;
     ui().error(msgSaldoParcela(saldo));
     e.VALOR = saldo;
     return false;
@@ -113,9 +118,11 @@ bool validarEstorno(db::Database& banco, const EstornoLiquidacao& e, bool inclus
     if (inclusao) {
         const auto cob = PagamentoCobertoLiquidacao(banco, e);
         if (!cob.coberto) {
-            ui().error(QStringLiteral("O valor do Pagamento do Empenho não pode ser maior que a Liquidação.\nValor Liquidado R$ ")
-                       + cob.liquidado.format(u"#,##0.00") + QStringLiteral("\nValor do Pagamento R$ ")
-                       + cob.pago.format(u"#,##0.00"));
+            ui().error(
+                QStringLiteral(
+                    "O valor do Pagamento do Empenho não pode ser maior que a Liquidação.\nValor Liquidado R$ ") +
+                cob.liquidado.format(u"#,##0.00") + QStringLiteral("\nValor do Pagamento R$ ") +
+                cob.pago.format(u"#,##0.00"));
             ok = false;
         }
         if (e.VALOR > saldo) {
@@ -154,8 +161,8 @@ bool gravarEstorno(db::Database& banco, EstornoLiquidacao& e, bool inclusao, con
             });
             return true;
         } catch (const db::DbError& err) {
-            const bool corrida = err.isUniqueKey() || err.hasCode(db::DbError::kUpdateConflict)
-                                 || err.hasCode(db::DbError::kLockConflict);
+            const bool corrida = err.isUniqueKey() || err.hasCode(db::DbError::kUpdateConflict) ||
+                                 err.hasCode(db::DbError::kLockConflict);
             if (!corrida || tentativa >= kMaxTentativas) {
                 ui().error(QStringLiteral("Erro no processo de gravação!"));
                 return false;
@@ -170,7 +177,8 @@ std::optional<EstornoLiquidacao> lerEstorno(db::Database& banco, int codigo)
     q.setSql(kSqlLer);
     q.bind(QStringLiteral("codigo"), codigo);
     q.open();
-    if (q.isEmpty()) return std::nullopt;
+    if (q.isEmpty())
+        return std::nullopt;
     auto s = [&q](const char* n) { return q.field(QString::fromLatin1(n)).asString().trimmed(); };
     EstornoLiquidacao e;
     e.CODIGO = codigo;
@@ -190,7 +198,8 @@ std::optional<EstornoLiquidacao> lerEstorno(db::Database& banco, int codigo)
 bool excluirEstorno(db::Database& banco, int codigo, const ContextoLiquidacao& c)
 {
     const auto e = lerEstorno(banco, codigo);
-    if (!e) return false;
+    if (!e)
+        return false;
     const QDate envio = QDate::fromString(c.dataEnvioTCE.trimmed(), QStringLiteral("dd/MM/yyyy"));
     if (envio.isValid() && e->DATA <= envio) {
         ui().error(kMsgExclusaoEnviadoTCE);
@@ -211,7 +220,8 @@ bool excluirEstorno(db::Database& banco, int codigo, const ContextoLiquidacao& c
         ui().error(msgExclusaoSoNoDia(c.dataSessao));
         return false;
     }
-    if (!ui().question(kCaptionSistema, kMsgConfirmarDelecao)) return false;
+    if (!ui().question(kCaptionSistema, kMsgConfirmarDelecao))
+        return false;
     try {
         banco.atomically([&](db::Transaction& t) { banco.execute(kSqlExcluir, {{"codigo", codigo}}, &t); });
     } catch (const db::DbError&) {

@@ -54,7 +54,7 @@ bool sairValorEstorno(EstornoLiquidacao& e, const Currency& saldo);
 
 struct CoberturaPagamento {
     bool coberto = true;
-    Currency liquidado, pago;   // net amounts, shown by the refusal
+    Currency liquidado, pago; // net amounts, shown by the refusal
 };
 CoberturaPagamento PagamentoCobertoLiquidacao(db::Database& banco, const EstornoLiquidacao& e);
 

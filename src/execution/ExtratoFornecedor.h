@@ -14,12 +14,12 @@ namespace tavrin {
 // "Filtro": a column of the commitment chosen from a fixed list and a code
 // it begins with; both reach the SQL as a known column name and a bound value.
 struct FiltroExtrato {
-    QString campo;    // NDESP, FONTE, ORGAO, ACAO, FUNCAO, SUBFUNCAO, PROGRAMA
+    QString campo; // NDESP, FONTE, ORGAO, ACAO, FUNCAO, SUBFUNCAO, PROGRAMA
     QString codigo;
 };
 
 struct ParametrosExtrato {
-    QString fornecedor;   // CPFCNPJ
+    QString fornecedor; // CPFCNPJ
     QDate inicio, fim;
     bool restosAPagar = false;
     bool todosGrupos = true;
@@ -28,10 +28,10 @@ struct ParametrosExtrato {
 };
 
 struct TotaisExtrato {
-    Currency empenhado;   // "Total Empenhado"
-    Currency liquidado;   // "Total Liquidado"
-    Currency pago;        // "Total Pago"
-    Currency aPagar() const { return empenhado - pago; }   // "Valor a Pagar"
+    Currency empenhado;                                  // "Total Empenhado"
+    Currency liquidado;                                  // "Total Liquidado"
+    Currency pago;                                       // "Total Pago"
+    Currency aPagar() const { return empenhado - pago; } // "Valor a Pagar"
 };
 
 TotaisExtrato totaisExtratoFornecedor(db::Database& banco, const ParametrosExtrato& p);

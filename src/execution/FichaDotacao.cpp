@@ -12,7 +12,8 @@ namespace {
 const QString kChave = QStringLiteral(
     "ORGAO = :orgao and FUNCAO = :funcao and SUBFUNCAO = :subfuncao and PROGRAMA = :programa and ACAO = :acao "
     "and NDESP = :ndesp and FONTE = :fonte and ANOLOA = :ano");
-const QString kSqlFicha = QStringLiteral("select VL_LEIATUAL, CONTROLE, SEQUENCIA, OV, FS from TBLOADESPESAS where ") + kChave;
+const QString kSqlFicha =
+    QStringLiteral("select VL_LEIATUAL, CONTROLE, SEQUENCIA, OV, FS from TBLOADESPESAS where ") + kChave;
 const QString kSqlTravar = QStringLiteral("update TBLOADESPESAS set OV = OV where ") + kChave;
 const QString kSqlUnidade = QStringLiteral("select first 1 UND_GESTORA from TBORGAO where CODIGO = :orgao");
 const QString kSqlControleAcao = QStringLiteral(R"(
@@ -39,27 +40,31 @@ db::Params comAno(const ChaveDotacao& c, const QString& ano)
 
 db::Params ChaveDotacao::params() const
 {
-    return {{QStringLiteral("orgao"), orgao}, {QStringLiteral("funcao"), funcao}, {QStringLiteral("subfuncao"), subfuncao},
-            {QStringLiteral("programa"), programa}, {QStringLiteral("acao"), acao}, {QStringLiteral("ndesp"), ndesp},
+    return {{QStringLiteral("orgao"), orgao},         {QStringLiteral("funcao"), funcao},
+            {QStringLiteral("subfuncao"), subfuncao}, {QStringLiteral("programa"), programa},
+            {QStringLiteral("acao"), acao},           {QStringLiteral("ndesp"), ndesp},
             {QStringLiteral("fonte"), fonte}};
 }
 
 std::optional<FichaDotacao> lerFicha(db::Database& banco, db::Transaction& t, const ChaveDotacao& chave,
                                      const QString& ano, bool travar)
 {
-    if (travar && banco.execute(kSqlTravar, comAno(chave, ano), &t) == 0) return std::nullopt;
+    if (travar && banco.execute(kSqlTravar, comAno(chave, ano), &t) == 0)
+        return std::nullopt;
     db::Query q(banco, &t);
     q.setSql(kSqlFicha);
     q.bind(comAno(chave, ano));
     q.open();
-    if (q.isEmpty()) return std::nullopt;
+    if (q.isEmpty())
+        return std::nullopt;
     return FichaDotacao{q.field(0).asCurrency(), q.field(1).asString().trimmed(), q.field(2).asInt(),
                         q.field(3).asString().trimmed(), q.field(4).asString().trimmed()};
 }
 
 bool fichaExiste(db::Database& banco, const ChaveDotacao& chave, const QString& ano)
 {
-    return banco.value(QStringLiteral("select count(*) from TBLOADESPESAS where ") + kChave, comAno(chave, ano)).asInteger() > 0;
+    return banco.value(QStringLiteral("select count(*) from TBLOADESPESAS where ") + kChave, comAno(chave, ano))
+               .asInteger() > 0;
 }
 
 QString unidadeDoOrgao(db::Database& banco, db::Transaction& t, const QString& orgao)
@@ -76,24 +81,28 @@ Currency saldoDotacaoEm(db::Database& banco, db::Transaction& t, const ChaveDota
     q.bind(p);
     q.open();
     auto v = [&q](const char* c) { return q.field(QString::fromLatin1(c)).asCurrency(); };
-    return v("VL_LEIATUAL") + v("VALOR_SUP") + v("VALOR_ESP") + v("VALOR_EXT") + v("VALOR_REMANDEB")
-           - (v("VALOR_ANU") + v("VALOR_REMANCRED")) - (v("VL_EMP") - v("VL_ANUEMP")) - v("VALOR_RESERVADO");
+    return v("VL_LEIATUAL") + v("VALOR_SUP") + v("VALOR_ESP") + v("VALOR_EXT") + v("VALOR_REMANDEB") -
+           (v("VALOR_ANU") + v("VALOR_REMANCRED")) - (v("VL_EMP") - v("VL_ANUEMP")) - v("VALOR_RESERVADO");
 }
 
 int criarFicha(db::Database& banco, db::Transaction& t, const ChaveDotacao& chave, const QString& ano, QChar ov,
                QChar fs, const QDate& data, const QString& operador)
 {
-    const db::Params acao = {{QStringLiteral("orgao"), chave.orgao}, {QStringLiteral("funcao"), chave.funcao},
-                             {QStringLiteral("subfuncao"), chave.subfuncao}, {QStringLiteral("programa"), chave.programa},
-                             {QStringLiteral("acao"), chave.acao}, {QStringLiteral("ano"), ano}};
+    const db::Params acao = {
+        {QStringLiteral("orgao"), chave.orgao},         {QStringLiteral("funcao"), chave.funcao},
+        {QStringLiteral("subfuncao"), chave.subfuncao}, {QStringLiteral("programa"), chave.programa},
+        {QStringLiteral("acao"), chave.acao},           {QStringLiteral("ano"), ano}};
     QString controle = banco.value(kSqlControleAcao, acao, &t).asString().trimmed();
     if (controle.isEmpty())
         controle = CompletarZeros(banco.value(kSqlMaiorControle, {}, &t).asString().trimmed().toLongLong() + 1, 6);
     const int sequencia = int(banco.value(kSqlMaiorSequencia, {}, &t).asInteger()) + 1;
     db::Params p = comAno(chave, ano);
-    p.insert(p.end(), {{QStringLiteral("controle"), controle}, {QStringLiteral("sequencia"), sequencia},
-                       {QStringLiteral("ov"), QString(ov)}, {QStringLiteral("fs"), QString(fs)},
-                       {QStringLiteral("data"), data}, {QStringLiteral("hoje"), QDate::currentDate()},
+    p.insert(p.end(), {{QStringLiteral("controle"), controle},
+                       {QStringLiteral("sequencia"), sequencia},
+                       {QStringLiteral("ov"), QString(ov)},
+                       {QStringLiteral("fs"), QString(fs)},
+                       {QStringLiteral("data"), data},
+                       {QStringLiteral("hoje"), QDate::currentDate()},
                        {QStringLiteral("operador"), operador}});
     banco.execute(kSqlNovaFicha, p, &t);
     return sequencia;
@@ -102,14 +111,17 @@ int criarFicha(db::Database& banco, db::Transaction& t, const ChaveDotacao& chav
 void moverCredito(db::Database& banco, db::Transaction& t, const ChaveDotacao& chave, const QString& ano,
                   const QString& coluna, Currency valor)
 {
-    if (banco.execute(kSqlMover.arg(coluna), [&] {
-            db::Params p = comAno(chave, ano);
-            p.push_back({QStringLiteral("valor"), valor});
-            return p;
-        }(), &t) != 1)
-        throw db::DbError(QStringLiteral("Dotação não localizada: %1.%2.%3.%4.%5.%6.%7")
-                              .arg(chave.orgao, chave.funcao, chave.subfuncao, chave.programa, chave.acao, chave.ndesp,
-                                   chave.fonte));
+    if (banco.execute(
+            kSqlMover.arg(coluna),
+            [&] {
+                db::Params p = comAno(chave, ano);
+                p.push_back({QStringLiteral("valor"), valor});
+                return p;
+            }(),
+            &t) != 1)
+        throw db::DbError(
+            QStringLiteral("Dotação não localizada: %1.%2.%3.%4.%5.%6.%7")
+                .arg(chave.orgao, chave.funcao, chave.subfuncao, chave.programa, chave.acao, chave.ndesp, chave.fonte));
 }
 
 void executarSerializado(db::Database& banco, const std::function<void(db::Transaction&)>& bloco, bool chaveDuplicada)
@@ -119,9 +131,10 @@ void executarSerializado(db::Database& banco, const std::function<void(db::Trans
             banco.atomically(bloco);
             return;
         } catch (const db::DbError& e) {
-            const bool conflito = e.hasCode(db::DbError::kUpdateConflict) || e.hasCode(db::DbError::kLockConflict)
-                                 || (chaveDuplicada && e.isUniqueKey());
-            if (!conflito || tentativa >= 5) throw;
+            const bool conflito = e.hasCode(db::DbError::kUpdateConflict) || e.hasCode(db::DbError::kLockConflict) ||
+                                  (chaveDuplicada && e.isUniqueKey());
+            if (!conflito || tentativa >= 5)
+                throw;
         }
     }
 }

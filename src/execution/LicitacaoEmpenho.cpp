@@ -30,7 +30,10 @@ select sum(VALOR) from TBESTORNOEMP
 
 const QString kSqlNomeFornecedor = QStringLiteral(R"(select NOME from TBFORNEC where CPFCNPJ = :fornecedor)");
 
-QString umaLinha(QString s) { return s.replace(QStringLiteral("\r\n"), QStringLiteral(" ")); }
+QString umaLinha(QString s)
+{
+    return s.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+}
 
 } // namespace
 
@@ -40,7 +43,9 @@ HistoricoProposto historicoProposto(db::Database& banco, const ContextoEmpenho& 
         const FaixaEmpenho faixa = FaixaEmpenho::doGrupo(ctx.grupo);
         db::Query q(banco);
         q.setSql(kSqlUltimoDoFornecedor);
-        q.bind({{"fornecedor", fornecedor}, {"mmaa", ctx.competencia}, {"base", faixa.primeiro - 1},
+        q.bind({{"fornecedor", fornecedor},
+                {"mmaa", ctx.competencia},
+                {"base", faixa.primeiro - 1},
                 {"teto", faixa.ultimo + 1}});
         q.open();
         if (!q.isEmpty())
@@ -49,16 +54,19 @@ HistoricoProposto historicoProposto(db::Database& banco, const ContextoEmpenho& 
         q.setSql(kSqlRecibo);
         q.bind(QStringLiteral("fornecedor"), fornecedor);
         q.open();
-        if (!q.isEmpty()) return {umaLinha(q.field(QStringLiteral("HISTORICO")).asString()), {}};
+        if (!q.isEmpty())
+            return {umaLinha(q.field(QStringLiteral("HISTORICO")).asString()), {}};
     }
     return {kHistoricoPadrao, {}};
 }
 
 bool copiarHistorico(db::Database& banco, const ContextoEmpenho& ctx, Empenho& e)
 {
-    if (ctx.permissao <= 0) return false;
+    if (ctx.permissao <= 0)
+        return false;
     const auto numero = ui().input(kCaptionCopiarHistorico, kPromptCopiarHistorico, QStringLiteral("000000"));
-    if (!numero) return false;
+    if (!numero)
+        return false;
     bool valido = false;
     const qint64 nemp = numero->trimmed().toLongLong(&valido);
     db::Query q(banco);
@@ -80,15 +88,17 @@ Currency totalSemLicitacao(db::Database& banco, const QString& fornecedor)
 
 std::optional<ContratoLicitacao> contratoLicitacao(db::Database& banco, const ContextoEmpenho& ctx, const Empenho& e)
 {
-    const db::Params chave{{"fornecedor", e.FORNECEDOR}, {"numero", e.NUMEROLICI}, {"tipo", e.TPLICI},
-                           {"unidade", e.UND_GESTORA_LICI}};
+    const db::Params chave{
+        {"fornecedor", e.FORNECEDOR}, {"numero", e.NUMEROLICI}, {"tipo", e.TPLICI}, {"unidade", e.UND_GESTORA_LICI}};
     db::Query v(banco);
     v.setSql(kSqlVencedor);
     v.bind(chave);
     v.open();
-    if (v.isEmpty()) return std::nullopt;
+    if (v.isEmpty())
+        return std::nullopt;
     ContratoLicitacao c;
-    c.valorContrato = v.field(QStringLiteral("VALOR")).asCurrency() - v.field(QStringLiteral("VALOR_ANO_ANTERIOR")).asCurrency();
+    c.valorContrato =
+        v.field(QStringLiteral("VALOR")).asCurrency() - v.field(QStringLiteral("VALOR_ANO_ANTERIOR")).asCurrency();
     // Without a contract date there is no validity and no amendment counts.
     if (!v.field(QStringLiteral("DATA")).isNull()) {
         c.vigencia = v.field(QStringLiteral("DATA")).asDate();
@@ -103,25 +113,27 @@ std::optional<ContratoLicitacao> contratoLicitacao(db::Database& banco, const Co
     }
     db::Params comMes = chave;
     comMes.emplace_back(QStringLiteral("mmaa"), ctx.competencia);
-    c.totalEmpenhado = banco.value(kSqlEmpenhadoLicitacao, chave).asCurrency()
-                       - banco.value(kSqlAnuladoLicitacao, comMes).asCurrency();
+    c.totalEmpenhado = banco.value(kSqlEmpenhadoLicitacao, chave).asCurrency() -
+                       banco.value(kSqlAnuladoLicitacao, comMes).asCurrency();
     return c;
 }
 
 QString mensagemExcessoContrato(const Empenho& e, const QString& nomeFornecedor, const ContratoLicitacao& c)
 {
-    return QStringLiteral("O somatório dos EMPENHOS da licitação: ") + e.NUMEROLICI + QStringLiteral(" modalidade: ")
-           + e.TPLICI + QStringLiteral("\rpara o FORNECEDOR: ") + nomeFornecedor
-           + QStringLiteral("\rexcedeu o valor do contrato/aditivo!\r\rValor deste Empenho: R$ ") + e.VALOR.format()
-           + QStringLiteral("\rValor Empenhado: R$ ") + c.totalEmpenhado.format()
-           + QStringLiteral("\rValor Contrato/Aditivo: R$ ") + c.valorContrato.format();
+    return QStringLiteral("O somatório dos EMPENHOS da licitação: ") + e.NUMEROLICI + QStringLiteral(" modalidade: ") +
+           e.TPLICI + QStringLiteral("\rpara o FORNECEDOR: ") + nomeFornecedor +
+           QStringLiteral("\rexcedeu o valor do contrato/aditivo!\r\rValor deste Empenho: R$ ") + e.VALOR.format() +
+           QStringLiteral("\rValor Empenhado: R$ ") + c.totalEmpenhado.format() +
+           QStringLiteral("\rValor Contrato/Aditivo: R$ ") + c.valorContrato.format();
 }
 
 bool valorCabeNaLicitacao(db::Database& banco, const ContextoEmpenho& ctx, Empenho& e)
 {
-    if (e.TPLICI == u"09" || e.NUMEROLICI.isEmpty()) return true;
+    if (e.TPLICI == u"09" || e.NUMEROLICI.isEmpty())
+        return true;
     const auto c = contratoLicitacao(banco, ctx, e);
-    if (!c || c->valorContrato >= e.VALOR + c->totalEmpenhado) return true;
+    if (!c || c->valorContrato >= e.VALOR + c->totalEmpenhado)
+        return true;
     const QString nome = banco.value(kSqlNomeFornecedor, {{"fornecedor", e.FORNECEDOR}}).asString();
     ui().error(mensagemExcessoContrato(e, nome, *c));
     e.VALOR = Currency();

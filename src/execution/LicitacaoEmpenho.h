@@ -19,7 +19,9 @@ inline const QString kPromptCopiarHistorico = QStringLiteral("Digite o número d
 // The history proposed when a creditor is chosen: the newest commitment of
 // the work group to that creditor, else the creditor's receipt, else the
 // standard text; the first two only with the operator's permission.
-struct HistoricoProposto { QString historico, complemento; };
+struct HistoricoProposto {
+    QString historico, complemento;
+};
 HistoricoProposto historicoProposto(db::Database& banco, const ContextoEmpenho& ctx, const QString& fornecedor);
 
 // "Copiar &Histórico do Empenho ...": asks the number and copies its
@@ -33,9 +35,9 @@ Currency totalSemLicitacao(db::Database& banco, const QString& fornecedor);
 
 // The contract of the row's procurement for its creditor.
 struct ContratoLicitacao {
-    Currency valorContrato;      // ValorContratoLicitacao
-    Currency totalEmpenhado;     // TotalEmpenhadoLicitacao
-    QDate vigencia;              // validity: the contract's or the last amendment's date
+    Currency valorContrato;  // ValorContratoLicitacao
+    Currency totalEmpenhado; // TotalEmpenhadoLicitacao
+    QDate vigencia;          // validity: the contract's or the last amendment's date
     Currency saldo() const { return valorContrato - totalEmpenhado; }
 };
 // nullopt when the creditor is not a winner of the row's procurement.

@@ -31,11 +31,13 @@ update TBLIQUIDACAO set PARCELA = :PARCELA, DATA = :DATA, VALOR = :VALOR, NUMERO
        VALOR_NF = :VALOR_NF, ORGAO = :ORGAO, DATACAD = :DATACAD
  where CODIGO = :CODIGO)");
 const QString kSqlLer = QStringLiteral(R"(select * from TBLIQUIDACAO where CODIGO = :codigo)");
-const QString kSqlLerDoEmpenho = QStringLiteral(R"(select first 1 CODIGO from TBLIQUIDACAO where EMPENHO = :nemp order by PARCELA)");
+const QString kSqlLerDoEmpenho =
+    QStringLiteral(R"(select first 1 CODIGO from TBLIQUIDACAO where EMPENHO = :nemp order by PARCELA)");
 const QString kSqlExcluir = QStringLiteral(R"(delete from TBLIQUIDACAO where CODIGO = :codigo)");
 
 // Every group of the unit (2018, or sources 112 to 115 compared as text).
-const QString kSqlGruposTodos = QStringLiteral(R"(select CODIGO from TBGRUPOFOLHA where UND_GESTORA = :ug order by CODIGO)");
+const QString kSqlGruposTodos =
+    QStringLiteral(R"(select CODIGO from TBGRUPOFOLHA where UND_GESTORA = :ug order by CODIGO)");
 // The groups no parcel of the competência of the unit's organs uses yet;
 // the current group stays offered when altering.
 const QString kSqlGruposLivres = QStringLiteral(R"(
@@ -48,8 +50,14 @@ select CODIGO from TBGRUPOFOLHA
 
 constexpr int kMaxTentativas = 25;
 
-db::Value texto(const QString& s) { return s.isEmpty() ? db::Value() : db::Value(s); }
-db::Value data(const QDate& d) { return d.isValid() ? db::Value(d) : db::Value(); }
+db::Value texto(const QString& s)
+{
+    return s.isEmpty() ? db::Value() : db::Value(s);
+}
+db::Value data(const QDate& d)
+{
+    return d.isValid() ? db::Value(d) : db::Value();
+}
 
 Currency soma(db::Database& banco, const QString& sql, int nemp)
 {
@@ -62,11 +70,22 @@ Currency soma(db::Database& banco, const QString& sql, int nemp)
 
 db::Params parametros(const Liquidacao& l)
 {
-    return {{"CODIGO", l.CODIGO}, {"EMPENHO", l.EMPENHO}, {"PARCELA", l.PARCELA}, {"ANO", l.ANO},
-            {"DATA", data(l.DATA)}, {"VALOR", l.VALOR}, {"NUMERONF", texto(l.NUMERONF)},
-            {"SERIENF", texto(l.SERIENF)}, {"DATANF", data(l.DATANF)}, {"ORGAO", l.ORGAO}, {"MMAA", l.MMAA},
-            {"DATACAD", data(l.DATACAD)}, {"GRUPOFOLHA", texto(l.GRUPOFOLHA)}, {"OPERADOR", l.OPERADOR},
-            {"TIPO_NF", l.TIPO_NF}, {"CHAVE_NFE", texto(l.CHAVE_NFE)},
+    return {{"CODIGO", l.CODIGO},
+            {"EMPENHO", l.EMPENHO},
+            {"PARCELA", l.PARCELA},
+            {"ANO", l.ANO},
+            {"DATA", data(l.DATA)},
+            {"VALOR", l.VALOR},
+            {"NUMERONF", texto(l.NUMERONF)},
+            {"SERIENF", texto(l.SERIENF)},
+            {"DATANF", data(l.DATANF)},
+            {"ORGAO", l.ORGAO},
+            {"MMAA", l.MMAA},
+            {"DATACAD", data(l.DATACAD)},
+            {"GRUPOFOLHA", texto(l.GRUPOFOLHA)},
+            {"OPERADOR", l.OPERADOR},
+            {"TIPO_NF", l.TIPO_NF},
+            {"CHAVE_NFE", texto(l.CHAVE_NFE)},
             {"VALOR_NF", l.VALOR_NF == Currency() ? db::Value() : db::Value(l.VALOR_NF)}};
 }
 
@@ -91,9 +110,10 @@ void inserir(db::Database& banco, Liquidacao& l)
             });
             return;
         } catch (const db::DbError& err) {
-            const bool corrida = err.isUniqueKey() || err.hasCode(db::DbError::kUpdateConflict)
-                                 || err.hasCode(db::DbError::kLockConflict);
-            if (!corrida || tentativa >= kMaxTentativas || parcelaRepetida(banco, l)) throw;
+            const bool corrida = err.isUniqueKey() || err.hasCode(db::DbError::kUpdateConflict) ||
+                                 err.hasCode(db::DbError::kLockConflict);
+            if (!corrida || tentativa >= kMaxTentativas || parcelaRepetida(banco, l))
+                throw;
         }
     }
 }
@@ -102,21 +122,33 @@ void inserir(db::Database& banco, Liquidacao& l)
 
 QString msgExclusaoSoNoDia(const QString& dataSessao)
 {
-    return QStringLiteral("Esse registro não pode ser excluído. \nSó é permitido a exclusão dos registros feitos em ")
-           + dataSessao + QStringLiteral(".");
+    return QStringLiteral("Esse registro não pode ser excluído. \nSó é permitido a exclusão dos registros feitos em ") +
+           dataSessao + QStringLiteral(".");
 }
 
 ContextoLiquidacao ContextoLiquidacao::atual()
 {
     const auto& c = ctx();
-    return {c.CompetenciaAtual, c.UnidadeGestora, c.CpfOperador, c.TituloEstado,
-            c.DataSessao, c.DataEnvioTCE, c.PermissaoOperador};
+    return {c.CompetenciaAtual, c.UnidadeGestora, c.CpfOperador,      c.TituloEstado,
+            c.DataSessao,       c.DataEnvioTCE,   c.PermissaoOperador};
 }
 
-Currency liquidadoEmpenho(db::Database& banco, int nemp) { return soma(banco, kSqlLiquidado, nemp); }
-Currency estornadoLiqEmpenho(db::Database& banco, int nemp) { return soma(banco, kSqlEstornado, nemp); }
-Currency anuladoEmpenho(db::Database& banco, int nemp) { return soma(banco, kSqlAnulado, nemp); }
-Currency pagoLiquidoEmpenho(db::Database& banco, int nemp) { return soma(banco, kSqlPago, nemp); }
+Currency liquidadoEmpenho(db::Database& banco, int nemp)
+{
+    return soma(banco, kSqlLiquidado, nemp);
+}
+Currency estornadoLiqEmpenho(db::Database& banco, int nemp)
+{
+    return soma(banco, kSqlEstornado, nemp);
+}
+Currency anuladoEmpenho(db::Database& banco, int nemp)
+{
+    return soma(banco, kSqlAnulado, nemp);
+}
+Currency pagoLiquidoEmpenho(db::Database& banco, int nemp)
+{
+    return soma(banco, kSqlPago, nemp);
+}
 
 Currency SaldoALiquidar(db::Database& banco, int nemp)
 {
@@ -158,7 +190,8 @@ Liquidacao novaLiquidacao(db::Database& banco, const Empenho& e, const ContextoL
 
 bool sairValorLiquidacao(Liquidacao& l, const Currency& saldo)
 {
-    if (l.VALOR <= saldo) return true;
+    if (l.VALOR <= saldo)
+        return true;
     ui().warning(kMsgLiquidacaoSuperior + saldo.format(u"#,##0.00"), kCaptionSistema);
     l.VALOR = saldo;
     return false;
@@ -178,29 +211,37 @@ bool validarLiquidacao(const Liquidacao& l, const Empenho& e, bool inclusao, con
 {
     bool ok = true;
     auto falha = [&ok](const QString& msg, bool erro, const QString& caption = kCaptionSistema) {
-        if (erro) ui().error(msg, caption);
-        else ui().warning(msg, caption);
+        if (erro)
+            ui().error(msg, caption);
+        else
+            ui().warning(msg, caption);
         ok = false;
     };
     const QString el = e.elemento();
     const bool folha = liquidacaoComGrupoFolha(e);
-    if (folha && l.GRUPOFOLHA.isEmpty()) falha(kMsgInformeGrupoFolha, true, kCaptionAtencao);
-    if (ExigeNotaFiscal(el, e.SUBELEMENTO) && e.TPMETA != u"8"
-        && (l.NUMERONF.trimmed().size() < 2 || !l.DATANF.isValid() || l.SERIENF.trimmed().isEmpty()
-            || l.VALOR_NF <= Currency()))
+    if (folha && l.GRUPOFOLHA.isEmpty())
+        falha(kMsgInformeGrupoFolha, true, kCaptionAtencao);
+    if (ExigeNotaFiscal(el, e.SUBELEMENTO) && e.TPMETA != u"8" &&
+        (l.NUMERONF.trimmed().size() < 2 || !l.DATANF.isValid() || l.SERIENF.trimmed().isEmpty() ||
+         l.VALOR_NF <= Currency()))
         falha(kMsgNotaObrigatoria, true, kCaptionAtencao);
-    if (inclusao && l.VALOR > saldo) falha(kMsgLiquidacaoSuperior + saldo.format(u"#,##0.00"), false);
-    if (l.TIPO_NF == 0) falha(kMsgInformeTipoDocumento, false);
-    if (!l.CHAVE_NFE.isEmpty() && l.CHAVE_NFE.size() != 44) falha(kMsgChave44, false);
+    if (inclusao && l.VALOR > saldo)
+        falha(kMsgLiquidacaoSuperior + saldo.format(u"#,##0.00"), false);
+    if (l.TIPO_NF == 0)
+        falha(kMsgInformeTipoDocumento, false);
+    if (!l.CHAVE_NFE.isEmpty() && l.CHAVE_NFE.size() != 44)
+        falha(kMsgChave44, false);
     if (c.tituloEstado == kEstadoParaiba) {
-        if (l.TIPO_NF == 0 && !l.NUMERONF.isEmpty()) falha(kMsgInformeTipoDocumento, false);
-        if ((l.TIPO_NF == 1 || l.TIPO_NF == 2) && l.CHAVE_NFE.size() != 44) falha(kMsgTipoExigeChave, false);
+        if (l.TIPO_NF == 0 && !l.NUMERONF.isEmpty())
+            falha(kMsgInformeTipoDocumento, false);
+        if ((l.TIPO_NF == 1 || l.TIPO_NF == 2) && l.CHAVE_NFE.size() != 44)
+            falha(kMsgTipoExigeChave, false);
         if ((el == u"30" && e.TPMETA != u"8") || el == u"52") {
             if (l.TIPO_NF != 1 && l.TIPO_NF != 2 && e.SUBELEMENTO != u"098")
                 falha(kMsgElementos30e52, false);
             else if (e.SUBELEMENTO == u"098" && !QList<int>{3, 6, 7, 8}.contains(l.TIPO_NF))
-                falha(QStringLiteral("Para o subelemento ") + e.SUBELEMENTO
-                          + QStringLiteral(" é necessário que o Tipo de Documento Fiscal seja 03, 06, 07 ou 08."),
+                falha(QStringLiteral("Para o subelemento ") + e.SUBELEMENTO +
+                          QStringLiteral(" é necessário que o Tipo de Documento Fiscal seja 03, 06, 07 ou 08."),
                       false);
         }
     }
@@ -213,8 +254,7 @@ bool validarLiquidacao(const Liquidacao& l, const Empenho& e, bool inclusao, con
     return true;
 }
 
-bool gravarLiquidacao(db::Database& banco, Liquidacao& l, const Empenho& e, bool inclusao,
-                      const ContextoLiquidacao& c)
+bool gravarLiquidacao(db::Database& banco, Liquidacao& l, const Empenho& e, bool inclusao, const ContextoLiquidacao& c)
 {
     l.OPERADOR = c.cpfOperador;
     if (inclusao) {
@@ -225,8 +265,10 @@ bool gravarLiquidacao(db::Database& banco, Liquidacao& l, const Empenho& e, bool
         l.ORGAO = e.ORGAO;
     }
     try {
-        if (inclusao) inserir(banco, l);
-        else banco.atomically([&](db::Transaction& t) { banco.execute(kSqlAlterar, parametros(l), &t); });
+        if (inclusao)
+            inserir(banco, l);
+        else
+            banco.atomically([&](db::Transaction& t) { banco.execute(kSqlAlterar, parametros(l), &t); });
         return true;
     } catch (const db::DbError&) {
         ui().error(inclusao ? kMsgParcelaExistenteInclusao : kMsgParcelaExistenteAlteracao);
@@ -240,20 +282,29 @@ std::optional<Liquidacao> lerLiquidacao(db::Database& banco, int codigo)
     q.setSql(kSqlLer);
     q.bind(QStringLiteral("codigo"), codigo);
     q.open();
-    if (q.isEmpty()) return std::nullopt;
+    if (q.isEmpty())
+        return std::nullopt;
     auto s = [&q](const char* n) { return q.field(QString::fromLatin1(n)).asString().trimmed(); };
     auto d = [&q](const char* n) { return q.field(QString::fromLatin1(n)).asDate(); };
     Liquidacao l;
     l.CODIGO = codigo;
     l.EMPENHO = q.field(QStringLiteral("EMPENHO")).asInt();
     l.PARCELA = q.field(QStringLiteral("PARCELA")).asInt();
-    l.ANO = s("ANO"); l.DATA = d("DATA"); l.VALOR = q.field(QStringLiteral("VALOR")).asCurrency();
-    l.NUMERONF = s("NUMERONF"); l.SERIENF = s("SERIENF"); l.DATANF = d("DATANF");
-    l.ORGAO = s("ORGAO"); l.MMAA = s("MMAA"); l.DATACAD = d("DATACAD");
-    l.GRUPOFOLHA = s("GRUPOFOLHA"); l.OPERADOR = s("OPERADOR");
+    l.ANO = s("ANO");
+    l.DATA = d("DATA");
+    l.VALOR = q.field(QStringLiteral("VALOR")).asCurrency();
+    l.NUMERONF = s("NUMERONF");
+    l.SERIENF = s("SERIENF");
+    l.DATANF = d("DATANF");
+    l.ORGAO = s("ORGAO");
+    l.MMAA = s("MMAA");
+    l.DATACAD = d("DATACAD");
+    l.GRUPOFOLHA = s("GRUPOFOLHA");
+    l.OPERADOR = s("OPERADOR");
     l.TIPO_NF = q.field(QStringLiteral("TIPO_NF")).isNull() ? 0 : q.field(QStringLiteral("TIPO_NF")).asInt();
     l.CHAVE_NFE = s("CHAVE_NFE");
-    l.VALOR_NF = q.field(QStringLiteral("VALOR_NF")).isNull() ? Currency() : q.field(QStringLiteral("VALOR_NF")).asCurrency();
+    l.VALOR_NF =
+        q.field(QStringLiteral("VALOR_NF")).isNull() ? Currency() : q.field(QStringLiteral("VALOR_NF")).asCurrency();
     return l;
 }
 
@@ -266,7 +317,8 @@ bool PodeExcluirParcela(db::Database& banco, const Liquidacao& l)
 bool excluirLiquidacao(db::Database& banco, int codigo, const ContextoLiquidacao& c)
 {
     const auto l = lerLiquidacao(banco, codigo);
-    if (!l) return false;
+    if (!l)
+        return false;
     const auto e = lerEmpenho(banco, l->EMPENHO);
     const QDate envio = QDate::fromString(c.dataEnvioTCE.trimmed(), QStringLiteral("dd/MM/yyyy"));
     if (!e || (envio.isValid() && l->DATA <= envio)) {
@@ -281,15 +333,14 @@ bool excluirLiquidacao(db::Database& banco, int codigo, const ContextoLiquidacao
         ui().error(msgExclusaoSoNoDia(c.dataSessao));
         return false;
     }
-    if (!ui().question(kCaptionSistema, kMsgConfirmarDelecao)) return false;
+    if (!ui().question(kCaptionSistema, kMsgConfirmarDelecao))
+        return false;
     if (!PodeExcluirParcela(banco, *l)) {
         ui().error(kMsgParcelaComPagamento, kCaptionAtencao);
         return false;
     }
     try {
-        banco.atomically([&](db::Transaction& t) {
-            banco.execute(kSqlExcluir, {{"codigo", codigo}}, &t);
-        });
+        banco.atomically([&](db::Transaction& t) { banco.execute(kSqlExcluir, {{"codigo", codigo}}, &t); });
     } catch (const db::DbError&) {
         ui().error(kMsgParcelaComEstorno, kCaptionAtencao);
         return false;
@@ -307,12 +358,14 @@ QStringList gruposFolhaDisponiveis(db::Database& banco, const Empenho& e, bool a
         q.bind(QStringLiteral("ug"), c.unidadeGestora);
     } else {
         q.setSql(kSqlGruposLivres);
-        q.bind({{"ug", c.unidadeGestora}, {"mmaa", c.competencia},
+        q.bind({{"ug", c.unidadeGestora},
+                {"mmaa", c.competencia},
                 {"atual", alteracao ? grupoAtual : QStringLiteral("\x01")}});
     }
     q.open();
     QStringList codigos;
-    for (; !q.eof(); q.next()) codigos << q.field(0).asString().trimmed();
+    for (; !q.eof(); q.next())
+        codigos << q.field(0).asString().trimmed();
     return codigos;
 }
 
@@ -325,7 +378,8 @@ bool LiquidarEmpenhoFolha(db::Database& banco, const Empenho& e, const EscolherG
         q.setSql(kSqlLerDoEmpenho);
         q.bind(QStringLiteral("nemp"), e.NEMP);
         q.open();
-        if (!q.isEmpty()) existente = lerLiquidacao(banco, q.field(0).asInt());
+        if (!q.isEmpty())
+            existente = lerLiquidacao(banco, q.field(0).asInt());
     }
     QString grupo = existente ? existente->GRUPOFOLHA : QString();
     if (e.elemento() != u"13" && escolherGrupo)
@@ -347,9 +401,12 @@ bool LiquidarEmpenhoFolha(db::Database& banco, const Empenho& e, const EscolherG
     l.DATACAD = QDate::currentDate();
     l.TIPO_NF = c.tituloEstado == kEstadoRioGrandeDoNorte ? 38 : 0;
     try {
-        if (e.elemento() != u"13" && l.GRUPOFOLHA.isEmpty()) throw db::DbError(kMsgInformeGrupoFolha);
-        if (existente) banco.atomically([&](db::Transaction& t) { banco.execute(kSqlAlterar, parametros(l), &t); });
-        else inserir(banco, l);
+        if (e.elemento() != u"13" && l.GRUPOFOLHA.isEmpty())
+            throw db::DbError(kMsgInformeGrupoFolha);
+        if (existente)
+            banco.atomically([&](db::Transaction& t) { banco.execute(kSqlAlterar, parametros(l), &t); });
+        else
+            inserir(banco, l);
     } catch (const db::DbError&) {
         ui().error(kMsgErroLiquidacaoFolha, kCaptionAtencao);
         return false;

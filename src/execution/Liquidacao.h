@@ -18,8 +18,8 @@ namespace tavrin {
 
 inline const QString kCaptionLiquidacao = QStringLiteral("Cadastro de Liquidação de Empenho");
 inline const QString kMsgLiquidacaoSuperior = QStringLiteral("O valor da liquidação não pode ser superior a R$ ");
-inline const QString kMsgParcelaExistenteInclusao =
-    QStringLiteral("Erro. Possivelmente você está tentando inserir uma parcela já existente. Altere o número da parcela.");
+inline const QString kMsgParcelaExistenteInclusao = QStringLiteral(
+    "Erro. Possivelmente você está tentando inserir uma parcela já existente. Altere o número da parcela.");
 inline const QString kMsgParcelaExistenteAlteracao =
     QStringLiteral("Erro. Possivelmente você está tentando inserir uma parcela já existente.");
 inline const QString kMsgInformeGrupoFolha = QStringLiteral("Informe o Código de Agrupamento da Folha de Pagamento.");
@@ -41,9 +41,9 @@ inline const QString kMsgErroLiquidacaoFolha =
                    "erros na Geração do Sagres.");
 inline const QString kMsgExclusaoEnviadoTCE =
     QStringLiteral("Esse registro não pode ser excluído. Pois já foi encaminhado para o TCE.");
-inline const QString kMsgExclusaoFolha =
-    QStringLiteral("Não é possível exluir liquidações de Empenhos de Folha de Pagamento. É necessário anular o empenhor "
-                   "ou exclui-lo se estiver na mesma competência.");
+inline const QString kMsgExclusaoFolha = QStringLiteral(
+    "Não é possível exluir liquidações de Empenhos de Folha de Pagamento. É necessário anular o empenhor "
+    "ou exclui-lo se estiver na mesma competência.");
 inline const QString kMsgParcelaComPagamento =
     QStringLiteral("Não é possível deletar esta parcela, pois existe pagamento para Empenho no sistema!");
 inline const QString kMsgParcelaComEstorno =
@@ -74,12 +74,12 @@ struct Liquidacao {
 
 // The working-context values these rules read.
 struct ContextoLiquidacao {
-    QString competencia;   // MMAAAA
+    QString competencia; // MMAAAA
     QString unidadeGestora;
     QString cpfOperador;
     QString tituloEstado;
-    QString dataSessao;    // dd/mm/aaaa
-    QString dataEnvioTCE;  // dd/mm/aaaa or empty
+    QString dataSessao;   // dd/mm/aaaa
+    QString dataEnvioTCE; // dd/mm/aaaa or empty
     int permissao = 0;
     static ContextoLiquidacao atual();
 };
@@ -88,7 +88,7 @@ struct ContextoLiquidacao {
 Currency liquidadoEmpenho(db::Database& banco, int nemp);
 Currency estornadoLiqEmpenho(db::Database& banco, int nemp);
 Currency anuladoEmpenho(db::Database& banco, int nemp);
-Currency pagoLiquidoEmpenho(db::Database& banco, int nemp);   // payments minus their reversals
+Currency pagoLiquidoEmpenho(db::Database& banco, int nemp); // payments minus their reversals
 // Committed − annulled − (liquidated − reversed).
 Currency SaldoALiquidar(db::Database& banco, int nemp);
 
@@ -97,7 +97,10 @@ int proximaParcela(db::Database& banco, int nemp);
 // Highest CODIGO of the table + 1 (1 when empty).
 int proximoCodigoLiquidacao(db::Database& banco, db::Transaction* t = nullptr);
 // Only operators of level 1 may change the proposed parcel.
-inline bool parcelaEditavel(int permissao) { return permissao == 1; }
+inline bool parcelaEditavel(int permissao)
+{
+    return permissao == 1;
+}
 
 // A new parcel on the commitment: parcel, balance as value, stamps.
 Liquidacao novaLiquidacao(db::Database& banco, const Empenho& e, const ContextoLiquidacao& c);
@@ -118,8 +121,7 @@ bool validarLiquidacao(const Liquidacao& l, const Empenho& e, bool inclusao, con
 // the row inserted in the same transaction; a code taken meanwhile by
 // another workstation is taken again. Answers false (message shown) when
 // the parcel number already exists.
-bool gravarLiquidacao(db::Database& banco, Liquidacao& l, const Empenho& e, bool inclusao,
-                      const ContextoLiquidacao& c);
+bool gravarLiquidacao(db::Database& banco, Liquidacao& l, const Empenho& e, bool inclusao, const ContextoLiquidacao& c);
 
 std::optional<Liquidacao> lerLiquidacao(db::Database& banco, int codigo);
 

@@ -33,9 +33,18 @@ values (:ID, :CODIGO, :CHAVE, :CODCONTA, :RD, :OE, :TPLANCAMENTO, :DC, :NEMP, :P
         :NUMERONF, :SERIENF, :DATANF, :VIBINSS, :VIBIRRF, :VIBRPPS, :ORIGINALRETIFIC, :RETENCAO, :OPERADOR,
         :NOME_EMITENTE, :DATACAD, :ESTORNO_ID, :CODRECEITA, :TIPO_LAN_REC, :COMPETENCIA_REF))");
 
-QString zeros(qint64 n, int largura) { return QStringLiteral("%1").arg(n, largura, 10, QLatin1Char('0')); }
-db::Value opcional(const std::optional<Currency>& c) { return c ? db::Value(*c) : db::Value(); }
-db::Value textoOuNulo(const QString& s) { return s.isEmpty() ? db::Value() : db::Value(s); }
+QString zeros(qint64 n, int largura)
+{
+    return QStringLiteral("%1").arg(n, largura, 10, QLatin1Char('0'));
+}
+db::Value opcional(const std::optional<Currency>& c)
+{
+    return c ? db::Value(*c) : db::Value();
+}
+db::Value textoOuNulo(const QString& s)
+{
+    return s.isEmpty() ? db::Value() : db::Value(s);
+}
 
 bool perdeuCorrida(const db::DbError& err)
 {
@@ -48,7 +57,10 @@ struct LinhaCaixa {
     void set(const char* nome, const db::Value& v)
     {
         for (auto& [n, valor] : p)
-            if (n == QLatin1String(nome)) { valor = v; return; }
+            if (n == QLatin1String(nome)) {
+                valor = v;
+                return;
+            }
         p.emplace_back(QString::fromLatin1(nome), v);
     }
 };
@@ -56,23 +68,43 @@ struct LinhaCaixa {
 LinhaCaixa linhaPagamento(const Pagamento& pg, int chave)
 {
     LinhaCaixa l;
-    for (const char* c : {"ID", "CODIGO"}) l.set(c, db::Value());
-    l.set("CHAVE", chave); l.set("CODCONTA", pg.CODCONTA); l.set("RD", 2); l.set("OE", 1);
-    l.set("TPLANCAMENTO", pg.TPLANCAMENTO); l.set("DC", QStringLiteral("-")); l.set("NEMP", pg.NEMP);
-    l.set("PARCELA", pg.PARCELA); l.set("VL_EMP", pg.VL_EMP); l.set("VALOR", pg.VALOR); l.set("DATAMOV", pg.DATAMOV);
-    l.set("MMAA", ctx().CompetenciaAtual); l.set("FORNECEDOR", pg.FORNECEDOR); l.set("TPPAGO", pg.TPPAGO);
-    l.set("DETALHE_FT", pg.DETALHE_FT); l.set("FT_EXERCICIO", pg.FT_EXERCICIO);
+    for (const char* c : {"ID", "CODIGO"})
+        l.set(c, db::Value());
+    l.set("CHAVE", chave);
+    l.set("CODCONTA", pg.CODCONTA);
+    l.set("RD", 2);
+    l.set("OE", 1);
+    l.set("TPLANCAMENTO", pg.TPLANCAMENTO);
+    l.set("DC", QStringLiteral("-"));
+    l.set("NEMP", pg.NEMP);
+    l.set("PARCELA", pg.PARCELA);
+    l.set("VL_EMP", pg.VL_EMP);
+    l.set("VALOR", pg.VALOR);
+    l.set("DATAMOV", pg.DATAMOV);
+    l.set("MMAA", ctx().CompetenciaAtual);
+    l.set("FORNECEDOR", pg.FORNECEDOR);
+    l.set("TPPAGO", pg.TPPAGO);
+    l.set("DETALHE_FT", pg.DETALHE_FT);
+    l.set("FT_EXERCICIO", pg.FT_EXERCICIO);
     l.set("DOC", pg.DOC.isEmpty() ? QStringLiteral("NE: %1-%2").arg(zeros(pg.NEMP, 7), zeros(pg.PARCELA, 2)) : pg.DOC);
-    l.set("CHEQUE", textoOuNulo(pg.CHEQUE)); l.set("DOC_DEBAUT", textoOuNulo(pg.DOC_DEBAUT));
-    l.set("COMPLEMENTO", textoOuNulo(pg.COMPLEMENTO)); l.set("HISTORICO", pg.HISTORICO);
-    l.set("NUMERONF", textoOuNulo(pg.NUMERONF)); l.set("SERIENF", textoOuNulo(pg.SERIENF));
+    l.set("CHEQUE", textoOuNulo(pg.CHEQUE));
+    l.set("DOC_DEBAUT", textoOuNulo(pg.DOC_DEBAUT));
+    l.set("COMPLEMENTO", textoOuNulo(pg.COMPLEMENTO));
+    l.set("HISTORICO", pg.HISTORICO);
+    l.set("NUMERONF", textoOuNulo(pg.NUMERONF));
+    l.set("SERIENF", textoOuNulo(pg.SERIENF));
     l.set("DATANF", pg.DATANF.isValid() ? db::Value(pg.DATANF) : db::Value());
-    l.set("VIBINSS", opcional(pg.VIBINSS)); l.set("VIBIRRF", opcional(pg.VIBIRRF)); l.set("VIBRPPS", opcional(pg.VIBRPPS));
-    l.set("ORIGINALRETIFIC", pg.ORIGINALRETIFIC); l.set("RETENCAO", QStringLiteral("N"));
-    l.set("OPERADOR", ctx().CpfOperador); l.set("NOME_EMITENTE", ctx().NomeOperador.left(15));
+    l.set("VIBINSS", opcional(pg.VIBINSS));
+    l.set("VIBIRRF", opcional(pg.VIBIRRF));
+    l.set("VIBRPPS", opcional(pg.VIBRPPS));
+    l.set("ORIGINALRETIFIC", pg.ORIGINALRETIFIC);
+    l.set("RETENCAO", QStringLiteral("N"));
+    l.set("OPERADOR", ctx().CpfOperador);
+    l.set("NOME_EMITENTE", ctx().NomeOperador.left(15));
     l.set("DATACAD", QDate::currentDate());
     l.set("ESTORNO_ID", pg.ESTORNO_ID ? db::Value(*pg.ESTORNO_ID) : db::Value());
-    l.set("CODRECEITA", db::Value()); l.set("TIPO_LAN_REC", db::Value());
+    l.set("CODRECEITA", db::Value());
+    l.set("TIPO_LAN_REC", db::Value());
     l.set("COMPETENCIA_REF", db::Value());
     return l;
 }
@@ -81,8 +113,9 @@ LinhaCaixa linhaPagamento(const Pagamento& pg, int chave)
 
 QString msgLiquidadoMenorAteData(const QDate& data)
 {
-    return QStringLiteral("A soma dos valores LIQUIDADOS para este empenho até a data ") + data.toString(u"MM/dd/yyyy") +
-           QStringLiteral(" é menor que a soma dos seus pagamentos.") + QStringLiteral("\r") +
+    return QStringLiteral("A soma dos valores LIQUIDADOS para este empenho até a data ") +
+           data.toString(u"MM/dd/yyyy") + QStringLiteral(" é menor que a soma dos seus pagamentos.") +
+           QStringLiteral("\r") +
            QStringLiteral("Por favor faça a LIQUIDAÇÃO deste EMPENHO ou revise a data das liquidações.");
 }
 
@@ -111,7 +144,8 @@ std::optional<std::vector<LinhaRetencao>> fecharRetencoes(Currency bruto, Curren
     Currency soma;
     std::vector<LinhaRetencao> saida;
     for (const auto& l : linhas) {
-        if (l.valor.isZero() || l.codigo.trimmed().isEmpty() || l.descricao.trimmed().isEmpty()) continue;
+        if (l.valor.isZero() || l.codigo.trimmed().isEmpty() || l.descricao.trimmed().isEmpty())
+            continue;
         soma += l.valor;
         saida.push_back(l);
     }
@@ -122,11 +156,13 @@ std::optional<std::vector<LinhaRetencao>> fecharRetencoes(Currency bruto, Curren
     return saida;
 }
 
-GravacaoPagamento::GravacaoPagamento(db::Database& banco) : banco_(banco) {}
+GravacaoPagamento::GravacaoPagamento(db::Database& banco) : banco_(banco)
+{}
 
 int GravacaoPagamento::contaEmpenhosAPagar()
 {
-    return int(banco_.value(QStringLiteral("select first 1 CODIGO from TBPCONTAS where RPEXERCICIO = 'S'")).asInteger());
+    return int(
+        banco_.value(QStringLiteral("select first 1 CODIGO from TBPCONTAS where RPEXERCICIO = 'S'")).asInteger());
 }
 
 std::optional<SituacaoEmpenho> GravacaoPagamento::situacao(int nemp)
@@ -141,7 +177,8 @@ from TBEMPENHO e where e.NEMP = :nemp and e.MMAA <= :mmaa)"));
     q.bind(QStringLiteral("nemp"), nemp);
     q.bind(QStringLiteral("mmaa"), ctx().CompetenciaAtual);
     q.open();
-    if (q.isEmpty()) return std::nullopt;
+    if (q.isEmpty())
+        return std::nullopt;
     SituacaoEmpenho s;
     s.empenhado = q.field(QStringLiteral("VALOR")).asCurrency();
     s.anulado = q.field(QStringLiteral("ANULADO")).asCurrency();
@@ -165,9 +202,10 @@ bool GravacaoPagamento::liquidacaoCobre(int nemp, Currency bruto, const std::opt
     auto soma = [&](const QString& sql) { return banco_.value(sql, p).asCurrency(); };
     const Currency l = soma(kSqlSoma.arg("VALOR", "TBLIQUIDACAO", "EMPENHO", data)) -
                        soma(kSqlSoma.arg("VALOR", "TBESTORNOLIQ", "EMPENHO", data));
-    const Currency pg =
-        soma(kSqlSoma.arg("VL_EMP", "TBCAIXA", "NEMP", QStringLiteral(" and RD = 2 and OE = 1 and TPLANCAMENTO = 1") + dataMov)) -
-        soma(kSqlSoma.arg("VL_EMP", "TBCAIXA", "NEMP", QStringLiteral(" and RD = 2 and OE = 1 and TPLANCAMENTO = 2") + dataMov));
+    const Currency pg = soma(kSqlSoma.arg("VL_EMP", "TBCAIXA", "NEMP",
+                                          QStringLiteral(" and RD = 2 and OE = 1 and TPLANCAMENTO = 1") + dataMov)) -
+                        soma(kSqlSoma.arg("VL_EMP", "TBCAIXA", "NEMP",
+                                          QStringLiteral(" and RD = 2 and OE = 1 and TPLANCAMENTO = 2") + dataMov));
     return !l.isZero() && l != pg && l >= pg + bruto;
 }
 
@@ -185,7 +223,8 @@ Currency GravacaoPagamento::limitarBruto(int nemp, Currency bruto)
 bool GravacaoPagamento::conferirSaldoBanco(Currency saldoConta, Currency liquido)
 {
     const Currency b = saldoConta;
-    if (b - liquido >= Currency()) return true;
+    if (b - liquido >= Currency())
+        return true;
     if (ctx().BloquearSaldo != QLatin1String("S")) {
         ui().warning(kMsgSaldoBancoNegativo + (b - liquido).format() + QStringLiteral(")"), kCaptionSistema);
         return true;
@@ -214,8 +253,8 @@ int gravarMovimento(db::Database& banco, std::vector<LinhaCaixa>& linhas, int& n
                     l.set("CODIGO", codigo);
                     // Texts that carry the movement code.
                     for (auto& [nome, v] : l.p) {
-                        if (nome == QLatin1String("DOC") && v.asString().startsWith(QLatin1String("R"))
-                            && v.asString().contains(QLatin1String("#COD#")))
+                        if (nome == QLatin1String("DOC") && v.asString().startsWith(QLatin1String("R")) &&
+                            v.asString().contains(QLatin1String("#COD#")))
                             v = v.asString().replace(QLatin1String("#COD#"), zeros(codigo, 6));
                         if (nome == QLatin1String("COMPLEMENTO") && v.asString() == QLatin1String("#SEQ#"))
                             v = zeros(codigo, 5) + zeros(n - 1, 2);
@@ -241,7 +280,8 @@ std::optional<int> GravacaoPagamento::gravar(Pagamento& p, const std::vector<Lin
     const int chave = contaEmpenhosAPagar();
     const auto s = situacao(p.NEMP);
     bool saldoOk = true;
-    if (!s) return std::nullopt;
+    if (!s)
+        return std::nullopt;
     if (p.VL_EMP > s->saldoAPagar()) {
         ui().error(kMsgParcelaMaiorSaldo, kCaptionAtencao);
         saldoOk = false;
@@ -255,27 +295,34 @@ std::optional<int> GravacaoPagamento::gravar(Pagamento& p, const std::vector<Lin
             saldoOk = false;
         }
     }
-    if (p.HISTORICO.size() < 50) ui().warning(QStringLiteral("O histórico deve conter no mínimo 50 caractéres!"), kCaptionSistema);
+    if (p.HISTORICO.size() < 50)
+        ui().warning(QStringLiteral("O histórico deve conter no mínimo 50 caractéres!"), kCaptionSistema);
     const bool completo = p.VL_EMP > Currency() && p.VALOR <= p.VL_EMP && p.NEMP > 0 && p.PARCELA >= 1 &&
                           p.DATAMOV.isValid() && (!p.CHEQUE.trimmed().isEmpty() || !p.DOC_DEBAUT.trimmed().isEmpty()) &&
-                          p.CODCONTA > 0 && !p.FORNECEDOR.isEmpty() && !p.TPPAGO.isEmpty() && p.HISTORICO.size() >= 50 &&
-                          saldoOk && !p.DETALHE_FT.isEmpty();
+                          p.CODCONTA > 0 && !p.FORNECEDOR.isEmpty() && !p.TPPAGO.isEmpty() &&
+                          p.HISTORICO.size() >= 50 && saldoOk && !p.DETALHE_FT.isEmpty();
     if (!completo) {
-        ui().error(QStringLiteral("Campo(s) de preenchimento obrigatório vazio, ou informações invalidas para gravaçõa. "
-                                  "Por favor preencher os campos corretamente para continuar."));
+        ui().error(
+            QStringLiteral("Campo(s) de preenchimento obrigatório vazio, ou informações invalidas para gravaçõa. "
+                           "Por favor preencher os campos corretamente para continuar."));
         return std::nullopt;
     }
     // The grid must close: net + withheld = gross.
     std::vector<LinhaRetencao> ret;
     if (p.VL_EMP > p.VALOR) {
         auto fechadas = fecharRetencoes(p.VL_EMP, p.VALOR, retencoes);
-        if (!fechadas) return std::nullopt;
+        if (!fechadas)
+            return std::nullopt;
         ret = *fechadas;
     }
-    if (!ui().question(kCaptionSistema, QStringLiteral("Confirmar a Gravação?"))) return std::nullopt;
-    const int repetidas = int(banco_.value(QStringLiteral(
-        "select count(*) from TBCAIXA where NEMP = :nemp and PARCELA = :parcela and RD = 2 and OE = 1"),
-        {{"nemp", p.NEMP}, {"parcela", p.PARCELA}}).asInteger());
+    if (!ui().question(kCaptionSistema, QStringLiteral("Confirmar a Gravação?")))
+        return std::nullopt;
+    const int repetidas = int(
+        banco_
+            .value(QStringLiteral(
+                       "select count(*) from TBCAIXA where NEMP = :nemp and PARCELA = :parcela and RD = 2 and OE = 1"),
+                   {{"nemp", p.NEMP}, {"parcela", p.PARCELA}})
+            .asInteger());
     if (repetidas > 0) {
         ui().error(kMsgParcelaJaCadastrada);
         return std::nullopt;
@@ -286,17 +333,26 @@ std::optional<int> GravacaoPagamento::gravar(Pagamento& p, const std::vector<Lin
         LinhaCaixa l = linhaPagamento(p, chave);
         const bool orcamentaria = r.tipo.startsWith(QLatin1String("R.O."));
         const int conta = r.codigo.toInt();
-        l.set("CHAVE", conta); l.set("RD", 1); l.set("OE", orcamentaria ? 1 : 2);
+        l.set("CHAVE", conta);
+        l.set("RD", 1);
+        l.set("OE", orcamentaria ? 1 : 2);
         l.set("CODRECEITA", orcamentaria ? db::Value(r.tipo.mid(5, 10)) : db::Value());
-        l.set("DC", QStringLiteral("+")); l.set("VALOR", r.valor); l.set("RETENCAO", QStringLiteral("S"));
+        l.set("DC", QStringLiteral("+"));
+        l.set("VALOR", r.valor);
+        l.set("RETENCAO", QStringLiteral("S"));
         l.set("TIPO_LAN_REC", 1);
-        l.set("HISTORICO", r.descricao + QStringLiteral(" - Redito sobre o pagamento do Empenho Nº ") + zeros(p.NEMP, 7) +
-                               QStringLiteral("."));
+        l.set("HISTORICO", r.descricao + QStringLiteral(" - Redito sobre o pagamento do Empenho Nº ") +
+                               zeros(p.NEMP, 7) + QStringLiteral("."));
         l.set("DOC", QStringLiteral("%1-#COD#.%2").arg(orcamentaria ? "RO" : "RE", zeros(conta, 5)));
         l.set("COMPETENCIA_REF", ctx().CompetenciaAtual);
-        l.set("CHEQUE", db::Value()); l.set("DOC_DEBAUT", db::Value());
-        l.set("VIBINSS", db::Value()); l.set("VIBIRRF", db::Value()); l.set("VIBRPPS", db::Value());
-        l.set("NUMERONF", db::Value()); l.set("SERIENF", db::Value()); l.set("DATANF", db::Value());
+        l.set("CHEQUE", db::Value());
+        l.set("DOC_DEBAUT", db::Value());
+        l.set("VIBINSS", db::Value());
+        l.set("VIBIRRF", db::Value());
+        l.set("VIBRPPS", db::Value());
+        l.set("NUMERONF", db::Value());
+        l.set("SERIENF", db::Value());
+        l.set("DATANF", db::Value());
         l.set("COMPLEMENTO", db::Value());
         linhas.push_back(l);
     }
@@ -311,10 +367,14 @@ std::optional<int> GravacaoPagamento::gravar(Pagamento& p, const std::vector<Lin
 std::optional<int> GravacaoPagamento::estornar(int nemp, int parcela, const QDate& data, const QString& historico)
 {
     const auto s = situacao(nemp);
-    if (!s) return std::nullopt;
+    if (!s)
+        return std::nullopt;
     const db::Params chaveParcela{{"nemp", nemp}, {"parcela", parcela}};
-    if (banco_.value(QStringLiteral("select count(*) from TBCAIXA where NEMP = :nemp and PARCELA = :parcela and RD = 2 "
-                                    "and OE = 1 and TPLANCAMENTO = 2"), chaveParcela).asInteger() > 0) {
+    if (banco_
+            .value(QStringLiteral("select count(*) from TBCAIXA where NEMP = :nemp and PARCELA = :parcela and RD = 2 "
+                                  "and OE = 1 and TPLANCAMENTO = 2"),
+                   chaveParcela)
+            .asInteger() > 0) {
         ui().error(QStringLiteral("Esta parcela já foi estornada."));
         return std::nullopt;
     }
@@ -329,12 +389,18 @@ std::optional<int> GravacaoPagamento::estornar(int nemp, int parcela, const QDat
     }
     auto f = [&q](const char* c) { return q.field(QString::fromLatin1(c)); };
     Pagamento e;
-    e.NEMP = nemp; e.PARCELA = parcela; e.TPLANCAMENTO = 2;
-    e.CODCONTA = int(f("CODCONTA").asInteger()); e.TPPAGO = f("TPPAGO").asString(); e.DETALHE_FT = f("DETALHE_FT").asString();
-    e.CHEQUE = f("CHEQUE").asString(); e.DOC_DEBAUT = f("DOC_DEBAUT").asString();
+    e.NEMP = nemp;
+    e.PARCELA = parcela;
+    e.TPLANCAMENTO = 2;
+    e.CODCONTA = int(f("CODCONTA").asInteger());
+    e.TPPAGO = f("TPPAGO").asString();
+    e.DETALHE_FT = f("DETALHE_FT").asString();
+    e.CHEQUE = f("CHEQUE").asString();
+    e.DOC_DEBAUT = f("DOC_DEBAUT").asString();
     e.FORNECEDOR = f("FORNECEDOR").asString();
     for (auto [col, alvo] : {std::pair{"VIBINSS", &e.VIBINSS}, {"VIBIRRF", &e.VIBIRRF}, {"VIBRPPS", &e.VIBRPPS}})
-        if (!f(col).isNull()) *alvo = f(col).asCurrency();
+        if (!f(col).isNull())
+            *alvo = f(col).asCurrency();
     e.ESTORNO_ID = int(f("ID").asInteger());
     const int codigoPagamento = int(f("CODIGO").asInteger());
     const QDate dataPagamento = f("DATAMOV").asDate();
@@ -345,40 +411,49 @@ std::optional<int> GravacaoPagamento::estornar(int nemp, int parcela, const QDat
             ui().error(QStringLiteral("O valor do estorno deve ser maior que R$ 0,00"));
             return std::nullopt;
         }
-        ui().error(QStringLiteral("Valor do estorno não pode ser maior que a soma das parcelas pagas."), kCaptionAtencao);
+        ui().error(QStringLiteral("Valor do estorno não pode ser maior que a soma das parcelas pagas."),
+                   kCaptionAtencao);
         e.VL_EMP = saldo;
     }
     e.VALOR = e.VL_EMP;
     e.DATAMOV = data;
     if (data < dataPagamento) {
-        ui().error(QStringLiteral("A data do estorno deve ser maior ou igual que a data do pagamento.\rData do Pagamento: ") +
-                   dataPagamento.toString(u"dd/MM/yyyy"));
+        ui().error(
+            QStringLiteral("A data do estorno deve ser maior ou igual que a data do pagamento.\rData do Pagamento: ") +
+            dataPagamento.toString(u"dd/MM/yyyy"));
         e.DATAMOV = dataPagamento;
     }
     e.HISTORICO = historico;
     if (historico.size() < 50) {
         ui().warning(QStringLiteral("O histórico deve conter no mínimo 50 caractéres!"), kCaptionSistema);
-        ui().error(QStringLiteral("Campo(s) de preenchimento obrigatório vazio, ou informações invalidas para gravaçõa. "
-                                  "Por favor preencher os campos corretamente para continuar."));
+        ui().error(
+            QStringLiteral("Campo(s) de preenchimento obrigatório vazio, ou informações invalidas para gravaçõa. "
+                           "Por favor preencher os campos corretamente para continuar."));
         return std::nullopt;
     }
-    if (!ui().question(kCaptionSistema, QStringLiteral("Confirmar a Gravação?"))) return std::nullopt;
+    if (!ui().question(kCaptionSistema, QStringLiteral("Confirmar a Gravação?")))
+        return std::nullopt;
 
     std::vector<LinhaCaixa> linhas{linhaPagamento(e, contaEmpenhosAPagar())};
     db::Query r(banco_);
-    r.setSql(QStringLiteral("select * from TBCAIXA where CODIGO = :codigo and RD = 1 and TPLANCAMENTO = 1 order by OE, ID"));
+    r.setSql(
+        QStringLiteral("select * from TBCAIXA where CODIGO = :codigo and RD = 1 and TPLANCAMENTO = 1 order by OE, ID"));
     r.bind(QStringLiteral("codigo"), codigoPagamento);
     r.open();
     for (r.first(); !r.eof(); r.next()) {
         auto g = [&r](const char* c) { return r.field(QString::fromLatin1(c)); };
         LinhaCaixa l = linhaPagamento(e, 0);
-        for (const char* c : {"CODCONTA", "CHAVE", "RD", "OE", "DC", "VALOR", "VL_EMP", "TPPAGO", "FORNECEDOR", "PARCELA",
-                              "NEMP", "FT_EXERCICIO", "DETALHE_FT"})
+        for (const char* c : {"CODCONTA", "CHAVE", "RD", "OE", "DC", "VALOR", "VL_EMP", "TPPAGO", "FORNECEDOR",
+                              "PARCELA", "NEMP", "FT_EXERCICIO", "DETALHE_FT"})
             l.set(c, g(c));
         const bool orcamentaria = g("OE").asInteger() == 1;
         l.set("CODRECEITA", orcamentaria ? g("CODRECEITA") : db::Value());
-        l.set("TPLANCAMENTO", 2); l.set("ESTORNO_ID", g("ID")); l.set("RETENCAO", QStringLiteral("N"));
-        l.set("TIPO_LAN_REC", 1); l.set("ORIGINALRETIFIC", 1); l.set("COMPETENCIA_REF", ctx().CompetenciaAtual);
+        l.set("TPLANCAMENTO", 2);
+        l.set("ESTORNO_ID", g("ID"));
+        l.set("RETENCAO", QStringLiteral("N"));
+        l.set("TIPO_LAN_REC", 1);
+        l.set("ORIGINALRETIFIC", 1);
+        l.set("COMPETENCIA_REF", ctx().CompetenciaAtual);
         l.set("COMPLEMENTO", QStringLiteral("#SEQ#"));
         l.set("HISTORICO", QStringLiteral("ESTORNO DE RECEITA DE RETENÇÃO DO EMPENHO: ") + zeros(nemp, 7) +
                                QStringLiteral(" - PARCELA: ") + zeros(parcela, 2) +
@@ -395,7 +470,8 @@ std::optional<int> GravacaoPagamento::estornar(int nemp, int parcela, const QDat
         ui().error(kMsgErroGravacaoPagamento);
         return std::nullopt;
     }
-    if (linhas.size() > 1) ui().info(kMsgRetencoesEstornadas);
+    if (linhas.size() > 1)
+        ui().info(kMsgRetencoesEstornadas);
     return codigo;
 }
 
@@ -417,11 +493,13 @@ bool GravacaoPagamento::excluir(int id, bool modoPagamento)
     }
     const QString cadastro = f("DATACAD").asDate().toString(u"dd/MM/yyyy");
     if (cadastro != ctx().DataSessao) {
-        ui().error(QStringLiteral("Esse registro não pode ser excluído. \rSó é permitido a exclusão dos registros feitos em ") +
+        ui().error(QStringLiteral(
+                       "Esse registro não pode ser excluído. \rSó é permitido a exclusão dos registros feitos em ") +
                    ctx().DataSessao + QStringLiteral("."));
         return false;
     }
-    if (!ui().question(kCaptionSistema, kMsgConfirmarDelecao)) return false;
+    if (!ui().question(kCaptionSistema, kMsgConfirmarDelecao))
+        return false;
     const int nemp = int(f("NEMP").asInteger());
     const int codigo = int(f("CODIGO").asInteger());
     const int parcela = int(f("PARCELA").asInteger());
@@ -430,7 +508,8 @@ bool GravacaoPagamento::excluir(int id, bool modoPagamento)
     if (modoPagamento &&
         banco_.value(QStringLiteral("select count(*) from TBCAIXA where RD = 2 and OE = 1 and TPLANCAMENTO = 2 "
                                     "and NEMP = :nemp and PARCELA = :parcela"),
-                     {{"nemp", nemp}, {"parcela", parcela}}).asInteger() > 0) {
+                     {{"nemp", nemp}, {"parcela", parcela}})
+                .asInteger() > 0) {
         ui().error(kMsgExcluirComEstorno);
         return false;
     }
@@ -439,8 +518,10 @@ bool GravacaoPagamento::excluir(int id, bool modoPagamento)
     auto soma = [&](const QString& sql) { return banco_.value(sql, p).asCurrency(); };
     const Currency liquidado = soma(kSqlSoma.arg("VALOR", "TBLIQUIDACAO", "EMPENHO", QString())) -
                                soma(kSqlSoma.arg("VALOR", "TBESTORNOLIQ", "EMPENHO", QString()));
-    const Currency pago = soma(kSqlSoma.arg("VL_EMP", "TBCAIXA", "NEMP", " and RD = 2 and OE = 1 and TPLANCAMENTO = 1"));
-    const Currency estornado = soma(kSqlSoma.arg("VL_EMP", "TBCAIXA", "NEMP", " and RD = 2 and OE = 1 and TPLANCAMENTO = 2"));
+    const Currency pago =
+        soma(kSqlSoma.arg("VL_EMP", "TBCAIXA", "NEMP", " and RD = 2 and OE = 1 and TPLANCAMENTO = 1"));
+    const Currency estornado =
+        soma(kSqlSoma.arg("VL_EMP", "TBCAIXA", "NEMP", " and RD = 2 and OE = 1 and TPLANCAMENTO = 2"));
     if (f("TPLANCAMENTO").asInteger() == 2) {
         if (liquidado < pago - estornado + g) {
             ui().error(kMsgExcluirPagoMaiorLiquidado);

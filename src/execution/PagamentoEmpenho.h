@@ -15,18 +15,25 @@
 
 namespace tavrin {
 
-namespace db { class Database; class Transaction; }
+namespace db {
+class Database;
+class Transaction;
+} // namespace db
 
 inline const QString kMsgSomaRetencoesInvalida = QStringLiteral("Soma dos valores inválido.");
-inline const QString kMsgParcelaMaiorSaldoCampo = QStringLiteral("O valor da parcela não pode ser maior que o Saldo a Pagar.");
+inline const QString kMsgParcelaMaiorSaldoCampo =
+    QStringLiteral("O valor da parcela não pode ser maior que o Saldo a Pagar.");
 inline const QString kMsgParcelaMaiorSaldo = QStringLiteral("Valor da parcela maior que o saldo.");
 inline const QString kMsgParcelaJaCadastrada = QStringLiteral("Parcela já cadastrada no sistema.");
-inline const QString kMsgLiquidadoMenorSemData = QStringLiteral(
-    "A soma dos valores LIQUIDADOS para este empenho é menor que a soma dos seus pagamentos.\rPor favor faça a LIQUIDAÇÃO deste EMPENHO.");
+inline const QString kMsgLiquidadoMenorSemData =
+    QStringLiteral("A soma dos valores LIQUIDADOS para este empenho é menor que a soma dos seus pagamentos.\rPor favor "
+                   "faça a LIQUIDAÇÃO deste EMPENHO.");
 inline const QString kMsgSaldoBancoBloqueado = QStringLiteral(
     "O Saldo da Conta Bancária não pode ficar negativo. Por favor registre as RECEITAS do período.\r(Saldo R$ ");
-inline const QString kMsgSaldoBancoNegativo = QStringLiteral("O Saldo da Conta Bancária está ou ficará negativo.\r(Saldo R$ ");
-inline const QString kMsgRetencoesEstornadas = QStringLiteral("As retenções do pagamento estornado também foram estonadas.");
+inline const QString kMsgSaldoBancoNegativo =
+    QStringLiteral("O Saldo da Conta Bancária está ou ficará negativo.\r(Saldo R$ ");
+inline const QString kMsgRetencoesEstornadas =
+    QStringLiteral("As retenções do pagamento estornado também foram estonadas.");
 inline const QString kMsgExcluirComEstorno =
     QStringLiteral("Esse registro não pode ser excluído. Pois existe estorno referente a esta parcela.");
 inline const QString kMsgExcluirTce =
@@ -46,8 +53,8 @@ QString msgLiquidadoMenorAteData(const QDate& data);
 
 // One line of the retention grid.
 struct LinhaRetencao {
-    QString codigo;     // account CODIGO, 5 digits
-    QString tipo;       // "R.O.-" + revenue code or "R.E.-" + extra-budget account
+    QString codigo; // account CODIGO, 5 digits
+    QString tipo;   // "R.O.-" + revenue code or "R.E.-" + extra-budget account
     QString descricao;
     Currency valor;
 };

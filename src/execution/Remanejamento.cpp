@@ -18,25 +18,25 @@ const QString kSqlLinhas = QStringLiteral(
     "select TIPO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, VALOR, DATACAD, OFICIO from TBREMANEJAMENTO "
     "where CODIGO = :codigo order by CODIGO, TIPO");
 const QString kSqlExcluir = QStringLiteral("delete from TBREMANEJAMENTO where CODIGO = :codigo and TIPO = :tipo");
-const QString kSqlOficioOutraCompetencia = QStringLiteral(
-    "select first 1 MMAA from TBREMANEJAMENTO where OFICIO = :oficio and MMAA <> :mmaa");
+const QString kSqlOficioOutraCompetencia =
+    QStringLiteral("select first 1 MMAA from TBREMANEJAMENTO where OFICIO = :oficio and MMAA <> :mmaa");
 // What still names an appropriation, so that it must stay.
 const QString kSqlUsos = QStringLiteral(R"(
 select (select count(*) from TBDECRETO x where %1) + (select count(*) from TBREMANEJAMENTO x where %1)
      + (select count(*) from TBEMPENHO x where %1) + (select count(*) from TBRESERVAORC x where %1)
   from RDB$DATABASE)");
-const QString kChaveX = QStringLiteral(
-    "x.ORGAO = :orgao and x.FUNCAO = :funcao and x.SUBFUNCAO = :subfuncao and x.PROGRAMA = :programa "
-    "and x.ACAO = :acao and x.NDESP = :ndesp and x.FONTE = :fonte");
-const QString kSqlExcluirFicha = QStringLiteral(
-    "delete from TBLOADESPESAS where ORGAO = :orgao and FUNCAO = :funcao and SUBFUNCAO = :subfuncao "
-    "and PROGRAMA = :programa and ACAO = :acao and NDESP = :ndesp and FONTE = :fonte and ANOLOA = :ano "
-    "and coalesce(VL_LEIATUAL, 0) = 0");
+const QString kChaveX =
+    QStringLiteral("x.ORGAO = :orgao and x.FUNCAO = :funcao and x.SUBFUNCAO = :subfuncao and x.PROGRAMA = :programa "
+                   "and x.ACAO = :acao and x.NDESP = :ndesp and x.FONTE = :fonte");
+const QString kSqlExcluirFicha =
+    QStringLiteral("delete from TBLOADESPESAS where ORGAO = :orgao and FUNCAO = :funcao and SUBFUNCAO = :subfuncao "
+                   "and PROGRAMA = :programa and ACAO = :acao and NDESP = :ndesp and FONTE = :fonte and ANOLOA = :ano "
+                   "and coalesce(VL_LEIATUAL, 0) = 0");
 
 bool mesma(const ChaveDotacao& a, const ChaveDotacao& b)
 {
-    return a.orgao == b.orgao && a.funcao == b.funcao && a.subfuncao == b.subfuncao && a.programa == b.programa
-           && a.acao == b.acao && a.ndesp == b.ndesp && a.fonte == b.fonte;
+    return a.orgao == b.orgao && a.funcao == b.funcao && a.subfuncao == b.subfuncao && a.programa == b.programa &&
+           a.acao == b.acao && a.ndesp == b.ndesp && a.fonte == b.fonte;
 }
 
 Currency saldoAno(db::Database& banco, const ChaveDotacao& k, const QString& ano)
@@ -45,7 +45,13 @@ Currency saldoAno(db::Database& banco, const ChaveDotacao& k, const QString& ano
                         QStringLiteral("12") + ano, QString());
 }
 
-struct LinhaRem { QChar tipo; ChaveDotacao chave; Currency valor; QDate datacad; QString oficio; };
+struct LinhaRem {
+    QChar tipo;
+    ChaveDotacao chave;
+    Currency valor;
+    QDate datacad;
+    QString oficio;
+};
 
 std::vector<LinhaRem> linhas(db::Database& banco, int codigo, db::Transaction* t = nullptr)
 {
@@ -56,8 +62,11 @@ std::vector<LinhaRem> linhas(db::Database& banco, int codigo, db::Transaction* t
     std::vector<LinhaRem> r;
     for (; !q.eof(); q.next()) {
         auto s = [&q](int i) { return q.field(i).asString().trimmed(); };
-        r.push_back({s(0).isEmpty() ? QChar() : s(0).at(0), {s(1), s(2), s(3), s(4), s(5), s(6), s(7)},
-                     q.field(8).asCurrency(), q.field(9).asDate(), s(10)});
+        r.push_back({s(0).isEmpty() ? QChar() : s(0).at(0),
+                     {s(1), s(2), s(3), s(4), s(5), s(6), s(7)},
+                     q.field(8).asCurrency(),
+                     q.field(9).asDate(),
+                     s(10)});
     }
     return r;
 }
@@ -83,18 +92,20 @@ bool verificarRemanejamento(db::Database& banco, const ContextoDecreto& c, const
     } else if (r.oficio.size() != 4) {
         ui().error(kMsgOficioQuatroDigitos);
         ok = false;
-    } else if (const QString mmaa = banco.value(kSqlOficioOutraCompetencia, {{QStringLiteral("oficio"), r.oficio},
-                                                                             {QStringLiteral("mmaa"), c.competencia}})
+    } else if (const QString mmaa = banco
+                                        .value(kSqlOficioOutraCompetencia, {{QStringLiteral("oficio"), r.oficio},
+                                                                            {QStringLiteral("mmaa"), c.competencia}})
                                         .asString();
                !mmaa.isEmpty()) {
-        ui().error(QStringLiteral("o Número do Ofício informado já foi utilizado na competência ") + mmaa
-                   + QStringLiteral("\rPor favor informe outro número."));
+        ui().error(QStringLiteral("o Número do Ofício informado já foi utilizado na competência ") + mmaa +
+                   QStringLiteral("\rPor favor informe outro número."));
         ok = false;
     }
     // The date rules are tested here again, whatever the field's exit said.
     if (r.data.isValid() && r.data.toString(QStringLiteral("MMyyyy")) != c.competencia) {
-        ui().warning(kMsgDataForaCompetenciaDecreto + QStringLiteral("\rCompetência: ") + c.competencia.left(2)
-                     + QLatin1Char('/') + c.ano(), kCaptionSistema);
+        ui().warning(kMsgDataForaCompetenciaDecreto + QStringLiteral("\rCompetência: ") + c.competencia.left(2) +
+                         QLatin1Char('/') + c.ano(),
+                     kCaptionSistema);
         ok = false;
     }
     if (r.valor > saldoAno(banco, r.origem, c.ano())) {
@@ -113,42 +124,54 @@ std::variant<int, QString> escreverRemanejamento(db::Database& banco, const Cont
 {
     const QString ano = c.ano();
     std::variant<int, QString> resposta = 0;
-    executarSerializado(banco, [&](db::Transaction& t) {
-        const auto origem = lerFicha(banco, t, r.origem, ano, true);
-        if (!origem) { resposta = kMsgFichaNaoLocalizada; return; }
-        // Tested again under the lock: another save may have spent the balance.
-        if (r.valor > saldoDotacaoEm(banco, t, r.origem, ano)) {
-            resposta = r.entreElementos ? kMsgValorInsuficienteElemento : kMsgValorInsuficienteRemanejamento;
-            return;
-        }
-        if (!lerFicha(banco, t, r.destino, ano, true)) {
-            const QChar ov = origem->OV.isEmpty() ? QLatin1Char('O') : origem->OV.at(0);
-            const QChar fs = origem->FS.isEmpty() ? QLatin1Char('F') : origem->FS.at(0);
-            criarFicha(banco, t, r.destino, ano, ov, fs, r.entreElementos ? r.data : c.hoje, c.cpfOperador);
-        }
-        const int codigo = int(banco.value(kSqlMaiorCodigo, {}, &t).asInteger()) + 1;
-        auto inserir = [&](const char* tipo, const ChaveDotacao& k) {
-            db::Params p = k.params();
-            p.insert(p.end(), {{QStringLiteral("codigo"), codigo}, {QStringLiteral("tipo"), QString::fromLatin1(tipo)},
-                               {QStringLiteral("ano"), ano}, {QStringLiteral("valor"), r.valor},
-                               {QStringLiteral("data"), r.data}, {QStringLiteral("mmaa"), c.competencia},
-                               {QStringLiteral("operador"), c.cpfOperador}, {QStringLiteral("hoje"), c.hoje},
-                               {QStringLiteral("oficio"), r.entreElementos ? db::Value(r.oficio) : db::Value()}});
-            banco.execute(kSqlInserir, p, &t);
-        };
-        inserir("S", r.destino);
-        if (depoisDaSuplementacao) depoisDaSuplementacao(t);
-        inserir("A", r.origem);
-        moverCredito(banco, t, r.destino, ano, QStringLiteral("VL_REMANDEB"), r.valor);
-        moverCredito(banco, t, r.origem, ano, QStringLiteral("VL_REMANCRED"), r.valor);
-        resposta = codigo;
-    }, true);
+    executarSerializado(
+        banco,
+        [&](db::Transaction& t) {
+            const auto origem = lerFicha(banco, t, r.origem, ano, true);
+            if (!origem) {
+                resposta = kMsgFichaNaoLocalizada;
+                return;
+            }
+            // Tested again under the lock: another save may have spent the balance.
+            if (r.valor > saldoDotacaoEm(banco, t, r.origem, ano)) {
+                resposta = r.entreElementos ? kMsgValorInsuficienteElemento : kMsgValorInsuficienteRemanejamento;
+                return;
+            }
+            if (!lerFicha(banco, t, r.destino, ano, true)) {
+                const QChar ov = origem->OV.isEmpty() ? QLatin1Char('O') : origem->OV.at(0);
+                const QChar fs = origem->FS.isEmpty() ? QLatin1Char('F') : origem->FS.at(0);
+                criarFicha(banco, t, r.destino, ano, ov, fs, r.entreElementos ? r.data : c.hoje, c.cpfOperador);
+            }
+            const int codigo = int(banco.value(kSqlMaiorCodigo, {}, &t).asInteger()) + 1;
+            auto inserir = [&](const char* tipo, const ChaveDotacao& k) {
+                db::Params p = k.params();
+                p.insert(p.end(), {{QStringLiteral("codigo"), codigo},
+                                   {QStringLiteral("tipo"), QString::fromLatin1(tipo)},
+                                   {QStringLiteral("ano"), ano},
+                                   {QStringLiteral("valor"), r.valor},
+                                   {QStringLiteral("data"), r.data},
+                                   {QStringLiteral("mmaa"), c.competencia},
+                                   {QStringLiteral("operador"), c.cpfOperador},
+                                   {QStringLiteral("hoje"), c.hoje},
+                                   {QStringLiteral("oficio"), r.entreElementos ? db::Value(r.oficio) : db::Value()}});
+                banco.execute(kSqlInserir, p, &t);
+            };
+            inserir("S", r.destino);
+            if (depoisDaSuplementacao)
+                depoisDaSuplementacao(t);
+            inserir("A", r.origem);
+            moverCredito(banco, t, r.destino, ano, QStringLiteral("VL_REMANDEB"), r.valor);
+            moverCredito(banco, t, r.origem, ano, QStringLiteral("VL_REMANCRED"), r.valor);
+            resposta = codigo;
+        },
+        true);
     return resposta;
 }
 
 std::optional<int> gravarRemanejamento(db::Database& banco, const ContextoDecreto& c, const Remanejamento& r)
 {
-    if (!verificarRemanejamento(banco, c, r)) return std::nullopt;
+    if (!verificarRemanejamento(banco, c, r))
+        return std::nullopt;
     const auto resposta = escreverRemanejamento(banco, c, r);
     if (const QString* recusa = std::get_if<QString>(&resposta)) {
         ui().error(*recusa);
@@ -159,15 +182,18 @@ std::optional<int> gravarRemanejamento(db::Database& banco, const ContextoDecret
 
 bool excluirRemanejamento(db::Database& banco, const ContextoDecreto& c, int codigo, const QDate& dataSessao)
 {
-    if (!nivelDecretoPermitido(c.nivel)) return false;
+    if (!nivelDecretoPermitido(c.nivel))
+        return false;
     const auto ls = linhas(banco, codigo);
-    if (ls.empty()) return false;
+    if (ls.empty())
+        return false;
     const bool elemento = !ls.front().oficio.isEmpty();
     if (!ui().question(kCaptionAtencao, elemento ? kMsgConfirmaExclusaoElemento : kMsgConfirmaExclusaoRemanejamento))
         return false;
     if (ls.front().datacad != dataSessao) {
-        ui().error(QStringLiteral("Esse registro não pode ser excluído. \rSó é permitido a exclusão dos registros feitos em ")
-                   + dataSessao.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char('.'));
+        ui().error(QStringLiteral(
+                       "Esse registro não pode ser excluído. \rSó é permitido a exclusão dos registros feitos em ") +
+                   dataSessao.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char('.'));
         return false;
     }
     const QString ano = c.ano();
@@ -175,7 +201,10 @@ bool excluirRemanejamento(db::Database& banco, const ContextoDecreto& c, int cod
     executarSerializado(banco, [&](db::Transaction& t) {
         recusa.reset();
         for (const LinhaRem& l : ls) {
-            if (!lerFicha(banco, t, l.chave, ano, true)) { recusa = kMsgNaoFoiPossivelExcluirRemanejamento; return; }
+            if (!lerFicha(banco, t, l.chave, ano, true)) {
+                recusa = kMsgNaoFoiPossivelExcluirRemanejamento;
+                return;
+            }
             // Taking back what was received must not leave the supplemented
             // appropriation below zero (it may have been committed since).
             if (l.tipo == QLatin1Char('S') && saldoDotacaoEm(banco, t, l.chave, ano) < l.valor) {
@@ -187,11 +216,14 @@ bool excluirRemanejamento(db::Database& banco, const ContextoDecreto& c, int cod
             moverCredito(banco, t, l.chave, ano,
                          l.tipo == QLatin1Char('S') ? QStringLiteral("VL_REMANDEB") : QStringLiteral("VL_REMANCRED"),
                          -l.valor);
-            banco.execute(kSqlExcluir, {{QStringLiteral("codigo"), codigo}, {QStringLiteral("tipo"), QString(l.tipo)}}, &t);
+            banco.execute(kSqlExcluir, {{QStringLiteral("codigo"), codigo}, {QStringLiteral("tipo"), QString(l.tipo)}},
+                          &t);
         }
-        if (!elemento) return;
+        if (!elemento)
+            return;
         for (const LinhaRem& l : ls) {
-            if (banco.value(kSqlUsos.arg(kChaveX), l.chave.params(), &t).asInteger() > 0) continue;
+            if (banco.value(kSqlUsos.arg(kChaveX), l.chave.params(), &t).asInteger() > 0)
+                continue;
             db::Params p = l.chave.params();
             p.push_back({QStringLiteral("ano"), ano});
             banco.execute(kSqlExcluirFicha, p, &t);

@@ -23,7 +23,8 @@ inline const QString kMsgValorInsuficienteRemanejamento =
 inline const QString kMsgValorInsuficienteElemento =
     QStringLiteral("Valor da Dotação Orçamentária é insuficiente para Transferência!");
 inline const QString kMsgFonteIgualAnulacao = QStringLiteral("Selecione uma FONTE diferente da DOTAÇÃO de ANULAÇÃO!");
-inline const QString kMsgDotacaoIgualAnulacao = QStringLiteral("Selecione uma dotação diferente da DOTAÇÃO de ANULAÇÃO!");
+inline const QString kMsgDotacaoIgualAnulacao =
+    QStringLiteral("Selecione uma dotação diferente da DOTAÇÃO de ANULAÇÃO!");
 inline const QString kMsgConfirmarRemanejamento = QStringLiteral("Confirmar a Gravação da Transferência de Recurso?");
 inline const QString kMsgConfirmarRemanejamentoElemento =
     QStringLiteral("Confirmar a Gravação da Transferência de Recurso para este Elemento de Despesa?");
@@ -36,24 +37,26 @@ inline const QString kMsgConfirmaExclusaoElemento = QStringLiteral(
 inline const QString kMsgExclusaoSaldoInsuficiente = QStringLiteral(
     "Exclusão não permitida. A Dotação Orçamentária suplementada por esta Transferência ficaria com saldo "
     "insuficiente!");
-inline const QString kMsgNaoFoiPossivelExcluirRemanejamento = QStringLiteral("Não foi possivel excluir este Remanejamento!");
+inline const QString kMsgNaoFoiPossivelExcluirRemanejamento =
+    QStringLiteral("Não foi possivel excluir este Remanejamento!");
 
 struct Remanejamento {
-    ChaveDotacao origem;      // the annulled appropriation
-    ChaveDotacao destino;     // the supplemented one
+    ChaveDotacao origem;  // the annulled appropriation
+    ChaveDotacao destino; // the supplemented one
     Currency valor;
     QDate data;
-    bool entreElementos = false;   // the official-letter form
-    QString oficio;                // its letter; none within one element
-    bool outraFonte = false;  // a source was chosen for the target (the FONTE test of the element-less form)
+    bool entreElementos = false; // the official-letter form
+    QString oficio;              // its letter; none within one element
+    bool outraFonte = false;     // a source was chosen for the target (the FONTE test of the element-less form)
 };
 
 // The checks and the question with their messages; true when it may be written.
 bool verificarRemanejamento(db::Database& banco, const ContextoDecreto& c, const Remanejamento& r);
 // Writes it in one transaction; the refusal text, or the new CODIGO.
 // `antesDeConfirmar` runs inside the transaction after the 'S' line.
-std::variant<int, QString> escreverRemanejamento(db::Database& banco, const ContextoDecreto& c, const Remanejamento& r,
-                                                 const std::function<void(db::Transaction&)>& depoisDaSuplementacao = {});
+std::variant<int, QString>
+escreverRemanejamento(db::Database& banco, const ContextoDecreto& c, const Remanejamento& r,
+                      const std::function<void(db::Transaction&)>& depoisDaSuplementacao = {});
 // verificar + escrever; the CODIGO written or nullopt (after the message).
 std::optional<int> gravarRemanejamento(db::Database& banco, const ContextoDecreto& c, const Remanejamento& r);
 

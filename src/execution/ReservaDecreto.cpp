@@ -8,13 +8,15 @@ namespace tavrin {
 namespace {
 
 const QString kSqlUsado = QStringLiteral("select count(*) from TBDECRETO where NUMERO = :numero");
-const QString kSqlInserir = QStringLiteral("insert into TBRESERVARDECRETO (NUMERO, ENTIDADE) values (:numero, :entidade)");
+const QString kSqlInserir =
+    QStringLiteral("insert into TBRESERVARDECRETO (NUMERO, ENTIDADE) values (:numero, :entidade)");
 const QString kSqlExcluir = QStringLiteral("delete from TBRESERVARDECRETO where NUMERO = :numero");
 
 bool soDigitos(const QString& s)
 {
     for (const QChar ch : s)
-        if (!ch.isDigit()) return false;
+        if (!ch.isDigit())
+            return false;
     return true;
 }
 
@@ -31,17 +33,19 @@ bool reservarNumeroDecreto(db::Database& banco, const QString& numero, const QSt
         ui().warning(kMsgEntidadeEmBranco, kCaptionSistema);
         ok = false;
     }
-    if (!ok) return false;
+    if (!ok)
+        return false;
     if (banco.value(kSqlUsado, {{QStringLiteral("numero"), numero}}).asInteger() > 0) {
-        ui().warning(QStringLiteral("Já existe decreto com o número ") + numero + QStringLiteral(" !"), kCaptionSistema);
+        ui().warning(QStringLiteral("Já existe decreto com o número ") + numero + QStringLiteral(" !"),
+                     kCaptionSistema);
         return false;
     }
     try {
         banco.execute(kSqlInserir, {{QStringLiteral("numero"), numero},
                                     {QStringLiteral("entidade"), entidade.trimmed().toUpper().left(20)}});
     } catch (const db::DbError&) {
-        ui().warning(QStringLiteral("O número do decreto ") + numero
-                         + QStringLiteral(" já está cadastrado na tabela de reserva!"),
+        ui().warning(QStringLiteral("O número do decreto ") + numero +
+                         QStringLiteral(" já está cadastrado na tabela de reserva!"),
                      kCaptionSistema);
         return false;
     }
@@ -50,7 +54,8 @@ bool reservarNumeroDecreto(db::Database& banco, const QString& numero, const QSt
 
 bool excluirReservaDecreto(db::Database& banco, const QString& numero)
 {
-    if (!ui().question(kCaptionSistema, kMsgConfirmaExclusaoReserva)) return false;
+    if (!ui().question(kCaptionSistema, kMsgConfirmaExclusaoReserva))
+        return false;
     return banco.execute(kSqlExcluir, {{QStringLiteral("numero"), numero}}) > 0;
 }
 

@@ -6,7 +6,9 @@
 
 namespace tavrin {
 
-namespace db { class Database; }
+namespace db {
+class Database;
+}
 
 inline const QString kCaptionReservarDecreto = QStringLiteral("Reservar Número de Decreto");
 inline const QString kMsgNumeroQuatroDigitos = QStringLiteral("O número do decreto deverá conter 4 Dígitos!");

@@ -15,13 +15,16 @@ const QString kOrdemLista = QStringLiteral(" order by orgao, programa, ndesp, fo
 const QString kSqlTodas = QStringLiteral("select * from tbReservaOrc") + kOrdemLista;
 const QString kSqlPorAcao = QStringLiteral("select * from tbReservaOrc where acao = :texto") + kOrdemLista;
 const QString kSqlPorCodigo = QStringLiteral("select * from tbReservaOrc where codigo = :codigo") + kOrdemLista;
-const QString kSqlPorProcesso =
-    QStringLiteral("select * from tbReservaOrc where processo = :texto order by processo, orgao, programa, ndesp, fonte");
+const QString kSqlPorProcesso = QStringLiteral(
+    "select * from tbReservaOrc where processo = :texto order by processo, orgao, programa, ndesp, fonte");
 const QString kSqlMaiorCodigo = QStringLiteral("select max(CODIGO) from TBRESERVAORC");
 
 const char* const kClassificacao[] = {"ORGAO", "FUNCAO", "SUBFUNCAO", "PROGRAMA", "ACAO", "NDESP", "FONTE"};
 
-QString campo(const db::Dataset& ds, const char* c) { return ds.value(QString::fromLatin1(c)).asString().trimmed(); }
+QString campo(const db::Dataset& ds, const char* c)
+{
+    return ds.value(QString::fromLatin1(c)).asString().trimmed();
+}
 
 } // namespace
 
@@ -30,24 +33,50 @@ ContextoReserva ContextoReserva::atual()
     return {ctx().CompetenciaAtual, ctx().UnidadeGestora, ctx().CpfOperador, ctx().NivelAcesso};
 }
 
-bool nivelReservaPermitido(int nivel) { return nivel == 1 || nivel == 2; }
+bool nivelReservaPermitido(int nivel)
+{
+    return nivel == 1 || nivel == 2;
+}
 
 CadastroReservaOrc::CadastroReservaOrc(ContextoReserva contexto)
     : ctx_(std::move(contexto)), dm_(TdmFinanceiroAux::criar()), banco_(dm_->database()), ds_(dm_->cdsTBReservaOrc)
 {
     if (ds_.fieldCount() == 0) {
         using T = db::FieldType;
-        db::declareFields(ds_, {{"CODIGO", T::Integer}, {"ORGAO", T::FixedChar, 5}, {"FUNCAO", T::FixedChar, 2},
-                                {"SUBFUNCAO", T::FixedChar, 3}, {"PROGRAMA", T::FixedChar, 4}, {"ACAO", T::FixedChar, 4},
-                                {"NDESP", T::FixedChar, 10}, {"FONTE", T::String, 3}, {"ANO", T::String, 4},
-                                {"VALORRESERVA", T::Currency}, {"VALORLIBERADO", T::Currency}, {"PROCESSO", T::String, 10},
-                                {"DATA", T::Date}, {"OPERADOR", T::String, 11}, {"JUSTIFICATIVA", T::String, 300}});
-        const struct { const char* campo; const char* rotulo; } rotulos[] = {
-            {"CODIGO", "Código"}, {"ORGAO", "Órgão"}, {"FUNCAO", "Função"}, {"SUBFUNCAO", "Subfunção"},
-            {"PROGRAMA", "Programa"}, {"ACAO", "Ação"}, {"NDESP", "Nat. Despesa"}, {"FONTE", "Fonte"}, {"ANO", "Ano"},
-            {"VALORRESERVA", "Valor Reservado"}, {"VALORLIBERADO", "Valor Liberado"}, {"PROCESSO", "Processo"},
-            {"DATA", "Data"}, {"JUSTIFICATIVA", "Justificativa"}};
-        for (const auto& r : rotulos) ds_.field(QString::fromLatin1(r.campo)).setLabel(QString::fromUtf8(r.rotulo));
+        db::declareFields(ds_, {{"CODIGO", T::Integer},
+                                {"ORGAO", T::FixedChar, 5},
+                                {"FUNCAO", T::FixedChar, 2},
+                                {"SUBFUNCAO", T::FixedChar, 3},
+                                {"PROGRAMA", T::FixedChar, 4},
+                                {"ACAO", T::FixedChar, 4},
+                                {"NDESP", T::FixedChar, 10},
+                                {"FONTE", T::String, 3},
+                                {"ANO", T::String, 4},
+                                {"VALORRESERVA", T::Currency},
+                                {"VALORLIBERADO", T::Currency},
+                                {"PROCESSO", T::String, 10},
+                                {"DATA", T::Date},
+                                {"OPERADOR", T::String, 11},
+                                {"JUSTIFICATIVA", T::String, 300}});
+        const struct {
+            const char* campo;
+            const char* rotulo;
+        } rotulos[] = {{"CODIGO", "Código"},
+                       {"ORGAO", "Órgão"},
+                       {"FUNCAO", "Função"},
+                       {"SUBFUNCAO", "Subfunção"},
+                       {"PROGRAMA", "Programa"},
+                       {"ACAO", "Ação"},
+                       {"NDESP", "Nat. Despesa"},
+                       {"FONTE", "Fonte"},
+                       {"ANO", "Ano"},
+                       {"VALORRESERVA", "Valor Reservado"},
+                       {"VALORLIBERADO", "Valor Liberado"},
+                       {"PROCESSO", "Processo"},
+                       {"DATA", "Data"},
+                       {"JUSTIFICATIVA", "Justificativa"}};
+        for (const auto& r : rotulos)
+            ds_.field(QString::fromLatin1(r.campo)).setLabel(QString::fromUtf8(r.rotulo));
         ds_.field(QStringLiteral("OPERADOR")).setVisible(false);
         ds_.field(QStringLiteral("CODIGO")).setFormat(QStringLiteral("00000"));
         ds_.field(QStringLiteral("VALORRESERVA")).setFormat(QStringLiteral("#,##0.00"));
@@ -57,7 +86,8 @@ CadastroReservaOrc::CadastroReservaOrc(ContextoReserva contexto)
 
 CadastroReservaOrc::~CadastroReservaOrc()
 {
-    if (ds_.state() == db::Dataset::State::Insert || ds_.state() == db::Dataset::State::Edit) ds_.cancel();
+    if (ds_.state() == db::Dataset::State::Insert || ds_.state() == db::Dataset::State::Edit)
+        ds_.cancel();
     ds_.cancelUpdates();
     ds_.restoreDefaultCommandText();
     ds_.clearParams();
@@ -68,9 +98,11 @@ bool CadastroReservaOrc::consultar(ConsultaReserva consulta, const QString& text
     QString sql = kSqlTodas;
     db::Params params;
     switch (consulta) {
-    case ConsultaReserva::Todos: break;
+    case ConsultaReserva::Todos:
+        break;
     case ConsultaReserva::Acao:
-        if (texto.size() != 4) return false;
+        if (texto.size() != 4)
+            return false;
         sql = kSqlPorAcao;
         params = {{QStringLiteral("texto"), texto}};
         break;
@@ -78,7 +110,7 @@ bool CadastroReservaOrc::consultar(ConsultaReserva consulta, const QString& text
         bool numero = false;
         const int codigo = texto.trimmed().toInt(&numero);
         sql = kSqlPorCodigo;
-        params = {{QStringLiteral("codigo"), numero ? db::Value(codigo) : db::Value()}};   // not a number: no row
+        params = {{QStringLiteral("codigo"), numero ? db::Value(codigo) : db::Value()}}; // not a number: no row
         break;
     }
     case ConsultaReserva::Processo:
@@ -89,14 +121,16 @@ bool CadastroReservaOrc::consultar(ConsultaReserva consulta, const QString& text
     ds_.close();
     ds_.clearParams();
     ds_.setCommandText(sql);
-    for (const auto& [nome, valor] : params) ds_.setParam(nome, valor);
+    for (const auto& [nome, valor] : params)
+        ds_.setParam(nome, valor);
     ds_.open();
     return true;
 }
 
 void CadastroReservaOrc::incluir()
 {
-    if (!ds_.active()) consultar(ConsultaReserva::Todos);
+    if (!ds_.active())
+        consultar(ConsultaReserva::Todos);
     modo_ = Modo::Inclusao;
     dotacao_.reset();
     saldo_ = Currency();
@@ -107,7 +141,8 @@ void CadastroReservaOrc::incluir()
 
 bool CadastroReservaOrc::alterar()
 {
-    if (!ds_.active() || ds_.isEmpty()) return false;
+    if (!ds_.active() || ds_.isEmpty())
+        return false;
     modo_ = Modo::Alteracao;
     ds_.edit();
     mostrarDotacaoAtual();
@@ -116,7 +151,8 @@ bool CadastroReservaOrc::alterar()
 
 void CadastroReservaOrc::cancelar()
 {
-    if (ds_.state() == db::Dataset::State::Insert || ds_.state() == db::Dataset::State::Edit) ds_.cancel();
+    if (ds_.state() == db::Dataset::State::Insert || ds_.state() == db::Dataset::State::Edit)
+        ds_.cancel();
     modo_ = Modo::Lista;
     dotacao_.reset();
     saldo_ = Currency();
@@ -128,7 +164,8 @@ void CadastroReservaOrc::copiarDotacao(const std::optional<Dotacao>& d)
     const bool editando = ds_.state() == db::Dataset::State::Insert || ds_.state() == db::Dataset::State::Edit;
     if (!d) {
         if (editando) {
-            for (const char* c : kClassificacao) ds_.setValue(QString::fromLatin1(c), db::Value());
+            for (const char* c : kClassificacao)
+                ds_.setValue(QString::fromLatin1(c), db::Value());
             ds_.setValue(QStringLiteral("ANO"), db::Value());
         }
         saldo_ = Currency();
@@ -137,7 +174,8 @@ void CadastroReservaOrc::copiarDotacao(const std::optional<Dotacao>& d)
     }
     if (editando) {
         const QString valores[] = {d->orgao, d->funcao, d->subfuncao, d->programa, d->acao, d->ndesp, d->fonte};
-        for (int i = 0; i < 7; ++i) ds_.setValue(QString::fromLatin1(kClassificacao[i]), valores[i]);
+        for (int i = 0; i < 7; ++i)
+            ds_.setValue(QString::fromLatin1(kClassificacao[i]), valores[i]);
         ds_.setValue(QStringLiteral("ANO"), d->ano);
     }
     saldo_ = SaldoDotacao(banco_, d->orgao, d->funcao, d->subfuncao, d->programa, d->acao, d->ndesp, d->fonte,
@@ -158,7 +196,8 @@ bool CadastroReservaOrc::localizarPorClassificacao(const QString& acao, const QS
 
 void CadastroReservaOrc::mostrarDotacaoAtual()
 {
-    if (!ds_.active() || ds_.isEmpty()) return;
+    if (!ds_.active() || ds_.isEmpty())
+        return;
     localizarPorClassificacao(campo(ds_, "ACAO"), campo(ds_, "NDESP"), campo(ds_, "FONTE"));
 }
 
@@ -169,9 +208,10 @@ QString CadastroReservaOrc::textoOrgao() const
 
 QString CadastroReservaOrc::textoDotacao() const
 {
-    if (!dotacao_) return QStringLiteral("Dotação:");
-    return QStringLiteral("Dotação: ") + dotacao_->orgao + QLatin1Char('.') + dotacao_->funcao + QLatin1Char('.')
-           + dotacao_->subfuncao + QLatin1Char('.') + dotacao_->programa;
+    if (!dotacao_)
+        return QStringLiteral("Dotação:");
+    return QStringLiteral("Dotação: ") + dotacao_->orgao + QLatin1Char('.') + dotacao_->funcao + QLatin1Char('.') +
+           dotacao_->subfuncao + QLatin1Char('.') + dotacao_->programa;
 }
 
 QString CadastroReservaOrc::textoSaldo() const
@@ -181,7 +221,8 @@ QString CadastroReservaOrc::textoSaldo() const
 
 void CadastroReservaOrc::sairValorReserva()
 {
-    if (ds_.state() == db::Dataset::State::Inactive || ds_.state() == db::Dataset::State::Browse) return;
+    if (ds_.state() == db::Dataset::State::Inactive || ds_.state() == db::Dataset::State::Browse)
+        return;
     if (ds_.value(QStringLiteral("VALORRESERVA")).asCurrency() > saldo_) {
         ui().warning(kMsgSaldoInsuficienteReserva);
         ds_.setValue(QStringLiteral("VALORRESERVA"), saldo_);
@@ -190,7 +231,8 @@ void CadastroReservaOrc::sairValorReserva()
 
 void CadastroReservaOrc::sairValorLiberado()
 {
-    if (ds_.state() == db::Dataset::State::Inactive || ds_.state() == db::Dataset::State::Browse) return;
+    if (ds_.state() == db::Dataset::State::Inactive || ds_.state() == db::Dataset::State::Browse)
+        return;
     const Currency reservado = ds_.value(QStringLiteral("VALORRESERVA")).asCurrency();
     if (ds_.value(QStringLiteral("VALORLIBERADO")).asCurrency() > reservado) {
         ui().warning(kMsgLiberadoAcimaReserva);
@@ -214,14 +256,15 @@ bool CadastroReservaOrc::sairData()
 
 std::optional<int> CadastroReservaOrc::gravar()
 {
-    if (modo_ == Modo::Lista || !nivelReservaPermitido(ctx_.nivel)) return std::nullopt;
+    if (modo_ == Modo::Lista || !nivelReservaPermitido(ctx_.nivel))
+        return std::nullopt;
     ds_.setValue(QStringLiteral("OPERADOR"), ctx_.cpfOperador);
-    const bool valida = !campo(ds_, "ACAO").isEmpty() && !campo(ds_, "NDESP").isEmpty() && !campo(ds_, "FONTE").isEmpty()
-                        && ds_.value(QStringLiteral("DATA")).asDate().isValid()
-                        && ds_.value(QStringLiteral("VALORRESERVA")).asCurrency() > Currency()
-                        && ds_.value(QStringLiteral("VALORLIBERADO")).asCurrency() >= Currency()
-                        && campo(ds_, "JUSTIFICATIVA").size() > 3 && !campo(ds_, "PROCESSO").isEmpty()
-                        && !campo(ds_, "ORGAO").isEmpty();
+    const bool valida = !campo(ds_, "ACAO").isEmpty() && !campo(ds_, "NDESP").isEmpty() &&
+                        !campo(ds_, "FONTE").isEmpty() && ds_.value(QStringLiteral("DATA")).asDate().isValid() &&
+                        ds_.value(QStringLiteral("VALORRESERVA")).asCurrency() > Currency() &&
+                        ds_.value(QStringLiteral("VALORLIBERADO")).asCurrency() >= Currency() &&
+                        campo(ds_, "JUSTIFICATIVA").size() > 3 && !campo(ds_, "PROCESSO").isEmpty() &&
+                        !campo(ds_, "ORGAO").isEmpty();
     if (!valida) {
         ui().warning(kMsgInformacoesInvalidas);
         return std::nullopt;
@@ -256,12 +299,17 @@ std::optional<int> CadastroReservaOrc::gravar()
     return codigo;
 }
 
-void CadastroReservaOrc::posicionar(int codigo) { ds_.locate(QStringLiteral("CODIGO"), {db::Value(codigo)}); }
+void CadastroReservaOrc::posicionar(int codigo)
+{
+    ds_.locate(QStringLiteral("CODIGO"), {db::Value(codigo)});
+}
 
 bool CadastroReservaOrc::excluir()
 {
-    if (!ds_.active() || ds_.isEmpty() || !nivelReservaPermitido(ctx_.nivel)) return false;
-    if (!ui().question(kCaptionAtencao, kMsgConfirmaDelecao)) return false;
+    if (!ds_.active() || ds_.isEmpty() || !nivelReservaPermitido(ctx_.nivel))
+        return false;
+    if (!ui().question(kCaptionAtencao, kMsgConfirmaDelecao))
+        return false;
     try {
         ds_.deleteRecord();
         ds_.applyUpdates();

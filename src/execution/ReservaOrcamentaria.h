@@ -39,10 +39,10 @@ inline const QString kSaldoZero = QStringLiteral("Saldo disponível R$ 0,00");
 
 // The working values the register needs.
 struct ContextoReserva {
-    QString competencia;   // MMAAAA
-    QString unidade;       // UnidadeGestora
+    QString competencia; // MMAAAA
+    QString unidade;     // UnidadeGestora
     QString cpfOperador;
-    int nivel = 0;         // NivelAcesso
+    int nivel = 0; // NivelAcesso
     static ContextoReserva atual();
 };
 

@@ -21,10 +21,10 @@ values (:nemp, :ano, :orgao, :funcao, :subfuncao, :programa, :acao, :ndesp, :fon
 const QString kSqlDataCadRP = QStringLiteral("select DATACAD from TBRESTOSAPG where NEMP = :nemp and ANO = :ano");
 const QString kSqlExcluirRP = QStringLiteral("delete from TBRESTOSAPG where NEMP = :nemp and ANO = :ano");
 
-const QString kSqlRP = QStringLiteral(
-    "select coalesce(VALOR_RP_P, 0), coalesce(VALOR_RP_NP, 0), ORGAO from TBRESTOSAPG where NEMP = :nemp and ANO = :ano");
-const QString kSqlLiquidadoRP = QStringLiteral(
-    "select coalesce(sum(VALOR), 0) from TBLIQUIDACAO_RP where EMPENHO = :nemp and ANO = :ano");
+const QString kSqlRP = QStringLiteral("select coalesce(VALOR_RP_P, 0), coalesce(VALOR_RP_NP, 0), ORGAO from "
+                                      "TBRESTOSAPG where NEMP = :nemp and ANO = :ano");
+const QString kSqlLiquidadoRP =
+    QStringLiteral("select coalesce(sum(VALOR), 0) from TBLIQUIDACAO_RP where EMPENHO = :nemp and ANO = :ano");
 const QString kSqlCanceladoRP = QStringLiteral(
     "select coalesce(sum(VALOR), 0) from TBCANCEL_RESTOS where LIQUIDADO = :liq and NEMP = :nemp and ANO = :ano");
 // Payments of restos a pagar less their reversals.
@@ -36,17 +36,22 @@ const QString kSqlInserirCancelamento = QStringLiteral(R"(
 insert into TBCANCEL_RESTOS (NUMERO_EST, NEMP, ANO, ORGAO, DATA, LIQUIDADO, LIQUIDADO_EXRC, VALOR, HISTORICO, MMAA,
                              DATACAD, OPERADOR)
 values (:numero, :nemp, :ano, :orgao, :data, :liq, :exrc, :valor, :historico, :mmaa, :hoje, :operador))");
-const QString kSqlDataCadCancelamento = QStringLiteral("select DATACAD from TBCANCEL_RESTOS where NUMERO_EST = :numero");
+const QString kSqlDataCadCancelamento =
+    QStringLiteral("select DATACAD from TBCANCEL_RESTOS where NUMERO_EST = :numero");
 const QString kSqlExcluirCancelamento = QStringLiteral("delete from TBCANCEL_RESTOS where NUMERO_EST = :numero");
 
-QString soDataSessao(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+QString soDataSessao(const QDate& d)
+{
+    return d.toString(QStringLiteral("dd/MM/yyyy"));
+}
 
 bool refusaExclusaoForaDoDia(const QDate& datacad, const ContextoRP& c)
 {
     if (datacad == c.dataSessao)
         return false;
-    ui().error(QStringLiteral("Esse registro não pode ser excluído. \rSó é permitido a exclusão dos registros feitos em ")
-               + soDataSessao(c.dataSessao) + QStringLiteral("."));
+    ui().error(
+        QStringLiteral("Esse registro não pode ser excluído. \rSó é permitido a exclusão dos registros feitos em ") +
+        soDataSessao(c.dataSessao) + QStringLiteral("."));
     return true;
 }
 
@@ -115,12 +120,12 @@ bool gravarRestoAPagar(db::Database& banco, const ContextoRP& c, RestoAPagar& rp
 
     // The entry checks are tested again here: a row never holds an amount
     // the fields would have refused.
-    const bool completo = preOk && rp.empenhado > Currency() && rp.nemp > 0 && rp.ano.size() == 4 && rp.data.isValid()
-                          && rp.orgao.size() == 5 && rp.funcao.size() == 2 && rp.subfuncao.size() == 3
-                          && rp.programa.size() == 4 && rp.acao.size() == 4 && rp.ndesp.size() == 10
-                          && rp.fonte.size() == 3 && rp.subelemento.size() == 3 && !rp.fornecedor.isEmpty()
-                          && !rp.historico.trimmed().isEmpty() && rp.ano.toInt() < c.exercicio()
-                          && rp.inscricao.processado >= Currency() && rp.inscricao.naoProcessado >= Currency();
+    const bool completo =
+        preOk && rp.empenhado > Currency() && rp.nemp > 0 && rp.ano.size() == 4 && rp.data.isValid() &&
+        rp.orgao.size() == 5 && rp.funcao.size() == 2 && rp.subfuncao.size() == 3 && rp.programa.size() == 4 &&
+        rp.acao.size() == 4 && rp.ndesp.size() == 10 && rp.fonte.size() == 3 && rp.subelemento.size() == 3 &&
+        !rp.fornecedor.isEmpty() && !rp.historico.trimmed().isEmpty() && rp.ano.toInt() < c.exercicio() &&
+        rp.inscricao.processado >= Currency() && rp.inscricao.naoProcessado >= Currency();
     if (!completo) {
         ui().warning(kMsgInformacoesInvalidas);
         return false;
@@ -128,9 +133,9 @@ bool gravarRestoAPagar(db::Database& banco, const ContextoRP& c, RestoAPagar& rp
     if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao))
         return false;
 
-    const QString duplicado = QStringLiteral("O Número do Empenho: ") + QString::number(rp.nemp)
-                              + QStringLiteral(" e o ano: ") + rp.ano
-                              + QStringLiteral(" já estam cadastrados no Sistema...");
+    const QString duplicado = QStringLiteral("O Número do Empenho: ") + QString::number(rp.nemp) +
+                              QStringLiteral(" e o ano: ") + rp.ano +
+                              QStringLiteral(" já estam cadastrados no Sistema...");
     bool existe = false;
     try {
         banco.atomically([&](db::Transaction& t) {
@@ -139,18 +144,36 @@ bool gravarRestoAPagar(db::Database& banco, const ContextoRP& c, RestoAPagar& rp
                 return;
             }
             banco.execute(kSqlInserirRP,
-                          {{"nemp", rp.nemp}, {"ano", rp.ano}, {"orgao", rp.orgao}, {"funcao", rp.funcao},
-                           {"subfuncao", rp.subfuncao}, {"programa", rp.programa}, {"acao", rp.acao},
-                           {"ndesp", rp.ndesp}, {"fonte", rp.fonte}, {"subelemento", rp.subelemento},
-                           {"stn", rp.subelementoStn}, {"detalhe", rp.detalheFonte}, {"data", rp.data},
-                           {"tpempenho", rp.tpEmpenho}, {"tpcred", rp.tpCred}, {"fornecedor", rp.fornecedor},
-                           {"historico", rp.historico}, {"tpmeta", rp.tpMeta},
+                          {{"nemp", rp.nemp},
+                           {"ano", rp.ano},
+                           {"orgao", rp.orgao},
+                           {"funcao", rp.funcao},
+                           {"subfuncao", rp.subfuncao},
+                           {"programa", rp.programa},
+                           {"acao", rp.acao},
+                           {"ndesp", rp.ndesp},
+                           {"fonte", rp.fonte},
+                           {"subelemento", rp.subelemento},
+                           {"stn", rp.subelementoStn},
+                           {"detalhe", rp.detalheFonte},
+                           {"data", rp.data},
+                           {"tpempenho", rp.tpEmpenho},
+                           {"tpcred", rp.tpCred},
+                           {"fornecedor", rp.fornecedor},
+                           {"historico", rp.historico},
+                           {"tpmeta", rp.tpMeta},
                            {"obra", rp.numeroObra.isEmpty() ? db::Value() : db::Value(rp.numeroObra)},
                            {"lici", rp.numeroLici.isEmpty() ? db::Value() : db::Value(rp.numeroLici)},
-                           {"divida", rp.divida ? db::Value(*rp.divida) : db::Value()}, {"emp", rp.empenhado},
-                           {"canc", rp.canceladoAnt}, {"liq", rp.liquidadoAnt}, {"pg", rp.pagoAnt},
-                           {"rpp", rp.inscricao.processado}, {"rpnp", rp.inscricao.naoProcessado},
-                           {"mmaa", c.competencia}, {"hoje", c.hoje}, {"operador", c.cpfOperador}},
+                           {"divida", rp.divida ? db::Value(*rp.divida) : db::Value()},
+                           {"emp", rp.empenhado},
+                           {"canc", rp.canceladoAnt},
+                           {"liq", rp.liquidadoAnt},
+                           {"pg", rp.pagoAnt},
+                           {"rpp", rp.inscricao.processado},
+                           {"rpnp", rp.inscricao.naoProcessado},
+                           {"mmaa", c.competencia},
+                           {"hoje", c.hoje},
+                           {"operador", c.cpfOperador}},
                           &t);
         });
     } catch (const db::DbError& e) {
@@ -223,8 +246,9 @@ bool conferirValorCancelamento(const SaldosRP& s, Currency valor)
         return false;
     }
     if (valor > s.restante) {
-        ui().warning(QStringLiteral("O valor R$") + valor.format() + QStringLiteral(" do cancelamento é superior ao valor R$")
-                     + s.restante.format() + QStringLiteral(" do total de restos a pagar!"));
+        ui().warning(QStringLiteral("O valor R$") + valor.format() +
+                     QStringLiteral(" do cancelamento é superior ao valor R$") + s.restante.format() +
+                     QStringLiteral(" do total de restos a pagar!"));
         return false;
     }
     return true;
@@ -250,8 +274,8 @@ bool acimaDoLimite(const SaldosRP& s, CancelamentoRP& c)
     if (!(c.valor > limite))
         return false;
     ui().warning((c.liquidado ? QStringLiteral("O valor dos Restos a Pagar Processados R$")
-                              : QStringLiteral("O valor dos Restos a Pagar Não Processados R$"))
-                 + limite.format() + QStringLiteral(" é inferior ao que está sendo CANCELADO!"));
+                              : QStringLiteral("O valor dos Restos a Pagar Não Processados R$")) +
+                 limite.format() + QStringLiteral(" é inferior ao que está sendo CANCELADO!"));
     c.valor = limite < Currency() ? Currency() : limite;
     return true;
 }
@@ -264,8 +288,7 @@ std::optional<int> gravarCancelamento(db::Database& banco, const ContextoRP& ctx
     const SaldosRP saldos = saldosCancelamento(banco, c.nemp, c.ano);
     if (acimaDoLimite(saldos, c))
         return std::nullopt;
-    if (!(c.valor > Currency()) || c.nemp <= 0 || c.ano.size() != 4 || !c.data.isValid()
-        || c.historico.size() <= 50) {
+    if (!(c.valor > Currency()) || c.nemp <= 0 || c.ano.size() != 4 || !c.data.isValid() || c.historico.size() <= 50) {
         if (c.historico.size() <= 50)
             ui().warning(kMsgHistoricoCurto);
         ui().warning(kMsgInformacoesInvalidas);
@@ -292,11 +315,18 @@ std::optional<int> gravarCancelamento(db::Database& banco, const ContextoRP& ctx
                 }
                 numero = banco.value(kSqlProximoEstorno, {}, &t).asInt();
                 banco.execute(kSqlInserirCancelamento,
-                              {{"numero", numero}, {"nemp", c.nemp}, {"ano", c.ano}, {"orgao", s.orgao},
-                               {"data", c.data}, {"liq", QString::fromLatin1(c.liquidado ? "S" : "N")},
+                              {{"numero", numero},
+                               {"nemp", c.nemp},
+                               {"ano", c.ano},
+                               {"orgao", s.orgao},
+                               {"data", c.data},
+                               {"liq", QString::fromLatin1(c.liquidado ? "S" : "N")},
                                {"exrc", QString::fromLatin1(c.liquidado && c.liquidadoExercicio ? "S" : "N")},
-                               {"valor", c.valor}, {"historico", c.historico}, {"mmaa", ctx.competencia},
-                               {"hoje", ctx.hoje}, {"operador", ctx.cpfOperador}},
+                               {"valor", c.valor},
+                               {"historico", c.historico},
+                               {"mmaa", ctx.competencia},
+                               {"hoje", ctx.hoje},
+                               {"operador", ctx.cpfOperador}},
                               &t);
                 if (depoisDoNumero)
                     depoisDoNumero(t);

@@ -37,15 +37,15 @@ inline const QString kMsgConfirmarGravacao = QStringLiteral("Confirmar a Gravaç
 inline const QString kMsgConfirmarDelecao = QStringLiteral("Confirmar a Deleção?");
 inline const QString kMsgInformeValorEstorno = QStringLiteral("Informe o valor para estorno!");
 inline const QString kMsgHistoricoCurto = QStringLiteral("O histórico tem que conter mais de 50 caracteres!");
-inline const QString kMsgNaoExcluiCancelamento = QStringLiteral(
-    "Não foi possível excluir este cancelamento, pois existe referência para este registro no sistema!");
+inline const QString kMsgNaoExcluiCancelamento =
+    QStringLiteral("Não foi possível excluir este cancelamento, pois existe referência para este registro no sistema!");
 inline const QString kMsgNaoExcluiRestoAPagar = QStringLiteral(
     "Não foi possível excluir este resto a pagar, pois existe referência para este registro no sistema!");
 
 // Who saves and when: the session's values.
 struct ContextoRP {
-    QString competencia;      // CompetenciaAtual, MMAAAA
-    QString unidade;          // UnidadeGestora
+    QString competencia; // CompetenciaAtual, MMAAAA
+    QString unidade;     // UnidadeGestora
     QString cpfOperador;
     QDate hoje = QDate::currentDate();
     QDate dataSessao = QDate::currentDate();
@@ -68,13 +68,13 @@ struct RestoAPagar {
     QDate data;
     QString tpEmpenho = QStringLiteral("1");
     QString tpCred = QStringLiteral("1");
-    QString fornecedor;   // CPFCNPJ of tbfornec
+    QString fornecedor; // CPFCNPJ of tbfornec
     QString historico;
     QString tpMeta = QStringLiteral("0");
     QString numeroObra, numeroLici;
-    std::optional<int> divida;   // ID_DIVIDA
+    std::optional<int> divida; // ID_DIVIDA
     Currency empenhado, canceladoAnt, liquidadoAnt, pagoAnt;
-    InscricaoRP inscricao;       // set by the save
+    InscricaoRP inscricao; // set by the save
 };
 
 // The year of origin must be lower than the exercise; the message otherwise.
@@ -94,9 +94,9 @@ bool excluirRestoAPagar(db::Database& banco, const ContextoRP& c, int nemp, cons
 // What may still be cancelled of one restos a pagar row.
 struct SaldosRP {
     bool encontrado = false;
-    Currency processado;       // VALOR_RP_P + liquidated this year - paid net of reversals - 'S' cancellations
-    Currency naoProcessado;    // VALOR_RP_NP - liquidated this year - 'N' cancellations
-    Currency restante;         // both parts together
+    Currency processado;    // VALOR_RP_P + liquidated this year - paid net of reversals - 'S' cancellations
+    Currency naoProcessado; // VALOR_RP_NP - liquidated this year - 'N' cancellations
+    Currency restante;      // both parts together
     QString orgao;
     // The default choice: the not-processed part while it has a balance.
     bool liquidadoPorPadrao() const { return !(naoProcessado > Currency()); }
@@ -107,8 +107,8 @@ struct CancelamentoRP {
     int nemp = 0;
     QString ano;
     QDate data;
-    bool liquidado = false;           // the processed part
-    bool liquidadoExercicio = false;  // liquidated in this exercise
+    bool liquidado = false;          // the processed part
+    bool liquidadoExercicio = false; // liquidated in this exercise
     Currency valor;
     QString historico;
 };

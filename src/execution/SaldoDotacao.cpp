@@ -32,8 +32,9 @@ select d.VL_LEIATUAL,
   left join TBLOADESPESAS d
     on d.ANOLOA = :ano and d.ORGAO = :orgao and d.FUNCAO = :funcao and d.SUBFUNCAO = :subfuncao
    and d.PROGRAMA = :programa and d.ACAO = :acao and d.NDESP = :ndesp and d.FONTE = :fonte)")
-        .arg(sqldot::somaEmpenhado(QStringLiteral("d"), mmaa("se")), sqldot::chaveIgual(QStringLiteral("se"), QStringLiteral("d")),
-             comp, sqldot::somaDecreto(QStringLiteral("d"), QStringLiteral("S"), mmaa("sd") + dataDec),
+        .arg(sqldot::somaEmpenhado(QStringLiteral("d"), mmaa("se")),
+             sqldot::chaveIgual(QStringLiteral("se"), QStringLiteral("d")), comp,
+             sqldot::somaDecreto(QStringLiteral("d"), QStringLiteral("S"), mmaa("sd") + dataDec),
              sqldot::somaDecreto(QStringLiteral("d"), QStringLiteral("E"), mmaa("sd") + dataDec),
              sqldot::somaDecreto(QStringLiteral("d"), QStringLiteral("X"), mmaa("sd") + dataDec),
              sqldot::somaDecreto(QStringLiteral("d"), QStringLiteral("A"), mmaa("sd")),
@@ -48,26 +49,33 @@ Currency SaldoDotacao(db::Database& banco, const QString& orgao, const QString& 
     const bool comData = !data.trimmed().isEmpty();
     db::Query q(banco, t);
     q.setSql(SqlSaldoDotacao(comData));
-    q.bind({{QStringLiteral("orgao"), orgao}, {QStringLiteral("funcao"), funcao}, {QStringLiteral("subfuncao"), subfuncao},
-            {QStringLiteral("programa"), programa}, {QStringLiteral("acao"), acao}, {QStringLiteral("ndesp"), ndesp},
-            {QStringLiteral("fonte"), fonte}, {QStringLiteral("ano"), competencia.mid(2, 4)},
+    q.bind({{QStringLiteral("orgao"), orgao},
+            {QStringLiteral("funcao"), funcao},
+            {QStringLiteral("subfuncao"), subfuncao},
+            {QStringLiteral("programa"), programa},
+            {QStringLiteral("acao"), acao},
+            {QStringLiteral("ndesp"), ndesp},
+            {QStringLiteral("fonte"), fonte},
+            {QStringLiteral("ano"), competencia.mid(2, 4)},
             {QStringLiteral("competencia"), competencia}});
     if (comData) {
         const QDate d = QDate::fromString(data.trimmed(), QStringLiteral("dd/MM/yyyy"));
-        if (!d.isValid()) throw db::DbError(QStringLiteral("Data inválida: %1").arg(data));
+        if (!d.isValid())
+            throw db::DbError(QStringLiteral("Data inválida: %1").arg(data));
         q.bind(QStringLiteral("data"), d);
     }
     q.open();
     auto v = [&q](const char* c) { return q.field(QString::fromLatin1(c)).asCurrency(); };
-    return v("VL_LEIATUAL") + v("VALOR_SUP") + v("VALOR_ESP") + v("VALOR_EXT") + v("VALOR_REMANDEB")
-           - (v("VALOR_ANU") + v("VALOR_REMANCRED")) - (v("VL_EMP") - v("VL_ANUEMP")) - v("VALOR_RESERVADO");
+    return v("VL_LEIATUAL") + v("VALOR_SUP") + v("VALOR_ESP") + v("VALOR_EXT") + v("VALOR_REMANDEB") -
+           (v("VALOR_ANU") + v("VALOR_REMANCRED")) - (v("VL_EMP") - v("VL_ANUEMP")) - v("VALOR_RESERVADO");
 }
 
 Currency SaldoDotacao(const QString& orgao, const QString& funcao, const QString& subfuncao, const QString& programa,
                       const QString& acao, const QString& ndesp, const QString& fonte, const QString& competencia,
                       const QString& data)
 {
-    return SaldoDotacao(DM().MDatabasePrincipal, orgao, funcao, subfuncao, programa, acao, ndesp, fonte, competencia, data);
+    return SaldoDotacao(DM().MDatabasePrincipal, orgao, funcao, subfuncao, programa, acao, ndesp, fonte, competencia,
+                        data);
 }
 
 } // namespace tavrin

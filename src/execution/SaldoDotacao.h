@@ -19,7 +19,10 @@
 
 namespace tavrin {
 
-namespace db { class Database; class Transaction; }
+namespace db {
+class Database;
+class Transaction;
+} // namespace db
 
 Currency SaldoDotacao(const QString& orgao, const QString& funcao, const QString& subfuncao, const QString& programa,
                       const QString& acao, const QString& ndesp, const QString& fonte, const QString& competencia,

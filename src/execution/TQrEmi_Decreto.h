@@ -13,7 +13,9 @@
 
 namespace tavrin {
 
-namespace db { class Database; }
+namespace db {
+class Database;
+}
 
 // The lines of decree `numero`/`ano` (empty numero: every decree of the
 // year), ordered numero, ano, tipo desc, orgao, acao, ndesp, fonte, with
@@ -24,7 +26,7 @@ std::shared_ptr<report::MemoryRowSource> consultaDecretoImpressao(db::Database& 
 
 // The article texts, for the layout and its tests.
 QString artigoDecreto(int n, QChar tipo, int tipoLei, Currency total);
-QString artigoCobertura(int n, int fonte, Currency total);   // 0 surplus, 1 excess, 2 credit operation
+QString artigoCobertura(int n, int fonte, Currency total); // 0 surplus, 1 excess, 2 credit operation
 QString artigoVigencia(int n);
 
 class TQrEmi_Decreto : public report::FramedReport {
@@ -46,8 +48,8 @@ private:
 
     int modo_;
     int artigo_ = 1;
-    Currency totalTipo_[4];          // S, A, E, X of the decree
-    Currency cobertura_[3];          // SF, EA, OC of the decree
+    Currency totalTipo_[4]; // S, A, E, X of the decree
+    Currency cobertura_[3]; // SF, EA, OC of the decree
     Currency somaOrgao_, somaAcao_, somaTipo_;
     report::Element* artigoTipo_ = nullptr;
     report::Element* cobertura[3] = {};
@@ -58,7 +60,7 @@ private:
 struct InformacoesSuplementacao {
     bool temLei = false;
     Currency valorLei, percentual, autorizado, suplementadoAD, saldoAD, superavit, suplementadoSF, saldoSF;
-    QString pctAD, pctSF, restanteAD, restanteSF;   // empty when the divisor is 0
+    QString pctAD, pctSF, restanteAD, restanteSF; // empty when the divisor is 0
 };
 InformacoesSuplementacao lerInformacoesSuplementacao(db::Database& banco);
 

@@ -30,9 +30,11 @@ std::shared_ptr<MemoryRowSource> consultaEstornoLiquidacao(db::Database& banco, 
             {QStringLiteral("uf"), tituloEstado == kEstadoParaiba ? QStringLiteral("PB") : QStringLiteral("RN")}});
     q.open();
     QStringList colunas;
-    for (const db::Column& c : q.columns()) colunas << c.name;
+    for (const db::Column& c : q.columns())
+        colunas << c.name;
     auto linhas = std::make_shared<MemoryRowSource>(colunas);
-    for (const auto& r : q.rows()) linhas->addRow(r);
+    for (const auto& r : q.rows())
+        linhas->addRow(r);
     return linhas;
 }
 
@@ -48,9 +50,14 @@ TQrEmi_EstornoLiquidacao::TQrEmi_EstornoLiquidacao() : FramedReport(HeaderVarian
 
 void TQrEmi_EstornoLiquidacao::montarEstorno()
 {
-    const struct { const char* legenda; const char* coluna; const char* mascara; double x, y; } campos[] = {
-        {"Controle:", "CODIGO", "0000000", 0, 2},         {"Data:", "DATA", "", 62, 2},
-        {"Nº Empenho:", "EMPENHO", "0000000", 124, 2},    {"Nº Parcela:", "PARCELA", "", 0, 9},
+    const struct {
+        const char* legenda;
+        const char* coluna;
+        const char* mascara;
+        double x, y;
+    } campos[] = {
+        {"Controle:", "CODIGO", "0000000", 0, 2},           {"Data:", "DATA", "", 62, 2},
+        {"Nº Empenho:", "EMPENHO", "0000000", 124, 2},      {"Nº Parcela:", "PARCELA", "", 0, 9},
         {"Valor Estornado R$", "VALOR", "#,##0.00", 62, 9}, {"Nº Liquidação", "LIQUIDACAO", "0000000", 124, 9},
     };
     for (const auto& c : campos) {
@@ -63,10 +70,17 @@ void TQrEmi_EstornoLiquidacao::montarFiscal()
 {
     const double w = page.contentWidth();
     detail.text(0, 18, w, 5, QStringLiteral("Informações Fiscais"), sans(10, true));
-    const struct { const char* legenda; const char* coluna; const char* mascara; } campos[] = {
-        {"Número da Nota Fiscal:", "NUMERONF", ""}, {"Série da NF:", "SERIENF", ""},
-        {"Data da NF:", "DATANF", ""},              {"Valor da NF:", "VALOR_NF", "#,##0.00"},
-        {"Chave NF-e: ", "CHAVE_NFE", ""},          {"Tipo do Doc. Fiscal:", "DESCR_TIPO_NF", ""},
+    const struct {
+        const char* legenda;
+        const char* coluna;
+        const char* mascara;
+    } campos[] = {
+        {"Número da Nota Fiscal:", "NUMERONF", ""},
+        {"Série da NF:", "SERIENF", ""},
+        {"Data da NF:", "DATANF", ""},
+        {"Valor da NF:", "VALOR_NF", "#,##0.00"},
+        {"Chave NF-e: ", "CHAVE_NFE", ""},
+        {"Tipo do Doc. Fiscal:", "DESCR_TIPO_NF", ""},
         {"Agrupamento da Folha:", "GRUPOFOLHA", ""},
     };
     double y = 25;
@@ -76,15 +90,20 @@ void TQrEmi_EstornoLiquidacao::montarFiscal()
         y += 6;
     }
     detail.text(0, y + 2, 30, 5, QStringLiteral("Favorecido:"), sans(9, true));
-    detail.expression(31, y + 2, w - 31, 5, [this] {
-        return row().text(QStringLiteral("CPFCNPJ")).trimmed() + QStringLiteral(" - ")
-               + row().text(QStringLiteral("NOME")).trimmed();
-    }, sans(9));
+    detail.expression(
+        31, y + 2, w - 31, 5,
+        [this] {
+            return row().text(QStringLiteral("CPFCNPJ")).trimmed() + QStringLiteral(" - ") +
+                   row().text(QStringLiteral("NOME")).trimmed();
+        },
+        sans(9));
     y += 14;
-    detail.text(0, y, w, 10,
-                QStringLiteral("Pela presente guia e documento(s) anexo(s), atesto o ESTORNO da liquidação do referido "
-                               "empenho. "),
-                sans(10)).wrapped();
+    detail
+        .text(0, y, w, 10,
+              QStringLiteral("Pela presente guia e documento(s) anexo(s), atesto o ESTORNO da liquidação do referido "
+                             "empenho. "),
+              sans(10))
+        .wrapped();
     y += 14;
     detail.text(0, y, w, 5, QStringLiteral("Motivo do Estorno"), sans(10, true));
     motivo = &detail.field(0, y + 6, w, 15, QStringLiteral("MOTIVO"), {}, sans(9)).wrapped();

@@ -13,7 +13,9 @@
 
 namespace tavrin {
 
-namespace db { class Database; }
+namespace db {
+class Database;
+}
 
 // The reversal `codigo` with its parcel's invoice columns (prefixed NF_ where
 // they clash), the type description of the state's list ('PB' in Paraíba,

@@ -13,7 +13,9 @@
 
 namespace tavrin {
 
-namespace db { class Database; }
+namespace db {
+class Database;
+}
 
 inline const QString kTituloRelRemanejamento = QStringLiteral("CONFERÊNIA DE TRANSFEÊNCIA DE RECURSOS ORÇAMENTÁRIOS");
 inline const QString kTituloRelTransferencia = QStringLiteral("CONFERÊNIA DE TRANSFERÊNCIA DE RECURSOS ORÇAMENTÁRIOS");
@@ -35,7 +37,7 @@ protected:
     void reportStart() override;
 
 private:
-    Currency recebido_[3], cedido_[3];   // ação, órgão, all
+    Currency recebido_[3], cedido_[3]; // ação, órgão, all
 };
 
 // The official letter of one letter number: "Ofício Nº: " NNNN/AAAA, its

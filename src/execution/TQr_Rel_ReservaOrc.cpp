@@ -38,17 +38,19 @@ std::shared_ptr<MemoryRowSource> consultaReservaOrc(db::Database& banco, int cod
     q.bind({{QStringLiteral("codigo"), codigo}, {QStringLiteral("ano"), ano}, {QStringLiteral("unidade"), unidade}});
     q.open();
     QStringList colunas;
-    for (const db::Column& c : q.columns()) colunas << c.name;
+    for (const db::Column& c : q.columns())
+        colunas << c.name;
     auto linhas = std::make_shared<MemoryRowSource>(colunas);
-    for (const auto& r : q.rows()) linhas->addRow(r);
+    for (const auto& r : q.rows())
+        linhas->addRow(r);
     return linhas;
 }
 
 QString linhaLocalData(const QString& municipio, const QDate& data)
 {
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
-    return municipio + QStringLiteral(", ") + QString::number(data.day()) + QStringLiteral(" de ")
-           + br.monthName(data.month(), QLocale::LongFormat) + QStringLiteral(" de ") + QString::number(data.year());
+    return municipio + QStringLiteral(", ") + QString::number(data.day()) + QStringLiteral(" de ") +
+           br.monthName(data.month(), QLocale::LongFormat) + QStringLiteral(" de ") + QString::number(data.year());
 }
 
 TQr_Rel_ReservaOrc::TQr_Rel_ReservaOrc() : FramedReport(HeaderVariant::TitleOnly)
@@ -68,24 +70,37 @@ void TQr_Rel_ReservaOrc::montarCorpo()
     detail.name = QStringLiteral("DetailBand1");
     detail.height = 215;
     detail.text(0, 4, w, 6, QStringLiteral("SECRETARIA DE PLANEJAMENTO"), sans(12, true), Qt::AlignHCenter);
-    valor = &detail.expression(0, 18, w, 12, [this] {
-        const Currency v = row().currency(QStringLiteral("VALORRESERVA"));
-        return QStringLiteral("Fica reservado o valor orçamentário de ") + v.format() + QStringLiteral(" (")
-               + ValorPorExtenso(v).trimmed() + QStringLiteral(").");
-    }, sans(10)).wrapped();
+    valor = &detail
+                 .expression(
+                     0, 18, w, 12,
+                     [this] {
+                         const Currency v = row().currency(QStringLiteral("VALORRESERVA"));
+                         return QStringLiteral("Fica reservado o valor orçamentário de ") + v.format() +
+                                QStringLiteral(" (") + ValorPorExtenso(v).trimmed() + QStringLiteral(").");
+                     },
+                     sans(10))
+                 .wrapped();
     detail.text(0, 34, w, 5, QStringLiteral("Na seguinte dotação orçamentária:"), sans(10));
-    const struct { const char* legenda; const char* codigo; const char* descricao; } linhas[] = {
-        {"Orgão:", "ORGAO", "DESCR_ORGAO"},       {"Função:", "FUNCAO", "DESCR_FUNCAO"},
-        {"Subfunção:", "SUBFUNCAO", "DESCR_SUBFUNCAO"}, {"Programa:", "PROGRAMA", "DESCR_PROGRAMA"},
-        {"Ação:", "ACAO", "DESCR_ACAO"},          {"Nat. da Despesa:", "NDESP", "DESCR_NDESP"},
+    const struct {
+        const char* legenda;
+        const char* codigo;
+        const char* descricao;
+    } linhas[] = {
+        {"Orgão:", "ORGAO", "DESCR_ORGAO"},
+        {"Função:", "FUNCAO", "DESCR_FUNCAO"},
+        {"Subfunção:", "SUBFUNCAO", "DESCR_SUBFUNCAO"},
+        {"Programa:", "PROGRAMA", "DESCR_PROGRAMA"},
+        {"Ação:", "ACAO", "DESCR_ACAO"},
+        {"Nat. da Despesa:", "NDESP", "DESCR_NDESP"},
         {"Fonte:", "FONTE", "DESCR_FONTE"},
     };
     double y = 42;
     for (const auto& l : linhas) {
         detail.text(5, y, 30, 5, QString::fromUtf8(l.legenda), sans(9, true));
         detail.field(36, y, 25, 5, QString::fromLatin1(l.codigo), {}, sans(9));
-        detail.expression(62, y, w - 62, 5, [this, c = QString::fromLatin1(l.descricao)] { return row().text(c).trimmed(); },
-                          sans(9));
+        detail.expression(
+            62, y, w - 62, 5, [this, c = QString::fromLatin1(l.descricao)] { return row().text(c).trimmed(); },
+            sans(9));
         y += 6;
     }
     detail.text(5, y, 30, 5, QStringLiteral("Código Reduzido:"), sans(9, true));
@@ -100,9 +115,9 @@ void TQr_Rel_ReservaOrc::montarCorpo()
     detail.text(0, y, 70, 5, QStringLiteral("Reserva Orçamentária Identificador"), sans(10, true));
     detail.field(71, y, 30, 5, QStringLiteral("CODIGO"), QStringLiteral("00000"), sans(10));
     y += 14;
-    localData = &detail.expression(0, y, w, 5, [this] {
-        return linhaLocalData(ctx().NomeMunicipio, row().date(QStringLiteral("DATA")));
-    }, sans(10), Qt::AlignRight);
+    localData = &detail.expression(
+        0, y, w, 5, [this] { return linhaLocalData(ctx().NomeMunicipio, row().date(QStringLiteral("DATA"))); },
+        sans(10), Qt::AlignRight);
     y += 30;
     detail.line(w / 2 - 45, y, w / 2 + 45, y);
     detail.text(0, y + 1, w, 5, QStringLiteral("SECRETARIA DE PLANEJAMENTO"), sans(10, true), Qt::AlignHCenter);

@@ -13,7 +13,9 @@
 
 namespace tavrin {
 
-namespace db { class Database; }
+namespace db {
+class Database;
+}
 
 // The reservation `codigo` with DESCR_ORGAO .. DESCR_FONTE and the
 // SEQUENCIA of its appropriation in the year and unit (no row when there is
@@ -27,7 +29,7 @@ QString linhaLocalData(const QString& municipio, const QDate& data);
 class TQr_Rel_ReservaOrc : public report::FramedReport {
 public:
     TQr_Rel_ReservaOrc();
-    report::Element* valor = nullptr;        // "Fica reservado o valor orçamentário de ..."
+    report::Element* valor = nullptr; // "Fica reservado o valor orçamentário de ..."
     report::Element* localData = nullptr;
 
 private:

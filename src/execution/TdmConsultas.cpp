@@ -28,7 +28,8 @@ QString pagamentosRP(int tpLancamento)
     return QStringLiteral(R"(
 select NEMP_RP, ANO_RP, sum(VL_EMP) SOMA from TBCAIXA
  where RD = 2 and OE = 2 and NEMP_RP is not null and TPLANCAMENTO = %1
- group by NEMP_RP, ANO_RP order by NEMP_RP, ANO_RP)").arg(tpLancamento);
+ group by NEMP_RP, ANO_RP order by NEMP_RP, ANO_RP)")
+        .arg(tpLancamento);
 }
 
 const QString kSqlEmpTpServico = QStringLiteral(R"(
@@ -63,7 +64,8 @@ select g.ORGAO, g.DESCR, g.NDESP, g.DESCR_1, g.FONTE,
          where c.RD = 2 and c.OE = 1
          group by e.ORGAO, o.DESCR, e.NDESP, n.DESCR, e.FONTE, c.CODCONTA%2, c.TPLANCAMENTO) g
  order by g.ORGAO, g.NDESP, g.FONTE, g.CODCONTA)")
-        .arg(acumulado ? QStringLiteral(", g.DESCRICAO") : QString(), acumulado ? QStringLiteral(", p.DESCRICAO") : QString());
+        .arg(acumulado ? QStringLiteral(", g.DESCRICAO") : QString(),
+             acumulado ? QStringLiteral(", p.DESCRICAO") : QString());
 }
 
 const QString kSqlEmpEst = QStringLiteral(R"(
@@ -93,7 +95,7 @@ select c.CODIGO, c.CHAVE, c.CODRECEITA, c.VALOR, c.MMAA, p.NREC
 TdmConsultas::TdmConsultas(db::Database& banco)
     : DataModule(QStringLiteral("dmConsultas"), banco),
       cdsPesquisaGeral(dataset(QStringLiteral("cdsPesquisaGeral"),
-          QStringLiteral("select codigo, conta, descricao from tbPContas order by codigo"))),
+                               QStringLiteral("select codigo, conta, descricao from tbPContas order by codigo"))),
       cdsExibirCaixaRec(dataset(QStringLiteral("cdsExibirCaixaRec"), QStringLiteral("select * from tbCaixa"))),
       cdsExibirCaixaDesp(dataset(QStringLiteral("cdsExibirCaixaDesp"), QStringLiteral("select * from tbCaixa"))),
       cdsExibirEmp(dataset(QStringLiteral("cdsExibirEmp"), kSqlExibirEmp)),
@@ -103,23 +105,30 @@ TdmConsultas::TdmConsultas(db::Database& banco)
       cdsGroupPGRP(dataset(QStringLiteral("cdsGroupPGRP"), pagamentosRP(1))),
       cdsEmpTpServico(dataset(QStringLiteral("cdsEmpTpServico"), kSqlEmpTpServico)),
       cdsExibirEmpenho(dataset(QStringLiteral("cdsExibirEmpenho"), kSqlExibirEmpenho)),
-      cdsTipoDespesaFornecedor(dataset(QStringLiteral("cdsTipoDespesaFornecedor"), QStringLiteral("select fornecedor, ndesp, tpservico, sum (valor) soma from tbempenho "
-                                                    "group by fornecedor, ndesp, tpservico"))),
-      cdsConsultaTotalDec(dataset(QStringLiteral("cdsConsultaTotalDec"), QStringLiteral("select sum(valor_ad) valor_ad, sum(valor_sf) valor_sf from tbdecreto "
-                                               "where tipo = 'S' and lei = (select numero from tbLeis where tipo = 0)"))),
+      cdsTipoDespesaFornecedor(
+          dataset(QStringLiteral("cdsTipoDespesaFornecedor"),
+                  QStringLiteral("select fornecedor, ndesp, tpservico, sum (valor) soma from tbempenho "
+                                 "group by fornecedor, ndesp, tpservico"))),
+      cdsConsultaTotalDec(
+          dataset(QStringLiteral("cdsConsultaTotalDec"),
+                  QStringLiteral("select sum(valor_ad) valor_ad, sum(valor_sf) valor_sf from tbdecreto "
+                                 "where tipo = 'S' and lei = (select numero from tbLeis where tipo = 0)"))),
       cdsDespFornecedor(dataset(QStringLiteral("cdsDespFornecedor"), kSqlDespFornecedor)),
       cdsGroupOFNd(dataset(QStringLiteral("cdsGroupOFNd"), groupOFNd(false))),
       cdsGroupOFNdAcum(dataset(QStringLiteral("cdsGroupOFNdAcum"), groupOFNd(true))),
       cdsEmpEst(dataset(QStringLiteral("cdsEmpEst"), kSqlEmpEst)),
       cdsRavoVavaRO(dataset(QStringLiteral("cdsRavoVavaRO"), kSqlRavoVavaRO)),
-      cdsRavoVavaEXTRA(dataset(QStringLiteral("cdsRavoVavaEXTRA"), QStringLiteral("select distinct referencia1, tipo, desc0, desc1, desc2, desc3 from tbrel01 "
-                                            "where rel = '899'"))),
-      cdsExibirLiq(dataset(QStringLiteral("cdsExibirLiq"), QStringLiteral("select l.*, (select sum(valor) from tbestornoliq where liquidacao = l.codigo) "
-                                        "vl_est_liq from tbLiquidacao l"))),
+      cdsRavoVavaEXTRA(
+          dataset(QStringLiteral("cdsRavoVavaEXTRA"),
+                  QStringLiteral("select distinct referencia1, tipo, desc0, desc1, desc2, desc3 from tbrel01 "
+                                 "where rel = '899'"))),
+      cdsExibirLiq(
+          dataset(QStringLiteral("cdsExibirLiq"),
+                  QStringLiteral("select l.*, (select sum(valor) from tbestornoliq where liquidacao = l.codigo) "
+                                 "vl_est_liq from tbLiquidacao l"))),
       SQLCaixaEmpenho(query(QStringLiteral("SQLCaixaEmpenho"), kSqlCaixaEmpenho)),
       sqlConsultaRecCaixa(query(QStringLiteral("sqlConsultaRecCaixa"), kSqlConsultaRecCaixa))
-{
-}
+{}
 
 std::shared_ptr<TdmConsultas> TdmConsultas::criar()
 {

@@ -81,78 +81,120 @@ TdmFinanceiro::TdmFinanceiro(db::Database& banco)
     : DataModule(QStringLiteral("dmFinanceiro"), banco),
       cdsTBCaixa(dataset(QStringLiteral("cdsTBCaixa"), QStringLiteral("select * from TBCAIXA"))),
       cdsTBEmpenho(dataset(QStringLiteral("cdsTBEmpenho"), QStringLiteral("select * from TBEmpenho"))),
-      cdsTBPContas(dataset(QStringLiteral("cdsTBPContas"), QStringLiteral("select * from TBPCONTAS order by codconta, codigo"))),
+      cdsTBPContas(
+          dataset(QStringLiteral("cdsTBPContas"), QStringLiteral("select * from TBPCONTAS order by codconta, codigo"))),
       cdsConsultaTBRestosAPG(dataset(QStringLiteral("cdsConsultaTBRestosAPG"), kSqlConsultaTBRestosAPG)),
       cdsExibirCaixa_Abert_LC(dataset(QStringLiteral("cdsExibirCaixa_Abert_LC"), kSqlExibirCaixaAbertLC)),
-      cdsTBRestosAPg(dataset(QStringLiteral("cdsTBRestosAPg"), QStringLiteral("select * from TBRestosAPg order by NEMP, ANO"))),
+      cdsTBRestosAPg(
+          dataset(QStringLiteral("cdsTBRestosAPg"), QStringLiteral("select * from TBRestosAPg order by NEMP, ANO"))),
       cdsTBDecreto(dataset(QStringLiteral("cdsTBDecreto"), QStringLiteral("select * from TBDecreto order by numero"))),
       cdsExibirDecreto(dataset(QStringLiteral("cdsExibirDecreto"), kSqlExibirDecreto)),
-      cdsTBDecretoAux(dataset(QStringLiteral("cdsTBDecretoAux"), QStringLiteral("select * from TBDecreto order by numero"))),
+      cdsTBDecretoAux(
+          dataset(QStringLiteral("cdsTBDecretoAux"), QStringLiteral("select * from TBDecreto order by numero"))),
       cdsTBSubElemento(dataset(QStringLiteral("cdsTBSubElemento"), QStringLiteral("select * from TbSubElemento"))),
-      cdsEmpAux(dataset(QStringLiteral("cdsEmpAux"), QStringLiteral("select nemp, historico, valor, comp_historico from TBEmpenho"))),
+      cdsEmpAux(dataset(QStringLiteral("cdsEmpAux"),
+                        QStringLiteral("select nemp, historico, valor, comp_historico from TBEmpenho"))),
       cdsTBTPPago(dataset(QStringLiteral("cdsTBTPPago"), QStringLiteral("select * from TBTPPAGO order by pcontas"))),
       cdsExibirEmp(dataset(QStringLiteral("cdsExibirEmp"), kSqlExibirEmp)),
       cdsTBEstornoEmp(dataset(QStringLiteral("cdsTBEstornoEmp"), QStringLiteral("select * from TBEstornoEmp"))),
       cdsExibirEstornoEmp(dataset(QStringLiteral("cdsExibirEstornoEmp"), kSqlExibirEstornoEmp)),
-      cdsEstornoEmpAux(dataset(QStringLiteral("cdsEstornoEmpAux"), QStringLiteral("select codigo,valor from tbEstornoEmp"))),
-      cdsTBLiquidacao(dataset(QStringLiteral("cdsTBLiquidacao"), QStringLiteral("select * from TBLiquidacao order by CODIGO"))),
+      cdsEstornoEmpAux(
+          dataset(QStringLiteral("cdsEstornoEmpAux"), QStringLiteral("select codigo,valor from tbEstornoEmp"))),
+      cdsTBLiquidacao(
+          dataset(QStringLiteral("cdsTBLiquidacao"), QStringLiteral("select * from TBLiquidacao order by CODIGO"))),
       cdsExibirLiquidacao(dataset(QStringLiteral("cdsExibirLiquidacao"), kSqlExibirLiquidacao)),
-      cdsExibirParcelaLiq(dataset(QStringLiteral("cdsExibirParcelaLiq"), QStringLiteral("select CODIGO, EMPENHO, PARCELA, VALOR, DATA from TBLiquidacao order by CODIGO"))),
+      cdsExibirParcelaLiq(
+          dataset(QStringLiteral("cdsExibirParcelaLiq"),
+                  QStringLiteral("select CODIGO, EMPENHO, PARCELA, VALOR, DATA from TBLiquidacao order by CODIGO"))),
       cdsTBContabil(dataset(QStringLiteral("cdsTBContabil"), QStringLiteral("select * from TBCONTABIL"))),
       cdsConsultaDescReceita(dataset(QStringLiteral("cdsConsultaDescReceita"), kSqlConsultaDescReceita)),
       cdsConsultaEmpenho(dataset(QStringLiteral("cdsConsultaEmpenho"), kSqlConsultaEmpenho)),
-      cdsAcharPcontas(dataset(QStringLiteral("cdsAcharPcontas"), QStringLiteral("select * from TBPCONTAS order by codconta, codigo"))),
-      cdsExibirCaixa(dataset(QStringLiteral("cdsExibirCaixa"), QStringLiteral("select c.*, f.nome from tbCaixa c, tbFornec f  where c.fornecedor = f.cpfcnpj"))),
+      cdsAcharPcontas(dataset(QStringLiteral("cdsAcharPcontas"),
+                              QStringLiteral("select * from TBPCONTAS order by codconta, codigo"))),
+      cdsExibirCaixa(
+          dataset(QStringLiteral("cdsExibirCaixa"),
+                  QStringLiteral("select c.*, f.nome from tbCaixa c, tbFornec f  where c.fornecedor = f.cpfcnpj"))),
       cdsAtualizaCaixa(dataset(QStringLiteral("cdsAtualizaCaixa"), kSqlAtualizaCaixa)),
       cdsTBContabilRPPS(dataset(QStringLiteral("cdsTBContabilRPPS"), QStringLiteral("select * from TBCONTABILRPPS"))),
-      cdsGroupEstornoEmpenho(dataset(QStringLiteral("cdsGroupEstornoEmpenho"), QStringLiteral("select empenho, sum(valor) vl_anulado from tbestornoemp group by empenho order by empenho"))),
+      cdsGroupEstornoEmpenho(dataset(
+          QStringLiteral("cdsGroupEstornoEmpenho"),
+          QStringLiteral("select empenho, sum(valor) vl_anulado from tbestornoemp group by empenho order by empenho"))),
       cdsGroupLiquidacao(dataset(QStringLiteral("cdsGroupLiquidacao"), kSqlGroupLiquidacao)),
-      cdsTBCancel_Restos(dataset(QStringLiteral("cdsTBCancel_Restos"), QStringLiteral("select * from TBCancel_Restos order by numero_est"))),
-      cdsResDecreto(dataset(QStringLiteral("cdsResDecreto"), QStringLiteral("select * from TBReservarDecreto order by numero"))),
+      cdsTBCancel_Restos(dataset(QStringLiteral("cdsTBCancel_Restos"),
+                                 QStringLiteral("select * from TBCancel_Restos order by numero_est"))),
+      cdsResDecreto(
+          dataset(QStringLiteral("cdsResDecreto"), QStringLiteral("select * from TBReservarDecreto order by numero"))),
       cdsCaixaReceitaArrecadada(dataset(QStringLiteral("cdsCaixaReceitaArrecadada"), kSqlCaixaReceitaArrecadada)),
-      cdsTBEmpenhoAtualiza(dataset(QStringLiteral("cdsTBEmpenhoAtualiza"), QStringLiteral("select nemp,orgao,funcao,subfuncao,programa,acao,ndesp,fonte,valor,mmaa,data,vl_sdficha  from TBEMPENHO"))),
+      cdsTBEmpenhoAtualiza(dataset(
+          QStringLiteral("cdsTBEmpenhoAtualiza"),
+          QStringLiteral("select nemp,orgao,funcao,subfuncao,programa,acao,ndesp,fonte,valor,mmaa,data,vl_sdficha  "
+                         "from TBEMPENHO"))),
       cdsTBGrupoFolha(dataset(QStringLiteral("cdsTBGrupoFolha"), QStringLiteral("select * from TBGrupoFolha"))),
       cdsConsultaMinMax(dataset(QStringLiteral("cdsConsultaMinMax"), kSqlConsultaMinMax)),
-      cdsTBReceitaConta(dataset(QStringLiteral("cdsTBReceitaConta"), QStringLiteral("select * from TBreceitaConta order by conta, receita"))),
-      cdsTBContabilPCASP(dataset(QStringLiteral("cdsTBContabilPCASP"), QStringLiteral("select * from TBCONTABIL_PCASP"))),
+      cdsTBReceitaConta(dataset(QStringLiteral("cdsTBReceitaConta"),
+                                QStringLiteral("select * from TBreceitaConta order by conta, receita"))),
+      cdsTBContabilPCASP(
+          dataset(QStringLiteral("cdsTBContabilPCASP"), QStringLiteral("select * from TBCONTABIL_PCASP"))),
       cdsTBGrupoPCASP(dataset(QStringLiteral("cdsTBGrupoPCASP"), QStringLiteral("select * from TBGrupoPCASP"))),
-      cdsTBEstornoLiq(dataset(QStringLiteral("cdsTBEstornoLiq"), QStringLiteral("select * from TBEstornoLiq order by CODIGO"))),
-      cdsTBEstornoLiqAux(dataset(QStringLiteral("cdsTBEstornoLiqAux"), QStringLiteral("select * from TBEstornoLiq order by CODIGO"))),
+      cdsTBEstornoLiq(
+          dataset(QStringLiteral("cdsTBEstornoLiq"), QStringLiteral("select * from TBEstornoLiq order by CODIGO"))),
+      cdsTBEstornoLiqAux(
+          dataset(QStringLiteral("cdsTBEstornoLiqAux"), QStringLiteral("select * from TBEstornoLiq order by CODIGO"))),
       cdsTBRetencaoUG(dataset(QStringLiteral("cdsTBRetencaoUG"), QStringLiteral("select * from tbRetencao_UG"))),
       cdsTBRecDesExtra(dataset(QStringLiteral("cdsTBRecDesExtra"), QStringLiteral("select * from tbrecdesp_extra"))),
       cdsTBDividaRP(dataset(QStringLiteral("cdsTBDividaRP"), QStringLiteral("select * from tbDividaRP"))),
       cdsTBTipoNF(dataset(QStringLiteral("cdsTBTipoNF"), QStringLiteral("select * from TBTipo_NF order by codigo"))),
-      SQLSeq_ID_TbCaixa(query(QStringLiteral("SQLSeq_ID_TbCaixa"), QStringLiteral("select gen_id(GEN_SEQ_CAIXA,1) from rdb$database"))),
-      sqlConsultarValor(query(QStringLiteral("sqlConsultarValor"), QStringLiteral("select sum(valor) valor from TBcaixa"))),
+      SQLSeq_ID_TbCaixa(query(QStringLiteral("SQLSeq_ID_TbCaixa"),
+                              QStringLiteral("select gen_id(GEN_SEQ_CAIXA,1) from rdb$database"))),
+      sqlConsultarValor(
+          query(QStringLiteral("sqlConsultarValor"), QStringLiteral("select sum(valor) valor from TBcaixa"))),
       SQLConsultaDec(query(QStringLiteral("SQLConsultaDec"), QStringLiteral("select * from TBdecreto"))),
-      sqlConsultaEmp(query(QStringLiteral("sqlConsultaEmp"), QStringLiteral("select nemp, fonte, data from TBempenho"))),
+      sqlConsultaEmp(
+          query(QStringLiteral("sqlConsultaEmp"), QStringLiteral("select nemp, fonte, data from TBempenho"))),
       sConsulta(query(QStringLiteral("sConsulta"), QStringLiteral("select * from tborgao"))),
       sqlConsultarCodigo(query(QStringLiteral("sqlConsultarCodigo"), QStringLiteral("select * from TBORGAO"))),
       sqlConsultarPcontas(query(QStringLiteral("sqlConsultarPcontas"), QStringLiteral("select * from TBPCONTAS"))),
       SConsultaCaixa(query(QStringLiteral("SConsultaCaixa"), QStringLiteral("select * from TBCaixa"))),
-      sqlConsultarCodigoInt(query(QStringLiteral("sqlConsultarCodigoInt"), QStringLiteral("select * from TBLiquidacao")))
+      sqlConsultarCodigoInt(
+          query(QStringLiteral("sqlConsultarCodigoInt"), QStringLiteral("select * from TBLiquidacao")))
 {
 
     // The ID of a new treasury row comes from the generator; the query is
     // closed whatever happens, and an edited row keeps its ID.
     cdsTBCaixa.beforePost = [this](db::Dataset& d) {
-        if (d.state() != db::Dataset::State::Insert) return;
-        struct Fechar { db::Query& q; ~Fechar() { q.close(); } } f{SQLSeq_ID_TbCaixa};
+        if (d.state() != db::Dataset::State::Insert)
+            return;
+        struct Fechar {
+            db::Query& q;
+            ~Fechar() { q.close(); }
+        } f{SQLSeq_ID_TbCaixa};
         SQLSeq_ID_TbCaixa.open();
         d.setValue(QStringLiteral("ID"), SQLSeq_ID_TbCaixa.field(0));
     };
 
     using T = db::FieldType;
     auto& rp = cdsConsultaTBRestosAPG;
-    for (const db::FieldSpec& f : std::vector<db::FieldSpec>{
-             {"CODIGO_CAIXA", T::Integer}, {"PARCELA", T::Integer}, {"VL_EMP", T::Currency}, {"DATAMOV", T::Date},
-             {"CODCONTA", T::Integer}, {"TPLANCAMENTO", T::Integer}, {"CHAVE", T::Integer}, {"TPPAGO", T::String, 3},
-             {"DETALHE_FT", T::String, 4}, {"CHEQUE", T::String, 6}, {"DOC_DEBAUT", T::String, 11}, {"ID", T::Integer},
-             {"VIBINSS", T::Currency}, {"VIBIRRF", T::Currency}, {"VIBRPPS", T::Currency}})
+    for (const db::FieldSpec& f : std::vector<db::FieldSpec>{{"CODIGO_CAIXA", T::Integer},
+                                                             {"PARCELA", T::Integer},
+                                                             {"VL_EMP", T::Currency},
+                                                             {"DATAMOV", T::Date},
+                                                             {"CODCONTA", T::Integer},
+                                                             {"TPLANCAMENTO", T::Integer},
+                                                             {"CHAVE", T::Integer},
+                                                             {"TPPAGO", T::String, 3},
+                                                             {"DETALHE_FT", T::String, 4},
+                                                             {"CHEQUE", T::String, 6},
+                                                             {"DOC_DEBAUT", T::String, 11},
+                                                             {"ID", T::Integer},
+                                                             {"VIBINSS", T::Currency},
+                                                             {"VIBIRRF", T::Currency},
+                                                             {"VIBRPPS", T::Currency}})
         rp.addField(QString::fromLatin1(f.name), f.type, f.size);
     for (const db::FieldSpec& f : CamposTBRestosAPG())
-        if (rp.fieldIndex(QString::fromLatin1(f.name)) < 0) rp.addField(QString::fromLatin1(f.name), f.type, f.size);
-    rp.addCalculatedField(QStringLiteral("VALOR_RP"), T::Currency).setLabel(QStringLiteral("Valor Inscrito R$"))
+        if (rp.fieldIndex(QString::fromLatin1(f.name)) < 0)
+            rp.addField(QString::fromLatin1(f.name), f.type, f.size);
+    rp.addCalculatedField(QStringLiteral("VALOR_RP"), T::Currency)
+        .setLabel(QStringLiteral("Valor Inscrito R$"))
         .setFormat(QStringLiteral("#,##0.00"));
     // What is still inscribed after the previous years' cancellations and payments.
     rp.onCalcFields = [](db::Dataset& d) {
@@ -174,10 +216,10 @@ TdmFinanceiro::TdmFinanceiro(db::Database& banco)
     lc.onCalcFields = [](db::Dataset& d) {
         QString descricao = kMsgGrupoTrabalhoNaoLocalizado;
         if (auto cadastro = db::currentModule<TDMCadastro>(); cadastro && cadastro->cdsTBOrgao.active()) {
-            const db::Value achado = cadastro->cdsTBOrgao.lookup(QStringLiteral("GRUPO_CONT"),
-                                                                 {d.value(QStringLiteral("TPLANCAMENTO"))},
-                                                                 QStringLiteral("DESCR"));
-            if (!achado.isNull()) descricao = achado.asString();
+            const db::Value achado = cadastro->cdsTBOrgao.lookup(
+                QStringLiteral("GRUPO_CONT"), {d.value(QStringLiteral("TPLANCAMENTO"))}, QStringLiteral("DESCR"));
+            if (!achado.isNull())
+                descricao = achado.asString();
         }
         d.setValue(QStringLiteral("Grupo_Trab"), descricao);
     };

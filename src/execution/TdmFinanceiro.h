@@ -21,9 +21,9 @@ public:
     db::Dataset& cdsTBCaixa;
     db::Dataset& cdsTBEmpenho;
     db::Dataset& cdsTBPContas;
-    db::Dataset& cdsConsultaTBRestosAPG;      // VALOR_RP ("Valor Inscrito R$")
-    db::Dataset& cdsExibirCaixa_Abert_LC;     // Grupo_Trab: the órgão of the opening row's work group
-    db::Dataset& cdsTBRestosAPg;              // VALOR_RP = VALOR_RP_P + VALOR_RP_NP
+    db::Dataset& cdsConsultaTBRestosAPG;  // VALOR_RP ("Valor Inscrito R$")
+    db::Dataset& cdsExibirCaixa_Abert_LC; // Grupo_Trab: the órgão of the opening row's work group
+    db::Dataset& cdsTBRestosAPg;          // VALOR_RP = VALOR_RP_P + VALOR_RP_NP
     db::Dataset& cdsTBDecreto;
     db::Dataset& cdsExibirDecreto;
     db::Dataset& cdsTBDecretoAux;

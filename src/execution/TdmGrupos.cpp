@@ -10,7 +10,7 @@ using namespace sqldot;
 
 namespace {
 
-const QString kMes = kDezembroBanco;   // default month bound: the whole year
+const QString kMes = kDezembroBanco; // default month bound: the whole year
 
 // Signed value: entries positive, reversals negative.
 QString assinado(const QString& a, const QString& coluna)
@@ -21,9 +21,10 @@ QString assinado(const QString& a, const QString& coluna)
 QString groupDespesa()
 {
     const QString m = QStringLiteral("se.MMAA <= ") + kMes;
-    return QStringLiteral("select d.SEQUENCIA, %1, d.VL_LEIATUAL, %2 VL_EMP, %3 VL_ANUEMP, %4 VL_PAG, %5 VL_ESTPAG, "
-                          "%6 VALOR_SUP, %7 VALOR_ESP, %8 VALOR_EXT, %9 VALOR_ANU, %10 VALOR_REMANDEB, %11 VALOR_REMANCRED "
-                          "from TBLOADESPESAS d where d.ANOLOA = %12 order by %1")
+    return QStringLiteral(
+               "select d.SEQUENCIA, %1, d.VL_LEIATUAL, %2 VL_EMP, %3 VL_ANUEMP, %4 VL_PAG, %5 VL_ESTPAG, "
+               "%6 VALOR_SUP, %7 VALOR_ESP, %8 VALOR_EXT, %9 VALOR_ANU, %10 VALOR_REMANDEB, %11 VALOR_REMANCRED "
+               "from TBLOADESPESAS d where d.ANOLOA = %12 order by %1")
         .arg(chave("d"), somaEmpenhado("d", m), somaAnulado("d", m), somaPago("d", 1, m), somaPago("d", 2, m),
              somaDecreto("d", "S"), somaDecreto("d", "E"), somaDecreto("d", "X"), somaDecreto("d", "A"))
         .arg(somaRemanejamento("d", "S"), somaRemanejamento("d", "A"), kAnoBanco);
@@ -40,7 +41,8 @@ select e.NEMP, e.VALOR VL_EMP,
        (select sum(x.VALOR) from TBESTORNOLIQ x where x.EMPENHO = e.NEMP%1) VL_ESTLIQ,
        (select sum(x.VL_EMP) from TBCAIXA x where x.NEMP = e.NEMP and x.RD = 2 and x.OE = 1 and x.TPLANCAMENTO = 1%1) VL_PAG,
        (select sum(x.VL_EMP) from TBCAIXA x where x.NEMP = e.NEMP and x.RD = 2 and x.OE = 1 and x.TPLANCAMENTO = 2%1) VL_ESTPAG
-  from TBEMPENHO e)").arg(m);
+  from TBEMPENHO e)")
+        .arg(m);
 }
 
 QString groupEmpenhoFicha()
@@ -60,11 +62,12 @@ QString groupEmpenhoNumero()
 
 QString incorporados(const QString& join)
 {
-    return QStringLiteral("select PCONTAS, MMAA, sum(VL_EMP) VL_EMP, sum(VL_ANU_EMP) VL_ANU_EMP from ("
-                          "select i.CONTABIL_PCASP PCONTAS, e.MMAA, e.VALOR VL_EMP, "
-                          "(select sum(x.VALOR) from TBESTORNOEMP x where x.EMPENHO = e.NEMP and x.MMAA <= %2) VL_ANU_EMP "
-                          "from TBEMPENHO e join %1 where i.CONTABIL_PCASP is not null and e.MMAA <= %2) "
-                          "group by PCONTAS, MMAA order by 1, 2")
+    return QStringLiteral(
+               "select PCONTAS, MMAA, sum(VL_EMP) VL_EMP, sum(VL_ANU_EMP) VL_ANU_EMP from ("
+               "select i.CONTABIL_PCASP PCONTAS, e.MMAA, e.VALOR VL_EMP, "
+               "(select sum(x.VALOR) from TBESTORNOEMP x where x.EMPENHO = e.NEMP and x.MMAA <= %2) VL_ANU_EMP "
+               "from TBEMPENHO e join %1 where i.CONTABIL_PCASP is not null and e.MMAA <= %2) "
+               "group by PCONTAS, MMAA order by 1, 2")
         .arg(join, kMes);
 }
 
@@ -78,7 +81,8 @@ select e.NEMP, e.TPEMPENHO, %1, e.SUBELEMENTO, e.DATA, e.MMAA, e.FORNECEDOR, f.N
   from TBEMPENHO e join (%2) v on v.NEMP = e.NEMP
   left join TBFORNEC f on f.CPFCNPJ = e.FORNECEDOR
   left join TBORGAO o on o.CODIGO = e.ORGAO
- order by e.NEMP)").arg(chave("e"), valoresEmpenho());
+ order by e.NEMP)")
+        .arg(chave("e"), valoresEmpenho());
 }
 
 const QString kSqlGrupoPGCX = QStringLiteral(R"(
@@ -99,7 +103,8 @@ select c.CODRECEITA,
        sum(case when c.TIPO_LAN_REC > 1 and c.MMAA = %2 then %1 else 0 end) VL_DEDUCAO_MES
   from TBCAIXA c
  where c.RD = 1 and c.OE = 1 and c.MMAA <= %2
- group by c.CODRECEITA order by c.CODRECEITA)").arg(v, kMes);
+ group by c.CODRECEITA order by c.CODRECEITA)")
+        .arg(v, kMes);
 }
 
 QString grupoValoresCaixa()
@@ -110,7 +115,8 @@ select sum(case when c.TPLANCAMENTO = 1 and c.MMAA = %1 then c.VALOR else 0 end)
        sum(case when c.TPLANCAMENTO = 2 and c.MMAA = %1 then c.VALOR else 0 end) VL_ESTORNO_MES,
        sum(case when c.TPLANCAMENTO = 2 then c.VALOR else 0 end) VL_ESTORNO_ATEMES
   from TBCAIXA c
- where c.RD = 1 and c.OE = 1 and c.CODRECEITA starting with '1' and c.MMAA <= %1)").arg(kMes);
+ where c.RD = 1 and c.OE = 1 and c.CODRECEITA starting with '1' and c.MMAA <= %1)")
+        .arg(kMes);
 }
 
 QString grupoPGEmpOrgaoNDesp()
@@ -123,7 +129,8 @@ select e.ORGAO, o.DESCR, e.NDESP, n.DESCR DESCR_1,
   left join TBORGAO o on o.CODIGO = e.ORGAO
   left join TBNDESP n on n.CODIGO = e.NDESP
  where c.RD = 2 and c.OE = 1 and c.MMAA <= %2 and e.MMAA <= %2
- group by e.ORGAO, o.DESCR, e.NDESP, n.DESCR order by e.ORGAO, e.NDESP)").arg(v, kMes);
+ group by e.ORGAO, o.DESCR, e.NDESP, n.DESCR order by e.ORGAO, e.NDESP)")
+        .arg(v, kMes);
 }
 
 QString grupoReceitaPrevArrecad()
@@ -132,7 +139,8 @@ QString grupoReceitaPrevArrecad()
 select CODIGO, FONTE from TBLOARECEITA where ANOLOA = %1
 union
 select CODRECEITA, TPPAGO from TBCAIXA where RD = 1 and OE = 1
- order by 1, 2)").arg(kAnoBanco);
+ order by 1, 2)")
+        .arg(kAnoBanco);
 }
 
 const QString kSqlGrupoProgramaAcaoPPA = QStringLiteral(R"(
@@ -152,7 +160,8 @@ QString somasDotacao(const QString& mes)
     return QStringLiteral("d.VL_LEIATUAL, %1 VL_EMP, %2 VL_ANUEMP, %3 VL_LIQUIDADO, %4 VL_ESTLIQUIDACAO, "
                           "%5 VL_PAG, %6 VL_ESTPAG, %7 VALOR_SUP, %8 VALOR_ESP, %9 VALOR_EXT")
         .arg(somaEmpenhado("d", m), somaAnulado("d", m), somaLiquidado("d", m), somaEstornoLiq("d", m),
-             somaPago("d", 1, m), somaPago("d", 2, m), somaDecreto("d", "S"), somaDecreto("d", "E"), somaDecreto("d", "X"));
+             somaPago("d", 1, m), somaPago("d", 2, m), somaDecreto("d", "S"), somaDecreto("d", "E"),
+             somaDecreto("d", "X"));
 }
 
 QString groupDespesaELP()
@@ -166,13 +175,15 @@ QString groupDespesaELP()
 QString grupoDotOrcCX()
 {
     const QString m = QStringLiteral("se.MMAA <= ") + kMes;
-    return QStringLiteral("select o.UND_GESTORA, %1, d.VL_LEIATUAL, %2 VL_EMP, %3 VL_ANUEMP, %4 VL_LIQ, %5 VL_ESTLIQ, "
-                          "%6 VL_PAG, %7 VL_ESTPAG, %8 CRED_SUP, %9 CRED_ESP, %10 CRED_EXT, %11 CRED_SUP_REMAN, "
-                          "%12 CRED_ANU, %13 CRED_ANU_REMAN from TBLOADESPESAS d left join TBORGAO o on o.CODIGO = d.ORGAO "
-                          "where d.ANOLOA = %14 order by %1")
+    return QStringLiteral(
+               "select o.UND_GESTORA, %1, d.VL_LEIATUAL, %2 VL_EMP, %3 VL_ANUEMP, %4 VL_LIQ, %5 VL_ESTLIQ, "
+               "%6 VL_PAG, %7 VL_ESTPAG, %8 CRED_SUP, %9 CRED_ESP, %10 CRED_EXT, %11 CRED_SUP_REMAN, "
+               "%12 CRED_ANU, %13 CRED_ANU_REMAN from TBLOADESPESAS d left join TBORGAO o on o.CODIGO = d.ORGAO "
+               "where d.ANOLOA = %14 order by %1")
         .arg(chave("d"), somaEmpenhado("d", m), somaAnulado("d", m), somaLiquidado("d", m), somaEstornoLiq("d", m),
              somaPago("d", 1, m), somaPago("d", 2, m), somaDecreto("d", "S"), somaDecreto("d", "E"))
-        .arg(somaDecreto("d", "X"), somaRemanejamento("d", "S"), somaDecreto("d", "A"), somaRemanejamento("d", "A"), kAnoBanco);
+        .arg(somaDecreto("d", "X"), somaRemanejamento("d", "S"), somaDecreto("d", "A"), somaRemanejamento("d", "A"),
+             kAnoBanco);
 }
 
 // Per appropriation with a law value and the expense nature cut to six
@@ -186,25 +197,32 @@ QString SqlExecucaoDotacao(bool comFonte)
     const QString bc = QStringLiteral("sc.MMAA between '01' || %1 and '02' || %1").arg(kAnoBanco);
     const QString bx = QStringLiteral("sa.MMAA between '01' || %1 and '02' || %1").arg(kAnoBanco);
     const QString bl = QStringLiteral("sl.MMAA between '01' || %1 and '02' || %1").arg(kAnoBanco);
-    const QString linhas = QStringLiteral(
-        "select d.ANOLOA, d.ORGAO, d.FUNCAO, d.SUBFUNCAO, d.PROGRAMA, d.ACAO, substring(d.NDESP from 1 for 6) NDESP, d.FONTE, "
-        "d.VL_LEIATUAL, %1 VL_EMPENHADO, %2 VL_VEBIM, %3 VL_ANUEMP, %4 VL_ANUEMPBIM, %5 VL_LIQUIDACAO, "
-        "%6 VL_LIQUIDACAOBIM, %7 VL_ESTLIQUIDACAO, %8 VL_ESTLIQUIDACAOBIM, %9 VL_PAG, %10 VL_ESTPAG, %11 VL_PAGBIM, "
-        "%12 VL_ESTPAGBIM, %13 VL_SUP, %14 VL_ESP, %15 VL_EXT, %16 VL_ANU, %17 VL_REMANDEB, %18 VL_REMANCRED "
-        "from TBLOADESPESAS d where d.ANOLOA = %19 and d.VL_LEIATUAL > 0")
-        .arg(somaEmpenhado("d", m), somaEmpenhado("d", b), somaAnulado("d", m), somaAnulado("d", bx),
-             somaLiquidado("d", m), somaLiquidado("d", bl), somaEstornoLiq("d", m), somaEstornoLiq("d", bl), somaPago("d", 1, m))
-        .arg(somaPago("d", 2, m), somaPago("d", 1, bc), somaPago("d", 2, bc), somaDecreto("d", "S"), somaDecreto("d", "E"),
-             somaDecreto("d", "X"), somaDecreto("d", "A"), somaRemanejamento("d", "S"), somaRemanejamento("d", "A"))
-        .arg(kAnoBanco);
+    const QString linhas =
+        QStringLiteral(
+            "select d.ANOLOA, d.ORGAO, d.FUNCAO, d.SUBFUNCAO, d.PROGRAMA, d.ACAO, substring(d.NDESP from 1 for 6) "
+            "NDESP, d.FONTE, "
+            "d.VL_LEIATUAL, %1 VL_EMPENHADO, %2 VL_VEBIM, %3 VL_ANUEMP, %4 VL_ANUEMPBIM, %5 VL_LIQUIDACAO, "
+            "%6 VL_LIQUIDACAOBIM, %7 VL_ESTLIQUIDACAO, %8 VL_ESTLIQUIDACAOBIM, %9 VL_PAG, %10 VL_ESTPAG, %11 "
+            "VL_PAGBIM, "
+            "%12 VL_ESTPAGBIM, %13 VL_SUP, %14 VL_ESP, %15 VL_EXT, %16 VL_ANU, %17 VL_REMANDEB, %18 VL_REMANCRED "
+            "from TBLOADESPESAS d where d.ANOLOA = %19 and d.VL_LEIATUAL > 0")
+            .arg(somaEmpenhado("d", m), somaEmpenhado("d", b), somaAnulado("d", m), somaAnulado("d", bx),
+                 somaLiquidado("d", m), somaLiquidado("d", bl), somaEstornoLiq("d", m), somaEstornoLiq("d", bl),
+                 somaPago("d", 1, m))
+            .arg(somaPago("d", 2, m), somaPago("d", 1, bc), somaPago("d", 2, bc), somaDecreto("d", "S"),
+                 somaDecreto("d", "E"), somaDecreto("d", "X"), somaDecreto("d", "A"), somaRemanejamento("d", "S"),
+                 somaRemanejamento("d", "A"))
+            .arg(kAnoBanco);
     QStringList somas;
-    for (const char* c : {"VL_LEIATUAL", "VL_EMPENHADO", "VL_VEBIM", "VL_ANUEMP", "VL_ANUEMPBIM", "VL_LIQUIDACAO",
-                          "VL_LIQUIDACAOBIM", "VL_ESTLIQUIDACAO", "VL_ESTLIQUIDACAOBIM", "VL_PAG", "VL_ESTPAG", "VL_PAGBIM",
-                          "VL_ESTPAGBIM", "VL_SUP", "VL_ESP", "VL_EXT", "VL_ANU", "VL_REMANDEB", "VL_REMANCRED"})
+    for (const char* c :
+         {"VL_LEIATUAL", "VL_EMPENHADO", "VL_VEBIM", "VL_ANUEMP", "VL_ANUEMPBIM", "VL_LIQUIDACAO", "VL_LIQUIDACAOBIM",
+          "VL_ESTLIQUIDACAO", "VL_ESTLIQUIDACAOBIM", "VL_PAG", "VL_ESTPAG", "VL_PAGBIM", "VL_ESTPAGBIM", "VL_SUP",
+          "VL_ESP", "VL_EXT", "VL_ANU", "VL_REMANDEB", "VL_REMANCRED"})
         somas << QStringLiteral("sum(%1) %1").arg(QLatin1String(c));
-    const QString grupo = QStringLiteral("ANOLOA, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP")
-                          + (comFonte ? QStringLiteral(", FONTE") : QString());
-    return QStringLiteral("select %1, %2 from (%3) group by %1 order by %1").arg(grupo, somas.join(QStringLiteral(", ")), linhas);
+    const QString grupo = QStringLiteral("ANOLOA, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP") +
+                          (comFonte ? QStringLiteral(", FONTE") : QString());
+    return QStringLiteral("select %1, %2 from (%3) group by %1 order by %1")
+        .arg(grupo, somas.join(QStringLiteral(", ")), linhas);
 }
 
 namespace {
@@ -222,8 +240,8 @@ const QString kSqlGrupoLanContabil = QStringLiteral(R"(
 select CONTABIL, DC, UND_GESTORA, sum(VALOR) VALOR from TBLANCONTABIL group by CONTABIL, DC, UND_GESTORA)");
 
 // Managing unit of a bank account's work group.
-const QString kUgDaConta = QStringLiteral(
-    "(select first 1 o.UND_GESTORA from TBORGAO o join TBPCONTAS pc on pc.GRUPO_CONTA = o.GRUPO_CONT where pc.CODIGO = c.CODCONTA)");
+const QString kUgDaConta = QStringLiteral("(select first 1 o.UND_GESTORA from TBORGAO o join TBPCONTAS pc on "
+                                          "pc.GRUPO_CONTA = o.GRUPO_CONT where pc.CODIGO = c.CODCONTA)");
 
 QString grupoROCX()
 {
@@ -239,7 +257,8 @@ select c.CODIGO, c.CODCONTA, c.MMAA, c.DATAMOV, c.CODRECEITA,
   from TBCAIXA c left join TBFORNEC f on f.CPFCNPJ = c.FORNECEDOR
   left join TBEMPENHO e on e.NEMP = c.NEMP
  where c.RD = 1 and c.OE = 1
- order by c.DATAMOV, c.CODRECEITA, f.NOME)").arg(kUgDaConta);
+ order by c.DATAMOV, c.CODRECEITA, f.NOME)")
+        .arg(kUgDaConta);
 }
 
 QString grupoRECX()
@@ -253,7 +272,8 @@ select c.CODIGO, c.CODCONTA, c.DATAMOV, c.MMAA, c.CHAVE, p.DESCRICAO, c.TPPAGO, 
   left join TBFORNEC f on f.CPFCNPJ = c.FORNECEDOR
   left join TBEMPENHO e on e.NEMP = c.NEMP
  where c.RD = 1 and c.OE = 2
- order by c.DATAMOV, c.CHAVE, f.NOME)").arg(kUgDaConta);
+ order by c.DATAMOV, c.CHAVE, f.NOME)")
+        .arg(kUgDaConta);
 }
 
 QString grupoDECX()
@@ -266,7 +286,8 @@ select c.CODIGO, c.CODCONTA, c.DATAMOV, c.MMAA, c.CHAVE, p.DESCRICAO, c.TPPAGO, 
   from TBCAIXA c left join TBPCONTAS p on p.CODIGO = c.CHAVE
   left join TBFORNEC f on f.CPFCNPJ = c.FORNECEDOR
  where c.RD = 2 and c.OE = 2 and c.NEMP_RP is null
- order by c.DATAMOV, c.CHAVE, f.NOME)").arg(kUgDaConta);
+ order by c.DATAMOV, c.CHAVE, f.NOME)")
+        .arg(kUgDaConta);
 }
 
 const QString kSqlGrupoDOCX = QStringLiteral(R"(
@@ -288,7 +309,8 @@ select sum(case when c.TIPO_LAN_REC = 1 and c.MMAA = %2 then %1 else 0 end) VL_M
        sum(case when c.TIPO_LAN_REC > 1 and c.MMAA = %2 then %1 else 0 end) VL_DEDUCAO_MES,
        sum(case when c.TIPO_LAN_REC > 1 then %1 else 0 end) VL_DEDUCAO_ATEMES
   from TBCAIXA c
- where c.RD = 1 and c.OE = 1 and c.MMAA <= %2)").arg(v, kMes);
+ where c.RD = 1 and c.OE = 1 and c.MMAA <= %2)")
+        .arg(v, kMes);
 }
 
 const QString kSqlGrupoRestosAPgCX = QStringLiteral(R"(
@@ -345,8 +367,10 @@ TdmGrupos::TdmGrupos(db::Database& banco)
       cdsGroupDespesa(dataset(QStringLiteral("cdsGroupDespesa"), groupDespesa())),
       cdsGroupEmpenhoFicha(dataset(QStringLiteral("cdsGroupEmpenhoFicha"), groupEmpenhoFicha())),
       cdsGroupEmpenhoNumero(dataset(QStringLiteral("cdsGroupEmpenhoNumero"), groupEmpenhoNumero())),
-      cdsGroupObrasIncorp(dataset(QStringLiteral("cdsGroupObrasIncorp"), incorporados(QStringLiteral("TBOBRA i on i.NUMERO = e.NUMEROOBRA")))),
-      cdsGroupBensIncorp(dataset(QStringLiteral("cdsGroupBensIncorp"), incorporados(QStringLiteral("TBBENS i on i.CODIGO = e.NUMEROBENS")))),
+      cdsGroupObrasIncorp(dataset(QStringLiteral("cdsGroupObrasIncorp"),
+                                  incorporados(QStringLiteral("TBOBRA i on i.NUMERO = e.NUMEROOBRA")))),
+      cdsGroupBensIncorp(dataset(QStringLiteral("cdsGroupBensIncorp"),
+                                 incorporados(QStringLiteral("TBBENS i on i.CODIGO = e.NUMEROBENS")))),
       cdsGrupoEmpenhoCX(dataset(QStringLiteral("cdsGrupoEmpenhoCX"), grupoEmpenhoCX())),
       cdsGrupoReceitaArrecad(dataset(QStringLiteral("cdsGrupoReceitaArrecad"), grupoReceitaArrecad())),
       cdsGrupoValoresCaixa(dataset(QStringLiteral("cdsGrupoValoresCaixa"), grupoValoresCaixa())),
@@ -354,7 +378,8 @@ TdmGrupos::TdmGrupos(db::Database& banco)
       cdsGrupoReceitaPrevArrecad(dataset(QStringLiteral("cdsGrupoReceitaPrevArrecad"), grupoReceitaPrevArrecad())),
       cdsGrupoProgramaAcaoPPA(dataset(QStringLiteral("cdsGrupoProgramaAcaoPPA"), kSqlGrupoProgramaAcaoPPA)),
       cdsGrupoExtra(dataset(QStringLiteral("cdsGrupoExtra"), kSqlGrupoExtra)),
-      cdsValoresEmpenho(dataset(QStringLiteral("cdsValoresEmpenho"), valoresEmpenho() + QStringLiteral(" order by e.NEMP"))),
+      cdsValoresEmpenho(
+          dataset(QStringLiteral("cdsValoresEmpenho"), valoresEmpenho() + QStringLiteral(" order by e.NEMP"))),
       cdsFuncaoSubFuncao(dataset(QStringLiteral("cdsFuncaoSubFuncao"), SqlExecucaoDotacao(false))),
       cdsGroupDespesaELP(dataset(QStringLiteral("cdsGroupDespesaELP"), groupDespesaELP())),
       cdsGrupoCaixaEmpenho(dataset(QStringLiteral("cdsGrupoCaixaEmpenho"), kSqlGrupoCaixaEmpenho)),
@@ -364,28 +389,40 @@ TdmGrupos::TdmGrupos(db::Database& banco)
       cdsGrupoROCX(dataset(QStringLiteral("cdsGrupoROCX"), grupoROCX())),
       cdsGrupoRECX(dataset(QStringLiteral("cdsGrupoRECX"), grupoRECX())),
       cdsGrupoDECX(dataset(QStringLiteral("cdsGrupoDECX"), grupoDECX())),
-      cdsGrupoLancContabilCX(dataset(QStringLiteral("cdsGrupoLancContabilCX"), QStringLiteral("select * from tbLanContabil order by contabil, mmaa, und_gestora"))),
+      cdsGrupoLancContabilCX(
+          dataset(QStringLiteral("cdsGrupoLancContabilCX"),
+                  QStringLiteral("select * from tbLanContabil order by contabil, mmaa, und_gestora"))),
       cdsGrupoDOCX(dataset(QStringLiteral("cdsGrupoDOCX"), kSqlGrupoDOCX)),
       cdsGrupoDotOrcCX(dataset(QStringLiteral("cdsGrupoDotOrcCX"), grupoDotOrcCX())),
       cdsGrupoValoresCaixa_RO(dataset(QStringLiteral("cdsGrupoValoresCaixa_RO"), grupoValoresCaixaRO())),
-      cdsGrupoDecretoCX(dataset(QStringLiteral("cdsGrupoDecretoCX"), QStringLiteral("select * from TBDecreto order by numero"))),
+      cdsGrupoDecretoCX(
+          dataset(QStringLiteral("cdsGrupoDecretoCX"), QStringLiteral("select * from TBDecreto order by numero"))),
       cdsTransfCX(dataset(QStringLiteral("cdsTransfCX"), kSqlTransfCX)),
       cdsGrupoLiqCX(dataset(QStringLiteral("cdsGrupoLiqCX"), kSqlGrupoLiqCX))
 {
 
     using T = db::FieldType;
     auto& pg = cdsGrupoPGCX;
-    for (const db::FieldSpec& f : std::vector<db::FieldSpec>{
-             {"NEMP", T::Integer}, {"PARCELA", T::Integer}, {"VL_EMP", T::Currency}, {"VALOR", T::Currency},
-             {"DATAMOV", T::Date}, {"CHEQUE", T::String, 6}, {"DOC_DEBAUT", T::String, 11}, {"TPLANCAMENTO", T::Integer},
-             {"NUMERONF", T::String, 15}, {"SERIENF", T::String, 12}, {"DATANF", T::Date}, {"CONTA", T::String, 20},
-             {"DESCRICAO", T::String, 100}})
+    for (const db::FieldSpec& f : std::vector<db::FieldSpec>{{"NEMP", T::Integer},
+                                                             {"PARCELA", T::Integer},
+                                                             {"VL_EMP", T::Currency},
+                                                             {"VALOR", T::Currency},
+                                                             {"DATAMOV", T::Date},
+                                                             {"CHEQUE", T::String, 6},
+                                                             {"DOC_DEBAUT", T::String, 11},
+                                                             {"TPLANCAMENTO", T::Integer},
+                                                             {"NUMERONF", T::String, 15},
+                                                             {"SERIENF", T::String, 12},
+                                                             {"DATANF", T::Date},
+                                                             {"CONTA", T::String, 20},
+                                                             {"DESCRICAO", T::String, 100}})
         pg.addField(QString::fromLatin1(f.name), f.type, f.size);
     pg.addCalculatedField(QStringLiteral("TIPO_LAN"), T::String, 15).setLabel(QStringLiteral("Tipo Lançamento"));
     pg.onCalcFields = [](db::Dataset& d) {
         const int tipo = d.value(QStringLiteral("TPLANCAMENTO")).asInt();
-        d.setValue(QStringLiteral("TIPO_LAN"), tipo == 1 ? QStringLiteral("Despesa")
-                                               : tipo == 2 ? QStringLiteral("Estorno") : QString());
+        d.setValue(QStringLiteral("TIPO_LAN"), tipo == 1   ? QStringLiteral("Despesa")
+                                               : tipo == 2 ? QStringLiteral("Estorno")
+                                                           : QString());
     };
     pg.setIndexFieldNames(QStringLiteral("NEMP"));
 

@@ -14,9 +14,9 @@ public:
     static std::shared_ptr<TdmGrupos> criar();
 
     db::Dataset& cdsGroupSaldoDotacao;
-    db::Dataset& cdsGrupoPGCX;            // TIPO_LAN: "Despesa" / "Estorno"
+    db::Dataset& cdsGrupoPGCX; // TIPO_LAN: "Despesa" / "Estorno"
     db::Dataset& cdsGrupoRestosAPgCX;
-    db::Dataset& cdsGrupoRetencaoCX;      // open from the start
+    db::Dataset& cdsGrupoRetencaoCX; // open from the start
     db::Dataset& cdsGroupDespesa;
     db::Dataset& cdsGroupEmpenhoFicha;
     db::Dataset& cdsGroupEmpenhoNumero;

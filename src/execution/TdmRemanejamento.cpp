@@ -35,8 +35,7 @@ TdmRemanejamento::TdmRemanejamento(db::Database& banco)
       cdsRelReman(dataset(QStringLiteral("cdsRelReman"), kSqlRelReman)),
       cdsGerarRemanSagres(dataset(QStringLiteral("cdsGerarRemanSagres"), kSqlSagres)),
       cdsGerarRemanSagresSF(dataset(QStringLiteral("cdsGerarRemanSagresSF"), kSqlSagresSF))
-{
-}
+{}
 
 std::shared_ptr<TdmRemanejamento> TdmRemanejamento::criar()
 {

@@ -30,16 +30,23 @@ select first 1 d.ORGAO, d.FUNCAO, d.SUBFUNCAO, d.PROGRAMA, d.ACAO, d.NDESP, d.FO
 
 void somar(TotaisDecretos& t, const QString& tipo, Currency valor, Currency sf, Currency ea, Currency oc)
 {
-    if (tipo == QLatin1String("S")) t.suplementacao += valor;
-    else if (tipo == QLatin1String("E")) t.especial += valor;
-    else if (tipo == QLatin1String("X")) t.extraordinario += valor;
-    else if (tipo == QLatin1String("A")) t.anulacao += valor;
+    if (tipo == QLatin1String("S"))
+        t.suplementacao += valor;
+    else if (tipo == QLatin1String("E"))
+        t.especial += valor;
+    else if (tipo == QLatin1String("X"))
+        t.extraordinario += valor;
+    else if (tipo == QLatin1String("A"))
+        t.anulacao += valor;
     t.superavit += sf;
     t.excesso += ea;
     t.operacaoCredito += oc;
 }
 
-QString texto(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+QString texto(const QDate& d)
+{
+    return d.toString(QStringLiteral("dd/MM/yyyy"));
+}
 
 } // namespace
 
@@ -69,13 +76,14 @@ void listarLinhasDecreto(db::Dataset& linhas, const QString& numero, int ordem)
 QString rotuloUltimoDecreto(db::Database& banco, const QString& competencia)
 {
     const int mes = competencia.left(2).toInt();
-    if (mes <= 1) return {};
+    if (mes <= 1)
+        return {};
     db::Query q(banco);
     q.setSql(kSqlUltimo);
     q.bind(QStringLiteral("mmaa"), CompletarZeros(mes - 1, 2) + competencia.mid(2, 4));
     q.open();
-    return QStringLiteral("Último Decreto do mês Anterior: ") + q.field(0).asString().trimmed() + QLatin1Char('/')
-           + q.field(1).asString().trimmed();
+    return QStringLiteral("Último Decreto do mês Anterior: ") + q.field(0).asString().trimmed() + QLatin1Char('/') +
+           q.field(1).asString().trimmed();
 }
 
 PaineisDecretos totaisDecretos(db::Database& banco, const QString& competencia)
@@ -89,7 +97,8 @@ PaineisDecretos totaisDecretos(db::Database& banco, const QString& competencia)
         const Currency v = q.field(2).asCurrency(), sf = q.field(3).asCurrency(), ea = q.field(4).asCurrency(),
                        oc = q.field(5).asCurrency();
         somar(p.ateCompetencia, tipo, v, sf, ea, oc);
-        if (q.field(1).asString().trimmed() == competencia) somar(p.naCompetencia, tipo, v, sf, ea, oc);
+        if (q.field(1).asString().trimmed() == competencia)
+            somar(p.naCompetencia, tipo, v, sf, ea, oc);
     }
     return p;
 }
@@ -120,13 +129,15 @@ bool verificarDataDecreto(const ContextoDecreto& c, const QDate& data, bool diar
     }
     bool ok = true;
     if (data > c.hoje) {
-        ui().warning(QStringLiteral("A data do Decreto ") + texto(data) + QStringLiteral(" não pode ser maior que a data atual ")
-                     + texto(c.hoje), kCaptionSistema);
+        ui().warning(QStringLiteral("A data do Decreto ") + texto(data) +
+                         QStringLiteral(" não pode ser maior que a data atual ") + texto(c.hoje),
+                     kCaptionSistema);
         ok = false;
     }
     if (diario && c.dataProcessamento.isValid() && data < c.dataProcessamento) {
-        ui().warning(QStringLiteral("A data do Decreto ") + texto(data) + QStringLiteral(" é inferior a data de processamento. ")
-                     + texto(c.dataProcessamento), kCaptionSistema);
+        ui().warning(QStringLiteral("A data do Decreto ") + texto(data) +
+                         QStringLiteral(" é inferior a data de processamento. ") + texto(c.dataProcessamento),
+                     kCaptionSistema);
         ok = false;
     }
     if (diario && c.dataEnvioTCE.isValid() && data <= c.dataEnvioTCE) {
@@ -143,7 +154,9 @@ std::optional<Dotacao> dotacaoDoDecreto(db::Database& banco, const ContextoDecre
     if (numero) {
         db::Query q(banco);
         q.setSql(kSqlDotacao);
-        q.bind({{QStringLiteral("ano"), c.ano()}, {QStringLiteral("unidade"), c.unidade}, {QStringLiteral("sequencia"), codigo}});
+        q.bind({{QStringLiteral("ano"), c.ano()},
+                {QStringLiteral("unidade"), c.unidade},
+                {QStringLiteral("sequencia"), codigo}});
         q.open();
         if (!q.isEmpty()) {
             auto t = [&q](int i) { return q.field(i).asString().trimmed(); };

@@ -12,18 +12,21 @@
 
 namespace tavrin {
 
-namespace db { class Dataset; }
+namespace db {
+class Dataset;
+}
 
 inline const QString kMsgDecretoNaoCadastrado = QStringLiteral("Decreto não cadastrado no Sistema!");
 inline const QString kMsgDataDecretoInvalida = QStringLiteral("Informe uma data válida para o Decreto.");
 inline const QString kMsgDataDecretoCompetencia = QStringLiteral("A data informada deve estar na competência ativa.");
-inline const QString kMsgDataDecretoTCE = QStringLiteral(
-    "Não é possível fazer um Decreto nesta data, pois as informações já foram geradas para o TCE.");
+inline const QString kMsgDataDecretoTCE =
+    QStringLiteral("Não é possível fazer um Decreto nesta data, pois as informações já foram geradas para o TCE.");
 inline const QString kMsgSequenciaNaoCadastrada = QStringLiteral("Sequência da Despesa não cadastrada no Sistema!");
 inline const QString kMsgDecretoEquilibrado =
     QStringLiteral("Os valores dos créditos adicionais são iguais\raos valores de origem de recurso.");
-inline const QString kMsgDecretoDesequilibrado = QStringLiteral(
-    "Os valores dos créditos adicionais NÃO correspondente\raos valores de origem de recurso.\rPor favor, informe as anulações!");
+inline const QString kMsgDecretoDesequilibrado =
+    QStringLiteral("Os valores dos créditos adicionais NÃO correspondente\raos valores de origem de recurso.\rPor "
+                   "favor, informe as anulações!");
 
 // tbEmpresa.DECRETO_DIARIO = 'S' of the managing unit.
 bool decretoDiario(db::Database& banco, const QString& unidade);
@@ -42,7 +45,9 @@ QString rotuloUltimoDecreto(db::Database& banco, const QString& competencia);
 struct TotaisDecretos {
     Currency suplementacao, especial, extraordinario, anulacao, superavit, excesso, operacaoCredito;
 };
-struct PaineisDecretos { TotaisDecretos ateCompetencia, naCompetencia; };
+struct PaineisDecretos {
+    TotaisDecretos ateCompetencia, naCompetencia;
+};
 PaineisDecretos totaisDecretos(db::Database& banco, const QString& competencia);
 
 // The decree balance window: credits S + E + X against the annulments.

@@ -16,14 +16,20 @@ ValoresExecucao& valoresExecucao()
 
 namespace {
 
-ItemTela janela(const char* legenda, const char* classe) { return {QString::fromUtf8(legenda), QString::fromLatin1(classe)}; }
+ItemTela janela(const char* legenda, const char* classe)
+{
+    return {QString::fromUtf8(legenda), QString::fromLatin1(classe)};
+}
 ItemTela lancamento(const char* legenda, const char* classe, const char* tipo)
 {
     ItemTela i = janela(legenda, classe);
     i.tipoLancamento = QString::fromLatin1(tipo);
     return i;
 }
-ItemTela rotina(const char* legenda) { return {QString::fromUtf8(legenda), {}}; }
+ItemTela rotina(const char* legenda)
+{
+    return {QString::fromUtf8(legenda), {}};
+}
 
 std::vector<ItemTela> movimentoMensal()
 {
@@ -110,7 +116,8 @@ const std::map<AbaExecucao, std::pair<QString, std::vector<ItemTela>>>& tabela()
           {rotina("LabPI - Laboratório de Inteligência Pública da Universidade de Brasília"),
            rotina("MSC SICONFI - XBRL"), rotina("MSC SICONFI - .CSV"),
            janela("Importar Arquivos de Incorporação (RREO / RGF / Balanço Anual)", "TFrmImportarExportarIncorporacao"),
-           janela("Importar/Exportar Arquivos de Incorporações DIGITADAS", "TFrmImportarExportarIncorporacoesDigitadas"),
+           janela("Importar/Exportar Arquivos de Incorporações DIGITADAS",
+                  "TFrmImportarExportarIncorporacoesDigitadas"),
            janela("Gerar Arquivos para o GED (Sistema de Gerenciamento de Documentos)", "TFrmGerarGED"),
            janela("Importar/Exportar Arquivos de Abertura de Balanço", "TFrmImportarExportarAberturaBalanco"),
            janela("DIRF - Declaração de Imposto Retido na Fonte", "TFrmGerarDIRF"), janela("MANAD", "TFrmGerarMANAD"),
@@ -128,7 +135,8 @@ const std::map<AbaExecucao, std::pair<QString, std::vector<ItemTela>>>& tabela()
 const ItemTela* acharItem(AbaExecucao aba, const QString& legenda)
 {
     for (const ItemTela& i : itensAba(aba))
-        if (i.legenda == legenda) return &i;
+        if (i.legenda == legenda)
+            return &i;
     return nullptr;
 }
 
@@ -136,43 +144,58 @@ const ItemTela* acharItem(AbaExecucao aba, const QString& legenda)
 
 const std::vector<AbaExecucao>& abasExecucao()
 {
-    static const std::vector<AbaExecucao> a{AbaExecucao::Execucao, AbaExecucao::Inicio, AbaExecucao::MovimentoMensal,
-                                            AbaExecucao::Atualizacao, AbaExecucao::Relatorios, AbaExecucao::Sagres,
-                                            AbaExecucao::IndicesLegais, AbaExecucao::Consultas,
-                                            AbaExecucao::ArquivosExternos, AbaExecucao::Rotinas};
+    static const std::vector<AbaExecucao> a{
+        AbaExecucao::Execucao,         AbaExecucao::Inicio, AbaExecucao::MovimentoMensal, AbaExecucao::Atualizacao,
+        AbaExecucao::Relatorios,       AbaExecucao::Sagres, AbaExecucao::IndicesLegais,   AbaExecucao::Consultas,
+        AbaExecucao::ArquivosExternos, AbaExecucao::Rotinas};
     return a;
 }
 
-QString legendaAba(AbaExecucao aba) { return tabela().at(aba).first; }
-const std::vector<ItemTela>& itensAba(AbaExecucao aba) { return tabela().at(aba).second; }
+QString legendaAba(AbaExecucao aba)
+{
+    return tabela().at(aba).first;
+}
+const std::vector<ItemTela>& itensAba(AbaExecucao aba)
+{
+    return tabela().at(aba).second;
+}
 
 std::optional<AbaExecucao> abaDoModo(int modo)
 {
-    if (modo < 1 || modo > 9) return std::nullopt;
+    if (modo < 1 || modo > 9)
+        return std::nullopt;
     return abasExecucao()[std::size_t(modo)];
 }
 
 QStringList itensBloqueadosNivel(int nivel)
 {
-    if (nivel == 3)   // "Orçamentário": may not pay nor receive
-        return {QStringLiteral("Receita Orçamentária (F3)"), QStringLiteral("Estorno de Receita Orçamentária"),
-                QStringLiteral("Despesa Extraorçamentária (F6)"), QStringLiteral("Estorno de Despesa Extraorçamentária "),
-                QStringLiteral("Pagamento de Restos a Pagar (F7)"), QStringLiteral("Estorno de Pagamento de Restos a Pagar"),
-                QStringLiteral("Transferência Bancária (F8)"), QStringLiteral("Estorno de Pagamento do Empenho "),
-                QStringLiteral("Pagamento de Empenho (F5)"), QStringLiteral("Estorno de Receita Extraorçamentária "),
-                QStringLiteral("Receita Extraorçamentária (F4)"), QStringLiteral("Outros Lançamentos Contábeis (Balanço)"),
+    if (nivel == 3) // "Orçamentário": may not pay nor receive
+        return {QStringLiteral("Receita Orçamentária (F3)"),
+                QStringLiteral("Estorno de Receita Orçamentária"),
+                QStringLiteral("Despesa Extraorçamentária (F6)"),
+                QStringLiteral("Estorno de Despesa Extraorçamentária "),
+                QStringLiteral("Pagamento de Restos a Pagar (F7)"),
+                QStringLiteral("Estorno de Pagamento de Restos a Pagar"),
+                QStringLiteral("Transferência Bancária (F8)"),
+                QStringLiteral("Estorno de Pagamento do Empenho "),
+                QStringLiteral("Pagamento de Empenho (F5)"),
+                QStringLiteral("Estorno de Receita Extraorçamentária "),
+                QStringLiteral("Receita Extraorçamentária (F4)"),
+                QStringLiteral("Outros Lançamentos Contábeis (Balanço)"),
                 QStringLiteral("Eventos Contábeis")};
-    if (nivel == 4)   // "Financeiro": may not commit nor move credit
-        return {QStringLiteral("Decreto (F1)"), QStringLiteral("Empenho (F2)"), QStringLiteral("Anulação de Empenho"),
-                QStringLiteral("Transf. Recursos Orçam. - ELE. DESP."), QStringLiteral("Transf. Recursos Orçam. - FONTE"),
+    if (nivel == 4) // "Financeiro": may not commit nor move credit
+        return {QStringLiteral("Decreto (F1)"),
+                QStringLiteral("Empenho (F2)"),
+                QStringLiteral("Anulação de Empenho"),
+                QStringLiteral("Transf. Recursos Orçam. - ELE. DESP."),
+                QStringLiteral("Transf. Recursos Orçam. - FONTE"),
                 QStringLiteral("Eventos Contábeis")};
     return {};
 }
 
 TelaExecucao::TelaExecucao(int modo, int nivel, const QString& competencia)
     : modo_(modo), nivel_(nivel), competencia_(competencia)
-{
-}
+{}
 
 bool TelaExecucao::abaMostrada(AbaExecucao aba) const
 {
@@ -180,7 +203,10 @@ bool TelaExecucao::abaMostrada(AbaExecucao aba) const
     return v ? *v == aba : true;
 }
 
-QString TelaExecucao::competenciaMesAno() const { return competencia_.left(2) + QLatin1Char('/') + competencia_.mid(2, 4); }
+QString TelaExecucao::competenciaMesAno() const
+{
+    return competencia_.left(2) + QLatin1Char('/') + competencia_.mid(2, 4);
+}
 
 // Mode 8 from 2019 on: the typed-incorporation and opening-balance
 // interchanges are gone, and the interchange only exports. The year is
@@ -192,12 +218,15 @@ static bool arquivosDepoisDe2018(int modo, const QString& competencia)
 
 bool TelaExecucao::habilitado(AbaExecucao aba, const QString& item) const
 {
-    if (!acharItem(aba, item)) return false;
-    if (aba == AbaExecucao::MovimentoMensal) return !itensBloqueadosNivel(nivel_).contains(item);
+    if (!acharItem(aba, item))
+        return false;
+    if (aba == AbaExecucao::MovimentoMensal)
+        return !itensBloqueadosNivel(nivel_).contains(item);
     if (aba == AbaExecucao::ArquivosExternos) {
-        if (item == QStringLiteral("MSC SICONFI - XBRL")) return false;
-        if (arquivosDepoisDe2018(modo_, competencia_)
-            && (item == kItemIncorporacoesDigitadas || item == kItemAberturaBalanco))
+        if (item == QStringLiteral("MSC SICONFI - XBRL"))
+            return false;
+        if (arquivosDepoisDe2018(modo_, competencia_) &&
+            (item == kItemIncorporacoesDigitadas || item == kItemAberturaBalanco))
             return false;
     }
     return true;
@@ -212,10 +241,11 @@ QString TelaExecucao::legenda(AbaExecucao aba, const QString& item) const
 
 void TelaExecucao::ok(AbaExecucao aba, const QStringList& marcados)
 {
-    if (!abaMostrada(aba)) return;
-    if (aba == AbaExecucao::Execucao) {   // the router: the mode of the item chosen
+    if (!abaMostrada(aba))
+        return;
+    if (aba == AbaExecucao::Execucao) { // the router: the mode of the item chosen
         const auto& itens = itensAba(aba);
-        for (std::size_t i = 0; i + 1 < itens.size(); ++i)   // the last, "Alterar Competência", does nothing
+        for (std::size_t i = 0; i + 1 < itens.size(); ++i) // the last, "Alterar Competência", does nothing
             if (marcados.contains(itens[i].legenda)) {
                 modo_ = int(i) + 1;
                 return;
@@ -223,13 +253,15 @@ void TelaExecucao::ok(AbaExecucao aba, const QStringList& marcados)
         return;
     }
     for (const ItemTela& i : itensAba(aba)) {
-        if (!marcados.contains(i.legenda) || !habilitado(aba, i.legenda)) continue;
+        if (!marcados.contains(i.legenda) || !habilitado(aba, i.legenda))
+            continue;
         if (aba == AbaExecucao::Inicio && i.legenda == kItemHabilitarExecucao) {
             if (competencia_.left(2) != QStringLiteral("01")) {
                 ui().warning(kMsgSoCompetenciaJaneiro, kCaptionAtencao);
                 continue;
             }
-            if (habilitarExecucaoOrcamentaria) habilitarExecucaoOrcamentaria();
+            if (habilitarExecucaoOrcamentaria)
+                habilitarExecucaoOrcamentaria();
             continue;
         }
         executar(i);
@@ -238,14 +270,21 @@ void TelaExecucao::ok(AbaExecucao aba, const QStringList& marcados)
 
 void TelaExecucao::executar(const ItemTela& item)
 {
-    if (item.janela.isEmpty()) return;   // a routine of later work: nothing yet
+    if (item.janela.isEmpty())
+        return; // a routine of later work: nothing yet
     ValoresExecucao& v = valoresExecucao();
-    if (!item.tipoLancamento.isEmpty()) v.TipoLancamentoExecucao = item.tipoLancamento;
-    if (item.tipoTransferencia) v.TipoTransferencia = item.tipoTransferencia;
-    if (item.extratoRestos >= 0) v.ExtratoRestosAPagar = item.extratoRestos == 1;
-    if (item.semEmpenho) ctx().NumeroEmpenhoSelecionado = 0;
-    if (item.pagamento) v.PagamentoImediato = false;
-    if (abrir) abrir(item.janela);
+    if (!item.tipoLancamento.isEmpty())
+        v.TipoLancamentoExecucao = item.tipoLancamento;
+    if (item.tipoTransferencia)
+        v.TipoTransferencia = item.tipoTransferencia;
+    if (item.extratoRestos >= 0)
+        v.ExtratoRestosAPagar = item.extratoRestos == 1;
+    if (item.semEmpenho)
+        ctx().NumeroEmpenhoSelecionado = 0;
+    if (item.pagamento)
+        v.PagamentoImediato = false;
+    if (abrir)
+        abrir(item.janela);
 }
 
 QString TelaExecucao::tecla(int key, AbaExecucao abaAtual)
@@ -260,9 +299,11 @@ QString TelaExecucao::tecla(int key, AbaExecucao abaAtual)
         {Qt::Key_F7, QStringLiteral("Pagamento de Restos a Pagar (F7)")},
         {Qt::Key_F8, QStringLiteral("Transferência Bancária (F8)")},
     };
-    if (abaAtual != AbaExecucao::MovimentoMensal || !abaMostrada(abaAtual)) return {};
+    if (abaAtual != AbaExecucao::MovimentoMensal || !abaMostrada(abaAtual))
+        return {};
     const auto t = teclas.find(key);
-    if (t == teclas.end() || !habilitado(AbaExecucao::MovimentoMensal, t->second)) return {};
+    if (t == teclas.end() || !habilitado(AbaExecucao::MovimentoMensal, t->second))
+        return {};
     ok(AbaExecucao::MovimentoMensal, {t->second});
     return t->second;
 }

@@ -35,18 +35,28 @@ struct ValoresExecucao {
 };
 ValoresExecucao& valoresExecucao();
 
-enum class AbaExecucao { Execucao, Inicio, MovimentoMensal, Atualizacao, Relatorios, Sagres, IndicesLegais, Consultas,
-                         ArquivosExternos, Rotinas };
+enum class AbaExecucao {
+    Execucao,
+    Inicio,
+    MovimentoMensal,
+    Atualizacao,
+    Relatorios,
+    Sagres,
+    IndicesLegais,
+    Consultas,
+    ArquivosExternos,
+    Rotinas
+};
 
 // One item of a tab and what choosing it does.
 struct ItemTela {
     QString legenda;
-    QString janela;                   // the class opened; empty: a routine of the screen
-    QString tipoLancamento;           // set before opening when not empty
-    int tipoTransferencia = 0;        // set when not 0
-    int extratoRestos = -1;           // ExtratoRestosAPagar: 0 false, 1 true, -1 untouched
-    bool semEmpenho = false;          // NumeroEmpenhoSelecionado = 0
-    bool pagamento = false;           // PagamentoImediato = false
+    QString janela;            // the class opened; empty: a routine of the screen
+    QString tipoLancamento;    // set before opening when not empty
+    int tipoTransferencia = 0; // set when not 0
+    int extratoRestos = -1;    // ExtratoRestosAPagar: 0 false, 1 true, -1 untouched
+    bool semEmpenho = false;   // NumeroEmpenhoSelecionado = 0
+    bool pagamento = false;    // PagamentoImediato = false
 };
 
 // The tabs in page order with their captions, and the items of each.
@@ -61,12 +71,14 @@ inline const QString kItemDecreto = QStringLiteral("Decreto (F1)");
 inline const QString kItemEmpenho = QStringLiteral("Empenho (F2)");
 inline const QString kItemLiquidacao = QStringLiteral("Liquidação de Empenho");
 inline const QString kItemPagamentoEmpenho = QStringLiteral("Pagamento de Empenho (F5)");
-inline const QString kItemHabilitarExecucao = QStringLiteral(
-    "Procedimento para habilitar a Execução Orçamentária (Executar apenas na abertura do Exercício)");
-inline const QString kItemIncorporacoesDigitadas = QStringLiteral("Importar/Exportar Arquivos de Incorporações DIGITADAS");
+inline const QString kItemHabilitarExecucao =
+    QStringLiteral("Procedimento para habilitar a Execução Orçamentária (Executar apenas na abertura do Exercício)");
+inline const QString kItemIncorporacoesDigitadas =
+    QStringLiteral("Importar/Exportar Arquivos de Incorporações DIGITADAS");
 inline const QString kItemAberturaBalanco = QStringLiteral("Importar/Exportar Arquivos de Abertura de Balanço");
 inline const QString kItemContabilidade = QStringLiteral("Importar/Exportar Arquivos da Contabilidade");
-inline const QString kLegendaIncorporacao = QStringLiteral("Exportar Arquivos de Incorporação (RREO / RGF / Balanço Anual)");
+inline const QString kLegendaIncorporacao =
+    QStringLiteral("Exportar Arquivos de Incorporação (RREO / RGF / Balanço Anual)");
 // The scope items of the update tab; the router chooses the second.
 inline const QStringList kEscopoAtualizacao = {
     QStringLiteral("Atualizar com as devidas Incorporações (RREO/RGF/Balanço Anual)"),

@@ -9,20 +9,22 @@ namespace tavrin {
 
 namespace {
 
-const QString kSqlLista = QStringLiteral(
-    "select * from TBRemanejamento where oficio is %1 and mmaa = :mmaa %2 order by codigo, tipo%3");
+const QString kSqlLista =
+    QStringLiteral("select * from TBRemanejamento where oficio is %1 and mmaa = :mmaa %2 order by codigo, tipo%3");
 const QString kOrdemDotacao = QStringLiteral(" order by ORGAO,FUNCAO,SUBFUNCAO,PROGRAMA,ACAO,NDESP,FONTE");
-const QString kSqlAnulacao = QStringLiteral("select * from TBLOADESPESAS where ACAO = :acao and ANOLOA = :ano") + kOrdemDotacao;
+const QString kSqlAnulacao =
+    QStringLiteral("select * from TBLOADESPESAS where ACAO = :acao and ANOLOA = :ano") + kOrdemDotacao;
 const QString kSqlMesmoElemento = QStringLiteral(R"(
 select * from TBLOADESPESAS
  where ORGAO = :orgao and FUNCAO = :funcao and SUBFUNCAO = :subfuncao and PROGRAMA = :programa and ACAO = :acao
    and substring(NDESP from 1 for 6) = :elemento
-   and (substring(NDESP from 7 for 4) <> :resto or FONTE <> :fonte) and ANOLOA = :ano)") + kOrdemDotacao;
+   and (substring(NDESP from 7 for 4) <> :resto or FONTE <> :fonte) and ANOLOA = :ano)") +
+                                  kOrdemDotacao;
 const QString kSqlOutroElemento = QStringLiteral(R"(
 select * from TBLOADESPESAS
  where ORGAO = :orgao and FUNCAO = :funcao and SUBFUNCAO = :subfuncao and PROGRAMA = :programa and ACAO = :acao
-   and substring(NDESP from 1 for 4) = :modalidade and substring(NDESP from 5 for 2) <> :elemento and ANOLOA = :ano)")
-    + kOrdemDotacao;
+   and substring(NDESP from 1 for 4) = :modalidade and substring(NDESP from 5 for 2) <> :elemento and ANOLOA = :ano)") +
+                                  kOrdemDotacao;
 const QString kSqlOficio = QStringLiteral(
     "select first 1 MMAA, DATA from TBREMANEJAMENTO where OFICIO = :oficio order by iif(MMAA = :mmaa, 1, 0)");
 
@@ -31,7 +33,8 @@ void abrir(db::Dataset& ds, const QString& sql, const db::Params& params)
     ds.close();
     ds.clearParams();
     ds.setCommandText(sql);
-    for (const auto& [nome, valor] : params) ds.setParam(nome, valor);
+    for (const auto& [nome, valor] : params)
+        ds.setParam(nome, valor);
     ds.open();
 }
 
@@ -40,7 +43,8 @@ void abrir(db::Dataset& ds, const QString& sql, const db::Params& params)
 void listarRemanejamentos(db::Dataset& lista, const QString& competencia, bool entreElementos, const QString& acao)
 {
     db::Params p = {{QStringLiteral("mmaa"), competencia}};
-    if (!acao.isEmpty()) p.push_back({QStringLiteral("acao"), acao});
+    if (!acao.isEmpty())
+        p.push_back({QStringLiteral("acao"), acao});
     abrir(lista,
           kSqlLista.arg(entreElementos ? QStringLiteral("not null") : QStringLiteral("null"),
                         acao.isEmpty() ? QString() : QStringLiteral("and acao = :acao"),
@@ -53,7 +57,8 @@ Currency totalRemanejado(const db::Dataset& lista)
     Currency total;
     const int tipo = lista.fieldIndex(QStringLiteral("TIPO")), valor = lista.fieldIndex(QStringLiteral("VALOR"));
     for (int i = 0; i < lista.recordCount(); ++i)
-        if (lista.valueAt(i, tipo).asString().trimmed() == QLatin1String("S")) total += lista.valueAt(i, valor).asCurrency();
+        if (lista.valueAt(i, tipo).asString().trimmed() == QLatin1String("S"))
+            total += lista.valueAt(i, valor).asCurrency();
     return total;
 }
 
@@ -64,9 +69,9 @@ void listarFichasAnulacao(db::Dataset& lista, const QString& ano, const QString&
 
 void listarFichasSuplementacao(db::Dataset& lista, const QString& ano, const ChaveDotacao& o, bool entreElementos)
 {
-    db::Params p = {{QStringLiteral("orgao"), o.orgao}, {QStringLiteral("funcao"), o.funcao},
+    db::Params p = {{QStringLiteral("orgao"), o.orgao},         {QStringLiteral("funcao"), o.funcao},
                     {QStringLiteral("subfuncao"), o.subfuncao}, {QStringLiteral("programa"), o.programa},
-                    {QStringLiteral("acao"), o.acao}, {QStringLiteral("ano"), ano}};
+                    {QStringLiteral("acao"), o.acao},           {QStringLiteral("ano"), ano}};
     if (entreElementos) {
         p.push_back({QStringLiteral("modalidade"), o.ndesp.left(4)});
         p.push_back({QStringLiteral("elemento"), o.ndesp.mid(4, 2)});
@@ -81,15 +86,18 @@ void listarFichasSuplementacao(db::Dataset& lista, const QString& ano, const Cha
 
 std::optional<ChaveDotacao> chaveAtual(const db::Dataset& lista)
 {
-    if (!lista.active() || lista.isEmpty()) return std::nullopt;
+    if (!lista.active() || lista.isEmpty())
+        return std::nullopt;
     auto t = [&lista](const char* c) { return lista.value(QString::fromLatin1(c)).asString().trimmed(); };
     return ChaveDotacao{t("ORGAO"), t("FUNCAO"), t("SUBFUNCAO"), t("PROGRAMA"), t("ACAO"), t("NDESP"), t("FONTE")};
 }
 
 QString textoDestino(const std::optional<ChaveDotacao>& k)
 {
-    if (!k) return kDestinoVazio;
-    const QString t = QStringList{k->orgao, k->funcao, k->subfuncao, k->programa, k->acao, k->ndesp, k->fonte}.join(QLatin1Char('-'));
+    if (!k)
+        return kDestinoVazio;
+    const QString t =
+        QStringList{k->orgao, k->funcao, k->subfuncao, k->programa, k->acao, k->ndesp, k->fonte}.join(QLatin1Char('-'));
     return t == QLatin1String("------") ? kDestinoVazio : t;
 }
 
@@ -104,11 +112,12 @@ bool sairOficio(db::Database& banco, const ContextoDecreto& c, const QString& of
     q.setSql(kSqlOficio);
     q.bind({{QStringLiteral("oficio"), oficio}, {QStringLiteral("mmaa"), c.competencia}});
     q.open();
-    if (q.isEmpty()) return true;
+    if (q.isEmpty())
+        return true;
     const QString mmaa = q.field(0).asString().trimmed();
     if (mmaa != c.competencia) {
-        ui().error(QStringLiteral("o Número do Ofício informado já foi utilizado na competência ") + mmaa
-                   + QStringLiteral("\rPor favor informe outro número."));
+        ui().error(QStringLiteral("o Número do Ofício informado já foi utilizado na competência ") + mmaa +
+                   QStringLiteral("\rPor favor informe outro número."));
         return false;
     }
     data = q.field(1).asDate();

@@ -13,7 +13,9 @@
 
 namespace tavrin {
 
-namespace db { class Dataset; }
+namespace db {
+class Dataset;
+}
 
 inline const QString kCaptionRemanejamento = QStringLiteral("Transferência de Recursos Orçamentários");
 inline const QString kCaptionRemanejamentoElemento =
@@ -22,7 +24,8 @@ inline const QString kDestinoVazio = QStringLiteral("00000-00-000-0000-0000-0000
 
 // The lines of one kind in the competência (optionally of one action), and
 // the total of their 'S' lines.
-void listarRemanejamentos(db::Dataset& lista, const QString& competencia, bool entreElementos, const QString& acao = {});
+void listarRemanejamentos(db::Dataset& lista, const QString& competencia, bool entreElementos,
+                          const QString& acao = {});
 Currency totalRemanejado(const db::Dataset& lista);
 
 // The year's appropriations of an action (annulment list).

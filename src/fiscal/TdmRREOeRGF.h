@@ -33,7 +33,7 @@ public:
     db::Dataset& cdsTBExeucaoRP;
 
 private:
-    std::shared_ptr<TDMCadastro> cadastro_;   // the lookup's source, held while this module lives
+    std::shared_ptr<TDMCadastro> cadastro_; // the lookup's source, held while this module lives
 };
 
 } // namespace tavrin

@@ -4,8 +4,8 @@ namespace tavrin {
 
 bool posicaoDigitavel(QChar m)
 {
-    return m == u'9' || m == u'0' || m == u'A' || m == u'a' || m == u'N' || m == u'n' || m == u'X' || m == u'x'
-        || m == u'#' || m == u'L' || m == u'l' || m == u'C' || m == u'c';
+    return m == u'9' || m == u'0' || m == u'A' || m == u'a' || m == u'N' || m == u'n' || m == u'X' || m == u'x' ||
+           m == u'#' || m == u'L' || m == u'l' || m == u'C' || m == u'c';
 }
 
 QString textoSemLiterais(const QString& mascara, const QString& texto)
@@ -37,7 +37,10 @@ bool dataVazia(const QString& texto)
     return textoSemLiterais(kMascaraData, texto).isEmpty();
 }
 
-bool caractereDeCodigo(QChar c) { return c >= u'0' && c <= u'9'; }
+bool caractereDeCodigo(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 QString semQuebraNemBarra(const QString& texto)
 {

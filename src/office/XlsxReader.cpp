@@ -12,7 +12,10 @@ namespace tavrin::office {
 
 namespace {
 
-[[noreturn]] void fail(const QString& text) { throw XlsxError(text.toStdString()); }
+[[noreturn]] void fail(const QString& text)
+{
+    throw XlsxError(text.toStdString());
+}
 
 struct ZipCloser {
     void operator()(zip_t* z) const { zip_discard(z); }
@@ -223,7 +226,8 @@ Workbook Workbook::open(const QString& path)
                 rid = a.value();
         const auto alvo = rels.find(rid);
         if (alvo == rels.end())
-            fail(QStringLiteral("Planilha inválida: folha \"%1\" sem conteúdo.").arg(QString::fromUtf8(s.attribute("name").value())));
+            fail(QStringLiteral("Planilha inválida: folha \"%1\" sem conteúdo.")
+                     .arg(QString::fromUtf8(s.attribute("name").value())));
         Sheet sheet;
         sheet.name_ = QString::fromUtf8(s.attribute("name").value());
         const pugi::xml_document doc = parseXml(readMember(z.get(), alvo->second), alvo->second);

@@ -49,7 +49,7 @@ public:
     static Workbook open(const QString& path);
     int sheetCount() const { return int(sheets_.size()); }
     QStringList sheetNames() const;
-    const Sheet& sheet(int index) const;   // throws XlsxError when out of range
+    const Sheet& sheet(int index) const; // throws XlsxError when out of range
 
 private:
     std::vector<Sheet> sheets_;

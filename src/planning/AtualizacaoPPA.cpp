@@ -37,9 +37,10 @@ select ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, sum(VL_PROPOSTA) VALOR from TBL
  group by ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO order by ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO)");
 const QString kCondAcao = QStringLiteral(
     " where ORGAO = :orgao and FUNCAO = :funcao and SUBFUNCAO = :subfuncao and PROGRAMA = :programa and ACAO = :acao");
-const QString kSqlAcaoPPA = QStringLiteral(
-    "select first 1 CONTROLE, IND_ANO_01, IND_ANO_02, IND_ANO_03, IND_ANO_04, VL_ANO_01, VL_ANO_02, VL_ANO_03, VL_ANO_04 "
-    "from DESPESA") + kCondAcao + QStringLiteral(" order by CONTROLE");
+const QString kSqlAcaoPPA = QStringLiteral("select first 1 CONTROLE, IND_ANO_01, IND_ANO_02, IND_ANO_03, IND_ANO_04, "
+                                           "VL_ANO_01, VL_ANO_02, VL_ANO_03, VL_ANO_04 "
+                                           "from DESPESA") +
+                            kCondAcao + QStringLiteral(" order by CONTROLE");
 const QString kSqlNovaAcaoPPA = QStringLiteral(R"(
 insert into DESPESA (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, DATALAN, IND_ANO_01, IND_ANO_02, IND_ANO_03,
                      IND_ANO_04, QT_ANO_01, QT_ANO_02, QT_ANO_03, QT_ANO_04)
@@ -53,7 +54,8 @@ update DESPESA set VL_ANO_01 = :v1, VL_ANO_02 = :v2, VL_ANO_03 = :v3, VL_ANO_04 
 void escreverAno(std::array<Currency, 4>& valores, const std::array<Currency, 4>& indices, int p, Currency v)
 {
     valores[p - 1] = v;
-    for (int n = p + 1; n <= 4; ++n) valores[n - 1] = crescerPPA(valores[n - 2], indices[n - 1]);
+    for (int n = p + 1; n <= 4; ++n)
+        valores[n - 1] = crescerPPA(valores[n - 2], indices[n - 1]);
 }
 
 } // namespace
@@ -61,14 +63,17 @@ void escreverAno(std::array<Currency, 4>& valores, const std::array<Currency, 4>
 bool atualizarReceitasPPA(db::Database& banco, const PlanoLOA& plano, const QString& versaoReceita,
                           const QString& cpfOperador)
 {
-    if (!ui().question(kCaptionSistema, kMsgConfirmaAtualizacaoReceitas)) return false;
+    if (!ui().question(kCaptionSistema, kMsgConfirmaAtualizacaoReceitas))
+        return false;
     const auto periodo = exigirPeriodoLOA(plano);
-    if (!periodo) return false;
+    if (!periodo)
+        return false;
     const int p = *periodo;
     const QDate hoje = QDate::currentDate();
     banco.atomically([&](db::Transaction& t) {
         QStringList zerar;
-        for (int n = p; n <= 4; ++n) zerar << colunaAnoPPA(n) + QStringLiteral(" = 0.00");
+        for (int n = p; n <= 4; ++n)
+            zerar << colunaAnoPPA(n) + QStringLiteral(" = 0.00");
         banco.execute(QStringLiteral("update RECEITA set ") + zerar.join(QStringLiteral(", ")), {}, &t);
 
         db::Query grupos(banco, &t);
@@ -82,7 +87,8 @@ bool atualizarReceitasPPA(db::Database& banco, const PlanoLOA& plano, const QStr
             r.bind(par);
             r.open();
             if (r.eof()) {
-                banco.execute(kSqlNovaReceitaPPA, {{"codigo", g[0]}, {"tipo", g[1]}, {"versao", versaoReceita.toInt()}}, &t);
+                banco.execute(kSqlNovaReceitaPPA, {{"codigo", g[0]}, {"tipo", g[1]}, {"versao", versaoReceita.toInt()}},
+                              &t);
                 r.open();
             }
             // Every version of the pair receives the total.
@@ -94,11 +100,13 @@ bool atualizarReceitasPPA(db::Database& banco, const PlanoLOA& plano, const QStr
                     vl[i] = l[8 + i].asCurrency();
                 }
                 const Currency v = g[2].asCurrency();
-                if (p == 1) lei = v;
+                if (p == 1)
+                    lei = v;
                 escreverAno(vl, ind, p, v);
-                db::Params w{{"lei", lei}, {"hoje", hoje}, {"operador", cpfOperador},
+                db::Params w{{"lei", lei},     {"hoje", hoje}, {"operador", cpfOperador},
                              {"codigo", l[0]}, {"tipo", l[1]}, {"versao", l[2]}};
-                for (int i = 0; i < 4; ++i) w.push_back({QStringLiteral("v%1").arg(i + 1), vl[i]});
+                for (int i = 0; i < 4; ++i)
+                    w.push_back({QStringLiteral("v%1").arg(i + 1), vl[i]});
                 banco.execute(kSqlGravaReceitaPPA, w, &t);
             }
         }
@@ -109,9 +117,11 @@ bool atualizarReceitasPPA(db::Database& banco, const PlanoLOA& plano, const QStr
 
 bool atualizarDespesasPPA(db::Database& banco, const PlanoLOA& plano, const QString& cpfOperador)
 {
-    if (!ui().question(kCaptionSistema, kMsgConfirmaAtualizacaoDespesas)) return false;
+    if (!ui().question(kCaptionSistema, kMsgConfirmaAtualizacaoDespesas))
+        return false;
     const auto periodo = exigirPeriodoLOA(plano);
-    if (!periodo) return false;
+    if (!periodo)
+        return false;
     const int p = *periodo;
     const QDate hoje = QDate::currentDate();
     banco.atomically([&](db::Transaction& t) {
@@ -121,15 +131,16 @@ bool atualizarDespesasPPA(db::Database& banco, const PlanoLOA& plano, const QStr
         const QString maior = banco.value(kSqlMaiorControle, {}, &t).asString().trimmed();
         bool numero = false;
         qlonglong ultimo = maior.toLongLong(&numero);
-        if (!numero) ultimo = (plano.anoLoa + QStringLiteral("00")).toLongLong();
+        if (!numero)
+            ultimo = (plano.anoLoa + QStringLiteral("00")).toLongLong();
 
         db::Query acoes(banco, &t);
         acoes.setSql(kSqlAcoesDaLOA);
         acoes.bind(QStringLiteral("anoloa"), plano.anoLoa);
         acoes.open();
         for (const auto& a : acoes.takeRows()) {
-            const db::Params classe{{"orgao", a[0]}, {"funcao", a[1]}, {"subfuncao", a[2]}, {"programa", a[3]},
-                                    {"acao", a[4]}};
+            const db::Params classe{
+                {"orgao", a[0]}, {"funcao", a[1]}, {"subfuncao", a[2]}, {"programa", a[3]}, {"acao", a[4]}};
             db::Query q(banco, &t);
             q.setSql(kSqlAcaoPPA);
             q.bind(classe);
@@ -152,7 +163,8 @@ bool atualizarDespesasPPA(db::Database& banco, const PlanoLOA& plano, const QStr
             }
             escreverAno(vl, ind, p, a[5].asCurrency());
             db::Params w{{"controle", controle}, {"hoje", hoje}, {"operador", cpfOperador}};
-            for (int i = 0; i < 4; ++i) w.push_back({QStringLiteral("v%1").arg(i + 1), vl[i]});
+            for (int i = 0; i < 4; ++i)
+                w.push_back({QStringLiteral("v%1").arg(i + 1), vl[i]});
             banco.execute(kSqlGravaAcaoPPA, w, &t);
         }
     });

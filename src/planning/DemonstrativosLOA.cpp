@@ -108,17 +108,26 @@ QHash<QString, QString> lerMapa(db::Database& banco, const QString& sql)
     q.setSql(sql);
     q.open();
     QHash<QString, QString> mapa;
-    for (; !q.eof(); q.next()) mapa.insert(q.field(0).asString().trimmed(), q.field(1).asString().trimmed());
+    for (; !q.eof(); q.next())
+        mapa.insert(q.field(0).asString().trimmed(), q.field(1).asString().trimmed());
     return mapa;
 }
 
-QString sit(int contador) { return CompletarZeros(contador % 1000, 3); }
+QString sit(int contador)
+{
+    return CompletarZeros(contador % 1000, 3);
+}
 
-QString chave(std::initializer_list<QString> partes) { return QStringList(partes).join(QLatin1Char('|')); }
+QString chave(std::initializer_list<QString> partes)
+{
+    return QStringList(partes).join(QLatin1Char('|'));
+}
 
 // Levels of a programme-of-work listing: one key per level, with the
 // placeholders of the levels above it.
-struct Nivel { QString funcao, subfuncao, programa, acao; };
+struct Nivel {
+    QString funcao, subfuncao, programa, acao;
+};
 
 // The common frame of the function/programme listings: per source group,
 // per level, add to the level's row or insert it.
@@ -134,28 +143,35 @@ void montarPorNivel(LinhasRel01& linhas, const std::vector<Grupo>& grupos, bool 
             const QString k = chave({orgao, n.funcao, n.subfuncao, n.programa, n.acao});
             const int i = linhas.achar(k);
             if (i >= 0) {
-                if (!coluna.isEmpty()) LinhasRel01::somar(linhas[i], coluna, g.soma);
+                if (!coluna.isEmpty())
+                    LinhasRel01::somar(linhas[i], coluna, g.soma);
                 continue;
             }
             auto& l = linhas.inserir(k);
             l[QStringLiteral("TIPO")] = QStringLiteral("0000");
             l[QStringLiteral("SIT")] = sit(contador++);
-            if (comOrgao) l[QStringLiteral("ORGAO")] = orgao;
+            if (comOrgao)
+                l[QStringLiteral("ORGAO")] = orgao;
             l[QStringLiteral("FUNCAO")] = n.funcao;
             l[QStringLiteral("SUBFUNCAO")] = n.subfuncao;
             l[QStringLiteral("PROGRAMA")] = n.programa;
-            if (!n.acao.isNull()) l[QStringLiteral("ACAO")] = n.acao;
-            if (!coluna.isEmpty()) l[coluna] = g.soma;
+            if (!n.acao.isNull())
+                l[QStringLiteral("ACAO")] = n.acao;
+            if (!coluna.isEmpty())
+                l[coluna] = g.soma;
         }
     }
 }
 
 QString colunaPorTipo(const QString& tipo)
 {
-    if (tipo == QLatin1String("P")) return QStringLiteral("VALOR01");
-    if (tipo == QLatin1String("A")) return QStringLiteral("VALOR02");
-    if (tipo == QLatin1String("E")) return QStringLiteral("VALOR03");
-    return {};   // an unknown or missing action type adds nothing
+    if (tipo == QLatin1String("P"))
+        return QStringLiteral("VALOR01");
+    if (tipo == QLatin1String("A"))
+        return QStringLiteral("VALOR02");
+    if (tipo == QLatin1String("E"))
+        return QStringLiteral("VALOR03");
+    return {}; // an unknown or missing action type adds nothing
 }
 
 std::vector<Nivel> niveisFuncaoPrograma(const Grupo& g)
@@ -180,7 +196,8 @@ void GerarDemonstrativoDespesaOrgaoNatureza(db::Database& banco, const QString& 
         QString anterior;
         for (int nivel = 0; nivel < niveis; ++nivel) {
             // A nature whose lower digits are zeros counts once at each distinct code.
-            if (codigos[nivel] == anterior) continue;
+            if (codigos[nivel] == anterior)
+                continue;
             anterior = codigos[nivel];
             const QString k = chave({g.orgao, codigos[nivel]});
             const int i = linhas.achar(k);
@@ -214,7 +231,8 @@ void GerarDemonstrativoOrgaoFuncaoPrograma(db::Database& banco, const QString& r
         [&](const Grupo& g) {
             const QString tipo = tipos.value(g.acao);
             // Programme "0000" is a special operation whatever the action's type.
-            if (g.programa == QLatin1String("0000") || tipo == QLatin1String("E")) return QStringLiteral("VALOR03");
+            if (g.programa == QLatin1String("0000") || tipo == QLatin1String("E"))
+                return QStringLiteral("VALOR03");
             return colunaPorTipo(tipo);
         });
     linhas.gravar(banco, rel, operador);
@@ -236,9 +254,12 @@ void GerarDemonstrativoFuncaoProgramaOV(db::Database& banco, const QString& rel,
     LinhasRel01 linhas;
     montarPorNivel(linhas, lerGrupos(banco, ano, modo, QStringLiteral("FUNCAO, SUBFUNCAO, PROGRAMA")), false,
                    niveisFuncaoPrograma, [](const Grupo& g) {
-                       if (g.programa == QLatin1String("0000")) return QStringLiteral("VALOR03");
-                       if (g.ov == QLatin1String("O")) return QStringLiteral("VALOR01");
-                       if (g.ov == QLatin1String("V")) return QStringLiteral("VALOR02");
+                       if (g.programa == QLatin1String("0000"))
+                           return QStringLiteral("VALOR03");
+                       if (g.ov == QLatin1String("O"))
+                           return QStringLiteral("VALOR01");
+                       if (g.ov == QLatin1String("V"))
+                           return QStringLiteral("VALOR02");
                        return QString();
                    });
     linhas.gravar(banco, rel, operador);
@@ -252,7 +273,7 @@ void GerarDemonstrativoOrgaoFuncao(db::Database& banco, const QString& rel, cons
     LinhasRel01 linhas;
     int contador = 0;
     for (const Grupo& g : lerGrupos(banco, ano, modo, QStringLiteral("ORGAO, FUNCAO"))) {
-        ++contador;   // once per source group: the numbers have gaps
+        ++contador; // once per source group: the numbers have gaps
         const QString k = chave({g.orgao, g.funcao});
         const int i = linhas.achar(k);
         if (i >= 0) {
@@ -287,9 +308,11 @@ struct LinhaCategoria {
 
 const LinhaCategoria kLinhasCategoria[] = {
     {"001", "0001", "1000000000", "RECEITAS CORRENTES", "3000000000", "DESPESAS CORRENTES", LinhaCategoria::Total},
-    {"002", "0001", "1100000000", "IMPOSTOS, TAXAS E CONTRIBUIÇÕES DE MELHORIAS", "3100000000", "PESSOAL E ENCARGO SOCIAL", LinhaCategoria::Propria},
+    {"002", "0001", "1100000000", "IMPOSTOS, TAXAS E CONTRIBUIÇÕES DE MELHORIAS", "3100000000",
+     "PESSOAL E ENCARGO SOCIAL", LinhaCategoria::Propria},
     {"003", "0001", "1200000000", "CONTRIBUIÇÕES", "3200000000", "JUROS E ENCARGOS DA DÍVIDA", LinhaCategoria::Propria},
-    {"004", "0001", "1300000000", "RECEITAS PATRIMONIAL", "3300000000", "OUTRAS DESPESAS CORRENTES", LinhaCategoria::Propria},
+    {"004", "0001", "1300000000", "RECEITAS PATRIMONIAL", "3300000000", "OUTRAS DESPESAS CORRENTES",
+     LinhaCategoria::Propria},
     {"005", "0001", "1400000000", "RECEITAS AGROPECUARIA", "", "", LinhaCategoria::Propria},
     {"006", "0001", "1500000000", "TRANSFERENCIA INDUSTRIAIS", "", "", LinhaCategoria::Propria},
     {"007", "0001", "1600000000", "RECEITAS DE SERVICOS", "", "", LinhaCategoria::Propria},
@@ -302,7 +325,8 @@ const LinhaCategoria kLinhasCategoria[] = {
     {"014", "0002", "2000000000", "RECEITAS DE CAPITAL", "4000000000", "DESPESAS DE CAPITAL", LinhaCategoria::Total},
     {"015", "0002", "2100000000", "OPERAÇÕES DE CRÉDITOS", "4400000000", "INVESTIMENTOS", LinhaCategoria::Propria},
     {"016", "0002", "2200000000", "ALIENAÇÕES DE BENS", "4500000000", "INVERÇÕES FINANCEIRAS", LinhaCategoria::Propria},
-    {"017", "0002", "2300000000", "AMORTIZAÇÃO DE EMPRESTIMOS", "4600000000", "AMORTIZAÇÃO DA DÍVIDA", LinhaCategoria::Propria},
+    {"017", "0002", "2300000000", "AMORTIZAÇÃO DE EMPRESTIMOS", "4600000000", "AMORTIZAÇÃO DA DÍVIDA",
+     LinhaCategoria::Propria},
     {"018", "0002", "2400000000", "TRANSFÊRENCIA DE CAPITAL", "", "", LinhaCategoria::Propria},
     {"019", "0002", "2500000000", nullptr, "", "", LinhaCategoria::Propria},
 };
@@ -320,7 +344,8 @@ void GerarDemonstrativoCategoriaEconomica(db::Database& banco, const QString& re
         db::Query q(banco);
         q.setSql(kSqlArrecadado);
         q.open();
-        for (; !q.eof(); q.next()) arrecadado.insert(q.field(0).asString().trimmed(), q.field(1).asCurrency());
+        for (; !q.eof(); q.next())
+            arrecadado.insert(q.field(0).asString().trimmed(), q.field(1).asCurrency());
     }
 
     LinhasRel01 linhas;
@@ -336,19 +361,24 @@ void GerarDemonstrativoCategoriaEconomica(db::Database& banco, const QString& re
             l[QStringLiteral("REFERENCIA2")] = despesa;
             l[QStringLiteral("DESC1")] = QString::fromUtf8(c.descDespesa);
         }
-        if (modo == kModoProposta || c.arrecadado == LinhaCategoria::Total) continue;
+        if (modo == kModoProposta || c.arrecadado == LinhaCategoria::Total)
+            continue;
         if (c.arrecadado == LinhaCategoria::Propria) {
-            if (arrecadado.contains(receita)) l[V1] = arrecadado.value(receita);
+            if (arrecadado.contains(receita))
+                l[V1] = arrecadado.value(receita);
         } else {
             for (const char* d : {"9100000000", "9500000000", "9700000000"})
-                if (arrecadado.contains(QString::fromLatin1(d))) LinhasRel01::somar(l, V1, arrecadado.value(QString::fromLatin1(d)));
+                if (arrecadado.contains(QString::fromLatin1(d)))
+                    LinhasRel01::somar(l, V1, arrecadado.value(QString::fromLatin1(d)));
         }
     }
     // The expense lines of a block, by their expense code.
     QHash<QString, int> porDespesa;
     for (int i = 0; i < int(std::size(kLinhasCategoria)); ++i)
         if (*kLinhasCategoria[i].despesa)
-            porDespesa.insert(chave({QString::fromLatin1(kLinhasCategoria[i].tipo), QString::fromLatin1(kLinhasCategoria[i].despesa)}), i);
+            porDespesa.insert(chave({QString::fromLatin1(kLinhasCategoria[i].tipo),
+                                     QString::fromLatin1(kLinhasCategoria[i].despesa)}),
+                              i);
 
     if (modo == kModoProposta) {
         db::Query q(banco);
@@ -360,16 +390,22 @@ void GerarDemonstrativoCategoriaEconomica(db::Database& banco, const QString& re
             const QString codigo = q.field(QStringLiteral("CODIGO")).asString().trimmed();
             QString linha = codigo.left(2) + QStringLiteral("00000000");
             const QChar d = codigo.isEmpty() ? QChar() : codigo.at(0);
-            if (d == QLatin1Char('1')) bloco = QStringLiteral("0001");
-            else if (d == QLatin1Char('2')) bloco = QStringLiteral("0002");
-            else if (d == QLatin1Char('7')) { bloco = QStringLiteral("0001"); linha = QStringLiteral("7900000000"); }
+            if (d == QLatin1Char('1'))
+                bloco = QStringLiteral("0001");
+            else if (d == QLatin1Char('2'))
+                bloco = QStringLiteral("0002");
+            else if (d == QLatin1Char('7')) {
+                bloco = QStringLiteral("0001");
+                linha = QStringLiteral("7900000000");
+            }
             // Every deduction lowers line 9000000000, whatever its code.
             if (d == QLatin1Char('9') || q.field(QStringLiteral("TIPO_LANC")).asInt() >= 3) {
                 bloco = QStringLiteral("0001");
                 linha = QStringLiteral("9000000000");
             }
             const int i = linhas.achar(chave({bloco, linha}));
-            if (i < 0) continue;
+            if (i < 0)
+                continue;
             const Currency v = q.field(QStringLiteral("VL_PROPOSTA")).asCurrency();
             LinhasRel01::somar(linhas[i], V1, linha == QLatin1String("9000000000") ? -v : v);
         }
@@ -380,25 +416,36 @@ void GerarDemonstrativoCategoriaEconomica(db::Database& banco, const QString& re
     dot.bind(QStringLiteral("ano"), ano);
     dot.open();
     auto valorDespesa = [&] {
-        if (modo == kModoProposta) return dot.field(QStringLiteral("VL_PROPOSTA")).asCurrency();
-        return dot.field(QStringLiteral("VL_VEMES")).asCurrency() + dot.field(QStringLiteral("VL_VEATMES")).asCurrency();
+        if (modo == kModoProposta)
+            return dot.field(QStringLiteral("VL_PROPOSTA")).asCurrency();
+        return dot.field(QStringLiteral("VL_VEMES")).asCurrency() +
+               dot.field(QStringLiteral("VL_VEATMES")).asCurrency();
     };
     QString bloco = QStringLiteral("0001");
     for (dot.first(); !dot.eof(); dot.next()) {
         const QString ndesp = dot.field(QStringLiteral("NDESP")).asString().trimmed();
-        if (ndesp.startsWith(QLatin1Char('3'))) bloco = QStringLiteral("0001");
-        else if (ndesp.startsWith(QLatin1Char('4'))) bloco = QStringLiteral("0002");
+        if (ndesp.startsWith(QLatin1Char('3')))
+            bloco = QStringLiteral("0001");
+        else if (ndesp.startsWith(QLatin1Char('4')))
+            bloco = QStringLiteral("0002");
         const int i = porDespesa.value(chave({bloco, ndesp.left(2) + QStringLiteral("00000000")}), -1);
-        if (i >= 0) LinhasRel01::somar(linhas[i], V3, valorDespesa());
+        if (i >= 0)
+            LinhasRel01::somar(linhas[i], V3, valorDespesa());
     }
     // Reserves: only shown beside the first two lines, in no total.
     for (dot.first(); !dot.eof(); dot.next()) {
         const QString ndesp = dot.field(QStringLiteral("NDESP")).asString().trimmed();
         int i = -1;
         QString desc;
-        if (ndesp.startsWith(QLatin1Char('7'))) { i = 0; desc = QStringLiteral("Reserva do RPPS"); }
-        else if (ndesp.startsWith(QLatin1Char('9'))) { i = 1; desc = QStringLiteral("Reserva de Contigencia"); }
-        if (i < 0) continue;
+        if (ndesp.startsWith(QLatin1Char('7'))) {
+            i = 0;
+            desc = QStringLiteral("Reserva do RPPS");
+        } else if (ndesp.startsWith(QLatin1Char('9'))) {
+            i = 1;
+            desc = QStringLiteral("Reserva de Contigencia");
+        }
+        if (i < 0)
+            continue;
         LinhasRel01::somar(linhas[i], V5, valorDespesa());
         linhas[i][QStringLiteral("DESC2")] = desc;
     }
@@ -415,8 +462,10 @@ void GerarDemonstrativoCategoriaEconomica(db::Database& banco, const QString& re
             recCapital += l[V1].asCurrency();
             despCapital += l[V3].asCurrency();
         }
-        if (d == QLatin1Char('7')) intra += l[V1].asCurrency();
-        if (d == QLatin1Char('9')) deducoes += l[V1].asCurrency();
+        if (d == QLatin1Char('7'))
+            intra += l[V1].asCurrency();
+        if (d == QLatin1Char('9'))
+            deducoes += l[V1].asCurrency();
     }
     auto linha = [&](const char* tipo, const char* codigo) -> LinhasRel01::Linha& {
         return linhas[linhas.achar(chave({QString::fromLatin1(tipo), QString::fromLatin1(codigo)}))];

@@ -15,7 +15,9 @@
 
 namespace tavrin {
 
-namespace db { class Database; }
+namespace db {
+class Database;
+}
 
 // The amount of an appropriation: the proposal (the budget's annexes) or
 // the amount committed up to the competência (the annual balance).

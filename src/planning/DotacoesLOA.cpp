@@ -11,12 +11,12 @@ namespace tavrin {
 
 namespace {
 
-const QString kSqlNatureza = QStringLiteral(
-    "select count(*) from TBNDESP where CODIGO = :codigo and substring(CODIGO from 5 for 2) <> '09'");
+const QString kSqlNatureza =
+    QStringLiteral("select count(*) from TBNDESP where CODIGO = :codigo and substring(CODIGO from 5 for 2) <> '09'");
 const QString kSqlSubFuncao = QStringLiteral(
     "select count(*) from TBSUBFUNCAO where CODIGO = :codigo and CODIGO not in ('601', '602', '603', '604')");
-const QString kSqlFonte = QStringLiteral(
-    "select count(*) from TBFONTE where CODIGO = :codigo and ATIVA in ('S', 'T') and VERSAO = :versao");
+const QString kSqlFonte =
+    QStringLiteral("select count(*) from TBFONTE where CODIGO = :codigo and ATIVA in ('S', 'T') and VERSAO = :versao");
 const QString kSqlOrgao = QStringLiteral("select count(*) from TBORGAO where CODIGO = :codigo");
 const QString kSqlFuncao = QStringLiteral("select count(*) from TBFUNCAO where CODIGO = :codigo");
 const QString kSqlPrograma = QStringLiteral("select count(*) from TBPROGRAMA where CODIGO = :codigo");
@@ -35,7 +35,8 @@ const QString kSqlLeiDaDotacao =
 const QString kSqlDotacaoExiste =
     QStringLiteral("select count(*) from TBLOADESPESAS where ANOLOA = :anoloa and") + kCondCompleta;
 const QString kSqlDecretos = QStringLiteral("select sum(VALOR) from TBDECRETO where %1 and") + kCondCompleta;
-const QString kSqlRemanejamentos = QStringLiteral("select sum(VALOR) from TBREMANEJAMENTO where TIPO = :tipo and") + kCondCompleta;
+const QString kSqlRemanejamentos =
+    QStringLiteral("select sum(VALOR) from TBREMANEJAMENTO where TIPO = :tipo and") + kCondCompleta;
 const QString kSqlInsereDotacao = QStringLiteral(R"(
 insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, ANOLOA, VL_PROPOSTA,
                            VL_LEIATUAL, FS, OV, ESPECIALIDADE, DATACAD, OPERADOR)
@@ -47,12 +48,12 @@ update TBLOADESPESAS set CONTROLE = :controle, ORGAO = :orgao, FUNCAO = :funcao,
        ESPECIALIDADE = :especialidade, DATACAD = :hoje, OPERADOR = :operador
  where ANOLOA = :anoloa and ORGAO = :oorgao and FUNCAO = :ofuncao and SUBFUNCAO = :osubfuncao
    and PROGRAMA = :oprograma and ACAO = :oacao and NDESP = :ondesp and FONTE = :ofonte)");
-const QString kSqlExcluiDotacao = QStringLiteral("delete from TBLOADESPESAS where ANOLOA = :anoloa and") + kCondCompleta;
+const QString kSqlExcluiDotacao =
+    QStringLiteral("delete from TBLOADESPESAS where ANOLOA = :anoloa and") + kCondCompleta;
 const QString kSqlDotacoesDoAno = QStringLiteral(R"(
 select ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, VL_PROPOSTA from TBLOADESPESAS where ANOLOA = :anoloa
  order by ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE)");
-const QString kSqlIndiceAcao =
-    QStringLiteral("select first 1 %1 from DESPESA where") + kCondClassificacao;
+const QString kSqlIndiceAcao = QStringLiteral("select first 1 %1 from DESPESA where") + kCondClassificacao;
 const QString kSqlAjusta =
     QStringLiteral("update TBLOADESPESAS set VL_PROPOSTA = :valor where ANOLOA = :anoloa and") + kCondCompleta;
 
@@ -63,8 +64,11 @@ bool existe(db::Database& banco, const QString& sql, const db::Params& p, db::Tr
 
 db::Params classificacao(const DotacaoLOA& d, bool completa, const QString& prefixo = {})
 {
-    db::Params p{{prefixo + "orgao", d.orgao}, {prefixo + "funcao", d.funcao}, {prefixo + "subfuncao", d.subfuncao},
-                 {prefixo + "programa", d.programa}, {prefixo + "acao", d.acao}};
+    db::Params p{{prefixo + "orgao", d.orgao},
+                 {prefixo + "funcao", d.funcao},
+                 {prefixo + "subfuncao", d.subfuncao},
+                 {prefixo + "programa", d.programa},
+                 {prefixo + "acao", d.acao}};
     if (completa) {
         p.push_back({prefixo + "ndesp", d.ndesp});
         p.push_back({prefixo + "fonte", d.fonte});
@@ -84,11 +88,15 @@ QString completarNatureza(const QString& ndesp)
 {
     const QString t = ndesp.trimmed();
     bool digitos = !t.isEmpty();
-    for (QChar ch : t) digitos = digitos && ch.isDigit();
+    for (QChar ch : t)
+        digitos = digitos && ch.isDigit();
     return digitos && t.size() >= 6 && t.size() < 10 ? t.leftJustified(10, QLatin1Char('0')) : ndesp;
 }
 
-bool naturezaOferecida(db::Database& banco, const QString& ndesp) { return existe(banco, kSqlNatureza, {{"codigo", ndesp}}); }
+bool naturezaOferecida(db::Database& banco, const QString& ndesp)
+{
+    return existe(banco, kSqlNatureza, {{"codigo", ndesp}});
+}
 
 bool subfuncaoOferecida(db::Database& banco, const QString& codigo)
 {
@@ -102,15 +110,16 @@ bool fonteOferecida(db::Database& banco, const QString& fonte, const QString& ve
 
 bool dotacaoCompleta(db::Database& banco, const DotacaoLOA& d, const QString& versaoFonte)
 {
-    return !d.controle.trimmed().isEmpty() && existe(banco, kSqlOrgao, {{"codigo", d.orgao}})
-           && existe(banco, kSqlFuncao, {{"codigo", d.funcao}}) && subfuncaoOferecida(banco, d.subfuncao)
-           && existe(banco, kSqlPrograma, {{"codigo", d.programa}}) && existe(banco, kSqlAcao, {{"codigo", d.acao}})
-           && naturezaOferecida(banco, d.ndesp) && fonteOferecida(banco, d.fonte, versaoFonte);
+    return !d.controle.trimmed().isEmpty() && existe(banco, kSqlOrgao, {{"codigo", d.orgao}}) &&
+           existe(banco, kSqlFuncao, {{"codigo", d.funcao}}) && subfuncaoOferecida(banco, d.subfuncao) &&
+           existe(banco, kSqlPrograma, {{"codigo", d.programa}}) && existe(banco, kSqlAcao, {{"codigo", d.acao}}) &&
+           naturezaOferecida(banco, d.ndesp) && fonteOferecida(banco, d.fonte, versaoFonte);
 }
 
 bool especialidadeEditavel(const QString& fonte)
 {
-    static const QStringList fontes{QStringLiteral("500"), QStringLiteral("540"), QStringLiteral("541"), QStringLiteral("542")};
+    static const QStringList fontes{QStringLiteral("500"), QStringLiteral("540"), QStringLiteral("541"),
+                                    QStringLiteral("542")};
     return fontes.contains(fonte.trimmed());
 }
 
@@ -126,12 +135,14 @@ bool dotacaoCongelada(db::Database& banco, const QString& anoLoa, const DotacaoL
 
 std::optional<AcaoPPA> acaoPPA(db::Database& banco, const QString& controle, int periodo)
 {
-    if (periodo < 1 || periodo > 4) return std::nullopt;
+    if (periodo < 1 || periodo > 4)
+        return std::nullopt;
     db::Query q(banco);
     q.setSql(kSqlAcaoPPA.arg(colunaAnoPPA(periodo)));
     q.bind(QStringLiteral("controle"), controle);
     q.open();
-    if (q.eof()) return std::nullopt;
+    if (q.eof())
+        return std::nullopt;
     auto s = [&q](int i) { return q.field(i).asString().trimmed(); };
     return AcaoPPA{s(0), s(1), s(2), s(3), s(4), s(5), q.field(6).asCurrency()};
 }
@@ -144,14 +155,18 @@ Currency totalAcaoLOA(db::Database& banco, const QString& anoLoa, const DotacaoL
 QString diferencasComPPA(const DotacaoLOA& d, const AcaoPPA& a)
 {
     QString r;
-    const struct { const QString& dotacao; const QString& acao; const char* texto; } campos[] = {
-        {d.orgao, a.orgao, "Orgão diferente do encotrado no PPA"},
-        {d.funcao, a.funcao, "Função diferente da encotrado no PPA"},
-        {d.subfuncao, a.subfuncao, "Subfunção diferente da encotrado no PPA"},
-        {d.programa, a.programa, "Programa diferente do encotrado no PPA"},
-        {d.acao, a.acao, "Ação diferente do encotrado no PPA"}};
+    const struct {
+        const QString& dotacao;
+        const QString& acao;
+        const char* texto;
+    } campos[] = {{d.orgao, a.orgao, "Orgão diferente do encotrado no PPA"},
+                  {d.funcao, a.funcao, "Função diferente da encotrado no PPA"},
+                  {d.subfuncao, a.subfuncao, "Subfunção diferente da encotrado no PPA"},
+                  {d.programa, a.programa, "Programa diferente do encotrado no PPA"},
+                  {d.acao, a.acao, "Ação diferente do encotrado no PPA"}};
     for (const auto& c : campos)
-        if (c.dotacao.trimmed() != c.acao.trimmed()) r += QLatin1Char('\r') + QString::fromUtf8(c.texto);
+        if (c.dotacao.trimmed() != c.acao.trimmed())
+            r += QLatin1Char('\r') + QString::fromUtf8(c.texto);
     return r;
 }
 
@@ -160,7 +175,8 @@ InformacoesOrcamentarias informacoesOrcamentarias(db::Database& banco, const Dot
     const db::Params c = classificacao(d, true);
     auto soma = [&](const QString& sql, const QString& tipo = {}) {
         db::Params p = c;
-        if (!tipo.isEmpty()) p.push_back({QStringLiteral("tipo"), tipo});
+        if (!tipo.isEmpty())
+            p.push_back({QStringLiteral("tipo"), tipo});
         return banco.value(sql, p).asCurrency();
     };
     InformacoesOrcamentarias r;
@@ -182,7 +198,8 @@ bool gravarDotacaoLOA(db::Database& banco, const QString& anoLoa, const DotacaoL
         ui().warning(kMsgInformacoesInvalidasPlan);
         return false;
     }
-    if (!ui().question(kCaptionSistema, kMsgConfirmarGravacaoPlan)) return false;
+    if (!ui().question(kCaptionSistema, kMsgConfirmarGravacaoPlan))
+        return false;
     // Once the law has values, an alteration keeps the value and source.
     DotacaoLOA d = dotacao;
     if (!inclusao && valoresBloqueados(banco, anoLoa)) {
@@ -198,7 +215,8 @@ bool gravarDotacaoLOA(db::Database& banco, const QString& anoLoa, const DotacaoL
     p.push_back({QStringLiteral("hoje"), QDate::currentDate()});
     p.push_back({QStringLiteral("operador"), cpfOperador});
     const bool mesmaChave = original && classificacao(d, true) == classificacao(*original, true);
-    const bool duplicada = (inclusao || !mesmaChave) && existe(banco, kSqlDotacaoExiste, comAno(classificacao(d, true), anoLoa));
+    const bool duplicada =
+        (inclusao || !mesmaChave) && existe(banco, kSqlDotacaoExiste, comAno(classificacao(d, true), anoLoa));
     if (duplicada) {
         ui().error(inclusao ? kMsgFuncionalJaCadastrada : kMsgAlteracaoDotacaoRecusada);
         return false;
@@ -206,7 +224,8 @@ bool gravarDotacaoLOA(db::Database& banco, const QString& anoLoa, const DotacaoL
     if (inclusao) {
         banco.execute(kSqlInsereDotacao, p);
     } else {
-        for (auto& par : classificacao(*original, true, QStringLiteral("o"))) p.push_back(par);
+        for (auto& par : classificacao(*original, true, QStringLiteral("o")))
+            p.push_back(par);
         banco.execute(kSqlAlteraDotacao, p);
     }
     return true;
@@ -214,11 +233,13 @@ bool gravarDotacaoLOA(db::Database& banco, const QString& anoLoa, const DotacaoL
 
 bool excluirDotacaoLOA(db::Database& banco, const QString& anoLoa, const DotacaoLOA& d)
 {
-    if (!ui().question(kCaptionSistema, kMsgConfirmaDelecaoPlan)) return false;
+    if (!ui().question(kCaptionSistema, kMsgConfirmaDelecaoPlan))
+        return false;
     bool excluida = false;
     banco.atomically([&](db::Transaction& t) {
         const db::Params chave = comAno(classificacao(d, true), anoLoa);
-        if (banco.value(kSqlLeiDaDotacao, chave, &t).asCurrency() != Currency()) return;
+        if (banco.value(kSqlLeiDaDotacao, chave, &t).asCurrency() != Currency())
+            return;
         excluida = banco.execute(kSqlExcluiDotacao, chave, &t) > 0;
     });
     return excluida;
@@ -229,7 +250,8 @@ bool ajustarDespesa(db::Database& banco, const PlanoLOA& plano, AjusteDespesa mo
     std::optional<Currency> pct;
     if (modo == AjusteDespesa::PorIndice) {
         pct = Currency::parse(textoPercentual.trimmed());
-        if (!pct) return false;
+        if (!pct)
+            return false;
     } else if (!exigirPeriodoLOA(plano)) {
         return false;
     }
@@ -240,17 +262,23 @@ bool ajustarDespesa(db::Database& banco, const PlanoLOA& plano, AjusteDespesa mo
         q.open();
         for (const auto& l : q.takeRows()) {
             DotacaoLOA d;
-            d.orgao = l[0].asString(); d.funcao = l[1].asString(); d.subfuncao = l[2].asString();
-            d.programa = l[3].asString(); d.acao = l[4].asString(); d.ndesp = l[5].asString(); d.fonte = l[6].asString();
+            d.orgao = l[0].asString();
+            d.funcao = l[1].asString();
+            d.subfuncao = l[2].asString();
+            d.programa = l[3].asString();
+            d.acao = l[4].asString();
+            d.ndesp = l[5].asString();
+            d.fonte = l[6].asString();
             Currency indice;
             if (pct) {
                 indice = *pct;
             } else {
                 const db::Value v = banco.value(kSqlIndiceAcao.arg(QStringLiteral("IND_ANO_0%1").arg(plano.periodo)),
                                                 classificacao(d, false), &t);
-                if (v.isNull() && !existe(banco, QStringLiteral("select count(*) from DESPESA where") + kCondClassificacao,
-                                          classificacao(d, false), &t))
-                    continue;   // no PPA action: left alone
+                if (v.isNull() &&
+                    !existe(banco, QStringLiteral("select count(*) from DESPESA where") + kCondClassificacao,
+                            classificacao(d, false), &t))
+                    continue; // no PPA action: left alone
                 indice = v.asCurrency();
             }
             db::Params p = comAno(classificacao(d, true), plano.anoLoa);

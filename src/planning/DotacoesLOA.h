@@ -16,8 +16,8 @@
 
 namespace tavrin {
 
-inline const QString kMsgAlteracaoDotacaoRecusada = QStringLiteral(
-    "Alteração não permitida. Já existe funcional programática com está classificação no Sistema...");
+inline const QString kMsgAlteracaoDotacaoRecusada =
+    QStringLiteral("Alteração não permitida. Já existe funcional programática com está classificação no Sistema...");
 
 // One appropriation row (the columns this form writes).
 struct DotacaoLOA {
@@ -63,13 +63,15 @@ QString diferencasComPPA(const DotacaoLOA& d, const AcaoPPA& a);
 struct InformacoesOrcamentarias {
     Currency previsao, dotacaoAtualizada, percentualSuplementado;
 };
-InformacoesOrcamentarias informacoesOrcamentarias(db::Database& banco, const DotacaoLOA& d, const QString& anoExercicio);
+InformacoesOrcamentarias informacoesOrcamentarias(db::Database& banco, const DotacaoLOA& d,
+                                                  const QString& anoExercicio);
 
 // "&Gravar": required lookups and fields, the question, the duplicate check
 // of an insert; an alteration changes the row named by `original`. True
 // when saved.
 bool gravarDotacaoLOA(db::Database& banco, const QString& anoLoa, const DotacaoLOA& d, bool inclusao,
-                      const std::optional<DotacaoLOA>& original, const QString& versaoFonte, const QString& cpfOperador);
+                      const std::optional<DotacaoLOA>& original, const QString& versaoFonte,
+                      const QString& cpfOperador);
 // "&Excluir": the question; a row with a law value stays without a word.
 bool excluirDotacaoLOA(db::Database& banco, const QString& anoLoa, const DotacaoLOA& d);
 

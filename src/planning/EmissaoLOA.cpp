@@ -63,8 +63,14 @@ constexpr std::array<GraficoLOA, 2> kGraficos{{
 
 } // namespace
 
-std::span<const RelatorioLOA> relatoriosLOA() { return kRelatorios; }
-std::span<const GraficoLOA> graficosLOA() { return kGraficos; }
+std::span<const RelatorioLOA> relatoriosLOA()
+{
+    return kRelatorios;
+}
+std::span<const GraficoLOA> graficosLOA()
+{
+    return kGraficos;
+}
 
 const RelatorioLOA* relatorioLOA(int numero)
 {
@@ -74,7 +80,8 @@ const RelatorioLOA* relatorioLOA(int numero)
 QSet<int> relatoriosMarcarLOA()
 {
     QSet<int> s;
-    for (int n = 1; n <= 20; ++n) s.insert(n);
+    for (int n = 1; n <= 20; ++n)
+        s.insert(n);
     return s;
 }
 
@@ -88,7 +95,8 @@ QList<const RelatorioLOA*> ordemEmissaoLOA(const QSet<int>& marcados)
 {
     QList<const RelatorioLOA*> out;
     for (const RelatorioLOA& r : kRelatorios)
-        if (marcados.contains(r.numero)) out.append(&r);
+        if (marcados.contains(r.numero))
+            out.append(&r);
     return out;
 }
 
@@ -110,14 +118,16 @@ QString EscopoLOA::filtroReceita() const
 
 QString EscopoLOA::filtroDespesa() const
 {
-    return ehConsolidado() ? QString()
-                         : QStringLiteral(" and orgao in (select codigo from tbOrgao where und_gestora = :ug_escopo) ");
+    return ehConsolidado()
+               ? QString()
+               : QStringLiteral(" and orgao in (select codigo from tbOrgao where und_gestora = :ug_escopo) ");
 }
 
 QString tituloRelatorioLOA(const RelatorioLOA& r, const EscopoLOA& escopo)
 {
     QString t = QString::fromUtf8(r.titulo);
-    if (r.sufixoUG) t += escopo.sufixoTitulo();
+    if (r.sufixoUG)
+        t += escopo.sufixoTitulo();
     return t;
 }
 
@@ -130,16 +140,16 @@ QString arquivoPDFLOA(const QString& pasta, const QString& titulo, const QString
 {
     QString nome = titulo + QLatin1Char('_') + competencia;
     for (QChar& c : nome)
-        if (c == u'/' || c == u'\\' || c == u':' || c == u'*' || c == u'?' || c == u'"' || c == u'<' || c == u'>'
-            || c == u'|' || c.unicode() < 32)
+        if (c == u'/' || c == u'\\' || c == u':' || c == u'*' || c == u'?' || c == u'"' || c == u'<' || c == u'>' ||
+            c == u'|' || c.unicode() < 32)
             c = u'_';
     return QDir(pasta).filePath(nome + QStringLiteral(".pdf"));
 }
 
 QString consultaRel01LOA(const RelatorioLOA& r)
 {
-    return QStringLiteral("select * from TBREL01 where REL = :rel and OPERADOR = :operador order by ")
-           + QString::fromUtf8(r.ordem);
+    return QStringLiteral("select * from TBREL01 where REL = :rel and OPERADOR = :operador order by ") +
+           QString::fromUtf8(r.ordem);
 }
 
 namespace {
@@ -147,16 +157,19 @@ namespace {
 constexpr auto kSqlApagarListagem = R"(
 delete from TBREL01 where REL = :rel and OPERADOR = :operador)";
 
-std::shared_ptr<report::MemoryRowSource> linhasRel01(db::Database& banco, const RelatorioLOA& r, const QString& operador)
+std::shared_ptr<report::MemoryRowSource> linhasRel01(db::Database& banco, const RelatorioLOA& r,
+                                                     const QString& operador)
 {
     db::Query q(banco);
     q.setSql(consultaRel01LOA(r));
     q.bind({{"rel", QString::fromLatin1(r.rel)}, {"operador", operador}});
     q.open();
     QStringList colunas;
-    for (const db::Column& c : q.columns()) colunas << c.name;
+    for (const db::Column& c : q.columns())
+        colunas << c.name;
     auto linhas = std::make_shared<report::MemoryRowSource>(colunas);
-    for (auto& row : q.takeRows()) linhas->addRow(std::move(row));
+    for (auto& row : q.takeRows())
+        linhas->addRow(std::move(row));
     return linhas;
 }
 
@@ -165,16 +178,26 @@ void construirListagem(db::Database& banco, const RelatorioLOA& r, const PedidoE
 {
     const QString rel = QString::fromLatin1(r.rel);
     switch (r.numero) {
-    case 3: GerarDemonstrativoCategoriaEconomica(banco, rel, p.anoLOA, kModoProposta, p.operador); break;
-    case 4: GerarDemonstrativoFuncaoProgramaPA(banco, rel, p.anoLOA, kModoProposta, p.operador); break;
-    case 5: GerarDemonstrativoFuncaoProgramaOV(banco, rel, p.anoLOA, kModoProposta, p.operador); break;
-    case 7:
-        GerarDemonstrativoDespesaOrgaoNatureza(banco, rel, p.anoLOA, kModoProposta, p.despesaAteModalidade,
-                                               p.operador);
+    case 3:
+        GerarDemonstrativoCategoriaEconomica(banco, rel, p.anoLOA, kModoProposta, p.operador);
         break;
-    case 10: GerarDemonstrativoOrgaoFuncaoPrograma(banco, rel, p.anoLOA, kModoProposta, p.operador); break;
-    case 12: GerarDemonstrativoOrgaoFuncao(banco, rel, p.anoLOA, kModoProposta, p.operador); break;
-    default: break;
+    case 4:
+        GerarDemonstrativoFuncaoProgramaPA(banco, rel, p.anoLOA, kModoProposta, p.operador);
+        break;
+    case 5:
+        GerarDemonstrativoFuncaoProgramaOV(banco, rel, p.anoLOA, kModoProposta, p.operador);
+        break;
+    case 7:
+        GerarDemonstrativoDespesaOrgaoNatureza(banco, rel, p.anoLOA, kModoProposta, p.despesaAteModalidade, p.operador);
+        break;
+    case 10:
+        GerarDemonstrativoOrgaoFuncaoPrograma(banco, rel, p.anoLOA, kModoProposta, p.operador);
+        break;
+    case 12:
+        GerarDemonstrativoOrgaoFuncao(banco, rel, p.anoLOA, kModoProposta, p.operador);
+        break;
+    default:
+        break;
     }
 }
 
@@ -201,7 +224,8 @@ std::unique_ptr<report::FramedReport> relatorioPadraoLOA(db::Database& banco, co
                                      .arg(QString::fromUtf8(r.titulo))
                                      .toStdString());
     }
-    if (linhas->rowCount() == 0) return nullptr;
+    if (linhas->rowCount() == 0)
+        return nullptr;
     layout->setRows(std::move(linhas));
     return layout;
 }
@@ -212,18 +236,23 @@ QStringList emitirRelatoriosLOAEmPDF(db::Database& banco, PedidoEmissaoLOA& pedi
     for (const RelatorioLOA* r : ordemEmissaoLOA(pedido.marcados)) {
         const QString titulo = tituloRelatorioLOA(*r, pedido.escopo);
         const QString subtitulo = subtituloRelatorioLOA(*r, pedido.anoLOA);
-        if (relatorioDeListagemLOA(*r)) construirListagem(banco, *r, pedido);
+        if (relatorioDeListagemLOA(*r))
+            construirListagem(banco, *r, pedido);
 
         std::unique_ptr<report::FramedReport> relatorio = fabrica(banco, *r, pedido);
-        if (!relatorio) relatorio = std::make_unique<report::TQr_Emi_SemMovimentacao>(titulo, subtitulo);
+        if (!relatorio)
+            relatorio = std::make_unique<report::TQr_Emi_SemMovimentacao>(titulo, subtitulo);
         // Layouts that print a fixed heading of their own keep it; the list's title still names the file.
-        if (relatorio->frame.dados.tituloRelatorio.isEmpty()) relatorio->frame.dados.tituloRelatorio = titulo;
-        if (relatorio->frame.dados.subtituloRelatorio.isEmpty()) relatorio->frame.dados.subtituloRelatorio = subtitulo;
+        if (relatorio->frame.dados.tituloRelatorio.isEmpty())
+            relatorio->frame.dados.tituloRelatorio = titulo;
+        if (relatorio->frame.dados.subtituloRelatorio.isEmpty())
+            relatorio->frame.dados.subtituloRelatorio = subtitulo;
 
         const QString arquivo = arquivoPDFLOA(pedido.pasta, titulo, pedido.competencia);
         QString erro;
         if (!report::writePdf(relatorio->prepare(), arquivo, &erro))
-            throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(arquivo, erro).toStdString());
+            throw std::runtime_error(
+                QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(arquivo, erro).toStdString());
         arquivos << arquivo;
 
         if (relatorioDeListagemLOA(*r))

@@ -23,34 +23,36 @@
 
 namespace tavrin {
 
-namespace db { class Database; }
+namespace db {
+class Database;
+}
 
 // Where a report's rows come from.
 enum class OrigemLOA {
-    HistoricoLOA,     // TBRECEITAANTLOA of one kind
-    RecFor,           // TBRECFOR (revenue summary)
-    Rel01,            // TBREL01 rows of the operator
-    DespesasLOA,      // the appropriations of the LOA year (QDD)
-    MacroObjetivo,    // programmes under their macro-objectives
+    HistoricoLOA,  // TBRECEITAANTLOA of one kind
+    RecFor,        // TBRECFOR (revenue summary)
+    Rel01,         // TBREL01 rows of the operator
+    DespesasLOA,   // the appropriations of the LOA year (QDD)
+    MacroObjetivo, // programmes under their macro-objectives
 };
 
 struct RelatorioLOA {
-    int numero;                 // the blue number in front of the check box
-    const char* caixa;          // check box name
-    const char* legenda;        // check box caption
-    const char* titulo;         // printed title (before the scope suffix)
-    bool sufixoUG;              // the scope suffix is appended to the title
+    int numero;          // the blue number in front of the check box
+    const char* caixa;   // check box name
+    const char* legenda; // check box caption
+    const char* titulo;  // printed title (before the scope suffix)
+    bool sufixoUG;       // the scope suffix is appended to the title
     OrigemLOA origem;
-    const char* rel;            // TBREL01 code, or the TBRECEITAANTLOA kind for the history
-    const char* ordem;          // ORDER BY tail of the read-back
-    const char* formulario;     // print form class
+    const char* rel;        // TBREL01 code, or the TBRECEITAANTLOA kind for the history
+    const char* ordem;      // ORDER BY tail of the read-back
+    const char* formulario; // print form class
 };
 
 struct GraficoLOA {
     const char* caixa;
     const char* legenda;
     const char* rel;
-    const char* modoReceitaDespesa;   // "1" revenue, "2" expense
+    const char* modoReceitaDespesa; // "1" revenue, "2" expense
 };
 
 // The 29 reports in list order (01..29) and the two charts.
@@ -79,7 +81,10 @@ public:
     static EscopoLOA paraOperador(const QString& gruposTrabalhoOperador, bool unidadeSelecionada,
                                   const QString& unidadeGestora);
     // The scope choice cannot be changed by an operator with a work-group list.
-    static bool escopoFixado(const QString& gruposTrabalhoOperador) { return !gruposTrabalhoOperador.trimmed().isEmpty(); }
+    static bool escopoFixado(const QString& gruposTrabalhoOperador)
+    {
+        return !gruposTrabalhoOperador.trimmed().isEmpty();
+    }
 
     bool ehConsolidado() const { return unidade_.isEmpty(); }
     const QString& unidade() const { return unidade_; }
@@ -87,8 +92,8 @@ public:
     QString sufixoTitulo() const;
     // Conditions that narrow a revenue / expense query to the unit, empty when
     // consolidated. The unit reaches SQL as the bound parameter :ug_escopo.
-    QString filtroReceita() const;   // " and und_gestora = :ug_escopo "
-    QString filtroDespesa() const;   // " and orgao in (select codigo from tbOrgao where und_gestora = :ug_escopo) "
+    QString filtroReceita() const; // " and und_gestora = :ug_escopo "
+    QString filtroDespesa() const; // " and orgao in (select codigo from tbOrgao where und_gestora = :ug_escopo) "
 
 private:
     EscopoLOA() = default;
@@ -121,8 +126,8 @@ struct PedidoEmissaoLOA {
     bool despesaAteModalidade = false;
 };
 // The report's layout over its rows, or null when it has no rows.
-using FabricaRelatorioLOA = std::function<std::unique_ptr<report::FramedReport>(db::Database&, const RelatorioLOA&,
-                                                                                const PedidoEmissaoLOA&)>;
+using FabricaRelatorioLOA =
+    std::function<std::unique_ptr<report::FramedReport>(db::Database&, const RelatorioLOA&, const PedidoEmissaoLOA&)>;
 // The layouts that exist for the list: the evolution annexes (01, 02), the
 // revenue and expense summaries (06, 08) and, for the other TBREL01 reports,
 // a plain listing of their rows until their own layout exists.

@@ -16,10 +16,12 @@
 
 namespace tavrin {
 
-namespace db { class Database; }
+namespace db {
+class Database;
+}
 
-inline constexpr int kHistoricoReceita = 1;   // TIPO "01"
-inline constexpr int kHistoricoDespesa = 2;   // TIPO "02"
+inline constexpr int kHistoricoReceita = 1; // TIPO "01"
+inline constexpr int kHistoricoDespesa = 2; // TIPO "02"
 
 // Revenue descriptions of the rebuild are read from this version of tbReceita.
 inline const QString kVersaoReceitaHistorico = QStringLiteral("2");

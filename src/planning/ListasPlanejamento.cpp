@@ -33,17 +33,24 @@ select * from TBLOADESPESAS
    and NDESP like cast(:ndesp as varchar(20)) and FONTE like cast(:fonte as varchar(10))
  order by ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE)");
 
-QString campo(const db::Dataset& ds, const char* nome) { return ds.value(QString::fromLatin1(nome)).asString().trimmed(); }
+QString campo(const db::Dataset& ds, const char* nome)
+{
+    return ds.value(QString::fromLatin1(nome)).asString().trimmed();
+}
 
 // Typed text is cut to what the cast holds.
-QString contendo(const QString& texto) { return QLatin1Char('%') + texto.trimmed().toUpper().left(50) + QLatin1Char('%'); }
+QString contendo(const QString& texto)
+{
+    return QLatin1Char('%') + texto.trimmed().toUpper().left(50) + QLatin1Char('%');
+}
 
 void abrir(db::Dataset& ds, const QString& sql, const db::Params& p)
 {
     ds.close();
     ds.clearParams();
     ds.setCommandText(sql);
-    for (const auto& [nome, valor] : p) ds.setParam(nome, valor);
+    for (const auto& [nome, valor] : p)
+        ds.setParam(nome, valor);
     ds.open();
 }
 
@@ -51,11 +58,16 @@ void abrir(db::Dataset& ds, const QString& sql, const db::Params& p)
 
 void abrirListaReceitasPPA(db::Dataset& ds, const QString& versaoReceita, const QString& descricao)
 {
-    abrir(ds, kSqlListaReceitasPPA, {{"versao", versaoReceita.toInt()}, {"descricao", contendo(descricao)},
-                                     {"todos", descricao.trimmed().isEmpty() ? 1 : 0}});
+    abrir(ds, kSqlListaReceitasPPA,
+          {{"versao", versaoReceita.toInt()},
+           {"descricao", contendo(descricao)},
+           {"todos", descricao.trimmed().isEmpty() ? 1 : 0}});
 }
 
-void abrirListaDespesasPPA(db::Dataset& ds) { abrir(ds, kSqlListaDespesasPPA, {}); }
+void abrirListaDespesasPPA(db::Dataset& ds)
+{
+    abrir(ds, kSqlListaDespesasPPA, {});
+}
 
 std::optional<ReceitaPPA> lerReceitaPPA(db::Database& banco, const QString& codigo, int tipoLanc)
 {
@@ -63,7 +75,8 @@ std::optional<ReceitaPPA> lerReceitaPPA(db::Database& banco, const QString& codi
     q.setSql(kSqlReceitaPPA);
     q.bind(QStringLiteral("codigo"), codigo).bind(QStringLiteral("tipo"), tipoLanc);
     q.open();
-    if (q.eof()) return std::nullopt;
+    if (q.eof())
+        return std::nullopt;
     ReceitaPPA r{codigo, tipoLanc, {}};
     r.valores.leiAtual = q.field(0).asCurrency();
     for (int i = 0; i < 4; ++i) {
@@ -79,7 +92,8 @@ std::optional<DespesaPPA> lerDespesaPPA(db::Database& banco, const QString& cont
     q.setSql(kSqlDespesaPPA);
     q.bind(QStringLiteral("controle"), controle);
     q.open();
-    if (q.eof()) return std::nullopt;
+    if (q.eof())
+        return std::nullopt;
     auto s = [&q](int i) { return q.field(i).asString().trimmed(); };
     DespesaPPA d{controle, s(0), s(1), s(2), s(3), s(4), {}};
     d.valores.leiAtual = q.field(5).asCurrency();
@@ -94,11 +108,13 @@ std::optional<DespesaPPA> lerDespesaPPA(db::Database& banco, const QString& cont
 void abrirListaReceitasLOA(db::Dataset& ds, const QString& anoLoa, const QString& versaoReceita,
                            const FiltroReceitaLOA& filtro)
 {
-    abrir(ds, kSqlListaReceitasLOA, {{"versao", versaoReceita.toInt()}, {"anoloa", anoLoa},
-                                     {"codigo", filtro.codigo.trimmed() + QLatin1Char('%')},
-                                     {"descricao", contendo(filtro.descricao)},
-                                     {"todos", filtro.descricao.trimmed().isEmpty() ? 1 : 0},
-                                     {"fonte", QLatin1Char('%') + filtro.fonte.trimmed() + QLatin1Char('%')}});
+    abrir(ds, kSqlListaReceitasLOA,
+          {{"versao", versaoReceita.toInt()},
+           {"anoloa", anoLoa},
+           {"codigo", filtro.codigo.trimmed() + QLatin1Char('%')},
+           {"descricao", contendo(filtro.descricao)},
+           {"todos", filtro.descricao.trimmed().isEmpty() ? 1 : 0},
+           {"fonte", QLatin1Char('%') + filtro.fonte.trimmed() + QLatin1Char('%')}});
 }
 
 void abrirListaDotacoesLOA(db::Dataset& ds, const QString& anoLoa, const FiltroDotacaoLOA& filtro)
@@ -106,9 +122,12 @@ void abrirListaDotacoesLOA(db::Dataset& ds, const QString& anoLoa, const FiltroD
     // A full edit filters (equal, or "beginning with" for action and
     // nature); any other text lists everything.
     auto padrao = [](const QString& t, int n) { return t.size() == n ? t : QStringLiteral("%"); };
-    abrir(ds, kSqlListaDotacoesLOA, {{"anoloa", anoLoa}, {"orgao", padrao(filtro.orgao, 5)},
-                                     {"acao", padrao(filtro.acao, 4)}, {"ndesp", padrao(filtro.ndesp, 10)},
-                                     {"fonte", padrao(filtro.fonte, 3)}});
+    abrir(ds, kSqlListaDotacoesLOA,
+          {{"anoloa", anoLoa},
+           {"orgao", padrao(filtro.orgao, 5)},
+           {"acao", padrao(filtro.acao, 4)},
+           {"ndesp", padrao(filtro.ndesp, 10)},
+           {"fonte", padrao(filtro.fonte, 3)}});
 }
 
 DotacaoLOA dotacaoAtual(const db::Dataset& ds)
@@ -131,8 +150,8 @@ DotacaoLOA dotacaoAtual(const db::Dataset& ds)
 
 PrevisaoLOA previsaoAtual(const db::Dataset& ds)
 {
-    return {campo(ds, "CODIGO"), campo(ds, "FONTE"), campo(ds, "UND_GESTORA"), ds.value(QStringLiteral("TIPO_LANC")).asInt(),
-            ds.value(QStringLiteral("VL_PROPOSTA")).asCurrency()};
+    return {campo(ds, "CODIGO"), campo(ds, "FONTE"), campo(ds, "UND_GESTORA"),
+            ds.value(QStringLiteral("TIPO_LANC")).asInt(), ds.value(QStringLiteral("VL_PROPOSTA")).asCurrency()};
 }
 
 } // namespace tavrin

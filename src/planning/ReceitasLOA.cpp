@@ -21,12 +21,12 @@ const QString kSqlValorPPA = QStringLiteral(
 const QString kSqlCodigoListado = QStringLiteral(R"(
 select count(*) from TBRECEITA
  where CODIGO = :codigo and VERSAO = :versao and ACEITA = 'S' and substring(CODIGO from 8 for 1) <> '0')");
-const QString kSqlFonteListada = QStringLiteral(
-    "select count(*) from TBFONTE where CODIGO = :fonte and VERSAO = :versao and ATIVA in ('S', 'T')");
+const QString kSqlFonteListada =
+    QStringLiteral("select count(*) from TBFONTE where CODIGO = :fonte and VERSAO = :versao and ATIVA in ('S', 'T')");
 const QString kSqlUnidadeListada = QStringLiteral("select count(*) from TBEMPRESA where UND_GESTORA = :unidade");
 
-const QString kSqlDivisoes = QStringLiteral(
-    "select FONTE, PERCENTUAL, VERSAO_REC from TBRECEITAFONTE where RECEITA = :codigo and VERSAO_REC = :versao order by FONTE");
+const QString kSqlDivisoes = QStringLiteral("select FONTE, PERCENTUAL, VERSAO_REC from TBRECEITAFONTE where RECEITA = "
+                                            ":codigo and VERSAO_REC = :versao order by FONTE");
 const QString kCondChave = QStringLiteral(
     " where CODIGO = :codigo and FONTE = :fonte and UND_GESTORA = :unidade and ANOLOA = :anoloa and TIPO_LANC = :tipo");
 const QString kSqlPrevisaoExiste = QStringLiteral("select count(*) from TBLOARECEITA") + kCondChave;
@@ -39,8 +39,8 @@ const QString kSqlAlteraPrevisao = QStringLiteral(R"(
 update TBLOARECEITA set CODIGO = :codigo, FONTE = :fonte, UND_GESTORA = :unidade, TIPO_LANC = :tipo,
        VERSAO_REC = :versao, VL_PROPOSTA = :valor, DATACAD = :hoje, OPERADOR = :operador
  where CODIGO = :ocodigo and FONTE = :ofonte and UND_GESTORA = :ounidade and ANOLOA = :anoloa and TIPO_LANC = :otipo)");
-const QString kSqlApagaDaUnidade = QStringLiteral(
-    "delete from TBLOARECEITA where CODIGO = :codigo and ANOLOA = :anoloa and UND_GESTORA = :unidade and TIPO_LANC = :tipo");
+const QString kSqlApagaDaUnidade = QStringLiteral("delete from TBLOARECEITA where CODIGO = :codigo and ANOLOA = "
+                                                  ":anoloa and UND_GESTORA = :unidade and TIPO_LANC = :tipo");
 const QString kSqlTotalDaUnidade = QStringLiteral(R"(
 select sum(VL_PROPOSTA) from TBLOARECEITA
  where CODIGO = :codigo and ANOLOA = :anoloa and UND_GESTORA = :unidade and TIPO_LANC = :tipo)");
@@ -48,7 +48,8 @@ const QString kSqlExcluiPrevisao = QStringLiteral("delete from TBLOARECEITA") + 
 const QString kSqlRecebimentos = QStringLiteral(R"(
 select count(*) from TBCAIXA
  where RD = 1 and OE = 1 and substring(MMAA from 3 for 4) = :ano and CODRECEITA = :codigo)");
-const QString kSqlApagaContas = QStringLiteral("delete from TBRECEITACONTA where RECEITA = :codigo and UND_GESTORA = :unidade");
+const QString kSqlApagaContas =
+    QStringLiteral("delete from TBRECEITACONTA where RECEITA = :codigo and UND_GESTORA = :unidade");
 const QString kSqlPrevisoesAumento = QStringLiteral(R"(
 select l.CODIGO, l.FONTE, l.UND_GESTORA, l.TIPO_LANC, l.VL_PROPOSTA from TBLOARECEITA l
  where l.ANOLOA = :anoloa and exists (select 1 from TBRECEITA t where t.CODIGO = l.CODIGO and t.VERSAO = :versao))");
@@ -58,7 +59,8 @@ const QString kSqlSemFonte =
 
 db::Params chave(const PrevisaoLOA& p, const QString& anoLoa)
 {
-    return {{"codigo", p.codigo}, {"fonte", p.fonte}, {"unidade", p.undGestora}, {"anoloa", anoLoa}, {"tipo", p.tipoLanc}};
+    return {
+        {"codigo", p.codigo}, {"fonte", p.fonte}, {"unidade", p.undGestora}, {"anoloa", anoLoa}, {"tipo", p.tipoLanc}};
 }
 
 bool existe(db::Database& banco, const QString& sql, const db::Params& p, db::Transaction* t = nullptr)
@@ -85,7 +87,10 @@ std::vector<Divisao> divisoes(db::Database& banco, const QString& codigo, const 
 }
 
 // The years before 2022 keep the split of a revenue over its fontes.
-bool usaDivisoes(const QString& anoLoa) { return anoLoa <= QStringLiteral("2021"); }
+bool usaDivisoes(const QString& anoLoa)
+{
+    return anoLoa <= QStringLiteral("2021");
+}
 
 } // namespace
 
@@ -94,7 +99,8 @@ PlanoLOA lerPlanoLOA(db::Database& banco)
     db::Query q(banco);
     q.setSql(kSqlPlano);
     q.open();
-    if (q.eof()) return {};
+    if (q.eof())
+        return {};
     bool numero = false;
     const int periodo = q.field(1).asString().trimmed().toInt(&numero);
     return {q.field(0).asString().trimmed(), numero ? periodo : 0};
@@ -102,7 +108,8 @@ PlanoLOA lerPlanoLOA(db::Database& banco)
 
 std::optional<int> exigirPeriodoLOA(const PlanoLOA& plano)
 {
-    if (plano.periodoValido()) return plano.periodo;
+    if (plano.periodoValido())
+        return plano.periodo;
     ui().error(kMsgPeriodoLOAInvalido);
     return std::nullopt;
 }
@@ -110,9 +117,12 @@ std::optional<int> exigirPeriodoLOA(const PlanoLOA& plano)
 VersoesPlanejamento::VersoesPlanejamento(const QString& ano, bool receita, bool fonte)
     : receita_(ctx().VersaoReceita), fonte_(ctx().VersaoFonte)
 {
-    if (ano.trimmed() != QStringLiteral("2022")) return;
-    if (receita) ctx().VersaoReceita = QStringLiteral("3");
-    if (fonte) ctx().VersaoFonte = QStringLiteral("3");
+    if (ano.trimmed() != QStringLiteral("2022"))
+        return;
+    if (receita)
+        ctx().VersaoReceita = QStringLiteral("3");
+    if (fonte)
+        ctx().VersaoFonte = QStringLiteral("3");
 }
 
 VersoesPlanejamento::~VersoesPlanejamento()
@@ -121,11 +131,15 @@ VersoesPlanejamento::~VersoesPlanejamento()
     ctx().VersaoFonte = fonte_;
 }
 
-QString colunaAnoPPA(int periodo) { return QStringLiteral("VL_ANO_0%1").arg(periodo); }
+QString colunaAnoPPA(int periodo)
+{
+    return QStringLiteral("VL_ANO_0%1").arg(periodo);
+}
 
 Currency valorReceitaPPA(db::Database& banco, const QString& codigo, int tipoLanc, int periodo)
 {
-    if (periodo < 1 || periodo > 4) return {};
+    if (periodo < 1 || periodo > 4)
+        return {};
     return banco.value(kSqlValorPPA.arg(colunaAnoPPA(periodo)), {{"codigo", codigo}, {"tipo", tipoLanc}}).asCurrency();
 }
 
@@ -149,11 +163,11 @@ bool gravarPrevisaoLOA(db::Database& banco, const PlanoLOA& plano, const Previsa
                        const ContextoLOA& c, const std::optional<PrevisaoLOA>& original)
 {
     const int tipos[] = {kLancReceita, kDeducaoFundeb, kDeducaoRendimentos, kOutrasDeducoes};
-    const bool valido = existe(banco, kSqlCodigoListado, {{"codigo", p.codigo}, {"versao", c.versaoReceita.toInt()}})
-                        && std::find(std::begin(tipos), std::end(tipos), p.tipoLanc) != std::end(tipos)
-                        && existe(banco, kSqlUnidadeListada, {{"unidade", p.undGestora}})
-                        && existe(banco, kSqlFonteListada, {{"fonte", p.fonte}, {"versao", c.versaoFonte.toInt()}})
-                        && (modo != ModoPrevisao::Alteracao || original);
+    const bool valido = existe(banco, kSqlCodigoListado, {{"codigo", p.codigo}, {"versao", c.versaoReceita.toInt()}}) &&
+                        std::find(std::begin(tipos), std::end(tipos), p.tipoLanc) != std::end(tipos) &&
+                        existe(banco, kSqlUnidadeListada, {{"unidade", p.undGestora}}) &&
+                        existe(banco, kSqlFonteListada, {{"fonte", p.fonte}, {"versao", c.versaoFonte.toInt()}}) &&
+                        (modo != ModoPrevisao::Alteracao || original);
     if (!valido) {
         ui().warning(kMsgInformacoesInvalidasPlan);
         return false;
@@ -162,7 +176,8 @@ bool gravarPrevisaoLOA(db::Database& banco, const PlanoLOA& plano, const Previsa
         ui().error(kMsgTipoLancInvalido);
         return false;
     }
-    if (!ui().question(kCaptionSistema, kMsgConfirmarGravacaoPlan)) return false;
+    if (!ui().question(kCaptionSistema, kMsgConfirmarGravacaoPlan))
+        return false;
 
     const QDate hoje = QDate::currentDate();
     auto linha = [&](const PrevisaoLOA& x, int versao) {
@@ -175,7 +190,8 @@ bool gravarPrevisaoLOA(db::Database& banco, const PlanoLOA& plano, const Previsa
     };
 
     if (modo == ModoPrevisao::Alteracao) {
-        if (previsaoCongelada(banco, plano, *original)) return false;   // the law fixed it
+        if (previsaoCongelada(banco, plano, *original))
+            return false; // the law fixed it
         const bool outraChave = chave(p, plano.anoLoa) != chave(*original, plano.anoLoa);
         if (outraChave && existe(banco, kSqlPrevisaoExiste, chave(p, plano.anoLoa))) {
             ui().error(kMsgAlteracaoReceitaLOA);
@@ -205,28 +221,31 @@ bool gravarPrevisaoLOA(db::Database& banco, const PlanoLOA& plano, const Previsa
     QStringList recusadas;
     banco.atomically([&](db::Transaction& t) {
         if (apagarAntes)
-            banco.execute(kSqlApagaDaUnidade, {{"codigo", p.codigo}, {"anoloa", plano.anoLoa},
-                                               {"unidade", p.undGestora}, {"tipo", p.tipoLanc}}, &t);
+            banco.execute(
+                kSqlApagaDaUnidade,
+                {{"codigo", p.codigo}, {"anoloa", plano.anoLoa}, {"unidade", p.undGestora}, {"tipo", p.tipoLanc}}, &t);
         if (!distribuir) {
             banco.execute(kSqlInserePrevisao, linha(p, c.versaoReceita.toInt()), &t);
             return;
         }
         std::vector<Currency> pct;
-        for (const auto& d : splits) pct.push_back(d.percentual);
+        for (const auto& d : splits)
+            pct.push_back(d.percentual);
         const auto partes = distribuirPorFontes(p.vlProposta, pct);
         for (std::size_t i = 0; i < splits.size(); ++i) {
             PrevisaoLOA parte = p;
             parte.fonte = splits[i].fonte;
             parte.vlProposta = partes[i];
             if (existe(banco, kSqlPrevisaoExiste, chave(parte, plano.anoLoa), &t)) {
-                recusadas << QStringLiteral("Receita já prevista na fonte: ") + parte.fonte
-                                 + QStringLiteral(", para a Unidade Gestora: ") + p.undGestora + QStringLiteral(".");
+                recusadas << QStringLiteral("Receita já prevista na fonte: ") + parte.fonte +
+                                 QStringLiteral(", para a Unidade Gestora: ") + p.undGestora + QStringLiteral(".");
                 continue;
             }
             banco.execute(kSqlInserePrevisao, linha(parte, splits[i].versaoRec), &t);
         }
     });
-    for (const QString& m : recusadas) ui().error(m);
+    for (const QString& m : recusadas)
+        ui().error(m);
     return true;
 }
 
@@ -238,9 +257,14 @@ std::optional<Currency> totalParaRedistribuir(db::Database& banco, const PlanoLO
         return std::nullopt;
     }
     // Only a budget still being prepared is spread again.
-    if (!(plano.anoLoa > c.anoExercicio)) return std::nullopt;
-    return banco.value(kSqlTotalDaUnidade, {{"codigo", atual.codigo}, {"anoloa", plano.anoLoa},
-                                            {"unidade", atual.undGestora}, {"tipo", atual.tipoLanc}}).asCurrency();
+    if (!(plano.anoLoa > c.anoExercicio))
+        return std::nullopt;
+    return banco
+        .value(kSqlTotalDaUnidade, {{"codigo", atual.codigo},
+                                    {"anoloa", plano.anoLoa},
+                                    {"unidade", atual.undGestora},
+                                    {"tipo", atual.tipoLanc}})
+        .asCurrency();
 }
 
 bool previsaoCongelada(db::Database& banco, const PlanoLOA& plano, const PrevisaoLOA& p)
@@ -250,14 +274,17 @@ bool previsaoCongelada(db::Database& banco, const PlanoLOA& plano, const Previsa
 
 bool excluirPrevisaoLOA(db::Database& banco, const PlanoLOA& plano, const PrevisaoLOA& p, const ContextoLOA& c)
 {
-    if (!ui().question(kCaptionSistema, kMsgConfirmaDelecaoPlan)) return false;
+    if (!ui().question(kCaptionSistema, kMsgConfirmaDelecaoPlan))
+        return false;
     bool excluida = false;
     banco.atomically([&](db::Transaction& t) {
         const db::Value lei = banco.value(kSqlLeiAtual, chave(p, plano.anoLoa), &t);
-        if (lei.isNull() && !existe(banco, kSqlPrevisaoExiste, chave(p, plano.anoLoa), &t)) return;
-        if (lei.asCurrency() != Currency()) return;
-        if (plano.anoLoa == c.anoExercicio
-            && !existe(banco, kSqlRecebimentos, {{"ano", c.anoExercicio}, {"codigo", p.codigo}}, &t))
+        if (lei.isNull() && !existe(banco, kSqlPrevisaoExiste, chave(p, plano.anoLoa), &t))
+            return;
+        if (lei.asCurrency() != Currency())
+            return;
+        if (plano.anoLoa == c.anoExercicio &&
+            !existe(banco, kSqlRecebimentos, {{"ano", c.anoExercicio}, {"codigo", p.codigo}}, &t))
             banco.execute(kSqlApagaContas, {{"codigo", p.codigo}, {"unidade", p.undGestora}}, &t);
         excluida = banco.execute(kSqlExcluiPrevisao, chave(p, plano.anoLoa), &t) > 0;
     });
@@ -272,7 +299,8 @@ bool concederAumento(db::Database& banco, const PlanoLOA& plano, const QString& 
         ui().error(kMsgErroAumento);
         return false;
     }
-    if (*pct <= Currency()) return false;
+    if (*pct <= Currency())
+        return false;
     try {
         banco.atomically([&](db::Transaction& t) {
             db::Query q(banco, &t);
@@ -290,14 +318,17 @@ bool concederAumento(db::Database& banco, const PlanoLOA& plano, const QString& 
         ui().error(kMsgErroAumento);
         return false;
     }
-    ui().message(kCaptionSistema, QStringLiteral("Valores da receita atualizado com o índice de ") + textoPercentual
-                                      + QStringLiteral("%"), MsgIcon::Question);
+    ui().message(kCaptionSistema,
+                 QStringLiteral("Valores da receita atualizado com o índice de ") + textoPercentual +
+                     QStringLiteral("%"),
+                 MsgIcon::Question);
     return true;
 }
 
 bool avisarReceitaSemFonte(db::Database& banco, const QString& anoLoa)
 {
-    if (!existe(banco, kSqlSemFonte, {{"anoloa", anoLoa}})) return false;
+    if (!existe(banco, kSqlSemFonte, {{"anoloa", anoLoa}}))
+        return false;
     ui().error(kMsgReceitaSemFonte);
     return true;
 }

@@ -25,13 +25,16 @@ inline const QString kMsgReceitaJaPrevista =
 inline const QString kMsgPerguntaDistribuicao = QStringLiteral(
     "Foram encontradas FONTE(S) relacionada(s) a esta receita.\rDeseja fazer a distribuição da Receita na(s) fonte(s) "
     "encontrada(s)?");
-inline const QString kMsgAlteracaoReceitaLOA = QStringLiteral(
-    "Código da Receita nesta fonte e com este tipo de lançamento para esta Unidade Gestora, já Cadastrado no Sistema...");
-inline const QString kMsgSemFonteRedistribuir = QStringLiteral(
-    "Não existe fonte para redistribuição nesta receita. Caso deseje alterar o valor proposto, acesse a opção ALTERAR.");
+inline const QString kMsgAlteracaoReceitaLOA =
+    QStringLiteral("Código da Receita nesta fonte e com este tipo de lançamento para esta Unidade Gestora, já "
+                   "Cadastrado no Sistema...");
+inline const QString kMsgSemFonteRedistribuir =
+    QStringLiteral("Não existe fonte para redistribuição nesta receita. Caso deseje alterar o valor proposto, acesse a "
+                   "opção ALTERAR.");
 inline const QString kMsgReceitaSemFonte = QStringLiteral(
     "Existe Receita Orçamentária SEM FONTE. Corrija este problema para poder emitir os Anexos do Orçamento.");
-inline const QString kMsgErroAumento = QStringLiteral("Ocorreu um erro ao aplicar o percentual de aumento nas receitas!");
+inline const QString kMsgErroAumento =
+    QStringLiteral("Ocorreu um erro ao aplicar o percentual de aumento nas receitas!");
 inline const QString kRotuloValorPPA = QStringLiteral("Valor da Receita no PPA - R$ ");
 inline const QString kRotuloTotalRedistribuir =
     QStringLiteral("Valor total da receita já prevista para esta Unid. Gestora - R$ ");
@@ -39,7 +42,7 @@ inline const QString kRotuloTotalRedistribuir =
 // ANOLOA and PERIODOLOA of TBNOTAS.
 struct PlanoLOA {
     QString anoLoa;
-    int periodo = 0;     // 1-4 when valid
+    int periodo = 0; // 1-4 when valid
     bool periodoValido() const { return periodo >= 1 && periodo <= 4; }
 };
 PlanoLOA lerPlanoLOA(db::Database& banco);
@@ -79,7 +82,7 @@ struct PrevisaoLOA {
 enum class ModoPrevisao { Inclusao, Alteracao, Redistribuicao };
 
 struct ContextoLOA {
-    QString anoExercicio;     // characters 3-6 of CompetenciaAtual
+    QString anoExercicio; // characters 3-6 of CompetenciaAtual
     QString versaoReceita, versaoFonte;
     QString cpfOperador;
 };

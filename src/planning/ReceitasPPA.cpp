@@ -52,8 +52,8 @@ const QString kSqlSubFuncao = QStringLiteral("select count(*) from TBSUBFUNCAO w
 const QString kSqlPrograma = QStringLiteral("select count(*) from TBPROGRAMA where CODIGO = :codigo");
 const QString kSqlAcao = QStringLiteral("select count(*) from TBACAO where CODIGO = :codigo");
 
-const QString kSqlLinhasReceita = QStringLiteral(
-    "select CODIGO, TIPO_LANC, VERSAO_REC, LEIATUAL, IND_ANO_01, IND_ANO_02, IND_ANO_03, IND_ANO_04 from RECEITA order by CODIGO");
+const QString kSqlLinhasReceita = QStringLiteral("select CODIGO, TIPO_LANC, VERSAO_REC, LEIATUAL, IND_ANO_01, "
+                                                 "IND_ANO_02, IND_ANO_03, IND_ANO_04 from RECEITA order by CODIGO");
 const QString kSqlLinhasDespesa = QStringLiteral(
     "select CONTROLE, LEIATUAL, IND_ANO_01, IND_ANO_02, IND_ANO_03, IND_ANO_04 from DESPESA order by CONTROLE");
 const QString kSqlReajustaReceita = QStringLiteral(R"(
@@ -97,7 +97,8 @@ int conferirTipoLanc(const QString& codigo, int tipo)
 
 bool conferirValorInicial(Currency leiAtual)
 {
-    if (leiAtual > Currency()) return true;
+    if (leiAtual > Currency())
+        return true;
     ui().error(kMsgValorMaiorQueZero);
     return false;
 }
@@ -115,27 +116,34 @@ bool gravarReceitaPPA(db::Database& banco, const ReceitaPPA& r, bool inclusao, c
         ui().error(kMsgTipoLancInvalido);
         return false;
     }
-    if (!ui().question(kCaptionSistema, kMsgConfirmarGravacaoPlan)) return false;
-    db::Params p{{"codigo", r.codigo}, {"tipo", r.tipoLanc}, {"versao", versaoReceita.toInt()},
-                 {"hoje", QDate::currentDate()}, {"operador", cpfOperador}};
+    if (!ui().question(kCaptionSistema, kMsgConfirmarGravacaoPlan))
+        return false;
+    db::Params p{{"codigo", r.codigo},
+                 {"tipo", r.tipoLanc},
+                 {"versao", versaoReceita.toInt()},
+                 {"hoje", QDate::currentDate()},
+                 {"operador", cpfOperador}};
     valoresComoParametros(r.valores, p);
     bool gravado = false;
     banco.atomically([&](db::Transaction& t) {
         if (inclusao) {
-            if (existe(banco, kSqlReceitaExiste, {{"codigo", r.codigo}, {"tipo", r.tipoLanc}}, &t)) return;
+            if (existe(banco, kSqlReceitaExiste, {{"codigo", r.codigo}, {"tipo", r.tipoLanc}}, &t))
+                return;
             banco.execute(kSqlInsereReceita, p, &t);
         } else {
             banco.execute(kSqlAlteraReceita, p, &t);
         }
         gravado = true;
     });
-    if (!gravado) ui().error(kMsgReceitaPPAJaCadastrada);
+    if (!gravado)
+        ui().error(kMsgReceitaPPAJaCadastrada);
     return gravado;
 }
 
 bool excluirReceitaPPA(db::Database& banco, const QString& codigo, int tipoLanc)
 {
-    if (!ui().question(kCaptionSistema, kMsgConfirmaExclusaoPlan)) return false;
+    if (!ui().question(kCaptionSistema, kMsgConfirmaExclusaoPlan))
+        return false;
     return banco.execute(kSqlExcluiReceita, {{"codigo", codigo}, {"tipo", tipoLanc}}) > 0;
 }
 
@@ -154,9 +162,11 @@ QString proximoControleDespesa(db::Database& banco)
 bool gravarDespesaPPA(db::Database& banco, const DespesaPPA& d, bool inclusao, const QString& controleOriginal,
                       const QString& cpfOperador)
 {
-    const std::pair<const QString&, const QString&> listas[] = {
-        {kSqlOrgao, d.orgao}, {kSqlFuncao, d.funcao}, {kSqlSubFuncao, d.subfuncao},
-        {kSqlPrograma, d.programa}, {kSqlAcao, d.acao}};
+    const std::pair<const QString&, const QString&> listas[] = {{kSqlOrgao, d.orgao},
+                                                                {kSqlFuncao, d.funcao},
+                                                                {kSqlSubFuncao, d.subfuncao},
+                                                                {kSqlPrograma, d.programa},
+                                                                {kSqlAcao, d.acao}};
     bool valido = d.controle.size() == 6;
     for (const auto& [sql, codigo] : listas)
         valido = valido && !codigo.trimmed().isEmpty() && existe(banco, sql, {{"codigo", codigo}});
@@ -164,17 +174,22 @@ bool gravarDespesaPPA(db::Database& banco, const DespesaPPA& d, bool inclusao, c
         ui().warning(kMsgInformacoesInvalidasPlan);
         return false;
     }
-    if (!ui().question(kCaptionSistema, kMsgConfirmarGravacaoPlan)) return false;
-    db::Params p{{"controle", d.controle}, {"orgao", d.orgao}, {"funcao", d.funcao}, {"subfuncao", d.subfuncao},
-                 {"programa", d.programa}, {"acao", d.acao}, {"hoje", QDate::currentDate()},
-                 {"operador", cpfOperador}, {"original", controleOriginal}};
+    if (!ui().question(kCaptionSistema, kMsgConfirmarGravacaoPlan))
+        return false;
+    db::Params p{{"controle", d.controle},       {"orgao", d.orgao},        {"funcao", d.funcao},
+                 {"subfuncao", d.subfuncao},     {"programa", d.programa},  {"acao", d.acao},
+                 {"hoje", QDate::currentDate()}, {"operador", cpfOperador}, {"original", controleOriginal}};
     valoresComoParametros(d.valores, p);
-    for (int i = 0; i < 4; ++i) p.push_back({QStringLiteral("q%1").arg(i + 1), d.metas[i]});
+    for (int i = 0; i < 4; ++i)
+        p.push_back({QStringLiteral("q%1").arg(i + 1), d.metas[i]});
     QString recusa;
     banco.atomically([&](db::Transaction& t) {
         if (inclusao) {
-            const db::Params classe{{"orgao", d.orgao}, {"funcao", d.funcao}, {"subfuncao", d.subfuncao},
-                                    {"programa", d.programa}, {"acao", d.acao}};
+            const db::Params classe{{"orgao", d.orgao},
+                                    {"funcao", d.funcao},
+                                    {"subfuncao", d.subfuncao},
+                                    {"programa", d.programa},
+                                    {"acao", d.acao}};
             if (existe(banco, kSqlDespesaDuplicada, classe, &t)) {
                 recusa = kMsgFuncionalJaCadastrada;
                 return;
@@ -192,13 +207,15 @@ bool gravarDespesaPPA(db::Database& banco, const DespesaPPA& d, bool inclusao, c
             banco.execute(kSqlAlteraDespesa, p, &t);
         }
     });
-    if (!recusa.isEmpty()) ui().error(recusa);
+    if (!recusa.isEmpty())
+        ui().error(recusa);
     return recusa.isEmpty();
 }
 
 bool excluirDespesaPPA(db::Database& banco, const QString& controle)
 {
-    if (!ui().question(kCaptionSistema, kMsgConfirmaDelecaoPlan)) return false;
+    if (!ui().question(kCaptionSistema, kMsgConfirmaDelecaoPlan))
+        return false;
     return banco.execute(kSqlExcluiDespesa, {{"controle", controle}}) > 0;
 }
 
@@ -210,22 +227,25 @@ std::optional<Currency> lerIndice(const QString& texto)
 bool aplicarReajustePPA(db::Database& banco, TabelaPPA tabela, const std::array<QString, 4>& textosIndices)
 {
     const bool receita = tabela == TabelaPPA::Receita;
-    if (!ui().question(kCaptionSistema, receita ? kMsgConfirmaReajuste : kMsgConfirmaInicioProcedimento)) return false;
+    if (!ui().question(kCaptionSistema, receita ? kMsgConfirmaReajuste : kMsgConfirmaInicioProcedimento))
+        return false;
     std::array<std::optional<Currency>, 4> novos;
     for (int i = 0; i < 4; ++i) {
         const auto v = lerIndice(textosIndices[i]);
-        if (v && *v != Currency()) novos[i] = v;
+        if (v && *v != Currency())
+            novos[i] = v;
     }
     banco.atomically([&](db::Transaction& t) {
         db::Query q(banco, &t);
         q.setSql(receita ? kSqlLinhasReceita : kSqlLinhasDespesa);
         q.open();
         const auto linhas = q.takeRows();
-        const int base = receita ? 3 : 1;   // column of LEIATUAL
+        const int base = receita ? 3 : 1; // column of LEIATUAL
         for (const auto& l : linhas) {
             ValoresPPA v;
             v.leiAtual = l[base].asCurrency();
-            for (int i = 0; i < 4; ++i) v.indice[i] = novos[i] ? *novos[i] : l[base + 1 + i].asCurrency();
+            for (int i = 0; i < 4; ++i)
+                v.indice[i] = novos[i] ? *novos[i] : l[base + 1 + i].asCurrency();
             v.recalcularDesde(1);
             db::Params p;
             for (int i = 0; i < 4; ++i) {

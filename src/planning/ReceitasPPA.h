@@ -47,7 +47,7 @@ bool conferirValorInicial(Currency leiAtual);
 
 // One row of RECEITA.
 struct ReceitaPPA {
-    QString codigo;        // ten digits
+    QString codigo; // ten digits
     int tipoLanc = kLancReceita;
     ValoresPPA valores;
 };

@@ -42,9 +42,11 @@ std::shared_ptr<MemoryRowSource> linhasDe(db::Database& banco, const QString& sq
     q.bind(p);
     q.open();
     QStringList colunas;
-    for (const db::Column& c : q.columns()) colunas << c.name;
+    for (const db::Column& c : q.columns())
+        colunas << c.name;
     auto linhas = std::make_shared<MemoryRowSource>(colunas);
-    for (auto& r : q.takeRows()) linhas->addRow(std::move(r));
+    for (auto& r : q.takeRows())
+        linhas->addRow(std::move(r));
     return linhas;
 }
 
@@ -57,7 +59,9 @@ QString mascaraReceita(const QString& codigo)
 
 std::shared_ptr<MemoryRowSource> PrepararRelatorioPPA(db::Database& banco, const QString& versaoReceita)
 {
-    struct Valores { std::array<Currency, 4> receita, deducao; };
+    struct Valores {
+        std::array<Currency, 4> receita, deducao;
+    };
     std::map<QString, Valores> niveis;
     db::Query q(banco);
     q.setSql(kSqlReceitaPPA);
@@ -67,16 +71,20 @@ std::shared_ptr<MemoryRowSource> PrepararRelatorioPPA(db::Database& banco, const
         const QString codigo = q.field(QStringLiteral("CODIGO")).asString().trimmed();
         const bool receita = q.field(QStringLiteral("TIPO_LANC")).asInt() == 1;
         std::array<Currency, 4> v;
-        for (int a = 0; a < 4; ++a) v[size_t(a)] = q.field(QStringLiteral("VL_ANO_0%1").arg(a + 1)).asCurrency();
+        for (int a = 0; a < 4; ++a)
+            v[size_t(a)] = q.field(QStringLiteral("VL_ANO_0%1").arg(a + 1)).asCurrency();
         QString anterior;
         for (int digitos : {10, 8, 7, 6, 4, 3, 2, 1}) {
             const QString nivel = codigo.left(digitos).leftJustified(10, QLatin1Char('0'), true);
-            if (nivel == anterior) continue;   // a code with trailing zeros counts once at each level
+            if (nivel == anterior)
+                continue; // a code with trailing zeros counts once at each level
             anterior = nivel;
             Valores& n = niveis[nivel];
             for (size_t a = 0; a < 4; ++a) {
-                if (receita) n.receita[a] += v[a];
-                else n.deducao[a] -= v[a];
+                if (receita)
+                    n.receita[a] += v[a];
+                else
+                    n.deducao[a] -= v[a];
             }
         }
     }
@@ -85,16 +93,21 @@ std::shared_ptr<MemoryRowSource> PrepararRelatorioPPA(db::Database& banco, const
     d.setSql(kSqlDescricoesReceita);
     d.bind(QStringLiteral("versao"), versaoReceita);
     d.open();
-    for (; !d.eof(); d.next()) descricoes.insert(d.field(0).asString().trimmed(), d.field(1).asString());
+    for (; !d.eof(); d.next())
+        descricoes.insert(d.field(0).asString().trimmed(), d.field(1).asString());
 
-    auto linhas = std::make_shared<MemoryRowSource>(QStringList{
-        QStringLiteral("CODIGO"), QStringLiteral("DESCR"), QStringLiteral("VALORANO1PPA"), QStringLiteral("VALORANO2PPA"),
-        QStringLiteral("VALORANO3PPA"), QStringLiteral("VALORANO4PPA"), QStringLiteral("VALORANO1PPA_RED"),
-        QStringLiteral("VALORANO2PPA_RED"), QStringLiteral("VALORANO3PPA_RED"), QStringLiteral("VALORANO4PPA_RED")});
+    auto linhas = std::make_shared<MemoryRowSource>(
+        QStringList{QStringLiteral("CODIGO"), QStringLiteral("DESCR"), QStringLiteral("VALORANO1PPA"),
+                    QStringLiteral("VALORANO2PPA"), QStringLiteral("VALORANO3PPA"), QStringLiteral("VALORANO4PPA"),
+                    QStringLiteral("VALORANO1PPA_RED"), QStringLiteral("VALORANO2PPA_RED"),
+                    QStringLiteral("VALORANO3PPA_RED"), QStringLiteral("VALORANO4PPA_RED")});
     for (const auto& [codigo, v] : niveis) {
-        std::vector<db::Value> linha{codigo, descricoes.contains(codigo) ? db::Value(descricoes.value(codigo)) : db::Value()};
-        for (const Currency& c : v.receita) linha.emplace_back(c);
-        for (const Currency& c : v.deducao) linha.emplace_back(c);
+        std::vector<db::Value> linha{codigo,
+                                     descricoes.contains(codigo) ? db::Value(descricoes.value(codigo)) : db::Value()};
+        for (const Currency& c : v.receita)
+            linha.emplace_back(c);
+        for (const Currency& c : v.deducao)
+            linha.emplace_back(c);
         linhas->addRow(std::move(linha));
     }
     return linhas;
@@ -104,7 +117,8 @@ std::unique_ptr<report::Report> relatorioAnexoIPPA(db::Database& banco, const QS
 {
     auto linhas = PrepararRelatorioPPA(banco, versaoReceita);
     if (linhas->rowCount() == 0)
-        return std::make_unique<report::TQr_Emi_SemMovimentacao>(QStringLiteral("Anexo I-Demostrativo da Receita PPA Periodo"));
+        return std::make_unique<report::TQr_Emi_SemMovimentacao>(
+            QStringLiteral("Anexo I-Demostrativo da Receita PPA Periodo"));
     auto anexo = std::make_unique<TQr_Rel_Receita_AnexoI>();
     anexo->setRows(std::move(linhas));
     return anexo;
@@ -116,7 +130,7 @@ std::shared_ptr<MemoryRowSource> consultaResumoReceitaAnexoII(db::Database& banc
 }
 
 std::shared_ptr<MemoryRowSource> consultaResumoDespesaAnexoII(db::Database& banco, const QString& rel,
-                                                               const QString& operador)
+                                                              const QString& operador)
 {
     return linhasDe(banco, kSqlRel01Despesa, {{"rel", rel}, {"operador", operador}});
 }

@@ -16,7 +16,9 @@
 
 namespace tavrin {
 
-namespace db { class Database; }
+namespace db {
+class Database;
+}
 
 // Columns CODIGO, DESCR, VALORANO1PPA .. VALORANO4PPA and VALORANO1PPA_RED ..
 // VALORANO4PPA_RED, one row per code level in code order: each PPA revenue
@@ -30,10 +32,11 @@ std::shared_ptr<report::MemoryRowSource> PrepararRelatorioPPA(db::Database& banc
 std::unique_ptr<report::Report> relatorioAnexoIPPA(db::Database& banco, const QString& versaoReceita);
 
 // The TBRECFOR rows by code with DESCR from tbReceita of the version.
-std::shared_ptr<report::MemoryRowSource> consultaResumoReceitaAnexoII(db::Database& banco, const QString& versaoReceita);
+std::shared_ptr<report::MemoryRowSource> consultaResumoReceitaAnexoII(db::Database& banco,
+                                                                      const QString& versaoReceita);
 // The TBREL01 rows of the code and operator by REL, TIPO, SIT with DESCR from tbNDesp.
 std::shared_ptr<report::MemoryRowSource> consultaResumoDespesaAnexoII(db::Database& banco, const QString& rel,
-                                                                       const QString& operador);
+                                                                      const QString& operador);
 // The TBRECEITAANTLOA rows of one kind ("01" revenue, "02" expense) by code.
 std::shared_ptr<report::MemoryRowSource> consultaHistoricoLOA(db::Database& banco, const QString& tipo);
 

@@ -35,13 +35,21 @@ void CadastrarReceitaInexistente(db::Database& banco, const QString& codigo, con
     const int versao = x.VersaoReceita.toInt();
     const QDate hoje = QDate::currentDate();
     if (banco.value(kSqlExisteReceita, {{"codigo", codigo}, {"versao", versao}}, t).asInteger() == 0)
-        banco.execute(kSqlInserirReceita, {{"codigo", codigo}, {"descr", descricao}, {"data", hoje},
-                                           {"operador", x.CpfOperador}, {"versao", versao}}, t);
+        banco.execute(
+            kSqlInserirReceita,
+            {{"codigo", codigo}, {"descr", descricao}, {"data", hoje}, {"operador", x.CpfOperador}, {"versao", versao}},
+            t);
     if (banco.value(kSqlExistePrevisao, {{"codigo", codigo}, {"ug", x.UnidadeGestora}}, t).asInteger() == 0)
-        banco.execute(kSqlInserirPrevisao, {{"codigo", codigo}, {"data", hoje}, {"operador", x.CpfOperador},
-                                            {"ano", x.CompetenciaAtual.mid(2, 4)}, {"ug", x.UnidadeGestora},
-                                            {"fonte", fonte}, {"tipo", tipoLancamentoReceita(codigo)},
-                                            {"versao", versao}}, t);
+        banco.execute(kSqlInserirPrevisao,
+                      {{"codigo", codigo},
+                       {"data", hoje},
+                       {"operador", x.CpfOperador},
+                       {"ano", x.CompetenciaAtual.mid(2, 4)},
+                       {"ug", x.UnidadeGestora},
+                       {"fonte", fonte},
+                       {"tipo", tipoLancamentoReceita(codigo)},
+                       {"versao", versao}},
+                      t);
 }
 
 } // namespace tavrin

@@ -9,7 +9,10 @@
 
 namespace tavrin {
 
-namespace db { class Database; class Transaction; }
+namespace db {
+class Database;
+class Transaction;
+} // namespace db
 
 // Forecast kind written for a code: deductions (codes beginning with 9) are
 // "other deductions" (5), every other code a plain revenue (1).

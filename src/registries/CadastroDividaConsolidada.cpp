@@ -24,11 +24,11 @@ const QString kSqlJuros = QStringLiteral(R"(select * from TBJUROS_DIVIDA where I
 const QString kSqlProximoJuros = QStringLiteral(R"(select coalesce(max(ID), 0) + 1 from TBJUROS_DIVIDA)");
 
 // The accounts that may take a debt's interest: these prefixes and codes, bookable.
-const QStringList kPrefixosJuros5 = {
-    "34111", "34113", "34114", "34115", "34121", "34131", "34133", "34134", "34135", "34141", "34181", "34183",
-    "34184", "34185", "34191", "34211", "34213", "34214", "34215", "34221", "34911", "34913", "34914", "34915",
-    "44111", "44113", "44114", "44115", "44121", "44123", "44124", "44125", "44131", "44133", "44134", "44135",
-    "44141", "44211", "44213", "44214", "44215", "44221", "44511", "44521"};
+const QStringList kPrefixosJuros5 = {"34111", "34113", "34114", "34115", "34121", "34131", "34133", "34134", "34135",
+                                     "34141", "34181", "34183", "34184", "34185", "34191", "34211", "34213", "34214",
+                                     "34215", "34221", "34911", "34913", "34914", "34915", "44111", "44113", "44114",
+                                     "44115", "44121", "44123", "44124", "44125", "44131", "44133", "44134", "44135",
+                                     "44141", "44211", "44213", "44214", "44215", "44221", "44511", "44521"};
 const QStringList kPrefixosJuros7 = {"3431101", "3431301", "3431401", "3431501", "3432101", "3433101", "3433301",
                                      "3433401", "3433501", "3434101", "4425202", "4431101", "4431301", "4431401",
                                      "4431501", "4432101", "4433101", "4433301", "4433401", "4433501", "4434101"};
@@ -37,13 +37,19 @@ const QStringList kContasJuros9 = {"343910170", "343930170", "343930171", "44391
 // The list is fixed by the program: the text is built from the constants above, never from input.
 QString sqlContasJuros()
 {
-    auto lista = [](const QStringList& l) { return QStringLiteral("'") + l.join(QStringLiteral("', '")) + QStringLiteral("'"); };
-    return QStringLiteral("select * from TBCONTABIL_PCASP where ESCRITURACAO = 'S' and (substring(CODIGO from 1 for 5) in (%1)"
-                          " or substring(CODIGO from 1 for 7) in (%2) or CODIGO in (%3)) order by CODIGO")
+    auto lista = [](const QStringList& l) {
+        return QStringLiteral("'") + l.join(QStringLiteral("', '")) + QStringLiteral("'");
+    };
+    return QStringLiteral(
+               "select * from TBCONTABIL_PCASP where ESCRITURACAO = 'S' and (substring(CODIGO from 1 for 5) in (%1)"
+               " or substring(CODIGO from 1 for 7) in (%2) or CODIGO in (%3)) order by CODIGO")
         .arg(lista(kPrefixosJuros5), lista(kPrefixosJuros7), lista(kContasJuros9));
 }
 
-QString exercicio() { return ctx().CompetenciaAtual.mid(2, 4); }
+QString exercicio()
+{
+    return ctx().CompetenciaAtual.mid(2, 4);
+}
 
 CampoRegistro campo(const QString& nome, const QString& rotulo, Entrada e, int tamanho = 0)
 {
@@ -65,7 +71,10 @@ CampoRegistro lookup(const QString& nome, const QString& rotulo, const QString& 
     return c;
 }
 
-int proximaDivida(Registry& r) { return int(r.banco().value(kSqlProximaDivida).asInteger()); }
+int proximaDivida(Registry& r)
+{
+    return int(r.banco().value(kSqlProximaDivida).asInteger());
+}
 
 void abrirJuros(Registry& r)
 {
@@ -81,8 +90,8 @@ void abrirJuros(Registry& r)
 QString perguntaMesmoTipoDivida(int tipo)
 {
     const QString texto = tipo >= 1 && tipo <= kTiposDivida.size() ? kTiposDivida[tipo - 1] : QString::number(tipo);
-    return QStringLiteral("Já existe o Tipo da Dívida ") + texto + QStringLiteral(" cadastrada no sistema.")
-           + QStringLiteral("\r\r") + QStringLiteral("Deseja realmente incluir?");
+    return QStringLiteral("Já existe o Tipo da Dívida ") + texto + QStringLiteral(" cadastrada no sistema.") +
+           QStringLiteral("\r\r") + QStringLiteral("Deseja realmente incluir?");
 }
 
 QString msgAnoDividaSuperior(const QString& ano)
@@ -122,8 +131,11 @@ RegistryDef registroDividaConsolidada()
     d.msgInvalido = kMsgDividaInvalida;
     d.msgRecusa = kMsgDividaReferenciada;
     d.aposRecusa = RegistryDef::AposRecusa::Recarregar;
-    d.grade = {{"ID_DIVIDA", "Identificador", "0000"}, {"NUMERO", "Nº Termo", {}},       {"ANO", "Ano", {}},
-               {"ORIGEM", "Origem da Dívida", {}},     {"VALOR_PRINCIPAL", "Valor Principal", "#,##0.00"}};
+    d.grade = {{"ID_DIVIDA", "Identificador", "0000"},
+               {"NUMERO", "Nº Termo", {}},
+               {"ANO", "Ano", {}},
+               {"ORIGEM", "Origem da Dívida", {}},
+               {"VALOR_PRINCIPAL", "Valor Principal", "#,##0.00"}};
     CampoRegistro tipo = campo("TIPO", "Tipo da Dívida", Entrada::Radio);
     tipo.textos = kTiposDivida;
     for (int i = 1; i <= kTiposDivida.size(); ++i)
@@ -186,11 +198,11 @@ RegistryDef registroDividaConsolidada()
         auto texto = [&](const char* c) { return r.texto(QString::fromLatin1(c)).trimmed(); };
         auto valor = [&](const char* c) { return r.valor(QString::fromLatin1(c)); };
         // A year after the exercise is refused too, when the box was never left.
-        return !texto("NUMERO").isEmpty() && texto("ANO").size() == 4 && texto("ANO").toInt() <= exercicio().toInt()
-               && !valor("DATA").isNull() && texto("ORIGEM").size() > 2 && !valor("TIPO").isNull()
-               && valor("VALOR_PRINCIPAL").asCurrency() > Currency() && !texto("DESCRICAO").isEmpty()
-               && valor("NUMERO_PARCELAS").asInteger() > 0 && !valor("DIA_VENCIMENTO").isNull()
-               && !texto("CONTABIL_PCASP").isEmpty() && !texto("FORNECEDOR").isEmpty() && !texto("UND_GESTORA").isEmpty();
+        return !texto("NUMERO").isEmpty() && texto("ANO").size() == 4 && texto("ANO").toInt() <= exercicio().toInt() &&
+               !valor("DATA").isNull() && texto("ORIGEM").size() > 2 && !valor("TIPO").isNull() &&
+               valor("VALOR_PRINCIPAL").asCurrency() > Currency() && !texto("DESCRICAO").isEmpty() &&
+               valor("NUMERO_PARCELAS").asInteger() > 0 && !valor("DIA_VENCIMENTO").isNull() &&
+               !texto("CONTABIL_PCASP").isEmpty() && !texto("FORNECEDOR").isEmpty() && !texto("UND_GESTORA").isEmpty();
     };
     d.confirmar = [](Registry& r) {
         const int tipo = int(r.valor(QStringLiteral("TIPO")).asInteger());
@@ -214,15 +226,13 @@ RegistryDef registroDividaConsolidada()
 
 JurosDivida::JurosDivida(int idDivida, QString origem)
     : dm_(TDMCadastro::criar()), idDivida_(idDivida), origem_(std::move(origem))
-{
-}
+{}
 
 JurosDivida::~JurosDivida()
 {
     try {
         voltar();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 QString JurosDivida::titulo() const
@@ -230,8 +240,14 @@ QString JurosDivida::titulo() const
     return QStringLiteral("Dívida: ") + QString::number(idDivida_) + QStringLiteral(" - ") + origem_;
 }
 
-db::Dataset& JurosDivida::dados() const { return dm_->cdsTBJuros_Divida; }
-db::Dataset& JurosDivida::contas() const { return dm_->cdsContasPCASP; }
+db::Dataset& JurosDivida::dados() const
+{
+    return dm_->cdsTBJuros_Divida;
+}
+db::Dataset& JurosDivida::contas() const
+{
+    return dm_->cdsContasPCASP;
+}
 
 void JurosDivida::abrir()
 {
@@ -266,9 +282,15 @@ bool JurosDivida::alterar()
     return true;
 }
 
-void JurosDivida::definir(const QString& coluna, const db::Value& v) { dados().setValue(coluna, v); }
+void JurosDivida::definir(const QString& coluna, const db::Value& v)
+{
+    dados().setValue(coluna, v);
+}
 
-QString JurosDivida::texto(const QString& coluna) const { return dados().value(coluna).asString().trimmed(); }
+QString JurosDivida::texto(const QString& coluna) const
+{
+    return dados().value(coluna).asString().trimmed();
+}
 
 bool JurosDivida::mesValido(bool avisarDiferenca)
 {
@@ -289,7 +311,10 @@ bool JurosDivida::mesValido(bool avisarDiferenca)
     return true;
 }
 
-bool JurosDivida::sairMes() { return modo_ == Modo::Lista || mesValido(true); }
+bool JurosDivida::sairMes()
+{
+    return modo_ == Modo::Lista || mesValido(true);
+}
 
 bool JurosDivida::sairValor()
 {
@@ -312,8 +337,8 @@ bool JurosDivida::gravar()
         ui().warning(kMsgContaJurosGrupo, kCaptionSistema);
         valido = false;
     }
-    if (!valido || texto(QStringLiteral("MMAA")).size() != 6 || dados().value(QStringLiteral("VALOR")).asCurrency() <= Currency()
-        || conta.isEmpty()) {
+    if (!valido || texto(QStringLiteral("MMAA")).size() != 6 ||
+        dados().value(QStringLiteral("VALOR")).asCurrency() <= Currency() || conta.isEmpty()) {
         ui().warning(kMsgJurosInvalido, kCaptionAtencao);
         return false;
     }

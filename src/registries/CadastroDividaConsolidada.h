@@ -22,10 +22,12 @@ inline const QString kMsgDividaNaoCadastrada = QStringLiteral("Registro não cad
 inline const QString kMsgDividaReferenciada =
     QStringLiteral("Não foi possível excluir este registro, pois ainda existe referência para ela no sistema!");
 inline const QString kDescricaoDividaPadrao = QStringLiteral("Dívida Consolidada Interna junto ao ");
-inline const QString kMsgCompetenciaDiferente = QStringLiteral(
-    "A competência informada está diferente da competência ativa!\rIsso afetará os Lançamentos Contábeis da competência "
-    "%1, o Anexo VI do RREO, bem como o saldo das contas da MSC.");
-inline const QString kMsgAnoCompetenciaJuros = QStringLiteral("O ANO da competência deve ser o mesmo do exercício corrente!");
+inline const QString kMsgCompetenciaDiferente =
+    QStringLiteral("A competência informada está diferente da competência ativa!\rIsso afetará os Lançamentos "
+                   "Contábeis da competência "
+                   "%1, o Anexo VI do RREO, bem como o saldo das contas da MSC.");
+inline const QString kMsgAnoCompetenciaJuros =
+    QStringLiteral("O ANO da competência deve ser o mesmo do exercício corrente!");
 inline const QString kMsgMesCompetenciaJuros = QStringLiteral("O MÊS da competência deve ser um mês válido!");
 inline const QString kMsgValorJurosZero = QStringLiteral("O valor informado deve ser maior que R$ 0.00 (zero)!");
 inline const QString kMsgContaJurosGrupo =
@@ -36,10 +38,15 @@ inline const QString kMsgJurosReferenciado =
     QStringLiteral("Não é possível excluir este registro, pois ainda existe referência para ela no sistema!");
 
 // Debt types (TIPO) in the order of the radio group.
-inline const QStringList kTiposDivida = {
-    QStringLiteral("INSS"), QStringLiteral("RPPS"), QStringLiteral("FGTS"), QStringLiteral("PASEP"),
-    QStringLiteral("Companhia de Abastecimento"), QStringLiteral("Companhia de Energia"),
-    QStringLiteral("Precatórios T.J."), QStringLiteral("Precatórios T.R.T."), QStringLiteral("Outros")};
+inline const QStringList kTiposDivida = {QStringLiteral("INSS"),
+                                         QStringLiteral("RPPS"),
+                                         QStringLiteral("FGTS"),
+                                         QStringLiteral("PASEP"),
+                                         QStringLiteral("Companhia de Abastecimento"),
+                                         QStringLiteral("Companhia de Energia"),
+                                         QStringLiteral("Precatórios T.J."),
+                                         QStringLiteral("Precatórios T.R.T."),
+                                         QStringLiteral("Outros")};
 inline constexpr int kTipoDividaPrecatorioTJ = 7;
 inline constexpr int kTipoDividaPrecatorioTRT = 8;
 
@@ -65,9 +72,9 @@ public:
     JurosDivida(int idDivida, QString origem);
     ~JurosDivida();
 
-    QString titulo() const;                 // "Dívida: 3 - PARCELAMENTO INSS"
-    db::Dataset& dados() const;             // cdsTBJuros_Divida: the debt's entries
-    db::Dataset& contas() const;            // the interest account list
+    QString titulo() const;      // "Dívida: 3 - PARCELAMENTO INSS"
+    db::Dataset& dados() const;  // cdsTBJuros_Divida: the debt's entries
+    db::Dataset& contas() const; // the interest account list
     Modo modo() const { return modo_; }
 
     void abrir();

@@ -15,7 +15,8 @@ namespace tavrin {
 
 namespace {
 
-const QString kSqlLista = QStringLiteral(R"(select CODIGO, NOME, CPFCNPJ, TIPOCREDOR, PISPASEP from tbfornec order by NOME)");
+const QString kSqlLista =
+    QStringLiteral(R"(select CODIGO, NOME, CPFCNPJ, TIPOCREDOR, PISPASEP from tbfornec order by NOME)");
 const QString kSqlBuscaCnpj = QStringLiteral(
     R"(select CODIGO, NOME, CPFCNPJ, TIPOCREDOR, PISPASEP from tbfornec where CPFCNPJ starting with :texto order by NOME)");
 const QString kSqlBuscaNome = QStringLiteral(
@@ -25,12 +26,14 @@ const QString kSqlBuscaCpf = QStringLiteral(R"(select CODIGO, NOME, CPFCNPJ, TIP
  where substring(CPFCNPJ from 4 for 11) starting with :texto order by NOME)");
 const QString kSqlFornecedor = QStringLiteral(R"(select * from tbfornec where CODIGO = :codigo)");
 const QString kSqlDocumentoExiste = QStringLiteral(R"(select count(*) from tbfornec where CPFCNPJ = :doc)");
-const QString kSqlPisDe = QStringLiteral(R"(select first 1 NOME from tbfornec where PISPASEP = :pis and CODIGO <> :codigo)");
+const QString kSqlPisDe =
+    QStringLiteral(R"(select first 1 NOME from tbfornec where PISPASEP = :pis and CODIGO <> :codigo)");
 const QString kSqlMaiorCodigo = QStringLiteral(R"(select coalesce(max(CODIGO), 0) from tbfornec)");
 const QString kSqlCodigoExiste = QStringLiteral(R"(select count(*) from tbfornec where CODIGO = :codigo)");
 const QString kSqlApagarRecibo = QStringLiteral(R"(delete from TBRECIBO where CPFCNPJ = :doc)");
 const QString kSqlApagarFornecedor = QStringLiteral(R"(delete from tbfornec where CODIGO = :codigo)");
-const QString kSqlTodosDocumentos = QStringLiteral(R"(select CODIGO, CPFCNPJ, TIPOCREDOR from tbfornec order by CODIGO)");
+const QString kSqlTodosDocumentos =
+    QStringLiteral(R"(select CODIGO, CPFCNPJ, TIPOCREDOR from tbfornec order by CODIGO)");
 const QString kSqlCbo = QStringLiteral(R"(select CODIGO from TBCBOSEFIP)");
 const QString kSqlCategorias = QStringLiteral(R"(select CODIGO from TBCATEGORIA_TRAB)");
 const QString kSqlDocumentos = QStringLiteral(R"(select CPFCNPJ from tbfornec)");
@@ -90,7 +93,8 @@ QString documentoFormatado(const QString& cpfcnpj, const QString& tipoCredor)
         .arg(cpfcnpj.mid(0, 2), cpfcnpj.mid(2, 3), cpfcnpj.mid(5, 3), cpfcnpj.mid(8, 4), cpfcnpj.mid(12, 2));
 }
 
-CadastroFornecedor::CadastroFornecedor(TdmFornec& dm) : dm_(dm) {}
+CadastroFornecedor::CadastroFornecedor(TdmFornec& dm) : dm_(dm)
+{}
 
 CadastroFornecedor::~CadastroFornecedor()
 {
@@ -100,14 +104,22 @@ CadastroFornecedor::~CadastroFornecedor()
         dm_.cdsTBRecibo.close();
         lista().restoreDefaultCommandText();
         registro().restoreDefaultCommandText();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
-db::Dataset& CadastroFornecedor::lista() const { return dm_.cdsTBFornecAux; }
-db::Dataset& CadastroFornecedor::registro() const { return dm_.cdsTBFornec; }
+db::Dataset& CadastroFornecedor::lista() const
+{
+    return dm_.cdsTBFornecAux;
+}
+db::Dataset& CadastroFornecedor::registro() const
+{
+    return dm_.cdsTBFornec;
+}
 
-bool CadastroFornecedor::podeModificar() { return ctx().NivelAcesso != 6; }
+bool CadastroFornecedor::podeModificar()
+{
+    return ctx().NivelAcesso != 6;
+}
 
 void CadastroFornecedor::reabrirLista(const QString& sql, const db::Params& p)
 {
@@ -126,13 +138,22 @@ void CadastroFornecedor::abrir()
     dm_.cdsTBRecibo.reopen(QStringLiteral("select * from TBRECIBO "));
 }
 
-void CadastroFornecedor::buscarCnpj(const QString& d) { reabrirLista(kSqlBuscaCnpj, {{QStringLiteral("texto"), d}}); }
+void CadastroFornecedor::buscarCnpj(const QString& d)
+{
+    reabrirLista(kSqlBuscaCnpj, {{QStringLiteral("texto"), d}});
+}
 void CadastroFornecedor::buscarNome(const QString& t)
 {
     reabrirLista(kSqlBuscaNome, {{QStringLiteral("texto"), t.toUpper()}});
 }
-void CadastroFornecedor::buscarCpf(const QString& d) { reabrirLista(kSqlBuscaCpf, {{QStringLiteral("texto"), d}}); }
-void CadastroFornecedor::exibirTodos() { reabrirLista(kSqlLista); }
+void CadastroFornecedor::buscarCpf(const QString& d)
+{
+    reabrirLista(kSqlBuscaCpf, {{QStringLiteral("texto"), d}});
+}
+void CadastroFornecedor::exibirTodos()
+{
+    reabrirLista(kSqlLista);
+}
 
 QString CadastroFornecedor::texto(const QString& coluna) const
 {
@@ -164,9 +185,10 @@ bool CadastroFornecedor::incluir()
     registro().setUpdateTable(QStringLiteral("TBFORNEC"));
     registro().append();
     registro().setValue(QStringLiteral("TIPOCREDOR"), QStringLiteral("1"));
-    registro().setValue(QStringLiteral("DATACAD"), QDate::fromString(ctx().DataSessao, QStringLiteral("dd/MM/yyyy")).isValid()
-                                                       ? QDate::fromString(ctx().DataSessao, QStringLiteral("dd/MM/yyyy"))
-                                                       : QDate::currentDate());
+    registro().setValue(QStringLiteral("DATACAD"),
+                        QDate::fromString(ctx().DataSessao, QStringLiteral("dd/MM/yyyy")).isValid()
+                            ? QDate::fromString(ctx().DataSessao, QStringLiteral("dd/MM/yyyy"))
+                            : QDate::currentDate());
     return true;
 }
 
@@ -241,9 +263,10 @@ void CadastroFornecedor::sairPis()
     }
     if (pis == pisLembrado_)
         return;
-    const QString nome = dm_.database()
-                             .value(kSqlPisDe, {{QStringLiteral("pis"), pis}, {QStringLiteral("codigo"), codigoLembrado_}})
-                             .asString();
+    const QString nome =
+        dm_.database()
+            .value(kSqlPisDe, {{QStringLiteral("pis"), pis}, {QStringLiteral("codigo"), codigoLembrado_}})
+            .asString();
     if (!nome.isEmpty()) {
         registro().setValue(QStringLiteral("PISPASEP"), db::Value());
         ui().warning(kMsgPisCadastrado + semBrancos(nome), kCaptionSistema);
@@ -252,11 +275,14 @@ void CadastroFornecedor::sairPis()
 
 bool CadastroFornecedor::verificarDocumentoCadastrado()
 {
-    if (dm_.database().value(kSqlDocumentoExiste, {{QStringLiteral("doc"), texto(QStringLiteral("CPFCNPJ"))}}).asInteger() > 0) {
+    if (dm_.database()
+            .value(kSqlDocumentoExiste, {{QStringLiteral("doc"), texto(QStringLiteral("CPFCNPJ"))}})
+            .asInteger() > 0) {
         ui().warning(kMsgDocumentoCadastrado, kCaptionSistema);
         registro().setValue(QStringLiteral("CPFCNPJ"),
                             documentoLembrado_.isEmpty() ? db::Value() : db::Value(documentoLembrado_));
-        documento_ = texto(QStringLiteral("TIPOCREDOR")) == QLatin1String("2") ? documentoLembrado_ : documentoLembrado_.mid(3);
+        documento_ =
+            texto(QStringLiteral("TIPOCREDOR")) == QLatin1String("2") ? documentoLembrado_ : documentoLembrado_.mid(3);
         return false;
     }
     return true;
@@ -303,16 +329,19 @@ bool CadastroFornecedor::gravar()
     const int codigo = int(registro().value(QStringLiteral("CODIGO")).asInteger());
     try {
         registro().post();
-        banco.atomically([&](db::Transaction& t) { registro().applyUpdates(db::Dataset::ApplyMode::AllOrNothing, &t); });
+        banco.atomically(
+            [&](db::Transaction& t) { registro().applyUpdates(db::Dataset::ApplyMode::AllOrNothing, &t); });
     } catch (const db::DbError&) {
         registro().cancelUpdates();
         // Another workstation may have taken the code meanwhile.
         bool codigoTomado = false;
         try {
-            codigoTomado = inclusao && banco.value(kSqlCodigoExiste, {{QStringLiteral("codigo"), codigo}}).asInteger() > 0;
-        } catch (const db::DbError&) {
-        }
-        ui().error(codigoTomado ? kMsgCodigoJaCadastrado : inclusao ? kMsgErroGravacaoInclusao : kMsgErroGravacaoAlteracao);
+            codigoTomado =
+                inclusao && banco.value(kSqlCodigoExiste, {{QStringLiteral("codigo"), codigo}}).asInteger() > 0;
+        } catch (const db::DbError&) {}
+        ui().error(codigoTomado ? kMsgCodigoJaCadastrado
+                   : inclusao   ? kMsgErroGravacaoInclusao
+                                : kMsgErroGravacaoAlteracao);
         voltarLista(codigoLembrado_);
         return false;
     }
@@ -368,7 +397,8 @@ int CadastroFornecedor::deletarInvalidos()
             try {
                 banco.executeRaw(QStringLiteral("savepoint PURGA"), t);
                 banco.execute(kSqlApagarRecibo, {{QStringLiteral("doc"), doc}}, &t);
-                apagados += banco.execute(kSqlApagarFornecedor, {{QStringLiteral("codigo"), q.field(QStringLiteral("CODIGO"))}}, &t);
+                apagados += banco.execute(kSqlApagarFornecedor,
+                                          {{QStringLiteral("codigo"), q.field(QStringLiteral("CODIGO"))}}, &t);
                 banco.executeRaw(QStringLiteral("release savepoint PURGA"), t);
             } catch (const db::DbError&) {
                 banco.executeRaw(QStringLiteral("rollback to savepoint PURGA"), t);
@@ -380,10 +410,9 @@ int CadastroFornecedor::deletarInvalidos()
     return apagados;
 }
 
-std::optional<ResultadoAtualizacao> CadastroFornecedor::atualizarPlanilha(const QString& caminho,
-                                                                          const ColunasPlanilha& colunas,
-                                                                          bool cabecalho,
-                                                                          const std::function<void(int, int)>& progresso)
+std::optional<ResultadoAtualizacao>
+CadastroFornecedor::atualizarPlanilha(const QString& caminho, const ColunasPlanilha& colunas, bool cabecalho,
+                                      const std::function<void(int, int)>& progresso)
 {
     db::Database& banco = dm_.database();
     ResultadoAtualizacao r;
@@ -425,10 +454,10 @@ std::optional<ResultadoAtualizacao> CadastroFornecedor::atualizarPlanilha(const 
                         if (!colunas.marcada[std::size_t(c)] || !kCamposAtualizaveis.contains(campo))
                             continue;
                         const QString v = folha.text(linha, c + 2);
-                        const bool aceito = campo == QLatin1String("PISPASEP") ? pisValido(v)
-                                          : campo == QLatin1String("CBO")      ? cbos.contains(v)
-                                          : campo == QLatin1String("CATEGORIA") ? categorias.contains(v)
-                                                                                : true;
+                        const bool aceito = campo == QLatin1String("PISPASEP")    ? pisValido(v)
+                                            : campo == QLatin1String("CBO")       ? cbos.contains(v)
+                                            : campo == QLatin1String("CATEGORIA") ? categorias.contains(v)
+                                                                                  : true;
                         if (!aceito) {
                             ++r.recusados;
                             continue;
@@ -439,7 +468,8 @@ std::optional<ResultadoAtualizacao> CadastroFornecedor::atualizarPlanilha(const 
                         p.push_back({marca, v});
                     }
                     sets << QStringLiteral("OPERADOR = :operador");
-                    banco.execute(QStringLiteral("update tbfornec set %1 where CPFCNPJ = :doc").arg(sets.join(QStringLiteral(", "))),
+                    banco.execute(QStringLiteral("update tbfornec set %1 where CPFCNPJ = :doc")
+                                      .arg(sets.join(QStringLiteral(", "))),
                                   p, &t);
                     ++r.atualizadas;
                 }
@@ -463,7 +493,8 @@ void CadastroFornecedor::atualizarDadosCadastrais(const ColunasPlanilha& colunas
     if (!ui().question(kCaptionSistema, kMsgAtualizarContinuar))
         return;
     ui().info(kMsgSelecionePlanilha);
-    const auto arquivo = ui().chooseOpenFile(kMsgSelecionePlanilha, {}, QStringLiteral("Planilhas Excel (*.xlsx *.XLSX)"));
+    const auto arquivo =
+        ui().chooseOpenFile(kMsgSelecionePlanilha, {}, QStringLiteral("Planilhas Excel (*.xlsx *.XLSX)"));
     if (!arquivo || arquivo->isEmpty()) {
         ui().error(kMsgErroAtualizarDados);
         return;
@@ -471,11 +502,12 @@ void CadastroFornecedor::atualizarDadosCadastrais(const ColunasPlanilha& colunas
     const auto r = atualizarPlanilha(*arquivo, colunas, cabecalho, progresso);
     if (!r)
         return;
-    ui().info(kMsgDadosAtualizados + QStringLiteral("\n\n")
-                     + QStringLiteral("Linhas atualizadas: %1. Documentos não cadastrados: %2. Valores inválidos não gravados: %3.")
-                           .arg(r->atualizadas)
-                           .arg(r->ignoradas)
-                           .arg(r->recusados));
+    ui().info(
+        kMsgDadosAtualizados + QStringLiteral("\n\n") +
+        QStringLiteral("Linhas atualizadas: %1. Documentos não cadastrados: %2. Valores inválidos não gravados: %3.")
+            .arg(r->atualizadas)
+            .arg(r->ignoradas)
+            .arg(r->recusados));
     exibirTodos();
 }
 

@@ -30,15 +30,18 @@ inline const QString kMsgErroGravacaoInclusao = QStringLiteral("Erro na Gravaç�
 inline const QString kMsgFornecedorReferenciado =
     QStringLiteral("Não foi possivel excluir este Fornecedor, foi encontrada referência para ele no Sistema.");
 inline const QString kMsgConcluido = QStringLiteral("Concluído");
-inline const QString kMsgAtualizarContinuar = QStringLiteral(
-    "O sistema irá atualizar as informações cadastrais dos fornecedores conforme os dados selecionados. \rDeseja continuar?");
-inline const QString kMsgSelecionePlanilha = QStringLiteral("Selecione a Planilha EXCEL que contém as informações desejadas.");
+inline const QString kMsgAtualizarContinuar =
+    QStringLiteral("O sistema irá atualizar as informações cadastrais dos fornecedores conforme os dados selecionados. "
+                   "\rDeseja continuar?");
+inline const QString kMsgSelecionePlanilha =
+    QStringLiteral("Selecione a Planilha EXCEL que contém as informações desejadas.");
 inline const QString kMsgDadosAtualizados = QStringLiteral("Dados atualizados conforme as especificações!");
 inline const QString kMsgErroAtualizarDados = QStringLiteral("Ocorreu um erro ao tentar atualizar os dados.");
 
 // The fields the workbook columns B to G may fill.
-inline const QStringList kCamposAtualizaveis = {QStringLiteral("NOME"), QStringLiteral("CTPS"), QStringLiteral("SERIE"),
-                                                QStringLiteral("PISPASEP"), QStringLiteral("CBO"), QStringLiteral("CATEGORIA")};
+inline const QStringList kCamposAtualizaveis = {QStringLiteral("NOME"),  QStringLiteral("CTPS"),
+                                                QStringLiteral("SERIE"), QStringLiteral("PISPASEP"),
+                                                QStringLiteral("CBO"),   QStringLiteral("CATEGORIA")};
 
 // The creditor code the registry saved last: the commitment and cash forms
 // locate it after the registry closes.
@@ -54,9 +57,9 @@ struct ColunasPlanilha {
 };
 
 struct ResultadoAtualizacao {
-    int atualizadas = 0;    // rows whose creditor was found and written
-    int ignoradas = 0;      // rows whose CPF/CNPJ is not registered
-    int recusados = 0;      // cells left out: PIS/PASEP, CBO or category not valid
+    int atualizadas = 0; // rows whose creditor was found and written
+    int ignoradas = 0;   // rows whose CPF/CNPJ is not registered
+    int recusados = 0;   // cells left out: PIS/PASEP, CBO or category not valid
 };
 
 class CadastroFornecedor {
@@ -66,8 +69,8 @@ public:
     explicit CadastroFornecedor(TdmFornec& dm);
     ~CadastroFornecedor();
 
-    db::Dataset& lista() const;      // cdsTBFornecAux
-    db::Dataset& registro() const;   // cdsTBFornec: the row being edited
+    db::Dataset& lista() const;    // cdsTBFornecAux
+    db::Dataset& registro() const; // cdsTBFornec: the row being edited
     Modo modo() const { return modo_; }
     // Operators of level 6 ("Consulta") may search, list and print only.
     static bool podeModificar();
@@ -79,8 +82,8 @@ public:
     void exibirTodos();
 
     bool incluir();
-    bool alterar();                          // the list's current creditor
-    void definirTipo(const QString& tipo);   // "1" person, "2" company: the type rule
+    bool alterar();                        // the list's current creditor
+    void definirTipo(const QString& tipo); // "1" person, "2" company: the type rule
     void definir(const QString& coluna, const db::Value& v);
     QString texto(const QString& coluna) const;
     // The document box (digits, not bound to the column).
@@ -93,7 +96,7 @@ public:
     void sairPis();
     bool gravar();
     void cancelar();
-    bool excluir();                          // the list's current creditor
+    bool excluir(); // the list's current creditor
 
     // "Deletar CPF/CNPJ Invalidos": the number of creditors deleted.
     int deletarInvalidos();

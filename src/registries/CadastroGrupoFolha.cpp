@@ -21,9 +21,10 @@ const QString kSqlInserir = QStringLiteral(R"(
 insert into TBGRUPOFOLHA (CODIGO, DESCRICAO, UND_GESTORA, MMAA) values (:codigo, :descricao, :ug, :mmaa))");
 
 // Characters 0x80 to 0x9F of Windows-1252; the rest are those of Latin-1.
-constexpr char16_t kCp1252[32] = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
-    0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+constexpr char16_t kCp1252[32] = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
+                                  0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
 
 } // namespace
 
@@ -40,10 +41,10 @@ QString textoWindows1252(const QByteArray& bytes)
 
 RegistryDef registroGrupoFolha()
 {
-    RegistryDef d = registroBase(QStringLiteral("TFrmCAD_AgrupamentoFolhaPagamento"),
-                                 QStringLiteral("Códigos de Agrupamento da Folha de Pagamento "),
-                                 QStringLiteral("Grupos da Folha"), QStringLiteral("TBGRUPOFOLHA"),
-                                 QStringLiteral("cdsTBGrupoFolha"), 10, kMsgGrupoFolhaEmUso);
+    RegistryDef d =
+        registroBase(QStringLiteral("TFrmCAD_AgrupamentoFolhaPagamento"),
+                     QStringLiteral("Códigos de Agrupamento da Folha de Pagamento "), QStringLiteral("Grupos da Folha"),
+                     QStringLiteral("TBGRUPOFOLHA"), QStringLiteral("cdsTBGrupoFolha"), 10, kMsgGrupoFolhaEmUso);
     d.descricao = QStringLiteral("DESCRICAO");
     d.codigoDigitos = true;
     d.carimbos = false;
@@ -55,7 +56,8 @@ RegistryDef registroGrupoFolha()
     d.sqlBusca = QStringLiteral(
         "select * from TBGRUPOFOLHA where DESCRICAO starting with :texto and UND_GESTORA = :ug order by DESCRICAO");
     // A code is unique within the managing unit chosen for the row.
-    d.sqlDuplicado = QStringLiteral("select count(*) from TBGRUPOFOLHA where CODIGO = :codigo and UND_GESTORA = :ugLinha");
+    d.sqlDuplicado =
+        QStringLiteral("select count(*) from TBGRUPOFOLHA where CODIGO = :codigo and UND_GESTORA = :ugLinha");
     d.msgDuplicado = kMsgGrupoFolhaDuplicado;
     d.msgGravacaoRecusada = kMsgGrupoFolhaDuplicado;
     d.parametros = [](Registry& r) {
@@ -71,8 +73,10 @@ RegistryDef registroGrupoFolha()
     ug.lookupChave = "UND_GESTORA";
     ug.lookupTexto = "RAZSOC";
     d.campos = {{"CODIGO", "Código*", Entrada::Digitos, 10, {}, {}, {}, {}, {}, {}, false},
-                {"DESCRICAO", "Descrição*", Entrada::Maiuscula, 80, {}, {}, {}, {}, {}, {}, false}, ug};
-    d.botoes = {{QStringLiteral("btnImportar"), QStringLiteral("Importar Códigos"), true, importarGruposFolhaEscolhendo}};
+                {"DESCRICAO", "Descrição*", Entrada::Maiuscula, 80, {}, {}, {}, {}, {}, {}, false},
+                ug};
+    d.botoes = {
+        {QStringLiteral("btnImportar"), QStringLiteral("Importar Códigos"), true, importarGruposFolhaEscolhendo}};
     d.aoAbrir = [](Registry& r) { r.lista(QStringLiteral("tbEmpresa")).open(); };
     d.aoFechar = [](Registry& r) { r.lista(QStringLiteral("tbEmpresa")).close(); };
     d.aoSair["CODIGO"] = [](Registry& r) {

@@ -14,7 +14,8 @@ inline const QString kMsgGrupoFolhaDuplicado =
 inline const QString kMsgGrupoFolhaEmUso =
     QStringLiteral("Não foi possível excluir este Código, pois existe referência para ele na Liquidação de Empenhos!");
 inline const QString kMsgSelecioneArquivo = QStringLiteral("Selecione o arquivo para importção.");
-inline const QString kMsgArquivoOutraUnidade = QStringLiteral("O arquivo selecionado não pertence a esta unidade gestora!");
+inline const QString kMsgArquivoOutraUnidade =
+    QStringLiteral("O arquivo selecionado não pertence a esta unidade gestora!");
 inline const QString kMsgErroGravarCodigo = QStringLiteral("Erro ao gravar o código: ");
 inline const QString kMsgImportacaoConcluida = QStringLiteral("Importação concluída.");
 

@@ -26,7 +26,10 @@ update TBLICITACAO set DESCRICAO = :descricao, DTHOMOLOG = :dthomolog, QTPROPOST
 constexpr auto kSqlExcluirLicitacao = R"(
 delete from TBLICITACAO where NUMERO = :numero and TIPOLICI = :tipo and UND_GESTORA = :ug)";
 
-db::Value textoOuNulo(const QString& s) { return s.isEmpty() ? db::Value() : db::Value(s); }
+db::Value textoOuNulo(const QString& s)
+{
+    return s.isEmpty() ? db::Value() : db::Value(s);
+}
 
 } // namespace
 
@@ -72,7 +75,10 @@ const QStringList& objetosLicitacao()
     return lista;
 }
 
-bool importacaoTCEDisponivel() { return ctx().TituloEstado == kEstadoParaiba; }
+bool importacaoTCEDisponivel()
+{
+    return ctx().TituloEstado == kEstadoParaiba;
+}
 
 LicitacaoSelecionada& licitacaoSelecionada()
 {
@@ -87,7 +93,8 @@ std::optional<DadosLicitacao> lerLicitacao(db::Database& banco, const QString& n
     q.setSql(QString::fromUtf8(kSqlLerLicitacao));
     q.bind("numero", numero).bind("tipo", tipoLici).bind("ug", undGestora);
     q.open();
-    if (q.isEmpty()) return std::nullopt;
+    if (q.isEmpty())
+        return std::nullopt;
     DadosLicitacao d;
     d.NUMERO = q.field("NUMERO").asString();
     d.TIPOLICI = q.field("TIPOLICI").asString();
@@ -106,21 +113,24 @@ bool licitacaoValida(const DadosLicitacao& d)
     bool valida = true;
     // The audit court of Paraíba stopped taking modality 06 for procurements
     // homologated from 2018 on.
-    if (importacaoTCEDisponivel() && d.TIPOLICI == QStringLiteral("06") && d.DTHOMOLOG.isValid()
-        && d.DTHOMOLOG.year() >= 2018) {
+    if (importacaoTCEDisponivel() && d.TIPOLICI == QStringLiteral("06") && d.DTHOMOLOG.isValid() &&
+        d.DTHOMOLOG.year() >= 2018) {
         ui().error(kMsgDispensaPorValorPB);
         valida = false;
     }
-    valida = valida && d.NUMERO.size() == 9 && !d.TIPOLICI.isEmpty() && d.DESCRICAO.size() > 2
-             && d.QTPROPOSTAS.has_value() && d.DTHOMOLOG.isValid() && d.VALOR.has_value() && !d.UND_GESTORA.isEmpty();
-    if (!valida) ui().warning(kMsgInformacoesInvalidas, kCaptionSistema);
+    valida = valida && d.NUMERO.size() == 9 && !d.TIPOLICI.isEmpty() && d.DESCRICAO.size() > 2 &&
+             d.QTPROPOSTAS.has_value() && d.DTHOMOLOG.isValid() && d.VALOR.has_value() && !d.UND_GESTORA.isEmpty();
+    if (!valida)
+        ui().warning(kMsgInformacoesInvalidas, kCaptionSistema);
     return valida;
 }
 
 bool gravarLicitacao(db::Database& banco, const DadosLicitacao& d, ModoCadastro modo)
 {
-    if (!licitacaoValida(d)) return false;
-    if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao)) return false;
+    if (!licitacaoValida(d))
+        return false;
+    if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao))
+        return false;
     db::Params p{{"numero", d.NUMERO},
                  {"tipo", d.TIPOLICI},
                  {"ug", d.UND_GESTORA},
@@ -137,7 +147,8 @@ bool gravarLicitacao(db::Database& banco, const DadosLicitacao& d, ModoCadastro 
         try {
             banco.execute(QString::fromUtf8(kSqlInserirLicitacao), p);
         } catch (const db::DbError& e) {
-            if (!e.isUniqueKey()) throw;
+            if (!e.isUniqueKey())
+                throw;
             ui().error(kMsgLicitacaoJaCadastrada);
             return false;
         }
@@ -150,11 +161,14 @@ bool gravarLicitacao(db::Database& banco, const DadosLicitacao& d, ModoCadastro 
 
 bool excluirLicitacao(db::Database& banco, const QString& numero, const QString& tipoLici, const QString& undGestora)
 {
-    if (!ui().question(kCaptionSistema, kMsgConfirmaDelecaoLicitacao)) return false;
+    if (!ui().question(kCaptionSistema, kMsgConfirmaDelecaoLicitacao))
+        return false;
     try {
-        banco.execute(QString::fromUtf8(kSqlExcluirLicitacao), {{"numero", numero}, {"tipo", tipoLici}, {"ug", undGestora}});
+        banco.execute(QString::fromUtf8(kSqlExcluirLicitacao),
+                      {{"numero", numero}, {"tipo", tipoLici}, {"ug", undGestora}});
     } catch (const db::DbError& e) {
-        if (!e.isForeignKey()) throw;
+        if (!e.isForeignKey())
+            throw;
         ui().error(kMsgLicitacaoReferenciada, kCaptionAtencao);
         return false;
     }

@@ -23,8 +23,8 @@ inline const QString kMsgDispensaPorValorPB =
 inline const QString kMsgLicitacaoJaCadastrada = QStringLiteral("Licitação já Cadastrada no Sistema...");
 inline const QString kMsgNumeroLicitacaoNoveDigitos = QStringLiteral("Digite nove Digitos para o número da licitação!");
 inline const QString kMsgConfirmaDelecaoLicitacao = QStringLiteral("Confirma Deleção ?");
-inline const QString kMsgLicitacaoReferenciada = QStringLiteral(
-    "Não foi possível excluir esta licitação, pois existe referência para este registro no sistema!");
+inline const QString kMsgLicitacaoReferenciada =
+    QStringLiteral("Não foi possível excluir esta licitação, pois existe referência para este registro no sistema!");
 inline const QString kEstadoParaiba = QStringLiteral("ESTADO DA PARAÍBA");
 
 // The 28 modality texts; the position is the code and the code is the
@@ -38,11 +38,11 @@ bool importacaoTCEDisponivel();
 // One procurement as the maintenance tab holds it. Empty optionals are
 // empty inputs.
 struct DadosLicitacao {
-    QString NUMERO;                  // the columns' spelling
-    QString TIPOLICI;                // "00".."27"; empty: none chosen
+    QString NUMERO;   // the columns' spelling
+    QString TIPOLICI; // "00".."27"; empty: none chosen
     QString UND_GESTORA;
     QString DESCRICAO;
-    QDate DTHOMOLOG;                 // invalid: the empty mask
+    QDate DTHOMOLOG; // invalid: the empty mask
     std::optional<int> QTPROPOSTAS;
     int OBJETOLICI = 1;
     std::optional<Currency> VALOR;

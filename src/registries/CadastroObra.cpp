@@ -35,11 +35,20 @@ constexpr auto kSqlExcluirObra = R"(delete from TBOBRA where NUMERO = :numero)";
 constexpr auto kSqlUnidadesGestoras = R"(
 select UND_GESTORA from TBEMPRESA where UND_GESTORA is not null order by UND_GESTORA)";
 
-db::Value dataOuNula(const QDate& d) { return d.isValid() ? db::Value(d) : db::Value(); }
-db::Value textoOuNulo(const QString& s) { return s.isEmpty() ? db::Value() : db::Value(s); }
+db::Value dataOuNula(const QDate& d)
+{
+    return d.isValid() ? db::Value(d) : db::Value();
+}
+db::Value textoOuNulo(const QString& s)
+{
+    return s.isEmpty() ? db::Value() : db::Value(s);
+}
 
 // Year and month as AAAAMM, to compare with the active competência.
-int anoMes(const QDate& d) { return d.year() * 100 + d.month(); }
+int anoMes(const QDate& d)
+{
+    return d.year() * 100 + d.month();
+}
 int anoMesAtual()
 {
     const QString c = ctx().CompetenciaAtual;
@@ -49,7 +58,8 @@ int anoMesAtual()
 QStringList codigos(int de, int ate)
 {
     QStringList r;
-    for (int i = de; i <= ate; ++i) r << QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+    for (int i = de; i <= ate; ++i)
+        r << QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
     return r;
 }
 
@@ -57,7 +67,8 @@ QStringList codigos(int de, int ate)
 QStringList umAte(int n)
 {
     QStringList r;
-    for (int i = 1; i <= n; ++i) r << QString::number(i);
+    for (int i = 1; i <= n; ++i)
+        r << QString::number(i);
     return r;
 }
 
@@ -134,9 +145,12 @@ const QStringList& tiposObra()
 
 const QStringList& categoriasObra()
 {
-    static const QStringList lista = {QStringLiteral("Ampliação"),   QStringLiteral("Construção"),
-                                      QStringLiteral("Recuperação"), QStringLiteral("Reforma"),
-                                      QStringLiteral("Ampliação e Recuperação"), QStringLiteral("Ampliação e Reforma")};
+    static const QStringList lista = {QStringLiteral("Ampliação"),
+                                      QStringLiteral("Construção"),
+                                      QStringLiteral("Recuperação"),
+                                      QStringLiteral("Reforma"),
+                                      QStringLiteral("Ampliação e Recuperação"),
+                                      QStringLiteral("Ampliação e Reforma")};
     return lista;
 }
 
@@ -155,11 +169,15 @@ const QStringList& situacoesObra()
     return lista;
 }
 
-bool anoNumeroObraValido(const QString& numero) { return numero.mid(4, 4).toInt() >= 2000; }
+bool anoNumeroObraValido(const QString& numero)
+{
+    return numero.mid(4, 4).toInt() >= 2000;
+}
 
 bool verificarNumeroObra(const QString& numero)
 {
-    if (anoNumeroObraValido(numero)) return true;
+    if (anoNumeroObraValido(numero))
+        return true;
     ui().warning(kMsgNumeroObraRegra, kCaptionSistema);
     return false;
 }
@@ -190,7 +208,10 @@ bool verificarDataInicioObra(const QDate& data)
     return true;
 }
 
-bool geopbObrigatorio(Currency valorOrcado) { return valorOrcado >= Currency::fromUnits(10000); }
+bool geopbObrigatorio(Currency valorOrcado)
+{
+    return valorOrcado >= Currency::fromUnits(10000);
+}
 
 bool obraValida(const DadosObra& d)
 {
@@ -199,23 +220,31 @@ bool obraValida(const DadosObra& d)
         ui().warning(m, kCaptionSistema);
         ok = false;
     };
-    if (d.UND_GESTORA.isEmpty()) falha(kMsgInformeUnidadeGestora);
-    if (d.CONTABIL_PCASP.isEmpty()) falha(kMsgInformeContaPCASP);
-    if (d.DTFINAL.isValid() && d.DTINICIO.isValid() && d.DTFINAL < d.DTINICIO) falha(kMsgDataFinalMenor);
-    if (d.VLORCADO <= Currency()) falha(kMsgInformeValorOrcado);
+    if (d.UND_GESTORA.isEmpty())
+        falha(kMsgInformeUnidadeGestora);
+    if (d.CONTABIL_PCASP.isEmpty())
+        falha(kMsgInformeContaPCASP);
+    if (d.DTFINAL.isValid() && d.DTINICIO.isValid() && d.DTFINAL < d.DTINICIO)
+        falha(kMsgDataFinalMenor);
+    if (d.VLORCADO <= Currency())
+        falha(kMsgInformeValorOrcado);
     if (!anoNumeroObraValido(d.NUMERO))
         falha(QStringLiteral("O número da obra deve ser no format nnnnAAAA. Ex.: 0025") + ctx().AnoExercicio);
-    ok = ok && d.NUMERO.size() == 8 && d.PRAZOCONC.size() == 6 && d.DESCRICAO.size() > 2 && d.LOCALIZACAO.size() > 2
-         && d.DTCADASTRO.isValid();
-    if (!ok) ui().warning(kMsgInformacoesInvalidas, kCaptionSistema);
+    ok = ok && d.NUMERO.size() == 8 && d.PRAZOCONC.size() == 6 && d.DESCRICAO.size() > 2 && d.LOCALIZACAO.size() > 2 &&
+         d.DTCADASTRO.isValid();
+    if (!ok)
+        ui().warning(kMsgInformacoesInvalidas, kCaptionSistema);
     return ok;
 }
 
 bool gravarObra(db::Database& banco, DadosObra d, ModoCadastro modo)
 {
-    if (geopbObrigatorio(d.VLORCADO)) d.GERAR_INFO = QStringLiteral("S");
-    if (!obraValida(d)) return false;
-    if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao)) return false;
+    if (geopbObrigatorio(d.VLORCADO))
+        d.GERAR_INFO = QStringLiteral("S");
+    if (!obraValida(d))
+        return false;
+    if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao))
+        return false;
     db::Params p = parametros(d);
     if (modo == ModoCadastro::Incluir) {
         if (banco.value(QString::fromUtf8(kSqlObraExiste), {{"numero", d.NUMERO}}).asInteger() > 0) {
@@ -235,11 +264,13 @@ bool gravarObra(db::Database& banco, DadosObra d, ModoCadastro modo)
 
 bool excluirObra(db::Database& banco, const QString& numero)
 {
-    if (!ui().question(kCaptionSistema, kMsgConfirmaDelecaoObra)) return false;
+    if (!ui().question(kCaptionSistema, kMsgConfirmaDelecaoObra))
+        return false;
     try {
         banco.execute(QString::fromUtf8(kSqlExcluirObra), {{"numero", numero}});
     } catch (const db::DbError& e) {
-        if (!e.isForeignKey()) throw;
+        if (!e.isForeignKey())
+            throw;
         ui().error(kMsgObraReferenciada, kCaptionAtencao);
         return false;
     }
@@ -270,7 +301,8 @@ const LayoutLinha& layoutObraTCE()
 QString urlObrasTCE(const QString& host, const QString& undGestora)
 {
     QString base = host.trimmed();
-    while (base.endsWith(QLatin1Char('/'))) base.chop(1);
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
     return base + QStringLiteral("/obras/export/") + undGestora + QStringLiteral("?tipo=1");
 }
 
@@ -289,7 +321,8 @@ std::vector<int> gravarObrasTCE(db::Database& banco,
             int novas = 0;
             for (const CamposLinha& c : linhas) {
                 const QString numero = c.texto("NUMERO");
-                if (banco.value(QString::fromUtf8(kSqlObraExiste), {{"numero", numero}}, &t).asInteger() > 0) continue;
+                if (banco.value(QString::fromUtf8(kSqlObraExiste), {{"numero", numero}}, &t).asInteger() > 0)
+                    continue;
                 DadosObra d;
                 d.NUMERO = numero;
                 d.DTCADASTRO = c.data("DTCADASTRO");
@@ -357,7 +390,8 @@ ResultadoImportacaoObras importarObrasTCE(db::Database& banco)
         const QStringList linhas = linhasAnsi(f.readAll());
         try {
             for (int i = 0; i < linhas.size(); ++i)
-                if (linhas[i].size() > 15) obras.push_back(lerLinha(layoutObraTCE(), linhas[i], i + 1));
+                if (linhas[i].size() > 15)
+                    obras.push_back(lerLinha(layoutObraTCE(), linhas[i], i + 1));
         } catch (const LinhaInvalida& e) {
             ui().warning(QStringLiteral("Erro na conversão dos dados das obras da Unidade Gestora %1, linha %2: %3. "
                                         "Nada foi importado.")
@@ -370,7 +404,8 @@ ResultadoImportacaoObras importarObrasTCE(db::Database& banco)
         lidas.emplace_back(ug, std::move(obras));
         arquivos << arquivo;
     }
-    if (lidas.empty()) return {};
+    if (lidas.empty())
+        return {};
     std::vector<int> contagem;
     try {
         contagem = gravarObrasTCE(banco, lidas);
@@ -378,7 +413,8 @@ ResultadoImportacaoObras importarObrasTCE(db::Database& banco)
         ui().warning(QStringLiteral("Falha na importação dos dados: ") + e.message(), kCaptionSistema);
         return {};
     }
-    for (const QString& a : arquivos) QFile::remove(a);
+    for (const QString& a : arquivos)
+        QFile::remove(a);
     ResultadoImportacaoObras r;
     r.concluida = true;
     for (int n : contagem) {

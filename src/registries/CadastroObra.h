@@ -14,8 +14,8 @@ namespace tavrin {
 inline const QString kChaveHostObrasTCE = QStringLiteral("TCE/Obras");
 inline const QString kPromptCompetenciaObras = QStringLiteral("Importar aparti da competência: ");
 inline const QString kContaObrasImportadas = QStringLiteral("123219999");
-inline const QString kMsgNumeroObraRegra = QStringLiteral(
-    "O número da obra deve obedecer a seguinte regra: nnnn(4 dígitos para número) + aaaa (ano)!");
+inline const QString kMsgNumeroObraRegra =
+    QStringLiteral("O número da obra deve obedecer a seguinte regra: nnnn(4 dígitos para número) + aaaa (ano)!");
 inline const QString kMsgDataCadastroObra = QStringLiteral("Informe uma data válida para o Cadastro da Obra.");
 inline const QString kMsgDataCadastroCompetencia = QStringLiteral("A data informada deve está na competência ativa.");
 inline const QString kMsgDataInicioObra = QStringLiteral("Informe uma data válida para o Ínicio da Obra.");
@@ -46,7 +46,7 @@ struct DadosObra {
     QString NUMERO;
     QDate DTCADASTRO;
     QString DESCRICAO, LOCALIZACAO, TIPO, CATEGORIA = QStringLiteral("1"), FONTEREC = QStringLiteral("1"),
-                                            SITUACAO = QStringLiteral("1"), PRAZOCONC;
+                                          SITUACAO = QStringLiteral("1"), PRAZOCONC;
     QDate DTINICIO, DTFINAL, DTRECEB;
     Currency VLEMPANT, VLPAGANT, VLORCADO;
     QString INCORPORA = QStringLiteral("N");
@@ -75,7 +75,7 @@ bool excluirObra(db::Database& banco, const QString& numero);
 const LayoutLinha& layoutObraTCE();
 
 struct ResultadoImportacaoObras {
-    bool concluida = false;   // false: nothing was written
+    bool concluida = false; // false: nothing was written
     int obras = 0;
 };
 

@@ -13,7 +13,8 @@ namespace {
 const QStringList kTabelasComPrograma = {QStringLiteral("DESPESA"), QStringLiteral("TBDESPESAEXERCANT"),
                                          QStringLiteral("TBLOADESPESAS"), QStringLiteral("TBRESTOSAPG")};
 const QString kSqlApagarObjetivos = QStringLiteral(R"(delete from TBOBJETIVO_PROGRAMA where PROGRAMA = :programa)");
-const QString kSqlApagarIndicadores = QStringLiteral(R"(delete from TBINDICADORES_PROGRAMA where PROGRAMA = :programa)");
+const QString kSqlApagarIndicadores =
+    QStringLiteral(R"(delete from TBINDICADORES_PROGRAMA where PROGRAMA = :programa)");
 
 struct Filha {
     const char* dataset;
@@ -35,7 +36,8 @@ void carregarFilha(Registry& r, const Filha& f, const QString& programa)
         return;
     }
     ds.setParam(QStringLiteral("programa"), programa);
-    ds.reopen(QStringLiteral("select * from %1 where PROGRAMA = :programa order by CODIGO").arg(QLatin1String(f.tabela)));
+    ds.reopen(
+        QStringLiteral("select * from %1 where PROGRAMA = :programa order by CODIGO").arg(QLatin1String(f.tabela)));
     Registry::rotularColunas(ds, {{"CODIGO", "Código", "0000"}, {"DESCRICAO", "Descrição", {}}});
 }
 
@@ -54,7 +56,10 @@ void abrirFilha(Registry& r, const Filha& f)
     carregarFilha(r, f, codigo);
 }
 
-bool semObjetivo(Registry& r) { return r.lista(QString::fromLatin1(kObjetivos.dataset)).isEmpty(); }
+bool semObjetivo(Registry& r)
+{
+    return r.lista(QString::fromLatin1(kObjetivos.dataset)).isEmpty();
+}
 
 void exigirObjetivo(Registry& r)
 {
@@ -98,14 +103,15 @@ RegistryDef registroFilho(const QString& classe, const QString& caption, const Q
     d.focoInclusao = QStringLiteral("DESCRICAO");
     d.sqlLista = QStringLiteral("select * from %1 where PROGRAMA = :programa order by CODIGO").arg(tabela);
     d.sqlBusca = QStringLiteral("select * from %1 where PROGRAMA = :programa and DESCRICAO starting with :texto "
-                                "order by DESCRICAO").arg(tabela);
+                                "order by DESCRICAO")
+                     .arg(tabela);
     d.parametros = [](Registry&) { return db::Params{{QStringLiteral("programa"), programaSelecionado().codigo}}; };
     d.grade = {{"CODIGO", "Código", formato}, {"DESCRICAO", "Descrição", {}}};
     d.campos = {campo("lblPrograma", "Programa*", Entrada::Leitura), campo("CODIGO", "Código*", Entrada::Digitos, 6),
                 campo("DESCRICAO", "Descrição*", Entrada::Memo, 150)};
     d.aoAbrir = [](Registry& r) {
-        r.definirRotulo(QStringLiteral("lblPrograma"), programaSelecionado().codigo + QStringLiteral(" - ")
-                                                           + programaSelecionado().descricao);
+        r.definirRotulo(QStringLiteral("lblPrograma"),
+                        programaSelecionado().codigo + QStringLiteral(" - ") + programaSelecionado().descricao);
     };
     d.proximoCodigo = [tabela](Registry& r) { return proximoCodigoTabela(r, tabela); };
     d.aoIncluir = [](Registry& r) { r.definir("PROGRAMA", programaSelecionado().codigo); };
@@ -124,10 +130,11 @@ ProgramaSelecionado& programaSelecionado()
 RegistryDef registroPrograma()
 {
     RegistryDef d = registroBase(QStringLiteral("TProgramaNovo"), QStringLiteral("Cadastro de Programas"),
-                                 QStringLiteral("Programas"), QStringLiteral("TBPROGRAMA"), QStringLiteral("cdsTBPrograma"), 4,
-                                 kMsgProgramaReferenciado);
+                                 QStringLiteral("Programas"), QStringLiteral("TBPROGRAMA"),
+                                 QStringLiteral("cdsTBPrograma"), 4, kMsgProgramaReferenciado);
     d.semQuebra = true;
-    d.grade = {{"CODIGO", "Código", {}}, {"DESCR", "Descrição", {}}, {"OBJMILENIO", "Obj. Milênio", {}}, {"TIPO", "Tipo", {}}};
+    d.grade = {
+        {"CODIGO", "Código", {}}, {"DESCR", "Descrição", {}}, {"OBJMILENIO", "Obj. Milênio", {}}, {"TIPO", "Tipo", {}}};
     CampoRegistro tipo = campo("TIPO", "Tipo do Programa * ", Entrada::Radio);
     tipo.textos = kTiposPrograma;
     tipo.valores = {"1", "2", "3"};
@@ -138,8 +145,12 @@ RegistryDef registroPrograma()
     CampoRegistro milenio = campo("OBJMILENIO", "Tipo de Objetivo do Milênio*", Entrada::Radio);
     milenio.textos = kObjetivosMilenio;
     milenio.valores = primeirosCaracteres(kObjetivosMilenio);
-    d.campos = {campo("CODIGO", "Código*", Entrada::Texto, 4), campo("DESCR", "Descrição*", Entrada::Maiuscula, 50),
-                campo("PUB_ALVO", "Público Alvo *", Entrada::Texto, 50), tipo, macro, milenio};
+    d.campos = {campo("CODIGO", "Código*", Entrada::Texto, 4),
+                campo("DESCR", "Descrição*", Entrada::Maiuscula, 50),
+                campo("PUB_ALVO", "Público Alvo *", Entrada::Texto, 50),
+                tipo,
+                macro,
+                milenio};
     GradeFilha objetivos{QStringLiteral("Objetivo(s) *  "), QString::fromLatin1(kObjetivos.dataset), {}, {}};
     objetivos.botoes = {{QStringLiteral("btnObjetivos"), QStringLiteral("Objetivos"), false,
                          [](Registry& r) { botaoFilha(r, kObjetivos, kMsgGraveParaObjetivos); }}};
@@ -149,7 +160,8 @@ RegistryDef registroPrograma()
     d.filhas = {objetivos, indicadores};
 
     d.aoAbrir = [](Registry& r) {
-        r.lista(QStringLiteral("cdsTBMacroObjetivo")).reopen(QStringLiteral("select * from TBMACROOBJETIVO order by CODIGO desc"));
+        r.lista(QStringLiteral("cdsTBMacroObjetivo"))
+            .reopen(QStringLiteral("select * from TBMACROOBJETIVO order by CODIGO desc"));
     };
     d.aoFechar = [](Registry& r) {
         for (const char* nome : {"cdsTBMacroObjetivo", kObjetivos.dataset, kIndicadores.dataset}) {
@@ -165,8 +177,8 @@ RegistryDef registroPrograma()
     };
     d.aoAlterar = [](Registry& r) { carregarFilhas(r, r.texto(QStringLiteral("CODIGO"))); };
     d.valido = [](Registry& r) {
-        return r.texto("CODIGO").size() == 4 && r.texto("DESCR").size() > 3 && !r.texto("PUB_ALVO").isEmpty()
-               && !r.valor("TIPO").isNull() && !r.valor("OBJMILENIO").isNull();
+        return r.texto("CODIGO").size() == 4 && r.texto("DESCR").size() > 3 && !r.texto("PUB_ALVO").isEmpty() &&
+               !r.valor("TIPO").isNull() && !r.valor("OBJMILENIO").isNull();
     };
     d.depoisGravar = [](Registry& r) {
         const QString codigo = r.texto(QStringLiteral("CODIGO"));
@@ -195,7 +207,9 @@ RegistryDef registroPrograma()
     d.antesExcluir = [](Registry& r) {
         const db::Params p{{QStringLiteral("programa"), r.texto(QStringLiteral("CODIGO"))}};
         for (const QString& tabela : kTabelasComPrograma)
-            if (r.banco().value(QStringLiteral("select count(*) from %1 where PROGRAMA = :programa").arg(tabela), p).asInteger() > 0) {
+            if (r.banco()
+                    .value(QStringLiteral("select count(*) from %1 where PROGRAMA = :programa").arg(tabela), p)
+                    .asInteger() > 0) {
                 ui().message(kCaptionAtencao, kMsgProgramaReferenciado, MsgIcon::Error);
                 return false;
             }
@@ -212,15 +226,16 @@ RegistryDef registroPrograma()
 RegistryDef registroObjetivoPrograma()
 {
     return registroFilho(QStringLiteral("TFrmObjetivo_Programa"), QStringLiteral("Cadastro dos Objetivos do Programa"),
-                         QStringLiteral("Objetivos"), QStringLiteral("TBOBJETIVO_PROGRAMA"), QStringLiteral("cdsTBObj_Programa"),
-                         QStringLiteral("Não foi possível excluir este objetivo!"), QStringLiteral("0000"));
+                         QStringLiteral("Objetivos"), QStringLiteral("TBOBJETIVO_PROGRAMA"),
+                         QStringLiteral("cdsTBObj_Programa"), QStringLiteral("Não foi possível excluir este objetivo!"),
+                         QStringLiteral("0000"));
 }
 
 RegistryDef registroIndicadorPrograma()
 {
-    RegistryDef d = registroFilho(QStringLiteral("TFrmIndicador_Programa"), QStringLiteral("Cadastro dos Indicadores do Programa"),
-                                  QStringLiteral("Indicadores"), QStringLiteral("TBINDICADORES_PROGRAMA"),
-                                  QStringLiteral("cdsTBIndicadores_Programa"),
+    RegistryDef d = registroFilho(QStringLiteral("TFrmIndicador_Programa"),
+                                  QStringLiteral("Cadastro dos Indicadores do Programa"), QStringLiteral("Indicadores"),
+                                  QStringLiteral("TBINDICADORES_PROGRAMA"), QStringLiteral("cdsTBIndicadores_Programa"),
                                   QStringLiteral("Não foi possível excluir este indicador!"), QStringLiteral("00"));
     d.campos.push_back(campo("UND_MEDIDA", "Unidade de Medida*", Entrada::Maiuscula, 20));
     d.campos.push_back(campo("INDICE_APURACAO", "% Apuração no início do PPA*", Entrada::Dinheiro));
@@ -233,8 +248,8 @@ RegistryDef registroIndicadorPrograma()
         r.definir("INDICE_DESEJADO", Currency());
     };
     d.valido = [](Registry& r) {
-        return r.valor("CODIGO").asInteger() > 0 && r.texto("DESCRICAO").size() > 5 && r.texto("UND_MEDIDA").size() > 2
-               && !r.valor("DATA").isNull();
+        return r.valor("CODIGO").asInteger() > 0 && r.texto("DESCRICAO").size() > 5 &&
+               r.texto("UND_MEDIDA").size() > 2 && !r.valor("DATA").isNull();
     };
     return d;
 }

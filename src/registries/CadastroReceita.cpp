@@ -24,9 +24,15 @@ select * from TBRECEITA
  where CODIGO in (select CODIGO from TBLOARECEITA where ANOLOA = :ano) and VERSAO = :versao
  order by CODIGO)");
 
-int versaoReceita() { return ctx().VersaoReceita.toInt(); }
+int versaoReceita()
+{
+    return ctx().VersaoReceita.toInt();
+}
 
-db::Dataset& split(Registry& r) { return r.lista(QStringLiteral("cdsTBReceitaFonte")); }
+db::Dataset& split(Registry& r)
+{
+    return r.lista(QStringLiteral("cdsTBReceitaFonte"));
+}
 
 void abrirSplit(Registry& r)
 {
@@ -37,7 +43,8 @@ void abrirSplit(Registry& r)
     s.setParam(QStringLiteral("versao"), versaoReceita());
     s.setUpdateTable(QStringLiteral("TBRECEITAFONTE"));
     s.reopen(kSqlSplit);
-    Registry::rotularColunas(s, {{"FONTE", "Fonte", {}}, {"PERCENTUAL", "Percentual %", "#,##0.00"}, {"VERSAO_REC", "Versão", {}}});
+    Registry::rotularColunas(
+        s, {{"FONTE", "Fonte", {}}, {"PERCENTUAL", "Percentual %", "#,##0.00"}, {"VERSAO_REC", "Versão", {}}});
 }
 
 void fecharSplit(Registry& r)
@@ -62,7 +69,8 @@ void sairCodigo(Registry& r)
     if (r.texto(QStringLiteral("CODIGOSTN")).isEmpty()) {
         const QString stn = codigo.startsWith(QLatin1Char('9')) ? codigo.mid(1, 9) : codigo.left(8);
         db::Dataset& lista = r.lista(QStringLiteral("cdsTBReceitaSTNTCE"));
-        if (!stn.isEmpty() && lista.active() && !lista.lookup(QStringLiteral("CODIGO"), {stn}, QStringLiteral("CODIGO")).isNull())
+        if (!stn.isEmpty() && lista.active() &&
+            !lista.lookup(QStringLiteral("CODIGO"), {stn}, QStringLiteral("CODIGO")).isNull())
             r.definir(QStringLiteral("CODIGOSTN"), stn);
     }
 }
@@ -71,8 +79,8 @@ bool receitaValida(Registry& r)
 {
     const QString stn = r.texto(QStringLiteral("CODIGOSTN"));
     db::Dataset& lista = r.lista(QStringLiteral("cdsTBReceitaSTNTCE"));
-    if (!stn.isEmpty() && lista.active()
-        && lista.lookup(QStringLiteral("CODIGO"), {stn}, QStringLiteral("ESCRITURADA")).asString() == QStringLiteral("N"))
+    if (!stn.isEmpty() && lista.active() &&
+        lista.lookup(QStringLiteral("CODIGO"), {stn}, QStringLiteral("ESCRITURADA")).asString() == QStringLiteral("N"))
         ui().error(kMsgReceitaNaoEscriturada);
     bool valido = !stn.isEmpty();
     db::Dataset& s = split(r);
@@ -134,8 +142,7 @@ void excluirFonteReceita(Registry& r)
     try {
         if (s.active() && !s.isEmpty())
             s.deleteRecord();
-    } catch (const db::DbError&) {
-    }
+    } catch (const db::DbError&) {}
 }
 
 void listarReceitasUtilizadas(Registry& r)
@@ -145,30 +152,48 @@ void listarReceitasUtilizadas(Registry& r)
 
 RegistryDef registroReceita()
 {
-    RegistryDef d = registroBase(QStringLiteral("TTBReceitaNovo"), QStringLiteral("Receitas"),
-                                 QStringLiteral("Tabela de Receitas"), QStringLiteral("TBRECEITA"),
-                                 QStringLiteral("cdsTBReceita"), 10,
-                                 QStringLiteral("Não foi possível excluir esta receita, pois existe referência para ela no sistema."));
+    RegistryDef d = registroBase(
+        QStringLiteral("TTBReceitaNovo"), QStringLiteral("Receitas"), QStringLiteral("Tabela de Receitas"),
+        QStringLiteral("TBRECEITA"), QStringLiteral("cdsTBReceita"), 10,
+        QStringLiteral("Não foi possível excluir esta receita, pois existe referência para ela no sistema."));
     d.captionRecusa = kCaptionSistema;
     d.codigoDigitos = true;
     d.mascaraCodigo = QStringLiteral("9.9.9.9.99.9.9.99");
     d.incluirRecarrega = false;
     d.alterarRecarrega = false;
     d.sqlLista = QStringLiteral("select * from TBRECEITA where VERSAO = :versao order by CODIGO");
-    d.sqlBusca = QStringLiteral("select * from TBRECEITA where DESCR starting with :texto and VERSAO = :versao order by DESCR");
-    d.sqlBuscaCodigo = QStringLiteral("select * from TBRECEITA where CODIGO starting with :texto and VERSAO = :versao order by CODIGO");
+    d.sqlBusca =
+        QStringLiteral("select * from TBRECEITA where DESCR starting with :texto and VERSAO = :versao order by DESCR");
+    d.sqlBuscaCodigo = QStringLiteral(
+        "select * from TBRECEITA where CODIGO starting with :texto and VERSAO = :versao order by CODIGO");
     d.sqlDuplicado = QStringLiteral("select count(*) from TBRECEITA where CODIGO = :codigo and VERSAO = :versao");
     d.parametros = [](Registry&) { return db::Params{{QStringLiteral("versao"), versaoReceita()}}; };
-    d.grade = {{"CODIGO", "Código", {}}, {"DESCR", "Descrição", {}}, {"CODIGOSTN", "Código Receita STN/TCE", {}},
+    d.grade = {{"CODIGO", "Código", {}},
+               {"DESCR", "Descrição", {}},
+               {"CODIGOSTN", "Código Receita STN/TCE", {}},
                {"CODIGOTCE", "Código Receita TCE", {}}};
     CampoRegistro codigo{"CODIGO", "Código*", Entrada::Mascara, 0, d.mascaraCodigo, {}, {}, {}, {}, {}, false};
     CampoRegistro descr{"DESCR", "Descrição*", Entrada::Maiuscula, 120, {}, {}, {}, {}, {}, {}, false};
-    CampoRegistro stn{"CODIGOSTN", "Código STN/TCE*", Entrada::Lookup, 0, {}, {}, {}, "cdsTBReceitaSTNTCE", "CODIGO", "DESCRICAO", false};
+    CampoRegistro stn{"CODIGOSTN", "Código STN/TCE*",    Entrada::Lookup, 0,           {},   {},
+                      {},          "cdsTBReceitaSTNTCE", "CODIGO",        "DESCRICAO", false};
     CampoRegistro stnEdit{"CODIGOSTN", "", Entrada::Digitos, 10, {}, {}, {}, {}, {}, {}, false};
     CampoRegistro tce{"CODIGOTCE", "Código TCE (ant)", Entrada::Digitos, 10, {}, {}, {}, {}, {}, {}, false};
-    CampoRegistro covid{"COVID19", "COVID-19", Entrada::Lista, 0, {}, kOpcoesCovid19, {"0", "1", "2", "3", "4", "5", "6"}, {}, {}, {}, false};
-    CampoRegistro aceita{"ACEITA", "Aceita Lançamento", Entrada::Radio, 0, {}, {"Sim", "Não"}, {"S", "N"}, {}, {}, {}, false};
-    CampoRegistro nota{"lblNotaTCE", "Preencher quando for o Estado do Rio Grande do Norte", Entrada::Leitura, 0, {}, {}, {}, {}, {}, {}, false};
+    CampoRegistro covid{
+        "COVID19", "COVID-19", Entrada::Lista, 0, {}, kOpcoesCovid19, {"0", "1", "2", "3", "4", "5", "6"}, {},
+        {},        {},         false};
+    CampoRegistro aceita{"ACEITA", "Aceita Lançamento", Entrada::Radio, 0, {}, {"Sim", "Não"}, {"S", "N"}, {}, {}, {},
+                         false};
+    CampoRegistro nota{"lblNotaTCE",
+                       "Preencher quando for o Estado do Rio Grande do Norte",
+                       Entrada::Leitura,
+                       0,
+                       {},
+                       {},
+                       {},
+                       {},
+                       {},
+                       {},
+                       false};
     d.campos = {codigo, descr, stn, stnEdit, tce, nota, covid, aceita};
     GradeFilha fontes;
     fontes.titulo = QStringLiteral("Fontes da Receita");
@@ -177,7 +202,8 @@ RegistryDef registroReceita()
                       [](Registry& r) { r.abrirJanela(QStringLiteral("TFrmInfomarFonteReceita")); }},
                      {QStringLiteral("btnExcluirFonte"), QStringLiteral("Excluir"), false, excluirFonteReceita}};
     d.filhas = {fontes};
-    d.botoes = {{QStringLiteral("btnReceitasUtilizadas"), QStringLiteral("Receitas Utilizadas"), true, listarReceitasUtilizadas}};
+    d.botoes = {{QStringLiteral("btnReceitasUtilizadas"), QStringLiteral("Receitas Utilizadas"), true,
+                 listarReceitasUtilizadas}};
 
     // The version in use when the registry opened, restored when it closes.
     auto anterior = std::make_shared<QString>();
@@ -187,7 +213,8 @@ RegistryDef registroReceita()
             ctx().VersaoReceita = QStringLiteral("3");
             r.recarregar();
         }
-        r.lista(QStringLiteral("cdsTBReceitaSTNTCE")).reopen(QStringLiteral("select * from TBRECEITA_STNTCE order by CODIGO"));
+        r.lista(QStringLiteral("cdsTBReceitaSTNTCE"))
+            .reopen(QStringLiteral("select * from TBRECEITA_STNTCE order by CODIGO"));
         // A split can change only up to the exercise 2021 (years compared as text).
         const bool podeDividir = ctx().CompetenciaAtual.mid(2, 4) <= QStringLiteral("2021");
         r.habilitar(QStringLiteral("btnIncluirFonte"), podeDividir);
@@ -231,7 +258,8 @@ RegistryDef registroReceita()
     };
     d.excluirJunto = [](Registry& r, db::Transaction& t) {
         r.banco().execute(kSqlApagarSplit,
-                          {{QStringLiteral("receita"), r.texto(QStringLiteral("CODIGO"))}, {QStringLiteral("versao"), versaoReceita()}},
+                          {{QStringLiteral("receita"), r.texto(QStringLiteral("CODIGO"))},
+                           {QStringLiteral("versao"), versaoReceita()}},
                           &t);
     };
     return d;
@@ -239,17 +267,21 @@ RegistryDef registroReceita()
 
 RegistryDef registroFonte()
 {
-    RegistryDef d = registroBase(QStringLiteral("TFonteNovo"), QStringLiteral("Cadastro de Fonte de Recursos Orçamentário - Despesa "),
-                                 QStringLiteral("Fonte"), QStringLiteral("TBFONTE"), QStringLiteral("cdsTBFonte"), 3,
-                                 QStringLiteral("Não foi possível excluir esta FONTE porque já existe referência para ela no sistema!"));
+    RegistryDef d = registroBase(
+        QStringLiteral("TFonteNovo"), QStringLiteral("Cadastro de Fonte de Recursos Orçamentário - Despesa "),
+        QStringLiteral("Fonte"), QStringLiteral("TBFONTE"), QStringLiteral("cdsTBFonte"), 3,
+        QStringLiteral("Não foi possível excluir esta FONTE porque já existe referência para ela no sistema!"));
     d.somenteLista = true;
     d.codigoDigitos = true;
     d.aposRecusa = RegistryDef::AposRecusa::SoMensagem;
     d.sqlLista = QStringLiteral("select * from TBFONTE where VERSAO = :versao order by CODIGO");
-    d.sqlBusca = QStringLiteral("select * from TBFONTE where VERSAO = :versao and DESCR starting with :texto order by DESCR");
+    d.sqlBusca =
+        QStringLiteral("select * from TBFONTE where VERSAO = :versao and DESCR starting with :texto order by DESCR");
     d.parametros = [](Registry&) { return db::Params{{QStringLiteral("versao"), ctx().VersaoFonte.toInt()}}; };
-    d.grade = {{"CODIGO", "Código", {}}, {"DESCR", "Descrição", {}}, {"ATIVA", "Ativa (S/N)", {}}, {"VERSAO", "Versão", {}}};
-    d.campos.push_back({"ATIVA", "Situação da Fonte", Entrada::Radio, 0, {}, {"Ativa", "Inativa"}, {"S", "N"}, {}, {}, {}, false});
+    d.grade = {
+        {"CODIGO", "Código", {}}, {"DESCR", "Descrição", {}}, {"ATIVA", "Ativa (S/N)", {}}, {"VERSAO", "Versão", {}}};
+    d.campos.push_back(
+        {"ATIVA", "Situação da Fonte", Entrada::Radio, 0, {}, {"Ativa", "Inativa"}, {"S", "N"}, {}, {}, {}, false});
     return d;
 }
 

@@ -15,18 +15,22 @@ inline const QString kMsgReceitaNaoEscriturada =
 inline const QString kMsgSomaFontesReceita =
     QStringLiteral("A soma dos percentuais de destribuição das fontes da receita está diferente de 100%.\r"
                    "Por favor faça os ajustes necessários para prosseguir com a gravação.");
-inline const QString kMsgOitavoDigito = QStringLiteral(
-    "Altere o oitavo dígito do codigo informado para seguir a norma do ementário da receita. Informe:\r"
-    "1 - Receita Principal\r2 - Multas e Juros de Mora\r3 - Dívida Ativa\r"
-    "4 - Dívida Ativa - Multas e Juros de Mora da Dívida Ativa\r5 - Multas\r6 - Juros de Mora\r"
-    "7 - Dívida Ativa - Multas da Dívida Ativa\r8 - Juros de Mora da Dívida Ativa");
-inline const QString kMsgFonteAcimaDe100 = QStringLiteral("O percentual de destribuição das fonte não pode ser maior que 100%.");
+inline const QString kMsgOitavoDigito =
+    QStringLiteral("Altere o oitavo dígito do codigo informado para seguir a norma do ementário da receita. Informe:\r"
+                   "1 - Receita Principal\r2 - Multas e Juros de Mora\r3 - Dívida Ativa\r"
+                   "4 - Dívida Ativa - Multas e Juros de Mora da Dívida Ativa\r5 - Multas\r6 - Juros de Mora\r"
+                   "7 - Dívida Ativa - Multas da Dívida Ativa\r8 - Juros de Mora da Dívida Ativa");
+inline const QString kMsgFonteAcimaDe100 =
+    QStringLiteral("O percentual de destribuição das fonte não pode ser maior que 100%.");
 inline const QString kMsgPreenchaTodosCampos = QStringLiteral("Preencha todos os campos!");
 
-inline const QStringList kOpcoesCovid19 = {
-    QStringLiteral("Não"), QStringLiteral("MP 938"), QStringLiteral("LC 173, Art. 5º, Inc. I"),
-    QStringLiteral("LC 173, Art. 5º, Inc. II"), QStringLiteral("LC 172 (SUS)"), QStringLiteral("Portaria 369 (SUAS)"),
-    QStringLiteral("MP 1.062")};
+inline const QStringList kOpcoesCovid19 = {QStringLiteral("Não"),
+                                           QStringLiteral("MP 938"),
+                                           QStringLiteral("LC 173, Art. 5º, Inc. I"),
+                                           QStringLiteral("LC 173, Art. 5º, Inc. II"),
+                                           QStringLiteral("LC 172 (SUS)"),
+                                           QStringLiteral("Portaria 369 (SUAS)"),
+                                           QStringLiteral("MP 1.062")};
 
 class Registry;
 

@@ -22,7 +22,8 @@ const QString kSqlApagarRegra = QStringLiteral(R"(delete from TBEVENTO_CONTABIL 
 } // namespace
 
 const QString kSqlEventos = QStringLiteral(R"(select * from TBEVENTO order by CODIGO)");
-const QString kSqlRegrasEventos = QStringLiteral(R"(select * from TBEVENTO_CONTABIL order by EVENTO, CONTA_DEB, CONTA_CRED)");
+const QString kSqlRegrasEventos =
+    QStringLiteral(R"(select * from TBEVENTO_CONTABIL order by EVENTO, CONTA_DEB, CONTA_CRED)");
 const QString kSqlContasEscrituradas =
     QStringLiteral(R"(select * from TBCONTABIL_PCASP where ESCRITURACAO = 'S' order by CODIGO)");
 
@@ -53,9 +54,15 @@ bool gravarEventoContabil(db::Database& banco, EventoContabil& regra)
         int codigo = 0;
         banco.atomically([&](db::Transaction& t) {
             codigo = int(banco.value(kSqlMaiorCodigo, {}, &t).asInteger()) + 1;
-            banco.execute(kSqlInserirRegra, {{"codigo", codigo}, {"evento", *regra.EVENTO}, {"deb", regra.CONTA_DEB},
-                                             {"cred", regra.CONTA_CRED}, {"referencia", regra.REFERENCIA},
-                                             {"data", QDate::currentDate()}, {"operador", ctx().CpfOperador}}, &t);
+            banco.execute(kSqlInserirRegra,
+                          {{"codigo", codigo},
+                           {"evento", *regra.EVENTO},
+                           {"deb", regra.CONTA_DEB},
+                           {"cred", regra.CONTA_CRED},
+                           {"referencia", regra.REFERENCIA},
+                           {"data", QDate::currentDate()},
+                           {"operador", ctx().CpfOperador}},
+                          &t);
         });
         regra.CODIGO = codigo;
     } catch (const db::DbError&) {

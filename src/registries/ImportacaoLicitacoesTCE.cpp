@@ -67,13 +67,14 @@ values (:aditivo, :numero, :tipo, :ug, :fornecedor, :data, :valor, :operador, :d
 QStringList codigosModalidade()
 {
     QStringList r;
-    for (const QString& m : modalidadesLicitacao()) r << m.left(2);
+    for (const QString& m : modalidadesLicitacao())
+        r << m.left(2);
     return r;
 }
 
 struct Secao {
     QString abertura, fechamento;
-    bool exata;   // the procurement section lines must be the section text alone
+    bool exata; // the procurement section lines must be the section text alone
 };
 
 const Secao kSecoes[] = {
@@ -90,9 +91,15 @@ bool linhaDaSecao(const QString& linha, const QString& texto, bool exata)
 
 // Contract dates before December 2018 belong to the participant's value
 // only: the audit court's contracts start then.
-bool antesDeDezembro2018(const QDate& d) { return d.year() * 100 + d.month() < 201812; }
+bool antesDeDezembro2018(const QDate& d)
+{
+    return d.year() * 100 + d.month() < 201812;
+}
 
-QString competencia() { return ctx().CompetenciaAtual; }
+QString competencia()
+{
+    return ctx().CompetenciaAtual;
+}
 
 class Gravacao {
 public:
@@ -102,18 +109,21 @@ public:
     {
         int maior = int(banco_.value(QString::fromUtf8(kSqlMaiorCodigoFornecedor), {}, &t_).asInteger());
         for (const CamposLinha& c : r.credores) {
-            if (existe(kSqlFornecedorExiste, {{"cpfcnpj", c.texto("CPFCNPJ")}})) continue;
-            if (gravar([&] {
-                    banco_.execute(QString::fromUtf8(kSqlInserirFornecedor),
-                                   {{"codigo", maior + 1},
-                                    {"nome", c.texto("NOME")},
-                                    {"tipo", c.texto("TIPOCREDOR")},
-                                    {"cpfcnpj", c.texto("CPFCNPJ")},
-                                    {"mmaa", competencia()},
-                                    {"operador", ctx().CpfOperador},
-                                    {"datacad", QDate::currentDate()}},
-                                   &t_);
-                }, QStringLiteral("Erro ao importar os dados do Fornecedor ") + c.texto("NOME"), c.linha)) {
+            if (existe(kSqlFornecedorExiste, {{"cpfcnpj", c.texto("CPFCNPJ")}}))
+                continue;
+            if (gravar(
+                    [&] {
+                        banco_.execute(QString::fromUtf8(kSqlInserirFornecedor),
+                                       {{"codigo", maior + 1},
+                                        {"nome", c.texto("NOME")},
+                                        {"tipo", c.texto("TIPOCREDOR")},
+                                        {"cpfcnpj", c.texto("CPFCNPJ")},
+                                        {"mmaa", competencia()},
+                                        {"operador", ctx().CpfOperador},
+                                        {"datacad", QDate::currentDate()}},
+                                       &t_);
+                    },
+                    QStringLiteral("Erro ao importar os dados do Fornecedor ") + c.texto("NOME"), c.linha)) {
                 ++maior;
                 ++res.credores;
             }
@@ -124,8 +134,10 @@ public:
     {
         int novas = 0;
         for (const CamposLinha& c : r.licitacoes) {
-            const db::Params chave{{"ug", c.texto("UND_GESTORA")}, {"numero", c.texto("NUMERO")}, {"tipo", c.texto("TIPOLICI")}};
-            if (!banco_.value(QString::fromUtf8(kSqlLicitacaoValor), chave, &t_).isNull()) continue;
+            const db::Params chave{
+                {"ug", c.texto("UND_GESTORA")}, {"numero", c.texto("NUMERO")}, {"tipo", c.texto("TIPOLICI")}};
+            if (!banco_.value(QString::fromUtf8(kSqlLicitacaoValor), chave, &t_).isNull())
+                continue;
             db::Params p = chave;
             p.insert(p.end(), {{"descricao", c.texto("DESCRICAO").left(120)},
                                {"dthomolog", c.data("DTHOMOLOG")},
@@ -153,7 +165,8 @@ public:
                 {"numero", numero}, {"tipo", tipo}, {"fornecedor", c.texto("FORNECEDOR")}, {"ug", ug}};
             const QDate validade = c.data("VALIDADE");
             const bool antigo = antesDeDezembro2018(c.data("DATACONTRATO"));
-            const QString erro = QStringLiteral("Erro ao importar o Contrato da Licitação %1, modalidade: %2").arg(numero, tipo);
+            const QString erro =
+                QStringLiteral("Erro ao importar o Contrato da Licitação %1, modalidade: %2").arg(numero, tipo);
             auto lido = lerParticipante(participante);
             if (!lido) {
                 db::Params p = participante;
@@ -164,10 +177,12 @@ public:
             }
             db::Params chaveContrato = participante;
             chaveContrato.emplace_back("contrato", c.texto("NUMERO"));
-            if (antigo || existe(kSqlContratoExiste, chaveContrato)) continue;
+            if (antigo || existe(kSqlContratoExiste, chaveContrato))
+                continue;
 
             const Currency licitado =
-                banco_.value(QString::fromUtf8(kSqlLicitacaoValor), {{"ug", ug}, {"numero", numero}, {"tipo", tipo}}, &t_)
+                banco_
+                    .value(QString::fromUtf8(kSqlLicitacaoValor), {{"ug", ug}, {"numero", numero}, {"tipo", tipo}}, &t_)
                     .asCurrency();
             db::Query soma(banco_, &t_);
             soma.setSql(QString::fromUtf8(kSqlSomaParticipantes));
@@ -177,9 +192,11 @@ public:
             const Currency somaParticipantes = soma.field("SOMA").asCurrency();
             Currency valor = c.valor("VALOR");
             if ((temSoma && licitado < somaParticipantes + valor) || (!temSoma && licitado < valor)) {
-                ui().warning(QStringLiteral("A soma dos valores contratados da licitação  %1, modalidade: %2 supera o valor licitado!")
-                                 .arg(numero, tipo),
-                             kCaptionSistema);
+                ui().warning(
+                    QStringLiteral(
+                        "A soma dos valores contratados da licitação  %1, modalidade: %2 supera o valor licitado!")
+                        .arg(numero, tipo),
+                    kCaptionSistema);
                 // What is left of the ceiling, never below zero (a procurement
                 // the database does not have leaves nothing).
                 valor = std::max(temSoma ? licitado - somaParticipantes : licitado, Currency());
@@ -189,14 +206,17 @@ public:
                                {"valor", valor},
                                {"operador", ctx().CpfOperador},
                                {"datacad", QDate::currentDate()}});
-            const bool gravado = gravar([&] {
-                db::Params novo = participante;
-                novo.insert(novo.end(), {{"valor", lido->valor + valor},
-                                         {"data", lido->data < validade ? validade : lido->data}});
-                banco_.execute(QString::fromUtf8(kSqlAlterarParticipante), novo, &t_);
-                banco_.execute(QString::fromUtf8(kSqlInserirContrato), p, &t_);
-            }, erro, c.linha);
-            if (gravado) ++res.contratos;
+            const bool gravado = gravar(
+                [&] {
+                    db::Params novo = participante;
+                    novo.insert(novo.end(), {{"valor", lido->valor + valor},
+                                             {"data", lido->data < validade ? validade : lido->data}});
+                    banco_.execute(QString::fromUtf8(kSqlAlterarParticipante), novo, &t_);
+                    banco_.execute(QString::fromUtf8(kSqlInserirContrato), p, &t_);
+                },
+                erro, c.linha);
+            if (gravado)
+                ++res.contratos;
         }
     }
 
@@ -207,16 +227,19 @@ public:
             contrato.setSql(QString::fromUtf8(kSqlContratoDoAditivo));
             contrato.bind("contrato", c.texto("CONTRATO"));
             contrato.open();
-            if (contrato.isEmpty()) continue;
+            if (contrato.isEmpty())
+                continue;
             const QString numero = contrato.field("LICITACAO").asString(), tipo = contrato.field("TIPOLICI").asString();
             const db::Params chave{{"aditivo", c.texto("NUMERO")},
                                    {"numero", numero},
                                    {"tipo", tipo},
                                    {"fornecedor", contrato.field("FORNECEDOR").asString()},
                                    {"ug", c.texto("UND_GESTORA")}};
-            if (existe(kSqlAditivoExiste, chave)) continue;
+            if (existe(kSqlAditivoExiste, chave))
+                continue;
             QDate data = c.data("DATA");
-            if (!data.isValid()) data = QDate(competencia().mid(2, 4).toInt(), 12, 31);
+            if (!data.isValid())
+                data = QDate(competencia().mid(2, 4).toInt(), 12, 31);
             db::Params p = chave;
             p.insert(p.end(), {{"data", data},
                                {"valor", c.valor("VALOR")},
@@ -242,7 +265,8 @@ private:
         q.setSql(QString::fromUtf8(kSqlLerParticipante));
         q.bind(chave);
         q.open();
-        if (q.isEmpty()) return std::nullopt;
+        if (q.isEmpty())
+            return std::nullopt;
         return Participante{q.field("VALOR").asCurrency(), q.field("DATA").asDate()};
     }
 
@@ -263,7 +287,8 @@ private:
             return true;
         } catch (const db::DbError& e) {
             banco_.execute(QStringLiteral("rollback to savepoint LINHA_IMPORTADA"), {}, &t_);
-            ui().warning(QStringLiteral("%1 (linha %2)\r%3").arg(mensagem).arg(linha).arg(e.message()), kCaptionSistema);
+            ui().warning(QStringLiteral("%1 (linha %2)\r%3").arg(mensagem).arg(linha).arg(e.message()),
+                         kCaptionSistema);
             return false;
         }
     }
@@ -276,10 +301,11 @@ private:
 
 const LayoutLinha& layoutCredorTCE()
 {
-    static const LayoutLinha l{QStringLiteral("fornecedores"),
-                               {{QStringLiteral("CPFCNPJ"), 7, 14, Campo::Digitos},
-                                {QStringLiteral("NOME"), 21, 80, Campo::Texto},
-                                {QStringLiteral("TIPOCREDOR"), 101, 1, Campo::Texto, {QStringLiteral("1"), QStringLiteral("2")}}}};
+    static const LayoutLinha l{
+        QStringLiteral("fornecedores"),
+        {{QStringLiteral("CPFCNPJ"), 7, 14, Campo::Digitos},
+         {QStringLiteral("NOME"), 21, 80, Campo::Texto},
+         {QStringLiteral("TIPOCREDOR"), 101, 1, Campo::Texto, {QStringLiteral("1"), QStringLiteral("2")}}}};
     return l;
 }
 
@@ -293,7 +319,10 @@ const LayoutLinha& layoutLicitacaoTCE()
                                 {QStringLiteral("TIPOLICI"), 16, 2, Campo::Digitos, codigosModalidade()},
                                 {QStringLiteral("DTHOMOLOG"), 18, 8, Campo::Data},
                                 {QStringLiteral("QTPROPOSTAS"), 26, 3, Campo::Inteiro},
-                                {QStringLiteral("OBJETOLICI"), 29, 1, Campo::Texto,
+                                {QStringLiteral("OBJETOLICI"),
+                                 29,
+                                 1,
+                                 Campo::Texto,
                                  {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}},
                                 {QStringLiteral("VALOR"), 30, 16, Campo::Valor},
                                 {QStringLiteral("DESCRICAO"), 46, 255, Campo::Texto}},
@@ -330,7 +359,8 @@ RespostaLicitacoesTCE lerRespostaLicitacoesTCE(const QStringList& linhas)
 {
     RespostaLicitacoesTCE r;
     std::vector<CamposLinha>* destinos[] = {&r.credores, &r.licitacoes, &r.contratos, &r.aditivos};
-    const LayoutLinha* layouts[] = {&layoutCredorTCE(), &layoutLicitacaoTCE(), &layoutContratoTCE(), &layoutAditivoTCE()};
+    const LayoutLinha* layouts[] = {&layoutCredorTCE(), &layoutLicitacaoTCE(), &layoutContratoTCE(),
+                                    &layoutAditivoTCE()};
     int aberta = -1, linhaAbertura = 0;
     for (int i = 0; i < linhas.size(); ++i) {
         const QString& linha = linhas[i];
@@ -341,21 +371,27 @@ RespostaLicitacoesTCE lerRespostaLicitacoesTCE(const QStringList& linhas)
         }
         int abre = -1;
         for (int s = 0; s < 4; ++s)
-            if (linhaDaSecao(linha, kSecoes[s].abertura, kSecoes[s].exata)) abre = s;
+            if (linhaDaSecao(linha, kSecoes[s].abertura, kSecoes[s].exata))
+                abre = s;
         if (abre >= 0) {
             if (aberta >= 0)
                 throw LinhaInvalida(numero, QStringLiteral("a seção %1 aberta na linha %2 não foi fechada")
-                                                .arg(kSecoes[aberta].abertura).arg(linhaAbertura));
+                                                .arg(kSecoes[aberta].abertura)
+                                                .arg(linhaAbertura));
             aberta = abre;
             linhaAbertura = numero;
-            if (abre == 3) r.temAditivos = true;
+            if (abre == 3)
+                r.temAditivos = true;
             continue;
         }
-        if (aberta >= 0 && linha.size() > 15) destinos[aberta]->push_back(lerLinha(*layouts[aberta], linha, numero));
+        if (aberta >= 0 && linha.size() > 15)
+            destinos[aberta]->push_back(lerLinha(*layouts[aberta], linha, numero));
     }
     if (aberta >= 0)
-        throw LinhaInvalida(int(linhas.size()), QStringLiteral("resposta interrompida: a seção %1 aberta na linha %2 não foi fechada")
-                                                    .arg(kSecoes[aberta].abertura).arg(linhaAbertura));
+        throw LinhaInvalida(int(linhas.size()),
+                            QStringLiteral("resposta interrompida: a seção %1 aberta na linha %2 não foi fechada")
+                                .arg(kSecoes[aberta].abertura)
+                                .arg(linhaAbertura));
     return r;
 }
 
@@ -363,7 +399,8 @@ QString urlLicitacoesTCE(const QString& host, const QString& undGestora, const Q
                          const QString& competenciaFinal)
 {
     QString base = host.trimmed();
-    while (base.endsWith(QLatin1Char('/'))) base.chop(1);
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
     QUrlQuery q;
     q.addQueryItem(QStringLiteral("codigo"), undGestora);
     q.addQueryItem(QStringLiteral("ci"), competenciaInicial);
@@ -375,8 +412,8 @@ QString urlLicitacoesTCE(const QString& host, const QString& undGestora, const Q
 QString arquivoLicitacoesTCE(const QString& undGestora)
 {
     const QString pasta = ctx().TerminalService ? QStringLiteral("Importacoes/") : QStringLiteral("Config/");
-    return ctx().caminhoPrograma(pasta + QStringLiteral("UG") + undGestora + QStringLiteral("P0") + ctx().CompetenciaAtual
-                                 + QStringLiteral(".txt"));
+    return ctx().caminhoPrograma(pasta + QStringLiteral("UG") + undGestora + QStringLiteral("P0") +
+                                 ctx().CompetenciaAtual + QStringLiteral(".txt"));
 }
 
 QString perguntarCompetenciaInicial(const QString& prompt)
@@ -384,10 +421,12 @@ QString perguntarCompetenciaInicial(const QString& prompt)
     const QString atual = ctx().CompetenciaAtual;
     auto anoMes = [](const QString& c) { return c.mid(2, 4) + c.left(2); };
     return ui().inputUntil(kCaptionSistema, prompt, atual, [&](const QString& c) {
-        if (c.size() != 6) return false;
+        if (c.size() != 6)
+            return false;
         bool ok = false;
         const int mes = c.left(2).toInt(&ok);
-        if (!ok || mes < 1 || mes > 12) return false;
+        if (!ok || mes < 1 || mes > 12)
+            return false;
         c.mid(2, 4).toInt(&ok);
         return ok && anoMes(c) <= anoMes(atual);
     });
@@ -403,7 +442,8 @@ ResultadoImportacaoLicitacoes gravarRespostasLicitacoesTCE(db::Database& banco,
             g.credores(r, res);
             res.licitacoesPorUnidade.push_back(g.licitacoes(r, res));
             g.contratos(r, res);
-            if (r.temAditivos) g.aditivos(r, res);
+            if (r.temAditivos)
+                g.aditivos(r, res);
         }
     });
     res.concluida = true;
@@ -412,7 +452,10 @@ ResultadoImportacaoLicitacoes gravarRespostasLicitacoesTCE(db::Database& banco,
 
 ResultadoImportacaoLicitacoes importarLicitacoesTCE(db::Database& banco, const std::function<void(int)>& progresso)
 {
-    auto avancar = [&](int p) { if (progresso) progresso(p); };
+    auto avancar = [&](int p) {
+        if (progresso)
+            progresso(p);
+    };
     const QString host = configuracao(kChaveHostLicitacoesTCE).trimmed();
     if (host.isEmpty()) {
         ui().warning(kMsgServicoTCENaoConfigurado, kCaptionSistema);
@@ -453,17 +496,19 @@ ResultadoImportacaoLicitacoes importarLicitacoesTCE(db::Database& banco, const s
             lidas << arquivo;
         } catch (const LinhaInvalida& e) {
             // The file stays on disk for whoever looks into it.
-            ui().warning(QStringLiteral("Falha na importação dos dados: resposta do TCE da Unidade Gestora %1, linha %2: %3. "
-                                        "Nada foi importado.")
-                             .arg(ug)
-                             .arg(e.linha())
-                             .arg(e.motivo()),
-                         kCaptionSistema);
+            ui().warning(
+                QStringLiteral("Falha na importação dos dados: resposta do TCE da Unidade Gestora %1, linha %2: %3. "
+                               "Nada foi importado.")
+                    .arg(ug)
+                    .arg(e.linha())
+                    .arg(e.motivo()),
+                kCaptionSistema);
             return {};
         }
         avancar(50);
     }
-    if (respostas.empty()) return {};
+    if (respostas.empty())
+        return {};
 
     ResultadoImportacaoLicitacoes res;
     try {
@@ -472,7 +517,8 @@ ResultadoImportacaoLicitacoes importarLicitacoesTCE(db::Database& banco, const s
         ui().warning(QStringLiteral("Falha na importação dos dados: ") + e.message(), kCaptionSistema);
         return {};
     }
-    for (const QString& a : lidas) QFile::remove(a);
+    for (const QString& a : lidas)
+        QFile::remove(a);
     avancar(100);
     for (int n : res.licitacoesPorUnidade)
         ui().info(QStringLiteral("Foram importadas %1 Licitações, para competência selecionada.").arg(n));

@@ -39,16 +39,16 @@ const LayoutLinha& layoutAditivoTCE();
 // A reply read and checked: the data lines of each section.
 struct RespostaLicitacoesTCE {
     std::vector<CamposLinha> credores, licitacoes, contratos, aditivos;
-    bool temAditivos = false;   // the reply carries an "<aditivos>" section
+    bool temAditivos = false; // the reply carries an "<aditivos>" section
 };
 // Throws LinhaInvalida for a malformed line or a section left open.
 RespostaLicitacoesTCE lerRespostaLicitacoesTCE(const QStringList& linhas);
 
 // What one import wrote.
 struct ResultadoImportacaoLicitacoes {
-    bool concluida = false;     // false: nothing was written
+    bool concluida = false; // false: nothing was written
     int credores = 0, licitacoes = 0, contratos = 0, aditivos = 0;
-    std::vector<int> licitacoesPorUnidade;   // in the order of the replies
+    std::vector<int> licitacoesPorUnidade; // in the order of the replies
 };
 
 // The address of one unit's request.

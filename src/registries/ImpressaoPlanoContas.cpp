@@ -39,9 +39,11 @@ std::shared_ptr<report::MemoryRowSource> linhas(db::Database& banco, const QStri
     q.setSql(sql);
     q.open();
     QStringList colunas;
-    for (const db::Column& c : q.columns()) colunas << c.name;
+    for (const db::Column& c : q.columns())
+        colunas << c.name;
     auto fonte = std::make_shared<report::MemoryRowSource>(colunas);
-    for (const auto& r : q.rows()) fonte->addRow(r);
+    for (const auto& r : q.rows())
+        fonte->addRow(r);
     return fonte;
 }
 
@@ -55,8 +57,14 @@ std::unique_ptr<report::Report> planoDeContas(const QString& titulo, const QStri
 
 } // namespace
 
-std::shared_ptr<report::MemoryRowSource> consultaPlanoPCASP(db::Database& banco) { return linhas(banco, kSqlPlanoPCASP); }
-std::shared_ptr<report::MemoryRowSource> consultaPlanoRPPS(db::Database& banco) { return linhas(banco, kSqlPlanoRPPS); }
+std::shared_ptr<report::MemoryRowSource> consultaPlanoPCASP(db::Database& banco)
+{
+    return linhas(banco, kSqlPlanoPCASP);
+}
+std::shared_ptr<report::MemoryRowSource> consultaPlanoRPPS(db::Database& banco)
+{
+    return linhas(banco, kSqlPlanoRPPS);
+}
 std::shared_ptr<report::MemoryRowSource> consultaRelacionamentoSTN_MPS(db::Database& banco)
 {
     return linhas(banco, kSqlRelacionamento);
@@ -77,16 +85,16 @@ std::shared_ptr<report::MemoryRowSource> consultaContasBancarias(db::Database& b
         q.bind("versao", ctx().VersaoReceita.toInt()).bind("conta", codigo);
         q.open();
         for (; !q.eof(); q.next())
-            texto << QStringLiteral("Receita: ") + aplicarMascara(kMascaraReceita, q.field(0).asString().trimmed())
-                         + QStringLiteral(" - ") + q.field(1).asString();
+            texto << QStringLiteral("Receita: ") + aplicarMascara(kMascaraReceita, q.field(0).asString().trimmed()) +
+                         QStringLiteral(" - ") + q.field(1).asString();
         q.setSql(kSqlFontesConta);
         q.bind("versao", ctx().VersaoFonte.toInt()).bind("conta", codigo);
         q.open();
         for (; !q.eof(); q.next()) {
             // A fonte outside the active ones of the version prints its code alone.
             const QString descricao = q.field(1).asString().trimmed();
-            texto << QStringLiteral("Fonte: ") + q.field(0).asString().trimmed()
-                         + (descricao.isEmpty() ? QString() : QStringLiteral(" - ") + descricao);
+            texto << QStringLiteral("Fonte: ") + q.field(0).asString().trimmed() +
+                         (descricao.isEmpty() ? QString() : QStringLiteral(" - ") + descricao);
         }
         if (texto.isEmpty())
             texto << QString();
@@ -98,7 +106,8 @@ std::shared_ptr<report::MemoryRowSource> consultaContasBancarias(db::Database& b
 
 std::unique_ptr<report::Report> imprimirPC_PCASP(db::Database& banco)
 {
-    return planoDeContas(QStringLiteral("PLANO DE CONTAS"), QStringLiteral("PADRÃO - PCASP"), consultaPlanoPCASP(banco));
+    return planoDeContas(QStringLiteral("PLANO DE CONTAS"), QStringLiteral("PADRÃO - PCASP"),
+                         consultaPlanoPCASP(banco));
 }
 
 std::unique_ptr<report::Report> imprimirPC_RPPS(db::Database& banco)

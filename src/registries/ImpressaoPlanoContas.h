@@ -12,7 +12,9 @@
 
 namespace tavrin {
 
-namespace db { class Database; }
+namespace db {
+class Database;
+}
 
 inline const QString kCaptionEmissaoPlano = QStringLiteral("Emissão do Plano de Contas");
 inline const QString kPromptEmissaoPlano = QStringLiteral(" 1 - PCASP \r 2 - RPPS \r 3 - Junção STN e RPPS:");

@@ -21,21 +21,21 @@
 namespace tavrin {
 
 enum class Campo {
-    Texto,          // blank-padded; trailing blanks and control characters removed
-    Digitos,        // digits only, the whole width
-    Inteiro,        // a number, blanks around allowed
-    Data,           // DDMMAAAA, a valid date
-    DataOuZeros,    // DDMMAAAA, or "00000000" for none
-    DataLivre,      // DDMMAAAA; an unreadable text is left for the caller (invalid QDate)
-    Valor,          // decimal point "." (blanks around allowed)
+    Texto,       // blank-padded; trailing blanks and control characters removed
+    Digitos,     // digits only, the whole width
+    Inteiro,     // a number, blanks around allowed
+    Data,        // DDMMAAAA, a valid date
+    DataOuZeros, // DDMMAAAA, or "00000000" for none
+    DataLivre,   // DDMMAAAA; an unreadable text is left for the caller (invalid QDate)
+    Valor,       // decimal point "." (blanks around allowed)
 };
 
 struct CampoLayout {
     QString nome;
-    int inicio;     // first position, counting from 1
+    int inicio; // first position, counting from 1
     int largura;
     Campo tipo;
-    QStringList permitidos = {};   // when not empty, the only texts accepted
+    QStringList permitidos = {}; // when not empty, the only texts accepted
 };
 
 struct LayoutLinha {
@@ -52,6 +52,7 @@ public:
     LinhaInvalida(int linha, const QString& motivo);
     int linha() const { return linha_; }
     const QString& motivo() const { return motivo_; }
+
 private:
     int linha_;
     QString motivo_;
@@ -63,6 +64,7 @@ public:
     QDate data(const QString& nome) const;
     Currency valor(const QString& nome) const;
     int linha = 0;
+
 private:
     friend CamposLinha lerLinha(const LayoutLinha&, const QString&, int);
     std::map<QString, QString> textos_;

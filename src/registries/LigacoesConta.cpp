@@ -39,18 +39,25 @@ insert into TBRECEITACONTA (CONTA, RECEITA, ANO, UND_GESTORA) values (:conta, :r
 const QString kSqlApagarReceitaConta = QStringLiteral(R"(
 delete from TBRECEITACONTA where CONTA = :conta and RECEITA = :receita and ANO = :ano and UND_GESTORA = :ug)");
 const QString kSqlApagarRetencaoUG = QStringLiteral(R"(delete from TBRETENCAO_UG where PCONTAS = :conta)");
-const QString kSqlInserirRetencaoUG = QStringLiteral(R"(insert into TBRETENCAO_UG (PCONTAS, UND_GESTORA) values (:conta, :ug))");
-const QString kSqlUnidadesRetencao = QStringLiteral(R"(select UND_GESTORA from TBRETENCAO_UG where PCONTAS = :conta order by UND_GESTORA)");
+const QString kSqlInserirRetencaoUG =
+    QStringLiteral(R"(insert into TBRETENCAO_UG (PCONTAS, UND_GESTORA) values (:conta, :ug))");
+const QString kSqlUnidadesRetencao =
+    QStringLiteral(R"(select UND_GESTORA from TBRETENCAO_UG where PCONTAS = :conta order by UND_GESTORA)");
 const QString kSqlFontesAtivacao = QStringLiteral(R"(
 select t.TPPAGO, t.ATIVA,
        (select first 1 f.DESCR from TBFONTE f
          where f.CODIGO = t.TPPAGO and f.ATIVA = 'S' and f.VERSAO = :versao and f.CODIGO <> '--') DESCR
   from TBTPPAGO t where t.PCONTAS = :conta order by t.TPPAGO)");
-const QString kSqlAtivarFonte = QStringLiteral(R"(update TBTPPAGO set ATIVA = :ativa where PCONTAS = :conta and TPPAGO = :fonte)");
+const QString kSqlAtivarFonte =
+    QStringLiteral(R"(update TBTPPAGO set ATIVA = :ativa where PCONTAS = :conta and TPPAGO = :fonte)");
 
-const QString kSqlUnidadesGestoras = QStringLiteral(R"(select UND_GESTORA, RAZSOC from TBEMPRESA order by UND_GESTORA)");
+const QString kSqlUnidadesGestoras =
+    QStringLiteral(R"(select UND_GESTORA, RAZSOC from TBEMPRESA order by UND_GESTORA)");
 
-QString anoExercicio() { return ctx().CompetenciaAtual.mid(2, 4); }
+QString anoExercicio()
+{
+    return ctx().CompetenciaAtual.mid(2, 4);
+}
 
 } // namespace
 
@@ -74,9 +81,13 @@ int CriarContasReceitaLOA(db::Database& banco)
             data = QDate::currentDate();
         for (; !q.eof(); q.next()) {
             banco.execute(kSqlInserirContaReceita,
-                          {{"codigo", proximoCodigoConta(banco, &t)}, {"descricao", q.field("DESCR").asString().left(50)},
-                           {"nrec", q.field("CODIGO").asString().trimmed()}, {"operador", ctx().CpfOperador},
-                           {"mmaa", ctx().CompetenciaAtual}, {"data", data}}, &t);
+                          {{"codigo", proximoCodigoConta(banco, &t)},
+                           {"descricao", q.field("DESCR").asString().left(50)},
+                           {"nrec", q.field("CODIGO").asString().trimmed()},
+                           {"operador", ctx().CpfOperador},
+                           {"mmaa", ctx().CompetenciaAtual},
+                           {"data", data}},
+                          &t);
             ++criadas;
         }
     });
@@ -87,11 +98,15 @@ QList<ReceitaOferecida> receitasOferecidas(db::Database& banco, int conta, int g
 {
     db::Query q(banco);
     q.setSql(kSqlReceitasOferecidas);
-    q.bind("versao", ctx().VersaoReceita.toInt()).bind("ano", anoExercicio()).bind("conta", conta).bind("grupo", grupoConta);
+    q.bind("versao", ctx().VersaoReceita.toInt())
+        .bind("ano", anoExercicio())
+        .bind("conta", conta)
+        .bind("grupo", grupoConta);
     q.open();
     QList<ReceitaOferecida> lista;
     for (; !q.eof(); q.next())
-        lista.append({q.field("CODIGO").asString().trimmed(), q.field("DESCR").asString(), q.field("UND_GESTORA").asString()});
+        lista.append(
+            {q.field("CODIGO").asString().trimmed(), q.field("DESCR").asString(), q.field("UND_GESTORA").asString()});
     return lista;
 }
 
@@ -104,8 +119,9 @@ bool relacionarReceita(db::Database& banco, int conta, const ReceitaOferecida& r
     if (!ui().question(kCaptionSistema, kMsgConfirmaRelacionamento))
         return false;
     try {
-        banco.execute(kSqlInserirReceitaConta,
-                      {{"conta", conta}, {"receita", receita.codigo}, {"ano", anoExercicio()}, {"ug", receita.undGestora}});
+        banco.execute(
+            kSqlInserirReceitaConta,
+            {{"conta", conta}, {"receita", receita.codigo}, {"ano", anoExercicio()}, {"ug", receita.undGestora}});
     } catch (const db::DbError&) {
         ui().error(kMsgErroRelacionamento);
         return false;
@@ -119,7 +135,8 @@ bool excluirRelacionamentoReceita(db::Database& banco, int conta, const QString&
     if (!ui().question(kCaptionAtencao, kMsgConfirmaDelecao))
         return false;
     try {
-        banco.execute(kSqlApagarReceitaConta, {{"conta", conta}, {"receita", receita}, {"ano", ano}, {"ug", undGestora}});
+        banco.execute(kSqlApagarReceitaConta,
+                      {{"conta", conta}, {"receita", receita}, {"ano", ano}, {"ug", undGestora}});
     } catch (const db::DbError&) {
         ui().error(kMsgRelacionamentoComLancamento);
         return false;
@@ -173,7 +190,8 @@ QStringList unidadesGestoras(db::Database& banco)
 bool confereSenhaFontes(const QString& digitado, const QDate& hoje)
 {
     const QString fixa = configuracao(QStringLiteral("Seguranca/SenhaFontes")).trimmed();
-    const QString codigo = fixa.isEmpty() ? QString::number(hoje.day()).rightJustified(2, QLatin1Char('0')) : fixa.left(2);
+    const QString codigo =
+        fixa.isEmpty() ? QString::number(hoje.day()).rightJustified(2, QLatin1Char('0')) : fixa.left(2);
     return codigo.size() == 2 && textosIguais(digitado.left(2), codigo);
 }
 
@@ -213,8 +231,10 @@ void gravarAtivacaoFontes(db::Database& banco, int conta, const QStringList& ina
         const QList<std::pair<const QStringList*, QString>> grupos = {{&inativas, "N"}, {&ativas, "S"}};
         for (const auto& [lista, ativa] : grupos)
             for (auto it = lista->crbegin(); it != lista->crend(); ++it)
-                banco.execute(kSqlAtivarFonte,
-                              {{"ativa", ativa}, {"conta", conta}, {"fonte", it->simplified().remove(QLatin1Char(' ')).left(3)}}, &t);
+                banco.execute(
+                    kSqlAtivarFonte,
+                    {{"ativa", ativa}, {"conta", conta}, {"fonte", it->simplified().remove(QLatin1Char(' ')).left(3)}},
+                    &t);
     });
     ui().info(kMsgAlteracaoConcluida);
 }

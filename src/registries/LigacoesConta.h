@@ -12,7 +12,8 @@
 
 namespace tavrin {
 
-inline const QString kMsgRelacionamentoSoBancaria = QStringLiteral("O relacionamento só é permitido para contas bancárias.");
+inline const QString kMsgRelacionamentoSoBancaria =
+    QStringLiteral("O relacionamento só é permitido para contas bancárias.");
 inline const QString kMsgRelacionamentoSoRetencao =
     QStringLiteral("Este relacionamento só pode ser realizado em contas de RETENÇÃO!");
 inline const QString kMsgRetencaoSemUG =
@@ -24,8 +25,9 @@ inline const QString kMsgInformeReceitaRelacionamento = QStringLiteral("Informe 
 inline const QString kMsgConfirmaRelacionamento = QStringLiteral("Confirma o relacionamento desta RECEITA ?");
 inline const QString kMsgErroRelacionamento = QStringLiteral("Erro ao tentar gravar o relacionamento.");
 inline const QString kMsgConfirmaDelecao = QStringLiteral("Confirma a Deleção ?");
-inline const QString kMsgRelacionamentoComLancamento = QStringLiteral(
-    "Não foi possivel excluir o relacionamento desta receita com a conta. Pois existe lançamento desta receita nesta conta.");
+inline const QString kMsgRelacionamentoComLancamento =
+    QStringLiteral("Não foi possivel excluir o relacionamento desta receita com a conta. Pois existe lançamento desta "
+                   "receita nesta conta.");
 
 // Lookups of the chart form: the audit court's extra-budget codes of one
 // kind (:tipo, 1 revenue, 2 expense) and the PCASP groups, all or those

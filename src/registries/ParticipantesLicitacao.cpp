@@ -92,7 +92,8 @@ std::optional<Participante> lerParticipante(db::Database& banco, db::Transaction
     q.setSql(QString::fromUtf8(kSqlLerParticipante));
     q.bind(chave(lic, fornecedor));
     q.open();
-    if (q.isEmpty()) return std::nullopt;
+    if (q.isEmpty())
+        return std::nullopt;
     return Participante{q.field("VALOR").asCurrency(), q.field("DATA").asDate()};
 }
 
@@ -116,8 +117,10 @@ Currency valorContratoPermitido(db::Database& banco, const LicitacaoSelecionada&
     // a negative contract.
     permitido = std::max(permitido, Currency());
     const bool cortou = permitido != novoValor;
-    if (cortou) ui().warning(kMsgSomaSuperaLicitado, kCaptionSistema);
-    if (cortado) *cortado = cortou;
+    if (cortou)
+        ui().warning(kMsgSomaSuperaLicitado, kCaptionSistema);
+    if (cortado)
+        *cortado = cortou;
     return permitido;
 }
 
@@ -126,7 +129,8 @@ bool confirmarValorContrato(db::Database& banco, const LicitacaoSelecionada& lic
 {
     bool cortado = false;
     c.VALOR = valorContratoPermitido(banco, lic, valorAoAbrir, c.VALOR, &cortado);
-    if (cortado) return false;
+    if (cortado)
+        return false;
     if (!c.DATA.isValid()) {
         ui().warning(kMsgInformeVigencia, kCaptionSistema);
         return false;
@@ -172,7 +176,8 @@ std::optional<ContratoLicitacao> lerContrato(db::Database& banco, const Licitaca
     q.setSql(QString::fromUtf8(kSqlLerContrato));
     q.bind(com(chave(lic, fornecedor), {{"contrato", numeroContrato}}));
     q.open();
-    if (q.isEmpty()) return std::nullopt;
+    if (q.isEmpty())
+        return std::nullopt;
     return ContratoLicitacao{q.field("NUMERO").asString(), q.field("DATA").asDate(), q.field("VALOR").asCurrency(),
                              q.field("VALOR_ANO_ANTERIOR").asCurrency()};
 }
@@ -181,15 +186,17 @@ bool alterarParticipante(db::Database& banco, const LicitacaoSelecionada& lic, c
                          const QString& numeroContrato, const ContratoLicitacao& novo)
 {
     const auto antigo = lerContrato(banco, lic, fornecedor, numeroContrato);
-    if (!antigo) return false;
+    if (!antigo)
+        return false;
     try {
         banco.atomically([&](db::Transaction& t) {
             const auto p = lerParticipante(banco, t, lic, fornecedor);
-            if (!p) throw db::DbError(QStringLiteral("participante não encontrado"));
+            if (!p)
+                throw db::DbError(QStringLiteral("participante não encontrado"));
             const QDate data = p->data < novo.DATA ? novo.DATA : p->data;
-            banco.execute(QString::fromUtf8(kSqlAlterarParticipante),
-                          com(chave(lic, fornecedor), {{"valor", p->valor - antigo->VALOR + novo.VALOR}, {"data", data}}),
-                          &t);
+            banco.execute(
+                QString::fromUtf8(kSqlAlterarParticipante),
+                com(chave(lic, fornecedor), {{"valor", p->valor - antigo->VALOR + novo.VALOR}, {"data", data}}), &t);
             banco.execute(QString::fromUtf8(kSqlAlterarAnoAnterior),
                           com(chave(lic, fornecedor), {{"anterior", novo.VALOR_ANO_ANTERIOR}}), &t);
             banco.execute(QString::fromUtf8(kSqlAlterarContrato),
@@ -212,14 +219,16 @@ bool excluirParticipante(db::Database& banco, const LicitacaoSelecionada& lic, c
                          const QString& numeroContrato)
 {
     const auto contrato = lerContrato(banco, lic, fornecedor, numeroContrato);
-    if (!contrato) return false;
-    if (!ui().question(kCaptionSistema, kMsgConfirmaDelecaoFornecedor)) return false;
+    if (!contrato)
+        return false;
+    if (!ui().question(kCaptionSistema, kMsgConfirmaDelecaoFornecedor))
+        return false;
     try {
         banco.atomically([&](db::Transaction& t) {
             const auto p = lerParticipante(banco, t, lic, fornecedor);
             const Currency resto = p->valor - contrato->VALOR;
-            banco.execute(QString::fromUtf8(kSqlExcluirContrato), com(chave(lic, fornecedor), {{"contrato", numeroContrato}}),
-                          &t);
+            banco.execute(QString::fromUtf8(kSqlExcluirContrato),
+                          com(chave(lic, fornecedor), {{"contrato", numeroContrato}}), &t);
             if (resto == Currency())
                 banco.execute(QString::fromUtf8(kSqlExcluirParticipante), chave(lic, fornecedor), &t);
             else
@@ -240,7 +249,8 @@ bool gravarAditivo(db::Database& banco, const LicitacaoSelecionada& lic, const Q
         ui().warning(kMsgPreenchaAditivo, kCaptionSistema);
         return false;
     }
-    if (!ui().question(kCaptionSistema, kMsgConfirmaGravacaoAditivo)) return false;
+    if (!ui().question(kCaptionSistema, kMsgConfirmaGravacaoAditivo))
+        return false;
     const db::Params p = com(chave(lic, fornecedor), {{"aditivo", a.NUMERO},
                                                       {"data", a.DATA},
                                                       {"valor", a.VALOR},
@@ -261,11 +271,12 @@ bool gravarAditivo(db::Database& banco, const LicitacaoSelecionada& lic, const Q
 bool excluirAditivo(db::Database& banco, const LicitacaoSelecionada& lic, const QString& fornecedor,
                     const QString& numero)
 {
-    if (!ui().question(kCaptionSistema, kMsgConfirmaDelecaoAditivo)) return false;
+    if (!ui().question(kCaptionSistema, kMsgConfirmaDelecaoAditivo))
+        return false;
     try {
         banco.execute(QString::fromUtf8(kSqlExcluirAditivo), com(chave(lic, fornecedor), {{"aditivo", numero}}));
     } catch (const db::DbError&) {
-        return false;   // the amendments form ignores a refused delete
+        return false; // the amendments form ignores a refused delete
     }
     return true;
 }

@@ -24,10 +24,10 @@ inline const QString kMsgConfirmaDelecaoAditivo = QStringLiteral("Confirma a Del
 
 // The contract of the value dialog.
 struct ContratoLicitacao {
-    QString NUMERO;                  // twelve characters
-    QDate DATA;                      // end of validity; invalid: not typed
+    QString NUMERO; // twelve characters
+    QDate DATA;     // end of validity; invalid: not typed
     Currency VALOR;
-    Currency VALOR_ANO_ANTERIOR;     // of the participant row
+    Currency VALOR_ANO_ANTERIOR; // of the participant row
 };
 
 // The cap: the value the contract may take so that the procurement's
@@ -63,7 +63,7 @@ bool excluirParticipante(db::Database& banco, const LicitacaoSelecionada& lic, c
                          const QString& numeroContrato);
 
 struct AditivoLicitacao {
-    QString NUMERO;                  // eight characters
+    QString NUMERO; // eight characters
     QDate DATA;
     Currency VALOR;
 };

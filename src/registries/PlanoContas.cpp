@@ -14,7 +14,8 @@ const QString kSqlPrimeiraContaAntiga = QStringLiteral(R"(select first 1 CODCONT
 const QString kSqlConta = QStringLiteral(R"(select * from TBPCONTAS where CODIGO = :codigo)");
 const QString kSqlCodigos = QStringLiteral(R"(select CODIGO from TBPCONTAS where CODIGO > 0 order by CODIGO)");
 const QString kSqlCodigoUsado = QStringLiteral(R"(select count(*) from TBPCONTAS where CODIGO = :codigo)");
-const QString kSqlFontesConta = QStringLiteral(R"(select TPPAGO from TBTPPAGO where PCONTAS = :codigo order by TPPAGO)");
+const QString kSqlFontesConta =
+    QStringLiteral(R"(select TPPAGO from TBTPPAGO where PCONTAS = :codigo order by TPPAGO)");
 const QString kSqlMesmaReceita = QStringLiteral(R"(
 select CODIGO, DESCRICAO from TBPCONTAS where NREC = :nrec and CODIGO <> :codigo order by CODIGO)");
 // Same bank, agency, number and kind in an account whose work group has a
@@ -51,8 +52,10 @@ update TBPCONTAS set CODCONTA = :CODCONTA, CONTABIL_PCASP = :CONTABIL_PCASP, GRU
 const QString kSqlLimparFontes = QStringLiteral(R"(
 delete from TBTPPAGO where PCONTAS = :codigo
    and TPPAGO not in (select distinct TPPAGO from TBCAIXA where CODCONTA = :codigo and TPPAGO is not null))");
-const QString kSqlTemFonte = QStringLiteral(R"(select count(*) from TBTPPAGO where PCONTAS = :codigo and TPPAGO = :fonte)");
-const QString kSqlInserirFonte = QStringLiteral(R"(insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA) values (:codigo, :fonte, 'S'))");
+const QString kSqlTemFonte =
+    QStringLiteral(R"(select count(*) from TBTPPAGO where PCONTAS = :codigo and TPPAGO = :fonte)");
+const QString kSqlInserirFonte =
+    QStringLiteral(R"(insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA) values (:codigo, :fonte, 'S'))");
 const QString kSqlReferenciasCaixa = QStringLiteral(R"(
 select count(*) from TBCAIXA where CODCONTA = :codigo or CHAVE = :codigo)");
 const QString kSqlApagarFontes = QStringLiteral(R"(delete from TBTPPAGO where PCONTAS = :codigo)");
@@ -63,25 +66,54 @@ const QString kSqlApagarConta = QStringLiteral(R"(delete from TBPCONTAS where CO
 const QString kSqlListaBase = QStringLiteral("select * from TBPCONTAS");
 const QString kOrdemPadrao = QStringLiteral(" order by CONTABIL_PCASP, GRUPOPCASP, CODIGO");
 
-db::Value textoOuNulo(const QString& s) { return s.trimmed().isEmpty() ? db::Value() : db::Value(s); }
-db::Value inteiroOuNulo(const std::optional<int>& v) { return v ? db::Value(*v) : db::Value(); }
-std::optional<int> inteiro(const db::Value& v) { return v.isNull() ? std::nullopt : std::optional<int>(v.asInt()); }
+db::Value textoOuNulo(const QString& s)
+{
+    return s.trimmed().isEmpty() ? db::Value() : db::Value(s);
+}
+db::Value inteiroOuNulo(const std::optional<int>& v)
+{
+    return v ? db::Value(*v) : db::Value();
+}
+std::optional<int> inteiro(const db::Value& v)
+{
+    return v.isNull() ? std::nullopt : std::optional<int>(v.asInt());
+}
 
 db::Params parametrosConta(const ContaPlano& c)
 {
-    return {{"CODIGO", c.CODIGO}, {"CODCONTA", c.CODCONTA}, {"CONTABIL_PCASP", textoOuNulo(c.CONTABIL_PCASP)},
-            {"GRUPOPCASP", textoOuNulo(c.GRUPOPCASP)}, {"DESCRICAO", c.DESCRICAO}, {"ACEITALAN", c.ACEITALAN},
-            {"EXTRAORC", c.EXTRAORC}, {"RPEXERCICIO", textoOuNulo(c.RPEXERCICIO)}, {"BANCO", textoOuNulo(c.BANCO)},
-            {"AGENCIA", textoOuNulo(c.AGENCIA)}, {"CONTA", textoOuNulo(c.CONTA)}, {"NS", c.NS}, {"CA", c.CA},
-            {"GRUPO_CONTA", inteiroOuNulo(c.GRUPO_CONTA)}, {"SAGRESREC", textoOuNulo(c.SAGRESREC)},
-            {"SAGRESDESP", textoOuNulo(c.SAGRESDESP)}, {"TIPOCONTA", c.TIPOCONTA}, {"TRANSFERENCIA", c.TRANSFERENCIA},
-            {"DATACAD", c.DATACAD}, {"NREC", textoOuNulo(c.NREC)}, {"RETENCAO", c.RETENCAO},
+    return {{"CODIGO", c.CODIGO},
+            {"CODCONTA", c.CODCONTA},
+            {"CONTABIL_PCASP", textoOuNulo(c.CONTABIL_PCASP)},
+            {"GRUPOPCASP", textoOuNulo(c.GRUPOPCASP)},
+            {"DESCRICAO", c.DESCRICAO},
+            {"ACEITALAN", c.ACEITALAN},
+            {"EXTRAORC", c.EXTRAORC},
+            {"RPEXERCICIO", textoOuNulo(c.RPEXERCICIO)},
+            {"BANCO", textoOuNulo(c.BANCO)},
+            {"AGENCIA", textoOuNulo(c.AGENCIA)},
+            {"CONTA", textoOuNulo(c.CONTA)},
+            {"NS", c.NS},
+            {"CA", c.CA},
+            {"GRUPO_CONTA", inteiroOuNulo(c.GRUPO_CONTA)},
+            {"SAGRESREC", textoOuNulo(c.SAGRESREC)},
+            {"SAGRESDESP", textoOuNulo(c.SAGRESDESP)},
+            {"TIPOCONTA", c.TIPOCONTA},
+            {"TRANSFERENCIA", c.TRANSFERENCIA},
+            {"DATACAD", c.DATACAD},
+            {"NREC", textoOuNulo(c.NREC)},
+            {"RETENCAO", c.RETENCAO},
             {"FUNCAO", textoOuNulo(c.FUNCAO)},
-            {"MMAA", c.DATACAD.toString(QStringLiteral("MMyyyy"))}, {"TPESPECIAL", c.TPESPECIAL},
-            {"CODCONTARPPS", textoOuNulo(c.CODCONTARPPS)}, {"UG_SAGRES", textoOuNulo(c.UG_SAGRES)},
-            {"ANO_RP", textoOuNulo(c.ANO_RP)}, {"OPERADOR", ctx().CpfOperador},
-            {"TIPO_RETENCAO", inteiroOuNulo(c.TIPO_RETENCAO)}, {"COD_EXERCANT", c.COD_EXERCANT.value_or(c.CODIGO)},
-            {"TIPO_CC", inteiroOuNulo(c.TIPO_CC)}, {"COVID", textoOuNulo(c.COVID)}, {"CONVENIO", textoOuNulo(c.CONVENIO)}};
+            {"MMAA", c.DATACAD.toString(QStringLiteral("MMyyyy"))},
+            {"TPESPECIAL", c.TPESPECIAL},
+            {"CODCONTARPPS", textoOuNulo(c.CODCONTARPPS)},
+            {"UG_SAGRES", textoOuNulo(c.UG_SAGRES)},
+            {"ANO_RP", textoOuNulo(c.ANO_RP)},
+            {"OPERADOR", ctx().CpfOperador},
+            {"TIPO_RETENCAO", inteiroOuNulo(c.TIPO_RETENCAO)},
+            {"COD_EXERCANT", c.COD_EXERCANT.value_or(c.CODIGO)},
+            {"TIPO_CC", inteiroOuNulo(c.TIPO_CC)},
+            {"COVID", textoOuNulo(c.COVID)},
+            {"CONVENIO", textoOuNulo(c.CONVENIO)}};
 }
 
 // The revenue code already collected by another account: the user may
@@ -96,9 +128,10 @@ bool receitaRepetidaAceita(db::Database& banco, const GravacaoConta& g)
     if (q.isEmpty())
         return true;
     const QString codigo = QString::number(q.field("CODIGO").asInteger());
-    return ui().question(kCaptionSistema, c.NREC + QStringLiteral(" - Código de receita já cadastrado no Plano de Contas.\r")
-                                              + codigo + QStringLiteral(" - ") + q.field("DESCRICAO").asString()
-                                              + QStringLiteral("\rDeseja cadatrar essa receita novamente?"));
+    return ui().question(kCaptionSistema,
+                         c.NREC + QStringLiteral(" - Código de receita já cadastrado no Plano de Contas.\r") + codigo +
+                             QStringLiteral(" - ") + q.field("DESCRICAO").asString() +
+                             QStringLiteral("\rDeseja cadatrar essa receita novamente?"));
 }
 
 // Only entities of Rio Grande do Norte keep the retention type; "other
@@ -171,15 +204,22 @@ select * from TBPCONTAS where DESCRICAO like '%' || :texto || '%' order by DESCR
 const QString kSqlContasPorNumero = QStringLiteral(R"(
 select * from TBPCONTAS where CONTA starting with :texto order by DESCRICAO)");
 
-db::Params parametrosBusca(const QString& texto) { return {{"texto", texto}}; }
+db::Params parametrosBusca(const QString& texto)
+{
+    return {{"texto", texto}};
+}
 
 QString sqlListaContas(OrdemContas ordem)
 {
     switch (ordem) {
-    case OrdemContas::CodigoReduzido: return kSqlListaBase + QStringLiteral(" order by CODIGO");
-    case OrdemContas::CodigoContabil: return kSqlListaBase + kOrdemPadrao;
-    case OrdemContas::Descricao: return kSqlListaBase + QStringLiteral(" order by DESCRICAO");
-    case OrdemContas::NumeroConta: return kSqlListaBase + QStringLiteral(" order by CONTA");
+    case OrdemContas::CodigoReduzido:
+        return kSqlListaBase + QStringLiteral(" order by CODIGO");
+    case OrdemContas::CodigoContabil:
+        return kSqlListaBase + kOrdemPadrao;
+    case OrdemContas::Descricao:
+        return kSqlListaBase + QStringLiteral(" order by DESCRICAO");
+    case OrdemContas::NumeroConta:
+        return kSqlListaBase + QStringLiteral(" order by CONTA");
     }
     return kSqlListaBase + kOrdemPadrao;
 }
@@ -187,14 +227,19 @@ QString sqlListaContas(OrdemContas ordem)
 QString sqlListaContas(SelecaoContas selecao)
 {
     switch (selecao) {
-    case SelecaoContas::Todas: return kSqlListaBase + kOrdemPadrao;
+    case SelecaoContas::Todas:
+        return kSqlListaBase + kOrdemPadrao;
     case SelecaoContas::Bancarias:
         return kSqlListaBase + QStringLiteral(" where CONTA is not null and TIPOCONTA = '1' order by CONTA");
-    case SelecaoContas::ExtraOrcamentarias: return kSqlListaBase + QStringLiteral(" where EXTRAORC <> 0") + kOrdemPadrao;
+    case SelecaoContas::ExtraOrcamentarias:
+        return kSqlListaBase + QStringLiteral(" where EXTRAORC <> 0") + kOrdemPadrao;
     case SelecaoContas::Receita:
-        return kSqlListaBase + QStringLiteral(" where TIPOCONTA = '2' order by NREC, CONTABIL_PCASP, GRUPOPCASP, CODIGO");
-    case SelecaoContas::Transferencia: return kSqlListaBase + QStringLiteral(" where TRANSFERENCIA <> 0") + kOrdemPadrao;
-    case SelecaoContas::RestosAPagar: return kSqlListaBase + QStringLiteral(" where EXTRAORC in (4, 5)") + kOrdemPadrao;
+        return kSqlListaBase +
+               QStringLiteral(" where TIPOCONTA = '2' order by NREC, CONTABIL_PCASP, GRUPOPCASP, CODIGO");
+    case SelecaoContas::Transferencia:
+        return kSqlListaBase + QStringLiteral(" where TRANSFERENCIA <> 0") + kOrdemPadrao;
+    case SelecaoContas::RestosAPagar:
+        return kSqlListaBase + QStringLiteral(" where EXTRAORC in (4, 5)") + kOrdemPadrao;
     }
     return kSqlListaBase + kOrdemPadrao;
 }
@@ -209,26 +254,69 @@ CamposConta aplicarTipoConta(ContaPlano& c, bool nova, QStringList& fontesUsadas
         if (tipo != QStringLiteral("7"))
             fontesUsadas.clear();
     }
-    auto travarExtra = [&] { c.SAGRESREC.clear(); c.SAGRESDESP.clear(); e.codigosExtra = false; };
-    auto semExtraorc = [&] { c.EXTRAORC = 0; e.extraorc = false; };
-    auto semRP = [&] { c.RPEXERCICIO = QStringLiteral("N"); e.rpExercicio = false; };
-    auto semReceita = [&] { c.NREC.clear(); e.receita = false; };
+    auto travarExtra = [&] {
+        c.SAGRESREC.clear();
+        c.SAGRESDESP.clear();
+        e.codigosExtra = false;
+    };
+    auto semExtraorc = [&] {
+        c.EXTRAORC = 0;
+        e.extraorc = false;
+    };
+    auto semRP = [&] {
+        c.RPEXERCICIO = QStringLiteral("N");
+        e.rpExercicio = false;
+    };
+    auto semReceita = [&] {
+        c.NREC.clear();
+        e.receita = false;
+    };
     if (tipo == QStringLiteral("1")) {
-        if (nova) { c.NS = QStringLiteral("0"); c.TIPO_CC = 1; }
+        if (nova) {
+            c.NS = QStringLiteral("0");
+            c.TIPO_CC = 1;
+        }
         e.bancaria = e.fontes = e.convenio = true;
-        semExtraorc(); semRP();
-        c.RETENCAO = QStringLiteral("0"); e.retencao = false;
-        c.TRANSFERENCIA = 0; e.transferencia = false;
-        semReceita(); travarExtra(); c.FUNCAO.clear();
+        semExtraorc();
+        semRP();
+        c.RETENCAO = QStringLiteral("0");
+        e.retencao = false;
+        c.TRANSFERENCIA = 0;
+        e.transferencia = false;
+        semReceita();
+        travarExtra();
+        c.FUNCAO.clear();
     } else if (tipo == QStringLiteral("2") || tipo == QStringLiteral("4")) {
-        if (nova) { c.NS = QStringLiteral("0"); c.RETENCAO = QStringLiteral("0"); c.TRANSFERENCIA = 0; }
-        semExtraorc(); semRP(); travarExtra(); c.FUNCAO.clear();
+        if (nova) {
+            c.NS = QStringLiteral("0");
+            c.RETENCAO = QStringLiteral("0");
+            c.TRANSFERENCIA = 0;
+        }
+        semExtraorc();
+        semRP();
+        travarExtra();
+        c.FUNCAO.clear();
     } else if (tipo == QStringLiteral("3")) {
-        if (nova) { c.NS = QStringLiteral("1"); c.RETENCAO = QStringLiteral("0"); c.TRANSFERENCIA = 0; }
-        semExtraorc(); semReceita(); travarExtra(); e.convenio = true;
+        if (nova) {
+            c.NS = QStringLiteral("1");
+            c.RETENCAO = QStringLiteral("0");
+            c.TRANSFERENCIA = 0;
+        }
+        semExtraorc();
+        semReceita();
+        travarExtra();
+        e.convenio = true;
     } else if (tipo == QStringLiteral("5") || tipo == QStringLiteral("6")) {
-        if (nova) { c.EXTRAORC = 1; c.NS = QStringLiteral("2"); c.RETENCAO = QStringLiteral("0"); }
-        semRP(); c.TRANSFERENCIA = 0; e.transferencia = false; semReceita(); c.FUNCAO.clear();
+        if (nova) {
+            c.EXTRAORC = 1;
+            c.NS = QStringLiteral("2");
+            c.RETENCAO = QStringLiteral("0");
+        }
+        semRP();
+        c.TRANSFERENCIA = 0;
+        e.transferencia = false;
+        semReceita();
+        c.FUNCAO.clear();
     } else if (tipo == QStringLiteral("7")) {
         e.fontes = true;
     }
@@ -274,16 +362,35 @@ std::optional<ContaPlano> lerConta(db::Database& banco, int codigo)
     auto i = [&](const char* n) { return q.field(QString::fromLatin1(n)).asInt(); };
     ContaPlano c;
     c.CODIGO = i("CODIGO");
-    c.CODCONTA = s("CODCONTA"); c.CONTABIL_PCASP = s("CONTABIL_PCASP"); c.GRUPOPCASP = s("GRUPOPCASP");
-    c.DESCRICAO = s("DESCRICAO"); c.TIPOCONTA = s("TIPOCONTA"); c.TIPO_CC = inteiro(q.field("TIPO_CC"));
-    c.BANCO = s("BANCO"); c.AGENCIA = s("AGENCIA"); c.CONTA = s("CONTA");
+    c.CODCONTA = s("CODCONTA");
+    c.CONTABIL_PCASP = s("CONTABIL_PCASP");
+    c.GRUPOPCASP = s("GRUPOPCASP");
+    c.DESCRICAO = s("DESCRICAO");
+    c.TIPOCONTA = s("TIPOCONTA");
+    c.TIPO_CC = inteiro(q.field("TIPO_CC"));
+    c.BANCO = s("BANCO");
+    c.AGENCIA = s("AGENCIA");
+    c.CONTA = s("CONTA");
     c.GRUPO_CONTA = inteiro(q.field("GRUPO_CONTA"));
-    c.CONVENIO = s("CONVENIO"); c.NREC = s("NREC"); c.FUNCAO = s("FUNCAO"); c.EXTRAORC = i("EXTRAORC");
-    c.ANO_RP = s("ANO_RP"); c.SAGRESREC = s("SAGRESREC"); c.SAGRESDESP = s("SAGRESDESP"); c.UG_SAGRES = s("UG_SAGRES");
-    c.TRANSFERENCIA = i("TRANSFERENCIA"); c.RETENCAO = s("RETENCAO");
-    c.TIPO_RETENCAO = inteiro(q.field("TIPO_RETENCAO")); c.TPESPECIAL = i("TPESPECIAL");
-    c.NS = s("NS"); c.CA = s("CA"); c.ACEITALAN = s("ACEITALAN"); c.RPEXERCICIO = s("RPEXERCICIO");
-    c.COVID = s("COVID"); c.CODCONTARPPS = s("CODCONTARPPS"); c.COD_EXERCANT = inteiro(q.field("COD_EXERCANT"));
+    c.CONVENIO = s("CONVENIO");
+    c.NREC = s("NREC");
+    c.FUNCAO = s("FUNCAO");
+    c.EXTRAORC = i("EXTRAORC");
+    c.ANO_RP = s("ANO_RP");
+    c.SAGRESREC = s("SAGRESREC");
+    c.SAGRESDESP = s("SAGRESDESP");
+    c.UG_SAGRES = s("UG_SAGRES");
+    c.TRANSFERENCIA = i("TRANSFERENCIA");
+    c.RETENCAO = s("RETENCAO");
+    c.TIPO_RETENCAO = inteiro(q.field("TIPO_RETENCAO"));
+    c.TPESPECIAL = i("TPESPECIAL");
+    c.NS = s("NS");
+    c.CA = s("CA");
+    c.ACEITALAN = s("ACEITALAN");
+    c.RPEXERCICIO = s("RPEXERCICIO");
+    c.COVID = s("COVID");
+    c.CODCONTARPPS = s("CODCONTARPPS");
+    c.COD_EXERCANT = inteiro(q.field("COD_EXERCANT"));
     c.DATACAD = q.field("DATACAD").asDate();
     return c;
 }
@@ -303,7 +410,8 @@ QStringList fontesDaConta(db::Database& banco, int codigo)
 QList<QPair<QString, QString>> fontesAtivas(db::Database& banco, bool comTracos)
 {
     db::Query q(banco);
-    q.setSql(QStringLiteral("select CODIGO, DESCR from TBFONTE where ATIVA = 'S' and VERSAO = :versao order by CODIGO"));
+    q.setSql(
+        QStringLiteral("select CODIGO, DESCR from TBFONTE where ATIVA = 'S' and VERSAO = :versao order by CODIGO"));
     q.bind("versao", ctx().VersaoFonte.toInt());
     q.open();
     QList<QPair<QString, QString>> lista;
@@ -355,7 +463,8 @@ QStringList verificarConta(db::Database& banco, const GravacaoConta& g)
         for (; !q.eof(); q.next())
             conflito = conflito || g.modo == ModoConta::Inclusao || q.field(0).asInt() != c.CODIGO;
         if (conflito)
-            falhas << (g.modo == ModoConta::Inclusao ? kMsgContaBancariaRepetidaInclusao : kMsgContaBancariaRepetidaAlteracao);
+            falhas << (g.modo == ModoConta::Inclusao ? kMsgContaBancariaRepetidaInclusao
+                                                     : kMsgContaBancariaRepetidaAlteracao);
     }
     if (bancaria && !c.TIPO_CC)
         falhas << kMsgInformeTipoContaBancaria;
@@ -449,7 +558,8 @@ bool excluirConta(db::Database& banco, int codigo)
                 referenciada = true;
                 return;
             }
-            for (const QString* sql : {&kSqlApagarFontes, &kSqlApagarMovExercAnt, &kSqlApagarRetencaoUG, &kSqlApagarConta})
+            for (const QString* sql :
+                 {&kSqlApagarFontes, &kSqlApagarMovExercAnt, &kSqlApagarRetencaoUG, &kSqlApagarConta})
                 banco.execute(*sql, p, &t);
         });
     } catch (const db::DbError&) {

@@ -30,8 +30,8 @@ inline const QString kMsgInformeGrupoConta = QStringLiteral("Informe o GRUPO DA 
 inline const QString kMsgInformeDescricao = QStringLiteral("Informe a DESCRIÇÂO da Conta.");
 inline const QString kMsgSelecioneContaPcasp = QStringLiteral("Selecione a CONTA CONTÁBIL PCASP.");
 inline const QString kMsgSelecioneGrupoPcasp = QStringLiteral("Selecione o GRUPO DA CONTA CONTÁBIL PCASP.");
-inline const QString kMsgZerosAEsquerda = QStringLiteral(
-    "Para Conta Bancária os campos BANCO, AGÊNCIA e CONTA são obrigatórios (com \"ZERO A ESQUERDA\").");
+inline const QString kMsgZerosAEsquerda =
+    QStringLiteral("Para Conta Bancária os campos BANCO, AGÊNCIA e CONTA são obrigatórios (com \"ZERO A ESQUERDA\").");
 inline const QString kMsgInformeTipoContaCorrente = QStringLiteral("Informe o Tipo de Conta Corrente.");
 inline const QString kMsgInformeFontes = QStringLiteral("Para Conta Bancária informe a(s) FONTE DE RECURSOS.");
 inline const QString kMsgInformeCodigoReceita = QStringLiteral("Para Conta de Receita informe o CÓDIGO DA RECEITA.");
@@ -53,10 +53,13 @@ inline const QString kMsgSoInstitutoPrevidencia =
 inline const QString kEstadoRioGrandeDoNorte = QStringLiteral("ESTADO DO RIO GRANDE DO NORTE");
 
 // Account types (TIPOCONTA) as the radio group offers them.
-inline const QStringList kTiposConta = {
-    QStringLiteral("1 - Bancária"), QStringLiteral("2 - Receita"), QStringLiteral("3 - Despesa"),
-    QStringLiteral("4 - Retificadora de Receita"), QStringLiteral("5 - Receita Extra-Orçamentária"),
-    QStringLiteral("6 - Despesa Extra-Orçamentária"), QStringLiteral("7 - Interferencial")};
+inline const QStringList kTiposConta = {QStringLiteral("1 - Bancária"),
+                                        QStringLiteral("2 - Receita"),
+                                        QStringLiteral("3 - Despesa"),
+                                        QStringLiteral("4 - Retificadora de Receita"),
+                                        QStringLiteral("5 - Receita Extra-Orçamentária"),
+                                        QStringLiteral("6 - Despesa Extra-Orçamentária"),
+                                        QStringLiteral("7 - Interferencial")};
 
 enum class ModoConta { Inclusao = 1, Alteracao = 2 };
 
@@ -85,8 +88,8 @@ struct ContaPlano {
 struct GravacaoConta {
     ModoConta modo = ModoConta::Inclusao;
     ContaPlano conta;
-    QStringList fontesUsadas;              // fonte codes of "Fontes Ultilizadas"
-    std::optional<QString> conversor;      // the typed converter when the user controls the sequence
+    QStringList fontesUsadas;         // fonte codes of "Fontes Ultilizadas"
+    std::optional<QString> conversor; // the typed converter when the user controls the sequence
 };
 
 // A new account with the defaults of "Incluir" (today's session date, the
@@ -122,8 +125,8 @@ bool excluirConta(db::Database& banco, int codigo);
 
 // What the maintenance tabs let the user change once the type rules ran.
 struct CamposConta {
-    bool bancaria = false;        // bank, agency, account number, kind of bank account
-    bool fontes = false;          // the two fonte lists and their buttons
+    bool bancaria = false; // bank, agency, account number, kind of bank account
+    bool fontes = false;   // the two fonte lists and their buttons
     bool extraorc = true, rpExercicio = true, retencao = true, transferencia = true;
     bool receita = true, codigosExtra = true, convenio = false, grupoConta = true, anoRP = false;
 };

@@ -14,7 +14,10 @@ const QString kSqlRecibo = QStringLiteral(R"(select * from TBRECIBO where CPFCNP
 const QString kSqlHistoricoEmpenho = QStringLiteral(R"(select first 1 HISTORICO from TBEMPENHO where NEMP = :nemp)");
 const QString kSqlEmpenhoExiste = QStringLiteral(R"(select count(*) from TBEMPENHO where NEMP = :nemp)");
 
-QString limpo(const db::Value& v) { return v.asString().trimmed(); }
+QString limpo(const db::Value& v)
+{
+    return v.asString().trimmed();
+}
 
 } // namespace
 
@@ -26,14 +29,14 @@ Currency DadosRecibo::liquido() const
     return valor - d;
 }
 
-ReciboFornecedor::ReciboFornecedor(TdmFornec& dm) : dm_(dm) {}
+ReciboFornecedor::ReciboFornecedor(TdmFornec& dm) : dm_(dm)
+{}
 
 ReciboFornecedor::~ReciboFornecedor()
 {
     try {
         voltar();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 bool ReciboFornecedor::abrir(int codigo)
@@ -46,9 +49,11 @@ bool ReciboFornecedor::abrir(int codigo)
         return false;
     dados_ = {};
     dados_.nome = limpo(f.field(QStringLiteral("NOME")));
-    dados_.endereco = limpo(f.field(QStringLiteral("RUA"))) + QStringLiteral(", Nº") + limpo(f.field(QStringLiteral("NUMERO")))
-                      + QStringLiteral(" - ") + limpo(f.field(QStringLiteral("BAIRRO")));
-    dados_.cidade = limpo(f.field(QStringLiteral("CIDADE"))) + QStringLiteral(", ") + limpo(f.field(QStringLiteral("UF")));
+    dados_.endereco = limpo(f.field(QStringLiteral("RUA"))) + QStringLiteral(", Nº") +
+                      limpo(f.field(QStringLiteral("NUMERO"))) + QStringLiteral(" - ") +
+                      limpo(f.field(QStringLiteral("BAIRRO")));
+    dados_.cidade =
+        limpo(f.field(QStringLiteral("CIDADE"))) + QStringLiteral(", ") + limpo(f.field(QStringLiteral("UF")));
     const QString banco = limpo(f.field(QStringLiteral("BANCO"))), agencia = limpo(f.field(QStringLiteral("AGENCIA"))),
                   conta = limpo(f.field(QStringLiteral("CONTA")));
     if (!banco.isEmpty() && !agencia.isEmpty() && !conta.isEmpty()) {
@@ -79,17 +84,32 @@ bool ReciboFornecedor::abrir(int codigo)
     return true;
 }
 
-QString ReciboFornecedor::historico() const { return dm_.cdsTBRecibo.value(QStringLiteral("HISTORICO")).asString(); }
-void ReciboFornecedor::definirHistorico(const QString& t) { dm_.cdsTBRecibo.setValue(QStringLiteral("HISTORICO"), t); }
-Currency ReciboFornecedor::valor() const { return dm_.cdsTBRecibo.value(QStringLiteral("VALOR")).asCurrency(); }
-void ReciboFornecedor::definirValor(Currency v) { dm_.cdsTBRecibo.setValue(QStringLiteral("VALOR"), v); }
+QString ReciboFornecedor::historico() const
+{
+    return dm_.cdsTBRecibo.value(QStringLiteral("HISTORICO")).asString();
+}
+void ReciboFornecedor::definirHistorico(const QString& t)
+{
+    dm_.cdsTBRecibo.setValue(QStringLiteral("HISTORICO"), t);
+}
+Currency ReciboFornecedor::valor() const
+{
+    return dm_.cdsTBRecibo.value(QStringLiteral("VALOR")).asCurrency();
+}
+void ReciboFornecedor::definirValor(Currency v)
+{
+    dm_.cdsTBRecibo.setValue(QStringLiteral("VALOR"), v);
+}
 
 Currency ReciboFornecedor::deducao(Deducao d) const
 {
     return dm_.cdsTBRecibo.value(kColunasDeducao[std::size_t(d)]).asCurrency();
 }
 
-void ReciboFornecedor::definirDeducao(Deducao d, Currency v) { dm_.cdsTBRecibo.setValue(kColunasDeducao[std::size_t(d)], v); }
+void ReciboFornecedor::definirDeducao(Deducao d, Currency v)
+{
+    dm_.cdsTBRecibo.setValue(kColunasDeducao[std::size_t(d)], v);
+}
 
 void ReciboFornecedor::aplicarPercentual(Deducao d, Currency percentual)
 {

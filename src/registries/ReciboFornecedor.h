@@ -28,8 +28,8 @@ inline const std::array<QString, 5> kColunasDeducao = {QStringLiteral("VLISS"), 
 // What the receipt prints.
 struct DadosRecibo {
     QString nome, endereco, cidade, documento, rotuloDocumento, historico;
-    QString data;                     // as typed, "dd/mm/aaaa"; "" when not typed
-    QString banco, agencia, conta;    // all three or none
+    QString data;                  // as typed, "dd/mm/aaaa"; "" when not typed
+    QString banco, agencia, conta; // all three or none
     Currency valor;
     std::array<Currency, 5> deducoes{};
     Currency liquido() const;

@@ -12,11 +12,24 @@ namespace tavrin {
 
 std::vector<RegistryDef> todosRegistros()
 {
-    return {registroOrgao(),          registroFuncao(),         registroSubFuncao(),         registroAcao(),
-            registroNdesp(),          registroPrograma(),       registroObjetivoPrograma(),  registroIndicadorPrograma(),
-            registroReceita(),        registroFonte(),          registroServicoDesp(),       registroLeis(),
-            registroGrupoFolha(),     registroEixoIntegracao(), registroMacroObjetivo(),
-            registroBens(),           registroConvenio(),       registroOrcamentoDemocratico(),
+    return {registroOrgao(),
+            registroFuncao(),
+            registroSubFuncao(),
+            registroAcao(),
+            registroNdesp(),
+            registroPrograma(),
+            registroObjetivoPrograma(),
+            registroIndicadorPrograma(),
+            registroReceita(),
+            registroFonte(),
+            registroServicoDesp(),
+            registroLeis(),
+            registroGrupoFolha(),
+            registroEixoIntegracao(),
+            registroMacroObjetivo(),
+            registroBens(),
+            registroConvenio(),
+            registroOrcamentoDemocratico(),
             registroDividaConsolidada()};
 }
 

@@ -44,8 +44,8 @@ QStringList primeirosCaracteres(const QStringList& textos)
     return v;
 }
 
-RegistryDef registroBase(const QString& classe, const QString& caption, const QString& abaLista,
-                         const QString& tabela, const QString& dataset, int larguraCodigo, const QString& msgRecusa)
+RegistryDef registroBase(const QString& classe, const QString& caption, const QString& abaLista, const QString& tabela,
+                         const QString& dataset, int larguraCodigo, const QString& msgRecusa)
 {
     RegistryDef d;
     d.classe = classe;
@@ -70,12 +70,17 @@ RegistryDef registroOrgao()
     RegistryDef d = registroBase(
         QStringLiteral("TOrgaoNovo"), QStringLiteral("Cadastro de Unidades Orçamentárias"),
         QStringLiteral("Unidade Orçamentária"), QStringLiteral("TBORGAO"), QStringLiteral("cdsTBOrgao"), 5,
-        QStringLiteral("Não foi possível excluir esta Unidade Orçamentária, pois já existe referência para ele no sistema!"));
+        QStringLiteral(
+            "Não foi possível excluir esta Unidade Orçamentária, pois já existe referência para ele no sistema!"));
     d.codigoDigitos = true;
-    d.grade = {{"CODIGO", "Código", {}},          {"DESCR", "Descrição", {}},
-               {"RESPONSAVEL", "Responsável", {}}, {"GRUPO_CONT", "Grupo da Conta", {}},
-               {"AUTARQUIA", "Grupo Distinto", {}}, {"INCORPORADO", "Incorporado", {}},
-               {"ORDENADOR", "Ordenador Desp.", {}}, {"UND_GESTORA", "Unid. Gestora", {}}};
+    d.grade = {{"CODIGO", "Código", {}},
+               {"DESCR", "Descrição", {}},
+               {"RESPONSAVEL", "Responsável", {}},
+               {"GRUPO_CONT", "Grupo da Conta", {}},
+               {"AUTARQUIA", "Grupo Distinto", {}},
+               {"INCORPORADO", "Incorporado", {}},
+               {"ORDENADOR", "Ordenador Desp.", {}},
+               {"UND_GESTORA", "Unid. Gestora", {}}};
     CampoRegistro cpf = campo("CPF", "C.P.F. do Responsável*", Entrada::Mascara);
     cpf.mascara = kMascaraCpf;
     CampoRegistro ug = campo("UND_GESTORA", "Unidade Gestora", Entrada::Lookup);
@@ -141,9 +146,9 @@ RegistryDef registroOrgao()
             r.definir(QStringLiteral("DATACAD"), QDate::currentDate());
         const QString codigo = r.texto("CODIGO");
         const db::Value grupo = r.valor("GRUPO_CONT");
-        const bool completo = codigo.size() == 5 && !grupo.isNull() && grupo.asInteger() >= 0 && grupo.asInteger() <= 9
-                              && r.texto("DESCR").size() > 3 && r.texto("RESPONSAVEL").size() > 3
-                              && !r.texto("PODER").isEmpty();
+        const bool completo = codigo.size() == 5 && !grupo.isNull() && grupo.asInteger() >= 0 &&
+                              grupo.asInteger() <= 9 && r.texto("DESCR").size() > 3 &&
+                              r.texto("RESPONSAVEL").size() > 3 && !r.texto("PODER").isEmpty();
         const bool orgao = codigo.mid(2, 3) == QStringLiteral("000") && !r.texto("TIPOATO").isEmpty();
         return completo || orgao;
     };
@@ -154,9 +159,10 @@ RegistryDef registroOrgao()
 
 RegistryDef registroFuncao()
 {
-    RegistryDef d = registroBase(QStringLiteral("TFuncaoNovo"), QStringLiteral("Cadastro de Função"),
-                                 QStringLiteral("Função"), QStringLiteral("TBFUNCAO"), QStringLiteral("cdsTBFuncao"), 2,
-                                 QStringLiteral("Não foi possível excluir esta função porque já existe referência para ela no sistema!"));
+    RegistryDef d = registroBase(
+        QStringLiteral("TFuncaoNovo"), QStringLiteral("Cadastro de Função"), QStringLiteral("Função"),
+        QStringLiteral("TBFUNCAO"), QStringLiteral("cdsTBFuncao"), 2,
+        QStringLiteral("Não foi possível excluir esta função porque já existe referência para ela no sistema!"));
     d.codigoDigitos = true;
     d.campos[0].entrada = Entrada::Digitos;
     return d;
@@ -164,20 +170,25 @@ RegistryDef registroFuncao()
 
 RegistryDef registroSubFuncao()
 {
-    return registroBase(QStringLiteral("TSubFuncaoNovo"), QStringLiteral("Cadastro de Sub Função"),
-                        QStringLiteral("Sub Função"), QStringLiteral("TBSUBFUNCAO"), QStringLiteral("cdsTBSubFuncao"), 3,
-                        QStringLiteral("Não foi possível excluir esta Sub Função porque já existe referência para ela no sistema!"));
+    return registroBase(
+        QStringLiteral("TSubFuncaoNovo"), QStringLiteral("Cadastro de Sub Função"), QStringLiteral("Sub Função"),
+        QStringLiteral("TBSUBFUNCAO"), QStringLiteral("cdsTBSubFuncao"), 3,
+        QStringLiteral("Não foi possível excluir esta Sub Função porque já existe referência para ela no sistema!"));
 }
 
 RegistryDef registroAcao()
 {
-    RegistryDef d = registroBase(QStringLiteral("TAcaoNovo"), QStringLiteral("Cadastro de Ação"), QStringLiteral("Ação"),
-                                 QStringLiteral("TBACAO"), QStringLiteral("cdsTBAcao"), 4,
-                                 QStringLiteral("Não foi possível excluir esta Ação porque já existe referência para ela no sistema!"));
-    d.grade = {{"CODIGO", "Código", {}}, {"TIPO", "Tipo", {}}, {"DESCR", "Descrição", {}},
-               {"MEDIDA", "MEDIDA", {}}, {"DESCRICAOMETA", "Descrição da Meta", {}}};
-    d.campos.push_back(opcoes("TIPO", "Tipo da Ação*", Entrada::Radio,
-                              {"Projeto", "Atividade", "Especial"}, {"P", "A", "E"}));
+    RegistryDef d = registroBase(
+        QStringLiteral("TAcaoNovo"), QStringLiteral("Cadastro de Ação"), QStringLiteral("Ação"),
+        QStringLiteral("TBACAO"), QStringLiteral("cdsTBAcao"), 4,
+        QStringLiteral("Não foi possível excluir esta Ação porque já existe referência para ela no sistema!"));
+    d.grade = {{"CODIGO", "Código", {}},
+               {"TIPO", "Tipo", {}},
+               {"DESCR", "Descrição", {}},
+               {"MEDIDA", "MEDIDA", {}},
+               {"DESCRICAOMETA", "Descrição da Meta", {}}};
+    d.campos.push_back(
+        opcoes("TIPO", "Tipo da Ação*", Entrada::Radio, {"Projeto", "Atividade", "Especial"}, {"P", "A", "E"}));
     d.campos.push_back(opcoes("PRODUTO", "Produto", Entrada::Radio, {"Bens", "Serviço", "Outros"}, {"1", "2", "3"}));
     d.campos.push_back(campo("MEDIDA", "Unidade de Medida*", Entrada::Texto, 50));
     d.campos.push_back(campo("DESCRICAOMETA", "Descrição da Meta*", Entrada::Texto, 150));
@@ -186,8 +197,8 @@ RegistryDef registroAcao()
         r.definir("PRODUTO", "3");
     };
     d.valido = [](Registry& r) {
-        return r.texto("CODIGO").size() == 4 && r.texto("DESCR").size() > 2 && r.texto("MEDIDA").size() > 2
-               && r.texto("DESCRICAOMETA").size() > 2;
+        return r.texto("CODIGO").size() == 4 && r.texto("DESCR").size() > 2 && r.texto("MEDIDA").size() > 2 &&
+               r.texto("DESCRICAOMETA").size() > 2;
     };
     return d;
 }
@@ -197,7 +208,8 @@ RegistryDef registroNdesp()
     RegistryDef d = registroBase(
         QStringLiteral("TNdespNovo"), QStringLiteral("Cadastro de Natureza da Despesa"),
         QStringLiteral("Natureza da Despesa"), QStringLiteral("TBNDESP"), QStringLiteral("cdsTBNDesp"), 10,
-        QStringLiteral("Não foi possível excluir esta natureza da despesa porque já existe referência para ela no sistema!"));
+        QStringLiteral(
+            "Não foi possível excluir esta natureza da despesa porque já existe referência para ela no sistema!"));
     d.codigoDigitos = true;
     d.mascaraCodigo = kMascaraNaturezaDespesa;
     d.campos[0].entrada = Entrada::Mascara;

@@ -10,11 +10,15 @@ inline const QString kMsgGrupoContabilInvalido =
     QStringLiteral("Número para agrupamento Inválido. Este número de ve ser menor ou igual a nove");
 
 // The legal natures (PODER) and act types (TIPOATO) of an órgão; the column keeps the first character.
-inline const QStringList kNaturezasJuridicas = {
-    QStringLiteral("1 - Câmara Municipal"), QStringLiteral("2 - Prefeitura Municipal/Secretarias"),
-    QStringLiteral("3 - Autarquia"), QStringLiteral("4 - Fundação"), QStringLiteral("5 - Sociedade de Economia Mista"),
-    QStringLiteral("6 - Fundos"), QStringLiteral("7 - Empresas Públicas"), QStringLiteral("8 - Autarquia Previdenciária"),
-    QStringLiteral("9 - Fundo Previdenciário")};
+inline const QStringList kNaturezasJuridicas = {QStringLiteral("1 - Câmara Municipal"),
+                                                QStringLiteral("2 - Prefeitura Municipal/Secretarias"),
+                                                QStringLiteral("3 - Autarquia"),
+                                                QStringLiteral("4 - Fundação"),
+                                                QStringLiteral("5 - Sociedade de Economia Mista"),
+                                                QStringLiteral("6 - Fundos"),
+                                                QStringLiteral("7 - Empresas Públicas"),
+                                                QStringLiteral("8 - Autarquia Previdenciária"),
+                                                QStringLiteral("9 - Fundo Previdenciário")};
 inline const QStringList kAtosAdministrativos = {QStringLiteral("1-Lei"), QStringLiteral("2-Decreto"),
                                                  QStringLiteral("3-Portaria"), QStringLiteral("4-Outros")};
 
@@ -26,9 +30,8 @@ RegistryDef registroNdesp();
 
 // The common parts of a registry with a text code: list, prefix search by
 // description, duplicate test by code, stamps, the code-length validity test.
-RegistryDef registroBase(const QString& classe, const QString& caption, const QString& abaLista,
-                         const QString& tabela, const QString& dataset, int larguraCodigo,
-                         const QString& msgRecusa);
+RegistryDef registroBase(const QString& classe, const QString& caption, const QString& abaLista, const QString& tabela,
+                         const QString& dataset, int larguraCodigo, const QString& msgRecusa);
 // The first characters of each text ("1 - Câmara" -> "1").
 QStringList primeirosCaracteres(const QStringList& textos);
 

@@ -13,7 +13,8 @@ namespace {
 const QString kSqlContasBens = QStringLiteral(R"(select * from TBCONTABIL_PCASP where ESCRITURACAO = 'S'
    and substring(CODIGO from 1 for 5) in ('12311', '12321', '12411', '12421', '12431') order by CODIGO)");
 const QString kSqlContasPadrao = QStringLiteral(R"(select * from TBCONTABIL_PCASP order by CODIGO)");
-const QString kSqlProximoBem = QStringLiteral(R"(select coalesce(max(CODIGO), 0) + 1 from TBBENS where CODIGO < :limite)");
+const QString kSqlProximoBem =
+    QStringLiteral(R"(select coalesce(max(CODIGO), 0) + 1 from TBBENS where CODIGO < :limite)");
 const QString kSqlProximoOrcDemoc = QStringLiteral(R"(select coalesce(max(CODIGO), 0) + 1 from TBORC_DEMOC)");
 const QString kSqlBuscaConvenente =
     QStringLiteral(R"(select * from TBCONVENIO where CONVENENTE containing :texto order by CONVENENTE)");
@@ -58,8 +59,14 @@ int proximoBem(Registry& r)
     return int(r.banco().value(kSqlProximoBem, {{QStringLiteral("limite"), kLimiteCodigoBens}}).asInteger());
 }
 
-bool preenchido(Registry& r, const char* coluna) { return !r.valor(QString::fromLatin1(coluna)).isNull(); }
-int tamanho(Registry& r, const char* coluna) { return int(r.texto(QString::fromLatin1(coluna)).trimmed().size()); }
+bool preenchido(Registry& r, const char* coluna)
+{
+    return !r.valor(QString::fromLatin1(coluna)).isNull();
+}
+int tamanho(Registry& r, const char* coluna)
+{
+    return int(r.texto(QString::fromLatin1(coluna)).trimmed().size());
+}
 
 } // namespace
 
@@ -74,8 +81,9 @@ RegistryDef registroBens()
     d.sqlLista = QStringLiteral("select * from TBBENS order by CODIGO");
     d.sqlBusca = QStringLiteral("select * from TBBENS where DESCRICAO starting with :texto order by CODIGO");
     d.msgRecusa = kMsgBemReferenciado;
-    d.grade = {{"CODIGO", "Código", "00000"},         {"DESCRICAO", "Descrição", {}}, {"LOTACAO", "Localização", {}},
-               {"DTAQUISICAO", "Data de Aquisição", {}}, {"VALOR", "Valor", "#,##0.00"}, {"NTOMB", "Nº Tombamento", {}}};
+    d.grade = {{"CODIGO", "Código", "00000"},  {"DESCRICAO", "Descrição", {}},
+               {"LOTACAO", "Localização", {}}, {"DTAQUISICAO", "Data de Aquisição", {}},
+               {"VALOR", "Valor", "#,##0.00"}, {"NTOMB", "Nº Tombamento", {}}};
     CampoRegistro conta = campo("CONTABIL_PCASP", "Conta Contábil PCASP", Entrada::Lookup);
     conta.lookupDataset = "cdsContasPCASP";
     conta.lookupChave = "CODIGO";
@@ -98,7 +106,7 @@ RegistryDef registroBens()
     };
     d.proximoCodigo = proximoBem;
     d.aoIncluir = [](Registry& r) {
-        r.habilitar(QStringLiteral("CODIGO"), false);   // given at the save
+        r.habilitar(QStringLiteral("CODIGO"), false); // given at the save
         r.definir(QStringLiteral("TIPO"), QStringLiteral("1"));
         r.definir(QStringLiteral("INCORPORA"), QStringLiteral("S"));
     };
@@ -108,8 +116,8 @@ RegistryDef registroBens()
             ui().warning(kMsgInformeContaPcasp, kCaptionSistema);
             ok = false;
         }
-        return ok && preenchido(r, "VALOR") && preenchido(r, "DTAQUISICAO") && tamanho(r, "LOTACAO") > 0
-               && tamanho(r, "DESCRICAO") > 0;
+        return ok && preenchido(r, "VALOR") && preenchido(r, "DTAQUISICAO") && tamanho(r, "LOTACAO") > 0 &&
+               tamanho(r, "DESCRICAO") > 0;
     };
     d.antesGravar = [](Registry& r) {
         if (r.modo() != Registry::Modo::Inclusao)
@@ -138,8 +146,12 @@ RegistryDef registroConvenio()
     d.msgCodigoAusente = kMsgNumeroNaoCadastrado;
     d.msgRecusa = kMsgConvenioReferenciado;
     d.aposRecusa = RegistryDef::AposRecusa::Recarregar;
-    d.grade = {{"NUMERO", "Número", {}},          {"CONCEDENTE", "Concedente", {}},   {"CONVENENTE", "Convenente", {}},
-               {"DT_CELEBRACAO", "Celebração", {}}, {"VALOR_CONV", "Valor", "#,##0.00"}, {"SITUACAO", "Situação", {}}};
+    d.grade = {{"NUMERO", "Número", {}},
+               {"CONCEDENTE", "Concedente", {}},
+               {"CONVENENTE", "Convenente", {}},
+               {"DT_CELEBRACAO", "Celebração", {}},
+               {"VALOR_CONV", "Valor", "#,##0.00"},
+               {"SITUACAO", "Situação", {}}};
     d.campos = {campo("NUMERO", "Número*", Entrada::Maiuscula, 8),
                 campo("DT_CELEBRACAO", "Celebração*", Entrada::Data),
                 campo("DT_PUBLICACAO", "Publicação*", Entrada::Data),
@@ -157,10 +169,10 @@ RegistryDef registroConvenio()
     d.valido = [](Registry& r) {
         const int numero = tamanho(r, "NUMERO");
         // An empty amount is refused; zero is a value ("0,00").
-        return numero > 0 && numero <= 8 && tamanho(r, "CONCEDENTE") > 3 && tamanho(r, "CONVENENTE") > 3
-               && preenchido(r, "DT_CELEBRACAO") && preenchido(r, "DT_PUBLICACAO") && preenchido(r, "DT_VIRGENCIA")
-               && preenchido(r, "VALOR_CONV") && preenchido(r, "VALOR_CONTRA") && tamanho(r, "OBJETIVO") > 3
-               && tamanho(r, "JUSTIFICATIVA") > 3;
+        return numero > 0 && numero <= 8 && tamanho(r, "CONCEDENTE") > 3 && tamanho(r, "CONVENENTE") > 3 &&
+               preenchido(r, "DT_CELEBRACAO") && preenchido(r, "DT_PUBLICACAO") && preenchido(r, "DT_VIRGENCIA") &&
+               preenchido(r, "VALOR_CONV") && preenchido(r, "VALOR_CONTRA") && tamanho(r, "OBJETIVO") > 3 &&
+               tamanho(r, "JUSTIFICATIVA") > 3;
     };
     return d;
 }
@@ -172,9 +184,9 @@ void buscarConvenente(Registry& r, const QString& texto)
 
 RegistryDef registroOrcamentoDemocratico()
 {
-    RegistryDef d = base(QStringLiteral("TFrmOrcamentoDemocratico"), QStringLiteral("Cadastro de Orçamento Democrático"),
-                         QStringLiteral("Orçamento Democrático"), QStringLiteral("TBORC_DEMOC"),
-                         QStringLiteral("cdsTBOrc_Democ"));
+    RegistryDef d =
+        base(QStringLiteral("TFrmOrcamentoDemocratico"), QStringLiteral("Cadastro de Orçamento Democrático"),
+             QStringLiteral("Orçamento Democrático"), QStringLiteral("TBORC_DEMOC"), QStringLiteral("cdsTBOrc_Democ"));
     d.descricao = QStringLiteral("DESCRICAO");
     d.codigoInteiro = true;
     d.larguraCodigo = 4;
@@ -186,7 +198,8 @@ RegistryDef registroOrcamentoDemocratico()
     d.msgRecusa = kMsgOrcDemocReferenciado;
     d.aposRecusa = RegistryDef::AposRecusa::SoMensagem;
     d.grade = {{"CODIGO", "Código", "00000"}, {"REGIAO", "Região", {}}, {"DESCRICAO", "Descrição", {}}};
-    d.campos = {campo("CODIGO", "Código", Entrada::Digitos, 5), campo("REGIAO", "Número da Região*", Entrada::Digitos, 9),
+    d.campos = {campo("CODIGO", "Código", Entrada::Digitos, 5),
+                campo("REGIAO", "Número da Região*", Entrada::Digitos, 9),
                 campo("DESCRICAO", "Descrição*", Entrada::Memo, 255)};
     d.focoInclusao = d.focoAlteracao = QStringLiteral("REGIAO");
     d.proximoCodigo = [](Registry& r) { return int(r.banco().value(kSqlProximoOrcDemoc).asInteger()); };

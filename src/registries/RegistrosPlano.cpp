@@ -32,7 +32,8 @@ RegistryDef registroInteiro(const QString& classe, const QString& caption, const
     d.descricao = QStringLiteral("DESCRICAO");
     d.sqlBusca = QStringLiteral("select * from %1 where DESCRICAO starting with :texto order by DESCRICAO").arg(tabela);
     d.grade = {{"CODIGO", "Código", formato}, {"DESCRICAO", "Descrição", {}}};
-    d.campos = {campo("CODIGO", "Código*", Entrada::Digitos, 6), campo("DESCRICAO", "Descrição*", Entrada::Maiuscula, 50)};
+    d.campos = {campo("CODIGO", "Código*", Entrada::Digitos, 6),
+                campo("DESCRICAO", "Descrição*", Entrada::Maiuscula, 50)};
     d.valido = [](Registry& r) { return !r.texto("CODIGO").isEmpty() && !r.texto("DESCRICAO").isEmpty(); };
     d.alterarRecarrega = false;
     return d;
@@ -47,10 +48,11 @@ int proximoCodigoTabela(Registry& r, const QString& tabela)
 
 RegistryDef registroServicoDesp()
 {
-    RegistryDef d = registroInteiro(QStringLiteral("TFrmServicoDesp"), QStringLiteral("Cadastro de Serviço de Despesa"),
-                                    QStringLiteral("Serviço de Despesa"), QStringLiteral("TBTPSERVICODESP"),
-                                    QStringLiteral("cdsTBTPServicoDesp"), QStringLiteral("0000"),
-                                    QStringLiteral("Não foi possível excluir este serviço, pois existe referência para este registro no sistema!"));
+    RegistryDef d = registroInteiro(
+        QStringLiteral("TFrmServicoDesp"), QStringLiteral("Cadastro de Serviço de Despesa"),
+        QStringLiteral("Serviço de Despesa"), QStringLiteral("TBTPSERVICODESP"), QStringLiteral("cdsTBTPServicoDesp"),
+        QStringLiteral("0000"),
+        QStringLiteral("Não foi possível excluir este serviço, pois existe referência para este registro no sistema!"));
     // Ordered by code, as typed (the service search keeps the case).
     d.sqlBusca = QStringLiteral("select * from TBTPSERVICODESP where DESCRICAO starting with :texto order by CODIGO");
     d.perguntaExclusao = QStringLiteral("Confirma Deleção ?");
@@ -61,9 +63,10 @@ RegistryDef registroServicoDesp()
 
 RegistryDef registroLeis()
 {
-    RegistryDef d = registroBase(QStringLiteral("TFrmCadLeis"), QStringLiteral("Cadastro das Leis"), QStringLiteral("Leis"),
-                                 QStringLiteral("TBLEIS"), QStringLiteral("cdsTbLeis"), 8,
-                                 QStringLiteral("Não foi possível excluir esta LEI, pois existe referência para ela no sistema!"));
+    RegistryDef d =
+        registroBase(QStringLiteral("TFrmCadLeis"), QStringLiteral("Cadastro das Leis"), QStringLiteral("Leis"),
+                     QStringLiteral("TBLEIS"), QStringLiteral("cdsTbLeis"), 8,
+                     QStringLiteral("Não foi possível excluir esta LEI, pois existe referência para ela no sistema!"));
     d.codigo = QStringLiteral("NUMERO");
     d.descricao = QStringLiteral("DESCRICAO");
     d.semQuebra = true;
@@ -82,7 +85,8 @@ RegistryDef registroLeis()
     tipo.valores = {"0", "1", "2", "3", "4", "5", "6"};
     d.campos = {campo("NUMERO", "Número", Entrada::Texto, 8), campo("DATA", "Data", Entrada::Data), tipo,
                 campo("DESCRICAO", " Descrição ", Entrada::Memo, 100)};
-    d.campos.push_back(campo("VALOR", "Valor da Lei Orçamentária ................................R$", Entrada::Dinheiro));
+    d.campos.push_back(
+        campo("VALOR", "Valor da Lei Orçamentária ................................R$", Entrada::Dinheiro));
     d.campos.push_back(campo("PERCENTUAL", "Percentual para Suplementação por Anulação      %", Entrada::Dinheiro));
     CampoRegistro decreto = campo("DECRETO", "Decreto de calamidade pública", Entrada::Marca);
     decreto.valores = {"S", "N"};
@@ -123,18 +127,19 @@ RegistryDef registroLeis()
             r.focar(QStringLiteral("PERCENTUAL"));
             percentual = false;
         }
-        return percentual && r.texto("NUMERO").size() == 8 && !r.valor("DATA").isNull()
-               && r.texto("DESCRICAO").size() > 3;
+        return percentual && r.texto("NUMERO").size() == 8 && !r.valor("DATA").isNull() &&
+               r.texto("DESCRICAO").size() > 3;
     };
     return d;
 }
 
 RegistryDef registroEixoIntegracao()
 {
-    RegistryDef d = registroInteiro(QStringLiteral("TFrmEixo_Integracao"), QStringLiteral("Cadastro dos Eixos de Integração"),
-                                    QStringLiteral("Eixo de Integração"), QStringLiteral("TBEIXO_INTEGRACAO"),
-                                    QStringLiteral("cdsTBEixo_Integracao"), QStringLiteral("00"),
-                                    QStringLiteral("Não foi possível excluir este registro, porque já existe referência para ela no sistema!"));
+    RegistryDef d = registroInteiro(
+        QStringLiteral("TFrmEixo_Integracao"), QStringLiteral("Cadastro dos Eixos de Integração"),
+        QStringLiteral("Eixo de Integração"), QStringLiteral("TBEIXO_INTEGRACAO"),
+        QStringLiteral("cdsTBEixo_Integracao"), QStringLiteral("00"),
+        QStringLiteral("Não foi possível excluir este registro, porque já existe referência para ela no sistema!"));
     d.carimbos = false;
     d.aposRecusa = RegistryDef::AposRecusa::SoMensagem;
     d.grade.push_back({"OBJETIVO", "Objetivo", {}});
@@ -150,10 +155,12 @@ RegistryDef registroEixoIntegracao()
 
 RegistryDef registroMacroObjetivo()
 {
-    RegistryDef d = registroInteiro(QStringLiteral("TFrmMacroObjetivo"), QStringLiteral("Cadastro de Macro-objetivo"),
-                                    QStringLiteral("Macro-objetivo"), QStringLiteral("TBMACROOBJETIVO"),
-                                    QStringLiteral("cdsTBMacroObjetivo"), QStringLiteral("0000"),
-                                    QStringLiteral("Não foi possível excluir este Macro-objetivo porque já existe referência para ela no sistema!"));
+    RegistryDef d = registroInteiro(
+        QStringLiteral("TFrmMacroObjetivo"), QStringLiteral("Cadastro de Macro-objetivo"),
+        QStringLiteral("Macro-objetivo"), QStringLiteral("TBMACROOBJETIVO"), QStringLiteral("cdsTBMacroObjetivo"),
+        QStringLiteral("0000"),
+        QStringLiteral(
+            "Não foi possível excluir este Macro-objetivo porque já existe referência para ela no sistema!"));
     d.aposRecusa = RegistryDef::AposRecusa::SoMensagem;
     d.grade.push_back({"EIXO_INTEGRACAO", "Exixo de Integração", {}});
     d.campos[1].entrada = Entrada::Memo;
@@ -164,7 +171,8 @@ RegistryDef registroMacroObjetivo()
     eixo.lookupTexto = "DESCRICAO";
     d.campos.push_back(eixo);
     const auto abrirEixos = [](Registry& r) {
-        r.lista(QStringLiteral("cdsTBEixo_Integracao")).reopen(QStringLiteral("select * from TBEIXO_INTEGRACAO order by CODIGO"));
+        r.lista(QStringLiteral("cdsTBEixo_Integracao"))
+            .reopen(QStringLiteral("select * from TBEIXO_INTEGRACAO order by CODIGO"));
     };
     d.botoes = {{QStringLiteral("btnEixo"), QStringLiteral("..."), false, [abrirEixos](Registry& r) {
                      if (r.abrirJanela)

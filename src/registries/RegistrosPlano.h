@@ -8,9 +8,13 @@ namespace tavrin {
 inline const QString kMsgInformePercentualLei = QStringLiteral("Informe o percentual altorizado pela lei!");
 inline const QString kMsgLeiJaCadastrada = QStringLiteral("Número da Lei já Cadastrado no Sistema...");
 
-inline const QStringList kTiposLei = {QStringLiteral("Orçamentária (LOA)"), QStringLiteral("PPA"), QStringLiteral("LDO"),
-                                      QStringLiteral("Crédito Especial"), QStringLiteral("Crédito Extraordinário"),
-                                      QStringLiteral("Transposição"), QStringLiteral("Remanejamento")};
+inline const QStringList kTiposLei = {QStringLiteral("Orçamentária (LOA)"),
+                                      QStringLiteral("PPA"),
+                                      QStringLiteral("LDO"),
+                                      QStringLiteral("Crédito Especial"),
+                                      QStringLiteral("Crédito Extraordinário"),
+                                      QStringLiteral("Transposição"),
+                                      QStringLiteral("Remanejamento")};
 
 RegistryDef registroServicoDesp();
 RegistryDef registroLeis();

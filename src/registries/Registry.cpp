@@ -13,7 +13,10 @@ namespace tavrin {
 
 namespace {
 
-bool temCampo(const db::Dataset& ds, const QString& nome) { return ds.fieldIndex(nome) >= 0; }
+bool temCampo(const db::Dataset& ds, const QString& nome)
+{
+    return ds.fieldIndex(nome) >= 0;
+}
 
 } // namespace
 
@@ -39,8 +42,7 @@ Registry::Registry(RegistryDef def) : def_(std::move(def)), cad_(TDMCadastro::cr
     }
     banco_ = &cad_->database();
     if (def_.sqlDuplicado.isEmpty())
-        def_.sqlDuplicado =
-            QStringLiteral("select count(*) from %1 where %2 = :codigo").arg(def_.tabela, def_.codigo);
+        def_.sqlDuplicado = QStringLiteral("select count(*) from %1 where %2 = :codigo").arg(def_.tabela, def_.codigo);
 }
 
 Registry::~Registry()
@@ -48,8 +50,7 @@ Registry::~Registry()
     try {
         if (ds_->active())
             fechar();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 db::Dataset& Registry::lista(const QString& nome) const
@@ -64,7 +65,10 @@ db::Dataset& Registry::lista(const QString& nome) const
     return (*emp_)[nome];
 }
 
-db::Params Registry::parametros() { return def_.parametros ? def_.parametros(*this) : db::Params{}; }
+db::Params Registry::parametros()
+{
+    return def_.parametros ? def_.parametros(*this) : db::Params{};
+}
 
 void Registry::reabrir(const QString& sql, db::Params params)
 {
@@ -121,7 +125,10 @@ void Registry::fechar()
     modo_ = Modo::Lista;
 }
 
-void Registry::recarregar() { reabrir(def_.sqlLista); }
+void Registry::recarregar()
+{
+    reabrir(def_.sqlLista);
+}
 
 bool Registry::editando() const
 {
@@ -222,8 +229,8 @@ bool Registry::alterar()
 bool Registry::duplicado()
 {
     db::Params p = parametros();
-    p.push_back({QStringLiteral("codigo"), def_.codigoInteiro ? db::Value(valor(def_.codigo).asInteger())
-                                                              : db::Value(texto(def_.codigo))});
+    p.push_back({QStringLiteral("codigo"),
+                 def_.codigoInteiro ? db::Value(valor(def_.codigo).asInteger()) : db::Value(texto(def_.codigo))});
     db::Params usados;
     for (auto& par : p)
         if (def_.sqlDuplicado.contains(QLatin1Char(':') + par.first, Qt::CaseInsensitive))
@@ -282,8 +289,7 @@ bool Registry::gravar()
         try {
             if (modo_ == Modo::Inclusao && duplicado())
                 texto = def_.msgDuplicado;
-        } catch (const db::DbError&) {
-        }
+        } catch (const db::DbError&) {}
         ui().error(texto);
         avisar();
         return false;

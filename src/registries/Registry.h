@@ -40,7 +40,7 @@ public:
     void abrir();
     // Close: the dataset back to its default SQL.
     void fechar();
-    void recarregar();                       // the full ordered list
+    void recarregar(); // the full ordered list
     bool incluir();
     bool alterar();                          // false on an empty list
     bool gravar();                           // true when saved
@@ -79,7 +79,11 @@ public:
     std::function<void(const QString& classe)> abrirJanela;
     // The form: re-reads modes, enabled inputs and the focus.
     std::function<void()> aoMudar;
-    void avisar() { if (aoMudar) aoMudar(); }
+    void avisar()
+    {
+        if (aoMudar)
+            aoMudar();
+    }
 
 private:
     bool duplicado();

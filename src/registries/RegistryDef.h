@@ -28,30 +28,30 @@ inline const QString kMsgCodigoNaoCadastrado = QStringLiteral("Código não cada
 
 // How an input of the maintenance tab is drawn and bound.
 enum class Entrada {
-    Texto,       // plain line edit
-    Maiuscula,   // line edit turning what is typed to upper case
-    Digitos,     // digits only
-    Mascara,     // masked edit (CampoRegistro::mascara), stored without literals
-    Memo,        // multi-line text
-    Dinheiro,    // "#,##0.00"
-    Data,        // dd/MM/yyyy
-    Radio,       // options; the column takes valores[i]
-    Lista,       // drop-down of textos; the column takes valores[i]
-    Lookup,      // drop-down over another dataset (lookupDataset, lookupChave, lookupTexto)
-    Marca,       // check box; the column takes valores[0] checked, valores[1] cleared
-    Opcao,       // check box of the form not bound to a column (Registry::marcado)
-    Leitura,     // read-only label (Registry::rotulo of the name)
+    Texto,     // plain line edit
+    Maiuscula, // line edit turning what is typed to upper case
+    Digitos,   // digits only
+    Mascara,   // masked edit (CampoRegistro::mascara), stored without literals
+    Memo,      // multi-line text
+    Dinheiro,  // "#,##0.00"
+    Data,      // dd/MM/yyyy
+    Radio,     // options; the column takes valores[i]
+    Lista,     // drop-down of textos; the column takes valores[i]
+    Lookup,    // drop-down over another dataset (lookupDataset, lookupChave, lookupTexto)
+    Marca,     // check box; the column takes valores[0] checked, valores[1] cleared
+    Opcao,     // check box of the form not bound to a column (Registry::marcado)
+    Leitura,   // read-only label (Registry::rotulo of the name)
 };
 
 struct CampoRegistro {
-    QString nome;              // the column, or the control's own name for Opcao and Leitura
+    QString nome; // the column, or the control's own name for Opcao and Leitura
     QString rotulo;
     Entrada entrada = Entrada::Texto;
-    int tamanho = 0;           // characters typed at most (0: the column's)
+    int tamanho = 0; // characters typed at most (0: the column's)
     QString mascara;
     QStringList textos, valores;
     QString lookupDataset, lookupChave, lookupTexto;
-    bool semQuebra = false;    // drops line feeds and '|'
+    bool semQuebra = false; // drops line feeds and '|'
 };
 
 struct ColunaGrade {
@@ -76,28 +76,28 @@ struct GradeFilha {
 struct RegistryDef {
     enum class AposRecusa { RecarregarLocalizar, Recarregar, SoMensagem };
 
-    QString classe;            // the form's class name (TFuncaoNovo)
-    QString caption;           // window caption
-    QString abaLista;          // caption of the list tab
-    QString tabela;            // table written back
-    QString dataset;           // dataset of DMCadastro
+    QString classe;   // the form's class name (TFuncaoNovo)
+    QString caption;  // window caption
+    QString abaLista; // caption of the list tab
+    QString tabela;   // table written back
+    QString dataset;  // dataset of DMCadastro
     QString codigo = QStringLiteral("CODIGO");
     QString descricao = QStringLiteral("DESCR");
-    int larguraCodigo = 0;     // characters of a text code; the code search acts on this many
+    int larguraCodigo = 0; // characters of a text code; the code search acts on this many
     bool codigoInteiro = false;
-    bool buscaQualquerTamanho = false;   // the code search acts on any non-empty text
+    bool buscaQualquerTamanho = false; // the code search acts on any non-empty text
     bool codigoDigitos = false;
     QString mascaraCodigo;
     bool carimbos = true;      // OPERADOR and DATACAD at every save
     bool somenteLista = false; // include, alter and delete disabled
     bool semQuebra = false;    // the form drops line feeds and '|'
 
-    QString sqlLista;          // full ordered list
-    QString sqlBusca;          // prefix search by description, ":texto"
-    QString sqlDuplicado;      // rows with the typed key, ":codigo"
-    QString sqlBuscaCodigo;    // when set, the code search filters while typing (":texto" prefix)
-    bool incluirRecarrega = true;    // "&Incluir" reloads the list first
-    bool alterarRecarrega = true;    // "&Alterar" reloads the list and locates the code
+    QString sqlLista;             // full ordered list
+    QString sqlBusca;             // prefix search by description, ":texto"
+    QString sqlDuplicado;         // rows with the typed key, ":codigo"
+    QString sqlBuscaCodigo;       // when set, the code search filters while typing (":texto" prefix)
+    bool incluirRecarrega = true; // "&Incluir" reloads the list first
+    bool alterarRecarrega = true; // "&Alterar" reloads the list and locates the code
     // Extra bound parameters of the three texts above (version, managing unit).
     std::function<db::Params(Registry&)> parametros;
 
@@ -106,7 +106,7 @@ struct RegistryDef {
     QString perguntaExclusao = kMsgConfirmaDelecaoRegistro;
     QString msgDuplicado = kMsgCodigoJaCadastrado;
     QString msgCodigoAusente = kMsgCodigoNaoCadastrado;
-    QString msgGravacaoRecusada;   // a save the database refuses ("": the database's own text)
+    QString msgGravacaoRecusada; // a save the database refuses ("": the database's own text)
     QString msgInvalido = kMsgInformacoesInvalidas;
     AposRecusa aposRecusa = AposRecusa::RecarregarLocalizar;
 
@@ -119,17 +119,17 @@ struct RegistryDef {
 
     // Hooks; every one is optional.
     std::function<void(Registry&)> aoAbrir, aoFechar;
-    std::function<void(Registry&)> aoIncluir, aoAlterar;       // the row already inserted / in edit
-    std::function<int(Registry&)> proximoCodigo;               // proposed code of a new row
-    std::function<bool(Registry&)> valido;                     // may show messages of its own
-    std::function<bool(Registry&)> confirmar;                  // after the save question; false: stop
-    std::function<void(Registry&)> antesGravar;                // after the question, before the post
-    std::function<void(Registry&, db::Transaction&)> gravarJunto;   // in the save's transaction
+    std::function<void(Registry&)> aoIncluir, aoAlterar;          // the row already inserted / in edit
+    std::function<int(Registry&)> proximoCodigo;                  // proposed code of a new row
+    std::function<bool(Registry&)> valido;                        // may show messages of its own
+    std::function<bool(Registry&)> confirmar;                     // after the save question; false: stop
+    std::function<void(Registry&)> antesGravar;                   // after the question, before the post
+    std::function<void(Registry&, db::Transaction&)> gravarJunto; // in the save's transaction
     std::function<void(Registry&)> depoisGravar;
-    std::function<bool(Registry&)> podeSair;                   // "&Sair" of the maintenance tab
-    std::function<bool(Registry&)> antesExcluir;               // false: stop, ask nothing
-    std::function<void(Registry&, db::Transaction&)> excluirJunto;  // before the row, same transaction
-    std::map<QString, std::function<void(Registry&)>> aoSair;  // leaving an input (by name)
+    std::function<bool(Registry&)> podeSair;                       // "&Sair" of the maintenance tab
+    std::function<bool(Registry&)> antesExcluir;                   // false: stop, ask nothing
+    std::function<void(Registry&, db::Transaction&)> excluirJunto; // before the row, same transaction
+    std::map<QString, std::function<void(Registry&)>> aoSair;      // leaving an input (by name)
 };
 
 } // namespace tavrin

@@ -11,7 +11,7 @@ namespace tavrin {
 class TDMCadastro : public db::DataModule {
 public:
     explicit TDMCadastro(db::Database& banco);
-    static std::shared_ptr<TDMCadastro> criar();     // on the year database
+    static std::shared_ptr<TDMCadastro> criar(); // on the year database
 
     db::Dataset& cdsTBOrgao;
     db::Dataset& cdsTBReceita;

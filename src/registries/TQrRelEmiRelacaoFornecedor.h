@@ -10,7 +10,9 @@
 
 namespace tavrin {
 
-namespace db { class Database; }
+namespace db {
+class Database;
+}
 
 std::shared_ptr<const report::RowSource> consultaRelacaoFornecedores(db::Database& banco);
 
@@ -22,7 +24,9 @@ public:
     TQrRelEmiRelacaoFornecedor();
 
 private:
-    struct Col { static constexpr double documento = 0, nome = 40, endereco = 115; };
+    struct Col {
+        static constexpr double documento = 0, nome = 40, endereco = 115;
+    };
 };
 
 } // namespace tavrin

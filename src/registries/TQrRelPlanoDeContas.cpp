@@ -8,18 +8,22 @@ using namespace report;
 
 QString textoTipoConta(const QString& tipo)
 {
-    static const QHash<QString, QString> textos = {
-        {"1", "Bancária"}, {"2", "Receita"}, {"3", "Despesa"}, {"4", "Retific. Receita"},
-        {"5", "Rec.Extraorçament."}, {"6", "Des.Extraorçament."}, {"7", "Interferencial"}};
+    static const QHash<QString, QString> textos = {{"1", "Bancária"},
+                                                   {"2", "Receita"},
+                                                   {"3", "Despesa"},
+                                                   {"4", "Retific. Receita"},
+                                                   {"5", "Rec.Extraorçament."},
+                                                   {"6", "Des.Extraorçament."},
+                                                   {"7", "Interferencial"}};
     return textos.value(tipo.trimmed());
 }
 
 QString textoTransferencia(int transferencia)
 {
     static const QHash<int, QString> textos = {
-        {1, "Duodécimo da Câmara"}, {2, "Transf.Pat.(FUNDEB Mg)"}, {3, "Transf.Pat.(FUNDEB Ot)"},
-        {4, "Transf.Pat.(MDE)"}, {5, "Transf.Pat.(SAÚDE RP)"}, {6, "Transf.Pat.(SAÚDE SUS)"},
-        {7, "Transf.Pat.(OUTROS)"}, {8, "Devolução de Recursos"}, {9, "Transferência Indireta"},
+        {1, "Duodécimo da Câmara"},       {2, "Transf.Pat.(FUNDEB Mg)"},  {3, "Transf.Pat.(FUNDEB Ot)"},
+        {4, "Transf.Pat.(MDE)"},          {5, "Transf.Pat.(SAÚDE RP)"},   {6, "Transf.Pat.(SAÚDE SUS)"},
+        {7, "Transf.Pat.(OUTROS)"},       {8, "Devolução de Recursos"},   {9, "Transferência Indireta"},
         {10, "Estorno de Transferência"}, {98, "Transf.Rec.p/ C.Tribut"}, {99, "Transf. Conta p/ Conta"}};
     return textos.value(transferencia);
 }
@@ -28,8 +32,9 @@ QString textoEspecialidade(int especialidade)
 {
     // The two later specialities print their names as the chart form offers them.
     static const QHash<int, QString> textos = {
-        {1, "FUNDEB"}, {2, "Saúde"}, {3, "Convênio"}, {4, "Convênio Educ"}, {5, "Convênio Saúd"},
-        {6, "FMAS"}, {7, "Convênio FMAS"}, {8, "Outros Recursos Vinculados"}, {9, "Salário Educação"}};
+        {1, "FUNDEB"},          {2, "Saúde"}, {3, "Convênio"},      {4, "Convênio Educ"},
+        {5, "Convênio Saúd"},   {6, "FMAS"},  {7, "Convênio FMAS"}, {8, "Outros Recursos Vinculados"},
+        {9, "Salário Educação"}};
     return textos.value(especialidade);
 }
 
@@ -58,14 +63,20 @@ TQrRelPlanoDeContas::TQrRelPlanoDeContas(const QString& titulo, const QString& s
 
     detail.name = QStringLiteral("DetailBand1");
     const Font f = sans(8);
-    detail.expression(0, 0.5, 45, 4, [this] {
-        return row().text(QStringLiteral("CODCONTA")) + QStringLiteral(" - ")
-               + QString::number(row().integer(QStringLiteral("CODIGO"))).rightJustified(5, QLatin1Char('0'));
-    }, f);
+    detail.expression(
+        0, 0.5, 45, 4,
+        [this] {
+            return row().text(QStringLiteral("CODCONTA")) + QStringLiteral(" - ") +
+                   QString::number(row().integer(QStringLiteral("CODIGO"))).rightJustified(5, QLatin1Char('0'));
+        },
+        f);
     detail.field(45, 0.5, 70, 4, QStringLiteral("DESCPCONTAS"), {}, f);
-    detail.expression(115, 0.5, 25, 4, [this] { return textoTipoConta(row().text(QStringLiteral("TIPOCONTA"))); }, f);
-    detail.expression(140, 0.5, 30, 4, [this] { return textoTransferencia(int(row().integer(QStringLiteral("TRANSFERENCIA")))); }, f);
-    detail.expression(170, 0.5, 20, 4, [this] { return textoEspecialidade(int(row().integer(QStringLiteral("TPESPECIAL")))); }, f);
+    detail.expression(
+        115, 0.5, 25, 4, [this] { return textoTipoConta(row().text(QStringLiteral("TIPOCONTA"))); }, f);
+    detail.expression(
+        140, 0.5, 30, 4, [this] { return textoTransferencia(int(row().integer(QStringLiteral("TRANSFERENCIA")))); }, f);
+    detail.expression(
+        170, 0.5, 20, 4, [this] { return textoEspecialidade(int(row().integer(QStringLiteral("TPESPECIAL")))); }, f);
     // A chart account no account uses prints only its group line.
     detail.beforePrint = [this](Band& b) { b.height = row()[QStringLiteral("CODIGO")].isNull() ? 0 : 4.5; };
 }

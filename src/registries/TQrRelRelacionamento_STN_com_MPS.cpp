@@ -26,7 +26,8 @@ TQrRelRelacionamento_STN_com_MPS::TQrRelRelacionamento_STN_com_MPS() : FramedRep
     detail.field(18, 0.5, 25, 4, QStringLiteral("CONTABIL_PCASP"), {}, f);
     detail.field(43, 0.5, 25, 4, QStringLiteral("CODCONTARPPS"), {}, f);
     detail.field(68, 0.5, 92, 4, QStringLiteral("DESCRICAO"), {}, f);
-    detail.expression(160, 0.5, 30, 4, [this] { return textoTipoConta(row().text(QStringLiteral("TIPOCONTA"))); }, f);
+    detail.expression(
+        160, 0.5, 30, 4, [this] { return textoTipoConta(row().text(QStringLiteral("TIPOCONTA"))); }, f);
 }
 
 } // namespace tavrin

@@ -11,16 +11,19 @@ TQr_Rel_Conta::TQr_Rel_Conta() : FramedReport(HeaderVariant::Subtitle)
     frame.dados.subtituloRelatorio = QStringLiteral("Relação de Conta Bancária");
     frame.pagina->text = QStringLiteral("Página : %1/%2");
     pageHeader.dateTime(page.contentWidth() - 40, 5, 40, 5, QStringLiteral("'Data : 'dd/MM/yyyy"), sans(8),
-                                Qt::AlignRight);
+                        Qt::AlignRight);
 
     Group& conta = addGroup(QStringLiteral("CODIGO"));
     conta.header.name = QStringLiteral("GroupHeaderBand1");
     conta.header.height = 6;
     conta.header.text(0, 1, 30, 4, QStringLiteral("Conta Bancária:"), sans(8, true));
-    conta.header.expression(30, 1, 160, 4, [this] {
-        return QString::number(row().integer(QStringLiteral("CODIGO"))).rightJustified(5, QLatin1Char('0'))
-               + QStringLiteral(" - ") + row().text(QStringLiteral("DESCRICAO"));
-    }, sans(8, true));
+    conta.header.expression(
+        30, 1, 160, 4,
+        [this] {
+            return QString::number(row().integer(QStringLiteral("CODIGO"))).rightJustified(5, QLatin1Char('0')) +
+                   QStringLiteral(" - ") + row().text(QStringLiteral("DESCRICAO"));
+        },
+        sans(8, true));
     conta.footer.name = QStringLiteral("GroupFooterBand1");
     conta.footer.height = 2;
     detail.name = QStringLiteral("DetailBand1");

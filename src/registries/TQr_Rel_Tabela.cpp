@@ -7,7 +7,8 @@ namespace tavrin {
 using namespace report;
 
 TQr_Rel_Tabela::TQr_Rel_Tabela(const ListagemTabela& l)
-    : FramedReport(HeaderVariant::Subtitle, l.paisagem ? PageSetup::a4Landscape() : PageSetup::a4Portrait()), listagem(l)
+    : FramedReport(HeaderVariant::Subtitle, l.paisagem ? PageSetup::a4Landscape() : PageSetup::a4Portrait()),
+      listagem(l)
 {
     documentName = l.classe;
     frame.dados.tituloRelatorio = l.titulo;
@@ -24,10 +25,13 @@ TQr_Rel_Tabela::TQr_Rel_Tabela(const ListagemTabela& l)
     double x = 1;
     for (const ColunaListagem& c : l.colunas) {
         columnHeader.text(x, 1, c.largura - 1, 4, c.titulo, sans(8, true));
-        detail.expression(x, 0.3, c.largura - 1, 4, [this, c] {
-            const QString v = row()[c.coluna].asString().trimmed();
-            return c.mascara.isEmpty() || v.isEmpty() ? v : aplicarMascara(c.mascara, v);
-        }, sans(8));
+        detail.expression(
+            x, 0.3, c.largura - 1, 4,
+            [this, c] {
+                const QString v = row()[c.coluna].asString().trimmed();
+                return c.mascara.isEmpty() || v.isEmpty() ? v : aplicarMascara(c.mascara, v);
+            },
+            sans(8));
         x += c.largura;
     }
 }

@@ -11,10 +11,10 @@ using namespace report;
 
 namespace {
 
-const QStringList kMeses = {QStringLiteral("Janeiro"),  QStringLiteral("Fevereiro"), QStringLiteral("Março"),
-                            QStringLiteral("Abril"),    QStringLiteral("Maio"),      QStringLiteral("Junho"),
-                            QStringLiteral("Julho"),    QStringLiteral("Agosto"),    QStringLiteral("Setembro"),
-                            QStringLiteral("Outubro"),  QStringLiteral("Novembro"),  QStringLiteral("Dezembro")};
+const QStringList kMeses = {QStringLiteral("Janeiro"), QStringLiteral("Fevereiro"), QStringLiteral("Março"),
+                            QStringLiteral("Abril"),   QStringLiteral("Maio"),      QStringLiteral("Junho"),
+                            QStringLiteral("Julho"),   QStringLiteral("Agosto"),    QStringLiteral("Setembro"),
+                            QStringLiteral("Outubro"), QStringLiteral("Novembro"),  QStringLiteral("Dezembro")};
 
 } // namespace
 
@@ -32,7 +32,8 @@ TQr_Relatorio_Recibo::TQr_Relatorio_Recibo(DadosRecibo dados) : dados_(std::move
     page = PageSetup::a4Portrait();
     title.name = QStringLiteral("TitleBand1");
     double y = 0;
-    title.text(0, y, page.contentWidth(), 10, QStringLiteral("R    E    C    I    B    O"), sans(18, true), Qt::AlignHCenter);
+    title.text(0, y, page.contentWidth(), 10, QStringLiteral("R    E    C    I    B    O"), sans(18, true),
+               Qt::AlignHCenter);
     y += 16;
     montarValores(y);
     montarTexto(y);
@@ -43,12 +44,18 @@ TQr_Relatorio_Recibo::TQr_Relatorio_Recibo(DadosRecibo dados) : dados_(std::move
 void TQr_Relatorio_Recibo::montarValores(double& y)
 {
     const double x = page.contentWidth() - 80;
-    struct Linha { QString legenda; Currency valor; };
+    struct Linha {
+        QString legenda;
+        Currency valor;
+    };
     const DadosRecibo& d = dados_;
     const Linha linhas[] = {
-        {QStringLiteral("VL Bruto"), d.valor},        {QStringLiteral("ISS"), d.deducoes[0]},
-        {QStringLiteral("IRRF"), d.deducoes[1]},      {QStringLiteral("INSS"), d.deducoes[2]},
-        {QStringLiteral("Prev. Própria"), d.deducoes[3]}, {QStringLiteral("Outras Taxas"), d.deducoes[4]},
+        {QStringLiteral("VL Bruto"), d.valor},
+        {QStringLiteral("ISS"), d.deducoes[0]},
+        {QStringLiteral("IRRF"), d.deducoes[1]},
+        {QStringLiteral("INSS"), d.deducoes[2]},
+        {QStringLiteral("Prev. Própria"), d.deducoes[3]},
+        {QStringLiteral("Outras Taxas"), d.deducoes[4]},
         {QStringLiteral("VL Líquido"), d.liquido()},
     };
     for (const Linha& l : linhas) {
@@ -79,8 +86,10 @@ void TQr_Relatorio_Recibo::montarTexto(double& y)
     title.text(0, y, w, 30, d.historico, sans(11)).wrapped();
     y += 32;
     if (!d.banco.isEmpty() && !d.agencia.isEmpty() && !d.conta.isEmpty())
-        title.text(0, y, w, 6, QStringLiteral("Informações Bancárias: Banco(%1), Agência(%2), Conta(%3).")
-                                   .arg(d.banco, d.agencia, d.conta), sans(11));
+        title.text(0, y, w, 6,
+                   QStringLiteral("Informações Bancárias: Banco(%1), Agência(%2), Conta(%3).")
+                       .arg(d.banco, d.agencia, d.conta),
+                   sans(11));
     y += 10;
     title.text(0, y, w, 6, QStringLiteral("Pelo qual dou plena e geral quitação."), sans(11));
     y += 14;

@@ -29,7 +29,11 @@ ListagemTabela codigoDescricao(const char* classe, const char* titulo, const cha
                                const char* tituloCodigo = "Código", const char* descricao = "DESCR",
                                const QString& mascara = {})
 {
-    return {QString::fromLatin1(classe), QString::fromUtf8(titulo), QString::fromUtf8(janela), sql, false,
+    return {QString::fromLatin1(classe),
+            QString::fromUtf8(titulo),
+            QString::fromUtf8(janela),
+            sql,
+            false,
             QStringLiteral("Sistema de Planejamento do Plano Plurianual"),
             {{QString::fromUtf8(tituloCodigo), QStringLiteral("CODIGO"), 30, mascara},
              {QStringLiteral("Descrição"), QString::fromLatin1(descricao), 160, {}}}};
@@ -39,23 +43,31 @@ ListagemTabela codigoDescricao(const char* classe, const char* titulo, const cha
 
 std::vector<OpcaoTabela> opcoesTabelas()
 {
-    ListagemTabela orgao{QStringLiteral("TQr_Rel_Orgao"), QStringLiteral("Relação de Unidade Orçamentária de Governo"),
-                         QStringLiteral("Poder e Unidade Orçamentária"), kSqlOrgao, false,
+    ListagemTabela orgao{QStringLiteral("TQr_Rel_Orgao"),
+                         QStringLiteral("Relação de Unidade Orçamentária de Governo"),
+                         QStringLiteral("Poder e Unidade Orçamentária"),
+                         kSqlOrgao,
+                         false,
                          QStringLiteral("Sistema de Planejamento do Plano Plurianual"),
                          {{QStringLiteral("Unidade Orç."), QStringLiteral("CODIGO"), 20, {}},
                           {QStringLiteral("Descrição"), QStringLiteral("DESCR"), 75, {}},
                           {QStringLiteral("Secretário/Responsável"), QStringLiteral("RESPONSAVEL"), 50, {}},
                           {QStringLiteral("C.P.F"), QStringLiteral("CPF"), 28, kMascaraCpf},
                           {QStringLiteral("TP Ato"), QStringLiteral("TIPOATO"), 15, {}}}};
-    ListagemTabela receita{QStringLiteral("TQr_Rel_tbReceita"), QStringLiteral("Relação de Receitas"),
-                           QStringLiteral("Receita Orçamentária"), kSqlReceita, true,
-                           QStringLiteral("Sistema de Planejamento do Plano Plurianual"),
-                           {{QStringLiteral("Código"), QStringLiteral("CODIGO"), 28, QStringLiteral("9.9.9.9.99.9.9.99")},
-                            {QStringLiteral("Descrição"), QStringLiteral("DESCR"), 110, {}},
-                            {QStringLiteral("Receita STN/TCE"), QStringLiteral("CODIGOSTN"), 22, {}},
-                            {{}, QStringLiteral("DESCR_STN"), 115, {}}}};
-    ListagemTabela servico = codigoDescricao("TQr_Rel_TPServicoDesp", "Tipo de Serviço das Despesas Empenhadas",
-                                             "Tipo de Serviço das Despesas Empenhadas", kSqlServicoDesp, "Código", "DESCRICAO");
+    ListagemTabela receita{
+        QStringLiteral("TQr_Rel_tbReceita"),
+        QStringLiteral("Relação de Receitas"),
+        QStringLiteral("Receita Orçamentária"),
+        kSqlReceita,
+        true,
+        QStringLiteral("Sistema de Planejamento do Plano Plurianual"),
+        {{QStringLiteral("Código"), QStringLiteral("CODIGO"), 28, QStringLiteral("9.9.9.9.99.9.9.99")},
+         {QStringLiteral("Descrição"), QStringLiteral("DESCR"), 110, {}},
+         {QStringLiteral("Receita STN/TCE"), QStringLiteral("CODIGOSTN"), 22, {}},
+         {{}, QStringLiteral("DESCR_STN"), 115, {}}}};
+    ListagemTabela servico =
+        codigoDescricao("TQr_Rel_TPServicoDesp", "Tipo de Serviço das Despesas Empenhadas",
+                        "Tipo de Serviço das Despesas Empenhadas", kSqlServicoDesp, "Código", "DESCRICAO");
     servico.linhaSistema = QStringLiteral("Tabelas  Internas");
     return {
         {1, QStringLiteral("Poder e Unidade Orçamentária"), QStringLiteral("TOrgaoNovo"), orgao},
@@ -79,8 +91,8 @@ std::vector<OpcaoTabela> opcoesTabelas()
          QStringLiteral("TFrmCadLeis"), std::nullopt},
         {11, QStringLiteral("Códigos de Agrupamento da Folha de Pagamento"),
          QStringLiteral("TFrmCAD_AgrupamentoFolhaPagamento"),
-         codigoDescricao("TQr_Rel_CodigoAgrupamento", "Códigod de Agrupamento da Folha", "Códigod de Agrupamento da Folha",
-                         kSqlGrupoFolha, "Cód. grupo", "DESCRICAO")},
+         codigoDescricao("TQr_Rel_CodigoAgrupamento", "Códigod de Agrupamento da Folha",
+                         "Códigod de Agrupamento da Folha", kSqlGrupoFolha, "Cód. grupo", "DESCRICAO")},
         {12, QStringLiteral("Macroobjetivos"), QStringLiteral("TFrmMacroObjetivo"), std::nullopt},
         {13, QStringLiteral("Eixo de Integração"), QStringLiteral("TFrmEixo_Integracao"), std::nullopt},
         {14, QStringLiteral("Obras e Instalações"), QStringLiteral("TFrmObras"), std::nullopt},
@@ -97,13 +109,17 @@ std::shared_ptr<report::MemoryRowSource> consultaListagem(db::Database& banco, c
 {
     db::Query q(banco);
     q.setSql(listagem.sql);
-    if (listagem.sql.contains(QLatin1String(":versaoReceita"))) q.bind(QStringLiteral("versaoReceita"), versaoReceita);
-    if (listagem.sql.contains(QLatin1String(":versaoFonte"))) q.bind(QStringLiteral("versaoFonte"), versaoFonte);
+    if (listagem.sql.contains(QLatin1String(":versaoReceita")))
+        q.bind(QStringLiteral("versaoReceita"), versaoReceita);
+    if (listagem.sql.contains(QLatin1String(":versaoFonte")))
+        q.bind(QStringLiteral("versaoFonte"), versaoFonte);
     q.open();
     QStringList colunas;
-    for (const db::Column& c : q.columns()) colunas << c.name;
+    for (const db::Column& c : q.columns())
+        colunas << c.name;
     auto linhas = std::make_shared<report::MemoryRowSource>(colunas);
-    for (auto& r : q.takeRows()) linhas->addRow(std::move(r));
+    for (auto& r : q.takeRows())
+        linhas->addRow(std::move(r));
     return linhas;
 }
 

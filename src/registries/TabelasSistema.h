@@ -13,20 +13,22 @@
 
 namespace tavrin {
 
-namespace db { class Database; }
+namespace db {
+class Database;
+}
 
 struct ColunaListagem {
-    QString titulo;        // heading
-    QString coluna;        // column of the query
-    double largura = 0;    // mm
-    QString mascara;       // edit mask of the code ("9.9.99.99.99.99"), none when empty
+    QString titulo;     // heading
+    QString coluna;     // column of the query
+    double largura = 0; // mm
+    QString mascara;    // edit mask of the code ("9.9.99.99.99.99"), none when empty
 };
 
 struct ListagemTabela {
-    QString classe;                // the listing's layout name ("TQr_Rel_Orgao")
-    QString titulo;                // title printed
-    QString legendaJanela;         // caption of its preview window
-    QString sql;                   // :versaoReceita and :versaoFonte bound when present
+    QString classe;        // the listing's layout name ("TQr_Rel_Orgao")
+    QString titulo;        // title printed
+    QString legendaJanela; // caption of its preview window
+    QString sql;           // :versaoReceita and :versaoFonte bound when present
     bool paisagem = false;
     QString linhaSistema = QStringLiteral("Sistema de Planejamento do Plano Plurianual");
     std::vector<ColunaListagem> colunas;
@@ -34,9 +36,9 @@ struct ListagemTabela {
 
 struct OpcaoTabela {
     int numero;
-    QString texto;                             // option text
-    QString registro;                          // registry window class
-    std::optional<ListagemTabela> listagem;    // none: prints and shows nothing
+    QString texto;                          // option text
+    QString registro;                       // registry window class
+    std::optional<ListagemTabela> listagem; // none: prints and shows nothing
 };
 
 std::vector<OpcaoTabela> opcoesTabelas();

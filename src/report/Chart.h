@@ -12,9 +12,9 @@ namespace tavrin::report {
 
 struct ChartSeries {
     QString name;
-    std::vector<Currency> values;   // one per category
-    QColor color;                   // invalid: the theme's colour
-    int alpha = 255;                // 0..255, below 255 shows the bars behind
+    std::vector<Currency> values; // one per category
+    QColor color;                 // invalid: the theme's colour
+    int alpha = 255;              // 0..255, below 255 shows the bars behind
     bool visible = true;
 };
 
@@ -23,9 +23,9 @@ struct ChartSpec {
     Kind kind = Kind::Bar;
     QString title;
     QStringList categories;
-    std::vector<ChartSeries> series;   // a pie draws the first series
+    std::vector<ChartSeries> series; // a pie draws the first series
     QString axisXTitle, axisYTitle;
-    bool legend = true;                // clicking an entry shows or hides its series
+    bool legend = true; // clicking an entry shows or hides its series
 };
 
 } // namespace tavrin::report

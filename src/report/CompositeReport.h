@@ -23,7 +23,10 @@ public:
     bool continuousNumbering = true;
 
     Document prepare() const;
-    Preparer preparer() const { return [this] { return prepare(); }; }
+    Preparer preparer() const
+    {
+        return [this] { return prepare(); };
+    }
 
 private:
     std::vector<Preparer> parts_;

@@ -5,9 +5,11 @@
 
 namespace tavrin::report {
 
-QueryRowSource::QueryRowSource(db::Query& query) : query_(&query) {}
+QueryRowSource::QueryRowSource(db::Query& query) : query_(&query)
+{}
 
-QueryRowSource::QueryRowSource(std::unique_ptr<db::Query> query) : owned_(std::move(query)), query_(owned_.get()) {}
+QueryRowSource::QueryRowSource(std::unique_ptr<db::Query> query) : owned_(std::move(query)), query_(owned_.get())
+{}
 
 QueryRowSource::~QueryRowSource() = default;
 
@@ -24,8 +26,10 @@ int QueryRowSource::columnIndex(const QString& name) const
 db::Value QueryRowSource::value(int row, int column) const
 {
     const int columns = int(query_->columns().size());
-    if (row < 0 || row >= rowCount() || column < 0 || column >= columns) return {};
-    if (row == pos_ - 1 && !previous_.empty()) return previous_[size_t(column)];
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columns)
+        return {};
+    if (row == pos_ - 1 && !previous_.empty())
+        return previous_[size_t(column)];
     if (pos_ < 0 || row < pos_) {
         // A new walk (the report is laid out again): back to the start.
         query_->first();
@@ -34,7 +38,8 @@ db::Value QueryRowSource::value(int row, int column) const
     }
     while (pos_ < row) {
         previous_.resize(size_t(columns));
-        for (int c = 0; c < columns; ++c) previous_[size_t(c)] = query_->field(c);
+        for (int c = 0; c < columns; ++c)
+            previous_[size_t(c)] = query_->field(c);
         query_->next();
         ++pos_;
     }

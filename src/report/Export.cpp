@@ -15,10 +15,12 @@ constexpr double kSame = 0.5;
 
 std::optional<Currency> amountIn(const DrawOp& op)
 {
-    if (op.amount) return op.amount;
+    if (op.amount)
+        return op.amount;
     // Totals are texts a handler wrote with the amount mask.
     static const QRegularExpression printed(QStringLiteral(R"(^-?\d{1,3}(\.\d{3})*,\d{2}$)"));
-    if (printed.match(op.text).hasMatch()) return Currency::parse(op.text);
+    if (printed.match(op.text).hasMatch())
+        return Currency::parse(op.text);
     return std::nullopt;
 }
 
@@ -30,10 +32,12 @@ TextTable textTable(const Document& doc)
     std::vector<double> lefts;
     for (const Page& p : doc.pages)
         for (const auto& op : p.ops)
-            if (op.kind == DrawOp::Kind::Text) lefts.push_back(op.rect.left());
+            if (op.kind == DrawOp::Kind::Text)
+                lefts.push_back(op.rect.left());
     std::sort(lefts.begin(), lefts.end());
     for (double l : lefts)
-        if (out.columns.empty() || l - out.columns.back() >= kSame) out.columns.push_back(l);
+        if (out.columns.empty() || l - out.columns.back() >= kSame)
+            out.columns.push_back(l);
     const auto columnOf = [&](double left) {
         auto it = std::upper_bound(out.columns.begin(), out.columns.end(), left + kSame / 2);
         return int(it - out.columns.begin()) - 1;
@@ -42,10 +46,10 @@ TextTable textTable(const Document& doc)
     for (const Page& p : doc.pages) {
         std::vector<const DrawOp*> ops;
         for (const auto& op : p.ops)
-            if (op.kind == DrawOp::Kind::Text) ops.push_back(&op);
-        std::stable_sort(ops.begin(), ops.end(), [](const DrawOp* a, const DrawOp* b) {
-            return a->rect.top() < b->rect.top();
-        });
+            if (op.kind == DrawOp::Kind::Text)
+                ops.push_back(&op);
+        std::stable_sort(ops.begin(), ops.end(),
+                         [](const DrawOp* a, const DrawOp* b) { return a->rect.top() < b->rect.top(); });
         size_t i = 0;
         while (i < ops.size()) {
             const double top = ops[i]->rect.top();
@@ -53,7 +57,8 @@ TextTable textTable(const Document& doc)
             for (; i < ops.size() && ops[i]->rect.top() - top < kSame; ++i) {
                 const DrawOp& op = *ops[i];
                 TextCell& cell = row[size_t(std::max(0, columnOf(op.rect.left())))];
-                if (op.text.isEmpty()) continue;
+                if (op.text.isEmpty())
+                    continue;
                 if (!cell.text.isEmpty()) {
                     // Two texts in one column: kept as text, side by side.
                     cell.text += ' ' + op.text;
@@ -74,7 +79,8 @@ bool writeXlsx(const Document& doc, const QString& path, QString* error)
     const QByteArray file = QFile::encodeName(path);
     lxw_workbook* wb = workbook_new(file.constData());
     if (!wb) {
-        if (error) *error = QStringLiteral("Não foi possível criar o arquivo ") + path;
+        if (error)
+            *error = QStringLiteral("Não foi possível criar o arquivo ") + path;
         return false;
     }
     lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
@@ -95,7 +101,8 @@ bool writeXlsx(const Document& doc, const QString& path, QString* error)
     }
     const lxw_error rc = workbook_close(wb);
     if (rc != LXW_NO_ERROR) {
-        if (error) *error = QStringLiteral("Não foi possível gravar o arquivo ") + path;
+        if (error)
+            *error = QStringLiteral("Não foi possível gravar o arquivo ") + path;
         return false;
     }
     return true;
@@ -106,9 +113,13 @@ static QByteArray rtfEscape(const QString& s)
     QByteArray out;
     for (QChar ch : s) {
         const ushort u = ch.unicode();
-        if (u == '\\' || u == '{' || u == '}') { out += '\\'; out += char(u); }
-        else if (u < 0x80) out += char(u);
-        else out += "\\u" + QByteArray::number(short(u)) + '?';
+        if (u == '\\' || u == '{' || u == '}') {
+            out += '\\';
+            out += char(u);
+        } else if (u < 0x80)
+            out += char(u);
+        else
+            out += "\\u" + QByteArray::number(short(u)) + '?';
     }
     return out;
 }
@@ -117,7 +128,8 @@ bool writeRtf(const Document& doc, const QString& path, QString* error)
 {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) {
-        if (error) *error = QStringLiteral("Não foi possível criar o arquivo ") + path;
+        if (error)
+            *error = QStringLiteral("Não foi possível criar o arquivo ") + path;
         return false;
     }
     const TextTable t = textTable(doc);
@@ -130,10 +142,12 @@ bool writeRtf(const Document& doc, const QString& path, QString* error)
     for (const auto& row : t.rows) {
         // Cells up to the last one that holds a text; each column after the first behind a tab.
         size_t used = row.size();
-        while (used > 0 && row[used - 1].text.isEmpty()) --used;
+        while (used > 0 && row[used - 1].text.isEmpty())
+            --used;
         QByteArray line = "\\pard" + stops + ' ';
         for (size_t c = 0; c < used; ++c) {
-            if (c) line += "\\tab ";
+            if (c)
+                line += "\\tab ";
             line += rtfEscape(row[c].text);
         }
         out += line + "\\par\n";
@@ -141,7 +155,8 @@ bool writeRtf(const Document& doc, const QString& path, QString* error)
     out += "}\n";
     f.write(out);
     if (!f.commit()) {
-        if (error) *error = QStringLiteral("Não foi possível gravar o arquivo ") + path;
+        if (error)
+            *error = QStringLiteral("Não foi possível gravar o arquivo ") + path;
         return false;
     }
     return true;

@@ -16,8 +16,8 @@ struct TextCell {
 };
 
 struct TextTable {
-    std::vector<double> columns;                 // left edge of each column, mm from the sheet's corner
-    std::vector<std::vector<TextCell>> rows;     // one cell per column
+    std::vector<double> columns;             // left edge of each column, mm from the sheet's corner
+    std::vector<std::vector<TextCell>> rows; // one cell per column
 };
 
 TextTable textTable(const Document& doc);

@@ -31,14 +31,16 @@ QStringList Page::texts() const
 {
     QStringList l;
     for (const auto& op : ops)
-        if (op.kind == DrawOp::Kind::Text) l << op.text;
+        if (op.kind == DrawOp::Kind::Text)
+            l << op.text;
     return l;
 }
 
 const DrawOp* Page::findText(const QString& part) const
 {
     for (const auto& op : ops)
-        if (op.kind == DrawOp::Kind::Text && op.text.contains(part)) return &op;
+        if (op.kind == DrawOp::Kind::Text && op.text.contains(part))
+            return &op;
     return nullptr;
 }
 
@@ -49,7 +51,9 @@ QString Document::dump() const
     for (size_t p = 0; p < pages.size(); ++p) {
         const Page& pg = pages[p];
         out += QStringLiteral("=== page %1 (number %2) %3x%4\n")
-                   .arg(p + 1).arg(pg.number).arg(n(pg.size.width()), n(pg.size.height()));
+                   .arg(p + 1)
+                   .arg(pg.number)
+                   .arg(n(pg.size.width()), n(pg.size.height()));
         for (const auto& op : pg.ops) {
             QString pos = n(op.rect.x()) + ',' + n(op.rect.y()) + ' ' + n(op.rect.width()) + 'x' + n(op.rect.height());
             switch (op.kind) {
@@ -57,17 +61,26 @@ QString Document::dump() const
                 QChar al = (op.align & Qt::AlignRight) ? 'R' : (op.align & Qt::AlignHCenter) ? 'C' : 'L';
                 const QString colour = op.font.color == QColor(Qt::black) ? QString() : ' ' + op.font.color.name();
                 out += QStringLiteral("%1 text %2 [%3 %4%5%6] %7 \"%8\"\n")
-                           .arg(p + 1).arg(pos, op.font.family).arg(op.font.points)
-                           .arg(op.font.bold ? QStringLiteral(" bold") : QString(), colour).arg(al).arg(op.text);
+                           .arg(p + 1)
+                           .arg(pos, op.font.family)
+                           .arg(op.font.points)
+                           .arg(op.font.bold ? QStringLiteral(" bold") : QString(), colour)
+                           .arg(al)
+                           .arg(op.text);
                 break;
             }
             case DrawOp::Kind::Fill:
                 out += QStringLiteral("%1 fill %2 %3\n").arg(p + 1).arg(pos, op.fill.name());
                 break;
-            case DrawOp::Kind::Line: out += QStringLiteral("%1 line %2\n").arg(p + 1).arg(pos); break;
-            case DrawOp::Kind::Frame: out += QStringLiteral("%1 frame %2\n").arg(p + 1).arg(pos); break;
+            case DrawOp::Kind::Line:
+                out += QStringLiteral("%1 line %2\n").arg(p + 1).arg(pos);
+                break;
+            case DrawOp::Kind::Frame:
+                out += QStringLiteral("%1 frame %2\n").arg(p + 1).arg(pos);
+                break;
             case DrawOp::Kind::Image:
-                out += QStringLiteral("%1 image %2 %3\n").arg(p + 1).arg(pos, op.name); break;
+                out += QStringLiteral("%1 image %2 %3\n").arg(p + 1).arg(pos, op.name);
+                break;
             }
         }
     }
@@ -77,12 +90,14 @@ QString Document::dump() const
 void Document::numberPages()
 {
     std::map<int, int> perSection;
-    for (const Page& p : pages) ++perSection[p.section];
+    for (const Page& p : pages)
+        ++perSection[p.section];
     const QString sheets = QString::number(pages.size());
     for (size_t i = 0; i < pages.size(); ++i) {
         Page& pg = pages[i];
         for (DrawOp& op : pg.ops) {
-            if (op.pagePattern.isEmpty()) continue;
+            if (op.pagePattern.isEmpty())
+                continue;
             QString t = op.pagePattern;
             t.replace(QLatin1String("%1"), QString::number(pg.number));
             t.replace(QLatin1String("%2"), QString::number(perSection[pg.section]));
@@ -96,7 +111,8 @@ void Document::numberPages()
 QString Document::allText() const
 {
     QStringList l;
-    for (const auto& p : pages) l << p.texts().join('\n');
+    for (const auto& p : pages)
+        l << p.texts().join('\n');
     return l.join('\n');
 }
 

@@ -34,29 +34,35 @@ struct Font {
     QFont qfont() const;
     bool operator==(const Font&) const = default;
 };
-inline Font sans(double pt, bool bold = false) { return {kSansFamily, pt, bold, false, Qt::black}; }
-inline Font mono(double pt, bool bold = false) { return {kMonoFamily, pt, bold, false, Qt::black}; }
+inline Font sans(double pt, bool bold = false)
+{
+    return {kSansFamily, pt, bold, false, Qt::black};
+}
+inline Font mono(double pt, bool bold = false)
+{
+    return {kMonoFamily, pt, bold, false, Qt::black};
+}
 
 struct DrawOp {
     enum class Kind { Text, Line, Frame, Image, Fill };
     Kind kind = Kind::Text;
-    QRectF rect;                // mm; for a line, from topLeft to bottomRight
-    QString text;              // one line of text
-    QString pagePattern;       // page-number texts: the pattern Document::numberPages() fills
-    std::optional<Currency> amount;   // the amount a money field shows (spreadsheet cells)
-    QColor fill;               // Fill: the colour of the rectangle (a band's background)
+    QRectF rect;                    // mm; for a line, from topLeft to bottomRight
+    QString text;                   // one line of text
+    QString pagePattern;            // page-number texts: the pattern Document::numberPages() fills
+    std::optional<Currency> amount; // the amount a money field shows (spreadsheet cells)
+    QColor fill;                    // Fill: the colour of the rectangle (a band's background)
     Font font;
-    int align = 0;        // Qt::AlignmentFlag (horizontal part)
-    double penWidth = 0.2;     // pen width in mm for lines and frames
+    int align = 0;         // Qt::AlignmentFlag (horizontal part)
+    double penWidth = 0.2; // pen width in mm for lines and frames
     QImage image;
-    QString name;               // name of the element that made it
+    QString name; // name of the element that made it
 };
 
 struct Page {
-    QSizeF size{210, 297};   // mm
+    QSizeF size{210, 297}; // mm
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
-    int number = 0;             // printed page number (restarts with some groups)
-    int section = 0;              // pages of one section share the page-of-N count
+    int number = 0;  // printed page number (restarts with some groups)
+    int section = 0; // pages of one section share the page-of-N count
     std::vector<DrawOp> ops;
 
     QStringList texts() const;

@@ -22,8 +22,14 @@ void FrameData::lerContexto()
     crcContador = c.CrcContador;
 }
 
-QString dataCurta(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
-QString horaCurta(const QTime& t) { return t.toString(QStringLiteral("hh:mm")); }
+QString dataCurta(const QDate& d)
+{
+    return d.toString(QStringLiteral("dd/MM/yyyy"));
+}
+QString horaCurta(const QTime& t)
+{
+    return t.toString(QStringLiteral("hh:mm"));
+}
 
 QString linhaCompetencia(const QString& competencia)
 {
@@ -33,13 +39,14 @@ QString linhaCompetencia(const QString& competencia)
 
 QString linhaConta(const QString& codigo, const QString& descricao, const QString& conta)
 {
-    return QStringLiteral("Código: ") + codigo + QStringLiteral(" - Desc.: ") + descricao +
-           QStringLiteral(" C/C: ") + conta;
+    return QStringLiteral("Código: ") + codigo + QStringLiteral(" - Desc.: ") + descricao + QStringLiteral(" C/C: ") +
+           conta;
 }
 
 QString rodapeNota(const QString& nota, bool comDataHora, const QDateTime& agora)
 {
-    if (!comDataHora) return nota;
+    if (!comDataHora)
+        return nota;
     return nota + QStringLiteral(" Data de emissão: ") + dataCurta(agora.date()) +
            QStringLiteral(" e hora de emissão: ") + horaCurta(agora.time());
 }
@@ -63,10 +70,10 @@ PageFrame::PageFrame(Report& r, HeaderVariant header, FooterVariant footer)
     entidade = &h.text(tx, 5, w - tx - 40, 6, {}, sans(12, true)).named(QStringLiteral("Prefeitura"));
     double height = 20;
     if (header != HeaderVariant::Document) {
-        titulo = &h.text(tx, 11.5, w - tx, 5, {}, sans(10, true)).named(
-            header == HeaderVariant::Fonte ? QStringLiteral("QRLabel3") : QStringLiteral("titulo"));
-        pagina = &h.pageNumber(w - 40, 0, 40, 5, QStringLiteral("Página: %1"), sans(8))
-                      .named(QStringLiteral("QRSysData2"));
+        titulo = &h.text(tx, 11.5, w - tx, 5, {}, sans(10, true))
+                      .named(header == HeaderVariant::Fonte ? QStringLiteral("QRLabel3") : QStringLiteral("titulo"));
+        pagina =
+            &h.pageNumber(w - 40, 0, 40, 5, QStringLiteral("Página: %1"), sans(8)).named(QStringLiteral("QRSysData2"));
         if (header != HeaderVariant::TitleOnly) {
             QString n = header == HeaderVariant::Account ? QStringLiteral("tipoRel")
                         : header == HeaderVariant::Fonte ? QStringLiteral("Qrl_titulo")
@@ -82,28 +89,41 @@ PageFrame::PageFrame(Report& r, HeaderVariant header, FooterVariant footer)
     f.name = QStringLiteral("QRBand6");
     f.height = std::max(f.height, 6.0);
     f.line(0, 0.5, w, 0.5, 0.2);
-    rodape = &f.expression(0, 1.5, w, 4, [this] {
-                   const QDateTime agora = relogio();
-                   return footer_ == FooterVariant::Fiscal ? rodapeFiscal(dados.versaoSistema, agora)
-                                                           : rodapeNota(dados.notaRodape, dados.imprimirDataHora, agora);
-               }, sans(7), Qt::AlignHCenter).named(QStringLiteral("LbRodaPe"));
+    rodape = &f.expression(
+                   0, 1.5, w, 4,
+                   [this] {
+                       const QDateTime agora = relogio();
+                       return footer_ == FooterVariant::Fiscal
+                                  ? rodapeFiscal(dados.versaoSistema, agora)
+                                  : rodapeNota(dados.notaRodape, dados.imprimirDataHora, agora);
+                   },
+                   sans(7), Qt::AlignHCenter)
+                  .named(QStringLiteral("LbRodaPe"));
 
     r.onStart([this] { refresh(); });
 }
 
 void PageFrame::refresh()
 {
-    if (dados.readContext) dados.lerContexto();
+    if (dados.readContext)
+        dados.lerContexto();
     // A missing picture leaves its place blank rather than stopping the report.
     logo->loadImage(dados.arquivoLogo);
     estado->text = dados.tituloEstado;
     entidade->text = dados.nomeEntidade;
-    if (titulo) titulo->text = dados.tituloRelatorio;
+    if (titulo)
+        titulo->text = dados.tituloRelatorio;
     if (segundaLinha) {
         switch (header_) {
-        case HeaderVariant::Competencia: segundaLinha->text = linhaCompetencia(dados.competenciaAtual); break;
-        case HeaderVariant::Account: segundaLinha->text = dados.linhaConta; break;
-        default: segundaLinha->text = dados.subtituloRelatorio; break;
+        case HeaderVariant::Competencia:
+            segundaLinha->text = linhaCompetencia(dados.competenciaAtual);
+            break;
+        case HeaderVariant::Account:
+            segundaLinha->text = dados.linhaConta;
+            break;
+        default:
+            segundaLinha->text = dados.subtituloRelatorio;
+            break;
         }
     }
     for (auto& s : signatures_) {
@@ -129,7 +149,8 @@ void PageFrame::addSignatureBlock(Band& b, double y)
     s.gestor = &b.text(0, y + 16.5, half, 4, {}, f, Qt::AlignHCenter).named(QStringLiteral("lbGestor"));
     b.text(0, y + 20.5, half, 4, QStringLiteral("GESTOR"), sans(8, true), Qt::AlignHCenter);
     s.contador = &b.text(half, y + 16.5, half, 4, {}, f, Qt::AlignHCenter).named(QStringLiteral("lbContador"));
-    s.crc = &b.text(half, y + 20.5, half, 4, QStringLiteral("CRC: "), f, Qt::AlignHCenter).named(QStringLiteral("lbCRC"));
+    s.crc =
+        &b.text(half, y + 20.5, half, 4, QStringLiteral("CRC: "), f, Qt::AlignHCenter).named(QStringLiteral("lbCRC"));
     b.text(half, y + 24.5, half, 4, QStringLiteral("CONTADOR"), sans(8, true), Qt::AlignHCenter);
     b.height = std::max(b.height, y + kSignatureHeight);
     signatures_.push_back(s);
@@ -137,8 +158,7 @@ void PageFrame::addSignatureBlock(Band& b, double y)
 
 FramedReport::FramedReport(HeaderVariant header, const PageSetup& setup, FooterVariant footer)
     : frame(withPage(*this, setup), header, footer)
-{
-}
+{}
 
 TQr_Emi_SemMovimentacao::TQr_Emi_SemMovimentacao(const QString& tituloRelatorio, const QString& subtituloRelatorio)
     : FramedReport(HeaderVariant::Competencia)
@@ -149,20 +169,24 @@ TQr_Emi_SemMovimentacao::TQr_Emi_SemMovimentacao(const QString& tituloRelatorio,
     const double w = page.contentWidth();
     title.name = QStringLiteral("QRBand3");
     title.height = 150;
-    QRLabel2 = &title.text(0, 2, w, 5, QStringLiteral("SubTitulo do Relatório"), sans(9, true)).named(QStringLiteral("QRLabel2"));
+    QRLabel2 = &title.text(0, 2, w, 5, QStringLiteral("SubTitulo do Relatório"), sans(9, true))
+                    .named(QStringLiteral("QRLabel2"));
     QRLabel1 = &title.text(0, 100, w, 12, QStringLiteral("SEM MOVIMENTAÇÃO!"), sans(24, true), Qt::AlignHCenter)
                     .named(QStringLiteral("QRLabel1"));
     title.beforePrint = [this](Band&) {
         QRLabel2->text.clear();
-        if (!frame.dados.subtituloRelatorio.isEmpty()) QRLabel2->text = frame.dados.subtituloRelatorio;
+        if (!frame.dados.subtituloRelatorio.isEmpty())
+            QRLabel2->text = frame.dados.subtituloRelatorio;
     };
     summary.name = QStringLiteral("SummaryBand1");
     frame.addSignatureBlock(summary, 5);
 }
 
-TQr_Emi_ContaBancariaSemMovimentacao::TQr_Emi_ContaBancariaSemMovimentacao(
-    const QString& tituloRelatorio, const QString& codigo, const QString& descricao, const QString& conta,
-    Currency saldoAnteriorConta)
+TQr_Emi_ContaBancariaSemMovimentacao::TQr_Emi_ContaBancariaSemMovimentacao(const QString& tituloRelatorio,
+                                                                           const QString& codigo,
+                                                                           const QString& descricao,
+                                                                           const QString& conta,
+                                                                           Currency saldoAnteriorConta)
     : FramedReport(HeaderVariant::Account)
 {
     documentName = QStringLiteral("TQr_Emi_ContaBancariaSemMovimentacao");
@@ -171,10 +195,13 @@ TQr_Emi_ContaBancariaSemMovimentacao::TQr_Emi_ContaBancariaSemMovimentacao(
     const double w = page.contentWidth();
     title.name = QStringLiteral("QRBand3");
     title.height = 10;
-    Comp = &title.text(0, 2, w, 5, QStringLiteral("Saldo da Conta R$: ") + saldoAnteriorConta.format(u"#,##0.00"),
-                       sans(9, true), Qt::AlignRight).named(QStringLiteral("Comp"));
-    QRLabel1 = &title.text(0, 60, w, 12, QStringLiteral("SEM MOVIMENTAÇÃO NO PERÍODO!"), sans(24, true), Qt::AlignHCenter)
-                    .named(QStringLiteral("QRLabel1"));
+    Comp = &title
+                .text(0, 2, w, 5, QStringLiteral("Saldo da Conta R$: ") + saldoAnteriorConta.format(u"#,##0.00"),
+                      sans(9, true), Qt::AlignRight)
+                .named(QStringLiteral("Comp"));
+    QRLabel1 =
+        &title.text(0, 60, w, 12, QStringLiteral("SEM MOVIMENTAÇÃO NO PERÍODO!"), sans(24, true), Qt::AlignHCenter)
+             .named(QStringLiteral("QRLabel1"));
     frame.addSignatureBlock(title, 100);
 }
 

@@ -11,17 +11,17 @@
 namespace tavrin::report {
 
 enum class HeaderVariant {
-    Subtitle,     // second line: SubtituloRelatorio
-    Competencia,  // second line: "COMPETÊNCIA: MM/AAAA"
-    Account,      // second line: "Código: ... - Desc.: ... C/C: ..."
-    TitleOnly,    // no second line
-    Document,     // logo, state line and entity only
-    Fonte,        // as Subtitle, the reports by fonte
+    Subtitle,    // second line: SubtituloRelatorio
+    Competencia, // second line: "COMPETÊNCIA: MM/AAAA"
+    Account,     // second line: "Código: ... - Desc.: ... C/C: ..."
+    TitleOnly,   // no second line
+    Document,    // logo, state line and entity only
+    Fonte,       // as Subtitle, the reports by fonte
 };
 
 enum class FooterVariant {
-    Nota,    // NotaRodape, with date and time of emission when ImprimirDataHora
-    Fiscal,  // "Sistema: TAVRIN(v...), Unidade Responsável: ..."
+    Nota,   // NotaRodape, with date and time of emission when ImprimirDataHora
+    Fiscal, // "Sistema: TAVRIN(v...), Unidade Responsável: ..."
 };
 
 struct FrameData {
@@ -31,19 +31,19 @@ struct FrameData {
     QString arquivoAssinaturaGestor, nomeGestor, arquivoAssinaturaContador, nomeContador, crcContador;
     // From the caller
     QString tituloRelatorio, subtituloRelatorio;
-    QString linhaConta;            // Account variant, see linhaConta()
+    QString linhaConta; // Account variant, see linhaConta()
     bool readContext = true;
 
     void lerContexto();
 };
 
 // Texts of the frame.
-QString linhaCompetencia(const QString& competencia);            // "COMPETÊNCIA: 05/2021"
+QString linhaCompetencia(const QString& competencia); // "COMPETÊNCIA: 05/2021"
 QString linhaConta(const QString& codigo, const QString& descricao, const QString& conta);
 QString rodapeNota(const QString& nota, bool comDataHora, const QDateTime& agora);
 QString rodapeFiscal(const QString& versao, const QDateTime& agora);
-QString dataCurta(const QDate& d);                                // dd/MM/yyyy
-QString horaCurta(const QTime& t);                                // hh:mm
+QString dataCurta(const QDate& d); // dd/MM/yyyy
+QString horaCurta(const QTime& t); // hh:mm
 
 class PageFrame {
 public:
@@ -75,7 +75,9 @@ private:
     Report& report_;
     HeaderVariant header_;
     FooterVariant footer_;
-    struct Signature { Element *imgGestor, *imgContador, *gestor, *contador, *crc; };
+    struct Signature {
+        Element *imgGestor, *imgContador, *gestor, *contador, *crc;
+    };
     std::vector<Signature> signatures_;
 };
 
@@ -87,25 +89,28 @@ public:
     PageFrame frame;
 
 private:
-    static Report& withPage(Report& r, const PageSetup& s) { r.page = s; return r; }
+    static Report& withPage(Report& r, const PageSetup& s)
+    {
+        r.page = s;
+        return r;
+    }
 };
 
 // The page "SEM MOVIMENTAÇÃO!" printed instead of a report with no rows.
 class TQr_Emi_SemMovimentacao : public FramedReport {
 public:
     explicit TQr_Emi_SemMovimentacao(const QString& tituloRelatorio, const QString& subtituloRelatorio = {});
-    Element* QRLabel2;   // subtitle
-    Element* QRLabel1;   // "SEM MOVIMENTAÇÃO!"
+    Element* QRLabel2; // subtitle
+    Element* QRLabel1; // "SEM MOVIMENTAÇÃO!"
 };
 
 // The page "SEM MOVIMENTAÇÃO NO PERÍODO!" of one bank account, with its balance.
 class TQr_Emi_ContaBancariaSemMovimentacao : public FramedReport {
 public:
     TQr_Emi_ContaBancariaSemMovimentacao(const QString& tituloRelatorio, const QString& codigo,
-                                         const QString& descricao, const QString& conta,
-                                         Currency saldoAnteriorConta);
-    Element* Comp;       // "Saldo da Conta R$: ..."
-    Element* QRLabel1;   // "SEM MOVIMENTAÇÃO NO PERÍODO!"
+                                         const QString& descricao, const QString& conta, Currency saldoAnteriorConta);
+    Element* Comp;     // "Saldo da Conta R$: ..."
+    Element* QRLabel1; // "SEM MOVIMENTAÇÃO NO PERÍODO!"
 };
 
 } // namespace tavrin::report

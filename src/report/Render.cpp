@@ -17,9 +17,10 @@ QPageLayout layoutOf(const Page& p)
 {
     // Page sizes are kept as the sheet is held; QPageSize wants portrait.
     QSizeF s = p.size;
-    if (p.orientation == QPageLayout::Landscape) s.transpose();
-    return QPageLayout(QPageSize(s, QPageSize::Millimeter, QString(), QPageSize::FuzzyOrientationMatch),
-                       p.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    if (p.orientation == QPageLayout::Landscape)
+        s.transpose();
+    return QPageLayout(QPageSize(s, QPageSize::Millimeter, QString(), QPageSize::FuzzyOrientationMatch), p.orientation,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
 } // namespace
@@ -29,16 +30,15 @@ void paintPage(QPainter& painter, const Page& page)
     const double dpiX = painter.device()->logicalDpiX();
     const double dpiY = painter.device()->logicalDpiY();
     const double sx = dpiX / 25.4, sy = dpiY / 25.4;
-    const auto px = [&](const QRectF& r) {
-        return QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy);
-    };
+    const auto px = [&](const QRectF& r) { return QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy); };
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     for (const DrawOp& op : page.ops) {
         switch (op.kind) {
         case DrawOp::Kind::Text: {
-            if (op.text.isEmpty()) break;
+            if (op.text.isEmpty())
+                break;
             painter.setPen(op.font.color);
             painter.setFont(op.font.qfont());
             painter.drawText(px(op.rect), op.align | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, op.text);
@@ -51,8 +51,10 @@ void paintPage(QPainter& painter, const Page& page)
             painter.setPen(pen);
             painter.setBrush(Qt::NoBrush);
             const QRectF r = px(op.rect);
-            if (op.kind == DrawOp::Kind::Line) painter.drawLine(r.topLeft(), r.bottomRight());
-            else painter.drawRect(r);
+            if (op.kind == DrawOp::Kind::Line)
+                painter.drawLine(r.topLeft(), r.bottomRight());
+            else
+                painter.drawRect(r);
             break;
         }
         case DrawOp::Kind::Fill:
@@ -62,8 +64,8 @@ void paintPage(QPainter& painter, const Page& page)
             // Kept in proportion, centred in its box.
             const QRectF box = px(op.rect);
             QSizeF s = QSizeF(op.image.size()).scaled(box.size(), Qt::KeepAspectRatio);
-            QRectF target(box.x() + (box.width() - s.width()) / 2, box.y() + (box.height() - s.height()) / 2,
-                          s.width(), s.height());
+            QRectF target(box.x() + (box.width() - s.width()) / 2, box.y() + (box.height() - s.height()) / 2, s.width(),
+                          s.height());
             painter.drawImage(target, op.image);
             break;
         }
@@ -74,15 +76,18 @@ void paintPage(QPainter& painter, const Page& page)
 
 bool paintDocument(const Document& doc, QPagedPaintDevice& device)
 {
-    if (doc.pages.empty()) return false;
+    if (doc.pages.empty())
+        return false;
     device.setPageLayout(layoutOf(doc.pages.front()));
     QPainter painter;
-    if (!painter.begin(&device)) return false;
+    if (!painter.begin(&device))
+        return false;
     for (size_t i = 0; i < doc.pages.size(); ++i) {
         const Page& page = doc.pages[i];
         if (i > 0) {
             device.setPageLayout(layoutOf(page));
-            if (!device.newPage()) return false;
+            if (!device.newPage())
+                return false;
         }
         painter.save();
         if (device.pageLayout().orientation() != page.orientation) {
@@ -100,7 +105,8 @@ bool paintDocument(const Document& doc, QPagedPaintDevice& device)
 bool writePdf(const Document& doc, const QString& path, QString* error)
 {
     if (doc.pages.empty()) {
-        if (error) *error = QStringLiteral("Relatório sem páginas.");
+        if (error)
+            *error = QStringLiteral("Relatório sem páginas.");
         return false;
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -112,7 +118,8 @@ bool writePdf(const Document& doc, const QString& path, QString* error)
         writer.setTitle(QFileInfo(path).completeBaseName());
         if (!paintDocument(doc, writer)) {
             QFile::remove(tmp);
-            if (error) *error = QStringLiteral("Não foi possível gerar o arquivo ") + path;
+            if (error)
+                *error = QStringLiteral("Não foi possível gerar o arquivo ") + path;
             return false;
         }
     }
@@ -120,7 +127,8 @@ bool writePdf(const Document& doc, const QString& path, QString* error)
     QFile::remove(path);
     if (!QFile::rename(tmp, path)) {
         QFile::remove(tmp);
-        if (error) *error = QStringLiteral("Não foi possível gravar o arquivo ") + path;
+        if (error)
+            *error = QStringLiteral("Não foi possível gravar o arquivo ") + path;
         return false;
     }
     return true;
@@ -142,7 +150,8 @@ QImage renderPage(const Page& page, double dpi)
 QString pdfFileName(const QString& folder, const QString& title, const QString& competencia, const QString& account)
 {
     QString name = LimparNomeArquivo(title) + '_' + competencia;
-    if (!account.isEmpty()) name += '_' + account;
+    if (!account.isEmpty())
+        name += '_' + account;
     return QDir(folder).filePath(name + QStringLiteral(".pdf"));
 }
 

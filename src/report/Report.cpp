@@ -49,12 +49,17 @@ QStringList wrapText(const QString& text, const Font& f, double widthMm)
         QString line;
         for (QString word : words) {
             QString tryLine = line.isEmpty() ? word : line + ' ' + word;
-            if (fm.horizontalAdvance(tryLine) <= width) { line = tryLine; continue; }
-            if (!line.isEmpty()) out << line;
+            if (fm.horizontalAdvance(tryLine) <= width) {
+                line = tryLine;
+                continue;
+            }
+            if (!line.isEmpty())
+                out << line;
             // A word wider than the column is cut where it overflows.
             while (fm.horizontalAdvance(word) > width && word.size() > 1) {
                 int n = word.size() - 1;
-                while (n > 1 && fm.horizontalAdvance(word.left(n)) > width) --n;
+                while (n > 1 && fm.horizontalAdvance(word.left(n)) > width)
+                    --n;
                 out << word.left(n);
                 word = word.mid(n);
             }
@@ -109,7 +114,8 @@ Element& Band::text(double x, double y, double w, double h, const QString& t, co
     return e;
 }
 
-Element& Band::field(double x, double y, double w, double h, const QString& column, const QString& mask, const Font& f, int align)
+Element& Band::field(double x, double y, double w, double h, const QString& column, const QString& mask, const Font& f,
+                     int align)
 {
     Element& e = addElement(elements_, Element::Kind::Field, x, y, w, h, f, align);
     e.field = column;
@@ -199,7 +205,8 @@ double Report::footerHeight() const
 {
     // The page footer with its child bands sits on the bottom margin.
     double h = 0;
-    for (const Band* b = &pageFooter; b && b->enabled; b = b->childBand()) h += std::max(0.0, b->height);
+    for (const Band* b = &pageFooter; b && b->enabled; b = b->childBand())
+        h += std::max(0.0, b->height);
     return h;
 }
 
@@ -214,7 +221,8 @@ Report::Placed Report::layoutBand(Band& b)
     p.height = b.height;
     const double x0 = page.margins.left();
     for (Element& e : b.elements_) {
-        if (!e.visible) continue;
+        if (!e.visible)
+            continue;
         DrawOp op;
         op.name = e.name;
         op.font = e.font;
@@ -232,20 +240,28 @@ Report::Placed Report::layoutBand(Band& b)
             p.ops.push_back(op);
             continue;
         case Element::Kind::Image:
-            if (e.image.isNull()) continue;
+            if (e.image.isNull())
+                continue;
             op.kind = DrawOp::Kind::Image;
             op.image = e.image;
             p.ops.push_back(op);
             continue;
-        case Element::Kind::Text: text = e.text; break;
+        case Element::Kind::Text:
+            text = e.text;
+            break;
         case Element::Kind::Field: {
             const db::Value v = row_[e.field];
             text = formatValue(v, e.mask);
-            if (v.type() == db::Value::Type::Money) op.amount = v.asCurrency();
+            if (v.type() == db::Value::Type::Money)
+                op.amount = v.asCurrency();
             break;
         }
-        case Element::Kind::Expression: text = e.expression ? e.expression() : QString(); break;
-        case Element::Kind::DateTime: text = QDateTime::currentDateTime().toString(e.text); break;
+        case Element::Kind::Expression:
+            text = e.expression ? e.expression() : QString();
+            break;
+        case Element::Kind::DateTime:
+            text = QDateTime::currentDateTime().toString(e.text);
+            break;
         case Element::Kind::PageNumber:
             op.name = e.name.isEmpty() ? QStringLiteral("#page") : e.name;
             op.pagePattern = e.text;
@@ -278,7 +294,7 @@ Report::Placed Report::layoutBand(Band& b)
         fill.rect = QRectF(x0, 0, page.contentWidth(), p.height);
         fill.fill = b.background;
         fill.name = b.name;
-        p.ops.insert(p.ops.begin(), fill);   // behind the band's elements
+        p.ops.insert(p.ops.begin(), fill); // behind the band's elements
     }
     return p;
 }
@@ -287,9 +303,11 @@ void Report::place(Placed& p, bool allowBreak)
 {
     for (;;) {
         const double room = bottomLimit() - y_;
-        if (!allowBreak || p.height <= room + 1e-6) break;
+        if (!allowBreak || p.height <= room + 1e-6)
+            break;
         if (!p.splittable) {
-            if (!bodyOnPage_) break; // a fresh page already: print it as it is
+            if (!bodyOnPage_)
+                break; // a fresh page already: print it as it is
             finishPage(false);
             startPage(false);
             continue;
@@ -309,7 +327,8 @@ void Report::place(Placed& p, bool allowBreak)
                 firstRest = std::min(firstRest, cut);
                 continue;
             }
-            if (op.rect.bottom() <= cut + 1e-6) here.push_back(op);
+            if (op.rect.bottom() <= cut + 1e-6)
+                here.push_back(op);
             else {
                 rest.push_back(op);
                 firstRest = std::min(firstRest, op.rect.top());
@@ -320,12 +339,14 @@ void Report::place(Placed& p, bool allowBreak)
             startPage(false);
             continue;
         }
-        if (here.empty()) break; // nothing fits even on a fresh page
+        if (here.empty())
+            break; // nothing fits even on a fresh page
         for (auto op : here) {
             op.rect.translate(0, y_);
             cur_->ops.push_back(std::move(op));
         }
-        for (auto& op : rest) op.rect.translate(0, -firstRest);
+        for (auto& op : rest)
+            op.rect.translate(0, -firstRest);
         p.ops = std::move(rest);
         p.height -= firstRest;
         bodyOnPage_ = true;
@@ -354,8 +375,10 @@ bool Report::printBand(Band& b, bool body)
 bool Report::printBandNow(Band& b, bool body)
 {
     b.printed_ = false;
-    if (!b.enabled) return false;
-    if (b.beforePrint) b.beforePrint(b);
+    if (!b.enabled)
+        return false;
+    if (b.beforePrint)
+        b.beforePrint(b);
     if (b.enabled && b.height > 0 && body && !inPageTop_ && holding_ >= 0) {
         // Inside a keep-together group: placed when the group ends.
         held_.push_back({layoutBand(b), pendingNewPage_ || b.forceNewPage});
@@ -366,15 +389,19 @@ bool Report::printBandNow(Band& b, bool body)
             finishPage(false);
             startPage(false);
         }
-        if (body && !inPageTop_) pendingNewPage_ = false;
+        if (body && !inPageTop_)
+            pendingNewPage_ = false;
         Placed p = layoutBand(b);
         place(p, body && !inPageTop_);
-        if (body) bodyOnPage_ = true;
+        if (body)
+            bodyOnPage_ = true;
         b.printed_ = true;
     }
-    if (b.afterPrint) b.afterPrint(b);
+    if (b.afterPrint)
+        b.afterPrint(b);
     const bool printed = b.printed_;
-    if (b.child_) printBandNow(*b.child_, body);
+    if (b.child_)
+        printBandNow(*b.child_, body);
     return printed;
 }
 
@@ -384,7 +411,8 @@ void Report::flushHeld()
     held_.clear();
     holding_ = -1;
     double total = 0;
-    for (const Held& h : held) total += h.placed.height;
+    for (const Held& h : held)
+        total += h.placed.height;
     const bool fitsHere = total <= bottomLimit() - y_ + 1e-6;
     const bool fitsOnAPage = total <= bottomLimit() - bodyTop_ + 1e-6;
     if (!fitsHere && fitsOnAPage && bodyOnPage_) {
@@ -425,18 +453,22 @@ void Report::printPageTop()
 {
     inPageTop_ = true;
     const bool first = doc_.pages.size() == 1;
-    if (!first || headerOnFirstPage) printBand(pageHeader, false);
-    if (first) printBand(title, false);
+    if (!first || headerOnFirstPage)
+        printBand(pageHeader, false);
+    if (first)
+        printBand(title, false);
     printBand(columnHeader, false);
     // Groups under way reprint their headers when they ask for it.
     for (int i = 0; i < openGroups_ && i < int(groups_.size()); ++i)
-        if (groups_[size_t(i)].repeatHeader) printBand(groups_[size_t(i)].header, false);
+        if (groups_[size_t(i)].repeatHeader)
+            printBand(groups_[size_t(i)].header, false);
     inPageTop_ = false;
 }
 
 void Report::finishPage(bool last)
 {
-    if (!cur_) return;
+    if (!cur_)
+        return;
     if (!last || footerOnLastPage) {
         const double saveY = y_;
         y_ = bottomLimit();
@@ -470,9 +502,11 @@ Document Report::prepare()
     holding_ = -1;
     row_ = Row(rows_.get(), -1);
     const int n = rows_ ? rows_->rowCount() : 0;
-    if (n > 0) row_ = Row(rows_.get(), 0);
+    if (n > 0)
+        row_ = Row(rows_.get(), 0);
 
-    for (auto& hook : startHooks_) hook();
+    for (auto& hook : startHooks_)
+        hook();
     reportStart();
     if (n == 0 && !printIfEmpty) {
         reportEnd();
@@ -491,17 +525,20 @@ Document Report::prepare()
             }
             keys[g] = k;
         }
-        if (i == 0) breakLevel = 0;
+        if (i == 0)
+            breakLevel = 0;
         if (i > 0) {
             row_ = Row(rows_.get(), i - 1);
-            for (size_t g = groups_.size(); g-- > breakLevel;) closeGroup(g);
+            for (size_t g = groups_.size(); g-- > breakLevel;)
+                closeGroup(g);
         }
         row_ = r;
         for (size_t g = breakLevel; g < groups_.size(); ++g) {
             Group& grp = groups_[g];
             if (holding_ >= 0) {
                 // Inside a keep-together group the page breaks wait for its placing.
-                if (grp.startNewPage) pendingNewPage_ = true;
+                if (grp.startNewPage)
+                    pendingNewPage_ = true;
             } else if (grp.startNewPage && bodyOnPage_) {
                 finishPage(false);
                 startPage(grp.restartPageNumber);
@@ -517,7 +554,8 @@ Document Report::prepare()
                     startPage(true);
                 }
             }
-            if (grp.keepTogether && holding_ < 0) holding_ = int(g);
+            if (grp.keepTogether && holding_ < 0)
+                holding_ = int(g);
             printBand(grp.header, true);
             openGroups_ = int(g) + 1;
         }
@@ -525,7 +563,8 @@ Document Report::prepare()
     }
     if (n > 0) {
         row_ = Row(rows_.get(), n - 1);
-        for (size_t g = groups_.size(); g-- > 0;) closeGroup(g);
+        for (size_t g = groups_.size(); g-- > 0;)
+            closeGroup(g);
     }
     printBand(summary, true);
     finishPage(true);

@@ -44,9 +44,9 @@
 namespace tavrin::report {
 
 struct PageSetup {
-    QSizeF size{210, 297};                       // mm, as the sheet is held
+    QSizeF size{210, 297}; // mm, as the sheet is held
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
-    QMarginsF margins{10, 10, 10, 10};           // mm: left, top, right, bottom
+    QMarginsF margins{10, 10, 10, 10}; // mm: left, top, right, bottom
 
     static PageSetup a4Portrait(double margin = 10);
     static PageSetup a4Landscape(double margin = 10);
@@ -58,28 +58,56 @@ struct PageSetup {
 struct Element {
     enum class Kind { Text, Field, Expression, Image, Line, Frame, PageNumber, DateTime };
     Kind kind = Kind::Text;
-    QRectF rect;                 // mm within the band (a line: from topLeft to bottomRight)
-    QString text;                // the text; PageNumber: pattern with %1 page, %2 pages of the
-                                 // section, %3 sheet number, %4 sheets; DateTime: QDateTime pattern
-    QString field;               // Field: column name
-    QString mask;                // Field: display mask ("#,##0.00", "0000000", "dd/MM/yyyy")
+    QRectF rect;   // mm within the band (a line: from topLeft to bottomRight)
+    QString text;  // the text; PageNumber: pattern with %1 page, %2 pages of the
+                   // section, %3 sheet number, %4 sheets; DateTime: QDateTime pattern
+    QString field; // Field: column name
+    QString mask;  // Field: display mask ("#,##0.00", "0000000", "dd/MM/yyyy")
     std::function<QString()> expression;
     Font font;
     int align = Qt::AlignLeft;
-    bool wordWrap = false;       // wraps to the width; the band stretches (and may split across pages)
+    bool wordWrap = false; // wraps to the width; the band stretches (and may split across pages)
     bool visible = true;
     QImage image;
     double penWidth = 0.2;
     QString name;
 
     // Fluent setters for layout code.
-    Element& withFont(const Font& f) { font = f; return *this; }
-    Element& colored(const QColor& c) { font.color = c; return *this; }
-    Element& aligned(int a) { align = a; return *this; }
-    Element& right() { align = Qt::AlignRight; return *this; }
-    Element& centered() { align = Qt::AlignHCenter; return *this; }
-    Element& wrapped(bool w = true) { wordWrap = w; return *this; }
-    Element& named(const QString& n) { name = n; return *this; }
+    Element& withFont(const Font& f)
+    {
+        font = f;
+        return *this;
+    }
+    Element& colored(const QColor& c)
+    {
+        font.color = c;
+        return *this;
+    }
+    Element& aligned(int a)
+    {
+        align = a;
+        return *this;
+    }
+    Element& right()
+    {
+        align = Qt::AlignRight;
+        return *this;
+    }
+    Element& centered()
+    {
+        align = Qt::AlignHCenter;
+        return *this;
+    }
+    Element& wrapped(bool w = true)
+    {
+        wordWrap = w;
+        return *this;
+    }
+    Element& named(const QString& n)
+    {
+        name = n;
+        return *this;
+    }
     // Loads the picture from a file; a missing or unreadable file leaves it empty.
     Element& loadImage(const QString& path);
 };
@@ -90,22 +118,28 @@ public:
     Band(const Band&) = delete;
     Band& operator=(const Band&) = delete;
 
-    double height;                       // 0 hides the band (its handlers still run)
-    bool enabled = true;                 // a disabled band is skipped, handlers included
-    bool forceNewPage = false;           // starts a new page before every print of the band
-    QColor background;                   // fills the band across the page's width; invalid: none
+    double height;             // 0 hides the band (its handlers still run)
+    bool enabled = true;       // a disabled band is skipped, handlers included
+    bool forceNewPage = false; // starts a new page before every print of the band
+    QColor background;         // fills the band across the page's width; invalid: none
     std::function<void(Band&)> beforePrint;
     std::function<void(Band&)> afterPrint;
     QString name;
 
-    Element& text(double x, double y, double w, double h, const QString& text, const Font& f = {}, int align = Qt::AlignLeft);
-    Element& field(double x, double y, double w, double h, const QString& column, const QString& mask = {}, const Font& f = {}, int align = Qt::AlignLeft);
-    Element& expression(double x, double y, double w, double h, std::function<QString()> fn, const Font& f = {}, int align = Qt::AlignLeft);
+    Element& text(double x, double y, double w, double h, const QString& text, const Font& f = {},
+                  int align = Qt::AlignLeft);
+    Element& field(double x, double y, double w, double h, const QString& column, const QString& mask = {},
+                   const Font& f = {}, int align = Qt::AlignLeft);
+    Element& expression(double x, double y, double w, double h, std::function<QString()> fn, const Font& f = {},
+                        int align = Qt::AlignLeft);
     Element& image(double x, double y, double w, double h, const QImage& img = {});
     Element& line(double x1, double y1, double x2, double y2, double penWidth = 0.2);
     Element& frame(double x, double y, double w, double h, double penWidth = 0.2);
-    Element& pageNumber(double x, double y, double w, double h, const QString& pattern = QStringLiteral("Página: %1"), const Font& f = {}, int align = Qt::AlignRight);
-    Element& dateTime(double x, double y, double w, double h, const QString& pattern = QStringLiteral("dd/MM/yyyy hh:mm:ss"), const Font& f = {}, int align = Qt::AlignLeft);
+    Element& pageNumber(double x, double y, double w, double h, const QString& pattern = QStringLiteral("Página: %1"),
+                        const Font& f = {}, int align = Qt::AlignRight);
+    Element& dateTime(double x, double y, double w, double h,
+                      const QString& pattern = QStringLiteral("dd/MM/yyyy hh:mm:ss"), const Font& f = {},
+                      int align = Qt::AlignLeft);
 
     std::deque<Element>& elements() { return elements_; }
     // Whether the last print of this band produced output.
@@ -129,9 +163,9 @@ struct Group {
     std::function<QString(const Row&)> key;
     Band header;
     Band footer;
-    bool startNewPage = false;           // the group begins on a new page
-    bool repeatHeader = false;           // header printed again at the top of every page of the group
-    bool restartPageNumber = false;      // page numbers restart at 1 where the group begins
+    bool startNewPage = false;      // the group begins on a new page
+    bool repeatHeader = false;      // header printed again at the top of every page of the group
+    bool restartPageNumber = false; // page numbers restart at 1 where the group begins
     // Header, rows and footer on one page: a group that does not fit in what
     // is left of the page begins on the next one (a group taller than a whole
     // page begins where it is).
@@ -156,8 +190,8 @@ public:
 
     PageSetup page;
     Band pageHeader{0};
-    Band title{0};                        // first page only, under the page header
-    Band columnHeader{0};                 // every page
+    Band title{0};        // first page only, under the page header
+    Band columnHeader{0}; // every page
     Band detail{0};
     Band summary{0};
     Band pageFooter{0};
@@ -194,7 +228,11 @@ protected:
     virtual void reportEnd() {}
 
 private:
-    struct Placed { std::vector<DrawOp> ops; double height = 0; bool splittable = false; };
+    struct Placed {
+        std::vector<DrawOp> ops;
+        double height = 0;
+        bool splittable = false;
+    };
     Placed layoutBand(Band& b);
     void flushHeld();
     void closeGroup(size_t level);
@@ -222,14 +260,20 @@ private:
     bool pendingNewPage_ = false;
     bool inPageTop_ = false;
     int openGroups_ = 0;
-    double bodyTop_ = 0;                 // where the body begins on the current page
+    double bodyTop_ = 0; // where the body begins on the current page
     // A keep-together group under way: its bands, laid out but not yet placed.
-    struct Held { Placed placed; bool newPageFirst = false; };
+    struct Held {
+        Placed placed;
+        bool newPageFirst = false;
+    };
     std::vector<Held> held_;
-    int holding_ = -1;                   // level of that group; -1 when none
-    static constexpr int kHoldingBand = 1 << 30;   // holding a band with its children
+    int holding_ = -1;                           // level of that group; -1 when none
+    static constexpr int kHoldingBand = 1 << 30; // holding a band with its children
 };
 
-inline Preparer preparerOf(Report& r) { return [&r] { return r.prepare(); }; }
+inline Preparer preparerOf(Report& r)
+{
+    return [&r] { return r.prepare(); };
+}
 
 } // namespace tavrin::report

@@ -6,18 +6,25 @@ QString formatValue(const db::Value& v, const QString& mask)
 {
     using T = db::Value::Type;
     switch (v.type()) {
-    case T::Null: return {};
-    case T::Integer: return mask.isEmpty() ? QString::number(v.asInteger()) : formatInteger(v.asInteger(), mask);
-    case T::Money: return v.asCurrency().format(mask.isEmpty() ? QStringView(u"#,##0.00") : QStringView(mask));
+    case T::Null:
+        return {};
+    case T::Integer:
+        return mask.isEmpty() ? QString::number(v.asInteger()) : formatInteger(v.asInteger(), mask);
+    case T::Money:
+        return v.asCurrency().format(mask.isEmpty() ? QStringView(u"#,##0.00") : QStringView(mask));
     case T::Double:
         // Floating figures (FLOAT columns) print as amounts when masked.
         return mask.isEmpty() ? v.asString() : v.asCurrency().format(mask);
-    case T::Date: return v.asDate().toString(mask.isEmpty() ? QStringLiteral("dd/MM/yyyy") : mask);
-    case T::Time: return v.asTime().toString(mask.isEmpty() ? QStringLiteral("HH:mm:ss") : mask);
-    case T::DateTime: return mask.isEmpty() ? v.asString() : v.asDateTime().toString(mask);
+    case T::Date:
+        return v.asDate().toString(mask.isEmpty() ? QStringLiteral("dd/MM/yyyy") : mask);
+    case T::Time:
+        return v.asTime().toString(mask.isEmpty() ? QStringLiteral("HH:mm:ss") : mask);
+    case T::DateTime:
+        return mask.isEmpty() ? v.asString() : v.asDateTime().toString(mask);
     case T::Text:
     case T::Boolean:
-    case T::Bytes: return v.asString();
+    case T::Bytes:
+        return v.asString();
     }
     return {};
 }
@@ -31,19 +38,22 @@ void MemoryRowSource::addRow(std::vector<db::Value> row)
 int MemoryRowSource::columnIndex(const QString& name) const
 {
     for (int i = 0; i < columns_.size(); ++i)
-        if (columns_[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+        if (columns_[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
     return -1;
 }
 
 db::Value MemoryRowSource::value(int row, int column) const
 {
-    if (row < 0 || row >= rowCount() || column < 0 || column >= columns_.size()) return {};
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columns_.size())
+        return {};
     return rows_[size_t(row)][size_t(column)];
 }
 
 db::Value Row::operator[](const QString& column) const
 {
-    if (!valid()) return {};
+    if (!valid())
+        return {};
     return src_->value(index_, src_->columnIndex(column));
 }
 

@@ -22,7 +22,7 @@ class RowSource {
 public:
     virtual ~RowSource() = default;
     virtual int rowCount() const = 0;
-    virtual int columnIndex(const QString& name) const = 0;   // -1 when absent
+    virtual int columnIndex(const QString& name) const = 0; // -1 when absent
     // A row or column out of range reads null.
     virtual db::Value value(int row, int column) const = 0;
 };

@@ -18,16 +18,21 @@ constexpr int kLarguraFonte = 3;
 std::shared_ptr<TdmRelFinanceiro> modulo()
 {
     auto dm = db::currentModule<TdmRelFinanceiro>();
-    if (!dm) throw db::DbError(kMsgSemModuloRelFinanceiro);
+    if (!dm)
+        throw db::DbError(kMsgSemModuloRelFinanceiro);
     return dm;
 }
 
-bool sim(const QString& s) { return s.compare(QStringLiteral("S"), Qt::CaseInsensitive) == 0; }
+bool sim(const QString& s)
+{
+    return s.compare(QStringLiteral("S"), Qt::CaseInsensitive) == 0;
+}
 
 QDate dataMesPrimeiro(const QString& texto)
 {
     const QDate d = QDate::fromString(texto.trimmed(), QStringLiteral("MM/dd/yyyy"));
-    if (!d.isValid()) throw db::DbError(QStringLiteral("Data inválida: %1").arg(texto));
+    if (!d.isValid())
+        throw db::DbError(QStringLiteral("Data inválida: %1").arg(texto));
     return d;
 }
 
@@ -37,7 +42,8 @@ db::Dataset& carregar(db::Dataset& ds, const QString& sql, const db::Params& par
     ds.close();
     ds.clearParams();
     ds.setCommandText(sql);
-    for (const auto& [nome, valor] : params) ds.setParam(nome, valor);
+    for (const auto& [nome, valor] : params)
+        ds.setParam(nome, valor);
     ds.open();
     return ds;
 }
@@ -50,29 +56,34 @@ struct Linha {
     bool semNempRp;
 
     explicit Linha(const db::Dataset& d)
-        : rd(d.value(QStringLiteral("RD")).asInt()), oe(d.value(QStringLiteral("OE")).asInt()),
+        : rd(d.value(QStringLiteral("RD")).asInt()),
+          oe(d.value(QStringLiteral("OE")).asInt()),
           tpLancamento(d.value(QStringLiteral("TPLANCAMENTO")).asInt()),
           tipoLanRec(d.value(QStringLiteral("TIPO_LAN_REC")).asInt()),
-          codConta(d.value(QStringLiteral("CODCONTA")).asInt()), chave(d.value(QStringLiteral("CHAVE")).asInt()),
+          codConta(d.value(QStringLiteral("CODCONTA")).asInt()),
+          chave(d.value(QStringLiteral("CHAVE")).asInt()),
           dcMais(d.value(QStringLiteral("DC")).asString() == QLatin1String("+")),
-          valor(d.value(QStringLiteral("VALOR")).asCurrency()), vlEmp(d.value(QStringLiteral("VL_EMP")).asCurrency()),
+          valor(d.value(QStringLiteral("VALOR")).asCurrency()),
+          vlEmp(d.value(QStringLiteral("VL_EMP")).asCurrency()),
           semNempRp(d.value(QStringLiteral("NEMP_RP")).isNull())
-    {
-    }
+    {}
 
     // Receipts and reversed deductions add to the bank.
     bool entraNoBanco() const
     {
-        return (oe == 2 && tpLancamento == 1) || (oe == 1 && tpLancamento == 1 && tipoLanRec == 1)
-               || (oe == 1 && tpLancamento == 2 && tipoLanRec > 1);
+        return (oe == 2 && tpLancamento == 1) || (oe == 1 && tpLancamento == 1 && tipoLanRec == 1) ||
+               (oe == 1 && tpLancamento == 2 && tipoLanRec > 1);
     }
 
     // The row's effect on its bank account (not for transfers).
     Currency visaoBanco() const
     {
-        if (dcMais) return entraNoBanco() ? valor : -valor;
-        if (tpLancamento == 1) return -valor;
-        if (tpLancamento == 2) return valor;
+        if (dcMais)
+            return entraNoBanco() ? valor : -valor;
+        if (tpLancamento == 1)
+            return -valor;
+        if (tpLancamento == 2)
+            return valor;
         return {};
     }
 };
@@ -83,7 +94,8 @@ const QString kColunasLinha = QStringLiteral(
 std::set<int> codigos(db::Dataset& contas)
 {
     std::set<int> r;
-    for (contas.first(); !contas.eof(); contas.next()) r.insert(contas.value(QStringLiteral("CODIGO")).asInt());
+    for (contas.first(); !contas.eof(); contas.next())
+        r.insert(contas.value(QStringLiteral("CODIGO")).asInt());
     return r;
 }
 
@@ -91,7 +103,8 @@ std::set<int> codigos(db::Dataset& contas)
 QString contasDasUGs(const QString& condicaoConta, const QString& marcadoresUGs)
 {
     return QStringLiteral("(select codigo from tbPContas where %1 and grupo_conta in "
-                          "(select grupo_cont from tbOrgao where und_gestora in (%2)))").arg(condicaoConta, marcadoresUGs);
+                          "(select grupo_cont from tbOrgao where und_gestora in (%2)))")
+        .arg(condicaoConta, marcadoresUGs);
 }
 
 } // namespace
@@ -116,10 +129,14 @@ from rdb$database)");
     q.setSql(sql);
     q.bind(QStringLiteral("conta"), conta);
     q.bind(QStringLiteral("data"), dataMesPrimeiro(data));
-    struct Fechar { db::Query& q; ~Fechar() { q.close(); } } fechar{q};
+    struct Fechar {
+        db::Query& q;
+        ~Fechar() { q.close(); }
+    } fechar{q};
     q.open();
     auto v = [&q](const char* c) { return q.field(QString::fromLatin1(c)).asCurrency(); };
-    if (sim(soSaldoInicial)) return v("VL_INICIAL");
+    if (sim(soSaldoInicial))
+        return v("VL_INICIAL");
     return v("VL_INICIAL") + v("VL_REC_ORC") + v("VL_TRANSF") + v("VL_EXTRA") - v("VL_DESP_ORC");
 }
 
@@ -133,16 +150,20 @@ Currency CalcularSaldoConta(int conta, const QString& data, const QString& extra
     Currency saldo;
     QString abertura = kColunasLinha + QStringLiteral("rd = 0 and oe = 0 and (codconta = :conta or chave = :conta)");
     // Opening rows keep the work group in TPLANCAMENTO.
-    if (porUG) abertura += QStringLiteral(" and tplancamento in (select grupo_cont from tbOrgao where und_gestora = :ug)");
+    if (porUG)
+        abertura += QStringLiteral(" and tplancamento in (select grupo_cont from tbOrgao where und_gestora = :ug)");
     db::Dataset& cx = carregar(dm->cdsTBCaixa, abertura, porUG ? base : db::Params{base[0]});
     for (cx.first(); !cx.eof(); cx.next()) {
         const Linha l(cx);
         saldo += l.codConta == conta ? l.valor : -l.valor;
     }
 
-    QString movimento = kColunasLinha + QStringLiteral("datamov < :data and rd not in (0, 4) and (codconta = :conta or chave = :conta)");
+    QString movimento =
+        kColunasLinha +
+        QStringLiteral("datamov < :data and rd not in (0, 4) and (codconta = :conta or chave = :conta)");
     db::Params p{base[0], {"data", dataMesPrimeiro(data)}};
-    if (!ehExtra) movimento += QStringLiteral(" and retencao = 'N'");
+    if (!ehExtra)
+        movimento += QStringLiteral(" and retencao = 'N'");
     if (porUG) {
         const QString contasUG = QStringLiteral("(select codigo from tbPContas where grupo_conta in "
                                                 "(select grupo_cont from tbOrgao where und_gestora = :ug))");
@@ -168,7 +189,8 @@ Currency CalcularSaldoContaPorFonte(int conta, const QString& data, const QStrin
 {
     auto dm = modulo();
     const bool inverte = sim(inverter);
-    std::set<int> bancos = codigos(carregar(dm->cdsTBPContas, QStringLiteral("select * from tbPContas where tipoconta = '1'"), {}));
+    std::set<int> bancos =
+        codigos(carregar(dm->cdsTBPContas, QStringLiteral("select * from tbPContas where tipoconta = '1'"), {}));
     dm->cdsTBPContas.close();
 
     db::Params p;
@@ -185,21 +207,28 @@ Currency CalcularSaldoContaPorFonte(int conta, const QString& data, const QStrin
     auto daConta = [&](int codigo) { return conta != 0 ? codigo == conta : bancos.count(codigo) > 0; };
 
     Currency saldo;
-    db::Dataset& cx = carregar(dm->cdsTBCaixa,
-                               kColunasLinha + QStringLiteral("rd = 0 and oe = 0 and tppago in (%1) and %2").arg(marcFontes, contaCond), p);
+    db::Dataset& cx = carregar(
+        dm->cdsTBCaixa,
+        kColunasLinha + QStringLiteral("rd = 0 and oe = 0 and tppago in (%1) and %2").arg(marcFontes, contaCond), p);
     for (cx.first(); !cx.eof(); cx.next()) {
         const Linha l(cx);
         saldo += daConta(l.codConta) ? l.valor : -l.valor;
     }
 
     p.emplace_back(QStringLiteral("data"), dataMesPrimeiro(data));
-    carregar(cx, kColunasLinha + QStringLiteral("datamov < :data and rd in (1, 2, 3) and tppago in (%1) and %2").arg(marcFontes, contaCond), p);
+    carregar(
+        cx,
+        kColunasLinha +
+            QStringLiteral("datamov < :data and rd in (1, 2, 3) and tppago in (%1) and %2").arg(marcFontes, contaCond),
+        p);
     for (cx.first(); !cx.eof(); cx.next()) {
         const Linha l(cx);
         if (l.rd == 3) {
             // Between two banks both apply and the transfer nets to zero.
-            if (daConta(l.codConta)) saldo -= l.valor;
-            if (daConta(l.chave)) saldo += l.valor;
+            if (daConta(l.codConta))
+                saldo -= l.valor;
+            if (daConta(l.chave))
+                saldo += l.valor;
         } else if (l.rd == 1) {
             const Currency v = l.entraNoBanco() ? l.valor : -l.valor;
             saldo += inverte ? -v : v;
@@ -220,7 +249,8 @@ Currency CalcularSaldoContaPorFonte(int conta, const QString& data, const QStrin
 Currency CalcularSaldoExtraPorFonte(int conta, const QString& data, const QString& fontes, const QString& ugs)
 {
     auto dm = modulo();
-    std::set<int> extras = codigos(carregar(dm->cdsTBPContas, QStringLiteral("select * from tbPContas where extraOrc = 1"), {}));
+    std::set<int> extras =
+        codigos(carregar(dm->cdsTBPContas, QStringLiteral("select * from tbPContas where extraOrc = 1"), {}));
     dm->cdsTBPContas.close();
 
     db::Params p;
@@ -239,11 +269,12 @@ Currency CalcularSaldoExtraPorFonte(int conta, const QString& data, const QStrin
     auto daConta = [&](int codigo) { return conta != 0 ? codigo == conta : extras.count(codigo) > 0; };
 
     Currency saldo;
-    db::Dataset& cx = carregar(
-        dm->cdsTBCaixa,
-        kColunasLinha + QStringLiteral("rd = 0 and oe = 0 and %1 and tppago in (%2) and tplancamento in "
-                                       "(select grupo_cont from tbOrgao where und_gestora in (%3))").arg(contaCond, marcFontes, marcUGs),
-        p);
+    db::Dataset& cx =
+        carregar(dm->cdsTBCaixa,
+                 kColunasLinha + QStringLiteral("rd = 0 and oe = 0 and %1 and tppago in (%2) and tplancamento in "
+                                                "(select grupo_cont from tbOrgao where und_gestora in (%3))")
+                                     .arg(contaCond, marcFontes, marcUGs),
+                 p);
     for (cx.first(); !cx.eof(); cx.next()) {
         const Linha l(cx);
         saldo += daConta(l.codConta) ? l.valor : -l.valor;
@@ -272,31 +303,47 @@ Currency CalcularSaldoBancos(const QString& competencia, int escopo, const QStri
     // The groups of the scope; empty text: every group.
     QString grupos;
     switch (escopo) {
-    case 1: grupos = QStringLiteral("= :grupo"); p.emplace_back(QStringLiteral("grupo"), ctx().GrupoTrabalho); break;
-    case 2: grupos = QStringLiteral("not in (select grupo_cont from tbOrgao where incorporado = 'S')"); break;
-    case 3: grupos = QStringLiteral("in (select grupo_cont from tbOrgao where und_gestora in (%1))").arg(marcUGs); break;
-    case 4: grupos = QStringLiteral("in (select grupo_cont from tbOrgao where poder not in ('1', '8', '9'))"); break;
-    default: break;
+    case 1:
+        grupos = QStringLiteral("= :grupo");
+        p.emplace_back(QStringLiteral("grupo"), ctx().GrupoTrabalho);
+        break;
+    case 2:
+        grupos = QStringLiteral("not in (select grupo_cont from tbOrgao where incorporado = 'S')");
+        break;
+    case 3:
+        grupos = QStringLiteral("in (select grupo_cont from tbOrgao where und_gestora in (%1))").arg(marcUGs);
+        break;
+    case 4:
+        grupos = QStringLiteral("in (select grupo_cont from tbOrgao where poder not in ('1', '8', '9'))");
+        break;
+    default:
+        break;
     }
     db::Params pContas = escopo == 1 || escopo == 3 ? p : db::Params{};
     QString sqlBancos = QStringLiteral("select * from tbPContas where tipoConta = '1'");
-    if (escopo >= 1 && escopo <= 3) sqlBancos += QStringLiteral(" and grupo_conta ") + grupos;
-    const std::set<int> bancos = codigos(carregar(dm->cdsTBPContas, sqlBancos + QStringLiteral(" order by codigo"), pContas));
+    if (escopo >= 1 && escopo <= 3)
+        sqlBancos += QStringLiteral(" and grupo_conta ") + grupos;
+    const std::set<int> bancos =
+        codigos(carregar(dm->cdsTBPContas, sqlBancos + QStringLiteral(" order by codigo"), pContas));
     dm->cdsTBPContas.close();
 
     Currency saldo;
     QString abertura = kColunasLinha + QStringLiteral("rd = 0 and oe = 0");
     // Opening rows keep their work group in TPLANCAMENTO.
-    if (escopo == 4) abertura += QStringLiteral(" and tplancamento ") + grupos;
+    if (escopo == 4)
+        abertura += QStringLiteral(" and tplancamento ") + grupos;
     db::Dataset& cx = carregar(dm->cdsTBCaixa, abertura, {});
     for (cx.first(); !cx.eof(); cx.next()) {
         const Linha l(cx);
-        if (bancos.count(l.codConta)) saldo += l.valor;
-        if (bancos.count(l.chave)) saldo -= l.valor;
+        if (bancos.count(l.codConta))
+            saldo += l.valor;
+        if (bancos.count(l.chave))
+            saldo -= l.valor;
     }
 
     if (competencia.left(2) != QLatin1String("00")) {
-        QString movimento = kColunasLinha + QStringLiteral("mmaa <= :competencia and rd not in (0, 4) and retencao = 'N'");
+        QString movimento =
+            kColunasLinha + QStringLiteral("mmaa <= :competencia and rd not in (0, 4) and retencao = 'N'");
         db::Params pm = pContas;
         pm.emplace_back(QStringLiteral("competencia"), competencia);
         if (escopo >= 1 && escopo <= 4) {
@@ -309,8 +356,10 @@ Currency CalcularSaldoBancos(const QString& competencia, int escopo, const QStri
             const Linha l(cx);
             if (l.rd == 3) {
                 const bool deBanco = bancos.count(l.codConta) > 0, paraBanco = bancos.count(l.chave) > 0;
-                if (!deBanco && paraBanco) saldo += l.valor;
-                if (deBanco && !paraBanco) saldo -= l.valor;
+                if (!deBanco && paraBanco)
+                    saldo += l.valor;
+                if (deBanco && !paraBanco)
+                    saldo -= l.valor;
                 continue;
             }
             saldo += l.visaoBanco();
@@ -332,8 +381,10 @@ Currency CalcularSaldoExtraOrcamentario(const QString& competencia, int escopo)
         {});
     for (cx.first(); !cx.eof(); cx.next()) {
         const Currency v = cx.value(QStringLiteral("VALOR")).asCurrency();
-        if (cx.value(QStringLiteral("EXTRA_CONTA")).asInt() != 0) abertura -= v;
-        if (cx.value(QStringLiteral("EXTRA_CHAVE")).asInt() != 0) abertura += v;
+        if (cx.value(QStringLiteral("EXTRA_CONTA")).asInt() != 0)
+            abertura -= v;
+        if (cx.value(QStringLiteral("EXTRA_CHAVE")).asInt() != 0)
+            abertura += v;
     }
     cx.close();
 
@@ -346,12 +397,15 @@ Currency CalcularSaldoExtraOrcamentario(const QString& competencia, int escopo)
         escopoCond = QStringLiteral(" and codconta in (select codigo from tbPContas where grupo_conta not in "
                                     "(select grupo_cont from tbOrgao where incorporado = 'S'))");
     }
-    const QString modelo = QStringLiteral("select sum(valor) soma_valor from tbCaixa where mmaa <= :competencia and oe = 2 and %1")
-                           + escopoCond;
+    const QString modelo =
+        QStringLiteral("select sum(valor) soma_valor from tbCaixa where mmaa <= :competencia and oe = 2 and %1") +
+        escopoCond;
     const Currency r1 = ConsultarValor(modelo.arg(QStringLiteral("rd = 1 and tplancamento = 1")), p);
     const Currency r2 = ConsultarValor(modelo.arg(QStringLiteral("rd = 1 and tplancamento = 2")), p);
-    const Currency p1 = ConsultarValor(modelo.arg(QStringLiteral("rd = 2 and tplancamento = 1 and nemp_rp is null")), p);
-    const Currency p2 = ConsultarValor(modelo.arg(QStringLiteral("rd = 2 and tplancamento = 2 and nemp_rp is null")), p);
+    const Currency p1 =
+        ConsultarValor(modelo.arg(QStringLiteral("rd = 2 and tplancamento = 1 and nemp_rp is null")), p);
+    const Currency p2 =
+        ConsultarValor(modelo.arg(QStringLiteral("rd = 2 and tplancamento = 2 and nemp_rp is null")), p);
     return abertura + r1 - r2 - p1 + p2;
 }
 
@@ -373,8 +427,10 @@ QString escopoConta(int escopo, db::Params& p)
 // Entries minus reversals of one payment column.
 Currency pagamentos(const QString& coluna, const QString& condicao, const db::Params& p)
 {
-    const QString modelo = QStringLiteral("select sum(%1) soma_valor from tbCaixa where tplancamento = %2 and ") + condicao;
-    return ConsultarValor(modelo.arg(coluna, QStringLiteral("1")), p) - ConsultarValor(modelo.arg(coluna, QStringLiteral("2")), p);
+    const QString modelo =
+        QStringLiteral("select sum(%1) soma_valor from tbCaixa where tplancamento = %2 and ") + condicao;
+    return ConsultarValor(modelo.arg(coluna, QStringLiteral("1")), p) -
+           ConsultarValor(modelo.arg(coluna, QStringLiteral("2")), p);
 }
 
 } // namespace
@@ -384,11 +440,14 @@ Currency CalcularRestosPagarProcessadosAPagar(const QString& competencia, int es
     modulo();
     const db::Params pc{{"competencia", competencia}};
     const Currency a = ConsultarValor(QStringLiteral("select sum(valor_rp_p) soma_valor from TbRestosAPG"));
-    const Currency b = ConsultarValor(QStringLiteral(
-        "select sum(valor) soma_valor from TbCancel_Restos where mmaa <= :competencia and nemp || ano in "
-        "(select nemp || ano from TbRestosAPG where coalesce(valor_rp_p, 0) > 0.00)"), pc);
+    const Currency b = ConsultarValor(
+        QStringLiteral(
+            "select sum(valor) soma_valor from TbCancel_Restos where mmaa <= :competencia and nemp || ano in "
+            "(select nemp || ano from TbRestosAPG where coalesce(valor_rp_p, 0) > 0.00)"),
+        pc);
     db::Params p = pc;
-    const QString cond = QStringLiteral("mmaa <= :competencia and rd = 2 and oe = 2 and nemp_rp is not null") + escopoConta(escopo, p);
+    const QString cond =
+        QStringLiteral("mmaa <= :competencia and rd = 2 and oe = 2 and nemp_rp is not null") + escopoConta(escopo, p);
     return a - b - pagamentos(QStringLiteral("vl_pg_rpp"), cond, p);
 }
 
@@ -401,7 +460,8 @@ Currency CalcularEmpenhosAPagar(const QString& competencia, int escopo)
             // The work group's block of numbers: G000000 < number < (G+1)000000.
             return QStringLiteral(" and %1 > :inicio and %1 < :fim").arg(numero);
         }
-        if (escopo == 2) return QStringLiteral(" and orgao not in (select codigo from tbOrgao where incorporado = 'S')");
+        if (escopo == 2)
+            return QStringLiteral(" and orgao not in (select codigo from tbOrgao where incorporado = 'S')");
         return {};
     };
     db::Params pe = p;
@@ -410,11 +470,16 @@ Currency CalcularEmpenhosAPagar(const QString& competencia, int escopo)
         pe.emplace_back(QStringLiteral("inicio"), g * 1000000);
         pe.emplace_back(QStringLiteral("fim"), (g + 1) * 1000000);
     }
-    const Currency e = ConsultarValor(
-        QStringLiteral("select sum(valor) soma_valor from TbEmpenho where mmaa <= :competencia") + filtro(QStringLiteral("nemp")), pe);
-    const Currency n = ConsultarValor(
-        QStringLiteral("select sum(valor) soma_valor from TbEstornoEmp where mmaa <= :competencia") + filtro(QStringLiteral("empenho")), pe);
-    const QString cond = QStringLiteral("mmaa <= :competencia and rd = 2 and oe = 1 and nemp is not null") + escopoConta(escopo, p);
+    const Currency e =
+        ConsultarValor(QStringLiteral("select sum(valor) soma_valor from TbEmpenho where mmaa <= :competencia") +
+                           filtro(QStringLiteral("nemp")),
+                       pe);
+    const Currency n =
+        ConsultarValor(QStringLiteral("select sum(valor) soma_valor from TbEstornoEmp where mmaa <= :competencia") +
+                           filtro(QStringLiteral("empenho")),
+                       pe);
+    const QString cond =
+        QStringLiteral("mmaa <= :competencia and rd = 2 and oe = 1 and nemp is not null") + escopoConta(escopo, p);
     return e - n - pagamentos(QStringLiteral("vl_emp"), cond, p);
 }
 

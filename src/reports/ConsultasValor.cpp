@@ -17,9 +17,13 @@ namespace {
 Currency somar(db::Query& q, const QString& sql, const db::Params& params)
 {
     q.close();
-    if (q.sql() != sql) q.setSql(sql);
+    if (q.sql() != sql)
+        q.setSql(sql);
     q.bind(params);
-    struct Fechar { db::Query& q; ~Fechar() { q.close(); } } fechar{q};
+    struct Fechar {
+        db::Query& q;
+        ~Fechar() { q.close(); }
+    } fechar{q};
     q.open();
     return q.field(QStringLiteral("SOMA_VALOR")).asCurrency();
 }
@@ -31,7 +35,8 @@ constexpr int kLarguraFonte = 3;
 QString filtroFontes(const QString& coluna, const QString& fontes, db::Params& params)
 {
     const QStringList codigos = CodigosDaLista(fontes, kLarguraFonte);
-    if (codigos.isEmpty()) return {};
+    if (codigos.isEmpty())
+        return {};
     return QStringLiteral(" and %1 in (%2)").arg(coluna, MarcadoresDaLista(QStringLiteral("fonte"), codigos, params));
 }
 
@@ -41,10 +46,16 @@ QString filtroReceitaSTN(const QString& coluna, const QString& prefixo, db::Para
     params.emplace_back(QStringLiteral("prefixo"), prefixo);
     params.emplace_back(QStringLiteral("versao"), ctx().VersaoReceita);
     return QStringLiteral(" and %1 in (select codigo from tbReceita where substring(codigoSTN from 1 for %2) = %3"
-                          " and versao = :versao)").arg(coluna).arg(prefixo.size()).arg(TextoLivre(QStringLiteral("prefixo")));
+                          " and versao = :versao)")
+        .arg(coluna)
+        .arg(prefixo.size())
+        .arg(TextoLivre(QStringLiteral("prefixo")));
 }
 
-QString anoCompetencia() { return ctx().CompetenciaAtual.mid(2, 4); }
+QString anoCompetencia()
+{
+    return ctx().CompetenciaAtual.mid(2, 4);
+}
 
 // Tipo 2: the first kind condition minus the second; any other Tipo the
 // same text with the kind bound.
@@ -55,28 +66,32 @@ Currency liquidoPorTipo(const QString& modelo, const db::Params& params, int tip
         return ConsultarValor(modelo.arg(tipoUm), params) - ConsultarValor(modelo.arg(tipoDeducoes), params);
     db::Params p = params;
     p.emplace_back(QStringLiteral("tipo"), tipo);
-    if (tipoBound2.isEmpty()) return ConsultarValor(modelo.arg(tipoBound1), p);
+    if (tipoBound2.isEmpty())
+        return ConsultarValor(modelo.arg(tipoBound1), p);
     return ConsultarValor(modelo.arg(tipoBound1), p) - ConsultarValor(modelo.arg(tipoBound2), p);
 }
 
 Currency previsao(const QString& fontes, const QString& prefixoSTN, const QString* unidade, int tipo)
 {
     db::Params params{{"anoloa", anoCompetencia()}};
-    QString sql = QStringLiteral("select sum(vl_leiAtual) soma_valor from tbLoaReceita where tipo_lanc %1 and anoLoa = :anoloa");
+    QString sql =
+        QStringLiteral("select sum(vl_leiAtual) soma_valor from tbLoaReceita where tipo_lanc %1 and anoLoa = :anoloa");
     sql += filtroReceitaSTN(QStringLiteral("codigo"), prefixoSTN, params);
     if (unidade) {
         sql += QStringLiteral(" and und_gestora = ") + TextoLivre(QStringLiteral("unidade"));
         params.emplace_back(QStringLiteral("unidade"), *unidade);
     }
     sql += filtroFontes(QStringLiteral("fonte"), fontes, params);
-    return liquidoPorTipo(sql, params, tipo, QStringLiteral("= 1"), QStringLiteral("> 1"), QStringLiteral("= :tipo"), {});
+    return liquidoPorTipo(sql, params, tipo, QStringLiteral("= 1"), QStringLiteral("> 1"), QStringLiteral("= :tipo"),
+                          {});
 }
 
 // The pension-fund órgão: the row the fiscal-report forms show, or the
 // stored one when no form has it open.
 db::Value orgaoRpps()
 {
-    if (auto dm = db::currentModule<TdmRREOeRGF>(); dm && dm->cdsTBinfo_reorgf.active() && !dm->cdsTBinfo_reorgf.isEmpty())
+    if (auto dm = db::currentModule<TdmRREOeRGF>();
+        dm && dm->cdsTBinfo_reorgf.active() && !dm->cdsTBinfo_reorgf.isEmpty())
         return dm->cdsTBinfo_reorgf.value(QStringLiteral("ORGAORPPS"));
     return {};
 }
@@ -112,18 +127,21 @@ QString filtroEscopo(int escopo, db::Params& params)
 Currency ConsultarValor(const QString& sql, const db::Params& params)
 {
     auto dm = db::currentModule<TdmRelFinanceiro>();
-    if (!dm) throw db::DbError(kMsgSemModuloRelFinanceiro);
+    if (!dm)
+        throw db::DbError(kMsgSemModuloRelFinanceiro);
     return somar(dm->sqlConsultarValor, sql, params);
 }
 
 Currency ConsultarValorAnoAnterior(const QString& sql, const db::Params& params)
 {
     auto dm = db::currentModule<TdmAnoAnterior>();
-    if (!dm) throw db::DbError(kMsgSemModuloAnoAnterior);
+    if (!dm)
+        throw db::DbError(kMsgSemModuloAnoAnterior);
     return somar(dm->sqlConsultarValor, sql, params);
 }
 
-Currency ConsultarPrevisaoReceitaFonteUG(const QString& fontes, const QString& prefixoSTN, const QString& unidade, int tipo)
+Currency ConsultarPrevisaoReceitaFonteUG(const QString& fontes, const QString& prefixoSTN, const QString& unidade,
+                                         int tipo)
 {
     return previsao(fontes, prefixoSTN, &unidade, tipo);
 }
@@ -160,7 +178,8 @@ Currency ConsultarReceitaRealizada(const QString& fontes, const QString& prefixo
         // January's previous month is the opening month "00".
         const int mes = competencia.left(2).toInt();
         sql += QStringLiteral(" and mmaa in (:anterior, :competencia)");
-        params.emplace_back(QStringLiteral("anterior"), QString::number(mes - 1).rightJustified(2, QLatin1Char('0')) + competencia.mid(2, 4));
+        params.emplace_back(QStringLiteral("anterior"),
+                            QString::number(mes - 1).rightJustified(2, QLatin1Char('0')) + competencia.mid(2, 4));
         params.emplace_back(QStringLiteral("competencia"), competencia);
         break;
     }
@@ -169,30 +188,36 @@ Currency ConsultarReceitaRealizada(const QString& fontes, const QString& prefixo
     }
     sql += filtroEscopo(escopo, params);
 
-    return liquidoPorTipo(sql, params, tipo,
-                          QStringLiteral("(tpLancamento = 1 and tipo_lan_rec = 1) or (tpLancamento = 2 and tipo_lan_rec > 1)"),
-                          QStringLiteral("(tpLancamento = 1 and tipo_lan_rec > 1) or (tpLancamento = 2 and tipo_lan_rec = 1)"),
-                          QStringLiteral("tpLancamento = 1 and tipo_lan_rec = :tipo"),
-                          QStringLiteral("tpLancamento = 2 and tipo_lan_rec = :tipo"));
+    return liquidoPorTipo(
+        sql, params, tipo,
+        QStringLiteral("(tpLancamento = 1 and tipo_lan_rec = 1) or (tpLancamento = 2 and tipo_lan_rec > 1)"),
+        QStringLiteral("(tpLancamento = 1 and tipo_lan_rec > 1) or (tpLancamento = 2 and tipo_lan_rec = 1)"),
+        QStringLiteral("tpLancamento = 1 and tipo_lan_rec = :tipo"),
+        QStringLiteral("tpLancamento = 2 and tipo_lan_rec = :tipo"));
 }
 
-Currency ConsultarReceitaExercicioAnterior(const QString& fontes, const QString& prefixo, const QString& unidade, int tipo)
+Currency ConsultarReceitaExercicioAnterior(const QString& fontes, const QString& prefixo, const QString& unidade,
+                                           int tipo)
 {
     const QString competencia = ctx().CompetenciaAtual;
     const int ano = competencia.mid(2, 4).toInt();
     // A text comparison: the month followed by the previous year.
     db::Params params{{"limite", competencia.left(2) + QString::number(ano - 1)}, {"unidade", unidade}};
     QString sql = QStringLiteral("select sum(Valor) soma_valor from tbReceitaExercAnt where tipo_lan_rec %1"
-                                 " and mmaa <= :limite and und_gestora = ") + TextoLivre(QStringLiteral("unidade"));
+                                 " and mmaa <= :limite and und_gestora = ") +
+                  TextoLivre(QStringLiteral("unidade"));
     sql += filtroFontes(QStringLiteral("fonte"), fontes, params);
     if (ano == 2018) {
         // The 2018 databases kept the STN code itself.
-        sql += QStringLiteral(" and substring(receita from 1 for %1) = %2").arg(prefixo.size()).arg(TextoLivre(QStringLiteral("prefixo")));
+        sql += QStringLiteral(" and substring(receita from 1 for %1) = %2")
+                   .arg(prefixo.size())
+                   .arg(TextoLivre(QStringLiteral("prefixo")));
         params.emplace_back(QStringLiteral("prefixo"), prefixo);
     } else {
         sql += filtroReceitaSTN(QStringLiteral("receita"), prefixo, params);
     }
-    return liquidoPorTipo(sql, params, tipo, QStringLiteral("= 1"), QStringLiteral("> 1"), QStringLiteral("= :tipo"), {});
+    return liquidoPorTipo(sql, params, tipo, QStringLiteral("= 1"), QStringLiteral("> 1"), QStringLiteral("= :tipo"),
+                          {});
 }
 
 } // namespace tavrin

@@ -28,7 +28,8 @@ Currency ConsultarValorAnoAnterior(const QString& sql, const db::Params& params 
 
 // Law value of the year's LOA revenue (year of CompetenciaAtual) of the
 // codes whose STN code (edition VersaoReceita) begins with prefixoSTN.
-Currency ConsultarPrevisaoReceitaFonteUG(const QString& fontes, const QString& prefixoSTN, const QString& unidade, int tipo);
+Currency ConsultarPrevisaoReceitaFonteUG(const QString& fontes, const QString& prefixoSTN, const QString& unidade,
+                                         int tipo);
 Currency ConsultarPrevisaoReceitaFonte(const QString& fontes, const QString& prefixoSTN, int tipo);
 Currency ConsultarPrevisaoReceita(const QString& prefixoSTN, int tipo);
 
@@ -41,7 +42,8 @@ Currency ConsultarReceitaRealizada(const QString& fontes, const QString& prefixo
 
 // Previous year's realised revenue kept in tbReceitaExercAnt, up to the
 // same month of the previous year.
-Currency ConsultarReceitaExercicioAnterior(const QString& fontes, const QString& prefixo, const QString& unidade, int tipo);
+Currency ConsultarReceitaExercicioAnterior(const QString& fontes, const QString& prefixo, const QString& unidade,
+                                           int tipo);
 
 inline const QString kMsgSemModuloRelFinanceiro = QStringLiteral("Módulo de dados dmRelFinanceiro não criado");
 inline const QString kMsgSemModuloAnoAnterior = QStringLiteral("Módulo de dados dmAnoAnterior não criado");

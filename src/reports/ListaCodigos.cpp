@@ -10,7 +10,8 @@ QStringList CodigosDaLista(const QString& lista, int largura)
     QStringList codigos;
     for (QString item : lista.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         item = item.trimmed();
-        if (item.isEmpty()) continue;
+        if (item.isEmpty())
+            continue;
         if (item.size() >= 2 && item.startsWith(QLatin1Char('\'')) && item.endsWith(QLatin1Char('\''))) {
             codigos << item.mid(1, item.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
             continue;
@@ -29,7 +30,8 @@ QString TextoLivre(const QString& nome)
 
 QString MarcadoresDaLista(const QString& prefixo, const QStringList& codigos, db::Params& params)
 {
-    if (codigos.isEmpty()) return QStringLiteral("null");
+    if (codigos.isEmpty())
+        return QStringLiteral("null");
     QStringList marcadores;
     for (int i = 0; i < codigos.size(); ++i) {
         const QString nome = prefixo + QString::number(i);

@@ -29,14 +29,16 @@ select c.PARCELA, c.VL_EMP, c.DATAMOV, c.CODCONTA, c.TPLANCAMENTO, e.NEMP, e.VAL
 QString pagamentosEmpenho(int tpLancamento)
 {
     return QStringLiteral("select NEMP, sum(VL_EMP) SOMA from TBCAIXA where RD = 2 and OE = 1 and TPLANCAMENTO = %1 "
-                          "group by NEMP order by NEMP").arg(tpLancamento);
+                          "group by NEMP order by NEMP")
+        .arg(tpLancamento);
 }
 
 QString pagamentosRP(int tpLancamento)
 {
     return QStringLiteral("select ANO_RP, NEMP_RP, sum(VL_PG_RPP) VL_RPP, sum(VL_PG_RPNP) VL_RPNP from TBCAIXA "
                           "where RD = 2 and OE = 2 and NEMP_RP is not null and TPLANCAMENTO = %1 "
-                          "group by ANO_RP, NEMP_RP order by ANO_RP, NEMP_RP").arg(tpLancamento);
+                          "group by ANO_RP, NEMP_RP order by ANO_RP, NEMP_RP")
+        .arg(tpLancamento);
 }
 
 const QString kSqlRelRestosAPG = QStringLiteral(R"(
@@ -111,19 +113,24 @@ select r.ORGAO, o.DESCR, c.CODIGO, f.NOME, r.NDESP, c.HISTORICO, c.VALOR, c.DATA
 TdmRelFinanceiro::TdmRelFinanceiro(db::Database& banco)
     : DataModule(QStringLiteral("dmRelFinanceiro"), banco),
       cdsTBCaixa(dataset(QStringLiteral("cdsTBCaixa"), kSqlTBCaixa)),
-      cdsTBPContas(dataset(QStringLiteral("cdsTBPContas"), QStringLiteral("select * from TBPCONTAS order by codconta, codigo"))),
+      cdsTBPContas(
+          dataset(QStringLiteral("cdsTBPContas"), QStringLiteral("select * from TBPCONTAS order by codconta, codigo"))),
       cdsConsultaTBRestosAPG(dataset(QStringLiteral("cdsConsultaTBRestosAPG"), kSqlConsultaTBRestosAPG)),
       cdsRelRestosAPG(dataset(QStringLiteral("cdsRelRestosAPG"), kSqlRelRestosAPG)),
-      cdsTBRestosAPg(dataset(QStringLiteral("cdsTBRestosAPg"), QStringLiteral("select * from TBRestosAPg order by NEMP, ANO"))),
+      cdsTBRestosAPg(
+          dataset(QStringLiteral("cdsTBRestosAPg"), QStringLiteral("select * from TBRestosAPg order by NEMP, ANO"))),
       cdsGroupGenericoInt(dataset(QStringLiteral("cdsGroupGenericoInt"),
-          QStringLiteral("select CODIGO, sum(VALOR) SOMA from TBCAIXA group by CODIGO"))),
-      cdsGroupGenericoStr(dataset(QStringLiteral("cdsGroupGenericoStr"),
-          QStringLiteral("select CODRECEITA CODIGO, sum(VALOR) SOMA from TBCAIXA group by CODRECEITA"))),
+                                  QStringLiteral("select CODIGO, sum(VALOR) SOMA from TBCAIXA group by CODIGO"))),
+      cdsGroupGenericoStr(
+          dataset(QStringLiteral("cdsGroupGenericoStr"),
+                  QStringLiteral("select CODRECEITA CODIGO, sum(VALOR) SOMA from TBCAIXA group by CODRECEITA"))),
       cdsTBEmpenho(dataset(QStringLiteral("cdsTBEmpenho"), QStringLiteral("select * from TBEmpenho"))),
       cdsTBSubElemento(dataset(QStringLiteral("cdsTBSubElemento"), QStringLiteral("select * from TbSubElemento"))),
       cdsTBEstornoEmp(dataset(QStringLiteral("cdsTBEstornoEmp"), QStringLiteral("select * from TBEstornoEmp"))),
-      cdsTBLiquidacao(dataset(QStringLiteral("cdsTBLiquidacao"), QStringLiteral("select * from TBLiquidacao order by CODIGO"))),
-      cdsTBEstornoLiq(dataset(QStringLiteral("cdsTBEstornoLiq"), QStringLiteral("select * from TBEstornoLiq order by CODIGO"))),
+      cdsTBLiquidacao(
+          dataset(QStringLiteral("cdsTBLiquidacao"), QStringLiteral("select * from TBLiquidacao order by CODIGO"))),
+      cdsTBEstornoLiq(
+          dataset(QStringLiteral("cdsTBEstornoLiq"), QStringLiteral("select * from TBEstornoLiq order by CODIGO"))),
       cdsTBContabil(dataset(QStringLiteral("cdsTBContabil"), QStringLiteral("select * from TBCONTABIL"))),
       cdsConsultaDescReceita(dataset(QStringLiteral("cdsConsultaDescReceita"), kSqlConsultaDescReceita)),
       cdsTBDecreto(dataset(QStringLiteral("cdsTBDecreto"), QStringLiteral("select * from TBDecreto order by numero"))),
@@ -132,8 +139,10 @@ TdmRelFinanceiro::TdmRelFinanceiro(db::Database& banco)
       cdsTBObras(dataset(QStringLiteral("cdsTBObras"), QStringLiteral("select * from TBObra order by numero"))),
       cdsGroupPGEmpenho(dataset(QStringLiteral("cdsGroupPGEmpenho"), pagamentosEmpenho(1))),
       cdsGroupEstPGEmpenho(dataset(QStringLiteral("cdsGroupEstPGEmpenho"), pagamentosEmpenho(2))),
-      cdsGroupEstornoEmp(dataset(QStringLiteral("cdsGroupEstornoEmp"), QStringLiteral("select EMPENHO NEMP, sum(VALOR) SOMA from TBESTORNOEMP where MMAA = '012021' "
-                                              "group by EMPENHO order by EMPENHO"))),
+      cdsGroupEstornoEmp(
+          dataset(QStringLiteral("cdsGroupEstornoEmp"),
+                  QStringLiteral("select EMPENHO NEMP, sum(VALOR) SOMA from TBESTORNOEMP where MMAA = '012021' "
+                                 "group by EMPENHO order by EMPENHO"))),
       cdsTBLOAREL01(dataset(QStringLiteral("cdsTBLOAREL01"), QStringLiteral("select * from TBREL01"))),
       cdsJuntarCT_PC(dataset(QStringLiteral("cdsJuntarCT_PC"), kSqlJuntarCTPC)),
       cdsRelEmpAPagarAlfa(dataset(QStringLiteral("cdsRelEmpAPagarAlfa"), kSqlRelEmpAPagarAlfa)),
@@ -141,23 +150,27 @@ TdmRelFinanceiro::TdmRelFinanceiro(db::Database& banco)
       cdsTBTPPago(dataset(QStringLiteral("cdsTBTPPago"), QStringLiteral("select * from TBTPPAGO order by pcontas"))),
       cdsGroupPGRap(dataset(QStringLiteral("cdsGroupPGRap"), pagamentosRP(1))),
       cdsGroupEstornoPGRap(dataset(QStringLiteral("cdsGroupEstornoPGRap"), pagamentosRP(2))),
-      cdsGroupCancelaRap(dataset(QStringLiteral("cdsGroupCancelaRap"), QStringLiteral("select ANO, NEMP, LIQUIDADO, sum(VALOR) SOMA from TBCANCEL_RESTOS "
-                                              "group by ANO, NEMP, LIQUIDADO order by ANO, NEMP"))),
+      cdsGroupCancelaRap(dataset(QStringLiteral("cdsGroupCancelaRap"),
+                                 QStringLiteral("select ANO, NEMP, LIQUIDADO, sum(VALOR) SOMA from TBCANCEL_RESTOS "
+                                                "group by ANO, NEMP, LIQUIDADO order by ANO, NEMP"))),
       cdsGrupoFolhaEmpenho(dataset(QStringLiteral("cdsGrupoFolhaEmpenho"), kSqlGrupoFolhaEmpenho)),
       cdsExibirEmp(dataset(QStringLiteral("cdsExibirEmp"), kSqlExibirEmp)),
       cdsDespesaFornecedor(dataset(QStringLiteral("cdsDespesaFornecedor"), kSqlDespesaFornecedor)),
       cdsExtratoConta(dataset(QStringLiteral("cdsExtratoConta"), kSqlExtratoConta)),
       cdsRetencaoINSSOrgao(dataset(QStringLiteral("cdsRetencaoINSSOrgao"), kSqlRetencaoINSSOrgao)),
       sConsulta(query(QStringLiteral("sConsulta"), QStringLiteral("select * from TBORGAO"))),
-      sqlConsultarValor(query(QStringLiteral("sqlConsultarValor"), QStringLiteral("select sum(valor) soma_valor from TbCaixa"))),
+      sqlConsultarValor(
+          query(QStringLiteral("sqlConsultarValor"), QStringLiteral("select sum(valor) soma_valor from TbCaixa"))),
       sqlEstornoLiquidacao(query(QStringLiteral("sqlEstornoLiquidacao"), QStringLiteral("select * from tbEstornoLiq")))
 {
 
     using T = db::FieldType;
     auto& rp = cdsConsultaTBRestosAPG;
-    for (const db::FieldSpec& f : std::vector<db::FieldSpec>{{"PARCELA", T::Integer}, {"VL_EMP", T::Currency},
-                                                            {"DATAMOV", T::Date}, {"CODCONTA", T::Integer},
-                                                            {"TPLANCAMENTO", T::Integer}})
+    for (const db::FieldSpec& f : std::vector<db::FieldSpec>{{"PARCELA", T::Integer},
+                                                             {"VL_EMP", T::Currency},
+                                                             {"DATAMOV", T::Date},
+                                                             {"CODCONTA", T::Integer},
+                                                             {"TPLANCAMENTO", T::Integer}})
         rp.addField(QString::fromLatin1(f.name), f.type, f.size);
     db::declareFields(rp, CamposTBRestosAPG());
     DeclararValorRP(rp);

@@ -14,11 +14,11 @@ public:
 
     db::Dataset& cdsTBCaixa;
     db::Dataset& cdsTBPContas;
-    db::Dataset& cdsConsultaTBRestosAPG;     // VALOR_RP = VALOR_RP_P + VALOR_RP_NP
-    db::Dataset& cdsRelRestosAPG;            // idem
-    db::Dataset& cdsTBRestosAPg;             // idem
-    db::Dataset& cdsGroupGenericoInt;        // CODIGO integer, SOMA
-    db::Dataset& cdsGroupGenericoStr;        // CODIGO text, SOMA
+    db::Dataset& cdsConsultaTBRestosAPG; // VALOR_RP = VALOR_RP_P + VALOR_RP_NP
+    db::Dataset& cdsRelRestosAPG;        // idem
+    db::Dataset& cdsTBRestosAPg;         // idem
+    db::Dataset& cdsGroupGenericoInt;    // CODIGO integer, SOMA
+    db::Dataset& cdsGroupGenericoStr;    // CODIGO text, SOMA
     db::Dataset& cdsTBEmpenho;
     db::Dataset& cdsTBSubElemento;
     db::Dataset& cdsTBEstornoEmp;
@@ -47,7 +47,7 @@ public:
     db::Dataset& cdsExtratoConta;
     db::Dataset& cdsRetencaoINSSOrgao;
     db::Query& sConsulta;
-    db::Query& sqlConsultarValor;            // SOMA_VALOR, "#,##0.00"
+    db::Query& sqlConsultarValor; // SOMA_VALOR, "#,##0.00"
     db::Query& sqlEstornoLiquidacao;
 };
 

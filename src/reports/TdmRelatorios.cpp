@@ -15,9 +15,9 @@ namespace {
 QString somasLOA()
 {
     QStringList r{QStringLiteral("sum(VL_LEIATUAL) VL_LEI")};
-    for (const char* c : {"VL_SUP", "VL_ANU", "VL_ESP", "VL_EXT", "VL_VEMES", "VL_VEATMES", "VL_VEBIM", "VL_VPEMES",
-                          "VL_VPEATMES", "VL_VPEBIM", "VL_LIQEMPMES", "VL_LIQEMPATEMES", "VL_LIQEMPBIM", "VL_REMANDEB",
-                          "VL_REMANCRED"})
+    for (const char* c :
+         {"VL_SUP", "VL_ANU", "VL_ESP", "VL_EXT", "VL_VEMES", "VL_VEATMES", "VL_VEBIM", "VL_VPEMES", "VL_VPEATMES",
+          "VL_VPEBIM", "VL_LIQEMPMES", "VL_LIQEMPATEMES", "VL_LIQEMPBIM", "VL_REMANDEB", "VL_REMANCRED"})
         r << QStringLiteral("sum(%1) %1").arg(QLatin1String(c));
     return r.join(QStringLiteral(", "));
 }
@@ -31,14 +31,16 @@ QString porColunas(const QString& colunas)
 QString porOrgao(const QString& colunas)
 {
     return QStringLiteral("select %1, sum(VL_VPEMES) SOMA1, sum(VL_VPEATMES) SOMA2 from TBLOADESPESAS "
-                          "where ANOLOA = %2 group by %1 order by %1").arg(colunas, kAnoBanco);
+                          "where ANOLOA = %2 group by %1 order by %1")
+        .arg(colunas, kAnoBanco);
 }
 
 // The health and education flags (saude, ftsaude, fte, educ) are not
 // columns of TBLOADESPESAS: the appropriation flags are OV and FS.
 QString loaDespesaGrupo()
 {
-    return QStringLiteral("select %1, OV, FS, sum(VL_PROPOSTA) VL_SOMA from TBLOADESPESAS group by %1, OV, FS order by ORGAO")
+    return QStringLiteral(
+               "select %1, OV, FS, sum(VL_PROPOSTA) VL_SOMA from TBLOADESPESAS group by %1, OV, FS order by ORGAO")
         .arg(QStringLiteral("ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE"));
 }
 
@@ -51,7 +53,8 @@ select e.NEMP, %1, e.DATA, d.OV, d.FS, c.TPLANCAMENTO, c.TPPAGO, e.VALOR VL_EMP,
   join TBLOADESPESAS d on %2 and d.ANOLOA = e.ANOLOA
   left join TBCAIXA c on c.NEMP = e.NEMP and c.RD = 2 and c.OE = 1
  group by e.NEMP, %1, e.DATA, d.OV, d.FS, c.TPLANCAMENTO, c.TPPAGO, e.VALOR, c.DATAMOV
- order by e.NEMP)").arg(chave("e"), chaveIgual("d", "e"));
+ order by e.NEMP)")
+        .arg(chave("e"), chaveIgual("d", "e"));
 }
 
 QString rapFuncaoSubfuncaoSISTN()
@@ -65,15 +68,16 @@ select %1, r.ANO, r.VALOR_EMP, r.VALOR_CANC_ANT, r.VALOR_LIQ_ANT, r.VALOR_PG_ANT
        (select sum(x.VALOR) from TBLIQUIDACAO_RP x where x.EMPENHO = r.NEMP and x.ANO = r.ANO) LIQ_EXERC,
        %2 PAGO_RPP, %3 PAGO_RPNP, %4 EST_RPP, %5 EST_RPNP
   from TBRESTOSAPG r)")
-        .arg(chave("r"), pag.arg("VL_PG_RPP").arg(1), pag.arg("VL_PG_RPNP").arg(1), pag.arg("VL_PG_RPP").arg(2),
-             pag.arg("VL_PG_RPNP").arg(2));
+                               .arg(chave("r"), pag.arg("VL_PG_RPP").arg(1), pag.arg("VL_PG_RPNP").arg(1),
+                                    pag.arg("VL_PG_RPP").arg(2), pag.arg("VL_PG_RPNP").arg(2));
     const QString k = QStringLiteral("ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, ANO");
     return QStringLiteral(R"(
 select %1, sum(VALOR_EMP) VL_EMP, sum(VALOR_CANC_ANT) VL_CANC_ANT, sum(VALOR_LIQ_ANT) VL_LIQ_ANT,
        sum(VALOR_PG_ANT) VL_PG_ANT, sum(VALOR_RP_P) VL_P, sum(VALOR_RP_NP) VL_NP, sum(CANC_RPP) VL_CANC_RPP,
        sum(CANC_RPNP) VL_CANC_RPNP, sum(LIQ_EXERC) VL_LIQ_EXERC, sum(PAGO_RPP) VL_PAGO_RPP, sum(PAGO_RPNP) VL_PAGO_RPNP,
        sum(EST_RPP) VL_EST_PAG_RPP, sum(EST_RPNP) VL_EST_PAG_RPNP
-  from (%2) group by %1 order by %1)").arg(k, linhas);
+  from (%2) group by %1 order by %1)")
+        .arg(k, linhas);
 }
 
 QString despesaSISTN()
@@ -88,7 +92,8 @@ select %1, sum(VALOR) VL_EMP, sum(ANULADO) VL_ANULADO, sum(LIQUIDADO) VL_LIQUIDA
                (select sum(x.VL_EMP) from TBCAIXA x where x.NEMP = e.NEMP and x.RD = 2 and x.OE = 1 and x.TPLANCAMENTO = 1) PAGO,
                (select sum(x.VL_EMP) from TBCAIXA x where x.NEMP = e.NEMP and x.RD = 2 and x.OE = 1 and x.TPLANCAMENTO = 2) EST_PAG
           from TBEMPENHO e)
- group by %1 order by %1)").arg(k, chave("e"));
+ group by %1 order by %1)")
+        .arg(k, chave("e"));
 }
 
 QString macroObjetivo()
@@ -98,7 +103,8 @@ select m.CODIGO, m.DESCRICAO, p.CODIGO CODIGO_1, p.DESCR, sum(d.VL_PROPOSTA) VL_
   from TBLOADESPESAS d join TBPROGRAMA p on p.CODIGO = d.PROGRAMA
   join TBMACROOBJETIVO m on m.CODIGO = p.MACROOBJETIVO
  where d.ANOLOA = %1
- group by m.CODIGO, m.DESCRICAO, p.CODIGO, p.DESCR order by m.CODIGO, p.CODIGO)").arg(kAnoBanco);
+ group by m.CODIGO, m.DESCRICAO, p.CODIGO, p.DESCR order by m.CODIGO, p.CODIGO)")
+        .arg(kAnoBanco);
 }
 
 const QString kSqlGrupoMatrizFP = QStringLiteral(R"(
@@ -113,7 +119,8 @@ QString grupoLanContabilAux()
 select distinct p.GRUPOPCASP, g.DESCRICAO, l.PCONTAS
   from TBLANCONTABIL l join TBPCONTAS p on p.CODIGO = l.PCONTAS
   left join TBGRUPOPCASP g on g.CODIGO = p.GRUPOPCASP
- where l.MMAA <= %1)").arg(kDezembroBanco);
+ where l.MMAA <= %1)")
+        .arg(kDezembroBanco);
 }
 
 const QString kSqlPPADesp = QStringLiteral(R"(
@@ -141,12 +148,17 @@ TdmRelatorios::TdmRelatorios(db::Database& banco)
       cdsTBLOAREL01(dataset(QStringLiteral("cdsTBLOAREL01"), QStringLiteral("select * from TBREL01"))),
       cdsTBReLContabil(dataset(QStringLiteral("cdsTBReLContabil"), QStringLiteral("select * from TBRel_Contabil"))),
       cdsTBPesquisaRelatorio(dataset(QStringLiteral("cdsTBPesquisaRelatorio"),
-          QStringLiteral("select * from TBPesquisaRelatorio order by relatorio"))),
-      cdsDESPESA(dataset(QStringLiteral("cdsDESPESA"), QStringLiteral("select * from DESPESA order by orgao,funcao,subfuncao,programa,acao"))),
+                                     QStringLiteral("select * from TBPesquisaRelatorio order by relatorio"))),
+      cdsDESPESA(dataset(QStringLiteral("cdsDESPESA"),
+                         QStringLiteral("select * from DESPESA order by orgao,funcao,subfuncao,programa,acao"))),
       cdsRECEITA(dataset(QStringLiteral("cdsRECEITA"), QStringLiteral("select * from RECEITA ORDER BY CODIGO"))),
-      cdsTBLOADESPESAS(dataset(QStringLiteral("cdsTBLOADESPESAS"), QStringLiteral("select * from TBLOADESPESAS ORDER BY ORGAO,FUNCAO,SUBFUNCAO,PROGRAMA,ACAO"))),
-      cdsTBLOARECEITA(dataset(QStringLiteral("cdsTBLOARECEITA"), QStringLiteral("select * from TBLOARECEITA ORDER BY CODIGO"))),
-      cdstbReceitaDespesaAnt(dataset(QStringLiteral("cdstbReceitaDespesaAnt"), QStringLiteral("select * from TBRECEITAANTLOA order by codigo"))),
+      cdsTBLOADESPESAS(
+          dataset(QStringLiteral("cdsTBLOADESPESAS"),
+                  QStringLiteral("select * from TBLOADESPESAS ORDER BY ORGAO,FUNCAO,SUBFUNCAO,PROGRAMA,ACAO"))),
+      cdsTBLOARECEITA(
+          dataset(QStringLiteral("cdsTBLOARECEITA"), QStringLiteral("select * from TBLOARECEITA ORDER BY CODIGO"))),
+      cdstbReceitaDespesaAnt(dataset(QStringLiteral("cdstbReceitaDespesaAnt"),
+                                     QStringLiteral("select * from TBRECEITAANTLOA order by codigo"))),
       cdsRecFor(dataset(QStringLiteral("cdsRecFor"), QStringLiteral("select * from TBRECFOR"))),
       cdsDespFor(dataset(QStringLiteral("cdsDespFor"), QStringLiteral("select * from TBDESPFOR"))),
       cdsTBLOADespesa_grupo(dataset(QStringLiteral("cdsTBLOADespesa_grupo"), loaDespesaGrupo())),
@@ -157,32 +169,43 @@ TdmRelatorios::TdmRelatorios(db::Database& banco)
       cdsREL01Aux(dataset(QStringLiteral("cdsREL01Aux"), QStringLiteral("select * from TBREL01"))),
       cdsRAPFuncaoSubfuncaoSISTN(dataset(QStringLiteral("cdsRAPFuncaoSubfuncaoSISTN"), rapFuncaoSubfuncaoSISTN())),
       cdsDespesaSISTN(dataset(QStringLiteral("cdsDespesaSISTN"), despesaSISTN())),
-      cdsGroupFuncaoSubFubcao(dataset(QStringLiteral("cdsGroupFuncaoSubFubcao"), porColunas(QStringLiteral("FUNCAO, SUBFUNCAO")))),
+      cdsGroupFuncaoSubFubcao(
+          dataset(QStringLiteral("cdsGroupFuncaoSubFubcao"), porColunas(QStringLiteral("FUNCAO, SUBFUNCAO")))),
       cdsMacroObjetivo(dataset(QStringLiteral("cdsMacroObjetivo"), macroObjetivo())),
-      cdsCMDProgAcao(dataset(QStringLiteral("cdsCMDProgAcao"), QStringLiteral("select FUNCAO, SUBFUNCAO, PROGRAMA CODIGO, sum(VL_PROPOSTA) VL_PROPOSTA "
-                                          "from TBLOADESPESAS group by FUNCAO, SUBFUNCAO, PROGRAMA order by 1, 2, 3"))),
-      cdsCMDOrgaoNatDesp(dataset(QStringLiteral("cdsCMDOrgaoNatDesp"), QStringLiteral("select ORGAO, NDESP, sum(VL_LEIATUAL) VL_PROPOSTA from TBLOADESPESAS "
-                                              "group by ORGAO, NDESP order by ORGAO, NDESP"))),
+      cdsCMDProgAcao(
+          dataset(QStringLiteral("cdsCMDProgAcao"),
+                  QStringLiteral("select FUNCAO, SUBFUNCAO, PROGRAMA CODIGO, sum(VL_PROPOSTA) VL_PROPOSTA "
+                                 "from TBLOADESPESAS group by FUNCAO, SUBFUNCAO, PROGRAMA order by 1, 2, 3"))),
+      cdsCMDOrgaoNatDesp(dataset(QStringLiteral("cdsCMDOrgaoNatDesp"),
+                                 QStringLiteral("select ORGAO, NDESP, sum(VL_LEIATUAL) VL_PROPOSTA from TBLOADESPESAS "
+                                                "group by ORGAO, NDESP order by ORGAO, NDESP"))),
       cdsGrupoMatrizFP(dataset(QStringLiteral("cdsGrupoMatrizFP"), kSqlGrupoMatrizFP)),
       cdsGrupoLanContabilAux(dataset(QStringLiteral("cdsGrupoLanContabilAux"), grupoLanContabilAux())),
-      cdsGrupoLanContabilSTR(dataset(QStringLiteral("cdsGrupoLanContabilSTR"), QStringLiteral("select distinct REFERENCIA CODIGOSTR from TBLANCONTABIL where MMAA <= ")
-                                       + kDezembroBanco)),
+      cdsGrupoLanContabilSTR(dataset(
+          QStringLiteral("cdsGrupoLanContabilSTR"),
+          QStringLiteral("select distinct REFERENCIA CODIGOSTR from TBLANCONTABIL where MMAA <= ") + kDezembroBanco)),
       cdsTBNotas(dataset(QStringLiteral("cdsTBNotas"), QStringLiteral("select * from TBNOTAS"))),
-      cdsTBReLContabilAux(dataset(QStringLiteral("cdsTBReLContabilAux"), QStringLiteral("select * from TBRel_Contabil"))),
-      cdsMatrizSC(dataset(QStringLiteral("cdsMatrizSC"), QStringLiteral("select * from TBRel_Contabil where relatorio = 898"))),
+      cdsTBReLContabilAux(
+          dataset(QStringLiteral("cdsTBReLContabilAux"), QStringLiteral("select * from TBRel_Contabil"))),
+      cdsMatrizSC(
+          dataset(QStringLiteral("cdsMatrizSC"), QStringLiteral("select * from TBRel_Contabil where relatorio = 898"))),
       cdsPPADesp(dataset(QStringLiteral("cdsPPADesp"), kSqlPPADesp)),
       cdsTBLicitacao(dataset(QStringLiteral("cdsTBLicitacao"), kSqlTBLicitacao)),
-      sqlConsultarValor(query(QStringLiteral("sqlConsultarValor"), QStringLiteral("select sum(valor) soma_valor from TbCaixa"))),
+      sqlConsultarValor(
+          query(QStringLiteral("sqlConsultarValor"), QStringLiteral("select sum(valor) soma_valor from TbCaixa"))),
       sConsulta(query(QStringLiteral("sConsulta"), QStringLiteral("select * from TBORGAO"))),
-      sConsulta_DespesaLoa(query(QStringLiteral("sConsulta_DespesaLoa"), QStringLiteral("select * from TBLOADESPESAS"))),
+      sConsulta_DespesaLoa(
+          query(QStringLiteral("sConsulta_DespesaLoa"), QStringLiteral("select * from TBLOADESPESAS"))),
       sqlLimpar(query(QStringLiteral("sqlLimpar"), QStringLiteral("select * from TBREL01"))),
       sqlLiquidacaoEmp(query(QStringLiteral("sqlLiquidacaoEmp"), kSqlLiquidacaoEmp)),
       sqlAcao(query(QStringLiteral("sqlAcao"), QStringLiteral("select * from tbAcao"))),
-      sqlConsultarPContas(query(QStringLiteral("sqlConsultarPContas"), QStringLiteral("select * from TBPContas order by codigo"))),
-      sqlRelContabil_Assistente(query(QStringLiteral("sqlRelContabil_Assistente"), QStringLiteral("select * from TBRel_Contabil"))),
-      sqlDecreto(query(QStringLiteral("sqlDecreto"), QStringLiteral("select distinct %1 from TBDECRETO d order by %1").arg(chave("d"))))
-{
-}
+      sqlConsultarPContas(
+          query(QStringLiteral("sqlConsultarPContas"), QStringLiteral("select * from TBPContas order by codigo"))),
+      sqlRelContabil_Assistente(
+          query(QStringLiteral("sqlRelContabil_Assistente"), QStringLiteral("select * from TBRel_Contabil"))),
+      sqlDecreto(query(QStringLiteral("sqlDecreto"),
+                       QStringLiteral("select distinct %1 from TBDECRETO d order by %1").arg(chave("d"))))
+{}
 
 std::shared_ptr<TdmRelatorios> TdmRelatorios::criar()
 {

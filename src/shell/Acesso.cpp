@@ -12,7 +12,10 @@
 
 namespace tavrin {
 
-QString IdDuasCasas(int id) { return QStringLiteral("%1").arg(id, 2, 10, QLatin1Char('0')); }
+QString IdDuasCasas(int id)
+{
+    return QStringLiteral("%1").arg(id, 2, 10, QLatin1Char('0'));
+}
 
 QString LinhaUnidade(const UnidadeTrabalho& u, bool terminalService)
 {
@@ -64,11 +67,15 @@ void ModuloAcesso::conectar()
         // place; a bare "DBACESSO.FDB" would open one of the current folder.
         if (ctx().PastaServidorAcesso.isEmpty())
             throw;
-        banco_.connect(db::Database::connectionText(servidor, ctx().PastaServidorAcesso + QStringLiteral("DBACESSO.FDB")));
+        banco_.connect(
+            db::Database::connectionText(servidor, ctx().PastaServidorAcesso + QStringLiteral("DBACESSO.FDB")));
     }
 }
 
-void ModuloAcesso::desconectar() { banco_.disconnect(); }
+void ModuloAcesso::desconectar()
+{
+    banco_.disconnect();
+}
 
 bool ModuloAcesso::datasetAbre(const QString& sql)
 {
@@ -86,8 +93,7 @@ void ModuloAcesso::AtualizarTabelaOperacao()
 {
     if (datasetAbre(QStringLiteral("select first 1 ") + kColunasOperador + QStringLiteral(" from OPERACAO")))
         return;
-    for (const char* sql : {"ALTER TABLE OPERACAO ADD CPF VARCHAR(11) ",
-                            "ALTER TABLE OPERACAO ADD EMAIL VARCHAR(150) ",
+    for (const char* sql : {"ALTER TABLE OPERACAO ADD CPF VARCHAR(11) ", "ALTER TABLE OPERACAO ADD EMAIL VARCHAR(150) ",
                             "ALTER TABLE OPERACAO ADD CONSTRAINT UNQ1_OPERACAO_CPF UNIQUE (CPF) ",
                             "alter table OPERACAO alter SENHA type varchar(11) "}) {
         try {
@@ -132,7 +138,8 @@ bool ModuloAcesso::AtualizarTabelasAcesso()
         "alter table ACESSO add constraint PK_ACESSO primary key (ID)",
         "ALTER TABLE ACESSO ALTER ESTADO SET NOT NULL",
         "ALTER TABLE ACESSOANO ADD ID_ENTIDADE INTEGER",
-        "update acessoano a set a.id_entidade = (select entidade from acessoano where ano||entidade = a.ano||a.entidade) ",
+        "update acessoano a set a.id_entidade = (select entidade from acessoano where ano||entidade = "
+        "a.ano||a.entidade) ",
         "ALTER TABLE ACESSOANO DROP CONSTRAINT PK_ACESSOANO",
         "ALTER TABLE ACESSOANO ALTER ID_ENTIDADE SET NOT NULL",
         "ALTER TABLE ACESSOANO DROP ENTIDADE",
@@ -141,8 +148,10 @@ bool ModuloAcesso::AtualizarTabelasAcesso()
         "alter table ACESSOANO add constraint FK_ACESSOANO_ACESSO foreign key (ID_ENTIDADE) references ACESSO(ID)",
         "CREATE TABLE ACESSO_OPERADOR (ENTIDADE INTEGER NOT NULL, CPF_OPERADOR VARCHAR(11) NOT NULL)",
         "ALTER TABLE ACESSO_OPERADOR ADD CONSTRAINT PK_ACESSO_OPERADOR PRIMARY KEY (ENTIDADE, CPF_OPERADOR)",
-        "ALTER TABLE ACESSO_OPERADOR ADD CONSTRAINT FK_ACESSO_OPERADOR_ACESSO FOREIGN KEY (ENTIDADE) REFERENCES ACESSO (ID)",
-        "ALTER TABLE ACESSO_OPERADOR ADD CONSTRAINT FK_ACESSO_OPERADOR_OPERADOR FOREIGN KEY (CPF_OPERADOR) REFERENCES OPERACAO (CPF)",
+        "ALTER TABLE ACESSO_OPERADOR ADD CONSTRAINT FK_ACESSO_OPERADOR_ACESSO FOREIGN KEY (ENTIDADE) REFERENCES ACESSO "
+        "(ID)",
+        "ALTER TABLE ACESSO_OPERADOR ADD CONSTRAINT FK_ACESSO_OPERADOR_OPERADOR FOREIGN KEY (CPF_OPERADOR) REFERENCES "
+        "OPERACAO (CPF)",
     };
     try {
         for (const char* sql : passos)
@@ -157,8 +166,9 @@ bool ModuloAcesso::AtualizarTabelasAcesso()
             unidades.open();
             for (; !ops.eof(); ops.next())
                 for (unidades.first(); !unidades.eof(); unidades.next())
-                    banco_.execute(QStringLiteral("insert into ACESSO_OPERADOR (ENTIDADE, CPF_OPERADOR) values (:id, :cpf)"),
-                                   {{"id", unidades.field("ID")}, {"cpf", ops.field("CPF")}}, &t);
+                    banco_.execute(
+                        QStringLiteral("insert into ACESSO_OPERADOR (ENTIDADE, CPF_OPERADOR) values (:id, :cpf)"),
+                        {{"id", unidades.field("ID")}, {"cpf", ops.field("CPF")}}, &t);
         });
         return true;
     } catch (const db::DbError&) {
@@ -169,8 +179,8 @@ bool ModuloAcesso::AtualizarTabelasAcesso()
 std::optional<Operador> ModuloAcesso::conferir(const QString& coluna, const QString& chave, const QString& senha)
 {
     db::Query q(banco_);
-    q.setSql(QStringLiteral("select ") + kColunasOperador + QStringLiteral(", SENHA_HASH from OPERACAO where ") + coluna
-             + QStringLiteral(" = :chave order by NOME"));
+    q.setSql(QStringLiteral("select ") + kColunasOperador + QStringLiteral(", SENHA_HASH from OPERACAO where ") +
+             coluna + QStringLiteral(" = :chave order by NOME"));
     q.bind("chave", chave);
     q.open();
     for (; !q.eof(); q.next()) {
@@ -184,8 +194,8 @@ std::optional<Operador> ModuloAcesso::conferir(const QString& coluna, const QStr
         // once as typed, then replaced by its hash.
         const QString antiga = q.field("SENHA").asString();
         if (!antiga.isEmpty() && antiga == senha) {
-            banco_.execute(QStringLiteral("update OPERACAO set SENHA_HASH = :hash, SENHA = '' where ") + coluna
-                               + QStringLiteral(" = :chave and SENHA = :senha"),
+            banco_.execute(QStringLiteral("update OPERACAO set SENHA_HASH = :hash, SENHA = '' where ") + coluna +
+                               QStringLiteral(" = :chave and SENHA = :senha"),
                            {{"hash", GerarHashSenha(senha)}, {"chave", chave}, {"senha", senha}});
             return lerOperador(q);
         }
@@ -211,11 +221,11 @@ std::optional<Operador> ModuloAcesso::autenticarPorUsuario(const QString& usuari
 QList<UnidadeTrabalho> ModuloAcesso::unidadesDoAno(const QString& ano, const QString& cpf)
 {
     db::Query q(banco_);
-    q.setSql(QStringLiteral(
-        "select A.ID, A.CODIGO, A.PREFEITURA, A.CAMINHO, A.MUNICIPIO, A.ESTADO from ACESSO A "
-        "where exists (select 1 from ACESSOANO N where N.ANO = :ano and N.ID_ENTIDADE = A.ID) "
-        "and exists (select 1 from ACESSO_OPERADOR O where O.ENTIDADE = A.ID and O.CPF_OPERADOR = :cpf) "
-        "order by A.ID, A.CODIGO"));
+    q.setSql(
+        QStringLiteral("select A.ID, A.CODIGO, A.PREFEITURA, A.CAMINHO, A.MUNICIPIO, A.ESTADO from ACESSO A "
+                       "where exists (select 1 from ACESSOANO N where N.ANO = :ano and N.ID_ENTIDADE = A.ID) "
+                       "and exists (select 1 from ACESSO_OPERADOR O where O.ENTIDADE = A.ID and O.CPF_OPERADOR = :cpf) "
+                       "order by A.ID, A.CODIGO"));
     q.bind("ano", ano).bind("cpf", cpf);
     q.open();
     QList<UnidadeTrabalho> out;

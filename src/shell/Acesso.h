@@ -10,7 +10,9 @@
 
 namespace tavrin {
 
-namespace db { class Database; }
+namespace db {
+class Database;
+}
 
 struct Operador {
     QString usuario;
@@ -26,7 +28,7 @@ struct UnidadeTrabalho {
     int id = 0;
     QString codigo;
     QString prefeitura;
-    QString caminho;     // data folder, with a final '/'
+    QString caminho; // data folder, with a final '/'
     QString municipio;
     QString estado;
 };

@@ -17,26 +17,26 @@ namespace {
 
 const QString kSqlTravaPlano = QStringLiteral(R"(select PCONTAS_TRAVADO from TBNOTAS)");
 const QString kSqlGravarTravaPlano = QStringLiteral(R"(update TBNOTAS set PCONTAS_TRAVADO = :travado)");
-const QString kSqlControleEmpenho =
-    QStringLiteral(R"(select CONTROLE_EMPENHO from TBEMPRESA where UND_GESTORA = :ug)");
-const QString kSqlAnosPlanejamento = QStringLiteral(R"(select ANO1PPA, ANO2PPA, ANO3PPA, ANO4PPA, ANOLOA from TBNOTAS)");
+const QString kSqlControleEmpenho = QStringLiteral(R"(select CONTROLE_EMPENHO from TBEMPRESA where UND_GESTORA = :ug)");
+const QString kSqlAnosPlanejamento =
+    QStringLiteral(R"(select ANO1PPA, ANO2PPA, ANO3PPA, ANO4PPA, ANOLOA from TBNOTAS)");
 const QString kSqlAnoLoa = QStringLiteral(R"(select ANOLOA from TBNOTAS)");
 
 // Actions that leave ModoTelaExecucao for the execution screen.
 int modoExecucao(const QString& acao)
 {
-    static const QList<QPair<QString, int>> modos = {{"ActionPreparacao", 1}, {"ActionManutencaoDosDados", 2},
+    static const QList<QPair<QString, int>> modos = {{"ActionPreparacao", 1},  {"ActionManutencaoDosDados", 2},
                                                      {"ActionAtualizacao", 3}, {"ActionGerarSagresCaptura", 5},
-                                                     {"Consulta", 7},         {"ActionArqExternos", 8}};
+                                                     {"Consulta", 7},          {"ActionArqExternos", 8}};
     for (const auto& m : modos)
         if (m.first == acao)
             return m.second;
     return 0;
 }
 
-const QStringList kCopiamAnos = {"ActionPPACompetencia", "ActionPPAReceitasPrevistas", "ActionPPADespesasPrevistas",
-                                 "ActionPPAEmissão", "ActionLOACompetencia", "ActionLOARecPrevistas",
-                                 "ActionLOADespPrevistas", "ActionLOAEvoReceita", "ActionLOAEvolDespesa",
+const QStringList kCopiamAnos = {"ActionPPACompetencia",   "ActionPPAReceitasPrevistas", "ActionPPADespesasPrevistas",
+                                 "ActionPPAEmissão",       "ActionLOACompetencia",       "ActionLOARecPrevistas",
+                                 "ActionLOADespPrevistas", "ActionLOAEvoReceita",        "ActionLOAEvolDespesa",
                                  "ActionLOAEmissao"};
 
 } // namespace
@@ -128,7 +128,7 @@ bool AcoesPrincipal::executarComando(const ComandoFaixa& c)
     } else if (acao == "Impressão")
         x.AnoLOA = banco_.value(kSqlAnoLoa).asString();
     else if (acao == "ActionComplemenEduc" && x.CompetenciaAtual.mid(2, 4) > QStringLiteral("2020"))
-        janela = QStringLiteral("TFrmCadComplemenrEduc_ED11");   // a text comparison of the year, as stored
+        janela = QStringLiteral("TFrmCadComplemenrEduc_ED11"); // a text comparison of the year, as stored
 
     if (janela.isEmpty())
         return false;
@@ -188,9 +188,9 @@ bool AcoesPrincipal::suporte()
     if (!QFileInfo(programa).isFile()) {
         const QString telefone = configuracao(QStringLiteral("Suporte/Telefone"));
         QString texto = kMsgSuporteAusente + QStringLiteral("\r\r");
-        texto += telefone.isEmpty() ? QStringLiteral("Entre em contato com o suporte da Quintaleva.")
-                                    : QStringLiteral("Entre em contato com o suporte da Quintaleva pelo telefone ")
-                                          + telefone + u'.';
+        texto += telefone.isEmpty()
+                     ? QStringLiteral("Entre em contato com o suporte da Quintaleva.")
+                     : QStringLiteral("Entre em contato com o suporte da Quintaleva pelo telefone ") + telefone + u'.';
         ui().error(texto, kCaptionAtencao);
         return false;
     }

@@ -16,14 +16,16 @@
 
 namespace tavrin {
 
-namespace db { class Database; }
+namespace db {
+class Database;
+}
 
 inline const QString kMsgPlanoBloqueado = QStringLiteral("Plano de Contas Bloqueado para edição");
 inline const QString kMsgBloquearPlano = QStringLiteral(
     "O Plano de Contas estar desbloqueado. Em caso de bloqueio o mesmo não poderá ser editado até o desbloqueio.\r"
     "Deseja bloquear o Plano de Contas?");
-inline const QString kMsgDesbloquearPlano = QStringLiteral(
-    "O Plano de Contas estar bloqueado.\rVocê entende o risco de desbloquea-lo.\rDeseja desbloaquear o Plano de Contas?");
+inline const QString kMsgDesbloquearPlano = QStringLiteral("O Plano de Contas estar bloqueado.\rVocê entende o risco "
+                                                           "de desbloquea-lo.\rDeseja desbloaquear o Plano de Contas?");
 inline const QString kCaptionSenha = QStringLiteral("SENHA");
 inline const QString kPromptSenhaPlano = QStringLiteral(" Digite a senha para bloqueio/desbloqueio:");
 inline const QString kMsgSenhaInvalida = QStringLiteral("Senha inválida.");

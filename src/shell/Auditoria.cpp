@@ -10,7 +10,7 @@ using db::FieldType;
 
 struct Coluna {
     const char* nome;
-    const char* rotulo;   // empty: the name
+    const char* rotulo; // empty: the name
     FieldType tipo;
 };
 
@@ -36,83 +36,169 @@ const Coluna kLancamentoPag{"lancamento", "Pag./Estorno", FieldType::String};
 const std::vector<Tabela>& definicoes()
 {
     static const std::vector<Tabela> t = {
-        {"cdsTBEmpenho", "Empenho",
+        {"cdsTBEmpenho",
+         "Empenho",
          R"(select t.NEMP, t.DATA, t.VALOR, f.NOME, t.DATACAD, 'inclusão/alteração' as ACAO
             from TBEMPENHO t left join TBFORNEC f on f.CPFCNPJ = t.FORNECEDOR where 1 = 1)",
-         "NEMP", "DATA", "t.DATACAD, t.NEMP",
-         {{"NEMP", "Empenho", FieldType::Integer}, {"DATA", "Data do Empenho", FieldType::Date},
-          {"VALOR", "Valor", FieldType::Currency}, {"NOME", "Fornecedor", FieldType::String}, kDataCad, kAcao}},
-        {"cdsTBEstornoEmp", "Anulação de Empenho",
+         "NEMP",
+         "DATA",
+         "t.DATACAD, t.NEMP",
+         {{"NEMP", "Empenho", FieldType::Integer},
+          {"DATA", "Data do Empenho", FieldType::Date},
+          {"VALOR", "Valor", FieldType::Currency},
+          {"NOME", "Fornecedor", FieldType::String},
+          kDataCad,
+          kAcao}},
+        {"cdsTBEstornoEmp",
+         "Anulação de Empenho",
          R"(select t.CODIGO, t.EMPENHO, t.DATA, t.VALOR, t.DATACAD, 'inclusão/alteração' as ACAO
             from TBESTORNOEMP t where t.CODIGO is not null)",
-         "EMPENHO", "DATA", "t.DATACAD, t.EMPENHO",
-         {kCodigo, {"EMPENHO", "", FieldType::Integer}, {"DATA", "", FieldType::Date},
-          {"VALOR", "", FieldType::Currency}, kDataCad, kAcao}},
-        {"cdsTBLiquidacao", "Liquidação",
+         "EMPENHO",
+         "DATA",
+         "t.DATACAD, t.EMPENHO",
+         {kCodigo,
+          {"EMPENHO", "", FieldType::Integer},
+          {"DATA", "", FieldType::Date},
+          {"VALOR", "", FieldType::Currency},
+          kDataCad,
+          kAcao}},
+        {"cdsTBLiquidacao",
+         "Liquidação",
          R"(select t.CODIGO, t.EMPENHO, t.PARCELA, t.DATA, t.VALOR, t.DATACAD, 'inclusão/alteração' as ACAO
             from TBLIQUIDACAO t where t.CODIGO is not null)",
-         "EMPENHO", "DATA", "t.DATACAD, t.EMPENHO, t.PARCELA",
-         {kCodigo, {"EMPENHO", "", FieldType::Integer}, {"PARCELA", "", FieldType::Integer},
-          {"DATA", "", FieldType::Date}, {"VALOR", "", FieldType::Currency}, kDataCad, kAcao}},
-        {"cdsTBEstornoLiq", "Estorno de Liquidação",
+         "EMPENHO",
+         "DATA",
+         "t.DATACAD, t.EMPENHO, t.PARCELA",
+         {kCodigo,
+          {"EMPENHO", "", FieldType::Integer},
+          {"PARCELA", "", FieldType::Integer},
+          {"DATA", "", FieldType::Date},
+          {"VALOR", "", FieldType::Currency},
+          kDataCad,
+          kAcao}},
+        {"cdsTBEstornoLiq",
+         "Estorno de Liquidação",
          R"(select t.CODIGO, t.EMPENHO, t.PARCELA, t.DATA, t.VALOR, t.DATACAD, 'inclusão/alteração' as ACAO
             from TBESTORNOLIQ t where t.CODIGO is not null)",
-         "EMPENHO", "DATA", "t.DATACAD, t.EMPENHO, t.PARCELA",
-         {kCodigo, {"EMPENHO", "", FieldType::Integer}, {"PARCELA", "", FieldType::Integer},
-          {"DATA", "", FieldType::Date}, {"VALOR", "", FieldType::Currency}, kDataCad, kAcao}},
-        {"cdsTBPagamentoEmpenho", "Pagamento de Empenho",
+         "EMPENHO",
+         "DATA",
+         "t.DATACAD, t.EMPENHO, t.PARCELA",
+         {kCodigo,
+          {"EMPENHO", "", FieldType::Integer},
+          {"PARCELA", "", FieldType::Integer},
+          {"DATA", "", FieldType::Date},
+          {"VALOR", "", FieldType::Currency},
+          kDataCad,
+          kAcao}},
+        {"cdsTBPagamentoEmpenho",
+         "Pagamento de Empenho",
          R"(select t.CODIGO, t.NEMP, t.PARCELA, t.DATAMOV, t.VL_EMP, t.TPLANCAMENTO, t.DATACAD,
                    'inclusão/alteração' as ACAO
             from TBCAIXA t where t.RD = 2 and t.OE = 1)",
-         "NEMP", "DATACAD", "t.DATACAD, t.NEMP, t.PARCELA",
-         {kCodigo, {"NEMP", "", FieldType::Integer}, {"PARCELA", "", FieldType::Integer},
-          {"DATAMOV", "", FieldType::Date}, {"VL_EMP", "Valor", FieldType::Currency}, kLancamentoPag, kTpLancamento,
-          kDataCad, kAcao}},
-        {"cdsTBDespesaExtra", "Despesa Extra",
+         "NEMP",
+         "DATACAD",
+         "t.DATACAD, t.NEMP, t.PARCELA",
+         {kCodigo,
+          {"NEMP", "", FieldType::Integer},
+          {"PARCELA", "", FieldType::Integer},
+          {"DATAMOV", "", FieldType::Date},
+          {"VL_EMP", "Valor", FieldType::Currency},
+          kLancamentoPag,
+          kTpLancamento,
+          kDataCad,
+          kAcao}},
+        {"cdsTBDespesaExtra",
+         "Despesa Extra",
          R"(select t.CODIGO, t.CHAVE, t.DATAMOV, t.VALOR, t.TPLANCAMENTO, t.DATACAD, 'inclusão/alteração' as ACAO
             from TBCAIXA t where t.RD = 2 and t.OE = 2 and t.NEMP_RP is null)",
-         "NEMP", "DATACAD", "t.DATACAD, t.CHAVE",
-         {kCodigo, {"CHAVE", "", FieldType::Integer}, {"DATAMOV", "", FieldType::Date},
-          {"VALOR", "", FieldType::Currency}, kLancamentoPag, kTpLancamento, kDataCad, kAcao}},
-        {"cdsTBPagamentoRP", "Pagamento de RP",
+         "NEMP",
+         "DATACAD",
+         "t.DATACAD, t.CHAVE",
+         {kCodigo,
+          {"CHAVE", "", FieldType::Integer},
+          {"DATAMOV", "", FieldType::Date},
+          {"VALOR", "", FieldType::Currency},
+          kLancamentoPag,
+          kTpLancamento,
+          kDataCad,
+          kAcao}},
+        {"cdsTBPagamentoRP",
+         "Pagamento de RP",
          R"(select t.CODIGO, t.NEMP_RP, t.ANO_RP, t.DATAMOV, t.VL_EMP, t.TPLANCAMENTO, t.DATACAD,
                    'inclusão/alteração' as ACAO
             from TBCAIXA t where t.RD = 2 and t.OE = 2 and t.NEMP_RP is not null)",
-         "NEMP", "DATACAD", "t.DATACAD, t.NEMP_RP, t.ANO_RP",
-         {kCodigo, {"NEMP_RP", "", FieldType::Integer}, {"ANO_RP", "", FieldType::String},
-          {"DATAMOV", "", FieldType::Date}, {"VL_EMP", "", FieldType::Currency}, {"lancamento", "", FieldType::String},
-          kTpLancamento, kDataCad, kAcao}},
-        {"cdsTBReceitaExtra", "Receita Extra",
+         "NEMP",
+         "DATACAD",
+         "t.DATACAD, t.NEMP_RP, t.ANO_RP",
+         {kCodigo,
+          {"NEMP_RP", "", FieldType::Integer},
+          {"ANO_RP", "", FieldType::String},
+          {"DATAMOV", "", FieldType::Date},
+          {"VL_EMP", "", FieldType::Currency},
+          {"lancamento", "", FieldType::String},
+          kTpLancamento,
+          kDataCad,
+          kAcao}},
+        {"cdsTBReceitaExtra",
+         "Receita Extra",
          R"(select t.CODIGO, t.CHAVE, t.DATAMOV, t.VALOR, t.TPLANCAMENTO, t.RETENCAO, t.NEMP, t.DATACAD,
                    'inclusão/alteração' as ACAO
             from TBCAIXA t where t.RD = 1 and t.OE = 2)",
-         "NEMP", "DATACAD", "t.DATACAD, t.CHAVE",
-         {kCodigo, {"CHAVE", "", FieldType::Integer}, {"DATAMOV", "", FieldType::Date},
-          {"VALOR", "", FieldType::Currency}, kTpLancamento, {"RETENCAO", "", FieldType::String},
-          {"NEMP", "", FieldType::Integer}, {"lancamento", "Receita/Estorno", FieldType::String}, kDataCad, kAcao}},
-        {"cdsTBReceitaOrc", "Receita Orçamentária",
+         "NEMP",
+         "DATACAD",
+         "t.DATACAD, t.CHAVE",
+         {kCodigo,
+          {"CHAVE", "", FieldType::Integer},
+          {"DATAMOV", "", FieldType::Date},
+          {"VALOR", "", FieldType::Currency},
+          kTpLancamento,
+          {"RETENCAO", "", FieldType::String},
+          {"NEMP", "", FieldType::Integer},
+          {"lancamento", "Receita/Estorno", FieldType::String},
+          kDataCad,
+          kAcao}},
+        {"cdsTBReceitaOrc",
+         "Receita Orçamentária",
          R"(select t.CODIGO, t.CODRECEITA, t.TIPO_LAN_REC, t.DATAMOV, t.VALOR, t.TPLANCAMENTO, t.RETENCAO, t.NEMP,
                    t.DATACAD, 'inclusão/alteração' as ACAO
             from TBCAIXA t where t.RD = 1 and t.OE = 1)",
-         "NEMP", "DATACAD", "t.DATACAD, t.CODRECEITA",
-         {kCodigo, {"CODRECEITA", "", FieldType::String}, {"TIPO_LAN_REC", "", FieldType::Integer},
-          {"tpReceita", "", FieldType::String}, {"DATAMOV", "", FieldType::Date}, {"VALOR", "", FieldType::Currency},
-          kTpLancamento, {"RETENCAO", "", FieldType::String}, {"NEMP", "", FieldType::Integer},
-          {"lancamento", "", FieldType::String}, kDataCad, kAcao}},
+         "NEMP",
+         "DATACAD",
+         "t.DATACAD, t.CODRECEITA",
+         {kCodigo,
+          {"CODRECEITA", "", FieldType::String},
+          {"TIPO_LAN_REC", "", FieldType::Integer},
+          {"tpReceita", "", FieldType::String},
+          {"DATAMOV", "", FieldType::Date},
+          {"VALOR", "", FieldType::Currency},
+          kTpLancamento,
+          {"RETENCAO", "", FieldType::String},
+          {"NEMP", "", FieldType::Integer},
+          {"lancamento", "", FieldType::String},
+          kDataCad,
+          kAcao}},
     };
     return t;
 }
 
-bool calculado(const char* nome) { return qstrcmp(nome, "lancamento") == 0 || qstrcmp(nome, "tpReceita") == 0; }
+bool calculado(const char* nome)
+{
+    return qstrcmp(nome, "lancamento") == 0 || qstrcmp(nome, "tpReceita") == 0;
+}
 
 QString tipoReceita(std::int64_t tipo)
 {
     switch (tipo) {
-    case 1: return QStringLiteral("Receita");
-    case 3: return QStringLiteral("Dedução FUNDEB");
-    case 4: return QStringLiteral("Dedução Rend./Invest.");
-    case 5: return QStringLiteral("Outras Deduções");
-    default: return {};
+    case 1:
+        return QStringLiteral("Receita");
+    case 3:
+        return QStringLiteral("Dedução FUNDEB");
+    case 4:
+        return QStringLiteral("Dedução Rend./Invest.");
+    case 5:
+        return QStringLiteral("Outras Deduções");
+    default:
+        return {};
     }
 }
 
@@ -157,15 +243,15 @@ TDMAuditoria::TDMAuditoria(db::Database& banco)
       cdsTBReceitaExtra(dataset(QStringLiteral("cdsTBReceitaExtra"), QString::fromUtf8(definicoes()[7].sql))),
       cdsTBReceitaOrc(dataset(QStringLiteral("cdsTBReceitaOrc"), QString::fromUtf8(definicoes()[8].sql)))
 {
-    tabelas_ = {&cdsTBEmpenho, &cdsTBEstornoEmp, &cdsTBLiquidacao, &cdsTBEstornoLiq, &cdsTBPagamentoEmpenho,
+    tabelas_ = {&cdsTBEmpenho,      &cdsTBEstornoEmp,  &cdsTBLiquidacao,   &cdsTBEstornoLiq, &cdsTBPagamentoEmpenho,
                 &cdsTBDespesaExtra, &cdsTBPagamentoRP, &cdsTBReceitaExtra, &cdsTBReceitaOrc};
     for (std::size_t i = 0; i < tabelas_.size(); ++i) {
         db::Dataset& ds = *tabelas_[i];
         bool temLancamento = false, temTipo = false;
         for (const Coluna& c : definicoes()[i].colunas) {
-            db::Field& f = calculado(c.nome) ? ds.addCalculatedField(QString::fromUtf8(c.nome), c.tipo, 20)
-                                             : ds.addField(QString::fromUtf8(c.nome), c.tipo,
-                                                           c.tipo == FieldType::String ? 80 : 0);
+            db::Field& f = calculado(c.nome)
+                               ? ds.addCalculatedField(QString::fromUtf8(c.nome), c.tipo, 20)
+                               : ds.addField(QString::fromUtf8(c.nome), c.tipo, c.tipo == FieldType::String ? 80 : 0);
             if (*c.rotulo)
                 f.setLabel(QString::fromUtf8(c.rotulo));
             if (c.tipo == FieldType::Currency)
@@ -182,7 +268,8 @@ TDMAuditoria::TDMAuditoria(db::Database& banco)
                                                                  ? QStringLiteral("Pagamento")
                                                                  : QStringLiteral("Estorno"));
                 if (temTipo)
-                    d.setValue(QStringLiteral("tpReceita"), tipoReceita(d.value(QStringLiteral("TIPO_LAN_REC")).asInteger()));
+                    d.setValue(QStringLiteral("tpReceita"),
+                               tipoReceita(d.value(QStringLiteral("TIPO_LAN_REC")).asInteger()));
             };
     }
 }

@@ -18,8 +18,8 @@
 namespace tavrin {
 
 struct FiltroAuditoria {
-    QString cpf;       // digits typed; a prefix of OPERADOR
-    QString numero;    // commitment number typed; exact
+    QString cpf;    // digits typed; a prefix of OPERADOR
+    QString numero; // commitment number typed; exact
     QDate inicio, fim;
     // The whole month of a competência "MMAAAA", every operator and number.
     static FiltroAuditoria daCompetencia(const QString& competencia);

@@ -16,7 +16,8 @@ const QString kSqlOrgaos = QStringLiteral(R"(
     where UND_GESTORA = :ug
       and CODIGO in (select ORGAO from TBLOADESPESAS where ANOLOA = :ano and FONTE in ('001', '090'))
     order by CODIGO)");
-const QString kSqlExisteAutorizacao = QStringLiteral(R"(select first 1 1 from TBAUTOR_EMPENHO where UND_GESTORA = :ug)");
+const QString kSqlExisteAutorizacao =
+    QStringLiteral(R"(select first 1 1 from TBAUTOR_EMPENHO where UND_GESTORA = :ug)");
 const QString kSqlGruposDoOrcamento = QStringLiteral(R"(
     select distinct ORGAO, substring(NDESP from 1 for 2) as GRUPO from TBLOADESPESAS
     where ANOLOA = :ano and FONTE in ('001', '090') and NDESP not like '9%'
@@ -35,7 +36,10 @@ const QString kSqlTotal = QStringLiteral(R"(
 
 const char* const kGrupos[6] = {"31", "32", "33", "44", "45", "46"};
 
-QString valorDoMes(int mes) { return QStringLiteral("VALOR%1").arg(mes, 2, 10, QChar(u'0')); }
+QString valorDoMes(int mes)
+{
+    return QStringLiteral("VALOR%1").arg(mes, 2, 10, QChar(u'0'));
+}
 
 } // namespace
 
@@ -74,10 +78,10 @@ void AutorizacaoEmpenho::abrir()
             banco_.atomically([&](db::Transaction& t) {
                 for (; !grupos.eof(); grupos.next())
                     banco_.execute(kSqlSemear,
-                                   {{"ug", ug_}, {"orgao", grupos.field("ORGAO")}, {"ndesp", grupos.field("GRUPO")}}, &t);
+                                   {{"ug", ug_}, {"orgao", grupos.field("ORGAO")}, {"ndesp", grupos.field("GRUPO")}},
+                                   &t);
             });
-        } catch (const db::DbError&) {
-        }
+        } catch (const db::DbError&) {}
     }
     recarregar();
 }
@@ -128,7 +132,8 @@ TotaisAutorizacao AutorizacaoEmpenho::totais() const
     for (int i = 0; i < 6; ++i) {
         db::Params p = parametrosFiltro();
         p.push_back({"grupo", QString::fromLatin1(kGrupos[i])});
-        t.porGrupo[i] = banco_.value(kSqlTotal.arg(condicaoFiltro() + QStringLiteral(" and NDESP = :grupo")), p).asCurrency();
+        t.porGrupo[i] =
+            banco_.value(kSqlTotal.arg(condicaoFiltro() + QStringLiteral(" and NDESP = :grupo")), p).asCurrency();
     }
     t.comSaldo = orgao_.isEmpty() && grupo_.isEmpty();
     if (t.comSaldo)
@@ -156,8 +161,8 @@ bool AutorizacaoEmpenho::gravar()
 {
     if (autorizacoes_.state() == db::Dataset::State::Browse)
         return false;
-    bool completo = !autorizacoes_.value(QStringLiteral("ORGAO")).asString().trimmed().isEmpty()
-        && !autorizacoes_.value(QStringLiteral("NDESP")).asString().trimmed().isEmpty();
+    bool completo = !autorizacoes_.value(QStringLiteral("ORGAO")).asString().trimmed().isEmpty() &&
+                    !autorizacoes_.value(QStringLiteral("NDESP")).asString().trimmed().isEmpty();
     for (int m = 1; m <= 12 && completo; ++m) {
         const db::Value v = autorizacoes_.value(valorDoMes(m));
         completo = !v.isNull() && !v.asCurrency().isNegative();

@@ -16,7 +16,9 @@
 
 namespace tavrin {
 
-namespace db { class Database; }
+namespace db {
+class Database;
+}
 
 inline const QString kMsgCamposObrigatorios = QStringLiteral("Todos os campos são de preenchimento obrigatório.");
 inline const QString kMsgConfirmaGravacaoAutorizacao = QStringLiteral("Confirma a Gravação deste Arquivo?");
@@ -32,10 +34,10 @@ inline const QStringList kGruposDespesa = {
 
 struct TotaisAutorizacao {
     Currency total;
-    Currency porGrupo[6];      // 31, 32, 33, 44, 45, 46
-    Currency saldo;            // forecast - total, only without filters
+    Currency porGrupo[6]; // 31, 32, 33, 44, 45, 46
+    Currency saldo;       // forecast - total, only without filters
     bool comSaldo = false;
-    bool excedePrevisao = false;   // the labels turn red
+    bool excedePrevisao = false; // the labels turn red
 };
 
 class AutorizacaoEmpenho {

@@ -39,8 +39,8 @@ struct ZipLeitura {
         int erro = 0;
         z = zip_open(QFile::encodeName(caminho).constData(), ZIP_RDONLY, &erro);
         if (!z)
-            throw ErroArquivoZip(QStringLiteral("Não foi possível abrir o arquivo ") + QFileInfo(caminho).fileName()
-                                 + QStringLiteral(": ") + textoErroZip(erro));
+            throw ErroArquivoZip(QStringLiteral("Não foi possível abrir o arquivo ") + QFileInfo(caminho).fileName() +
+                                 QStringLiteral(": ") + textoErroZip(erro));
     }
     ~ZipLeitura() { zip_discard(z); }
     QStringList nomes() const
@@ -122,8 +122,12 @@ bool backupLocal(const QString& arquivoBanco, const QString& arquivoZip)
 QStringList argumentosScript(const QString& arquivoBanco, const QString& arquivoZip)
 {
     const ContextoTrabalho& c = ctx();
-    return {arquivoBanco, arquivoZip, c.PastaExercicio + QStringLiteral("Temp/"), kArquivoBancoAno,
-            c.CaminhoBancoExercicio, QStringLiteral("TBNOTAS")};
+    return {arquivoBanco,
+            arquivoZip,
+            c.PastaExercicio + QStringLiteral("Temp/"),
+            kArquivoBancoAno,
+            c.CaminhoBancoExercicio,
+            QStringLiteral("TBNOTAS")};
 }
 
 // The server backup: SITUACAO_BK must be idle (it is set to 1, "running",
@@ -186,7 +190,8 @@ bool CompactarArquivo(const QString& arquivo, const QString& arquivoZip)
     if (QFileInfo::exists(arquivo)) {
         zip_source_t* fonte = zip_source_file(z, QFile::encodeName(arquivo).constData(), 0, -1);
         const QByteArray nome = QFileInfo(arquivo).fileName().toUtf8();
-        const zip_int64_t i = fonte ? zip_file_add(z, nome.constData(), fonte, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;
+        const zip_int64_t i =
+            fonte ? zip_file_add(z, nome.constData(), fonte, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;
         if (i < 0) {
             if (fonte)
                 zip_source_free(fonte);
@@ -203,7 +208,10 @@ bool CompactarArquivo(const QString& arquivo, const QString& arquivoZip)
     return true;
 }
 
-QStringList EntradasZip(const QString& arquivoZip) { return ZipLeitura(arquivoZip).nomes(); }
+QStringList EntradasZip(const QString& arquivoZip)
+{
+    return ZipLeitura(arquivoZip).nomes();
+}
 
 bool DescompactarArquivo(const QString& arquivoZip, const QString& pasta)
 {
@@ -229,8 +237,7 @@ AmbienteBackup::AmbienteBackup()
       }),
       esperar([](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }),
       progresso([](int) {})
-{
-}
+{}
 
 QString ScriptBackupServidor()
 {
@@ -277,9 +284,9 @@ ProcessoBackup::ProcessoBackup(db::Database& banco, const QDateTime& agora, Ambi
 
 QString ProcessoBackup::nomeArquivo(const QString& idUnidade, const QString& competencia, const QDateTime& momento)
 {
-    return QStringLiteral("VUSK") + idUnidade + u'-' + competencia.mid(2, 4) + QStringLiteral("-Gerado_no_Dia_")
-         + momento.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral("_as_")
-         + momento.toString(QStringLiteral("HH.mm.ss")) + QStringLiteral(".zip");
+    return QStringLiteral("VUSK") + idUnidade + u'-' + competencia.mid(2, 4) + QStringLiteral("-Gerado_no_Dia_") +
+           momento.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral("_as_") +
+           momento.toString(QStringLiteral("HH.mm.ss")) + QStringLiteral(".zip");
 }
 
 QString ProcessoBackup::pastaBackup(const QString& programa, const QString& servidor, const QString& idUnidade)
@@ -420,7 +427,9 @@ void ProcessoBackup::restaurarArquivo(const QString& arquivoZip)
     const QStringList nomes = z.nomes();
     int indice = -1;
     for (int i = 0; i < nomes.size(); ++i)
-        if (QFileInfo(QString(nomes.at(i)).replace(u'\\', u'/')).fileName().compare(kArquivoBancoAno, Qt::CaseInsensitive) == 0)
+        if (QFileInfo(QString(nomes.at(i)).replace(u'\\', u'/'))
+                .fileName()
+                .compare(kArquivoBancoAno, Qt::CaseInsensitive) == 0)
             indice = i;
     if (indice < 0)
         throw ErroArquivoZip(QStringLiteral("O arquivo de backup não contém o banco de dados ") + kArquivoBancoAno);

@@ -17,9 +17,12 @@
 
 namespace tavrin {
 
-namespace db { class Database; }
+namespace db {
+class Database;
+}
 
-inline const QString kMsgOutroBackup = QStringLiteral("Outro Backup está em Andamento, tente novamente em alguns segundos!");
+inline const QString kMsgOutroBackup =
+    QStringLiteral("Outro Backup está em Andamento, tente novamente em alguns segundos!");
 inline const QString kMsgErroBackup = QStringLiteral("Ocorreu um erro na Operação de Backup, tente novamente. ");
 inline const QString kMsgBackupRealizado = QStringLiteral("Backup realizado com sucesso!");
 inline const QString kMsgTempoBackup =

@@ -25,9 +25,15 @@ bool cnpjValido(const QString& cnpj)
     return cnpj.size() == 14 && SomenteDigitos(cnpj) == cnpj && ValidarCNPJ(cnpj);
 }
 
-bool executivo(const QString& ug) { return ug.startsWith(u'2') || ug.startsWith(u'P'); }
+bool executivo(const QString& ug)
+{
+    return ug.startsWith(u'2') || ug.startsWith(u'P');
+}
 
-QString texto(const db::Dataset& ds, const char* campo) { return ds.value(QString::fromLatin1(campo)).asString().trimmed(); }
+QString texto(const db::Dataset& ds, const char* campo)
+{
+    return ds.value(QString::fromLatin1(campo)).asString().trimmed();
+}
 
 } // namespace
 
@@ -105,10 +111,10 @@ OpcoesEmpresa CadastroEmpresa::opcoesDaLinha() const
 bool CadastroEmpresa::dadosValidos() const
 {
     const db::Dataset& e = empresas_;
-    return !texto(e, "UND_GESTORA").isEmpty() && texto(e, "CNPJ").size() == 14 && !texto(e, "MSC_PO").isEmpty()
-        && !texto(e, "RAZSOC").isEmpty() && !texto(e, "PREFEITO").isEmpty() && !texto(e, "GESTOR").isEmpty()
-        && cpfValido(texto(e, "CPF_GESTOR")) && cnpjValido(texto(e, "CNPJ")) && !texto(e, "IMG_GESTOR").isEmpty()
-        && !texto(e, "IMG_CONTADOR").isEmpty();
+    return !texto(e, "UND_GESTORA").isEmpty() && texto(e, "CNPJ").size() == 14 && !texto(e, "MSC_PO").isEmpty() &&
+           !texto(e, "RAZSOC").isEmpty() && !texto(e, "PREFEITO").isEmpty() && !texto(e, "GESTOR").isEmpty() &&
+           cpfValido(texto(e, "CPF_GESTOR")) && cnpjValido(texto(e, "CNPJ")) && !texto(e, "IMG_GESTOR").isEmpty() &&
+           !texto(e, "IMG_CONTADOR").isEmpty();
 }
 
 bool CadastroEmpresa::gravar(const OpcoesEmpresa& o)
@@ -122,7 +128,8 @@ bool CadastroEmpresa::gravar(const OpcoesEmpresa& o)
     if (!ui().question(kCaptionSistema, kMsgConfirmaGravacaoArquivo))
         return false;
     empresas_.setValue(QStringLiteral("TIPOCNPJ"), QStringLiteral("1"));
-    empresas_.setValue(QStringLiteral("CONTROLE_EMPENHO"), o.controlarEmpenho ? QStringLiteral("S") : QStringLiteral("N"));
+    empresas_.setValue(QStringLiteral("CONTROLE_EMPENHO"),
+                       o.controlarEmpenho ? QStringLiteral("S") : QStringLiteral("N"));
     empresas_.setValue(QStringLiteral("OPSIMPLES"), o.optanteSimples ? QStringLiteral("1") : QStringLiteral("2"));
     empresas_.setValue(QStringLiteral("BLOQUEARSALDO"), o.bloquearSaldo ? QStringLiteral("S") : QStringLiteral("N"));
     empresas_.setValue(QStringLiteral("DECRETO_DIARIO"), o.decretoDiario ? QStringLiteral("S") : QStringLiteral("N"));
@@ -132,7 +139,8 @@ bool CadastroEmpresa::gravar(const OpcoesEmpresa& o)
     try {
         empresas_.post();
         banco_.atomically([&](db::Transaction& t) {
-            banco_.execute(kSqlDecretoDiario, {{"decreto", o.decretoDiario ? QStringLiteral("S") : QStringLiteral("N")}}, &t);
+            banco_.execute(kSqlDecretoDiario,
+                           {{"decreto", o.decretoDiario ? QStringLiteral("S") : QStringLiteral("N")}}, &t);
             empresas_.applyUpdates(db::Dataset::ApplyMode::AllOrNothing, &t);
         });
     } catch (const db::DbError& e) {
@@ -145,7 +153,8 @@ bool CadastroEmpresa::gravar(const OpcoesEmpresa& o)
     ContextoTrabalho& c = ctx();
     if (ug == c.UnidadeGestora) {
         c.ArquivoAssinaturaGestor = c.caminhoPrograma(QStringLiteral("Config\\") + imgGestor + QStringLiteral(".bmp"));
-        c.ArquivoAssinaturaContador = c.caminhoPrograma(QStringLiteral("Config\\") + imgContador + QStringLiteral(".bmp"));
+        c.ArquivoAssinaturaContador =
+            c.caminhoPrograma(QStringLiteral("Config\\") + imgContador + QStringLiteral(".bmp"));
     }
     empresas_.refresh();
     abrir();
@@ -189,14 +198,15 @@ bool CadastroEmpresa::alterarData(Data qual)
     }
     const QString ug = texto(empresas_, "UND_GESTORA");
     if (ug != c.UnidadeGestora) {
-        ui().warning(QStringLiteral("Para alterar a data de processamento da UG: ") + ug + QStringLiteral(" - ")
-                     + texto(empresas_, "NOMERESUMIDO") + QStringLiteral(", ")
-                     + QStringLiteral("você precisa altear o grupo de trabalho."));
+        ui().warning(QStringLiteral("Para alterar a data de processamento da UG: ") + ug + QStringLiteral(" - ") +
+                     texto(empresas_, "NOMERESUMIDO") + QStringLiteral(", ") +
+                     QStringLiteral("você precisa altear o grupo de trabalho."));
         return false;
     }
-    const auto autorizacao = ui().password(processamento ? QStringLiteral("Senha para alterar a data de processamento")
-                                                         : QStringLiteral("Senha para alterar a data de envio para o TCE"),
-                                           QStringLiteral("Autorização do Contador"));
+    const auto autorizacao =
+        ui().password(processamento ? QStringLiteral("Senha para alterar a data de processamento")
+                                    : QStringLiteral("Senha para alterar a data de envio para o TCE"),
+                      QStringLiteral("Autorização do Contador"));
     if (!autorizacao || !confereAutorizacaoContador(*autorizacao, c.CnpjEntidade)) {
         ui().warning(kMsgSenhaInvalidaContador);
         return false;

@@ -14,7 +14,9 @@
 
 namespace tavrin {
 
-namespace db { class Database; }
+namespace db {
+class Database;
+}
 
 inline const QString kMsgDadosInvalidosGravacao = QStringLiteral("Dados inválidos para gravação.");
 inline const QString kMsgConfirmaGravacaoArquivo = QStringLiteral("Confirma a gravação deste Arquivo?");
@@ -37,10 +39,10 @@ inline const QStringList kPoderesOrgao = {QStringLiteral("10131 -  Poder Executi
 
 // The four check options of the data tab.
 struct OpcoesEmpresa {
-    bool controlarEmpenho = false;   // CONTROLE_EMPENHO 'S'/'N'
-    bool optanteSimples = false;     // OPSIMPLES '1'/'2'
-    bool bloquearSaldo = false;      // BLOQUEARSALDO 'S'/'N'
-    bool decretoDiario = false;      // DECRETO_DIARIO of every unit
+    bool controlarEmpenho = false; // CONTROLE_EMPENHO 'S'/'N'
+    bool optanteSimples = false;   // OPSIMPLES '1'/'2'
+    bool bloquearSaldo = false;    // BLOQUEARSALDO 'S'/'N'
+    bool decretoDiario = false;    // DECRETO_DIARIO of every unit
 };
 
 // Which of the checks the operator may change.

@@ -17,7 +17,8 @@ namespace {
 const QString kColunas = QStringLiteral("USUARIO, ACESSO, CPF, NOME, PERMISSAO, EMAIL, GRUPO_TRAB_ESPECIFICO");
 const QString kSqlOperadores = QStringLiteral(R"(select %1 from OPERACAO order by NOME)").arg(kColunas);
 const QString kSqlPorCpf = QStringLiteral(R"(select %1 from OPERACAO where CPF like :cpf order by CPF)").arg(kColunas);
-const QString kSqlPorNome = QStringLiteral(R"(select %1 from OPERACAO where NOME like :nome order by NOME)").arg(kColunas);
+const QString kSqlPorNome =
+    QStringLiteral(R"(select %1 from OPERACAO where NOME like :nome order by NOME)").arg(kColunas);
 const QString kSqlUnidades = QStringLiteral(R"(select ID, PREFEITURA from ACESSO order by ID, CODIGO)");
 const QString kSqlEntesDoCpf =
     QStringLiteral(R"(select ENTIDADE from ACESSO_OPERADOR where CPF_OPERADOR = :cpf order by ENTIDADE)");
@@ -35,28 +36,37 @@ const QString kSqlAlterar = QStringLiteral(
     R"(update OPERACAO set USUARIO = :usuario, ACESSO = :acesso, CPF = :cpf, NOME = :nome, PERMISSAO = :permissao,
        EMAIL = :email, GRUPO_TRAB_ESPECIFICO = :grupos
        where USUARIO = :uorig and coalesce(CPF, '') = :cpforig)");
-const QString kSqlAlterarSenha = QStringLiteral(
-    R"(update OPERACAO set SENHA = '', SENHA_HASH = :hash where USUARIO = :usuario and CPF = :cpf)");
+const QString kSqlAlterarSenha =
+    QStringLiteral(R"(update OPERACAO set SENHA = '', SENHA_HASH = :hash where USUARIO = :usuario and CPF = :cpf)");
 const QString kSqlApagarEntes = QStringLiteral(R"(delete from ACESSO_OPERADOR where CPF_OPERADOR = :cpf)");
-const QString kSqlInserirEnte = QStringLiteral(R"(insert into ACESSO_OPERADOR (ENTIDADE, CPF_OPERADOR) values (:id, :cpf))");
-const QString kSqlExcluir = QStringLiteral(R"(delete from OPERACAO where USUARIO = :usuario and coalesce(CPF, '') = :cpf)");
+const QString kSqlInserirEnte =
+    QStringLiteral(R"(insert into ACESSO_OPERADOR (ENTIDADE, CPF_OPERADOR) values (:id, :cpf))");
+const QString kSqlExcluir =
+    QStringLiteral(R"(delete from OPERACAO where USUARIO = :usuario and coalesce(CPF, '') = :cpf)");
 
-QString linhaUnidade(int id, const QString& prefeitura) { return IdDuasCasas(id) + u'-' + prefeitura.trimmed(); }
+QString linhaUnidade(int id, const QString& prefeitura)
+{
+    return IdDuasCasas(id) + u'-' + prefeitura.trimmed();
+}
 
 } // namespace
 
 const QStringList& NiveisOperador()
 {
-    static const QStringList n = {QStringLiteral("Administrador"), QStringLiteral("Avançado"),
-                                  QStringLiteral("Orçametário"), QStringLiteral("Financeiro"),
-                                  QStringLiteral("Orçamentário/Financeiro"), QStringLiteral("Consulta"),
+    static const QStringList n = {QStringLiteral("Administrador"),
+                                  QStringLiteral("Avançado"),
+                                  QStringLiteral("Orçametário"),
+                                  QStringLiteral("Financeiro"),
+                                  QStringLiteral("Orçamentário/Financeiro"),
+                                  QStringLiteral("Consulta"),
                                   QStringLiteral("Orçament./Financ. INCORPORAÇÂO")};
     return n;
 }
 
 const QStringList& PermissoesOperador()
 {
-    static const QStringList p = {QStringLiteral("Sem acesso a copiar histórico"), QStringLiteral("Acesso a copiar histórico")};
+    static const QStringList p = {QStringLiteral("Sem acesso a copiar histórico"),
+                                  QStringLiteral("Acesso a copiar histórico")};
     return p;
 }
 
@@ -186,7 +196,10 @@ DadosOperador CadastroOperadores::alterar()
     return d;
 }
 
-void CadastroOperadores::cancelar() { modo_ = Modo::Lista; }
+void CadastroOperadores::cancelar()
+{
+    modo_ = Modo::Lista;
+}
 
 bool CadastroOperadores::verificarCpfOperador(const QString& cpf)
 {
@@ -243,8 +256,8 @@ bool CadastroOperadores::gravar(const DadosOperador& entrada, const QList<int>& 
     }
     // A new operator needs a password; an altered one keeps his when none is typed.
     const bool senhaOk = (d.senha.isEmpty() && !incluindo) || (d.senha.size() > 4 && d.senha.size() <= 11);
-    if (d.usuario.size() != 4 || !senhaOk || d.nome.trimmed().size() <= 3 || !cpfValido_ || d.acesso < 1
-        || d.acesso > 7 || d.gruposTrabalho.size() > 20) {
+    if (d.usuario.size() != 4 || !senhaOk || d.nome.trimmed().size() <= 3 || !cpfValido_ || d.acesso < 1 ||
+        d.acesso > 7 || d.gruposTrabalho.size() > 20) {
         ui().warning(kMsgPreenchaCampos, kCaptionSistema);
         return false;
     }
@@ -261,14 +274,19 @@ bool CadastroOperadores::gravar(const DadosOperador& entrada, const QList<int>& 
         return false;
     }
     // Taking level 1 away from the last administrator would lock everyone out.
-    if (!incluindo && nivelOriginal_ == 1 && d.acesso != 1 && administradoresAlem(usuarioOriginal_, cpfOriginal_) == 0) {
+    if (!incluindo && nivelOriginal_ == 1 && d.acesso != 1 &&
+        administradoresAlem(usuarioOriginal_, cpfOriginal_) == 0) {
         ui().warning(kMsgUltimoAdministrador, kCaptionSistema);
         return false;
     }
 
-    const db::Params valores = {{"usuario", d.usuario}, {"acesso", d.acesso}, {"cpf", d.cpf},
-                                {"nome", d.nome.trimmed().toUpper()}, {"permissao", d.permissao},
-                                {"email", d.email.trimmed()}, {"grupos", d.gruposTrabalho.trimmed()}};
+    const db::Params valores = {{"usuario", d.usuario},
+                                {"acesso", d.acesso},
+                                {"cpf", d.cpf},
+                                {"nome", d.nome.trimmed().toUpper()},
+                                {"permissao", d.permissao},
+                                {"email", d.email.trimmed()},
+                                {"grupos", d.gruposTrabalho.trimmed()}};
     bool operadorGravado = false;
     try {
         // The operator, his password and his units all at once: the units
@@ -286,7 +304,8 @@ bool CadastroOperadores::gravar(const DadosOperador& entrada, const QList<int>& 
                 p.push_back({"cpforig", cpfOriginal_});
                 banco_.execute(kSqlAlterar, p, &t);
                 if (!d.senha.isEmpty())
-                    banco_.execute(kSqlAlterarSenha, {{"hash", GerarHashSenha(d.senha)}, {"usuario", d.usuario}, {"cpf", d.cpf}}, &t);
+                    banco_.execute(kSqlAlterarSenha,
+                                   {{"hash", GerarHashSenha(d.senha)}, {"usuario", d.usuario}, {"cpf", d.cpf}}, &t);
             }
             operadorGravado = true;
             banco_.execute(kSqlApagarEntes, {{"cpf", d.cpf}}, &t);

@@ -22,12 +22,15 @@
 
 namespace tavrin {
 
-namespace db { class Database; }
+namespace db {
+class Database;
+}
 
 inline const QString kMsgPreenchaCampos = QStringLiteral("Preencha todos os campos corretamente.");
 inline const QString kMsgConfirmaGravacaoUsuario = QStringLiteral("Confirmar a Gravação deste Usuário?");
 inline const QString kMsgUsuarioCadastrado = QStringLiteral("Usuário já Cadastrado no Sistema...");
-inline const QString kMsgErroPermissoesUsuario = QStringLiteral("Erro ao tentar gravar as permissões de acesso do usuário!");
+inline const QString kMsgErroPermissoesUsuario =
+    QStringLiteral("Erro ao tentar gravar as permissões de acesso do usuário!");
 inline const QString kMsgConfirmaDelecaoUsuario = QStringLiteral("Confirma a Deleção deste Usuário?");
 inline const QString kMsgCpfNaoInformado = QStringLiteral("CPF não informado!");
 inline const QString kMsgCpfIncorreto = QStringLiteral("CPF Incorreto!");
@@ -45,20 +48,20 @@ const QStringList& PermissoesOperador();
 
 // What the maintenance page holds.
 struct DadosOperador {
-    QString usuario;          // USUARIO, 4 characters
-    QString senha;            // typed password; empty while altering keeps the current one
+    QString usuario; // USUARIO, 4 characters
+    QString senha;   // typed password; empty while altering keeps the current one
     QString nome;
-    QString cpf;              // 11 digits
+    QString cpf; // 11 digits
     QString email;
-    int acesso = 1;           // level 1..7
+    int acesso = 1; // level 1..7
     int permissao = 1;
-    QString gruposTrabalho;   // GRUPO_TRAB_ESPECIFICO
+    QString gruposTrabalho; // GRUPO_TRAB_ESPECIFICO
 };
 
 class CadastroOperadores {
 public:
     enum class Modo { Lista, Inclusao = 1, Alteracao = 2 };
-    using Unidade = QPair<int, QString>;   // ACESSO.ID, "ID-PREFEITURA"
+    using Unidade = QPair<int, QString>; // ACESSO.ID, "ID-PREFEITURA"
 
     explicit CadastroOperadores(db::Database& acesso);
     ~CadastroOperadores();

@@ -69,7 +69,8 @@ CadastroUnidades::CadastroUnidades(db::Database& acesso)
 {
     unidades_.addField(QStringLiteral("ID"), db::FieldType::Integer).setLabel(QStringLiteral("ID"));
     unidades_.addField(QStringLiteral("CODIGO"), db::FieldType::String, 2).setLabel(QStringLiteral("Código"));
-    unidades_.addField(QStringLiteral("PREFEITURA"), db::FieldType::String, 60).setLabel(QStringLiteral("Unidade de Trabalho"));
+    unidades_.addField(QStringLiteral("PREFEITURA"), db::FieldType::String, 60)
+        .setLabel(QStringLiteral("Unidade de Trabalho"));
     unidades_.addField(QStringLiteral("CAMINHO"), db::FieldType::String, 255).setLabel(QStringLiteral("Caminho"));
     unidades_.addField(QStringLiteral("MUNICIPIO"), db::FieldType::String, 30).setLabel(QStringLiteral("Município"));
     unidades_.addField(QStringLiteral("ESTADO"), db::FieldType::String, 30).setLabel(QStringLiteral("Estado"));
@@ -149,8 +150,8 @@ void CadastroUnidades::sairId(DadosUnidade& d) const
 
 bool CadastroUnidades::dadosValidos(const DadosUnidade& d) const
 {
-    if (d.id.trimmed().isEmpty() || d.codigo.size() != 2 || d.prefeitura.size() <= 4 || d.caminho.size() <= 5
-        || d.municipio.trimmed().size() <= 3 || !EstadosBrasileiros().contains(d.estado))
+    if (d.id.trimmed().isEmpty() || d.codigo.size() != 2 || d.prefeitura.size() <= 4 || d.caminho.size() <= 5 ||
+        d.municipio.trimmed().size() <= 3 || !EstadosBrasileiros().contains(d.estado))
         return false;
     if (modo_ != Modo::Inclusao)
         return true;
@@ -167,7 +168,7 @@ bool CadastroUnidades::gravar(const DadosUnidade& entrada)
     DadosUnidade d = entrada;
     d.prefeitura = d.prefeitura.toUpper();
     if (modo_ == Modo::Inclusao)
-        recalcularCaminho(d);   // never a folder typed or kept from an earlier value
+        recalcularCaminho(d); // never a folder typed or kept from an earlier value
     if (!dadosValidos(d)) {
         ui().warning(kMsgPreenchaCampos, kCaptionDlgAviso);
         return false;
@@ -189,13 +190,17 @@ bool CadastroUnidades::gravar(const DadosUnidade& entrada)
                 ui().error(kMsgCodigoUnidadeCadastrado, kCaptionDlgErro);
                 return false;
             }
-            banco_.execute(kSqlInserir, {{"id", id}, {"codigo", d.codigo}, {"prefeitura", d.prefeitura},
-                                         {"caminho", d.caminho}, {"municipio", d.municipio.trimmed()},
+            banco_.execute(kSqlInserir, {{"id", id},
+                                         {"codigo", d.codigo},
+                                         {"prefeitura", d.prefeitura},
+                                         {"caminho", d.caminho},
+                                         {"municipio", d.municipio.trimmed()},
                                          {"estado", d.estado}});
             criarPastasEBanco(d);
         } else {
-            banco_.execute(kSqlAlterar, {{"id", id}, {"prefeitura", d.prefeitura},
-                                         {"municipio", d.municipio.trimmed()}, {"estado", d.estado}});
+            banco_.execute(
+                kSqlAlterar,
+                {{"id", id}, {"prefeitura", d.prefeitura}, {"municipio", d.municipio.trimmed()}, {"estado", d.estado}});
         }
     } catch (const db::DbError& e) {
         ui().error(e.message(), kCaptionDlgErro);
@@ -262,7 +267,8 @@ bool CadastroUnidades::localizar(const QString& codigo)
 
 // ---- Participating entities ----
 
-EntidadesExercicio::EntidadesExercicio(db::Database& acesso) : banco_(acesso) {}
+EntidadesExercicio::EntidadesExercicio(db::Database& acesso) : banco_(acesso)
+{}
 
 QStringList EntidadesExercicio::anos()
 {

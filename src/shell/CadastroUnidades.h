@@ -17,7 +17,9 @@
 
 namespace tavrin {
 
-namespace db { class Database; }
+namespace db {
+class Database;
+}
 
 inline const QString kMsgConfirmaGravacaoUnidade = QStringLiteral("Confirma a Gravação Desta UNIDADE DE TRABALHO?");
 inline const QString kMsgIdUnidadeCadastrado =
@@ -38,14 +40,14 @@ inline const QString kCaptionDlgConfirmacao = QStringLiteral("Confirmação");
 
 // The maintenance page of a work unit.
 struct DadosUnidade {
-    QString id;            // ACESSO.ID as typed
-    QString codigo;        // CODIGO, two characters
+    QString id;     // ACESSO.ID as typed
+    QString codigo; // CODIGO, two characters
     QString prefeitura;
-    QString caminho;       // data folder, computed
+    QString caminho; // data folder, computed
     QString municipio;
     QString estado;
-    QString anoCriacao;    // year of the first year database (not stored)
-    QString clienteTS;     // terminal-service client folder
+    QString anoCriacao; // year of the first year database (not stored)
+    QString clienteTS;  // terminal-service client folder
 };
 
 class CadastroUnidades {
@@ -90,7 +92,7 @@ private:
 // The participating-entities window.
 class EntidadesExercicio {
 public:
-    using Unidade = QPair<int, QString>;   // ACESSO.ID, "ID-PREFEITURA"
+    using Unidade = QPair<int, QString>; // ACESSO.ID, "ID-PREFEITURA"
 
     explicit EntidadesExercicio(db::Database& acesso);
 

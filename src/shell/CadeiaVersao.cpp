@@ -16,7 +16,7 @@ QString aviso(const QString& primeira, const QString& segunda = QStringLiteral("
 
 struct Teste {
     std::function<bool(int versao, const QString& ano)> corresponde;
-    int alvo;               // version the step writes
+    int alvo; // version the step writes
     QStringList arquivos;
     QString aviso;
     bool espera = false;
@@ -24,7 +24,8 @@ struct Teste {
 
 Teste unico(int versao, int alvo, QStringList arquivos = {}, QString texto = {}, bool espera = false)
 {
-    return {[versao](int v, const QString&) { return v == versao; }, alvo, std::move(arquivos), std::move(texto), espera};
+    return {[versao](int v, const QString&) { return v == versao; }, alvo, std::move(arquivos), std::move(texto),
+            espera};
 }
 
 void faixa(std::vector<Teste>& t, int de, int ate)
@@ -37,47 +38,58 @@ std::vector<std::vector<Teste>> despachantes()
 {
     std::vector<Teste> d2018, d2019, d2020, d2021;
 
-    d2018.push_back(unico(0, 1, {"TBReceita_STNTCE_2018.sql", "TBCONTABIL_PCASP_2018.sql"},
-        aviso("O Sistema irá atualizar as tabelas de RECEITA_STN e do Plano de Contas PCASP. ",
-              "Isso poderá levar alguns minutos, pois nesta tabela possui um total de 10.315 registros. "), true));
-    d2018.push_back(unico(1, 2, {"TBCONTABIL_PCASP_2018.sql"},
-        aviso("O Sistema irá atualizar a tabela de Plano de Contas PCASP. ",
-              "Isso poderá levar alguns minutos, pois nesta tabela possui um total de 5.523 registros. ")));
+    d2018.push_back(
+        unico(0, 1, {"TBReceita_STNTCE_2018.sql", "TBCONTABIL_PCASP_2018.sql"},
+              aviso("O Sistema irá atualizar as tabelas de RECEITA_STN e do Plano de Contas PCASP. ",
+                    "Isso poderá levar alguns minutos, pois nesta tabela possui um total de 10.315 registros. "),
+              true));
+    d2018.push_back(
+        unico(1, 2, {"TBCONTABIL_PCASP_2018.sql"},
+              aviso("O Sistema irá atualizar a tabela de Plano de Contas PCASP. ",
+                    "Isso poderá levar alguns minutos, pois nesta tabela possui um total de 5.523 registros. ")));
     faixa(d2018, 2, 9);
     // The step to 11 also loads the 2019 STN sub-elements: checked with the others.
-    d2018.push_back(unico(10, 11, {"TBRECEITA_STN_2019.sql", "TBFONTE_2019.sql", "TBSUBELEMENTO_STN_2019.sql"},
-        aviso("O Sistema irá atualizar a tabela de Receita Orçamentária do STN. ",
-              "Isso poderá levar alguns minutos, pois nesta tabela possui um total de 10.927 registros. ")));
+    d2018.push_back(
+        unico(10, 11, {"TBRECEITA_STN_2019.sql", "TBFONTE_2019.sql", "TBSUBELEMENTO_STN_2019.sql"},
+              aviso("O Sistema irá atualizar a tabela de Receita Orçamentária do STN. ",
+                    "Isso poderá levar alguns minutos, pois nesta tabela possui um total de 10.927 registros. ")));
     d2018.push_back(unico(11, 12, {"TBTEMPLATE_MSC.sql"},
-        aviso("O Sistema irá atualizar a tabela da Matriz de Saldos Contábeis. ")));
+                          aviso("O Sistema irá atualizar a tabela da Matriz de Saldos Contábeis. ")));
     faixa(d2018, 12, 14);
 
     // At version 15 only an exercise of 2019 takes the 2019 reload; any other
     // year skips it (a 2020 or 2021 database at 15 would otherwise match no
     // test and stall there).
-    d2019.push_back({[](int v, const QString& ano) { return v == 15 && ano == u"2019"; }, 16,
+    d2019.push_back({[](int v, const QString& ano) { return v == 15 && ano == u"2019"; },
+                     16,
                      {"TBTEMPLATE_MSC_2019.sql", "TBCONTABIL_PCASP_2019.sql"},
                      aviso("O Sistema irá atualizar a tabela da Matriz de Saldos Contábeis e o PCASP 2019. ")});
     d2019.push_back({[](int v, const QString& ano) { return v == 16 || (v == 15 && ano != u"2019"); }, 17, {}, {}});
-    d2019.push_back({[](int v, const QString& ano) { return v == 17 || (v == 15 && ano != u"2019"); }, 18,
-                     {"tbLDO77.sql"}, {}});
+    d2019.push_back(
+        {[](int v, const QString& ano) { return v == 17 || (v == 15 && ano != u"2019"); }, 18, {"tbLDO77.sql"}, {}});
     faixa(d2019, 18, 32);
 
     d2020.push_back(unico(33, 34, {"TBTEMPLATE_MSC_2020.sql", "TBCONTABIL_PCASP_2020.sql"},
-        aviso("O Sistema irá atualizar a tabela da Matriz de Saldos Contábeis e o PCASP 2020. ")));
+                          aviso("O Sistema irá atualizar a tabela da Matriz de Saldos Contábeis e o PCASP 2020. ")));
     d2020.push_back(unico(34, 35, {"TBSUBELEMENTO_STN_2020.sql"},
-        aviso("O Sistema irá atualizar a tabela de sub elemento do STN. ")));
+                          aviso("O Sistema irá atualizar a tabela de sub elemento do STN. ")));
     d2020.push_back(unico(35, 36, {"TBCONTABIL_PCASP_2020.sql"},
-        aviso("O Sistema irá atualizar a tabela do Plano de Contas do STN. ")));
+                          aviso("O Sistema irá atualizar a tabela do Plano de Contas do STN. ")));
     faixa(d2020, 36, 42);
-    d2020.push_back({[](int v, const QString&) { return v == 43 || v == 44; }, 45, {"TBTEMPLATE_MSC_2020_v2.sql"},
+    d2020.push_back({[](int v, const QString&) { return v == 43 || v == 44; },
+                     45,
+                     {"TBTEMPLATE_MSC_2020_v2.sql"},
                      aviso("O Sistema irá atualizar a tabela da Matriz de Saldos Contábeis 2020. ")});
     faixa(d2020, 45, 57);
-    d2020.push_back(unico(58, 59, {"TBLDO_Metas_Anuais_2021.sql"},
-        aviso("O Sistema irá atualizar a tabela da LDO pata 2021. ")));
+    d2020.push_back(
+        unico(58, 59, {"TBLDO_Metas_Anuais_2021.sql"}, aviso("O Sistema irá atualizar a tabela da LDO pata 2021. ")));
 
-    d2021.push_back(unico(59, 60, {"TBRECEITA_STN_2021.sql", "TBTEMPLATE_MSC_2021.sql", "TBCONTABIL_PCASP_2021.sql", "TBSUBELEMENTO_STN_2021.sql"},
-        aviso("O Sistema irá atualizar aS tabelaS do Plano de Contas PCASP, Receita STN, Subelemento STN e Template MSC pata 2021. "), true));
+    d2021.push_back(unico(59, 60,
+                          {"TBRECEITA_STN_2021.sql", "TBTEMPLATE_MSC_2021.sql", "TBCONTABIL_PCASP_2021.sql",
+                           "TBSUBELEMENTO_STN_2021.sql"},
+                          aviso("O Sistema irá atualizar aS tabelaS do Plano de Contas PCASP, Receita STN, Subelemento "
+                                "STN e Template MSC pata 2021. "),
+                          true));
     faixa(d2021, 60, 66);
     d2021.push_back(unico(67, 68, {"TBFonte_2022.sql"}));
     d2021.push_back(unico(68, 69));
@@ -91,17 +103,17 @@ std::vector<std::vector<Teste>> despachantes()
 
 QString MensagemArquivosAusentes(const QString& site)
 {
-    return QStringLiteral("Para acessar esta versão são necessários alguns arquivos de atualização, os quais não foram localizados neste computador.")
-        + u'\r' + QStringLiteral("Por favor baixe esta versão novamento no site: ") + site;
+    return QStringLiteral("Para acessar esta versão são necessários alguns arquivos de atualização, os quais não foram "
+                          "localizados neste computador.") +
+           u'\r' + QStringLiteral("Por favor baixe esta versão novamento no site: ") + site;
 }
 
 bool ExecutarCadeiaVersao(const AmbienteVersao& amb)
 {
     static const std::vector<std::vector<Teste>> grupos = despachantes();
     // Entry test of each dispatcher: below 15, then from 15, 33 and 59 up.
-    const std::function<bool(int)> entrada[] = {
-        [](int v) { return v < 15; }, [](int v) { return v >= 15; },
-        [](int v) { return v >= 33; }, [](int v) { return v >= 59; }};
+    const std::function<bool(int)> entrada[] = {[](int v) { return v < 15; }, [](int v) { return v >= 15; },
+                                                [](int v) { return v >= 33; }, [](int v) { return v >= 59; }};
 
     bool ok = true;
     for (std::size_t g = 0; g < grupos.size(); ++g) {
@@ -109,7 +121,7 @@ bool ExecutarCadeiaVersao(const AmbienteVersao& amb)
             continue;
         for (const Teste& t : grupos[g]) {
             if (!ok)
-                break;  // termination requested: nothing more runs
+                break; // termination requested: nothing more runs
             if (!t.corresponde(amb.lerVersao(), amb.anoExercicio))
                 continue;
             for (const QString& arquivo : t.arquivos) {

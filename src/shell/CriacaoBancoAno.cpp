@@ -34,8 +34,14 @@ namespace {
 db::Params parametrosControle(int ano)
 {
     const AnosControle a = AnosDoExercicio(ano);
-    return {{"mm", QStringLiteral("01")}, {"aa", a.AA}, {"p1", a.ANO1PPA}, {"p2", a.ANO2PPA}, {"p3", a.ANO3PPA},
-            {"p4", a.ANO4PPA}, {"loa", a.ANOLOA}, {"periodo", a.PERIODOLOA}};
+    return {{"mm", QStringLiteral("01")},
+            {"aa", a.AA},
+            {"p1", a.ANO1PPA},
+            {"p2", a.ANO2PPA},
+            {"p3", a.ANO3PPA},
+            {"p4", a.ANO4PPA},
+            {"loa", a.ANOLOA},
+            {"periodo", a.PERIODOLOA}};
 }
 
 } // namespace
@@ -60,17 +66,20 @@ void CriarBancoAno(db::Database& banco, const QString& caminho, int ano, bool co
     db::Params p = parametrosControle(ano);
     p.push_back({"versao", kVersaoAtualSchema});
     p.push_back({"hoje", QDate::currentDate()});
-    banco.execute(QStringLiteral(
-        "insert into TBNOTAS (MM, AA, ANO1PPA, ANO2PPA, ANO3PPA, ANO4PPA, ANOLOA, PERIODOLOA, DATACAD, "
-        "PCONTAS_TRAVADO, CONTROLEVERSAO, SITUACAO_BK) "
-        "values (:mm, :aa, :p1, :p2, :p3, :p4, :loa, :periodo, :hoje, 'N', :versao, 0)"), p);
+    banco.execute(
+        QStringLiteral("insert into TBNOTAS (MM, AA, ANO1PPA, ANO2PPA, ANO3PPA, ANO4PPA, ANOLOA, PERIODOLOA, DATACAD, "
+                       "PCONTAS_TRAVADO, CONTROLEVERSAO, SITUACAO_BK) "
+                       "values (:mm, :aa, :p1, :p2, :p3, :p4, :loa, :periodo, :hoje, 'N', :versao, 0)"),
+        p);
 }
 
 void AjustarControleAno(db::Database& banco, int ano, db::Transaction* t)
 {
-    banco.execute(QStringLiteral(
-        "update TBNOTAS set MM = :mm, AA = :aa, ANO1PPA = :p1, ANO2PPA = :p2, ANO3PPA = :p3, ANO4PPA = :p4, "
-        "ANOLOA = :loa, PERIODOLOA = :periodo"), parametrosControle(ano), t);
+    banco.execute(
+        QStringLiteral(
+            "update TBNOTAS set MM = :mm, AA = :aa, ANO1PPA = :p1, ANO2PPA = :p2, ANO3PPA = :p3, ANO4PPA = :p4, "
+            "ANOLOA = :loa, PERIODOLOA = :periodo"),
+        parametrosControle(ano), t);
 }
 
 QString GarantirBancoModelo(int anoModelo)

@@ -7,7 +7,10 @@
 
 namespace tavrin {
 
-namespace db { class Database; class Transaction; }
+namespace db {
+class Database;
+class Transaction;
+} // namespace db
 
 // Control-row years of an exercise: the LOA prepared during the year is the
 // next year's, inside the PPA quadrennium that holds it.

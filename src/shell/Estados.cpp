@@ -5,14 +5,32 @@ namespace tavrin {
 const QStringList& EstadosBrasileiros()
 {
     static const QStringList estados = {
-        QStringLiteral("ACRE"), QStringLiteral("ALAGOAS"), QStringLiteral("AMAPÁ"), QStringLiteral("AMAZONAS"),
-        QStringLiteral("BAHIA"), QStringLiteral("CEARÁ"), QStringLiteral("DISTRITO FEDERAL"),
-        QStringLiteral("ESPÍRITO SANTO"), QStringLiteral("GOIÁS"), QStringLiteral("MARANHÃ"),
-        QStringLiteral("MATO GROSSO"), QStringLiteral("MATO GROSSO DO SUL"), QStringLiteral("PARÁ"),
-        QStringLiteral("PARAÍBA"), QStringLiteral("PARANÁ"), QStringLiteral("PERNAMBUCO"), QStringLiteral("PIAUÍ"),
-        QStringLiteral("RIO DE JANEIRO"), QStringLiteral("RIO GRANDE DO NORTE"), QStringLiteral("RIO GRANDE DO SUL"),
-        QStringLiteral("RODÔNIA"), QStringLiteral("RORÂIMA"), QStringLiteral("SANTA CATARINA"),
-        QStringLiteral("SÃO PAULO"), QStringLiteral("SERGIPE"), QStringLiteral("TOCANTINS"),
+        QStringLiteral("ACRE"),
+        QStringLiteral("ALAGOAS"),
+        QStringLiteral("AMAPÁ"),
+        QStringLiteral("AMAZONAS"),
+        QStringLiteral("BAHIA"),
+        QStringLiteral("CEARÁ"),
+        QStringLiteral("DISTRITO FEDERAL"),
+        QStringLiteral("ESPÍRITO SANTO"),
+        QStringLiteral("GOIÁS"),
+        QStringLiteral("MARANHÃ"),
+        QStringLiteral("MATO GROSSO"),
+        QStringLiteral("MATO GROSSO DO SUL"),
+        QStringLiteral("PARÁ"),
+        QStringLiteral("PARAÍBA"),
+        QStringLiteral("PARANÁ"),
+        QStringLiteral("PERNAMBUCO"),
+        QStringLiteral("PIAUÍ"),
+        QStringLiteral("RIO DE JANEIRO"),
+        QStringLiteral("RIO GRANDE DO NORTE"),
+        QStringLiteral("RIO GRANDE DO SUL"),
+        QStringLiteral("RODÔNIA"),
+        QStringLiteral("RORÂIMA"),
+        QStringLiteral("SANTA CATARINA"),
+        QStringLiteral("SÃO PAULO"),
+        QStringLiteral("SERGIPE"),
+        QStringLiteral("TOCANTINS"),
     };
     return estados;
 }
@@ -20,15 +38,25 @@ const QStringList& EstadosBrasileiros()
 QString TituloEstadoPara(const QString& estado, const QString& atual)
 {
     static const QStringList da = {QStringLiteral("BAHIA"), QStringLiteral("PARAÍBA")};
-    static const QStringList de = {
-        QStringLiteral("ALAGOAS"), QStringLiteral("GOIÁS"), QStringLiteral("MATO GROSSO"), QStringLiteral("PERNAMBUCO"),
-        QStringLiteral("RODÔNIA"), QStringLiteral("RORÂIMA"), QStringLiteral("SANTA CATARINA"), QStringLiteral("SÃO PAULO"),
-        QStringLiteral("SERGIPE"), QString()};
-    static const QStringList do_ = {
-        QStringLiteral("ACRE"), QStringLiteral("AMAPÁ"), QStringLiteral("AMAZONAS"), QStringLiteral("CEARÁ"),
-        QStringLiteral("ESPÍRITO SANTO"), QStringLiteral("MARANHÃ"), QStringLiteral("MATO GROSSO DO SUL"),
-        QStringLiteral("PARÁ"), QStringLiteral("PARANÁ"), QStringLiteral("PIAUÍ"), QStringLiteral("RIO DE JANEIRO"),
-        QStringLiteral("RIO GRANDE DO NORTE"), QStringLiteral("RIO GRANDE DO SUL"), QStringLiteral("TOCANTINS")};
+    static const QStringList de = {QStringLiteral("ALAGOAS"),        QStringLiteral("GOIÁS"),
+                                   QStringLiteral("MATO GROSSO"),    QStringLiteral("PERNAMBUCO"),
+                                   QStringLiteral("RODÔNIA"),        QStringLiteral("RORÂIMA"),
+                                   QStringLiteral("SANTA CATARINA"), QStringLiteral("SÃO PAULO"),
+                                   QStringLiteral("SERGIPE"),        QString()};
+    static const QStringList do_ = {QStringLiteral("ACRE"),
+                                    QStringLiteral("AMAPÁ"),
+                                    QStringLiteral("AMAZONAS"),
+                                    QStringLiteral("CEARÁ"),
+                                    QStringLiteral("ESPÍRITO SANTO"),
+                                    QStringLiteral("MARANHÃ"),
+                                    QStringLiteral("MATO GROSSO DO SUL"),
+                                    QStringLiteral("PARÁ"),
+                                    QStringLiteral("PARANÁ"),
+                                    QStringLiteral("PIAUÍ"),
+                                    QStringLiteral("RIO DE JANEIRO"),
+                                    QStringLiteral("RIO GRANDE DO NORTE"),
+                                    QStringLiteral("RIO GRANDE DO SUL"),
+                                    QStringLiteral("TOCANTINS")};
     if (da.contains(estado))
         return QStringLiteral("ESTADO DA ") + estado;
     if (estado.isEmpty() || de.contains(estado))

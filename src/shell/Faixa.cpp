@@ -14,11 +14,14 @@ const QString kManutencao = QStringLiteral("Manutenção");
 
 // Data-module sets shared by several actions.
 const QStringList kPlanejamentoDM = {"DMCadastro", "dmCadastroPPA_LOA", "dmRelatorios"};
-const QStringList kRelatoriosDM = {"dmCadastroPPA_LOA", "DMCadastro", "dmRelatorios", "DMTBNotas", "DMExe",
-                                   "dmFinanceiro", "dmRelFinanceiro", "dmFornec", "dmConsultas", "dmRREOeRGF",
-                                   "dmGrupos", "dmRemanejamento", "dmRestoAPagar", "dmEventos", "dmEmpresa"};
+const QStringList kRelatoriosDM = {"dmCadastroPPA_LOA", "DMCadastro",      "dmRelatorios",  "DMTBNotas",   "DMExe",
+                                   "dmFinanceiro",      "dmRelFinanceiro", "dmFornec",      "dmConsultas", "dmRREOeRGF",
+                                   "dmGrupos",          "dmRemanejamento", "dmRestoAPagar", "dmEventos",   "dmEmpresa"};
 
-QStringList mais(QStringList a, const QStringList& b) { return a << b; }
+QStringList mais(QStringList a, const QStringList& b)
+{
+    return a << b;
+}
 
 const Niveis kTodos = Niveis::todos();
 const Niveis kMenos6 = Niveis::todosMenos(6);
@@ -27,7 +30,7 @@ const Niveis kSo12 = Niveis::so({1, 2});
 
 std::vector<ComandoFaixa> montar()
 {
-    const QString E;   // no drop-down / no window
+    const QString E; // no drop-down / no window
     const QString sair = QStringLiteral("Sair");
     // clang-format off
     return {

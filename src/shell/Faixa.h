@@ -27,13 +27,13 @@ private:
 
 struct ComandoFaixa {
     QString aba;
-    QString grupo;             // empty for the tab's closing "Sair"
-    QString legenda;           // the ribbon caption
-    QString lista;             // caption of the drop-down that holds it; empty on the ribbon itself
-    QString acao;              // action name (its handler is acao + "Execute")
+    QString grupo;   // empty for the tab's closing "Sair"
+    QString legenda; // the ribbon caption
+    QString lista;   // caption of the drop-down that holds it; empty on the ribbon itself
+    QString acao;    // action name (its handler is acao + "Execute")
     Niveis niveis = Niveis::todos();
-    QStringList modulos;       // data modules the action creates for the window
-    QString formulario;        // class name of the window it opens; empty: none
+    QStringList modulos; // data modules the action creates for the window
+    QString formulario;  // class name of the window it opens; empty: none
 };
 
 // Every ribbon command in display order.

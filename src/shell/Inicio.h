@@ -9,7 +9,9 @@
 
 namespace tavrin {
 
-namespace db { class Database; }
+namespace db {
+class Database;
+}
 
 // Terminal-service mode: the first line of Config/TS.ini, upper-cased, is
 // "TRUE". A missing or empty file means normal mode.

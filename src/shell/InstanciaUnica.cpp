@@ -7,7 +7,8 @@
 
 namespace tavrin {
 
-InstanciaUnica::InstanciaUnica(const QString& chave, QObject* parent) : QObject(parent), chave_(chave) {}
+InstanciaUnica::InstanciaUnica(const QString& chave, QObject* parent) : QObject(parent), chave_(chave)
+{}
 
 InstanciaUnica::~InstanciaUnica()
 {

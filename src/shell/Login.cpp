@@ -17,7 +17,8 @@ namespace tavrin {
 
 QString PerguntarAnoExercicio()
 {
-    const QString prompt = QStringLiteral("Informe o ANO que deseja abrir: \rExemplo: ") + QString::number(QDate::currentDate().year());
+    const QString prompt =
+        QStringLiteral("Informe o ANO que deseja abrir: \rExemplo: ") + QString::number(QDate::currentDate().year());
     for (;;) {
         const QString ano = ui().inputBox(kCaptionAno, prompt, kAnoMaximo);
         if (ano.size() != 4)
@@ -50,11 +51,13 @@ bool VerificarVersao(const std::function<void(const QString&)>& abrirPagina)
             const QString linha = lerPrimeiraLinha(arquivo).value_or(QString());
             if (linha.size() == 8 && linha != ctx().VersaoSistema) {
                 const QString site = configuracao(QStringLiteral("Fabricante/Site"));
-                ui().message(QStringLiteral("TAVRIN2021"),
-                             QStringLiteral("Atualize a versão do TAVRIN2021 para que o Sistema possa funcionar corretamente. Acesse ")
-                                 + site + QStringLiteral("\rSua Versão: ") + ctx().VersaoSistema + u'\r'
-                                 + QStringLiteral("Versão Disponível: ") + linha,
-                             MsgIcon::Information);
+                ui().message(
+                    QStringLiteral("TAVRIN2021"),
+                    QStringLiteral(
+                        "Atualize a versão do TAVRIN2021 para que o Sistema possa funcionar corretamente. Acesse ") +
+                        site + QStringLiteral("\rSua Versão: ") + ctx().VersaoSistema + u'\r' +
+                        QStringLiteral("Versão Disponível: ") + linha,
+                    MsgIcon::Information);
                 const QString pagina = configuracao(QStringLiteral("Versao/PaginaAtualizacao"), site);
                 if (abrirPagina && !pagina.isEmpty())
                     abrirPagina(pagina);
@@ -68,7 +71,10 @@ bool VerificarVersao(const std::function<void(const QString&)>& abrirPagina)
     return continuar;
 }
 
-QString ProcessoLogin::cabecalho() const { return QStringLiteral("TAVRIN - V.") + ctx().VersaoSistema; }
+QString ProcessoLogin::cabecalho() const
+{
+    return QStringLiteral("TAVRIN - V.") + ctx().VersaoSistema;
+}
 
 QString ProcessoLogin::rotuloServidor() const
 {
@@ -113,13 +119,16 @@ bool ProcessoLogin::confirmar(const QString& cpf, const QString& senha)
     try {
         op = acesso_.autenticar(cpf, senha);
         if (!op) {
-            if (const auto porUsuario = acesso_.autenticarPorUsuario(cpf, senha); porUsuario && porUsuario->cpf.isEmpty()) {
-                ui().warning(QStringLiteral("É necessário cadastrar o seu CPF para acessar o sistema."), kCaptionAcessoSistema);
+            if (const auto porUsuario = acesso_.autenticarPorUsuario(cpf, senha);
+                porUsuario && porUsuario->cpf.isEmpty()) {
+                ui().warning(QStringLiteral("É necessário cadastrar o seu CPF para acessar o sistema."),
+                             kCaptionAcessoSistema);
                 c.UsuarioSemCpf = porUsuario->usuario;
                 abrirCadastroSenhas();
                 c.UsuarioSemCpf.clear();
-                ui().info(QStringLiteral("A partir de agora, você deve entrar no sistema informando o seu CPF e Senha!"),
-                          kCaptionAcessoSistema);
+                ui().info(
+                    QStringLiteral("A partir de agora, você deve entrar no sistema informando o seu CPF e Senha!"),
+                    kCaptionAcessoSistema);
                 return false;
             }
             ui().warning(kMsgOperadorInvalido, kCaptionAcessoSistema);

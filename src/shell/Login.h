@@ -14,7 +14,8 @@ namespace tavrin {
 
 inline const QString kAnoMinimo = QStringLiteral("2018");
 inline const QString kAnoMaximo = QStringLiteral("2021");
-inline const QString kMsgAnoAbaixo = QStringLiteral("Esta versão só estar disponível para os exercícios aparti de 2018.");
+inline const QString kMsgAnoAbaixo =
+    QStringLiteral("Esta versão só estar disponível para os exercícios aparti de 2018.");
 inline const QString kMsgAnoAcima = QStringLiteral("Esta versão só estar disponível até o exercício de 2021.");
 inline const QString kMsgOperadorInvalido = QStringLiteral("Operador e/ou SENHA inválidos !");
 inline const QString kCaptionLogin = QStringLiteral("Acesso e Seleção da Unidade de Trabalho");
@@ -25,7 +26,8 @@ inline const QString kCaptionAno = QStringLiteral("COMPETÊNCIA ");
 inline const QString kMsgSelecioneUnidade = QStringLiteral("Selecione uma unidade de trabalho!");
 inline const QString kMsgUnidadeNaoLocalizada = QStringLiteral("UNIDADE DE TRABALHO não Localizada !");
 // The year database of the chosen unit did not open: which file, and why.
-inline const QString kMsgBancoNaoAbriu = QStringLiteral("Não foi possível abrir o banco de dados do exercício:\r%1\r\rMotivo: %2");
+inline const QString kMsgBancoNaoAbriu =
+    QStringLiteral("Não foi possível abrir o banco de dados do exercício:\r%1\r\rMotivo: %2");
 // The password field and every password the program stores: at most this long.
 inline constexpr int kTamanhoMaximoSenha = 11;
 

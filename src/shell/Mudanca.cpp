@@ -16,7 +16,8 @@
 
 namespace tavrin {
 
-MudancaEntidade::MudancaEntidade(ModuloAcesso& acesso, int modo) : acesso_(acesso), modo_(modo) {}
+MudancaEntidade::MudancaEntidade(ModuloAcesso& acesso, int modo) : acesso_(acesso), modo_(modo)
+{}
 
 bool MudancaEntidade::iniciar()
 {
@@ -31,7 +32,8 @@ bool MudancaEntidade::iniciar()
         acesso_.conectar();
         unidades_ = acesso_.itensDoAno(c.AnoExercicio, c.CpfOperador, c.TerminalService);
     } catch (const db::DbError& e) {
-        ui().error(kMsgNaoConectou.arg(e.message(), c.ServidorBanco.isEmpty() ? QStringLiteral("Acesso Local") : c.ServidorBanco));
+        ui().error(kMsgNaoConectou.arg(e.message(),
+                                       c.ServidorBanco.isEmpty() ? QStringLiteral("Acesso Local") : c.ServidorBanco));
         return false;
     }
     return true;
@@ -44,13 +46,13 @@ bool MudancaEntidade::definirEntidade(std::optional<int> id)
         ui().warning(kMsgSelecioneUnidade, kCaptionAcessoSistema);
         return false;
     }
-    const auto item = std::find_if(unidades_.cbegin(), unidades_.cend(), [&](const ItemUnidade& i) { return i.id == *id; });
+    const auto item =
+        std::find_if(unidades_.cbegin(), unidades_.cend(), [&](const ItemUnidade& i) { return i.id == *id; });
     std::optional<UnidadeTrabalho> u;
     try {
         if (item != unidades_.cend())
             u = acesso_.unidade(*id);
-    } catch (const db::DbError&) {
-    }
+    } catch (const db::DbError&) {}
     if (!u) {
         ui().warning(kMsgUnidadeNaoLocalizada);
         return false;
@@ -62,8 +64,9 @@ bool MudancaEntidade::definirEntidade(std::optional<int> id)
             BancoAno().value(QStringLiteral("select count(*) from TBNOTAS"));
         } catch (const db::DbError& e) {
             BancoAno().disconnect();
-            ui().error(kMsgBancoNaoAbriu.arg(QDir::toNativeSeparators(ArquivoBancoUnidade(*u, c.AnoExercicio)), e.message()),
-                       kCaptionAviso);
+            ui().error(
+                kMsgBancoNaoAbriu.arg(QDir::toNativeSeparators(ArquivoBancoUnidade(*u, c.AnoExercicio)), e.message()),
+                kCaptionAviso);
             trocada_ = false;
             return false;
         }
@@ -129,13 +132,14 @@ bool DefinirCompetencia(db::Database& banco, const QString& mmDigitado, const QS
     }
     const Competencia armazenada = *digitada.competencia;
     c.CompetenciaAtual = armazenada.mmaaaa();
-    if (!ui().question(kCaptionSistema, QStringLiteral("Deseja manter a competência : ") + armazenada.mmBarraAaaa()
-                                            + QStringLiteral(", para esta Unidade de Trabalho?"))) {
+    if (!ui().question(kCaptionSistema, QStringLiteral("Deseja manter a competência : ") + armazenada.mmBarraAaaa() +
+                                            QStringLiteral(", para esta Unidade de Trabalho?"))) {
         for (;;) {
             c.CompetenciaAtual = armazenada.mmaaaa();
-            const QString r = ui().inputBox(QStringLiteral("COMPETÊNCIA"),
-                                            QStringLiteral("Informe a COMPETÊNCIA para esta Unidade de Trabalho - Ex.: mmaaaa"),
-                                            armazenada.mmaaaa());
+            const QString r =
+                ui().inputBox(QStringLiteral("COMPETÊNCIA"),
+                              QStringLiteral("Informe a COMPETÊNCIA para esta Unidade de Trabalho - Ex.: mmaaaa"),
+                              armazenada.mmaaaa());
             if (r.size() != 6) {
                 ui().warning(kMsgCompetenciaMMAAAA, kCaptionCompetencia);
                 continue;
@@ -151,11 +155,20 @@ bool DefinirCompetencia(db::Database& banco, const QString& mmDigitado, const QS
     const PeriodosFiscais p = armazenada.periodosFiscais();
     banco.atomically([&](db::Transaction& t) {
         banco.execute(QStringLiteral("update TBNOTAS set MM = :mm, AA = :aa"), {{"mm", mm}, {"aa", aaaa}}, &t);
-        banco.execute(QStringLiteral(
-            "update TBINFOR_REORGF set ANO_ATUA = :ano, ANO_ANTERIOR = :anterior, MES_INICIO = :mes, "
-            "BM_INICIO = :bmi, BM_FIM = :bmf, SM_INICIO = :smi, SM_FIM = :smf, AN_INICIO = :ani, AN_FIM = :anf"),
-            {{"ano", p.ANO_ATUA}, {"anterior", p.ANO_ANTERIOR}, {"mes", p.MES_INICIO}, {"bmi", p.BM_INICIO},
-             {"bmf", p.BM_FIM}, {"smi", p.SM_INICIO}, {"smf", p.SM_FIM}, {"ani", p.AN_INICIO}, {"anf", p.AN_FIM}}, &t);
+        banco.execute(
+            QStringLiteral(
+                "update TBINFOR_REORGF set ANO_ATUA = :ano, ANO_ANTERIOR = :anterior, MES_INICIO = :mes, "
+                "BM_INICIO = :bmi, BM_FIM = :bmf, SM_INICIO = :smi, SM_FIM = :smf, AN_INICIO = :ani, AN_FIM = :anf"),
+            {{"ano", p.ANO_ATUA},
+             {"anterior", p.ANO_ANTERIOR},
+             {"mes", p.MES_INICIO},
+             {"bmi", p.BM_INICIO},
+             {"bmf", p.BM_FIM},
+             {"smi", p.SM_INICIO},
+             {"smf", p.SM_FIM},
+             {"ani", p.AN_INICIO},
+             {"anf", p.AN_FIM}},
+            &t);
     });
     ui().info(kMsgCompetenciaAlterada, kCaptionCompetencia);
     c.PastaCapturaSagres = PastaCapturaSagresPara(aaaa, false);

@@ -11,7 +11,9 @@
 
 namespace tavrin {
 
-namespace db { class Database; }
+namespace db {
+class Database;
+}
 
 inline const QString kMsgUnidadeTrocada = QStringLiteral("Unidade de trabalho trocada com sucesso!");
 inline const QString kMsgErroIrrecuperavel =

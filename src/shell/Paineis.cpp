@@ -17,7 +17,10 @@ QStringList PaineisStatus(const ContextoTrabalho& c)
     };
 }
 
-QString TextoExercicio(const ContextoTrabalho& c) { return QStringLiteral("Exercício - ") + c.AnoExercicio; }
+QString TextoExercicio(const ContextoTrabalho& c)
+{
+    return QStringLiteral("Exercício - ") + c.AnoExercicio;
+}
 
 QString TextoUnidadeGrupo(const ContextoTrabalho& c)
 {

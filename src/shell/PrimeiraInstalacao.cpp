@@ -105,8 +105,8 @@ bool InstalacaoAusente()
     const ContextoTrabalho& c = ctx();
     if (QFile::exists(c.PastaPrograma + QStringLiteral("DBACESSO.FDB")))
         return false;
-    return lerConfigServidor(QStringLiteral("ipServidor.ini")).isEmpty()
-        && lerConfigServidor(QStringLiteral("pathServidor.ini")).isEmpty();
+    return lerConfigServidor(QStringLiteral("ipServidor.ini")).isEmpty() &&
+           lerConfigServidor(QStringLiteral("pathServidor.ini")).isEmpty();
 }
 
 void CriarInstalacao(const DadosInstalacao& d, const std::function<void(bool)>& espera,
@@ -174,8 +174,9 @@ void CriarInstalacao(const DadosInstalacao& d, const std::function<void(bool)>& 
                 existente.connect(bancoAno);
                 existente.value(QStringLiteral("select AA from TBNOTAS"));
             } catch (const db::DbError& e) {
-                throw std::runtime_error(("o banco de dados " + QDir::toNativeSeparators(bancoAno)
-                                          + " já existe e não pôde ser aberto (" + e.message() + ")").toStdString());
+                throw std::runtime_error(("o banco de dados " + QDir::toNativeSeparators(bancoAno) +
+                                          " já existe e não pôde ser aberto (" + e.message() + ")")
+                                             .toStdString());
             }
         }
         passo(PassoInstalacao::BancoAno);
@@ -185,15 +186,22 @@ void CriarInstalacao(const DadosInstalacao& d, const std::function<void(bool)>& 
             ba.connect(acessoTemporario);
             const QString usuario = SomenteDigitos(nome).isEmpty() ? nome.left(4).toUpper() : QStringLiteral("ADM");
             ba.atomically([&](db::Transaction& t) {
-                ba.execute(QStringLiteral("insert into OPERACAO (USUARIO, ACESSO, CPF, NOME, PERMISSAO, SENHA, SENHA_HASH) "
-                                          "values (:usuario, 1, :cpf, :nome, 1, '', :hash)"),
-                           {{"usuario", usuario}, {"cpf", cpf}, {"nome", nome.toUpper()}, {"hash", GerarHashSenha(d.senha)}}, &t);
+                ba.execute(
+                    QStringLiteral("insert into OPERACAO (USUARIO, ACESSO, CPF, NOME, PERMISSAO, SENHA, SENHA_HASH) "
+                                   "values (:usuario, 1, :cpf, :nome, 1, '', :hash)"),
+                    {{"usuario", usuario}, {"cpf", cpf}, {"nome", nome.toUpper()}, {"hash", GerarHashSenha(d.senha)}},
+                    &t);
                 ba.execute(QStringLiteral("insert into ACESSO (ID, CODIGO, PREFEITURA, CAMINHO, MUNICIPIO, ESTADO) "
                                           "values (1, '01', :prefeitura, :caminho, :municipio, :estado)"),
-                           {{"prefeitura", d.prefeitura.trimmed().toUpper()}, {"caminho", caminho},
-                            {"municipio", d.municipio.trimmed().toUpper()}, {"estado", d.estado}}, &t);
-                ba.execute(QStringLiteral("insert into ACESSOANO (ANO, ID_ENTIDADE) values (:ano, 1)"), {{"ano", d.ano}}, &t);
-                ba.execute(QStringLiteral("insert into ACESSO_OPERADOR (ENTIDADE, CPF_OPERADOR) values (1, :cpf)"), {{"cpf", cpf}}, &t);
+                           {{"prefeitura", d.prefeitura.trimmed().toUpper()},
+                            {"caminho", caminho},
+                            {"municipio", d.municipio.trimmed().toUpper()},
+                            {"estado", d.estado}},
+                           &t);
+                ba.execute(QStringLiteral("insert into ACESSOANO (ANO, ID_ENTIDADE) values (:ano, 1)"),
+                           {{"ano", d.ano}}, &t);
+                ba.execute(QStringLiteral("insert into ACESSO_OPERADOR (ENTIDADE, CPF_OPERADOR) values (1, :cpf)"),
+                           {{"cpf", cpf}}, &t);
             });
         }
         passo(PassoInstalacao::Operador);

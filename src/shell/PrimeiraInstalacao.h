@@ -23,9 +23,9 @@ inline const QString kMsgInstalacaoCriada =
 inline const QString kMsgInstalacaoFalhou = QStringLiteral("Não foi possível criar a instalação: ");
 
 // Widths of the access-database columns the fields go into.
-inline constexpr int kTamanhoNomeOperador = 15;   // OPERACAO.NOME
-inline constexpr int kTamanhoPrefeitura = 60;     // ACESSO.PREFEITURA
-inline constexpr int kTamanhoMunicipio = 30;      // ACESSO.MUNICIPIO
+inline constexpr int kTamanhoNomeOperador = 15; // OPERACAO.NOME
+inline constexpr int kTamanhoPrefeitura = 60;   // ACESSO.PREFEITURA
+inline constexpr int kTamanhoMunicipio = 30;    // ACESSO.MUNICIPIO
 
 inline const QString kMsgNomeAdministrador = QStringLiteral("Informe o nome do administrador (até 15 caracteres).");
 inline const QString kMsgInstalacaoCpfInvalido = QStringLiteral("CPF inválido!");
@@ -39,14 +39,14 @@ inline const QString kMsgAnoInstalacao = QStringLiteral("Informe um exercício d
 
 struct DadosInstalacao {
     QString nomeAdministrador;
-    QString cpf;            // digits, a mask's dots and dash are ignored
+    QString cpf; // digits, a mask's dots and dash are ignored
     QString senha;
     QString confirmacao;
     QString prefeitura;
     QString municipio;
-    QString estado;         // one of EstadosBrasileiros()
+    QString estado; // one of EstadosBrasileiros()
     QString pastaDados;
-    QString ano;            // "2018" to "2021"
+    QString ano; // "2018" to "2021"
 };
 
 enum class CampoInstalacao { Nome, Cpf, Senha, Confirmacao, Prefeitura, Municipio, Estado, PastaDados, Ano };

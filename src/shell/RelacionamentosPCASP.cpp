@@ -20,7 +20,11 @@ const QString kSqlBensSemPCASP = QStringLiteral(R"(select first 1 1 from TBBENS 
 
 QString VerificarRelacionamentosPCASP(db::Database& banco, int ano, const QString& versaoReceita)
 {
-    struct Verificacao { const QString& sql; db::Params params; const QString& linha; };
+    struct Verificacao {
+        const QString& sql;
+        db::Params params;
+        const QString& linha;
+    };
     const Verificacao verificacoes[] = {
         {kSqlReceitaSemSTN, {{"ano", QString::number(ano)}, {"versao", versaoReceita.toInt()}}, kMsgReceitaSemSTN},
         {kSqlContasSemPCASP, {}, kMsgContasSemPCASP},

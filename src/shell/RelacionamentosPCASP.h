@@ -6,14 +6,18 @@
 
 namespace tavrin {
 
-namespace db { class Database; }
+namespace db {
+class Database;
+}
 
 inline const QString kMsgReceitaSemSTN =
     QStringLiteral("- Existe CÓDIGO DE RECEITA sem o relacionamento com o código padrão do STN;");
 inline const QString kMsgContasSemPCASP =
     QStringLiteral("- Exite contas do PLANO DE CONTAS sem o relacionamento com o código padrão do PCASP;");
-inline const QString kMsgObrasSemPCASP = QStringLiteral("- Exite OBRAS sem o relacionamento com o código padrão do PCASP;");
-inline const QString kMsgBensSemPCASP = QStringLiteral("- Exite BENS sem o relacionamento com o código padrão do PCASP.");
+inline const QString kMsgObrasSemPCASP =
+    QStringLiteral("- Exite OBRAS sem o relacionamento com o código padrão do PCASP;");
+inline const QString kMsgBensSemPCASP =
+    QStringLiteral("- Exite BENS sem o relacionamento com o código padrão do PCASP.");
 inline const QString kMsgFacaRelacionamentos = QStringLiteral(
     "Por favor, acesse o cadastro correspondente ao erro mencionado acima e faça os devidos relacionamentos para "
     "prosseguir!");

@@ -19,7 +19,8 @@ QList<ScriptReferencia> ScriptsReferenciaDoAno(int ano)
     // their own exercise.
     const QString pcasp = ano >= 2019 && ano <= 2021 ? QStringLiteral("TBCONTABIL_PCASP_%1.sql").arg(ano)
                                                      : QStringLiteral("TBCONTABIL_PCASP_2018.sql");
-    const QString receitaStn = ano == 2021 ? QStringLiteral("TBRECEITA_STN_2021.sql") : QStringLiteral("TBRECEITA_STN_2019.sql");
+    const QString receitaStn =
+        ano == 2021 ? QStringLiteral("TBRECEITA_STN_2021.sql") : QStringLiteral("TBRECEITA_STN_2019.sql");
     const QString subelemento = ano == 2020 || ano == 2021 ? QStringLiteral("TBSUBELEMENTO_STN_%1.sql").arg(ano)
                                                            : QStringLiteral("TBSUBELEMENTO_STN_2019.sql");
     QString msc = QStringLiteral("TBTEMPLATE_MSC.sql");
@@ -70,7 +71,8 @@ void carregar(db::Database& banco, int ano, std::optional<FaseReferencia> fase)
             try {
                 db::runScriptLines(banco, QString::fromUtf8(f.readAll()), t);
             } catch (const db::DbError& e) {
-                throw db::DbError(s.arquivo + QStringLiteral(": ") + e.message(), e.sqlCode(), e.codes(), e.statement());
+                throw db::DbError(s.arquivo + QStringLiteral(": ") + e.message(), e.sqlCode(), e.codes(),
+                                  e.statement());
             }
         }
     });
@@ -78,8 +80,14 @@ void carregar(db::Database& banco, int ano, std::optional<FaseReferencia> fase)
 
 } // namespace
 
-void CarregarScriptsReferencia(db::Database& banco, int ano) { carregar(banco, ano, std::nullopt); }
+void CarregarScriptsReferencia(db::Database& banco, int ano)
+{
+    carregar(banco, ano, std::nullopt);
+}
 
-void CarregarScriptsReferencia(db::Database& banco, int ano, FaseReferencia fase) { carregar(banco, ano, fase); }
+void CarregarScriptsReferencia(db::Database& banco, int ano, FaseReferencia fase)
+{
+    carregar(banco, ano, fase);
+}
 
 } // namespace tavrin

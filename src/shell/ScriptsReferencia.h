@@ -12,7 +12,10 @@
 
 namespace tavrin {
 
-namespace db { class Database; class Transaction; }
+namespace db {
+class Database;
+class Transaction;
+} // namespace db
 
 // When a file is loaded into a new year database: the plain inserts go into
 // empty tables before the keys and the seed rows; the fills that add only

@@ -35,7 +35,8 @@ bool textosIguais(const QString& a, const QString& b)
 
 bool confereAutorizacaoAuditoria(const QString& digitado)
 {
-    return textosIguais(digitado, configuracao(QStringLiteral("Seguranca/PalavraAuditoria"), QStringLiteral("lavrista")));
+    return textosIguais(digitado,
+                        configuracao(QStringLiteral("Seguranca/PalavraAuditoria"), QStringLiteral("lavrista")));
 }
 
 bool confereSenhaPlanoContas(const QString& digitado, const QString& cnpjEntidade)

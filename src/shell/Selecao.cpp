@@ -16,20 +16,28 @@ const QString kCondCnpj = QStringLiteral("where CPFCNPJ like :texto");
 const QString kCondCpf = QStringLiteral("where substring(CPFCNPJ from 4 for 11) like :texto");
 
 const QString kSqlPCASP = QStringLiteral(R"(select * from TBCONTABIL_PCASP order by CODIGO)");
-const QString kSqlPCASPCodigo = QStringLiteral(R"(select * from TBCONTABIL_PCASP where CODIGO like :texto order by CODIGO)");
+const QString kSqlPCASPCodigo =
+    QStringLiteral(R"(select * from TBCONTABIL_PCASP where CODIGO like :texto order by CODIGO)");
 const QString kSqlPCASPDescricao =
     QStringLiteral(R"(select * from TBCONTABIL_PCASP where DESCRICAO like :texto order by CODIGO, DESCRICAO)");
 
 db::FieldType tipoDaColuna(const db::Value& v)
 {
     switch (v.type()) {
-    case db::Value::Type::Integer: return db::FieldType::LargeInt;
-    case db::Value::Type::Money: return db::FieldType::Currency;
-    case db::Value::Type::Date: return db::FieldType::Date;
-    case db::Value::Type::DateTime: return db::FieldType::DateTime;
-    case db::Value::Type::Double: return db::FieldType::Float;
-    case db::Value::Type::Boolean: return db::FieldType::Boolean;
-    default: return db::FieldType::String;
+    case db::Value::Type::Integer:
+        return db::FieldType::LargeInt;
+    case db::Value::Type::Money:
+        return db::FieldType::Currency;
+    case db::Value::Type::Date:
+        return db::FieldType::Date;
+    case db::Value::Type::DateTime:
+        return db::FieldType::DateTime;
+    case db::Value::Type::Double:
+        return db::FieldType::Float;
+    case db::Value::Type::Boolean:
+        return db::FieldType::Boolean;
+    default:
+        return db::FieldType::String;
     }
 }
 
@@ -45,7 +53,8 @@ QString listaParaSql(const QStringList& codigos)
 
 std::optional<QString> condicaoCampo(int campo, const QString& codigo)
 {
-    static const QStringList colunas = {"ORGAO", "FUNCAO", "SUBFUNCAO", "PROGRAMA", "ACAO", "NDESP", "FONTE", "SUBELEMENTO"};
+    static const QStringList colunas = {"ORGAO", "FUNCAO", "SUBFUNCAO", "PROGRAMA",
+                                        "ACAO",  "NDESP",  "FONTE",     "SUBELEMENTO"};
     if (campo < 0 || campo >= colunas.size() || codigo.isEmpty())
         return std::nullopt;
     for (QChar c : codigo)
@@ -111,10 +120,17 @@ void carregarFornecedores(db::Dataset& lista, db::Database& banco, FiltroFornece
 {
     QString condicao;
     switch (filtro) {
-    case FiltroFornecedor::Todos: break;
-    case FiltroFornecedor::Nome: condicao = kCondNome; break;
-    case FiltroFornecedor::Cnpj: condicao = kCondCnpj; break;
-    case FiltroFornecedor::Cpf: condicao = kCondCpf; break;
+    case FiltroFornecedor::Todos:
+        break;
+    case FiltroFornecedor::Nome:
+        condicao = kCondNome;
+        break;
+    case FiltroFornecedor::Cnpj:
+        condicao = kCondCnpj;
+        break;
+    case FiltroFornecedor::Cpf:
+        condicao = kCondCpf;
+        break;
     }
     db::Params params;
     if (!condicao.isEmpty())
@@ -127,8 +143,12 @@ void carregarFornecedores(db::Dataset& lista, db::Database& banco, FiltroFornece
 void carregarContasPCASP(db::Dataset& lista, db::Database& banco, FiltroPCASP filtro, const QString& texto)
 {
     switch (filtro) {
-    case FiltroPCASP::Todas: carregarEmMemoria(lista, banco, kSqlPCASP, {}, false); break;
-    case FiltroPCASP::Codigo: carregarEmMemoria(lista, banco, kSqlPCASPCodigo, {{"texto", texto + u'%'}}, false); break;
+    case FiltroPCASP::Todas:
+        carregarEmMemoria(lista, banco, kSqlPCASP, {}, false);
+        break;
+    case FiltroPCASP::Codigo:
+        carregarEmMemoria(lista, banco, kSqlPCASPCodigo, {{"texto", texto + u'%'}}, false);
+        break;
     case FiltroPCASP::Descricao:
         carregarEmMemoria(lista, banco, kSqlPCASPDescricao, {{"texto", u'%' + texto + u'%'}}, false);
         break;
@@ -153,8 +173,10 @@ void carregarContasPesquisa(db::Dataset& lista, db::Database& banco, int modo, c
         params.push_back({QStringLiteral("conta"), u'%' + conta + u'%'});
     }
     if (modo == 2) {
-        carregarEmMemoria(lista, banco, extra.arg(cond, conta.isEmpty() ? QStringLiteral("CODIGO") : QStringLiteral("CONTABIL_PCASP")),
-                          params, true);
+        carregarEmMemoria(
+            lista, banco,
+            extra.arg(cond, conta.isEmpty() ? QStringLiteral("CODIGO") : QStringLiteral("CONTABIL_PCASP")), params,
+            true);
     } else {
         params.push_back({QStringLiteral("grupo"), ctx().GrupoTrabalho});
         carregarEmMemoria(lista, banco, bancos.arg(cond), params, modo != 3);

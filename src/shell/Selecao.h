@@ -12,7 +12,9 @@
 
 namespace tavrin {
 
-namespace db { class Database; }
+namespace db {
+class Database;
+}
 
 inline const QString kMsgEscolhaUmRegistro = QStringLiteral("Escolha no mínimo um registro!");
 inline const QString kMsgApenasUmaOpcao = QStringLiteral("Você deve selecionar apenas UMA OPÇÃO!");
@@ -31,8 +33,8 @@ inline const QString kCampoSelecionado = QStringLiteral("SELECIONADO");
 QString listaParaSql(const QStringList& codigos);
 
 // The options of TFrmSelecaoCampo's " Campos " group, in order.
-inline const QStringList kCamposSelecao = {"Orgão", "Função", "Sub Função", "Programa", "Ação", "N. Desp", "Fonte",
-                                           "Sub Elemento"};
+inline const QStringList kCamposSelecao = {"Orgão", "Função",  "Sub Função", "Programa",
+                                           "Ação",  "N. Desp", "Fonte",      "Sub Elemento"};
 // The condition for field `campo` (index in kCamposSelecao) and a typed
 // code: " and ORGAO = '02001' ", " and NDESP like '339030%' ". The code must
 // be digits only (the edit takes nothing else), so the condition cannot

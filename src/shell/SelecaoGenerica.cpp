@@ -14,7 +14,8 @@ namespace {
 const QString kSqlUnidades = QStringLiteral(R"(select * from TBEMPRESA %1 order by %2)");
 const QString kCondGrupos =
     QStringLiteral(R"(where UND_GESTORA in (select UND_GESTORA from TBORGAO where GRUPO_CONT in (%1)))");
-const QString kSqlUnidadesPorNome = QStringLiteral(R"(select * from TBEMPRESA where RAZSOC like :texto order by RAZSOC)");
+const QString kSqlUnidadesPorNome =
+    QStringLiteral(R"(select * from TBEMPRESA where RAZSOC like :texto order by RAZSOC)");
 const QString kSqlRetencoes = QStringLiteral(R"(
     select * from TBTIPO_RETENCAO where CODIGO not in (1, 2, 3, 5) and UF = :uf order by %1)");
 const QString kSqlRetencoesPorDescricao = QStringLiteral(R"(
@@ -35,16 +36,19 @@ const QList<QPair<QString, QString>> kPoderesMSC = {{"20231", "Poder Legislativo
 
 SelecaoGenerica::SelecaoGenerica(db::Database& banco, int modo)
     : banco_(banco), modo_(modo), lista_(QStringLiteral("cdsSelecao"))
-{
-}
+{}
 
 QString SelecaoGenerica::titulo() const
 {
     switch (modo_) {
-    case 1: return QStringLiteral("Unidade Gestora");
-    case 2: return QStringLiteral("Tipo de Retenção");
-    case 3: return QStringLiteral("Tipo Poder - MSC");
-    default: return QStringLiteral("Fornecedores");
+    case 1:
+        return QStringLiteral("Unidade Gestora");
+    case 2:
+        return QStringLiteral("Tipo de Retenção");
+    case 3:
+        return QStringLiteral("Tipo Poder - MSC");
+    default:
+        return QStringLiteral("Fornecedores");
     }
 }
 
@@ -63,18 +67,26 @@ QString SelecaoGenerica::legendaCodigo() const
 QString SelecaoGenerica::campoCodigo() const
 {
     switch (modo_) {
-    case 1: return QStringLiteral("UND_GESTORA");
-    case 2: case 3: return QStringLiteral("CODIGO");
-    default: return QStringLiteral("CPFCNPJ");
+    case 1:
+        return QStringLiteral("UND_GESTORA");
+    case 2:
+    case 3:
+        return QStringLiteral("CODIGO");
+    default:
+        return QStringLiteral("CPFCNPJ");
     }
 }
 
 QString SelecaoGenerica::campoDescricao() const
 {
     switch (modo_) {
-    case 1: return QStringLiteral("RAZSOC");
-    case 2: case 3: return QStringLiteral("DESCRICAO");
-    default: return QStringLiteral("NOME");
+    case 1:
+        return QStringLiteral("RAZSOC");
+    case 2:
+    case 3:
+        return QStringLiteral("DESCRICAO");
+    default:
+        return QStringLiteral("NOME");
     }
 }
 
@@ -91,12 +103,14 @@ void SelecaoGenerica::carregar()
         // The operator's work groups ("1,3") become bound markers, one per group.
         QStringList marcadores;
         db::Params params;
-        for (const QString& g : c.GruposTrabalhoOperador.split(QRegularExpression(QStringLiteral("[^0-9]+")), Qt::SkipEmptyParts)) {
+        for (const QString& g :
+             c.GruposTrabalhoOperador.split(QRegularExpression(QStringLiteral("[^0-9]+")), Qt::SkipEmptyParts)) {
             marcadores << QStringLiteral(":g%1").arg(params.size());
             params.push_back({QStringLiteral("g%1").arg(params.size()), g.toInt()});
         }
         const QString cond = marcadores.isEmpty() ? QString() : kCondGrupos.arg(marcadores.join(QStringLiteral(", ")));
-        recarregar(kSqlUnidades.arg(cond, ordem_ == 0 ? QStringLiteral("UND_GESTORA") : QStringLiteral("RAZSOC")), params);
+        recarregar(kSqlUnidades.arg(cond, ordem_ == 0 ? QStringLiteral("UND_GESTORA") : QStringLiteral("RAZSOC")),
+                   params);
         break;
     }
     case 2:
@@ -107,7 +121,8 @@ void SelecaoGenerica::carregar()
         lista_.close();
         if (lista_.fieldCount() == 0) {
             lista_.addField(QStringLiteral("CODIGO"), db::FieldType::String, 5).setLabel(QStringLiteral("Código"));
-            lista_.addField(QStringLiteral("DESCRICAO"), db::FieldType::String, 60).setLabel(QStringLiteral("Descrição"));
+            lista_.addField(QStringLiteral("DESCRICAO"), db::FieldType::String, 60)
+                .setLabel(QStringLiteral("Descrição"));
         }
         lista_.createDataset();
         for (const auto& p : kPoderesMSC) {
@@ -130,9 +145,14 @@ void SelecaoGenerica::carregar()
 void SelecaoGenerica::filtrarDescricao(const QString& texto)
 {
     switch (modo_) {
-    case 1: recarregar(kSqlUnidadesPorNome, {{"texto", texto + u'%'}}); break;
-    case 2: recarregar(kSqlRetencoesPorDescricao, {{"texto", texto + u'%'}, {"uf", ctx().UfRetencao}}); break;
-    case 3: break;
+    case 1:
+        recarregar(kSqlUnidadesPorNome, {{"texto", texto + u'%'}});
+        break;
+    case 2:
+        recarregar(kSqlRetencoesPorDescricao, {{"texto", texto + u'%'}, {"uf", ctx().UfRetencao}});
+        break;
+    case 3:
+        break;
     default: {
         filtro_ = modo_ == 5 ? texto.toUpper() : texto;
         const QString procurado = filtro_;
@@ -249,7 +269,8 @@ void SelecaoGenerica::mostrarSelecionados(const QList<int>& linhas)
     QStringList texto;
     for (int i = 0; i < codigos.size(); ++i)
         texto << codigos[i] + QStringLiteral(" - ") + nomes[i];
-    const QString cabecalho = modo_ == 2 ? QStringLiteral("Código selecionado: \r\r") : QStringLiteral("Códigos selecionados: \r\r");
+    const QString cabecalho =
+        modo_ == 2 ? QStringLiteral("Código selecionado: \r\r") : QStringLiteral("Códigos selecionados: \r\r");
     ui().info(cabecalho + texto.join(u'\r'));
 }
 

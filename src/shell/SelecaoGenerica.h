@@ -14,7 +14,9 @@
 
 namespace tavrin {
 
-namespace db { class Database; }
+namespace db {
+class Database;
+}
 
 class SelecaoGenerica {
 public:

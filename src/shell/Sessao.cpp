@@ -78,7 +78,8 @@ bool CarimbarDataDoDia(db::Database& banco, const QDate& hoje)
         return false;
     banco.atomically([&](db::Transaction& t) {
         banco.execute(QStringLiteral("update TBNOTAS set DATACAD = :hoje"), {{"hoje", hoje}}, &t);
-        banco.execute(QStringLiteral("update TBEMPRESA set DATA_PROCESSAMENTO = :ontem"), {{"ontem", hoje.addDays(-1)}}, &t);
+        banco.execute(QStringLiteral("update TBEMPRESA set DATA_PROCESSAMENTO = :ontem"), {{"ontem", hoje.addDays(-1)}},
+                      &t);
     });
     return true;
 }
@@ -111,7 +112,8 @@ bool AtualizarVersaoBanco(db::Database& banco, const std::function<void(bool)>& 
     TravaAtualizacao trava(banco);
     AmbienteVersao amb;
     amb.lerVersao = [&banco] {
-        return static_cast<int>(banco.value(QStringLiteral("select coalesce(CONTROLEVERSAO, 0) from TBNOTAS")).asInteger());
+        return static_cast<int>(
+            banco.value(QStringLiteral("select coalesce(CONTROLEVERSAO, 0) from TBNOTAS")).asInteger());
     };
     amb.executarPasso = [&banco](int alvo) { return ExecutarPassoVersao(banco, alvo); };
     if (espera)
@@ -175,8 +177,8 @@ QString listaEm(const QList<int>& grupos, db::Params& p)
     return QStringLiteral(" in (") + marcas.join(QStringLiteral(", ")) + u')';
 }
 
-const QString kColunasOrgao = QStringLiteral(
-    "select CODIGO, DESCR, GRUPO_CONT, INCORPORADO, ORDENADOR, RESPONSAVEL, UND_GESTORA from TBORGAO ");
+const QString kColunasOrgao =
+    QStringLiteral("select CODIGO, DESCR, GRUPO_CONT, INCORPORADO, ORDENADOR, RESPONSAVEL, UND_GESTORA from TBORGAO ");
 
 void aplicarGrupo(const OrgaoGrupo& o, bool comOrgao)
 {
@@ -201,10 +203,13 @@ bool CarregarGrupoTrabalho(db::Database& banco)
     db::Params p;
     QList<OrgaoGrupo> orgaos;
     if (!grupos->isEmpty())
-        orgaos = lerOrgaos(banco, kColunasOrgao + QStringLiteral("where AUTARQUIA = 'S' and GRUPO_CONT") + listaEm(*grupos, p)
-                                      + QStringLiteral(" order by GRUPO_CONT, CODIGO"), p);
+        orgaos = lerOrgaos(banco,
+                           kColunasOrgao + QStringLiteral("where AUTARQUIA = 'S' and GRUPO_CONT") +
+                               listaEm(*grupos, p) + QStringLiteral(" order by GRUPO_CONT, CODIGO"),
+                           p);
     else
-        orgaos = lerOrgaos(banco, kColunasOrgao + QStringLiteral("where AUTARQUIA = 'S' order by GRUPO_CONT, CODIGO"), {});
+        orgaos =
+            lerOrgaos(banco, kColunasOrgao + QStringLiteral("where AUTARQUIA = 'S' order by GRUPO_CONT, CODIGO"), {});
 
     OrgaoGrupo atual;
     if (orgaos.size() >= 2) {
@@ -215,13 +220,18 @@ bool CarregarGrupoTrabalho(db::Database& banco)
         const int escolha = std::clamp(escolhaGrupo()(textos), 0, static_cast<int>(linhas.size()) - 1);
         const int grupo = linhas.at(escolha).grupo;
         for (const OrgaoGrupo& o : orgaos)
-            if (o.grupoCont == grupo) { atual = o; break; }
+            if (o.grupoCont == grupo) {
+                atual = o;
+                break;
+            }
         aplicarGrupo(atual, grupo != 0);
     } else {
         p.clear();
         if (!grupos->isEmpty())
-            orgaos = lerOrgaos(banco, kColunasOrgao + QStringLiteral("where GRUPO_CONT") + listaEm(*grupos, p)
-                                          + QStringLiteral(" order by GRUPO_CONT"), p);
+            orgaos = lerOrgaos(banco,
+                               kColunasOrgao + QStringLiteral("where GRUPO_CONT") + listaEm(*grupos, p) +
+                                   QStringLiteral(" order by GRUPO_CONT"),
+                               p);
         else
             orgaos = lerOrgaos(banco, kColunasOrgao + QStringLiteral("where AUTARQUIA = 'N' order by GRUPO_CONT"), {});
         if (!orgaos.isEmpty())
@@ -260,10 +270,13 @@ bool CarregarGrupoTrabalho(db::Database& banco)
         c.DataProcessamento = e.field("DATA_PROCESSAMENTO").asDate().toString(QStringLiteral("dd/MM/yyyy"));
         c.DataEnvioTCE = e.field("DATA_ENVIO_TCE").asDate().toString(QStringLiteral("dd/MM/yyyy"));
         c.CaminhoGeracao = e.field("CAMINHO_GERACAO").asString().trimmed();
-        c.ArquivoAssinaturaGestor = c.caminhoPrograma(QStringLiteral("Config/") + e.field("IMG_GESTOR").asString().trimmed() + QStringLiteral(".bmp"));
-        c.ArquivoAssinaturaContador = c.caminhoPrograma(QStringLiteral("Config/") + e.field("IMG_CONTADOR").asString().trimmed() + QStringLiteral(".bmp"));
+        c.ArquivoAssinaturaGestor = c.caminhoPrograma(
+            QStringLiteral("Config/") + e.field("IMG_GESTOR").asString().trimmed() + QStringLiteral(".bmp"));
+        c.ArquivoAssinaturaContador = c.caminhoPrograma(
+            QStringLiteral("Config/") + e.field("IMG_CONTADOR").asString().trimmed() + QStringLiteral(".bmp"));
     }
-    c.ArquivoLogo = c.caminhoPrograma(QStringLiteral("Config/prefeitura") + c.IdUnidadeTrabalho + QStringLiteral(".bmp"));
+    c.ArquivoLogo =
+        c.caminhoPrograma(QStringLiteral("Config/prefeitura") + c.IdUnidadeTrabalho + QStringLiteral(".bmp"));
     if (atual.ordenador == u"S")
         c.NomeGestor = atual.responsavel;
     return true;

@@ -12,7 +12,9 @@
 
 namespace tavrin {
 
-namespace db { class Database; }
+namespace db {
+class Database;
+}
 
 inline const QString kMsgBancoNaoLocalizado = QStringLiteral("Banco de dados não localizado!");
 inline const QString kCaptionAcessoSistema = QStringLiteral("Acesso ao Sistema");
@@ -44,9 +46,9 @@ void LerControleInicio(db::Database& banco);
 using PassoVersao = std::function<bool(db::Database&)>;
 std::map<int, PassoVersao>& PassosVersao();
 
-inline const QString kMsgVersaoSemPasso = QStringLiteral(
-    "O banco de dados do exercício está na versão %1 e esta versão do sistema requer a versão %2.\r"
-    "A atualização deste banco de dados ainda não está disponível. O Sistema será encerrado.");
+inline const QString kMsgVersaoSemPasso =
+    QStringLiteral("O banco de dados do exercício está na versão %1 e esta versão do sistema requer a versão %2.\r"
+                   "A atualização deste banco de dados ainda não está disponível. O Sistema será encerrado.");
 
 // Runs the schema-version chain on the open year database. `espera` shows
 // or hides the wait form. False: the program must end.

@@ -17,8 +17,7 @@ TDM::TDM(db::Database& banco)
       SQLConsulta(query(QStringLiteral("SQLConsulta"))),
       sqlConsultaAux(query(QStringLiteral("sqlConsultaAux"))),
       sqlConsultaGeral(query(QStringLiteral("sqlConsultaGeral")))
-{
-}
+{}
 
 Tdm2::Tdm2(db::Database& banco)
     : DataModule(QStringLiteral("dm2"), banco),
@@ -30,8 +29,7 @@ Tdm2::Tdm2(db::Database& banco)
       qrLocaliza(query(QStringLiteral("qrLocaliza"), QStringLiteral("select * from operacao"))),
       SQLConsulta(query(QStringLiteral("SQLConsulta"))),
       sqlConsultaAux(query(QStringLiteral("sqlConsultaAux")))
-{
-}
+{}
 
 TDM& DM()
 {

@@ -10,7 +10,7 @@ namespace tavrin {
 class TDMTBNotas : public db::DataModule {
 public:
     explicit TDMTBNotas(db::Database& banco);
-    static std::shared_ptr<TDMTBNotas> criar();     // on the year database
+    static std::shared_ptr<TDMTBNotas> criar(); // on the year database
 
     db::Dataset& cdsTBNotas;
     db::Query& sqlConsultarCodigoInt;

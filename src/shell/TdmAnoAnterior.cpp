@@ -107,35 +107,44 @@ select CHAVE, MMAA, UND_GESTORA,
 QString CaminhoBancoAnoAnterior(const QString& conexaoAtual, int ano)
 {
     const QChar separador = conexaoAtual.right(11).startsWith(QLatin1Char('\\')) ? QLatin1Char('\\') : QLatin1Char('/');
-    return conexaoAtual.left(conexaoAtual.size() - 15) + QString::number(ano - 1) + separador + QStringLiteral("DBKVEL.FDB");
+    return conexaoAtual.left(conexaoAtual.size() - 15) + QString::number(ano - 1) + separador +
+           QStringLiteral("DBKVEL.FDB");
 }
 
-TdmAnoAnterior::TdmAnoAnterior() : TdmAnoAnterior(std::make_unique<db::Database>()) {}
+TdmAnoAnterior::TdmAnoAnterior() : TdmAnoAnterior(std::make_unique<db::Database>())
+{}
 
 TdmAnoAnterior::TdmAnoAnterior(std::unique_ptr<db::Database> banco)
     : DataModule(QStringLiteral("dmAnoAnterior"), *banco),
       MDatabaseAnoAnterior(*banco),
       cdsGrupoMatrizFP(dataset(QStringLiteral("cdsGrupoMatrizFP"), kSqlGrupoMatrizFP)),
-      cdsGrupoLCAtivoNaoCirculante(dataset(QStringLiteral("cdsGrupoLCAtivoNãoCirculante"), kSqlGrupoLCAtivoNaoCirculante)),
+      cdsGrupoLCAtivoNaoCirculante(
+          dataset(QStringLiteral("cdsGrupoLCAtivoNãoCirculante"), kSqlGrupoLCAtivoNaoCirculante)),
       cdsTBTPPago(dataset(QStringLiteral("cdsTBTPPago"), QStringLiteral("select * from TBTPPAGO order by pcontas"))),
       sqlTBLoaDespesas(dataset(QStringLiteral("sqlTBLoaDespesas"), QStringLiteral("select * from TBLOADESPESAS"))),
       sqlTBLoaReceita(dataset(QStringLiteral("sqlTBLoaReceita"), QStringLiteral("select * from TBLOARECEITA"))),
       sqlRP(dataset(QStringLiteral("sqlRP"), kSqlRP)),
       sqlRPExercicioAnterior(dataset(QStringLiteral("sqlRPExercicioAnterior"), kSqlRPExercicioAnterior)),
-      sqlDespAnteriorEmp(dataset(QStringLiteral("sqlDespAnteriorEmp"),
-          despesaAnterior("sum(m.VALOR) VL_EMP", "TBEMPENHO m join TBEMPENHO e on e.NEMP = m.NEMP", "1 = 1"))),
-      sqlDespAnteriorLiq(dataset(QStringLiteral("sqlDespAnteriorLiq"),
+      sqlDespAnteriorEmp(
+          dataset(QStringLiteral("sqlDespAnteriorEmp"),
+                  despesaAnterior("sum(m.VALOR) VL_EMP", "TBEMPENHO m join TBEMPENHO e on e.NEMP = m.NEMP", "1 = 1"))),
+      sqlDespAnteriorLiq(dataset(
+          QStringLiteral("sqlDespAnteriorLiq"),
           despesaAnterior("sum(m.VALOR) VL_LIQ", "TBLIQUIDACAO m join TBEMPENHO e on e.NEMP = m.EMPENHO", "1 = 1"))),
       sqlDespAnteriorEstLiq(dataset(QStringLiteral("sqlDespAnteriorEstLiq"),
-          despesaAnterior("sum(m.VALOR) VL_EST_LIQ", "TBESTORNOLIQ m join TBEMPENHO e on e.NEMP = m.EMPENHO", "1 = 1"))),
-      sqlDespAnteriorPag(dataset(QStringLiteral("sqlDespAnteriorPag"),
-          despesaAnterior("sum(m.VL_EMP) VL_PAG", "TBCAIXA m join TBEMPENHO e on e.NEMP = m.NEMP",
-                          "m.RD = 2 and m.OE = 1 and m.TPLANCAMENTO = 1"))),
-      sqlDespAnteriorEstPag(dataset(QStringLiteral("sqlDespAnteriorEstPag"),
-          despesaAnterior("sum(m.VL_EMP) VL_EST_PAG", "TBCAIXA m join TBEMPENHO e on e.NEMP = m.NEMP",
-                          "m.RD = 2 and m.OE = 1 and m.TPLANCAMENTO = 2"))),
+                                    despesaAnterior("sum(m.VALOR) VL_EST_LIQ",
+                                                    "TBESTORNOLIQ m join TBEMPENHO e on e.NEMP = m.EMPENHO", "1 = 1"))),
+      sqlDespAnteriorPag(
+          dataset(QStringLiteral("sqlDespAnteriorPag"),
+                  despesaAnterior("sum(m.VL_EMP) VL_PAG", "TBCAIXA m join TBEMPENHO e on e.NEMP = m.NEMP",
+                                  "m.RD = 2 and m.OE = 1 and m.TPLANCAMENTO = 1"))),
+      sqlDespAnteriorEstPag(
+          dataset(QStringLiteral("sqlDespAnteriorEstPag"),
+                  despesaAnterior("sum(m.VL_EMP) VL_EST_PAG", "TBCAIXA m join TBEMPENHO e on e.NEMP = m.NEMP",
+                                  "m.RD = 2 and m.OE = 1 and m.TPLANCAMENTO = 2"))),
       sqlDespAnteriorAnuEmp(dataset(QStringLiteral("sqlDespAnteriorAnuEmp"),
-          despesaAnterior("sum(m.VALOR) VL_ANU_EMP", "TBESTORNOEMP m join TBEMPENHO e on e.NEMP = m.EMPENHO", "1 = 1"))),
+                                    despesaAnterior("sum(m.VALOR) VL_ANU_EMP",
+                                                    "TBESTORNOEMP m join TBEMPENHO e on e.NEMP = m.EMPENHO", "1 = 1"))),
       sqlRecAnterior(dataset(QStringLiteral("sqlRecAnterior"), kSqlRecAnterior)),
       sqlMovimentoContasExtra(dataset(QStringLiteral("sqlMovimentoContasExtra"), kSqlMovimentoContasExtra)),
       sqlReceita(dataset(QStringLiteral("sqlReceita"), QStringLiteral("select * from Receita"))),
@@ -154,12 +163,16 @@ TdmAnoAnterior::TdmAnoAnterior(std::unique_ptr<db::Database> banco)
       sqlNDesp(dataset(QStringLiteral("sqlNDesp"), QStringLiteral("select * from tbNDesp"))),
       sqlMacroObj(dataset(QStringLiteral("sqlMacroObj"), QStringLiteral("select * from tbmacroobjetivo"))),
       sqlCaixa(dataset(QStringLiteral("sqlCaixa"), QStringLiteral("select * from tbCaixa"))),
-      sqlLanContabil_ExercAnt(dataset(QStringLiteral("sqlLanContabil_ExercAnt"), QStringLiteral("select * from TbLancontabil"))),
+      sqlLanContabil_ExercAnt(
+          dataset(QStringLiteral("sqlLanContabil_ExercAnt"), QStringLiteral("select * from TbLancontabil"))),
       sqlObj_Prog(dataset(QStringLiteral("sqlObj_Prog"), QStringLiteral("select * from tbobjetivo_programa"))),
-      sqlIndcador_Prog(dataset(QStringLiteral("sqlIndcador_Prog"), QStringLiteral("select * from tbindicadores_programa"))),
-      sqlEixo_Integracao(dataset(QStringLiteral("sqlEixo_Integracao"), QStringLiteral("select * from tbEixo_integracao"))),
+      sqlIndcador_Prog(
+          dataset(QStringLiteral("sqlIndcador_Prog"), QStringLiteral("select * from tbindicadores_programa"))),
+      sqlEixo_Integracao(
+          dataset(QStringLiteral("sqlEixo_Integracao"), QStringLiteral("select * from tbEixo_integracao"))),
       sqlSoma(query(QStringLiteral("sqlSoma"), QStringLiteral("select sum(valor) soma from tbempenho"))),
-      sqlConsultarValor(query(QStringLiteral("sqlConsultarValor"), QStringLiteral("select sum(valor) soma_valor from TbCaixa"))),
+      sqlConsultarValor(
+          query(QStringLiteral("sqlConsultarValor"), QStringLiteral("select sum(valor) soma_valor from TbCaixa"))),
       sqlExec(query(QStringLiteral("sqlExec"))),
       sqlConsulta(query(QStringLiteral("sqlConsulta"))),
       banco_(std::move(banco))

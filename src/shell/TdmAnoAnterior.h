@@ -30,7 +30,7 @@ public:
 
     db::Database& MDatabaseAnoAnterior;
     db::Dataset& cdsGrupoMatrizFP;
-    db::Dataset& cdsGrupoLCAtivoNaoCirculante;     // cdsGrupoLCAtivoNãoCirculante
+    db::Dataset& cdsGrupoLCAtivoNaoCirculante; // cdsGrupoLCAtivoNãoCirculante
     db::Dataset& cdsTBTPPago;
     db::Dataset& sqlTBLoaDespesas;
     db::Dataset& sqlTBLoaReceita;

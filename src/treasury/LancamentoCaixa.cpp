@@ -13,8 +13,7 @@ namespace {
 const QString kSqlTravarNumeracao = QStringLiteral(R"(select DATACAD from TBNOTAS with lock)");
 // Without the control row (a database still being set up) the highest row
 // itself is the lock.
-const QString kSqlTravarUltimo =
-    QStringLiteral(R"(select first 1 CODIGO from TBCAIXA order by CODIGO desc with lock)");
+const QString kSqlTravarUltimo = QStringLiteral(R"(select first 1 CODIGO from TBCAIXA order by CODIGO desc with lock)");
 const QString kSqlMaiorCodigo = QStringLiteral(R"(select max(CODIGO) from TBCAIXA)");
 
 const QString kSqlSomaReceita = QStringLiteral(R"(
@@ -37,7 +36,8 @@ select FONTE, PERCENTUAL from TBRECEITAFONTE
 const db::Value* campo(const LinhaCaixa& linha, const QString& nome)
 {
     for (const auto& [n, v] : linha)
-        if (n.compare(nome, Qt::CaseInsensitive) == 0) return &v;
+        if (n.compare(nome, Qt::CaseInsensitive) == 0)
+            return &v;
     return nullptr;
 }
 
@@ -59,7 +59,8 @@ void inserir(db::Database& banco, db::Transaction& t, const LinhaCaixa& linha)
         marcas << QLatin1Char(':') + n.toUpper();
     }
     db::Params p;
-    for (const auto& [n, v] : linha) p.push_back({n.toUpper(), v});
+    for (const auto& [n, v] : linha)
+        p.push_back({n.toUpper(), v});
     banco.execute(QStringLiteral("insert into TBCAIXA (%1) values (%2)").arg(colunas.join(u','), marcas.join(u',')), p,
                   &t);
 }
@@ -82,7 +83,8 @@ void executarSerializadoCaixa(db::Database& banco, const std::function<void(db::
             return;
         } catch (const db::DbError& e) {
             const bool conflito = e.hasCode(db::DbError::kUpdateConflict) || e.hasCode(db::DbError::kLockConflict);
-            if (!conflito || tentativa >= 5) throw;
+            if (!conflito || tentativa >= 5)
+                throw;
         }
     }
 }
@@ -107,7 +109,8 @@ QString complementoEstorno(int codigo)
 std::vector<int> gravarLinhasCaixa(db::Database& banco, db::Transaction& t, const std::vector<LinhaCaixa>& linhas)
 {
     std::vector<int> codigos;
-    if (linhas.empty()) return codigos;
+    if (linhas.empty())
+        return codigos;
     const int primeiro = proximoCodigoCaixa(banco, t);
     for (std::size_t i = 0; i < linhas.size(); ++i) {
         LinhaCaixa linha = linhas[i];
@@ -125,15 +128,17 @@ std::vector<int> gravarLinhasCaixa(db::Database& banco, db::Transaction& t, cons
 
 QString checarDataCompetencia(const QDate& data, const QString& competencia)
 {
-    if (data.isValid() && data.toString(QStringLiteral("MMyyyy")) == competencia) return {};
+    if (data.isValid() && data.toString(QStringLiteral("MMyyyy")) == competencia)
+        return {};
     return QStringLiteral("A data deve estar na competência ativa.\rCompetência Ativa: ") + competencia;
 }
 
 QString checarDataFutura(const QDate& data, const QDate& hoje)
 {
-    if (!data.isValid() || data <= hoje) return {};
-    return QStringLiteral("A data de lançamento ") + data.toString(QStringLiteral("dd/MM/yyyy"))
-           + QStringLiteral(" não pode ser maior que a data atual ") + hoje.toString(QStringLiteral("dd/MM/yyyy"));
+    if (!data.isValid() || data <= hoje)
+        return {};
+    return QStringLiteral("A data de lançamento ") + data.toString(QStringLiteral("dd/MM/yyyy")) +
+           QStringLiteral(" não pode ser maior que a data atual ") + hoje.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 QString detalheDoItem(int exercicio, int item)
@@ -152,7 +157,8 @@ QString checarDetalheFonte(int exercicio, const QString& fonte, int item)
             return QStringLiteral("Detalhe tipo \"0000\" não é permitido para as fontes de recursos 410 e 420.");
         return {};
     }
-    if (item < 0) return QStringLiteral("Informe o tipo de Detalhe da Fonte!");
+    if (item < 0)
+        return QStringLiteral("Informe o tipo de Detalhe da Fonte!");
     if (f410 && (item == 0 || item == 3 || item == 6 || item == 7))
         return QStringLiteral("Este Tipo de Detalhe da Fonte não é permitido para as fontes de recursos 410 e 420.");
     if (!f410 && (item == 1 || item == 2 || item == 4 || item == 5))
@@ -164,15 +170,17 @@ QString checarDetalheFonte(int exercicio, const QString& fonte, int item)
 
 QString checarExclusaoData(const QDate& dataCad, const QString& dataSessao)
 {
-    if (dataCad.toString(QStringLiteral("dd/MM/yyyy")) == dataSessao) return {};
-    return QStringLiteral("Esse registro não pode ser excluído. \rSó é permitido a exclusão dos registros feitos em ")
-           + dataSessao + QStringLiteral(".");
+    if (dataCad.toString(QStringLiteral("dd/MM/yyyy")) == dataSessao)
+        return {};
+    return QStringLiteral("Esse registro não pode ser excluído. \rSó é permitido a exclusão dos registros feitos em ") +
+           dataSessao + QStringLiteral(".");
 }
 
 QStringList checarReceita(const QString& codReceita, int tipoLanRec, const QString& fonte)
 {
     QStringList erros;
-    if (tipoLanRec <= 0) erros << QStringLiteral("Informe o Tipo de Lançamento da Receita.");
+    if (tipoLanRec <= 0)
+        erros << QStringLiteral("Informe o Tipo de Lançamento da Receita.");
     if (codReceita.startsWith(u'9') && !codReceita.startsWith(u"9990") && tipoLanRec == 1)
         erros << QStringLiteral("Para este código de receita, o Tipo de Lançamento da Receita não pode ser: 1 - "
                                 "Lançamento de Receita.");
@@ -185,8 +193,7 @@ QStringList checarReceita(const QString& codReceita, int tipoLanRec, const QStri
 
 Currency tetoEstorno(db::Database& banco, const QString& codReceita, int conta, int tipoLanRec, db::Transaction* t)
 {
-    return banco
-        .value(kSqlSomaReceita, {{"receita", codReceita}, {"conta", conta}, {"tipo", tipoLanRec}}, t)
+    return banco.value(kSqlSomaReceita, {{"receita", codReceita}, {"conta", conta}, {"tipo", tipoLanRec}}, t)
         .asCurrency();
 }
 
@@ -195,8 +202,8 @@ QString mensagemTetoEstorno(Currency teto)
     return QStringLiteral("Só será permitido estorna esta Receita até o valor de R$ ") + teto.format();
 }
 
-std::vector<FonteReceita> fontesDaReceita(db::Database& banco, const QString& codReceita,
-                                          const QString& versaoReceita, int conta, bool aceitas)
+std::vector<FonteReceita> fontesDaReceita(db::Database& banco, const QString& codReceita, const QString& versaoReceita,
+                                          int conta, bool aceitas)
 {
     db::Query q(banco);
     q.setSql(aceitas ? kSqlFontesAceitas : kSqlFontesRecusadas);
@@ -210,9 +217,11 @@ std::vector<FonteReceita> fontesDaReceita(db::Database& banco, const QString& co
 
 bool distribuivel(const std::vector<FonteReceita>& fontes)
 {
-    if (fontes.size() < 2) return false;
+    if (fontes.size() < 2)
+        return false;
     Currency soma;
-    for (const auto& f : fontes) soma += f.percentual;
+    for (const auto& f : fontes)
+        soma += f.percentual;
     return soma == Currency::fromUnits(100);
 }
 
@@ -247,7 +256,8 @@ std::vector<int> gravarReceita(db::Database& banco, const LinhaCaixa& linha, con
     std::vector<LinhaCaixa> linhas;
     if (!fontes.empty() && tipoLanRec == 1) {
         std::vector<Currency> percentuais;
-        for (const auto& f : fontes) percentuais.push_back(f.percentual);
+        for (const auto& f : fontes)
+            percentuais.push_back(f.percentual);
         const auto valores = distribuirValor(total, percentuais);
         for (std::size_t i = 0; i < fontes.size(); ++i) {
             LinhaCaixa l = linha;
@@ -268,15 +278,18 @@ std::vector<int> gravarReceita(db::Database& banco, const LinhaCaixa& linha, con
         if (estorno) {
             const Currency teto = tetoEstorno(banco, ler("CODRECEITA").asString(),
                                               static_cast<int>(ler("CODCONTA").asInteger()), tipoLanRec, &t);
-            if (total > teto) throw RecusaCaixa(mensagemTetoEstorno(teto));
+            if (total > teto)
+                throw RecusaCaixa(mensagemTetoEstorno(teto));
         }
         for (std::size_t i = 0; i < linhas.size(); ++i) {
             LinhaCaixa l = linhas[i];
             definir(l, QStringLiteral("CODIGO"), primeiro + static_cast<int>(i));
-            if (estorno) definir(l, QStringLiteral("COMPLEMENTO"), complementoEstorno(primeiro));
+            if (estorno)
+                definir(l, QStringLiteral("COMPLEMENTO"), complementoEstorno(primeiro));
             inserir(banco, t, l);
             codigos.push_back(primeiro + static_cast<int>(i));
-            if (aposLinha) aposLinha(static_cast<int>(i) + 1);
+            if (aposLinha)
+                aposLinha(static_cast<int>(i) + 1);
         }
     });
     return codigos;
@@ -294,9 +307,11 @@ const QString kPerguntaDistribuir = QStringLiteral(
 
 bool somenteDigitos(const QString& texto)
 {
-    if (texto.isEmpty()) return false;
+    if (texto.isEmpty())
+        return false;
     for (QChar c : texto)
-        if (c < u'0' || c > u'9') return false;
+        if (c < u'0' || c > u'9')
+            return false;
     return true;
 }
 
@@ -304,7 +319,8 @@ QString escaparLike(const QString& texto)
 {
     QString r;
     for (QChar c : texto) {
-        if (c == u'\\' || c == u'%' || c == u'_') r += u'\\';
+        if (c == u'\\' || c == u'%' || c == u'_')
+            r += u'\\';
         r += c;
     }
     return r;
@@ -321,12 +337,13 @@ ConsultaCaixa consultaListaCaixa(const FiltroListaCaixa& f)
                                    "c.RD = 2 and c.OE = 2 and c.nemp_rp is null", "c.nemp_rp is not null"};
     ConsultaCaixa c;
     c.sql = QStringLiteral("select c.*, f.nome from tbCaixa c, tbFornec f where c.fornecedor = f.cpfcnpj"
-                           " and c.codconta in (select codigo from tbPContas where grupo_conta = :grupo) and ")
-            + QString::fromLatin1(kTipos[static_cast<int>(f.tipo)])
-            + QStringLiteral(" and c.mmaa = :mmaa and c.tpLancamento = :tpl");
+                           " and c.codconta in (select codigo from tbPContas where grupo_conta = :grupo) and ") +
+            QString::fromLatin1(kTipos[static_cast<int>(f.tipo)]) +
+            QStringLiteral(" and c.mmaa = :mmaa and c.tpLancamento = :tpl");
     c.params = {{"grupo", f.grupoTrabalho}, {"mmaa", f.competencia}, {"tpl", f.tpLancamento}};
     if (!f.codigo.isEmpty()) {
-        if (!somenteDigitos(f.codigo)) throw RecusaCaixa(kMsgCodigoNumerico);
+        if (!somenteDigitos(f.codigo))
+            throw RecusaCaixa(kMsgCodigoNumerico);
         if (f.tipo == TipoListaCaixa::ReceitaOrcamentaria) {
             c.sql += QStringLiteral(" and c.codReceita = :codigo");
             c.params.push_back({"codigo", f.codigo});
@@ -336,11 +353,13 @@ ConsultaCaixa consultaListaCaixa(const FiltroListaCaixa& f)
         }
     }
     if (!f.conta.isEmpty()) {
-        if (!somenteDigitos(f.conta)) throw RecusaCaixa(kMsgCodigoNumerico);
+        if (!somenteDigitos(f.conta))
+            throw RecusaCaixa(kMsgCodigoNumerico);
         c.sql += QStringLiteral(" and c.codConta = :conta");
         c.params.push_back({"conta", f.conta.toLongLong()});
     }
-    if (!f.extraFiltro.isEmpty()) c.sql += QStringLiteral(" and ") + f.extraFiltro;
+    if (!f.extraFiltro.isEmpty())
+        c.sql += QStringLiteral(" and ") + f.extraFiltro;
     QString ordem = f.ordem;
     if (!f.nome.isEmpty()) {
         c.sql += QStringLiteral(" and f.nome like :nome escape '\\'");
@@ -375,7 +394,8 @@ QString excluirLancamentoCaixa(db::Database& banco, int codigo, int chave, const
         }
         if (regraData) {
             recusa = checarExclusaoData(q.field("DATACAD").asDate(), dataSessao);
-            if (!recusa.isEmpty()) return;
+            if (!recusa.isEmpty())
+                return;
         }
         banco.execute(QStringLiteral("delete from TBCAIXA where CODIGO = :codigo and CHAVE = :chave"),
                       {{"codigo", codigo}, {"chave", chave}}, &t);
@@ -386,11 +406,12 @@ QString excluirLancamentoCaixa(db::Database& banco, int codigo, int chave, const
 QString mensagemFontesNaoAceitas(const std::vector<FonteReceita>& fontes)
 {
     QString codigos;
-    for (const auto& f : fontes) codigos += f.fonte + QStringLiteral(", ");
-    return QStringLiteral("A(s) fonte(s) ") + codigos
-           + QStringLiteral("está(ão) relacinada(s) ao código da receita, porém não está(ão) relacionada(s) a conta "
-                            "bancária. \rCorrija este problema para poder fazer a distribuição da Receita nas fontes "
-                            "encontradas?");
+    for (const auto& f : fontes)
+        codigos += f.fonte + QStringLiteral(", ");
+    return QStringLiteral("A(s) fonte(s) ") + codigos +
+           QStringLiteral("está(ão) relacinada(s) ao código da receita, porém não está(ão) relacionada(s) a conta "
+                          "bancária. \rCorrija este problema para poder fazer a distribuição da Receita nas fontes "
+                          "encontradas?");
 }
 
 } // namespace tavrin

@@ -111,16 +111,16 @@ enum class TipoListaCaixa { ReceitaOrcamentaria, ReceitaExtra, DespesaExtra, Res
 // typed text: they reach the query as bound values only.
 struct FiltroListaCaixa {
     TipoListaCaixa tipo = TipoListaCaixa::ReceitaOrcamentaria;
-    QString competencia;      // "mmaaaa"
-    int tpLancamento = 1;     // the mode: 1 entry, 2 reversal
+    QString competencia;  // "mmaaaa"
+    int tpLancamento = 1; // the mode: 1 entry, 2 reversal
     int grupoTrabalho = 0;
-    QString nome;             // creditor name, beginning
-    QString cpf;              // CPF digits, beginning (stored "000" + CPF)
-    QString cnpj;             // CNPJ digits, beginning
-    QString codigo;           // "Código da Receita" / "Código Extra"
-    QString conta;            // "Conta"
-    QString extraFiltro;      // a fixed condition of the form, e.g. "tipo_lan_rec = 1"
-    QString ordem = QStringLiteral(" order by c.datamov, c.codigo");   // fixed text of the order combo
+    QString nome;        // creditor name, beginning
+    QString cpf;         // CPF digits, beginning (stored "000" + CPF)
+    QString cnpj;        // CNPJ digits, beginning
+    QString codigo;      // "Código da Receita" / "Código Extra"
+    QString conta;       // "Conta"
+    QString extraFiltro; // a fixed condition of the form, e.g. "tipo_lan_rec = 1"
+    QString ordem = QStringLiteral(" order by c.datamov, c.codigo"); // fixed text of the order combo
 };
 
 struct ConsultaCaixa {

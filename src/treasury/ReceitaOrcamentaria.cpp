@@ -16,18 +16,21 @@ void erro(const QString& texto)
 std::vector<int> salvarReceitaOrcamentaria(db::Database& banco, const EntradaReceita& e, const OperadorCaixa& op,
                                            QString* listaImpressao, const std::function<void(int)>& aposLinha)
 {
-    if (listaImpressao) listaImpressao->clear();
+    if (listaImpressao)
+        listaImpressao->clear();
     // Each own check shows its message; then the required-fields message.
     const QStringList proprias = checarReceita(e.codReceita, e.tipoLanRec, e.fonte);
-    for (const QString& m : proprias) erro(m);
-    const bool faltando = e.chave == 0 || e.conta == 0 || e.codReceita.isEmpty() || e.fornecedor.isEmpty()
-                          || e.ftExercicio == 0 || !e.data.isValid() || e.valor <= Currency()
-                          || e.historico.size() <= 5 || e.fonte.isEmpty() || e.detalheFt.isEmpty();
+    for (const QString& m : proprias)
+        erro(m);
+    const bool faltando = e.chave == 0 || e.conta == 0 || e.codReceita.isEmpty() || e.fornecedor.isEmpty() ||
+                          e.ftExercicio == 0 || !e.data.isValid() || e.valor <= Currency() || e.historico.size() <= 5 ||
+                          e.fonte.isEmpty() || e.detalheFt.isEmpty();
     if (!proprias.isEmpty() || faltando) {
         erro(kMsgCampoObrigatorio);
         return {};
     }
-    if (!ui().question(kCaptionSistema, QStringLiteral("Confirmar a Gravação?"))) return {};
+    if (!ui().question(kCaptionSistema, QStringLiteral("Confirmar a Gravação?")))
+        return {};
     // Leaving the date only warns; the save holds to both date rules.
     for (const QString& m : {checarDataCompetencia(e.data, op.competencia), checarDataFutura(e.data, op.hoje)})
         if (!m.isEmpty()) {
@@ -67,7 +70,8 @@ std::vector<int> salvarReceitaOrcamentaria(db::Database& banco, const EntradaRec
             ui().message(kCaptionSistema, mensagemFontesNaoAceitas(recusadas), MsgIcon::Warning);
         } else {
             const auto aceitas = fontesDaReceita(banco, e.codReceita, op.versaoReceita, e.conta, true);
-            if (distribuivel(aceitas) && ui().question(kCaptionSistema, kPerguntaDistribuir)) fontes = aceitas;
+            if (distribuivel(aceitas) && ui().question(kCaptionSistema, kPerguntaDistribuir))
+                fontes = aceitas;
         }
     }
 
@@ -78,13 +82,15 @@ std::vector<int> salvarReceitaOrcamentaria(db::Database& banco, const EntradaRec
         erro(r.texto());
         return {};
     } catch (const std::exception&) {
-        if (fontes.empty()) throw;
+        if (fontes.empty())
+            throw;
         erro(kMsgErroDistribuicao);
         return {};
     }
     if (listaImpressao) {
         QStringList textos;
-        for (int c : codigos) textos << QString::number(c);
+        for (int c : codigos)
+            textos << QString::number(c);
         *listaImpressao = textos.join(QStringLiteral(", "));
     }
     return codigos;

@@ -13,11 +13,11 @@ namespace tavrin {
 
 // The fields the entry tab edits.
 struct EntradaReceita {
-    int tpLancamento = 1;      // the mode: 1 receipt, 2 reversal
-    int conta = 0;             // CODCONTA
-    int chave = 0;             // the revenue's own account; 0 when not found
+    int tpLancamento = 1; // the mode: 1 receipt, 2 reversal
+    int conta = 0;        // CODCONTA
+    int chave = 0;        // the revenue's own account; 0 when not found
     QString codReceita;
-    QString fonte;             // TPPAGO
+    QString fonte; // TPPAGO
     int ftExercicio = 1;
     QString detalheFt = QStringLiteral("0000");
     int tipoLanRec = 1;
@@ -28,7 +28,7 @@ struct EntradaReceita {
 };
 
 struct OperadorCaixa {
-    QString competencia;       // "mmaaaa"
+    QString competencia; // "mmaaaa"
     QString versaoReceita;
     QString cpf, nome;
     QDate hoje;

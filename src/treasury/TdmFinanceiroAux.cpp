@@ -72,7 +72,8 @@ TdmFinanceiroAux::TdmFinanceiroAux(db::Database& banco)
     : DataModule(QStringLiteral("dmFinanceiroAux"), banco),
       cdsExibirRetencaoEmp(dataset(QStringLiteral("cdsExibirRetencaoEmp"), kSqlExibirRetencaoEmp)),
       cdsTransfRecebidaConcedida(dataset(QStringLiteral("cdsTransfRecebidaConcedida"), kSqlTransfRecebidaConcedida)),
-      cdsTBConfConciliacao(dataset(QStringLiteral("cdsTBConfConciliacao"), QStringLiteral("select * from tbConfConciliacao"))),
+      cdsTBConfConciliacao(
+          dataset(QStringLiteral("cdsTBConfConciliacao"), QStringLiteral("select * from tbConfConciliacao"))),
       cdsMSC(dataset(QStringLiteral("cdsMSC"), kSqlMSC)),
       cdsTBReservaOrc(dataset(QStringLiteral("cdsTBReservaOrc"), QStringLiteral("select * from tbReservaOrc"))),
       cdsTBReservaOrcAux(dataset(QStringLiteral("cdsTBReservaOrcAux"), QStringLiteral("select * from tbReservaOrc"))),
@@ -88,8 +89,12 @@ TdmFinanceiroAux::TdmFinanceiroAux(db::Database& banco)
     r.addField(QStringLiteral("DOC"), T::String, 40);
     for (const char* v : {"VLREC", "VLESTREC", "VLDESP", "VLESTDESP"})
         r.addField(QString::fromLatin1(v), T::Currency).setFormat(QStringLiteral("#,##0.00"));
-    r.addCalculatedField(QStringLiteral("VALOR"), T::Currency).setLabel(QStringLiteral("Valor a Recolher R$")).setFormat(QStringLiteral("#,##0.00"));
-    r.addCalculatedField(QStringLiteral("SELECIONADO"), T::String, 1).setLabel(QStringLiteral("Selecionado")).setCheckBox();
+    r.addCalculatedField(QStringLiteral("VALOR"), T::Currency)
+        .setLabel(QStringLiteral("Valor a Recolher R$"))
+        .setFormat(QStringLiteral("#,##0.00"));
+    r.addCalculatedField(QStringLiteral("SELECIONADO"), T::String, 1)
+        .setLabel(QStringLiteral("Selecionado"))
+        .setCheckBox();
     r.onCalcFields = [](db::Dataset& d) {
         auto v = [&d](const char* c) { return d.value(QString::fromLatin1(c)).asCurrency(); };
         d.setValue(QStringLiteral("VALOR"), (v("VLREC") - v("VLESTREC")) - (v("VLDESP") - v("VLESTDESP")));

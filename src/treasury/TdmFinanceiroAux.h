@@ -18,7 +18,7 @@ public:
     db::Dataset& cdsTBConfConciliacao;
     db::Dataset& cdsMSC;
     db::Dataset& cdsTBReservaOrc;
-    db::Dataset& cdsTBReservaOrcAux;     // the reservations cursor of SaldoDotacao
+    db::Dataset& cdsTBReservaOrcAux; // the reservations cursor of SaldoDotacao
     db::Dataset& cdsRecDesp_Extra_Fonte;
     db::Dataset& cdsRecExtraContaFonte;
 };

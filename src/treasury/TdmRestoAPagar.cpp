@@ -41,18 +41,23 @@ select r.*, f.NOME from TBRESTOSAPG r left join TBFORNEC f on f.CPFCNPJ = r.FORN
 
 TdmRestoAPagar::TdmRestoAPagar(db::Database& banco)
     : DataModule(QStringLiteral("dmRestoAPagar"), banco),
-      cdsTBRestosAPg(dataset(QStringLiteral("cdsTBRestosAPg"), QStringLiteral("select * from TBRestosAPg order by NEMP, ANO"))),
-      cdsTBCancel_RestosAUX(dataset(QStringLiteral("cdsTBCancel_RestosAUX"),
-          QStringLiteral("select NUMERO_EST, NEMP, ANO, VALOR from TBCancel_Restos order by numero_est"))),
+      cdsTBRestosAPg(
+          dataset(QStringLiteral("cdsTBRestosAPg"), QStringLiteral("select * from TBRestosAPg order by NEMP, ANO"))),
+      cdsTBCancel_RestosAUX(
+          dataset(QStringLiteral("cdsTBCancel_RestosAUX"),
+                  QStringLiteral("select NUMERO_EST, NEMP, ANO, VALOR from TBCancel_Restos order by numero_est"))),
       cdsConsultarPagamentoRP(dataset(QStringLiteral("cdsConsultarPagamentoRP"),
-          QStringLiteral("select NEMP_RP, ANO_RP, PARCELA, DATAMOV, VALOR, CODIGO, CODCONTA, TPPAGO, TPLANCAMENTO from TBCAIXA order by DATAMOV"))),
+                                      QStringLiteral("select NEMP_RP, ANO_RP, PARCELA, DATAMOV, VALOR, CODIGO, "
+                                                     "CODCONTA, TPPAGO, TPLANCAMENTO from TBCAIXA order by DATAMOV"))),
       cdsRPAno(dataset(QStringLiteral("cdsRPAno"), kSqlRPAno)),
       cdsParaAbertura(dataset(QStringLiteral("cdsParaAbertura"), kSqlParaAbertura)),
       cdsTBLiquidacaoRP(dataset(QStringLiteral("cdsTBLiquidacaoRP"), QStringLiteral("select * from TBLiquidacao_rp"))),
       cdsRPTemp(memoryDataset(QStringLiteral("cdsRPTemp"))),
-      cdsTBCancel_Restos(dataset(QStringLiteral("cdsTBCancel_Restos"), QStringLiteral("select * from TBCancel_Restos order by numero_est"))),
+      cdsTBCancel_Restos(dataset(QStringLiteral("cdsTBCancel_Restos"),
+                                 QStringLiteral("select * from TBCancel_Restos order by numero_est"))),
       cdsTBRestosAPgExibir(dataset(QStringLiteral("cdsTBRestosAPgExibir"), kSqlRestosAPgExibir)),
-      sConsultaEmpenho(query(QStringLiteral("sConsultaEmpenho"), QStringLiteral("select * from TBRestosAPg order by ANO, NEMP")))
+      sConsultaEmpenho(
+          query(QStringLiteral("sConsultaEmpenho"), QStringLiteral("select * from TBRestosAPg order by ANO, NEMP")))
 {
     db::declareFields(cdsTBRestosAPg, CamposTBRestosAPG());
     DeclararValorRP(cdsTBRestosAPg);
@@ -62,7 +67,8 @@ TdmRestoAPagar::TdmRestoAPagar(db::Database& banco)
     // The row layout from NEMP to VALOR_PG_ANT.
     for (const db::FieldSpec& f : CamposTBRestosAPG()) {
         cdsRPTemp.addField(QString::fromLatin1(f.name), f.type, f.size);
-        if (QLatin1String(f.name) == QLatin1String("VALOR_PG_ANT")) break;
+        if (QLatin1String(f.name) == QLatin1String("VALOR_PG_ANT"))
+            break;
     }
 }
 

@@ -41,7 +41,8 @@ TEST(Contexto, VersionComesFromTheProjectVersion)
     // The build writes the constant from project(VERSION ...): 7.2.43 -> "7.02.043".
     const QStringList partes = QStringLiteral(TAVRIN_PROJECT_VERSION).split('.');
     ASSERT_EQ(partes.size(), 3);
-    const QString esperado = partes[0] + '.' + partes[1].rightJustified(2, '0') + '.' + partes[2].rightJustified(3, '0');
+    const QString esperado =
+        partes[0] + '.' + partes[1].rightJustified(2, '0') + '.' + partes[2].rightJustified(3, '0');
     EXPECT_EQ(kVersaoSistema, esperado);
-    EXPECT_EQ(kVersaoSistema.size(), 8);   // the size the published version file is compared at
+    EXPECT_EQ(kVersaoSistema.size(), 8); // the size the published version file is compared at
 }

@@ -28,10 +28,10 @@ TEST(CpfCnpj, Cnpj)
 
 TEST(CpfCnpj, Pis)
 {
-    EXPECT_TRUE(ValidarPIS("12056412545"));  // s = 149, 149 mod 11 = 6 -> 5
+    EXPECT_TRUE(ValidarPIS("12056412545")); // s = 149, 149 mod 11 = 6 -> 5
     EXPECT_FALSE(ValidarPIS("12056412547"));
     EXPECT_FALSE(ValidarPIS("   "));
-    EXPECT_TRUE(ValidarPIS("00000000000"));   // s = 0, remainder 0 -> 0
-    EXPECT_TRUE(ValidarPIS("40000000000"));   // s = 12, remainder 1 -> 0
+    EXPECT_TRUE(ValidarPIS("00000000000")); // s = 0, remainder 0 -> 0
+    EXPECT_TRUE(ValidarPIS("40000000000")); // s = 12, remainder 1 -> 0
     EXPECT_THROW(ValidarPIS("123"), std::invalid_argument);
 }

@@ -5,8 +5,11 @@
 using tavrin::Currency;
 
 namespace {
-Currency C(const char* text) { return *Currency::parse(QString::fromUtf8(text)); }
+Currency C(const char* text)
+{
+    return *Currency::parse(QString::fromUtf8(text));
 }
+} // namespace
 
 TEST(Currency, AdditionIsExact)
 {
@@ -19,7 +22,10 @@ TEST(Currency, AdditionIsExact)
 
 TEST(Currency, ReductionToTwoPlacesIsHalfEven)
 {
-    struct { std::int64_t raw; std::int64_t cents; } cases[] = {
+    struct {
+        std::int64_t raw;
+        std::int64_t cents;
+    } cases[] = {
         {8850, 88}, {8950, 90}, {8851, 89}, {8849, 88}, {-8850, -88}, {-8950, -90}, {50, 0}, {150, 2},
     };
     for (auto c : cases)
@@ -30,7 +36,11 @@ TEST(Currency, ReductionToTwoPlacesIsHalfEven)
 
 TEST(Currency, FormatMasks)
 {
-    struct { const char* value; const char* mask; const char* expected; } cases[] = {
+    struct {
+        const char* value;
+        const char* mask;
+        const char* expected;
+    } cases[] = {
         {"1234567,89", "#,##0.00", "1.234.567,89"},
         {"-1234567,89", "#,##0.00", "-1.234.567,89"},
         {"0", "#,##0.00", "0,00"},
@@ -47,7 +57,8 @@ TEST(Currency, FormatMasks)
         {"-0,001", "#,##0.00", "0,00"},
     };
     for (auto c : cases)
-        EXPECT_EQ(C(c.value).format(QString::fromUtf8(c.mask)), QString::fromUtf8(c.expected)) << c.value << " " << c.mask;
+        EXPECT_EQ(C(c.value).format(QString::fromUtf8(c.mask)), QString::fromUtf8(c.expected))
+            << c.value << " " << c.mask;
     EXPECT_EQ(tavrin::formatInteger(42, u"00000"), "00042");
     EXPECT_EQ(tavrin::formatInteger(1234567, u"#,##0"), "1.234.567");
 }
@@ -80,7 +91,7 @@ TEST(Currency, ScaledDatabaseValuesAreExact)
 {
     EXPECT_EQ(Currency::fromScaled(1234567890123LL, 2).format(), "12.345.678.901,23");
     EXPECT_EQ(Currency::fromScaled(1234567890123LL, 2).toScaled(2), 1234567890123LL);
-    EXPECT_EQ(Currency::fromScaled(123455, 5).raw(), 12346);  // 1.23455 -> 1.2346 (half even up, 5 odd)
+    EXPECT_EQ(Currency::fromScaled(123455, 5).raw(), 12346); // 1.23455 -> 1.2346 (half even up, 5 odd)
     EXPECT_EQ(Currency::fromScaled(123445, 5).raw(), 12344);
     EXPECT_EQ(C("12,3456").toPlainString(), "12.35");
 }
@@ -88,9 +99,13 @@ TEST(Currency, ScaledDatabaseValuesAreExact)
 TEST(Currency, TheCallerChoosesTheRoundingRule)
 {
     using tavrin::Rounding;
-    struct { const char* value; const char* halfEven; const char* awayFromZero; } cases[] = {
-        {"0,125", "0,12", "0,13"},   {"-0,125", "-0,12", "-0,13"}, {"0,135", "0,14", "0,14"},
-        {"-0,135", "-0,14", "-0,14"}, {"0,1251", "0,13", "0,13"},  {"0,1249", "0,12", "0,12"},
+    struct {
+        const char* value;
+        const char* halfEven;
+        const char* awayFromZero;
+    } cases[] = {
+        {"0,125", "0,12", "0,13"},    {"-0,125", "-0,12", "-0,13"}, {"0,135", "0,14", "0,14"},
+        {"-0,135", "-0,14", "-0,14"}, {"0,1251", "0,13", "0,13"},   {"0,1249", "0,12", "0,12"},
     };
     for (auto c : cases) {
         SCOPED_TRACE(c.value);

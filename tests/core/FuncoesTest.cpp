@@ -23,9 +23,13 @@ TEST(Funcoes, TextHelpers)
 
 TEST(Funcoes, ExigeNotaFiscal)
 {
-    struct { const char* el; const char* sub; bool expected; } cases[] = {
-        {"39", "041", false}, {"52", "070", true}, {"32", "001", false}, {"30", "001", true},
-        {"30", "098", true}, {"52", "062", true}, {"52", "080", true}, {"52", "081", false},
+    struct {
+        const char* el;
+        const char* sub;
+        bool expected;
+    } cases[] = {
+        {"39", "041", false},  {"52", "070", true}, {"32", "001", false}, {"30", "001", true},
+        {"30", "098", true},   {"52", "062", true}, {"52", "080", true},  {"52", "081", false},
         {"030", "001", false}, {"36", "023", true}, {"51", "099", true},
     };
     for (auto c : cases)
@@ -35,7 +39,10 @@ TEST(Funcoes, ExigeNotaFiscal)
 TEST(Funcoes, ValorPorExtenso)
 {
     test::ScriptedInteraction ui;
-    struct { const char* valor; const char* expected; } cases[] = {
+    struct {
+        const char* valor;
+        const char* expected;
+    } cases[] = {
         {"1,00", "um real "},
         {"2,00", "dois reais "},
         {"1000000,00", "um milhão de reais "},
@@ -57,7 +64,8 @@ TEST(Funcoes, ValorPorExtenso)
         {"12345,67", "doze mil , trezentos e quarenta e cinco reais e sessenta e sete centavos "},
     };
     for (auto c : cases) {
-        EXPECT_EQ(ValorPorExtenso(*Currency::parse(QString::fromUtf8(c.valor))), QString::fromUtf8(c.expected)) << c.valor;
+        EXPECT_EQ(ValorPorExtenso(*Currency::parse(QString::fromUtf8(c.valor))), QString::fromUtf8(c.expected))
+            << c.valor;
     }
     EXPECT_TRUE(ui.messages().isEmpty());
 

@@ -13,7 +13,7 @@ TEST(Interaction, ScriptedRecordsTextsAndAnswersInOrder)
     ui().warning("Banco de dados não localizado!", "Aviso");
     EXPECT_TRUE(ui().question("TAVRIN", "Deseja Sair do Sistema?"));
     EXPECT_EQ(ui().inputBox("Ano", "Informe o ano:", "2020"), "2021");
-    EXPECT_EQ(ui().inputBox("Ano", "Informe o ano:", "2020"), "2020");  // cancelled: the initial text
+    EXPECT_EQ(ui().inputBox("Ano", "Informe o ano:", "2020"), "2020"); // cancelled: the initial text
     EXPECT_EQ(ui().pick("Grupo", "Escolha:", {"a", "b", "c"}, 0), 2);
     ASSERT_EQ(s.shown().size(), 5u);
     EXPECT_EQ(s.shown()[0].caption, "Aviso");
@@ -31,17 +31,19 @@ TEST(Interaction, SNBoxRepeatsUntilValid)
     EXPECT_TRUE(ui().confirmSN("TAVRIN", "Deseja Atualizar os Lançamento Contábeis?"));
     EXPECT_EQ(s.prompts().size(), 3);
     s.clear();
-    s.cancel();  // a cancelled box answers its initial "N"
+    s.cancel(); // a cancelled box answers its initial "N"
     EXPECT_FALSE(ui().confirmSN("TAVRIN", "Confirma?"));
     s.clear();
-    s.type("7").cancel().type("3");  // digits 1-3: a cancel keeps "7" and comes back
-    const QString a = ui().inputUntil("TAVRIN", "Opção:", "1", [](const QString& t) { return t == "1" || t == "2" || t == "3"; });
+    s.type("7").cancel().type("3"); // digits 1-3: a cancel keeps "7" and comes back
+    const QString a =
+        ui().inputUntil("TAVRIN", "Opção:", "1", [](const QString& t) { return t == "1" || t == "2" || t == "3"; });
     EXPECT_EQ(a, "3");
     EXPECT_EQ(s.prompts().size(), 3);
 }
 
 TEST(Interaction, CarriageReturnsBecomeLineBreaks)
 {
-    EXPECT_EQ(withLineBreaks("Informe o ANO que deseja abrir: \rExemplo: 2021"), "Informe o ANO que deseja abrir: \nExemplo: 2021");
+    EXPECT_EQ(withLineBreaks("Informe o ANO que deseja abrir: \rExemplo: 2021"),
+              "Informe o ANO que deseja abrir: \nExemplo: 2021");
     EXPECT_EQ(withLineBreaks("a\r\rb\r\nc\nd"), "a\n\nb\nc\nd");
 }

@@ -18,7 +18,8 @@ struct ExposedDelegate : GridDelegate {
 
 } // namespace
 
-TEST(DatasetModel, GridColoursFormatsAndPickColumns) {
+TEST(DatasetModel, GridColoursFormatsAndPickColumns)
+{
     int argc = 1;
     char name[] = "db_forms_tests";
     char* argv[] = {name, nullptr};
@@ -40,7 +41,7 @@ TEST(DatasetModel, GridColoursFormatsAndPickColumns) {
         ds.post();
     }
     DatasetModel m(ds);
-    ASSERT_EQ(m.columnCount(), 4);   // INTERNO hidden
+    ASSERT_EQ(m.columnCount(), 4); // INTERNO hidden
     EXPECT_EQ(m.rowCount(), 3);
     EXPECT_EQ(m.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Código"));
     EXPECT_EQ(m.headerData(2, Qt::Horizontal).toString(), QStringLiteral("SEL"));
@@ -85,7 +86,8 @@ struct Grade {
     Dataset ds{QStringLiteral("cdsCodigos")};
     std::unique_ptr<DatasetModel> model;
     QTableView view;
-    Grade() {
+    Grade()
+    {
         ds.addField(QStringLiteral("CODIGO"), FieldType::Integer);
         ds.addField(QStringLiteral("NOME"), FieldType::String, 20);
         ds.createDataset();
@@ -105,9 +107,11 @@ struct Grade {
         view.selectionModel()->setCurrentIndex(model->index(3, 1), QItemSelectionModel::NoUpdate);
         ds.setRecNo(4);
     }
-    std::vector<int> selecionadas() const {
+    std::vector<int> selecionadas() const
+    {
         std::vector<int> out;
-        for (const auto& i : view.selectionModel()->selectedRows()) out.push_back(i.row());
+        for (const auto& i : view.selectionModel()->selectedRows())
+            out.push_back(i.row());
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -116,13 +120,14 @@ struct Grade {
 
 } // namespace
 
-TEST(DatasetModel, CurrentRowAndSelectionSurviveAPost) {
+TEST(DatasetModel, CurrentRowAndSelectionSurviveAPost)
+{
     int argc = 1;
     char name[] = "db_forms_tests";
     char* argv[] = {name, nullptr};
     QApplication app(argc, argv);
 
-    {   // a changed name: the row stays where it is, and so do current cell and selection
+    { // a changed name: the row stays where it is, and so do current cell and selection
         Grade g;
         g.ds.edit();
         g.ds.setValue(QStringLiteral("NOME"), QStringLiteral("Outro"));
@@ -136,7 +141,7 @@ TEST(DatasetModel, CurrentRowAndSelectionSurviveAPost) {
         EXPECT_EQ(g.view.currentIndex(), g.model->index(3, 1));
         EXPECT_EQ(g.selecionadas(), (std::vector<int>{1, 3}));
     }
-    {   // a new code moves the row in the index order: current cell and selection go with it
+    { // a new code moves the row in the index order: current cell and selection go with it
         Grade g;
         g.ds.edit();
         g.ds.setValue(QStringLiteral("CODIGO"), 5);
@@ -148,7 +153,7 @@ TEST(DatasetModel, CurrentRowAndSelectionSurviveAPost) {
         EXPECT_EQ(g.selecionadas(), (std::vector<int>{0, 2}));
         EXPECT_EQ(g.nomeNaLinha(2), QStringLiteral("Nome 20"));
     }
-    {   // an inserted row: the others keep their selection where they went
+    { // an inserted row: the others keep their selection where they went
         Grade g;
         g.ds.append();
         g.ds.setValue(QStringLiteral("CODIGO"), 15);
@@ -159,7 +164,7 @@ TEST(DatasetModel, CurrentRowAndSelectionSurviveAPost) {
         EXPECT_EQ(g.selecionadas(), (std::vector<int>{2, 4}));
         EXPECT_EQ(g.view.currentIndex(), g.model->index(4, 1));
     }
-    {   // other changes (a new order) still reset the grid
+    { // other changes (a new order) still reset the grid
         Grade g;
         g.ds.setIndexFieldNames(QStringLiteral("NOME"));
         EXPECT_EQ(g.model->rowCount(), 5);
@@ -168,7 +173,8 @@ TEST(DatasetModel, CurrentRowAndSelectionSurviveAPost) {
 }
 
 // A grid is a child widget, freed after the members of its form: its model may outlive the dataset.
-TEST(DatasetModel, ModelFreedAfterItsDatasetLeavesItAlone) {
+TEST(DatasetModel, ModelFreedAfterItsDatasetLeavesItAlone)
+{
     auto ds = std::make_unique<Dataset>(QStringLiteral("cdsLista"));
     ds->addField(QStringLiteral("CODIGO"), FieldType::Integer);
     ds->createDataset();
@@ -176,5 +182,5 @@ TEST(DatasetModel, ModelFreedAfterItsDatasetLeavesItAlone) {
     const std::weak_ptr<const void> vida = ds->lifetime();
     ds.reset();
     EXPECT_TRUE(vida.expired());
-    model.reset();  // must not touch the freed dataset
+    model.reset(); // must not touch the freed dataset
 }

@@ -14,32 +14,36 @@ namespace {
 
 class DatasetDb : public ::testing::Test {
 protected:
-    void SetUp() override {
-        runScript(db(), QStringLiteral(
-            "create table FORNEC (CODIGO integer not null primary key, NOME varchar(40) not null,"
-            " UF char(2), SALDO numeric(15,2), DATACAD date, OBS blob sub_type 1);"
-            "insert into FORNEC values (1, 'Alfa', 'PB', 100.10, '2021-01-05', 'primeiro');"
-            "insert into FORNEC values (2, 'Beta', 'PE', 200.20, null, null);"
-            "insert into FORNEC values (3, 'Gama', null, null, '2021-03-01', null);"));
+    void SetUp() override
+    {
+        runScript(db(),
+                  QStringLiteral("create table FORNEC (CODIGO integer not null primary key, NOME varchar(40) not null,"
+                                 " UF char(2), SALDO numeric(15,2), DATACAD date, OBS blob sub_type 1);"
+                                 "insert into FORNEC values (1, 'Alfa', 'PB', 100.10, '2021-01-05', 'primeiro');"
+                                 "insert into FORNEC values (2, 'Beta', 'PE', 200.20, null, null);"
+                                 "insert into FORNEC values (3, 'Gama', null, null, '2021-03-01', null);"));
     }
     Database& db() { return t_.db(); }
 
     // The persistent fields the forms declare for the table.
-    void declare(Dataset& ds) {
+    void declare(Dataset& ds)
+    {
         ds.addField(QStringLiteral("CODIGO"), FieldType::Integer).setRequired();
         ds.addField(QStringLiteral("NOME"), FieldType::String, 40).setLabel(QStringLiteral("Nome"));
         ds.addField(QStringLiteral("UF"), FieldType::FixedChar, 2);
         ds.addField(QStringLiteral("SALDO"), FieldType::Currency).setFormat(QStringLiteral("#,##0.00"));
         ds.addField(QStringLiteral("DATACAD"), FieldType::Date);
     }
-    QStringList rows() {
+    QStringList rows()
+    {
         Query q(db());
         q.setSql(QStringLiteral("select CODIGO, NOME, UF, SALDO from FORNEC order by CODIGO"));
         q.open();
         QStringList out;
         for (; !q.eof(); q.next())
-            out << QStringLiteral("%1|%2|%3|%4").arg(q.field(0).asString(), q.field(1).asString(),
-                                                     q.field(2).asString(), q.field(3).asCurrency().format());
+            out << QStringLiteral("%1|%2|%3|%4")
+                       .arg(q.field(0).asString(), q.field(1).asString(), q.field(2).asString(),
+                            q.field(3).asCurrency().format());
         return out;
     }
 
@@ -48,7 +52,8 @@ protected:
 
 } // namespace
 
-TEST_F(DatasetDb, OpenNeedsEveryDeclaredFieldAndIgnoresExtraColumns) {
+TEST_F(DatasetDb, OpenNeedsEveryDeclaredFieldAndIgnoresExtraColumns)
+{
     Dataset ds(QStringLiteral("cdsFornec"), &db(), QStringLiteral("select CODIGO, NOME from FORNEC"));
     declare(ds);
     try {
@@ -59,13 +64,14 @@ TEST_F(DatasetDb, OpenNeedsEveryDeclaredFieldAndIgnoresExtraColumns) {
     }
     EXPECT_FALSE(ds.active());
 
-    ds.reopen(QStringLiteral("select * from FORNEC order by CODIGO"));   // OBS is extra
+    ds.reopen(QStringLiteral("select * from FORNEC order by CODIGO")); // OBS is extra
     ASSERT_TRUE(ds.active());
     EXPECT_EQ(ds.recordCount(), 3);
     EXPECT_EQ(ds.fieldIndex(QStringLiteral("OBS")), -1);
     EXPECT_EQ(ds.value(QStringLiteral("UF")).asString(), QStringLiteral("PB"));
     EXPECT_EQ(ds.value(QStringLiteral("SALDO")).asCurrency(), Currency::fromCents(10010));
-    EXPECT_EQ(ds.field(QStringLiteral("SALDO")).displayText(ds.value(QStringLiteral("SALDO"))), QStringLiteral("100,10"));
+    EXPECT_EQ(ds.field(QStringLiteral("SALDO")).displayText(ds.value(QStringLiteral("SALDO"))),
+              QStringLiteral("100,10"));
 
     // Fields declared from the columns when none are declared.
     Dataset dyn(QStringLiteral("dyn"), &db(), QStringLiteral("select CODIGO, SALDO, DATACAD from FORNEC"));
@@ -73,7 +79,7 @@ TEST_F(DatasetDb, OpenNeedsEveryDeclaredFieldAndIgnoresExtraColumns) {
     ASSERT_EQ(dyn.fieldCount(), 3);
     EXPECT_EQ(dyn.fieldAt(1).type, FieldType::Currency);
     EXPECT_EQ(dyn.fieldAt(2).type, FieldType::Date);
-    dyn.reopen(QStringLiteral("select NOME from FORNEC"));   // such fields follow the new text
+    dyn.reopen(QStringLiteral("select NOME from FORNEC")); // such fields follow the new text
     ASSERT_EQ(dyn.fieldCount(), 1);
     EXPECT_EQ(dyn.fieldAt(0).size, 40);
     dyn.restoreDefaultCommandText();
@@ -89,20 +95,22 @@ TEST_F(DatasetDb, OpenNeedsEveryDeclaredFieldAndIgnoresExtraColumns) {
     EXPECT_EQ(par.value(QStringLiteral("NOME")).asString(), QStringLiteral("Beta"));
 }
 
-TEST_F(DatasetDb, InsertEditDeleteThenApplyWritesExactlyThoseRows) {
+TEST_F(DatasetDb, InsertEditDeleteThenApplyWritesExactlyThoseRows)
+{
     Dataset ds(QStringLiteral("cdsFornec"), &db(), QStringLiteral("select * from FORNEC order by CODIGO"));
     declare(ds);
     int beforePost = 0;
     ds.beforePost = [&](Dataset& d) {
         ++beforePost;
-        if (d.value(QStringLiteral("NOME")).asString().isEmpty()) throw std::runtime_error("nome vazio");
+        if (d.value(QStringLiteral("NOME")).asString().isEmpty())
+            throw std::runtime_error("nome vazio");
     };
     ds.open();
     EXPECT_EQ(ds.changeCount(), 0);
 
     ds.append();
     ds.setValue(QStringLiteral("CODIGO"), 4);
-    EXPECT_THROW(ds.post(), std::runtime_error);   // the hook refuses; still inserting
+    EXPECT_THROW(ds.post(), std::runtime_error); // the hook refuses; still inserting
     EXPECT_EQ(ds.state(), Dataset::State::Insert);
     ds.setValue(QStringLiteral("NOME"), QStringLiteral("Delta"));
     ds.setValue(QStringLiteral("SALDO"), QStringLiteral("1.234,56"));
@@ -119,7 +127,7 @@ TEST_F(DatasetDb, InsertEditDeleteThenApplyWritesExactlyThoseRows) {
     ds.deleteRecord();
     EXPECT_EQ(ds.changeCount(), 3);
     EXPECT_EQ(beforePost, 3);
-    EXPECT_EQ(rows(), QStringList({"1|Alfa|PB|100,10", "2|Beta|PE|200,20", "3|Gama||0,00"}));   // nothing yet
+    EXPECT_EQ(rows(), QStringList({"1|Alfa|PB|100,10", "2|Beta|PE|200,20", "3|Gama||0,00"})); // nothing yet
 
     EXPECT_EQ(ds.applyUpdates(), 0);
     EXPECT_EQ(ds.changeCount(), 0);
@@ -136,7 +144,8 @@ TEST_F(DatasetDb, InsertEditDeleteThenApplyWritesExactlyThoseRows) {
     EXPECT_EQ(rows().last(), QStringLiteral("4|Delta 2||1.234,56"));
 }
 
-TEST_F(DatasetDb, RowChangedByAnotherConnectionIsRefused) {
+TEST_F(DatasetDb, RowChangedByAnotherConnectionIsRefused)
+{
     Dataset ds(QStringLiteral("cdsFornec"), &db(), QStringLiteral("select * from FORNEC order by CODIGO"));
     declare(ds);
     ds.open();
@@ -163,8 +172,8 @@ TEST_F(DatasetDb, RowChangedByAnotherConnectionIsRefused) {
         EXPECT_TRUE(e.isRowChanged());
         EXPECT_EQ(e.message(), QStringLiteral("O registro foi alterado ou excluído por outro usuário."));
     }
-    EXPECT_EQ(rows(), before);          // nothing of that apply was written
-    EXPECT_EQ(ds.changeCount(), 3);     // the change log is kept
+    EXPECT_EQ(rows(), before);      // nothing of that apply was written
+    EXPECT_EQ(ds.changeCount(), 3); // the change log is kept
 
     // A batch apply writes the rest and keeps the refused row in the log.
     EXPECT_EQ(ds.applyUpdates(Dataset::ApplyMode::SkipRefused), 1);
@@ -175,7 +184,7 @@ TEST_F(DatasetDb, RowChangedByAnotherConnectionIsRefused) {
     // The database's own refusals come back the same way.
     ds.cancelUpdates();
     ds.append();
-    ds.setValue(QStringLiteral("CODIGO"), 3);   // duplicate key
+    ds.setValue(QStringLiteral("CODIGO"), 3); // duplicate key
     ds.setValue(QStringLiteral("NOME"), QStringLiteral("Outro"));
     ds.post();
     try {
@@ -186,7 +195,8 @@ TEST_F(DatasetDb, RowChangedByAnotherConnectionIsRefused) {
     }
 }
 
-TEST_F(DatasetDb, OnlyStoredColumnsOfTheTableAreWritten) {
+TEST_F(DatasetDb, OnlyStoredColumnsOfTheTableAreWritten)
+{
     runScript(db(), QStringLiteral("alter table FORNEC add DOBRO computed by (SALDO * 2);"
                                    "create table UF (SIGLA char(2) not null primary key, NOME varchar(30));"
                                    "insert into UF values ('PB', 'Paraíba');"));
@@ -202,12 +212,12 @@ TEST_F(DatasetDb, OnlyStoredColumnsOfTheTableAreWritten) {
     EXPECT_EQ(ds.value(QStringLiteral("NOME_UF")).asString(), QStringLiteral("Paraíba"));
     ds.edit();
     ds.setValue(QStringLiteral("SALDO"), Currency::fromUnits(1));
-    EXPECT_THROW(ds.setValue(QStringLiteral("NOME_UF"), QStringLiteral("outro")), DbError);   // read from UF
+    EXPECT_THROW(ds.setValue(QStringLiteral("NOME_UF"), QStringLiteral("outro")), DbError); // read from UF
     ds.post();
     ds.append();
     ds.setValue(QStringLiteral("CODIGO"), 7);
     ds.setValue(QStringLiteral("NOME"), QStringLiteral("Novo"));
-    ds.setValue(QStringLiteral("DOBRO"), Currency::fromUnits(5));       // computed by the database
+    ds.setValue(QStringLiteral("DOBRO"), Currency::fromUnits(5)); // computed by the database
     ds.post();
     EXPECT_EQ(ds.applyUpdates(), 0);
     EXPECT_EQ(rows().first(), QStringLiteral("1|Alfa|PB|1,00"));
@@ -218,7 +228,8 @@ TEST_F(DatasetDb, OnlyStoredColumnsOfTheTableAreWritten) {
     EXPECT_EQ(ds.value(QStringLiteral("DOBRO")).asCurrency(), Currency::fromUnits(2));
 }
 
-TEST_F(DatasetDb, ApplyInsideTheCallersTransaction) {
+TEST_F(DatasetDb, ApplyInsideTheCallersTransaction)
+{
     Dataset ds(QStringLiteral("cdsFornec"), &db(), QStringLiteral("select * from FORNEC where CODIGO = 0"));
     declare(ds);
     ds.open();
@@ -230,12 +241,13 @@ TEST_F(DatasetDb, ApplyInsideTheCallersTransaction) {
     };
     // The builder's pattern: delete its old rows, apply the new ones, all or nothing.
     add(10, "Novo");
-    add(1, "Repetido");   // key already in the table
+    add(1, "Repetido"); // key already in the table
     EXPECT_THROW(db().atomically([&](Transaction& t) {
         db().execute(QStringLiteral("delete from FORNEC where CODIGO = 3"), {}, &t);
         ds.applyUpdates(Dataset::ApplyMode::AllOrNothing, &t);
-    }), DbError);
-    EXPECT_EQ(rows().size(), 3);   // the delete was undone with the rest
+    }),
+                 DbError);
+    EXPECT_EQ(rows().size(), 3); // the delete was undone with the rest
     EXPECT_EQ(ds.changeCount(), 2);
 
     // Inside the caller's transaction a refusal undoes only this apply.
@@ -253,7 +265,8 @@ TEST_F(DatasetDb, ApplyInsideTheCallersTransaction) {
     EXPECT_EQ(ds.changeCount(), 0);
 }
 
-TEST(Dataset, InMemoryWithDeclaredStructure) {
+TEST(Dataset, InMemoryWithDeclaredStructure)
+{
     Dataset uf(QStringLiteral("cdsUF"));
     uf.addField(QStringLiteral("SIGLA"), FieldType::FixedChar, 2);
     uf.addField(QStringLiteral("NOME"), FieldType::String, 30);
@@ -277,14 +290,18 @@ TEST(Dataset, InMemoryWithDeclaredStructure) {
     ds.onCalcFields = [](Dataset& d) {
         d.setValue(QStringLiteral("DOBRO"), d.value(QStringLiteral("VALOR")).asCurrency() * 2);
     };
-    EXPECT_THROW(ds.append(), DbError);   // not created yet
+    EXPECT_THROW(ds.append(), DbError); // not created yet
     ds.createDataset();
     EXPECT_TRUE(ds.isEmpty());
     EXPECT_TRUE(ds.eof());
     EXPECT_TRUE(ds.bof());
     EXPECT_EQ(ds.recNo(), 0);
-    const struct { const char* orgao; int item; qint64 cents; const char* uf; } data[] = {
-        {"02", 1, 1000, "PE"}, {"01", 2, 250, "PB"}, {"02", 3, 5, "XX"}, {"01", 1, 100, "PB"}};
+    const struct {
+        const char* orgao;
+        int item;
+        qint64 cents;
+        const char* uf;
+    } data[] = {{"02", 1, 1000, "PE"}, {"01", 2, 250, "PB"}, {"02", 3, 5, "XX"}, {"01", 1, 100, "PB"}};
     for (const auto& r : data) {
         ds.append();
         ds.setValue(QStringLiteral("ORGAO"), r.orgao);
@@ -295,8 +312,8 @@ TEST(Dataset, InMemoryWithDeclaredStructure) {
     }
     EXPECT_EQ(ds.recordCount(), 4);
     EXPECT_EQ(ds.sum(QStringLiteral("VALOR")), Currency::fromCents(1355));
-    EXPECT_THROW(ds.applyUpdates(), DbError);   // no database to write to
-    EXPECT_THROW(ds.setValue(QStringLiteral("ITEM"), 1), DbError);   // browsing
+    EXPECT_THROW(ds.applyUpdates(), DbError);                      // no database to write to
+    EXPECT_THROW(ds.setValue(QStringLiteral("ITEM"), 1), DbError); // browsing
 
     // Index order on two fields, then navigation.
     ds.setIndexFieldNames(QStringLiteral("ORGAO;ITEM"));
@@ -321,13 +338,13 @@ TEST(Dataset, InMemoryWithDeclaredStructure) {
     EXPECT_EQ(ds.value(QStringLiteral("DOBRO")).asCurrency(), Currency::fromCents(2000));
     EXPECT_EQ(ds.value(QStringLiteral("NOME_UF")).asString(), QStringLiteral("Pernambuco"));
     EXPECT_FALSE(ds.locate(QStringLiteral("ORGAO;ITEM"), {QStringLiteral("03"), 1}));
-    EXPECT_EQ(ds.recNo(), 3);   // a failed locate does not move
+    EXPECT_EQ(ds.recNo(), 3); // a failed locate does not move
     ASSERT_TRUE(ds.locate(QStringLiteral("UF"), {QStringLiteral("XX")}));
     EXPECT_TRUE(ds.value(QStringLiteral("NOME_UF")).isNull());
     ds.edit();
     ds.setValue(QStringLiteral("VALOR"), Currency::fromCents(7));
     ds.post();
-    EXPECT_EQ(ds.value(QStringLiteral("DOBRO")).asCurrency(), Currency::fromCents(14));   // recalculated
+    EXPECT_EQ(ds.value(QStringLiteral("DOBRO")).asCurrency(), Currency::fromCents(14)); // recalculated
 
     // A filter keeps the order and counts only the matching rows.
     ds.setFilter([](const Dataset& d) { return d.value(QStringLiteral("ORGAO")).asString() == u"01"; });
@@ -354,7 +371,8 @@ TEST(Dataset, InMemoryWithDeclaredStructure) {
     EXPECT_EQ(ds.changeCount(), 0);
 }
 
-TEST(Dataset, PostedRowsTakeTheirPlace) {
+TEST(Dataset, PostedRowsTakeTheirPlace)
+{
     Dataset ds(QStringLiteral("cdsOrdem"));
     ds.addField(QStringLiteral("N"), FieldType::Integer);
     ds.createDataset();
@@ -365,12 +383,13 @@ TEST(Dataset, PostedRowsTakeTheirPlace) {
     };
     auto list = [&] {
         QStringList out;
-        for (ds.first(); !ds.eof(); ds.next()) out << ds.value(QStringLiteral("N")).asString();
+        for (ds.first(); !ds.eof(); ds.next())
+            out << ds.value(QStringLiteral("N")).asString();
         return out.join(u',');
     };
     add(true, 1);
     add(true, 3);
-    add(false, 2);   // inserted before the current row (3)
+    add(false, 2); // inserted before the current row (3)
     EXPECT_EQ(ds.value(QStringLiteral("N")).asInt(), 2);
     EXPECT_EQ(ds.recNo(), 2);
     EXPECT_EQ(list(), QStringLiteral("1,2,3"));
@@ -378,7 +397,7 @@ TEST(Dataset, PostedRowsTakeTheirPlace) {
     ds.setIndexFieldNames(QStringLiteral("N"));
     ds.first();
     ds.edit();
-    ds.setValue(QStringLiteral("N"), 9);   // moves to the end of the order and stays current
+    ds.setValue(QStringLiteral("N"), 9); // moves to the end of the order and stays current
     ds.post();
     EXPECT_EQ(ds.recNo(), 3);
     add(true, 0);
@@ -390,18 +409,18 @@ TEST(Dataset, PostedRowsTakeTheirPlace) {
     EXPECT_EQ(list(), QStringLiteral("0,2,3"));
     ds.first();
     ds.edit();
-    ds.setValue(QStringLiteral("N"), 7);   // leaves the filter
+    ds.setValue(QStringLiteral("N"), 7); // leaves the filter
     ds.post();
     EXPECT_EQ(ds.recordCount(), 2);
-    add(true, 8);                          // never enters it
+    add(true, 8); // never enters it
     EXPECT_EQ(list(), QStringLiteral("2,3"));
     ds.setFiltered(false);
     EXPECT_EQ(list(), QStringLiteral("2,3,7,8,9"));
     ds.last();
-    ds.deleteRecord();                     // the last row: the new last becomes current
+    ds.deleteRecord(); // the last row: the new last becomes current
     EXPECT_EQ(ds.value(QStringLiteral("N")).asInt(), 8);
     ds.first();
-    ds.deleteRecord();                     // otherwise the next one
+    ds.deleteRecord(); // otherwise the next one
     EXPECT_EQ(ds.value(QStringLiteral("N")).asInt(), 3);
     EXPECT_EQ(list(), QStringLiteral("3,7,8"));
 }
@@ -412,12 +431,13 @@ namespace {
 // visible one in the current order, through edits, appends, deletes,
 // filters and index orders. `ds` holds rows ID 0-499, CONTA "Conta<ID % 100>",
 // UG "01" for odd IDs and "02" for even ones, VALOR ID units.
-void checkIndexedLocate(Dataset& ds) {
+void checkIndexedLocate(Dataset& ds)
+{
     auto at = [&](const char* fields, std::vector<Value> values, bool ci = false) {
         return ds.locate(QString::fromUtf8(fields), values, ci) ? ds.value(QStringLiteral("ID")).asInt() : -1;
     };
     EXPECT_EQ(at("ID", {250}), 250);
-    EXPECT_EQ(at("ID", {QStringLiteral("251")}), 251);          // coerced to the field's type
+    EXPECT_EQ(at("ID", {QStringLiteral("251")}), 251); // coerced to the field's type
     EXPECT_EQ(at("CONTA", {QStringLiteral("Conta7")}), 7);
     EXPECT_EQ(at("CONTA", {QStringLiteral("conta7")}), -1);
     EXPECT_EQ(at("CONTA", {QStringLiteral("CONTA7")}, true), 7);
@@ -443,16 +463,16 @@ void checkIndexedLocate(Dataset& ds) {
     ds.deleteRecord();
     EXPECT_EQ(at("CONTA", {QStringLiteral("Outra")}), 1000);
     EXPECT_EQ(at("ID", {8}), 8);
-    EXPECT_EQ(ds.recNo(), 8);   // the row after the deleted one moved up
+    EXPECT_EQ(ds.recNo(), 8); // the row after the deleted one moved up
     // Another order and a filter.
     ds.setIndexFieldNames(QStringLiteral("VALOR"));
     ds.setFilter([](const Dataset& d) { return d.value(QStringLiteral("ID")).asInt() >= 100; });
     ds.setFiltered(true);
-    EXPECT_EQ(at("CONTA", {QStringLiteral("Conta8")}), 108);   // 8 is filtered out
+    EXPECT_EQ(at("CONTA", {QStringLiteral("Conta8")}), 108); // 8 is filtered out
     ds.setIndexFieldNames(QStringLiteral("ID"));
     ds.last();
     ds.edit();
-    ds.setValue(QStringLiteral("ID"), 99);                      // leaves the filter
+    ds.setValue(QStringLiteral("ID"), 99); // leaves the filter
     ds.post();
     EXPECT_EQ(at("CONTA", {QStringLiteral("Outra")}), -1);
     ds.setIndexFieldNames(QString());
@@ -473,14 +493,16 @@ void checkIndexedLocate(Dataset& ds) {
 
     // Deleting every row from the first one.
     ds.first();
-    while (!ds.isEmpty()) ds.deleteRecord();
+    while (!ds.isEmpty())
+        ds.deleteRecord();
     EXPECT_EQ(at("ID", {1}), -1);
     EXPECT_EQ(mov.value(QStringLiteral("NOME_CONTA")).asString(), QString());
 }
 
 } // namespace
 
-TEST(Dataset, IndexedLocateFindsTheFirstMatchingVisibleRow) {
+TEST(Dataset, IndexedLocateFindsTheFirstMatchingVisibleRow)
+{
     Dataset ds(QStringLiteral("cdsConta"));
     ds.addField(QStringLiteral("ID"), FieldType::Integer);
     ds.addField(QStringLiteral("CONTA"), FieldType::String, 9);
@@ -500,7 +522,8 @@ TEST(Dataset, IndexedLocateFindsTheFirstMatchingVisibleRow) {
 
 // The same on rows as read from the database (kept apart from the rows
 // edited or appended here).
-TEST_F(DatasetDb, IndexedLocateOnRowsAsRead) {
+TEST_F(DatasetDb, IndexedLocateOnRowsAsRead)
+{
     runScript(db(), QStringLiteral(R"(
 create table CONTA (ID integer, CONTA varchar(9), UG char(2), VALOR numeric(15,2));
 set term ^ ;

@@ -13,14 +13,17 @@
 
 namespace tavrin::test {
 
-TempDatabase::TempDatabase() {
-    if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
+TempDatabase::TempDatabase()
+{
+    if (!dir_.isValid())
+        throw std::runtime_error("no temporary folder");
     db_.create(path());
 }
 
 namespace {
 
-int freeLoopbackPort() {
+int freeLoopbackPort()
+{
     const int s = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -36,7 +39,8 @@ int freeLoopbackPort() {
     return port;
 }
 
-bool accepts(int port) {
+bool accepts(int port)
+{
     const int s = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -47,43 +51,56 @@ bool accepts(int port) {
     return ok;
 }
 
-QString firstExisting(const QStringList& paths) {
+QString firstExisting(const QStringList& paths)
+{
     for (const QString& p : paths)
-        if (QFile::exists(p)) return p;
+        if (QFile::exists(p))
+            return p;
     return {};
 }
 
 } // namespace
 
-LocalFirebirdServer::LocalFirebirdServer(QString sysdbaPassword) : password_(std::move(sysdbaPassword)) {}
+LocalFirebirdServer::LocalFirebirdServer(QString sysdbaPassword) : password_(std::move(sysdbaPassword))
+{}
 
-LocalFirebirdServer::~LocalFirebirdServer() { stop(); }
+LocalFirebirdServer::~LocalFirebirdServer()
+{
+    stop();
+}
 
-QString LocalFirebirdServer::connection(const QString& path) const {
+QString LocalFirebirdServer::connection(const QString& path) const
+{
     return QStringLiteral("127.0.0.1/%1:%2").arg(port_).arg(path);
 }
 
-QString LocalFirebirdServer::start() {
-    if (!dir_.isValid()) return QStringLiteral("no temporary folder");
-    const QString root = qEnvironmentVariable("TAVRIN_FIREBIRD_ROOT",
+QString LocalFirebirdServer::start()
+{
+    if (!dir_.isValid())
+        return QStringLiteral("no temporary folder");
+    const QString root = qEnvironmentVariable(
+        "TAVRIN_FIREBIRD_ROOT",
         firstExisting({QStringLiteral("/usr/lib/x86_64-linux-gnu/firebird/3.0"),
-                       QStringLiteral("/usr/lib/aarch64-linux-gnu/firebird/3.0"),
-                       QStringLiteral("/opt/firebird")}));
-    if (root.isEmpty()) return QStringLiteral("Firebird root folder not found");
-    const QString server = firstExisting({QStringLiteral("/usr/sbin/firebird"), root + QStringLiteral("/bin/firebird")});
-    if (server.isEmpty()) return QStringLiteral("Firebird server program not found (package firebird3.0-server)");
+                       QStringLiteral("/usr/lib/aarch64-linux-gnu/firebird/3.0"), QStringLiteral("/opt/firebird")}));
+    if (root.isEmpty())
+        return QStringLiteral("Firebird root folder not found");
+    const QString server =
+        firstExisting({QStringLiteral("/usr/sbin/firebird"), root + QStringLiteral("/bin/firebird")});
+    if (server.isEmpty())
+        return QStringLiteral("Firebird server program not found (package firebird3.0-server)");
     const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb")).isEmpty()
                              ? QStandardPaths::findExecutable(QStringLiteral("isql"), {root + QStringLiteral("/bin")})
                              : QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
-    if (isql.isEmpty()) return QStringLiteral("isql not found (package firebird3.0-utils)");
+    if (isql.isEmpty())
+        return QStringLiteral("isql not found (package firebird3.0-utils)");
     // TAVRIN_TEST_BUILD_SECURITY set: build the security database from its
     // script even when the installed one could be copied.
     const QString security = qEnvironmentVariableIsSet("TAVRIN_TEST_BUILD_SECURITY")
-        ? QString()
-        : firstExisting({QStringLiteral("/var/lib/firebird/3.0/system/security3.fdb"),
-                         root + QStringLiteral("/security3.fdb")});
-    const QString securitySql = firstExisting({QStringLiteral("/usr/share/firebird/3.0/security.sql"),
-                                               root + QStringLiteral("/misc/security.sql")});
+                                 ? QString()
+                                 : firstExisting({QStringLiteral("/var/lib/firebird/3.0/system/security3.fdb"),
+                                                  root + QStringLiteral("/security3.fdb")});
+    const QString securitySql = firstExisting(
+        {QStringLiteral("/usr/share/firebird/3.0/security.sql"), root + QStringLiteral("/misc/security.sql")});
     if (security.isEmpty() && securitySql.isEmpty())
         return QStringLiteral("no security3.fdb nor security.sql (package firebird3.0-server)");
 
@@ -97,16 +114,21 @@ QString LocalFirebirdServer::start() {
     QDir(me).mkpath(QStringLiteral("tmp"));
     const QString mySecurity = me + QStringLiteral("/security3.fdb");
     port_ = freeLoopbackPort();
-    if (port_ == 0) return QStringLiteral("no free loopback port");
+    if (port_ == 0)
+        return QStringLiteral("no free loopback port");
     {
         QFile conf(me + QStringLiteral("/firebird.conf"));
-        if (!conf.open(QIODevice::WriteOnly)) return QStringLiteral("cannot write firebird.conf");
+        if (!conf.open(QIODevice::WriteOnly))
+            return QStringLiteral("cannot write firebird.conf");
         conf.write(QStringLiteral("RemoteServicePort = %1\nRemoteBindAddress = 127.0.0.1\n"
                                   "SecurityDatabase = %2\nServerMode = Super\nAuthServer = Srp\n"
                                   "UserManager = Srp\nWireCrypt = Enabled\n")
-                       .arg(port_).arg(mySecurity).toUtf8());
+                       .arg(port_)
+                       .arg(mySecurity)
+                       .toUtf8());
         QFile dbs(me + QStringLiteral("/databases.conf"));
-        if (!dbs.open(QIODevice::WriteOnly)) return QStringLiteral("cannot write databases.conf");
+        if (!dbs.open(QIODevice::WriteOnly))
+            return QStringLiteral("cannot write databases.conf");
     }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("FIREBIRD"), me);
@@ -121,7 +143,8 @@ QString LocalFirebirdServer::start() {
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(isql, args);
-        if (!p.waitForStarted(10000)) return QStringLiteral("isql did not start");
+        if (!p.waitForStarted(10000))
+            return QStringLiteral("isql did not start");
         p.write(input.toUtf8());
         p.closeWriteChannel();
         if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
@@ -129,30 +152,37 @@ QString LocalFirebirdServer::start() {
         return {};
     };
     if (!security.isEmpty()) {
-        if (!QFile::copy(security, mySecurity)) return QStringLiteral("cannot copy ") + security;
+        if (!QFile::copy(security, mySecurity))
+            return QStringLiteral("cannot copy ") + security;
         QFile(mySecurity).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     } else {
         // Built the way the server package builds its own.
         QString err = runIsql({QStringLiteral("-q")}, QStringLiteral("create database '%1';\n").arg(mySecurity));
         if (err.isEmpty())
             err = runIsql({QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
-                           QStringLiteral("-i"), securitySql, mySecurity}, {});
-        if (!err.isEmpty()) return QStringLiteral("cannot build a security database: ") + err;
+                           QStringLiteral("-i"), securitySql, mySecurity},
+                          {});
+        if (!err.isEmpty())
+            return QStringLiteral("cannot build a security database: ") + err;
     }
     // SYSDBA's password in our security database, set through its own
     // embedded access (the configuration above names that file).
     const QString pw = QString(password_).replace(u'\'', QStringLiteral("''"));
     const QString err = runIsql({QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), mySecurity},
                                 QStringLiteral("create or alter user SYSDBA password '%1' using plugin Srp;\n"
-                                               "commit;\nquit;\n").arg(pw));
-    if (!err.isEmpty()) return QStringLiteral("cannot set the SYSDBA password: ") + err;
+                                               "commit;\nquit;\n")
+                                    .arg(pw));
+    if (!err.isEmpty())
+        return QStringLiteral("cannot set the SYSDBA password: ") + err;
 
     proc_.setProcessEnvironment(env);
     proc_.setProcessChannelMode(QProcess::MergedChannels);
     proc_.start(server, {});
-    if (!proc_.waitForStarted(10000)) return QStringLiteral("server did not start: ") + proc_.errorString();
+    if (!proc_.waitForStarted(10000))
+        return QStringLiteral("server did not start: ") + proc_.errorString();
     for (int i = 0; i < 150; ++i) {
-        if (accepts(port_)) return {};
+        if (accepts(port_))
+            return {};
         if (proc_.state() != QProcess::Running)
             return QStringLiteral("server ended: ") + QString::fromLocal8Bit(proc_.readAll());
         QThread::msleep(100);
@@ -160,9 +190,11 @@ QString LocalFirebirdServer::start() {
     return QStringLiteral("server not listening on port %1").arg(port_);
 }
 
-void LocalFirebirdServer::stop() {
-    if (proc_.state() == QProcess::NotRunning) return;
-    proc_.terminate();   // SIGTERM to the pid we started
+void LocalFirebirdServer::stop()
+{
+    if (proc_.state() == QProcess::NotRunning)
+        return;
+    proc_.terminate(); // SIGTERM to the pid we started
     if (!proc_.waitForFinished(15000)) {
         proc_.kill();
         proc_.waitForFinished(5000);

@@ -23,25 +23,32 @@ create table DETALHE (ID integer not null primary key,
 create unique index UQ_MESTRE_NOME on MESTRE (NOME);
 )";
 
-int count(Database& db, const QString& table) {
+int count(Database& db, const QString& table)
+{
     return db.value(QStringLiteral("select count(*) from ") + table).asInt();
 }
 
 } // namespace
 
-TEST(Database, RoundTripEmbedded) {
+TEST(Database, RoundTripEmbedded)
+{
     TempDatabase t;
     tavrin::test::roundTrip(t.db());
 }
 
-TEST(Database, ConnectionText) {
-    EXPECT_EQ(Database::connectionText(QString(), QStringLiteral("/dados/DBACESSO.FDB")), QStringLiteral("/dados/DBACESSO.FDB"));
+TEST(Database, ConnectionText)
+{
+    EXPECT_EQ(Database::connectionText(QString(), QStringLiteral("/dados/DBACESSO.FDB")),
+              QStringLiteral("/dados/DBACESSO.FDB"));
     EXPECT_EQ(Database::connectionText(QStringLiteral(" "), QStringLiteral("/d/x.fdb")), QStringLiteral("/d/x.fdb"));
-    EXPECT_EQ(Database::connectionText(QStringLiteral("localhost"), QStringLiteral("/d/x.fdb")), QStringLiteral("localhost:/d/x.fdb"));
-    EXPECT_EQ(Database::connectionText(QStringLiteral("srv/3051"), QStringLiteral("/d/x.fdb")), QStringLiteral("srv/3051:/d/x.fdb"));
+    EXPECT_EQ(Database::connectionText(QStringLiteral("localhost"), QStringLiteral("/d/x.fdb")),
+              QStringLiteral("localhost:/d/x.fdb"));
+    EXPECT_EQ(Database::connectionText(QStringLiteral("srv/3051"), QStringLiteral("/d/x.fdb")),
+              QStringLiteral("srv/3051:/d/x.fdb"));
 }
 
-TEST(Database, CredentialsComeFromTheSettings) {
+TEST(Database, CredentialsComeFromTheSettings)
+{
     test::TempProgramFolder pasta;
     EXPECT_EQ(Database::defaultUser(), QStringLiteral("SYSDBA"));
     EXPECT_EQ(Database::defaultPassword(), QStringLiteral("plovdinra"));
@@ -50,13 +57,14 @@ TEST(Database, CredentialsComeFromTheSettings) {
     EXPECT_EQ(Database::defaultPassword(), QStringLiteral("outra"));
 }
 
-TEST(Database, CreateThenAttachAgainWithLeadingColon) {
+TEST(Database, CreateThenAttachAgainWithLeadingColon)
+{
     TempDatabase t;
     t.db().execute(QStringLiteral("create table X (A integer)"));
     t.db().disconnect();
     EXPECT_FALSE(t.db().connected());
     Database again;
-    again.connect(QStringLiteral(":") + t.path());   // empty server joined the old way
+    again.connect(QStringLiteral(":") + t.path()); // empty server joined the old way
     EXPECT_EQ(again.value(QStringLiteral("select MON$SQL_DIALECT from MON$DATABASE")).asInt(), 3);
     EXPECT_EQ(again.value(QStringLiteral("select MON$PAGE_SIZE from MON$DATABASE")).asInt(), 8192);
     EXPECT_EQ(again.value(QStringLiteral("select trim(RDB$CHARACTER_SET_NAME) from RDB$DATABASE")).asString(),
@@ -64,14 +72,20 @@ TEST(Database, CreateThenAttachAgainWithLeadingColon) {
     EXPECT_THROW(Database().connect(t.folder() + QStringLiteral("/nao_existe.fdb")), DbError);
 }
 
-TEST(Database, NamedParametersSkipLiteralsAndComments) {
-    struct Case { const char* sql; const char* converted; QStringList names; };
+TEST(Database, NamedParametersSkipLiteralsAndComments)
+{
+    struct Case {
+        const char* sql;
+        const char* converted;
+        QStringList names;
+    };
     const Case cases[] = {
         {"select * from T where A = :a and B = :b", "select * from T where A = ? and B = ?", {"a", "b"}},
         {"select ':x' || :y from T", "select ':x' || ? from T", {"y"}},
         {"select \"A:B\" from T where C = :c -- :d\n", "select \"A:B\" from T where C = ? -- :d\n", {"c"}},
         {"select 'it''s :no' from T /* :no */ where X = ? and Y = :ano_1",
-         "select 'it''s :no' from T /* :no */ where X = ? and Y = ?", {"", "ano_1"}},
+         "select 'it''s :no' from T /* :no */ where X = ? and Y = ?",
+         {"", "ano_1"}},
         {"update T set A = :v, B = :v", "update T set A = ?, B = ?", {"v", "v"}},
         {"select cast('12:30' as time) from T", "select cast('12:30' as time) from T", {}},
     };
@@ -83,7 +97,8 @@ TEST(Database, NamedParametersSkipLiteralsAndComments) {
     }
 }
 
-TEST(Database, QueryIsReusableAndBindsByNameAndPosition) {
+TEST(Database, QueryIsReusableAndBindsByNameAndPosition)
+{
     TempDatabase t;
     Database& db = t.db();
     runScript(db, QString::fromUtf8(kSchema));
@@ -108,19 +123,21 @@ TEST(Database, QueryIsReusableAndBindsByNameAndPosition) {
     EXPECT_THROW(q.field(QStringLiteral("NAO_HA")), DbError);
 
     // A repeated name takes the same value; a missing one is an error.
-    EXPECT_EQ(db.value(QStringLiteral("select count(*) from MESTRE where CODIGO = :c or CODIGO = :c + 1"),
-                       {{"c", 1}}).asInt(), 2);
+    EXPECT_EQ(db.value(QStringLiteral("select count(*) from MESTRE where CODIGO = :c or CODIGO = :c + 1"), {{"c", 1}})
+                  .asInt(),
+              2);
     EXPECT_THROW(db.value(QStringLiteral("select count(*) from MESTRE where CODIGO = :c")), DbError);
     // Quotes in values travel as data.
     db.execute(QStringLiteral("insert into MESTRE values (9, :n)"), {{"n", "D'Ávila'; drop table MESTRE"}});
     EXPECT_EQ(db.value(QStringLiteral("select NOME from MESTRE where CODIGO = 9")).asString(),
               QStringLiteral("D'Ávila'; drop table MESTRE"));
     // Money into an integer-scaled column keeps its cents; half to even beyond.
-    db.execute(QStringLiteral("insert into DETALHE values (1, 1, :v)"), {{"v", Currency::fromRaw(12345)}});  // 1,2345
+    db.execute(QStringLiteral("insert into DETALHE values (1, 1, :v)"), {{"v", Currency::fromRaw(12345)}}); // 1,2345
     EXPECT_EQ(db.value(QStringLiteral("select VALOR from DETALHE")).asCurrency(), Currency::fromCents(123));
 }
 
-TEST(Database, ErrorsTellForeignKeyAndDuplicateApart) {
+TEST(Database, ErrorsTellForeignKeyAndDuplicateApart)
+{
     TempDatabase t;
     Database& db = t.db();
     runScript(db, QString::fromUtf8(kSchema));
@@ -156,7 +173,8 @@ TEST(Database, ErrorsTellForeignKeyAndDuplicateApart) {
     }
 }
 
-TEST(Database, AtomicBlockFailingHalfWayWritesNothing) {
+TEST(Database, AtomicBlockFailingHalfWayWritesNothing)
+{
     TempDatabase t;
     Database& db = t.db();
     runScript(db, QString::fromUtf8(kSchema));
@@ -165,16 +183,18 @@ TEST(Database, AtomicBlockFailingHalfWayWritesNothing) {
         db.execute(QStringLiteral("insert into MESTRE values (1, 'A')"), {}, &tr);
         db.execute(QStringLiteral("insert into MESTRE values (2, 'B')"), {}, &tr);
         throw std::runtime_error("interrompido");
-    }), std::runtime_error);
+    }),
+                 std::runtime_error);
     EXPECT_EQ(count(db, QStringLiteral("MESTRE")), 0);
     // A refusal of the database half-way.
     EXPECT_THROW(db.atomically([&](Transaction& tr) {
         Query q(db, &tr);
         q.setSql(QStringLiteral("insert into MESTRE values (1, 'A')"));
         q.exec();
-        q.setSql(QStringLiteral("insert into DETALHE values (1, 99, 1)"));   // no such master
+        q.setSql(QStringLiteral("insert into DETALHE values (1, 99, 1)")); // no such master
         q.exec();
-    }), DbError);
+    }),
+                 DbError);
     EXPECT_EQ(count(db, QStringLiteral("MESTRE")), 0);
     // A block that ends well is committed.
     db.atomically([&](Transaction& tr) {
@@ -198,16 +218,16 @@ TEST(Database, AtomicBlockFailingHalfWayWritesNothing) {
     EXPECT_EQ(count(other, QStringLiteral("DETALHE")), 1);
 }
 
-TEST(Script, SplitsLikeIsql) {
-    const QString script = QStringLiteral(
-        "-- header comment; with a semicolon\n"
-        "create table A (X varchar(20) default 'a;b');\n"
-        "/* block ; comment */ insert into A values ('it''s; fine');\n"
-        "SET TERM ^ ;\n"
-        "create trigger TA for A before insert as begin new.X = upper(new.X); end^\n"
-        "SET TERM ; ^\n"
-        "commit;\n"
-        "insert into A values ('z')");
+TEST(Script, SplitsLikeIsql)
+{
+    const QString script = QStringLiteral("-- header comment; with a semicolon\n"
+                                          "create table A (X varchar(20) default 'a;b');\n"
+                                          "/* block ; comment */ insert into A values ('it''s; fine');\n"
+                                          "SET TERM ^ ;\n"
+                                          "create trigger TA for A before insert as begin new.X = upper(new.X); end^\n"
+                                          "SET TERM ; ^\n"
+                                          "commit;\n"
+                                          "insert into A values ('z')");
     const QStringList s = splitScript(script);
     ASSERT_EQ(s.size(), 5) << s.join(QStringLiteral("\n|\n")).toStdString();
     EXPECT_EQ(s[0], QStringLiteral("create table A (X varchar(20) default 'a;b')"));
@@ -217,22 +237,23 @@ TEST(Script, SplitsLikeIsql) {
     EXPECT_EQ(s[4], QStringLiteral("insert into A values ('z')"));
 }
 
-TEST(Script, RunsDdlTriggersAndProceduresAndNamesTheFailingStatement) {
+TEST(Script, RunsDdlTriggersAndProceduresAndNamesTheFailingStatement)
+{
     TempDatabase t;
     Database& db = t.db();
-    const int ran = runScript(db, QStringLiteral(
-        "SET SQL DIALECT 3;\n"
-        "create generator GEN_SEQ_CAIXA;\n"
-        "create table CAIXA (ID integer not null primary key, VALOR numeric(15,2));\n"
-        "SET TERM ^ ;\n"
-        "create trigger INC_SEQUENCIA for CAIXA before insert as\n"
-        "begin\n  if (new.ID is null or new.ID = 0) then new.ID = gen_id(GEN_SEQ_CAIXA, 1);\nend^\n"
-        "create procedure TOTAL returns (S numeric(15,2)) as\n"
-        "begin\n  select sum(VALOR) from CAIXA into :S;\n  suspend;\nend^\n"
-        "SET TERM ; ^\n"
-        "insert into CAIXA (VALOR) values (10.50);\n"
-        "insert into CAIXA (ID, VALOR) values (0, 0.25);\n"
-        "COMMIT WORK;\n"));
+    const int ran = runScript(
+        db, QStringLiteral("SET SQL DIALECT 3;\n"
+                           "create generator GEN_SEQ_CAIXA;\n"
+                           "create table CAIXA (ID integer not null primary key, VALOR numeric(15,2));\n"
+                           "SET TERM ^ ;\n"
+                           "create trigger INC_SEQUENCIA for CAIXA before insert as\n"
+                           "begin\n  if (new.ID is null or new.ID = 0) then new.ID = gen_id(GEN_SEQ_CAIXA, 1);\nend^\n"
+                           "create procedure TOTAL returns (S numeric(15,2)) as\n"
+                           "begin\n  select sum(VALOR) from CAIXA into :S;\n  suspend;\nend^\n"
+                           "SET TERM ; ^\n"
+                           "insert into CAIXA (VALOR) values (10.50);\n"
+                           "insert into CAIXA (ID, VALOR) values (0, 0.25);\n"
+                           "COMMIT WORK;\n"));
     EXPECT_EQ(ran, 6);
     EXPECT_EQ(db.value(QStringLiteral("select max(ID) from CAIXA")).asInt(), 2);
     EXPECT_EQ(db.value(QStringLiteral("select S from TOTAL")).asCurrency(), Currency::fromCents(1075));
@@ -253,7 +274,8 @@ TEST(Script, RunsDdlTriggersAndProceduresAndNamesTheFailingStatement) {
 
     // Reference files: one statement per line.
     EXPECT_EQ(runScriptLines(db, QStringLiteral("update CAIXA set VALOR = 1 where ID = 1;\n\n"
-                                                "  delete from CAIXA where ID = 10  \n")), 2);
+                                                "  delete from CAIXA where ID = 10  \n")),
+              2);
     EXPECT_EQ(db.value(QStringLiteral("select count(*) from CAIXA")).asInt(), 2);
     EXPECT_THROW(runScriptFile(db, t.folder() + QStringLiteral("/nao_ha.sql")), DbError);
 }

@@ -48,7 +48,8 @@ set term ; ^
 
 } // namespace
 
-TEST(LeanRows, EveryTypeReadsBackAsTheQueryGivesIt) {
+TEST(LeanRows, EveryTypeReadsBackAsTheQueryGivesIt)
+{
     TempDatabase t;
     runScript(t.db(), QString::fromUtf8(kTipos));
     const QString sql = QStringLiteral("select * from TIPOS order by ID");
@@ -80,12 +81,13 @@ TEST(LeanRows, EveryTypeReadsBackAsTheQueryGivesIt) {
               t.db().value(QStringLiteral("select sum(VALOR) from TIPOS")).asCurrency());
 }
 
-TEST(LeanRows, HooksWhileReadingAndChangesToRowsAsRead) {
+TEST(LeanRows, HooksWhileReadingAndChangesToRowsAsRead)
+{
     TempDatabase t;
-    runScript(t.db(), QStringLiteral(
-        "create table ITEM (ID integer not null primary key, NOME varchar(20), GRUPO integer);"
-        "insert into ITEM values (1, 'um', 10); insert into ITEM values (2, 'dois', 20);"
-        "insert into ITEM values (3, 'três', 10);"));
+    runScript(t.db(),
+              QStringLiteral("create table ITEM (ID integer not null primary key, NOME varchar(20), GRUPO integer);"
+                             "insert into ITEM values (1, 'um', 10); insert into ITEM values (2, 'dois', 20);"
+                             "insert into ITEM values (3, 'três', 10);"));
     Dataset ds(QStringLiteral("cdsItem"), &t.db(), QStringLiteral("select * from ITEM order by ID"));
     ds.addField(QStringLiteral("ID"), FieldType::Integer);
     ds.addField(QStringLiteral("NOME"), FieldType::String, 20);
@@ -94,7 +96,8 @@ TEST(LeanRows, HooksWhileReadingAndChangesToRowsAsRead) {
     ds.addCalculatedField(QStringLiteral("ROTULO"), FieldType::String, 30);
     int failAt = 0;
     ds.onCalcFields = [&](Dataset& d) {
-        if (d.value(QStringLiteral("ID")).asInt() == failAt) throw DbError(QStringLiteral("falhou"));
+        if (d.value(QStringLiteral("ID")).asInt() == failAt)
+            throw DbError(QStringLiteral("falhou"));
         // A statement of its own while the dataset's cursor is still open.
         d.setValue(QStringLiteral("NO_GRUPO"),
                    t.db().value(QStringLiteral("select count(*) from ITEM where GRUPO = :g"),
@@ -104,9 +107,9 @@ TEST(LeanRows, HooksWhileReadingAndChangesToRowsAsRead) {
     auto list = [&] {
         QStringList out;
         for (ds.first(); !ds.eof(); ds.next())
-            out << QStringLiteral("%1:%2:%3").arg(ds.value(QStringLiteral("ID")).asString(),
-                                                  ds.value(QStringLiteral("ROTULO")).asString(),
-                                                  ds.value(QStringLiteral("NO_GRUPO")).asString());
+            out << QStringLiteral("%1:%2:%3")
+                       .arg(ds.value(QStringLiteral("ID")).asString(), ds.value(QStringLiteral("ROTULO")).asString(),
+                            ds.value(QStringLiteral("NO_GRUPO")).asString());
         return out.join(u' ');
     };
 
@@ -134,7 +137,7 @@ TEST(LeanRows, HooksWhileReadingAndChangesToRowsAsRead) {
     EXPECT_EQ(ds.changeCount(), 3);
     ds.cancelUpdates();
     EXPECT_EQ(ds.changeCount(), 0);
-    EXPECT_EQ(list(), QStringLiteral("1:UM:2 3:TRÊS:2 2:DOIS:1"));   // a deleted row comes back at the end
+    EXPECT_EQ(list(), QStringLiteral("1:UM:2 3:TRÊS:2 2:DOIS:1")); // a deleted row comes back at the end
 
     // Applied changes stay; the rows as read of the other rows are untouched.
     ASSERT_TRUE(ds.locate(QStringLiteral("ID"), {3}));

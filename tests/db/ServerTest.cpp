@@ -11,7 +11,8 @@ using namespace tavrin::db;
 
 // Creating, attaching embedded and attaching through a server all go through
 // Database::create/connect; the server here is one this test starts itself.
-TEST(Server, EmbeddedAndThroughALocalServerShareOneCodePath) {
+TEST(Server, EmbeddedAndThroughALocalServerShareOneCodePath)
+{
     test::TempProgramFolder pasta;
     const QString senha = QStringLiteral("t%1").arg(QRandomGenerator::global()->generate());
     pasta.write(QStringLiteral("Config/tavrin.ini"), ("[Banco]\nUsuario=SYSDBA\nSenha=" + senha + "\n").toUtf8());
@@ -27,8 +28,11 @@ TEST(Server, EmbeddedAndThroughALocalServerShareOneCodePath) {
         Database viaServer;
         viaServer.create(server.connection(dir.path() + QStringLiteral("/servidor.fdb")), 16384);
         EXPECT_EQ(viaServer.value(QStringLiteral("select MON$PAGE_SIZE from MON$DATABASE")).asInt(), 16384);
-        EXPECT_EQ(viaServer.value(QStringLiteral("select MON$REMOTE_PROTOCOL from MON$ATTACHMENTS "
-                                                 "where MON$ATTACHMENT_ID = current_connection")).asString().trimmed(),
+        EXPECT_EQ(viaServer
+                      .value(QStringLiteral("select MON$REMOTE_PROTOCOL from MON$ATTACHMENTS "
+                                            "where MON$ATTACHMENT_ID = current_connection"))
+                      .asString()
+                      .trimmed(),
                   QStringLiteral("TCPv4"));
         test::roundTrip(viaServer);
     }

@@ -15,18 +15,22 @@ namespace {
 
 class Statements : public ::testing::Test {
 protected:
-    void SetUp() override {
-        runScript(db(), QStringLiteral(
-            "create table CONTA (CODIGO integer not null primary key, GRUPO char(1), VALOR numeric(15,2));"
-            "insert into CONTA values (1, 'A', 10.00);"
-            "insert into CONTA values (2, 'A', 20.50);"
-            "insert into CONTA values (3, 'B', null);"
-            "insert into CONTA values (4, 'C', 5.25);"));
+    void SetUp() override
+    {
+        runScript(db(),
+                  QStringLiteral(
+                      "create table CONTA (CODIGO integer not null primary key, GRUPO char(1), VALOR numeric(15,2));"
+                      "insert into CONTA values (1, 'A', 10.00);"
+                      "insert into CONTA values (2, 'A', 20.50);"
+                      "insert into CONTA values (3, 'B', null);"
+                      "insert into CONTA values (4, 'C', 5.25);"));
     }
     Database& db() { return t_.db(); }
-    QList<int> codigos(Query& q) {
+    QList<int> codigos(Query& q)
+    {
         QList<int> out;
-        for (q.open(); !q.eof(); q.next()) out << q.field(0).asInt();
+        for (q.open(); !q.eof(); q.next())
+            out << q.field(0).asInt();
         return out;
     }
     TempDatabase t_;
@@ -36,8 +40,12 @@ protected:
 
 // A value bound to a NUMERIC(15,2) column stores what Firebird's own cast
 // gives for the same number: both round half away from zero.
-TEST_F(Statements, AmountsStoredThroughAParameterEqualFirebirdsArithmetic) {
-    struct { std::int64_t raw; std::int64_t cents; } cases[] = {
+TEST_F(Statements, AmountsStoredThroughAParameterEqualFirebirdsArithmetic)
+{
+    struct {
+        std::int64_t raw;
+        std::int64_t cents;
+    } cases[] = {
         {1250, 13}, {-1250, -13}, {1350, 14}, {-1350, -14}, {1249, 12}, {5, 0}, {50, 1},
     };
     for (auto c : cases) {
@@ -57,7 +65,8 @@ TEST_F(Statements, AmountsStoredThroughAParameterEqualFirebirdsArithmetic) {
               Currency::fromRaw(1));
 }
 
-TEST_F(Statements, InListGivesOneMarkerPerValueAndAnEmptyListNoRow) {
+TEST_F(Statements, InListGivesOneMarkerPerValueAndAnEmptyListNoRow)
+{
     Query q(db());
     q.setSql(QStringLiteral("select CODIGO from CONTA where GRUPO in (:grupos) and CODIGO <> :fora order by CODIGO"));
     q.bind(QStringLiteral("fora"), 2);
@@ -79,18 +88,20 @@ TEST_F(Statements, InListGivesOneMarkerPerValueAndAnEmptyListNoRow) {
     EXPECT_THROW(nao.bindList(QStringLiteral("lista"), demais), DbError);
 }
 
-TEST_F(Statements, KeptStatementsNeverHoldATableAgainstDdl) {
+TEST_F(Statements, KeptStatementsNeverHoldATableAgainstDdl)
+{
     const QString conta = QStringLiteral("select count(*) from CONTA where GRUPO = :g");
     db().atomically([&](Transaction& t) {
-        for (int i = 0; i < 3; ++i) db().value(conta, {{"g", "A"}}, &t);
-        EXPECT_EQ(db().cachedStatementCount(), 1);   // prepared once for the loop
+        for (int i = 0; i < 3; ++i)
+            db().value(conta, {{"g", "A"}}, &t);
+        EXPECT_EQ(db().cachedStatementCount(), 1); // prepared once for the loop
         // DDL on the same connection frees them first.
         db().execute(QStringLiteral("alter table CONTA add OBS varchar(10)"), {}, &t);
         EXPECT_EQ(db().cachedStatementCount(), 0);
         db().value(conta, {{"g", "A"}}, &t);
         EXPECT_EQ(db().cachedStatementCount(), 1);
     });
-    EXPECT_EQ(db().cachedStatementCount(), 0);       // the transaction ended, so did they
+    EXPECT_EQ(db().cachedStatementCount(), 0); // the transaction ended, so did they
 
     // Another workstation's DROP TABLE is not held up by statements this
     // connection ran (it would wait for them without end).
@@ -110,14 +121,15 @@ TEST_F(Statements, KeptStatementsNeverHoldATableAgainstDdl) {
     });
 }
 
-TEST_F(Statements, ScalarReaderSumsInOneTransaction) {
+TEST_F(Statements, ScalarReaderSumsInOneTransaction)
+{
     const QString soma = QStringLiteral("select sum(VALOR) as soma_valor from CONTA where GRUPO = :g");
     Database other;
     other.connect(t_.path());
     {
         ScalarReader leitor(db(), TransactionOptions::readOnlySnapshot());
         EXPECT_EQ(leitor.sum(soma, {{"g", "A"}}), Currency::fromCents(3050));
-        EXPECT_EQ(leitor.sum(soma, {{"g", "B"}}), Currency());   // a null sum reads 0
+        EXPECT_EQ(leitor.sum(soma, {{"g", "B"}}), Currency()); // a null sum reads 0
         EXPECT_EQ(leitor.sum(soma, {{"g", "X"}}), Currency());
         other.execute(QStringLiteral("update CONTA set VALOR = 100 where CODIGO = 1"));
         // Every call of a snapshot reader sees the same data.
@@ -128,7 +140,8 @@ TEST_F(Statements, ScalarReaderSumsInOneTransaction) {
     EXPECT_EQ(leitor.sum(soma, {{"g", "A"}}), Currency::fromCents(12050));
 }
 
-TEST_F(Statements, ASecondWriterWaitsAtMostTheTimeoutThenGetsAClearError) {
+TEST_F(Statements, ASecondWriterWaitsAtMostTheTimeoutThenGetsAClearError)
+{
     Database other;
     other.connect(t_.path());
     Transaction holder(db());
@@ -137,9 +150,11 @@ TEST_F(Statements, ASecondWriterWaitsAtMostTheTimeoutThenGetsAClearError) {
     QElapsedTimer timer;
     timer.start();
     try {
-        other.atomically([&](Transaction& t) {
-            other.execute(QStringLiteral("update CONTA set VALOR = 2 where CODIGO = 1"), {}, &t);
-        }, TransactionOptions::waitAtMost(2));
+        other.atomically(
+            [&](Transaction& t) {
+                other.execute(QStringLiteral("update CONTA set VALOR = 2 where CODIGO = 1"), {}, &t);
+            },
+            TransactionOptions::waitAtMost(2));
         FAIL() << "the locked row was written";
     } catch (const DbError& e) {
         EXPECT_TRUE(e.isLockTimeout()) << e.what();
@@ -150,23 +165,28 @@ TEST_F(Statements, ASecondWriterWaitsAtMostTheTimeoutThenGetsAClearError) {
     EXPECT_LT(timer.elapsed(), 5000);
     holder.rollback();
     // Once the row is free, the same write goes through.
-    other.atomically([&](Transaction& t) {
-        other.execute(QStringLiteral("update CONTA set VALOR = 2 where CODIGO = 1"), {}, &t);
-    }, TransactionOptions::waitAtMost(1));
-    EXPECT_EQ(db().value(QStringLiteral("select VALOR from CONTA where CODIGO = 1")).asCurrency(), Currency::fromUnits(2));
+    other.atomically(
+        [&](Transaction& t) { other.execute(QStringLiteral("update CONTA set VALOR = 2 where CODIGO = 1"), {}, &t); },
+        TransactionOptions::waitAtMost(1));
+    EXPECT_EQ(db().value(QStringLiteral("select VALOR from CONTA where CODIGO = 1")).asCurrency(),
+              Currency::fromUnits(2));
 }
 
-TEST_F(Statements, AScriptRunInOneTransactionIsAllOrNothing) {
+TEST_F(Statements, AScriptRunInOneTransactionIsAllOrNothing)
+{
     const QString linhas = QStringLiteral("insert into CONTA values (10, 'D', 1);\n"
                                           "update CONTA set VALOR = 0 where GRUPO = 'A';\n"
-                                          "insert into CONTA values (1, 'D', 1);\n");   // duplicate key
+                                          "insert into CONTA values (1, 'D', 1);\n"); // duplicate key
     EXPECT_THROW(db().atomically([&](Transaction& t) { runScriptLines(db(), linhas, t); }), DbError);
     EXPECT_EQ(db().value(QStringLiteral("select count(*) from CONTA")).asInt(), 4);
     EXPECT_EQ(db().value(QStringLiteral("select sum(VALOR) from CONTA where GRUPO = 'A'")).asCurrency(),
               Currency::fromCents(3050));
 
     db().atomically([&](Transaction& t) {
-        EXPECT_EQ(runScript(db(), QStringLiteral("insert into CONTA values (10, 'D', 1); delete from CONTA where CODIGO = 4;"), t), 2);
+        EXPECT_EQ(
+            runScript(db(),
+                      QStringLiteral("insert into CONTA values (10, 'D', 1); delete from CONTA where CODIGO = 4;"), t),
+            2);
     });
     EXPECT_EQ(db().value(QStringLiteral("select count(*) from CONTA")).asInt(), 4);
 }

@@ -16,7 +16,8 @@ namespace {
 
 class WriteBack : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         runScript(db(), QStringLiteral(R"(
 create table UF (SIGLA char(2) not null primary key, NOME varchar(30));
 create table FORNEC (CODIGO integer not null primary key, NOME varchar(50) not null, UF char(2),
@@ -42,7 +43,8 @@ insert into "Conta Mista" values (1, 'um');
 )"));
     }
     Database& db() { return t_.db(); }
-    QString nome(int codigo) {
+    QString nome(int codigo)
+    {
         return db().value(QStringLiteral("select NOME from FORNEC where CODIGO = :c"), {{"c", codigo}}).asString();
     }
     TempDatabase t_;
@@ -52,8 +54,13 @@ insert into "Conta Mista" values (1, 'um');
 
 // The table written is the one the server names for the columns, whatever
 // FROM words the column list holds.
-TEST_F(WriteBack, TheUpdateTableComesFromTheColumnsRead) {
-    struct Case { const char* sql; const char* table; const char* field; } cases[] = {
+TEST_F(WriteBack, TheUpdateTableComesFromTheColumnsRead)
+{
+    struct Case {
+        const char* sql;
+        const char* table;
+        const char* field;
+    } cases[] = {
         {"select extract(year from DATACAD) as ANO, F.* from FORNEC F", "FORNEC", "NOME"},
         {"select substring(NOME from 1 for 2) as INICIAL, CODIGO, NOME from FORNEC", "FORNEC", "NOME"},
         {"select (select first 1 U.NOME from UF U) as NOME_UF, F.CODIGO, F.NOME from FORNEC F", "FORNEC", "NOME"},
@@ -75,17 +82,21 @@ TEST_F(WriteBack, TheUpdateTableComesFromTheColumnsRead) {
     EXPECT_EQ(db().value(QStringLiteral("select \"Nome\" from \"Conta Mista\"")).asString(), QStringLiteral("novo"));
 
     // Set by hand, the table holds.
-    Dataset manual(QStringLiteral("manual"), &db(), QStringLiteral("select U.NOME as NOME_UF, F.CODIGO, F.NOME from UF U join FORNEC F on F.UF = U.SIGLA"));
+    Dataset manual(
+        QStringLiteral("manual"), &db(),
+        QStringLiteral("select U.NOME as NOME_UF, F.CODIGO, F.NOME from UF U join FORNEC F on F.UF = U.SIGLA"));
     manual.setUpdateTable(QStringLiteral("fornec"));
     manual.open();
     EXPECT_EQ(manual.updateTable(), QStringLiteral("FORNEC"));
 }
 
-TEST_F(WriteBack, AJoinedColumnIsReadOnlyAndNeverMistakenForABaseColumn) {
+TEST_F(WriteBack, AJoinedColumnIsReadOnlyAndNeverMistakenForABaseColumn)
+{
     // NOME of UF comes first under its own name; FORNEC's NOME is aliased.
-    Dataset ds(QStringLiteral("ds"), &db(),
-               QStringLiteral("select U.NOME, F.CODIGO, F.NOME as RAZAO, F.UF from FORNEC F join UF U on U.SIGLA = F.UF "
-                              "order by F.CODIGO"));
+    Dataset ds(
+        QStringLiteral("ds"), &db(),
+        QStringLiteral("select U.NOME, F.CODIGO, F.NOME as RAZAO, F.UF from FORNEC F join UF U on U.SIGLA = F.UF "
+                       "order by F.CODIGO"));
     ds.open();
     EXPECT_EQ(ds.updateTable(), QStringLiteral("FORNEC"));
     ds.edit();
@@ -98,7 +109,7 @@ TEST_F(WriteBack, AJoinedColumnIsReadOnlyAndNeverMistakenForABaseColumn) {
     ds.setValue(QStringLiteral("RAZAO"), QStringLiteral("Alfa Ltda"));
     ds.post();
     ds.applyUpdates();
-    EXPECT_EQ(nome(1), QStringLiteral("Alfa Ltda"));       // written under its own column name
+    EXPECT_EQ(nome(1), QStringLiteral("Alfa Ltda")); // written under its own column name
     EXPECT_EQ(db().value(QStringLiteral("select NOME from UF")).asString(), QStringLiteral("Paraíba"));
     // Matched by FORNEC's columns only: editing again finds the row.
     ds.edit();
@@ -108,15 +119,16 @@ TEST_F(WriteBack, AJoinedColumnIsReadOnlyAndNeverMistakenForABaseColumn) {
     EXPECT_EQ(nome(1), QStringLiteral("Alfa S/A"));
 }
 
-TEST_F(WriteBack, ValuesTheServerFillsAreReadBackSoTheRowAppliesAgain) {
+TEST_F(WriteBack, ValuesTheServerFillsAreReadBackSoTheRowAppliesAgain)
+{
     Dataset ds(QStringLiteral("cdsNota"), &db(), QStringLiteral("select * from NOTA"));
     ds.open();
     ds.append();
     ds.setValue(QStringLiteral("NUMERO"), 10);
     ds.post();
     ds.applyUpdates();
-    EXPECT_EQ(ds.value(QStringLiteral("ID")).asInt(), 1);                       // the trigger's
-    EXPECT_EQ(ds.value(QStringLiteral("SITUACAO")).asString(), QStringLiteral("A"));   // the default
+    EXPECT_EQ(ds.value(QStringLiteral("ID")).asInt(), 1);                            // the trigger's
+    EXPECT_EQ(ds.value(QStringLiteral("SITUACAO")).asString(), QStringLiteral("A")); // the default
 
     ds.edit();
     ds.setValue(QStringLiteral("NUMERO"), 11);
@@ -132,11 +144,14 @@ TEST_F(WriteBack, ValuesTheServerFillsAreReadBackSoTheRowAppliesAgain) {
     EXPECT_EQ(db().value(QStringLiteral("select count(*) from NOTA")).asInt(), 1);
 }
 
-TEST_F(WriteBack, TimestampFractionsAndBinaryBlobsSurviveTheRoundTrip) {
+TEST_F(WriteBack, TimestampFractionsAndBinaryBlobsSurviveTheRoundTrip)
+{
     QByteArray foto;
-    for (int i = 0; i < 70000; ++i) foto.append(char(i * 7 % 256));   // every byte value, NULs, invalid UTF-8
-    db().execute(QStringLiteral("insert into NOTA (ID, NUMERO, ALTERADA, FOTO) values (5, 1, '2021-03-04 05:06:07.1234', :f)"),
-                 {{"f", Value::bytes(foto)}});
+    for (int i = 0; i < 70000; ++i)
+        foto.append(char(i * 7 % 256)); // every byte value, NULs, invalid UTF-8
+    db().execute(
+        QStringLiteral("insert into NOTA (ID, NUMERO, ALTERADA, FOTO) values (5, 1, '2021-03-04 05:06:07.1234', :f)"),
+        {{"f", Value::bytes(foto)}});
     Dataset ds(QStringLiteral("cdsNota"), &db(), QStringLiteral("select ID, NUMERO, ALTERADA, FOTO from NOTA"));
     ds.open();
     EXPECT_EQ(ds.field(QStringLiteral("FOTO")).type, FieldType::Blob);
@@ -160,17 +175,30 @@ TEST_F(WriteBack, TimestampFractionsAndBinaryBlobsSurviveTheRoundTrip) {
     ds.post();
     ds.applyUpdates();
     EXPECT_EQ(db().value(QStringLiteral("select FOTO from NOTA where ID = 5")).asBytes(), outra);
-    EXPECT_EQ(db().value(QStringLiteral("select count(*) from NOTA where ALTERADA = '2021-05-06 07:08:09.1234'")).asInt(), 1);
+    EXPECT_EQ(
+        db().value(QStringLiteral("select count(*) from NOTA where ALTERADA = '2021-05-06 07:08:09.1234'")).asInt(), 1);
 }
 
 // São Paulo time skipped the midnight that began daylight saving (until
 // 2019): a date or timestamp in that hour is still a value, read, shown,
 // coerced and matched when written back.
-TEST_F(WriteBack, AMidnightSkippedByDaylightSavingIsStillAValue) {
+TEST_F(WriteBack, AMidnightSkippedByDaylightSavingIsStillAValue)
+{
     struct LocalZone {
         QByteArray old = qgetenv("TZ");
-        LocalZone() { qputenv("TZ", "America/Sao_Paulo"); tzset(); }
-        ~LocalZone() { if (old.isNull()) qunsetenv("TZ"); else qputenv("TZ", old); tzset(); }
+        LocalZone()
+        {
+            qputenv("TZ", "America/Sao_Paulo");
+            tzset();
+        }
+        ~LocalZone()
+        {
+            if (old.isNull())
+                qunsetenv("TZ");
+            else
+                qputenv("TZ", old);
+            tzset();
+        }
     } zone;
     ASSERT_FALSE(QDateTime(QDate(2018, 11, 4), QTime(0, 30)).isValid()) << "the zone did not take";
     db().execute(QStringLiteral("insert into FORNEC values (3, 'Gama', 'PB', '2018-11-04', '2018-11-04 00:30:00')"));
@@ -181,7 +209,7 @@ TEST_F(WriteBack, AMidnightSkippedByDaylightSavingIsStillAValue) {
                QStringLiteral("select CODIGO, NOME, DATACAD, QUANDO from FORNEC where CODIGO = 3"));
     ds.addField(QStringLiteral("CODIGO"), FieldType::Integer);
     ds.addField(QStringLiteral("NOME"), FieldType::String, 50);
-    ds.addField(QStringLiteral("DATACAD"), FieldType::DateTime);   // a date read into a timestamp field
+    ds.addField(QStringLiteral("DATACAD"), FieldType::DateTime); // a date read into a timestamp field
     ds.addField(QStringLiteral("QUANDO"), FieldType::DateTime).setFormat(QStringLiteral("dd/MM/yyyy HH:mm"));
     ds.open();
     EXPECT_EQ(ds.value(QStringLiteral("DATACAD")).asDate(), QDate(2018, 11, 4));
@@ -190,11 +218,12 @@ TEST_F(WriteBack, AMidnightSkippedByDaylightSavingIsStillAValue) {
     ds.edit();
     ds.setValue(QStringLiteral("NOME"), QStringLiteral("Gama 2"));
     ds.post();
-    EXPECT_EQ(ds.applyUpdates(), 0);   // found by every value as read
+    EXPECT_EQ(ds.applyUpdates(), 0); // found by every value as read
     EXPECT_EQ(nome(3), QStringLiteral("Gama 2"));
 }
 
-TEST_F(WriteBack, TooLongTextIsRefusedAtSetValueNamingTheField) {
+TEST_F(WriteBack, TooLongTextIsRefusedAtSetValueNamingTheField)
+{
     Dataset ds(QStringLiteral("cdsFornec"), &db(), QStringLiteral("select CODIGO, NOME, UF from FORNEC"));
     ds.open();
     EXPECT_EQ(ds.field(QStringLiteral("NOME")).size, 50);
@@ -205,14 +234,15 @@ TEST_F(WriteBack, TooLongTextIsRefusedAtSetValueNamingTheField) {
     } catch (const DbError& e) {
         EXPECT_EQ(e.message(), kMsgTextoLongo.arg(QStringLiteral("NOME")).arg(50).arg(60));
     }
-    ds.setValue(QStringLiteral("NOME"), QString(50, u'ç'));   // characters, not bytes
+    ds.setValue(QStringLiteral("NOME"), QString(50, u'ç')); // characters, not bytes
     EXPECT_THROW(ds.setValue(QStringLiteral("UF"), QStringLiteral("PBX")), DbError);
     ds.post();
     EXPECT_EQ(ds.applyUpdates(), 0);
     EXPECT_EQ(nome(1), QString(50, u'ç'));
 }
 
-TEST_F(WriteBack, AReadOnlyDatasetRefusesEveryChange) {
+TEST_F(WriteBack, AReadOnlyDatasetRefusesEveryChange)
+{
     Dataset ds(QStringLiteral("cdsFornec"), &db(), QStringLiteral("select * from FORNEC order by CODIGO"));
     ds.setReadOnly(true);
     ds.open();
@@ -225,7 +255,8 @@ TEST_F(WriteBack, AReadOnlyDatasetRefusesEveryChange) {
     EXPECT_EQ(ds.changeCount(), 0);
 }
 
-TEST_F(WriteBack, RowsAlikeInEveryColumnAreStillUpdated) {
+TEST_F(WriteBack, RowsAlikeInEveryColumnAreStillUpdated)
+{
     runScript(db(), QStringLiteral("create table REL (REL char(3), VALOR integer);"
                                    "insert into REL values ('001', 1); insert into REL values ('001', 1);"));
     Dataset ds(QStringLiteral("cdsRel"), &db(), QStringLiteral("select * from REL"));

@@ -33,15 +33,17 @@ void exemplos(tavrin::db::Database& b)
         "'3390300000', '001', 50000, 50000, 'N', 'F', '2021', 901) "
         "matching (ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, ANOLOA)",
     };
-    for (const char* l : linhas) b.execute(QString::fromUtf8(l));
+    for (const char* l : linhas)
+        b.execute(QString::fromUtf8(l));
     for (int i = 1; i <= 3; ++i)
-        b.execute(QStringLiteral("update or insert into TBEMPENHO (NEMP, DATA, FORNECEDOR, ORGAO, FUNCAO, SUBFUNCAO, "
-                                 "PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO, TPCREDOR, TPSERVICO, TPEMPENHO, TPMETA, VALOR, "
-                                 "VL_SDFICHA, OBRA, BENS, MMAA, DATACAD, ANOLOA, OPERADOR, HISTORICO) values (:n, :d, "
-                                 "'11222333000181', '02001', '04', '122', '0002', '2001', '3390300000', '001', '099', 2, 1, "
-                                 "'1', '7', :v, 50000, 'N', 'N', '022021', :d, '2021', '52998224725', "
-                                 "'VALOR QUE ORA SE EMPENHA P/ ATENDER DESPESA COM MATERIAL DE EXPEDIENTE') matching (NEMP)"),
-                  {{"n", 1000000 + i}, {"d", QDate(2021, 2, 2 + i)}, {"v", tavrin::Currency::fromUnits(150 * i)}});
+        b.execute(
+            QStringLiteral("update or insert into TBEMPENHO (NEMP, DATA, FORNECEDOR, ORGAO, FUNCAO, SUBFUNCAO, "
+                           "PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO, TPCREDOR, TPSERVICO, TPEMPENHO, TPMETA, VALOR, "
+                           "VL_SDFICHA, OBRA, BENS, MMAA, DATACAD, ANOLOA, OPERADOR, HISTORICO) values (:n, :d, "
+                           "'11222333000181', '02001', '04', '122', '0002', '2001', '3390300000', '001', '099', 2, 1, "
+                           "'1', '7', :v, 50000, 'N', 'N', '022021', :d, '2021', '52998224725', "
+                           "'VALOR QUE ORA SE EMPENHA P/ ATENDER DESPESA COM MATERIAL DE EXPEDIENTE') matching (NEMP)"),
+            {{"n", 1000000 + i}, {"d", QDate(2021, 2, 2 + i)}, {"v", tavrin::Currency::fromUnits(150 * i)}});
 }
 
 } // namespace
@@ -49,7 +51,8 @@ void exemplos(tavrin::db::Database& b)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc < 3) return 2;
+    if (argc < 3)
+        return 2;
     tavrin::ctx().iniciar();
     tavrin::BancoAno().connect(QString::fromLocal8Bit(argv[1]));
     exemplos(tavrin::BancoAno());

@@ -13,7 +13,8 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc < 3) return 2;
+    if (argc < 3)
+        return 2;
     tavrin::ctx().iniciar();
     tavrin::BancoAno().connect(QString::fromLocal8Bit(argv[1]));
     tavrin::ctx().CompetenciaAtual = QStringLiteral("052021");
@@ -24,8 +25,10 @@ int main(int argc, char** argv)
     int r = 0;
     {
         std::unique_ptr<QDialog> janela;
-        if (modo == QStringLiteral("reserva")) janela = std::make_unique<tavrin::TFrmReservaOrcamentaria>();
-        else janela = std::make_unique<tavrin::TTelaExecucao>();
+        if (modo == QStringLiteral("reserva"))
+            janela = std::make_unique<tavrin::TFrmReservaOrcamentaria>();
+        else
+            janela = std::make_unique<tavrin::TTelaExecucao>();
         QDialog& tela = *janela;
         tela.show();
         QTimer::singleShot(500, [&] {

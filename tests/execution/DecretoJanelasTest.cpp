@@ -25,8 +25,9 @@ protected:
     {
         ExecucaoTeste::SetUp();
         banco().execute(QStringLiteral("delete from TBLEIS"));
-        banco().execute(QStringLiteral("insert into TBLEIS (NUMERO, DATA, TIPO, DESCRICAO, DATACAD, VALOR, PERCENTUAL, OPERADOR) "
-                                       "values ('00012021', '2020-12-20', 0, 'LOA 2021', '2020-12-20', 1000000, 25, 'X')"));
+        banco().execute(
+            QStringLiteral("insert into TBLEIS (NUMERO, DATA, TIPO, DESCRICAO, DATACAD, VALOR, PERCENTUAL, OPERADOR) "
+                           "values ('00012021', '2020-12-20', 0, 'LOA 2021', '2020-12-20', 1000000, 25, 'X')"));
         dotacaoComCodigo(1, QStringLiteral("02001"), QStringLiteral("2001"), "1000.00");
         dotacaoComCodigo(2, QStringLiteral("02001"), QStringLiteral("2001"), "0", QStringLiteral("002"));
     }
@@ -72,7 +73,8 @@ TEST_F(JanelasDecreto, ALineTypedAndSaved)
     ui.yes();
     achar<QPushButton>(&form, "btnGravar")->click();
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('|').toStdString();
-    EXPECT_EQ(banco().value(QStringLiteral("select VALOR_AD from TBDECRETO where NUMERO = '0001'")).asCurrency(), dinheiro("100.00"));
+    EXPECT_EQ(banco().value(QStringLiteral("select VALOR_AD from TBDECRETO where NUMERO = '0001'")).asCurrency(),
+              dinheiro("100.00"));
     EXPECT_EQ(achar<QTableView>(&form, "DBGrid2")->model()->rowCount(), 1);
     achar<QPushButton>(&form, "btnVoltar")->click();
     EXPECT_EQ(achar<QTableView>(&form, "DBGrid1")->model()->rowCount(), 1);
@@ -94,7 +96,8 @@ TEST_F(JanelasDecreto, AReallocationTypedAndSaved)
     achar<QPushButton>(&form, "btnGravar")->click();
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('|').toStdString();
     EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBREMANEJAMENTO")).asInt(), 2);
-    EXPECT_EQ(achar<QLabel>(&form, "lbTotal")->text(), QStringLiteral("Total do Remanejado nesta Competência - R$ 400,00"));
+    EXPECT_EQ(achar<QLabel>(&form, "lbTotal")->text(),
+              QStringLiteral("Total do Remanejado nesta Competência - R$ 400,00"));
 }
 
 } // namespace

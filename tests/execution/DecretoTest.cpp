@@ -33,9 +33,12 @@ protected:
     void SetUp() override
     {
         ExecucaoTeste::SetUp();
-        for (const char* n : {"3390300100", "3390300200", "3390300900", "3390390000", "3390360000", "4490520000", "3190110001"})
-            banco().execute(QStringLiteral("update or insert into TBNDESP (CODIGO, DESCR) values (:c, 'NATUREZA') matching (CODIGO)"),
-                            {{"c", QString::fromLatin1(n)}});
+        for (const char* n :
+             {"3390300100", "3390300200", "3390300900", "3390390000", "3390360000", "4490520000", "3190110001"})
+            banco().execute(
+                QStringLiteral(
+                    "update or insert into TBNDESP (CODIGO, DESCR) values (:c, 'NATUREZA') matching (CODIGO)"),
+                {{"c", QString::fromLatin1(n)}});
         for (const char* t : {"TBLEIS", "TBINFOR_REORGF", "TBRESERVARDECRETO", "TBEMPRESA"})
             banco().execute(QStringLiteral("delete from %1").arg(QLatin1String(t)));
         lei(kLei, 0, "10000000.00", "25");
@@ -46,18 +49,22 @@ protected:
 
     static void lei(const QString& numero, int tipo, const char* valor, const char* percentual)
     {
-        banco().execute(QStringLiteral("insert into TBLEIS (NUMERO, DATA, TIPO, DESCRICAO, DATACAD, VALOR, PERCENTUAL, "
-                                       "OPERADOR) values (:n, '2020-12-20', :t, 'LOA 2021', '2020-12-20', :v, :p, 'X')"),
-                        {{"n", numero}, {"t", tipo}, {"v", dinheiro(QString::fromLatin1(valor))},
-                         {"p", dinheiro(QString::fromLatin1(percentual))}});
+        banco().execute(
+            QStringLiteral("insert into TBLEIS (NUMERO, DATA, TIPO, DESCRICAO, DATACAD, VALOR, PERCENTUAL, "
+                           "OPERADOR) values (:n, '2020-12-20', :t, 'LOA 2021', '2020-12-20', :v, :p, 'X')"),
+            {{"n", numero},
+             {"t", tipo},
+             {"v", dinheiro(QString::fromLatin1(valor))},
+             {"p", dinheiro(QString::fromLatin1(percentual))}});
     }
     // An appropriation of action 2001, fonte 001, with its law value.
     static void ficha(int seq, const char* ndesp, const char* leiAtual)
     {
-        banco().execute(QStringLiteral("insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, "
-                                       "FONTE, VL_PROPOSTA, VL_LEIATUAL, OV, FS, ANOLOA, SEQUENCIA) values ('000001', '02001', "
-                                       "'04', '122', '0002', '2001', :ndesp, '001', :lei, :lei, 'O', 'F', '2021', :seq)"),
-                        {{"ndesp", QString::fromLatin1(ndesp)}, {"lei", dinheiro(QString::fromLatin1(leiAtual))}, {"seq", seq}});
+        banco().execute(
+            QStringLiteral("insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, "
+                           "FONTE, VL_PROPOSTA, VL_LEIATUAL, OV, FS, ANOLOA, SEQUENCIA) values ('000001', '02001', "
+                           "'04', '122', '0002', '2001', :ndesp, '001', :lei, :lei, 'O', 'F', '2021', :seq)"),
+            {{"ndesp", QString::fromLatin1(ndesp)}, {"lei", dinheiro(QString::fromLatin1(leiAtual))}, {"seq", seq}});
     }
     static ContextoDecreto contexto()
     {
@@ -67,41 +74,58 @@ protected:
     }
     static LinhaDecreto linha(const char* numero, char tipo, const char* valor, const char* ndesp = "3390300100")
     {
-        LinhaDecreto l{QString::fromLatin1(numero), QStringLiteral("2021"), QDate(2021, 1, 15), QStringLiteral("02001"),
-                       QStringLiteral("04"), QStringLiteral("122"), QStringLiteral("0002"), QStringLiteral("2001"),
-                       QString::fromLatin1(ndesp), QStringLiteral("001")};
+        LinhaDecreto l{QString::fromLatin1(numero), QStringLiteral("2021"), QDate(2021, 1, 15),
+                       QStringLiteral("02001"),     QStringLiteral("04"),   QStringLiteral("122"),
+                       QStringLiteral("0002"),      QStringLiteral("2001"), QString::fromLatin1(ndesp),
+                       QStringLiteral("001")};
         l.TIPO = QLatin1Char(tipo);
         l.VALOR = dinheiro(QString::fromLatin1(valor));
-        if (tipo != 'X') l.VALOR_AD = l.VALOR;
+        if (tipo != 'X')
+            l.VALOR_AD = l.VALOR;
         l.LEI = kLei;
         return l;
     }
     // A saved line written directly (what other saves left).
     static void salva(const LinhaDecreto& l)
     {
-        banco().execute(QStringLiteral("insert into TBDECRETO (NUMERO, ANO, DATA, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, "
-                                       "NDESP, FONTE, TIPO, VALOR, VALOR_SF, VALOR_EA, VALOR_AD, VALOR_OC, MMAA, DATACAD, LEI, "
-                                       "OPERADOR) values (:n, '2021', :d, '02001', '04', '122', '0002', '2001', :nd, '001', "
-                                       ":t, :v, :sf, 0, :ad, 0, '012021', :d, :lei, '52998224725')"),
-                        {{"n", l.NUMERO}, {"d", l.DATA}, {"nd", l.NDESP}, {"t", QString(l.TIPO)}, {"v", l.VALOR},
-                         {"sf", l.VALOR_SF}, {"ad", l.VALOR_AD}, {"lei", l.LEI}});
+        banco().execute(
+            QStringLiteral("insert into TBDECRETO (NUMERO, ANO, DATA, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, "
+                           "NDESP, FONTE, TIPO, VALOR, VALOR_SF, VALOR_EA, VALOR_AD, VALOR_OC, MMAA, DATACAD, LEI, "
+                           "OPERADOR) values (:n, '2021', :d, '02001', '04', '122', '0002', '2001', :nd, '001', "
+                           ":t, :v, :sf, 0, :ad, 0, '012021', :d, :lei, '52998224725')"),
+            {{"n", l.NUMERO},
+             {"d", l.DATA},
+             {"nd", l.NDESP},
+             {"t", QString(l.TIPO)},
+             {"v", l.VALOR},
+             {"sf", l.VALOR_SF},
+             {"ad", l.VALOR_AD},
+             {"lei", l.LEI}});
     }
     static Currency coluna(const char* col, const char* ndesp = "3390300100")
     {
-        return banco().value(QStringLiteral("select %1 from TBLOADESPESAS where NDESP = :n").arg(QLatin1String(col)),
-                             {{"n", QString::fromLatin1(ndesp)}}).asCurrency();
+        return banco()
+            .value(QStringLiteral("select %1 from TBLOADESPESAS where NDESP = :n").arg(QLatin1String(col)),
+                   {{"n", QString::fromLatin1(ndesp)}})
+            .asCurrency();
     }
     static int linhasDecreto() { return banco().value(QStringLiteral("select count(*) from TBDECRETO")).asInt(); }
     static Currency saldoFicha(const char* ndesp = "3390300100")
     {
-        return SaldoDotacao(banco(), "02001", "04", "122", "0002", "2001", QString::fromLatin1(ndesp), "001", "122021", {});
+        return SaldoDotacao(banco(), "02001", "04", "122", "0002", "2001", QString::fromLatin1(ndesp), "001", "122021",
+                            {});
     }
 };
 
 TEST_F(Decretos, BalanceRuleByModeAndType)
 {
     const Currency b = dinheiro("100.00"), v = dinheiro("100.00"), p = dinheiro("40.00"), um = dinheiro("0.01");
-    const struct { ModoDecreto modo; char tipo; Currency saldo, valor, anterior; bool passa; } casos[] = {
+    const struct {
+        ModoDecreto modo;
+        char tipo;
+        Currency saldo, valor, anterior;
+        bool passa;
+    } casos[] = {
         {ModoDecreto::Incluir, 'A', b, v, {}, true},          {ModoDecreto::Incluir, 'A', b - um, v, {}, false},
         {ModoDecreto::Incluir, 'S', {}, v, {}, true},         {ModoDecreto::Incluir, 'X', -b, v, {}, true},
         {ModoDecreto::Alterar, 'A', v - p - um, v, p, false}, {ModoDecreto::Alterar, 'A', v - p, v, p, true},
@@ -121,19 +145,20 @@ TEST_F(Decretos, DeletingASupplementationNeedsTheBalanceAnAnnulmentNever)
     banco().execute(QStringLiteral("update TBLOADESPESAS set VL_LEIATUAL = 0, VL_SUP = 100"));
     LinhaDecreto s = linha("0001", 'S', "100.00");
     salva(s);
-    banco().execute(QStringLiteral("insert into TBRESERVAORC (CODIGO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, "
-                                   "ANO, VALORRESERVA, VALORLIBERADO, PROCESSO, DATA, OPERADOR, JUSTIFICATIVA) values (1, "
-                                   "'02001', '04', '122', '0002', '2001', '3390300100', '001', '2021', 0.01, 0, '1/2021', "
-                                   "'2021-01-10', '52998224725', 'COMPRA')"));
+    banco().execute(
+        QStringLiteral("insert into TBRESERVAORC (CODIGO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, "
+                       "ANO, VALORRESERVA, VALORLIBERADO, PROCESSO, DATA, OPERADOR, JUSTIFICATIVA) values (1, "
+                       "'02001', '04', '122', '0002', '2001', '3390300100', '001', '2021', 0.01, 0, '1/2021', "
+                       "'2021-01-10', '52998224725', 'COMPRA')"));
     {
         ScriptedInteraction ui;
-        EXPECT_FALSE(excluirLinhaDecreto(banco(), contexto(), s));   // balance 99,99
+        EXPECT_FALSE(excluirLinhaDecreto(banco(), contexto(), s)); // balance 99,99
         EXPECT_EQ(ui.messages(), QStringList{kMsgSaldoInsuficienteDecreto});
     }
     banco().execute(QStringLiteral("delete from TBRESERVAORC"));
     ScriptedInteraction ui;
     ui.yes();
-    EXPECT_TRUE(excluirLinhaDecreto(banco(), contexto(), s));      // balance 100,00
+    EXPECT_TRUE(excluirLinhaDecreto(banco(), contexto(), s)); // balance 100,00
     EXPECT_EQ(linhasDecreto(), 0);
     EXPECT_EQ(coluna("VL_SUP"), Currency());
 
@@ -155,7 +180,8 @@ TEST_F(Decretos, AnnulmentCeilingOfTheBudgetLaw)
     EXPECT_FALSE(gravarLinhaDecreto(banco(), contexto(), l, ModoDecreto::Incluir));
     ASSERT_EQ(ui.messages().size(), 1);
     EXPECT_EQ(ui.messages().front(), msgLimiteAnulacao(dinheiro("2500000.00"), dinheiro("2500000.01")));
-    EXPECT_TRUE(ui.messages().front().contains(QStringLiteral("O Percentual para suplementação (por Anulação de Dotação) foi excedido.")));
+    EXPECT_TRUE(ui.messages().front().contains(
+        QStringLiteral("O Percentual para suplementação (por Anulação de Dotação) foi excedido.")));
     EXPECT_TRUE(ui.messages().front().contains(QStringLiteral("Limite Autorizado R$ 2.500.000,00")));
     EXPECT_TRUE(ui.messages().front().contains(QStringLiteral("Total Suplementado* R$ 2.500.000,01")));
     EXPECT_EQ(linhasDecreto(), 1);
@@ -163,7 +189,8 @@ TEST_F(Decretos, AnnulmentCeilingOfTheBudgetLaw)
     ui.clear();
     ui.yes();
     l = linha("0002", 'S', "100000.00");
-    EXPECT_TRUE(gravarLinhaDecreto(banco(), contexto(), l, ModoDecreto::Incluir)) << ui.messages().join('|').toStdString();
+    EXPECT_TRUE(gravarLinhaDecreto(banco(), contexto(), l, ModoDecreto::Incluir))
+        << ui.messages().join('|').toStdString();
     EXPECT_EQ(coluna("VL_SUP"), dinheiro("100000.00"));
     const auto gravada = lerLinhaDecreto(banco(), "0002", "2021", l);
     ASSERT_TRUE(gravada);
@@ -195,14 +222,15 @@ TEST_F(Decretos, TwoWorkstationsCannotPassTheCeilingTogether)
     std::atomic<bool> dentro{false};
     std::optional<QString> recusaA, recusaB;
     std::thread a([&] {
-        recusaA = escreverLinhaDecreto(banco(), contexto(), linha("0010", 'S', "60000.00"), ModoDecreto::Incluir, {}, {},
-                                       [&](db::Transaction&) {
+        recusaA = escreverLinhaDecreto(banco(), contexto(), linha("0010", 'S', "60000.00"), ModoDecreto::Incluir, {},
+                                       {}, [&](db::Transaction&) {
                                            // Holds the law while the other workstation tries.
                                            dentro = true;
                                            std::this_thread::sleep_for(std::chrono::milliseconds(600));
                                        });
     });
-    while (!dentro) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    while (!dentro)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     recusaB = escreverLinhaDecreto(outra, contexto(), linha("0011", 'S', "60000.00"), ModoDecreto::Incluir);
     a.join();
     EXPECT_FALSE(recusaA);
@@ -249,7 +277,8 @@ TEST_F(Decretos, CoverConflictMergeAndRefusals)
     l = linha("0001", 'A', "10.00", "3390300200");
     EXPECT_FALSE(gravarLinhaDecreto(banco(), contexto(), l, ModoDecreto::Incluir));
     ASSERT_EQ(ui.messages().size(), 1);
-    EXPECT_TRUE(ui.messages().front().startsWith(QStringLiteral("Decreto já cadastrado para a AÇÃO, NAT.DESPESA e FONTE informada.")));
+    EXPECT_TRUE(ui.messages().front().startsWith(
+        QStringLiteral("Decreto já cadastrado para a AÇÃO, NAT.DESPESA e FONTE informada.")));
     EXPECT_EQ(coluna("VL_ANU", "3390300200"), Currency());
 
     // An annulment needs a decree with a saved line.
@@ -267,8 +296,10 @@ TEST_F(Decretos, SpecialCreditAndItsAppropriation)
     EXPECT_EQ(escreverLinhaDecreto(banco(), contexto(), linha("0001", 'E', "100.00"), ModoDecreto::Incluir),
               std::optional<QString>(kMsgDotacaoJaExistente));
     // A new one is created with the next reduced code.
-    EXPECT_FALSE(escreverLinhaDecreto(banco(), contexto(), linha("0001", 'E', "300.00", "4490520000"), ModoDecreto::Incluir));
-    EXPECT_EQ(banco().value(QStringLiteral("select SEQUENCIA from TBLOADESPESAS where NDESP = '4490520000'")).asInt(), 2);
+    EXPECT_FALSE(
+        escreverLinhaDecreto(banco(), contexto(), linha("0001", 'E', "300.00", "4490520000"), ModoDecreto::Incluir));
+    EXPECT_EQ(banco().value(QStringLiteral("select SEQUENCIA from TBLOADESPESAS where NDESP = '4490520000'")).asInt(),
+              2);
     EXPECT_EQ(banco().value(QStringLiteral("select OPERADOR from TBLOADESPESAS where NDESP = '4490520000'")).asString(),
               QStringLiteral("52998224725"));
     EXPECT_EQ(coluna("VL_ESP", "4490520000"), dinheiro("300.00"));
@@ -276,9 +307,11 @@ TEST_F(Decretos, SpecialCreditAndItsAppropriation)
 
     // One that would create its appropriation and then fails the conflict test leaves none.
     salva(linha("0002", 'S', "10.00"));
-    EXPECT_EQ(escreverLinhaDecreto(banco(), contexto(), linha("0002", 'X', "20.00", "3390300900"), ModoDecreto::Incluir),
-              std::optional<QString>(kMsgConflitoDecreto));
-    EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBLOADESPESAS where NDESP = '3390300900'")).asInt(), 0);
+    EXPECT_EQ(
+        escreverLinhaDecreto(banco(), contexto(), linha("0002", 'X', "20.00", "3390300900"), ModoDecreto::Incluir),
+        std::optional<QString>(kMsgConflitoDecreto));
+    EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBLOADESPESAS where NDESP = '3390300900'")).asInt(),
+              0);
 }
 
 TEST_F(Decretos, AFailureWhileWritingLeavesNothing)
@@ -314,14 +347,16 @@ TEST_F(Decretos, ReservedNumbers)
     EXPECT_FALSE(reservarNumeroDecreto(banco(), "0001", "CAMARA"));
     EXPECT_TRUE(reservarNumeroDecreto(banco(), "0123", "camara"));
     EXPECT_FALSE(reservarNumeroDecreto(banco(), "0123", "OUTRA"));
-    EXPECT_EQ(ui.messages(), (QStringList{kMsgNumeroQuatroDigitos, QStringLiteral("Já existe decreto com o número 0001 !"),
-                                          QStringLiteral("O número do decreto 0123 já está cadastrado na tabela de reserva!")}));
+    EXPECT_EQ(ui.messages(),
+              (QStringList{kMsgNumeroQuatroDigitos, QStringLiteral("Já existe decreto com o número 0001 !"),
+                           QStringLiteral("O número do decreto 0123 já está cadastrado na tabela de reserva!")}));
     ui.clear();
     EXPECT_FALSE(numeroDecretoLivre(banco(), "0123"));
     LinhaDecreto l = linha("0123", 'S', "10.00");
     EXPECT_FALSE(gravarLinhaDecreto(banco(), contexto(), l, ModoDecreto::Incluir));
     EXPECT_EQ(ui.messages(), (QStringList{kMsgNumeroReservado, kMsgNumeroReservado}));
-    EXPECT_EQ(banco().value(QStringLiteral("select ENTIDADE from TBRESERVARDECRETO")).asString(), QStringLiteral("CAMARA"));
+    EXPECT_EQ(banco().value(QStringLiteral("select ENTIDADE from TBRESERVARDECRETO")).asString(),
+              QStringLiteral("CAMARA"));
 }
 
 TEST_F(Decretos, TwoBudgetLawsGiveAClearMessage)
@@ -357,7 +392,8 @@ TEST_F(Decretos, DecreePrintArticlesInOrder)
         QStringLiteral("Art. 3º - Fica aberto crédito adicional ESPECIAL JUSTIFICADO"),
         QStringLiteral("Art. 4º - Para cobertura do crédito supracitado fica anulado"),
         QStringLiteral("Art. 5º - A cobertura do crédito supracitado dar-se-á por Superáviti Financeiro"),
-        QStringLiteral("Art. 6º - Este Decreto entra em vigor na data de sua publicação, revogadas as disposições contrárias."),
+        QStringLiteral(
+            "Art. 6º - Este Decreto entra em vigor na data de sua publicação, revogadas as disposições contrárias."),
         QStringLiteral("PREFEITO(A) CONSTITUCIONAL"),
     };
     qsizetype pos = 0;
@@ -365,7 +401,8 @@ TEST_F(Decretos, DecreePrintArticlesInOrder)
         t.remove(QLatin1Char(' '));
         const qsizetype achou = texto.indexOf(t, pos);
         EXPECT_GE(achou, pos) << t.toStdString() << "\n" << texto.toStdString();
-        if (achou >= 0) pos = achou;
+        if (achou >= 0)
+            pos = achou;
     }
     EXPECT_TRUE(texto.contains(QStringLiteral("Página:1/2")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Página:2/2")));
@@ -421,7 +458,7 @@ TEST_F(Decretos, ScreenListsLabelsPanelsAndTheDecreeBalance)
     auto dm = TdmFinanceiro::criar();
     listarDecretos(dm->cdsExibirDecreto, "012021");
     ASSERT_EQ(dm->cdsExibirDecreto.recordCount(), 1);
-    EXPECT_EQ(dm->cdsExibirDecreto.value(QStringLiteral("VALOR")).asCurrency(), dinheiro("1000.00"));   // without the 'A'
+    EXPECT_EQ(dm->cdsExibirDecreto.value(QStringLiteral("VALOR")).asCurrency(), dinheiro("1000.00")); // without the 'A'
     listarLinhasDecreto(dm->cdsTBDecretoAux, "0003", 4);
     EXPECT_EQ(dm->cdsTBDecretoAux.recordCount(), 2);
     EXPECT_EQ(dm->cdsTBDecretoAux.value(QStringLiteral("TIPO")).asString(), QStringLiteral("A"));
@@ -444,12 +481,24 @@ TEST_F(Decretos, DateRulesOfTheDecree)
     ContextoDecreto c = contexto();
     c.dataProcessamento = QDate(2021, 1, 5);
     c.dataEnvioTCE = QDate(2021, 1, 10);
-    const struct { QDate data; bool diario; bool ok; QStringList msgs; } casos[] = {
+    const struct {
+        QDate data;
+        bool diario;
+        bool ok;
+        QStringList msgs;
+    } casos[] = {
         {QDate(), false, false, {kMsgDataDecretoInvalida}},
         {QDate(2021, 2, 1), false, false, {kMsgDataDecretoCompetencia}},
-        {QDate(2021, 1, 21), false, false, {QStringLiteral("A data do Decreto 21/01/2021 não pode ser maior que a data atual 20/01/2021")}},
+        {QDate(2021, 1, 21),
+         false,
+         false,
+         {QStringLiteral("A data do Decreto 21/01/2021 não pode ser maior que a data atual 20/01/2021")}},
         {QDate(2021, 1, 4), false, true, {}},
-        {QDate(2021, 1, 4), true, false, {QStringLiteral("A data do Decreto 04/01/2021 é inferior a data de processamento. 05/01/2021"), kMsgDataDecretoTCE}},
+        {QDate(2021, 1, 4),
+         true,
+         false,
+         {QStringLiteral("A data do Decreto 04/01/2021 é inferior a data de processamento. 05/01/2021"),
+          kMsgDataDecretoTCE}},
         {QDate(2021, 1, 10), true, false, {kMsgDataDecretoTCE}},
         {QDate(2021, 1, 11), true, true, {}},
     };
@@ -463,7 +512,8 @@ TEST_F(Decretos, DateRulesOfTheDecree)
 
 TEST_F(Decretos, ReducedCodeLeavesElementNineOut)
 {
-    banco().execute(QStringLiteral("update or insert into TBNDESP (CODIGO, DESCR) values ('3190090000', 'SALARIO FAMILIA') matching (CODIGO)"));
+    banco().execute(QStringLiteral(
+        "update or insert into TBNDESP (CODIGO, DESCR) values ('3190090000', 'SALARIO FAMILIA') matching (CODIGO)"));
     ficha(5, "3190090000", "10.00");
     ScriptedInteraction ui;
     EXPECT_TRUE(dotacaoDoDecreto(banco(), contexto(), "1"));

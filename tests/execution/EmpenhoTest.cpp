@@ -95,10 +95,7 @@ protected:
         GravacaoEmpenho g(b, ContextoEmpenho::atual());
         return g.gravar(e, s).value_or(0);
     }
-    static int quantos()
-    {
-        return int(banco().value(QStringLiteral("select count(*) from TBEMPENHO")).asInteger());
-    }
+    static int quantos() { return int(banco().value(QStringLiteral("select count(*) from TBEMPENHO")).asInteger()); }
     static QString erros(const QStringList& regras) { return kMsgErrosEmpenho + regras.join(QLatin1Char('\r')) + "\r"; }
 };
 
@@ -149,11 +146,12 @@ TEST_F(Empenhos, AnAlterationKeepsValueAndNumberAndPaymentsFollowTheCreditor)
     const int n = gravar(novo("100.00"));
     caixa({.codigo = 1, .valor = QStringLiteral("100.00"), .nemp = n});
     banco().execute(QStringLiteral("update TBCAIXA set FORNECEDOR = '11222333000181'"));
-    banco().execute(QStringLiteral("insert into TBFORNEC (CODIGO, NOME, TIPOCREDOR, MMAA, DATACAD, CPFCNPJ, OPERADOR) "
-                                   "values (3, 'OUTRO LTDA', '2', '012021', '2021-01-02', '99888777000166', '52998224725')"));
+    banco().execute(
+        QStringLiteral("insert into TBFORNEC (CODIGO, NOME, TIPOCREDOR, MMAA, DATACAD, CPFCNPJ, OPERADOR) "
+                       "values (3, 'OUTRO LTDA', '2', '012021', '2021-01-02', '99888777000166', '52998224725')"));
     Empenho e = *lerEmpenho(banco(), n);
     e.FORNECEDOR = QStringLiteral("99888777000166");
-    e.VALOR = dinheiro("999.00");   // the value of a saved commitment does not change
+    e.VALOR = dinheiro("999.00"); // the value of a saved commitment does not change
     e.HISTORICO = QString(120, QLatin1Char('A'));
     EstadoEmpenho s = estado();
     s.fornecedorOriginal = QStringLiteral("11222333000181");
@@ -172,25 +170,32 @@ TEST_F(Empenhos, AnAlterationKeepsValueAndNumberAndPaymentsFollowTheCreditor)
 TEST_F(Empenhos, DateAndHistoryChecksOnLeavingTheField)
 {
     const QDate hoje(2021, 2, 20);
-    const struct { QDate data; QString mensagem; } casos[] = {
+    const struct {
+        QDate data;
+        QString mensagem;
+    } casos[] = {
         {QDate(), kMsgDataEmpenhoInvalida},
         {QDate(2021, 3, 1), kMsgDataForaDaCompetencia},
         // Before the processing date and after the sending: only the first is said.
-        {QDate(2021, 2, 9), QStringLiteral("A data do empenho 09/02/2021 é inferior a data de processamento 10/02/2021")},
-        {QDate(2021, 2, 21), QStringLiteral("A data do empenho 21/02/2021 não pode ser maior que a data atual 20/02/2021")},
+        {QDate(2021, 2, 9),
+         QStringLiteral("A data do empenho 09/02/2021 é inferior a data de processamento 10/02/2021")},
+        {QDate(2021, 2, 21),
+         QStringLiteral("A data do empenho 21/02/2021 não pode ser maior que a data atual 20/02/2021")},
         {QDate(2021, 2, 12), kMsgDataJaEnviadaTCE},
         {QDate(2021, 2, 13), {}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.data.toString().toStdString());
         ScriptedInteraction ui;
-        EXPECT_EQ(sairDataEmpenho(c.data, ContextoEmpenho::atual(), "10/02/2021", "12/02/2021", hoje), c.mensagem.isEmpty());
+        EXPECT_EQ(sairDataEmpenho(c.data, ContextoEmpenho::atual(), "10/02/2021", "12/02/2021", hoje),
+                  c.mensagem.isEmpty());
         EXPECT_EQ(ui.messages(), c.mensagem.isEmpty() ? QStringList() : QStringList{c.mensagem});
     }
     ScriptedInteraction ui;
     sairHistoricoEmpenho(QString(100, QLatin1Char('H')));
     sairHistoricoEmpenho(QString(99, QLatin1Char('H')));
-    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Histórico menor do que 100 caracateres: Quant. Digitada: 99")});
+    EXPECT_EQ(ui.messages(),
+              QStringList{QStringLiteral("Histórico menor do que 100 caracateres: Quant. Digitada: 99")});
     // An alteration only after the date of the sending.
     Empenho e = novo("1.00", QDate(2021, 2, 12));
     EXPECT_FALSE(alteracaoPermitida(e, "12/02/2021"));
@@ -204,7 +209,11 @@ TEST_F(Empenhos, TypedNumbersStayInTheBlockAndTheMonthWindow)
     empenho(1000010, "1.00", QStringLiteral("022021"));
     empenho(1000020, "1.00", QStringLiteral("042021"));
     const QString mes = r::kForaDaCompetencia + QStringLiteral("032021.");
-    const struct { const char* digitado; QStringList mensagens; int gravado; } casos[] = {
+    const struct {
+        const char* digitado;
+        QStringList mensagens;
+        int gravado;
+    } casos[] = {
         {"12A", {erros({r::kNumeroInteiro})}, 0},
         {"1000000", {erros({r::kForaDaFaixa})}, 0},
         {"2000001", {erros({r::kForaDaFaixa})}, 0},
@@ -265,23 +274,59 @@ TEST_F(Empenhos, RulesAreCollectedInOneMessageBeforeAnyQuestion)
 TEST_F(Empenhos, RulesOfNatureAndProcurement)
 {
     ctx().TituloEstado = QStringLiteral("ESTADO DA PARAÍBA");
-    const struct { const char* caso; std::function<void(Empenho&, EstadoEmpenho&)> muda; QStringList regras; } casos[] = {
-        {"element 39 to a person", [](Empenho& e, EstadoEmpenho& s) { e.NDESP = "3390390000"; s.tipoCredorFornecedor = 1; },
+    const struct {
+        const char* caso;
+        std::function<void(Empenho&, EstadoEmpenho&)> muda;
+        QStringList regras;
+    } casos[] = {
+        {"element 39 to a person",
+         [](Empenho& e, EstadoEmpenho& s) {
+             e.NDESP = "3390390000";
+             s.tipoCredorFornecedor = 1;
+         },
          {r::kElemento39}},
-        {"element 39 advance", [](Empenho& e, EstadoEmpenho& s) { e.NDESP = "3390390000"; s.tipoCredorFornecedor = 1; e.TPMETA = "8"; },
+        {"element 39 advance",
+         [](Empenho& e, EstadoEmpenho& s) {
+             e.NDESP = "3390390000";
+             s.tipoCredorFornecedor = 1;
+             e.TPMETA = "8";
+         },
          {}},
-        {"works without works", [](Empenho& e, EstadoEmpenho&) { e.NDESP = "4490510000"; e.BENS = "N"; }, {r::kObra}},
+        {"works without works",
+         [](Empenho& e, EstadoEmpenho&) {
+             e.NDESP = "4490510000";
+             e.BENS = "N";
+         },
+         {r::kObra}},
         {"assets without asset", [](Empenho& e, EstadoEmpenho&) { e.NDESP = "4490520000"; }, {r::kBens}},
         {"debt element", [](Empenho& e, EstadoEmpenho&) { e.NDESP = "4690710000"; }, {r::kDividaConsolidada}},
-        {"debt 91 exempt", [](Empenho& e, EstadoEmpenho&) { e.NDESP = "3390910000"; e.SUBELEMENTO_STN = "05"; }, {}},
-        {"number without modality", [](Empenho& e, EstadoEmpenho&) { e.NUMEROLICI = "000012021"; e.TPLICI.clear(); },
+        {"debt 91 exempt",
+         [](Empenho& e, EstadoEmpenho&) {
+             e.NDESP = "3390910000";
+             e.SUBELEMENTO_STN = "05";
+         },
+         {}},
+        {"number without modality",
+         [](Empenho& e, EstadoEmpenho&) {
+             e.NUMEROLICI = "000012021";
+             e.TPLICI.clear();
+         },
          {r::kTipoLicitacao}},
         {"modality without number", [](Empenho& e, EstadoEmpenho&) { e.TPLICI = "01"; }, {r::kNumeroLicitacao}},
-        {"no source detail nor STN", [](Empenho& e, EstadoEmpenho&) { e.DETALHE_FT.clear(); e.SUBELEMENTO_STN.clear(); },
+        {"no source detail nor STN",
+         [](Empenho& e, EstadoEmpenho&) {
+             e.DETALHE_FT.clear();
+             e.SUBELEMENTO_STN.clear();
+         },
          {r::kDetalheFonte, r::kSubelementoStn}},
         {"100 thousand without procurement",
-         [](Empenho& e, EstadoEmpenho&) { e.VALOR = Currency::fromUnits(100000); }, {r::kValor100Mil}},
-        {"reference competência", [](Empenho& e, EstadoEmpenho& s) { s.competenciaReferenciaHabilitada = true; e.MMAAFOLHA = "0121"; },
+         [](Empenho& e, EstadoEmpenho&) { e.VALOR = Currency::fromUnits(100000); },
+         {r::kValor100Mil}},
+        {"reference competência",
+         [](Empenho& e, EstadoEmpenho& s) {
+             s.competenciaReferenciaHabilitada = true;
+             e.MMAAFOLHA = "0121";
+         },
          {r::kCompetenciaReferencia}},
     };
     for (const auto& c : casos) {
@@ -307,11 +352,12 @@ TEST_F(Empenhos, TwoWorkstationsSavingAtOnceGetDifferentNumbers)
     primeiro.OPERADOR = QStringLiteral("52998224725");
     primeiro.TPLICI.clear();
     db::Query q(banco(), outra.get());
-    q.setSql(QStringLiteral("insert into TBEMPENHO (NEMP, DATA, FORNECEDOR, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, "
-                            "FONTE, SUBELEMENTO, TPCREDOR, TPSERVICO, TPEMPENHO, TPMETA, VALOR, VL_SDFICHA, OBRA, BENS, MMAA, "
-                            "DATACAD, ANOLOA, OPERADOR) values (1000001, '2021-02-15', '11222333000181', '02001', '04', '122', "
-                            "'0002', '2001', '3390300000', '001', '099', 2, 1, '1', '7', 10, 1000, 'N', 'N', '022021', "
-                            "'2021-02-15', '2021', '52998224725')"));
+    q.setSql(QStringLiteral(
+        "insert into TBEMPENHO (NEMP, DATA, FORNECEDOR, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, "
+        "FONTE, SUBELEMENTO, TPCREDOR, TPSERVICO, TPEMPENHO, TPMETA, VALOR, VL_SDFICHA, OBRA, BENS, MMAA, "
+        "DATACAD, ANOLOA, OPERADOR) values (1000001, '2021-02-15', '11222333000181', '02001', '04', '122', "
+        "'0002', '2001', '3390300000', '001', '099', 2, 1, '1', '7', 10, 1000, 'N', 'N', '022021', "
+        "'2021-02-15', '2021', '52998224725')"));
     q.exec();
     std::atomic<int> numero{-1};
     std::atomic<int> tentativas{0};
@@ -325,7 +371,7 @@ TEST_F(Empenhos, TwoWorkstationsSavingAtOnceGetDifferentNumbers)
         tentativas = g.novasTentativas();
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(numero.load(), -1);   // waiting on the number the other one holds
+    EXPECT_EQ(numero.load(), -1); // waiting on the number the other one holds
     outra->commit();
     estacao.join();
     EXPECT_EQ(numero.load(), 1000002);
@@ -352,11 +398,14 @@ TEST_F(Empenhos, TwoWorkstationsCannotTogetherExceedTheBalance)
             Empenho e = novo("600.00");
             EstadoEmpenho s = estado();
             ++prontos;
-            while (prontos.load() < 2) std::this_thread::yield();
+            while (prontos.load() < 2)
+                std::this_thread::yield();
             numeros[i] = g.gravar(e, s).value_or(0);
         });
-    for (auto& t : estacoes) t.join();
-    for (auto& n : numeros) recusas += n.load() == 0 ? 1 : 0;
+    for (auto& t : estacoes)
+        t.join();
+    for (auto& n : numeros)
+        recusas += n.load() == 0 ? 1 : 0;
     EXPECT_EQ(recusas.load(), 1);
     EXPECT_EQ(quantos(), 1);
     EXPECT_EQ(ui.messages(), QStringList{kMsgSaldoFichaInsuficiente});
@@ -371,11 +420,12 @@ TEST_F(Empenhos, ASaveWaitsForTheOneHoldingTheAppropriation)
     trava.setSql(QStringLiteral("select ANOLOA from TBLOADESPESAS where SEQUENCIA = 1 with lock"));
     trava.open();
     db::Query insere(banco(), outra.get());
-    insere.setSql(QStringLiteral("insert into TBEMPENHO (NEMP, DATA, FORNECEDOR, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, "
-                                 "FONTE, SUBELEMENTO, TPCREDOR, TPSERVICO, TPEMPENHO, TPMETA, VALOR, VL_SDFICHA, OBRA, BENS, "
-                                 "MMAA, DATACAD, ANOLOA, OPERADOR) values (1000001, '2021-02-15', '11222333000181', '02001', "
-                                 "'04', '122', '0002', '2001', '3390300000', '001', '099', 2, 1, '1', '7', 600, 1000, 'N', "
-                                 "'N', '022021', '2021-02-15', '2021', '52998224725')"));
+    insere.setSql(QStringLiteral(
+        "insert into TBEMPENHO (NEMP, DATA, FORNECEDOR, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, "
+        "FONTE, SUBELEMENTO, TPCREDOR, TPSERVICO, TPEMPENHO, TPMETA, VALOR, VL_SDFICHA, OBRA, BENS, "
+        "MMAA, DATACAD, ANOLOA, OPERADOR) values (1000001, '2021-02-15', '11222333000181', '02001', "
+        "'04', '122', '0002', '2001', '3390300000', '001', '099', 2, 1, '1', '7', 600, 1000, 'N', "
+        "'N', '022021', '2021-02-15', '2021', '52998224725')"));
     insere.exec();
     std::atomic<int> numero{-1};
     ScriptedInteraction ui;
@@ -402,10 +452,11 @@ TEST_F(Empenhos, LookupRefusesAnotherWorkGroupsOrganAndAnotherYear)
         ScriptedInteraction ui;
         Empenho e = novo("10.00");
         EstadoEmpenho s = estado();
-        const DotacaoEscolhida d =
-            localizarDotacao(banco(), ContextoEmpenho::atual(), e, s, BuscaDotacao::PorCodigo, QString::fromLatin1(codigo));
+        const DotacaoEscolhida d = localizarDotacao(banco(), ContextoEmpenho::atual(), e, s, BuscaDotacao::PorCodigo,
+                                                    QString::fromLatin1(codigo));
         EXPECT_FALSE(d.localizada);
-        EXPECT_EQ(ui.messages(), QStringList{QString::fromLatin1(codigo) == u"4" ? kMsgGrupoOrgaoDiferente : kMsgFichaEmpenhoNaoLocalizada});
+        EXPECT_EQ(ui.messages(), QStringList{QString::fromLatin1(codigo) == u"4" ? kMsgGrupoOrgaoDiferente
+                                                                                 : kMsgFichaEmpenhoNaoLocalizada});
         EXPECT_TRUE(e.ORGAO.isEmpty());
         EXPECT_TRUE(e.SUBELEMENTO.isEmpty());
     }
@@ -423,12 +474,14 @@ TEST_F(Empenhos, LookupRefusesAnotherWorkGroupsOrganAndAnotherYear)
 
 TEST_F(Empenhos, PersonnelNatureMakesTheEntityThePayrollCreditor)
 {
-    banco().execute(QStringLiteral("insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, "
-                                   "VL_PROPOSTA, VL_LEIATUAL, OV, FS, ANOLOA, SEQUENCIA) values ('000009', '02001', '04', '122', "
-                                   "'0002', '2001', '3190110000', '001', 500, 500, 'N', 'F', '2021', 9)"));
-    banco().execute(QStringLiteral("insert into TBFORNEC (CODIGO, NOME, TIPOCREDOR, MMAA, DATACAD, CPFCNPJ, OPERADOR) "
-                                   "values (2, 'PREFEITURA MUNICIPAL', '2', '012021', '2021-01-02', :cnpj, '52998224725')"),
-                    {{"cnpj", kEntidade}});
+    banco().execute(
+        QStringLiteral("insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, "
+                       "VL_PROPOSTA, VL_LEIATUAL, OV, FS, ANOLOA, SEQUENCIA) values ('000009', '02001', '04', '122', "
+                       "'0002', '2001', '3190110000', '001', 500, 500, 'N', 'F', '2021', 9)"));
+    banco().execute(
+        QStringLiteral("insert into TBFORNEC (CODIGO, NOME, TIPOCREDOR, MMAA, DATACAD, CPFCNPJ, OPERADOR) "
+                       "values (2, 'PREFEITURA MUNICIPAL', '2', '012021', '2021-01-02', :cnpj, '52998224725')"),
+        {{"cnpj", kEntidade}});
     ScriptedInteraction ui;
     Empenho e = novo("10.00");
     e.FORNECEDOR.clear();
@@ -458,10 +511,12 @@ TEST_F(Empenhos, ScheduleControlWithoutAuthorisationRefusesEveryValue)
     EXPECT_FALSE(cabeNoCronograma(banco(), ContextoEmpenho::atual(), e, d));
     EXPECT_EQ(ui.messages(), QStringList{kMsgCronogramaExcedido});
     // With a limit for February the value passes up to it.
-    banco().execute(QStringLiteral("insert into TBAUTOR_EMPENHO (UND_GESTORA, ORGAO, NDESP, TIPO_RECURSO, VALOR01, VALOR02, "
-                                   "VALOR03, VALOR04, VALOR05, VALOR06, VALOR07, VALOR08, VALOR09, VALOR10, VALOR11, VALOR12) "
-                                   "values ('201001', '02001', '33', 1, 0, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)"));
-    const DotacaoEscolhida com = localizarDotacao(banco(), ContextoEmpenho::atual(), e, s, BuscaDotacao::PorCodigo, "1");
+    banco().execute(
+        QStringLiteral("insert into TBAUTOR_EMPENHO (UND_GESTORA, ORGAO, NDESP, TIPO_RECURSO, VALOR01, VALOR02, "
+                       "VALOR03, VALOR04, VALOR05, VALOR06, VALOR07, VALOR08, VALOR09, VALOR10, VALOR11, VALOR12) "
+                       "values ('201001', '02001', '33', 1, 0, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)"));
+    const DotacaoEscolhida com =
+        localizarDotacao(banco(), ContextoEmpenho::atual(), e, s, BuscaDotacao::PorCodigo, "1");
     e.VALOR = dinheiro("100.00");
     EXPECT_TRUE(cabeNoCronograma(banco(), ContextoEmpenho::atual(), e, com));
     e.VALOR = dinheiro("100.01");
@@ -470,18 +525,21 @@ TEST_F(Empenhos, ScheduleControlWithoutAuthorisationRefusesEveryValue)
 
 TEST_F(Empenhos, ContractWithAmendmentLimitsTheValue)
 {
-    banco().execute(QStringLiteral("insert into TBLICITACAO (NUMERO, TIPOLICI, UND_GESTORA, DESCRICAO, DTHOMOLOG, QTPROPOSTAS, "
-                                   "OBJETOLICI, VALOR, MMAA, DATACAD, OPERADOR) values ('000012021', '01', '201001', "
-                                   "'MATERIAL', '2021-01-05', 1, 2, 10000, '012021', '2021-01-05', '52998224725')"));
+    banco().execute(
+        QStringLiteral("insert into TBLICITACAO (NUMERO, TIPOLICI, UND_GESTORA, DESCRICAO, DTHOMOLOG, QTPROPOSTAS, "
+                       "OBJETOLICI, VALOR, MMAA, DATACAD, OPERADOR) values ('000012021', '01', '201001', "
+                       "'MATERIAL', '2021-01-05', 1, 2, 10000, '012021', '2021-01-05', '52998224725')"));
     banco().execute(QStringLiteral("insert into TBLICIFORNEC (NUMERO, TIPOLICI, UND_GESTORA, VALOR, DATA, FORNECEDOR, "
                                    "VALOR_ANO_ANTERIOR) values ('000012021', '01', '201001', 10000, '2021-06-30', "
                                    "'11222333000181', 0)"));
-    banco().execute(QStringLiteral("insert into TBADITIVOLICI (NUMERO, LICITACAO, TIPOLICI, UND_GESTORA, FORNECEDOR, DATA, "
-                                   "VALOR, DATACAD, OPERADOR) values ('00000001', '000012021', '01', '201001', "
-                                   "'11222333000181', '2021-12-31', 2000, '2021-01-05', '52998224725')"));
+    banco().execute(
+        QStringLiteral("insert into TBADITIVOLICI (NUMERO, LICITACAO, TIPOLICI, UND_GESTORA, FORNECEDOR, DATA, "
+                       "VALOR, DATACAD, OPERADOR) values ('00000001', '000012021', '01', '201001', "
+                       "'11222333000181', '2021-12-31', 2000, '2021-01-05', '52998224725')"));
     dotacaoComCodigo(2, QStringLiteral("02001"), QStringLiteral("1002"), "50000.00", QStringLiteral("002"));
     empenho(1000001, "11500.00", QStringLiteral("012021"));
-    banco().execute(QStringLiteral("update TBEMPENHO set NUMEROLICI = '000012021', TPLICI = '01', UND_GESTORA_LICI = '201001'"));
+    banco().execute(
+        QStringLiteral("update TBEMPENHO set NUMEROLICI = '000012021', TPLICI = '01', UND_GESTORA_LICI = '201001'"));
     auto comLicitacao = [](const char* valor) {
         Empenho e = novo(valor);
         e.NUMEROLICI = QStringLiteral("000012021");
@@ -499,11 +557,11 @@ TEST_F(Empenhos, ContractWithAmendmentLimitsTheValue)
         Empenho e = comLicitacao("600.00");
         EXPECT_FALSE(valorCabeNaLicitacao(banco(), ContextoEmpenho::atual(), e));
         EXPECT_EQ(e.VALOR, Currency());
-        EXPECT_EQ(ui.messages(),
-                  QStringList{QStringLiteral("O somatório dos EMPENHOS da licitação: 000012021 modalidade: 01\rpara o "
-                                             "FORNECEDOR: O'BRIEN COMERCIO LTDA\rexcedeu o valor do contrato/aditivo!\r\r"
-                                             "Valor deste Empenho: R$ 600,00\rValor Empenhado: R$ 11.500,00\r"
-                                             "Valor Contrato/Aditivo: R$ 12.000,00")});
+        EXPECT_EQ(ui.messages(), QStringList{QStringLiteral(
+                                     "O somatório dos EMPENHOS da licitação: 000012021 modalidade: 01\rpara o "
+                                     "FORNECEDOR: O'BRIEN COMERCIO LTDA\rexcedeu o valor do contrato/aditivo!\r\r"
+                                     "Valor deste Empenho: R$ 600,00\rValor Empenhado: R$ 11.500,00\r"
+                                     "Valor Contrato/Aditivo: R$ 12.000,00")});
         Empenho cabe = comLicitacao("500.00");
         EXPECT_TRUE(valorCabeNaLicitacao(banco(), ContextoEmpenho::atual(), cabe));
     }
@@ -512,7 +570,8 @@ TEST_F(Empenhos, ContractWithAmendmentLimitsTheValue)
     e.ACAO = QStringLiteral("1002");
     e.FONTE = QStringLiteral("002");
     empenho(1000002, "1.00", QStringLiteral("022021"));
-    banco().execute(QStringLiteral("update TBEMPENHO set NUMEROLICI = '000012021', TPLICI = '01', UND_GESTORA_LICI = '201001'"));
+    banco().execute(
+        QStringLiteral("update TBEMPENHO set NUMEROLICI = '000012021', TPLICI = '01', UND_GESTORA_LICI = '201001'"));
     ScriptedInteraction ui;
     ui.yes();
     EstadoEmpenho s = estado();
@@ -538,7 +597,10 @@ TEST_F(Empenhos, ValueExitOffersASupplementationAndWatchesTheLimitWithoutProcure
     int decretos = 0;
     ui.yes();
     EXPECT_EQ(sairValorEmpenho(banco(), ContextoEmpenho::atual(), e, s, d,
-                               [&] { ++decretos; decreto("1", "S", "500.00", QDate(2021, 2, 1), "022021"); }),
+                               [&] {
+                                   ++decretos;
+                                   decreto("1", "S", "500.00", QDate(2021, 2, 1), "022021");
+                               }),
               SaidaValor::VoltaAoValor);
     EXPECT_EQ(decretos, 1);
     EXPECT_EQ(d.saldoFicha, dinheiro("1500.00"));
@@ -557,7 +619,8 @@ TEST_F(Empenhos, ValueExitOffersASupplementationAndWatchesTheLimitWithoutProcure
 TEST_F(Empenhos, HistoryProposalAndCopyFollowThePermission)
 {
     empenho(1000007, "1.00", QStringLiteral("012021"));
-    banco().execute(QStringLiteral("update TBEMPENHO set HISTORICO = :h"), {{"h", QStringLiteral("LINHA UM\r\nLINHA DOIS")}});
+    banco().execute(QStringLiteral("update TBEMPENHO set HISTORICO = :h"),
+                    {{"h", QStringLiteral("LINHA UM\r\nLINHA DOIS")}});
     EXPECT_EQ(historicoProposto(banco(), ContextoEmpenho::atual(), QStringLiteral("11222333000181")).historico,
               QStringLiteral("LINHA UM LINHA DOIS"));
     {

@@ -30,12 +30,14 @@ protected:
         ctx().DataSessao = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
         c = ContextoLiquidacao::atual();
     }
-    static void parcela(int codigo, int nemp, int numero, const QString& valor, const QString& mmaa = QStringLiteral("022021"))
+    static void parcela(int codigo, int nemp, int numero, const QString& valor,
+                        const QString& mmaa = QStringLiteral("022021"))
     {
-        banco().execute(QStringLiteral("insert into TBLIQUIDACAO (CODIGO, EMPENHO, PARCELA, ANO, DATA, VALOR, ORGAO, MMAA, "
-                                       "DATACAD, OPERADOR, NUMERONF, SERIENF) values (:c, :e, :p, '2021', '2021-02-10', :v, "
-                                       "'02001', :m, current_date, '52998224725', 'NF123', 'A1')"),
-                        {{"c", codigo}, {"e", nemp}, {"p", numero}, {"v", dinheiro(valor)}, {"m", mmaa}});
+        banco().execute(
+            QStringLiteral("insert into TBLIQUIDACAO (CODIGO, EMPENHO, PARCELA, ANO, DATA, VALOR, ORGAO, MMAA, "
+                           "DATACAD, OPERADOR, NUMERONF, SERIENF) values (:c, :e, :p, '2021', '2021-02-10', :v, "
+                           "'02001', :m, current_date, '52998224725', 'NF123', 'A1')"),
+            {{"c", codigo}, {"e", nemp}, {"p", numero}, {"v", dinheiro(valor)}, {"m", mmaa}});
     }
     static void pagamento(int codigo, int nemp, const QString& valor)
     {
@@ -62,7 +64,8 @@ protected:
     QStringList incluir(EstornoLiquidacao& e, const Currency& saldo)
     {
         ScriptedInteraction ui;
-        if (validarEstorno(banco(), e, true, saldo)) gravarEstorno(banco(), e, true, c);
+        if (validarEstorno(banco(), e, true, saldo))
+            gravarEstorno(banco(), e, true, c);
         return ui.messages();
     }
 
@@ -116,10 +119,11 @@ TEST_F(EstornosLiquidacao, PaymentsMustStayCoveredAndTheReasonNeedsFiftyCharacte
     Currency saldo;
     EstornoLiquidacao e = novo(1000001, 1, saldo);
     e.VALOR = dinheiro("150.00");
-    EXPECT_EQ(incluir(e, saldo),
-              (QStringList{"O valor do Pagamento do Empenho não pode ser maior que a Liquidação.\nValor Liquidado R$ 500,00\n"
-                           "Valor do Pagamento R$ 400,00",
-                           kMsgInvalidasGravacao}));
+    EXPECT_EQ(
+        incluir(e, saldo),
+        (QStringList{"O valor do Pagamento do Empenho não pode ser maior que a Liquidação.\nValor Liquidado R$ 500,00\n"
+                     "Valor do Pagamento R$ 400,00",
+                     kMsgInvalidasGravacao}));
     e.VALOR = dinheiro("100.00");
     e.MOTIVO = QString(49, QLatin1Char('m'));
     EXPECT_EQ(incluir(e, saldo), (QStringList{kMsgMotivoCurto, kMsgInvalidasGravacao}));
@@ -177,10 +181,10 @@ TEST_F(EstornosLiquidacao, VoucherPrintsAsPdf)
     guia.setRows(consultaEstornoLiquidacao(banco(), e.CODIGO, c.tituloEstado));
     ASSERT_TRUE(report::writePdf(guia.prepare(), pdf));
     const QString texto = pdfText(pdf).simplified();
-    for (const char* esperado : {"ESTORNO DE LIQUIDAÇÃO DE EMPENHO", "Controle: 0000001", "Nº Empenho: 1000001",
-                                 "Valor Estornado R$ 120,00", "Nº Liquidação 0000001", "Número da Nota Fiscal: NF123",
-                                 "Série da NF: A1", "atesto o ESTORNO da liquidação", "Motivo do Estorno",
-                                 "Funcionário Emitente", "Ordenador da Despesa"})
+    for (const char* esperado :
+         {"ESTORNO DE LIQUIDAÇÃO DE EMPENHO", "Controle: 0000001", "Nº Empenho: 1000001", "Valor Estornado R$ 120,00",
+          "Nº Liquidação 0000001", "Número da Nota Fiscal: NF123", "Série da NF: A1", "atesto o ESTORNO da liquidação",
+          "Motivo do Estorno", "Funcionário Emitente", "Ordenador da Despesa"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
     EXPECT_EQ(pdfPages(pdf), 1);
 }

@@ -65,9 +65,10 @@ TEST_F(JanelaEmpenho, ACommitmentTypedAndSaved)
     achar<QLineEdit>(&janela, "edtValor")->setText(QStringLiteral("250,00"));
     achar<QLineEdit>(&janela, "edtTipoServico")->setText(QStringLiteral("1"));
     achar<QPlainTextEdit>(&janela, "memHistorico")
-        ->setPlainText(QStringLiteral("VALOR QUE ORA SE EMPENHA P/ ATENDER DESPESA COM ").leftJustified(110, QLatin1Char('.')));
+        ->setPlainText(
+            QStringLiteral("VALOR QUE ORA SE EMPENHA P/ ATENDER DESPESA COM ").leftJustified(110, QLatin1Char('.')));
 
-    ui.yes().no();   // confirm; not liquidated
+    ui.yes().no(); // confirm; not liquidated
     ASSERT_EQ(janela.gravar(), 1000001);
     EXPECT_EQ(ui.questions(), (QStringList{kMsgConfirmarGravacaoEmpenho, kMsgEmpenhoLiquidado}));
     EXPECT_EQ(impressoes, 1);

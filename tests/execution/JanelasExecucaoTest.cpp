@@ -59,7 +59,8 @@ TEST_F(Janelas, MonthlyMovementForLevelFour)
     TTelaExecucao tela;
     tela.show();
     const int mensal = tela.paginas()->indexOf(tela.pagina(AbaExecucao::MovimentoMensal));
-    for (int i = 0; i < tela.paginas()->count(); ++i) EXPECT_EQ(tela.paginas()->isTabVisible(i), i == mensal) << i;
+    for (int i = 0; i < tela.paginas()->count(); ++i)
+        EXPECT_EQ(tela.paginas()->isTabVisible(i), i == mensal) << i;
     EXPECT_FALSE(tela.item(AbaExecucao::MovimentoMensal, kItemEmpenho)->isEnabled());
     EXPECT_TRUE(tela.item(AbaExecucao::MovimentoMensal, kItemPagamentoEmpenho)->isEnabled());
     EXPECT_EQ(tela.item(AbaExecucao::MovimentoMensal, kItemEmpenho)->text(), QStringLiteral("02 - Empenho (F2)"));

@@ -34,18 +34,24 @@ protected:
     static void parcela(int codigo, int nemp, int numero, const QString& valor, const QString& grupo = {},
                         const QDate& datacad = QDate::currentDate())
     {
-        banco().execute(QStringLiteral("insert into TBLIQUIDACAO (CODIGO, EMPENHO, PARCELA, ANO, DATA, VALOR, ORGAO, MMAA, "
-                                       "DATACAD, OPERADOR, GRUPOFOLHA) values (:c, :e, :p, '2021', '2021-02-10', :v, "
-                                       "'02001', '022021', :dc, '52998224725', :g)"),
-                        {{"c", codigo}, {"e", nemp}, {"p", numero}, {"v", dinheiro(valor)}, {"dc", datacad},
-                         {"g", grupo.isEmpty() ? db::Value() : db::Value(grupo)}});
+        banco().execute(
+            QStringLiteral("insert into TBLIQUIDACAO (CODIGO, EMPENHO, PARCELA, ANO, DATA, VALOR, ORGAO, MMAA, "
+                           "DATACAD, OPERADOR, GRUPOFOLHA) values (:c, :e, :p, '2021', '2021-02-10', :v, "
+                           "'02001', '022021', :dc, '52998224725', :g)"),
+            {{"c", codigo},
+             {"e", nemp},
+             {"p", numero},
+             {"v", dinheiro(valor)},
+             {"dc", datacad},
+             {"g", grupo.isEmpty() ? db::Value() : db::Value(grupo)}});
     }
     static void estorno(int codigo, int nemp, int numero, int liquidacao, const QString& valor)
     {
-        banco().execute(QStringLiteral("insert into TBESTORNOLIQ (CODIGO, EMPENHO, ORGAO, LIQUIDACAO, PARCELA, DATA, VALOR, "
-                                       "MMAA, MOTIVO, DATACAD, OPERADOR) values (:c, :e, '02001', :l, :p, '2021-02-11', :v, "
-                                       "'022021', 'MOTIVO', current_date, '52998224725')"),
-                        {{"c", codigo}, {"e", nemp}, {"l", liquidacao}, {"p", numero}, {"v", dinheiro(valor)}});
+        banco().execute(
+            QStringLiteral("insert into TBESTORNOLIQ (CODIGO, EMPENHO, ORGAO, LIQUIDACAO, PARCELA, DATA, VALOR, "
+                           "MMAA, MOTIVO, DATACAD, OPERADOR) values (:c, :e, '02001', :l, :p, '2021-02-11', :v, "
+                           "'022021', 'MOTIVO', current_date, '52998224725')"),
+            {{"c", codigo}, {"e", nemp}, {"l", liquidacao}, {"p", numero}, {"v", dinheiro(valor)}});
     }
     static void pagamento(int codigo, int nemp, const QString& valor, int tpLancamento = 1)
     {
@@ -176,7 +182,11 @@ TEST_F(Liquidacoes, InvoiceRulesByState)
         // Element 52 with type 04 in Paraíba.
         {"PB", "4490520000", "070", 4, "123", {kMsgElementos30e52, invalidas}},
         // Sub-element 098 with type 01 in Paraíba.
-        {"PB", "3390300000", "098", 1, "123",
+        {"PB",
+         "3390300000",
+         "098",
+         1,
+         "123",
          {"Para o subelemento 098 é necessário que o Tipo de Documento Fiscal seja 03, 06, 07 ou 08.", invalidas}},
         {"PB", "3390300000", "098", 3, "123", {}},
         // Type 38 with a number in Rio Grande do Norte; elsewhere no rule.
@@ -185,14 +195,17 @@ TEST_F(Liquidacoes, InvoiceRulesByState)
         {"PE", "3390390000", "001", 0, "123", {kMsgInformeTipoDocumento, invalidas}},
     };
     for (const auto& caso : casos) {
-        SCOPED_TRACE(QStringLiteral("%1 %2 %3 %4").arg(caso.estado, caso.ndesp, caso.subelemento).arg(caso.tipo).toStdString());
+        SCOPED_TRACE(
+            QStringLiteral("%1 %2 %3 %4").arg(caso.estado, caso.ndesp, caso.subelemento).arg(caso.tipo).toStdString());
         Empenho e;
         e.NEMP = 1000001;
         e.NDESP = QString::fromLatin1(caso.ndesp);
         e.SUBELEMENTO = QString::fromLatin1(caso.subelemento);
         e.TPMETA = QStringLiteral("1");
         ContextoLiquidacao cc = c;
-        cc.tituloEstado = caso.estado == QLatin1String("PB") ? pb : caso.estado == QLatin1String("RN") ? rn : c.tituloEstado;
+        cc.tituloEstado = caso.estado == QLatin1String("PB")   ? pb
+                          : caso.estado == QLatin1String("RN") ? rn
+                                                               : c.tituloEstado;
         Liquidacao l;
         l.PARCELA = 1;
         l.DATA = QDate(2021, 2, 12);
@@ -227,8 +240,12 @@ TEST_F(Liquidacoes, InvoiceRulesByState)
 
 TEST(LiquidacaoGrupoFolha, PayrollElementsTakeAGroupInsteadOfAnInvoice)
 {
-    const struct { const char* ndesp; const char* sub; bool grupo; } casos[] = {
-        {"3190110000", "001", true}, {"3390080000", "001", true}, {"3390080000", "099", false},
+    const struct {
+        const char* ndesp;
+        const char* sub;
+        bool grupo;
+    } casos[] = {
+        {"3190110000", "001", true},  {"3390080000", "001", true},  {"3390080000", "099", false},
         {"3190130000", "001", false}, {"3390300000", "001", false},
     };
     for (const auto& c : casos) {
@@ -294,8 +311,9 @@ TEST_F(Liquidacoes, DeleteOnlyOnTheRegistrationDayAndWithoutUncoveredPayments)
     pagamento(1, 1000001, "600.00");
     ScriptedInteraction ui;
     EXPECT_FALSE(excluirLiquidacao(banco(), 1, c));
-    EXPECT_EQ(ui.messages(), QStringList{"Esse registro não pode ser excluído. \nSó é permitido a exclusão dos registros feitos em "
-                                         + c.dataSessao + "."});
+    EXPECT_EQ(ui.messages(),
+              QStringList{"Esse registro não pode ser excluído. \nSó é permitido a exclusão dos registros feitos em " +
+                          c.dataSessao + "."});
     ui.clear();
     ui.yes();
     EXPECT_FALSE(excluirLiquidacao(banco(), 2, c));

@@ -12,55 +12,67 @@ void ExecucaoTeste::SetUp()
     ctx().VersaoFonte = QStringLiteral("2");
     ctx().NomeMunicipio = QStringLiteral("Sousa");
     for (const char* acao : {"1002", "2002", "2101"})
-        banco().execute(QStringLiteral("update or insert into TBACAO (CODIGO, TIPO, DESCR) values (:c, 'A', 'ACAO') matching (CODIGO)"),
-                        {{"c", QString::fromLatin1(acao)}});
-    banco().execute(QStringLiteral("update or insert into TBFONTE (CODIGO, DESCR, ATIVA, VERSAO) values ('002', 'SAUDE', 'S', 2) "
-                                   "matching (CODIGO, VERSAO)"));
+        banco().execute(
+            QStringLiteral(
+                "update or insert into TBACAO (CODIGO, TIPO, DESCR) values (:c, 'A', 'ACAO') matching (CODIGO)"),
+            {{"c", QString::fromLatin1(acao)}});
+    banco().execute(
+        QStringLiteral("update or insert into TBFONTE (CODIGO, DESCR, ATIVA, VERSAO) values ('002', 'SAUDE', 'S', 2) "
+                       "matching (CODIGO, VERSAO)"));
 }
 
 void ExecucaoTeste::dotacaoComCodigo(int sequencia, const QString& orgao, const QString& acao, const QString& lei,
                                      const QString& fonte, const QString& ano)
 {
-    banco().execute(QStringLiteral("insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, "
-                                   "VL_PROPOSTA, VL_LEIATUAL, OV, FS, ANOLOA, SEQUENCIA) values ('000001', :orgao, '04', '122', "
-                                   "'0002', :acao, '3390300000', :fonte, :lei, :lei, 'N', 'F', :ano, :seq)"),
-                    {{"orgao", orgao}, {"acao", acao}, {"fonte", fonte}, {"lei", dinheiro(lei)}, {"ano", ano}, {"seq", sequencia}});
+    banco().execute(
+        QStringLiteral("insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, "
+                       "VL_PROPOSTA, VL_LEIATUAL, OV, FS, ANOLOA, SEQUENCIA) values ('000001', :orgao, '04', '122', "
+                       "'0002', :acao, '3390300000', :fonte, :lei, :lei, 'N', 'F', :ano, :seq)"),
+        {{"orgao", orgao}, {"acao", acao}, {"fonte", fonte}, {"lei", dinheiro(lei)}, {"ano", ano}, {"seq", sequencia}});
 }
 
 void ExecucaoTeste::decreto(const QString& numero, const QString& tipo, const QString& valor, const QDate& data,
                             const QString& mmaa)
 {
-    banco().execute(QStringLiteral("insert into TBDECRETO (NUMERO, ANO, DATA, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, "
-                                   "FONTE, TIPO, VALOR, VALOR_SF, VALOR_EA, VALOR_AD, VALOR_OC, MMAA, DATACAD, LEI, OPERADOR) "
-                                   "values (:numero, '2021', :data, '02001', '04', '122', '0002', '2001', '3390300000', '001', "
-                                   ":tipo, :valor, 0, 0, 0, 0, :mmaa, :data, '1', '52998224725')"),
-                    {{"numero", numero}, {"data", data}, {"tipo", tipo}, {"valor", dinheiro(valor)}, {"mmaa", mmaa}});
+    banco().execute(
+        QStringLiteral("insert into TBDECRETO (NUMERO, ANO, DATA, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, "
+                       "FONTE, TIPO, VALOR, VALOR_SF, VALOR_EA, VALOR_AD, VALOR_OC, MMAA, DATACAD, LEI, OPERADOR) "
+                       "values (:numero, '2021', :data, '02001', '04', '122', '0002', '2001', '3390300000', '001', "
+                       ":tipo, :valor, 0, 0, 0, 0, :mmaa, :data, '1', '52998224725')"),
+        {{"numero", numero}, {"data", data}, {"tipo", tipo}, {"valor", dinheiro(valor)}, {"mmaa", mmaa}});
 }
 
 void ExecucaoTeste::remanejamento(int codigo, const QString& tipo, const QString& valor, const QDate& data,
                                   const QString& mmaa)
 {
-    banco().execute(QStringLiteral("insert into TBREMANEJAMENTO (CODIGO, TIPO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, "
-                                   "FONTE, ANO, VALOR, DATA, MMAA, OPERADOR, DATACAD) values (:codigo, :tipo, '02001', '04', "
-                                   "'122', '0002', '2001', '3390300000', '001', '2021', :valor, :data, :mmaa, '52998224725', :data)"),
-                    {{"codigo", codigo}, {"tipo", tipo}, {"valor", dinheiro(valor)}, {"data", data}, {"mmaa", mmaa}});
+    banco().execute(
+        QStringLiteral(
+            "insert into TBREMANEJAMENTO (CODIGO, TIPO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, "
+            "FONTE, ANO, VALOR, DATA, MMAA, OPERADOR, DATACAD) values (:codigo, :tipo, '02001', '04', "
+            "'122', '0002', '2001', '3390300000', '001', '2021', :valor, :data, :mmaa, '52998224725', :data)"),
+        {{"codigo", codigo}, {"tipo", tipo}, {"valor", dinheiro(valor)}, {"data", data}, {"mmaa", mmaa}});
 }
 
 void ExecucaoTeste::reserva(int codigo, const QString& reservado, const QString& liberado, const QString& orgao,
                             const QDate& data)
 {
-    banco().execute(QStringLiteral("insert into TBRESERVAORC (CODIGO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, ANO, "
-                                   "VALORRESERVA, VALORLIBERADO, PROCESSO, DATA, OPERADOR, JUSTIFICATIVA) values (:codigo, :orgao, "
-                                   "'04', '122', '0002', '2001', '3390300000', '001', :ano, :reserva, :liberado, '1/2021', :data, "
-                                   "'52998224725', 'COMPRA DE MATERIAL')"),
-                    {{"codigo", codigo}, {"orgao", orgao}, {"ano", QString::number(data.year())},
-                     {"reserva", dinheiro(reservado)}, {"liberado", dinheiro(liberado)}, {"data", data}});
+    banco().execute(
+        QStringLiteral("insert into TBRESERVAORC (CODIGO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, ANO, "
+                       "VALORRESERVA, VALORLIBERADO, PROCESSO, DATA, OPERADOR, JUSTIFICATIVA) values (:codigo, :orgao, "
+                       "'04', '122', '0002', '2001', '3390300000', '001', :ano, :reserva, :liberado, '1/2021', :data, "
+                       "'52998224725', 'COMPRA DE MATERIAL')"),
+        {{"codigo", codigo},
+         {"orgao", orgao},
+         {"ano", QString::number(data.year())},
+         {"reserva", dinheiro(reservado)},
+         {"liberado", dinheiro(liberado)},
+         {"data", data}});
 }
 
 Currency ExecucaoTeste::saldo(const QString& competencia, const QString& data, const QString& orgao)
 {
-    return SaldoDotacao(orgao, QStringLiteral("04"), QStringLiteral("122"), QStringLiteral("0002"), QStringLiteral("2001"),
-                        QStringLiteral("3390300000"), QStringLiteral("001"), competencia, data);
+    return SaldoDotacao(orgao, QStringLiteral("04"), QStringLiteral("122"), QStringLiteral("0002"),
+                        QStringLiteral("2001"), QStringLiteral("3390300000"), QStringLiteral("001"), competencia, data);
 }
 
 } // namespace tavrin::test

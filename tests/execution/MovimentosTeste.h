@@ -13,13 +13,16 @@ protected:
 
     // An appropriation of the year with its reduced code.
     static void dotacaoComCodigo(int sequencia, const QString& orgao, const QString& acao, const QString& lei,
-                                 const QString& fonte = QStringLiteral("001"), const QString& ano = QStringLiteral("2021"));
+                                 const QString& fonte = QStringLiteral("001"),
+                                 const QString& ano = QStringLiteral("2021"));
     static void decreto(const QString& numero, const QString& tipo, const QString& valor, const QDate& data,
                         const QString& mmaa);
-    static void remanejamento(int codigo, const QString& tipo, const QString& valor, const QDate& data, const QString& mmaa);
+    static void remanejamento(int codigo, const QString& tipo, const QString& valor, const QDate& data,
+                              const QString& mmaa);
     static void reserva(int codigo, const QString& reservado, const QString& liberado,
                         const QString& orgao = QStringLiteral("02001"), const QDate& data = QDate(2021, 2, 1));
-    static Currency saldo(const QString& competencia, const QString& data = {}, const QString& orgao = QStringLiteral("02001"));
+    static Currency saldo(const QString& competencia, const QString& data = {},
+                          const QString& orgao = QStringLiteral("02001"));
 };
 
 } // namespace tavrin::test

@@ -17,7 +17,8 @@ namespace tavrin::test {
 namespace {
 
 constexpr int kNemp = 1000001;
-const QString kHistorico = QStringLiteral("VALOR DO PAGAMENTO DO EMPENHO 1000001, ORA LIQUIDADO, CONFORME NOTA FISCAL 12");
+const QString kHistorico =
+    QStringLiteral("VALOR DO PAGAMENTO DO EMPENHO 1000001, ORA LIQUIDADO, CONFORME NOTA FISCAL 12");
 
 class Pagamentos : public ExecucaoTeste {
 protected:
@@ -30,7 +31,8 @@ protected:
         conta(61, "2", "N", QStringLiteral("1112500000"), QStringLiteral("1"), "1");
         conta(62, "5", "N", QString(), QStringLiteral("2"), "1");
         for (int c : {61, 62})
-            banco().execute(QStringLiteral("insert into TBRETENCAO_UG (PCONTAS, UND_GESTORA) values (:c, '201001')"), {{"c", c}});
+            banco().execute(QStringLiteral("insert into TBRETENCAO_UG (PCONTAS, UND_GESTORA) values (:c, '201001')"),
+                            {{"c", c}});
         ctx().CompetenciaAtual = QStringLiteral("022021");
         ctx().BloquearSaldo = QStringLiteral("N");
         ctx().DataEnvioTCE.clear();
@@ -50,32 +52,44 @@ protected:
     static void conta(int codigo, const char* tipo, const char* rp, const QString& nrec, const QString& sagres,
                       const char* retencao)
     {
-        banco().execute(QStringLiteral(
-            "insert into TBPCONTAS (CODIGO, CODCONTA, DESCRICAO, ACEITALAN, EXTRAORC, NS, CA, TIPOCONTA, TRANSFERENCIA, "
-            "DATACAD, RETENCAO, MMAA, TPESPECIAL, OPERADOR, COD_EXERCANT, GRUPO_CONTA, RPEXERCICIO, NREC, SAGRESREC) "
-            "values (:c, '2222', :d, 'S', 0, 'C', 'A', :t, 0, '2021-01-01', :r, '012021', 0, '52998224725', 0, 1, :rp, "
-            ":nrec, :sagres)"),
-            {{"c", codigo}, {"d", codigo == 61 ? QStringLiteral("INSS") : QStringLiteral("IRRF")},
-             {"t", QString::fromLatin1(tipo)}, {"r", QString::fromLatin1(retencao)}, {"rp", QString::fromLatin1(rp)},
-             {"nrec", nrec.isEmpty() ? db::Value() : db::Value(nrec)},
-             {"sagres", sagres.isEmpty() ? db::Value() : db::Value(sagres)}});
+        banco().execute(QStringLiteral("insert into TBPCONTAS (CODIGO, CODCONTA, DESCRICAO, ACEITALAN, EXTRAORC, NS, "
+                                       "CA, TIPOCONTA, TRANSFERENCIA, "
+                                       "DATACAD, RETENCAO, MMAA, TPESPECIAL, OPERADOR, COD_EXERCANT, GRUPO_CONTA, "
+                                       "RPEXERCICIO, NREC, SAGRESREC) "
+                                       "values (:c, '2222', :d, 'S', 0, 'C', 'A', :t, 0, '2021-01-01', :r, '012021', "
+                                       "0, '52998224725', 0, 1, :rp, "
+                                       ":nrec, :sagres)"),
+                        {{"c", codigo},
+                         {"d", codigo == 61 ? QStringLiteral("INSS") : QStringLiteral("IRRF")},
+                         {"t", QString::fromLatin1(tipo)},
+                         {"r", QString::fromLatin1(retencao)},
+                         {"rp", QString::fromLatin1(rp)},
+                         {"nrec", nrec.isEmpty() ? db::Value() : db::Value(nrec)},
+                         {"sagres", sagres.isEmpty() ? db::Value() : db::Value(sagres)}});
     }
 
     static void liquidacao(int codigo, const QString& valor, const QDate& data)
     {
-        banco().execute(QStringLiteral(
-            "insert into TBLIQUIDACAO (CODIGO, EMPENHO, PARCELA, ANO, ORGAO, DATA, VALOR, MMAA, DATACAD, OPERADOR) "
-            "values (:c, :n, :c, '2021', '02001', :d, :v, '022021', '2021-02-05', '52998224725')"),
+        banco().execute(
+            QStringLiteral(
+                "insert into TBLIQUIDACAO (CODIGO, EMPENHO, PARCELA, ANO, ORGAO, DATA, VALOR, MMAA, DATACAD, OPERADOR) "
+                "values (:c, :n, :c, '2021', '02001', :d, :v, '022021', '2021-02-05', '52998224725')"),
             {{"c", codigo}, {"n", kNemp}, {"d", data}, {"v", dinheiro(valor)}});
     }
 
     static Pagamento pagamento(const QString& bruto, const QString& liquido, int parcela = 1)
     {
         Pagamento p;
-        p.NEMP = kNemp; p.PARCELA = parcela; p.CODCONTA = 10; p.TPPAGO = QStringLiteral("001");
-        p.FORNECEDOR = QStringLiteral("11222333000181"); p.CHEQUE = QStringLiteral("000123");
-        p.HISTORICO = kHistorico; p.DATAMOV = QDate(2021, 2, 10);
-        p.VL_EMP = dinheiro(bruto); p.VALOR = dinheiro(liquido);
+        p.NEMP = kNemp;
+        p.PARCELA = parcela;
+        p.CODCONTA = 10;
+        p.TPPAGO = QStringLiteral("001");
+        p.FORNECEDOR = QStringLiteral("11222333000181");
+        p.CHEQUE = QStringLiteral("000123");
+        p.HISTORICO = kHistorico;
+        p.DATAMOV = QDate(2021, 2, 10);
+        p.VL_EMP = dinheiro(bruto);
+        p.VALOR = dinheiro(liquido);
         return p;
     }
 
@@ -113,7 +127,8 @@ TEST_F(Pagamentos, RetencoesGravamOMovimentoInteiroComUmCodigo)
     const auto codigo = g.gravar(p, grade("110.00", "40.00"));
     ASSERT_TRUE(codigo);
     db::Query q(banco());
-    q.setSql(QStringLiteral("select CODIGO, RD, OE, VALOR, VL_EMP, RETENCAO, CODRECEITA, CHAVE, DOC from TBCAIXA order by RD desc, OE"));
+    q.setSql(QStringLiteral(
+        "select CODIGO, RD, OE, VALOR, VL_EMP, RETENCAO, CODRECEITA, CHAVE, DOC from TBCAIXA order by RD desc, OE"));
     q.open();
     ASSERT_EQ(q.recordCount(), 3);
     const auto& r = q.rows();
@@ -123,7 +138,7 @@ TEST_F(Pagamentos, RetencoesGravamOMovimentoInteiroComUmCodigo)
     }
     EXPECT_EQ(r[0][1].asInteger(), 2);
     EXPECT_EQ(r[0][3].asCurrency(), dinheiro("850.00"));
-    EXPECT_EQ(r[0][7].asInteger(), 60);   // the payable-commitments account
+    EXPECT_EQ(r[0][7].asInteger(), 60); // the payable-commitments account
     EXPECT_EQ(r[1][2].asInteger(), 1);
     EXPECT_EQ(r[1][3].asCurrency(), dinheiro("110.00"));
     EXPECT_EQ(r[1][5].asString(), QStringLiteral("S"));
@@ -195,7 +210,8 @@ TEST_F(Pagamentos, SaldoBancarioBloqueadoOuAvisado)
 TEST_F(Pagamentos, FalhaNumaRetencaoNaoDeixaLinhaDoMovimento)
 {
     ScriptedInteraction ui;
-    banco().executeRaw(QStringLiteral("alter table TBCAIXA add constraint CHK_TESTE_RETENCAO check (RD <> 1 or VALOR < 100)"));
+    banco().executeRaw(
+        QStringLiteral("alter table TBCAIXA add constraint CHK_TESTE_RETENCAO check (RD <> 1 or VALOR < 100)"));
     GravacaoPagamento g(banco());
     auto p = pagamento("1000.00", "850.00");
     ui.yes();
@@ -215,7 +231,8 @@ TEST_F(Pagamentos, EstornoLevaAsRetencoesEExclusaoRespeitaOEstorno)
     ASSERT_TRUE(pago);
     ui.clear();
     ui.yes();
-    const QString historico = QStringLiteral("ESTORNOR DO PAGAMENTO DO EMPENHO 1000001, PELO MOTIVO DE  PAGAMENTO EM DUPLICIDADE");
+    const QString historico =
+        QStringLiteral("ESTORNOR DO PAGAMENTO DO EMPENHO 1000001, PELO MOTIVO DE  PAGAMENTO EM DUPLICIDADE");
     const auto estorno = g.estornar(kNemp, 1, QDate(2021, 2, 8), historico);
     ASSERT_TRUE(estorno);
     EXPECT_NE(*estorno, *pago);
@@ -224,16 +241,23 @@ TEST_F(Pagamentos, EstornoLevaAsRetencoesEExclusaoRespeitaOEstorno)
     EXPECT_EQ(contar(QStringLiteral("CODIGO = %1 and DATAMOV = '2021-02-10'").arg(*estorno)), 3);
     EXPECT_EQ(contar(QStringLiteral("CODIGO = %1 and RD = 2 and TPLANCAMENTO = 2 and VALOR = 1000 and VL_EMP = 1000 "
                                     "and ESTORNO_ID = (select ID from TBCAIXA where CODIGO = %2 and RD = 2)")
-                         .arg(*estorno).arg(*pago)),
+                         .arg(*estorno)
+                         .arg(*pago)),
               1);
     EXPECT_EQ(contar(QStringLiteral("CODIGO = %1 and RD = 1 and TPLANCAMENTO = 2 and RETENCAO = 'N' and ESTORNO_ID in "
-                                    "(select ID from TBCAIXA where CODIGO = %2 and RD = 1)").arg(*estorno).arg(*pago)),
+                                    "(select ID from TBCAIXA where CODIGO = %2 and RD = 1)")
+                         .arg(*estorno)
+                         .arg(*pago)),
               2);
 
-    const int idPagamento = int(banco().value(QStringLiteral("select ID from TBCAIXA where CODIGO = :c and RD = 2"),
-                                              {{"c", *pago}}).asInteger());
-    const int idRetencao = int(banco().value(QStringLiteral("select first 1 ID from TBCAIXA where CODIGO = :c and RD = 1"),
-                                             {{"c", *estorno}}).asInteger());
+    const int idPagamento =
+        int(banco()
+                .value(QStringLiteral("select ID from TBCAIXA where CODIGO = :c and RD = 2"), {{"c", *pago}})
+                .asInteger());
+    const int idRetencao =
+        int(banco()
+                .value(QStringLiteral("select first 1 ID from TBCAIXA where CODIGO = :c and RD = 1"), {{"c", *estorno}})
+                .asInteger());
     ui.clear();
     ui.yes();
     EXPECT_FALSE(g.excluir(idPagamento));
@@ -254,9 +278,10 @@ TEST_F(Pagamentos, DuasEstacoesGravandoJuntasFicamComCodigosDiferentes)
 {
     ScriptedInteraction ui;
     empenho(kNemp + 1, "500.00", "022021");
-    banco().execute(QStringLiteral(
-        "insert into TBLIQUIDACAO (CODIGO, EMPENHO, PARCELA, ANO, ORGAO, DATA, VALOR, MMAA, DATACAD, OPERADOR) "
-        "values (9, :n, 1, '2021', '02001', '2021-02-05', 500, '022021', '2021-02-05', '52998224725')"),
+    banco().execute(
+        QStringLiteral(
+            "insert into TBLIQUIDACAO (CODIGO, EMPENHO, PARCELA, ANO, ORGAO, DATA, VALOR, MMAA, DATACAD, OPERADOR) "
+            "values (9, :n, 1, '2021', '02001', '2021-02-05', 500, '022021', '2021-02-05', '52998224725')"),
         {{"n", kNemp + 1}});
     ui.yes();
     auto primeiro = pagamento("100.00", "100.00");
@@ -269,10 +294,13 @@ TEST_F(Pagamentos, DuasEstacoesGravandoJuntasFicamComCodigosDiferentes)
     db::Transaction t(outra);
     outra.value(QStringLiteral("select first 1 CODIGO from TBCAIXA order by CODIGO desc with lock"), {}, &t);
     const int codigoOutra = int(outra.value(QStringLiteral("select max(CODIGO) from TBCAIXA"), {}, &t).asInteger()) + 1;
-    outra.execute(QStringLiteral("insert into TBCAIXA (ID, CODIGO, CHAVE, CODCONTA, RD, OE, TPLANCAMENTO, DC, NEMP, PARCELA, "
-                                 "VL_EMP, VALOR, DATAMOV, MMAA, RETENCAO, HISTORICO, DATACAD, OPERADOR) values (gen_id(GEN_SEQ_CAIXA, 1), :c, 60, 10, "
-                                 "2, 1, 1, '-', :n, 1, 50, 50, '2021-02-10', '022021', 'N', 'OUTRA', '2021-02-10', '52998224725')"),
-                  {{"c", codigoOutra}, {"n", kNemp + 1}}, &t);
+    outra.execute(
+        QStringLiteral(
+            "insert into TBCAIXA (ID, CODIGO, CHAVE, CODCONTA, RD, OE, TPLANCAMENTO, DC, NEMP, PARCELA, "
+            "VL_EMP, VALOR, DATAMOV, MMAA, RETENCAO, HISTORICO, DATACAD, OPERADOR) values (gen_id(GEN_SEQ_CAIXA, 1), "
+            ":c, 60, 10, "
+            "2, 1, 1, '-', :n, 1, 50, 50, '2021-02-10', '022021', 'N', 'OUTRA', '2021-02-10', '52998224725')"),
+        {{"c", codigoOutra}, {"n", kNemp + 1}}, &t);
 
     std::optional<int> nosso;
     GravacaoPagamento g(banco());

@@ -26,23 +26,28 @@ protected:
     {
         ExecucaoTeste::SetUp();
         for (const char* n : {"3390300100", "3390300200", "3390300900", "3390390000", "3390360000", "4490520000"})
-            banco().execute(QStringLiteral("update or insert into TBNDESP (CODIGO, DESCR) values (:c, 'NATUREZA') matching (CODIGO)"),
-                            {{"c", QString::fromLatin1(n)}});
+            banco().execute(
+                QStringLiteral(
+                    "update or insert into TBNDESP (CODIGO, DESCR) values (:c, 'NATUREZA') matching (CODIGO)"),
+                {{"c", QString::fromLatin1(n)}});
         ficha(1, "3390300000", "1000.00");
         ficha(2, "3390300100", "0");
     }
     static void ficha(int seq, const char* ndesp, const char* leiAtual, const char* fonte = "001")
     {
-        banco().execute(QStringLiteral("insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, "
-                                       "FONTE, VL_PROPOSTA, VL_LEIATUAL, OV, FS, ANOLOA, SEQUENCIA) values ('000001', '02001', "
-                                       "'04', '122', '0002', '2001', :ndesp, :fonte, :lei, :lei, 'O', 'F', '2021', :seq)"),
-                        {{"ndesp", QString::fromLatin1(ndesp)}, {"lei", dinheiro(QString::fromLatin1(leiAtual))}, {"seq", seq},
-                         {"fonte", QString::fromLatin1(fonte)}});
+        banco().execute(
+            QStringLiteral("insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, "
+                           "FONTE, VL_PROPOSTA, VL_LEIATUAL, OV, FS, ANOLOA, SEQUENCIA) values ('000001', '02001', "
+                           "'04', '122', '0002', '2001', :ndesp, :fonte, :lei, :lei, 'O', 'F', '2021', :seq)"),
+            {{"ndesp", QString::fromLatin1(ndesp)},
+             {"lei", dinheiro(QString::fromLatin1(leiAtual))},
+             {"seq", seq},
+             {"fonte", QString::fromLatin1(fonte)}});
     }
     static ChaveDotacao chave(const char* ndesp, const char* fonte = "001")
     {
-        return {QStringLiteral("02001"), QStringLiteral("04"), QStringLiteral("122"), QStringLiteral("0002"),
-                QStringLiteral("2001"), QString::fromLatin1(ndesp), QString::fromLatin1(fonte)};
+        return {QStringLiteral("02001"), QStringLiteral("04"),       QStringLiteral("122"),     QStringLiteral("0002"),
+                QStringLiteral("2001"),  QString::fromLatin1(ndesp), QString::fromLatin1(fonte)};
     }
     static ContextoDecreto contexto()
     {
@@ -56,13 +61,16 @@ protected:
     }
     static Currency coluna(const char* col, const char* ndesp)
     {
-        return banco().value(QStringLiteral("select coalesce(%1, 0) from TBLOADESPESAS where NDESP = :n").arg(QLatin1String(col)),
-                             {{"n", QString::fromLatin1(ndesp)}}).asCurrency();
+        return banco()
+            .value(QStringLiteral("select coalesce(%1, 0) from TBLOADESPESAS where NDESP = :n").arg(QLatin1String(col)),
+                   {{"n", QString::fromLatin1(ndesp)}})
+            .asCurrency();
     }
     static int linhas() { return banco().value(QStringLiteral("select count(*) from TBREMANEJAMENTO")).asInt(); }
     static Currency saldoDe(const char* ndesp)
     {
-        return SaldoDotacao(banco(), "02001", "04", "122", "0002", "2001", QString::fromLatin1(ndesp), "001", "122021", {});
+        return SaldoDotacao(banco(), "02001", "04", "122", "0002", "2001", QString::fromLatin1(ndesp), "001", "122021",
+                            {});
     }
 };
 
@@ -72,8 +80,11 @@ TEST_F(Remanejamentos, MovesCreditInOneNumberAndBothColumns)
     ui.yes();
     const auto codigo = gravarRemanejamento(banco(), contexto(), mover("400.00"));
     ASSERT_EQ(codigo, std::optional<int>(1)) << ui.messages().join('|').toStdString();
-    EXPECT_EQ(banco().value(QStringLiteral("select list(TIPO, '') from (select TIPO from TBREMANEJAMENTO where CODIGO = 1 "
-                                           "order by TIPO)")).asString(), QStringLiteral("AS"));
+    EXPECT_EQ(banco()
+                  .value(QStringLiteral("select list(TIPO, '') from (select TIPO from TBREMANEJAMENTO where CODIGO = 1 "
+                                        "order by TIPO)"))
+                  .asString(),
+              QStringLiteral("AS"));
     EXPECT_EQ(coluna("VL_REMANCRED", "3390300000"), dinheiro("400.00"));
     EXPECT_EQ(coluna("VL_REMANDEB", "3390300100"), dinheiro("400.00"));
     EXPECT_EQ(saldoDe("3390300000"), dinheiro("600.00"));
@@ -114,7 +125,8 @@ TEST_F(Remanejamentos, AFailureAfterTheSupplementedLineLeavesNothing)
                                        [](db::Transaction&) { throw db::DbError(QStringLiteral("falha simulada")); }),
                  db::DbError);
     EXPECT_EQ(linhas(), 0);
-    EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBLOADESPESAS where NDESP = '3390300900'")).asInt(), 0);
+    EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBLOADESPESAS where NDESP = '3390300900'")).asInt(),
+              0);
     EXPECT_EQ(coluna("VL_REMANCRED", "3390300000"), Currency());
 }
 
@@ -156,23 +168,29 @@ TEST_F(Remanejamentos, ElementReallocationCreatesItsTargetAndRemovesItOnlyWhenUn
     ASSERT_EQ(gravarRemanejamento(banco(), contexto(), entreElementos("3390390000")), std::optional<int>(1))
         << ui.messages().join('|').toStdString();
     ASSERT_EQ(gravarRemanejamento(banco(), contexto(), entreElementos("3390360000")), std::optional<int>(2));
-    EXPECT_EQ(banco().value(QStringLiteral("select SEQUENCIA from TBLOADESPESAS where NDESP = '3390390000'")).asInt(), 3);
+    EXPECT_EQ(banco().value(QStringLiteral("select SEQUENCIA from TBLOADESPESAS where NDESP = '3390390000'")).asInt(),
+              3);
     EXPECT_EQ(banco().value(QStringLiteral("select CONTROLE from TBLOADESPESAS where NDESP = '3390390000'")).asString(),
               QStringLiteral("000001"));
-    EXPECT_EQ(banco().value(QStringLiteral("select OFICIO from TBREMANEJAMENTO where CODIGO = 1 and TIPO = 'A'")).asString(),
-              QStringLiteral("0007"));
+    EXPECT_EQ(
+        banco().value(QStringLiteral("select OFICIO from TBREMANEJAMENTO where CODIGO = 1 and TIPO = 'A'")).asString(),
+        QStringLiteral("0007"));
     // A decree line names the first target: it stays when its reallocation goes.
-    banco().execute(QStringLiteral("insert into TBDECRETO (NUMERO, ANO, DATA, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, "
-                                   "FONTE, TIPO, VALOR, VALOR_SF, VALOR_EA, VALOR_AD, VALOR_OC, MMAA, DATACAD, LEI, OPERADOR) "
-                                   "values ('0001', '2021', '2021-01-18', '02001', '04', '122', '0002', '2001', '3390390000', "
-                                   "'001', 'S', 10, 0, 0, 10, 0, '012021', '2021-01-18', '00012021', '52998224725')"));
+    banco().execute(
+        QStringLiteral("insert into TBDECRETO (NUMERO, ANO, DATA, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, "
+                       "FONTE, TIPO, VALOR, VALOR_SF, VALOR_EA, VALOR_AD, VALOR_OC, MMAA, DATACAD, LEI, OPERADOR) "
+                       "values ('0001', '2021', '2021-01-18', '02001', '04', '122', '0002', '2001', '3390390000', "
+                       "'001', 'S', 10, 0, 0, 10, 0, '012021', '2021-01-18', '00012021', '52998224725')"));
     ui.yes().yes();
     EXPECT_TRUE(excluirRemanejamento(banco(), contexto(), 1, QDate(2021, 1, 20)));
     EXPECT_TRUE(excluirRemanejamento(banco(), contexto(), 2, QDate(2021, 1, 20)));
-    EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBLOADESPESAS where NDESP = '3390390000'")).asInt(), 1);
-    EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBLOADESPESAS where NDESP = '3390360000'")).asInt(), 0);
+    EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBLOADESPESAS where NDESP = '3390390000'")).asInt(),
+              1);
+    EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBLOADESPESAS where NDESP = '3390360000'")).asInt(),
+              0);
     // The annulled appropriation has a law value: it always stays.
-    EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBLOADESPESAS where NDESP = '3390300000'")).asInt(), 1);
+    EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBLOADESPESAS where NDESP = '3390300000'")).asInt(),
+              1);
 
     // A letter of another competência cannot be used again.
     ui.yes();
@@ -198,13 +216,15 @@ TEST_F(Remanejamentos, ListsOfferedTargetsAndTheLetterRule)
     EXPECT_EQ(origem->fonte, QStringLiteral("001"));
     auto sequencias = [](const db::Dataset& ds) {
         QStringList r;
-        for (int i = 0; i < ds.recordCount(); ++i) r << ds.valueAt(i, ds.fieldIndex(QStringLiteral("SEQUENCIA"))).asString();
+        for (int i = 0; i < ds.recordCount(); ++i)
+            r << ds.valueAt(i, ds.fieldIndex(QStringLiteral("SEQUENCIA"))).asString();
         return r;
     };
     // Within the element: 3390300100 and the same nature in another source.
     listarFichasSuplementacao(dm->cdsTBLOADespesasAux, "2021", *origem, false);
     EXPECT_EQ(sequencias(dm->cdsTBLOADespesasAux), (QStringList{"4", "2"}));
-    EXPECT_EQ(textoDestino(chaveAtual(dm->cdsTBLOADespesasAux)), QStringLiteral("02001-04-122-0002-2001-3390300000-002"));
+    EXPECT_EQ(textoDestino(chaveAtual(dm->cdsTBLOADespesasAux)),
+              QStringLiteral("02001-04-122-0002-2001-3390300000-002"));
     // Between elements: only 3390390000.
     listarFichasSuplementacao(dm->cdsTBLOADespesasAux, "2021", *origem, true);
     EXPECT_EQ(sequencias(dm->cdsTBLOADespesasAux), QStringList{"3"});

@@ -28,7 +28,8 @@ protected:
         dotacaoComCodigo(2, QStringLiteral("02001"), QStringLiteral("1002"), "50.00", QStringLiteral("002"));
         dotacaoComCodigo(3, QStringLiteral("02001"), QStringLiteral("2002"), "70.00");
         dotacaoComCodigo(4, QStringLiteral("03001"), QStringLiteral("2001"), "90.00");
-        dotacaoComCodigo(5, QStringLiteral("02001"), QStringLiteral("2101"), "10.00", QStringLiteral("001"), QStringLiteral("2020"));
+        dotacaoComCodigo(5, QStringLiteral("02001"), QStringLiteral("2101"), "10.00", QStringLiteral("001"),
+                         QStringLiteral("2020"));
     }
     static ContextoReserva contexto(int nivel = 1)
     {
@@ -45,7 +46,8 @@ protected:
     static QStringList sequencias(const db::Dataset& ds)
     {
         QStringList r;
-        for (int i = 0; i < ds.recordCount(); ++i) r << ds.valueAt(i, ds.fieldIndex(QStringLiteral("SEQUENCIA"))).asString();
+        for (int i = 0; i < ds.recordCount(); ++i)
+            r << ds.valueAt(i, ds.fieldIndex(QStringLiteral("SEQUENCIA"))).asString();
         return r;
     }
 };
@@ -76,7 +78,8 @@ TEST_F(Reservas, LookupByReducedCode)
     CadastroReservaOrc c(contexto());
     c.consultar(ConsultaReserva::Todos);
     c.incluir();
-    for (const QString& codigo : {QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("1 or 1=1"), QStringLiteral("99")}) {
+    for (const QString& codigo :
+         {QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("1 or 1=1"), QStringLiteral("99")}) {
         SCOPED_TRACE(codigo.toStdString());
         ui.clear();
         EXPECT_FALSE(c.localizarPorCodigo(codigo));
@@ -94,7 +97,8 @@ TEST_F(Reservas, LookupByReducedCode)
     EXPECT_EQ(c.textoDotacao(), QStringLiteral("Dotação: 02001.04.122.0002"));
     EXPECT_EQ(c.reservas().value(QStringLiteral("ACAO")).asString(), QStringLiteral("2001"));
     EXPECT_EQ(c.reservas().value(QStringLiteral("ANO")).asString(), QStringLiteral("2021"));
-    ASSERT_TRUE(c.localizarPorClassificacao(QStringLiteral("1002"), QStringLiteral("3390300000"), QStringLiteral("002")));
+    ASSERT_TRUE(
+        c.localizarPorClassificacao(QStringLiteral("1002"), QStringLiteral("3390300000"), QStringLiteral("002")));
     EXPECT_EQ(c.dotacao()->sequencia, 2);
     c.cancelar();
 }
@@ -117,9 +121,11 @@ TEST_F(Reservas, FieldChecksAdjustTheAmounts)
     EXPECT_FALSE(c.sairData());
     ds.setValue(QStringLiteral("DATA"), QDate(2021, 1, 31));
     EXPECT_TRUE(c.sairData());
-    EXPECT_EQ(ui.messages(), (QStringList{kMsgSaldoInsuficienteReserva, kMsgLiberadoAcimaReserva, kMsgDataReservaInvalida,
-                                          kMsgDataForaCompetencia}));
-    EXPECT_EQ(ui.shown().at(0).text, QStringLiteral("Saldo insuficiente para reservar esse valor!\rO Sistema fará o ajuste do valor reservado."));
+    EXPECT_EQ(ui.messages(), (QStringList{kMsgSaldoInsuficienteReserva, kMsgLiberadoAcimaReserva,
+                                          kMsgDataReservaInvalida, kMsgDataForaCompetencia}));
+    EXPECT_EQ(
+        ui.shown().at(0).text,
+        QStringLiteral("Saldo insuficiente para reservar esse valor!\rO Sistema fará o ajuste do valor reservado."));
     c.cancelar();
 }
 
@@ -140,7 +146,7 @@ TEST_F(Reservas, SaveChecksThenLowersTheBalanceAndPrints)
     ui.yes();
     const auto codigo = c.gravar();
     ASSERT_TRUE(codigo);
-    EXPECT_EQ(*codigo, 1);   // the first of an empty table
+    EXPECT_EQ(*codigo, 1); // the first of an empty table
     EXPECT_EQ(ui.questions(), QStringList{kMsgConfirmarGravacao});
     EXPECT_EQ(c.reservas().value(QStringLiteral("CODIGO")).asInt(), 1);
     EXPECT_EQ(c.reservas().value(QStringLiteral("OPERADOR")).asString(), QStringLiteral("52998224725"));
@@ -154,12 +160,12 @@ TEST_F(Reservas, SaveChecksThenLowersTheBalanceAndPrints)
     comprovante.setRows(consultaReservaOrc(banco(), 1, QStringLiteral("2021"), QStringLiteral("201001")));
     ASSERT_TRUE(report::writePdf(comprovante.prepare(), pdf));
     const QString texto = pdfText(pdf).simplified();
-    for (const char* esperado : {"Reserva Orçamentária", "Planejamento Orçamentário", "SECRETARIA DE PLANEJAMENTO",
-                                 "Fica reservado o valor orçamentário de 300,00 (trezentos reais).",
-                                 "Na seguinte dotação orçamentária:", "02001 SECRETARIA DE ADMINISTRACAO",
-                                 "3390300000 MATERIAL DE CONSUMO", "Código Reduzido: 1", "PROCESSO Nº PROC'12",
-                                 "Justificativa: abcd", "Reserva Orçamentária Identificador 00001",
-                                 "Sousa, 10 de janeiro de 2021"})
+    for (const char* esperado :
+         {"Reserva Orçamentária", "Planejamento Orçamentário", "SECRETARIA DE PLANEJAMENTO",
+          "Fica reservado o valor orçamentário de 300,00 (trezentos reais).",
+          "Na seguinte dotação orçamentária:", "02001 SECRETARIA DE ADMINISTRACAO", "3390300000 MATERIAL DE CONSUMO",
+          "Código Reduzido: 1", "PROCESSO Nº PROC'12", "Justificativa: abcd",
+          "Reserva Orçamentária Identificador 00001", "Sousa, 10 de janeiro de 2021"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
     EXPECT_EQ(pdfPages(pdf), 1);
 

@@ -17,9 +17,11 @@ namespace {
 
 TEST(InscricaoRestos, ProcessedAndNotProcessedParts)
 {
-    struct Caso { const char *e, *c, *l, *p, *rpP, *rpNP; };
-    for (const Caso& k : {Caso{"1000", "100", "700", "200", "500", "200"}, Caso{"1000", "400", "800", "200", "400", "0"},
-                          Caso{"1000", "0", "0", "0", "0", "1000"}}) {
+    struct Caso {
+        const char *e, *c, *l, *p, *rpP, *rpNP;
+    };
+    for (const Caso& k : {Caso{"1000", "100", "700", "200", "500", "200"},
+                          Caso{"1000", "400", "800", "200", "400", "0"}, Caso{"1000", "0", "0", "0", "0", "1000"}}) {
         const InscricaoRP r = calcularInscricao(dinheiro(k.e), dinheiro(k.c), dinheiro(k.l), dinheiro(k.p));
         EXPECT_EQ(r.processado, dinheiro(k.rpP)) << k.e << ' ' << k.c << ' ' << k.l << ' ' << k.p;
         EXPECT_EQ(r.naoProcessado, dinheiro(k.rpNP)) << k.e << ' ' << k.c << ' ' << k.l << ' ' << k.p;
@@ -124,8 +126,10 @@ TEST_F(RestosAPagarTeste, RegisterStoresTheInscribedPartsAndRefusesADuplicate)
         RestoAPagar rp = resto();
         ASSERT_TRUE(gravarRestoAPagar(banco(), contexto(), rp)) << ui.messages().join('|').toStdString();
     }
-    EXPECT_EQ(banco().value(QStringLiteral("select VALOR_RP_P from TBRESTOSAPG where NEMP = 15")).asCurrency(), dinheiro("500"));
-    EXPECT_EQ(banco().value(QStringLiteral("select VALOR_RP_NP from TBRESTOSAPG where NEMP = 15")).asCurrency(), dinheiro("200"));
+    EXPECT_EQ(banco().value(QStringLiteral("select VALOR_RP_P from TBRESTOSAPG where NEMP = 15")).asCurrency(),
+              dinheiro("500"));
+    EXPECT_EQ(banco().value(QStringLiteral("select VALOR_RP_NP from TBRESTOSAPG where NEMP = 15")).asCurrency(),
+              dinheiro("200"));
     ScriptedInteraction ui;
     ui.yes();
     RestoAPagar rp = resto();
@@ -173,16 +177,17 @@ TEST_F(RestosAPagarTeste, CancellationIsCappedToTheChosenPart)
     }
     ScriptedInteraction ui;
     ui.yes();
-    EXPECT_EQ(gravarCancelamento(banco(), contexto(), c), std::optional<int>(1)) << ui.messages().join('|').toStdString();
+    EXPECT_EQ(gravarCancelamento(banco(), contexto(), c), std::optional<int>(1))
+        << ui.messages().join('|').toStdString();
     EXPECT_TRUE(saldosCancelamento(banco(), 20, QStringLiteral("2020")).liquidadoPorPadrao());
 }
 
 TEST_F(RestosAPagarTeste, BalancesFollowLiquidationsAndPayments)
 {
     inscrito(20, "300", "200");
-    banco().execute(QStringLiteral(
-        "insert into TBLIQUIDACAO_RP (CODIGO, EMPENHO, ANO, DATA, VALOR, MMAA, OPERADOR, DATACAD) "
-        "values (1, 20, '2020', '2021-03-02', 100, '032021', '1', '2021-03-02')"));
+    banco().execute(
+        QStringLiteral("insert into TBLIQUIDACAO_RP (CODIGO, EMPENHO, ANO, DATA, VALOR, MMAA, OPERADOR, DATACAD) "
+                       "values (1, 20, '2020', '2021-03-02', 100, '032021', '1', '2021-03-02')"));
     SaldosRP s = saldosCancelamento(banco(), 20, QStringLiteral("2020"));
     EXPECT_EQ(s.processado, dinheiro("400"));
     EXPECT_EQ(s.naoProcessado, dinheiro("100"));
@@ -212,8 +217,8 @@ TEST_F(RestosAPagarTeste, HistoryAndDateAreTestedAtSave)
         CancelamentoRP c = cancela(20, "10", false);
         c.data = QDate(2021, 2, 26);
         EXPECT_FALSE(gravarCancelamento(banco(), contexto(), c));
-        EXPECT_EQ(ui.messages(), QStringList{QStringLiteral(
-                                     "A data deve estar na competência ativa.\rCompetência Ativa: 032021")});
+        EXPECT_EQ(ui.messages(),
+                  QStringList{QStringLiteral("A data deve estar na competência ativa.\rCompetência Ativa: 032021")});
     }
     EXPECT_EQ(linhas("TBCANCEL_RESTOS"), 0);
 }
@@ -235,7 +240,8 @@ TEST_F(RestosAPagarTeste, TwoWorkstationsGetTwoNumbers)
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
         });
     });
-    while (!dentro) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    while (!dentro)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     CancelamentoRP c = cancela(21, "60", false);
     b = gravarCancelamento(outra, contexto(), c);
     t.join();

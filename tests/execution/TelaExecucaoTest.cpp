@@ -13,21 +13,25 @@ namespace {
 
 struct Aberturas {
     QStringList janelas;
-    void ligar(TelaExecucao& t) { t.abrir = [this](const QString& j) { janelas << j; }; }
+    void ligar(TelaExecucao& t)
+    {
+        t.abrir = [this](const QString& j) { janelas << j; };
+    }
 };
 
 TEST(TelaExecucao, EachModeShowsItsTabAndOtherModesShowAll)
 {
-    const AbaExecucao esperadas[] = {AbaExecucao::Inicio, AbaExecucao::MovimentoMensal, AbaExecucao::Atualizacao,
-                                     AbaExecucao::Relatorios, AbaExecucao::Sagres, AbaExecucao::IndicesLegais,
-                                     AbaExecucao::Consultas, AbaExecucao::ArquivosExternos, AbaExecucao::Rotinas};
+    const AbaExecucao esperadas[] = {AbaExecucao::Inicio,     AbaExecucao::MovimentoMensal,  AbaExecucao::Atualizacao,
+                                     AbaExecucao::Relatorios, AbaExecucao::Sagres,           AbaExecucao::IndicesLegais,
+                                     AbaExecucao::Consultas,  AbaExecucao::ArquivosExternos, AbaExecucao::Rotinas};
     for (int modo = 1; modo <= 9; ++modo) {
         TelaExecucao t(modo, 1, QStringLiteral("052021"));
         EXPECT_EQ(t.abaVisivel(), esperadas[modo - 1]) << modo;
         EXPECT_FALSE(t.abaMostrada(AbaExecucao::Execucao));
     }
     TelaExecucao todas(0, 1, QStringLiteral("052021"));
-    for (AbaExecucao a : abasExecucao()) EXPECT_TRUE(todas.abaMostrada(a));
+    for (AbaExecucao a : abasExecucao())
+        EXPECT_TRUE(todas.abaMostrada(a));
     // The router sets the mode of its item; "Alterar Competência" does nothing.
     todas.ok(AbaExecucao::Execucao, {QStringLiteral("Alterar Competência")});
     EXPECT_EQ(todas.modo(), 0);
@@ -93,8 +97,8 @@ TEST(TelaExecucao, HandOversBeforeOpening)
     a.ligar(c);
     c.ok(AbaExecucao::Consultas, {QStringLiteral("Extrato Financeiro de Fornecedores (Restos a Pagar)")});
     EXPECT_TRUE(valoresExecucao().ExtratoRestosAPagar);
-    EXPECT_EQ(a.janelas, (QStringList{"TFrmLiquidacao", "TEXECaixaReceitaOrcamentaria", "TEXECaixaTransferenciaEntreContas",
-                                      "TFrmConsultarExtratoFinancFornecedor"}));
+    EXPECT_EQ(a.janelas, (QStringList{"TFrmLiquidacao", "TEXECaixaReceitaOrcamentaria",
+                                      "TEXECaixaTransferenciaEntreContas", "TFrmConsultarExtratoFinancFornecedor"}));
 }
 
 TEST(TelaExecucao, YearOpeningOnlyInJanuary)

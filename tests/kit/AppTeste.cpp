@@ -14,7 +14,12 @@ public:
             app_ = new QApplication(argc, argv);
         }
     }
-    void TearDown() override { delete app_; app_ = nullptr; }
+    void TearDown() override
+    {
+        delete app_;
+        app_ = nullptr;
+    }
+
 private:
     QApplication* app_ = nullptr;
 };

@@ -6,7 +6,9 @@ using namespace tavrin;
 
 TEST(Mascaras, StoredValueDropsTheLiterals)
 {
-    struct Caso { QString mascara, texto, valor; };
+    struct Caso {
+        QString mascara, texto, valor;
+    };
     const Caso casos[] = {
         {kMascaraCpf, "529.982.247-25", "52998224725"},
         {kMascaraCnpj, "12.345.678/0001-95", "12345678000195"},

@@ -35,7 +35,7 @@ TEST_F(Xlsx, ReadsTextsNumbersAndGapsAsWritten)
     EXPECT_EQ(s.text(1, 1), "CPF/CNPJ");
     EXPECT_EQ(s.text(2, 1), "00052998224725");
     EXPECT_EQ(s.text("B2"), "JOSÉ DA SILVA");
-    EXPECT_EQ(s.text("C2"), "12345678909");    // a large whole number, not 1.23E10
+    EXPECT_EQ(s.text("C2"), "12345678909"); // a large whole number, not 1.23E10
     EXPECT_EQ(s.text("C3"), "2.5");
     EXPECT_EQ(s.text("B3"), "");
     EXPECT_EQ(s.text(4, 1), "");
@@ -45,8 +45,12 @@ TEST_F(Xlsx, ReadsTextsNumbersAndGapsAsWritten)
 
 TEST_F(Xlsx, CellReferences)
 {
-    struct Caso { const char* ref; int linha, coluna; };
-    for (const Caso& c : {Caso{"A1", 1, 1}, Caso{"Z9", 9, 26}, Caso{"AA10", 10, 27}, Caso{"xfd1048576", 1048576, 16384}}) {
+    struct Caso {
+        const char* ref;
+        int linha, coluna;
+    };
+    for (const Caso& c :
+         {Caso{"A1", 1, 1}, Caso{"Z9", 9, 26}, Caso{"AA10", 10, 27}, Caso{"xfd1048576", 1048576, 16384}}) {
         EXPECT_EQ(parseCellReference(QString::fromLatin1(c.ref)), std::make_pair(c.linha, c.coluna)) << c.ref;
         EXPECT_EQ(columnLetters(c.coluna), QString::fromLatin1(c.ref).toUpper().remove(QRegularExpression("[0-9]")));
     }

@@ -18,21 +18,25 @@ protected:
                                                const QString& operador = kOperadorA)
     {
         db::Query q(banco());
-        q.setSql(QStringLiteral("select %1, %2 from TBREL01 where REL = :rel and OPERADOR = :op").arg(chave, colunaValor));
+        q.setSql(
+            QStringLiteral("select %1, %2 from TBREL01 where REL = :rel and OPERADOR = :op").arg(chave, colunaValor));
         q.bind({{"rel", rel}, {"op", operador}});
         q.open();
         std::map<QString, Currency> m;
         for (; !q.eof(); q.next()) {
             QStringList k;
-            for (int i = 0; i + 1 < int(q.columns().size()); ++i) k << q.field(i).asString().trimmed();
+            for (int i = 0; i + 1 < int(q.columns().size()); ++i)
+                k << q.field(i).asString().trimmed();
             m[k.join(QLatin1Char('|'))] = q.field(int(q.columns().size()) - 1).asCurrency();
         }
         return m;
     }
     static int linhas(const QString& rel, const QString& operador)
     {
-        return banco().value(QStringLiteral("select count(*) from TBREL01 where REL = :rel and OPERADOR = :op"),
-                             {{"rel", rel}, {"op", operador}}).asInt();
+        return banco()
+            .value(QStringLiteral("select count(*) from TBREL01 where REL = :rel and OPERADOR = :op"),
+                   {{"rel", rel}, {"op", operador}})
+            .asInt();
     }
 };
 
@@ -40,13 +44,23 @@ using Construtor = std::function<void(const QString& operador)>;
 
 TEST_F(Demonstrativos, EachBuilderReplacesOnlyTheOperatorsRowsOfItsCode)
 {
-    const struct { const char* rel; Construtor gerar; } casos[] = {
-        {"106", [](const QString& op) { GerarDemonstrativoDespesaOrgaoNatureza(banco(), "106", "2022", kModoProposta, false, op); }},
-        {"108", [](const QString& op) { GerarDemonstrativoOrgaoFuncaoPrograma(banco(), "108", "2022", kModoProposta, op); }},
-        {"104", [](const QString& op) { GerarDemonstrativoFuncaoProgramaPA(banco(), "104", "2022", kModoProposta, op); }},
-        {"105", [](const QString& op) { GerarDemonstrativoFuncaoProgramaOV(banco(), "105", "2022", kModoProposta, op); }},
+    const struct {
+        const char* rel;
+        Construtor gerar;
+    } casos[] = {
+        {"106",
+         [](const QString& op) {
+             GerarDemonstrativoDespesaOrgaoNatureza(banco(), "106", "2022", kModoProposta, false, op);
+         }},
+        {"108",
+         [](const QString& op) { GerarDemonstrativoOrgaoFuncaoPrograma(banco(), "108", "2022", kModoProposta, op); }},
+        {"104",
+         [](const QString& op) { GerarDemonstrativoFuncaoProgramaPA(banco(), "104", "2022", kModoProposta, op); }},
+        {"105",
+         [](const QString& op) { GerarDemonstrativoFuncaoProgramaOV(banco(), "105", "2022", kModoProposta, op); }},
         {"110", [](const QString& op) { GerarDemonstrativoOrgaoFuncao(banco(), "110", "2022", kModoProposta, op); }},
-        {"103", [](const QString& op) { GerarDemonstrativoCategoriaEconomica(banco(), "103", "2022", kModoProposta, op); }},
+        {"103",
+         [](const QString& op) { GerarDemonstrativoCategoriaEconomica(banco(), "103", "2022", kModoProposta, op); }},
     };
     dotacao({});
     for (const auto& c : casos) {
@@ -58,7 +72,7 @@ TEST_F(Demonstrativos, EachBuilderReplacesOnlyTheOperatorsRowsOfItsCode)
         c.gerar(kOperadorA);
         const int primeira = linhas(rel, kOperadorA);
         c.gerar(kOperadorA);
-        EXPECT_EQ(linhas(rel, kOperadorA), primeira);   // replaced, not doubled
+        EXPECT_EQ(linhas(rel, kOperadorA), primeira); // replaced, not doubled
         EXPECT_EQ(linhas(rel, kOperadorB), deB);
     }
     // Another code of the same operator stays too.
@@ -80,7 +94,7 @@ TEST_F(Demonstrativos, ZeroGroupsGiveNoRowsAndAYearWithoutAppropriationsClearsTh
 TEST_F(Demonstrativos, OrganAndNatureLevels)
 {
     dotacao({.ndesp = QStringLiteral("3390300100"), .proposta = "100.00"});
-    dotacao({.ndesp = QStringLiteral("3190000000"), .proposta = "40.00"});   // lower digits zero: once per code
+    dotacao({.ndesp = QStringLiteral("3190000000"), .proposta = "40.00"}); // lower digits zero: once per code
     GerarDemonstrativoDespesaOrgaoNatureza(banco(), "106", "2022", kModoProposta, false, kOperadorA);
     const std::map<QString, Currency> todos{
         {"02001|3000000000", dinheiro("140.00")}, {"02001|3100000000", dinheiro("40.00")},
@@ -90,10 +104,11 @@ TEST_F(Demonstrativos, OrganAndNatureLevels)
     EXPECT_EQ(valores("106", "ORGAO, NDESP", "VALOR01"), todos);
 
     GerarDemonstrativoDespesaOrgaoNatureza(banco(), "106", "2022", kModoProposta, true, kOperadorA);
-    const std::map<QString, Currency> tres{
-        {"02001|3000000000", dinheiro("140.00")}, {"02001|3100000000", dinheiro("40.00")},
-        {"02001|3190000000", dinheiro("40.00")},  {"02001|3300000000", dinheiro("100.00")},
-        {"02001|3390000000", dinheiro("100.00")}};
+    const std::map<QString, Currency> tres{{"02001|3000000000", dinheiro("140.00")},
+                                           {"02001|3100000000", dinheiro("40.00")},
+                                           {"02001|3190000000", dinheiro("40.00")},
+                                           {"02001|3300000000", dinheiro("100.00")},
+                                           {"02001|3390000000", dinheiro("100.00")}};
     EXPECT_EQ(valores("106", "ORGAO, NDESP", "VALOR01"), tres);
 }
 
@@ -142,11 +157,11 @@ TEST_F(Demonstrativos, OrganAndFunctionNumbersByGroupWithDescriptions)
 TEST_F(Demonstrativos, EconomicCategoryProposal)
 {
     previsao(QStringLiteral("1112500100"), 1, "1000.00");
-    previsao(QStringLiteral("1750000000"), 3, "150.00");   // a deduction of kind 3 lowers line 9000000000
-    previsao(QStringLiteral("7210000000"), 1, "50.00");    // intra-budget: always line 7900000000
+    previsao(QStringLiteral("1750000000"), 3, "150.00"); // a deduction of kind 3 lowers line 9000000000
+    previsao(QStringLiteral("7210000000"), 1, "50.00");  // intra-budget: always line 7900000000
     previsao(QStringLiteral("2110000000"), 1, "300.00");
     dotacao({.ndesp = QStringLiteral("3190110000"), .proposta = "400.00"});
-    dotacao({.ndesp = QStringLiteral("3410000000"), .proposta = "5.00"});   // group 34: not listed
+    dotacao({.ndesp = QStringLiteral("3410000000"), .proposta = "5.00"}); // group 34: not listed
     dotacao({.ndesp = QStringLiteral("4490510000"), .proposta = "200.00"});
     dotacao({.ndesp = QStringLiteral("7799990000"), .proposta = "7.00"});
     dotacao({.ndesp = QStringLiteral("9999990000"), .proposta = "9.00"});
@@ -175,10 +190,12 @@ TEST_F(Demonstrativos, EconomicCategoryProposal)
 
 TEST_F(Demonstrativos, EconomicCategoryExecutedReadsCollectedRevenueEvenAfterThePPAAnnex)
 {
-    for (const auto& [codigo, valor] : {std::pair{"1100000000", "800.00"}, {"9500000000", "-20.00"}, {"9700000000", "-5.00"}})
+    for (const auto& [codigo, valor] :
+         {std::pair{"1100000000", "800.00"}, {"9500000000", "-20.00"}, {"9700000000", "-5.00"}})
         banco().execute(QStringLiteral("insert into TBRECFOR (CODIGO, VALORATMES) values (:c, :v)"),
                         {{"c", QString::fromLatin1(codigo)}, {"v", dinheiro(QString::fromLatin1(valor))}});
-    banco().execute(QStringLiteral("insert into RECEITA (CODIGO, TIPO_LANC, VERSAO_REC, VL_ANO_01) values ('1112500000', 1, 1, 99)"));
+    banco().execute(QStringLiteral(
+        "insert into RECEITA (CODIGO, TIPO_LANC, VERSAO_REC, VL_ANO_01) values ('1112500000', 1, 1, 99)"));
     // Preparing the PPA annex leaves the collected revenue where it is.
     ASSERT_GT(PrepararRelatorioPPA(banco(), QStringLiteral("1"))->rowCount(), 0);
     GerarDemonstrativoCategoriaEconomica(banco(), "402", "2022", kModoExecutado, kOperadorA);

@@ -28,16 +28,19 @@ TEST(ListaLOA, TwentyNineReportsInListOrderAndMarcarTakesTheFirstTwenty)
 {
     const auto lista = relatoriosLOA();
     ASSERT_EQ(lista.size(), 29u);
-    for (int i = 0; i < 29; ++i) EXPECT_EQ(lista[size_t(i)].numero, i + 1);
+    for (int i = 0; i < 29; ++i)
+        EXPECT_EQ(lista[size_t(i)].numero, i + 1);
     EXPECT_EQ(graficosLOA().size(), 2u);
 
     // Ticked in any order, they go out 01 to 29.
     QList<int> ordem;
-    for (const RelatorioLOA* r : ordemEmissaoLOA({29, 3, 21, 1, 99})) ordem << r->numero;
+    for (const RelatorioLOA* r : ordemEmissaoLOA({29, 3, 21, 1, 99}))
+        ordem << r->numero;
     EXPECT_EQ(ordem, (QList<int>{1, 3, 21, 29}));
 
     ordem.clear();
-    for (const RelatorioLOA* r : ordemEmissaoLOA(relatoriosMarcarLOA())) ordem << r->numero;
+    for (const RelatorioLOA* r : ordemEmissaoLOA(relatoriosMarcarLOA()))
+        ordem << r->numero;
     ASSERT_EQ(ordem.size(), 20);
     EXPECT_EQ(ordem.front(), 1);
     EXPECT_EQ(ordem.back(), 20);
@@ -47,13 +50,18 @@ TEST(ListaLOA, TitlesSubtitlesAndFileNamesByScope)
 {
     const EscopoLOA ug = EscopoLOA::daUnidade(QStringLiteral("201001"));
     const EscopoLOA todos = EscopoLOA::consolidado();
-    struct Caso { int numero; const EscopoLOA* escopo; const char* titulo; const char* subtitulo; };
+    struct Caso {
+        int numero;
+        const EscopoLOA* escopo;
+        const char* titulo;
+        const char* subtitulo;
+    };
     const Caso casos[] = {
-        {1, &ug, "EVOLUÇÃO DA RECEITA", "EXERCÍCIO: 2022"},   // the history takes no scope suffix
+        {1, &ug, "EVOLUÇÃO DA RECEITA", "EXERCÍCIO: 2022"}, // the history takes no scope suffix
         {3, &ug, "ANEXO I - DEMONSTRATIVO DA RECEITA E DESPESA (UG: 201001)", "EXERCÍCIO: 2022"},
         {6, &todos, "ANEXO II - RESUMO GERAL DA RECEITA", "EXERCÍCIO: 2022"},
         {7, &todos, "ANEXO II A - DESPESA POR ÓRGÃO", "EXERCÍCIO:2022"},
-        {24, &todos, "CONSOLIDADO DO PODER EXECUTIVO", "EXERCÍCIO:2022"},   // printed as the list gives it
+        {24, &todos, "CONSOLIDADO DO PODER EXECUTIVO", "EXERCÍCIO:2022"}, // printed as the list gives it
     };
     for (const Caso& c : casos) {
         const RelatorioLOA& r = *relatorioLOA(c.numero);
@@ -61,10 +69,11 @@ TEST(ListaLOA, TitlesSubtitlesAndFileNamesByScope)
         EXPECT_EQ(subtituloRelatorioLOA(r, QStringLiteral("2022")), QString::fromUtf8(c.subtitulo)) << c.numero;
     }
 
-    const QString arquivo = arquivoPDFLOA(QStringLiteral("/tmp/loa"),
-                                          tituloRelatorioLOA(*relatorioLOA(3), ug), QStringLiteral("012022"));
+    const QString arquivo =
+        arquivoPDFLOA(QStringLiteral("/tmp/loa"), tituloRelatorioLOA(*relatorioLOA(3), ug), QStringLiteral("012022"));
     EXPECT_EQ(arquivo, QStringLiteral("/tmp/loa/ANEXO I - DEMONSTRATIVO DA RECEITA E DESPESA (UG_ 201001)_012022.pdf"));
-    EXPECT_EQ(QFileInfo(arquivoPDFLOA(QStringLiteral("/tmp/loa"), QStringLiteral("A/B"), QStringLiteral("012022"))).fileName(),
+    EXPECT_EQ(QFileInfo(arquivoPDFLOA(QStringLiteral("/tmp/loa"), QStringLiteral("A/B"), QStringLiteral("012022")))
+                  .fileName(),
               QStringLiteral("A_B_012022.pdf"));
 }
 
@@ -126,14 +135,16 @@ TEST_F(EmissaoLOA, ListingUnderTheUnitScopePrintsTheWholeEntityAndDeletesOnlyThe
     pedido_.escopo = EscopoLOA::daUnidade(QStringLiteral("201001"));
     const QStringList arquivos = emitirRelatoriosLOAEmPDF(banco(), pedido_);
     ASSERT_EQ(arquivos.size(), 1);
-    EXPECT_TRUE(QFileInfo(arquivos[0]).fileName().startsWith(QStringLiteral("ANEXO IX - POR ÓRGÃO E FUNÇÃO (UG_ 201001)_")));
+    EXPECT_TRUE(
+        QFileInfo(arquivos[0]).fileName().startsWith(QStringLiteral("ANEXO IX - POR ÓRGÃO E FUNÇÃO (UG_ 201001)_")));
     const QString t = pdfText(arquivos[0]);
     EXPECT_TRUE(contem(t, QStringLiteral("(UG: 201001)"))) << t.toStdString();
     EXPECT_TRUE(contem(t, QStringLiteral("1.234,56"))) << t.toStdString();
-    EXPECT_TRUE(contem(t, QStringLiteral("100,00"))) << t.toStdString();   // the listing takes no scope
+    EXPECT_TRUE(contem(t, QStringLiteral("100,00"))) << t.toStdString(); // the listing takes no scope
     const auto linhas = [](const QString& op) {
-        return banco().value(QStringLiteral("select count(*) from TBREL01 where REL = '110' and OPERADOR = :op"),
-                             {{"op", op}}).asInt();
+        return banco()
+            .value(QStringLiteral("select count(*) from TBREL01 where REL = '110' and OPERADOR = :op"), {{"op", op}})
+            .asInt();
     };
     EXPECT_EQ(linhas(kOperadorA), 0);
     EXPECT_GT(linhas(kOperadorB), 0);

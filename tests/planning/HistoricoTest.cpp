@@ -14,35 +14,44 @@ class Historico : public PlanejamentoTeste {
 protected:
     static Currency valor(const QString& tipo, const QString& codigo, const QString& coluna)
     {
-        return banco().value(QStringLiteral("select %1 from TBRECEITAANTLOA where TIPO = :t and CODIGO = :c").arg(coluna),
-                             {{"t", tipo}, {"c", codigo}}).asCurrency();
+        return banco()
+            .value(QStringLiteral("select %1 from TBRECEITAANTLOA where TIPO = :t and CODIGO = :c").arg(coluna),
+                   {{"t", tipo}, {"c", codigo}})
+            .asCurrency();
     }
     static QString descricao(const QString& tipo, const QString& codigo)
     {
-        return banco().value(QStringLiteral("select DESCR from TBRECEITAANTLOA where TIPO = :t and CODIGO = :c"),
-                             {{"t", tipo}, {"c", codigo}}).asString();
+        return banco()
+            .value(QStringLiteral("select DESCR from TBRECEITAANTLOA where TIPO = :t and CODIGO = :c"),
+                   {{"t", tipo}, {"c", codigo}})
+            .asString();
     }
 };
 
 TEST_F(Historico, QuestionNamesTheTwoExercisesLeftAlone)
 {
-    EXPECT_EQ(perguntaAtualizarHistorico(2022),
-              QStringLiteral("Os exercícios de \"2019\" e \"2018\" não serão atualizados.\nDeseja iniciar a atulização?"));
+    EXPECT_EQ(
+        perguntaAtualizarHistorico(2022),
+        QStringLiteral("Os exercícios de \"2019\" e \"2018\" não serão atualizados.\nDeseja iniciar a atulização?"));
 }
 
 TEST_F(Historico, RevenueRebuildCountsDeductionsNegativeAndZeroesOtherRows)
 {
-    banco().execute(QStringLiteral("insert into TBRECEITA (CODIGO, DESCR, VERSAO) values ('1100000000', 'IMPOSTOS', 2)"));
-    banco().execute(QStringLiteral("insert into TBRECEITAANTLOA (TIPO, CODIGO, VL_ANO01, VL_LEI, VL_PROPOSTA, VL_ANO02) "
-                                   "values ('01', '1300000000', 5, 6, 7, 8)"));
+    banco().execute(
+        QStringLiteral("insert into TBRECEITA (CODIGO, DESCR, VERSAO) values ('1100000000', 'IMPOSTOS', 2)"));
+    banco().execute(
+        QStringLiteral("insert into TBRECEITAANTLOA (TIPO, CODIGO, VL_ANO01, VL_LEI, VL_PROPOSTA, VL_ANO02) "
+                       "values ('01', '1300000000', 5, 6, 7, 8)"));
     previsao(QStringLiteral("1112500100"), 1, "0", QStringLiteral("2021"), "1000.00");
     previsao(QStringLiteral("1112500100"), 3, "0", QStringLiteral("2021"), "100.00");
     previsao(QStringLiteral("1112500100"), 1, "1200.00");
-    previsao(QStringLiteral("1750000000"), 3, "300.00");   // a group of deductions only
+    previsao(QStringLiteral("1750000000"), 3, "300.00"); // a group of deductions only
     for (const auto& [tipo, v] : {std::pair{1, "500.00"}, {3, "50.00"}})
-        banco().execute(QStringLiteral("insert into TBRECEITAEXERCANT (RECEITA, VALOR, MMAA, UND_GESTORA, FONTE, VERSAO_REC, "
-                                       "TIPO_LAN_REC, DETALHE_FT) values ('1112500100', :v, '122020', '201001', '001', 1, :t, '0000')"),
-                        {{"v", dinheiro(QString::fromLatin1(v))}, {"t", tipo}});
+        banco().execute(
+            QStringLiteral(
+                "insert into TBRECEITAEXERCANT (RECEITA, VALOR, MMAA, UND_GESTORA, FONTE, VERSAO_REC, "
+                "TIPO_LAN_REC, DETALHE_FT) values ('1112500100', :v, '122020', '201001', '001', 1, :t, '0000')"),
+            {{"v", dinheiro(QString::fromLatin1(v))}, {"t", tipo}});
 
     AtualizarHistorico(banco(), kHistoricoReceita, 2022, 2021, kOperadorA, QDate(2021, 5, 3));
     const QString r = QStringLiteral("01");
@@ -60,7 +69,8 @@ TEST_F(Historico, RevenueRebuildCountsDeductionsNegativeAndZeroesOtherRows)
 
 TEST_F(Historico, ExpenseRebuildKeepsGroupsThatNoLongerOccur)
 {
-    banco().execute(QStringLiteral("insert into TBRECEITAANTLOA (TIPO, CODIGO, VL_LEI, VL_PROPOSTA) values ('02', '4400000000', 6, 7)"));
+    banco().execute(QStringLiteral(
+        "insert into TBRECEITAANTLOA (TIPO, CODIGO, VL_LEI, VL_PROPOSTA) values ('02', '4400000000', 6, 7)"));
     dotacao({.ndesp = QStringLiteral("3190110000"), .proposta = "0", .ano = QStringLiteral("2021"), .lei = "700.00"});
     dotacao({.ndesp = QStringLiteral("3190110000"), .proposta = "800.00"});
     AtualizarHistorico(banco(), kHistoricoDespesa, 2022, 2021, kOperadorA, QDate(2021, 5, 3));
@@ -68,8 +78,9 @@ TEST_F(Historico, ExpenseRebuildKeepsGroupsThatNoLongerOccur)
     EXPECT_EQ(valor(d, "3100000000", "VL_LEI"), dinheiro("700.00"));
     EXPECT_EQ(valor(d, "3100000000", "VL_PROPOSTA"), dinheiro("800.00"));
     EXPECT_EQ(valor(d, "4400000000", "VL_LEI"), dinheiro("6.00"));
-    EXPECT_EQ(banco().value(QStringLiteral("select OPERADOR from TBRECEITAANTLOA where CODIGO = '3100000000'")).asString(),
-              kOperadorA);
+    EXPECT_EQ(
+        banco().value(QStringLiteral("select OPERADOR from TBRECEITAANTLOA where CODIGO = '3100000000'")).asString(),
+        kOperadorA);
 }
 
 TEST_F(Historico, YearCaptionsAndFirstShowRebuild)

@@ -71,12 +71,14 @@ TEST_F(JanelasPlanejamento, LoaRevenueInsertThroughTheWindowAndTheWarningOnLeavi
               QStringList{"1112500101|001|201001|2023|75.00"});
     EXPECT_EQ(TdmCadastroPPA_LOA::criar()->cdsConsultaLOAReceita.recordCount(), 1);
 
-    banco().execute(QStringLiteral(
-        "insert into TBLOARECEITA (CODIGO, FONTE, UND_GESTORA, ANOLOA, TIPO_LANC, VERSAO_REC, VL_PROPOSTA, VL_LEIATUAL) "
-        "values ('1112500101', '--', '201001', '2023', 1, 1, 1, 0)"));
+    banco().execute(QStringLiteral("insert into TBLOARECEITA (CODIGO, FONTE, UND_GESTORA, ANOLOA, TIPO_LANC, "
+                                   "VERSAO_REC, VL_PROPOSTA, VL_LEIATUAL) "
+                                   "values ('1112500101', '--', '201001', '2023', 1, 1, 1, 0)"));
     clicar(&janela, "btnSair");
-    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral(
-        "Existe Receita Orçamentária SEM FONTE. Corrija este problema para poder emitir os Anexos do Orçamento.")});
+    EXPECT_EQ(
+        ui.messages(),
+        QStringList{QStringLiteral(
+            "Existe Receita Orçamentária SEM FONTE. Corrija este problema para poder emitir os Anexos do Orçamento.")});
 }
 
 TEST_F(JanelasPlanejamento, PpaRevenueProjectionThroughTheWindow)
@@ -104,8 +106,11 @@ TEST_F(JanelasPlanejamento, AppropriationAndPpaActionWindowsSave)
         janela.show();
         clicar(&janela, "btnIncluir");
         EXPECT_EQ(achar<QLineEdit>(&janela, "EditControle")->text(), QStringLiteral("000001"));
-        for (auto [nome, texto] : {std::pair{"EditOrgao", "02001"}, {"EditFuncao", "04"}, {"EditSubFuncao", "122"},
-                                   {"EditPrograma", "0002"}, {"EditAcao", "2001"}})
+        for (auto [nome, texto] : {std::pair{"EditOrgao", "02001"},
+                                   {"EditFuncao", "04"},
+                                   {"EditSubFuncao", "122"},
+                                   {"EditPrograma", "0002"},
+                                   {"EditAcao", "2001"}})
             digitar(&janela, nome, QString::fromLatin1(texto));
         digitar(&janela, "EditLeiAtual", QStringLiteral("800,00"));
         ui.yes();
@@ -134,7 +139,7 @@ TEST_F(JanelasPlanejamento, LoaEmissionMarcarTicksTheFirstTwentyAndWorkGroupsFix
     janela.show();
     clicar(&janela, "BitBtn12");
     EXPECT_EQ(janela.marcados(), relatoriosMarcarLOA());
-    EXPECT_FALSE(achar<QCheckBox>(&janela, "CheckBox8")->isChecked());   // report 21 is not among them
+    EXPECT_FALSE(achar<QCheckBox>(&janela, "CheckBox8")->isChecked()); // report 21 is not among them
     EXPECT_FALSE(achar<QGroupBox>(&janela, "RadioGroup1")->isEnabled());
     clicar(&janela, "BitBtn11");
     EXPECT_TRUE(janela.marcados().isEmpty());
@@ -143,15 +148,21 @@ TEST_F(JanelasPlanejamento, LoaEmissionMarcarTicksTheFirstTwentyAndWorkGroupsFix
 
 TEST_F(Planejamento, ListsFilterByBoundSearches)
 {
-    banco().execute(QStringLiteral(
-        "insert into TBLOARECEITA (CODIGO, FONTE, UND_GESTORA, ANOLOA, TIPO_LANC, VERSAO_REC, VL_PROPOSTA, VL_LEIATUAL) "
-        "values ('1112500101', '001', '201001', '2022', 1, 1, 1, 0)"));
+    banco().execute(QStringLiteral("insert into TBLOARECEITA (CODIGO, FONTE, UND_GESTORA, ANOLOA, TIPO_LANC, "
+                                   "VERSAO_REC, VL_PROPOSTA, VL_LEIATUAL) "
+                                   "values ('1112500101', '001', '201001', '2022', 1, 1, 1, 0)"));
     auto dm = TdmCadastroPPA_LOA::criar();
     db::Dataset& l = dm->cdsConsultaLOAReceita;
-    const struct { FiltroReceitaLOA filtro; int linhas; } casos[] = {
-        {{}, 1}, {{QStringLiteral("1112"), {}, {}}, 1}, {{QStringLiteral("9"), {}, {}}, 0},
-        {{{}, QStringLiteral("proprio"), {}}, 1}, {{{}, QStringLiteral("X' OR 1=1 --"), {}}, 0},
-        {{{}, {}, QStringLiteral("01")}, 1}, {{{}, {}, QStringLiteral("2")}, 0}};
+    const struct {
+        FiltroReceitaLOA filtro;
+        int linhas;
+    } casos[] = {{{}, 1},
+                 {{QStringLiteral("1112"), {}, {}}, 1},
+                 {{QStringLiteral("9"), {}, {}}, 0},
+                 {{{}, QStringLiteral("proprio"), {}}, 1},
+                 {{{}, QStringLiteral("X' OR 1=1 --"), {}}, 0},
+                 {{{}, {}, QStringLiteral("01")}, 1},
+                 {{{}, {}, QStringLiteral("2")}, 0}};
     for (const auto& c : casos) {
         abrirListaReceitasLOA(l, QStringLiteral("2022"), QStringLiteral("1"), c.filtro);
         EXPECT_EQ(l.recordCount(), c.linhas) << c.filtro.codigo.toStdString() << c.filtro.descricao.toStdString();

@@ -16,7 +16,8 @@ protected:
     void SetUp() override
     {
         BancoAnoTeste::SetUp();
-        for (const char* t : {"TBREL01", "TBRECFOR", "RECEITA", "TBRECEITAANTLOA", "TBRECEITAEXERCANT", "TBDESPESAEXERCANT"})
+        for (const char* t :
+             {"TBREL01", "TBRECFOR", "RECEITA", "TBRECEITAANTLOA", "TBRECEITAEXERCANT", "TBDESPESAEXERCANT"})
             banco().execute(QStringLiteral("delete from %1").arg(QLatin1String(t)));
     }
     struct Dotacao {
@@ -25,7 +26,7 @@ protected:
         const char* proposta = "100.00";
         QString ov = QStringLiteral("O");
         QString ano = QStringLiteral("2022");
-        const char* executado = "0";   // VL_VEATMES
+        const char* executado = "0"; // VL_VEATMES
         const char* lei = "0";
     };
     // Adds a classification row the appropriation points at, when missing.
@@ -44,34 +45,50 @@ protected:
         garantir("TBACAO", "CODIGO, TIPO, DESCR", d.acao, "'A', 'ACAO'");
         garantir("TBORGAO", "CODIGO, DESCR, GRUPO_CONT, AUTARQUIA, PODER, UND_GESTORA, INCORPORADO", d.orgao,
                  "'ORGAO', 1, 'N', '1', '201001', 'N'");
-        banco().execute(QStringLiteral(
-            "insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, VL_PROPOSTA, "
-            "VL_LEIATUAL, VL_VEMES, VL_VEATMES, OV, FS, ANOLOA) values (:c, :orgao, :funcao, :sub, :prog, :acao, :ndesp, "
-            "'001', :prop, :lei, 0, :exec, :ov, 'F', :ano)"),
-            {{"c", QString::number(++controle)}, {"orgao", d.orgao}, {"funcao", d.funcao}, {"sub", d.subfuncao},
-             {"prog", d.programa}, {"acao", d.acao}, {"ndesp", d.ndesp}, {"prop", dinheiro(QString::fromLatin1(d.proposta))},
-             {"lei", dinheiro(QString::fromLatin1(d.lei))}, {"exec", dinheiro(QString::fromLatin1(d.executado))},
-             {"ov", d.ov}, {"ano", d.ano}});
+        banco().execute(QStringLiteral("insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, "
+                                       "NDESP, FONTE, VL_PROPOSTA, "
+                                       "VL_LEIATUAL, VL_VEMES, VL_VEATMES, OV, FS, ANOLOA) values (:c, :orgao, "
+                                       ":funcao, :sub, :prog, :acao, :ndesp, "
+                                       "'001', :prop, :lei, 0, :exec, :ov, 'F', :ano)"),
+                        {{"c", QString::number(++controle)},
+                         {"orgao", d.orgao},
+                         {"funcao", d.funcao},
+                         {"sub", d.subfuncao},
+                         {"prog", d.programa},
+                         {"acao", d.acao},
+                         {"ndesp", d.ndesp},
+                         {"prop", dinheiro(QString::fromLatin1(d.proposta))},
+                         {"lei", dinheiro(QString::fromLatin1(d.lei))},
+                         {"exec", dinheiro(QString::fromLatin1(d.executado))},
+                         {"ov", d.ov},
+                         {"ano", d.ano}});
     }
-    static void previsao(const QString& codigo, int tipoLanc, const char* proposta, const QString& ano = QStringLiteral("2022"),
-                         const char* lei = "0", const QString& fonte = QStringLiteral("001"))
+    static void previsao(const QString& codigo, int tipoLanc, const char* proposta,
+                         const QString& ano = QStringLiteral("2022"), const char* lei = "0",
+                         const QString& fonte = QStringLiteral("001"))
     {
         garantir("TBRECEITA", "CODIGO, DESCR, VERSAO", codigo, "'RECEITA', 1");
-        banco().execute(QStringLiteral(
-            "insert into TBLOARECEITA (CODIGO, ANOLOA, UND_GESTORA, FONTE, TIPO_LANC, VERSAO_REC, VL_PROPOSTA, VL_LEIATUAL) "
-            "values (:codigo, :ano, '201001', :fonte, :tipo, 1, :prop, :lei)"),
-            {{"codigo", codigo}, {"ano", ano}, {"fonte", fonte}, {"tipo", tipoLanc},
-             {"prop", dinheiro(QString::fromLatin1(proposta))}, {"lei", dinheiro(QString::fromLatin1(lei))}});
+        banco().execute(QStringLiteral("insert into TBLOARECEITA (CODIGO, ANOLOA, UND_GESTORA, FONTE, TIPO_LANC, "
+                                       "VERSAO_REC, VL_PROPOSTA, VL_LEIATUAL) "
+                                       "values (:codigo, :ano, '201001', :fonte, :tipo, 1, :prop, :lei)"),
+                        {{"codigo", codigo},
+                         {"ano", ano},
+                         {"fonte", fonte},
+                         {"tipo", tipoLanc},
+                         {"prop", dinheiro(QString::fromLatin1(proposta))},
+                         {"lei", dinheiro(QString::fromLatin1(lei))}});
     }
     // Reads one column of the operator's rows of a code, in REL, TIPO, SIT order.
     static QStringList coluna(const QString& rel, const QString& operador, const QString& c)
     {
         db::Query q(banco());
-        q.setSql(QStringLiteral("select %1 from TBREL01 where REL = :rel and OPERADOR = :op order by REL, TIPO, SIT").arg(c));
+        q.setSql(QStringLiteral("select %1 from TBREL01 where REL = :rel and OPERADOR = :op order by REL, TIPO, SIT")
+                     .arg(c));
         q.bind({{"rel", rel}, {"op", operador}});
         q.open();
         QStringList v;
-        for (; !q.eof(); q.next()) v << q.field(0).asString().trimmed();
+        for (; !q.eof(); q.next())
+            v << q.field(0).asString().trimmed();
         return v;
     }
 };

@@ -13,7 +13,6 @@
 
 namespace tavrin::test {
 
-
 TEST_F(Planejamento, PlanIsReadFromTheControlRow)
 {
     const PlanoLOA p = lerPlanoLOA(banco());
@@ -58,18 +57,25 @@ TEST_F(Planejamento, PpaActionTakesTheNextControlNumberAndRefusesDuplicates)
     EXPECT_EQ(proximoControleDespesa(banco()), QStringLiteral("000001"));
     EXPECT_EQ(completarControle(QStringLiteral("12")), QStringLiteral("000012"));
     EXPECT_EQ(completarControle(QStringLiteral("1x")), QStringLiteral("1x"));
-    DespesaPPA d{QStringLiteral("000012"), QStringLiteral("02001"), QStringLiteral("04"), QStringLiteral("122"),
-                 QStringLiteral("0002"), QStringLiteral("2001"), {}};
+    DespesaPPA d{QStringLiteral("000012"),
+                 QStringLiteral("02001"),
+                 QStringLiteral("04"),
+                 QStringLiteral("122"),
+                 QStringLiteral("0002"),
+                 QStringLiteral("2001"),
+                 {}};
     ui.yes().yes().yes();
     EXPECT_TRUE(gravarDespesaPPA(banco(), d, true, {}, kCpf));
     EXPECT_EQ(proximoControleDespesa(banco()), QStringLiteral("000013"));
     EXPECT_FALSE(gravarDespesaPPA(banco(), d, true, {}, kCpf));
     d.acao = QStringLiteral("2002");
     EXPECT_FALSE(gravarDespesaPPA(banco(), d, true, {}, kCpf));
-    d.controle = QStringLiteral("13");   // not six characters
+    d.controle = QStringLiteral("13"); // not six characters
     EXPECT_FALSE(gravarDespesaPPA(banco(), d, true, {}, kCpf));
-    EXPECT_EQ(ui.messages(), (QStringList{kMsgFuncionalJaCadastrada, kMsgControleJaCadastrado, kMsgInformacoesInvalidasPlan}));
-    EXPECT_EQ(linhas(QStringLiteral("select CONTROLE, QT_ANO_01, QT_ANO_04 from DESPESA")), QStringList{"000012|1.00|1.00"});
+    EXPECT_EQ(ui.messages(),
+              (QStringList{kMsgFuncionalJaCadastrada, kMsgControleJaCadastrado, kMsgInformacoesInvalidasPlan}));
+    EXPECT_EQ(linhas(QStringLiteral("select CONTROLE, QT_ANO_01, QT_ANO_04 from DESPESA")),
+              QStringList{"000012|1.00|1.00"});
 }
 
 TEST_F(Planejamento, AplicarSetsOnlyTheTypedIndicesAndRecomputesEveryRow)
@@ -79,8 +85,9 @@ TEST_F(Planejamento, AplicarSetsOnlyTheTypedIndicesAndRecomputesEveryRow)
         "insert into RECEITA (CODIGO, TIPO_LANC, VERSAO_REC, LEIATUAL, IND_ANO_01, IND_ANO_02, IND_ANO_03, IND_ANO_04, "
         "VL_ANO_01, VL_ANO_02, VL_ANO_03, VL_ANO_04) values ('1112500101', 1, 1, 1000, 1, 2, 3, 4, 0, 0, 0, 0)"));
     ui.yes();
-    EXPECT_TRUE(aplicarReajustePPA(banco(), TabelaPPA::Receita, {QStringLiteral("0,00"), QStringLiteral("5,00"),
-                                                                 QString(), QStringLiteral("0,00")}));
+    EXPECT_TRUE(
+        aplicarReajustePPA(banco(), TabelaPPA::Receita,
+                           {QStringLiteral("0,00"), QStringLiteral("5,00"), QString(), QStringLiteral("0,00")}));
     EXPECT_EQ(ui.questions(), QStringList{kMsgConfirmaReajuste});
     EXPECT_EQ(ui.messages(), QStringList{kMsgReajustesAplicados});
     EXPECT_EQ(linhas(QStringLiteral("select IND_ANO_01, IND_ANO_02, IND_ANO_03, IND_ANO_04, VL_ANO_01, VL_ANO_02, "
@@ -105,17 +112,20 @@ TEST_F(Planejamento, LoaForecastIsSplitOverTheFontesToTheCent)
     divisoes({{"001", "33.33"}, {"002", "33.33"}, {"003", "33.33"}});
     const PlanoLOA p{QStringLiteral("2021"), 1};
     ui.yes().yes();
-    EXPECT_TRUE(gravarPrevisaoLOA(banco(), p, {kReceita, QStringLiteral("001"), QStringLiteral("201001"), 1,
-                                               dinheiro("100.00")}, ModoPrevisao::Inclusao, contexto()));
+    EXPECT_TRUE(gravarPrevisaoLOA(banco(), p,
+                                  {kReceita, QStringLiteral("001"), QStringLiteral("201001"), 1, dinheiro("100.00")},
+                                  ModoPrevisao::Inclusao, contexto()));
     EXPECT_EQ(ui.questions(), (QStringList{kMsgConfirmarGravacaoPlan, kMsgPerguntaDistribuicao}));
-    EXPECT_EQ(linhas(QStringLiteral("select FONTE, VL_PROPOSTA, VL_LEIATUAL, OPERADOR from TBLOARECEITA order by FONTE")),
-              (QStringList{"001|33.33|0.00|52998224725", "002|33.33|0.00|52998224725", "003|33.34|0.00|52998224725"}));
+    EXPECT_EQ(
+        linhas(QStringLiteral("select FONTE, VL_PROPOSTA, VL_LEIATUAL, OPERADOR from TBLOARECEITA order by FONTE")),
+        (QStringList{"001|33.33|0.00|52998224725", "002|33.33|0.00|52998224725", "003|33.34|0.00|52998224725"}));
 
     // Redistributing a new total replaces every fonte of the unit's code.
     ui.clear();
     ui.yes().yes();
-    EXPECT_TRUE(gravarPrevisaoLOA(banco(), p, {kReceita, QStringLiteral("002"), QStringLiteral("201001"), 1,
-                                               dinheiro("10.00")}, ModoPrevisao::Redistribuicao, contexto()));
+    EXPECT_TRUE(gravarPrevisaoLOA(banco(), p,
+                                  {kReceita, QStringLiteral("002"), QStringLiteral("201001"), 1, dinheiro("10.00")},
+                                  ModoPrevisao::Redistribuicao, contexto()));
     EXPECT_EQ(linhas(QStringLiteral("select FONTE, VL_PROPOSTA from TBLOARECEITA order by FONTE")),
               (QStringList{"001|3.33", "002|3.33", "003|3.34"}));
     EXPECT_TRUE(ui.messages().isEmpty());
@@ -146,9 +156,9 @@ TEST_F(Planejamento, LoaForecastRefusals)
 TEST_F(Planejamento, FrozenForecastStaysAndDeleteDropsTheAccountLinksOfTheExerciseYear)
 {
     ScriptedInteraction ui;
-    banco().execute(QStringLiteral(
-        "insert into TBLOARECEITA (CODIGO, FONTE, UND_GESTORA, ANOLOA, TIPO_LANC, VERSAO_REC, VL_PROPOSTA, VL_LEIATUAL) "
-        "values ('1112500101', '001', '201001', '2022', 1, 1, 10, 10)"));
+    banco().execute(QStringLiteral("insert into TBLOARECEITA (CODIGO, FONTE, UND_GESTORA, ANOLOA, TIPO_LANC, "
+                                   "VERSAO_REC, VL_PROPOSTA, VL_LEIATUAL) "
+                                   "values ('1112500101', '001', '201001', '2022', 1, 1, 10, 10)"));
     const PrevisaoLOA p{kReceita, QStringLiteral("001"), QStringLiteral("201001"), 1, {}};
     EXPECT_TRUE(previsaoCongelada(banco(), plano(), p));
     ui.yes();
@@ -171,20 +181,23 @@ TEST_F(Planejamento, FrozenForecastStaysAndDeleteDropsTheAccountLinksOfTheExerci
 TEST_F(Planejamento, RaiseAndMissingFonteWarning)
 {
     ScriptedInteraction ui;
-    banco().execute(QStringLiteral(
-        "insert into TBLOARECEITA (CODIGO, FONTE, UND_GESTORA, ANOLOA, TIPO_LANC, VERSAO_REC, VL_PROPOSTA, VL_LEIATUAL) "
-        "values ('1112500101', '--', '201001', '2022', 1, 1, 100.01, 0)"));
+    banco().execute(QStringLiteral("insert into TBLOARECEITA (CODIGO, FONTE, UND_GESTORA, ANOLOA, TIPO_LANC, "
+                                   "VERSAO_REC, VL_PROPOSTA, VL_LEIATUAL) "
+                                   "values ('1112500101', '--', '201001', '2022', 1, 1, 100.01, 0)"));
     EXPECT_FALSE(concederAumento(banco(), plano(), QStringLiteral("0,00"), QStringLiteral("1")));
     EXPECT_FALSE(concederAumento(banco(), plano(), QStringLiteral("abc"), QStringLiteral("1")));
     EXPECT_TRUE(concederAumento(banco(), plano(), QStringLiteral("2,5"), QStringLiteral("1")));
-    EXPECT_EQ(ui.messages(), (QStringList{kMsgErroAumento, QStringLiteral("Valores da receita atualizado com o índice de 2,5%")}));
+    EXPECT_EQ(ui.messages(),
+              (QStringList{kMsgErroAumento, QStringLiteral("Valores da receita atualizado com o índice de 2,5%")}));
     EXPECT_EQ(linhas(QStringLiteral("select VL_PROPOSTA from TBLOARECEITA")), QStringList{"102.51"});
 
     ui.clear();
     EXPECT_FALSE(avisarReceitaSemFonte(banco(), QStringLiteral("2021")));
     EXPECT_TRUE(avisarReceitaSemFonte(banco(), QStringLiteral("2022")));
-    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral(
-        "Existe Receita Orçamentária SEM FONTE. Corrija este problema para poder emitir os Anexos do Orçamento.")});
+    EXPECT_EQ(
+        ui.messages(),
+        QStringList{QStringLiteral(
+            "Existe Receita Orçamentária SEM FONTE. Corrija este problema para poder emitir os Anexos do Orçamento.")});
 }
 
 TEST_F(Planejamento, AppropriationLookupsBarElementNineAndIntraSubfunctions)
@@ -197,8 +210,10 @@ TEST_F(Planejamento, AppropriationLookupsBarElementNineAndIntraSubfunctions)
     EXPECT_FALSE(naturezaOferecida(banco(), QStringLiteral("3390090000")));
     EXPECT_FALSE(subfuncaoOferecida(banco(), QStringLiteral("601")));
     EXPECT_FALSE(fonteOferecida(banco(), QStringLiteral("009"), QStringLiteral("1")));
-    for (const DotacaoLOA& d : {dotacao("3390090000"), dotacao("3390300000", "601"), dotacao("3390300000", "122", "009")})
-        EXPECT_FALSE(gravarDotacaoLOA(banco(), QStringLiteral("2022"), d, true, std::nullopt, QStringLiteral("1"), kCpf));
+    for (const DotacaoLOA& d :
+         {dotacao("3390090000"), dotacao("3390300000", "601"), dotacao("3390300000", "122", "009")})
+        EXPECT_FALSE(
+            gravarDotacaoLOA(banco(), QStringLiteral("2022"), d, true, std::nullopt, QStringLiteral("1"), kCpf));
     EXPECT_EQ(ui.messages(), QStringList(3, kMsgInformacoesInvalidasPlan));
     EXPECT_EQ(ui.pending(), 0u);
     EXPECT_TRUE(especialidadeEditavel(QStringLiteral("540")));
@@ -208,12 +223,14 @@ TEST_F(Planejamento, AppropriationLookupsBarElementNineAndIntraSubfunctions)
 TEST_F(Planejamento, AppropriationSaveComparesWithThePpaActionAndLocksOnceLawValuesExist)
 {
     ScriptedInteraction ui;
-    banco().execute(QStringLiteral(
-        "insert into DESPESA (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, VL_ANO_02, DATALAN) "
-        "values ('000012', '03001', '04', '122', '0002', '2001', 800, '2021-01-01')"));
+    banco().execute(
+        QStringLiteral("insert into DESPESA (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, VL_ANO_02, DATALAN) "
+                       "values ('000012', '03001', '04', '122', '0002', '2001', 800, '2021-01-01')"));
     ui.yes().yes();
-    EXPECT_TRUE(gravarDotacaoLOA(banco(), QStringLiteral("2022"), dotacao(), true, std::nullopt, QStringLiteral("1"), kCpf));
-    EXPECT_FALSE(gravarDotacaoLOA(banco(), QStringLiteral("2022"), dotacao(), true, std::nullopt, QStringLiteral("1"), kCpf));
+    EXPECT_TRUE(
+        gravarDotacaoLOA(banco(), QStringLiteral("2022"), dotacao(), true, std::nullopt, QStringLiteral("1"), kCpf));
+    EXPECT_FALSE(
+        gravarDotacaoLOA(banco(), QStringLiteral("2022"), dotacao(), true, std::nullopt, QStringLiteral("1"), kCpf));
     EXPECT_EQ(ui.messages(), QStringList{kMsgFuncionalJaCadastrada});
     EXPECT_EQ(linhas(QStringLiteral("select CONTROLE, FS, OV, ESPECIALIDADE, VL_PROPOSTA from TBLOADESPESAS")),
               QStringList{"000012|F|O|0|500.00"});
@@ -246,7 +263,7 @@ TEST_F(Planejamento, CurrentExerciseFigures)
     InformacoesOrcamentarias i = informacoesOrcamentarias(banco(), d, QStringLiteral("2021"));
     EXPECT_EQ(i.previsao, Currency());
     EXPECT_EQ(i.percentualSuplementado, Currency());
-    BancoAnoTeste::dotacao(QStringLiteral("200.00"));   // the same classification in 2021
+    BancoAnoTeste::dotacao(QStringLiteral("200.00")); // the same classification in 2021
     i = informacoesOrcamentarias(banco(), d, QStringLiteral("2021"));
     EXPECT_EQ(i.previsao, dinheiro("200.00"));
     EXPECT_EQ(i.dotacaoAtualizada, dinheiro("200.00"));
@@ -262,9 +279,10 @@ TEST_F(Planejamento, RevenueCopyBackWritesTheLoaYearAndGrowsTheLaterOnes)
         "insert into RECEITA (CODIGO, TIPO_LANC, VERSAO_REC, LEIATUAL, VL_ANO_01, VL_ANO_02, VL_ANO_03, VL_ANO_04) "
         "values ('9111250111', 3, 1, 1, 1, 1, 1, 1)"));
     for (const char* f : {"001", "002"})
-        banco().execute(QStringLiteral(
-            "insert into TBLOARECEITA (CODIGO, FONTE, UND_GESTORA, ANOLOA, TIPO_LANC, VERSAO_REC, VL_PROPOSTA, VL_LEIATUAL) "
-            "values ('1112500101', :f, '201001', '2022', 1, 1, 500, 0)"), {{"f", f}});
+        banco().execute(QStringLiteral("insert into TBLOARECEITA (CODIGO, FONTE, UND_GESTORA, ANOLOA, TIPO_LANC, "
+                                       "VERSAO_REC, VL_PROPOSTA, VL_LEIATUAL) "
+                                       "values ('1112500101', :f, '201001', '2022', 1, 1, 500, 0)"),
+                        {{"f", f}});
     ui.yes();
     EXPECT_TRUE(atualizarReceitasPPA(banco(), plano(2), QStringLiteral("1"), kCpf));
     EXPECT_EQ(linhas(QStringLiteral("select CODIGO, LEIATUAL, VL_ANO_01, VL_ANO_02, VL_ANO_03, VL_ANO_04 from RECEITA "
@@ -273,9 +291,9 @@ TEST_F(Planejamento, RevenueCopyBackWritesTheLoaYearAndGrowsTheLaterOnes)
     EXPECT_EQ(ui.messages(), QStringList{kMsgReceitasAtualizadas});
 
     // Period 1 also writes the base; a revenue the PPA lacks is created.
-    banco().execute(QStringLiteral(
-        "insert into TBLOARECEITA (CODIGO, FONTE, UND_GESTORA, ANOLOA, TIPO_LANC, VERSAO_REC, VL_PROPOSTA, VL_LEIATUAL) "
-        "values ('9111250111', '001', '201001', '2022', 4, 1, 30, 0)"));
+    banco().execute(QStringLiteral("insert into TBLOARECEITA (CODIGO, FONTE, UND_GESTORA, ANOLOA, TIPO_LANC, "
+                                   "VERSAO_REC, VL_PROPOSTA, VL_LEIATUAL) "
+                                   "values ('9111250111', '001', '201001', '2022', 4, 1, 30, 0)"));
     ui.yes();
     EXPECT_TRUE(atualizarReceitasPPA(banco(), plano(1), QStringLiteral("1"), kCpf));
     EXPECT_EQ(linhas(QStringLiteral("select CODIGO, TIPO_LANC, LEIATUAL, VL_ANO_01, VL_ANO_04 from RECEITA "
@@ -289,10 +307,12 @@ TEST_F(Planejamento, ExpenseCopyBackGivesEachNewActionItsOwnControlNumber)
     ScriptedInteraction ui;
     for (const char* acao : {"2001", "2002"})
         for (const char* fonte : {"001", "002"})
-            banco().execute(QStringLiteral(
-                "insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, VL_PROPOSTA, "
-                "VL_LEIATUAL, OV, FS, ANOLOA) values ('000000', '02001', '04', '122', '0002', :acao, '3390300000', :fonte, "
-                "250, 0, 'O', 'F', '2022')"), {{"acao", acao}, {"fonte", fonte}});
+            banco().execute(QStringLiteral("insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, "
+                                           "ACAO, NDESP, FONTE, VL_PROPOSTA, "
+                                           "VL_LEIATUAL, OV, FS, ANOLOA) values ('000000', '02001', '04', '122', "
+                                           "'0002', :acao, '3390300000', :fonte, "
+                                           "250, 0, 'O', 'F', '2022')"),
+                            {{"acao", acao}, {"fonte", fonte}});
     ui.yes();
     EXPECT_TRUE(atualizarDespesasPPA(banco(), plano(2), kCpf));
     EXPECT_EQ(linhas(QStringLiteral("select CONTROLE, ACAO, VL_ANO_02, VL_ANO_03 from DESPESA order by CONTROLE")),
@@ -301,14 +321,16 @@ TEST_F(Planejamento, ExpenseCopyBackGivesEachNewActionItsOwnControlNumber)
 
     // An action outside the LOA is zeroed in the LOA year only; an existing
     // action grows its later years by its own indices.
-    banco().execute(QStringLiteral(
-        "insert into DESPESA (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, VL_ANO_01, VL_ANO_02, VL_ANO_03, DATALAN) "
-        "values ('000007', '03001', '04', '122', '0002', '2001', 9, 9, 9, '2021-01-01')"));
+    banco().execute(QStringLiteral("insert into DESPESA (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, "
+                                   "VL_ANO_01, VL_ANO_02, VL_ANO_03, DATALAN) "
+                                   "values ('000007', '03001', '04', '122', '0002', '2001', 9, 9, 9, '2021-01-01')"));
     banco().execute(QStringLiteral("update DESPESA set IND_ANO_03 = 5, IND_ANO_04 = 10 where CONTROLE = '202201'"));
     ui.yes();
     EXPECT_TRUE(atualizarDespesasPPA(banco(), plano(2), kCpf));
-    EXPECT_EQ(linhas(QStringLiteral("select CONTROLE, VL_ANO_01, VL_ANO_02, VL_ANO_03, VL_ANO_04 from DESPESA order by CONTROLE")),
-              (QStringList{"000007|9.00|0.00|9.00|", "202201|0.00|500.00|525.00|577.50", "202202|0.00|500.00|500.00|500.00"}));
+    EXPECT_EQ(linhas(QStringLiteral(
+                  "select CONTROLE, VL_ANO_01, VL_ANO_02, VL_ANO_03, VL_ANO_04 from DESPESA order by CONTROLE")),
+              (QStringList{"000007|9.00|0.00|9.00|", "202201|0.00|500.00|525.00|577.50",
+                           "202202|0.00|500.00|500.00|500.00"}));
 }
 
 TEST_F(Planejamento, CopyBackRefusesAPeriodOutsideOneToFour)

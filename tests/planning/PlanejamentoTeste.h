@@ -33,7 +33,8 @@ protected:
             "insert into TBSUBFUNCAO (CODIGO, DESCR) values ('601', 'INTRA')",
             "insert into TBACAO (CODIGO, TIPO, DESCR) values ('2002', 'A', 'OUTRA')",
         };
-        for (const char* l : linhas) banco().execute(QString::fromUtf8(l));
+        for (const char* l : linhas)
+            banco().execute(QString::fromUtf8(l));
     }
     void SetUp() override
     {
@@ -42,10 +43,7 @@ protected:
             banco().execute(QStringLiteral("delete from %1").arg(QLatin1String(t)));
         banco().execute(QStringLiteral("update TBNOTAS set ANOLOA = '2022', PERIODOLOA = '2'"));
     }
-    static ContextoLOA contexto()
-    {
-        return {QStringLiteral("2021"), QStringLiteral("1"), QStringLiteral("1"), kCpf};
-    }
+    static ContextoLOA contexto() { return {QStringLiteral("2021"), QStringLiteral("1"), QStringLiteral("1"), kCpf}; }
     static QStringList linhas(const QString& sql)
     {
         db::Query q(banco());
@@ -54,7 +52,8 @@ protected:
         QStringList r;
         for (; !q.eof(); q.next()) {
             QStringList c;
-            for (int i = 0; i < static_cast<int>(q.columns().size()); ++i) c << q.field(i).asString().trimmed();
+            for (int i = 0; i < static_cast<int>(q.columns().size()); ++i)
+                c << q.field(i).asString().trimmed();
             r << c.join(QLatin1Char('|'));
         }
         return r;
@@ -66,7 +65,8 @@ protected:
                                            "values (:r, :f, :p, 1)"),
                             {{"r", kReceita}, {"f", fonte}, {"p", dinheiro(QString::fromLatin1(pct))}});
     }
-    static DotacaoLOA dotacao(const char* ndesp = "3390300000", const char* subfuncao = "122", const char* fonte = "001")
+    static DotacaoLOA dotacao(const char* ndesp = "3390300000", const char* subfuncao = "122",
+                              const char* fonte = "001")
     {
         DotacaoLOA d;
         d.controle = QStringLiteral("12");
@@ -82,6 +82,5 @@ protected:
     }
     static PlanoLOA plano(int periodo = 2) { return {QStringLiteral("2022"), periodo}; }
 };
-
 
 } // namespace tavrin::test

@@ -39,8 +39,8 @@ TEST(ProjecaoPPA, GrowthIsExactToTheCent)
     EXPECT_EQ(crescerPPA(dinheiro("1050.00"), dinheiro("10")), dinheiro("1155.00"));
     // 333,33 × 1,5 % = 4,99995: four places first, then the cent.
     EXPECT_EQ(crescerPPA(dinheiro("333.33"), dinheiro("1.5")), dinheiro("338.33"));
-    EXPECT_EQ(crescerPPA(dinheiro("100.01"), dinheiro("2.5")), dinheiro("102.51"));   // 102,51025
-    EXPECT_EQ(crescerPPA(dinheiro("0.10"), dinheiro("5")), dinheiro("0.11"));          // 0,105 rounds up
+    EXPECT_EQ(crescerPPA(dinheiro("100.01"), dinheiro("2.5")), dinheiro("102.51")); // 102,51025
+    EXPECT_EQ(crescerPPA(dinheiro("0.10"), dinheiro("5")), dinheiro("0.11"));       // 0,105 rounds up
 }
 
 TEST(ProjecaoPPA, InsertModeYearTwoIndexRecomputesYearsTwoToFour)
@@ -70,9 +70,9 @@ TEST(ProjecaoPPA, AlterModeRecomputesOnlyTheYearLeftAndCarriesForwardWhenTabbing
 TEST(ProjecaoPPA, AlterModeLeavesYearsAloneWhenNothingChanged)
 {
     // Values typed over the projection survive leaving an unchanged index.
-    EdicaoPPA e(EdicaoPPA::Modo::Alteracao,
-                linha("1000.00", {"5", "5", "5", "5"}, {"1.00", "2.00", "3.00", "4.00"}));
-    for (int n = 1; n <= 4; ++n) e.sairIndice(n);
+    EdicaoPPA e(EdicaoPPA::Modo::Alteracao, linha("1000.00", {"5", "5", "5", "5"}, {"1.00", "2.00", "3.00", "4.00"}));
+    for (int n = 1; n <= 4; ++n)
+        e.sairIndice(n);
     e.sairLeiAtual();
     EXPECT_EQ(e.valores().valor, anos("1.00", "2.00", "3.00", "4.00"));
     e.valores().leiAtual = dinheiro("2000.00");
@@ -106,7 +106,11 @@ TEST(TipoLancamento, BaseValueMustBeAboveZeroAlsoForDeductions)
 
 TEST(DistribuicaoFontes, SharesAddUpToTheTotalWithTheLastTakingTheRemainder)
 {
-    const struct { const char* total; std::vector<const char*> pct; std::vector<const char*> partes; } casos[] = {
+    const struct {
+        const char* total;
+        std::vector<const char*> pct;
+        std::vector<const char*> partes;
+    } casos[] = {
         {"100.00", {"33.33", "33.33", "33.33"}, {"33.33", "33.33", "33.34"}},
         {"10.00", {"50", "50"}, {"5.00", "5.00"}},
         {"0.05", {"50", "50"}, {"0.03", "0.02"}},
@@ -115,8 +119,10 @@ TEST(DistribuicaoFontes, SharesAddUpToTheTotalWithTheLastTakingTheRemainder)
     };
     for (const auto& c : casos) {
         std::vector<Currency> pct, esperado;
-        for (const char* p : c.pct) pct.push_back(dinheiro(QString::fromLatin1(p)));
-        for (const char* p : c.partes) esperado.push_back(dinheiro(QString::fromLatin1(p)));
+        for (const char* p : c.pct)
+            pct.push_back(dinheiro(QString::fromLatin1(p)));
+        for (const char* p : c.partes)
+            esperado.push_back(dinheiro(QString::fromLatin1(p)));
         EXPECT_EQ(distribuirPorFontes(dinheiro(QString::fromLatin1(c.total)), pct), esperado) << c.total;
     }
 }
@@ -124,8 +130,10 @@ TEST(DistribuicaoFontes, SharesAddUpToTheTotalWithTheLastTakingTheRemainder)
 TEST(DistribuicaoFontes, PeriodOutsideOneToFourIsRefusedWithAMessage)
 {
     ScriptedInteraction ui;
-    for (int p : {1, 4}) EXPECT_EQ(exigirPeriodoLOA({QStringLiteral("2022"), p}), p);
-    for (int p : {0, 5}) EXPECT_FALSE(exigirPeriodoLOA({QStringLiteral("2022"), p}));
+    for (int p : {1, 4})
+        EXPECT_EQ(exigirPeriodoLOA({QStringLiteral("2022"), p}), p);
+    for (int p : {0, 5})
+        EXPECT_FALSE(exigirPeriodoLOA({QStringLiteral("2022"), p}));
     EXPECT_EQ(ui.messages(), QStringList(2, kMsgPeriodoLOAInvalido));
 }
 

@@ -15,12 +15,15 @@ protected:
         for (const char* t : {"TBADITIVOLICI", "TBCONTRATO", "TBLICIFORNEC", "TBLICITACAO", "TBOBRA", "TBEMPRESA"})
             banco().execute(QStringLiteral("delete from %1").arg(QLatin1String(t)));
         banco().execute(QStringLiteral("delete from TBFORNEC where CODIGO > 1"));
-        banco().execute(QStringLiteral("insert into TBEMPRESA (CNPJ, RAZSOC, UND_GESTORA) values ('11222333000181', 'PREFEITURA', '201001')"));
-        banco().execute(QStringLiteral("insert into TBFORNEC (CODIGO, NOME, TIPOCREDOR, MMAA, DATACAD, CPFCNPJ, OPERADOR) "
-                                       "values (2, 'MARIA SOUZA', '1', '012021', '2021-01-02', '00052998224725', '52998224725')"));
+        banco().execute(QStringLiteral(
+            "insert into TBEMPRESA (CNPJ, RAZSOC, UND_GESTORA) values ('11222333000181', 'PREFEITURA', '201001')"));
+        banco().execute(
+            QStringLiteral("insert into TBFORNEC (CODIGO, NOME, TIPOCREDOR, MMAA, DATACAD, CPFCNPJ, OPERADOR) "
+                           "values (2, 'MARIA SOUZA', '1', '012021', '2021-01-02', '00052998224725', '52998224725')"));
         if (contar(QStringLiteral("select count(*) from TBCONTABIL_PCASP where CODIGO = '123219999'")) == 0)
-            banco().execute(QStringLiteral("insert into TBCONTABIL_PCASP (CODIGO, DESCRICAO, FUNCAO, ESCRITURACAO, NATUREZA, "
-                                           "ANO_CRIACAO, RPPS) values ('123219999', 'OBRAS EM ANDAMENTO', '-', 'S', 'D', '2021', 'N')"));
+            banco().execute(QStringLiteral(
+                "insert into TBCONTABIL_PCASP (CODIGO, DESCRICAO, FUNCAO, ESCRITURACAO, NATUREZA, "
+                "ANO_CRIACAO, RPPS) values ('123219999', 'OBRAS EM ANDAMENTO', '-', 'S', 'D', '2021', 'N')"));
     }
 };
 

@@ -83,7 +83,7 @@ TEST_F(Divida, ASecondDebtOfTheSameTypeAsksAndNoReturnsToTheList)
 
 TEST_F(Divida, NumberAndYearAreUniqueTogether)
 {
-    divida(1, 9, "11222333000181", "12");   // year 2020
+    divida(1, 9, "11222333000181", "12"); // year 2020
     Registry r(registroDividaConsolidada());
     r.abrir();
     r.incluir();
@@ -130,11 +130,16 @@ TEST_F(Divida, InterestMonthsOfAnotherYearOrImpossibleAreRefused)
     EXPECT_EQ(j.titulo(), "Dívida: 3 - PARCELAMENTO");
     ASSERT_TRUE(j.incluir());
     EXPECT_EQ(j.texto("MMAA"), "012021");
-    struct Caso { const char* mmaa; QString msg; bool aceito; };
+    struct Caso {
+        const char* mmaa;
+        QString msg;
+        bool aceito;
+    };
     ctx().CompetenciaAtual = "032021";
-    for (const Caso& c : {Caso{"002021", kMsgMesCompetenciaJuros, false}, Caso{"132021", kMsgMesCompetenciaJuros, false},
-                          Caso{"012020", kMsgAnoCompetenciaJuros, false},
-                          Caso{"022021", kMsgCompetenciaDiferente.arg("022021"), true}, Caso{"032021", {}, true}}) {
+    for (const Caso& c :
+         {Caso{"002021", kMsgMesCompetenciaJuros, false}, Caso{"132021", kMsgMesCompetenciaJuros, false},
+          Caso{"012020", kMsgAnoCompetenciaJuros, false}, Caso{"022021", kMsgCompetenciaDiferente.arg("022021"), true},
+          Caso{"032021", {}, true}}) {
         ui_.clear();
         j.definir("MMAA", c.mmaa);
         EXPECT_EQ(j.sairMes(), c.aceito) << c.mmaa;
@@ -172,7 +177,8 @@ TEST_F(Divida, InterestValueAndAccountChecks)
     ui_.yes();
     ASSERT_TRUE(j.gravar()) << ui_.messages().join(" | ").toStdString();
     EXPECT_EQ(contar("select count(*) from TBJUROS_DIVIDA where ID = 1 and ID_DIVIDA = 3 and VALOR = 12.5 "
-                     "and OPERADOR = '52998224725'"), 1);
+                     "and OPERADOR = '52998224725'"),
+              1);
 }
 
 TEST_F(Divida, AnAlteredInterestEntryKeepsItsIdAndANewOneTakesTheNext)

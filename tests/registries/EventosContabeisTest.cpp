@@ -20,7 +20,8 @@ protected:
         banco().execute("delete from TBEVENTO_CONTABIL");
         carregarPlanoReferencia(banco(), {"1111"});
         db::Query q(banco());
-        q.setSql("select first 2 CODIGO from TBCONTABIL_PCASP where ESCRITURACAO = 'S' and CODIGO starting with '1111' order by CODIGO");
+        q.setSql("select first 2 CODIGO from TBCONTABIL_PCASP where ESCRITURACAO = 'S' and CODIGO starting with '1111' "
+                 "order by CODIGO");
         q.open();
         deb_ = q.field(0).asString();
         q.next();

@@ -79,16 +79,22 @@ TEST_F(Fornecedor, ADuplicateDocumentIsRefusedAndNothingIsWritten)
     EXPECT_FALSE(c_->gravar());
     EXPECT_EQ(ui_.messages(), QStringList{kMsgDocumentoCadastrado});
     EXPECT_EQ(contar("select count(*) from TBFORNEC"), 2);
-    EXPECT_EQ(c_->modo(), CadastroFornecedor::Modo::Inclusao);   // stays on the maintenance tab
+    EXPECT_EQ(c_->modo(), CadastroFornecedor::Modo::Inclusao); // stays on the maintenance tab
     EXPECT_EQ(c_->documento(), "");
 }
 
 TEST_F(Fornecedor, DocumentChecksByLengthAndType)
 {
-    struct Caso { const char* tipo; const char* doc; QString msg; };
-    for (const Caso& k : {Caso{"1", "12345678900", kMsgCpfInvalidoFornecedor}, Caso{"1", "123456789012", kMsgCpfInvalidoFornecedor},
-                          Caso{"2", "123456789012", kMsgCnpjInvalidoFornecedor}, Caso{"2", "11222333000180", kMsgCnpjInvalidoFornecedor},
-                          Caso{"1", "98765432100", QString()}, Caso{"2", "11444777000161", QString()}}) {
+    struct Caso {
+        const char* tipo;
+        const char* doc;
+        QString msg;
+    };
+    for (const Caso& k :
+         {Caso{"1", "12345678900", kMsgCpfInvalidoFornecedor}, Caso{"1", "123456789012", kMsgCpfInvalidoFornecedor},
+          Caso{"2", "123456789012", kMsgCnpjInvalidoFornecedor},
+          Caso{"2", "11222333000180", kMsgCnpjInvalidoFornecedor}, Caso{"1", "98765432100", QString()},
+          Caso{"2", "11444777000161", QString()}}) {
         ui_.clear();
         novo("FULANO", k.tipo, k.doc);
         EXPECT_EQ(c_->verificarDocumento(), k.msg.isEmpty()) << k.doc;
@@ -233,28 +239,33 @@ protected:
 
 TEST_F(PlanilhaFornecedor, UpdatesTheTickedColumnsAndSkipsUnknownDocumentsAndInvalidCodes)
 {
-    ASSERT_TRUE(escreverPlanilha(arquivo("f.xlsx"), {
-        {"CPF/CNPJ", "NOME", "CTPS", "CBO", "PIS"},
-        {"#00052998224725", "MARIA DA SILVA", "1234567", "71715", "12056412545"},
-        {"#00099999999999", "NINGUEM", "", "71715", ""},
-        {"#00098765432100", "JOAO SOUZA", "7654321", "00000", "12056412546"},
-        {},
-        {"#11222333000181", "DEPOIS DA LINHA VAZIA"},
-    }));
+    ASSERT_TRUE(escreverPlanilha(arquivo("f.xlsx"),
+                                 {
+                                     {"CPF/CNPJ", "NOME", "CTPS", "CBO", "PIS"},
+                                     {"#00052998224725", "MARIA DA SILVA", "1234567", "71715", "12056412545"},
+                                     {"#00099999999999", "NINGUEM", "", "71715", ""},
+                                     {"#00098765432100", "JOAO SOUZA", "7654321", "00000", "12056412546"},
+                                     {},
+                                     {"#11222333000181", "DEPOIS DA LINHA VAZIA"},
+                                 }));
     std::vector<std::pair<int, int>> passos;
-    const auto r = c_->atualizarPlanilha(arquivo("f.xlsx"), colunas_, true,
-                                         [&](int a, int m) { passos.push_back({a, m}); });
+    const auto r = c_->atualizarPlanilha(arquivo("f.xlsx"), colunas_, true, [&](int a, int m) {
+        passos.push_back({a, m});
+    });
     ASSERT_TRUE(r) << ui_.messages().join(" | ").toStdString();
     EXPECT_EQ(r->atualizadas, 2);
     EXPECT_EQ(r->ignoradas, 1);
-    EXPECT_EQ(r->recusados, 2);     // João's CBO and PIS
+    EXPECT_EQ(r->recusados, 2); // João's CBO and PIS
     EXPECT_EQ(passos.size(), 4u);
     EXPECT_EQ(passos.back(), std::make_pair(4, 5));
     auto linha = [](int c) {
-        return banco().value("select NOME || '|' || coalesce(CTPS, '') || '|' || coalesce(CBO, '') || '|' || "
-                             "coalesce(PISPASEP, '') || '|' || OPERADOR from TBFORNEC where CODIGO = :c", {{"c", c}}).asString();
+        return banco()
+            .value("select NOME || '|' || coalesce(CTPS, '') || '|' || coalesce(CBO, '') || '|' || "
+                   "coalesce(PISPASEP, '') || '|' || OPERADOR from TBFORNEC where CODIGO = :c",
+                   {{"c", c}})
+            .asString();
     };
-    EXPECT_EQ(linha(2), "MARIA DA SILVA||71715|12056412545|52998224725");   // CTPS not ticked
+    EXPECT_EQ(linha(2), "MARIA DA SILVA||71715|12056412545|52998224725"); // CTPS not ticked
     EXPECT_EQ(linha(3), "JOAO SOUZA||99999||52998224725");
     EXPECT_EQ(banco().value("select NOME from TBFORNEC where CODIGO = 1").asString(), "O'BRIEN COMERCIO LTDA");
     EXPECT_TRUE(ui_.messages().isEmpty());

@@ -24,16 +24,17 @@ protected:
 
 TEST_F(GrupoFolha, ImportAddsTheUnitsCodesOnceInWindows1252)
 {
-    const QString arquivo = pasta_->write(QStringLiteral("folha.txt"),
-                                          linha("201001", "0000000001", "SECRETARIA DE EDUCA\xC7\xC3O") +
-                                          linha("201001", "0000000002", QByteArray(120, 'X')));
+    const QString arquivo =
+        pasta_->write(QStringLiteral("folha.txt"), linha("201001", "0000000001", "SECRETARIA DE EDUCA\xC7\xC3O") +
+                                                       linha("201001", "0000000002", QByteArray(120, 'X')));
     Registry r(registroGrupoFolha());
     r.abrir();
     EXPECT_EQ(importarGruposFolha(r, arquivo), 2);
     EXPECT_EQ(ui_.messages(), QStringList{kMsgImportacaoConcluida});
     EXPECT_EQ(banco().value("select DESCRICAO from TBGRUPOFOLHA where CODIGO = '0000000001'").asString(),
               QStringLiteral("SECRETARIA DE EDUCAÇÃO"));
-    EXPECT_EQ(banco().value("select char_length(DESCRICAO) from TBGRUPOFOLHA where CODIGO = '0000000002'").asInteger(), 80);
+    EXPECT_EQ(banco().value("select char_length(DESCRICAO) from TBGRUPOFOLHA where CODIGO = '0000000002'").asInteger(),
+              80);
     EXPECT_EQ(contar("select count(*) from TBGRUPOFOLHA where UND_GESTORA = '201001' and MMAA = '012021'"), 2);
     EXPECT_EQ(r.dados().recordCount(), 2);
     ui_.clear();
@@ -46,8 +47,8 @@ TEST_F(GrupoFolha, AFileWithAnyLineOfAnotherUnitIsRefusedWhole)
 {
     // The other unit's line is not the last one: every line is checked.
     const QString arquivo = pasta_->write(QStringLiteral("outra.txt"), linha("201001", "0000000001", "A") +
-                                                                            linha("301001", "0000000002", "B") +
-                                                                            linha("201001", "0000000003", "C"));
+                                                                           linha("301001", "0000000002", "B") +
+                                                                           linha("201001", "0000000003", "C"));
     Registry r(registroGrupoFolha());
     r.abrir();
     EXPECT_EQ(importarGruposFolha(r, arquivo), 0);
@@ -89,7 +90,8 @@ TEST_F(GrupoFolha, CodeUsedByALiquidationOfTheUnitIsNotDeleted)
                                    "values ('0000000002', 'B', '201001', '012021')"));
     empenho(1, QStringLiteral("10.00"), QStringLiteral("012021"));
     banco().execute(QStringLiteral(
-        "insert into TBLIQUIDACAO (CODIGO, EMPENHO, PARCELA, ANO, ORGAO, DATA, VALOR, MMAA, DATACAD, OPERADOR, GRUPOFOLHA) "
+        "insert into TBLIQUIDACAO (CODIGO, EMPENHO, PARCELA, ANO, ORGAO, DATA, VALOR, MMAA, DATACAD, OPERADOR, "
+        "GRUPOFOLHA) "
         "values (1, 1, 1, '2021', '02001', '2021-01-20', 10, '012021', '2021-01-20', '52998224725', '0000000001')"));
     Registry r(registroGrupoFolha());
     r.abrir();

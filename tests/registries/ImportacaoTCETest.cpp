@@ -14,7 +14,10 @@ using test::BancoLicitacoes;
 
 namespace {
 
-QString valor(const char* v) { return QString::fromLatin1(v).rightJustified(16); }
+QString valor(const char* v)
+{
+    return QString::fromLatin1(v).rightJustified(16);
+}
 
 QString credor(const char* doc, const char* nome, const char* tipo)
 {
@@ -23,8 +26,8 @@ QString credor(const char* doc, const char* nome, const char* tipo)
 
 QString licitacao(const char* numero, const char* tipo, const char* homologacao, const char* valorLicitado)
 {
-    return QStringLiteral("201001") + numero + tipo + homologacao + "003" + "2" + valor(valorLicitado)
-           + QStringLiteral("AQUISICAO DE MATERIAL %1").arg(numero).leftJustified(255);
+    return QStringLiteral("201001") + numero + tipo + homologacao + "003" + "2" + valor(valorLicitado) +
+           QStringLiteral("AQUISICAO DE MATERIAL %1").arg(numero).leftJustified(255);
 }
 
 QString contrato(const char* numero, const char* data, const char* validade, const char* doc, const char* lic,
@@ -39,7 +42,7 @@ QString aditivo(const char* contrato, const char* numero, const char* v, const c
 }
 
 const char* kPessoa = "00011144477735";
-const char* kEmpresa = "11222333000181";   // already registered
+const char* kEmpresa = "11222333000181"; // already registered
 
 QStringList resposta(bool comAditivos = true)
 {
@@ -70,9 +73,13 @@ QStringList resposta(bool comAditivos = true)
     return l;
 }
 
-QByteArray corpo(const QStringList& linhas) { return (linhas.join("\r\n") + "\r\n").toLatin1(); }
+QByteArray corpo(const QStringList& linhas)
+{
+    return (linhas.join("\r\n") + "\r\n").toLatin1();
+}
 
-const QString kAlvoLicitacoes = QStringLiteral("/tramita/exportar_licitacoes.jsp?codigo=201001&ci=012021&cf=012021&tipo=1");
+const QString kAlvoLicitacoes =
+    QStringLiteral("/tramita/exportar_licitacoes.jsp?codigo=201001&ci=012021&cf=012021&tipo=1");
 
 class ImportacaoTCE : public BancoLicitacoes {
 protected:
@@ -93,11 +100,15 @@ protected:
         ui_.type("012021");
         return importarLicitacoesTCE(banco());
     }
-    int linhas(const char* tabela) { return contar(QStringLiteral("select count(*) from %1").arg(QLatin1String(tabela))); }
+    int linhas(const char* tabela)
+    {
+        return contar(QStringLiteral("select count(*) from %1").arg(QLatin1String(tabela)));
+    }
     test::ServidorHttpTeste servidor_;
 };
 
-const QString kMsgCorte = QStringLiteral("A soma dos valores contratados da licitação  000022018, modalidade: 10 supera o valor licitado!");
+const QString kMsgCorte =
+    QStringLiteral("A soma dos valores contratados da licitação  000022018, modalidade: 10 supera o valor licitado!");
 
 } // namespace
 
@@ -110,21 +121,25 @@ TEST_F(ImportacaoTCE, ProcurementImportCountsWhatIsNewAndASecondRunNothing)
     const QStringList m = ui_.messages();
     ASSERT_EQ(m.size(), 3) << m.join("\n").toStdString();
     EXPECT_EQ(m[0], kMsgCorte);
-    EXPECT_TRUE(m[1].startsWith("Erro ao importar o Contrato da Licitação 000092018, modalidade: 01 (linha 13)")) << m[1].toStdString();
+    EXPECT_TRUE(m[1].startsWith("Erro ao importar o Contrato da Licitação 000092018, modalidade: 01 (linha 13)"))
+        << m[1].toStdString();
     EXPECT_EQ(m[2], "Foram importadas 2 Licitações, para competência selecionada.");
     EXPECT_EQ(servidor_.pedidos().back(), kAlvoLicitacoes.toUtf8());
 
-    EXPECT_EQ(banco().value("select NOME from TBFORNEC where CPFCNPJ = :d", {{"d", kPessoa}}).asString(), "JOSÉ DA SILVA");
+    EXPECT_EQ(banco().value("select NOME from TBFORNEC where CPFCNPJ = :d", {{"d", kPessoa}}).asString(),
+              "JOSÉ DA SILVA");
     EXPECT_EQ(banco().value("select CODIGO from TBFORNEC where CPFCNPJ = :d", {{"d", kPessoa}}).asInt(), 3);
     auto participante = [&](const char* doc, const char* lic) {
-        return banco().value("select VALOR from TBLICIFORNEC where FORNECEDOR = :d and NUMERO = :n", {{"d", doc}, {"n", lic}})
+        return banco()
+            .value("select VALOR from TBLICIFORNEC where FORNECEDOR = :d and NUMERO = :n", {{"d", doc}, {"n", lic}})
             .asCurrency();
     };
     EXPECT_EQ(participante(kPessoa, "000012018"), test::dinheiro("300.00"));
     EXPECT_EQ(participante(kEmpresa, "000012018"), test::dinheiro("400.00"));
     EXPECT_EQ(participante(kPessoa, "000022018"), test::dinheiro("500.00"));
     EXPECT_EQ(contar("select count(*) from TBCONTRATO where NUMERO = '000000000001'"), 0);
-    EXPECT_EQ(banco().value("select VALOR from TBCONTRATO where NUMERO = '000000000003'").asCurrency(), test::dinheiro("500.00"));
+    EXPECT_EQ(banco().value("select VALOR from TBCONTRATO where NUMERO = '000000000003'").asCurrency(),
+              test::dinheiro("500.00"));
     EXPECT_EQ(banco().value("select DATA from TBADITIVOLICI where NUMERO = '00000003'").asDate(), QDate(2021, 12, 31));
     EXPECT_EQ(banco().value("select FORNECEDOR from TBADITIVOLICI where NUMERO = '00000001'").asString(), kEmpresa);
     EXPECT_FALSE(QFile::exists(arquivoLicitacoesTCE("201001")));
@@ -150,21 +165,28 @@ TEST_F(ImportacaoTCE, ReplyWithoutAmendmentsSkipsThem)
 TEST_F(ImportacaoTCE, BrokenReplyOrServerImportsNothingAndSaysSo)
 {
     QStringList cortada = resposta();
-    cortada = cortada.mid(0, 12);   // stops inside "<contratos>"
+    cortada = cortada.mid(0, 12); // stops inside "<contratos>"
     QStringList curta = resposta();
-    curta[10] = curta[10].left(60);   // a contract line without its value
-    const struct { const char* caso; QByteArray corpo; const char* inicio; } casos[] = {
-        {"cortada", corpo(cortada), "Falha na importação dos dados: resposta do TCE da Unidade Gestora 201001, linha 12: "
-                                    "resposta interrompida: a seção <contratos> aberta na linha 9"},
-        {"curta", corpo(curta), "Falha na importação dos dados: resposta do TCE da Unidade Gestora 201001, linha 11: "
-                                "linha de contratos com 60 caracteres"},
+    curta[10] = curta[10].left(60); // a contract line without its value
+    const struct {
+        const char* caso;
+        QByteArray corpo;
+        const char* inicio;
+    } casos[] = {
+        {"cortada", corpo(cortada),
+         "Falha na importação dos dados: resposta do TCE da Unidade Gestora 201001, linha 12: "
+         "resposta interrompida: a seção <contratos> aberta na linha 9"},
+        {"curta", corpo(curta),
+         "Falha na importação dos dados: resposta do TCE da Unidade Gestora 201001, linha 11: "
+         "linha de contratos com 60 caracteres"},
     };
     for (const auto& c : casos) {
         servidor_.responder(kAlvoLicitacoes, c.corpo);
         const auto r = importar();
         EXPECT_FALSE(r.concluida) << c.caso;
         ASSERT_EQ(ui_.messages().size(), 1) << c.caso;
-        EXPECT_TRUE(ui_.messages().front().startsWith(QString::fromUtf8(c.inicio))) << ui_.messages().front().toStdString();
+        EXPECT_TRUE(ui_.messages().front().startsWith(QString::fromUtf8(c.inicio)))
+            << ui_.messages().front().toStdString();
         EXPECT_EQ(linhas("TBLICITACAO") + linhas("TBLICIFORNEC") + linhas("TBFORNEC"), 2) << c.caso;
     }
 
@@ -194,9 +216,10 @@ namespace {
 
 QString obra(const char* numero, const char* categoria, const char* inicio = "00000000", const char* data = "05012021")
 {
-    return QStringLiteral("201001") + numero + QString(8, QLatin1Char(' ')) + data
-           + QStringLiteral("RUA DAS FLORES").leftJustified(143) + QStringLiteral("CALCAMENTO %1").arg(numero).leftJustified(255)
-           + "15" + categoria + "122021" + inicio + "00000000" + "00000000" + "3" + valor("150000.00");
+    return QStringLiteral("201001") + numero + QString(8, QLatin1Char(' ')) + data +
+           QStringLiteral("RUA DAS FLORES").leftJustified(143) +
+           QStringLiteral("CALCAMENTO %1").arg(numero).leftJustified(255) + "15" + categoria + "122021" + inicio +
+           "00000000" + "00000000" + "3" + valor("150000.00");
 }
 
 const QString kAlvoObras = QStringLiteral("/obras/export/201001?tipo=1");
@@ -217,8 +240,8 @@ TEST_F(ImportacaoTCE, WorksImportSkipsExistingNumbersAndSetsIncorporation)
     ui_.yes();
     ASSERT_TRUE(gravarObra(banco(), existente, ModoCadastro::Incluir));
 
-    servidor_.responder(kAlvoObras, corpo({obra("00012020", "2"), obra("00022020", "4", "10012021"), obra("00032020", "2"),
-                                           obra("00042020", "3")}));
+    servidor_.responder(kAlvoObras, corpo({obra("00012020", "2"), obra("00022020", "4", "10012021"),
+                                           obra("00032020", "2"), obra("00042020", "3")}));
     ui_.clear();
     ui_.type("012021");
     const auto r = importarObrasTCE(banco());
@@ -226,7 +249,8 @@ TEST_F(ImportacaoTCE, WorksImportSkipsExistingNumbersAndSetsIncorporation)
     EXPECT_EQ(r.obras, 3);
     EXPECT_EQ(ui_.messages(), QStringList{"Foram importadas 3 obras, para competência selecionada."});
     auto coluna = [&](const char* c, const char* numero) {
-        return banco().value(QStringLiteral("select %1 from TBOBRA where NUMERO = :n").arg(QLatin1String(c)), {{"n", numero}});
+        return banco().value(QStringLiteral("select %1 from TBOBRA where NUMERO = :n").arg(QLatin1String(c)),
+                             {{"n", numero}});
     };
     EXPECT_EQ(coluna("INCORPORA", "00022020").asString(), "N");
     EXPECT_EQ(coluna("INCORPORA", "00042020").asString(), "N");
@@ -248,8 +272,9 @@ TEST_F(ImportacaoTCE, WorksConversionErrorIsReportedAsSuchAndImportsNothing)
     const auto r = importarObrasTCE(banco());
     EXPECT_FALSE(r.concluida);
     ASSERT_EQ(ui_.messages().size(), 1);
-    EXPECT_TRUE(ui_.messages().front().startsWith("Erro na conversão dos dados das obras da Unidade Gestora 201001, linha 2: "
-                                                  "campo DTCADASTRO"))
+    EXPECT_TRUE(
+        ui_.messages().front().startsWith("Erro na conversão dos dados das obras da Unidade Gestora 201001, linha 2: "
+                                          "campo DTCADASTRO"))
         << ui_.messages().front().toStdString();
     EXPECT_EQ(linhas("TBOBRA"), 0);
 
@@ -262,10 +287,11 @@ TEST_F(ImportacaoTCE, WorksConversionErrorIsReportedAsSuchAndImportsNothing)
 
 TEST(LayoutsTCE, FieldsDoNotOverlapAndFitTheLine)
 {
-    for (const LayoutLinha* l : {&layoutCredorTCE(), &layoutLicitacaoTCE(), &layoutContratoTCE(), &layoutAditivoTCE(),
-                                 &layoutObraTCE()}) {
+    for (const LayoutLinha* l :
+         {&layoutCredorTCE(), &layoutLicitacaoTCE(), &layoutContratoTCE(), &layoutAditivoTCE(), &layoutObraTCE()}) {
         std::vector<CampoLayout> campos = l->campos;
-        std::sort(campos.begin(), campos.end(), [](const CampoLayout& a, const CampoLayout& b) { return a.inicio < b.inicio; });
+        std::sort(campos.begin(), campos.end(),
+                  [](const CampoLayout& a, const CampoLayout& b) { return a.inicio < b.inicio; });
         for (std::size_t i = 1; i < campos.size(); ++i)
             EXPECT_GE(campos[i].inicio, campos[i - 1].inicio + campos[i - 1].largura)
                 << l->nome.toStdString() << " " << campos[i].nome.toStdString();

@@ -24,7 +24,8 @@ protected:
         banco().execute("delete from TBRECEITACONTA");
         carregarPlanoReferencia(banco(), {"1111"});
         db::Query q(banco());
-        q.setSql("select first 2 CODIGO, DESCRICAO from TBCONTABIL_PCASP where ESCRITURACAO = 'S' and CODIGO starting with '1111' order by CODIGO");
+        q.setSql("select first 2 CODIGO, DESCRICAO from TBCONTABIL_PCASP where ESCRITURACAO = 'S' and CODIGO starting "
+                 "with '1111' order by CODIGO");
         q.open();
         usada_ = q.field(0).asString();
         q.next();
@@ -33,20 +34,27 @@ protected:
         // Three accounts on one PCASP account: a bank account, a revenue and a transfer.
         banco().execute("update TBPCONTAS set CONTABIL_PCASP = null, CODCONTARPPS = null");
         banco().execute("update TBPCONTAS set CONTABIL_PCASP = :c, DESCRICAO = 'BB MOVIMENTO', TRANSFERENCIA = 99, "
-                        "TPESPECIAL = 1 where CODIGO = 10", {{"c", usada_}});
+                        "TPESPECIAL = 1 where CODIGO = 10",
+                        {{"c", usada_}});
         banco().execute("update TBPCONTAS set CONTABIL_PCASP = :c, DESCRICAO = 'CEF FUNDEB', ACEITALAN = 'S' "
-                        "where CODIGO = 11", {{"c", usada_}});
+                        "where CODIGO = 11",
+                        {{"c", usada_}});
         banco().execute("update TBPCONTAS set CONTABIL_PCASP = :c, DESCRICAO = 'IPTU', CODCONTARPPS = '11111010100' "
-                        "where CODIGO = 20", {{"c", usada_}});
+                        "where CODIGO = 20",
+                        {{"c", usada_}});
         banco().execute("update TBPCONTAS set ACEITALAN = 'N', DESCRICAO = 'CONTA ENCERRADA' where CODIGO = 30");
         banco().execute("delete from TBCONTABILRPPS");
-        banco().execute("insert into TBCONTABILRPPS (CODCONTA, DESCRICAO, TIPOCONTA, TSC, DATACAD, NS, MMAA, ACEITALAN, DESCFUNCAO, OPERADOR) "
-                        "values ('11111010100', 'BANCOS CONTA MOVIMENTO RPPS', '1', 'F', '2021-01-01', '0', '012021', 'S', 'X', 'IMPO')");
-        banco().execute("insert into TBRECEITACONTA (CONTA, RECEITA, ANO, UND_GESTORA) values (10, '1112500000', '2021', '201001')");
+        banco().execute("insert into TBCONTABILRPPS (CODCONTA, DESCRICAO, TIPOCONTA, TSC, DATACAD, NS, MMAA, "
+                        "ACEITALAN, DESCFUNCAO, OPERADOR) "
+                        "values ('11111010100', 'BANCOS CONTA MOVIMENTO RPPS', '1', 'F', '2021-01-01', '0', '012021', "
+                        "'S', 'X', 'IMPO')");
+        banco().execute("insert into TBRECEITACONTA (CONTA, RECEITA, ANO, UND_GESTORA) values (10, '1112500000', "
+                        "'2021', '201001')");
         banco().execute("insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA) values (10, '001', 'S')");
         banco().execute("insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA) values (10, '077', 'S')");
         banco().execute("delete from TBFONTE where CODIGO = '001' and VERSAO = 1");
-        banco().execute("insert into TBFONTE (CODIGO, DESCR, ATIVA, VERSAO) values ('001', 'RECURSOS ORDINARIOS', 'S', 1)");
+        banco().execute(
+            "insert into TBFONTE (CODIGO, DESCR, ATIVA, VERSAO) values ('001', 'RECURSOS ORDINARIOS', 'S', 1)");
     }
 
     QString texto(report::Report& rel)
@@ -113,9 +121,9 @@ TEST_F(ImpressaoPlanoContas, BankAccountListingWithRevenuesAndFontes)
     EXPECT_TRUE(t.contains("Conta Bancária: 00010 - BB MOVIMENTO")) << qPrintable(t);
     EXPECT_TRUE(t.contains("Receita: 1.1.1.2.50.0.0.00 - IPTU"));
     EXPECT_TRUE(t.contains("Fonte: 001 - RECURSOS ORDINARIOS")) << qPrintable(t);
-    EXPECT_TRUE(t.contains("Fonte: 077 Conta Bancária: 00011"));   // not an active fonte: its code alone
+    EXPECT_TRUE(t.contains("Fonte: 077 Conta Bancária: 00011")); // not an active fonte: its code alone
     EXPECT_TRUE(t.contains("Conta Bancária: 00011 - CEF FUNDEB"));
-    EXPECT_FALSE(t.contains("CONTA ENCERRADA"));   // takes no postings
+    EXPECT_FALSE(t.contains("CONTA ENCERRADA")); // takes no postings
     EXPECT_TRUE(t.contains("Página : 1/1"));
 }
 

@@ -43,11 +43,13 @@ TEST_F(BancoLicitacoes, ProcurementWindowSavesWhatIsTyped)
     // The participants window opens after the save; close it at once.
     QTimer::singleShot(0, [] {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == "TFrmCadParticipanteLicitacao") static_cast<QDialog*>(w)->accept();
+            if (w->objectName() == "TFrmCadParticipanteLicitacao")
+                static_cast<QDialog*>(w)->accept();
     });
     f.gravar();
     EXPECT_TRUE(ui_.messages().isEmpty()) << ui_.messages().join("|").toStdString();
-    EXPECT_EQ(contar("select count(*) from TBLICITACAO where NUMERO = '000012021' and TIPOLICI = '10' and VALOR = 750"), 1);
+    EXPECT_EQ(contar("select count(*) from TBLICITACAO where NUMERO = '000012021' and TIPOLICI = '10' and VALOR = 750"),
+              1);
     EXPECT_EQ(f.lista().recordCount(), 1);
 
     TFrmInfomarValor valor(banco(), licitacaoSelecionada(), "MARIA", ModoCadastro::Incluir, {});

@@ -9,7 +9,8 @@ using test::BancoLicitacoes;
 
 namespace {
 
-DadosLicitacao licitacao(const QString& numero, const QString& tipo, QDate homologacao, const QString& valor = "1000.00")
+DadosLicitacao licitacao(const QString& numero, const QString& tipo, QDate homologacao,
+                         const QString& valor = "1000.00")
 {
     DadosLicitacao d;
     d.NUMERO = numero;
@@ -74,7 +75,8 @@ TEST_F(BancoLicitacoes, ProcurementIsUniquePerModalityAndUnitAndAlterKeepsItsCom
     const auto lida = lerLicitacao(banco(), "000012021", "01", "201001");
     ASSERT_TRUE(lida);
     EXPECT_EQ(*lida->VALOR, test::dinheiro("2500.00"));
-    EXPECT_EQ(banco().value("select MMAA from TBLICITACAO where NUMERO = '000012021' and TIPOLICI = '01'").asString(), "012021");
+    EXPECT_EQ(banco().value("select MMAA from TBLICITACAO where NUMERO = '000012021' and TIPOLICI = '01'").asString(),
+              "012021");
 
     // A procurement with participants cannot go.
     ContratoLicitacao c{"000000000001", {2021, 6, 30}, test::dinheiro("100.00"), {}};
@@ -106,14 +108,18 @@ TEST_F(BancoLicitacoes, ContractValueIsCutToWhatIsLeftOfTheProcuredValue)
     EXPECT_FALSE(confirmarValorContrato(banco(), lic, {}, segundo));
     EXPECT_EQ(ui_.messages(), QStringList{kMsgSomaSuperaLicitado});
     EXPECT_EQ(segundo.VALOR, test::dinheiro("400.00"));
-    EXPECT_TRUE(confirmarValorContrato(banco(), lic, {}, segundo));   // the cut value stands once confirmed
+    EXPECT_TRUE(confirmarValorContrato(banco(), lic, {}, segundo)); // the cut value stands once confirmed
 
     // Altering a contract counts its own value as free again.
     ContratoLicitacao alterado = primeiro;
     alterado.VALOR = test::dinheiro("1000.00");
     EXPECT_TRUE(confirmarValorContrato(banco(), lic, primeiro.VALOR, alterado));
 
-    const struct { const char* numero; bool temData; const char* mensagem; } invalidos[] = {
+    const struct {
+        const char* numero;
+        bool temData;
+        const char* mensagem;
+    } invalidos[] = {
         {"00000000003", true, "O Número do contrato deve conter 12 dígitos!"},
         {"000000000003", false, "Informe a data de de vigência do contrato!"},
     };
@@ -131,11 +137,14 @@ TEST_F(BancoLicitacoes, ParticipantKeepsTheSumAndLatestDateOfItsContracts)
     ASSERT_TRUE(gravarLicitacao(banco(), licitacao("000012021", "01", {2021, 1, 5}, "5000.00"), ModoCadastro::Incluir));
     const LicitacaoSelecionada lic = licitacaoSelecionada();
     auto participante = [&](const char* coluna) {
-        return banco().value(QStringLiteral("select %1 from TBLICIFORNEC where FORNECEDOR = :f").arg(QLatin1String(coluna)),
-                             {{"f", kPessoa}});
+        return banco().value(
+            QStringLiteral("select %1 from TBLICIFORNEC where FORNECEDOR = :f").arg(QLatin1String(coluna)),
+            {{"f", kPessoa}});
     };
-    ASSERT_TRUE(incluirParticipante(banco(), lic, kPessoa, {"000000000001", {2021, 6, 30}, test::dinheiro("300.00"), {}}));
-    ASSERT_TRUE(incluirParticipante(banco(), lic, kPessoa, {"000000000002", {2021, 3, 31}, test::dinheiro("200.00"), {}}));
+    ASSERT_TRUE(
+        incluirParticipante(banco(), lic, kPessoa, {"000000000001", {2021, 6, 30}, test::dinheiro("300.00"), {}}));
+    ASSERT_TRUE(
+        incluirParticipante(banco(), lic, kPessoa, {"000000000002", {2021, 3, 31}, test::dinheiro("200.00"), {}}));
     EXPECT_EQ(participante("VALOR").asCurrency(), test::dinheiro("500.00"));
 
     // A later validity moves the participant's date forward; an earlier one leaves it.
@@ -149,7 +158,8 @@ TEST_F(BancoLicitacoes, ParticipantKeepsTheSumAndLatestDateOfItsContracts)
 
     // A duplicate contract saves neither the contract nor the participant's new sum.
     ui_.clear();
-    EXPECT_FALSE(incluirParticipante(banco(), lic, kPessoa, {"000000000001", {2021, 6, 30}, test::dinheiro("10.00"), {}}));
+    EXPECT_FALSE(
+        incluirParticipante(banco(), lic, kPessoa, {"000000000001", {2021, 6, 30}, test::dinheiro("10.00"), {}}));
     EXPECT_EQ(ui_.messages(), QStringList{kMsgErroGravarRegistro});
     EXPECT_EQ(participante("VALOR").asCurrency(), test::dinheiro("550.00"));
 
@@ -167,15 +177,20 @@ TEST_F(BancoLicitacoes, AmendmentNeedsEightCharactersAndADate)
     ui_.yes();
     ASSERT_TRUE(gravarLicitacao(banco(), licitacao("000012021", "01", {2021, 1, 5}), ModoCadastro::Incluir));
     const LicitacaoSelecionada lic = licitacaoSelecionada();
-    ASSERT_TRUE(incluirParticipante(banco(), lic, kEmpresa, {"000000000001", {2021, 6, 30}, test::dinheiro("300.00"), {}}));
+    ASSERT_TRUE(
+        incluirParticipante(banco(), lic, kEmpresa, {"000000000001", {2021, 6, 30}, test::dinheiro("300.00"), {}}));
     ui_.clear();
-    EXPECT_FALSE(gravarAditivo(banco(), lic, kEmpresa, {"0000001", {2021, 9, 1}, test::dinheiro("10.00")}, ModoCadastro::Incluir));
-    EXPECT_FALSE(gravarAditivo(banco(), lic, kEmpresa, {"00000001", {}, test::dinheiro("10.00")}, ModoCadastro::Incluir));
+    EXPECT_FALSE(gravarAditivo(banco(), lic, kEmpresa, {"0000001", {2021, 9, 1}, test::dinheiro("10.00")},
+                               ModoCadastro::Incluir));
+    EXPECT_FALSE(
+        gravarAditivo(banco(), lic, kEmpresa, {"00000001", {}, test::dinheiro("10.00")}, ModoCadastro::Incluir));
     EXPECT_EQ(ui_.messages(), (QStringList{kMsgPreenchaAditivo, kMsgPreenchaAditivo}));
     ui_.clear();
     ui_.yes().yes();
-    EXPECT_TRUE(gravarAditivo(banco(), lic, kEmpresa, {"00000001", {2021, 9, 1}, test::dinheiro("10.00")}, ModoCadastro::Incluir));
-    EXPECT_FALSE(gravarAditivo(banco(), lic, kEmpresa, {"00000001", {2021, 9, 1}, test::dinheiro("10.00")}, ModoCadastro::Incluir));
+    EXPECT_TRUE(gravarAditivo(banco(), lic, kEmpresa, {"00000001", {2021, 9, 1}, test::dinheiro("10.00")},
+                              ModoCadastro::Incluir));
+    EXPECT_FALSE(gravarAditivo(banco(), lic, kEmpresa, {"00000001", {2021, 9, 1}, test::dinheiro("10.00")},
+                               ModoCadastro::Incluir));
     EXPECT_EQ(ui_.messages(), QStringList{kMsgAditivoJaCadastrado});
     EXPECT_EQ(contar("select count(*) from TBADITIVOLICI where FORNECEDOR = :f", {{"f", kEmpresa}}), 1);
 }

@@ -35,7 +35,8 @@ TEST_F(BancoLicitacoes, WorkNumberYearPartFrom2000)
 
     ui_.clear();
     EXPECT_FALSE(gravarObra(banco(), obra("00011999"), ModoCadastro::Incluir));
-    EXPECT_EQ(ui_.messages(), (QStringList{"O número da obra deve ser no format nnnnAAAA. Ex.: 00252021", kMsgInformacoesInvalidas}));
+    EXPECT_EQ(ui_.messages(),
+              (QStringList{"O número da obra deve ser no format nnnnAAAA. Ex.: 00252021", kMsgInformacoesInvalidas}));
     EXPECT_EQ(contar("select count(*) from TBOBRA"), 0);
 }
 
@@ -80,5 +81,6 @@ TEST_F(BancoLicitacoes, WorkDatesMayNotPassTheActiveCompetencia)
     EXPECT_FALSE(verificarDataCadastroObra({2021, 2, 1}));
     EXPECT_TRUE(verificarDataCadastroObra({2021, 1, 31}));
     EXPECT_FALSE(verificarDataInicioObra({2021, 2, 1}));
-    EXPECT_EQ(ui_.messages(), (QStringList{kMsgDataCadastroObra, kMsgDataCadastroCompetencia, kMsgDataInicioCompetencia}));
+    EXPECT_EQ(ui_.messages(),
+              (QStringList{kMsgDataCadastroObra, kMsgDataCadastroCompetencia, kMsgDataInicioCompetencia}));
 }

@@ -13,14 +13,19 @@ class Patrimonio : public BancoCredores {
 protected:
     static QString contaBens()
     {
-        return banco().value("select first 1 CODIGO from TBCONTABIL_PCASP where ESCRITURACAO = 'S' "
-                             "and CODIGO starting with '12311' order by CODIGO").asString().trimmed();
+        return banco()
+            .value("select first 1 CODIGO from TBCONTABIL_PCASP where ESCRITURACAO = 'S' "
+                   "and CODIGO starting with '12311' order by CODIGO")
+            .asString()
+            .trimmed();
     }
     static void bem(int codigo)
     {
-        banco().execute("insert into TBBENS (CODIGO, DESCRICAO, LOTACAO, DTAQUISICAO, TIPO, MMAA, VALOR, DATACAD, "
-                        "INCORPORA, OPERADOR) values (:c, 'MESA', 'SALA', '2021-01-05', '1', '012021', 10, '2021-01-05', "
-                        "'S', '52998224725')", {{"c", codigo}});
+        banco().execute(
+            "insert into TBBENS (CODIGO, DESCRICAO, LOTACAO, DTAQUISICAO, TIPO, MMAA, VALOR, DATACAD, "
+            "INCORPORA, OPERADOR) values (:c, 'MESA', 'SALA', '2021-01-05', '1', '012021', 10, '2021-01-05', "
+            "'S', '52998224725')",
+            {{"c", codigo}});
     }
     static void preencherBem(Registry& r, bool comConta = true)
     {
@@ -48,12 +53,14 @@ TEST_F(Patrimonio, AssetCodesSkipTheSeparateRangeFrom10000)
     preencherBem(r);
     ui_.yes();
     ASSERT_TRUE(r.gravar()) << ui_.messages().join(" | ").toStdString();
-    EXPECT_EQ(contar("select count(*) from TBBENS where CODIGO = 38 and MMAA = '012021' and OPERADOR = '52998224725'"), 1);
+    EXPECT_EQ(contar("select count(*) from TBBENS where CODIGO = 38 and MMAA = '012021' and OPERADOR = '52998224725'"),
+              1);
     // Only the asset accounts are offered.
     db::Dataset& contas = r.lista("cdsContasPCASP");
     ASSERT_FALSE(contas.isEmpty());
     for (contas.first(); !contas.eof(); contas.next())
-        EXPECT_TRUE(QStringList({"12311", "12321", "12411", "12421", "12431"}).contains(contas.value("CODIGO").asString().left(5)));
+        EXPECT_TRUE(QStringList({"12311", "12321", "12411", "12421", "12431"})
+                        .contains(contas.value("CODIGO").asString().left(5)));
 }
 
 TEST_F(Patrimonio, AnAssetWithoutAccountIsRefusedWithBothMessages)
@@ -84,7 +91,7 @@ TEST_F(Patrimonio, AgreementAmountsMayBeZeroButNotEmptyAndNumbersAreUniqueOnIncl
         r.definir("JUSTIFICATIVA", "NECESSIDADE");
     };
     novo("12/2021");
-    EXPECT_FALSE(r.gravar());    // no contrapartida
+    EXPECT_FALSE(r.gravar()); // no contrapartida
     EXPECT_EQ(ui_.messages(), QStringList{kMsgInformacoesInvalidas});
     r.definir("VALOR_CONTRA", Currency());
     ui_.clear();

@@ -31,14 +31,16 @@ protected:
         banco().execute("delete from TBTPPAGO");
         banco().execute("delete from TBPCONTAS where CODIGO not in (10, 11, 20, 30, 40, 50)");
         banco().execute("delete from TBFONTE where VERSAO = 1 and CODIGO in ('001', '002')");
-        banco().execute("insert into TBFONTE (CODIGO, DESCR, ATIVA, VERSAO) values ('001', 'RECURSOS ORDINARIOS', 'S', 1)");
+        banco().execute(
+            "insert into TBFONTE (CODIGO, DESCR, ATIVA, VERSAO) values ('001', 'RECURSOS ORDINARIOS', 'S', 1)");
         banco().execute("insert into TBFONTE (CODIGO, DESCR, ATIVA, VERSAO) values ('002', 'MDE', 'S', 1)");
         carregarPlanoReferencia(banco(), {"1111"});
         ctx().DataSessao = QStringLiteral("15/01/2021");
         banco().execute("delete from TBGRUPOPCASP where CODIGO = '10100'");
         banco().execute("insert into TBGRUPOPCASP (CODIGO, DESCRICAO) values ('10100', 'GRUPO')");
     }
-    template <typename T> static T* filho(QWidget& w, const char* nome)
+    template <typename T>
+    static T* filho(QWidget& w, const char* nome)
     {
         T* c = w.findChild<T*>(QString::fromLatin1(nome));
         EXPECT_NE(c, nullptr) << nome;
@@ -88,7 +90,8 @@ TEST_F(JanelaPlano, NewBankAccountThroughTheControls)
     EXPECT_EQ(aberta, "TFrmCadReceitaConta");
     EXPECT_EQ(ui_.questions(), QStringList{kMsgConfirmarGravacaoConta});
     EXPECT_EQ(abas->count(), 1);
-    EXPECT_EQ(contar("select count(*) from TBPCONTAS where CODIGO = 1 and CONTA = '000000055555' and GRUPO_CONTA = 1"), 1);
+    EXPECT_EQ(contar("select count(*) from TBPCONTAS where CODIGO = 1 and CONTA = '000000055555' and GRUPO_CONTA = 1"),
+              1);
     EXPECT_EQ(contar("select count(*) from TBTPPAGO where PCONTAS = 1"), 2);
     EXPECT_EQ(f.contas().value("CODIGO").asInt(), 1);
 }
@@ -115,13 +118,14 @@ TEST_F(JanelaPlano, ExtraBudgetCodeAndGroupLookups)
     TFrmExibirCodigoRecDes_Extra extra(banco(), 1, "11120000");
     EXPECT_EQ(extra.codigos().recordCount(), 2);
     extra.codigos().first();
-    extra.reject();   // the close button answers the current row too
+    extra.reject(); // the close button answers the current row too
     EXPECT_EQ(extra.selecionado(), "11110000");
 
     TFrmExibirGrupoPCASP grupos(banco());
     const int todos = grupos.grupos().recordCount();
     filho<QLineEdit>(grupos, "edPorCodigo")->setText("101");
-    EXPECT_EQ(grupos.grupos().recordCount(), contar("select count(*) from TBGRUPOPCASP where CODIGO starting with '101'"));
+    EXPECT_EQ(grupos.grupos().recordCount(),
+              contar("select count(*) from TBGRUPOPCASP where CODIGO starting with '101'"));
     EXPECT_GE(todos, grupos.grupos().recordCount());
 }
 

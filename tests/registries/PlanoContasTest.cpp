@@ -20,17 +20,19 @@ protected:
     void SetUp() override
     {
         BancoRegistros::SetUp();
-        for (const char* sql : {"delete from TBTPPAGO", "delete from TBRETENCAO_UG", "delete from TBMOVEXERCANT",
-                                "delete from TBRECEITACONTA",
-                                "delete from TBPCONTAS where CODIGO not in (10, 11, 20, 30, 40, 50)",
-                                "update TBPCONTAS set BANCO = null, AGENCIA = null, CONTA = null, TIPO_CC = null, NREC = null",
-                                "delete from TBRECEITA where CODIGO not in ('1112500000', '1321000000') or VERSAO <> 1"})
+        for (const char* sql :
+             {"delete from TBTPPAGO", "delete from TBRETENCAO_UG", "delete from TBMOVEXERCANT",
+              "delete from TBRECEITACONTA", "delete from TBPCONTAS where CODIGO not in (10, 11, 20, 30, 40, 50)",
+              "update TBPCONTAS set BANCO = null, AGENCIA = null, CONTA = null, TIPO_CC = null, NREC = null",
+              "delete from TBRECEITA where CODIGO not in ('1112500000', '1321000000') or VERSAO <> 1"})
             banco().execute(QString::fromLatin1(sql));
         ctx().DataSessao = QStringLiteral("15/01/2021");
         // Bank accounts and the chart account of the revenue accounts the budget lacks.
         carregarPlanoReferencia(banco(), {"1111", "113819900"});
-        pcasp_ = banco().value("select first 1 CODIGO from TBCONTABIL_PCASP where ESCRITURACAO = 'S' "
-                               "and CODIGO starting with '1111' order by CODIGO").asString();
+        pcasp_ = banco()
+                     .value("select first 1 CODIGO from TBCONTABIL_PCASP where ESCRITURACAO = 'S' "
+                            "and CODIGO starting with '1111' order by CODIGO")
+                     .asString();
     }
 
     GravacaoConta bancaria(const QString& conta = QStringLiteral("000000012345"), int grupo = 1)
@@ -52,7 +54,9 @@ protected:
         g.fontesUsadas.clear();
         g.conta.TIPOCONTA = QStringLiteral("2");
         g.conta.TIPO_CC.reset();
-        g.conta.BANCO.clear(); g.conta.AGENCIA.clear(); g.conta.CONTA.clear();
+        g.conta.BANCO.clear();
+        g.conta.AGENCIA.clear();
+        g.conta.CONTA.clear();
         g.conta.GRUPO_CONTA.reset();
         g.conta.NREC = nrec;
         g.conta.DESCRICAO = QStringLiteral("RECEITA NOVA");
@@ -61,9 +65,11 @@ protected:
 
     static void contaSimples(int codigo)
     {
-        banco().execute("insert into TBPCONTAS (CODIGO, CODCONTA, DESCRICAO, ACEITALAN, EXTRAORC, NS, CA, TIPOCONTA, "
-                        "TRANSFERENCIA, DATACAD, RETENCAO, MMAA, TPESPECIAL, OPERADOR, COD_EXERCANT) values (:c, '1', 'X', "
-                        "'S', 0, '0', '1', '3', 0, '2021-01-01', '0', '012021', 0, '52998224725', :c)", {{"c", codigo}});
+        banco().execute(
+            "insert into TBPCONTAS (CODIGO, CODCONTA, DESCRICAO, ACEITALAN, EXTRAORC, NS, CA, TIPOCONTA, "
+            "TRANSFERENCIA, DATACAD, RETENCAO, MMAA, TPESPECIAL, OPERADOR, COD_EXERCANT) values (:c, '1', 'X', "
+            "'S', 0, '0', '1', '3', 0, '2021-01-01', '0', '012021', 0, '52998224725', :c)",
+            {{"c", codigo}});
     }
 
     QString pcasp_;
@@ -71,10 +77,14 @@ protected:
 
 TEST_F(PlanoContas, NewAccountTakesTheFirstFreeCode)
 {
-    struct { std::vector<int> usados; int esperado; } casos[] = {{{}, 1}, {{1, 2, 4}, 3}, {{1, 2, 3}, 4}};
+    struct {
+        std::vector<int> usados;
+        int esperado;
+    } casos[] = {{{}, 1}, {{1, 2, 4}, 3}, {{1, 2, 3}, 4}};
     for (const auto& c : casos) {
         banco().execute("delete from TBPCONTAS where CODIGO < 10");
-        for (int codigo : c.usados) contaSimples(codigo);
+        for (int codigo : c.usados)
+            contaSimples(codigo);
         EXPECT_EQ(proximoCodigoConta(banco()), c.esperado);
     }
     // Through a save: 1, 2 and 4 in use, the new account gets 3 with its fontes.
@@ -132,8 +142,9 @@ TEST_F(PlanoContas, BankAccountNeedsLeadingZerosAndIsUniquePerManagingUnit)
     ui_.clear();
     ui_.yes();
     EXPECT_TRUE(gravarConta(banco(), alteracao));
-    EXPECT_EQ(banco().value("select DESCRICAO from TBPCONTAS where CODIGO = :c", {{"c", primeira.conta.CODIGO}}).asString(),
-              "BB FPM");
+    EXPECT_EQ(
+        banco().value("select DESCRICAO from TBPCONTAS where CODIGO = :c", {{"c", primeira.conta.CODIGO}}).asString(),
+        "BB FPM");
 }
 
 TEST_F(PlanoContas, AFailingStepLeavesTheChartAsItWas)
@@ -166,8 +177,8 @@ TEST_F(PlanoContas, EveryFailedCheckIsListedInOneWarning)
     g.conta.TIPO_CC.reset();
     g.conta.DESCRICAO = QStringLiteral("AB");
     EXPECT_FALSE(gravarConta(banco(), g));
-    const QStringList falhas{kMsgInformeTipoContaBancaria, kMsgInformeGrupoConta, kMsgInformeDescricao,
-                             kMsgSelecioneContaPcasp, kMsgSelecioneGrupoPcasp, kMsgZerosAEsquerda,
+    const QStringList falhas{kMsgInformeTipoContaBancaria, kMsgInformeGrupoConta,   kMsgInformeDescricao,
+                             kMsgSelecioneContaPcasp,      kMsgSelecioneGrupoPcasp, kMsgZerosAEsquerda,
                              kMsgInformeTipoContaCorrente, kMsgInformeFontes};
     EXPECT_EQ(ui_.messages(), QStringList{kMsgCorrijaInformacoes + falhas.join("\r") + "\r"});
 }
@@ -193,9 +204,11 @@ TEST_F(PlanoContas, RevenueAccountCreatesItsRevenueOnce)
     ui_.yes();
     ASSERT_TRUE(gravarConta(banco(), g));
     EXPECT_EQ(contar("select count(*) from TBRECEITA where CODIGO = '1718999900' and VERSAO = 1 and ACEITA = 'S' "
-                     "and COVID19 = '0' and CODIGOTCE = '1718999900'"), 1);
+                     "and COVID19 = '0' and CODIGOTCE = '1718999900'"),
+              1);
     EXPECT_EQ(contar("select count(*) from TBLOARECEITA where CODIGO = '1718999900' and UND_GESTORA = '201001' "
-                     "and FONTE = '001' and TIPO_LANC = 1 and ANOLOA = '2021' and VL_PROPOSTA = 0"), 1);
+                     "and FONTE = '001' and TIPO_LANC = 1 and ANOLOA = '2021' and VL_PROPOSTA = 0"),
+              1);
     CadastrarReceitaInexistente(banco(), "1718999900", "OUTRA", "002");
     EXPECT_EQ(contar("select count(*) from TBRECEITA where CODIGO = '1718999900'"), 1);
     EXPECT_EQ(contar("select count(*) from TBLOARECEITA where CODIGO = '1718999900'"), 1);
@@ -230,7 +243,8 @@ TEST_F(PlanoContas, DeleteIsAllOrNothing)
     ASSERT_TRUE(gravarConta(banco(), g));
     const int codigo = g.conta.CODIGO;
     banco().execute("insert into TBRETENCAO_UG (PCONTAS, UND_GESTORA) values (:c, '201001')", {{"c", codigo}});
-    banco().execute("insert into TBMOVEXERCANT (CODIGO, PCONTAS, MMAA, TIPO) values (1, :c, '012021', 1)", {{"c", codigo}});
+    banco().execute("insert into TBMOVEXERCANT (CODIGO, PCONTAS, MMAA, TIPO) values (1, :c, '012021', 1)",
+                    {{"c", codigo}});
     // Referred to only as the counterpart of a transfer.
     Caixa mov;
     mov.codConta = 10;
@@ -290,7 +304,8 @@ TEST_F(PlanoContas, MissingRevenueAccountsOfTheBudgetAreCreated)
 {
     for (const char* codigo : {"1112500000", "1321000000"})
         banco().execute("insert into TBLOARECEITA (CODIGO, ANOLOA, UND_GESTORA, FONTE, TIPO_LANC, VERSAO_REC) "
-                        "values (:c, '2021', '201001', '001', 1, 1)", {{"c", QString::fromLatin1(codigo)}});
+                        "values (:c, '2021', '201001', '001', 1, 1)",
+                        {{"c", QString::fromLatin1(codigo)}});
     contaSimples(1);
     EXPECT_EQ(CriarContasReceitaLOA(banco()), 2);
     EXPECT_EQ(banco().value("select NREC from TBPCONTAS where CODIGO = 2").asString(), "1112500000");
@@ -324,17 +339,25 @@ TEST_F(PlanoContas, RetentionUnitsAndFonteSwitches)
 TEST_F(PlanoContas, FonteLockRefusesAWrongOrEmptyAnswer)
 {
     const QDate dia(2021, 3, 7);
-    struct { const char* tipo; std::optional<QString> resposta; bool libera; QString mensagem; } casos[] = {
+    struct {
+        const char* tipo;
+        std::optional<QString> resposta;
+        bool libera;
+        QString mensagem;
+    } casos[] = {
         {"2", std::nullopt, false, kMsgAtivacaoSoBancaria},
         {"1", QString(), false, kMsgSenhaFontesInvalida},
         {"1", QStringLiteral("08"), false, kMsgSenhaFontesInvalida},
-        {"1", std::nullopt, false, kMsgSenhaFontesInvalida},   // cancelled
+        {"1", std::nullopt, false, kMsgSenhaFontesInvalida}, // cancelled
         {"1", QStringLiteral("07xyz"), true, QString()},
     };
     for (const auto& c : casos) {
         ui_.clear();
         if (QString::fromLatin1(c.tipo) == "1") {
-            if (c.resposta) ui_.type(*c.resposta); else ui_.cancel();
+            if (c.resposta)
+                ui_.type(*c.resposta);
+            else
+                ui_.cancel();
         }
         EXPECT_EQ(liberarFontes(QString::fromLatin1(c.tipo), dia), c.libera) << c.tipo;
         EXPECT_EQ(ui_.messages(), c.mensagem.isEmpty() ? QStringList{} : QStringList{c.mensagem});
@@ -392,11 +415,15 @@ TEST_F(PlanoContas, RetentionTypeOnlyInRioGrandeDoNorte)
     banco().execute("delete from TBTIPO_RETENCAO");
     banco().execute("insert into TBTIPO_RETENCAO (CODIGO, DESCRICAO, UF) values (4, 'PENSAO', 'RN')");
     banco().execute("insert into TBTIPO_RETENCAO (CODIGO, DESCRICAO, UF) values (6, 'SINDICATO', 'RN')");
-    struct { const char* estado; const char* retencao; std::optional<int> tipo; } casos[] = {
-        {"ESTADO DA PARAIBA", "1", std::nullopt}, {"ESTADO DO RIO GRANDE DO NORTE", "0", std::nullopt},
+    struct {
+        const char* estado;
+        const char* retencao;
+        std::optional<int> tipo;
+    } casos[] = {
+        {"ESTADO DA PARAIBA", "1", std::nullopt},  {"ESTADO DO RIO GRANDE DO NORTE", "0", std::nullopt},
         {"ESTADO DO RIO GRANDE DO NORTE", "1", 2}, {"ESTADO DO RIO GRANDE DO NORTE", "2", 1},
         {"ESTADO DO RIO GRANDE DO NORTE", "3", 3}, {"ESTADO DO RIO GRANDE DO NORTE", "4", 5},
-        {"ESTADO DO RIO GRANDE DO NORTE", "5", 6},   // picked: the second of the state's own types
+        {"ESTADO DO RIO GRANDE DO NORTE", "5", 6}, // picked: the second of the state's own types
     };
     int n = 0;
     for (const auto& c : casos) {
@@ -404,7 +431,8 @@ TEST_F(PlanoContas, RetentionTypeOnlyInRioGrandeDoNorte)
         GravacaoConta g = receita(QStringLiteral("17189999%1").arg(++n, 2, 10, QLatin1Char('0')));
         g.conta.RETENCAO = QString::fromLatin1(c.retencao);
         ui_.clear();
-        if (QString::fromLatin1(c.retencao) == "5") ui_.choose(1);
+        if (QString::fromLatin1(c.retencao) == "5")
+            ui_.choose(1);
         ui_.yes();
         ASSERT_TRUE(gravarConta(banco(), g));
         EXPECT_EQ(lerConta(banco(), g.conta.CODIGO)->TIPO_RETENCAO, c.tipo) << c.retencao;

@@ -21,10 +21,13 @@ inline void carregarPlanoReferencia(db::Database& banco, const QStringList& pref
     for (const QByteArray& bruta : arquivo.readAll().split('\n')) {
         const QString linha = QString::fromUtf8(bruta);
         const auto m = codigo.match(linha);
-        if (!m.hasMatch()) continue;
+        if (!m.hasMatch())
+            continue;
         const QString c = m.captured(1);
-        const bool quero = std::any_of(prefixos.begin(), prefixos.end(), [&](const QString& p) { return c.startsWith(p); });
-        if (quero && banco.value(QStringLiteral("select count(*) from TBCONTABIL_PCASP where CODIGO = :c"), {{"c", c}}).asInteger() == 0)
+        const bool quero =
+            std::any_of(prefixos.begin(), prefixos.end(), [&](const QString& p) { return c.startsWith(p); });
+        if (quero && banco.value(QStringLiteral("select count(*) from TBCONTABIL_PCASP where CODIGO = :c"), {{"c", c}})
+                             .asInteger() == 0)
             linhas << linha;
     }
     db::runScriptLines(banco, linhas.join(QLatin1Char('\n')));

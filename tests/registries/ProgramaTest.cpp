@@ -30,8 +30,9 @@ protected:
     }
     static void objetivo(int codigo, const char* programa)
     {
-        banco().execute(QStringLiteral("insert into TBOBJETIVO_PROGRAMA (CODIGO, PROGRAMA, DESCRICAO) values (:c, :p, 'OBJETIVO')"),
-                        {{"c", codigo}, {"p", QString::fromLatin1(programa)}});
+        banco().execute(
+            QStringLiteral("insert into TBOBJETIVO_PROGRAMA (CODIGO, PROGRAMA, DESCRICAO) values (:c, :p, 'OBJETIVO')"),
+            {{"c", codigo}, {"p", QString::fromLatin1(programa)}});
     }
 };
 
@@ -64,7 +65,7 @@ TEST_F(Programa, SavingANewProgrammeLeadsIntoItsObjectives)
     EXPECT_EQ(abertas.size(), 2);
     // With an objective it can be left.
     objetivo(1, "0010");
-    r.def().filhas[0].botoes[0].acao(r);   // the objectives form closes, the grid reloads
+    r.def().filhas[0].botoes[0].acao(r); // the objectives form closes, the grid reloads
     EXPECT_TRUE(r.sair());
     EXPECT_EQ(r.modo(), Registry::Modo::Lista);
 }
@@ -74,9 +75,11 @@ TEST_F(Programa, ProgrammeUsedOnlyByCarriedOverCommitmentsIsNotDeletedNorAsked)
     banco().execute(QStringLiteral("insert into TBPROGRAMA (CODIGO, DESCR, TIPO) values ('0020', 'ANTIGO', 1)"));
     objetivo(1, "0020");
     banco().execute(QStringLiteral(
-        "insert into TBRESTOSAPG (NEMP, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO, DATA, "
+        "insert into TBRESTOSAPG (NEMP, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO, "
+        "DATA, "
         "FORNECEDOR, HISTORICO, TPCRED, TPMETA, TPEMPENHO, MMAA, DATACAD, OPERADOR) values (1, '2020', '02001', '04', "
-        "'122', '0020', '2001', '3390300000', '001', '00', '2020-05-01', '11222333000181', 'RP', '2', 'N', '1', '052020', "
+        "'122', '0020', '2001', '3390300000', '001', '00', '2020-05-01', '11222333000181', 'RP', '2', 'N', '1', "
+        "'052020', "
         "'2020-05-01', '52998224725')"));
     Registry r(registroPrograma());
     r.abrir();

@@ -15,7 +15,8 @@ protected:
     {
         BancoRegistros::SetUp();
         banco().execute(QStringLiteral("delete from TBRECEITAFONTE"));
-        banco().execute(QStringLiteral("delete from TBRECEITA where CODIGO not in ('1112500000', '1321000000') or VERSAO <> 1"));
+        banco().execute(
+            QStringLiteral("delete from TBRECEITA where CODIGO not in ('1112500000', '1321000000') or VERSAO <> 1"));
         banco().execute(QStringLiteral("update TBNOTAS set ANOLOA = '2021'"));
         ctx().CompetenciaAtual = QStringLiteral("122021");
     }
@@ -34,7 +35,8 @@ protected:
 TEST_F(Receita, Loa2022WorksOnVersion3AndRestoresTheVersionOnClose)
 {
     banco().execute(QStringLiteral("update TBNOTAS set ANOLOA = '2022'"));
-    banco().execute(QStringLiteral("insert into TBRECEITA (CODIGO, DESCR, VERSAO) values ('1112510100', 'IPTU V3', 3)"));
+    banco().execute(
+        QStringLiteral("insert into TBRECEITA (CODIGO, DESCR, VERSAO) values ('1112510100', 'IPTU V3', 3)"));
     ctx().VersaoReceita = QStringLiteral("2");
     {
         Registry r(registroReceita());
@@ -66,9 +68,13 @@ TEST_F(Receita, SplitMustSumToAHundred)
     ui_.clear();
     ui_.yes();
     ASSERT_TRUE(r.gravar()) << ui_.messages().join(" | ").toStdString();
-    EXPECT_EQ(contar("select count(*) from TBRECEITA where CODIGO = '1112500100' and VERSAO = 1 and ACEITA = 'S' and COVID19 = '1'"), 1);
-    EXPECT_EQ(banco().value("select sum(PERCENTUAL) from TBRECEITAFONTE where RECEITA = '1112500100' and VERSAO_REC = 1")
-                  .asCurrency(), pct(100));
+    EXPECT_EQ(contar("select count(*) from TBRECEITA where CODIGO = '1112500100' and VERSAO = 1 and ACEITA = 'S' and "
+                     "COVID19 = '1'"),
+              1);
+    EXPECT_EQ(banco()
+                  .value("select sum(PERCENTUAL) from TBRECEITAFONTE where RECEITA = '1112500100' and VERSAO_REC = 1")
+                  .asCurrency(),
+              pct(100));
     // No postings: the split goes.
     ASSERT_TRUE(r.localizar(QStringLiteral("1112500100")));
     ASSERT_TRUE(r.alterar());
@@ -123,15 +129,17 @@ TEST_F(Receita, RefusedDeleteKeepsTheSplit)
 {
     banco().execute(QStringLiteral("insert into TBRECEITAFONTE (RECEITA, FONTE, PERCENTUAL, VERSAO_REC) "
                                    "values ('1112500000', '001', 100, 1)"));
-    banco().execute(QStringLiteral("insert into TBLOARECEITA (CODIGO, ANOLOA, UND_GESTORA, FONTE, TIPO_LANC, VERSAO_REC) "
-                                   "values ('1112500000', '2021', '201001', '001', 1, 1)"));
+    banco().execute(
+        QStringLiteral("insert into TBLOARECEITA (CODIGO, ANOLOA, UND_GESTORA, FONTE, TIPO_LANC, VERSAO_REC) "
+                       "values ('1112500000', '2021', '201001', '001', 1, 1)"));
     Registry r(registroReceita());
     r.abrir();
     ASSERT_TRUE(r.localizar(QStringLiteral("1112500000")));
     ui_.yes();
     EXPECT_FALSE(r.excluir());
-    EXPECT_EQ(ui_.messages(), QStringList{QStringLiteral(
-        "Não foi possível excluir esta receita, pois existe referência para ela no sistema.")});
+    EXPECT_EQ(ui_.messages(),
+              QStringList{QStringLiteral(
+                  "Não foi possível excluir esta receita, pois existe referência para ela no sistema.")});
     EXPECT_EQ(r.texto("CODIGO"), "1112500000");
     EXPECT_EQ(contar("select count(*) from TBRECEITAFONTE where RECEITA = '1112500000'"), 1);
     // Used revenues: those of the budget law of the competência's year.

@@ -24,8 +24,9 @@ protected:
         BancoCredores::SetUp();
         ctx().NomeEntidade = QStringLiteral("01 PREFEITURA MUNICIPAL DE SOUSA");
         credor(2, "MARIA DA SILVA", "00052998224725", "1");
-        banco().execute("update TBFORNEC set RUA = 'RUA A', NUMERO = '10', BAIRRO = 'CENTRO', CIDADE = 'SOUSA', UF = 'PB', "
-                        "BANCO = '001', AGENCIA = '1234', CONTA = '56789' where CODIGO = 2");
+        banco().execute(
+            "update TBFORNEC set RUA = 'RUA A', NUMERO = '10', BAIRRO = 'CENTRO', CIDADE = 'SOUSA', UF = 'PB', "
+            "BANCO = '001', AGENCIA = '1234', CONTA = '56789' where CODIGO = 2");
         dm_ = TdmFornec::criar();
     }
     void TearDown() override { dm_.reset(); }
@@ -97,7 +98,8 @@ TEST_F(Recibo, ThePrintedReceiptReadsBackWithItsFigures)
          {QStringLiteral("R E C I B O"), QStringLiteral("1.000,00"), QStringLiteral("50,00"), QStringLiteral("15,00"),
           QStringLiteral("935,00"), QStringLiteral("Recebi, da (o) PREFEITURA MUNICIPAL DE SOUSA"),
           QStringLiteral("(") + ValorPorExtenso(dinheiro("1000.00")).trimmed() + QStringLiteral(")"),
-          QStringLiteral("SERVICOS DE LIMPEZA"), QStringLiteral("Informações Bancárias: Banco(001), Agência(1234), Conta(56789)."),
+          QStringLiteral("SERVICOS DE LIMPEZA"),
+          QStringLiteral("Informações Bancárias: Banco(001), Agência(1234), Conta(56789)."),
           QStringLiteral("5 de Março de 2021"), QStringLiteral("C.P.F: 529.982.247-25"), QStringLiteral("PAGUE - SE"),
           QStringLiteral("PAGO")})
         EXPECT_TRUE(t.contains(esperado)) << esperado.toStdString() << "\n" << t.toStdString();
@@ -128,8 +130,8 @@ TEST_F(Recibo, TheCreditorListingFormatsDocumentsByType)
     const QString pdf = dir.filePath("relacao.pdf");
     ASSERT_TRUE(report::writePdf(rel.prepare(), pdf));
     const QString t = pdfText(pdf).simplified();
-    for (const char* esperado : {"Relação dos Fornecedores", "529.982.247-25", "MARIA DA SILVA", "RUA A, 10 / SOUSA - PB",
-                                 "11.222.333/0001-81", "O'BRIEN COMERCIO LTDA"})
+    for (const char* esperado : {"Relação dos Fornecedores", "529.982.247-25", "MARIA DA SILVA",
+                                 "RUA A, 10 / SOUSA - PB", "11.222.333/0001-81", "O'BRIEN COMERCIO LTDA"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado << "\n" << t.toStdString();
     // Ordered by name.
     EXPECT_LT(t.indexOf("MARIA DA SILVA"), t.indexOf("O'BRIEN"));

@@ -52,12 +52,12 @@ TEST_F(Classificacao, OrgaoValidityHasTwoBranches)
     struct Caso {
         const char* codigo;
         const char* tipoAto;
-        const char* grupo;      // "" empty
+        const char* grupo; // "" empty
         bool salva;
     } casos[] = {
-        {"06000", "1", "0", true},    // an órgão: act type only, no person in charge
-        {"06001", "1", "0", false},   // a unit needs the person in charge
-        {"07001", "3", "", false},    // empty group
+        {"06000", "1", "0", true},  // an órgão: act type only, no person in charge
+        {"06001", "1", "0", false}, // a unit needs the person in charge
+        {"07001", "3", "", false},  // empty group
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.codigo);
@@ -68,7 +68,9 @@ TEST_F(Classificacao, OrgaoValidityHasTwoBranches)
         r.definir("CODIGO", c.codigo);
         r.definir("TIPOATO", c.tipoAto);
         r.definir("DESCR", "UNIDADE");
-        r.definir("GRUPO_CONT", QString::fromLatin1(c.grupo).isEmpty() ? db::Value() : db::Value(QString::fromLatin1(c.grupo).toInt()));
+        r.definir("GRUPO_CONT", QString::fromLatin1(c.grupo).isEmpty()
+                                    ? db::Value()
+                                    : db::Value(QString::fromLatin1(c.grupo).toInt()));
         if (c.salva)
             ui_.yes();
         EXPECT_EQ(r.gravar(), c.salva);
@@ -88,7 +90,7 @@ TEST_F(Classificacao, OrgaoInputsCheckedOnLeaving)
     r.sairCampo("GRUPO_CONT");
     EXPECT_EQ(ui_.messages(), QStringList{kMsgGrupoContabilInvalido});
     EXPECT_EQ(r.foco(), "GRUPO_CONT");
-    EXPECT_EQ(r.valor("GRUPO_CONT").asInteger(), 10);   // stays until corrected
+    EXPECT_EQ(r.valor("GRUPO_CONT").asInteger(), 10); // stays until corrected
     ui_.clear();
     r.definir("CPF", "12345678900");
     r.sairCampo("CPF");
@@ -103,8 +105,9 @@ TEST_F(Classificacao, OrgaoInputsCheckedOnLeaving)
 
 TEST_F(Classificacao, OrgaoRegistrationDateFollowsTheCheckBox)
 {
-    banco().execute(QStringLiteral("update TBORGAO set DATACAD = '2021-01-05', RESPONSAVEL = 'JOAO DA SILVA', TIPOATO = '3' "
-                                   "where CODIGO = '02001'"));
+    banco().execute(
+        QStringLiteral("update TBORGAO set DATACAD = '2021-01-05', RESPONSAVEL = 'JOAO DA SILVA', TIPOATO = '3' "
+                       "where CODIGO = '02001'"));
     Registry r(registroOrgao());
     r.abrir();
     ASSERT_TRUE(r.localizar(QStringLiteral("02001")));

@@ -36,7 +36,7 @@ TEST_F(Plano, LawTypesSetValueAndPercentage)
     lei(r, "00012021", 0);
     EXPECT_TRUE(r.habilitado("VALOR"));
     r.definir("VALOR", Currency::fromCents(100000000));
-    EXPECT_FALSE(r.gravar());   // a LOA without its percentage
+    EXPECT_FALSE(r.gravar()); // a LOA without its percentage
     EXPECT_EQ(ui_.messages(), (QStringList{kMsgInformePercentualLei, kMsgInformacoesInvalidas}));
     r.definir("PERCENTUAL", Currency::fromCents(2000));
     ui_.yes();
@@ -70,8 +70,10 @@ TEST_F(Plano, NextCodesAndServiceZero)
     EXPECT_EQ(e.valor("CODIGO").asInteger(), 1);
     e.sair();
     for (int c : {1, 2, 5})
-        banco().execute(QStringLiteral("insert into TBEIXO_INTEGRACAO (CODIGO, DESCRICAO, OBJETIVO) values (:c, 'EIXO', 'OBJETIVO')"),
-                        {{"c", c}});
+        banco().execute(
+            QStringLiteral(
+                "insert into TBEIXO_INTEGRACAO (CODIGO, DESCRICAO, OBJETIVO) values (:c, 'EIXO', 'OBJETIVO')"),
+            {{"c", c}});
     e.incluir();
     EXPECT_EQ(e.valor("CODIGO").asInteger(), 6);
     e.sair();
@@ -80,7 +82,7 @@ TEST_F(Plano, NextCodesAndServiceZero)
     m.abrir();
     m.incluir();
     m.definir("DESCRICAO", "DESENVOLVIMENTO");
-    EXPECT_FALSE(m.gravar());   // no axis
+    EXPECT_FALSE(m.gravar()); // no axis
     m.definir("EIXO_INTEGRACAO", 5);
     ui_.yes();
     ASSERT_TRUE(m.gravar()) << ui_.messages().join(" | ").toStdString();
@@ -89,8 +91,9 @@ TEST_F(Plano, NextCodesAndServiceZero)
     ui_.clear();
     ui_.yes();
     EXPECT_FALSE(e.excluir());
-    EXPECT_EQ(ui_.messages(), QStringList{QStringLiteral(
-        "Não foi possível excluir este registro, porque já existe referência para ela no sistema!")});
+    EXPECT_EQ(ui_.messages(),
+              QStringList{QStringLiteral(
+                  "Não foi possível excluir este registro, porque já existe referência para ela no sistema!")});
 
     banco().execute(QStringLiteral("insert into TBTPSERVICODESP (CODIGO, DESCRICAO, DATACAD, OPERADOR) "
                                    "values (0, 'NENHUM', '2021-01-01', '52998224725')"));

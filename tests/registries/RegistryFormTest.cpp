@@ -62,7 +62,7 @@ TEST_F(Janela, FuncaoThroughItsControls)
     auto* descr = qobject_cast<QLineEdit*>(f.entrada("DESCR"));
     ASSERT_TRUE(codigo && descr);
     EXPECT_TRUE(codigo->isEnabled());
-    QTest::keyClicks(codigo, "1a0");   // digits only
+    QTest::keyClicks(codigo, "1a0"); // digits only
     EXPECT_EQ(codigo->text(), "10");
     QTest::keyClicks(descr, "saude");
     EXPECT_EQ(descr->text(), "SAUDE");
@@ -111,7 +111,8 @@ TEST_F(Janela, RevenueSplitThroughItsDialog)
 {
     banco().execute(QStringLiteral("delete from TBRECEITAFONTE"));
     banco().execute(QStringLiteral("delete from TBFONTE where CODIGO in ('901', '902')"));
-    banco().execute(QStringLiteral("insert into TBFONTE (CODIGO, DESCR, ATIVA, VERSAO) values ('901', 'RECURSOS PROPRIOS', 'S', 1)"));
+    banco().execute(QStringLiteral(
+        "insert into TBFONTE (CODIGO, DESCR, ATIVA, VERSAO) values ('901', 'RECURSOS PROPRIOS', 'S', 1)"));
     banco().execute(QStringLiteral("update TBNOTAS set ANOLOA = '2021'"));
     banco().execute(QStringLiteral("delete from TBRECEITA where CODIGO = '1112500100'"));
     banco().execute(QStringLiteral("insert into TBRECEITA (CODIGO, DESCR, CODIGOSTN, VERSAO, ACEITA) "
@@ -138,7 +139,10 @@ TEST_F(Janela, RevenueSplitThroughItsDialog)
     EXPECT_EQ(percentualComprometido(f.registro()), Currency::fromCents(10000));
     ui_.yes();
     f.botao("btnGravar")->click();
-    EXPECT_EQ(contar("select count(*) from TBRECEITAFONTE where RECEITA = '1112500100' and FONTE = '901' and PERCENTUAL = 100"), 1)
+    EXPECT_EQ(
+        contar(
+            "select count(*) from TBRECEITAFONTE where RECEITA = '1112500100' and FONTE = '901' and PERCENTUAL = 100"),
+        1)
         << ui_.messages().join(" | ").toStdString();
     f.reject();
     banco().execute(QStringLiteral("delete from TBRECEITAFONTE"));

@@ -59,7 +59,9 @@ TEST_F(Padrao, SaveStampsAndReturnsToTheList)
     ASSERT_TRUE(r.gravar());
     EXPECT_EQ(r.modo(), Registry::Modo::Lista);
     EXPECT_EQ(r.foco(), "btnIncluir");
-    EXPECT_EQ(contar("select count(*) from TBFUNCAO where CODIGO = '10' and OPERADOR = '52998224725' and DATACAD = current_date"), 1);
+    EXPECT_EQ(contar("select count(*) from TBFUNCAO where CODIGO = '10' and OPERADOR = '52998224725' and DATACAD = "
+                     "current_date"),
+              1);
     // Alter: the code is locked, the description saved.
     ASSERT_TRUE(r.localizar(QStringLiteral("10")));
     ASSERT_TRUE(r.alterar());
@@ -73,15 +75,16 @@ TEST_F(Padrao, SaveStampsAndReturnsToTheList)
 
 TEST_F(Padrao, RefusedDeleteShowsTheTextAndKeepsTheRowCurrent)
 {
-    dotacao(QStringLiteral("100.00"));   // uses função 04
+    dotacao(QStringLiteral("100.00")); // uses função 04
     banco().execute(QStringLiteral("insert into TBFUNCAO (CODIGO, DESCR) values ('10', 'SAUDE')"));
     Registry r(registroFuncao());
     r.abrir();
     ASSERT_TRUE(r.localizar(QStringLiteral("04")));
     ui_.yes();
     EXPECT_FALSE(r.excluir());
-    EXPECT_EQ(ui_.messages(), QStringList{QStringLiteral(
-        "Não foi possível excluir esta função porque já existe referência para ela no sistema!")});
+    EXPECT_EQ(ui_.messages(),
+              QStringList{QStringLiteral(
+                  "Não foi possível excluir esta função porque já existe referência para ela no sistema!")});
     EXPECT_EQ(ui_.shown().back().caption, QStringLiteral("Atenção"));
     EXPECT_EQ(r.dados().recordCount(), 2);
     EXPECT_EQ(r.texto("CODIGO"), "04");
@@ -112,7 +115,7 @@ TEST_F(Padrao, SearchesByCodeAndByDescriptionPrefix)
     EXPECT_EQ(r.dados().recordCount(), 4);
     EXPECT_EQ(r.texto("DESCR"), "ADMINISTRACAO");
     r.recarregar();
-    EXPECT_FALSE(r.buscarCodigo(QStringLiteral("1")));   // shorter than the code: nothing
+    EXPECT_FALSE(r.buscarCodigo(QStringLiteral("1"))); // shorter than the code: nothing
     EXPECT_TRUE(ui_.messages().isEmpty());
     EXPECT_TRUE(r.buscarCodigo(QStringLiteral("12")));
     EXPECT_EQ(r.texto("DESCR"), "EDUCACAO");

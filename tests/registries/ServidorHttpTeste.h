@@ -59,12 +59,14 @@ private:
     {
         for (;;) {
             const int c = ::accept(fd_, nullptr, nullptr);
-            if (c < 0) return;
+            if (c < 0)
+                return;
             QByteArray pedido;
             char buf[4096];
             while (!pedido.contains("\r\n\r\n")) {
                 const ssize_t n = ::recv(c, buf, sizeof buf, 0);
-                if (n <= 0) break;
+                if (n <= 0)
+                    break;
                 pedido.append(buf, n);
             }
             const QByteArray alvo = pedido.split(' ').value(1);
@@ -74,14 +76,17 @@ private:
                 pedidos_.push_back(alvo);
                 const auto it = respostas_.find(alvo);
                 const QByteArray corpo = it == respostas_.end() ? QByteArray("nao encontrado") : it->second;
-                resposta = (it == respostas_.end() ? QByteArray("HTTP/1.1 404 Not Found\r\n") : QByteArray("HTTP/1.1 200 OK\r\n"))
-                           + "Content-Type: text/plain\r\nConnection: close\r\nContent-Length: "
-                           + QByteArray::number(corpo.size()) + "\r\n\r\n" + corpo;
+                resposta = (it == respostas_.end() ? QByteArray("HTTP/1.1 404 Not Found\r\n")
+                                                   : QByteArray("HTTP/1.1 200 OK\r\n")) +
+                           "Content-Type: text/plain\r\nConnection: close\r\nContent-Length: " +
+                           QByteArray::number(corpo.size()) + "\r\n\r\n" + corpo;
             }
             qsizetype enviado = 0;
             while (enviado < resposta.size()) {
-                const ssize_t n = ::send(c, resposta.constData() + enviado, size_t(resposta.size() - enviado), MSG_NOSIGNAL);
-                if (n <= 0) break;
+                const ssize_t n =
+                    ::send(c, resposta.constData() + enviado, size_t(resposta.size() - enviado), MSG_NOSIGNAL);
+                if (n <= 0)
+                    break;
                 enviado += n;
             }
             ::close(c);

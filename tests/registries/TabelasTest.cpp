@@ -52,26 +52,32 @@ TEST_F(Tabelas, NineteenOptionsTenOfThemWithAListing)
     ASSERT_EQ(opcoes.size(), 19u);
     QList<int> semListagem;
     for (const OpcaoTabela& o : opcoes)
-        if (!o.listagem) semListagem << o.numero;
+        if (!o.listagem)
+            semListagem << o.numero;
     EXPECT_EQ(semListagem, (QList<int>{10, 12, 13, 14, 15, 16, 17, 18, 19}));
 }
 
 TEST_F(Tabelas, EveryListingPrintsItsTitleHeadingsAndRows)
 {
-    banco().execute(QStringLiteral("update TBORGAO set RESPONSAVEL = 'MARIA', CPF = '52998224725' where CODIGO = '02001'"));
+    banco().execute(
+        QStringLiteral("update TBORGAO set RESPONSAVEL = 'MARIA', CPF = '52998224725' where CODIGO = '02001'"));
     banco().execute(QStringLiteral("delete from TBGRUPOFOLHA"));
     for (const char* ug : {"201001", "301001"})
-        banco().execute(QStringLiteral("insert into TBGRUPOFOLHA (CODIGO, DESCRICAO, UND_GESTORA, MMAA) values (:c, 'GRUPO', :ug, '012021')"),
-                        {{"c", QStringLiteral("G") + QString::fromLatin1(ug)}, {"ug", QString::fromLatin1(ug)}});
+        banco().execute(
+            QStringLiteral(
+                "insert into TBGRUPOFOLHA (CODIGO, DESCRICAO, UND_GESTORA, MMAA) values (:c, 'GRUPO', :ug, '012021')"),
+            {{"c", QStringLiteral("G") + QString::fromLatin1(ug)}, {"ug", QString::fromLatin1(ug)}});
     for (const OpcaoTabela& o : opcoesTabelas()) {
-        if (!o.listagem) continue;
+        if (!o.listagem)
+            continue;
         SCOPED_TRACE(o.listagem->classe.toStdString());
         const QString t = listagemComoTexto(*o.listagem);
         EXPECT_TRUE(contem(t, o.listagem->titulo));
         EXPECT_TRUE(contem(t, o.listagem->linhaSistema));
         EXPECT_TRUE(t.contains(QStringLiteral("Página : 1/1")));
         for (const ColunaListagem& c : o.listagem->colunas)
-            if (!c.titulo.isEmpty()) EXPECT_TRUE(contem(t, c.titulo)) << c.titulo.toStdString();
+            if (!c.titulo.isEmpty())
+                EXPECT_TRUE(contem(t, c.titulo)) << c.titulo.toStdString();
     }
     const auto opcoes = opcoesTabelas();
     const QString orgaos = listagemComoTexto(*opcoes[0].listagem);
@@ -85,7 +91,8 @@ TEST_F(Tabelas, EveryListingPrintsItsTitleHeadingsAndRows)
 
 TEST_F(Tabelas, RevenueListingShowsTheSTNDescriptionWhenLinked)
 {
-    banco().execute(QStringLiteral("insert into TBRECEITA (CODIGO, DESCR, CODIGOSTN, VERSAO) values ('1999000000', 'OUTRA', null, 1)"));
+    banco().execute(QStringLiteral(
+        "insert into TBRECEITA (CODIGO, DESCR, CODIGOSTN, VERSAO) values ('1999000000', 'OUTRA', null, 1)"));
     const QString t = listagemComoTexto(*opcoesTabelas()[6].listagem);
     EXPECT_TRUE(t.contains(QStringLiteral("1.1.1.2.50.0.0.00")));
     EXPECT_TRUE(t.contains(QStringLiteral("1112500100")));
@@ -107,7 +114,8 @@ TEST_F(Tabelas, HubOpensTheRegistriesThatExistAndFreesItsModulesOnClose)
 
         for (const OpcaoTabela& o : opcoesTabelas()) {
             hub.escolher(o.numero);
-            if (!registroDaClasse(o.registro)) continue;
+            if (!registroDaClasse(o.registro))
+                continue;
             QString aberta;
             QTimer::singleShot(0, [&] {
                 if (QWidget* w = QApplication::activeModalWidget(); w && w != &hub) {
@@ -122,7 +130,8 @@ TEST_F(Tabelas, HubOpensTheRegistriesThatExistAndFreesItsModulesOnClose)
         EXPECT_FALSE(hub.emitirListagem(QStringLiteral("2"), dir_.filePath(QStringLiteral("leis.pdf"))));
         hub.escolher(2);
         EXPECT_TRUE(hub.emitirListagem(QStringLiteral("2"), dir_.filePath(QStringLiteral("funcao.pdf"))));
-        EXPECT_TRUE(pdfText(dir_.filePath(QStringLiteral("funcao.pdf"))).contains(QStringLiteral("Relação de Funções")));
+        EXPECT_TRUE(
+            pdfText(dir_.filePath(QStringLiteral("funcao.pdf"))).contains(QStringLiteral("Relação de Funções")));
         hub.reject();
     }
     EXPECT_EQ(db::currentModule<TDMCadastro>(), nullptr);

@@ -23,8 +23,9 @@ std::shared_ptr<MemoryRowSource> despesas()
     auto rows = std::make_shared<MemoryRowSource>(QStringList{"ORGAO", "UNIDADE", "ELEMENTO", "HISTORICO", "VALOR"});
     for (int i = 0; i < 200; ++i) {
         const int orgao = 1 + i / 80, unidade = 1 + (i / 20) % 4, elemento = 30 + (i / 5) % 4 * 3;
-        rows->addRow({QStringLiteral("%1").arg(orgao, 2, 10, QChar('0')), QStringLiteral("%1").arg(unidade, 3, 10, QChar('0')),
-                      QString::number(elemento), QStringLiteral("Empenho %1").arg(i + 1), Currency::fromCents(100000 + 37 * i)});
+        rows->addRow({QStringLiteral("%1").arg(orgao, 2, 10, QChar('0')),
+                      QStringLiteral("%1").arg(unidade, 3, 10, QChar('0')), QString::number(elemento),
+                      QStringLiteral("Empenho %1").arg(i + 1), Currency::fromCents(100000 + 37 * i)});
     }
     return rows;
 }
@@ -45,9 +46,13 @@ public:
             Group& g = addGroup(colunas[n]);
             g.header.height = n == 2 ? 0 : 6;
             g.header.text(0, 1, 120, 4, QStringLiteral("Nível %1").arg(n + 1)).named(QStringLiteral("cab%1").arg(n));
-            g.header.beforePrint = [this, n](Band&) { if (n == 2) ++cabecalhosOcultos; };
+            g.header.beforePrint = [this, n](Band&) {
+                if (n == 2)
+                    ++cabecalhosOcultos;
+            };
             g.footer.height = 6;
-            Element* total = &g.footer.text(150, 1, 40, 4, {}, sans(8, true), Qt::AlignRight).named(QStringLiteral("total%1").arg(n));
+            Element* total = &g.footer.text(150, 1, 40, 4, {}, sans(8, true), Qt::AlignRight)
+                                  .named(QStringLiteral("total%1").arg(n));
             g.footer.beforePrint = [this, n, total](Band&) { total->text = soma[n].format(); };
             g.footer.afterPrint = [this, n](Band&) { soma[n] = {}; };
         }
@@ -55,7 +60,8 @@ public:
         detail.field(0, 0, 120, 4, "HISTORICO").named("hist");
         detail.field(150, 0, 40, 4, "VALOR", "#,##0.00", {}, Qt::AlignRight);
         detail.beforePrint = [this](Band&) {
-            for (Currency& s : soma) s += row().currency("VALOR");
+            for (Currency& s : soma)
+                s += row().currency("VALOR");
             geral += row().currency("VALOR");
         };
         summary.height = 8;
@@ -68,7 +74,8 @@ public:
 protected:
     void reportStart() override
     {
-        for (Currency& s : soma) s = {};
+        for (Currency& s : soma)
+            s = {};
         geral = {};
         cabecalhosOcultos = 0;
     }
@@ -79,7 +86,8 @@ std::vector<QString> textosNomeados(const Document& d, const QString& nome)
     std::vector<QString> out;
     for (const auto& p : d.pages)
         for (const auto& op : p.ops)
-            if (op.name == nome) out.push_back(op.text);
+            if (op.name == nome)
+                out.push_back(op.text);
     return out;
 }
 
@@ -88,7 +96,7 @@ protected:
     void SetUp() override
     {
         contextoDeRelatorio();
-        ctx().TituloEstado = "ESTADO DA PARAÍBA";  // accented text through the PDF
+        ctx().TituloEstado = "ESTADO DA PARAÍBA"; // accented text through the PDF
     }
 };
 
@@ -105,12 +113,14 @@ TEST_F(Aceitacao, ThreeLevelGroupedReportOver200Rows)
             QString chave;
             for (int n = 0; n < 3; ++n) {
                 chave += rows->value(i, n).asString() + u'|';
-                if (porNivel[n].empty() || porNivel[n].back().first != chave) porNivel[n].push_back({chave, {}});
+                if (porNivel[n].empty() || porNivel[n].back().first != chave)
+                    porNivel[n].push_back({chave, {}});
                 porNivel[n].back().second += rows->value(i, 4).asCurrency();
             }
         }
         for (int n = 0; n < 3; ++n)
-            for (const auto& [k, v] : porNivel[n]) esperado[n].push_back(v.format());
+            for (const auto& [k, v] : porNivel[n])
+                esperado[n].push_back(v.format());
     }
     RelDespesas rel;
     rel.setRows(rows);
@@ -120,7 +130,8 @@ TEST_F(Aceitacao, ThreeLevelGroupedReportOver200Rows)
     for (int n = 0; n < 3; ++n)
         EXPECT_EQ(textosNomeados(doc, QStringLiteral("total%1").arg(n)), esperado[n]) << "level " << n + 1;
     Currency geral;
-    for (int i = 0; i < rows->rowCount(); ++i) geral += rows->value(i, 4).asCurrency();
+    for (int i = 0; i < rows->rowCount(); ++i)
+        geral += rows->value(i, 4).asCurrency();
     EXPECT_EQ(textosNomeados(doc, "geral"), std::vector<QString>{geral.format()});
     EXPECT_EQ(textosNomeados(doc, "hist").size(), 200u);
     // The hidden header printed nothing but its handler ran once per element group.
@@ -143,7 +154,9 @@ TEST_F(Aceitacao, NoMovementPagesInPdf)
     const QString a = dir.filePath("sem.pdf"), b = dir.filePath("conta.pdf");
     ASSERT_TRUE(writePdf(TQr_Emi_SemMovimentacao("Relação de Empenhos").prepare(), a));
     ASSERT_TRUE(writePdf(TQr_Emi_ContaBancariaSemMovimentacao("Razão Mensal", "00012", "BANCO DO BRASIL", "1234-5",
-                                                              *Currency::parse(u"1.234,56")).prepare(), b));
+                                                              *Currency::parse(u"1.234,56"))
+                             .prepare(),
+                         b));
     const QString ta = pdfText(a), tb = pdfText(b);
     for (const char* s : {"Relação de Empenhos", "SEM MOVIMENTAÇÃO!", "COMPETÊNCIA: 05/2021", "JOSÉ GESTOR",
                           "MARIA CONTADORA", "CRC: PB-001234/O", "ESTADO DA PARAÍBA", "PREFEITURA MUNICIPAL DE TESTE"})

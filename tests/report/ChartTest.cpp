@@ -18,10 +18,16 @@ ChartSpec receitaDespesa()
     ChartSpec s;
     s.title = "Receita x Despesa";
     s.categories = {"Jan", "Fev", "Mar"};
-    s.series.push_back({"Receita", {Currency::fromUnits(1000), Currency::fromUnits(1500), Currency::fromUnits(900)},
-                        QColor(Qt::blue), 255, true});
-    s.series.push_back({"Despesa", {Currency::fromUnits(800), Currency::fromUnits(1700), Currency::fromUnits(950)},
-                        QColor(Qt::red), 128, true});
+    s.series.push_back({"Receita",
+                        {Currency::fromUnits(1000), Currency::fromUnits(1500), Currency::fromUnits(900)},
+                        QColor(Qt::blue),
+                        255,
+                        true});
+    s.series.push_back({"Despesa",
+                        {Currency::fromUnits(800), Currency::fromUnits(1700), Currency::fromUnits(950)},
+                        QColor(Qt::red),
+                        128,
+                        true});
     s.axisXTitle = "Mês";
     s.axisYTitle = "R$";
     return s;
@@ -31,7 +37,8 @@ int coloridos(const QImage& img, bool (*pred)(QColor))
 {
     int n = 0;
     for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) n += pred(img.pixelColor(x, y));
+        for (int x = 0; x < img.width(); ++x)
+            n += pred(img.pixelColor(x, y));
     return n;
 }
 
@@ -41,7 +48,8 @@ TEST(Chart, RenderedToPictureForPrintPages)
     ASSERT_EQ(img.size(), QSize(800, 500));
     const int azuis = coloridos(img, [](QColor c) { return c.blue() > 200 && c.red() < 60 && c.green() < 60; });
     // the half-transparent red bars come out pink over white
-    const int vermelhos = coloridos(img, [](QColor c) { return c.red() > 200 && c.green() > 90 && c.green() < 160 && c.blue() < 160; });
+    const int vermelhos =
+        coloridos(img, [](QColor c) { return c.red() > 200 && c.green() > 90 && c.green() < 160 && c.blue() < 160; });
     EXPECT_GT(azuis, 2000);
     EXPECT_GT(vermelhos, 2000);
 

@@ -43,8 +43,8 @@ QString membro(const QString& xlsx, const QString& nome)
 }
 
 struct Celula {
-    QString tipo;    // "s" shared text, "" number
-    QString valor;   // the text, or the number as written
+    QString tipo;  // "s" shared text, "" number
+    QString valor; // the text, or the number as written
     int estilo = 0;
 };
 
@@ -53,7 +53,8 @@ std::map<QString, Celula> celulas(const QString& xlsx)
 {
     QStringList textos;
     const QRegularExpression si(R"(<si><t[^>]*>([^<]*)</t></si>)");
-    for (auto m = si.globalMatch(membro(xlsx, "xl/sharedStrings.xml")); m.hasNext();) textos << m.next().captured(1);
+    for (auto m = si.globalMatch(membro(xlsx, "xl/sharedStrings.xml")); m.hasNext();)
+        textos << m.next().captured(1);
     std::map<QString, Celula> out;
     const QRegularExpression c(R"re(<c r="([A-Z]+\d+)"((?: [a-z]+="[^"]*")*)>(?:<v>([^<]*)</v>)?</c>)re");
     const QRegularExpression t(R"re( t="([^"]*)")re"), s(R"re( s="(\d+)")re");
@@ -98,7 +99,10 @@ TEST(Export, XlsxReadBackKeepsEmptyCellsAndNumericAmounts)
     EXPECT_FALSE(c.count("B3"));
     EXPECT_EQ(c.at("A3").valor, "Taxa de coleta");
     // amounts are numbers with the "#,##0.00" format
-    struct { const char* ref; double valor; } numeros[] = {{"C1", 1234567.89}, {"C2", -50.5}, {"C3", 0.07}, {"C4", 1234517.46}};
+    struct {
+        const char* ref;
+        double valor;
+    } numeros[] = {{"C1", 1234567.89}, {"C2", -50.5}, {"C3", 0.07}, {"C4", 1234517.46}};
     const QString estilos = membro(path, "xl/styles.xml");
     const auto fmt = QRegularExpression(R"re(<numFmt numFmtId="(\d+)" formatCode="#,##0.00"/>)re").match(estilos);
     ASSERT_TRUE(fmt.hasMatch()) << estilos.toStdString();

@@ -15,7 +15,12 @@ public:
             app_ = new QGuiApplication(argc, argv);
         }
     }
-    void TearDown() override { delete app_; app_ = nullptr; }
+    void TearDown() override
+    {
+        delete app_;
+        app_ = nullptr;
+    }
+
 private:
     QGuiApplication* app_ = nullptr;
 };

@@ -18,12 +18,13 @@ TEST(Layering, ReportLogicCompilesWithoutWidgetsOrPrintSupport)
     for (const auto& c : commands) {
         const QJsonObject o = c.toObject();
         const QString file = o.value("file").toString();
-        if (!file.contains("/src/report/")) continue;
+        if (!file.contains("/src/report/"))
+            continue;
         const QString command = o.value("command").toString();
         const bool hasWidgets = command.contains("QtWidgets") || command.contains("QtPrintSupport");
         if (file.contains("/src/report/forms/") || file.contains("tavrin_report_forms_autogen")) {
             ++forms;
-            EXPECT_TRUE(hasWidgets) << file.toStdString();   // the check itself sees them where they are
+            EXPECT_TRUE(hasWidgets) << file.toStdString(); // the check itself sees them where they are
         } else {
             ++logic;
             EXPECT_FALSE(hasWidgets) << file.toStdString();

@@ -16,23 +16,25 @@ const DrawOp* porNome(const Document& d, const QString& name)
 {
     for (const auto& p : d.pages)
         for (const auto& op : p.ops)
-            if (op.name == name) return &op;
+            if (op.name == name)
+                return &op;
     return nullptr;
 }
 
 class PageFrameTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        contextoDeRelatorio();
-    }
+    void SetUp() override { contextoDeRelatorio(); }
     const QDateTime agora{QDate(2021, 5, 31), QTime(14, 5, 9)};
 };
 
 TEST_F(PageFrameTest, NoMovementPage)
 {
-    struct Caso { QString subtitulo; QString esperado; };
-    for (const Caso& c : {Caso{"", ""}, Caso{"Favorecido: FULANO - CPF/CNPJ: 123.456.789-09", "Favorecido: FULANO - CPF/CNPJ: 123.456.789-09"}}) {
+    struct Caso {
+        QString subtitulo;
+        QString esperado;
+    };
+    for (const Caso& c : {Caso{"", ""}, Caso{"Favorecido: FULANO - CPF/CNPJ: 123.456.789-09",
+                                             "Favorecido: FULANO - CPF/CNPJ: 123.456.789-09"}}) {
         TQr_Emi_SemMovimentacao page("Relação de Receitas 01/05/2021 à 31/05/2021", c.subtitulo);
         const Document doc = page.prepare();
         ASSERT_EQ(doc.pages.size(), 1u);
@@ -109,8 +111,8 @@ TEST_F(PageFrameTest, HeaderVariantsAndPictures)
     doc.summary.height = 1;
     doc.frame.addSignatureBlock(doc.summary, 1);
     Document d = doc.prepare();
-    EXPECT_TRUE(porNome(d, "QRImage1"));            // the logo is drawn
-    EXPECT_FALSE(porNome(d, "QRImage2"));           // a missing signature leaves its place blank
+    EXPECT_TRUE(porNome(d, "QRImage1"));  // the logo is drawn
+    EXPECT_FALSE(porNome(d, "QRImage2")); // a missing signature leaves its place blank
     EXPECT_FALSE(porNome(d, "titulo"));
     EXPECT_FALSE(porNome(d, "QRSysData2"));
     EXPECT_EQ(porNome(d, "Prefeitura")->text, "PREFEITURA MUNICIPAL DE TESTE");

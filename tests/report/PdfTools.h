@@ -10,7 +10,8 @@ inline QString pdfText(const QString& path)
 {
     QProcess p;
     p.start("pdftotext", {"-enc", "UTF-8", path, "-"});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
@@ -20,7 +21,8 @@ inline int pdfPages(const QString& path)
     p.start("pdfinfo", {path});
     p.waitForFinished(30000);
     for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
-        if (l.startsWith("Pages:")) return l.mid(6).trimmed().toInt();
+        if (l.startsWith("Pages:"))
+            return l.mid(6).trimmed().toInt();
     return -1;
 }
 

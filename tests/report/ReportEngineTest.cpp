@@ -31,7 +31,8 @@ Currency somaConta(const MemoryRowSource& r, const QString& conta)
 {
     Currency t;
     for (int i = 0; i < r.rowCount(); ++i)
-        if (r.value(i, 0).asString() == conta) t += r.value(i, 3).asCurrency();
+        if (r.value(i, 0).asString() == conta)
+            t += r.value(i, 3).asCurrency();
     return t;
 }
 
@@ -50,7 +51,8 @@ public:
 
         Group& g = addGroup("CONTA");
         g.header.height = 6;
-        g.header.expression(0, 1, 100, 4, [this] { return "Conta: " + row().text("CONTA"); }, sans(9, true));
+        g.header.expression(
+            0, 1, 100, 4, [this] { return "Conta: " + row().text("CONTA"); }, sans(9, true));
         g.footer.height = 6;
         totalConta = &g.footer.text(150, 1, 40, 4, {}, sans(8, true), Qt::AlignRight).named("totalConta");
         g.footer.beforePrint = [this](Band&) { totalConta->text = somaGrupo.format(); };
@@ -76,7 +78,11 @@ public:
     int detalhes = 0;
 
 protected:
-    void reportStart() override { somaGrupo = somaGeral = {}; detalhes = 0; }
+    void reportStart() override
+    {
+        somaGrupo = somaGeral = {};
+        detalhes = 0;
+    }
 };
 
 std::vector<const DrawOp*> named(const Document& d, const QString& name, std::vector<int>* pages = nullptr)
@@ -86,7 +92,8 @@ std::vector<const DrawOp*> named(const Document& d, const QString& name, std::ve
         for (const auto& op : d.pages[p].ops)
             if (op.name == name) {
                 out.push_back(&op);
-                if (pages) pages->push_back(int(p) + 1);
+                if (pages)
+                    pages->push_back(int(p) + 1);
             }
     return out;
 }
@@ -113,7 +120,8 @@ TEST_F(ReportEngine, MultiPageGroupedReportWithTotals)
     EXPECT_EQ(rel.detalhes, rows->rowCount());
     auto hist = named(doc, "hist");
     ASSERT_EQ(int(hist.size()), rows->rowCount());
-    for (int i = 0; i < rows->rowCount(); ++i) EXPECT_EQ(hist[size_t(i)]->text, rows->value(i, 2).asString());
+    for (int i = 0; i < rows->rowCount(); ++i)
+        EXPECT_EQ(hist[size_t(i)]->text, rows->value(i, 2).asString());
 
     for (int p = 0; p < n; ++p) {
         const Page& pg = doc.pages[size_t(p)];
@@ -134,7 +142,10 @@ TEST_F(ReportEngine, MultiPageGroupedReportWithTotals)
         // the column header comes before the first detail of the page
         const DrawOp* ch = pg.findText("Histórico");
         for (const auto& op : pg.ops)
-            if (op.name == "hist") { EXPECT_GT(op.rect.top(), ch->rect.top()); break; }
+            if (op.name == "hist") {
+                EXPECT_GT(op.rect.top(), ch->rect.top());
+                break;
+            }
     }
 
     auto totais = named(doc, "totalConta");
@@ -142,7 +153,8 @@ TEST_F(ReportEngine, MultiPageGroupedReportWithTotals)
     for (int k = 1; k <= 3; ++k)
         EXPECT_EQ(totais[size_t(k - 1)]->text, somaConta(*rows, QStringLiteral("0000%1").arg(k)).format());
     Currency geral;
-    for (int i = 0; i < rows->rowCount(); ++i) geral += rows->value(i, 3).asCurrency();
+    for (int i = 0; i < rows->rowCount(); ++i)
+        geral += rows->value(i, 3).asCurrency();
     auto tg = named(doc, "totalGeral");
     ASSERT_EQ(tg.size(), 1u);
     EXPECT_EQ(tg[0]->text, geral.format());
@@ -164,11 +176,11 @@ TEST_F(ReportEngine, BandHiddenByZeroHeightStillRunsItsHandler)
     rel.detail.beforePrint = [&](Band& b) {
         antes(b);
         ++chamadas;
-        b.height = rel.row().index() % 2 ? 0 : 4.5;    // odd rows hidden
+        b.height = rel.row().index() % 2 ? 0 : 4.5; // odd rows hidden
     };
     int impressas = 0;
     rel.detail.afterPrint = [&](Band& b) { impressas += b.printed() ? 1 : 0; };
-    rel.groups()[0].footer.enabled = false;              // disabled: no handler, no output
+    rel.groups()[0].footer.enabled = false; // disabled: no handler, no output
     const Document doc = rel.prepare();
     EXPECT_EQ(chamadas, rows->rowCount());
     EXPECT_EQ(impressas, (rows->rowCount() + 1) / 2);
@@ -195,7 +207,8 @@ TEST_F(ReportEngine, GroupOnNewPageRestartsPageCounter)
     std::vector<QString> contaNaPagina(doc.pages.size());
     for (size_t p = 0; p < doc.pages.size(); ++p)
         for (const auto& op : doc.pages[p].ops)
-            if (op.text.startsWith("Conta: ")) contaNaPagina[p] = op.text;
+            if (op.text.startsWith("Conta: "))
+                contaNaPagina[p] = op.text;
     // each page names its account (headers repeated), and each account starts a page numbered 1
     QString anterior;
     int esperado = 0;
@@ -207,8 +220,10 @@ TEST_F(ReportEngine, GroupOnNewPageRestartsPageCounter)
         EXPECT_EQ(doc.pages[p].number, esperado);
         // page-of-N counts the pages of the account
         int doGrupo = 0;
-        for (const auto& c : contaNaPagina) doGrupo += c == contaNaPagina[p] ? 1 : 0;
-        EXPECT_EQ(doc.pages[p].findText("Página: ")->text, QStringLiteral("Página: %1 de %2").arg(esperado).arg(doGrupo));
+        for (const auto& c : contaNaPagina)
+            doGrupo += c == contaNaPagina[p] ? 1 : 0;
+        EXPECT_EQ(doc.pages[p].findText("Página: ")->text,
+                  QStringLiteral("Página: %1 de %2").arg(esperado).arg(doGrupo));
     }
     EXPECT_EQ(doc.pages[0].findText("Conta: ")->text, "Conta: 00001");
     // the three totals each end their own account's pages
@@ -222,7 +237,8 @@ TEST_F(ReportEngine, GroupOnNewPageRestartsPageCounter)
 TEST_F(ReportEngine, NestedGroupsBreakInOrder)
 {
     auto rows = std::make_shared<MemoryRowSource>(QStringList{"ORGAO", "FONTE", "VALOR"});
-    for (auto [o, f, v] : {std::tuple{"01", "100", 1}, {"01", "100", 2}, {"01", "200", 3}, {"02", "200", 4}, {"02", "200", 5}})
+    for (auto [o, f, v] :
+         {std::tuple{"01", "100", 1}, {"01", "100", 2}, {"01", "200", 3}, {"02", "200", 4}, {"02", "200", 5}})
         rows->addRow({o, f, Currency::fromUnits(v)});
     Report rel;
     rel.setRows(rows);
@@ -231,22 +247,25 @@ TEST_F(ReportEngine, NestedGroupsBreakInOrder)
     Group& fg = rel.addGroup([](const Row& r) { return r.text("FONTE"); });
     for (auto* b : {&og.header, &og.footer, &fg.header, &fg.footer, &rel.detail, &rel.summary}) {
         b->height = 5;
-        b->beforePrint = [&log, &rel, b](Band&) { log << b->name + ":" + rel.row().text("ORGAO") + "/" + rel.row().text("FONTE"); };
+        b->beforePrint = [&log, &rel, b](Band&) {
+            log << b->name + ":" + rel.row().text("ORGAO") + "/" + rel.row().text("FONTE");
+        };
     }
     rel.prepare();
-    EXPECT_EQ(log, (QStringList{
-        "groupHeader1:01/100", "groupHeader2:01/100", "detail:01/100", "detail:01/100",
-        "groupFooter2:01/100", "groupHeader2:01/200", "detail:01/200",
-        // the outer break closes and reopens the inner group although FONTE stays 200
-        "groupFooter2:01/200", "groupFooter1:01/200", "groupHeader1:02/200", "groupHeader2:02/200",
-        "detail:02/200", "detail:02/200", "groupFooter2:02/200", "groupFooter1:02/200", "summary:02/200"}));
+    EXPECT_EQ(log, (QStringList{"groupHeader1:01/100", "groupHeader2:01/100", "detail:01/100", "detail:01/100",
+                                "groupFooter2:01/100", "groupHeader2:01/200", "detail:01/200",
+                                // the outer break closes and reopens the inner group although FONTE stays 200
+                                "groupFooter2:01/200", "groupFooter1:01/200", "groupHeader1:02/200",
+                                "groupHeader2:02/200", "detail:02/200", "detail:02/200", "groupFooter2:02/200",
+                                "groupFooter1:02/200", "summary:02/200"}));
 }
 
 TEST_F(ReportEngine, DetailForcesNewPageAndMemoStretchesAcrossPages)
 {
     auto rows = std::make_shared<MemoryRowSource>(QStringList{"TEXTO"});
     QString longo;
-    for (int i = 0; i < 1500; ++i) longo += QStringLiteral("palavra%1 ").arg(i);
+    for (int i = 0; i < 1500; ++i)
+        longo += QStringLiteral("palavra%1 ").arg(i);
     rows->addRow({"primeira"});
     rows->addRow({longo});
     rows->addRow({"última"});
@@ -257,7 +276,10 @@ TEST_F(ReportEngine, DetailForcesNewPageAndMemoStretchesAcrossPages)
     rel.pageFooter.pageNumber(0, 0, 100, 4, "Folha %3 de %4", sans(8), Qt::AlignLeft);
     rel.detail.height = 5;
     rel.detail.field(0, 0, rel.page.contentWidth(), 4, "TEXTO").wrapped().named("memo");
-    rel.detail.beforePrint = [&](Band&) { if (rel.row().text("TEXTO") == "última") rel.newPage(); };
+    rel.detail.beforePrint = [&](Band&) {
+        if (rel.row().text("TEXTO") == "última")
+            rel.newPage();
+    };
     const Document doc = rel.prepare();
     ASSERT_GE(doc.pages.size(), 3u) << doc.dump().left(3000).toStdString();
     // the memo starts on page 1 right under the first row, goes on over the next pages in order
@@ -277,7 +299,6 @@ TEST_F(ReportEngine, DetailForcesNewPageAndMemoStretchesAcrossPages)
     EXPECT_EQ(doc.pages.back().orientation, QPageLayout::Landscape);
 }
 
-
 // Five groups of a varying number of rows: 12, 30, 45, 25 and 80 (taller than a page).
 std::shared_ptr<MemoryRowSource> gruposDesiguais()
 {
@@ -285,7 +306,8 @@ std::shared_ptr<MemoryRowSource> gruposDesiguais()
     int g = 0;
     for (int n : {12, 30, 45, 25, 80}) {
         ++g;
-        for (int i = 0; i < n; ++i) rows->addRow({QStringLiteral("G%1").arg(g), Currency::fromUnits(i + 1)});
+        for (int i = 0; i < n; ++i)
+            rows->addRow({QStringLiteral("G%1").arg(g), Currency::fromUnits(i + 1)});
     }
     return rows;
 }
@@ -319,9 +341,12 @@ std::map<QString, std::set<int>> paginasPorGrupo(const Document& d)
     std::map<QString, std::set<int>> out;
     for (size_t p = 0; p < d.pages.size(); ++p)
         for (const auto& op : d.pages[p].ops) {
-            if (op.name == "cab") out[op.text.mid(6)].insert(int(p));
-            if (op.name == "linha") out[op.text].insert(int(p));
-            if (op.name == "total") out[op.text.section(' ', 0, 0)].insert(int(p));
+            if (op.name == "cab")
+                out[op.text.mid(6)].insert(int(p));
+            if (op.name == "linha")
+                out[op.text].insert(int(p));
+            if (op.name == "total")
+                out[op.text.section(' ', 0, 0)].insert(int(p));
         }
     return out;
 }
@@ -354,8 +379,10 @@ TEST_F(ReportEngine, KeepTogetherMovesAGroupThatDoesNotFitToTheNextPage)
     for (const auto& pg : d.pages) {
         ASSERT_TRUE(pg.findText("Cabeçalho"));
         for (const auto& op : pg.ops) {
-            if (op.name == "total") totais << op.text;
-            if (op.name == "linha") linhas << op.text;
+            if (op.name == "total")
+                totais << op.text;
+            if (op.name == "linha")
+                linhas << op.text;
             if (op.name == "linha" || op.name == "total") {
                 EXPECT_LE(op.rect.bottom(), 297 - 10 - 6 + 1e-6);
             }
@@ -363,7 +390,8 @@ TEST_F(ReportEngine, KeepTogetherMovesAGroupThatDoesNotFitToTheNextPage)
     }
     EXPECT_EQ(totais, (QStringList{"G1 78,00", "G2 465,00", "G3 1.035,00", "G4 325,00", "G5 3.240,00"}));
     EXPECT_EQ(linhas.size(), rows->rowCount());
-    for (int i = 0; i < rows->rowCount(); ++i) EXPECT_EQ(linhas[i], rows->value(i, 0).asString());
+    for (int i = 0; i < rows->rowCount(); ++i)
+        EXPECT_EQ(linhas[i], rows->value(i, 0).asString());
     for (size_t i = 0; i < d.pages.size(); ++i)
         EXPECT_EQ(d.pages[i].findText("Página ")->text, QStringLiteral("Página %1").arg(i + 1));
 }
@@ -421,7 +449,8 @@ TEST_F(ReportEngine, ChildBandPrintsRightAfterItsParent)
                 EXPECT_EQ(anterior->name, "rodape");
                 EXPECT_NEAR(op.rect.top(), anterior->rect.top() + 5, 1e-9);
             }
-            if (op.kind == DrawOp::Kind::Text) anterior = &op;
+            if (op.kind == DrawOp::Kind::Text)
+                anterior = &op;
         }
     }
     EXPECT_EQ(filhos, rows->rowCount() - rows->rowCount() / 3);
@@ -440,7 +469,9 @@ TEST_F(ReportEngine, FontColourAndBandBackground)
     const QColor fundo(0xE6, 0xF2, 0xFF), vermelho(Qt::red);
     rel.detail.height = 5;
     rel.detail.field(0, 0, 100, 4, "HISTORICO").named("hist");
-    rel.detail.field(150, 0, 40, 4, "VALOR", "#,##0.00", sans(12, true), Qt::AlignRight).named("valor").colored(vermelho);
+    rel.detail.field(150, 0, 40, 4, "VALOR", "#,##0.00", sans(12, true), Qt::AlignRight)
+        .named("valor")
+        .colored(vermelho);
     // alternate rows shaded, as the system's grids and listings do
     rel.detail.beforePrint = [&](Band& b) { b.background = rel.row().index() % 2 ? QColor() : fundo; };
     const Document doc = rel.prepare();
@@ -448,7 +479,8 @@ TEST_F(ReportEngine, FontColourAndBandBackground)
 
     std::vector<const DrawOp*> fills;
     for (const auto& op : pg.ops) {
-        if (op.kind == DrawOp::Kind::Fill) fills.push_back(&op);
+        if (op.kind == DrawOp::Kind::Fill)
+            fills.push_back(&op);
         if (op.name == "valor") {
             EXPECT_EQ(op.font.color, vermelho);
         }
@@ -467,7 +499,9 @@ TEST_F(ReportEngine, FontColourAndBandBackground)
 
     // painted: the shaded band in its colour, the amount in red, the plain row white
     const QImage img = renderPage(pg, 100);
-    const auto px = [&](double xMm, double yMm) { return img.pixelColor(qRound(xMm * 100 / 25.4), qRound(yMm * 100 / 25.4)); };
+    const auto px = [&](double xMm, double yMm) {
+        return img.pixelColor(qRound(xMm * 100 / 25.4), qRound(yMm * 100 / 25.4));
+    };
     EXPECT_EQ(px(150, 14.5), fundo);
     EXPECT_EQ(px(150, 19.5), QColor(Qt::white));
     int vermelhos = 0;

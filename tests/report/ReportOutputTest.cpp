@@ -42,6 +42,7 @@ public:
     }
     Element* total;
     Currency soma;
+
 protected:
     void reportStart() override { soma = {}; }
 };
@@ -65,7 +66,8 @@ TEST_F(ReportOutput, PdfAtExactPathHoldsHeaderAmountsAndFooter)
     QTemporaryDir dir;
     Lista rel;
     rel.setRows(rows);
-    const QString path = pdfFileName(dir.filePath("saida"), "Relação de Receitas 01/05/2021 à 31/05/2021", "052021", "00012");
+    const QString path =
+        pdfFileName(dir.filePath("saida"), "Relação de Receitas 01/05/2021 à 31/05/2021", "052021", "00012");
     EXPECT_EQ(path, dir.filePath("saida/Relação de Receitas 01-05-2021 à 31-05-2021_052021_00012.pdf"));
     QString erro;
     ASSERT_TRUE(writePdf(rel.prepare(), path, &erro)) << erro.toStdString();
@@ -157,7 +159,8 @@ TEST_F(ReportOutput, PreviewLaysTheReportOutAgain)
         return d;
     };
     QTimer::singleShot(200, [] {
-        if (QWidget* w = QApplication::activeModalWidget()) w->close();
+        if (QWidget* w = QApplication::activeModalWidget())
+            w->close();
     });
     showPreview(prep, "Prévia");
     EXPECT_GE(preparos, 1);
@@ -174,7 +177,8 @@ std::vector<double> pdfPageShapes(const QString& path)
     std::vector<double> out;
     const QRegularExpression re(R"(^Page\s+\d+ size:\s+([\d.]+) x ([\d.]+))");
     for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
-        if (auto m = re.match(l); m.hasMatch()) out.push_back(m.captured(1).toDouble() / m.captured(2).toDouble());
+        if (auto m = re.match(l); m.hasMatch())
+            out.push_back(m.captured(1).toDouble() / m.captured(2).toDouble());
     return out;
 }
 
@@ -185,7 +189,8 @@ TEST_F(ReportOutput, CompositeNumbersAcrossPartsAndKeepsLandscapeInPreviewAndPri
     lista.frame.pagina->text = "Página: %1 de %2";
     // a landscape part of three pages
     auto linhas = std::make_shared<MemoryRowSource>(QStringList{"TEXTO"});
-    for (int i = 0; i < 90; ++i) linhas->addRow({QStringLiteral("Linha %1").arg(i + 1)});
+    for (int i = 0; i < 90; ++i)
+        linhas->addRow({QStringLiteral("Linha %1").arg(i + 1)});
     Report paisagem;
     paisagem.page = PageSetup::a4Landscape();
     paisagem.setRows(linhas);
@@ -213,9 +218,10 @@ TEST_F(ReportOutput, CompositeNumbersAcrossPartsAndKeepsLandscapeInPreviewAndPri
     todos.continuousNumbering = false;
     const Document proprio = todos.prepare();
     QStringList numeros;
-    for (const auto& pg : proprio.pages) numeros << pg.findText("Página: ")->text;
-    EXPECT_EQ(numeros, (QStringList{"Página: 1 de 1", "Página: 1 de 3", "Página: 2 de 3", "Página: 3 de 3",
-                                    "Página: 1 de 1"}));
+    for (const auto& pg : proprio.pages)
+        numeros << pg.findText("Página: ")->text;
+    EXPECT_EQ(numeros,
+              (QStringList{"Página: 1 de 1", "Página: 1 de 3", "Página: 2 de 3", "Página: 3 de 3", "Página: 1 de 1"}));
     todos.continuousNumbering = true;
 
     // the preview shows the landscape sheets lying down
@@ -240,7 +246,8 @@ TEST_F(ReportOutput, CompositeNumbersAcrossPartsAndKeepsLandscapeInPreviewAndPri
     EXPECT_EQ(pdfPages(dir.filePath("impresso.pdf")), 5);
     const auto formas = pdfPageShapes(dir.filePath("impresso.pdf"));
     ASSERT_EQ(formas.size(), 5u);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(formas[size_t(i)] > 1, i >= 1 && i <= 3) << i + 1;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(formas[size_t(i)] > 1, i >= 1 && i <= 3) << i + 1;
     const QString t = pdfText(dir.filePath("impresso.pdf"));
     EXPECT_TRUE(t.contains("Página: 4 de 5"));
     EXPECT_TRUE(t.contains("Linha 90"));
@@ -255,7 +262,8 @@ TEST_F(ReportOutput, PagePicture)
     EXPECT_EQ(img.size(), QSize(413, 585));
     int escuros = 0;
     for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) escuros += qGray(img.pixel(x, y)) < 128;
+        for (int x = 0; x < img.width(); ++x)
+            escuros += qGray(img.pixel(x, y)) < 128;
     EXPECT_GT(escuros, 100);
 }
 

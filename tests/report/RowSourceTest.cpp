@@ -20,7 +20,7 @@ struct Linha {
     const char* historico;
     std::int64_t centavos;
     int qtd;
-    const char* obs;   // nullptr: null
+    const char* obs; // nullptr: null
 };
 const Linha kLinhas[] = {
     {"00001", {2021, 5, 3}, "Pagamento de pessoal", 123456789, 1, nullptr},
@@ -68,8 +68,13 @@ TEST(RowSources, QueryDatasetAndMemoryGiveTheSameReport)
     for (const Linha& l : kLinhas) {
         const db::Value obs = l.obs ? db::Value(QString::fromUtf8(l.obs)) : db::Value();
         db.execute("insert into LIVRO values (:id, :conta, :data, :hist, :valor, :qtd, :obs)",
-                   {{"id", ++id}, {"conta", l.conta}, {"data", l.data}, {"hist", QString::fromUtf8(l.historico)},
-                    {"valor", Currency::fromCents(l.centavos)}, {"qtd", l.qtd}, {"obs", obs}});
+                   {{"id", ++id},
+                    {"conta", l.conta},
+                    {"data", l.data},
+                    {"hist", QString::fromUtf8(l.historico)},
+                    {"valor", Currency::fromCents(l.centavos)},
+                    {"qtd", l.qtd},
+                    {"obs", obs}});
         memoria->addRow({l.conta, l.data, QString::fromUtf8(l.historico), Currency::fromCents(l.centavos), l.qtd, obs});
     }
     const QString sql = "select CONTA, DATA, HISTORICO, VALOR, QTD, OBS from LIVRO order by ID";
@@ -78,7 +83,7 @@ TEST(RowSources, QueryDatasetAndMemoryGiveTheSameReport)
     rel.setRows(memoria);
     const QString esperado = rel.prepare().dump();
     ASSERT_TRUE(esperado.contains("\"1.234.567,89\""));
-    ASSERT_TRUE(esperado.contains("\"1.234.517,39\""));   // the group total
+    ASSERT_TRUE(esperado.contains("\"1.234.517,39\"")); // the group total
     ASSERT_TRUE(esperado.contains("\"0100\""));
     ASSERT_TRUE(esperado.contains("\"nulo\""));
 

@@ -20,9 +20,15 @@ Currency dinheiro(const QString& texto)
     return Currency::fromCents(reais * 100 + (texto.startsWith(QLatin1Char('-')) ? -centavos : centavos));
 }
 
-db::Database& BancoAnoTeste::banco() { return BancoAno(); }
+db::Database& BancoAnoTeste::banco()
+{
+    return BancoAno();
+}
 
-QString BancoAnoTeste::caminhoBanco() { return pasta_->path() + QStringLiteral("Dados/2021/DBKVEL.FDB"); }
+QString BancoAnoTeste::caminhoBanco()
+{
+    return pasta_->path() + QStringLiteral("Dados/2021/DBKVEL.FDB");
+}
 
 namespace {
 
@@ -35,18 +41,21 @@ QString bancoModelo()
     QDir pasta(PastaSql() + QStringLiteral("ano"));
     for (const QString& nome : pasta.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
         QFile f(pasta.filePath(nome));
-        if (f.open(QIODevice::ReadOnly)) digest.addData(f.readAll());
+        if (f.open(QIODevice::ReadOnly))
+            digest.addData(f.readAll());
     }
-    const QString modelo = QDir::tempPath() + QStringLiteral("/tavrin-teste-ano2021-")
-                           + QString::fromLatin1(digest.result().toHex().left(16)) + QStringLiteral(".fdb");
-    if (QFile::exists(modelo)) return modelo;
+    const QString modelo = QDir::tempPath() + QStringLiteral("/tavrin-teste-ano2021-") +
+                           QString::fromLatin1(digest.result().toHex().left(16)) + QStringLiteral(".fdb");
+    if (QFile::exists(modelo))
+        return modelo;
     const QString temporario = modelo + QStringLiteral(".") + QString::number(QCoreApplication::applicationPid());
     {
         db::Database b;
         CriarBancoAno(b, temporario, 2021);
         b.disconnect();
     }
-    if (!QFile::rename(temporario, modelo)) QFile::remove(temporario);   // another process made it meanwhile
+    if (!QFile::rename(temporario, modelo))
+        QFile::remove(temporario); // another process made it meanwhile
     return modelo;
 }
 
@@ -76,22 +85,32 @@ void BancoAnoTeste::SetUpTestSuite()
         "insert into TBFORNEC (CODIGO, NOME, TIPOCREDOR, MMAA, DATACAD, CPFCNPJ, OPERADOR) "
         "values (1, 'O''BRIEN COMERCIO LTDA', '2', '012021', '2021-01-02', '11222333000181', '52998224725')",
         "insert into TBRECEITA_STNTCE (CODIGO, DESCRICAO, ESCRITURADA, ANO) values ('1112500100', 'IPTU', 'S', '2021')",
-        "insert into TBRECEITA_STNTCE (CODIGO, DESCRICAO, ESCRITURADA, ANO) values ('1321001100', 'RENDIMENTOS', 'S', '2021')",
+        "insert into TBRECEITA_STNTCE (CODIGO, DESCRICAO, ESCRITURADA, ANO) values ('1321001100', 'RENDIMENTOS', 'S', "
+        "'2021')",
         "insert into TBRECEITA (CODIGO, DESCR, CODIGOSTN, VERSAO) values ('1112500000', 'IPTU', '1112500100', 1)",
-        "insert into TBRECEITA (CODIGO, DESCR, CODIGOSTN, VERSAO) values ('1321000000', 'RENDIMENTOS', '1321001100', 1)",
+        "insert into TBRECEITA (CODIGO, DESCR, CODIGOSTN, VERSAO) values ('1321000000', 'RENDIMENTOS', '1321001100', "
+        "1)",
     };
-    for (const char* l : linhas) b.execute(QString::fromUtf8(l));
+    for (const char* l : linhas)
+        b.execute(QString::fromUtf8(l));
     // Bank accounts 10 and 11 (group 1), 30 (group 3), 40 (group 4, incorporated
     // body); revenue account 20; extra-budget account 50.
-    const struct { int codigo; const char* tipo; int extra; int grupo; } contas[] = {
+    const struct {
+        int codigo;
+        const char* tipo;
+        int extra;
+        int grupo;
+    } contas[] = {
         {10, "1", 0, 1}, {11, "1", 0, 1}, {30, "1", 0, 3}, {40, "1", 0, 4}, {20, "2", 0, 1}, {50, "5", 1, 1},
     };
     for (const auto& c : contas)
-        b.execute(QStringLiteral("insert into TBPCONTAS (CODIGO, CODCONTA, DESCRICAO, ACEITALAN, EXTRAORC, NS, CA, TIPOCONTA, "
-                                 "TRANSFERENCIA, DATACAD, RETENCAO, MMAA, TPESPECIAL, OPERADOR, COD_EXERCANT, GRUPO_CONTA) "
-                                 "values (:codigo, '1111', 'CONTA', 'S', :extra, 'D', 'A', :tipo, 0, '2021-01-01', 'N', '012021', 0, "
-                                 "'52998224725', 0, :grupo)"),
-                  {{"codigo", c.codigo}, {"extra", c.extra}, {"tipo", QString::fromLatin1(c.tipo)}, {"grupo", c.grupo}});
+        b.execute(
+            QStringLiteral(
+                "insert into TBPCONTAS (CODIGO, CODCONTA, DESCRICAO, ACEITALAN, EXTRAORC, NS, CA, TIPOCONTA, "
+                "TRANSFERENCIA, DATACAD, RETENCAO, MMAA, TPESPECIAL, OPERADOR, COD_EXERCANT, GRUPO_CONTA) "
+                "values (:codigo, '1111', 'CONTA', 'S', :extra, 'D', 'A', :tipo, 0, '2021-01-01', 'N', '012021', 0, "
+                "'52998224725', 0, :grupo)"),
+            {{"codigo", c.codigo}, {"extra", c.extra}, {"tipo", QString::fromLatin1(c.tipo)}, {"grupo", c.grupo}});
 }
 
 void BancoAnoTeste::TearDownTestSuite()
@@ -114,41 +133,60 @@ void BancoAnoTeste::SetUp()
 void BancoAnoTeste::caixa(const Caixa& c)
 {
     banco().execute(
-        QStringLiteral("insert into TBCAIXA (CODIGO, CHAVE, CODCONTA, TPLANCAMENTO, CODRECEITA, DATAMOV, VALOR, RD, OE, DC, "
-                       "HISTORICO, RETENCAO, TPPAGO, NEMP, MMAA, DATACAD, OPERADOR, TIPO_LAN_REC, VL_EMP, ID) "
-                       "values (:codigo, :chave, :conta, :tpl, :receita, :data, :valor, :rd, :oe, :dc, 'TESTE', :retencao, "
-                       ":fonte, :nemp, :mmaa, '2021-01-01', '52998224725', :tlr, :vlemp, 0)"),
-        {{"codigo", c.codigo}, {"chave", c.chave}, {"conta", c.codConta}, {"tpl", c.tpLancamento},
-         {"receita", c.codReceita}, {"data", c.data}, {"valor", dinheiro(c.valor)}, {"rd", c.rd}, {"oe", c.oe}, {"dc", c.dc},
-         {"retencao", c.retencao}, {"fonte", c.tpPago}, {"nemp", c.nemp ? db::Value(c.nemp) : db::Value()},
-         {"mmaa", c.mmaa}, {"tlr", c.tipoLanRec}, {"vlemp", c.vlEmp.isEmpty() ? db::Value() : db::Value(dinheiro(c.vlEmp))}});
+        QStringLiteral(
+            "insert into TBCAIXA (CODIGO, CHAVE, CODCONTA, TPLANCAMENTO, CODRECEITA, DATAMOV, VALOR, RD, OE, DC, "
+            "HISTORICO, RETENCAO, TPPAGO, NEMP, MMAA, DATACAD, OPERADOR, TIPO_LAN_REC, VL_EMP, ID) "
+            "values (:codigo, :chave, :conta, :tpl, :receita, :data, :valor, :rd, :oe, :dc, 'TESTE', :retencao, "
+            ":fonte, :nemp, :mmaa, '2021-01-01', '52998224725', :tlr, :vlemp, 0)"),
+        {{"codigo", c.codigo},
+         {"chave", c.chave},
+         {"conta", c.codConta},
+         {"tpl", c.tpLancamento},
+         {"receita", c.codReceita},
+         {"data", c.data},
+         {"valor", dinheiro(c.valor)},
+         {"rd", c.rd},
+         {"oe", c.oe},
+         {"dc", c.dc},
+         {"retencao", c.retencao},
+         {"fonte", c.tpPago},
+         {"nemp", c.nemp ? db::Value(c.nemp) : db::Value()},
+         {"mmaa", c.mmaa},
+         {"tlr", c.tipoLanRec},
+         {"vlemp", c.vlEmp.isEmpty() ? db::Value() : db::Value(dinheiro(c.vlEmp))}});
 }
 
 void BancoAnoTeste::empenho(int nemp, const QString& valor, const QString& mmaa, const QString& ndesp)
 {
     banco().execute(
-        QStringLiteral("insert into TBEMPENHO (NEMP, DATA, FORNECEDOR, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, "
-                       "SUBELEMENTO, TPCREDOR, TPSERVICO, TPEMPENHO, TPMETA, VALOR, VL_SDFICHA, OBRA, BENS, MMAA, DATACAD, "
-                       "ANOLOA, OPERADOR) values (:nemp, :data, '11222333000181', '02001', '04', '122', '0002', '2001', "
-                       ":ndesp, '001', '00', 2, 1, '1', 'N', :valor, 0, 'N', 'N', :mmaa, '2021-01-01', '2021', '52998224725')"),
-        {{"nemp", nemp}, {"data", QDate(2021, mmaa.left(2).toInt() == 0 ? 1 : mmaa.left(2).toInt(), 10)},
-         {"ndesp", ndesp}, {"valor", dinheiro(valor)}, {"mmaa", mmaa}});
+        QStringLiteral(
+            "insert into TBEMPENHO (NEMP, DATA, FORNECEDOR, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, "
+            "SUBELEMENTO, TPCREDOR, TPSERVICO, TPEMPENHO, TPMETA, VALOR, VL_SDFICHA, OBRA, BENS, MMAA, DATACAD, "
+            "ANOLOA, OPERADOR) values (:nemp, :data, '11222333000181', '02001', '04', '122', '0002', '2001', "
+            ":ndesp, '001', '00', 2, 1, '1', 'N', :valor, 0, 'N', 'N', :mmaa, '2021-01-01', '2021', '52998224725')"),
+        {{"nemp", nemp},
+         {"data", QDate(2021, mmaa.left(2).toInt() == 0 ? 1 : mmaa.left(2).toInt(), 10)},
+         {"ndesp", ndesp},
+         {"valor", dinheiro(valor)},
+         {"mmaa", mmaa}});
 }
 
 void BancoAnoTeste::anulacao(int codigo, int nemp, const QString& valor, const QString& mmaa)
 {
-    banco().execute(QStringLiteral("insert into TBESTORNOEMP (CODIGO, EMPENHO, ORGAO, ANO, DATA, VALOR, MOTIVO, LIQUIDADO, MMAA, "
-                                   "DATACAD, OPERADOR) values (:codigo, :nemp, '02001', '2021', '2021-06-01', :valor, 'TESTE', "
-                                   "'N', :mmaa, '2021-06-01', '52998224725')"),
-                    {{"codigo", codigo}, {"nemp", nemp}, {"valor", dinheiro(valor)}, {"mmaa", mmaa}});
+    banco().execute(
+        QStringLiteral("insert into TBESTORNOEMP (CODIGO, EMPENHO, ORGAO, ANO, DATA, VALOR, MOTIVO, LIQUIDADO, MMAA, "
+                       "DATACAD, OPERADOR) values (:codigo, :nemp, '02001', '2021', '2021-06-01', :valor, 'TESTE', "
+                       "'N', :mmaa, '2021-06-01', '52998224725')"),
+        {{"codigo", codigo}, {"nemp", nemp}, {"valor", dinheiro(valor)}, {"mmaa", mmaa}});
 }
 
 void BancoAnoTeste::dotacao(const QString& leiAtual, const QString& ndesp)
 {
-    banco().execute(QStringLiteral("insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, "
-                                   "VL_PROPOSTA, VL_LEIATUAL, OV, FS, ANOLOA) values ('000001', '02001', '04', '122', '0002', "
-                                   "'2001', :ndesp, '001', :lei, :lei, 'N', 'F', '2021')"),
-                    {{"ndesp", ndesp}, {"lei", dinheiro(leiAtual)}});
+    banco().execute(
+        QStringLiteral("insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, "
+                       "VL_PROPOSTA, VL_LEIATUAL, OV, FS, ANOLOA) values ('000001', '02001', '04', '122', '0002', "
+                       "'2001', :ndesp, '001', :lei, :lei, 'N', 'F', '2021')"),
+        {{"ndesp", ndesp}, {"lei", dinheiro(leiAtual)}});
 }
 
 } // namespace tavrin::test

@@ -29,8 +29,8 @@ struct Caixa {
     int tipoLanRec = 1;
     QString codReceita = QStringLiteral("1112500000");
     QString tpPago = QStringLiteral("001");
-    QString vlEmp;        // empty: null
-    int nemp = 0;         // 0: null
+    QString vlEmp; // empty: null
+    int nemp = 0;  // 0: null
 };
 
 class BancoAnoTeste : public ::testing::Test {
@@ -42,7 +42,8 @@ protected:
     static db::Database& banco();
     static QString caminhoBanco();
     static void caixa(const Caixa& c);
-    static void empenho(int nemp, const QString& valor, const QString& mmaa, const QString& ndesp = QStringLiteral("3390300000"));
+    static void empenho(int nemp, const QString& valor, const QString& mmaa,
+                        const QString& ndesp = QStringLiteral("3390300000"));
     static void anulacao(int codigo, int nemp, const QString& valor, const QString& mmaa);
     static void dotacao(const QString& leiAtual, const QString& ndesp = QStringLiteral("3390300000"));
 

@@ -26,7 +26,10 @@ protected:
     std::shared_ptr<TdmRelFinanceiro> rel;
 };
 
-Currency reais(const char* texto) { return dinheiro(QString::fromLatin1(texto)); }
+Currency reais(const char* texto)
+{
+    return dinheiro(QString::fromLatin1(texto));
+}
 
 } // namespace
 
@@ -48,26 +51,36 @@ TEST_F(Consultas, TextWithAQuoteFindsTheRowWithoutSqlError)
                                             "on f.cpfcnpj = e.fornecedor where f.nome like :nome"),
                              {{"nome", QStringLiteral("O'BRIEN%")}}),
               reais("250.00"));
-    EXPECT_NO_THROW(ConsultarReceitaExercicioAnterior(QStringLiteral("'0'') or 1=1 --'"), QStringLiteral("11' or '1'='1"),
-                                                      QStringLiteral("O'Brien"), 2));
-    EXPECT_EQ(ConsultarReceitaRealizada(QStringLiteral("'0'); drop table tbCaixa; --"), QStringLiteral("1'"), 0, 0, 1), Currency());
-    EXPECT_EQ(banco().value(QStringLiteral("select count(*) from rdb$relations where rdb$relation_name = 'TBCAIXA'")).asInt(), 1);
+    EXPECT_NO_THROW(ConsultarReceitaExercicioAnterior(QStringLiteral("'0'') or 1=1 --'"),
+                                                      QStringLiteral("11' or '1'='1"), QStringLiteral("O'Brien"), 2));
+    EXPECT_EQ(ConsultarReceitaRealizada(QStringLiteral("'0'); drop table tbCaixa; --"), QStringLiteral("1'"), 0, 0, 1),
+              Currency());
+    EXPECT_EQ(
+        banco().value(QStringLiteral("select count(*) from rdb$relations where rdb$relation_name = 'TBCAIXA'")).asInt(),
+        1);
 }
 
 TEST_F(Consultas, RealisedRevenueNetOfDeductionsAndReversals)
 {
-    const struct { int tpl, tlr; const char* valor; const char* mmaa; } linhas[] = {
-        {1, 1, "100.00", "012021"},   // revenue
-        {1, 3, "20.00", "012021"},    // FUNDEB deduction
-        {2, 1, "10.00", "012021"},    // reversed revenue
-        {2, 3, "5.00", "012021"},     // reversed deduction
-        {1, 1, "7.00", "002021"},     // opening month
-        {1, 1, "1000.00", "022021"},  // next month
+    const struct {
+        int tpl, tlr;
+        const char* valor;
+        const char* mmaa;
+    } linhas[] = {
+        {1, 1, "100.00", "012021"},  // revenue
+        {1, 3, "20.00", "012021"},   // FUNDEB deduction
+        {2, 1, "10.00", "012021"},   // reversed revenue
+        {2, 3, "5.00", "012021"},    // reversed deduction
+        {1, 1, "7.00", "002021"},    // opening month
+        {1, 1, "1000.00", "022021"}, // next month
     };
     int codigo = 1;
     for (const auto& l : linhas) {
         Caixa c;
-        c.codigo = codigo++; c.tpLancamento = l.tpl; c.tipoLanRec = l.tlr; c.valor = QString::fromLatin1(l.valor);
+        c.codigo = codigo++;
+        c.tpLancamento = l.tpl;
+        c.tipoLanRec = l.tlr;
+        c.valor = QString::fromLatin1(l.valor);
         c.mmaa = QString::fromLatin1(l.mmaa);
         caixa(c);
     }
@@ -88,10 +101,12 @@ TEST_F(Consultas, RealisedRevenueNetOfDeductionsAndReversals)
 
 TEST_F(Consultas, ForecastRevenueByKind)
 {
-    banco().execute(QStringLiteral("insert into TBLOARECEITA (CODIGO, VL_PROPOSTA, VL_LEIATUAL, ANOLOA, UND_GESTORA, FONTE, "
-                                   "TIPO_LANC, VERSAO_REC) values ('1112500000', 500, 500, '2021', '201001', '001', 1, 1)"));
-    banco().execute(QStringLiteral("insert into TBLOARECEITA (CODIGO, VL_PROPOSTA, VL_LEIATUAL, ANOLOA, UND_GESTORA, FONTE, "
-                                   "TIPO_LANC, VERSAO_REC) values ('1112500000', 100, 100, '2021', '201001', '001', 3, 1)"));
+    banco().execute(
+        QStringLiteral("insert into TBLOARECEITA (CODIGO, VL_PROPOSTA, VL_LEIATUAL, ANOLOA, UND_GESTORA, FONTE, "
+                       "TIPO_LANC, VERSAO_REC) values ('1112500000', 500, 500, '2021', '201001', '001', 1, 1)"));
+    banco().execute(
+        QStringLiteral("insert into TBLOARECEITA (CODIGO, VL_PROPOSTA, VL_LEIATUAL, ANOLOA, UND_GESTORA, FONTE, "
+                       "TIPO_LANC, VERSAO_REC) values ('1112500000', 100, 100, '2021', '201001', '001', 3, 1)"));
     EXPECT_EQ(ConsultarPrevisaoReceita(QStringLiteral("1112"), 2), reais("400.00"));
     EXPECT_EQ(ConsultarPrevisaoReceitaFonte(QStringLiteral("1"), QStringLiteral("1112"), 3), reais("100.00"));
     EXPECT_EQ(ConsultarPrevisaoReceitaFonteUG({}, QStringLiteral("1112"), QStringLiteral("301001"), 1), Currency());
@@ -100,14 +115,23 @@ TEST_F(Consultas, ForecastRevenueByKind)
 TEST_F(Consultas, BankAccountBalanceCountsOpeningsOfTheDayButMovementsBeforeIt)
 {
     Caixa abertura;
-    abertura.codigo = 1; abertura.rd = 0; abertura.oe = 0; abertura.tpLancamento = 1; abertura.valor = "1000.00";
-    abertura.data = QDate(2021, 1, 15); abertura.mmaa = "002021";
+    abertura.codigo = 1;
+    abertura.rd = 0;
+    abertura.oe = 0;
+    abertura.tpLancamento = 1;
+    abertura.valor = "1000.00";
+    abertura.data = QDate(2021, 1, 15);
+    abertura.mmaa = "002021";
     caixa(abertura);
-    Caixa receita;                        // on the day: not counted
-    receita.codigo = 2; receita.data = QDate(2021, 1, 15); receita.valor = "300.00";
+    Caixa receita; // on the day: not counted
+    receita.codigo = 2;
+    receita.data = QDate(2021, 1, 15);
+    receita.valor = "300.00";
     caixa(receita);
-    Caixa antes = receita;                // the day before: counted
-    antes.codigo = 3; antes.data = QDate(2021, 1, 14); antes.valor = "50.00";
+    Caixa antes = receita; // the day before: counted
+    antes.codigo = 3;
+    antes.data = QDate(2021, 1, 14);
+    antes.valor = "50.00";
     caixa(antes);
 
     EXPECT_EQ(CalcularSaldoContaBancaria(10, QStringLiteral("01/15/2021"), QStringLiteral("N")), reais("1050.00"));
@@ -120,21 +144,32 @@ TEST_F(Consultas, BankAccountBalanceCountsOpeningsOfTheDayButMovementsBeforeIt)
 TEST_F(Consultas, BankTotalsIgnoreTransfersBetweenBanksAndMonthZeroIsTheOpening)
 {
     Caixa abertura;
-    abertura.codigo = 1; abertura.rd = 0; abertura.oe = 0; abertura.valor = "1000.00"; abertura.mmaa = "002021";
+    abertura.codigo = 1;
+    abertura.rd = 0;
+    abertura.oe = 0;
+    abertura.valor = "1000.00";
+    abertura.mmaa = "002021";
     caixa(abertura);
     Caixa receita;
-    receita.codigo = 2; receita.valor = "200.00";
+    receita.codigo = 2;
+    receita.valor = "200.00";
     caixa(receita);
     const Currency antes = CalcularSaldoBancos(QStringLiteral("012021"), 0, {});
     EXPECT_EQ(antes, reais("1200.00"));
 
     Caixa transf;
-    transf.codigo = 3; transf.rd = 3; transf.oe = 3; transf.codConta = 10; transf.chave = 11; transf.valor = "150.00";
+    transf.codigo = 3;
+    transf.rd = 3;
+    transf.oe = 3;
+    transf.codConta = 10;
+    transf.chave = 11;
+    transf.valor = "150.00";
     caixa(transf);
     EXPECT_EQ(CalcularSaldoBancos(QStringLiteral("012021"), 0, {}), antes);
     EXPECT_EQ(CalcularSaldoBancos(QStringLiteral("002021"), 0, {}), reais("1000.00"));
     // Into a bank of another work group: the group's total goes down.
-    transf.codigo = 4; transf.chave = 30;
+    transf.codigo = 4;
+    transf.chave = 30;
     caixa(transf);
     EXPECT_EQ(CalcularSaldoBancos(QStringLiteral("012021"), 1, {}), reais("1050.00"));
     EXPECT_EQ(CalcularSaldoBancos(QStringLiteral("012021"), 3, QStringLiteral("'301001'")), reais("150.00"));
@@ -147,7 +182,12 @@ TEST_F(Consultas, CommitmentsPayableOfTheWorkGroupBlock)
     empenho(3000002, "50.00", "022021");
     anulacao(1, 3000001, "30.00", "012021");
     Caixa pg;
-    pg.rd = 2; pg.oe = 1; pg.nemp = 3000001; pg.vlEmp = "70.00"; pg.valor = "70.00"; pg.codConta = 30;
+    pg.rd = 2;
+    pg.oe = 1;
+    pg.nemp = 3000001;
+    pg.vlEmp = "70.00";
+    pg.valor = "70.00";
+    pg.codConta = 30;
     caixa(pg);
 
     ctx().GrupoTrabalho = 3;
@@ -159,10 +199,15 @@ TEST_F(Consultas, CommitmentsPayableOfTheWorkGroupBlock)
 TEST_F(Consultas, ExtraBudgetAndProcessedRestosPayable)
 {
     Caixa rec;
-    rec.codigo = 1; rec.oe = 2; rec.chave = 50; rec.valor = "100.00";
+    rec.codigo = 1;
+    rec.oe = 2;
+    rec.chave = 50;
+    rec.valor = "100.00";
     caixa(rec);
     Caixa desp = rec;
-    desp.codigo = 2; desp.rd = 2; desp.valor = "40.00";
+    desp.codigo = 2;
+    desp.rd = 2;
+    desp.valor = "40.00";
     caixa(desp);
     EXPECT_EQ(CalcularSaldoExtraOrcamentario(QStringLiteral("012021"), 0), reais("60.00"));
     EXPECT_EQ(CalcularSaldoExtraOrcamentario(QStringLiteral("012021"), 2), reais("60.00"));
@@ -185,8 +230,9 @@ TEST_F(Consultas, DotationBalance)
 {
     dotacao("1000.00");
     auto saldo = [](const QString& competencia, const QString& data = {}) {
-        return SaldoDotacao(QStringLiteral("02001"), QStringLiteral("04"), QStringLiteral("122"), QStringLiteral("0002"),
-                            QStringLiteral("2001"), QStringLiteral("3390300000"), QStringLiteral("001"), competencia, data);
+        return SaldoDotacao(QStringLiteral("02001"), QStringLiteral("04"), QStringLiteral("122"),
+                            QStringLiteral("0002"), QStringLiteral("2001"), QStringLiteral("3390300000"),
+                            QStringLiteral("001"), competencia, data);
     };
     EXPECT_EQ(saldo(QStringLiteral("122021")), reais("1000.00"));
 
@@ -198,21 +244,27 @@ TEST_F(Consultas, DotationBalance)
     EXPECT_EQ(saldo(QStringLiteral("122021")), reais("800.00"));
 
     // Decrees after the date: an annulment still lowers, a supplement does not raise.
-    const char* decreto = "insert into TBDECRETO (NUMERO, ANO, DATA, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, "
-                          "TIPO, VALOR, VALOR_SF, VALOR_EA, VALOR_AD, VALOR_OC, MMAA, DATACAD, LEI, OPERADOR) values "
-                          "(:numero, '2021', '2021-03-20', '02001', '04', '122', '0002', '2001', '3390300000', '001', :tipo, "
-                          ":valor, 0, 0, 0, 0, '032021', '2021-03-20', '1', '52998224725')";
-    banco().execute(QString::fromLatin1(decreto), {{"numero", QStringLiteral("1")}, {"tipo", QStringLiteral("S")}, {"valor", reais("500.00")}});
-    banco().execute(QString::fromLatin1(decreto), {{"numero", QStringLiteral("2")}, {"tipo", QStringLiteral("A")}, {"valor", reais("50.00")}});
+    const char* decreto =
+        "insert into TBDECRETO (NUMERO, ANO, DATA, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, "
+        "TIPO, VALOR, VALOR_SF, VALOR_EA, VALOR_AD, VALOR_OC, MMAA, DATACAD, LEI, OPERADOR) values "
+        "(:numero, '2021', '2021-03-20', '02001', '04', '122', '0002', '2001', '3390300000', '001', :tipo, "
+        ":valor, 0, 0, 0, 0, '032021', '2021-03-20', '1', '52998224725')";
+    banco().execute(QString::fromLatin1(decreto),
+                    {{"numero", QStringLiteral("1")}, {"tipo", QStringLiteral("S")}, {"valor", reais("500.00")}});
+    banco().execute(QString::fromLatin1(decreto),
+                    {{"numero", QStringLiteral("2")}, {"tipo", QStringLiteral("A")}, {"valor", reais("50.00")}});
     EXPECT_EQ(saldo(QStringLiteral("122021"), QStringLiteral("15/03/2021")), reais("750.00"));
     EXPECT_EQ(saldo(QStringLiteral("122021"), QStringLiteral("20/03/2021")), reais("1250.00"));
 
     // An open reservation lowers it, whatever its year; a released one does not.
-    const char* reserva = "insert into TBRESERVAORC (CODIGO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, ANO, "
-                          "VALORRESERVA, VALORLIBERADO, DATA, OPERADOR, JUSTIFICATIVA) values (:codigo, '02001', '04', '122', "
-                          "'0002', '2001', '3390300000', '001', '2021', :reserva, :liberado, '2021-02-01', '52998224725', 'X')";
-    banco().execute(QString::fromLatin1(reserva), {{"codigo", 1}, {"reserva", reais("200.00")}, {"liberado", reais("200.00")}});
-    banco().execute(QString::fromLatin1(reserva), {{"codigo", 2}, {"reserva", reais("80.00")}, {"liberado", reais("30.00")}});
+    const char* reserva =
+        "insert into TBRESERVAORC (CODIGO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, ANO, "
+        "VALORRESERVA, VALORLIBERADO, DATA, OPERADOR, JUSTIFICATIVA) values (:codigo, '02001', '04', '122', "
+        "'0002', '2001', '3390300000', '001', '2021', :reserva, :liberado, '2021-02-01', '52998224725', 'X')";
+    banco().execute(QString::fromLatin1(reserva),
+                    {{"codigo", 1}, {"reserva", reais("200.00")}, {"liberado", reais("200.00")}});
+    banco().execute(QString::fromLatin1(reserva),
+                    {{"codigo", 2}, {"reserva", reais("80.00")}, {"liberado", reais("30.00")}});
     EXPECT_EQ(saldo(QStringLiteral("122021")), reais("1200.00"));
 
     auto grupos = db::currentModule<TdmGrupos>();
@@ -221,40 +273,60 @@ TEST_F(Consultas, DotationBalance)
     EXPECT_TRUE(!aux || !aux->cdsTBReservaOrcAux.active());
     // An appropriation that does not exist: minus its reservations (none).
     EXPECT_EQ(SaldoDotacao(QStringLiteral("09999"), QStringLiteral("04"), QStringLiteral("122"), QStringLiteral("0002"),
-                           QStringLiteral("2001"), QStringLiteral("3390300000"), QStringLiteral("001"), QStringLiteral("122021"), {}),
+                           QStringLiteral("2001"), QStringLiteral("3390300000"), QStringLiteral("001"),
+                           QStringLiteral("122021"), {}),
               Currency());
 }
 
 TEST_F(Consultas, AccountBalancesBankAndExtraViews)
 {
     Caixa abertura;
-    abertura.codigo = 1; abertura.rd = 0; abertura.oe = 0; abertura.codConta = 10; abertura.chave = 50;
-    abertura.valor = "500.00"; abertura.data = QDate(2021, 3, 1); abertura.tpLancamento = 1;
+    abertura.codigo = 1;
+    abertura.rd = 0;
+    abertura.oe = 0;
+    abertura.codConta = 10;
+    abertura.chave = 50;
+    abertura.valor = "500.00";
+    abertura.data = QDate(2021, 3, 1);
+    abertura.tpLancamento = 1;
     caixa(abertura);
     // A transfer from the account to itself counts once, as outgoing.
     Caixa propria;
-    propria.codigo = 2; propria.rd = 3; propria.oe = 3; propria.codConta = 10; propria.chave = 10; propria.valor = "20.00";
+    propria.codigo = 2;
+    propria.rd = 3;
+    propria.oe = 3;
+    propria.codConta = 10;
+    propria.chave = 10;
+    propria.valor = "20.00";
     caixa(propria);
     // An extra-budget receipt into bank 10 for account 50.
     Caixa extra;
-    extra.codigo = 3; extra.oe = 2; extra.codConta = 10; extra.chave = 50; extra.valor = "70.00";
+    extra.codigo = 3;
+    extra.oe = 2;
+    extra.codConta = 10;
+    extra.chave = 50;
+    extra.valor = "70.00";
     caixa(extra);
 
     // Opening rows count whatever their date.
     EXPECT_EQ(CalcularSaldoConta(10, QStringLiteral("02/01/2021"), QStringLiteral("N"), {}), reais("550.00"));
     EXPECT_EQ(CalcularSaldoConta(50, QStringLiteral("02/01/2021"), QStringLiteral("S"), {}), reais("-570.00"));
-    EXPECT_EQ(CalcularSaldoConta(50, QStringLiteral("02/01/2021"), QStringLiteral("s"), QStringLiteral("S")), reais("-570.00"));
+    EXPECT_EQ(CalcularSaldoConta(50, QStringLiteral("02/01/2021"), QStringLiteral("s"), QStringLiteral("S")),
+              reais("-570.00"));
 
     // By resource both sides of a transfer count: to itself it nets to zero.
-    EXPECT_EQ(CalcularSaldoContaPorFonte(10, QStringLiteral("02/01/2021"), QStringLiteral("N"), QStringLiteral("1"), {}),
-              reais("570.00"));
-    EXPECT_EQ(CalcularSaldoContaPorFonte(10, QStringLiteral("02/01/2021"), QStringLiteral("N"), QStringLiteral("2"), {}),
-              Currency());
+    EXPECT_EQ(
+        CalcularSaldoContaPorFonte(10, QStringLiteral("02/01/2021"), QStringLiteral("N"), QStringLiteral("1"), {}),
+        reais("570.00"));
+    EXPECT_EQ(
+        CalcularSaldoContaPorFonte(10, QStringLiteral("02/01/2021"), QStringLiteral("N"), QStringLiteral("2"), {}),
+        Currency());
     EXPECT_EQ(CalcularSaldoContaPorFonte(0, QStringLiteral("02/01/2021"), QStringLiteral("N"), QStringLiteral("'001'"),
                                          QStringLiteral("'201001'")),
               reais("570.00"));
-    EXPECT_EQ(CalcularSaldoExtraPorFonte(50, QStringLiteral("02/01/2021"), QStringLiteral("1"), QStringLiteral("'201001'")),
-              reais("-570.00"));
+    EXPECT_EQ(
+        CalcularSaldoExtraPorFonte(50, QStringLiteral("02/01/2021"), QStringLiteral("1"), QStringLiteral("'201001'")),
+        reais("-570.00"));
 
     // Scope 1 restricts the sums to the group's accounts; the opening covers every extra-budget account.
     ctx().GrupoTrabalho = 3;

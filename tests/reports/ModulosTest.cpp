@@ -40,7 +40,8 @@ QStringList falhasAoAbrir(db::DataModule& m)
 {
     QStringList falhas;
     for (db::Dataset* d : m.datasets()) {
-        if (!d->database()) continue;   // in-memory lists
+        if (!d->database())
+            continue; // in-memory lists
         try {
             d->close();
             d->open();
@@ -51,7 +52,8 @@ QStringList falhasAoAbrir(db::DataModule& m)
     }
     for (db::Query* q : m.queries()) {
         const QString sql = m.defaultSql(*q);
-        if (sql.isEmpty()) continue;
+        if (sql.isEmpty())
+            continue;
         try {
             q->open();
             q->close();
@@ -68,15 +70,16 @@ TEST_F(Modulos, EveryNamedDatasetAndQueryOpensOnTheYearDatabase)
 {
     // A row in the restos-a-pagar table makes the calculated fields run.
     banco().execute(QStringLiteral(
-        "insert into TBRESTOSAPG (NEMP, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO, DATA, "
+        "insert into TBRESTOSAPG (NEMP, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO, "
+        "DATA, "
         "FORNECEDOR, HISTORICO, TPCRED, TPMETA, TPEMPENHO, MMAA, DATACAD, VALOR_RP_P, VALOR_RP_NP, OPERADOR) values "
         "(7, '2020', '02001', '04', '122', '0002', '2001', '3390300000', '001', '00', '2020-05-05', '11222333000181', "
         "'RP', '2', 'N', '1', '052020', '2020-05-05', 100, 50, '52998224725')"));
     std::vector<std::shared_ptr<db::DataModule>> modulos{
-        TDMTBNotas::criar(), TDMCadastro::criar(), TdmEmpresa::criar(), TdmFornec::criar(), TDMExe::criar(),
-        TdmCadastroPPA_LOA::criar(), TdmFinanceiro::criar(), TdmGrupos::criar(), TdmConsultas::criar(),
-        TdmFinanceiroAux::criar(), TdmRestoAPagar::criar(), TdmRelatorios::criar(), TdmRelFinanceiro::criar(),
-        TdmRREOeRGF::criar(),
+        TDMTBNotas::criar(),       TDMCadastro::criar(),        TdmEmpresa::criar(),     TdmFornec::criar(),
+        TDMExe::criar(),           TdmCadastroPPA_LOA::criar(), TdmFinanceiro::criar(),  TdmGrupos::criar(),
+        TdmConsultas::criar(),     TdmFinanceiroAux::criar(),   TdmRestoAPagar::criar(), TdmRelatorios::criar(),
+        TdmRelFinanceiro::criar(), TdmRREOeRGF::criar(),
     };
     QStringList falhas;
     int conjuntos = 0;
@@ -99,7 +102,8 @@ TEST_F(Modulos, EveryNamedDatasetAndQueryOpensOnTheYearDatabase)
     ASSERT_TRUE(ant->conectar());
     const QStringList falhasAnterior = falhasAoAbrir(*ant);
     EXPECT_TRUE(falhasAnterior.isEmpty()) << falhasAnterior.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(ConsultarValorAnoAnterior(QStringLiteral("select sum(valor) soma_valor from tbCaixa where rd = :rd"), {{"rd", 1}}),
+    EXPECT_EQ(ConsultarValorAnoAnterior(QStringLiteral("select sum(valor) soma_valor from tbCaixa where rd = :rd"),
+                                        {{"rd", 1}}),
               Currency());
     ant->MDatabaseAnoAnterior.disconnect();
     QFile::remove(anterior);
@@ -110,7 +114,8 @@ TEST(ModuloAcessoDados, Dm2ListsOpenOnTheAccessDatabase)
     TempProgramFolder pasta;
     db::Database acesso;
     ModuloAcesso::criarBanco(acesso, pasta.path() + QStringLiteral("DBACESSO.FDB"));
-    if (!acesso.connected()) acesso.connect(pasta.path() + QStringLiteral("DBACESSO.FDB"));
+    if (!acesso.connected())
+        acesso.connect(pasta.path() + QStringLiteral("DBACESSO.FDB"));
     Tdm2 modulo(acesso);
     const QStringList falhas = falhasAoAbrir(modulo);
     EXPECT_TRUE(falhas.isEmpty()) << falhas.join(QLatin1Char('\n')).toStdString();
@@ -166,14 +171,24 @@ TEST_F(Modulos, CaixaInsertTakesItsIdFromTheGeneratorAndAnEditKeepsIt)
     auto dm = TdmFinanceiro::criar();
     db::Dataset& cx = dm->cdsTBCaixa;
     cx.open();
-    const std::int64_t antes = banco().value(QStringLiteral("select gen_id(GEN_SEQ_CAIXA, 0) from rdb$database")).asInteger();
+    const std::int64_t antes =
+        banco().value(QStringLiteral("select gen_id(GEN_SEQ_CAIXA, 0) from rdb$database")).asInteger();
     cx.append();
-    const std::pair<const char*, db::Value> valores[] = {
-        {"CODIGO", 1}, {"CHAVE", 20}, {"CODCONTA", 10}, {"TPLANCAMENTO", 1}, {"DATAMOV", QDate(2021, 1, 5)},
-        {"VALOR", Currency::fromUnits(10)}, {"RD", 1}, {"OE", 1}, {"HISTORICO", QStringLiteral("X")},
-        {"RETENCAO", QStringLiteral("N")}, {"MMAA", QStringLiteral("012021")}, {"DATACAD", QDate(2021, 1, 5)},
-        {"OPERADOR", QStringLiteral("52998224725")}};
-    for (const auto& [campo, valor] : valores) cx.setValue(QString::fromLatin1(campo), valor);
+    const std::pair<const char*, db::Value> valores[] = {{"CODIGO", 1},
+                                                         {"CHAVE", 20},
+                                                         {"CODCONTA", 10},
+                                                         {"TPLANCAMENTO", 1},
+                                                         {"DATAMOV", QDate(2021, 1, 5)},
+                                                         {"VALOR", Currency::fromUnits(10)},
+                                                         {"RD", 1},
+                                                         {"OE", 1},
+                                                         {"HISTORICO", QStringLiteral("X")},
+                                                         {"RETENCAO", QStringLiteral("N")},
+                                                         {"MMAA", QStringLiteral("012021")},
+                                                         {"DATACAD", QDate(2021, 1, 5)},
+                                                         {"OPERADOR", QStringLiteral("52998224725")}};
+    for (const auto& [campo, valor] : valores)
+        cx.setValue(QString::fromLatin1(campo), valor);
     cx.post();
     EXPECT_EQ(cx.value(QStringLiteral("ID")).asInteger(), antes + 1);
     cx.applyUpdates();
@@ -183,8 +198,10 @@ TEST_F(Modulos, CaixaInsertTakesItsIdFromTheGeneratorAndAnEditKeepsIt)
     cx.post();
     cx.applyUpdates();
     EXPECT_EQ(cx.value(QStringLiteral("ID")).asInteger(), antes + 1);
-    EXPECT_EQ(banco().value(QStringLiteral("select gen_id(GEN_SEQ_CAIXA, 0) from rdb$database")).asInteger(), antes + 1);
-    EXPECT_EQ(banco().value(QStringLiteral("select ID from TBCAIXA where HISTORICO = 'ALTERADO'")).asInteger(), antes + 1);
+    EXPECT_EQ(banco().value(QStringLiteral("select gen_id(GEN_SEQ_CAIXA, 0) from rdb$database")).asInteger(),
+              antes + 1);
+    EXPECT_EQ(banco().value(QStringLiteral("select ID from TBCAIXA where HISTORICO = 'ALTERADO'")).asInteger(),
+              antes + 1);
     cx.close();
 }
 
@@ -192,7 +209,8 @@ TEST_F(Modulos, CalculatedFields)
 {
     // Restos a pagar: processed plus unprocessed.
     banco().execute(QStringLiteral(
-        "insert into TBRESTOSAPG (NEMP, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO, DATA, "
+        "insert into TBRESTOSAPG (NEMP, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO, "
+        "DATA, "
         "FORNECEDOR, HISTORICO, TPCRED, TPMETA, TPEMPENHO, MMAA, DATACAD, VALOR_RP_P, VALOR_RP_NP, OPERADOR) values "
         "(7, '2020', '02001', '04', '122', '0002', '2001', '3390300000', '001', '00', '2020-05-05', '11222333000181', "
         "'RP', '2', 'N', '1', '052020', '2020-05-05', 100, 50, '52998224725')"));
@@ -204,7 +222,11 @@ TEST_F(Modulos, CalculatedFields)
     // Payments list: a reversal shows "Estorno".
     empenho(1000001, "80.00", "012021");
     Caixa pg;
-    pg.rd = 2; pg.tpLancamento = 2; pg.nemp = 1000001; pg.vlEmp = "80.00"; pg.valor = "80.00";
+    pg.rd = 2;
+    pg.tpLancamento = 2;
+    pg.nemp = 1000001;
+    pg.vlEmp = "80.00";
+    pg.valor = "80.00";
     caixa(pg);
     auto grupos = TdmGrupos::criar();
     grupos->cdsGrupoPGCX.open();
@@ -213,25 +235,38 @@ TEST_F(Modulos, CalculatedFields)
 
     // An opening row whose work group has no órgão.
     Caixa abertura;
-    abertura.rd = 0; abertura.oe = 0; abertura.tpLancamento = 9; abertura.codigo = 2;
+    abertura.rd = 0;
+    abertura.oe = 0;
+    abertura.tpLancamento = 9;
+    abertura.codigo = 2;
     caixa(abertura);
     auto cadastro = TDMCadastro::criar();
     cadastro->cdsTBOrgao.open();
-    fin->cdsExibirCaixa_Abert_LC.reopen(fin->cdsExibirCaixa_Abert_LC.defaultCommandText() + QStringLiteral(" where c.RD = 0"));
-    EXPECT_EQ(fin->cdsExibirCaixa_Abert_LC.value(QStringLiteral("Grupo_Trab")).asString(), kMsgGrupoTrabalhoNaoLocalizado);
+    fin->cdsExibirCaixa_Abert_LC.reopen(fin->cdsExibirCaixa_Abert_LC.defaultCommandText() +
+                                        QStringLiteral(" where c.RD = 0"));
+    EXPECT_EQ(fin->cdsExibirCaixa_Abert_LC.value(QStringLiteral("Grupo_Trab")).asString(),
+              kMsgGrupoTrabalhoNaoLocalizado);
 }
 
 TEST_F(Modulos, RetentionStillToPayOver)
 {
     // Two retentions on the extra-budget account 50: one paid over in full,
     // one in part.
-    for (int nemp : {1000001, 1000002}) empenho(nemp, "1000.00", "012021");
-    const struct { int nemp, rd; const char* valor; } linhas[] = {
-        {1000001, 1, "100.00"}, {1000001, 2, "100.00"}, {1000002, 1, "100.00"}, {1000002, 2, "60.00"}};
+    for (int nemp : {1000001, 1000002})
+        empenho(nemp, "1000.00", "012021");
+    const struct {
+        int nemp, rd;
+        const char* valor;
+    } linhas[] = {{1000001, 1, "100.00"}, {1000001, 2, "100.00"}, {1000002, 1, "100.00"}, {1000002, 2, "60.00"}};
     int codigo = 1;
     for (const auto& l : linhas) {
         Caixa c;
-        c.codigo = codigo++; c.rd = l.rd; c.oe = 2; c.chave = 50; c.nemp = l.nemp; c.valor = QString::fromLatin1(l.valor);
+        c.codigo = codigo++;
+        c.rd = l.rd;
+        c.oe = 2;
+        c.chave = 50;
+        c.nemp = l.nemp;
+        c.valor = QString::fromLatin1(l.valor);
         c.retencao = "S";
         caixa(c);
     }
@@ -261,8 +296,9 @@ TEST_F(Modulos, InMemoryListsAndEmptyResults)
 
     // Fiscal inputs: an unknown revenue code has no description; no
     // pension-fund órgão, no unit.
-    banco().execute(QStringLiteral("insert into TBRECEITAEXERCANT (RECEITA, VALOR, MMAA, UND_GESTORA, FONTE, VERSAO_REC, "
-                                   "TIPO_LAN_REC, DETALHE_FT) values ('9999999999', 10, '012020', '201001', '001', 1, 1, '0000')"));
+    banco().execute(
+        QStringLiteral("insert into TBRECEITAEXERCANT (RECEITA, VALOR, MMAA, UND_GESTORA, FONTE, VERSAO_REC, "
+                       "TIPO_LAN_REC, DETALHE_FT) values ('9999999999', 10, '012020', '201001', '001', 1, 1, '0000')"));
     auto fiscal = TdmRREOeRGF::criar();
     TDMCadastro::criar()->cdsTBReceita.open();
     fiscal->cdsTBReceitaExercAnt.open();
@@ -276,10 +312,12 @@ TEST_F(Modulos, RestosAPagarTotalsForTheNewYear)
 {
     // Inscribed 100, cancelled 60 and paid 40 in previous years: nothing left.
     banco().execute(QStringLiteral(
-        "insert into TBRESTOSAPG (NEMP, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO, DATA, "
+        "insert into TBRESTOSAPG (NEMP, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO, "
+        "DATA, "
         "FORNECEDOR, HISTORICO, TPCRED, TPMETA, TPEMPENHO, MMAA, DATACAD, VALOR_EMP, VALOR_CANC_ANT, VALOR_PG_ANT, "
         "VALOR_LIQ_ANT, OPERADOR) values (8, '2019', '02001', '04', '122', '0002', '2001', '3390300000', '001', '00', "
-        "'2019-05-05', '11222333000181', 'RP', '2', 'N', '1', '052019', '2019-05-05', 100, 60, 40, 40, '52998224725')"));
+        "'2019-05-05', '11222333000181', 'RP', '2', 'N', '1', '052019', '2019-05-05', 100, 60, 40, 40, "
+        "'52998224725')"));
     auto rp = TdmRestoAPagar::criar();
     rp->cdsParaAbertura.open();
     ASSERT_EQ(rp->cdsParaAbertura.recordCount(), 1);
@@ -301,10 +339,11 @@ TEST_F(Modulos, RestosAPagarTotalsForTheNewYear)
 TEST_F(Modulos, AppropriationListShowsItsFreeBalance)
 {
     dotacao("1000.00");
-    banco().execute(QStringLiteral(
-        "insert into TBREMANEJAMENTO (CODIGO, TIPO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, ANO, VALOR, DATA, "
-        "MMAA, OPERADOR, DATACAD) values (1, 'S', '02001', '04', '122', '0002', '2001', '3390300000', '001', '2021', 250, "
-        "'2021-02-01', '022021', '52998224725', '2021-02-01')"));
+    banco().execute(QStringLiteral("insert into TBREMANEJAMENTO (CODIGO, TIPO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, "
+                                   "ACAO, NDESP, FONTE, ANO, VALOR, DATA, "
+                                   "MMAA, OPERADOR, DATACAD) values (1, 'S', '02001', '04', '122', '0002', '2001', "
+                                   "'3390300000', '001', '2021', 250, "
+                                   "'2021-02-01', '022021', '52998224725', '2021-02-01')"));
     auto ppa = TdmCadastroPPA_LOA::criar();
     ppa->cdsExibirLoaDespesas.open();
     ASSERT_EQ(ppa->cdsExibirLoaDespesas.recordCount(), 1);

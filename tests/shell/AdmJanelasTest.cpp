@@ -104,7 +104,9 @@ TEST_F(AdmJanelas, OperatorsWindowIncludesAnOperatorWithEveryUnit)
     janela.botaoGravar()->click();
     EXPECT_EQ(s.questions(), QStringList{kMsgConfirmaGravacaoUsuario});
     EXPECT_EQ(janela.paginas()->tabText(0), "Senhas");
-    EXPECT_EQ(BancoAcesso().value("select count(*) from ACESSO_OPERADOR where CPF_OPERADOR = :c", {{"c", kCpfBeto}}).asInt(), 3);
+    EXPECT_EQ(
+        BancoAcesso().value("select count(*) from ACESSO_OPERADOR where CPF_OPERADOR = :c", {{"c", kCpfBeto}}).asInt(),
+        3);
 }
 
 TEST_F(AdmJanelas, WorkUnitAndParticipantsWindows)
@@ -146,11 +148,13 @@ TEST_F(AdmJanelas, AuditViewNarrowsAsTheCpfIsTyped)
                  "DATACAD date, OPERADOR varchar(11))");
     for (const char* t : {"TBESTORNOEMP", "TBLIQUIDACAO", "TBESTORNOLIQ"})
         b.executeRaw(QString("create table %1 (CODIGO integer, EMPENHO integer, PARCELA integer, DATA date, "
-                             "VALOR numeric(15,2), DATACAD date, OPERADOR varchar(11))").arg(t));
-    b.executeRaw("create table TBCAIXA (CODIGO integer, CHAVE integer, TPLANCAMENTO integer, CODRECEITA varchar(10), "
-                 "DATAMOV date, VALOR numeric(15,2), RD integer, OE integer, VL_EMP numeric(15,2), RETENCAO varchar(1), "
-                 "PARCELA integer, NEMP integer, DATACAD date, NEMP_RP integer, ANO_RP varchar(4), OPERADOR varchar(11), "
-                 "TIPO_LAN_REC integer)");
+                             "VALOR numeric(15,2), DATACAD date, OPERADOR varchar(11))")
+                         .arg(t));
+    b.executeRaw(
+        "create table TBCAIXA (CODIGO integer, CHAVE integer, TPLANCAMENTO integer, CODRECEITA varchar(10), "
+        "DATAMOV date, VALOR numeric(15,2), RD integer, OE integer, VL_EMP numeric(15,2), RETENCAO varchar(1), "
+        "PARCELA integer, NEMP integer, DATACAD date, NEMP_RP integer, ANO_RP varchar(4), OPERADOR varchar(11), "
+        "TIPO_LAN_REC integer)");
     for (const QString& cpf : {kCpfAna, kCpfBeto})
         b.execute("insert into TBEMPENHO values (1, '2021-03-05', null, 10, '2021-03-05', :c)", {{"c", cpf}});
     b.execute("insert into TBEMPENHO values (2, '2021-04-05', null, 10, '2021-04-05', :c)", {{"c", kCpfAna}});

@@ -32,7 +32,8 @@ inline void criarBancoAnoPequeno(db::Database& banco, const QString& caminho, in
     banco.executeRaw("create table DADOS (ID integer not null primary key, TXT varchar(20))");
     banco.execute("insert into TBNOTAS (MM, AA, SITUACAO_BK) values ('01', '2020', 0)");
     for (int i = 1; i <= linhas; ++i)
-        banco.execute("insert into DADOS (ID, TXT) values (:id, :txt)", {{"id", i}, {"txt", QString("linha %1").arg(i)}});
+        banco.execute("insert into DADOS (ID, TXT) values (:id, :txt)",
+                      {{"id", i}, {"txt", QString("linha %1").arg(i)}});
 }
 
 inline int contar(db::Database& banco, const QString& tabela)
@@ -66,7 +67,9 @@ protected:
         for (int i = 1; i <= unidades; ++i)
             b.execute("insert into ACESSO (ID, CODIGO, PREFEITURA, CAMINHO, MUNICIPIO, ESTADO) "
                       "values (:id, :cod, :pref, :cam, 'SOUSA', 'PARAÍBA')",
-                      {{"id", i}, {"cod", IdDuasCasas(i)}, {"pref", QString("PREFEITURA %1").arg(i)},
+                      {{"id", i},
+                       {"cod", IdDuasCasas(i)},
+                       {"pref", QString("PREFEITURA %1").arg(i)},
                        {"cam", pasta.path() + "VUSK" + IdDuasCasas(i) + "/"}});
         operador("ANAS", 1, kCpfAna, "ANA SILVA", "s3nha");
         return b;
@@ -75,8 +78,11 @@ protected:
     {
         BancoAcesso().execute("insert into OPERACAO (USUARIO, ACESSO, CPF, NOME, PERMISSAO, SENHA, SENHA_HASH) "
                               "values (:u, :n, :cpf, :nome, 1, '', :hash)",
-                              {{"u", usuario}, {"n", nivel}, {"cpf", cpf.isEmpty() ? db::Value() : db::Value(cpf)},
-                               {"nome", nome}, {"hash", GerarHashSenha(senha)}});
+                              {{"u", usuario},
+                               {"n", nivel},
+                               {"cpf", cpf.isEmpty() ? db::Value() : db::Value(cpf)},
+                               {"nome", nome},
+                               {"hash", GerarHashSenha(senha)}});
     }
 
     TempProgramFolder pasta;

@@ -23,16 +23,18 @@ protected:
                      "DATACAD date, OPERADOR varchar(11))");
         for (const char* t : {"TBESTORNOEMP", "TBLIQUIDACAO", "TBESTORNOLIQ"})
             b.executeRaw(QString("create table %1 (CODIGO integer, EMPENHO integer, PARCELA integer, DATA date, "
-                                 "VALOR numeric(15,2), DATACAD date, OPERADOR varchar(11))").arg(t));
-        b.executeRaw("create table TBCAIXA (CODIGO integer, CHAVE integer, TPLANCAMENTO integer, CODRECEITA varchar(10), "
-                     "DATAMOV date, VALOR numeric(15,2), RD integer, OE integer, VL_EMP numeric(15,2), "
-                     "RETENCAO varchar(1), PARCELA integer, NEMP integer, DATACAD date, NEMP_RP integer, "
-                     "ANO_RP varchar(4), OPERADOR varchar(11), TIPO_LAN_REC integer)");
+                                 "VALOR numeric(15,2), DATACAD date, OPERADOR varchar(11))")
+                             .arg(t));
+        b.executeRaw(
+            "create table TBCAIXA (CODIGO integer, CHAVE integer, TPLANCAMENTO integer, CODRECEITA varchar(10), "
+            "DATAMOV date, VALOR numeric(15,2), RD integer, OE integer, VL_EMP numeric(15,2), "
+            "RETENCAO varchar(1), PARCELA integer, NEMP integer, DATACAD date, NEMP_RP integer, "
+            "ANO_RP varchar(4), OPERADOR varchar(11), TIPO_LAN_REC integer)");
         b.execute("insert into TBFORNEC values (1, 'CONSTRUTORA X', '12345678000199')");
         // Two operators, in March and in April.
-        for (const auto& [cpf, data, nemp] : {std::tuple{kCpfAna, QDate(2021, 3, 10), 7},
-                                              std::tuple{kCpfBeto, QDate(2021, 3, 31), 8},
-                                              std::tuple{kCpfAna, QDate(2021, 4, 1), 9}}) {
+        for (const auto& [cpf, data, nemp] :
+             {std::tuple{kCpfAna, QDate(2021, 3, 10), 7}, std::tuple{kCpfBeto, QDate(2021, 3, 31), 8},
+              std::tuple{kCpfAna, QDate(2021, 4, 1), 9}}) {
             const db::Params p = {{"cpf", cpf}, {"data", data}, {"nemp", nemp}};
             b.execute("insert into TBEMPENHO values (:nemp, :data, '12345678000199', 100, :data, :cpf)", p);
             for (const char* t : {"TBESTORNOEMP", "TBLIQUIDACAO", "TBESTORNOLIQ"})
@@ -44,10 +46,12 @@ protected:
                 q.push_back({"rd", rd});
                 q.push_back({"oe", oe});
                 q.push_back({"rp", rp ? db::Value(rp) : db::Value()});
-                b.execute("insert into TBCAIXA (CODIGO, CHAVE, TPLANCAMENTO, CODRECEITA, DATAMOV, VALOR, RD, OE, VL_EMP, "
-                          "RETENCAO, PARCELA, NEMP, DATACAD, NEMP_RP, ANO_RP, OPERADOR, TIPO_LAN_REC) values "
-                          "(:nemp, :nemp, 1, '1112000000', :data, 5, :rd, :oe, 5, 'N', 1, :nemp, :data, :rp, '2020', :cpf, 3)",
-                          q);
+                b.execute(
+                    "insert into TBCAIXA (CODIGO, CHAVE, TPLANCAMENTO, CODRECEITA, DATAMOV, VALOR, RD, OE, VL_EMP, "
+                    "RETENCAO, PARCELA, NEMP, DATACAD, NEMP_RP, ANO_RP, OPERADOR, TIPO_LAN_REC) values "
+                    "(:nemp, :nemp, 1, '1112000000', :data, 5, :rd, :oe, 5, 'N', 1, :nemp, :data, :rp, '2020', :cpf, "
+                    "3)",
+                    q);
             }
         }
     }
@@ -93,7 +97,7 @@ TEST_F(AuditoriaTeste, OpensOnTheWholeCompetenciaAndACpfPrefixNarrowsEveryTab)
     dm.AtualizaGrid(f);
     EXPECT_EQ(contagens(dm), QList<int>(9, 1));
     EXPECT_EQ(dm.cdsTBEmpenho.value("NEMP").asInt(), 8);
-    f.cpf = "x' or 'x'='x";   // only digits reach the query: none here
+    f.cpf = "x' or 'x'='x"; // only digits reach the query: none here
     dm.AtualizaGrid(f);
     EXPECT_EQ(contagens(dm), QList<int>(9, 2));
 }
@@ -106,7 +110,7 @@ TEST_F(AuditoriaTeste, NumberAndCalculatedTexts)
     dm.AtualizaGrid(f);
     // Payments of restos a pagar are filtered by their nemp column too.
     EXPECT_EQ(contagens(dm), QList<int>(9, 1));
-    f.numero = "9";   // an April commitment
+    f.numero = "9"; // an April commitment
     dm.AtualizaGrid(f);
     EXPECT_EQ(contagens(dm), QList<int>(9, 0));
 

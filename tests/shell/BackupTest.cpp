@@ -240,9 +240,9 @@ TEST_F(BackupTeste, ServerScriptThatNeverAnswersTimesOut)
     EXPECT_EQ(s.messages(), QStringList{kMsgTempoBackup});
     EXPECT_EQ(BancoAno().value("select SITUACAO_BK from TBNOTAS").asInt(), 0);
     EXPECT_EQ(programaIniciado, pasta.path() + "ExecutarBackup.sh");
-    EXPECT_EQ(argumentos, (QStringList{ctx().PastaExercicio + "DBKVEL.FDB", p.arquivoBackup(),
-                                       ctx().PastaExercicio + "Temp/", "DBKVEL.FDB", ctx().CaminhoBancoExercicio,
-                                       "TBNOTAS"}));
+    EXPECT_EQ(argumentos,
+              (QStringList{ctx().PastaExercicio + "DBKVEL.FDB", p.arquivoBackup(), ctx().PastaExercicio + "Temp/",
+                           "DBKVEL.FDB", ctx().CaminhoBancoExercicio, "TBNOTAS"}));
 
     esperas = 0;
     EXPECT_EQ(RealizarBackup(BancoAno(), p.arquivoBackup(), p.arquivoBanco(), servidorMudo()), ResultadoBackup::Falha);
@@ -253,9 +253,8 @@ TEST_F(BackupTeste, ServerScriptAnswersThroughTheControlRow)
 {
     ctx().TerminalService = true;
     const QString arquivo = ctx().CaminhoBancoExercicio;
-    for (const auto& [situacao, mensagem, resultado] :
-         {std::tuple{3, kMsgBackupRealizado, ResultadoBackup::Realizado},
-          std::tuple{2, kMsgErroBackup, ResultadoBackup::Falha}}) {
+    for (const auto& [situacao, mensagem, resultado] : {std::tuple{3, kMsgBackupRealizado, ResultadoBackup::Realizado},
+                                                        std::tuple{2, kMsgErroBackup, ResultadoBackup::Falha}}) {
         // The script, on another connection, answers after two waits.
         AmbienteBackup amb = servidorMudo();
         esperas = 0;

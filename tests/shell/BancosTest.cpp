@@ -21,8 +21,11 @@ TEST(CriacaoBancoAno, ModelDatabaseHoldsEveryTableAtTheCurrentVersion)
 
     db::Database banco;
     banco.connect(modelo);
-    EXPECT_EQ(banco.value("select count(*) from RDB$RELATIONS where coalesce(RDB$SYSTEM_FLAG, 0) = 0 "
-                          "and RDB$VIEW_BLR is null").asInt(), 86);
+    EXPECT_EQ(banco
+                  .value("select count(*) from RDB$RELATIONS where coalesce(RDB$SYSTEM_FLAG, 0) = 0 "
+                         "and RDB$VIEW_BLR is null")
+                  .asInt(),
+              86);
     EXPECT_EQ(banco.value("select CONTROLEVERSAO from TBNOTAS").asInt(), 74);
     EXPECT_EQ(banco.value("select count(*) from TBNOTAS").asInt(), 1);
     EXPECT_EQ(banco.value("select count(*) from TBINFOR_REORGF").asInt(), 1);
@@ -89,7 +92,7 @@ TEST(Acesso, OldLayoutIsUpgradedAndEveryOperatorWithCpfOpensEveryUnit)
     m.AtualizarSenhaHash();
     EXPECT_EQ(b.value("select count(*) from ACESSO_OPERADOR").asInt(), 4);
     EXPECT_EQ(b.value("select ESTADO from ACESSO where ID = 1").asString(), "PARAÍBA");
-    EXPECT_EQ(b.value("select count(*) from ACESSOANO").asInt(), 1);  // unit 9 does not exist
+    EXPECT_EQ(b.value("select count(*) from ACESSOANO").asInt(), 1); // unit 9 does not exist
 
     // Current now: nothing runs again.
     EXPECT_TRUE(m.AtualizarGrupoTrabalhoOperador());

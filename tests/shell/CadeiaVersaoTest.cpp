@@ -23,8 +23,14 @@ struct Banco {
             passos.push_back(alvo);
             if (alvo == falharEm)
                 return false;
-            if (alvo == 1) { versao = 1; passos.push_back(2); versao = 2; return true; }
-            if (alvo == 17 && ano != u"2019") return true;  // writes 17 only for 2019
+            if (alvo == 1) {
+                versao = 1;
+                passos.push_back(2);
+                versao = 2;
+                return true;
+            }
+            if (alvo == 17 && ano != u"2019")
+                return true; // writes 17 only for 2019
             versao = alvo;
             return true;
         };
@@ -37,12 +43,13 @@ struct Banco {
 
 void criarScripts(const test::TempProgramFolder& p)
 {
-    for (const char* f : {"TBReceita_STNTCE_2018.sql", "TBCONTABIL_PCASP_2018.sql", "TBRECEITA_STN_2019.sql",
-                          "TBFONTE_2019.sql", "TBSUBELEMENTO_STN_2019.sql", "TBTEMPLATE_MSC.sql", "TBTEMPLATE_MSC_2019.sql", "TBCONTABIL_PCASP_2019.sql",
-                          "tbLDO77.sql", "TBTEMPLATE_MSC_2020.sql", "TBCONTABIL_PCASP_2020.sql", "TBSUBELEMENTO_STN_2020.sql",
+    for (const char* f : {"TBReceita_STNTCE_2018.sql",  "TBCONTABIL_PCASP_2018.sql",   "TBRECEITA_STN_2019.sql",
+                          "TBFONTE_2019.sql",           "TBSUBELEMENTO_STN_2019.sql",  "TBTEMPLATE_MSC.sql",
+                          "TBTEMPLATE_MSC_2019.sql",    "TBCONTABIL_PCASP_2019.sql",   "tbLDO77.sql",
+                          "TBTEMPLATE_MSC_2020.sql",    "TBCONTABIL_PCASP_2020.sql",   "TBSUBELEMENTO_STN_2020.sql",
                           "TBTEMPLATE_MSC_2020_v2.sql", "TBLDO_Metas_Anuais_2021.sql", "TBRECEITA_STN_2021.sql",
-                          "TBTEMPLATE_MSC_2021.sql", "TBSUBELEMENTO_STN_2021.sql", "TBCONTABIL_PCASP_2021.sql",
-                          "TBFonte_2022.sql", "TBReceita_2022.sql"})
+                          "TBTEMPLATE_MSC_2021.sql",    "TBSUBELEMENTO_STN_2021.sql",  "TBCONTABIL_PCASP_2021.sql",
+                          "TBFonte_2022.sql",           "TBReceita_2022.sql"})
         p.write(f, "");
 }
 
@@ -71,12 +78,14 @@ TEST(CadeiaVersao, FromZeroReachesTheCurrentVersionInOneRun)
     EXPECT_TRUE(ExecutarCadeiaVersao(a));
     EXPECT_EQ(b.versao, 74);
     EXPECT_EQ(b.passos.front(), 1);
-    EXPECT_EQ(esperas, 2);  // steps to 1 and to 60
+    EXPECT_EQ(esperas, 2); // steps to 1 and to 60
     ASSERT_FALSE(ui.messages().isEmpty());
-    EXPECT_TRUE(ui.messages().front().startsWith("O Sistema irá atualizar as tabelas de RECEITA_STN e do Plano de Contas PCASP. \r"
-                                                 "Isso poderá levar alguns minutos, pois nesta tabela possui um total de 10.315 registros. \r"));
-    EXPECT_TRUE(ui.messages().contains(u"O Sistema irá atualizar a tabela da Matriz de Saldos Contábeis e o PCASP 2019. \r"
-                                       "Isso poderá levar alguns minutos... \rPor favor aguarde..."));
+    EXPECT_TRUE(ui.messages().front().startsWith(
+        "O Sistema irá atualizar as tabelas de RECEITA_STN e do Plano de Contas PCASP. \r"
+        "Isso poderá levar alguns minutos, pois nesta tabela possui um total de 10.315 registros. \r"));
+    EXPECT_TRUE(
+        ui.messages().contains(u"O Sistema irá atualizar a tabela da Matriz de Saldos Contábeis e o PCASP 2019. \r"
+                               "Isso poderá levar alguns minutos... \rPor favor aguarde..."));
 }
 
 TEST(CadeiaVersao, Version15OfOtherYearsSkipsThe2019Reload)
@@ -121,9 +130,9 @@ TEST(CadeiaVersao, MissingScriptStopsWithTheTwoLineMessage)
     EXPECT_FALSE(ExecutarCadeiaVersao(b.ambiente("2021", pasta.path())));
     EXPECT_TRUE(b.passos.empty());
     ASSERT_EQ(ui.messages().size(), 1);
-    EXPECT_EQ(ui.messages().front(),
-              "Para acessar esta versão são necessários alguns arquivos de atualização, os quais não foram localizados neste computador.\r"
-              "Por favor baixe esta versão novamento no site: https://exemplo.invalid");
+    EXPECT_EQ(ui.messages().front(), "Para acessar esta versão são necessários alguns arquivos de atualização, os "
+                                     "quais não foram localizados neste computador.\r"
+                                     "Por favor baixe esta versão novamento no site: https://exemplo.invalid");
     EXPECT_EQ(ui.shown().front().icon, MsgIcon::Error);
 }
 

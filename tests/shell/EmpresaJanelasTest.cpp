@@ -39,7 +39,8 @@ protected:
         ctx().CompetenciaAtual = "032021";
         ctx().UnidadeGestora = "201001";
         ctx().NomeEntidade = "Prefeitura Municipal de Sousa";
-        ano.execute("insert into TBEMPRESA (CNPJ, RAZSOC, UND_GESTORA) values ('08923971000115', 'PM SOUSA', '201001')");
+        ano.execute(
+            "insert into TBEMPRESA (CNPJ, RAZSOC, UND_GESTORA) values ('08923971000115', 'PM SOUSA', '201001')");
     }
     void TearDown() override
     {
@@ -96,10 +97,12 @@ TEST_F(JanelasEmpresa, ThirteenDigitCnpjIsRefused)
 TEST_F(JanelasEmpresa, AuthorisationTotalsTurnRedAboveTheForecast)
 {
     test::ScriptedInteraction s;
-    ano.execute("insert into TBORGAO (CODIGO, DESCR, GRUPO_CONT, AUTARQUIA, UND_GESTORA) values ('02001', 'GABINETE', 1, 'N', '201001')");
-    ano.execute("insert into TBAUTOR_EMPENHO (UND_GESTORA, ORGAO, NDESP, TIPO_RECURSO, VALOR01, VALOR02, VALOR03, VALOR04, "
-                "VALOR05, VALOR06, VALOR07, VALOR08, VALOR09, VALOR10, VALOR11, VALOR12) "
-                "values ('201001', '02001', '31', 1, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)");
+    ano.execute("insert into TBORGAO (CODIGO, DESCR, GRUPO_CONT, AUTARQUIA, UND_GESTORA) values ('02001', 'GABINETE', "
+                "1, 'N', '201001')");
+    ano.execute(
+        "insert into TBAUTOR_EMPENHO (UND_GESTORA, ORGAO, NDESP, TIPO_RECURSO, VALOR01, VALOR02, VALOR03, VALOR04, "
+        "VALOR05, VALOR06, VALOR07, VALOR08, VALOR09, VALOR10, VALOR11, VALOR12) "
+        "values ('201001', '02001', '31', 1, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)");
     TFrmCad_AutorEmpenho f(ano, "201001", 2021);
     EXPECT_EQ(f.rotuloTotal()->text(), "10,00");
     EXPECT_TRUE(f.rotuloTotal()->styleSheet().contains("red"));

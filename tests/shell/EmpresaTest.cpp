@@ -28,8 +28,9 @@ protected:
         ctx().UnidadeGestora = "201001";
         ctx().CnpjEntidade = kCnpj;
         ctx().NomeEntidade = "Prefeitura Municipal de Sousa";
-        ano.execute("insert into TBEMPRESA (CNPJ, RAZSOC, UND_GESTORA, NOMERESUMIDO) values (:c, 'PM SOUSA', '201001', 'PMS')",
-                    {{"c", kCnpj}});
+        ano.execute(
+            "insert into TBEMPRESA (CNPJ, RAZSOC, UND_GESTORA, NOMERESUMIDO) values (:c, 'PM SOUSA', '201001', 'PMS')",
+            {{"c", kCnpj}});
     }
     void TearDown() override
     {
@@ -55,11 +56,14 @@ protected:
 
 TEST(Empresa, DocumentsCheckedWhenLeavingTheField)
 {
-    struct Caso { QString campo, valor; std::optional<QString> problema; };
+    struct Caso {
+        QString campo, valor;
+        std::optional<QString> problema;
+    };
     const Caso casos[] = {
         {"CPF_GESTOR", kCpf, std::nullopt},
         {"CPFRESP", "52998224724", kMsgCpfInvalido},
-        {"CPFRESP", "5299822472", std::nullopt},   // not complete yet
+        {"CPFRESP", "5299822472", std::nullopt}, // not complete yet
         {"CNPJ", kCnpj, std::nullopt},
         {"CNPJRESP", "08923971000116", kMsgCnpjInvalido},
         {"RAZSOC", "08923971000116", std::nullopt},
@@ -139,9 +143,11 @@ TEST_F(Empresas, ProtectedDatesNeedLevelAuthorisationAndTheActiveCompetencia)
 TEST_F(Empresas, AuthorisationTotalsAgainstTheForecast)
 {
     test::ScriptedInteraction s;
-    ano.execute("insert into TBORGAO (CODIGO, DESCR, GRUPO_CONT, AUTARQUIA, UND_GESTORA) values ('02001', 'GABINETE', 1, 'N', '201001')");
+    ano.execute("insert into TBORGAO (CODIGO, DESCR, GRUPO_CONT, AUTARQUIA, UND_GESTORA) values ('02001', 'GABINETE', "
+                "1, 'N', '201001')");
     ano.execute("insert into TBRECEITA (CODIGO, DESCR, VERSAO, ACEITA, DATACAD, OPERADOR) "
-                "values ('1112010000', 'IPTU', 2, 'S', '2021-01-01', :op)", {{"op", kCpf}});
+                "values ('1112010000', 'IPTU', 2, 'S', '2021-01-01', :op)",
+                {{"op", kCpf}});
     ano.execute("insert into TBLOARECEITA (CODIGO, ANOLOA, UND_GESTORA, FONTE, TIPO_LANC, VERSAO_REC, VL_LEIATUAL) "
                 "values ('1112010000', '2021', '201001', '001', 1, 2, 1000)");
     AutorizacaoEmpenho a(ano, "201001", 2021);
@@ -192,8 +198,10 @@ TEST_F(Empresas, AuthorisationTotalsAgainstTheForecast)
 TEST_F(Empresas, AuthorisationsSeededFromTheOrdinaryResourceAppropriations)
 {
     test::ScriptedInteraction s;
-    ano.execute("insert into TBORGAO (CODIGO, DESCR, GRUPO_CONT, AUTARQUIA, UND_GESTORA) values ('02001', 'GABINETE', 1, 'N', '201001')");
-    ano.execute("insert into TBORGAO (CODIGO, DESCR, GRUPO_CONT, AUTARQUIA, UND_GESTORA) values ('03001', 'SAUDE', 1, 'N', '201001')");
+    ano.execute("insert into TBORGAO (CODIGO, DESCR, GRUPO_CONT, AUTARQUIA, UND_GESTORA) values ('02001', 'GABINETE', "
+                "1, 'N', '201001')");
+    ano.execute("insert into TBORGAO (CODIGO, DESCR, GRUPO_CONT, AUTARQUIA, UND_GESTORA) values ('03001', 'SAUDE', 1, "
+                "'N', '201001')");
     // Parents of the appropriations, when the model database lacks them.
     const QStringList pais = {
         "update or insert into TBFUNCAO (CODIGO, DESCR) values ('04', 'ADM') matching (CODIGO)",
@@ -203,16 +211,23 @@ TEST_F(Empresas, AuthorisationsSeededFromTheOrdinaryResourceAppropriations)
     };
     for (const QString& sql : pais)
         ano.execute(sql);
-    struct Dotacao { const char* controle; const char* orgao; const char* ndesp; const char* fonte; };
+    struct Dotacao {
+        const char* controle;
+        const char* orgao;
+        const char* ndesp;
+        const char* fonte;
+    };
     const Dotacao dotacoes[] = {
         {"000001", "02001", "3190110000", "001"}, {"000002", "02001", "3190130000", "090"},
         {"000003", "02001", "3390300000", "001"}, {"000004", "03001", "4490520000", "090"},
-        {"000005", "03001", "3390390000", "102"},   // not an ordinary resource
-        {"000006", "02001", "9999999999", "001"},   // reserve: nature beginning with 9
+        {"000005", "03001", "3390390000", "102"}, // not an ordinary resource
+        {"000006", "02001", "9999999999", "001"}, // reserve: nature beginning with 9
     };
     for (const Dotacao& d : dotacoes) {
-        ano.execute("update or insert into TBNDESP (CODIGO, DESCR) values (:c, 'X') matching (CODIGO)", {{"c", d.ndesp}});
-        ano.execute("insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, OV, FS, ANOLOA) "
+        ano.execute("update or insert into TBNDESP (CODIGO, DESCR) values (:c, 'X') matching (CODIGO)",
+                    {{"c", d.ndesp}});
+        ano.execute("insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, OV, "
+                    "FS, ANOLOA) "
                     "values (:ct, :o, '04', '122', '0001', '2001', :n, :f, 'N', 'F', '2021')",
                     {{"ct", d.controle}, {"o", d.orgao}, {"n", d.ndesp}, {"f", d.fonte}});
     }
@@ -220,7 +235,8 @@ TEST_F(Empresas, AuthorisationsSeededFromTheOrdinaryResourceAppropriations)
     a.abrir();
     QStringList linhas;
     for (a.autorizacoes().first(); !a.autorizacoes().eof(); a.autorizacoes().next())
-        linhas << a.autorizacoes().value("ORGAO").asString().trimmed() + "/" + a.autorizacoes().value("NDESP").asString().trimmed();
+        linhas << a.autorizacoes().value("ORGAO").asString().trimmed() + "/" +
+                      a.autorizacoes().value("NDESP").asString().trimmed();
     EXPECT_EQ(linhas, QStringList({"02001/31", "02001/33", "03001/44"}));
     QStringList orgaos;
     for (const auto& o : a.orgaos())

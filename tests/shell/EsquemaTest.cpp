@@ -21,9 +21,9 @@ using namespace tavrin;
 namespace {
 
 struct Coluna {
-    QString tipo;      // CHAR, VARCHAR, TEXT (either), INTEGER, NUMERIC, DATE ...
-    int tamanho = 0;   // characters of a text, precision of a NUMERIC
-    int escala = 0;    // decimals of a NUMERIC
+    QString tipo;    // CHAR, VARCHAR, TEXT (either), INTEGER, NUMERIC, DATE ...
+    int tamanho = 0; // characters of a text, precision of a NUMERIC
+    int escala = 0;  // decimals of a NUMERIC
     bool notNull = false;
     QString texto() const
     {
@@ -36,7 +36,7 @@ struct Coluna {
     }
 };
 
-using Esquema = QMap<QString, QMap<QString, Coluna>>;   // table -> column -> type
+using Esquema = QMap<QString, QMap<QString, Coluna>>; // table -> column -> type
 
 Esquema lerReferencia(const QString& caminho)
 {
@@ -79,7 +79,9 @@ Esquema lerBanco(db::Database& banco)
         const int escala = -q.field("ESCALA").asInt();
         const bool numerico = q.field("SUBTIPO").asInt() != 0 || escala != 0;
         switch (tipo) {
-        case 7: case 8: case 16:
+        case 7:
+        case 8:
+        case 16:
             if (numerico) {
                 c.tipo = "NUMERIC";
                 c.tamanho = q.field("PRECISAO").asInt();
@@ -88,15 +90,35 @@ Esquema lerBanco(db::Database& banco)
                 c.tipo = tipo == 7 ? "SMALLINT" : tipo == 8 ? "INTEGER" : "BIGINT";
             }
             break;
-        case 14: c.tipo = "CHAR"; c.tamanho = q.field("CARACTERES").asInt(); break;
-        case 37: c.tipo = "VARCHAR"; c.tamanho = q.field("CARACTERES").asInt(); break;
-        case 12: c.tipo = "DATE"; break;
-        case 13: c.tipo = "TIME"; break;
-        case 35: c.tipo = "TIMESTAMP"; break;
-        case 261: c.tipo = "BLOB"; break;
-        case 10: c.tipo = "FLOAT"; break;
-        case 27: c.tipo = "DOUBLE"; break;
-        default: c.tipo = QStringLiteral("TYPE%1").arg(tipo); break;
+        case 14:
+            c.tipo = "CHAR";
+            c.tamanho = q.field("CARACTERES").asInt();
+            break;
+        case 37:
+            c.tipo = "VARCHAR";
+            c.tamanho = q.field("CARACTERES").asInt();
+            break;
+        case 12:
+            c.tipo = "DATE";
+            break;
+        case 13:
+            c.tipo = "TIME";
+            break;
+        case 35:
+            c.tipo = "TIMESTAMP";
+            break;
+        case 261:
+            c.tipo = "BLOB";
+            break;
+        case 10:
+            c.tipo = "FLOAT";
+            break;
+        case 27:
+            c.tipo = "DOUBLE";
+            break;
+        default:
+            c.tipo = QStringLiteral("TYPE%1").arg(tipo);
+            break;
         }
         c.notNull = q.field("NAONULO").asInt() != 0;
         e[q.field("TABELA").asString()][q.field("COLUNA").asString()] = c;
@@ -165,8 +187,11 @@ TEST_F(EsquemaAno, EveryTableAndColumnMatchesTheReferenceList)
         if (!esperado.contains(t.key()))
             ADD_FAILURE() << "table not in the list: " << t.key().toStdString();
 
-    EXPECT_EQ(banco_->value("select count(*) from RDB$GENERATORS "
-                            "where RDB$GENERATOR_NAME = 'GEN_SEQ_CAIXA'").asInt(), 1);
+    EXPECT_EQ(banco_
+                  ->value("select count(*) from RDB$GENERATORS "
+                          "where RDB$GENERATOR_NAME = 'GEN_SEQ_CAIXA'")
+                  .asInt(),
+              1);
     db::Query q(*banco_);
     q.setSql("select trim(RDB$RELATION_NAME) as TABELA, RDB$TRIGGER_TYPE as TIPO, "
              "RDB$TRIGGER_SEQUENCE as POSICAO, coalesce(RDB$TRIGGER_INACTIVE, 0) as INATIVO "
@@ -174,7 +199,7 @@ TEST_F(EsquemaAno, EveryTableAndColumnMatchesTheReferenceList)
     q.open();
     ASSERT_EQ(q.recordCount(), 1);
     EXPECT_EQ(q.field("TABELA").asString(), "TBCAIXA");
-    EXPECT_EQ(q.field("TIPO").asInt(), 1);   // before insert
+    EXPECT_EQ(q.field("TIPO").asInt(), 1); // before insert
     EXPECT_EQ(q.field("POSICAO").asInt(), 0);
     EXPECT_EQ(q.field("INATIVO").asInt(), 0);
 

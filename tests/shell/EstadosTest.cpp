@@ -6,11 +6,20 @@ using namespace tavrin;
 
 TEST(Estados, TituloEstado)
 {
-    struct { const char* estado; const char* titulo; } cases[] = {
-        {"PARAÍBA", "ESTADO DA PARAÍBA"}, {"BAHIA", "ESTADO DA BAHIA"}, {"SÃO PAULO", "ESTADO DE SÃO PAULO"},
-        {"RODÔNIA", "ESTADO DE RODÔNIA"}, {"", "ESTADO DE "}, {"MARANHÃ", "ESTADO DO MARANHÃ"},
-        {"RIO GRANDE DO NORTE", "ESTADO DO RIO GRANDE DO NORTE"}, {"DISTRITO FEDERAL", "DISTRITO FEDERAL"},
-        {"MARANHÃO", "anterior"}, {"paraíba", "anterior"},
+    struct {
+        const char* estado;
+        const char* titulo;
+    } cases[] = {
+        {"PARAÍBA", "ESTADO DA PARAÍBA"},
+        {"BAHIA", "ESTADO DA BAHIA"},
+        {"SÃO PAULO", "ESTADO DE SÃO PAULO"},
+        {"RODÔNIA", "ESTADO DE RODÔNIA"},
+        {"", "ESTADO DE "},
+        {"MARANHÃ", "ESTADO DO MARANHÃ"},
+        {"RIO GRANDE DO NORTE", "ESTADO DO RIO GRANDE DO NORTE"},
+        {"DISTRITO FEDERAL", "DISTRITO FEDERAL"},
+        {"MARANHÃO", "anterior"},
+        {"paraíba", "anterior"},
     };
     for (auto c : cases)
         EXPECT_EQ(TituloEstadoPara(QString::fromUtf8(c.estado), "anterior"), QString::fromUtf8(c.titulo)) << c.estado;

@@ -36,10 +36,7 @@ protected:
         ano.disconnect();
         InstalacaoDeTeste::TearDown();
     }
-    void travarPlano(const QString& valor)
-    {
-        ano.execute("update TBNOTAS set PCONTAS_TRAVADO = :v", {{"v", valor}});
-    }
+    void travarPlano(const QString& valor) { ano.execute("update TBNOTAS set PCONTAS_TRAVADO = :v", {{"v", valor}}); }
     QString travaPlano() { return ano.value("select PCONTAS_TRAVADO from TBNOTAS").asString(); }
 
     db::Database ano;
@@ -57,12 +54,12 @@ TEST(Faixa, TabsGroupsAndCaptionsInDisplayOrder)
     for (const ComandoFaixa& c : comandosFaixa())
         if (c.aba == "Execução Orçamentária")
             linhas << c.grupo + ":" + c.legenda;
-    EXPECT_EQ(linhas, QStringList({"Execução:Abertura do Exercício ", "Execução:Execução Orçamentária",
-                                   "Execução:Atualização", "Execução:Consultas Diversas", "Execução:E&xportar SAGRES",
-                                   "Execução:Exp&ortar SIAI", "Execução:Arquivos Externos", "Execução:Rotinas Gerenciais",
-                                   "Execução:Fornecedores", "Restos a Pagar:Cadastro de Restos a Pagar",
-                                   "Restos a Pagar:Liquidação de Restos a Pagar",
-                                   "Restos a Pagar:Cancelamento de Restos a Pagar", ":Sair"}));
+    EXPECT_EQ(linhas,
+              QStringList({"Execução:Abertura do Exercício ", "Execução:Execução Orçamentária", "Execução:Atualização",
+                           "Execução:Consultas Diversas", "Execução:E&xportar SAGRES", "Execução:Exp&ortar SIAI",
+                           "Execução:Arquivos Externos", "Execução:Rotinas Gerenciais", "Execução:Fornecedores",
+                           "Restos a Pagar:Cadastro de Restos a Pagar", "Restos a Pagar:Liquidação de Restos a Pagar",
+                           "Restos a Pagar:Cancelamento de Restos a Pagar", ":Sair"}));
     // Every action is named once (the tabs' "Sair" aside), and every tab ends with "Sair".
     QStringList acoes;
     for (const ComandoFaixa& c : comandosFaixa())
@@ -112,7 +109,8 @@ TEST_F(Acoes, LevelGatesFollowTheActionTable)
 TEST_F(Acoes, HandOverValues)
 {
     test::ScriptedInteraction s;
-    ano.execute("update TBNOTAS set ANO1PPA = '2018', ANO2PPA = '2019', ANO3PPA = '2020', ANO4PPA = '2021', ANOLOA = '2021'");
+    ano.execute(
+        "update TBNOTAS set ANO1PPA = '2018', ANO2PPA = '2019', ANO3PPA = '2020', ANO4PPA = '2021', ANOLOA = '2021'");
     EXPECT_TRUE(acoes.executar("ActionLOAEvolDespesa"));
     EXPECT_EQ(ctx().AnoPPA1, "2018");
     EXPECT_EQ(ctx().AnoPPA4, "2021");
@@ -193,7 +191,8 @@ TEST_F(Acoes, AuditLogWordAndCommitmentControl)
     s.clear();
     EXPECT_FALSE(acoes.executar("Aut_Empenho"));
     EXPECT_EQ(s.messages(), QStringList({kMsgEnteSemControle}));
-    ano.execute("insert into TBEMPRESA (CNPJ, RAZSOC, UND_GESTORA, CONTROLE_EMPENHO) values ('08923971000115', 'PM', '201001', 'S')");
+    ano.execute("insert into TBEMPRESA (CNPJ, RAZSOC, UND_GESTORA, CONTROLE_EMPENHO) values ('08923971000115', 'PM', "
+                "'201001', 'S')");
     EXPECT_TRUE(acoes.executar("Aut_Empenho"));
     EXPECT_EQ(abertas.last(), "TFrmCad_AutorEmpenho");
 }
@@ -202,8 +201,9 @@ TEST_F(Acoes, PcaspLinksCheckedBeforeTheUpdateRun)
 {
     test::ScriptedInteraction s;
     ASSERT_EQ(VerificarRelacionamentosPCASP(ano), "");
-    ano.execute("insert into TBBENS (CODIGO, DESCRICAO, LOTACAO, DTAQUISICAO, TIPO, MMAA, VALOR, DATACAD, INCORPORA, OPERADOR)"
-                " values (1, 'Mesa', 'Sala', '2021-01-10', '1', '012021', 100, '2021-01-10', 'S', '52998224725')");
+    ano.execute(
+        "insert into TBBENS (CODIGO, DESCRICAO, LOTACAO, DTAQUISICAO, TIPO, MMAA, VALOR, DATACAD, INCORPORA, OPERADOR)"
+        " values (1, 'Mesa', 'Sala', '2021-01-10', '1', '012021', 100, '2021-01-10', 'S', '52998224725')");
     const QString esperado = kMsgBensSemPCASP + "\r" + kMsgFacaRelacionamentos;
     EXPECT_EQ(VerificarRelacionamentosPCASP(ano), esperado);
     EXPECT_FALSE(acoes.executar("ActionAtualizacao"));

@@ -200,7 +200,7 @@ TEST_F(Janelas, ChangeWindowCompetenciaAndEntity)
         ASSERT_EQ(janela.listaUnidades()->count(), 1);
         janela.show();
         s.clear();
-        janela.botaoDefinirEntidade()->click();  // nothing chosen
+        janela.botaoDefinirEntidade()->click(); // nothing chosen
         EXPECT_EQ(s.messages(), QStringList{kMsgSelecioneUnidade});
         janela.listaUnidades()->setCurrentIndex(0);
         janela.botaoDefinirEntidade()->click();

@@ -10,12 +10,21 @@ using namespace tavrin;
 TEST(Inicio, TerminalServiceFollowsTheFirstLineOfTsIni)
 {
     test::TempProgramFolder pasta;
-    EXPECT_FALSE(LerTerminalService());  // no file: normal mode
-    const struct { const char* conteudo; bool ts; } casos[] = {
-        {"TRUE", true}, {"true", true}, {"True\r\nFALSE\r\n", true}, {"", false},
-        {"FALSE", false}, {"S", false}, {"FALSE\r\nTRUE", false},
+    EXPECT_FALSE(LerTerminalService()); // no file: normal mode
+    const struct {
+        const char* conteudo;
+        bool ts;
+    } casos[] = {
+        {"TRUE", true},
+        {"true", true},
+        {"True\r\nFALSE\r\n", true},
+        {"", false},
+        {"FALSE", false},
+        {"S", false},
+        {"FALSE\r\nTRUE", false},
         // Compared as it stands: blanks make it another word.
-        {" TRUE", false}, {"TRUE ", false},
+        {" TRUE", false},
+        {"TRUE ", false},
     };
     for (const auto& c : casos) {
         pasta.write("Config\\TS.ini", c.conteudo);
@@ -26,7 +35,8 @@ TEST(Inicio, TerminalServiceFollowsTheFirstLineOfTsIni)
 TEST(Inicio, CompetenciaChangeOnlyForItsLevels)
 {
     for (int nivel = 0; nivel <= 8; ++nivel)
-        EXPECT_EQ(PodeMudarCompetencia(nivel), nivel == 1 || nivel == 2 || nivel == 3 || nivel == 5 || nivel == 7) << nivel;
+        EXPECT_EQ(PodeMudarCompetencia(nivel), nivel == 1 || nivel == 2 || nivel == 3 || nivel == 5 || nivel == 7)
+            << nivel;
 }
 
 TEST(Inicio, CommandBarCaptionCarriesTheVersion)

@@ -14,8 +14,8 @@
 // The fields of the installation form as a new user fills them in.
 inline tavrin::DadosInstalacao DadosInstalacaoDeTeste(const QString& pastaPrograma)
 {
-    return {"Ana", "529.982.247-25", "s3nha", "s3nha", "Prefeitura Municipal de Sousa", "Sousa", "PARAÍBA",
-            pastaPrograma + "Dados", "2021"};
+    return {"Ana",     "529.982.247-25",        "s3nha", "s3nha", "Prefeitura Municipal de Sousa", "Sousa",
+            "PARAÍBA", pastaPrograma + "Dados", "2021"};
 }
 
 class InstalacaoDeTeste : public ::testing::Test {

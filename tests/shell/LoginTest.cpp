@@ -26,14 +26,17 @@ TEST(Login, VersionCheckOnlyStopsForAPublishedDifferentVersion)
     test::ScriptedInteraction s;
     QString aberta;
     auto abrir = [&](const QString& p) { aberta = p; };
-    EXPECT_TRUE(VerificarVersao(abrir));  // no address configured: no check
+    EXPECT_TRUE(VerificarVersao(abrir)); // no address configured: no check
     const QString publicado = pasta.write("publicado.txt", "7.02.044\n");
-    pasta.write("Config\\tavrin.ini", ("[Versao]\nArquivo=file://" + publicado + "\nPaginaAtualizacao=https://exemplo.invalid/atualizar\n"
-                                       "[Fabricante]\nSite=https://exemplo.invalid\n").toUtf8());
+    pasta.write("Config\\tavrin.ini", ("[Versao]\nArquivo=file://" + publicado +
+                                       "\nPaginaAtualizacao=https://exemplo.invalid/atualizar\n"
+                                       "[Fabricante]\nSite=https://exemplo.invalid\n")
+                                          .toUtf8());
     EXPECT_FALSE(VerificarVersao(abrir));
     ASSERT_EQ(s.messages().size(), 1);
-    EXPECT_EQ(s.messages().front(), "Atualize a versão do TAVRIN2021 para que o Sistema possa funcionar corretamente. "
-                                    "Acesse https://exemplo.invalid\rSua Versão: 7.02.043\rVersão Disponível: 7.02.044");
+    EXPECT_EQ(s.messages().front(),
+              "Atualize a versão do TAVRIN2021 para que o Sistema possa funcionar corretamente. "
+              "Acesse https://exemplo.invalid\rSua Versão: 7.02.043\rVersão Disponível: 7.02.044");
     EXPECT_EQ(aberta, "https://exemplo.invalid/atualizar");
     EXPECT_FALSE(QFile::exists(pasta.file("Config\\tavrin2021.txt")));
     s.clear();

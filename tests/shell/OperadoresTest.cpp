@@ -30,7 +30,9 @@ protected:
     }
     int unidadesDe(const QString& cpf)
     {
-        return BancoAcesso().value("select count(*) from ACESSO_OPERADOR where CPF_OPERADOR = :c", {{"c", cpf}}).asInt();
+        return BancoAcesso()
+            .value("select count(*) from ACESSO_OPERADOR where CPF_OPERADOR = :c", {{"c", cpf}})
+            .asInt();
     }
 };
 
@@ -50,7 +52,7 @@ TEST_F(Operadores, IncludingWritesTheHashAndOneUnitRowPerUnitMoved)
     EXPECT_TRUE(c.entesDoOperador().isEmpty());
     ASSERT_TRUE(c.sairCpf(kCpfBeto));
     s.yes();
-    ASSERT_TRUE(c.gravar(beto(), {1, 2, 3}));   // ">>": every unit
+    ASSERT_TRUE(c.gravar(beto(), {1, 2, 3})); // ">>": every unit
     EXPECT_EQ(s.questions(), QStringList{kMsgConfirmaGravacaoUsuario});
     EXPECT_EQ(unidadesDe(kCpfBeto), 3);
     db::Query q(BancoAcesso());
@@ -72,13 +74,19 @@ TEST_F(Operadores, SaveChecksAndCpfChecks)
     ASSERT_TRUE(c.abrir());
     c.incluir();
     ASSERT_TRUE(c.sairCpf(kCpfBeto));
-    struct Caso { const char* campo; QString valor; };
+    struct Caso {
+        const char* campo;
+        QString valor;
+    };
     for (const Caso& caso : {Caso{"usuario", "BET"}, Caso{"senha", "1234"}, Caso{"senha", ""}, Caso{"nome", "BOB"},
                              Caso{"senha", "123456789012"}}) {
         DadosOperador d = beto();
-        if (QString(caso.campo) == "usuario") d.usuario = caso.valor;
-        if (QString(caso.campo) == "senha") d.senha = caso.valor;
-        if (QString(caso.campo) == "nome") d.nome = caso.valor;
+        if (QString(caso.campo) == "usuario")
+            d.usuario = caso.valor;
+        if (QString(caso.campo) == "senha")
+            d.senha = caso.valor;
+        if (QString(caso.campo) == "nome")
+            d.nome = caso.valor;
         s.clear();
         EXPECT_FALSE(c.gravar(d, {}));
         EXPECT_EQ(s.messages(), QStringList{kMsgPreenchaCampos}) << caso.campo << " " << caso.valor.toStdString();
@@ -131,7 +139,7 @@ TEST_F(Operadores, AlteringKeepsThePasswordAndMovesTheUnitsWithTheCpf)
 
     s.clear();
     DadosOperador d = c.alterar();
-    EXPECT_TRUE(s.messages().isEmpty());   // his own CPF is accepted
+    EXPECT_TRUE(s.messages().isEmpty()); // his own CPF is accepted
     EXPECT_TRUE(c.cpfValido());
     EXPECT_TRUE(d.senha.isEmpty());
     EXPECT_EQ(c.entesDoOperador().size(), 2);
@@ -227,7 +235,7 @@ TEST_F(Operadores, OperatorWithoutCpfCompletesOnlyHisOwnRow)
     EXPECT_TRUE(d.nome.isEmpty());
     d.nome = "JOAO LIMA";
     d.cpf = kCpfCaio;
-    d.acesso = 1;   // not his to change
+    d.acesso = 1; // not his to change
     ASSERT_TRUE(c.sairCpf(d.cpf));
     s.yes();
     ASSERT_TRUE(c.gravar(d, {1, 2, 3}));

@@ -40,11 +40,11 @@ QString dados(const QString& nome)
 // code the fixture and the steps use, so that a test runs in a moment.
 void instalarScripts(const test::TempProgramFolder& pasta, bool reduzir)
 {
-    static const QStringList usados = {
-        "'100000000'", "'111110200'", "'112510105'", "'112510107'", "'121150400'", "'211110101'", "'213110199'",
-        "'311210101'", "'329111201'", "'332311100'", "'445110000'", "'445210000'", "'112410101'", "'112410301'",
-        "'121140301'", "'121140302'", "'113819900'", "'349910000'", "'300000000'", "'237210300'", "'421120101'",
-        "'11125001'", "'11130341'", "'99900000'", "'10000000'"};
+    static const QStringList usados = {"'100000000'", "'111110200'", "'112510105'", "'112510107'", "'121150400'",
+                                       "'211110101'", "'213110199'", "'311210101'", "'329111201'", "'332311100'",
+                                       "'445110000'", "'445210000'", "'112410101'", "'112410301'", "'121140301'",
+                                       "'121140302'", "'113819900'", "'349910000'", "'300000000'", "'237210300'",
+                                       "'421120101'", "'11125001'",  "'11130341'",  "'99900000'",  "'10000000'"};
     QDir origem(test::sourceDir() + "/sql/referencia");
     for (const QString& nome : origem.entryList({"*.sql"}, QDir::Files)) {
         QFile f(origem.filePath(nome));
@@ -55,8 +55,8 @@ void instalarScripts(const test::TempProgramFolder& pasta, bool reduzir)
             int n = 0;
             for (const QByteArray& linha : conteudo.split('\n')) {
                 const QString texto = QString::fromUtf8(linha);
-                if (++n <= 40 || std::any_of(usados.begin(), usados.end(),
-                                             [&](const QString& c) { return texto.contains(c); }))
+                if (++n <= 40 ||
+                    std::any_of(usados.begin(), usados.end(), [&](const QString& c) { return texto.contains(c); }))
                     curto += linha + '\n';
             }
             conteudo = curto;
@@ -68,7 +68,7 @@ void instalarScripts(const test::TempProgramFolder& pasta, bool reduzir)
 // A year database of the 2018 layout, with its rows, for exercise `ano`.
 void criarBancoVersao0(db::Database& banco, const QString& caminho, int ano)
 {
-    CriarBancoAno(banco, caminho, ano, false);  // a 2018 database starts without this build's reference rows
+    CriarBancoAno(banco, caminho, ano, false); // a 2018 database starts without this build's reference rows
     db::runScriptFile(banco, dados("ano_versao0.sql"));
     db::runScriptFile(banco, dados("ano_versao0_dados.sql"));
 }
@@ -109,12 +109,38 @@ QSet<QString> chaves(db::Database& banco)
     return out;
 }
 
-const QStringList kTabelasMovimento = {
-    "TBEMPRESA", "TBORGAO", "TBFORNEC", "TBEMPENHO", "TBLIQUIDACAO", "TBESTORNOEMP", "TBESTORNOLIQ",
-    "TBRESTOSAPG", "TBCANCEL_RESTOS", "TBLIQUIDACAO_RP", "TBCAIXA", "TBLICITACAO", "TBLICIFORNEC", "TBBENS",
-    "TBLANCONTABIL", "TBLOADESPESAS", "TBGRUPOFOLHA", "TBNDESP", "TBACAO", "TBPROGRAMA", "TBLEIS", "TBDECRETO",
-    "TBREMANEJAMENTO", "TBRECEITAFONTE", "TBCONCILIACAO", "TBCONFCONCILIACAO", "TBOBRA", "TBADITIVOLICI",
-    "TBDESPESAEXERCANT", "TBMOVEXERCANT", "TBDIVIDARP", "TBLOARECEITA"};
+const QStringList kTabelasMovimento = {"TBEMPRESA",
+                                       "TBORGAO",
+                                       "TBFORNEC",
+                                       "TBEMPENHO",
+                                       "TBLIQUIDACAO",
+                                       "TBESTORNOEMP",
+                                       "TBESTORNOLIQ",
+                                       "TBRESTOSAPG",
+                                       "TBCANCEL_RESTOS",
+                                       "TBLIQUIDACAO_RP",
+                                       "TBCAIXA",
+                                       "TBLICITACAO",
+                                       "TBLICIFORNEC",
+                                       "TBBENS",
+                                       "TBLANCONTABIL",
+                                       "TBLOADESPESAS",
+                                       "TBGRUPOFOLHA",
+                                       "TBNDESP",
+                                       "TBACAO",
+                                       "TBPROGRAMA",
+                                       "TBLEIS",
+                                       "TBDECRETO",
+                                       "TBREMANEJAMENTO",
+                                       "TBRECEITAFONTE",
+                                       "TBCONCILIACAO",
+                                       "TBCONFCONCILIACAO",
+                                       "TBOBRA",
+                                       "TBADITIVOLICI",
+                                       "TBDESPESAEXERCANT",
+                                       "TBMOVEXERCANT",
+                                       "TBDIVIDARP",
+                                       "TBLOARECEITA"};
 
 QMap<QString, int> contagens(db::Database& banco)
 {
@@ -192,7 +218,8 @@ TEST(PassosVersao, Version0ReachesTheCurrentLayoutKeepingEveryRow)
     QElapsedTimer relogio;
     relogio.start();
     ASSERT_TRUE(AtualizarVersaoBanco(a.banco)) << a.ui.messages().join("\n").toStdString();
-    std::printf("upgrade 0 -> 74 with the full reference scripts: %lld ms\n", static_cast<long long>(relogio.elapsed()));
+    std::printf("upgrade 0 -> 74 with the full reference scripts: %lld ms\n",
+                static_cast<long long>(relogio.elapsed()));
     EXPECT_EQ(versao(a.banco), kVersaoAtualSchema);
 
     const auto& esperadas = esquemaModelo().colunas;
@@ -209,7 +236,7 @@ TEST(PassosVersao, Version0ReachesTheCurrentLayoutKeepingEveryRow)
         EXPECT_TRUE(chavesModelo.contains(k)) << "key not in the model: " << k.toStdString();
 
     QMap<QString, int> esperado = antes;
-    esperado["TBLIQUIDACAO_RP"] += 1;  // the adjustment liquidation
+    esperado["TBLIQUIDACAO_RP"] += 1; // the adjustment liquidation
     EXPECT_EQ(contagens(a.banco), esperado);
     EXPECT_GT(a.banco.value("select count(*) from TBCONTABIL_PCASP").asInt(), 5000);
     EXPECT_EQ(a.banco.value("select count(*) from TBRECEITA_STNTCE where ANO = '2021'").asInt(),
@@ -336,8 +363,9 @@ TEST(PassosVersao, AFailedStepResumesAtTheNextStart)
     Ambiente a(2021);
     a.banco.execute("insert into TBCONTABIL_PCASP (CODIGO, DESCRICAO, FUNCAO, ESCRITURACAO, NATUREZA, ANO_CRIACAO, "
                     "FEDERACAO) values ('199999999', 'CONTA EXTINTA', 'X', 'S', 'D', '2018', 'N')");
-    a.banco.execute("insert into TBEVENTO_CONTABIL (CODIGO, EVENTO, CONTA_DEB, CONTA_CRED, REFERENCIA, PADRAO, DATACAD, "
-                    "OPERADOR) values (400, 5, '199999999', '111110200', '1', 'N', '2018-01-01', 'IMPO')");
+    a.banco.execute(
+        "insert into TBEVENTO_CONTABIL (CODIGO, EVENTO, CONTA_DEB, CONTA_CRED, REFERENCIA, PADRAO, DATACAD, "
+        "OPERADOR) values (400, 5, '199999999', '111110200', '1', 'N', '2018-01-01', 'IMPO')");
     const QMap<QString, int> antes = contagens(a.banco);
 
     EXPECT_FALSE(AtualizarVersaoBanco(a.banco));
@@ -374,7 +402,7 @@ TEST(PassosVersao, ASecondWorkstationWaitsForTheFirst)
 
     auto trava = std::make_unique<TravaAtualizacao>(primeira);
     ASSERT_TRUE(trava->tomada());
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // a later request time
+    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // a later request time
     std::atomic<bool> tomouSegunda{false};
     std::thread outra([&] {
         TravaAtualizacao t(segunda);
@@ -409,7 +437,7 @@ TEST(PassosVersao, AStepAnotherWorkstationIsWritingGivesWay)
     std::atomic<int> resultado{-1};
     std::thread outra([&] { resultado = ExecutarPassoVersao(segunda, 74) ? 1 : 0; });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(resultado.load(), -1);  // waiting on the control row
+    EXPECT_EQ(resultado.load(), -1); // waiting on the control row
     escrevendo->commit();
     outra.join();
     EXPECT_EQ(resultado.load(), 1);

@@ -37,7 +37,8 @@ TEST(PrimeiraInstalacao, EveryFieldIsCheckedAndNamed)
     };
     const Caso casos[] = {
         {[](DadosInstalacao& d) { d.nomeAdministrador = "  "; }, {C::Nome, kMsgNomeAdministrador}},
-        {[](DadosInstalacao& d) { d.nomeAdministrador = "ANASTACIA MARIA DA SILVA"; }, {C::Nome, kMsgNomeAdministrador}},
+        {[](DadosInstalacao& d) { d.nomeAdministrador = "ANASTACIA MARIA DA SILVA"; },
+         {C::Nome, kMsgNomeAdministrador}},
         {[](DadosInstalacao& d) { d.cpf = "529.982.247-26"; }, {C::Cpf, kMsgInstalacaoCpfInvalido}},
         {[](DadosInstalacao& d) { d.cpf = "529.982.24a-25"; }, {C::Cpf, kMsgInstalacaoCpfInvalido}},
         {[](DadosInstalacao& d) { d.senha = d.confirmacao = ""; }, {C::Senha, kMsgSenhaTamanho}},
@@ -69,7 +70,7 @@ TEST(PrimeiraInstalacao, EveryFieldIsCheckedAndNamed)
 
 TEST(PrimeiraInstalacao, AStopAtAnyStepLeavesNoneOrAWholeInstallation)
 {
-    QString modelo;  // made once, copied into each new program folder
+    QString modelo; // made once, copied into each new program folder
     for (PassoInstalacao parada : {PassoInstalacao::Modelo, PassoInstalacao::BancoAcesso, PassoInstalacao::BancoAno,
                                    PassoInstalacao::Operador, PassoInstalacao::Concluida}) {
         SCOPED_TRACE(static_cast<int>(parada));
@@ -80,10 +81,11 @@ TEST(PrimeiraInstalacao, AStopAtAnyStepLeavesNoneOrAWholeInstallation)
             ASSERT_TRUE(QFile::copy(modelo, pasta.file("Config/DBKVEL.FDB")));
         DadosInstalacao d = DadosInstalacaoDeTeste(pasta.path());
         d.senha = d.confirmacao = "12345678901";
-        EXPECT_THROW(CriarInstalacao(d, {}, [&](PassoInstalacao p) {
-                         if (p == parada)
-                             throw Parada{};
-                     }),
+        EXPECT_THROW(CriarInstalacao(d, {},
+                                     [&](PassoInstalacao p) {
+                                         if (p == parada)
+                                             throw Parada{};
+                                     }),
                      Parada);
         if (modelo.isEmpty()) {
             modelo = QDir::tempPath() + "/tavrin-modelo-instalacao-teste.fdb";

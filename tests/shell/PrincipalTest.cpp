@@ -25,7 +25,6 @@ void garantirAplicacao()
         new QApplication(argc, argv);
 }
 
-
 } // namespace
 
 TEST(Principal, RibbonShowsEveryTabAndCaption)

@@ -38,7 +38,9 @@ const std::vector<Arquivo>& arquivos()
         {"TBReceita_STNTCE_2018.sql", "TBRECEITA_STNTCE", false, {}, nullptr, {}},
         {"TBCONTABIL_PCASP_2018.sql", "TBCONTABIL_PCASP", false, {}, nullptr, {}},
         {"TBSUBELEMENTO_STN_2019.sql", "TBSUBELEMENTO_STN", false, {}, nullptr, {}},
-        {"TBFONTE_2019.sql", "TBFONTE", true,
+        {"TBFONTE_2019.sql",
+         "TBFONTE",
+         true,
          {"DELETE FROM TBFONTE WHERE VERSAO = 2"},
          "SELECT COUNT(*) FROM TBFONTE WHERE VERSAO = 2",
          {"SELECT COUNT(*) FROM TBFONTE WHERE CODIGO = '500' AND VERSAO = 2",
@@ -50,32 +52,43 @@ const std::vector<Arquivo>& arquivos()
         {"TBTEMPLATE_MSC.sql", "TBTEMPLATE_MSC", false, {}, nullptr, {}},
         {"TBCONTABIL_PCASP_2019.sql", "TBCONTABIL_PCASP", false, {}, nullptr, {}},
         {"TBTEMPLATE_MSC_2019.sql", "TBTEMPLATE_MSC", false, {}, nullptr, {}},
-        {"tbLDO77.sql", "TBLDO", true,
+        {"tbLDO77.sql",
+         "TBLDO",
+         true,
          {"DELETE FROM TBLDO WHERE RELATORIO = 77"},
          "SELECT COUNT(*) FROM TBLDO WHERE RELATORIO = 77",
          {"SELECT COUNT(*) FROM TBLDO WHERE RELATORIO = 77 AND SEQUENCIA = 123",
-          "SELECT COUNT(*) FROM TBLDO WHERE RELATORIO = 77 AND SEQUENCIA = 53 AND DESCRICAO STARTING 'TOTAL DAS DESPESAS'"}},
+          "SELECT COUNT(*) FROM TBLDO WHERE RELATORIO = 77 AND SEQUENCIA = 53 AND DESCRICAO STARTING 'TOTAL DAS "
+          "DESPESAS'"}},
         {"TBCONTABIL_PCASP_2020.sql", "TBCONTABIL_PCASP", false, {}, nullptr, {}},
         {"TBTEMPLATE_MSC_2020.sql", "TBTEMPLATE_MSC", false, {}, nullptr, {}},
         {"TBSUBELEMENTO_STN_2020.sql", "TBSUBELEMENTO_STN", false, {}, nullptr, {}},
         {"TBTEMPLATE_MSC_2020_v2.sql", "TBTEMPLATE_MSC", false, {}, nullptr, {}},
-        {"TBLDO_Metas_Anuais_2021.sql", "TBLDO", true,
+        {"TBLDO_Metas_Anuais_2021.sql",
+         "TBLDO",
+         true,
          {"DELETE FROM TBLDO WHERE RELATORIO = 22"},
          "SELECT COUNT(*) FROM TBLDO WHERE RELATORIO = 22",
          {"SELECT COUNT(*) FROM TBLDO WHERE RELATORIO = 22 AND SEQUENCIA = 1 AND VALOR06 = 0"}},
-        {"TBRECEITA_STN_2021.sql", "TBRECEITA_STNTCE", true,
+        {"TBRECEITA_STN_2021.sql",
+         "TBRECEITA_STNTCE",
+         true,
          {"UPDATE TBRECEITA SET CODIGOSTN = NULL", "DELETE FROM TBRECEITA_STNTCE"},
          "SELECT COUNT(*) FROM TBRECEITA_STNTCE WHERE ANO = '2021'",
          {"SELECT COUNT(*) FROM TBRECEITA_STNTCE WHERE CODIGO = '11125001' AND ESCRITURADA = 'S'",
           // the generic deduction code the revenue links use
           "SELECT COUNT(*) FROM TBRECEITA_STNTCE WHERE CODIGO = '99900000'"}},
-        {"TBTEMPLATE_MSC_2021.sql", "TBTEMPLATE_MSC", true,
+        {"TBTEMPLATE_MSC_2021.sql",
+         "TBTEMPLATE_MSC",
+         true,
          {"DELETE FROM TBTEMPLATE_MSC"},
          "SELECT COUNT(*) FROM TBTEMPLATE_MSC WHERE ANO = '2021' AND VERSAO = 1",
          {"SELECT COUNT(*) FROM TBTEMPLATE_MSC WHERE CODIGO = '111110100' AND IC1 = 'PO' AND IC2 = 'FP'"}},
         // The chart reload drops the keys that point at the chart; emptied
         // here by deleting every row once those keys are gone (below).
-        {"TBCONTABIL_PCASP_2021.sql", "TBCONTABIL_PCASP", true,
+        {"TBCONTABIL_PCASP_2021.sql",
+         "TBCONTABIL_PCASP",
+         true,
          {"DELETE FROM TBCONTABIL_PCASP"},
          "SELECT COUNT(*) FROM TBCONTABIL_PCASP",
          {"SELECT COUNT(*) FROM TBCONTABIL_PCASP WHERE CODIGO = '111110100' AND DESCRICAO = 'CAIXA' "
@@ -85,19 +98,25 @@ const std::vector<Arquivo>& arquivos()
           "SELECT 1 - COUNT(*) FROM TBEVENTO_CONTABIL E WHERE NOT EXISTS "
           "(SELECT 1 FROM TBCONTABIL_PCASP P WHERE P.CODIGO = E.CONTA_DEB) OR NOT EXISTS "
           "(SELECT 1 FROM TBCONTABIL_PCASP P WHERE P.CODIGO = E.CONTA_CRED)"}},
-        {"TBSUBELEMENTO_STN_2021.sql", "TBSUBELEMENTO_STN", true,
+        {"TBSUBELEMENTO_STN_2021.sql",
+         "TBSUBELEMENTO_STN",
+         true,
          {"DELETE FROM TBSUBELEMENTO_STN"},
          "SELECT COUNT(*) FROM TBSUBELEMENTO_STN WHERE ANO = '2021'",
          {"SELECT COUNT(*) FROM TBSUBELEMENTO_STN WHERE NDESP = '339030' AND SUBELEMENTO = '00'",
           "SELECT COUNT(*) FROM TBSUBELEMENTO_STN WHERE NDESP = '319001' AND SUBELEMENTO = '01'"}},
-        {"TBFonte_2022.sql", "TBFONTE", true,
+        {"TBFonte_2022.sql",
+         "TBFONTE",
+         true,
          {"DELETE FROM TBFONTE WHERE VERSAO = 3"},
          "SELECT COUNT(*) FROM TBFONTE WHERE VERSAO = 3",
          {"SELECT COUNT(*) FROM TBFONTE WHERE CODIGO = '540' AND VERSAO = 3 AND OPERADOR = 'IMPO'",
           // the step after this one inserts these eight itself
           "SELECT 1 - COUNT(*) FROM TBFONTE WHERE VERSAO = 3 AND CODIGO IN "
           "('575', '576', '636', '661', '708', '709', '710', '761')"}},
-        {"TBReceita_2022.sql", "TBRECEITA", true,
+        {"TBReceita_2022.sql",
+         "TBRECEITA",
+         true,
          {"DELETE FROM TBLOARECEITA WHERE ANOLOA = '2022'", "DELETE FROM TBRECEITA WHERE VERSAO = 3"},
          "SELECT COUNT(*) FROM TBRECEITA WHERE VERSAO = 3",
          {"SELECT COUNT(*) FROM TBRECEITA WHERE CODIGO = '1112500100' AND VERSAO = 3 AND CODIGOSTN = '11125001'",
@@ -138,7 +157,8 @@ TEST(ScriptsReferencia, LoadIntoYearDatabaseAndHoldTheExpectedRows)
     fks.open();
     QStringList drops;
     for (; !fks.eof(); fks.next())
-        drops << QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(fks.field(0).asString(), fks.field(1).asString());
+        drops << QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2")
+                     .arg(fks.field(0).asString(), fks.field(1).asString());
     ASSERT_FALSE(drops.isEmpty());
     for (const QString& d : drops)
         banco.executeRaw(d);

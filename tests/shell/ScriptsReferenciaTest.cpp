@@ -49,9 +49,10 @@ TEST(ScriptsReferencia, EachYearTakesTheLastEditionTheChainLoads)
     EXPECT_TRUE(arquivos(2020).contains("TBTEMPLATE_MSC_2020_v2.sql"));
     EXPECT_TRUE(arquivos(2020).contains("TBSUBELEMENTO_STN_2020.sql"));
     EXPECT_TRUE(arquivos(2020).contains("TBRECEITA_STN_2019.sql"));
-    EXPECT_EQ(arquivos(2021), (QStringList{"TBRECEITA_STN_2021.sql", "TBCONTABIL_PCASP_2021.sql", "TBSUBELEMENTO_STN_2021.sql",
-                                           "TBTEMPLATE_MSC_2021.sql", "tbLDO77.sql", "TBLDO_Metas_Anuais_2021.sql",
-                                           "TBReceita_2022.sql", "TBFONTE_2019.sql", "TBFonte_2022.sql"}));
+    EXPECT_EQ(arquivos(2021),
+              (QStringList{"TBRECEITA_STN_2021.sql", "TBCONTABIL_PCASP_2021.sql", "TBSUBELEMENTO_STN_2021.sql",
+                           "TBTEMPLATE_MSC_2021.sql", "tbLDO77.sql", "TBLDO_Metas_Anuais_2021.sql",
+                           "TBReceita_2022.sql", "TBFONTE_2019.sql", "TBFonte_2022.sql"}));
     for (int ano = 2018; ano <= 2021; ++ano)
         for (const QString& a : arquivos(ano))
             EXPECT_TRUE(QFile::exists(PastaScriptsReferencia() + a)) << a.toStdString();
@@ -71,7 +72,9 @@ TEST(ScriptsReferencia, NewYearDatabaseHoldsTheChartOfItsYear)
     // The seed rows stay; every account of the file is there.
     EXPECT_GE(banco.value("select count(*) from TBCONTABIL_PCASP").asInt(), contas.size());
     EXPECT_EQ(banco.value("select count(*) from TBCONTABIL_PCASP where ANO_CRIACAO = '2021'").asInt(), contas.size());
-    EXPECT_EQ(banco.value("select count(*) from TBCONTABIL_PCASP where CODIGO = '111110100' and DESCRICAO = 'CAIXA'").asInt(), 1);
+    EXPECT_EQ(
+        banco.value("select count(*) from TBCONTABIL_PCASP where CODIGO = '111110100' and DESCRICAO = 'CAIXA'").asInt(),
+        1);
     EXPECT_GT(banco.value("select count(*) from TBRECEITA_STNTCE where ANO = '2021'").asInt(), 5000);
     EXPECT_GT(banco.value("select count(*) from TBRECEITA where VERSAO = 3 and CODIGOSTN is not null").asInt(), 1000);
     EXPECT_GT(banco.value("select count(*) from TBSUBELEMENTO_STN where ANO = '2021'").asInt(), 1000);
@@ -96,8 +99,10 @@ TEST(ScriptsReferencia, LineRunnerSendsEveryLineAsItStands)
     EXPECT_EQ(banco.value("select count(*) from T").asInt(), 3);
     // Anything else goes to the server unchanged: a line it refuses stops
     // the load there, the lines before it committed.
-    EXPECT_THROW(db::runScriptLines(banco, "insert into T values (4, 'e')\ninsert into T values (5, 'f'); insert into T values (6, 'g')\n"
-                                           "insert into T values (7, 'h')"),
+    EXPECT_THROW(db::runScriptLines(
+                     banco,
+                     "insert into T values (4, 'e')\ninsert into T values (5, 'f'); insert into T values (6, 'g')\n"
+                     "insert into T values (7, 'h')"),
                  db::DbError);
     EXPECT_EQ(banco.value("select count(*) from T").asInt(), 4);
 }

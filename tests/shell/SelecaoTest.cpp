@@ -78,7 +78,11 @@ TEST(Selecao, ListAnswerAndFieldCondition)
     EXPECT_EQ(listaParaSql({"A", "B"}), " 'A' , 'B' ");
     EXPECT_EQ(listaParaSql({"A"}), " 'A' ");
     EXPECT_EQ(listaParaSql({}), "");
-    struct Caso { int campo; QString codigo; std::optional<QString> condicao; };
+    struct Caso {
+        int campo;
+        QString codigo;
+        std::optional<QString> condicao;
+    };
     const Caso casos[] = {
         {5, "339030", QString(" and NDESP like '339030%' ")},
         {0, "02001", QString(" and ORGAO = '02001' ")},
@@ -146,7 +150,7 @@ TEST_F(Selecoes, GenericMode4TicksCreditorsUpToTheCompetencia)
     fornecedor(1, "ANA", "00052998224725", "1", "012021");
     fornecedor(2, "BRUNO", "00011144477735", "1", "022021");
     fornecedor(3, "LOJA", "11222333000181", "2", "012021");
-    fornecedor(4, "CARLA", "00039053344705", "1", "042021");   // registered after the competência
+    fornecedor(4, "CARLA", "00039053344705", "1", "042021"); // registered after the competência
     ctx().CodigosSelecionados = "4";
     TFrmSelecaoGenerica f(ano);
     ASSERT_EQ(f.grade()->model()->rowCount(), 2);

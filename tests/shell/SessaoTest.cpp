@@ -80,7 +80,7 @@ TEST_F(Instalacao, WrongPasswordIsRefusedAndTheRightOneOpensTheUnit)
     }
     test::ScriptedInteraction s;
     ProcessoLogin login(m);
-    s.type("2017").type("2022").type("abcd").cancel();  // cancelled: 2021
+    s.type("2017").type("2022").type("abcd").cancel(); // cancelled: 2021
     ASSERT_TRUE(login.confirmar(kCpfAdm, "s3nha"));
     EXPECT_EQ(s.messages(), (QStringList{kMsgAnoAbaixo, kMsgAnoAcima, kMsgAnoAcima}));
     EXPECT_TRUE(login.administrador());
@@ -116,9 +116,11 @@ TEST_F(Instalacao, UnitListFollowsYearAndOperatorAndMissingDatabaseIsReported)
     db::Database& a = acesso();
     a.execute("insert into ACESSO values (2, '02', 'CAMARA MUNICIPAL', :c, 'SOUSA', 'BAHIA')",
               {{"c", pasta.path() + "Dados/02/"}});
-    a.execute("insert into ACESSO values (3, '03', 'FUNDO', :c, 'SOUSA', 'BAHIA')", {{"c", pasta.path() + "Dados/03/"}});
-    a.execute("insert into OPERACAO (USUARIO, ACESSO, CPF, NOME, PERMISSAO, SENHA) values ('BETO', 3, :c, 'BETO', 0, 'x1')",
-              {{"c", kCpfOp}});
+    a.execute("insert into ACESSO values (3, '03', 'FUNDO', :c, 'SOUSA', 'BAHIA')",
+              {{"c", pasta.path() + "Dados/03/"}});
+    a.execute(
+        "insert into OPERACAO (USUARIO, ACESSO, CPF, NOME, PERMISSAO, SENHA) values ('BETO', 3, :c, 'BETO', 0, 'x1')",
+        {{"c", kCpfOp}});
     a.execute("insert into ACESSOANO values ('2021', 2)");
     a.execute("insert into ACESSOANO values ('2020', 3)");
     a.execute("insert into ACESSO_OPERADOR values (2, :c)", {{"c", kCpfOp}});
@@ -129,7 +131,7 @@ TEST_F(Instalacao, UnitListFollowsYearAndOperatorAndMissingDatabaseIsReported)
     test::ScriptedInteraction s;
     ProcessoLogin login(m);
     s.type("2021");
-    ASSERT_TRUE(login.confirmar(kCpfOp, "x1"));  // clear legacy password, migrated
+    ASSERT_TRUE(login.confirmar(kCpfOp, "x1")); // clear legacy password, migrated
     EXPECT_FALSE(login.administrador());
     EXPECT_EQ(login.unidades(), (QList<ItemUnidade>{{"02-CAMARA MUNICIPAL", 2}}));
 
@@ -149,7 +151,8 @@ TEST_F(Instalacao, DailyStampAndCompetenciaChange)
 {
     db::Database y;
     y.connect(pasta.path() + "Dados/01/2021/DBKVEL.FDB");
-    y.execute("insert into TBEMPRESA (CNPJ, UND_GESTORA, DATA_PROCESSAMENTO) values ('11222333000181', '201001', '2021-01-01')");
+    y.execute("insert into TBEMPRESA (CNPJ, UND_GESTORA, DATA_PROCESSAMENTO) values ('11222333000181', '201001', "
+              "'2021-01-01')");
     y.execute("update TBNOTAS set DATACAD = '2021-03-01'");
     EXPECT_TRUE(CarimbarDataDoDia(y, QDate(2021, 3, 10)));
     EXPECT_EQ(y.value("select DATACAD from TBNOTAS").asDate(), QDate(2021, 3, 10));
@@ -184,14 +187,18 @@ TEST_F(Instalacao, WorkGroupsOfTheOperator)
 {
     db::Database y;
     y.connect(pasta.path() + "Dados/01/2021/DBKVEL.FDB");
-    y.execute("insert into TBEMPRESA (CNPJ, UND_GESTORA, GESTOR, CRC, CONTADOR) values ('11222333000181', '201001', 'PREFEITO', 'PB 12 345', 'CONTADOR')");
+    y.execute("insert into TBEMPRESA (CNPJ, UND_GESTORA, GESTOR, CRC, CONTADOR) values ('11222333000181', '201001', "
+              "'PREFEITO', 'PB 12 345', 'CONTADOR')");
     y.execute("insert into TBEMPRESA (CNPJ, UND_GESTORA, GESTOR) values ('11444777000161', '201002', 'DIRETOR')");
-    y.execute("insert into TBORGAO (CODIGO, DESCR, GRUPO_CONT, AUTARQUIA, INCORPORADO, ORDENADOR, RESPONSAVEL, UND_GESTORA) "
-              "values ('02000', 'PREFEITURA', 0, 'N', 'N', 'N', '', '201001')");
-    y.execute("insert into TBORGAO (CODIGO, DESCR, GRUPO_CONT, AUTARQUIA, INCORPORADO, ORDENADOR, RESPONSAVEL, UND_GESTORA) "
-              "values ('02100', 'FUNDO SAUDE', 2, 'S', 'N', 'S', 'SECRETARIO', '201002')");
-    y.execute("insert into TBORGAO (CODIGO, DESCR, GRUPO_CONT, AUTARQUIA, INCORPORADO, ORDENADOR, RESPONSAVEL, UND_GESTORA) "
-              "values ('02200', 'IPM', 3, 'S', 'N', 'N', '', '201002')");
+    y.execute(
+        "insert into TBORGAO (CODIGO, DESCR, GRUPO_CONT, AUTARQUIA, INCORPORADO, ORDENADOR, RESPONSAVEL, UND_GESTORA) "
+        "values ('02000', 'PREFEITURA', 0, 'N', 'N', 'N', '', '201001')");
+    y.execute(
+        "insert into TBORGAO (CODIGO, DESCR, GRUPO_CONT, AUTARQUIA, INCORPORADO, ORDENADOR, RESPONSAVEL, UND_GESTORA) "
+        "values ('02100', 'FUNDO SAUDE', 2, 'S', 'N', 'S', 'SECRETARIO', '201002')");
+    y.execute(
+        "insert into TBORGAO (CODIGO, DESCR, GRUPO_CONT, AUTARQUIA, INCORPORADO, ORDENADOR, RESPONSAVEL, UND_GESTORA) "
+        "values ('02200', 'IPM', 3, 'S', 'N', 'N', '', '201002')");
     ctx().NomeUnidadeTrabalho = "01-SOUSA";
     ctx().IdUnidadeTrabalho = "01";
 
@@ -274,7 +281,8 @@ TEST_F(Instalacao, ChangeOfEntityLeavesNothingOfThePreviousUnitAndKeepsTheSessio
     {
         db::Database y;
         y.connect(pasta.path() + "Dados/01/2021/DBKVEL.FDB");
-        y.execute("insert into TBORGAO (CODIGO, DESCR, GRUPO_CONT, AUTARQUIA, INCORPORADO, ORDENADOR, RESPONSAVEL, UND_GESTORA) "
+        y.execute("insert into TBORGAO (CODIGO, DESCR, GRUPO_CONT, AUTARQUIA, INCORPORADO, ORDENADOR, RESPONSAVEL, "
+                  "UND_GESTORA) "
                   "values ('02000', 'PREFEITURA', 0, 'N', 'N', 'N', '', '201001')");
         y.execute("insert into TBEMPRESA (CNPJ, UND_GESTORA, GESTOR, CRC, CONTADOR, TESOUREIRO, BLOQUEARSALDO, "
                   "DATA_PROCESSAMENTO, DATA_ENVIO_TCE, CAMINHO_GERACAO, IMG_GESTOR, IMG_CONTADOR) values "
@@ -284,7 +292,8 @@ TEST_F(Instalacao, ChangeOfEntityLeavesNothingOfThePreviousUnitAndKeepsTheSessio
         QDir().mkpath(pasta.path() + "Dados/02/2021");
         db::Database z;
         CriarBancoAno(z, pasta.path() + "Dados/02/2021/DBKVEL.FDB", 2021, false);
-        z.execute("insert into TBORGAO (CODIGO, DESCR, GRUPO_CONT, AUTARQUIA, INCORPORADO, ORDENADOR, RESPONSAVEL, UND_GESTORA) "
+        z.execute("insert into TBORGAO (CODIGO, DESCR, GRUPO_CONT, AUTARQUIA, INCORPORADO, ORDENADOR, RESPONSAVEL, "
+                  "UND_GESTORA) "
                   "values ('01000', 'CAMARA', 0, 'N', 'N', 'N', '', '101001')");
         z.execute("update TBNOTAS set DATACAD = '2021-06-01', MM = '06'");
     }

@@ -64,7 +64,10 @@ TEST_F(Unidades, SaveChecksAndTheKeptDatabase)
         d.estado = "PARAÍBA";
         return d;
     }();
-    struct Caso { const char* nome; std::function<void(DadosUnidade&)> mudar; };
+    struct Caso {
+        const char* nome;
+        std::function<void(DadosUnidade&)> mudar;
+    };
     const Caso casos[] = {
         {"municipio de 3 letras", [](DadosUnidade& d) { d.municipio = "Ico"; }},
         {"sem estado", [](DadosUnidade& d) { d.estado.clear(); }},
@@ -117,7 +120,8 @@ TEST_F(Unidades, AlterDeleteAndLocate)
     d.prefeitura = "Câmara Municipal de Sousa";
     s.yes();
     ASSERT_TRUE(c.gravar(d));
-    EXPECT_EQ(BancoAcesso().value("select PREFEITURA from ACESSO where ID = 3").asString(), "CÂMARA MUNICIPAL DE SOUSA");
+    EXPECT_EQ(BancoAcesso().value("select PREFEITURA from ACESSO where ID = 3").asString(),
+              "CÂMARA MUNICIPAL DE SOUSA");
 
     s.clear();
     EXPECT_FALSE(c.localizar("09"));

@@ -7,31 +7,47 @@ namespace tavrin::test {
 namespace {
 Interaction* current()
 {
-    try { return &ui(); } catch (const std::logic_error&) { return nullptr; }
+    try {
+        return &ui();
+    } catch (const std::logic_error&) {
+        return nullptr;
+    }
 }
 } // namespace
 
-ScriptedInteraction::ScriptedInteraction() : previous_(current()) { setInteraction(this); }
-ScriptedInteraction::~ScriptedInteraction() { setInteraction(previous_); }
+ScriptedInteraction::ScriptedInteraction() : previous_(current())
+{
+    setInteraction(this);
+}
+ScriptedInteraction::~ScriptedInteraction()
+{
+    setInteraction(previous_);
+}
 
 QStringList ScriptedInteraction::messages() const
 {
     QStringList out;
-    for (const auto& s : shown_) if (s.kind == Shown::Message) out << s.text;
+    for (const auto& s : shown_)
+        if (s.kind == Shown::Message)
+            out << s.text;
     return out;
 }
 
 QStringList ScriptedInteraction::questions() const
 {
     QStringList out;
-    for (const auto& s : shown_) if (s.kind == Shown::Question) out << s.text;
+    for (const auto& s : shown_)
+        if (s.kind == Shown::Question)
+            out << s.text;
     return out;
 }
 
 QStringList ScriptedInteraction::prompts() const
 {
     QStringList out;
-    for (const auto& s : shown_) if (s.kind == Shown::Input || s.kind == Shown::Password) out << s.text;
+    for (const auto& s : shown_)
+        if (s.kind == Shown::Input || s.kind == Shown::Password)
+            out << s.text;
     return out;
 }
 
@@ -53,17 +69,22 @@ void ScriptedInteraction::message(const QString& caption, const QString& text, M
 bool ScriptedInteraction::question(const QString& caption, const QString& text)
 {
     const Answer a = next({Shown::Question, caption, text, MsgIcon::Question});
-    if (const bool* b = std::get_if<bool>(&a)) return *b;
-    if (std::holds_alternative<Cancel>(a)) return false;
+    if (const bool* b = std::get_if<bool>(&a))
+        return *b;
+    if (std::holds_alternative<Cancel>(a))
+        return false;
     throw std::runtime_error("scripted interaction: question answered with a non-Boolean");
 }
 
 std::optional<QString> ScriptedInteraction::nextText(Shown::Kind kind, const QString& caption, const QString& prompt)
 {
     const Answer a = next({kind, caption, prompt, MsgIcon::None});
-    if (const QString* s = std::get_if<QString>(&a)) return *s;
-    if (std::holds_alternative<Cancel>(a)) return std::nullopt;
-    throw std::runtime_error("scripted interaction: text asked, other answer queued for \"" + prompt.toStdString() + "\"");
+    if (const QString* s = std::get_if<QString>(&a))
+        return *s;
+    if (std::holds_alternative<Cancel>(a))
+        return std::nullopt;
+    throw std::runtime_error("scripted interaction: text asked, other answer queued for \"" + prompt.toStdString() +
+                             "\"");
 }
 
 std::optional<QString> ScriptedInteraction::input(const QString& caption, const QString& prompt, const QString&)
@@ -79,8 +100,10 @@ std::optional<QString> ScriptedInteraction::password(const QString& caption, con
 std::optional<int> ScriptedInteraction::pick(const QString& caption, const QString& prompt, const QStringList&, int)
 {
     const Answer a = next({Shown::Pick, caption, prompt, MsgIcon::None});
-    if (const int* i = std::get_if<int>(&a)) return *i;
-    if (std::holds_alternative<Cancel>(a)) return std::nullopt;
+    if (const int* i = std::get_if<int>(&a))
+        return *i;
+    if (std::holds_alternative<Cancel>(a))
+        return std::nullopt;
     throw std::runtime_error("scripted interaction: pick answered with a non-index");
 }
 

@@ -17,7 +17,10 @@ TempProgramFolder::TempProgramFolder()
     ctx().PastaPrograma = path();
 }
 
-TempProgramFolder::~TempProgramFolder() { ctx().PastaPrograma = previous_; }
+TempProgramFolder::~TempProgramFolder()
+{
+    ctx().PastaPrograma = previous_;
+}
 
 QString TempProgramFolder::write(const QString& relativo, const QByteArray& contents) const
 {

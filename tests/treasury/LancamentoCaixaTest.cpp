@@ -42,7 +42,10 @@ protected:
                 {"FT_EXERCICIO", 1},
                 {"DETALHE_FT", QStringLiteral("0000")}};
     }
-    static int linhas() { return static_cast<int>(banco().value(QStringLiteral("select count(*) from TBCAIXA")).asInteger()); }
+    static int linhas()
+    {
+        return static_cast<int>(banco().value(QStringLiteral("select count(*) from TBCAIXA")).asInteger());
+    }
     static QStringList valoresPorCodigo()
     {
         db::Query q(banco());
@@ -50,8 +53,8 @@ protected:
         q.open();
         QStringList r;
         for (; !q.eof(); q.next())
-            r << q.field("CODIGO").asString() + u' ' + q.field("TPPAGO").asString().trimmed() + u' '
-                     + q.field("VALOR").asCurrency().format();
+            r << q.field("CODIGO").asString() + u' ' + q.field("TPPAGO").asString().trimmed() + u' ' +
+                     q.field("VALOR").asCurrency().format();
         return r;
     }
 };
@@ -62,7 +65,7 @@ TEST_F(LancamentosCaixa, CodesFollowTheHighestOfAnyKindAndReversalsCarryTheirCom
     banco().atomically([&](db::Transaction& t) { codigos = gravarLinhasCaixa(banco(), t, {receita("10.00")}); });
     EXPECT_EQ(codigos, std::vector<int>{1});
 
-    Caixa despesa;   // an extra-budget expense numbered by another form
+    Caixa despesa; // an extra-budget expense numbered by another form
     despesa.codigo = 122;
     despesa.rd = 2;
     despesa.oe = 2;
@@ -76,7 +79,7 @@ TEST_F(LancamentosCaixa, CodesFollowTheHighestOfAnyKindAndReversalsCarryTheirCom
 
 TEST_F(LancamentosCaixa, TwoWorkstationsSavingAtOnceGetDifferentCodes)
 {
-    caixa(Caixa{});   // CODIGO 1
+    caixa(Caixa{}); // CODIGO 1
     db::Database segunda;
     segunda.connect(caminhoBanco());
     auto primeira = std::make_unique<db::Transaction>(banco());
@@ -104,9 +107,11 @@ TEST_F(LancamentosCaixa, SplitGivesEachFonteItsShareAndTheLastTheRest)
     };
     for (const Caso& c : casos) {
         std::vector<Currency> p;
-        for (const char* x : c.percentuais) p.push_back(dinheiro(QString::fromLatin1(x)));
+        for (const char* x : c.percentuais)
+            p.push_back(dinheiro(QString::fromLatin1(x)));
         QStringList r;
-        for (Currency v : distribuirValor(dinheiro(QString::fromLatin1(c.total)), p)) r << v.format();
+        for (Currency v : distribuirValor(dinheiro(QString::fromLatin1(c.total)), p))
+            r << v.format();
         EXPECT_EQ(r, c.esperado) << c.total;
     }
     EXPECT_FALSE(distribuivel({{"001", dinheiro("50")}, {"002", dinheiro("49.99")}}));
@@ -132,7 +137,8 @@ TEST_F(LancamentosCaixa, SplitReceiptWritesConsecutiveRowsOrNone)
 
     // A failure at the second row leaves nothing behind.
     EXPECT_ANY_THROW(gravarReceita(banco(), receita("100.00"), fontes, [](int i) {
-        if (i == 2) throw std::runtime_error("falha");
+        if (i == 2)
+            throw std::runtime_error("falha");
     }));
     EXPECT_EQ(linhas(), 0);
 
@@ -143,14 +149,15 @@ TEST_F(LancamentosCaixa, SplitReceiptWritesConsecutiveRowsOrNone)
     EXPECT_EQ(gravarReceita(banco(), receita("50.00", 1, 3), fontes), std::vector<int>{4});
     // A split reversal: every row carries the complement of the first code.
     EXPECT_EQ(gravarReceita(banco(), receita("30.00", 2), fontes), (std::vector<int>{5, 6, 7}));
-    EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBCAIXA where COMPLEMENTO = '0000501'")).asInteger(), 3);
+    EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBCAIXA where COMPLEMENTO = '0000501'")).asInteger(),
+              3);
 }
 
 TEST_F(LancamentosCaixa, ReversalCeilingCountsTheSameTypeOnlyAndHoldsAcrossWorkstations)
 {
     gravarReceita(banco(), receita("1000.00"), {});
     gravarReceita(banco(), receita("300.00", 2), {});
-    gravarReceita(banco(), receita("500.00", 1, 3), {});   // a FUNDEB deduction of the same code
+    gravarReceita(banco(), receita("500.00", 1, 3), {}); // a FUNDEB deduction of the same code
     EXPECT_EQ(tetoEstorno(banco(), QStringLiteral("1112500000"), 10, 1), dinheiro("700.00"));
     EXPECT_EQ(mensagemTetoEstorno(dinheiro("700.00")),
               QStringLiteral("Só será permitido estorna esta Receita até o valor de R$ 700,00"));
@@ -193,12 +200,13 @@ TEST_F(LancamentosCaixa, ListShowsTheWorkGroupsRowsAndFiltersOnTypedTextAsValues
         LinhaCaixa l = receita("10.00");
         l.push_back({"FORNECEDOR", QString::fromLatin1(fornecedor)});
         for (auto& [n, v] : l)
-            if (n == u"CODCONTA") v = conta;
+            if (n == u"CODCONTA")
+                v = conta;
         return gravarReceita(banco(), l, {}).front();
     };
     const int obrien = gravar(10, "11222333000181");
     const int jose = gravar(11, "00012345678909");
-    gravar(30, "11222333000181");   // another work group's account
+    gravar(30, "11222333000181"); // another work group's account
     const auto codigos = [](const FiltroListaCaixa& f) {
         const ConsultaCaixa c = consultaListaCaixa(f);
         db::Query q(banco());
@@ -206,7 +214,8 @@ TEST_F(LancamentosCaixa, ListShowsTheWorkGroupsRowsAndFiltersOnTypedTextAsValues
         q.bind(c.params);
         q.open();
         std::vector<int> r;
-        for (; !q.eof(); q.next()) r.push_back(q.field("CODIGO").asInt());
+        for (; !q.eof(); q.next())
+            r.push_back(q.field("CODIGO").asInt());
         return r;
     };
     FiltroListaCaixa f;
@@ -218,7 +227,7 @@ TEST_F(LancamentosCaixa, ListShowsTheWorkGroupsRowsAndFiltersOnTypedTextAsValues
     f.cpf.clear();
     f.nome = QStringLiteral("O'BRIEN");
     EXPECT_EQ(codigos(f), std::vector<int>{obrien});
-    f.nome = QStringLiteral("JOSE 5%");   // the % is a letter here, not a wildcard
+    f.nome = QStringLiteral("JOSE 5%"); // the % is a letter here, not a wildcard
     EXPECT_TRUE(codigos(f).empty());
     f.nome = QStringLiteral("JOSE 50%");
     EXPECT_EQ(codigos(f), std::vector<int>{jose});
@@ -233,7 +242,7 @@ TEST_F(LancamentosCaixa, DeletingRefusesRetentionsAndRowsOfAnotherDay)
 {
     Caixa ontem;
     ontem.codigo = 1;
-    caixa(ontem);   // registered 01/01/2021
+    caixa(ontem); // registered 01/01/2021
     Caixa retencao;
     retencao.codigo = 2;
     retencao.retencao = QStringLiteral("S");

@@ -23,9 +23,11 @@ protected:
     static void fontes(const char* p1, const char* p2)
     {
         banco().execute(QStringLiteral("insert into TBRECEITAFONTE (RECEITA, FONTE, PERCENTUAL, VERSAO_REC) values "
-                                       "('1112500000', '001', :p, 1)"), {{"p", dinheiro(QString::fromLatin1(p1))}});
+                                       "('1112500000', '001', :p, 1)"),
+                        {{"p", dinheiro(QString::fromLatin1(p1))}});
         banco().execute(QStringLiteral("insert into TBRECEITAFONTE (RECEITA, FONTE, PERCENTUAL, VERSAO_REC) values "
-                                       "('1112500000', '002', :p, 1)"), {{"p", dinheiro(QString::fromLatin1(p2))}});
+                                       "('1112500000', '002', :p, 1)"),
+                        {{"p", dinheiro(QString::fromLatin1(p2))}});
     }
     static EntradaReceita entrada(const char* valor)
     {
@@ -42,10 +44,13 @@ protected:
     }
     static OperadorCaixa operador()
     {
-        return {QStringLiteral("012021"), QStringLiteral("1"), QStringLiteral("52998224725"), QStringLiteral("OPERADOR"),
-                QDate(2021, 1, 20)};
+        return {QStringLiteral("012021"), QStringLiteral("1"), QStringLiteral("52998224725"),
+                QStringLiteral("OPERADOR"), QDate(2021, 1, 20)};
     }
-    static int linhas() { return static_cast<int>(banco().value(QStringLiteral("select count(*) from TBCAIXA")).asInteger()); }
+    static int linhas()
+    {
+        return static_cast<int>(banco().value(QStringLiteral("select count(*) from TBCAIXA")).asInteger());
+    }
 };
 
 TEST_F(SalvarReceita, OwnChecksAreEachShownThenTheRequiredFieldsMessage)
@@ -54,10 +59,11 @@ TEST_F(SalvarReceita, OwnChecksAreEachShownThenTheRequiredFieldsMessage)
     EntradaReceita e = entrada("10.00");
     e.codReceita = QStringLiteral("9100000000");
     EXPECT_TRUE(salvarReceitaOrcamentaria(banco(), e, operador()).empty());
-    EXPECT_EQ(s.messages(),
-              (QStringList{QStringLiteral("Para este código de receita, o Tipo de Lançamento da Receita não pode ser: 1 - "
-                                          "Lançamento de Receita."),
-                           kMsgCampoObrigatorio}));
+    EXPECT_EQ(
+        s.messages(),
+        (QStringList{QStringLiteral("Para este código de receita, o Tipo de Lançamento da Receita não pode ser: 1 - "
+                                    "Lançamento de Receita."),
+                     kMsgCampoObrigatorio}));
     EXPECT_EQ(linhas(), 0);
 }
 
@@ -71,8 +77,9 @@ TEST_F(SalvarReceita, DatesAreRefusedAtSave)
     e.data = QDate(2021, 1, 21);
     EXPECT_TRUE(salvarReceitaOrcamentaria(banco(), e, operador()).empty());
     EXPECT_EQ(s.messages(),
-              (QStringList{QStringLiteral("A data deve estar na competência ativa.\rCompetência Ativa: 012021"),
-                           QStringLiteral("A data de lançamento 21/01/2021 não pode ser maior que a data atual 20/01/2021")}));
+              (QStringList{
+                  QStringLiteral("A data deve estar na competência ativa.\rCompetência Ativa: 012021"),
+                  QStringLiteral("A data de lançamento 21/01/2021 não pode ser maior que a data atual 20/01/2021")}));
     EXPECT_EQ(linhas(), 0);
 }
 
@@ -82,7 +89,8 @@ TEST_F(SalvarReceita, SplitAsksThenWritesEveryRowOrNoneWithTheMessage)
     ScriptedInteraction s;
     s.yes().yes();
     EXPECT_TRUE(salvarReceitaOrcamentaria(banco(), entrada("100.01"), operador(), nullptr, [](int i) {
-                    if (i == 2) throw std::runtime_error("falha");
+                    if (i == 2)
+                        throw std::runtime_error("falha");
                 }).empty());
     EXPECT_EQ(s.messages(), QStringList{kMsgErroDistribuicao});
     EXPECT_EQ(linhas(), 0);
@@ -93,7 +101,8 @@ TEST_F(SalvarReceita, SplitAsksThenWritesEveryRowOrNoneWithTheMessage)
     EXPECT_EQ(salvarReceitaOrcamentaria(banco(), entrada("100.01"), operador(), &lista), (std::vector<int>{1, 2}));
     EXPECT_EQ(lista, QStringLiteral("1, 2"));
     EXPECT_EQ(s.questions(), (QStringList{QStringLiteral("Confirmar a Gravação?"), kPerguntaDistribuir}));
-    EXPECT_EQ(banco().value(QStringLiteral("select VALOR from TBCAIXA where CODIGO = 2")).asCurrency(), dinheiro("40.00"));
+    EXPECT_EQ(banco().value(QStringLiteral("select VALOR from TBCAIXA where CODIGO = 2")).asCurrency(),
+              dinheiro("40.00"));
 }
 
 TEST_F(SalvarReceita, PercentagesNotAddingUpTo100AskNothingAndSaveOneRow)

@@ -8,7 +8,10 @@
 #include "ModeloAno.h"
 #include "Sorteio.h"
 
-namespace tavrin::db { class Database; class Transaction; }
+namespace tavrin::db {
+class Database;
+class Transaction;
+} // namespace tavrin::db
 
 namespace tavrin::gerador {
 

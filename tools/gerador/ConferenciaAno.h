@@ -14,14 +14,16 @@
 #include <QStringList>
 #include <vector>
 
-namespace tavrin::db { class Database; }
+namespace tavrin::db {
+class Database;
+}
 
 namespace tavrin::gerador {
 
 struct TotalTabela {
     QString tabela;
     std::int64_t linhas = 0;
-    Currency soma;            // of the table's amount column (zero when it has none)
+    Currency soma; // of the table's amount column (zero when it has none)
     bool operator==(const TotalTabela&) const = default;
 };
 
@@ -29,7 +31,7 @@ struct TotalTabela {
 std::vector<TotalTabela> totaisPorTabela(db::Database& banco);
 
 struct ResultadoConferencia {
-    QStringList falhas;       // one line per broken rule (at most a few per rule)
+    QStringList falhas; // one line per broken rule (at most a few per rule)
     int empenhos = 0, dotacoes = 0, pagamentos = 0, restos = 0;
     bool ok() const { return falhas.isEmpty(); }
 };

@@ -25,7 +25,10 @@ Currency aliquota(Currency v, std::int64_t centesimos)
     return Currency::fromCents((v.cents() * centesimos + 5000) / 10000);
 }
 
-Currency minimo(Currency a, Currency b) { return a < b ? a : b; }
+Currency minimo(Currency a, Currency b)
+{
+    return a < b ? a : b;
+}
 
 // Whole hundreds of reais, up.
 Currency centenasAcima(Currency v)
@@ -43,43 +46,110 @@ ExecucaoAno::ExecucaoAno(ModeloAno& m, Sorteio& s, db::Database& banco, db::Tran
                          const Progresso& progresso)
     : m_(m), s_(s), banco_(banco), t_(t), r_(r), progresso_(progresso)
 {
-    auto nova = [&](const char* tabela, QStringList colunas) { return std::make_unique<Insercao>(banco, t, QString::fromLatin1(tabela), colunas); };
-    empenho_ = nova("TBEMPENHO", {"NEMP", "DATA", "FORNECEDOR", "ORGAO", "FUNCAO", "SUBFUNCAO", "PROGRAMA", "ACAO", "NDESP",
-                                  "FONTE", "SUBELEMENTO", "TPCREDOR", "TPSERVICO", "TPEMPENHO", "TPMETA", "VALOR",
-                                  "VL_SDFICHA", "TPLICI", "OBRA", "BENS", "HISTORICO", "MMAA", "DATACAD", "ANOLOA",
-                                  "OPERADOR", "NOME_EMITENTE", "DETALHE_FT", "MMAAFOLHA"});
-    liquidacao_ = nova("TBLIQUIDACAO", {"CODIGO", "EMPENHO", "PARCELA", "ANO", "DATA", "VALOR", "NUMERONF", "SERIENF", "DATANF",
-                                        "ORGAO", "MMAA", "DATACAD", "OPERADOR", "VALOR_NF"});
-    estornoEmp_ = nova("TBESTORNOEMP", {"CODIGO", "EMPENHO", "ORGAO", "ANO", "DATA", "VALOR", "MOTIVO", "LIQUIDADO", "MMAA",
-                                        "DATACAD", "OPERADOR", "NOME_EMITENTE", "TIPO_MOTIVO"});
-    estornoLiq_ = nova("TBESTORNOLIQ", {"CODIGO", "EMPENHO", "ORGAO", "LIQUIDACAO", "PARCELA", "DATA", "VALOR", "MMAA", "MOTIVO",
-                                        "DATACAD", "OPERADOR"});
-    caixa_ = nova("TBCAIXA", {"CODIGO", "CHAVE", "CODCONTA", "TPLANCAMENTO", "CODRECEITA", "DATAMOV", "VALOR", "FORNECEDOR",
-                              "RD", "OE", "DC", "DOC", "VL_EMP", "HISTORICO", "RETENCAO", "CHEQUE", "TPPAGO", "DATANF",
-                              "NUMERONF", "SERIENF", "PARCELA", "NEMP", "MMAA", "DATACAD", "NEMP_RP", "ANO_RP", "COMPLEMENTO",
-                              "ORIGINALRETIFIC", "COMPETENCIA_REF", "OPERADOR", "VL_PG_RPP", "VL_PG_RPNP", "TIPO_LAN_REC",
-                              "NOME_EMITENTE", "FT_EXERCICIO", "DETALHE_FT", "ID", "ESTORNO_ID"});
-    decreto_ = nova("TBDECRETO", {"NUMERO", "ANO", "DATA", "ORGAO", "FUNCAO", "SUBFUNCAO", "PROGRAMA", "ACAO", "NDESP", "FONTE",
-                                  "TIPO", "VALOR", "VALOR_SF", "VALOR_EA", "VALOR_AD", "VALOR_OC", "MMAA", "DATACAD", "LEI",
-                                  "OPERADOR"});
-    remanejamento_ = nova("TBREMANEJAMENTO", {"CODIGO", "TIPO", "ORGAO", "FUNCAO", "SUBFUNCAO", "PROGRAMA", "ACAO", "NDESP",
-                                              "FONTE", "ANO", "VALOR", "DATA", "MMAA", "OPERADOR", "DATACAD", "OFICIO"});
-    restosApg_ = nova("TBRESTOSAPG", {"NEMP", "ANO", "ORGAO", "FUNCAO", "SUBFUNCAO", "PROGRAMA", "ACAO", "NDESP", "FONTE",
-                                      "SUBELEMENTO", "DATA", "FORNECEDOR", "HISTORICO", "TPCRED", "TPMETA", "TPEMPENHO", "MMAA",
-                                      "DATACAD", "VALOR_EMP", "VALOR_EMP_EXERC_ANT", "VALOR_PG_ANT", "VALOR_PG_EXERC_ANT",
-                                      "VALOR_LIQ_ANT", "VALOR_LIQ_EXERC_ANT", "VALOR_CANC_ANT", "VALOR_CANC_EXERC_ANT",
-                                      "VALOR_RP_P", "VALOR_RP_NP", "OPERADOR", "DETALHE_FT", "INSC_SEM_DISPONIB", "CO"});
-    liquidacaoRp_ = nova("TBLIQUIDACAO_RP", {"CODIGO", "PARCELA", "EMPENHO", "ANO", "DATA", "VALOR", "DATANF", "NUMERONF",
-                                             "SERIENF", "MMAA", "OPERADOR", "DATACAD", "VALOR_NF"});
-    cancelRestos_ = nova("TBCANCEL_RESTOS", {"NUMERO_EST", "NEMP", "ANO", "ORGAO", "DATA", "LIQUIDADO", "VALOR", "HISTORICO",
-                                             "MMAA", "DATACAD", "OPERADOR"});
+    auto nova = [&](const char* tabela, QStringList colunas) {
+        return std::make_unique<Insercao>(banco, t, QString::fromLatin1(tabela), colunas);
+    };
+    empenho_ = nova("TBEMPENHO",
+                    {"NEMP",   "DATA",    "FORNECEDOR", "ORGAO",       "FUNCAO",        "SUBFUNCAO",  "PROGRAMA",
+                     "ACAO",   "NDESP",   "FONTE",      "SUBELEMENTO", "TPCREDOR",      "TPSERVICO",  "TPEMPENHO",
+                     "TPMETA", "VALOR",   "VL_SDFICHA", "TPLICI",      "OBRA",          "BENS",       "HISTORICO",
+                     "MMAA",   "DATACAD", "ANOLOA",     "OPERADOR",    "NOME_EMITENTE", "DETALHE_FT", "MMAAFOLHA"});
+    liquidacao_ = nova("TBLIQUIDACAO", {"CODIGO", "EMPENHO", "PARCELA", "ANO", "DATA", "VALOR", "NUMERONF", "SERIENF",
+                                        "DATANF", "ORGAO", "MMAA", "DATACAD", "OPERADOR", "VALOR_NF"});
+    estornoEmp_ = nova("TBESTORNOEMP", {"CODIGO", "EMPENHO", "ORGAO", "ANO", "DATA", "VALOR", "MOTIVO", "LIQUIDADO",
+                                        "MMAA", "DATACAD", "OPERADOR", "NOME_EMITENTE", "TIPO_MOTIVO"});
+    estornoLiq_ = nova("TBESTORNOLIQ", {"CODIGO", "EMPENHO", "ORGAO", "LIQUIDACAO", "PARCELA", "DATA", "VALOR", "MMAA",
+                                        "MOTIVO", "DATACAD", "OPERADOR"});
+    caixa_ = nova("TBCAIXA", {"CODIGO",
+                              "CHAVE",
+                              "CODCONTA",
+                              "TPLANCAMENTO",
+                              "CODRECEITA",
+                              "DATAMOV",
+                              "VALOR",
+                              "FORNECEDOR",
+                              "RD",
+                              "OE",
+                              "DC",
+                              "DOC",
+                              "VL_EMP",
+                              "HISTORICO",
+                              "RETENCAO",
+                              "CHEQUE",
+                              "TPPAGO",
+                              "DATANF",
+                              "NUMERONF",
+                              "SERIENF",
+                              "PARCELA",
+                              "NEMP",
+                              "MMAA",
+                              "DATACAD",
+                              "NEMP_RP",
+                              "ANO_RP",
+                              "COMPLEMENTO",
+                              "ORIGINALRETIFIC",
+                              "COMPETENCIA_REF",
+                              "OPERADOR",
+                              "VL_PG_RPP",
+                              "VL_PG_RPNP",
+                              "TIPO_LAN_REC",
+                              "NOME_EMITENTE",
+                              "FT_EXERCICIO",
+                              "DETALHE_FT",
+                              "ID",
+                              "ESTORNO_ID"});
+    decreto_ = nova("TBDECRETO", {"NUMERO",   "ANO",      "DATA",  "ORGAO",   "FUNCAO", "SUBFUNCAO", "PROGRAMA",
+                                  "ACAO",     "NDESP",    "FONTE", "TIPO",    "VALOR",  "VALOR_SF",  "VALOR_EA",
+                                  "VALOR_AD", "VALOR_OC", "MMAA",  "DATACAD", "LEI",    "OPERADOR"});
+    remanejamento_ =
+        nova("TBREMANEJAMENTO", {"CODIGO", "TIPO", "ORGAO", "FUNCAO", "SUBFUNCAO", "PROGRAMA", "ACAO", "NDESP", "FONTE",
+                                 "ANO", "VALOR", "DATA", "MMAA", "OPERADOR", "DATACAD", "OFICIO"});
+    restosApg_ = nova("TBRESTOSAPG", {"NEMP",
+                                      "ANO",
+                                      "ORGAO",
+                                      "FUNCAO",
+                                      "SUBFUNCAO",
+                                      "PROGRAMA",
+                                      "ACAO",
+                                      "NDESP",
+                                      "FONTE",
+                                      "SUBELEMENTO",
+                                      "DATA",
+                                      "FORNECEDOR",
+                                      "HISTORICO",
+                                      "TPCRED",
+                                      "TPMETA",
+                                      "TPEMPENHO",
+                                      "MMAA",
+                                      "DATACAD",
+                                      "VALOR_EMP",
+                                      "VALOR_EMP_EXERC_ANT",
+                                      "VALOR_PG_ANT",
+                                      "VALOR_PG_EXERC_ANT",
+                                      "VALOR_LIQ_ANT",
+                                      "VALOR_LIQ_EXERC_ANT",
+                                      "VALOR_CANC_ANT",
+                                      "VALOR_CANC_EXERC_ANT",
+                                      "VALOR_RP_P",
+                                      "VALOR_RP_NP",
+                                      "OPERADOR",
+                                      "DETALHE_FT",
+                                      "INSC_SEM_DISPONIB",
+                                      "CO"});
+    liquidacaoRp_ = nova("TBLIQUIDACAO_RP", {"CODIGO", "PARCELA", "EMPENHO", "ANO", "DATA", "VALOR", "DATANF",
+                                             "NUMERONF", "SERIENF", "MMAA", "OPERADOR", "DATACAD", "VALOR_NF"});
+    cancelRestos_ = nova("TBCANCEL_RESTOS", {"NUMERO_EST", "NEMP", "ANO", "ORGAO", "DATA", "LIQUIDADO", "VALOR",
+                                             "HISTORICO", "MMAA", "DATACAD", "OPERADOR"});
     receitaConta_i_ = nova("TBRECEITACONTA", {"CONTA", "RECEITA", "ANO", "UND_GESTORA"});
     tpPago_i_ = nova("TBTPPAGO", {"PCONTAS", "TPPAGO", "ATIVA"});
-    for (const auto& [par, conta] : m_.contaBanco) tpPago_.insert({conta, par.second});
+    for (const auto& [par, conta] : m_.contaBanco)
+        tpPago_.insert({conta, par.second});
     // IDs continue the generator's sequence, which is moved past them at
     // the end (reversals must name the ID of the row they reverse).
-    idCaixa_ = idInicial_ = int(banco_.value(QStringLiteral("select gen_id(GEN_SEQ_CAIXA, 0) from RDB$DATABASE"), {}, &t).asInteger());
-    codigoCaixa_ = int(banco_.value(QStringLiteral("select coalesce(max(CODIGO), 0) from TBCAIXA"), {}, &t).asInteger());
+    idCaixa_ = idInicial_ =
+        int(banco_.value(QStringLiteral("select gen_id(GEN_SEQ_CAIXA, 0) from RDB$DATABASE"), {}, &t).asInteger());
+    codigoCaixa_ =
+        int(banco_.value(QStringLiteral("select coalesce(max(CODIGO), 0) from TBCAIXA"), {}, &t).asInteger());
 }
 
 ExecucaoAno::~ExecucaoAno() = default;
@@ -92,13 +162,16 @@ void ExecucaoAno::executar(int movimentos)
     planejar(movimentos);
     saldosIniciais();
     abrirRestos(std::max(4, movimentos / 250));
-    for (QDate d = inicio; d.year() == m_.ano; d = d.addDays(1)) rodarDia(d);
+    for (QDate d = inicio; d.year() == m_.ano; d = d.addDays(1))
+        rodarDia(d);
 
-    for (Insercao* i : {empenho_.get(), liquidacao_.get(), estornoEmp_.get(), estornoLiq_.get(), caixa_.get(), decreto_.get(),
-                        remanejamento_.get(), restosApg_.get(), liquidacaoRp_.get(), cancelRestos_.get()}) {
+    for (Insercao* i :
+         {empenho_.get(), liquidacao_.get(), estornoEmp_.get(), estornoLiq_.get(), caixa_.get(), decreto_.get(),
+          remanejamento_.get(), restosApg_.get(), liquidacaoRp_.get(), cancelRestos_.get()}) {
         r_.linhasPorTabela[i->tabela()] += i->linhas();
         r_.linhas += i->linhas();
-        if (i != restosApg_.get()) r_.movimentos += i->linhas();
+        if (i != restosApg_.get())
+            r_.movimentos += i->linhas();
     }
     for (Insercao* i : {receitaConta_i_.get(), tpPago_i_.get()}) {
         r_.linhasPorTabela[i->tabela()] += i->linhas();
@@ -116,13 +189,16 @@ void ExecucaoAno::planejar(int movimentos)
     for (std::size_t i = 0; i < m_.dotacoes.size(); ++i) {
         const Natureza& n = m_.naturezas[std::size_t(m_.dotacoes[i].natureza)];
         (n.folha ? folha : outras).push_back(int(i));
-        if (!n.folha && n.retencoes == Retencoes::Nenhuma) semRetencao.push_back(int(i));
+        if (!n.folha && n.retencoes == Retencoes::Nenhuma)
+            semRetencao.push_back(int(i));
     }
     const int folhas = std::min<int>(int(folha.size()), std::max(2, movimentos / 160));
     std::vector<int> pesos;
-    for (int d : outras) pesos.push_back(m_.naturezas[std::size_t(m_.dotacoes[std::size_t(d)].natureza)].peso);
+    for (int d : outras)
+        pesos.push_back(m_.naturezas[std::size_t(m_.dotacoes[std::size_t(d)].natureza)].peso);
     std::vector<int> pf, pj;
-    for (std::size_t i = 1; i < m_.credores.size(); ++i) (m_.credores[i].pj ? pj : pf).push_back(int(i));
+    for (std::size_t i = 1; i < m_.credores.size(); ++i)
+        (m_.credores[i].pj ? pj : pf).push_back(int(i));
 
     const QDate janeiro = QDate(m_.ano, 1, 4);
     for (int k = 0; k < folhas; ++k) {
@@ -151,8 +227,10 @@ void ExecucaoAno::planejar(int movimentos)
         const int mes = k < 4 ? 2 + k : int(s_.ponderado(kPesoMes)) + 1;
         p.data = QDate(m_.ano, mes, int(s_.inteiro(1, QDate(m_.ano, mes, 1).daysInMonth())));
         // Weekends move to the nearest working day of the same month.
-        if (p.data.dayOfWeek() == 6) p.data = p.data.addDays(p.data.day() > 1 ? -1 : 2);
-        else if (p.data.dayOfWeek() == 7) p.data = p.data.addDays(p.data.day() < p.data.daysInMonth() ? 1 : -2);
+        if (p.data.dayOfWeek() == 6)
+            p.data = p.data.addDays(p.data.day() > 1 ? -1 : 2);
+        else if (p.data.dayOfWeek() == 7)
+            p.data = p.data.addDays(p.data.day() < p.data.daysInMonth() ? 1 : -2);
         p.valor = s_.valorTipico(n.medioCentavos);
         const int tipo = int(s_.inteiro(0, 99));
         p.tipo = k == 3 ? '3' : tipo < 70 ? '1' : tipo < 88 ? '3' : '2';
@@ -161,22 +239,27 @@ void ExecucaoAno::planejar(int movimentos)
         p.estornarLiq = k == 1 || s_.chance(20);
         p.estornarPag = reverterPagamento;
         p.naoLiquidar = mes == 12 && k > 3 && s_.chance(350);
-        if (n.retencoes == Retencoes::ServicoPF && !pf.empty()) p.credor = s_.escolher(pf);
-        else if (n.retencoes == Retencoes::ServicoPJ && !pj.empty()) p.credor = s_.escolher(pj);
-        else p.credor = int(s_.inteiro(1, std::int64_t(m_.credores.size()) - 1));
+        if (n.retencoes == Retencoes::ServicoPF && !pf.empty())
+            p.credor = s_.escolher(pf);
+        else if (n.retencoes == Retencoes::ServicoPJ && !pj.empty())
+            p.credor = s_.escolher(pj);
+        else
+            p.credor = int(s_.inteiro(1, std::int64_t(m_.credores.size()) - 1));
         planos_.push_back(p);
     }
     std::stable_sort(planos_.begin(), planos_.end(), [](const Plano& a, const Plano& b) { return a.data < b.data; });
 
     // The law gives each appropriation about what its plan needs, some a
     // little less (decrees and reallocations will cover them), some more.
-    for (const Plano& p : planos_) m_.dotacoes[std::size_t(p.dotacao)].planejado += p.valor;
+    for (const Plano& p : planos_)
+        m_.dotacoes[std::size_t(p.dotacao)].planejado += p.valor;
     for (Dotacao& d : m_.dotacoes) {
         const bool folhaDot = m_.naturezas[std::size_t(d.natureza)].folha;
         const std::int64_t fator = folhaDot ? s_.inteiro(100, 110) : s_.inteiro(85, 125);
         d.lei = centenasAcima(Currency::fromCents(std::max<std::int64_t>(100000, d.planejado.cents() * fator / 100)));
     }
-    for (std::size_t i = 0; i < planos_.size(); ++i) agendar(planos_[i].data, {Tipo::Empenhar, int(i), {}});
+    for (std::size_t i = 0; i < planos_.size(); ++i)
+        agendar(planos_[i].data, {Tipo::Empenhar, int(i), {}});
 
     planejarTesouraria(movimentos);
 }
@@ -187,55 +270,72 @@ void ExecucaoAno::planejarTesouraria(int movimentos)
     // ordinary resources of the prefeitura also fund the chamber and the
     // health fund, by monthly transfers.
     std::map<std::pair<int, QString>, Currency> lei;
-    for (const Dotacao& d : m_.dotacoes) lei[{m_.orgaos[std::size_t(d.orgao)].grupo, d.fonte}] += d.lei;
+    for (const Dotacao& d : m_.dotacoes)
+        lei[{m_.orgaos[std::size_t(d.orgao)].grupo, d.fonte}] += d.lei;
     std::map<QString, Currency> porFonte;
-    for (const auto& [par, v] : lei) porFonte[par.second] += v;
+    for (const auto& [par, v] : lei)
+        porFonte[par.second] += v;
     const int recebimentos = std::max(20, movimentos * 15 / 100);
     std::map<QString, int> pesoFonte;
-    for (const Receita& rc : m_.receitas) pesoFonte[rc.fonte] += rc.peso;
+    for (const Receita& rc : m_.receitas)
+        pesoFonte[rc.fonte] += rc.peso;
     Currency total;
-    for (const auto& [f, v] : porFonte) total += v;
+    for (const auto& [f, v] : porFonte)
+        total += v;
     for (std::size_t ri = 0; ri < m_.receitas.size(); ++ri) {
         const Receita& rc = m_.receitas[ri];
-        if (!porFonte.count(rc.fonte)) continue;
+        if (!porFonte.count(rc.fonte))
+            continue;
         const Currency alvo = Currency::fromCents(porFonte[rc.fonte].cents() * rc.peso / pesoFonte[rc.fonte]);
         const int n = std::max<int>(3, int(recebimentos * alvo.cents() / std::max<std::int64_t>(1, total.cents())));
         std::vector<std::int64_t> partes(static_cast<std::size_t>(n));
         std::int64_t soma = 0;
-        for (auto& p : partes) soma += (p = s_.inteiro(1, 100));
+        for (auto& p : partes)
+            soma += (p = s_.inteiro(1, 100));
         std::int64_t restante = alvo.cents();
         for (int k = 0; k < n; ++k) {
             const std::int64_t c = k == n - 1 ? restante : alvo.cents() * partes[std::size_t(k)] / soma;
             restante -= c;
             const QDate d(m_.ano, int(s_.inteiro(1, 12)), int(s_.inteiro(1, 28)));
-            agendar(d, {Tipo::Receber, int(ri), Currency::fromCents(std::max<std::int64_t>(1, c)), k == 0 && ri == 0 ? 1 : 0});
+            agendar(d, {Tipo::Receber, int(ri), Currency::fromCents(std::max<std::int64_t>(1, c)),
+                        k == 0 && ri == 0 ? 1 : 0});
         }
     }
     for (int mes = 1; mes <= 12; ++mes) {
         for (int grupo : {1, 3}) {
             const auto l = lei.find({grupo, QStringLiteral("001")});
-            if (l == lei.end() || !m_.contaBanco.count({2, QStringLiteral("001")})) continue;
-            const Currency duodecimo = Currency::fromCents(l->second.cents() / 12 + (mes == 12 ? l->second.cents() % 12 : 0));
+            if (l == lei.end() || !m_.contaBanco.count({2, QStringLiteral("001")}))
+                continue;
+            const Currency duodecimo =
+                Currency::fromCents(l->second.cents() / 12 + (mes == 12 ? l->second.cents() % 12 : 0));
             agendar(QDate(m_.ano, mes, 5), {Tipo::Transferir, m_.banco(2, QStringLiteral("001")), duodecimo,
                                             m_.banco(grupo, QStringLiteral("001"))});
         }
-        if (mes > 1) agendar(QDate(m_.ano, mes, 15), {Tipo::Recolher, mes - 1, {}});
-        if (mes >= 2 && mes <= 11) agendar(QDate(m_.ano, mes, 8), {Tipo::Decretar, 0, {}, mes == 3 ? 1 : 0});
-        if (mes >= 2 && mes <= 11) agendar(QDate(m_.ano, mes, 22), {Tipo::Decretar, 0, {}, 0});
-        if (mes >= 4 && mes <= 11) agendar(QDate(m_.ano, mes, 12), {Tipo::Remanejar, 0, {}, mes == 5 ? 1 : 0});
+        if (mes > 1)
+            agendar(QDate(m_.ano, mes, 15), {Tipo::Recolher, mes - 1, {}});
+        if (mes >= 2 && mes <= 11)
+            agendar(QDate(m_.ano, mes, 8), {Tipo::Decretar, 0, {}, mes == 3 ? 1 : 0});
+        if (mes >= 2 && mes <= 11)
+            agendar(QDate(m_.ano, mes, 22), {Tipo::Decretar, 0, {}, 0});
+        if (mes >= 4 && mes <= 11)
+            agendar(QDate(m_.ano, mes, 12), {Tipo::Remanejar, 0, {}, mes == 5 ? 1 : 0});
     }
     const int depositos = std::max(2, movimentos / 500);
     for (int k = 0; k < depositos; ++k) {
         const QDate d(m_.ano, int(s_.inteiro(1, 10)), int(s_.inteiro(1, 28)));
-        agendar(d, {Tipo::Depositar, 0, s_.valorTipico(2000000), int(s_.inteiro(1, std::int64_t(m_.credores.size()) - 1))});
+        agendar(
+            d, {Tipo::Depositar, 0, s_.valorTipico(2000000), int(s_.inteiro(1, std::int64_t(m_.credores.size()) - 1))});
     }
 }
 
 void ExecucaoAno::agendar(QDate d, const Evento& e)
 {
-    if (d < hoje_) d = hoje_;
-    while (d.dayOfWeek() > 5) d = d.addDays(1);
-    if (d.year() != m_.ano) return;   // the road goes on next year
+    if (d < hoje_)
+        d = hoje_;
+    while (d.dayOfWeek() > 5)
+        d = d.addDays(1);
+    if (d.year() != m_.ano)
+        return; // the road goes on next year
     agenda_[std::size_t(d.dayOfYear() - 1)].push_back(e);
 }
 
@@ -265,23 +365,57 @@ void ExecucaoAno::progresso()
 void ExecucaoAno::aplicar(const Evento& e)
 {
     switch (e.tipo) {
-    case Tipo::Empenhar: empenhar(planos_[std::size_t(e.alvo)]); break;
-    case Tipo::Liquidar: liquidar(empenhos_[std::size_t(e.alvo)], e.valor); break;
-    case Tipo::EstornarLiquidacao: estornarLiquidacao(empenhos_[std::size_t(e.alvo)], e.aux, e.valor); break;
-    case Tipo::Pagar: pagar(empenhos_[std::size_t(e.alvo)], e.valor, e.aux); break;
-    case Tipo::EstornarPagamento: estornarPagamento(empenhos_[std::size_t(e.alvo)], e.aux, e.aux2, e.valor, e.aux3); break;
-    case Tipo::Anular: anular(empenhos_[std::size_t(e.alvo)], e.valor); break;
-    case Tipo::Receber: receber(e.alvo, e.valor, e.aux == 1 || s_.chance(8)); break;
-    case Tipo::EstornarReceita: estornarReceita(e.aux, e.aux2, e.alvo, e.valor); break;
-    case Tipo::Transferir: transferir(e.alvo, e.aux, e.valor); break;
-    case Tipo::Recolher: recolher(e.alvo); break;
-    case Tipo::Depositar: depositar(e.valor, e.aux); break;
-    case Tipo::DevolverDeposito: devolverDeposito(e.valor, e.aux); break;
-    case Tipo::Decretar: decretar(e.aux == 1); break;
-    case Tipo::Remanejar: remanejar(e.aux == 1); break;
-    case Tipo::LiquidarResto: liquidarResto(restos_[std::size_t(e.alvo)], e.valor); break;
-    case Tipo::PagarResto: pagarResto(restos_[std::size_t(e.alvo)], e.valor, e.aux == 1); break;
-    case Tipo::CancelarResto: cancelarResto(restos_[std::size_t(e.alvo)], e.valor, e.aux == 1); break;
+    case Tipo::Empenhar:
+        empenhar(planos_[std::size_t(e.alvo)]);
+        break;
+    case Tipo::Liquidar:
+        liquidar(empenhos_[std::size_t(e.alvo)], e.valor);
+        break;
+    case Tipo::EstornarLiquidacao:
+        estornarLiquidacao(empenhos_[std::size_t(e.alvo)], e.aux, e.valor);
+        break;
+    case Tipo::Pagar:
+        pagar(empenhos_[std::size_t(e.alvo)], e.valor, e.aux);
+        break;
+    case Tipo::EstornarPagamento:
+        estornarPagamento(empenhos_[std::size_t(e.alvo)], e.aux, e.aux2, e.valor, e.aux3);
+        break;
+    case Tipo::Anular:
+        anular(empenhos_[std::size_t(e.alvo)], e.valor);
+        break;
+    case Tipo::Receber:
+        receber(e.alvo, e.valor, e.aux == 1 || s_.chance(8));
+        break;
+    case Tipo::EstornarReceita:
+        estornarReceita(e.aux, e.aux2, e.alvo, e.valor);
+        break;
+    case Tipo::Transferir:
+        transferir(e.alvo, e.aux, e.valor);
+        break;
+    case Tipo::Recolher:
+        recolher(e.alvo);
+        break;
+    case Tipo::Depositar:
+        depositar(e.valor, e.aux);
+        break;
+    case Tipo::DevolverDeposito:
+        devolverDeposito(e.valor, e.aux);
+        break;
+    case Tipo::Decretar:
+        decretar(e.aux == 1);
+        break;
+    case Tipo::Remanejar:
+        remanejar(e.aux == 1);
+        break;
+    case Tipo::LiquidarResto:
+        liquidarResto(restos_[std::size_t(e.alvo)], e.valor);
+        break;
+    case Tipo::PagarResto:
+        pagarResto(restos_[std::size_t(e.alvo)], e.valor, e.aux == 1);
+        break;
+    case Tipo::CancelarResto:
+        cancelarResto(restos_[std::size_t(e.alvo)], e.valor, e.aux == 1);
+        break;
     }
 }
 
@@ -289,7 +423,8 @@ QString ExecucaoAno::historico(const QString& texto) const
 {
     // The payment form asks for at least 50 characters.
     QString h = texto;
-    if (h.size() < 50) h += QStringLiteral(" - EXERCICIO FINANCEIRO DE %1 - SAO BENTO DO ORIENTE").arg(m_.ano);
+    if (h.size() < 50)
+        h += QStringLiteral(" - EXERCICIO FINANCEIRO DE %1 - SAO BENTO DO ORIENTE").arg(m_.ano);
     return h.left(255);
 }
 
@@ -306,12 +441,15 @@ void ExecucaoAno::empenhar(const Plano& p)
     // The commitment form refuses a value above the free balance: the
     // operator commits what is left, or gives up when it is next to nothing.
     if (valor > livre) {
-        if (livre < Currency::fromUnits(10)) return;
+        if (livre < Currency::fromUnits(10))
+            return;
         valor = livre;
     }
     int& proximo = proximoEmpenho_[o.grupo];
-    if (proximo == 0) proximo = o.grupo * 1000000 + 1;
-    if (proximo > o.grupo * 1000000 + 999999) throw std::runtime_error("Bloco de numeração de empenhos esgotado");
+    if (proximo == 0)
+        proximo = o.grupo * 1000000 + 1;
+    if (proximo > o.grupo * 1000000 + 999999)
+        throw std::runtime_error("Bloco de numeração de empenhos esgotado");
     Empenho e;
     e.nemp = proximo++;
     e.dotacao = p.dotacao;
@@ -323,11 +461,32 @@ void ExecucaoAno::empenhar(const Plano& p)
     e.estornarLiq = p.estornarLiq;
     e.estornarPag = p.estornarPag;
     const Credor& c = m_.credores[std::size_t(p.credor)];
-    empenho_->gravar({e.nemp, p.data, c.doc, o.codigo, d.funcao, d.subfuncao, d.programa, d.acao, d.ndesp, d.fonte,
-                      QStringLiteral("001"), c.pj ? 2 : 1, 1, QString(QChar::fromLatin1(p.tipo)), QStringLiteral("7"), valor, livre,
-                      n.folha ? db::Value() : db::Value("09"), "N", "N",
-                      historico(QStringLiteral("EMPENHO REFERENTE A %1 - %2").arg(n.descr, c.nome)), mmaa(p.data), p.data,
-                      QString::number(m_.ano), m_.operador, QStringLiteral("GERADOR"),
+    empenho_->gravar({e.nemp,
+                      p.data,
+                      c.doc,
+                      o.codigo,
+                      d.funcao,
+                      d.subfuncao,
+                      d.programa,
+                      d.acao,
+                      d.ndesp,
+                      d.fonte,
+                      QStringLiteral("001"),
+                      c.pj ? 2 : 1,
+                      1,
+                      QString(QChar::fromLatin1(p.tipo)),
+                      QStringLiteral("7"),
+                      valor,
+                      livre,
+                      n.folha ? db::Value() : db::Value("09"),
+                      "N",
+                      "N",
+                      historico(QStringLiteral("EMPENHO REFERENTE A %1 - %2").arg(n.descr, c.nome)),
+                      mmaa(p.data),
+                      p.data,
+                      QString::number(m_.ano),
+                      m_.operador,
+                      QStringLiteral("GERADOR"),
                       d.fonte == u"410" ? QStringLiteral("0131") : QStringLiteral("0000"),
                       n.folha ? db::Value(mmaa(p.data)) : db::Value()});
     d.empenhado += valor;
@@ -336,8 +495,10 @@ void ExecucaoAno::empenhar(const Plano& p)
 
     // The road: liquidations, and an annulment of what will not be used.
     Currency aAnular;
-    if (p.anular) aAnular = parte(valor, s_.inteiro(10, 50));
-    else if (p.tipo == '2' && !n.folha) aAnular = parte(valor, s_.inteiro(5, 20));
+    if (p.anular)
+        aAnular = parte(valor, s_.inteiro(10, 50));
+    else if (p.tipo == '2' && !n.folha)
+        aAnular = parte(valor, s_.inteiro(5, 20));
     const Currency aLiquidar = valor - aAnular;
     QDate ultima = p.data;
     if (!p.naoLiquidar) {
@@ -345,9 +506,12 @@ void ExecucaoAno::empenhar(const Plano& p)
             const Currency v = k == p.parcelas - 1 ? aLiquidar - Currency::fromCents(aLiquidar.cents() / p.parcelas * k)
                                                    : Currency::fromCents(aLiquidar.cents() / p.parcelas);
             QDate d2;
-            if (n.folha) d2 = QDate(m_.ano, k + 1, 25);
-            else if (p.tipo == '2') d2 = p.data.addMonths(k + 1);
-            else d2 = p.data.addDays(p.tipo == '1' ? s_.inteiro(3, 30) : 10 + 25 * k + s_.inteiro(0, 9));
+            if (n.folha)
+                d2 = QDate(m_.ano, k + 1, 25);
+            else if (p.tipo == '2')
+                d2 = p.data.addMonths(k + 1);
+            else
+                d2 = p.data.addDays(p.tipo == '1' ? s_.inteiro(3, 30) : 10 + 25 * k + s_.inteiro(0, 9));
             agendar(d2, {Tipo::Liquidar, indice, v});
             ultima = std::max(ultima, d2);
         }
@@ -363,7 +527,8 @@ void ExecucaoAno::liquidar(Empenho& e, Currency valor)
     // The liquidation form caps a parcel at what is left to liquidate.
     const Currency saldo = e.valor - e.anulado - (e.liquidado - e.estornadoLiq);
     const Currency v = minimo(valor, saldo);
-    if (v <= Currency()) return;
+    if (v <= Currency())
+        return;
     const Dotacao& d = m_.dotacoes[std::size_t(e.dotacao)];
     const Natureza& n = m_.naturezas[std::size_t(d.natureza)];
     Liquidacao l;
@@ -402,28 +567,38 @@ void ExecucaoAno::estornarLiquidacao(Empenho& e, int liquidacao, Currency valor)
     const Liquidacao& l = liquidacoes_[std::size_t(liquidacao)];
     // Only what is liquidated and not yet paid can be reversed.
     const Currency v = minimo(minimo(valor, l.valor), e.liquidoAPagar());
-    if (v <= Currency()) return;
+    if (v <= Currency())
+        return;
     const Dotacao& d = m_.dotacoes[std::size_t(e.dotacao)];
-    estornoLiq_->gravar({++codigoEstornoLiq_, e.nemp, m_.orgaos[std::size_t(d.orgao)].codigo, l.codigo, l.parcela, hoje_, v,
-                         mmaa(hoje_), QStringLiteral("SERVICO PRESTADO EM QUANTIDADE MENOR QUE A LIQUIDADA"), hoje_, m_.operador});
+    estornoLiq_->gravar({++codigoEstornoLiq_, e.nemp, m_.orgaos[std::size_t(d.orgao)].codigo, l.codigo, l.parcela,
+                         hoje_, v, mmaa(hoje_), QStringLiteral("SERVICO PRESTADO EM QUANTIDADE MENOR QUE A LIQUIDADA"),
+                         hoje_, m_.operador});
     e.estornadoLiq += v;
 }
 
 void ExecucaoAno::pagar(Empenho& e, Currency bruto, int liquidacao)
 {
     const Currency g = minimo(bruto, e.liquidoAPagar());
-    if (g <= Currency()) return;
+    if (g <= Currency())
+        return;
     const Dotacao& d = m_.dotacoes[std::size_t(e.dotacao)];
     const Orgao& o = m_.orgaos[std::size_t(d.orgao)];
     const Natureza& n = m_.naturezas[std::size_t(d.natureza)];
     const Credor& c = m_.credores[std::size_t(e.credor)];
     const Liquidacao& l = liquidacoes_[std::size_t(liquidacao)];
 
-    struct Retida { int conta; int oe; QString receita; QString descr; Currency valor; };
+    struct Retida {
+        int conta;
+        int oe;
+        QString receita;
+        QString descr;
+        Currency valor;
+    };
     std::vector<Retida> retidas;
     auto reter = [&](int conta, int oe, const QString& receita, const char* descr, std::int64_t centesimos) {
         const Currency v = aliquota(g, centesimos);
-        if (v > Currency()) retidas.push_back({conta, oe, receita, QString::fromLatin1(descr), v});
+        if (v > Currency())
+            retidas.push_back({conta, oe, receita, QString::fromLatin1(descr), v});
     };
     switch (n.retencoes) {
     case Retencoes::Folha:
@@ -432,17 +607,22 @@ void ExecucaoAno::pagar(Empenho& e, Currency bruto, int liquidacao)
         break;
     case Retencoes::ServicoPJ:
         reter(m_.contaISS, 1, m_.receitaISS, "ISS RETIDO", 500);
-        if (c.pj) reter(m_.contaIRRF, 1, m_.receitaIRRF, "IRRF RETIDO", 150);
-        else reter(m_.contaINSS, 2, {}, "INSS RETIDO", 1100);
+        if (c.pj)
+            reter(m_.contaIRRF, 1, m_.receitaIRRF, "IRRF RETIDO", 150);
+        else
+            reter(m_.contaINSS, 2, {}, "INSS RETIDO", 1100);
         break;
     case Retencoes::ServicoPF:
         reter(m_.contaINSS, 2, {}, "INSS RETIDO", 1100);
-        if (g > Currency::fromUnits(2000)) reter(m_.contaIRRF, 1, m_.receitaIRRF, "IRRF RETIDO", 750);
+        if (g > Currency::fromUnits(2000))
+            reter(m_.contaIRRF, 1, m_.receitaIRRF, "IRRF RETIDO", 750);
         break;
-    case Retencoes::Nenhuma: break;
+    case Retencoes::Nenhuma:
+        break;
     }
     Currency retido;
-    for (const Retida& r : retidas) retido += r.valor;
+    for (const Retida& r : retidas)
+        retido += r.valor;
 
     const int banco = m_.banco(o.grupo, d.fonte);
     const int parcela = ++e.parcelaPag;
@@ -482,12 +662,14 @@ void ExecucaoAno::pagar(Empenho& e, Currency bruto, int liquidacao)
         q.dc = QStringLiteral("+");
         q.valor = r.valor;
         q.vlEmp = g;
-        q.historico = historico(QStringLiteral("%1 - Redito sobre o pagamento do Empenho Nº %2.").arg(r.descr, CompletarZeros(e.nemp, 7)));
+        q.historico = historico(
+            QStringLiteral("%1 - Redito sobre o pagamento do Empenho Nº %2.").arg(r.descr, CompletarZeros(e.nemp, 7)));
         q.retencao = QStringLiteral("S");
         q.tipoLanRec = 1;
         q.tpPago = d.fonte;
-        q.doc = QStringLiteral("%1-%2.%3").arg(r.oe == 1 ? QStringLiteral("RO") : QStringLiteral("RE"),
-                                              CompletarZeros(p.codigo, 6), CompletarZeros(r.conta, 5));
+        q.doc = QStringLiteral("%1-%2.%3")
+                    .arg(r.oe == 1 ? QStringLiteral("RO") : QStringLiteral("RE"), CompletarZeros(p.codigo, 6),
+                         CompletarZeros(r.conta, 5));
         q.data = hoje_;
         q.fornecedor = c.doc;
         q.parcela = parcela;
@@ -498,7 +680,8 @@ void ExecucaoAno::pagar(Empenho& e, Currency bruto, int liquidacao)
             // payment's source; the account must carry that source.
             if (d.fonte != u"001" && d.fonte != u"111" && d.fonte != u"211") {
                 q.tpPago = QStringLiteral("001");
-                if (tpPago_.insert({banco, q.tpPago}).second) tpPago_i_->gravar({banco, q.tpPago, "N"});
+                if (tpPago_.insert({banco, q.tpPago}).second)
+                    tpPago_i_->gravar({banco, q.tpPago, "N"});
             }
             ligarReceitaConta(banco, r.receita, o.ug);
             arrecadado_[{r.receita, q.tpPago}] += r.valor;
@@ -510,14 +693,16 @@ void ExecucaoAno::pagar(Empenho& e, Currency bruto, int liquidacao)
     e.pago += g;
     if (e.estornarPag && retidas.empty()) {
         e.estornarPag = false;
-        agendar(hoje_.addDays(s_.inteiro(1, 5)), {Tipo::EstornarPagamento, int(&e - empenhos_.data()), g, p.id, parcela, liquidacao});
+        agendar(hoje_.addDays(s_.inteiro(1, 5)),
+                {Tipo::EstornarPagamento, int(&e - empenhos_.data()), g, p.id, parcela, liquidacao});
     }
 }
 
 void ExecucaoAno::estornarPagamento(Empenho& e, int id, int parcela, Currency bruto, int liquidacao)
 {
     const Currency g = minimo(bruto, e.pago);
-    if (g <= Currency()) return;
+    if (g <= Currency())
+        return;
     const Dotacao& d = m_.dotacoes[std::size_t(e.dotacao)];
     Caixa p;
     p.codigo = ++codigoCaixa_;
@@ -549,13 +734,15 @@ void ExecucaoAno::anular(Empenho& e, Currency valor)
     // An annulment may exceed neither what is unliquidated nor what is unpaid.
     const Currency usado = std::max(e.liquidado - e.estornadoLiq, e.pago);
     const Currency v = minimo(valor, e.valor - e.anulado - usado);
-    if (v <= Currency()) return;
+    if (v <= Currency())
+        return;
     int& proximo = proximaAnulacao_[e.grupo];
-    if (proximo == 0) proximo = e.grupo * 1000000 + 1;
+    if (proximo == 0)
+        proximo = e.grupo * 1000000 + 1;
     Dotacao& d = m_.dotacoes[std::size_t(e.dotacao)];
     estornoEmp_->gravar({proximo++, e.nemp, m_.orgaos[std::size_t(d.orgao)].codigo, QString::number(m_.ano), hoje_, v,
-                         QStringLiteral("ANULACAO DE SALDO NAO UTILIZADO DO EMPENHO"), "N", mmaa(hoje_), hoje_, m_.operador,
-                         QStringLiteral("GERADOR"), 1});
+                         QStringLiteral("ANULACAO DE SALDO NAO UTILIZADO DO EMPENHO"), "N", mmaa(hoje_), hoje_,
+                         m_.operador, QStringLiteral("GERADOR"), 1});
     e.anulado += v;
     d.empenhado -= v;
 }

@@ -28,12 +28,27 @@ public:
 
 private:
     enum class Tipo {
-        Empenhar, Liquidar, EstornarLiquidacao, Pagar, EstornarPagamento, Anular, Receber, EstornarReceita, Transferir,
-        Recolher, Depositar, DevolverDeposito, Decretar, Remanejar, LiquidarResto, PagarResto, CancelarResto
+        Empenhar,
+        Liquidar,
+        EstornarLiquidacao,
+        Pagar,
+        EstornarPagamento,
+        Anular,
+        Receber,
+        EstornarReceita,
+        Transferir,
+        Recolher,
+        Depositar,
+        DevolverDeposito,
+        Decretar,
+        Remanejar,
+        LiquidarResto,
+        PagarResto,
+        CancelarResto
     };
     struct Evento {
         Tipo tipo;
-        int alvo = 0;          // commitment, plan, restos or account index, as the kind needs
+        int alvo = 0; // commitment, plan, restos or account index, as the kind needs
         Currency valor;
         int aux = 0, aux2 = 0, aux3 = 0;
     };
@@ -41,7 +56,7 @@ private:
         QDate data;
         int dotacao = 0, credor = 0;
         Currency valor;
-        char tipo = '1';                 // 1 ordinário, 2 estimativo, 3 global
+        char tipo = '1'; // 1 ordinário, 2 estimativo, 3 global
         int parcelas = 1;
         bool anular = false, estornarLiq = false, estornarPag = false, naoLiquidar = false;
     };
@@ -65,7 +80,7 @@ private:
 
     struct Resto {
         int nemp = 0, dotacao = 0, credor = 0, grupo = 0;
-        Currency processado, naoProcessado, liquidadoAPagar;   // open balances
+        Currency processado, naoProcessado, liquidadoAPagar; // open balances
     };
 
     // One tbCaixa row; columns left empty stay null.
@@ -74,11 +89,12 @@ private:
         QString codReceita, fornecedor, dc, doc, historico, retencao = QStringLiteral("N"), cheque, tpPago, complemento;
         QDate data, dataNf;
         Currency valor;
-        db::Value vlEmp, parcela, nemp, nempRp, anoRp, vlPgRpp, vlPgRpnp, tipoLanRec, estornoId, numeroNf, competenciaRef;
+        db::Value vlEmp, parcela, nemp, nempRp, anoRp, vlPgRpp, vlPgRpnp, tipoLanRec, estornoId, numeroNf,
+            competenciaRef;
     };
 
     void planejar(int movimentos);
-    void planejarTesouraria(int movimentos);   // receipts, transfers, monthly steps
+    void planejarTesouraria(int movimentos); // receipts, transfers, monthly steps
     void agendar(QDate d, const Evento& e);
     void rodarDia(const QDate& dia);
     void aplicar(const Evento& e);
@@ -120,17 +136,18 @@ private:
     std::vector<Empenho> empenhos_;
     std::vector<Liquidacao> liquidacoes_;
     std::vector<Resto> restos_;
-    std::map<int, int> proximoEmpenho_, proximaAnulacao_;      // work group -> next number
-    int codigoCaixa_ = 0, idCaixa_ = 0, idInicial_ = 0, codigoLiquidacao_ = 0, codigoEstornoLiq_ = 0, codigoRemanejamento_ = 0;
+    std::map<int, int> proximoEmpenho_, proximaAnulacao_; // work group -> next number
+    int codigoCaixa_ = 0, idCaixa_ = 0, idInicial_ = 0, codigoLiquidacao_ = 0, codigoEstornoLiq_ = 0,
+        codigoRemanejamento_ = 0;
     int decretos_ = 0, codigoLiquidacaoResto_ = 0, codigoCancelamento_ = 0;
     int remanejamentos_ = 0;
     std::int64_t ultimoAviso_ = 0;
-    std::map<std::tuple<int, int, int>, Currency> aRecolher_;  // (month, retention account, bank) -> withheld
+    std::map<std::tuple<int, int, int>, Currency> aRecolher_; // (month, retention account, bank) -> withheld
     std::map<std::pair<QString, QString>, Currency> arrecadado_;
     std::set<std::tuple<int, QString, QString>> receitaConta_;
     std::set<std::pair<int, QString>> tpPago_;
-    std::unique_ptr<Insercao> empenho_, liquidacao_, estornoEmp_, estornoLiq_, caixa_, decreto_, remanejamento_, restosApg_,
-        liquidacaoRp_, cancelRestos_, receitaConta_i_, tpPago_i_;
+    std::unique_ptr<Insercao> empenho_, liquidacao_, estornoEmp_, estornoLiq_, caixa_, decreto_, remanejamento_,
+        restosApg_, liquidacaoRp_, cancelRestos_, receitaConta_i_, tpPago_i_;
 };
 
 } // namespace tavrin::gerador

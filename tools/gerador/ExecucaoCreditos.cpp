@@ -9,11 +9,20 @@ namespace tavrin::gerador {
 
 namespace {
 
-Currency centenasAcima(Currency v) { return Currency::fromCents((v.cents() + 9999) / 10000 * 10000); }
-Currency centenasAbaixo(Currency v) { return Currency::fromCents(v.cents() / 10000 * 10000); }
+Currency centenasAcima(Currency v)
+{
+    return Currency::fromCents((v.cents() + 9999) / 10000 * 10000);
+}
+Currency centenasAbaixo(Currency v)
+{
+    return Currency::fromCents(v.cents() / 10000 * 10000);
+}
 
 // What an appropriation can give away and still cover the rest of its plan.
-Currency sobra(const Dotacao& d) { return d.livre() - d.planejado; }
+Currency sobra(const Dotacao& d)
+{
+    return d.livre() - d.planejado;
+}
 
 } // namespace
 
@@ -23,19 +32,41 @@ void ExecucaoAno::decretar(bool forcar)
     // free balance, largest shortfall first, at most three per decree.
     std::vector<int> faltas;
     for (std::size_t i = 0; i < m_.dotacoes.size(); ++i)
-        if (sobra(m_.dotacoes[i]) < Currency()) faltas.push_back(int(i));
-    std::stable_sort(faltas.begin(), faltas.end(),
-                     [&](int a, int b) { return sobra(m_.dotacoes[std::size_t(a)]) < sobra(m_.dotacoes[std::size_t(b)]); });
-    if (faltas.size() > 3) faltas.resize(3);
-    if (faltas.empty() && forcar) faltas.push_back(int(s_.inteiro(0, std::int64_t(m_.dotacoes.size()) - 1)));
-    if (faltas.empty()) return;
+        if (sobra(m_.dotacoes[i]) < Currency())
+            faltas.push_back(int(i));
+    std::stable_sort(faltas.begin(), faltas.end(), [&](int a, int b) {
+        return sobra(m_.dotacoes[std::size_t(a)]) < sobra(m_.dotacoes[std::size_t(b)]);
+    });
+    if (faltas.size() > 3)
+        faltas.resize(3);
+    if (faltas.empty() && forcar)
+        faltas.push_back(int(s_.inteiro(0, std::int64_t(m_.dotacoes.size()) - 1)));
+    if (faltas.empty())
+        return;
 
     const QString numero = CompletarZeros(++decretos_, 4);
     std::set<int> noDecreto(faltas.begin(), faltas.end());
     auto linha = [&](const Dotacao& d, const char* tipo, Currency valor, Currency ea, Currency ad) {
         const Orgao& o = m_.orgaos[std::size_t(d.orgao)];
-        decreto_->gravar({numero, QString::number(m_.ano), hoje_, o.codigo, d.funcao, d.subfuncao, d.programa, d.acao, d.ndesp,
-                          d.fonte, tipo, valor, Currency(), ea, ad, Currency(), mmaa(hoje_), hoje_, leiOrcamentaria(m_.ano),
+        decreto_->gravar({numero,
+                          QString::number(m_.ano),
+                          hoje_,
+                          o.codigo,
+                          d.funcao,
+                          d.subfuncao,
+                          d.programa,
+                          d.acao,
+                          d.ndesp,
+                          d.fonte,
+                          tipo,
+                          valor,
+                          Currency(),
+                          ea,
+                          ad,
+                          Currency(),
+                          mmaa(hoje_),
+                          hoje_,
+                          leiOrcamentaria(m_.ano),
                           m_.operador});
     };
     for (int i : faltas) {
@@ -46,9 +77,10 @@ void ExecucaoAno::decretar(bool forcar)
         // else by the excess of revenue.
         int doadora = -1;
         for (std::size_t k = 0; k < m_.dotacoes.size(); ++k) {
-            if (noDecreto.count(int(k))) continue;
-            if (sobra(m_.dotacoes[k]) >= valor + Currency::fromUnits(1000)
-                && (doadora < 0 || sobra(m_.dotacoes[k]) > sobra(m_.dotacoes[std::size_t(doadora)])))
+            if (noDecreto.count(int(k)))
+                continue;
+            if (sobra(m_.dotacoes[k]) >= valor + Currency::fromUnits(1000) &&
+                (doadora < 0 || sobra(m_.dotacoes[k]) > sobra(m_.dotacoes[std::size_t(doadora)])))
                 doadora = int(k);
         }
         if (doadora >= 0) {
@@ -66,29 +98,35 @@ void ExecucaoAno::decretar(bool forcar)
 
 void ExecucaoAno::remanejar(bool forcar)
 {
-    if (!forcar && !s_.chance(500)) return;
+    if (!forcar && !s_.chance(500))
+        return;
     // Within one órgão: from the appropriation with most to spare to the one
     // with least.
     const int orgao = int(s_.inteiro(0, std::int64_t(m_.orgaos.size()) - 1));
     int de = -1, para = -1;
     for (std::size_t k = 0; k < m_.dotacoes.size(); ++k) {
         const Dotacao& d = m_.dotacoes[k];
-        if (d.orgao != orgao) continue;
-        if (de < 0 || sobra(d) > sobra(m_.dotacoes[std::size_t(de)])) de = int(k);
-        if (para < 0 || sobra(d) < sobra(m_.dotacoes[std::size_t(para)])) para = int(k);
+        if (d.orgao != orgao)
+            continue;
+        if (de < 0 || sobra(d) > sobra(m_.dotacoes[std::size_t(de)]))
+            de = int(k);
+        if (para < 0 || sobra(d) < sobra(m_.dotacoes[std::size_t(para)]))
+            para = int(k);
     }
-    if (de < 0 || de == para) return;
+    if (de < 0 || de == para)
+        return;
     Dotacao& a = m_.dotacoes[std::size_t(de)];
     Dotacao& s = m_.dotacoes[std::size_t(para)];
     const Currency faltaDestino = sobra(s) < Currency() ? Currency() - sobra(s) : s.lei / 10;
     const Currency valor = centenasAbaixo(std::min(centenasAcima(faltaDestino), sobra(a) / 2));
-    if (valor < Currency::fromUnits(100)) return;
+    if (valor < Currency::fromUnits(100))
+        return;
     const int codigo = ++codigoRemanejamento_;
     const QString oficio = CompletarZeros(codigo, 4);
     for (const auto& [d, tipo] : {std::pair<const Dotacao*, const char*>{&a, "A"}, {&s, "S"}})
-        remanejamento_->gravar({codigo, tipo, m_.orgaos[std::size_t(d->orgao)].codigo, d->funcao, d->subfuncao, d->programa,
-                                d->acao, d->ndesp, d->fonte, QString::number(m_.ano), valor, hoje_, mmaa(hoje_), m_.operador,
-                                hoje_, oficio});
+        remanejamento_->gravar({codigo, tipo, m_.orgaos[std::size_t(d->orgao)].codigo, d->funcao, d->subfuncao,
+                                d->programa, d->acao, d->ndesp, d->fonte, QString::number(m_.ano), valor, hoje_,
+                                mmaa(hoje_), m_.operador, hoje_, oficio});
     a.remCred += valor;
     s.remDeb += valor;
 }
@@ -99,7 +137,8 @@ void ExecucaoAno::abrirRestos(int quantos)
     // one: processed ones (liquidated, partly paid) and unprocessed ones.
     std::vector<int> outras;
     for (std::size_t i = 0; i < m_.dotacoes.size(); ++i)
-        if (!m_.naturezas[std::size_t(m_.dotacoes[i].natureza)].folha) outras.push_back(int(i));
+        if (!m_.naturezas[std::size_t(m_.dotacoes[i].natureza)].folha)
+            outras.push_back(int(i));
     const int anterior = m_.ano - 1;
     const QDate registro(m_.ano, 1, 4);
     std::map<int, int> sequencia;
@@ -124,23 +163,52 @@ void ExecucaoAno::abrirRestos(int quantos)
         r.naoProcessado = valor - liquidado;
         const Credor& c = m_.credores[std::size_t(r.credor)];
         const QDate data(anterior, int(s_.inteiro(9, 12)), int(s_.inteiro(1, 28)));
-        restosApg_->gravar({r.nemp, QString::number(anterior), o.codigo, d.funcao, d.subfuncao, d.programa, d.acao, d.ndesp,
-                            d.fonte, QStringLiteral("001"), data, c.doc,
-                            QStringLiteral("EMPENHO DO EXERCICIO ANTERIOR - %1").arg(n.descr), c.pj ? "2" : "1", "7", "1",
-                            mmaa(registro), registro, valor, valor, pago, pago, liquidado, liquidado, Currency(), Currency(),
-                            r.processado, r.naoProcessado, m_.operador, QStringLiteral("0000"), "N", QStringLiteral("0000")});
+        restosApg_->gravar({r.nemp,
+                            QString::number(anterior),
+                            o.codigo,
+                            d.funcao,
+                            d.subfuncao,
+                            d.programa,
+                            d.acao,
+                            d.ndesp,
+                            d.fonte,
+                            QStringLiteral("001"),
+                            data,
+                            c.doc,
+                            QStringLiteral("EMPENHO DO EXERCICIO ANTERIOR - %1").arg(n.descr),
+                            c.pj ? "2" : "1",
+                            "7",
+                            "1",
+                            mmaa(registro),
+                            registro,
+                            valor,
+                            valor,
+                            pago,
+                            pago,
+                            liquidado,
+                            liquidado,
+                            Currency(),
+                            Currency(),
+                            r.processado,
+                            r.naoProcessado,
+                            m_.operador,
+                            QStringLiteral("0000"),
+                            "N",
+                            QStringLiteral("0000")});
         const int i = int(restos_.size());
         restos_.push_back(r);
         if (processado) {
             if (k == 0 || s_.chance(850))
-                agendar(QDate(m_.ano, int(s_.inteiro(1, 6)), int(s_.inteiro(1, 28))), {Tipo::PagarResto, i, r.processado, 1});
+                agendar(QDate(m_.ano, int(s_.inteiro(1, 6)), int(s_.inteiro(1, 28))),
+                        {Tipo::PagarResto, i, r.processado, 1});
             if (k == 0 || s_.chance(100))
                 agendar(QDate(m_.ano, 11, int(s_.inteiro(1, 28))), {Tipo::CancelarResto, i, r.processado, 1});
         } else {
             agendar(QDate(m_.ano, int(s_.inteiro(2, 8)), int(s_.inteiro(1, 28))),
                     {Tipo::LiquidarResto, i, Currency::fromCents(r.naoProcessado.cents() * s_.inteiro(50, 100) / 100)});
             if (k == 1 || s_.chance(400))
-                agendar(QDate(m_.ano, int(s_.inteiro(9, 11)), int(s_.inteiro(1, 28))), {Tipo::CancelarResto, i, r.naoProcessado, 0});
+                agendar(QDate(m_.ano, int(s_.inteiro(9, 11)), int(s_.inteiro(1, 28))),
+                        {Tipo::CancelarResto, i, r.naoProcessado, 0});
         }
     }
 }
@@ -148,7 +216,8 @@ void ExecucaoAno::abrirRestos(int quantos)
 void ExecucaoAno::liquidarResto(Resto& r, Currency valor)
 {
     const Currency v = std::min(valor, r.naoProcessado);
-    if (v <= Currency()) return;
+    if (v <= Currency())
+        return;
     const QString nf = QString::number(s_.inteiro(1, 99999));
     liquidacaoRp_->gravar({++codigoLiquidacaoResto_, 1, r.nemp, QString::number(m_.ano - 1), hoje_, v, hoje_, nf, "1",
                            mmaa(hoje_), m_.operador, hoje_, v});
@@ -161,7 +230,8 @@ void ExecucaoAno::pagarResto(Resto& r, Currency valor, bool processado)
 {
     Currency& saldo = processado ? r.processado : r.liquidadoAPagar;
     const Currency v = std::min(valor, saldo);
-    if (v <= Currency()) return;
+    if (v <= Currency())
+        return;
     const Dotacao& d = m_.dotacoes[std::size_t(r.dotacao)];
     Caixa c;
     c.codigo = ++codigoCaixa_;
@@ -185,7 +255,8 @@ void ExecucaoAno::pagarResto(Resto& r, Currency valor, bool processado)
     c.doc = QStringLiteral("RP: %1/%2").arg(CompletarZeros(r.nemp, 7)).arg(m_.ano - 1);
     c.historico = historico(QStringLiteral("PAGAMENTO DE RESTOS A PAGAR %1 DO EMPENHO %2/%3")
                                 .arg(processado ? QStringLiteral("PROCESSADOS") : QStringLiteral("NAO PROCESSADOS"),
-                                     CompletarZeros(r.nemp, 7)).arg(m_.ano - 1));
+                                     CompletarZeros(r.nemp, 7))
+                                .arg(m_.ano - 1));
     gravarCaixa(c);
     saldo -= v;
 }
@@ -194,11 +265,13 @@ void ExecucaoAno::cancelarResto(Resto& r, Currency valor, bool processado)
 {
     Currency& saldo = processado ? r.processado : r.naoProcessado;
     const Currency v = std::min(valor, saldo);
-    if (v <= Currency()) return;
+    if (v <= Currency())
+        return;
     const Dotacao& d = m_.dotacoes[std::size_t(r.dotacao)];
-    cancelRestos_->gravar({++codigoCancelamento_, r.nemp, QString::number(m_.ano - 1), m_.orgaos[std::size_t(d.orgao)].codigo,
-                           hoje_, processado ? "S" : "N", v, QStringLiteral("CANCELAMENTO POR PRESCRICAO OU DESISTENCIA DO CREDOR"),
-                           mmaa(hoje_), hoje_, m_.operador});
+    cancelRestos_->gravar({++codigoCancelamento_, r.nemp, QString::number(m_.ano - 1),
+                           m_.orgaos[std::size_t(d.orgao)].codigo, hoje_, processado ? "S" : "N", v,
+                           QStringLiteral("CANCELAMENTO POR PRESCRICAO OU DESISTENCIA DO CREDOR"), mmaa(hoje_), hoje_,
+                           m_.operador});
     saldo -= v;
 }
 

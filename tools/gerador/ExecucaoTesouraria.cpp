@@ -19,15 +19,44 @@ Currency parte(Currency v, std::int64_t porCento)
 
 void ExecucaoAno::gravarCaixa(const Caixa& c)
 {
-    caixa_->gravar({c.codigo, c.chave, c.conta, c.tpLancamento, c.codReceita.isEmpty() ? db::Value() : db::Value(c.codReceita),
-                    c.data, c.valor, c.fornecedor.isEmpty() ? db::Value() : db::Value(c.fornecedor), c.rd, c.oe, c.dc,
-                    c.doc.isEmpty() ? db::Value() : db::Value(c.doc), c.vlEmp, c.historico, c.retencao,
-                    c.cheque.isEmpty() ? db::Value() : db::Value(c.cheque), c.tpPago.isEmpty() ? db::Value() : db::Value(c.tpPago),
-                    c.dataNf.isValid() ? db::Value(c.dataNf) : db::Value(), c.numeroNf,
-                    c.numeroNf.isNull() ? db::Value() : db::Value("1"), c.parcela, c.nemp, mmaa(c.data), c.data, c.nempRp,
-                    c.anoRp, c.complemento.isEmpty() ? db::Value() : db::Value(c.complemento), 1, c.competenciaRef,
-                    m_.operador, c.vlPgRpp, c.vlPgRpnp, c.tipoLanRec, QStringLiteral("GERADOR"), 1,
-                    c.tpPago == u"410" ? QStringLiteral("0131") : QStringLiteral("0000"), c.id, c.estornoId});
+    caixa_->gravar({c.codigo,
+                    c.chave,
+                    c.conta,
+                    c.tpLancamento,
+                    c.codReceita.isEmpty() ? db::Value() : db::Value(c.codReceita),
+                    c.data,
+                    c.valor,
+                    c.fornecedor.isEmpty() ? db::Value() : db::Value(c.fornecedor),
+                    c.rd,
+                    c.oe,
+                    c.dc,
+                    c.doc.isEmpty() ? db::Value() : db::Value(c.doc),
+                    c.vlEmp,
+                    c.historico,
+                    c.retencao,
+                    c.cheque.isEmpty() ? db::Value() : db::Value(c.cheque),
+                    c.tpPago.isEmpty() ? db::Value() : db::Value(c.tpPago),
+                    c.dataNf.isValid() ? db::Value(c.dataNf) : db::Value(),
+                    c.numeroNf,
+                    c.numeroNf.isNull() ? db::Value() : db::Value("1"),
+                    c.parcela,
+                    c.nemp,
+                    mmaa(c.data),
+                    c.data,
+                    c.nempRp,
+                    c.anoRp,
+                    c.complemento.isEmpty() ? db::Value() : db::Value(c.complemento),
+                    1,
+                    c.competenciaRef,
+                    m_.operador,
+                    c.vlPgRpp,
+                    c.vlPgRpnp,
+                    c.tipoLanRec,
+                    QStringLiteral("GERADOR"),
+                    1,
+                    c.tpPago == u"410" ? QStringLiteral("0131") : QStringLiteral("0000"),
+                    c.id,
+                    c.estornoId});
 }
 
 void ExecucaoAno::ligarReceitaConta(int conta, const QString& receita, const QString& ug)
@@ -40,7 +69,9 @@ void ExecucaoAno::receber(int receita, Currency valor, bool estornar)
 {
     const Receita& rc = m_.receitas[std::size_t(receita)];
     const int grupo = rc.fonte == u"214" ? 3 : rc.fonte == u"410" ? 4 : 2;
-    const QString ug = grupo == 3 ? QStringLiteral("301001") : grupo == 4 ? QStringLiteral("401001") : QStringLiteral("201001");
+    const QString ug = grupo == 3   ? QStringLiteral("301001")
+                       : grupo == 4 ? QStringLiteral("401001")
+                                    : QStringLiteral("201001");
     Caixa c;
     c.codigo = ++codigoCaixa_;
     c.id = ++idCaixa_;
@@ -59,7 +90,9 @@ void ExecucaoAno::receber(int receita, Currency valor, bool estornar)
     gravarCaixa(c);
     ligarReceitaConta(c.conta, rc.codigo, ug);
     arrecadado_[{rc.codigo, rc.fonte}] += valor;
-    if (estornar) agendar(hoje_.addDays(s_.inteiro(1, 3)), {Tipo::EstornarReceita, receita, parte(valor, s_.inteiro(10, 100)), c.id, c.codigo});
+    if (estornar)
+        agendar(hoje_.addDays(s_.inteiro(1, 3)),
+                {Tipo::EstornarReceita, receita, parte(valor, s_.inteiro(10, 100)), c.id, c.codigo});
 }
 
 void ExecucaoAno::estornarReceita(int /*id*/, int codigo, int receita, Currency valor)
@@ -82,7 +115,8 @@ void ExecucaoAno::estornarReceita(int /*id*/, int codigo, int receita, Currency 
     c.tipoLanRec = 1;
     // A budget-revenue reversal names the reversed movement in COMPLEMENTO.
     c.complemento = CompletarZeros(codigo, 5) + QStringLiteral("01");
-    c.historico = historico(QStringLiteral("ESTORNO DE ARRECADACAO DE %1 - VALOR LANCADO EM DUPLICIDADE").arg(rc.descr));
+    c.historico =
+        historico(QStringLiteral("ESTORNO DE ARRECADACAO DE %1 - VALOR LANCADO EM DUPLICIDADE").arg(rc.descr));
     gravarCaixa(c);
     arrecadado_[{rc.codigo, rc.fonte}] -= valor;
 }
@@ -109,7 +143,10 @@ void ExecucaoAno::recolher(int mes)
 {
     for (auto i = aRecolher_.begin(); i != aRecolher_.end();) {
         const auto [m, conta, banco] = i->first;
-        if (m != mes) { ++i; continue; }
+        if (m != mes) {
+            ++i;
+            continue;
+        }
         Caixa c;
         c.codigo = ++codigoCaixa_;
         c.id = ++idCaixa_;
@@ -122,7 +159,8 @@ void ExecucaoAno::recolher(int mes)
         c.data = hoje_;
         c.competenciaRef = QStringLiteral("%1%2").arg(mes, 2, 10, QLatin1Char('0')).arg(m_.ano);
         c.doc = QStringLiteral("GPS %1").arg(CompletarZeros(c.codigo, 6));
-        c.historico = historico(QStringLiteral("RECOLHIMENTO DAS RETENCOES DA COMPETENCIA %1").arg(c.competenciaRef.asString()));
+        c.historico =
+            historico(QStringLiteral("RECOLHIMENTO DAS RETENCOES DA COMPETENCIA %1").arg(c.competenciaRef.asString()));
         gravarCaixa(c);
         i = aRecolher_.erase(i);
     }
@@ -144,9 +182,11 @@ void ExecucaoAno::depositar(Currency valor, int credor)
     c.fornecedor = m_.credores[std::size_t(credor)].doc;
     c.tpPago = QStringLiteral("001");
     c.tipoLanRec = 1;
-    c.historico = historico(QStringLiteral("CAUCAO DE GARANTIA CONTRATUAL - %1").arg(m_.credores[std::size_t(credor)].nome));
+    c.historico =
+        historico(QStringLiteral("CAUCAO DE GARANTIA CONTRATUAL - %1").arg(m_.credores[std::size_t(credor)].nome));
     gravarCaixa(c);
-    if (s_.chance(600)) agendar(hoje_.addDays(s_.inteiro(30, 90)), {Tipo::DevolverDeposito, 0, valor, credor});
+    if (s_.chance(600))
+        agendar(hoje_.addDays(s_.inteiro(30, 90)), {Tipo::DevolverDeposito, 0, valor, credor});
 }
 
 void ExecucaoAno::devolverDeposito(Currency valor, int credor)
@@ -163,7 +203,8 @@ void ExecucaoAno::devolverDeposito(Currency valor, int credor)
     c.data = hoje_;
     c.fornecedor = m_.credores[std::size_t(credor)].doc;
     c.tpPago = QStringLiteral("001");
-    c.historico = historico(QStringLiteral("DEVOLUCAO DE CAUCAO DE GARANTIA CONTRATUAL - %1").arg(m_.credores[std::size_t(credor)].nome));
+    c.historico = historico(
+        QStringLiteral("DEVOLUCAO DE CAUCAO DE GARANTIA CONTRATUAL - %1").arg(m_.credores[std::size_t(credor)].nome));
     gravarCaixa(c);
 }
 
@@ -175,7 +216,7 @@ void ExecucaoAno::saldosIniciais()
         c.id = ++idCaixa_;
         c.conta = conta;
         c.chave = conta;
-        c.tpLancamento = par.first;   // opening rows carry the work group here
+        c.tpLancamento = par.first; // opening rows carry the work group here
         c.rd = 0;
         c.oe = 0;
         c.dc = QStringLiteral("+");

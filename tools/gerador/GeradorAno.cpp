@@ -30,7 +30,8 @@ ParametrosGeracao ParametrosGeracao::grande(std::uint64_t semente)
 
 ResumoGeracao gerarAno(db::Database& banco, const ParametrosGeracao& p, const Progresso& progresso)
 {
-    if (p.movimentos < 100) throw std::invalid_argument("gerarAno: pelo menos 100 movimentos");
+    if (p.movimentos < 100)
+        throw std::invalid_argument("gerarAno: pelo menos 100 movimentos");
     ResumoGeracao r;
     banco.atomically([&](db::Transaction& t) {
         Sorteio s(p.semente);

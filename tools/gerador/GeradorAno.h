@@ -23,7 +23,9 @@
 #include <functional>
 #include <map>
 
-namespace tavrin::db { class Database; }
+namespace tavrin::db {
+class Database;
+}
 
 namespace tavrin::gerador {
 
@@ -36,14 +38,14 @@ struct ParametrosGeracao {
     // All secretariats of a city, or the five órgãos of a small one.
     bool cidadeCompleta = false;
 
-    static ParametrosGeracao pequeno(std::uint64_t semente = 1);   // a few hundred movements
-    static ParametrosGeracao grande(std::uint64_t semente = 1);    // about 300,000 movements
+    static ParametrosGeracao pequeno(std::uint64_t semente = 1); // a few hundred movements
+    static ParametrosGeracao grande(std::uint64_t semente = 1);  // about 300,000 movements
 };
 
 struct ResumoGeracao {
     std::map<QString, std::int64_t> linhasPorTabela;
-    std::int64_t movimentos = 0;      // rows of the movement tables
-    std::int64_t linhas = 0;          // every row written
+    std::int64_t movimentos = 0; // rows of the movement tables
+    std::int64_t linhas = 0;     // every row written
 };
 
 // Called now and then with the rows written so far and the day reached.

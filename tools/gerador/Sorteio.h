@@ -33,7 +33,10 @@ public:
     std::size_t ponderado(const std::vector<int>& pesos);
 
     template <class T>
-    const T& escolher(const std::vector<T>& v) { return v[static_cast<std::size_t>(inteiro(0, std::int64_t(v.size()) - 1))]; }
+    const T& escolher(const std::vector<T>& v)
+    {
+        return v[static_cast<std::size_t>(inteiro(0, std::int64_t(v.size()) - 1))];
+    }
 
 private:
     std::mt19937_64 gerador_;

@@ -33,14 +33,15 @@ double pisoInsercao(db::Database& banco, int linhas)
 {
     db::Transaction t(banco);
     gerador::Insercao caixa(banco, t, QStringLiteral("TBCAIXA"),
-                            {"CODIGO", "CHAVE", "CODCONTA", "TPLANCAMENTO", "DATAMOV", "VALOR", "RD", "OE", "DC", "HISTORICO",
-                             "RETENCAO", "MMAA", "DATACAD", "OPERADOR", "ID"});
+                            {"CODIGO", "CHAVE", "CODCONTA", "TPLANCAMENTO", "DATAMOV", "VALOR", "RD", "OE", "DC",
+                             "HISTORICO", "RETENCAO", "MMAA", "DATACAD", "OPERADOR", "ID"});
     const QDate dia(2021, 6, 1);
     QElapsedTimer relogio;
     relogio.start();
     for (int i = 0; i < linhas; ++i)
-        caixa.gravar({900000 + i, 1, 1, 1, dia, Currency::fromCents(12345), 1, 1, "+", QStringLiteral("MEDICAO DO PISO DE INSERCAO"),
-                      "N", QStringLiteral("062021"), dia, QStringLiteral("00000000000"), 900000000 + i});
+        caixa.gravar({900000 + i, 1, 1, 1, dia, Currency::fromCents(12345), 1, 1, "+",
+                      QStringLiteral("MEDICAO DO PISO DE INSERCAO"), "N", QStringLiteral("062021"), dia,
+                      QStringLiteral("00000000000"), 900000000 + i});
     const double segundos = double(relogio.nsecsElapsed()) / 1e9;
     t.rollback();
     return linhas / segundos;
@@ -55,12 +56,15 @@ int main(int argc, char** argv)
     opcoes.setApplicationDescription(QStringLiteral("Gera um exercício municipal completo num banco do ano novo."));
     opcoes.addHelpOption();
     opcoes.addOptions({
-        {QStringLiteral("saida"), QStringLiteral("Arquivo do banco do ano a criar (não pode existir)."), QStringLiteral("arquivo")},
-        {QStringLiteral("preset"), QStringLiteral("pequeno (algumas centenas de movimentos) ou grande (cerca de 300.000)."),
+        {QStringLiteral("saida"), QStringLiteral("Arquivo do banco do ano a criar (não pode existir)."),
+         QStringLiteral("arquivo")},
+        {QStringLiteral("preset"),
+         QStringLiteral("pequeno (algumas centenas de movimentos) ou grande (cerca de 300.000)."),
          QStringLiteral("nome"), QStringLiteral("pequeno")},
-        {QStringLiteral("semente"), QStringLiteral("Semente do sorteio (a mesma semente dá o mesmo banco)."), QStringLiteral("n"),
-         QStringLiteral("1")},
-        {QStringLiteral("movimentos"), QStringLiteral("Movimentos desejados (substitui o do preset)."), QStringLiteral("n")},
+        {QStringLiteral("semente"), QStringLiteral("Semente do sorteio (a mesma semente dá o mesmo banco)."),
+         QStringLiteral("n"), QStringLiteral("1")},
+        {QStringLiteral("movimentos"), QStringLiteral("Movimentos desejados (substitui o do preset)."),
+         QStringLiteral("n")},
         {QStringLiteral("ano"), QStringLiteral("Exercício."), QStringLiteral("aaaa"), QStringLiteral("2021")},
         {QStringLiteral("medir"), QStringLiteral("Mede também o piso de inserção da camada de dados.")},
     });
@@ -71,12 +75,14 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::uint64_t semente = opcoes.value(QStringLiteral("semente")).toULongLong();
-    gerador::ParametrosGeracao p = opcoes.value(QStringLiteral("preset")) == u"grande" ? gerador::ParametrosGeracao::grande(semente)
-                                                                                      : gerador::ParametrosGeracao::pequeno(semente);
+    gerador::ParametrosGeracao p = opcoes.value(QStringLiteral("preset")) == u"grande"
+                                       ? gerador::ParametrosGeracao::grande(semente)
+                                       : gerador::ParametrosGeracao::pequeno(semente);
     if (opcoes.isSet(QStringLiteral("movimentos"))) {
         p.movimentos = opcoes.value(QStringLiteral("movimentos")).toInt();
         // A size of its own without a preset: a big year needs the whole city.
-        if (!opcoes.isSet(QStringLiteral("preset"))) p.cidadeCompleta = p.movimentos >= 20000;
+        if (!opcoes.isSet(QStringLiteral("preset")))
+            p.cidadeCompleta = p.movimentos >= 20000;
     }
     p.ano = opcoes.value(QStringLiteral("ano")).toInt();
 
@@ -91,13 +97,19 @@ int main(int argc, char** argv)
         const double segundos = double(relogio.nsecsElapsed()) / 1e9;
         escrever(QStringLiteral("\r%1\r").arg(QString(40, u' ')), stderr);
         escrever(QStringLiteral("Gerado: %1 movimentos, %2 linhas em %3 s (%4 linhas/s)\n")
-                     .arg(r.movimentos).arg(r.linhas).arg(segundos, 0, 'f', 1).arg(r.linhas / segundos, 0, 'f', 0));
+                     .arg(r.movimentos)
+                     .arg(r.linhas)
+                     .arg(segundos, 0, 'f', 1)
+                     .arg(r.linhas / segundos, 0, 'f', 0));
         const gerador::ResultadoConferencia c = gerador::conferirAno(banco, p.ano);
         escrever(gerador::relatorioConferencia(gerador::totaisPorTabela(banco), c));
         if (opcoes.isSet(QStringLiteral("medir"))) {
-            const double piso = pisoInsercao(banco, int(std::min<std::int64_t>(100000, std::max<std::int64_t>(5000, r.linhas / 3))));
+            const double piso =
+                pisoInsercao(banco, int(std::min<std::int64_t>(100000, std::max<std::int64_t>(5000, r.linhas / 3))));
             escrever(QStringLiteral("Gerador: %1 linhas/s; piso de inserção: %2 linhas/s; razão %3\n")
-                         .arg(r.linhas / segundos, 0, 'f', 0).arg(piso, 0, 'f', 0).arg((r.linhas / segundos) / piso, 0, 'f', 2));
+                         .arg(r.linhas / segundos, 0, 'f', 0)
+                         .arg(piso, 0, 'f', 0)
+                         .arg((r.linhas / segundos) / piso, 0, 'f', 2));
         }
         banco.disconnect();
         return c.ok() ? 0 : 1;

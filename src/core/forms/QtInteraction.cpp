@@ -11,11 +11,20 @@ void QtInteraction::message(const QString& caption, const QString& text, MsgIcon
 {
     QMessageBox::Icon i = QMessageBox::NoIcon;
     switch (icon) {
-    case MsgIcon::Information: i = QMessageBox::Information; break;
-    case MsgIcon::Warning: i = QMessageBox::Warning; break;
-    case MsgIcon::Error: i = QMessageBox::Critical; break;
-    case MsgIcon::Question: i = QMessageBox::Question; break;
-    case MsgIcon::None: break;
+    case MsgIcon::Information:
+        i = QMessageBox::Information;
+        break;
+    case MsgIcon::Warning:
+        i = QMessageBox::Warning;
+        break;
+    case MsgIcon::Error:
+        i = QMessageBox::Critical;
+        break;
+    case MsgIcon::Question:
+        i = QMessageBox::Question;
+        break;
+    case MsgIcon::None:
+        break;
     }
     QMessageBox box(i, caption, withLineBreaks(text), QMessageBox::Ok, parent_);
     box.exec();
@@ -43,13 +52,15 @@ std::optional<QString> QtInteraction::input(const QString& caption, const QStrin
 std::optional<QString> QtInteraction::password(const QString& caption, const QString& prompt)
 {
     bool ok = false;
-    const QString t = QInputDialog::getText(parent_, caption, withLineBreaks(prompt), QLineEdit::Password, QString(), &ok);
+    const QString t =
+        QInputDialog::getText(parent_, caption, withLineBreaks(prompt), QLineEdit::Password, QString(), &ok);
     if (!ok)
         return std::nullopt;
     return t;
 }
 
-std::optional<int> QtInteraction::pick(const QString& caption, const QString& prompt, const QStringList& items, int current)
+std::optional<int> QtInteraction::pick(const QString& caption, const QString& prompt, const QStringList& items,
+                                       int current)
 {
     bool ok = false;
     const QString t = QInputDialog::getItem(parent_, caption, withLineBreaks(prompt), items, current, false, &ok);
@@ -69,7 +80,8 @@ std::optional<QString> QtInteraction::chooseFolder(const QString& caption, const
     return d;
 }
 
-std::optional<QString> QtInteraction::chooseOpenFile(const QString& caption, const QString& start, const QString& filter)
+std::optional<QString> QtInteraction::chooseOpenFile(const QString& caption, const QString& start,
+                                                     const QString& filter)
 {
     const QString f = QFileDialog::getOpenFileName(parent_, caption, start, filter);
     if (f.isEmpty())
@@ -77,7 +89,8 @@ std::optional<QString> QtInteraction::chooseOpenFile(const QString& caption, con
     return f;
 }
 
-std::optional<QString> QtInteraction::chooseSaveFile(const QString& caption, const QString& start, const QString& filter)
+std::optional<QString> QtInteraction::chooseSaveFile(const QString& caption, const QString& start,
+                                                     const QString& filter)
 {
     const QString f = QFileDialog::getSaveFileName(parent_, caption, start, filter);
     if (f.isEmpty())

@@ -15,7 +15,8 @@ public:
     bool question(const QString& caption, const QString& text) override;
     std::optional<QString> input(const QString& caption, const QString& prompt, const QString& initial) override;
     std::optional<QString> password(const QString& caption, const QString& prompt) override;
-    std::optional<int> pick(const QString& caption, const QString& prompt, const QStringList& items, int current) override;
+    std::optional<int> pick(const QString& caption, const QString& prompt, const QStringList& items,
+                            int current) override;
     std::optional<QString> chooseFolder(const QString& caption, const QString& start) override;
     std::optional<QString> chooseOpenFile(const QString& caption, const QString& start, const QString& filter) override;
     std::optional<QString> chooseSaveFile(const QString& caption, const QString& start, const QString& filter) override;

@@ -11,9 +11,11 @@ void registrarJanelasDecreto()
 {
     janelasExecucao()[QStringLiteral("TFrmDecreto")] = [](QWidget* dono) { abrirDecreto(dono); };
     for (const bool elemento : {false, true}) {
-        const QString nome = elemento ? QStringLiteral("TFrmRemanejamentoRecursosNDESP") : QStringLiteral("TFrmRemanejamentoRecursos");
+        const QString nome =
+            elemento ? QStringLiteral("TFrmRemanejamentoRecursosNDESP") : QStringLiteral("TFrmRemanejamentoRecursos");
         janelasExecucao()[nome] = [elemento](QWidget* dono) {
-            if (!nivelDecretoPermitido(ctx().NivelAcesso)) return;
+            if (!nivelDecretoPermitido(ctx().NivelAcesso))
+                return;
             TFrmRemanejamentoRecursos janela(elemento, dono);
             janela.exibir();
         };

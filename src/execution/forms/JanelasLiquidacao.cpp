@@ -15,7 +15,8 @@ const QString kTituloGrupoFolha = QStringLiteral("Seleção do Código de Agrupa
 
 QString escolherGrupoFolha(const QStringList& codigos, const QString& proposto)
 {
-    if (codigos.isEmpty()) return {};
+    if (codigos.isEmpty())
+        return {};
     const int atual = std::max(0, int(codigos.indexOf(proposto)));
     // The pick closes only through a choice: a cancelled pick keeps the proposed row.
     const auto escolha = ui().pick(kCaptionSelecionar, kTituloGrupoFolha, codigos, atual);
@@ -28,7 +29,8 @@ void registrarJanelasLiquidacao()
 {
     janelasExecucao()[QStringLiteral("TFrmSelecionar")] = [](QWidget* dono) {
         auto* empenho = qobject_cast<TFrmEmpenho*>(dono);
-        if (!empenho) return;
+        if (!empenho)
+            return;
         LiquidarEmpenhoFolha(BancoAno(), empenho->empenhoAtual(), escolherGrupoFolha, ContextoLiquidacao::atual());
     };
 }

@@ -22,12 +22,14 @@ void registrarJanelasExecucao(TFrmPrincipal& principal)
     };
     principal.registrarJanela(QStringLiteral("TTelaExecucao"), [](QWidget* dono, const ComandoFaixa& comando) {
         // The level is checked again here, where the screen opens.
-        if (!comando.niveis.permite(ctx().NivelAcesso)) return;
+        if (!comando.niveis.permite(ctx().NivelAcesso))
+            return;
         TTelaExecucao tela(dono);
         tela.exibir();
     });
     principal.registrarJanela(QStringLiteral("TFrmReservaOrcamentaria"), [](QWidget* dono, const ComandoFaixa&) {
-        if (!nivelReservaPermitido(ctx().NivelAcesso)) return;
+        if (!nivelReservaPermitido(ctx().NivelAcesso))
+            return;
         TFrmReservaOrcamentaria janela(dono);
         janela.exibir();
     });

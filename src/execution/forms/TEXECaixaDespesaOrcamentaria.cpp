@@ -27,7 +27,8 @@ TFormStringGrid::TFormStringGrid(const QString& nemp, const QString& parcela, Cu
     setWindowTitle(QStringLiteral("Renções de Pagamento "));
     auto* v = new QVBoxLayout(this);
     v->addWidget(new QLabel(QStringLiteral("Número do Empenho: ") + nemp + QStringLiteral("    Parcela: ") + parcela));
-    if (linhas_.empty()) linhas_.push_back({});
+    if (linhas_.empty())
+        linhas_.push_back({});
     grade_ = new QTableWidget(int(linhas_.size()), 4, this);
     grade_->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Tipo Retenção"),
                                        QStringLiteral("Descrição da Retenção"), QStringLiteral("Valor R$")});
@@ -43,7 +44,8 @@ TFormStringGrid::TFormStringGrid(const QString& nemp, const QString& parcela, Cu
     }
     grade_->horizontalHeader()->setStretchLastSection(true);
     v->addWidget(grade_);
-    v->addWidget(new QLabel(QStringLiteral("Valor do Empenho: %1   Valor Pago: %2").arg(bruto.format(), liquido.format())));
+    v->addWidget(
+        new QLabel(QStringLiteral("Valor do Empenho: %1   Valor Pago: %2").arg(bruto.format(), liquido.format())));
     auto* sair = new QPushButton(QStringLiteral("Sair"), this);
     connect(sair, &QPushButton::clicked, this, &QDialog::accept);
     v->addWidget(sair);
@@ -54,32 +56,44 @@ void TFormStringGrid::done(int r)
 {
     for (int i = 0; i < int(linhas_.size()); ++i) {
         const QString texto = grade_->item(i, 3) ? grade_->item(i, 3)->text().trimmed() : QString();
-        if (texto.isEmpty()) { linhas_[size_t(i)].valor = Currency(); continue; }
+        if (texto.isEmpty()) {
+            linhas_[size_t(i)].valor = Currency();
+            continue;
+        }
         auto valor = Currency::parse(texto);
         if (!valor) {
-            ui().error(QStringLiteral("Número ") + texto + QStringLiteral(" tem mais de uma virgula, será trocado por: 0,00"));
+            ui().error(QStringLiteral("Número ") + texto +
+                       QStringLiteral(" tem mais de uma virgula, será trocado por: 0,00"));
             valor = Currency();
         }
         linhas_[size_t(i)].valor = valor->rounded(2);
         grade_->item(i, 3)->setText(linhas_[size_t(i)].valor.format());
     }
     auto fechadas = fecharRetencoes(bruto_, liquido_, linhas_);
-    if (!fechadas) return;
+    if (!fechadas)
+        return;
     resultado_ = *fechadas;
     JanelaModal::done(r);
 }
 
 TEXECaixaDespesaOrcamentaria::TEXECaixaDespesaOrcamentaria(QWidget* parent)
-    : JanelaModal(parent), banco_(BancoAno()), gravacao_(banco_),
+    : JanelaModal(parent),
+      banco_(BancoAno()),
+      gravacao_(banco_),
       estorno_(valoresExecucao().TipoLancamentoExecucao == QLatin1String("2"))
 {
     setWindowTitle(QStringLiteral("Despesas Orçamentária"));
     auto* v = new QVBoxLayout(this);
-    auto* titulo = new QLabel(estorno_ ? QStringLiteral("Estorno de Pagamento do Empenho") : QStringLiteral("Pagamento de Empenho"));
+    auto* titulo = new QLabel(estorno_ ? QStringLiteral("Estorno de Pagamento do Empenho")
+                                       : QStringLiteral("Pagamento de Empenho"));
     titulo->setStyleSheet(estorno_ ? QStringLiteral("color: red") : QStringLiteral("color: navy"));
     v->addWidget(titulo);
     auto* f = new QFormLayout;
-    auto linha = [&](const QString& rotulo) { auto* e = new QLineEdit(this); f->addRow(rotulo, e); return e; };
+    auto linha = [&](const QString& rotulo) {
+        auto* e = new QLineEdit(this);
+        f->addRow(rotulo, e);
+        return e;
+    };
     numero_ = linha(QStringLiteral("Número"));
     parcela_ = linha(QStringLiteral("Parcela"));
     conta_ = linha(QStringLiteral("Conta*"));
@@ -112,33 +126,41 @@ TEXECaixaDespesaOrcamentaria::TEXECaixaDespesaOrcamentaria(QWidget* parent)
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(numero_, &QLineEdit::editingFinished, this, &TEXECaixaDespesaOrcamentaria::aoSairDoNumero);
     connect(bruto_, &QLineEdit::editingFinished, this, [this] {
-        if (numero_->text().isEmpty()) return;
+        if (numero_->text().isEmpty())
+            return;
         bruto_->definirValor(gravacao_.limitarBruto(numero_->text().toInt(), bruto_->valorOuZero()));
         liquido_->definirValor(bruto_->valorOuZero());
     });
     connect(liquido_, &QLineEdit::editingFinished, this, [this] {
-        if (estorno_ || conta_->text().isEmpty()) return;
+        if (estorno_ || conta_->text().isEmpty())
+            return;
         if (liquido_->valorOuZero() > bruto_->valorOuZero()) {
-            ui().error(QStringLiteral("O Valor líquido da parcela não pode ser maior que o valor bruto."), kCaptionAtencao);
+            ui().error(QStringLiteral("O Valor líquido da parcela não pode ser maior que o valor bruto."),
+                       kCaptionAtencao);
             liquido_->definirValor(bruto_->valorOuZero());
             return;
         }
         const auto dm = TdmRelFinanceiro::criar();
         const int ano = ctx().CompetenciaAtual.mid(2, 4).toInt();
-        const Currency b =
-            CalcularSaldoConta(conta_->text().toInt(), QStringLiteral("01/01/%1").arg(ano + 1), QStringLiteral("N"), {});
-        if (!gravacao_.conferirSaldoBanco(b, liquido_->valorOuZero())) reject();
+        const Currency b = CalcularSaldoConta(conta_->text().toInt(), QStringLiteral("01/01/%1").arg(ano + 1),
+                                              QStringLiteral("N"), {});
+        if (!gravacao_.conferirSaldoBanco(b, liquido_->valorOuZero()))
+            reject();
     });
-    if (valoresExecucao().PagamentoImediato) numero_->setText(QString::number(ctx().NumeroEmpenhoSelecionado));
+    if (valoresExecucao().PagamentoImediato)
+        numero_->setText(QString::number(ctx().NumeroEmpenhoSelecionado));
 }
 
 void TEXECaixaDespesaOrcamentaria::aoSairDoNumero()
 {
-    if (numero_->text().trimmed().isEmpty()) return;
+    if (numero_->text().trimmed().isEmpty())
+        return;
     const auto s = gravacao_.situacao(numero_->text().toInt());
     if (!s) {
-        ui().error(QStringLiteral("Empenho não cadastrado no sistema, ou fora da competência ativa, ou pertence a outro "
-                                  "grupo de trabalho."), kCaptionAtencao);
+        ui().error(
+            QStringLiteral("Empenho não cadastrado no sistema, ou fora da competência ativa, ou pertence a outro "
+                           "grupo de trabalho."),
+            kCaptionAtencao);
         return;
     }
     const Currency saldo = estorno_ ? s->saldoEstorno() : s->saldoAPagar();
@@ -174,16 +196,19 @@ void TEXECaixaDespesaOrcamentaria::gravar()
     p.CHEQUE = cheque_->text().trimmed();
     p.DOC_DEBAUT = debito_->text().trimmed();
     p.HISTORICO = historico_->toPlainText();
-    if (const auto s = gravacao_.situacao(p.NEMP)) p.FORNECEDOR = s->fornecedor;
+    if (const auto s = gravacao_.situacao(p.NEMP))
+        p.FORNECEDOR = s->fornecedor;
     std::vector<LinhaRetencao> retencoes;
     if (p.VL_EMP > p.VALOR) {
         TFormStringGrid grade(QStringLiteral("%1").arg(p.NEMP, 7, 10, QLatin1Char('0')),
                               QStringLiteral("%1").arg(p.PARCELA, 2, 10, QLatin1Char('0')), p.VL_EMP, p.VALOR,
                               linhasRetencao(banco_, ctx().UnidadeGestora), this);
-        if (grade.exibir() != QDialog::Accepted) return;
+        if (grade.exibir() != QDialog::Accepted)
+            return;
         retencoes = grade.resultado();
     }
-    if (gravacao_.gravar(p, retencoes)) accept();
+    if (gravacao_.gravar(p, retencoes))
+        accept();
 }
 
 } // namespace tavrin

@@ -35,9 +35,13 @@ namespace tavrin {
 
 namespace {
 
-const QString kSqlLeis = QStringLiteral("select NUMERO, DESCRICAO from tbLeis where tipo in (0,3,4,5,6) order by numero");
+const QString kSqlLeis =
+    QStringLiteral("select NUMERO, DESCRICAO from tbLeis where tipo in (0,3,4,5,6) order by numero");
 
-QString mesAno(const QString& competencia) { return competencia.left(2) + QLatin1Char('/') + competencia.mid(2, 4); }
+QString mesAno(const QString& competencia)
+{
+    return competencia.left(2) + QLatin1Char('/') + competencia.mid(2, 4);
+}
 
 QPushButton* botao(const QString& texto, const char* nome, QWidget* pai, QBoxLayout* l)
 {
@@ -59,7 +63,8 @@ QString textoTotais(const TotaisDecretos& t)
 
 void abrirDecreto(QWidget* dono)
 {
-    if (!nivelDecretoPermitido(ctx().NivelAcesso)) return;
+    if (!nivelDecretoPermitido(ctx().NivelAcesso))
+        return;
     TFrmDecreto janela(dono);
     janela.exibir();
 }
@@ -112,8 +117,8 @@ TFrmDecreto::TFrmDecreto(QWidget* parent)
     auto* lm = new QVBoxLayout(manutencao_);
     ordem_ = new QComboBox(manutencao_);
     ordem_->setObjectName(QStringLiteral("cbOrdem"));
-    ordem_->addItems({QStringLiteral("Número"), QStringLiteral("Órgão"), QStringLiteral("Ação"), QStringLiteral("Nat.Desp."),
-                      QStringLiteral("Valor")});
+    ordem_->addItems({QStringLiteral("Número"), QStringLiteral("Órgão"), QStringLiteral("Ação"),
+                      QStringLiteral("Nat.Desp."), QStringLiteral("Valor")});
     auto* lo = new QHBoxLayout;
     lo->addWidget(new QLabel(QStringLiteral(" Ordenar por... "), manutencao_));
     lo->addWidget(ordem_);
@@ -198,7 +203,8 @@ TFrmDecreto::TFrmDecreto(QWidget* parent)
     EnterAvanca::aplicar(this);
 
     connect(buscar, &QPushButton::clicked, this, [this] {
-        if (consulta_->text().size() != 4) return;
+        if (consulta_->text().size() != 4)
+            return;
         if (!dm_->cdsExibirDecreto.locate(QStringLiteral("NUMERO"), {db::Value(consulta_->text())}))
             ui().warning(kMsgDecretoNaoCadastrado, kCaptionSistema);
     });
@@ -210,7 +216,8 @@ TFrmDecreto::TFrmDecreto(QWidget* parent)
         this->incluirLinha();
     });
     connect(exibir, &QPushButton::clicked, this, [this] {
-        if (dm_->cdsExibirDecreto.isEmpty()) return;
+        if (dm_->cdsExibirDecreto.isEmpty())
+            return;
         exibirDecreto(dm_->cdsExibirDecreto.value(QStringLiteral("NUMERO")).asString().trimmed());
         podeSair_ = false;
     });
@@ -222,7 +229,8 @@ TFrmDecreto::TFrmDecreto(QWidget* parent)
         janela.exibir();
     });
     connect(ordem_, &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (!numeroAtual_.isEmpty()) listarLinhasDecreto(dm_->cdsTBDecretoAux, numeroAtual_, i);
+        if (!numeroAtual_.isEmpty())
+            listarLinhasDecreto(dm_->cdsTBDecretoAux, numeroAtual_, i);
     });
     connect(incluirLinha, &QPushButton::clicked, this, &TFrmDecreto::incluirLinha);
     connect(alterarLinha, &QPushButton::clicked, this, &TFrmDecreto::alterarLinha);
@@ -233,7 +241,8 @@ TFrmDecreto::TFrmDecreto(QWidget* parent)
     connect(numero_, &QLineEdit::editingFinished, this, &TFrmDecreto::sairNumero);
     connect(data_, &QLineEdit::editingFinished, this, &TFrmDecreto::sairData);
     connect(codigo_, &QLineEdit::editingFinished, this, [this] {
-        if (!codigo_->text().trimmed().isEmpty()) localizarCodigo(codigo_->text());
+        if (!codigo_->text().trimmed().isEmpty())
+            localizarCodigo(codigo_->text());
     });
     connect(f5, &QPushButton::clicked, this, [this] {
         const QString c = codigo_->text().trimmed().isEmpty() ? selecionarCodigoReduzido(this) : codigo_->text();
@@ -244,17 +253,21 @@ TFrmDecreto::TFrmDecreto(QWidget* parent)
     });
     connect(tipo_, &QComboBox::currentIndexChanged, this, [this] {
         const QString t = tipo_->currentData().toString();
-        for (EditDinheiro* e : {sf_, ea_, oc_}) e->setEnabled(t != QLatin1String("A"));
+        for (EditDinheiro* e : {sf_, ea_, oc_})
+            e->setEnabled(t != QLatin1String("A"));
         if (t == QLatin1String("A")) {
-            for (EditDinheiro* e : {sf_, ea_, oc_}) e->definirValor(Currency());
+            for (EditDinheiro* e : {sf_, ea_, oc_})
+                e->definirValor(Currency());
             ad_->definirValor(valor_->valorOuZero());
         } else if (t == QLatin1String("X")) {
-            for (EditDinheiro* e : {sf_, ea_, ad_, oc_}) e->definirValor(Currency());
+            for (EditDinheiro* e : {sf_, ea_, ad_, oc_})
+                e->definirValor(Currency());
         }
     });
     connect(valor_, &QLineEdit::editingFinished, this, [this] {
         // The whole value goes under annulment until the cover is typed.
-        for (EditDinheiro* e : {sf_, ea_, oc_}) e->definirValor(Currency());
+        for (EditDinheiro* e : {sf_, ea_, oc_})
+            e->definirValor(Currency());
         ad_->definirValor(tipo_->currentData().toString() == QLatin1String("X") ? Currency() : valor_->valorOuZero());
     });
 
@@ -273,18 +286,20 @@ void TFrmDecreto::recarregarPrimeiraAba()
 {
     listarDecretos(dm_->cdsExibirDecreto, ctx_.competencia);
     const PaineisDecretos p = totaisDecretos(banco_, ctx_.competencia);
-    totais_->setText(QStringLiteral("Créditos Adicionais até a competência : ") + mesAno(ctx_.competencia) + QLatin1Char('\n')
-                     + textoTotais(p.ateCompetencia) + QStringLiteral("\nCréditos Adicionais na competência : ")
-                     + mesAno(ctx_.competencia) + QLatin1Char('\n') + textoTotais(p.naCompetencia));
+    totais_->setText(QStringLiteral("Créditos Adicionais até a competência : ") + mesAno(ctx_.competencia) +
+                     QLatin1Char('\n') + textoTotais(p.ateCompetencia) +
+                     QStringLiteral("\nCréditos Adicionais na competência : ") + mesAno(ctx_.competencia) +
+                     QLatin1Char('\n') + textoTotais(p.naCompetencia));
     QString texto = QStringLiteral("Informção da Lei Orçamentária (suplementação por Anulação de Dotação) ");
     if (const auto lei = leiOrcamentaria(banco_)) {
         const TotaisLei t = totaisLei(banco_, lei->numero);
         const Currency superavit = superavitDisponivel(banco_);
-        texto += QStringLiteral("\nValor da Lei Orçamentária: %1   Suplementação Autorizada (por anulação): %2   Valor "
-                                "Suplementado (por anulação): %3\nSaldo para Suplementação (por Anulação de Dotação): %4   "
-                                "Saldo para Suplementação (por Superáviti Financeiro): %5")
-                     .arg(lei->valor.format(), lei->autorizado().format(), t.valorAD.format(),
-                          (lei->autorizado() - t.valorAD).format(), (superavit - t.valorSF).format());
+        texto +=
+            QStringLiteral("\nValor da Lei Orçamentária: %1   Suplementação Autorizada (por anulação): %2   Valor "
+                           "Suplementado (por anulação): %3\nSaldo para Suplementação (por Anulação de Dotação): %4   "
+                           "Saldo para Suplementação (por Superáviti Financeiro): %5")
+                .arg(lei->valor.format(), lei->autorizado().format(), t.valorAD.format(),
+                     (lei->autorizado() - t.valorAD).format(), (superavit - t.valorSF).format());
     }
     lei_->setText(texto);
 }
@@ -302,8 +317,10 @@ LinhaDecreto TFrmDecreto::linhaDoRegistro() const
     const db::Dataset& d = dm_->cdsTBDecretoAux;
     auto t = [&d](const char* c) { return d.value(QString::fromLatin1(c)).asString().trimmed(); };
     auto m = [&d](const char* c) { return d.value(QString::fromLatin1(c)).asCurrency(); };
-    LinhaDecreto l{t("NUMERO"), t("ANO"), d.value(QStringLiteral("DATA")).asDate(), t("ORGAO"), t("FUNCAO"), t("SUBFUNCAO"),
-                   t("PROGRAMA"), t("ACAO"), t("NDESP"), t("FONTE")};
+    LinhaDecreto l{t("NUMERO"),   t("ANO"),    d.value(QStringLiteral("DATA")).asDate(),
+                   t("ORGAO"),    t("FUNCAO"), t("SUBFUNCAO"),
+                   t("PROGRAMA"), t("ACAO"),   t("NDESP"),
+                   t("FONTE")};
     l.TIPO = t("TIPO").isEmpty() ? QLatin1Char('S') : t("TIPO").at(0);
     l.VALOR = m("VALOR");
     l.VALOR_SF = m("VALOR_SF");
@@ -323,7 +340,13 @@ LinhaDecreto TFrmDecreto::linhaDaTela() const
         l.DATA = QDate::fromString(data_->text(), QStringLiteral("dd/MM/yyyy"));
         const QStringList k = chave_->text().split(QLatin1Char('.'));
         if (k.size() == 7) {
-            l.ORGAO = k[0]; l.FUNCAO = k[1]; l.SUBFUNCAO = k[2]; l.PROGRAMA = k[3]; l.ACAO = k[4]; l.NDESP = k[5]; l.FONTE = k[6];
+            l.ORGAO = k[0];
+            l.FUNCAO = k[1];
+            l.SUBFUNCAO = k[2];
+            l.PROGRAMA = k[3];
+            l.ACAO = k[4];
+            l.NDESP = k[5];
+            l.FONTE = k[6];
         }
         l.TIPO = tipo_->currentData().toString().at(0);
         l.LEI = leis_->currentData().toString();
@@ -350,30 +373,37 @@ void TFrmDecreto::incluirLinha()
     data_->setEnabled(novo);
     numero_->setText(novo ? QString() : numeroAtual_);
     if (!novo && !dm_->cdsTBDecretoAux.isEmpty())
-        data_->definirValor(dm_->cdsTBDecretoAux.value(QStringLiteral("DATA")).asDate().toString(QStringLiteral("ddMMyyyy")));
+        data_->definirValor(
+            dm_->cdsTBDecretoAux.value(QStringLiteral("DATA")).asDate().toString(QStringLiteral("ddMMyyyy")));
     codigo_->clear();
     codigo_->setEnabled(true);
     chave_->clear();
     tipo_->setEnabled(true);
     tipo_->setCurrentIndex(0);
-    if (const auto lei = leiOrcamentaria(banco_, false)) leis_->setCurrentIndex(leis_->findData(lei->numero));
+    if (const auto lei = leiOrcamentaria(banco_, false))
+        leis_->setCurrentIndex(leis_->findData(lei->numero));
     leis_->setEnabled(true);
-    for (EditDinheiro* e : {valor_, sf_, ea_, ad_, oc_}) e->definirValor(Currency());
+    for (EditDinheiro* e : {valor_, sf_, ea_, ad_, oc_})
+        e->definirValor(Currency());
     (novo ? static_cast<QWidget*>(numero_) : codigo_)->setFocus();
 }
 
 void TFrmDecreto::alterarLinha()
 {
-    if (dm_->cdsTBDecretoAux.isEmpty()) return;
+    if (dm_->cdsTBDecretoAux.isEmpty())
+        return;
     const LinhaDecreto l = linhaDoRegistro();
-    if (!podeAlterarLinhaDecreto(banco_, ctx_, l)) return;
+    if (!podeAlterarLinhaDecreto(banco_, ctx_, l))
+        return;
     modo_ = ModoDecreto::Alterar;
     anterior_ = l;
     painelLinha_->setEnabled(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{numero_, data_, codigo_, tipo_, leis_}) w->setEnabled(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{numero_, data_, codigo_, tipo_, leis_})
+        w->setEnabled(false);
     numero_->setText(l.NUMERO);
     data_->definirValor(l.DATA.toString(QStringLiteral("ddMMyyyy")));
-    chave_->setText(QStringList{l.ORGAO, l.FUNCAO, l.SUBFUNCAO, l.PROGRAMA, l.ACAO, l.NDESP, l.FONTE}.join(QLatin1Char('.')));
+    chave_->setText(
+        QStringList{l.ORGAO, l.FUNCAO, l.SUBFUNCAO, l.PROGRAMA, l.ACAO, l.NDESP, l.FONTE}.join(QLatin1Char('.')));
     tipo_->setCurrentIndex(tipo_->findData(QString(l.TIPO)));
     valor_->definirValor(l.VALOR);
     sf_->definirValor(l.VALOR_SF);
@@ -381,7 +411,8 @@ void TFrmDecreto::alterarLinha()
     ad_->definirValor(l.VALOR_AD);
     oc_->definirValor(l.VALOR_OC);
     saldo_->setText(SaldoDotacao(banco_, l.ORGAO, l.FUNCAO, l.SUBFUNCAO, l.PROGRAMA, l.ACAO, l.NDESP, l.FONTE,
-                                 QStringLiteral("12") + ctx_.ano(), QString()).format());
+                                 QStringLiteral("12") + ctx_.ano(), QString())
+                        .format());
     gravar_->setEnabled(true);
     cancelar_->setEnabled(true);
     operacoes_->setEnabled(false);
@@ -391,7 +422,8 @@ void TFrmDecreto::alterarLinha()
 
 void TFrmDecreto::excluirLinha()
 {
-    if (dm_->cdsTBDecretoAux.isEmpty()) return;
+    if (dm_->cdsTBDecretoAux.isEmpty())
+        return;
     if (excluirLinhaDecreto(banco_, ctx_, linhaDoRegistro())) {
         listarLinhasDecreto(dm_->cdsTBDecretoAux, numeroAtual_, ordem_->currentIndex());
         podeSair_ = false;
@@ -400,18 +432,21 @@ void TFrmDecreto::excluirLinha()
 
 void TFrmDecreto::gravar()
 {
-    if (!modo_) return;
+    if (!modo_)
+        return;
     LinhaDecreto l = linhaDaTela();
     TipoFicha ficha;
     const bool especial = l.TIPO == QLatin1Char('E') || l.TIPO == QLatin1Char('X');
-    if (!verificarLinhaDecreto(banco_, ctx_, l, *modo_, anterior_)) return;
-    if (*modo_ == ModoDecreto::Incluir && especial
-        && !fichaExiste(banco_, {l.ORGAO, l.FUNCAO, l.SUBFUNCAO, l.PROGRAMA, l.ACAO, l.NDESP, l.FONTE}, ctx_.ano()))
+    if (!verificarLinhaDecreto(banco_, ctx_, l, *modo_, anterior_))
+        return;
+    if (*modo_ == ModoDecreto::Incluir && especial &&
+        !fichaExiste(banco_, {l.ORGAO, l.FUNCAO, l.SUBFUNCAO, l.PROGRAMA, l.ACAO, l.NDESP, l.FONTE}, ctx_.ano()))
         ficha = escolherTipoFicha(this);
     if (const auto recusa = escreverLinhaDecreto(banco_, ctx_, l, *modo_, anterior_, ficha)) {
         ui().warning(*recusa, kCaptionSistema);
         // A line the appropriation refuses is dropped; the others stay in edit.
-        if (*recusa != kMsgDotacaoJaExistente) return;
+        if (*recusa != kMsgDotacaoJaExistente)
+            return;
     }
     numeroAtual_ = l.NUMERO;
     encerrarEdicao();
@@ -453,8 +488,8 @@ void TFrmDecreto::mostrarSaldoDecreto()
                                : dm_->cdsTBDecretoAux.value(QStringLiteral("NUMERO")).asString().trimmed();
     const SaldoDecreto s = saldoDecreto(banco_, numero);
     podeSair_ = s.equilibrado;
-    ui().info(QStringLiteral("Creditos Adicionais - Decretos Nº: ") + numero + QLatin1Char('/') + ctx_.ano() + QLatin1Char('\r')
-                  + textoTotais(s.totais) + QLatin1Char('\r') + s.mensagem(),
+    ui().info(QStringLiteral("Creditos Adicionais - Decretos Nº: ") + numero + QLatin1Char('/') + ctx_.ano() +
+                  QLatin1Char('\r') + textoTotais(s.totais) + QLatin1Char('\r') + s.mensagem(),
               QStringLiteral("Decretos"));
 }
 
@@ -466,15 +501,18 @@ void TFrmDecreto::localizarCodigo(const QString& codigo)
         saldo_->setText(QStringLiteral("0,00"));
         return;
     }
-    chave_->setText(QStringList{d->orgao, d->funcao, d->subfuncao, d->programa, d->acao, d->ndesp, d->fonte}.join(QLatin1Char('.')));
+    chave_->setText(QStringList{d->orgao, d->funcao, d->subfuncao, d->programa, d->acao, d->ndesp, d->fonte}.join(
+        QLatin1Char('.')));
     saldo_->setText(SaldoDotacao(banco_, d->orgao, d->funcao, d->subfuncao, d->programa, d->acao, d->ndesp, d->fonte,
-                                 QStringLiteral("12") + ctx_.ano(), QString()).format());
+                                 QStringLiteral("12") + ctx_.ano(), QString())
+                        .format());
     tipo_->setFocus();
 }
 
 void TFrmDecreto::sairNumero()
 {
-    if (!modo_ || *modo_ != ModoDecreto::Incluir || numero_->text().size() != 4) return;
+    if (!modo_ || *modo_ != ModoDecreto::Incluir || numero_->text().size() != 4)
+        return;
     if (!numeroDecretoLivre(banco_, numero_->text())) {
         numero_->clear();
         numero_->setFocus();
@@ -482,7 +520,8 @@ void TFrmDecreto::sairNumero()
     }
     listarLinhasDecreto(dm_->cdsTBDecretoAux, numero_->text(), ordem_->currentIndex());
     if (!dm_->cdsTBDecretoAux.isEmpty()) {
-        data_->definirValor(dm_->cdsTBDecretoAux.value(QStringLiteral("DATA")).asDate().toString(QStringLiteral("ddMMyyyy")));
+        data_->definirValor(
+            dm_->cdsTBDecretoAux.value(QStringLiteral("DATA")).asDate().toString(QStringLiteral("ddMMyyyy")));
         data_->setEnabled(false);
         sairData();
     } else {
@@ -492,17 +531,19 @@ void TFrmDecreto::sairNumero()
 
 void TFrmDecreto::sairData()
 {
-    if (!modo_ || *modo_ != ModoDecreto::Incluir) return;
+    if (!modo_ || *modo_ != ModoDecreto::Incluir)
+        return;
     if (!verificarDataDecreto(ctx_, QDate::fromString(data_->text(), QStringLiteral("dd/MM/yyyy")), diario_))
         data_->setFocus();
 }
 
 void TFrmDecreto::imprimirDecreto()
 {
-    if (dm_->cdsExibirDecreto.isEmpty()) return;
+    if (dm_->cdsExibirDecreto.isEmpty())
+        return;
     TQrEmi_Decreto rel(1);
-    rel.setRows(consultaDecretoImpressao(banco_, dm_->cdsExibirDecreto.value(QStringLiteral("NUMERO")).asString().trimmed(),
-                                         ctx_.ano(), ctx_.unidade));
+    rel.setRows(consultaDecretoImpressao(
+        banco_, dm_->cdsExibirDecreto.value(QStringLiteral("NUMERO")).asString().trimmed(), ctx_.ano(), ctx_.unidade));
     rel.prepararComTotal();
     hide();
     report::showPreview(report::preparerOf(rel), {}, parentWidget());
@@ -554,8 +595,10 @@ TUnitReservarNDecreto::TUnitReservarNDecreto(TdmFinanceiro& dm, QWidget* parent)
         numero->setFocus();
     });
     connect(excluir, &QPushButton::clicked, this, [&ds, db = &dm.database()] {
-        if (ds.isEmpty()) return;
-        if (excluirReservaDecreto(*db, ds.value(QStringLiteral("NUMERO")).asString().trimmed())) ds.refresh();
+        if (ds.isEmpty())
+            return;
+        if (excluirReservaDecreto(*db, ds.value(QStringLiteral("NUMERO")).asString().trimmed()))
+            ds.refresh();
     });
     connect(sair, &QPushButton::clicked, this, &QDialog::accept);
 }
@@ -583,7 +626,8 @@ TipoFicha escolherTipoFicha(QWidget* parent)
     l->addWidget(ok);
     QObject::connect(ok, &QPushButton::clicked, &d, &QDialog::accept);
     d.exec();
-    return {ordinario->isChecked() ? QLatin1Char('O') : QLatin1Char('V'), fiscal->isChecked() ? QLatin1Char('F') : QLatin1Char('S')};
+    return {ordinario->isChecked() ? QLatin1Char('O') : QLatin1Char('V'),
+            fiscal->isChecked() ? QLatin1Char('F') : QLatin1Char('S')};
 }
 
 } // namespace tavrin

@@ -52,7 +52,10 @@ QLineEdit* edit(int tamanho, const char* nome, QWidget* pai)
 } // namespace
 
 TFrmEmpenho::TFrmEmpenho(QWidget* parent)
-    : JanelaModal(parent), ctx_(ContextoEmpenho::atual()), financeiro_(TdmFinanceiro::criar()), fornec_(TdmFornec::criar())
+    : JanelaModal(parent),
+      ctx_(ContextoEmpenho::atual()),
+      financeiro_(TdmFinanceiro::criar()),
+      fornec_(TdmFornec::criar())
 {
     setObjectName(QStringLiteral("TFrmEmpenho"));
     setWindowTitle(kCaptionEmpenho);
@@ -110,11 +113,13 @@ void TFrmEmpenho::montarLista(QWidget* pagina)
     auto* excluir = new QPushButton(QStringLiteral("&Excluir"), pagina);
     excluir->setEnabled(false);
     auto* sair = new QPushButton(QStringLiteral("&Sair"), pagina);
-    for (QPushButton* b : {incluir_, alterar_, excluir, sair}) botoes->addWidget(b);
+    for (QPushButton* b : {incluir_, alterar_, excluir, sair})
+        botoes->addWidget(b);
     botoes->addStretch();
     pagar_ = new QCheckBox(QStringLiteral("Pagar o Empenho"), pagina);
     pagar_->setObjectName(QStringLiteral("chkPagar"));
-    pagar_->setToolTip(QStringLiteral("Selecione esta opção se você desejar fazer a liquidação e pagamento do empenho."));
+    pagar_->setToolTip(
+        QStringLiteral("Selecione esta opção se você desejar fazer a liquidação e pagamento do empenho."));
     // An operator of level 3 may not pay.
     pagar_->setEnabled(ctx().NivelAcesso != 3);
     multiplos_ = new QCheckBox(QStringLiteral("Múltiplos Empenhos"), pagina);
@@ -215,15 +220,18 @@ void TFrmEmpenho::montarDotacaoFornecedor(QWidget* pagina)
     l->addLayout(valores);
 
     connect(f5_, &QPushButton::clicked, this, [this] {
-        if (codigo_->text().trimmed().isEmpty()) codigo_->setText(selecionarCodigo());
+        if (codigo_->text().trimmed().isEmpty())
+            codigo_->setText(selecionarCodigo());
         localizarCodigo();
     });
     connect(codigo_, &QLineEdit::editingFinished, this, [this] {
-        if (!codigo_->text().trimmed().isEmpty() && codigo_->isModified()) localizarCodigo();
+        if (!codigo_->text().trimmed().isEmpty() && codigo_->isModified())
+            localizarCodigo();
         codigo_->setModified(false);
     });
     connect(data_, &QLineEdit::editingFinished, this, [this] {
-        if (!data_->isModified()) return;
+        if (!data_->isModified())
+            return;
         data_->setModified(false);
         if (!sairDataEmpenho(QDate::fromString(data_->text(), QStringLiteral("dd/MM/yyyy")), ctx_,
                              ctx().DataProcessamento, ctx().DataEnvioTCE))
@@ -233,7 +241,8 @@ void TFrmEmpenho::montarDotacaoFornecedor(QWidget* pagina)
             [this](const QString& t) { buscarFornecedores(fornec_->cdsTBFornecAux, ctx_, t); });
     connect(selecionar, &QPushButton::clicked, this, &TFrmEmpenho::selecionarFornecedor);
     connect(valor_, &QLineEdit::editingFinished, this, [this] {
-        if (valor_->isModified()) sairValor();
+        if (valor_->isModified())
+            sairValor();
         valor_->setModified(false);
     });
     connect(proximo, &QPushButton::clicked, this, [this] { paginas_->setCurrentWidget(informacoes_); });
@@ -286,20 +295,23 @@ void TFrmEmpenho::montarInformacoes(QWidget* pagina)
 
     connect(copiar, &QPushButton::clicked, this, [this] {
         lerCampos();
-        if (copiarHistorico(DM().MDatabasePrincipal, ctx_, empenho_)) historico_->setPlainText(empenho_.HISTORICO);
+        if (copiarHistorico(DM().MDatabasePrincipal, ctx_, empenho_))
+            historico_->setPlainText(empenho_.HISTORICO);
     });
     connect(tipoHistorico_, &QComboBox::activated, this,
             [this](int i) { historico_->setPlainText(kHistoricosTipo.value(i)); });
     connect(numeroPeloUsuario_, &QCheckBox::toggled, this, [this](bool marcado) {
         numeroEmpenho_->setEnabled(marcado);
         numeroEmpenho_->setText(QStringLiteral("0000000"));
-        if (marcado) numeroEmpenho_->setFocus();
+        if (marcado)
+            numeroEmpenho_->setFocus();
     });
 }
 
 void TFrmEmpenho::mostrarLista()
 {
-    while (paginas_->count() > 0) paginas_->removeTab(0);
+    while (paginas_->count() > 0)
+        paginas_->removeTab(0);
     paginas_->addTab(lista_, QStringLiteral("Empenhos"));
     grade_->resizeColumnsToContents();
     codigo_->clear();
@@ -307,7 +319,8 @@ void TFrmEmpenho::mostrarLista()
 
 void TFrmEmpenho::mostrarEdicao()
 {
-    while (paginas_->count() > 0) paginas_->removeTab(0);
+    while (paginas_->count() > 0)
+        paginas_->removeTab(0);
     paginas_->addTab(dotacaoFornecedor_, QStringLiteral("Fornecedor/Funcional Programática"));
     paginas_->addTab(informacoes_, QStringLiteral("Informações do Empenho"));
     paginas_->setCurrentWidget(dotacaoFornecedor_);
@@ -318,7 +331,8 @@ void TFrmEmpenho::incluir()
     empenho_ = Empenho();
     estado_ = EstadoEmpenho();
     dotacao_ = DotacaoEscolhida();
-    for (QWidget* w : std::initializer_list<QWidget*>{data_, codigo_, f5_, valor_}) w->setEnabled(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{data_, codigo_, f5_, valor_})
+        w->setEnabled(true);
     numeroPeloUsuario_->setChecked(false);
     buscaNome_->clear();
     buscarFornecedores(fornec_->cdsTBFornecAux, ctx_, {});
@@ -330,9 +344,11 @@ void TFrmEmpenho::incluir()
 bool TFrmEmpenho::alterar()
 {
     db::Dataset& lista = financeiro_->cdsExibirEmp;
-    if (!lista.active() || lista.isEmpty()) return false;
+    if (!lista.active() || lista.isEmpty())
+        return false;
     const auto lido = lerEmpenho(DM().MDatabasePrincipal, lista.value(QStringLiteral("NEMP")).asInt());
-    if (!lido || !alteracaoPermitida(*lido, ctx().DataEnvioTCE)) return false;
+    if (!lido || !alteracaoPermitida(*lido, ctx().DataEnvioTCE))
+        return false;
     empenho_ = *lido;
     estado_ = EstadoEmpenho();
     estado_.inclusao = false;
@@ -341,9 +357,11 @@ bool TFrmEmpenho::alterar()
     dotacao_ = DotacaoEscolhida();
     dotacao_.saldoFicha = empenho_.VL_SDFICHA;
     dotacao_.textoDotacao = QStringList{empenho_.ORGAO, empenho_.FUNCAO, empenho_.SUBFUNCAO, empenho_.PROGRAMA,
-                                        empenho_.ACAO, empenho_.NDESP, empenho_.FONTE}.join(QLatin1Char('-'));
+                                        empenho_.ACAO,  empenho_.NDESP,  empenho_.FONTE}
+                                .join(QLatin1Char('-'));
     // Date, appropriation and value of a saved commitment cannot change.
-    for (QWidget* w : std::initializer_list<QWidget*>{data_, codigo_, f5_, valor_}) w->setEnabled(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{data_, codigo_, f5_, valor_})
+        w->setEnabled(false);
     mostrarLinha();
     mostrarEdicao();
     subelemento_->setFocus();
@@ -359,7 +377,8 @@ void TFrmEmpenho::cancelar()
 void TFrmEmpenho::mostrarLinha()
 {
     const Empenho& e = empenho_;
-    orgao_->setText(dotacao_.textoOrgao.isEmpty() ? QStringLiteral("Órgão:") : QStringLiteral("Órgão: ") + dotacao_.textoOrgao);
+    orgao_->setText(dotacao_.textoOrgao.isEmpty() ? QStringLiteral("Órgão:")
+                                                  : QStringLiteral("Órgão: ") + dotacao_.textoOrgao);
     dotacaoTexto_->setText(QStringLiteral("Dotação: ") + dotacao_.textoDotacao);
     saldo_->setText(dotacao_.saldoFicha.format());
     data_->definirValor(e.DATA.isValid() ? e.DATA.toString(QStringLiteral("dd/MM/yyyy")) : QString());
@@ -372,7 +391,8 @@ void TFrmEmpenho::mostrarLinha()
     mmaaFolha_->setEnabled(estado_.competenciaReferenciaHabilitada);
     int detalhe = -1;
     for (int i = 0; i < kItensDetalheFonte.size(); ++i)
-        if (!e.DETALHE_FT.isEmpty() && kItensDetalheFonte[i].startsWith(e.DETALHE_FT)) detalhe = i;
+        if (!e.DETALHE_FT.isEmpty() && kItensDetalheFonte[i].startsWith(e.DETALHE_FT))
+            detalhe = i;
     detalheFonte_->setCurrentIndex(detalhe);
     modalidade_->setCurrentIndex(e.TPLICI.isEmpty() ? 9 : e.TPLICI.toInt());
     numeroLici_->setText(e.NUMEROLICI);
@@ -420,19 +440,22 @@ void TFrmEmpenho::lerCampos()
 void TFrmEmpenho::localizarCodigo()
 {
     lerCampos();
-    dotacao_ = localizarDotacao(DM().MDatabasePrincipal, ctx_, empenho_, estado_, BuscaDotacao::PorCodigo, codigo_->text());
+    dotacao_ =
+        localizarDotacao(DM().MDatabasePrincipal, ctx_, empenho_, estado_, BuscaDotacao::PorCodigo, codigo_->text());
     if (!dotacao_.nomeFornecedor.isEmpty()) {
         nomeFornecedor_->setText(dotacao_.nomeFornecedor);
         documento_->setText(documentoFornecedor(empenho_.FORNECEDOR, false));
     }
     mostrarLinha();
-    (detalheFonte_->isEnabled() && dotacao_.focoDetalheFonte ? static_cast<QWidget*>(detalheFonte_) : subelemento_)->setFocus();
+    (detalheFonte_->isEnabled() && dotacao_.focoDetalheFonte ? static_cast<QWidget*>(detalheFonte_) : subelemento_)
+        ->setFocus();
 }
 
 void TFrmEmpenho::selecionarFornecedor()
 {
     db::Dataset& f = fornec_->cdsTBFornecAux;
-    if (!f.active() || f.isEmpty()) return;
+    if (!f.active() || f.isEmpty())
+        return;
     lerCampos();
     const QString doc = f.value(QStringLiteral("CPFCNPJ")).asString().trimmed();
     const bool fisica = f.value(QStringLiteral("TIPOCREDOR")).asString().trimmed() == u"1";
@@ -455,27 +478,33 @@ void TFrmEmpenho::sairValor()
     const SaidaValor s = sairValorEmpenho(DM().MDatabasePrincipal, ctx_, empenho_, estado_, dotacao_,
                                           [this] { abrirJanela(QStringLiteral("TFrmDecreto")); });
     mostrarLinha();
-    if (s == SaidaValor::Abandona) cancelar();
-    else if (s == SaidaValor::VoltaAoValor) valor_->setFocus();
-    else paginas_->setCurrentWidget(informacoes_);
+    if (s == SaidaValor::Abandona)
+        cancelar();
+    else if (s == SaidaValor::VoltaAoValor)
+        valor_->setFocus();
+    else
+        paginas_->setCurrentWidget(informacoes_);
 }
 
 std::optional<int> TFrmEmpenho::gravar()
 {
-    if (paginas_->indexOf(dotacaoFornecedor_) < 0) return std::nullopt;
+    if (paginas_->indexOf(dotacaoFornecedor_) < 0)
+        return std::nullopt;
     lerCampos();
     GravacaoEmpenho g(DM().MDatabasePrincipal, ctx_);
     const bool inclusao = estado_.inclusao;
     std::optional<int> numero;
     if (inclusao) {
         numero = g.gravar(empenho_, estado_);
-        if (!numero) saldo_->setText(g.saldoFicha().format());
+        if (!numero)
+            saldo_->setText(g.saldoFicha().format());
     } else if (g.alterar(empenho_, estado_)) {
         numero = empenho_.NEMP;
     }
     if (!numero) {
         // Back to the modality the row had, "09" when none.
-        if (empenho_.TPLICI.isEmpty()) empenho_.TPLICI = QStringLiteral("09");
+        if (empenho_.TPLICI.isEmpty())
+            empenho_.TPLICI = QStringLiteral("09");
         modalidade_->setCurrentIndex(empenho_.TPLICI.toInt());
         return std::nullopt;
     }
@@ -494,7 +523,8 @@ std::optional<int> TFrmEmpenho::gravar()
 void TFrmEmpenho::abrirJanela(const QString& nome)
 {
     const auto abrir = janelasExecucao().value(nome);
-    if (abrir) abrir(this);
+    if (abrir)
+        abrir(this);
 }
 
 bool TFrmEmpenho::eventFilter(QObject* alvo, QEvent* e)

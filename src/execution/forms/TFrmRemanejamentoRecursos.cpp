@@ -41,16 +41,21 @@ QPushButton* botao(const QString& texto, const char* nome, QWidget* pai, QBoxLay
 } // namespace
 
 TFrmRemanejamentoRecursos::TFrmRemanejamentoRecursos(bool entreElementos, QWidget* parent)
-    : JanelaModal(parent), elemento_(entreElementos), ctx_(ContextoDecreto::atual()), dm_(TdmRemanejamento::criar()),
+    : JanelaModal(parent),
+      elemento_(entreElementos),
+      ctx_(ContextoDecreto::atual()),
+      dm_(TdmRemanejamento::criar()),
       banco_(dm_->database())
 {
-    setObjectName(elemento_ ? QStringLiteral("TFrmRemanejamentoRecursosNDESP") : QStringLiteral("TFrmRemanejamentoRecursos"));
+    setObjectName(elemento_ ? QStringLiteral("TFrmRemanejamentoRecursosNDESP")
+                            : QStringLiteral("TFrmRemanejamentoRecursos"));
     setWindowTitle(elemento_ ? kCaptionRemanejamentoElemento : kCaptionRemanejamento);
     paginas_ = new QTabWidget(this);
 
     lista_ = new QWidget;
     auto* ll = new QVBoxLayout(lista_);
-    ll->addWidget(new QLabel(QStringLiteral(" Competência Ativa ") + ctx_.competencia.left(2) + QLatin1Char('/') + ctx_.ano(), lista_));
+    ll->addWidget(new QLabel(
+        QStringLiteral(" Competência Ativa ") + ctx_.competencia.left(2) + QLatin1Char('/') + ctx_.ano(), lista_));
     auto* lc = new QHBoxLayout;
     consultaAcao_ = new EditCodigo(4, lista_);
     consultaAcao_->setObjectName(QStringLiteral("EditConsultaAcao"));
@@ -80,15 +85,17 @@ TFrmRemanejamentoRecursos::TFrmRemanejamentoRecursos(bool entreElementos, QWidge
     if (elemento_) {
         auto* oficio = botao(QStringLiteral("Imprimir Ofício"), "btnImprimirOficio", lista_, lb);
         connect(oficio, &QPushButton::clicked, this, [this, preview] {
-            if (dm_->cdsTBRemAux.isEmpty()) return;
+            if (dm_->cdsTBRemAux.isEmpty())
+                return;
             const auto [unidade, gestor] = unidadeEGestor(banco_, ctx_.unidade);
             TQrEmi_Oficio rel(unidade, gestor);
             rel.setRows(consultaOficio(banco_, dm_->cdsTBRemAux.value(QStringLiteral("OFICIO")).asString().trimmed()));
             preview(rel);
         });
     }
-    auto* imprimir = botao(elemento_ ? QStringLiteral("Imprimir Transferência") : QStringLiteral("Imprimir Remanejamentos"),
-                           "btnImprimir", lista_, lb);
+    auto* imprimir =
+        botao(elemento_ ? QStringLiteral("Imprimir Transferência") : QStringLiteral("Imprimir Remanejamentos"),
+              "btnImprimir", lista_, lb);
     connect(imprimir, &QPushButton::clicked, this, [this, preview, subtitulo] {
         const QString titulo = elemento_ ? kTituloRelTransferencia : kTituloRelRemanejamento;
         const auto linhas = consultaRelRemanejamento(banco_, ctx_.competencia, elemento_);
@@ -102,7 +109,8 @@ TFrmRemanejamentoRecursos::TFrmRemanejamentoRecursos(bool entreElementos, QWidge
         preview(rel);
     });
     // Disabled for that state only in the element-less form.
-    if (!elemento_ && ctx().TituloEstado == QLatin1String("ESTADO DA PARAÍBA")) incluir_->setEnabled(false);
+    if (!elemento_ && ctx().TituloEstado == QLatin1String("ESTADO DA PARAÍBA"))
+        incluir_->setEnabled(false);
 
     manutencao_ = new QWidget;
     auto* lm = new QVBoxLayout(manutencao_);
@@ -139,8 +147,10 @@ TFrmRemanejamentoRecursos::TFrmRemanejamentoRecursos(bool entreElementos, QWidge
     f->addRow(QStringLiteral("Funcional Programática para SUPLEMENTAÇÃO"), destino_);
     oficio_ = new EditCodigo(4, manutencao_);
     oficio_->setObjectName(QStringLiteral("EditOficio"));
-    if (elemento_) f->addRow(QStringLiteral("Nº Ofício"), oficio_);
-    else oficio_->hide();
+    if (elemento_)
+        f->addRow(QStringLiteral("Nº Ofício"), oficio_);
+    else
+        oficio_->hide();
     valor_ = new EditDinheiro(manutencao_);
     valor_->setObjectName(QStringLiteral("EditValor"));
     data_ = new EditMascara(kMascaraData, manutencao_);
@@ -186,8 +196,8 @@ TFrmRemanejamentoRecursos::TFrmRemanejamentoRecursos(bool entreElementos, QWidge
     EnterAvanca::aplicar(this);
 
     auto habilitarNova = [this] {
-        const bool marcado = elemento_ ? adicionar_->isChecked()
-                                       : conformeAnulacao_->isChecked() || conformeSuplementacao_->isChecked();
+        const bool marcado =
+            elemento_ ? adicionar_->isChecked() : conformeAnulacao_->isChecked() || conformeSuplementacao_->isChecked();
         ndesp_->setEnabled(marcado);
         fonte_->setEnabled(marcado);
     };
@@ -196,18 +206,21 @@ TFrmRemanejamentoRecursos::TFrmRemanejamentoRecursos(bool entreElementos, QWidge
     } else {
         // One or none of the two may be marked.
         connect(conformeAnulacao_, &QRadioButton::toggled, this, [this, habilitarNova](bool on) {
-            if (on) conformeSuplementacao_->setChecked(false);
+            if (on)
+                conformeSuplementacao_->setChecked(false);
             habilitarNova();
         });
         connect(conformeSuplementacao_, &QRadioButton::toggled, this, [this, habilitarNova](bool on) {
-            if (on) conformeAnulacao_->setChecked(false);
+            if (on)
+                conformeAnulacao_->setChecked(false);
             habilitarNova();
         });
     }
     habilitarNova();
 
     connect(buscar, &QPushButton::clicked, this, [this] {
-        if (consultaAcao_->text().size() == 4) atualizarLista(consultaAcao_->text());
+        if (consultaAcao_->text().size() == 4)
+            atualizarLista(consultaAcao_->text());
     });
     connect(incluir_, &QPushButton::clicked, this, [this] {
         acao_->clear();
@@ -247,13 +260,15 @@ TFrmRemanejamentoRecursos::TFrmRemanejamentoRecursos(bool entreElementos, QWidge
 
 TFrmRemanejamentoRecursos::~TFrmRemanejamentoRecursos()
 {
-    for (db::Dataset* d : {&dm_->cdsTBRemAux, &dm_->cdsTBLOADespesas, &dm_->cdsTBLOADespesasAux}) d->close();
+    for (db::Dataset* d : {&dm_->cdsTBRemAux, &dm_->cdsTBLOADespesas, &dm_->cdsTBLOADespesasAux})
+        d->close();
 }
 
 void TFrmRemanejamentoRecursos::atualizarLista(const QString& acao)
 {
     listarRemanejamentos(dm_->cdsTBRemAux, ctx_.competencia, elemento_, acao);
-    total_->setText(QStringLiteral("Total do Remanejado nesta Competência - R$ ") + totalRemanejado(dm_->cdsTBRemAux).format());
+    total_->setText(QStringLiteral("Total do Remanejado nesta Competência - R$ ") +
+                    totalRemanejado(dm_->cdsTBRemAux).format());
 }
 
 void TFrmRemanejamentoRecursos::listarAnulacao()
@@ -265,7 +280,8 @@ void TFrmRemanejamentoRecursos::listarAnulacao()
 void TFrmRemanejamentoRecursos::listarSuplementacao()
 {
     const auto origem = chaveAtual(dm_->cdsTBLOADespesas);
-    if (adicionar_) adicionar_->setChecked(false);
+    if (adicionar_)
+        adicionar_->setChecked(false);
     if (!origem) {
         dm_->cdsTBLOADespesasAux.close();
         saldo_->setText(QStringLiteral("0,00"));
@@ -273,8 +289,10 @@ void TFrmRemanejamentoRecursos::listarSuplementacao()
         return;
     }
     listarFichasSuplementacao(dm_->cdsTBLOADespesasAux, ctx_.ano(), *origem, elemento_);
-    saldo_->setText(SaldoDotacao(banco_, origem->orgao, origem->funcao, origem->subfuncao, origem->programa, origem->acao,
-                                 origem->ndesp, origem->fonte, QStringLiteral("12") + ctx_.ano(), QString()).format());
+    saldo_->setText(SaldoDotacao(banco_, origem->orgao, origem->funcao, origem->subfuncao, origem->programa,
+                                 origem->acao, origem->ndesp, origem->fonte, QStringLiteral("12") + ctx_.ano(),
+                                 QString())
+                        .format());
     destino_->setText(textoDestino(chaveAtual(dm_->cdsTBLOADespesasAux)));
 }
 
@@ -286,7 +304,8 @@ void TFrmRemanejamentoRecursos::gravar()
         ui().error(kMsgTodosCampos);
         return;
     }
-    Remanejamento r{*origem, *origem, valor_->valorOuZero(), QDate::fromString(data_->text(), QStringLiteral("dd/MM/yyyy"))};
+    Remanejamento r{*origem, *origem, valor_->valorOuZero(),
+                    QDate::fromString(data_->text(), QStringLiteral("dd/MM/yyyy"))};
     if (elemento_) {
         if (!alvo) {
             ui().error(kMsgTodosCampos);
@@ -300,20 +319,25 @@ void TFrmRemanejamentoRecursos::gravar()
         r.entreElementos = true;
         r.oficio = oficio_->text();
     } else {
-        if (alvo) r.destino.ndesp = alvo->ndesp;
-        if (conformeAnulacao_->isChecked()) r.destino.ndesp = origem->ndesp;
+        if (alvo)
+            r.destino.ndesp = alvo->ndesp;
+        if (conformeAnulacao_->isChecked())
+            r.destino.ndesp = origem->ndesp;
         const bool marcado = conformeAnulacao_->isChecked() || conformeSuplementacao_->isChecked();
         r.outraFonte = marcado;
         r.destino.fonte = marcado ? fonte_->text().trimmed() : (alvo ? alvo->fonte : origem->fonte);
     }
-    if (gravarRemanejamento(banco_, ctx_, r)) voltarLista();
+    if (gravarRemanejamento(banco_, ctx_, r))
+        voltarLista();
 }
 
 void TFrmRemanejamentoRecursos::excluir()
 {
-    if (dm_->cdsTBRemAux.isEmpty()) return;
+    if (dm_->cdsTBRemAux.isEmpty())
+        return;
     const QDate sessao = QDate::fromString(ctx().DataSessao, QStringLiteral("dd/MM/yyyy"));
-    if (excluirRemanejamento(banco_, ctx_, dm_->cdsTBRemAux.value(QStringLiteral("CODIGO")).asInt(), sessao)) atualizarLista();
+    if (excluirRemanejamento(banco_, ctx_, dm_->cdsTBRemAux.value(QStringLiteral("CODIGO")).asInt(), sessao))
+        atualizarLista();
 }
 
 void TFrmRemanejamentoRecursos::voltarLista()
@@ -325,7 +349,8 @@ void TFrmRemanejamentoRecursos::voltarLista()
         conformeAnulacao_->setChecked(false);
         conformeSuplementacao_->setChecked(false);
     }
-    if (adicionar_) adicionar_->setChecked(false);
+    if (adicionar_)
+        adicionar_->setChecked(false);
     paginas_->setTabVisible(0, true);
     paginas_->setTabVisible(1, false);
     atualizarLista();

@@ -31,8 +31,10 @@ namespace {
 
 const QString kSqlAcoes = QStringLiteral("select * from tbAcao order by codigo");
 // Element 09 is not offered for reservations.
-const QString kSqlNaturezas = QStringLiteral("select * from tbNDesp where substring(codigo from 5 for 2) <> '09' order by codigo");
-const QString kSqlFontes = QStringLiteral("select * from tbFonte where ativa = 'S' and versao = :versao order by codigo");
+const QString kSqlNaturezas =
+    QStringLiteral("select * from tbNDesp where substring(codigo from 5 for 2) <> '09' order by codigo");
+const QString kSqlFontes =
+    QStringLiteral("select * from tbFonte where ativa = 'S' and versao = :versao order by codigo");
 
 void pintarSaldo(QLabel* l, const QString& texto, bool negativo)
 {
@@ -43,7 +45,8 @@ void pintarSaldo(QLabel* l, const QString& texto, bool negativo)
 } // namespace
 
 TFrmReservaOrcamentaria::TFrmReservaOrcamentaria(QWidget* parent)
-    : JanelaModal(parent), cad_(std::make_unique<CadastroReservaOrc>(ContextoReserva::atual())),
+    : JanelaModal(parent),
+      cad_(std::make_unique<CadastroReservaOrc>(ContextoReserva::atual())),
       cadastroDm_(TDMCadastro::criar())
 {
     setObjectName(QStringLiteral("TFrmReservaOrcamentaria"));
@@ -90,7 +93,8 @@ TFrmReservaOrcamentaria::TFrmReservaOrcamentaria(QWidget* parent)
     auto* btnImprimir = new QPushButton(QStringLiteral("Imprimir"), lista_);
     btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
     auto* sair = new QPushButton(QStringLiteral("&Sair"), lista_);
-    for (QPushButton* b : {incluir_, alterar_, excluir, btnImprimir, sair}) botoes->addWidget(b);
+    for (QPushButton* b : {incluir_, alterar_, excluir, btnImprimir, sair})
+        botoes->addWidget(b);
     ll->addLayout(botoes);
 
     // Maintenance tab.
@@ -118,7 +122,8 @@ TFrmReservaOrcamentaria::TFrmReservaOrcamentaria(QWidget* parent)
         linha->addWidget(combo, 1);
         form->addRow(QString::fromUtf8(rotulo), linha);
         connect(edit, &QLineEdit::textEdited, combo, [combo](const QString& t) { combo->definirChave(t); });
-        connect(combo, &ComboLookup::chaveAlterada, edit, [edit, combo] { edit->setText(combo->chave().asString().trimmed()); });
+        connect(combo, &ComboLookup::chaveAlterada, edit,
+                [edit, combo] { edit->setText(combo->chave().asString().trimmed()); });
     };
     cadastroDm_->cdsTBAcao.reopen(kSqlAcoes);
     cadastroDm_->cdsTBNDesp.reopen(kSqlNaturezas);
@@ -205,7 +210,8 @@ TFrmReservaOrcamentaria::TFrmReservaOrcamentaria(QWidget* parent)
         codigo_->setFocus();
     });
     connect(alterar_, &QPushButton::clicked, this, [this] {
-        if (!cad_->alterar()) return;
+        if (!cad_->alterar())
+            return;
         mostrarManutencao();
         valorLiberado_->setFocus();
     });
@@ -217,8 +223,10 @@ TFrmReservaOrcamentaria::TFrmReservaOrcamentaria(QWidget* parent)
         mostrarLista();
     });
     connect(f5_, &QPushButton::clicked, this, [this] {
-        if (codigo_->text().trimmed().isEmpty()) codigoReduzidoF5();
-        else localizarCodigo();
+        if (codigo_->text().trimmed().isEmpty())
+            codigoReduzidoF5();
+        else
+            localizarCodigo();
     });
     connect(codigo_, &QLineEdit::editingFinished, this, [this] {
         if (!codigo_->text().trimmed().isEmpty() && codigo_->isModified()) {
@@ -228,15 +236,18 @@ TFrmReservaOrcamentaria::TFrmReservaOrcamentaria(QWidget* parent)
     });
     connect(fonte_, &QLineEdit::editingFinished, this, &TFrmReservaOrcamentaria::localizarClassificacao);
     connect(listaFonte_, &ComboLookup::chaveAlterada, this, [this] {
-        if (listaFonte_->hasFocus()) localizarClassificacao();
+        if (listaFonte_->hasFocus())
+            localizarClassificacao();
     });
     connect(valorReserva_, &QLineEdit::editingFinished, this, [this] { cad_->sairValorReserva(); });
     connect(valorLiberado_, &QLineEdit::editingFinished, this, [this] { cad_->sairValorLiberado(); });
     connect(data_, &QLineEdit::editingFinished, this, [this] {
-        if (cad_->modo() == CadastroReservaOrc::Modo::Lista) return;
+        if (cad_->modo() == CadastroReservaOrc::Modo::Lista)
+            return;
         const QDate d = QDate::fromString(data_->text(), QStringLiteral("dd/MM/yyyy"));
         cad_->reservas().setValue(QStringLiteral("DATA"), d.isValid() ? db::Value(d) : db::Value());
-        if (!cad_->sairData()) data_->setFocus();
+        if (!cad_->sairData())
+            data_->setFocus();
     });
     connect(gravar, &QPushButton::clicked, this, [this] {
         const bool inclusao = cad_->modo() == CadastroReservaOrc::Modo::Inclusao;
@@ -248,9 +259,11 @@ TFrmReservaOrcamentaria::TFrmReservaOrcamentaria(QWidget* parent)
             mostrarLista();
             return;
         }
-        if (cad_->modo() != CadastroReservaOrc::Modo::Lista) return;   // refused: stays on the maintenance tab
+        if (cad_->modo() != CadastroReservaOrc::Modo::Lista)
+            return; // refused: stays on the maintenance tab
         mostrarLista();
-        if (!codigo) return;
+        if (!codigo)
+            return;
         imprimir();
         (inclusao ? incluir_ : alterar_)->setFocus();
     });
@@ -275,7 +288,7 @@ void TFrmReservaOrcamentaria::mostrarManutencao()
 {
     const bool inclusao = cad_->modo() == CadastroReservaOrc::Modo::Inclusao;
     for (QWidget* w : std::initializer_list<QWidget*>{codigo_, f5_, acao_, ndesp_, fonte_, listaAcao_, listaNDesp_,
-                                                       listaFonte_, valorReserva_})
+                                                      listaFonte_, valorReserva_})
         w->setEnabled(inclusao);
     const QDate d = cad_->reservas().value(QStringLiteral("DATA")).asDate();
     data_->setText(d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString());
@@ -303,33 +316,40 @@ void TFrmReservaOrcamentaria::atualizarRotulos()
 void TFrmReservaOrcamentaria::codigoReduzidoF5()
 {
     const QString codigo = selecionarCodigo();
-    if (codigo.isEmpty()) return;
+    if (codigo.isEmpty())
+        return;
     codigo_->setText(codigo);
     localizarCodigo();
 }
 
 void TFrmReservaOrcamentaria::localizarCodigo()
 {
-    if (cad_->modo() == CadastroReservaOrc::Modo::Lista) return;
-    if (cad_->localizarPorCodigo(codigo_->text())) processo_->setFocus();
+    if (cad_->modo() == CadastroReservaOrc::Modo::Lista)
+        return;
+    if (cad_->localizarPorCodigo(codigo_->text()))
+        processo_->setFocus();
     atualizarRotulos();
 }
 
 void TFrmReservaOrcamentaria::localizarClassificacao()
 {
-    if (cad_->modo() != CadastroReservaOrc::Modo::Inclusao || cad_->dotacao()) return;
-    if (acao_->text().isEmpty() && ndesp_->text().isEmpty() && fonte_->text().isEmpty()) return;
-    if (cad_->localizarPorClassificacao(acao_->text(), ndesp_->text(), fonte_->text())) processo_->setFocus();
+    if (cad_->modo() != CadastroReservaOrc::Modo::Inclusao || cad_->dotacao())
+        return;
+    if (acao_->text().isEmpty() && ndesp_->text().isEmpty() && fonte_->text().isEmpty())
+        return;
+    if (cad_->localizarPorClassificacao(acao_->text(), ndesp_->text(), fonte_->text()))
+        processo_->setFocus();
     atualizarRotulos();
 }
 
 void TFrmReservaOrcamentaria::imprimir()
 {
     db::Dataset& ds = cad_->reservas();
-    if (!ds.active() || ds.isEmpty()) return;
+    if (!ds.active() || ds.isEmpty())
+        return;
     TQr_Rel_ReservaOrc comprovante;
-    comprovante.setRows(consultaReservaOrc(*ds.database(), ds.value(QStringLiteral("CODIGO")).asInt(),
-                                           cad_->ano(), ctx().UnidadeGestora));
+    comprovante.setRows(consultaReservaOrc(*ds.database(), ds.value(QStringLiteral("CODIGO")).asInt(), cad_->ano(),
+                                           ctx().UnidadeGestora));
     emitirComprovante(comprovante);
 }
 
@@ -342,7 +362,8 @@ bool TFrmReservaOrcamentaria::eventFilter(QObject* alvo, QEvent* e)
             return true;
         }
         // The justification takes no line breaks nor '|'.
-        if (alvo == justificativa_ && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->text() == QStringLiteral("|")))
+        if (alvo == justificativa_ &&
+            (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->text() == QStringLiteral("|")))
             return true;
     }
     return JanelaModal::eventFilter(alvo, e);

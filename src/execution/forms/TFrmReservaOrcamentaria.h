@@ -23,7 +23,9 @@ class EditMascara;
 class GradeDataset;
 class TDMCadastro;
 class Vinculador;
-namespace report { class Report; }
+namespace report {
+class Report;
+}
 
 class TFrmReservaOrcamentaria : public JanelaModal {
     Q_OBJECT

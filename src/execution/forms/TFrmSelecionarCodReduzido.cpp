@@ -25,11 +25,15 @@ TFrmSelecionarCodReduzido::TFrmSelecionarCodReduzido(QWidget* parent)
     listarDotacoes(lista, ctx().CompetenciaAtual.mid(2, 4), ctx().UnidadeGestora);
     // The grid shows the classification and the balance; the reduced code is the answer, not a column.
     for (const char* c : {"CONTROLE", "VL_PROPOSTA", "VL_LEIATUAL", "ANOLOA", "SEQUENCIA", "OV", "FS"})
-        if (lista.fieldIndex(QString::fromLatin1(c)) >= 0) lista.field(QString::fromLatin1(c)).setVisible(false);
-    const struct { const char* campo; const char* rotulo; } rotulos[] = {
-        {"ORGAO", "Orgão"}, {"FUNCAO", "Função"}, {"SUBFUNCAO", "SubFunção"}, {"PROGRAMA", "Programa"},
-        {"ACAO", "Ação"}, {"NDESP", "Nat.Desp."}, {"FONTE", "Fonte "}};
-    for (const auto& r : rotulos) lista.field(QString::fromLatin1(r.campo)).setLabel(QString::fromUtf8(r.rotulo));
+        if (lista.fieldIndex(QString::fromLatin1(c)) >= 0)
+            lista.field(QString::fromLatin1(c)).setVisible(false);
+    const struct {
+        const char* campo;
+        const char* rotulo;
+    } rotulos[] = {{"ORGAO", "Orgão"}, {"FUNCAO", "Função"},   {"SUBFUNCAO", "SubFunção"}, {"PROGRAMA", "Programa"},
+                   {"ACAO", "Ação"},   {"NDESP", "Nat.Desp."}, {"FONTE", "Fonte "}};
+    for (const auto& r : rotulos)
+        lista.field(QString::fromLatin1(r.campo)).setLabel(QString::fromUtf8(r.rotulo));
 
     auto* filtros = new QGroupBox(QStringLiteral(" Filtrar por "), this);
     auto* lf = new QHBoxLayout(filtros);
@@ -76,7 +80,8 @@ TFrmSelecionarCodReduzido::TFrmSelecionarCodReduzido(QWidget* parent)
     });
     connect(selecionar, &QPushButton::clicked, this, [this] {
         const QString resposta = respostaDotacao(dm_->cdsExibirLoaDespesas);
-        if (resposta.isEmpty()) return;   // an empty list: the dialog stays open
+        if (resposta.isEmpty())
+            return; // an empty list: the dialog stays open
         ctx().CodigosSelecionados = resposta;
         accept();
     });
@@ -85,7 +90,7 @@ TFrmSelecionarCodReduzido::TFrmSelecionarCodReduzido(QWidget* parent)
 
 TFrmSelecionarCodReduzido::~TFrmSelecionarCodReduzido()
 {
-    delete grade_;   // it listens to the list, which may go with the module
+    delete grade_; // it listens to the list, which may go with the module
 }
 
 void TFrmSelecionarCodReduzido::filtrar()
@@ -96,7 +101,8 @@ void TFrmSelecionarCodReduzido::filtrar()
 
 void TFrmSelecionarCodReduzido::done(int r)
 {
-    if (r != QDialog::Accepted) ctx().CodigosSelecionados.clear();
+    if (r != QDialog::Accepted)
+        ctx().CodigosSelecionados.clear();
     dm_->cdsExibirLoaDespesas.restoreDefaultCommandText();
     dm_->cdsExibirLoaDespesas.clearParams();
     JanelaModal::done(r);

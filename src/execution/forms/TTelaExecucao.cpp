@@ -46,19 +46,22 @@ TTelaExecucao::TTelaExecucao(QWidget* parent)
     setObjectName(QStringLiteral("TTelaExecucao"));
     setWindowTitle(kCaptionTelaExecucao);
     // The modules the execution forms work on, alive while the screen is.
-    modulos_ = {TdmCadastroPPA_LOA::criar(), TDMCadastro::criar(),    TdmRelatorios::criar(),   TDMTBNotas::criar(),
-                TDMExe::criar(),             TdmFinanceiro::criar(),  TdmFinanceiroAux::criar(), TdmRelFinanceiro::criar(),
-                TdmFornec::criar(),          TdmConsultas::criar(),   TdmRREOeRGF::criar(),     TdmGrupos::criar(),
+    modulos_ = {TdmCadastroPPA_LOA::criar(), TDMCadastro::criar(),      TdmRelatorios::criar(),
+                TDMTBNotas::criar(),         TDMExe::criar(),           TdmFinanceiro::criar(),
+                TdmFinanceiroAux::criar(),   TdmRelFinanceiro::criar(), TdmFornec::criar(),
+                TdmConsultas::criar(),       TdmRREOeRGF::criar(),      TdmGrupos::criar(),
                 TdmRestoAPagar::criar(),     TdmEmpresa::criar()};
 
     tela_.abrir = [this](const QString& janela) {
         abertas_ << janela;
         const auto abrir = janelasExecucao().value(janela);
-        if (abrir) abrir(this);
+        if (abrir)
+            abrir(this);
     };
     paginas_ = new QTabWidget(this);
     paginas_->setObjectName(QStringLiteral("PageControl1"));
-    for (AbaExecucao aba : abasExecucao()) paginas_->addTab(montarAba(aba), legendaAba(aba));
+    for (AbaExecucao aba : abasExecucao())
+        paginas_->addTab(montarAba(aba), legendaAba(aba));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(paginas_);
     resize(760, 620);
@@ -67,12 +70,18 @@ TTelaExecucao::TTelaExecucao(QWidget* parent)
 
 TTelaExecucao::~TTelaExecucao() = default;
 
-QWidget* TTelaExecucao::pagina(AbaExecucao aba) const { return abas_.value(int(aba)); }
+QWidget* TTelaExecucao::pagina(AbaExecucao aba) const
+{
+    return abas_.value(int(aba));
+}
 QRadioButton* TTelaExecucao::item(AbaExecucao aba, const QString& legenda) const
 {
     return itens_.value(int(aba)).value(legenda);
 }
-QPushButton* TTelaExecucao::botaoOk(AbaExecucao aba) const { return oks_.value(int(aba)); }
+QPushButton* TTelaExecucao::botaoOk(AbaExecucao aba) const
+{
+    return oks_.value(int(aba));
+}
 
 QWidget* TTelaExecucao::montarAba(AbaExecucao aba)
 {
@@ -101,7 +110,7 @@ QWidget* TTelaExecucao::montarAba(AbaExecucao aba)
         const QString numero = QStringLiteral("%1 - ").arg(++n, 2, 10, QLatin1Char('0'));
         QAbstractButton* b = nullptr;
         if (aba == AbaExecucao::IndicesLegais) {
-            b = new QCheckBox(i.legenda, grupo);   // the indices are ticked, several at once
+            b = new QCheckBox(i.legenda, grupo); // the indices are ticked, several at once
         } else {
             auto* r = new QRadioButton(numero + tela_.legenda(aba, i.legenda), grupo);
             itens_[int(aba)][i.legenda] = r;
@@ -135,7 +144,8 @@ QWidget* TTelaExecucao::montarAba(AbaExecucao aba)
         lg->addWidget(situacao);
     }
     if (aba == AbaExecucao::Sagres) {
-        auto* pasta = new QLineEdit(ctx().TerminalService ? QStringLiteral("\\\\TSCLIENT\\C") : ctx().PastaExtratos, grupo);
+        auto* pasta =
+            new QLineEdit(ctx().TerminalService ? QStringLiteral("\\\\TSCLIENT\\C") : ctx().PastaExtratos, grupo);
         pasta->setObjectName(QStringLiteral("Edit1"));
         lg->addWidget(pasta);
     }
@@ -144,7 +154,8 @@ QWidget* TTelaExecucao::montarAba(AbaExecucao aba)
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
     if (aba != AbaExecucao::Atualizacao) {
-        auto* ok = new QPushButton(aba == AbaExecucao::IndicesLegais ? QStringLiteral("Imprimir") : QStringLiteral("OK"), pag);
+        auto* ok =
+            new QPushButton(aba == AbaExecucao::IndicesLegais ? QStringLiteral("Imprimir") : QStringLiteral("OK"), pag);
         ok->setObjectName(QStringLiteral("btnOk"));
         oks_[int(aba)] = ok;
         connect(ok, &QPushButton::clicked, this, [this, aba] { confirmar(aba); });
@@ -165,14 +176,17 @@ void TTelaExecucao::aplicarModo()
         const int i = paginas_->indexOf(abas_.value(int(aba)));
         paginas_->setTabVisible(i, tela_.abaMostrada(aba));
     }
-    if (visivel) paginas_->setCurrentWidget(abas_.value(int(*visivel)));
-    if (visivel == AbaExecucao::Atualizacao && escopo_) escopo_->setCurrentIndex(1);
+    if (visivel)
+        paginas_->setCurrentWidget(abas_.value(int(*visivel)));
+    if (visivel == AbaExecucao::Atualizacao && escopo_)
+        escopo_->setCurrentIndex(1);
 }
 
 std::optional<AbaExecucao> TTelaExecucao::abaAtual() const
 {
     for (AbaExecucao aba : abasExecucao())
-        if (paginas_->currentWidget() == abas_.value(int(aba))) return aba;
+        if (paginas_->currentWidget() == abas_.value(int(aba)))
+            return aba;
     return std::nullopt;
 }
 
@@ -181,9 +195,11 @@ void TTelaExecucao::confirmar(AbaExecucao aba)
     QStringList marcados;
     const auto itens = itens_.value(int(aba));
     for (auto it = itens.cbegin(); it != itens.cend(); ++it)
-        if (it.value()->isChecked()) marcados << it.key();
+        if (it.value()->isChecked())
+            marcados << it.key();
     tela_.ok(aba, marcados);
-    if (aba == AbaExecucao::Execucao) aplicarModo();
+    if (aba == AbaExecucao::Execucao)
+        aplicarModo();
 }
 
 void TTelaExecucao::keyPressEvent(QKeyEvent* e)
@@ -192,7 +208,8 @@ void TTelaExecucao::keyPressEvent(QKeyEvent* e)
     if (aba && e->key() >= Qt::Key_F1 && e->key() <= Qt::Key_F8) {
         const QString item = tela_.tecla(e->key(), *aba);
         if (!item.isEmpty())
-            if (QRadioButton* r = this->item(AbaExecucao::MovimentoMensal, item)) r->setChecked(true);
+            if (QRadioButton* r = this->item(AbaExecucao::MovimentoMensal, item))
+                r->setChecked(true);
         e->accept();
         return;
     }
@@ -202,8 +219,8 @@ void TTelaExecucao::keyPressEvent(QKeyEvent* e)
 void TTelaExecucao::HabilitarControles(bool habilitar)
 {
     for (QWidget* w : findChildren<QWidget*>())
-        if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)
-            || qobject_cast<QGroupBox*>(w))
+        if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+            qobject_cast<QGroupBox*>(w))
             w->setEnabled(habilitar);
     // Enabling again keeps what the level and the year disable.
     if (habilitar)
@@ -219,7 +236,8 @@ namespace tavrin {
 void TTelaExecucao::ImprimirSemMovimentacao(const QString& tituloRelatorio, const QString& destinoImpressao)
 {
     report::TQr_Emi_SemMovimentacao aviso(tituloRelatorio, QString());
-    report::emitir(aviso, destinoImpressao == QStringLiteral("1") ? QStringLiteral("1") : QStringLiteral("0"), {}, 1, this);
+    report::emitir(aviso, destinoImpressao == QStringLiteral("1") ? QStringLiteral("1") : QStringLiteral("0"), {}, 1,
+                   this);
 }
 
 } // namespace tavrin

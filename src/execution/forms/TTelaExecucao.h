@@ -21,7 +21,9 @@ class QTabWidget;
 
 namespace tavrin {
 
-namespace db { class DataModule; }
+namespace db {
+class DataModule;
+}
 
 // The windows the execution screen can open, by class name (each opens
 // its window modally with `dono` as owner). Windows of later work register

@@ -48,7 +48,8 @@ void ComboLookup::definirChave(const db::Value& chave)
 {
     int achado = -1;
     for (std::size_t i = 0; i < chaves_.size() && !chave.isNull(); ++i)
-        if (db::Value::compare(chaves_[i], chave) == 0 || chaves_[i].asString().trimmed() == chave.asString().trimmed()) {
+        if (db::Value::compare(chaves_[i], chave) == 0 ||
+            chaves_[i].asString().trimmed() == chave.asString().trimmed()) {
             achado = int(i);
             break;
         }

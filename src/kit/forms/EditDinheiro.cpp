@@ -10,7 +10,10 @@ EditDinheiro::EditDinheiro(QWidget* parent) : QLineEdit(parent)
     connect(this, &QLineEdit::editingFinished, this, &EditDinheiro::formatar);
 }
 
-void EditDinheiro::definirValor(Currency v) { setText(v.format(kFormatoDinheiro)); }
+void EditDinheiro::definirValor(Currency v)
+{
+    setText(v.format(kFormatoDinheiro));
+}
 
 void EditDinheiro::formatar()
 {

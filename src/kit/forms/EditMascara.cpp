@@ -10,8 +10,14 @@ EditMascara::EditMascara(const QString& mascara, QWidget* parent) : QLineEdit(pa
     setInputMask(mascara + QStringLiteral("; "));
 }
 
-QString EditMascara::valor() const { return textoSemLiterais(mascara_, displayText()); }
+QString EditMascara::valor() const
+{
+    return textoSemLiterais(mascara_, displayText());
+}
 
-void EditMascara::definirValor(const QString& valor) { setText(aplicarMascara(mascara_, valor)); }
+void EditMascara::definirValor(const QString& valor)
+{
+    setText(aplicarMascara(mascara_, valor));
+}
 
 } // namespace tavrin

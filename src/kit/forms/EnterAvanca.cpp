@@ -14,8 +14,8 @@ namespace {
 void proximo(QWidget* w)
 {
     for (QWidget* n = w->nextInFocusChain(); n && n != w; n = n->nextInFocusChain()) {
-        if (n->window() == w->window() && n->isEnabled() && n->isVisible() && (n->focusPolicy() & Qt::TabFocus)
-            && !n->focusProxy()) {
+        if (n->window() == w->window() && n->isEnabled() && n->isVisible() && (n->focusPolicy() & Qt::TabFocus) &&
+            !n->focusProxy()) {
             n->setFocus(Qt::TabFocusReason);
             return;
         }

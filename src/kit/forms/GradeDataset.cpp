@@ -13,18 +13,17 @@ GradeDataset::GradeDataset(db::Dataset& dataset, QWidget* parent) : QTableView(p
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& atual) {
-                if (movendo_ || !atual.isValid())
-                    return;
-                db::Dataset& ds = this->dataset();
-                if (ds.state() == db::Dataset::State::Browse && ds.recNo() != atual.row() + 1) {
-                    movendo_ = true;
-                    ds.setRecNo(atual.row() + 1);
-                    movendo_ = false;
-                }
-                emit registroAtual(atual.row());
-            });
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& atual) {
+        if (movendo_ || !atual.isValid())
+            return;
+        db::Dataset& ds = this->dataset();
+        if (ds.state() == db::Dataset::State::Browse && ds.recNo() != atual.row() + 1) {
+            movendo_ = true;
+            ds.setRecNo(atual.row() + 1);
+            movendo_ = false;
+        }
+        emit registroAtual(atual.row());
+    });
     connect(modelo_, &db::DatasetModel::currentRowChanged, this, &GradeDataset::seguirCursor);
     connect(modelo_, &QAbstractItemModel::modelReset, this, [this] { seguirCursor(this->dataset().recNo() - 1); });
     seguirCursor(dataset.recNo() - 1);

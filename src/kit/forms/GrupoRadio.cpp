@@ -19,11 +19,20 @@ GrupoRadio::GrupoRadio(const QString& titulo, const QStringList& itens, QWidget*
     connect(grupo_, &QButtonGroup::idClicked, this, &GrupoRadio::indiceAlterado);
 }
 
-int GrupoRadio::indice() const { return grupo_->checkedId(); }
+int GrupoRadio::indice() const
+{
+    return grupo_->checkedId();
+}
 
-int GrupoRadio::quantidade() const { return int(grupo_->buttons().size()); }
+int GrupoRadio::quantidade() const
+{
+    return int(grupo_->buttons().size());
+}
 
-QRadioButton* GrupoRadio::botao(int i) const { return qobject_cast<QRadioButton*>(grupo_->button(i)); }
+QRadioButton* GrupoRadio::botao(int i) const
+{
+    return qobject_cast<QRadioButton*>(grupo_->button(i));
+}
 
 void GrupoRadio::definirIndice(int i)
 {

@@ -4,7 +4,10 @@
 
 namespace tavrin {
 
-JanelaModal::JanelaModal(QWidget* parent) : QDialog(parent) { setModal(true); }
+JanelaModal::JanelaModal(QWidget* parent) : QDialog(parent)
+{
+    setModal(true);
+}
 
 int JanelaModal::exibir()
 {

@@ -56,8 +56,14 @@ void ListaDupla::definirItens(const QList<Item>& itens)
     }
 }
 
-QStringList ListaDupla::codigosEscolhidos() const { return codigos(escolhidos_); }
-QStringList ListaDupla::codigosDisponiveis() const { return codigos(disponiveis_); }
+QStringList ListaDupla::codigosEscolhidos() const
+{
+    return codigos(escolhidos_);
+}
+QStringList ListaDupla::codigosDisponiveis() const
+{
+    return codigos(disponiveis_);
+}
 
 void ListaDupla::mover(QListWidget* de, QListWidget* para, bool todos)
 {

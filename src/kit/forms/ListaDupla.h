@@ -15,7 +15,7 @@ namespace tavrin {
 class ListaDupla : public QWidget {
     Q_OBJECT
 public:
-    using Item = QPair<QString, QString>;   // code, text
+    using Item = QPair<QString, QString>; // code, text
     explicit ListaDupla(QWidget* parent = nullptr);
 
     // Every item available, none chosen.

@@ -45,16 +45,25 @@ void Vinculador::escrever(const QString& campo, const db::Value& v)
 void Vinculador::ligar(QLineEdit* edit, const QString& campo)
 {
     if (auto* m = qobject_cast<EditMascara*>(edit)) {
-        ligacoes_.push_back({campo, [m](const db::Value& v) { QSignalBlocker b(m); m->definirValor(v.asString().trimmed()); }});
+        ligacoes_.push_back({campo, [m](const db::Value& v) {
+                                 QSignalBlocker b(m);
+                                 m->definirValor(v.asString().trimmed());
+                             }});
         connect(m, &QLineEdit::textEdited, this, [this, m, campo] { escrever(campo, m->valor()); });
     } else if (auto* d = qobject_cast<EditDinheiro*>(edit)) {
-        ligacoes_.push_back({campo, [d](const db::Value& v) { QSignalBlocker b(d); d->definirValor(v.asCurrency()); }});
+        ligacoes_.push_back({campo, [d](const db::Value& v) {
+                                 QSignalBlocker b(d);
+                                 d->definirValor(v.asCurrency());
+                             }});
         connect(d, &QLineEdit::textEdited, this, [this, d, campo] {
             if (const auto c = d->valor())
                 escrever(campo, *c);
         });
     } else {
-        ligacoes_.push_back({campo, [edit](const db::Value& v) { QSignalBlocker b(edit); edit->setText(v.asString()); }});
+        ligacoes_.push_back({campo, [edit](const db::Value& v) {
+                                 QSignalBlocker b(edit);
+                                 edit->setText(v.asString());
+                             }});
         // Typed text only (not the refresh above); edits that clean their text
         // (upper case, no '|') rewrite it, so the text is taken as it ends up.
         connect(edit, &QLineEdit::textChanged, this, [this, edit, campo] {
@@ -99,7 +108,10 @@ void Vinculador::ligar(GrupoRadio* grupo, const QString& campo, const QStringLis
 
 void Vinculador::ligar(QPlainTextEdit* memo, const QString& campo)
 {
-    ligacoes_.push_back({campo, [memo](const db::Value& v) { QSignalBlocker b(memo); memo->setPlainText(v.asString()); }});
+    ligacoes_.push_back({campo, [memo](const db::Value& v) {
+                             QSignalBlocker b(memo);
+                             memo->setPlainText(v.asString());
+                         }});
     connect(memo, &QPlainTextEdit::textChanged, this, [this, memo, campo] { escrever(campo, memo->toPlainText()); });
     atualizar();
 }

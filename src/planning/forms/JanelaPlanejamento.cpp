@@ -25,9 +25,9 @@ const char* const kRotulosTipo[] = {"1 - Lançamento de Receita", "3 - Dedução
 
 void preencherTiposLancamento(QComboBox* c)
 {
-    for (int i = 0; i < 4; ++i) c->addItem(QString::fromUtf8(kRotulosTipo[i]), kTipos[i]);
+    for (int i = 0; i < 4; ++i)
+        c->addItem(QString::fromUtf8(kRotulosTipo[i]), kTipos[i]);
 }
-
 
 JanelaPlanejamento::JanelaPlanejamento(const QString& nome, const QString& titulo, const Lista& lista, QWidget* parent)
     : JanelaModal(parent), dm_(TdmCadastroPPA_LOA::criar())

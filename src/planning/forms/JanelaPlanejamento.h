@@ -18,7 +18,9 @@ namespace tavrin {
 
 class GradeDataset;
 class TdmCadastroPPA_LOA;
-namespace db { class Dataset; }
+namespace db {
+class Dataset;
+}
 
 class JanelaPlanejamento : public JanelaModal {
     Q_OBJECT

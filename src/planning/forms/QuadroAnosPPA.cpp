@@ -12,7 +12,8 @@ QuadroAnosPPA::QuadroAnosPPA(bool comMetas, QWidget* parent) : QWidget(parent)
     auto* g = new QGridLayout(this);
     int col = 0;
     g->addWidget(new QLabel(QStringLiteral("Périodo"), this), 0, col++);
-    if (comMetas) g->addWidget(new QLabel(QStringLiteral("Metas Físicas "), this), 0, col++);
+    if (comMetas)
+        g->addWidget(new QLabel(QStringLiteral("Metas Físicas "), this), 0, col++);
     g->addWidget(new QLabel(comMetas ? QStringLiteral("Indíce (%)") : QStringLiteral("Indíces (%)"), this), 0, col++);
     g->addWidget(new QLabel(QStringLiteral("Valor - R$"), this), 0, col++);
     for (int i = 0; i < 4; ++i) {
@@ -53,14 +54,16 @@ std::array<Currency, 4> QuadroAnosPPA::metas() const
 {
     std::array<Currency, 4> m{};
     for (int i = 0; i < 4; ++i)
-        if (metas_[i]) m[i] = metas_[i]->valorOuZero();
+        if (metas_[i])
+            m[i] = metas_[i]->valorOuZero();
     return m;
 }
 
 void QuadroAnosPPA::mostrarMetas(const std::array<Currency, 4>& m)
 {
     for (int i = 0; i < 4; ++i)
-        if (metas_[i]) metas_[i]->definirValor(m[i]);
+        if (metas_[i])
+            metas_[i]->definirValor(m[i]);
 }
 
 } // namespace tavrin

@@ -22,7 +22,7 @@ public:
     void mostrarMetas(const std::array<Currency, 4>& m);
 
 signals:
-    void indiceDeixado(int ano);   // 1-4
+    void indiceDeixado(int ano); // 1-4
 
 private:
     std::array<EditDinheiro*, 4> indices_{}, valores_{}, metas_{};

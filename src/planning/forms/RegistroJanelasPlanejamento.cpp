@@ -30,7 +30,8 @@ void registrarJanelasPlanejamento(TFrmPrincipal& principal)
     registrar<TLOADespesaNovo>(principal, QStringLiteral("TLOADespesaNovo"));
     // Only the emission tab exists so far: the "Competência" action that shares the class opens nothing yet.
     principal.registrarJanela(QStringLiteral("TTelaLOA"), [](QWidget* dono, const ComandoFaixa& comando) {
-        if (comando.acao != QLatin1String("ActionLOAEmissao")) return;
+        if (comando.acao != QLatin1String("ActionLOAEmissao"))
+            return;
         TTelaLOA janela(dono);
         janela.exibir();
     });

@@ -21,8 +21,9 @@
 namespace tavrin {
 
 TDespesaNovo::TDespesaNovo(QWidget* parent)
-    : JanelaPlanejamento(QStringLiteral("TDespesaNovo"), QStringLiteral("Cadastro das Despesas para o PPA"),
-                         [](TdmCadastroPPA_LOA& dm) -> db::Dataset& { return dm.cdsDESPESA; }, parent)
+    : JanelaPlanejamento(
+          QStringLiteral("TDespesaNovo"), QStringLiteral("Cadastro das Despesas para o PPA"),
+          [](TdmCadastroPPA_LOA& dm) -> db::Dataset& { return dm.cdsDESPESA; }, parent)
 {
     paginas_->setTabText(0, QStringLiteral("Despesa"));
     auto* consulta = new QGroupBox(QStringLiteral("Consulta"), lista_);
@@ -53,9 +54,15 @@ TDespesaNovo::TDespesaNovo(QWidget* parent)
     controle_ = new EditCodigo(6, manutencao_);
     controle_->setObjectName(QStringLiteral("EditControle"));
     form->addRow(QStringLiteral("Controle*"), controle_);
-    const struct { const char* rotulo; const char* nome; int tamanho; } campos[] = {
-        {"Orgão*", "EditOrgao", 5}, {"Função*", "EditFuncao", 2}, {"Sub Função*", "EditSubFuncao", 3},
-        {"Programa*", "EditPrograma", 4}, {"Ação*", "EditAcao", 4}};
+    const struct {
+        const char* rotulo;
+        const char* nome;
+        int tamanho;
+    } campos[] = {{"Orgão*", "EditOrgao", 5},
+                  {"Função*", "EditFuncao", 2},
+                  {"Sub Função*", "EditSubFuncao", 3},
+                  {"Programa*", "EditPrograma", 4},
+                  {"Ação*", "EditAcao", 4}};
     for (int i = 0; i < 5; ++i) {
         classe_[i] = new EditCodigo(campos[i].tamanho, manutencao_);
         classe_[i]->setObjectName(QString::fromLatin1(campos[i].nome));
@@ -74,40 +81,49 @@ TDespesaNovo::TDespesaNovo(QWidget* parent)
 
     db::Dataset& lista = dm_->cdsDESPESA;
     connect(buscar, &QPushButton::clicked, this, [this, &lista] {
-        if (porAcao_->text().size() != 4) return;
+        if (porAcao_->text().size() != 4)
+            return;
         if (!lista.locate(QStringLiteral("ACAO"), {porAcao_->text()}))
-            ui().message(kCaptionSistema, QStringLiteral("Código da Ação não cadastrado no Sistema!"), MsgIcon::Question);
+            ui().message(kCaptionSistema, QStringLiteral("Código da Ação não cadastrado no Sistema!"),
+                         MsgIcon::Question);
     });
     connect(aplicar, &QPushButton::clicked, this, [this, &lista] {
-        aplicarReajustePPA(dm_->database(), TabelaPPA::Despesa,
-                           {reajustes_[0]->text(), reajustes_[1]->text(), reajustes_[2]->text(), reajustes_[3]->text()});
+        aplicarReajustePPA(
+            dm_->database(), TabelaPPA::Despesa,
+            {reajustes_[0]->text(), reajustes_[1]->text(), reajustes_[2]->text(), reajustes_[3]->text()});
         abrirListaDespesasPPA(lista);
     });
     connect(incluir, &QPushButton::clicked, this, [this] {
         edicao_ = std::make_unique<EdicaoPPA>(EdicaoPPA::Modo::Inclusao, ValoresPPA{});
         controleOriginal_.clear();
         controle_->setText(proximoControleDespesa(dm_->database()));
-        for (QLineEdit* e : classe_) e->clear();
-        anos_->mostrarMetas({Currency::fromUnits(1), Currency::fromUnits(1), Currency::fromUnits(1), Currency::fromUnits(1)});
+        for (QLineEdit* e : classe_)
+            e->clear();
+        anos_->mostrarMetas(
+            {Currency::fromUnits(1), Currency::fromUnits(1), Currency::fromUnits(1), Currency::fromUnits(1)});
         mostrarValores();
         mostrarManutencao();
         classe_[0]->setFocus();
     });
     connect(alterar, &QPushButton::clicked, this, [this, &lista] {
-        if (lista.isEmpty()) return;
+        if (lista.isEmpty())
+            return;
         const auto d = lerDespesaPPA(dm_->database(), lista.value(QStringLiteral("CONTROLE")).asString());
-        if (!d) return;
+        if (!d)
+            return;
         edicao_ = std::make_unique<EdicaoPPA>(EdicaoPPA::Modo::Alteracao, d->valores);
         controleOriginal_ = d->controle;
         controle_->setText(d->controle.trimmed());
         const QString codigos[] = {d->orgao, d->funcao, d->subfuncao, d->programa, d->acao};
-        for (int i = 0; i < 5; ++i) classe_[i]->setText(codigos[i]);
+        for (int i = 0; i < 5; ++i)
+            classe_[i]->setText(codigos[i]);
         anos_->mostrarMetas(d->metas);
         mostrarValores();
         mostrarManutencao();
     });
     connect(excluir, &QPushButton::clicked, this, [this, &lista] {
-        if (lista.isEmpty()) return;
+        if (lista.isEmpty())
+            return;
         excluirDespesaPPA(dm_->database(), lista.value(QStringLiteral("CONTROLE")).asString());
         abrirListaDespesasPPA(lista);
     });
@@ -117,15 +133,18 @@ TDespesaNovo::TDespesaNovo(QWidget* parent)
         edicao_.reset();
         mostrarLista();
     });
-    connect(controle_, &QLineEdit::editingFinished, this, [this] { controle_->setText(completarControle(controle_->text())); });
+    connect(controle_, &QLineEdit::editingFinished, this,
+            [this] { controle_->setText(completarControle(controle_->text())); });
     connect(leiAtual_, &QLineEdit::editingFinished, this, [this] {
-        if (!edicao_) return;
+        if (!edicao_)
+            return;
         lerTela();
         edicao_->sairLeiAtual(false);
         mostrarValores();
     });
     connect(anos_, &QuadroAnosPPA::indiceDeixado, this, [this](int n) {
-        if (!edicao_) return;
+        if (!edicao_)
+            return;
         lerTela();
         edicao_->sairIndice(n);
         mostrarValores();
@@ -149,9 +168,10 @@ void TDespesaNovo::mostrarValores()
 
 void TDespesaNovo::gravar()
 {
-    if (!edicao_) return;
+    if (!edicao_)
+        return;
     lerTela();
-    DespesaPPA d{controle_->text(), classe_[0]->text(), classe_[1]->text(), classe_[2]->text(),
+    DespesaPPA d{controle_->text(),  classe_[0]->text(), classe_[1]->text(), classe_[2]->text(),
                  classe_[3]->text(), classe_[4]->text(), edicao_->valores()};
     d.metas = anos_->metas();
     const bool inclusao = edicao_->modo() == EdicaoPPA::Modo::Inclusao;

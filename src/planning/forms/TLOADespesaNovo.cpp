@@ -28,8 +28,9 @@ enum Classe { Orgao, Funcao, SubFuncao, Programa, Acao, NDesp, Fonte };
 } // namespace
 
 TLOADespesaNovo::TLOADespesaNovo(QWidget* parent)
-    : JanelaPlanejamento(QStringLiteral("TLOADespesaNovo"), QStringLiteral("Cadastro das Despesas Por Programa Para LOA"),
-                         [](TdmCadastroPPA_LOA& dm) -> db::Dataset& { return dm.cdsTBLOADESPESAS; }, parent)
+    : JanelaPlanejamento(
+          QStringLiteral("TLOADespesaNovo"), QStringLiteral("Cadastro das Despesas Por Programa Para LOA"),
+          [](TdmCadastroPPA_LOA& dm) -> db::Dataset& { return dm.cdsTBLOADESPESAS; }, parent)
 {
     plano_ = lerPlanoLOA(dm_->database());
     versoes_ = std::make_unique<VersoesPlanejamento>(plano_.anoLoa, false, true);
@@ -38,9 +39,14 @@ TLOADespesaNovo::TLOADespesaNovo(QWidget* parent)
     ano->setObjectName(QStringLiteral("lbAnoLoa"));
     auto* consulta = new QGroupBox(QStringLiteral("Consulta"), lista_);
     auto* lc = new QHBoxLayout(consulta);
-    const struct { const char* rotulo; const char* nome; int tamanho; } buscas[] = {
-        {"Por Órgão", "EditPorOrgao", 5}, {"Por Ação", "EditPorAcao", 4}, {"Por Nat. Despesa", "EditPorNDesp", 10},
-        {"Por Fonte", "EditPorFonte", 3}};
+    const struct {
+        const char* rotulo;
+        const char* nome;
+        int tamanho;
+    } buscas[] = {{"Por Órgão", "EditPorOrgao", 5},
+                  {"Por Ação", "EditPorAcao", 4},
+                  {"Por Nat. Despesa", "EditPorNDesp", 10},
+                  {"Por Fonte", "EditPorFonte", 3}};
     for (int i = 0; i < 4; ++i) {
         busca_[i] = new EditCodigo(buscas[i].tamanho, consulta);
         busca_[i]->setObjectName(QString::fromLatin1(buscas[i].nome));
@@ -69,18 +75,22 @@ TLOADespesaNovo::TLOADespesaNovo(QWidget* parent)
     auto* incluir = botao(botoesLista_, QStringLiteral("&Incluir"), QStringLiteral("btnIncluir"));
     auto* alterar = botao(botoesLista_, QStringLiteral("&Alterar"), QStringLiteral("btnAlterar"));
     auto* excluir = botao(botoesLista_, QStringLiteral("&Excluir"), QStringLiteral("btnExcluir"));
-    auto* atualizarPPA = botao(botoesLista_, QStringLiteral("Atualização do PPA conforme consta na LOA ") + plano_.anoLoa,
-                               QStringLiteral("btnAtualizarPPA"));
+    auto* atualizarPPA =
+        botao(botoesLista_, QStringLiteral("Atualização do PPA conforme consta na LOA ") + plano_.anoLoa,
+              QStringLiteral("btnAtualizarPPA"));
     auto* sair = botao(botoesLista_, QStringLiteral("&Sair"), QStringLiteral("btnSair"));
 
     auto* form = new QFormLayout;
     controle_ = new EditCodigo(6, manutencao_);
     controle_->setObjectName(QStringLiteral("EditControle"));
     form->addRow(QStringLiteral("Controle*"), controle_);
-    const struct { const char* rotulo; const char* nome; int tamanho; } campos[] = {
-        {"Orgão*", "EditOrgao", 5}, {"Função*", "EditFuncao", 2}, {"Sub Função*", "EditSubFuncao", 3},
-        {"Programa*", "EditPrograma", 4}, {"Ação*", "EditAcao", 4}, {"Nat. de Despesa*", "EditNDesp", 10},
-        {"Fonte*", "EditFonte", 3}};
+    const struct {
+        const char* rotulo;
+        const char* nome;
+        int tamanho;
+    } campos[] = {{"Orgão*", "EditOrgao", 5},       {"Função*", "EditFuncao", 2}, {"Sub Função*", "EditSubFuncao", 3},
+                  {"Programa*", "EditPrograma", 4}, {"Ação*", "EditAcao", 4},     {"Nat. de Despesa*", "EditNDesp", 10},
+                  {"Fonte*", "EditFonte", 3}};
     for (int i = 0; i < 7; ++i) {
         classe_[i] = new EditCodigo(campos[i].tamanho, manutencao_);
         classe_[i]->setObjectName(QString::fromLatin1(campos[i].nome));
@@ -111,7 +121,8 @@ TLOADespesaNovo::TLOADespesaNovo(QWidget* parent)
     lbLOA_->setObjectName(QStringLiteral("lbValorLOA"));
     lbSaldo_ = new QLabel(funcional);
     lbSaldo_->setObjectName(QStringLiteral("lbSaldo"));
-    for (QLabel* l : {lbPPA_, lbLOA_, lbSaldo_}) lf->addWidget(l);
+    for (QLabel* l : {lbPPA_, lbLOA_, lbSaldo_})
+        lf->addWidget(l);
     layoutManutencao_->addWidget(funcional);
     auto* corrente = new QGroupBox(QStringLiteral("Informações Orçamentárias do exercício corrente"), manutencao_);
     auto* lcor = new QFormLayout(corrente);
@@ -129,8 +140,10 @@ TLOADespesaNovo::TLOADespesaNovo(QWidget* parent)
 
     connect(buscar, &QPushButton::clicked, this, [this] { recarregar(); });
     connect(ajustar, &QPushButton::clicked, this, [this] {
-        if (!porIndice_->isChecked() && !peloPPA_->isChecked()) return;
-        ajustarDespesa(dm_->database(), plano_, porIndice_->isChecked() ? AjusteDespesa::PorIndice : AjusteDespesa::PeloPPA,
+        if (!porIndice_->isChecked() && !peloPPA_->isChecked())
+            return;
+        ajustarDespesa(dm_->database(), plano_,
+                       porIndice_->isChecked() ? AjusteDespesa::PorIndice : AjusteDespesa::PeloPPA,
                        percentual_->text());
         recarregar();
     });
@@ -142,7 +155,8 @@ TLOADespesaNovo::TLOADespesaNovo(QWidget* parent)
     connect(alterar, &QPushButton::clicked, this, [this] { editar(false); });
     connect(excluir, &QPushButton::clicked, this, [this] {
         const db::Dataset& l = dm_->cdsTBLOADESPESAS;
-        if (l.isEmpty()) return;
+        if (l.isEmpty())
+            return;
         excluirDotacaoLOA(dm_->database(), plano_.anoLoa, dotacaoAtual(l));
         recarregar();
     });
@@ -151,12 +165,14 @@ TLOADespesaNovo::TLOADespesaNovo(QWidget* parent)
     connect(sairManut, &QPushButton::clicked, this, [this] { mostrarLista(); });
     connect(controle_, &QLineEdit::editingFinished, this, [this] {
         controle_->setText(completarControle(controle_->text()));
-        if (inclusao_) escolherAcao();
+        if (inclusao_)
+            escolherAcao();
     });
     connect(classe_[NDesp], &QLineEdit::editingFinished, this,
             [this] { classe_[NDesp]->setText(completarNatureza(classe_[NDesp]->text())); });
     connect(classe_[Fonte], &QLineEdit::editingFinished, this, [this] {
-        if (!fonteOferecida(dm_->database(), classe_[Fonte]->text(), ctx().VersaoFonte)) return;
+        if (!fonteOferecida(dm_->database(), classe_[Fonte]->text(), ctx().VersaoFonte))
+            return;
         atualizarInformacoes();
         especialidade_->setEnabled(especialidadeEditavel(classe_[Fonte]->text()));
     });
@@ -192,7 +208,8 @@ void TLOADespesaNovo::mostrarTela(const DotacaoLOA& d)
 {
     controle_->setText(d.controle);
     const QString codigos[] = {d.orgao, d.funcao, d.subfuncao, d.programa, d.acao, d.ndesp, d.fonte};
-    for (int i = 0; i < 7; ++i) classe_[i]->setText(codigos[i]);
+    for (int i = 0; i < 7; ++i)
+        classe_[i]->setText(codigos[i]);
     valor_->definirValor(d.vlProposta);
     fs_->setCurrentIndex(qMax(0, fs_->findData(d.fs)));
     ov_->setCurrentIndex(qMax(0, ov_->findData(d.ov)));
@@ -204,7 +221,8 @@ void TLOADespesaNovo::escolherAcao()
     valorPPA_ = Currency();
     if (const auto a = acaoPPA(dm_->database(), controle_->text(), plano_.periodo)) {
         const QString codigos[] = {a->orgao, a->funcao, a->subfuncao, a->programa, a->acao};
-        for (int i = 0; i < 5; ++i) classe_[i]->setText(codigos[i]);
+        for (int i = 0; i < 5; ++i)
+            classe_[i]->setText(codigos[i]);
         valorPPA_ = a->valor;
         classe_[NDesp]->setFocus();
     }
@@ -230,11 +248,15 @@ void TLOADespesaNovo::atualizarInformacoes()
 void TLOADespesaNovo::editar(bool inclusao)
 {
     const db::Dataset& l = dm_->cdsTBLOADESPESAS;
-    if (!inclusao && l.isEmpty()) return;
+    if (!inclusao && l.isEmpty())
+        return;
     inclusao_ = inclusao;
-    for (QLineEdit* e : busca_) e->clear();
-    for (QLabel* lb : {lbPPA_, lbLOA_, lbSaldo_}) lb->clear();
-    for (QLabel* lb : {lbPrevisao_, lbAtualizada_, lbPercentual_}) lb->setText(QStringLiteral("0,00"));
+    for (QLineEdit* e : busca_)
+        e->clear();
+    for (QLabel* lb : {lbPPA_, lbLOA_, lbSaldo_})
+        lb->clear();
+    for (QLabel* lb : {lbPrevisao_, lbAtualizada_, lbPercentual_})
+        lb->setText(QStringLiteral("0,00"));
     valorPPA_ = Currency();
     if (inclusao) {
         original_.reset();
@@ -246,7 +268,8 @@ void TLOADespesaNovo::editar(bool inclusao)
         especialidade_->setEnabled(especialidadeEditavel(original_->fonte));
     }
     controle_->setEnabled(inclusao);
-    for (int i = Orgao; i <= NDesp; ++i) classe_[i]->setEnabled(inclusao);
+    for (int i = Orgao; i <= NDesp; ++i)
+        classe_[i]->setEnabled(inclusao);
     const bool bloqueado = !inclusao && valoresBloqueados(dm_->database(), plano_.anoLoa);
     classe_[Fonte]->setEnabled(!bloqueado);
     valor_->setEnabled(!bloqueado);
@@ -254,7 +277,8 @@ void TLOADespesaNovo::editar(bool inclusao)
     if (!inclusao) {
         if (const auto a = acaoPPA(dm_->database(), original_->controle, plano_.periodo)) {
             const QString difere = diferencasComPPA(*original_, *a);
-            if (!difere.isEmpty()) ui().warning(difere, kCaptionSistema);
+            if (!difere.isEmpty())
+                ui().warning(difere, kCaptionSistema);
             valorPPA_ = a->valor;
         }
         mostrarAcao();
@@ -266,7 +290,8 @@ void TLOADespesaNovo::editar(bool inclusao)
 void TLOADespesaNovo::gravar()
 {
     const DotacaoLOA d = lerTela();
-    if (!gravarDotacaoLOA(dm_->database(), plano_.anoLoa, d, inclusao_, original_, ctx().VersaoFonte, ctx().CpfOperador))
+    if (!gravarDotacaoLOA(dm_->database(), plano_.anoLoa, d, inclusao_, original_, ctx().VersaoFonte,
+                          ctx().CpfOperador))
         return;
     mostrarLista();
     recarregar();

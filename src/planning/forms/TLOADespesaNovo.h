@@ -44,7 +44,7 @@ private:
     QLineEdit* percentual_;
     QRadioButton *porIndice_, *peloPPA_;
     QLineEdit* controle_;
-    std::array<QLineEdit*, 7> classe_{};   // organ .. source
+    std::array<QLineEdit*, 7> classe_{}; // organ .. source
     EditDinheiro* valor_;
     QComboBox *fs_, *ov_, *especialidade_;
     QLabel *lbPPA_, *lbLOA_, *lbSaldo_, *lbPrevisao_, *lbAtualizada_, *lbPercentual_;

@@ -22,8 +22,9 @@
 namespace tavrin {
 
 TReceitaLOANovo::TReceitaLOANovo(QWidget* parent)
-    : JanelaPlanejamento(QStringLiteral("TReceitaLOANovo"), QStringLiteral("Cadastro das Receitas LOA"),
-                         [](TdmCadastroPPA_LOA& dm) -> db::Dataset& { return dm.cdsConsultaLOAReceita; }, parent)
+    : JanelaPlanejamento(
+          QStringLiteral("TReceitaLOANovo"), QStringLiteral("Cadastro das Receitas LOA"),
+          [](TdmCadastroPPA_LOA& dm) -> db::Dataset& { return dm.cdsConsultaLOAReceita; }, parent)
 {
     plano_ = lerPlanoLOA(dm_->database());
     versoes_ = std::make_unique<VersoesPlanejamento>(plano_.anoLoa, true, true);
@@ -43,8 +44,11 @@ TReceitaLOANovo::TReceitaLOANovo(QWidget* parent)
     aumento_->setObjectName(QStringLiteral("EditAumento"));
     auto* conceder = new QPushButton(QStringLiteral("Conceder Aumento"), consulta);
     conceder->setObjectName(QStringLiteral("btnConcederAumento"));
-    for (auto [rotulo, w] : std::initializer_list<std::pair<const char*, QWidget*>>{
-             {"Código", porCodigo_}, {"Descrição", porDescricao_}, {"Fonte", porFonte_}, {"Aumentar Receitas em:", aumento_}}) {
+    for (auto [rotulo, w] :
+         std::initializer_list<std::pair<const char*, QWidget*>>{{"Código", porCodigo_},
+                                                                 {"Descrição", porDescricao_},
+                                                                 {"Fonte", porFonte_},
+                                                                 {"Aumentar Receitas em:", aumento_}}) {
         lc->addWidget(new QLabel(QString::fromUtf8(rotulo), consulta));
         lc->addWidget(w);
     }
@@ -55,8 +59,10 @@ TReceitaLOANovo::TReceitaLOANovo(QWidget* parent)
     auto* incluir = botao(botoesLista_, QStringLiteral("&Incluir"), QStringLiteral("btnIncluir"));
     auto* alterar = botao(botoesLista_, QStringLiteral("&Alterar"), QStringLiteral("btnAlterar"));
     auto* excluir = botao(botoesLista_, QStringLiteral("&Excluir"), QStringLiteral("btnExcluir"));
-    auto* redistribuir = botao(botoesLista_, QStringLiteral("Alterar - Resdistribuindo Valores"), QStringLiteral("btnRedistribuir"));
-    auto* atualizarPPA = botao(botoesLista_, QStringLiteral("Atualizar Receita do PPA conforme LOA"), QStringLiteral("btnAtualizarPPA"));
+    auto* redistribuir =
+        botao(botoesLista_, QStringLiteral("Alterar - Resdistribuindo Valores"), QStringLiteral("btnRedistribuir"));
+    auto* atualizarPPA =
+        botao(botoesLista_, QStringLiteral("Atualizar Receita do PPA conforme LOA"), QStringLiteral("btnAtualizarPPA"));
     auto* sair = botao(botoesLista_, QStringLiteral("&Sair"), QStringLiteral("btnSair"));
     redistribuir->setEnabled(plano_.anoLoa != QStringLiteral("2022"));
 
@@ -102,7 +108,8 @@ TReceitaLOANovo::TReceitaLOANovo(QWidget* parent)
     connect(redistribuir, &QPushButton::clicked, this, [this] { editar(ModoPrevisao::Redistribuicao); });
     connect(excluir, &QPushButton::clicked, this, [this] {
         const db::Dataset& l = dm_->cdsConsultaLOAReceita;
-        if (l.isEmpty()) return;
+        if (l.isEmpty())
+            return;
         excluirPrevisaoLOA(dm_->database(), plano_, previsaoAtual(l), contexto());
         recarregar();
     });
@@ -113,7 +120,8 @@ TReceitaLOANovo::TReceitaLOANovo(QWidget* parent)
         recarregar();
     });
     connect(codigo_, &QLineEdit::editingFinished, this, [this] {
-        if (modo_ != ModoPrevisao::Inclusao || !codigo_->isEnabled()) return;
+        if (modo_ != ModoPrevisao::Inclusao || !codigo_->isEnabled())
+            return;
         tipo_->setCurrentIndex(tipo_->findData(tipoLancPadrao(codigo_->text())));
         mostrarReferenciaPPA();
     });
@@ -145,8 +153,10 @@ void TReceitaLOANovo::recarregar()
 
 void TReceitaLOANovo::mostrarReferenciaPPA()
 {
-    const Currency ref = valorReceitaPPA(dm_->database(), codigo_->text(), tipo_->currentData().toInt(), plano_.periodo);
-    if (modo_ == ModoPrevisao::Inclusao) valor_->definirValor(ref);
+    const Currency ref =
+        valorReceitaPPA(dm_->database(), codigo_->text(), tipo_->currentData().toInt(), plano_.periodo);
+    if (modo_ == ModoPrevisao::Inclusao)
+        valor_->definirValor(ref);
     referencia_->setText(kRotuloValorPPA + ref.format());
 }
 
@@ -155,7 +165,8 @@ void TReceitaLOANovo::editar(ModoPrevisao modo)
     const db::Dataset& l = dm_->cdsConsultaLOAReceita;
     original_.reset();
     if (modo != ModoPrevisao::Inclusao) {
-        if (l.isEmpty()) return;
+        if (l.isEmpty())
+            return;
         original_ = previsaoAtual(l);
     }
     modo_ = modo;
@@ -174,7 +185,8 @@ void TReceitaLOANovo::editar(ModoPrevisao modo)
         tipo_->setCurrentIndex(tipo_->findData(original_->tipoLanc));
         if (modo == ModoPrevisao::Redistribuicao) {
             const auto total = totalParaRedistribuir(dm_->database(), plano_, *original_, contexto());
-            if (!total) return;
+            if (!total)
+                return;
             valor_->definirValor(*total);
             referencia_->setText(kRotuloTotalRedistribuir + total->format());
         } else {
@@ -190,15 +202,18 @@ void TReceitaLOANovo::editar(ModoPrevisao modo)
     fonte_->setEnabled(todos && (modo != ModoPrevisao::Alteracao || depois));
     valor_->setEnabled(todos);
     mostrarManutencao();
-    if (codigo_->isEnabled()) codigo_->setFocus();
+    if (codigo_->isEnabled())
+        codigo_->setFocus();
 }
 
 void TReceitaLOANovo::gravar()
 {
-    if (!codigo_->isEnabled() && !valor_->isEnabled()) return;   // frozen
+    if (!codigo_->isEnabled() && !valor_->isEnabled())
+        return; // frozen
     const PrevisaoLOA p{codigo_->text().trimmed(), fonte_->text().trimmed(), unidade_->text().trimmed(),
                         tipo_->currentData().toInt(), valor_->valorOuZero()};
-    if (!gravarPrevisaoLOA(dm_->database(), plano_, p, modo_, contexto(), original_)) return;
+    if (!gravarPrevisaoLOA(dm_->database(), plano_, p, modo_, contexto(), original_))
+        return;
     mostrarLista();
     recarregar();
     dm_->cdsConsultaLOAReceita.locate(QStringLiteral("CODIGO"), {p.codigo});

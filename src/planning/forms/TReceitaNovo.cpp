@@ -23,8 +23,9 @@
 namespace tavrin {
 
 TReceitaNovo::TReceitaNovo(QWidget* parent)
-    : JanelaPlanejamento(QStringLiteral("TReceitaNovo"), QStringLiteral("Cadastro das Receitas para o PPA"),
-                         [](TdmCadastroPPA_LOA& dm) -> db::Dataset& { return dm.cdsConsultaReceita; }, parent),
+    : JanelaPlanejamento(
+          QStringLiteral("TReceitaNovo"), QStringLiteral("Cadastro das Receitas para o PPA"),
+          [](TdmCadastroPPA_LOA& dm) -> db::Dataset& { return dm.cdsConsultaReceita; }, parent),
       versoes_(std::make_unique<VersoesPlanejamento>(ctx().AnoPPA1, true, true))
 {
     paginas_->setTabText(0, QStringLiteral("Receitas"));
@@ -72,15 +73,17 @@ TReceitaNovo::TReceitaNovo(QWidget* parent)
 
     connect(descricao_, &QLineEdit::textChanged, this, [this] { recarregar(); });
     connect(aplicar, &QPushButton::clicked, this, [this] {
-        aplicarReajustePPA(dm_->database(), TabelaPPA::Receita,
-                           {reajustes_[0]->text(), reajustes_[1]->text(), reajustes_[2]->text(), reajustes_[3]->text()});
+        aplicarReajustePPA(
+            dm_->database(), TabelaPPA::Receita,
+            {reajustes_[0]->text(), reajustes_[1]->text(), reajustes_[2]->text(), reajustes_[3]->text()});
         recarregar();
     });
     connect(incluir, &QPushButton::clicked, this, [this] { this->incluir(); });
     connect(alterar, &QPushButton::clicked, this, [this] { this->alterar(); });
     connect(excluir, &QPushButton::clicked, this, [this] {
         const db::Dataset& l = dm_->cdsConsultaReceita;
-        if (l.isEmpty()) return;
+        if (l.isEmpty())
+            return;
         excluirReceitaPPA(dm_->database(), l.value(QStringLiteral("CODIGO")).asString(),
                           l.value(QStringLiteral("TIPO_LANC")).asInt());
         recarregar();
@@ -101,7 +104,8 @@ TReceitaNovo::TReceitaNovo(QWidget* parent)
         tipo_->setCurrentIndex(tipo_->findData(t));
     });
     connect(leiAtual_, &QLineEdit::editingFinished, this, [this] {
-        if (!edicao_) return;
+        if (!edicao_)
+            return;
         lerTela();
         if (!conferirValorInicial(edicao_->valores().leiAtual)) {
             leiAtual_->setFocus();
@@ -111,7 +115,8 @@ TReceitaNovo::TReceitaNovo(QWidget* parent)
         mostrarValores();
     });
     connect(anos_, &QuadroAnosPPA::indiceDeixado, this, [this](int n) {
-        if (!edicao_) return;
+        if (!edicao_)
+            return;
         lerTela();
         edicao_->sairIndice(n);
         mostrarValores();
@@ -122,7 +127,10 @@ TReceitaNovo::TReceitaNovo(QWidget* parent)
 
 TReceitaNovo::~TReceitaNovo() = default;
 
-void TReceitaNovo::recarregar() { abrirListaReceitasPPA(dm_->cdsConsultaReceita, ctx().VersaoReceita, descricao_->text()); }
+void TReceitaNovo::recarregar()
+{
+    abrirListaReceitasPPA(dm_->cdsConsultaReceita, ctx().VersaoReceita, descricao_->text());
+}
 
 void TReceitaNovo::lerTela()
 {
@@ -152,10 +160,12 @@ void TReceitaNovo::incluir()
 void TReceitaNovo::alterar()
 {
     const db::Dataset& l = dm_->cdsConsultaReceita;
-    if (l.isEmpty()) return;
+    if (l.isEmpty())
+        return;
     const auto r = lerReceitaPPA(dm_->database(), l.value(QStringLiteral("CODIGO")).asString(),
                                  l.value(QStringLiteral("TIPO_LANC")).asInt());
-    if (!r) return;
+    if (!r)
+        return;
     edicao_ = std::make_unique<EdicaoPPA>(EdicaoPPA::Modo::Alteracao, r->valores);
     codigo_->setText(r->codigo.trimmed());
     tipo_->setCurrentIndex(tipo_->findData(r->tipoLanc));
@@ -168,7 +178,8 @@ void TReceitaNovo::alterar()
 
 void TReceitaNovo::gravar()
 {
-    if (!edicao_) return;
+    if (!edicao_)
+        return;
     lerTela();
     const ReceitaPPA r{codigo_->text().trimmed(), tipo_->currentData().toInt(), edicao_->valores()};
     if (!gravarReceitaPPA(dm_->database(), r, edicao_->modo() == EdicaoPPA::Modo::Inclusao, ctx().VersaoReceita,

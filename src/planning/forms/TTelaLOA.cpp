@@ -22,8 +22,7 @@ namespace tavrin {
 // The PDF folder chosen once is kept for the later runs of the same program run.
 static QString caminhoPDFLOA;
 
-TTelaLOA::TTelaLOA(QWidget* parent)
-    : JanelaModal(parent), dm_(TdmCadastroPPA_LOA::criar())
+TTelaLOA::TTelaLOA(QWidget* parent) : JanelaModal(parent), dm_(TdmCadastroPPA_LOA::criar())
 {
     setObjectName(QStringLiteral("TTelaLOA"));
     setWindowTitle(QStringLiteral("Planejamento Orçamentário"));
@@ -89,20 +88,23 @@ TTelaLOA::TTelaLOA(QWidget* parent)
 
 void TTelaLOA::marcar(bool marcado)
 {
-    for (int n : relatoriosMarcarLOA()) caixas_[n]->setChecked(marcado);
+    for (int n : relatoriosMarcarLOA())
+        caixas_[n]->setChecked(marcado);
 }
 
 QSet<int> TTelaLOA::marcados() const
 {
     QSet<int> s;
     for (auto it = caixas_.begin(); it != caixas_.end(); ++it)
-        if (it.value()->isChecked()) s.insert(it.key());
+        if (it.value()->isChecked())
+            s.insert(it.key());
     return s;
 }
 
 void TTelaLOA::emitirPDF()
 {
-    if (!ctx().CaminhoGeracao.isEmpty()) caminhoPDFLOA = ctx().CaminhoGeracao;
+    if (!ctx().CaminhoGeracao.isEmpty())
+        caminhoPDFLOA = ctx().CaminhoGeracao;
     while (caminhoPDFLOA.isEmpty()) {
         const QString raiz = ctx().TerminalService ? QStringLiteral("//TSCLIENT/") : QString();
         caminhoPDFLOA = QFileDialog::getExistingDirectory(this, QStringLiteral("Local de geração do arquivo"), raiz);
@@ -122,7 +124,8 @@ void TTelaLOA::emitirPDF()
         ui().error(QString::fromUtf8(e.what()));
     }
     // The reports sent are unticked; the one that failed and those after it stay ticked.
-    for (auto it = caixas_.begin(); it != caixas_.end(); ++it) it.value()->setChecked(pedido.marcados.contains(it.key()));
+    for (auto it = caixas_.begin(); it != caixas_.end(); ++it)
+        it.value()->setChecked(pedido.marcados.contains(it.key()));
 }
 
 } // namespace tavrin

@@ -28,7 +28,9 @@ select d.ORGAO, d.FUNCAO, d.SUBFUNCAO, d.PROGRAMA, d.ACAO, d.NDESP, d.FONTE,
  group by d.ORGAO, d.FUNCAO, d.SUBFUNCAO, d.PROGRAMA, d.ACAO, d.NDESP, d.FONTE
  order by d.ORGAO, d.FUNCAO, d.SUBFUNCAO, d.PROGRAMA, d.ACAO, d.NDESP, d.FONTE)");
 
-struct Col { static constexpr double classificacao = 0, inicial = 100, atualizada = 130, percentual = 160, fim = 190; };
+struct Col {
+    static constexpr double classificacao = 0, inicial = 100, atualizada = 130, percentual = 160, fim = 190;
+};
 
 } // namespace
 
@@ -38,13 +40,16 @@ std::shared_ptr<MemoryRowSource> consultaDotacoesSuplementadas(db::Database& ban
     q.setSql(kSqlDotacoes);
     q.bind(QStringLiteral("ano"), exercicio);
     q.open();
-    auto linhas = std::make_shared<MemoryRowSource>(QStringList{QStringLiteral("CLASSIFICACAO"), QStringLiteral("DOTACAO_INICIAL"),
-                                                                QStringLiteral("DOTACAO_ATUALIZADA"), QStringLiteral("PERCENTUAL")});
+    auto linhas = std::make_shared<MemoryRowSource>(
+        QStringList{QStringLiteral("CLASSIFICACAO"), QStringLiteral("DOTACAO_INICIAL"),
+                    QStringLiteral("DOTACAO_ATUALIZADA"), QStringLiteral("PERCENTUAL")});
     for (; !q.eof(); q.next()) {
         QStringList partes;
-        for (int i = 0; i < 7; ++i) partes << q.field(i).asString().trimmed();
+        for (int i = 0; i < 7; ++i)
+            partes << q.field(i).asString().trimmed();
         const Currency p = q.field(QStringLiteral("P")).asCurrency();
-        const Currency d = p + q.field(QStringLiteral("DECRETOS")).asCurrency() + q.field(QStringLiteral("REMANEJAMENTOS")).asCurrency();
+        const Currency d = p + q.field(QStringLiteral("DECRETOS")).asCurrency() +
+                           q.field(QStringLiteral("REMANEJAMENTOS")).asCurrency();
         const Currency percentual = p == Currency() ? Currency() : d.percentOf(p) - Currency::fromUnits(100);
         linhas->addRow({partes.join(QLatin1Char('.')), p, d, percentual});
     }
@@ -58,7 +63,8 @@ TQrRel_DotacoesSuplementadasExercicioCorrente::TQrRel_DotacoesSuplementadasExerc
     frame.dados.tituloRelatorio = QStringLiteral("Relação das dotações suplementadas no exercício corrente");
     frame.pagina->text = QStringLiteral("Página : %1/%2");
     onStart([this] {
-        if (frame.segundaLinha) frame.segundaLinha->text = QStringLiteral("Exercício: ") + exercicio;
+        if (frame.segundaLinha)
+            frame.segundaLinha->text = QStringLiteral("Exercício: ") + exercicio;
     });
     pageHeader.dateTime(Col::fim - 40, 5, 40, 4, QStringLiteral("dd/MM/yyyy"), sans(8), Qt::AlignRight);
     const Font cab = sans(7, true);
@@ -67,7 +73,8 @@ TQrRel_DotacoesSuplementadasExercicioCorrente::TQrRel_DotacoesSuplementadasExerc
     columnHeader.frame(0, 0, Col::fim, 10);
     columnHeader.text(1, 0.5, 98, 4, QStringLiteral("Classificação Orçamentária"), cab);
     columnHeader.text(1, 5, 98, 4, QStringLiteral("órgão.função.subfunção.programa.ação.nat despesa.fonte"), sans(7));
-    columnHeader.text(Col::inicial, 0.5, Col::fim - Col::inicial, 4, QStringLiteral("Valores R$"), cab, Qt::AlignHCenter);
+    columnHeader.text(Col::inicial, 0.5, Col::fim - Col::inicial, 4, QStringLiteral("Valores R$"), cab,
+                      Qt::AlignHCenter);
     columnHeader.text(Col::inicial, 5, 29, 4, QStringLiteral("Dotação Inicial"), cab, Qt::AlignRight);
     columnHeader.text(Col::atualizada, 5, 29, 4, QStringLiteral("Dotação Atualizada"), cab, Qt::AlignRight);
     columnHeader.text(Col::percentual, 5, 29, 4, QStringLiteral("% Suplementado"), cab, Qt::AlignRight);
@@ -75,10 +82,12 @@ TQrRel_DotacoesSuplementadasExercicioCorrente::TQrRel_DotacoesSuplementadasExerc
     detail.name = QStringLiteral("DetailBand1");
     detail.height = 4.5;
     detail.field(0, 0.3, 99, 4, QStringLiteral("CLASSIFICACAO"), {}, sans(7));
-    detail.field(Col::inicial, 0.3, 29, 4, QStringLiteral("DOTACAO_INICIAL"), QStringLiteral("#,##0.00"), sans(7), Qt::AlignRight);
+    detail.field(Col::inicial, 0.3, 29, 4, QStringLiteral("DOTACAO_INICIAL"), QStringLiteral("#,##0.00"), sans(7),
+                 Qt::AlignRight);
     detail.field(Col::atualizada, 0.3, 29, 4, QStringLiteral("DOTACAO_ATUALIZADA"), QStringLiteral("#,##0.00"), sans(7),
                  Qt::AlignRight);
-    detail.field(Col::percentual, 0.3, 29, 4, QStringLiteral("PERCENTUAL"), QStringLiteral("#,##0.00"), sans(7), Qt::AlignRight);
+    detail.field(Col::percentual, 0.3, 29, 4, QStringLiteral("PERCENTUAL"), QStringLiteral("#,##0.00"), sans(7),
+                 Qt::AlignRight);
 }
 
 } // namespace tavrin

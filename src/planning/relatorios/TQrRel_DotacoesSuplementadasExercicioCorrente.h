@@ -13,7 +13,9 @@
 
 namespace tavrin {
 
-namespace db { class Database; }
+namespace db {
+class Database;
+}
 
 // One row per appropriation with any decree, in classification order:
 // CLASSIFICACAO ("02001.04.122.0002.2001.3390300000.001"), DOTACAO_INICIAL,
@@ -23,7 +25,7 @@ std::shared_ptr<report::MemoryRowSource> consultaDotacoesSuplementadas(db::Datab
 class TQrRel_DotacoesSuplementadasExercicioCorrente : public report::FramedReport {
 public:
     TQrRel_DotacoesSuplementadasExercicioCorrente();
-    QString exercicio;   // the second header line: "Exercício: " + exercicio
+    QString exercicio; // the second header line: "Exercício: " + exercicio
 };
 
 } // namespace tavrin

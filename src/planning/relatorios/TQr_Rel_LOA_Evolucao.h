@@ -15,7 +15,7 @@ namespace tavrin {
 
 class TQr_Rel_LOA_Evolucao : public report::FramedReport {
 public:
-    std::array<report::Element*, 5> anos{};   // year captions: AnoLOA - 4 .. AnoLOA
+    std::array<report::Element*, 5> anos{}; // year captions: AnoLOA - 4 .. AnoLOA
 
 protected:
     // recuo: blanks before the groups other than the flush-left categories

@@ -6,14 +6,16 @@ using namespace report;
 
 namespace {
 
-struct Col { static constexpr double rotulo = 0, valores = 130, largura = 20; };
-const char* const kChaves[] = {"TIPO", "SIT", "ORGAO", "FUNCAO", "SUBFUNCAO", "PROGRAMA", "ACAO", "NDESP", "FONTE", "DESC0"};
+struct Col {
+    static constexpr double rotulo = 0, valores = 130, largura = 20;
+};
+const char* const kChaves[] = {"TIPO",     "SIT",  "ORGAO", "FUNCAO", "SUBFUNCAO",
+                               "PROGRAMA", "ACAO", "NDESP", "FONTE",  "DESC0"};
 const char* const kValores[3] = {"VALOR01", "VALOR02", "VALOR03"};
 
 } // namespace
 
-TQr_Rel_LOA_Linhas::TQr_Rel_LOA_Linhas()
-    : FramedReport(HeaderVariant::Subtitle)
+TQr_Rel_LOA_Linhas::TQr_Rel_LOA_Linhas() : FramedReport(HeaderVariant::Subtitle)
 {
     documentName = QStringLiteral("TQr_Rel_LOA_Linhas");
     const double w = page.contentWidth();
@@ -29,12 +31,16 @@ TQr_Rel_LOA_Linhas::TQr_Rel_LOA_Linhas()
 
     detail.name = QStringLiteral("DetailBand1");
     detail.height = 4.5;
-    detail.expression(Col::rotulo, 0.3, Col::valores - 1, 4, [this] {
-        QStringList partes;
-        for (const char* c : kChaves)
-            if (const QString v = row()[QString::fromLatin1(c)].asString().trimmed(); !v.isEmpty()) partes << v;
-        return partes.join(QStringLiteral("  "));
-    }, mono(7));
+    detail.expression(
+        Col::rotulo, 0.3, Col::valores - 1, 4,
+        [this] {
+            QStringList partes;
+            for (const char* c : kChaves)
+                if (const QString v = row()[QString::fromLatin1(c)].asString().trimmed(); !v.isEmpty())
+                    partes << v;
+            return partes.join(QStringLiteral("  "));
+        },
+        mono(7));
     for (int i = 0; i < 3; ++i)
         detail.field(Col::valores + i * Col::largura, 0.3, Col::largura, 4, QString::fromLatin1(kValores[i]),
                      QStringLiteral("#,##0.00"), sans(7), Qt::AlignRight);

@@ -15,15 +15,22 @@ struct Col {
 const char* const kValores[8] = {"VALORANO1PPA", "VALORANO1PPA_RED", "VALORANO2PPA", "VALORANO2PPA_RED",
                                  "VALORANO3PPA", "VALORANO3PPA_RED", "VALORANO4PPA", "VALORANO4PPA_RED"};
 
-bool nivelCategoria(const QString& codigo) { return codigo.mid(1, 9) == QLatin1String("000000000"); }
+bool nivelCategoria(const QString& codigo)
+{
+    return codigo.mid(1, 9) == QLatin1String("000000000");
+}
 
 QString legendaCategoria(QChar d, const QString& anterior)
 {
-    if (d == QLatin1Char('1')) return QStringLiteral("Receitas Correntes");
-    if (d == QLatin1Char('2')) return QStringLiteral("Receitas de Capital");
-    if (d == QLatin1Char('7')) return QStringLiteral("Intra-Orçamentárias Correntes");
-    if (d == QLatin1Char('9')) return QStringLiteral("Receitas de Dedução");
-    return anterior;   // another first digit keeps the caption of the group before it
+    if (d == QLatin1Char('1'))
+        return QStringLiteral("Receitas Correntes");
+    if (d == QLatin1Char('2'))
+        return QStringLiteral("Receitas de Capital");
+    if (d == QLatin1Char('7'))
+        return QStringLiteral("Intra-Orçamentárias Correntes");
+    if (d == QLatin1Char('9'))
+        return QStringLiteral("Receitas de Dedução");
+    return anterior; // another first digit keeps the caption of the group before it
 }
 
 } // namespace
@@ -34,9 +41,10 @@ TQr_Rel_Receita_AnexoI::TQr_Rel_Receita_AnexoI() : FramedReport(HeaderVariant::S
     frame.dados.subtituloRelatorio = QStringLiteral("Sistema de Planejamento do Plano Plurianual");
     frame.pagina->text = QStringLiteral("Página : %1/%2");
     onStart([this] {
-        frame.dados.tituloRelatorio = QStringLiteral("Anexo I - Demostrativo da Receita PPA - Periodo: ") + ctx().AnoPPA1
-                                      + QStringLiteral(" a ") + ctx().AnoPPA4;
-        if (frame.titulo) frame.titulo->text = frame.dados.tituloRelatorio;
+        frame.dados.tituloRelatorio = QStringLiteral("Anexo I - Demostrativo da Receita PPA - Periodo: ") +
+                                      ctx().AnoPPA1 + QStringLiteral(" a ") + ctx().AnoPPA4;
+        if (frame.titulo)
+            frame.titulo->text = frame.dados.tituloRelatorio;
     });
     montarCabecalhoColunas();
     montarDetalhe();
@@ -49,7 +57,8 @@ void TQr_Rel_Receita_AnexoI::reportStart()
     total_ = {};
     legendaGrupo_.clear();
     const QString* anosPPA[4] = {&ctx().AnoPPA1, &ctx().AnoPPA2, &ctx().AnoPPA3, &ctx().AnoPPA4};
-    for (int a = 0; a < 4; ++a) anos[size_t(a)]->text = *anosPPA[a];
+    for (int a = 0; a < 4; ++a)
+        anos[size_t(a)]->text = *anosPPA[a];
 }
 
 void TQr_Rel_Receita_AnexoI::montarCabecalhoColunas()
@@ -82,7 +91,8 @@ void TQr_Rel_Receita_AnexoI::montarCabecalhoColunas()
     g.footer.name = QStringLiteral("GroupFooterBand1");
     g.footer.height = 6;
     g.footer.text(Col::descricao, 1, 60, 4, QStringLiteral("Sub Total   R$"), sans(7, true), Qt::AlignRight);
-    colunasValores(g.footer, 1, [this](int i) { return subtotal_[size_t(i)]; }, true);
+    colunasValores(
+        g.footer, 1, [this](int i) { return subtotal_[size_t(i)]; }, true);
     g.footer.afterPrint = [this](Band&) { subtotal_ = {}; };
 }
 
@@ -90,28 +100,39 @@ void TQr_Rel_Receita_AnexoI::colunasValores(Band& b, double y, const std::functi
 {
     const Font f = sans(6.5, negrito);
     for (int i = 0; i < 8; ++i)
-        b.expression(Col::valores + i * Col::largura, y, Col::largura, 4, [valor, i] { return valor(i).format(); }, f,
-                     Qt::AlignRight);
-    b.expression(Col::total, y, Col::fim - Col::total, 4, [valor] {
-        Currency soma;
-        for (int i = 0; i < 8; ++i) soma += valor(i);
-        return soma.format();
-    }, f, Qt::AlignRight);
+        b.expression(
+            Col::valores + i * Col::largura, y, Col::largura, 4, [valor, i] { return valor(i).format(); }, f,
+            Qt::AlignRight);
+    b.expression(
+        Col::total, y, Col::fim - Col::total, 4,
+        [valor] {
+            Currency soma;
+            for (int i = 0; i < 8; ++i)
+                soma += valor(i);
+            return soma.format();
+        },
+        f, Qt::AlignRight);
 }
 
 void TQr_Rel_Receita_AnexoI::montarDetalhe()
 {
     detail.name = QStringLiteral("DetailBand1");
     detail.height = 4.5;
-    detail.expression(Col::codigo, 0.3, Col::descricao - 1, 4,
-                      [this] { return mascaraReceita(row()[QStringLiteral("CODIGO")].asString()); }, sans(6.5));
-    detail.expression(Col::descricao, 0.3, Col::valores - Col::descricao - 1, 4, [this] {
-        const db::Value d = row()[QStringLiteral("DESCR")];
-        return d.isNull() ? kDescCodigoNaoCadastrado : d.asString().trimmed();
-    }, sans(6.5));
-    colunasValores(detail, 0.3, [this](int i) { return row().currency(QString::fromLatin1(kValores[i])); }, false);
+    detail.expression(
+        Col::codigo, 0.3, Col::descricao - 1, 4,
+        [this] { return mascaraReceita(row()[QStringLiteral("CODIGO")].asString()); }, sans(6.5));
+    detail.expression(
+        Col::descricao, 0.3, Col::valores - Col::descricao - 1, 4,
+        [this] {
+            const db::Value d = row()[QStringLiteral("DESCR")];
+            return d.isNull() ? kDescCodigoNaoCadastrado : d.asString().trimmed();
+        },
+        sans(6.5));
+    colunasValores(
+        detail, 0.3, [this](int i) { return row().currency(QString::fromLatin1(kValores[i])); }, false);
     detail.beforePrint = [this](Band&) {
-        if (!nivelCategoria(row()[QStringLiteral("CODIGO")].asString())) return;
+        if (!nivelCategoria(row()[QStringLiteral("CODIGO")].asString()))
+            return;
         // Only the category rows carry the whole category: the totals come from them.
         for (size_t i = 0; i < 8; ++i) {
             const Currency v = row().currency(QString::fromLatin1(kValores[i]));
@@ -128,19 +149,24 @@ void TQr_Rel_Receita_AnexoI::montarTotais()
     summary.line(0, 0.5, Col::fim, 0.5);
     summary.text(Col::codigo, 1.5, Col::valores - 1, 4, QStringLiteral("Total Bruto da Receita R$"), sans(7, true),
                  Qt::AlignRight);
-    colunasValores(summary, 1.5, [this](int i) { return total_[size_t(i)]; }, true);
+    colunasValores(
+        summary, 1.5, [this](int i) { return total_[size_t(i)]; }, true);
     summary.text(Col::codigo, 6.5, Col::valores - 1, 4, QStringLiteral("Total Líquido da Receita R$"), sans(7, true),
                  Qt::AlignRight);
     const Font f = sans(6.5, true);
     for (int a = 0; a < 4; ++a)
-        summary.expression(Col::valores + (2 * a + 1) * Col::largura, 6.5, Col::largura, 4, [this, a] {
-            return (total_[size_t(2 * a)] + total_[size_t(2 * a + 1)]).format();
-        }, f, Qt::AlignRight);
-    summary.expression(Col::total, 6.5, Col::fim - Col::total, 4, [this] {
-        Currency soma;
-        for (const Currency& c : total_) soma += c;
-        return soma.format();
-    }, f, Qt::AlignRight);
+        summary.expression(
+            Col::valores + (2 * a + 1) * Col::largura, 6.5, Col::largura, 4,
+            [this, a] { return (total_[size_t(2 * a)] + total_[size_t(2 * a + 1)]).format(); }, f, Qt::AlignRight);
+    summary.expression(
+        Col::total, 6.5, Col::fim - Col::total, 4,
+        [this] {
+            Currency soma;
+            for (const Currency& c : total_)
+                soma += c;
+            return soma.format();
+        },
+        f, Qt::AlignRight);
 }
 
 } // namespace tavrin

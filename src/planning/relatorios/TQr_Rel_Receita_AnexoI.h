@@ -16,8 +16,8 @@ inline const QString kDescCodigoNaoCadastrado = QStringLiteral("Código não cad
 class TQr_Rel_Receita_AnexoI : public report::FramedReport {
 public:
     TQr_Rel_Receita_AnexoI();
-    report::Element* grupo = nullptr;           // caption of the economic category
-    std::array<report::Element*, 4> anos{};     // year headings
+    report::Element* grupo = nullptr;       // caption of the economic category
+    std::array<report::Element*, 4> anos{}; // year headings
 
 protected:
     void reportStart() override;

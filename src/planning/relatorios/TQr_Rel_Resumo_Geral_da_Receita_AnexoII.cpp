@@ -6,21 +6,29 @@ using namespace report;
 
 namespace {
 
-struct Col { static constexpr double receita = 0, fonte = 24, descricao = 36, valores = 155, largura = 20; };
+struct Col {
+    static constexpr double receita = 0, fonte = 24, descricao = 36, valores = 155, largura = 20;
+};
 
-bool zeros(const QString& s) { return s.count(QLatin1Char('0')) == s.size(); }
+bool zeros(const QString& s)
+{
+    return s.count(QLatin1Char('0')) == s.size();
+}
 
 } // namespace
 
 NivelReceita nivelReceitaAnexoII(const QString& codigo)
 {
     const QString c = codigo.trimmed().leftJustified(10, QLatin1Char('0'), true);
-    auto d = [&](int i) { return c.at(i - 1); };   // c1 .. c10
-    if (zeros(c.mid(1))) return {c.left(1), 2, true};
-    if (zeros(c.mid(2))) return {QString(d(1)) + u'.' + d(2), 1, true};
-    if (zeros(c.mid(3))) return {QString(d(1)) + u'.' + d(2) + u'.' + d(3), 0, true};
-    return {QString(d(1)) + u'.' + d(2) + u'.' + d(3) + u'.' + d(4) + u'.' + c.mid(4, 2) + u'.' + d(7) + u'.' + d(8) + u'.'
-                + c.mid(8, 2),
+    auto d = [&](int i) { return c.at(i - 1); }; // c1 .. c10
+    if (zeros(c.mid(1)))
+        return {c.left(1), 2, true};
+    if (zeros(c.mid(2)))
+        return {QString(d(1)) + u'.' + d(2), 1, true};
+    if (zeros(c.mid(3)))
+        return {QString(d(1)) + u'.' + d(2) + u'.' + d(3), 0, true};
+    return {QString(d(1)) + u'.' + d(2) + u'.' + d(3) + u'.' + d(4) + u'.' + c.mid(4, 2) + u'.' + d(7) + u'.' + d(8) +
+                u'.' + c.mid(8, 2),
             0, false};
 }
 
@@ -55,18 +63,24 @@ TQr_Rel_Resumo_Geral_da_Receita_AnexoII::TQr_Rel_Resumo_Geral_da_Receita_AnexoII
     grupo = &g.header.text(0, 1, 120, 4.5, {}, sans(8, true));
     g.header.beforePrint = [this](Band&) {
         const QString c = row()[QStringLiteral("CODIGO")].asString().left(1);
-        if (c == QLatin1String("1")) legendaGrupo_ = QStringLiteral("Receitas Correntes");
-        else if (c == QLatin1String("2")) legendaGrupo_ = QStringLiteral("Receitas de Capital");
-        else if (c == QLatin1String("7")) legendaGrupo_ = QStringLiteral("Intra-Orçamentárias Correntes");
-        else if (c == QLatin1String("9")) legendaGrupo_ = QStringLiteral("Receitas de Dedução");
-        grupo->text = legendaGrupo_;   // another digit keeps the caption before it
+        if (c == QLatin1String("1"))
+            legendaGrupo_ = QStringLiteral("Receitas Correntes");
+        else if (c == QLatin1String("2"))
+            legendaGrupo_ = QStringLiteral("Receitas de Capital");
+        else if (c == QLatin1String("7"))
+            legendaGrupo_ = QStringLiteral("Intra-Orçamentárias Correntes");
+        else if (c == QLatin1String("9"))
+            legendaGrupo_ = QStringLiteral("Receitas de Dedução");
+        grupo->text = legendaGrupo_; // another digit keeps the caption before it
     };
     g.footer.name = QStringLiteral("GroupFooterBand1");
     g.footer.height = 6;
     g.footer.text(Col::descricao, 1, w - Col::descricao - Col::largura * 2, 4,
-                  QStringLiteral("Total da Categoria Econômica (receitas - deduções)   R$"), sans(7, true), Qt::AlignRight);
-    g.footer.expression(w - 2 * Col::largura, 1, 2 * Col::largura, 4, [this] { return totalGrupo_.format(); },
-                        sans(7, true), Qt::AlignRight);
+                  QStringLiteral("Total da Categoria Econômica (receitas - deduções)   R$"), sans(7, true),
+                  Qt::AlignRight);
+    g.footer.expression(
+        w - 2 * Col::largura, 1, 2 * Col::largura, 4, [this] { return totalGrupo_.format(); }, sans(7, true),
+        Qt::AlignRight);
     g.footer.afterPrint = [this](Band&) { totalGrupo_ = {}; };
 
     detail.name = QStringLiteral("DetailBand1");
@@ -76,11 +90,13 @@ TQr_Rel_Resumo_Geral_da_Receita_AnexoII::TQr_Rel_Resumo_Geral_da_Receita_AnexoII
     Element& descricao = detail.text(Col::descricao, 0.3, Col::valores - Col::descricao - 1, 4, {}, sans(6.5));
     destacados_ = {&codigo, &descricao};
     for (int i = 0; i < 6; ++i) {
-        valores_[size_t(i)] = &detail.text(Col::valores + i * Col::largura, 0.3, Col::largura, 4, {}, sans(6.5), Qt::AlignRight);
+        valores_[size_t(i)] =
+            &detail.text(Col::valores + i * Col::largura, 0.3, Col::largura, 4, {}, sans(6.5), Qt::AlignRight);
         destacados_.push_back(valores_[size_t(i)]);
     }
     detail.beforePrint = [this, cod = &codigo, desc = &descricao](Band&) {
-        for (Element* e : valores_) e->text.clear();
+        for (Element* e : valores_)
+            e->text.clear();
         const NivelReceita n = nivelReceitaAnexoII(row()[QStringLiteral("CODIGO")].asString());
         cod->text = n.codigo;
         const db::Value d = row()[QStringLiteral("DESCR")];
@@ -100,14 +116,17 @@ TQr_Rel_Resumo_Geral_da_Receita_AnexoII::TQr_Rel_Resumo_Geral_da_Receita_AnexoII
     summary.height = 6;
     summary.line(0, 0.5, w, 0.5);
     summary.text(Col::descricao, 1.5, w - Col::descricao - Col::largura * 2, 4,
-                 QStringLiteral("Total da Lei Orçamentária (receitas - deduções)         R$"), sans(7, true), Qt::AlignRight);
-    summary.expression(w - 2 * Col::largura, 1.5, 2 * Col::largura, 4, [this] { return totalGeral_.format(); },
-                       sans(7, true), Qt::AlignRight);
+                 QStringLiteral("Total da Lei Orçamentária (receitas - deduções)         R$"), sans(7, true),
+                 Qt::AlignRight);
+    summary.expression(
+        w - 2 * Col::largura, 1.5, 2 * Col::largura, 4, [this] { return totalGeral_.format(); }, sans(7, true),
+        Qt::AlignRight);
 }
 
 void TQr_Rel_Resumo_Geral_da_Receita_AnexoII::DestacarLinha(bool negrito)
 {
-    for (Element* e : destacados_) e->font.bold = negrito;
+    for (Element* e : destacados_)
+        e->font.bold = negrito;
 }
 
 void TQr_Rel_Resumo_Geral_da_Receita_AnexoII::reportStart()

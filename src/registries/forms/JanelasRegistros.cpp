@@ -16,15 +16,12 @@ namespace tavrin {
 void registrarJanelasRegistros(TFrmPrincipal& principal)
 {
     for (const RegistryDef& d : todosRegistros())
-        principal.registrarJanela(d.classe, [classe = d.classe](QWidget* dono, const ComandoFaixa&) {
-            abrirRegistro(classe, dono);
-        });
-    principal.registrarJanela(QStringLiteral("TFrmLicitacao"), [](QWidget* dono, const ComandoFaixa&) {
-        TFrmLicitacao(BancoAno(), dono).exibir();
-    });
-    principal.registrarJanela(QStringLiteral("TFrmObras"), [](QWidget* dono, const ComandoFaixa&) {
-        TFrmObras(BancoAno(), dono).exibir();
-    });
+        principal.registrarJanela(
+            d.classe, [classe = d.classe](QWidget* dono, const ComandoFaixa&) { abrirRegistro(classe, dono); });
+    principal.registrarJanela(QStringLiteral("TFrmLicitacao"),
+                              [](QWidget* dono, const ComandoFaixa&) { TFrmLicitacao(BancoAno(), dono).exibir(); });
+    principal.registrarJanela(QStringLiteral("TFrmObras"),
+                              [](QWidget* dono, const ComandoFaixa&) { TFrmObras(BancoAno(), dono).exibir(); });
     principal.registrarJanela(QStringLiteral("TFrmFornecedor"), [](QWidget* dono, const ComandoFaixa&) {
         TFrmFornecedor janela(dono);
         janela.exibir();

@@ -46,8 +46,8 @@ RegistryForm::RegistryForm(RegistryDef def, QWidget* parent)
     const RegistryDef& d = registro_->def();
     setObjectName(d.classe);
     setWindowTitle(d.caption);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     registro_->abrir();
     aberto_ = true;
     registro_->aoMudar = [this] { sincronizar(); };
@@ -74,7 +74,10 @@ RegistryForm::~RegistryForm()
         registro_->fechar();
 }
 
-QPushButton* RegistryForm::botao(const QString& nome) const { return findChild<QPushButton*>(nome); }
+QPushButton* RegistryForm::botao(const QString& nome) const
+{
+    return findChild<QPushButton*>(nome);
+}
 
 QPushButton* RegistryForm::criarBotao(const BotaoRegistro& b, QWidget* dono)
 {
@@ -141,7 +144,7 @@ QWidget* RegistryForm::montarLista()
     if (!d.sqlBusca.isEmpty()) {
         // The expense-service search keeps the case typed.
         buscaDescricao_ = new EditTexto(d.classe == QStringLiteral("TFrmServicoDesp") ? EditTexto::Caixa::Livre
-                                                                                       : EditTexto::Caixa::Maiuscula,
+                                                                                      : EditTexto::Caixa::Maiuscula,
                                         consulta);
         buscaDescricao_->setObjectName(QStringLiteral("edBuscaDescricao"));
         buscaDescricao_->setMaxLength(50);
@@ -154,7 +157,12 @@ QWidget* RegistryForm::montarLista()
     topo->addWidget(consulta, 1);
 
     auto* navegador = new QHBoxLayout;
-    const struct { const char* nome; const char* dica; QStyle::StandardPixmap icone; void (db::Dataset::*mover)(); } passos[] = {
+    const struct {
+        const char* nome;
+        const char* dica;
+        QStyle::StandardPixmap icone;
+        void (db::Dataset::*mover)();
+    } passos[] = {
         {"btnPrimeiro", "Primeiro", QStyle::SP_MediaSkipBackward, &db::Dataset::first},
         {"btnAnterior", "Anterior", QStyle::SP_MediaSeekBackward, &db::Dataset::prior},
         {"btnProximo", "Proximo", QStyle::SP_MediaSeekForward, &db::Dataset::next},
@@ -187,9 +195,10 @@ QWidget* RegistryForm::criarEntrada(const CampoRegistro& c)
     switch (c.entrada) {
     case Entrada::Texto:
     case Entrada::Maiuscula: {
-        QLineEdit* e = c.semQuebra || c.entrada == Entrada::Maiuscula || registro_->def().semQuebra
-                           ? new EditTexto(c.entrada == Entrada::Maiuscula ? EditTexto::Caixa::Maiuscula : EditTexto::Caixa::Livre)
-                           : new QLineEdit;
+        QLineEdit* e =
+            c.semQuebra || c.entrada == Entrada::Maiuscula || registro_->def().semQuebra
+                ? new EditTexto(c.entrada == Entrada::Maiuscula ? EditTexto::Caixa::Maiuscula : EditTexto::Caixa::Livre)
+                : new QLineEdit;
         if (c.tamanho > 0)
             e->setMaxLength(c.tamanho);
         vinculo_->ligar(e, c.nome);
@@ -252,7 +261,8 @@ QWidget* RegistryForm::criarEntrada(const CampoRegistro& c)
         combo->addItems(c.textos);
         const QString nome = c.nome;
         const QStringList valores = c.valores;
-        connect(combo, &QComboBox::activated, this, [this, nome, valores](int i) { registro_->definir(nome, valores.value(i)); });
+        connect(combo, &QComboBox::activated, this,
+                [this, nome, valores](int i) { registro_->definir(nome, valores.value(i)); });
         atualizacoes_ << [this, combo, nome, valores] {
             QSignalBlocker b(combo);
             combo->setCurrentIndex(int(valores.indexOf(registro_->texto(nome))));
@@ -350,9 +360,8 @@ QWidget* RegistryForm::montarManutencao()
         registro_->gravar();
         sincronizar();
     });
-    auto* sair = new QPushButton(d.classe == QStringLiteral("TTBReceitaNovo") ? QStringLiteral("&Cancelar")
-                                                                             : QStringLiteral("&Sair"),
-                                 aba);
+    auto* sair = new QPushButton(
+        d.classe == QStringLiteral("TTBReceitaNovo") ? QStringLiteral("&Cancelar") : QStringLiteral("&Sair"), aba);
     sair->setObjectName(QStringLiteral("btnSairManutencao"));
     connect(sair, &QPushButton::clicked, this, [this] {
         registro_->sair();

@@ -18,7 +18,8 @@ TFrmAtivarDesativarFonte_Conta::TFrmAtivarDesativarFonte_Conta(db::Database& ban
     setObjectName(QStringLiteral("TFrmAtivarDesativarFonte_Conta"));
     setWindowTitle(QStringLiteral("Ativar ou desativar fote de recurso"));
     auto* l = new QVBoxLayout(this);
-    l->addWidget(new QLabel(QStringLiteral("Conta: ") + QString::number(conta) + QStringLiteral(" - ") + descricao, this));
+    l->addWidget(
+        new QLabel(QStringLiteral("Conta: ") + QString::number(conta) + QStringLiteral(" - ") + descricao, this));
     l->addWidget(new QLabel(QStringLiteral("Fontes Inativas / Fontes Ativas"), this));
     fontes_ = new ListaDupla(this);
     fontes_->setObjectName(QStringLiteral("lstFontes"));

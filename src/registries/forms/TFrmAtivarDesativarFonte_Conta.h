@@ -12,7 +12,7 @@ class TFrmAtivarDesativarFonte_Conta : public JanelaModal {
     Q_OBJECT
 public:
     TFrmAtivarDesativarFonte_Conta(db::Database& banco, int conta, const QString& descricao, QWidget* parent = nullptr);
-    ListaDupla* fontes() const { return fontes_; }   // left: "Fontes Inativas", right: "Fontes Ativas"
+    ListaDupla* fontes() const { return fontes_; } // left: "Fontes Inativas", right: "Fontes Ativas"
     void confirmar();
 
 private:

@@ -56,7 +56,10 @@ QFormLayout* cabecalho(const LicitacaoSelecionada& lic, QWidget* pai)
 
 TFrmCadParticipanteLicitacao::TFrmCadParticipanteLicitacao(db::Database& banco, const LicitacaoSelecionada& lic,
                                                            QWidget* parent)
-    : JanelaModal(parent), banco_(banco), lic_(lic), lista_(QStringLiteral("sqlParticipantes"), &banco, QString::fromUtf8(kSqlContratos))
+    : JanelaModal(parent),
+      banco_(banco),
+      lic_(lic),
+      lista_(QStringLiteral("sqlParticipantes"), &banco, QString::fromUtf8(kSqlContratos))
 {
     setObjectName(QStringLiteral("TFrmCadParticipanteLicitacao"));
     setWindowTitle(QStringLiteral("Participantes da Licitação"));
@@ -79,7 +82,8 @@ TFrmCadParticipanteLicitacao::TFrmCadParticipanteLicitacao(db::Database& banco, 
     auto* excluir = botao(QStringLiteral("&Excluir"), QStringLiteral("btnExcluir"), this);
     auto* aditivos = botao(QStringLiteral("A&ditivos"), QStringLiteral("btnAditivos"), this);
     auto* sair = botao(QStringLiteral("&Sair"), QStringLiteral("btnSair"), this);
-    for (QPushButton* b : {incluir, alterar, excluir, aditivos, sair}) bl->addWidget(b);
+    for (QPushButton* b : {incluir, alterar, excluir, aditivos, sair})
+        bl->addWidget(b);
     layout->addLayout(bl);
     connect(incluir, &QPushButton::clicked, this, &TFrmCadParticipanteLicitacao::incluir);
     connect(alterar, &QPushButton::clicked, this, &TFrmCadParticipanteLicitacao::alterar);
@@ -88,7 +92,10 @@ TFrmCadParticipanteLicitacao::TFrmCadParticipanteLicitacao(db::Database& banco, 
     connect(sair, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void TFrmCadParticipanteLicitacao::listar() { lista_.refresh(); }
+void TFrmCadParticipanteLicitacao::listar()
+{
+    lista_.refresh();
+}
 
 void TFrmCadParticipanteLicitacao::incluir()
 {
@@ -98,29 +105,37 @@ void TFrmCadParticipanteLicitacao::incluir()
         pick.exibir();
     }
     const QString fornecedor = ctx().FornecedorSelecionado;
-    if (fornecedor.isEmpty()) return;
-    const QString nome = banco_.value(QStringLiteral("select NOME from TBFORNEC where CPFCNPJ = :d"), {{"d", fornecedor}}).asString();
+    if (fornecedor.isEmpty())
+        return;
+    const QString nome =
+        banco_.value(QStringLiteral("select NOME from TBFORNEC where CPFCNPJ = :d"), {{"d", fornecedor}}).asString();
     TFrmInfomarValor valor(banco_, lic_, nome, ModoCadastro::Incluir, {}, this);
     // A dialog left without "OK" saves nothing.
-    if (valor.exibir() == QDialog::Accepted) incluirParticipante(banco_, lic_, fornecedor, valor.contrato());
+    if (valor.exibir() == QDialog::Accepted)
+        incluirParticipante(banco_, lic_, fornecedor, valor.contrato());
     listar();
 }
 
 void TFrmCadParticipanteLicitacao::alterar()
 {
-    if (lista_.isEmpty()) return;
+    if (lista_.isEmpty())
+        return;
     const QString fornecedor = lista_.value(QStringLiteral("CPFCNPJ")).asString();
     const QString numero = lista_.value(QStringLiteral("NUMERO")).asString();
     const auto contrato = lerContrato(banco_, lic_, fornecedor, numero);
-    if (!contrato) return;
-    TFrmInfomarValor valor(banco_, lic_, lista_.value(QStringLiteral("NOME")).asString(), ModoCadastro::Alterar, *contrato, this);
-    if (valor.exibir() == QDialog::Accepted) alterarParticipante(banco_, lic_, fornecedor, numero, valor.contrato());
+    if (!contrato)
+        return;
+    TFrmInfomarValor valor(banco_, lic_, lista_.value(QStringLiteral("NOME")).asString(), ModoCadastro::Alterar,
+                           *contrato, this);
+    if (valor.exibir() == QDialog::Accepted)
+        alterarParticipante(banco_, lic_, fornecedor, numero, valor.contrato());
     listar();
 }
 
 void TFrmCadParticipanteLicitacao::excluir()
 {
-    if (lista_.isEmpty()) return;
+    if (lista_.isEmpty())
+        return;
     excluirParticipante(banco_, lic_, lista_.value(QStringLiteral("CPFCNPJ")).asString(),
                         lista_.value(QStringLiteral("NUMERO")).asString());
     listar();
@@ -128,7 +143,8 @@ void TFrmCadParticipanteLicitacao::excluir()
 
 void TFrmCadParticipanteLicitacao::aditivos()
 {
-    if (lista_.isEmpty()) return;
+    if (lista_.isEmpty())
+        return;
     TFrmCadAditivoLicitacao f(banco_, lic_, lista_.value(QStringLiteral("CPFCNPJ")).asString(),
                               lista_.value(QStringLiteral("NOME")).asString(), this);
     f.exibir();
@@ -136,7 +152,10 @@ void TFrmCadParticipanteLicitacao::aditivos()
 
 TFrmCadAditivoLicitacao::TFrmCadAditivoLicitacao(db::Database& banco, const LicitacaoSelecionada& lic,
                                                  const QString& fornecedor, const QString& nome, QWidget* parent)
-    : JanelaModal(parent), banco_(banco), lic_(lic), fornecedor_(fornecedor),
+    : JanelaModal(parent),
+      banco_(banco),
+      lic_(lic),
+      fornecedor_(fornecedor),
       lista_(QStringLiteral("cdsAditivos"), &banco, QString::fromUtf8(kSqlAditivos))
 {
     setObjectName(QStringLiteral("TFrmCadAditivoLicitacao"));
@@ -161,7 +180,8 @@ TFrmCadAditivoLicitacao::TFrmCadAditivoLicitacao(db::Database& banco, const Lici
     auto* excluir = botao(QStringLiteral("&Excluir"), QStringLiteral("btnExcluir"), this);
     auto* sair = botao(QStringLiteral("&Sair"), QStringLiteral("btnSair"), this);
     botoesLista_ = {incluir, alterar, excluir, sair};
-    for (QPushButton* b : botoesLista_) bl->addWidget(b);
+    for (QPushButton* b : botoesLista_)
+        bl->addWidget(b);
     layout->addLayout(bl);
     dados_ = new QGroupBox(QStringLiteral("Dados"), this);
     auto* form = new QFormLayout(dados_);
@@ -186,7 +206,8 @@ TFrmCadAditivoLicitacao::TFrmCadAditivoLicitacao(db::Database& banco, const Lici
     connect(incluir, &QPushButton::clicked, this, [this] { editar(ModoCadastro::Incluir); });
     connect(alterar, &QPushButton::clicked, this, [this] { editar(ModoCadastro::Alterar); });
     connect(excluir, &QPushButton::clicked, this, [this] {
-        if (lista_.isEmpty()) return;
+        if (lista_.isEmpty())
+            return;
         excluirAditivo(banco_, lic_, fornecedor_, lista_.value(QStringLiteral("NUMERO")).asString());
         lista_.refresh();
     });
@@ -197,15 +218,18 @@ TFrmCadAditivoLicitacao::TFrmCadAditivoLicitacao(db::Database& banco, const Lici
 
 void TFrmCadAditivoLicitacao::editar(ModoCadastro modo)
 {
-    if (modo == ModoCadastro::Alterar && lista_.isEmpty()) return;
+    if (modo == ModoCadastro::Alterar && lista_.isEmpty())
+        return;
     modo_ = modo;
     numeroAnterior_ = modo == ModoCadastro::Alterar ? lista_.value(QStringLiteral("NUMERO")).asString() : QString();
     numero_->setText(numeroAnterior_);
     const QDate data = modo == ModoCadastro::Alterar ? lista_.value(QStringLiteral("DATA")).asDate() : QDate();
     data_->setText(data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString());
-    valor_->definirValor(modo == ModoCadastro::Alterar ? lista_.value(QStringLiteral("VALOR")).asCurrency() : Currency());
+    valor_->definirValor(modo == ModoCadastro::Alterar ? lista_.value(QStringLiteral("VALOR")).asCurrency()
+                                                       : Currency());
     grade_->setEnabled(false);
-    for (QPushButton* b : botoesLista_) b->setEnabled(false);
+    for (QPushButton* b : botoesLista_)
+        b->setEnabled(false);
     dados_->setEnabled(true);
     numero_->setFocus();
 }
@@ -214,7 +238,8 @@ void TFrmCadAditivoLicitacao::gravar()
 {
     const AditivoLicitacao a{numero_->text(), QDate::fromString(data_->text(), QStringLiteral("dd/MM/yyyy")),
                              valor_->valorOuZero()};
-    if (!gravarAditivo(banco_, lic_, fornecedor_, a, modo_, numeroAnterior_)) return;
+    if (!gravarAditivo(banco_, lic_, fornecedor_, a, modo_, numeroAnterior_))
+        return;
     lista_.refresh();
     encerrarEdicao();
 }
@@ -223,7 +248,8 @@ void TFrmCadAditivoLicitacao::encerrarEdicao()
 {
     dados_->setEnabled(false);
     grade_->setEnabled(true);
-    for (QPushButton* b : botoesLista_) b->setEnabled(true);
+    for (QPushButton* b : botoesLista_)
+        b->setEnabled(true);
     botoesLista_[modo_ == ModoCadastro::Incluir ? 0 : 1]->setFocus();
 }
 

@@ -12,7 +12,10 @@ namespace tavrin {
 
 TFrmCadReceitaConta::TFrmCadReceitaConta(db::Database& banco, int conta, int grupoConta, const QString& cabecalho,
                                          QWidget* parent)
-    : JanelaModal(parent), banco_(banco), conta_(conta), grupoConta_(grupoConta),
+    : JanelaModal(parent),
+      banco_(banco),
+      conta_(conta),
+      grupoConta_(grupoConta),
       receitas_(QStringLiteral("cdsTBReceitaConta"), &banco)
 {
     setObjectName(QStringLiteral("TFrmCadReceitaConta"));
@@ -29,9 +32,14 @@ TFrmCadReceitaConta::TFrmCadReceitaConta(db::Database& banco, int conta, int gru
     receita_->setObjectName(QStringLiteral("cbReceita"));
     l->addWidget(receita_);
     auto* botoes = new QHBoxLayout;
-    const struct { QPushButton** b; const char* nome; const char* texto; } defs[] = {
-        {&incluir_, "btnIncluir", "&Incluir"}, {&excluir_, "btnExcluir", "&Excluir"},
-        {&gravar_, "btnGravar", "Gravar"}, {&cancelar_, "btnCancelar", "Cancelar"}};
+    const struct {
+        QPushButton** b;
+        const char* nome;
+        const char* texto;
+    } defs[] = {{&incluir_, "btnIncluir", "&Incluir"},
+                {&excluir_, "btnExcluir", "&Excluir"},
+                {&gravar_, "btnGravar", "Gravar"},
+                {&cancelar_, "btnCancelar", "Cancelar"}};
     for (const auto& d : defs) {
         *d.b = new QPushButton(QString::fromUtf8(d.texto), this);
         (*d.b)->setObjectName(QString::fromLatin1(d.nome));
@@ -72,7 +80,8 @@ void TFrmCadReceitaConta::incluir()
     oferecidas_ = receitasOferecidas(banco_, conta_, grupoConta_);
     receita_->clear();
     for (const ReceitaOferecida& r : oferecidas_)
-        receita_->addItem(r.codigo + QStringLiteral(" - ") + r.descricao + QStringLiteral(" (") + r.undGestora + QStringLiteral(")"));
+        receita_->addItem(r.codigo + QStringLiteral(" - ") + r.descricao + QStringLiteral(" (") + r.undGestora +
+                          QStringLiteral(")"));
     receita_->setCurrentIndex(-1);
     navegando(false);
     receita_->setFocus();
@@ -82,7 +91,7 @@ void TFrmCadReceitaConta::gravar()
 {
     const int i = receita_->currentIndex();
     if (i < 0) {
-        relacionarReceita(banco_, conta_, {});   // says a revenue is missing
+        relacionarReceita(banco_, conta_, {}); // says a revenue is missing
         receita_->setFocus();
         return;
     }

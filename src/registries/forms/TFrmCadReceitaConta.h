@@ -15,7 +15,8 @@ class GradeDataset;
 class TFrmCadReceitaConta : public JanelaModal {
     Q_OBJECT
 public:
-    TFrmCadReceitaConta(db::Database& banco, int conta, int grupoConta, const QString& cabecalho, QWidget* parent = nullptr);
+    TFrmCadReceitaConta(db::Database& banco, int conta, int grupoConta, const QString& cabecalho,
+                        QWidget* parent = nullptr);
     ~TFrmCadReceitaConta() override;
 
     db::Dataset& receitas() { return receitas_; }

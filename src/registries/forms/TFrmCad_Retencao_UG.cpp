@@ -17,7 +17,8 @@ TFrmCad_Retencao_UG::TFrmCad_Retencao_UG(db::Database& banco, int conta, const Q
     setObjectName(QStringLiteral("TFrmCad_Retencao_UG"));
     setWindowTitle(QStringLiteral("Relacionamento da Retenção com as Unidades Gestoras"));
     auto* l = new QVBoxLayout(this);
-    l->addWidget(new QLabel(QStringLiteral("Retenção: ") + QString::number(conta) + QStringLiteral(" - ") + descricao, this));
+    l->addWidget(
+        new QLabel(QStringLiteral("Retenção: ") + QString::number(conta) + QStringLiteral(" - ") + descricao, this));
     l->addWidget(new QLabel(QStringLiteral("UG Disponíveis / UG Relacionadas com a Retenção"), this));
     unidades_ = new ListaDupla(this);
     unidades_->setObjectName(QStringLiteral("lstUG"));

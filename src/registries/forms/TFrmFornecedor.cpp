@@ -57,7 +57,9 @@ const QStringList kRotulosDeducao = {QStringLiteral("ISS"), QStringLiteral("IRRF
 } // namespace
 
 TFrmFornecedor::TFrmFornecedor(QWidget* parent)
-    : JanelaModal(parent), dm_(TdmFornec::criar()), cadastro_(std::make_unique<CadastroFornecedor>(*dm_)),
+    : JanelaModal(parent),
+      dm_(TdmFornec::criar()),
+      cadastro_(std::make_unique<CadastroFornecedor>(*dm_)),
       recibo_(std::make_unique<ReciboFornecedor>(*dm_))
 {
     setObjectName(QStringLiteral("TFrmFornecedor"));
@@ -192,7 +194,8 @@ QWidget* TFrmFornecedor::montarManutencao()
     texto("TELEFONE", QStringLiteral("Telefone"), 10);
     texto("FAX", QStringLiteral("Fax"), 10);
     texto("EMAIL", QStringLiteral("Email"), 80);
-    tipo_ = nomeado(new GrupoRadio(QStringLiteral("Tipo do Credor *"), {QStringLiteral("Pessoa Fisíca"), QStringLiteral("Pessoa Juridica")}, w),
+    tipo_ = nomeado(new GrupoRadio(QStringLiteral("Tipo do Credor *"),
+                                   {QStringLiteral("Pessoa Fisíca"), QStringLiteral("Pessoa Juridica")}, w),
                     QStringLiteral("rgTipoCredor"));
     f->addRow(tipo_);
     vinculo_->ligar(tipo_, QStringLiteral("TIPOCREDOR"), {QStringLiteral("1"), QStringLiteral("2")});
@@ -227,7 +230,8 @@ QWidget* TFrmFornecedor::montarManutencao()
     categoria_->configurar(dm_->cdsTBCATEGORIA_TRAB, QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"));
     f->addRow(QStringLiteral("Categoria"), categoria_);
     vinculo_->ligar(categoria_, QStringLiteral("CATEGORIA"));
-    alterarData_ = nomeado(new QCheckBox(QStringLiteral("Alterar data de cadastro"), w), QStringLiteral("chkAlterarData"));
+    alterarData_ =
+        nomeado(new QCheckBox(QStringLiteral("Alterar data de cadastro"), w), QStringLiteral("chkAlterarData"));
     dataCad_ = nomeado(new EditMascara(kMascaraData, w), QStringLiteral("edDataCad"));
     f->addRow(alterarData_, dataCad_);
     vinculo_->ligar(dataCad_, QStringLiteral("DATACAD"));
@@ -307,8 +311,8 @@ QWidget* TFrmFornecedor::montarRecibo()
     g->addWidget(bruto, 0, 2);
     vinculoRecibo_->ligar(bruto, QStringLiteral("VALOR"));
     for (int i = 0; i < 5; ++i) {
-        percentuais_[std::size_t(i)] = nomeado(new QLineEdit(QStringLiteral("0,00"), calculos),
-                                               QStringLiteral("edPercentual%1").arg(i));
+        percentuais_[std::size_t(i)] =
+            nomeado(new QLineEdit(QStringLiteral("0,00"), calculos), QStringLiteral("edPercentual%1").arg(i));
         auto* valor = nomeado(new EditDinheiro(calculos), QStringLiteral("edDeducao%1").arg(i));
         vinculoRecibo_->ligar(valor, kColunasDeducao[std::size_t(i)]);
         g->addWidget(new QLabel(kRotulosDeducao[i], calculos), i + 1, 0);
@@ -424,13 +428,15 @@ QWidget* TFrmFornecedor::montarAtualizacao()
     l->addWidget(cabecalho_);
     progresso_ = nomeado(new QProgressBar(w), QStringLiteral("Gauge1"));
     l->addWidget(progresso_);
-    for (const char* nota :
-         {"ATENÇÃO:", "Certifique-se que, na planilha, os campos numéricos contenham apenas números (sem pontos, vírgula e outros); ",
-          "O campo CATEGORIA deve conter dois dígitos, e o campo CBO deve conter cinco dígitos;",
-          "Entre as linhas não pode haver linhas em branco;",
-          "O número do PIS/PASEP, assim como CBO e CATEGORIA serão validados pelo sistema, e em caso de inconsistência não serão atualizados.",
-          "O número do PIS/PASEP deverá conter onze dígitos;",
-          "O campo CPF/CNPJ deve conter 14 dígitos; um CPF é escrito com três zeros à esquerda."})
+    for (const char* nota : {"ATENÇÃO:",
+                             "Certifique-se que, na planilha, os campos numéricos contenham apenas números (sem "
+                             "pontos, vírgula e outros); ",
+                             "O campo CATEGORIA deve conter dois dígitos, e o campo CBO deve conter cinco dígitos;",
+                             "Entre as linhas não pode haver linhas em branco;",
+                             "O número do PIS/PASEP, assim como CBO e CATEGORIA serão validados pelo sistema, e em "
+                             "caso de inconsistência não serão atualizados.",
+                             "O número do PIS/PASEP deverá conter onze dígitos;",
+                             "O campo CPF/CNPJ deve conter 14 dígitos; um CPF é escrito com três zeros à esquerda."})
         l->addWidget(new QLabel(QString::fromUtf8(nota), w));
     auto* botoes = new QHBoxLayout;
     auto* atualizar = botao(QStringLiteral("btnAtualizar"), QStringLiteral("&Atualizar"), w);

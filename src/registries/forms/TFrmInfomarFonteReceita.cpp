@@ -23,8 +23,9 @@ TFrmInfomarFonteReceita::TFrmInfomarFonteReceita(Registry& receita, QWidget* par
     auto* layout = new QVBoxLayout(this);
     auto* grupoReceita = new QGroupBox(QStringLiteral("Receita"), this);
     auto* lr = new QVBoxLayout(grupoReceita);
-    lr->addWidget(new QLabel(receita.texto(QStringLiteral("CODIGO")) + QLatin1Char(' ') + receita.texto(QStringLiteral("DESCR")),
-                             grupoReceita));
+    lr->addWidget(
+        new QLabel(receita.texto(QStringLiteral("CODIGO")) + QLatin1Char(' ') + receita.texto(QStringLiteral("DESCR")),
+                   grupoReceita));
     layout->addWidget(grupoReceita);
 
     auto* grupo = new QGroupBox(QStringLiteral("Fonte/Percentual"), this);
@@ -37,8 +38,8 @@ TFrmInfomarFonteReceita::TFrmInfomarFonteReceita(Registry& receita, QWidget* par
     percentual_ = new EditDinheiro(grupo);
     percentual_->setObjectName(QStringLiteral("edPercentual"));
     form->addRow(QStringLiteral("Percentual (%)"), percentual_);
-    form->addRow(new QLabel(QStringLiteral("Percentual Comprometido: ") + percentualComprometido(receita).format()
-                                + QStringLiteral("%"),
+    form->addRow(new QLabel(QStringLiteral("Percentual Comprometido: ") + percentualComprometido(receita).format() +
+                                QStringLiteral("%"),
                             grupo));
     layout->addWidget(grupo);
 

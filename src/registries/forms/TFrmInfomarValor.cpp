@@ -13,7 +13,10 @@ namespace tavrin {
 
 TFrmInfomarValor::TFrmInfomarValor(db::Database& banco, const LicitacaoSelecionada& lic, const QString& participante,
                                    ModoCadastro modo, const ContratoLicitacao& contrato, QWidget* parent)
-    : JanelaModal(parent), banco_(banco), lic_(lic), contrato_(contrato),
+    : JanelaModal(parent),
+      banco_(banco),
+      lic_(lic),
+      contrato_(contrato),
       valorAoAbrir_(contrato.VALOR > Currency() ? contrato.VALOR : Currency())
 {
     setObjectName(QStringLiteral("TFrmInfomarValor"));
@@ -25,7 +28,8 @@ TFrmInfomarValor::TFrmInfomarValor(db::Database& banco, const LicitacaoSeleciona
     numero_->setMaxLength(12);
     vigencia_ = new EditMascara(QStringLiteral("99/99/9999"), this);
     vigencia_->setObjectName(QStringLiteral("edVigencia"));
-    if (contrato.DATA.isValid()) vigencia_->setText(contrato.DATA.toString(QStringLiteral("dd/MM/yyyy")));
+    if (contrato.DATA.isValid())
+        vigencia_->setText(contrato.DATA.toString(QStringLiteral("dd/MM/yyyy")));
     valor_ = new EditDinheiro(this);
     valor_->setObjectName(QStringLiteral("edValorContratado"));
     valor_->definirValor(contrato.VALOR);
@@ -50,8 +54,9 @@ void TFrmInfomarValor::ok()
     contrato_.VALOR = valor_->valorOuZero();
     contrato_.VALOR_ANO_ANTERIOR = anterior_->valorOuZero();
     const bool confirmado = confirmarValorContrato(banco_, lic_, valorAoAbrir_, contrato_);
-    valor_->definirValor(contrato_.VALOR);   // a cut value shows before it is confirmed
-    if (confirmado) accept();
+    valor_->definirValor(contrato_.VALOR); // a cut value shows before it is confirmed
+    if (confirmado)
+        accept();
 }
 
 } // namespace tavrin

@@ -30,8 +30,7 @@ QPushButton* botao(const QString& nome, const QString& texto, QWidget* dono)
 } // namespace
 
 TFrmJurosDivida::TFrmJurosDivida(QWidget* parent)
-    : JanelaModal(parent),
-      juros_(std::make_unique<JurosDivida>(dividaSelecionada().id, dividaSelecionada().origem))
+    : JanelaModal(parent), juros_(std::make_unique<JurosDivida>(dividaSelecionada().id, dividaSelecionada().origem))
 {
     setObjectName(QStringLiteral("TFrmJurosDivida"));
     setWindowTitle(QStringLiteral("Juros da Dívida"));

@@ -27,7 +27,8 @@ namespace tavrin {
 namespace {
 
 constexpr auto kSqlLista = R"(select * from TBLICITACAO %1 order by NUMERO, TIPOLICI)";
-constexpr auto kSqlUnidades = R"(select UND_GESTORA, RAZSOC from TBEMPRESA where UND_GESTORA is not null order by UND_GESTORA)";
+constexpr auto kSqlUnidades =
+    R"(select UND_GESTORA, RAZSOC from TBEMPRESA where UND_GESTORA is not null order by UND_GESTORA)";
 
 QPushButton* botao(const QString& texto, const QString& nome, QWidget* pai)
 {
@@ -89,7 +90,8 @@ TFrmLicitacao::TFrmLicitacao(db::Database& banco, QWidget* parent)
     auto* participantes = botao(QStringLiteral("&Participantes"), QStringLiteral("btnParticipantes"), pLista);
     importar_ = botao(QStringLiteral("Importar do &TCE"), QStringLiteral("BitBtnImportarTCE"), pLista);
     auto* sair = botao(QStringLiteral("&Sair"), QStringLiteral("btnSair"), pLista);
-    for (QPushButton* b : {incluir, alterar, excluir, participantes, importar_, sair}) bl->addWidget(b);
+    for (QPushButton* b : {incluir, alterar, excluir, participantes, importar_, sair})
+        bl->addWidget(b);
     vl->addLayout(bl);
     importar_->setVisible(importacaoTCEDisponivel());
     abas_->addTab(pLista, QStringLiteral("Licitação"));
@@ -149,7 +151,8 @@ TFrmLicitacao::TFrmLicitacao(db::Database& banco, QWidget* parent)
         connect(e, &QLineEdit::textChanged, this, &TFrmLicitacao::listar);
     connect(daUnidade_, &QCheckBox::toggled, this, &TFrmLicitacao::listar);
     connect(numero_, &QLineEdit::editingFinished, this, [this] {
-        if (numero_->isEnabled() && numero_->text().size() != 9) ui().warning(kMsgNumeroLicitacaoNoveDigitos, kCaptionSistema);
+        if (numero_->isEnabled() && numero_->text().size() != 9)
+            ui().warning(kMsgNumeroLicitacaoNoveDigitos, kCaptionSistema);
     });
 }
 
@@ -159,8 +162,13 @@ void TFrmLicitacao::listar()
     lista_.close();
     lista_.clearParams();
     // Typed text reaches the query only as bound parameters.
-    const struct { QLineEdit* e; const char* coluna; const char* param; } buscas[] = {
-        {buscaNumero_, "NUMERO", "numero"}, {buscaDescricao_, "DESCRICAO", "descricao"}, {buscaCompetencia_, "MMAA", "mmaa"}};
+    const struct {
+        QLineEdit* e;
+        const char* coluna;
+        const char* param;
+    } buscas[] = {{buscaNumero_, "NUMERO", "numero"},
+                  {buscaDescricao_, "DESCRICAO", "descricao"},
+                  {buscaCompetencia_, "MMAA", "mmaa"}};
     for (const auto& b : buscas)
         if (!b.e->text().isEmpty()) {
             condicoes << QStringLiteral("%1 like :%2").arg(QLatin1String(b.coluna), QLatin1String(b.param));
@@ -170,7 +178,8 @@ void TFrmLicitacao::listar()
         condicoes << QStringLiteral("UND_GESTORA = :ug");
         lista_.setParam(QStringLiteral("ug"), ctx().UnidadeGestora);
     }
-    const QString where = condicoes.isEmpty() ? QString() : QStringLiteral("where ") + condicoes.join(QStringLiteral(" and "));
+    const QString where =
+        condicoes.isEmpty() ? QString() : QStringLiteral("where ") + condicoes.join(QStringLiteral(" and "));
     lista_.setCommandText(QString::fromUtf8(kSqlLista).arg(where));
     lista_.open();
 }
@@ -185,8 +194,10 @@ void TFrmLicitacao::mostrarLista()
 void TFrmLicitacao::incluir()
 {
     modo_ = ModoCadastro::Incluir;
-    for (QLineEdit* e : {buscaNumero_, buscaDescricao_, buscaCompetencia_}) e->clear();
-    for (QLineEdit* e : {numero_, descricao_, propostas_, recibo_}) e->clear();
+    for (QLineEdit* e : {buscaNumero_, buscaDescricao_, buscaCompetencia_})
+        e->clear();
+    for (QLineEdit* e : {numero_, descricao_, propostas_, recibo_})
+        e->clear();
     homologacao_->clear();
     valor_->clear();
     modalidade_->setCurrentIndex(-1);
@@ -201,11 +212,13 @@ void TFrmLicitacao::incluir()
 
 void TFrmLicitacao::alterar()
 {
-    if (lista_.isEmpty()) return;
+    if (lista_.isEmpty())
+        return;
     const auto d = lerLicitacao(banco_, lista_.value(QStringLiteral("NUMERO")).asString(),
                                 lista_.value(QStringLiteral("TIPOLICI")).asString(),
                                 lista_.value(QStringLiteral("UND_GESTORA")).asString());
-    if (!d) return;
+    if (!d)
+        return;
     modo_ = ModoCadastro::Alterar;
     numero_->setText(d->NUMERO);
     modalidade_->setCurrentIndex(d->TIPOLICI.toInt());
@@ -232,7 +245,8 @@ DadosLicitacao TFrmLicitacao::dadosDigitados() const
     d.UND_GESTORA = unidade_->currentData().toString();
     d.DESCRICAO = descricao_->text();
     d.DTHOMOLOG = QDate::fromString(homologacao_->text(), QStringLiteral("dd/MM/yyyy"));
-    if (!propostas_->text().isEmpty()) d.QTPROPOSTAS = propostas_->text().toInt();
+    if (!propostas_->text().isEmpty())
+        d.QTPROPOSTAS = propostas_->text().toInt();
     d.OBJETOLICI = objeto_->currentIndex() + 1;
     d.VALOR = valor_->valor();
     d.RECIBO_TCE = recibo_->text();
@@ -243,7 +257,8 @@ void TFrmLicitacao::gravar()
 {
     const DadosLicitacao d = dadosDigitados();
     if (!gravarLicitacao(banco_, d, modo_)) {
-        if (modo_ == ModoCadastro::Incluir) numero_->setFocus();
+        if (modo_ == ModoCadastro::Incluir)
+            numero_->setFocus();
         return;
     }
     abrirParticipantes();
@@ -254,7 +269,8 @@ void TFrmLicitacao::gravar()
 
 void TFrmLicitacao::excluir()
 {
-    if (lista_.isEmpty()) return;
+    if (lista_.isEmpty())
+        return;
     const QString numero = lista_.value(QStringLiteral("NUMERO")).asString();
     excluirLicitacao(banco_, numero, lista_.value(QStringLiteral("TIPOLICI")).asString(),
                      lista_.value(QStringLiteral("UND_GESTORA")).asString());
@@ -264,12 +280,12 @@ void TFrmLicitacao::excluir()
 
 void TFrmLicitacao::participantes()
 {
-    if (lista_.isEmpty()) return;
-    licitacaoSelecionada() = {lista_.value(QStringLiteral("NUMERO")).asString(),
-                              lista_.value(QStringLiteral("TIPOLICI")).asString(),
-                              lista_.value(QStringLiteral("UND_GESTORA")).asString(),
-                              lista_.value(QStringLiteral("QTPROPOSTAS")).asInt(),
-                              lista_.value(QStringLiteral("VALOR")).asCurrency()};
+    if (lista_.isEmpty())
+        return;
+    licitacaoSelecionada() = {
+        lista_.value(QStringLiteral("NUMERO")).asString(), lista_.value(QStringLiteral("TIPOLICI")).asString(),
+        lista_.value(QStringLiteral("UND_GESTORA")).asString(), lista_.value(QStringLiteral("QTPROPOSTAS")).asInt(),
+        lista_.value(QStringLiteral("VALOR")).asCurrency()};
     abrirParticipantes();
 }
 

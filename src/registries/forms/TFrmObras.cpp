@@ -30,7 +30,8 @@ constexpr auto kSqlListaDescricao = R"(select * from TBOBRA where DESCRICAO like
 constexpr auto kSqlContas = R"(
 select CODIGO, DESCRICAO from TBCONTABIL_PCASP
  where ESCRITURACAO = 'S' and substring(CODIGO from 1 for 5) = '12321' order by CODIGO)";
-constexpr auto kSqlUnidades = R"(select UND_GESTORA, RAZSOC from TBEMPRESA where UND_GESTORA is not null order by UND_GESTORA)";
+constexpr auto kSqlUnidades =
+    R"(select UND_GESTORA, RAZSOC from TBEMPRESA where UND_GESTORA is not null order by UND_GESTORA)";
 constexpr auto kSqlObra = R"(select * from TBOBRA where NUMERO = :numero)";
 
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
@@ -47,7 +48,8 @@ QLineEdit* edit(const QString& nome, int largura, QWidget* pai, bool soDigitos =
     auto* e = new QLineEdit(pai);
     e->setObjectName(nome);
     e->setMaxLength(largura);
-    if (soDigitos) e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), e));
+    if (soDigitos)
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), e));
     return e;
 }
 
@@ -66,8 +68,14 @@ QComboBox* combo(const QString& nome, const QStringList& itens, QWidget* pai)
     return c;
 }
 
-QDate lerData(const EditMascara* e) { return QDate::fromString(e->text(), kFormatoData); }
-void mostrarData(EditMascara* e, const QDate& d) { e->setText(d.isValid() ? d.toString(kFormatoData) : QString()); }
+QDate lerData(const EditMascara* e)
+{
+    return QDate::fromString(e->text(), kFormatoData);
+}
+void mostrarData(EditMascara* e, const QDate& d)
+{
+    e->setText(d.isValid() ? d.toString(kFormatoData) : QString());
+}
 
 } // namespace
 
@@ -103,7 +111,8 @@ TFrmObras::TFrmObras(db::Database& banco, QWidget* parent)
     auto* excluir = botao(QStringLiteral("&Excluir"), QStringLiteral("btnExcluir"), pLista);
     importar_ = botao(QStringLiteral("Importar do &TCE"), QStringLiteral("BitBtnImportarTCE"), pLista);
     auto* sair = botao(QStringLiteral("&Sair"), QStringLiteral("btnSair"), pLista);
-    for (QPushButton* b : {incluir, alterar, excluir, importar_, sair}) bl->addWidget(b);
+    for (QPushButton* b : {incluir, alterar, excluir, importar_, sair})
+        bl->addWidget(b);
     vl->addLayout(bl);
     importar_->setVisible(importacaoTCEDisponivel());
     abas_->addTab(pLista, QStringLiteral("Obras"));
@@ -134,7 +143,8 @@ TFrmObras::TFrmObras(db::Database& banco, QWidget* parent)
     contas.setSql(QString::fromUtf8(kSqlContas));
     contas.open();
     for (; !contas.eof(); contas.next())
-        conta_->addItem(contas.field("CODIGO").asString() + QStringLiteral(" - ") + contas.field("DESCRICAO").asString(),
+        conta_->addItem(contas.field("CODIGO").asString() + QStringLiteral(" - ") +
+                            contas.field("DESCRICAO").asString(),
                         contas.field("CODIGO").asString());
     unidade_ = new QComboBox(pManut);
     unidade_->setObjectName(QStringLiteral("cbUnidadeGestora"));
@@ -163,9 +173,9 @@ TFrmObras::TFrmObras(db::Database& banco, QWidget* parent)
     form->addRow(QStringLiteral("Incorpora*"), incorpora_);
     form->addRow(QStringLiteral("Conta Contábil PCASP"), conta_);
     form->addRow(QStringLiteral("Unidade Gestora"), unidade_);
-    form->addRow(new QLabel(QStringLiteral("Esta obra/serviço de engenharia está cadastrada ")
-                                + QStringLiteral("no sistema GEOPB (TCE-PB), conforme a RN TC-PB ")
-                                + QStringLiteral("04/2017, Art. 5º ?"),
+    form->addRow(new QLabel(QStringLiteral("Esta obra/serviço de engenharia está cadastrada ") +
+                                QStringLiteral("no sistema GEOPB (TCE-PB), conforme a RN TC-PB ") +
+                                QStringLiteral("04/2017, Art. 5º ?"),
                             pManut),
                  gerarInfo_);
     form->addRow(QStringLiteral("Nº Recibo - TCE-RN ("), recibo_);
@@ -189,30 +199,34 @@ TFrmObras::TFrmObras(db::Database& banco, QWidget* parent)
     connect(buscaDescricao_, &QLineEdit::textChanged, this, &TFrmObras::listar);
     connect(orcado_, &QLineEdit::editingFinished, this, &TFrmObras::aplicarRegraValor);
     connect(numero_, &QLineEdit::editingFinished, this, [this] {
-        if (numero_->isEnabled() && !verificarNumeroObra(numero_->text())) numero_->setFocus();
+        if (numero_->isEnabled() && !verificarNumeroObra(numero_->text()))
+            numero_->setFocus();
     });
     connect(cadastro_, &QLineEdit::editingFinished, this, [this] {
-        if (!verificarDataCadastroObra(lerData(cadastro_))) cadastro_->setFocus();
+        if (!verificarDataCadastroObra(lerData(cadastro_)))
+            cadastro_->setFocus();
     });
     // The finalization and receipt dates belong to finished works only: a
     // notice on entering, and a date not fully typed is dropped on leaving.
     for (EditMascara* e : {final_, recebimento_}) {
         e->installEventFilter(this);
         connect(e, &QLineEdit::editingFinished, this, [e] {
-            if (!lerData(e).isValid()) e->clear();
+            if (!lerData(e).isValid())
+                e->clear();
         });
     }
     connect(inicio_, &QLineEdit::editingFinished, this, [this] {
-        if (!verificarDataInicioObra(lerData(inicio_))) inicio_->setFocus();
+        if (!verificarDataInicioObra(lerData(inicio_)))
+            inicio_->setFocus();
     });
 }
 
 bool TFrmObras::eventFilter(QObject* alvo, QEvent* evento)
 {
     // Focus coming back when the notice closes is not a new entry.
-    if (evento->type() == QEvent::FocusIn && (alvo == final_ || alvo == recebimento_)
-        && static_cast<QFocusEvent*>(evento)->reason() != Qt::ActiveWindowFocusReason
-        && static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason) {
+    if (evento->type() == QEvent::FocusIn && (alvo == final_ || alvo == recebimento_) &&
+        static_cast<QFocusEvent*>(evento)->reason() != Qt::ActiveWindowFocusReason &&
+        static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason) {
         QApplication::beep();
         ui().warning(alvo == final_ ? kMsgAvisoDataFinalizacao : kMsgAvisoDataRecebimento, kCaptionSistema);
     }
@@ -234,7 +248,8 @@ void TFrmObras::listar()
 
 void TFrmObras::buscarNumero()
 {
-    if (buscaNumero_->text().size() != 8) return;
+    if (buscaNumero_->text().size() != 8)
+        return;
     if (!lista_.locate(QStringLiteral("NUMERO"), {buscaNumero_->text()}))
         ui().warning(QStringLiteral("Código não cadastrado no Sistema!"), kCaptionSistema);
 }
@@ -249,7 +264,8 @@ void TFrmObras::mostrarManutencao(bool mostrar)
 void TFrmObras::aplicarRegraValor()
 {
     const bool obrigatorio = geopbObrigatorio(orcado_->valorOuZero());
-    if (obrigatorio) gerarInfo_->setCurrentIndex(0);
+    if (obrigatorio)
+        gerarInfo_->setCurrentIndex(0);
     gerarInfo_->setEnabled(!obrigatorio);
 }
 
@@ -261,7 +277,8 @@ void TFrmObras::incluir()
     for (QLineEdit* e : std::initializer_list<QLineEdit*>{numero_, descricao_, localizacao_, prazo_, recibo_, cadastro_,
                                                           inicio_, final_, recebimento_})
         e->clear();
-    for (QComboBox* c : {tipo_, categoria_, fonte_, situacao_}) c->setCurrentIndex(0);
+    for (QComboBox* c : {tipo_, categoria_, fonte_, situacao_})
+        c->setCurrentIndex(0);
     incorpora_->setCurrentIndex(1);
     empAnt_->definirValor({});
     pagAnt_->definirValor({});
@@ -276,12 +293,14 @@ void TFrmObras::incluir()
 
 void TFrmObras::alterar()
 {
-    if (lista_.isEmpty()) return;
+    if (lista_.isEmpty())
+        return;
     db::Query q(banco_);
     q.setSql(QString::fromUtf8(kSqlObra));
     q.bind("numero", lista_.value(QStringLiteral("NUMERO")));
     q.open();
-    if (q.isEmpty()) return;
+    if (q.isEmpty())
+        return;
     modo_ = ModoCadastro::Alterar;
     buscaNumero_->clear();
     numero_->setText(q.field("NUMERO").asString());
@@ -305,7 +324,7 @@ void TFrmObras::alterar()
     gerarInfo_->setCurrentIndex(q.field("GERAR_INFO").asString() == QStringLiteral("N") ? 1 : 0);
     recibo_->setText(q.field("RECIBO_TCE").isNull() ? QString() : q.field("RECIBO_TCE").asString());
     aplicarRegraValor();
-    orcado_->setEnabled(false);   // the budgeted value cannot change once saved
+    orcado_->setEnabled(false); // the budgeted value cannot change once saved
     numero_->setEnabled(false);
     mostrarManutencao(true);
     prazo_->setFocus();
@@ -334,7 +353,8 @@ DadosObra TFrmObras::dadosDigitados() const
     d.CONTABIL_PCASP = conta_->currentData().toString();
     d.UND_GESTORA = unidade_->currentData().toString();
     d.GERAR_INFO = gerarInfo_->currentIndex() == 0 ? QStringLiteral("S") : QStringLiteral("N");
-    if (!recibo_->text().isEmpty()) d.RECIBO_TCE = recibo_->text().toInt();
+    if (!recibo_->text().isEmpty())
+        d.RECIBO_TCE = recibo_->text().toInt();
     return d;
 }
 
@@ -342,7 +362,8 @@ void TFrmObras::gravar()
 {
     const DadosObra d = dadosDigitados();
     if (!gravarObra(banco_, d, modo_)) {
-        if (modo_ == ModoCadastro::Incluir) numero_->setFocus();
+        if (modo_ == ModoCadastro::Incluir)
+            numero_->setFocus();
         return;
     }
     mostrarManutencao(false);
@@ -352,7 +373,8 @@ void TFrmObras::gravar()
 
 void TFrmObras::excluir()
 {
-    if (lista_.isEmpty()) return;
+    if (lista_.isEmpty())
+        return;
     const QString numero = lista_.value(QStringLiteral("NUMERO")).asString();
     excluirObra(banco_, numero);
     listar();

@@ -77,14 +77,18 @@ std::optional<int> inteiroOpcional(const QString& texto)
 } // namespace
 
 TFrmPContas::TFrmPContas(db::Database& banco, QWidget* parent)
-    : JanelaModal(parent), banco_(banco), contas_(QStringLiteral("cdsTBPContas"), &banco),
-      pcasp_(QStringLiteral("cdsTBContabilPCASP"), &banco), grupos_(QStringLiteral("cdsTBGrupoPCASP"), &banco)
+    : JanelaModal(parent),
+      banco_(banco),
+      contas_(QStringLiteral("cdsTBPContas"), &banco),
+      pcasp_(QStringLiteral("cdsTBContabilPCASP"), &banco),
+      grupos_(QStringLiteral("cdsTBGrupoPCASP"), &banco)
 {
     setObjectName(QStringLiteral("TFrmPContas"));
     setWindowTitle(kCaptionPlanoContas);
     contas_.setReadOnly(true);
     contas_.reopen(sqlListaContas(SelecaoContas::Todas));
-    pcasp_.reopen(QStringLiteral("select CODIGO, DESCRICAO from TBCONTABIL_PCASP where ESCRITURACAO = 'S' order by CODIGO"));
+    pcasp_.reopen(
+        QStringLiteral("select CODIGO, DESCRICAO from TBCONTABIL_PCASP where ESCRITURACAO = 'S' order by CODIGO"));
     grupos_.reopen(QStringLiteral("select CODIGO, DESCRICAO from TBGRUPOPCASP order by CODIGO"));
     auto* layout = new QVBoxLayout(this);
     abas_ = new QTabWidget(this);
@@ -146,12 +150,15 @@ QWidget* TFrmPContas::montarLista()
     auto* filtros = new QHBoxLayout;
     auto* ordem = new GrupoRadio(QStringLiteral("Ordenar por "),
                                  {QStringLiteral("Código Reduzido"), QStringLiteral("Código Contábil"),
-                                  QStringLiteral("Descrição"), QStringLiteral("Número da Conta")}, w);
+                                  QStringLiteral("Descrição"), QStringLiteral("Número da Conta")},
+                                 w);
     ordem->setObjectName(QStringLiteral("rgOrdem"));
-    auto* selecao = new GrupoRadio(QStringLiteral("Selecionar... "),
-                                   {QStringLiteral("Todas as Contas"), QStringLiteral("Contas Bancárias"),
-                                    QStringLiteral("Contas Extra Orçamentárias"), QStringLiteral("Contas de Receita"),
-                                    QStringLiteral("Contas de Transferência"), QStringLiteral("Contas de Restos a Pagar")}, w);
+    auto* selecao =
+        new GrupoRadio(QStringLiteral("Selecionar... "),
+                       {QStringLiteral("Todas as Contas"), QStringLiteral("Contas Bancárias"),
+                        QStringLiteral("Contas Extra Orçamentárias"), QStringLiteral("Contas de Receita"),
+                        QStringLiteral("Contas de Transferência"), QStringLiteral("Contas de Restos a Pagar")},
+                       w);
     selecao->setObjectName(QStringLiteral("rgSelecao"));
     filtros->addWidget(ordem);
     filtros->addWidget(selecao);
@@ -166,9 +173,15 @@ QWidget* TFrmPContas::montarLista()
     });
 
     auto* botoes = new QHBoxLayout;
-    const struct { const char* nome; const char* texto; void (TFrmPContas::*acao)(); } acoes[] = {
-        {"btnIncluir", "&Incluir", &TFrmPContas::incluir}, {"btnAlterar", "&Alterar", &TFrmPContas::alterar},
-        {"btnExcluir", "&Excluir", &TFrmPContas::excluir}, {"btnRelacReceitas", "Relac. de Receitas", &TFrmPContas::relacionarReceitas},
+    const struct {
+        const char* nome;
+        const char* texto;
+        void (TFrmPContas::*acao)();
+    } acoes[] = {
+        {"btnIncluir", "&Incluir", &TFrmPContas::incluir},
+        {"btnAlterar", "&Alterar", &TFrmPContas::alterar},
+        {"btnExcluir", "&Excluir", &TFrmPContas::excluir},
+        {"btnRelacReceitas", "Relac. de Receitas", &TFrmPContas::relacionarReceitas},
         {"btnRelacRetencao", "Relac. Retenção UG", &TFrmPContas::relacionarRetencao},
         {"btnDesabilitarFontes", "Desabilitar Fontes", &TFrmPContas::desabilitarFontes},
     };
@@ -223,19 +236,22 @@ QWidget* TFrmPContas::montarEspecificacao()
         janela.exibir();
         grupos_.reopen(grupos_.commandText());
         grupoPcasp_->recarregar();
-        grupoPcasp_->definirChave(atual);   // the group is chosen in the form's own lookup
+        grupoPcasp_->definirChave(atual); // the group is chosen in the form's own lookup
     });
     l->addLayout(f);
     auto* radios = new QHBoxLayout;
     aceita_ = new GrupoRadio(QStringLiteral("Aceita Lançamento"), {QStringLiteral("Sim"), QStringLiteral("Não")}, w);
     tipo_ = new GrupoRadio(QStringLiteral("Tipo da Conta "), kTiposConta, w);
     tipo_->setObjectName(QStringLiteral("rgTipoConta"));
-    situacao_ = new GrupoRadio(QStringLiteral("Situação da Conta"), {QStringLiteral("Inativa"), QStringLiteral("Ativa")}, w);
-    tipoCC_ = new GrupoRadio(QStringLiteral("Tipo de Conta Corrente "),
-                             {QStringLiteral("1 - Corrente"), QStringLiteral("2 - Corrente - FOPAG"),
-                              QStringLiteral("3 - Investimento - Títulos Públicos"), QStringLiteral("4 - Investimento - Poupança"),
-                              QStringLiteral("5 - Investimento - Fundo de Investimentos"), QStringLiteral("6 - Investimento - CDB"),
-                              QStringLiteral("7 - Investimestos - Outras Aplic. Liquidez Imediata")}, w);
+    situacao_ =
+        new GrupoRadio(QStringLiteral("Situação da Conta"), {QStringLiteral("Inativa"), QStringLiteral("Ativa")}, w);
+    tipoCC_ = new GrupoRadio(
+        QStringLiteral("Tipo de Conta Corrente "),
+        {QStringLiteral("1 - Corrente"), QStringLiteral("2 - Corrente - FOPAG"),
+         QStringLiteral("3 - Investimento - Títulos Públicos"), QStringLiteral("4 - Investimento - Poupança"),
+         QStringLiteral("5 - Investimento - Fundo de Investimentos"), QStringLiteral("6 - Investimento - CDB"),
+         QStringLiteral("7 - Investimestos - Outras Aplic. Liquidez Imediata")},
+        w);
     radios->addWidget(aceita_);
     radios->addWidget(tipo_);
     radios->addWidget(situacao_);
@@ -280,25 +296,46 @@ QWidget* TFrmPContas::montarDetalhamento()
     auto* w = new QWidget(this);
     auto* l = new QVBoxLayout(w);
     auto* f = new QFormLayout;
-    extraorc_ = combo(w, QStringLiteral("cbExtraorc"), {{0, "Não é Extraorçamentária"}, {1, "Extraorçamentária"},
-                                                        {4, "Restos a Pagar - Exercício anterior"},
-                                                        {5, "Restos a Pagar - Outros Exercícios"}});
+    extraorc_ = combo(w, QStringLiteral("cbExtraorc"),
+                      {{0, "Não é Extraorçamentária"},
+                       {1, "Extraorçamentária"},
+                       {4, "Restos a Pagar - Exercício anterior"},
+                       {5, "Restos a Pagar - Outros Exercícios"}});
     anoRP_ = edit(w, QStringLiteral("edAnoRP"), 4);
     rpExercicio_ = combo(w, QStringLiteral("cbRPExercicio"), {{"N", "Não"}, {"S", "Sim"}});
     transferencia_ = combo(w, QStringLiteral("cbTransferencia"),
-                           {{0, "0 - Não é Transferência"}, {1, "1 - Duodécimo da Câmara"}, {8, "8 - Devolução de Recursos"},
-                            {9, "9 - Transferência Indireta"}, {10, "10 -Estorno de Transferência "},
+                           {{0, "0 - Não é Transferência"},
+                            {1, "1 - Duodécimo da Câmara"},
+                            {8, "8 - Devolução de Recursos"},
+                            {9, "9 - Transferência Indireta"},
+                            {10, "10 -Estorno de Transferência "},
                             {98, "98 -Transferência de Receitas para Conta Tributos"},
                             {99, "99 -Transferências Conta p/ Conta (Contra Partida)"}});
     retencao_ = combo(w, QStringLiteral("cbRetencao"),
-                      {{"0", "Retenção - NÃO"}, {"1", "Retenção - ISS"}, {"2", "Retenção - IRRF"}, {"3", "Retenção - INSS"},
-                       {"4", "Retenção - Previdência Própria"}, {"5", "Retenção - Outras Consignações"}});
+                      {{"0", "Retenção - NÃO"},
+                       {"1", "Retenção - ISS"},
+                       {"2", "Retenção - IRRF"},
+                       {"3", "Retenção - INSS"},
+                       {"4", "Retenção - Previdência Própria"},
+                       {"5", "Retenção - Outras Consignações"}});
     covid_ = combo(w, QStringLiteral("cbCovid"),
-                   {{"0", "Não"}, {"1", "MP 938"}, {"2", "LC 173, Art. 5º, Inc. I"}, {"3", "LC 173, Art. 5º, Inc. II"},
-                    {"4", "LC 172 (SUS)"}, {"5", "Portaria 369 (SUAS)"}, {"6", "MP 1.062"}});
+                   {{"0", "Não"},
+                    {"1", "MP 938"},
+                    {"2", "LC 173, Art. 5º, Inc. I"},
+                    {"3", "LC 173, Art. 5º, Inc. II"},
+                    {"4", "LC 172 (SUS)"},
+                    {"5", "Portaria 369 (SUAS)"},
+                    {"6", "MP 1.062"}});
     especial_ = combo(w, QStringLiteral("cbEspecialidade"),
-                      {{0, "Sem Especialidade"}, {1, "FUNDEB"}, {2, "Saúde"}, {3, "Convênio"}, {4, "Convênio da Educação"},
-                       {5, "Convênio da Saúde"}, {6, "FMAS"}, {7, "Convênio FMAS"}, {8, "Outros Recursos Vinculados"},
+                      {{0, "Sem Especialidade"},
+                       {1, "FUNDEB"},
+                       {2, "Saúde"},
+                       {3, "Convênio"},
+                       {4, "Convênio da Educação"},
+                       {5, "Convênio da Saúde"},
+                       {6, "FMAS"},
+                       {7, "Convênio FMAS"},
+                       {8, "Outros Recursos Vinculados"},
                        {9, "Salário Educação"}});
     ns_ = combo(w, QStringLiteral("cbNatureza"), {{"0", "Devedor"}, {"1", "Credor"}, {"2", "Misto"}});
     sagresRec_ = edit(w, QStringLiteral("edSagresRec"), 8);
@@ -323,7 +360,8 @@ QWidget* TFrmPContas::montarDetalhamento()
     for (auto [rotulo, caixa, tipo] : {std::tuple{"Receita Extra (SAGRES-PB)", sagresRec_, 1},
                                        std::tuple{"Despesa Extra (SAGRES-PB)", sagresDesp_, 2}}) {
         auto* linha = new QHBoxLayout;
-        auto* consultar = botao(w, tipo == 1 ? QStringLiteral("btnExtraRec") : QStringLiteral("btnExtraDesp"), QStringLiteral("..."));
+        auto* consultar =
+            botao(w, tipo == 1 ? QStringLiteral("btnExtraRec") : QStringLiteral("btnExtraDesp"), QStringLiteral("..."));
         consultar->setToolTip(tipo == 1 ? QStringLiteral("Consultar Código da Receita Extra")
                                         : QStringLiteral("Consultar Código da Despesa Extra"));
         linha->addWidget(caixa);
@@ -365,7 +403,8 @@ QWidget* TFrmPContas::montarDetalhamento()
     connect(usarConversor_, &QCheckBox::toggled, this, [this](bool on) {
         conversor_->setEnabled(on);
         conversor_->setText(QStringLiteral("00000"));
-        if (on) conversor_->setFocus();
+        if (on)
+            conversor_->setFocus();
     });
     connect(alterarData_, &QCheckBox::toggled, dataCad_, &QWidget::setEnabled);
     auto* botoes = new QHBoxLayout;
@@ -437,7 +476,7 @@ void TFrmPContas::excluir()
     excluirConta(banco_, codigo);
     contas_.clearParams();
     contas_.reopen(sqlListaContas(SelecaoContas::Todas));
-    posicionar(codigo);   // still there when the delete was refused
+    posicionar(codigo); // still there when the delete was refused
 }
 
 void TFrmPContas::gravar()
@@ -451,7 +490,8 @@ void TFrmPContas::gravar()
     contas_.clearParams();
     contas_.reopen(sqlListaContas(SelecaoContas::Todas));
     posicionar(gravada.CODIGO);
-    findChild<QPushButton*>(modo == ModoConta::Inclusao ? QStringLiteral("btnIncluir") : QStringLiteral("btnAlterar"))->setFocus();
+    findChild<QPushButton*>(modo == ModoConta::Inclusao ? QStringLiteral("btnIncluir") : QStringLiteral("btnAlterar"))
+        ->setFocus();
     if (gravada.TIPOCONTA == QStringLiteral("1"))
         relacionarReceitas();
     if (gravada.RETENCAO != QStringLiteral("0") && !gravada.RETENCAO.isEmpty()) {
@@ -460,7 +500,10 @@ void TFrmPContas::gravar()
     }
 }
 
-void TFrmPContas::cancelar() { mostrarManutencao(false); }
+void TFrmPContas::cancelar()
+{
+    mostrarManutencao(false);
+}
 
 void TFrmPContas::buscarCodigo()
 {
@@ -488,9 +531,10 @@ void TFrmPContas::relacionarReceitas()
         ui().info(kMsgRelacionamentoSoBancaria);
         return;
     }
-    const QString cabecalho = QStringLiteral("Cód. Reduzido: ") + QString::number(conta->CODIGO)
-                              + QStringLiteral("   Nº da Conta Bancária: ") + conta->CONTA + QStringLiteral("   Descrição: ")
-                              + conta->DESCRICAO + QStringLiteral("   Nº da Agência Bancária: ") + conta->AGENCIA;
+    const QString cabecalho = QStringLiteral("Cód. Reduzido: ") + QString::number(conta->CODIGO) +
+                              QStringLiteral("   Nº da Conta Bancária: ") + conta->CONTA +
+                              QStringLiteral("   Descrição: ") + conta->DESCRICAO +
+                              QStringLiteral("   Nº da Agência Bancária: ") + conta->AGENCIA;
     TFrmCadReceitaConta janela(banco_, conta->CODIGO, conta->GRUPO_CONTA.value_or(0), cabecalho, this);
     janela.exibir();
 }
@@ -519,7 +563,10 @@ void TFrmPContas::desabilitarFontes()
     janela.exibir();
 }
 
-void TFrmPContas::posicionar(int codigo) { contas_.locate(QStringLiteral("CODIGO"), {codigo}); }
+void TFrmPContas::posicionar(int codigo)
+{
+    contas_.locate(QStringLiteral("CODIGO"), {codigo});
+}
 
 void TFrmPContas::imprimir(std::unique_ptr<report::Report> rel, const QString& titulo)
 {
@@ -557,7 +604,8 @@ void TFrmPContas::paraTela()
     conta_->setText(c.CONTA);
     QList<ListaDupla::Item> itens;
     for (const auto& [codigo, descr] : fontesAtivas(banco_, g_.modo == ModoConta::Alteracao))
-        itens.append({codigo, codigo + (g_.modo == ModoConta::Alteracao ? QStringLiteral("-") : QStringLiteral(" - ")) + descr});
+        itens.append(
+            {codigo, codigo + (g_.modo == ModoConta::Alteracao ? QStringLiteral("-") : QStringLiteral(" - ")) + descr});
     fontes_->definirItens(itens);
     for (int i = 0; i < fontes_->disponiveis()->count(); ++i)
         fontes_->disponiveis()->item(i)->setSelected(g_.fontesUsadas.contains(itens.value(i).first));

@@ -29,8 +29,8 @@ TfrmTabelas::TfrmTabelas(QWidget* parent) : JanelaModal(parent), opcoes_(opcoesT
     setObjectName(QStringLiteral("frmTabelas"));
     setWindowTitle(QStringLiteral("Tabelas"));
     // Owned by the hub, so every registry opened from it finds them.
-    modulos_ = {TDMCadastro::criar(),  TdmFinanceiro::criar(),      TdmRelFinanceiro::criar(), TdmEmpresa::criar(),
-                TdmCadastroPPA_LOA::criar(), TDMExe::criar(), TdmFornec::criar()};
+    modulos_ = {TDMCadastro::criar(),        TdmFinanceiro::criar(), TdmRelFinanceiro::criar(), TdmEmpresa::criar(),
+                TdmCadastroPPA_LOA::criar(), TDMExe::criar(),        TdmFornec::criar()};
 
     auto* layout = new QVBoxLayout(this);
     auto* tabelas = new QGroupBox(QStringLiteral("Tabelas do Sistema "), this);
@@ -73,24 +73,30 @@ TfrmTabelas::TfrmTabelas(QWidget* parent) : JanelaModal(parent), opcoes_(opcoesT
 
 TfrmTabelas::~TfrmTabelas() = default;
 
-int TfrmTabelas::opcao() const { return std::max(0, grupo_->checkedId()); }
+int TfrmTabelas::opcao() const
+{
+    return std::max(0, grupo_->checkedId());
+}
 
 void TfrmTabelas::escolher(int numero)
 {
-    if (auto* b = grupo_->button(numero)) b->setChecked(true);
+    if (auto* b = grupo_->button(numero))
+        b->setChecked(true);
 }
 
 void TfrmTabelas::acessarTabela()
 {
     const int n = opcao();
-    if (n == 0) return;
+    if (n == 0)
+        return;
     abrirRegistro(opcoes_[size_t(n - 1)].registro, this);
 }
 
 bool TfrmTabelas::emitirListagem(const QString& destino, const QString& pdf)
 {
     const int n = opcao();
-    if (n == 0 || !opcoes_[size_t(n - 1)].listagem) return false;
+    if (n == 0 || !opcoes_[size_t(n - 1)].listagem)
+        return false;
     const ListagemTabela& l = *opcoes_[size_t(n - 1)].listagem;
     TQr_Rel_Tabela listagem(l);
     listagem.setRows(consultaListagem(DM().MDatabasePrincipal, l, ctx().VersaoReceita, ctx().VersaoFonte));
@@ -103,6 +109,9 @@ void TfrmTabelas::done(int r)
     JanelaModal::done(r);
 }
 
-void TfrmTabelas::liberarModulos() { modulos_.clear(); }
+void TfrmTabelas::liberarModulos()
+{
+    modulos_.clear();
+}
 
 } // namespace tavrin

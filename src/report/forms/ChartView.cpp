@@ -20,7 +20,10 @@ namespace tavrin::report {
 namespace {
 
 // The chart needs a plotting coordinate; amounts are converted here only.
-qreal plotValue(Currency c) { return qreal(c.raw()) / qreal(Currency::kScale); }
+qreal plotValue(Currency c)
+{
+    return qreal(c.raw()) / qreal(Currency::kScale);
+}
 
 void connectLegend(QChart* chart)
 {
@@ -28,8 +31,10 @@ void connectLegend(QChart* chart)
         QObject::connect(m, &QLegendMarker::clicked, m, [m] {
             // Bars and slices cannot hide one by one: they turn transparent.
             QObject* item = nullptr;
-            if (m->type() == QLegendMarker::LegendMarkerTypeBar) item = static_cast<QBarLegendMarker*>(m)->barset();
-            else if (m->type() == QLegendMarker::LegendMarkerTypePie) item = static_cast<QPieLegendMarker*>(m)->slice();
+            if (m->type() == QLegendMarker::LegendMarkerTypeBar)
+                item = static_cast<QBarLegendMarker*>(m)->barset();
+            else if (m->type() == QLegendMarker::LegendMarkerTypePie)
+                item = static_cast<QPieLegendMarker*>(m)->slice();
             if (!item) {
                 m->series()->setVisible(!m->series()->isVisible());
                 m->setVisible(true);
@@ -73,8 +78,9 @@ QChart* buildChart(const ChartSpec& grafico)
                 slice->setLabelVisible(true);
             }
         }
-        chart->addSeries(pie);   // the theme colours the slices here
-        for (QPieSlice* slice : pie->slices()) slice->setProperty("tavrinColor", slice->color());
+        chart->addSeries(pie); // the theme colours the slices here
+        for (QPieSlice* slice : pie->slices())
+            slice->setProperty("tavrinColor", slice->color());
         return chart;
     }
     auto* bars = new QBarSeries;
@@ -84,7 +90,7 @@ QChart* buildChart(const ChartSpec& grafico)
             set->append(i < s.values.size() ? plotValue(s.values[i]) : 0.0);
         bars->append(set);
     }
-    chart->addSeries(bars);   // the theme colours the sets here
+    chart->addSeries(bars); // the theme colours the sets here
     const auto sets = bars->barSets();
     for (size_t i = 0; i < grafico.series.size() && i < size_t(sets.size()); ++i) {
         const ChartSeries& s = grafico.series[i];
@@ -117,7 +123,7 @@ QImage renderChart(const ChartSpec& grafico, QSize pixels)
 {
     QGraphicsScene scene;
     QChart* chart = buildChart(grafico);
-    scene.addItem(chart);   // the scene owns it
+    scene.addItem(chart); // the scene owns it
     chart->setGeometry(QRectF(QPointF(0, 0), QSizeF(pixels)));
     scene.setSceneRect(QRectF(QPointF(0, 0), QSizeF(pixels)));
     QImage img(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -129,8 +135,7 @@ QImage renderChart(const ChartSpec& grafico, QSize pixels)
     return img;
 }
 
-ChartWidget::ChartWidget(const ChartSpec& grafico, QWidget* parent)
-    : QWidget(parent)
+ChartWidget::ChartWidget(const ChartSpec& grafico, QWidget* parent) : QWidget(parent)
 {
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
@@ -149,12 +154,16 @@ void ChartWidget::setSpec(const ChartSpec& grafico)
     connectLegend(chart);
 }
 
-QChart* ChartWidget::chart() const { return view_->chart(); }
+QChart* ChartWidget::chart() const
+{
+    return view_->chart();
+}
 
 void ChartWidget::toggleSeries(int index)
 {
     const auto markers = chart()->legend()->markers();
-    if (index >= 0 && index < markers.size()) emit markers[index]->clicked();
+    if (index >= 0 && index < markers.size())
+        emit markers[index]->clicked();
 }
 
 } // namespace tavrin::report

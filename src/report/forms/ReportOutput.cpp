@@ -34,12 +34,14 @@ void showPreview(const Preparer& prepare, const QString& caption, QWidget* paren
 bool emitir(const Preparer& prepare, const QString& destino, const QString& pdfPath, int copies, QWidget* parent,
             QString* error)
 {
-    if (destino == QLatin1String("0")) return printCopies(prepare, copies);
+    if (destino == QLatin1String("0"))
+        return printCopies(prepare, copies);
     if (destino == QLatin1String("1")) {
         showPreview(prepare, {}, parent);
         return true;
     }
-    if (destino == QLatin1String("2")) return writePdf(prepare(), pdfPath, error);
+    if (destino == QLatin1String("2"))
+        return writePdf(prepare(), pdfPath, error);
     return false;
 }
 

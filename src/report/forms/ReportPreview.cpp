@@ -27,10 +27,7 @@ public:
 
     double zoom = 1.0;
 
-    QRectF pageRect(int i) const
-    {
-        return i >= 0 && i < int(rects_.size()) ? rects_[size_t(i)] : QRectF();
-    }
+    QRectF pageRect(int i) const { return i >= 0 && i < int(rects_.size()) ? rects_[size_t(i)] : QRectF(); }
 
     void relayout()
     {
@@ -44,7 +41,8 @@ public:
             width = std::max(width, sz.width());
         }
         // Narrower pages are centred under the widest.
-        for (QRectF& r : rects_) r.moveLeft(kGap + (width - r.width()) / 2);
+        for (QRectF& r : rects_)
+            r.moveLeft(kGap + (width - r.width()) / 2);
         setFixedSize(int(width + 2 * kGap), int(y));
         update();
     }
@@ -56,7 +54,8 @@ protected:
         painter.fillRect(rect(), palette().color(QPalette::Dark));
         for (size_t i = 0; i < rects_.size(); ++i) {
             const QRectF& r = rects_[i];
-            if (!r.intersects(e->rect())) continue;
+            if (!r.intersects(e->rect()))
+                continue;
             painter.fillRect(r, Qt::white);
             painter.save();
             painter.translate(r.topLeft());
@@ -117,9 +116,15 @@ ReportPreview::ReportPreview(Preparer prepare, const QString& caption, QWidget* 
 
 ReportPreview::~ReportPreview() = default;
 
-QRectF ReportPreview::pageRect(int i) const { return pages_->pageRect(i); }
+QRectF ReportPreview::pageRect(int i) const
+{
+    return pages_->pageRect(i);
+}
 
-double ReportPreview::zoom() const { return pages_->zoom; }
+double ReportPreview::zoom() const
+{
+    return pages_->zoom;
+}
 
 void ReportPreview::setZoom(double zoom)
 {
@@ -138,7 +143,8 @@ void ReportPreview::print()
 {
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dlg(&printer, this);
-    if (dlg.exec() == QDialog::Accepted) printTo(printer);
+    if (dlg.exec() == QDialog::Accepted)
+        printTo(printer);
 }
 
 } // namespace tavrin::report

@@ -31,7 +31,7 @@ public:
     bool printTo(QPrinter& printer);
 
 public slots:
-    void print();   // asks for the printer, then prints
+    void print(); // asks for the printer, then prints
 
 private:
     Preparer prepare_;

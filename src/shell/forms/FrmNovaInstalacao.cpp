@@ -88,8 +88,10 @@ FrmNovaInstalacao::FrmNovaInstalacao(QWidget* parent) : QDialog(parent)
     }
     grade->setVerticalSpacing(2);
 
-    auto* titulo = new QLabel(QStringLiteral("Dados da nova instalação: o administrador, a primeira unidade de trabalho "
-                                             "e o exercício."), this);
+    auto* titulo =
+        new QLabel(QStringLiteral("Dados da nova instalação: o administrador, a primeira unidade de trabalho "
+                                  "e o exercício."),
+                   this);
     titulo->setWordWrap(true);
     criar_ = new QPushButton(QStringLiteral("Criar Instalação"), this);
     criar_->setObjectName(QStringLiteral("btnCriar"));
@@ -125,8 +127,8 @@ QLineEdit* FrmNovaInstalacao::campoTexto(const QString& nome, int largura)
 
 DadosInstalacao FrmNovaInstalacao::dados() const
 {
-    return {nome_->text(), cpf_->text(), senha_->text(), confirmacao_->text(), prefeitura_->text(), municipio_->text(),
-            estado_->currentText(), pasta_->text(), ano_->currentText()};
+    return {nome_->text(),      cpf_->text(),           senha_->text(), confirmacao_->text(), prefeitura_->text(),
+            municipio_->text(), estado_->currentText(), pasta_->text(), ano_->currentText()};
 }
 
 QString FrmNovaInstalacao::erroDe(CampoInstalacao campo) const

@@ -34,9 +34,10 @@ TFrmBakcup::TFrmBakcup(db::Database& banco, QWidget* parent, AmbienteBackup ambi
     setObjectName(QStringLiteral("TFrmBakcup"));
     setWindowTitle(QStringLiteral("Backup ou Restauração"));
     gauge_ = nullptr;
-    opcoes_ = new GrupoRadio(QStringLiteral("Selecione a opção desejada "),
-                             {QStringLiteral("Criar Backup (Cópia de Segurança)"),
-                              QStringLiteral("Restaurar Backup (Cópia de Segurança)")}, this);
+    opcoes_ = new GrupoRadio(
+        QStringLiteral("Selecione a opção desejada "),
+        {QStringLiteral("Criar Backup (Cópia de Segurança)"), QStringLiteral("Restaurar Backup (Cópia de Segurança)")},
+        this);
     opcoes_->setObjectName(QStringLiteral("rgOpcao"));
     opcoes_->definirIndice(0);
     pasta_ = new QLabel(processo_.pasta(), this);
@@ -71,18 +72,18 @@ TFrmBakcup::TFrmBakcup(db::Database& banco, QWidget* parent, AmbienteBackup ambi
 
     connect(opcoes_, &GrupoRadio::indiceAlterado, this, &TFrmBakcup::opcaoEscolhida);
     connect(criar_, &QPushButton::clicked, this, guardado([this] {
-        processo_.criarBackup();
-        recarregarLista();
-    }));
+                processo_.criarBackup();
+                recarregarLista();
+            }));
     connect(restaurar_, &QPushButton::clicked, this, guardado([this] {
-        const QListWidgetItem* item = lista_->currentItem();
-        processo_.restaurar(item && item->isSelected() ? item->text() : QString());
-        recarregarLista();
-    }));
+                const QListWidgetItem* item = lista_->currentItem();
+                processo_.restaurar(item && item->isSelected() ? item->text() : QString());
+                recarregarLista();
+            }));
     connect(fechar_, &QPushButton::clicked, this, guardado([this] {
-        QApplication::beep();
-        close();
-    }));
+                QApplication::beep();
+                close();
+            }));
     resize(620, 420);
 }
 

@@ -46,7 +46,8 @@ TFrmCadSenha::TFrmCadSenha(db::Database& acesso, QWidget* parent) : JanelaModal(
     botoes->addStretch();
     db::Dataset& ds = cadastro_.operadores();
     for (const auto& [texto, passo] : {std::pair<const char*, std::function<void()>>{"|<", [&ds] { ds.first(); }},
-                                       {"<", [&ds] { ds.prior(); }}, {">", [&ds] { ds.next(); }},
+                                       {"<", [&ds] { ds.prior(); }},
+                                       {">", [&ds] { ds.next(); }},
                                        {">|", [&ds] { ds.last(); }}}) {
         auto* b = new QPushButton(QString::fromLatin1(texto), lista_);
         connect(b, &QPushButton::clicked, this, passo);
@@ -121,22 +122,24 @@ TFrmCadSenha::TFrmCadSenha(db::Database& acesso, QWidget* parent) : JanelaModal(
 
     connect(incluir_, &QPushButton::clicked, this, guardado([this] { editar(cadastro_.incluir()); }));
     connect(alterar_, &QPushButton::clicked, this, guardado([this] {
-        if (!cadastro_.operadores().isEmpty())
-            editar(cadastro_.alterar());
-    }));
+                if (!cadastro_.operadores().isEmpty())
+                    editar(cadastro_.alterar());
+            }));
     connect(excluir, &QPushButton::clicked, this, guardado([this] { cadastro_.excluir(); }));
     connect(sair, &QPushButton::clicked, this, &QDialog::close);
-    connect(pesquisaCpf_, &QLineEdit::textChanged, this, guardado([this] { cadastro_.pesquisarCpf(pesquisaCpf_->valor()); }));
-    connect(pesquisaNome_, &QLineEdit::textChanged, this, guardado([this] { cadastro_.pesquisarNome(pesquisaNome_->text()); }));
+    connect(pesquisaCpf_, &QLineEdit::textChanged, this,
+            guardado([this] { cadastro_.pesquisarCpf(pesquisaCpf_->valor()); }));
+    connect(pesquisaNome_, &QLineEdit::textChanged, this,
+            guardado([this] { cadastro_.pesquisarNome(pesquisaNome_->text()); }));
     connect(nivel_, &GrupoRadio::indiceAlterado, this, guardado([this](int i) { cadastro_.nivelEscolhido(i + 1); }));
     connect(gravar_, &QPushButton::clicked, this, guardado([this] { gravar(); }));
     connect(cancelar, &QPushButton::clicked, this, guardado([this] {
-        cadastro_.cancelar();
-        if (cadastro_.somenteCpf())
-            close();
-        else
-            listar();
-    }));
+                cadastro_.cancelar();
+                if (cadastro_.somenteCpf())
+                    close();
+                else
+                    listar();
+            }));
     resize(760, 620);
 }
 

@@ -42,7 +42,8 @@ TFrmCadUnidadeTrabalho::TFrmCadUnidadeTrabalho(db::Database& acesso, QWidget* pa
     botoes->addStretch();
     db::Dataset& ds = cadastro_.unidades();
     for (const auto& [texto, passo] : {std::pair<const char*, std::function<void()>>{"|<", [&ds] { ds.first(); }},
-                                       {"<", [&ds] { ds.prior(); }}, {">", [&ds] { ds.next(); }},
+                                       {"<", [&ds] { ds.prior(); }},
+                                       {">", [&ds] { ds.next(); }},
                                        {">|", [&ds] { ds.last(); }}}) {
         auto* b = new QPushButton(QString::fromLatin1(texto), lista_);
         connect(b, &QPushButton::clicked, this, passo);
@@ -103,9 +104,9 @@ TFrmCadUnidadeTrabalho::TFrmCadUnidadeTrabalho(db::Database& acesso, QWidget* pa
 
     connect(incluir_, &QPushButton::clicked, this, guardado([this] { editar(cadastro_.incluir()); }));
     connect(alterar, &QPushButton::clicked, this, guardado([this] {
-        if (!cadastro_.unidades().isEmpty())
-            editar(cadastro_.alterar());
-    }));
+                if (!cadastro_.unidades().isEmpty())
+                    editar(cadastro_.alterar());
+            }));
     connect(excluir, &QPushButton::clicked, this, guardado([this] { cadastro_.excluir(); }));
     connect(sair, &QPushButton::clicked, this, &QDialog::close);
     connect(botaoLocalizar, &QPushButton::clicked, this, guardado([this] { cadastro_.localizar(localizar_->text()); }));
@@ -117,28 +118,28 @@ TFrmCadUnidadeTrabalho::TFrmCadUnidadeTrabalho(db::Database& acesso, QWidget* pa
     };
     connect(id_, &QLineEdit::editingFinished, this, guardado(recalcular));
     connect(codigo_, &QLineEdit::editingFinished, this, guardado([this] {
-        DadosUnidade d = dados();
-        if (cadastro_.modo() == CadastroUnidades::Modo::Inclusao)
-            cadastro_.recalcularCaminho(d);
-        mostrar(d);
-    }));
+                DadosUnidade d = dados();
+                if (cadastro_.modo() == CadastroUnidades::Modo::Inclusao)
+                    cadastro_.recalcularCaminho(d);
+                mostrar(d);
+            }));
     connect(cliente_, &QLineEdit::textEdited, this, guardado([this] {
-        DadosUnidade d = dados();
-        if (ctx().TerminalService && cadastro_.modo() == CadastroUnidades::Modo::Inclusao)
-            cadastro_.recalcularCaminho(d);
-        caminho_->setText(d.caminho);
-    }));
+                DadosUnidade d = dados();
+                if (ctx().TerminalService && cadastro_.modo() == CadastroUnidades::Modo::Inclusao)
+                    cadastro_.recalcularCaminho(d);
+                caminho_->setText(d.caminho);
+            }));
     connect(grava_, &QPushButton::clicked, this, guardado([this] {
-        const bool gravou = cadastro_.gravar(dados());
-        if (gravou || cadastro_.modo() == CadastroUnidades::Modo::Lista)
-            listar();
-        else
-            prefeitura_->setFocus();
-    }));
+                const bool gravou = cadastro_.gravar(dados());
+                if (gravou || cadastro_.modo() == CadastroUnidades::Modo::Lista)
+                    listar();
+                else
+                    prefeitura_->setFocus();
+            }));
     connect(cancelar, &QPushButton::clicked, this, guardado([this] {
-        cadastro_.cancelar();
-        listar();
-    }));
+                cadastro_.cancelar();
+                listar();
+            }));
     resize(640, 480);
 }
 

@@ -18,8 +18,8 @@ namespace tavrin {
 
 namespace {
 
-const QStringList kMeses = {"Janeiro", "Fevereiro", "Março", "Abril", "Maio", "Junho",
-                            "Julho", "Agosto", "Setembro", "Outubro", "Novembro", "Dezembro"};
+const QStringList kMeses = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
+                            "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
 const char* const kGrupos[6] = {"31", "32", "33", "44", "45", "46"};
 
 } // namespace
@@ -114,9 +114,8 @@ TFrmCad_AutorEmpenho::TFrmCad_AutorEmpenho(db::Database& banco, const QString& u
     connect(orgao_, &QComboBox::activated, this, [this] {
         autorizacao_.autorizacoes().setValue(QStringLiteral("ORGAO"), orgao_->currentData().toString());
     });
-    connect(grupo_, &QComboBox::activated, this, [this] {
-        autorizacao_.autorizacoes().setValue(QStringLiteral("NDESP"), grupo_->currentText().left(2));
-    });
+    connect(grupo_, &QComboBox::activated, this,
+            [this] { autorizacao_.autorizacoes().setValue(QStringLiteral("NDESP"), grupo_->currentText().left(2)); });
     connect(incluir, &QPushButton::clicked, this, [this] { editar(true); });
     connect(alterar, &QPushButton::clicked, this, [this] { editar(false); });
     connect(excluir, &QPushButton::clicked, this, [this] {
@@ -149,8 +148,9 @@ void TFrmCad_AutorEmpenho::editar(bool novo)
     if (ds.state() == db::Dataset::State::Browse)
         return;
     orgao_->setCurrentIndex(novo ? -1 : orgao_->findData(ds.value(QStringLiteral("ORGAO")).asString().trimmed()));
-    grupo_->setCurrentIndex(novo ? -1 : int(kGruposDespesa.indexOf(QRegularExpression(
-                                             QStringLiteral("^") + ds.value(QStringLiteral("NDESP")).asString().trimmed()))));
+    grupo_->setCurrentIndex(novo ? -1
+                                 : int(kGruposDespesa.indexOf(QRegularExpression(
+                                       QStringLiteral("^") + ds.value(QStringLiteral("NDESP")).asString().trimmed()))));
     // Órgão and group are chosen when the row is new; an existing row keeps them.
     orgao_->setEnabled(novo);
     grupo_->setEnabled(novo);

@@ -22,30 +22,59 @@ namespace tavrin {
 namespace {
 
 enum class Tipo { Texto, Cnpj, Cpf, Codigo };
-struct Campo { const char* legenda; const char* coluna; Tipo tipo; };
+struct Campo {
+    const char* legenda;
+    const char* coluna;
+    Tipo tipo;
+};
 
 // The data tab, in display order (two columns).
 const Campo kCampos[] = {
-    {"C.N.P.J.*", "CNPJ", Tipo::Cnpj}, {"Razão Social*", "RAZSOC", Tipo::Texto},
-    {"Razão Social Rezumido", "NOMERESUMIDO", Tipo::Texto}, {"Rua/AV", "RUA", Tipo::Texto},
-    {"Número", "NUMERO", Tipo::Texto}, {"Bairro", "BAIRRO", Tipo::Texto}, {"Cidade", "CIDADE", Tipo::Texto},
-    {"UF", "UF", Tipo::Texto}, {"C.E.P.", "CEP", Tipo::Codigo}, {"C.P.F  -  Resp.", "CPFRESP", Tipo::Cpf},
-    {"Nome do Responsável", "NOMERESP", Tipo::Texto}, {"Rua/Av", "RUARESP", Tipo::Texto},
-    {"Número", "NUMERORESP", Tipo::Texto}, {"C.E.P.", "CEPRESP", Tipo::Codigo}, {"Bairro", "BAIRRORESP", Tipo::Texto},
-    {"Cidade", "CIDADERESP", Tipo::Texto}, {"UF", "UFRESP", Tipo::Texto}, {"E-mail", "EMAIL", Tipo::Texto},
-    {"DDD", "DDD", Tipo::Codigo}, {"Telefone", "TELCONTATO", Tipo::Texto}, {"Celular", "CELULAR", Tipo::Texto},
-    {"C.N.P.J - Resp.", "CNPJRESP", Tipo::Cnpj}, {"Razão Soc. Responsável", "RAZSOCIALRESP", Tipo::Texto},
-    {"Atividade Ecônomica", "CODATIVIDADE", Tipo::Texto}, {"Cód. FPAS", "FPAS", Tipo::Texto},
-    {"Alícota SAT/RAT", "ALICSAT", Tipo::Texto}, {"Natureza Jurídica", "NATJURIDICA", Tipo::Texto},
-    {"Nº Diretores", "NDIRETORES", Tipo::Codigo}, {"Mês da Data Base", "MM_DATABASE", Tipo::Codigo},
-    {"% GRPS Empresa", "PERC_FGTS", Tipo::Texto}, {"Código da Empresa CEF", "CODCEF", Tipo::Texto},
-    {"Código Município (IBGE)", "CODMUNICIPIO", Tipo::Codigo}, {"C.R.E.A.", "CREA", Tipo::Texto},
-    {"C.E.I.", "CEI", Tipo::Texto}, {"Código Unid. Gestora*", "UND_GESTORA", Tipo::Texto},
-    {"Nome do Gestor*", "GESTOR", Tipo::Texto}, {"C.P.F *", "CPF_GESTOR", Tipo::Cpf},
-    {"Nome do Vice Gestor", "VICE_GESTOR", Tipo::Texto}, {"Nome do Tesoureiro", "TESOUREIRO", Tipo::Texto},
-    {"Nome do Contador", "CONTADOR", Tipo::Texto}, {"CRC", "CRC", Tipo::Texto},
-    {"Nome do Prefeito Municipal*", "PREFEITO", Tipo::Texto}, {"Img Assin. Gestor*", "IMG_GESTOR", Tipo::Texto},
-    {"Img Assin. Contador*", "IMG_CONTADOR", Tipo::Texto}, {"Salvar arquivos em:", "CAMINHO_GERACAO", Tipo::Texto},
+    {"C.N.P.J.*", "CNPJ", Tipo::Cnpj},
+    {"Razão Social*", "RAZSOC", Tipo::Texto},
+    {"Razão Social Rezumido", "NOMERESUMIDO", Tipo::Texto},
+    {"Rua/AV", "RUA", Tipo::Texto},
+    {"Número", "NUMERO", Tipo::Texto},
+    {"Bairro", "BAIRRO", Tipo::Texto},
+    {"Cidade", "CIDADE", Tipo::Texto},
+    {"UF", "UF", Tipo::Texto},
+    {"C.E.P.", "CEP", Tipo::Codigo},
+    {"C.P.F  -  Resp.", "CPFRESP", Tipo::Cpf},
+    {"Nome do Responsável", "NOMERESP", Tipo::Texto},
+    {"Rua/Av", "RUARESP", Tipo::Texto},
+    {"Número", "NUMERORESP", Tipo::Texto},
+    {"C.E.P.", "CEPRESP", Tipo::Codigo},
+    {"Bairro", "BAIRRORESP", Tipo::Texto},
+    {"Cidade", "CIDADERESP", Tipo::Texto},
+    {"UF", "UFRESP", Tipo::Texto},
+    {"E-mail", "EMAIL", Tipo::Texto},
+    {"DDD", "DDD", Tipo::Codigo},
+    {"Telefone", "TELCONTATO", Tipo::Texto},
+    {"Celular", "CELULAR", Tipo::Texto},
+    {"C.N.P.J - Resp.", "CNPJRESP", Tipo::Cnpj},
+    {"Razão Soc. Responsável", "RAZSOCIALRESP", Tipo::Texto},
+    {"Atividade Ecônomica", "CODATIVIDADE", Tipo::Texto},
+    {"Cód. FPAS", "FPAS", Tipo::Texto},
+    {"Alícota SAT/RAT", "ALICSAT", Tipo::Texto},
+    {"Natureza Jurídica", "NATJURIDICA", Tipo::Texto},
+    {"Nº Diretores", "NDIRETORES", Tipo::Codigo},
+    {"Mês da Data Base", "MM_DATABASE", Tipo::Codigo},
+    {"% GRPS Empresa", "PERC_FGTS", Tipo::Texto},
+    {"Código da Empresa CEF", "CODCEF", Tipo::Texto},
+    {"Código Município (IBGE)", "CODMUNICIPIO", Tipo::Codigo},
+    {"C.R.E.A.", "CREA", Tipo::Texto},
+    {"C.E.I.", "CEI", Tipo::Texto},
+    {"Código Unid. Gestora*", "UND_GESTORA", Tipo::Texto},
+    {"Nome do Gestor*", "GESTOR", Tipo::Texto},
+    {"C.P.F *", "CPF_GESTOR", Tipo::Cpf},
+    {"Nome do Vice Gestor", "VICE_GESTOR", Tipo::Texto},
+    {"Nome do Tesoureiro", "TESOUREIRO", Tipo::Texto},
+    {"Nome do Contador", "CONTADOR", Tipo::Texto},
+    {"CRC", "CRC", Tipo::Texto},
+    {"Nome do Prefeito Municipal*", "PREFEITO", Tipo::Texto},
+    {"Img Assin. Gestor*", "IMG_GESTOR", Tipo::Texto},
+    {"Img Assin. Contador*", "IMG_CONTADOR", Tipo::Texto},
+    {"Salvar arquivos em:", "CAMINHO_GERACAO", Tipo::Texto},
 };
 
 } // namespace
@@ -62,9 +91,10 @@ TFrmCad_Empresa::TFrmCad_Empresa(db::Database& banco, QWidget* parent) : JanelaM
     grade->setObjectName(QStringLiteral("DBGrid1"));
     auto* navegacao = new QHBoxLayout;
     db::Dataset& ds = cadastro_.empresas();
-    const QList<QPair<QString, std::function<void()>>> passos = {
-        {QStringLiteral("|<"), [&ds] { ds.first(); }}, {QStringLiteral("<"), [&ds] { ds.prior(); }},
-        {QStringLiteral(">"), [&ds] { ds.next(); }}, {QStringLiteral(">|"), [&ds] { ds.last(); }}};
+    const QList<QPair<QString, std::function<void()>>> passos = {{QStringLiteral("|<"), [&ds] { ds.first(); }},
+                                                                 {QStringLiteral("<"), [&ds] { ds.prior(); }},
+                                                                 {QStringLiteral(">"), [&ds] { ds.next(); }},
+                                                                 {QStringLiteral(">|"), [&ds] { ds.last(); }}};
     for (const auto& p : passos) {
         auto* b = new QPushButton(p.first, lista);
         connect(b, &QPushButton::clicked, this, p.second);
@@ -97,11 +127,15 @@ TFrmCad_Empresa::TFrmCad_Empresa(db::Database& banco, QWidget* parent) : JanelaM
     connect(alterar_, &QPushButton::clicked, this, [this] { editar(CadastroEmpresa::Modo::Alteracao); });
     connect(excluir, &QPushButton::clicked, this, [this] { cadastro_.excluir(); });
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
-    connect(dataProc, &QPushButton::clicked, this, [this] { cadastro_.alterarData(CadastroEmpresa::Data::Processamento); });
+    connect(dataProc, &QPushButton::clicked, this,
+            [this] { cadastro_.alterarData(CadastroEmpresa::Data::Processamento); });
     connect(dataTce, &QPushButton::clicked, this, [this] { cadastro_.alterarData(CadastroEmpresa::Data::EnvioTCE); });
 }
 
-TFrmCad_Empresa::~TFrmCad_Empresa() { cadastro_.cancelar(); }
+TFrmCad_Empresa::~TFrmCad_Empresa()
+{
+    cadastro_.cancelar();
+}
 
 QWidget* TFrmCad_Empresa::montarDados()
 {
@@ -112,10 +146,18 @@ QWidget* TFrmCad_Empresa::montarDados()
     for (const Campo& c : kCampos) {
         QLineEdit* e = nullptr;
         switch (c.tipo) {
-        case Tipo::Texto: e = new EditTexto(EditTexto::Caixa::Livre, dados); break;
-        case Tipo::Cnpj: e = new EditMascara(kMascaraCnpj, dados); break;
-        case Tipo::Cpf: e = new EditMascara(kMascaraCpf, dados); break;
-        case Tipo::Codigo: e = new EditCodigo(32767, dados); break;
+        case Tipo::Texto:
+            e = new EditTexto(EditTexto::Caixa::Livre, dados);
+            break;
+        case Tipo::Cnpj:
+            e = new EditMascara(kMascaraCnpj, dados);
+            break;
+        case Tipo::Cpf:
+            e = new EditMascara(kMascaraCpf, dados);
+            break;
+        case Tipo::Codigo:
+            e = new EditCodigo(32767, dados);
+            break;
         }
         const QString coluna = QString::fromLatin1(c.coluna);
         e->setObjectName(coluna);
@@ -140,7 +182,8 @@ QWidget* TFrmCad_Empresa::montarDados()
     }
     // Leaving a signature-image field checks the manager's CPF again.
     for (const char* img : {"IMG_GESTOR", "IMG_CONTADOR"})
-        connect(edits_[QString::fromLatin1(img)], &QLineEdit::editingFinished, edits_["CPF_GESTOR"], &QLineEdit::editingFinished);
+        connect(edits_[QString::fromLatin1(img)], &QLineEdit::editingFinished, edits_["CPF_GESTOR"],
+                &QLineEdit::editingFinished);
 
     poder_ = new QComboBox(dados);
     poder_->setObjectName(QStringLiteral("MSC_PO"));

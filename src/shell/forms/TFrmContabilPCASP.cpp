@@ -71,7 +71,8 @@ TFrmContabilPCASP::TFrmContabilPCASP(db::Database& banco, QWidget* parent)
     resize(760, 520);
 
     auto mostrarFuncao = [this] {
-        funcao_->setText(lista_.active() && !lista_.isEmpty() ? lista_.value(QStringLiteral("FUNCAO")).asString() : QString());
+        funcao_->setText(lista_.active() && !lista_.isEmpty() ? lista_.value(QStringLiteral("FUNCAO")).asString()
+                                                              : QString());
     };
     connect(grade_, &GradeDataset::registroAtual, this, mostrarFuncao);
     connect(codigo_, &QLineEdit::textChanged, this, [this, mostrarFuncao](const QString& t) {
@@ -92,7 +93,8 @@ TFrmContabilPCASP::TFrmContabilPCASP(db::Database& banco, QWidget* parent)
 
 void TFrmContabilPCASP::done(int r)
 {
-    ctx().CodigosSelecionados = lista_.active() && !lista_.isEmpty() ? lista_.value(QStringLiteral("CODIGO")).asString() : QString();
+    ctx().CodigosSelecionados =
+        lista_.active() && !lista_.isEmpty() ? lista_.value(QStringLiteral("CODIGO")).asString() : QString();
     JanelaModal::done(r);
 }
 

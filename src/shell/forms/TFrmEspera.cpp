@@ -34,8 +34,10 @@ TFrmEspera::TFrmEspera(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHin
     adjustSize();
 
     const QWidget* ref = parent ? parent->window() : nullptr;
-    const QRect area = ref && ref->isVisible() ? ref->frameGeometry()
-                                               : (QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry() : QRect());
+    const QRect area =
+        ref && ref->isVisible()
+            ? ref->frameGeometry()
+            : (QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry() : QRect());
     if (area.isValid())
         move(area.center() - rect().center());
 }

@@ -16,7 +16,9 @@
 namespace tavrin {
 
 TFrmPesquisaGeral::TFrmPesquisaGeral(db::Database& banco, QWidget* parent)
-    : JanelaModal(parent), banco_(banco), modo_(ctx().CodigosSelecionados.toInt()),
+    : JanelaModal(parent),
+      banco_(banco),
+      modo_(ctx().CodigosSelecionados.toInt()),
       lista_(QStringLiteral("cdsPesquisaGeral"))
 {
     setObjectName(QStringLiteral("TFrmPesquisaGeral"));

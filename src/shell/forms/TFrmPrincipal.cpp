@@ -62,7 +62,8 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent) : QMainWindow(parent), acoes_(Banc
     botaoMenu->setMenu(menu_);
     botaoMenu->setPopupMode(QToolButton::InstantPopup);
     // The application menu's key tip is F.
-    connect(new QShortcut(QKeySequence(QStringLiteral("Alt+F")), this), &QShortcut::activated, botaoMenu, &QToolButton::showMenu);
+    connect(new QShortcut(QKeySequence(QStringLiteral("Alt+F")), this), &QShortcut::activated, botaoMenu,
+            &QToolButton::showMenu);
     barra->addWidget(botaoMenu);
     auto* caption = new QLabel(CaptionBarraPrincipal(), topo);
     caption->setObjectName(QStringLiteral("captionBarra"));
@@ -107,7 +108,7 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent) : QMainWindow(parent), acoes_(Banc
     fundo_->setObjectName(QStringLiteral("fundo"));
     fundo_->setAutoFillBackground(true);
     QPalette p = fundo_->palette();
-    p.setColor(QPalette::Window, QColor(0xA6, 0xCA, 0xF0));  // sky blue
+    p.setColor(QPalette::Window, QColor(0xA6, 0xCA, 0xF0)); // sky blue
     fundo_->setPalette(p);
     setCentralWidget(fundo_);
     fundo_->installEventFilter(this);
@@ -161,9 +162,9 @@ int tamanhoGrupo(const ComandoFaixa& c)
 
 void TFrmPrincipal::montarFaixa()
 {
-    QMap<QString, QHBoxLayout*> linhas;       // per tab
-    QMap<QString, QGridLayout*> grupos;       // per tab and group
-    QMap<QString, QMenu*> listas;             // per tab, group and drop-down
+    QMap<QString, QHBoxLayout*> linhas; // per tab
+    QMap<QString, QGridLayout*> grupos; // per tab and group
+    QMap<QString, QMenu*> listas;       // per tab, group and drop-down
     auto botao = [this](QWidget* dono, const ComandoFaixa& c) {
         auto* b = new QToolButton(dono);
         b->setObjectName(c.acao);
@@ -233,7 +234,10 @@ void TFrmPrincipal::montarFaixa()
     faixa_->setCurrentIndex(int(abasFaixa().indexOf(kAbaInicial)));
 }
 
-void TFrmPrincipal::registrarJanela(const QString& classe, AbrirJanela abrir) { janelas_[classe] = std::move(abrir); }
+void TFrmPrincipal::registrarJanela(const QString& classe, AbrirJanela abrir)
+{
+    janelas_[classe] = std::move(abrir);
+}
 
 void TFrmPrincipal::executarAcao(const QString& acao)
 {
@@ -277,8 +281,14 @@ QStringList TFrmPrincipal::textosPaineis() const
     return t;
 }
 
-QString TFrmPrincipal::textoUnidade() const { return unidade_->text(); }
-QString TFrmPrincipal::textoExercicio() const { return exercicio_->text(); }
+QString TFrmPrincipal::textoUnidade() const
+{
+    return unidade_->text();
+}
+QString TFrmPrincipal::textoExercicio() const
+{
+    return exercicio_->text();
+}
 
 void TFrmPrincipal::dispor()
 {

@@ -56,7 +56,8 @@ TFrmSelecaoGenerica::TFrmSelecaoGenerica(db::Database& banco, QWidget* parent)
     auto* pesquisarCnpj = new QPushButton(QStringLiteral("Pesquisar"), this);
     QGroupBox* caixaCnpj = caixa(QStringLiteral(" Consulta por C.N.P.J"), cnpj, pesquisarCnpj, this);
     caixaCnpj->setVisible(modo == 5);
-    auto* ordenacao = new GrupoRadio(QStringLiteral(" Ordenação "), {QStringLiteral("Código"), QStringLiteral("Descrição")}, this);
+    auto* ordenacao =
+        new GrupoRadio(QStringLiteral(" Ordenação "), {QStringLiteral("Código"), QStringLiteral("Descrição")}, this);
     ordenacao->definirIndice(0);
     ordenacao->setEnabled(modo <= 2);
     ordenacao->setVisible(modo != 5);
@@ -132,12 +133,16 @@ TFrmSelecaoGenerica::TFrmSelecaoGenerica(db::Database& banco, QWidget* parent)
         else
             grade_->clearSelection();
     });
-    connect(mostrar, &QPushButton::clicked, this, [this] { selecao_.mostrarSelecionados(grade_->linhasSelecionadas()); });
+    connect(mostrar, &QPushButton::clicked, this,
+            [this] { selecao_.mostrarSelecionados(grade_->linhasSelecionadas()); });
     connect(ok_, &QPushButton::clicked, this, &TFrmSelecaoGenerica::confirmar);
     connect(cancelar_, &QPushButton::clicked, this, &TFrmSelecaoGenerica::reject);
 }
 
-TFrmSelecaoGenerica::~TFrmSelecaoGenerica() { selecao_.fechar(); }
+TFrmSelecaoGenerica::~TFrmSelecaoGenerica()
+{
+    selecao_.fechar();
+}
 
 void TFrmSelecaoGenerica::confirmar()
 {

@@ -33,7 +33,10 @@ TFrmSelecaoGrupoTrabalho::TFrmSelecaoGrupoTrabalho(const QStringList& linhas, QW
     grupos_->setFocus();
 }
 
-int TFrmSelecaoGrupoTrabalho::linhaMostrada() const { return std::max(0, grupos_->currentIndex()); }
+int TFrmSelecaoGrupoTrabalho::linhaMostrada() const
+{
+    return std::max(0, grupos_->currentIndex());
+}
 
 int TFrmSelecaoGrupoTrabalho::escolher(const QStringList& linhas, QWidget* parent)
 {

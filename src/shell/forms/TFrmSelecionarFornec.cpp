@@ -50,7 +50,8 @@ TFrmSelecionarFornec::TFrmSelecionarFornec(db::Database& banco, QWidget* parent)
     connect(cpf_, &QLineEdit::textEdited, this,
             [this] { carregarFornecedores(lista_, banco_, FiltroFornecedor::Cpf, cpf_->valor()); });
     connect(todos, &QPushButton::clicked, this, [this] {
-        for (QLineEdit* e : {static_cast<QLineEdit*>(nome_), static_cast<QLineEdit*>(cnpj_), static_cast<QLineEdit*>(cpf_)}) {
+        for (QLineEdit* e :
+             {static_cast<QLineEdit*>(nome_), static_cast<QLineEdit*>(cnpj_), static_cast<QLineEdit*>(cpf_)}) {
             QSignalBlocker b(e);
             e->clear();
         }

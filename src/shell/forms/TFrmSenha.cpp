@@ -55,7 +55,8 @@ TFrmSenha::TFrmSenha(ModuloAcesso& acesso, QWidget* parent)
 
     auto* moldura = new QFrame(this);
     moldura->setObjectName(QStringLiteral("moldura"));
-    moldura->setStyleSheet(QStringLiteral("#moldura { background: #E8EEF6; border: 2px solid #3A5F8F; border-radius: 10px; }"));
+    moldura->setStyleSheet(
+        QStringLiteral("#moldura { background: #E8EEF6; border: 2px solid #3A5F8F; border-radius: 10px; }"));
     auto* externo = new QVBoxLayout(this);
     externo->setContentsMargins(0, 0, 0, 0);
     externo->addWidget(moldura);

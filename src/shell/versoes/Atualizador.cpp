@@ -43,15 +43,13 @@ select trim(s.RDB$FIELD_NAME) as COLUNA
  where rc.RDB$CONSTRAINT_NAME = upper(:n)
  order by s.RDB$FIELD_POSITION)");
 
-const QString kSqlVersao = QStringLiteral(
-    "update TBNOTAS set CONTROLEVERSAO = :v where coalesce(CONTROLEVERSAO, 0) < :v");
+const QString kSqlVersao =
+    QStringLiteral("update TBNOTAS set CONTROLEVERSAO = :v where coalesce(CONTROLEVERSAO, 0) < :v");
 
 } // namespace
 
-Atualizador::Atualizador(db::Database& banco)
-    : banco_(banco), ano_(ctx().AnoExercicio), pasta_(ctx().PastaPrograma)
-{
-}
+Atualizador::Atualizador(db::Database& banco) : banco_(banco), ano_(ctx().AnoExercicio), pasta_(ctx().PastaPrograma)
+{}
 
 bool Atualizador::tabela(const QString& nome) const
 {
@@ -159,9 +157,8 @@ void Atualizador::soltarRestricao(const QString& tabela, const QString& nome)
 void Atualizador::definirNaoNula(const QString& tabela, const QString& coluna, bool naoNula)
 {
     if (this->naoNula(tabela, coluna) != naoNula)
-        ddl(QStringLiteral("ALTER TABLE %1 ALTER %2 %3").arg(tabela, coluna,
-                                                            naoNula ? QStringLiteral("SET NOT NULL")
-                                                                    : QStringLiteral("DROP NOT NULL")));
+        ddl(QStringLiteral("ALTER TABLE %1 ALTER %2 %3")
+                .arg(tabela, coluna, naoNula ? QStringLiteral("SET NOT NULL") : QStringLiteral("DROP NOT NULL")));
 }
 
 void Atualizador::alargarTexto(const QString& tabela, const QString& coluna, const QString& tipo, int tamanho)

@@ -23,8 +23,8 @@ namespace {
 const QString kSqlMarcar = QStringLiteral(
     "select rdb$set_context('USER_SESSION', 'TAVRIN_ATUALIZACAO', cast(current_timestamp as varchar(30))) "
     "from RDB$DATABASE");
-const QString kSqlDesmarcar = QStringLiteral(
-    "select rdb$set_context('USER_SESSION', 'TAVRIN_ATUALIZACAO', null) from RDB$DATABASE");
+const QString kSqlDesmarcar =
+    QStringLiteral("select rdb$set_context('USER_SESSION', 'TAVRIN_ATUALIZACAO', null) from RDB$DATABASE");
 
 // Answers whether this connection is the one that holds the upgrade.
 const QString kSqlDono = QStringLiteral(R"(
@@ -58,7 +58,7 @@ bool ExecutarPassoVersao(db::Database& banco, int alvo)
         try {
             return it->second(banco);
         } catch (const PassoJaFeito&) {
-            return true;  // another workstation wrote this version meanwhile
+            return true; // another workstation wrote this version meanwhile
         } catch (const db::DbError& e) {
             // Refused because another workstation was writing the same
             // version: nothing left to do here.
@@ -95,8 +95,7 @@ TravaAtualizacao::~TravaAtualizacao()
         return;
     try {
         banco_.value(kSqlDesmarcar);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 } // namespace tavrin

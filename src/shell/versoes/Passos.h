@@ -17,7 +17,7 @@ void registrarPassos60a74(std::map<int, PassoVersao>& passos);
 
 // One rename of an account in the accounting-event rules.
 struct RenomeacaoConta {
-    const char* coluna;   // CONTA_DEB or CONTA_CRED
+    const char* coluna; // CONTA_DEB or CONTA_CRED
     const char* de;
     const char* para;
 };
@@ -26,9 +26,9 @@ struct RenomeacaoConta {
 // script, with the foreign keys that point at it taken off and put back.
 struct RecargaPlano {
     QString arquivo;
-    bool comDivida = false;        // TBDIVIDACONSOLIDADA points at the chart
-    bool comJuros = false;         // TBJUROS_DIVIDA points at the chart
-    bool tolerante = false;        // the first reload: nothing but the script may stop it
+    bool comDivida = false; // TBDIVIDACONSOLIDADA points at the chart
+    bool comJuros = false;  // TBJUROS_DIVIDA points at the chart
+    bool tolerante = false; // the first reload: nothing but the script may stop it
     std::vector<RenomeacaoConta> renomeacoes;
 };
 void recarregarPlano(Atualizador& a, const RecargaPlano& r);
@@ -43,7 +43,7 @@ struct RegraEvento {
     const char* debito;
     const char* credito;
     const char* referencia;
-    const char* datacad;   // yyyy-MM-dd
+    const char* datacad; // yyyy-MM-dd
 };
 void inserirRegra(Atualizador& a, db::Transaction& t, const RegraEvento& r);
 

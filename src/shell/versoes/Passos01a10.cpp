@@ -28,20 +28,60 @@ values (:codigo, '11222010101', :descricao, 'S', 0, 0, 'N', '0', '1', '2', 0, 'I
 
 // Event references of EVENTO 2, old to new; the order matters.
 const char* const kReferencias1b[][2] = {
-    {"11120200", "11180110"}, {"11120410", "11130111"}, {"11120421", "11130211"}, {"11120431", "11130311"},
-    {"11120434", "11130341"}, {"11120800", "11180140"}, {"11130500", "11180231"}, {"12102907", "12100421"},
-    {"121099", "12109911"},   {"122024", "12200611"},   {"1230", "1240"},         {"160005", "163"},
-    {"160044", "16100111"},   {"17210102", "17180121"}, {"17210105", "17180151"}, {"17212211", "17180211"},
-    {"17212220", "17180221"}, {"17212230", "17180231"}, {"17212270", "17180261"}, {"17213300", "17180311"},
-    {"17213400", "17180411"}, {"17213501", "17180511"}, {"17213600", "17180611"}, {"17220101", "17280111"},
-    {"17220102", "17280121"}, {"17220104", "17280131"}, {"17220113", "17280141"}, {"172135", "171805"},
-    {"172137", "17180711"},   {"172237", "17280411"},   {"172337", "17380211"},   {"1721", "171"},
-    {"1722", "172"},          {"1724", "1758"},         {"1761", "17181"},        {"1762", "172810"},
-    {"242337", "2438011"},    {"2421", "241"},          {"2422", "242"},          {"2423", "243"},
-    {"244", "246"},           {"245", "247"},           {"246", "245"},           {"25", "29"},
-    {"24", "248"},            {"842337", "84380111"},   {"8421", "841"},          {"8422", "842"},
-    {"8423", "843"},          {"8440", "846"},          {"8450", "847"},          {"8460", "845"},
-    {"8480", "84"},           {"85", "89"},
+    {"11120200", "11180110"},
+    {"11120410", "11130111"},
+    {"11120421", "11130211"},
+    {"11120431", "11130311"},
+    {"11120434", "11130341"},
+    {"11120800", "11180140"},
+    {"11130500", "11180231"},
+    {"12102907", "12100421"},
+    {"121099", "12109911"},
+    {"122024", "12200611"},
+    {"1230", "1240"},
+    {"160005", "163"},
+    {"160044", "16100111"},
+    {"17210102", "17180121"},
+    {"17210105", "17180151"},
+    {"17212211", "17180211"},
+    {"17212220", "17180221"},
+    {"17212230", "17180231"},
+    {"17212270", "17180261"},
+    {"17213300", "17180311"},
+    {"17213400", "17180411"},
+    {"17213501", "17180511"},
+    {"17213600", "17180611"},
+    {"17220101", "17280111"},
+    {"17220102", "17280121"},
+    {"17220104", "17280131"},
+    {"17220113", "17280141"},
+    {"172135", "171805"},
+    {"172137", "17180711"},
+    {"172237", "17280411"},
+    {"172337", "17380211"},
+    {"1721", "171"},
+    {"1722", "172"},
+    {"1724", "1758"},
+    {"1761", "17181"},
+    {"1762", "172810"},
+    {"242337", "2438011"},
+    {"2421", "241"},
+    {"2422", "242"},
+    {"2423", "243"},
+    {"244", "246"},
+    {"245", "247"},
+    {"246", "245"},
+    {"25", "29"},
+    {"24", "248"},
+    {"842337", "84380111"},
+    {"8421", "841"},
+    {"8422", "842"},
+    {"8423", "843"},
+    {"8440", "846"},
+    {"8450", "847"},
+    {"8460", "845"},
+    {"8480", "84"},
+    {"85", "89"},
 };
 
 // Version-2 revenue codes tied to the STN code they carry: the first eight
@@ -95,7 +135,8 @@ void contasDeReceita(Atualizador& a, db::Transaction& t)
     receitas.open();
     for (; !receitas.eof(); receitas.next()) {
         a.exec(t, kSqlNovaContaReceita,
-               {{"codigo", proximo.tomar()}, {"descricao", receitas.field("DESCR").asString().left(50)},
+               {{"codigo", proximo.tomar()},
+                {"descricao", receitas.field("DESCR").asString().left(50)},
                 {"nrec", receitas.field("CODIGO").asString()}});
     }
 }
@@ -128,8 +169,9 @@ bool passo1(db::Database& banco)
         contasDeReceita(a, t);
 
         for (const auto& r : kReferencias1b)
-            a.exec(t, QStringLiteral("update TBEVENTO_CONTABIL set REFERENCIA = :para "
-                                     "where EVENTO = 2 and REFERENCIA = :de"),
+            a.exec(t,
+                   QStringLiteral("update TBEVENTO_CONTABIL set REFERENCIA = :para "
+                                  "where EVENTO = 2 and REFERENCIA = :de"),
                    {{"de", r[0]}, {"para", r[1]}});
         a.exec(t, QStringLiteral("delete from TBEVENTO_CONTABIL where EVENTO = 2 and "
                                  "REFERENCIA in ('191', '193', '247', '791', '793', '8470')"));
@@ -222,8 +264,12 @@ bool passo4(db::Database& banco)
             if (pago <= liquidado)
                 continue;
             a.exec(t, kSqlLiquidacaoAjuste,
-                   {{"codigo", codigo++}, {"empenho", q.field("NEMP").asInt()}, {"ano", q.field("ANO").asString()},
-                    {"data", dia2}, {"valor", pago - liquidado}, {"mmaa", mmaa}});
+                   {{"codigo", codigo++},
+                    {"empenho", q.field("NEMP").asInt()},
+                    {"ano", q.field("ANO").asString()},
+                    {"data", dia2},
+                    {"valor", pago - liquidado},
+                    {"mmaa", mmaa}});
         }
     });
     return true;
@@ -252,7 +298,8 @@ bool passo6(db::Database& banco)
                                  "and (FT_EXERCICIO = 2 or FT_EXERCICIO is null)"));
         a.exec(t, kSqlFonteExercicioRp, {{"tipo", 1}});
         a.exec(t, kSqlFonteExercicioRp, {{"tipo", 2}});
-        a.exec(t, QStringLiteral("update TBCAIXA set FT_EXERCICIO = 1 where RD = 1 and OE = 1 and FT_EXERCICIO is null"));
+        a.exec(t,
+               QStringLiteral("update TBCAIXA set FT_EXERCICIO = 1 where RD = 1 and OE = 1 and FT_EXERCICIO is null"));
     });
     return true;
 }
@@ -272,7 +319,8 @@ bool passo8(db::Database& banco)
     a.soltarColuna("TBINFOR_REORGF", "UO_RPPS");
     a.concluir(8, [&](db::Transaction& t) {
         a.exec(t, QStringLiteral("update TBCAIXA set FT_EXERCICIO = 1 where FT_EXERCICIO is null"));
-        a.exec(t, QStringLiteral("update TBEVENTO_CONTABIL set CONTA_DEB = '349910000' where CODIGO = 188 and EVENTO = 25"));
+        a.exec(t, QStringLiteral(
+                      "update TBEVENTO_CONTABIL set CONTA_DEB = '349910000' where CODIGO = 188 and EVENTO = 25"));
     });
     return true;
 }

@@ -29,17 +29,19 @@ void detalharFontes(Atualizador& a, db::Transaction& t, const QString& tabela, b
 {
     const QString filtro = soNulos ? QStringLiteral(" and DETALHE_FT is null") : QString();
     a.exec(t, QStringLiteral("update %1 set DETALHE_FT = '0131' where FONTE in ('410', '420') and ORGAO in "
-                             "(select CODIGO from TBORGAO where PODER > '1')%2").arg(tabela, filtro));
+                             "(select CODIGO from TBORGAO where PODER > '1')%2")
+                  .arg(tabela, filtro));
     a.exec(t, QStringLiteral("update %1 set DETALHE_FT = '0231' where FONTE in ('410', '420') and ORGAO in "
-                             "(select CODIGO from TBORGAO where PODER = '1')%2").arg(tabela, filtro));
+                             "(select CODIGO from TBORGAO where PODER = '1')%2")
+                  .arg(tabela, filtro));
 }
 
 const QString kSqlLigarStnExistentes = QStringLiteral(R"(
 update TBRECEITA r set CODIGOSTN = null
  where CODIGOSTN is not null and not exists (select 1 from TBRECEITA_STNTCE s where s.CODIGO = r.CODIGOSTN))");
 
-const QString kChaveReceitaStn = QStringLiteral(
-    "FOREIGN KEY (CODIGOSTN) REFERENCES TBRECEITA_STNTCE (CODIGO) ON UPDATE CASCADE");
+const QString kChaveReceitaStn =
+    QStringLiteral("FOREIGN KEY (CODIGOSTN) REFERENCES TBRECEITA_STNTCE (CODIGO) ON UPDATE CASCADE");
 
 bool passo11(db::Database& banco)
 {
@@ -119,9 +121,14 @@ void contratosDasParticipacoes(Atualizador& a, db::Transaction& t)
     for (; !q.eof(); q.next()) {
         const QDate data = q.field("DATA").isNull() ? QDate(2018, 1, 1) : q.field("DATA").asDate();
         a.execTolerante(t, kSqlContratoDaParticipacao,
-                        {{"numero", q.field("NUMERO")}, {"tipo", q.field("TIPOLICI")}, {"ug", q.field("UND_GESTORA")},
-                         {"fornecedor", q.field("FORNECEDOR")}, {"valor", q.field("VALOR")}, {"data", data},
-                         {"operador", ctx().CpfOperador}, {"hoje", QDate::currentDate()}});
+                        {{"numero", q.field("NUMERO")},
+                         {"tipo", q.field("TIPOLICI")},
+                         {"ug", q.field("UND_GESTORA")},
+                         {"fornecedor", q.field("FORNECEDOR")},
+                         {"valor", q.field("VALOR")},
+                         {"data", data},
+                         {"operador", ctx().CpfOperador},
+                         {"hoje", QDate::currentDate()}});
     }
 }
 
@@ -142,7 +149,8 @@ bool passo12(db::Database& banco)
             detalharFontes(a, t, tabela, true);
             a.exec(t, QStringLiteral("update %1 set DETALHE_FT = '0000' where DETALHE_FT is null").arg(tabela));
         }
-        a.exec(t, QStringLiteral("update TBCAIXA set DETALHE_FT = '0131' where DETALHE_FT is null and TPPAGO in ('410', '420')"));
+        a.exec(t, QStringLiteral(
+                      "update TBCAIXA set DETALHE_FT = '0131' where DETALHE_FT is null and TPPAGO in ('410', '420')"));
         a.exec(t, QStringLiteral("update TBCAIXA set DETALHE_FT = '0000' where DETALHE_FT is null"));
         a.exec(t, QStringLiteral("delete from TBTEMPLATE_MSC"));
         a.script(t, QStringLiteral("TBTEMPLATE_MSC.sql"));
@@ -232,19 +240,22 @@ bool passo14(db::Database& banco)
     // other generator name once used here), continuing after any ID given.
     a.dados([&](db::Transaction& t) {
         const qint64 maior = a.valor(t, QStringLiteral("select coalesce(max(ID), 0) from TBCAIXA")).asInteger();
-        const qint64 atual = a.valor(t, QStringLiteral("select gen_id(GEN_SEQ_CAIXA, 0) from RDB$DATABASE")).asInteger();
+        const qint64 atual =
+            a.valor(t, QStringLiteral("select gen_id(GEN_SEQ_CAIXA, 0) from RDB$DATABASE")).asInteger();
         if (atual < maior)
             a.valor(t, QStringLiteral("select gen_id(GEN_SEQ_CAIXA, :d) from RDB$DATABASE"), {{"d", maior - atual}});
         a.exec(t, QStringLiteral("update TBCAIXA set ID = gen_id(GEN_SEQ_CAIXA, 1) where ID is null"));
         const qint64 fim = a.valor(t, QStringLiteral("select coalesce(max(ID), 0) from TBCAIXA")).asInteger();
         if (fim >= kInicioIdCaixa)
-            throw FalhaPasso(QStringLiteral("há %1 lançamentos de caixa; a numeração passaria de %2").arg(fim).arg(kInicioIdCaixa));
+            throw FalhaPasso(
+                QStringLiteral("há %1 lançamentos de caixa; a numeração passaria de %2").arg(fim).arg(kInicioIdCaixa));
     });
     a.definirNaoNula("TBCAIXA", "ID", true);
     a.criarRestricao("TBCAIXA", "UNQ1_TBCAIXA", "UNIQUE (ID)");
     if (!a.gatilho("INC_SEQUENCIA"))
         a.ddl(kSqlGatilhoCaixa);
-    if (a.banco().value(QStringLiteral("select gen_id(GEN_SEQ_CAIXA, 0) from RDB$DATABASE")).asInteger() < kInicioIdCaixa)
+    if (a.banco().value(QStringLiteral("select gen_id(GEN_SEQ_CAIXA, 0) from RDB$DATABASE")).asInteger() <
+        kInicioIdCaixa)
         a.ddl(QStringLiteral("ALTER SEQUENCE GEN_SEQ_CAIXA RESTART WITH %1").arg(kInicioIdCaixa));
 
     if (a.colunasRestricao("PK_TBAUTOR_EMPENHO") != QStringList{"UND_GESTORA", "ORGAO", "NDESP"}) {

@@ -13,8 +13,11 @@ bool passo16(db::Database& banco)
 {
     Atualizador a(banco);
     if (!a.ano("2019"))
-        return true;  // nothing to do outside 2019; the version stays
-    recarregarPlano(a, {QStringLiteral("TBCONTABIL_PCASP_2019.sql"), true, false, false,
+        return true; // nothing to do outside 2019; the version stays
+    recarregarPlano(a, {QStringLiteral("TBCONTABIL_PCASP_2019.sql"),
+                        true,
+                        false,
+                        false,
                         {{"CONTA_CRED", "211110201", "211110101"}, {"CONTA_CRED", "421110101", "421120101"}}});
     a.concluir(16, [&](db::Transaction& t) {
         a.exec(t, QStringLiteral("delete from TBTEMPLATE_MSC where ANO = '2019'"));
@@ -50,8 +53,10 @@ bool passo18(db::Database& banco)
     a.concluir(18, [&](db::Transaction& t) {
         a.exec(t, QStringLiteral("update TBLDO set GRUPO = 2 where SEQUENCIA between 3 and 7"));
         for (int sequencia : {3, 4})
-            a.exec(t, QStringLiteral("insert into TBLDO (RELATORIO, SEQUENCIA, GRUPO, VALOR01, VALOR02, VALOR03) "
-                                     "values (6, :s, 1, 0, 0, 0)"), {{"s", sequencia}});
+            a.exec(t,
+                   QStringLiteral("insert into TBLDO (RELATORIO, SEQUENCIA, GRUPO, VALOR01, VALOR02, VALOR03) "
+                                  "values (6, :s, 1, 0, 0, 0)"),
+                   {{"s", sequencia}});
         a.exec(t, QStringLiteral("delete from TBLDO where RELATORIO = 77"));
         a.script(t, QStringLiteral("tbLDO77.sql"));
         a.exec(t, QStringLiteral("update TBINFOR_REORGF set VL_REC_RETENCAO_FIN_SAL_EDUC = 0.00, "
@@ -78,7 +83,8 @@ bool passo20(db::Database& banco)
     Atualizador a(banco);
     a.concluir(20, [&](db::Transaction& t) {
         datarRestos(a, t, QDate(2018, 1, 1), "012019");
-        a.exec(t, QStringLiteral("update TBEVENTO_CONTABIL set CONTA_CRED = '211110101' where CONTA_CRED = '211110201'"));
+        a.exec(t,
+               QStringLiteral("update TBEVENTO_CONTABIL set CONTA_CRED = '211110101' where CONTA_CRED = '211110201'"));
     });
     return true;
 }
@@ -200,12 +206,17 @@ bool passo29(db::Database& banco)
 {
     Atualizador a(banco);
     a.concluir(29, [&](db::Transaction& t) {
-        inserirFonte(a, t, {"150", "Receitas de Impostos e de Transferência de Impostos - Educação - Remuneração de Depósitos Bancários",
-                            "2019-01-08", "Quintaleva", "S", 2});
-        inserirFonte(a, t, {"961", "Recursos de depósitos judiciais – Lides das quais o ente faz parte", "2019-01-08",
-                            "Quintaleva", "T", 2});
-        inserirFonte(a, t, {"962", "Recursos de depósitos judiciais – Lides das quais o ente não faz parte", "2019-01-08",
-                            "Quintaleva", "T", 2});
+        inserirFonte(
+            a, t,
+            {"150",
+             "Receitas de Impostos e de Transferência de Impostos - Educação - Remuneração de Depósitos Bancários",
+             "2019-01-08", "Quintaleva", "S", 2});
+        inserirFonte(a, t,
+                     {"961", "Recursos de depósitos judiciais – Lides das quais o ente faz parte", "2019-01-08",
+                      "Quintaleva", "T", 2});
+        inserirFonte(a, t,
+                     {"962", "Recursos de depósitos judiciais – Lides das quais o ente não faz parte", "2019-01-08",
+                      "Quintaleva", "T", 2});
         a.exec(t, QStringLiteral("update TBEVENTO_CONTABIL set REFERENCIA = substring(REFERENCIA from 1 for 7) || '1' "
                                  "where CODIGO in (2, 3, 10, 11)"));
         inserirRegra(a, t, {224, 2, "111110200", "445110000", "1321", "2019-08-22"});
@@ -222,7 +233,8 @@ bool passo30(db::Database& banco)
     Atualizador a(banco);
     a.concluir(30, [&](db::Transaction& t) {
         a.exec(t, QStringLiteral("update TBFONTE set DESCR = :d where CODIGO = '212' and VERSAO = 2"),
-               {{"d", QStringLiteral("Transferências Fundo a Fundo de Recursos do SUS provenientes dos Governos Municipais")}});
+               {{"d", QStringLiteral(
+                          "Transferências Fundo a Fundo de Recursos do SUS provenientes dos Governos Municipais")}});
     });
     return true;
 }

@@ -100,9 +100,9 @@ bool passo36(db::Database& banco)
 }
 
 // Retention receipts of taxes collected on payments, moved to the free fonte.
-const QString kFiltroRetencoes = QStringLiteral(
-    "RD = 1 and OE = 1 and RETENCAO = 'S' and CODRECEITA starting with '11' "
-    "and TPPAGO not in ('001', '111', '211')");
+const QString kFiltroRetencoes =
+    QStringLiteral("RD = 1 and OE = 1 and RETENCAO = 'S' and CODRECEITA starting with '11' "
+                   "and TPPAGO not in ('001', '111', '211')");
 
 bool passo37(db::Database& banco)
 {
@@ -137,7 +137,8 @@ CREATE TABLE TBEXECUCAO_RP_ASPS (
 bool passo38(db::Database& banco)
 {
     Atualizador a(banco);
-    QStringList fora = {"VL_RP_SAUDE", "VL_CANCEL_RP_SAUDE", "VL_APLICACAO_SAUDE", "VL_APLIC_APURADA_SAUDE",
+    QStringList fora = {"VL_RP_SAUDE",          "VL_CANCEL_RP_SAUDE",
+                        "VL_APLICACAO_SAUDE",   "VL_APLIC_APURADA_SAUDE",
                         "VL_RP_INSCRITO_SAUDE", "VL_CANCEL_RP_INSCRITO_SAUDE"};
     for (int i = 1; i <= 4; ++i)
         fora << QStringLiteral("VL_MINI_ASPS_ANO_%1").arg(i);
@@ -145,9 +146,13 @@ bool passo38(db::Database& banco)
         fora << QStringLiteral("VL_APLIC_ASPS_ANO_%1").arg(i);
     for (const QString& c : fora)
         a.soltarColuna("TBINFOR_REORGF", c);
-    const QStringList novas = {"VL_DESP_CUST_PM", "VL_DESP_CUST_DCVRPC", "VL_RP_CANC_EAACL",
-                               "VL_SALDO_RP_CANC_EXERC_ANT", "VL_SALDO_RP_CANC_DEMAIS_EXERC",
-                               "VL_DESP_CUST_RP_CANC_EXERC", "VL_DESP_CUST_RP_CANC_EXERC_ANT",
+    const QStringList novas = {"VL_DESP_CUST_PM",
+                               "VL_DESP_CUST_DCVRPC",
+                               "VL_RP_CANC_EAACL",
+                               "VL_SALDO_RP_CANC_EXERC_ANT",
+                               "VL_SALDO_RP_CANC_DEMAIS_EXERC",
+                               "VL_DESP_CUST_RP_CANC_EXERC",
+                               "VL_DESP_CUST_RP_CANC_EXERC_ANT",
                                "VL_DESP_CUST_RP_CANC_EXERC_OUT"};
     for (const QString& c : novas)
         a.adicionarColuna("TBINFOR_REORGF", c, "NUMERIC(15,2)");
@@ -314,8 +319,11 @@ bool passo53(db::Database& banco)
             a.exec(t, QStringLiteral("update TBEMPENHO set TPMETA = '7' where TPMETA in ('1', '2', '3')"));
             a.exec(t, QStringLiteral("update TBRESTOSAPG set TPMETA = '7' where TPMETA in ('1', '2', '3')"));
         }
-        inserirFonte(a, t, {"992", "Auxílio Financeiro da União aos Municípios (Saúde e A.Social)-inciso I do Art. 5º da LC nº 173/2020",
-                            "2020-01-01", "Quintaleva", "S", 2});
+        inserirFonte(
+            a, t,
+            {"992",
+             "Auxílio Financeiro da União aos Municípios (Saúde e A.Social)-inciso I do Art. 5º da LC nº 173/2020",
+             "2020-01-01", "Quintaleva", "S", 2});
     });
     return true;
 }
@@ -336,7 +344,8 @@ bool passo55(db::Database& banco)
     a.concluir(55, [&](db::Transaction& t) {
         a.exec(t, QStringLiteral("update TBFONTE set DESCR = :d where CODIGO = '220'"),
                {{"d", QStringLiteral("Transferências de Convênios ou de Contratos de Repasse vinculados à Saúde")}});
-        a.exec(t, QStringLiteral("update TBEMPENHO set DETALHE_FT = '2100' where FONTE in ('214', '215') and TPMETA = '9'"));
+        a.exec(t, QStringLiteral(
+                      "update TBEMPENHO set DETALHE_FT = '2100' where FONTE in ('214', '215') and TPMETA = '9'"));
         a.exec(t, QStringLiteral(R"(
 update TBCAIXA set DETALHE_FT = '2100'
  where TPPAGO in ('214', '215')
@@ -371,7 +380,8 @@ bool passo58(db::Database& banco)
 {
     Atualizador a(banco);
     a.concluir(58, [&](db::Transaction& t) {
-        inserirFonte(a, t, {"993", "Recursos Emergenciais da Cultura - Lei Aldir Blanc", "2020-01-01", "Quintaleva", "S", 2});
+        inserirFonte(a, t,
+                     {"993", "Recursos Emergenciais da Cultura - Lei Aldir Blanc", "2020-01-01", "Quintaleva", "S", 2});
     });
     return true;
 }

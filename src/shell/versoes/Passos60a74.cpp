@@ -36,12 +36,13 @@ values (:codigo, :descr, :datacad, 'Quintaleva', 'S', :versao))");
 void inserirFonteTolerante(Atualizador& a, db::Transaction& t, const char* codigo, const char* descr,
                            const QDate& datacad, int versao)
 {
-    a.execTolerante(t, kSqlFonte, {{"codigo", codigo}, {"descr", QString::fromUtf8(descr)},
-                                   {"datacad", datacad}, {"versao", versao}});
+    a.execTolerante(
+        t, kSqlFonte,
+        {{"codigo", codigo}, {"descr", QString::fromUtf8(descr)}, {"datacad", datacad}, {"versao", versao}});
 }
 
-const QString kChaveReceitaStn = QStringLiteral(
-    "FOREIGN KEY (CODIGOSTN) REFERENCES TBRECEITA_STNTCE (CODIGO) ON UPDATE CASCADE");
+const QString kChaveReceitaStn =
+    QStringLiteral("FOREIGN KEY (CODIGOSTN) REFERENCES TBRECEITA_STNTCE (CODIGO) ON UPDATE CASCADE");
 
 bool passo60(db::Database& banco)
 {
@@ -63,7 +64,10 @@ bool passo60(db::Database& banco)
                                      "not exists (select 1 from TBRECEITA_STNTCE s where s.CODIGO = r.CODIGOSTN)"));
         });
         a.criarRestricao("TBRECEITA", "FK_TBRECEITA_TBRECEITA_STNTCE", kChaveReceitaStn);
-        recarregarPlano(a, {QStringLiteral("TBCONTABIL_PCASP_2021.sql"), true, true, false,
+        recarregarPlano(a, {QStringLiteral("TBCONTABIL_PCASP_2021.sql"),
+                            true,
+                            true,
+                            false,
                             {{"CONTA_DEB", "324910000", "324210000"}}});
     }
     if (a.restricao("FK_TBCONTABIL_PCASP_TBTIPOCC"))
@@ -89,7 +93,8 @@ bool passo61(db::Database& banco)
     Atualizador a(banco);
     a.concluir(61, [&](db::Transaction& t) {
         a.exec(t, QStringLiteral("update TBEVENTO_CONTABIL set CONTA_DEB = '237210300' where CODIGO = 188"));
-        a.exec(t, QStringLiteral("update TBEMPRESA set DATA_PROCESSAMENTO = '2021-01-01' where DATA_PROCESSAMENTO is null"));
+        a.exec(t, QStringLiteral(
+                      "update TBEMPRESA set DATA_PROCESSAMENTO = '2021-01-01' where DATA_PROCESSAMENTO is null"));
         a.exec(t, QStringLiteral("update TBEMPRESA set DATA_ENVIO_TCE = '2021-01-01' where DATA_ENVIO_TCE is null"));
     });
     return true;
@@ -125,10 +130,10 @@ bool passo63(db::Database& banco)
 bool passo64(db::Database& banco)
 {
     Atualizador a(banco);
-    const char* novas[] = {"VL_SUPER_FUNDEB_EXERC_ANT", "VL_SUPER_FUNDEB_OUTROS_EXERC", "VL_SUP_PERMIT_EA_FUNDEB",
-                           "VL_SUP_PERMIT_EA_COMPL", "VL_NAO_APLIC_EA_FUNDEB", "VL_NAO_APLIC_EA_COMPL",
-                           "VL_SUP_APLIC_ATE_QUAD_FUNDEB", "VL_SUP_APLIC_ATE_QUAD_COMP", "VL_SUP_AP_ATE_QD_LT_FUNDEB",
-                           "VL_SUP_AP_APOS_QD_FUNDEB", "VL_SUP_AP_APOS_QD_COMPL"};
+    const char* novas[] = {"VL_SUPER_FUNDEB_EXERC_ANT",    "VL_SUPER_FUNDEB_OUTROS_EXERC", "VL_SUP_PERMIT_EA_FUNDEB",
+                           "VL_SUP_PERMIT_EA_COMPL",       "VL_NAO_APLIC_EA_FUNDEB",       "VL_NAO_APLIC_EA_COMPL",
+                           "VL_SUP_APLIC_ATE_QUAD_FUNDEB", "VL_SUP_APLIC_ATE_QUAD_COMP",   "VL_SUP_AP_ATE_QD_LT_FUNDEB",
+                           "VL_SUP_AP_APOS_QD_FUNDEB",     "VL_SUP_AP_APOS_QD_COMPL"};
     for (const char* c : novas)
         a.adicionarColuna("TBINFOR_REORGF", c, "NUMERIC(15,2)");
     a.concluir(64, [&](db::Transaction& t) {
@@ -177,7 +182,8 @@ bool passo66(db::Database& banco)
         for (const char* tabela : {"TBEMPENHO", "TBRESTOSAPG"}) {
             const QString generico = kSubelementoGenerico.arg(QLatin1String(tabela));
             a.exec(t, QStringLiteral("update %1 set SUBELEMENTO_STN = case when NDESP in ('3190130000', '3390130000') "
-                                     "then '02' else '99' end where exists (%2)").arg(tabela, generico));
+                                     "then '02' else '99' end where exists (%2)")
+                          .arg(tabela, generico));
         }
         a.exec(t, QStringLiteral(R"(
 update TBSUBELEMENTO_STN s set ATIVA = 'N'
@@ -205,16 +211,17 @@ update TBRESTOSAPG r set
 
 // Tables whose rows name a fonte by its code.
 const char* const kUsosFonte[][2] = {
-    {"TBLOADESPESAS", "FONTE"}, {"TBEMPENHO", "FONTE"},     {"TBRESTOSAPG", "FONTE"},    {"TBDECRETO", "FONTE"},
-    {"TBREMANEJAMENTO", "FONTE"}, {"TBLOARECEITA", "FONTE"}, {"TBRECEITAFONTE", "FONTE"}, {"TBCAIXA", "TPPAGO"},
-    {"TBTPPAGO", "TPPAGO"},     {"TBRESERVAORC", "FONTE"},  {"TBDESPESAEXERCANT", "FONTE"},
-    {"TBRECEITAEXERCANT", "FONTE"},
+    {"TBLOADESPESAS", "FONTE"},  {"TBEMPENHO", "FONTE"},         {"TBRESTOSAPG", "FONTE"},
+    {"TBDECRETO", "FONTE"},      {"TBREMANEJAMENTO", "FONTE"},   {"TBLOARECEITA", "FONTE"},
+    {"TBRECEITAFONTE", "FONTE"}, {"TBCAIXA", "TPPAGO"},          {"TBTPPAGO", "TPPAGO"},
+    {"TBRESERVAORC", "FONTE"},   {"TBDESPESAEXERCANT", "FONTE"}, {"TBRECEITAEXERCANT", "FONTE"},
 };
 
 bool fonteEmUso(Atualizador& a, db::Transaction& t, const QString& codigo)
 {
     for (const auto& u : kUsosFonte)
-        if (a.valor(t, QStringLiteral("select count(*) from %1 where %2 = :c").arg(u[0], u[1]), {{"c", codigo}}).asInt() > 0)
+        if (a.valor(t, QStringLiteral("select count(*) from %1 where %2 = :c").arg(u[0], u[1]), {{"c", codigo}})
+                .asInt() > 0)
             return true;
     return false;
 }
@@ -231,8 +238,8 @@ update TBLOADESPESAS set ESPECIALIDADE = case
     when FONTE in ('112', '114', '118', '151') then 3
     else 0 end)"));
         // A fonte still named by movement rows keeps its rows under another code.
-        const bool removida = !fonteEmUso(a, t, QStringLiteral("540"))
-                              && a.execTolerante(t, QStringLiteral("delete from TBFONTE where CODIGO = '540'"));
+        const bool removida = !fonteEmUso(a, t, QStringLiteral("540")) &&
+                              a.execTolerante(t, QStringLiteral("delete from TBFONTE where CODIGO = '540'"));
         if (!removida)
             a.exec(t, QStringLiteral(R"(
 update TBFONTE f set CODIGO = '999'

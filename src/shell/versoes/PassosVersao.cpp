@@ -116,8 +116,12 @@ void inserirRegra(Atualizador& a, db::Transaction& t, const RegraEvento& r)
     a.exec(t, QStringLiteral(R"(
 insert into TBEVENTO_CONTABIL (CODIGO, EVENTO, CONTA_DEB, CONTA_CRED, REFERENCIA, PADRAO, DATACAD, OPERADOR)
 values (:codigo, :evento, :deb, :cred, :ref, 'S', :datacad, 'IMPO'))"),
-           {{"codigo", r.codigo}, {"evento", r.evento}, {"deb", r.debito}, {"cred", r.credito},
-            {"ref", r.referencia}, {"datacad", QDate::fromString(QString::fromLatin1(r.datacad), Qt::ISODate)}});
+           {{"codigo", r.codigo},
+            {"evento", r.evento},
+            {"deb", r.debito},
+            {"cred", r.credito},
+            {"ref", r.referencia},
+            {"datacad", QDate::fromString(QString::fromLatin1(r.datacad), Qt::ISODate)}});
 }
 
 void inserirFonte(Atualizador& a, db::Transaction& t, const FonteNova& f)
@@ -125,9 +129,12 @@ void inserirFonte(Atualizador& a, db::Transaction& t, const FonteNova& f)
     a.exec(t, QStringLiteral(R"(
 insert into TBFONTE (CODIGO, DESCR, DATACAD, OPERADOR, ATIVA, VERSAO)
 values (:codigo, :descr, :datacad, :operador, :ativa, :versao))"),
-           {{"codigo", f.codigo}, {"descr", QString::fromUtf8(f.descr)},
+           {{"codigo", f.codigo},
+            {"descr", QString::fromUtf8(f.descr)},
             {"datacad", QDate::fromString(QString::fromLatin1(f.datacad), Qt::ISODate)},
-            {"operador", f.operador}, {"ativa", f.ativa}, {"versao", f.versao}});
+            {"operador", f.operador},
+            {"ativa", f.ativa},
+            {"versao", f.versao}});
 }
 
 } // namespace versoes

@@ -12,7 +12,8 @@ TEST(Sorteio, MesmaSementeMesmosNumeros)
 {
     Sorteio fixo(1);
     std::vector<std::int64_t> primeiros;
-    for (int i = 0; i < 8; ++i) primeiros.push_back(fixo.inteiro(0, 1000));
+    for (int i = 0; i < 8; ++i)
+        primeiros.push_back(fixo.inteiro(0, 1000));
     EXPECT_EQ(primeiros, (std::vector<std::int64_t>{695, 793, 11, 502, 114, 861, 559, 4}));
     EXPECT_EQ(fixo.valorTipico(100000), Currency::fromCents(45203));
 
