@@ -66,24 +66,6 @@ db::Params paramsLinha(const LinhaDecreto& l)
     return p;
 }
 
-LinhaDecreto linhaDe(const db::Query& q)
-{
-    auto t = [&q](const char* c) { return q.field(QString::fromLatin1(c)).asString().trimmed(); };
-    auto m = [&q](const char* c) { return q.field(QString::fromLatin1(c)).asCurrency(); };
-    LinhaDecreto l{t("NUMERO"),   t("ANO"),    q.field(QStringLiteral("DATA")).asDate(),
-                   t("ORGAO"),    t("FUNCAO"), t("SUBFUNCAO"),
-                   t("PROGRAMA"), t("ACAO"),   t("NDESP"),
-                   t("FONTE")};
-    l.TIPO = t("TIPO").isEmpty() ? QLatin1Char('S') : t("TIPO").at(0);
-    l.VALOR = m("VALOR");
-    l.VALOR_SF = m("VALOR_SF");
-    l.VALOR_EA = m("VALOR_EA");
-    l.VALOR_AD = m("VALOR_AD");
-    l.VALOR_OC = m("VALOR_OC");
-    l.LEI = t("LEI");
-    return l;
-}
-
 bool dataEnviada(const ContextoDecreto& c, const QDate& d)
 {
     return c.dataEnvioTCE.isValid() && d.isValid() && d <= c.dataEnvioTCE;
@@ -234,7 +216,7 @@ std::optional<LinhaDecreto> lerLinhaDecreto(db::Database& banco, const QString& 
     q.open();
     if (q.isEmpty())
         return std::nullopt;
-    return linhaDe(q);
+    return linhaDecretoDe([&q](const QString& c) { return q.field(c); });
 }
 
 bool numeroDecretoLivre(db::Database& banco, const QString& numero)
@@ -495,6 +477,24 @@ bool excluirLinhaDecreto(db::Database& banco, const ContextoDecreto& c, const Li
         return false;
     }
     return true;
+}
+
+LinhaDecreto linhaDecretoDe(const std::function<db::Value(const QString&)>& valor)
+{
+    auto t = [&valor](const char* c) { return valor(QString::fromLatin1(c)).asString().trimmed(); };
+    auto m = [&valor](const char* c) { return valor(QString::fromLatin1(c)).asCurrency(); };
+    LinhaDecreto l{t("NUMERO"),   t("ANO"),    valor(QStringLiteral("DATA")).asDate(),
+                   t("ORGAO"),    t("FUNCAO"), t("SUBFUNCAO"),
+                   t("PROGRAMA"), t("ACAO"),   t("NDESP"),
+                   t("FONTE")};
+    l.TIPO = t("TIPO").isEmpty() ? QLatin1Char('S') : t("TIPO").at(0);
+    l.VALOR = m("VALOR");
+    l.VALOR_SF = m("VALOR_SF");
+    l.VALOR_EA = m("VALOR_EA");
+    l.VALOR_AD = m("VALOR_AD");
+    l.VALOR_OC = m("VALOR_OC");
+    l.LEI = t("LEI");
+    return l;
 }
 
 } // namespace tavrin

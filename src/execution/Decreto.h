@@ -14,6 +14,7 @@
 // row is locked, so two workstations saving under one law are serialised
 // and cannot pass a ceiling together.
 #include "core/Currency.h"
+#include "db/Value.h"
 
 #include <QDate>
 #include <QString>
@@ -99,6 +100,8 @@ struct LinhaDecreto {
     Currency VALOR, VALOR_SF, VALOR_EA, VALOR_AD, VALOR_OC;
     QString LEI;
 };
+// A line from any row: `valor` answers a column's value by name (a query's field or a dataset's value).
+LinhaDecreto linhaDecretoDe(const std::function<db::Value(const QString&)>& valor);
 
 // The credit column of tbLOADespesas a type moves.
 QString colunaCredito(QChar tipo);

@@ -315,20 +315,7 @@ void TFrmDecreto::exibirDecreto(const QString& numero)
 LinhaDecreto TFrmDecreto::linhaDoRegistro() const
 {
     const db::Dataset& d = dm_->cdsTBDecretoAux;
-    auto t = [&d](const char* c) { return d.value(QString::fromLatin1(c)).asString().trimmed(); };
-    auto m = [&d](const char* c) { return d.value(QString::fromLatin1(c)).asCurrency(); };
-    LinhaDecreto l{t("NUMERO"),   t("ANO"),    d.value(QStringLiteral("DATA")).asDate(),
-                   t("ORGAO"),    t("FUNCAO"), t("SUBFUNCAO"),
-                   t("PROGRAMA"), t("ACAO"),   t("NDESP"),
-                   t("FONTE")};
-    l.TIPO = t("TIPO").isEmpty() ? QLatin1Char('S') : t("TIPO").at(0);
-    l.VALOR = m("VALOR");
-    l.VALOR_SF = m("VALOR_SF");
-    l.VALOR_EA = m("VALOR_EA");
-    l.VALOR_AD = m("VALOR_AD");
-    l.VALOR_OC = m("VALOR_OC");
-    l.LEI = t("LEI");
-    return l;
+    return linhaDecretoDe([&d](const QString& c) { return d.value(c); });
 }
 
 LinhaDecreto TFrmDecreto::linhaDaTela() const
