@@ -96,13 +96,10 @@ long residentBytes()
     return resident * sysconf(_SC_PAGESIZE);
 }
 
-// The raw Firebird loop: one prepared insert, one message filled per row.
-double rawInsert(const QString& path)
+// An attachment through the client interface alone, as a program without our layer makes it.
+IAttachment* rawAttach(IMaster* master, ThrowStatusWrapper& st, const QString& path)
 {
-    IMaster* master = fb_get_master_interface();
-    ThrowStatusWrapper st(master->getStatus());
-    IUtil* util = master->getUtilInterface();
-    IXpbBuilder* dpb = util->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+    IXpbBuilder* dpb = master->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
     dpb->insertString(&st, isc_dpb_user_name, Database::defaultUser().toUtf8().constData());
     dpb->insertString(&st, isc_dpb_password, Database::defaultPassword().toUtf8().constData());
     dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
@@ -110,6 +107,16 @@ double rawInsert(const QString& path)
     IAttachment* att =
         prov->attachDatabase(&st, path.toUtf8().constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
     dpb->dispose();
+    prov->release(); // the attachment keeps what it needs
+    return att;
+}
+
+// The raw Firebird loop: one prepared insert, one message filled per row.
+double rawInsert(const QString& path)
+{
+    IMaster* master = fb_get_master_interface();
+    ThrowStatusWrapper st(master->getStatus());
+    IAttachment* att = rawAttach(master, st, path);
 
     QElapsedTimer timer;
     timer.start();
@@ -138,7 +145,8 @@ double rawInsert(const QString& path)
         const std::int64_t v = valor(i).cents();
         std::memcpy(at(4), &v, 8);
         const QDate d = data(i);
-        const ISC_DATE x = util->encodeDate(unsigned(d.year()), unsigned(d.month()), unsigned(d.day()));
+        const ISC_DATE x =
+            master->getUtilInterface()->encodeDate(unsigned(d.year()), unsigned(d.month()), unsigned(d.day()));
         std::memcpy(at(5), &x, sizeof x);
         stmt->execute(&st, tra, meta, buf.data(), nullptr, nullptr);
     }
@@ -147,7 +155,6 @@ double rawInsert(const QString& path)
     meta->release();
     stmt->free(&st);
     att->detach(&st);
-    prov->release();
     st.dispose();
     return s;
 }
@@ -197,15 +204,7 @@ double rawSums(const QString& path, Currency* total)
 {
     IMaster* master = fb_get_master_interface();
     ThrowStatusWrapper st(master->getStatus());
-    IUtil* util = master->getUtilInterface();
-    IXpbBuilder* dpb = util->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
-    dpb->insertString(&st, isc_dpb_user_name, Database::defaultUser().toUtf8().constData());
-    dpb->insertString(&st, isc_dpb_password, Database::defaultPassword().toUtf8().constData());
-    dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
-    IProvider* prov = master->getDispatcher();
-    IAttachment* att =
-        prov->attachDatabase(&st, path.toUtf8().constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
-    dpb->dispose();
+    IAttachment* att = rawAttach(master, st, path);
 
     QElapsedTimer timer;
     timer.start();
@@ -239,7 +238,6 @@ double rawSums(const QString& path, Currency* total)
     out->release();
     stmt->free(&st);
     att->detach(&st);
-    prov->release();
     st.dispose();
     return s;
 }
