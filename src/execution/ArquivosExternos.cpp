@@ -1,0 +1,178 @@
+#include "execution/ArquivosExternos.h"
+
+#include "core/ConfigFiles.h"
+#include "core/Interaction.h"
+#include "db/Database.h"
+#include "execution/TravaPlanoContas.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+namespace tavrin {
+
+namespace {
+
+const QString kSqlCodigoMunicipio = QStringLiteral(R"(select CODMUNICIPIO from TBEMPRESA where UND_GESTORA = :ug)");
+
+} // namespace
+
+EscritoresContabeis& escritoresContabeis()
+{
+    static EscritoresContabeis e;
+    return e;
+}
+
+ArquivosExternos::ArquivosExternos(db::Database& banco, ContextoRotinas c, QString caminhoGeracao)
+    : pastaPerfil(QDir::homePath() + QStringLiteral("/Documents")),
+      banco_(banco),
+      c_(std::move(c)),
+      caminho_(std::move(caminhoGeracao))
+{}
+
+std::optional<QString> ArquivosExternos::pastaGeracao()
+{
+    QString pasta = caminho_;
+    if (pasta.isEmpty()) {
+        // A cancelled dialog leaves the folder empty and the item ends.
+        const auto escolhida =
+            ui().chooseFolder(kTituloPastaGeracao, c_.terminalService ? QStringLiteral("\\\\TSCLIENT\\") : QString());
+        pasta = escolhida.value_or(QString());
+    }
+    if (pasta.endsWith(u'\\') || pasta.endsWith(u'/'))
+        pasta.chop(1);
+    if (pasta.isEmpty()) {
+        ui().error(kMsgCaminhoInvalido);
+        return std::nullopt;
+    }
+    if (!QFileInfo(pasta).isDir()) {
+        ui().error(kMsgLocalInvalido);
+        return std::nullopt;
+    }
+    return pasta;
+}
+
+void ArquivosExternos::atualizarLancamentos()
+{
+    if (ui().confirmSN(kCaptionSistema, kPerguntaAtualizarLancamentos, QStringLiteral("N"))) {
+        TravaPlanoContas trava(banco_);
+        if (!trava.obtida()) {
+            ui().error(kMsgSemPermissaoLancamentos);
+        } else {
+            const auto& gerar = escritoresContabeis().GerarLancamentosContabeis;
+            const QString erros = gerar ? gerar() : QString();
+            if (!erros.isEmpty())
+                ui().warning(erros, kCaptionSistema);
+        }
+    }
+    const auto& validar = escritoresContabeis().ValidarInformacoesComplementaresMSC;
+    if (!validar || !validar())
+        ui().error(kMsgErroValidacaoMsc);
+}
+
+bool ArquivosExternos::escrever(const QString& pasta, const QString& nome,
+                                const std::function<bool(const QString&)>& escritor)
+{
+    if (!escritor)
+        return false;
+    if (!c_.terminalService)
+        return escritor(pasta + u'/' + nome);
+    QDir().mkpath(pastaPerfil);
+    const QString local = pastaPerfil + u'/' + nome;
+    if (!escritor(local))
+        return false;
+    const QString destino = pasta + u'/' + nome;
+    QFile::remove(destino);
+    if (!QFile::copy(local, destino)) {
+        // The file stays where it was written; the copy is not retried.
+    }
+    QThread::sleep(2);
+    if (!QFile::remove(local) && QFileInfo::exists(local))
+        ui().error(kMsgErroTransferencia + QStringLiteral("não foi possível remover ") + local);
+    return true;
+}
+
+bool ArquivosExternos::gerarMscCsv()
+{
+    ui().info(kMsgMscAgregada);
+    const auto pasta = pastaGeracao();
+    if (!pasta)
+        return false;
+    QString tipo;
+    if (c_.mes() == QStringLiteral("12"))
+        tipo = ui().inputUntil(kCaptionSistema,
+                               QStringLiteral("Informe o tipo da MSC a ser gerada:\r1 - Mensal (") + c_.competencia +
+                                   QStringLiteral(")\r2 - Encerramento (Balanço)"),
+                               QString(), [](const QString& s) { return s.trimmed() == u"1" || s.trimmed() == u"2"; })
+                   .trimmed();
+    atualizarLancamentos();
+    const QString nome = (tipo == u"2" ? QStringLiteral("SiconfiMSC_Encerramento_") : QStringLiteral("SiconfiMSC_")) +
+                         c_.competencia + QStringLiteral(".csv");
+    const auto& gerar = escritoresContabeis().GerarMSCCsv;
+    const bool ok = escrever(*pasta, nome,
+                             gerar ? std::function<bool(const QString&)>([&](const QString& arquivo) {
+                                 return gerar(arquivo, kCodigosPoderesMsc, tipo);
+                             })
+                                   : std::function<bool(const QString&)>());
+    if (ok)
+        ui().info(kMsgMscConcluida);
+    else
+        ui().error(kMsgErroMsc);
+    return ok;
+}
+
+bool ArquivosExternos::gerarLabPI()
+{
+    const auto pasta = pastaGeracao();
+    if (!pasta)
+        return false;
+    const bool ok = escrever(*pasta, QStringLiteral("LabPI_Contabil_") + c_.competencia + QStringLiteral(".csv"),
+                             escritoresContabeis().GerarArquivoLabPI);
+    if (ok)
+        ui().info(kMsgLabPIConcluida);
+    else
+        ui().error(kMsgErroLabPI);
+    return ok;
+}
+
+QStringList ArquivosExternos::argumentosXbrl(const QString& pasta, const QString& entidade, const QString& usuario,
+                                             const QString& senha) const
+{
+    return {QStringLiteral("--xbrl"),
+            usuario,
+            senha,
+            ctx().CaminhoBancoExercicio,
+            configuracao(QStringLiteral("XBRL/Porta"), QStringLiteral("3050")),
+            entidade,
+            c_.competencia,
+            QStringLiteral("msc"),
+            c_.pastaPrograma + QStringLiteral("XBRL_Siconfi/Models/modelMSC.xml"),
+            pasta + QStringLiteral("/XBRLSiconfiMSC_") + c_.competencia,
+            kCodigosPoderesMsc};
+}
+
+bool ArquivosExternos::gerarMscXbrl()
+{
+    ui().info(kMsgMscAgregada);
+    const auto pasta = pastaGeracao();
+    if (!pasta)
+        return false;
+    const QString entidade =
+        banco_.value(kSqlCodigoMunicipio, {{"ug", c_.unidadeGestora}}).asString() + QStringLiteral("EX");
+    atualizarLancamentos();
+    // A user of the year database with read rights only, set up for the
+    // generator; the administrator's password never goes on a command line.
+    const QString usuario = configuracao(QStringLiteral("XBRL/Usuario"));
+    const QString senha = configuracao(QStringLiteral("XBRL/Senha"));
+    if (usuario.isEmpty() || senha.isEmpty()) {
+        ui().error(kMsgXbrlSemCredencial);
+        return false;
+    }
+    return QProcess::startDetached(c_.pastaPrograma +
+                                       QStringLiteral("XBRL_Siconfi/GeradorXBRLSiconf/GeradorXBRLSiconf.exe"),
+                                   argumentosXbrl(*pasta, entidade, usuario, senha));
+}
+
+} // namespace tavrin

@@ -1,0 +1,96 @@
+#pragma once
+// The files the "Arquivos Externos" tab of the execution screen writes by
+// itself: the monthly accounting matrix MSC for SICONFI (CSV, or through the
+// outside XBRL generator) and the LabPI accounting file, with the output
+// folder, the journal rebuild question under the cross-user lock and, in
+// terminal-service mode, the copy from the operator's profile to the chosen
+// folder.
+//
+// The writers themselves (MSC, its validation, LabPI, the journal rebuild)
+// belong to the accounting subsystem; they are reached through
+// escritoresContabeis(), which that subsystem fills at start. An empty one
+// counts as a failure.
+#include "execution/ContextoRotinas.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace tavrin {
+
+namespace db {
+class Database;
+}
+
+inline const QString kMsgMscAgregada = QStringLiteral(
+    "A MSC Agregada deve ser encaminhada apenas pelo poder Executivo. Para isso é necessário que a contabilidade "
+    "esteja com as devidas incorporações (Câmara e Autarquias municipais).");
+inline const QString kTituloPastaGeracao = QStringLiteral("Local de geração do arquivo");
+inline const QString kMsgCaminhoInvalido = QStringLiteral("Caminho de geração inválido.");
+inline const QString kMsgLocalInvalido = QStringLiteral("Informe um local válido.");
+inline const QString kPerguntaAtualizarLancamentos =
+    QStringLiteral("Deseja Atualizar os Lançamento Contábeis?\rS - Sim\rN - Não");
+inline const QString kMsgSemPermissaoLancamentos =
+    QStringLiteral("Neste momento você não tem permissão para atualizar os Lançamentos Contábeis, pois existe outro "
+                   "usuário realizando essa atualização. Tente outra vez mais tarde...");
+inline const QString kMsgErroValidacaoMsc =
+    QStringLiteral("Ocorreu um erro na validação das Informações Complementares da MSC.\rPor favor comunique a "
+                   "Quintaleva Informática.");
+inline const QString kMsgMscConcluida = QStringLiteral("Geração da MSC concluida.");
+inline const QString kMsgErroMsc = QStringLiteral("Erro na geração da MSC.");
+inline const QString kMsgLabPIConcluida = QStringLiteral("Geração dos arquivos para LabPI concluida.");
+inline const QString kMsgErroLabPI = QStringLiteral("Erro na geração dos arquivos para LabPI.");
+inline const QString kMsgErroTransferencia = QStringLiteral("Erro ao transferir arquivos para o Cliente: ");
+inline const QString kMsgXbrlSemCredencial =
+    QStringLiteral("Informe o usuário e a senha do gerador XBRL nas configurações (XBRL/Usuario e XBRL/Senha).");
+// The three powers the MSC always covers: executive city hall, executive
+// pension fund, legislative chamber.
+inline const QString kCodigosPoderesMsc = QStringLiteral("'10131', '10132', '20231' ");
+
+// The writers of the accounting subsystem.
+struct EscritoresContabeis {
+    // (file, power codes, kind "" monthly / "2" closing) -> success
+    std::function<bool(const QString&, const QString&, const QString&)> GerarMSCCsv;
+    std::function<bool()> ValidarInformacoesComplementaresMSC;
+    std::function<bool(const QString&)> GerarArquivoLabPI;
+    // Rebuilds the year's journal (mode "2"); answers the failures' text.
+    std::function<QString()> GerarLancamentosContabeis;
+};
+EscritoresContabeis& escritoresContabeis();
+
+class ArquivosExternos {
+public:
+    ArquivosExternos(db::Database& banco, ContextoRotinas c, QString caminhoGeracao);
+
+    // The operator's profile Documents folder (terminal-service staging).
+    QString pastaPerfil;
+
+    // The output folder (the dialog while none is set); nullopt after the
+    // refusal message.
+    std::optional<QString> pastaGeracao();
+    // The rebuild question, the rebuild under the lock, the validation.
+    void atualizarLancamentos();
+
+    // The three items. True when the file was written.
+    bool gerarMscCsv();
+    bool gerarLabPI();
+    // Starts the outside generator (the item stays disabled on the screen).
+    bool gerarMscXbrl();
+
+    // The generator's arguments: the configured credential, never the
+    // database administrator's.
+    QStringList argumentosXbrl(const QString& pasta, const QString& entidade, const QString& usuario,
+                               const QString& senha) const;
+
+private:
+    // In terminal-service mode the file is written in the profile and then
+    // copied to `pasta`; only that file is removed from the profile.
+    bool escrever(const QString& pasta, const QString& nome, const std::function<bool(const QString&)>& escritor);
+
+    db::Database& banco_;
+    ContextoRotinas c_;
+    QString caminho_;
+};
+
+} // namespace tavrin

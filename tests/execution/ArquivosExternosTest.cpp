@@ -1,0 +1,173 @@
+// The outside-files tab on the 2021 fixture: the output folder, the MSC kind
+// in December, the rebuild question under the journal lock (taken by one
+// workstation only, always given back), and the files the writers receive.
+#include "MovimentosTeste.h"
+
+#include "execution/ArquivosExternos.h"
+#include "execution/TravaPlanoContas.h"
+
+#include "ScriptedInteraction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <atomic>
+#include <thread>
+
+namespace tavrin::test {
+
+namespace {
+
+class Externos : public ExecucaoTeste {
+protected:
+    void SetUp() override
+    {
+        ExecucaoTeste::SetUp();
+        ctx().CompetenciaAtual = QStringLiteral("122021");
+        banco().execute(QStringLiteral("update TBNOTAS set PCONTAS_TRAVADO = 'N'"));
+        EscritoresContabeis& e = escritoresContabeis();
+        e.GerarMSCCsv = [this](const QString& arquivo, const QString& codigos, const QString& tipo) {
+            escritos << QFileInfo(arquivo).fileName() + "|" + codigos + "|" + tipo;
+            QFile f(arquivo);
+            return f.open(QIODevice::WriteOnly) && f.write("MSC\n") > 0;
+        };
+        e.GerarArquivoLabPI = [this](const QString& arquivo) {
+            escritos << QFileInfo(arquivo).fileName();
+            QFile f(arquivo);
+            return f.open(QIODevice::WriteOnly);
+        };
+        e.ValidarInformacoesComplementaresMSC = [] { return true; };
+        e.GerarLancamentosContabeis = [this] {
+            travaDuranteRebuild = trava();
+            ++rebuilds;
+            return QString();
+        };
+    }
+    void TearDown() override { escritoresContabeis() = {}; }
+
+    ArquivosExternos arquivos(const QString& caminho) { return {banco(), ContextoRotinas::atual(), caminho}; }
+    static QString trava() { return banco().value("select PCONTAS_TRAVADO from TBNOTAS").asString(); }
+
+    QTemporaryDir saida;
+    QStringList escritos;
+    QString travaDuranteRebuild;
+    int rebuilds = 0;
+};
+
+TEST_F(Externos, DecemberClosingMscGoesStraightIntoTheConfiguredFolder)
+{
+    ScriptedInteraction ui;
+    ui.type("3").type("2").type("n");
+    ASSERT_TRUE(arquivos(saida.path() + "/").gerarMscCsv());
+    EXPECT_EQ(ui.prompts(), (QStringList{"Informe o tipo da MSC a ser gerada:\r1 - Mensal (122021)\r2 - Encerramento "
+                                         "(Balanço)",
+                                         "Informe o tipo da MSC a ser gerada:\r1 - Mensal (122021)\r2 - Encerramento "
+                                         "(Balanço)",
+                                         kPerguntaAtualizarLancamentos}));
+    EXPECT_EQ(ui.messages(), (QStringList{kMsgMscAgregada, kMsgMscConcluida}));
+    EXPECT_EQ(escritos, QStringList{"SiconfiMSC_Encerramento_122021.csv|" + kCodigosPoderesMsc + "|2"});
+    EXPECT_TRUE(QFile::exists(saida.path() + "/SiconfiMSC_Encerramento_122021.csv"));
+    EXPECT_EQ(rebuilds, 0); // "n" counts as "N"
+
+    // Another month: no kind question, the monthly name.
+    ctx().CompetenciaAtual = QStringLiteral("052021");
+    ui.clear();
+    ui.type("N");
+    ASSERT_TRUE(arquivos(saida.path()).gerarMscCsv());
+    EXPECT_EQ(escritos.last(), "SiconfiMSC_052021.csv|" + kCodigosPoderesMsc + "|");
+}
+
+TEST_F(Externos, RebuildRunsUnderTheLockOrIsRefusedWhileAnotherHoldsIt)
+{
+    ScriptedInteraction ui;
+    ui.type("1").type("s");
+    ASSERT_TRUE(arquivos(saida.path()).gerarMscCsv());
+    EXPECT_EQ(rebuilds, 1);
+    EXPECT_EQ(travaDuranteRebuild, "S");
+    EXPECT_EQ(trava(), "N");
+
+    // Held by another workstation: the refusal, and the MSC is still written.
+    banco().execute(QStringLiteral("update TBNOTAS set PCONTAS_TRAVADO = 'S'"));
+    ui.clear();
+    ui.type("1").type("S");
+    ASSERT_TRUE(arquivos(saida.path()).gerarMscCsv());
+    EXPECT_EQ(ui.messages(), (QStringList{kMsgMscAgregada, kMsgSemPermissaoLancamentos, kMsgMscConcluida}));
+    EXPECT_EQ(rebuilds, 1);
+    EXPECT_EQ(trava(), "S"); // not ours to give back
+
+    // A rebuild that fails still gives the lock back.
+    banco().execute(QStringLiteral("update TBNOTAS set PCONTAS_TRAVADO = 'N'"));
+    escritoresContabeis().GerarLancamentosContabeis = []() -> QString { throw std::runtime_error("falhou"); };
+    ui.clear();
+    ui.type("1").type("S");
+    EXPECT_THROW(arquivos(saida.path()).gerarMscCsv(), std::runtime_error);
+    EXPECT_EQ(trava(), "N");
+}
+
+TEST_F(Externos, TwoWorkstationsTakingTheLockAtOnce)
+{
+    for (int rodada = 0; rodada < 5; ++rodada) {
+        db::Database a, b;
+        a.connect(caminhoBanco());
+        b.connect(caminhoBanco());
+        std::atomic<int> prontos{0};
+        bool obtidaA = false, obtidaB = false;
+        auto tomar = [&prontos](db::Database& d, bool& obtida) {
+            ++prontos;
+            while (prontos < 2) {}
+            obtida = travarPlanoContas(d);
+        };
+        std::thread ta(tomar, std::ref(a), std::ref(obtidaA));
+        std::thread tb(tomar, std::ref(b), std::ref(obtidaB));
+        ta.join();
+        tb.join();
+        EXPECT_NE(obtidaA, obtidaB) << rodada;
+        liberarPlanoContas(obtidaA ? a : b);
+        EXPECT_EQ(trava(), "N");
+    }
+}
+
+TEST_F(Externos, OutputFolderAndLabPI)
+{
+    const struct {
+        QString caminho;
+        bool dialogo;
+        QString mensagem;
+    } casos[] = {
+        {"", true, kMsgCaminhoInvalido},
+        {"/nao/existe/pasta", false, kMsgLocalInvalido},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caminho.toStdString());
+        ScriptedInteraction ui;
+        ui.cancel();
+        EXPECT_FALSE(arquivos(c.caminho).gerarLabPI());
+        EXPECT_EQ(ui.messages(), QStringList{c.mensagem});
+        EXPECT_EQ(ui.pending(), c.dialogo ? 0u : 1u);
+    }
+    ScriptedInteraction ui;
+    ui.type(saida.path());
+    ASSERT_TRUE(arquivos({}).gerarLabPI());
+    EXPECT_EQ(ui.messages(), QStringList{kMsgLabPIConcluida});
+    EXPECT_TRUE(QFile::exists(saida.path() + "/LabPI_Contabil_122021.csv"));
+
+    // No writer yet: a failure, never a success.
+    escritoresContabeis().GerarArquivoLabPI = nullptr;
+    ui.clear();
+    EXPECT_FALSE(arquivos(saida.path()).gerarLabPI());
+    EXPECT_EQ(ui.messages(), QStringList{kMsgErroLabPI});
+}
+
+TEST_F(Externos, XbrlArgumentsCarryTheGivenCredential)
+{
+    const QStringList a = arquivos(saida.path()).argumentosXbrl("/saida", "2516201EX", "LEITOR_MSC", "segredo");
+    ASSERT_EQ(a.size(), 11);
+    EXPECT_EQ(a.mid(0, 3), (QStringList{"--xbrl", "LEITOR_MSC", "segredo"}));
+    EXPECT_EQ(a.mid(5, 3), (QStringList{"2516201EX", "122021", "msc"}));
+    EXPECT_EQ(a[9], "/saida/XBRLSiconfiMSC_122021");
+    EXPECT_EQ(a[10], kCodigosPoderesMsc);
+}
+
+} // namespace
+
+} // namespace tavrin::test
