@@ -220,6 +220,10 @@ bool TelaExecucao::habilitado(AbaExecucao aba, const QString& item) const
 {
     if (!acharItem(aba, item))
         return false;
+    // No ribbon action opens these two tabs yet: only the administrator
+    // reaches them.
+    if ((aba == AbaExecucao::IndicesLegais || aba == AbaExecucao::Rotinas) && nivel_ != 1)
+        return false;
     if (aba == AbaExecucao::MovimentoMensal)
         return !itensBloqueadosNivel(nivel_).contains(item);
     if (aba == AbaExecucao::ArquivosExternos) {
@@ -252,6 +256,15 @@ void TelaExecucao::ok(AbaExecucao aba, const QStringList& marcados)
             }
         return;
     }
+    if (aba == AbaExecucao::IndicesLegais) {
+        QStringList permitidos;
+        for (const ItemTela& i : itensAba(aba))
+            if (marcados.contains(i.legenda) && habilitado(aba, i.legenda))
+                permitidos << i.legenda;
+        if (!permitidos.isEmpty() && indicesLegais)
+            indicesLegais(permitidos);
+        return;
+    }
     for (const ItemTela& i : itensAba(aba)) {
         if (!marcados.contains(i.legenda) || !habilitado(aba, i.legenda))
             continue;
@@ -264,14 +277,17 @@ void TelaExecucao::ok(AbaExecucao aba, const QStringList& marcados)
                 habilitarExecucaoOrcamentaria();
             continue;
         }
-        executar(i);
+        executar(aba, i);
     }
 }
 
-void TelaExecucao::executar(const ItemTela& item)
+void TelaExecucao::executar(AbaExecucao aba, const ItemTela& item)
 {
-    if (item.janela.isEmpty())
-        return; // a routine of later work: nothing yet
+    if (item.janela.isEmpty()) {
+        if (rotina)
+            rotina(aba, item.legenda);
+        return;
+    }
     ValoresExecucao& v = valoresExecucao();
     if (!item.tipoLancamento.isEmpty())
         v.TipoLancamentoExecucao = item.tipoLancamento;

@@ -97,6 +97,11 @@ public:
     std::function<void(const QString& janela)> abrir;
     // The year opening (HabilitarExecucaoOrcamentaria); empty: nothing runs.
     std::function<void()> habilitarExecucaoOrcamentaria;
+    // A routine of the screen itself (an item without a window), by tab and
+    // item; empty: nothing runs.
+    std::function<void(AbaExecucao aba, const QString& item)> rotina;
+    // The ticked boxes of "Índices Legais", all at once (CalcularIndicesLegais).
+    std::function<void(const QStringList& marcados)> indicesLegais;
 
     int modo() const { return modo_; }
     // The single tab shown; nullopt when every tab is shown.
@@ -117,7 +122,7 @@ public:
     QString tecla(int key, AbaExecucao abaAtual);
 
 private:
-    void executar(const ItemTela& item);
+    void executar(AbaExecucao aba, const ItemTela& item);
 
     int modo_;
     int nivel_;

@@ -129,6 +129,34 @@ TEST(TelaExecucao, OutsideFilesAfter2018)
     EXPECT_EQ(em2019.legenda(AbaExecucao::ArquivosExternos, kItemContabilidade), kLegendaIncorporacao);
 }
 
+TEST(TelaExecucao, RoutinesAndIndicesRunForTheAdministratorOnly)
+{
+    const QString renumerar = itensAba(AbaExecucao::Rotinas)[1].legenda;
+    const QStringList indices = {QStringLiteral("Índice de Saúde - SUS"), QStringLiteral("Índice de Educação MDE ")};
+    for (int nivel : {1, 2, 5}) {
+        SCOPED_TRACE(nivel);
+        QStringList rotinas, calculados;
+        TelaExecucao rot(9, nivel, QStringLiteral("052021"));
+        rot.rotina = [&](AbaExecucao, const QString& item) { rotinas << item; };
+        rot.ok(AbaExecucao::Rotinas, {renumerar});
+        TelaExecucao ind(6, nivel, QStringLiteral("052021"));
+        ind.indicesLegais = [&](const QStringList& m) { calculados = m; };
+        ind.ok(AbaExecucao::IndicesLegais, indices);
+        EXPECT_EQ(rotinas, nivel == 1 ? QStringList{renumerar} : QStringList{});
+        // All ticked boxes at once, in the tab's order.
+        EXPECT_EQ(calculados, nivel == 1 ? (QStringList{indices[1], indices[0]}) : QStringList{});
+    }
+    // A routine item of another tab goes to the same hook.
+    QStringList rotinas;
+    TelaExecucao ext(8, 3, QStringLiteral("052021"));
+    ext.rotina = [&](AbaExecucao aba, const QString& item) {
+        EXPECT_EQ(aba, AbaExecucao::ArquivosExternos);
+        rotinas << item;
+    };
+    ext.ok(AbaExecucao::ArquivosExternos, {QStringLiteral("MSC SICONFI - .CSV"), QStringLiteral("MSC SICONFI - XBRL")});
+    EXPECT_EQ(rotinas, QStringList{"MSC SICONFI - .CSV"}); // the XBRL item stays disabled
+}
+
 } // namespace
 
 } // namespace tavrin::test

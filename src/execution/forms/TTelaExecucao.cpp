@@ -58,6 +58,7 @@ TTelaExecucao::TTelaExecucao(QWidget* parent)
         if (abrir)
             abrir(this);
     };
+    ligarRotinas();
     paginas_ = new QTabWidget(this);
     paginas_->setObjectName(QStringLiteral("PageControl1"));
     for (AbaExecucao aba : abasExecucao())
@@ -110,7 +111,9 @@ QWidget* TTelaExecucao::montarAba(AbaExecucao aba)
         const QString numero = QStringLiteral("%1 - ").arg(++n, 2, 10, QLatin1Char('0'));
         QAbstractButton* b = nullptr;
         if (aba == AbaExecucao::IndicesLegais) {
-            b = new QCheckBox(i.legenda, grupo); // the indices are ticked, several at once
+            auto* c = new QCheckBox(i.legenda, grupo); // the indices are ticked, several at once
+            indices_[i.legenda] = c;
+            b = c;
         } else {
             auto* r = new QRadioButton(numero + tela_.legenda(aba, i.legenda), grupo);
             itens_[int(aba)][i.legenda] = r;
@@ -148,7 +151,10 @@ QWidget* TTelaExecucao::montarAba(AbaExecucao aba)
             new QLineEdit(ctx().TerminalService ? QStringLiteral("\\\\TSCLIENT\\C") : ctx().PastaExtratos, grupo);
         pasta->setObjectName(QStringLiteral("Edit1"));
         lg->addWidget(pasta);
+        pastaExtratos_ = pasta;
     }
+    if (aba == AbaExecucao::Rotinas)
+        montarRotinas(grupo, lg);
     lg->addStretch();
     layout->addWidget(grupo, 1);
     auto* botoes = new QHBoxLayout;
@@ -158,8 +164,22 @@ QWidget* TTelaExecucao::montarAba(AbaExecucao aba)
             new QPushButton(aba == AbaExecucao::IndicesLegais ? QStringLiteral("Imprimir") : QStringLiteral("OK"), pag);
         ok->setObjectName(QStringLiteral("btnOk"));
         oks_[int(aba)] = ok;
-        connect(ok, &QPushButton::clicked, this, [this, aba] { confirmar(aba); });
+        connect(ok, &QPushButton::clicked, this, [this, aba] {
+            destinoImpressao_ = QStringLiteral("0");
+            confirmar(aba);
+        });
         botoes->addWidget(ok);
+    }
+    if (aba == AbaExecucao::IndicesLegais) {
+        auto* ver = new QPushButton(QStringLiteral("Visualizar"), pag);
+        ver->setObjectName(QStringLiteral("btnVisualizar"));
+        connect(ver, &QPushButton::clicked, this, [this] {
+            HabilitarControles(false);
+            destinoImpressao_ = QStringLiteral("1");
+            confirmar(AbaExecucao::IndicesLegais);
+            HabilitarControles(true);
+        });
+        botoes->addWidget(ver);
     }
     auto* sair = new QPushButton(QStringLiteral("Sair"), pag);
     sair->setObjectName(QStringLiteral("btnSair"));
@@ -197,6 +217,10 @@ void TTelaExecucao::confirmar(AbaExecucao aba)
     for (auto it = itens.cbegin(); it != itens.cend(); ++it)
         if (it.value()->isChecked())
             marcados << it.key();
+    if (aba == AbaExecucao::IndicesLegais)
+        for (auto it = indices_.cbegin(); it != indices_.cend(); ++it)
+            if (it.value()->isChecked())
+                marcados << it.key();
     tela_.ok(aba, marcados);
     if (aba == AbaExecucao::Execucao)
         aplicarModo();
@@ -227,6 +251,9 @@ void TTelaExecucao::HabilitarControles(bool habilitar)
         for (auto a = itens_.cbegin(); a != itens_.cend(); ++a)
             for (auto i = a.value().cbegin(); i != a.value().cend(); ++i)
                 i.value()->setEnabled(tela_.habilitado(AbaExecucao(a.key()), i.key()));
+    if (habilitar)
+        for (auto i = indices_.cbegin(); i != indices_.cend(); ++i)
+            i.value()->setEnabled(tela_.habilitado(AbaExecucao::IndicesLegais, i.key()));
 }
 
 } // namespace tavrin

@@ -12,7 +12,10 @@
 #include <memory>
 #include <vector>
 
+class QBoxLayout;
+class QCheckBox;
 class QComboBox;
+class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -51,6 +54,9 @@ public:
     // previewed when the destination is "1", printed otherwise.
     void ImprimirSemMovimentacao(const QString& tituloRelatorio, const QString& destinoImpressao);
     QComboBox* escopoAtualizacao() const { return escopo_; }
+    // The start number of the renumbering and the memo of refused parcels.
+    QLineEdit* inicioRenumeracao() const { return inicio_; }
+    QPlainTextEdit* memoRotinas() const { return memo_; }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -60,6 +66,11 @@ private:
     void aplicarModo();
     void confirmar(AbaExecucao aba);
     std::optional<AbaExecucao> abaAtual() const;
+    // The screen's own routines (RotinasTelaExecucao.cpp).
+    void ligarRotinas();
+    void executarRotina(AbaExecucao aba, const QString& item);
+    void calcularIndices(const QStringList& marcados);
+    void montarRotinas(QWidget* grupo, QBoxLayout* layout);
 
     TelaExecucao tela_;
     std::vector<std::shared_ptr<void>> modulos_;
@@ -68,6 +79,11 @@ private:
     QMap<int, QMap<QString, QRadioButton*>> itens_;
     QMap<int, QPushButton*> oks_;
     QComboBox* escopo_ = nullptr;
+    QMap<QString, QCheckBox*> indices_;
+    QLineEdit* pastaExtratos_ = nullptr;
+    QLineEdit* inicio_ = nullptr;
+    QPlainTextEdit* memo_ = nullptr;
+    QString destinoImpressao_ = QStringLiteral("0");
     QStringList abertas_;
 };
 
