@@ -63,6 +63,8 @@ protected:
             banco().execute(QStringLiteral("insert into TBRECEITACONTA (CONTA, RECEITA, ANO, UND_GESTORA) values "
                                            "(10, :r, :a, '201001')"),
                             {{"r", QString::fromLatin1(receita)}, {"a", QString::fromLatin1(ano)}});
+        banco().execute(
+            QStringLiteral("update TBPCONTAS set NREC = '1112500000', DESCRICAO = 'CONTA' where CODIGO = 20"));
         banco().executeRaw(QStringLiteral("ALTER SEQUENCE GEN_SEQ_CAIXA RESTART WITH 50"));
     }
 
@@ -162,6 +164,24 @@ TEST_F(Abertura, OpeningKeepsTheNewYearAndEmptiesTheOld)
     EXPECT_EQ(linhas("select MMAA from TBCONCILIACAO"), QStringList{"122020"});
     EXPECT_EQ(linhas("select CONTA, RECEITA, ANO from TBRECEITACONTA"), QStringList{"10|1112500000|2021"});
     EXPECT_EQ(linhas("select count(*) from TBPCONTAS where COD_EXERCANT <> CODIGO"), QStringList{"0"});
+    EXPECT_EQ(linhas("select DESCRICAO from TBPCONTAS where CODIGO = 20"), QStringList{"IPTU"});
+}
+
+TEST_F(Abertura, OldSubfunctionsReplacedAndRevenueWithoutSourceListed)
+{
+    banco().execute(QStringLiteral("update or insert into TBSUBFUNCAO (CODIGO, DESCR) values ('601', 'ANTIGA') "
+                                   "matching (CODIGO)"));
+    banco().execute(QStringLiteral("update TBLOADESPESAS set SUBFUNCAO = '601' where ACAO = '2002'"));
+    banco().execute(QStringLiteral("update TBLOARECEITA set FONTE = '--' where ANOLOA = '2021'"));
+    ScriptedInteraction ui;
+    ui.yes();
+    EXPECT_FALSE(abertura().executar());
+    EXPECT_EQ(ui.questions(), QStringList{kPerguntaSubfuncoes});
+    EXPECT_EQ(ui.messages(), (QStringList{kMsgSubfuncoes, kMsgReceitaSemFonte + "\r\r" + kMsgFacaAlteracoes}));
+    EXPECT_EQ(linhas("select SUBFUNCAO from TBLOADESPESAS where ACAO = '2002'"), QStringList{"608"});
+    EXPECT_EQ(linhas("select CODIGO, DESCR from TBSUBFUNCAO where CODIGO in ('608', '609') order by 1"),
+              (QStringList{"608|PROMOÇÃO DA PRODUÇÃO AGROPECUÁRIA", "609|DEFESA AGROPECUÁRIA"}));
+    EXPECT_TRUE(arquivoBackup.isEmpty());
 }
 
 TEST_F(Abertura, OpeningEntriesAnswer)
@@ -185,17 +205,21 @@ TEST_F(Abertura, OpeningEntriesAnswer)
 TEST_F(Abertura, FailureHalfwayKeepsEverything)
 {
     const QStringList antes = retrato();
-    ScriptedInteraction ui;
-    ui.yes().yes().type("S");
-    AberturaExercicio a = abertura();
-    a.depoisDoPasso = [](int passo) {
-        if (passo == 15)
-            throw std::runtime_error("falha simulada");
-    };
-    EXPECT_FALSE(a.executar());
-    EXPECT_EQ(ui.messages().last(), kMsgErroAbertura + "falha simulada");
-    EXPECT_EQ(retrato(), antes);
-    EXPECT_EQ(geradorCaixa(), 50);
+    // 18: the revenue links are never emptied by a failing stamp.
+    for (int falha : {7, 15, 18}) {
+        SCOPED_TRACE(falha);
+        ScriptedInteraction ui;
+        ui.yes().yes().type("S");
+        AberturaExercicio a = abertura();
+        a.depoisDoPasso = [falha](int passo) {
+            if (passo == falha)
+                throw std::runtime_error("falha simulada");
+        };
+        EXPECT_FALSE(a.executar());
+        EXPECT_EQ(ui.messages().last(), kMsgErroAbertura + "falha simulada");
+        EXPECT_EQ(retrato(), antes);
+        EXPECT_EQ(geradorCaixa(), 50);
+    }
 }
 
 } // namespace
