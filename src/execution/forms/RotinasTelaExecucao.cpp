@@ -3,6 +3,7 @@
 // indices. Each one is a call into the area's logic with the working
 // context; the widgets only hand over what was typed.
 #include "core/Contexto.h"
+#include "core/Interaction.h"
 #include "execution/AberturaExercicio.h"
 #include "execution/ArquivosExternos.h"
 #include "execution/IndicesLegais.h"
@@ -13,6 +14,7 @@
 #include "shell/Bancos.h"
 
 #include <QBoxLayout>
+#include <QFileInfo>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -84,6 +86,20 @@ void TTelaExecucao::executarRotina(AbaExecucao aba, const QString& item)
             r->setAutoExclusive(true);
         }
     }
+}
+
+void TTelaExecucao::escolherPastaExtratos()
+{
+    const auto pasta = ui().chooseFolder(kTituloPastaGeracao, ctx().TerminalService ? QStringLiteral("\\\\TSCLIENT\\C")
+                                                                                    : pastaExtratos_->text());
+    if (!pasta || pasta->isEmpty())
+        return;
+    if (!QFileInfo(*pasta).isDir()) {
+        ui().error(QStringLiteral("Informe um local válido"));
+        aplicarModo();
+        return;
+    }
+    pastaExtratos_->setText(*pasta);
 }
 
 void TTelaExecucao::calcularIndices(const QStringList& marcados)

@@ -150,8 +150,15 @@ QWidget* TTelaExecucao::montarAba(AbaExecucao aba)
         auto* pasta =
             new QLineEdit(ctx().TerminalService ? QStringLiteral("\\\\TSCLIENT\\C") : ctx().PastaExtratos, grupo);
         pasta->setObjectName(QStringLiteral("Edit1"));
-        lg->addWidget(pasta);
         pastaExtratos_ = pasta;
+        auto* linha = new QHBoxLayout;
+        linha->addWidget(new QLabel(QStringLiteral("Diretório dos Extratos :"), grupo));
+        linha->addWidget(pasta, 1);
+        auto* escolher = new QPushButton(QStringLiteral("..."), grupo);
+        escolher->setObjectName(QStringLiteral("btnPastaExtratos"));
+        connect(escolher, &QPushButton::clicked, this, &TTelaExecucao::escolherPastaExtratos);
+        linha->addWidget(escolher);
+        lg->addLayout(linha);
     }
     if (aba == AbaExecucao::Rotinas)
         montarRotinas(grupo, lg);

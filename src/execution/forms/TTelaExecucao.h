@@ -71,6 +71,7 @@ private:
     void executarRotina(AbaExecucao aba, const QString& item);
     void calcularIndices(const QStringList& marcados);
     void montarRotinas(QWidget* grupo, QBoxLayout* layout);
+    void escolherPastaExtratos();
 
     TelaExecucao tela_;
     std::vector<std::shared_ptr<void>> modulos_;
