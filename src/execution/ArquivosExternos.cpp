@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QThread>
 
 namespace tavrin {
 
@@ -85,12 +84,15 @@ bool ArquivosExternos::escrever(const QString& pasta, const QString& nome,
         return false;
     const QString destino = pasta + u'/' + nome;
     QFile::remove(destino);
-    if (!QFile::copy(local, destino)) {
-        // The file stays where it was written; the copy is not retried.
+    QFile copia(local);
+    if (!copia.copy(destino)) {
+        // The file stays in the profile rather than being lost.
+        ui().error(kMsgErroTransferencia + copia.errorString());
+        return true;
     }
-    QThread::sleep(2);
-    if (!QFile::remove(local) && QFileInfo::exists(local))
-        ui().error(kMsgErroTransferencia + QStringLiteral("não foi possível remover ") + local);
+    // Only the file written here leaves the profile: the operator's other
+    // files there are not ours.
+    QFile::remove(local);
     return true;
 }
 

@@ -27,6 +27,8 @@ const QString kSqlEmpenhosBloco = QStringLiteral(R"(
 select NEMP from TBEMPENHO
  where MMAA >= :competencia and NEMP > :base and NEMP < :teto
  order by DATA, NEMP)");
+const QString kSqlQuantosBloco = QStringLiteral(R"(
+select count(*) from TBEMPENHO where MMAA >= :competencia and NEMP > :base and NEMP < :teto)");
 const QString kSqlTrocarNumero = QStringLiteral(R"(update TBEMPENHO set NEMP = :novo where NEMP = :antigo)");
 const QString kSqlDocumentosPagamento = QStringLiteral(R"(
 update TBCAIXA set DOC = 'NE: ' || NEMP || '-' || coalesce(cast(PARCELA as varchar(10)), '')
@@ -104,8 +106,7 @@ bool RotinasDiversas::renumerar(const QString& inicio)
     }
     const qint64 quantos =
         banco_
-            .value(QStringLiteral("select count(*) from TBEMPENHO where MMAA >= :competencia and NEMP > :base and "
-                                  "NEMP < :teto"),
+            .value(kSqlQuantosBloco,
                    {{"competencia", c_.competencia}, {"base", faixa.primeiro - 1}, {"teto", faixa.ultimo + 1}})
             .asInteger();
     if (n + quantos - 1 > faixa.ultimo) {

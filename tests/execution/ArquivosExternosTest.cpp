@@ -158,6 +158,26 @@ TEST_F(Externos, OutputFolderAndLabPI)
     EXPECT_EQ(ui.messages(), QStringList{kMsgErroLabPI});
 }
 
+TEST_F(Externos, TerminalServiceWritesInTheProfileAndMovesOnlyItsOwnFile)
+{
+    QTemporaryDir perfil;
+    QFile outro(perfil.path() + "/planilha.csv");
+    ASSERT_TRUE(outro.open(QIODevice::WriteOnly));
+    outro.close();
+    ctx().TerminalService = true;
+    ctx().CompetenciaAtual = QStringLiteral("052021");
+    ArquivosExternos a = arquivos(saida.path());
+    a.pastaPerfil = perfil.path();
+    ScriptedInteraction ui;
+    ui.type("N");
+    const bool ok = a.gerarMscCsv();
+    ctx().TerminalService = false;
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(QFile::exists(saida.path() + "/SiconfiMSC_052021.csv"));
+    EXPECT_EQ(QDir(perfil.path()).entryList(QDir::Files), QStringList{"planilha.csv"});
+    EXPECT_EQ(ui.messages(), (QStringList{kMsgMscAgregada, kMsgMscConcluida}));
+}
+
 TEST_F(Externos, XbrlArgumentsCarryTheGivenCredential)
 {
     const QStringList a = arquivos(saida.path()).argumentosXbrl("/saida", "2516201EX", "LEITOR_MSC", "segredo");
