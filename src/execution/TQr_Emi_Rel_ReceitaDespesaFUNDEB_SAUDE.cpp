@@ -62,7 +62,8 @@ TQr_Emi_Rel_ReceitaDespesaFUNDEB_SAUDE::TQr_Emi_Rel_ReceitaDespesaFUNDEB_SAUDE(i
 {
     documentName = QStringLiteral("TQr_Emi_Rel_ReceitaDespesaFUNDEB_SAUDE");
     frame.dados.tituloRelatorio = titulo;
-    frame.dados.subtituloRelatorio = subtitulo;
+    // The second line is the "Competência:" label with the period.
+    frame.dados.subtituloRelatorio = QStringLiteral("Competência: ") + subtitulo;
     const double w = page.contentWidth();
     columnHeader.height = 9;
     columnHeader.text(0, 0.5, 28, 4, QStringLiteral("Cód. Receita /"), sans(8, true));

@@ -76,8 +76,8 @@ TEST_F(Indices, MagisterioShareOfTheRevenue)
     const QStringList t = calcular({kIndiceMagisterio});
     ASSERT_EQ(t.size(), 1);
     for (const char* esperado :
-         {"APLICAÇÃO DE RECURSOS NA EDUCAÇÃO - MAGISTÉRIO", "ATÉ: 05/2021", "Competência: 05/2021", "Cód. Receita /",
-          "Valor p/ aplicação no FUNDEB (MAGISTÉRIO 60%) - R$", "600,00", "400,00",
+         {"APLICAÇÃO DE RECURSOS NA EDUCAÇÃO - MAGISTÉRIO", "Competência: ATÉ: 05/2021", "Competência: 05/2021",
+          "Cód. Receita /", "Valor p/ aplicação no FUNDEB (MAGISTÉRIO 60%) - R$", "600,00", "400,00",
           "Total da Despesa com FUNDEB MAGISTÉRIO - R$", "% da Despesa aplicada no FUNDEB - MAGISTÉRIO 65,00",
           "( Magistério(65,00%) / Outras Despesas(10,00%) )", "GESTOR", "CONTADOR"})
         EXPECT_TRUE(t[0].contains(QString::fromUtf8(esperado))) << esperado << "\n" << t[0].toStdString();

@@ -4,6 +4,7 @@
 // revenue-account link.
 #include "MovimentosTeste.h"
 
+#include "db/DbError.h"
 #include "db/Query.h"
 #include "execution/Empenho.h"
 #include "execution/RotinasDiversas.h"
@@ -187,6 +188,35 @@ TEST_F(Rotinas, RenumberingFailureOrSaveInProgressKeepsTheOldNumbers)
     EXPECT_EQ(ui.messages(), QStringList{kMsgErroRenumeracao});
     t.rollback();
     EXPECT_EQ(linhas("select NEMP from TBEMPENHO order by NEMP") + linhas("select EMPENHO from TBLIQUIDACAO"), antes);
+}
+
+TEST_F(Rotinas, NoCommitmentIsSavedWhileTheRenumberingRuns)
+{
+    empenhoEm(1000010, QDate(2021, 2, 10));
+    dotacao("1000.00");
+    db::Database outra;
+    outra.connect(caminhoBanco());
+    bool travada = false;
+    ScriptedInteraction ui;
+    ui.yes();
+    RotinasDiversas r = rotinas();
+    // A commitment save starts by holding its appropriation: here it cannot.
+    r.entrePassadas = [&] {
+        try {
+            outra.atomically(
+                [&](db::Transaction& t) {
+                    db::Query q(outra, &t);
+                    q.setSql(QStringLiteral("select ANOLOA from TBLOADESPESAS where ANOLOA = '2021' with lock"));
+                    q.open();
+                },
+                db::TransactionOptions::waitAtMost(1));
+        } catch (const db::DbError& e) {
+            travada = e.isLockTimeout() || e.isRowChanged();
+        }
+    };
+    ASSERT_TRUE(r.renumerar("1000100"));
+    EXPECT_TRUE(travada);
+    EXPECT_EQ(linhas("select NEMP from TBEMPENHO"), QStringList{"1000100"});
 }
 
 TEST_F(Rotinas, FitRebuildsTheMonthsLiquidationsFromThePayments)
