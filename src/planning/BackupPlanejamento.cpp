@@ -16,9 +16,8 @@ QString arquivoBackupPlanejamento(const QString& idUnidade, const QString& compe
 bool backupAntesPlanejamento(db::Database& banco, const QString& arquivoBanco, const QDateTime& momento)
 {
     const ContextoTrabalho& c = ctx();
-    const QString pasta =
-        ProcessoBackup::pastaBackup(c.PastaPrograma, lerConfigServidor(QStringLiteral("ipServidor.ini")),
-                                    c.IdUnidadeTrabalho);
+    const QString pasta = ProcessoBackup::pastaBackup(
+        c.PastaPrograma, lerConfigServidor(QStringLiteral("ipServidor.ini")), c.IdUnidadeTrabalho);
     const QString arquivo = pasta + arquivoBackupPlanejamento(c.IdUnidadeTrabalho, c.CompetenciaAtual, momento);
     const QString origem = arquivoBanco.isEmpty() ? c.PastaExercicio + kArquivoBancoAno : arquivoBanco;
     return ConfirmarBackupOperacao(RealizarBackup(banco, arquivo, origem));

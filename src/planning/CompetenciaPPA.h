@@ -19,8 +19,8 @@ namespace db {
 class Database;
 }
 
-inline const QString kMsgAnoBasePPAAlterado = QStringLiteral(
-    "Você alterou o ANO BASE do PPA. Caso prosiga com a gravação, todos os registros serão ZERADOS !!!");
+inline const QString kMsgAnoBasePPAAlterado =
+    QStringLiteral("Você alterou o ANO BASE do PPA. Caso prosiga com a gravação, todos os registros serão ZERADOS !!!");
 inline const QString kMsgConfirmaGravacao = QStringLiteral("Confirma a Gravação?");
 inline const QString kMsgDadosAlterados = QStringLiteral("Dados alterados com sucesso!");
 inline const QString kMsgAnoPPAInvalido =

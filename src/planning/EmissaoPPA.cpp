@@ -73,9 +73,9 @@ select e.CODIGO, e.DESCRICAO, e.OBJETIVO,
                                          where p.CODIGO in (select distinct d.PROGRAMA from DESPESA d)))
  order by e.CODIGO)");
 // The programmes of the row's axis.
-const QString kProgramasDoEixo = QStringLiteral(
-    "select p.CODIGO from TBPROGRAMA p where p.MACROOBJETIVO in "
-    "(select m.CODIGO from TBMACROOBJETIVO m where m.EIXO_INTEGRACAO = e.CODIGO)");
+const QString kProgramasDoEixo =
+    QStringLiteral("select p.CODIGO from TBPROGRAMA p where p.MACROOBJETIVO in "
+                   "(select m.CODIGO from TBMACROOBJETIVO m where m.EIXO_INTEGRACAO = e.CODIGO)");
 
 const QString kSqlIndicadores = QStringLiteral(R"(
 select PROGRAMA, CODIGO, DESCRICAO, UND_MEDIDA, DATA, INDICE_APURACAO, INDICE_DESEJADO

@@ -24,16 +24,16 @@ namespace db {
 class Database;
 }
 
-inline const QString kPromptTipoPrograma = QStringLiteral(
-    "Informe o tipo do Programa:\r0 - Todos\r1 - Apoio\r2 - Finalístico (temático)\r3 - Especial\r");
+inline const QString kPromptTipoPrograma =
+    QStringLiteral("Informe o tipo do Programa:\r0 - Todos\r1 - Apoio\r2 - Finalístico (temático)\r3 - Especial\r");
 
 struct RelatorioPPA {
-    int numero;               // the blue number in front of the check box
-    const char* caixa;        // check box name
-    const char* legenda;      // check box caption
-    const char* formulario;   // print form class
-    const char* tituloVazio;  // title of the empty-report page
-    const char* rel;          // expense work-row code, empty when the report has none
+    int numero;              // the blue number in front of the check box
+    const char* caixa;       // check box name
+    const char* legenda;     // check box caption
+    const char* formulario;  // print form class
+    const char* tituloVazio; // title of the empty-report page
+    const char* rel;         // expense work-row code, empty when the report has none
 };
 
 // The eleven reports in list order (01..11).

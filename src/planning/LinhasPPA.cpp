@@ -83,7 +83,7 @@ std::shared_ptr<report::MemoryRowSource> PrepararDespesaPPA(db::Database& banco,
     auto linhas = std::make_shared<report::MemoryRowSource>(QStringList{
         "REL", "CODIGO", "ORGAO", "FUNCAO", "SUBFUNCAO", "PROGRAMA", "ACAO", "VALOR1PPA", "VALOR2PPA", "VALOR3PPA",
         "VALOR4PPA", "DESCR_ACAO", "DESCR_FUNCAO", "DESCR_SUBFUNCAO", "DESCR_PROGRAMA", "DESCR_MACRO"});
-    const QStringList conhecidos{kRelDespesaAcaoPPA,    kRelProgramasMacroobjetivoPPA, kRelMacroobjetivosPPA,
+    const QStringList conhecidos{kRelDespesaAcaoPPA,     kRelProgramasMacroobjetivoPPA, kRelMacroobjetivosPPA,
                                  kRelFuncaoSubfuncaoPPA, kRelFuncionalProgramaticaPPA,  kRelFuncaoPPA};
     if (!conhecidos.contains(rel))
         return linhas;
@@ -117,8 +117,7 @@ std::shared_ptr<report::MemoryRowSource> PrepararDespesaPPA(db::Database& banco,
             d.valores[size_t(a)] = q.field(5 + a).asCurrency();
 
         const auto programa = programas.constFind(d.programa);
-        const QString macro =
-            codigoMacroobjetivoPPA(programa == programas.constEnd() ? std::nullopt : programa->macro);
+        const QString macro = codigoMacroobjetivoPPA(programa == programas.constEnd() ? std::nullopt : programa->macro);
         Linha nova;
         QString chave;
         if (rel == kRelDespesaAcaoPPA) {
@@ -141,8 +140,8 @@ std::shared_ptr<report::MemoryRowSource> PrepararDespesaPPA(db::Database& banco,
             nova = d;
             nova.codigo = d.orgao;
             nova.valores = {};
-            chave = d.funcao + QLatin1Char('|') + d.subfuncao + QLatin1Char('|') + d.programa + QLatin1Char('|') +
-                    d.acao;
+            chave =
+                d.funcao + QLatin1Char('|') + d.subfuncao + QLatin1Char('|') + d.programa + QLatin1Char('|') + d.acao;
         }
         auto [it, novo] = grupos.try_emplace(chave, nova);
         for (size_t a = 0; a < 4; ++a)

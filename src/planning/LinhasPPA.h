@@ -23,12 +23,12 @@ namespace db {
 class Database;
 }
 
-inline const QString kRelDespesaAcaoPPA = QStringLiteral("001");           // by action, with the action type
+inline const QString kRelDespesaAcaoPPA = QStringLiteral("001");            // by action, with the action type
 inline const QString kRelProgramasMacroobjetivoPPA = QStringLiteral("003"); // actions under their macro-objective
-inline const QString kRelMacroobjetivosPPA = QStringLiteral("004");        // by macro-objective
-inline const QString kRelFuncaoSubfuncaoPPA = QStringLiteral("005");       // by function and subfunction
-inline const QString kRelFuncionalProgramaticaPPA = QStringLiteral("006"); // function/subfunction/programme/action
-inline const QString kRelFuncaoPPA = QStringLiteral("007");                // by function
+inline const QString kRelMacroobjetivosPPA = QStringLiteral("004");         // by macro-objective
+inline const QString kRelFuncaoSubfuncaoPPA = QStringLiteral("005");        // by function and subfunction
+inline const QString kRelFuncionalProgramaticaPPA = QStringLiteral("006");  // function/subfunction/programme/action
+inline const QString kRelFuncaoPPA = QStringLiteral("007");                 // by function
 
 // Rows with the columns REL, CODIGO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA,
 // ACAO, VALOR1PPA .. VALOR4PPA (the summed VL_ANO_01 .. VL_ANO_04) and the

@@ -92,8 +92,7 @@ Classificacao classificacao(const db::Query& q, int primeira)
 
 QString descreverDotacao(const Classificacao& c)
 {
-    return QStringLiteral("Dotação %1.%2.%3.%4.%5 %6 fonte %7")
-        .arg(c[0], c[1], c[2], c[3], c[4], c[5], c[6]);
+    return QStringLiteral("Dotação %1.%2.%3.%4.%5 %6 fonte %7").arg(c[0], c[1], c[2], c[3], c[4], c[5], c[6]);
 }
 
 std::map<Classificacao, Currency> somasPorClassificacao(db::Database& banco, db::Transaction& t, const QString& sql)
@@ -282,10 +281,9 @@ ResultadoTransferenciaLOA transferirOrcamentoLOA(db::Database& banco, const QStr
     return r;
 }
 
-ResultadoTransferenciaLOA gravarCompetenciaLOA(db::Database& banco, const QString& anoLOA,
-                                               const QString& periodoLOA, const OpcoesTransferenciaLOA& opcoes,
-                                               const QString& competenciaAtual, const QString& operador,
-                                               const std::function<bool()>& backup)
+ResultadoTransferenciaLOA gravarCompetenciaLOA(db::Database& banco, const QString& anoLOA, const QString& periodoLOA,
+                                               const OpcoesTransferenciaLOA& opcoes, const QString& competenciaAtual,
+                                               const QString& operador, const std::function<bool()>& backup)
 {
     if (!ui().question(kCaptionSistema, kMsgConfirmaGravacao))
         return {};

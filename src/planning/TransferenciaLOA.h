@@ -58,10 +58,9 @@ struct ResultadoTransferenciaLOA {
 // chosen and ANOLOA is after the competência's year, takes the backup
 // through `backup` (false: no transfer) and transfers the budget. Ends with
 // the completion message and the list of rows not carried.
-ResultadoTransferenciaLOA gravarCompetenciaLOA(db::Database& banco, const QString& anoLOA,
-                                               const QString& periodoLOA, const OpcoesTransferenciaLOA& opcoes,
-                                               const QString& competenciaAtual, const QString& operador,
-                                               const std::function<bool()>& backup);
+ResultadoTransferenciaLOA gravarCompetenciaLOA(db::Database& banco, const QString& anoLOA, const QString& periodoLOA,
+                                               const OpcoesTransferenciaLOA& opcoes, const QString& competenciaAtual,
+                                               const QString& operador, const std::function<bool()>& backup);
 
 // The transfer alone, in one transaction (see the top of this file).
 ResultadoTransferenciaLOA transferirOrcamentoLOA(db::Database& banco, const QString& anoLOA,

@@ -113,11 +113,13 @@ TQr_Rel_Despesa_Acao_AnexoI::TQr_Rel_Despesa_Acao_AnexoI()
         sans(8, true));
     g.footer.height = 6;
     g.footer.text(17, 1, xValores() - 18, 4, QStringLiteral("Sub Total   R$"), kTotal, Qt::AlignRight);
-    colunasValores(g.footer, 1, [this] { return grupo_; }, kTotal);
+    colunasValores(
+        g.footer, 1, [this] { return grupo_; }, kTotal);
     g.footer.afterPrint = [this](Band&) { grupo_ = {}; };
 
     detail.height = 4.5;
-    detail.expression(0, 0.3, 15, 4, [this] { return texto(row(), "CODIGO").left(4); }, kLinha);
+    detail.expression(
+        0, 0.3, 15, 4, [this] { return texto(row(), "CODIGO").left(4); }, kLinha);
     detail.expression(
         17, 0.3, xValores() - 18, 4, [this] { return descricaoOu(row(), "DESCR_ACAO", kDescCodigoNaoCadastrado); },
         kLinha);
@@ -135,7 +137,8 @@ TQr_Rel_Despesa_Acao_AnexoI::TQr_Rel_Despesa_Acao_AnexoI()
     summary.height = 7;
     summary.line(0, 0.5, w, 0.5);
     summary.text(17, 1.5, xValores() - 18, 4, QStringLiteral("Total Geral R$"), kTotal, Qt::AlignRight);
-    colunasValores(summary, 1.5, [this] { return total_; }, kTotal);
+    colunasValores(
+        summary, 1.5, [this] { return total_; }, kTotal);
 }
 
 // ---------------------------------------------------------------------------
@@ -168,8 +171,10 @@ TQr_Rel_Programa_Finalistico::TQr_Rel_Programa_Finalistico(const QString& titulo
     g.header.height = 14;
     g.header.expression(
         0, 1, w, 4,
-        [this] { return QStringLiteral("Programa: ") + texto(row(), "PROGRAMA") + QStringLiteral(" - ") +
-                        texto(row(), "PROG_DESCR"); },
+        [this] {
+            return QStringLiteral("Programa: ") + texto(row(), "PROGRAMA") + QStringLiteral(" - ") +
+                   texto(row(), "PROG_DESCR");
+        },
         sans(8, true));
     g.header.expression(
         0, 5.5, w / 2, 4, [this] { return QStringLiteral("Público Alvo: ") + texto(row(), "PUB_ALVO"); }, kLinha);
@@ -183,14 +188,17 @@ TQr_Rel_Programa_Finalistico::TQr_Rel_Programa_Finalistico(const QString& titulo
     g.header.text(0, 10, 40, 4, QStringLiteral("Indicadore(s)"), kCab);
     Band& ind = g.header.child();
     ind.height = 4;
-    ind.expression(2, 0, w - 2, 4, [this] { return indicadores.value(texto(row(), "PROGRAMA")); }, mono(6.5))
+    ind.expression(
+           2, 0, w - 2, 4, [this] { return indicadores.value(texto(row(), "PROGRAMA")); }, mono(6.5))
         .wrapped();
     Band& obj = ind.child();
     obj.height = 5;
     obj.text(0, 0.5, 40, 4, QStringLiteral("Objetivo(s)"), kCab);
     Band& objTexto = obj.child();
     objTexto.height = 4;
-    objTexto.expression(2, 0, w - 2, 4, [this] { return objetivos.value(texto(row(), "PROGRAMA")); }, mono(6.5))
+    objTexto
+        .expression(
+            2, 0, w - 2, 4, [this] { return objetivos.value(texto(row(), "PROGRAMA")); }, mono(6.5))
         .wrapped();
     Band& cab = objTexto.child();
     cab.height = 6;
@@ -205,7 +213,7 @@ TQr_Rel_Programa_Finalistico::TQr_Rel_Programa_Finalistico(const QString& titulo
             if (!cadastrado(row(), "ACAO_DESCR"))
                 return texto(row(), "ACAO");
             const QString rotulo = texto(row(), "ACAO_TIPO") == QLatin1String("P") ? QStringLiteral("Projeto: ")
-                                                                                    : QStringLiteral("Atividade: ");
+                                                                                   : QStringLiteral("Atividade: ");
             return rotulo + texto(row(), "ACAO") + QLatin1Char('-') + texto(row(), "ACAO_DESCR");
         },
         kLinha);
@@ -224,13 +232,17 @@ TQr_Rel_Programa_Finalistico::TQr_Rel_Programa_Finalistico(const QString& titulo
         kLinha);
     detail.expression(
         46, 4.8, 60, 4,
-        [this] { return cadastrado(row(), "ACAO_DESCR") ? QStringLiteral("Unid. Medida: ") + texto(row(), "MEDIDA")
-                                                        : QString(); },
+        [this] {
+            return cadastrado(row(), "ACAO_DESCR") ? QStringLiteral("Unid. Medida: ") + texto(row(), "MEDIDA")
+                                                   : QString();
+        },
         kLinha);
     detail.text(xValores() - 30, 0.3, 29, 4, QStringLiteral("Meta Física"), kLinha, Qt::AlignRight);
-    colunasValores(detail, 0.3, [this] { return valoresLinha("QT_ANO_0"); }, kLinha);
+    colunasValores(
+        detail, 0.3, [this] { return valoresLinha("QT_ANO_0"); }, kLinha);
     detail.text(xValores() - 30, 4.8, 29, 4, QStringLiteral("Valores"), kLinha, Qt::AlignRight);
-    colunasValores(detail, 4.8, [this] { return valoresLinha("VL_ANO_0"); }, kLinha);
+    colunasValores(
+        detail, 4.8, [this] { return valoresLinha("VL_ANO_0"); }, kLinha);
     detail.beforePrint = [this](Band&) {
         somar(metas_, valoresLinha("QT_ANO_0"));
         somar(valores_, valoresLinha("VL_ANO_0"));
@@ -239,9 +251,11 @@ TQr_Rel_Programa_Finalistico::TQr_Rel_Programa_Finalistico(const QString& titulo
     g.footer.height = 11;
     g.footer.line(0, 0.5, w, 0.5);
     g.footer.text(0, 1.5, xValores() - 1, 4, QStringLiteral("Meta Física R$"), kTotal, Qt::AlignRight);
-    colunasValores(g.footer, 1.5, [this] { return metas_; }, kTotal);
+    colunasValores(
+        g.footer, 1.5, [this] { return metas_; }, kTotal);
     g.footer.text(0, 6, xValores() - 1, 4, QStringLiteral("Valores  R$"), kTotal, Qt::AlignRight);
-    colunasValores(g.footer, 6, [this] { return valores_; }, kTotal);
+    colunasValores(
+        g.footer, 6, [this] { return valores_; }, kTotal);
     g.footer.afterPrint = [this](Band&) { metas_ = valores_ = {}; };
 }
 
@@ -255,12 +269,14 @@ TQr_Rel_Resumo_dos_Programas_Macroobjetivos_AnexoIII::TQr_Rel_Resumo_dos_Program
     const double w = page.contentWidth();
     Group& g = addGroup([](const Row& r) { return texto(r, "CODIGO").left(6); });
     g.header.height = 6;
-    g.header.expression(0, 1, 20, 4, [this] { return texto(row(), "CODIGO").left(6); }, sans(8, true));
+    g.header.expression(
+        0, 1, 20, 4, [this] { return texto(row(), "CODIGO").left(6); }, sans(8, true));
     g.header.expression(
         21, 1, w - 21, 4, [this] { return descricaoOu(row(), "DESCR_MACRO", kMsgMacroobjetivoProgramaAcoes); },
         sans(8, true));
     detail.height = 4.5;
-    detail.expression(8, 0.3, 15, 4, [this] { return texto(row(), "ACAO"); }, kLinha);
+    detail.expression(
+        8, 0.3, 15, 4, [this] { return texto(row(), "ACAO"); }, kLinha);
     detail.expression(
         24, 0.3, w - 24, 4, [this] { return descricaoOu(row(), "DESCR_ACAO", kDescCodigoNaoCadastrado); }, kLinha);
 }
@@ -269,8 +285,7 @@ TQr_Rel_Resumo_dos_Programas_Macroobjetivos_AnexoIII::TQr_Rel_Resumo_dos_Program
 
 TQr_Rel_Resumo_dos_Macro_Objetivos_AnexoIV::TQr_Rel_Resumo_dos_Macro_Objetivos_AnexoIV()
     : LayoutPPA(QStringLiteral("TQr_Rel_Resumo_dos_Macro_Objetivos_AnexoIV"),
-                QStringLiteral("Anexo IV - Resumo dos Macro Objetivos PPA - Periodo: "), true,
-                PageSetup::a4Landscape())
+                QStringLiteral("Anexo IV - Resumo dos Macro Objetivos PPA - Periodo: "), true, PageSetup::a4Landscape())
 {
     const double w = page.contentWidth();
     columnHeader.height = 6;
@@ -279,16 +294,19 @@ TQr_Rel_Resumo_dos_Macro_Objetivos_AnexoIV::TQr_Rel_Resumo_dos_Macro_Objetivos_A
     columnHeader.text(21, 1, 60, 4, QStringLiteral("Descrição"), kCab);
     legendasAnos(columnHeader, 1, kCab);
     detail.height = 4.5;
-    detail.expression(0, 0.3, 20, 4, [this] { return texto(row(), "CODIGO").left(6); }, kLinha);
     detail.expression(
-        21, 0.3, xValores() - 22, 4,
-        [this] { return descricaoOu(row(), "DESCR_MACRO", kMsgMacroobjetivoProgramas); }, kLinha);
-    colunasValores(detail, 0.3, [this] { return valoresLinha("VALOR", "PPA"); }, kLinha);
+        0, 0.3, 20, 4, [this] { return texto(row(), "CODIGO").left(6); }, kLinha);
+    detail.expression(
+        21, 0.3, xValores() - 22, 4, [this] { return descricaoOu(row(), "DESCR_MACRO", kMsgMacroobjetivoProgramas); },
+        kLinha);
+    colunasValores(
+        detail, 0.3, [this] { return valoresLinha("VALOR", "PPA"); }, kLinha);
     detail.beforePrint = [this](Band&) { somar(total_, valoresLinha("VALOR", "PPA")); };
     summary.height = 7;
     summary.line(0, 0.5, w, 0.5);
     summary.text(21, 1.5, xValores() - 22, 4, QStringLiteral("Total Geral R$"), kTotal, Qt::AlignRight);
-    colunasValores(summary, 1.5, [this] { return total_; }, kTotal);
+    colunasValores(
+        summary, 1.5, [this] { return total_; }, kTotal);
 }
 
 // ---------------------------------------------------------------------------
@@ -304,14 +322,15 @@ TQr_Rel_Despesa_Funcao_Anexo::TQr_Rel_Despesa_Funcao_Anexo()
     columnHeader.text(17, 1, 60, 4, QStringLiteral("Descrição"), kCab);
     legendasAnos(columnHeader, 1, kCab);
     detail.height = 4.5;
-    detail.expression(0, 0.3, 15, 4, [this] { return texto(row(), "CODIGO").left(2); }, kLinha);
     detail.expression(
-        17, 0.3, xValores() - 18, 4,
-        [this] { return descricaoOu(row(), "DESCR_FUNCAO", kDescCodigoNaoCadastrado); }, kLinha);
+        0, 0.3, 15, 4, [this] { return texto(row(), "CODIGO").left(2); }, kLinha);
+    detail.expression(
+        17, 0.3, xValores() - 18, 4, [this] { return descricaoOu(row(), "DESCR_FUNCAO", kDescCodigoNaoCadastrado); },
+        kLinha);
     // A function missing from the registry shows no amounts and adds nothing.
     colunasValores(
-        detail, 0.3,
-        [this] { return cadastrado(row(), "DESCR_FUNCAO") ? valoresLinha("VALOR", "PPA") : Valores{}; }, kLinha);
+        detail, 0.3, [this] { return cadastrado(row(), "DESCR_FUNCAO") ? valoresLinha("VALOR", "PPA") : Valores{}; },
+        kLinha);
     detail.beforePrint = [this](Band&) {
         if (cadastrado(row(), "DESCR_FUNCAO"))
             somar(total_, valoresLinha("VALOR", "PPA"));
@@ -319,7 +338,8 @@ TQr_Rel_Despesa_Funcao_Anexo::TQr_Rel_Despesa_Funcao_Anexo()
     summary.height = 7;
     summary.line(0, 0.5, w, 0.5);
     summary.text(17, 1.5, xValores() - 18, 4, QStringLiteral("Total Geral   R$"), kTotal, Qt::AlignRight);
-    colunasValores(summary, 1.5, [this] { return total_; }, kTotal);
+    colunasValores(
+        summary, 1.5, [this] { return total_; }, kTotal);
 }
 
 // ---------------------------------------------------------------------------
@@ -337,37 +357,42 @@ TQr_Rel_Despesa_Funcao_Subfuncao_AnexoV::TQr_Rel_Despesa_Funcao_Subfuncao_AnexoV
     legendasAnos(columnHeader, 1, kCab);
     Group& g = addGroup([](const Row& r) { return texto(r, "CODIGO").left(2); });
     g.header.height = 6;
-    g.header.expression(0, 1, 20, 4, [this] { return texto(row(), "CODIGO").left(2); }, sans(8, true));
+    g.header.expression(
+        0, 1, 20, 4, [this] { return texto(row(), "CODIGO").left(2); }, sans(8, true));
     g.header.expression(
         22, 1, w - 22, 4, [this] { return descricaoOu(row(), "DESCR_FUNCAO", kMsgCodigoNaoEncontrado); },
         sans(8, true));
     detail.height = 4.5;
-    detail.expression(6, 0.3, 15, 4, [this] { return texto(row(), "CODIGO").mid(2, 3); }, kLinha);
     detail.expression(
-        22, 0.3, xValores() - 23, 4,
-        [this] { return descricaoOu(row(), "DESCR_SUBFUNCAO", kMsgCodigoNaoEncontrado); }, kLinha);
-    colunasValores(detail, 0.3, [this] { return valoresLinha("VALOR", "PPA"); }, kLinha);
+        6, 0.3, 15, 4, [this] { return texto(row(), "CODIGO").mid(2, 3); }, kLinha);
+    detail.expression(
+        22, 0.3, xValores() - 23, 4, [this] { return descricaoOu(row(), "DESCR_SUBFUNCAO", kMsgCodigoNaoEncontrado); },
+        kLinha);
+    colunasValores(
+        detail, 0.3, [this] { return valoresLinha("VALOR", "PPA"); }, kLinha);
     detail.beforePrint = [this](Band&) {
         somar(funcao_, valoresLinha("VALOR", "PPA"));
         somar(total_, valoresLinha("VALOR", "PPA"));
     };
     g.footer.height = 6;
     g.footer.text(22, 1, xValores() - 23, 4, QStringLiteral("Total da Função  R$"), kTotal, Qt::AlignRight);
-    colunasValores(g.footer, 1, [this] { return funcao_; }, kTotal);
+    colunasValores(
+        g.footer, 1, [this] { return funcao_; }, kTotal);
     g.footer.afterPrint = [this](Band&) { funcao_ = {}; };
     summary.height = 7;
     summary.line(0, 0.5, w, 0.5);
     summary.text(22, 1.5, xValores() - 23, 4, QStringLiteral("Total Geral    R$"), kTotal, Qt::AlignRight);
-    colunasValores(summary, 1.5, [this] { return total_; }, kTotal);
+    colunasValores(
+        summary, 1.5, [this] { return total_; }, kTotal);
 }
 
 // ---------------------------------------------------------------------------
 
 TQr_Rel_Funcao_Subfuncao_programa_acao_AnexoVI::TQr_Rel_Funcao_Subfuncao_programa_acao_AnexoVI()
-    : LayoutPPA(QStringLiteral("TQr_Rel_Funcao_Subfuncao_programa_acao_AnexoVI"),
-                QStringLiteral(
-                    "Anexo VI - Resumo dos Programas Por Função, Subfunção, Programa, Ações do PPA - Periodo: "),
-                true, PageSetup::a4Landscape())
+    : LayoutPPA(
+          QStringLiteral("TQr_Rel_Funcao_Subfuncao_programa_acao_AnexoVI"),
+          QStringLiteral("Anexo VI - Resumo dos Programas Por Função, Subfunção, Programa, Ações do PPA - Periodo: "),
+          true, PageSetup::a4Landscape())
 {
     const double w = page.contentWidth();
     struct Nivel {
@@ -379,13 +404,16 @@ TQr_Rel_Funcao_Subfuncao_programa_acao_AnexoVI::TQr_Rel_Funcao_Subfuncao_program
                           Nivel{"PROGRAMA", "DESCR_PROGRAMA", 12}}) {
         Group& g = addGroup(QString::fromLatin1(n.coluna));
         g.header.height = 5;
-        g.header.expression(n.recuo, 0.5, 15, 4, [this, n] { return texto(row(), n.coluna); }, kCab);
+        g.header.expression(
+            n.recuo, 0.5, 15, 4, [this, n] { return texto(row(), n.coluna); }, kCab);
         g.header.expression(
             n.recuo + 16, 0.5, w - n.recuo - 16, 4, [this, n] { return texto(row(), n.descricao); }, kCab);
     }
     detail.height = 4.5;
-    detail.expression(18, 0.3, 15, 4, [this] { return texto(row(), "ACAO"); }, kLinha);
-    detail.expression(34, 0.3, w - 34, 4, [this] { return texto(row(), "DESCR_ACAO"); }, kLinha);
+    detail.expression(
+        18, 0.3, 15, 4, [this] { return texto(row(), "ACAO"); }, kLinha);
+    detail.expression(
+        34, 0.3, w - 34, 4, [this] { return texto(row(), "DESCR_ACAO"); }, kLinha);
 }
 
 // ---------------------------------------------------------------------------
@@ -399,42 +427,51 @@ TQr_Rel_Orgao_Programa_Acao::TQr_Rel_Orgao_Programa_Acao(const QString& titulo)
     o.header.height = 6;
     o.header.expression(
         0, 1, w, 4,
-        [this] { return QStringLiteral("Órgão: ") + texto(row(), "ORGAO") + QStringLiteral(" - ") +
-                        texto(row(), "ORGAO_DESCR"); },
+        [this] {
+            return QStringLiteral("Órgão: ") + texto(row(), "ORGAO") + QStringLiteral(" - ") +
+                   texto(row(), "ORGAO_DESCR");
+        },
         sans(8, true));
     Group& p = addGroup(QStringLiteral("PROGRAMA"));
     p.header.height = 6;
     p.header.expression(
         0, 1, xValores() - 1, 4,
-        [this] { return QStringLiteral("Programa: ") + texto(row(), "PROGRAMA") + QStringLiteral(" - ") +
-                        texto(row(), "PROG_DESCR"); },
+        [this] {
+            return QStringLiteral("Programa: ") + texto(row(), "PROGRAMA") + QStringLiteral(" - ") +
+                   texto(row(), "PROG_DESCR");
+        },
         kCab);
     legendasAnos(p.header, 1, kCab);
 
     detail.height = 4.5;
-    detail.expression(4, 0.3, 15, 4, [this] { return texto(row(), "ACAO"); }, kLinha);
-    detail.expression(20, 0.3, xValores() - 21, 4, [this] { return texto(row(), "ACAO_DESCR"); }, kLinha);
-    colunasValores(detail, 0.3, [this] { return valoresLinha("VL_ANO_0"); }, kLinha);
+    detail.expression(
+        4, 0.3, 15, 4, [this] { return texto(row(), "ACAO"); }, kLinha);
+    detail.expression(
+        20, 0.3, xValores() - 21, 4, [this] { return texto(row(), "ACAO_DESCR"); }, kLinha);
+    colunasValores(
+        detail, 0.3, [this] { return valoresLinha("VL_ANO_0"); }, kLinha);
     detail.beforePrint = [this](Band&) {
         somar(programa_, valoresLinha("VL_ANO_0"));
         somar(orgao_, valoresLinha("VL_ANO_0"));
     };
     p.footer.height = 6;
     p.footer.text(0, 1, xValores() - 1, 4, QStringLiteral("Total do Programa R$"), kTotal, Qt::AlignRight);
-    colunasValores(p.footer, 1, [this] { return programa_; }, kTotal);
+    colunasValores(
+        p.footer, 1, [this] { return programa_; }, kTotal);
     p.footer.afterPrint = [this](Band&) { programa_ = {}; };
     o.footer.height = 7;
     o.footer.line(0, 0.5, w, 0.5);
     o.footer.text(0, 1.5, xValores() - 1, 4, QStringLiteral("Total do Órgão R$"), kTotal, Qt::AlignRight);
-    colunasValores(o.footer, 1.5, [this] { return orgao_; }, kTotal);
+    colunasValores(
+        o.footer, 1.5, [this] { return orgao_; }, kTotal);
     o.footer.afterPrint = [this](Band&) { orgao_ = {}; };
 }
 
 // ---------------------------------------------------------------------------
 
 TQr_Rel_QDD_Acao::TQr_Rel_QDD_Acao(const QString& periodoLOA)
-    : LayoutPPA(QStringLiteral("TQr_Rel_QDD_Acao"), QStringLiteral("Quadro de Detalhamento de Despesa Por Ação"),
-                false, PageSetup::a4Portrait()),
+    : LayoutPPA(QStringLiteral("TQr_Rel_QDD_Acao"), QStringLiteral("Quadro de Detalhamento de Despesa Por Ação"), false,
+                PageSetup::a4Portrait()),
       periodo_(periodoLOA.trimmed())
 {
     const double w = page.contentWidth();
@@ -444,8 +481,10 @@ TQr_Rel_QDD_Acao::TQr_Rel_QDD_Acao(const QString& periodoLOA)
     o.header.height = 12;
     o.header.expression(
         0, 1, w, 4,
-        [this] { return QStringLiteral("Unidade Orçamentária: ") + texto(row(), "ORGAO") + QStringLiteral(" - ") +
-                        texto(row(), "ORGAO_DESCR"); },
+        [this] {
+            return QStringLiteral("Unidade Orçamentária: ") + texto(row(), "ORGAO") + QStringLiteral(" - ") +
+                   texto(row(), "ORGAO_DESCR");
+        },
         sans(8, true));
     o.header.frame(0, 6, w, 6);
     o.header.text(1, 7, 40, 4, QStringLiteral("Funcional Programática"), kCab);
@@ -467,14 +506,17 @@ TQr_Rel_QDD_Acao::TQr_Rel_QDD_Acao(const QString& periodoLOA)
                    texto(row(), "ACAO");
         },
         kLinha);
-    detail.expression(42, 0.3, xValor - 43, 4, [this] { return texto(row(), "ACAO_DESCR"); }, kLinha);
-    detail.expression(xValor, 0.3, 28, 4, [this] { return valor().format(); }, kLinha, Qt::AlignRight);
+    detail.expression(
+        42, 0.3, xValor - 43, 4, [this] { return texto(row(), "ACAO_DESCR"); }, kLinha);
+    detail.expression(
+        xValor, 0.3, 28, 4, [this] { return valor().format(); }, kLinha, Qt::AlignRight);
     detail.text(xAjuste, 0.3, w - xAjuste, 4, QStringLiteral("________________"), kLinha, Qt::AlignHCenter);
 
     o.footer.height = 7;
     o.footer.line(0, 0.5, w, 0.5);
     o.footer.text(0, 1.5, xValor - 1, 4, QStringLiteral("Total por Órgão    R$"), kTotal, Qt::AlignRight);
-    o.footer.expression(xValor, 1.5, 28, 4, [this] { return orgao_.format(); }, kTotal, Qt::AlignRight);
+    o.footer.expression(
+        xValor, 1.5, 28, 4, [this] { return orgao_.format(); }, kTotal, Qt::AlignRight);
     o.footer.afterPrint = [this](Band&) { orgao_ = {}; };
 }
 
@@ -498,17 +540,21 @@ TQr_Rel_Resumo_Eixo_Estrategico::TQr_Rel_Resumo_Eixo_Estrategico(const QString& 
     columnHeader.text(17, 1, 60, 4, QStringLiteral("Eixo de Integração"), kCab);
     legendasAnos(columnHeader, 1, kCab);
     detail.height = 9;
-    detail.expression(0, 0.3, 15, 4, [this] { return texto(row(), "CODIGO"); }, kLinha);
-    detail.expression(17, 0.3, xValores() - 18, 4, [this] { return texto(row(), "DESCRICAO"); }, kLinha);
+    detail.expression(
+        0, 0.3, 15, 4, [this] { return texto(row(), "CODIGO"); }, kLinha);
+    detail.expression(
+        17, 0.3, xValores() - 18, 4, [this] { return texto(row(), "DESCRICAO"); }, kLinha);
     detail.expression(
         17, 4.8, xValores() - 18, 4, [this] { return QStringLiteral("Objetivo: ") + texto(row(), "OBJETIVO"); },
         kLinha);
-    colunasValores(detail, 0.3, [this] { return valoresLinha("ANO"); }, kLinha);
+    colunasValores(
+        detail, 0.3, [this] { return valoresLinha("ANO"); }, kLinha);
     detail.beforePrint = [this](Band&) { somar(total_, valoresLinha("ANO")); };
     summary.height = 7;
     summary.line(0, 0.5, w, 0.5);
     summary.text(17, 1.5, xValores() - 18, 4, QStringLiteral("Total Geral R$"), kTotal, Qt::AlignRight);
-    colunasValores(summary, 1.5, [this] { return total_; }, kTotal);
+    colunasValores(
+        summary, 1.5, [this] { return total_; }, kTotal);
 }
 
 } // namespace tavrin
