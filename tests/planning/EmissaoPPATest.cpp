@@ -255,6 +255,7 @@ TEST_F(EmissaoPPA, IntegrationAxesSumTheirProgrammesAndAnEmptyAxisPrintsZeros)
     registro(QStringLiteral("insert into TBMACROOBJETIVO (CODIGO, DESCRICAO, EIXO_INTEGRACAO) values (13, 'N', 2)"));
     programa("0002", 1, 12);
     programa("0003", 1, 13);
+    acao("1001", "P", "CONSTRUCAO");
     despesa({});
     despesa({.acao = QStringLiteral("1001")});
     despesa({.programa = QStringLiteral("0003"), .valores = {nullptr, nullptr, nullptr, nullptr}});
