@@ -274,6 +274,8 @@ void emitirRelatoriosPPA(db::Database& banco, PedidoEmissaoPPA& pedido, const Sa
                 r->numero == 3 ? tipo.titulo : QString::fromUtf8(r->tituloVazio));
         saida(*r, *relatorio);
         pedido.marcados.remove(r->numero);
+        if (pedido.progresso)
+            pedido.progresso(int(ordem.indexOf(r)) + 1, int(ordem.size()));
     }
 }
 

@@ -69,6 +69,8 @@ struct PedidoEmissaoPPA {
     QSet<int> marcados;
     QString versaoReceita; // revenue-code version of the revenue annex
     QString periodoLOA;    // TBNOTAS.PERIODOLOA, the plan year of the QDD by action
+    // Reports handed out so far and the reports of the run (the screen's progress bar).
+    std::function<void(int feitos, int total)> progresso;
 };
 // Receives each report in turn (layout or empty-report page) to print, preview or save.
 using SaidaPPA = std::function<void(const RelatorioPPA&, report::Report&)>;

@@ -12,6 +12,7 @@
 #include "report/Render.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -99,6 +100,9 @@ protected:
     {
         const QString pdf = dir_.filePath(r.documentName + QString::number(++arquivos_) + QStringLiteral(".pdf"));
         EXPECT_TRUE(report::writePdf(r.prepare(), pdf));
+        // With TAVRIN_CAPTURA set to a folder, the PDFs are kept there for a person to look at.
+        if (const QString pasta = qEnvironmentVariable("TAVRIN_CAPTURA"); !pasta.isEmpty())
+            QFile::copy(pdf, pasta + QLatin1Char('/') + QFileInfo(pdf).fileName());
         // The physical layout keeps each printed line together, labels and amounts in order.
         QProcess p;
         p.start(QStringLiteral("pdftotext"),
@@ -355,6 +359,23 @@ TEST_F(EmissaoPPA, RunHandsOutTheTickedReportsInOrderWithEmptyPagesUnderTheirTit
 
     EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBDESPFOR")).asInt(), 1);
     EXPECT_EQ(banco().value(QStringLiteral("select VALORMES from TBRECFOR")).asCurrency(), dinheiro("7"));
+}
+
+TEST_F(EmissaoPPA, AFailedReportStopsTheRunAndStaysTickedWithTheLaterOnes)
+{
+    ScriptedInteraction s;
+    s.type(QStringLiteral("0"));
+    PedidoEmissaoPPA pedido{{2, 3, 9, 11}, QStringLiteral("1"), QStringLiteral("1")};
+    QList<int> progresso;
+    pedido.progresso = [&](int feitos, int total) { progresso << feitos * 10 + total; };
+    EXPECT_THROW(emitirRelatoriosPPA(banco(), pedido,
+                                     [](const RelatorioPPA& r, report::Report&) {
+                                         if (r.numero == 9)
+                                             throw std::runtime_error("impressora");
+                                     }),
+                 std::runtime_error);
+    EXPECT_EQ(pedido.marcados, (QSet<int>{9, 11}));
+    EXPECT_EQ(progresso, (QList<int>{14, 24}));
 }
 
 TEST_F(EmissaoPPA, AnEmptyProgrammeSelectionPrintsTheEmptyPageUnderTheTypeTitle)

@@ -148,6 +148,10 @@ void TTelaLaPPA::emitir(bool imprimir)
 {
     PedidoEmissaoPPA pedido{marcados(), ctx().VersaoReceita,
                             dm_->database().value(QStringLiteral("select PERIODOLOA from TBNOTAS")).asString()};
+    pedido.progresso = [this](int feitos, int total) {
+        progresso_->setMaximum(total);
+        progresso_->setValue(feitos);
+    };
     setEnabled(false);
     hide();
     try {
