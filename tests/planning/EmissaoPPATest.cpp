@@ -7,7 +7,16 @@
 #include "planning/EmissaoPPA.h"
 #include "planning/LinhasPPA.h"
 #include "planning/RelatoriosPlanejamento.h"
-#include "planning/relatorios/LayoutsPPA.h"
+#include "planning/relatorios/TQr_Rel_Despesa_Acao_AnexoI.h"
+#include "planning/relatorios/TQr_Rel_Programa_Finalistico.h"
+#include "planning/relatorios/TQr_Rel_Resumo_dos_Programas_Macroobjetivos_AnexoIII.h"
+#include "planning/relatorios/TQr_Rel_Resumo_dos_Macro_Objetivos_AnexoIV.h"
+#include "planning/relatorios/TQr_Rel_Despesa_Funcao_Anexo.h"
+#include "planning/relatorios/TQr_Rel_Despesa_Funcao_Subfuncao_AnexoV.h"
+#include "planning/relatorios/TQr_Rel_Funcao_Subfuncao_programa_acao_AnexoVI.h"
+#include "planning/relatorios/TQr_Rel_Orgao_Programa_Acao.h"
+#include "planning/relatorios/TQr_Rel_QDD_Acao.h"
+#include "planning/relatorios/TQr_Rel_Resumo_Eixo_Estrategico.h"
 #include "report/PageFrame.h"
 #include "report/Render.h"
 
@@ -109,6 +118,14 @@ protected:
                 {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
         p.waitForFinished(30000);
         return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    static PedidoEmissaoPPA pedidoPPA(const QSet<int>& marcados)
+    {
+        PedidoEmissaoPPA p;
+        p.marcados = marcados;
+        p.versaoReceita = QStringLiteral("1");
+        p.periodoLOA = QStringLiteral("1");
+        return p;
     }
     QTemporaryDir dir_;
     int arquivos_ = 0;
@@ -336,7 +353,7 @@ TEST_F(EmissaoPPA, RunHandsOutTheTickedReportsInOrderWithEmptyPagesUnderTheirTit
 
     ScriptedInteraction s;
     s.type(QStringLiteral("x")); // programme type: not 1, 2 or 3
-    PedidoEmissaoPPA pedido{relatoriosMarcarPPA() + QSet<int>{10}, QStringLiteral("1"), QStringLiteral("1")};
+    PedidoEmissaoPPA pedido = pedidoPPA(relatoriosMarcarPPA() + QSet<int>{10});
     QList<int> ordem;
     QMap<int, QString> textos;
     emitirRelatoriosPPA(banco(), pedido, [&](const RelatorioPPA& r, report::Report& rel) {
@@ -365,7 +382,7 @@ TEST_F(EmissaoPPA, AFailedReportStopsTheRunAndStaysTickedWithTheLaterOnes)
 {
     ScriptedInteraction s;
     s.type(QStringLiteral("0"));
-    PedidoEmissaoPPA pedido{{2, 3, 9, 11}, QStringLiteral("1"), QStringLiteral("1")};
+    PedidoEmissaoPPA pedido = pedidoPPA({2, 3, 9, 11});
     QList<int> progresso;
     pedido.progresso = [&](int feitos, int total) { progresso << feitos * 10 + total; };
     EXPECT_THROW(emitirRelatoriosPPA(banco(), pedido,
@@ -383,7 +400,7 @@ TEST_F(EmissaoPPA, AnEmptyProgrammeSelectionPrintsTheEmptyPageUnderTheTypeTitle)
     despesa({}); // programme 0002 is of type 1
     ScriptedInteraction s;
     s.type(QStringLiteral("2"));
-    PedidoEmissaoPPA pedido{{3}, QStringLiteral("1"), QStringLiteral("1")};
+    PedidoEmissaoPPA pedido = pedidoPPA({3});
     QString texto;
     emitirRelatoriosPPA(banco(), pedido, [&](const RelatorioPPA&, report::Report& rel) { texto = comoTexto(rel); });
     EXPECT_TRUE(contem(texto, QStringLiteral("Anexo II - Progamas (Finalístico)"))) << texto.toStdString();

@@ -90,7 +90,7 @@ TTelaLOACompetencia::TTelaLOACompetencia(QWidget* parent)
     for (QWidget* w : {static_cast<QWidget*>(semValores_), static_cast<QWidget*>(atualizada_),
                        static_cast<QWidget*>(rotulo02), static_cast<QWidget*>(rotulo03)})
         w->setEnabled(false);
-    connect(importar_, &QRadioButton::toggled, this, [=](bool ligado) {
+    connect(importar_, &QRadioButton::toggled, this, [this, rotulo02, rotulo03](bool ligado) {
         for (QWidget* w : {static_cast<QWidget*>(semValores_), static_cast<QWidget*>(atualizada_),
                            static_cast<QWidget*>(rotulo02), static_cast<QWidget*>(rotulo03)})
             w->setEnabled(ligado);

@@ -146,8 +146,10 @@ QSet<int> TTelaLaPPA::marcados() const
 
 void TTelaLaPPA::emitir(bool imprimir)
 {
-    PedidoEmissaoPPA pedido{marcados(), ctx().VersaoReceita,
-                            dm_->database().value(QStringLiteral("select PERIODOLOA from TBNOTAS")).asString()};
+    PedidoEmissaoPPA pedido;
+    pedido.marcados = marcados();
+    pedido.versaoReceita = ctx().VersaoReceita;
+    pedido.periodoLOA = dm_->database().value(QStringLiteral("select PERIODOLOA from TBNOTAS")).asString();
     pedido.progresso = [this](int feitos, int total) {
         progresso_->setMaximum(total);
         progresso_->setValue(feitos);
