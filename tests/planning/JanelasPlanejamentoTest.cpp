@@ -6,6 +6,12 @@
 #include "planning/forms/TReceitaLOANovo.h"
 #include "planning/forms/TReceitaNovo.h"
 #include "planning/forms/TTelaLOA.h"
+#include "planning/forms/TTelaLOACompetencia.h"
+#include "planning/forms/TTelaLaPPA.h"
+#include "planning/CompetenciaPPA.h"
+#include "planning/EmissaoPPA.h"
+#include "planning/TransferenciaLOA.h"
+#include "shell/AcoesPrincipal.h"
 
 #include "ImprimirQt.h"
 #include "PlanejamentoTeste.h"
@@ -17,7 +23,9 @@
 #include <QRadioButton>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
+#include <QFileInfo>
 
 namespace tavrin::test {
 
@@ -169,6 +177,96 @@ TEST_F(Planejamento, ListsFilterByBoundSearches)
     }
     abrirListaDotacoesLOA(dm->cdsTBLOADESPESAS, QStringLiteral("2022"), {QStringLiteral("020"), {}, {}, {}});
     EXPECT_EQ(dm->cdsTBLOADESPESAS.recordCount(), 0);
+}
+
+TEST_F(JanelasPlanejamento, PlanningYearActionsOpenTheirScreensForLevelOneOnly)
+{
+    struct Caso {
+        const char* acao;
+        const char* janela;
+    };
+    for (const Caso& c : {Caso{"ActionPPACompetencia", "TTelaLaPPA"}, Caso{"ActionPPAEmissão", "TTelaLaPPA"},
+                          Caso{"ActionLOACompetencia", "TTelaLOA"}}) {
+        AcoesPrincipal acoes(banco());
+        QStringList abertas;
+        acoes.abrir = [&](const ComandoFaixa& comando, const QString& janela) {
+            abertas << comando.acao + QLatin1Char('>') + janela;
+        };
+        ctx().NivelAcesso = 2;
+        EXPECT_FALSE(acoes.executar(QString::fromUtf8(c.acao))) << c.acao;
+        ctx().NivelAcesso = 1;
+        EXPECT_TRUE(acoes.executar(QString::fromUtf8(c.acao))) << c.acao;
+        EXPECT_EQ(abertas, QStringList{QString::fromUtf8(c.acao) + QLatin1Char('>') + QString::fromLatin1(c.janela)});
+    }
+    EXPECT_EQ(ctx().ModoTelaLOA, QStringLiteral("competencia"));
+}
+
+TEST_F(JanelasPlanejamento, PpaYearsTabFollowsTheBaseYearAndRebasesOnSave)
+{
+    banco().execute(QStringLiteral("update TBNOTAS set ANO1PPA = '2022', ANO2PPA = '2023', ANO3PPA = '2024', "
+                                   "ANO4PPA = '2025'"));
+    banco().execute(QStringLiteral("insert into RECEITA (CODIGO, TIPO_LANC, VERSAO_REC, VL_ANO_01, VL_ANO_04) "
+                                   "values ('1112500101', 1, 1, 10, 40)"));
+    // The backup before the re-basing is taken of the fixture's year database.
+    ctx().PastaExercicio = QFileInfo(caminhoBanco()).absolutePath() + QLatin1Char('/');
+    ctx().ModoTelaPPA = QStringLiteral("competencia");
+    ctx().VersaoReceita = QStringLiteral("1");
+    {
+        TTelaLaPPA janela;
+        janela.show();
+        auto* abas = janela.findChild<QTabWidget*>();
+        EXPECT_FALSE(abas->isTabVisible(0));
+        EXPECT_TRUE(abas->isTabVisible(1));
+        EXPECT_EQ(ctx().VersaoReceita, QStringLiteral("3")); // a plan starting in 2022 while the screen is open
+        digitar(&janela, "DBEdit14", QStringLiteral("2026"));
+        EXPECT_EQ(achar<QLineEdit>(&janela, "DBEdit17")->text(), QStringLiteral("2029"));
+        digitar(&janela, "DBEdit14", QStringLiteral("2023"));
+        ScriptedInteraction ui;
+        ui.yes();
+        clicar(&janela, "BitBtn2");
+        EXPECT_EQ(ui.messages(), (QStringList{kMsgAnoBasePPAAlterado, kMsgDadosAlterados}));
+        EXPECT_EQ(janela.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(ctx().VersaoReceita, QStringLiteral("1"));
+    EXPECT_EQ(linhas(QStringLiteral("select ANO1PPA, ANO4PPA from TBNOTAS")), QStringList{"2023|2026"});
+    EXPECT_EQ(linhas(QStringLiteral("select LEIATUAL, VL_ANO_01 from RECEITA")), QStringList{"40.00|0.00"});
+}
+
+TEST_F(JanelasPlanejamento, PpaReportsTabMarcarTicksTheMandatoryReports)
+{
+    ctx().ModoTelaPPA = QStringLiteral("relatorio");
+    TTelaLaPPA janela;
+    janela.show();
+    EXPECT_TRUE(janela.findChild<QTabWidget*>()->isTabVisible(0));
+    clicar(&janela, "BitBtn7");
+    EXPECT_EQ(janela.marcados(), relatoriosMarcarPPA());
+    achar<QCheckBox>(&janela, "CheckBox10")->setChecked(true);
+    clicar(&janela, "BitBtn8");
+    EXPECT_EQ(janela.marcados(), QSet<int>{10}); // the complementary reports stay as they are
+}
+
+TEST_F(JanelasPlanejamento, LoaYearTabEnablesTheImportOptionsAndSavesTheYear)
+{
+    ctx().CompetenciaAtual = QStringLiteral("012021");
+    TTelaLOACompetencia janela;
+    janela.show();
+    auto* zero = achar<QCheckBox>(&janela, "CheckBox39");
+    auto* atualizada = achar<QCheckBox>(&janela, "CheckBox21");
+    EXPECT_FALSE(zero->isEnabled());
+    achar<QRadioButton>(&janela, "RadioButton14")->setChecked(true);
+    EXPECT_TRUE(zero->isEnabled());
+    zero->setChecked(true);
+    atualizada->setChecked(true);
+    EXPECT_FALSE(zero->isChecked());
+    // The competência's own year: only the year is saved.
+    digitar(&janela, "DBEdit21", QStringLiteral("2021"));
+    achar<QRadioButton>(&janela, "PeriodoAno3")->setChecked(true);
+    ScriptedInteraction ui;
+    ui.yes();
+    clicar(&janela, "BitBtn29");
+    EXPECT_EQ(ui.messages(), QStringList{kMsgCompetenciaAlterada});
+    EXPECT_EQ(linhas(QStringLiteral("select ANOLOA, PERIODOLOA from TBNOTAS")), QStringList{"2021|3"});
+    EXPECT_EQ(ctx().AnoLOA, QStringLiteral("2021"));
 }
 
 } // namespace tavrin::test

@@ -5,6 +5,8 @@
 #include "planning/forms/TReceitaLOANovo.h"
 #include "planning/forms/TReceitaNovo.h"
 #include "planning/forms/TTelaLOA.h"
+#include "planning/forms/TTelaLOACompetencia.h"
+#include "planning/forms/TTelaLaPPA.h"
 #include "shell/forms/TFrmPrincipal.h"
 
 namespace tavrin {
@@ -28,10 +30,14 @@ void registrarJanelasPlanejamento(TFrmPrincipal& principal)
     registrar<TDespesaNovo>(principal, QStringLiteral("TDespesaNovo"));
     registrar<TReceitaLOANovo>(principal, QStringLiteral("TReceitaLOANovo"));
     registrar<TLOADespesaNovo>(principal, QStringLiteral("TLOADespesaNovo"));
-    // Only the emission tab exists so far: the "Competência" action that shares the class opens nothing yet.
+    registrar<TTelaLaPPA>(principal, QStringLiteral("TTelaLaPPA"));
+    // The LOA's "Competência" and "Relatórios" share the class: each opens its own tab.
     principal.registrarJanela(QStringLiteral("TTelaLOA"), [](QWidget* dono, const ComandoFaixa& comando) {
-        if (comando.acao != QLatin1String("ActionLOAEmissao"))
+        if (comando.acao == QLatin1String("ActionLOACompetencia")) {
+            TTelaLOACompetencia janela(dono);
+            janela.exibir();
             return;
+        }
         TTelaLOA janela(dono);
         janela.exibir();
     });
