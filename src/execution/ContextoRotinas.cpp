@@ -12,9 +12,7 @@ QString arquivoBackupRotina(const ContextoRotinas& c, const QString& marca, cons
 {
     const QString pasta =
         ProcessoBackup::pastaBackup(c.pastaPrograma, lerConfigServidor(QStringLiteral("ipServidor.ini")), c.idUnidade);
-    return pasta + QStringLiteral("VUSK") + c.idUnidade + u'-' + c.ano() + u'-' + marca +
-           QStringLiteral("_Gerado_no_Dia_") + momento.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral("_as_") +
-           momento.toString(QStringLiteral("HH.mm.ss")) + QStringLiteral("-GeradoPeloSistema.zip");
+    return pasta + nomeBackupAutomatico(c.idUnidade, c.ano(), marca, momento);
 }
 
 bool backupAntesDaRotina(const ContextoRotinas& c, const QString& marca, const FazerBackup& backup)

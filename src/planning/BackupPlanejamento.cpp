@@ -7,10 +7,7 @@ namespace tavrin {
 
 QString arquivoBackupPlanejamento(const QString& idUnidade, const QString& competencia, const QDateTime& momento)
 {
-    return QStringLiteral("VUSK") + idUnidade + u'-' + competencia.mid(2, 4) +
-           QStringLiteral("-PLANEJAMENTO_Gerado_no_Dia_") + momento.toString(QStringLiteral("dd.MM.yyyy")) +
-           QStringLiteral("_as_") + momento.toString(QStringLiteral("HH.mm.ss")) +
-           QStringLiteral("-GeradoPeloSistema.zip");
+    return nomeBackupAutomatico(idUnidade, competencia.mid(2, 4), QStringLiteral("PLANEJAMENTO"), momento);
 }
 
 bool backupAntesPlanejamento(db::Database& banco, const QString& arquivoBanco, const QDateTime& momento)

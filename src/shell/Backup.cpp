@@ -181,6 +181,14 @@ QString EntradaInsegura(const QString& nome)
     return {};
 }
 
+QString nomeBackupAutomatico(const QString& idUnidade, const QString& ano, const QString& marca,
+                             const QDateTime& momento)
+{
+    return QStringLiteral("VUSK") + idUnidade + u'-' + ano + u'-' + marca + QStringLiteral("_Gerado_no_Dia_") +
+           momento.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral("_as_") +
+           momento.toString(QStringLiteral("HH.mm.ss")) + QStringLiteral("-GeradoPeloSistema.zip");
+}
+
 bool CompactarArquivo(const QString& arquivo, const QString& arquivoZip)
 {
     int erro = 0;

@@ -44,6 +44,12 @@ inline const QString kMsgErroRestauracao = QStringLiteral("Ocorreu um erro na re
 inline const QString kSufixoBackupRestauracao = QStringLiteral("-REST_BKP_GeradoPeloSistema.zip");
 inline const QString kArquivoBancoAno = QStringLiteral("DBKVEL.FDB");
 
+// The archive of the automatic backup taken before a routine rewrites the
+// year or the plan: "VUSK" + unit + "-" + year + "-" + marca +
+// "_Gerado_no_Dia_dd.MM.yyyy_as_hh.mm.ss-GeradoPeloSistema.zip".
+QString nomeBackupAutomatico(const QString& idUnidade, const QString& ano, const QString& marca,
+                             const QDateTime& momento);
+
 // A zip archive that cannot be read or written, or that holds an entry that
 // would land outside the target folder.
 class ErroArquivoZip : public std::runtime_error {

@@ -11,6 +11,7 @@
 #include "TempProgramFolder.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace tavrin;
@@ -70,7 +71,11 @@ TEST(PrimeiraInstalacao, EveryFieldIsCheckedAndNamed)
 
 TEST(PrimeiraInstalacao, AStopAtAnyStepLeavesNoneOrAWholeInstallation)
 {
-    QString modelo; // made once, copied into each new program folder
+    // Made once, copied into each new program folder; in a folder of this
+    // run's own, since other test runs may go on at the same time.
+    QTemporaryDir pastaModelo;
+    ASSERT_TRUE(pastaModelo.isValid());
+    QString modelo;
     for (PassoInstalacao parada : {PassoInstalacao::Modelo, PassoInstalacao::BancoAcesso, PassoInstalacao::BancoAno,
                                    PassoInstalacao::Operador, PassoInstalacao::Concluida}) {
         SCOPED_TRACE(static_cast<int>(parada));
@@ -88,8 +93,7 @@ TEST(PrimeiraInstalacao, AStopAtAnyStepLeavesNoneOrAWholeInstallation)
                                      }),
                      Parada);
         if (modelo.isEmpty()) {
-            modelo = QDir::tempPath() + "/tavrin-modelo-instalacao-teste.fdb";
-            QFile::remove(modelo);
+            modelo = pastaModelo.filePath("modelo.fdb");
             ASSERT_TRUE(QFile::copy(pasta.file("Config/DBKVEL.FDB"), modelo));
         }
 
@@ -114,7 +118,6 @@ TEST(PrimeiraInstalacao, AStopAtAnyStepLeavesNoneOrAWholeInstallation)
         EXPECT_FALSE(QFile::exists(pasta.path() + "DBACESSO.FDB.criando"));
         EXPECT_FALSE(QFile::exists(pasta.path() + "Dados/01/2021/DBKVEL.FDB.criando"));
     }
-    QFile::remove(modelo);
 }
 
 TEST(PrimeiraInstalacao, FailureLeavesNothingBehindAndIsSaid)
