@@ -172,7 +172,10 @@ std::optional<SituacaoEmpenho> GravacaoPagamento::situacao(int nemp)
 select e.VALOR, e.FORNECEDOR, e.TPEMPENHO, e.FONTE, e.NDESP, e.SUBELEMENTO, e.TPMETA, e.HISTORICO,
   (select sum(VALOR) from TBESTORNOEMP where EMPENHO = e.NEMP) ANULADO,
   (select sum(VL_EMP) from TBCAIXA where NEMP = e.NEMP and RD = 2 and OE = 1 and TPLANCAMENTO = 1) PAGO,
-  (select sum(VL_EMP) from TBCAIXA where NEMP = e.NEMP and RD = 2 and OE = 1 and TPLANCAMENTO <> 1) ESTORNADO
+  (select sum(VL_EMP) from TBCAIXA where NEMP = e.NEMP and RD = 2 and OE = 1 and TPLANCAMENTO <> 1) ESTORNADO,
+  (select max(PARCELA) from TBCAIXA where NEMP = e.NEMP and RD = 2 and OE = 1) ULTIMA_PARCELA,
+  (select sum(VALOR) from TBLIQUIDACAO where EMPENHO = e.NEMP and MMAA <= :mmaa) LIQUIDADO,
+  (select sum(VALOR) from TBESTORNOLIQ where EMPENHO = e.NEMP and MMAA <= :mmaa) LIQUIDACAO_ESTORNADA
 from TBEMPENHO e
 where e.NEMP = :nemp and e.NEMP > :inicio and e.NEMP < :fim and e.MMAA <= :mmaa)"));
     // Each work group numbers its commitments in its own block of a million.
@@ -195,6 +198,9 @@ where e.NEMP = :nemp and e.NEMP > :inicio and e.NEMP < :fim and e.MMAA <= :mmaa)
     s.subelemento = q.field(QStringLiteral("SUBELEMENTO")).asString().trimmed();
     s.tpMeta = q.field(QStringLiteral("TPMETA")).asString().trimmed();
     s.historico = q.field(QStringLiteral("HISTORICO")).asString();
+    s.liquidado = q.field(QStringLiteral("LIQUIDADO")).asCurrency() -
+                  q.field(QStringLiteral("LIQUIDACAO_ESTORNADA")).asCurrency();
+    s.ultimaParcela = int(q.field(QStringLiteral("ULTIMA_PARCELA")).asInteger());
     return s;
 }
 
@@ -216,6 +222,53 @@ bool GravacaoPagamento::liquidacaoCobre(int nemp, Currency bruto, const std::opt
                         soma(kSqlSoma.arg("VL_EMP", "TBCAIXA", "NEMP",
                                           QStringLiteral(" and RD = 2 and OE = 1 and TPLANCAMENTO = 2") + dataMov));
     return !l.isZero() && l != pg && l >= pg + bruto;
+}
+
+bool SituacaoEmpenho::temBaseSefip() const
+{
+    const QString natureza = ndesp.left(6);
+    return natureza == u"339036" || natureza == u"339092" || natureza == u"449051";
+}
+
+bool GravacaoPagamento::conferirData(int nemp, const QDate& data, const QDate& hoje)
+{
+    const QString competencia = checarDataCompetencia(data, ctx().CompetenciaAtual);
+    if (!competencia.isEmpty()) {
+        ui().error(competencia);
+        return false;
+    }
+    const QString texto = data.toString(u"dd/MM/yyyy");
+    bool ok = true;
+    const QDate processamento = QDate::fromString(ctx().DataProcessamento, u"dd/MM/yyyy");
+    if (processamento.isValid() && data < processamento) {
+        ui().warning(QStringLiteral("A data da despesa ") + texto +
+                         QStringLiteral(" é inferior a data de processamento, ") + ctx().DataProcessamento,
+                     kCaptionSistema);
+        ok = false;
+    }
+    const QDate envio = QDate::fromString(ctx().DataEnvioTCE, u"dd/MM/yyyy");
+    if (envio.isValid() && data <= envio) {
+        ui().warning(QStringLiteral("Não é possível fazer despesas nesta data, pois as informações já foram geradas "
+                                    "para o TCE."),
+                     kCaptionSistema);
+        ok = false;
+    }
+    const QString futura = checarDataFutura(data, hoje);
+    if (!futura.isEmpty()) {
+        ui().warning(futura, kCaptionSistema);
+        ok = false;
+    }
+    const QDate liquidacao = banco_
+                                 .value(QStringLiteral("select min(DATA) from TBLIQUIDACAO where EMPENHO = :nemp and "
+                                                       "MMAA <= :mmaa"),
+                                        {{"nemp", nemp}, {"mmaa", ctx().CompetenciaAtual}})
+                                 .asDate();
+    if (liquidacao.isValid() && data < liquidacao) {
+        ui().error(QStringLiteral("A data deve ser maior ou igual que a data da Liquidação.\rData da Liquidação: ") +
+                   liquidacao.toString(u"dd/MM/yyyy"));
+        ok = false;
+    }
+    return ok;
 }
 
 Currency GravacaoPagamento::limitarBruto(int nemp, Currency bruto)

@@ -100,8 +100,18 @@ struct Pagamento {
 struct SituacaoEmpenho {
     Currency empenhado, anulado, pago, estornado;
     QString fornecedor, tipo, fonte, ndesp, subelemento, historico, tpMeta;
+    Currency liquidado;    // liquidations less their reversals, up to the competência
+    int ultimaParcela = 0; // highest instalment of its payment rows
     Currency saldoAPagar() const { return empenhado - anulado - pago + estornado; }
     Currency saldoEstorno() const { return pago - estornado; }
+    // The payment form asks for the liquidation first.
+    bool precisaLiquidar() const
+    {
+        return saldoAPagar() > Currency() &&
+               (liquidado.isZero() || (liquidado <= pago - estornado && liquidado < empenhado - anulado));
+    }
+    // The expense natures with a SEFIP calculation base.
+    bool temBaseSefip() const;
 };
 
 class GravacaoPagamento {
@@ -114,6 +124,10 @@ public:
     // Liquidated (minus liquidation reversals) covers payments (minus
     // reversals) plus `bruto`, optionally up to a date.
     bool liquidacaoCobre(int nemp, Currency bruto, const std::optional<QDate>& ate = std::nullopt);
+
+    // Leaving "Data*": the competência, the processing and audit-court dates,
+    // today and the commitment's first liquidation; false returns the focus.
+    bool conferirData(int nemp, const QDate& data, const QDate& hoje = QDate::currentDate());
 
     // Leaving the gross amount: capped to the payable balance with its message.
     Currency limitarBruto(int nemp, Currency bruto);
