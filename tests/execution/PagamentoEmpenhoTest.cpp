@@ -449,6 +449,59 @@ TEST_F(Pagamentos, NotaFiscalDaLiquidacaoEscolhidaEExigida)
     EXPECT_EQ(contar(), 1);
 }
 
+TEST_F(Pagamentos, DataDoPagamento)
+{
+    const struct {
+        const char* data;
+        const char* envioTce;
+        const char* processamento;
+        bool aceita;
+        const char* mensagem; // the start of the one message shown; "" none
+    } casos[] = {
+        {"10/02/2021", "", "", true, ""},
+        {"10/03/2021", "", "", false, "A data deve estar na competência ativa.\rCompetência Ativa: 022021"},
+        {"03/02/2021", "", "", false,
+         "A data deve ser maior ou igual que a data da Liquidação.\rData da Liquidação: "
+         "05/02/2021"},
+        {"10/02/2021", "10/02/2021", "", false, "Não é possível fazer despesas nesta data"},
+        {"10/02/2021", "", "11/02/2021", false, "A data da despesa 10/02/2021 é inferior a data de processamento"},
+        {"20/02/2021", "", "", false, "A data de lançamento 20/02/2021 não pode ser maior que a data atual 15/02/2021"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.data);
+        ctx().DataEnvioTCE = QString::fromLatin1(c.envioTce);
+        ctx().DataProcessamento = QString::fromLatin1(c.processamento);
+        ScriptedInteraction ui;
+        EXPECT_EQ(GravacaoPagamento(banco()).conferirData(
+                      kNemp, QDate::fromString(QString::fromLatin1(c.data), u"dd/MM/yyyy"), QDate(2021, 2, 15)),
+                  c.aceita);
+        if (*c.mensagem) {
+            ASSERT_EQ(ui.messages().size(), 1) << ui.messages().join(u'|').toStdString();
+            EXPECT_TRUE(ui.messages()[0].startsWith(QString::fromUtf8(c.mensagem))) << ui.messages()[0].toStdString();
+        } else {
+            EXPECT_TRUE(ui.messages().isEmpty());
+        }
+    }
+    ctx().DataProcessamento.clear();
+}
+
+TEST_F(Pagamentos, SituacaoPedeLiquidacaoEBaseSefip)
+{
+    GravacaoPagamento g(banco());
+    auto s = g.situacao(kNemp);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->liquidado, dinheiro("1000.00"));
+    EXPECT_FALSE(s->precisaLiquidar());
+    EXPECT_FALSE(s->temBaseSefip());
+    // Nothing liquidated: the form asks for the liquidation first.
+    empenho(kNemp + 1, "300.00", "022021", QStringLiteral("3390360000"));
+    s = g.situacao(kNemp + 1);
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(s->precisaLiquidar());
+    EXPECT_TRUE(s->temBaseSefip());
+    EXPECT_EQ(s->ultimaParcela, 0);
+}
+
 TEST_F(Pagamentos, EmpenhoDeOutroGrupoNaoEhEncontrado)
 {
     ScriptedInteraction ui;
