@@ -525,11 +525,13 @@ std::optional<int> GravacaoPagamento::gravar(Pagamento& p, const GradeRetencoes&
     return codigo;
 }
 
-std::optional<int> GravacaoPagamento::estornar(int nemp, int parcela, const QDate& data, const QString& historico)
+std::optional<ParcelaEstorno> GravacaoPagamento::parcelaParaEstorno(int nemp, int parcela)
 {
     const auto s = situacao(nemp);
-    if (!s)
+    if (!s) {
+        ui().error(kMsgEmpenhoNaoCadastrado, kCaptionAtencao);
         return std::nullopt;
+    }
     const db::Params chaveParcela{{"nemp", nemp}, {"parcela", parcela}};
     if (banco_
             .value(QStringLiteral("select count(*) from TBCAIXA where NEMP = :nemp and PARCELA = :parcela and RD = 2 "
@@ -549,22 +551,25 @@ std::optional<int> GravacaoPagamento::estornar(int nemp, int parcela, const QDat
         return std::nullopt;
     }
     auto f = [&q](const char* c) { return q.field(QString::fromLatin1(c)); };
-    Pagamento e;
+    ParcelaEstorno r;
+    Pagamento& e = r.estorno;
     e.NEMP = nemp;
     e.PARCELA = parcela;
     e.TPLANCAMENTO = 2;
     e.CODCONTA = int(f("CODCONTA").asInteger());
-    e.TPPAGO = f("TPPAGO").asString();
-    e.DETALHE_FT = f("DETALHE_FT").asString();
-    e.CHEQUE = f("CHEQUE").asString();
-    e.DOC_DEBAUT = f("DOC_DEBAUT").asString();
-    e.FORNECEDOR = f("FORNECEDOR").asString();
+    e.TPPAGO = f("TPPAGO").asString().trimmed();
+    e.DETALHE_FT = f("DETALHE_FT").asString().trimmed();
+    e.CHEQUE = f("CHEQUE").asString().trimmed();
+    e.DOC_DEBAUT = f("DOC_DEBAUT").asString().trimmed();
+    e.FORNECEDOR = f("FORNECEDOR").asString().trimmed();
+    e.DOC = QStringLiteral("NE: %1-%2").arg(zeros(nemp, 7), zeros(parcela, 2));
     for (auto [col, alvo] : {std::pair{"VIBINSS", &e.VIBINSS}, {"VIBIRRF", &e.VIBIRRF}, {"VIBRPPS", &e.VIBRPPS}})
         if (!f(col).isNull())
             *alvo = f(col).asCurrency();
     e.ESTORNO_ID = int(f("ID").asInteger());
-    const int codigoPagamento = int(f("CODIGO").asInteger());
-    const QDate dataPagamento = f("DATAMOV").asDate();
+    r.codigoPagamento = int(f("CODIGO").asInteger());
+    r.dataPagamento = f("DATAMOV").asDate();
+    e.DATAMOV = r.dataPagamento;
     e.VL_EMP = f("VL_EMP").asCurrency();
     const Currency saldo = s->saldoEstorno();
     if (e.VL_EMP > saldo) {
@@ -576,6 +581,18 @@ std::optional<int> GravacaoPagamento::estornar(int nemp, int parcela, const QDat
                    kCaptionAtencao);
         e.VL_EMP = saldo;
     }
+    e.VALOR = e.VL_EMP;
+    return r;
+}
+
+std::optional<int> GravacaoPagamento::estornar(int nemp, int parcela, const QDate& data, const QString& historico)
+{
+    auto parcelaEstorno = parcelaParaEstorno(nemp, parcela);
+    if (!parcelaEstorno)
+        return std::nullopt;
+    Pagamento& e = parcelaEstorno->estorno;
+    const int codigoPagamento = parcelaEstorno->codigoPagamento;
+    const QDate dataPagamento = parcelaEstorno->dataPagamento;
     e.VALOR = e.VL_EMP;
     e.DATAMOV = data;
     if (data < dataPagamento) {

@@ -114,6 +114,13 @@ struct SituacaoEmpenho {
     bool temBaseSefip() const;
 };
 
+// The paid instalment a reversal copies.
+struct ParcelaEstorno {
+    Pagamento estorno; // the reversal proposed: the payment's data, its gross capped to the balance
+    int codigoPagamento = 0;
+    QDate dataPagamento;
+};
+
 class GravacaoPagamento {
 public:
     explicit GravacaoPagamento(db::Database& banco);
@@ -158,6 +165,9 @@ public:
     // The invoice of the commitment's liquidations (one: copied; several:
     // picked), then its requirement and month. False clears the save.
     bool conferirNotaFiscal(Pagamento& p, const SituacaoEmpenho& s);
+    // Leaving "Parcela" of a reversal: the paid instalment to reverse, or
+    // nullopt after "já foi estornada" / "não foi localidazada".
+    std::optional<ParcelaEstorno> parcelaParaEstorno(int nemp, int parcela);
     // A reversal of the paid instalment `parcela`, with one reversal row per
     // withholding of its movement. The reversal's CODIGO, or nullopt.
     std::optional<int> estornar(int nemp, int parcela, const QDate& data, const QString& historico);

@@ -161,6 +161,75 @@ TEST_F(JanelaPagamento, AlterarDaListaTravaContaEData)
     EXPECT_EQ(achar<QTabWidget>(&janela, "PageControl1")->tabText(0), QStringLiteral("Financeiro"));
 }
 
+TEST_F(JanelaPagamento, EstornoCopiaAParcelaPagaEExcluiPelaLista)
+{
+    empenho(kNemp, "1000.00", "022021");
+    liquidar(kNemp, "1000.00");
+    {
+        ScriptedInteraction ui;
+        ui.yes();
+        Pagamento p;
+        p.NEMP = kNemp;
+        p.PARCELA = 1;
+        p.CODCONTA = 10;
+        p.TPPAGO = QStringLiteral("001");
+        p.FORNECEDOR = QStringLiteral("11222333000181");
+        p.CHEQUE = QStringLiteral("000123");
+        p.HISTORICO = QStringLiteral("VALOR DO PAGAMENTO DO EMPENHO 1000001, ORA LIQUIDADO, CONFORME NOTA FISCAL 12");
+        p.DATAMOV = QDate(2021, 2, 10);
+        p.VL_EMP = p.VALOR = dinheiro("400.00");
+        ASSERT_TRUE(GravacaoPagamento(banco()).gravar(p));
+    }
+    valoresExecucao().TipoLancamentoExecucao = QStringLiteral("2");
+    ScriptedInteraction ui;
+    TEXECaixaDespesaOrcamentaria janela;
+    janela.imprimir = [](int) {};
+    janela.show();
+    // The list of the reversal mode holds no payment.
+    EXPECT_EQ(achar<QTableWidget>(&janela, "DBGrid1")->rowCount(), 0);
+    achar<QPushButton>(&janela, "btnIncluir")->click();
+    for (const char* copiado : {"edtConta", "edtFonte", "edtCheque", "edtDebito", "edtBruto", "edtLiquido"})
+        EXPECT_FALSE(achar<QLineEdit>(&janela, copiado)->isEnabled()) << copiado;
+    digitar(&janela, "edtNumero", QStringLiteral("1000001"));
+    EXPECT_EQ(ui.messages(),
+              QStringList{QStringLiteral("O número desta parcela deverá ser o mesmo da parcela a ser estornada.")});
+    EXPECT_EQ(achar<QLabel>(&janela, "lblSaldo")->text(), QStringLiteral("400,00"));
+
+    ui.clear();
+    digitar(&janela, "edtParcela", QStringLiteral("2"));
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Esta parcela não foi localidazada no sistema.")});
+    EXPECT_TRUE(achar<QLineEdit>(&janela, "edtConta")->text().isEmpty());
+
+    digitar(&janela, "edtParcela", QStringLiteral("1"));
+    EXPECT_EQ(achar<QLineEdit>(&janela, "edtConta")->text(), QStringLiteral("10"));
+    EXPECT_EQ(achar<QLineEdit>(&janela, "edtCheque")->text(), QStringLiteral("000123"));
+    EXPECT_EQ(achar<QLineEdit>(&janela, "edtBruto")->text(), QStringLiteral("400,00"));
+    EXPECT_EQ(achar<QLineEdit>(&janela, "edtData")->text(), QStringLiteral("10/02/2021"));
+    achar<QPlainTextEdit>(&janela, "memHistorico")
+        ->setPlainText(QStringLiteral("ESTORNOR DO PAGAMENTO DO EMPENHO 1000001, PELO MOTIVO DE  CHEQUE DEVOLVIDO"));
+    ui.clear();
+    ui.yes();
+    const auto codigo = janela.gravar();
+    ASSERT_TRUE(codigo) << ui.messages().join(u'|').toStdString();
+    EXPECT_EQ(banco()
+                  .value(QStringLiteral("select count(*) from TBCAIXA where CODIGO = :c and TPLANCAMENTO = 2 and "
+                                        "VL_EMP = 400 and CODCONTA = 10"),
+                         {{"c", *codigo}})
+                  .asInteger(),
+              1);
+    auto* grade = achar<QTableWidget>(&janela, "DBGrid1");
+    ASSERT_EQ(grade->rowCount(), 1);
+
+    // Deleting the reversal from the list makes the instalment paid again.
+    grade->selectRow(0);
+    ui.clear();
+    ui.yes();
+    achar<QPushButton>(&janela, "btnExcluir")->click();
+    EXPECT_TRUE(ui.messages().contains(kMsgPagamentoExcluido)) << ui.messages().join(u'|').toStdString();
+    EXPECT_EQ(grade->rowCount(), 0);
+    EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBCAIXA")).asInteger(), 1);
+}
+
 TEST_F(JanelaPagamento, GradeDeRetencoesSoFechaQuandoSomaBate)
 {
     ScriptedInteraction ui;

@@ -731,7 +731,38 @@ void TEXECaixaDespesaOrcamentaria::aoSairDaParcela()
         return;
     documento_->setText(QStringLiteral("NE: ") + zeros(numero_->text().toInt(), 7) + QStringLiteral("-") +
                         zeros(parcela_->text().toInt(), 2));
-    conta_->setFocus();
+    if (!estorno_) {
+        conta_->setFocus();
+        return;
+    }
+    // A reversal copies the paid instalment.
+    const auto parcela = gravacao_.parcelaParaEstorno(numero_->text().toInt(), parcela_->text().toInt());
+    if (!parcela) {
+        for (QLineEdit* e : {conta_, fonte_, cheque_, debito_})
+            e->clear();
+        bruto_->definirValor(Currency());
+        liquido_->definirValor(Currency());
+        parcela_->setFocus();
+        return;
+    }
+    const Pagamento& e = parcela->estorno;
+    conta_->setText(QString::number(e.CODCONTA));
+    contas_->setCurrentIndex(std::max(contas_->findData(e.CODCONTA), 0));
+    fonte_->setText(e.TPPAGO);
+    cheque_->setText(e.CHEQUE);
+    debito_->setText(e.DOC_DEBAUT);
+    bruto_->definirValor(e.VL_EMP);
+    liquido_->definirValor(e.VALOR);
+    data_->setText(e.DATAMOV.toString(u"dd/MM/yyyy"));
+    const QStringList itens = itensDetalheFonte(exercicio());
+    for (int i = 0; i < itens.size(); ++i)
+        if (itens[i].startsWith(e.DETALHE_FT))
+            detalhe_->setCurrentIndex(i);
+    auto texto = [](const std::optional<Currency>& c) { return c ? c->format(u"#0.##") : QString(); };
+    inss_->setText(texto(e.VIBINSS));
+    irrf_->setText(texto(e.VIBIRRF));
+    rpps_->setText(texto(e.VIBRPPS));
+    data_->setFocus();
 }
 
 void TEXECaixaDespesaOrcamentaria::aoEscolherConta()
