@@ -502,6 +502,37 @@ TEST_F(Pagamentos, SituacaoPedeLiquidacaoEBaseSefip)
     EXPECT_EQ(s->ultimaParcela, 0);
 }
 
+TEST_F(Pagamentos, FontesOferecidasPelaConta)
+{
+    banco().execute(QStringLiteral("delete from TBFONTE where CODIGO in ('901', '902')"));
+    for (const char* f : {"901", "902"})
+        banco().execute(QStringLiteral("insert into TBFONTE (CODIGO, DESCR, VERSAO) values (:c, 'FONTE', '1')"),
+                        {{"c", QString::fromLatin1(f)}});
+    banco().execute(QStringLiteral("insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA) values (10, '901', 'S')"));
+    banco().execute(QStringLiteral("insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA) values (10, '902', 'N')"));
+    ctx().VersaoFonte = QStringLiteral("1");
+    const QString estadoAntes = ctx().TituloEstado;
+    const struct {
+        const char* estado;
+        const char* fonteEmpenho;
+        bool alteracao;
+        QStringList fontes;
+    } casos[] = {
+        {"ESTADO DO RIO GRANDE DO NORTE", "902", false, {QStringLiteral("901")}},
+        {"ESTADO DA PARAÍBA", "901", false, {QStringLiteral("901")}},
+        {"ESTADO DA PARAÍBA", "902", false, {}},
+        {"ESTADO DA PARAÍBA", "902", true, {QStringLiteral("902")}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.estado) + " " + c.fonteEmpenho);
+        ctx().TituloEstado = QString::fromUtf8(c.estado);
+        EXPECT_EQ(fontesDaConta(banco(), 10, QString::fromLatin1(c.fonteEmpenho), c.alteracao), c.fontes);
+    }
+    ctx().TituloEstado = estadoAntes;
+    banco().execute(QStringLiteral("delete from TBTPPAGO"));
+    banco().execute(QStringLiteral("delete from TBFONTE where CODIGO in ('901', '902')"));
+}
+
 TEST_F(Pagamentos, EmpenhoDeOutroGrupoNaoEhEncontrado)
 {
     ScriptedInteraction ui;

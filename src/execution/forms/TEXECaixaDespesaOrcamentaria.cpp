@@ -12,6 +12,7 @@
 #include "reports/ConsultasSaldo.h"
 #include "reports/TdmRelFinanceiro.h"
 #include "shell/Bancos.h"
+#include "shell/forms/TFrmPesquisaGeral.h"
 #include "treasury/LancamentoCaixa.h"
 
 #include <QComboBox>
@@ -20,6 +21,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -401,6 +404,7 @@ void TEXECaixaDespesaOrcamentaria::montarEntrada(QWidget* pagina)
 
     connect(gravarBotao, &QPushButton::clicked, this, [this] { gravar(); });
     connect(cancelarBotao, &QPushButton::clicked, this, &TEXECaixaDespesaOrcamentaria::cancelar);
+    conta_->installEventFilter(this);
     connect(numero_, &QLineEdit::editingFinished, this, &TEXECaixaDespesaOrcamentaria::aoSairDoNumero);
     connect(parcela_, &QLineEdit::editingFinished, this, &TEXECaixaDespesaOrcamentaria::aoSairDaParcela);
     connect(conta_, &QLineEdit::editingFinished, this, [this] {
@@ -928,6 +932,23 @@ void TEXECaixaDespesaOrcamentaria::excluir()
         return;
     if (gravacao_.excluir(id, !estorno_))
         recarregarLista();
+}
+
+bool TEXECaixaDespesaOrcamentaria::eventFilter(QObject* alvo, QEvent* e)
+{
+    // F1 in "Conta*": the account search; its first account comes back.
+    if (alvo == conta_ && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1) {
+        ctx().CodigosSelecionados = QStringLiteral("1");
+        TFrmPesquisaGeral pesquisa(banco_, this);
+        pesquisa.exibir();
+        const auto codigo = QRegularExpression(QStringLiteral("\\d+")).match(ctx().CodigosSelecionados);
+        if (codigo.hasMatch()) {
+            conta_->setText(codigo.captured());
+            emit conta_->editingFinished();
+        }
+        return true;
+    }
+    return JanelaModal::eventFilter(alvo, e);
 }
 
 } // namespace tavrin

@@ -60,6 +60,9 @@ public:
     void recarregarLista();
     int modoEntrada() const { return modo_; }
 
+protected:
+    bool eventFilter(QObject* alvo, QEvent* e) override;
+
 private:
     void montarLista(QWidget* pagina);
     void montarEntrada(QWidget* pagina);
