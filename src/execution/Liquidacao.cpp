@@ -98,9 +98,11 @@ bool parcelaRepetida(db::Database& banco, const Liquidacao& l)
     return q.field(0).asInt() > 0;
 }
 
+} // namespace
+
 // Inserts with the highest code + 1 read in the same transaction; a code
 // another workstation took meanwhile gives a key violation and a new try.
-void inserir(db::Database& banco, Liquidacao& l)
+void inserirLiquidacao(db::Database& banco, Liquidacao& l)
 {
     for (int tentativa = 1;; ++tentativa) {
         try {
@@ -117,8 +119,6 @@ void inserir(db::Database& banco, Liquidacao& l)
         }
     }
 }
-
-} // namespace
 
 QString msgExclusaoSoNoDia(const QString& dataSessao)
 {
@@ -266,7 +266,7 @@ bool gravarLiquidacao(db::Database& banco, Liquidacao& l, const Empenho& e, bool
     }
     try {
         if (inclusao)
-            inserir(banco, l);
+            inserirLiquidacao(banco, l);
         else
             banco.atomically([&](db::Transaction& t) { banco.execute(kSqlAlterar, parametros(l), &t); });
         return true;
@@ -406,7 +406,7 @@ bool LiquidarEmpenhoFolha(db::Database& banco, const Empenho& e, const EscolherG
         if (existente)
             banco.atomically([&](db::Transaction& t) { banco.execute(kSqlAlterar, parametros(l), &t); });
         else
-            inserir(banco, l);
+            inserirLiquidacao(banco, l);
     } catch (const db::DbError&) {
         ui().error(kMsgErroLiquidacaoFolha, kCaptionAtencao);
         return false;

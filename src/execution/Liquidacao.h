@@ -123,6 +123,11 @@ bool validarLiquidacao(const Liquidacao& l, const Empenho& e, bool inclusao, con
 // the parcel number already exists.
 bool gravarLiquidacao(db::Database& banco, Liquidacao& l, const Empenho& e, bool inclusao, const ContextoLiquidacao& c);
 
+// The insert of a complete row: CODIGO = highest + 1 read in the inserting
+// transaction, taken again when another workstation won it. Database errors
+// (a repeated parcel) reach the caller.
+void inserirLiquidacao(db::Database& banco, Liquidacao& l);
+
 std::optional<Liquidacao> lerLiquidacao(db::Database& banco, int codigo);
 
 // Payments (net) not above what stays liquidated without this parcel.
