@@ -3,7 +3,9 @@
 #include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "db/Database.h"
+#include "db/Dataset.h"
 #include "db/DbError.h"
+#include "execution/ConsultarEmpenho.h"
 #include "db/Query.h"
 #include "execution/Liquidacao.h"
 #include "execution/SaldoDotacao.h"
@@ -313,6 +315,54 @@ bool gravarAnulacao(db::Database& banco, AnulacaoEmpenho& a, bool inclusao, cons
     }
     ui().error(kMsgErroGravacaoAnulacao);
     return false;
+}
+
+void abrirListaAnulacoes(db::Dataset& lista, const ContextoAnulacao& c, int nemp, FiltroFornecedor filtro,
+                         const QString& texto)
+{
+    QString sql = QStringLiteral(R"(
+select es.CODIGO, es.EMPENHO, f.NOME, es.VALOR, es.LIQUIDADO
+  from TBESTORNOEMP es join TBEMPENHO e on e.NEMP = es.EMPENHO join TBFORNEC f on f.CPFCNPJ = e.FORNECEDOR
+ where es.MMAA = :mmaa and es.EMPENHO > :base and es.EMPENHO < :teto )");
+    if (nemp > 0)
+        sql += QStringLiteral("and es.EMPENHO = :nemp ");
+    QString padrao;
+    switch (filtro) {
+    case FiltroFornecedor::Nome:
+        sql += QStringLiteral(R"(and f.NOME like :padrao escape '\' order by f.NOME)");
+        padrao = escaparPadraoLike(texto) + u'%';
+        break;
+    case FiltroFornecedor::Cpf:
+    case FiltroFornecedor::Cnpj:
+        sql += QStringLiteral(R"(and f.CPFCNPJ like :padrao escape '\' order by f.CPFCNPJ)");
+        padrao =
+            (filtro == FiltroFornecedor::Cpf ? QStringLiteral("000") : QString()) + escaparPadraoLike(texto) + u'%';
+        break;
+    case FiltroFornecedor::Nenhum:
+        sql += QStringLiteral("order by es.CODIGO");
+        break;
+    }
+    lista.close();
+    lista.clearParams();
+    lista.setCommandText(sql);
+    lista.setParam(QStringLiteral("mmaa"), c.competencia);
+    lista.setParam(QStringLiteral("base"), base(c.grupo));
+    lista.setParam(QStringLiteral("teto"), base(c.grupo + 1));
+    if (nemp > 0)
+        lista.setParam(QStringLiteral("nemp"), nemp);
+    if (filtro != FiltroFornecedor::Nenhum)
+        lista.setParam(QStringLiteral("padrao"), padrao);
+    lista.open();
+    const struct {
+        const char* campo;
+        const char* rotulo;
+    } rotulos[] = {{"CODIGO", "Nº Estorno"},
+                   {"EMPENHO", "Nº do Empenho"},
+                   {"NOME", "Fornecedor"},
+                   {"VALOR", "Valor Estornado"},
+                   {"LIQUIDADO", "Liquidado (S/N)"}};
+    for (const auto& r : rotulos)
+        lista.field(QString::fromLatin1(r.campo)).setLabel(QString::fromUtf8(r.rotulo));
 }
 
 std::optional<AnulacaoEmpenho> lerAnulacao(db::Database& banco, int codigo)

@@ -27,7 +27,8 @@ namespace tavrin {
 
 namespace db {
 class Database;
-}
+class Dataset;
+} // namespace db
 
 inline const QString kCaptionAnulacao = QStringLiteral("Anulação de Empenhos");
 inline const QString kMsgInformeEmpenho = QStringLiteral("Informe um Número de Empenho !");
@@ -114,6 +115,12 @@ bool sairValorAnulacao(AnulacaoEmpenho& a, const SaldosAnulacao& saldos);
 // then numbering and insert (or the update of reason, its kind and the
 // liquidated mark) in one transaction. False when nothing was written.
 bool gravarAnulacao(db::Database& banco, AnulacaoEmpenho& a, bool inclusao, const ContextoAnulacao& c);
+
+// The list tab (cdsExibirEstornoEmp): CODIGO, EMPENHO, NOME, VALOR,
+// LIQUIDADO of the competência's annulments in the work group's block;
+// `nemp` above 0 keeps one commitment. `filtro` as in the liquidation list.
+void abrirListaAnulacoes(db::Dataset& lista, const ContextoAnulacao& c, int nemp = 0,
+                         FiltroFornecedor filtro = FiltroFornecedor::Nenhum, const QString& texto = {});
 
 std::optional<AnulacaoEmpenho> lerAnulacao(db::Database& banco, int codigo);
 // "&Excluir": the freeze, the day of registration, the appropriation's free

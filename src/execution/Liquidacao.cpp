@@ -3,7 +3,9 @@
 #include "core/Contexto.h"
 #include "core/Funcoes.h"
 #include "core/Interaction.h"
+#include "execution/ConsultarEmpenho.h"
 #include "db/DbError.h"
+#include "db/Dataset.h"
 #include "db/Query.h"
 
 namespace tavrin {
@@ -47,6 +49,11 @@ select CODIGO from TBGRUPOFOLHA
         select coalesce(GRUPOFOLHA, '0') from TBLIQUIDACAO
          where MMAA = :mmaa and ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = :ug)))
  order by MMAA desc, CODIGO)");
+
+const QString kSqlListaLiquidacoes = QStringLiteral(R"(
+select l.*, f.NOME, f.CPFCNPJ, e.VALOR VLEMP, e.DATA DTEMP
+  from TBLIQUIDACAO l join TBEMPENHO e on e.NEMP = l.EMPENHO join TBFORNEC f on f.CPFCNPJ = e.FORNECEDOR
+ where l.MMAA = :mmaa and e.NEMP > :base and e.NEMP < :teto )");
 
 constexpr int kMaxTentativas = 25;
 
@@ -126,11 +133,108 @@ QString msgExclusaoSoNoDia(const QString& dataSessao)
            dataSessao + QStringLiteral(".");
 }
 
+QString msgDataCompetenciaAtiva(const QString& competencia)
+{
+    return QStringLiteral("A data deve estar na competência ativa.\nCompetência Ativa: ") + competencia;
+}
+
+bool sairDataLiquidacao(const QDate& data, const QDate& dataEmpenho, const ContextoLiquidacao& c)
+{
+    const QString formato = QStringLiteral("dd/MM/yyyy");
+    bool ok = true;
+    if (!data.isValid() || data.toString(QStringLiteral("MMyyyy")) != c.competencia) {
+        ui().error(msgDataCompetenciaAtiva(c.competencia));
+        ok = false;
+    } else {
+        const QDate processamento = QDate::fromString(c.dataProcessamento.trimmed(), formato);
+        const QDate envio = QDate::fromString(c.dataEnvioTCE.trimmed(), formato);
+        if (processamento.isValid() && data < processamento) {
+            ui().warning(QStringLiteral("A data da liquidação ") + data.toString(formato) +
+                             QStringLiteral(" é inferior a data de processamento, ") + c.dataProcessamento.trimmed(),
+                         kCaptionSistema);
+            ok = false;
+        } else if (envio.isValid() && data <= envio) {
+            ui().warning(kMsgLiquidacaoEnviadaTCE, kCaptionSistema);
+            ok = false;
+        }
+    }
+    if (dataEmpenho.isValid() && data.isValid() && dataEmpenho > data) {
+        ui().error(kMsgLiquidacaoAntesEmpenho);
+        ok = false;
+    }
+    return ok;
+}
+
+bool sairDataNotaFiscal(Liquidacao& l, const ContextoLiquidacao& c)
+{
+    if (!l.DATANF.isValid())
+        return true;
+    if (l.DATA.isValid() && l.DATA < l.DATANF) {
+        ui().warning(kMsgNotaDepoisLiquidacao, kCaptionSistema);
+        l.DATANF = QDate();
+        return false;
+    }
+    // MMAAAA compared as text, as it always was (only meaningful within a year).
+    if (l.DATANF.toString(QStringLiteral("MMyyyy")) < c.competencia)
+        ui().warning(kMsgNotaAntesCompetencia, kCaptionSistema);
+    if (l.DATA.isValid() && l.DATANF.year() < l.DATA.year() - 5) {
+        ui().error(QStringLiteral("O ano da data da Nota Fiscal não pode ser menor que ") +
+                   QString::number(l.DATA.year() - 5));
+        l.DATANF = QDate();
+        return false;
+    }
+    return true;
+}
+
+void abrirListaLiquidacoes(db::Dataset& lista, const ContextoLiquidacao& c, FiltroFornecedor filtro,
+                           const QString& texto)
+{
+    QString sql = kSqlListaLiquidacoes;
+    QString padrao;
+    switch (filtro) {
+    case FiltroFornecedor::Nome:
+        sql += QStringLiteral(R"(and f.NOME like :padrao escape '\' order by f.NOME)");
+        padrao = escaparPadraoLike(texto) + u'%';
+        break;
+    case FiltroFornecedor::Cpf:
+    case FiltroFornecedor::Cnpj:
+        sql += QStringLiteral(R"(and f.CPFCNPJ like :padrao escape '\' order by f.CPFCNPJ)");
+        padrao =
+            (filtro == FiltroFornecedor::Cpf ? QStringLiteral("000") : QString()) + escaparPadraoLike(texto) + u'%';
+        break;
+    case FiltroFornecedor::Nenhum:
+        sql += QStringLiteral("order by l.EMPENHO");
+        break;
+    }
+    lista.close();
+    lista.clearParams();
+    lista.setCommandText(sql);
+    lista.setParam(QStringLiteral("mmaa"), c.competencia);
+    lista.setParam(QStringLiteral("base"), qint64(c.grupo) * 1000000);
+    lista.setParam(QStringLiteral("teto"), qint64(c.grupo + 1) * 1000000);
+    if (filtro != FiltroFornecedor::Nenhum)
+        lista.setParam(QStringLiteral("padrao"), padrao);
+    lista.open();
+    const struct {
+        const char* campo;
+        const char* rotulo;
+    } rotulos[] = {{"CODIGO", "Controle"},          {"EMPENHO", "Empenho"},
+                   {"NOME", "Fornecedor"},          {"CPFCNPJ", "CPF/CNPJ"},
+                   {"DATA", "Data Liquidação"},     {"PARCELA", "Parcela"},
+                   {"VALOR", "Valor Liquidado R$"}, {"NUMERONF", "Número N.F"},
+                   {"SERIENF", "Série N.F"},        {"DATANF", "Data N.F"},
+                   {"MMAA", "Competência"},         {"VLEMP", "Valor do Empenho R$"},
+                   {"DTEMP", "Data Empenho"},       {"GRUPOFOLHA", "Cód. Grupo Folha"}};
+    for (const auto& r : rotulos)
+        if (lista.fieldIndex(QString::fromLatin1(r.campo)) >= 0)
+            lista.field(QString::fromLatin1(r.campo)).setLabel(QString::fromUtf8(r.rotulo));
+}
+
 ContextoLiquidacao ContextoLiquidacao::atual()
 {
     const auto& c = ctx();
-    return {c.CompetenciaAtual, c.UnidadeGestora, c.CpfOperador,      c.TituloEstado,
-            c.DataSessao,       c.DataEnvioTCE,   c.PermissaoOperador};
+    return {c.CompetenciaAtual, c.UnidadeGestora,    c.CpfOperador,       c.TituloEstado, c.DataSessao,
+            c.DataEnvioTCE,     c.PermissaoOperador, c.DataProcessamento, c.GrupoTrabalho};
 }
 
 Currency liquidadoEmpenho(db::Database& banco, int nemp)

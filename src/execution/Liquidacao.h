@@ -14,6 +14,10 @@
 #include <QStringList>
 #include <functional>
 
+namespace tavrin::db {
+class Dataset;
+}
+
 namespace tavrin {
 
 inline const QString kCaptionLiquidacao = QStringLiteral("Cadastro de Liquidação de Empenho");
@@ -81,8 +85,35 @@ struct ContextoLiquidacao {
     QString dataSessao;   // dd/mm/aaaa
     QString dataEnvioTCE; // dd/mm/aaaa or empty
     int permissao = 0;
+    QString dataProcessamento; // dd/mm/aaaa or empty
+    int grupo = 0;             // GrupoTrabalho
     static ContextoLiquidacao atual();
 };
+
+// Leaving the date: false (after the messages) when the focus goes back.
+// The commitment's date is checked whatever the other rules said.
+inline const QString kMsgLiquidacaoAntesEmpenho =
+    QStringLiteral("A data da Liquidação não pode ser menor que a data do Empenho.");
+inline const QString kMsgLiquidacaoEnviadaTCE =
+    QStringLiteral("Não é possível fazer liquidações nesta data, pois as informações já foram geradas para o TCE.");
+// "A data deve estar na competência ativa." + line break + "Competência Ativa: " + competência
+QString msgDataCompetenciaAtiva(const QString& competencia);
+bool sairDataLiquidacao(const QDate& data, const QDate& dataEmpenho, const ContextoLiquidacao& c);
+// Leaving the invoice date (only when one is typed): a date after the
+// parcel's is cleared, a year more than five before it too; a month before
+// the competência only warns. False when the focus goes back.
+inline const QString kMsgNotaDepoisLiquidacao =
+    QStringLiteral("A Data da Nota Fiscal não pode ser maior que a data da Liquidação.");
+inline const QString kMsgNotaAntesCompetencia =
+    QStringLiteral("A data da Nota Fiscal está menor que a competência ativa.");
+bool sairDataNotaFiscal(Liquidacao& l, const ContextoLiquidacao& c);
+
+// The list tab (dmFinanceiro.cdsExibirLiquidacao): the competência's
+// parcels of the work group's commitments with NOME, CPFCNPJ, VLEMP, DTEMP;
+// optionally only creditors whose name, or document, begins with `filtro`.
+enum class FiltroFornecedor { Nenhum, Nome, Cpf, Cnpj };
+void abrirListaLiquidacoes(db::Dataset& lista, const ContextoLiquidacao& c,
+                           FiltroFornecedor filtro = FiltroFornecedor::Nenhum, const QString& texto = {});
 
 // Sums over every competência of the year database.
 Currency liquidadoEmpenho(db::Database& banco, int nemp);
