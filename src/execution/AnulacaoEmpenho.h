@@ -17,7 +17,7 @@
 //   if (escolherEmpenhoAnulacao(banco, a, true, c, s)) { ... gravarAnulacao(banco, a, true, c); }
 #include "core/Currency.h"
 #include "execution/Empenho.h"
-#include "execution/Liquidacao.h" // the shared texts of the save and delete
+#include "execution/ConsultarEmpenho.h"
 
 #include <QDate>
 #include <QString>

@@ -24,6 +24,10 @@ enum class BuscaEmpenho {
     Historico,      // "Por Histórico": history or its complement holds the text
 };
 
+// The creditor filters of the execution lists: name, or document with
+// "CPF" (stored as "000" + the 11 digits) or "CNPJ", each "begins with".
+enum class FiltroFornecedor { Nenhum, Nome, Cpf, Cnpj };
+
 // dmFinanceiro.cdsExibirEmp for the inquiry: NEMP, DATA, NOME, VALOR,
 // DESCR, ACAO, NDESP, FONTE, NUMEROLICI, TPLICI, HISTORICO, COMP_HISTORICO
 // (hidden), always within the managing unit; only the opening list keeps to

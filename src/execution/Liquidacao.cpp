@@ -230,6 +230,39 @@ void abrirListaLiquidacoes(db::Dataset& lista, const ContextoLiquidacao& c, Filt
             lista.field(QString::fromLatin1(r.campo)).setLabel(QString::fromUtf8(r.rotulo));
 }
 
+std::optional<Empenho> empenhoParaLiquidacao(db::Database& banco, int nemp, const ContextoLiquidacao& c)
+{
+    // MMAA compared as text, as stored: a year database holds one year.
+    const db::Value achado = nemp <= 0 ? db::Value()
+                                       : banco.value(QStringLiteral(R"(
+select NEMP from TBEMPENHO where NEMP = :nemp and MMAA <= :mmaa and NEMP > :base and NEMP < :teto)"),
+                                                     {{"nemp", nemp},
+                                                      {"mmaa", c.competencia},
+                                                      {"base", qint64(c.grupo) * 1000000},
+                                                      {"teto", qint64(c.grupo + 1) * 1000000}});
+    if (achado.isNull()) {
+        ui().warning(kMsgEmpenhoLiquidacaoInvalido, kCaptionSistema);
+        return std::nullopt;
+    }
+    return lerEmpenho(banco, nemp);
+}
+
+QString lerDataEnvioTCE(db::Database& banco, const QString& unidade)
+{
+    const db::Value v = banco.value(
+        QStringLiteral("select first 1 DATA_ENVIO_TCE from TBEMPRESA where UND_GESTORA = :ug"), {{"ug", unidade}});
+    return v.isNull() ? QString() : v.asDate().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+void abrirTiposNotaFiscal(db::Dataset& tipos, const QString& tituloEstado)
+{
+    tipos.close();
+    tipos.clearParams();
+    tipos.setCommandText(QStringLiteral("select * from TBTIPO_NF where UF = :uf order by DESCRICAO"));
+    tipos.setParam(QStringLiteral("uf"), tituloEstado == kEstadoParaiba ? QStringLiteral("PB") : QStringLiteral("RN"));
+    tipos.open();
+}
+
 ContextoLiquidacao ContextoLiquidacao::atual()
 {
     const auto& c = ctx();

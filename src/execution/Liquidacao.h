@@ -7,6 +7,7 @@
 //   if (validarLiquidacao(banco, l, empenho, regras)) gravarLiquidacao(banco, l, empenho, true, ctx);
 #include "core/Currency.h"
 #include "db/Database.h"
+#include "execution/ConsultarEmpenho.h"
 #include "execution/Empenho.h"
 
 #include <QDate>
@@ -111,9 +112,21 @@ bool sairDataNotaFiscal(Liquidacao& l, const ContextoLiquidacao& c);
 // The list tab (dmFinanceiro.cdsExibirLiquidacao): the competência's
 // parcels of the work group's commitments with NOME, CPFCNPJ, VLEMP, DTEMP;
 // optionally only creditors whose name, or document, begins with `filtro`.
-enum class FiltroFornecedor { Nenhum, Nome, Cpf, Cnpj };
 void abrirListaLiquidacoes(db::Dataset& lista, const ContextoLiquidacao& c,
                            FiltroFornecedor filtro = FiltroFornecedor::Nenhum, const QString& texto = {});
+
+// Leaving the commitment field: a commitment of the work group's block
+// registered up to the competência, else the warning and nullopt.
+inline const QString kMsgEmpenhoLiquidacaoInvalido = QStringLiteral("Número de Empenho inválido ou não localizado!");
+std::optional<Empenho> empenhoParaLiquidacao(db::Database& banco, int nemp, const ContextoLiquidacao& c);
+
+// DATA_ENVIO_TCE of the managing unit as dd/mm/aaaa (empty when none),
+// read again by the forms when they open.
+QString lerDataEnvioTCE(db::Database& banco, const QString& unidade);
+
+// The invoice types offered (cdsTBTipoNF): those of Paraíba in Paraíba,
+// those of Rio Grande do Norte in every other state, by description.
+void abrirTiposNotaFiscal(db::Dataset& tipos, const QString& tituloEstado);
 
 // Sums over every competência of the year database.
 Currency liquidadoEmpenho(db::Database& banco, int nemp);

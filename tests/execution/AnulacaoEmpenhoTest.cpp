@@ -6,6 +6,7 @@
 
 #include "db/Query.h"
 #include "execution/AnulacaoEmpenho.h"
+#include "execution/Liquidacao.h"
 
 #include "ScriptedInteraction.h"
 

@@ -4,6 +4,7 @@
 #include "core/Interaction.h"
 #include "db/Dataset.h"
 #include "execution/ConsultasEmpenho.h"
+#include "execution/ExclusaoEmpenho.h"
 #include "execution/LicitacaoEmpenho.h"
 #include "execution/TdmFinanceiro.h"
 #include "execution/forms/TFrmSelecionarCodReduzido.h"
@@ -109,13 +110,26 @@ void TFrmEmpenho::montarLista(QWidget* pagina)
     incluir_->setObjectName(QStringLiteral("btnIncluir"));
     alterar_ = new QPushButton(QStringLiteral("&Alterar"), pagina);
     alterar_->setObjectName(QStringLiteral("btnAlterar"));
-    // Deletion and the list's other buttons come with their own work.
     auto* excluir = new QPushButton(QStringLiteral("&Excluir"), pagina);
-    excluir->setEnabled(false);
+    excluir->setObjectName(QStringLiteral("btnExcluir"));
     auto* sair = new QPushButton(QStringLiteral("&Sair"), pagina);
     for (QPushButton* b : {incluir_, alterar_, excluir, sair})
         botoes->addWidget(b);
     botoes->addStretch();
+    auto* outros = new QHBoxLayout;
+    auto* imprimir = new QPushButton(QStringLiteral("Imprimir"), pagina);
+    imprimir->setObjectName(QStringLiteral("btnImprimir"));
+    auto* anterior = new QPushButton(QStringLiteral("Comp. Anterior"), pagina);
+    anterior->setObjectName(QStringLiteral("btnCompAnterior"));
+    auto* decreto = new QPushButton(QStringLiteral("&Decreto"), pagina);
+    decreto->setObjectName(QStringLiteral("btnDecreto"));
+    auto* consultar = new QPushButton(QStringLiteral("Consultar"), pagina);
+    consultar->setObjectName(QStringLiteral("btnConsultar"));
+    auto* emBranco = new QPushButton(QStringLiteral("Numeração em Branco"), pagina);
+    emBranco->setObjectName(QStringLiteral("btnNumeracaoEmBranco"));
+    for (QPushButton* b : {imprimir, anterior, decreto, consultar, emBranco})
+        outros->addWidget(b);
+    outros->addStretch();
     pagar_ = new QCheckBox(QStringLiteral("Pagar o Empenho"), pagina);
     pagar_->setObjectName(QStringLiteral("chkPagar"));
     pagar_->setToolTip(
@@ -128,9 +142,54 @@ void TFrmEmpenho::montarLista(QWidget* pagina)
     botoes->addWidget(pagar_);
     botoes->addWidget(multiplos_);
     l->addLayout(botoes);
+    l->addLayout(outros);
     grade_ = new GradeDataset(financeiro_->cdsExibirEmp, pagina);
     grade_->setObjectName(QStringLiteral("DBGrid1"));
     l->addWidget(grade_);
+    emBranco_ = new QWidget(pagina);
+    emBranco_->setObjectName(QStringLiteral("PanelNumeracaoEmBranco"));
+    auto* lb = new QVBoxLayout(emBranco_);
+    lb->addWidget(new QLabel(kTituloNumeracaoEmBranco, emBranco_));
+    numerosLivres_ = new QPlainTextEdit(emBranco_);
+    numerosLivres_->setObjectName(QStringLiteral("MemoNumeracao"));
+    numerosLivres_->setReadOnly(true);
+    lb->addWidget(numerosLivres_);
+    auto* fechar = new QPushButton(QStringLiteral("Fechar"), emBranco_);
+    fechar->setObjectName(QStringLiteral("btnFecharNumeracao"));
+    lb->addWidget(fechar);
+    emBranco_->hide();
+    l->addWidget(emBranco_);
+    auto caixasBotoes = [botoes, outros](bool ligadas) {
+        for (auto* caixa : {botoes, outros})
+            for (int i = 0; i < caixa->count(); ++i)
+                if (QWidget* w = caixa->itemAt(i)->widget())
+                    w->setEnabled(ligadas);
+    };
+    connect(emBranco, &QPushButton::clicked, this, [this, caixasBotoes] {
+        caixasBotoes(false);
+        numerosLivres_->setPlainText(
+            numeracaoEmBranco(DM().MDatabasePrincipal, ctx_.grupo, ctx_.competencia).join(QLatin1Char('\n')));
+        emBranco_->show();
+    });
+    connect(fechar, &QPushButton::clicked, this, [this, caixasBotoes] {
+        numerosLivres_->clear();
+        emBranco_->hide();
+        caixasBotoes(true);
+        // An operator of level 3 may not pay.
+        pagar_->setEnabled(ctx().NivelAcesso != 3);
+        multiplos_->setEnabled(false);
+    });
+    connect(excluir, &QPushButton::clicked, this, &TFrmEmpenho::excluir);
+    connect(imprimir, &QPushButton::clicked, this, [this] { abrirJanela(QStringLiteral("TFrmPrepararImpressao")); });
+    connect(anterior, &QPushButton::clicked, this, [this] {
+        if (pedirNumeroEmpenho())
+            abrirJanela(QStringLiteral("TFrmPrepararImpressao"));
+    });
+    connect(decreto, &QPushButton::clicked, this, [this] { abrirJanela(QStringLiteral("TFrmDecreto")); });
+    connect(consultar, &QPushButton::clicked, this, [this] {
+        abrirJanela(QStringLiteral("TFrmConsultarEmpenho"));
+        abrirListaEmpenhos(financeiro_->cdsExibirEmp, ctx_);
+    });
     connect(incluir_, &QPushButton::clicked, this, &TFrmEmpenho::incluir);
     connect(alterar_, &QPushButton::clicked, this, [this] { alterar(); });
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
@@ -518,6 +577,23 @@ std::optional<int> TFrmEmpenho::gravar()
     mostrarLista();
     (inclusao ? incluir_ : alterar_)->setFocus();
     return numero;
+}
+
+bool TFrmEmpenho::excluir()
+{
+    db::Dataset& lista = financeiro_->cdsExibirEmp;
+    if (!lista.active() || lista.isEmpty())
+        return false;
+    const int numero = lista.value(QStringLiteral("NEMP")).asInt();
+    if (!excluirEmpenho(DM().MDatabasePrincipal, numero, ContextoExclusaoEmpenho::atual()))
+        return false;
+    // The list stands on the commitment that followed the deleted one.
+    lista.next();
+    const db::Value seguinte = lista.eof() ? db::Value() : lista.value(QStringLiteral("NEMP"));
+    abrirListaEmpenhos(lista, ctx_);
+    if (!seguinte.isNull())
+        lista.locate(QStringLiteral("NEMP"), {seguinte});
+    return true;
 }
 
 void TFrmEmpenho::abrirJanela(const QString& nome)

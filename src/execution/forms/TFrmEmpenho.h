@@ -40,6 +40,8 @@ public:
 
     void incluir();
     bool alterar();
+    // "&Excluir" on the list row; the list then stands on the next row.
+    bool excluir();
     void cancelar();
     std::optional<int> gravar();
     void localizarCodigo();
@@ -69,7 +71,8 @@ private:
     DotacaoEscolhida dotacao_;
 
     QTabWidget* paginas_;
-    QWidget *lista_, *dotacaoFornecedor_, *informacoes_;
+    QWidget *lista_, *dotacaoFornecedor_, *informacoes_, *emBranco_;
+    QPlainTextEdit* numerosLivres_;
     GradeDataset *grade_, *gradeFornecedores_;
     QPushButton *incluir_, *alterar_, *f5_;
     QCheckBox *pagar_, *multiplos_, *numeroPeloUsuario_;

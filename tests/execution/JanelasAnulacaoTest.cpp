@@ -1,0 +1,181 @@
+// The liquidation, reversal, annulment and inquiry windows and the
+// commitment list's own buttons, driven through their controls offscreen.
+#include "MovimentosTeste.h"
+
+#include "db/Query.h"
+#include "execution/AnulacaoEmpenho.h"
+#include "execution/ExclusaoEmpenho.h"
+#include "execution/Liquidacao.h"
+#include "execution/forms/JanelasEmpenho.h"
+#include "execution/forms/TFrmConsultarEmpenho.h"
+#include "execution/forms/TFrmEmpenho.h"
+#include "execution/forms/TFrmEstornoEmpenho.h"
+#include "execution/forms/TFrmEstornoLiquidacao.h"
+#include "execution/forms/TFrmLiquidacao.h"
+#include "execution/forms/TTelaExecucao.h"
+#include "kit/forms/ComboLookup.h"
+#include "report/Render.h"
+#include "report/Report.h"
+
+#include "PdfTools.h"
+#include "ScriptedInteraction.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <tuple>
+
+namespace tavrin::test {
+
+namespace {
+
+class JanelasMovimento : public ExecucaoTeste {
+protected:
+    void SetUp() override
+    {
+        for (const char* t : {"TBESTORNOLIQ", "TBLIQUIDACAO"})
+            banco().execute(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+        ExecucaoTeste::SetUp();
+        ctx().CompetenciaAtual = QStringLiteral("022021");
+        ctx().DataSessao = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+        ctx().DataProcessamento.clear();
+        ctx().NumeroEmpenhoSelecionado = 0;
+        ctx().TituloEstado = QStringLiteral("ESTADO DE PERNAMBUCO");
+    }
+    template <class T>
+    static T* achar(QWidget* w, const char* nome)
+    {
+        T* r = w->findChild<T*>(QString::fromLatin1(nome));
+        EXPECT_TRUE(r) << nome;
+        return r;
+    }
+    static void sair(QLineEdit* e, const QString& texto)
+    {
+        e->setText(texto);
+        e->setModified(true);
+        emit e->editingFinished();
+    }
+    static int contar(const QString& sql) { return banco().value(sql).asInt(); }
+};
+
+TEST_F(JanelasMovimento, AnAnnulmentTypedCappedAndSaved)
+{
+    empenho(1000001, "1000.00", "022021");
+    ScriptedInteraction ui;
+    TFrmEstornoEmpenho janela;
+    janela.imprimirAnulacao = [](int) {};
+    janela.show();
+    achar<QPushButton>(&janela, "BitBtn3")->click();
+    sair(achar<QLineEdit>(&janela, "DBEdit1"), QStringLiteral("1000001"));
+    EXPECT_EQ(achar<QLabel>(&janela, "lbSaldoPagar")->text(), u"1.000,00");
+    EXPECT_EQ(achar<QPlainTextEdit>(&janela, "DBMemo1")->toPlainText(), kMotivoAnulacaoInicial);
+    sair(achar<QLineEdit>(&janela, "DBEdit2"), QStringLiteral("20/02/2021"));
+    auto* valor = achar<QLineEdit>(&janela, "DBEdit3");
+    sair(valor, QStringLiteral("1.200,00"));
+    EXPECT_EQ(ui.messages(), QStringList{kMsgAnulacaoSaldoPagar});
+    EXPECT_EQ(valor->text(), u"1.000,00");
+    sair(valor, QStringLiteral("250,00"));
+    ui.clear();
+    ui.yes();
+    achar<QPushButton>(&janela, "BitBtn5")->click();
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('|').toStdString();
+    const auto a = lerAnulacao(banco(), 1000001);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->VALOR, dinheiro("250.00"));
+    EXPECT_EQ(achar<QTableView>(&janela, "DBGrid1")->model()->rowCount(), 1);
+}
+
+TEST_F(JanelasMovimento, LevelFourCannotOpenTheAnnulmentForm)
+{
+    registrarJanelasEmpenho();
+    ctx().NivelAcesso = 4;
+    ScriptedInteraction ui;
+    janelasExecucao().value(QStringLiteral("TFrmEstornoEmpenho"))(nullptr); // refused before it shows
+    EXPECT_EQ(ui.messages(), QStringList{kMsgNivelSemAnulacao});
+    for (const char* nome : {"TFrmConsultarEmpenho", "TFrmConsultarFineceiro"})
+        EXPECT_TRUE(janelasExecucao().contains(QString::fromLatin1(nome))) << nome;
+}
+
+TEST_F(JanelasMovimento, LiquidationOpenedOnACommitmentSavesAndCloses)
+{
+    banco().execute(QStringLiteral(
+        "update or insert into TBTIPO_NF (CODIGO, DESCRICAO, UF) values (38, 'OUTROS', 'RN') matching (CODIGO, UF)"));
+    empenho(1000001, "1000.00", "022021");
+    anulacao(1000001, 1000001, "200.00", "022021");
+    ctx().NumeroEmpenhoSelecionado = 1000001;
+    ScriptedInteraction ui;
+    TFrmLiquidacao janela;
+    janela.imprimirGuia = [](int) {};
+    EXPECT_EQ(achar<QLabel>(&janela, "lbSaldo")->text(), u"800,00");
+    auto* valor = achar<QLineEdit>(&janela, "DBEdit3");
+    EXPECT_EQ(valor->text(), u"800,00");
+    // The commitment is of this month: its date is proposed.
+    EXPECT_EQ(achar<QLineEdit>(&janela, "DBEdit4")->text(), u"10/02/2021");
+    sair(valor, QStringLiteral("800,01"));
+    EXPECT_EQ(ui.messages(), QStringList{kMsgLiquidacaoSuperior + QStringLiteral("800,00")});
+    EXPECT_EQ(valor->text(), u"800,00");
+    achar<ComboLookup>(&janela, "DBLookupComboBox1")->definirChave(db::Value(38));
+    ui.clear();
+    ui.yes().no(); // confirm; no guide
+    achar<QPushButton>(&janela, "BitBtn5")->click();
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('|').toStdString();
+    EXPECT_EQ(janela.result(), int(QDialog::Accepted));
+    EXPECT_EQ(janela.parcela().CODIGO, 1);
+    EXPECT_EQ(SaldoALiquidar(banco(), 1000001), Currency());
+}
+
+TEST_F(JanelasMovimento, TheCommitmentListDeletesAndListsFreeNumbers)
+{
+    for (int n : {1000001, 1000002, 1000004})
+        empenho(n, "10.00", "022021");
+    banco().execute(QStringLiteral("update TBEMPENHO set DATACAD = current_date"));
+    ScriptedInteraction ui;
+    TFrmEmpenho janela;
+    janela.show();
+    auto* grade = achar<QTableView>(&janela, "DBGrid1");
+    ASSERT_EQ(grade->model()->rowCount(), 3);
+    grade->selectRow(0);
+    ui.yes();
+    achar<QPushButton>(&janela, "btnExcluir")->click();
+    EXPECT_EQ(ui.questions(), QStringList{kMsgConfirmaDelecaoEmpenho});
+    EXPECT_EQ(grade->model()->rowCount(), 2);
+    achar<QPushButton>(&janela, "btnNumeracaoEmBranco")->click();
+    EXPECT_FALSE(achar<QPushButton>(&janela, "btnExcluir")->isEnabled());
+    EXPECT_EQ(achar<QPlainTextEdit>(&janela, "MemoNumeracao")->toPlainText(), u"Empenho: 1000003    Data: 10/02/2021");
+    achar<QPushButton>(&janela, "btnFecharNumeracao")->click();
+    EXPECT_TRUE(achar<QPushButton>(&janela, "btnExcluir")->isEnabled());
+}
+
+TEST_F(JanelasMovimento, TheInquiryShowsTheBalanceAndPrintsTheStatement)
+{
+    empenho(1000001, "500.00", "022021");
+    anulacao(1000001, 1000001, "20.00", "022021");
+    for (const auto& [codigo, valor, tipo] : {std::tuple{1, "100.00", 1}, std::tuple{2, "30.00", 2}}) {
+        Caixa cx;
+        cx.codigo = codigo;
+        cx.rd = 2;
+        cx.nemp = 1000001;
+        cx.vlEmp = QString::fromLatin1(valor);
+        cx.tpLancamento = tipo;
+        caixa(cx);
+    }
+    banco().execute(QStringLiteral("update TBCAIXA set FORNECEDOR = '11222333000181'"));
+    ScriptedInteraction ui;
+    TFrmConsultarEmpenho janela;
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(QStringLiteral("extrato.pdf"));
+    janela.emitirExtrato = [&](report::Report& r) { report::writePdf(r.prepare(), pdf); };
+    EXPECT_EQ(achar<QLabel>(&janela, "lbSaldoPagar")->text(), u"410,00");
+    achar<QPushButton>(&janela, "BitBtn3")->click();
+    const QString texto = pdfText(pdf).simplified();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Total Pago R$ 70,00"))) << texto.toStdString();
+    janela.buscar(BuscaEmpenho::NomeFornecedor, QStringLiteral("O'BRIEN"));
+    EXPECT_EQ(achar<QTableView>(&janela, "DBGrid1")->model()->rowCount(), 1);
+}
+
+} // namespace
+
+} // namespace tavrin::test
