@@ -18,7 +18,7 @@ namespace tavrin::test {
 
 namespace {
 
-class Consultas : public ExecucaoTeste {
+class ConsultasExecucao : public ExecucaoTeste {
 protected:
     void SetUp() override
     {
@@ -53,7 +53,7 @@ protected:
     }
 };
 
-TEST_F(Consultas, DetailsAndStatementOfACommitment)
+TEST_F(ConsultasExecucao, DetailsAndStatementOfACommitment)
 {
     empenho(1000001, "500.00", "022021");
     anulacao(1000001, 1000001, "20.00", "022021");
@@ -92,7 +92,7 @@ TEST_F(Consultas, DetailsAndStatementOfACommitment)
     EXPECT_EQ(msgEmpenhoSemMovimentacao(1000002), u"Empenho : 1000002 - sem movimentação no financeiro!");
 }
 
-TEST_F(Consultas, SearchesAreBoundAndOnlyTheOpeningKeepsToTheWorkGroup)
+TEST_F(ConsultasExecucao, SearchesAreBoundAndOnlyTheOpeningKeepsToTheWorkGroup)
 {
     banco().execute(QStringLiteral("insert into TBFORNEC (CODIGO, NOME, TIPOCREDOR, MMAA, DATACAD, CPFCNPJ, OPERADOR) "
                                    "values (2, 'ANA 100% SILVA', '1', '012021', '2021-01-02', '00052998224725', "
@@ -126,7 +126,7 @@ TEST_F(Consultas, SearchesAreBoundAndOnlyTheOpeningKeepsToTheWorkGroup)
     EXPECT_TRUE(lista.isEmpty()); // another managing unit
 }
 
-TEST_F(Consultas, CashSearchesKeepToTheWorkGroupsAccounts)
+TEST_F(ConsultasExecucao, CashSearchesKeepToTheWorkGroupsAccounts)
 {
     empenho(1000001, "10.00", "022021");
     movimento(1, 2, 1, 1000001, "10.00", 1, 30, 40); // accounts of groups 3 and 4

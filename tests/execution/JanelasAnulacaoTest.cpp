@@ -6,6 +6,7 @@
 #include "execution/AnulacaoEmpenho.h"
 #include "execution/ExclusaoEmpenho.h"
 #include "execution/Liquidacao.h"
+#include "execution/MultiplosEmpenhos.h"
 #include "execution/forms/JanelasEmpenho.h"
 #include "execution/forms/TFrmConsultarEmpenho.h"
 #include "execution/forms/TFrmEmpenho.h"
@@ -20,6 +21,7 @@
 #include "PdfTools.h"
 #include "ScriptedInteraction.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -147,6 +149,34 @@ TEST_F(JanelasMovimento, TheCommitmentListDeletesAndListsFreeNumbers)
     EXPECT_EQ(achar<QPlainTextEdit>(&janela, "MemoNumeracao")->toPlainText(), u"Empenho: 1000003    Data: 10/02/2021");
     achar<QPushButton>(&janela, "btnFecharNumeracao")->click();
     EXPECT_TRUE(achar<QPushButton>(&janela, "btnExcluir")->isEnabled());
+}
+
+TEST_F(JanelasMovimento, MultipleCommitmentsStartFromThePickOfCreditors)
+{
+    banco().execute(QStringLiteral("delete from TBFORNEC where CPFCNPJ <> '11222333000181'"));
+    for (const auto& [codigo, nome, cpf] :
+         {std::tuple{2, "BRUNO", "00011144477735"}, std::tuple{3, "ANA", "00052998224725"}})
+        banco().execute(QStringLiteral("insert into TBFORNEC (CODIGO, NOME, TIPOCREDOR, MMAA, DATACAD, CPFCNPJ, "
+                                       "OPERADOR) values (:c, :n, '1', '012021', '2021-01-02', :d, '52998224725')"),
+                        {{"c", codigo}, {"n", QString::fromLatin1(nome)}, {"d", QString::fromLatin1(cpf)}});
+    ScriptedInteraction ui;
+    TFrmEmpenho janela;
+    janela.selecionarCredores = [] { return QStringLiteral(" '00011144477735' , '00052998224725' "); };
+    janela.show();
+    auto* multiplos = achar<QCheckBox>(&janela, "chkMultiplos");
+    auto* pagar = achar<QCheckBox>(&janela, "chkPagar");
+    pagar->setChecked(true);
+    multiplos->setChecked(true);
+    EXPECT_FALSE(pagar->isChecked());
+    EXPECT_FALSE(pagar->isEnabled());
+    achar<QPushButton>(&janela, "btnIncluir")->click();
+    EXPECT_EQ(ui.messages(), QStringList{msgAvisoMultiplos(2)});
+    EXPECT_EQ(achar<QLabel>(&janela, "lblNomeFornecedor")->text(), u"Múltiplos Empenhos  -  Quantidade: 2");
+    // By name: ANA takes the commitment the form saves.
+    EXPECT_EQ(janela.empenhoAtual().FORNECEDOR, u"00052998224725");
+    janela.cancelar();
+    EXPECT_FALSE(multiplos->isChecked());
+    EXPECT_TRUE(pagar->isEnabled());
 }
 
 TEST_F(JanelasMovimento, TheInquiryShowsTheBalanceAndPrintsTheStatement)

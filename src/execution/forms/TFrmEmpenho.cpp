@@ -5,6 +5,8 @@
 #include "db/Dataset.h"
 #include "execution/ConsultasEmpenho.h"
 #include "execution/ExclusaoEmpenho.h"
+#include "execution/MultiplosEmpenhos.h"
+#include "shell/forms/TFrmSelecaoGenerica.h"
 #include "execution/LicitacaoEmpenho.h"
 #include "execution/TdmFinanceiro.h"
 #include "execution/forms/TFrmSelecionarCodReduzido.h"
@@ -61,6 +63,10 @@ TFrmEmpenho::TFrmEmpenho(QWidget* parent)
     setObjectName(QStringLiteral("TFrmEmpenho"));
     setWindowTitle(kCaptionEmpenho);
     selecionarCodigo = [this] { return selecionarCodigoReduzido(this); };
+    selecionarCredores = [this] {
+        TFrmSelecaoGenerica(DM().MDatabasePrincipal, this).exibir();
+        return ctx().CodigosSelecionados;
+    };
 
     paginas_ = new QTabWidget(this);
     paginas_->setObjectName(QStringLiteral("PageControl1"));
@@ -138,7 +144,7 @@ void TFrmEmpenho::montarLista(QWidget* pagina)
     pagar_->setEnabled(ctx().NivelAcesso != 3);
     multiplos_ = new QCheckBox(QStringLiteral("Múltiplos Empenhos"), pagina);
     multiplos_->setToolTip(QStringLiteral("Selecione esta opção se você desejar fazer a múltiplos empenhos."));
-    multiplos_->setEnabled(false);
+    multiplos_->setObjectName(QStringLiteral("chkMultiplos"));
     botoes->addWidget(pagar_);
     botoes->addWidget(multiplos_);
     l->addLayout(botoes);
@@ -176,8 +182,14 @@ void TFrmEmpenho::montarLista(QWidget* pagina)
         emBranco_->hide();
         caixasBotoes(true);
         // An operator of level 3 may not pay.
-        pagar_->setEnabled(ctx().NivelAcesso != 3);
-        multiplos_->setEnabled(false);
+        pagar_->setEnabled(ctx().NivelAcesso != 3 && !multiplos_->isChecked());
+    });
+    // A multiple commitment is never paid from the form.
+    connect(multiplos_, &QCheckBox::toggled, this, [this](bool marcado) {
+        if (marcado)
+            pagar_->setChecked(false);
+        pagar_->setEnabled(!marcado && ctx().NivelAcesso != 3);
+        caixaFornecedor_->setEnabled(!marcado);
     });
     connect(excluir, &QPushButton::clicked, this, &TFrmEmpenho::excluir);
     connect(imprimir, &QPushButton::clicked, this, [this] { abrirJanela(QStringLiteral("TFrmPrepararImpressao")); });
@@ -212,6 +224,7 @@ void TFrmEmpenho::montarDotacaoFornecedor(QWidget* pagina)
     l->addWidget(dotacaoTexto_);
 
     auto* caixaFornecedor = new QGroupBox(QStringLiteral("Fornecedor"), pagina);
+    caixaFornecedor_ = caixaFornecedor;
     auto* lf = new QVBoxLayout(caixaFornecedor);
     auto* consulta = new QHBoxLayout;
     buscaNome_ = new EditTexto(EditTexto::Caixa::Maiuscula, caixaFornecedor);
@@ -395,13 +408,42 @@ void TFrmEmpenho::incluir()
     numeroPeloUsuario_->setChecked(false);
     buscaNome_->clear();
     buscarFornecedores(fornec_->cdsTBFornecAux, ctx_, {});
+    credoresMultiplos_.clear();
     mostrarLinha();
     mostrarEdicao();
     buscaNome_->setFocus();
+    if (multiplos_->isChecked())
+        escolherCredoresMultiplos();
+}
+
+void TFrmEmpenho::escolherCredoresMultiplos()
+{
+    ctx().CodigosSelecionados = QStringLiteral("4");
+    QStringList escolhidos;
+    for (QString c : selecionarCredores().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        c = c.trimmed();
+        c.remove(QLatin1Char('\''));
+        if (!c.isEmpty() && c != u"0")
+            escolhidos << c;
+    }
+    credoresMultiplos_ = fornecedoresMultiplos(DM().MDatabasePrincipal, escolhidos, ctx_.competencia);
+    if (credoresMultiplos_.isEmpty())
+        return;
+    empenho_.FORNECEDOR = credoresMultiplos_.first();
+    empenho_.TPCREDOR = 1;
+    estado_.tipoCredorFornecedor = 1;
+    nomeFornecedor_->setText(QStringLiteral("Múltiplos Empenhos  -  Quantidade: ") +
+                             QString::number(credoresMultiplos_.size()));
+    documento_->clear();
+    mostrarLinha();
+    ui().warning(msgAvisoMultiplos(int(credoresMultiplos_.size())), kCaptionSistema);
+    data_->setFocus();
 }
 
 bool TFrmEmpenho::alterar()
 {
+    multiplos_->setChecked(false);
+    credoresMultiplos_.clear();
     db::Dataset& lista = financeiro_->cdsExibirEmp;
     if (!lista.active() || lista.isEmpty())
         return false;
@@ -429,6 +471,8 @@ bool TFrmEmpenho::alterar()
 
 void TFrmEmpenho::cancelar()
 {
+    multiplos_->setChecked(false);
+    credoresMultiplos_.clear();
     abrirListaEmpenhos(financeiro_->cdsExibirEmp, ctx_);
     mostrarLista();
 }
@@ -499,8 +543,8 @@ void TFrmEmpenho::lerCampos()
 void TFrmEmpenho::localizarCodigo()
 {
     lerCampos();
-    dotacao_ =
-        localizarDotacao(DM().MDatabasePrincipal, ctx_, empenho_, estado_, BuscaDotacao::PorCodigo, codigo_->text());
+    dotacao_ = localizarDotacao(DM().MDatabasePrincipal, ctx_, empenho_, estado_, BuscaDotacao::PorCodigo,
+                                codigo_->text(), !credoresMultiplos_.isEmpty());
     if (!dotacao_.nomeFornecedor.isEmpty()) {
         nomeFornecedor_->setText(dotacao_.nomeFornecedor);
         documento_->setText(documentoFornecedor(empenho_.FORNECEDOR, false));
@@ -534,8 +578,9 @@ void TFrmEmpenho::selecionarFornecedor()
 void TFrmEmpenho::sairValor()
 {
     lerCampos();
-    const SaidaValor s = sairValorEmpenho(DM().MDatabasePrincipal, ctx_, empenho_, estado_, dotacao_,
-                                          [this] { abrirJanela(QStringLiteral("TFrmDecreto")); });
+    const SaidaValor s = sairValorEmpenho(
+        DM().MDatabasePrincipal, ctx_, empenho_, estado_, dotacao_,
+        [this] { abrirJanela(QStringLiteral("TFrmDecreto")); }, std::max(1, int(credoresMultiplos_.size())));
     mostrarLinha();
     if (s == SaidaValor::Abandona)
         cancelar();
@@ -567,11 +612,17 @@ std::optional<int> TFrmEmpenho::gravar()
         modalidade_->setCurrentIndex(empenho_.TPLICI.toInt());
         return std::nullopt;
     }
-    aposGravarEmpenho(empenho_, inclusao, false, pagar_->isChecked(),
+    const bool multiplos = inclusao && credoresMultiplos_.size() > 1;
+    if (multiplos)
+        empenhosGerados_ = GravarMultiplosEmpenhos(DM().MDatabasePrincipal, empenho_, credoresMultiplos_, ctx_);
+    aposGravarEmpenho(empenho_, inclusao, multiplos, pagar_->isChecked() && !multiplos,
                       {[this] { abrirJanela(QStringLiteral("TFrmSelecionar")); },
                        [this] { abrirJanela(QStringLiteral("TFrmLiquidacao")); },
                        [this] { abrirJanela(QStringLiteral("TFrmPrepararImpressao")); },
                        [this] { abrirJanela(QStringLiteral("TEXECaixaDespesaOrcamentaria")); }});
+    // Each multiple commitment starts from a fresh pick.
+    multiplos_->setChecked(false);
+    credoresMultiplos_.clear();
     abrirListaEmpenhos(financeiro_->cdsExibirEmp, ctx_);
     financeiro_->cdsExibirEmp.locate(QStringLiteral("NEMP"), {db::Value(*numero)});
     mostrarLista();
