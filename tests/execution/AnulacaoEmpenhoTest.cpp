@@ -131,6 +131,41 @@ TEST_F(Anulacoes, TwoWorkstationsSavingAtOnceGetTwoCodes)
     EXPECT_EQ(codigos(), (QList<int>{3000001, 3000002}));
 }
 
+TEST_F(Anulacoes, TwoWorkstationsCannotTogetherAnnulMoreThanTheBalance)
+{
+    empenho(1000001, "1000.00", "022021");
+    db::Database segunda;
+    segunda.connect(caminhoBanco());
+    AnulacaoEmpenho a;
+    {
+        ScriptedInteraction ui;
+        a = nova(1000001, "600.00");
+    }
+    // The other workstation holds the commitment and has annulled 600 of it, not yet committed.
+    auto outra = std::make_unique<db::Transaction>(banco());
+    banco().value(QStringLiteral("select NEMP from TBEMPENHO where NEMP = 1000001 with lock"), {}, outra.get());
+    banco().execute(QStringLiteral("insert into TBESTORNOEMP (CODIGO, EMPENHO, ORGAO, ANO, DATA, VALOR, MOTIVO, "
+                                   "LIQUIDADO, MMAA, DATACAD, OPERADOR) values (1000001, 1000001, '02001', '2021', "
+                                   "'2021-02-20', 600, 'MOTIVO', 'N', '022021', current_date, '52998224725')"),
+                    {}, outra.get());
+    std::atomic<int> gravou{-1};
+    QStringList mensagens;
+    std::thread estacao([&] {
+        ScriptedInteraction ui;
+        ui.yes();
+        gravou = gravarAnulacao(segunda, a, true, c) ? 1 : 0;
+        mensagens = ui.messages();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(gravou.load(), -1); // waiting on the commitment the other one holds
+    outra->commit();
+    estacao.join();
+    EXPECT_EQ(gravou.load(), 0);
+    EXPECT_EQ(mensagens, QStringList{kMsgAnulacaoSaldoPagar});
+    EXPECT_EQ(a.VALOR, dinheiro("400.00")); // capped at what is left
+    EXPECT_EQ(codigos(), QList<int>{1000001});
+}
+
 TEST_F(Anulacoes, BalancesCapTheValueAndTheSaveChecksBeforeAsking)
 {
     empenho(1000001, "1000.00", "022021");

@@ -9,6 +9,7 @@
 #include "execution/MultiplosEmpenhos.h"
 #include "execution/forms/JanelasEmpenho.h"
 #include "execution/forms/TFrmConsultarEmpenho.h"
+#include "execution/forms/TFrmConsultarFineceiro.h"
 #include "execution/forms/TFrmEmpenho.h"
 #include "execution/forms/TFrmEstornoEmpenho.h"
 #include "execution/forms/TFrmEstornoLiquidacao.h"
@@ -88,6 +89,38 @@ TEST_F(JanelasMovimento, AnAnnulmentTypedCappedAndSaved)
     ASSERT_TRUE(a);
     EXPECT_EQ(a->VALOR, dinheiro("250.00"));
     EXPECT_EQ(achar<QTableView>(&janela, "DBGrid1")->model()->rowCount(), 1);
+}
+
+TEST_F(JanelasMovimento, AReversalTypedSavedAndItsVoucherPrinted)
+{
+    empenho(1000001, "1000.00", "022021");
+    banco().execute(QStringLiteral("insert into TBLIQUIDACAO (CODIGO, EMPENHO, PARCELA, ANO, DATA, VALOR, ORGAO, MMAA, "
+                                   "DATACAD, OPERADOR) values (1, 1000001, 1, '2021', '2021-02-12', 500, '02001', "
+                                   "'022021', current_date, '52998224725')"));
+    ScriptedInteraction ui;
+    TFrmEstornoLiquidacao janela;
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(QStringLiteral("estorno.pdf"));
+    janela.emitirGuia = [&](report::Report& r) { report::writePdf(r.prepare(), pdf); };
+    janela.show();
+    achar<QPushButton>(&janela, "BitBtn3")->click();
+    achar<QLineEdit>(&janela, "DBEdit1")->setText(QStringLiteral("1000001"));
+    sair(achar<QLineEdit>(&janela, "DBEdit2"), QStringLiteral("1"));
+    EXPECT_EQ(achar<QLabel>(&janela, "lbLiquidacao")->text(), u"0000001");
+    auto* valor = achar<QLineEdit>(&janela, "DBEdit5");
+    EXPECT_EQ(valor->text(), u"500,00");
+    sair(achar<QLineEdit>(&janela, "DBEdit4"), QStringLiteral("11/02/2021"));
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("A data do estorno deve ser maior ou igual que a data da "
+                                                        "liquidação.\nData da Liquidação: 12/02/2021")});
+    sair(achar<QLineEdit>(&janela, "DBEdit4"), QStringLiteral("20/02/2021"));
+    sair(valor, QStringLiteral("120,00"));
+    achar<QPlainTextEdit>(&janela, "DBMemo1")->setPlainText(QString(50, QLatin1Char('M')));
+    ui.clear();
+    ui.yes().yes(); // confirm; print
+    achar<QPushButton>(&janela, "BitBtn5")->click();
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('|').toStdString();
+    EXPECT_EQ(achar<QTableView>(&janela, "DBGrid1")->model()->rowCount(), 1);
+    EXPECT_TRUE(pdfText(pdf).simplified().contains(QStringLiteral("Valor Estornado R$ 120,00")));
 }
 
 TEST_F(JanelasMovimento, LevelFourCannotOpenTheAnnulmentForm)
@@ -177,6 +210,29 @@ TEST_F(JanelasMovimento, MultipleCommitmentsStartFromThePickOfCreditors)
     janela.cancelar();
     EXPECT_FALSE(multiplos->isChecked());
     EXPECT_TRUE(pagar->isEnabled());
+}
+
+TEST_F(JanelasMovimento, TheCashInquiryHandsTheRowsDocumentToThePrint)
+{
+    Caixa transferencia;
+    transferencia.codigo = 3;
+    transferencia.rd = 3;
+    transferencia.oe = 0;
+    transferencia.codConta = 30; // group 3; its counter-part 10 is group 1's
+    transferencia.chave = 10;
+    caixa(transferencia);
+    banco().execute(QStringLiteral("update TBCAIXA set FORNECEDOR = '11222333000181'"));
+    TFrmConsultarFineceiro janela;
+    std::optional<DocumentoMovimento> impresso;
+    janela.imprimirDocumento = [&](const DocumentoMovimento& d) { impresso = d; };
+    auto* codigo = achar<QLineEdit>(&janela, "EditCodigo");
+    codigo->setText(QStringLiteral("3"));
+    achar<QPushButton>(&janela, "BitBtn3")->click();
+    EXPECT_EQ(achar<QTableView>(&janela, "DBGrid1")->model()->rowCount(), 1);
+    achar<QPushButton>(&janela, "SpeedButton2")->click();
+    ASSERT_TRUE(impresso);
+    EXPECT_EQ(impresso->tipo, 7);
+    EXPECT_EQ(impresso->codigoMovimento, 3);
 }
 
 TEST_F(JanelasMovimento, TheInquiryShowsTheBalanceAndPrintsTheStatement)
