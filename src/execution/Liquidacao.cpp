@@ -55,6 +55,16 @@ select l.*, f.NOME, f.CPFCNPJ, e.VALOR VLEMP, e.DATA DTEMP
   from TBLIQUIDACAO l join TBEMPENHO e on e.NEMP = l.EMPENHO join TBFORNEC f on f.CPFCNPJ = e.FORNECEDOR
  where l.MMAA = :mmaa and e.NEMP > :base and e.NEMP < :teto )");
 
+// After the registry dialog: a group used by any parcel of the unit, in
+// any competência, is left out.
+const QString kSqlGruposLivresAno = QStringLiteral(R"(
+select CODIGO from TBGRUPOFOLHA
+ where UND_GESTORA = :ug
+   and (CODIGO = :atual or CODIGO not in (
+        select coalesce(GRUPOFOLHA, '0') from TBLIQUIDACAO
+         where ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = :ug)))
+ order by MMAA desc, CODIGO)");
+
 constexpr int kMaxTentativas = 25;
 
 db::Value texto(const QString& s)
@@ -486,13 +496,16 @@ bool excluirLiquidacao(db::Database& banco, int codigo, const ContextoLiquidacao
 }
 
 QStringList gruposFolhaDisponiveis(db::Database& banco, const Empenho& e, bool alteracao, const QString& grupoAtual,
-                                   const ContextoLiquidacao& c)
+                                   const ContextoLiquidacao& c, bool aposRegistro)
 {
     db::Query q(banco);
     // The fonte range is a text comparison, as the codes are stored.
     if (c.competencia.mid(2, 4) == u"2018" || (e.FONTE >= u"112" && e.FONTE <= u"115")) {
         q.setSql(kSqlGruposTodos);
         q.bind(QStringLiteral("ug"), c.unidadeGestora);
+    } else if (aposRegistro && !alteracao) {
+        q.setSql(kSqlGruposLivresAno);
+        q.bind({{"ug", c.unidadeGestora}, {"atual", QStringLiteral("\x01")}});
     } else {
         q.setSql(kSqlGruposLivres);
         q.bind({{"ug", c.unidadeGestora},

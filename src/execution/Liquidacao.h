@@ -181,9 +181,11 @@ bool PodeExcluirParcela(db::Database& banco, const Liquidacao& l);
 bool excluirLiquidacao(db::Database& banco, int codigo, const ContextoLiquidacao& c);
 
 // Payroll groups the commitment may take, codes in list order.
-// alteracao: the current group stays offered.
+// alteracao: the current group stays offered. aposRegistro (the list
+// reloaded after the registry dialog, inserting): a group used in any
+// competência is left out.
 QStringList gruposFolhaDisponiveis(db::Database& banco, const Empenho& e, bool alteracao, const QString& grupoAtual,
-                                   const ContextoLiquidacao& c);
+                                   const ContextoLiquidacao& c, bool aposRegistro = false);
 
 // LiquidarEmpenhoFolha: writes or updates the single liquidation of a saved
 // payroll commitment. `escolherGrupo` shows the pick (TFrmSelecionar) with

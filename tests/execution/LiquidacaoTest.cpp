@@ -383,6 +383,36 @@ TEST_F(Liquidacoes, InvoiceDateRules)
     }
 }
 
+TEST_F(Liquidacoes, PayrollGroupsOfferedLeaveOutTheUsedOnes)
+{
+    for (const char* g : {"G1", "G2", "G3"})
+        banco().execute(QStringLiteral("insert into TBGRUPOFOLHA (CODIGO, DESCRICAO, UND_GESTORA, MMAA) values (:g, "
+                                       "'FOLHA', '201001', '022021')"),
+                        {{"g", QString::fromLatin1(g)}});
+    empenho(1000001, "100.00", "022021", QStringLiteral("3190110000"));
+    empenho(1000002, "100.00", "012021", QStringLiteral("3190110000"));
+    parcela(1, 1000001, 1, "10.00", QStringLiteral("G1"));
+    parcela(2, 1000002, 1, "10.00", QStringLiteral("G2"));
+    banco().execute(QStringLiteral("update TBLIQUIDACAO set MMAA = '012021' where CODIGO = 2"));
+    Empenho e = emp(1000001);
+    const struct {
+        bool alteracao, aposRegistro;
+        const char* fonte;
+        QStringList oferecidos;
+    } casos[] = {
+        {false, false, "001", {"G2", "G3"}},
+        {false, true, "001", {"G3"}}, // after the registry: used in any competência
+        {true, false, "001", {"G1", "G2", "G3"}},
+        {false, false, "112", {"G1", "G2", "G3"}},
+    };
+    for (const auto& caso : casos) {
+        e.FONTE = QString::fromLatin1(caso.fonte);
+        EXPECT_EQ(gruposFolhaDisponiveis(banco(), e, caso.alteracao, QStringLiteral("G1"), c, caso.aposRegistro),
+                  caso.oferecidos)
+            << caso.alteracao << caso.aposRegistro << caso.fonte;
+    }
+}
+
 TEST_F(Liquidacoes, ListKeepsToTheWorkGroupAndFiltersByCreditor)
 {
     empenho(1000001, "100.00", "022021");

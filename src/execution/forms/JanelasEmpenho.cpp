@@ -6,6 +6,7 @@
 #include "execution/forms/TFrmConsultarFineceiro.h"
 #include "execution/forms/TFrmEstornoEmpenho.h"
 #include "execution/forms/TTelaExecucao.h"
+#include "registries/forms/RegistryForm.h"
 
 namespace tavrin {
 
@@ -18,6 +19,10 @@ void registrarJanelasEmpenho()
     };
     janelasExecucao()[QStringLiteral("TFrmConsultarEmpenho")] = [](QWidget* dono) {
         TFrmConsultarEmpenho(dono).exibir();
+    };
+    // The payroll-group registry behind the liquidation form's "...".
+    janelasExecucao()[QStringLiteral("TFrmCAD_AgrupamentoFolhaPagamento")] = [](QWidget* dono) {
+        abrirRegistro(QStringLiteral("TFrmCAD_AgrupamentoFolhaPagamento"), dono);
     };
     janelasExecucao()[QStringLiteral("TFrmConsultarFineceiro")] = [](QWidget* dono) {
         TFrmConsultarFineceiro(dono).exibir();

@@ -173,7 +173,11 @@ TFrmLiquidacao::TFrmLiquidacao(QWidget* parent)
     form->addRow(QStringLiteral("Tipo Documento Fiscal"), tipoNf_);
     form->addRow(QStringLiteral("Chave NF-e (44 dígitos)"), chave_);
     form->addRow(QStringLiteral("Valor da Nota Fiscal"), valorNf_);
-    form->addRow(QStringLiteral("Agrupamento da Folha"), grupoFolha_);
+    registroGrupos_ = botao("...", "SpeedButton1", manutencao_);
+    auto* linhaGrupo = new QHBoxLayout;
+    linhaGrupo->addWidget(grupoFolha_, 1);
+    linhaGrupo->addWidget(registroGrupos_);
+    form->addRow(QStringLiteral("Agrupamento da Folha"), linhaGrupo);
     lm->addLayout(form);
     auto* bm = new QHBoxLayout;
     auto* gravar = botao("&Gravar", "BitBtn5", manutencao_);
@@ -243,6 +247,13 @@ TFrmLiquidacao::TFrmLiquidacao(QWidget* parent)
             dataNf_->clear();
             dataNf_->setFocus();
         }
+    });
+    connect(registroGrupos_, &QPushButton::clicked, this, [this] {
+        const auto abrir = janelasExecucao().value(QStringLiteral("TFrmCAD_AgrupamentoFolhaPagamento"));
+        if (abrir)
+            abrir(this);
+        if (e_)
+            carregarGrupos(true);
     });
     connect(gravar, &QPushButton::clicked, this, &TFrmLiquidacao::gravar);
     connect(cancelar, &QPushButton::clicked, this, &TFrmLiquidacao::cancelar);
@@ -335,12 +346,9 @@ void TFrmLiquidacao::escolherEmpenho()
             .trimmed());
     documento_->setText(documentoFornecedor(e_->FORNECEDOR, e_->TPCREDOR == 1));
     const bool folha = liquidacaoComGrupoFolha(*e_);
-    grupoFolha_->clear();
-    if (folha) {
-        grupoFolha_->addItem(QString());
-        grupoFolha_->addItems(gruposFolhaDisponiveis(banco_, *e_, !inclusao_, l_.GRUPOFOLHA, c_));
-    }
+    carregarGrupos(false);
     grupoFolha_->setEnabled(folha);
+    registroGrupos_->setEnabled(folha);
     for (QWidget* w : std::initializer_list<QWidget*>{numeroNf_, serieNf_, dataNf_})
         w->setEnabled(!folha);
     if (!inclusao_) {
@@ -361,6 +369,17 @@ void TFrmLiquidacao::escolherEmpenho()
     mostrarCampos();
     valor_->setEnabled(true);
     data_->setFocus();
+}
+
+void TFrmLiquidacao::carregarGrupos(bool aposRegistro)
+{
+    const QString atual = grupoFolha_->currentText();
+    grupoFolha_->clear();
+    if (!liquidacaoComGrupoFolha(*e_))
+        return;
+    grupoFolha_->addItem(QString());
+    grupoFolha_->addItems(gruposFolhaDisponiveis(banco_, *e_, !inclusao_, l_.GRUPOFOLHA, c_, aposRegistro));
+    grupoFolha_->setCurrentIndex(std::max(0, grupoFolha_->findText(atual)));
 }
 
 void TFrmLiquidacao::lerCampos()

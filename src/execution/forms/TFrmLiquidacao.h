@@ -52,6 +52,7 @@ private:
     void escolherEmpenho();
     void filtrar();
     void consultar();
+    void carregarGrupos(bool aposRegistro);
     void lerCampos();
     void mostrarCampos();
     void limparExibicao();
@@ -80,6 +81,7 @@ private:
     EditDinheiro *valor_, *valorNf_;
     ComboLookup* tipoNf_;
     QComboBox* grupoFolha_;
+    QPushButton* registroGrupos_;
     QLabel *dataEmpenho_, *valorEmpenho_, *programa_, *fonte_, *orgao_, *favorecido_, *documento_, *saldoLabel_;
 };
 
