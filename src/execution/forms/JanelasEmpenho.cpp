@@ -20,10 +20,11 @@ void registrarJanelasEmpenho()
     janelasExecucao()[QStringLiteral("TFrmConsultarEmpenho")] = [](QWidget* dono) {
         TFrmConsultarEmpenho(dono).exibir();
     };
-    // The payroll-group registry behind the liquidation form's "...".
-    janelasExecucao()[QStringLiteral("TFrmCAD_AgrupamentoFolhaPagamento")] = [](QWidget* dono) {
-        abrirRegistro(QStringLiteral("TFrmCAD_AgrupamentoFolhaPagamento"), dono);
-    };
+    // The registries behind the "..." of the liquidation form (payroll
+    // groups) and of the commitment form (kinds of service).
+    for (const QString& registro :
+         {QStringLiteral("TFrmCAD_AgrupamentoFolhaPagamento"), QStringLiteral("TFrmServicoDesp")})
+        janelasExecucao()[registro] = [registro](QWidget* dono) { abrirRegistro(registro, dono); };
     janelasExecucao()[QStringLiteral("TFrmConsultarFineceiro")] = [](QWidget* dono) {
         TFrmConsultarFineceiro(dono).exibir();
     };

@@ -1,8 +1,9 @@
 #pragma once
 // Registers in janelasExecucao() the windows around commitments besides the
 // commitment form itself: "TFrmEstornoEmpenho" (refused to level 4),
-// "TFrmConsultarEmpenho", "TFrmConsultarFineceiro", and the payroll-group
-// registry "TFrmCAD_AgrupamentoFolhaPagamento" the liquidation form opens.
+// "TFrmConsultarEmpenho", "TFrmConsultarFineceiro", and the registries
+// behind "..." buttons: "TFrmCAD_AgrupamentoFolhaPagamento" (liquidation
+// form) and "TFrmServicoDesp" (commitment form).
 namespace tavrin {
 
 void registrarJanelasEmpenho();

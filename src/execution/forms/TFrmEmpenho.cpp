@@ -358,7 +358,13 @@ void TFrmEmpenho::montarInformacoes(QWidget* pagina)
     tipoServico_ = edit(4, "edtTipoServico", tipos);
     lt->addRow(QStringLiteral("Tipo do Empenho*"), tipoEmpenho_);
     lt->addRow(QStringLiteral("Tipo de Meta*"), tipoMeta_);
-    lt->addRow(QStringLiteral("Tipo de Serviço*"), tipoServico_);
+    auto* registroServico = new QPushButton(QStringLiteral("..."), tipos);
+    registroServico->setObjectName(QStringLiteral("btnRegistroServico"));
+    auto* linhaServico = new QHBoxLayout;
+    linhaServico->addWidget(tipoServico_, 1);
+    linhaServico->addWidget(registroServico);
+    lt->addRow(QStringLiteral("Tipo de Serviço*"), linhaServico);
+    connect(registroServico, &QPushButton::clicked, this, [this] { abrirJanela(QStringLiteral("TFrmServicoDesp")); });
     l->addWidget(tipos);
     l->addWidget(new QLabel(QStringLiteral("Complemento do Historico do Empenho "), pagina));
     complemento_ = new QPlainTextEdit(pagina);
