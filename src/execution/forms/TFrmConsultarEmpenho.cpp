@@ -3,6 +3,8 @@
 #include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "execution/TQr_Emi_Rel_ExtraEmpenho.h"
+#include "execution/TdmConsultas.h"
+#include "execution/TdmFinanceiro.h"
 #include "execution/forms/TTelaExecucao.h"
 #include "kit/forms/EditCodigo.h"
 #include "kit/forms/EditTexto.h"
@@ -24,10 +26,12 @@ namespace tavrin {
 TFrmConsultarEmpenho::TFrmConsultarEmpenho(QWidget* parent)
     : JanelaModal(parent),
       banco_(BancoAno()),
-      lista_(QStringLiteral("cdsExibirEmp"), &banco_),
-      anulacoes_(QStringLiteral("cdsExibirEstornoEmp"), &banco_),
-      liquidacoes_(QStringLiteral("cdsExibirLiq"), &banco_),
-      pagamentos_(QStringLiteral("cdsExibirCaixaDesp"), &banco_)
+      financeiro_(TdmFinanceiro::criar()),
+      consultas_(TdmConsultas::criar()),
+      lista_(financeiro_->cdsExibirEmp),
+      anulacoes_(financeiro_->cdsExibirEstornoEmp),
+      liquidacoes_(consultas_->cdsExibirLiq),
+      pagamentos_(consultas_->cdsExibirCaixaDesp)
 {
     setObjectName(QStringLiteral("TFrmConsultarEmpenho"));
     setWindowTitle(QStringLiteral("Consultar Empenhos"));
@@ -126,6 +130,11 @@ TFrmConsultarEmpenho::TFrmConsultarEmpenho(QWidget* parent)
 TFrmConsultarEmpenho::~TFrmConsultarEmpenho()
 {
     delete conteudo_;
+    for (db::Dataset* ds : {&lista_, &anulacoes_, &liquidacoes_, &pagamentos_}) {
+        ds->close();
+        ds->restoreDefaultCommandText();
+        ds->clearParams();
+    }
 }
 
 void TFrmConsultarEmpenho::buscar(BuscaEmpenho busca, const QString& texto)

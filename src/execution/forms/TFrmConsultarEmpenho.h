@@ -8,6 +8,7 @@
 #include "kit/forms/Janela.h"
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -16,6 +17,8 @@ class QRadioButton;
 namespace tavrin {
 
 class GradeDataset;
+class TdmConsultas;
+class TdmFinanceiro;
 namespace report {
 class Report;
 }
@@ -40,7 +43,10 @@ private:
     void ExibirDetalheEmpenho();
 
     db::Database& banco_;
-    db::Dataset lista_, anulacoes_, liquidacoes_, pagamentos_;
+    std::shared_ptr<TdmFinanceiro> financeiro_;
+    std::shared_ptr<TdmConsultas> consultas_;
+    // dmFinanceiro.cdsExibirEmp and cdsExibirEstornoEmp, dmConsultas.cdsExibirLiq and cdsExibirCaixaDesp
+    db::Dataset &lista_, &anulacoes_, &liquidacoes_, &pagamentos_;
     DetalheEmpenho detalhe_;
     QWidget* conteudo_;
     QLineEdit *porNumero_, *porNome_, *porDocumento_, *porHistorico_;

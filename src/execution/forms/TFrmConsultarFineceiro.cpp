@@ -1,6 +1,7 @@
 #include "execution/forms/TFrmConsultarFineceiro.h"
 
 #include "core/Contexto.h"
+#include "execution/TdmFinanceiro.h"
 #include "execution/forms/TTelaExecucao.h"
 #include "kit/forms/EditTexto.h"
 #include "kit/forms/GradeDataset.h"
@@ -17,7 +18,7 @@
 namespace tavrin {
 
 TFrmConsultarFineceiro::TFrmConsultarFineceiro(QWidget* parent)
-    : JanelaModal(parent), lista_(QStringLiteral("cdsExibirCaixa"), &BancoAno())
+    : JanelaModal(parent), financeiro_(TdmFinanceiro::criar()), lista_(financeiro_->cdsExibirCaixa)
 {
     setObjectName(QStringLiteral("TFrmConsultarFineceiro"));
     setWindowTitle(QStringLiteral("Consulta do Financeiro"));
@@ -90,6 +91,10 @@ TFrmConsultarFineceiro::TFrmConsultarFineceiro(QWidget* parent)
 TFrmConsultarFineceiro::~TFrmConsultarFineceiro()
 {
     delete conteudo_;
+    // The list is empty until a search runs, each time the window opens.
+    lista_.close();
+    lista_.restoreDefaultCommandText();
+    lista_.clearParams();
 }
 
 void TFrmConsultarFineceiro::buscar(ChaveFinanceiro chave, const QString& texto)

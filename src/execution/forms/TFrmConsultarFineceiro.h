@@ -7,10 +7,12 @@
 #include "kit/forms/Janela.h"
 
 #include <functional>
+#include <memory>
 
 namespace tavrin {
 
 class GradeDataset;
+class TdmFinanceiro;
 
 class TFrmConsultarFineceiro : public JanelaModal {
     Q_OBJECT
@@ -25,7 +27,8 @@ public:
     void buscar(ChaveFinanceiro chave, const QString& texto);
 
 private:
-    db::Dataset lista_;
+    std::shared_ptr<TdmFinanceiro> financeiro_;
+    db::Dataset& lista_; // dmFinanceiro.cdsExibirCaixa
     QWidget* conteudo_;
 };
 

@@ -4,6 +4,7 @@
 #include "core/Funcoes.h"
 #include "core/Interaction.h"
 #include "execution/Liquidacao.h"
+#include "execution/TdmFinanceiro.h"
 #include "execution/forms/TTelaExecucao.h"
 #include "kit/Mascaras.h"
 #include "kit/forms/EditCodigo.h"
@@ -50,7 +51,8 @@ TFrmEstornoEmpenho::TFrmEstornoEmpenho(QWidget* parent)
     : JanelaModal(parent),
       banco_(BancoAno()),
       c_(ContextoAnulacao::atual()),
-      lista_(QStringLiteral("cdsExibirEstornoEmp"), &banco_)
+      financeiro_(TdmFinanceiro::criar()),
+      lista_(financeiro_->cdsExibirEstornoEmp)
 {
     setObjectName(QStringLiteral("TFrmEstornoEmpenho"));
     setWindowTitle(kCaptionAnulacao);
@@ -239,6 +241,8 @@ TFrmEstornoEmpenho::TFrmEstornoEmpenho(QWidget* parent)
 TFrmEstornoEmpenho::~TFrmEstornoEmpenho()
 {
     delete paginas_;
+    lista_.restoreDefaultCommandText();
+    lista_.clearParams();
 }
 
 void TFrmEstornoEmpenho::recarregar()

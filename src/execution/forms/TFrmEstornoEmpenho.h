@@ -8,6 +8,7 @@
 #include "kit/forms/Janela.h"
 
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QLabel;
@@ -22,6 +23,7 @@ namespace tavrin {
 class EditDinheiro;
 class EditMascara;
 class GradeDataset;
+class TdmFinanceiro;
 
 class TFrmEstornoEmpenho : public JanelaModal {
     Q_OBJECT
@@ -46,7 +48,8 @@ private:
 
     db::Database& banco_;
     ContextoAnulacao c_;
-    db::Dataset lista_;
+    std::shared_ptr<TdmFinanceiro> financeiro_;
+    db::Dataset& lista_; // dmFinanceiro.cdsExibirEstornoEmp
     AnulacaoEmpenho a_;
     std::optional<Empenho> e_;
     SaldosAnulacao saldos_;

@@ -5,6 +5,7 @@
 #include "core/Interaction.h"
 #include "execution/EstornoLiquidacao.h"
 #include "execution/TQrEmi_EstornoLiquidacao.h"
+#include "execution/TdmFinanceiro.h"
 #include "kit/Mascaras.h"
 #include "kit/forms/EditCodigo.h"
 #include "kit/forms/EditDinheiro.h"
@@ -47,7 +48,8 @@ TFrmEstornoLiquidacao::TFrmEstornoLiquidacao(QWidget* parent)
       d_(std::make_unique<Dados>()),
       banco_(BancoAno()),
       c_(d_->c),
-      lista_(QStringLiteral("cdsTBEstornoLiqAux"), &banco_),
+      financeiro_(TdmFinanceiro::criar()),
+      lista_(financeiro_->cdsTBEstornoLiqAux),
       e_(d_->e)
 {
     setObjectName(QStringLiteral("TFrmEstornoLiquidacao"));
@@ -180,6 +182,8 @@ TFrmEstornoLiquidacao::TFrmEstornoLiquidacao(QWidget* parent)
 TFrmEstornoLiquidacao::~TFrmEstornoLiquidacao()
 {
     delete paginas_;
+    lista_.restoreDefaultCommandText();
+    lista_.clearParams();
 }
 
 void TFrmEstornoLiquidacao::mostrarLista()

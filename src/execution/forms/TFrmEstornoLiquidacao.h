@@ -24,6 +24,7 @@ struct EstornoLiquidacao;
 class EditDinheiro;
 class EditMascara;
 class GradeDataset;
+class TdmFinanceiro;
 namespace report {
 class Report;
 }
@@ -53,7 +54,8 @@ private:
     std::unique_ptr<Dados> d_;
     db::Database& banco_;
     ContextoLiquidacao& c_;
-    db::Dataset lista_;
+    std::shared_ptr<TdmFinanceiro> financeiro_;
+    db::Dataset& lista_; // dmFinanceiro.cdsTBEstornoLiqAux
     EstornoLiquidacao& e_;
     Currency saldo_;
     QDate dataParcela_;

@@ -5,6 +5,7 @@
 #include "core/Interaction.h"
 #include "execution/ConsultasEmpenho.h"
 #include "execution/Liquidacao.h"
+#include "execution/TdmFinanceiro.h"
 #include "execution/forms/TTelaExecucao.h"
 #include "kit/Mascaras.h"
 #include "kit/forms/ComboLookup.h"
@@ -63,8 +64,9 @@ TFrmLiquidacao::TFrmLiquidacao(QWidget* parent)
       d_(std::make_unique<Dados>()),
       banco_(BancoAno()),
       c_(d_->c),
-      lista_(QStringLiteral("cdsExibirLiquidacao"), &banco_),
-      tipos_(QStringLiteral("cdsTBTipoNF"), &banco_),
+      financeiro_(TdmFinanceiro::criar()),
+      lista_(financeiro_->cdsExibirLiquidacao),
+      tipos_(financeiro_->cdsTBTipoNF),
       l_(d_->l)
 {
     setObjectName(QStringLiteral("TFrmLiquidacao"));
@@ -269,8 +271,12 @@ TFrmLiquidacao::TFrmLiquidacao(QWidget* parent)
 
 TFrmLiquidacao::~TFrmLiquidacao()
 {
-    // The grid and the combo listen to datasets that are members.
+    // The grid and the combo go before the module's lists get their texts back.
     delete paginas_;
+    for (db::Dataset* ds : {&lista_, &tipos_}) {
+        ds->restoreDefaultCommandText();
+        ds->clearParams();
+    }
 }
 
 void TFrmLiquidacao::mostrarLista()

@@ -28,6 +28,7 @@ class ComboLookup;
 class EditDinheiro;
 class EditMascara;
 class GradeDataset;
+class TdmFinanceiro;
 
 class TFrmLiquidacao : public JanelaModal {
     Q_OBJECT
@@ -63,7 +64,8 @@ private:
     std::unique_ptr<Dados> d_;
     db::Database& banco_;
     ContextoLiquidacao& c_;
-    db::Dataset lista_, tipos_;
+    std::shared_ptr<TdmFinanceiro> financeiro_;
+    db::Dataset &lista_, &tipos_; // dmFinanceiro.cdsExibirLiquidacao, cdsTBTipoNF
     Liquidacao& l_;
     std::optional<Empenho> e_;
     Currency saldo_;
