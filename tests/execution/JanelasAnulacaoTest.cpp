@@ -7,6 +7,7 @@
 #include "execution/ExclusaoEmpenho.h"
 #include "execution/Liquidacao.h"
 #include "execution/MultiplosEmpenhos.h"
+#include "execution/TdmFinanceiro.h"
 #include "execution/forms/JanelasEmpenho.h"
 #include "execution/forms/TFrmConsultarEmpenho.h"
 #include "execution/forms/TFrmConsultarFineceiro.h"
@@ -177,6 +178,8 @@ TEST_F(JanelasMovimento, TheCommitmentListDeletesAndListsFreeNumbers)
     achar<QPushButton>(&janela, "btnExcluir")->click();
     EXPECT_EQ(ui.questions(), QStringList{kMsgConfirmaDelecaoEmpenho});
     EXPECT_EQ(grade->model()->rowCount(), 2);
+    // The list stands on the commitment that followed the deleted one.
+    EXPECT_EQ(TdmFinanceiro::criar()->cdsExibirEmp.value(QStringLiteral("NEMP")).asInt(), 1000002);
     achar<QPushButton>(&janela, "btnNumeracaoEmBranco")->click();
     EXPECT_FALSE(achar<QPushButton>(&janela, "btnExcluir")->isEnabled());
     EXPECT_EQ(achar<QPlainTextEdit>(&janela, "MemoNumeracao")->toPlainText(), u"Empenho: 1000003    Data: 10/02/2021");

@@ -179,9 +179,15 @@ TFrmEstornoEmpenho::TFrmEstornoEmpenho(QWidget* parent)
     connect(incluir_, &QPushButton::clicked, this, &TFrmEstornoEmpenho::incluir);
     connect(alterar, &QPushButton::clicked, this, &TFrmEstornoEmpenho::alterar);
     connect(excluir, &QPushButton::clicked, this, [this] {
-        if (lista_.active() && !lista_.isEmpty() &&
-            excluirAnulacao(banco_, lista_.value(QStringLiteral("CODIGO")).asInt(), c_))
-            recarregar();
+        if (!lista_.active() || lista_.isEmpty() ||
+            !excluirAnulacao(banco_, lista_.value(QStringLiteral("CODIGO")).asInt(), c_))
+            return;
+        // The list then stands on the annulment that followed the deleted one.
+        lista_.next();
+        const db::Value seguinte = lista_.eof() ? db::Value() : lista_.value(QStringLiteral("CODIGO"));
+        abrirListaAnulacoes(lista_, c_, numeroBusca_);
+        if (!seguinte.isNull())
+            lista_.locate(QStringLiteral("CODIGO"), {seguinte});
     });
     connect(imprimir, &QPushButton::clicked, this, [this] {
         if (lista_.active() && !lista_.isEmpty())
