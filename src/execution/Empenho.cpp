@@ -289,34 +289,12 @@ bool GravacaoEmpenho::conferir(Empenho& e, EstadoEmpenho& estado)
     return ui().question(kCaptionEmpenho, kMsgConfirmarGravacaoEmpenho);
 }
 
-Currency GravacaoEmpenho::saldo(const Empenho& e, const QString& competencia, db::Transaction& t)
-{
-    return SaldoDotacao(banco_, e.ORGAO, e.FUNCAO, e.SUBFUNCAO, e.PROGRAMA, e.ACAO, e.NDESP, e.FONTE, competencia,
-                        e.DATA.toString(QStringLiteral("dd/MM/yyyy")), &t);
-}
-
-void GravacaoEmpenho::inserir(Empenho& e, db::Transaction& t)
-{
-    db::Query q(banco_, &t);
-    q.setSql(kSqlInserir);
-    q.bind(parametros(e));
-    q.exec();
-}
-
-std::optional<int> GravacaoEmpenho::gravar(Empenho& e, EstadoEmpenho& estado)
+GravacaoEmpenho::Fim GravacaoEmpenho::numerarEInserir(Empenho& e, const QString* numeroDigitado)
 {
     novasTentativas_ = 0;
-    if (!conferir(e, estado))
-        return std::nullopt;
-    e.OPERADOR = ctx_.cpfOperador;
-    e.NOME_EMITENTE = ctx_.nomeOperador.left(15);
-    e.DATACAD = QDate::currentDate();
-    e.MMAA = ctx_.competencia;
-    if (e.ANOLOA.isEmpty())
-        e.ANOLOA = ctx_.ano();
     const FaixaEmpenho faixa = FaixaEmpenho::doGrupo(ctx_.grupo);
-    const bool digitado = estado.numeroPeloUsuario;
-    enum class Fim { Gravado, Saldo, Repetido, Esgotado } fim = Fim::Gravado;
+    const bool digitado = numeroDigitado != nullptr;
+    Fim fim = Fim::Gravado;
     for (int tentativa = 0;; ++tentativa) {
         e.NEMP = 0;
         try {
@@ -333,7 +311,7 @@ std::optional<int> GravacaoEmpenho::gravar(Empenho& e, EstadoEmpenho& estado)
                 }
                 qint64 n = 0;
                 if (digitado) {
-                    n = estado.numeroDigitado.trimmed().toLongLong();
+                    n = numeroDigitado->trimmed().toLongLong();
                     if (banco_.value(kSqlNumeroUsado, {{"nemp", n}}, &t).asInteger() > 0) {
                         fim = Fim::Repetido;
                         return;
@@ -363,12 +341,55 @@ std::optional<int> GravacaoEmpenho::gravar(Empenho& e, EstadoEmpenho& estado)
                 ++novasTentativas_;
                 continue;
             }
-            ui().error(kMsgErroGravacaoEmpenho);
-            return std::nullopt;
+            return Fim::Erro;
         }
         break;
     }
-    switch (fim) {
+    return fim;
+}
+
+GravacaoEmpenho::Insercao GravacaoEmpenho::inserirCopia(Empenho& e)
+{
+    switch (numerarEInserir(e, nullptr)) {
+    case Fim::Gravado:
+        return Insercao::Gravado;
+    case Fim::Saldo:
+        return Insercao::SemSaldo;
+    default:
+        e.NEMP = 0;
+        return Insercao::Erro;
+    }
+}
+
+Currency GravacaoEmpenho::saldo(const Empenho& e, const QString& competencia, db::Transaction& t)
+{
+    return SaldoDotacao(banco_, e.ORGAO, e.FUNCAO, e.SUBFUNCAO, e.PROGRAMA, e.ACAO, e.NDESP, e.FONTE, competencia,
+                        e.DATA.toString(QStringLiteral("dd/MM/yyyy")), &t);
+}
+
+void GravacaoEmpenho::inserir(Empenho& e, db::Transaction& t)
+{
+    db::Query q(banco_, &t);
+    q.setSql(kSqlInserir);
+    q.bind(parametros(e));
+    q.exec();
+}
+
+std::optional<int> GravacaoEmpenho::gravar(Empenho& e, EstadoEmpenho& estado)
+{
+    novasTentativas_ = 0;
+    if (!conferir(e, estado))
+        return std::nullopt;
+    e.OPERADOR = ctx_.cpfOperador;
+    e.NOME_EMITENTE = ctx_.nomeOperador.left(15);
+    e.DATACAD = QDate::currentDate();
+    e.MMAA = ctx_.competencia;
+    if (e.ANOLOA.isEmpty())
+        e.ANOLOA = ctx_.ano();
+    switch (numerarEInserir(e, estado.numeroPeloUsuario ? &estado.numeroDigitado : nullptr)) {
+    case Fim::Erro:
+        ui().error(kMsgErroGravacaoEmpenho);
+        return std::nullopt;
     case Fim::Saldo:
         ui().error(kMsgSaldoFichaInsuficiente);
         return std::nullopt;

@@ -211,6 +211,12 @@ public:
     // nothing was written.
     bool alterar(Empenho& e, EstadoEmpenho& estado);
 
+    // One more commitment like one just saved (multiple commitments): the
+    // balance check, the block's next number and the insert of the save,
+    // without its rules, question or messages. The stamps are the caller's.
+    enum class Insercao { Gravado, SemSaldo, Erro };
+    Insercao inserirCopia(Empenho& e);
+
     // The free balance over the year ("12" + year, up to the row's date)
     // found by the last save, for the balance label.
     Currency saldoFicha() const { return saldoFicha_; }
@@ -218,6 +224,10 @@ public:
     int novasTentativas() const { return novasTentativas_; }
 
 private:
+    enum class Fim { Gravado, Saldo, Repetido, Esgotado, Erro };
+    // Locks the appropriation, checks the balance, numbers (the typed number
+    // when given) and inserts, retrying after a lost race.
+    Fim numerarEInserir(Empenho& e, const QString* numeroDigitado);
     bool conferir(Empenho& e, EstadoEmpenho& estado);
     void inserir(Empenho& e, db::Transaction& t);
     Currency saldo(const Empenho& e, const QString& competencia, db::Transaction& t);

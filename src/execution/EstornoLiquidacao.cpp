@@ -2,6 +2,7 @@
 
 #include "core/Interaction.h"
 #include "db/DbError.h"
+#include "db/Dataset.h"
 #include "db/Query.h"
 
 namespace tavrin {
@@ -229,6 +230,58 @@ bool excluirEstorno(db::Database& banco, int codigo, const ContextoLiquidacao& c
         return false;
     }
     return true;
+}
+
+bool sairDataEstorno(const QDate& data, const QDate& dataParcela, const ContextoLiquidacao& c)
+{
+    const QString formato = QStringLiteral("dd/MM/yyyy");
+    if (!data.isValid() || data.toString(QStringLiteral("MMyyyy")) != c.competencia) {
+        ui().error(msgDataCompetenciaAtiva(c.competencia));
+        return false;
+    }
+    const QDate processamento = QDate::fromString(c.dataProcessamento.trimmed(), formato);
+    if (processamento.isValid() && data < processamento) {
+        ui().warning(QStringLiteral("A data do estorno ") + data.toString(formato) +
+                         QStringLiteral(" é inferior a data de processamento, ") + c.dataProcessamento.trimmed(),
+                     kCaptionSistema);
+        return false;
+    }
+    const QDate envio = QDate::fromString(c.dataEnvioTCE.trimmed(), formato);
+    if (envio.isValid() && data <= envio) {
+        ui().warning(kMsgEstornoEnviadoTCE, kCaptionSistema);
+        return false;
+    }
+    if (dataParcela.isValid() && data < dataParcela) {
+        ui().error(QStringLiteral("A data do estorno deve ser maior ou igual que a data da liquidação.\nData da "
+                                  "Liquidação: ") +
+                   dataParcela.toString(formato));
+        return false;
+    }
+    return true;
+}
+
+void abrirListaEstornosLiquidacao(db::Dataset& lista, const ContextoLiquidacao& c)
+{
+    lista.close();
+    lista.clearParams();
+    lista.setCommandText(QStringLiteral(R"(
+select * from TBESTORNOLIQ where MMAA = :mmaa and EMPENHO > :base and EMPENHO < :teto
+ order by EMPENHO, PARCELA, DATA)"));
+    lista.setParam(QStringLiteral("mmaa"), c.competencia);
+    lista.setParam(QStringLiteral("base"), qint64(c.grupo) * 1000000);
+    lista.setParam(QStringLiteral("teto"), qint64(c.grupo + 1) * 1000000);
+    lista.open();
+    const struct {
+        const char* campo;
+        const char* rotulo;
+    } rotulos[] = {{"CODIGO", "Código"},   {"EMPENHO", "Empenho"}, {"ORGAO", "Órgão"},    {"LIQUIDACAO", "Liquidação"},
+                   {"PARCELA", "Parcela"}, {"DATA", "Data"},       {"VALOR", "Valor R$"}, {"MOTIVO", "Motivo"}};
+    for (const auto& r : rotulos)
+        if (lista.fieldIndex(QString::fromLatin1(r.campo)) >= 0)
+            lista.field(QString::fromLatin1(r.campo)).setLabel(QString::fromUtf8(r.rotulo));
+    for (const char* oculta : {"MMAA", "DATACAD", "OPERADOR"})
+        if (lista.fieldIndex(QString::fromLatin1(oculta)) >= 0)
+            lista.field(QString::fromLatin1(oculta)).setVisible(false);
 }
 
 } // namespace tavrin

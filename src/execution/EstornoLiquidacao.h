@@ -49,6 +49,16 @@ Currency saldoParcela(db::Database& banco, int empenho, int parcela);
 // the balance as VALOR; not found, both key fields are cleared.
 bool sairParcelaEstorno(db::Database& banco, EstornoLiquidacao& e, Currency& saldo, QDate& dataParcela,
                         const QString& competencia, int grupo);
+// Leaving the date: false (after the message) when the focus goes back.
+// `dataParcela` invalid while no parcel was found.
+inline const QString kMsgEstornoEnviadoTCE =
+    QStringLiteral("Não é possível fazer estorno nesta data, pois as informações já foram geradas para o TCE.");
+bool sairDataEstorno(const QDate& data, const QDate& dataParcela, const ContextoLiquidacao& c);
+
+// The list tab (cdsTBEstornoLiqAux): the competência's reversals of the
+// work group's commitments, by commitment, parcel and date.
+void abrirListaEstornosLiquidacao(db::Dataset& lista, const ContextoLiquidacao& c);
+
 // Leaving the value field: above the parcel balance it becomes the balance.
 bool sairValorEstorno(EstornoLiquidacao& e, const Currency& saldo);
 

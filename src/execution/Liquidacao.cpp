@@ -3,7 +3,9 @@
 #include "core/Contexto.h"
 #include "core/Funcoes.h"
 #include "core/Interaction.h"
+#include "execution/ConsultarEmpenho.h"
 #include "db/DbError.h"
+#include "db/Dataset.h"
 #include "db/Query.h"
 
 namespace tavrin {
@@ -46,6 +48,21 @@ select CODIGO from TBGRUPOFOLHA
    and (CODIGO = :atual or CODIGO not in (
         select coalesce(GRUPOFOLHA, '0') from TBLIQUIDACAO
          where MMAA = :mmaa and ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = :ug)))
+ order by MMAA desc, CODIGO)");
+
+const QString kSqlListaLiquidacoes = QStringLiteral(R"(
+select l.*, f.NOME, f.CPFCNPJ, e.VALOR VLEMP, e.DATA DTEMP
+  from TBLIQUIDACAO l join TBEMPENHO e on e.NEMP = l.EMPENHO join TBFORNEC f on f.CPFCNPJ = e.FORNECEDOR
+ where l.MMAA = :mmaa and e.NEMP > :base and e.NEMP < :teto )");
+
+// After the registry dialog: a group used by any parcel of the unit, in
+// any competência, is left out.
+const QString kSqlGruposLivresAno = QStringLiteral(R"(
+select CODIGO from TBGRUPOFOLHA
+ where UND_GESTORA = :ug
+   and (CODIGO = :atual or CODIGO not in (
+        select coalesce(GRUPOFOLHA, '0') from TBLIQUIDACAO
+         where ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = :ug)))
  order by MMAA desc, CODIGO)");
 
 constexpr int kMaxTentativas = 25;
@@ -98,9 +115,11 @@ bool parcelaRepetida(db::Database& banco, const Liquidacao& l)
     return q.field(0).asInt() > 0;
 }
 
+} // namespace
+
 // Inserts with the highest code + 1 read in the same transaction; a code
 // another workstation took meanwhile gives a key violation and a new try.
-void inserir(db::Database& banco, Liquidacao& l)
+void inserirLiquidacao(db::Database& banco, Liquidacao& l)
 {
     for (int tentativa = 1;; ++tentativa) {
         try {
@@ -118,19 +137,147 @@ void inserir(db::Database& banco, Liquidacao& l)
     }
 }
 
-} // namespace
-
 QString msgExclusaoSoNoDia(const QString& dataSessao)
 {
     return QStringLiteral("Esse registro não pode ser excluído. \nSó é permitido a exclusão dos registros feitos em ") +
            dataSessao + QStringLiteral(".");
 }
 
+QString msgDataCompetenciaAtiva(const QString& competencia)
+{
+    return QStringLiteral("A data deve estar na competência ativa.\nCompetência Ativa: ") + competencia;
+}
+
+bool sairDataLiquidacao(const QDate& data, const QDate& dataEmpenho, const ContextoLiquidacao& c)
+{
+    const QString formato = QStringLiteral("dd/MM/yyyy");
+    bool ok = true;
+    if (!data.isValid() || data.toString(QStringLiteral("MMyyyy")) != c.competencia) {
+        ui().error(msgDataCompetenciaAtiva(c.competencia));
+        ok = false;
+    } else {
+        const QDate processamento = QDate::fromString(c.dataProcessamento.trimmed(), formato);
+        const QDate envio = QDate::fromString(c.dataEnvioTCE.trimmed(), formato);
+        if (processamento.isValid() && data < processamento) {
+            ui().warning(QStringLiteral("A data da liquidação ") + data.toString(formato) +
+                             QStringLiteral(" é inferior a data de processamento, ") + c.dataProcessamento.trimmed(),
+                         kCaptionSistema);
+            ok = false;
+        } else if (envio.isValid() && data <= envio) {
+            ui().warning(kMsgLiquidacaoEnviadaTCE, kCaptionSistema);
+            ok = false;
+        }
+    }
+    if (dataEmpenho.isValid() && data.isValid() && dataEmpenho > data) {
+        ui().error(kMsgLiquidacaoAntesEmpenho);
+        ok = false;
+    }
+    return ok;
+}
+
+bool sairDataNotaFiscal(Liquidacao& l, const ContextoLiquidacao& c)
+{
+    if (!l.DATANF.isValid())
+        return true;
+    if (l.DATA.isValid() && l.DATA < l.DATANF) {
+        ui().warning(kMsgNotaDepoisLiquidacao, kCaptionSistema);
+        l.DATANF = QDate();
+        return false;
+    }
+    // MMAAAA compared as text, as it always was (only meaningful within a year).
+    if (l.DATANF.toString(QStringLiteral("MMyyyy")) < c.competencia)
+        ui().warning(kMsgNotaAntesCompetencia, kCaptionSistema);
+    if (l.DATA.isValid() && l.DATANF.year() < l.DATA.year() - 5) {
+        ui().error(QStringLiteral("O ano da data da Nota Fiscal não pode ser menor que ") +
+                   QString::number(l.DATA.year() - 5));
+        l.DATANF = QDate();
+        return false;
+    }
+    return true;
+}
+
+void abrirListaLiquidacoes(db::Dataset& lista, const ContextoLiquidacao& c, FiltroFornecedor filtro,
+                           const QString& texto)
+{
+    QString sql = kSqlListaLiquidacoes;
+    QString padrao;
+    switch (filtro) {
+    case FiltroFornecedor::Nome:
+        sql += QStringLiteral(R"(and f.NOME like :padrao escape '\' order by f.NOME)");
+        padrao = escaparPadraoLike(texto) + u'%';
+        break;
+    case FiltroFornecedor::Cpf:
+    case FiltroFornecedor::Cnpj:
+        sql += QStringLiteral(R"(and f.CPFCNPJ like :padrao escape '\' order by f.CPFCNPJ)");
+        padrao =
+            (filtro == FiltroFornecedor::Cpf ? QStringLiteral("000") : QString()) + escaparPadraoLike(texto) + u'%';
+        break;
+    case FiltroFornecedor::Nenhum:
+        sql += QStringLiteral("order by l.EMPENHO");
+        break;
+    }
+    lista.close();
+    lista.clearParams();
+    lista.setCommandText(sql);
+    lista.setParam(QStringLiteral("mmaa"), c.competencia);
+    lista.setParam(QStringLiteral("base"), qint64(c.grupo) * 1000000);
+    lista.setParam(QStringLiteral("teto"), qint64(c.grupo + 1) * 1000000);
+    if (filtro != FiltroFornecedor::Nenhum)
+        lista.setParam(QStringLiteral("padrao"), padrao);
+    lista.open();
+    const struct {
+        const char* campo;
+        const char* rotulo;
+    } rotulos[] = {{"CODIGO", "Controle"},          {"EMPENHO", "Empenho"},
+                   {"NOME", "Fornecedor"},          {"CPFCNPJ", "CPF/CNPJ"},
+                   {"DATA", "Data Liquidação"},     {"PARCELA", "Parcela"},
+                   {"VALOR", "Valor Liquidado R$"}, {"NUMERONF", "Número N.F"},
+                   {"SERIENF", "Série N.F"},        {"DATANF", "Data N.F"},
+                   {"MMAA", "Competência"},         {"VLEMP", "Valor do Empenho R$"},
+                   {"DTEMP", "Data Empenho"},       {"GRUPOFOLHA", "Cód. Grupo Folha"}};
+    for (const auto& r : rotulos)
+        if (lista.fieldIndex(QString::fromLatin1(r.campo)) >= 0)
+            lista.field(QString::fromLatin1(r.campo)).setLabel(QString::fromUtf8(r.rotulo));
+}
+
+std::optional<Empenho> empenhoParaLiquidacao(db::Database& banco, int nemp, const ContextoLiquidacao& c)
+{
+    // MMAA compared as text, as stored: a year database holds one year.
+    const db::Value achado = nemp <= 0 ? db::Value()
+                                       : banco.value(QStringLiteral(R"(
+select NEMP from TBEMPENHO where NEMP = :nemp and MMAA <= :mmaa and NEMP > :base and NEMP < :teto)"),
+                                                     {{"nemp", nemp},
+                                                      {"mmaa", c.competencia},
+                                                      {"base", qint64(c.grupo) * 1000000},
+                                                      {"teto", qint64(c.grupo + 1) * 1000000}});
+    if (achado.isNull()) {
+        ui().warning(kMsgEmpenhoLiquidacaoInvalido, kCaptionSistema);
+        return std::nullopt;
+    }
+    return lerEmpenho(banco, nemp);
+}
+
+QString lerDataEnvioTCE(db::Database& banco, const QString& unidade)
+{
+    const db::Value v = banco.value(
+        QStringLiteral("select first 1 DATA_ENVIO_TCE from TBEMPRESA where UND_GESTORA = :ug"), {{"ug", unidade}});
+    return v.isNull() ? QString() : v.asDate().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+void abrirTiposNotaFiscal(db::Dataset& tipos, const QString& tituloEstado)
+{
+    tipos.close();
+    tipos.clearParams();
+    tipos.setCommandText(QStringLiteral("select * from TBTIPO_NF where UF = :uf order by DESCRICAO"));
+    tipos.setParam(QStringLiteral("uf"), tituloEstado == kEstadoParaiba ? QStringLiteral("PB") : QStringLiteral("RN"));
+    tipos.open();
+}
+
 ContextoLiquidacao ContextoLiquidacao::atual()
 {
     const auto& c = ctx();
-    return {c.CompetenciaAtual, c.UnidadeGestora, c.CpfOperador,      c.TituloEstado,
-            c.DataSessao,       c.DataEnvioTCE,   c.PermissaoOperador};
+    return {c.CompetenciaAtual, c.UnidadeGestora,    c.CpfOperador,       c.TituloEstado, c.DataSessao,
+            c.DataEnvioTCE,     c.PermissaoOperador, c.DataProcessamento, c.GrupoTrabalho};
 }
 
 Currency liquidadoEmpenho(db::Database& banco, int nemp)
@@ -266,7 +413,7 @@ bool gravarLiquidacao(db::Database& banco, Liquidacao& l, const Empenho& e, bool
     }
     try {
         if (inclusao)
-            inserir(banco, l);
+            inserirLiquidacao(banco, l);
         else
             banco.atomically([&](db::Transaction& t) { banco.execute(kSqlAlterar, parametros(l), &t); });
         return true;
@@ -349,13 +496,16 @@ bool excluirLiquidacao(db::Database& banco, int codigo, const ContextoLiquidacao
 }
 
 QStringList gruposFolhaDisponiveis(db::Database& banco, const Empenho& e, bool alteracao, const QString& grupoAtual,
-                                   const ContextoLiquidacao& c)
+                                   const ContextoLiquidacao& c, bool aposRegistro)
 {
     db::Query q(banco);
     // The fonte range is a text comparison, as the codes are stored.
     if (c.competencia.mid(2, 4) == u"2018" || (e.FONTE >= u"112" && e.FONTE <= u"115")) {
         q.setSql(kSqlGruposTodos);
         q.bind(QStringLiteral("ug"), c.unidadeGestora);
+    } else if (aposRegistro && !alteracao) {
+        q.setSql(kSqlGruposLivresAno);
+        q.bind({{"ug", c.unidadeGestora}, {"atual", QStringLiteral("\x01")}});
     } else {
         q.setSql(kSqlGruposLivres);
         q.bind({{"ug", c.unidadeGestora},
@@ -406,7 +556,7 @@ bool LiquidarEmpenhoFolha(db::Database& banco, const Empenho& e, const EscolherG
         if (existente)
             banco.atomically([&](db::Transaction& t) { banco.execute(kSqlAlterar, parametros(l), &t); });
         else
-            inserir(banco, l);
+            inserirLiquidacao(banco, l);
     } catch (const db::DbError&) {
         ui().error(kMsgErroLiquidacaoFolha, kCaptionAtencao);
         return false;

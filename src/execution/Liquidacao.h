@@ -7,12 +7,17 @@
 //   if (validarLiquidacao(banco, l, empenho, regras)) gravarLiquidacao(banco, l, empenho, true, ctx);
 #include "core/Currency.h"
 #include "db/Database.h"
+#include "execution/ConsultarEmpenho.h"
 #include "execution/Empenho.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
 #include <functional>
+
+namespace tavrin::db {
+class Dataset;
+}
 
 namespace tavrin {
 
@@ -81,8 +86,47 @@ struct ContextoLiquidacao {
     QString dataSessao;   // dd/mm/aaaa
     QString dataEnvioTCE; // dd/mm/aaaa or empty
     int permissao = 0;
+    QString dataProcessamento; // dd/mm/aaaa or empty
+    int grupo = 0;             // GrupoTrabalho
     static ContextoLiquidacao atual();
 };
+
+// Leaving the date: false (after the messages) when the focus goes back.
+// The commitment's date is checked whatever the other rules said.
+inline const QString kMsgLiquidacaoAntesEmpenho =
+    QStringLiteral("A data da Liquidação não pode ser menor que a data do Empenho.");
+inline const QString kMsgLiquidacaoEnviadaTCE =
+    QStringLiteral("Não é possível fazer liquidações nesta data, pois as informações já foram geradas para o TCE.");
+// "A data deve estar na competência ativa." + line break + "Competência Ativa: " + competência
+QString msgDataCompetenciaAtiva(const QString& competencia);
+bool sairDataLiquidacao(const QDate& data, const QDate& dataEmpenho, const ContextoLiquidacao& c);
+// Leaving the invoice date (only when one is typed): a date after the
+// parcel's is cleared, a year more than five before it too; a month before
+// the competência only warns. False when the focus goes back.
+inline const QString kMsgNotaDepoisLiquidacao =
+    QStringLiteral("A Data da Nota Fiscal não pode ser maior que a data da Liquidação.");
+inline const QString kMsgNotaAntesCompetencia =
+    QStringLiteral("A data da Nota Fiscal está menor que a competência ativa.");
+bool sairDataNotaFiscal(Liquidacao& l, const ContextoLiquidacao& c);
+
+// The list tab (dmFinanceiro.cdsExibirLiquidacao): the competência's
+// parcels of the work group's commitments with NOME, CPFCNPJ, VLEMP, DTEMP;
+// optionally only creditors whose name, or document, begins with `filtro`.
+void abrirListaLiquidacoes(db::Dataset& lista, const ContextoLiquidacao& c,
+                           FiltroFornecedor filtro = FiltroFornecedor::Nenhum, const QString& texto = {});
+
+// Leaving the commitment field: a commitment of the work group's block
+// registered up to the competência, else the warning and nullopt.
+inline const QString kMsgEmpenhoLiquidacaoInvalido = QStringLiteral("Número de Empenho inválido ou não localizado!");
+std::optional<Empenho> empenhoParaLiquidacao(db::Database& banco, int nemp, const ContextoLiquidacao& c);
+
+// DATA_ENVIO_TCE of the managing unit as dd/mm/aaaa (empty when none),
+// read again by the forms when they open.
+QString lerDataEnvioTCE(db::Database& banco, const QString& unidade);
+
+// The invoice types offered (cdsTBTipoNF): those of Paraíba in Paraíba,
+// those of Rio Grande do Norte in every other state, by description.
+void abrirTiposNotaFiscal(db::Dataset& tipos, const QString& tituloEstado);
 
 // Sums over every competência of the year database.
 Currency liquidadoEmpenho(db::Database& banco, int nemp);
@@ -123,6 +167,11 @@ bool validarLiquidacao(const Liquidacao& l, const Empenho& e, bool inclusao, con
 // the parcel number already exists.
 bool gravarLiquidacao(db::Database& banco, Liquidacao& l, const Empenho& e, bool inclusao, const ContextoLiquidacao& c);
 
+// The insert of a complete row: CODIGO = highest + 1 read in the inserting
+// transaction, taken again when another workstation won it. Database errors
+// (a repeated parcel) reach the caller.
+void inserirLiquidacao(db::Database& banco, Liquidacao& l);
+
 std::optional<Liquidacao> lerLiquidacao(db::Database& banco, int codigo);
 
 // Payments (net) not above what stays liquidated without this parcel.
@@ -132,9 +181,11 @@ bool PodeExcluirParcela(db::Database& banco, const Liquidacao& l);
 bool excluirLiquidacao(db::Database& banco, int codigo, const ContextoLiquidacao& c);
 
 // Payroll groups the commitment may take, codes in list order.
-// alteracao: the current group stays offered.
+// alteracao: the current group stays offered. aposRegistro (the list
+// reloaded after the registry dialog, inserting): a group used in any
+// competência is left out.
 QStringList gruposFolhaDisponiveis(db::Database& banco, const Empenho& e, bool alteracao, const QString& grupoAtual,
-                                   const ContextoLiquidacao& c);
+                                   const ContextoLiquidacao& c, bool aposRegistro = false);
 
 // LiquidarEmpenhoFolha: writes or updates the single liquidation of a saved
 // payroll commitment. `escolherGrupo` shows the pick (TFrmSelecionar) with

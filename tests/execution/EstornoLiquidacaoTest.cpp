@@ -189,6 +189,31 @@ TEST_F(EstornosLiquidacao, VoucherPrintsAsPdf)
     EXPECT_EQ(pdfPages(pdf), 1);
 }
 
+TEST_F(EstornosLiquidacao, DateFieldRules)
+{
+    c.dataProcessamento = QStringLiteral("05/02/2021");
+    c.dataEnvioTCE = QStringLiteral("08/02/2021");
+    const QDate liquidada(2021, 2, 15);
+    const struct {
+        QDate data;
+        QString mensagem;
+    } casos[] = {
+        {QDate(2021, 3, 20), msgDataCompetenciaAtiva(QStringLiteral("022021"))},
+        {QDate(2021, 2, 4),
+         QStringLiteral("A data do estorno 04/02/2021 é inferior a data de processamento, 05/02/2021")},
+        {QDate(2021, 2, 8), kMsgEstornoEnviadoTCE},
+        {QDate(2021, 2, 14),
+         QStringLiteral("A data do estorno deve ser maior ou igual que a data da liquidação.\nData da Liquidação: "
+                        "15/02/2021")},
+        {QDate(2021, 2, 15), QString()},
+    };
+    for (const auto& caso : casos) {
+        ScriptedInteraction ui;
+        EXPECT_EQ(sairDataEstorno(caso.data, liquidada, c), caso.mensagem.isEmpty());
+        EXPECT_EQ(ui.messages(), caso.mensagem.isEmpty() ? QStringList() : QStringList{caso.mensagem});
+    }
+}
+
 } // namespace
 
 } // namespace tavrin::test

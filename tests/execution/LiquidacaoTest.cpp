@@ -3,6 +3,7 @@
 // delete checks, and two workstations saving at once.
 #include "MovimentosTeste.h"
 
+#include "db/Dataset.h"
 #include "db/Query.h"
 #include "execution/Liquidacao.h"
 
@@ -326,6 +327,116 @@ TEST_F(Liquidacoes, DeleteOnlyOnTheRegistrationDayAndWithoutUncoveredPayments)
     ui.yes();
     EXPECT_TRUE(excluirLiquidacao(banco(), 2, c));
     EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLIQUIDACAO")), 1);
+}
+
+TEST_F(Liquidacoes, DateFieldRules)
+{
+    c.dataProcessamento = QStringLiteral("05/02/2021");
+    c.dataEnvioTCE = QStringLiteral("08/02/2021");
+    const QDate empenhado(2021, 2, 15);
+    const struct {
+        QDate data;
+        QStringList mensagens;
+    } casos[] = {
+        {QDate(2021, 3, 20), {msgDataCompetenciaAtiva(QStringLiteral("022021"))}},
+        {QDate(2021, 2, 4),
+         {QStringLiteral("A data da liquidação 04/02/2021 é inferior a data de processamento, 05/02/2021"),
+          kMsgLiquidacaoAntesEmpenho}},
+        {QDate(2021, 2, 8), {kMsgLiquidacaoEnviadaTCE, kMsgLiquidacaoAntesEmpenho}},
+        {QDate(2021, 2, 14), {kMsgLiquidacaoAntesEmpenho}},
+        {QDate(2021, 2, 15), {}},
+    };
+    for (const auto& caso : casos) {
+        ScriptedInteraction ui;
+        EXPECT_EQ(sairDataLiquidacao(caso.data, empenhado, c), caso.mensagens.isEmpty());
+        EXPECT_EQ(ui.messages(), caso.mensagens) << caso.data.toString().toStdString();
+    }
+    EXPECT_EQ(msgDataCompetenciaAtiva(QStringLiteral("022021")),
+              u"A data deve estar na competência ativa.\nCompetência Ativa: 022021");
+}
+
+TEST_F(Liquidacoes, InvoiceDateRules)
+{
+    const struct {
+        QDate nota;
+        bool fica;
+        bool volta;
+        QStringList mensagens;
+    } casos[] = {
+        {QDate(2021, 2, 21), false, false, {kMsgNotaDepoisLiquidacao}},
+        {QDate(2021, 1, 30), true, true, {kMsgNotaAntesCompetencia}},
+        {QDate(2015, 1, 31),
+         false,
+         false,
+         {kMsgNotaAntesCompetencia, QStringLiteral("O ano da data da Nota Fiscal não pode ser menor que 2016")}},
+        {QDate(2021, 2, 20), true, true, {}},
+        {QDate(), false, true, {}},
+    };
+    for (const auto& caso : casos) {
+        ScriptedInteraction ui;
+        Liquidacao l;
+        l.DATA = QDate(2021, 2, 20);
+        l.DATANF = caso.nota;
+        EXPECT_EQ(sairDataNotaFiscal(l, c), caso.volta);
+        EXPECT_EQ(l.DATANF.isValid(), caso.fica);
+        EXPECT_EQ(ui.messages(), caso.mensagens) << caso.nota.toString().toStdString();
+    }
+}
+
+TEST_F(Liquidacoes, PayrollGroupsOfferedLeaveOutTheUsedOnes)
+{
+    for (const char* g : {"G1", "G2", "G3"})
+        banco().execute(QStringLiteral("insert into TBGRUPOFOLHA (CODIGO, DESCRICAO, UND_GESTORA, MMAA) values (:g, "
+                                       "'FOLHA', '201001', '022021')"),
+                        {{"g", QString::fromLatin1(g)}});
+    empenho(1000001, "100.00", "022021", QStringLiteral("3190110000"));
+    empenho(1000002, "100.00", "012021", QStringLiteral("3190110000"));
+    parcela(1, 1000001, 1, "10.00", QStringLiteral("G1"));
+    parcela(2, 1000002, 1, "10.00", QStringLiteral("G2"));
+    banco().execute(QStringLiteral("update TBLIQUIDACAO set MMAA = '012021' where CODIGO = 2"));
+    Empenho e = emp(1000001);
+    const struct {
+        bool alteracao, aposRegistro;
+        const char* fonte;
+        QStringList oferecidos;
+    } casos[] = {
+        {false, false, "001", {"G2", "G3"}},
+        {false, true, "001", {"G3"}}, // after the registry: used in any competência
+        {true, false, "001", {"G1", "G2", "G3"}},
+        {false, false, "112", {"G1", "G2", "G3"}},
+    };
+    for (const auto& caso : casos) {
+        e.FONTE = QString::fromLatin1(caso.fonte);
+        EXPECT_EQ(gruposFolhaDisponiveis(banco(), e, caso.alteracao, QStringLiteral("G1"), c, caso.aposRegistro),
+                  caso.oferecidos)
+            << caso.alteracao << caso.aposRegistro << caso.fonte;
+    }
+}
+
+TEST_F(Liquidacoes, ListKeepsToTheWorkGroupAndFiltersByCreditor)
+{
+    empenho(1000001, "100.00", "022021");
+    empenho(2000001, "100.00", "022021");
+    parcela(1, 1000001, 1, "10.00");
+    parcela(2, 2000001, 1, "10.00");
+    c.grupo = 1;
+    db::Dataset lista("cdsExibirLiquidacao", &banco());
+    const struct {
+        FiltroFornecedor filtro;
+        const char* texto;
+        int linhas;
+    } casos[] = {{FiltroFornecedor::Nenhum, "", 1},
+                 {FiltroFornecedor::Nome, "O'BRIEN", 1},
+                 {FiltroFornecedor::Nome, "%", 0},
+                 {FiltroFornecedor::Cnpj, "11222", 1},
+                 {FiltroFornecedor::Cpf, "11222", 0}};
+    for (const auto& caso : casos) {
+        abrirListaLiquidacoes(lista, c, caso.filtro, QString::fromLatin1(caso.texto));
+        EXPECT_EQ(lista.recordCount(), caso.linhas) << caso.texto;
+    }
+    abrirListaLiquidacoes(lista, c);
+    EXPECT_EQ(lista.value(QStringLiteral("EMPENHO")).asInt(), 1000001);
+    EXPECT_EQ(lista.value(QStringLiteral("VLEMP")).asCurrency(), dinheiro("100.00"));
 }
 
 } // namespace

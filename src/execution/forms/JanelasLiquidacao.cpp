@@ -1,8 +1,11 @@
 #include "execution/forms/JanelasLiquidacao.h"
 
+#include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "execution/Liquidacao.h"
 #include "execution/forms/TFrmEmpenho.h"
+#include "execution/forms/TFrmEstornoLiquidacao.h"
+#include "execution/forms/TFrmLiquidacao.h"
 #include "execution/forms/TTelaExecucao.h"
 #include "shell/Bancos.h"
 
@@ -32,6 +35,15 @@ void registrarJanelasLiquidacao()
         if (!empenho)
             return;
         LiquidarEmpenhoFolha(BancoAno(), empenho->empenhoAtual(), escolherGrupoFolha, ContextoLiquidacao::atual());
+    };
+    janelasExecucao()[QStringLiteral("TFrmLiquidacao")] = [](QWidget* dono) {
+        TFrmLiquidacao janela(dono);
+        janela.exibir();
+        // The form opened on a commitment serves that one call only.
+        ctx().NumeroEmpenhoSelecionado = 0;
+    };
+    janelasExecucao()[QStringLiteral("TFrmEstornoLiquidacao")] = [](QWidget* dono) {
+        TFrmEstornoLiquidacao(dono).exibir();
     };
 }
 

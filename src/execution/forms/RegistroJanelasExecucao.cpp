@@ -3,6 +3,7 @@
 #include "core/Contexto.h"
 #include "execution/ReservaOrcamentaria.h"
 #include "execution/forms/JanelasDecreto.h"
+#include "execution/forms/JanelasEmpenho.h"
 #include "execution/forms/TEXECaixaDespesaOrcamentaria.h"
 #include "execution/forms/JanelasLiquidacao.h"
 #include "execution/forms/TFrmEmpenho.h"
@@ -16,6 +17,7 @@ void registrarJanelasExecucao(TFrmPrincipal& principal)
 {
     registrarJanelasDecreto();
     registrarJanelasLiquidacao();
+    registrarJanelasEmpenho();
     janelasExecucao()[QStringLiteral("TFrmEmpenho")] = [](QWidget* dono) { TFrmEmpenho(dono).exibir(); };
     janelasExecucao()[QStringLiteral("TEXECaixaDespesaOrcamentaria")] = [](QWidget* dono) {
         TEXECaixaDespesaOrcamentaria(dono).exibir();

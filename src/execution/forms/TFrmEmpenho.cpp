@@ -4,6 +4,9 @@
 #include "core/Interaction.h"
 #include "db/Dataset.h"
 #include "execution/ConsultasEmpenho.h"
+#include "execution/ExclusaoEmpenho.h"
+#include "execution/MultiplosEmpenhos.h"
+#include "shell/forms/TFrmSelecaoGenerica.h"
 #include "execution/LicitacaoEmpenho.h"
 #include "execution/TdmFinanceiro.h"
 #include "execution/forms/TFrmSelecionarCodReduzido.h"
@@ -60,6 +63,10 @@ TFrmEmpenho::TFrmEmpenho(QWidget* parent)
     setObjectName(QStringLiteral("TFrmEmpenho"));
     setWindowTitle(kCaptionEmpenho);
     selecionarCodigo = [this] { return selecionarCodigoReduzido(this); };
+    selecionarCredores = [this] {
+        TFrmSelecaoGenerica(DM().MDatabasePrincipal, this).exibir();
+        return ctx().CodigosSelecionados;
+    };
 
     paginas_ = new QTabWidget(this);
     paginas_->setObjectName(QStringLiteral("PageControl1"));
@@ -109,13 +116,26 @@ void TFrmEmpenho::montarLista(QWidget* pagina)
     incluir_->setObjectName(QStringLiteral("btnIncluir"));
     alterar_ = new QPushButton(QStringLiteral("&Alterar"), pagina);
     alterar_->setObjectName(QStringLiteral("btnAlterar"));
-    // Deletion and the list's other buttons come with their own work.
     auto* excluir = new QPushButton(QStringLiteral("&Excluir"), pagina);
-    excluir->setEnabled(false);
+    excluir->setObjectName(QStringLiteral("btnExcluir"));
     auto* sair = new QPushButton(QStringLiteral("&Sair"), pagina);
     for (QPushButton* b : {incluir_, alterar_, excluir, sair})
         botoes->addWidget(b);
     botoes->addStretch();
+    auto* outros = new QHBoxLayout;
+    auto* imprimir = new QPushButton(QStringLiteral("Imprimir"), pagina);
+    imprimir->setObjectName(QStringLiteral("btnImprimir"));
+    auto* anterior = new QPushButton(QStringLiteral("Comp. Anterior"), pagina);
+    anterior->setObjectName(QStringLiteral("btnCompAnterior"));
+    auto* decreto = new QPushButton(QStringLiteral("&Decreto"), pagina);
+    decreto->setObjectName(QStringLiteral("btnDecreto"));
+    auto* consultar = new QPushButton(QStringLiteral("Consultar"), pagina);
+    consultar->setObjectName(QStringLiteral("btnConsultar"));
+    auto* emBranco = new QPushButton(QStringLiteral("Numeração em Branco"), pagina);
+    emBranco->setObjectName(QStringLiteral("btnNumeracaoEmBranco"));
+    for (QPushButton* b : {imprimir, anterior, decreto, consultar, emBranco})
+        outros->addWidget(b);
+    outros->addStretch();
     pagar_ = new QCheckBox(QStringLiteral("Pagar o Empenho"), pagina);
     pagar_->setObjectName(QStringLiteral("chkPagar"));
     pagar_->setToolTip(
@@ -124,13 +144,64 @@ void TFrmEmpenho::montarLista(QWidget* pagina)
     pagar_->setEnabled(ctx().NivelAcesso != 3);
     multiplos_ = new QCheckBox(QStringLiteral("Múltiplos Empenhos"), pagina);
     multiplos_->setToolTip(QStringLiteral("Selecione esta opção se você desejar fazer a múltiplos empenhos."));
-    multiplos_->setEnabled(false);
+    multiplos_->setObjectName(QStringLiteral("chkMultiplos"));
     botoes->addWidget(pagar_);
     botoes->addWidget(multiplos_);
     l->addLayout(botoes);
+    l->addLayout(outros);
     grade_ = new GradeDataset(financeiro_->cdsExibirEmp, pagina);
     grade_->setObjectName(QStringLiteral("DBGrid1"));
     l->addWidget(grade_);
+    emBranco_ = new QWidget(pagina);
+    emBranco_->setObjectName(QStringLiteral("PanelNumeracaoEmBranco"));
+    auto* lb = new QVBoxLayout(emBranco_);
+    lb->addWidget(new QLabel(kTituloNumeracaoEmBranco, emBranco_));
+    numerosLivres_ = new QPlainTextEdit(emBranco_);
+    numerosLivres_->setObjectName(QStringLiteral("MemoNumeracao"));
+    numerosLivres_->setReadOnly(true);
+    lb->addWidget(numerosLivres_);
+    auto* fechar = new QPushButton(QStringLiteral("Fechar"), emBranco_);
+    fechar->setObjectName(QStringLiteral("btnFecharNumeracao"));
+    lb->addWidget(fechar);
+    emBranco_->hide();
+    l->addWidget(emBranco_);
+    auto caixasBotoes = [botoes, outros](bool ligadas) {
+        for (auto* caixa : {botoes, outros})
+            for (int i = 0; i < caixa->count(); ++i)
+                if (QWidget* w = caixa->itemAt(i)->widget())
+                    w->setEnabled(ligadas);
+    };
+    connect(emBranco, &QPushButton::clicked, this, [this, caixasBotoes] {
+        caixasBotoes(false);
+        numerosLivres_->setPlainText(
+            numeracaoEmBranco(DM().MDatabasePrincipal, ctx_.grupo, ctx_.competencia).join(QLatin1Char('\n')));
+        emBranco_->show();
+    });
+    connect(fechar, &QPushButton::clicked, this, [this, caixasBotoes] {
+        numerosLivres_->clear();
+        emBranco_->hide();
+        caixasBotoes(true);
+        // An operator of level 3 may not pay.
+        pagar_->setEnabled(ctx().NivelAcesso != 3 && !multiplos_->isChecked());
+    });
+    // A multiple commitment is never paid from the form.
+    connect(multiplos_, &QCheckBox::toggled, this, [this](bool marcado) {
+        if (marcado)
+            pagar_->setChecked(false);
+        pagar_->setEnabled(!marcado && ctx().NivelAcesso != 3);
+        caixaFornecedor_->setEnabled(!marcado);
+    });
+    connect(excluir, &QPushButton::clicked, this, &TFrmEmpenho::excluir);
+    connect(imprimir, &QPushButton::clicked, this, [this] { abrirJanela(QStringLiteral("TFrmPrepararImpressao")); });
+    connect(anterior, &QPushButton::clicked, this, [this] {
+        if (pedirNumeroEmpenho())
+            abrirJanela(QStringLiteral("TFrmPrepararImpressao"));
+    });
+    connect(decreto, &QPushButton::clicked, this, [this] { abrirJanela(QStringLiteral("TFrmDecreto")); });
+    connect(consultar, &QPushButton::clicked, this, [this] {
+        abrirJanela(QStringLiteral("TFrmConsultarEmpenho"));
+        abrirListaEmpenhos(financeiro_->cdsExibirEmp, ctx_);
+    });
     connect(incluir_, &QPushButton::clicked, this, &TFrmEmpenho::incluir);
     connect(alterar_, &QPushButton::clicked, this, [this] { alterar(); });
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
@@ -153,6 +224,7 @@ void TFrmEmpenho::montarDotacaoFornecedor(QWidget* pagina)
     l->addWidget(dotacaoTexto_);
 
     auto* caixaFornecedor = new QGroupBox(QStringLiteral("Fornecedor"), pagina);
+    caixaFornecedor_ = caixaFornecedor;
     auto* lf = new QVBoxLayout(caixaFornecedor);
     auto* consulta = new QHBoxLayout;
     buscaNome_ = new EditTexto(EditTexto::Caixa::Maiuscula, caixaFornecedor);
@@ -286,7 +358,13 @@ void TFrmEmpenho::montarInformacoes(QWidget* pagina)
     tipoServico_ = edit(4, "edtTipoServico", tipos);
     lt->addRow(QStringLiteral("Tipo do Empenho*"), tipoEmpenho_);
     lt->addRow(QStringLiteral("Tipo de Meta*"), tipoMeta_);
-    lt->addRow(QStringLiteral("Tipo de Serviço*"), tipoServico_);
+    auto* registroServico = new QPushButton(QStringLiteral("..."), tipos);
+    registroServico->setObjectName(QStringLiteral("btnRegistroServico"));
+    auto* linhaServico = new QHBoxLayout;
+    linhaServico->addWidget(tipoServico_, 1);
+    linhaServico->addWidget(registroServico);
+    lt->addRow(QStringLiteral("Tipo de Serviço*"), linhaServico);
+    connect(registroServico, &QPushButton::clicked, this, [this] { abrirJanela(QStringLiteral("TFrmServicoDesp")); });
     l->addWidget(tipos);
     l->addWidget(new QLabel(QStringLiteral("Complemento do Historico do Empenho "), pagina));
     complemento_ = new QPlainTextEdit(pagina);
@@ -336,13 +414,42 @@ void TFrmEmpenho::incluir()
     numeroPeloUsuario_->setChecked(false);
     buscaNome_->clear();
     buscarFornecedores(fornec_->cdsTBFornecAux, ctx_, {});
+    credoresMultiplos_.clear();
     mostrarLinha();
     mostrarEdicao();
     buscaNome_->setFocus();
+    if (multiplos_->isChecked())
+        escolherCredoresMultiplos();
+}
+
+void TFrmEmpenho::escolherCredoresMultiplos()
+{
+    ctx().CodigosSelecionados = QStringLiteral("4");
+    QStringList escolhidos;
+    for (QString c : selecionarCredores().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        c = c.trimmed();
+        c.remove(QLatin1Char('\''));
+        if (!c.isEmpty() && c != u"0")
+            escolhidos << c;
+    }
+    credoresMultiplos_ = fornecedoresMultiplos(DM().MDatabasePrincipal, escolhidos, ctx_.competencia);
+    if (credoresMultiplos_.isEmpty())
+        return;
+    empenho_.FORNECEDOR = credoresMultiplos_.first();
+    empenho_.TPCREDOR = 1;
+    estado_.tipoCredorFornecedor = 1;
+    nomeFornecedor_->setText(QStringLiteral("Múltiplos Empenhos  -  Quantidade: ") +
+                             QString::number(credoresMultiplos_.size()));
+    documento_->clear();
+    mostrarLinha();
+    ui().warning(msgAvisoMultiplos(int(credoresMultiplos_.size())), kCaptionSistema);
+    data_->setFocus();
 }
 
 bool TFrmEmpenho::alterar()
 {
+    multiplos_->setChecked(false);
+    credoresMultiplos_.clear();
     db::Dataset& lista = financeiro_->cdsExibirEmp;
     if (!lista.active() || lista.isEmpty())
         return false;
@@ -370,6 +477,8 @@ bool TFrmEmpenho::alterar()
 
 void TFrmEmpenho::cancelar()
 {
+    multiplos_->setChecked(false);
+    credoresMultiplos_.clear();
     abrirListaEmpenhos(financeiro_->cdsExibirEmp, ctx_);
     mostrarLista();
 }
@@ -440,8 +549,8 @@ void TFrmEmpenho::lerCampos()
 void TFrmEmpenho::localizarCodigo()
 {
     lerCampos();
-    dotacao_ =
-        localizarDotacao(DM().MDatabasePrincipal, ctx_, empenho_, estado_, BuscaDotacao::PorCodigo, codigo_->text());
+    dotacao_ = localizarDotacao(DM().MDatabasePrincipal, ctx_, empenho_, estado_, BuscaDotacao::PorCodigo,
+                                codigo_->text(), !credoresMultiplos_.isEmpty());
     if (!dotacao_.nomeFornecedor.isEmpty()) {
         nomeFornecedor_->setText(dotacao_.nomeFornecedor);
         documento_->setText(documentoFornecedor(empenho_.FORNECEDOR, false));
@@ -475,8 +584,9 @@ void TFrmEmpenho::selecionarFornecedor()
 void TFrmEmpenho::sairValor()
 {
     lerCampos();
-    const SaidaValor s = sairValorEmpenho(DM().MDatabasePrincipal, ctx_, empenho_, estado_, dotacao_,
-                                          [this] { abrirJanela(QStringLiteral("TFrmDecreto")); });
+    const SaidaValor s = sairValorEmpenho(
+        DM().MDatabasePrincipal, ctx_, empenho_, estado_, dotacao_,
+        [this] { abrirJanela(QStringLiteral("TFrmDecreto")); }, std::max(1, int(credoresMultiplos_.size())));
     mostrarLinha();
     if (s == SaidaValor::Abandona)
         cancelar();
@@ -508,7 +618,10 @@ std::optional<int> TFrmEmpenho::gravar()
         modalidade_->setCurrentIndex(empenho_.TPLICI.toInt());
         return std::nullopt;
     }
-    aposGravarEmpenho(empenho_, inclusao, false, pagar_->isChecked(),
+    const bool multiplos = inclusao && credoresMultiplos_.size() > 1;
+    if (multiplos)
+        empenhosGerados_ = GravarMultiplosEmpenhos(DM().MDatabasePrincipal, empenho_, credoresMultiplos_, ctx_);
+    aposGravarEmpenho(empenho_, inclusao, multiplos, pagar_->isChecked() && !multiplos,
                       {[this] { abrirJanela(QStringLiteral("TFrmSelecionar")); },
                        [this] { abrirJanela(QStringLiteral("TFrmLiquidacao")); },
                        [this] { abrirJanela(QStringLiteral("TFrmPrepararImpressao")); },
@@ -518,11 +631,31 @@ std::optional<int> TFrmEmpenho::gravar()
                            abrirJanela(QStringLiteral("TEXECaixaDespesaOrcamentaria"));
                            valoresExecucao().PagamentoImediato = false;
                        }});
+    // Each multiple commitment starts from a fresh pick.
+    multiplos_->setChecked(false);
+    credoresMultiplos_.clear();
     abrirListaEmpenhos(financeiro_->cdsExibirEmp, ctx_);
     financeiro_->cdsExibirEmp.locate(QStringLiteral("NEMP"), {db::Value(*numero)});
     mostrarLista();
     (inclusao ? incluir_ : alterar_)->setFocus();
     return numero;
+}
+
+bool TFrmEmpenho::excluir()
+{
+    db::Dataset& lista = financeiro_->cdsExibirEmp;
+    if (!lista.active() || lista.isEmpty())
+        return false;
+    const int numero = lista.value(QStringLiteral("NEMP")).asInt();
+    if (!excluirEmpenho(DM().MDatabasePrincipal, numero, ContextoExclusaoEmpenho::atual()))
+        return false;
+    // The list stands on the commitment that followed the deleted one.
+    lista.next();
+    const db::Value seguinte = lista.eof() ? db::Value() : lista.value(QStringLiteral("NEMP"));
+    abrirListaEmpenhos(lista, ctx_);
+    if (!seguinte.isNull())
+        lista.locate(QStringLiteral("NEMP"), {seguinte});
+    return true;
 }
 
 void TFrmEmpenho::abrirJanela(const QString& nome)

@@ -37,9 +37,16 @@ public:
 
     // The reduced-code pick; the dialog by default.
     std::function<QString()> selecionarCodigo;
+    // The creditors of a multiple commitment (TFrmSelecaoGenerica in mode
+    // "4"): its answer, the CPFCNPJ values quoted and comma-separated.
+    std::function<QString()> selecionarCredores;
+    // EmpenhosGerados of the last multiple commitment.
+    const QList<int>& empenhosGerados() const { return empenhosGerados_; }
 
     void incluir();
     bool alterar();
+    // "&Excluir" on the list row; the list then stands on the next row.
+    bool excluir();
     void cancelar();
     std::optional<int> gravar();
     void localizarCodigo();
@@ -53,6 +60,7 @@ protected:
 
 private:
     void montarLista(QWidget* pagina);
+    void escolherCredoresMultiplos();
     void montarDotacaoFornecedor(QWidget* pagina);
     void montarInformacoes(QWidget* pagina);
     void mostrarLista();
@@ -67,9 +75,12 @@ private:
     Empenho empenho_;
     EstadoEmpenho estado_;
     DotacaoEscolhida dotacao_;
+    QStringList credoresMultiplos_;
+    QList<int> empenhosGerados_;
 
     QTabWidget* paginas_;
-    QWidget *lista_, *dotacaoFornecedor_, *informacoes_;
+    QWidget *lista_, *dotacaoFornecedor_, *informacoes_, *emBranco_, *caixaFornecedor_;
+    QPlainTextEdit* numerosLivres_;
     GradeDataset *grade_, *gradeFornecedores_;
     QPushButton *incluir_, *alterar_, *f5_;
     QCheckBox *pagar_, *multiplos_, *numeroPeloUsuario_;

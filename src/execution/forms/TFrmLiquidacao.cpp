@@ -1,0 +1,487 @@
+#include "execution/forms/TFrmLiquidacao.h"
+
+#include "core/Contexto.h"
+#include "core/Funcoes.h"
+#include "core/Interaction.h"
+#include "execution/ConsultasEmpenho.h"
+#include "execution/Liquidacao.h"
+#include "execution/TdmFinanceiro.h"
+#include "execution/forms/TTelaExecucao.h"
+#include "kit/Mascaras.h"
+#include "kit/forms/ComboLookup.h"
+#include "kit/forms/EditCodigo.h"
+#include "kit/forms/EditDinheiro.h"
+#include "kit/forms/EditMascara.h"
+#include "kit/forms/EditTexto.h"
+#include "kit/forms/GradeDataset.h"
+#include "shell/Bancos.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+namespace {
+
+const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
+
+QPushButton* botao(const char* texto, const char* nome, QWidget* pai)
+{
+    auto* b = new QPushButton(QString::fromUtf8(texto), pai);
+    b->setObjectName(QString::fromLatin1(nome));
+    return b;
+}
+
+QLineEdit* campo(int tamanho, const char* nome, QWidget* pai)
+{
+    auto* e = new EditTexto(EditTexto::Caixa::Maiuscula, pai);
+    e->setMaxLength(tamanho);
+    e->setObjectName(QString::fromLatin1(nome));
+    return e;
+}
+
+QDate dataDe(const EditMascara* e)
+{
+    return QDate::fromString(e->text(), kFormatoData);
+}
+
+} // namespace
+
+struct TFrmLiquidacao::Dados {
+    ContextoLiquidacao c = ContextoLiquidacao::atual();
+    Liquidacao l;
+};
+
+TFrmLiquidacao::TFrmLiquidacao(QWidget* parent)
+    : JanelaModal(parent),
+      d_(std::make_unique<Dados>()),
+      banco_(BancoAno()),
+      c_(d_->c),
+      financeiro_(TdmFinanceiro::criar()),
+      lista_(financeiro_->cdsExibirLiquidacao),
+      tipos_(financeiro_->cdsTBTipoNF),
+      l_(d_->l)
+{
+    setObjectName(QStringLiteral("TFrmLiquidacao"));
+    setWindowTitle(kCaptionLiquidacao);
+    ctx().DataEnvioTCE = lerDataEnvioTCE(banco_, c_.unidadeGestora);
+    c_.dataEnvioTCE = ctx().DataEnvioTCE;
+    abrirListaLiquidacoes(lista_, c_);
+    abrirTiposNotaFiscal(tipos_, c_.tituloEstado);
+
+    paginas_ = new QTabWidget(this);
+    listaPagina_ = new QWidget;
+    auto* ll = new QVBoxLayout(listaPagina_);
+    auto* topo = new QHBoxLayout;
+    auto* consulta = new QGroupBox(QStringLiteral(" Consulta "), listaPagina_);
+    auto* lc = new QHBoxLayout(consulta);
+    buscaEmpenho_ = new EditCodigo(7, consulta);
+    buscaEmpenho_->setObjectName(QStringLiteral("EditBuscaEmpenho"));
+    buscaNota_ = campo(15, "EditBuscaNota", consulta);
+    auto* buscar = botao("Consultar", "BitBtn1", consulta);
+    lc->addWidget(new QLabel(QStringLiteral("Empenho"), consulta));
+    lc->addWidget(buscaEmpenho_);
+    lc->addWidget(new QLabel(QStringLiteral("Nota Fiscal"), consulta));
+    lc->addWidget(buscaNota_);
+    lc->addWidget(buscar);
+    auto* filtro = new QGroupBox(QStringLiteral(" Filtrar por Fornecedor "), listaPagina_);
+    auto* lf = new QHBoxLayout(filtro);
+    filtroNome_ = campo(60, "MaskEdit4", filtro);
+    filtroDocumento_ = new EditCodigo(14, filtro);
+    filtroDocumento_->setObjectName(QStringLiteral("MaskEdit5"));
+    cpf_ = new QRadioButton(QStringLiteral("CPF"), filtro);
+    auto* cnpj = new QRadioButton(QStringLiteral("CNPJ"), filtro);
+    cnpj->setChecked(true);
+    lf->addWidget(new QLabel(QStringLiteral("Nome"), filtro));
+    lf->addWidget(filtroNome_);
+    lf->addWidget(cpf_);
+    lf->addWidget(cnpj);
+    lf->addWidget(filtroDocumento_);
+    topo->addWidget(consulta);
+    topo->addWidget(filtro, 1);
+    ll->addLayout(topo);
+    grade_ = new GradeDataset(lista_, listaPagina_);
+    grade_->setObjectName(QStringLiteral("DBGrid1"));
+    ll->addWidget(grade_, 1);
+    auto* botoes = new QHBoxLayout;
+    incluir_ = botao("&Incluir", "BitBtn3", listaPagina_);
+    auto* alterar = botao("&Alterar", "BitBtn6", listaPagina_);
+    auto* excluir = botao("&Excluir", "BitBtn4", listaPagina_);
+    auto* imprimir = botao("Imprimir", "SpeedButton2", listaPagina_);
+    auto* sair = botao("&Sair", "BitBtn7", listaPagina_);
+    for (QPushButton* b : {incluir_, alterar, excluir, imprimir, sair})
+        botoes->addWidget(b);
+    botoes->addStretch();
+    ll->addLayout(botoes);
+
+    manutencao_ = new QWidget;
+    auto* lm = new QVBoxLayout(manutencao_);
+    auto* info = new QGroupBox(QStringLiteral(" Informações do Empenho "), manutencao_);
+    auto* li = new QFormLayout(info);
+    empenho_ = new EditCodigo(7, info);
+    empenho_->setObjectName(QStringLiteral("Edit1"));
+    dataEmpenho_ = new QLabel(info);
+    valorEmpenho_ = new QLabel(info);
+    programa_ = new QLabel(info);
+    fonte_ = new QLabel(info);
+    orgao_ = new QLabel(info);
+    favorecido_ = new QLabel(info);
+    documento_ = new QLabel(info);
+    saldoLabel_ = new QLabel(info);
+    saldoLabel_->setObjectName(QStringLiteral("lbSaldo"));
+    li->addRow(QStringLiteral("Nº do Empenho"), empenho_);
+    li->addRow(QStringLiteral("Data"), dataEmpenho_);
+    li->addRow(QStringLiteral("Valor R$"), valorEmpenho_);
+    li->addRow(QStringLiteral("Prog. Trabalho"), programa_);
+    li->addRow(QStringLiteral("Fonte"), fonte_);
+    li->addRow(QStringLiteral("Órgão"), orgao_);
+    li->addRow(QStringLiteral("Favorecido (a)"), favorecido_);
+    li->addRow(QStringLiteral("C.P.F / C.N.P.J"), documento_);
+    li->addRow(QStringLiteral("Saldo do Empenho a Liquidar"), saldoLabel_);
+    lm->addWidget(info);
+    auto* form = new QFormLayout;
+    parcela_ = new EditCodigo(3, manutencao_);
+    parcela_->setObjectName(QStringLiteral("DBEdit2"));
+    data_ = new EditMascara(kMascaraData, manutencao_);
+    data_->setObjectName(QStringLiteral("DBEdit4"));
+    valor_ = new EditDinheiro(manutencao_);
+    valor_->setObjectName(QStringLiteral("DBEdit3"));
+    numeroNf_ = campo(15, "DBEdit5", manutencao_);
+    serieNf_ = campo(12, "DBEdit6", manutencao_);
+    dataNf_ = new EditMascara(kMascaraData, manutencao_);
+    dataNf_->setObjectName(QStringLiteral("DBEdit7"));
+    tipoNf_ = new ComboLookup(manutencao_);
+    tipoNf_->setObjectName(QStringLiteral("DBLookupComboBox1"));
+    tipoNf_->configurar(tipos_, QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"));
+    chave_ = new EditCodigo(44, manutencao_);
+    chave_->setObjectName(QStringLiteral("DBEdit8"));
+    valorNf_ = new EditDinheiro(manutencao_);
+    valorNf_->setObjectName(QStringLiteral("DBEdit9"));
+    grupoFolha_ = new QComboBox(manutencao_);
+    grupoFolha_->setObjectName(QStringLiteral("DBLookupComboBox2"));
+    form->addRow(QStringLiteral("Parcela"), parcela_);
+    form->addRow(QStringLiteral("Data da Liquidação*"), data_);
+    form->addRow(QStringLiteral("Valor Liquidado*"), valor_);
+    form->addRow(QStringLiteral("Nº. Nota Fiscal"), numeroNf_);
+    form->addRow(QStringLiteral("Série NF"), serieNf_);
+    form->addRow(QStringLiteral("Data da NF"), dataNf_);
+    form->addRow(QStringLiteral("Tipo Documento Fiscal"), tipoNf_);
+    form->addRow(QStringLiteral("Chave NF-e (44 dígitos)"), chave_);
+    form->addRow(QStringLiteral("Valor da Nota Fiscal"), valorNf_);
+    registroGrupos_ = botao("...", "SpeedButton1", manutencao_);
+    auto* linhaGrupo = new QHBoxLayout;
+    linhaGrupo->addWidget(grupoFolha_, 1);
+    linhaGrupo->addWidget(registroGrupos_);
+    form->addRow(QStringLiteral("Agrupamento da Folha"), linhaGrupo);
+    lm->addLayout(form);
+    auto* bm = new QHBoxLayout;
+    auto* gravar = botao("&Gravar", "BitBtn5", manutencao_);
+    auto* cancelar = botao("&Cancelar", "BitBtn12", manutencao_);
+    bm->addStretch();
+    bm->addWidget(gravar);
+    bm->addWidget(cancelar);
+    lm->addLayout(bm);
+
+    paginas_->addTab(listaPagina_, QStringLiteral("Liquidação de Empenho"));
+    paginas_->addTab(manutencao_, QStringLiteral("Manutenção"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(paginas_);
+    resize(900, 640);
+
+    // Only level 1 may change the proposed parcel.
+    parcela_->setEnabled(parcelaEditavel(c_.permissao));
+    // The liquidation document belongs to the print work; until it exists
+    // this opens whatever is registered under its name.
+    imprimirGuia = [this](int) {
+        const auto abrir = janelasExecucao().value(QStringLiteral("TQrEmi_Liquidacao"));
+        if (abrir)
+            abrir(this);
+    };
+
+    connect(incluir_, &QPushButton::clicked, this, &TFrmLiquidacao::incluir);
+    connect(alterar, &QPushButton::clicked, this, &TFrmLiquidacao::alterar);
+    connect(excluir, &QPushButton::clicked, this, &TFrmLiquidacao::excluir);
+    connect(imprimir, &QPushButton::clicked, this, [this] {
+        if (lista_.active() && !lista_.isEmpty())
+            imprimirGuia(lista_.value(QStringLiteral("CODIGO")).asInt());
+    });
+    connect(sair, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buscar, &QPushButton::clicked, this, &TFrmLiquidacao::consultar);
+    connect(filtroNome_, &QLineEdit::textEdited, this, &TFrmLiquidacao::filtrar);
+    connect(filtroDocumento_, &QLineEdit::textEdited, this, &TFrmLiquidacao::filtrar);
+    connect(cpf_, &QRadioButton::toggled, this,
+            [this] { filtroDocumento_->setMaxLength(cpf_->isChecked() ? 11 : 14); });
+    connect(empenho_, &QLineEdit::editingFinished, this, [this] {
+        if (empenho_->isModified()) {
+            empenho_->setModified(false);
+            escolherEmpenho();
+        }
+    });
+    connect(valor_, &QLineEdit::editingFinished, this, [this] {
+        if (!inclusao_ || !e_)
+            return;
+        l_.VALOR = valor_->valorOuZero();
+        if (!sairValorLiquidacao(l_, saldo_)) {
+            valor_->definirValor(l_.VALOR);
+            valor_->setFocus();
+        }
+    });
+    connect(data_, &QLineEdit::editingFinished, this, [this] {
+        if (!data_->isModified() || !data_->isEnabled())
+            return;
+        data_->setModified(false);
+        if (!sairDataLiquidacao(dataDe(data_), e_ ? e_->DATA : QDate(), c_))
+            data_->setFocus();
+    });
+    connect(dataNf_, &QLineEdit::editingFinished, this, [this] {
+        if (!dataNf_->isModified() || dataNf_->vazio())
+            return;
+        dataNf_->setModified(false);
+        lerCampos();
+        if (!sairDataNotaFiscal(l_, c_)) {
+            dataNf_->clear();
+            dataNf_->setFocus();
+        }
+    });
+    connect(registroGrupos_, &QPushButton::clicked, this, [this] {
+        const auto abrir = janelasExecucao().value(QStringLiteral("TFrmCAD_AgrupamentoFolhaPagamento"));
+        if (abrir)
+            abrir(this);
+        if (e_)
+            carregarGrupos(true);
+    });
+    connect(gravar, &QPushButton::clicked, this, &TFrmLiquidacao::gravar);
+    connect(cancelar, &QPushButton::clicked, this, &TFrmLiquidacao::cancelar);
+    mostrarLista();
+
+    if (ctx().NumeroEmpenhoSelecionado > 0) {
+        abertaNoEmpenho_ = true;
+        incluir();
+        empenho_->setText(CompletarZeros(ctx().NumeroEmpenhoSelecionado, 7));
+        escolherEmpenho();
+    }
+}
+
+TFrmLiquidacao::~TFrmLiquidacao()
+{
+    // The grid and the combo go before the module's lists get their texts back.
+    delete paginas_;
+    for (db::Dataset* ds : {&lista_, &tipos_}) {
+        ds->restoreDefaultCommandText();
+        ds->clearParams();
+    }
+}
+
+void TFrmLiquidacao::mostrarLista()
+{
+    paginas_->setTabVisible(0, true);
+    paginas_->setCurrentIndex(0);
+    paginas_->setTabVisible(1, false);
+}
+
+void TFrmLiquidacao::mostrarManutencao()
+{
+    paginas_->setTabVisible(1, true);
+    paginas_->setCurrentIndex(1);
+    paginas_->setTabVisible(0, false);
+}
+
+void TFrmLiquidacao::limparExibicao()
+{
+    for (QLabel* l : {dataEmpenho_, valorEmpenho_, programa_, fonte_, orgao_, favorecido_, documento_, saldoLabel_})
+        l->clear();
+}
+
+void TFrmLiquidacao::incluir()
+{
+    inclusao_ = true;
+    l_ = Liquidacao();
+    e_.reset();
+    buscaEmpenho_->clear();
+    empenho_->clear();
+    limparExibicao();
+    mostrarCampos();
+    empenho_->setEnabled(true);
+    valor_->setEnabled(true);
+    data_->setEnabled(true);
+    mostrarManutencao();
+    empenho_->setFocus();
+}
+
+void TFrmLiquidacao::alterar()
+{
+    if (!lista_.active() || lista_.isEmpty())
+        return;
+    const auto l = lerLiquidacao(banco_, lista_.value(QStringLiteral("CODIGO")).asInt());
+    const QDate envio = QDate::fromString(c_.dataEnvioTCE.trimmed(), kFormatoData);
+    if (!l || l->MMAA != c_.competencia || (envio.isValid() && l->DATA <= envio)) {
+        ui().warning(kMsgJaEnviadoTCE, kCaptionSistema);
+        return;
+    }
+    inclusao_ = false;
+    l_ = *l;
+    empenho_->setText(CompletarZeros(l_.EMPENHO, 7));
+    escolherEmpenho();
+    mostrarCampos();
+    for (QWidget* w : std::initializer_list<QWidget*>{empenho_, valor_, data_})
+        w->setEnabled(false);
+    mostrarManutencao();
+}
+
+void TFrmLiquidacao::escolherEmpenho()
+{
+    e_ = empenhoParaLiquidacao(banco_, empenho_->text().trimmed().toInt(), c_);
+    if (!e_)
+        return;
+    dataEmpenho_->setText(e_->DATA.toString(kFormatoData));
+    valorEmpenho_->setText(e_->VALOR.format(u"#,##0.00"));
+    programa_->setText(e_->FUNCAO + QStringLiteral(" - ") + e_->SUBFUNCAO + QStringLiteral(" - ") + e_->PROGRAMA +
+                       QStringLiteral(" - ") + e_->ACAO + QStringLiteral(" - ") + e_->NDESP);
+    fonte_->setText(e_->FONTE);
+    orgao_->setText(e_->ORGAO);
+    favorecido_->setText(
+        banco_.value(QStringLiteral("select NOME from TBFORNEC where CPFCNPJ = :c"), {{"c", e_->FORNECEDOR}})
+            .asString()
+            .trimmed());
+    documento_->setText(documentoFornecedor(e_->FORNECEDOR, e_->TPCREDOR == 1));
+    const bool folha = liquidacaoComGrupoFolha(*e_);
+    carregarGrupos(false);
+    grupoFolha_->setEnabled(folha);
+    registroGrupos_->setEnabled(folha);
+    for (QWidget* w : std::initializer_list<QWidget*>{numeroNf_, serieNf_, dataNf_})
+        w->setEnabled(!folha);
+    if (!inclusao_) {
+        saldoLabel_->clear();
+        parcela_->setFocus();
+        return;
+    }
+    Liquidacao nova = novaLiquidacao(banco_, *e_, c_);
+    l_.EMPENHO = nova.EMPENHO;
+    l_.PARCELA = nova.PARCELA;
+    l_.VALOR = nova.VALOR;
+    l_.ORGAO = nova.ORGAO;
+    saldo_ = SaldoALiquidar(banco_, e_->NEMP);
+    // Opened on a commitment of this month: the parcel takes its date.
+    if (abertaNoEmpenho_ && e_->DATA.toString(QStringLiteral("MM")) == c_.competencia.left(2))
+        l_.DATA = e_->DATA;
+    saldoLabel_->setText(saldo_.format(u"#,##0.00"));
+    mostrarCampos();
+    valor_->setEnabled(true);
+    data_->setFocus();
+}
+
+void TFrmLiquidacao::carregarGrupos(bool aposRegistro)
+{
+    const QString atual = grupoFolha_->currentText();
+    grupoFolha_->clear();
+    if (!liquidacaoComGrupoFolha(*e_))
+        return;
+    grupoFolha_->addItem(QString());
+    grupoFolha_->addItems(gruposFolhaDisponiveis(banco_, *e_, !inclusao_, l_.GRUPOFOLHA, c_, aposRegistro));
+    grupoFolha_->setCurrentIndex(std::max(0, grupoFolha_->findText(atual)));
+}
+
+void TFrmLiquidacao::lerCampos()
+{
+    l_.PARCELA = parcela_->text().trimmed().toInt();
+    l_.DATA = dataDe(data_);
+    l_.VALOR = valor_->valorOuZero();
+    l_.NUMERONF = numeroNf_->text().trimmed();
+    l_.SERIENF = serieNf_->text().trimmed();
+    l_.DATANF = dataDe(dataNf_);
+    l_.TIPO_NF = tipoNf_->chave().isNull() ? 0 : tipoNf_->chave().asInt();
+    l_.CHAVE_NFE = chave_->text().trimmed();
+    l_.VALOR_NF = valorNf_->valorOuZero();
+    l_.GRUPOFOLHA = grupoFolha_->isEnabled() ? grupoFolha_->currentText().trimmed() : QString();
+}
+
+void TFrmLiquidacao::mostrarCampos()
+{
+    parcela_->setText(l_.PARCELA > 0 ? QString::number(l_.PARCELA) : QString());
+    data_->setText(l_.DATA.isValid() ? l_.DATA.toString(kFormatoData) : QString());
+    valor_->definirValor(l_.VALOR);
+    numeroNf_->setText(l_.NUMERONF);
+    serieNf_->setText(l_.SERIENF);
+    dataNf_->setText(l_.DATANF.isValid() ? l_.DATANF.toString(kFormatoData) : QString());
+    tipoNf_->definirChave(l_.TIPO_NF > 0 ? db::Value(l_.TIPO_NF) : db::Value());
+    chave_->setText(l_.CHAVE_NFE);
+    valorNf_->definirValor(l_.VALOR_NF);
+    const int i = grupoFolha_->findText(l_.GRUPOFOLHA);
+    grupoFolha_->setCurrentIndex(std::max(i, 0));
+}
+
+void TFrmLiquidacao::gravar()
+{
+    if (!e_) {
+        ui().warning(kMsgInvalidasGravacao, kCaptionSistema);
+        return;
+    }
+    lerCampos();
+    const Currency saldo = inclusao_ ? SaldoALiquidar(banco_, e_->NEMP) : saldo_;
+    bool ok = validarLiquidacao(l_, *e_, inclusao_, saldo, c_);
+    if (ok && (l_.VALOR <= Currency() || l_.PARCELA <= 0 || !l_.DATA.isValid())) {
+        ui().warning(kMsgInvalidasGravacao, kCaptionSistema);
+        ok = false;
+    }
+    if (!ok || !ui().question(kCaptionSistema, kMsgConfirmarGravacao))
+        return;
+    if (!gravarLiquidacao(banco_, l_, *e_, inclusao_, c_))
+        return;
+    if (ui().question(kCaptionSistema, QStringLiteral("Deseja imprimir a guia de Liquidação?")) && imprimirGuia)
+        imprimirGuia(l_.CODIGO);
+    if (abertaNoEmpenho_) {
+        accept();
+        return;
+    }
+    abrirListaLiquidacoes(lista_, c_);
+    mostrarLista();
+    if (inclusao_)
+        incluir_->setFocus();
+}
+
+void TFrmLiquidacao::cancelar()
+{
+    mostrarLista();
+    if (abertaNoEmpenho_)
+        reject();
+}
+
+void TFrmLiquidacao::excluir()
+{
+    if (!lista_.active() || lista_.isEmpty())
+        return;
+    if (excluirLiquidacao(banco_, lista_.value(QStringLiteral("CODIGO")).asInt(), c_))
+        abrirListaLiquidacoes(lista_, c_);
+}
+
+void TFrmLiquidacao::filtrar()
+{
+    const QString documento = filtroDocumento_->text().trimmed();
+    if (sender() == filtroNome_)
+        abrirListaLiquidacoes(lista_, c_, FiltroFornecedor::Nome, filtroNome_->text());
+    else if (documento.isEmpty())
+        abrirListaLiquidacoes(lista_, c_);
+    else
+        abrirListaLiquidacoes(lista_, c_, cpf_->isChecked() ? FiltroFornecedor::Cpf : FiltroFornecedor::Cnpj,
+                              documento);
+}
+
+void TFrmLiquidacao::consultar()
+{
+    if (!buscaEmpenho_->text().trimmed().isEmpty()) {
+        if (!lista_.locate(QStringLiteral("EMPENHO"), {db::Value(buscaEmpenho_->text().trimmed().toInt())}))
+            ui().warning(QStringLiteral("Liquidação não cadastrada no Sistema!"));
+    } else if (!buscaNota_->text().trimmed().isEmpty()) {
+        if (!lista_.locate(QStringLiteral("NUMERONF"), {db::Value(buscaNota_->text().trimmed())}))
+            ui().warning(QStringLiteral("Nota Fiscal não localizada nesta competência!"));
+    }
+}
+
+} // namespace tavrin

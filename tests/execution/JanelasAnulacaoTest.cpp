@@ -1,0 +1,270 @@
+// The liquidation, reversal, annulment and inquiry windows and the
+// commitment list's own buttons, driven through their controls offscreen.
+#include "MovimentosTeste.h"
+
+#include "db/Query.h"
+#include "execution/AnulacaoEmpenho.h"
+#include "execution/ExclusaoEmpenho.h"
+#include "execution/Liquidacao.h"
+#include "execution/MultiplosEmpenhos.h"
+#include "execution/TdmFinanceiro.h"
+#include "execution/forms/JanelasEmpenho.h"
+#include "execution/forms/TFrmConsultarEmpenho.h"
+#include "execution/forms/TFrmConsultarFineceiro.h"
+#include "execution/forms/TFrmEmpenho.h"
+#include "execution/forms/TFrmEstornoEmpenho.h"
+#include "execution/forms/TFrmEstornoLiquidacao.h"
+#include "execution/forms/TFrmLiquidacao.h"
+#include "execution/forms/TTelaExecucao.h"
+#include "kit/forms/ComboLookup.h"
+#include "report/Render.h"
+#include "report/Report.h"
+
+#include "PdfTools.h"
+#include "ScriptedInteraction.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <tuple>
+
+namespace tavrin::test {
+
+namespace {
+
+class JanelasMovimento : public ExecucaoTeste {
+protected:
+    void SetUp() override
+    {
+        for (const char* t : {"TBESTORNOLIQ", "TBLIQUIDACAO"})
+            banco().execute(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+        ExecucaoTeste::SetUp();
+        ctx().CompetenciaAtual = QStringLiteral("022021");
+        ctx().DataSessao = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+        ctx().DataProcessamento.clear();
+        ctx().NumeroEmpenhoSelecionado = 0;
+        ctx().TituloEstado = QStringLiteral("ESTADO DE PERNAMBUCO");
+    }
+    template <class T>
+    static T* achar(QWidget* w, const char* nome)
+    {
+        T* r = w->findChild<T*>(QString::fromLatin1(nome));
+        EXPECT_TRUE(r) << nome;
+        return r;
+    }
+    static void sair(QLineEdit* e, const QString& texto)
+    {
+        e->setText(texto);
+        e->setModified(true);
+        emit e->editingFinished();
+    }
+    static int contar(const QString& sql) { return banco().value(sql).asInt(); }
+};
+
+TEST_F(JanelasMovimento, AnAnnulmentTypedCappedAndSaved)
+{
+    empenho(1000001, "1000.00", "022021");
+    ScriptedInteraction ui;
+    TFrmEstornoEmpenho janela;
+    janela.imprimirAnulacao = [](int) {};
+    janela.show();
+    achar<QPushButton>(&janela, "BitBtn3")->click();
+    sair(achar<QLineEdit>(&janela, "DBEdit1"), QStringLiteral("1000001"));
+    EXPECT_EQ(achar<QLabel>(&janela, "lbSaldoPagar")->text(), u"1.000,00");
+    EXPECT_EQ(achar<QPlainTextEdit>(&janela, "DBMemo1")->toPlainText(), kMotivoAnulacaoInicial);
+    sair(achar<QLineEdit>(&janela, "DBEdit2"), QStringLiteral("20/02/2021"));
+    auto* valor = achar<QLineEdit>(&janela, "DBEdit3");
+    sair(valor, QStringLiteral("1.200,00"));
+    EXPECT_EQ(ui.messages(), QStringList{kMsgAnulacaoSaldoPagar});
+    EXPECT_EQ(valor->text(), u"1.000,00");
+    sair(valor, QStringLiteral("250,00"));
+    ui.clear();
+    ui.yes();
+    achar<QPushButton>(&janela, "BitBtn5")->click();
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('|').toStdString();
+    const auto a = lerAnulacao(banco(), 1000001);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->VALOR, dinheiro("250.00"));
+    EXPECT_EQ(achar<QTableView>(&janela, "DBGrid1")->model()->rowCount(), 1);
+}
+
+TEST_F(JanelasMovimento, AReversalTypedSavedAndItsVoucherPrinted)
+{
+    empenho(1000001, "1000.00", "022021");
+    banco().execute(QStringLiteral("insert into TBLIQUIDACAO (CODIGO, EMPENHO, PARCELA, ANO, DATA, VALOR, ORGAO, MMAA, "
+                                   "DATACAD, OPERADOR) values (1, 1000001, 1, '2021', '2021-02-12', 500, '02001', "
+                                   "'022021', current_date, '52998224725')"));
+    ScriptedInteraction ui;
+    TFrmEstornoLiquidacao janela;
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(QStringLiteral("estorno.pdf"));
+    janela.emitirGuia = [&](report::Report& r) { report::writePdf(r.prepare(), pdf); };
+    janela.show();
+    achar<QPushButton>(&janela, "BitBtn3")->click();
+    achar<QLineEdit>(&janela, "DBEdit1")->setText(QStringLiteral("1000001"));
+    sair(achar<QLineEdit>(&janela, "DBEdit2"), QStringLiteral("1"));
+    EXPECT_EQ(achar<QLabel>(&janela, "lbLiquidacao")->text(), u"0000001");
+    auto* valor = achar<QLineEdit>(&janela, "DBEdit5");
+    EXPECT_EQ(valor->text(), u"500,00");
+    sair(achar<QLineEdit>(&janela, "DBEdit4"), QStringLiteral("11/02/2021"));
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("A data do estorno deve ser maior ou igual que a data da "
+                                                        "liquidação.\nData da Liquidação: 12/02/2021")});
+    sair(achar<QLineEdit>(&janela, "DBEdit4"), QStringLiteral("20/02/2021"));
+    sair(valor, QStringLiteral("120,00"));
+    achar<QPlainTextEdit>(&janela, "DBMemo1")->setPlainText(QString(50, QLatin1Char('M')));
+    ui.clear();
+    ui.yes().yes(); // confirm; print
+    achar<QPushButton>(&janela, "BitBtn5")->click();
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('|').toStdString();
+    EXPECT_EQ(achar<QTableView>(&janela, "DBGrid1")->model()->rowCount(), 1);
+    EXPECT_TRUE(pdfText(pdf).simplified().contains(QStringLiteral("Valor Estornado R$ 120,00")));
+}
+
+TEST_F(JanelasMovimento, LevelFourCannotOpenTheAnnulmentForm)
+{
+    registrarJanelasEmpenho();
+    ctx().NivelAcesso = 4;
+    ScriptedInteraction ui;
+    janelasExecucao().value(QStringLiteral("TFrmEstornoEmpenho"))(nullptr); // refused before it shows
+    EXPECT_EQ(ui.messages(), QStringList{kMsgNivelSemAnulacao});
+    for (const char* nome : {"TFrmConsultarEmpenho", "TFrmConsultarFineceiro"})
+        EXPECT_TRUE(janelasExecucao().contains(QString::fromLatin1(nome))) << nome;
+}
+
+TEST_F(JanelasMovimento, LiquidationOpenedOnACommitmentSavesAndCloses)
+{
+    banco().execute(QStringLiteral(
+        "update or insert into TBTIPO_NF (CODIGO, DESCRICAO, UF) values (38, 'OUTROS', 'RN') matching (CODIGO, UF)"));
+    empenho(1000001, "1000.00", "022021");
+    anulacao(1000001, 1000001, "200.00", "022021");
+    ctx().NumeroEmpenhoSelecionado = 1000001;
+    ScriptedInteraction ui;
+    TFrmLiquidacao janela;
+    janela.imprimirGuia = [](int) {};
+    EXPECT_EQ(achar<QLabel>(&janela, "lbSaldo")->text(), u"800,00");
+    auto* valor = achar<QLineEdit>(&janela, "DBEdit3");
+    EXPECT_EQ(valor->text(), u"800,00");
+    // The commitment is of this month: its date is proposed.
+    EXPECT_EQ(achar<QLineEdit>(&janela, "DBEdit4")->text(), u"10/02/2021");
+    sair(valor, QStringLiteral("800,01"));
+    EXPECT_EQ(ui.messages(), QStringList{kMsgLiquidacaoSuperior + QStringLiteral("800,00")});
+    EXPECT_EQ(valor->text(), u"800,00");
+    achar<ComboLookup>(&janela, "DBLookupComboBox1")->definirChave(db::Value(38));
+    ui.clear();
+    ui.yes().no(); // confirm; no guide
+    achar<QPushButton>(&janela, "BitBtn5")->click();
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('|').toStdString();
+    EXPECT_EQ(janela.result(), int(QDialog::Accepted));
+    EXPECT_EQ(janela.parcela().CODIGO, 1);
+    EXPECT_EQ(SaldoALiquidar(banco(), 1000001), Currency());
+}
+
+TEST_F(JanelasMovimento, TheCommitmentListDeletesAndListsFreeNumbers)
+{
+    for (int n : {1000001, 1000002, 1000004})
+        empenho(n, "10.00", "022021");
+    banco().execute(QStringLiteral("update TBEMPENHO set DATACAD = current_date"));
+    ScriptedInteraction ui;
+    TFrmEmpenho janela;
+    janela.show();
+    auto* grade = achar<QTableView>(&janela, "DBGrid1");
+    ASSERT_EQ(grade->model()->rowCount(), 3);
+    grade->selectRow(0);
+    ui.yes();
+    achar<QPushButton>(&janela, "btnExcluir")->click();
+    EXPECT_EQ(ui.questions(), QStringList{kMsgConfirmaDelecaoEmpenho});
+    EXPECT_EQ(grade->model()->rowCount(), 2);
+    // The list stands on the commitment that followed the deleted one.
+    EXPECT_EQ(TdmFinanceiro::criar()->cdsExibirEmp.value(QStringLiteral("NEMP")).asInt(), 1000002);
+    achar<QPushButton>(&janela, "btnNumeracaoEmBranco")->click();
+    EXPECT_FALSE(achar<QPushButton>(&janela, "btnExcluir")->isEnabled());
+    EXPECT_EQ(achar<QPlainTextEdit>(&janela, "MemoNumeracao")->toPlainText(), u"Empenho: 1000003    Data: 10/02/2021");
+    achar<QPushButton>(&janela, "btnFecharNumeracao")->click();
+    EXPECT_TRUE(achar<QPushButton>(&janela, "btnExcluir")->isEnabled());
+}
+
+TEST_F(JanelasMovimento, MultipleCommitmentsStartFromThePickOfCreditors)
+{
+    banco().execute(QStringLiteral("delete from TBFORNEC where CPFCNPJ <> '11222333000181'"));
+    for (const auto& [codigo, nome, cpf] :
+         {std::tuple{2, "BRUNO", "00011144477735"}, std::tuple{3, "ANA", "00052998224725"}})
+        banco().execute(QStringLiteral("insert into TBFORNEC (CODIGO, NOME, TIPOCREDOR, MMAA, DATACAD, CPFCNPJ, "
+                                       "OPERADOR) values (:c, :n, '1', '012021', '2021-01-02', :d, '52998224725')"),
+                        {{"c", codigo}, {"n", QString::fromLatin1(nome)}, {"d", QString::fromLatin1(cpf)}});
+    ScriptedInteraction ui;
+    TFrmEmpenho janela;
+    janela.selecionarCredores = [] { return QStringLiteral(" '00011144477735' , '00052998224725' "); };
+    janela.show();
+    auto* multiplos = achar<QCheckBox>(&janela, "chkMultiplos");
+    auto* pagar = achar<QCheckBox>(&janela, "chkPagar");
+    pagar->setChecked(true);
+    multiplos->setChecked(true);
+    EXPECT_FALSE(pagar->isChecked());
+    EXPECT_FALSE(pagar->isEnabled());
+    achar<QPushButton>(&janela, "btnIncluir")->click();
+    EXPECT_EQ(ui.messages(), QStringList{msgAvisoMultiplos(2)});
+    EXPECT_EQ(achar<QLabel>(&janela, "lblNomeFornecedor")->text(), u"Múltiplos Empenhos  -  Quantidade: 2");
+    // By name: ANA takes the commitment the form saves.
+    EXPECT_EQ(janela.empenhoAtual().FORNECEDOR, u"00052998224725");
+    janela.cancelar();
+    EXPECT_FALSE(multiplos->isChecked());
+    EXPECT_TRUE(pagar->isEnabled());
+}
+
+TEST_F(JanelasMovimento, TheCashInquiryHandsTheRowsDocumentToThePrint)
+{
+    Caixa transferencia;
+    transferencia.codigo = 3;
+    transferencia.rd = 3;
+    transferencia.oe = 0;
+    transferencia.codConta = 30; // group 3; its counter-part 10 is group 1's
+    transferencia.chave = 10;
+    caixa(transferencia);
+    banco().execute(QStringLiteral("update TBCAIXA set FORNECEDOR = '11222333000181'"));
+    TFrmConsultarFineceiro janela;
+    std::optional<DocumentoMovimento> impresso;
+    janela.imprimirDocumento = [&](const DocumentoMovimento& d) { impresso = d; };
+    auto* codigo = achar<QLineEdit>(&janela, "EditCodigo");
+    codigo->setText(QStringLiteral("3"));
+    achar<QPushButton>(&janela, "BitBtn3")->click();
+    EXPECT_EQ(achar<QTableView>(&janela, "DBGrid1")->model()->rowCount(), 1);
+    achar<QPushButton>(&janela, "SpeedButton2")->click();
+    ASSERT_TRUE(impresso);
+    EXPECT_EQ(impresso->tipo, 7);
+    EXPECT_EQ(impresso->codigoMovimento, 3);
+}
+
+TEST_F(JanelasMovimento, TheInquiryShowsTheBalanceAndPrintsTheStatement)
+{
+    empenho(1000001, "500.00", "022021");
+    anulacao(1000001, 1000001, "20.00", "022021");
+    for (const auto& [codigo, valor, tipo] : {std::tuple{1, "100.00", 1}, std::tuple{2, "30.00", 2}}) {
+        Caixa cx;
+        cx.codigo = codigo;
+        cx.rd = 2;
+        cx.nemp = 1000001;
+        cx.vlEmp = QString::fromLatin1(valor);
+        cx.tpLancamento = tipo;
+        caixa(cx);
+    }
+    banco().execute(QStringLiteral("update TBCAIXA set FORNECEDOR = '11222333000181'"));
+    ScriptedInteraction ui;
+    TFrmConsultarEmpenho janela;
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(QStringLiteral("extrato.pdf"));
+    janela.emitirExtrato = [&](report::Report& r) { report::writePdf(r.prepare(), pdf); };
+    EXPECT_EQ(achar<QLabel>(&janela, "lbSaldoPagar")->text(), u"410,00");
+    achar<QPushButton>(&janela, "BitBtn3")->click();
+    const QString texto = pdfText(pdf).simplified();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Total Pago R$ 70,00"))) << texto.toStdString();
+    janela.buscar(BuscaEmpenho::NomeFornecedor, QStringLiteral("O'BRIEN"));
+    EXPECT_EQ(achar<QTableView>(&janela, "DBGrid1")->model()->rowCount(), 1);
+}
+
+} // namespace
+
+} // namespace tavrin::test
