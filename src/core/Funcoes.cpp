@@ -31,6 +31,17 @@ QString SomenteDigitos(const QString& texto)
     return out;
 }
 
+QString escaparLike(const QString& texto)
+{
+    QString r;
+    for (const QChar c : texto) {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            r += u'\\';
+        r += c;
+    }
+    return r;
+}
+
 QString RemoverSimbolos(const QString& texto)
 {
     return removerCaracteres(texto, u"-./|_,\\;+*&");

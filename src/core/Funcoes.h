@@ -9,6 +9,9 @@ namespace tavrin {
 
 // The text with every character other than '0' to '9' removed.
 QString SomenteDigitos(const QString& texto);
+// Escapes % _ and the escape character itself, so typed text matches as it
+// stands in "like :p escape '\'".
+QString escaparLike(const QString& texto);
 // Without - . / | _ , \ ; + * & (blanks kept).
 QString RemoverSimbolos(const QString& texto);
 // Without - . / | _ , \ ; + * and blanks ('&' kept).

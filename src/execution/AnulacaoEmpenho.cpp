@@ -1,5 +1,6 @@
 #include "execution/AnulacaoEmpenho.h"
 
+#include "core/Funcoes.h"
 #include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "db/Database.h"
@@ -330,13 +331,12 @@ select es.CODIGO, es.EMPENHO, f.NOME, es.VALOR, es.LIQUIDADO
     switch (filtro) {
     case FiltroFornecedor::Nome:
         sql += QStringLiteral(R"(and f.NOME like :padrao escape '\' order by f.NOME)");
-        padrao = escaparPadraoLike(texto) + u'%';
+        padrao = escaparLike(texto) + u'%';
         break;
     case FiltroFornecedor::Cpf:
     case FiltroFornecedor::Cnpj:
         sql += QStringLiteral(R"(and f.CPFCNPJ like :padrao escape '\' order by f.CPFCNPJ)");
-        padrao =
-            (filtro == FiltroFornecedor::Cpf ? QStringLiteral("000") : QString()) + escaparPadraoLike(texto) + u'%';
+        padrao = (filtro == FiltroFornecedor::Cpf ? QStringLiteral("000") : QString()) + escaparLike(texto) + u'%';
         break;
     case FiltroFornecedor::Nenhum:
         sql += QStringLiteral("order by es.CODIGO");

@@ -1,5 +1,6 @@
 #include "execution/ConsultarEmpenho.h"
 
+#include "core/Funcoes.h"
 #include "db/Database.h"
 #include "db/Dataset.h"
 #include "db/Query.h"
@@ -74,23 +75,12 @@ Currency moeda(const db::Query& q, const char* campo)
 
 } // namespace
 
-QString escaparPadraoLike(const QString& texto)
-{
-    QString r;
-    for (const QChar ch : texto) {
-        if (ch == u'\\' || ch == u'%' || ch == u'_')
-            r += u'\\';
-        r += ch;
-    }
-    return r;
-}
-
 void abrirConsultaEmpenhos(db::Dataset& lista, BuscaEmpenho busca, const QString& texto, const QString& unidade,
                            int grupo)
 {
     if ((busca == BuscaEmpenho::Cpf || busca == BuscaEmpenho::Cnpj) && texto.isEmpty())
         busca = BuscaEmpenho::Abertura;
-    const QString t = escaparPadraoLike(texto);
+    const QString t = escaparLike(texto);
     lista.close();
     lista.clearParams();
     lista.setCommandText(kSqlBase + kCondicao[int(busca)]);

@@ -46,7 +46,4 @@ struct DetalheEmpenho {
 };
 DetalheEmpenho detalheEmpenho(db::Database& banco, int nemp);
 
-// Escapes % _ and the escape character for "like :p escape '\'".
-QString escaparPadraoLike(const QString& texto);
-
 } // namespace tavrin

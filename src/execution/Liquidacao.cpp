@@ -204,13 +204,12 @@ void abrirListaLiquidacoes(db::Dataset& lista, const ContextoLiquidacao& c, Filt
     switch (filtro) {
     case FiltroFornecedor::Nome:
         sql += QStringLiteral(R"(and f.NOME like :padrao escape '\' order by f.NOME)");
-        padrao = escaparPadraoLike(texto) + u'%';
+        padrao = escaparLike(texto) + u'%';
         break;
     case FiltroFornecedor::Cpf:
     case FiltroFornecedor::Cnpj:
         sql += QStringLiteral(R"(and f.CPFCNPJ like :padrao escape '\' order by f.CPFCNPJ)");
-        padrao =
-            (filtro == FiltroFornecedor::Cpf ? QStringLiteral("000") : QString()) + escaparPadraoLike(texto) + u'%';
+        padrao = (filtro == FiltroFornecedor::Cpf ? QStringLiteral("000") : QString()) + escaparLike(texto) + u'%';
         break;
     case FiltroFornecedor::Nenhum:
         sql += QStringLiteral("order by l.EMPENHO");

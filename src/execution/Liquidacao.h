@@ -5,6 +5,7 @@
 // the payroll auto-liquidation and the delete checks.
 //   Liquidacao l = novaLiquidacao(banco, empenho, ctx);   // parcel and value proposed
 //   if (validarLiquidacao(banco, l, empenho, regras)) gravarLiquidacao(banco, l, empenho, true, ctx);
+#include "core/Mensagens.h"
 #include "core/Currency.h"
 #include "db/Database.h"
 #include "execution/ConsultarEmpenho.h"
@@ -39,8 +40,6 @@ inline const QString kMsgElementos30e52 =
     QStringLiteral("Para os elementos de despesa 30 e 52 é necessário que o Tipo de Documento Fiscal seja 01 ou 02.");
 inline const QString kMsgInformeTipoNota = QStringLiteral("Informe o Tipo da Nota Fiscal.");
 inline const QString kMsgInvalidasGravacao = QStringLiteral("Informações Inválidas para Gravação!");
-inline const QString kMsgConfirmarGravacao = QStringLiteral("Confirmar a Gravação?");
-inline const QString kMsgConfirmarDelecao = QStringLiteral("Confirmar a Deleção?");
 inline const QString kMsgErroLiquidacaoFolha =
     QStringLiteral("Erro na Liquidação do Empenho: Informe o Código de Agrupamento da Folha. Caso contrário, trará "
                    "erros na Geração do Sagres.");

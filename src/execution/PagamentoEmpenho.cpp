@@ -677,7 +677,7 @@ bool GravacaoPagamento::excluir(int id, bool modoPagamento)
                    ctx().DataSessao + QStringLiteral("."));
         return false;
     }
-    if (!ui().question(kCaptionSistema, kMsgConfirmarDelecao))
+    if (!ui().question(kCaptionSistema, kMsgConfirmarDelecaoPagamento))
         return false;
     const int nemp = int(f("NEMP").asInteger());
     const int codigo = int(f("CODIGO").asInteger());

@@ -41,7 +41,7 @@ inline const QString kMsgExcluirPagoMaiorLiquidado =
     QStringLiteral("Esse registro não pode ser excluído, pois o valor pago ficaria maior que o valor liquidado.");
 inline const QString kMsgExcluirPagoNegativo =
     QStringLiteral("Esse registro não pode ser excluído, pois o valor pago ficaria menor que negativo.");
-inline const QString kMsgConfirmarDelecao =
+inline const QString kMsgConfirmarDelecaoPagamento =
     QStringLiteral("Confirmar a Deleção ?\rTodos os registros relacionados a este serão excluidos.");
 inline const QString kMsgPagamentoExcluido = QStringLiteral("Pagamento excluído.");
 inline const QString kMsgEstornoComRetencao = QStringLiteral("Não é permitido fazer estorno com RETENÇÃO.");

@@ -10,6 +10,7 @@
 //   CadastroReservaOrc cad(ContextoReserva::atual());
 //   cad.consultar(ConsultaReserva::Todos);
 //   cad.incluir();  cad.localizarPorCodigo("12");  ... cad.gravar();
+#include "core/Mensagens.h"
 #include "core/Currency.h"
 #include "db/Dataset.h"
 #include "execution/DotacoesUnidade.h"
@@ -33,7 +34,6 @@ inline const QString kMsgLiberadoAcimaReserva =
 inline const QString kMsgDataReservaInvalida = QStringLiteral("Informe uma data válida para a reserva.");
 inline const QString kMsgDataForaCompetencia = QStringLiteral("A data informada deve está na competência ativa.");
 inline const QString kMsgInformacoesInvalidas = QStringLiteral("Informações Inválidas para Gravação!");
-inline const QString kMsgConfirmarGravacao = QStringLiteral("Confirmar a Gravação?");
 inline const QString kMsgConfirmaDelecao = QStringLiteral("Confirma a Deleção ?");
 inline const QString kSaldoZero = QStringLiteral("Saldo disponível R$ 0,00");
 

@@ -10,6 +10,7 @@
 //   SaldosRP s = saldosCancelamento(banco, nemp, ano);
 //   CancelamentoRP c{...};
 //   gravarCancelamento(banco, ctx, s, c);    // caps, checks, numbers and inserts
+#include "core/Mensagens.h"
 #include "core/Currency.h"
 #include "db/Database.h"
 
@@ -33,8 +34,6 @@ inline const QString kMsgDetalhamentoFonteVazio = QStringLiteral("Detalhamento d
 inline const QString kMsgInformeSubelementoStn = QStringLiteral("Informe o Subelemento do STN.");
 inline const QString kMsgRelacioneDivida = QStringLiteral("Relaciocione o R.P. com uma Dívida Consolidada.");
 inline const QString kMsgInformacoesInvalidas = QStringLiteral("Informações Inválidas para Gravação!");
-inline const QString kMsgConfirmarGravacao = QStringLiteral("Confirmar a Gravação?");
-inline const QString kMsgConfirmarDelecao = QStringLiteral("Confirmar a Deleção?");
 inline const QString kMsgInformeValorEstorno = QStringLiteral("Informe o valor para estorno!");
 inline const QString kMsgHistoricoCurto = QStringLiteral("O histórico tem que conter mais de 50 caracteres!");
 inline const QString kMsgNaoExcluiCancelamento =

@@ -7,6 +7,7 @@
 //
 //   RegistryDef d;  d.classe = "TFuncaoNovo"; d.tabela = "TBFUNCAO"; ...
 //   d.valido = [](Registry& r) { return r.texto("CODIGO").size() == 2; };
+#include "core/Mensagens.h"
 #include "db/Database.h"
 
 #include <QString>
@@ -22,7 +23,6 @@ class Registry;
 // Messages shared by every registry.
 inline const QString kMsgConfirmaDelecaoRegistro = QStringLiteral("Confirma a Deleção ?");
 inline const QString kMsgInformacoesInvalidas = QStringLiteral("Informações Inválidas para Gravação!");
-inline const QString kMsgConfirmarGravacao = QStringLiteral("Confirmar a Gravação?");
 inline const QString kMsgCodigoJaCadastrado = QStringLiteral("Código já Cadastrado no Sistema...");
 inline const QString kMsgCodigoNaoCadastrado = QStringLiteral("Código não cadastrado no Sistema!");
 

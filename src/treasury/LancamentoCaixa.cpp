@@ -315,17 +315,6 @@ bool somenteDigitos(const QString& texto)
     return true;
 }
 
-QString escaparLike(const QString& texto)
-{
-    QString r;
-    for (QChar c : texto) {
-        if (c == u'\\' || c == u'%' || c == u'_')
-            r += u'\\';
-        r += c;
-    }
-    return r;
-}
-
 bool nivelPodeLancar(int nivel)
 {
     return nivel != 3;

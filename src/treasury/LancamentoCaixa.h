@@ -9,6 +9,7 @@
 // the writing transaction after locking the control row (TBNOTAS): the
 // second save waits there, and reads the first one's rows once it goes on.
 #include "core/Currency.h"
+#include "core/Funcoes.h"
 #include "db/Database.h"
 
 #include <QDate>
@@ -133,9 +134,6 @@ ConsultaCaixa consultaListaCaixa(const FiltroListaCaixa& f);
 // A code typed in a filter or the bank-statement box must be digits.
 extern const QString kMsgCodigoNumerico;
 bool somenteDigitos(const QString& texto);
-
-// Escapes % _ and the escape character itself for "like :p escape '\'".
-QString escaparLike(const QString& texto);
 
 // The working level 3 may only look: the cash-entry forms refuse it.
 extern const QString kMsgNivelSemAcesso;
