@@ -124,6 +124,11 @@ struct PedidoEmissaoLOA {
     EscopoLOA escopo = EscopoLOA::consolidado();
     QString anoLOA, competencia, operador, pasta;
     bool despesaAteModalidade = false;
+    // Versions of the revenue and source tables the rows are described with.
+    QString versaoReceita = QStringLiteral("1"), versaoFonte = QStringLiteral("1");
+    // Ticked charts (their TBREL01 codes, "119" and "120") and the table-maintenance option.
+    QSet<QString> graficos;
+    bool manutencao = false;
 };
 // The report's layout over its rows, or null when it has no rows.
 using FabricaRelatorioLOA =
