@@ -395,9 +395,19 @@ report::ChartSpec graficoLOA(db::Database& banco, const QString& modoReceitaDesp
     q.bind({{"rel", receitas ? QStringLiteral("119") : QStringLiteral("120")}, {"operador", operador}});
     q.open();
     report::ChartSeries s;
+    QStringList descricoes;
+    Currency total;
     for (; !q.eof(); q.next()) {
-        g.categories << q.field(0).asString().trimmed();
+        descricoes << q.field(0).asString().trimmed();
         s.values.push_back(q.field(1).asCurrency());
+        total += s.values.back();
+    }
+    // Each slice names its value and its share, as the legend and marks of the chart show them.
+    for (qsizetype i = 0; i < descricoes.size(); ++i) {
+        const Currency v = s.values[size_t(i)];
+        g.categories << QStringLiteral("%1 - R$ %2 (%3%)")
+                            .arg(descricoes[i], v.format(),
+                                 total.isZero() ? QStringLiteral("0,00") : v.percentOf(total).format());
     }
     g.series.push_back(std::move(s));
     return g;

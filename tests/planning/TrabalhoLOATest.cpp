@@ -161,6 +161,15 @@ TEST_F(TrabalhoLOA, RevenueBesideExpenseHasThirtyFunctionRowsEvenForAnEmptyBudge
     EXPECT_EQ(valores("119", "REFERENCIA1", "VALOR01"),
               (std::map<QString, Currency>{{"1100000000", v("500.00")}, {"9100000000", v("50.00")}}));
     EXPECT_EQ(valores("119", "DESC0", "VALOR01").count(QStringLiteral("91-Sem Descrição em Tabelas")), 1u);
+
+    gerar("120");
+    const report::ChartSpec receitas = graficoLOA(banco(), QStringLiteral("1"), kOperadorA);
+    const report::ChartSpec despesas = graficoLOA(banco(), QStringLiteral("2"), kOperadorA);
+    EXPECT_EQ(receitas.title, QStringLiteral("Comparativo das Receitas por Fonte de Recursos "));
+    EXPECT_EQ(despesas.title, QStringLiteral("Comparativo das Despesas por Categorias Econômicas "));
+    ASSERT_EQ(receitas.series.size(), 1u);
+    EXPECT_EQ(receitas.series[0].values, (std::vector<Currency>{v("500.00"), v("50.00")}));
+    EXPECT_EQ(despesas.categories, QStringList{QStringLiteral("33-Sem Descrição em Tabelas - R$ 83,00 (100,00%)")});
 }
 
 TEST_F(TrabalhoLOA, RevenueAndExpenseBySourceKeepsEverySourceAndEveryLine)
@@ -248,6 +257,7 @@ TEST_F(TrabalhoLOA, PersonnelElementsOfTheLegislativeAndHealthStatements)
 
 TEST_F(TrabalhoLOA, TheUnitScopeNarrowsTheRowsAndAnotherOperatorsRowsStay)
 {
+    fonte("001", "RECURSOS ORDINARIOS");
     dotacao({.proposta = "100.00"});
     dotacao({.orgao = QStringLiteral("03001"), .proposta = "7.00"});
     previsao(QStringLiteral("1112500100"), 1, "500.00");
