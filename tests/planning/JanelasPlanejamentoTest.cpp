@@ -5,7 +5,9 @@
 #include "planning/forms/TLOADespesaNovo.h"
 #include "planning/forms/TReceitaLOANovo.h"
 #include "planning/forms/TReceitaNovo.h"
+#include "planning/forms/RegistroJanelasPlanejamento.h"
 #include "planning/forms/TTelaLOA.h"
+#include "shell/forms/TFrmPrincipal.h"
 
 #include "ImprimirQt.h"
 #include "PlanejamentoTeste.h"
@@ -18,7 +20,9 @@
 #include <QRadioButton>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 
 namespace tavrin::test {
 
@@ -187,6 +191,31 @@ TEST_F(JanelasPlanejamento, LoaPreviewFailureBringsTheScreenBackEnabledAndCharts
     EXPECT_TRUE(enviados.front().startsWith(QStringLiteral("0|ANEXO II - RESUMO GERAL DAS DESPESAS_")));
     EXPECT_EQ(graficos, QStringList{QStringLiteral("Comparativo das Receitas por Fonte de Recursos ")});
     EXPECT_FALSE(achar<QCheckBox>(&janela, "CheckBox36")->isChecked());
+}
+
+TEST_F(JanelasPlanejamento, TheRibbonOpensTheLoaReportsForLevelOneOnly)
+{
+    ScriptedInteraction ui;
+    TFrmPrincipal principal;
+    registrarJanelasPlanejamento(principal);
+    QStringList abertas;
+    const auto fecharAberta = [&] {
+        QTimer::singleShot(0, [&] {
+            if (auto* tela = qobject_cast<TTelaLOA*>(QApplication::activeModalWidget())) {
+                abertas << tela->objectName() + u'|' + tela->findChild<QLabel*>(QStringLiteral("Label11"))->text();
+                tela->reject();
+            }
+        });
+    };
+    ctx().NivelAcesso = 2;
+    fecharAberta();
+    principal.executarAcao(QStringLiteral("ActionLOAEmissao"));
+    QApplication::processEvents();
+    EXPECT_TRUE(abertas.isEmpty());
+    ctx().NivelAcesso = 1;
+    fecharAberta();
+    principal.executarAcao(QStringLiteral("ActionLOAEmissao"));
+    EXPECT_EQ(abertas, QStringList{QStringLiteral("TTelaLOA|2023")});
 }
 
 TEST_F(JanelasPlanejamento, TheLoaOf2022IsReadWithTheTablesOfThatYearUntilTheScreenCloses)
