@@ -214,6 +214,53 @@ TEST_F(TrabalhoLOA, FundebRowsFollowTheCodingOfTheBudgetYear)
               (std::map<QString, Currency>{{"0001/00/", v("800.00")}, {"0002/18/", v("9.00")}}));
 }
 
+TEST_F(TrabalhoLOA, EducationRevenueCodeMetTwiceIsOneRowAndMdeTakesItsSources)
+{
+    fonte("540", "FUNDEB IMPOSTOS");
+    fonte("500", "RECURSOS LIVRES");
+    previsao(QStringLiteral("1112500100"), 1, "100.00");
+    previsao(QStringLiteral("1112500100"), 1, "50.00", QStringLiteral("2022"), "0", QStringLiteral("002"));
+    previsao(QStringLiteral("1711511100"), 2, "20.00"); // a deduction of a base revenue
+    previsao(QStringLiteral("1321001100"), 1, "9.00");  // interest of an education source only
+    const struct {
+        const char* subfuncao;
+        const char* fonte;
+        int especialidade;
+        const char* proposta;
+    } dotacoes[] = {
+        {"361", "540", 0, "70.00"},
+        {"365", "500", 1, "30.00"},
+        {"361", "500", 0, "99.00"},
+        {"122", "540", 0, "8.00"},
+    };
+    int n = 0;
+    for (const auto& d : dotacoes)
+        dotacao({.funcao = QStringLiteral("12"),
+                 .subfuncao = QString::fromLatin1(d.subfuncao),
+                 .acao = QStringLiteral("200%1").arg(++n),
+                 .proposta = d.proposta,
+                 .fonte = QString::fromLatin1(d.fonte),
+                 .especialidade = d.especialidade});
+    for (int i = 2; i <= 4; ++i)
+        garantir("TBACAO", "CODIGO, TIPO, DESCR", QStringLiteral("200%1").arg(i), "'A', 'ACAO'");
+    gerar("L17");
+    gerar("124");
+    for (const char* rel : {"L17", "124"}) {
+        SCOPED_TRACE(rel);
+        const auto receitas = valores(rel, "TIPO || '/' || REFERENCIA1 || '/' || SIT", "VALOR01");
+        // One row for the code of two lines, numbered after its last line.
+        EXPECT_EQ(receitas.count(QStringLiteral("0001/1112500100/002")), 1u);
+        EXPECT_EQ(receitas.at(QStringLiteral("0001/1112500100/002")), v("150.00"));
+        EXPECT_EQ(valores(rel, "REFERENCIA1", "VALOR02").at(QStringLiteral("1711511100")), v("20.00"));
+        EXPECT_FALSE(valores(rel, "REFERENCIA1", "VALOR01").contains(QStringLiteral("1321001100")));
+    }
+    const auto despesaMDE = valores("L17", "TIPO || '/' || trim(FONTE)", "VALOR01");
+    EXPECT_EQ(despesaMDE.at(QStringLiteral("0002/500")), v("30.00"));
+    EXPECT_EQ(despesaMDE.at(QStringLiteral("0002/540")), v("70.00"));
+    EXPECT_EQ(despesaMDE.size(), 3u); // the revenue rows' key and two sources
+    EXPECT_EQ(valores("124", "TIPO || '/' || trim(FONTE)", "VALOR01").at(QStringLiteral("0002/540")), v("78.00"));
+}
+
 TEST_F(TrabalhoLOA, PersonnelElementsOfTheLegislativeAndHealthStatements)
 {
     struct Caso {
