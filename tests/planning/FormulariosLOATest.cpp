@@ -162,6 +162,22 @@ TEST_F(FormulariosBancoLOA, FunctionAnnexBoldsFunctionAndSubfunctionLinesAndTota
     EXPECT_TRUE(t.contains(semBrancos(QStringLiteral("Total R$125,00")))) << t.toStdString();
 }
 
+TEST_F(FormulariosBancoLOA, ActionAnnexClosesEachKindWithItsTotalAndSumsThem)
+{
+    dotacao({.proposta = "100.00"});
+    dotacao({.acao = QStringLiteral("1001"), .proposta = "40.00"});
+    gerarRelatorioLOA(banco(), QStringLiteral("115"), pedido_);
+    TQr_Rel_LOA_Consolidado_Acao r;
+    r.setRows(consultaRel01EmissaoLOA(banco(), *relatorioLOA(17), pedido_));
+    const QString t = semBrancos(r.prepare().pages.front().texts().join(u'|'));
+    EXPECT_TRUE(t.contains(QStringLiteral("|Projetos|1001|PROJETO|40,00|0,00|0,00|40,00|TotaldosProjetosR$|40,00|0,00|"
+                                          "0,00|40,00|Atividades|2001|MANUTENCAO|0,00|100,00|0,00|100,00|"
+                                          "TotaldasAtividadesR$|0,00|100,00|0,00|100,00|TotalR$|40,00|100,00|0,00|"
+                                          "140,00")))
+        << t.toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("OperaçõesEspeciais")));
+}
+
 TEST_F(FormulariosBancoLOA, QddCollapsesTheElementsOfAModalityAndNamesTheLegislative)
 {
     for (const char* n : {"3190110000", "3190130000", "3190160000"})

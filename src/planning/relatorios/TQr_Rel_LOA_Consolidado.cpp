@@ -126,9 +126,11 @@ TQr_Rel_LOA_Consolidado::TQr_Rel_LOA_Consolidado(const QString& nome, const QStr
             return d.isNull() ? semDescricao : d.asString().trimmed();
         },
         sans(7));
+    // An empty value column prints as zero, as the sum beside it counts it.
     for (int i = 0; i < 3; ++i)
-        detail.field(Col::valores + i * Col::largura, 0.3, Col::largura, 4, QString::fromLatin1(kValores[i]),
-                     QStringLiteral("#,##0.00"), sans(7), Qt::AlignRight);
+        detail.expression(
+            Col::valores + i * Col::largura, 0.3, Col::largura, 4,
+            [this, i] { return row().currency(QString::fromLatin1(kValores[i])).format(); }, sans(7), Qt::AlignRight);
     detail.expression(
         Col::valores + 3 * Col::largura, 0.3, Col::largura, 4,
         [this] {
