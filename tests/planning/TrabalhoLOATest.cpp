@@ -320,6 +320,28 @@ TEST_F(TrabalhoLOA, TheUnitScopeNarrowsTheRowsAndAnotherOperatorsRowsStay)
     EXPECT_EQ(valores("L09", "FONTE", "VALOR01").at(QStringLiteral("001")), v("500.00"));
 }
 
+TEST_F(TrabalhoLOA, TwoWorkstationsRebuildingTheSameReportKeepEachOthersRows)
+{
+    dotacao({.proposta = "100.00"});
+    db::Database outra;
+    outra.connect(caminhoBanco());
+    PedidoEmissaoLOA deB = pedido_;
+    deB.operador = kOperadorB;
+    gerarRelatorioLOA(outra, QStringLiteral("117"), deB);
+    // B's next run is still open on the other workstation while A runs.
+    outra.atomically([&](db::Transaction& t) {
+        outra.execute(QStringLiteral("delete from TBREL01 where REL = '117' and OPERADOR = :op"), {{"op", kOperadorB}},
+                      &t);
+        outra.execute(QStringLiteral("insert into TBREL01 (REL, OPERADOR, TIPO, SIT, FONTE, VALOR02) "
+                                     "values ('117', :op, '0000', '001', '001', 100)"),
+                      {{"op", kOperadorB}}, &t);
+        gerar("117");
+    });
+    outra.disconnect();
+    EXPECT_EQ(valores("117", "FONTE", "VALOR02"), (std::map<QString, Currency>{{"001", v("100.00")}}));
+    EXPECT_EQ(valores("117", "FONTE", "VALOR02", kOperadorB), (std::map<QString, Currency>{{"001", v("100.00")}}));
+}
+
 } // namespace
 
 } // namespace tavrin::test
