@@ -12,6 +12,7 @@
 #include "planning/relatorios/TQr_Rel_LOA_Funcao_Subfuncao_Programa_FS_Anexo1A.h"
 #include "planning/relatorios/TQr_Rel_LOA_Indice.h"
 #include "planning/relatorios/TQr_Rel_LOA_QDD.h"
+#include "planning/relatorios/TQr_Rel_Resumo_Geral_da_Receita_AnexoII.h"
 #include "report/Render.h"
 
 #include "PdfTools.h"
@@ -176,6 +177,19 @@ TEST_F(FormulariosBancoLOA, ActionAnnexClosesEachKindWithItsTotalAndSumsThem)
                                           "140,00")))
         << t.toStdString();
     EXPECT_FALSE(t.contains(QStringLiteral("OperaçõesEspeciais")));
+}
+
+TEST_F(FormulariosBancoLOA, RevenueSummaryTotalsTheProposalNetOfDeductionsOnce)
+{
+    previsao(QStringLiteral("1000000000"), 1, "10.00"); // a category typed as a revenue of its own
+    previsao(QStringLiteral("1112500100"), 1, "1000.00");
+    previsao(QStringLiteral("1112500100"), 1, "200.00", QStringLiteral("2022"), "0", QStringLiteral("002"));
+    previsao(QStringLiteral("9112500100"), 3, "50.00");
+    TQr_Rel_Resumo_Geral_da_Receita_AnexoII r;
+    r.setRows(resumoReceitaLOA(banco(), pedido_));
+    const QString t = semBrancos(r.prepare().pages.back().texts().join(u'|'));
+    EXPECT_TRUE(t.contains(semBrancos(QStringLiteral("Total da Lei Orçamentária (receitas - deduções) R$|1.160,00"))))
+        << t.toStdString();
 }
 
 TEST_F(FormulariosBancoLOA, QddCollapsesTheElementsOfAModalityAndNamesTheLegislative)
