@@ -210,20 +210,34 @@ TEST_F(FormulariosBancoLOA, QddCollapsesTheElementsOfAModalityAndNamesTheLegisla
     EXPECT_TRUE(t.contains(semBrancos(QStringLiteral("Total por Orgão R$|30,00")))) << t.toStdString();
 }
 
-TEST_F(FormulariosBancoLOA, MarcarThenPdfOnASmallBudgetWritesTwentyFilesThatAddUp)
+TEST_F(FormulariosBancoLOA, MarcarThenPdfOnASmallBudgetWritesTwentyFilesThatAddUpInEitherScope)
 {
     previsao(QStringLiteral("1112500100"), 1, "1234.56");
     dotacao({.proposta = "1000.00"});
     dotacao({.ndesp = QStringLiteral("3190110000"), .proposta = "234.56"});
-    pedido_.marcados = relatoriosMarcarLOA();
-    const QStringList arquivos = emitirRelatoriosLOAEmPDF(banco(), pedido_);
-    ASSERT_EQ(arquivos.size(), 20);
-    for (const QString& a : arquivos)
-        EXPECT_TRUE(QFileInfo::exists(a)) << a.toStdString();
-    for (int n : {6, 8, 13, 14, 15, 16, 17, 18, 19, 20}) {
-        const QString t = semBrancos(pdfText(arquivos[n - 1]));
-        EXPECT_TRUE(t.contains(QStringLiteral("1.234,56"))) << n << t.toStdString();
-        EXPECT_FALSE(t.contains(QStringLiteral("SEMMOVIMENTAÇÃO"))) << n;
+    // Another managing unit's revenue and appropriation, left out under the unit scope.
+    previsao(QStringLiteral("1321000000"), 1, "7.00");
+    banco().execute(QStringLiteral("update TBLOARECEITA set UND_GESTORA = '301001' where CODIGO = '1321000000'"));
+    dotacao({.orgao = QStringLiteral("03001"), .proposta = "7.00"});
+    banco().execute(QStringLiteral("update TBORGAO set UND_GESTORA = '301001' where CODIGO = '03001'"));
+
+    const struct {
+        EscopoLOA escopo;
+        const char* total;
+    } casos[] = {{EscopoLOA::consolidado(), "1.241,56"}, {EscopoLOA::daUnidade(QStringLiteral("201001")), "1.234,56"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.total);
+        pedido_.escopo = c.escopo;
+        pedido_.marcados = relatoriosMarcarLOA();
+        const QStringList arquivos = emitirRelatoriosLOAEmPDF(banco(), pedido_);
+        ASSERT_EQ(arquivos.size(), 20);
+        for (const QString& a : arquivos)
+            EXPECT_TRUE(QFileInfo::exists(a)) << a.toStdString();
+        for (int n : {6, 8, 11, 13, 14, 15, 16, 17, 18, 19, 20}) {
+            const QString t = semBrancos(pdfText(arquivos[n - 1]));
+            EXPECT_TRUE(t.contains(QString::fromLatin1(c.total))) << n << t.toStdString();
+            EXPECT_FALSE(t.contains(QStringLiteral("SEMMOVIMENTAÇÃO"))) << n;
+        }
     }
 }
 
