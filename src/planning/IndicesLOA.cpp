@@ -136,7 +136,7 @@ public:
         auto& l = linhas_.obter(tipo + u'|' + chave, &nova);
         if (nova) {
             l[QStringLiteral("TIPO")] = tipo;
-            l[QStringLiteral("SIT")] = CompletarZeros(n_++, 3);
+            l[QStringLiteral("SIT")] = CompletarZeros(n_++ % 1000, 3);
             if (novo)
                 novo(l);
         }
@@ -148,7 +148,7 @@ public:
     {
         auto& l = linhas_.obter(QStringLiteral("0001|") + r.CODIGO);
         l[QStringLiteral("TIPO")] = QStringLiteral("0001");
-        l[QStringLiteral("SIT")] = CompletarZeros(n_++, 3);
+        l[QStringLiteral("SIT")] = CompletarZeros(n_++ % 1000, 3);
         l[QStringLiteral("REFERENCIA1")] = r.CODIGO;
         l[QStringLiteral("FONTE")] = QStringLiteral("00");
         l[QStringLiteral("DESC0")] = descricaoOuAviso(receitaDesc(), r.CODIGO).left(50);

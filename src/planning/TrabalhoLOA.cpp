@@ -22,7 +22,8 @@ const QString V1 = QStringLiteral("VALOR01"), V2 = QStringLiteral("VALOR02"), V3
 
 QString sit(int n)
 {
-    return CompletarZeros(n, 3);
+    // SIT holds three digits: past 999 the numbers wrap rather than fail the whole run.
+    return CompletarZeros(n % 1000, 3);
 }
 
 // The kind of an appropriation is the TIPO of its action; an action missing
