@@ -176,6 +176,7 @@ TEST_F(JanelasPlanejamento, LoaPreviewFailureBringsTheScreenBackEnabledAndCharts
     EXPECT_EQ(enviados.size(), 2);
     EXPECT_TRUE(enviados.front().startsWith(QStringLiteral("1|EVOLUÇÃO DA RECEITA_")));
     EXPECT_TRUE(janela.isVisible());
+    EXPECT_FALSE(janela.isMinimized());
     EXPECT_TRUE(achar<QPushButton>(&janela, "BitBtn3")->isEnabled());
     EXPECT_TRUE(achar<QGroupBox>(&janela, "RadioGroup1")->isEnabled());
     EXPECT_EQ(janela.marcados(), (QSet<int>{8})); // the failed one stays ticked

@@ -196,9 +196,10 @@ void TTelaLOA::emitir(const QString& destino)
     ctx().ImprimirDataHora = dataHora_->isChecked();
 
     const bool previa = destino == QLatin1String("1");
+    // The screen steps aside for the preview; hiding a modal dialog would end it, so it is minimized instead.
     if (previa) {
         habilitarControles(false);
-        hide();
+        showMinimized();
     }
     try {
         if (pedido.manutencao) {
@@ -224,7 +225,7 @@ void TTelaLOA::emitir(const QString& destino)
         it.value()->setChecked(pedido.marcados.contains(it.key()));
     if (previa) {
         habilitarControles(true);
-        show();
+        showNormal();
         activateWindow();
     }
 }
