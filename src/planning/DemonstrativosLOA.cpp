@@ -4,6 +4,7 @@
 #include "core/Funcoes.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "planning/LinhasRel01.h"
 
 #include <QHash>
 #include <functional>
@@ -13,9 +14,6 @@
 namespace tavrin {
 
 namespace {
-
-const QString kSqlApagarLinhas = QStringLiteral(R"(
-delete from TBREL01 where REL = :rel and OPERADOR = :operador)");
 
 // The appropriations of the year grouped as every builder reads them; the
 // amount expression is one of the two below, never typed text.
@@ -39,48 +37,6 @@ const QString kSqlDotacoes = QStringLiteral(R"(
 select NDESP, VL_PROPOSTA, VL_VEMES, VL_VEATMES from TBLOADESPESAS where ANOLOA = :ano order by ANOLOA, NDESP)");
 const QString kSqlArrecadado = QStringLiteral(R"(
 select CODIGO, sum(VALORATMES) as VALOR from TBRECFOR group by CODIGO)");
-
-// The rows of one report code being built, found by their key, written in
-// insertion order.
-class LinhasRel01 {
-public:
-    using Linha = std::map<QString, db::Value>;
-
-    int achar(const QString& chave) const { return indice_.value(chave, -1); }
-    Linha& inserir(const QString& chave)
-    {
-        indice_.insert(chave, int(linhas_.size()));
-        linhas_.emplace_back();
-        return linhas_.back();
-    }
-    Linha& operator[](int i) { return linhas_[size_t(i)]; }
-    static void somar(Linha& l, const QString& coluna, Currency v) { l[coluna] = l[coluna].asCurrency() + v; }
-
-    // The operator's rows of the code are replaced in one transaction.
-    void gravar(db::Database& banco, const QString& rel, const QString& operador) const
-    {
-        banco.atomically([&](db::Transaction& t) {
-            banco.execute(kSqlApagarLinhas, {{"rel", rel}, {"operador", operador}}, &t);
-            for (const Linha& l : linhas_) {
-                QStringList colunas{QStringLiteral("REL"), QStringLiteral("OPERADOR")};
-                QStringList marcas{QStringLiteral(":REL"), QStringLiteral(":OPERADOR")};
-                db::Params p{{QStringLiteral("REL"), rel}, {QStringLiteral("OPERADOR"), operador}};
-                for (const auto& [coluna, valor] : l) {
-                    colunas << coluna;
-                    marcas << QLatin1Char(':') + coluna;
-                    p.emplace_back(coluna, valor);
-                }
-                banco.execute(QStringLiteral("insert into TBREL01 (%1) values (%2)")
-                                  .arg(colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
-                              p, &t);
-            }
-        });
-    }
-
-private:
-    std::vector<Linha> linhas_;
-    QHash<QString, int> indice_;
-};
 
 struct Grupo {
     QString orgao, ndesp, funcao, subfuncao, programa, acao, ov;

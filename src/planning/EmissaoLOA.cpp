@@ -2,7 +2,16 @@
 
 #include "db/Database.h"
 #include "db/Query.h"
+#include "planning/ConsultasEmissaoLOA.h"
 #include "planning/DemonstrativosLOA.h"
+#include "planning/TrabalhoLOA.h"
+#include "planning/relatorios/TQr_Rel_LOA_Consolidado.h"
+#include "planning/relatorios/TQr_Rel_LOA_Consolidado_Receita_Despesa.h"
+#include "planning/relatorios/TQr_Rel_LOA_Funcao_Subfuncao_Programa_FS_Anexo1A.h"
+#include "planning/relatorios/TQr_Rel_LOA_Indice.h"
+#include "planning/relatorios/TQr_Rel_LOA_QDD.h"
+#include "planning/relatorios/TQr_Rel_LOA_Resumo_Geral_da_Despesa_AnexoII.h"
+#include "planning/relatorios/TQr_Rel_Resumo_Geral_da_Receita_AnexoII.h"
 #include "planning/RelatoriosPlanejamento.h"
 #include "planning/relatorios/TQr_Rel_LOA_Evolucao.h"
 #include "planning/relatorios/TQr_Rel_LOA_Linhas.h"
@@ -203,35 +212,93 @@ void construirListagem(db::Database& banco, const RelatorioLOA& r, const PedidoE
 
 } // namespace
 
+std::unique_ptr<report::FramedReport> layoutRelatorioLOA(const RelatorioLOA& r, const PedidoEmissaoLOA& pedido)
+{
+    switch (r.numero) {
+    case 1:
+        return std::make_unique<TQr_Rel_LOA_Evolucao_receita>();
+    case 2:
+        return std::make_unique<TQr_Rel_LOA_Evolucao_Despesa>();
+    case 6:
+        return std::make_unique<TQr_Rel_Resumo_Geral_da_Receita_AnexoII>();
+    case 8:
+        return std::make_unique<TQr_Rel_LOA_Resumo_Geral_da_Despesa_AnexoII>();
+    case 9:
+        return std::make_unique<TQr_Rel_LOA_QDD>(pedido.despesaAteModalidade);
+    case 11:
+        return std::make_unique<TQr_Rel_LOA_Funcao_Subfuncao_Programa_FS_Anexo1A>();
+    case 13:
+        return std::make_unique<TQr_Rel_LOA_Consolidado_orgao>();
+    case 14:
+        return std::make_unique<TQr_Rel_LOA_Consolidado_funcao>();
+    case 15:
+        return std::make_unique<TQr_Rel_LOA_Consolidado_subFuncao>();
+    case 16:
+        return std::make_unique<TQr_Rel_LOA_Consolidado_Porgrama>();
+    case 17:
+        return std::make_unique<TQr_Rel_LOA_Consolidado_Acao>();
+    case 18:
+        return std::make_unique<TQr_Rel_LOA_Consolidado_Ndesp>();
+    case 19:
+        return std::make_unique<TQr_Rel_LOA_Consolidado_Fonte>();
+    case 20:
+        return std::make_unique<TQr_Rel_LOA_Consolidado_Receita_Despesa>();
+    case 21:
+        return std::make_unique<TQr_Rel_LOA_Pesssoal>();
+    case 22:
+        return std::make_unique<TQr_Rel_LOA_Educacao>();
+    case 23:
+        return std::make_unique<TQr_Rel_LOA_Educacao_Fundeb>();
+    case 24:
+        return std::make_unique<TQr_Rel_LOA_Poder_Executivo>();
+    case 25:
+    case 26:
+        return std::make_unique<TQr_Rel_LOA_Demonstrativo_MacroObjetivo>(r.numero == 26);
+    case 27:
+        return std::make_unique<TQr_Rel_LOA_Educacao_MDE>(pedido.anoLOA);
+    case 28:
+        return std::make_unique<TQr_Rel_LOA_Saude_RecursosProprios>();
+    case 29:
+        return std::make_unique<TQr_Rel_LOA_Receita_Despesa_Fonte>();
+    default:
+        // The annexes of the annual statements print a plain listing of their rows until their layout exists.
+        return std::make_unique<TQr_Rel_LOA_Linhas>();
+    }
+}
+
 std::unique_ptr<report::FramedReport> relatorioPadraoLOA(db::Database& banco, const RelatorioLOA& r,
                                                          const PedidoEmissaoLOA& pedido)
 {
-    std::unique_ptr<report::FramedReport> layout;
     std::shared_ptr<report::RowSource> linhas;
-    if (r.origem == OrigemLOA::HistoricoLOA) {
-        if (r.numero == 1)
-            layout = std::make_unique<TQr_Rel_LOA_Evolucao_receita>();
-        else
-            layout = std::make_unique<TQr_Rel_LOA_Evolucao_Despesa>();
+    switch (r.origem) {
+    case OrigemLOA::HistoricoLOA:
         linhas = consultaHistoricoLOA(banco, QString::fromLatin1(r.rel));
-    } else if (relatorioDeListagemLOA(r)) {
-        layout = std::make_unique<TQr_Rel_LOA_Linhas>();
-        linhas = linhasRel01(banco, r, pedido.operador);
-    } else {
-        // Printing these from rows nobody rebuilt would send the chamber stale figures.
-        throw std::runtime_error(QStringLiteral("O relatório %1 - %2 ainda não pode ser emitido.")
-                                     .arg(r.numero, 2, 10, QLatin1Char('0'))
-                                     .arg(QString::fromUtf8(r.titulo))
-                                     .toStdString());
+        break;
+    case OrigemLOA::RecFor:
+        linhas = resumoReceitaLOA(banco, pedido);
+        break;
+    case OrigemLOA::DespesasLOA:
+        linhas = consultaQDDLOA(banco, pedido);
+        break;
+    case OrigemLOA::MacroObjetivo:
+        linhas = consultaMacroObjetivoLOA(banco, pedido);
+        break;
+    case OrigemLOA::Rel01:
+        linhas = r.numero == 8 ? consultaResumoDespesaAnexoII(banco, QString::fromLatin1(r.rel), pedido.operador)
+                               : consultaRel01EmissaoLOA(banco, r, pedido);
+        break;
     }
     if (linhas->rowCount() == 0)
         return nullptr;
+    std::unique_ptr<report::FramedReport> layout = layoutRelatorioLOA(r, pedido);
     layout->setRows(std::move(linhas));
     return layout;
 }
 
-QStringList emitirRelatoriosLOAEmPDF(db::Database& banco, PedidoEmissaoLOA& pedido, const FabricaRelatorioLOA& fabrica)
+QStringList emitirRelatoriosLOA(db::Database& banco, PedidoEmissaoLOA& pedido, const SaidaRelatorioLOA& saida,
+                                const FabricaRelatorioLOA& fabrica)
 {
+    PrepararRelatorioLOA(banco, pedido);
     QStringList arquivos;
     for (const RelatorioLOA* r : ordemEmissaoLOA(pedido.marcados)) {
         const QString titulo = tituloRelatorioLOA(*r, pedido.escopo);
@@ -242,17 +309,12 @@ QStringList emitirRelatoriosLOAEmPDF(db::Database& banco, PedidoEmissaoLOA& pedi
         std::unique_ptr<report::FramedReport> relatorio = fabrica(banco, *r, pedido);
         if (!relatorio)
             relatorio = std::make_unique<report::TQr_Emi_SemMovimentacao>(titulo, subtitulo);
-        // Layouts that print a fixed heading of their own keep it; the list's title still names the file.
-        if (relatorio->frame.dados.tituloRelatorio.isEmpty())
-            relatorio->frame.dados.tituloRelatorio = titulo;
-        if (relatorio->frame.dados.subtituloRelatorio.isEmpty())
-            relatorio->frame.dados.subtituloRelatorio = subtitulo;
+        // The upper line of the LOA layouts takes the report's name, the title line the exercise.
+        relatorio->frame.dados.tituloRelatorio = titulo;
+        relatorio->frame.dados.subtituloRelatorio = subtitulo;
 
         const QString arquivo = arquivoPDFLOA(pedido.pasta, titulo, pedido.competencia);
-        QString erro;
-        if (!report::writePdf(relatorio->prepare(), arquivo, &erro))
-            throw std::runtime_error(
-                QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(arquivo, erro).toStdString());
+        saida(*relatorio, arquivo);
         arquivos << arquivo;
 
         if (relatorioDeListagemLOA(*r))
@@ -261,6 +323,19 @@ QStringList emitirRelatoriosLOAEmPDF(db::Database& banco, PedidoEmissaoLOA& pedi
         pedido.marcados.remove(r->numero);
     }
     return arquivos;
+}
+
+void gravarPDFLOA(report::Report& relatorio, const QString& arquivo)
+{
+    QString erro;
+    if (!report::writePdf(relatorio.prepare(), arquivo, &erro))
+        throw std::runtime_error(
+            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(arquivo, erro).toStdString());
+}
+
+QStringList emitirRelatoriosLOAEmPDF(db::Database& banco, PedidoEmissaoLOA& pedido, const FabricaRelatorioLOA& fabrica)
+{
+    return emitirRelatoriosLOA(banco, pedido, gravarPDFLOA, fabrica);
 }
 
 } // namespace tavrin

@@ -113,27 +113,46 @@ QString arquivoPDFLOA(const QString& pasta, const QString& titulo, const QString
 // The read-back query of a TBREL01 report: the code and the operator are the bound parameters :rel and :operador.
 QString consultaRel01LOA(const RelatorioLOA& r);
 
-// One run of the PDF button: the ticked reports go out in list order, each
-// to its own file arquivoPDFLOA(pasta, title, competência). Reports built by
-// a listing builder are built for the operator right before and their rows
-// deleted right after; a report without rows prints the empty-report page
-// under its own title. Each report sent is unticked in `marcados`; a failure
-// stops the run at that report (its box and the later ones stay ticked).
+// One emission run: the ticked reports go out in list order, each named
+// arquivoPDFLOA(pasta, title, competência). Reports built by a listing
+// builder are built for the operator right before and their rows deleted
+// right after; a report without rows prints the empty-report page under its
+// own title. Each report sent is unticked in `marcados`; a failure stops the
+// run at that report (its box and the later ones stay ticked).
 struct PedidoEmissaoLOA {
     QSet<int> marcados;
     EscopoLOA escopo = EscopoLOA::consolidado();
     QString anoLOA, competencia, operador, pasta;
     bool despesaAteModalidade = false;
+    // Versions of the revenue and source tables the rows are described with.
+    QString versaoReceita = QStringLiteral("1"), versaoFonte = QStringLiteral("1");
+    // Ticked charts (their TBREL01 codes, "119" and "120") and the table-maintenance option.
+    QSet<QString> graficos;
+    bool manutencao = false;
 };
-// The report's layout over its rows, or null when it has no rows.
+// Makes a report's layout over its rows, or null when it has no rows.
 using FabricaRelatorioLOA =
     std::function<std::unique_ptr<report::FramedReport>(db::Database&, const RelatorioLOA&, const PedidoEmissaoLOA&)>;
-// The layouts that exist for the list: the evolution annexes (01, 02), the
-// revenue and expense summaries (06, 08) and, for the other TBREL01 reports,
-// a plain listing of their rows until their own layout exists.
+// The report's layout over its rows, or null when it has no rows: the LOA
+// layouts, and for the annexes of the annual statements (03, 04, 05, 07,
+// 10, 12) a plain listing of their rows until their own layout exists.
 std::unique_ptr<report::FramedReport> relatorioPadraoLOA(db::Database& banco, const RelatorioLOA& r,
                                                          const PedidoEmissaoLOA& pedido);
-// The files written, in order. Throws std::runtime_error when a file cannot be written.
+// The layout class of a report.
+std::unique_ptr<report::FramedReport> layoutRelatorioLOA(const RelatorioLOA& r, const PedidoEmissaoLOA& pedido);
+
+// Where each report goes: the report ready to lay out and the name of its
+// PDF file. A failure throws and stops the run at that report.
+using SaidaRelatorioLOA = std::function<void(report::Report&, const QString& arquivo)>;
+void gravarPDFLOA(report::Report& relatorio, const QString& arquivo);
+
+// One run of "&Imprimir", "&Visualizar" or "&PDF": the work rows of every
+// ticked report are rebuilt first (PrepararRelatorioLOA), then the ticked
+// reports go out in list order, the empty-report page for those without
+// rows. Returns the file names given to the output, in order.
+QStringList emitirRelatoriosLOA(db::Database& banco, PedidoEmissaoLOA& pedido, const SaidaRelatorioLOA& saida,
+                                const FabricaRelatorioLOA& fabrica = relatorioPadraoLOA);
+// The same to PDF files. Throws std::runtime_error when a file cannot be written.
 QStringList emitirRelatoriosLOAEmPDF(db::Database& banco, PedidoEmissaoLOA& pedido,
                                      const FabricaRelatorioLOA& fabrica = relatorioPadraoLOA);
 

@@ -150,11 +150,16 @@ TEST_F(EmissaoLOA, ListingUnderTheUnitScopePrintsTheWholeEntityAndDeletesOnlyThe
     EXPECT_GT(linhas(kOperadorB), 0);
 }
 
-TEST_F(EmissaoLOA, AReportWithoutItsBuilderStopsTheRunAndStaysTicked)
+TEST_F(EmissaoLOA, AFailedOutputStopsTheRunAndLeavesThatReportAndTheLaterOnesTicked)
 {
-    pedido_.marcados = {1, 6};
-    EXPECT_THROW(emitirRelatoriosLOAEmPDF(banco(), pedido_), std::runtime_error);
-    EXPECT_EQ(pedido_.marcados, (QSet<int>{6}));
+    pedido_.marcados = {1, 6, 9};
+    const auto saida = [](report::Report& r, const QString& arquivo) {
+        if (arquivo.contains(QStringLiteral("RESUMO GERAL DA RECEITA")))
+            throw std::runtime_error("impressora desligada");
+        gravarPDFLOA(r, arquivo);
+    };
+    EXPECT_THROW(emitirRelatoriosLOA(banco(), pedido_, saida), std::runtime_error);
+    EXPECT_EQ(pedido_.marcados, (QSet<int>{6, 9}));
     EXPECT_TRUE(QDir(dir_.path()).exists(QStringLiteral("EVOLUÇÃO DA RECEITA_012022.pdf")));
 }
 

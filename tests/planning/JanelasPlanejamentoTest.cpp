@@ -5,6 +5,7 @@
 #include "planning/forms/TLOADespesaNovo.h"
 #include "planning/forms/TReceitaLOANovo.h"
 #include "planning/forms/TReceitaNovo.h"
+#include "planning/forms/RegistroJanelasPlanejamento.h"
 #include "planning/forms/TTelaLOA.h"
 #include "planning/forms/TTelaLOACompetencia.h"
 #include "planning/forms/TTelaLaPPA.h"
@@ -12,12 +13,14 @@
 #include "planning/EmissaoPPA.h"
 #include "planning/TransferenciaLOA.h"
 #include "shell/AcoesPrincipal.h"
+#include "shell/forms/TFrmPrincipal.h"
 
 #include "ImprimirQt.h"
 #include "PlanejamentoTeste.h"
 #include "ScriptedInteraction.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -26,6 +29,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QFileInfo>
+#include <QApplication>
+#include <QTimer>
 
 namespace tavrin::test {
 
@@ -152,6 +157,88 @@ TEST_F(JanelasPlanejamento, LoaEmissionMarcarTicksTheFirstTwentyAndWorkGroupsFix
     clicar(&janela, "BitBtn11");
     EXPECT_TRUE(janela.marcados().isEmpty());
     ctx().GruposTrabalhoOperador.clear();
+}
+
+TEST_F(JanelasPlanejamento, LoaPreviewFailureBringsTheScreenBackEnabledAndChartsAndMaintenanceRun)
+{
+    ScriptedInteraction ui;
+    ctx().AnoLOA = QStringLiteral("2023");
+    banco().execute(QStringLiteral("insert into TBREL01 (REL, OPERADOR, SIT) values ('999', :op, '001')"),
+                    {{"op", kCpf}});
+    TTelaLOA janela;
+    janela.show();
+    QStringList enviados;
+    janela.saida = [&](report::Report&, const QString& destino, const QString& arquivo) {
+        enviados << destino + u'|' + QFileInfo(arquivo).fileName();
+        if (enviados.size() == 2)
+            throw std::runtime_error("falha na visualização");
+    };
+    QStringList graficos;
+    janela.mostrarGrafico = [&](const report::ChartSpec& g) { graficos << g.title; };
+    achar<QCheckBox>(&janela, "CheckBox10")->setChecked(true); // 01
+    achar<QCheckBox>(&janela, "CheckBox7")->setChecked(true);  // 08
+    achar<QCheckBox>(&janela, "CheckBox36")->setChecked(true); // chart "Receitas"
+    achar<QCheckBox>(&janela, "CheckBox13")->setChecked(true); // maintenance
+
+    clicar(&janela, "BitBtn3");
+    EXPECT_EQ(enviados.size(), 2);
+    EXPECT_TRUE(enviados.front().startsWith(QStringLiteral("1|EVOLUÇÃO DA RECEITA_")));
+    EXPECT_TRUE(janela.isVisible());
+    EXPECT_FALSE(janela.isMinimized());
+    EXPECT_TRUE(achar<QPushButton>(&janela, "BitBtn3")->isEnabled());
+    EXPECT_TRUE(achar<QGroupBox>(&janela, "RadioGroup1")->isEnabled());
+    EXPECT_EQ(janela.marcados(), (QSet<int>{8})); // the failed one stays ticked
+    EXPECT_FALSE(achar<QCheckBox>(&janela, "CheckBox13")->isChecked());
+    EXPECT_EQ(ui.messages(), (QStringList{QStringLiteral("Manutenção das tabelas concluída com sucesso!"),
+                                          QStringLiteral("falha na visualização")}));
+    EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBREL01 where REL = '999'")).asInt(), 0);
+    EXPECT_TRUE(graficos.isEmpty()); // the run stopped before the charts
+
+    enviados.clear();
+    clicar(&janela, "BitBtn2");
+    EXPECT_EQ(enviados.size(), 1);
+    EXPECT_TRUE(enviados.front().startsWith(QStringLiteral("0|ANEXO II - RESUMO GERAL DAS DESPESAS_")));
+    EXPECT_EQ(graficos, QStringList{QStringLiteral("Comparativo das Receitas por Fonte de Recursos ")});
+    EXPECT_FALSE(achar<QCheckBox>(&janela, "CheckBox36")->isChecked());
+}
+
+TEST_F(JanelasPlanejamento, TheRibbonOpensTheLoaReportsForLevelOneOnly)
+{
+    ScriptedInteraction ui;
+    TFrmPrincipal principal;
+    registrarJanelasPlanejamento(principal);
+    QStringList abertas;
+    const auto fecharAberta = [&] {
+        QTimer::singleShot(0, [&] {
+            if (auto* tela = qobject_cast<TTelaLOA*>(QApplication::activeModalWidget())) {
+                abertas << tela->objectName() + u'|' + tela->findChild<QLabel*>(QStringLiteral("Label11"))->text();
+                tela->reject();
+            }
+        });
+    };
+    ctx().NivelAcesso = 2;
+    fecharAberta();
+    principal.executarAcao(QStringLiteral("ActionLOAEmissao"));
+    QApplication::processEvents();
+    EXPECT_TRUE(abertas.isEmpty());
+    ctx().NivelAcesso = 1;
+    fecharAberta();
+    principal.executarAcao(QStringLiteral("ActionLOAEmissao"));
+    EXPECT_EQ(abertas, QStringList{QStringLiteral("TTelaLOA|2023")});
+}
+
+TEST_F(JanelasPlanejamento, TheLoaOf2022IsReadWithTheTablesOfThatYearUntilTheScreenCloses)
+{
+    ctx().AnoLOA = QStringLiteral("2022");
+    ctx().VersaoReceita = QStringLiteral("1");
+    {
+        TTelaLOA janela;
+        EXPECT_EQ(ctx().VersaoReceita, QStringLiteral("3"));
+        EXPECT_EQ(ctx().VersaoFonte, QStringLiteral("3"));
+        EXPECT_EQ(achar<QLabel>(&janela, "Label11")->text(), QStringLiteral("2022"));
+    }
+    EXPECT_EQ(ctx().VersaoReceita, QStringLiteral("1"));
+    EXPECT_EQ(ctx().VersaoFonte, QStringLiteral("1"));
 }
 
 TEST_F(Planejamento, ListsFilterByBoundSearches)

@@ -28,6 +28,9 @@ protected:
         QString ano = QStringLiteral("2022");
         const char* executado = "0"; // VL_VEATMES
         const char* lei = "0";
+        QString fonte = QStringLiteral("001");
+        QString fs = QStringLiteral("F");
+        int especialidade = 0;
     };
     // Adds a classification row the appropriation points at, when missing.
     static void garantir(const char* tabela, const char* colunas, const QString& codigo, const char* resto)
@@ -41,15 +44,17 @@ protected:
     {
         static int controle = 0;
         garantir("TBNDESP", "CODIGO, DESCR", d.ndesp, "'NATUREZA'");
+        garantir("TBFUNCAO", "CODIGO, DESCR", d.funcao, "'FUNCAO'");
+        garantir("TBSUBFUNCAO", "CODIGO, DESCR", d.subfuncao, "'SUBFUNCAO'");
         garantir("TBPROGRAMA", "CODIGO, DESCR, TIPO", d.programa, "'PROGRAMA', 1");
         garantir("TBACAO", "CODIGO, TIPO, DESCR", d.acao, "'A', 'ACAO'");
         garantir("TBORGAO", "CODIGO, DESCR, GRUPO_CONT, AUTARQUIA, PODER, UND_GESTORA, INCORPORADO", d.orgao,
                  "'ORGAO', 1, 'N', '1', '201001', 'N'");
         banco().execute(QStringLiteral("insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, "
                                        "NDESP, FONTE, VL_PROPOSTA, "
-                                       "VL_LEIATUAL, VL_VEMES, VL_VEATMES, OV, FS, ANOLOA) values (:c, :orgao, "
-                                       ":funcao, :sub, :prog, :acao, :ndesp, "
-                                       "'001', :prop, :lei, 0, :exec, :ov, 'F', :ano)"),
+                                       "VL_LEIATUAL, VL_VEMES, VL_VEATMES, OV, FS, ANOLOA, ESPECIALIDADE) values (:c, "
+                                       ":orgao, :funcao, :sub, :prog, :acao, :ndesp, "
+                                       ":fonte, :prop, :lei, 0, :exec, :ov, :fs, :ano, :esp)"),
                         {{"c", QString::number(++controle)},
                          {"orgao", d.orgao},
                          {"funcao", d.funcao},
@@ -61,7 +66,10 @@ protected:
                          {"lei", dinheiro(QString::fromLatin1(d.lei))},
                          {"exec", dinheiro(QString::fromLatin1(d.executado))},
                          {"ov", d.ov},
-                         {"ano", d.ano}});
+                         {"ano", d.ano},
+                         {"fonte", d.fonte},
+                         {"fs", d.fs},
+                         {"esp", d.especialidade}});
     }
     static void previsao(const QString& codigo, int tipoLanc, const char* proposta,
                          const QString& ano = QStringLiteral("2022"), const char* lei = "0",

@@ -3,6 +3,9 @@
 #include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "planning/TdmCadastroPPA_LOA.h"
+#include "planning/TrabalhoLOA.h"
+#include "planning/forms/TGraficoPrimeiro.h"
+#include "report/forms/ReportOutput.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -16,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <stdexcept>
 
 namespace tavrin {
 
@@ -26,6 +30,14 @@ TTelaLOA::TTelaLOA(QWidget* parent) : JanelaModal(parent), dm_(TdmCadastroPPA_LO
 {
     setObjectName(QStringLiteral("TTelaLOA"));
     setWindowTitle(QStringLiteral("Planejamento Orçamentário"));
+    // The budget of 2022 is read with the revenue and source tables of that year's coding.
+    versaoReceitaAnterior_ = ctx().VersaoReceita;
+    versaoFonteAnterior_ = ctx().VersaoFonte;
+    if (ctx().AnoLOA == QLatin1String("2022")) {
+        ctx().VersaoReceita = QStringLiteral("3");
+        ctx().VersaoFonte = QStringLiteral("3");
+    }
+
     auto* raiz = new QVBoxLayout(this);
     auto* abas = new QTabWidget(this);
     raiz->addWidget(abas);
@@ -33,6 +45,13 @@ TTelaLOA::TTelaLOA(QWidget* parent) : JanelaModal(parent), dm_(TdmCadastroPPA_LO
     emissao->setObjectName(QStringLiteral("TabSheetEmissaoLOA"));
     abas->addTab(emissao, QStringLiteral("Emissão da L.O.A."));
     auto* layout = new QVBoxLayout(emissao);
+
+    auto* ano = new QGroupBox(QStringLiteral("Ano da LOA"), emissao);
+    auto* la = new QHBoxLayout(ano);
+    auto* rotuloAno = new QLabel(ctx().AnoLOA, ano);
+    rotuloAno->setObjectName(QStringLiteral("Label11"));
+    la->addWidget(rotuloAno);
+    layout->addWidget(ano);
 
     auto* lista = new QGridLayout;
     for (const RelatorioLOA& r : relatoriosLOA()) {
@@ -48,14 +67,27 @@ TTelaLOA::TTelaLOA(QWidget* parent) : JanelaModal(parent), dm_(TdmCadastroPPA_LO
     }
     layout->addLayout(lista);
 
+    auto* graficos = new QGroupBox(QStringLiteral("Gráficos "), emissao);
+    auto* lg = new QHBoxLayout(graficos);
+    for (const GraficoLOA& g : graficosLOA()) {
+        auto* caixa = new QCheckBox(QString::fromUtf8(g.legenda), graficos);
+        caixa->setObjectName(QString::fromLatin1(g.caixa));
+        graficos_[QString::fromLatin1(g.rel)] = caixa;
+        lg->addWidget(caixa);
+    }
+    layout->addWidget(graficos);
+
     auto* opcoes = new QGroupBox(QStringLiteral("Opções dos Relatórios"), emissao);
     auto* lo = new QVBoxLayout(opcoes);
     modalidade_ = new QCheckBox(QStringLiteral("Despesa Orçamentária até  \"MODALIDADE DE APLICAÇÃO\""), opcoes);
     modalidade_->setObjectName(QStringLiteral("CheckBox19"));
     dataHora_ = new QCheckBox(QStringLiteral("Imprimir relatórios com data e hora"), opcoes);
     dataHora_->setObjectName(QStringLiteral("CheckBox20"));
+    manutencao_ = new QCheckBox(QStringLiteral("Manutenção das Tabelas"), opcoes);
+    manutencao_->setObjectName(QStringLiteral("CheckBox13"));
     lo->addWidget(modalidade_);
     lo->addWidget(dataHora_);
+    lo->addWidget(manutencao_);
     layout->addWidget(opcoes);
 
     auto* escopo = new QGroupBox(QStringLiteral(" Tipo de Impressão "), emissao);
@@ -81,9 +113,32 @@ TTelaLOA::TTelaLOA(QWidget* parent) : JanelaModal(parent), dm_(TdmCadastroPPA_LO
     };
     connect(botao(QStringLiteral("&Marcar"), "BitBtn12"), &QPushButton::clicked, this, [this] { marcar(true); });
     connect(botao(QStringLiteral("&Desmarcar"), "BitBtn11"), &QPushButton::clicked, this, [this] { marcar(false); });
+    connect(botao(QStringLiteral("&Imprimir"), "BitBtn2"), &QPushButton::clicked, this,
+            [this] { emitir(QStringLiteral("0")); });
+    connect(botao(QStringLiteral("&Visualizar"), "BitBtn3"), &QPushButton::clicked, this,
+            [this] { emitir(QStringLiteral("1")); });
     connect(botao(QStringLiteral("&PDF"), "BitBtn1"), &QPushButton::clicked, this, [this] { emitirPDF(); });
     connect(botao(QStringLiteral("&Sair"), "BitBtn9"), &QPushButton::clicked, this, &QDialog::reject);
     layout->addLayout(botoes);
+
+    mostrarGrafico = [this](const report::ChartSpec& g) {
+        TGraficoPrimeiro janela(g, this);
+        janela.exibir();
+    };
+    saida = [this](report::Report& r, const QString& destino, const QString& arquivo) {
+        if (destino == QLatin1String("2"))
+            return gravarPDFLOA(r, arquivo);
+        QString erro;
+        if (!report::emitir(r, destino, arquivo, 1, this, &erro) && !erro.isEmpty())
+            throw std::runtime_error(erro.toStdString());
+    };
+}
+
+TTelaLOA::~TTelaLOA()
+{
+    ctx().VersaoReceita = versaoReceitaAnterior_;
+    ctx().VersaoFonte = versaoFonteAnterior_;
+    ctx().ImprimirDataHora = false;
 }
 
 void TTelaLOA::marcar(bool marcado)
@@ -109,23 +164,70 @@ void TTelaLOA::emitirPDF()
         const QString raiz = ctx().TerminalService ? QStringLiteral("//TSCLIENT/") : QString();
         caminhoPDFLOA = QFileDialog::getExistingDirectory(this, QStringLiteral("Local de geração do arquivo"), raiz);
     }
+    emitir(QStringLiteral("2"));
+}
+
+void TTelaLOA::habilitarControles(bool habilitar)
+{
+    for (QWidget* w : findChildren<QWidget*>())
+        if (qobject_cast<QCheckBox*>(w) || qobject_cast<QPushButton*>(w) || qobject_cast<QRadioButton*>(w))
+            w->setEnabled(habilitar);
+    // The scope of an operator with a work-group list stays fixed.
+    findChild<QGroupBox*>(QStringLiteral("RadioGroup1"))
+        ->setEnabled(habilitar && !EscopoLOA::escopoFixado(ctx().GruposTrabalhoOperador));
+}
+
+void TTelaLOA::emitir(const QString& destino)
+{
     PedidoEmissaoLOA pedido;
     pedido.marcados = marcados();
-    pedido.escopo = unidade_->isChecked() ? EscopoLOA::daUnidade(ctx().UnidadeGestora) : EscopoLOA::consolidado();
+    for (auto it = graficos_.begin(); it != graficos_.end(); ++it)
+        if (it.value()->isChecked())
+            pedido.graficos.insert(it.key());
+    pedido.manutencao = manutencao_->isChecked();
+    pedido.escopo = EscopoLOA::paraOperador(ctx().GruposTrabalhoOperador, unidade_->isChecked(), ctx().UnidadeGestora);
     pedido.anoLOA = ctx().AnoLOA;
     pedido.competencia = ctx().CompetenciaAtual;
     pedido.operador = ctx().CpfOperador;
     pedido.pasta = caminhoPDFLOA;
     pedido.despesaAteModalidade = modalidade_->isChecked();
+    pedido.versaoReceita = ctx().VersaoReceita;
+    pedido.versaoFonte = ctx().VersaoFonte;
     ctx().ImprimirDataHora = dataHora_->isChecked();
+
+    const bool previa = destino == QLatin1String("1");
+    // The screen steps aside for the preview; hiding a modal dialog would end it, so it is minimized instead.
+    if (previa) {
+        habilitarControles(false);
+        showMinimized();
+    }
     try {
-        emitirRelatoriosLOAEmPDF(dm_->database(), pedido);
+        if (pedido.manutencao) {
+            manutencaoTabelasLOA(dm_->database(), pedido.operador);
+            pedido.manutencao = false;
+            manutencao_->setChecked(false);
+            ui().info(kMsgManutencaoTabelas, kCaptionAtencao);
+        }
+        emitirRelatoriosLOA(dm_->database(), pedido,
+                            [this, destino](report::Report& r, const QString& arquivo) { saida(r, destino, arquivo); });
+        for (const GraficoLOA& g : graficosLOA()) {
+            const QString rel = QString::fromLatin1(g.rel);
+            if (!pedido.graficos.contains(rel))
+                continue;
+            mostrarGrafico(graficoLOA(dm_->database(), QString::fromLatin1(g.modoReceitaDespesa), pedido.operador));
+            graficos_[rel]->setChecked(false);
+        }
     } catch (const std::exception& e) {
         ui().error(QString::fromUtf8(e.what()));
     }
     // The reports sent are unticked; the one that failed and those after it stay ticked.
     for (auto it = caixas_.begin(); it != caixas_.end(); ++it)
         it.value()->setChecked(pedido.marcados.contains(it.key()));
+    if (previa) {
+        habilitarControles(true);
+        showNormal();
+        activateWindow();
+    }
 }
 
 } // namespace tavrin

@@ -106,7 +106,9 @@ TQr_Rel_Resumo_Geral_da_Receita_AnexoII::TQr_Rel_Resumo_Geral_da_Receita_AnexoII
         valores_[size_t(2 * n.par)]->text = receita.format();
         valores_[size_t(2 * n.par + 1)]->text = deducao.format();
         DestacarLinha(n.negrito);
-        if (n.categoria()) {
+        // A category code typed as a revenue of its own also has a row per source: the total row counts it.
+        const QString fonte = row()[QStringLiteral("FONTE")].asString().trimmed();
+        if (n.categoria() && (fonte.isEmpty() || fonte == QLatin1String("---"))) {
             totalGrupo_ += receita + deducao;
             totalGeral_ += receita + deducao;
         }
