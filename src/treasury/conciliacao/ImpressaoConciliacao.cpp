@@ -6,7 +6,6 @@
 #include "db/Query.h"
 #include "report/CompositeReport.h"
 #include "report/PageFrame.h"
-#include "reports/ConsultasSaldo.h"
 #include "treasury/LancamentoCaixa.h"
 #include "treasury/conciliacao/ConferenciaExtrato.h"
 #include "treasury/conciliacao/TQrEmi_ExtratoConta.h"
@@ -100,9 +99,9 @@ QString dataSaldoEscrita(const QString& competencia)
                      : CompletarZeros(mes + 1, 2) + QStringLiteral("/01/") + QString::number(ano);
 }
 
-Currency saldoEscrita(int conta, const QString& competencia)
+Currency saldoEscrita(db::Database& banco, int conta, const QString& competencia)
 {
-    return CalcularSaldoConta(conta, dataSaldoEscrita(competencia), QStringLiteral("N"), QString());
+    return saldoContaBancaria(banco, conta, dataSaldoEscrita(competencia));
 }
 
 std::shared_ptr<MemoryRowSource> consultaAnexoXV(db::Database& banco, const QString& competencia, int grupoTrabalho,
@@ -123,7 +122,7 @@ std::shared_ptr<MemoryRowSource> consultaAnexoXV(db::Database& banco, const QStr
     for (const auto& l : q.rows()) {
         const int c = l[iConta].asInt();
         if (!saldos.count(c))
-            saldos[c] = saldoEscrita(c, competencia);
+            saldos[c] = saldoEscrita(banco, c, competencia);
         auto linha = l;
         linha.push_back(saldos[c]);
         r->addRow(std::move(linha));
@@ -212,7 +211,7 @@ void imprimirConciliacaoDiaria(db::Database& banco, const ContextoConciliacao& c
     const auto conta = perguntarConta(banco, ctx);
     if (!conta)
         return;
-    TQrEmi_ExtratoConta_Conciliacao rel(conta->linha(), saldoEscrita(conta->codigo, ctx.competencia));
+    TQrEmi_ExtratoConta_Conciliacao rel(conta->linha(), saldoEscrita(banco, conta->codigo, ctx.competencia));
     rel.setRows(consultaItensConta(banco, ctx.competencia, conta->codigo));
     emitir(report::preparerOf(rel));
 }
@@ -230,12 +229,11 @@ void imprimirExtratoContaConciliacao(db::Database& banco, const ContextoConcilia
         ui().warning(kMsgContaSemMovimentacao, kCaptionSistema);
         return;
     }
-    const Currency anterior =
-        CalcularSaldoConta(conta->codigo, mes + QStringLiteral("/01/") + ano, QStringLiteral("N"), QString());
+    const Currency anterior = saldoContaBancaria(banco, conta->codigo, mes + QStringLiteral("/01/") + ano);
     TQrEmi_ExtratoConta extrato(QStringLiteral("RAZÃO MENSAL - Período :") + inicio + QStringLiteral(" à ") + fim,
                                 conta->linha(), anterior, false, true);
     extrato.setRows(movimentos);
-    TQrEmi_ExtratoConta_Conciliacao conciliacao(conta->linha(), saldoEscrita(conta->codigo, ctx.competencia));
+    TQrEmi_ExtratoConta_Conciliacao conciliacao(conta->linha(), saldoEscrita(banco, conta->codigo, ctx.competencia));
     conciliacao.setRows(consultaItensConta(banco, ctx.competencia, conta->codigo));
     report::CompositeReport todos;
     todos.add(extrato);

@@ -36,7 +36,7 @@ std::optional<ContaBancariaConciliacao> contaDoGrupo(db::Database& banco, int co
 // "MM/01/AAAA" of the month after the competência (January of the next
 // year after December), the date the book balance is taken before.
 QString dataSaldoEscrita(const QString& competencia);
-Currency saldoEscrita(int conta, const QString& competencia);
+Currency saldoEscrita(db::Database& banco, int conta, const QString& competencia);
 
 // The Anexo XV rows: items of the competência of the work group's accounts
 // (of `conta` alone when not 0) ordered by PCONTAS, DTDOCUMENTO, TIPO, each
