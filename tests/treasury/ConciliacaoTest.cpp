@@ -96,7 +96,7 @@ TEST_F(Conciliacoes, ImportReplacesTheMonthAndARefusedFileKeepsTheEarlierLines)
 {
     ResultadoImportacao r = importar(fixture());
     ASSERT_TRUE(r.importado) << r.mensagem.toStdString();
-    EXPECT_EQ(r.mensagem, kMsgImportacaoConcluida);
+    EXPECT_EQ(r.mensagem, kMsgImportacaoExtratoConcluida);
     const QStringList primeira = linhasImportadas();
     ASSERT_EQ(primeira.size(), 8);
     EXPECT_TRUE(primeira.contains(QStringLiteral("10 05/03/2021 00000001234 101 150,00 D")));

@@ -117,14 +117,11 @@ QString aaaamm(const QString& competencia)
 
 const QString kMsgChequeDuplicado = QStringLiteral("Cheque já cadastrado nesta competência!");
 const QString kMsgDocumentoDuplicado = QStringLiteral("Número do Documento já cadastrado nesta competência!");
-const QString kMsgInformacoesInvalidas = QStringLiteral("Informações Inválidas para Gravação!");
 const QString kMsgConciliacaoOutraCompetencia =
     QStringLiteral("Não é possível editar esta conciliação pois não pertente a competência atual.");
 const QString kMsgDataConciliacaoFora = QStringLiteral("Data da conciliação fora da competência!");
 const QString kMsgDataDocumentoMaior =
     QStringLiteral("A data do documento não pode ser maior que a competência ativa!");
-const QString kMsgConfirmarGravacaoConciliacao = QStringLiteral("Confirmar a Gravação?");
-const QString kMsgConfirmaDelecaoConciliacao = QStringLiteral("Confirma a Deleção ?");
 const QString kMsgFalhaExclusaoConciliacao = QStringLiteral("Não foi possivel excluir esta Conciliação.");
 const QString kMsgMarcadoresIncluidos = QStringLiteral("Conferência realizada com sucesso!");
 const QString kMsgMarcadoresExcluidos = QStringLiteral("Exclusão realizada com sucesso!");

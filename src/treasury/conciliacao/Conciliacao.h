@@ -8,6 +8,7 @@
 // workstations saving at once get two codes. Everything a command writes is
 // written in one transaction.
 #include "core/Currency.h"
+#include "execution/ReservaOrcamentaria.h" // kMsgInformacoesInvalidas, kMsgConfirmarGravacao, kMsgConfirmaDelecao
 
 #include <QDate>
 #include <QString>
@@ -57,12 +58,9 @@ private:
 
 extern const QString kMsgChequeDuplicado;
 extern const QString kMsgDocumentoDuplicado;
-extern const QString kMsgInformacoesInvalidas;
 extern const QString kMsgConciliacaoOutraCompetencia;
 extern const QString kMsgDataConciliacaoFora;
 extern const QString kMsgDataDocumentoMaior;
-extern const QString kMsgConfirmarGravacaoConciliacao;
-extern const QString kMsgConfirmaDelecaoConciliacao;
 extern const QString kMsgFalhaExclusaoConciliacao;
 extern const QString kMsgMarcadoresIncluidos;
 extern const QString kMsgMarcadoresExcluidos;

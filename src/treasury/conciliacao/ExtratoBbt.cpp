@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "db/Query.h"
+#include "registries/CadastroGrupoFolha.h"
 #include "treasury/LancamentoCaixa.h"
 
 #include <QFile>
@@ -23,13 +24,6 @@ insert into TBCONFCONCILIACAO (CODCONTA, DOCUMENTO, MMAA, VALOR, DATA, TIPO, DAT
 values (:conta, :documento, :mmaa, :valor, :data, :tipo, :datacad, :operador, :cod, :descricao))");
 
 constexpr int kCampos = 12;
-
-// Bytes 0x80-0x9F of Windows-1252; the rest of the page is Latin-1.
-constexpr char16_t kFaixa80[32] = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,
-};
 
 bool digitos(const QString& s)
 {
@@ -109,7 +103,7 @@ const QString kMsgContaNaoLocalizadaExtrato =
     QStringLiteral("Conta não localizada ou não pertence a este grupo de trabalho.");
 const QString kMsgFalhaLeituraExtrato = QStringLiteral("Falha na leitura do arquivo.");
 const QString kMsgErroImportacaoExtrato = QStringLiteral("Erro na importação do extrato da conta.");
-const QString kMsgImportacaoConcluida = QStringLiteral("Importação Concluida.");
+const QString kMsgImportacaoExtratoConcluida = QStringLiteral("Importação Concluida.");
 const QString kMsgBancoNaoImportado =
     QStringLiteral("Somente extratos de contas do banco 001 podem ser importados. Nenhuma linha foi importada.");
 
@@ -117,17 +111,6 @@ QString mensagemExtratoOutraConta(const QString& conta)
 {
     return QStringLiteral("O extrato bancário selecionado não corresponde a conta ") + conta +
            QStringLiteral(". Por favor selecione o extrato correspondente.");
-}
-
-QString textoWindows1252(const QByteArray& bytes)
-{
-    QString r;
-    r.reserve(bytes.size());
-    for (char b : bytes) {
-        const auto u = static_cast<unsigned char>(b);
-        r += (u >= 0x80 && u < 0xA0) ? QChar(kFaixa80[u - 0x80]) : QChar(u);
-    }
-    return r;
 }
 
 ExtratoBbt lerExtratoBbt(const QByteArray& bytes)
@@ -215,7 +198,7 @@ ResultadoImportacao importarExtratoBbt(db::Database& banco, const QString& codig
         return resultado(kMsgErroImportacaoExtrato + QStringLiteral("\r") + QString::fromUtf8(e.what()),
                          MsgIcon::Error);
     }
-    ResultadoImportacao r = resultado(kMsgImportacaoConcluida, MsgIcon::Information);
+    ResultadoImportacao r = resultado(kMsgImportacaoExtratoConcluida, MsgIcon::Information);
     r.importado = true;
     r.linhas = static_cast<int>(extrato.linhas.size());
     return r;

@@ -55,9 +55,6 @@ private:
     QString motivo_;
 };
 
-// Windows-1252 bytes as text (the five unassigned bytes map to U+FFFD).
-QString textoWindows1252(const QByteArray& bytes);
-
 // Reads a whole file's bytes; throws ErroLinhaExtrato. Trailing empty lines
 // are skipped; an empty file has no account and no line.
 ExtratoBbt lerExtratoBbt(const QByteArray& bytes);
@@ -65,7 +62,7 @@ ExtratoBbt lerExtratoBbt(const QByteArray& bytes);
 extern const QString kMsgContaNaoLocalizadaExtrato;
 extern const QString kMsgFalhaLeituraExtrato;
 extern const QString kMsgErroImportacaoExtrato;
-extern const QString kMsgImportacaoConcluida;
+extern const QString kMsgImportacaoExtratoConcluida;
 extern const QString kMsgBancoNaoImportado;
 QString mensagemExtratoOutraConta(const QString& conta);
 
