@@ -214,6 +214,35 @@ int salvarReceitaExtra(db::Database& banco, const EntradaReceitaExtra& e, const 
     return codigo;
 }
 
+bool alterarReceitaExtra(db::Database& banco, int codigo, const EntradaReceitaExtra& e, const OperadorExtra& op)
+{
+    const bool faltando = e.chave == 0 || e.conta == 0 || e.fornecedor.isEmpty() || !e.data.isValid() ||
+                          e.valor <= Currency() || e.historico.size() <= 5 || e.fonte.isEmpty() ||
+                          e.detalheFt.isEmpty();
+    if (faltando) {
+        erro(kMsgCampoObrigatorio);
+        return false;
+    }
+    if (!ui().question(kCaptionSistema, QStringLiteral("Confirmar a Gravação?")) || !datasValidas(e.data, op))
+        return false;
+    AlteracaoCaixa a;
+    a.codigo = codigo;
+    a.chave = e.chave;
+    a.competencia = op.competencia;
+    a.cpf = op.cpf;
+    a.nome = op.nome;
+    a.hoje = op.hoje;
+    a.campos = {{"DATAMOV", e.data},         {"CHEQUE", e.cheque},
+                {"DOC_DEBAUT", e.docDebAut}, {"COMPLEMENTO", e.complemento},
+                {"HISTORICO", e.historico},  {"DETALHE_FT", e.detalheFt}};
+    const QString recusa = alterarLancamentoCaixa(banco, a);
+    if (!recusa.isEmpty()) {
+        erro(recusa);
+        return false;
+    }
+    return true;
+}
+
 // ---------------------------------------------------------------- reversal
 
 QString linhaMovimentoExtra(const MovimentoExtra& m)
@@ -271,6 +300,11 @@ std::vector<MovimentoExtra> movimentosParaEstorno(db::Database& banco, int lado,
     return r;
 }
 
+bool estornoValido(const QDate& data, const QString& motivo, std::size_t movimentos)
+{
+    return data.isValid() && motivo.trimmed().size() > 4 && movimentos > 0;
+}
+
 QString checarDataEstorno(const QDate& data, const QString& competencia)
 {
     if (data.isValid() && data.toString(u"MMyyyy") == competencia)
@@ -290,7 +324,7 @@ std::vector<int> gravarEstornosExtra(db::Database& banco, int lado, const std::v
                                      const QString& motivo, const OperadorExtra& op,
                                      const std::function<void(int)>& aposLinha)
 {
-    if (!data.isValid() || motivo.trimmed().size() <= 4 || ids.empty())
+    if (!estornoValido(data, motivo, ids.size()))
         throw RecusaCaixa(kMsgEstornoInvalido);
     for (const QString& m : {checarDataEstorno(data, op.competencia), checarDataEstornoFutura(data, op.hoje)})
         if (!m.isEmpty())

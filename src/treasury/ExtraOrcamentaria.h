@@ -71,6 +71,10 @@ QString checarEmpenhoReceitaExtra(db::Database& banco, const EntradaReceitaExtra
 // saved; the messages were shown).
 int salvarReceitaExtra(db::Database& banco, const EntradaReceitaExtra& e, const OperadorExtra& op);
 
+// Altering a receipt: date, documents, complement, history and detail;
+// the operator stamped again. Answers whether it saved.
+bool alterarReceitaExtra(db::Database& banco, int codigo, const EntradaReceitaExtra& e, const OperadorExtra& op);
+
 // ---- bulk reversal
 
 // One movement that can be reversed (a line of the left list).
@@ -96,6 +100,8 @@ std::vector<MovimentoExtra> movimentosParaEstorno(db::Database& banco, int lado,
                                                   int grupoTrabalho);
 
 extern const QString kMsgEstornoInvalido;
+// A date, a reason longer than 4 characters and at least one movement.
+bool estornoValido(const QDate& data, const QString& motivo, std::size_t movimentos);
 QString checarDataEstorno(const QDate& data, const QString& competencia);
 QString checarDataEstornoFutura(const QDate& data, const QDate& hoje);
 

@@ -3,6 +3,7 @@
 // revenue account 20).
 #include "BancoTeste.h"
 
+#include "ControlesTeste.h"
 #include "ScriptedInteraction.h"
 #include "execution/TelaExecucao.h"
 #include "treasury/forms/JanelasTesouraria.h"
@@ -64,23 +65,6 @@ protected:
         banco().execute(QStringLiteral("update TBCAIXA set FORNECEDOR = :f where CODIGO = :c"),
                         {{"f", fornecedor}, {"c", codigo}});
     }
-    template <class T>
-    static T* achar(QWidget& w, const char* nome)
-    {
-        T* r = w.findChild<T*>(QString::fromLatin1(nome));
-        EXPECT_TRUE(r) << nome;
-        return r;
-    }
-    static void digitar(QWidget& w, const char* nome, const QString& texto)
-    {
-        auto* e = achar<QLineEdit>(w, nome);
-        e->setFocus();
-        e->selectAll();
-        e->del();
-        QTest::keyClicks(e, texto);
-        emit e->editingFinished();
-    }
-    static void clicar(QWidget& w, const char* nome) { achar<QPushButton>(w, nome)->click(); }
     static QList<int> codigos(JanelaCaixa& j)
     {
         QList<int> r;

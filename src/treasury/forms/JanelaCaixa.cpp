@@ -8,13 +8,18 @@
 #include "kit/forms/EditDinheiro.h"
 #include "kit/forms/EditMascara.h"
 #include "kit/forms/GradeDataset.h"
+#include "registries/CadastroFornecedor.h"
+#include "registries/forms/TFrmFornecedor.h"
 #include "shell/Bancos.h"
+#include "shell/forms/TFrmPesquisaGeral.h"
 
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -178,7 +183,7 @@ void JanelaCaixa::montarLista()
     tipoFiltro_->setObjectName(QStringLiteral("ComboBox1"));
     tipoFiltro_->addItem(QStringLiteral("Todos os Lançamentos"));
     tipoFiltro_->addItems(cfg_.filtrosTipo);
-    tipoFiltro_->setEnabled(!cfg_.filtrosTipo.isEmpty() && !estorno());
+    tipoFiltro_->setEnabled(cfg_.filtroTipoAtivo && !cfg_.filtrosTipo.isEmpty() && !estorno());
     fc->addRow(buscar, tipoFiltro_);
     filtros->addWidget(consultas);
 
@@ -360,6 +365,10 @@ void JanelaCaixa::mostrarEntrada()
 
 void JanelaCaixa::incluir()
 {
+    if (estorno() && incluirEstorno()) {
+        listar();
+        return;
+    }
     estado_ = Estado::Inclusao;
     controle_->clear();
     codigoFiltro_->clear();
@@ -377,7 +386,7 @@ void JanelaCaixa::alterar()
     if (cfg_.recusaRetencao &&
         (lista_.value(QStringLiteral("RETENCAO")).asString() == u"S" ||
          !lista_.value(QStringLiteral("NEMP")).isNull() || !lista_.value(QStringLiteral("NEMP_RP")).isNull())) {
-        ui().error(kMsgRetencaoAlterar);
+        ui().error(cfg_.msgRetencaoAlterar);
         return;
     }
     if (!carregarEntrada(lista_))
@@ -528,6 +537,58 @@ void JanelaCaixa::ligarValor(EditDinheiro* valor, std::function<void()> depois)
         if (depois)
             depois();
     });
+}
+
+void JanelaCaixa::ligarPesquisa(QLineEdit* edit, const QString& modo)
+{
+    pesquisas_.insert(edit, modo);
+}
+
+void JanelaCaixa::keyPressEvent(QKeyEvent* e)
+{
+    auto* edit = qobject_cast<QLineEdit*>(focusWidget());
+    if (e->key() == Qt::Key_F1 && edit && pesquisas_.contains(edit) && edit->isEnabled()) {
+        ctx().CodigosSelecionados = pesquisas_.value(edit);
+        TFrmPesquisaGeral pesquisa(banco_, this);
+        pesquisa.exibir();
+        const QString codigo = ctx().CodigosSelecionados.split(u',').value(0).remove(u'\'').trimmed();
+        if (!codigo.isEmpty()) {
+            edit->setText(codigo);
+            emit edit->editingFinished();
+        }
+        return;
+    }
+    JanelaModal::keyPressEvent(e);
+}
+
+QWidget* JanelaCaixa::comCadastroFornecedor(QLineEdit* fornecedor)
+{
+    auto* w = new QWidget(this);
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(fornecedor);
+    auto* mais = new QToolButton(w);
+    mais->setObjectName(QStringLiteral("SpeedButton1"));
+    mais->setText(QStringLiteral("..."));
+    mais->setToolTip(QStringLiteral("Cadastrar Fornecedor"));
+    h->addWidget(mais);
+    connect(mais, &QToolButton::clicked, this, [this, fornecedor] {
+        CodigoFornecedorGravado() = 0;
+        {
+            TFrmFornecedor cadastro(this);
+            cadastro.exibir();
+        }
+        if (CodigoFornecedorGravado() <= 0)
+            return;
+        const QString doc = banco_
+                                .value(QStringLiteral("select CPFCNPJ from TBFORNEC where CODIGO = :c"),
+                                       {{"c", CodigoFornecedorGravado()}})
+                                .asString()
+                                .trimmed();
+        if (!doc.isEmpty())
+            fornecedor->setText(doc);
+    });
+    return w;
 }
 
 } // namespace tavrin

@@ -15,11 +15,13 @@
 #include "kit/forms/Janela.h"
 #include "treasury/FormularioCaixa.h"
 
+#include <QMap>
 #include <QStringList>
 #include <vector>
 
 class QComboBox;
 class QFormLayout;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -44,7 +46,9 @@ struct ConfiguracaoJanelaCaixa {
     QString rotuloEstorno;     // red label of reversal mode ("" none)
     int tipoDocumento = 0;     // print launcher kind (0: no "Imprimir")
     bool extratoBancario = true;
+    bool filtroTipoAtivo = true; // the kind filter usable in entry mode
     bool recusaRetencao = false; // revenue forms: retention rows are the payment's
+    QString msgRetencaoAlterar = kMsgRetencaoAlterar;
     bool regraDataExclusao = true;
 };
 
@@ -85,6 +89,9 @@ protected:
     virtual std::vector<int> gravarEntrada() = 0;
     // Between the two tabs: the form enables or disables its key fields.
     virtual void aoMostrarEntrada() {}
+    // "&Incluir" in reversal mode: the extra-budget forms open their bulk
+    // reversal instead and answer true.
+    virtual bool incluirEstorno() { return false; }
 
     db::Database& banco() const { return banco_; }
     QFormLayout* formulario() const { return formulario_; }
@@ -100,6 +107,14 @@ protected:
     void ligarValor(EditDinheiro* valor, std::function<void()> depois = {});
     void mostrarLista();
     void mostrarEntrada();
+    // F1 on `edit` opens the account search (modo "1" bank accounts of the
+    // work group, "2" extra-budget accounts) and puts the first code chosen
+    // into it.
+    void ligarPesquisa(QLineEdit* edit, const QString& modo);
+    // The creditor edit with its "..." button, which opens the creditor
+    // registry and puts the creditor just saved into the edit.
+    QWidget* comCadastroFornecedor(QLineEdit* fornecedor);
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void montarLista();
@@ -122,6 +137,7 @@ private:
     QFormLayout* formulario_;
     QLabel *lbTpLancamento_, *lbControle_;
     QPushButton* btIncluir_;
+    QMap<QLineEdit*, QString> pesquisas_;
 };
 
 // Opens a cash-entry form: the working level 3 may only look and is refused.

@@ -6,6 +6,7 @@
 #include "kit/forms/EditDinheiro.h"
 #include "kit/forms/EditMascara.h"
 #include "kit/forms/GrupoRadio.h"
+#include "treasury/forms/DetalheFonte.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -22,22 +23,6 @@ constexpr int kTiposLanRec[] = {1, 3, 4, 5};
 int exercicio()
 {
     return ctx().CompetenciaAtual.mid(2, 4).toInt();
-}
-
-QStringList itensDetalhe()
-{
-    if (exercicio() > 2019)
-        return {QStringLiteral("0000 - Sem Detalhamento"),
-                QStringLiteral("1111 - Benefícios previdenciários - Poder Executivo - Plano Previdenciário"),
-                QStringLiteral("1121 - Benefícios previdenciários - Poder Legislativo - Plano Previdenciário"),
-                QStringLiteral("2100 - Recursos destinados ao enfrentamento da COVID-19 no bojo da ação 21C0"),
-                QStringLiteral("2111 - Benefícios previdenciários - Poder Executivo - Plano Financeiro"),
-                QStringLiteral("2121 - Benefícios previdenciários - Poder Legislativo - Plano Financeiro"),
-                QStringLiteral("3110 - Transferências da União decorrentes de emedas parlamentares individuais"),
-                QStringLiteral("3120 - Transferências da União decorrentes de emedas parlamentares de bancada")};
-    return {QStringLiteral("0000 - Sem Detalhamento "),
-            QStringLiteral("0131 - Recursos vinculados ao RPPS -  Poder Executivo Municipal "),
-            QStringLiteral("0231 - Recursos vinculados ao RPPS -  Poder Legislativo Municipal ")};
 }
 
 ConfiguracaoJanelaCaixa configuracao()
@@ -79,7 +64,7 @@ TEXECaixaReceitaOrcamentaria::TEXECaixaReceitaOrcamentaria(QWidget* parent) : Ja
     f->addRow(exercicio_);
     detalhe_ = new QComboBox(this);
     detalhe_->setObjectName(QStringLiteral("DBComboBox4"));
-    detalhe_->addItems(itensDetalhe());
+    montarDetalheFonte(detalhe_, fonte_, exercicio());
     f->addRow(QStringLiteral("Detalhe Fonte*"), detalhe_);
     tipo_ =
         new GrupoRadio(QStringLiteral("Tipo de Lançamento da Receita*"),
@@ -95,7 +80,9 @@ TEXECaixaReceitaOrcamentaria::TEXECaixaReceitaOrcamentaria(QWidget* parent) : Ja
     valor_ = new EditDinheiro(this);
     valor_->setObjectName(QStringLiteral("DBEdit9"));
     f->addRow(QStringLiteral("Valor*"), valor_);
-    fornecedor_ = codigo(QStringLiteral("Contrib./Org. Rec.*"), "DBEdit10", 14);
+    fornecedor_ = new EditCodigo(14, this);
+    fornecedor_->setObjectName(QStringLiteral("DBEdit10"));
+    f->addRow(QStringLiteral("Contrib./Org. Rec.*"), comCadastroFornecedor(fornecedor_));
     auto texto = [&](const QString& rotulo, const char* nome, int tamanho) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(nome));
@@ -113,20 +100,10 @@ TEXECaixaReceitaOrcamentaria::TEXECaixaReceitaOrcamentaria(QWidget* parent) : Ja
 
     ligarData(data_);
     ligarValor(valor_, [this] { aoSairDoValor(); });
+    ligarPesquisa(conta_, QStringLiteral("1"));
     connect(conta_, &QLineEdit::editingFinished, this, &TEXECaixaReceitaOrcamentaria::aoSairDaConta);
     connect(receita_, &QLineEdit::editingFinished, this, &TEXECaixaReceitaOrcamentaria::aoSairDaReceita);
     connect(tipo_, &GrupoRadio::indiceAlterado, this, &TEXECaixaReceitaOrcamentaria::aoSairDoTipo);
-    connect(fonte_, &QLineEdit::editingFinished, this, [this] {
-        if (fonte_->text().isEmpty())
-            return;
-        const bool f410 = fonte_->text() == u"410" || fonte_->text() == u"420";
-        detalhe_->setCurrentIndex(f410 && exercicio() > 2019 ? -1 : 0);
-    });
-    connect(detalhe_, &QComboBox::activated, this, [this] {
-        const QString m = checarDetalheFonte(exercicio(), fonte_->text(), detalhe_->currentIndex());
-        if (!m.isEmpty())
-            ui().error(m);
-    });
     listar();
 }
 
@@ -189,11 +166,7 @@ bool TEXECaixaReceitaOrcamentaria::carregarEntrada(const db::Dataset& l)
     const int tipo =
         l.value(QStringLiteral("TIPO_LAN_REC")).isNull() ? 1 : l.value(QStringLiteral("TIPO_LAN_REC")).asInt();
     tipo_->definirIndice(tipo == 1 ? 0 : tipo - 2);
-    const QString detalhe = l.value(QStringLiteral("DETALHE_FT")).asString().trimmed();
-    detalhe_->setCurrentIndex(0);
-    for (int i = 0; i < detalhe_->count(); ++i)
-        if (detalheDoItem(exercicio(), i) == detalhe)
-            detalhe_->setCurrentIndex(i);
+    selecionarDetalhe(detalhe_, l.value(QStringLiteral("DETALHE_FT")).asString(), exercicio());
     return true;
 }
 
