@@ -2,8 +2,7 @@
 
 #include "db/Database.h"
 #include "db/Query.h"
-#include "reports/ConsultasSaldo.h"
-#include "reports/TdmRelFinanceiro.h"
+#include "treasury/FormularioCaixa.h"
 #include "treasury/LancamentoCaixa.h"
 
 #include <optional>
@@ -101,12 +100,6 @@ QString direcaoMovimento(int conta, int rd, int oe, int codConta, int chave, con
     return entra ? QStringLiteral("D") : QStringLiteral("C");
 }
 
-Currency saldoContaBancaria(db::Database& banco, int conta, const QString& dataMesPrimeiro)
-{
-    const auto modulo = db::sharedModule<TdmRelFinanceiro>(banco);
-    return CalcularSaldoConta(conta, dataMesPrimeiro, QStringLiteral("N"), QString());
-}
-
 void apagarConferencia(db::Database& banco, int relatorio, const QString& operador)
 {
     banco.atomically([&](db::Transaction& t) {
@@ -137,7 +130,7 @@ ResultadoConferencia conferirExtrato(db::Database& banco, int relatorio, const Q
                  qe.field(QStringLiteral("DATA")).asDate()});
 
         r.saldoAnterior =
-            saldoContaBancaria(banco, conta, competencia.left(2) + QStringLiteral("/01/") + competencia.mid(2, 4));
+            saldoContaBancaria(banco, conta, QDate(competencia.mid(2, 4).toInt(), competencia.left(2).toInt(), 1));
 
         std::vector<Linha> linhas;
         Linha abertura;

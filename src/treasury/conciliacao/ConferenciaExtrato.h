@@ -35,10 +35,6 @@ struct ResultadoConferencia {
 ResultadoConferencia conferirExtrato(db::Database& banco, int relatorio, const QString& codigoConta,
                                      const QString& competencia, const QString& operador);
 
-// CalcularSaldoConta of a bank account before `dataMesPrimeiro`
-// (MM/DD/AAAA), through the report data module (the one open, or its own).
-Currency saldoContaBancaria(db::Database& banco, int conta, const QString& dataMesPrimeiro);
-
 // Deletes the operator's rows of the code.
 void apagarConferencia(db::Database& banco, int relatorio, const QString& operador);
 

@@ -6,6 +6,7 @@
 #include "db/Query.h"
 #include "report/CompositeReport.h"
 #include "report/PageFrame.h"
+#include "treasury/FormularioCaixa.h"
 #include "treasury/LancamentoCaixa.h"
 #include "treasury/conciliacao/ConferenciaExtrato.h"
 #include "treasury/conciliacao/TQrEmi_ExtratoConta.h"
@@ -91,12 +92,9 @@ std::optional<ContaBancariaConciliacao> contaDoGrupo(db::Database& banco, int co
                                     q.field(QStringLiteral("CONTA")).asString().trimmed()};
 }
 
-QString dataSaldoEscrita(const QString& competencia)
+QDate dataSaldoEscrita(const QString& competencia)
 {
-    const int mes = competencia.left(2).toInt();
-    const int ano = competencia.mid(2, 4).toInt();
-    return mes == 12 ? QStringLiteral("01/01/") + QString::number(ano + 1)
-                     : CompletarZeros(mes + 1, 2) + QStringLiteral("/01/") + QString::number(ano);
+    return ultimoDiaCompetencia(competencia).addDays(1);
 }
 
 Currency saldoEscrita(db::Database& banco, int conta, const QString& competencia)
@@ -229,7 +227,7 @@ void imprimirExtratoContaConciliacao(db::Database& banco, const ContextoConcilia
         ui().warning(kMsgContaSemMovimentacao, kCaptionSistema);
         return;
     }
-    const Currency anterior = saldoContaBancaria(banco, conta->codigo, mes + QStringLiteral("/01/") + ano);
+    const Currency anterior = saldoContaBancaria(banco, conta->codigo, QDate(ano.toInt(), mes.toInt(), 1));
     TQrEmi_ExtratoConta extrato(QStringLiteral("RAZÃO MENSAL - Período :") + inicio + QStringLiteral(" à ") + fim,
                                 conta->linha(), anterior, false, true);
     extrato.setRows(movimentos);

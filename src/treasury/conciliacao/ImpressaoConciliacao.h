@@ -4,7 +4,7 @@
 // account, choose between the print and a warning, and hand the document to
 // `emitir` (the form previews it; tests write a PDF).
 //
-// Book balance of an account = CalcularSaldoConta up to the first day of
+// Book balance of an account = its bank balance (saldoContaBancaria) up to the first day of
 // the month after the competência; statement balance = book balance +
 // reconciled total of the items.
 #include "core/Currency.h"
@@ -33,9 +33,9 @@ struct ContaBancariaConciliacao {
 // The account `codigo` when it is a bank account of the work group.
 std::optional<ContaBancariaConciliacao> contaDoGrupo(db::Database& banco, int codigo, int grupoTrabalho);
 
-// "MM/01/AAAA" of the month after the competência (January of the next
+// The first day of the month after the competência (1 January of the next
 // year after December), the date the book balance is taken before.
-QString dataSaldoEscrita(const QString& competencia);
+QDate dataSaldoEscrita(const QString& competencia);
 Currency saldoEscrita(db::Database& banco, int conta, const QString& competencia);
 
 // The Anexo XV rows: items of the competência of the work group's accounts
