@@ -316,7 +316,7 @@ void JanelaCaixa::listar()
     f.ordem = o == 2 ? cfg_.ordemCodigo : o >= 0 && o < 5 ? ordens[o] : kOrdemPadrao;
     ConsultaCaixa c;
     try {
-        c = consultaListaCaixa(f);
+        c = consultaLista(f);
     } catch (const RecusaCaixa& r) {
         ui().error(r.texto());
         return;
@@ -424,7 +424,7 @@ void JanelaCaixa::excluir()
         proximaChave = lista_.value(QStringLiteral("CHAVE")).asInt();
     }
     if (ui().question(kCaptionSistema, QStringLiteral("Confirmar a Deleção ?"))) {
-        const QString recusa = excluirLancamentoCaixa(banco_, codigo, chave, ctx().DataSessao, cfg_.regraDataExclusao);
+        const QString recusa = excluirLinha(codigo, chave);
         if (!recusa.isEmpty())
             ui().error(recusa);
     }

@@ -12,6 +12,7 @@
 //       std::vector<int> gravarEntrada() override;
 //   };
 #include "db/Dataset.h"
+#include "core/Contexto.h"
 #include "kit/forms/Janela.h"
 #include "treasury/FormularioCaixa.h"
 
@@ -92,6 +93,14 @@ protected:
     // "&Incluir" in reversal mode: the extra-budget forms open their bulk
     // reversal instead and answer true.
     virtual bool incluirEstorno() { return false; }
+    // The list query for the typed filters; forms whose rows are not of the
+    // cash kinds (transfers, manual entries) answer their own.
+    virtual ConsultaCaixa consultaLista(const FiltroListaCaixa& f) const { return consultaListaCaixa(f); }
+    // Deletes a listed row after the confirmation; answers the refusal.
+    virtual QString excluirLinha(int codigo, int chave)
+    {
+        return excluirLancamentoCaixa(banco_, codigo, chave, ctx().DataSessao, cfg_.regraDataExclusao);
+    }
 
     db::Database& banco() const { return banco_; }
     QFormLayout* formulario() const { return formulario_; }
