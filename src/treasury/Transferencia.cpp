@@ -240,8 +240,8 @@ ConsultaCaixa consultaTransferencias(const FiltroTransferencias& f)
         c.sql += QStringLiteral(" and c.TPLANCAMENTO = :tpl");
         c.params.push_back({"tpl", f.tpLancamento});
     }
-    for (const auto& [texto, coluna] : {std::pair{f.contaDespesa, QStringLiteral("CODCONTA")},
-                                        std::pair{f.contaReceita, QStringLiteral("CHAVE")}}) {
+    for (const auto& [texto, coluna] :
+         {std::pair{f.contaDespesa, QStringLiteral("CODCONTA")}, std::pair{f.contaReceita, QStringLiteral("CHAVE")}}) {
         if (texto.isEmpty())
             continue;
         if (!somenteDigitos(texto) || texto.size() > 9)
@@ -262,9 +262,11 @@ ConsultaCaixa consultaTransferencias(const FiltroTransferencias& f)
         c.params.push_back({"nome", escaparLike(f.nome) + u'%'});
         return c;
     }
-    static const QStringList ordens{QStringLiteral(" order by c.DATAMOV, c.CODIGO"), QStringLiteral(" order by c.CODIGO"),
+    static const QStringList ordens{QStringLiteral(" order by c.DATAMOV, c.CODIGO"),
+                                    QStringLiteral(" order by c.CODIGO"),
                                     QStringLiteral(" order by c.CHAVE, c.DATAMOV"),
-                                    QStringLiteral(" order by c.CODCONTA, c.DATAMOV"), QStringLiteral(" order by f.NOME"),
+                                    QStringLiteral(" order by c.CODCONTA, c.DATAMOV"),
+                                    QStringLiteral(" order by f.NOME"),
                                     QStringLiteral(" order by c.VALOR")};
     c.sql += ordens.contains(f.ordem) ? f.ordem : ordens.first();
     return c;
