@@ -104,7 +104,7 @@ QStringList checarLancamentoContabil(db::Database& banco, const LancamentoContab
 }
 
 int gravarLancamentoContabil(db::Database& banco, const LancamentoContabil& l, const OperadorCaixa& op,
-                             const QString& versaoFonte, int alterado)
+                             const QString& versaoFonte, int alterado, const std::function<void()>& antesDaLinha)
 {
     const QStringList erros = checarLancamentoContabil(banco, l);
     if (!erros.isEmpty())
@@ -142,6 +142,8 @@ int gravarLancamentoContabil(db::Database& banco, const LancamentoContabil& l, c
         }
         if (fontePadrao)
             banco.execute(kSqlVincularFonte, {{"conta", l.codConta}, {"fonte", fonte}}, &t);
+        if (antesDaLinha)
+            antesDaLinha();
         const LinhaCaixa linha{{"RD", 4},
                                {"OE", l.oe},
                                {"CODCONTA", l.codConta},

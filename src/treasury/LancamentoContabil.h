@@ -14,6 +14,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace tavrin {
 
@@ -45,9 +46,11 @@ struct LancamentoContabil {
 QStringList checarLancamentoContabil(db::Database& banco, const LancamentoContabil& l);
 
 // Writes a new entry (`alterado` 0) or alters entry `alterado`; answers its
-// CODIGO. Throws RecusaCaixa with the messages joined by "\n".
+// CODIGO. Throws RecusaCaixa with the messages joined by "\n". `antesDaLinha`
+// (tests) runs after the fonte link, before the entry is written.
 int gravarLancamentoContabil(db::Database& banco, const LancamentoContabil& l, const OperadorCaixa& op,
-                             const QString& versaoFonte, int alterado = 0);
+                             const QString& versaoFonte, int alterado = 0,
+                             const std::function<void()>& antesDaLinha = {});
 
 // Deletes an entry, whatever its date or month; false when not found.
 bool excluirLancamentoContabil(db::Database& banco, int codigo);

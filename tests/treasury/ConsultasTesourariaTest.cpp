@@ -89,6 +89,9 @@ TEST_F(ConsultasTesouraria, BudgetLineFiguresOverTheWholeYear)
     EXPECT_EQ(f.aPagar, dinheiro("170.00"));
     EXPECT_EQ(f.saldo, dinheiro("950.00"));
     ASSERT_EQ(decretosDaFicha(banco(), l).size(), 1u);
+    const DescricoesFicha d = descricoesFicha(banco(), l, QStringLiteral("1"));
+    EXPECT_EQ(d.orgao, QStringLiteral("SECRETARIA DE ADMINISTRACAO"));
+    EXPECT_EQ(d.natureza, QStringLiteral("MATERIAL DE CONSUMO"));
     EXPECT_TRUE(decretosDaFicha(banco(), fichas.linhas()[0]).empty());
 
     // Filters: exact equality on the chosen code; an empty text shows no line.

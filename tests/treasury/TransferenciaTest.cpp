@@ -342,6 +342,13 @@ TEST_F(Transferencias, ManualEntryDefaultFonteLinkInTheSameTransaction)
             contar(QStringLiteral("select count(*) from TBTPPAGO where PCONTAS = 101 and TPPAGO = '%1'").arg(c.fonte)),
             1);
     }
+    // A failure at the entry leaves no link.
+    banco().execute(QStringLiteral("delete from TBTPPAGO where PCONTAS = 101"));
+    EXPECT_THROW(
+        gravarLancamentoContabil(banco(), l, op_, QStringLiteral("2"), 0, [] { throw std::runtime_error("falha"); }),
+        std::runtime_error);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBTPPAGO where PCONTAS = 101")), 0);
+    gravarLancamentoContabil(banco(), l, op_, QStringLiteral("2"));
     // An existing link stays single.
     gravarLancamentoContabil(banco(), l, op_, QStringLiteral("2"));
     EXPECT_EQ(contar(QStringLiteral("select count(*) from TBTPPAGO where PCONTAS = 101 and TPPAGO = '001'")), 1);
@@ -358,11 +365,11 @@ TEST_F(Transferencias, ManualEntryDefaultFonteLinkInTheSameTransaction)
         return q.recordCount();
     };
     FiltroLancamentoContabil f;
-    EXPECT_EQ(linhas(f), 4);
+    EXPECT_EQ(linhas(f), 5);
     f.grupo = 12;
-    EXPECT_EQ(linhas(f), 3);
+    EXPECT_EQ(linhas(f), 4);
     f.nome = QStringLiteral("O'BRIEN");
-    EXPECT_EQ(linhas(f), 3);
+    EXPECT_EQ(linhas(f), 4);
     f.contaDebito = QStringLiteral("12a");
     EXPECT_THROW(consultaLancamentosContabeis(f), RecusaCaixa);
     EXPECT_TRUE(excluirLancamentoContabil(banco(), 1));

@@ -35,7 +35,28 @@ select NUMERO, DATA, TIPO, VALOR from TBDECRETO
    and NDESP = :ndesp and FONTE = :fonte
  order by NUMERO, DATA)");
 
+const QString kSqlDescricoes = QStringLiteral(R"(
+select (select first 1 DESCR from TBORGAO where CODIGO = :orgao) ORGAO,
+       (select first 1 DESCR from TBACAO where CODIGO = :acao) ACAO,
+       (select first 1 DESCR from TBNDESP where CODIGO = :ndesp) NDESP,
+       (select first 1 DESCR from TBFONTE where CODIGO = :fonte and ATIVA = 'S' and VERSAO = :versao) FONTE
+  from RDB$DATABASE)");
+
 } // namespace
+
+DescricoesFicha descricoesFicha(db::Database& banco, const LinhaFicha& l, const QString& versaoFonte)
+{
+    db::Query q(banco);
+    q.setSql(kSqlDescricoes);
+    q.bind({{QStringLiteral("orgao"), l.ORGAO},
+            {QStringLiteral("acao"), l.ACAO},
+            {QStringLiteral("ndesp"), l.NDESP},
+            {QStringLiteral("fonte"), l.FONTE},
+            {QStringLiteral("versao"), versaoFonte.trimmed().toInt()}});
+    q.open();
+    auto t = [&q](const char* c) { return q.field(QString::fromLatin1(c)).asString().trimmed(); };
+    return {t("ORGAO"), t("ACAO"), t("NDESP"), t("FONTE")};
+}
 
 FigurasFicha figurasFicha(const LinhaFicha& l)
 {

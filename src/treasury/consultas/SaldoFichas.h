@@ -53,6 +53,13 @@ private:
     std::vector<LinhaFicha> todas_, visiveis_;
 };
 
+// The descriptions of the line's organ, action, nature and fonte (the
+// active fonte of `versaoFonte`); "" for a code not registered.
+struct DescricoesFicha {
+    QString orgao, acao, natureza, fonte;
+};
+DescricoesFicha descricoesFicha(db::Database& banco, const LinhaFicha& l, const QString& versaoFonte);
+
 // The credit decrees of an appropriation, by number and date.
 struct DecretoFicha {
     QString NUMERO;

@@ -195,8 +195,9 @@ void TFrmConsutarSaldoFicha::recalcular()
     }
     const LinhaFicha& l = linhas[std::size_t(r)];
     const FigurasFicha f = figurasFicha(l);
-    descricao_->setText(
-        QStringLiteral("Orgão: %1  Ação: %2  Nat.Desp.: %3  Fonte: %4").arg(l.ORGAO, l.ACAO, l.NDESP, l.FONTE));
+    const DescricoesFicha d = descricoesFicha(BancoAno(), l, ctx().VersaoFonte);
+    descricao_->setText(QStringLiteral("Orgão: %1 %2\nAção: %3 %4\nNat.Desp.: %5 %6\nFonte: %7 %8")
+                            .arg(l.ORGAO, d.orgao, l.ACAO, d.acao, l.NDESP, d.natureza, l.FONTE, d.fonte));
     autorizada_->setText(f.autorizada.format());
     empenhada_->setText(f.empenhada.format());
     liquidada_->setText(f.liquidada.format());
