@@ -9,8 +9,8 @@ using namespace report;
 namespace {
 
 struct Col {
-    static constexpr double descricao = 0, data = 62, documento = 80, valor = 100, tipo = 120, conciliado = 130,
-                            escrita = 150, extrato = 172;
+    static constexpr double descricao = 0, data = 58, documento = 76, valor = 94, tipo = 114, conciliado = 122,
+                            escrita = 144, extrato = 168;
 };
 
 QString dataDocumento(const Row& r)
@@ -46,11 +46,11 @@ void TQrEmi_ExtratoConta_Conciliacao::montarCabecalhoColunas()
     c.text(Col::valor, 0.5, 18, 4, QStringLiteral("Valor"), f, Qt::AlignRight);
     c.text(Col::tipo, 0.5, 10, 4, QStringLiteral("Tipo de"), f);
     c.text(Col::tipo, 4.5, 10, 4, QStringLiteral("Conc."), f);
-    c.text(Col::conciliado, 0.5, 19, 4, QStringLiteral("Conciliado"), f, Qt::AlignRight);
-    c.text(Col::escrita, 0.5, 21, 4, QStringLiteral("Saldo"), f, Qt::AlignRight);
-    c.text(Col::escrita, 4.5, 21, 4, QStringLiteral("em Nossa Escrita"), f, Qt::AlignRight);
+    c.text(Col::conciliado, 0.5, 20, 4, QStringLiteral("Conciliado"), f, Qt::AlignRight);
+    c.text(Col::escrita, 0.5, 22, 4, QStringLiteral("Saldo"), f, Qt::AlignRight);
+    c.text(Col::escrita, 4.5, 22, 4, QStringLiteral("em Nossa Escrita"), sans(6, true), Qt::AlignRight);
     c.text(Col::extrato, 0.5, w - Col::extrato, 4, QStringLiteral("Saldo"), f, Qt::AlignRight);
-    c.text(Col::extrato, 4.5, w - Col::extrato, 4, QStringLiteral("Extrato Bancário"), f, Qt::AlignRight);
+    c.text(Col::extrato, 4.5, w - Col::extrato, 4, QStringLiteral("Extrato Bancário"), sans(6, true), Qt::AlignRight);
     c.line(0, 9.5, w, 9.5);
     c.beforePrint = [this](Band& b) { b.height = rows() && rows()->rowCount() > 0 ? 10 : 0; };
 }
@@ -68,7 +68,7 @@ void TQrEmi_ExtratoConta_Conciliacao::montarGrupos()
         0, 0.5, 90, 4,
         [this] { return QStringLiteral("Total na Data ") + dataDocumento(row()) + QStringLiteral(" (R$):"); }, negrito);
     data.footer.expression(
-        Col::conciliado - 10, 0.5, 29, 4, [this] { return dia_.format(); }, negrito, Qt::AlignRight);
+        Col::conciliado - 10, 0.5, 30, 4, [this] { return dia_.format(); }, negrito, Qt::AlignRight);
     data.footer.afterPrint = [this](Band&) { dia_ = {}; };
 
     Group& tipo = addGroup(QStringLiteral("TIPO"));
@@ -126,9 +126,9 @@ void TQrEmi_ExtratoConta_Conciliacao::montarResumo()
     summary.line(0, 0.5, w, 0.5, 0.3);
     summary.text(0, 2, 60, 4, QStringLiteral("Total Geral (RS):"), negrito);
     conciliadoGeral = &summary.expression(
-        Col::conciliado - 10, 2, 29, 4, [this] { return conciliado_.format(); }, negrito, Qt::AlignRight);
+        Col::conciliado - 10, 2, 30, 4, [this] { return conciliado_.format(); }, negrito, Qt::AlignRight);
     escritaGeral = &summary.expression(
-        Col::escrita, 2, 21, 4, [this] { return saldoEscrita_.format(); }, negrito, Qt::AlignRight);
+        Col::escrita, 2, 22, 4, [this] { return saldoEscrita_.format(); }, negrito, Qt::AlignRight);
     extratoGeral = &summary.expression(
         Col::extrato, 2, w - Col::extrato, 4, [this] { return (saldoEscrita_ + conciliado_).format(); }, negrito,
         Qt::AlignRight);
