@@ -10,6 +10,8 @@
 #include "execution/forms/TFrmReservaOrcamentaria.h"
 #include "execution/forms/TTelaExecucao.h"
 #include "shell/forms/TFrmPrincipal.h"
+#include "treasury/forms/JanelasConciliacao.h"
+#include "treasury/forms/JanelasTesouraria.h"
 
 namespace tavrin {
 
@@ -18,6 +20,8 @@ void registrarJanelasExecucao(TFrmPrincipal& principal)
     registrarJanelasDecreto();
     registrarJanelasLiquidacao();
     registrarJanelasEmpenho();
+    registrarJanelasConciliacao(janelasExecucao());
+    registrarJanelasTesouraria(janelasExecucao());
     janelasExecucao()[QStringLiteral("TFrmEmpenho")] = [](QWidget* dono) { TFrmEmpenho(dono).exibir(); };
     janelasExecucao()[QStringLiteral("TEXECaixaDespesaOrcamentaria")] = [](QWidget* dono) {
         TEXECaixaDespesaOrcamentaria(dono).exibir();

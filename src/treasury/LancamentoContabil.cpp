@@ -1,0 +1,217 @@
+#include "treasury/LancamentoContabil.h"
+
+#include "db/Database.h"
+#include "db/Query.h"
+#include "treasury/LancamentoCaixa.h"
+
+namespace tavrin {
+
+namespace {
+
+const QString kSqlContaContabil =
+    QStringLiteral(R"(select CONTABIL_PCASP, TIPOCONTA from TBPCONTAS where CODIGO = :codigo)");
+const QString kSqlGrupoExiste =
+    QStringLiteral(R"(select count(*) from TBORGAO where AUTARQUIA = 'S' and GRUPO_CONT = :grupo)");
+const QString kSqlFornecedorExiste = QStringLiteral(R"(select count(*) from TBFORNEC where CPFCNPJ = :cpfcnpj)");
+const QString kSqlVincularFonte = QStringLiteral(R"(
+insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA)
+select :conta, :fonte, 'S' from RDB$DATABASE
+ where not exists (select 1 from TBTPPAGO where PCONTAS = :conta and TPPAGO = :fonte))");
+const QString kSqlAlterar = QStringLiteral(R"(
+update TBCAIXA set OE = :oe, CODCONTA = :codconta, CHAVE = :chave, TPPAGO = :tppago, DETALHE_FT = :detalhe,
+       ATRIBUTO_SF_DEB = :deb, ATRIBUTO_SF_CRED = :cred, FT_EXERCICIO = :ft, FORNECEDOR = :fornecedor,
+       TPLANCAMENTO = :grupo, DATAMOV = :data, VALOR = :valor, HISTORICO = :historico, OPERADOR = :operador,
+       NOME_EMITENTE = :nome
+ where RD = 4 and CODIGO = :codigo)");
+
+const QString kSqlLista = QStringLiteral(R"(
+select c.*, f.NOME,
+       (select CONTABIL_PCASP from TBPCONTAS where CODIGO = c.CODCONTA) PCASP_DEB,
+       (select CONTABIL_PCASP from TBPCONTAS where CODIGO = c.CHAVE) PCASP_CRED
+  from TBCAIXA c join TBFORNEC f on f.CPFCNPJ = c.FORNECEDOR
+ where c.RD = 4)");
+
+// The first digit of a PCASP code; 0 when it has none.
+int grupoPcasp(const QString& pcasp)
+{
+    const QString t = pcasp.trimmed();
+    return !t.isEmpty() && t[0].isDigit() ? t[0].digitValue() : 0;
+}
+
+struct ContaLida {
+    bool existe = false;
+    QString pcasp;
+    bool bancaria = false;
+};
+ContaLida lerConta(db::Database& banco, int codigo)
+{
+    db::Query q(banco);
+    q.setSql(kSqlContaContabil);
+    q.bind(QStringLiteral("codigo"), codigo);
+    q.open();
+    if (q.isEmpty())
+        return {};
+    return {true, q.field(QStringLiteral("CONTABIL_PCASP")).asString(),
+            q.field(QStringLiteral("TIPOCONTA")).asString().trimmed() == u"1"};
+}
+
+} // namespace
+
+const QString kMsgMesmaContaDebitoCredito = QStringLiteral("Você não pode debitar e creditar na mesma conta!");
+const QString kMsgGruposPcasp1a4 =
+    QStringLiteral("As contas de DÉBITO e CRÉDITO tem que pertencer aos grupos 1,2,3 e 4 do PCASP.");
+const QString kMsgGruposPcasp5e6 =
+    QStringLiteral("As contas de DÉBITO e CRÉDITO tem que pertencer aos grupos 5 e 6 do PCASP.");
+const QString kMsgGruposPcasp7e8 =
+    QStringLiteral("As contas de DÉBITO e CRÉDITO tem que pertencer aos grupos 7 e 8 do PCASP.");
+const QString kMsgErroValidacaoPcasp = QStringLiteral("Erro na validação das contas PCASP.");
+const QString kMsgValorLancamentoZero = QStringLiteral("O Valor deve ser maior que R$ 0,00");
+
+QStringList checarGruposPcasp(const QString& pcaspDebito, const QString& pcaspCredito)
+{
+    const int d = grupoPcasp(pcaspDebito), c = grupoPcasp(pcaspCredito);
+    if (d == 0 || c == 0)
+        return {kMsgErroValidacaoPcasp};
+    QStringList erros;
+    const auto de1a4 = [](int g) { return g >= 1 && g <= 4; };
+    if ((de1a4(d) && c > 4) || (de1a4(c) && d > 4))
+        erros << kMsgGruposPcasp1a4;
+    if ((d == 5 && c != 5 && c != 6) || (c == 5 && d != 5 && d != 6))
+        erros << kMsgGruposPcasp5e6;
+    if ((d == 7 && c != 7 && c != 8) || (c == 7 && d != 7 && d != 8))
+        erros << kMsgGruposPcasp7e8;
+    return erros;
+}
+
+QStringList checarLancamentoContabil(db::Database& banco, const LancamentoContabil& l)
+{
+    if (l.codConta != 0 && l.codConta == l.chave)
+        return {kMsgMesmaContaDebitoCredito};
+    const ContaLida deb = lerConta(banco, l.codConta), cred = lerConta(banco, l.chave);
+    if (deb.existe && cred.existe) {
+        const QStringList grupos = checarGruposPcasp(deb.pcasp, cred.pcasp);
+        if (!grupos.isEmpty())
+            return grupos;
+    }
+    const auto atributo = [](const QString& a) { return a == u"F" || a == u"P"; };
+    const bool preenchido = deb.existe && !deb.bancaria && cred.existe && !cred.bancaria && !l.fornecedor.isEmpty() &&
+                            banco.value(kSqlFornecedorExiste, {{"cpfcnpj", l.fornecedor}}).asInteger() > 0 &&
+                            atributo(l.atributoDeb) && atributo(l.atributoCred) && l.dataMov.isValid() &&
+                            l.valor > Currency() && l.historico.trimmed().size() > 5 &&
+                            banco.value(kSqlGrupoExiste, {{"grupo", l.grupo}}).asInteger() > 0 &&
+                            (l.ftExercicio == 1 || l.ftExercicio == 2);
+    return preenchido ? QStringList() : QStringList{kMsgCampoObrigatorio};
+}
+
+int gravarLancamentoContabil(db::Database& banco, const LancamentoContabil& l, const OperadorCaixa& op,
+                             const QString& versaoFonte, int alterado, const std::function<void()>& antesDaLinha)
+{
+    const QStringList erros = checarLancamentoContabil(banco, l);
+    if (!erros.isEmpty())
+        throw RecusaCaixa(erros.join(u'\n'));
+    QString fonte = l.tpPago, detalhe = l.detalheFt;
+    const bool fontePadrao = fonte.isEmpty() && !alterado;
+    if (fontePadrao) {
+        fonte = versaoFonte == u"1" ? QStringLiteral("00") : QStringLiteral("001");
+        detalhe = QStringLiteral("0000");
+    }
+    int codigo = alterado;
+    executarSerializadoCaixa(banco, [&](db::Transaction& t) {
+        if (alterado) {
+            const int n = banco.execute(kSqlAlterar,
+                                        {{"oe", l.oe},
+                                         {"codconta", l.codConta},
+                                         {"chave", l.chave},
+                                         {"tppago", fonte},
+                                         {"detalhe", detalhe},
+                                         {"deb", l.atributoDeb},
+                                         {"cred", l.atributoCred},
+                                         {"ft", l.ftExercicio},
+                                         {"fornecedor", l.fornecedor},
+                                         {"grupo", l.grupo},
+                                         {"data", l.dataMov},
+                                         {"valor", l.valor},
+                                         {"historico", l.historico.left(255)},
+                                         {"operador", op.cpf},
+                                         {"nome", op.nome.left(15)},
+                                         {"codigo", alterado}},
+                                        &t);
+            if (n == 0)
+                throw RecusaCaixa(QStringLiteral("Arquivo não localizado para edição."));
+            return;
+        }
+        if (fontePadrao)
+            banco.execute(kSqlVincularFonte, {{"conta", l.codConta}, {"fonte", fonte}}, &t);
+        if (antesDaLinha)
+            antesDaLinha();
+        const LinhaCaixa linha{{"RD", 4},
+                               {"OE", l.oe},
+                               {"CODCONTA", l.codConta},
+                               {"CHAVE", l.chave},
+                               {"ATRIBUTO_SF_DEB", l.atributoDeb},
+                               {"ATRIBUTO_SF_CRED", l.atributoCred},
+                               {"TPPAGO", fonte},
+                               {"DETALHE_FT", detalhe},
+                               {"FT_EXERCICIO", l.ftExercicio},
+                               {"FORNECEDOR", l.fornecedor},
+                               {"TPLANCAMENTO", l.grupo},
+                               {"DATAMOV", l.dataMov},
+                               {"VALOR", l.valor},
+                               {"HISTORICO", l.historico.left(255)},
+                               {"DC", QStringLiteral("-")},
+                               {"RETENCAO", QStringLiteral("N")},
+                               {"MMAA", op.competencia},
+                               {"OPERADOR", op.cpf},
+                               {"NOME_EMITENTE", op.nome.left(15)},
+                               {"DATACAD", op.hoje}};
+        // TPLANCAMENTO holds the work group here, not a reversal flag:
+        // the row is inserted as it stands.
+        codigo = proximoCodigoCaixa(banco, t);
+        LinhaCaixa comCodigo = linha;
+        definirCampoCaixa(comCodigo, QStringLiteral("CODIGO"), codigo);
+        inserirLinhaCaixa(banco, t, comCodigo);
+    });
+    return codigo;
+}
+
+bool excluirLancamentoContabil(db::Database& banco, int codigo)
+{
+    int n = 0;
+    banco.atomically([&](db::Transaction& t) {
+        n = banco.execute(QStringLiteral("delete from TBCAIXA where RD = 4 and CODIGO = :codigo"), {{"codigo", codigo}},
+                          &t);
+    });
+    return n > 0;
+}
+
+ConsultaLancamentoContabil consultaLancamentosContabeis(const FiltroLancamentoContabil& f)
+{
+    ConsultaLancamentoContabil c{kSqlLista, {}};
+    if (f.grupo) {
+        c.sql += QStringLiteral(" and c.TPLANCAMENTO = :grupo");
+        c.params.push_back({"grupo", f.grupo});
+    }
+    if (!f.contaCredito.isEmpty()) {
+        if (!somenteDigitos(f.contaCredito))
+            throw RecusaCaixa(kMsgCodigoNumerico);
+        c.sql += QStringLiteral(" and c.CHAVE = :conta");
+        c.params.push_back({"conta", f.contaCredito.toInt()});
+    } else if (!f.contaDebito.isEmpty()) {
+        if (!somenteDigitos(f.contaDebito))
+            throw RecusaCaixa(kMsgCodigoNumerico);
+        c.sql += QStringLiteral(" and c.CODCONTA = :conta");
+        c.params.push_back({"conta", f.contaDebito.toInt()});
+    }
+    if (!f.nome.isEmpty()) {
+        c.sql += QStringLiteral(" and f.NOME like :nome escape '\\' order by f.NOME");
+        c.params.push_back({"nome", escaparLike(f.nome) + u'%'});
+        return c;
+    }
+    static const QStringList ordens{QStringLiteral(" order by c.CODIGO"), QStringLiteral(" order by f.NOME"),
+                                    QStringLiteral(" order by c.VALOR, c.DATAMOV"),
+                                    QStringLiteral(" order by c.TPLANCAMENTO")};
+    c.sql += ordens.contains(f.ordem) ? f.ordem : ordens.first();
+    return c;
+}
+
+} // namespace tavrin

@@ -1,0 +1,275 @@
+#include "treasury/Transferencia.h"
+
+#include "db/Database.h"
+#include "db/Query.h"
+#include "treasury/FormularioCaixa.h"
+#include "treasury/LancamentoCaixa.h"
+
+namespace tavrin {
+
+namespace {
+
+const QString kSqlContasBanco =
+    QStringLiteral("(TIPOCONTA = '1' and CONTA is not null and CA = '1' and GRUPO_CONTA = :grupo)");
+const QString kSqlContasLado = QStringLiteral(R"(
+select CODIGO from TBPCONTAS
+ where %1 or (TRANSFERENCIA <> 0 and substring(CONTABIL_PCASP from 1 for 3) in (%2))
+ order by CODIGO)");
+
+const QString kSqlConta = QStringLiteral(R"(select TIPOCONTA, CONTABIL_PCASP from TBPCONTAS where CODIGO = :codigo)");
+
+const QString kSqlTransferencia = QStringLiteral(R"(
+select ID, CODIGO, CODCONTA, CHAVE, RD, OE, DC, VALOR, FORNECEDOR, RETENCAO, CHEQUE, TPPAGO, DOC_DEBAUT,
+       FT_EXERCICIO, DETALHE_FT, HISTORICO, TPLANCAMENTO, DATACAD
+  from TBCAIXA where RD = 3 and CODIGO = :codigo)");
+const QString kSqlEstornoExiste = QStringLiteral(R"(select count(*) from TBCAIXA where RD = 3 and ESTORNO_ID = :id)");
+const QString kSqlVincularFonte = QStringLiteral(R"(
+insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA)
+select :conta, :fonte, 'S' from RDB$DATABASE
+ where not exists (select 1 from TBTPPAGO where PCONTAS = :conta and TPPAGO = :fonte))");
+
+bool contaBancaria(db::Database& banco, int conta, db::Transaction* t = nullptr)
+{
+    return banco.value(QStringLiteral("select TIPOCONTA from TBPCONTAS where CODIGO = :c"), {{"c", conta}}, t)
+               .asString()
+               .trimmed() == u"1";
+}
+
+int exercicio(const QString& competencia)
+{
+    return competencia.mid(2, 4).toInt();
+}
+
+} // namespace
+
+const QString kMsgTransferenciaBancariaNestaOpcao =
+    QStringLiteral("Transferência Bancária não pode ser realizada nesta opção.");
+const QString kMsgTransferenciaSemContaBancaria =
+    QStringLiteral("A conta de despesa ou a conta de receita deve ser uma conta bancária.");
+const QString kMsgEstornarEstornoTransferencia =
+    QStringLiteral("Não é permitido estornar um \"estorno de transferência\"!");
+const QString kMsgDataEstornoInvalida = QStringLiteral("Data inválida!");
+const QString kMsgTransferenciaJaEstornada = QStringLiteral("Esta transferência já foi estornada.");
+const QString kMsgTransferenciaEstornadaExcluir = QStringLiteral(
+    "Esta transferência possui estorno e não pode ser excluída. Exclua primeiro o estorno da transferência.");
+const QString kMsgEstornoTransferenciaAlterar = QStringLiteral("O estorno de transferência não pode ser editado.");
+const QString kMsgTransferenciaNaoLocalizada = QStringLiteral("Problema na localização do arquivo !");
+const QString kPerguntaEstornarTransferencia = QStringLiteral("Deseja fazer o estorno desta transferência?");
+const QString kPerguntaDataEstorno = QStringLiteral("Infome a data do estorno (dd/mm/aaaa): ");
+const QString kPrefixoHistoricoEstorno = QStringLiteral("ESTORNO TRANSF. - ");
+
+QList<int> contasTransferencia(db::Database& banco, int tipo, bool pagadora, int grupoTrabalho)
+{
+    db::Query q(banco);
+    if (tipo == 1)
+        q.setSql(kSqlContasLado.arg(kSqlContasBanco,
+                                    pagadora ? QStringLiteral("'451', '457'") : QStringLiteral("'351', '357'")));
+    else
+        q.setSql(QStringLiteral("select CODIGO from TBPCONTAS where %1 order by CODIGO").arg(kSqlContasBanco));
+    q.bind(QStringLiteral("grupo"), grupoTrabalho);
+    q.open();
+    QList<int> r;
+    for (; !q.eof(); q.next())
+        r << q.field(0).asInt();
+    return r;
+}
+
+QString checarTransferencia(db::Database& banco, const Transferencia& t, int grupoTrabalho)
+{
+    if (t.tipo == 1) {
+        db::Query a(banco), b(banco);
+        a.setSql(kSqlConta);
+        a.bind(QStringLiteral("codigo"), t.codConta);
+        a.open();
+        b.setSql(kSqlConta);
+        b.bind(QStringLiteral("codigo"), t.chave);
+        b.open();
+        if (!a.isEmpty() && !b.isEmpty()) {
+            const auto pc = [](const db::Query& q) { return q.field(QStringLiteral("CONTABIL_PCASP")).asString(); };
+            const auto banc = [](const db::Query& q) {
+                return q.field(QStringLiteral("TIPOCONTA")).asString().trimmed() == u"1";
+            };
+            if (pc(a).startsWith(u"11111") && pc(b).startsWith(u"11111"))
+                return kMsgTransferenciaBancariaNestaOpcao;
+            if (!banc(a) && !banc(b))
+                return kMsgTransferenciaSemContaBancaria;
+        }
+    }
+    const bool preenchido =
+        contasTransferencia(banco, t.tipo, true, grupoTrabalho).contains(t.codConta) &&
+        contasTransferencia(banco, t.tipo, false, grupoTrabalho).contains(t.chave) && !t.fornecedor.isEmpty() &&
+        (!t.docDebAut.trimmed().isEmpty() || !t.cheque.trimmed().isEmpty()) &&
+        (t.ftExercicio == 1 || t.ftExercicio == 2) && t.dataMov.isValid() && t.valor > Currency() &&
+        t.historico.trimmed().size() > 5 && !t.tpPago.isEmpty() && t.codConta != t.chave && t.detalheEscolhido;
+    return preenchido ? QString() : kMsgCampoObrigatorio;
+}
+
+int gravarTransferencia(db::Database& banco, const Transferencia& t, const OperadorCaixa& op, int grupoTrabalho,
+                        const QString& bloquearSaldo)
+{
+    const QString erro = checarTransferencia(banco, t, grupoTrabalho);
+    if (!erro.isEmpty())
+        throw RecusaCaixa(erro);
+    const LinhaCaixa linha{{"RD", 3},
+                           {"OE", 3},
+                           {"CODCONTA", t.codConta},
+                           {"CHAVE", t.chave},
+                           {"TPPAGO", t.tpPago},
+                           {"DETALHE_FT", t.detalheFt},
+                           {"FT_EXERCICIO", 1},
+                           {"FORNECEDOR", t.fornecedor},
+                           {"COMPLEMENTO", t.complemento},
+                           {"DOC", t.doc},
+                           {"DATAMOV", t.dataMov},
+                           {"VALOR", t.valor},
+                           {"HISTORICO", t.historico.left(255)},
+                           {"CHEQUE", t.cheque},
+                           {"DOC_DEBAUT", t.docDebAut},
+                           {"DC", QStringLiteral("-")},
+                           {"TPLANCAMENTO", 1},
+                           {"RETENCAO", QStringLiteral("N")},
+                           {"MMAA", op.competencia},
+                           {"OPERADOR", op.cpf},
+                           {"NOME_EMITENTE", op.nome.left(15)},
+                           {"DATACAD", op.hoje}};
+    int codigo = 0;
+    executarSerializadoCaixa(banco, [&](db::Transaction& tr) {
+        proximoCodigoCaixa(banco, tr); // the lock first: the balance read below sees every committed debit
+        if (contaBancaria(banco, t.codConta, &tr))
+            exigirSaldoDebito(banco, tr, t.codConta, t.valor, exercicio(op.competencia), bloquearSaldo);
+        codigo = gravarLinhasCaixa(banco, tr, {linha}).front();
+    });
+    return codigo;
+}
+
+int estornarTransferencia(db::Database& banco, int codigo, const QString& dataTexto, const OperadorCaixa& op,
+                          const QString& bloquearSaldo)
+{
+    const QDate data = QDate::fromString(dataTexto.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    int novo = 0;
+    executarSerializadoCaixa(banco, [&](db::Transaction& tr) {
+        proximoCodigoCaixa(banco, tr);
+        db::Query q(banco, &tr);
+        q.setSql(kSqlTransferencia);
+        q.bind(QStringLiteral("codigo"), codigo);
+        q.open();
+        if (q.isEmpty())
+            throw RecusaCaixa(kMsgTransferenciaNaoLocalizada);
+        auto f = [&q](const char* c) { return q.field(QString::fromLatin1(c)); };
+        if (f("TPLANCAMENTO").asInt() != 1)
+            throw RecusaCaixa(kMsgEstornarEstornoTransferencia);
+        if (!data.isValid() || data.toString(QStringLiteral("MMyyyy")) != op.competencia)
+            throw RecusaCaixa(kMsgDataEstornoInvalida);
+        if (banco.value(kSqlEstornoExiste, {{"id", f("ID")}}, &tr).asInteger() > 0)
+            throw RecusaCaixa(kMsgTransferenciaJaEstornada);
+        const int paga = f("CHAVE").asInt(), recebe = f("CODCONTA").asInt();
+        for (int conta : {recebe, paga})
+            banco.execute(kSqlVincularFonte, {{"conta", conta}, {"fonte", f("TPPAGO")}}, &tr);
+        if (contaBancaria(banco, paga, &tr))
+            exigirSaldoDebito(banco, tr, paga, f("VALOR").asCurrency(), exercicio(op.competencia), bloquearSaldo);
+        const LinhaCaixa estorno{{"CODCONTA", paga},
+                                 {"CHAVE", recebe},
+                                 {"RD", f("RD")},
+                                 {"OE", f("OE")},
+                                 {"DC", f("DC")},
+                                 {"VALOR", f("VALOR")},
+                                 {"FORNECEDOR", f("FORNECEDOR")},
+                                 {"RETENCAO", f("RETENCAO")},
+                                 {"CHEQUE", f("CHEQUE")},
+                                 {"TPPAGO", f("TPPAGO")},
+                                 {"DOC_DEBAUT", f("DOC_DEBAUT")},
+                                 {"FT_EXERCICIO", f("FT_EXERCICIO")},
+                                 {"DETALHE_FT", f("DETALHE_FT")},
+                                 {"HISTORICO", (kPrefixoHistoricoEstorno + f("HISTORICO").asString()).left(255)},
+                                 {"DATAMOV", data},
+                                 {"TPLANCAMENTO", 2},
+                                 {"ESTORNO_ID", f("ID")},
+                                 {"MMAA", op.competencia},
+                                 {"OPERADOR", op.cpf},
+                                 {"NOME_EMITENTE", op.nome.left(15)},
+                                 {"DATACAD", op.hoje}};
+        // Inserted as it stands: a transfer's reversal carries no COMPLEMENTO.
+        novo = proximoCodigoCaixa(banco, tr);
+        LinhaCaixa linha = estorno;
+        definirCampoCaixa(linha, QStringLiteral("CODIGO"), novo);
+        inserirLinhaCaixa(banco, tr, linha);
+    });
+    return novo;
+}
+
+QString checarAlteracaoTransferencia(db::Database& banco, int codigo)
+{
+    const db::Value tipo =
+        banco.value(QStringLiteral("select TPLANCAMENTO from TBCAIXA where RD = 3 and CODIGO = :c"), {{"c", codigo}});
+    if (tipo.isNull())
+        return QStringLiteral("Arquivo não localizado para edição.");
+    return tipo.asInt() == 1 ? QString() : kMsgEstornoTransferenciaAlterar;
+}
+
+QString excluirTransferencia(db::Database& banco, int codigo, const QString& dataSessao)
+{
+    QString recusa;
+    banco.atomically([&](db::Transaction& tr) {
+        db::Query q(banco, &tr);
+        q.setSql(QStringLiteral("select ID, DATACAD from TBCAIXA where RD = 3 and CODIGO = :codigo with lock"));
+        q.bind(QStringLiteral("codigo"), codigo);
+        q.open();
+        if (q.isEmpty()) {
+            recusa = QStringLiteral("Arquivo não localizado para deleção.");
+            return;
+        }
+        recusa = checarExclusaoData(q.field(QStringLiteral("DATACAD")).asDate(), dataSessao);
+        if (recusa.isEmpty() &&
+            banco.value(kSqlEstornoExiste, {{"id", q.field(QStringLiteral("ID"))}}, &tr).asInteger() > 0)
+            recusa = kMsgTransferenciaEstornadaExcluir;
+        if (recusa.isEmpty())
+            banco.execute(QStringLiteral("delete from TBCAIXA where RD = 3 and CODIGO = :codigo"), {{"codigo", codigo}},
+                          &tr);
+    });
+    return recusa;
+}
+
+ConsultaCaixa consultaTransferencias(const FiltroTransferencias& f)
+{
+    ConsultaCaixa c;
+    c.sql = QStringLiteral("select c.*, f.NOME from TBCAIXA c join TBFORNEC f on f.CPFCNPJ = c.FORNECEDOR "
+                           "where c.OE = 3 and c.MMAA %1 :mmaa")
+                .arg(f.todasCompetencias ? QStringLiteral("<=") : QStringLiteral("="));
+    c.params.push_back({"mmaa", f.competencia});
+    if (f.tpLancamento == 1 || f.tpLancamento == 2) {
+        c.sql += QStringLiteral(" and c.TPLANCAMENTO = :tpl");
+        c.params.push_back({"tpl", f.tpLancamento});
+    }
+    for (const auto& [texto, coluna] :
+         {std::pair{f.contaDespesa, QStringLiteral("CODCONTA")}, std::pair{f.contaReceita, QStringLiteral("CHAVE")}}) {
+        if (texto.isEmpty())
+            continue;
+        if (!somenteDigitos(texto) || texto.size() > 9)
+            throw RecusaCaixa(kMsgCodigoNumerico);
+        c.sql += QStringLiteral(" and c.%1 = :%1").arg(coluna);
+        c.params.push_back({coluna, texto.toInt()});
+    }
+    const QString doGrupo = QStringLiteral("(select CODIGO from TBPCONTAS where GRUPO_CONTA = :grupo)");
+    const QString transferencia = QStringLiteral("(select CODIGO from TBPCONTAS where TRANSFERENCIA <> 0)");
+    if (f.tipo == 1)
+        c.sql += QStringLiteral(" and ((c.CODCONTA in %1 and c.CHAVE in %2) or (c.CHAVE in %1 and c.CODCONTA in %2))")
+                     .arg(doGrupo, transferencia);
+    else
+        c.sql += QStringLiteral(" and c.CODCONTA in %1 and c.CHAVE in %1").arg(doGrupo);
+    c.params.push_back({"grupo", f.grupoTrabalho});
+    if (!f.nome.isEmpty()) {
+        c.sql += QStringLiteral(" and f.NOME like :nome escape '\\' order by f.NOME");
+        c.params.push_back({"nome", escaparLike(f.nome) + u'%'});
+        return c;
+    }
+    static const QStringList ordens{QStringLiteral(" order by c.DATAMOV, c.CODIGO"),
+                                    QStringLiteral(" order by c.CODIGO"),
+                                    QStringLiteral(" order by c.CHAVE, c.DATAMOV"),
+                                    QStringLiteral(" order by c.CODCONTA, c.DATAMOV"),
+                                    QStringLiteral(" order by f.NOME"),
+                                    QStringLiteral(" order by c.VALOR")};
+    c.sql += ordens.contains(f.ordem) ? f.ordem : ordens.first();
+    return c;
+}
+
+} // namespace tavrin

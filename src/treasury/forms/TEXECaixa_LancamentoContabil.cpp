@@ -1,0 +1,255 @@
+#include "treasury/forms/TEXECaixa_LancamentoContabil.h"
+
+#include "core/Contexto.h"
+#include "core/Interaction.h"
+#include "db/Query.h"
+#include "kit/forms/EditCodigo.h"
+#include "kit/forms/EditDinheiro.h"
+#include "kit/forms/EditMascara.h"
+#include "kit/forms/GrupoRadio.h"
+#include "report/forms/ReportOutput.h"
+#include "shell/Bancos.h"
+#include "treasury/TQrEmi_ConferenciaLancamentoCaixa.h"
+#include "treasury/forms/DetalheFonte.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace tavrin {
+
+namespace {
+
+const QString kSqlGrupos =
+    QStringLiteral("select GRUPO_CONT, DESCR from TBORGAO where AUTARQUIA = 'S' order by CODIGO");
+
+int exercicio()
+{
+    return ctx().CompetenciaAtual.mid(2, 4).toInt();
+}
+
+struct Grupo {
+    int codigo;
+    QString descricao;
+};
+std::vector<Grupo> grupos()
+{
+    db::Query q(BancoAno());
+    q.setSql(kSqlGrupos);
+    q.open();
+    std::vector<Grupo> r;
+    for (; !q.eof(); q.next())
+        r.push_back({q.field(0).asInt(), q.field(1).asString().trimmed()});
+    return r;
+}
+
+ConfiguracaoJanelaCaixa configuracao()
+{
+    ConfiguracaoJanelaCaixa c;
+    c.titulo = QStringLiteral("Lançamentos Contábeis");
+    c.legendaLista = QStringLiteral("Financeiro");
+    c.legendaEntrada = QStringLiteral("Lançamentos Contábeis");
+    c.rotuloCodigo = QStringLiteral("Conta Crédito");
+    c.ordemCodigo = QStringLiteral(" order by c.TPLANCAMENTO");
+    c.rotuloOrdemCodigo = QStringLiteral("Grupo");
+    // The group filter: one item per work group; its condition is the
+    // group number, read by consultaLista.
+    for (const Grupo& g : grupos()) {
+        c.filtrosTipo << QString::number(g.codigo) + QStringLiteral(" - ") + g.descricao;
+        c.condicoesTipo << QString::number(g.codigo);
+    }
+    c.tipoDocumento = 8;
+    c.extratoBancario = false;
+    c.regraDataExclusao = false;
+    return c;
+}
+
+} // namespace
+
+TEXECaixa_LancamentoContabil::TEXECaixa_LancamentoContabil(QWidget* parent) : JanelaCaixa(configuracao(), parent)
+{
+    setObjectName(QStringLiteral("TEXECaixa_LancamentoContabil"));
+    emitir = [this](const report::Preparer& p) { report::showPreview(p, windowTitle(), this); };
+    auto* f = formulario();
+    auto codigo = [&](const QString& rotulo, const char* nome, int tamanho, bool linha = true) {
+        auto* e = new EditCodigo(tamanho, this);
+        e->setObjectName(QString::fromLatin1(nome));
+        if (linha)
+            f->addRow(rotulo, e);
+        return e;
+    };
+    const QStringList atributos{QStringLiteral("Financeiro"), QStringLiteral("Permanente")};
+    forma_ = new GrupoRadio(QStringLiteral("Forma de Lançamento"),
+                            {QStringLiteral("Lançamento mensal"), QStringLiteral("Cancelamento da Dívida"),
+                             QStringLiteral("Encerramento do Exercício")},
+                            this);
+    forma_->setObjectName(QStringLiteral("RgForma"));
+    f->addRow(forma_);
+    conta_ = codigo(QStringLiteral("Conta (Débito)* "), "DBEdit3", 5);
+    fonte_ = codigo(QStringLiteral("Fonte Recurso*"), "DBEdit5", 3);
+    atributoDeb_ = new GrupoRadio(QStringLiteral("Débito"), atributos, this);
+    f->addRow(atributoDeb_);
+    detalhe_ = new QComboBox(this);
+    detalhe_->setObjectName(QStringLiteral("DBComboBox4"));
+    montarDetalheFonte(detalhe_, fonte_, exercicio());
+    f->addRow(QStringLiteral("Detalhe Fonte*"), detalhe_);
+    chave_ = codigo(QStringLiteral("Contrapartida (Crédito)*"), "DBEdit2", 5);
+    fornecedor_ = codigo(QString(), "DBEdit10", 14, false);
+    f->addRow(QStringLiteral("Contribuinte*"), comCadastroFornecedor(fornecedor_));
+    atributoCred_ = new GrupoRadio(QStringLiteral("Crédito"), atributos, this);
+    f->addRow(atributoCred_);
+    data_ = new EditMascara(QStringLiteral("99/99/9999"), this);
+    data_->setObjectName(QStringLiteral("DBEdit8"));
+    f->addRow(QStringLiteral("Data Mov*"), data_);
+    valor_ = new EditDinheiro(this);
+    valor_->setObjectName(QStringLiteral("DBEdit9"));
+    f->addRow(QStringLiteral("Valor*"), valor_);
+    historico_ = new QPlainTextEdit(this);
+    historico_->setObjectName(QStringLiteral("DBMemo1"));
+    historico_->setMaximumHeight(80);
+    f->addRow(QStringLiteral("Histórico*"), historico_);
+    grupo_ = new QComboBox(this);
+    grupo_->setObjectName(QStringLiteral("CbGrupo"));
+    for (const Grupo& g : grupos())
+        grupo_->addItem(g.descricao, g.codigo);
+    f->addRow(QStringLiteral("Grupo da Conta*"), grupo_);
+    exercicio_ = new GrupoRadio(
+        QStringLiteral("Tipo da Fonte de Recursos*"),
+        {QStringLiteral("Recursos do Exercício"), QStringLiteral("Recursos do Exercício Anterior")}, this);
+    f->addRow(exercicio_);
+
+    auto* conferencia = new QPushButton(QStringLiteral("Rel. p/ Conferência"), this);
+    conferencia->setObjectName(QStringLiteral("BtnConferencia"));
+    layout()->addWidget(conferencia);
+    connect(conferencia, &QPushButton::clicked, this, [this] { relatorioConferencia(); });
+
+    connect(valor_, &QLineEdit::editingFinished, this, [this] {
+        if (valor_->valorOuZero() <= Currency()) {
+            ui().error(kMsgValorLancamentoZero);
+            valor_->setFocus();
+        }
+    });
+    connect(data_, &QLineEdit::editingFinished, this, [this] {
+        // A date after today is accepted here: only the competência bounds it.
+        const QString erro =
+            checarDataCompetencia(QDate::fromString(data_->text(), u"dd/MM/yyyy"), ctx().CompetenciaAtual);
+        if (!data_->vazio() && !erro.isEmpty()) {
+            ui().error(erro);
+            data_->setFocus();
+        }
+    });
+    listar();
+}
+
+LancamentoContabil TEXECaixa_LancamentoContabil::entrada() const
+{
+    LancamentoContabil l;
+    l.oe = 4 + std::max(0, forma_->indice());
+    l.codConta = conta_->text().toInt();
+    l.chave = chave_->text().toInt();
+    l.tpPago = fonte_->text();
+    l.detalheFt = l.tpPago.isEmpty() ? QString() : detalheDoItem(exercicio(), detalhe_->currentIndex());
+    l.atributoDeb = atributoDeb_->indice() == 1 ? QStringLiteral("P") : QStringLiteral("F");
+    l.atributoCred = atributoCred_->indice() == 1 ? QStringLiteral("P") : QStringLiteral("F");
+    l.ftExercicio = exercicio_->indice() + 1;
+    l.fornecedor = fornecedor_->text();
+    l.grupo = grupo_->currentData().toInt();
+    l.dataMov = QDate::fromString(data_->text(), u"dd/MM/yyyy");
+    l.valor = valor_->valorOuZero();
+    l.historico = historico_->toPlainText();
+    return l;
+}
+
+void TEXECaixa_LancamentoContabil::novaEntrada()
+{
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{conta_, chave_, fonte_, fornecedor_, data_})
+        e->clear();
+    forma_->definirIndice(0);
+    atributoDeb_->definirIndice(0);
+    atributoCred_->definirIndice(0);
+    exercicio_->definirIndice(0);
+    valor_->definirValor(Currency());
+    historico_->setPlainText(QStringLiteral("Lançamentos Contábeis do Exercício de ") + QString::number(exercicio()));
+    detalhe_->setCurrentIndex(0);
+}
+
+bool TEXECaixa_LancamentoContabil::carregarEntrada(const db::Dataset& l)
+{
+    auto t = [&l](const char* c) { return l.value(QString::fromLatin1(c)).asString(); };
+    forma_->definirIndice(std::clamp(l.value(QStringLiteral("OE")).asInt() - 4, 0, 2));
+    conta_->setText(t("CODCONTA"));
+    chave_->setText(t("CHAVE"));
+    fonte_->setText(t("TPPAGO").trimmed());
+    fornecedor_->setText(t("FORNECEDOR"));
+    atributoDeb_->definirIndice(t("ATRIBUTO_SF_DEB") == u"P" ? 1 : 0);
+    atributoCred_->definirIndice(t("ATRIBUTO_SF_CRED") == u"P" ? 1 : 0);
+    data_->setText(l.value(QStringLiteral("DATAMOV")).asDate().toString(u"dd/MM/yyyy"));
+    valor_->definirValor(l.value(QStringLiteral("VALOR")).asCurrency());
+    historico_->setPlainText(t("HISTORICO"));
+    grupo_->setCurrentIndex(grupo_->findData(l.value(QStringLiteral("TPLANCAMENTO")).asInt()));
+    exercicio_->definirIndice(l.value(QStringLiteral("FT_EXERCICIO")).asInt() == 2 ? 1 : 0);
+    return true;
+}
+
+std::vector<int> TEXECaixa_LancamentoContabil::gravarEntrada()
+{
+    if (!nivelPodeLancar(ctx().NivelAcesso)) {
+        ui().error(kMsgNivelSemAcesso);
+        return {};
+    }
+    const LancamentoContabil l = entrada();
+    const QStringList erros = checarLancamentoContabil(banco(), l);
+    if (!erros.isEmpty()) {
+        for (const QString& e : erros)
+            e == kMsgMesmaContaDebitoCredito ? ui().message(kCaptionSistema, e, MsgIcon::Question) : ui().error(e);
+        conta_->setFocus();
+        return {};
+    }
+    if (!ui().question(kCaptionSistema, QStringLiteral("Confirmar a Gravação?")))
+        return {};
+    const OperadorCaixa op{ctx().CompetenciaAtual, ctx().VersaoReceita, ctx().CpfOperador, ctx().NomeOperador,
+                           QDate::currentDate()};
+    const int alterado = estado() == Estado::Alteracao ? codigoAtual() : 0;
+    return {gravarLancamentoContabil(banco(), l, op, ctx().VersaoFonte, alterado)};
+}
+
+ConsultaCaixa TEXECaixa_LancamentoContabil::consultaLista(const FiltroListaCaixa& f) const
+{
+    FiltroLancamentoContabil l;
+    l.grupo = f.extraFiltro.toInt();
+    l.nome = f.nome;
+    l.contaCredito = f.codigo;
+    l.contaDebito = f.conta;
+    const QString ordem = f.ordem.toLower();
+    l.ordem = ordem.contains(u"f.nome")         ? QStringLiteral(" order by f.NOME")
+              : ordem.contains(u"c.valor")      ? QStringLiteral(" order by c.VALOR, c.DATAMOV")
+              : ordem.contains(u"tplancamento") ? QStringLiteral(" order by c.TPLANCAMENTO")
+                                                : QStringLiteral(" order by c.CODIGO");
+    const ConsultaLancamentoContabil c = consultaLancamentosContabeis(l);
+    return {c.sql, c.params};
+}
+
+QString TEXECaixa_LancamentoContabil::excluirLinha(int codigo, int)
+{
+    if (!nivelPodeLancar(ctx().NivelAcesso))
+        return kMsgNivelSemAcesso;
+    return excluirLancamentoContabil(banco(), codigo) ? QString()
+                                                      : QStringLiteral("Arquivo não localizado para deleção.");
+}
+
+void TEXECaixa_LancamentoContabil::relatorioConferencia()
+{
+    auto linhas = consultaConferenciaLancamentos(banco());
+    if (linhas->rowCount() == 0)
+        return;
+    TQrEmi_ConferenciaLancamentoCaixa rel(QStringLiteral("Lançamentos Contábeis"));
+    rel.setRows(linhas);
+    hide();
+    emitir(report::preparerOf(rel));
+    show();
+}
+
+} // namespace tavrin

@@ -1,0 +1,311 @@
+// Bank reconciliation: the .bbt statement import, the register's items and
+// marker items, and the carry-over.
+#include "ConciliacaoTeste.h"
+
+#include <chrono>
+#include <thread>
+
+namespace tavrin::test {
+
+namespace {
+
+// ---- the .bbt reader
+
+TEST_F(Conciliacoes, ReaderTakesEachFieldFromItsPlace)
+{
+    struct Caso {
+        const char* linha;
+        const char *data, *documento, *codigo, *descricao, *valor, *tipo;
+    };
+    const Caso casos[] = {
+        {"X;12345;X;05032021;X;X;X;CHQ00000000001234;101;CHEQUE COMPENSADO;15000;D;", "05/03/2021", "00000001234",
+         "101", "CHEQUE COMPENSADO", "150,00", "D"},
+        {"X;12345;X;06032021;X;X;X;DOC00000000009999;870;DEPOSITO;000000012345;C;resto;ignorado", "06/03/2021",
+         "00000009999", "870", "DEPOSITO", "123,45", "C"},
+        {"X;12345;X;29022020;X;X;X;CURTO;000;;0;;", "29/02/2020", "", "000", "", "0,00", ""},
+    };
+    for (const Caso& c : casos) {
+        const ExtratoBbt e = lerExtratoBbt(QByteArray(c.linha));
+        ASSERT_EQ(e.linhas.size(), 1u) << c.linha;
+        const LinhaExtrato& l = e.linhas[0];
+        EXPECT_EQ(e.conta, QStringLiteral("12345"));
+        EXPECT_EQ(l.DATA.toString(QStringLiteral("dd/MM/yyyy")), QString::fromLatin1(c.data)) << c.linha;
+        EXPECT_EQ(l.DOCUMENTO, QString::fromLatin1(c.documento)) << c.linha;
+        EXPECT_EQ(l.COD_LANCAMENTO, QString::fromLatin1(c.codigo)) << c.linha;
+        EXPECT_EQ(l.DESC_LANCAMENTO, QString::fromLatin1(c.descricao)) << c.linha;
+        EXPECT_EQ(l.VALOR.format(), QString::fromLatin1(c.valor)) << c.linha;
+        EXPECT_EQ(l.TIPO, QString::fromLatin1(c.tipo)) << c.linha;
+    }
+
+    // Windows-1252 text, CRLF or LF alike, trailing empty lines skipped.
+    const ExtratoBbt crlf = lerExtratoBbt(fixture());
+    QByteArray lf = fixture();
+    lf.replace("\r\n", "\n");
+    const ExtratoBbt soLf = lerExtratoBbt(lf + "\n\n");
+    ASSERT_EQ(crlf.linhas.size(), 8u);
+    ASSERT_EQ(soLf.linhas.size(), 8u);
+    EXPECT_EQ(crlf.linhas[2].DESC_LANCAMENTO, QStringLiteral("DEPÓSITO EM DINHEIRO"));
+    EXPECT_EQ(crlf.linhas[3].DESC_LANCAMENTO, QStringLiteral("TARIFA MANUTENÇÃO"));
+    EXPECT_EQ(crlf.linhas[4].DESC_LANCAMENTO, QStringLiteral("TED RECEBIDA – FUNDEB")); // 0x96, not Latin-1
+    EXPECT_EQ(soLf.linhas[4].DESC_LANCAMENTO, crlf.linhas[4].DESC_LANCAMENTO);
+}
+
+TEST_F(Conciliacoes, AMalformedLineRefusesTheFileNamingTheLine)
+{
+    const QList<QByteArray> original = fixture().split('\n');
+    struct Caso {
+        int linha; // 1-based line to damage
+        QByteArray de, para;
+    };
+    const Caso casos[] = {
+        {7, ";D;\r", ";D\r"}, // eleven ';'-terminated fields
+        {7, ";D;\r", "\r"},
+        {3, "08032021", "31022021"},
+        {3, "08032021", "8032021"},
+        {4, "1250", "12a45"},
+        {4, "1250", ""},
+        {5, ";C;", ";CD;"},
+        {2, "CHEQUE COMPENSADO", "CHEQUE COMPENSADO CHEQUE COMPENSADO CHEQUE COMPENSADO"},
+        {2, ";101;", ";101101;"},
+    };
+    for (const Caso& c : casos) {
+        QList<QByteArray> linhas = original;
+        ASSERT_TRUE(linhas[c.linha - 1].contains(c.de)) << c.linha;
+        linhas[c.linha - 1].replace(c.de, c.para);
+        try {
+            lerExtratoBbt(linhas.join('\n'));
+            ADD_FAILURE() << "accepted: " << linhas[c.linha - 1].toStdString();
+        } catch (const ErroLinhaExtrato& e) {
+            EXPECT_EQ(e.linha(), c.linha) << e.motivo().toStdString();
+        }
+    }
+    // An empty line in the middle is a malformed line too.
+    QList<QByteArray> comVazia = original;
+    comVazia.insert(3, QByteArray());
+    try {
+        lerExtratoBbt(comVazia.join('\n'));
+        ADD_FAILURE() << "accepted an empty line";
+    } catch (const ErroLinhaExtrato& e) {
+        EXPECT_EQ(e.linha(), 4);
+    }
+}
+
+// ---- the import
+
+TEST_F(Conciliacoes, ImportReplacesTheMonthAndARefusedFileKeepsTheEarlierLines)
+{
+    ResultadoImportacao r = importar(fixture());
+    ASSERT_TRUE(r.importado) << r.mensagem.toStdString();
+    EXPECT_EQ(r.mensagem, kMsgImportacaoExtratoConcluida);
+    const QStringList primeira = linhasImportadas();
+    ASSERT_EQ(primeira.size(), 8);
+    EXPECT_TRUE(primeira.contains(QStringLiteral("10 05/03/2021 00000001234 101 150,00 D")));
+    EXPECT_EQ(banco()
+                  .value(QStringLiteral("select DESC_LANCAMENTO from TBCONFCONCILIACAO where COD_LANCAMENTO = "
+                                        "'976'"))
+                  .asString(),
+              QStringLiteral("TED RECEBIDA – FUNDEB"));
+
+    // Again: one copy. Another account's lines and another month's stay.
+    banco().execute(QStringLiteral("insert into TBCONFCONCILIACAO (CODCONTA, DOCUMENTO, MMAA, VALOR, DATA) values "
+                                   "(10, '1', '022021', 1, '2021-02-01')"));
+    banco().execute(QStringLiteral("insert into TBCONFCONCILIACAO (CODCONTA, DOCUMENTO, MMAA, VALOR, DATA) values "
+                                   "(30, '1', '032021', 1, '2021-03-01')"));
+    ASSERT_TRUE(importar(fixture()).importado);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCONFCONCILIACAO where CODCONTA = 10 and MMAA = "
+                                    "'032021'")),
+              8);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCONFCONCILIACAO")), 10);
+
+    struct Caso {
+        QByteArray de, para;
+        QString conta, mensagem;
+    };
+    const QString erro7 = kMsgErroImportacaoExtrato + QStringLiteral("\rLinha 7: ");
+    const Caso casos[] = {
+        {"25032021;X;X;X;CHQ00000000001241;101;CHEQUE COMPENSADO;7500;D;", "25032021;X;X;X;CHQ;101;X;7500;D", "10",
+         erro7},
+        {"25032021", "31022021", "10", erro7},
+        {";7500;D;\r\nX;12345;X;31", ";75a0;D;\r\nX;12345;X;31", "10", erro7},
+        {"X;12345;", "X;54321;", "10", mensagemExtratoOutraConta(QStringLiteral("12345"))},
+        {"X;12345;", "X;22222;", "11", kMsgBancoNaoImportado},
+        {"X;12345;", "X;33333;", "30", kMsgContaNaoLocalizadaExtrato}, // another work group
+        {"", "", "1O", kMsgContaNaoLocalizadaExtrato},
+        {"", "", "99", kMsgContaNaoLocalizadaExtrato},
+    };
+    for (const Caso& c : casos) {
+        QByteArray conteudo = fixture();
+        if (!c.de.isEmpty()) {
+            ASSERT_TRUE(conteudo.contains(c.de)) << c.de.toStdString();
+            conteudo.replace(c.de, c.para);
+        }
+        r = importar(conteudo, c.conta);
+        EXPECT_FALSE(r.importado);
+        EXPECT_TRUE(r.mensagem.startsWith(c.mensagem)) << r.mensagem.toStdString();
+        EXPECT_EQ(linhasImportadas().size(), 10) << c.para.toStdString();
+    }
+    EXPECT_EQ(importarExtratoBbt(banco(), QStringLiteral("10"), pasta_.filePath(QStringLiteral("nada.bbt")),
+                                 ctx_.competencia, 1, ctx_.operador, ctx_.hoje)
+                  .mensagem,
+              kMsgFalhaLeituraExtrato);
+}
+
+// ---- the register
+
+TEST_F(Conciliacoes, MarkersOnlyForTheWorkGroupsAccountsWithoutItemsOnTheMonthsLastDay)
+{
+    ctx_.competencia = QStringLiteral("022024");
+    ItemConciliacao outro = item("000777", "10.00", 11);
+    outro.DTCONCILIACAO = QDate(2024, 2, 29);
+    outro.DTDOCUMENTO = QDate(2024, 2, 1);
+    gravarItemConciliacao(banco(), outro, ctx_);
+    ContextoConciliacao grupo3 = ctx_;
+    grupo3.grupoTrabalho = 3;
+    EXPECT_EQ(incluirMarcadoresConciliacao(banco(), grupo3), 1);
+
+    EXPECT_EQ(incluirMarcadoresConciliacao(banco(), ctx_), 1); // 10 only: 11 has an item
+    EXPECT_EQ(incluirMarcadoresConciliacao(banco(), ctx_), 0);
+    db::Query q(banco());
+    q.setSql(QStringLiteral("select PCONTAS, TIPO, VALOR, DTCONCILIACAO, DTDOCUMENTO, CHEQUE, DESCRICAO from "
+                            "TBCONCILIACAO where TIPO = '1' order by PCONTAS"));
+    q.open();
+    QStringList marcadores;
+    for (; !q.eof(); q.next())
+        marcadores << QStringList{q.field(QStringLiteral("PCONTAS")).asString(),
+                                  q.field(QStringLiteral("VALOR")).asCurrency().format(),
+                                  q.field(QStringLiteral("DTCONCILIACAO")).asDate().toString(u"dd/MM/yyyy"),
+                                  q.field(QStringLiteral("DTDOCUMENTO")).asDate().toString(u"dd/MM/yyyy"),
+                                  q.field(QStringLiteral("CHEQUE")).asString(),
+                                  q.field(QStringLiteral("DESCRICAO")).asString()}
+                          .join(u' ');
+    EXPECT_EQ(marcadores, (QStringList{"10 0,00 29/02/2024 29/02/2024 000000 SALDO CONFORME EXTRATO",
+                                       "30 0,00 29/02/2024 29/02/2024 000000 SALDO CONFORME EXTRATO"}));
+
+    // Deleting keeps the other work group's markers and every other item.
+    EXPECT_EQ(excluirMarcadoresConciliacao(banco(), ctx_), 1);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCONCILIACAO where TIPO = '1'")), 1);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCONCILIACAO")), 2);
+}
+
+TEST_F(Conciliacoes, SaveRefusesDuplicatesButNotTheItemItself)
+{
+    const int primeiro = gravarItemConciliacao(banco(), item("000123", "50.00"), ctx_);
+    EXPECT_EQ(primeiro, 1);
+    struct Caso {
+        ItemConciliacao item;
+        QStringList mensagens;
+    };
+    ItemConciliacao documento = item("", "50.00");
+    documento.DOCUMENTO = QStringLiteral("00000000555");
+    gravarItemConciliacao(banco(), documento, ctx_);
+    ItemConciliacao semData = item("000999", "1.00");
+    semData.DTDOCUMENTO = {};
+    const std::vector<Caso> casos{
+        {item("000123", "50.00"), {kMsgChequeDuplicado, kMsgInformacoesInvalidas}},
+        {documento, {kMsgDocumentoDuplicado, kMsgInformacoesInvalidas}},
+        {semData, {kMsgInformacoesInvalidas}},
+    };
+    for (const Caso& c : casos) {
+        try {
+            gravarItemConciliacao(banco(), c.item, ctx_);
+            ADD_FAILURE() << c.item.CHEQUE.toStdString();
+        } catch (const RecusaConciliacao& e) {
+            EXPECT_EQ(e.mensagens(), c.mensagens);
+        }
+    }
+    // Other value, other account, or another competência: no duplicate.
+    EXPECT_EQ(gravarItemConciliacao(banco(), item("000123", "50.01"), ctx_), 3);
+    EXPECT_EQ(gravarItemConciliacao(banco(), item("000123", "50.00", 11), ctx_), 4);
+
+    // Altering item 1 with only its document changed: it is not its own duplicate.
+    ItemConciliacao alterado = item("000123", "50.00");
+    alterado.DOCUMENTO = QStringLiteral("12");
+    alterado.DESCRICAO = QStringLiteral("ALTERADO");
+    EXPECT_EQ(gravarItemConciliacao(banco(), alterado, ctx_, 1, {QStringLiteral("000123"), QString()}), 1);
+    EXPECT_EQ(banco().value(QStringLiteral("select DESCRICAO from TBCONCILIACAO where CODIGO = 1")).asString(),
+              QStringLiteral("ALTERADO"));
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCONCILIACAO")), 4);
+
+    // Items of an earlier document month cannot be altered.
+    EXPECT_EQ(checarAlteracaoConciliacao(QDate(2021, 2, 28), ctx_.competencia), kMsgConciliacaoOutraCompetencia);
+    EXPECT_EQ(checarAlteracaoConciliacao(QDate(2021, 3, 1), ctx_.competencia), QString());
+    EXPECT_EQ(checarDataConciliacao(QString(), ctx_.competencia), kMsgDataConciliacaoFora);
+    EXPECT_EQ(checarDataConciliacao(QStringLiteral("31/04/2021"), ctx_.competencia), kMsgDataConciliacaoFora);
+    EXPECT_EQ(checarDataConciliacao(QStringLiteral("31/03/2021"), ctx_.competencia), QString());
+    EXPECT_EQ(checarDataDocumento(QDate(2021, 4, 1), ctx_.competencia), kMsgDataDocumentoMaior);
+    EXPECT_EQ(checarDataDocumento(QDate(2020, 12, 1), ctx_.competencia), QString());
+}
+
+TEST_F(Conciliacoes, TwoWorkstationsSavingAtOnceGetTwoCodes)
+{
+    gravarItemConciliacao(banco(), item("000001", "1.00"), ctx_);
+    db::Database segunda;
+    segunda.connect(caminhoBanco());
+    auto primeira = std::make_unique<db::Transaction>(banco());
+    EXPECT_EQ(proximoCodigoConciliacao(banco(), *primeira), 2);
+    banco().execute(QStringLiteral("insert into TBCONCILIACAO (CODIGO, PCONTAS, TIPO, DESCRICAO, DTCONCILIACAO, VALOR, "
+                                   "MMAA, DATACAD, OPERADOR) values (2, 10, '5', 'X', '2021-03-31', 2, '032021', "
+                                   "'2021-03-31', '1')"),
+                    {}, primeira.get());
+    int daSegunda = 0;
+    std::thread outra([&] { daSegunda = gravarItemConciliacao(segunda, item("000003", "3.00"), ctx_); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    primeira->commit();
+    outra.join();
+    EXPECT_EQ(daSegunda, 3);
+}
+
+// ---- carry-over
+
+TEST_F(Conciliacoes, CarryOverOffersDecemberInJanuaryAndNeverTheSameItemTwice)
+{
+    ctx_.competencia = QStringLiteral("122020");
+    ItemConciliacao dez = item("000050", "50.00");
+    dez.DTCONCILIACAO = QDate(2020, 12, 31);
+    dez.DTDOCUMENTO = QDate(2020, 12, 10);
+    const int a = gravarItemConciliacao(banco(), dez, ctx_);
+    dez.CHEQUE = QStringLiteral("000051");
+    const int b = gravarItemConciliacao(banco(), dez, ctx_);
+    dez.CHEQUE = QStringLiteral("000052");
+    const int c = gravarItemConciliacao(banco(), dez, ctx_);
+    dez.PCONTAS = 30; // another work group
+    gravarItemConciliacao(banco(), dez, ctx_);
+    incluirMarcadoresConciliacao(banco(), ctx_); // account 11's marker: never offered
+
+    ctx_.competencia = QStringLiteral("012021");
+    std::vector<int> oferecidos;
+    for (const ItemConciliacao& i : itensParaTransportar(banco(), ctx_))
+        oferecidos.push_back(i.CODIGO);
+    EXPECT_EQ(oferecidos, (std::vector<int>{a, b, c}));
+    EXPECT_EQ(linhaTransporte(itensParaTransportar(banco(), ctx_)[0]),
+              QStringLiteral("%1  00010        000050       50,00").arg(a, 8, 10, QLatin1Char('0')));
+    EXPECT_EQ(codigoDaLinhaTransporte(linhaTransporte(itensParaTransportar(banco(), ctx_)[0])), a);
+
+    // A failure at the third copy leaves none.
+    EXPECT_THROW(transportarItensConciliacao(banco(), {a, b, c}, ctx_,
+                                             [](int n) {
+                                                 if (n == 3)
+                                                     throw std::runtime_error("falha");
+                                             }),
+                 std::runtime_error);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCONCILIACAO where MMAA = '012021'")), 0);
+
+    EXPECT_EQ(transportarItensConciliacao(banco(), {a, b}, ctx_), 2);
+    db::Query q(banco());
+    q.setSql(QStringLiteral("select CHEQUE, DTCONCILIACAO, DTDOCUMENTO, OPERADOR from TBCONCILIACAO where MMAA = "
+                            "'012021' order by CODIGO"));
+    q.open();
+    EXPECT_EQ(q.field(QStringLiteral("DTCONCILIACAO")).asDate(), QDate(2021, 1, 31));
+    EXPECT_EQ(q.field(QStringLiteral("DTDOCUMENTO")).asDate(), QDate(2020, 12, 10));
+    // Offered again: only the one not copied; copying all again copies only it.
+    ASSERT_EQ(itensParaTransportar(banco(), ctx_).size(), 1u);
+    EXPECT_EQ(transportarItensConciliacao(banco(), {a, b, c, c}, ctx_), 1);
+    EXPECT_TRUE(itensParaTransportar(banco(), ctx_).empty());
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCONCILIACAO where MMAA = '012021'")), 3);
+    EXPECT_EQ(contar(QStringLiteral("select count(distinct CODIGO) from TBCONCILIACAO")),
+              contar(QStringLiteral("select count(*) from TBCONCILIACAO")));
+}
+
+} // namespace
+
+} // namespace tavrin::test

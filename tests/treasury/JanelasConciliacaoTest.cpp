@@ -1,0 +1,167 @@
+// The reconciliation and query windows driven through their controls,
+// offscreen, on the reconciliation fixture.
+#include "ConciliacaoTeste.h"
+
+#include "PdfTools.h"
+#include "ScriptedInteraction.h"
+#include "report/Render.h"
+#include "treasury/forms/TFrmConcilicao.h"
+#include "treasury/forms/TFrmConsultarEmpenhoPorTipoServico.h"
+#include "treasury/forms/TFrmConsutarSaldoFicha.h"
+#include "treasury/forms/TFrmImportacaoConciliacao.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+
+namespace tavrin::test {
+
+namespace {
+
+class JanelasConciliacao : public Conciliacoes {
+protected:
+    void SetUp() override
+    {
+        Conciliacoes::SetUp();
+        ctx().GrupoTrabalho = 1;
+        ctx().CpfOperador = ctx_.operador;
+        ctx().UnidadeGestora = QStringLiteral("201001");
+    }
+    template <class T>
+    static T* achar(QWidget* w, const char* nome)
+    {
+        T* r = w->findChild<T*>(QString::fromLatin1(nome));
+        EXPECT_TRUE(r) << nome;
+        return r;
+    }
+    static void clicar(QWidget* w, const char* nome) { QTest::mouseClick(achar<QPushButton>(w, nome), Qt::LeftButton); }
+    static int linhasGrade(QWidget* w, const char* nome) { return achar<QTableView>(w, nome)->model()->rowCount(); }
+};
+
+TEST_F(JanelasConciliacao, RegisterSavesItemsOfOneAccountInARowAndRefusesDuplicates)
+{
+    ItemConciliacao outroGrupo = item("000900", "9.00", 30);
+    gravarItemConciliacao(banco(), outroGrupo, ctx_);
+    ScriptedInteraction ui;
+    TFrmConcilicao janela;
+    janela.show();
+    EXPECT_EQ(linhasGrade(&janela, "DBGrid1"), 0); // the other work group's item is not listed
+
+    clicar(&janela, "BtnIncluir");
+    auto* conta = achar<QComboBox>(&janela, "CbConta");
+    ASSERT_EQ(conta->count(), 2); // the work group's active bank accounts: 10 and 11
+    conta->setCurrentIndex(conta->findData(10));
+    achar<QLineEdit>(&janela, "EdtCheque")->setText(QStringLiteral("000123"));
+    achar<QLineEdit>(&janela, "EdtDataConciliacao")->setText(QStringLiteral("31032021"));
+    achar<QLineEdit>(&janela, "EdtDataDocumento")->setText(QStringLiteral("10032021"));
+    achar<QLineEdit>(&janela, "EdtValor")->setText(QStringLiteral("50,00"));
+    achar<QPlainTextEdit>(&janela, "MemoDescricao")->setPlainText(QStringLiteral("CHEQUE EMITIDO"));
+    ui.yes();
+    clicar(&janela, "BtnGravar");
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCONCILIACAO where PCONTAS = 10 and TIPO = '5' and "
+                                    "VALOR = 50")),
+              1);
+    // The same again: the account stays, the duplicate is refused.
+    EXPECT_FALSE(achar<QComboBox>(&janela, "CbConta")->isEnabled());
+    achar<QLineEdit>(&janela, "EdtCheque")->setText(QStringLiteral("000123"));
+    achar<QLineEdit>(&janela, "EdtValor")->setText(QStringLiteral("50,00"));
+    achar<QPlainTextEdit>(&janela, "MemoDescricao")->setPlainText(QStringLiteral("DE NOVO"));
+    ui.yes();
+    clicar(&janela, "BtnGravar");
+    EXPECT_EQ(ui.messages(), (QStringList{kMsgChequeDuplicado, kMsgInformacoesInvalidas}));
+    clicar(&janela, "BtnSairManutencao");
+    EXPECT_EQ(linhasGrade(&janela, "DBGrid1"), 1);
+
+    // "Nº Cheque" order keeps the work group.
+    QTest::mouseClick(achar<QRadioButton>(&janela, "RgOrdem1"), Qt::LeftButton);
+    EXPECT_EQ(linhasGrade(&janela, "DBGrid1"), 1);
+    achar<QLineEdit>(&janela, "EdtPesquisa")->setText(QStringLiteral("9"));
+    EXPECT_EQ(linhasGrade(&janela, "DBGrid1"), 0);
+    achar<QLineEdit>(&janela, "EdtPesquisa")->setText(QStringLiteral("12"));
+    EXPECT_EQ(linhasGrade(&janela, "DBGrid1"), 1);
+
+    // Marker items through the options, then the Anexo XV as a PDF.
+    janela.executarOpcao(TFrmConcilicao::IncluirMarcadores);
+    EXPECT_EQ(ui.messages().last(), kMsgMarcadoresIncluidos);
+    // 11 gets its marker; 10 has an item already.
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCONCILIACAO where TIPO = '1' and PCONTAS = 11")), 1);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCONCILIACAO where TIPO = '1'")), 1);
+    QString pdf;
+    janela.emitir = [&](const report::Preparer& p) {
+        pdf = pasta_.filePath(QStringLiteral("anexo.pdf"));
+        ASSERT_TRUE(report::writePdf(p(), pdf));
+    };
+    ui.type(QString());
+    janela.executarOpcao(TFrmConcilicao::AnexoXV);
+    ASSERT_FALSE(pdf.isEmpty());
+    EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("CHEQUE EMITIDO")));
+}
+
+TEST_F(JanelasConciliacao, CarryOverWindowCopiesTheChosenLines)
+{
+    ctx_.competencia = QStringLiteral("022021");
+    ItemConciliacao fev = item("000050", "50.00");
+    fev.DTCONCILIACAO = QDate(2021, 2, 28);
+    fev.DTDOCUMENTO = QDate(2021, 2, 10);
+    gravarItemConciliacao(banco(), fev, ctx_);
+    fev.CHEQUE = QStringLiteral("000051");
+    gravarItemConciliacao(banco(), fev, ctx_);
+
+    ScriptedInteraction ui;
+    TFrmImportacaoConciliacao janela;
+    ASSERT_EQ(janela.esquerda()->count(), 2);
+    clicar(&janela, "BtnImportar");
+    EXPECT_EQ(ui.messages(), QStringList{kMsgSelecioneTransporte});
+    janela.esquerda()->item(0)->setSelected(true);
+    clicar(&janela, "BtnUm");
+    EXPECT_EQ(janela.direita()->count(), 1);
+    ui.yes();
+    clicar(&janela, "BtnImportar");
+    EXPECT_EQ(ui.messages().last(), kMsgTransporteConcluido);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCONCILIACAO where MMAA = '032021'")), 1);
+    EXPECT_EQ(janela.esquerda()->count(), 1); // the copied one is offered no more
+}
+
+TEST_F(JanelasConciliacao, QueryWindowsShowTheFiguresAndPrint)
+{
+    dotacao(QStringLiteral("1000.00"));
+    empenho(1, QStringLiteral("300.00"), QStringLiteral("012021"));
+    TFrmConsutarSaldoFicha fichas;
+    ASSERT_EQ(fichas.linhas()->rowCount(), 1);
+    EXPECT_EQ(achar<QLabel>(&fichas, "LbSaldo")->text(), QStringLiteral("700,00"));
+    EXPECT_EQ(achar<QLabel>(&fichas, "LbAutorizada")->text(), QStringLiteral("1.000,00"));
+    achar<QLineEdit>(&fichas, "EdtFiltro")->setText(QStringLiteral("9999"));
+    clicar(&fichas, "BtnFiltrar");
+    EXPECT_EQ(fichas.linhas()->rowCount(), 0);
+    EXPECT_TRUE(achar<QLabel>(&fichas, "LbSaldo")->text().isEmpty());
+    clicar(&fichas, "BtnTodos");
+    EXPECT_EQ(fichas.linhas()->rowCount(), 1);
+
+    banco().execute(QStringLiteral("delete from TBTPSERVICODESP"));
+    banco().execute(QStringLiteral("insert into TBTPSERVICODESP (CODIGO, DESCRICAO, DATACAD, OPERADOR) values (1, "
+                                   "'LIMPEZA', '2021-01-01', '1')"));
+    ScriptedInteraction ui;
+    TFrmConsultarEmpenhoPorTipoServico servico;
+    EXPECT_FALSE(achar<QPushButton>(&servico, "BtnExtrato")->isEnabled());
+    achar<QLineEdit>(&servico, "EdtCodigo")->setText(QStringLiteral("7"));
+    clicar(&servico, "BtnBuscarCodigo");
+    EXPECT_EQ(ui.messages(), QStringList{kMsgCodigoNaoLocalizadoTipo});
+    clicar(&servico, "BtnSelecionar");
+    EXPECT_EQ(achar<QLabel>(&servico, "LbTotalEmpenhado")->text(), QStringLiteral("300,00"));
+    EXPECT_EQ(achar<QLabel>(&servico, "LbValorAPagar")->text(), QStringLiteral("300,00"));
+    const QString pdf = pasta_.filePath(QStringLiteral("servico.pdf"));
+    servico.emitir = [&](const report::Preparer& p) { ASSERT_TRUE(report::writePdf(p(), pdf)); };
+    clicar(&servico, "BtnExtrato");
+    EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("DESPESA POR TIPO DE SERVIÇO: LIMPEZA")));
+}
+
+} // namespace
+
+} // namespace tavrin::test

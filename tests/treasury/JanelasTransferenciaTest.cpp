@@ -1,0 +1,97 @@
+// The transfer and manual-entry windows driven through their controls,
+// offscreen, on the 2021 fixture (bank accounts 10 and 11 of work group 1).
+#include "BancoTeste.h"
+
+#include "ScriptedInteraction.h"
+#include "execution/TelaExecucao.h"
+#include "treasury/forms/TEXECaixaTransferenciaEntreContas.h"
+#include "treasury/forms/TEXECaixa_LancamentoContabil.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+namespace tavrin::test {
+
+namespace {
+
+class JanelasTransferencia : public BancoAnoTeste {
+protected:
+    static void SetUpTestSuite()
+    {
+        BancoAnoTeste::SetUpTestSuite();
+        banco().execute(
+            QStringLiteral("update TBPCONTAS set CA = '1', CONTA = '1' || CODIGO where CODIGO in (10, 11)"));
+    }
+    void SetUp() override
+    {
+        BancoAnoTeste::SetUp();
+        ctx().NivelAcesso = 1;
+        ctx().CpfOperador = QStringLiteral("52998224725");
+        ctx().NomeOperador = QStringLiteral("OPERADOR");
+        ctx().BloquearSaldo = QStringLiteral("N");
+        ctx().DataSessao = QDate::currentDate().toString(u"dd/MM/yyyy");
+        valoresExecucao().TipoTransferencia = 2;
+    }
+    template <class T>
+    static T* achar(QWidget* w, const char* nome)
+    {
+        T* r = w->findChild<T*>(QString::fromLatin1(nome));
+        EXPECT_TRUE(r) << nome;
+        return r;
+    }
+};
+
+TEST_F(JanelasTransferencia, BankTransferSavedFromTheEntryTabAndDeleted)
+{
+    ScriptedInteraction ui;
+    TEXECaixaTransferenciaEntreContas janela;
+    EXPECT_EQ(janela.tipo(), 2);
+    EXPECT_FALSE(achar<QPushButton>(&janela, "BtnEstornarTransf")->isEnabled());
+    janela.incluir();
+    achar<QLineEdit>(&janela, "DBEdit3")->setText(QStringLiteral("10"));
+    achar<QLineEdit>(&janela, "DBEdit5")->setText(QStringLiteral("001"));
+    achar<QLineEdit>(&janela, "DBEdit2")->setText(QStringLiteral("11"));
+    achar<QLineEdit>(&janela, "DBEdit10")->setText(QStringLiteral("11222333000181"));
+    achar<QLineEdit>(&janela, "DBEdit8")->setText(QStringLiteral("15012021"));
+    achar<QLineEdit>(&janela, "DBEdit14")->setText(QStringLiteral("000123"));
+    achar<QLineEdit>(&janela, "DBEdit9")->setText(QStringLiteral("250,00"));
+    achar<QPlainTextEdit>(&janela, "DBMemo1")->setPlainText(QStringLiteral("TRANSFERENCIA ENTRE CONTAS"));
+    ui.yes();
+    janela.gravar();
+    EXPECT_EQ(banco()
+                  .value(QStringLiteral("select count(*) from TBCAIXA where RD = 3 and CODCONTA = 10 and CHAVE = 11 "
+                                        "and VALOR = 250"))
+                  .asInteger(),
+              1)
+        << ui.messages().join(u'|').toStdString();
+    EXPECT_EQ(janela.lista().recordCount(), 1);
+
+    // Deleted on its registration day.
+    ui.yes();
+    janela.excluir();
+    EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBCAIXA where RD = 3")).asInteger(), 0);
+}
+
+TEST_F(JanelasTransferencia, ManualEntriesListAndCheckListWithoutRows)
+{
+    ScriptedInteraction ui;
+    TEXECaixa_LancamentoContabil janela;
+    EXPECT_EQ(janela.lista().recordCount(), 0);
+    bool emitido = false;
+    janela.emitir = [&](const report::Preparer&) { emitido = true; };
+    janela.relatorioConferencia();
+    EXPECT_FALSE(emitido); // no entry: no preview
+    ctx().NivelAcesso = 3;
+    janela.incluir();
+    ui.yes();
+    janela.gravar();
+    EXPECT_EQ(ui.messages().last(), kMsgNivelSemAcesso);
+}
+
+} // namespace
+
+} // namespace tavrin::test

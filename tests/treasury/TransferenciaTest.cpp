@@ -1,0 +1,420 @@
+// Transfers and their reversal, manual accounting entries and the check
+// list, on the 2021 fixture. Bank accounts 10 and 11 (PCASP 111111901) of
+// work group 1; transfer accounts 60 (received, 451) and 61 (granted, 351);
+// accounting accounts 101..108 whose PCASP group is their last digit.
+#include "BancoTeste.h"
+
+#include "PdfTools.h"
+#include "ScriptedInteraction.h"
+#include "core/Contexto.h"
+#include "db/Query.h"
+#include "report/Render.h"
+#include "treasury/FormularioCaixa.h"
+#include "treasury/LancamentoContabil.h"
+#include "treasury/TQrEmi_ConferenciaLancamentoCaixa.h"
+#include "treasury/Transferencia.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <chrono>
+#include <thread>
+
+namespace tavrin::test {
+
+namespace {
+
+class Transferencias : public BancoAnoTeste {
+protected:
+    static void SetUpTestSuite()
+    {
+        BancoAnoTeste::SetUpTestSuite();
+        for (const char* pcasp : {"111111901", "451100000", "351100000", "111000000", "211000000", "311000000",
+                                  "411000000", "511000000", "611000000", "711000000", "811000000"})
+            banco().execute(QStringLiteral("insert into TBCONTABIL_PCASP (CODIGO, DESCRICAO, FUNCAO, ESCRITURACAO, "
+                                           "NATUREZA, ANO_CRIACAO, RPPS) values (:c, 'PCASP', '-', 'S', 'D', '2021', "
+                                           "'N')"),
+                            {{"c", QString::fromLatin1(pcasp)}});
+        banco().execute(QStringLiteral("update TBPCONTAS set CA = '1', CONTA = '1' || CODIGO, CONTABIL_PCASP = "
+                                       "'111111901' where CODIGO in (10, 11)"));
+        const struct {
+            int codigo;
+            const char *pcasp, *tipo;
+            int transferencia;
+        } contas[] = {{60, "451100000", "5", 1},  {61, "351100000", "5", 1},  {101, "111000000", "3", 0},
+                      {102, "211000000", "3", 0}, {103, "311000000", "3", 0}, {104, "411000000", "3", 0},
+                      {105, "511000000", "3", 0}, {106, "611000000", "3", 0}, {107, "711000000", "3", 0},
+                      {108, "811000000", "3", 0}, {109, "", "3", 0}};
+        for (const auto& c : contas)
+            banco().execute(
+                QStringLiteral("insert into TBPCONTAS (CODIGO, CODCONTA, CONTABIL_PCASP, DESCRICAO, ACEITALAN, "
+                               "EXTRAORC, NS, CA, TIPOCONTA, TRANSFERENCIA, DATACAD, RETENCAO, MMAA, TPESPECIAL, "
+                               "OPERADOR, COD_EXERCANT, GRUPO_CONTA) values (:codigo, :codigo, :pcasp, :descricao, "
+                               "'S', 0, 'D', '1', :tipo, :transf, '2021-01-01', 'N', '012021', 0, '1', 0, :grupo)"),
+                {{"codigo", c.codigo},
+                 {"pcasp", *c.pcasp ? db::Value(QString::fromLatin1(c.pcasp)) : db::Value()},
+                 {"descricao", QStringLiteral("CONTA %1").arg(c.codigo)},
+                 {"tipo", QString::fromLatin1(c.tipo)},
+                 {"transf", c.transferencia},
+                 // Transfer accounts belong to no work group.
+                 {"grupo", c.transferencia ? db::Value() : db::Value(1)}});
+        banco().execute(QStringLiteral("insert into TBORGAO (CODIGO, DESCR, GRUPO_CONT, AUTARQUIA, PODER, UND_GESTORA, "
+                                       "INCORPORADO) values ('12001', 'FUNDO MUNICIPAL DE SAUDE', 12, 'S', '6', "
+                                       "'121001', 'N')"));
+    }
+    void SetUp() override
+    {
+        BancoAnoTeste::SetUp();
+        banco().execute(QStringLiteral("delete from TBTPPAGO where PCONTAS in (10, 11, 60, 61, 101, 102, 103)"));
+        op_ = {QStringLiteral("012021"), QStringLiteral("1"), QStringLiteral("52998224725"), QStringLiteral("OPERADOR"),
+               QDate(2021, 1, 20)};
+    }
+    static Transferencia transferencia(int tipo, int de, int para, const char* valor = "1000.00")
+    {
+        Transferencia t;
+        t.tipo = tipo;
+        t.codConta = de;
+        t.chave = para;
+        t.tpPago = QStringLiteral("001");
+        t.detalheFt = QStringLiteral("0000");
+        t.fornecedor = QStringLiteral("11222333000181");
+        t.cheque = QStringLiteral("000123");
+        t.historico = QStringLiteral("REPASSE AO FUNDO");
+        t.dataMov = QDate(2021, 1, 15);
+        t.valor = dinheiro(QString::fromLatin1(valor));
+        return t;
+    }
+    static void saldoInicial(int conta, const char* valor)
+    {
+        Caixa c;
+        c.codigo = 900;
+        c.rd = c.oe = 0;
+        c.codConta = conta;
+        c.valor = QString::fromLatin1(valor);
+        c.data = QDate(2021, 1, 1);
+        caixa(c);
+    }
+    static int contar(const QString& sql) { return static_cast<int>(banco().value(sql).asInteger()); }
+    static QString recusa(const std::function<void()>& f)
+    {
+        try {
+            f();
+        } catch (const RecusaCaixa& e) {
+            return e.texto();
+        }
+        return {};
+    }
+    OperadorCaixa op_;
+};
+
+TEST_F(Transferencias, AccountRulesOfEachKind)
+{
+    struct Caso {
+        int tipo, de, para;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {1, 10, 11, kMsgTransferenciaBancariaNestaOpcao},
+        {1, 60, 61, kMsgTransferenciaSemContaBancaria},
+        {2, 10, 10, kMsgCampoObrigatorio},
+        {2, 10, 61, kMsgCampoObrigatorio}, // a transfer account is no side of kind 2
+        {1, 10, 60, kMsgCampoObrigatorio}, // 451 receives nothing
+        {1, 10, 61, QString()},
+        {1, 60, 10, QString()},
+        {2, 10, 11, QString()},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(checarTransferencia(banco(), transferencia(c.tipo, c.de, c.para), 1), c.mensagem)
+            << c.tipo << ' ' << c.de << ' ' << c.para;
+    Transferencia semDocumento = transferencia(2, 10, 11);
+    semDocumento.cheque.clear();
+    EXPECT_EQ(checarTransferencia(banco(), semDocumento, 1), kMsgCampoObrigatorio);
+    EXPECT_EQ(recusa([&] { gravarTransferencia(banco(), transferencia(1, 10, 11), op_, 1, QStringLiteral("N")); }),
+              kMsgTransferenciaBancariaNestaOpcao);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCAIXA")), 0);
+}
+
+TEST_F(Transferencias, ReversalSwapsTheAccountsOnceOnly)
+{
+    const int codigo = gravarTransferencia(banco(), transferencia(1, 10, 61), op_, 1, QStringLiteral("N"));
+    EXPECT_EQ(
+        recusa([&] { estornarTransferencia(banco(), codigo, QStringLiteral("05/02/2021"), op_, QStringLiteral("N")); }),
+        kMsgDataEstornoInvalida);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCAIXA")), 1);
+
+    // Two workstations reversing at once: one reversal.
+    db::Database outra1, outra2;
+    outra1.connect(caminhoBanco());
+    outra2.connect(caminhoBanco());
+    auto trava = std::make_unique<db::Transaction>(banco());
+    proximoCodigoCaixa(banco(), *trava);
+    QString r1 = QStringLiteral("-"), r2 = QStringLiteral("-");
+    auto estornar = [&](db::Database& b, QString& r) {
+        r = recusa([&] { estornarTransferencia(b, codigo, QStringLiteral("20/01/2021"), op_, QStringLiteral("N")); });
+    };
+    std::thread a([&] { estornar(outra1, r1); });
+    std::thread b([&] { estornar(outra2, r2); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    trava->commit();
+    a.join();
+    b.join();
+    EXPECT_EQ(QStringList({r1, r2}).filter(kMsgTransferenciaJaEstornada).size(), 1)
+        << r1.toStdString() << r2.toStdString();
+    EXPECT_TRUE(r1.isEmpty() != r2.isEmpty());
+
+    db::Query q(banco());
+    q.setSql(QStringLiteral("select CODCONTA, CHAVE, VALOR, TPLANCAMENTO, HISTORICO, ESTORNO_ID, COMPLEMENTO, DATAMOV, "
+                            "(select ID from TBCAIXA where CODIGO = :c) ORIGINAL from TBCAIXA where TPLANCAMENTO = 2"));
+    q.bind(QStringLiteral("c"), codigo);
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.field(QStringLiteral("CODCONTA")).asInt(), 61);
+    EXPECT_EQ(q.field(QStringLiteral("CHAVE")).asInt(), 10);
+    EXPECT_EQ(q.field(QStringLiteral("VALOR")).asCurrency(), dinheiro("1000.00"));
+    EXPECT_EQ(q.field(QStringLiteral("HISTORICO")).asString(), QStringLiteral("ESTORNO TRANSF. - REPASSE AO FUNDO"));
+    EXPECT_EQ(q.field(QStringLiteral("ESTORNO_ID")).asInteger(), q.field(QStringLiteral("ORIGINAL")).asInteger());
+    EXPECT_TRUE(q.field(QStringLiteral("COMPLEMENTO")).asString().isEmpty());
+    EXPECT_EQ(q.field(QStringLiteral("DATAMOV")).asDate(), QDate(2021, 1, 20));
+    // Both fonte links exist, once each.
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBTPPAGO where TPPAGO = '001' and PCONTAS in (10, 61)")), 2);
+
+    const int estorno = static_cast<int>(
+        banco().value(QStringLiteral("select CODIGO from TBCAIXA where TPLANCAMENTO = 2")).asInteger());
+    EXPECT_EQ(recusa([&] {
+                  estornarTransferencia(banco(), estorno, QStringLiteral("20/01/2021"), op_, QStringLiteral("N"));
+              }),
+              kMsgEstornarEstornoTransferencia);
+    EXPECT_EQ(checarAlteracaoTransferencia(banco(), estorno), kMsgEstornoTransferenciaAlterar);
+    EXPECT_EQ(checarAlteracaoTransferencia(banco(), codigo), QString());
+    EXPECT_EQ(excluirTransferencia(banco(), codigo, QStringLiteral("20/01/2021")), kMsgTransferenciaEstornadaExcluir);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCAIXA")), 2);
+
+    // A long history is cut to the column.
+    Transferencia longa = transferencia(1, 60, 10);
+    longa.historico = QString(255, u'H');
+    const int outra = gravarTransferencia(banco(), longa, op_, 1, QStringLiteral("N"));
+    estornarTransferencia(banco(), outra, QStringLiteral("20/01/2021"), op_, QStringLiteral("N"));
+    EXPECT_EQ(banco()
+                  .value(QStringLiteral("select char_length(HISTORICO) from TBCAIXA where ESTORNO_ID = (select ID "
+                                        "from TBCAIXA where CODIGO = :c)"),
+                         {{"c", outra}})
+                  .asInteger(),
+              255);
+}
+
+TEST_F(Transferencias, BlockedBalanceRefusesOverdrawingAlsoFromTwoStations)
+{
+    ScriptedInteraction ui;
+    // Already negative: leaving "Conta Despesa* " cancels the transfer; a 451 side is never checked.
+    EXPECT_TRUE(conferirSaldoDebito(banco(), 10, Currency(), 2021, QStringLiteral("S"))); // zero against zero
+    EXPECT_EQ(ui.messages().size(), 0);
+    saldoInicial(10, "-5.00");
+    EXPECT_FALSE(conferirSaldoDebito(banco(), 10, Currency(), 2021, QStringLiteral("S")));
+    EXPECT_TRUE(recusa([&] {
+                    gravarTransferencia(banco(), transferencia(1, 10, 61, "1.00"), op_, 1, QStringLiteral("S"));
+                }).startsWith(kMsgSaldoBloqueado));
+    EXPECT_GT(gravarTransferencia(banco(), transferencia(1, 60, 10, "1.00"), op_, 1, QStringLiteral("S")), 0);
+    banco().execute(QStringLiteral("delete from TBCAIXA"));
+
+    saldoInicial(10, "1000.00");
+    db::Database segunda;
+    segunda.connect(caminhoBanco());
+    auto primeira = std::make_unique<db::Transaction>(banco());
+    proximoCodigoCaixa(banco(), *primeira);
+    exigirSaldoDebito(banco(), *primeira, 10, dinheiro("600.00"), 2021, QStringLiteral("S"));
+    Transferencia t = transferencia(2, 10, 11, "600.00");
+    gravarLinhasCaixa(banco(), *primeira,
+                      {{{"RD", 3},
+                        {"OE", 3},
+                        {"CODCONTA", 10},
+                        {"CHAVE", 11},
+                        {"VALOR", dinheiro("600.00")},
+                        {"DATAMOV", t.dataMov},
+                        {"TPLANCAMENTO", 1},
+                        {"RETENCAO", QStringLiteral("N")},
+                        {"DC", QStringLiteral("-")},
+                        {"HISTORICO", t.historico},
+                        {"MMAA", QStringLiteral("012021")},
+                        {"DATACAD", op_.hoje},
+                        {"OPERADOR", op_.cpf}}});
+    QString daSegunda = QStringLiteral("-");
+    std::thread outra(
+        [&] { daSegunda = recusa([&] { gravarTransferencia(segunda, t, op_, 1, QStringLiteral("S")); }); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    primeira->commit();
+    outra.join();
+    EXPECT_TRUE(daSegunda.startsWith(kMsgSaldoBloqueado)) << daSegunda.toStdString();
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCAIXA where RD = 3")), 1);
+
+    // A reversal whose paying side is the bank account is checked too.
+    banco().execute(QStringLiteral("delete from TBCAIXA"));
+    const int recebida = gravarTransferencia(banco(), transferencia(1, 60, 10, "100.00"), op_, 1, QStringLiteral("S"));
+    gravarTransferencia(banco(), transferencia(1, 10, 61, "100.00"), op_, 1, QStringLiteral("S"));
+    EXPECT_TRUE(recusa([&] {
+                    estornarTransferencia(banco(), recebida, QStringLiteral("20/01/2021"), op_, QStringLiteral("S"));
+                }).startsWith(kMsgSaldoBloqueado));
+}
+
+TEST_F(Transferencias, ListFiltersAreBoundValues)
+{
+    gravarTransferencia(banco(), transferencia(1, 10, 61), op_, 1, QStringLiteral("N"));
+    gravarTransferencia(banco(), transferencia(2, 10, 11), op_, 1, QStringLiteral("N"));
+    auto linhas = [](const FiltroTransferencias& f) {
+        const ConsultaCaixa c = consultaTransferencias(f);
+        db::Query q(banco());
+        q.setSql(c.sql);
+        q.bind(c.params);
+        q.open();
+        return q.recordCount();
+    };
+    FiltroTransferencias f{1, QStringLiteral("012021"), 1};
+    EXPECT_EQ(linhas(f), 1);
+    f.tipo = 2;
+    EXPECT_EQ(linhas(f), 1);
+    f.nome = QStringLiteral("O'BRIEN");
+    EXPECT_EQ(linhas(f), 1);
+    f.nome = QStringLiteral("%");
+    EXPECT_EQ(linhas(f), 0);
+    f.nome.clear();
+    f.contaDespesa = QStringLiteral("12a");
+    EXPECT_THROW(consultaTransferencias(f), RecusaCaixa);
+    f.contaDespesa = QStringLiteral("11");
+    EXPECT_EQ(linhas(f), 0);
+}
+
+TEST_F(Transferencias, ManualEntryGroupRules)
+{
+    struct Caso {
+        int debito, credito;
+        QStringList mensagens;
+    };
+    const std::vector<Caso> casos{
+        {101, 102, {}},
+        {103, 104, {}},
+        {105, 106, {}},
+        {106, 108, {}},
+        {105, 107, {kMsgGruposPcasp5e6, kMsgGruposPcasp7e8}},
+        {102, 108, {kMsgGruposPcasp1a4}},
+        {101, 101, {kMsgMesmaContaDebitoCredito}},
+        {109, 101, {kMsgErroValidacaoPcasp}},
+        {10, 101, {kMsgCampoObrigatorio}}, // a bank account is no side of a manual entry
+    };
+    for (const Caso& c : casos) {
+        LancamentoContabil l;
+        l.codConta = c.debito;
+        l.chave = c.credito;
+        l.fornecedor = QStringLiteral("11222333000181");
+        l.grupo = 4;
+        l.dataMov = QDate(2021, 1, 31);
+        l.valor = dinheiro("10.00");
+        l.historico = QStringLiteral("Lançamentos Contábeis do Exercício de 2021");
+        EXPECT_EQ(checarLancamentoContabil(banco(), l), c.mensagens) << c.debito << '/' << c.credito;
+        const QString r = recusa([&] { gravarLancamentoContabil(banco(), l, op_, QStringLiteral("1")); });
+        EXPECT_EQ(r, c.mensagens.join(u'\n'));
+    }
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCAIXA where RD = 4")), 4);
+}
+
+TEST_F(Transferencias, ManualEntryDefaultFonteLinkInTheSameTransaction)
+{
+    LancamentoContabil l;
+    l.codConta = 101;
+    l.chave = 102;
+    l.fornecedor = QStringLiteral("11222333000181");
+    l.grupo = 12;
+    l.dataMov = QDate(2021, 1, 31);
+    l.valor = dinheiro("1234.56");
+    l.historico = QStringLiteral("AJUSTE DE SALDO");
+    struct Caso {
+        QString versao, fonte;
+    };
+    for (const Caso& c :
+         {Caso{QStringLiteral("1"), QStringLiteral("00")}, Caso{QStringLiteral("2"), QStringLiteral("001")}}) {
+        banco().execute(QStringLiteral("delete from TBTPPAGO where PCONTAS = 101"));
+        const int codigo = gravarLancamentoContabil(banco(), l, op_, c.versao);
+        db::Query q(banco());
+        q.setSql(QStringLiteral("select TPPAGO, DETALHE_FT, TPLANCAMENTO, RD, OE from TBCAIXA where CODIGO = :c"));
+        q.bind(QStringLiteral("c"), codigo);
+        q.open();
+        EXPECT_EQ(q.field(QStringLiteral("TPPAGO")).asString().trimmed(), c.fonte);
+        EXPECT_EQ(q.field(QStringLiteral("DETALHE_FT")).asString(), QStringLiteral("0000"));
+        EXPECT_EQ(q.field(QStringLiteral("TPLANCAMENTO")).asInt(), 12);
+        EXPECT_EQ(
+            contar(QStringLiteral("select count(*) from TBTPPAGO where PCONTAS = 101 and TPPAGO = '%1'").arg(c.fonte)),
+            1);
+    }
+    // A failure at the entry leaves no link.
+    banco().execute(QStringLiteral("delete from TBTPPAGO where PCONTAS = 101"));
+    EXPECT_THROW(
+        gravarLancamentoContabil(banco(), l, op_, QStringLiteral("2"), 0, [] { throw std::runtime_error("falha"); }),
+        std::runtime_error);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBTPPAGO where PCONTAS = 101")), 0);
+    gravarLancamentoContabil(banco(), l, op_, QStringLiteral("2"));
+    // An existing link stays single.
+    gravarLancamentoContabil(banco(), l, op_, QStringLiteral("2"));
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBTPPAGO where PCONTAS = 101 and TPPAGO = '001'")), 1);
+
+    // The group filter and the creditor name are bound; a typed account must be digits.
+    l.grupo = 4;
+    gravarLancamentoContabil(banco(), l, op_, QStringLiteral("2"));
+    auto linhas = [](const FiltroLancamentoContabil& f) {
+        const ConsultaLancamentoContabil c = consultaLancamentosContabeis(f);
+        db::Query q(banco());
+        q.setSql(c.sql);
+        q.bind(c.params);
+        q.open();
+        return q.recordCount();
+    };
+    FiltroLancamentoContabil f;
+    EXPECT_EQ(linhas(f), 5);
+    f.grupo = 12;
+    EXPECT_EQ(linhas(f), 4);
+    f.nome = QStringLiteral("O'BRIEN");
+    EXPECT_EQ(linhas(f), 4);
+    f.contaDebito = QStringLiteral("12a");
+    EXPECT_THROW(consultaLancamentosContabeis(f), RecusaCaixa);
+    EXPECT_TRUE(excluirLancamentoContabil(banco(), 1));
+    EXPECT_FALSE(nivelPodeLancar(3));
+}
+
+TEST_F(Transferencias, CheckListPrintsBothSidesByWorkGroup)
+{
+    LancamentoContabil l;
+    l.codConta = 101;
+    l.chave = 102;
+    l.tpPago = QStringLiteral("001");
+    l.fornecedor = QStringLiteral("11222333000181");
+    l.dataMov = QDate(2021, 1, 31);
+    l.historico = QStringLiteral("AJUSTE DE SALDO");
+    const struct {
+        int grupo;
+        const char* valor;
+    } entradas[] = {{4, "1234.56"}, {12, "100.00"}, {12, "65.44"}};
+    for (const auto& e : entradas) {
+        l.grupo = e.grupo;
+        l.valor = dinheiro(QString::fromLatin1(e.valor));
+        gravarLancamentoContabil(banco(), l, op_, QStringLiteral("2"));
+    }
+    auto linhas = consultaConferenciaLancamentos(banco());
+    ASSERT_EQ(linhas->rowCount(), 3);
+    TQrEmi_ConferenciaLancamentoCaixa rel(QStringLiteral("Lançamentos Contábeis"));
+    rel.setRows(linhas);
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(QStringLiteral("conferencia.pdf"));
+    ASSERT_TRUE(report::writePdf(rel.prepare(), pdf));
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    const QString texto = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    for (const char* esperado :
+         {"Conferência dos Lançamentos do Caixa", "Lançamentos Contábeis",
+          "Grupo do Lançamento:INSTITUTO DE PREVIDENCIA", "Grupo do Lançamento:FUNDO MUNICIPAL DE SAUDE",
+          "00101 111000000 CONTA 101 4 1.234,56", "00102 211000000 CONTA 102 4 1.234,56",
+          "Total do Grupo R$ 1.234,56 1.234,56", "Total do Grupo R$ 165,44 165,44", "Total R$ 1.400,00 1.400,00"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
+    EXPECT_EQ(texto.count(QStringLiteral("Grupo do Lançamento:")), 2);
+    EXPECT_EQ(texto.count(QStringLiteral("Total do Grupo R$")), 2);
+}
+
+} // namespace
+
+} // namespace tavrin::test
