@@ -1,10 +1,14 @@
 #include "execution/PagamentoEmpenho.h"
 
 #include "core/Contexto.h"
+#include "core/Funcoes.h"
 #include "core/Interaction.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "treasury/LancamentoCaixa.h"
+
+#include <map>
 
 namespace tavrin {
 
@@ -16,12 +20,6 @@ select CODIGO, NREC, SAGRESREC, DESCRICAO from TBPCONTAS
  order by SAGRESREC)");
 
 const QString kSqlSoma = QStringLiteral("select sum(%1) from %2 where %3 = :nemp%4");
-
-const QString kSqlMaiorCodigo = QStringLiteral(R"(select max(CODIGO) from TBCAIXA)");
-// Two stations saving at once queue here: the later one, once the first is
-// committed, loses the lock and starts again seeing the first one's code.
-const QString kSqlTravarMaiorCodigo =
-    QStringLiteral(R"(select first 1 CODIGO from TBCAIXA order by CODIGO desc with lock)");
 
 const QString kSqlInserir = QStringLiteral(R"(
 insert into TBCAIXA (ID, CODIGO, CHAVE, CODCONTA, RD, OE, TPLANCAMENTO, DC, NEMP, PARCELA, VL_EMP, VALOR, DATAMOV, MMAA,
@@ -46,13 +44,8 @@ db::Value textoOuNulo(const QString& s)
     return s.isEmpty() ? db::Value() : db::Value(s);
 }
 
-bool perdeuCorrida(const db::DbError& err)
-{
-    return err.hasCode(db::DbError::kUpdateConflict) || err.hasCode(db::DbError::kLockConflict);
-}
-
 // A row ready to insert, as bound parameters.
-struct LinhaCaixa {
+struct LinhaMovimento {
     db::Params p;
     void set(const char* nome, const db::Value& v)
     {
@@ -63,11 +56,18 @@ struct LinhaCaixa {
             }
         p.emplace_back(QString::fromLatin1(nome), v);
     }
+    db::Value get(const char* nome) const
+    {
+        for (const auto& [n, valor] : p)
+            if (n == QLatin1String(nome))
+                return valor;
+        return {};
+    }
 };
 
-LinhaCaixa linhaPagamento(const Pagamento& pg, int chave)
+LinhaMovimento linhaPagamento(const Pagamento& pg, int chave)
 {
-    LinhaCaixa l;
+    LinhaMovimento l;
     for (const char* c : {"ID", "CODIGO"})
         l.set(c, db::Value());
     l.set("CHAVE", chave);
@@ -169,12 +169,19 @@ std::optional<SituacaoEmpenho> GravacaoPagamento::situacao(int nemp)
 {
     db::Query q(banco_);
     q.setSql(QStringLiteral(R"(
-select e.VALOR, e.FORNECEDOR, e.TPEMPENHO,
+select e.VALOR, e.FORNECEDOR, e.TPEMPENHO, e.FONTE, e.NDESP, e.SUBELEMENTO, e.TPMETA, e.HISTORICO,
   (select sum(VALOR) from TBESTORNOEMP where EMPENHO = e.NEMP) ANULADO,
   (select sum(VL_EMP) from TBCAIXA where NEMP = e.NEMP and RD = 2 and OE = 1 and TPLANCAMENTO = 1) PAGO,
-  (select sum(VL_EMP) from TBCAIXA where NEMP = e.NEMP and RD = 2 and OE = 1 and TPLANCAMENTO <> 1) ESTORNADO
-from TBEMPENHO e where e.NEMP = :nemp and e.MMAA <= :mmaa)"));
+  (select sum(VL_EMP) from TBCAIXA where NEMP = e.NEMP and RD = 2 and OE = 1 and TPLANCAMENTO <> 1) ESTORNADO,
+  (select max(PARCELA) from TBCAIXA where NEMP = e.NEMP and RD = 2 and OE = 1) ULTIMA_PARCELA,
+  (select sum(VALOR) from TBLIQUIDACAO where EMPENHO = e.NEMP and MMAA <= :mmaa) LIQUIDADO,
+  (select sum(VALOR) from TBESTORNOLIQ where EMPENHO = e.NEMP and MMAA <= :mmaa) LIQUIDACAO_ESTORNADA
+from TBEMPENHO e
+where e.NEMP = :nemp and e.NEMP > :inicio and e.NEMP < :fim and e.MMAA <= :mmaa)"));
+    // Each work group numbers its commitments in its own block of a million.
     q.bind(QStringLiteral("nemp"), nemp);
+    q.bind(QStringLiteral("inicio"), qint64(ctx().GrupoTrabalho) * 1000000);
+    q.bind(QStringLiteral("fim"), qint64(ctx().GrupoTrabalho + 1) * 1000000);
     q.bind(QStringLiteral("mmaa"), ctx().CompetenciaAtual);
     q.open();
     if (q.isEmpty())
@@ -186,6 +193,14 @@ from TBEMPENHO e where e.NEMP = :nemp and e.MMAA <= :mmaa)"));
     s.estornado = q.field(QStringLiteral("ESTORNADO")).asCurrency();
     s.fornecedor = q.field(QStringLiteral("FORNECEDOR")).asString();
     s.tipo = q.field(QStringLiteral("TPEMPENHO")).asString();
+    s.fonte = q.field(QStringLiteral("FONTE")).asString().trimmed();
+    s.ndesp = q.field(QStringLiteral("NDESP")).asString().trimmed();
+    s.subelemento = q.field(QStringLiteral("SUBELEMENTO")).asString().trimmed();
+    s.tpMeta = q.field(QStringLiteral("TPMETA")).asString().trimmed();
+    s.historico = q.field(QStringLiteral("HISTORICO")).asString();
+    s.liquidado = q.field(QStringLiteral("LIQUIDADO")).asCurrency() -
+                  q.field(QStringLiteral("LIQUIDACAO_ESTORNADA")).asCurrency();
+    s.ultimaParcela = int(q.field(QStringLiteral("ULTIMA_PARCELA")).asInteger());
     return s;
 }
 
@@ -207,6 +222,53 @@ bool GravacaoPagamento::liquidacaoCobre(int nemp, Currency bruto, const std::opt
                         soma(kSqlSoma.arg("VL_EMP", "TBCAIXA", "NEMP",
                                           QStringLiteral(" and RD = 2 and OE = 1 and TPLANCAMENTO = 2") + dataMov));
     return !l.isZero() && l != pg && l >= pg + bruto;
+}
+
+bool SituacaoEmpenho::temBaseSefip() const
+{
+    const QString natureza = ndesp.left(6);
+    return natureza == u"339036" || natureza == u"339092" || natureza == u"449051";
+}
+
+bool GravacaoPagamento::conferirData(int nemp, const QDate& data, const QDate& hoje)
+{
+    const QString competencia = checarDataCompetencia(data, ctx().CompetenciaAtual);
+    if (!competencia.isEmpty()) {
+        ui().error(competencia);
+        return false;
+    }
+    const QString texto = data.toString(u"dd/MM/yyyy");
+    bool ok = true;
+    const QDate processamento = QDate::fromString(ctx().DataProcessamento, u"dd/MM/yyyy");
+    if (processamento.isValid() && data < processamento) {
+        ui().warning(QStringLiteral("A data da despesa ") + texto +
+                         QStringLiteral(" é inferior a data de processamento, ") + ctx().DataProcessamento,
+                     kCaptionSistema);
+        ok = false;
+    }
+    const QDate envio = QDate::fromString(ctx().DataEnvioTCE, u"dd/MM/yyyy");
+    if (envio.isValid() && data <= envio) {
+        ui().warning(QStringLiteral("Não é possível fazer despesas nesta data, pois as informações já foram geradas "
+                                    "para o TCE."),
+                     kCaptionSistema);
+        ok = false;
+    }
+    const QString futura = checarDataFutura(data, hoje);
+    if (!futura.isEmpty()) {
+        ui().warning(futura, kCaptionSistema);
+        ok = false;
+    }
+    const QDate liquidacao = banco_
+                                 .value(QStringLiteral("select min(DATA) from TBLIQUIDACAO where EMPENHO = :nemp and "
+                                                       "MMAA <= :mmaa"),
+                                        {{"nemp", nemp}, {"mmaa", ctx().CompetenciaAtual}})
+                                 .asDate();
+    if (liquidacao.isValid() && data < liquidacao) {
+        ui().error(QStringLiteral("A data deve ser maior ou igual que a data da Liquidação.\rData da Liquidação: ") +
+                   liquidacao.toString(u"dd/MM/yyyy"));
+        ok = false;
+    }
+    return ok;
 }
 
 Currency GravacaoPagamento::limitarBruto(int nemp, Currency bruto)
@@ -235,53 +297,151 @@ bool GravacaoPagamento::conferirSaldoBanco(Currency saldoConta, Currency liquido
 
 namespace {
 
-// Writes the rows of one movement under one new CODIGO, in one transaction;
-// retried when another station took the code meanwhile.
-int gravarMovimento(db::Database& banco, std::vector<LinhaCaixa>& linhas, int& novasTentativas)
+const QString kSqlTemFonteNaConta =
+    QStringLiteral(R"(select count(*) from TBTPPAGO where TPPAGO = :fonte and PCONTAS = :conta)");
+const QString kSqlLigarFonteNaConta =
+    QStringLiteral(R"(insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA) values (:conta, :fonte, :ativa))");
+const QString kSqlTemReceitaNaConta = QStringLiteral(R"(
+select count(*) from TBRECEITACONTA where CONTA = :conta and RECEITA = :receita and ANO = :ano and UND_GESTORA = :ug)");
+const QString kSqlLigarReceitaNaConta = QStringLiteral(R"(
+insert into TBRECEITACONTA (CONTA, RECEITA, ANO, UND_GESTORA) values (:conta, :receita, :ano, :ug))");
+
+// The account carries `fonte` (added with `ativa` when it did not); false
+// when the link could not be written.
+bool garantirFonteNaConta(db::Database& banco, db::Transaction& t, int conta, const QString& fonte,
+                          const QString& ativa)
 {
-    constexpr int kMaxTentativas = 5;
-    for (int tentativa = 1;; ++tentativa) {
-        int codigo = 0;
-        try {
-            banco.atomically([&](db::Transaction& t) {
-                banco.value(kSqlTravarMaiorCodigo, {}, &t);
-                codigo = int(banco.value(kSqlMaiorCodigo, {}, &t).asInteger()) + 1;
-                int n = 0;
-                for (auto& l : linhas) {
-                    ++n;
-                    l.set("ID", banco.nextValue(QStringLiteral("GEN_SEQ_CAIXA"), &t));
-                    l.set("CODIGO", codigo);
-                    // Texts that carry the movement code.
-                    for (auto& [nome, v] : l.p) {
-                        if (nome == QLatin1String("DOC") && v.asString().startsWith(QLatin1String("R")) &&
-                            v.asString().contains(QLatin1String("#COD#")))
-                            v = v.asString().replace(QLatin1String("#COD#"), zeros(codigo, 6));
-                        if (nome == QLatin1String("COMPLEMENTO") && v.asString() == QLatin1String("#SEQ#"))
-                            v = zeros(codigo, 5) + zeros(n - 1, 2);
-                    }
-                    banco.execute(kSqlInserir, l.p, &t);
-                }
-            });
-            return codigo;
-        } catch (const db::DbError& err) {
-            if (perdeuCorrida(err) && tentativa < kMaxTentativas) {
-                ++novasTentativas;
-                continue;
-            }
-            throw;
-        }
+    const db::Params p{{"conta", conta}, {"fonte", fonte}};
+    try {
+        if (banco.value(kSqlTemFonteNaConta, p, &t).asInteger() == 0)
+            banco.execute(kSqlLigarFonteNaConta, {{"conta", conta}, {"fonte", fonte}, {"ativa", ativa}}, &t);
+        return true;
+    } catch (const db::DbError&) {
+        return false;
     }
+}
+
+// A budget-revenue withholding: taxes on income ("11...") come in under
+// resource 001 and the lighting contribution ("124...") under 620, and the
+// bank account is linked to the revenue code for the year.
+void vincularReceitaRetida(db::Database& banco, db::Transaction& t, LinhaMovimento& l)
+{
+    const int conta = int(l.get("CODCONTA").asInteger());
+    const QString codigo = l.get("CODRECEITA").asString().trimmed();
+    const QString fonte = l.get("TPPAGO").asString().trimmed();
+    if (codigo.startsWith(QLatin1String("11")) && fonte != u"001" && fonte != u"111" && fonte != u"211") {
+        if (garantirFonteNaConta(banco, t, conta, QStringLiteral("001"), QStringLiteral("N")))
+            l.set("TPPAGO", QStringLiteral("001"));
+    } else if (codigo.startsWith(QLatin1String("124")) && fonte != u"620") {
+        if (garantirFonteNaConta(banco, t, conta, QStringLiteral("620"), QStringLiteral("S")))
+            l.set("TPPAGO", QStringLiteral("620"));
+    }
+    const db::Params p{
+        {"conta", conta}, {"receita", codigo}, {"ano", ctx().CompetenciaAtual.mid(2, 4)}, {"ug", ctx().UnidadeGestora}};
+    if (banco.value(kSqlTemReceitaNaConta, p, &t).asInteger() == 0)
+        banco.execute(kSqlLigarReceitaNaConta, p, &t);
+}
+
+// Writes the rows of one movement under one new CODIGO, in one transaction.
+// The code comes from the cash frame's numbering, the one every cash save
+// takes, so a payment and any other cash entry saved at once never share it.
+int gravarMovimento(db::Database& banco, const std::vector<LinhaMovimento>& modelo)
+{
+    int codigo = 0;
+    executarSerializadoCaixa(banco, [&](db::Transaction& t) {
+        // Each attempt starts again from the rows as built: the texts that
+        // carry the code are filled with the code of this attempt.
+        std::vector<LinhaMovimento> linhas = modelo;
+        codigo = proximoCodigoCaixa(banco, t);
+        int n = 0;
+        for (auto& l : linhas) {
+            ++n;
+            l.set("ID", banco.nextValue(QStringLiteral("GEN_SEQ_CAIXA"), &t));
+            l.set("CODIGO", codigo);
+            const QString doc = l.get("DOC").asString();
+            if (doc.contains(QLatin1String("#COD#")))
+                l.set("DOC", QString(doc).replace(QLatin1String("#COD#"), zeros(codigo, 6)));
+            if (l.get("COMPLEMENTO").asString() == QLatin1String("#SEQ#"))
+                l.set("COMPLEMENTO", zeros(codigo, 5) + zeros(n - 1, 2));
+            if (l.get("RD").asInteger() == 1 && l.get("OE").asInteger() == 1 &&
+                l.get("RETENCAO").asString() == QLatin1String("S"))
+                vincularReceitaRetida(banco, t, l);
+            banco.execute(kSqlInserir, l.p, &t);
+        }
+    });
+    return codigo;
 }
 
 } // namespace
 
 std::optional<int> GravacaoPagamento::gravar(Pagamento& p, const std::vector<LinhaRetencao>& retencoes)
 {
+    return gravar(p, [&retencoes, &p](const std::vector<LinhaRetencao>&) {
+        return fecharRetencoes(p.VL_EMP, p.VALOR, retencoes);
+    });
+}
+
+bool GravacaoPagamento::conferirNotaFiscal(Pagamento& p, const SituacaoEmpenho& s)
+{
+    db::Query q(banco_);
+    q.setSql(QStringLiteral(R"(
+select NUMERONF, SERIENF, DATANF from TBLIQUIDACAO
+ where EMPENHO = :nemp and MMAA <= :mmaa and NUMERONF is not null order by NUMERONF)"));
+    q.bind({{QStringLiteral("nemp"), p.NEMP}, {QStringLiteral("mmaa"), ctx().CompetenciaAtual}});
+    q.open();
+    const auto& linhas = q.rows();
+    int escolhida = -1;
+    if (linhas.size() == 1) {
+        escolhida = 0;
+    } else if (linhas.size() > 1) {
+        QStringList itens;
+        int atual = 0;
+        for (int i = 0; i < int(linhas.size()); ++i) {
+            const auto& r = linhas[size_t(i)];
+            if (r[0].asString().trimmed() == p.NUMERONF.trimmed() && !p.NUMERONF.trimmed().isEmpty())
+                atual = i;
+            itens << r[0].asString().trimmed() + QStringLiteral(" - ") + r[1].asString().trimmed() +
+                         QStringLiteral(" - ") + r[2].asDate().toString(u"dd/MM/yyyy");
+        }
+        // The user moves to the liquidation whose invoice the payment refers to.
+        escolhida = ui().pick(QStringLiteral("Selecionar"), QStringLiteral("Liquidação do Empenho"), itens, atual)
+                        .value_or(atual);
+    }
+    if (escolhida >= 0) {
+        const auto& r = linhas[size_t(escolhida)];
+        p.NUMERONF = r[0].asString().trimmed();
+        p.SERIENF = r[1].asString().trimmed();
+        p.DATANF = r[2].asDate();
+    }
+    bool ok = true;
+    if (ExigeNotaFiscal(s.ndesp.mid(4, 2), s.subelemento) && s.tpMeta != u"8" &&
+        (p.NUMERONF.trimmed().size() < 2 || !p.DATANF.isValid() || p.SERIENF.trimmed().isEmpty())) {
+        ui().error(kMsgNotaPagamentoObrigatoria, kCaptionAtencao);
+        ok = false;
+    }
+    if (p.DATANF.isValid() &&
+        p.DATANF.toString(u"yyyyMM") > ctx().CompetenciaAtual.mid(2, 4) + ctx().CompetenciaAtual.left(2)) {
+        ui().warning(kMsgNotaAposCompetencia, kCaptionSistema);
+        p.DATANF = {};
+        ok = false;
+    }
+    return ok;
+}
+
+std::optional<int> GravacaoPagamento::gravar(Pagamento& p, const GradeRetencoes& grade)
+{
     const int chave = contaEmpenhosAPagar();
     const auto s = situacao(p.NEMP);
-    bool saldoOk = true;
-    if (!s)
+    if (!s) {
+        ui().error(kMsgEmpenhoNaoCadastrado, kCaptionAtencao);
         return std::nullopt;
+    }
+    const bool notaOk = conferirNotaFiscal(p, *s);
+    if (p.PARCELA > 1 && s->tipo.trimmed() == u"1")
+        ui().warning(QStringLiteral("De acordo com a lei o EMPENHO (tipo 1 - Ordinário) não pode ser pago com mais de "
+                                    "uma parcela."),
+                     kCaptionAtencao);
+    bool saldoOk = true;
     if (p.VL_EMP > s->saldoAPagar()) {
         ui().error(kMsgParcelaMaiorSaldo, kCaptionAtencao);
         saldoOk = false;
@@ -300,17 +460,15 @@ std::optional<int> GravacaoPagamento::gravar(Pagamento& p, const std::vector<Lin
     const bool completo = p.VL_EMP > Currency() && p.VALOR <= p.VL_EMP && p.NEMP > 0 && p.PARCELA >= 1 &&
                           p.DATAMOV.isValid() && (!p.CHEQUE.trimmed().isEmpty() || !p.DOC_DEBAUT.trimmed().isEmpty()) &&
                           p.CODCONTA > 0 && !p.FORNECEDOR.isEmpty() && !p.TPPAGO.isEmpty() &&
-                          p.HISTORICO.size() >= 50 && saldoOk && !p.DETALHE_FT.isEmpty();
+                          p.HISTORICO.size() >= 50 && saldoOk && notaOk && !p.DETALHE_FT.isEmpty();
     if (!completo) {
-        ui().error(
-            QStringLiteral("Campo(s) de preenchimento obrigatório vazio, ou informações invalidas para gravaçõa. "
-                           "Por favor preencher os campos corretamente para continuar."));
+        ui().error(kMsgCamposObrigatorios);
         return std::nullopt;
     }
     // The grid must close: net + withheld = gross.
     std::vector<LinhaRetencao> ret;
     if (p.VL_EMP > p.VALOR) {
-        auto fechadas = fecharRetencoes(p.VL_EMP, p.VALOR, retencoes);
+        auto fechadas = grade(linhasRetencao(banco_, ctx().UnidadeGestora));
         if (!fechadas)
             return std::nullopt;
         ret = *fechadas;
@@ -328,9 +486,9 @@ std::optional<int> GravacaoPagamento::gravar(Pagamento& p, const std::vector<Lin
         return std::nullopt;
     }
     p.TPLANCAMENTO = 1;
-    std::vector<LinhaCaixa> linhas{linhaPagamento(p, chave)};
+    std::vector<LinhaMovimento> linhas{linhaPagamento(p, chave)};
     for (const auto& r : ret) {
-        LinhaCaixa l = linhaPagamento(p, chave);
+        LinhaMovimento l = linhaPagamento(p, chave);
         const bool orcamentaria = r.tipo.startsWith(QLatin1String("R.O."));
         const int conta = r.codigo.toInt();
         l.set("CHAVE", conta);
@@ -356,19 +514,24 @@ std::optional<int> GravacaoPagamento::gravar(Pagamento& p, const std::vector<Lin
         l.set("COMPLEMENTO", db::Value());
         linhas.push_back(l);
     }
+    int codigo = 0;
     try {
-        return gravarMovimento(banco_, linhas, novasTentativas_);
+        codigo = gravarMovimento(banco_, linhas);
     } catch (const db::DbError&) {
         ui().error(kMsgErroGravacaoPagamento);
         return std::nullopt;
     }
+    conferirRetencoesGravadas(banco_);
+    return codigo;
 }
 
-std::optional<int> GravacaoPagamento::estornar(int nemp, int parcela, const QDate& data, const QString& historico)
+std::optional<ParcelaEstorno> GravacaoPagamento::parcelaParaEstorno(int nemp, int parcela)
 {
     const auto s = situacao(nemp);
-    if (!s)
+    if (!s) {
+        ui().error(kMsgEmpenhoNaoCadastrado, kCaptionAtencao);
         return std::nullopt;
+    }
     const db::Params chaveParcela{{"nemp", nemp}, {"parcela", parcela}};
     if (banco_
             .value(QStringLiteral("select count(*) from TBCAIXA where NEMP = :nemp and PARCELA = :parcela and RD = 2 "
@@ -388,22 +551,25 @@ std::optional<int> GravacaoPagamento::estornar(int nemp, int parcela, const QDat
         return std::nullopt;
     }
     auto f = [&q](const char* c) { return q.field(QString::fromLatin1(c)); };
-    Pagamento e;
+    ParcelaEstorno r;
+    Pagamento& e = r.estorno;
     e.NEMP = nemp;
     e.PARCELA = parcela;
     e.TPLANCAMENTO = 2;
     e.CODCONTA = int(f("CODCONTA").asInteger());
-    e.TPPAGO = f("TPPAGO").asString();
-    e.DETALHE_FT = f("DETALHE_FT").asString();
-    e.CHEQUE = f("CHEQUE").asString();
-    e.DOC_DEBAUT = f("DOC_DEBAUT").asString();
-    e.FORNECEDOR = f("FORNECEDOR").asString();
+    e.TPPAGO = f("TPPAGO").asString().trimmed();
+    e.DETALHE_FT = f("DETALHE_FT").asString().trimmed();
+    e.CHEQUE = f("CHEQUE").asString().trimmed();
+    e.DOC_DEBAUT = f("DOC_DEBAUT").asString().trimmed();
+    e.FORNECEDOR = f("FORNECEDOR").asString().trimmed();
+    e.DOC = QStringLiteral("NE: %1-%2").arg(zeros(nemp, 7), zeros(parcela, 2));
     for (auto [col, alvo] : {std::pair{"VIBINSS", &e.VIBINSS}, {"VIBIRRF", &e.VIBIRRF}, {"VIBRPPS", &e.VIBRPPS}})
         if (!f(col).isNull())
             *alvo = f(col).asCurrency();
     e.ESTORNO_ID = int(f("ID").asInteger());
-    const int codigoPagamento = int(f("CODIGO").asInteger());
-    const QDate dataPagamento = f("DATAMOV").asDate();
+    r.codigoPagamento = int(f("CODIGO").asInteger());
+    r.dataPagamento = f("DATAMOV").asDate();
+    e.DATAMOV = r.dataPagamento;
     e.VL_EMP = f("VL_EMP").asCurrency();
     const Currency saldo = s->saldoEstorno();
     if (e.VL_EMP > saldo) {
@@ -415,6 +581,18 @@ std::optional<int> GravacaoPagamento::estornar(int nemp, int parcela, const QDat
                    kCaptionAtencao);
         e.VL_EMP = saldo;
     }
+    e.VALOR = e.VL_EMP;
+    return r;
+}
+
+std::optional<int> GravacaoPagamento::estornar(int nemp, int parcela, const QDate& data, const QString& historico)
+{
+    auto parcelaEstorno = parcelaParaEstorno(nemp, parcela);
+    if (!parcelaEstorno)
+        return std::nullopt;
+    Pagamento& e = parcelaEstorno->estorno;
+    const int codigoPagamento = parcelaEstorno->codigoPagamento;
+    const QDate dataPagamento = parcelaEstorno->dataPagamento;
     e.VALOR = e.VL_EMP;
     e.DATAMOV = data;
     if (data < dataPagamento) {
@@ -434,7 +612,7 @@ std::optional<int> GravacaoPagamento::estornar(int nemp, int parcela, const QDat
     if (!ui().question(kCaptionSistema, QStringLiteral("Confirmar a Gravação?")))
         return std::nullopt;
 
-    std::vector<LinhaCaixa> linhas{linhaPagamento(e, contaEmpenhosAPagar())};
+    std::vector<LinhaMovimento> linhas{linhaPagamento(e, contaEmpenhosAPagar())};
     db::Query r(banco_);
     r.setSql(
         QStringLiteral("select * from TBCAIXA where CODIGO = :codigo and RD = 1 and TPLANCAMENTO = 1 order by OE, ID"));
@@ -442,7 +620,7 @@ std::optional<int> GravacaoPagamento::estornar(int nemp, int parcela, const QDat
     r.open();
     for (r.first(); !r.eof(); r.next()) {
         auto g = [&r](const char* c) { return r.field(QString::fromLatin1(c)); };
-        LinhaCaixa l = linhaPagamento(e, 0);
+        LinhaMovimento l = linhaPagamento(e, 0);
         for (const char* c : {"CODCONTA", "CHAVE", "RD", "OE", "DC", "VALOR", "VL_EMP", "TPPAGO", "FORNECEDOR",
                               "PARCELA", "NEMP", "FT_EXERCICIO", "DETALHE_FT"})
             l.set(c, g(c));
@@ -465,13 +643,14 @@ std::optional<int> GravacaoPagamento::estornar(int nemp, int parcela, const QDat
     }
     std::optional<int> codigo;
     try {
-        codigo = gravarMovimento(banco_, linhas, novasTentativas_);
+        codigo = gravarMovimento(banco_, linhas);
     } catch (const db::DbError&) {
         ui().error(kMsgErroGravacaoPagamento);
         return std::nullopt;
     }
     if (linhas.size() > 1)
         ui().info(kMsgRetencoesEstornadas);
+    conferirRetencoesGravadas(banco_);
     return codigo;
 }
 
@@ -534,6 +713,260 @@ bool GravacaoPagamento::excluir(int id, bool modoPagamento)
     banco_.execute(QStringLiteral("delete from TBCAIXA where CODIGO = :codigo"), {{"codigo", codigo}});
     ui().info(kMsgPagamentoExcluido);
     return true;
+}
+
+std::optional<Pagamento> GravacaoPagamento::abrirAlteracao(int id)
+{
+    db::Query q(banco_);
+    q.setSql(QStringLiteral("select * from TBCAIXA where ID = :id"));
+    q.bind(QStringLiteral("id"), id);
+    q.open();
+    const QDate envio = QDate::fromString(ctx().DataEnvioTCE, u"dd/MM/yyyy");
+    if (q.isEmpty() || (envio.isValid() && q.field(QStringLiteral("DATAMOV")).asDate() <= envio)) {
+        ui().warning(kMsgAlteracaoTce, kCaptionSistema);
+        return std::nullopt;
+    }
+    auto f = [&q](const char* c) { return q.field(QString::fromLatin1(c)); };
+    if (f("RD").asInteger() != 2 || f("OE").asInteger() != 1) {
+        ui().error(kMsgEdicaoRetencao);
+        return std::nullopt;
+    }
+    Pagamento p;
+    p.ID = id;
+    p.CODIGO = int(f("CODIGO").asInteger());
+    p.NEMP = int(f("NEMP").asInteger());
+    p.PARCELA = int(f("PARCELA").asInteger());
+    p.CODCONTA = int(f("CODCONTA").asInteger());
+    p.TPLANCAMENTO = int(f("TPLANCAMENTO").asInteger());
+    p.ORIGINALRETIFIC = f("ORIGINALRETIFIC").isNull() ? 1 : int(f("ORIGINALRETIFIC").asInteger());
+    p.FT_EXERCICIO = f("FT_EXERCICIO").isNull() ? 1 : int(f("FT_EXERCICIO").asInteger());
+    p.TPPAGO = f("TPPAGO").asString().trimmed();
+    p.DETALHE_FT = f("DETALHE_FT").asString().trimmed();
+    p.FORNECEDOR = f("FORNECEDOR").asString().trimmed();
+    p.CHEQUE = f("CHEQUE").asString().trimmed();
+    p.DOC_DEBAUT = f("DOC_DEBAUT").asString().trimmed();
+    p.DOC = f("DOC").asString().trimmed();
+    p.COMPLEMENTO = f("COMPLEMENTO").asString().trimmed();
+    p.HISTORICO = f("HISTORICO").asString();
+    p.NUMERONF = f("NUMERONF").asString().trimmed();
+    p.SERIENF = f("SERIENF").asString().trimmed();
+    p.DATANF = f("DATANF").asDate();
+    p.DATAMOV = f("DATAMOV").asDate();
+    p.VL_EMP = f("VL_EMP").asCurrency();
+    p.VALOR = f("VALOR").asCurrency();
+    for (auto [col, alvo] : {std::pair{"VIBINSS", &p.VIBINSS}, {"VIBIRRF", &p.VIBIRRF}, {"VIBRPPS", &p.VIBRPPS}})
+        if (!f(col).isNull())
+            *alvo = f(col).asCurrency();
+    if (!f("ESTORNO_ID").isNull())
+        p.ESTORNO_ID = int(f("ESTORNO_ID").asInteger());
+    return p;
+}
+
+bool GravacaoPagamento::alterar(Pagamento& p)
+{
+    // What the alteration may not change is read back from the stored row.
+    auto guardado = abrirAlteracao(p.ID);
+    if (!guardado)
+        return false;
+    const auto s = situacao(guardado->NEMP);
+    if (!s) {
+        ui().error(kMsgEmpenhoNaoCadastrado, kCaptionAtencao);
+        return false;
+    }
+    const bool notaOk = conferirNotaFiscal(p, *s);
+    if (p.HISTORICO.size() < 50)
+        ui().warning(QStringLiteral("O histórico deve conter no mínimo 50 caractéres!"), kCaptionSistema);
+    const bool completo = (!p.CHEQUE.trimmed().isEmpty() || !p.DOC_DEBAUT.trimmed().isEmpty()) &&
+                          p.HISTORICO.size() >= 50 && notaOk && !p.DETALHE_FT.isEmpty();
+    if (!completo) {
+        ui().error(kMsgCamposObrigatorios);
+        return false;
+    }
+    if (!ui().question(kCaptionSistema, QStringLiteral("Confirmar a Gravação?")))
+        return false;
+    try {
+        banco_.atomically([&](db::Transaction& t) {
+            banco_.execute(QStringLiteral(R"(
+update TBCAIXA set CHEQUE = :cheque, DOC_DEBAUT = :debito, DOC = :doc, COMPLEMENTO = :complemento,
+       HISTORICO = :historico, VIBINSS = :inss, VIBIRRF = :irrf, VIBRPPS = :rpps, DETALHE_FT = :detalhe,
+       ORIGINALRETIFIC = :origem, NUMERONF = :nf, SERIENF = :serie, DATANF = :datanf, CHAVE = :chave,
+       OPERADOR = :operador, NOME_EMITENTE = :emitente
+ where ID = :id)"),
+                           {{"cheque", textoOuNulo(p.CHEQUE.trimmed())},
+                            {"debito", textoOuNulo(p.DOC_DEBAUT.trimmed())},
+                            {"doc", textoOuNulo(p.DOC)},
+                            {"complemento", textoOuNulo(p.COMPLEMENTO)},
+                            {"historico", p.HISTORICO},
+                            {"inss", opcional(p.VIBINSS)},
+                            {"irrf", opcional(p.VIBIRRF)},
+                            {"rpps", opcional(p.VIBRPPS)},
+                            {"detalhe", p.DETALHE_FT},
+                            {"origem", p.ORIGINALRETIFIC},
+                            {"nf", textoOuNulo(p.NUMERONF)},
+                            {"serie", textoOuNulo(p.SERIENF)},
+                            {"datanf", p.DATANF.isValid() ? db::Value(p.DATANF) : db::Value()},
+                            {"chave", contaEmpenhosAPagar()},
+                            {"operador", ctx().CpfOperador},
+                            {"emitente", ctx().NomeOperador.left(15)},
+                            {"id", p.ID}},
+                           &t);
+            // The withholding rows of the movement follow the payment.
+            banco_.execute(QStringLiteral(R"(
+update TBCAIXA set CODCONTA = :conta, DATAMOV = :data, ORIGINALRETIFIC = :origem
+ where CODIGO = :codigo and RD = 1)"),
+                           {{"conta", guardado->CODCONTA},
+                            {"data", guardado->DATAMOV},
+                            {"origem", p.ORIGINALRETIFIC},
+                            {"codigo", guardado->CODIGO}},
+                           &t);
+        });
+    } catch (const db::DbError&) {
+        ui().error(kMsgErroGravacaoPagamento);
+        return false;
+    }
+    p.CODIGO = guardado->CODIGO;
+    conferirRetencoesGravadas(banco_);
+    return true;
+}
+
+QStringList conferirRetencoesGravadas(db::Database& banco)
+{
+    db::Query q(banco);
+    q.setSql(QStringLiteral(R"(
+select c.CODIGO, c.NEMP, c.DATAMOV, sum(c.VALOR), sum(c.VL_EMP),
+       (select coalesce(sum(r.VALOR), 0) from TBCAIXA r
+         where r.CODIGO = c.CODIGO and r.NEMP = c.NEMP and r.RD = 1 and r.TPLANCAMENTO = 1 and r.RETENCAO = 'S')
+  from TBCAIXA c
+ where c.RD = 2 and c.OE = 1 and c.TPLANCAMENTO = 1
+ group by c.CODIGO, c.NEMP, c.DATAMOV
+ order by c.CODIGO)"));
+    q.open();
+    QStringList linhas;
+    for (const auto& r : q.rows())
+        if (r[3].asCurrency() + r[5].asCurrency() < r[4].asCurrency())
+            linhas << QStringLiteral("Controle de Pgto: ") + CompletarZeros(r[0].asInteger(), 6) +
+                          QStringLiteral("  Empenho: ") + CompletarZeros(r[1].asInteger(), 7) +
+                          QStringLiteral("  Data Pgto: ") + r[2].asDate().toString(u"dd/MM/yyyy");
+    if (!linhas.isEmpty())
+        ui().error(
+            QStringLiteral("O Sistema localizou inconsitência na retenção do pagamento do seguinte empenho: \r") +
+            linhas.join(QStringLiteral("\r")) + QStringLiteral("\r") +
+            QStringLiteral("É necessário excluir este pagamento e refaze-ló, afim de que seja corrigida a "
+                           "inconsistência."));
+    return linhas;
+}
+
+ConsultaPagamentos consultaListaPagamentos(const FiltroPagamentos& f)
+{
+    ConsultaPagamentos c;
+    c.sql = QStringLiteral(R"(
+select c.*, f.NOME from TBCAIXA c, TBFORNEC f
+ where c.FORNECEDOR = f.CPFCNPJ
+   and c.CODCONTA in (select CODIGO from TBPCONTAS where GRUPO_CONTA = :grupo)
+   and ((c.RD = 2 and c.OE = 1) or (c.RD = 1)) and c.MMAA = :mmaa and c.TPLANCAMENTO = :tipo)");
+    c.params = {{"grupo", f.grupoTrabalho}, {"mmaa", f.competencia}, {"tipo", f.tpLancamento}};
+    const bool porCredor = !f.nome.trimmed().isEmpty() || !f.documento.trimmed().isEmpty();
+    const QString texto = f.textoBusca.trimmed();
+    const bool busca = f.busca != BuscaPagamentos::Nenhuma && !texto.isEmpty();
+    // The commitment search and the creditor filters also list rows without one.
+    if (!porCredor && !(busca && f.busca == BuscaPagamentos::Empenho))
+        c.sql += QStringLiteral(" and c.NEMP is not null");
+    if (busca) {
+        static const std::map<BuscaPagamentos, const char*> colunas{
+            {BuscaPagamentos::Empenho, "c.NEMP"},        {BuscaPagamentos::Conta, "c.CODCONTA"},
+            {BuscaPagamentos::Cheque, "c.CHEQUE"},       {BuscaPagamentos::DebitoAutomatico, "c.DOC_DEBAUT"},
+            {BuscaPagamentos::NotaFiscal, "c.NUMERONF"}, {BuscaPagamentos::Controle, "c.CODIGO"},
+        };
+        const bool numerica = f.busca == BuscaPagamentos::Empenho || f.busca == BuscaPagamentos::Conta ||
+                              f.busca == BuscaPagamentos::Controle;
+        if (numerica && !somenteDigitos(texto))
+            throw RecusaCaixa(kMsgCodigoNumerico);
+        c.sql += QStringLiteral(" and %1 = :busca").arg(QLatin1String(colunas.at(f.busca)));
+        c.params.emplace_back(QStringLiteral("busca"), numerica ? db::Value(texto.toLongLong()) : db::Value(texto));
+    }
+    if (!f.nome.trimmed().isEmpty()) {
+        c.sql += QStringLiteral(" and f.NOME like :nome escape '\\' order by f.NOME");
+        c.params.emplace_back(QStringLiteral("nome"), escaparLike(f.nome.trimmed()) + QLatin1Char('%'));
+        return c;
+    }
+    if (!f.documento.trimmed().isEmpty()) {
+        c.sql += QStringLiteral(" and c.FORNECEDOR like :documento escape '\\' order by c.FORNECEDOR");
+        c.params.emplace_back(QStringLiteral("documento"), (f.cpf ? QStringLiteral("000") : QString()) +
+                                                               escaparLike(SomenteDigitos(f.documento)) +
+                                                               QLatin1Char('%'));
+        return c;
+    }
+    switch (f.ordem) {
+    case OrdemPagamentos::Data:
+        c.sql += QStringLiteral(" order by c.DATAMOV, c.CODIGO, c.RD desc");
+        break;
+    case OrdemPagamentos::Codigo:
+        c.sql += QStringLiteral(" order by c.CODIGO, c.RD desc");
+        break;
+    case OrdemPagamentos::Fornecedor:
+        c.sql += QStringLiteral(" order by f.NOME, c.RD desc");
+        break;
+    case OrdemPagamentos::Valor:
+        c.sql += QStringLiteral(" order by c.VALOR, c.RD desc");
+        break;
+    }
+    return c;
+}
+
+std::vector<ContaBancaria> contasBancariasPagamento(db::Database& banco, int grupoTrabalho)
+{
+    db::Query q(banco);
+    q.setSql(QStringLiteral(R"(
+select CODIGO, CONTABIL_PCASP, DESCRICAO from TBPCONTAS
+ where TIPOCONTA = '1' and CONTA is not null and CA = '1' and GRUPO_CONTA = :grupo order by DESCRICAO)"));
+    q.bind(QStringLiteral("grupo"), grupoTrabalho);
+    q.open();
+    std::vector<ContaBancaria> contas;
+    for (const auto& r : q.rows())
+        contas.push_back({int(r[0].asInteger()), r[1].asString().trimmed(), r[2].asString().trimmed()});
+    return contas;
+}
+
+QStringList fontesDaConta(db::Database& banco, int conta, const QString& fonteEmpenho, bool alteracao)
+{
+    db::Query q(banco);
+    if (ctx().TituloEstado != QStringLiteral("ESTADO DA PARAÍBA")) {
+        q.setSql(QStringLiteral(R"(
+select CODIGO from TBFONTE
+ where CODIGO in (select TPPAGO from TBTPPAGO where ATIVA = 'S' and PCONTAS = :conta) and VERSAO = :versao
+ order by CODIGO)"));
+        q.bind({{QStringLiteral("conta"), conta}, {QStringLiteral("versao"), ctx().VersaoFonte}});
+    } else {
+        // In Paraíba the payment keeps the commitment's resource.
+        q.setSql(QStringLiteral(R"(
+select CODIGO from TBFONTE
+ where CODIGO in (select TPPAGO from TBTPPAGO where PCONTAS = :conta and TPPAGO = :fonte%1)
+ order by CODIGO)")
+                     .arg(alteracao ? QString() : QStringLiteral(" and ATIVA = 'S'")));
+        q.bind({{QStringLiteral("conta"), conta}, {QStringLiteral("fonte"), fonteEmpenho}});
+    }
+    q.open();
+    QStringList fontes;
+    for (const auto& r : q.rows())
+        if (!fontes.contains(r[0].asString().trimmed()))
+            fontes << r[0].asString().trimmed();
+    return fontes;
+}
+
+QStringList itensDetalheFonte(int exercicio)
+{
+    if (exercicio > 2019)
+        return {QStringLiteral("0000 - Sem Detalhamento"),
+                QStringLiteral("1111 - Benefícios previdenciários - Poder Executivo - Plano Previdenciário"),
+                QStringLiteral("1121 - Benefícios previdenciários - Poder Legislativo - Plano Previdenciário"),
+                QStringLiteral("2100 - Recursos destinados ao enfrentamento da COVID-19 no bojo da ação 21C0"),
+                QStringLiteral("2111 - Benefícios previdenciários - Poder Executivo - Plano Financeiro"),
+                QStringLiteral("2121 - Benefícios previdenciários - Poder Legislativo - Plano Financeiro"),
+                QStringLiteral("3110 - Transferências da União decorrentes de emedas parlamentares individuais"),
+                QStringLiteral("3120 - Transferências da União decorrentes de emedas parlamentares de bancada")};
+    return {QStringLiteral("0000 - Sem Detalhamento "),
+            QStringLiteral("0131 - Recursos vinculados ao RPPS -  Poder Executivo Municipal "),
+            QStringLiteral("0231 - Recursos vinculados ao RPPS -  Poder Legislativo Municipal ")};
 }
 
 } // namespace tavrin

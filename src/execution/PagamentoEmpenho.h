@@ -8,17 +8,16 @@
 //   if (auto codigo = g.gravar(p, linhasDaGrade)) ...
 #include "core/Currency.h"
 
+#include "db/Database.h"
+
 #include <QDate>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
 namespace tavrin {
-
-namespace db {
-class Database;
-class Transaction;
-} // namespace db
 
 inline const QString kMsgSomaRetencoesInvalida = QStringLiteral("Soma dos valores inválido.");
 inline const QString kMsgParcelaMaiorSaldoCampo =
@@ -47,6 +46,22 @@ inline const QString kMsgConfirmarDelecao =
 inline const QString kMsgPagamentoExcluido = QStringLiteral("Pagamento excluído.");
 inline const QString kMsgEstornoComRetencao = QStringLiteral("Não é permitido fazer estorno com RETENÇÃO.");
 inline const QString kMsgErroGravacaoPagamento = QStringLiteral("Erro na gravação do pagamento.");
+inline const QString kMsgAlteracaoTce =
+    QStringLiteral("Infomações já encaminhada para o TCE. Não é permitido alteração.");
+inline const QString kMsgEdicaoRetencao = QStringLiteral("Não é permitido a edição de Receitas de Retenção.");
+inline const QString kMsgSemContaEmpenhosAPagar =
+    QStringLiteral("É necessário identificar a conta de \"EMPENHOS A PAGAR DO EXERCÍCIO\" no Plano de Contas.");
+inline const QString kMsgEmpenhoNaoCadastrado =
+    QStringLiteral("Empenho não cadastrado no sistema, ou fora da competência ativa, ou pertence a outro grupo de "
+                   "trabalho.");
+inline const QString kMsgNotaPagamentoObrigatoria =
+    QStringLiteral("Informações OBRIGATORIAS INVÁLIDAS : \r- Número e Série da Nota Fiscal \r- Data da Nota Fiscal "
+                   "\r- Tipo de Serviço");
+inline const QString kMsgNotaAposCompetencia =
+    QStringLiteral("A Data da Nota Fiscal está maior que a competência ativa");
+inline const QString kMsgCamposObrigatorios =
+    QStringLiteral("Campo(s) de preenchimento obrigatório vazio, ou informações invalidas para gravaçõa. Por favor "
+                   "preencher os campos corretamente para continuar.");
 
 // "A soma dos valores LIQUIDADOS para este empenho até a data ..."
 QString msgLiquidadoMenorAteData(const QDate& data);
@@ -71,6 +86,7 @@ std::optional<std::vector<LinhaRetencao>> fecharRetencoes(Currency bruto, Curren
 
 // One payment (or reversal) row; fields spelled as the columns.
 struct Pagamento {
+    int ID = 0, CODIGO = 0; // of a stored row (alteration)
     int NEMP = 0, PARCELA = 0, CODCONTA = 0, TPLANCAMENTO = 1, ORIGINALRETIFIC = 1, FT_EXERCICIO = 1;
     QString TPPAGO, DETALHE_FT = QStringLiteral("0000"), FORNECEDOR, CHEQUE, DOC_DEBAUT, DOC, COMPLEMENTO, HISTORICO;
     QString NUMERONF, SERIENF;
@@ -83,9 +99,26 @@ struct Pagamento {
 // Amounts of a commitment for the balance labels.
 struct SituacaoEmpenho {
     Currency empenhado, anulado, pago, estornado;
-    QString fornecedor, tipo;
+    QString fornecedor, tipo, fonte, ndesp, subelemento, historico, tpMeta;
+    Currency liquidado;    // liquidations less their reversals, up to the competência
+    int ultimaParcela = 0; // highest instalment of its payment rows
     Currency saldoAPagar() const { return empenhado - anulado - pago + estornado; }
     Currency saldoEstorno() const { return pago - estornado; }
+    // The payment form asks for the liquidation first.
+    bool precisaLiquidar() const
+    {
+        return saldoAPagar() > Currency() &&
+               (liquidado.isZero() || (liquidado <= pago - estornado && liquidado < empenhado - anulado));
+    }
+    // The expense natures with a SEFIP calculation base.
+    bool temBaseSefip() const;
+};
+
+// The paid instalment a reversal copies.
+struct ParcelaEstorno {
+    Pagamento estorno; // the reversal proposed: the payment's data, its gross capped to the balance
+    int codigoPagamento = 0;
+    QDate dataPagamento;
 };
 
 class GravacaoPagamento {
@@ -99,6 +132,10 @@ public:
     // reversals) plus `bruto`, optionally up to a date.
     bool liquidacaoCobre(int nemp, Currency bruto, const std::optional<QDate>& ate = std::nullopt);
 
+    // Leaving "Data*": the competência, the processing and audit-court dates,
+    // today and the commitment's first liquidation; false returns the focus.
+    bool conferirData(int nemp, const QDate& data, const QDate& hoje = QDate::currentDate());
+
     // Leaving the gross amount: capped to the payable balance with its message.
     Currency limitarBruto(int nemp, Currency bruto);
     // Leaving the net amount of a payment: false when BloquearSaldo 'S' and
@@ -107,9 +144,30 @@ public:
     // the competência's year (CalcularSaldoConta up to 01/01 of the next).
     bool conferirSaldoBanco(Currency saldoConta, Currency liquido);
 
-    // "&Gravar" of a new payment with its grid lines: the checks, then the
-    // movement in one transaction. The movement's CODIGO, or nullopt.
+    // The retention grid: given the unit's withholding lines, the filled
+    // ones once net + withheld = gross, or nullopt when it was abandoned.
+    using GradeRetencoes = std::function<std::optional<std::vector<LinhaRetencao>>(std::vector<LinhaRetencao>)>;
+
+    // "&Gravar" of a new payment: the checks, the grid (when gross > net),
+    // then the movement in one transaction. The movement's CODIGO, or nullopt.
+    std::optional<int> gravar(Pagamento& p, const GradeRetencoes& grade);
+    // The same with the grid's lines already typed (closed as the grid does).
     std::optional<int> gravar(Pagamento& p, const std::vector<LinhaRetencao>& retencoes = {});
+
+    // "&Alterar" of the listed row `id`: the stored payment, or nullopt after
+    // the refusal (sent to the audit court, or a withholding row).
+    std::optional<Pagamento> abrirAlteracao(int id);
+    // "&Gravar" of an alteration: only the texts, the SEFIP percentages, the
+    // detail and the origin change; the withholding rows of the movement
+    // follow the payment's account, date and origin. One transaction.
+    bool alterar(Pagamento& p);
+
+    // The invoice of the commitment's liquidations (one: copied; several:
+    // picked), then its requirement and month. False clears the save.
+    bool conferirNotaFiscal(Pagamento& p, const SituacaoEmpenho& s);
+    // Leaving "Parcela" of a reversal: the paid instalment to reverse, or
+    // nullopt after "já foi estornada" / "não foi localidazada".
+    std::optional<ParcelaEstorno> parcelaParaEstorno(int nemp, int parcela);
     // A reversal of the paid instalment `parcela`, with one reversal row per
     // withholding of its movement. The reversal's CODIGO, or nullopt.
     std::optional<int> estornar(int nemp, int parcela, const QDate& data, const QString& historico);
@@ -117,11 +175,48 @@ public:
     // `modoPagamento`). True when the movement was deleted.
     bool excluir(int id, bool modoPagamento = true);
 
-    int novasTentativas() const { return novasTentativas_; }
-
 private:
     db::Database& banco_;
-    int novasTentativas_ = 0;
 };
+
+// After every save: the budget payments whose net plus withholdings fall
+// short of their gross, as one error box; answers the lines listed.
+QStringList conferirRetencoesGravadas(db::Database& banco);
+
+// ---- the list tab and the entry lookups
+
+enum class OrdemPagamentos { Data, Codigo, Fornecedor, Valor };
+enum class BuscaPagamentos { Nenhuma, Empenho, Conta, Cheque, DebitoAutomatico, NotaFiscal, Controle };
+
+// What the list tab shows; typed texts reach the query only as bound values.
+struct FiltroPagamentos {
+    QString competencia;  // "mmaaaa"
+    int tpLancamento = 1; // the mode: 1 payments, 2 reversals
+    int grupoTrabalho = 0;
+    BuscaPagamentos busca = BuscaPagamentos::Nenhuma;
+    QString textoBusca;
+    OrdemPagamentos ordem = OrdemPagamentos::Data;
+    QString nome;      // creditor name, beginning
+    QString documento; // CPF or CNPJ digits, beginning
+    bool cpf = false;  // a CPF is stored "000" + its digits
+};
+struct ConsultaPagamentos {
+    QString sql;
+    db::Params params;
+};
+ConsultaPagamentos consultaListaPagamentos(const FiltroPagamentos& f);
+
+struct ContaBancaria {
+    int codigo = 0;
+    QString contabil, descricao;
+};
+// The bank accounts of "Conta*": the work group's bank accounts.
+std::vector<ContaBancaria> contasBancariasPagamento(db::Database& banco, int grupoTrabalho);
+// The resources of "FT Recurso*" for an account: the active resource codes
+// linked to it (in Paraíba only the commitment's resource, and in an
+// alteration also an inactive link).
+QStringList fontesDaConta(db::Database& banco, int conta, const QString& fonteEmpenho, bool alteracao);
+// The items of "Detalhe FT*" for the competência's year.
+QStringList itensDetalheFonte(int exercicio);
 
 } // namespace tavrin

@@ -6,8 +6,14 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "execution/PagamentoEmpenho.h"
+#include "execution/TQrEmi_GuiaDespesaOrcamentaria.h"
+#include "report/Render.h"
+#include "treasury/LancamentoCaixa.h"
 
+#include "PdfTools.h"
 #include "ScriptedInteraction.h"
+
+#include <QTemporaryDir>
 
 #include <chrono>
 #include <thread>
@@ -45,7 +51,7 @@ protected:
     void TearDown() override { limpar(); }
     static void limpar()
     {
-        for (const char* t : {"TBESTORNOLIQ", "TBLIQUIDACAO", "TBRETENCAO_UG"})
+        for (const char* t : {"TBESTORNOLIQ", "TBLIQUIDACAO", "TBRETENCAO_UG", "TBTPPAGO", "TBRECEITACONTA"})
             banco().execute(QStringLiteral("delete from %1").arg(QLatin1String(t)));
     }
 
@@ -274,33 +280,35 @@ TEST_F(Pagamentos, EstornoLevaAsRetencoesEExclusaoRespeitaOEstorno)
     EXPECT_EQ(contar(), 0);
 }
 
-TEST_F(Pagamentos, DuasEstacoesGravandoJuntasFicamComCodigosDiferentes)
+TEST_F(Pagamentos, PagamentoEReceitaGravadosJuntosEmDuasEstacoesTemCodigosDiferentes)
 {
     ScriptedInteraction ui;
-    empenho(kNemp + 1, "500.00", "022021");
-    banco().execute(
-        QStringLiteral(
-            "insert into TBLIQUIDACAO (CODIGO, EMPENHO, PARCELA, ANO, ORGAO, DATA, VALOR, MMAA, DATACAD, OPERADOR) "
-            "values (9, :n, 1, '2021', '02001', '2021-02-05', 500, '022021', '2021-02-05', '52998224725')"),
-        {{"n", kNemp + 1}});
     ui.yes();
     auto primeiro = pagamento("100.00", "100.00");
     ASSERT_TRUE(GravacaoPagamento(banco()).gravar(primeiro));
 
-    // The other workstation is in the middle of its save: it has taken the
-    // next code and holds the highest row until it commits.
+    // The other workstation is in the middle of a revenue receipt: it has
+    // taken the next code through the cash numbering and holds it until it
+    // commits.
     db::Database outra;
     outra.connect(caminhoBanco());
     db::Transaction t(outra);
-    outra.value(QStringLiteral("select first 1 CODIGO from TBCAIXA order by CODIGO desc with lock"), {}, &t);
-    const int codigoOutra = int(outra.value(QStringLiteral("select max(CODIGO) from TBCAIXA"), {}, &t).asInteger()) + 1;
-    outra.execute(
-        QStringLiteral(
-            "insert into TBCAIXA (ID, CODIGO, CHAVE, CODCONTA, RD, OE, TPLANCAMENTO, DC, NEMP, PARCELA, "
-            "VL_EMP, VALOR, DATAMOV, MMAA, RETENCAO, HISTORICO, DATACAD, OPERADOR) values (gen_id(GEN_SEQ_CAIXA, 1), "
-            ":c, 60, 10, "
-            "2, 1, 1, '-', :n, 1, 50, 50, '2021-02-10', '022021', 'N', 'OUTRA', '2021-02-10', '52998224725')"),
-        {{"c", codigoOutra}, {"n", kNemp + 1}}, &t);
+    const LinhaCaixa receita{{"ID", outra.nextValue(QStringLiteral("GEN_SEQ_CAIXA"), &t)},
+                             {"CODCONTA", 10},
+                             {"CHAVE", 20},
+                             {"RD", 1},
+                             {"OE", 1},
+                             {"TPLANCAMENTO", 1},
+                             {"DC", QStringLiteral("+")},
+                             {"CODRECEITA", QStringLiteral("1112500000")},
+                             {"VALOR", dinheiro("50.00")},
+                             {"DATAMOV", QDate(2021, 2, 10)},
+                             {"MMAA", QStringLiteral("022021")},
+                             {"RETENCAO", QStringLiteral("N")},
+                             {"HISTORICO", QStringLiteral("RECEITA DA OUTRA ESTACAO")},
+                             {"DATACAD", QDate(2021, 2, 10)},
+                             {"OPERADOR", QStringLiteral("52998224725")}};
+    const int codigoOutra = gravarLinhasCaixa(outra, t, {receita}).at(0);
 
     std::optional<int> nosso;
     GravacaoPagamento g(banco());
@@ -313,8 +321,367 @@ TEST_F(Pagamentos, DuasEstacoesGravandoJuntasFicamComCodigosDiferentes)
     t.commit();
     estacao.join();
     ASSERT_TRUE(nosso);
-    EXPECT_NE(*nosso, codigoOutra);
     EXPECT_EQ(*nosso, codigoOutra + 1);
+    EXPECT_EQ(contar(QStringLiteral("CODIGO = %1").arg(codigoOutra)), 1);
+}
+
+TEST_F(Pagamentos, RetencaoOrcamentariaLigaFonteEReceitaNaConta)
+{
+    // Revenue code of the withholding, the payment's resource: the resource
+    // of the withholding row and the link the bank account gets.
+    const struct {
+        const char* receita;
+        const char* fontePagamento;
+        const char* fonteRetencao;
+        const char* ativa; // of the link added to account 10; "" none added
+    } casos[] = {
+        {"1112500000", "100", "001", "N"},
+        {"1240000000", "100", "620", "S"},
+        {"1112500000", "111", "111", ""},
+        {"1321000000", "100", "100", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.receita + std::string(" ") + c.fontePagamento);
+        banco().execute(QStringLiteral("delete from TBCAIXA"));
+        banco().execute(QStringLiteral("delete from TBTPPAGO"));
+        banco().execute(QStringLiteral("delete from TBRECEITACONTA"));
+        banco().execute(QStringLiteral("update TBPCONTAS set NREC = :r where CODIGO = 61"),
+                        {{"r", QString::fromLatin1(c.receita)}});
+        ScriptedInteraction ui;
+        ui.yes();
+        auto p = pagamento("1000.00", "850.00");
+        p.TPPAGO = QString::fromLatin1(c.fontePagamento);
+        const auto codigo = GravacaoPagamento(banco()).gravar(p, grade("110.00", "40.00"));
+        ASSERT_TRUE(codigo);
+        EXPECT_EQ(
+            banco()
+                .value(QStringLiteral("select TPPAGO from TBCAIXA where CODIGO = :c and CHAVE = 61"), {{"c", *codigo}})
+                .asString(),
+            QString::fromLatin1(c.fonteRetencao));
+        // The extra-budget withholding keeps the payment's resource.
+        EXPECT_EQ(
+            banco()
+                .value(QStringLiteral("select TPPAGO from TBCAIXA where CODIGO = :c and CHAVE = 62"), {{"c", *codigo}})
+                .asString(),
+            QString::fromLatin1(c.fontePagamento));
+        EXPECT_EQ(banco().value(QStringLiteral("select list(ATIVA) from TBTPPAGO where PCONTAS = 10")).asString(),
+                  QString::fromLatin1(c.ativa));
+        EXPECT_EQ(banco()
+                      .value(QStringLiteral("select count(*) from TBRECEITACONTA where CONTA = 10 and RECEITA = :r "
+                                            "and ANO = '2021' and UND_GESTORA = '201001'"),
+                             {{"r", QString::fromLatin1(c.receita)}})
+                      .asInteger(),
+                  1);
+    }
+}
+
+TEST_F(Pagamentos, AlteracaoMudaSoOsTextosEAsRetencoesAcompanham)
+{
+    ScriptedInteraction ui;
+    GravacaoPagamento g(banco());
+    ui.yes();
+    auto p = pagamento("1000.00", "850.00");
+    const auto codigo = g.gravar(p, grade("110.00", "40.00"));
+    ASSERT_TRUE(codigo);
+    auto id = [&](int rd) {
+        return int(banco()
+                       .value(QStringLiteral("select first 1 ID from TBCAIXA where CODIGO = :c and RD = :rd"),
+                              {{"c", *codigo}, {"rd", rd}})
+                       .asInteger());
+    };
+
+    ui.clear();
+    EXPECT_FALSE(g.abrirAlteracao(id(1)));
+    EXPECT_EQ(ui.messages(), QStringList{kMsgEdicaoRetencao});
+
+    ui.clear();
+    auto a = g.abrirAlteracao(id(2));
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->VL_EMP, dinheiro("1000.00"));
+    a->CHEQUE = QStringLiteral("000999");
+    a->ORIGINALRETIFIC = 2;
+    a->HISTORICO = kHistorico + QStringLiteral(" CORRIGIDO");
+    // Account, date and amounts are not the alteration's to change.
+    a->CODCONTA = 11;
+    a->DATAMOV = QDate(2021, 2, 12);
+    a->VL_EMP = dinheiro("1.00");
+    ui.yes();
+    ASSERT_TRUE(g.alterar(*a));
+    EXPECT_EQ(contar(QStringLiteral("CODIGO = %1 and RD = 2 and CHEQUE = '000999' and CODCONTA = 10 and VL_EMP = 1000 "
+                                    "and DATAMOV = '2021-02-10' and HISTORICO like '%CORRIGIDO'")
+                         .arg(*codigo)),
+              1);
+    EXPECT_EQ(contar(QStringLiteral("CODIGO = %1 and RD = 1 and ORIGINALRETIFIC = 2 and CODCONTA = 10").arg(*codigo)),
+              2);
+
+    // Dated on or before the date sent to the audit court: frozen.
+    ctx().DataEnvioTCE = QStringLiteral("28/02/2021");
+    ui.clear();
+    EXPECT_FALSE(g.abrirAlteracao(id(2)));
+    EXPECT_EQ(ui.messages(), QStringList{kMsgAlteracaoTce});
+}
+
+TEST_F(Pagamentos, NotaFiscalDaLiquidacaoEscolhidaEExigida)
+{
+    ScriptedInteraction ui;
+    GravacaoPagamento g(banco());
+    banco().execute(QStringLiteral("update TBLIQUIDACAO set VALOR = 500, NUMERONF = 'NF10', SERIENF = 'A', "
+                                   "DATANF = '2021-02-01'"));
+    liquidacao(2, "500.00", QDate(2021, 2, 6));
+    banco().execute(QStringLiteral(
+        "update TBLIQUIDACAO set NUMERONF = 'NF20', SERIENF = 'B', DATANF = '2021-02-03' where CODIGO = 2"));
+    // Two invoices: the user picks the second.
+    ui.choose(1).yes();
+    auto p = pagamento("300.00", "300.00");
+    const auto codigo = g.gravar(p);
+    ASSERT_TRUE(codigo);
+    EXPECT_EQ(contar(QStringLiteral("CODIGO = %1 and NUMERONF = 'NF20' and SERIENF = 'B' and DATANF = '2021-02-03'")
+                         .arg(*codigo)),
+              1);
+
+    // A material expense that calls for an invoice, none in the liquidations.
+    banco().execute(QStringLiteral("update TBLIQUIDACAO set NUMERONF = null, SERIENF = null, DATANF = null"));
+    banco().execute(QStringLiteral("update TBEMPENHO set SUBELEMENTO = '001' where NEMP = :n"), {{"n", kNemp}});
+    ui.clear();
+    auto sem = pagamento("100.00", "100.00", 2);
+    EXPECT_FALSE(g.gravar(sem));
+    EXPECT_TRUE(ui.messages().contains(kMsgNotaPagamentoObrigatoria));
+    EXPECT_EQ(contar(), 1);
+}
+
+TEST_F(Pagamentos, DataDoPagamento)
+{
+    const struct {
+        const char* data;
+        const char* envioTce;
+        const char* processamento;
+        bool aceita;
+        const char* mensagem; // the start of the one message shown; "" none
+    } casos[] = {
+        {"10/02/2021", "", "", true, ""},
+        {"10/03/2021", "", "", false, "A data deve estar na competência ativa.\rCompetência Ativa: 022021"},
+        {"03/02/2021", "", "", false,
+         "A data deve ser maior ou igual que a data da Liquidação.\rData da Liquidação: "
+         "05/02/2021"},
+        {"10/02/2021", "10/02/2021", "", false, "Não é possível fazer despesas nesta data"},
+        {"10/02/2021", "", "11/02/2021", false, "A data da despesa 10/02/2021 é inferior a data de processamento"},
+        {"20/02/2021", "", "", false, "A data de lançamento 20/02/2021 não pode ser maior que a data atual 15/02/2021"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.data);
+        ctx().DataEnvioTCE = QString::fromLatin1(c.envioTce);
+        ctx().DataProcessamento = QString::fromLatin1(c.processamento);
+        ScriptedInteraction ui;
+        EXPECT_EQ(GravacaoPagamento(banco()).conferirData(
+                      kNemp, QDate::fromString(QString::fromLatin1(c.data), u"dd/MM/yyyy"), QDate(2021, 2, 15)),
+                  c.aceita);
+        if (*c.mensagem) {
+            ASSERT_EQ(ui.messages().size(), 1) << ui.messages().join(u'|').toStdString();
+            EXPECT_TRUE(ui.messages()[0].startsWith(QString::fromUtf8(c.mensagem))) << ui.messages()[0].toStdString();
+        } else {
+            EXPECT_TRUE(ui.messages().isEmpty());
+        }
+    }
+    ctx().DataProcessamento.clear();
+}
+
+TEST_F(Pagamentos, SituacaoPedeLiquidacaoEBaseSefip)
+{
+    GravacaoPagamento g(banco());
+    auto s = g.situacao(kNemp);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->liquidado, dinheiro("1000.00"));
+    EXPECT_FALSE(s->precisaLiquidar());
+    EXPECT_FALSE(s->temBaseSefip());
+    // Nothing liquidated: the form asks for the liquidation first.
+    empenho(kNemp + 1, "300.00", "022021", QStringLiteral("3390360000"));
+    s = g.situacao(kNemp + 1);
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(s->precisaLiquidar());
+    EXPECT_TRUE(s->temBaseSefip());
+    EXPECT_EQ(s->ultimaParcela, 0);
+}
+
+TEST_F(Pagamentos, FontesOferecidasPelaConta)
+{
+    banco().execute(QStringLiteral("delete from TBFONTE where CODIGO in ('901', '902')"));
+    for (const char* f : {"901", "902"})
+        banco().execute(QStringLiteral("insert into TBFONTE (CODIGO, DESCR, VERSAO) values (:c, 'FONTE', '1')"),
+                        {{"c", QString::fromLatin1(f)}});
+    banco().execute(QStringLiteral("insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA) values (10, '901', 'S')"));
+    banco().execute(QStringLiteral("insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA) values (10, '902', 'N')"));
+    ctx().VersaoFonte = QStringLiteral("1");
+    const QString estadoAntes = ctx().TituloEstado;
+    const struct {
+        const char* estado;
+        const char* fonteEmpenho;
+        bool alteracao;
+        QStringList fontes;
+    } casos[] = {
+        {"ESTADO DO RIO GRANDE DO NORTE", "902", false, {QStringLiteral("901")}},
+        {"ESTADO DA PARAÍBA", "901", false, {QStringLiteral("901")}},
+        {"ESTADO DA PARAÍBA", "902", false, {}},
+        {"ESTADO DA PARAÍBA", "902", true, {QStringLiteral("902")}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.estado) + " " + c.fonteEmpenho);
+        ctx().TituloEstado = QString::fromUtf8(c.estado);
+        EXPECT_EQ(fontesDaConta(banco(), 10, QString::fromLatin1(c.fonteEmpenho), c.alteracao), c.fontes);
+    }
+    ctx().TituloEstado = estadoAntes;
+    banco().execute(QStringLiteral("delete from TBTPPAGO"));
+    banco().execute(QStringLiteral("delete from TBFONTE where CODIGO in ('901', '902')"));
+}
+
+TEST_F(Pagamentos, EmpenhoDeOutroGrupoNaoEhEncontrado)
+{
+    ScriptedInteraction ui;
+    empenho(3000001, "500.00", "022021");
+    empenho(kNemp + 1, "500.00", "032021");
+    GravacaoPagamento g(banco());
+    EXPECT_FALSE(g.situacao(3000001));
+    EXPECT_FALSE(g.situacao(kNemp + 1));
+    ASSERT_TRUE(g.situacao(kNemp));
+    EXPECT_EQ(g.situacao(kNemp)->saldoAPagar(), dinheiro("1000.00"));
+}
+
+TEST_F(Pagamentos, ConferenciaDasRetencoesApontaPagamentoIncompleto)
+{
+    ScriptedInteraction ui;
+    // A payment of 1.000,00 that left the bank with 850,00 and no withholding row.
+    banco().execute(QStringLiteral(
+        "insert into TBCAIXA (ID, CODIGO, CHAVE, CODCONTA, RD, OE, TPLANCAMENTO, DC, NEMP, PARCELA, VL_EMP, VALOR, "
+        "DATAMOV, MMAA, RETENCAO, HISTORICO, DATACAD, OPERADOR) values (gen_id(GEN_SEQ_CAIXA, 1), 77, 60, 10, 2, 1, 1, "
+        "'-', 1000001, 1, 1000, 850, '2021-02-09', '022021', 'N', 'X', '2021-02-09', '52998224725')"));
+    const QStringList linhas = conferirRetencoesGravadas(banco());
+    EXPECT_EQ(linhas, QStringList{QStringLiteral("Controle de Pgto: 000077  Empenho: 1000001  Data Pgto: 09/02/2021")});
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(ui.messages()[0].startsWith(
+        QStringLiteral("O Sistema localizou inconsitência na retenção do pagamento do seguinte empenho: \r")));
+
+    // A complete movement is not listed.
+    banco().execute(QStringLiteral("delete from TBCAIXA"));
+    ui.clear();
+    ui.yes();
+    auto p = pagamento("1000.00", "850.00");
+    ASSERT_TRUE(GravacaoPagamento(banco()).gravar(p, grade("110.00", "40.00")));
+    EXPECT_TRUE(conferirRetencoesGravadas(banco()).isEmpty());
+}
+
+TEST_F(Pagamentos, ListaMostraOsMovimentosDoModoComBuscaEOrdem)
+{
+    ScriptedInteraction ui;
+    GravacaoPagamento g(banco());
+    ui.yes();
+    auto p = pagamento("1000.00", "850.00");
+    const auto codigo = g.gravar(p, grade("110.00", "40.00"));
+    ASSERT_TRUE(codigo);
+    auto abrir = [](const FiltroPagamentos& f) {
+        const auto c = consultaListaPagamentos(f);
+        db::Query q(banco());
+        q.setSql(c.sql);
+        q.bind(c.params);
+        q.open();
+        std::vector<std::pair<int, int>> linhas; // CODIGO, RD
+        for (q.first(); !q.eof(); q.next())
+            linhas.emplace_back(int(q.field(QStringLiteral("CODIGO")).asInteger()),
+                                int(q.field(QStringLiteral("RD")).asInteger()));
+        return linhas;
+    };
+    FiltroPagamentos f;
+    f.competencia = QStringLiteral("022021");
+    f.grupoTrabalho = 1;
+    // The payment first, then the revenue rows of its movement.
+    const auto todas = abrir(f);
+    ASSERT_EQ(todas.size(), 3u);
+    EXPECT_EQ(todas[0], std::pair(*codigo, 2));
+    EXPECT_EQ(todas[1].second, 1);
+
+    const struct {
+        BuscaPagamentos busca;
+        QString texto;
+        std::size_t linhas;
+    } buscas[] = {
+        {BuscaPagamentos::Controle, QString::number(*codigo), 3},
+        {BuscaPagamentos::Controle, QString::number(*codigo + 1), 0},
+        {BuscaPagamentos::Cheque, QStringLiteral("000123"), 1},
+        {BuscaPagamentos::Empenho, QString::number(kNemp), 3},
+        {BuscaPagamentos::Conta, QStringLiteral("11"), 0},
+    };
+    for (const auto& b : buscas) {
+        SCOPED_TRACE(b.texto.toStdString());
+        FiltroPagamentos fb = f;
+        fb.busca = b.busca;
+        fb.textoBusca = b.texto;
+        EXPECT_EQ(abrir(fb).size(), b.linhas);
+    }
+    FiltroPagamentos invalida = f;
+    invalida.busca = BuscaPagamentos::Conta;
+    invalida.textoBusca = QStringLiteral("10 or 1=1");
+    EXPECT_THROW(consultaListaPagamentos(invalida), RecusaCaixa);
+
+    FiltroPagamentos nome = f;
+    nome.nome = QStringLiteral("O'BRIEN");
+    EXPECT_EQ(abrir(nome).size(), 3u);
+    nome.nome = QStringLiteral("%");
+    EXPECT_TRUE(abrir(nome).empty());
+    FiltroPagamentos cnpj = f;
+    cnpj.documento = QStringLiteral("11.222.333");
+    EXPECT_EQ(abrir(cnpj).size(), 3u);
+    cnpj.cpf = true;
+    EXPECT_TRUE(abrir(cnpj).empty());
+
+    // The reversal mode and another work group list nothing of it.
+    FiltroPagamentos estornos = f;
+    estornos.tpLancamento = 2;
+    EXPECT_TRUE(abrir(estornos).empty());
+    FiltroPagamentos outroGrupo = f;
+    outroGrupo.grupoTrabalho = 3;
+    EXPECT_TRUE(abrir(outroGrupo).empty());
+}
+
+TEST_F(Pagamentos, GuiaDeDespesaEmPdf)
+{
+    ScriptedInteraction ui;
+    GravacaoPagamento g(banco());
+    ui.yes();
+    auto p = pagamento("1000.00", "850.00");
+    const auto codigo = g.gravar(p, grade("110.00", "40.00"));
+    ASSERT_TRUE(codigo);
+
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(nomePdfGuiaDespesa(*codigo) + QStringLiteral(".pdf"));
+    auto guia = guiaDespesaOrcamentaria(banco(), *codigo);
+    ASSERT_TRUE(report::writePdf(guia->prepare(), pdf));
+    const QString texto = pdfText(pdf).simplified();
+    for (const QString& esperado :
+         {QStringLiteral("GUIA DE DESPESA ORÇAMENTÁRIA"),
+          QStringLiteral("Controle Financeiro: %1").arg(*codigo, 6, 10, QLatin1Char('0')),
+          QStringLiteral("Nº Empenho: 1000001"), QStringLiteral("Ano: 2021"), QStringLiteral("Parcela: 01"),
+          QStringLiteral("11222333000181 - O'BRIEN COMERCIO LTDA"),
+          QStringLiteral("a pagar ao credor acima citado, a importância de R$ 1.000,00 (um mil reais"),
+          QStringLiteral("Cheque: 000123"), QStringLiteral("Fonte: 001"), QStringLiteral("00060 - "),
+          QStringLiteral("1 - DESPESA"), QStringLiteral("02001 - 2001 - 3390300000"),
+          QStringLiteral("Valor Retido: 150,00"), QStringLiteral("Valor Líquido: 850,00"),
+          QStringLiteral("Valor Pago: 1.000,00"), QStringLiteral("Saldo a Pagar: 0,00"), QStringLiteral("RECIBO"),
+          QStringLiteral("Tesouraria ou Ordenador Despesa")})
+        EXPECT_TRUE(texto.contains(esperado)) << esperado.toStdString() << "\n" << texto.toStdString();
+    EXPECT_EQ(pdfPages(pdf), 1);
+
+    // The reversal's guide says so in its title and declaration.
+    ui.clear();
+    ui.yes();
+    const auto estorno = g.estornar(kNemp, 1, QDate(2021, 2, 11),
+                                    QStringLiteral("ESTORNOR DO PAGAMENTO DO EMPENHO 1000001, PELO MOTIVO DE  ERRO "
+                                                   "DE DIGITACAO"));
+    ASSERT_TRUE(estorno);
+    const QString pdfEstorno = pasta.filePath(QStringLiteral("estorno.pdf"));
+    ASSERT_TRUE(report::writePdf(guiaDespesaOrcamentaria(banco(), *estorno)->prepare(), pdfEstorno));
+    const QString textoEstorno = pdfText(pdfEstorno).simplified();
+    for (const char* esperado : {"GUIA DE DESPESA ORÇAMENTÁRIA - ESTORNO", "estornar o pagamento do credor",
+                                 "2 - ESTORNO DE DESPESA", "Valor Estornado: 1.000,00"})
+        EXPECT_TRUE(textoEstorno.contains(QString::fromUtf8(esperado))) << esperado << "\n"
+                                                                        << textoEstorno.toStdString();
 }
 
 } // namespace

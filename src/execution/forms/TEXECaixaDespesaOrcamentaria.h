@@ -1,14 +1,23 @@
 #pragma once
-// The budget payment window: the entry of a payment (or, with
-// TipoLancamentoExecucao "2", of a reversal) and the retention grid. Every
-// rule and every row written is GravacaoPagamento's.
+// The budget payment window: the list of the competência's payments (or,
+// with TipoLancamentoExecucao "2", reversals), the entry of a new one or the
+// alteration of a stored one, and the retention grid. Every rule and every
+// row written is GravacaoPagamento's.
 #include "execution/PagamentoEmpenho.h"
 #include "kit/forms/Janela.h"
 
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
 class QTableWidget;
+class QTabWidget;
 class QLabel;
+class QWidget;
 
 namespace tavrin {
 
@@ -22,6 +31,7 @@ public:
     TFormStringGrid(const QString& nemp, const QString& parcela, Currency bruto, Currency liquido,
                     std::vector<LinhaRetencao> linhas, QWidget* parent = nullptr);
     const std::vector<LinhaRetencao>& resultado() const { return resultado_; }
+    QTableWidget* grade() const { return grade_; }
     void done(int r) override;
 
 private:
@@ -35,17 +45,72 @@ class TEXECaixaDespesaOrcamentaria : public JanelaModal {
 public:
     explicit TEXECaixaDespesaOrcamentaria(QWidget* parent = nullptr);
 
+    // The payment document of a saved movement; the preview of its guide
+    // unless replaced (tests).
+    std::function<void(int codigo)> imprimir;
+    // The retention grid; the modal TFormStringGrid unless replaced (tests).
+    GravacaoPagamento::GradeRetencoes grade;
+
+    void incluir();
+    void alterar();
+    void excluir();
+    // "&Gravar": the movement's code once saved.
+    std::optional<int> gravar();
+    void cancelar();
+    void recarregarLista();
+    int modoEntrada() const { return modo_; }
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* e) override;
+
 private:
+    void montarLista(QWidget* pagina);
+    void montarEntrada(QWidget* pagina);
+    void mostrarLista();
+    void mostrarEntrada();
+    void habilitarEntrada();
+    void limparEntrada();
     void aoSairDoNumero();
-    void gravar();
+    void aoSairDaParcela();
+    void aoEscolherConta();
+    void aoSairDaFonte();
+    void aoSairDoDetalhe();
+    void aoSairDoBruto();
+    void aoSairDoLiquido();
+    void aoSairDaData();
+    void atualizarBasesSefip();
+    void preencher(const Pagamento& p);
+    Pagamento lerEntrada() const;
+    int idSelecionado() const;
+    int exercicio() const;
 
     db::Database& banco_;
     GravacaoPagamento gravacao_;
     bool estorno_;
-    QLineEdit *numero_, *parcela_, *conta_, *fonte_, *detalhe_, *data_, *cheque_, *debito_;
+    int modo_ = 0; // 1 insertion, 2 alteration
+    int contaEmpenhosAPagar_ = 0;
+    Pagamento atual_;
+    std::optional<SituacaoEmpenho> situacao_;
+
+    QTabWidget* paginas_;
+    QWidget *lista_, *entrada_;
+    QTableWidget* grade_;
+    QLineEdit *buscaEmpenho_, *buscaConta_, *buscaCheque_, *buscaDebito_, *buscaNota_, *buscaControle_;
+    QComboBox* ordem_;
+    QLineEdit *filtroNome_, *filtroDocumento_;
+    QRadioButton *filtroCpf_, *filtroCnpj_;
+    QPushButton *incluir_, *alterar_, *excluir_;
+
+    QLineEdit *numero_, *parcela_, *conta_, *fonte_, *data_, *cheque_, *debito_, *complemento_, *documento_;
+    QComboBox *contas_, *fontes_, *detalhe_, *tipoFonte_;
+    QLabel *contribuinte_, *numeroNF_, *serieNF_, *dataNF_;
     EditDinheiro *bruto_, *liquido_;
     QPlainTextEdit* historico_;
-    QLabel* saldo_;
+    QRadioButton *original_, *retificacao_;
+    QWidget* sefip_;
+    QLineEdit *inss_, *irrf_, *rpps_;
+    QLabel *valorInss_, *valorIrrf_, *valorRpps_;
+    QLabel *valorEmpenho_, *valorLiquidado_, *valorPago_, *saldo_;
 };
 
 } // namespace tavrin

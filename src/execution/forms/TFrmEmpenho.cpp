@@ -512,7 +512,12 @@ std::optional<int> TFrmEmpenho::gravar()
                       {[this] { abrirJanela(QStringLiteral("TFrmSelecionar")); },
                        [this] { abrirJanela(QStringLiteral("TFrmLiquidacao")); },
                        [this] { abrirJanela(QStringLiteral("TFrmPrepararImpressao")); },
-                       [this] { abrirJanela(QStringLiteral("TEXECaixaDespesaOrcamentaria")); }});
+                       [this] {
+                           valoresExecucao().TipoLancamentoExecucao = QStringLiteral("1");
+                           valoresExecucao().PagamentoImediato = true;
+                           abrirJanela(QStringLiteral("TEXECaixaDespesaOrcamentaria"));
+                           valoresExecucao().PagamentoImediato = false;
+                       }});
     abrirListaEmpenhos(financeiro_->cdsExibirEmp, ctx_);
     financeiro_->cdsExibirEmp.locate(QStringLiteral("NEMP"), {db::Value(*numero)});
     mostrarLista();
