@@ -3,6 +3,7 @@
 #include "MovimentosTeste.h"
 
 #include "db/Database.h"
+#include "db/Query.h"
 #include "execution/RestosAPagar.h"
 
 #include "ScriptedInteraction.h"
@@ -265,6 +266,128 @@ TEST_F(RestosAPagarTeste, OnlyTodaysCancellationIsDeleted)
     ui.yes();
     EXPECT_TRUE(excluirCancelamento(banco(), contexto(), 1));
     EXPECT_EQ(linhas("TBCANCEL_RESTOS"), 0);
+}
+
+TEST_F(RestosAPagarTeste, AlterationKeepsTheLockedFieldsAndRedatingNeverMakesARowDeletable)
+{
+    ContextoRP ontem = contexto();
+    ontem.hoje = ontem.hoje.addDays(-1);
+    {
+        ScriptedInteraction ui;
+        ui.yes();
+        RestoAPagar rp = resto();
+        ASSERT_TRUE(gravarRestoAPagar(banco(), ontem, rp)) << ui.messages().join('|').toStdString();
+    }
+    ScriptedInteraction ui;
+    auto rp = lerRestoAPagar(banco(), 15, QStringLiteral("2020"));
+    ASSERT_TRUE(rp);
+    EXPECT_EQ(rp->inscricao.processado, dinheiro("500"));
+    rp->historico = QStringLiteral("HISTORICO CORRIGIDO");
+    rp->funcao = QStringLiteral("04");
+    rp->empenhado = dinheiro("9999"); // locked on alteration: never written
+    rp->fonte = QStringLiteral("002");
+    ui.yes();
+    ASSERT_TRUE(alterarRestoAPagar(banco(), contexto(), *rp, contexto().dataSessao))
+        << ui.messages().join('|').toStdString();
+    db::Query q(banco());
+    q.setSql(QStringLiteral("select HISTORICO, VALOR_EMP, FONTE, DATACAD, MMAA, DATA_INCLUSAO from TBRESTOSAPG"));
+    q.open();
+    EXPECT_EQ(q.field(0).asString(), QStringLiteral("HISTORICO CORRIGIDO"));
+    EXPECT_EQ(q.field(1).asCurrency(), dinheiro("1000"));
+    EXPECT_EQ(q.field(2).asString().trimmed(), QStringLiteral("001"));
+    EXPECT_EQ(q.field(3).asDate(), QDate(2021, 3, 10));
+    EXPECT_EQ(q.field(4).asString(), QStringLiteral("032021"));
+    EXPECT_EQ(q.field(5).asDate(), QDate(2021, 3, 9));
+    q.close();
+
+    // DATACAD now reads today, yet the row was inserted yesterday.
+    EXPECT_FALSE(excluirRestoAPagar(banco(), contexto(), 15, QStringLiteral("2020")));
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("Esse registro não pode ser excluído. \rSó é permitido a exclusão "
+                                                   "dos registros feitos em 10/03/2021."));
+    EXPECT_EQ(linhas("TBRESTOSAPG"), 1);
+    // A session of the day of insertion may delete it.
+    ContextoRP sessaoDeOntem = ontem;
+    sessaoDeOntem.dataSessao = ontem.hoje;
+    ui.yes();
+    EXPECT_TRUE(excluirRestoAPagar(banco(), sessaoDeOntem, 15, QStringLiteral("2020")));
+    EXPECT_EQ(linhas("TBRESTOSAPG"), 0);
+}
+
+TEST_F(RestosAPagarTeste, FieldLookupsAndTheirMessages)
+{
+    ContextoRP c = contexto();
+    c.versaoFonte = QStringLiteral("2");
+    struct Caso {
+        CampoRP campo;
+        const char* codigo;
+        const char* mensagem; // empty: accepted
+    };
+    for (const Caso& k : {
+             Caso{CampoRP::Orgao, "02001", ""},
+             Caso{CampoRP::Orgao, "09999", "O Orgão de Nº09999 não está cadastrado no Sistema!"},
+             Caso{CampoRP::Funcao, "77", "A Função de Nº77 não está cadastrada no Sistema!"},
+             Caso{CampoRP::Acao, "2001", ""},
+             Caso{CampoRP::Natureza, "3390300000", ""},
+             Caso{CampoRP::Fonte, "002", ""},
+             // Active, but of another source version.
+             Caso{CampoRP::Fonte, "001", "A Fonte de Nº001 não está cadastrada no Sistema, ou não está ativa!"},
+         }) {
+        ScriptedInteraction ui;
+        const bool aceito = conferirCodigoRP(banco(), c, k.campo, QString::fromLatin1(k.codigo));
+        EXPECT_EQ(aceito, *k.mensagem == 0) << k.codigo;
+        EXPECT_EQ(ui.messages().join('|'), QString::fromUtf8(k.mensagem)) << k.codigo;
+    }
+    ScriptedInteraction ui;
+    EXPECT_FALSE(conferirSubelementoRP(banco(), QString(), QStringLiteral("001")));
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Informe o Subelemento da Despesa!")});
+    EXPECT_TRUE(dividaHabilitada(QStringLiteral("3391910000")));
+    EXPECT_FALSE(dividaHabilitada(QStringLiteral("3390390000")));
+}
+
+TEST_F(RestosAPagarTeste, SourceDetailFollowsTheSourceAndThePowerOfTheOrgao)
+{
+    // Órgão 02001 is of PODER 1 (legislative), 03001 of 2.
+    struct Sugestao {
+        const char *fonte, *orgao;
+        int exercicio;
+        const char* codigo;
+        bool habilitado, foco;
+    };
+    for (const Sugestao& k :
+         {Sugestao{"001", "02001", 2021, "0000", true, false}, Sugestao{"410", "02001", 2021, "1121", true, false},
+          Sugestao{"420", "03001", 2021, "1111", true, false}, Sugestao{"410", "03001", 2019, "0131", false, false},
+          Sugestao{"001", "02001", 2019, "0000", false, false}}) {
+        const DetalheSugerido d =
+            detalheAoSairFonte(banco(), QString::fromLatin1(k.fonte), QString::fromLatin1(k.orgao), k.exercicio);
+        EXPECT_EQ(d.codigo, QString::fromLatin1(k.codigo)) << k.fonte << ' ' << k.orgao << ' ' << k.exercicio;
+        EXPECT_EQ(d.habilitado, k.habilitado) << k.fonte << ' ' << k.orgao << ' ' << k.exercicio;
+    }
+    struct Detalhe {
+        const char *fonte, *codigo;
+        int exercicio;
+        const char* mensagem;
+    };
+    for (const Detalhe& k : {
+             Detalhe{"410", "2100", 2021,
+                     "Este Tipo de Detalhe da Fonte não é permitido para as fontes de recursos 410 e 420."},
+             Detalhe{"214", "2100", 2021, ""},
+             Detalhe{"001", "2100", 2021,
+                     "Este Tipo de Detalhe da Fonte é permitido apenas para as fontes de recursos 214 e 215."},
+             Detalhe{"001", "1111", 2021,
+                     "Este Tipo de Detalhe da Fonte é permitido apenas para as fontes de recursos 410 e 420."},
+             Detalhe{"420", "2111", 2021, ""},
+             Detalhe{"410", "0000", 2019,
+                     "Detalhe tipo \"0000\" não é permitido para as fontes de recursos 410  e 420."},
+             Detalhe{"001", "", 2021, "Informe o tipo de Detalhe da Fonte!"},
+         }) {
+        ScriptedInteraction ui;
+        EXPECT_EQ(conferirDetalheFonte(QString::fromLatin1(k.fonte), QString::fromLatin1(k.codigo), k.exercicio),
+                  *k.mensagem == 0)
+            << k.fonte << ' ' << k.codigo;
+        EXPECT_EQ(ui.messages().join('|'), QString::fromUtf8(k.mensagem)) << k.fonte << ' ' << k.codigo;
+    }
+    EXPECT_EQ(itensDetalheFonte(2019).size(), 3u);
+    EXPECT_EQ(itensDetalheFonte(2021).size(), 8u);
 }
 
 } // namespace
