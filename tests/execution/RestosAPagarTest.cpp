@@ -5,9 +5,16 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "execution/RestosAPagar.h"
+#include "execution/TQrEmi_CancelamentoRP.h"
+#include "execution/TQr_Emi_Rel_CancelamentoRP.h"
+#include "report/Render.h"
+
+#include "PdfTools.h"
 
 #include "ScriptedInteraction.h"
 
+#include <QProcess>
+#include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -15,6 +22,16 @@
 namespace tavrin::test {
 
 namespace {
+
+// Text laid out as on the page, one printed line per line.
+QString textoDaPagina(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+}
 
 TEST(InscricaoRestos, ProcessedAndNotProcessedParts)
 {
@@ -58,6 +75,11 @@ protected:
         banco().execute(QStringLiteral("delete from TBLIQUIDACAO_RP"));
         ExecucaoTeste::SetUp();
         banco().execute(QStringLiteral("delete from TBRESTOSAPG"));
+        banco().execute(
+            QStringLiteral("update or insert into TBFORNEC (CODIGO, NOME, TIPOCREDOR, MMAA, DATACAD, CPFCNPJ, "
+                           "OPERADOR, RUA, NUMERO, BAIRRO, CIDADE) values (2, 'MARIA DA SILVA', '1', '012021', "
+                           "'2021-01-02', '00052998224725', '52998224725', 'RUA DO SOL', '12', 'CENTRO', 'SOUSA') "
+                           "matching (CODIGO)"));
     }
     static ContextoRP contexto()
     {
@@ -388,6 +410,62 @@ TEST_F(RestosAPagarTeste, SourceDetailFollowsTheSourceAndThePowerOfTheOrgao)
     }
     EXPECT_EQ(itensDetalheFonte(2019).size(), 3u);
     EXPECT_EQ(itensDetalheFonte(2021).size(), 8u);
+}
+
+TEST_F(RestosAPagarTeste, CancellationListAndVoucherAsPdf)
+{
+    // Two órgãos of 2020 and one commitment of 2019.
+    inscrito(20, "300", "200");
+    inscrito(21, "300", "200");
+    banco().execute(QStringLiteral("update TBRESTOSAPG set ORGAO = '03001' where NEMP = 21"));
+    {
+        RestoAPagar rp = resto(22, "2019");
+        rp.canceladoAnt = rp.liquidadoAnt = rp.pagoAnt = Currency();
+        ScriptedInteraction ui;
+        ui.yes();
+        ASSERT_TRUE(gravarRestoAPagar(banco(), contexto(), rp));
+    }
+    ScriptedInteraction ui;
+    for (auto [nemp, valor] : {std::pair{20, "50"}, std::pair{20, "25"}, std::pair{21, "60"}}) {
+        CancelamentoRP c = cancela(nemp, valor, false);
+        ui.yes();
+        ASSERT_TRUE(gravarCancelamento(banco(), contexto(), c)) << ui.messages().join('|').toStdString();
+    }
+    CancelamentoRP c = cancela(22, "10", false);
+    c.ano = QStringLiteral("2019");
+    ui.yes();
+    ASSERT_TRUE(gravarCancelamento(banco(), contexto(), c));
+
+    QTemporaryDir pasta;
+    const QString lista = pasta.filePath(QStringLiteral("lista.pdf"));
+    TQr_Emi_Rel_CancelamentoRP rel(2021);
+    rel.setRows(consultaCancelamentosRP(banco()));
+    ASSERT_TRUE(report::writePdf(rel.prepare(), lista));
+    const QString texto = textoDaPagina(lista);
+    for (const char* esperado :
+         {"CANCELAMENTO DE RESTOS A PAGAR", "CANCELADOS NO EXERCÍCIO DE 2021", "Ano: 2019", "Ano: 2020",
+          "Órgão: 02001 - SECRETARIA DE ADMINISTRACAO", "Órgão: 03001 - CAMARA MUNICIPAL",
+          "Fornecedor: 00052998224725 MARIA DA SILVA", "000001 0000020/2020", "Total do Órgão - R$ 75,00",
+          "Total do Órgão - R$ 60,00", "Total do Ano - R$ 135,00", "Total do Ano - R$ 10,00", "Total Geral R$ 145,00",
+          "GESTOR", "CONTADOR"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
+    // The year of origin orders the groups: 2019 before 2020.
+    EXPECT_LT(texto.indexOf(QStringLiteral("Ano: 2019")), texto.indexOf(QStringLiteral("Ano: 2020")));
+
+    const QString guia = pasta.filePath(QStringLiteral("guia.pdf"));
+    ctx().NomeOperador = QStringLiteral("JOSE EMITENTE");
+    TQrEmi_CancelamentoRP voucher;
+    voucher.setRows(consultaGuiasCancelamentoRP(banco(), {3}));
+    ASSERT_TRUE(report::writePdf(voucher.prepare(), guia));
+    const QString g = textoDaPagina(guia);
+    for (const char* esperado :
+         {"CANCELAMENTO DE RESTOS A PAGAR", "Cód. Cancelamento: 000003", "Data do Cancelamento: 09/03/2021",
+          "Valor Cancelado R$: 60,00", "Credor do Empenho de Restos a Pagar", "Número do Empenho: 0000021", "Ano: 2020",
+          "Data do Empenho: 04/05/2020", "Despesas Liquidada: N", "Valor do Restos a Pagar R$: 500,00",
+          "A Favor de MARIA DA SILVA", "Endereço RUA DO SOL", "Motivo da Anulação",
+          "Funcionário Emitente: JOSE EMITENTE", "Ordenador da Despesa"})
+        EXPECT_TRUE(g.contains(QString::fromUtf8(esperado))) << esperado << "\n" << g.toStdString();
+    EXPECT_EQ(pdfPages(guia), 1);
 }
 
 } // namespace
