@@ -625,6 +625,96 @@ std::optional<int> gravarCancelamento(db::Database& banco, const ContextoRP& ctx
     return std::nullopt;
 }
 
+ConsultaListaRP consultaListaRestos(FiltroListaRP filtro, const QString& texto)
+{
+    static const QString base =
+        QStringLiteral("select R.*, f.NOME from TBRESTOSAPG R, TBFORNEC F where R.FORNECEDOR = F.CPFCNPJ");
+    if (texto.isEmpty() || filtro == FiltroListaRP::Todos)
+        return {base + QStringLiteral(" order by R.NEMP, R.ANO"), {}};
+    const db::Params p{{"texto", texto}};
+    switch (filtro) {
+    case FiltroListaRP::Divida:
+        return {base + QStringLiteral(" and cast(R.DIVIDACONSOLIDADA as varchar(12)) like :texto || '%' "
+                                      "order by R.DIVIDACONSOLIDADA"),
+                p};
+    case FiltroListaRP::Obra:
+        return {base + QStringLiteral(" and R.NUMEROOBRA like :texto || '%' order by R.NUMEROOBRA"), p};
+    case FiltroListaRP::Nome:
+        return {base + QStringLiteral(" and F.NOME like :texto || '%' order by F.NOME"),
+                {{"texto", texto.toUpper().left(50)}}};
+    case FiltroListaRP::Cpf:
+        return {base + QStringLiteral(" and R.FORNECEDOR like '000' || :texto || '%' order by R.NEMP, R.ANO"), p};
+    case FiltroListaRP::Cnpj:
+    case FiltroListaRP::Todos:
+        break;
+    }
+    return {base + QStringLiteral(" and R.FORNECEDOR like :texto || '%' order by R.NEMP, R.ANO"), p};
+}
+
+namespace {
+
+const QString kSqlEmpenhoCancelamento = QStringLiteral(R"(
+select r.FUNCAO, r.SUBFUNCAO, r.PROGRAMA, r.ACAO, r.NDESP, r.FONTE, r.ORGAO, r.HISTORICO, f.NOME, f.CPFCNPJ,
+       f.TIPOCREDOR, f.CODIGO
+  from TBRESTOSAPG r left join TBFORNEC f on f.CPFCNPJ = r.FORNECEDOR
+ where r.NEMP = :nemp and r.ANO = :ano)");
+
+QString comMascara(const QString& digitos, const QString& mascara)
+{
+    QString r;
+    int i = 0;
+    for (QChar m : mascara) {
+        if (i >= digitos.size())
+            break;
+        r += m == u'9' ? digitos.at(i++) : m;
+    }
+    return r;
+}
+
+} // namespace
+
+InfoCancelamentoRP escolherEmpenhoCancelamento(db::Database& banco, int nemp, const QString& ano)
+{
+    InfoCancelamentoRP info;
+    db::Query q(banco);
+    q.setSql(kSqlEmpenhoCancelamento);
+    q.bind(QStringLiteral("nemp"), nemp);
+    q.bind(QStringLiteral("ano"), ano);
+    q.open();
+    if (q.eof()) {
+        ui().error(QStringLiteral("Empenho de Nº: ") + QString::number(nemp) + QStringLiteral(" do Ano: ") + ano +
+                   QStringLiteral(" não está Cadastrado em Restos a Pagar!"));
+        info.historicoEmpenho = QStringLiteral("EMPENHO NÃO LOCALIZADO...");
+        return info;
+    }
+    auto t = [&q](const char* c) { return q.field(QString::fromLatin1(c)).asString().trimmed(); };
+    info.encontrado = true;
+    info.programaTrabalho =
+        QStringList{t("FUNCAO"), t("SUBFUNCAO"), t("PROGRAMA"), t("ACAO"), t("NDESP")}.join(QStringLiteral(" - "));
+    info.fonte = t("FONTE");
+    info.orgao = t("ORGAO");
+    info.historicoEmpenho = q.field(QStringLiteral("HISTORICO")).asString();
+    if (q.field(QStringLiteral("CODIGO")).isNull()) {
+        info.favorecido = info.documento = QStringLiteral("FORNECEDOR NÃO ENCONTRADO!");
+        info.rotuloDocumento = QStringLiteral("C.P.F / C.N.P.J");
+    } else {
+        info.favorecido = t("NOME");
+        // TIPOCREDOR "1" is an individual, its CPF in characters 4 to 14.
+        const QString doc = t("CPFCNPJ");
+        if (documentoCpf(t("TIPOCREDOR"))) {
+            info.rotuloDocumento = QStringLiteral("C.P.F");
+            info.documento = comMascara(doc.mid(3, 11), QStringLiteral("999.999.999-99"));
+        } else {
+            info.rotuloDocumento = QStringLiteral("C.N.P.J");
+            info.documento = comMascara(doc, QStringLiteral("99.999.999/9999-99"));
+        }
+    }
+    q.close();
+    info.saldos = saldosCancelamento(banco, nemp, ano);
+    info.liquidado = info.saldos.liquidadoPorPadrao();
+    return info;
+}
+
 bool excluirCancelamento(db::Database& banco, const ContextoRP& c, int numero)
 {
     if (refusaExclusaoForaDoDia(banco.value(kSqlDataCadCancelamento, {{"numero", numero}}).asDate(), c))

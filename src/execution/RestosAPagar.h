@@ -173,6 +173,37 @@ bool dataNaCompetencia(const QDate& data, const ContextoRP& c);
 std::optional<int> gravarCancelamento(db::Database& banco, const ContextoRP& ctx, CancelamentoRP& c,
                                       const std::function<void(db::Transaction&)>& depoisDoNumero = {});
 
+// The register's list and its filters ("Nº da Dívida", "Nº da Obra", the
+// creditor's name, CPF or CNPJ), the typed text always a bound prefix.
+enum class FiltroListaRP { Todos, Divida, Obra, Nome, Cpf, Cnpj };
+struct ConsultaListaRP {
+    QString sql;
+    db::Params params;
+};
+ConsultaListaRP consultaListaRestos(FiltroListaRP filtro = FiltroListaRP::Todos, const QString& texto = {});
+inline const QString kSqlListaCancelamentos =
+    QStringLiteral("select * from TBCANCEL_RESTOS order by NEMP, ANO, NUMERO_EST");
+inline const QString kMsgEmpenhoAnoNaoCadastrado = QStringLiteral("Empenho e/ou ano não cadastrado no Sistema!");
+inline const QString kMsgEstornoNaoCadastrado = QStringLiteral("Estorno não cadastrado no Sistema!");
+inline const QString kMsgEmpenhoNaoCadastrado = QStringLiteral("Empenho não cadastrado no Sistema!");
+
+// What the cancellation form shows once a commitment is chosen (on leaving
+// "Ano*"): the commitment's classification, source, creditor and history,
+// and its balances. Not registered: the message, "EMPENHO NÃO LOCALIZADO..."
+// as history and zero balances.
+struct InfoCancelamentoRP {
+    bool encontrado = false;
+    QString programaTrabalho; // FUNCAO - SUBFUNCAO - PROGRAMA - ACAO - NDESP
+    QString fonte, orgao;
+    QString favorecido;      // NOME, or "FORNECEDOR NÃO ENCONTRADO!"
+    QString rotuloDocumento; // "C.P.F", "C.N.P.J" or "C.P.F / C.N.P.J"
+    QString documento;       // masked
+    QString historicoEmpenho;
+    SaldosRP saldos;
+    bool liquidado = false; // the default choice of " RP está Liquidado? * "
+};
+InfoCancelamentoRP escolherEmpenhoCancelamento(db::Database& banco, int nemp, const QString& ano);
+
 // "&Excluir" of a cancellation: only those registered on the session's day.
 bool excluirCancelamento(db::Database& banco, const ContextoRP& c, int numero);
 

@@ -412,6 +412,37 @@ TEST_F(RestosAPagarTeste, SourceDetailFollowsTheSourceAndThePowerOfTheOrgao)
     EXPECT_EQ(itensDetalheFonte(2021).size(), 8u);
 }
 
+TEST_F(RestosAPagarTeste, ChosenCommitmentShowsAnIndividualsCpfAndItsBalances)
+{
+    inscrito(20, "300", "200");
+    ScriptedInteraction ui;
+    const InfoCancelamentoRP info = escolherEmpenhoCancelamento(banco(), 20, QStringLiteral("2020"));
+    ASSERT_TRUE(info.encontrado);
+    EXPECT_EQ(info.programaTrabalho, QStringLiteral("04 - 122 - 0002 - 2001 - 3390390000"));
+    EXPECT_EQ(info.favorecido, QStringLiteral("MARIA DA SILVA"));
+    EXPECT_EQ(info.rotuloDocumento, QStringLiteral("C.P.F"));
+    EXPECT_EQ(info.documento, QStringLiteral("529.982.247-25"));
+    EXPECT_EQ(info.saldos.naoProcessado, dinheiro("200"));
+    EXPECT_FALSE(info.liquidado);
+    EXPECT_TRUE(documentoCpf(QStringLiteral("1"))); // "P. Física" in the register
+
+    const InfoCancelamentoRP nada = escolherEmpenhoCancelamento(banco(), 99, QStringLiteral("2020"));
+    EXPECT_FALSE(nada.encontrado);
+    EXPECT_EQ(nada.historicoEmpenho, QStringLiteral("EMPENHO NÃO LOCALIZADO..."));
+    EXPECT_EQ(nada.saldos.processado, Currency());
+    EXPECT_EQ(ui.messages(),
+              QStringList{QStringLiteral("Empenho de Nº: 99 do Ano: 2020 não está Cadastrado em Restos a Pagar!")});
+
+    // The register's list by the creditor's CPF, typed without the "000".
+    const ConsultaListaRP c = consultaListaRestos(FiltroListaRP::Cpf, QStringLiteral("529982"));
+    db::Query q(banco());
+    q.setSql(c.sql);
+    q.bind(c.params);
+    q.open();
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.field(QStringLiteral("NOME")).asString(), QStringLiteral("MARIA DA SILVA"));
+}
+
 TEST_F(RestosAPagarTeste, CancellationListAndVoucherAsPdf)
 {
     // Two órgãos of 2020 and one commitment of 2019.
