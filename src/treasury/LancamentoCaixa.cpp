@@ -106,6 +106,16 @@ QString complementoEstorno(int codigo)
     return CompletarZeros(codigo, 5) + QStringLiteral("01");
 }
 
+void inserirLinhaCaixa(db::Database& banco, db::Transaction& t, const LinhaCaixa& linha)
+{
+    inserir(banco, t, linha);
+}
+
+void definirCampoCaixa(LinhaCaixa& linha, const QString& nome, const db::Value& valor)
+{
+    definir(linha, nome, valor);
+}
+
 std::vector<int> gravarLinhasCaixa(db::Database& banco, db::Transaction& t, const std::vector<LinhaCaixa>& linhas)
 {
     std::vector<int> codigos;

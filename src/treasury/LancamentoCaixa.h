@@ -46,6 +46,11 @@ QString complementoEstorno(int codigo);
 // are filled by gravarLinhasCaixa.
 using LinhaCaixa = db::Params;
 
+// Inserts one row as it stands (CODIGO included) inside `t`.
+void inserirLinhaCaixa(db::Database& banco, db::Transaction& t, const LinhaCaixa& linha);
+// Sets (or adds) a column of a row.
+void definirCampoCaixa(LinhaCaixa& linha, const QString& nome, const db::Value& valor);
+
 // Writes the rows inside `t` with consecutive codes taken there; answers
 // the codes. Reversal rows with no COMPLEMENTO get the one built from the
 // first code.

@@ -1,6 +1,9 @@
 #include "treasury/ReceitaOrcamentaria.h"
 
+#include "treasury/FormularioCaixa.h"
+
 #include "core/Interaction.h"
+#include "db/Query.h"
 
 namespace tavrin {
 
@@ -11,13 +14,10 @@ void erro(const QString& texto)
     ui().message(kCaptionSistema, texto, MsgIcon::Error);
 }
 
-} // namespace
-
-std::vector<int> salvarReceitaOrcamentaria(db::Database& banco, const EntradaReceita& e, const OperadorCaixa& op,
-                                           QString* listaImpressao, const std::function<void(int)>& aposLinha)
+// The own checks, the required fields, the confirmation and the date rules
+// that both an insert and an alteration go through.
+bool conferirEntrada(const EntradaReceita& e, const OperadorCaixa& op)
 {
-    if (listaImpressao)
-        listaImpressao->clear();
     // Each own check shows its message; then the required-fields message.
     const QStringList proprias = checarReceita(e.codReceita, e.tipoLanRec, e.fonte);
     for (const QString& m : proprias)
@@ -27,16 +27,28 @@ std::vector<int> salvarReceitaOrcamentaria(db::Database& banco, const EntradaRec
                           e.fonte.isEmpty() || e.detalheFt.isEmpty();
     if (!proprias.isEmpty() || faltando) {
         erro(kMsgCampoObrigatorio);
-        return {};
+        return false;
     }
     if (!ui().question(kCaptionSistema, QStringLiteral("Confirmar a Gravação?")))
-        return {};
+        return false;
     // Leaving the date only warns; the save holds to both date rules.
     for (const QString& m : {checarDataCompetencia(e.data, op.competencia), checarDataFutura(e.data, op.hoje)})
         if (!m.isEmpty()) {
             erro(m);
-            return {};
+            return false;
         }
+    return true;
+}
+
+} // namespace
+
+std::vector<int> salvarReceitaOrcamentaria(db::Database& banco, const EntradaReceita& e, const OperadorCaixa& op,
+                                           QString* listaImpressao, const std::function<void(int)>& aposLinha)
+{
+    if (listaImpressao)
+        listaImpressao->clear();
+    if (!conferirEntrada(e, op))
+        return {};
 
     LinhaCaixa linha{{"CHAVE", e.chave},
                      {"CODCONTA", e.conta},
@@ -94,6 +106,78 @@ std::vector<int> salvarReceitaOrcamentaria(db::Database& banco, const EntradaRec
         *listaImpressao = textos.join(QStringLiteral(", "));
     }
     return codigos;
+}
+
+bool alterarReceitaOrcamentaria(db::Database& banco, int codigo, const EntradaReceita& e, const OperadorCaixa& op)
+{
+    if (!conferirEntrada(e, op))
+        return false;
+    AlteracaoCaixa a;
+    a.codigo = codigo;
+    a.chave = e.chave;
+    a.competencia = op.competencia;
+    a.cpf = op.cpf;
+    a.nome = op.nome;
+    a.hoje = op.hoje;
+    a.campos = {{"DATAMOV", e.data},         {"DOC", e.doc},
+                {"DOC_DEBAUT", e.docDebAut}, {"COMPLEMENTO", e.complemento},
+                {"HISTORICO", e.historico},  {"DETALHE_FT", e.detalheFt}};
+    const QString recusa = alterarLancamentoCaixa(banco, a);
+    if (!recusa.isEmpty()) {
+        erro(recusa);
+        return false;
+    }
+    return true;
+}
+
+} // namespace tavrin
+
+namespace tavrin {
+
+const QString kMsgReceitaSemConta = QStringLiteral("O Código da Receita não foi localizad no Plano de Contas.");
+
+DadosReceita dadosDaReceita(db::Database& banco, const QString& codReceita, int conta, const QString& versaoReceita)
+{
+    DadosReceita d;
+    d.chave = static_cast<int>(
+        banco
+            .value(QStringLiteral("select first 1 CODIGO from TBPCONTAS where TIPOCONTA = '2' and NREC = :receita"
+                                  " order by CODIGO"),
+                   {{"receita", codReceita}})
+            .asInteger());
+    QString historico =
+        banco
+            .value(QStringLiteral("select first 1 HISTORICO from TBCAIXA where CODRECEITA = :receita order by CODIGO "
+                                  "desc"),
+                   {{"receita", codReceita}})
+            .asString();
+    historico.replace(u'\r', u' ').replace(u'\n', u' ');
+    d.historico = historico;
+    d.doc = QStringLiteral("Rec.:") + codReceita;
+    const auto fontes = fontesDaReceita(banco, codReceita, versaoReceita, conta, true);
+    if (fontes.size() == 1)
+        d.fonteVinculada = fontes.front().fonte;
+    return d;
+}
+
+QString perguntaFonteVinculada(const QString& fonteDigitada, const QString& fonteVinculada)
+{
+    return QStringLiteral("Você selecionou uma fonte de recurso diferente da que está vinculada a esta receita.\rFonte "
+                          "selecionada:") +
+           fonteDigitada + QStringLiteral("  -  Fonte viculada a receita: ") + fonteVinculada +
+           QStringLiteral("\rVocê deseja que o sistema selecione a fonte que está vinculada a receita?");
+}
+
+QStringList fontesAtivasDaConta(db::Database& banco, int conta)
+{
+    db::Query q(banco);
+    q.setSql(QStringLiteral("select TPPAGO from TBTPPAGO where ATIVA = 'S' and PCONTAS = :conta order by TPPAGO"));
+    q.bind({{"conta", conta}});
+    q.open();
+    QStringList r;
+    for (; !q.eof(); q.next())
+        r << q.field("TPPAGO").asString().trimmed();
+    return r;
 }
 
 } // namespace tavrin

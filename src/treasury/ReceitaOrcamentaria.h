@@ -41,3 +41,32 @@ std::vector<int> salvarReceitaOrcamentaria(db::Database& banco, const EntradaRec
                                            const std::function<void(int)>& aposLinha = {});
 
 } // namespace tavrin
+
+namespace tavrin {
+
+// What leaving the revenue code fills: the revenue's own account (CHAVE, 0
+// when the chart has none), the history of its last receipt with line
+// breaks as blanks, the document "Rec.:" + code, and the one fonte of the
+// revenue the account accepts (empty unless exactly one).
+struct DadosReceita {
+    int chave = 0;
+    QString historico, doc, fonteVinculada;
+};
+extern const QString kMsgReceitaSemConta;
+DadosReceita dadosDaReceita(db::Database& banco, const QString& codReceita, int conta, const QString& versaoReceita);
+QString perguntaFonteVinculada(const QString& fonteDigitada, const QString& fonteVinculada);
+
+// The fontes a bank account accepts now (active TPPAGO codes, in order).
+QStringList fontesAtivasDaConta(db::Database& banco, int conta);
+
+} // namespace tavrin
+
+namespace tavrin {
+
+// The save of a listed row in alter state: the same checks and
+// confirmation, then only the date, documents, complement, history and
+// detail of the fonte change, with the operator stamped again. Answers
+// whether it saved.
+bool alterarReceitaOrcamentaria(db::Database& banco, int codigo, const EntradaReceita& e, const OperadorCaixa& op);
+
+} // namespace tavrin

@@ -9,6 +9,7 @@
 #include "execution/forms/TFrmReservaOrcamentaria.h"
 #include "execution/forms/TTelaExecucao.h"
 #include "shell/forms/TFrmPrincipal.h"
+#include "treasury/forms/JanelasTesouraria.h"
 
 namespace tavrin {
 
@@ -16,6 +17,7 @@ void registrarJanelasExecucao(TFrmPrincipal& principal)
 {
     registrarJanelasDecreto();
     registrarJanelasLiquidacao();
+    registrarJanelasTesouraria(janelasExecucao());
     janelasExecucao()[QStringLiteral("TFrmEmpenho")] = [](QWidget* dono) { TFrmEmpenho(dono).exibir(); };
     janelasExecucao()[QStringLiteral("TEXECaixaDespesaOrcamentaria")] = [](QWidget* dono) {
         TEXECaixaDespesaOrcamentaria(dono).exibir();

@@ -1,0 +1,120 @@
+#include "treasury/FormularioCaixa.h"
+
+#include "core/Interaction.h"
+#include "db/Query.h"
+
+namespace tavrin {
+
+namespace {
+
+// The bank view of each row, as the balance functions of the reports read
+// it: opening rows by side, a transfer out of the account as outgoing,
+// receipts and reversed deductions in, every other "+" row out, "-" rows
+// out when entered and back in when reversed. Withheld receipts never
+// touched the bank.
+const QString kSqlSaldoBanco = QStringLiteral(R"(
+select
+  coalesce((select sum(case when CODCONTA = :conta then VALOR else -VALOR end) from TBCAIXA
+             where RD = 0 and OE = 0 and (CODCONTA = :conta or CHAVE = :conta)), 0)
++ coalesce((select sum(
+      case when RD = 3 then case when CODCONTA = :conta then -VALOR else VALOR end
+           when DC = '+' then
+             case when (OE = 2 and TPLANCAMENTO = 1) or (OE = 1 and TPLANCAMENTO = 1 and TIPO_LAN_REC = 1)
+                       or (OE = 1 and TPLANCAMENTO = 2 and TIPO_LAN_REC > 1) then VALOR else -VALOR end
+           when TPLANCAMENTO = 1 then -VALOR
+           when TPLANCAMENTO = 2 then VALOR
+           else 0 end)
+     from TBCAIXA
+    where DATAMOV < :data and RD not in (0, 4) and RETENCAO = 'N' and (CODCONTA = :conta or CHAVE = :conta)), 0)
+from RDB$DATABASE)");
+
+const QString kSqlMovimentosExtrato = QStringLiteral(R"(
+select count(*) from TBCAIXA
+ where DATAMOV between :inicio and :fim and RD not in (0, 4) and RETENCAO = 'N'
+   and (CODCONTA = :conta or CHAVE = :conta))");
+
+} // namespace
+
+const QString kMsgSaldoBloqueado = QStringLiteral(
+    "O Saldo da Conta Bancária não pode ficar negativo. Por favor registre as RECEITAS do período.\r(Saldo R$ ");
+const QString kMsgSaldoNegativo = QStringLiteral("O Saldo da Conta Bancária está ou ficará negativo.\r(Saldo R$ ");
+
+Currency saldoContaBancaria(db::Database& banco, int conta, const QDate& antesDe, db::Transaction* t)
+{
+    return banco.value(kSqlSaldoBanco, {{"conta", conta}, {"data", antesDe}}, t).asCurrency();
+}
+
+bool conferirSaldoDebito(db::Database& banco, int conta, Currency valor, int exercicio, const QString& bloquearSaldo)
+{
+    const Currency saldo = saldoContaBancaria(banco, conta, QDate(exercicio + 1, 1, 1));
+    if (valor <= saldo)
+        return true;
+    if (bloquearSaldo == u"S") {
+        ui().error(kMsgSaldoBloqueado + saldo.format() + u')');
+        return false;
+    }
+    ui().warning(kMsgSaldoNegativo + (saldo - valor).format() + u')', kCaptionSistema);
+    return true;
+}
+
+void exigirSaldoDebito(db::Database& banco, db::Transaction& t, int conta, Currency valor, int exercicio,
+                       const QString& bloquearSaldo)
+{
+    if (bloquearSaldo != u"S")
+        return;
+    const Currency saldo = saldoContaBancaria(banco, conta, QDate(exercicio + 1, 1, 1), &t);
+    if (valor > saldo)
+        throw RecusaCaixa(kMsgSaldoBloqueado + saldo.format() + u')');
+}
+
+QString alterarLancamentoCaixa(db::Database& banco, const AlteracaoCaixa& a)
+{
+    QStringList sets;
+    db::Params p{{"codigo", a.codigo}, {"chave", a.chave}, {"mmaa", a.competencia}};
+    for (const auto& [nome, valor] : a.campos) {
+        sets << nome.toUpper() + QStringLiteral(" = :c_") + nome.toUpper();
+        p.push_back({QStringLiteral("c_") + nome.toUpper(), valor});
+    }
+    sets << QStringLiteral("NOME_EMITENTE = :nome") << QStringLiteral("OPERADOR = :cpf");
+    p.push_back({"nome", a.nome.left(15)});
+    p.push_back({"cpf", a.cpf});
+    int alteradas = 0;
+    banco.atomically([&](db::Transaction& t) {
+        alteradas = banco.execute(QStringLiteral("update TBCAIXA set %1 where CODIGO = :codigo and CHAVE = :chave"
+                                                 " and MMAA = :mmaa")
+                                      .arg(sets.join(QStringLiteral(", "))),
+                                  p, &t);
+    });
+    return alteradas > 0 ? QString() : QStringLiteral("Arquivo não localizado para edição.");
+}
+
+PedidoExtrato prepararExtrato(db::Database& banco, const QString& codigoDigitado, const QString& competencia)
+{
+    const QString codigo = codigoDigitado.trimmed();
+    if (!somenteDigitos(codigo))
+        throw RecusaCaixa(kMsgCodigoNumerico);
+    PedidoExtrato e;
+    e.conta = codigo.toInt();
+    e.inicio = QDate(competencia.mid(2, 4).toInt(), competencia.left(2).toInt(), 1);
+    e.fim = e.inicio.addMonths(1).addDays(-1);
+    e.saldoAnterior = saldoContaBancaria(banco, e.conta, e.inicio);
+    e.titulo = QStringLiteral("RAZÃO MENSAL - Período :") + e.inicio.toString(u"dd/MM/yyyy") + QStringLiteral(" à ") +
+               e.fim.toString(u"dd/MM/yyyy");
+    e.linhas = static_cast<int>(
+        banco.value(kSqlMovimentosExtrato, {{"inicio", e.inicio}, {"fim", e.fim}, {"conta", e.conta}}).asInteger());
+    return e;
+}
+
+std::function<void(const PedidoImpressao&)>& impressaoCaixa()
+{
+    static std::function<void(const PedidoImpressao&)> f;
+    return f;
+}
+
+std::function<void(const PedidoExtrato&)>& extratoCaixa()
+{
+    static std::function<void(const PedidoExtrato&)> f;
+    return f;
+}
+
+} // namespace tavrin

@@ -1,0 +1,73 @@
+#pragma once
+// Routines of the cash-entry frame that every treasury form calls: the bank
+// balance of a debit (checked on leaving the value and again in the writing
+// transaction), the save of an altered row, the bank statement of one
+// account and the hand-offs to the print launcher.
+#include "treasury/LancamentoCaixa.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+
+namespace tavrin {
+
+extern const QString kMsgSaldoBloqueado; // + balance + ")"
+extern const QString kMsgSaldoNegativo;  // + (balance - value) + ")"
+
+// Balance of a bank account before `antesDe` (the rules of CalcularSaldoConta
+// with the extra-budget flag "N": opening rows, then the movements), read
+// inside `t` when given so that a save sees what committed before its lock.
+Currency saldoContaBancaria(db::Database& banco, int conta, const QDate& antesDe, db::Transaction* t = nullptr);
+
+// The debit check on leaving the value. Answers false when the entry is to
+// be cancelled (BloquearSaldo "S" and the value above the balance); with
+// any other setting it warns and answers true.
+bool conferirSaldoDebito(db::Database& banco, int conta, Currency valor, int exercicio, const QString& bloquearSaldo);
+
+// The same check inside the writing transaction, after the numbering lock:
+// throws RecusaCaixa with the blocking message when BloquearSaldo is "S"
+// and `valor` is above the balance, so two debits cannot together overdraw
+// an account. Nothing when the setting is not "S" (the warning was given).
+void exigirSaldoDebito(db::Database& banco, db::Transaction& t, int conta, Currency valor, int exercicio,
+                       const QString& bloquearSaldo);
+
+// The stamps and the fields an altered row may change: the date, documents,
+// complement, history and detail of the fonte; `reCadastrar` also stamps
+// DATACAD (kept by default: a new stamp would reopen the registration-day
+// deletion). Only rows of the competência are altered.
+struct AlteracaoCaixa {
+    int codigo = 0, chave = 0;
+    LinhaCaixa campos; // the columns to change (names fixed in code)
+    QString competencia, cpf, nome;
+    QDate hoje;
+};
+// Answers the refusal ("" once saved).
+QString alterarLancamentoCaixa(db::Database& banco, const AlteracaoCaixa& a);
+
+// "Extrato Bancário": the code typed in the box must be digits.
+struct PedidoExtrato {
+    int conta = 0;
+    QDate inicio, fim;      // the competência's month
+    Currency saldoAnterior; // before the first day
+    QString titulo;         // "RAZÃO MENSAL - Período :..."
+    QString parametro = QStringLiteral("1");
+    bool opcaoImpressao1 = false;
+    int linhas = 0; // movements of the month (0: the no-movement page)
+};
+// Reads the account's statement for the competência ("mmaaaa"); throws
+// RecusaCaixa(kMsgCodigoNumerico) when the typed code is not digits.
+PedidoExtrato prepararExtrato(db::Database& banco, const QString& codigoDigitado, const QString& competencia);
+
+// What a form hands to the print launcher after a save or from "Imprimir".
+struct PedidoImpressao {
+    int tipoDocumento = 0;
+    int codigo = 0;
+    QString lista; // "12, 13"
+};
+
+// Where the forms send their documents and statements; the program sets
+// these once the launcher and the statement print exist. Empty: nothing.
+std::function<void(const PedidoImpressao&)>& impressaoCaixa();
+std::function<void(const PedidoExtrato&)>& extratoCaixa();
+
+} // namespace tavrin

@@ -1,0 +1,160 @@
+#pragma once
+// The window every cash-entry form of the treasury stands on: a list tab
+// (the month's rows of the form's kind and mode, filtered by typed values
+// bound to the query, ordered, printed, the bank statement of an account)
+// and an entry tab that the form fills with its own fields. Only one tab is
+// usable at a time. The rules and the rows written live in src/treasury;
+// a form here only gathers fields and calls them.
+//
+//   class TEXECaixaX : public JanelaCaixa {
+//       TEXECaixaX(QWidget* p) : JanelaCaixa(configuracao(), p) { ...fields into formulario()...; listar(); }
+//       void novaEntrada() override; bool carregarEntrada(const db::Dataset&) override;
+//       std::vector<int> gravarEntrada() override;
+//   };
+#include "db/Dataset.h"
+#include "kit/forms/Janela.h"
+#include "treasury/FormularioCaixa.h"
+
+#include <QMap>
+#include <QStringList>
+#include <vector>
+
+class QComboBox;
+class QFormLayout;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace tavrin {
+
+class EditDinheiro;
+class EditMascara;
+class GradeDataset;
+
+struct ConfiguracaoJanelaCaixa {
+    QString titulo;                       // window caption
+    QString legendaLista, legendaEntrada; // the two tabs
+    TipoListaCaixa tipo = TipoListaCaixa::ReceitaOrcamentaria;
+    QString rotuloCodigo;      // "Código da Receita" / "Código Extra"
+    QString ordemCodigo;       // " order by c.codreceita, c.datamov"
+    QString rotuloOrdemCodigo; // "Cód. Receita" / "Cód. Extra"
+    QStringList filtrosTipo;   // items of the kind filter after "Todos os Lançamentos"
+    QStringList condicoesTipo; // their fixed conditions, in the same order
+    QString rotuloEstorno;     // red label of reversal mode ("" none)
+    int tipoDocumento = 0;     // print launcher kind (0: no "Imprimir")
+    bool extratoBancario = true;
+    bool filtroTipoAtivo = true; // the kind filter usable in entry mode
+    bool recusaRetencao = false; // revenue forms: retention rows are the payment's
+    QString msgRetencaoAlterar = kMsgRetencaoAlterar;
+    bool regraDataExclusao = true;
+};
+
+class JanelaCaixa : public JanelaModal {
+    Q_OBJECT
+public:
+    JanelaCaixa(ConfiguracaoJanelaCaixa cfg, QWidget* parent = nullptr);
+    ~JanelaCaixa() override;
+
+    enum class Estado { Lista, Inclusao, Alteracao };
+    Estado estado() const { return estado_; }
+    bool estorno() const { return modo_ == 2; }
+    int modo() const { return modo_; }
+
+    // Refreshes the list with the filters as typed (a code that is not
+    // digits shows the message and lists nothing new).
+    void listar();
+    // Positions the list on a row; false when it is not listed.
+    bool posicionar(int codigo, int chave);
+    db::Dataset& lista() { return lista_; }
+
+    // The buttons, as the user presses them.
+    void incluir();
+    void alterar();
+    void excluir();
+    void gravar();
+    void cancelar();
+    void imprimir();
+    void extratoBancario();
+
+protected:
+    // Clears the entry fields and sets the form's defaults.
+    virtual void novaEntrada() = 0;
+    // Fills the entry fields from the list row; false: refused (message shown).
+    virtual bool carregarEntrada(const db::Dataset& linha) = 0;
+    // Saves what is typed; answers the codes written (empty: nothing saved,
+    // the entry tab stays).
+    virtual std::vector<int> gravarEntrada() = 0;
+    // Between the two tabs: the form enables or disables its key fields.
+    virtual void aoMostrarEntrada() {}
+    // "&Incluir" in reversal mode: the extra-budget forms open their bulk
+    // reversal instead and answer true.
+    virtual bool incluirEstorno() { return false; }
+
+    db::Database& banco() const { return banco_; }
+    QFormLayout* formulario() const { return formulario_; }
+    QLabel* rotuloTipo() const { return lbTpLancamento_; }
+    // The "Controle*" box: CODIGO and CHAVE of the row being edited.
+    void mostrarControle(int codigo, int chave);
+    int codigoAtual() const { return codigoAtual_; }
+    int chaveAtual() const { return chaveAtual_; }
+    // The date check on leaving the field: competência (error) and not
+    // after today (warning); the focus goes back to the field.
+    void ligarData(EditMascara* data);
+    // The value check on leaving the field; `depois` runs when it passes.
+    void ligarValor(EditDinheiro* valor, std::function<void()> depois = {});
+    void mostrarLista();
+    void mostrarEntrada();
+    // F1 on `edit` opens the account search (modo "1" bank accounts of the
+    // work group, "2" extra-budget accounts) and puts the first code chosen
+    // into it.
+    void ligarPesquisa(QLineEdit* edit, const QString& modo);
+    // The creditor edit with its "..." button, which opens the creditor
+    // registry and puts the creditor just saved into the edit.
+    QWidget* comCadastroFornecedor(QLineEdit* fornecedor);
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void montarLista();
+    void montarEntrada();
+    void declararColunas();
+
+    ConfiguracaoJanelaCaixa cfg_;
+    db::Database& banco_;
+    int modo_;
+    Estado estado_ = Estado::Lista;
+    int codigoAtual_ = 0, chaveAtual_ = 0;
+    db::Dataset lista_;
+    QTabWidget* paginas_;
+    QWidget *abaLista_, *abaEntrada_;
+    GradeDataset* grade_ = nullptr;
+    QLineEdit *controle_, *codigoFiltro_, *contaFiltro_, *nome_;
+    QLineEdit* documento_;
+    QRadioButton *cpf_, *cnpj_;
+    QComboBox *tipoFiltro_, *ordem_;
+    QFormLayout* formulario_;
+    QLabel *lbTpLancamento_, *lbControle_;
+    QPushButton* btIncluir_;
+    QMap<QLineEdit*, QString> pesquisas_;
+};
+
+// Opens a cash-entry form: the working level 3 may only look and is refused.
+template <class T>
+void abrirJanelaCaixa(QWidget* dono);
+void recusarNivelCaixa();
+bool nivelCaixaPermitido();
+
+template <class T>
+void abrirJanelaCaixa(QWidget* dono)
+{
+    if (!nivelCaixaPermitido()) {
+        recusarNivelCaixa();
+        return;
+    }
+    T janela(dono);
+    janela.exibir();
+}
+
+} // namespace tavrin

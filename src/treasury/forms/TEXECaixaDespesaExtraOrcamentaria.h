@@ -1,0 +1,57 @@
+#pragma once
+// "Despesas Extra Orçamentária": extra-budget expenses, ordinary or paying
+// the withheld amounts ticked in the retention picker (one row per guide);
+// in reversal mode "&Incluir" opens the bulk reversal of expenses. Rules and
+// rows: ExtraOrcamentaria.
+#include "treasury/ExtraOrcamentaria.h"
+#include "treasury/forms/JanelaCaixa.h"
+
+class QComboBox;
+class QPlainTextEdit;
+class QToolButton;
+
+namespace tavrin {
+
+class EditCodigo;
+class GrupoRadio;
+
+class TEXECaixaDespesaExtraOrcamentaria : public JanelaCaixa {
+    Q_OBJECT
+public:
+    explicit TEXECaixaDespesaExtraOrcamentaria(QWidget* parent = nullptr);
+    EntradaDespesaExtra entrada() const;
+    SelecaoRetencoes& selecao() { return selecao_; }
+    bool pagandoGuias() const { return retencao_; }
+
+    // Shows the picker (tests replace it to tick rows as a user would).
+    std::function<void(TEXECaixaDespesaExtraOrcamentaria&)> mostrarSeletor;
+
+protected:
+    void novaEntrada() override;
+    bool carregarEntrada(const db::Dataset& linha) override;
+    std::vector<int> gravarEntrada() override;
+    void aoMostrarEntrada() override;
+    bool incluirEstorno() override;
+
+private:
+    void aoSairDaContaExtra();
+    void aoSairDoValor();
+    void selecionarGuias();
+    void atualizarSaldoExtra();
+    OperadorExtra operador() const;
+
+    SelecaoRetencoes selecao_;
+    bool retencao_ = false;
+    Currency saldoExtra_;
+    EditCodigo *conta_, *chave_, *fonte_, *fornecedor_, *anoRetencao_, *competenciaRef_;
+    GrupoRadio* exercicio_;
+    QComboBox* detalhe_;
+    EditMascara* data_;
+    EditDinheiro* valor_;
+    QToolButton* guias_;
+    QLineEdit *cheque_, *docDebAut_, *complemento_;
+    QPlainTextEdit* historico_;
+    QLabel* lbSaldoExtra_;
+};
+
+} // namespace tavrin

@@ -1,0 +1,48 @@
+#pragma once
+// "Receitas Orçamentárias": receipts, deductions and their reversals
+// (TipoLancamentoExecucao "2") on the cash-entry window. The checks, the
+// split among fontes and the rows written are salvarReceitaOrcamentaria's.
+#include "treasury/ReceitaOrcamentaria.h"
+#include "treasury/forms/JanelaCaixa.h"
+
+class QComboBox;
+class QPlainTextEdit;
+
+namespace tavrin {
+
+class EditCodigo;
+class GrupoRadio;
+
+class TEXECaixaReceitaOrcamentaria : public JanelaCaixa {
+    Q_OBJECT
+public:
+    explicit TEXECaixaReceitaOrcamentaria(QWidget* parent = nullptr);
+
+    // The entry as typed (tests and the save read it).
+    EntradaReceita entrada() const;
+
+protected:
+    void novaEntrada() override;
+    bool carregarEntrada(const db::Dataset& linha) override;
+    std::vector<int> gravarEntrada() override;
+    void aoMostrarEntrada() override;
+
+private:
+    void aoSairDaConta();
+    void aoSairDaReceita();
+    void aoSairDoTipo();
+    void aoSairDoValor();
+    void rotuloDoTipo();
+    OperadorCaixa operador() const;
+
+    int chave_ = 0;
+    EditCodigo *conta_, *receita_, *fonte_, *fornecedor_;
+    GrupoRadio *exercicio_, *tipo_;
+    QComboBox* detalhe_;
+    EditMascara* data_;
+    EditDinheiro* valor_;
+    QLineEdit *doc_, *docDebAut_, *complemento_;
+    QPlainTextEdit* historico_;
+};
+
+} // namespace tavrin

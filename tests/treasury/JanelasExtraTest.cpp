@@ -1,0 +1,268 @@
+// The extra-budget windows driven through their controls, offscreen, on the
+// 2021 fixture: bank account 10 of work group 1, extra-budget account 50 (a
+// consignment, 2188...).
+#include "BancoTeste.h"
+
+#include "ControlesTeste.h"
+#include "ScriptedInteraction.h"
+#include "db/Query.h"
+#include "execution/TelaExecucao.h"
+#include "shell/Acesso.h"
+#include "shell/Bancos.h"
+#include "shell/Senha.h"
+#include "treasury/forms/TEXECaixaDespesaExtraOrcamentaria.h"
+#include "treasury/forms/TEXECaixaReceitaExtraOrcamentaria.h"
+#include "treasury/forms/TFrmSelecionarRetencao.h"
+#include "treasury/forms/TFrm_Caixa_EstornoRecDespExtra.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTableWidget>
+
+namespace tavrin::test {
+
+namespace {
+
+const QString kObrien = QStringLiteral("11222333000181");
+
+class JanelasExtra : public BancoAnoTeste {
+protected:
+    static void SetUpTestSuite()
+    {
+        BancoAnoTeste::SetUpTestSuite();
+        if (banco()
+                .value(QStringLiteral("select count(*) from TBCONTABIL_PCASP where CODIGO = '218810101'"))
+                .asInteger() == 0)
+            banco().execute(QStringLiteral("insert into TBCONTABIL_PCASP (CODIGO, DESCRICAO, FUNCAO, ESCRITURACAO, "
+                                           "NATUREZA, ANO_CRIACAO, RPPS) values ('218810101', 'CONSIGNACOES', 'F', "
+                                           "'S', 'C', '2021', 'N')"));
+        banco().execute(QStringLiteral("update TBPCONTAS set CONTABIL_PCASP = '218810101' where CODIGO = 50"));
+    }
+    void SetUp() override
+    {
+        BancoAnoTeste::SetUp();
+        banco().execute(QStringLiteral("alter sequence GEN_SEQ_CAIXA restart with 1000"));
+        for (int nemp : {7, 8, 9, 11})
+            empenho(nemp, QStringLiteral("1000.00"), QStringLiteral("012021"));
+        ctx().NivelAcesso = 1;
+        ctx().DataSessao = QStringLiteral("10/01/2021");
+        ctx().CpfOperador = QStringLiteral("52998224725");
+        ctx().NomeOperador = QStringLiteral("OPERADOR");
+        ctx().BloquearSaldo = QStringLiteral("N");
+        valoresExecucao().TipoLancamentoExecucao = QStringLiteral("1");
+    }
+    // An extra-budget row (rd 1 receipt, 2 expense) of account 10 / 50.
+    static void mov(int codigo, int id, int rd, const char* valor, int nemp = 0, int parcela = 0,
+                    const QString& retencao = QStringLiteral("N"), const QString& fonte = QStringLiteral("001"))
+    {
+        banco().execute(
+            QStringLiteral(
+                "insert into TBCAIXA (CODIGO, ID, CHAVE, CODCONTA, TPLANCAMENTO, DATAMOV, VALOR, FORNECEDOR, "
+                "RD, OE, DC, HISTORICO, RETENCAO, TPPAGO, NEMP, PARCELA, MMAA, DATACAD, OPERADOR) values "
+                "(:codigo, :id, 50, 10, 1, '2021-01-10', :valor, :forn, :rd, 2, :dc, 'TESTE', :ret, "
+                ":fonte, :nemp, :parcela, '012021', '2021-01-10', '52998224725')"),
+            {{"codigo", codigo},
+             {"id", id},
+             {"valor", dinheiro(QString::fromLatin1(valor))},
+             {"forn", kObrien},
+             {"rd", rd},
+             {"dc", rd == 1 ? QStringLiteral("+") : QStringLiteral("-")},
+             {"ret", retencao},
+             {"fonte", fonte},
+             {"nemp", nemp ? db::Value(nemp) : db::Value()},
+             {"parcela", parcela ? db::Value(parcela) : db::Value()}});
+    }
+    static void receitaOrcamentaria(int codigo, const char* valor)
+    {
+        Caixa c;
+        c.codigo = codigo;
+        c.valor = QString::fromLatin1(valor);
+        caixa(c);
+    }
+    static qint64 contar(const QString& onde)
+    {
+        return banco().value(QStringLiteral("select count(*) from TBCAIXA where ") + onde).asInteger();
+    }
+    // The fields of an expense or receipt besides the accounts.
+    static void preencher(QWidget& j)
+    {
+        digitar(j, "DBEdit8", QStringLiteral("15012021"));
+        digitar(j, "DBEdit10", kObrien);
+        achar<QPlainTextEdit>(j, "DBMemo1")->setPlainText(QStringLiteral("RECOLHIMENTO DO ISS"));
+    }
+};
+
+TEST_F(JanelasExtra, ReceiptAsksAboutCommitmentsAndKeepsCommitmentRows)
+{
+    mov(1, 1, 1, "10.00", 7, 1); // a receipt from a commitment, registered on 10/01
+    ScriptedInteraction s;
+    TEXECaixaReceitaExtraOrcamentaria j;
+    ASSERT_TRUE(j.posicionar(1, 50));
+    clicar(j, "BitBtn4");
+    EXPECT_EQ(s.messages(), QStringList{QStringLiteral("Alteração não permitida para Receita Extra de Retenção.")});
+
+    s.clear();
+    s.yes();
+    clicar(j, "BitBtn3");
+    digitar(j, "DBEdit3", QStringLiteral("10"));
+    digitar(j, "DBEdit5", QStringLiteral("50"));
+    EXPECT_EQ(s.questions(),
+              QStringList{QStringLiteral("Esta receita extra foi originada de empenhos do exercício de 2021 ?")});
+    EXPECT_TRUE(achar<QLineEdit>(j, "DBEdit11")->isEnabled());
+    digitar(j, "DBEdit6", QStringLiteral("001"));
+    digitar(j, "DBEdit9", QStringLiteral("11,00"));
+    preencher(j);
+    clicar(j, "BitBtn5");
+    ASSERT_EQ(s.messages().size(), 2);
+    EXPECT_TRUE(s.messages()[0].endsWith(
+        QStringLiteral(" Porem não foi informado o Número do Empenho e/ou Parcela de um pagamento válido!")));
+    EXPECT_EQ(s.messages()[1], kMsgCampoObrigatorio);
+    EXPECT_EQ(contar(QStringLiteral("1 = 1")), 1);
+
+    // Deleted on the day it was registered.
+    clicar(j, "BitBtn8");
+    ASSERT_TRUE(j.posicionar(1, 50));
+    s.clear();
+    s.yes();
+    clicar(j, "BitBtn6");
+    EXPECT_TRUE(s.messages().isEmpty());
+    EXPECT_EQ(contar(QStringLiteral("1 = 1")), 0);
+}
+
+TEST_F(JanelasExtra, ReversalDialogTotalsTheChosenLinesAndWritesThemOnce)
+{
+    mov(1, 42, 1, "1234.56");
+    mov(2, 43, 1, "10.00");
+    mov(3, 44, 1, "0.44");
+    ScriptedInteraction s;
+    TFrm_Caixa_EstornoRecDespExtra d(1);
+    digitar(d, "Edit2", QStringLiteral("50"));
+    clicar(d, "BitBtn1");
+    auto* esquerda = achar<QListWidget>(d, "ListBox1");
+    auto* direita = achar<QListWidget>(d, "ListBox2");
+    ASSERT_EQ(esquerda->count(), 3);
+    clicar(d, "Button2");
+    EXPECT_EQ(achar<QLabel>(d, "lbValorTotal")->text(), QStringLiteral("1.245,00"));
+    direita->item(1)->setSelected(true); // ID 43, 10,00
+    clicar(d, "Button4");
+    EXPECT_EQ(achar<QLabel>(d, "lbValorTotal")->text(), QStringLiteral("1.235,00"));
+
+    digitar(d, "MaskEdit1", QStringLiteral("20012021"));
+    achar<QPlainTextEdit>(d, "Memo1")->setPlainText(QStringLiteral("ERRO"));
+    clicar(d, "BitBtn2");
+    EXPECT_EQ(s.messages(), QStringList{kMsgEstornoInvalido});
+    achar<QPlainTextEdit>(d, "Memo1")->setPlainText(QStringLiteral("LANCADO EM DOBRO"));
+    s.yes().no();
+    clicar(d, "BitBtn2");
+    EXPECT_EQ(s.questions(), (QStringList{QStringLiteral("Confirmar a gravação destes estornos?"),
+                                          QStringLiteral("Estorno realizado com Sucesso.\r\rDeseja imprimir as guias "
+                                                         "de estorno?")}));
+    EXPECT_EQ(contar(QStringLiteral("TPLANCAMENTO = 2 and ESTORNO_ID in (42, 44)")), 2);
+    EXPECT_EQ(esquerda->count(), 1); // what is left to reverse: 43
+    EXPECT_EQ(direita->count(), 0);
+}
+
+TEST_F(JanelasExtra, ExpenseWindowPaysTheTickedGuides)
+{
+    mov(1, 1, 1, "100.00", 7, 1, QStringLiteral("S"));
+    mov(2, 2, 1, "50.00", 8, 1, QStringLiteral("S"));
+    mov(3, 3, 1, "25.00", 9, 2, QStringLiteral("S"));
+    receitaOrcamentaria(4, "5000.00");
+    ScriptedInteraction s;
+    TEXECaixaDespesaExtraOrcamentaria j;
+    int marcar = 3;
+    j.mostrarSeletor = [&](TEXECaixaDespesaExtraOrcamentaria& janela) {
+        for (int i = 0; i < marcar; ++i)
+            janela.selecao().alternar(i);
+    };
+    const auto iniciar = [&] {
+        s.yes(); // "Deseja especificar (selecionar) as Guias de Retenção a serem pagas?"
+        clicar(j, "BitBtn3");
+        digitar(j, "DBEdit3", QStringLiteral("10"));
+        digitar(j, "DBEdit5", QStringLiteral("001"));
+        digitar(j, "DBEdit2", QStringLiteral("50"));
+        digitar(j, "DBEdit12", QStringLiteral("2021"));
+        digitar(j, "DBEdit13", QStringLiteral("012021"));
+        digitar(j, "DBEdit7", QStringLiteral("123"));
+        preencher(j);
+    };
+    iniciar();
+    auto* valor = achar<QLineEdit>(j, "DBEdit9");
+    EXPECT_EQ(valor->text(), QStringLiteral("175,00"));
+    EXPECT_FALSE(valor->isEnabled());
+    s.yes();
+    clicar(j, "BitBtn5");
+    EXPECT_EQ(contar(QStringLiteral("RD = 2 and NEMP in (7, 8, 9) and CODIGO in (5, 6, 7)")), 3);
+    EXPECT_EQ(s.messages(), QStringList{});
+
+    // One more guide of 40,00, paid in part: 120,00 is brought down to it.
+    mov(8, 8, 1, "40.00", 11, 1, QStringLiteral("S"));
+    marcar = 1;
+    iniciar();
+    EXPECT_EQ(achar<QLabel>(j, "lbSaldoExtra")->text(), QStringLiteral("40,00")); // withheld, not yet paid over
+    ASSERT_TRUE(valor->isEnabled());
+    digitar(j, "DBEdit9", QStringLiteral("120,00"));
+    EXPECT_TRUE(s.messages().contains(kMsgValorMaiorQueRetido));
+    EXPECT_EQ(valor->text(), QStringLiteral("40,00"));
+}
+
+TEST_F(JanelasExtra, BlockedBankBalanceCancelsTheEntryAtTheValue)
+{
+    receitaOrcamentaria(1, "100.00");
+    ctx().BloquearSaldo = QStringLiteral("S");
+    ScriptedInteraction s;
+    TEXECaixaDespesaExtraOrcamentaria j;
+    s.no(); // no guides
+    clicar(j, "BitBtn3");
+    digitar(j, "DBEdit3", QStringLiteral("10"));
+    digitar(j, "DBEdit5", QStringLiteral("001"));
+    digitar(j, "DBEdit2", QStringLiteral("50"));
+    digitar(j, "DBEdit9", QStringLiteral("150,00"));
+    EXPECT_TRUE(s.messages().contains(QStringLiteral("O Saldo da Conta Bancária não pode ficar negativo. Por favor "
+                                                     "registre as RECEITAS do período.\r(Saldo R$ 100,00)")));
+    EXPECT_TRUE(achar<QTabWidget>(j, "PageControl1")->isTabVisible(0));
+}
+
+TEST_F(JanelasExtra, PickerWidensToEveryFonteOnlyForAnAuthorisedOperator)
+{
+    mov(1, 1, 1, "40.00", 7, 1, QStringLiteral("S"));
+    mov(2, 2, 1, "25.00", 11, 1, QStringLiteral("S"), QStringLiteral("002"));
+    TempProgramFolder pasta;
+    ModuloAcesso::criarBanco(BancoAcesso(), pasta.path() + QStringLiteral("DBACESSO.FDB"));
+    BancoAcesso().execute(QStringLiteral("insert into OPERACAO (USUARIO, ACESSO, CPF, NOME, PERMISSAO, SENHA, "
+                                         "SENHA_HASH) values ('ANAS', 1, '52998224725', 'ANA', 1, '', :hash)"),
+                          {{"hash", GerarHashSenha(QStringLiteral("s3nha"))}});
+
+    SelecaoRetencoes selecao(guiasRetencao(banco(), 50, QStringLiteral("001"), QStringLiteral("012021"), 1));
+    TFrmSelecionarRetencao d(
+        selecao, QStringLiteral("50-CONSIGNACOES"),
+        [] { return guiasRetencao(banco(), 50, {}, QStringLiteral("012021"), 1, true); }, false);
+    auto* grade = d.grade();
+    ASSERT_EQ(grade->rowCount(), 1);
+    d.alternar(0);
+    EXPECT_EQ(achar<QLabel>(d, "lbValor")->text(), QStringLiteral("40,00"));
+
+    ScriptedInteraction s;
+    s.type(QStringLiteral("ANAS")).type(QStringLiteral("errada"));
+    clicar(d, "SpeedButton1");
+    ASSERT_EQ(s.messages().size(), 1);
+    EXPECT_TRUE(s.messages()[0].startsWith(QStringLiteral("Você não possui acesso a esta funcionalidade.")));
+    EXPECT_EQ(grade->rowCount(), 1);
+    EXPECT_EQ(selecao.total(), dinheiro("40.00"));
+
+    s.type(QStringLiteral("ANAS")).type(QStringLiteral("s3nha"));
+    clicar(d, "SpeedButton1");
+    EXPECT_EQ(grade->rowCount(), 2);
+    EXPECT_EQ(selecao.quantidade(), 0);
+    EXPECT_EQ(achar<QLabel>(d, "lbValor")->text(), QStringLiteral("0,00"));
+    BancoAcesso().disconnect();
+
+    TFrmSelecionarRetencao estorno(selecao, {}, {}, true);
+    EXPECT_FALSE(achar<QPushButton>(estorno, "SpeedButton1")->isEnabled());
+}
+
+} // namespace
+
+} // namespace tavrin::test
