@@ -406,7 +406,7 @@ bool dividaHabilitada(const QString& ndesp)
     return exigeDividaConsolidada(ndesp, QStringLiteral("01"));
 }
 
-const std::vector<ItemDetalheFonte>& itensDetalheFonte(int exercicio)
+const std::vector<ItemDetalheFonte>& itensDetalheFonteRP(int exercicio)
 {
     static const std::vector<ItemDetalheFonte> ate2019{
         {"0000", "0000 - Sem Detalhamento "},

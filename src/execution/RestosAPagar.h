@@ -123,7 +123,7 @@ bool dividaHabilitada(const QString& ndesp);
 struct ItemDetalheFonte {
     QString codigo, texto;
 };
-const std::vector<ItemDetalheFonte>& itensDetalheFonte(int exercicio);
+const std::vector<ItemDetalheFonte>& itensDetalheFonteRP(int exercicio);
 // Leaving the source: the detail chosen for it, and whether the combo is
 // open and takes the focus. Sources 410 and 420 follow the órgão's PODER.
 struct DetalheSugerido {

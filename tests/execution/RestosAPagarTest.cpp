@@ -408,8 +408,8 @@ TEST_F(RestosAPagarTeste, SourceDetailFollowsTheSourceAndThePowerOfTheOrgao)
             << k.fonte << ' ' << k.codigo;
         EXPECT_EQ(ui.messages().join('|'), QString::fromUtf8(k.mensagem)) << k.fonte << ' ' << k.codigo;
     }
-    EXPECT_EQ(itensDetalheFonte(2019).size(), 3u);
-    EXPECT_EQ(itensDetalheFonte(2021).size(), 8u);
+    EXPECT_EQ(itensDetalheFonteRP(2019).size(), 3u);
+    EXPECT_EQ(itensDetalheFonteRP(2021).size(), 8u);
 }
 
 TEST_F(RestosAPagarTeste, ChosenCommitmentShowsAnIndividualsCpfAndItsBalances)

@@ -15,6 +15,7 @@ std::map<int, PassoVersao>& PassosVersao()
         versoes::registrarPassos34a59(p);
         versoes::registrarPassos60a74(p);
         versoes::registrarPassos75(p);
+        versoes::registrarPassos76(p);
         return p;
     }();
     return passos;
