@@ -866,12 +866,13 @@ bool alterarPagamentoRP(db::Database& banco, int codigo, const PagamentoRP& p)
     try {
         banco.atomically([&](db::Transaction& t) {
             banco.execute(QStringLiteral(R"(
-update TBCAIXA set COMPLEMENTO = :COMPLEMENTO, DOC = :DOC, HISTORICO = :HISTORICO, DATAMOV = :DATAMOV,
+update TBCAIXA set CODCONTA = :CODCONTA, COMPLEMENTO = :COMPLEMENTO, DOC = :DOC, HISTORICO = :HISTORICO, DATAMOV = :DATAMOV,
        NUMERONF = :NUMERONF, SERIENF = :SERIENF, DATANF = :DATANF, DETALHE_FT = :DETALHE_FT, VIBINSS = :VIBINSS,
        VIBIRRF = :VIBIRRF, VIBRPPS = :VIBRPPS, CHEQUE = :CHEQUE, DOC_DEBAUT = :DOC_DEBAUT, OPERADOR = :OPERADOR,
        NOME_EMITENTE = :NOME_EMITENTE
  where CODIGO = :CODIGO and RD = 2 and OE = 2 and NEMP_RP = :NEMP_RP and ANO_RP = :ANO_RP)"),
-                          {{"COMPLEMENTO", textoOuNulo(p.COMPLEMENTO)},
+                          {{"CODCONTA", p.CODCONTA},
+                           {"COMPLEMENTO", textoOuNulo(p.COMPLEMENTO)},
                            {"DOC", p.DOC},
                            {"HISTORICO", p.HISTORICO},
                            {"DATAMOV", p.DATAMOV},

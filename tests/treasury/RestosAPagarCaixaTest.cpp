@@ -219,6 +219,24 @@ TEST_F(RestosCaixa, WithholdingsAreWrittenUnderThePaymentsCodeWithTheirLinks)
     EXPECT_EQ(ui.messages(), QStringList{kMsgParcelaJaCadastrada});
 }
 
+TEST_F(RestosCaixa, AnAlterationTakesTheWithholdingsToTheNewAccountAndDate)
+{
+    ScriptedInteraction ui;
+    restos({.liquidadoAnt = "1000.00"});
+    PagamentoRP p = pagamento(100, 1, "1000.00", "940.00");
+    const auto codigo = gravarPagamentoRP(
+        banco(), p, {{QStringLiteral("00060"), QStringLiteral("R.E.-0060"), QStringLiteral("ISS"), dinheiro("60.00")}});
+    ASSERT_TRUE(codigo);
+    p.CODCONTA = 11;
+    p.DATAMOV = QDate(2021, 1, 25);
+    p.COMPLEMENTO = QStringLiteral("CORRIGIDO");
+    ASSERT_TRUE(alterarPagamentoRP(banco(), *codigo, p));
+    EXPECT_EQ(
+        contar("TBCAIXA", QStringLiteral("CODIGO = %1 and CODCONTA = 11 and DATAMOV = '2021-01-25'").arg(*codigo)), 2);
+    EXPECT_EQ(texto("select COMPLEMENTO from TBCAIXA where RD = 2"), "CORRIGIDO");
+    EXPECT_EQ(valor("select VL_EMP from TBCAIXA where RD = 2"), dinheiro("1000.00"));
+}
+
 TEST_F(RestosCaixa, ConsistencyReportListsPaymentsShortOfTheirGross)
 {
     restos({.liquidadoAnt = "1000.00"});
