@@ -241,17 +241,20 @@ bool sairDataNotaRP(LiquidacaoRP& l, const QString& competencia)
         l.DATANF = {};
         return false;
     }
+    // An earlier month only warns; the five-year limit is still tested, or
+    // an invoice far in the past would stay.
+    bool ok = true;
     if (l.DATANF.toString(u"yyyyMM") < ordemCompetencia(competencia)) {
         ui().warning(kMsgNotaAntesCompetenciaRP, kCaptionSistema);
-        return false;
+        ok = false;
     }
     const int minimo = (l.DATA.isValid() ? l.DATA.year() : competencia.mid(2, 4).toInt()) - 5;
     if (l.DATANF.year() < minimo) {
         ui().error(kMsgNotaAnoMinimoRP + QString::number(minimo));
         l.DATANF = {};
-        return false;
+        ok = false;
     }
-    return true;
+    return ok;
 }
 
 QString checarChaveNFeRP(LiquidacaoRP& l, const QString& fornecedor, const QString& tituloEstado)

@@ -474,6 +474,103 @@ TEST_F(RestosCaixa, LiquidationBalanceParcelsAndInvoiceRules)
     EXPECT_EQ(ui.messages(), QStringList{kMsgSemPermissaoExcluir});
 }
 
+TEST_F(RestosCaixa, LiquidationFieldChecks)
+{
+    ScriptedInteraction ui;
+    const QString comp = QStringLiteral("022021");
+    // The liquidation date: in the competência and not before the commitment.
+    EXPECT_TRUE(checarDataLiquidacaoRP(QDate(2021, 2, 10), QDate(2020, 6, 10), comp).isEmpty());
+    EXPECT_EQ(checarDataLiquidacaoRP(QDate(2021, 1, 10), QDate(2020, 6, 10), comp),
+              QStringList{kMsgDataNaCompetenciaRP + comp});
+    EXPECT_EQ(checarDataLiquidacaoRP(QDate(2021, 2, 10), QDate(2021, 2, 11), comp),
+              QStringList{kMsgDataAntesEmpenhoRP});
+
+    // The invoice date: after the liquidation or more than five years
+    // before it is emptied; an earlier month only warns.
+    const struct {
+        QDate nota;
+        bool aceita;
+        bool mantida;
+        QStringList mensagens;
+    } casos[] = {
+        {QDate(2021, 2, 5), true, true, {}},
+        {QDate(2021, 2, 20), false, false, {kMsgNotaAposLiquidacaoRP}},
+        {QDate(2021, 1, 20), false, true, {kMsgNotaAntesCompetenciaRP}},
+        {QDate(2015, 1, 20), false, false, {kMsgNotaAntesCompetenciaRP, kMsgNotaAnoMinimoRP + "2016"}},
+    };
+    for (const auto& c : casos) {
+        ui.clear();
+        LiquidacaoRP l;
+        l.DATA = QDate(2021, 2, 10);
+        l.DATANF = c.nota;
+        EXPECT_EQ(sairDataNotaRP(l, comp), c.aceita) << c.nota.toString().toStdString();
+        EXPECT_EQ(l.DATANF.isValid(), c.mantida) << c.nota.toString().toStdString();
+        EXPECT_EQ(ui.messages(), c.mensagens);
+    }
+
+    // In Paraíba a type-2 NF-e key must carry the creditor's CNPJ root.
+    LiquidacaoRP l;
+    l.TIPO_NF = 2;
+    l.CHAVE_NFE = QStringLiteral("25210111222333000181550010000001231000001234");
+    const QString paraiba = QStringLiteral("ESTADO DA PARAÍBA");
+    EXPECT_TRUE(checarChaveNFeRP(l, kCnpj, paraiba).isEmpty());
+    EXPECT_TRUE(checarChaveNFeRP(l, QStringLiteral("99888777000100"), QStringLiteral("ESTADO DO RIO GRANDE DO NORTE"))
+                    .isEmpty());
+    EXPECT_EQ(checarChaveNFeRP(l, QStringLiteral("99888777000100"), paraiba),
+              QStringLiteral("C.N.P.J. do credor da NF (11.222.333/0001-81) está divergente do C.N.P.J. do credor de "
+                             "restos a pagar (99.888.777/0001-00)!"));
+    EXPECT_TRUE(l.CHAVE_NFE.isEmpty());
+}
+
+TEST_F(RestosCaixa, DocumentTypeRulesOfEachState)
+{
+    ScriptedInteraction ui;
+    const QString paraiba = QStringLiteral("ESTADO DA PARAÍBA");
+    const QString rn = QStringLiteral("ESTADO DO RIO GRANDE DO NORTE");
+    const QString invalidas = QStringLiteral("Informações Inválidas para Gravação!");
+    const QString chave = QStringLiteral("25210111222333000181550010000001231000001234");
+    const struct {
+        QString estado, subelemento;
+        int tipo;
+        QString chaveNFe;
+        QString erro; // empty: saved
+    } casos[] = {
+        {paraiba, "098", 3, {}, {}},
+        {paraiba, "098", 1, chave,
+         "Para o subelemento 098 é necessário que o Tipo de Documento Fiscal seja 03, 06, 07 ou 08."},
+        {paraiba,
+         "002",
+         3,
+         {},
+         "Para os elementos de despesa 30 e 52 é necessário que o Tipo de Documento Fiscal "
+         "seja 01 ou 02."},
+        {paraiba, "002", 2, {}, "Para este Tipo de Documento Fiscal é necessário informar a Chave da NF-e."},
+        {paraiba, "002", 2, chave, {}},
+        {rn, "002", 38, {}, "Informe o Tipo da Nota Fiscal."},
+        {rn, "002", 3, {}, {}},
+    };
+    for (const auto& c : casos) {
+        ui.clear();
+        EmpenhoRP e;
+        e.NDESP = QStringLiteral("3390300000");
+        e.SUBELEMENTO = c.subelemento;
+        e.TPMETA = QStringLiteral("0");
+        LiquidacaoRP l;
+        l.VALOR = dinheiro("100.00");
+        l.DATA = QDate(2021, 1, 20);
+        l.NUMERONF = QStringLiteral("NF10");
+        l.SERIENF = QStringLiteral("A");
+        l.DATANF = QDate(2021, 1, 18);
+        l.VALOR_NF = dinheiro("100.00");
+        l.TIPO_NF = c.tipo;
+        l.CHAVE_NFE = c.chaveNFe;
+        const bool aceita = validarLiquidacaoRP(l, e, true, dinheiro("100.00"), c.estado);
+        EXPECT_EQ(aceita, c.erro.isEmpty()) << c.subelemento.toStdString() << " " << c.tipo;
+        const QStringList esperadas = c.erro.isEmpty() ? QStringList{} : QStringList{c.erro, invalidas};
+        EXPECT_EQ(ui.messages(), esperadas) << c.subelemento.toStdString() << " " << c.tipo;
+    }
+}
+
 TEST_F(RestosCaixa, TwoWorkstationsLiquidatingOneCommitmentGetDifferentParcels)
 {
     ScriptedInteraction ui;
