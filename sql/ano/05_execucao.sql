@@ -191,6 +191,8 @@ CREATE TABLE TBRESTOSAPG (
     CO                  VARCHAR(4),
     -- fonte before the 2022 change of the fonte codes
     FONTE_ANT           VARCHAR(3),
+    -- the day the row was inserted (DATACAD can be re-dated); deletes compare it
+    DATA_INCLUSAO       DATE,
     CONSTRAINT PK_TBRESTOSAPG PRIMARY KEY (NEMP, ANO)
 );
 CREATE INDEX IDX_TBRESTOSAPG_MMAA ON TBRESTOSAPG (MMAA);

@@ -21,6 +21,7 @@
 #include "shell/forms/TFrmCadUnidadeTrabalho.h"
 #include "shell/forms/TFrmEntidadesParticipantesDoExercicio.h"
 #include "registries/forms/JanelasRegistros.h"
+#include "treasury/forms/JanelasRestosTesouraria.h"
 
 #include <QApplication>
 #include <QDate>
@@ -71,6 +72,7 @@ int main(int argc, char** argv)
     registrarJanelasExecucao(principal);
     registrarJanelasRegistros(principal);
     registrarJanelasPlanejamento(principal);
+    registrarJanelasRestosTesouraria(principal);
     janelasExecucao().insert(QStringLiteral("TFrm_Cad_EventosContabeis"), abrirEventosContabeis);
     // A later start asks for this window: the main one, or the login (or
     // any modal window) still in front of it.

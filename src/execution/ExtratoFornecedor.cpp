@@ -1,5 +1,7 @@
 #include "execution/ExtratoFornecedor.h"
 
+#include "db/Query.h"
+
 #include <QStringList>
 
 namespace tavrin {
@@ -66,7 +68,160 @@ select coalesce(sum(case when c.TPLANCAMENTO = 1 then c.VL_EMP else -c.VL_EMP en
   from TBCAIXA c join TBRESTOSAPG rp on rp.NEMP = c.NEMP_RP and rp.ANO = c.ANO_RP
  where c.RD = 2 and c.OE = 2 and c.FORNECEDOR = :fornecedor and c.DATAMOV between :d1 and :d2 %1)");
 
+const QString kSqlListaEmpenhos = QStringLiteral(R"(
+select e.NEMP, e.DATA, e.ORGAO, e.ACAO, e.NDESP, e.FONTE, e.HISTORICO, e.COMP_HISTORICO, e.VALOR,
+       coalesce((select sum(es.VALOR) from TBESTORNOEMP es where es.EMPENHO = e.NEMP), 0) VL_ESTORNO,
+       coalesce((select sum(l.VALOR) from TBLIQUIDACAO l where l.EMPENHO = e.NEMP and l.DATA between :d1 and :d2), 0)
+       - coalesce((select sum(el.VALOR) from TBESTORNOLIQ el
+                    where el.EMPENHO = e.NEMP and el.DATA between :d1 and :d2), 0) VL_LIQUIDADO,
+       coalesce((select sum(case when c.TPLANCAMENTO = 1 then c.VL_EMP else -c.VL_EMP end) from TBCAIXA c
+                  where c.RD = 2 and c.OE = 1 and c.TPLANCAMENTO in (1, 2) and c.NEMP = e.NEMP
+                    and c.DATAMOV between :d1 and :d2 %2), 0) VL_PAGO
+  from TBEMPENHO e
+ where e.FORNECEDOR = :fornecedor and e.DATA between :d1 and :d2 %1
+ order by e.DATA, e.NEMP)");
+const QString kSqlListaEmpenhosRP = QStringLiteral(R"(
+select rp.ANO, rp.NEMP, rp.DATA, rp.ORGAO, rp.ACAO, rp.NDESP, rp.FONTE, rp.HISTORICO,
+       rp.VALOR_EMP - coalesce(rp.VALOR_CANC_ANT, 0) - coalesce(rp.VALOR_PG_ANT, 0) VALOR,
+       coalesce((select sum(cr.VALOR) from TBCANCEL_RESTOS cr where cr.NEMP = rp.NEMP and cr.ANO = rp.ANO), 0)
+           VL_CANCEL_RP,
+       coalesce(rp.VALOR_LIQ_ANT, 0)
+       + coalesce((select sum(l.VALOR) from TBLIQUIDACAO_RP l
+                    where l.EMPENHO = rp.NEMP and l.ANO = rp.ANO and l.DATA between :d1 and :d2), 0) VL_LIQUIDADO,
+       coalesce((select sum(case when c.TPLANCAMENTO = 1 then c.VL_EMP else -c.VL_EMP end) from TBCAIXA c
+                  where c.RD = 2 and c.OE = 2 and c.TPLANCAMENTO in (1, 2) and c.NEMP_RP = rp.NEMP
+                    and c.ANO_RP = rp.ANO and c.DATAMOV between :d1 and :d2 %2), 0) VL_PAGO,
+       rp.NUMEROLICI
+  from TBRESTOSAPG rp
+ where rp.FORNECEDOR = :fornecedor %1
+ order by rp.ANO, rp.NEMP)");
+const QString kSqlListaLiquidacoes = QStringLiteral(R"(
+select l.EMPENHO, l.ANO, l.PARCELA, l.DATA, l.VALOR,
+       coalesce((select sum(el.VALOR) from TBESTORNOLIQ el where el.LIQUIDACAO = l.CODIGO), 0) VL_EST_LIQ,
+       l.DATANF, l.NUMERONF, l.SERIENF, l.GRUPOFOLHA, l.MMAA
+  from TBLIQUIDACAO l join TBEMPENHO e on e.NEMP = l.EMPENHO
+ where e.FORNECEDOR = :fornecedor and l.DATA between :d1 and :d2 %1
+ order by l.DATA)");
+const QString kSqlListaLiquidacoesRP = QStringLiteral(R"(
+select l.EMPENHO, l.ANO, l.PARCELA, l.DATA, l.VALOR, cast(0 as numeric(18, 2)) VL_EST_LIQ,
+       l.DATANF, l.NUMERONF, l.SERIENF, cast('' as varchar(10)) GRUPOFOLHA, l.MMAA
+  from TBLIQUIDACAO_RP l join TBRESTOSAPG rp on rp.NEMP = l.EMPENHO and rp.ANO = l.ANO
+ where rp.FORNECEDOR = :fornecedor and l.DATA between :d1 and :d2 %1
+ order by l.DATA)");
+// The cash rows of the creditor tied to one of its commitments: %1 the
+// conditions, %2 the kind of row, %3 the order after the date.
+const QString kSqlListaCaixa = QStringLiteral(R"(
+select c.CHAVE, c.CODCONTA, c.CODRECEITA, c.FONTEORIGEM, c.VALOR, c.RD, c.OE, c.RETENCAO, c.NEMP, c.VL_EMP,
+       c.PARCELA, c.TPLANCAMENTO, c.DATAMOV
+  from TBCAIXA c join TBEMPENHO e on e.NEMP = c.NEMP
+ where %2 and c.FORNECEDOR = :fornecedor and c.DATAMOV between :d1 and :d2 %1
+ order by c.DATAMOV, %3)");
+const QString kSqlListaCaixaRP = QStringLiteral(R"(
+select c.CHAVE, c.CODCONTA, c.CODRECEITA, c.FONTEORIGEM, c.VALOR, c.RD, c.OE, c.RETENCAO, c.NEMP_RP NEMP, c.ANO_RP,
+       c.VL_EMP, c.PARCELA, c.TPLANCAMENTO, c.DATAMOV
+  from TBCAIXA c join TBRESTOSAPG rp on rp.NEMP = c.NEMP_RP and rp.ANO = c.ANO_RP
+ where %2 and c.FORNECEDOR = :fornecedor and c.DATAMOV between :d1 and :d2 %1
+ order by c.DATAMOV, %3)");
+
+// A commitment committed before the interval but paid inside it is listed
+// with its payments; its annulment shows only when it is on the first list.
+const QString kSqlDetalhado = QStringLiteral(R"(
+select f.NOME, e.NEMP, e.ANOLOA ANO, e.ORGAO, e.ACAO, e.NDESP, e.FONTE, e.VALOR, e.DATA, e.NUMEROLICI,
+       e.HISTORICO, e.COMP_HISTORICO,
+       case when e.DATA between :d1 and :d2
+            then coalesce((select sum(es.VALOR) from TBESTORNOEMP es where es.EMPENHO = e.NEMP), 0) else 0 end
+           VL_ESTORNO,
+       coalesce((select sum(l.VALOR) from TBLIQUIDACAO l where l.EMPENHO = e.NEMP and l.DATA between :d1 and :d2), 0)
+           VL_LIQ,
+       coalesce((select sum(el.VALOR) from TBESTORNOLIQ el where el.EMPENHO = e.NEMP and el.DATA between :d1 and :d2),
+                0) VL_EST_LIQ,
+       case when li.NUMERO is null then 'Sem Licitação'
+            else li.NUMERO || ' Mod.: ' || li.TIPOLICI || ' Und. Gestora: ' || li.UND_GESTORA || ' Desc.: '
+                 || coalesce(li.DESCRICAO, '') end LICITACAO,
+       c.CODCONTA, (select first 1 pc.CONTA from TBPCONTAS pc where pc.CODIGO = c.CODCONTA) CONTA, c.VL_EMP,
+       c.PARCELA, c.TPLANCAMENTO, c.DATAMOV, c.NUMERONF
+  from TBEMPENHO e
+  left join TBFORNEC f on f.CPFCNPJ = e.FORNECEDOR
+  left join TBLICITACAO li on li.NUMERO = e.NUMEROLICI and li.TIPOLICI = e.TPLICI
+                          and li.UND_GESTORA = e.UND_GESTORA_LICI
+  left join TBCAIXA c on c.NEMP = e.NEMP and c.RD = 2 and c.OE = 1 and c.DATAMOV between :d1 and :d2
+ where e.FORNECEDOR = :fornecedor
+   and (e.DATA between :d1 and :d2
+        or exists (select 1 from TBCAIXA p where p.NEMP = e.NEMP and p.RD = 2 and p.OE = 1
+                                             and p.DATAMOV between :d1 and :d2)) %1
+ order by e.NEMP, c.PARCELA, c.DATAMOV)");
+// The carried-over row keeps only the procurement number.
+const QString kSqlDetalhadoRP = QStringLiteral(R"(
+select f.NOME, rp.NEMP, rp.ANO, rp.ORGAO, rp.ACAO, rp.NDESP, rp.FONTE,
+       rp.VALOR_EMP - coalesce(rp.VALOR_CANC_ANT, 0) - coalesce(rp.VALOR_PG_ANT, 0) VALOR, rp.DATA, rp.NUMEROLICI,
+       rp.HISTORICO, cast('' as varchar(10)) COMP_HISTORICO,
+       coalesce((select sum(cr.VALOR) from TBCANCEL_RESTOS cr where cr.NEMP = rp.NEMP and cr.ANO = rp.ANO), 0)
+           VL_ESTORNO,
+       coalesce(rp.VALOR_LIQ_ANT, 0)
+       + coalesce((select sum(l.VALOR) from TBLIQUIDACAO_RP l
+                    where l.EMPENHO = rp.NEMP and l.ANO = rp.ANO and l.DATA between :d1 and :d2), 0) VL_LIQ,
+       cast(0 as numeric(18, 2)) VL_EST_LIQ,
+       case when rp.NUMEROLICI is null or rp.NUMEROLICI = '' then 'Sem Licitação' else rp.NUMEROLICI end LICITACAO,
+       c.CODCONTA, (select first 1 pc.CONTA from TBPCONTAS pc where pc.CODIGO = c.CODCONTA) CONTA, c.VL_EMP,
+       c.PARCELA, c.TPLANCAMENTO, c.DATAMOV, c.NUMERONF
+  from TBRESTOSAPG rp
+  left join TBFORNEC f on f.CPFCNPJ = rp.FORNECEDOR
+  left join TBCAIXA c on c.NEMP_RP = rp.NEMP and c.ANO_RP = rp.ANO and c.RD = 2 and c.OE = 2
+                     and c.DATAMOV between :d1 and :d2
+ where rp.FORNECEDOR = :fornecedor %1
+ order by rp.ANO, rp.NEMP, c.PARCELA, c.DATAMOV)");
+
+std::shared_ptr<report::MemoryRowSource> copiar(db::Database& banco, const QString& sql, const db::Params& p)
+{
+    db::Query q(banco);
+    q.setSql(sql);
+    q.bind(p);
+    q.open();
+    QStringList colunas;
+    for (const db::Column& c : q.columns())
+        colunas << c.name;
+    auto linhas = std::make_shared<report::MemoryRowSource>(colunas);
+    for (const auto& r : q.rows())
+        linhas->addRow(r);
+    return linhas;
+}
+
 } // namespace
+
+std::shared_ptr<report::MemoryRowSource> linhasExtrato(db::Database& banco, const ParametrosExtrato& p,
+                                                       ListaExtrato lista)
+{
+    const bool rp = p.restosAPagar;
+    const QString cond = condicoes(p, rp ? QStringLiteral("rp") : QStringLiteral("e"));
+    const QString conta = condicaoConta(p);
+    const QString rd1 = QStringLiteral("c.RD = 1");
+    const QString pagos = rp ? QStringLiteral("c.RD = 2 and c.OE = 2") : QStringLiteral("c.RD = 2 and c.OE = 1");
+    QString sql;
+    switch (lista) {
+    case ListaExtrato::Empenhos:
+        sql = (rp ? kSqlListaEmpenhosRP : kSqlListaEmpenhos).arg(cond, conta);
+        break;
+    case ListaExtrato::Liquidacoes:
+        sql = (rp ? kSqlListaLiquidacoesRP : kSqlListaLiquidacoes).arg(cond);
+        break;
+    case ListaExtrato::Retencoes:
+        sql = (rp ? kSqlListaCaixaRP : kSqlListaCaixa).arg(cond, rd1, QStringLiteral("c.CODRECEITA"));
+        break;
+    case ListaExtrato::Pagamentos:
+        sql = (rp ? kSqlListaCaixaRP : kSqlListaCaixa)
+                  .arg(cond + conta, pagos, rp ? QStringLiteral("c.CODIGO") : QStringLiteral("c.NEMP"));
+        break;
+    case ListaExtrato::Detalhado:
+        sql = (rp ? kSqlDetalhadoRP : kSqlDetalhado).arg(cond);
+        break;
+    }
+    return copiar(banco, sql, parametros(p));
+}
+
+QString linhaFavorecido(const QString& nome, const QString& cpfcnpj)
+{
+    return QStringLiteral("Favorecido: ") + nome.trimmed() + QStringLiteral(" - CPF/CNPJ: ") + cpfcnpj.trimmed();
+}
 
 TotaisExtrato totaisExtratoFornecedor(db::Database& banco, const ParametrosExtrato& p)
 {

@@ -4,9 +4,11 @@
 // the carried-over ones (restos a pagar), with the totals of the form.
 #include "core/Currency.h"
 #include "db/Database.h"
+#include "report/RowSource.h"
 
 #include <QDate>
 #include <QString>
+#include <memory>
 #include <optional>
 
 namespace tavrin {
@@ -35,6 +37,23 @@ struct TotaisExtrato {
 };
 
 TotaisExtrato totaisExtratoFornecedor(db::Database& banco, const ParametrosExtrato& p);
+
+// The lists of the form and the rows of the three statements.
+//  - Empenhos: budget mode NEMP, DATA, ORGAO, ACAO, NDESP, FONTE, HISTORICO,
+//    COMP_HISTORICO, VALOR, VL_ESTORNO; restos-a-pagar mode ANO, NEMP, DATA, ORGAO,
+//    ACAO, NDESP, FONTE, HISTORICO, VALOR (carried value), VL_CANCEL_RP; both with
+//    VL_LIQUIDADO and VL_PAGO of the interval (payments net of reversals, from
+//    the work group's accounts unless all groups).
+//  - Liquidacoes, Retencoes, Pagamentos: the rows of the other three lists.
+//  - Detalhado: one line per payment of each commitment (one line without
+//    payment columns when none), with the commitment's columns, VL_ESTORNO,
+//    VL_LIQUIDADO, CONTA of the bank account and the LICITACAO line.
+enum class ListaExtrato { Empenhos, Liquidacoes, Retencoes, Pagamentos, Detalhado };
+std::shared_ptr<report::MemoryRowSource> linhasExtrato(db::Database& banco, const ParametrosExtrato& p,
+                                                       ListaExtrato lista);
+
+// "Favorecido: " + name + " - CPF/CNPJ: " + document, the statements' creditor line.
+QString linhaFavorecido(const QString& nome, const QString& cpfcnpj);
 
 // "Por C.P.F": a CPF is stored with "000" in front, so the digits are
 // compared from the fourth character; "Por C.N.P.J" from the first.

@@ -321,25 +321,11 @@ bool garantirFonteNaConta(db::Database& banco, db::Transaction& t, int conta, co
     }
 }
 
-// A budget-revenue withholding: taxes on income ("11...") come in under
-// resource 001 and the lighting contribution ("124...") under 620, and the
-// bank account is linked to the revenue code for the year.
 void vincularReceitaRetida(db::Database& banco, db::Transaction& t, LinhaMovimento& l)
 {
-    const int conta = int(l.get("CODCONTA").asInteger());
-    const QString codigo = l.get("CODRECEITA").asString().trimmed();
-    const QString fonte = l.get("TPPAGO").asString().trimmed();
-    if (codigo.startsWith(QLatin1String("11")) && fonte != u"001" && fonte != u"111" && fonte != u"211") {
-        if (garantirFonteNaConta(banco, t, conta, QStringLiteral("001"), QStringLiteral("N")))
-            l.set("TPPAGO", QStringLiteral("001"));
-    } else if (codigo.startsWith(QLatin1String("124")) && fonte != u"620") {
-        if (garantirFonteNaConta(banco, t, conta, QStringLiteral("620"), QStringLiteral("S")))
-            l.set("TPPAGO", QStringLiteral("620"));
-    }
-    const db::Params p{
-        {"conta", conta}, {"receita", codigo}, {"ano", ctx().CompetenciaAtual.mid(2, 4)}, {"ug", ctx().UnidadeGestora}};
-    if (banco.value(kSqlTemReceitaNaConta, p, &t).asInteger() == 0)
-        banco.execute(kSqlLigarReceitaNaConta, p, &t);
+    l.set("TPPAGO",
+          vincularRetencaoReceita(banco, t, int(l.get("CODCONTA").asInteger()),
+                                  l.get("CODRECEITA").asString().trimmed(), l.get("TPPAGO").asString().trimmed()));
 }
 
 // Writes the rows of one movement under one new CODIGO, in one transaction.
@@ -373,6 +359,26 @@ int gravarMovimento(db::Database& banco, const std::vector<LinhaMovimento>& mode
 }
 
 } // namespace
+
+QString vincularRetencaoReceita(db::Database& banco, db::Transaction& t, int conta, const QString& codReceita,
+                                const QString& fonte)
+{
+    QString saida = fonte;
+    if (codReceita.startsWith(QLatin1String("11")) && fonte != u"001" && fonte != u"111" && fonte != u"211") {
+        if (garantirFonteNaConta(banco, t, conta, QStringLiteral("001"), QStringLiteral("N")))
+            saida = QStringLiteral("001");
+    } else if (codReceita.startsWith(QLatin1String("124")) && fonte != u"620") {
+        if (garantirFonteNaConta(banco, t, conta, QStringLiteral("620"), QStringLiteral("S")))
+            saida = QStringLiteral("620");
+    }
+    const db::Params p{{"conta", conta},
+                       {"receita", codReceita},
+                       {"ano", ctx().CompetenciaAtual.mid(2, 4)},
+                       {"ug", ctx().UnidadeGestora}};
+    if (banco.value(kSqlTemReceitaNaConta, p, &t).asInteger() == 0)
+        banco.execute(kSqlLigarReceitaNaConta, p, &t);
+    return saida;
+}
 
 std::optional<int> GravacaoPagamento::gravar(Pagamento& p, const std::vector<LinhaRetencao>& retencoes)
 {

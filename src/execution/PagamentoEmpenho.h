@@ -84,6 +84,15 @@ std::vector<LinhaRetencao> linhasRetencao(db::Database& banco, const QString& un
 std::optional<std::vector<LinhaRetencao>> fecharRetencoes(Currency bruto, Currency liquido,
                                                           const std::vector<LinhaRetencao>& linhas);
 
+// The links a budget-revenue withholding needs, written inside `t`: taxes on
+// income ("11...") come in under resource 001 and the lighting contribution
+// ("124...") under 620 (the bank account gains the resource when it lacks
+// it), and the account is linked to the revenue code for the year and
+// managing unit. Answers the resource the row is written with; a failing
+// revenue link throws.
+QString vincularRetencaoReceita(db::Database& banco, db::Transaction& t, int conta, const QString& codReceita,
+                                const QString& fonte);
+
 // One payment (or reversal) row; fields spelled as the columns.
 struct Pagamento {
     int ID = 0, CODIGO = 0; // of a stored row (alteration)

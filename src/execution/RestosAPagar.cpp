@@ -4,6 +4,8 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 
+#include <QStringList>
+
 namespace tavrin {
 
 namespace {
@@ -14,11 +16,22 @@ insert into TBRESTOSAPG (NEMP, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, ND
                          SUBELEMENTO_STN, DETALHE_FT, DATA, TPEMPENHO, TPCRED, FORNECEDOR, HISTORICO, TPMETA,
                          NUMEROOBRA, NUMEROLICI, DIVIDACONSOLIDADA, INSC_SEM_DISPONIB, VALOR_EMP, VALOR_CANC_ANT,
                          VALOR_LIQ_ANT, VALOR_PG_ANT, VALOR_CANC_EXERC_ANT, VALOR_LIQ_EXERC_ANT, VALOR_PG_EXERC_ANT,
-                         VALOR_RP_P, VALOR_RP_NP, MMAA, DATACAD, OPERADOR)
+                         VALOR_RP_P, VALOR_RP_NP, MMAA, DATACAD, DATA_INCLUSAO, OPERADOR)
 values (:nemp, :ano, :orgao, :funcao, :subfuncao, :programa, :acao, :ndesp, :fonte, :fonte, :subelemento,
         :stn, :detalhe, :data, :tpempenho, :tpcred, :fornecedor, :historico, :tpmeta,
-        :obra, :lici, :divida, 'N', :emp, :canc, :liq, :pg, 0, 0, 0, :rpp, :rpnp, :mmaa, :hoje, :operador))");
-const QString kSqlDataCadRP = QStringLiteral("select DATACAD from TBRESTOSAPG where NEMP = :nemp and ANO = :ano");
+        :obra, :lici, :divida, 'N', :emp, :canc, :liq, :pg, 0, 0, 0, :rpp, :rpnp, :mmaa, :hoje, :hoje, :operador))");
+// The day of insertion; rows of before the column fall back on DATACAD.
+const QString kSqlDataCadRP =
+    QStringLiteral("select coalesce(DATA_INCLUSAO, DATACAD) from TBRESTOSAPG where NEMP = :nemp and ANO = :ano");
+const QString kSqlLerRP = QStringLiteral("select * from TBRESTOSAPG where NEMP = :nemp and ANO = :ano");
+// Only what the alteration leaves editable.
+const QString kSqlAlterarRP = QStringLiteral(R"(
+update TBRESTOSAPG
+   set ORGAO = :orgao, FUNCAO = :funcao, SUBFUNCAO = :subfuncao, FONTE_ANT = FONTE, SUBELEMENTO = :subelemento,
+       SUBELEMENTO_STN = :stn, DETALHE_FT = :detalhe, DATA = :data, TPEMPENHO = :tpempenho, HISTORICO = :historico,
+       TPMETA = :tpmeta, NUMEROOBRA = :obra, NUMEROLICI = :lici, DIVIDACONSOLIDADA = :divida,
+       DATACAD = coalesce(:datacad, DATACAD), MMAA = coalesce(:mmaa, MMAA), OPERADOR = :operador
+ where NEMP = :nemp and ANO = :ano)");
 const QString kSqlExcluirRP = QStringLiteral("delete from TBRESTOSAPG where NEMP = :nemp and ANO = :ano");
 
 const QString kSqlRP = QStringLiteral("select coalesce(VALOR_RP_P, 0), coalesce(VALOR_RP_NP, 0), ORGAO from "
@@ -101,7 +114,10 @@ bool exigeDividaConsolidada(const QString& ndesp, const QString& subelementoStn)
     return elemento == QLatin1String("91") && !kSemDivida91.contains(subelementoStn);
 }
 
-bool gravarRestoAPagar(db::Database& banco, const ContextoRP& c, RestoAPagar& rp)
+namespace {
+
+// Steps 2 to 5 of "&Gravar", shared by insert and alteration.
+bool conferirEConfirmar(const ContextoRP& c, RestoAPagar& rp)
 {
     bool preOk = true;
     if (rp.detalheFonte.isEmpty()) {
@@ -130,7 +146,14 @@ bool gravarRestoAPagar(db::Database& banco, const ContextoRP& c, RestoAPagar& rp
         ui().warning(kMsgInformacoesInvalidas);
         return false;
     }
-    if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao))
+    return ui().question(kCaptionSistema, kMsgConfirmarGravacao);
+}
+
+} // namespace
+
+bool gravarRestoAPagar(db::Database& banco, const ContextoRP& c, RestoAPagar& rp)
+{
+    if (!conferirEConfirmar(c, rp))
         return false;
 
     const QString duplicado = QStringLiteral("O Número do Empenho: ") + QString::number(rp.nemp) +
@@ -203,6 +226,261 @@ bool excluirRestoAPagar(db::Database& banco, const ContextoRP& c, int nemp, cons
         return false;
     }
     return true;
+}
+
+std::optional<RestoAPagar> lerRestoAPagar(db::Database& banco, int nemp, const QString& ano)
+{
+    db::Query q(banco);
+    q.setSql(kSqlLerRP);
+    q.bind(QStringLiteral("nemp"), nemp);
+    q.bind(QStringLiteral("ano"), ano);
+    q.open();
+    if (q.eof())
+        return std::nullopt;
+    auto t = [&q](const char* c) { return q.field(QString::fromLatin1(c)).asString().trimmed(); };
+    auto m = [&q](const char* c) { return q.field(QString::fromLatin1(c)).asCurrency(); };
+    RestoAPagar rp;
+    rp.nemp = nemp;
+    rp.ano = ano;
+    rp.orgao = t("ORGAO");
+    rp.funcao = t("FUNCAO");
+    rp.subfuncao = t("SUBFUNCAO");
+    rp.programa = t("PROGRAMA");
+    rp.acao = t("ACAO");
+    rp.ndesp = t("NDESP");
+    rp.fonte = t("FONTE");
+    rp.subelemento = t("SUBELEMENTO");
+    rp.subelementoStn = t("SUBELEMENTO_STN");
+    rp.detalheFonte = t("DETALHE_FT");
+    rp.data = q.field(QStringLiteral("DATA")).asDate();
+    rp.tpEmpenho = t("TPEMPENHO");
+    rp.tpCred = t("TPCRED");
+    rp.fornecedor = t("FORNECEDOR");
+    rp.historico = q.field(QStringLiteral("HISTORICO")).asString();
+    rp.tpMeta = t("TPMETA");
+    rp.numeroObra = t("NUMEROOBRA");
+    rp.numeroLici = t("NUMEROLICI");
+    if (!q.field(QStringLiteral("DIVIDACONSOLIDADA")).isNull())
+        rp.divida = q.field(QStringLiteral("DIVIDACONSOLIDADA")).asInt();
+    rp.empenhado = m("VALOR_EMP");
+    rp.canceladoAnt = m("VALOR_CANC_ANT");
+    rp.liquidadoAnt = m("VALOR_LIQ_ANT");
+    rp.pagoAnt = m("VALOR_PG_ANT");
+    rp.inscricao = {m("VALOR_RP_P"), m("VALOR_RP_NP")};
+    return rp;
+}
+
+bool alterarRestoAPagar(db::Database& banco, const ContextoRP& c, RestoAPagar& rp, std::optional<QDate> novaDataCad)
+{
+    // The locked fields are read back from the row, so the alteration can
+    // change neither the key, the amounts nor the creditor.
+    const auto gravado = lerRestoAPagar(banco, rp.nemp, rp.ano);
+    if (!gravado)
+        return false;
+    rp.programa = gravado->programa;
+    rp.acao = gravado->acao;
+    rp.ndesp = gravado->ndesp;
+    rp.fonte = gravado->fonte;
+    rp.fornecedor = gravado->fornecedor;
+    rp.tpCred = gravado->tpCred;
+    rp.empenhado = gravado->empenhado;
+    rp.canceladoAnt = gravado->canceladoAnt;
+    rp.liquidadoAnt = gravado->liquidadoAnt;
+    rp.pagoAnt = gravado->pagoAnt;
+    if (novaDataCad && !novaDataCad->isValid()) {
+        ui().warning(kMsgInformacoesInvalidas);
+        return false;
+    }
+    if (!conferirEConfirmar(c, rp))
+        return false;
+    banco.atomically([&](db::Transaction& t) {
+        banco.execute(kSqlAlterarRP,
+                      {{"nemp", rp.nemp},
+                       {"ano", rp.ano},
+                       {"orgao", rp.orgao},
+                       {"funcao", rp.funcao},
+                       {"subfuncao", rp.subfuncao},
+                       {"subelemento", rp.subelemento},
+                       {"stn", rp.subelementoStn},
+                       {"detalhe", rp.detalheFonte},
+                       {"data", rp.data},
+                       {"tpempenho", rp.tpEmpenho},
+                       {"historico", rp.historico},
+                       {"tpmeta", rp.tpMeta},
+                       {"obra", rp.numeroObra.isEmpty() ? db::Value() : db::Value(rp.numeroObra)},
+                       {"lici", rp.numeroLici.isEmpty() ? db::Value() : db::Value(rp.numeroLici)},
+                       {"divida", rp.divida && dividaHabilitada(rp.ndesp) ? db::Value(*rp.divida) : db::Value()},
+                       {"datacad", novaDataCad ? db::Value(*novaDataCad) : db::Value()},
+                       {"mmaa", novaDataCad ? db::Value(novaDataCad->toString(QStringLiteral("MMyyyy"))) : db::Value()},
+                       {"operador", c.cpfOperador}},
+                      &t);
+    });
+    return true;
+}
+
+namespace {
+
+struct TabelaCodigo {
+    CampoRP campo;
+    const char* sql;
+    const char* antes;
+    const char* depois;
+};
+const TabelaCodigo kTabelasCodigo[] = {
+    {CampoRP::Orgao, "select count(*) from TBORGAO where CODIGO = :codigo", "O Orgão de Nº",
+     " não está cadastrado no Sistema!"},
+    {CampoRP::Funcao, "select count(*) from TBFUNCAO where CODIGO = :codigo", "A Função de Nº",
+     " não está cadastrada no Sistema!"},
+    {CampoRP::Subfuncao, "select count(*) from TBSUBFUNCAO where CODIGO = :codigo", "A SubFunção de Nº",
+     " não está cadastrada no Sistema!"},
+    {CampoRP::Programa, "select count(*) from TBPROGRAMA where CODIGO = :codigo", "O Programa de Nº",
+     " não está cadastrado no Sistema!"},
+    {CampoRP::Acao, "select count(*) from TBACAO where CODIGO = :codigo", "A Ação de Nº",
+     " não está cadastrada no Sistema!"},
+    {CampoRP::Natureza, "select count(*) from TBNDESP where CODIGO = :codigo", "A Natureza da Despesa de Nº",
+     " não está cadastrada no Sistema!"},
+    {CampoRP::Fonte, "select count(*) from TBFONTE where CODIGO = :codigo and ATIVA = 'S' and VERSAO = :versao",
+     "A Fonte de Nº", " não está cadastrada no Sistema, ou não está ativa!"},
+};
+
+const QString kSqlSubelemento =
+    QStringLiteral("select count(*) from TBSUBELEMENTO where COD_ELEMENTO = :elemento and COD_SUBELEMENTO = :sub");
+const QString kSqlStnPar = QStringLiteral(
+    "select count(*) from TBSUBELEMENTO_STN where NDESP = :ndesp and SUBELEMENTO = :stn and ATIVA = 'S'");
+const QString kSqlPoderOrgao = QStringLiteral("select first 1 PODER from TBORGAO where CODIGO = :orgao");
+
+bool fonteRpps(const QString& fonte)
+{
+    return fonte == u"410" || fonte == u"420";
+}
+
+} // namespace
+
+bool conferirCodigoRP(db::Database& banco, const ContextoRP& c, CampoRP campo, const QString& codigo)
+{
+    for (const TabelaCodigo& t : kTabelasCodigo) {
+        if (t.campo != campo)
+            continue;
+        db::Params p{{"codigo", codigo}};
+        if (campo == CampoRP::Fonte)
+            p.push_back({QStringLiteral("versao"), c.versaoFonte});
+        if (banco.value(QString::fromUtf8(t.sql), p).asInt() > 0)
+            return true;
+        ui().error(QString::fromUtf8(t.antes) + codigo + QString::fromUtf8(t.depois));
+        return false;
+    }
+    return false;
+}
+
+bool conferirSubelementoRP(db::Database& banco, const QString& ndesp, const QString& subelemento)
+{
+    if (ndesp.isEmpty()) {
+        ui().error(QStringLiteral("Informe o Subelemento da Despesa!"));
+        return false;
+    }
+    if (banco.value(kSqlSubelemento, {{"elemento", ndesp.mid(4, 2)}, {"sub", subelemento}}).asInt() > 0)
+        return true;
+    ui().error(QStringLiteral("O SubElemento de Nº") + subelemento +
+               QStringLiteral(" não está cadastrado no Sistema!"));
+    return false;
+}
+
+bool conferirSubelementoStnRP(db::Database& banco, const QString& ndesp, const QString& stn)
+{
+    if (ndesp.size() != 10) {
+        ui().error(QStringLiteral("Informe o Subelemento de Despesa do STN!"));
+        return false;
+    }
+    // The list falls back on shorter prefixes of the nature while nothing is
+    // active for its first 6 digits, but the pair is always located with the
+    // 6-digit nature, which those rows never hold: only the pair counts.
+    if (banco.value(kSqlStnPar, {{"ndesp", ndesp.left(6)}, {"stn", stn}}).asInt() > 0)
+        return true;
+    ui().error(QStringLiteral("O Subelemento do STN de Nº") + stn +
+               QStringLiteral(" não está relacionado a esta Natureza da Despesa!"));
+    return false;
+}
+
+bool dividaHabilitada(const QString& ndesp)
+{
+    return exigeDividaConsolidada(ndesp, QStringLiteral("01"));
+}
+
+const std::vector<ItemDetalheFonte>& itensDetalheFonteRP(int exercicio)
+{
+    static const std::vector<ItemDetalheFonte> ate2019{
+        {"0000", "0000 - Sem Detalhamento "},
+        {"0131", "0131 - Recursos vinculados ao RPPS -  Poder Executivo Municipal "},
+        {"0231", "0231 - Recursos vinculados ao RPPS -  Poder Legislativo Municipal "},
+    };
+    static const std::vector<ItemDetalheFonte> depois2019{
+        {"0000", "0000 - Sem Detalhamento"},
+        {"1111", "1111 - Benefícios previdenciários - Poder Executivo - Plano Previdenciário"},
+        {"1121", "1121 - Benefícios previdenciários - Poder Legislativo - Plano Previdenciário"},
+        {"2100", "2100 - Recursos destinados ao enfrentamento da COVID-19 no bojo da ação 21C0"},
+        {"2111", "2111 - Benefícios previdenciários - Poder Executivo - Plano Financeiro"},
+        {"2121", "2121 - Benefícios previdenciários - Poder Legislativo - Plano Financeiro"},
+        {"3110", "3110 - Transferências da União decorrentes de emedas parlamentares individuais"},
+        {"3120", "3120 - Transferências da União decorrentes de emedas parlamentares de bancada"},
+    };
+    return exercicio <= 2019 ? ate2019 : depois2019;
+}
+
+DetalheSugerido detalheAoSairFonte(db::Database& banco, const QString& fonte, const QString& orgao, int exercicio)
+{
+    const bool ate2019 = exercicio <= 2019;
+    DetalheSugerido d{QStringLiteral("0000"), !ate2019, false};
+    if (!fonteRpps(fonte))
+        return d;
+    bool ok = false;
+    const int poder = banco.value(kSqlPoderOrgao, {{"orgao", orgao}}).asString().trimmed().toInt(&ok);
+    if (ok && poder == 1) {
+        d.codigo = ate2019 ? QStringLiteral("0231") : QStringLiteral("1121");
+    } else if (ok && poder >= 2 && poder <= 7) {
+        d.codigo = ate2019 ? QStringLiteral("0131") : QStringLiteral("1111");
+    } else {
+        d.codigo.clear();
+        d.habilitado = true;
+        d.foco = true;
+    }
+    return d;
+}
+
+bool conferirDetalheFonte(const QString& fonte, const QString& codigo, int exercicio)
+{
+    if (exercicio <= 2019) {
+        if (fonteRpps(fonte) && codigo == u"0000") {
+            ui().error(QStringLiteral("Detalhe tipo \"0000\" não é permitido para as fontes de recursos 410  e 420."));
+            return false;
+        }
+        return true;
+    }
+    if (codigo.isEmpty()) {
+        ui().warning(QStringLiteral("Informe o tipo de Detalhe da Fonte!"));
+        return false;
+    }
+    static const QStringList soRpps{"1111", "1121", "2111", "2121"};
+    if (fonteRpps(fonte) && !soRpps.contains(codigo)) {
+        ui().error(
+            QStringLiteral("Este Tipo de Detalhe da Fonte não é permitido para as fontes de recursos 410 e 420."));
+        return false;
+    }
+    if (!fonteRpps(fonte) && soRpps.contains(codigo)) {
+        ui().error(
+            QStringLiteral("Este Tipo de Detalhe da Fonte é permitido apenas para as fontes de recursos 410 e 420."));
+        return false;
+    }
+    if (codigo == u"2100" && fonte != u"214" && fonte != u"215") {
+        ui().error(
+            QStringLiteral("Este Tipo de Detalhe da Fonte é permitido apenas para as fontes de recursos 214 e 215."));
+        return false;
+    }
+    return true;
+}
+
+bool documentoCpf(const QString& tpCred)
+{
+    return tpCred.trimmed() == u"1";
 }
 
 SaldosRP saldosCancelamento(db::Database& banco, int nemp, const QString& ano, db::Transaction* t)
@@ -345,6 +623,96 @@ std::optional<int> gravarCancelamento(db::Database& banco, const ContextoRP& ctx
     }
     ui().error(QStringLiteral("O Número de Estorno já está cadastrado no Sistema..."));
     return std::nullopt;
+}
+
+ConsultaListaRP consultaListaRestos(FiltroListaRP filtro, const QString& texto)
+{
+    static const QString base =
+        QStringLiteral("select R.*, f.NOME from TBRESTOSAPG R, TBFORNEC F where R.FORNECEDOR = F.CPFCNPJ");
+    if (texto.isEmpty() || filtro == FiltroListaRP::Todos)
+        return {base + QStringLiteral(" order by R.NEMP, R.ANO"), {}};
+    const db::Params p{{"texto", texto}};
+    switch (filtro) {
+    case FiltroListaRP::Divida:
+        return {base + QStringLiteral(" and cast(R.DIVIDACONSOLIDADA as varchar(12)) like :texto || '%' "
+                                      "order by R.DIVIDACONSOLIDADA"),
+                p};
+    case FiltroListaRP::Obra:
+        return {base + QStringLiteral(" and R.NUMEROOBRA like :texto || '%' order by R.NUMEROOBRA"), p};
+    case FiltroListaRP::Nome:
+        return {base + QStringLiteral(" and F.NOME like :texto || '%' order by F.NOME"),
+                {{"texto", texto.toUpper().left(50)}}};
+    case FiltroListaRP::Cpf:
+        return {base + QStringLiteral(" and R.FORNECEDOR like '000' || :texto || '%' order by R.NEMP, R.ANO"), p};
+    case FiltroListaRP::Cnpj:
+    case FiltroListaRP::Todos:
+        break;
+    }
+    return {base + QStringLiteral(" and R.FORNECEDOR like :texto || '%' order by R.NEMP, R.ANO"), p};
+}
+
+namespace {
+
+const QString kSqlEmpenhoCancelamento = QStringLiteral(R"(
+select r.FUNCAO, r.SUBFUNCAO, r.PROGRAMA, r.ACAO, r.NDESP, r.FONTE, r.ORGAO, r.HISTORICO, f.NOME, f.CPFCNPJ,
+       f.TIPOCREDOR, f.CODIGO
+  from TBRESTOSAPG r left join TBFORNEC f on f.CPFCNPJ = r.FORNECEDOR
+ where r.NEMP = :nemp and r.ANO = :ano)");
+
+QString comMascara(const QString& digitos, const QString& mascara)
+{
+    QString r;
+    int i = 0;
+    for (QChar m : mascara) {
+        if (i >= digitos.size())
+            break;
+        r += m == u'9' ? digitos.at(i++) : m;
+    }
+    return r;
+}
+
+} // namespace
+
+InfoCancelamentoRP escolherEmpenhoCancelamento(db::Database& banco, int nemp, const QString& ano)
+{
+    InfoCancelamentoRP info;
+    db::Query q(banco);
+    q.setSql(kSqlEmpenhoCancelamento);
+    q.bind(QStringLiteral("nemp"), nemp);
+    q.bind(QStringLiteral("ano"), ano);
+    q.open();
+    if (q.eof()) {
+        ui().error(QStringLiteral("Empenho de Nº: ") + QString::number(nemp) + QStringLiteral(" do Ano: ") + ano +
+                   QStringLiteral(" não está Cadastrado em Restos a Pagar!"));
+        info.historicoEmpenho = QStringLiteral("EMPENHO NÃO LOCALIZADO...");
+        return info;
+    }
+    auto t = [&q](const char* c) { return q.field(QString::fromLatin1(c)).asString().trimmed(); };
+    info.encontrado = true;
+    info.programaTrabalho =
+        QStringList{t("FUNCAO"), t("SUBFUNCAO"), t("PROGRAMA"), t("ACAO"), t("NDESP")}.join(QStringLiteral(" - "));
+    info.fonte = t("FONTE");
+    info.orgao = t("ORGAO");
+    info.historicoEmpenho = q.field(QStringLiteral("HISTORICO")).asString();
+    if (q.field(QStringLiteral("CODIGO")).isNull()) {
+        info.favorecido = info.documento = QStringLiteral("FORNECEDOR NÃO ENCONTRADO!");
+        info.rotuloDocumento = QStringLiteral("C.P.F / C.N.P.J");
+    } else {
+        info.favorecido = t("NOME");
+        // TIPOCREDOR "1" is an individual, its CPF in characters 4 to 14.
+        const QString doc = t("CPFCNPJ");
+        if (documentoCpf(t("TIPOCREDOR"))) {
+            info.rotuloDocumento = QStringLiteral("C.P.F");
+            info.documento = comMascara(doc.mid(3, 11), QStringLiteral("999.999.999-99"));
+        } else {
+            info.rotuloDocumento = QStringLiteral("C.N.P.J");
+            info.documento = comMascara(doc, QStringLiteral("99.999.999/9999-99"));
+        }
+    }
+    q.close();
+    info.saldos = saldosCancelamento(banco, nemp, ano);
+    info.liquidado = info.saldos.liquidadoPorPadrao();
+    return info;
 }
 
 bool excluirCancelamento(db::Database& banco, const ContextoRP& c, int numero)

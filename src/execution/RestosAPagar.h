@@ -18,6 +18,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace tavrin {
 
@@ -46,6 +47,7 @@ struct ContextoRP {
     QString competencia; // CompetenciaAtual, MMAAAA
     QString unidade;     // UnidadeGestora
     QString cpfOperador;
+    QString versaoFonte; // VersaoFonte: the active sources of this version
     QDate hoje = QDate::currentDate();
     QDate dataSessao = QDate::currentDate();
     int exercicio() const { return competencia.mid(2, 4).toInt(); }
@@ -87,8 +89,53 @@ bool exigeDividaConsolidada(const QString& ndesp, const QString& subelementoStn)
 // question, then the row in one transaction under its key. True when written.
 bool gravarRestoAPagar(db::Database& banco, const ContextoRP& c, RestoAPagar& rp);
 
-// "&Excluir" of the register: only rows inserted on the session's day.
+// "&Alterar": the stored row, or nullopt when there is none.
+std::optional<RestoAPagar> lerRestoAPagar(db::Database& banco, int nemp, const QString& ano);
+
+// "&Gravar" on alteration: the same checks and question as the insert, then
+// the columns the form leaves editable are written in one transaction (key,
+// value, programa, ação, natureza, fonte, earlier amounts and creditor stay
+// as stored). `novaDataCad` is "Alterar data de cadastro ": DATACAD and the
+// MMAA derived from it. True when written.
+bool alterarRestoAPagar(db::Database& banco, const ContextoRP& c, RestoAPagar& rp,
+                        std::optional<QDate> novaDataCad = std::nullopt);
+
+// "&Excluir" of the register: only rows inserted on the session's day. The
+// day compared is the one the row was inserted, never the editable DATACAD.
 bool excluirRestoAPagar(db::Database& banco, const ContextoRP& c, int nemp, const QString& ano);
+
+// Field exits of the maintenance tab: the code exists in its table (the
+// source among the active ones of `versaoFonte`); otherwise the field's
+// message and false (the form clears the field).
+enum class CampoRP { Orgao, Funcao, Subfuncao, Programa, Acao, Natureza, Fonte };
+bool conferirCodigoRP(db::Database& banco, const ContextoRP& c, CampoRP campo, const QString& codigo);
+// The sub-element exists for the nature's element; "Informe o Subelemento da
+// Despesa!" alone while the nature is empty.
+bool conferirSubelementoRP(db::Database& banco, const QString& ndesp, const QString& subelemento);
+// The STN sub-element belongs to the nature (its first 6 digits, then the
+// first 4, 2 and 1 while nothing is active for them).
+bool conferirSubelementoStnRP(db::Database& banco, const QString& ndesp, const QString& stn);
+// The debt lookup is open to the debt elements and 91.
+bool dividaHabilitada(const QString& ndesp);
+
+// "Detalhe Fonte*": the items of the exercise (three up to 2019, eight after).
+struct ItemDetalheFonte {
+    QString codigo, texto;
+};
+const std::vector<ItemDetalheFonte>& itensDetalheFonteRP(int exercicio);
+// Leaving the source: the detail chosen for it, and whether the combo is
+// open and takes the focus. Sources 410 and 420 follow the órgão's PODER.
+struct DetalheSugerido {
+    QString codigo; // empty: the user must choose
+    bool habilitado = true;
+    bool foco = false;
+};
+DetalheSugerido detalheAoSairFonte(db::Database& banco, const QString& fonte, const QString& orgao, int exercicio);
+// Leaving the combo: the detail is allowed for the source; the message otherwise.
+bool conferirDetalheFonte(const QString& fonte, const QString& codigo, int exercicio);
+
+// The register's document mask by creditor kind: CPF for '1', CNPJ otherwise.
+bool documentoCpf(const QString& tpCred);
 
 // What may still be cancelled of one restos a pagar row.
 struct SaldosRP {
@@ -124,6 +171,37 @@ bool dataNaCompetencia(const QDate& data, const ContextoRP& c);
 // `depoisDoNumero` runs inside the transaction after the insert.
 std::optional<int> gravarCancelamento(db::Database& banco, const ContextoRP& ctx, CancelamentoRP& c,
                                       const std::function<void(db::Transaction&)>& depoisDoNumero = {});
+
+// The register's list and its filters ("Nº da Dívida", "Nº da Obra", the
+// creditor's name, CPF or CNPJ), the typed text always a bound prefix.
+enum class FiltroListaRP { Todos, Divida, Obra, Nome, Cpf, Cnpj };
+struct ConsultaListaRP {
+    QString sql;
+    db::Params params;
+};
+ConsultaListaRP consultaListaRestos(FiltroListaRP filtro = FiltroListaRP::Todos, const QString& texto = {});
+inline const QString kSqlListaCancelamentos =
+    QStringLiteral("select * from TBCANCEL_RESTOS order by NEMP, ANO, NUMERO_EST");
+inline const QString kMsgEmpenhoAnoNaoCadastrado = QStringLiteral("Empenho e/ou ano não cadastrado no Sistema!");
+inline const QString kMsgEstornoNaoCadastrado = QStringLiteral("Estorno não cadastrado no Sistema!");
+inline const QString kMsgEmpenhoNaoCadastrado = QStringLiteral("Empenho não cadastrado no Sistema!");
+
+// What the cancellation form shows once a commitment is chosen (on leaving
+// "Ano*"): the commitment's classification, source, creditor and history,
+// and its balances. Not registered: the message, "EMPENHO NÃO LOCALIZADO..."
+// as history and zero balances.
+struct InfoCancelamentoRP {
+    bool encontrado = false;
+    QString programaTrabalho; // FUNCAO - SUBFUNCAO - PROGRAMA - ACAO - NDESP
+    QString fonte, orgao;
+    QString favorecido;      // NOME, or "FORNECEDOR NÃO ENCONTRADO!"
+    QString rotuloDocumento; // "C.P.F", "C.N.P.J" or "C.P.F / C.N.P.J"
+    QString documento;       // masked
+    QString historicoEmpenho;
+    SaldosRP saldos;
+    bool liquidado = false; // the default choice of " RP está Liquidado? * "
+};
+InfoCancelamentoRP escolherEmpenhoCancelamento(db::Database& banco, int nemp, const QString& ano);
 
 // "&Excluir" of a cancellation: only those registered on the session's day.
 bool excluirCancelamento(db::Database& banco, const ContextoRP& c, int numero);

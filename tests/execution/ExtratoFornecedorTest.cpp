@@ -5,17 +5,34 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "execution/ExtratoFornecedor.h"
+#include "execution/TQr_Emi_Rel_ExtraDespesaFornecedor.h"
+#include "execution/TQr_Emi_Rel_ExtraDespesaFornecedorPagamentoDetalhado.h"
+#include "execution/TQr_Emi_Rel_ExtraDespesaFornecedorRP.h"
+#include "report/Render.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
 
 namespace tavrin::test {
 
 namespace {
 
+// Text laid out as on the page, one printed line per line.
+QString textoDaPagina(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+}
+
 class ExtratoFornecedorTeste : public ExecucaoTeste {
 protected:
     void SetUp() override
     {
-        banco().execute(QStringLiteral("delete from TBESTORNOLIQ"));
-        banco().execute(QStringLiteral("delete from TBLIQUIDACAO"));
+        for (const char* t : {"TBESTORNOLIQ", "TBLIQUIDACAO", "TBCANCEL_RESTOS", "TBLIQUIDACAO_RP"})
+            banco().execute(QStringLiteral("delete from %1").arg(QLatin1String(t)));
         ExecucaoTeste::SetUp();
         banco().execute(
             QStringLiteral("update or insert into TBFORNEC (CODIGO, NOME, TIPOCREDOR, MMAA, DATACAD, CPFCNPJ, "
@@ -38,6 +55,24 @@ protected:
         banco().execute(QStringLiteral("update TBCAIXA set FORNECEDOR = '11222333000181' where CODIGO = :c"),
                         {{"c", codigo}});
     }
+    // Commitment 1 of 1.000,00 with 100,00 annulled, liquidated 600,00 with
+    // 50,00 reversed, paid 400,00 with 100,00 reversed and 70,00 paid from an
+    // account of work group 3.
+    static void movimentos()
+    {
+        empenho(1, QStringLiteral("1000.00"), QStringLiteral("022021"));
+        anulacao(1, 1, QStringLiteral("100.00"), QStringLiteral("062021"));
+        banco().execute(QStringLiteral(
+            "insert into TBLIQUIDACAO (CODIGO, EMPENHO, PARCELA, ANO, DATA, VALOR, ORGAO, MMAA, DATACAD, "
+            "OPERADOR) values (1, 1, 1, '2021', '2021-03-01', 600, '02001', '032021', '2021-03-01', '1')"));
+        banco().execute(
+            QStringLiteral("insert into TBESTORNOLIQ (CODIGO, EMPENHO, ORGAO, LIQUIDACAO, PARCELA, DATA, VALOR, MMAA, "
+                           "MOTIVO, DATACAD, OPERADOR) values (1, 1, '02001', 1, 1, '2021-03-02', 50, '032021', 'X', "
+                           "'2021-03-02', '1')"));
+        pagamento(1, "400.00", 1);
+        pagamento(2, "100.00", 2);
+        pagamento(3, "70.00", 1, 30); // from an account of work group 3
+    }
     static ParametrosExtrato parametros(bool todos)
     {
         ParametrosExtrato p;
@@ -52,18 +87,7 @@ protected:
 
 TEST_F(ExtratoFornecedorTeste, TotalsNetOfAnnulmentsAndReversals)
 {
-    empenho(1, QStringLiteral("1000.00"), QStringLiteral("022021"));
-    anulacao(1, 1, QStringLiteral("100.00"), QStringLiteral("062021"));
-    banco().execute(
-        QStringLiteral("insert into TBLIQUIDACAO (CODIGO, EMPENHO, PARCELA, ANO, DATA, VALOR, ORGAO, MMAA, DATACAD, "
-                       "OPERADOR) values (1, 1, 1, '2021', '2021-03-01', 600, '02001', '032021', '2021-03-01', '1')"));
-    banco().execute(
-        QStringLiteral("insert into TBESTORNOLIQ (CODIGO, EMPENHO, ORGAO, LIQUIDACAO, PARCELA, DATA, VALOR, MMAA, "
-                       "MOTIVO, DATACAD, OPERADOR) values (1, 1, '02001', 1, 1, '2021-03-02', 50, '032021', 'X', "
-                       "'2021-03-02', '1')"));
-    pagamento(1, "400.00", 1);
-    pagamento(2, "100.00", 2);
-    pagamento(3, "70.00", 1, 30); // from an account of work group 3
+    movimentos();
 
     TotaisExtrato t = totaisExtratoFornecedor(banco(), parametros(false));
     EXPECT_EQ(t.empenhado, dinheiro("900"));
@@ -88,6 +112,82 @@ TEST_F(ExtratoFornecedorTeste, CpfSearchAndDocumentOfAnIndividual)
     EXPECT_EQ(documentoCredor(q.field(2).asString(), q.field(3).asString()), QStringLiteral("529.982.247-25"));
     EXPECT_EQ(documentoCredor(QStringLiteral("11222333000181"), QStringLiteral("2")),
               QStringLiteral("11.222.333/0001-81"));
+}
+
+TEST_F(ExtratoFornecedorTeste, BudgetStatementsAsPdf)
+{
+    movimentos();
+    const ParametrosExtrato p = parametros(false);
+    const QString favorecido = linhaFavorecido(QStringLiteral("O'BRIEN COMERCIO LTDA"), p.fornecedor);
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(QStringLiteral("extrato.pdf"));
+    TQr_Emi_Rel_ExtraDespesaFornecedor rel(p.inicio, p.fim, favorecido, true);
+    rel.setRows(linhasExtrato(banco(), p, ListaExtrato::Empenhos));
+    ASSERT_TRUE(report::writePdf(rel.prepare(), pdf));
+    QString texto = textoDaPagina(pdf);
+    for (const char* esperado : {"Extrato das Despesas Empenhadas", "Período: 01/01/2021 até 31/12/2021",
+                                 "Favorecido: O'BRIEN COMERCIO LTDA - CPF/CNPJ: 11222333000181",
+                                 "0000001 02001 3390300000 2001 001 10/02/2021 1.000,00 550,00 300,00 600,00",
+                                 "Histórico:", "Total R$ 900,00 550,00 300,00 600,00"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
+
+    TQr_Emi_Rel_ExtraDespesaFornecedorPagamentoDetalhado det(
+        QStringLiteral("Extrato das Despesas Empenhadas por Fornecedor - Detalhado"), p.inicio, p.fim, favorecido,
+        false, true);
+    det.setRows(linhasExtrato(banco(), p, ListaExtrato::Detalhado));
+    ASSERT_TRUE(report::writePdf(det.prepare(), pdf));
+    texto = textoDaPagina(pdf);
+    // The detailed statement lists every payment of the commitment, whatever the account.
+    for (const char* esperado :
+         {"Extrato das Despesas Empenhadas por Fornecedor - Detalhado", "E M P E N H O", "P A G A M E N T O",
+          "Licitação: Sem Licitação", "05/03/2021 N", "05/03/2021 S", "Valor Total do Pagamento R$ 370,00",
+          "Valor Total a Pagar R$ 530,00", "Total dos Empenhos R$ 1.000,00", "Total das Anulações de Empenho R$ 100,00",
+          "Total das Liquidações R$ 600,00", "Total dos Estornos de Liquidações R$ 50,00",
+          "Total dos Pagamentos R$ 470,00", "Total dos Estornos de Pagamentos R$ 100,00",
+          "Saldo a Pagar (Emp - Est - (Pg - EstPg)) R$ 530,00"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
+}
+
+TEST_F(ExtratoFornecedorTeste, CarriedOverStatementCountsTheValueOnceAndSumsTheCancellations)
+{
+    banco().execute(QStringLiteral(R"(
+insert into TBRESTOSAPG (NEMP, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO, DATA,
+                         FORNECEDOR, HISTORICO, TPCRED, TPMETA, TPEMPENHO, MMAA, DATACAD, OPERADOR, VALOR_EMP,
+                         VALOR_CANC_ANT, VALOR_LIQ_ANT, VALOR_PG_ANT, VALOR_RP_P, VALOR_RP_NP)
+values (7, '2020', '02001', '04', '122', '0002', '2001', '3390300000', '001', '001', '2020-06-01', '00052998224725',
+        'MATERIAL', '1', '0', '1', '012021', '2021-01-05', '1', 1000, 100, 700, 200, 500, 200))"));
+    for (auto [numero, valor] : {std::pair{1, 50}, std::pair{2, 30}})
+        banco().execute(
+            QStringLiteral("insert into TBCANCEL_RESTOS (NUMERO_EST, NEMP, ANO, ORGAO, DATA, LIQUIDADO, VALOR, "
+                           "HISTORICO, MMAA, DATACAD, OPERADOR) values (:n, 7, '2020', '02001', '2021-03-01', 'N', :v, "
+                           "'X', '032021', '2021-03-01', '1')"),
+            {{"n", numero}, {"v", valor}});
+    Caixa c;
+    c.rd = 2;
+    c.oe = 2;
+    c.valor = c.vlEmp = QStringLiteral("100.00");
+    c.data = QDate(2021, 3, 5);
+    caixa(c);
+    banco().execute(QStringLiteral(
+        "update TBCAIXA set NEMP_RP = 7, ANO_RP = '2020', FORNECEDOR = '00052998224725' where CODIGO = 1"));
+
+    ParametrosExtrato p = parametros(false);
+    p.fornecedor = QStringLiteral("00052998224725");
+    p.restosAPagar = true;
+    const TotaisExtrato t = totaisExtratoFornecedor(banco(), p);
+    EXPECT_EQ(t.empenhado, dinheiro("620"));
+    EXPECT_EQ(t.pago, dinheiro("100"));
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(QStringLiteral("rp.pdf"));
+    TQr_Emi_Rel_ExtraDespesaFornecedorRP rel(linhaFavorecido(QStringLiteral("MARIA DA SILVA"), p.fornecedor), false);
+    rel.setRows(linhasExtrato(banco(), p, ListaExtrato::Empenhos));
+    ASSERT_TRUE(report::writePdf(rel.prepare(), pdf));
+    const QString texto = textoDaPagina(pdf);
+    for (const char* esperado :
+         {"Extrato das Despesas Inscritas em Restos a Pagar", "Favorecido: MARIA DA SILVA - CPF/CNPJ: 00052998224725",
+          "2020 / 0000007 02001 3390300000 2001 001 01/06/2020 620,00 100,00", "Total R$ 620,00 100,00",
+          "Saldo a Pagar R$ 520,00"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
 }
 
 } // namespace

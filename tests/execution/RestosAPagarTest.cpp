@@ -3,10 +3,18 @@
 #include "MovimentosTeste.h"
 
 #include "db/Database.h"
+#include "db/Query.h"
 #include "execution/RestosAPagar.h"
+#include "execution/TQrEmi_CancelamentoRP.h"
+#include "execution/TQr_Emi_Rel_CancelamentoRP.h"
+#include "report/Render.h"
+
+#include "PdfTools.h"
 
 #include "ScriptedInteraction.h"
 
+#include <QProcess>
+#include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -14,6 +22,16 @@
 namespace tavrin::test {
 
 namespace {
+
+// Text laid out as on the page, one printed line per line.
+QString textoDaPagina(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+}
 
 TEST(InscricaoRestos, ProcessedAndNotProcessedParts)
 {
@@ -57,6 +75,11 @@ protected:
         banco().execute(QStringLiteral("delete from TBLIQUIDACAO_RP"));
         ExecucaoTeste::SetUp();
         banco().execute(QStringLiteral("delete from TBRESTOSAPG"));
+        banco().execute(
+            QStringLiteral("update or insert into TBFORNEC (CODIGO, NOME, TIPOCREDOR, MMAA, DATACAD, CPFCNPJ, "
+                           "OPERADOR, RUA, NUMERO, BAIRRO, CIDADE) values (2, 'MARIA DA SILVA', '1', '012021', "
+                           "'2021-01-02', '00052998224725', '52998224725', 'RUA DO SOL', '12', 'CENTRO', 'SOUSA') "
+                           "matching (CODIGO)"));
     }
     static ContextoRP contexto()
     {
@@ -265,6 +288,215 @@ TEST_F(RestosAPagarTeste, OnlyTodaysCancellationIsDeleted)
     ui.yes();
     EXPECT_TRUE(excluirCancelamento(banco(), contexto(), 1));
     EXPECT_EQ(linhas("TBCANCEL_RESTOS"), 0);
+}
+
+TEST_F(RestosAPagarTeste, AlterationKeepsTheLockedFieldsAndRedatingNeverMakesARowDeletable)
+{
+    ContextoRP ontem = contexto();
+    ontem.hoje = ontem.hoje.addDays(-1);
+    {
+        ScriptedInteraction ui;
+        ui.yes();
+        RestoAPagar rp = resto();
+        ASSERT_TRUE(gravarRestoAPagar(banco(), ontem, rp)) << ui.messages().join('|').toStdString();
+    }
+    ScriptedInteraction ui;
+    auto rp = lerRestoAPagar(banco(), 15, QStringLiteral("2020"));
+    ASSERT_TRUE(rp);
+    EXPECT_EQ(rp->inscricao.processado, dinheiro("500"));
+    rp->historico = QStringLiteral("HISTORICO CORRIGIDO");
+    rp->funcao = QStringLiteral("04");
+    rp->empenhado = dinheiro("9999"); // locked on alteration: never written
+    rp->fonte = QStringLiteral("002");
+    ui.yes();
+    ASSERT_TRUE(alterarRestoAPagar(banco(), contexto(), *rp, contexto().dataSessao))
+        << ui.messages().join('|').toStdString();
+    db::Query q(banco());
+    q.setSql(QStringLiteral("select HISTORICO, VALOR_EMP, FONTE, DATACAD, MMAA, DATA_INCLUSAO from TBRESTOSAPG"));
+    q.open();
+    EXPECT_EQ(q.field(0).asString(), QStringLiteral("HISTORICO CORRIGIDO"));
+    EXPECT_EQ(q.field(1).asCurrency(), dinheiro("1000"));
+    EXPECT_EQ(q.field(2).asString().trimmed(), QStringLiteral("001"));
+    EXPECT_EQ(q.field(3).asDate(), QDate(2021, 3, 10));
+    EXPECT_EQ(q.field(4).asString(), QStringLiteral("032021"));
+    EXPECT_EQ(q.field(5).asDate(), QDate(2021, 3, 9));
+    q.close();
+
+    // DATACAD now reads today, yet the row was inserted yesterday.
+    EXPECT_FALSE(excluirRestoAPagar(banco(), contexto(), 15, QStringLiteral("2020")));
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("Esse registro não pode ser excluído. \rSó é permitido a exclusão "
+                                                   "dos registros feitos em 10/03/2021."));
+    EXPECT_EQ(linhas("TBRESTOSAPG"), 1);
+    // A session of the day of insertion may delete it.
+    ContextoRP sessaoDeOntem = ontem;
+    sessaoDeOntem.dataSessao = ontem.hoje;
+    ui.yes();
+    EXPECT_TRUE(excluirRestoAPagar(banco(), sessaoDeOntem, 15, QStringLiteral("2020")));
+    EXPECT_EQ(linhas("TBRESTOSAPG"), 0);
+}
+
+TEST_F(RestosAPagarTeste, FieldLookupsAndTheirMessages)
+{
+    ContextoRP c = contexto();
+    c.versaoFonte = QStringLiteral("2");
+    struct Caso {
+        CampoRP campo;
+        const char* codigo;
+        const char* mensagem; // empty: accepted
+    };
+    for (const Caso& k : {
+             Caso{CampoRP::Orgao, "02001", ""},
+             Caso{CampoRP::Orgao, "09999", "O Orgão de Nº09999 não está cadastrado no Sistema!"},
+             Caso{CampoRP::Funcao, "77", "A Função de Nº77 não está cadastrada no Sistema!"},
+             Caso{CampoRP::Acao, "2001", ""},
+             Caso{CampoRP::Natureza, "3390300000", ""},
+             Caso{CampoRP::Fonte, "002", ""},
+             // Active, but of another source version.
+             Caso{CampoRP::Fonte, "001", "A Fonte de Nº001 não está cadastrada no Sistema, ou não está ativa!"},
+         }) {
+        ScriptedInteraction ui;
+        const bool aceito = conferirCodigoRP(banco(), c, k.campo, QString::fromLatin1(k.codigo));
+        EXPECT_EQ(aceito, *k.mensagem == 0) << k.codigo;
+        EXPECT_EQ(ui.messages().join('|'), QString::fromUtf8(k.mensagem)) << k.codigo;
+    }
+    ScriptedInteraction ui;
+    EXPECT_FALSE(conferirSubelementoRP(banco(), QString(), QStringLiteral("001")));
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Informe o Subelemento da Despesa!")});
+    EXPECT_TRUE(dividaHabilitada(QStringLiteral("3391910000")));
+    EXPECT_FALSE(dividaHabilitada(QStringLiteral("3390390000")));
+}
+
+TEST_F(RestosAPagarTeste, SourceDetailFollowsTheSourceAndThePowerOfTheOrgao)
+{
+    // Órgão 02001 is of PODER 1 (legislative), 03001 of 2.
+    struct Sugestao {
+        const char *fonte, *orgao;
+        int exercicio;
+        const char* codigo;
+        bool habilitado, foco;
+    };
+    for (const Sugestao& k :
+         {Sugestao{"001", "02001", 2021, "0000", true, false}, Sugestao{"410", "02001", 2021, "1121", true, false},
+          Sugestao{"420", "03001", 2021, "1111", true, false}, Sugestao{"410", "03001", 2019, "0131", false, false},
+          Sugestao{"001", "02001", 2019, "0000", false, false}}) {
+        const DetalheSugerido d =
+            detalheAoSairFonte(banco(), QString::fromLatin1(k.fonte), QString::fromLatin1(k.orgao), k.exercicio);
+        EXPECT_EQ(d.codigo, QString::fromLatin1(k.codigo)) << k.fonte << ' ' << k.orgao << ' ' << k.exercicio;
+        EXPECT_EQ(d.habilitado, k.habilitado) << k.fonte << ' ' << k.orgao << ' ' << k.exercicio;
+    }
+    struct Detalhe {
+        const char *fonte, *codigo;
+        int exercicio;
+        const char* mensagem;
+    };
+    for (const Detalhe& k : {
+             Detalhe{"410", "2100", 2021,
+                     "Este Tipo de Detalhe da Fonte não é permitido para as fontes de recursos 410 e 420."},
+             Detalhe{"214", "2100", 2021, ""},
+             Detalhe{"001", "2100", 2021,
+                     "Este Tipo de Detalhe da Fonte é permitido apenas para as fontes de recursos 214 e 215."},
+             Detalhe{"001", "1111", 2021,
+                     "Este Tipo de Detalhe da Fonte é permitido apenas para as fontes de recursos 410 e 420."},
+             Detalhe{"420", "2111", 2021, ""},
+             Detalhe{"410", "0000", 2019,
+                     "Detalhe tipo \"0000\" não é permitido para as fontes de recursos 410  e 420."},
+             Detalhe{"001", "", 2021, "Informe o tipo de Detalhe da Fonte!"},
+         }) {
+        ScriptedInteraction ui;
+        EXPECT_EQ(conferirDetalheFonte(QString::fromLatin1(k.fonte), QString::fromLatin1(k.codigo), k.exercicio),
+                  *k.mensagem == 0)
+            << k.fonte << ' ' << k.codigo;
+        EXPECT_EQ(ui.messages().join('|'), QString::fromUtf8(k.mensagem)) << k.fonte << ' ' << k.codigo;
+    }
+    EXPECT_EQ(itensDetalheFonteRP(2019).size(), 3u);
+    EXPECT_EQ(itensDetalheFonteRP(2021).size(), 8u);
+}
+
+TEST_F(RestosAPagarTeste, ChosenCommitmentShowsAnIndividualsCpfAndItsBalances)
+{
+    inscrito(20, "300", "200");
+    ScriptedInteraction ui;
+    const InfoCancelamentoRP info = escolherEmpenhoCancelamento(banco(), 20, QStringLiteral("2020"));
+    ASSERT_TRUE(info.encontrado);
+    EXPECT_EQ(info.programaTrabalho, QStringLiteral("04 - 122 - 0002 - 2001 - 3390390000"));
+    EXPECT_EQ(info.favorecido, QStringLiteral("MARIA DA SILVA"));
+    EXPECT_EQ(info.rotuloDocumento, QStringLiteral("C.P.F"));
+    EXPECT_EQ(info.documento, QStringLiteral("529.982.247-25"));
+    EXPECT_EQ(info.saldos.naoProcessado, dinheiro("200"));
+    EXPECT_FALSE(info.liquidado);
+    EXPECT_TRUE(documentoCpf(QStringLiteral("1"))); // "P. Física" in the register
+
+    const InfoCancelamentoRP nada = escolherEmpenhoCancelamento(banco(), 99, QStringLiteral("2020"));
+    EXPECT_FALSE(nada.encontrado);
+    EXPECT_EQ(nada.historicoEmpenho, QStringLiteral("EMPENHO NÃO LOCALIZADO..."));
+    EXPECT_EQ(nada.saldos.processado, Currency());
+    EXPECT_EQ(ui.messages(),
+              QStringList{QStringLiteral("Empenho de Nº: 99 do Ano: 2020 não está Cadastrado em Restos a Pagar!")});
+
+    // The register's list by the creditor's CPF, typed without the "000".
+    const ConsultaListaRP c = consultaListaRestos(FiltroListaRP::Cpf, QStringLiteral("529982"));
+    db::Query q(banco());
+    q.setSql(c.sql);
+    q.bind(c.params);
+    q.open();
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.field(QStringLiteral("NOME")).asString(), QStringLiteral("MARIA DA SILVA"));
+}
+
+TEST_F(RestosAPagarTeste, CancellationListAndVoucherAsPdf)
+{
+    // Two órgãos of 2020 and one commitment of 2019.
+    inscrito(20, "300", "200");
+    inscrito(21, "300", "200");
+    banco().execute(QStringLiteral("update TBRESTOSAPG set ORGAO = '03001' where NEMP = 21"));
+    {
+        RestoAPagar rp = resto(22, "2019");
+        rp.canceladoAnt = rp.liquidadoAnt = rp.pagoAnt = Currency();
+        ScriptedInteraction ui;
+        ui.yes();
+        ASSERT_TRUE(gravarRestoAPagar(banco(), contexto(), rp));
+    }
+    ScriptedInteraction ui;
+    for (auto [nemp, valor] : {std::pair{20, "50"}, std::pair{20, "25"}, std::pair{21, "60"}}) {
+        CancelamentoRP c = cancela(nemp, valor, false);
+        ui.yes();
+        ASSERT_TRUE(gravarCancelamento(banco(), contexto(), c)) << ui.messages().join('|').toStdString();
+    }
+    CancelamentoRP c = cancela(22, "10", false);
+    c.ano = QStringLiteral("2019");
+    ui.yes();
+    ASSERT_TRUE(gravarCancelamento(banco(), contexto(), c));
+
+    QTemporaryDir pasta;
+    const QString lista = pasta.filePath(QStringLiteral("lista.pdf"));
+    TQr_Emi_Rel_CancelamentoRP rel(2021);
+    rel.setRows(consultaCancelamentosRP(banco()));
+    ASSERT_TRUE(report::writePdf(rel.prepare(), lista));
+    const QString texto = textoDaPagina(lista);
+    for (const char* esperado :
+         {"CANCELAMENTO DE RESTOS A PAGAR", "CANCELADOS NO EXERCÍCIO DE 2021", "Ano: 2019", "Ano: 2020",
+          "Órgão: 02001 - SECRETARIA DE ADMINISTRACAO", "Órgão: 03001 - CAMARA MUNICIPAL",
+          "Fornecedor: 00052998224725 MARIA DA SILVA", "000001 0000020/2020", "Total do Órgão - R$ 75,00",
+          "Total do Órgão - R$ 60,00", "Total do Ano - R$ 135,00", "Total do Ano - R$ 10,00", "Total Geral R$ 145,00",
+          "GESTOR", "CONTADOR"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
+    // The year of origin orders the groups: 2019 before 2020.
+    EXPECT_LT(texto.indexOf(QStringLiteral("Ano: 2019")), texto.indexOf(QStringLiteral("Ano: 2020")));
+
+    const QString guia = pasta.filePath(QStringLiteral("guia.pdf"));
+    ctx().NomeOperador = QStringLiteral("JOSE EMITENTE");
+    TQrEmi_CancelamentoRP voucher;
+    voucher.setRows(consultaGuiasCancelamentoRP(banco(), {3}));
+    ASSERT_TRUE(report::writePdf(voucher.prepare(), guia));
+    const QString g = textoDaPagina(guia);
+    for (const char* esperado :
+         {"CANCELAMENTO DE RESTOS A PAGAR", "Cód. Cancelamento: 000003", "Data do Cancelamento: 09/03/2021",
+          "Valor Cancelado R$: 60,00", "Credor do Empenho de Restos a Pagar", "Número do Empenho: 0000021", "Ano: 2020",
+          "Data do Empenho: 04/05/2020", "Despesas Liquidada: N", "Valor do Restos a Pagar R$: 500,00",
+          "A Favor de MARIA DA SILVA", "Endereço RUA DO SOL", "Motivo da Anulação",
+          "Funcionário Emitente: JOSE EMITENTE", "Ordenador da Despesa"})
+        EXPECT_TRUE(g.contains(QString::fromUtf8(esperado))) << esperado << "\n" << g.toStdString();
+    EXPECT_EQ(pdfPages(guia), 1);
 }
 
 } // namespace

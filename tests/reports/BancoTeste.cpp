@@ -51,7 +51,9 @@ QString bancoModelo()
     const QString temporario = modelo + QStringLiteral(".") + QString::number(QCoreApplication::applicationPid());
     {
         db::Database b;
-        CriarBancoAno(b, temporario, 2021);
+        // Without the federal reference rows: the fixture is the schema's own
+        // seed rows plus what each test adds, whichever test process builds it.
+        CriarBancoAno(b, temporario, 2021, false);
         b.disconnect();
     }
     if (!QFile::rename(temporario, modelo))

@@ -1,6 +1,7 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "shell/Acesso.h"
+#include "shell/CadeiaVersao.h"
 #include "shell/CriacaoBancoAno.h"
 #include "shell/Senha.h"
 
@@ -26,7 +27,7 @@ TEST(CriacaoBancoAno, ModelDatabaseHoldsEveryTableAtTheCurrentVersion)
                          "and RDB$VIEW_BLR is null")
                   .asInt(),
               86);
-    EXPECT_EQ(banco.value("select CONTROLEVERSAO from TBNOTAS").asInt(), 74);
+    EXPECT_EQ(banco.value("select CONTROLEVERSAO from TBNOTAS").asInt(), kVersaoAtualSchema);
     EXPECT_EQ(banco.value("select count(*) from TBNOTAS").asInt(), 1);
     EXPECT_EQ(banco.value("select count(*) from TBINFOR_REORGF").asInt(), 1);
     db::Query q(banco);

@@ -60,7 +60,7 @@ TEST(CadeiaVersao, CurrentDatabaseRunsNothing)
     test::ScriptedInteraction ui;
     test::TempProgramFolder pasta;
     Banco b;
-    b.versao = 74;
+    b.versao = kVersaoAtualSchema;
     EXPECT_TRUE(ExecutarCadeiaVersao(b.ambiente("2021", pasta.path())));
     EXPECT_TRUE(b.passos.empty());
     EXPECT_TRUE(ui.shown().empty());
@@ -76,7 +76,7 @@ TEST(CadeiaVersao, FromZeroReachesTheCurrentVersionInOneRun)
     AmbienteVersao a = b.ambiente("2019", pasta.path());
     a.espera = [&](bool on) { esperas += on ? 1 : 0; };
     EXPECT_TRUE(ExecutarCadeiaVersao(a));
-    EXPECT_EQ(b.versao, 74);
+    EXPECT_EQ(b.versao, kVersaoAtualSchema);
     EXPECT_EQ(b.passos.front(), 1);
     EXPECT_EQ(esperas, 2); // steps to 1 and to 60
     ASSERT_FALSE(ui.messages().isEmpty());
@@ -102,7 +102,7 @@ TEST(CadeiaVersao, Version15OfOtherYearsSkipsThe2019Reload)
         Banco b;
         b.versao = 15;
         EXPECT_TRUE(ExecutarCadeiaVersao(b.ambiente(ano, pasta.path()))) << ano;
-        EXPECT_EQ(b.versao, 74) << ano;
+        EXPECT_EQ(b.versao, kVersaoAtualSchema) << ano;
         EXPECT_EQ(std::vector<int>(b.passos.begin(), b.passos.begin() + 3), (std::vector<int>{17, 18, 19})) << ano;
     }
 }

@@ -5,6 +5,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "shell/CadeiaVersao.h"
 #include "shell/CriacaoBancoAno.h"
 
 #include "TempProgramFolder.h"
@@ -204,7 +205,7 @@ TEST_F(EsquemaAno, EveryTableAndColumnMatchesTheReferenceList)
     EXPECT_EQ(q.field("INATIVO").asInt(), 0);
 
     EXPECT_EQ(banco_->value("select count(*) from TBNOTAS").asInt(), 1);
-    EXPECT_EQ(banco_->value("select CONTROLEVERSAO from TBNOTAS").asInt(), 74);
+    EXPECT_EQ(banco_->value("select CONTROLEVERSAO from TBNOTAS").asInt(), kVersaoAtualSchema);
 }
 
 TEST_F(EsquemaAno, CaixaIdComesFromTheGeneratorUnlessGiven)

@@ -444,3 +444,37 @@ TEST(PassosVersao, AStepAnotherWorkstationIsWritingGivesWay)
     EXPECT_TRUE(ui.shown().empty());
     EXPECT_EQ(versao(segunda), 74);
 }
+
+// A liquidation parcel stored twice before the key becomes the commitment's
+// next parcel, and the key then refuses a repeated parcel.
+TEST(PassosVersao, Step76RenumbersARepeatedLiquidationParcel)
+{
+    Ambiente a(2021);
+    const std::map<int, PassoVersao> todos = PassosVersao();
+    PassosVersao().erase(PassosVersao().upper_bound(75), PassosVersao().end());
+    AtualizarVersaoBanco(a.banco);
+    PassosVersao() = todos;
+    ASSERT_EQ(versao(a.banco), 75);
+    ASSERT_GT(a.banco.value("select count(*) from TBLIQUIDACAO_RP").asInt(), 0);
+    const char* copia = "insert into TBLIQUIDACAO_RP (CODIGO, PARCELA, EMPENHO, ANO, DATA, VALOR, MMAA, OPERADOR, "
+                        "DATACAD) select first 1 (select max(CODIGO) + 1 from TBLIQUIDACAO_RP), PARCELA, EMPENHO, ANO, "
+                        "DATA, VALOR, MMAA, OPERADOR, DATACAD from TBLIQUIDACAO_RP order by CODIGO";
+    a.banco.execute(copia);
+    const int codigo = a.banco.value("select max(CODIGO) from TBLIQUIDACAO_RP").asInt();
+
+    ASSERT_TRUE(PassosVersao().at(76)(a.banco));
+    EXPECT_EQ(versao(a.banco), 76);
+    EXPECT_EQ(a.banco
+                  .value("select count(*) from (select EMPENHO from TBLIQUIDACAO_RP group by EMPENHO, ANO, PARCELA "
+                         "having count(*) > 1)")
+                  .asInt(),
+              0);
+    EXPECT_EQ(
+        a.banco.value(QStringLiteral("select PARCELA from TBLIQUIDACAO_RP where CODIGO = %1").arg(codigo)).asInt(),
+        a.banco
+            .value(QStringLiteral("select max(PARCELA) from TBLIQUIDACAO_RP where EMPENHO = (select EMPENHO from "
+                                  "TBLIQUIDACAO_RP where CODIGO = %1)")
+                       .arg(codigo))
+            .asInt());
+    EXPECT_THROW(a.banco.execute(copia), db::DbError);
+}

@@ -4,6 +4,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Script.h"
+#include "shell/CadeiaVersao.h"
 #include "shell/CriacaoBancoAno.h"
 #include "shell/ScriptsReferencia.h"
 
@@ -81,7 +82,7 @@ TEST(ScriptsReferencia, NewYearDatabaseHoldsTheChartOfItsYear)
     EXPECT_GT(banco.value("select count(*) from TBTEMPLATE_MSC where ANO = '2021'").asInt(), 5000);
     EXPECT_GT(banco.value("select count(*) from TBFONTE where VERSAO = 3").asInt(), 50);
     EXPECT_EQ(banco.value("select count(*) from TBLDO where RELATORIO = 77").asInt(), 123);
-    EXPECT_EQ(banco.value("select CONTROLEVERSAO from TBNOTAS").asInt(), 74);
+    EXPECT_EQ(banco.value("select CONTROLEVERSAO from TBNOTAS").asInt(), kVersaoAtualSchema);
 }
 
 TEST(ScriptsReferencia, LineRunnerSendsEveryLineAsItStands)

@@ -3,6 +3,7 @@
 #include "db/Query.h"
 #include "shell/Acesso.h"
 #include "shell/Bancos.h"
+#include "shell/CadeiaVersao.h"
 #include "shell/CriacaoBancoAno.h"
 #include "shell/GruposTrabalho.h"
 #include "shell/Inicio.h"
@@ -45,7 +46,7 @@ TEST_F(Instalacao, FirstInstallationCreatesAdministratorUnitAndYearDatabase)
     db::Database y;
     y.connect(anoDb);
     EXPECT_EQ(y.value("select AA from TBNOTAS").asString(), "2021");
-    EXPECT_EQ(y.value("select CONTROLEVERSAO from TBNOTAS").asInt(), 74);
+    EXPECT_EQ(y.value("select CONTROLEVERSAO from TBNOTAS").asInt(), kVersaoAtualSchema);
     // The federal chart of 2021, not the handful of seed accounts.
     EXPECT_GT(y.value("select count(*) from TBCONTABIL_PCASP where ANO_CRIACAO = '2021'").asInt(), 5000);
 }
@@ -338,7 +339,7 @@ TEST_F(Instalacao, DatabaseThisBuildCannotUpgradeIsNamedWithItsVersion)
     const bool ok = AtualizarVersaoBanco(y);
     PassosVersao() = passos;
     EXPECT_FALSE(ok);
-    EXPECT_EQ(s.messages(), QStringList{kMsgVersaoSemPasso.arg(73).arg(74)});
+    EXPECT_EQ(s.messages(), QStringList{kMsgVersaoSemPasso.arg(73).arg(kVersaoAtualSchema)});
     EXPECT_EQ(y.value("select CONTROLEVERSAO from TBNOTAS").asInt(), 73);
 }
 

@@ -14,6 +14,8 @@ void registrarPassos11a15(std::map<int, PassoVersao>& passos);
 void registrarPassos16a33(std::map<int, PassoVersao>& passos);
 void registrarPassos34a59(std::map<int, PassoVersao>& passos);
 void registrarPassos60a74(std::map<int, PassoVersao>& passos);
+void registrarPassos75(std::map<int, PassoVersao>& passos);
+void registrarPassos76(std::map<int, PassoVersao>& passos);
 
 // One rename of an account in the accounting-event rules.
 struct RenomeacaoConta {

@@ -14,6 +14,8 @@ std::map<int, PassoVersao>& PassosVersao()
         versoes::registrarPassos16a33(p);
         versoes::registrarPassos34a59(p);
         versoes::registrarPassos60a74(p);
+        versoes::registrarPassos75(p);
+        versoes::registrarPassos76(p);
         return p;
     }();
     return passos;

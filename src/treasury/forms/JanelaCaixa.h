@@ -74,7 +74,7 @@ public:
     // The buttons, as the user presses them.
     void incluir();
     void alterar();
-    void excluir();
+    virtual void excluir();
     void gravar();
     void cancelar();
     void imprimir();

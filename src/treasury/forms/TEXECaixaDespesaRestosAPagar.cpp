@@ -1,0 +1,455 @@
+#include "treasury/forms/TEXECaixaDespesaRestosAPagar.h"
+
+#include "core/Contexto.h"
+#include "core/Funcoes.h"
+#include "core/Interaction.h"
+#include "execution/forms/TEXECaixaDespesaOrcamentaria.h"
+#include "kit/forms/EditCodigo.h"
+#include "kit/forms/EditDinheiro.h"
+#include "kit/forms/EditMascara.h"
+#include "kit/forms/GrupoRadio.h"
+#include "treasury/forms/DetalheFonte.h"
+#include "treasury/forms/TFrmLiquidacao_RP.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace tavrin {
+
+namespace {
+
+int exercicio()
+{
+    return ctx().CompetenciaAtual.mid(2, 4).toInt();
+}
+
+ConfiguracaoJanelaCaixa configuracao()
+{
+    ConfiguracaoJanelaCaixa c;
+    c.titulo = QStringLiteral("Despesas Extra Orçamentária Restos a Pagar");
+    c.legendaLista = QStringLiteral("Financeiro");
+    c.legendaEntrada = QStringLiteral("Lançamento Despesa Extra Orçamentária - Restos a Pagar");
+    c.tipo = TipoListaCaixa::RestosAPagar;
+    c.rotuloCodigo = QStringLiteral("Nº Empenho RP");
+    c.ordemCodigo = QStringLiteral(" order by c.codigo, c.rd desc");
+    c.rotuloOrdemCodigo = QStringLiteral("Código");
+    c.rotuloEstorno = QStringLiteral("Estorno de Despesas");
+    c.tipoDocumento = 5;
+    c.filtroTipoAtivo = false;
+    return c;
+}
+
+// The percentage of a SEFIP base: empty when not typed.
+std::optional<Currency> percentual(const EditDinheiro* e)
+{
+    return e->text().trimmed().isEmpty() ? std::nullopt : e->valor();
+}
+
+} // namespace
+
+TEXECaixaDespesaRestosAPagar::TEXECaixaDespesaRestosAPagar(QWidget* parent) : JanelaCaixa(configuracao(), parent)
+{
+    setObjectName(QStringLiteral("TEXECaixaDespesaRestosAPagar"));
+    liquidar = [this](int nemp, const QString& ano) {
+        TFrmLiquidacao_RP janela(nemp, ano, this);
+        janela.exibir();
+    };
+    grade = [this](const PagamentoRP& p,
+                   std::vector<LinhaRetencao> linhas) -> std::optional<std::vector<LinhaRetencao>> {
+        TFormStringGrid g(CompletarZeros(p.NEMP_RP, 7), CompletarZeros(p.PARCELA, 2), p.VL_EMP, p.VALOR,
+                          std::move(linhas), this);
+        if (g.exibir() != QDialog::Accepted)
+            return std::nullopt;
+        return g.resultado();
+    };
+
+    auto* f = formulario();
+    auto codigo = [&](const QString& rotulo, const char* nome, int tamanho) {
+        auto* e = new EditCodigo(tamanho, this);
+        e->setObjectName(QString::fromLatin1(nome));
+        f->addRow(rotulo, e);
+        return e;
+    };
+    auto texto = [&](const QString& rotulo, const char* nome, int tamanho) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(nome));
+        e->setMaxLength(tamanho);
+        f->addRow(rotulo, e);
+        return e;
+    };
+    auto dinheiro = [&](const QString& rotulo, const char* nome) {
+        auto* e = new EditDinheiro(this);
+        e->setObjectName(QString::fromLatin1(nome));
+        f->addRow(rotulo, e);
+        return e;
+    };
+    nemp_ = codigo(QStringLiteral("Nº Empenho"), "edtNumEmpenho", 7);
+    ano_ = codigo(QStringLiteral("Ano do Empenho"), "edtAnoEmpenho", 4);
+    parcela_ = codigo(QStringLiteral("Nº Parcela"), "edtParcela", 2);
+    fornecedor_ = codigo(QStringLiteral("Contribuinte*"), "edtFornecedor", 14);
+    fornecedor_->setEnabled(false);
+    complemento_ = texto(QStringLiteral("Complemento"), "edtComplemento", 50);
+    conta_ = codigo(QStringLiteral("Conta*"), "edtConta", 5);
+    doc_ = texto(QStringLiteral("Documento"), "edtDocumento", 30);
+    fonte_ = codigo(QStringLiteral("FT Recurso*"), "edtFonte", 3);
+    detalhe_ = new QComboBox(this);
+    detalhe_->setObjectName(QStringLiteral("cbDetalheFonte"));
+    montarDetalheFonte(detalhe_, fonte_, exercicio());
+    f->addRow(QStringLiteral("Detalhe FT*"), detalhe_);
+    chave_ = codigo(QStringLiteral("Conta RP*"), "edtContaRP", 5);
+    exercicio_ = new GrupoRadio(
+        QStringLiteral("Tipo da Fonte de Recurso"),
+        {QStringLiteral("Recursos do Exercício"), QStringLiteral("Recursos do Exercício Anterior")}, this);
+    f->addRow(exercicio_);
+    bruto_ = dinheiro(QStringLiteral("Valor Bruto R$*"), "edtValorBruto");
+    liquido_ = dinheiro(QStringLiteral("Valor Liquido R$*"), "edtValorLiquido");
+    data_ = new EditMascara(QStringLiteral("99/99/9999"), this);
+    data_->setObjectName(QStringLiteral("edtData"));
+    f->addRow(QStringLiteral("Data*"), data_);
+    docDebAut_ = texto(QStringLiteral("Deb. Automatico*"), "edtDebAut", 11);
+    cheque_ = texto(QStringLiteral("Cheque*"), "edtCheque", 6);
+    numeroNF_ = texto(QStringLiteral("Número NF"), "edtNumeroNF", 15);
+    serieNF_ = texto(QStringLiteral("Série da NF"), "edtSerieNF", 12);
+    dataNF_ = new EditMascara(QStringLiteral("99/99/9999"), this);
+    dataNF_->setObjectName(QStringLiteral("edtDataNF"));
+    f->addRow(QStringLiteral("Data da NF"), dataNF_);
+    historico_ = new QPlainTextEdit(this);
+    historico_->setObjectName(QStringLiteral("memHistorico"));
+    historico_->setMaximumHeight(80);
+    f->addRow(QStringLiteral("Histórico*"), historico_);
+    auto* gefip = new QGroupBox(QStringLiteral("Base de Cálculo GEFIP "), this);
+    auto* fg = new QFormLayout(gefip);
+    inss_ = new EditDinheiro(gefip);
+    irrf_ = new EditDinheiro(gefip);
+    rpps_ = new EditDinheiro(gefip);
+    fg->addRow(QStringLiteral("INSS"), inss_);
+    fg->addRow(QStringLiteral("IRRF"), irrf_);
+    fg->addRow(QStringLiteral("Prev.Propria"), rpps_);
+    f->addRow(gefip);
+    auto* totais = new QGroupBox(this);
+    auto* ft = new QFormLayout(totais);
+    auto total = [&](const QString& legenda, const char* nome) {
+        auto* l = new QLabel(QStringLiteral("0,00"), totais);
+        l->setObjectName(QString::fromLatin1(nome));
+        ft->addRow(legenda, l);
+        return l;
+    };
+    lbRestos_ = total(QStringLiteral("Valor Rest. a Pagar R$"), "lbValorRP");
+    lbLiquidado_ = total(QStringLiteral("Valor Liquidado R$:"), "lbValorLiquidado");
+    lbPago_ = total(QStringLiteral("Valor Pago R$:"), "lbValorPago");
+    lbSaldo_ = new QLabel(QStringLiteral("0,00"), totais);
+    lbSaldo_->setObjectName(QStringLiteral("lbSaldo"));
+    lbSaldoLegenda_ =
+        new QLabel(estorno() ? QStringLiteral("Saldo para Estorno R$:") : QStringLiteral("Saldo a Pagar R$:"), totais);
+    ft->addRow(lbSaldoLegenda_, lbSaldo_);
+    f->addRow(totais);
+
+    ligarData(data_);
+    ligarPesquisa(conta_, QStringLiteral("1"));
+    ligarPesquisa(chave_, QStringLiteral("2"));
+    connect(ano_, &QLineEdit::editingFinished, this, [this] {
+        if (estado() != Estado::Lista)
+            carregarEmpenho();
+    });
+    connect(parcela_, &QLineEdit::editingFinished, this, [this] {
+        if (estado() == Estado::Inclusao)
+            sairParcela();
+    });
+    connect(conta_, &QLineEdit::editingFinished, this, [this] {
+        if (estado() != Estado::Lista && !conta_->text().isEmpty())
+            fontesDaConta();
+    });
+    connect(bruto_, &QLineEdit::editingFinished, this, [this] {
+        if (estado() == Estado::Inclusao && !estorno())
+            sairBruto();
+    });
+    connect(liquido_, &QLineEdit::editingFinished, this, [this] {
+        if (estado() == Estado::Inclusao)
+            sairLiquido();
+    });
+    connect(data_, &QLineEdit::editingFinished, this, [this] {
+        const QDate d = QDate::fromString(data_->text(), u"dd/MM/yyyy");
+        if (estorno() && estado() == Estado::Inclusao && estornada_.dataPagamento.isValid() && d.isValid() &&
+            estornada_.dataPagamento > d) {
+            ui().showMessage(kMsgDataEstornoAntesPagamento + estornada_.dataPagamento.toString(u"dd/MM/yyyy"));
+            data_->setText(estornada_.dataPagamento.toString(u"dd/MM/yyyy"));
+            data_->setFocus();
+        }
+    });
+    listar();
+}
+
+PagamentoRP TEXECaixaDespesaRestosAPagar::entrada() const
+{
+    PagamentoRP p = estorno() ? estornada_ : PagamentoRP{};
+    p.TPLANCAMENTO = modo();
+    p.NEMP_RP = nemp_->text().toInt();
+    p.ANO_RP = ano_->text().trimmed();
+    p.PARCELA = parcela_->text().toInt();
+    p.CODCONTA = conta_->text().toInt();
+    p.CHAVE = chave_->text().toInt();
+    p.TPPAGO = fonte_->text().trimmed();
+    p.DETALHE_FT = detalheDoItem(exercicio(), detalhe_->currentIndex());
+    p.FT_EXERCICIO = exercicio_->indice() + 1;
+    p.FORNECEDOR = fornecedor_->text().trimmed();
+    p.COMPLEMENTO = complemento_->text();
+    p.DOC = doc_->text();
+    p.DOC_DEBAUT = docDebAut_->text().trimmed();
+    p.CHEQUE = cheque_->text().trimmed();
+    p.NUMERONF = numeroNF_->text().trimmed();
+    p.SERIENF = serieNF_->text().trimmed();
+    p.DATANF = QDate::fromString(dataNF_->text(), u"dd/MM/yyyy");
+    p.DATAMOV = QDate::fromString(data_->text(), u"dd/MM/yyyy");
+    p.HISTORICO = historico_->toPlainText();
+    p.VL_EMP = bruto_->valorOuZero();
+    p.VALOR = liquido_->valorOuZero();
+    p.VIBINSS = percentual(inss_);
+    p.VIBIRRF = percentual(irrf_);
+    p.VIBRPPS = percentual(rpps_);
+    return p;
+}
+
+void TEXECaixaDespesaRestosAPagar::novaEntrada()
+{
+    situacao_ = {};
+    estornada_ = {};
+    valorConferido_ = false;
+    for (QLineEdit* e :
+         std::initializer_list<QLineEdit*>{nemp_, ano_, parcela_, conta_, fonte_, chave_, fornecedor_, complemento_,
+                                           doc_, docDebAut_, cheque_, numeroNF_, serieNF_, data_, dataNF_})
+        e->clear();
+    bruto_->definirValor(Currency());
+    liquido_->definirValor(Currency());
+    for (EditDinheiro* e : {inss_, irrf_, rpps_})
+        e->definirValor(Currency::fromCents(10000));
+    historico_->clear();
+    exercicio_->definirIndice(0);
+    detalhe_->setCurrentIndex(0);
+    mostrarTotais();
+}
+
+bool TEXECaixaDespesaRestosAPagar::carregarEntrada(const db::Dataset& l)
+{
+    if (l.value(QStringLiteral("RD")).asInt() != 2 || l.value(QStringLiteral("OE")).asInt() != 2) {
+        ui().showMessage(kMsgEdicaoRetencao);
+        return false;
+    }
+    nemp_->setText(l.value(QStringLiteral("NEMP_RP")).asString());
+    ano_->setText(l.value(QStringLiteral("ANO_RP")).asString().trimmed());
+    parcela_->setText(l.value(QStringLiteral("PARCELA")).asString());
+    conta_->setText(l.value(QStringLiteral("CODCONTA")).asString());
+    chave_->setText(l.value(QStringLiteral("CHAVE")).asString());
+    fonte_->setText(l.value(QStringLiteral("TPPAGO")).asString().trimmed());
+    fornecedor_->setText(l.value(QStringLiteral("FORNECEDOR")).asString().trimmed());
+    complemento_->setText(l.value(QStringLiteral("COMPLEMENTO")).asString());
+    doc_->setText(l.value(QStringLiteral("DOC")).asString());
+    docDebAut_->setText(l.value(QStringLiteral("DOC_DEBAUT")).asString().trimmed());
+    cheque_->setText(l.value(QStringLiteral("CHEQUE")).asString().trimmed());
+    numeroNF_->setText(l.value(QStringLiteral("NUMERONF")).asString().trimmed());
+    serieNF_->setText(l.value(QStringLiteral("SERIENF")).asString().trimmed());
+    dataNF_->setText(l.value(QStringLiteral("DATANF")).asDate().toString(u"dd/MM/yyyy"));
+    data_->setText(l.value(QStringLiteral("DATAMOV")).asDate().toString(u"dd/MM/yyyy"));
+    historico_->setPlainText(l.value(QStringLiteral("HISTORICO")).asString());
+    bruto_->definirValor(l.value(QStringLiteral("VL_EMP")).asCurrency());
+    liquido_->definirValor(l.value(QStringLiteral("VALOR")).asCurrency());
+    exercicio_->definirIndice(std::max(0, l.value(QStringLiteral("FT_EXERCICIO")).asInt() - 1));
+    selecionarDetalhe(detalhe_, l.value(QStringLiteral("DETALHE_FT")).asString(), exercicio());
+    const struct {
+        EditDinheiro* e;
+        const char* coluna;
+    } bases[] = {{inss_, "VIBINSS"}, {irrf_, "VIBIRRF"}, {rpps_, "VIBRPPS"}};
+    for (const auto& b : bases) {
+        const db::Value v = l.value(QString::fromLatin1(b.coluna));
+        if (v.isNull())
+            b.e->clear();
+        else
+            b.e->definirValor(v.asCurrency());
+    }
+    situacao_ = situacaoRP(banco(), nemp_->text().toInt(), ano_->text(), ctx().CompetenciaAtual, ctx().GrupoTrabalho);
+    mostrarTotais();
+    return true;
+}
+
+void TEXECaixaDespesaRestosAPagar::aoMostrarEntrada()
+{
+    const bool inclusao = estado() == Estado::Inclusao;
+    for (QWidget* w : std::initializer_list<QWidget*>{nemp_, ano_, parcela_})
+        w->setEnabled(inclusao);
+    const bool deCopia = !inclusao || estorno();
+    for (QWidget* w : std::initializer_list<QWidget*>{bruto_, liquido_, conta_, fonte_, chave_, cheque_, docDebAut_})
+        w->setEnabled(!deCopia || (!inclusao && (w == cheque_ || w == docDebAut_)));
+    exercicio_->setEnabled(inclusao);
+    rotuloTipo()->setText(estorno() ? QStringLiteral("Estorno de Pagamento R.P.")
+                                    : QStringLiteral("Pagamento de R.P."));
+    rotuloTipo()->setStyleSheet(estorno() ? QStringLiteral("color: red; font-weight: bold")
+                                          : QStringLiteral("color: navy; font-weight: bold"));
+    (inclusao ? static_cast<QWidget*>(nemp_) : static_cast<QWidget*>(complemento_))->setFocus();
+}
+
+void TEXECaixaDespesaRestosAPagar::mostrarTotais()
+{
+    lbRestos_->setText((situacao_.empenho.inscrito() - situacao_.totalCancelado).format());
+    lbLiquidado_->setText(situacao_.valorLiquidado.format());
+    lbPago_->setText((situacao_.totalPago - situacao_.totalEstornado).format());
+    lbSaldo_->setText(situacao_.saldoAPagar(estorno()).format());
+}
+
+bool TEXECaixaDespesaRestosAPagar::carregarEmpenho()
+{
+    const int nemp = nemp_->text().toInt();
+    situacao_ = situacaoRP(banco(), nemp, ano_->text().trimmed(), ctx().CompetenciaAtual, ctx().GrupoTrabalho);
+    if (!situacao_.encontrado) {
+        ui().error(kMsgRPNaoCadastradoGrupo, kCaptionAtencao);
+        nemp_->setFocus();
+        return false;
+    }
+    nemp_->setText(CompletarZeros(nemp, 7));
+    if (estado() == Estado::Inclusao) {
+        fornecedor_->setText(situacao_.empenho.FORNECEDOR);
+        if (estorno()) {
+            ui().warning(kMsgNumeroParcelaEstorno);
+            historico_->setPlainText(historicoEstornoRP(nemp, situacao_.empenho.ANO));
+        } else {
+            historico_->setPlainText(historicoPagamentoRP(nemp, situacao_.empenho.ANO));
+            parcela_->setText(QString::number(situacao_.ultimaParcela + 1));
+            bruto_->definirValor(situacao_.valorPadrao());
+            liquido_->definirValor(situacao_.valorPadrao());
+        }
+        // The SEFIP bases belong to the services by individuals.
+        const bool gefip = situacao_.empenho.NDESP == u"3390360000";
+        for (EditDinheiro* e : {inss_, irrf_, rpps_}) {
+            e->setEnabled(gefip);
+            if (gefip)
+                e->definirValor(Currency::fromCents(10000));
+            else
+                e->clear();
+        }
+        parcela_->setFocus();
+    }
+    mostrarTotais();
+    return true;
+}
+
+void TEXECaixaDespesaRestosAPagar::fontesDaConta()
+{
+    const QStringList fontes =
+        tavrin::fontesDaConta(banco(), conta_->text().toInt(), situacao_.empenho.FONTE, estado() == Estado::Alteracao);
+    if (estado() == Estado::Inclusao && !estorno())
+        fonte_->setText(fontes.value(0));
+}
+
+void TEXECaixaDespesaRestosAPagar::sairParcela()
+{
+    PagamentoRP p = entrada();
+    if (!estorno()) {
+        doc_->setText(docPagamentoRP(p.NEMP_RP, p.ANO_RP, p.PARCELA));
+        conta_->setFocus();
+        return;
+    }
+    p.TPLANCAMENTO = 2;
+    const bool achou = sairParcelaEstornoRP(p, situacao_);
+    estornada_ = p;
+    conta_->setText(p.CODCONTA ? QString::number(p.CODCONTA) : QString());
+    fonte_->setText(p.TPPAGO);
+    chave_->setText(p.CHAVE ? QString::number(p.CHAVE) : QString());
+    cheque_->setText(p.CHEQUE);
+    docDebAut_->setText(p.DOC_DEBAUT);
+    doc_->setText(p.DOC);
+    bruto_->definirValor(p.VL_EMP);
+    liquido_->definirValor(p.VALOR);
+    if (!achou) {
+        if (p.codigoPagamento && !(p.VL_EMP > Currency()))
+            cancelar();
+        else
+            parcela_->setFocus();
+        return;
+    }
+    selecionarDetalhe(detalhe_, p.DETALHE_FT, exercicio());
+    data_->setText(p.DATAMOV.toString(u"dd/MM/yyyy"));
+    data_->setFocus();
+}
+
+void TEXECaixaDespesaRestosAPagar::sairBruto()
+{
+    PagamentoRP p = entrada();
+    const auto r = sairBrutoRP(p, situacao_, [this, &p] {
+        if (liquidar)
+            liquidar(p.NEMP_RP, p.ANO_RP);
+        situacao_ = situacaoRP(banco(), p.NEMP_RP, p.ANO_RP, ctx().CompetenciaAtual, ctx().GrupoTrabalho);
+    });
+    valorConferido_ = r == ResultadoBrutoRP::Aceito;
+    bruto_->definirValor(p.VL_EMP);
+    liquido_->definirValor(p.VALOR);
+    mostrarTotais();
+    if (r == ResultadoBrutoRP::Cancelar)
+        cancelar();
+    else if (r == ResultadoBrutoRP::Refazer)
+        bruto_->setFocus();
+}
+
+void TEXECaixaDespesaRestosAPagar::sairLiquido()
+{
+    const Currency bruto = bruto_->valorOuZero();
+    const Currency liquido = liquido_->valorOuZero();
+    if (liquido > bruto) {
+        ui().showMessage(QStringLiteral("O valor líquido da parcela não pode ser maior que o valor bruto."));
+        liquido_->definirValor(bruto);
+        liquido_->setFocus();
+        return;
+    }
+    if (liquido < Currency()) {
+        ui().showMessage(QStringLiteral("O valor não pode ser menor que R$ 0,00"));
+        liquido_->setFocus();
+        return;
+    }
+    if (!estorno() && !conferirSaldoDebito(banco(), conta_->text().toInt(), liquido, exercicio(), ctx().BloquearSaldo))
+        cancelar();
+}
+
+std::vector<int> TEXECaixaDespesaRestosAPagar::gravarEntrada()
+{
+    PagamentoRP p = entrada();
+    if (estado() == Estado::Alteracao) {
+        if (!ui().question(kCaptionSistema, QStringLiteral("Confirmar a Gravação?")))
+            return {};
+        if (!alterarPagamentoRP(banco(), codigoAtual(), p))
+            return {};
+        return {codigoAtual()};
+    }
+    if (!validarPagamentoRP(p, situacao_, valorConferido_))
+        return {};
+    std::vector<LinhaRetencao> retencoes;
+    if (p.VL_EMP > p.VALOR) {
+        auto fechadas = grade ? grade(p, linhasRetencao(banco(), ctx().UnidadeGestora)) : std::nullopt;
+        if (!fechadas)
+            return {};
+        retencoes = *fechadas;
+    }
+    if (!ui().question(kCaptionSistema, QStringLiteral("Confirmar a Gravação?")))
+        return {};
+    const auto codigo = gravarPagamentoRP(banco(), p, retencoes);
+    if (!codigo)
+        return {};
+    const QString inconsistencia = inconsistenciaRetencoesRP(banco());
+    if (!inconsistencia.isEmpty())
+        ui().error(inconsistencia);
+    return {*codigo};
+}
+
+void TEXECaixaDespesaRestosAPagar::excluir()
+{
+    if (lista().recNo() == 0)
+        return;
+    const int codigo = lista().value(QStringLiteral("CODIGO")).asInt();
+    const int nemp = lista().value(QStringLiteral("NEMP_RP")).asInt();
+    const QString ano = lista().value(QStringLiteral("ANO_RP")).asString().trimmed();
+    if (excluirPagamentoRP(banco(), codigo, nemp, ano, !estorno(), ctx().DataSessao))
+        listar();
+}
+
+} // namespace tavrin
