@@ -1,5 +1,6 @@
 #include "execution/RestosAPagar.h"
 
+#include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -69,6 +70,15 @@ bool refusaExclusaoForaDoDia(const QDate& datacad, const ContextoRP& c)
 }
 
 } // namespace
+
+ContextoRP ContextoRP::atual()
+{
+    ContextoRP c{ctx().CompetenciaAtual, ctx().UnidadeGestora, ctx().CpfOperador, ctx().VersaoFonte};
+    const QDate sessao = QDate::fromString(ctx().DataSessao, QStringLiteral("dd/MM/yyyy"));
+    if (sessao.isValid())
+        c.dataSessao = sessao;
+    return c;
+}
 
 InscricaoRP calcularInscricao(Currency e, Currency c, Currency l, Currency p)
 {

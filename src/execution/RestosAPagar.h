@@ -52,6 +52,8 @@ struct ContextoRP {
     QDate hoje = QDate::currentDate();
     QDate dataSessao = QDate::currentDate();
     int exercicio() const { return competencia.mid(2, 4).toInt(); }
+    // The session's values from the working context.
+    static ContextoRP atual();
 };
 
 // The inscribed parts from E (committed), C (cancelled), L (liquidated) and

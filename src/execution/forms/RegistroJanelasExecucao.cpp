@@ -5,6 +5,7 @@
 #include "execution/forms/JanelasDecreto.h"
 #include "execution/forms/TEXECaixaDespesaOrcamentaria.h"
 #include "execution/forms/JanelasLiquidacao.h"
+#include "execution/forms/JanelasRestosAPagar.h"
 #include "execution/forms/TFrmEmpenho.h"
 #include "execution/forms/TFrmReservaOrcamentaria.h"
 #include "execution/forms/TTelaExecucao.h"
@@ -16,6 +17,7 @@ void registrarJanelasExecucao(TFrmPrincipal& principal)
 {
     registrarJanelasDecreto();
     registrarJanelasLiquidacao();
+    registrarJanelasRestosAPagar(principal);
     janelasExecucao()[QStringLiteral("TFrmEmpenho")] = [](QWidget* dono) { TFrmEmpenho(dono).exibir(); };
     janelasExecucao()[QStringLiteral("TEXECaixaDespesaOrcamentaria")] = [](QWidget* dono) {
         TEXECaixaDespesaOrcamentaria(dono).exibir();
