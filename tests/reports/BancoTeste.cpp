@@ -51,7 +51,9 @@ QString bancoModelo()
     const QString temporario = modelo + QStringLiteral(".") + QString::number(QCoreApplication::applicationPid());
     {
         db::Database b;
-        CriarBancoAno(b, temporario, 2021);
+        // Without the federal reference tables: the fixtures insert the few rows
+        // they need, and the model must not depend on which test builds it first.
+        CriarBancoAno(b, temporario, 2021, false);
         b.disconnect();
     }
     if (!QFile::rename(temporario, modelo))
