@@ -165,6 +165,53 @@ TEST_F(JanelasRestos, RedatedRowIsStillNotDeletableAndShowsAnIndividual)
     EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBRESTOSAPG")).asInt(), 1);
 }
 
+TEST_F(JanelasRestos, RegisterInsertsWhatWasTyped)
+{
+    banco().execute(QStringLiteral("update or insert into TBSUBELEMENTO (COD_ELEMENTO, COD_SUBELEMENTO, DESCRICAO) "
+                                   "values ('30', '001', 'GENEROS') matching (COD_ELEMENTO, COD_SUBELEMENTO)"));
+    banco().execute(
+        QStringLiteral("update or insert into TBSUBELEMENTO_STN (SUBELEMENTO, NDESP, DESCRICAO, ATIVA, ANO) "
+                       "values ('01', '339030', 'GENEROS', 'S', '2021') matching (SUBELEMENTO, NDESP, ANO)"));
+    ScriptedInteraction ui;
+    TfrmCadRestosAPg janela;
+    achar<QPushButton>(&janela, "btnIncluir")->click();
+    const std::pair<const char*, const char*> campos[] = {
+        {"EditNEMP", "31"},         {"EditANO", "2020"},           {"EditORGAO", "02001"},
+        {"EditFUNCAO", "04"},       {"EditSUBFUNCAO", "122"},      {"EditPROGRAMA", "0002"},
+        {"EditACAO", "2001"},       {"EditNDESP", "3390300000"},   {"EditFONTE", "002"},
+        {"EditSUBELEMENTO", "001"}, {"EditSUBELEMENTO_STN", "01"},
+    };
+    for (const auto& [nome, valor] : campos)
+        digitar(achar<QLineEdit>(&janela, nome), QString::fromLatin1(valor));
+    EXPECT_EQ(achar<QLineEdit>(&janela, "EditNEMP")->text(), QStringLiteral("0000031"));
+    for (const auto& [nome, valor] :
+         {std::pair{"EditVALOR_EMP", "1.000,00"}, std::pair{"EditVALOR_CANC_ANT", "100,00"},
+          std::pair{"EditVALOR_LIQ_ANT", "700,00"}, std::pair{"EditVALOR_PG_ANT", "900,00"}})
+        digitar(achar<QLineEdit>(&janela, nome), QString::fromLatin1(valor));
+    // P above L is corrected in place with its message.
+    EXPECT_EQ(ui.messages().first(), kMsgPagoMaiorLiquidado);
+    EXPECT_EQ(achar<QLineEdit>(&janela, "EditVALOR_PG_ANT")->text(), QStringLiteral("700,00"));
+    digitar(achar<QLineEdit>(&janela, "EditVALOR_PG_ANT"), QStringLiteral("200,00"));
+    achar<QLineEdit>(&janela, "EditData")->setText(QStringLiteral("04/05/2020"));
+    achar<QPlainTextEdit>(&janela, "MemoHistorico")->setPlainText(QStringLiteral("MATERIAL"));
+    auto* cpf = achar<QLineEdit>(&janela, "EditCpfCnpj");
+    cpf->setText(QStringLiteral("52998224725"));
+    achar<QPushButton>(&janela, "btnBuscaDocumento")->click();
+    ui.yes();
+    ASSERT_TRUE(janela.gravar()) << ui.messages().join('|').toStdString();
+    db::Query q(banco());
+    q.setSql(QStringLiteral("select FORNECEDOR, VALOR_RP_P, VALOR_RP_NP, TPCRED, DETALHE_FT from TBRESTOSAPG "
+                            "where NEMP = 31"));
+    q.open();
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.field(0).asString().trimmed(), QStringLiteral("00052998224725"));
+    EXPECT_EQ(q.field(1).asCurrency(), dinheiro("500"));
+    EXPECT_EQ(q.field(2).asCurrency(), dinheiro("200"));
+    EXPECT_EQ(q.field(3).asString(), QStringLiteral("1"));
+    EXPECT_EQ(q.field(4).asString(), QStringLiteral("0000"));
+    EXPECT_EQ(janela.lista().recordCount(), 1);
+}
+
 TEST_F(JanelasRestos, StatementOfAnIndividualFoundByCpf)
 {
     inscrito(7, QDate(2021, 3, 10));
