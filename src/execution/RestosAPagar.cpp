@@ -416,6 +416,21 @@ bool dividaHabilitada(const QString& ndesp)
     return exigeDividaConsolidada(ndesp, QStringLiteral("01"));
 }
 
+std::vector<DividaRP> dividasDaUnidade(db::Database& banco, const QString& unidade)
+{
+    db::Query q(banco);
+    q.setSql(QStringLiteral("select ID_DIVIDA, NUMERO, ANO, ORIGEM from TBDIVIDACONSOLIDADA "
+                            "where UND_GESTORA = :unidade order by NUMERO, ANO"));
+    q.bind(QStringLiteral("unidade"), unidade);
+    q.open();
+    std::vector<DividaRP> r;
+    for (; !q.eof(); q.next())
+        r.push_back({q.field(0).asInt(), q.field(1).asString().trimmed() + QStringLiteral(" - ") +
+                                             q.field(2).asString().trimmed() + QStringLiteral(" - ") +
+                                             q.field(3).asString().trimmed()});
+    return r;
+}
+
 const std::vector<ItemDetalheFonte>& itensDetalheFonte(int exercicio)
 {
     static const std::vector<ItemDetalheFonte> ate2019{

@@ -121,6 +121,14 @@ bool conferirSubelementoStnRP(db::Database& banco, const QString& ndesp, const Q
 // The debt lookup is open to the debt elements and 91.
 bool dividaHabilitada(const QString& ndesp);
 
+// The debt lookup: the consolidated debts of the managing unit, by NUMERO
+// and ANO, shown as NUMERO, ANO and ORIGEM and stored by ID_DIVIDA.
+struct DividaRP {
+    int id = 0;
+    QString texto;
+};
+std::vector<DividaRP> dividasDaUnidade(db::Database& banco, const QString& unidade);
+
 // "Detalhe Fonte*": the items of the exercise (three up to 2019, eight after).
 struct ItemDetalheFonte {
     QString codigo, texto;

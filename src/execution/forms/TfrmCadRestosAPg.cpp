@@ -53,7 +53,6 @@ const CampoCodigo kCampos[] = {
     {"SUBELEMENTO_STN", "Subelemento STN*", 2},
     {"NUMEROOBRA", "Nº Obra", 8},
     {"NUMEROLICI", "Nº Licitação", 9},
-    {"DIVIDACONSOLIDADA", "Dívida Consolidada", 9},
 };
 const std::pair<const char*, CampoRP> kClassificacao[] = {
     {"ORGAO", CampoRP::Orgao},       {"FUNCAO", CampoRP::Funcao}, {"SUBFUNCAO", CampoRP::Subfuncao},
@@ -154,6 +153,11 @@ TfrmCadRestosAPg::TfrmCadRestosAPg(QWidget* parent)
         connect(e, &QLineEdit::editingFinished, this, [this, coluna] { sairDoCampo(coluna); });
     }
     codigos_[QStringLiteral("NUMEROOBRA")]->setMaxLength(8);
+    divida_ = new QComboBox(manutencao_);
+    divida_->setObjectName(QStringLiteral("cbDivida"));
+    for (const DividaRP& d : dividasDaUnidade(BancoAno(), ContextoRP::atual().unidade))
+        divida_->addItem(d.texto, d.id);
+    esquerda->addRow(QStringLiteral("Dívida Consolidada"), divida_);
     detalhe_ = new QComboBox(manutencao_);
     detalhe_->setObjectName(QStringLiteral("cbDetalheFonte"));
     esquerda->addRow(QStringLiteral("Detalhe Fonte*"), detalhe_);
@@ -370,7 +374,7 @@ void TfrmCadRestosAPg::preencher(const RestoAPagar& rp)
     por("SUBELEMENTO_STN", rp.subelementoStn);
     por("NUMEROOBRA", rp.numeroObra);
     por("NUMEROLICI", rp.numeroLici);
-    por("DIVIDACONSOLIDADA", rp.divida ? QString::number(*rp.divida) : QString());
+    divida_->setCurrentIndex(rp.divida ? divida_->findData(*rp.divida) : -1);
     valores_[QStringLiteral("VALOR_EMP")]->definirValor(rp.empenhado);
     valores_[QStringLiteral("VALOR_CANC_ANT")]->definirValor(rp.canceladoAnt);
     valores_[QStringLiteral("VALOR_LIQ_ANT")]->definirValor(rp.liquidadoAnt);
@@ -410,8 +414,8 @@ RestoAPagar TfrmCadRestosAPg::lerCampos() const
     rp.subelementoStn = t("SUBELEMENTO_STN");
     rp.numeroObra = t("NUMEROOBRA");
     rp.numeroLici = t("NUMEROLICI");
-    if (!t("DIVIDACONSOLIDADA").isEmpty())
-        rp.divida = t("DIVIDACONSOLIDADA").toInt();
+    if (divida_->currentIndex() >= 0)
+        rp.divida = divida_->currentData().toInt();
     rp.detalheFonte = detalhe_->currentData().toString();
     rp.data = QDate::fromString(data_->text(), QStringLiteral("dd/MM/yyyy"));
     rp.tpEmpenho = QString::number(tpEmpenho_->currentIndex() + 1);
@@ -456,9 +460,9 @@ void TfrmCadRestosAPg::sairDoCampo(const QString& coluna)
         }
         if (campo == CampoRP::Natureza) {
             const bool divida = dividaHabilitada(e->text());
-            codigos_[QStringLiteral("DIVIDACONSOLIDADA")]->setEnabled(divida);
+            divida_->setEnabled(divida);
             if (!divida)
-                codigos_[QStringLiteral("DIVIDACONSOLIDADA")]->clear();
+                divida_->setCurrentIndex(-1);
         }
         if (campo == CampoRP::Fonte)
             sairDaFonte();
@@ -509,7 +513,7 @@ void TfrmCadRestosAPg::incluir()
     detalhe_->setEnabled(!ate2019);
     for (QLineEdit* e : codigos_)
         e->setEnabled(true);
-    codigos_[QStringLiteral("DIVIDACONSOLIDADA")]->setEnabled(false);
+    divida_->setEnabled(false);
     for (EditDinheiro* e : valores_)
         e->setEnabled(true);
     tpCred_->setEnabled(true);
@@ -539,7 +543,9 @@ bool TfrmCadRestosAPg::alterar()
     tpCred_->setEnabled(false);
     credor_->setEnabled(false);
     documento_->setEnabled(false);
-    codigos_[QStringLiteral("DIVIDACONSOLIDADA")]->setEnabled(dividaHabilitada(rp->ndesp));
+    divida_->setEnabled(dividaHabilitada(rp->ndesp));
+    if (!divida_->isEnabled())
+        divida_->setCurrentIndex(-1);
     dataCad_->setText(lista_.value(QStringLiteral("DATACAD")).asDate().toString(QStringLiteral("dd/MM/yyyy")));
     alterarDataCad_->setEnabled(true);
     alterarDataCad_->setChecked(false);

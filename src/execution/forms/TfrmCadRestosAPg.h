@@ -63,7 +63,7 @@ private:
     EditMascara* data_;
     EditMascara* dataCad_;
     QCheckBox* alterarDataCad_;
-    QComboBox *tpEmpenho_, *tpMeta_, *detalhe_, *credor_;
+    QComboBox *tpEmpenho_, *tpMeta_, *detalhe_, *credor_, *divida_;
     GrupoRadio* tpCred_;
     QLineEdit* documento_;
     QPlainTextEdit* historico_;
