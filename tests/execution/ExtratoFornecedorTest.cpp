@@ -8,10 +8,12 @@
 #include "execution/TQr_Emi_Rel_ExtraDespesaFornecedor.h"
 #include "execution/TQr_Emi_Rel_ExtraDespesaFornecedorPagamentoDetalhado.h"
 #include "execution/TQr_Emi_Rel_ExtraDespesaFornecedorRP.h"
+#include "execution/TQr_Emi_Rel_ImpostosRecolhidos.h"
 #include "report/Render.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include <tuple>
 
 namespace tavrin::test {
 
@@ -146,6 +148,32 @@ TEST_F(ExtratoFornecedorTeste, BudgetStatementsAsPdf)
           "Total dos Pagamentos R$ 470,00", "Total dos Estornos de Pagamentos R$ 100,00",
           "Saldo a Pagar (Emp - Est - (Pg - EstPg)) R$ 530,00"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
+}
+
+TEST_F(ExtratoFornecedorTeste, WithheldTaxesOfTheWorkGroupAsPdf)
+{
+    empenho(1, QStringLiteral("1000.00"), QStringLiteral("022021"));
+    for (auto [codigo, conta, valor] : {std::tuple{8, 10, "25.00"}, std::tuple{9, 30, "15.00"}}) {
+        Caixa c;
+        c.codigo = codigo;
+        c.codConta = conta;
+        c.valor = QString::fromLatin1(valor);
+        c.nemp = 1;
+        caixa(c);
+        banco().execute(QStringLiteral("update TBCAIXA set FORNECEDOR = '11222333000181' where CODIGO = :c"),
+                        {{"c", codigo}});
+    }
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(QStringLiteral("impostos.pdf"));
+    TQr_Emi_Rel_ImpostosRecolhidos rel(
+        linhaFavorecido(QStringLiteral("O'BRIEN COMERCIO LTDA"), QStringLiteral("11222333000181")));
+    rel.setRows(consultaImpostosRecolhidos(banco(), QStringLiteral("11222333000181"), false, 1));
+    ASSERT_TRUE(report::writePdf(rel.prepare(), pdf));
+    const QString texto = textoDaPagina(pdf);
+    for (const char* esperado : {"IMPOSTOS RECOLHIDOS", "Favorecido: O'BRIEN COMERCIO LTDA - CPF/CNPJ: 11222333000181",
+                                 "15/01/2021 20 1112500000", "Total R$ 25,00"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
+    EXPECT_EQ(consultaImpostosRecolhidos(banco(), QStringLiteral("11222333000181"), true, 1)->rowCount(), 2);
 }
 
 TEST_F(ExtratoFornecedorTeste, CarriedOverStatementCountsTheValueOnceAndSumsTheCancellations)

@@ -5,6 +5,7 @@
 #include "execution/TQr_Emi_Rel_ExtraDespesaFornecedor.h"
 #include "execution/TQr_Emi_Rel_ExtraDespesaFornecedorPagamentoDetalhado.h"
 #include "execution/TQr_Emi_Rel_ExtraDespesaFornecedorRP.h"
+#include "execution/TQr_Emi_Rel_ImpostosRecolhidos.h"
 #include "kit/forms/EditCodigo.h"
 #include "kit/forms/GradeDataset.h"
 #include "kit/forms/GrupoRadio.h"
@@ -156,8 +157,6 @@ TFrmConsultarExtratoFinancFornecedor::TFrmConsultarExtratoFinancFornecedor(bool 
     auto* sair = botao(QStringLiteral("&Sair"), "btnSair", this);
     for (QPushButton* b : {extrato_, impostos_, detalhado_})
         b->setEnabled(false);
-    // The withheld-taxes report belongs to the treasury's prints, not built yet.
-    impostos_->setVisible(false);
     for (QPushButton* b : {extrato_, impostos_, detalhado_, sair})
         botoes->addWidget(b);
     layout->addLayout(botoes);
@@ -182,6 +181,7 @@ TFrmConsultarExtratoFinancFornecedor::TFrmConsultarExtratoFinancFornecedor(bool 
             montarExtrato();
     });
     connect(extrato_, &QPushButton::clicked, this, &TFrmConsultarExtratoFinancFornecedor::imprimirExtrato);
+    connect(impostos_, &QPushButton::clicked, this, &TFrmConsultarExtratoFinancFornecedor::imprimirImpostos);
     connect(detalhado_, &QPushButton::clicked, this, &TFrmConsultarExtratoFinancFornecedor::imprimirDetalhado);
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -263,6 +263,22 @@ void TFrmConsultarExtratoFinancFornecedor::imprimirExtrato()
         emitir(rel);
     } else {
         TQr_Emi_Rel_ExtraDespesaFornecedor rel(p.inicio, p.fim, favorecido, comHistorico_->isChecked());
+        rel.setRows(linhas);
+        emitir(rel);
+    }
+    show();
+}
+
+void TFrmConsultarExtratoFinancFornecedor::imprimirImpostos()
+{
+    const QString favorecido = linhaFavorecido(nome_, fornecedor_);
+    auto linhas = consultaImpostosRecolhidos(BancoAno(), fornecedor_, todosGrupos_->isChecked(), ctx().GrupoTrabalho);
+    hide();
+    if (linhas->rowCount() == 0) {
+        report::TQr_Emi_SemMovimentacao vazio(QStringLiteral("IMPOSTOS RECOLHIDOS"), favorecido);
+        emitir(vazio);
+    } else {
+        TQr_Emi_Rel_ImpostosRecolhidos rel(favorecido);
         rel.setRows(linhas);
         emitir(rel);
     }

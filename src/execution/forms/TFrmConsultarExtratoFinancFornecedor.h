@@ -38,6 +38,7 @@ public:
     // "Selecionar o &Fornecedor" on the current creditor.
     void selecionarFornecedor();
     void imprimirExtrato();
+    void imprimirImpostos();
     void imprimirDetalhado();
     QString textoTotal(const char* nome) const; // "Total Empenhado" ...
 
