@@ -503,6 +503,27 @@ bool conferirDetalheFonte(const QString& fonte, const QString& codigo, int exerc
     return true;
 }
 
+bool fonteAbertaNaAlteracao(db::Database& banco, const ContextoRP& c, int nemp, const QString& ano)
+{
+    if (c.exercicio() != 2018)
+        return false;
+    return banco
+               .value(QStringLiteral("select count(*) from TBCAIXA where NEMP_RP = :nemp and ANO_RP = :ano"),
+                      {{"nemp", nemp}, {"ano", ano}})
+               .asInt() == 0;
+}
+
+bool detalheAbertoNaAlteracao(db::Database& banco, const QString& fonte, const QString& orgao, int exercicio)
+{
+    if (exercicio > 2019)
+        return true;
+    if (!fonteRpps(fonte))
+        return false;
+    bool ok = false;
+    const int poder = banco.value(kSqlPoderOrgao, {{"orgao", orgao}}).asString().trimmed().toInt(&ok);
+    return ok && poder >= 8;
+}
+
 bool documentoCpf(const QString& tpCred)
 {
     return tpCred.trimmed() == u"1";

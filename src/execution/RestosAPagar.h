@@ -145,6 +145,13 @@ DetalheSugerido detalheAoSairFonte(db::Database& banco, const QString& fonte, co
 // Leaving the combo: the detail is allowed for the source; the message otherwise.
 bool conferirDetalheFonte(const QString& fonte, const QString& codigo, int exercicio);
 
+// "&Alterar": in exercise 2018 the source opens again while the commitment
+// has no payment of restos a pagar; otherwise it stays locked.
+bool fonteAbertaNaAlteracao(db::Database& banco, const ContextoRP& c, int nemp, const QString& ano);
+// "&Alterar" up to 2019: the detail combo opens only for sources 410 and 420
+// of an órgão whose PODER is 8 or above; after 2019 it is open.
+bool detalheAbertoNaAlteracao(db::Database& banco, const QString& fonte, const QString& orgao, int exercicio);
+
 // The register's document mask by creditor kind: CPF for '1', CNPJ otherwise.
 bool documentoCpf(const QString& tpCred);
 

@@ -538,6 +538,9 @@ bool TfrmCadRestosAPg::alterar()
     preencher(*rp);
     for (const QString& c : kTravados)
         codigos_[c]->setEnabled(false);
+    const ContextoRP c = ContextoRP::atual();
+    codigos_[QStringLiteral("FONTE")]->setEnabled(fonteAbertaNaAlteracao(BancoAno(), c, rp->nemp, rp->ano));
+    detalhe_->setEnabled(detalheAbertoNaAlteracao(BancoAno(), rp->fonte, rp->orgao, c.exercicio()));
     for (EditDinheiro* e : valores_)
         e->setEnabled(false);
     tpCred_->setEnabled(false);
