@@ -216,6 +216,27 @@ values (7, '2020', '02001', '04', '122', '0002', '2001', '3390300000', '001', '0
           "2020 / 0000007 02001 3390300000 2001 001 01/06/2020 620,00 100,00", "Total R$ 620,00 100,00",
           "Saldo a Pagar R$ 520,00"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
+
+    // The detailed statement of the carried-over commitment, with its payment.
+    TQr_Emi_Rel_ExtraDespesaFornecedorPagamentoDetalhado det(
+        QStringLiteral("Extrato das Despesas de Restos a Pagar por Fornecedor - Detalhado"), p.inicio, p.fim,
+        linhaFavorecido(QStringLiteral("MARIA DA SILVA"), p.fornecedor), true, false);
+    det.setRows(linhasExtrato(banco(), p, ListaExtrato::Detalhado));
+    ASSERT_TRUE(report::writePdf(det.prepare(), pdf));
+    const QString detalhado = textoDaPagina(pdf);
+    for (const char* esperado :
+         {"0000007/2020", "Licitação: Sem Licitação", "05/03/2021 N", "Valor Total do Pagamento R$ 100,00",
+          "Total dos Empenhos R$ 700,00", "Total das Anulações de Empenho R$ 80,00", "Total das Liquidações R$ 700,00",
+          "Saldo a Pagar (Emp - Est - (Pg - EstPg)) R$ 520,00"})
+        EXPECT_TRUE(detalhado.contains(QString::fromUtf8(esperado))) << esperado << "\n" << detalhado.toStdString();
+}
+
+TEST(FiltroExtrato, TheFieldOfTheSelectionDialog)
+{
+    EXPECT_EQ(filtroDaSelecao(5, QStringLiteral("3390"))->campo, QStringLiteral("NDESP"));
+    EXPECT_EQ(filtroDaSelecao(0, QStringLiteral("02001"))->campo, QStringLiteral("ORGAO"));
+    EXPECT_FALSE(filtroDaSelecao(-1, QStringLiteral("1")));
+    EXPECT_FALSE(filtroDaSelecao(2, QString()));
 }
 
 } // namespace

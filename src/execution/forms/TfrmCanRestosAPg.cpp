@@ -14,6 +14,7 @@
 #include "report/forms/ReportOutput.h"
 #include "shell/Bancos.h"
 
+#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace tavrin {
@@ -154,6 +156,7 @@ TfrmCanRestosAPg::TfrmCanRestosAPg(QWidget* parent)
     resize(820, 640);
     mostrarLista();
 
+    historico_->installEventFilter(this);
     connect(incluir, &QPushButton::clicked, this, &TfrmCanRestosAPg::incluir);
     connect(excluir, &QPushButton::clicked, this, &TfrmCanRestosAPg::excluir);
     connect(relatorio, &QPushButton::clicked, this, &TfrmCanRestosAPg::imprimirRelatorio);
@@ -192,6 +195,16 @@ TfrmCanRestosAPg::TfrmCanRestosAPg(QWidget* parent)
 }
 
 TfrmCanRestosAPg::~TfrmCanRestosAPg() = default;
+
+bool TfrmCanRestosAPg::eventFilter(QObject* alvo, QEvent* e)
+{
+    if (alvo == historico_ && e->type() == QEvent::FocusIn)
+        historico_->moveCursor(QTextCursor::End);
+    if (alvo == historico_ && e->type() == QEvent::FocusOut && paginas_->currentWidget() == manutencao_ &&
+        historico_->toPlainText().size() <= 50)
+        ui().warning(kMsgHistoricoCurto);
+    return JanelaModal::eventFilter(alvo, e);
+}
 
 void TfrmCanRestosAPg::mostrarLista()
 {

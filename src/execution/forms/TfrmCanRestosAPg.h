@@ -45,6 +45,9 @@ public:
     void imprimirRelatorio();
     void imprimirGuia();
 
+protected:
+    bool eventFilter(QObject* alvo, QEvent* e) override;
+
 private:
     void mostrarLista();
     void limparInformacoes();
