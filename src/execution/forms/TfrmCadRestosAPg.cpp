@@ -285,7 +285,7 @@ TfrmCadRestosAPg::TfrmCadRestosAPg(QWidget* parent)
     connect(credor_, &QComboBox::activated, this, [this](int i) {
         if (!credores_.locate(QStringLiteral("CPFCNPJ"), {credor_->itemData(i).toString()}))
             return;
-        // The Part's kind follows TIPOCREDOR: "1" an individual.
+        // The creditor kind follows TIPOCREDOR: "1" an individual (CPF).
         const QSignalBlocker b(tpCred_);
         tpCred_->definirIndice(documentoCpf(credores_.value(QStringLiteral("TIPOCREDOR")).asString()) ? 0 : 1);
         documento_->clear();
