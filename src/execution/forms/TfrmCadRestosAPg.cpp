@@ -13,7 +13,9 @@
 #include "kit/forms/GradeDataset.h"
 #include "kit/forms/GrupoRadio.h"
 #include "registries/forms/TFrmFornecedor.h"
+#include "registries/CamposTabelas.h"
 #include "shell/Bancos.h"
+#include "treasury/TdmRestoAPagar.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -73,11 +75,43 @@ QPushButton* botao(const QString& texto, const char* nome, QWidget* pai)
     return b;
 }
 
+// The list's columns and their captions; the others stay hidden.
+const char* const kColunasLista[][2] = {
+    {"NEMP", "Nº do Empenho"},
+    {"ANO", "Ano"},
+    {"ORGAO", "Orgão"},
+    {"ACAO", "Ação"},
+    {"NDESP", "Natureza da Despesa"},
+    {"FONTE", "Fonte"},
+    {"SUBELEMENTO", "Subelemento"},
+    {"NUMEROOBRA", "Nº Obra"},
+    {"DIVIDACONSOLIDADA", "Dívida Consolidada"},
+    {"FORNECEDOR", "CPFCNPJ"},
+    {"NOME", "Fornecedor"},
+    {"VALOR_RP", "Valor Inscr. RP R$"},
+    {"VALOR_RP_P", "Valor Inscr. RP Processado"},
+    {"VALOR_RP_NP", "Valor Insc. RP Não Processado"},
+    {"INSC_SEM_DISPONIB", "Insc. sem Disponibilidade"},
+};
+
+void rotularLista(db::Dataset& ds)
+{
+    for (const db::FieldSpec& f : CamposTBRestosAPG())
+        ds.field(QString::fromLatin1(f.name)).setVisible(false);
+    for (const auto& c : kColunasLista)
+        ds.field(QString::fromLatin1(c[0])).setLabel(QString::fromUtf8(c[1])).setVisible(true);
+}
+
 } // namespace
+
+db::Dataset& TfrmCadRestosAPg::lista()
+{
+    return dm_->cdsTBRestosAPgExibir;
+}
 
 TfrmCadRestosAPg::TfrmCadRestosAPg(QWidget* parent)
     : JanelaModal(parent),
-      lista_(QStringLiteral("cdsTBRestosAPgExibir"), &BancoAno()),
+      dm_(TdmRestoAPagar::criar()),
       credores_(QStringLiteral("cdsTBFornecAux"), &BancoAno(), kSqlCredores)
 {
     setObjectName(QStringLiteral("TfrmCadRestosAPg"));
@@ -87,6 +121,7 @@ TfrmCadRestosAPg::TfrmCadRestosAPg(QWidget* parent)
         TFrmConsultarExtratoFinancFornecedor janela(true, this);
         janela.exibir();
     };
+    rotularLista(lista());
     filtrar(FiltroListaRP::Todos, {});
 
     paginas_ = new QTabWidget(this);
@@ -127,7 +162,7 @@ TfrmCadRestosAPg::TfrmCadRestosAPg(QWidget* parent)
     lf->addWidget(tipoDoc);
     lf->addWidget(doc);
     ll->addWidget(porFornecedor);
-    grade_ = new GradeDataset(lista_, listaPagina_);
+    grade_ = new GradeDataset(lista(), listaPagina_);
     grade_->setObjectName(QStringLiteral("DBGrid1"));
     ll->addWidget(grade_, 1);
     auto* botoes = new QHBoxLayout;
@@ -250,7 +285,7 @@ TfrmCadRestosAPg::TfrmCadRestosAPg(QWidget* parent)
     connect(localizar, &QPushButton::clicked, this, [this, buscaEmpenho, buscaAno] {
         if (buscaEmpenho->text().size() != 7 || buscaAno->text().size() != 4)
             return;
-        if (!lista_.locate(QStringLiteral("NEMP;ANO"), {buscaEmpenho->text().toInt(), buscaAno->text()}))
+        if (!lista().locate(QStringLiteral("NEMP;ANO"), {buscaEmpenho->text().toInt(), buscaAno->text()}))
             ui().warning(kMsgEmpenhoAnoNaoCadastrado);
     });
     connect(divida, &QLineEdit::textChanged, this, [this](const QString& t) { filtrar(FiltroListaRP::Divida, t); });
@@ -311,12 +346,12 @@ TfrmCadRestosAPg::TfrmCadRestosAPg(QWidget* parent)
 void TfrmCadRestosAPg::filtrar(FiltroListaRP filtro, const QString& texto)
 {
     const ConsultaListaRP c = consultaListaRestos(filtro, texto);
-    lista_.close();
-    lista_.setCommandText(c.sql);
-    lista_.clearParams();
+    lista().close();
+    lista().setCommandText(c.sql);
+    lista().clearParams();
     for (const auto& [nome, valor] : c.params)
-        lista_.setParam(nome, valor);
-    lista_.open();
+        lista().setParam(nome, valor);
+    lista().open();
 }
 
 void TfrmCadRestosAPg::mostrarLista()
@@ -528,10 +563,10 @@ void TfrmCadRestosAPg::incluir()
 
 bool TfrmCadRestosAPg::alterar()
 {
-    if (lista_.recordCount() == 0)
+    if (lista().recordCount() == 0)
         return false;
-    const auto rp = lerRestoAPagar(BancoAno(), lista_.value(QStringLiteral("NEMP")).asInt(),
-                                   lista_.value(QStringLiteral("ANO")).asString().trimmed());
+    const auto rp = lerRestoAPagar(BancoAno(), lista().value(QStringLiteral("NEMP")).asInt(),
+                                   lista().value(QStringLiteral("ANO")).asString().trimmed());
     if (!rp)
         return false;
     modo_ = Modo::Alteracao;
@@ -549,7 +584,7 @@ bool TfrmCadRestosAPg::alterar()
     divida_->setEnabled(dividaHabilitada(rp->ndesp));
     if (!divida_->isEnabled())
         divida_->setCurrentIndex(-1);
-    dataCad_->setText(lista_.value(QStringLiteral("DATACAD")).asDate().toString(QStringLiteral("dd/MM/yyyy")));
+    dataCad_->setText(lista().value(QStringLiteral("DATACAD")).asDate().toString(QStringLiteral("dd/MM/yyyy")));
     alterarDataCad_->setEnabled(true);
     alterarDataCad_->setChecked(false);
     dataCad_->setEnabled(false);
@@ -573,22 +608,22 @@ bool TfrmCadRestosAPg::gravar()
     }
     if (!ok)
         return false;
-    lista_.refresh();
-    lista_.locate(QStringLiteral("NEMP;ANO"), {rp.nemp, rp.ano});
+    lista().refresh();
+    lista().locate(QStringLiteral("NEMP;ANO"), {rp.nemp, rp.ano});
     mostrarLista();
     return true;
 }
 
 void TfrmCadRestosAPg::excluir()
 {
-    if (lista_.recordCount() == 0)
+    if (lista().recordCount() == 0)
         return;
-    const int nemp = lista_.value(QStringLiteral("NEMP")).asInt();
-    const QString ano = lista_.value(QStringLiteral("ANO")).asString().trimmed();
+    const int nemp = lista().value(QStringLiteral("NEMP")).asInt();
+    const QString ano = lista().value(QStringLiteral("ANO")).asString().trimmed();
     if (excluirRestoAPagar(BancoAno(), ContextoRP::atual(), nemp, ano))
-        lista_.refresh();
+        lista().refresh();
     else
-        lista_.locate(QStringLiteral("NEMP;ANO"), {nemp, ano});
+        lista().locate(QStringLiteral("NEMP;ANO"), {nemp, ano});
 }
 
 } // namespace tavrin

@@ -7,6 +7,7 @@
 
 #include <QMap>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -22,6 +23,7 @@ class EditDinheiro;
 class EditMascara;
 class GradeDataset;
 class GrupoRadio;
+class TdmRestoAPagar;
 // RestosAPagar.h stays out of the window headers (see TfrmCanRestosAPg.h).
 struct RestoAPagar;
 enum class FiltroListaRP;
@@ -31,7 +33,7 @@ class TfrmCadRestosAPg : public JanelaModal {
 public:
     explicit TfrmCadRestosAPg(QWidget* parent = nullptr);
 
-    db::Dataset& lista() { return lista_; }
+    db::Dataset& lista();
     // "Extrato do Fornecedor"; the statement window by default.
     std::function<void()> abrirExtrato;
 
@@ -53,7 +55,7 @@ private:
     void definirDetalhes();
 
     Modo modo_ = Modo::Lista;
-    db::Dataset lista_;
+    std::shared_ptr<TdmRestoAPagar> dm_; // its cdsTBRestosAPgExibir is the list
     db::Dataset credores_;
     QTabWidget* paginas_;
     QWidget *listaPagina_, *manutencao_;
