@@ -44,6 +44,26 @@ QLineEdit* somenteLeitura(const char* nome, QWidget* pai)
     return e;
 }
 
+// The list's columns and their captions; the others stay hidden. The list
+// declares its fields at every open, so the captions are set again each time.
+void rotularLista(db::Dataset& ds)
+{
+    static const char* const colunas[][2] = {
+        {"NUMERO_EST", "Nº Estorno"},
+        {"NEMP", "Nº do Empenho"},
+        {"ANO", "Ano"},
+        {"ORGAO", "Orgão"},
+        {"DATA", "Data"},
+        {"LIQUIDADO", "Liquidado"},
+        {"VALOR", "Valor"},
+        {"LIQUIDADO_EXRC", "Liquidado no Exercício"},
+    };
+    for (int i = 0; i < ds.fieldCount(); ++i)
+        ds.fieldAt(i).setVisible(false);
+    for (const auto& c : colunas)
+        ds.field(QString::fromLatin1(c[0])).setLabel(QString::fromUtf8(c[1])).setVisible(true);
+}
+
 } // namespace
 
 TfrmCanRestosAPg::TfrmCanRestosAPg(QWidget* parent)
@@ -55,6 +75,7 @@ TfrmCanRestosAPg::TfrmCanRestosAPg(QWidget* parent)
     setWindowTitle(QStringLiteral("Cancelamento de Restos a Pagar"));
     emitir = [this](report::Report& r) { report::showPreview(report::preparerOf(r), {}, this); };
     lista_.open();
+    rotularLista(lista_);
 
     paginas_ = new QTabWidget(this);
     listaPagina_ = new QWidget;
@@ -293,6 +314,7 @@ bool TfrmCanRestosAPg::gravar()
         return false;
     }
     lista_.refresh();
+    rotularLista(lista_);
     lista_.locate(QStringLiteral("NUMERO_EST"), {*numero});
     mostrarLista();
     return true;
@@ -303,8 +325,10 @@ void TfrmCanRestosAPg::excluir()
     if (lista_.recordCount() == 0)
         return;
     const int numero = lista_.value(QStringLiteral("NUMERO_EST")).asInt();
-    if (excluirCancelamento(BancoAno(), ContextoRP::atual(), numero))
+    if (excluirCancelamento(BancoAno(), ContextoRP::atual(), numero)) {
         lista_.refresh();
+        rotularLista(lista_);
+    }
 }
 
 void TfrmCanRestosAPg::imprimirRelatorio()
