@@ -8,7 +8,8 @@ namespace tavrin {
 
 namespace {
 
-const QStringList kCamposFiltro{"NDESP", "FONTE", "ORGAO", "ACAO", "FUNCAO", "SUBFUNCAO", "PROGRAMA"};
+// In the order of the " Campos " group of TFrmSelecaoCampo.
+const QStringList kCamposFiltro{"ORGAO", "FUNCAO", "SUBFUNCAO", "PROGRAMA", "ACAO", "NDESP", "FONTE", "SUBELEMENTO"};
 
 // The filter and work-group conditions over the commitment alias `x`.
 QString condicoes(const ParametrosExtrato& p, const QString& x)
@@ -188,8 +189,7 @@ std::shared_ptr<report::MemoryRowSource> copiar(db::Database& banco, const QStri
 
 } // namespace
 
-std::shared_ptr<report::MemoryRowSource> linhasExtrato(db::Database& banco, const ParametrosExtrato& p,
-                                                       ListaExtrato lista)
+ConsultaExtrato consultaExtrato(const ParametrosExtrato& p, ListaExtrato lista)
 {
     const bool rp = p.restosAPagar;
     const QString cond = condicoes(p, rp ? QStringLiteral("rp") : QStringLiteral("e"));
@@ -215,7 +215,21 @@ std::shared_ptr<report::MemoryRowSource> linhasExtrato(db::Database& banco, cons
         sql = (rp ? kSqlDetalhadoRP : kSqlDetalhado).arg(cond);
         break;
     }
-    return copiar(banco, sql, parametros(p));
+    return {sql, parametros(p)};
+}
+
+std::shared_ptr<report::MemoryRowSource> linhasExtrato(db::Database& banco, const ParametrosExtrato& p,
+                                                       ListaExtrato lista)
+{
+    const ConsultaExtrato c = consultaExtrato(p, lista);
+    return copiar(banco, c.sql, c.params);
+}
+
+std::optional<FiltroExtrato> filtroDaSelecao(int campo, const QString& codigo)
+{
+    if (campo < 0 || campo >= kCamposFiltro.size() || codigo.trimmed().isEmpty())
+        return std::nullopt;
+    return FiltroExtrato{kCamposFiltro.at(campo), codigo.trimmed()};
 }
 
 QString linhaFavorecido(const QString& nome, const QString& cpfcnpj)

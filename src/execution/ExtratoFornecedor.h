@@ -16,7 +16,7 @@ namespace tavrin {
 // "Filtro": a column of the commitment chosen from a fixed list and a code
 // it begins with; both reach the SQL as a known column name and a bound value.
 struct FiltroExtrato {
-    QString campo; // NDESP, FONTE, ORGAO, ACAO, FUNCAO, SUBFUNCAO, PROGRAMA
+    QString campo; // ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO
     QString codigo;
 };
 
@@ -49,8 +49,17 @@ TotaisExtrato totaisExtratoFornecedor(db::Database& banco, const ParametrosExtra
 //    payment columns when none), with the commitment's columns, VL_ESTORNO,
 //    VL_LIQUIDADO, CONTA of the bank account and the LICITACAO line.
 enum class ListaExtrato { Empenhos, Liquidacoes, Retencoes, Pagamentos, Detalhado };
+struct ConsultaExtrato {
+    QString sql;
+    db::Params params;
+};
+ConsultaExtrato consultaExtrato(const ParametrosExtrato& p, ListaExtrato lista);
 std::shared_ptr<report::MemoryRowSource> linhasExtrato(db::Database& banco, const ParametrosExtrato& p,
                                                        ListaExtrato lista);
+
+// "Filtro": the field of TFrmSelecaoCampo (index in its " Campos " group) and
+// the typed code; nullopt without a field or a code.
+std::optional<FiltroExtrato> filtroDaSelecao(int campo, const QString& codigo);
 
 // "Favorecido: " + name + " - CPF/CNPJ: " + document, the statements' creditor line.
 QString linhaFavorecido(const QString& nome, const QString& cpfcnpj);

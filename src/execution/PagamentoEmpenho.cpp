@@ -6,6 +6,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "execution/RestosAPagar.h"
 #include "treasury/LancamentoCaixa.h"
 
 #include <map>
@@ -961,18 +962,10 @@ select CODIGO from TBFONTE
 
 QStringList itensDetalheFonte(int exercicio)
 {
-    if (exercicio > 2019)
-        return {QStringLiteral("0000 - Sem Detalhamento"),
-                QStringLiteral("1111 - Benefícios previdenciários - Poder Executivo - Plano Previdenciário"),
-                QStringLiteral("1121 - Benefícios previdenciários - Poder Legislativo - Plano Previdenciário"),
-                QStringLiteral("2100 - Recursos destinados ao enfrentamento da COVID-19 no bojo da ação 21C0"),
-                QStringLiteral("2111 - Benefícios previdenciários - Poder Executivo - Plano Financeiro"),
-                QStringLiteral("2121 - Benefícios previdenciários - Poder Legislativo - Plano Financeiro"),
-                QStringLiteral("3110 - Transferências da União decorrentes de emedas parlamentares individuais"),
-                QStringLiteral("3120 - Transferências da União decorrentes de emedas parlamentares de bancada")};
-    return {QStringLiteral("0000 - Sem Detalhamento "),
-            QStringLiteral("0131 - Recursos vinculados ao RPPS -  Poder Executivo Municipal "),
-            QStringLiteral("0231 - Recursos vinculados ao RPPS -  Poder Legislativo Municipal ")};
+    QStringList r;
+    for (const ItemDetalheFonte& i : tabelaDetalheFonte(exercicio))
+        r << i.texto;
+    return r;
 }
 
 } // namespace tavrin

@@ -1,5 +1,6 @@
 #include "execution/RestosAPagar.h"
 
+#include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -69,6 +70,15 @@ bool refusaExclusaoForaDoDia(const QDate& datacad, const ContextoRP& c)
 }
 
 } // namespace
+
+ContextoRP ContextoRP::atual()
+{
+    ContextoRP c{ctx().CompetenciaAtual, ctx().UnidadeGestora, ctx().CpfOperador, ctx().VersaoFonte};
+    const QDate sessao = QDate::fromString(ctx().DataSessao, QStringLiteral("dd/MM/yyyy"));
+    if (sessao.isValid())
+        c.dataSessao = sessao;
+    return c;
+}
 
 InscricaoRP calcularInscricao(Currency e, Currency c, Currency l, Currency p)
 {
@@ -406,7 +416,22 @@ bool dividaHabilitada(const QString& ndesp)
     return exigeDividaConsolidada(ndesp, QStringLiteral("01"));
 }
 
-const std::vector<ItemDetalheFonte>& itensDetalheFonteRP(int exercicio)
+std::vector<DividaRP> dividasDaUnidade(db::Database& banco, const QString& unidade)
+{
+    db::Query q(banco);
+    q.setSql(QStringLiteral("select ID_DIVIDA, NUMERO, ANO, ORIGEM from TBDIVIDACONSOLIDADA "
+                            "where UND_GESTORA = :unidade order by NUMERO, ANO"));
+    q.bind(QStringLiteral("unidade"), unidade);
+    q.open();
+    std::vector<DividaRP> r;
+    for (; !q.eof(); q.next())
+        r.push_back({q.field(0).asInt(), q.field(1).asString().trimmed() + QStringLiteral(" - ") +
+                                             q.field(2).asString().trimmed() + QStringLiteral(" - ") +
+                                             q.field(3).asString().trimmed()});
+    return r;
+}
+
+const std::vector<ItemDetalheFonte>& tabelaDetalheFonte(int exercicio)
 {
     static const std::vector<ItemDetalheFonte> ate2019{
         {"0000", "0000 - Sem Detalhamento "},
@@ -476,6 +501,27 @@ bool conferirDetalheFonte(const QString& fonte, const QString& codigo, int exerc
         return false;
     }
     return true;
+}
+
+bool fonteAbertaNaAlteracao(db::Database& banco, const ContextoRP& c, int nemp, const QString& ano)
+{
+    if (c.exercicio() != 2018)
+        return false;
+    return banco
+               .value(QStringLiteral("select count(*) from TBCAIXA where NEMP_RP = :nemp and ANO_RP = :ano"),
+                      {{"nemp", nemp}, {"ano", ano}})
+               .asInt() == 0;
+}
+
+bool detalheAbertoNaAlteracao(db::Database& banco, const QString& fonte, const QString& orgao, int exercicio)
+{
+    if (exercicio > 2019)
+        return true;
+    if (!fonteRpps(fonte))
+        return false;
+    bool ok = false;
+    const int poder = banco.value(kSqlPoderOrgao, {{"orgao", orgao}}).asString().trimmed().toInt(&ok);
+    return ok && poder >= 8;
 }
 
 bool documentoCpf(const QString& tpCred)

@@ -51,6 +51,8 @@ struct ContextoRP {
     QDate hoje = QDate::currentDate();
     QDate dataSessao = QDate::currentDate();
     int exercicio() const { return competencia.mid(2, 4).toInt(); }
+    // The session's values from the working context.
+    static ContextoRP atual();
 };
 
 // The inscribed parts from E (committed), C (cancelled), L (liquidated) and
@@ -118,11 +120,19 @@ bool conferirSubelementoStnRP(db::Database& banco, const QString& ndesp, const Q
 // The debt lookup is open to the debt elements and 91.
 bool dividaHabilitada(const QString& ndesp);
 
+// The debt lookup: the consolidated debts of the managing unit, by NUMERO
+// and ANO, shown as NUMERO, ANO and ORIGEM and stored by ID_DIVIDA.
+struct DividaRP {
+    int id = 0;
+    QString texto;
+};
+std::vector<DividaRP> dividasDaUnidade(db::Database& banco, const QString& unidade);
+
 // "Detalhe Fonte*": the items of the exercise (three up to 2019, eight after).
 struct ItemDetalheFonte {
     QString codigo, texto;
 };
-const std::vector<ItemDetalheFonte>& itensDetalheFonteRP(int exercicio);
+const std::vector<ItemDetalheFonte>& tabelaDetalheFonte(int exercicio);
 // Leaving the source: the detail chosen for it, and whether the combo is
 // open and takes the focus. Sources 410 and 420 follow the órgão's PODER.
 struct DetalheSugerido {
@@ -133,6 +143,13 @@ struct DetalheSugerido {
 DetalheSugerido detalheAoSairFonte(db::Database& banco, const QString& fonte, const QString& orgao, int exercicio);
 // Leaving the combo: the detail is allowed for the source; the message otherwise.
 bool conferirDetalheFonte(const QString& fonte, const QString& codigo, int exercicio);
+
+// "&Alterar": in exercise 2018 the source opens again while the commitment
+// has no payment of restos a pagar; otherwise it stays locked.
+bool fonteAbertaNaAlteracao(db::Database& banco, const ContextoRP& c, int nemp, const QString& ano);
+// "&Alterar" up to 2019: the detail combo opens only for sources 410 and 420
+// of an órgão whose PODER is 8 or above; after 2019 it is open.
+bool detalheAbertoNaAlteracao(db::Database& banco, const QString& fonte, const QString& orgao, int exercicio);
 
 // The register's document mask by creditor kind: CPF for '1', CNPJ otherwise.
 bool documentoCpf(const QString& tpCred);

@@ -10,10 +10,12 @@ namespace {
 
 const QString kSqlFornecedores = QStringLiteral(R"(
     select CODIGO, NOME, CPFCNPJ, TIPOCREDOR, PISPASEP from TBFORNEC %1 order by NOME)");
-const QString kCondNome = QStringLiteral("where NOME like :texto");
-const QString kCondCnpj = QStringLiteral("where CPFCNPJ like :texto");
+// The pattern is wider than the column (the digits and a '%'): without the
+// cast the parameter takes the column's size and a whole CPF or CNPJ overflows it.
+const QString kCondNome = QStringLiteral("where NOME like cast(:texto as varchar(120))");
+const QString kCondCnpj = QStringLiteral("where CPFCNPJ like cast(:texto as varchar(40))");
 // A CPF is stored with three leading zeros.
-const QString kCondCpf = QStringLiteral("where substring(CPFCNPJ from 4 for 11) like :texto");
+const QString kCondCpf = QStringLiteral("where substring(CPFCNPJ from 4 for 11) like cast(:texto as varchar(40))");
 
 const QString kSqlPCASP = QStringLiteral(R"(select * from TBCONTABIL_PCASP order by CODIGO)");
 const QString kSqlPCASPCodigo =

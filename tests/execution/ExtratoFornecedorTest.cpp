@@ -8,10 +8,12 @@
 #include "execution/TQr_Emi_Rel_ExtraDespesaFornecedor.h"
 #include "execution/TQr_Emi_Rel_ExtraDespesaFornecedorPagamentoDetalhado.h"
 #include "execution/TQr_Emi_Rel_ExtraDespesaFornecedorRP.h"
+#include "execution/TQr_Emi_Rel_ImpostosRecolhidos.h"
 #include "report/Render.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include <tuple>
 
 namespace tavrin::test {
 
@@ -148,6 +150,32 @@ TEST_F(ExtratoFornecedorTeste, BudgetStatementsAsPdf)
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
 }
 
+TEST_F(ExtratoFornecedorTeste, WithheldTaxesOfTheWorkGroupAsPdf)
+{
+    empenho(1, QStringLiteral("1000.00"), QStringLiteral("022021"));
+    for (auto [codigo, conta, valor] : {std::tuple{8, 10, "25.00"}, std::tuple{9, 30, "15.00"}}) {
+        Caixa c;
+        c.codigo = codigo;
+        c.codConta = conta;
+        c.valor = QString::fromLatin1(valor);
+        c.nemp = 1;
+        caixa(c);
+        banco().execute(QStringLiteral("update TBCAIXA set FORNECEDOR = '11222333000181' where CODIGO = :c"),
+                        {{"c", codigo}});
+    }
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(QStringLiteral("impostos.pdf"));
+    TQr_Emi_Rel_ImpostosRecolhidos rel(
+        linhaFavorecido(QStringLiteral("O'BRIEN COMERCIO LTDA"), QStringLiteral("11222333000181")));
+    rel.setRows(consultaImpostosRecolhidos(banco(), QStringLiteral("11222333000181"), false, 1));
+    ASSERT_TRUE(report::writePdf(rel.prepare(), pdf));
+    const QString texto = textoDaPagina(pdf);
+    for (const char* esperado : {"IMPOSTOS RECOLHIDOS", "Favorecido: O'BRIEN COMERCIO LTDA - CPF/CNPJ: 11222333000181",
+                                 "15/01/2021 20 1112500000", "Total R$ 25,00"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
+    EXPECT_EQ(consultaImpostosRecolhidos(banco(), QStringLiteral("11222333000181"), true, 1)->rowCount(), 2);
+}
+
 TEST_F(ExtratoFornecedorTeste, CarriedOverStatementCountsTheValueOnceAndSumsTheCancellations)
 {
     banco().execute(QStringLiteral(R"(
@@ -188,6 +216,27 @@ values (7, '2020', '02001', '04', '122', '0002', '2001', '3390300000', '001', '0
           "2020 / 0000007 02001 3390300000 2001 001 01/06/2020 620,00 100,00", "Total R$ 620,00 100,00",
           "Saldo a Pagar R$ 520,00"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
+
+    // The detailed statement of the carried-over commitment, with its payment.
+    TQr_Emi_Rel_ExtraDespesaFornecedorPagamentoDetalhado det(
+        QStringLiteral("Extrato das Despesas de Restos a Pagar por Fornecedor - Detalhado"), p.inicio, p.fim,
+        linhaFavorecido(QStringLiteral("MARIA DA SILVA"), p.fornecedor), true, false);
+    det.setRows(linhasExtrato(banco(), p, ListaExtrato::Detalhado));
+    ASSERT_TRUE(report::writePdf(det.prepare(), pdf));
+    const QString detalhado = textoDaPagina(pdf);
+    for (const char* esperado :
+         {"0000007/2020", "Licitação: Sem Licitação", "05/03/2021 N", "Valor Total do Pagamento R$ 100,00",
+          "Total dos Empenhos R$ 700,00", "Total das Anulações de Empenho R$ 80,00", "Total das Liquidações R$ 700,00",
+          "Saldo a Pagar (Emp - Est - (Pg - EstPg)) R$ 520,00"})
+        EXPECT_TRUE(detalhado.contains(QString::fromUtf8(esperado))) << esperado << "\n" << detalhado.toStdString();
+}
+
+TEST(FiltroExtrato, TheFieldOfTheSelectionDialog)
+{
+    EXPECT_EQ(filtroDaSelecao(5, QStringLiteral("3390"))->campo, QStringLiteral("NDESP"));
+    EXPECT_EQ(filtroDaSelecao(0, QStringLiteral("02001"))->campo, QStringLiteral("ORGAO"));
+    EXPECT_FALSE(filtroDaSelecao(-1, QStringLiteral("1")));
+    EXPECT_FALSE(filtroDaSelecao(2, QString()));
 }
 
 } // namespace

@@ -362,6 +362,11 @@ TEST_F(RestosAPagarTeste, FieldLookupsAndTheirMessages)
     ScriptedInteraction ui;
     EXPECT_FALSE(conferirSubelementoRP(banco(), QString(), QStringLiteral("001")));
     EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Informe o Subelemento da Despesa!")});
+    // The source opens again on alteration only in 2018, while nothing was paid.
+    ContextoRP em2018 = c;
+    em2018.competencia = QStringLiteral("032018");
+    EXPECT_TRUE(fonteAbertaNaAlteracao(banco(), em2018, 15, QStringLiteral("2017")));
+    EXPECT_FALSE(fonteAbertaNaAlteracao(banco(), c, 15, QStringLiteral("2020")));
     EXPECT_TRUE(dividaHabilitada(QStringLiteral("3391910000")));
     EXPECT_FALSE(dividaHabilitada(QStringLiteral("3390390000")));
 }
@@ -408,8 +413,20 @@ TEST_F(RestosAPagarTeste, SourceDetailFollowsTheSourceAndThePowerOfTheOrgao)
             << k.fonte << ' ' << k.codigo;
         EXPECT_EQ(ui.messages().join('|'), QString::fromUtf8(k.mensagem)) << k.fonte << ' ' << k.codigo;
     }
-    EXPECT_EQ(itensDetalheFonteRP(2019).size(), 3u);
-    EXPECT_EQ(itensDetalheFonteRP(2021).size(), 8u);
+    // On alteration up to 2019 the combo opens only for an órgão of PODER 8 or above.
+    banco().execute(QStringLiteral("update or insert into TBORGAO (CODIGO, DESCR, GRUPO_CONT, AUTARQUIA, PODER, "
+                                   "UND_GESTORA, INCORPORADO) values ('09001', 'CONSORCIO', 1, 'N', '8', '201001', "
+                                   "'N') matching (CODIGO)"));
+    EXPECT_TRUE(detalheAbertoNaAlteracao(banco(), QStringLiteral("410"), QStringLiteral("09001"), 2019));
+    EXPECT_FALSE(detalheAbertoNaAlteracao(banco(), QStringLiteral("410"), QStringLiteral("02001"), 2019));
+    EXPECT_FALSE(detalheAbertoNaAlteracao(banco(), QStringLiteral("001"), QStringLiteral("09001"), 2019));
+    EXPECT_TRUE(detalheAbertoNaAlteracao(banco(), QStringLiteral("001"), QStringLiteral("02001"), 2021));
+    const DetalheSugerido aberto = detalheAoSairFonte(banco(), QStringLiteral("410"), QStringLiteral("09001"), 2021);
+    EXPECT_TRUE(aberto.codigo.isEmpty());
+    EXPECT_TRUE(aberto.foco);
+    banco().execute(QStringLiteral("delete from TBORGAO where CODIGO = '09001'"));
+    EXPECT_EQ(tabelaDetalheFonte(2019).size(), 3u);
+    EXPECT_EQ(tabelaDetalheFonte(2021).size(), 8u);
 }
 
 TEST_F(RestosAPagarTeste, ChosenCommitmentShowsAnIndividualsCpfAndItsBalances)

@@ -6,6 +6,7 @@
 #include "execution/forms/JanelasEmpenho.h"
 #include "execution/forms/TEXECaixaDespesaOrcamentaria.h"
 #include "execution/forms/JanelasLiquidacao.h"
+#include "execution/forms/JanelasRestosAPagar.h"
 #include "execution/forms/TFrmEmpenho.h"
 #include "execution/forms/TFrmReservaOrcamentaria.h"
 #include "execution/forms/TTelaExecucao.h"
@@ -22,6 +23,7 @@ void registrarJanelasExecucao(TFrmPrincipal& principal)
     registrarJanelasEmpenho();
     registrarJanelasConciliacao(janelasExecucao());
     registrarJanelasTesouraria(janelasExecucao());
+    registrarJanelasRestosAPagar(principal);
     janelasExecucao()[QStringLiteral("TFrmEmpenho")] = [](QWidget* dono) { TFrmEmpenho(dono).exibir(); };
     janelasExecucao()[QStringLiteral("TEXECaixaDespesaOrcamentaria")] = [](QWidget* dono) {
         TEXECaixaDespesaOrcamentaria(dono).exibir();
