@@ -6,7 +6,6 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Query.h"
-#include "execution/RestosAPagar.h"
 #include "treasury/LancamentoCaixa.h"
 
 #include <map>

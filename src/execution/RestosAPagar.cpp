@@ -4,6 +4,7 @@
 #include "core/Interaction.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "treasury/LancamentoCaixa.h"
 
 #include <QStringList>
 
@@ -429,26 +430,6 @@ std::vector<DividaRP> dividasDaUnidade(db::Database& banco, const QString& unida
                                              q.field(2).asString().trimmed() + QStringLiteral(" - ") +
                                              q.field(3).asString().trimmed()});
     return r;
-}
-
-const std::vector<ItemDetalheFonte>& tabelaDetalheFonte(int exercicio)
-{
-    static const std::vector<ItemDetalheFonte> ate2019{
-        {"0000", "0000 - Sem Detalhamento "},
-        {"0131", "0131 - Recursos vinculados ao RPPS -  Poder Executivo Municipal "},
-        {"0231", "0231 - Recursos vinculados ao RPPS -  Poder Legislativo Municipal "},
-    };
-    static const std::vector<ItemDetalheFonte> depois2019{
-        {"0000", "0000 - Sem Detalhamento"},
-        {"1111", "1111 - Benefícios previdenciários - Poder Executivo - Plano Previdenciário"},
-        {"1121", "1121 - Benefícios previdenciários - Poder Legislativo - Plano Previdenciário"},
-        {"2100", "2100 - Recursos destinados ao enfrentamento da COVID-19 no bojo da ação 21C0"},
-        {"2111", "2111 - Benefícios previdenciários - Poder Executivo - Plano Financeiro"},
-        {"2121", "2121 - Benefícios previdenciários - Poder Legislativo - Plano Financeiro"},
-        {"3110", "3110 - Transferências da União decorrentes de emedas parlamentares individuais"},
-        {"3120", "3120 - Transferências da União decorrentes de emedas parlamentares de bancada"},
-    };
-    return exercicio <= 2019 ? ate2019 : depois2019;
 }
 
 DetalheSugerido detalheAoSairFonte(db::Database& banco, const QString& fonte, const QString& orgao, int exercicio)

@@ -128,11 +128,6 @@ struct DividaRP {
 };
 std::vector<DividaRP> dividasDaUnidade(db::Database& banco, const QString& unidade);
 
-// "Detalhe Fonte*": the items of the exercise (three up to 2019, eight after).
-struct ItemDetalheFonte {
-    QString codigo, texto;
-};
-const std::vector<ItemDetalheFonte>& tabelaDetalheFonte(int exercicio);
 // Leaving the source: the detail chosen for it, and whether the combo is
 // open and takes the focus. Sources 410 and 420 follow the órgão's PODER.
 struct DetalheSugerido {

@@ -151,12 +151,30 @@ QString checarDataFutura(const QDate& data, const QDate& hoje)
            QStringLiteral(" não pode ser maior que a data atual ") + hoje.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
+const std::vector<ItemDetalheFonte>& tabelaDetalheFonte(int exercicio)
+{
+    static const std::vector<ItemDetalheFonte> ate2019{
+        {"0000", "0000 - Sem Detalhamento "},
+        {"0131", "0131 - Recursos vinculados ao RPPS -  Poder Executivo Municipal "},
+        {"0231", "0231 - Recursos vinculados ao RPPS -  Poder Legislativo Municipal "},
+    };
+    static const std::vector<ItemDetalheFonte> depois2019{
+        {"0000", "0000 - Sem Detalhamento"},
+        {"1111", "1111 - Benefícios previdenciários - Poder Executivo - Plano Previdenciário"},
+        {"1121", "1121 - Benefícios previdenciários - Poder Legislativo - Plano Previdenciário"},
+        {"2100", "2100 - Recursos destinados ao enfrentamento da COVID-19 no bojo da ação 21C0"},
+        {"2111", "2111 - Benefícios previdenciários - Poder Executivo - Plano Financeiro"},
+        {"2121", "2121 - Benefícios previdenciários - Poder Legislativo - Plano Financeiro"},
+        {"3110", "3110 - Transferências da União decorrentes de emedas parlamentares individuais"},
+        {"3120", "3120 - Transferências da União decorrentes de emedas parlamentares de bancada"},
+    };
+    return exercicio <= 2019 ? ate2019 : depois2019;
+}
+
 QString detalheDoItem(int exercicio, int item)
 {
-    static const QStringList novos{"0000", "1111", "1121", "2100", "2111", "2121", "3110", "3120"};
-    static const QStringList antigos{"0000", "0131", "0231"};
-    const QStringList& lista = exercicio > 2019 ? novos : antigos;
-    return item >= 0 && item < lista.size() ? lista[item] : QString();
+    const std::vector<ItemDetalheFonte>& lista = tabelaDetalheFonte(exercicio);
+    return item >= 0 && item < int(lista.size()) ? lista[item].codigo : QString();
 }
 
 QString checarDetalheFonte(int exercicio, const QString& fonte, int item)

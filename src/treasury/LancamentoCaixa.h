@@ -65,6 +65,12 @@ QString checarDataCompetencia(const QDate& data, const QString& competencia);
 QString checarDataFutura(const QDate& data, const QDate& hoje);
 // The detail of the fonte: item index of the combo (-1 none) for the year.
 QString checarDetalheFonte(int exercicio, const QString& fonte, int item);
+// "Detalhe Fonte*": the items of the exercise (three up to 2019, eight after),
+// the code (DETALHE_FT) and the text the combo shows.
+struct ItemDetalheFonte {
+    QString codigo, texto;
+};
+const std::vector<ItemDetalheFonte>& tabelaDetalheFonte(int exercicio);
 // DETALHE_FT of a combo item for the year ("" when out of range).
 QString detalheDoItem(int exercicio, int item);
 // Deleting: only rows registered on the working date (dd/mm/aaaa).

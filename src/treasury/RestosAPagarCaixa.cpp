@@ -927,7 +927,7 @@ bool excluirPagamentoRP(db::Database& banco, int codigo, int nemp, const QString
         ui().error(recusa);
         return false;
     }
-    if (!ui().question(kCaptionSistema, kMsgConfirmarDelecao))
+    if (!ui().question(kCaptionSistema, kMsgConfirmarDelecaoPagamento))
         return false;
     try {
         executarSerializadoCaixa(banco, [&](db::Transaction& t) {

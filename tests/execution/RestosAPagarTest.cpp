@@ -12,6 +12,7 @@
 #include "PdfTools.h"
 
 #include "ScriptedInteraction.h"
+#include "treasury/LancamentoCaixa.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

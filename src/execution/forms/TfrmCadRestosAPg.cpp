@@ -16,6 +16,7 @@
 #include "registries/CamposTabelas.h"
 #include "shell/Bancos.h"
 #include "treasury/TdmRestoAPagar.h"
+#include "treasury/LancamentoCaixa.h"
 
 #include <QCheckBox>
 #include <QComboBox>
