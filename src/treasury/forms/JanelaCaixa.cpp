@@ -316,7 +316,7 @@ void JanelaCaixa::listar()
     f.ordem = o == 2 ? cfg_.ordemCodigo : o >= 0 && o < 5 ? ordens[o] : kOrdemPadrao;
     ConsultaCaixa c;
     try {
-        c = consultaListaCaixa(f);
+        c = consultaLista(f);
     } catch (const RecusaCaixa& r) {
         ui().error(r.texto());
         return;
