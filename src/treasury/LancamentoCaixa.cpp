@@ -11,7 +11,7 @@ namespace {
 // The control row is the lock every cash save takes before it reads the
 // highest CODIGO: a second save waits here until the first one ends.
 const QString kSqlTravarNumeracao = QStringLiteral(R"(select DATACAD from TBNOTAS with lock)");
-// The highest row: the lock the budget payments take before numbering.
+// The highest row: the lock a writer numbering without the control row takes.
 const QString kSqlTravarUltimo = QStringLiteral(R"(select first 1 CODIGO from TBCAIXA order by CODIGO desc with lock)");
 const QString kSqlMaiorCodigo = QStringLiteral(R"(select max(CODIGO) from TBCAIXA)");
 
@@ -93,8 +93,8 @@ int proximoCodigoCaixa(db::Database& banco, db::Transaction& t)
     db::Query trava(banco, &t);
     trava.setSql(kSqlTravarNumeracao);
     trava.open();
-    // The budget payments number their rows under a lock of the highest row:
-    // taking it too keeps a cash entry and a payment saved at once apart.
+    // A writer that numbers under a lock of the highest row alone is kept
+    // apart from this save too.
     trava.setSql(kSqlTravarUltimo);
     trava.open();
     return static_cast<int>(banco.value(kSqlMaiorCodigo, {}, &t).asInteger()) + 1;

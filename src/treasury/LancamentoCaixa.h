@@ -7,8 +7,9 @@
 // CODIGO is the highest of the whole table plus one. Two workstations
 // saving at once must not get the same number, so the number is taken in
 // the writing transaction after locking the control row (TBNOTAS) and the
-// highest row (the lock the budget payments number under): the second save
-// waits there, and reads the first one's rows once it goes on.
+// highest row (the lock of a writer that numbers without the control row):
+// the second save waits there, and reads the first one's rows once it goes
+// on.
 #include "core/Currency.h"
 #include "db/Database.h"
 

@@ -94,12 +94,12 @@ TEST_F(LancamentosCaixa, TwoWorkstationsSavingAtOnceGetDifferentCodes)
     EXPECT_EQ(linhas(), 3);
 }
 
-TEST_F(LancamentosCaixa, CashEntryAndBudgetPaymentSavedAtOnceGetDifferentCodes)
+TEST_F(LancamentosCaixa, WriterLockingOnlyTheHighestRowAndACashEntryGetDifferentCodes)
 {
     caixa(Caixa{}); // CODIGO 1
     db::Database segunda;
     segunda.connect(caminhoBanco());
-    // A budget payment numbers under a lock of the highest row only.
+    // Another writer numbering under a lock of the highest row only.
     auto pagamento = std::make_unique<db::Transaction>(banco());
     banco().value(QStringLiteral("select first 1 CODIGO from TBCAIXA order by CODIGO desc with lock"), {},
                   pagamento.get());
