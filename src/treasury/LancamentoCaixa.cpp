@@ -150,12 +150,26 @@ QString checarDataFutura(const QDate& data, const QDate& hoje)
            QStringLiteral(" não pode ser maior que a data atual ") + hoje.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
+QStringList textosDetalheFonte(int exercicio)
+{
+    if (exercicio > 2019)
+        return {QStringLiteral("0000 - Sem Detalhamento"),
+                QStringLiteral("1111 - Benefícios previdenciários - Poder Executivo - Plano Previdenciário"),
+                QStringLiteral("1121 - Benefícios previdenciários - Poder Legislativo - Plano Previdenciário"),
+                QStringLiteral("2100 - Recursos destinados ao enfrentamento da COVID-19 no bojo da ação 21C0"),
+                QStringLiteral("2111 - Benefícios previdenciários - Poder Executivo - Plano Financeiro"),
+                QStringLiteral("2121 - Benefícios previdenciários - Poder Legislativo - Plano Financeiro"),
+                QStringLiteral("3110 - Transferências da União decorrentes de emedas parlamentares individuais"),
+                QStringLiteral("3120 - Transferências da União decorrentes de emedas parlamentares de bancada")};
+    return {QStringLiteral("0000 - Sem Detalhamento "),
+            QStringLiteral("0131 - Recursos vinculados ao RPPS -  Poder Executivo Municipal "),
+            QStringLiteral("0231 - Recursos vinculados ao RPPS -  Poder Legislativo Municipal ")};
+}
+
 QString detalheDoItem(int exercicio, int item)
 {
-    static const QStringList novos{"0000", "1111", "1121", "2100", "2111", "2121", "3110", "3120"};
-    static const QStringList antigos{"0000", "0131", "0231"};
-    const QStringList& lista = exercicio > 2019 ? novos : antigos;
-    return item >= 0 && item < lista.size() ? lista[item] : QString();
+    const QStringList itens = textosDetalheFonte(exercicio);
+    return item >= 0 && item < itens.size() ? itens[item].left(4) : QString();
 }
 
 QString checarDetalheFonte(int exercicio, const QString& fonte, int item)

@@ -66,6 +66,8 @@ QString checarDataCompetencia(const QDate& data, const QString& competencia);
 QString checarDataFutura(const QDate& data, const QDate& hoje);
 // The detail of the fonte: item index of the combo (-1 none) for the year.
 QString checarDetalheFonte(int exercicio, const QString& fonte, int item);
+// The items of the detail-of-the-fonte combo for the exercise year.
+QStringList textosDetalheFonte(int exercicio);
 // DETALHE_FT of a combo item for the year ("" when out of range).
 QString detalheDoItem(int exercicio, int item);
 // Deleting: only rows registered on the working date (dd/mm/aaaa).
