@@ -17,11 +17,11 @@ void registrarJanelasExecucao(TFrmPrincipal& principal)
 {
     registrarJanelasDecreto();
     registrarJanelasLiquidacao();
-    registrarJanelasTesouraria(janelasExecucao());
     janelasExecucao()[QStringLiteral("TFrmEmpenho")] = [](QWidget* dono) { TFrmEmpenho(dono).exibir(); };
     janelasExecucao()[QStringLiteral("TEXECaixaDespesaOrcamentaria")] = [](QWidget* dono) {
         TEXECaixaDespesaOrcamentaria(dono).exibir();
     };
+    registrarJanelasTesouraria(janelasExecucao());
     principal.registrarJanela(QStringLiteral("TTelaExecucao"), [](QWidget* dono, const ComandoFaixa& comando) {
         // The level is checked again here, where the screen opens.
         if (!comando.niveis.permite(ctx().NivelAcesso))
