@@ -959,12 +959,4 @@ select CODIGO from TBFONTE
     return fontes;
 }
 
-QStringList itensDetalheFonte(int exercicio)
-{
-    QStringList r;
-    for (const ItemDetalheFonte& i : tabelaDetalheFonte(exercicio))
-        r << i.texto;
-    return r;
-}
-
 } // namespace tavrin

@@ -225,7 +225,5 @@ std::vector<ContaBancaria> contasBancariasPagamento(db::Database& banco, int gru
 // linked to it (in Paraíba only the commitment's resource, and in an
 // alteration also an inactive link).
 QStringList fontesDaConta(db::Database& banco, int conta, const QString& fonteEmpenho, bool alteracao);
-// The items of "Detalhe FT*" for the competência's year.
-QStringList itensDetalheFonte(int exercicio);
 
 } // namespace tavrin

@@ -11,8 +11,7 @@ namespace {
 // The control row is the lock every cash save takes before it reads the
 // highest CODIGO: a second save waits here until the first one ends.
 const QString kSqlTravarNumeracao = QStringLiteral(R"(select DATACAD from TBNOTAS with lock)");
-// Without the control row (a database still being set up) the highest row
-// itself is the lock.
+// The highest row: the lock a writer numbering without the control row takes.
 const QString kSqlTravarUltimo = QStringLiteral(R"(select first 1 CODIGO from TBCAIXA order by CODIGO desc with lock)");
 const QString kSqlMaiorCodigo = QStringLiteral(R"(select max(CODIGO) from TBCAIXA)");
 
@@ -94,10 +93,10 @@ int proximoCodigoCaixa(db::Database& banco, db::Transaction& t)
     db::Query trava(banco, &t);
     trava.setSql(kSqlTravarNumeracao);
     trava.open();
-    if (trava.isEmpty()) {
-        trava.setSql(kSqlTravarUltimo);
-        trava.open();
-    }
+    // A writer that numbers under a lock of the highest row alone is kept
+    // apart from this save too.
+    trava.setSql(kSqlTravarUltimo);
+    trava.open();
     return static_cast<int>(banco.value(kSqlMaiorCodigo, {}, &t).asInteger()) + 1;
 }
 
@@ -169,6 +168,14 @@ const std::vector<ItemDetalheFonte>& tabelaDetalheFonte(int exercicio)
         {"3120", "3120 - Transferências da União decorrentes de emedas parlamentares de bancada"},
     };
     return exercicio <= 2019 ? ate2019 : depois2019;
+}
+
+QStringList textosDetalheFonte(int exercicio)
+{
+    QStringList r;
+    for (const ItemDetalheFonte& i : tabelaDetalheFonte(exercicio))
+        r << i.texto;
+    return r;
 }
 
 QString detalheDoItem(int exercicio, int item)

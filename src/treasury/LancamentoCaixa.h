@@ -6,8 +6,10 @@
 //
 // CODIGO is the highest of the whole table plus one. Two workstations
 // saving at once must not get the same number, so the number is taken in
-// the writing transaction after locking the control row (TBNOTAS): the
-// second save waits there, and reads the first one's rows once it goes on.
+// the writing transaction after locking the control row (TBNOTAS) and the
+// highest row (the lock of a writer that numbers without the control row):
+// the second save waits there, and reads the first one's rows once it goes
+// on.
 #include "core/Currency.h"
 #include "core/Funcoes.h"
 #include "db/Database.h"
@@ -71,6 +73,8 @@ struct ItemDetalheFonte {
     QString codigo, texto;
 };
 const std::vector<ItemDetalheFonte>& tabelaDetalheFonte(int exercicio);
+// The texts the combo shows, in that order.
+QStringList textosDetalheFonte(int exercicio);
 // DETALHE_FT of a combo item for the year ("" when out of range).
 QString detalheDoItem(int exercicio, int item);
 // Deleting: only rows registered on the working date (dd/mm/aaaa).

@@ -266,3 +266,41 @@ TEST_F(JanelasExtra, PickerWidensToEveryFonteOnlyForAnAuthorisedOperator)
 } // namespace
 
 } // namespace tavrin::test
+
+namespace tavrin::test {
+
+namespace {
+
+TEST_F(JanelasExtra, Pictures)
+{
+    const QString pasta = qEnvironmentVariable("TAVRIN_CAPTURAS");
+    if (pasta.isEmpty())
+        GTEST_SKIP() << "TAVRIN_CAPTURAS names the folder for the pictures";
+    mov(1, 42, 1, "1234.56", 7, 1, QStringLiteral("S"));
+    mov(2, 43, 1, "10.00");
+    receitaOrcamentaria(3, "5000.00");
+    ScriptedInteraction s;
+    TEXECaixaDespesaExtraOrcamentaria j;
+    j.mostrarSeletor = [&](TEXECaixaDespesaExtraOrcamentaria& janela) {
+        TFrmSelecionarRetencao d(janela.selecao(), QStringLiteral("50-CONSIGNACOES"), {}, false);
+        d.alternar(0);
+        d.show();
+        d.grab().save(pasta + QStringLiteral("/retencoes.png"));
+    };
+    j.show();
+    s.yes();
+    clicar(j, "BitBtn3");
+    digitar(j, "DBEdit3", QStringLiteral("10"));
+    digitar(j, "DBEdit5", QStringLiteral("001"));
+    digitar(j, "DBEdit2", QStringLiteral("50"));
+    j.grab().save(pasta + QStringLiteral("/despesa-extra-entrada.png"));
+    TFrm_Caixa_EstornoRecDespExtra d(1);
+    d.show();
+    digitar(d, "Edit2", QStringLiteral("50"));
+    clicar(d, "BitBtn1");
+    d.grab().save(pasta + QStringLiteral("/estorno-extra.png"));
+}
+
+} // namespace
+
+} // namespace tavrin::test

@@ -94,6 +94,27 @@ TEST_F(LancamentosCaixa, TwoWorkstationsSavingAtOnceGetDifferentCodes)
     EXPECT_EQ(linhas(), 3);
 }
 
+TEST_F(LancamentosCaixa, WriterLockingOnlyTheHighestRowAndACashEntryGetDifferentCodes)
+{
+    caixa(Caixa{}); // CODIGO 1
+    db::Database segunda;
+    segunda.connect(caminhoBanco());
+    // Another writer numbering under a lock of the highest row only.
+    auto pagamento = std::make_unique<db::Transaction>(banco());
+    banco().value(QStringLiteral("select first 1 CODIGO from TBCAIXA order by CODIGO desc with lock"), {},
+                  pagamento.get());
+    banco().execute(QStringLiteral("insert into TBCAIXA (CODIGO, CHAVE, CODCONTA, TPLANCAMENTO, VALOR, RD, OE, DC, "
+                                   "RETENCAO, MMAA, OPERADOR, DATAMOV, DATACAD, HISTORICO) values (2, 0, 10, 1, 5, 2, "
+                                   "1, '-', 'N', '012021', '52998224725', '2021-01-15', '2021-01-15', 'PAGAMENTO')"),
+                    {}, pagamento.get());
+    std::vector<int> daSegunda;
+    std::thread outra([&] { daSegunda = gravarReceita(segunda, receita("20.00"), {}); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    pagamento->commit();
+    outra.join();
+    EXPECT_EQ(daSegunda, std::vector<int>{3});
+}
+
 TEST_F(LancamentosCaixa, SplitGivesEachFonteItsShareAndTheLastTheRest)
 {
     struct Caso {

@@ -28,6 +28,7 @@ void registrarJanelasExecucao(TFrmPrincipal& principal)
     janelasExecucao()[QStringLiteral("TEXECaixaDespesaOrcamentaria")] = [](QWidget* dono) {
         TEXECaixaDespesaOrcamentaria(dono).exibir();
     };
+    registrarJanelasTesouraria(janelasExecucao());
     principal.registrarJanela(QStringLiteral("TTelaExecucao"), [](QWidget* dono, const ComandoFaixa& comando) {
         // The level is checked again here, where the screen opens.
         if (!comando.niveis.permite(ctx().NivelAcesso))

@@ -302,7 +302,7 @@ void TEXECaixaDespesaOrcamentaria::montarEntrada(QWidget* pagina)
     rotulo("Detalhe FT*", 3);
     ++linha;
     detalhe_ = nomeado(new QComboBox(pagina), "cbDetalhe");
-    detalhe_->addItems(itensDetalheFonte(exercicio()));
+    detalhe_->addItems(textosDetalheFonte(exercicio()));
     f->addWidget(detalhe_, linha, 0, 1, 4);
     ++linha;
     rotulo("Valor Bruto R$*");
@@ -538,7 +538,7 @@ void TEXECaixaDespesaOrcamentaria::limparEntrada()
     contas_->setCurrentIndex(0);
     fontes_->clear();
     detalhe_->clear();
-    detalhe_->addItems(itensDetalheFonte(exercicio()));
+    detalhe_->addItems(textosDetalheFonte(exercicio()));
     detalhe_->setCurrentIndex(0);
     bruto_->definirValor(Currency());
     liquido_->definirValor(Currency());
@@ -617,7 +617,7 @@ void TEXECaixaDespesaOrcamentaria::preencher(const Pagamento& p)
     fonte_->setText(p.TPPAGO);
     fontes_->setCurrentText(p.TPPAGO);
     // The list index from the stored code.
-    const QStringList itens = itensDetalheFonte(exercicio());
+    const QStringList itens = textosDetalheFonte(exercicio());
     for (int i = 0; i < itens.size(); ++i)
         if (itens[i].startsWith(p.DETALHE_FT))
             detalhe_->setCurrentIndex(i);
@@ -758,7 +758,7 @@ void TEXECaixaDespesaOrcamentaria::aoSairDaParcela()
     bruto_->definirValor(e.VL_EMP);
     liquido_->definirValor(e.VALOR);
     data_->setText(e.DATAMOV.toString(u"dd/MM/yyyy"));
-    const QStringList itens = itensDetalheFonte(exercicio());
+    const QStringList itens = textosDetalheFonte(exercicio());
     for (int i = 0; i < itens.size(); ++i)
         if (itens[i].startsWith(e.DETALHE_FT))
             detalhe_->setCurrentIndex(i);

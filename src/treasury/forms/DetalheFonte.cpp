@@ -8,11 +8,9 @@
 
 namespace tavrin {
 
-// itensDetalheFonte is the budget payments' own (src/execution/PagamentoEmpenho.cpp).
-
 void montarDetalheFonte(QComboBox* combo, QLineEdit* fonte, int exercicio)
 {
-    combo->addItems(itensDetalheFonte(exercicio));
+    combo->addItems(textosDetalheFonte(exercicio));
     QObject::connect(combo, &QComboBox::activated, combo, [combo, fonte, exercicio] {
         const QString m = checarDetalheFonte(exercicio, fonte->text(), combo->currentIndex());
         if (!m.isEmpty())

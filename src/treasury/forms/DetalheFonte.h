@@ -1,6 +1,7 @@
 #pragma once
 // The drop-down of the detail of the fonte, shared by the cash-entry forms:
-// its items for the exercise year and its check on leaving it.
+// filled with the items of the exercise year (textosDetalheFonte), checked
+// when an item is picked.
 #include <QString>
 #include <QStringList>
 
@@ -9,7 +10,6 @@ class QLineEdit;
 
 namespace tavrin {
 
-QStringList itensDetalheFonte(int exercicio);
 // Fills the combo for the year and checks the detail against the fonte
 // typed in `fonte` when the user picks an item.
 void montarDetalheFonte(QComboBox* combo, QLineEdit* fonte, int exercicio);

@@ -232,6 +232,9 @@ void TEXECaixaReceitaOrcamentaria::aoSairDaReceita()
 void TEXECaixaReceitaOrcamentaria::aoSairDoTipo()
 {
     rotuloDoTipo();
+    // Loading a listed row sets the type too: only the user's choice warns.
+    if (estado() != Estado::Inclusao)
+        return;
     const int tipo = entrada().tipoLanRec;
     if (tipo == 1)
         return;

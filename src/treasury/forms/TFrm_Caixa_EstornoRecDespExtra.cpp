@@ -38,10 +38,17 @@ QListWidget* lista(const char* nome, QWidget* dono)
     l->setSortingEnabled(true);
     l->setSelectionMode(QAbstractItemView::ExtendedSelection);
     l->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QString(64, u'0')));
     return l;
 }
 
-const QString kTitulos = QStringLiteral("Código       Conta      Conta Extra  Data               Valor R$");
+// Over the fixed-width lines, in their font.
+QLabel* titulos(QWidget* dono)
+{
+    auto* l = new QLabel(QStringLiteral("Código      Conta      Conta Extra Data              Valor R$"), dono);
+    l->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    return l;
+}
 
 } // namespace
 
@@ -71,7 +78,7 @@ TFrm_Caixa_EstornoRecDespExtra::TFrm_Caixa_EstornoRecDespExtra(int lado, QWidget
     ve->addLayout(fe);
     auto* localizarBt = botao(QStringLiteral("&Localizar"), "BitBtn1", esquerdaBox);
     ve->addWidget(localizarBt);
-    ve->addWidget(new QLabel(kTitulos, esquerdaBox));
+    ve->addWidget(titulos(esquerdaBox));
     esquerda_ = lista("ListBox1", esquerdaBox);
     ve->addWidget(esquerda_, 1);
     auto* sair = botao(QStringLiteral("&Sair"), "BitBtn5", esquerdaBox);
@@ -98,7 +105,7 @@ TFrm_Caixa_EstornoRecDespExtra::TFrm_Caixa_EstornoRecDespExtra(int lado, QWidget
     titulo->setObjectName(QStringLiteral("Label6"));
     titulo->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
     vd->addWidget(titulo);
-    vd->addWidget(new QLabel(kTitulos, direitaBox));
+    vd->addWidget(titulos(direitaBox));
     direita_ = lista("ListBox2", direitaBox);
     vd->addWidget(direita_, 1);
     auto* fd = new QFormLayout;
@@ -147,7 +154,7 @@ TFrm_Caixa_EstornoRecDespExtra::TFrm_Caixa_EstornoRecDespExtra(int lado, QWidget
             data_->setFocus();
         }
     });
-    resize(1000, 520);
+    resize(1180, 520);
     mostrarTotal();
 }
 
