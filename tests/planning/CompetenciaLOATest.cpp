@@ -273,6 +273,9 @@ TEST_F(TransferenciaLOATeste, Into2022SourcesAreRecodedSummedAndTheRestListed)
     dotacao2021("112", "100.00");
     dotacao2021("113", "50.00");
     dotacao2021("100", "70.00", "2002"); // no 2022 source
+    // The first row copied has speciality 0: the one summed into it gives its own.
+    dotacao2021("001", "10.00", "2003");
+    dotacao2021("111", "20.00", "2003");
     receita2021("001", "300.00");
     receita2021("111", "20.00");
     receita2021("002", "40.00", 1); // another revenue version
@@ -286,7 +289,7 @@ TEST_F(TransferenciaLOATeste, Into2022SourcesAreRecodedSummedAndTheRestListed)
     const auto r = transferir(s, {.importar = true});
     ASSERT_TRUE(r.transferido);
     EXPECT_EQ(backups_, 1);
-    EXPECT_EQ(dotacoes2022(), QStringList{"2001|540|150,00|3||" + kOperadorA});
+    EXPECT_EQ(dotacoes2022(), (QStringList{"2001|540|150,00|3||" + kOperadorA, "2003|500|30,00|1||" + kOperadorA}));
     EXPECT_EQ(receitas2022(), QStringList{"500|1|3|320,00"});
     EXPECT_EQ(r.naoTransferidos,
               (QStringList{"Dotação 02001.04.122.0002.2002 3390300000 fonte 100: fonte sem correspondente em 2022",
@@ -367,6 +370,15 @@ TEST_F(TransferenciaLOATeste, TheCompetenciasYearOrNoImportOnlySavesTheYear)
         EXPECT_FALSE(transferir(s, {.importar = c.importar}, QString::fromLatin1(c.ano)).transferido);
         EXPECT_EQ(s.messages(), QStringList{kMsgCompetenciaAlterada});
         EXPECT_EQ(linhas(QStringLiteral("select ANOLOA from TBNOTAS")), QStringList{QString::fromLatin1(c.ano)});
+    }
+    {
+        // A backup that fails and is not accepted stops the transfer before anything moves.
+        ScriptedInteraction s;
+        s.yes();
+        EXPECT_FALSE(gravarCompetenciaLOA(banco(), QStringLiteral("2022"), QStringLiteral("1"), {.importar = true},
+                                          QStringLiteral("012021"), kOperadorA, [] { return false; })
+                         .transferido);
+        EXPECT_EQ(s.messages(), QStringList{kMsgCompetenciaAlterada});
     }
     EXPECT_EQ(backups_, 0);
     EXPECT_TRUE(dotacoes2022().isEmpty());

@@ -144,6 +144,8 @@ TEST_F(EmissaoPPA, RevenueLevelsAddEachRowOnceAndDeductionsNegatively)
     receita("1112500100", 1, "10.00");
     receita("1000000000", 1, "5.00");
     receita("9500000000", 2, "40.00");
+    // A deduction on the category code right after its revenue row still counts.
+    receita("1000000000", 2, "3.00");
     const auto linhas = PrepararRelatorioPPA(banco(), QStringLiteral("1"));
     EXPECT_EQ(coluna(linhas, "CODIGO"), (QStringList{"1000000000", "1100000000", "1110000000", "1112000000",
                                                      "1112500000", "1112500100", "9000000000", "9500000000"}));
@@ -152,7 +154,8 @@ TEST_F(EmissaoPPA, RevenueLevelsAddEachRowOnceAndDeductionsNegatively)
               (QStringList{"15,00", "10,00", "10,00", "10,00", "10,00", "10,00", "0,00", "0,00"}));
     EXPECT_EQ(coluna(linhas, "VALORANO4PPA"),
               (QStringList{"6,00", "3,00", "3,00", "3,00", "3,00", "3,00", "0,00", "0,00"}));
-    EXPECT_EQ(coluna(linhas, "VALORANO1PPA_RED").mid(6), (QStringList{"-40,00", "-40,00"}));
+    EXPECT_EQ(coluna(linhas, "VALORANO1PPA_RED"),
+              (QStringList{"-3,00", "0,00", "0,00", "0,00", "0,00", "0,00", "-40,00", "-40,00"}));
 }
 
 TEST_F(EmissaoPPA, ExpenseWorkRowsGroupByEachAnnexKey)
@@ -214,8 +217,9 @@ TEST_F(EmissaoPPA, ActionAnnexGroupsByTypeWithSubtotalsAndTheirSum)
     const QString t = comoTexto(anexo);
     for (const char* esperado :
          {"Anexo I - Demostrativo da Despesa por Ação PPA - Periodo: 2022 a 2025", "Projetos", "CONSTRUCAO DE ESCOLA",
-          "Operações Especiais", "AMORTIZACAO DA DIVIDA", "Sub Total R$", "1.000,00", "200,00", "Total Geral R$",
-          "1.200,00", "Sistema de Planejamento do Plano Plurianual"})
+          "Operações Especiais", "AMORTIZACAO DA DIVIDA", "Sub Total R$ 100,00 200,00 300,00 400,00 1.000,00",
+          "Sub Total R$ 50,00 50,00 50,00 50,00 200,00", "Total Geral R$ 150,00 250,00 350,00 450,00 1.200,00",
+          "Sistema de Planejamento do Plano Plurianual"})
         EXPECT_TRUE(contem(t, QString::fromUtf8(esperado))) << esperado << "\n" << t.toStdString();
     EXPECT_FALSE(contem(t, QStringLiteral("Atividades")));
 }

@@ -332,6 +332,36 @@ TEST_F(JanelasPlanejamento, PpaReportsTabMarcarTicksTheMandatoryReports)
     EXPECT_EQ(janela.marcados(), QSet<int>{10}); // the complementary reports stay as they are
 }
 
+TEST_F(JanelasPlanejamento, PpaPreviewFailureBringsTheScreenBackWithTheUnprintedReportsTicked)
+{
+    ctx().ModoTelaPPA = QStringLiteral("relatorio");
+    TTelaLaPPA janela;
+    janela.show();
+    QStringList enviados;
+    bool falhar = true;
+    janela.saida = [&](report::Report&, const QString& destino) {
+        enviados << destino;
+        if (falhar && enviados.size() == 2)
+            throw std::runtime_error("falha na visualização");
+    };
+    for (const char* caixa : {"CheckBox2", "CheckBox4", "CheckBox6"})
+        achar<QCheckBox>(&janela, caixa)->setChecked(true);
+    ScriptedInteraction ui;
+    clicar(&janela, "BitBtn4");
+    EXPECT_EQ(enviados, (QStringList{"1", "1"}));
+    EXPECT_TRUE(janela.isVisible());
+    EXPECT_TRUE(janela.isEnabled());
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("falha na visualização")});
+    EXPECT_EQ(janela.marcados(), (QSet<int>{4, 6})); // the failed report and the one after it
+
+    // "&Imprimir" sends the rest to the printer.
+    enviados.clear();
+    falhar = false;
+    clicar(&janela, "BitBtn1");
+    EXPECT_EQ(enviados, (QStringList{"0", "0"}));
+    EXPECT_TRUE(janela.marcados().isEmpty());
+}
+
 TEST_F(JanelasPlanejamento, LoaYearTabEnablesTheImportOptionsAndSavesTheYear)
 {
     ctx().CompetenciaAtual = QStringLiteral("012021");

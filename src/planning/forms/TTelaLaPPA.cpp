@@ -80,6 +80,8 @@ TTelaLaPPA::TTelaLaPPA(QWidget* parent)
     connect(botao(emissao, be, QStringLiteral("&Sair"), "BitBtn5"), &QPushButton::clicked, this, &QDialog::reject);
     le->addLayout(be);
 
+    saida = [](report::Report& r, const QString& destino) { report::emitir(r, destino); };
+
     // Years tab.
     auto* competencia = new QWidget(abas_);
     competencia->setObjectName(QStringLiteral("TabSheetCompetenciaPPA"));
@@ -157,9 +159,9 @@ void TTelaLaPPA::emitir(bool imprimir)
     setEnabled(false);
     hide();
     try {
-        emitirRelatoriosPPA(dm_->database(), pedido, [imprimir](const RelatorioPPA&, report::Report& r) {
-            report::emitir(r, imprimir ? QStringLiteral("0") : QStringLiteral("1"));
-        });
+        const QString destino = imprimir ? QStringLiteral("0") : QStringLiteral("1");
+        emitirRelatoriosPPA(dm_->database(), pedido,
+                            [this, &destino](const RelatorioPPA&, report::Report& r) { saida(r, destino); });
     } catch (const std::exception& e) {
         ui().error(QString::fromUtf8(e.what()));
     }

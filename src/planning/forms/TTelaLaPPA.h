@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QSet>
 
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -18,6 +19,10 @@ class QProgressBar;
 class QTabWidget;
 
 namespace tavrin {
+
+namespace report {
+class Report;
+}
 
 class TdmCadastroPPA_LOA;
 
@@ -36,6 +41,9 @@ public:
     void anoBaseAlterado();
     // "Gravar": the years, with the re-basing of the plan when the base year changed.
     void gravar();
+
+    // Where each report goes: destination "0" the printer, "1" the preview (replaceable in tests).
+    std::function<void(report::Report&, const QString& destino)> saida;
 
 private:
     AnosPPA anosDigitados() const;
