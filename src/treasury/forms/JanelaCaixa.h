@@ -90,14 +90,11 @@ protected:
     virtual std::vector<int> gravarEntrada() = 0;
     // Between the two tabs: the form enables or disables its key fields.
     virtual void aoMostrarEntrada() {}
-    // The list query of the filters as typed; the transfer, manual-entry and
-    // opening forms, which list their rows their own way, replace it.
-    virtual ConsultaCaixa consultaLista(const FiltroListaCaixa& filtro) { return consultaListaCaixa(filtro); }
     // "&Incluir" in reversal mode: the extra-budget forms open their bulk
     // reversal instead and answer true.
     virtual bool incluirEstorno() { return false; }
-    // The list query for the typed filters; forms whose rows are not of the
-    // cash kinds (transfers, manual entries) answer their own.
+    // The list query of the filters as typed; the transfer, manual-entry and
+    // opening forms, which list their rows their own way, replace it.
     virtual ConsultaCaixa consultaLista(const FiltroListaCaixa& f) const { return consultaListaCaixa(f); }
     // Deletes a listed row after the confirmation; answers the refusal.
     virtual QString excluirLinha(int codigo, int chave)
