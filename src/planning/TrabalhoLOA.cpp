@@ -352,8 +352,11 @@ std::shared_ptr<report::MemoryRowSource> resumoReceitaLOA(db::Database& banco, c
         Currency receita, deducao;
     };
     std::map<std::pair<QString, QString>, Valores> rows;
-    QString anterior = QStringLiteral("X");
     for (const LinhaReceitaLOA& r : lerReceitasLOA(banco, pedido.anoLOA, pedido.escopo)) {
+        // Compared within the line only: carried over to the next line, a
+        // category code typed with a second source (or a second line of it)
+        // would match the previous line's last level and add nothing.
+        QString anterior;
         auto somar = [&](Valores& v) {
             if (r.receita())
                 v.receita += r.VL_PROPOSTA;

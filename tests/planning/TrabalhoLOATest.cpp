@@ -115,6 +115,9 @@ TEST_F(TrabalhoLOA, RevenueSummaryCountsACodeOnceAndLeavesTheSharedTableAlone)
     previsao(QStringLiteral("1112500000"), 1, "300.00"); // ends in zeros: its levels repeat it
     previsao(QStringLiteral("1112500100"), 1, "100.00", QStringLiteral("2022"), "0", QStringLiteral("002"));
     previsao(QStringLiteral("9112500100"), 3, "40.00"); // a deduction
+    // A category typed as a revenue of its own, with two sources: both count.
+    previsao(QStringLiteral("1000000000"), 1, "10.00");
+    previsao(QStringLiteral("1000000000"), 1, "5.00", QStringLiteral("2022"), "0", QStringLiteral("002"));
     banco().execute(QStringLiteral("insert into TBRECFOR (CODIGO, FONTE, VALORANO1PPA) values ('1000000000', 'X', 9)"));
 
     std::map<QString, std::pair<Currency, Currency>> m;
@@ -128,7 +131,8 @@ TEST_F(TrabalhoLOA, RevenueSummaryCountsACodeOnceAndLeavesTheSharedTableAlone)
     EXPECT_EQ(m[QStringLiteral("1112500000|---")], P(v("400.00"), {}));
     EXPECT_EQ(m[QStringLiteral("1112500000|001")], P(v("300.00"), {}));
     EXPECT_EQ(m[QStringLiteral("1112500100|002")], P(v("100.00"), {}));
-    EXPECT_EQ(m[QStringLiteral("1000000000|---")], P(v("400.00"), {}));
+    EXPECT_EQ(m[QStringLiteral("1000000000|---")], P(v("415.00"), {}));
+    EXPECT_EQ(m[QStringLiteral("1000000000|002")], P(v("5.00"), {}));
     EXPECT_EQ(m[QStringLiteral("9000000000|---")], P({}, v("-40.00")));
     EXPECT_EQ(m[QStringLiteral("9112500100|001")], P({}, v("-40.00")));
     EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBRECFOR")).asInt(), 1);
