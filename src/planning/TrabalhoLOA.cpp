@@ -185,8 +185,11 @@ void gerarReceitaDespesa(db::Database& banco, const PedidoEmissaoLOA& p)
 {
     LinhasRel01 linhas;
     int n = 1;
-    QString anterior = QStringLiteral("X");
     for (const LinhaReceitaLOA& r : lerReceitasLOA(banco, p.anoLOA, p.escopo)) {
+        // Compared within the line only: carried over, a category code typed
+        // as a revenue ("1000000000") would make the next line of its category
+        // skip the category row.
+        QString anterior;
         for (int digitos = 1; digitos <= 4; ++digitos) {
             const QString nivel = r.CODIGO.left(digitos).leftJustified(10, QLatin1Char('0'), true);
             if (nivel == anterior)

@@ -150,6 +150,7 @@ TEST_F(TrabalhoLOA, RevenueBesideExpenseHasThirtyFunctionRowsEvenForAnEmptyBudge
     EXPECT_TRUE(vazio.contains(QStringLiteral("030/99")));
     EXPECT_TRUE(vazio.contains(QStringLiteral("029/29")));
 
+    previsao(QStringLiteral("1000000000"), 1, "10.00"); // a category typed as a revenue, before its lines
     previsao(QStringLiteral("1112500100"), 1, "500.00");
     previsao(QStringLiteral("9112500100"), 3, "50.00");
     dotacao({.funcao = QStringLiteral("99"), .proposta = "70.00"});
@@ -161,13 +162,15 @@ TEST_F(TrabalhoLOA, RevenueBesideExpenseHasThirtyFunctionRowsEvenForAnEmptyBudge
     EXPECT_EQ(despesa.at(QStringLiteral("030/99")), v("70.00"));
     EXPECT_EQ(despesa.at(QStringLiteral("004/04")), v("8.00"));
     const auto receita = valores("118", "REFERENCIA1", "VALOR01");
-    EXPECT_EQ(receita.at(QStringLiteral("1000000000")), v("500.00"));
+    EXPECT_EQ(receita.at(QStringLiteral("1000000000")), v("510.00"));
+    EXPECT_EQ(receita.at(QStringLiteral("1100000000")), v("500.00"));
     EXPECT_EQ(receita.at(QStringLiteral("9000000000")), v("-50.00"));
 
     // The chart adds the deduction instead.
     gerar("119");
     EXPECT_EQ(valores("119", "REFERENCIA1", "VALOR01"),
-              (std::map<QString, Currency>{{"1100000000", v("500.00")}, {"9100000000", v("50.00")}}));
+              (std::map<QString, Currency>{
+                  {"1000000000", v("10.00")}, {"1100000000", v("500.00")}, {"9100000000", v("50.00")}}));
     EXPECT_EQ(valores("119", "DESC0", "VALOR01").count(QStringLiteral("91-Sem Descrição em Tabelas")), 1u);
 
     gerar("120");
@@ -176,7 +179,7 @@ TEST_F(TrabalhoLOA, RevenueBesideExpenseHasThirtyFunctionRowsEvenForAnEmptyBudge
     EXPECT_EQ(receitas.title, QStringLiteral("Comparativo das Receitas por Fonte de Recursos "));
     EXPECT_EQ(despesas.title, QStringLiteral("Comparativo das Despesas por Categorias Econômicas "));
     ASSERT_EQ(receitas.series.size(), 1u);
-    EXPECT_EQ(receitas.series[0].values, (std::vector<Currency>{v("500.00"), v("50.00")}));
+    EXPECT_EQ(receitas.series[0].values, (std::vector<Currency>{v("10.00"), v("500.00"), v("50.00")}));
     EXPECT_EQ(despesas.categories, QStringList{QStringLiteral("33-Sem Descrição em Tabelas - R$ 83,00 (100,00%)")});
 }
 
