@@ -185,8 +185,11 @@ void gerarReceitaDespesa(db::Database& banco, const PedidoEmissaoLOA& p)
 {
     LinhasRel01 linhas;
     int n = 1;
-    QString anterior = QStringLiteral("X");
     for (const LinhaReceitaLOA& r : lerReceitasLOA(banco, p.anoLOA, p.escopo)) {
+        // Compared within the line only: carried over, a category code typed
+        // as a revenue ("1000000000") would make the next line of its category
+        // skip the category row.
+        QString anterior;
         for (int digitos = 1; digitos <= 4; ++digitos) {
             const QString nivel = r.CODIGO.left(digitos).leftJustified(10, QLatin1Char('0'), true);
             if (nivel == anterior)
@@ -352,8 +355,11 @@ std::shared_ptr<report::MemoryRowSource> resumoReceitaLOA(db::Database& banco, c
         Currency receita, deducao;
     };
     std::map<std::pair<QString, QString>, Valores> rows;
-    QString anterior = QStringLiteral("X");
     for (const LinhaReceitaLOA& r : lerReceitasLOA(banco, pedido.anoLOA, pedido.escopo)) {
+        // Compared within the line only: carried over to the next line, a
+        // category code typed with a second source (or a second line of it)
+        // would match the previous line's last level and add nothing.
+        QString anterior;
         auto somar = [&](Valores& v) {
             if (r.receita())
                 v.receita += r.VL_PROPOSTA;

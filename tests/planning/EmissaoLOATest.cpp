@@ -129,25 +129,41 @@ TEST_F(EmissaoLOA, ListingUnderTheUnitScopePrintsTheWholeEntityAndDeletesOnlyThe
     dotacao({.proposta = "1234.56"});
     dotacao({.orgao = QStringLiteral("03001"), .proposta = "100.00"});
     banco().execute(QStringLiteral("update TBORGAO set UND_GESTORA = '301001' where CODIGO = '03001'"));
+    GerarDemonstrativoCategoriaEconomica(banco(), QStringLiteral("103"), QStringLiteral("2022"), kModoProposta,
+                                         kOperadorB);
     GerarDemonstrativoOrgaoFuncao(banco(), QStringLiteral("110"), QStringLiteral("2022"), kModoProposta, kOperadorB);
 
-    pedido_.marcados = {12};
-    pedido_.escopo = EscopoLOA::daUnidade(QStringLiteral("201001"));
-    const QStringList arquivos = emitirRelatoriosLOAEmPDF(banco(), pedido_);
-    ASSERT_EQ(arquivos.size(), 1);
-    EXPECT_TRUE(
-        QFileInfo(arquivos[0]).fileName().startsWith(QStringLiteral("ANEXO IX - POR ÓRGÃO E FUNÇÃO (UG_ 201001)_")));
-    const QString t = pdfText(arquivos[0]);
-    EXPECT_TRUE(contem(t, QStringLiteral("(UG: 201001)"))) << t.toStdString();
-    EXPECT_TRUE(contem(t, QStringLiteral("1.234,56"))) << t.toStdString();
-    EXPECT_TRUE(contem(t, QStringLiteral("100,00"))) << t.toStdString(); // the listing takes no scope
-    const auto linhas = [](const QString& op) {
-        return banco()
-            .value(QStringLiteral("select count(*) from TBREL01 where REL = '110' and OPERADOR = :op"), {{"op", op}})
-            .asInt();
+    // The listings take no scope: the other unit's 100,00 is in them, under the unit's title.
+    const struct {
+        int numero;
+        const char* rel;
+        const char* arquivo;
+        std::vector<const char*> valores;
+    } casos[] = {
+        {3, "103", "ANEXO I - DEMONSTRATIVO DA RECEITA E DESPESA (UG_ 201001)_", {"1.334,56"}},
+        {12, "110", "ANEXO IX - POR ÓRGÃO E FUNÇÃO (UG_ 201001)_", {"1.234,56", "100,00"}},
     };
-    EXPECT_EQ(linhas(kOperadorA), 0);
-    EXPECT_GT(linhas(kOperadorB), 0);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.numero);
+        pedido_.marcados = {c.numero};
+        pedido_.escopo = EscopoLOA::daUnidade(QStringLiteral("201001"));
+        const QStringList arquivos = emitirRelatoriosLOAEmPDF(banco(), pedido_);
+        ASSERT_EQ(arquivos.size(), 1);
+        EXPECT_TRUE(QFileInfo(arquivos[0]).fileName().startsWith(QString::fromUtf8(c.arquivo)))
+            << arquivos[0].toStdString();
+        const QString t = pdfText(arquivos[0]);
+        EXPECT_TRUE(contem(t, QStringLiteral("(UG: 201001)"))) << t.toStdString();
+        for (const char* v : c.valores)
+            EXPECT_TRUE(contem(t, QString::fromLatin1(v))) << v << t.toStdString();
+        const auto linhas = [&](const QString& op) {
+            return banco()
+                .value(QStringLiteral("select count(*) from TBREL01 where REL = :rel and OPERADOR = :op"),
+                       {{"rel", QString::fromLatin1(c.rel)}, {"op", op}})
+                .asInt();
+        };
+        EXPECT_EQ(linhas(kOperadorA), 0);
+        EXPECT_GT(linhas(kOperadorB), 0);
+    }
 }
 
 TEST_F(EmissaoLOA, AFailedOutputStopsTheRunAndLeavesThatReportAndTheLaterOnesTicked)

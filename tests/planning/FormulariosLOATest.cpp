@@ -9,6 +9,7 @@
 #include "planning/EmissaoLOA.h"
 #include "planning/TrabalhoLOA.h"
 #include "planning/relatorios/TQr_Rel_LOA_Consolidado.h"
+#include "planning/relatorios/TQr_Rel_LOA_Consolidado_Receita_Despesa.h"
 #include "planning/relatorios/TQr_Rel_LOA_Funcao_Subfuncao_Programa_FS_Anexo1A.h"
 #include "planning/relatorios/TQr_Rel_LOA_Indice.h"
 #include "planning/relatorios/TQr_Rel_LOA_QDD.h"
@@ -118,6 +119,33 @@ TEST(FormulariosConsolidadoLOA, NatureCodesPrintTheirSignificantParts)
     };
     for (const auto& c : casos)
         EXPECT_EQ(naturezaConsolidado(QString::fromLatin1(c.ndesp)), QString::fromLatin1(c.impresso)) << c.ndesp;
+}
+
+TEST(FormulariosConsolidadoLOA, RevenueBesideExpenseTotalsFirstLevelRevenueAndEveryFunction)
+{
+    auto m = std::make_shared<report::MemoryRowSource>(
+        QStringList{QStringLiteral("REFERENCIA1"), QStringLiteral("DESCR_RECEITA"), QStringLiteral("VALOR01"),
+                    QStringLiteral("FUNCAO"), QStringLiteral("DESCR_FUNCAO"), QStringLiteral("VALOR02")});
+    const auto linha = [&](const char* ref, const char* dr, const char* v1, const char* fn, const char* df,
+                           const char* v2) {
+        const auto texto = [](const char* t) { return t ? db::Value(QString::fromUtf8(t)) : db::Value(); };
+        m->addRow({texto(ref), texto(dr), dinheiro(QString::fromLatin1(v1)), texto(fn), texto(df),
+                   dinheiro(QString::fromLatin1(v2))});
+    };
+    linha("1000000000", "RECEITAS CORRENTES", "500.00", "01", "LEGISLATIVA", "40.00");
+    linha("1100000000", "IMPOSTOS", "300.00", "70", nullptr, "5.00"); // a lower level: printed, not added
+    linha("9000000000", nullptr, "-50.00", "90", nullptr, "0");       // a deduction, no description
+    linha("", nullptr, "0", "04", nullptr, "7.00");                   // a function only
+    TQr_Rel_LOA_Consolidado_Receita_Despesa r;
+    r.setRows(m);
+    const QStringList t = r.prepare().pages.front().texts();
+    for (const char* esperado : {"1000-  RECEITAS CORRENTES", "1100-  IMPOSTOS", "300,00", "9000-Sem Descrição",
+                                 "01-LEGISLATIVA", "70-Intra-Orçamentário", "90-Dedução", "04-Sem Descrição"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado << t.join(u'|').toStdString();
+    const QString junto = t.join(u'|');
+    EXPECT_TRUE(junto.contains(QStringLiteral("Total das Receitas R$|450,00"))) << junto.toStdString();
+    EXPECT_TRUE(junto.contains(QStringLiteral("Total das Despesas R$|52,00"))) << junto.toStdString();
+    EXPECT_FALSE(junto.contains(QStringLiteral("|0,00|"))) << junto.toStdString(); // zero values stay blank
 }
 
 class FormulariosBancoLOA : public PlanejamentoTeste {

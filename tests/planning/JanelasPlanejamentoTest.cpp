@@ -30,6 +30,8 @@
 #include <QTest>
 #include <QFileInfo>
 #include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace tavrin::test {
@@ -200,6 +202,43 @@ TEST_F(JanelasPlanejamento, LoaPreviewFailureBringsTheScreenBackEnabledAndCharts
     EXPECT_TRUE(enviados.front().startsWith(QStringLiteral("0|ANEXO II - RESUMO GERAL DAS DESPESAS_")));
     EXPECT_EQ(graficos, QStringList{QStringLiteral("Comparativo das Receitas por Fonte de Recursos ")});
     EXPECT_FALSE(achar<QCheckBox>(&janela, "CheckBox36")->isChecked());
+}
+
+TEST_F(JanelasPlanejamento, LoaPdfAsksTheFolderUntilOneIsChosenAndKeepsIt)
+{
+    ScriptedInteraction ui;
+    QTemporaryDir escolhida, geracao;
+    ctx().CaminhoGeracao.clear();
+    ctx().CompetenciaAtual = QStringLiteral("012023");
+    TTelaLOA janela;
+    janela.show();
+    const auto pastasPedidas = [&] {
+        int n = 0;
+        for (const auto& s : ui.shown())
+            n += s.kind == Shown::Folder;
+        return n;
+    };
+    const QString arquivo = QStringLiteral("EVOLUÇÃO DA RECEITA_012023.pdf");
+
+    ui.cancel().type(escolhida.path());
+    achar<QCheckBox>(&janela, "CheckBox10")->setChecked(true);
+    clicar(&janela, "BitBtn1");
+    EXPECT_EQ(pastasPedidas(), 2); // a cancel brings the dialog back
+    EXPECT_TRUE(QDir(escolhida.path()).exists(arquivo));
+    EXPECT_TRUE(janela.marcados().isEmpty());
+
+    QFile::remove(QDir(escolhida.path()).filePath(arquivo));
+    achar<QCheckBox>(&janela, "CheckBox10")->setChecked(true);
+    clicar(&janela, "BitBtn1");
+    EXPECT_EQ(pastasPedidas(), 2); // the folder chosen is kept
+    EXPECT_TRUE(QDir(escolhida.path()).exists(arquivo));
+
+    ctx().CaminhoGeracao = geracao.path();
+    achar<QCheckBox>(&janela, "CheckBox10")->setChecked(true);
+    clicar(&janela, "BitBtn1");
+    EXPECT_EQ(pastasPedidas(), 2);
+    EXPECT_TRUE(QDir(geracao.path()).exists(arquivo));
+    ctx().CaminhoGeracao.clear();
 }
 
 TEST_F(JanelasPlanejamento, TheRibbonOpensTheLoaReportsForLevelOneOnly)

@@ -27,11 +27,15 @@ protected:
     void gerar(const char* rel) { gerarRelatorioLOA(banco(), QString::fromLatin1(rel), pedido_); }
     // "key columns joined by '|'" -> amount, for the operator's rows of the code.
     static std::map<QString, Currency> valores(const char* rel, const QString& chave, const QString& coluna,
-                                               const QString& operador = kOperadorA)
+                                               const QString& operador = kOperadorA, const char* tipo = nullptr)
     {
         db::Query q(banco());
-        q.setSql(QStringLiteral("select %1, %2 from TBREL01 where REL = :rel and OPERADOR = :op").arg(chave, coluna));
-        q.bind({{"rel", QString::fromLatin1(rel)}, {"op", operador}});
+        q.setSql(QStringLiteral("select %1, %2 from TBREL01 where REL = :rel and OPERADOR = :op%3")
+                     .arg(chave, coluna, tipo ? QStringLiteral(" and TIPO = :tipo") : QString()));
+        db::Params p{{"rel", QString::fromLatin1(rel)}, {"op", operador}};
+        if (tipo)
+            p.emplace_back(QStringLiteral("tipo"), QString::fromLatin1(tipo));
+        q.bind(p);
         q.open();
         std::map<QString, Currency> m;
         for (; !q.eof(); q.next()) {
@@ -115,6 +119,9 @@ TEST_F(TrabalhoLOA, RevenueSummaryCountsACodeOnceAndLeavesTheSharedTableAlone)
     previsao(QStringLiteral("1112500000"), 1, "300.00"); // ends in zeros: its levels repeat it
     previsao(QStringLiteral("1112500100"), 1, "100.00", QStringLiteral("2022"), "0", QStringLiteral("002"));
     previsao(QStringLiteral("9112500100"), 3, "40.00"); // a deduction
+    // A category typed as a revenue of its own, with two sources: both count.
+    previsao(QStringLiteral("1000000000"), 1, "10.00");
+    previsao(QStringLiteral("1000000000"), 1, "5.00", QStringLiteral("2022"), "0", QStringLiteral("002"));
     banco().execute(QStringLiteral("insert into TBRECFOR (CODIGO, FONTE, VALORANO1PPA) values ('1000000000', 'X', 9)"));
 
     std::map<QString, std::pair<Currency, Currency>> m;
@@ -128,7 +135,8 @@ TEST_F(TrabalhoLOA, RevenueSummaryCountsACodeOnceAndLeavesTheSharedTableAlone)
     EXPECT_EQ(m[QStringLiteral("1112500000|---")], P(v("400.00"), {}));
     EXPECT_EQ(m[QStringLiteral("1112500000|001")], P(v("300.00"), {}));
     EXPECT_EQ(m[QStringLiteral("1112500100|002")], P(v("100.00"), {}));
-    EXPECT_EQ(m[QStringLiteral("1000000000|---")], P(v("400.00"), {}));
+    EXPECT_EQ(m[QStringLiteral("1000000000|---")], P(v("415.00"), {}));
+    EXPECT_EQ(m[QStringLiteral("1000000000|002")], P(v("5.00"), {}));
     EXPECT_EQ(m[QStringLiteral("9000000000|---")], P({}, v("-40.00")));
     EXPECT_EQ(m[QStringLiteral("9112500100|001")], P({}, v("-40.00")));
     EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBRECFOR")).asInt(), 1);
@@ -142,6 +150,7 @@ TEST_F(TrabalhoLOA, RevenueBesideExpenseHasThirtyFunctionRowsEvenForAnEmptyBudge
     EXPECT_TRUE(vazio.contains(QStringLiteral("030/99")));
     EXPECT_TRUE(vazio.contains(QStringLiteral("029/29")));
 
+    previsao(QStringLiteral("1000000000"), 1, "10.00"); // a category typed as a revenue, before its lines
     previsao(QStringLiteral("1112500100"), 1, "500.00");
     previsao(QStringLiteral("9112500100"), 3, "50.00");
     dotacao({.funcao = QStringLiteral("99"), .proposta = "70.00"});
@@ -153,13 +162,15 @@ TEST_F(TrabalhoLOA, RevenueBesideExpenseHasThirtyFunctionRowsEvenForAnEmptyBudge
     EXPECT_EQ(despesa.at(QStringLiteral("030/99")), v("70.00"));
     EXPECT_EQ(despesa.at(QStringLiteral("004/04")), v("8.00"));
     const auto receita = valores("118", "REFERENCIA1", "VALOR01");
-    EXPECT_EQ(receita.at(QStringLiteral("1000000000")), v("500.00"));
+    EXPECT_EQ(receita.at(QStringLiteral("1000000000")), v("510.00"));
+    EXPECT_EQ(receita.at(QStringLiteral("1100000000")), v("500.00"));
     EXPECT_EQ(receita.at(QStringLiteral("9000000000")), v("-50.00"));
 
     // The chart adds the deduction instead.
     gerar("119");
     EXPECT_EQ(valores("119", "REFERENCIA1", "VALOR01"),
-              (std::map<QString, Currency>{{"1100000000", v("500.00")}, {"9100000000", v("50.00")}}));
+              (std::map<QString, Currency>{
+                  {"1000000000", v("10.00")}, {"1100000000", v("500.00")}, {"9100000000", v("50.00")}}));
     EXPECT_EQ(valores("119", "DESC0", "VALOR01").count(QStringLiteral("91-Sem Descrição em Tabelas")), 1u);
 
     gerar("120");
@@ -168,7 +179,7 @@ TEST_F(TrabalhoLOA, RevenueBesideExpenseHasThirtyFunctionRowsEvenForAnEmptyBudge
     EXPECT_EQ(receitas.title, QStringLiteral("Comparativo das Receitas por Fonte de Recursos "));
     EXPECT_EQ(despesas.title, QStringLiteral("Comparativo das Despesas por Categorias Econômicas "));
     ASSERT_EQ(receitas.series.size(), 1u);
-    EXPECT_EQ(receitas.series[0].values, (std::vector<Currency>{v("500.00"), v("50.00")}));
+    EXPECT_EQ(receitas.series[0].values, (std::vector<Currency>{v("10.00"), v("500.00"), v("50.00")}));
     EXPECT_EQ(despesas.categories, QStringList{QStringLiteral("33-Sem Descrição em Tabelas - R$ 83,00 (100,00%)")});
 }
 
@@ -300,6 +311,66 @@ TEST_F(TrabalhoLOA, PersonnelElementsOfTheLegislativeAndHealthStatements)
     gerar("L18");
     EXPECT_EQ(valores("L18", "TIPO || '/' || FONTE || '/' || DESC0", "VALOR01"),
               (std::map<QString, Currency>{{"0002/500/RECURSOS LIVRES (ASPS)", v("20.00")}}));
+}
+
+TEST_F(TrabalhoLOA, PersonnelStatementTakesCurrentRevenueByTwoDigitsAndGroup31WithoutTheExcludedElements)
+{
+    const struct {
+        const char* codigo;
+        int tipoLanc;
+        const char* valor;
+    } receitas[] = {
+        {"1112500100", 1, "100.00"}, {"1321001100", 1, "30.00"}, {"1200000000", 1, "7.00"}, {"1210010100", 1, "7.00"},
+        {"2110010100", 1, "7.00"},   {"7110010100", 1, "7.00"},  {"9112500100", 3, "5.00"},
+    };
+    for (const auto& r : receitas)
+        previsao(QString::fromLatin1(r.codigo), r.tipoLanc, r.valor);
+    const struct {
+        const char* ndesp;
+        bool conta;
+    } despesas[] = {
+        {"3190110000", true},  {"3190130100", true},  {"3191130000", true},  {"3190010000", false},
+        {"3190030000", false}, {"3190050000", false}, {"3190910000", false}, {"3190920000", false},
+        {"3190940000", false}, {"3390300000", false},
+    };
+    for (const auto& d : despesas)
+        dotacao({.ndesp = QString::fromLatin1(d.ndesp), .proposta = "10.00"});
+    gerar("122");
+    EXPECT_EQ(valores("122", "REFERENCIA1", "VALOR01", kOperadorA, "0001"),
+              (std::map<QString, Currency>{
+                  {"1100000000", v("100.00")}, {"1300000000", v("30.00")}, {"9100000000", v("-5.00")}}));
+    std::map<QString, Currency> esperado;
+    for (const auto& d : despesas)
+        if (d.conta)
+            esperado[QString::fromLatin1(d.ndesp)] = v("10.00");
+    EXPECT_EQ(valores("122", "REFERENCIA1", "VALOR01", kOperadorA, "0002"), esperado);
+}
+
+TEST_F(TrabalhoLOA, WithTheModalityOptionEducationAndFundebExpenseIsPerModalityAndSource)
+{
+    fonte("540", "FUNDEB IMPOSTOS");
+    fonte("500", "RECURSOS LIVRES");
+    banco().execute(QStringLiteral("update or insert into TBNDESP (CODIGO, DESCR) values ('3390000000', "
+                                   "'APLICACOES DIRETAS') matching (CODIGO)"));
+    for (const char* n : {"3390300000", "3390390000"}) {
+        dotacao({.funcao = QStringLiteral("12"),
+                 .ndesp = QString::fromLatin1(n),
+                 .proposta = "10.00",
+                 .fonte = QStringLiteral("540")});
+        dotacao({.funcao = QStringLiteral("12"),
+                 .ndesp = QString::fromLatin1(n),
+                 .proposta = "1.00",
+                 .fonte = QStringLiteral("500")});
+    }
+    pedido_.despesaAteModalidade = true;
+    gerar("124");
+    gerar("125");
+    const QString chave = QStringLiteral("REFERENCIA1 || '/' || trim(FONTE) || '/' || DESC0");
+    EXPECT_EQ(valores("124", chave, "VALOR01", kOperadorA, "0002"),
+              (std::map<QString, Currency>{{"3390000000/500/APLICACOES DIRETAS", v("2.00")},
+                                           {"3390000000/540/APLICACOES DIRETAS", v("20.00")}}));
+    EXPECT_EQ(valores("125", chave, "VALOR01", kOperadorA, "0002"),
+              (std::map<QString, Currency>{{"3390000000/540/APLICACOES DIRETAS", v("20.00")}}));
 }
 
 TEST_F(TrabalhoLOA, TheUnitScopeNarrowsTheRowsAndAnotherOperatorsRowsStay)

@@ -8,7 +8,6 @@
 #include "report/forms/ReportOutput.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -162,7 +161,7 @@ void TTelaLOA::emitirPDF()
         caminhoPDFLOA = ctx().CaminhoGeracao;
     while (caminhoPDFLOA.isEmpty()) {
         const QString raiz = ctx().TerminalService ? QStringLiteral("//TSCLIENT/") : QString();
-        caminhoPDFLOA = QFileDialog::getExistingDirectory(this, QStringLiteral("Local de geração do arquivo"), raiz);
+        caminhoPDFLOA = ui().chooseFolder(QStringLiteral("Local de geração do arquivo"), raiz).value_or(QString());
     }
     emitir(QStringLiteral("2"));
 }
