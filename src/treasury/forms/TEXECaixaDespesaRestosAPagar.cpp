@@ -415,6 +415,8 @@ std::vector<int> TEXECaixaDespesaRestosAPagar::gravarEntrada()
 {
     PagamentoRP p = entrada();
     if (estado() == Estado::Alteracao) {
+        if (!validarPagamentoRP(p, situacao_, valorConferido_, false))
+            return {};
         if (!ui().question(kCaptionSistema, QStringLiteral("Confirmar a Gravação?")))
             return {};
         if (!alterarPagamentoRP(banco(), codigoAtual(), p))
