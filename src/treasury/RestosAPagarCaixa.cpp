@@ -879,6 +879,18 @@ std::optional<int> gravarPagamentoRP(db::Database& banco, PagamentoRP& p, const 
     return codigo;
 }
 
+BasesGefipRP basesGefipRP(db::Database& banco, int id)
+{
+    db::Query q(banco);
+    q.setSql(QStringLiteral("select VIBINSS, VIBIRRF, VIBRPPS from TBCAIXA where ID = :id"));
+    q.bind(QStringLiteral("id"), id);
+    q.open();
+    if (q.isEmpty())
+        return {};
+    return {lerOpcional(q.field(QStringLiteral("VIBINSS"))), lerOpcional(q.field(QStringLiteral("VIBIRRF"))),
+            lerOpcional(q.field(QStringLiteral("VIBRPPS")))};
+}
+
 bool alterarPagamentoRP(db::Database& banco, int codigo, const PagamentoRP& p)
 {
     try {

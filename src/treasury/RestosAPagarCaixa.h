@@ -234,6 +234,12 @@ std::optional<int> gravarPagamentoRP(db::Database& banco, PagamentoRP& p,
                                      const std::vector<LinhaRetencao>& retencoes = {},
                                      const std::function<void(int)>& aposLinha = {});
 
+// The SEFIP base percentages (VIBINSS, VIBIRRF, VIBRPPS) stored on the cash
+// row `id`, which the cash list does not carry.
+struct BasesGefipRP {
+    std::optional<Currency> VIBINSS, VIBIRRF, VIBRPPS;
+};
+BasesGefipRP basesGefipRP(db::Database& banco, int id);
 // "&Alterar": the texts and percentages of a stored payment, its
 // withholding rows following the account and date; one transaction.
 bool alterarPagamentoRP(db::Database& banco, int codigo, const PagamentoRP& p);
