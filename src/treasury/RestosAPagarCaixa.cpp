@@ -72,6 +72,9 @@ select count(*) from TBCAIXA where NEMP_RP = :nemp and ANO_RP = :ano and PARCELA
 const QString kSqlEstornoDaParcela = QStringLiteral(R"(
 select count(*) from TBCAIXA
  where RD = 2 and OE = 2 and TPLANCAMENTO = 2 and NEMP_RP = :nemp and ANO_RP = :ano and PARCELA = :parcela)");
+const QString kSqlParcelaPaga = QStringLiteral(R"(
+select count(*) from TBCAIXA
+ where ID = :id and RD = 2 and OE = 2 and TPLANCAMENTO = 1 and NEMP_RP = :nemp and ANO_RP = :ano and PARCELA = :parcela)");
 const QString kSqlRetencoesDoPagamento = QStringLiteral(R"(
 select ID, RD, OE, CHAVE, CODCONTA, VALOR, VL_EMP, TPPAGO, DETALHE_FT, FT_EXERCICIO, CODRECEITA, FORNECEDOR, DOC,
        TIPO_LAN_REC
@@ -774,6 +777,13 @@ std::optional<int> gravarPagamentoRP(db::Database& banco, PagamentoRP& p, const 
                                   {{"nemp", p.NEMP_RP}, {"ano", p.ANO_RP}, {"parcela", p.PARCELA}}, &t)
                            .asInteger() > 0)
                 throw RecusaCaixa(kMsgParcelaJaEstornada);
+            else if (estorno &&
+                     banco.value(kSqlParcelaPaga,
+                                 {{"id", p.ESTORNO_ID}, {"nemp", p.NEMP_RP}, {"ano", p.ANO_RP}, {"parcela", p.PARCELA}},
+                                 &t)
+                             .asInteger() == 0)
+                // Deleted by another workstation since it was chosen.
+                throw RecusaCaixa(kMsgParcelaNaoLocalizadaRP);
             if (p.VL_EMP > s.saldoAPagar(estorno))
                 throw RecusaCaixa(kMsgParcelaMaiorSaldo);
 

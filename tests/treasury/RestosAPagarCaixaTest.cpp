@@ -445,6 +445,24 @@ TEST_F(RestosCaixa, DeletingAPaymentRemovesOnlyItsOwnRows)
     EXPECT_EQ(contar("TBCAIXA", "NEMP_RP = 200"), 1);
 }
 
+TEST_F(RestosCaixa, AReversalOfAPaymentDeletedMeanwhileIsRefused)
+{
+    ScriptedInteraction ui;
+    restos({.liquidadoAnt = "1000.00"});
+    PagamentoRP p1 = pagamento(100, 1, "100.00");
+    PagamentoRP p2 = pagamento(100, 2, "100.00");
+    const auto pago = gravarPagamentoRP(banco(), p1);
+    ASSERT_TRUE(pago);
+    ASSERT_TRUE(gravarPagamentoRP(banco(), p2));
+    PagamentoRP e = estorno(100, 1, "100.00");
+    ui.yes();
+    ASSERT_TRUE(excluirPagamentoRP(banco(), *pago, 100, kAno, true, ctx().DataSessao));
+    ui.clear();
+    EXPECT_FALSE(gravarPagamentoRP(banco(), e));
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Esta parcela não foi localidazada no sistema.")});
+    EXPECT_EQ(contar("TBCAIXA", "TPLANCAMENTO = 2"), 0);
+}
+
 TEST_F(RestosCaixa, LiquidationBalanceParcelsAndInvoiceRules)
 {
     ScriptedInteraction ui;
