@@ -189,6 +189,22 @@ TEST_F(RestosAPagarTeste, CancellationIsCappedToTheChosenPart)
     inscrito(20, "300", "200");
     const SaldosRP s = saldosCancelamento(banco(), 20, QStringLiteral("2020"));
     EXPECT_FALSE(s.liquidadoPorPadrao());
+    // Leaving the value: zero or above the whole remaining total keeps the focus.
+    const struct {
+        const char* valor;
+        QStringList mensagens;
+    } saidas[] = {
+        {"0", {kMsgInformeValorEstorno}},
+        {"600",
+         {QStringLiteral("O valor R$600,00 do cancelamento é superior ao valor R$500,00 do total de restos a "
+                         "pagar!")}},
+        {"500", {}},
+    };
+    for (const auto& x : saidas) {
+        ScriptedInteraction ui;
+        EXPECT_EQ(conferirValorCancelamento(s, dinheiro(QString::fromLatin1(x.valor))), x.mensagens.isEmpty());
+        EXPECT_EQ(ui.messages(), x.mensagens) << x.valor;
+    }
     CancelamentoRP c = cancela(20, "250", false);
     {
         ScriptedInteraction ui;
