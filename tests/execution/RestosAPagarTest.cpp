@@ -344,9 +344,18 @@ TEST_F(RestosAPagarTeste, AlterationKeepsTheLockedFieldsAndRedatingNeverMakesARo
     EXPECT_EQ(ui.messages().last(), QStringLiteral("Esse registro não pode ser excluído. \rSó é permitido a exclusão "
                                                    "dos registros feitos em 10/03/2021."));
     EXPECT_EQ(linhas("TBRESTOSAPG"), 1);
-    // A session of the day of insertion may delete it.
+    // A session of the day of insertion may delete it, once nothing refers to it.
     ContextoRP sessaoDeOntem = ontem;
     sessaoDeOntem.dataSessao = ontem.hoje;
+    CancelamentoRP c = cancela(15, "10", false);
+    ui.yes();
+    ASSERT_TRUE(gravarCancelamento(banco(), contexto(), c)) << ui.messages().join('|').toStdString();
+    ui.clear();
+    ui.yes();
+    EXPECT_FALSE(excluirRestoAPagar(banco(), sessaoDeOntem, 15, QStringLiteral("2020")));
+    EXPECT_EQ(ui.messages(), QStringList{kMsgNaoExcluiRestoAPagar});
+    EXPECT_EQ(linhas("TBRESTOSAPG"), 1);
+    banco().execute(QStringLiteral("delete from TBCANCEL_RESTOS"));
     ui.yes();
     EXPECT_TRUE(excluirRestoAPagar(banco(), sessaoDeOntem, 15, QStringLiteral("2020")));
     EXPECT_EQ(linhas("TBRESTOSAPG"), 0);
