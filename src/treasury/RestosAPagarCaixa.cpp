@@ -546,8 +546,10 @@ DivisaoRP dividirPagamentoRP(db::Database& banco, int nemp, const QString& ano, 
             liqAnt = q.field(QStringLiteral("VALOR_LIQ_ANT")).asCurrency();
             pgAnt = q.field(QStringLiteral("VALOR_PG_ANT")).asCurrency();
         }
-        // The processed balance is paid first.
-        const Currency p = liqAnt - pgAnt - (soma("VL_PG_RPP", 1) - soma("VL_PG_RPP", 2));
+        // The processed balance is paid first; what was cancelled from it
+        // this year is no longer there.
+        const Currency p = liqAnt - pgAnt - banco.value(kSqlCanceladoProcessado, chave(nemp, ano), t).asCurrency() -
+                           (soma("VL_PG_RPP", 1) - soma("VL_PG_RPP", 2));
         if (p > Currency() && p >= valor)
             d.processado = valor;
         else if (p > Currency()) {

@@ -305,8 +305,13 @@ TEST_F(RestosCaixa, AProcessedCancellationIsNoLongerThereToPay)
     // payments and the cancellation above what is liquidated.
     liquidacao(1, 100, 1, "50.00");
     PagamentoRP p2 = pagamento(100, 2, "50.00");
-    ASSERT_TRUE(gravarPagamentoRP(banco(), p2)) << ui.messages().join('|').toStdString();
+    const auto codigo2 = gravarPagamentoRP(banco(), p2);
+    ASSERT_TRUE(codigo2) << ui.messages().join('|').toStdString();
     EXPECT_EQ(saldosCancelamento(banco(), 100, kAno).processado, Currency());
+    // The processed part left was 500 - 100 - 400 = 0: the second payment is
+    // all not-processed.
+    EXPECT_EQ(valor(QStringLiteral("select VL_PG_RPNP from TBCAIXA where CODIGO = %1 and RD = 2").arg(*codigo2)),
+              dinheiro("50.00"));
     ui.clear();
     ui.yes();
     EXPECT_FALSE(excluirLiquidacaoRP(banco(), 1, QStringLiteral("05/01/2021"), 1));
