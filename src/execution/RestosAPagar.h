@@ -196,7 +196,7 @@ inline const QString kSqlListaCancelamentos =
     QStringLiteral("select * from TBCANCEL_RESTOS order by NEMP, ANO, NUMERO_EST");
 inline const QString kMsgEmpenhoAnoNaoCadastrado = QStringLiteral("Empenho e/ou ano não cadastrado no Sistema!");
 inline const QString kMsgEstornoNaoCadastrado = QStringLiteral("Estorno não cadastrado no Sistema!");
-inline const QString kMsgEmpenhoNaoCadastrado = QStringLiteral("Empenho não cadastrado no Sistema!");
+inline const QString kMsgEmpenhoNaoCadastradoRP = QStringLiteral("Empenho não cadastrado no Sistema!");
 
 // What the cancellation form shows once a commitment is chosen (on leaving
 // "Ano*"): the commitment's classification, source, creditor and history,

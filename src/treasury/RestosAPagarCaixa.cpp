@@ -39,6 +39,8 @@ const QString kSqlSomaLiquidado =
     QStringLiteral(R"(select sum(VALOR) from TBLIQUIDACAO_RP where EMPENHO = :nemp and ANO = :ano)");
 const QString kSqlCanceladoNaoProcessado =
     QStringLiteral(R"(select sum(VALOR) from TBCANCEL_RESTOS where NEMP = :nemp and ANO = :ano and LIQUIDADO = 'N')");
+const QString kSqlCanceladoProcessado =
+    QStringLiteral(R"(select sum(VALOR) from TBCANCEL_RESTOS where NEMP = :nemp and ANO = :ano and LIQUIDADO = 'S')");
 const QString kSqlMaiorParcelaLiquidacao =
     QStringLiteral(R"(select max(PARCELA) from TBLIQUIDACAO_RP where EMPENHO = :nemp and ANO = :ano)");
 const QString kSqlMaiorCodigoLiquidacao = QStringLiteral(R"(select max(CODIGO) from TBLIQUIDACAO_RP)");
@@ -60,7 +62,7 @@ select CODIGO, ID, PARCELA, TPLANCAMENTO, CODCONTA, CHAVE, VL_EMP, DATAMOV, TPPA
  where NEMP_RP = :nemp and ANO_RP = :ano and RD = 2 and OE = 2
  order by PARCELA, TPLANCAMENTO)");
 const QString kSqlCancelamentos =
-    QStringLiteral(R"(select MMAA, VALOR from TBCANCEL_RESTOS where NEMP = :nemp and ANO = :ano)");
+    QStringLiteral(R"(select MMAA, VALOR, LIQUIDADO from TBCANCEL_RESTOS where NEMP = :nemp and ANO = :ano)");
 const QString kSqlSomaDivisao = QStringLiteral(R"(
 select sum(%1) from TBCAIXA
  where RD = 2 and OE = 2 and TPLANCAMENTO = :tpl and NEMP_RP = :nemp and ANO_RP = :ano)");
@@ -70,10 +72,15 @@ select count(*) from TBCAIXA where NEMP_RP = :nemp and ANO_RP = :ano and PARCELA
 const QString kSqlEstornoDaParcela = QStringLiteral(R"(
 select count(*) from TBCAIXA
  where RD = 2 and OE = 2 and TPLANCAMENTO = 2 and NEMP_RP = :nemp and ANO_RP = :ano and PARCELA = :parcela)");
+const QString kSqlParcelaPaga = QStringLiteral(R"(
+select count(*) from TBCAIXA
+ where ID = :id and RD = 2 and OE = 2 and TPLANCAMENTO = 1 and NEMP_RP = :nemp and ANO_RP = :ano and PARCELA = :parcela)");
 const QString kSqlRetencoesDoPagamento = QStringLiteral(R"(
 select ID, RD, OE, CHAVE, CODCONTA, VALOR, VL_EMP, TPPAGO, DETALHE_FT, FT_EXERCICIO, CODRECEITA, FORNECEDOR, DOC,
        TIPO_LAN_REC
-  from TBCAIXA where CODIGO = :codigo and RD = 1 and TPLANCAMENTO = 1 order by OE, ID)");
+  from TBCAIXA
+ where CODIGO = :codigo and RD = 1 and TPLANCAMENTO = 1 and NEMP_RP = :nemp and ANO_RP = :ano
+ order by OE, ID)");
 
 const QString kSqlInserirCaixa = QStringLiteral(R"(
 insert into TBCAIXA (ID, CODIGO, RD, OE, TPLANCAMENTO, NEMP_RP, ANO_RP, PARCELA, CODCONTA, CHAVE, TPPAGO, DETALHE_FT,
@@ -423,6 +430,8 @@ bool excluirLiquidacaoRP(db::Database& banco, int codigo, const QString& dataSes
         executarSerializadoCaixa(banco, [&](db::Transaction& t) {
             travarEmpenho(banco, t, nemp, ano);
             const auto e = lerEmpenhoRP(banco, nemp, ano, grupoTrabalho);
+            if (!e)
+                throw RecusaCaixa(kMsgRPNaoCadastradoGrupo);
             Currency pago = e->VALOR_PG_ANT;
             db::Query m(banco, &t);
             m.setSql(kSqlMovimentos);
@@ -437,7 +446,10 @@ bool excluirLiquidacaoRP(db::Database& banco, int codigo, const QString& dataSes
                     .asCurrency();
             const Currency liquidado =
                 e->VALOR_LIQ_ANT + banco.value(kSqlSomaLiquidado, chave(nemp, ano), &t).asCurrency() - valor;
-            if (pago > liquidado)
+            // What was cancelled from the liquidated part is gone from it as
+            // a payment is.
+            const Currency cancelado = banco.value(kSqlCanceladoProcessado, chave(nemp, ano), &t).asCurrency();
+            if (pago + cancelado > liquidado)
                 throw RecusaCaixa(kMsgExcluirLiquidacaoRPPago);
             banco.execute(QStringLiteral("delete from TBLIQUIDACAO_RP where CODIGO = :c"), {{"c", codigo}}, &t);
         });
@@ -504,8 +516,12 @@ SituacaoRP situacaoRP(db::Database& banco, int nemp, const QString& ano, const Q
     c.bind(chave(nemp, ano));
     c.open();
     for (c.first(); !c.eof(); c.next())
-        if (ate.isEmpty() || ordemCompetencia(c.field(QStringLiteral("MMAA")).asString()) <= ate)
-            s.totalCancelado += c.field(QStringLiteral("VALOR")).asCurrency();
+        if (ate.isEmpty() || ordemCompetencia(c.field(QStringLiteral("MMAA")).asString()) <= ate) {
+            const Currency v = c.field(QStringLiteral("VALOR")).asCurrency();
+            s.totalCancelado += v;
+            if (c.field(QStringLiteral("LIQUIDADO")).asString().trimmed() == u"S")
+                s.canceladoProcessado += v;
+        }
     s.valorLiquidado = s.empenho.VALOR_LIQ_ANT - s.empenho.VALOR_PG_ANT +
                        banco.value(kSqlSomaLiquidado, chave(nemp, ano), t).asCurrency();
     return s;
@@ -530,8 +546,10 @@ DivisaoRP dividirPagamentoRP(db::Database& banco, int nemp, const QString& ano, 
             liqAnt = q.field(QStringLiteral("VALOR_LIQ_ANT")).asCurrency();
             pgAnt = q.field(QStringLiteral("VALOR_PG_ANT")).asCurrency();
         }
-        // The processed balance is paid first.
-        const Currency p = liqAnt - pgAnt - (soma("VL_PG_RPP", 1) - soma("VL_PG_RPP", 2));
+        // The processed balance is paid first; what was cancelled from it
+        // this year is no longer there.
+        const Currency p = liqAnt - pgAnt - banco.value(kSqlCanceladoProcessado, chave(nemp, ano), t).asCurrency() -
+                           (soma("VL_PG_RPP", 1) - soma("VL_PG_RPP", 2));
         if (p > Currency() && p >= valor)
             d.processado = valor;
         else if (p > Currency()) {
@@ -580,7 +598,7 @@ ResultadoBrutoRP sairBrutoRP(PagamentoRP& p, SituacaoRP& s, const std::function<
     const Currency saldo = s.saldoAPagar(false);
     if (p.VL_EMP <= saldo) {
         p.VALOR = p.VL_EMP;
-        if (s.valorLiquidado < p.VL_EMP + s.totalPago - s.totalEstornado) {
+        if (s.liquidadoAPagar() < p.VL_EMP) {
             if (!ui().question(kCaptionSistema, kMsgLiquidarAgora))
                 return ResultadoBrutoRP::Cancelar;
             if (liquidar)
@@ -608,7 +626,7 @@ bool sairParcelaEstornoRP(PagamentoRP& p, const SituacaoRP& s)
         }
     p.DOC = docPagamentoRP(p.NEMP_RP, p.ANO_RP, p.PARCELA);
     if (estornada || !pago) {
-        ui().showMessage(estornada ? kMsgParcelaJaEstornada : kMsgParcelaNaoLocalizada);
+        ui().showMessage(estornada ? kMsgParcelaJaEstornada : kMsgParcelaNaoLocalizadaRP);
         p.CODCONTA = 0;
         p.CHAVE = 0;
         p.TPPAGO.clear();
@@ -647,19 +665,21 @@ bool sairParcelaEstornoRP(PagamentoRP& p, const SituacaoRP& s)
     return true;
 }
 
-bool validarPagamentoRP(const PagamentoRP& p, const SituacaoRP& s, bool valorConferido)
+bool validarPagamentoRP(const PagamentoRP& p, const SituacaoRP& s, bool valorConferido, bool inclusao)
 {
     const bool estorno = p.TPLANCAMENTO == 2;
     bool ok = true;
-    if (!estorno && s.valorLiquidado < p.VL_EMP + s.totalPago - s.totalEstornado) {
+    // The amounts are tested when a movement is included; an alteration
+    // keeps them and is only checked for the required content.
+    if (inclusao && !estorno && s.liquidadoAPagar() < p.VL_EMP) {
         ui().error(kMsgPagamentosMaiorLiquidado, kCaptionAtencao);
         ok = false;
     }
-    if (!estorno && !valorConferido) {
+    if (inclusao && !estorno && !valorConferido) {
         ui().error(kMsgLiquidacaoNaoValidada, kCaptionAtencao);
         ok = false;
     }
-    if (p.VL_EMP > s.saldoAPagar(estorno)) {
+    if (inclusao && p.VL_EMP > s.saldoAPagar(estorno)) {
         ui().error(kMsgParcelaMaiorSaldo, kCaptionAtencao);
         ok = false;
     }
@@ -672,7 +692,7 @@ bool validarPagamentoRP(const PagamentoRP& p, const SituacaoRP& s, bool valorCon
         ui().showMessage(kMsgCamposObrigatoriosRP);
         return false;
     }
-    if (estorno && p.VL_EMP > p.VALOR) {
+    if (inclusao && estorno && p.VL_EMP > p.VALOR) {
         ui().showMessage(kMsgEstornoComRetencao);
         return false;
     }
@@ -752,13 +772,20 @@ std::optional<int> gravarPagamentoRP(db::Database& banco, PagamentoRP& p, const 
                 if (banco.value(kSqlParcelaExiste, {{"nemp", p.NEMP_RP}, {"ano", p.ANO_RP}, {"parcela", p.PARCELA}}, &t)
                         .asInteger() > 0)
                     throw RecusaCaixa(kMsgParcelaJaCadastrada);
-                if (s.valorLiquidado < p.VL_EMP + s.totalPago - s.totalEstornado)
+                if (s.liquidadoAPagar() < p.VL_EMP)
                     throw RecusaCaixa(kMsgPagamentosMaiorLiquidado);
             } else if (banco
                            .value(kSqlEstornoDaParcela,
                                   {{"nemp", p.NEMP_RP}, {"ano", p.ANO_RP}, {"parcela", p.PARCELA}}, &t)
                            .asInteger() > 0)
                 throw RecusaCaixa(kMsgParcelaJaEstornada);
+            else if (estorno &&
+                     banco.value(kSqlParcelaPaga,
+                                 {{"id", p.ESTORNO_ID}, {"nemp", p.NEMP_RP}, {"ano", p.ANO_RP}, {"parcela", p.PARCELA}},
+                                 &t)
+                             .asInteger() == 0)
+                // Deleted by another workstation since it was chosen.
+                throw RecusaCaixa(kMsgParcelaNaoLocalizadaRP);
             if (p.VL_EMP > s.saldoAPagar(estorno))
                 throw RecusaCaixa(kMsgParcelaMaiorSaldo);
 
@@ -808,7 +835,7 @@ std::optional<int> gravarPagamentoRP(db::Database& banco, PagamentoRP& p, const 
             } else {
                 db::Query q(banco, &t);
                 q.setSql(kSqlRetencoesDoPagamento);
-                q.bind(QStringLiteral("codigo"), p.codigoPagamento);
+                q.bind({{"codigo", p.codigoPagamento}, {"nemp", p.NEMP_RP}, {"ano", p.ANO_RP}});
                 q.open();
                 const auto linhas = q.rows();
                 const auto cols = q.columns();
@@ -862,6 +889,18 @@ std::optional<int> gravarPagamentoRP(db::Database& banco, PagamentoRP& p, const 
     if (retencoesEstornadas > 0)
         ui().info(kMsgRetencoesEstornadas);
     return codigo;
+}
+
+BasesGefipRP basesGefipRP(db::Database& banco, int id)
+{
+    db::Query q(banco);
+    q.setSql(QStringLiteral("select VIBINSS, VIBIRRF, VIBRPPS from TBCAIXA where ID = :id"));
+    q.bind(QStringLiteral("id"), id);
+    q.open();
+    if (q.isEmpty())
+        return {};
+    return {lerOpcional(q.field(QStringLiteral("VIBINSS"))), lerOpcional(q.field(QStringLiteral("VIBIRRF"))),
+            lerOpcional(q.field(QStringLiteral("VIBRPPS")))};
 }
 
 bool alterarPagamentoRP(db::Database& banco, int codigo, const PagamentoRP& p)

@@ -67,7 +67,7 @@ inline const QString kMsgLiquidacaoNaoValidada = QStringLiteral("Valor da liquid
 inline const QString kMsgCamposObrigatoriosRP =
     QStringLiteral("Campo(s) de preenchimento obrigatório vazio. Por favor preencher para continuar.");
 inline const QString kMsgParcelaJaEstornada = QStringLiteral("Esta parcela já foi estornada.");
-inline const QString kMsgParcelaNaoLocalizada = QStringLiteral("Esta parcela não foi localidazada no sistema.");
+inline const QString kMsgParcelaNaoLocalizadaRP = QStringLiteral("Esta parcela não foi localidazada no sistema.");
 inline const QString kMsgNumeroParcelaEstorno =
     QStringLiteral("O número desta parcela deverá ser o mesmo da parcela a ser estornada.");
 inline const QString kMsgEstornoMaiorPago =
@@ -166,13 +166,16 @@ struct SituacaoRP {
     bool encontrado = false;
     EmpenhoRP empenho;
     Currency totalPago, totalEstornado, totalCancelado, valorLiquidado;
+    // The part of totalCancelado cut from what was liquidated ('S'): it is
+    // no longer there to pay.
+    Currency canceladoProcessado;
     std::vector<MovimentoRP> movimentos; // by parcel
     int ultimaParcela = 0;
     Currency saldoAPagar(bool estorno) const
     {
         return estorno ? totalPago - totalEstornado : empenho.inscrito() - totalCancelado - totalPago + totalEstornado;
     }
-    Currency liquidadoAPagar() const { return valorLiquidado - (totalPago - totalEstornado); }
+    Currency liquidadoAPagar() const { return valorLiquidado - canceladoProcessado - (totalPago - totalEstornado); }
     // The amount proposed for a new payment.
     Currency valorPadrao() const;
 };
@@ -219,7 +222,8 @@ ResultadoBrutoRP sairBrutoRP(PagamentoRP& p, SituacaoRP& s, const std::function<
 bool sairParcelaEstornoRP(PagamentoRP& p, const SituacaoRP& s);
 
 // "&Gravar"'s own tests (amounts, required content); each message shown.
-bool validarPagamentoRP(const PagamentoRP& p, const SituacaoRP& s, bool valorConferido);
+// An alteration (`inclusao` false) is checked for the required content only.
+bool validarPagamentoRP(const PagamentoRP& p, const SituacaoRP& s, bool valorConferido, bool inclusao = true);
 
 // Writes a payment with its withholding rows, or a reversal with the
 // reversals of the paid parcel's withholdings, in one transaction under the
@@ -230,6 +234,12 @@ std::optional<int> gravarPagamentoRP(db::Database& banco, PagamentoRP& p,
                                      const std::vector<LinhaRetencao>& retencoes = {},
                                      const std::function<void(int)>& aposLinha = {});
 
+// The SEFIP base percentages (VIBINSS, VIBIRRF, VIBRPPS) stored on the cash
+// row `id`, which the cash list does not carry.
+struct BasesGefipRP {
+    std::optional<Currency> VIBINSS, VIBIRRF, VIBRPPS;
+};
+BasesGefipRP basesGefipRP(db::Database& banco, int id);
 // "&Alterar": the texts and percentages of a stored payment, its
 // withholding rows following the account and date; one transaction.
 bool alterarPagamentoRP(db::Database& banco, int codigo, const PagamentoRP& p);

@@ -189,6 +189,22 @@ TEST_F(RestosAPagarTeste, CancellationIsCappedToTheChosenPart)
     inscrito(20, "300", "200");
     const SaldosRP s = saldosCancelamento(banco(), 20, QStringLiteral("2020"));
     EXPECT_FALSE(s.liquidadoPorPadrao());
+    // Leaving the value: zero or above the whole remaining total keeps the focus.
+    const struct {
+        const char* valor;
+        QStringList mensagens;
+    } saidas[] = {
+        {"0", {kMsgInformeValorEstorno}},
+        {"600",
+         {QStringLiteral("O valor R$600,00 do cancelamento é superior ao valor R$500,00 do total de restos a "
+                         "pagar!")}},
+        {"500", {}},
+    };
+    for (const auto& x : saidas) {
+        ScriptedInteraction ui;
+        EXPECT_EQ(conferirValorCancelamento(s, dinheiro(QString::fromLatin1(x.valor))), x.mensagens.isEmpty());
+        EXPECT_EQ(ui.messages(), x.mensagens) << x.valor;
+    }
     CancelamentoRP c = cancela(20, "250", false);
     {
         ScriptedInteraction ui;
@@ -328,9 +344,18 @@ TEST_F(RestosAPagarTeste, AlterationKeepsTheLockedFieldsAndRedatingNeverMakesARo
     EXPECT_EQ(ui.messages().last(), QStringLiteral("Esse registro não pode ser excluído. \rSó é permitido a exclusão "
                                                    "dos registros feitos em 10/03/2021."));
     EXPECT_EQ(linhas("TBRESTOSAPG"), 1);
-    // A session of the day of insertion may delete it.
+    // A session of the day of insertion may delete it, once nothing refers to it.
     ContextoRP sessaoDeOntem = ontem;
     sessaoDeOntem.dataSessao = ontem.hoje;
+    CancelamentoRP c = cancela(15, "10", false);
+    ui.yes();
+    ASSERT_TRUE(gravarCancelamento(banco(), contexto(), c)) << ui.messages().join('|').toStdString();
+    ui.clear();
+    ui.yes();
+    EXPECT_FALSE(excluirRestoAPagar(banco(), sessaoDeOntem, 15, QStringLiteral("2020")));
+    EXPECT_EQ(ui.messages(), QStringList{kMsgNaoExcluiRestoAPagar});
+    EXPECT_EQ(linhas("TBRESTOSAPG"), 1);
+    banco().execute(QStringLiteral("delete from TBCANCEL_RESTOS"));
     ui.yes();
     EXPECT_TRUE(excluirRestoAPagar(banco(), sessaoDeOntem, 15, QStringLiteral("2020")));
     EXPECT_EQ(linhas("TBRESTOSAPG"), 0);

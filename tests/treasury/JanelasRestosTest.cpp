@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 
 namespace tavrin::test {
 
@@ -93,6 +94,29 @@ TEST_F(JanelasRestos, PaymentAndItsReversalThroughTheWindow)
                                             "1 and VL_PG_RPP = 300"))
                       .asInteger(),
                   1)
+            << ui.messages().join('|').toStdString();
+
+        // An alteration is held to the required fields too.
+        ui.clear();
+        janela.alterar();
+        achar<QPlainTextEdit>(janela, "memHistorico")->setPlainText(QStringLiteral("PAG"));
+        ui.yes();
+        janela.gravar();
+        EXPECT_EQ(ui.messages(), QStringList{kMsgCamposObrigatoriosRP});
+        EXPECT_EQ(banco()
+                      .value(QStringLiteral("select HISTORICO from TBCAIXA where NEMP_RP = 100 and TPLANCAMENTO = 1"))
+                      .asString()
+                      .trimmed(),
+                  historicoPagamentoRP(100, QStringLiteral("2020")));
+        ui.clear();
+        achar<QPlainTextEdit>(janela, "memHistorico")->setPlainText(QStringLiteral("PAGAMENTO CORRIGIDO"));
+        ui.yes();
+        janela.gravar();
+        EXPECT_EQ(banco()
+                      .value(QStringLiteral("select HISTORICO from TBCAIXA where NEMP_RP = 100 and TPLANCAMENTO = 1"))
+                      .asString()
+                      .trimmed(),
+                  QStringLiteral("PAGAMENTO CORRIGIDO"))
             << ui.messages().join('|').toStdString();
     }
     valoresExecucao().TipoLancamentoExecucao = QStringLiteral("2");

@@ -8,6 +8,7 @@
 
 #include "ScriptedInteraction.h"
 #include "db/DbError.h"
+#include "execution/RestosAPagar.h"
 #include "report/Render.h"
 #include "treasury/RestosAPagarCaixa.h"
 #include "treasury/TQrEmi_LiquidacaoRP.h"
@@ -288,6 +289,36 @@ TEST_F(RestosCaixa, TheAmountOfAPaymentStaysWithinTheLiquidatedAndTheBalance)
     EXPECT_EQ(acima.VALOR, dinheiro("750.00"));
 }
 
+TEST_F(RestosCaixa, AProcessedCancellationIsNoLongerThereToPay)
+{
+    ScriptedInteraction ui;
+    restos({.liquidadoAnt = "500.00"});
+    cancelamento(1, 100, "100.00", "S");
+    EXPECT_EQ(situacaoRP(banco(), 100, kAno, "012021", 1).valorPadrao(), dinheiro("400.00"));
+    PagamentoRP acima = pagamento(100, 1, "450.00");
+    EXPECT_FALSE(gravarPagamentoRP(banco(), acima));
+    EXPECT_EQ(ui.messages(), QStringList{kMsgPagamentosMaiorLiquidado});
+    PagamentoRP p1 = pagamento(100, 1, "400.00");
+    ASSERT_TRUE(gravarPagamentoRP(banco(), p1));
+
+    // 50 more liquidated and paid: deleting that liquidation would leave
+    // payments and the cancellation above what is liquidated.
+    liquidacao(1, 100, 1, "50.00");
+    PagamentoRP p2 = pagamento(100, 2, "50.00");
+    const auto codigo2 = gravarPagamentoRP(banco(), p2);
+    ASSERT_TRUE(codigo2) << ui.messages().join('|').toStdString();
+    EXPECT_EQ(saldosCancelamento(banco(), 100, kAno).processado, Currency());
+    // The processed part left was 500 - 100 - 400 = 0: the second payment is
+    // all not-processed.
+    EXPECT_EQ(valor(QStringLiteral("select VL_PG_RPNP from TBCAIXA where CODIGO = %1 and RD = 2").arg(*codigo2)),
+              dinheiro("50.00"));
+    ui.clear();
+    ui.yes();
+    EXPECT_FALSE(excluirLiquidacaoRP(banco(), 1, QStringLiteral("05/01/2021"), 1));
+    EXPECT_EQ(ui.messages(), QStringList{kMsgExcluirLiquidacaoRPPago});
+    EXPECT_EQ(contar("TBLIQUIDACAO_RP"), 1);
+}
+
 TEST_F(RestosCaixa, TwoWorkstationsPayingOneCommitmentTakeTurns)
 {
     ScriptedInteraction ui;
@@ -340,6 +371,15 @@ TEST_F(RestosCaixa, AReversalTakesBackTheParcelsWithholdingsOnceInOneTransaction
     PagamentoRP p = pagamento(100, 1, "1000.00", "900.00");
     const auto pago = gravarPagamentoRP(banco(), p, retencoes);
     ASSERT_TRUE(pago);
+    // Another commitment's withholding planted under the same code is not
+    // reversed with this one.
+    restos({.nemp = 200});
+    banco().execute(QStringLiteral("insert into TBCAIXA (CODIGO, ID, RD, OE, TPLANCAMENTO, NEMP_RP, ANO_RP, PARCELA, "
+                                   "CODCONTA, CHAVE, VL_EMP, VALOR, DATAMOV, DC, RETENCAO, DOC, HISTORICO, MMAA, "
+                                   "DATACAD, OPERADOR) values (:c, 999, 1, 2, 1, 200, '2020', 1, 10, 70, 10, 1, "
+                                   "'2021-01-20', '+', 'S', 'RE-OUTRO', 'OUTRO', '012021', '2021-01-20', "
+                                   "'52998224725')"),
+                    {{"c", *pago}});
     const qint64 antes = contar("TBCAIXA");
 
     // A failure at the second withholding reversal writes nothing.
@@ -372,6 +412,14 @@ TEST_F(RestosCaixa, AReversalTakesBackTheParcelsWithholdingsOnceInOneTransaction
     EXPECT_FALSE(gravarPagamentoRP(banco(), e));
     EXPECT_EQ(ui.messages(), (QStringList{kMsgParcelaJaEstornada, kMsgParcelaJaEstornada}));
 
+    // A parcel never paid. The text is spelled out: another area has a
+    // message of the same name.
+    ui.clear();
+    PagamentoRP nunca = pagamento(100, 5, "10.00");
+    nunca.TPLANCAMENTO = 2;
+    EXPECT_FALSE(sairParcelaEstornoRP(nunca, situacaoRP(banco(), 100, kAno, {}, 1)));
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Esta parcela não foi localidazada no sistema.")});
+
     // The paid parcel has a reversal: it stays.
     ui.clear();
     ui.yes();
@@ -400,6 +448,24 @@ TEST_F(RestosCaixa, DeletingAPaymentRemovesOnlyItsOwnRows)
     EXPECT_TRUE(excluirPagamentoRP(banco(), *codigo, 100, kAno, true, ctx().DataSessao));
     EXPECT_EQ(contar("TBCAIXA", "NEMP_RP = 100"), 0);
     EXPECT_EQ(contar("TBCAIXA", "NEMP_RP = 200"), 1);
+}
+
+TEST_F(RestosCaixa, AReversalOfAPaymentDeletedMeanwhileIsRefused)
+{
+    ScriptedInteraction ui;
+    restos({.liquidadoAnt = "1000.00"});
+    PagamentoRP p1 = pagamento(100, 1, "100.00");
+    PagamentoRP p2 = pagamento(100, 2, "100.00");
+    const auto pago = gravarPagamentoRP(banco(), p1);
+    ASSERT_TRUE(pago);
+    ASSERT_TRUE(gravarPagamentoRP(banco(), p2));
+    PagamentoRP e = estorno(100, 1, "100.00");
+    ui.yes();
+    ASSERT_TRUE(excluirPagamentoRP(banco(), *pago, 100, kAno, true, ctx().DataSessao));
+    ui.clear();
+    EXPECT_FALSE(gravarPagamentoRP(banco(), e));
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Esta parcela não foi localidazada no sistema.")});
+    EXPECT_EQ(contar("TBCAIXA", "TPLANCAMENTO = 2"), 0);
 }
 
 TEST_F(RestosCaixa, LiquidationBalanceParcelsAndInvoiceRules)

@@ -211,7 +211,7 @@ TfrmCanRestosAPg::TfrmCanRestosAPg(QWidget* parent)
     connect(porEmpenho, &QPushButton::clicked, this, [this] {
         buscaEstorno_->clear();
         if (!lista_.locate(QStringLiteral("NEMP"), {buscaEmpenho_->text().toInt()}))
-            ui().warning(kMsgEmpenhoNaoCadastrado);
+            ui().warning(kMsgEmpenhoNaoCadastradoRP);
     });
 }
 

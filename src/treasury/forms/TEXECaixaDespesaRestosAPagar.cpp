@@ -259,16 +259,15 @@ bool TEXECaixaDespesaRestosAPagar::carregarEntrada(const db::Dataset& l)
     liquido_->definirValor(l.value(QStringLiteral("VALOR")).asCurrency());
     exercicio_->definirIndice(std::max(0, l.value(QStringLiteral("FT_EXERCICIO")).asInt() - 1));
     selecionarDetalhe(detalhe_, l.value(QStringLiteral("DETALHE_FT")).asString(), exercicio());
-    const struct {
-        EditDinheiro* e;
-        const char* coluna;
-    } bases[] = {{inss_, "VIBINSS"}, {irrf_, "VIBIRRF"}, {rpps_, "VIBRPPS"}};
-    for (const auto& b : bases) {
-        const db::Value v = l.value(QString::fromLatin1(b.coluna));
-        if (v.isNull())
-            b.e->clear();
+    // The percentages are not among the list's columns: read from the row.
+    const BasesGefipRP bases = basesGefipRP(banco(), l.value(QStringLiteral("ID")).asInt());
+    const std::pair<EditDinheiro*, std::optional<Currency>> campos[] = {
+        {inss_, bases.VIBINSS}, {irrf_, bases.VIBIRRF}, {rpps_, bases.VIBRPPS}};
+    for (const auto& [e, v] : campos) {
+        if (v)
+            e->definirValor(*v);
         else
-            b.e->definirValor(v.asCurrency());
+            e->clear();
     }
     situacao_ = situacaoRP(banco(), nemp_->text().toInt(), ano_->text(), ctx().CompetenciaAtual, ctx().GrupoTrabalho);
     mostrarTotais();
@@ -415,6 +414,8 @@ std::vector<int> TEXECaixaDespesaRestosAPagar::gravarEntrada()
 {
     PagamentoRP p = entrada();
     if (estado() == Estado::Alteracao) {
+        if (!validarPagamentoRP(p, situacao_, valorConferido_, false))
+            return {};
         if (!ui().question(kCaptionSistema, QStringLiteral("Confirmar a Gravação?")))
             return {};
         if (!alterarPagamentoRP(banco(), codigoAtual(), p))
