@@ -52,8 +52,6 @@ inline const QString kMsgParcelaComPagamento =
     QStringLiteral("Não é possível deletar esta parcela, pois existe pagamento para Empenho no sistema!");
 inline const QString kMsgParcelaComEstorno =
     QStringLiteral("Não foi possível deletar esta parcela, pois existe referência para ela no estorno de liquidação!");
-inline const QString kEstadoParaiba = QStringLiteral("ESTADO DA PARAÍBA");
-inline const QString kEstadoRioGrandeDoNorte = QStringLiteral("ESTADO DO RIO GRANDE DO NORTE");
 
 // "Esse registro não pode ser excluído. " + line break + "Só é permitido ..."
 QString msgExclusaoSoNoDia(const QString& dataSessao);

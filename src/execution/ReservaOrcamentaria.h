@@ -32,9 +32,6 @@ inline const QString kMsgSaldoInsuficienteReserva =
 inline const QString kMsgLiberadoAcimaReserva =
     QStringLiteral("Você só pode liberar até o limite do valor reservado!\rO Sistema fará o ajuste do valor liberado.");
 inline const QString kMsgDataReservaInvalida = QStringLiteral("Informe uma data válida para a reserva.");
-inline const QString kMsgDataForaCompetencia = QStringLiteral("A data informada deve está na competência ativa.");
-inline const QString kMsgInformacoesInvalidas = QStringLiteral("Informações Inválidas para Gravação!");
-inline const QString kMsgConfirmaDelecao = QStringLiteral("Confirma a Deleção ?");
 inline const QString kSaldoZero = QStringLiteral("Saldo disponível R$ 0,00");
 
 // The working values the register needs.

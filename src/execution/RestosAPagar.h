@@ -34,7 +34,6 @@ inline const QString kMsgPagoMaiorEmpenhadoCancelado =
 inline const QString kMsgDetalhamentoFonteVazio = QStringLiteral("Detalhamento da Fonte vazio");
 inline const QString kMsgInformeSubelementoStn = QStringLiteral("Informe o Subelemento do STN.");
 inline const QString kMsgRelacioneDivida = QStringLiteral("Relaciocione o R.P. com uma Dívida Consolidada.");
-inline const QString kMsgInformacoesInvalidas = QStringLiteral("Informações Inválidas para Gravação!");
 inline const QString kMsgInformeValorEstorno = QStringLiteral("Informe o valor para estorno!");
 inline const QString kMsgHistoricoCurto = QStringLiteral("O histórico tem que conter mais de 50 caracteres!");
 inline const QString kMsgNaoExcluiCancelamento =

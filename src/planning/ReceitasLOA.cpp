@@ -329,7 +329,7 @@ bool avisarReceitaSemFonte(db::Database& banco, const QString& anoLoa)
 {
     if (!existe(banco, kSqlSemFonte, {{"anoloa", anoLoa}}))
         return false;
-    ui().error(kMsgReceitaSemFonte);
+    ui().error(kMsgReceitaLOASemFonte);
     return true;
 }
 

@@ -31,7 +31,7 @@ inline const QString kMsgAlteracaoReceitaLOA =
 inline const QString kMsgSemFonteRedistribuir =
     QStringLiteral("Não existe fonte para redistribuição nesta receita. Caso deseje alterar o valor proposto, acesse a "
                    "opção ALTERAR.");
-inline const QString kMsgReceitaSemFonte = QStringLiteral(
+inline const QString kMsgReceitaLOASemFonte = QStringLiteral(
     "Existe Receita Orçamentária SEM FONTE. Corrija este problema para poder emitir os Anexos do Orçamento.");
 inline const QString kMsgErroAumento =
     QStringLiteral("Ocorreu um erro ao aplicar o percentual de aumento nas receitas!");

@@ -293,7 +293,7 @@ ResultadoTransferenciaLOA gravarCompetenciaLOA(db::Database& banco, const QStrin
         return {};
     }
     banco.execute(kSqlGravarCompetencia, {{"ano", anoLOA.trimmed()}, {"periodo", periodoLOA.trimmed()}});
-    ui().showMessage(kMsgCompetenciaAlterada);
+    ui().showMessage(kMsgCompetenciaLOAAlterada);
 
     if (!opcoes.importar || anoLOA.trimmed() <= competenciaAtual.mid(2, 4))
         return {};

@@ -22,7 +22,7 @@ namespace db {
 class Database;
 }
 
-inline const QString kMsgCompetenciaAlterada = QStringLiteral(" Competência Alterada. ");
+inline const QString kMsgCompetenciaLOAAlterada = QStringLiteral(" Competência Alterada. ");
 inline const QString kMsgTransferenciaConcluida =
     QStringLiteral("Transferência do Orçamento para exercício seguinte concluida.");
 inline const QString kMsgNaoTransferidos =

@@ -5,6 +5,7 @@
 //
 //   DadosLicitacao d{...};
 //   if (gravarLicitacao(banco, d, ModoCadastro::Incluir)) abrirParticipantes(licitacaoSelecionada());
+#include "core/Mensagens.h"
 #include "core/Currency.h"
 #include "db/Database.h"
 #include "registries/RegistryDef.h"
@@ -25,7 +26,6 @@ inline const QString kMsgNumeroLicitacaoNoveDigitos = QStringLiteral("Digite nov
 inline const QString kMsgConfirmaDelecaoLicitacao = QStringLiteral("Confirma Deleção ?");
 inline const QString kMsgLicitacaoReferenciada =
     QStringLiteral("Não foi possível excluir esta licitação, pois existe referência para este registro no sistema!");
-inline const QString kEstadoParaiba = QStringLiteral("ESTADO DA PARAÍBA");
 
 // The 28 modality texts; the position is the code and the code is the
 // first two characters.

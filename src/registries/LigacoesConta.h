@@ -4,6 +4,7 @@
 // the revenues a bank account collects (tbReceitaConta), the managing units
 // a retention account serves (tbRetencao_UG) and the fontes of a bank
 // account switched on and off (tbTPPago.ATIVA).
+#include "core/Mensagens.h"
 #include "db/Database.h"
 
 #include <QDate>
@@ -24,7 +25,6 @@ inline const QString kMsgAlteracaoConcluida = QStringLiteral("Alteração conclu
 inline const QString kMsgInformeReceitaRelacionamento = QStringLiteral("Informe a RECEITA para relacionamento.");
 inline const QString kMsgConfirmaRelacionamento = QStringLiteral("Confirma o relacionamento desta RECEITA ?");
 inline const QString kMsgErroRelacionamento = QStringLiteral("Erro ao tentar gravar o relacionamento.");
-inline const QString kMsgConfirmaDelecao = QStringLiteral("Confirma a Deleção ?");
 inline const QString kMsgRelacionamentoComLancamento =
     QStringLiteral("Não foi possivel excluir o relacionamento desta receita com a conta. Pois existe lançamento desta "
                    "receita nesta conta.");

@@ -236,7 +236,7 @@ bool excluirParticipante(db::Database& banco, const LicitacaoSelecionada& lic, c
                               com(chave(lic, fornecedor), {{"valor", resto}, {"data", p->data}}), &t);
         });
     } catch (const db::DbError&) {
-        ui().error(kMsgFornecedorReferenciado, kCaptionAtencao);
+        ui().error(kMsgParticipanteReferenciado, kCaptionAtencao);
         return false;
     }
     return true;

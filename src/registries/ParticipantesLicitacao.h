@@ -15,7 +15,7 @@ inline const QString kMsgContratoDozeDigitos = QStringLiteral("O Número do cont
 inline const QString kMsgErroGravarRegistro = QStringLiteral("Ocorreu um erro ao gravar este registro!");
 inline const QString kMsgConfirmaDelecaoFornecedor =
     QStringLiteral("Confirma a Deleção deste Fornecedor para esta Licitação?");
-inline const QString kMsgFornecedorReferenciado = QStringLiteral(
+inline const QString kMsgParticipanteReferenciado = QStringLiteral(
     "Não foi possível excluir este Fornecedor da Licitação, pois existe referência para este registro no sistema!");
 inline const QString kMsgPreenchaAditivo = QStringLiteral("Preencha as informações corretamente!");
 inline const QString kMsgConfirmaGravacaoAditivo = QStringLiteral("Confirma a Gravação deste Aditivo?");

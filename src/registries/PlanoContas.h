@@ -8,6 +8,7 @@
 //   GravacaoConta g{ModoConta::Inclusao, novaConta(banco), {"001", "002"}};
 //   g.conta.DESCRICAO = "BANCO DO BRASIL";  ...
 //   if (gravarConta(banco, g)) use(g.conta.CODIGO);
+#include "core/Mensagens.h"
 #include "db/Database.h"
 
 #include <QDate>
@@ -50,7 +51,6 @@ inline const QString kMsgExtraDiferenteDeZero =
     QStringLiteral("Para CONTA EXTRA esta opção tem que ser diferente de \"0\" zero. ");
 inline const QString kMsgSoInstitutoPrevidencia =
     QStringLiteral("Preenche apenas se esta entidade for um Instituto de Previdência Propria");
-inline const QString kEstadoRioGrandeDoNorte = QStringLiteral("ESTADO DO RIO GRANDE DO NORTE");
 
 // Account types (TIPOCONTA) as the radio group offers them.
 inline const QStringList kTiposConta = {QStringLiteral("1 - Bancária"),

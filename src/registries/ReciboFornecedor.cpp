@@ -123,11 +123,11 @@ bool ReciboFornecedor::copiarEmpenho(const QString& numero)
     bool ok = false;
     const qlonglong nemp = numero.trimmed().toLongLong(&ok);
     if (numero.trimmed().isEmpty()) {
-        ui().warning(kMsgInformeEmpenho, kCaptionSistema);
+        ui().warning(kMsgInformeEmpenhoRecibo, kCaptionSistema);
         return false;
     }
     if (!ok || dm_.database().value(kSqlEmpenhoExiste, {{QStringLiteral("nemp"), nemp}}).asInteger() == 0) {
-        ui().warning(kMsgEmpenhoNaoCadastrado, kCaptionSistema);
+        ui().warning(kMsgEmpenhoNaoCadastradoRecibo, kCaptionSistema);
         return false;
     }
     definirHistorico(dm_.database().value(kSqlHistoricoEmpenho, {{QStringLiteral("nemp"), nemp}}).asString());

@@ -16,8 +16,8 @@ namespace tavrin {
 
 class TdmFornec;
 
-inline const QString kMsgInformeEmpenho = QStringLiteral("Informe um número de empenho válido.");
-inline const QString kMsgEmpenhoNaoCadastrado = QStringLiteral("Empenho não cadastrado!");
+inline const QString kMsgInformeEmpenhoRecibo = QStringLiteral("Informe um número de empenho válido.");
+inline const QString kMsgEmpenhoNaoCadastradoRecibo = QStringLiteral("Empenho não cadastrado!");
 
 // The five deductions in the order of the form, with their tbRecibo columns.
 enum class Deducao { Iss = 0, Irrf, Inss, PrevProp, Outros };

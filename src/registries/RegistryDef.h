@@ -22,7 +22,6 @@ class Registry;
 
 // Messages shared by every registry.
 inline const QString kMsgConfirmaDelecaoRegistro = QStringLiteral("Confirma a Deleção ?");
-inline const QString kMsgInformacoesInvalidas = QStringLiteral("Informações Inválidas para Gravação!");
 inline const QString kMsgCodigoJaCadastrado = QStringLiteral("Código já Cadastrado no Sistema...");
 inline const QString kMsgCodigoNaoCadastrado = QStringLiteral("Código não cadastrado no Sistema!");
 

@@ -168,7 +168,7 @@ bool AutorizacaoEmpenho::gravar()
         completo = !v.isNull() && !v.asCurrency().isNegative();
     }
     if (!completo) {
-        ui().error(kMsgCamposObrigatorios);
+        ui().error(kMsgCamposObrigatoriosAutorizacao);
         return false;
     }
     if (!ui().question(kCaptionSistema, kMsgConfirmaGravacaoAutorizacao))

@@ -20,7 +20,8 @@ namespace db {
 class Database;
 }
 
-inline const QString kMsgCamposObrigatorios = QStringLiteral("Todos os campos são de preenchimento obrigatório.");
+inline const QString kMsgCamposObrigatoriosAutorizacao =
+    QStringLiteral("Todos os campos são de preenchimento obrigatório.");
 inline const QString kMsgConfirmaGravacaoAutorizacao = QStringLiteral("Confirma a Gravação deste Arquivo?");
 inline const QString kMsgRegistroJaExiste = QStringLiteral("Você está tentando inserir um registro que já exite!");
 inline const QString kMsgConfirmaExclusao = QStringLiteral("Confirma a exclusão ?");

@@ -6,6 +6,7 @@
 //
 //   CadastroEmpresa e(BancoAno());  e.abrir();
 //   e.incluir(); ...fields typed through the binder...; e.gravar(opcoes);
+#include "core/Mensagens.h"
 #include "db/Dataset.h"
 
 #include <QString>
@@ -22,13 +23,11 @@ inline const QString kMsgDadosInvalidosGravacao = QStringLiteral("Dados inválid
 inline const QString kMsgConfirmaGravacaoArquivo = QStringLiteral("Confirma a gravação deste Arquivo?");
 inline const QString kMsgCpfInvalido = QStringLiteral("Número do CPF Inválido...");
 inline const QString kMsgCnpjInvalido = QStringLiteral("Número do CNPJ Inválido...");
-inline const QString kMsgConfirmaDelecao = QStringLiteral("Confirma a Deleção ?");
 inline const QString kMsgUGReferenciada =
     QStringLiteral("Não foi possível excluir esta Unidade Gestora, pois existe referência para ela no sistema!");
 inline const QString kMsgAcessoNaoAutorizado = QStringLiteral("Acesso não autorizado!");
 inline const QString kMsgSenhaInvalidaContador = QStringLiteral("Senha inválida!");
 inline const QString kMsgDataInvalida = QStringLiteral("Data inválida.");
-inline const QString kMsgDataForaCompetencia = QStringLiteral("A data informada deve está na competência ativa.");
 inline const QString kMsgDataAtualizada = QStringLiteral("Data atualizada com sucesso!");
 inline const QString kMsgDataEnvioAtualizada = QStringLiteral("Data de envio atualizada com sucesso!");
 

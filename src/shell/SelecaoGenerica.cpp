@@ -178,7 +178,7 @@ bool SelecaoGenerica::pesquisarCodigo(const QString& codigo)
     }
     const db::Value chave = modo_ == 2 ? db::Value(codigo.toLongLong()) : db::Value(codigo);
     if (!lista_.locate(campoCodigo(), {chave})) {
-        ui().error(modo_ == 1 ? kMsgUGNaoCadastrada : kMsgCodigoNaoCadastrado);
+        ui().error(modo_ == 1 ? kMsgUGNaoCadastrada : kMsgCodigoNaoCadastradoSelecao);
         return false;
     }
     return true;

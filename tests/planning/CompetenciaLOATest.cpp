@@ -296,7 +296,7 @@ TEST_F(TransferenciaLOATeste, Into2022SourcesAreRecodedSummedAndTheRestListed)
                            "Receita 1112500100 UG 201001 fonte 002: versão de receita 1",
                            "Receita 1112500100 UG 201001 fonte 100: fonte sem correspondente em 2022"}));
     ASSERT_EQ(s.messages().size(), 3);
-    EXPECT_EQ(s.messages()[0], kMsgCompetenciaAlterada);
+    EXPECT_EQ(s.messages()[0], kMsgCompetenciaLOAAlterada);
     EXPECT_EQ(s.messages()[1], kMsgTransferenciaConcluida);
     EXPECT_TRUE(s.messages()[2].startsWith(kMsgNaoTransferidos));
     EXPECT_EQ(historicoAtual(), QStringList{"5,00|3,00|2,00|1,00|10,00|20,00|0,00"});
@@ -368,7 +368,7 @@ TEST_F(TransferenciaLOATeste, TheCompetenciasYearOrNoImportOnlySavesTheYear)
     for (const Caso& c : {Caso{"2021", true}, Caso{"2022", false}}) {
         ScriptedInteraction s;
         EXPECT_FALSE(transferir(s, {.importar = c.importar}, QString::fromLatin1(c.ano)).transferido);
-        EXPECT_EQ(s.messages(), QStringList{kMsgCompetenciaAlterada});
+        EXPECT_EQ(s.messages(), QStringList{kMsgCompetenciaLOAAlterada});
         EXPECT_EQ(linhas(QStringLiteral("select ANOLOA from TBNOTAS")), QStringList{QString::fromLatin1(c.ano)});
     }
     {
@@ -378,7 +378,7 @@ TEST_F(TransferenciaLOATeste, TheCompetenciasYearOrNoImportOnlySavesTheYear)
         EXPECT_FALSE(gravarCompetenciaLOA(banco(), QStringLiteral("2022"), QStringLiteral("1"), {.importar = true},
                                           QStringLiteral("012021"), kOperadorA, [] { return false; })
                          .transferido);
-        EXPECT_EQ(s.messages(), QStringList{kMsgCompetenciaAlterada});
+        EXPECT_EQ(s.messages(), QStringList{kMsgCompetenciaLOAAlterada});
     }
     EXPECT_EQ(backups_, 0);
     EXPECT_TRUE(dotacoes2022().isEmpty());

@@ -420,7 +420,7 @@ TEST_F(JanelasPlanejamento, LoaYearTabEnablesTheImportOptionsAndSavesTheYear)
     ScriptedInteraction ui;
     ui.yes();
     clicar(&janela, "BitBtn29");
-    EXPECT_EQ(ui.messages(), QStringList{kMsgCompetenciaAlterada});
+    EXPECT_EQ(ui.messages(), QStringList{kMsgCompetenciaLOAAlterada});
     EXPECT_EQ(linhas(QStringLiteral("select ANOLOA, PERIODOLOA from TBNOTAS")), QStringList{"2021|3"});
     EXPECT_EQ(ctx().AnoLOA, QStringLiteral("2021"));
 }

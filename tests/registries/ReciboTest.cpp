@@ -74,7 +74,7 @@ TEST_F(Recibo, TheHistoryIsCopiedFromACommitment)
     r.definirHistorico("ANTES");
     EXPECT_FALSE(r.copiarEmpenho(""));
     EXPECT_FALSE(r.copiarEmpenho("78"));
-    EXPECT_EQ(ui_.messages(), (QStringList{kMsgInformeEmpenho, kMsgEmpenhoNaoCadastrado}));
+    EXPECT_EQ(ui_.messages(), (QStringList{kMsgInformeEmpenhoRecibo, kMsgEmpenhoNaoCadastradoRecibo}));
     EXPECT_EQ(r.historico(), "ANTES");
     EXPECT_TRUE(r.copiarEmpenho("77"));
     EXPECT_EQ(r.historico(), "AQUISICAO DE PAPEL");

@@ -160,7 +160,7 @@ TEST_F(Empresas, AuthorisationTotalsAgainstTheForecast)
     a.autorizacoes().setValue("VALOR01", Currency::fromUnits(600));
     a.autorizacoes().setValue("VALOR02", db::Value());
     EXPECT_FALSE(a.gravar());
-    EXPECT_EQ(s.messages(), QStringList({kMsgCamposObrigatorios}));
+    EXPECT_EQ(s.messages(), QStringList({kMsgCamposObrigatoriosAutorizacao}));
     a.autorizacoes().setValue("VALOR02", Currency::fromUnits(400));
     s.yes();
     ASSERT_TRUE(a.gravar());
