@@ -68,6 +68,17 @@ select CODIGO from TBGRUPOFOLHA
          where ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = :ug)))
  order by MMAA desc, CODIGO)");
 
+// The groups of the unit's liquidations that were reversed up to the
+// competência (MMAAAA compared as text: one year per database).
+const QString kSqlGruposEstornados = QStringLiteral(R"(
+select CODIGO from TBGRUPOFOLHA
+ where UND_GESTORA = :ug
+   and CODIGO in (
+        select coalesce(GRUPOFOLHA, '0') from TBLIQUIDACAO
+         where CODIGO in (select LIQUIDACAO from TBESTORNOLIQ
+                           where MMAA <= :mmaa and ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = :ug)))
+ order by MMAA desc, CODIGO)");
+
 constexpr int kMaxTentativas = 25;
 
 db::Value texto(const QString& s)
@@ -550,6 +561,42 @@ QStringList gruposFolhaDisponiveis(db::Database& banco, const Empenho& e, bool a
     for (; !q.eof(); q.next())
         codigos << q.field(0).asString().trimmed();
     return codigos;
+}
+
+QStringList gruposFolhaEstornados(db::Database& banco, const ContextoLiquidacao& c)
+{
+    db::Query q(banco);
+    q.setSql(kSqlGruposEstornados);
+    q.bind({{"ug", c.unidadeGestora}, {"mmaa", c.competencia}});
+    q.open();
+    QStringList codigos;
+    for (; !q.eof(); q.next())
+        codigos << q.field(0).asString().trimmed();
+    return codigos;
+}
+
+QHash<QString, QString> descricoesGruposFolha(db::Database& banco, const QString& unidade)
+{
+    db::Query q(banco);
+    q.setSql(QStringLiteral("select CODIGO, DESCRICAO from TBGRUPOFOLHA where UND_GESTORA = :ug"));
+    q.bind(QStringLiteral("ug"), unidade);
+    q.open();
+    QHash<QString, QString> descricoes;
+    for (; !q.eof(); q.next())
+        descricoes.insert(q.field(0).asString().trimmed(), q.field(1).asString().trimmed());
+    return descricoes;
+}
+
+QStringList filtrarGruposFolha(const QStringList& codigos, const QHash<QString, QString>& descricoes,
+                               const QString& texto, bool porDescricao)
+{
+    if (texto.isEmpty())
+        return codigos;
+    QStringList achados;
+    for (const QString& codigo : codigos)
+        if ((porDescricao ? descricoes.value(codigo) : codigo).contains(texto))
+            achados << codigo;
+    return achados;
 }
 
 bool LiquidarEmpenhoFolha(db::Database& banco, const Empenho& e, const EscolherGrupoFolha& escolherGrupo,

@@ -12,6 +12,7 @@
 #include "execution/Empenho.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -194,6 +195,16 @@ bool excluirLiquidacao(db::Database& banco, int codigo, const ContextoLiquidacao
 // competência is left out.
 QStringList gruposFolhaDisponiveis(db::Database& banco, const Empenho& e, bool alteracao, const QString& grupoAtual,
                                    const ContextoLiquidacao& c, bool aposRegistro = false);
+
+// The pick's box "Selecionar o código de agrupamento de uma liquidação
+// estornada...": the groups of the unit's reversed liquidations.
+QStringList gruposFolhaEstornados(db::Database& banco, const ContextoLiquidacao& c);
+// CODIGO -> DESCRICAO of the unit's payroll groups.
+QHash<QString, QString> descricoesGruposFolha(db::Database& banco, const QString& unidade);
+// The pick's searches: codes whose code (or description) contains `texto`;
+// each search replaces the other, an empty text shows every code.
+QStringList filtrarGruposFolha(const QStringList& codigos, const QHash<QString, QString>& descricoes,
+                               const QString& texto, bool porDescricao);
 
 // LiquidarEmpenhoFolha: writes or updates the single liquidation of a saved
 // payroll commitment. `escolherGrupo` shows the pick (TFrmSelecionar) with

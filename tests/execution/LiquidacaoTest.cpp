@@ -483,6 +483,38 @@ TEST_F(Liquidacoes, PayrollGroupsOfferedLeaveOutTheUsedOnes)
     }
 }
 
+TEST_F(Liquidacoes, ThePickListsReversedGroupsAndSearchesByCodeOrDescription)
+{
+    for (const char* g : {"G1", "G2", "G3", "G12"})
+        banco().execute(QStringLiteral("insert into TBGRUPOFOLHA (CODIGO, DESCRICAO, UND_GESTORA, MMAA) values (:g, "
+                                       ":d, '201001', '022021')"),
+                        {{"g", QString::fromLatin1(g)}, {"d", QStringLiteral("FOLHA ") + QString::fromLatin1(g)}});
+    empenho(1000001, "100.00", "022021", QStringLiteral("3190110000"));
+    parcela(1, 1000001, 1, "10.00", QStringLiteral("G1"));
+    parcela(2, 1000001, 2, "10.00", QStringLiteral("G2"));
+    parcela(3, 1000001, 3, "10.00", QStringLiteral("G3"));
+    estorno(1, 1000001, 1, 1, "10.00");
+    estorno(2, 1000001, 3, 3, "10.00");
+    banco().execute(
+        QStringLiteral("update TBESTORNOLIQ set MMAA = '032021' where CODIGO = 2")); // after the competência
+    EXPECT_EQ(gruposFolhaEstornados(banco(), c), QStringList{"G1"});
+
+    const auto descricoes = descricoesGruposFolha(banco(), c.unidadeGestora);
+    const QStringList todos{"G1", "G2", "G3", "G12"};
+    const struct {
+        const char* texto;
+        bool porDescricao;
+        QStringList achados;
+    } casos[] = {
+        {"", false, todos},      {"1", false, {"G1", "G12"}}, {"FOLHA G2", true, {"G2"}},
+        {"FOLHA G2", false, {}}, {"folha", true, {}}, // as typed, upper and lower case apart
+    };
+    for (const auto& caso : casos)
+        EXPECT_EQ(filtrarGruposFolha(todos, descricoes, QString::fromLatin1(caso.texto), caso.porDescricao),
+                  caso.achados)
+            << caso.texto;
+}
+
 TEST_F(Liquidacoes, ListKeepsToTheWorkGroupAndFiltersByCreditor)
 {
     empenho(1000001, "100.00", "022021");
