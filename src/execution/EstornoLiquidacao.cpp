@@ -30,9 +30,9 @@ const QString kSqlValorEmpenho = QStringLiteral(R"(select VALOR from TBEMPENHO w
 constexpr int kMaxTentativas = 25;
 constexpr int kMotivoMinimo = 50;
 
-Currency somaParcela(db::Database& banco, const QString& sql, int empenho, int parcela)
+Currency somaParcela(db::Database& banco, const QString& sql, int empenho, int parcela, db::Transaction* t)
 {
-    db::Query q(banco);
+    db::Query q(banco, t);
     q.setSql(sql);
     q.bind({{"empenho", empenho}, {"parcela", parcela}});
     q.open();
@@ -44,6 +44,19 @@ db::Params parametros(const EstornoLiquidacao& e)
     return {{"CODIGO", e.CODIGO},   {"EMPENHO", e.EMPENHO}, {"ORGAO", e.ORGAO},      {"LIQUIDACAO", e.LIQUIDACAO},
             {"PARCELA", e.PARCELA}, {"DATA", e.DATA},       {"VALOR", e.VALOR},      {"MMAA", e.MMAA},
             {"MOTIVO", e.MOTIVO},   {"DATACAD", e.DATACAD}, {"OPERADOR", e.OPERADOR}};
+}
+
+// Without this reversal the net liquidated stays within the committed value
+// (annulments are not deducted here).
+bool exclusaoCabe(db::Database& banco, const EstornoLiquidacao& e, db::Transaction* t)
+{
+    db::Query q(banco, t);
+    q.setSql(kSqlValorEmpenho);
+    q.bind(QStringLiteral("nemp"), e.EMPENHO);
+    q.open();
+    const Currency empenhado = q.isEmpty() ? Currency() : q.field(0).asCurrency();
+    const Currency liquido = liquidadoEmpenho(banco, e.EMPENHO, t) - estornadoLiqEmpenho(banco, e.EMPENHO, t);
+    return e.VALOR + liquido <= empenhado;
 }
 
 QString msgSaldoParcela(const Currency& saldo)
@@ -70,10 +83,10 @@ std::optional<Liquidacao> parcelaParaEstorno(db::Database& banco, int empenho, i
     return lerLiquidacao(banco, q.field(0).asInt());
 }
 
-Currency saldoParcela(db::Database& banco, int empenho, int parcela)
+Currency saldoParcela(db::Database& banco, int empenho, int parcela, db::Transaction* t)
 {
-    return somaParcela(banco, kSqlLiquidadoParcela, empenho, parcela) -
-           somaParcela(banco, kSqlEstornadoParcela, empenho, parcela);
+    return somaParcela(banco, kSqlLiquidadoParcela, empenho, parcela, t) -
+           somaParcela(banco, kSqlEstornadoParcela, empenho, parcela, t);
 }
 
 bool sairParcelaEstorno(db::Database& banco, EstornoLiquidacao& e, Currency& saldo, QDate& dataParcela,
@@ -104,33 +117,39 @@ bool sairValorEstorno(EstornoLiquidacao& e, const Currency& saldo)
     return false;
 }
 
-CoberturaPagamento PagamentoCobertoLiquidacao(db::Database& banco, const EstornoLiquidacao& e)
+CoberturaPagamento PagamentoCobertoLiquidacao(db::Database& banco, const EstornoLiquidacao& e, db::Transaction* t)
 {
     CoberturaPagamento c;
-    c.liquidado = liquidadoEmpenho(banco, e.EMPENHO) - estornadoLiqEmpenho(banco, e.EMPENHO);
-    c.pago = pagoLiquidoEmpenho(banco, e.EMPENHO);
+    c.liquidado = liquidadoEmpenho(banco, e.EMPENHO, t) - estornadoLiqEmpenho(banco, e.EMPENHO, t);
+    c.pago = pagoLiquidoEmpenho(banco, e.EMPENHO, t);
     c.coberto = c.pago <= c.liquidado - e.VALOR;
     return c;
+}
+
+// The two money rules of an insert, each showing its message.
+bool estornoCabe(db::Database& banco, const EstornoLiquidacao& e, const Currency& saldo, db::Transaction* t)
+{
+    bool ok = true;
+    const auto cob = PagamentoCobertoLiquidacao(banco, e, t);
+    if (!cob.coberto) {
+        ui().error(QStringLiteral(
+                       "O valor do Pagamento do Empenho não pode ser maior que a Liquidação.\nValor Liquidado R$ ") +
+                   cob.liquidado.format(u"#,##0.00") + QStringLiteral("\nValor do Pagamento R$ ") +
+                   cob.pago.format(u"#,##0.00"));
+        ok = false;
+    }
+    if (e.VALOR > saldo) {
+        ui().error(msgSaldoParcela(saldo));
+        ok = false;
+    }
+    return ok;
 }
 
 bool validarEstorno(db::Database& banco, const EstornoLiquidacao& e, bool inclusao, const Currency& saldo)
 {
     bool ok = true;
-    if (inclusao) {
-        const auto cob = PagamentoCobertoLiquidacao(banco, e);
-        if (!cob.coberto) {
-            ui().error(
-                QStringLiteral(
-                    "O valor do Pagamento do Empenho não pode ser maior que a Liquidação.\nValor Liquidado R$ ") +
-                cob.liquidado.format(u"#,##0.00") + QStringLiteral("\nValor do Pagamento R$ ") +
-                cob.pago.format(u"#,##0.00"));
-            ok = false;
-        }
-        if (e.VALOR > saldo) {
-            ui().error(msgSaldoParcela(saldo));
-            ok = false;
-        }
-    }
+    if (inclusao)
+        ok = estornoCabe(banco, e, saldo, nullptr);
     if (e.MOTIVO.size() < kMotivoMinimo) {
         ui().warning(kMsgMotivoCurto, kCaptionSistema);
         ok = false;
@@ -146,20 +165,39 @@ bool gravarEstorno(db::Database& banco, EstornoLiquidacao& e, bool inclusao, con
 {
     e.OPERADOR = c.cpfOperador;
     if (!inclusao) {
-        banco.atomically([&](db::Transaction& t) { banco.execute(kSqlAlterar, parametros(e), &t); });
+        try {
+            banco.atomically([&](db::Transaction& t) { banco.execute(kSqlAlterar, parametros(e), &t); });
+        } catch (const db::DbError&) {
+            ui().error(QStringLiteral("Erro no processo de gravação!"));
+            return false;
+        }
         return true;
     }
     e.DATACAD = QDate::currentDate();
     e.MMAA = c.competencia;
     for (int tentativa = 1;; ++tentativa) {
         try {
+            bool cabe = true;
+            Currency saldo;
             banco.atomically([&](db::Transaction& t) {
+                // The balances again under the commitment's lock: another
+                // workstation may have reversed or paid meanwhile.
+                travarEmpenho(banco, e.EMPENHO, t);
+                saldo = saldoParcela(banco, e.EMPENHO, e.PARCELA, &t);
+                cabe = e.VALOR <= saldo && PagamentoCobertoLiquidacao(banco, e, &t).coberto;
+                if (!cabe)
+                    return;
                 db::Query q(banco, &t);
                 q.setSql(kSqlMaiorCodigo);
                 q.open();
                 e.CODIGO = q.field(0).isNull() ? 1 : q.field(0).asInt() + 1;
                 banco.execute(kSqlInserir, parametros(e), &t);
             });
+            if (!cabe) {
+                e.CODIGO = 0;
+                estornoCabe(banco, e, saldo, nullptr);
+                return false;
+            }
             return true;
         } catch (const db::DbError& err) {
             const bool corrida = err.isUniqueKey() || err.hasCode(db::DbError::kUpdateConflict) ||
@@ -206,14 +244,7 @@ bool excluirEstorno(db::Database& banco, int codigo, const ContextoLiquidacao& c
         ui().error(kMsgExclusaoEnviadoTCE);
         return false;
     }
-    // Annulments are not deducted here.
-    db::Query q(banco);
-    q.setSql(kSqlValorEmpenho);
-    q.bind(QStringLiteral("nemp"), e->EMPENHO);
-    q.open();
-    const Currency empenhado = q.isEmpty() ? Currency() : q.field(0).asCurrency();
-    const Currency liquido = liquidadoEmpenho(banco, e->EMPENHO) - estornadoLiqEmpenho(banco, e->EMPENHO);
-    if (e->VALOR + liquido > empenhado) {
+    if (!exclusaoCabe(banco, *e, nullptr)) {
         ui().warning(kMsgEstornoSobreLiquida, kCaptionSistema);
         return false;
     }
@@ -223,13 +254,22 @@ bool excluirEstorno(db::Database& banco, int codigo, const ContextoLiquidacao& c
     }
     if (!ui().question(kCaptionSistema, kMsgConfirmarDelecao))
         return false;
+    bool cabe = true;
     try {
-        banco.atomically([&](db::Transaction& t) { banco.execute(kSqlExcluir, {{"codigo", codigo}}, &t); });
+        banco.atomically([&](db::Transaction& t) {
+            // Again under the commitment's lock, against a liquidation saved meanwhile.
+            travarEmpenho(banco, e->EMPENHO, t);
+            cabe = exclusaoCabe(banco, *e, &t);
+            if (cabe)
+                banco.execute(kSqlExcluir, {{"codigo", codigo}}, &t);
+        });
     } catch (const db::DbError&) {
         ui().error(kMsgEstornoComReferencia, kCaptionAtencao);
         return false;
     }
-    return true;
+    if (!cabe)
+        ui().warning(kMsgEstornoSobreLiquida, kCaptionSistema);
+    return cabe;
 }
 
 bool sairDataEstorno(const QDate& data, const QDate& dataParcela, const ContextoLiquidacao& c)

@@ -43,7 +43,7 @@ struct EstornoLiquidacao {
 std::optional<Liquidacao> parcelaParaEstorno(db::Database& banco, int empenho, int parcela, const QString& competencia,
                                              int grupo);
 // Parcel liquidated minus what was already reversed of it.
-Currency saldoParcela(db::Database& banco, int empenho, int parcela);
+Currency saldoParcela(db::Database& banco, int empenho, int parcela, db::Transaction* t = nullptr);
 
 // Leaving the parcel field: found, it fills ORGAO, LIQUIDACAO and proposes
 // the balance as VALOR; not found, both key fields are cleared.
@@ -66,13 +66,16 @@ struct CoberturaPagamento {
     bool coberto = true;
     Currency liquidado, pago; // net amounts, shown by the refusal
 };
-CoberturaPagamento PagamentoCobertoLiquidacao(db::Database& banco, const EstornoLiquidacao& e);
+CoberturaPagamento PagamentoCobertoLiquidacao(db::Database& banco, const EstornoLiquidacao& e,
+                                              db::Transaction* t = nullptr);
 
 // The checks of "&Gravar"; each failure shows its message, then the
 // completeness message.
 bool validarEstorno(db::Database& banco, const EstornoLiquidacao& e, bool inclusao, const Currency& saldo);
 // Stores the reversal in one transaction (insert: CODIGO = highest + 1 read
-// in the same transaction, taken again when another workstation won it).
+// in the same transaction, taken again when another workstation won it;
+// the parcel's balance and the payments' cover read again under the
+// commitment's lock, a refusal showing the save's messages).
 bool gravarEstorno(db::Database& banco, EstornoLiquidacao& e, bool inclusao, const ContextoLiquidacao& c);
 
 std::optional<EstornoLiquidacao> lerEstorno(db::Database& banco, int codigo);

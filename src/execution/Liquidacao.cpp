@@ -36,6 +36,9 @@ const QString kSqlLer = QStringLiteral(R"(select * from TBLIQUIDACAO where CODIG
 const QString kSqlLerDoEmpenho =
     QStringLiteral(R"(select first 1 CODIGO from TBLIQUIDACAO where EMPENHO = :nemp order by PARCELA)");
 const QString kSqlExcluir = QStringLiteral(R"(delete from TBLIQUIDACAO where CODIGO = :codigo)");
+// Liquidations, their reversals and annulments of one commitment queue on
+// its row, so each reads the balances with the one before already in them.
+const QString kSqlTravarEmpenho = QStringLiteral(R"(select NEMP from TBEMPENHO where NEMP = :nemp with lock)");
 
 // Every group of the unit (2018, or sources 112 to 115 compared as text).
 const QString kSqlGruposTodos =
@@ -65,6 +68,17 @@ select CODIGO from TBGRUPOFOLHA
          where ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = :ug)))
  order by MMAA desc, CODIGO)");
 
+// The groups of the unit's liquidations that were reversed up to the
+// competência (MMAAAA compared as text: one year per database).
+const QString kSqlGruposEstornados = QStringLiteral(R"(
+select CODIGO from TBGRUPOFOLHA
+ where UND_GESTORA = :ug
+   and CODIGO in (
+        select coalesce(GRUPOFOLHA, '0') from TBLIQUIDACAO
+         where CODIGO in (select LIQUIDACAO from TBESTORNOLIQ
+                           where MMAA <= :mmaa and ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = :ug)))
+ order by MMAA desc, CODIGO)");
+
 constexpr int kMaxTentativas = 25;
 
 db::Value texto(const QString& s)
@@ -76,9 +90,9 @@ db::Value data(const QDate& d)
     return d.isValid() ? db::Value(d) : db::Value();
 }
 
-Currency soma(db::Database& banco, const QString& sql, int nemp)
+Currency soma(db::Database& banco, const QString& sql, int nemp, db::Transaction* t = nullptr)
 {
-    db::Query q(banco);
+    db::Query q(banco, t);
     q.setSql(sql);
     q.bind(QStringLiteral("nemp"), nemp);
     q.open();
@@ -119,15 +133,25 @@ bool parcelaRepetida(db::Database& banco, const Liquidacao& l)
 
 // Inserts with the highest code + 1 read in the same transaction; a code
 // another workstation took meanwhile gives a key violation and a new try.
-void inserirLiquidacao(db::Database& banco, Liquidacao& l)
+bool inserirLiquidacao(db::Database& banco, Liquidacao& l, Currency* saldoNoMomento)
 {
     for (int tentativa = 1;; ++tentativa) {
         try {
+            bool inserida = false;
             banco.atomically([&](db::Transaction& t) {
+                if (saldoNoMomento) {
+                    travarEmpenho(banco, l.EMPENHO, t);
+                    *saldoNoMomento = SaldoALiquidar(banco, l.EMPENHO, &t);
+                    if (l.VALOR > *saldoNoMomento)
+                        return;
+                }
                 l.CODIGO = proximoCodigoLiquidacao(banco, &t);
                 banco.execute(kSqlInserir, parametros(l), &t);
+                inserida = true;
             });
-            return;
+            if (!inserida)
+                l.CODIGO = 0;
+            return inserida;
         } catch (const db::DbError& err) {
             const bool corrida = err.isUniqueKey() || err.hasCode(db::DbError::kUpdateConflict) ||
                                  err.hasCode(db::DbError::kLockConflict);
@@ -279,28 +303,34 @@ ContextoLiquidacao ContextoLiquidacao::atual()
             c.DataEnvioTCE,     c.PermissaoOperador, c.DataProcessamento, c.GrupoTrabalho};
 }
 
-Currency liquidadoEmpenho(db::Database& banco, int nemp)
+Currency liquidadoEmpenho(db::Database& banco, int nemp, db::Transaction* t)
 {
-    return soma(banco, kSqlLiquidado, nemp);
+    return soma(banco, kSqlLiquidado, nemp, t);
 }
-Currency estornadoLiqEmpenho(db::Database& banco, int nemp)
+Currency estornadoLiqEmpenho(db::Database& banco, int nemp, db::Transaction* t)
 {
-    return soma(banco, kSqlEstornado, nemp);
+    return soma(banco, kSqlEstornado, nemp, t);
 }
-Currency anuladoEmpenho(db::Database& banco, int nemp)
+Currency anuladoEmpenho(db::Database& banco, int nemp, db::Transaction* t)
 {
-    return soma(banco, kSqlAnulado, nemp);
+    return soma(banco, kSqlAnulado, nemp, t);
 }
-Currency pagoLiquidoEmpenho(db::Database& banco, int nemp)
+Currency pagoLiquidoEmpenho(db::Database& banco, int nemp, db::Transaction* t)
 {
-    return soma(banco, kSqlPago, nemp);
+    return soma(banco, kSqlPago, nemp, t);
 }
 
-Currency SaldoALiquidar(db::Database& banco, int nemp)
+Currency SaldoALiquidar(db::Database& banco, int nemp, db::Transaction* t)
 {
-    const Currency valor = soma(banco, QStringLiteral("select VALOR from TBEMPENHO where NEMP = :nemp"), nemp);
-    return (valor - anuladoEmpenho(banco, nemp) - (liquidadoEmpenho(banco, nemp) - estornadoLiqEmpenho(banco, nemp)))
+    const Currency valor = soma(banco, QStringLiteral("select VALOR from TBEMPENHO where NEMP = :nemp"), nemp, t);
+    return (valor - anuladoEmpenho(banco, nemp, t) -
+            (liquidadoEmpenho(banco, nemp, t) - estornadoLiqEmpenho(banco, nemp, t)))
         .rounded(2);
+}
+
+void travarEmpenho(db::Database& banco, int nemp, db::Transaction& t)
+{
+    banco.value(kSqlTravarEmpenho, {{"nemp", nemp}}, &t);
 }
 
 int proximaParcela(db::Database& banco, int nemp)
@@ -411,9 +441,13 @@ bool gravarLiquidacao(db::Database& banco, Liquidacao& l, const Empenho& e, bool
         l.ORGAO = e.ORGAO;
     }
     try {
-        if (inclusao)
-            inserirLiquidacao(banco, l);
-        else
+        Currency saldo;
+        if (inclusao && !inserirLiquidacao(banco, l, &saldo)) {
+            // Another workstation liquidated or annulled meanwhile.
+            sairValorLiquidacao(l, saldo);
+            return false;
+        }
+        if (!inclusao)
             banco.atomically([&](db::Transaction& t) { banco.execute(kSqlAlterar, parametros(l), &t); });
         return true;
     } catch (const db::DbError&) {
@@ -454,10 +488,11 @@ std::optional<Liquidacao> lerLiquidacao(db::Database& banco, int codigo)
     return l;
 }
 
-bool PodeExcluirParcela(db::Database& banco, const Liquidacao& l)
+bool PodeExcluirParcela(db::Database& banco, const Liquidacao& l, db::Transaction* t)
 {
-    const Currency restante = liquidadoEmpenho(banco, l.EMPENHO) - estornadoLiqEmpenho(banco, l.EMPENHO) - l.VALOR;
-    return pagoLiquidoEmpenho(banco, l.EMPENHO) <= restante;
+    const Currency restante =
+        liquidadoEmpenho(banco, l.EMPENHO, t) - estornadoLiqEmpenho(banco, l.EMPENHO, t) - l.VALOR;
+    return pagoLiquidoEmpenho(banco, l.EMPENHO, t) <= restante;
 }
 
 bool excluirLiquidacao(db::Database& banco, int codigo, const ContextoLiquidacao& c)
@@ -485,13 +520,23 @@ bool excluirLiquidacao(db::Database& banco, int codigo, const ContextoLiquidacao
         ui().error(kMsgParcelaComPagamento, kCaptionAtencao);
         return false;
     }
+    bool coberto = true;
     try {
-        banco.atomically([&](db::Transaction& t) { banco.execute(kSqlExcluir, {{"codigo", codigo}}, &t); });
+        banco.atomically([&](db::Transaction& t) {
+            // Checked again under the commitment's lock, against a reversal
+            // saved meanwhile.
+            travarEmpenho(banco, l->EMPENHO, t);
+            coberto = PodeExcluirParcela(banco, *l, &t);
+            if (coberto)
+                banco.execute(kSqlExcluir, {{"codigo", codigo}}, &t);
+        });
     } catch (const db::DbError&) {
         ui().error(kMsgParcelaComEstorno, kCaptionAtencao);
         return false;
     }
-    return true;
+    if (!coberto)
+        ui().error(kMsgParcelaComPagamento, kCaptionAtencao);
+    return coberto;
 }
 
 QStringList gruposFolhaDisponiveis(db::Database& banco, const Empenho& e, bool alteracao, const QString& grupoAtual,
@@ -516,6 +561,42 @@ QStringList gruposFolhaDisponiveis(db::Database& banco, const Empenho& e, bool a
     for (; !q.eof(); q.next())
         codigos << q.field(0).asString().trimmed();
     return codigos;
+}
+
+QStringList gruposFolhaEstornados(db::Database& banco, const ContextoLiquidacao& c)
+{
+    db::Query q(banco);
+    q.setSql(kSqlGruposEstornados);
+    q.bind({{"ug", c.unidadeGestora}, {"mmaa", c.competencia}});
+    q.open();
+    QStringList codigos;
+    for (; !q.eof(); q.next())
+        codigos << q.field(0).asString().trimmed();
+    return codigos;
+}
+
+QHash<QString, QString> descricoesGruposFolha(db::Database& banco, const QString& unidade)
+{
+    db::Query q(banco);
+    q.setSql(QStringLiteral("select CODIGO, DESCRICAO from TBGRUPOFOLHA where UND_GESTORA = :ug"));
+    q.bind(QStringLiteral("ug"), unidade);
+    q.open();
+    QHash<QString, QString> descricoes;
+    for (; !q.eof(); q.next())
+        descricoes.insert(q.field(0).asString().trimmed(), q.field(1).asString().trimmed());
+    return descricoes;
+}
+
+QStringList filtrarGruposFolha(const QStringList& codigos, const QHash<QString, QString>& descricoes,
+                               const QString& texto, bool porDescricao)
+{
+    if (texto.isEmpty())
+        return codigos;
+    QStringList achados;
+    for (const QString& codigo : codigos)
+        if ((porDescricao ? descricoes.value(codigo) : codigo).contains(texto))
+            achados << codigo;
+    return achados;
 }
 
 bool LiquidarEmpenhoFolha(db::Database& banco, const Empenho& e, const EscolherGrupoFolha& escolherGrupo,

@@ -12,6 +12,7 @@
 #include "execution/Empenho.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -126,12 +127,17 @@ QString lerDataEnvioTCE(db::Database& banco, const QString& unidade);
 void abrirTiposNotaFiscal(db::Dataset& tipos, const QString& tituloEstado);
 
 // Sums over every competência of the year database.
-Currency liquidadoEmpenho(db::Database& banco, int nemp);
-Currency estornadoLiqEmpenho(db::Database& banco, int nemp);
-Currency anuladoEmpenho(db::Database& banco, int nemp);
-Currency pagoLiquidoEmpenho(db::Database& banco, int nemp); // payments minus their reversals
+// Inside a transaction `t` they read what it sees.
+Currency liquidadoEmpenho(db::Database& banco, int nemp, db::Transaction* t = nullptr);
+Currency estornadoLiqEmpenho(db::Database& banco, int nemp, db::Transaction* t = nullptr);
+Currency anuladoEmpenho(db::Database& banco, int nemp, db::Transaction* t = nullptr);
+// Payments minus their reversals.
+Currency pagoLiquidoEmpenho(db::Database& banco, int nemp, db::Transaction* t = nullptr);
 // Committed − annulled − (liquidated − reversed).
-Currency SaldoALiquidar(db::Database& banco, int nemp);
+Currency SaldoALiquidar(db::Database& banco, int nemp, db::Transaction* t = nullptr);
+// Holds the commitment's row until `t` ends: liquidations, their reversals
+// and annulments of one commitment then run one after the other.
+void travarEmpenho(db::Database& banco, int nemp, db::Transaction& t);
 
 // Highest parcel of the commitment + 1 (1 for the first).
 int proximaParcela(db::Database& banco, int nemp);
@@ -160,19 +166,23 @@ bool validarLiquidacao(const Liquidacao& l, const Empenho& e, bool inclusao, con
 
 // Stores the parcel in one transaction. On insert the CODIGO is read and
 // the row inserted in the same transaction; a code taken meanwhile by
-// another workstation is taken again. Answers false (message shown) when
-// the parcel number already exists.
+// another workstation is taken again, and the balance is read again under
+// the commitment's lock: a value above it is capped with the field's
+// message. Answers false (message shown) when the parcel number already
+// exists or the balance no longer covers the value.
 bool gravarLiquidacao(db::Database& banco, Liquidacao& l, const Empenho& e, bool inclusao, const ContextoLiquidacao& c);
 
 // The insert of a complete row: CODIGO = highest + 1 read in the inserting
 // transaction, taken again when another workstation won it. Database errors
-// (a repeated parcel) reach the caller.
-void inserirLiquidacao(db::Database& banco, Liquidacao& l);
+// (a repeated parcel) reach the caller. With `saldoNoMomento` the balance
+// to liquidate is read under the commitment's lock into it, and a value
+// above it inserts nothing and answers false.
+bool inserirLiquidacao(db::Database& banco, Liquidacao& l, Currency* saldoNoMomento = nullptr);
 
 std::optional<Liquidacao> lerLiquidacao(db::Database& banco, int codigo);
 
 // Payments (net) not above what stays liquidated without this parcel.
-bool PodeExcluirParcela(db::Database& banco, const Liquidacao& l);
+bool PodeExcluirParcela(db::Database& banco, const Liquidacao& l, db::Transaction* t = nullptr);
 // "&Excluir" on a parcel: every refusal with its message, then the
 // confirmation; the delete runs in one transaction. Answers whether it went.
 bool excluirLiquidacao(db::Database& banco, int codigo, const ContextoLiquidacao& c);
@@ -183,6 +193,16 @@ bool excluirLiquidacao(db::Database& banco, int codigo, const ContextoLiquidacao
 // competência is left out.
 QStringList gruposFolhaDisponiveis(db::Database& banco, const Empenho& e, bool alteracao, const QString& grupoAtual,
                                    const ContextoLiquidacao& c, bool aposRegistro = false);
+
+// The pick's box "Selecionar o código de agrupamento de uma liquidação
+// estornada...": the groups of the unit's reversed liquidations.
+QStringList gruposFolhaEstornados(db::Database& banco, const ContextoLiquidacao& c);
+// CODIGO -> DESCRICAO of the unit's payroll groups.
+QHash<QString, QString> descricoesGruposFolha(db::Database& banco, const QString& unidade);
+// The pick's searches: codes whose code (or description) contains `texto`;
+// each search replaces the other, an empty text shows every code.
+QStringList filtrarGruposFolha(const QStringList& codigos, const QHash<QString, QString>& descricoes,
+                               const QString& texto, bool porDescricao);
 
 // LiquidarEmpenhoFolha: writes or updates the single liquidation of a saved
 // payroll commitment. `escolherGrupo` shows the pick (TFrmSelecionar) with

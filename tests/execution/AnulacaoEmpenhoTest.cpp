@@ -262,6 +262,16 @@ TEST_F(Anulacoes, DateRulesOfTheField)
         EXPECT_EQ(sairDataAnulacao(caso.data, empenhado, c), caso.mensagem.isEmpty());
         EXPECT_EQ(ui.messages(), caso.mensagem.isEmpty() ? QStringList() : QStringList{caso.mensagem});
     }
+
+    // The save tests them again, before any question, whatever the field let through.
+    empenho(1000001, "100.00", "022021"); // dated 10/02/2021
+    ScriptedInteraction ui;
+    AnulacaoEmpenho a = nova(1000001, "10.00");
+    a.DATA = QDate(2021, 2, 9);
+    EXPECT_FALSE(gravarAnulacao(banco(), a, true, c));
+    EXPECT_EQ(ui.messages(), (QStringList{kMsgAnulacaoAntesEmpenho, kMsgInvalidasGravacao}));
+    EXPECT_TRUE(ui.questions().isEmpty());
+    EXPECT_TRUE(codigos().isEmpty());
 }
 
 TEST_F(Anulacoes, DeleteGivesTheAmountBackOnlyWhenTheAppropriationCoversIt)

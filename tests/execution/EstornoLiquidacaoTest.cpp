@@ -12,6 +12,9 @@
 
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <thread>
+
 namespace tavrin::test {
 
 namespace {
@@ -137,6 +140,43 @@ TEST_F(EstornosLiquidacao, PaymentsMustStayCoveredAndTheReasonNeedsFiftyCharacte
     e.MOTIVO = QString(49, QLatin1Char('x'));
     EXPECT_FALSE(validarEstorno(banco(), e, false, saldo));
     EXPECT_EQ(ui.messages(), (QStringList{kMsgMotivoCurto, kMsgInvalidasGravacao}));
+}
+
+TEST_F(EstornosLiquidacao, TwoWorkstationsCannotTogetherReverseMoreThanTheParcel)
+{
+    empenho(1000001, "1000.00", "022021");
+    parcela(1, 1000001, 1, "500.00");
+    Currency saldo;
+    EstornoLiquidacao e = novo(1000001, 1, saldo);
+    e.VALOR = dinheiro("300.00");
+    ASSERT_TRUE(validarEstorno(banco(), e, true, saldo));
+    // The other workstation holds the commitment and has reversed 300 of the parcel, not yet committed.
+    auto outra = std::make_unique<db::Transaction>(banco());
+    banco().value(QStringLiteral("select NEMP from TBEMPENHO where NEMP = 1000001 with lock"), {}, outra.get());
+    banco().execute(QStringLiteral("insert into TBESTORNOLIQ (CODIGO, EMPENHO, ORGAO, LIQUIDACAO, PARCELA, DATA, "
+                                   "VALOR, MMAA, MOTIVO, DATACAD, OPERADOR) values (1, 1000001, '02001', 1, 1, "
+                                   "'2021-02-11', 300, '022021', 'MOTIVO', current_date, '52998224725')"),
+                    {}, outra.get());
+    db::Database segunda;
+    segunda.connect(caminhoBanco());
+    std::atomic<int> gravou{-1};
+    QStringList mensagens;
+    std::thread estacao([&] {
+        ScriptedInteraction ui;
+        gravou = gravarEstorno(segunda, e, true, c) ? 1 : 0;
+        mensagens = ui.messages();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(gravou.load(), -1); // waiting on the commitment the other one holds
+    outra->commit();
+    estacao.join();
+    EXPECT_EQ(gravou.load(), 0);
+    // The save's own messages, on the balances as they are now.
+    EXPECT_EQ(mensagens, (QStringList{"O valor do Pagamento do Empenho não pode ser maior que a Liquidação.\nValor "
+                                      "Liquidado R$ 200,00\nValor do Pagamento R$ 0,00",
+                                      "O valor do Estorno está maior que o valor do Saldo da Parcela Liquidada.\n"
+                                      "Saldo da Parcela R$ 200,00"}));
+    EXPECT_EQ(saldoParcela(banco(), 1000001, 1), dinheiro("200.00"));
 }
 
 TEST_F(EstornosLiquidacao, DeleteRefusedWhenItWouldOverLiquidateOrOnAnotherDay)

@@ -226,6 +226,24 @@ TEST_F(ListaEmpenhos, MultipleCommitmentsWithEnoughBalanceTakeConsecutiveNumbers
     EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLIQUIDACAO")), 0);
 }
 
+TEST_F(ListaEmpenhos, ALiquidationRefusedForOneCommitmentLeavesTheOthersLiquidated)
+{
+    for (int n : {1000001, 1000002, 1000003})
+        empenho(n, "100.00", "022021");
+    banco().executeRaw(QStringLiteral("create exception E_TESTE_LIQUIDACAO 'recusada'"));
+    banco().executeRaw(QStringLiteral("create trigger T_TESTE_LIQUIDACAO for TBLIQUIDACAO before insert as begin "
+                                      "if (new.EMPENHO = 1000002) then exception E_TESTE_LIQUIDACAO; end"));
+    ScriptedInteraction ui;
+    const int feitas = LiquidarMultiplosEmpenhos(banco(), {1000001, 1000002, 1000003, 0}, ContextoLiquidacao::atual());
+    banco().executeRaw(QStringLiteral("drop trigger T_TESTE_LIQUIDACAO"));
+    banco().executeRaw(QStringLiteral("drop exception E_TESTE_LIQUIDACAO"));
+    EXPECT_EQ(feitas, 2);
+    EXPECT_TRUE(ui.messages().contains(QStringLiteral("Erro na Liquidação do Empenho: 1000002.")));
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLIQUIDACAO where EMPENHO in (1000001, 1000003) and "
+                                    "PARCELA = 1 and VALOR = 100")),
+              2);
+}
+
 } // namespace
 
 } // namespace tavrin::test

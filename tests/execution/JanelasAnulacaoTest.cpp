@@ -15,6 +15,7 @@
 #include "execution/forms/TFrmEstornoEmpenho.h"
 #include "execution/forms/TFrmEstornoLiquidacao.h"
 #include "execution/forms/TFrmLiquidacao.h"
+#include "execution/forms/TFrmSelecionar.h"
 #include "execution/forms/TTelaExecucao.h"
 #include "kit/forms/ComboLookup.h"
 #include "report/Render.h"
@@ -29,7 +30,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <tuple>
 
 namespace tavrin::test {
@@ -133,6 +136,49 @@ TEST_F(JanelasMovimento, LevelFourCannotOpenTheAnnulmentForm)
     EXPECT_EQ(ui.messages(), QStringList{kMsgNivelSemAnulacao});
     for (const char* nome : {"TFrmConsultarEmpenho", "TFrmConsultarFineceiro"})
         EXPECT_TRUE(janelasExecucao().contains(QString::fromLatin1(nome))) << nome;
+}
+
+TEST_F(JanelasMovimento, ThePayrollGroupPickSearchesRegistersAndClosesOnlyBySelecting)
+{
+    for (const char* g : {"G1", "G2"})
+        banco().execute(QStringLiteral("insert into TBGRUPOFOLHA (CODIGO, DESCRICAO, UND_GESTORA, MMAA) values (:g, "
+                                       "'FOLHA', '201001', '022021')"),
+                        {{"g", QString::fromLatin1(g)}});
+    empenho(1000001, "100.00", "022021", QStringLiteral("3190110000"));
+    // G1 was liquidated and reversed in another competência.
+    banco().execute(QStringLiteral("insert into TBLIQUIDACAO (CODIGO, EMPENHO, PARCELA, ANO, DATA, VALOR, ORGAO, MMAA, "
+                                   "DATACAD, OPERADOR, GRUPOFOLHA) values (1, 1000001, 1, '2021', '2021-01-10', 10, "
+                                   "'02001', '012021', current_date, '52998224725', 'G1')"));
+    banco().execute(QStringLiteral("insert into TBESTORNOLIQ (CODIGO, EMPENHO, ORGAO, LIQUIDACAO, PARCELA, DATA, "
+                                   "VALOR, MMAA, MOTIVO, DATACAD, OPERADOR) values (1, 1000001, '02001', 1, 1, "
+                                   "'2021-01-11', 10, '012021', 'MOTIVO', current_date, '52998224725')"));
+    // The registry stands in as a dialog that adds G3.
+    const auto registro = janelasExecucao().value(QStringLiteral("TFrmCAD_AgrupamentoFolhaPagamento"));
+    janelasExecucao()[QStringLiteral("TFrmCAD_AgrupamentoFolhaPagamento")] = [](QWidget*) {
+        banco().execute(QStringLiteral("insert into TBGRUPOFOLHA (CODIGO, DESCRICAO, UND_GESTORA, MMAA) values ('G3', "
+                                       "'NOVA', '201001', '022021')"));
+    };
+    const ContextoLiquidacao c = ContextoLiquidacao::atual();
+    TFrmSelecionar pick(nullptr, banco(), *lerEmpenho(banco(), 1000001), c, {"G1", "G2"}, QStringLiteral("G2"), false);
+    pick.show();
+    EXPECT_EQ(pick.escolhido(), u"G2");
+    QTest::keyClicks(achar<QLineEdit>(&pick, "EditPesquisarCodigo"), QStringLiteral("1"));
+    EXPECT_EQ(pick.mostrados(), QStringList{"G1"});
+    achar<QLineEdit>(&pick, "EditPesquisarCodigo")->clear();
+    achar<QCheckBox>(&pick, "CheckBox1")->setChecked(true);
+    EXPECT_EQ(pick.mostrados(), QStringList{"G1"}); // the reversed one
+    achar<QCheckBox>(&pick, "CheckBox1")->setChecked(false);
+    EXPECT_EQ(pick.mostrados(), (QStringList{"G1", "G2"})); // the caller's list again
+    // After the registry a group used in any competência is left out.
+    achar<QPushButton>(&pick, "btnCadastrar")->click();
+    EXPECT_EQ(pick.mostrados(), (QStringList{"G2", "G3"}));
+    QTest::keyClick(&pick, Qt::Key_Escape);
+    EXPECT_TRUE(pick.isVisible());
+    achar<QTableWidget>(&pick, "DBGrid1")->selectRow(1);
+    achar<QPushButton>(&pick, "btnSelecionar")->click();
+    EXPECT_FALSE(pick.isVisible());
+    EXPECT_EQ(pick.escolhido(), u"G3");
+    janelasExecucao()[QStringLiteral("TFrmCAD_AgrupamentoFolhaPagamento")] = registro;
 }
 
 TEST_F(JanelasMovimento, LiquidationOpenedOnACommitmentSavesAndCloses)

@@ -9,6 +9,7 @@
 
 #include "ScriptedInteraction.h"
 
+#include <atomic>
 #include <thread>
 
 namespace tavrin::test {
@@ -64,6 +65,13 @@ protected:
         cx.vlEmp = valor;
         cx.valor = valor;
         caixa(cx);
+    }
+    static void anulacaoNa(db::Transaction& t, int nemp, const char* valor)
+    {
+        banco().execute(QStringLiteral("insert into TBESTORNOEMP (CODIGO, EMPENHO, ORGAO, ANO, DATA, VALOR, MOTIVO, "
+                                       "LIQUIDADO, MMAA, DATACAD, OPERADOR) values (1000001, :e, '02001', '2021', "
+                                       "'2021-02-20', :v, 'MOTIVO', 'N', '022021', current_date, '52998224725')"),
+                        {{"e", nemp}, {"v", dinheiro(QString::fromLatin1(valor))}}, &t);
     }
     static int contar(const QString& sql)
     {
@@ -163,6 +171,68 @@ TEST_F(Liquidacoes, TwoWorkstationsGetTwoCodes)
     EXPECT_TRUE(okB);
     EXPECT_NE(a.CODIGO, b.CODIGO);
     EXPECT_EQ(contar(QStringLiteral("select count(distinct CODIGO) from TBLIQUIDACAO")), 2);
+}
+
+TEST_F(Liquidacoes, AnotherWorkstationsAnnulmentMeanwhileCapsTheValueAtTheSave)
+{
+    empenho(1000001, "1000.00", "022021");
+    db::Database segunda;
+    segunda.connect(caminhoBanco());
+    const auto e = emp(1000001);
+    Liquidacao l = novaLiquidacao(banco(), e, c); // 1.000,00 proposed
+    l.DATA = QDate(2021, 2, 12);
+    // The other workstation holds the commitment and has annulled 600 of it, not yet committed.
+    auto outra = std::make_unique<db::Transaction>(banco());
+    banco().value(QStringLiteral("select NEMP from TBEMPENHO where NEMP = 1000001 with lock"), {}, outra.get());
+    anulacaoNa(*outra, 1000001, "600.00");
+    std::atomic<int> gravou{-1};
+    QStringList mensagens;
+    std::thread estacao([&] {
+        ScriptedInteraction ui;
+        gravou = gravarLiquidacao(segunda, l, e, true, c) ? 1 : 0;
+        mensagens = ui.messages();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(gravou.load(), -1); // waiting on the commitment the other one holds
+    outra->commit();
+    estacao.join();
+    EXPECT_EQ(gravou.load(), 0);
+    EXPECT_EQ(mensagens, QStringList{"O valor da liquidação não pode ser superior a R$ 400,00"});
+    EXPECT_EQ(l.VALOR, dinheiro("400.00"));
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLIQUIDACAO")), 0);
+}
+
+TEST_F(Liquidacoes, AReversalSavedMeanwhileStopsTheDeleteThatWouldUncoverPayments)
+{
+    empenho(1000001, "1000.00", "022021");
+    parcela(1, 1000001, 1, "500.00");
+    parcela(2, 1000001, 2, "300.00");
+    pagamento(1, 1000001, "400.00");
+    // Alone, parcel 2 may go (800 − 300 = 500 still cover 400); the other
+    // workstation reverses 200 of parcel 1 under the commitment's lock.
+    auto outra = std::make_unique<db::Transaction>(banco());
+    banco().value(QStringLiteral("select NEMP from TBEMPENHO where NEMP = 1000001 with lock"), {}, outra.get());
+    banco().execute(QStringLiteral("insert into TBESTORNOLIQ (CODIGO, EMPENHO, ORGAO, LIQUIDACAO, PARCELA, DATA, "
+                                   "VALOR, MMAA, MOTIVO, DATACAD, OPERADOR) values (1, 1000001, '02001', 1, 1, "
+                                   "'2021-02-11', 200, '022021', 'MOTIVO', current_date, '52998224725')"),
+                    {}, outra.get());
+    db::Database segunda;
+    segunda.connect(caminhoBanco());
+    std::atomic<int> excluiu{-1};
+    QStringList mensagens;
+    std::thread estacao([&] {
+        ScriptedInteraction ui;
+        ui.yes();
+        excluiu = excluirLiquidacao(segunda, 2, c) ? 1 : 0;
+        mensagens = ui.messages();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(excluiu.load(), -1);
+    outra->commit();
+    estacao.join();
+    EXPECT_EQ(excluiu.load(), 0);
+    EXPECT_EQ(mensagens, QStringList{kMsgParcelaComPagamento});
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLIQUIDACAO")), 2);
 }
 
 struct CasoNota {
@@ -411,6 +481,38 @@ TEST_F(Liquidacoes, PayrollGroupsOfferedLeaveOutTheUsedOnes)
                   caso.oferecidos)
             << caso.alteracao << caso.aposRegistro << caso.fonte;
     }
+}
+
+TEST_F(Liquidacoes, ThePickListsReversedGroupsAndSearchesByCodeOrDescription)
+{
+    for (const char* g : {"G1", "G2", "G3", "G12"})
+        banco().execute(QStringLiteral("insert into TBGRUPOFOLHA (CODIGO, DESCRICAO, UND_GESTORA, MMAA) values (:g, "
+                                       ":d, '201001', '022021')"),
+                        {{"g", QString::fromLatin1(g)}, {"d", QStringLiteral("FOLHA ") + QString::fromLatin1(g)}});
+    empenho(1000001, "100.00", "022021", QStringLiteral("3190110000"));
+    parcela(1, 1000001, 1, "10.00", QStringLiteral("G1"));
+    parcela(2, 1000001, 2, "10.00", QStringLiteral("G2"));
+    parcela(3, 1000001, 3, "10.00", QStringLiteral("G3"));
+    estorno(1, 1000001, 1, 1, "10.00");
+    estorno(2, 1000001, 3, 3, "10.00");
+    banco().execute(
+        QStringLiteral("update TBESTORNOLIQ set MMAA = '032021' where CODIGO = 2")); // after the competência
+    EXPECT_EQ(gruposFolhaEstornados(banco(), c), QStringList{"G1"});
+
+    const auto descricoes = descricoesGruposFolha(banco(), c.unidadeGestora);
+    const QStringList todos{"G1", "G2", "G3", "G12"};
+    const struct {
+        const char* texto;
+        bool porDescricao;
+        QStringList achados;
+    } casos[] = {
+        {"", false, todos},      {"1", false, {"G1", "G12"}}, {"FOLHA G2", true, {"G2"}},
+        {"FOLHA G2", false, {}}, {"folha", true, {}}, // as typed, upper and lower case apart
+    };
+    for (const auto& caso : casos)
+        EXPECT_EQ(filtrarGruposFolha(todos, descricoes, QString::fromLatin1(caso.texto), caso.porDescricao),
+                  caso.achados)
+            << caso.texto;
 }
 
 TEST_F(Liquidacoes, ListKeepsToTheWorkGroupAndFiltersByCreditor)

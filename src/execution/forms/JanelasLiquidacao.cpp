@@ -1,32 +1,15 @@
 #include "execution/forms/JanelasLiquidacao.h"
 
 #include "core/Contexto.h"
-#include "core/Interaction.h"
 #include "execution/Liquidacao.h"
 #include "execution/forms/TFrmEmpenho.h"
 #include "execution/forms/TFrmEstornoLiquidacao.h"
 #include "execution/forms/TFrmLiquidacao.h"
+#include "execution/forms/TFrmSelecionar.h"
 #include "execution/forms/TTelaExecucao.h"
 #include "shell/Bancos.h"
 
 namespace tavrin {
-
-namespace {
-
-const QString kCaptionSelecionar = QStringLiteral("S E L E Ç Ã O");
-const QString kTituloGrupoFolha = QStringLiteral("Seleção do Código de Agrupamento da Folha");
-
-QString escolherGrupoFolha(const QStringList& codigos, const QString& proposto)
-{
-    if (codigos.isEmpty())
-        return {};
-    const int atual = std::max(0, int(codigos.indexOf(proposto)));
-    // The pick closes only through a choice: a cancelled pick keeps the proposed row.
-    const auto escolha = ui().pick(kCaptionSelecionar, kTituloGrupoFolha, codigos, atual);
-    return codigos.value(escolha.value_or(atual));
-}
-
-} // namespace
 
 void registrarJanelasLiquidacao()
 {
@@ -34,7 +17,23 @@ void registrarJanelasLiquidacao()
         auto* empenho = qobject_cast<TFrmEmpenho*>(dono);
         if (!empenho)
             return;
-        LiquidarEmpenhoFolha(BancoAno(), empenho->empenhoAtual(), escolherGrupoFolha, ContextoLiquidacao::atual());
+        db::Database& banco = BancoAno();
+        const Empenho e = empenho->empenhoAtual();
+        const ContextoLiquidacao c = ContextoLiquidacao::atual();
+        // A commitment that already has its liquidation is being altered.
+        const bool alteracao =
+            !banco
+                 .value(QStringLiteral("select first 1 CODIGO from TBLIQUIDACAO where EMPENHO = :nemp"),
+                        {{"nemp", e.NEMP}})
+                 .isNull();
+        LiquidarEmpenhoFolha(
+            banco, e,
+            [&](const QStringList& codigos, const QString& proposto) {
+                TFrmSelecionar pick(dono, banco, e, c, codigos, proposto, alteracao);
+                pick.exibir();
+                return pick.escolhido();
+            },
+            c);
     };
     janelasExecucao()[QStringLiteral("TFrmLiquidacao")] = [](QWidget* dono) {
         TFrmLiquidacao janela(dono);

@@ -363,8 +363,17 @@ void TFrmEstornoEmpenho::gravar()
 {
     lerCampos();
     const bool inclusao = inclusao_;
-    if (!gravarAnulacao(banco_, a_, inclusao_, c_))
+    if (!gravarAnulacao(banco_, a_, inclusao_, c_)) {
+        // The value as the save left it (capped when another workstation
+        // took the balance meanwhile), with the balances as they are now.
+        valor_->definirValor(a_.VALOR);
+        if (inclusao && e_) {
+            saldos_ = saldosAnulacao(banco_, a_.EMPENHO);
+            saldoPagar_->setText(saldos_.aPagar.format(u"#,##0.00"));
+            saldoLiquidar_->setText(saldos_.aLiquidar.format(u"#,##0.00"));
+        }
         return;
+    }
     imprimirAnulacao(a_.CODIGO);
     numeroBusca_ = 0;
     abrirListaAnulacoes(lista_, c_);

@@ -262,8 +262,13 @@ void TFrmEstornoLiquidacao::gravar()
     if (!validarEstorno(banco_, e_, inclusao_, saldo_) || !ui().question(kCaptionSistema, kMsgConfirmarGravacao))
         return;
     const bool inclusao = inclusao_;
-    if (!gravarEstorno(banco_, e_, inclusao_, c_))
+    if (!gravarEstorno(banco_, e_, inclusao_, c_)) {
+        // Another workstation may have reversed meanwhile: the next try is
+        // weighed against the parcel as it is now.
+        if (inclusao)
+            saldo_ = saldoParcela(banco_, e_.EMPENHO, e_.PARCELA);
         return;
+    }
     abrirListaEstornosLiquidacao(lista_, c_);
     lista_.locate(QStringLiteral("CODIGO"), {db::Value(e_.CODIGO)});
     if (ui().question(kCaptionSistema, QStringLiteral("Deseja imprimir a guia de Estorno da Liquidação?")))

@@ -432,8 +432,11 @@ void TFrmLiquidacao::gravar()
     }
     if (!ok || !ui().question(kCaptionSistema, kMsgConfirmarGravacao))
         return;
-    if (!gravarLiquidacao(banco_, l_, *e_, inclusao_, c_))
+    if (!gravarLiquidacao(banco_, l_, *e_, inclusao_, c_)) {
+        // A balance taken meanwhile by another workstation capped the value.
+        valor_->definirValor(l_.VALOR);
         return;
+    }
     if (ui().question(kCaptionSistema, QStringLiteral("Deseja imprimir a guia de Liquidação?")) && imprimirGuia)
         imprimirGuia(l_.CODIGO);
     if (abertaNoEmpenho_) {
