@@ -325,6 +325,72 @@ TEST_F(Pagamentos, PagamentoEReceitaGravadosJuntosEmDuasEstacoesTemCodigosDifere
     EXPECT_EQ(contar(QStringLiteral("CODIGO = %1").arg(codigoOutra)), 1);
 }
 
+// The other workstation writes the same instalment (a payment, or a
+// reversal of the paid one) and holds the cash lock while ours saves: the
+// checks made before the lock passed, the ones under it refuse.
+TEST_F(Pagamentos, ParcelaGravadaNaOutraEstacaoDuranteAGravacaoEhRecusada)
+{
+    const struct {
+        const char* caso;
+        int tpLancamento;
+        QString mensagem;
+        int linhasDaParcela;
+    } casos[] = {{"pagamento", 1, kMsgParcelaJaCadastrada, 1},
+                 {"estorno", 2, QStringLiteral("Esta parcela já foi estornada."), 2}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        banco().execute(QStringLiteral("delete from TBCAIXA"));
+        ScriptedInteraction ui;
+        GravacaoPagamento g(banco());
+        if (c.tpLancamento == 2) {
+            ui.yes();
+            auto p = pagamento("100.00", "100.00");
+            ASSERT_TRUE(g.gravar(p));
+        }
+        db::Database outra;
+        outra.connect(caminhoBanco());
+        db::Transaction t(outra);
+        const LinhaCaixa linha{{"ID", outra.nextValue(QStringLiteral("GEN_SEQ_CAIXA"), &t)},
+                               {"CODCONTA", 10},
+                               {"CHAVE", 60},
+                               {"RD", 2},
+                               {"OE", 1},
+                               {"TPLANCAMENTO", c.tpLancamento},
+                               {"DC", QStringLiteral("-")},
+                               {"NEMP", kNemp},
+                               {"PARCELA", 1},
+                               {"VL_EMP", dinheiro("100.00")},
+                               {"VALOR", dinheiro("100.00")},
+                               {"DATAMOV", QDate(2021, 2, 10)},
+                               {"MMAA", QStringLiteral("022021")},
+                               {"RETENCAO", QStringLiteral("N")},
+                               {"HISTORICO", QStringLiteral("DA OUTRA ESTACAO")},
+                               {"DATACAD", QDate(2021, 2, 10)},
+                               {"OPERADOR", QStringLiteral("52998224725")}};
+        gravarLinhasCaixa(outra, t, {linha});
+
+        ui.clear();
+        ui.yes();
+        std::optional<int> nosso;
+        std::thread estacao([&] {
+            if (c.tpLancamento == 1) {
+                auto p = pagamento("100.00", "100.00");
+                nosso = g.gravar(p);
+            } else {
+                nosso = g.estornar(kNemp, 1, QDate(2021, 2, 10),
+                                   QStringLiteral("ESTORNOR DO PAGAMENTO DO EMPENHO 1000001, PELO MOTIVO DE  "
+                                                  "PAGAMENTO EM DUPLICIDADE"));
+            }
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        t.commit();
+        estacao.join();
+        EXPECT_FALSE(nosso);
+        EXPECT_EQ(ui.messages().last(), c.mensagem);
+        EXPECT_EQ(contar(QStringLiteral("NEMP = %1 and PARCELA = 1").arg(kNemp)), c.linhasDaParcela);
+    }
+}
+
 TEST_F(Pagamentos, RetencaoOrcamentariaLigaFonteEReceitaNaConta)
 {
     // Revenue code of the withholding, the payment's resource: the resource
