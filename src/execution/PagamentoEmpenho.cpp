@@ -150,7 +150,9 @@ std::optional<std::vector<LinhaRetencao>> fecharRetencoes(Currency bruto, Curren
     Currency soma;
     std::vector<LinhaRetencao> saida;
     for (const auto& l : linhas) {
-        if (l.valor.isZero() || l.codigo.trimmed().isEmpty() || l.descricao.trimmed().isEmpty())
+        // A negative amount is no withholding (the cells take digits and
+        // the comma only): like one without an account, it is not counted.
+        if (!(l.valor > Currency()) || l.codigo.trimmed().isEmpty() || l.descricao.trimmed().isEmpty())
             continue;
         soma += l.valor;
         saida.push_back(l);

@@ -79,8 +79,8 @@ std::vector<LinhaRetencao> linhasRetencao(db::Database& banco, const QString& un
 
 // Closing the grid: the filled lines (amount and account) when net + withheld
 // equals gross; nullopt after "Soma dos valores inválido." otherwise. An
-// amount on a line without an account is not counted, so it keeps the grid
-// open instead of being lost.
+// amount on a line without an account, or below zero, is not counted, so it
+// keeps the grid open instead of being lost.
 std::optional<std::vector<LinhaRetencao>> fecharRetencoes(Currency bruto, Currency liquido,
                                                           const std::vector<LinhaRetencao>& linhas);
 

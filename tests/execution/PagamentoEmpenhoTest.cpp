@@ -162,6 +162,8 @@ TEST_F(Pagamentos, ValorNumaLinhaSemContaNaoFechaAGrade)
     std::vector<LinhaRetencao> vazia{{QString(), QString(), QString(), dinheiro("150.00")}};
     EXPECT_FALSE(fecharRetencoes(dinheiro("1000.00"), dinheiro("850.00"), vazia));
     EXPECT_EQ(ui.messages(), QStringList{kMsgSomaRetencoesInvalida});
+    // A negative line that would make the total close is no withholding.
+    EXPECT_FALSE(fecharRetencoes(dinheiro("1000.00"), dinheiro("850.00"), grade("200.00", "-50.00")));
     const auto ok = fecharRetencoes(dinheiro("1000.00"), dinheiro("850.00"), grade("100.00", "50.00"));
     ASSERT_TRUE(ok);
     EXPECT_EQ(ok->size(), 2u);
