@@ -720,35 +720,39 @@ bool GravacaoPagamento::excluir(int id, bool modoPagamento)
     const int nemp = int(f("NEMP").asInteger());
     const int codigo = int(f("CODIGO").asInteger());
     const int parcela = int(f("PARCELA").asInteger());
-    // A reversed instalment keeps its payment; said before the amounts,
-    // which a full reversal would otherwise always refuse first.
-    if (modoPagamento &&
-        banco_.value(QStringLiteral("select count(*) from TBCAIXA where RD = 2 and OE = 1 and TPLANCAMENTO = 2 "
-                                    "and NEMP = :nemp and PARCELA = :parcela"),
-                     {{"nemp", nemp}, {"parcela", parcela}})
-                .asInteger() > 0) {
-        ui().error(kMsgExcluirComEstorno);
-        return false;
-    }
     const Currency g = f("VL_EMP").asCurrency();
-    const db::Params p{{"nemp", nemp}};
-    auto soma = [&](const QString& sql) { return banco_.value(sql, p).asCurrency(); };
-    const Currency liquidado = soma(kSqlSoma.arg("VALOR", "TBLIQUIDACAO", "EMPENHO", QString())) -
-                               soma(kSqlSoma.arg("VALOR", "TBESTORNOLIQ", "EMPENHO", QString()));
-    const Currency pago =
-        soma(kSqlSoma.arg("VL_EMP", "TBCAIXA", "NEMP", " and RD = 2 and OE = 1 and TPLANCAMENTO = 1"));
-    const Currency estornado =
-        soma(kSqlSoma.arg("VL_EMP", "TBCAIXA", "NEMP", " and RD = 2 and OE = 1 and TPLANCAMENTO = 2"));
-    if (f("TPLANCAMENTO").asInteger() == 2) {
-        if (liquidado < pago - estornado + g) {
-            ui().error(kMsgExcluirPagoMaiorLiquidado);
-            return false;
-        }
-    } else if (pago - estornado - g < Currency()) {
-        ui().error(kMsgExcluirPagoNegativo);
+    const bool estorno = f("TPLANCAMENTO").asInteger() == 2;
+    // Read and deleted under the cash lock: a reversal or payment of the
+    // commitment saved meanwhile on another workstation is seen here.
+    try {
+        executarSerializadoCaixa(banco_, [&](db::Transaction& t) {
+            proximoCodigoCaixa(banco_, t);
+            // A reversed instalment keeps its payment; said before the
+            // amounts, which a full reversal would otherwise always refuse
+            // first.
+            if (modoPagamento &&
+                banco_.value(kSqlParcelaEstornada, {{"nemp", nemp}, {"parcela", parcela}}, &t).asInteger() > 0)
+                throw RecusaCaixa(kMsgExcluirComEstorno);
+            const db::Params p{{"nemp", nemp}};
+            auto soma = [&](const QString& sql) { return banco_.value(sql, p, &t).asCurrency(); };
+            const Currency liquidado = soma(kSqlSoma.arg("VALOR", "TBLIQUIDACAO", "EMPENHO", QString())) -
+                                       soma(kSqlSoma.arg("VALOR", "TBESTORNOLIQ", "EMPENHO", QString()));
+            const Currency pago =
+                soma(kSqlSoma.arg("VL_EMP", "TBCAIXA", "NEMP", " and RD = 2 and OE = 1 and TPLANCAMENTO = 1"));
+            const Currency estornado =
+                soma(kSqlSoma.arg("VL_EMP", "TBCAIXA", "NEMP", " and RD = 2 and OE = 1 and TPLANCAMENTO = 2"));
+            if (estorno) {
+                if (liquidado < pago - estornado + g)
+                    throw RecusaCaixa(kMsgExcluirPagoMaiorLiquidado);
+            } else if (pago - estornado - g < Currency()) {
+                throw RecusaCaixa(kMsgExcluirPagoNegativo);
+            }
+            banco_.execute(QStringLiteral("delete from TBCAIXA where CODIGO = :codigo"), {{"codigo", codigo}}, &t);
+        });
+    } catch (const RecusaCaixa& e) {
+        ui().error(e.texto());
         return false;
     }
-    banco_.execute(QStringLiteral("delete from TBCAIXA where CODIGO = :codigo"), {{"codigo", codigo}});
     ui().info(kMsgPagamentoExcluido);
     return true;
 }

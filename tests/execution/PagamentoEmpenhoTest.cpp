@@ -328,26 +328,30 @@ TEST_F(Pagamentos, PagamentoEReceitaGravadosJuntosEmDuasEstacoesTemCodigosDifere
 }
 
 // The other workstation writes the same instalment (a payment, or a
-// reversal of the paid one) and holds the cash lock while ours saves: the
-// checks made before the lock passed, the ones under it refuse.
+// reversal of the paid one) and holds the cash lock while ours saves a
+// payment, a reversal or deletes the payment: the checks made before the
+// lock passed, the ones under it refuse.
 TEST_F(Pagamentos, ParcelaGravadaNaOutraEstacaoDuranteAGravacaoEhRecusada)
 {
     const struct {
         const char* caso;
-        int tpLancamento;
+        int tpLancamento; // of the other workstation's row
         QString mensagem;
         int linhasDaParcela;
     } casos[] = {{"pagamento", 1, kMsgParcelaJaCadastrada, 1},
-                 {"estorno", 2, QStringLiteral("Esta parcela já foi estornada."), 2}};
+                 {"estorno", 2, QStringLiteral("Esta parcela já foi estornada."), 2},
+                 {"exclusao", 2, kMsgExcluirComEstorno, 2}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         banco().execute(QStringLiteral("delete from TBCAIXA"));
         ScriptedInteraction ui;
         GravacaoPagamento g(banco());
+        int idPagamento = 0;
         if (c.tpLancamento == 2) {
             ui.yes();
             auto p = pagamento("100.00", "100.00");
             ASSERT_TRUE(g.gravar(p));
+            idPagamento = int(banco().value(QStringLiteral("select ID from TBCAIXA where RD = 2")).asInteger());
         }
         db::Database outra;
         outra.connect(caminhoBanco());
@@ -378,6 +382,9 @@ TEST_F(Pagamentos, ParcelaGravadaNaOutraEstacaoDuranteAGravacaoEhRecusada)
             if (c.tpLancamento == 1) {
                 auto p = pagamento("100.00", "100.00");
                 nosso = g.gravar(p);
+            } else if (c.mensagem == kMsgExcluirComEstorno) {
+                if (g.excluir(idPagamento))
+                    nosso = idPagamento;
             } else {
                 nosso = g.estornar(kNemp, 1, QDate(2021, 2, 10),
                                    QStringLiteral("ESTORNOR DO PAGAMENTO DO EMPENHO 1000001, PELO MOTIVO DE  "
