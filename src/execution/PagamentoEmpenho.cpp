@@ -6,6 +6,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "treasury/FormularioCaixa.h"
 #include "treasury/LancamentoCaixa.h"
 
 #include <map>
@@ -540,6 +541,9 @@ std::optional<int> GravacaoPagamento::gravar(Pagamento& p, const GradeRetencoes&
             throw RecusaCaixa(kMsgLiquidadoMenorSemData);
         if (!liquidacaoCobre(p.NEMP, p.VL_EMP, p.DATAMOV, &t))
             throw RecusaCaixa(msgLiquidadoMenorAteData(p.DATAMOV));
+        // A blocked balance holds against another debit saved meanwhile.
+        exigirSaldoDebito(banco_, t, p.CODCONTA, p.VALOR, ctx().CompetenciaAtual.mid(2, 4).toInt(),
+                          ctx().BloquearSaldo);
     };
     int codigo = 0;
     try {

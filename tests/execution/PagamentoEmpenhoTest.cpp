@@ -400,6 +400,60 @@ TEST_F(Pagamentos, ParcelaGravadaNaOutraEstacaoDuranteAGravacaoEhRecusada)
     }
 }
 
+// With the balance blocked, a payment that fitted the account when its net
+// was typed is refused at the save when the other workstation's payment
+// from the same account, committed while ours waited, took the balance.
+TEST_F(Pagamentos, SaldoBloqueadoValeEntreEstacoes)
+{
+    Caixa receita;
+    receita.valor = QStringLiteral("150.00");
+    caixa(receita);
+    ctx().BloquearSaldo = QStringLiteral("S");
+    db::Database outra;
+    outra.connect(caminhoBanco());
+    db::Transaction t(outra);
+    const LinhaCaixa linha{{"ID", outra.nextValue(QStringLiteral("GEN_SEQ_CAIXA"), &t)},
+                           {"CODCONTA", 10},
+                           {"CHAVE", 60},
+                           {"RD", 2},
+                           {"OE", 1},
+                           {"TPLANCAMENTO", 1},
+                           {"DC", QStringLiteral("-")},
+                           {"NEMP", kNemp},
+                           {"PARCELA", 2},
+                           {"VL_EMP", dinheiro("100.00")},
+                           {"VALOR", dinheiro("100.00")},
+                           {"DATAMOV", QDate(2021, 2, 10)},
+                           {"MMAA", QStringLiteral("022021")},
+                           {"RETENCAO", QStringLiteral("N")},
+                           {"HISTORICO", QStringLiteral("DA OUTRA ESTACAO")},
+                           {"DATACAD", QDate(2021, 2, 10)},
+                           {"OPERADOR", QStringLiteral("52998224725")}};
+    gravarLinhasCaixa(outra, t, {linha});
+
+    ScriptedInteraction ui;
+    ui.yes();
+    GravacaoPagamento g(banco());
+    std::optional<int> nosso;
+    std::thread estacao([&] {
+        auto p = pagamento("100.00", "100.00");
+        nosso = g.gravar(p);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    t.commit();
+    estacao.join();
+    EXPECT_FALSE(nosso);
+    EXPECT_EQ(ui.messages().last(), kMsgSaldoBancoBloqueado + QStringLiteral("50,00)"));
+    EXPECT_EQ(contar(QStringLiteral("RD = 2")), 1);
+
+    // Not blocked: the same payment goes through (the warning was the field's).
+    ctx().BloquearSaldo = QStringLiteral("N");
+    ui.clear();
+    ui.yes();
+    auto p = pagamento("100.00", "100.00");
+    EXPECT_TRUE(g.gravar(p));
+}
+
 TEST_F(Pagamentos, RetencaoOrcamentariaLigaFonteEReceitaNaConta)
 {
     // Revenue code of the withholding, the payment's resource: the resource
