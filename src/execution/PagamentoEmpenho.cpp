@@ -6,6 +6,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "treasury/FormularioCaixa.h"
 #include "treasury/LancamentoCaixa.h"
 
 #include <map>
@@ -30,6 +31,12 @@ values (:ID, :CODIGO, :CHAVE, :CODCONTA, :RD, :OE, :TPLANCAMENTO, :DC, :NEMP, :P
         :FORNECEDOR, :TPPAGO, :DETALHE_FT, :FT_EXERCICIO, :DOC, :CHEQUE, :DOC_DEBAUT, :COMPLEMENTO, :HISTORICO,
         :NUMERONF, :SERIENF, :DATANF, :VIBINSS, :VIBIRRF, :VIBRPPS, :ORIGINALRETIFIC, :RETENCAO, :OPERADOR,
         :NOME_EMITENTE, :DATACAD, :ESTORNO_ID, :CODRECEITA, :TIPO_LAN_REC, :COMPETENCIA_REF))");
+
+const QString kSqlParcelaPaga =
+    QStringLiteral(R"(select count(*) from TBCAIXA where NEMP = :nemp and PARCELA = :parcela and RD = 2 and OE = 1)");
+const QString kSqlParcelaEstornada = QStringLiteral(R"(
+select count(*) from TBCAIXA where NEMP = :nemp and PARCELA = :parcela and RD = 2 and OE = 1 and TPLANCAMENTO = 2)");
+const QString kMsgParcelaJaEstornada = QStringLiteral("Esta parcela já foi estornada.");
 
 QString zeros(qint64 n, int largura)
 {
@@ -144,7 +151,9 @@ std::optional<std::vector<LinhaRetencao>> fecharRetencoes(Currency bruto, Curren
     Currency soma;
     std::vector<LinhaRetencao> saida;
     for (const auto& l : linhas) {
-        if (l.valor.isZero() || l.codigo.trimmed().isEmpty() || l.descricao.trimmed().isEmpty())
+        // A negative amount is no withholding (the cells take digits and
+        // the comma only): like one without an account, it is not counted.
+        if (!(l.valor > Currency()) || l.codigo.trimmed().isEmpty() || l.descricao.trimmed().isEmpty())
             continue;
         soma += l.valor;
         saida.push_back(l);
@@ -165,9 +174,9 @@ int GravacaoPagamento::contaEmpenhosAPagar()
         banco_.value(QStringLiteral("select first 1 CODIGO from TBPCONTAS where RPEXERCICIO = 'S'")).asInteger());
 }
 
-std::optional<SituacaoEmpenho> GravacaoPagamento::situacao(int nemp)
+std::optional<SituacaoEmpenho> GravacaoPagamento::situacao(int nemp, db::Transaction* t)
 {
-    db::Query q(banco_);
+    db::Query q(banco_, t);
     q.setSql(QStringLiteral(R"(
 select e.VALOR, e.FORNECEDOR, e.TPEMPENHO, e.FONTE, e.NDESP, e.SUBELEMENTO, e.TPMETA, e.HISTORICO,
   (select sum(VALOR) from TBESTORNOEMP where EMPENHO = e.NEMP) ANULADO,
@@ -204,7 +213,7 @@ where e.NEMP = :nemp and e.NEMP > :inicio and e.NEMP < :fim and e.MMAA <= :mmaa)
     return s;
 }
 
-bool GravacaoPagamento::liquidacaoCobre(int nemp, Currency bruto, const std::optional<QDate>& ate)
+bool GravacaoPagamento::liquidacaoCobre(int nemp, Currency bruto, const std::optional<QDate>& ate, db::Transaction* t)
 {
     db::Params p{{"nemp", nemp}};
     QString data;
@@ -214,7 +223,7 @@ bool GravacaoPagamento::liquidacaoCobre(int nemp, Currency bruto, const std::opt
         data = QStringLiteral(" and DATA <= :ate");
         dataMov = QStringLiteral(" and DATAMOV <= :ate");
     }
-    auto soma = [&](const QString& sql) { return banco_.value(sql, p).asCurrency(); };
+    auto soma = [&](const QString& sql) { return banco_.value(sql, p, t).asCurrency(); };
     const Currency l = soma(kSqlSoma.arg("VALOR", "TBLIQUIDACAO", "EMPENHO", data)) -
                        soma(kSqlSoma.arg("VALOR", "TBESTORNOLIQ", "EMPENHO", data));
     const Currency pg = soma(kSqlSoma.arg("VL_EMP", "TBCAIXA", "NEMP",
@@ -331,7 +340,11 @@ void vincularReceitaRetida(db::Database& banco, db::Transaction& t, LinhaMovimen
 // Writes the rows of one movement under one new CODIGO, in one transaction.
 // The code comes from the cash frame's numbering, the one every cash save
 // takes, so a payment and any other cash entry saved at once never share it.
-int gravarMovimento(db::Database& banco, const std::vector<LinhaMovimento>& modelo)
+// `conferir` runs under that lock, before any row is written: what it reads
+// (instalments, balances) cannot change until the commit; it refuses by
+// throwing RecusaCaixa.
+int gravarMovimento(db::Database& banco, const std::vector<LinhaMovimento>& modelo,
+                    const std::function<void(db::Transaction&)>& conferir)
 {
     int codigo = 0;
     executarSerializadoCaixa(banco, [&](db::Transaction& t) {
@@ -339,6 +352,7 @@ int gravarMovimento(db::Database& banco, const std::vector<LinhaMovimento>& mode
         // carry the code are filled with the code of this attempt.
         std::vector<LinhaMovimento> linhas = modelo;
         codigo = proximoCodigoCaixa(banco, t);
+        conferir(t);
         int n = 0;
         for (auto& l : linhas) {
             ++n;
@@ -481,12 +495,7 @@ std::optional<int> GravacaoPagamento::gravar(Pagamento& p, const GradeRetencoes&
     }
     if (!ui().question(kCaptionSistema, QStringLiteral("Confirmar a Gravação?")))
         return std::nullopt;
-    const int repetidas = int(
-        banco_
-            .value(QStringLiteral(
-                       "select count(*) from TBCAIXA where NEMP = :nemp and PARCELA = :parcela and RD = 2 and OE = 1"),
-                   {{"nemp", p.NEMP}, {"parcela", p.PARCELA}})
-            .asInteger());
+    const int repetidas = int(banco_.value(kSqlParcelaPaga, {{"nemp", p.NEMP}, {"parcela", p.PARCELA}}).asInteger());
     if (repetidas > 0) {
         ui().error(kMsgParcelaJaCadastrada);
         return std::nullopt;
@@ -520,9 +529,28 @@ std::optional<int> GravacaoPagamento::gravar(Pagamento& p, const GradeRetencoes&
         l.set("COMPLEMENTO", db::Value());
         linhas.push_back(l);
     }
+    // Another workstation may have paid this instalment, or the balance,
+    // since the checks above: they are read again under the cash lock.
+    auto conferir = [&](db::Transaction& t) {
+        if (banco_.value(kSqlParcelaPaga, {{"nemp", p.NEMP}, {"parcela", p.PARCELA}}, &t).asInteger() > 0)
+            throw RecusaCaixa(kMsgParcelaJaCadastrada);
+        const auto agora = situacao(p.NEMP, &t);
+        if (!agora || p.VL_EMP > agora->saldoAPagar())
+            throw RecusaCaixa(kMsgParcelaMaiorSaldo);
+        if (!liquidacaoCobre(p.NEMP, p.VL_EMP, std::nullopt, &t))
+            throw RecusaCaixa(kMsgLiquidadoMenorSemData);
+        if (!liquidacaoCobre(p.NEMP, p.VL_EMP, p.DATAMOV, &t))
+            throw RecusaCaixa(msgLiquidadoMenorAteData(p.DATAMOV));
+        // A blocked balance holds against another debit saved meanwhile.
+        exigirSaldoDebito(banco_, t, p.CODCONTA, p.VALOR, ctx().CompetenciaAtual.mid(2, 4).toInt(),
+                          ctx().BloquearSaldo);
+    };
     int codigo = 0;
     try {
-        codigo = gravarMovimento(banco_, linhas);
+        codigo = gravarMovimento(banco_, linhas, conferir);
+    } catch (const RecusaCaixa& e) {
+        ui().error(e.texto(), e.texto() == kMsgParcelaMaiorSaldo ? kCaptionAtencao : kCaptionSistema);
+        return std::nullopt;
     } catch (const db::DbError&) {
         ui().error(kMsgErroGravacaoPagamento);
         return std::nullopt;
@@ -539,12 +567,8 @@ std::optional<ParcelaEstorno> GravacaoPagamento::parcelaParaEstorno(int nemp, in
         return std::nullopt;
     }
     const db::Params chaveParcela{{"nemp", nemp}, {"parcela", parcela}};
-    if (banco_
-            .value(QStringLiteral("select count(*) from TBCAIXA where NEMP = :nemp and PARCELA = :parcela and RD = 2 "
-                                  "and OE = 1 and TPLANCAMENTO = 2"),
-                   chaveParcela)
-            .asInteger() > 0) {
-        ui().error(QStringLiteral("Esta parcela já foi estornada."));
+    if (banco_.value(kSqlParcelaEstornada, chaveParcela).asInteger() > 0) {
+        ui().error(kMsgParcelaJaEstornada);
         return std::nullopt;
     }
     db::Query q(banco_);
@@ -647,9 +671,21 @@ std::optional<int> GravacaoPagamento::estornar(int nemp, int parcela, const QDat
             l.set(c, db::Value());
         linhas.push_back(l);
     }
+    // A reversal of the same instalment saved meanwhile elsewhere: read
+    // again under the cash lock.
+    auto conferir = [&](db::Transaction& t) {
+        if (banco_.value(kSqlParcelaEstornada, {{"nemp", nemp}, {"parcela", parcela}}, &t).asInteger() > 0)
+            throw RecusaCaixa(kMsgParcelaJaEstornada);
+        const auto agora = situacao(nemp, &t);
+        if (!agora || e.VL_EMP > agora->saldoEstorno())
+            throw RecusaCaixa(kMsgParcelaMaiorSaldo);
+    };
     std::optional<int> codigo;
     try {
-        codigo = gravarMovimento(banco_, linhas);
+        codigo = gravarMovimento(banco_, linhas, conferir);
+    } catch (const RecusaCaixa& erro) {
+        ui().error(erro.texto(), erro.texto() == kMsgParcelaMaiorSaldo ? kCaptionAtencao : kCaptionSistema);
+        return std::nullopt;
     } catch (const db::DbError&) {
         ui().error(kMsgErroGravacaoPagamento);
         return std::nullopt;
@@ -688,35 +724,39 @@ bool GravacaoPagamento::excluir(int id, bool modoPagamento)
     const int nemp = int(f("NEMP").asInteger());
     const int codigo = int(f("CODIGO").asInteger());
     const int parcela = int(f("PARCELA").asInteger());
-    // A reversed instalment keeps its payment; said before the amounts,
-    // which a full reversal would otherwise always refuse first.
-    if (modoPagamento &&
-        banco_.value(QStringLiteral("select count(*) from TBCAIXA where RD = 2 and OE = 1 and TPLANCAMENTO = 2 "
-                                    "and NEMP = :nemp and PARCELA = :parcela"),
-                     {{"nemp", nemp}, {"parcela", parcela}})
-                .asInteger() > 0) {
-        ui().error(kMsgExcluirComEstorno);
-        return false;
-    }
     const Currency g = f("VL_EMP").asCurrency();
-    const db::Params p{{"nemp", nemp}};
-    auto soma = [&](const QString& sql) { return banco_.value(sql, p).asCurrency(); };
-    const Currency liquidado = soma(kSqlSoma.arg("VALOR", "TBLIQUIDACAO", "EMPENHO", QString())) -
-                               soma(kSqlSoma.arg("VALOR", "TBESTORNOLIQ", "EMPENHO", QString()));
-    const Currency pago =
-        soma(kSqlSoma.arg("VL_EMP", "TBCAIXA", "NEMP", " and RD = 2 and OE = 1 and TPLANCAMENTO = 1"));
-    const Currency estornado =
-        soma(kSqlSoma.arg("VL_EMP", "TBCAIXA", "NEMP", " and RD = 2 and OE = 1 and TPLANCAMENTO = 2"));
-    if (f("TPLANCAMENTO").asInteger() == 2) {
-        if (liquidado < pago - estornado + g) {
-            ui().error(kMsgExcluirPagoMaiorLiquidado);
-            return false;
-        }
-    } else if (pago - estornado - g < Currency()) {
-        ui().error(kMsgExcluirPagoNegativo);
+    const bool estorno = f("TPLANCAMENTO").asInteger() == 2;
+    // Read and deleted under the cash lock: a reversal or payment of the
+    // commitment saved meanwhile on another workstation is seen here.
+    try {
+        executarSerializadoCaixa(banco_, [&](db::Transaction& t) {
+            proximoCodigoCaixa(banco_, t);
+            // A reversed instalment keeps its payment; said before the
+            // amounts, which a full reversal would otherwise always refuse
+            // first.
+            if (modoPagamento &&
+                banco_.value(kSqlParcelaEstornada, {{"nemp", nemp}, {"parcela", parcela}}, &t).asInteger() > 0)
+                throw RecusaCaixa(kMsgExcluirComEstorno);
+            const db::Params p{{"nemp", nemp}};
+            auto soma = [&](const QString& sql) { return banco_.value(sql, p, &t).asCurrency(); };
+            const Currency liquidado = soma(kSqlSoma.arg("VALOR", "TBLIQUIDACAO", "EMPENHO", QString())) -
+                                       soma(kSqlSoma.arg("VALOR", "TBESTORNOLIQ", "EMPENHO", QString()));
+            const Currency pago =
+                soma(kSqlSoma.arg("VL_EMP", "TBCAIXA", "NEMP", " and RD = 2 and OE = 1 and TPLANCAMENTO = 1"));
+            const Currency estornado =
+                soma(kSqlSoma.arg("VL_EMP", "TBCAIXA", "NEMP", " and RD = 2 and OE = 1 and TPLANCAMENTO = 2"));
+            if (estorno) {
+                if (liquidado < pago - estornado + g)
+                    throw RecusaCaixa(kMsgExcluirPagoMaiorLiquidado);
+            } else if (pago - estornado - g < Currency()) {
+                throw RecusaCaixa(kMsgExcluirPagoNegativo);
+            }
+            banco_.execute(QStringLiteral("delete from TBCAIXA where CODIGO = :codigo"), {{"codigo", codigo}}, &t);
+        });
+    } catch (const RecusaCaixa& e) {
+        ui().error(e.texto());
         return false;
     }
-    banco_.execute(QStringLiteral("delete from TBCAIXA where CODIGO = :codigo"), {{"codigo", codigo}});
     ui().info(kMsgPagamentoExcluido);
     return true;
 }

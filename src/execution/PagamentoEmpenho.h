@@ -79,8 +79,8 @@ std::vector<LinhaRetencao> linhasRetencao(db::Database& banco, const QString& un
 
 // Closing the grid: the filled lines (amount and account) when net + withheld
 // equals gross; nullopt after "Soma dos valores inválido." otherwise. An
-// amount on a line without an account is not counted, so it keeps the grid
-// open instead of being lost.
+// amount on a line without an account, or below zero, is not counted, so it
+// keeps the grid open instead of being lost.
 std::optional<std::vector<LinhaRetencao>> fecharRetencoes(Currency bruto, Currency liquido,
                                                           const std::vector<LinhaRetencao>& linhas);
 
@@ -136,10 +136,12 @@ public:
 
     // The payable-commitments account (RPEXERCICIO 'S'), 0 when there is none.
     int contaEmpenhosAPagar();
-    std::optional<SituacaoEmpenho> situacao(int nemp);
+    // Read inside `t` when given (the checks repeated under the cash lock).
+    std::optional<SituacaoEmpenho> situacao(int nemp, db::Transaction* t = nullptr);
     // Liquidated (minus liquidation reversals) covers payments (minus
     // reversals) plus `bruto`, optionally up to a date.
-    bool liquidacaoCobre(int nemp, Currency bruto, const std::optional<QDate>& ate = std::nullopt);
+    bool liquidacaoCobre(int nemp, Currency bruto, const std::optional<QDate>& ate = std::nullopt,
+                         db::Transaction* t = nullptr);
 
     // Leaving "Data*": the competência, the processing and audit-court dates,
     // today and the commitment's first liquidation; false returns the focus.

@@ -257,9 +257,15 @@ bool RotinasDiversas::AjustarLiquidacaoPeloPagamento(QStringList& memo)
 int RotinasDiversas::relacionarReceitaConta()
 {
     int n = 0;
-    banco_.atomically([&](db::Transaction& t) {
-        n = banco_.execute(kSqlLigarReceitas, {{"ano", c_.anoExercicio}, {"ug", c_.unidadeGestora}}, &t);
-    });
+    try {
+        banco_.atomically([&](db::Transaction& t) {
+            n = banco_.execute(kSqlLigarReceitas, {{"ano", c_.anoExercicio}, {"ug", c_.unidadeGestora}}, &t);
+        });
+    } catch (const std::exception&) {
+        // Not "concluded": the links were not written.
+        ui().error(kMsgErroProcedimento);
+        return -1;
+    }
     ui().info(kMsgProcedimentoConcluido, kCaptionSistema);
     return n;
 }

@@ -62,7 +62,7 @@ public:
     bool AjustarLiquidacaoPeloPagamento(QStringList& memo);
 
     // The revenue-account link with its closing message. Answers the links
-    // created.
+    // created, or -1 after "ERRO no procedimento!" when none could be written.
     int relacionarReceitaConta();
 
 private:

@@ -162,6 +162,8 @@ TEST_F(Pagamentos, ValorNumaLinhaSemContaNaoFechaAGrade)
     std::vector<LinhaRetencao> vazia{{QString(), QString(), QString(), dinheiro("150.00")}};
     EXPECT_FALSE(fecharRetencoes(dinheiro("1000.00"), dinheiro("850.00"), vazia));
     EXPECT_EQ(ui.messages(), QStringList{kMsgSomaRetencoesInvalida});
+    // A negative line that would make the total close is no withholding.
+    EXPECT_FALSE(fecharRetencoes(dinheiro("1000.00"), dinheiro("850.00"), grade("200.00", "-50.00")));
     const auto ok = fecharRetencoes(dinheiro("1000.00"), dinheiro("850.00"), grade("100.00", "50.00"));
     ASSERT_TRUE(ok);
     EXPECT_EQ(ok->size(), 2u);
@@ -323,6 +325,133 @@ TEST_F(Pagamentos, PagamentoEReceitaGravadosJuntosEmDuasEstacoesTemCodigosDifere
     ASSERT_TRUE(nosso);
     EXPECT_EQ(*nosso, codigoOutra + 1);
     EXPECT_EQ(contar(QStringLiteral("CODIGO = %1").arg(codigoOutra)), 1);
+}
+
+// The other workstation writes the same instalment (a payment, or a
+// reversal of the paid one) and holds the cash lock while ours saves a
+// payment, a reversal or deletes the payment: the checks made before the
+// lock passed, the ones under it refuse.
+TEST_F(Pagamentos, ParcelaGravadaNaOutraEstacaoDuranteAGravacaoEhRecusada)
+{
+    const struct {
+        const char* caso;
+        int tpLancamento; // of the other workstation's row
+        QString mensagem;
+        int linhasDaParcela;
+    } casos[] = {{"pagamento", 1, kMsgParcelaJaCadastrada, 1},
+                 {"estorno", 2, QStringLiteral("Esta parcela já foi estornada."), 2},
+                 {"exclusao", 2, kMsgExcluirComEstorno, 2}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        banco().execute(QStringLiteral("delete from TBCAIXA"));
+        ScriptedInteraction ui;
+        GravacaoPagamento g(banco());
+        int idPagamento = 0;
+        if (c.tpLancamento == 2) {
+            ui.yes();
+            auto p = pagamento("100.00", "100.00");
+            ASSERT_TRUE(g.gravar(p));
+            idPagamento = int(banco().value(QStringLiteral("select ID from TBCAIXA where RD = 2")).asInteger());
+        }
+        db::Database outra;
+        outra.connect(caminhoBanco());
+        db::Transaction t(outra);
+        const LinhaCaixa linha{{"ID", outra.nextValue(QStringLiteral("GEN_SEQ_CAIXA"), &t)},
+                               {"CODCONTA", 10},
+                               {"CHAVE", 60},
+                               {"RD", 2},
+                               {"OE", 1},
+                               {"TPLANCAMENTO", c.tpLancamento},
+                               {"DC", QStringLiteral("-")},
+                               {"NEMP", kNemp},
+                               {"PARCELA", 1},
+                               {"VL_EMP", dinheiro("100.00")},
+                               {"VALOR", dinheiro("100.00")},
+                               {"DATAMOV", QDate(2021, 2, 10)},
+                               {"MMAA", QStringLiteral("022021")},
+                               {"RETENCAO", QStringLiteral("N")},
+                               {"HISTORICO", QStringLiteral("DA OUTRA ESTACAO")},
+                               {"DATACAD", QDate(2021, 2, 10)},
+                               {"OPERADOR", QStringLiteral("52998224725")}};
+        gravarLinhasCaixa(outra, t, {linha});
+
+        ui.clear();
+        ui.yes();
+        std::optional<int> nosso;
+        std::thread estacao([&] {
+            if (c.tpLancamento == 1) {
+                auto p = pagamento("100.00", "100.00");
+                nosso = g.gravar(p);
+            } else if (c.mensagem == kMsgExcluirComEstorno) {
+                if (g.excluir(idPagamento))
+                    nosso = idPagamento;
+            } else {
+                nosso = g.estornar(kNemp, 1, QDate(2021, 2, 10),
+                                   QStringLiteral("ESTORNOR DO PAGAMENTO DO EMPENHO 1000001, PELO MOTIVO DE  "
+                                                  "PAGAMENTO EM DUPLICIDADE"));
+            }
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        t.commit();
+        estacao.join();
+        EXPECT_FALSE(nosso);
+        EXPECT_EQ(ui.messages().last(), c.mensagem);
+        EXPECT_EQ(contar(QStringLiteral("NEMP = %1 and PARCELA = 1").arg(kNemp)), c.linhasDaParcela);
+    }
+}
+
+// With the balance blocked, a payment that fitted the account when its net
+// was typed is refused at the save when the other workstation's payment
+// from the same account, committed while ours waited, took the balance.
+TEST_F(Pagamentos, SaldoBloqueadoValeEntreEstacoes)
+{
+    Caixa receita;
+    receita.valor = QStringLiteral("150.00");
+    caixa(receita);
+    ctx().BloquearSaldo = QStringLiteral("S");
+    db::Database outra;
+    outra.connect(caminhoBanco());
+    db::Transaction t(outra);
+    const LinhaCaixa linha{{"ID", outra.nextValue(QStringLiteral("GEN_SEQ_CAIXA"), &t)},
+                           {"CODCONTA", 10},
+                           {"CHAVE", 60},
+                           {"RD", 2},
+                           {"OE", 1},
+                           {"TPLANCAMENTO", 1},
+                           {"DC", QStringLiteral("-")},
+                           {"NEMP", kNemp},
+                           {"PARCELA", 2},
+                           {"VL_EMP", dinheiro("100.00")},
+                           {"VALOR", dinheiro("100.00")},
+                           {"DATAMOV", QDate(2021, 2, 10)},
+                           {"MMAA", QStringLiteral("022021")},
+                           {"RETENCAO", QStringLiteral("N")},
+                           {"HISTORICO", QStringLiteral("DA OUTRA ESTACAO")},
+                           {"DATACAD", QDate(2021, 2, 10)},
+                           {"OPERADOR", QStringLiteral("52998224725")}};
+    gravarLinhasCaixa(outra, t, {linha});
+
+    ScriptedInteraction ui;
+    ui.yes();
+    GravacaoPagamento g(banco());
+    std::optional<int> nosso;
+    std::thread estacao([&] {
+        auto p = pagamento("100.00", "100.00");
+        nosso = g.gravar(p);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    t.commit();
+    estacao.join();
+    EXPECT_FALSE(nosso);
+    EXPECT_EQ(ui.messages().last(), kMsgSaldoBancoBloqueado + QStringLiteral("50,00)"));
+    EXPECT_EQ(contar(QStringLiteral("RD = 2")), 1);
+
+    // Not blocked: the same payment goes through (the warning was the field's).
+    ctx().BloquearSaldo = QStringLiteral("N");
+    ui.clear();
+    ui.yes();
+    auto p = pagamento("100.00", "100.00");
+    EXPECT_TRUE(g.gravar(p));
 }
 
 TEST_F(Pagamentos, RetencaoOrcamentariaLigaFonteEReceitaNaConta)

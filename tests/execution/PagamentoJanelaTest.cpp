@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QValidator>
 
 namespace tavrin::test {
 
@@ -238,6 +239,17 @@ TEST_F(JanelaPagamento, GradeDeRetencoesSoFechaQuandoSomaBate)
         {QStringLiteral("00062"), QStringLiteral("R.E.-2"), QStringLiteral("IRRF"), {}}};
     TFormStringGrid g(QStringLiteral("1000001"), QStringLiteral("01"), dinheiro("1000.00"), dinheiro("850.00"), linhas);
     g.show();
+    // The amount cells take digits and the comma only.
+    g.grade()->editItem(g.grade()->item(0, 3));
+    auto* editor = g.grade()->viewport()->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor && editor->validator());
+    for (const auto& [texto, estado] : {std::pair{QStringLiteral("100,50"), QValidator::Acceptable},
+                                        std::pair{QStringLiteral("-50"), QValidator::Invalid},
+                                        std::pair{QStringLiteral("1.000"), QValidator::Invalid}}) {
+        QString t = texto;
+        int pos = 0;
+        EXPECT_EQ(editor->validator()->validate(t, pos), estado) << texto.toStdString();
+    }
     g.grade()->item(0, 3)->setText(QStringLiteral("100"));
     g.grade()->item(1, 3)->setText(QStringLiteral("1,2,3"));
     g.done(QDialog::Accepted);

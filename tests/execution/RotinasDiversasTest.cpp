@@ -277,6 +277,17 @@ TEST_F(Rotinas, RevenueReceivedTwiceInOneAccountMakesOneLink)
     EXPECT_EQ(ui.messages(), (QStringList{kMsgProcedimentoConcluido, kMsgProcedimentoConcluido}));
     EXPECT_EQ(linhas("select CONTA, RECEITA, ANO, UND_GESTORA from TBRECEITACONTA order by CONTA"),
               (QStringList{"10|1112500000|2021|201001", "11|1112500000|2021|201001"}));
+
+    // A link the database refuses: the failure is told, never "concluded",
+    // and none of the batch is written.
+    banco().execute(QStringLiteral("delete from TBRECEITACONTA"));
+    banco().executeRaw(QStringLiteral("alter table TBRECEITACONTA add constraint CHK_TESTE_LINK check (CONTA <> 11)"));
+    ui.clear();
+    const int n = rotinas().relacionarReceitaConta();
+    banco().executeRaw(QStringLiteral("alter table TBRECEITACONTA drop constraint CHK_TESTE_LINK"));
+    EXPECT_EQ(n, -1);
+    EXPECT_EQ(ui.messages(), QStringList{kMsgErroProcedimento});
+    EXPECT_EQ(linhas("select count(*) from TBRECEITACONTA"), QStringList{"0"});
 }
 
 } // namespace

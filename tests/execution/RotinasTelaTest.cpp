@@ -3,6 +3,7 @@
 // statements folder of the SAGRES tab.
 #include "MovimentosTeste.h"
 
+#include "execution/ArquivosExternos.h"
 #include "execution/IndicesLegais.h"
 #include "execution/RotinasDiversas.h"
 #include "execution/forms/TTelaExecucao.h"
@@ -92,6 +93,29 @@ TEST_F(TelaRotinas, StatementsFolderButton)
     EXPECT_EQ(ui.messages(), QStringList{"Informe um local válido"});
     EXPECT_EQ(pasta->text(), existe.path());
     EXPECT_EQ(tela.logica().abaVisivel(), AbaExecucao::Sagres);
+}
+
+TEST_F(TelaRotinas, FailingWriterIsToldAndTheLockGivenBack)
+{
+    ctx().ModoTelaExecucao = 8;
+    QTemporaryDir saida;
+    ctx().CaminhoGeracao = saida.path();
+    banco().execute(QStringLiteral("update TBNOTAS set PCONTAS_TRAVADO = 'N'"));
+    EscritoresContabeis& e = escritoresContabeis();
+    const struct Restaurar {
+        ~Restaurar() { escritoresContabeis() = {}; }
+    } restaurar;
+    e.GerarLancamentosContabeis = []() -> QString { throw std::runtime_error("falha do diario"); };
+    e.ValidarInformacoesComplementaresMSC = [] { return true; };
+    e.GerarMSCCsv = [](const QString&, const QString&, const QString&) { return true; };
+    TTelaExecucao tela;
+    tela.show();
+    tela.item(AbaExecucao::ArquivosExternos, QStringLiteral("MSC SICONFI - .CSV"))->setChecked(true);
+    ScriptedInteraction ui;
+    ui.type("S");
+    QTest::mouseClick(tela.botaoOk(AbaExecucao::ArquivosExternos), Qt::LeftButton);
+    EXPECT_EQ(ui.messages(), (QStringList{kMsgMscAgregada, "falha do diario"}));
+    EXPECT_EQ(banco().value(QStringLiteral("select PCONTAS_TRAVADO from TBNOTAS")).asString(), "N");
 }
 
 } // namespace

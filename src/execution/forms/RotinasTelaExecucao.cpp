@@ -23,11 +23,29 @@
 
 namespace tavrin {
 
+namespace {
+
+// A failure of the database or of a writer ends the routine with its text
+// instead of leaving the screen through an escaped exception.
+template <class F>
+void protegido(F&& rotina)
+{
+    try {
+        rotina();
+    } catch (const std::exception& e) {
+        ui().error(QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace
+
 void TTelaExecucao::ligarRotinas()
 {
-    tela_.habilitarExecucaoOrcamentaria = [] { AberturaExercicio(BancoAno(), ContextoRotinas::atual()).executar(); };
-    tela_.rotina = [this](AbaExecucao aba, const QString& item) { executarRotina(aba, item); };
-    tela_.indicesLegais = [this](const QStringList& marcados) { calcularIndices(marcados); };
+    tela_.habilitarExecucaoOrcamentaria = [] {
+        protegido([] { AberturaExercicio(BancoAno(), ContextoRotinas::atual()).executar(); });
+    };
+    tela_.rotina = [this](AbaExecucao aba, const QString& item) { protegido([&] { executarRotina(aba, item); }); };
+    tela_.indicesLegais = [this](const QStringList& marcados) { protegido([&] { calcularIndices(marcados); }); };
 }
 
 void TTelaExecucao::montarRotinas(QWidget* grupo, QBoxLayout* layout)

@@ -30,10 +30,29 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace tavrin {
+
+namespace {
+
+// The amount cells take digits and the comma only.
+class DelegadoValorRetencao : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* pai, const QStyleOptionViewItem& opcao, const QModelIndex& indice) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(pai, opcao, indice);
+        if (auto* linha = qobject_cast<QLineEdit*>(editor))
+            linha->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,]*")), linha));
+        return editor;
+    }
+};
+
+} // namespace
 
 TFormStringGrid::TFormStringGrid(const QString& nemp, const QString& parcela, Currency bruto, Currency liquido,
                                  std::vector<LinhaRetencao> linhas, QWidget* parent)
@@ -58,6 +77,7 @@ TFormStringGrid::TFormStringGrid(const QString& nemp, const QString& parcela, Cu
         }
         grade_->setItem(i, 3, new QTableWidgetItem());
     }
+    grade_->setItemDelegateForColumn(3, new DelegadoValorRetencao(grade_));
     grade_->horizontalHeader()->setStretchLastSection(true);
     v->addWidget(grade_);
     v->addWidget(
