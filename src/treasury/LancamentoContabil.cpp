@@ -192,12 +192,12 @@ ConsultaLancamentoContabil consultaLancamentosContabeis(const FiltroLancamentoCo
         c.params.push_back({"grupo", f.grupo});
     }
     if (!f.contaCredito.isEmpty()) {
-        if (!somenteDigitos(f.contaCredito))
+        if (!somenteDigitos(f.contaCredito) || f.contaCredito.size() > 9)
             throw RecusaCaixa(kMsgCodigoNumerico);
         c.sql += QStringLiteral(" and c.CHAVE = :conta");
         c.params.push_back({"conta", f.contaCredito.toInt()});
     } else if (!f.contaDebito.isEmpty()) {
-        if (!somenteDigitos(f.contaDebito))
+        if (!somenteDigitos(f.contaDebito) || f.contaDebito.size() > 9)
             throw RecusaCaixa(kMsgCodigoNumerico);
         c.sql += QStringLiteral(" and c.CODCONTA = :conta");
         c.params.push_back({"conta", f.contaDebito.toInt()});

@@ -4,6 +4,7 @@
 
 #include "ScriptedInteraction.h"
 #include "execution/TelaExecucao.h"
+#include "treasury/LancamentoCaixa.h"
 #include "treasury/forms/TEXECaixaTransferenciaEntreContas.h"
 #include "treasury/forms/TEXECaixa_LancamentoContabil.h"
 
@@ -70,6 +71,28 @@ TEST_F(JanelasTransferencia, BankTransferSavedFromTheEntryTabAndDeleted)
         << ui.messages().join(u'|').toStdString();
     EXPECT_EQ(janela.lista().recordCount(), 1);
 
+    // An alteration keeps the saved fonte detail and still needs the required fields.
+    const QString detalhe = detalheDoItem(2021, 1);
+    ASSERT_FALSE(detalhe.isEmpty());
+    banco().execute(QStringLiteral("update TBCAIXA set DETALHE_FT = :d where RD = 3"), {{"d", detalhe}});
+    janela.listar();
+    auto historico = [] {
+        return banco().value(QStringLiteral("select HISTORICO from TBCAIXA where RD = 3")).asString();
+    };
+    for (const char* texto : {"CURTO", "TRANSFERENCIA CORRIGIDA"}) {
+        janela.alterar();
+        ASSERT_EQ(janela.estado(), JanelaCaixa::Estado::Alteracao);
+        EXPECT_EQ(achar<QComboBox>(&janela, "DBComboBox4")->currentIndex(), 1);
+        achar<QPlainTextEdit>(&janela, "DBMemo1")->setPlainText(QString::fromLatin1(texto));
+        ui.yes();
+        janela.gravar();
+        if (janela.estado() != JanelaCaixa::Estado::Lista)
+            janela.cancelar();
+    }
+    EXPECT_TRUE(ui.messages().contains(kMsgCampoObrigatorio));
+    EXPECT_EQ(historico(), QStringLiteral("TRANSFERENCIA CORRIGIDA"));
+    EXPECT_EQ(banco().value(QStringLiteral("select DETALHE_FT from TBCAIXA where RD = 3")).asString(), detalhe);
+
     // Deleted on its registration day.
     ui.yes();
     janela.excluir();
@@ -90,6 +113,23 @@ TEST_F(JanelasTransferencia, ManualEntriesListAndCheckListWithoutRows)
     ui.yes();
     janela.gravar();
     EXPECT_EQ(ui.messages().last(), kMsgNivelSemAcesso);
+
+    // Level 3 may not delete an entry either, nor open the window at all.
+    banco().execute(
+        QStringLiteral("insert into TBCAIXA (CODIGO, CHAVE, CODCONTA, TPLANCAMENTO, DATAMOV, VALOR, RD, OE, "
+                       "DC, HISTORICO, RETENCAO, FORNECEDOR, MMAA, DATACAD, OPERADOR, ID) values (1, 11, 10, "
+                       "1, '2021-01-31', 10, 4, 4, '-', 'AJUSTE DE SALDO', 'N', '11222333000181', '012021', "
+                       "'2021-01-31', '52998224725', 0)"));
+    janela.listar();
+    ASSERT_EQ(janela.lista().recordCount(), 1);
+    const qsizetype antes = ui.messages().size();
+    ui.yes();
+    janela.excluir();
+    EXPECT_EQ(ui.messages().mid(antes), QStringList{kMsgNivelSemAcesso});
+    EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBCAIXA where RD = 4")).asInteger(), 1);
+    abrirJanelaCaixa<TEXECaixa_LancamentoContabil>(nullptr);
+    EXPECT_EQ(ui.messages().last(), kMsgNivelSemAcesso);
+    EXPECT_EQ(ui.messages().size(), antes + 2);
 }
 
 } // namespace

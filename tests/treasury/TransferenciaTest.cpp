@@ -15,8 +15,10 @@
 #include "treasury/Transferencia.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 namespace tavrin::test {
@@ -370,8 +372,10 @@ TEST_F(Transferencias, ManualEntryDefaultFonteLinkInTheSameTransaction)
     EXPECT_EQ(linhas(f), 4);
     f.nome = QStringLiteral("O'BRIEN");
     EXPECT_EQ(linhas(f), 4);
-    f.contaDebito = QStringLiteral("12a");
-    EXPECT_THROW(consultaLancamentosContabeis(f), RecusaCaixa);
+    for (const char* typed : {"12a", "1234567890123"}) { // not a number, or too long for one
+        f.contaDebito = QString::fromLatin1(typed);
+        EXPECT_THROW(consultaLancamentosContabeis(f), RecusaCaixa) << typed;
+    }
     EXPECT_TRUE(excluirLancamentoContabil(banco(), 1));
     EXPECT_FALSE(nivelPodeLancar(3));
 }
@@ -413,6 +417,39 @@ TEST_F(Transferencias, CheckListPrintsBothSidesByWorkGroup)
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
     EXPECT_EQ(texto.count(QStringLiteral("Grupo do Lançamento:")), 2);
     EXPECT_EQ(texto.count(QStringLiteral("Total do Grupo R$")), 2);
+
+    // The amount stands under "Débito   R$" on the debit line and under
+    // "Crédito   R$" on the credit line: right edges of the words, in points.
+    struct Palavra {
+        QString texto;
+        double x1, y;
+    };
+    QList<Palavra> palavras;
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-bbox"), QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    static const QRegularExpression re(QStringLiteral(R"re(<word xMin="[\d.]+" yMin="([\d.]+)" xMax="([\d.]+)")re"
+                                                      R"re( yMax="[\d.]+">([^<]*)</word>)re"));
+    for (auto it = re.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
+        const auto m = it.next();
+        palavras.push_back({m.captured(3), m.captured(2).toDouble(), m.captured(1).toDouble()});
+    }
+    const auto achar = [&](const QString& t, int n) {
+        for (const Palavra& w : palavras)
+            if (w.texto == t && n-- == 0)
+                return w;
+        return Palavra{};
+    };
+    const Palavra debito = achar(QStringLiteral("Débito"), 0);
+    QList<Palavra> cabecalho; // the two "R$" of the column header
+    for (const Palavra& w : palavras)
+        if (w.texto == u"R$" && std::abs(w.y - debito.y) < 1)
+            cabecalho.push_back(w);
+    ASSERT_EQ(cabecalho.size(), 2);
+    const Palavra linha1 = achar(QStringLiteral("1.234,56"), 0), linha2 = achar(QStringLiteral("1.234,56"), 1);
+    ASSERT_LT(linha1.y, linha2.y);
+    EXPECT_NEAR(linha1.x1, cabecalho[0].x1, 2.0);
+    EXPECT_NEAR(linha2.x1, cabecalho[1].x1, 2.0);
 }
 
 } // namespace

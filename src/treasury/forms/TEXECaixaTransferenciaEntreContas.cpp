@@ -182,6 +182,7 @@ bool TEXECaixaTransferenciaEntreContas::carregarEntrada(const db::Dataset& l)
     data_->setText(l.value(QStringLiteral("DATAMOV")).asDate().toString(u"dd/MM/yyyy"));
     valor_->definirValor(l.value(QStringLiteral("VALOR")).asCurrency());
     exercicio_->definirIndice(l.value(QStringLiteral("FT_EXERCICIO")).asInt() == 2 ? 1 : 0);
+    selecionarDetalhe(detalhe_, t("DETALHE_FT"), exercicio());
     return true;
 }
 
@@ -198,13 +199,13 @@ std::vector<int> TEXECaixaTransferenciaEntreContas::gravarEntrada()
         ui().error(kMsgNivelSemAcesso);
         return {};
     }
+    // The required fields hold for an alteration too: the typed history,
+    // date and documents are what an alteration changes.
     const Transferencia t = entrada();
-    if (estado() == Estado::Inclusao) {
-        const QString erro = checarTransferencia(banco(), t, ctx().GrupoTrabalho);
-        if (!erro.isEmpty()) {
-            ui().error(erro);
-            return {};
-        }
+    const QString erro = checarTransferencia(banco(), t, ctx().GrupoTrabalho);
+    if (!erro.isEmpty()) {
+        ui().error(erro);
+        return {};
     }
     if (!ui().question(kCaptionSistema, QStringLiteral("Confirmar a Gravação?")))
         return {};

@@ -191,6 +191,7 @@ bool TEXECaixa_LancamentoContabil::carregarEntrada(const db::Dataset& l)
     historico_->setPlainText(t("HISTORICO"));
     grupo_->setCurrentIndex(grupo_->findData(l.value(QStringLiteral("TPLANCAMENTO")).asInt()));
     exercicio_->definirIndice(l.value(QStringLiteral("FT_EXERCICIO")).asInt() == 2 ? 1 : 0);
+    selecionarDetalhe(detalhe_, t("DETALHE_FT"), exercicio());
     return true;
 }
 
