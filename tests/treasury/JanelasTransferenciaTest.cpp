@@ -108,18 +108,46 @@ TEST_F(JanelasTransferencia, ManualEntriesListAndCheckListWithoutRows)
     janela.emitir = [&](const report::Preparer&) { emitido = true; };
     janela.relatorioConferencia();
     EXPECT_FALSE(emitido); // no entry: no preview
+
+    // An alteration opens on the saved entry and keeps its fonte detail and F/P attributes.
+    for (const char* pcasp : {"111000000", "211000000"})
+        banco().execute(QStringLiteral("update or insert into TBCONTABIL_PCASP (CODIGO, DESCRICAO, FUNCAO, "
+                                       "ESCRITURACAO, NATUREZA, ANO_CRIACAO, RPPS) values (:c, 'PCASP', '-', 'S', "
+                                       "'D', '2021', 'N') matching (CODIGO)"),
+                        {{"c", QString::fromLatin1(pcasp)}});
+    banco().execute(QStringLiteral("update TBPCONTAS set CONTABIL_PCASP = iif(CODIGO = 20, '111000000', "
+                                   "'211000000') where CODIGO in (20, 50)"));
+    const QString detalhe = detalheDoItem(2021, 1);
+    banco().execute(
+        QStringLiteral("insert into TBCAIXA (CODIGO, CHAVE, CODCONTA, TPLANCAMENTO, DATAMOV, VALOR, RD, OE, DC, "
+                       "HISTORICO, RETENCAO, FORNECEDOR, TPPAGO, DETALHE_FT, FT_EXERCICIO, ATRIBUTO_SF_DEB, "
+                       "ATRIBUTO_SF_CRED, MMAA, DATACAD, OPERADOR, ID) values (1, 50, 20, 4, '2021-01-31', 10, 4, 4, "
+                       "'-', 'AJUSTE DE SALDO', 'N', '11222333000181', '001', :d, 1, 'F', 'P', '012021', "
+                       "'2021-01-31', '52998224725', 0)"),
+        {{"d", detalhe}});
+    janela.listar();
+    ASSERT_EQ(janela.lista().recordCount(), 1);
+    janela.alterar();
+    ASSERT_EQ(janela.estado(), JanelaCaixa::Estado::Alteracao);
+    achar<QPlainTextEdit>(&janela, "DBMemo1")->setPlainText(QStringLiteral("AJUSTE DE SALDO CORRIGIDO"));
+    ui.yes();
+    janela.gravar();
+    EXPECT_EQ(banco().value(QStringLiteral("select HISTORICO from TBCAIXA where RD = 4")).asString(),
+              QStringLiteral("AJUSTE DE SALDO CORRIGIDO"))
+        << ui.messages().join(u'|').toStdString();
+    EXPECT_EQ(banco().value(QStringLiteral("select DETALHE_FT from TBCAIXA where RD = 4")).asString(), detalhe);
+    EXPECT_EQ(banco()
+                  .value(QStringLiteral("select ATRIBUTO_SF_DEB || ATRIBUTO_SF_CRED from TBCAIXA where RD = 4"))
+                  .asString(),
+              QStringLiteral("FP"));
+
+    // Level 3 may neither save nor delete an entry, nor open the window at all.
     ctx().NivelAcesso = 3;
     janela.incluir();
     ui.yes();
     janela.gravar();
     EXPECT_EQ(ui.messages().last(), kMsgNivelSemAcesso);
-
-    // Level 3 may not delete an entry either, nor open the window at all.
-    banco().execute(
-        QStringLiteral("insert into TBCAIXA (CODIGO, CHAVE, CODCONTA, TPLANCAMENTO, DATAMOV, VALOR, RD, OE, "
-                       "DC, HISTORICO, RETENCAO, FORNECEDOR, MMAA, DATACAD, OPERADOR, ID) values (1, 11, 10, "
-                       "1, '2021-01-31', 10, 4, 4, '-', 'AJUSTE DE SALDO', 'N', '11222333000181', '012021', "
-                       "'2021-01-31', '52998224725', 0)"));
+    janela.cancelar();
     janela.listar();
     ASSERT_EQ(janela.lista().recordCount(), 1);
     const qsizetype antes = ui.messages().size();
