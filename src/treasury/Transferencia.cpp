@@ -142,6 +142,12 @@ int gravarTransferencia(db::Database& banco, const Transferencia& t, const Opera
     return codigo;
 }
 
+bool dataEstornoValida(const QString& dataTexto, const QString& competencia)
+{
+    const QDate data = QDate::fromString(dataTexto.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    return data.isValid() && data.toString(QStringLiteral("MMyyyy")) == competencia;
+}
+
 int estornarTransferencia(db::Database& banco, int codigo, const QString& dataTexto, const OperadorCaixa& op,
                           const QString& bloquearSaldo)
 {
@@ -158,7 +164,7 @@ int estornarTransferencia(db::Database& banco, int codigo, const QString& dataTe
         auto f = [&q](const char* c) { return q.field(QString::fromLatin1(c)); };
         if (f("TPLANCAMENTO").asInt() != 1)
             throw RecusaCaixa(kMsgEstornarEstornoTransferencia);
-        if (!data.isValid() || data.toString(QStringLiteral("MMyyyy")) != op.competencia)
+        if (!dataEstornoValida(dataTexto, op.competencia))
             throw RecusaCaixa(kMsgDataEstornoInvalida);
         if (banco.value(kSqlEstornoExiste, {{"id", f("ID")}}, &tr).asInteger() > 0)
             throw RecusaCaixa(kMsgTransferenciaJaEstornada);

@@ -56,6 +56,9 @@ QString checarTransferencia(db::Database& banco, const Transferencia& t, int gru
 int gravarTransferencia(db::Database& banco, const Transferencia& t, const OperadorCaixa& op, int grupoTrabalho,
                         const QString& bloquearSaldo);
 
+// A reversal date as typed: dd/mm/aaaa, in the competência ("mmaaaa").
+bool dataEstornoValida(const QString& dataTexto, const QString& competencia);
+
 // The reversal of transfer `codigo` dated `dataTexto` (dd/mm/aaaa, in the
 // competência); answers the reversal's CODIGO. The fonte links of both
 // accounts are added where missing, in the same transaction. Throws

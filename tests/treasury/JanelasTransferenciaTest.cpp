@@ -99,6 +99,44 @@ TEST_F(JanelasTransferencia, BankTransferSavedFromTheEntryTabAndDeleted)
     EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBCAIXA where RD = 3")).asInteger(), 0);
 }
 
+TEST_F(JanelasTransferencia, ReversalFromTheListChecksTheDateFirstAndPrintsItsDocument)
+{
+    valoresExecucao().TipoTransferencia = 1;
+    ctx().DataProcessamento = QStringLiteral("20/01/2021");
+    banco().execute(QStringLiteral("update TBPCONTAS set TRANSFERENCIA = 1 where CODIGO = 50"));
+    banco().execute(
+        QStringLiteral("insert into TBCAIXA (CODIGO, CHAVE, CODCONTA, TPLANCAMENTO, DATAMOV, VALOR, RD, OE, DC, "
+                       "HISTORICO, RETENCAO, FORNECEDOR, TPPAGO, DETALHE_FT, FT_EXERCICIO, CHEQUE, MMAA, DATACAD, "
+                       "OPERADOR) values (1, 50, 10, 1, '2021-01-15', 1000, 3, 3, '-', 'REPASSE AO FUNDO', 'N', "
+                       "'11222333000181', '001', '0000', 1, '000123', '012021', '2021-01-15', '52998224725')"));
+    std::vector<PedidoImpressao> impressos;
+    impressaoCaixa() = [&](const PedidoImpressao& p) { impressos.push_back(p); };
+    ScriptedInteraction ui;
+    TEXECaixaTransferenciaEntreContas janela;
+    EXPECT_TRUE(achar<QPushButton>(&janela, "BtnEstornarTransf")->isEnabled());
+    ASSERT_EQ(janela.lista().recordCount(), 1);
+
+    // A date of another month is refused before the confirmation; nothing is written.
+    ui.yes().type(QStringLiteral("05/02/2021"));
+    janela.estornar();
+    EXPECT_EQ(ui.messages(), QStringList{kMsgDataEstornoInvalida});
+    EXPECT_EQ(ui.questions().size(), 1);
+    EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBCAIXA")).asInteger(), 1);
+
+    ui.yes().type(QStringLiteral("20/01/2021")).yes();
+    janela.estornar();
+    const int estorno = static_cast<int>(
+        banco()
+            .value(QStringLiteral("select CODIGO from TBCAIXA where TPLANCAMENTO = 2 and CODCONTA = 50"))
+            .asInteger());
+    ASSERT_GT(estorno, 1) << ui.messages().join(u'|').toStdString();
+    ASSERT_EQ(impressos.size(), 1u);
+    EXPECT_EQ(impressos[0].tipoDocumento, 7);
+    EXPECT_EQ(impressos[0].codigo, estorno);
+    EXPECT_EQ(janela.lista().value(QStringLiteral("CODIGO")).asInt(), estorno);
+    impressaoCaixa() = {};
+}
+
 TEST_F(JanelasTransferencia, ManualEntriesListAndCheckListWithoutRows)
 {
     ScriptedInteraction ui;

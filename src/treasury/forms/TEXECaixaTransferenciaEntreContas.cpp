@@ -263,6 +263,10 @@ void TEXECaixaTransferenciaEntreContas::estornar()
     if (!ui().question(kCaptionSistema, kPerguntaEstornarTransferencia))
         return;
     const QString data = ui().inputBox(kCaptionSistema, kPerguntaDataEstorno, ctx().DataProcessamento);
+    if (!dataEstornoValida(data, ctx().CompetenciaAtual)) {
+        ui().error(kMsgDataEstornoInvalida);
+        return;
+    }
     if (!ui().question(kCaptionSistema, QStringLiteral("Confirmar a Gravação?")))
         return;
     int novo = 0;
@@ -271,6 +275,12 @@ void TEXECaixaTransferenciaEntreContas::estornar()
     } catch (const RecusaCaixa& r) {
         ui().error(r.texto());
         return;
+    }
+    // The reversal's document goes to the print launcher, as a transfer's does.
+    if (impressaoCaixa()) {
+        hide();
+        impressaoCaixa()({7, novo, QString::number(novo)});
+        show();
     }
     listar();
     lista().locate(QStringLiteral("CODIGO"), {novo});
