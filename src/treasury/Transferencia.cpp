@@ -5,6 +5,8 @@
 #include "treasury/FormularioCaixa.h"
 #include "treasury/LancamentoCaixa.h"
 
+#include <algorithm>
+
 namespace tavrin {
 
 namespace {
@@ -274,7 +276,11 @@ ConsultaCaixa consultaTransferencias(const FiltroTransferencias& f)
                                     QStringLiteral(" order by c.CODCONTA, c.DATAMOV"),
                                     QStringLiteral(" order by f.NOME"),
                                     QStringLiteral(" order by c.VALOR")};
-    c.sql += ordens.contains(f.ordem) ? f.ordem : ordens.first();
+    // The window hands its orders in its own spelling: matched without case.
+    const auto escolhida = std::find_if(ordens.begin(), ordens.end(), [&f](const QString& o) {
+        return o.compare(f.ordem.trimmed().prepend(u' '), Qt::CaseInsensitive) == 0;
+    });
+    c.sql += escolhida != ordens.end() ? *escolhida : ordens.first();
     return c;
 }
 

@@ -281,6 +281,20 @@ TEST_F(Transferencias, ListFiltersAreBoundValues)
     EXPECT_THROW(consultaTransferencias(f), RecusaCaixa);
     f.contaDespesa = QStringLiteral("11");
     EXPECT_EQ(linhas(f), 0);
+
+    // "Ordenar por...", as the window spells its orders: the later, smaller
+    // transfer from 11 to 10 comes first by value and by receiving account.
+    f.contaDespesa.clear();
+    const int menor = gravarTransferencia(banco(), transferencia(2, 11, 10, "500.00"), op_, 1, QStringLiteral("N"));
+    for (const char* ordem : {" order by c.valor", " order by c.VALOR", " order by c.chave, c.datamov"}) {
+        f.ordem = QString::fromLatin1(ordem);
+        const ConsultaCaixa c = consultaTransferencias(f);
+        db::Query q(banco());
+        q.setSql(c.sql);
+        q.bind(c.params);
+        q.open();
+        EXPECT_EQ(q.field(QStringLiteral("CODIGO")).asInt(), menor) << ordem;
+    }
 }
 
 TEST_F(Transferencias, ManualEntryGroupRules)
