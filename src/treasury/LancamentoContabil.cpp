@@ -207,6 +207,11 @@ ConsultaLancamentoContabil consultaLancamentosContabeis(const FiltroLancamentoCo
         c.params.push_back({"nome", escaparLike(f.nome) + u'%'});
         return c;
     }
+    if (!f.cpf.isEmpty() || !f.cnpj.isEmpty()) {
+        c.sql += QStringLiteral(" and f.CPFCNPJ like :doc escape '\\' order by f.CPFCNPJ");
+        c.params.push_back({"doc", escaparLike(f.cpf.isEmpty() ? f.cnpj : QStringLiteral("000") + f.cpf) + u'%'});
+        return c;
+    }
     static const QStringList ordens{QStringLiteral(" order by c.CODIGO"), QStringLiteral(" order by f.NOME"),
                                     QStringLiteral(" order by c.VALOR, c.DATAMOV"),
                                     QStringLiteral(" order by c.TPLANCAMENTO")};

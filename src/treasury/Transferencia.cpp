@@ -270,6 +270,11 @@ ConsultaCaixa consultaTransferencias(const FiltroTransferencias& f)
         c.params.push_back({"nome", escaparLike(f.nome) + u'%'});
         return c;
     }
+    if (!f.cpf.isEmpty() || !f.cnpj.isEmpty()) {
+        c.sql += QStringLiteral(" and c.FORNECEDOR like :doc escape '\\' order by c.FORNECEDOR");
+        c.params.push_back({"doc", escaparLike(f.cpf.isEmpty() ? f.cnpj : QStringLiteral("000") + f.cpf) + u'%'});
+        return c;
+    }
     static const QStringList ordens{QStringLiteral(" order by c.DATAMOV, c.CODIGO"),
                                     QStringLiteral(" order by c.CODIGO"),
                                     QStringLiteral(" order by c.CHAVE, c.DATAMOV"),

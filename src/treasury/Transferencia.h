@@ -84,6 +84,7 @@ struct FiltroTransferencias {
     bool todasCompetencias = false;
     int tpLancamento = 0;
     QString contaDespesa, contaReceita, nome;
+    QString cpf, cnpj; // creditor document digits, beginning (a CPF is stored "000" + CPF)
     QString ordem = QStringLiteral(" order by c.DATAMOV, c.CODIGO");
 };
 ConsultaCaixa consultaTransferencias(const FiltroTransferencias& f);

@@ -295,6 +295,18 @@ TEST_F(Transferencias, ListFiltersAreBoundValues)
         q.open();
         EXPECT_EQ(q.field(QStringLiteral("CODIGO")).asInt(), menor) << ordem;
     }
+
+    // The creditor's CNPJ or CPF, from its first digits; a CPF is stored behind "000".
+    struct Documento {
+        const char *cpf, *cnpj;
+        int linhas;
+    };
+    for (const Documento& d : {Documento{"", "11222333", 2}, Documento{"", "%", 0}, Documento{"112", "", 0}}) {
+        FiltroTransferencias g{2, QStringLiteral("012021"), 1};
+        g.cpf = QString::fromLatin1(d.cpf);
+        g.cnpj = QString::fromLatin1(d.cnpj);
+        EXPECT_EQ(linhas(g), d.linhas) << d.cpf << d.cnpj;
+    }
 }
 
 TEST_F(Transferencias, ManualEntryGroupRules)
@@ -386,6 +398,12 @@ TEST_F(Transferencias, ManualEntryDefaultFonteLinkInTheSameTransaction)
     EXPECT_EQ(linhas(f), 4);
     f.nome = QStringLiteral("O'BRIEN");
     EXPECT_EQ(linhas(f), 4);
+    f.nome.clear();
+    f.cnpj = QStringLiteral("11222333");
+    EXPECT_EQ(linhas(f), 4);
+    f.cnpj.clear();
+    f.cpf = QStringLiteral("11222333");
+    EXPECT_EQ(linhas(f), 0);
     for (const char* typed : {"12a", "1234567890123"}) { // not a number, or too long for one
         f.contaDebito = QString::fromLatin1(typed);
         EXPECT_THROW(consultaLancamentosContabeis(f), RecusaCaixa) << typed;

@@ -240,6 +240,8 @@ ConsultaCaixa TEXECaixaTransferenciaEntreContas::consultaLista(const FiltroLista
     t.contaDespesa = f.conta;
     t.contaReceita = f.codigo;
     t.nome = f.nome;
+    t.cpf = f.cpf;
+    t.cnpj = f.cnpj;
     t.ordem = f.ordem;
     return consultaTransferencias(t);
 }

@@ -231,6 +231,8 @@ ConsultaCaixa TEXECaixa_LancamentoContabil::consultaLista(const FiltroListaCaixa
     FiltroLancamentoContabil l;
     l.grupo = f.extraFiltro.toInt();
     l.nome = f.nome;
+    l.cpf = f.cpf;
+    l.cnpj = f.cnpj;
     l.contaCredito = f.codigo;
     l.contaDebito = f.conta;
     const QString ordem = f.ordem.toLower();
