@@ -8,6 +8,7 @@
 #include "treasury/forms/TEXECaixaTransferenciaEntreContas.h"
 #include "treasury/forms/TEXECaixa_LancamentoContabil.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -52,6 +53,7 @@ TEST_F(JanelasTransferencia, BankTransferSavedFromTheEntryTabAndDeleted)
     TEXECaixaTransferenciaEntreContas janela;
     EXPECT_EQ(janela.tipo(), 2);
     EXPECT_FALSE(achar<QPushButton>(&janela, "BtnEstornarTransf")->isEnabled());
+    EXPECT_FALSE(achar<QCheckBox>(&janela, "CheckBox1")->isEnabled());
     janela.incluir();
     achar<QLineEdit>(&janela, "DBEdit3")->setText(QStringLiteral("10"));
     achar<QLineEdit>(&janela, "DBEdit5")->setText(QStringLiteral("001"));
@@ -135,6 +137,21 @@ TEST_F(JanelasTransferencia, ReversalFromTheListChecksTheDateFirstAndPrintsItsDo
     EXPECT_EQ(impressos[0].codigo, estorno);
     EXPECT_EQ(janela.lista().value(QStringLiteral("CODIGO")).asInt(), estorno);
     impressaoCaixa() = {};
+
+    // In February the list is empty unless every month is asked for; then
+    // nothing may be added, altered or deleted.
+    ctx().CompetenciaAtual = QStringLiteral("022021");
+    janela.listar();
+    EXPECT_EQ(janela.lista().recordCount(), 0);
+    auto* todas = achar<QCheckBox>(&janela, "CheckBox1");
+    ASSERT_TRUE(todas->isEnabled());
+    todas->setChecked(true);
+    EXPECT_EQ(janela.lista().recordCount(), 2);
+    for (const char* botao : {"BitBtn3", "BitBtn4", "BitBtn6"})
+        EXPECT_FALSE(achar<QPushButton>(&janela, botao)->isEnabled()) << botao;
+    todas->setChecked(false);
+    EXPECT_EQ(janela.lista().recordCount(), 0);
+    EXPECT_TRUE(achar<QPushButton>(&janela, "BitBtn3")->isEnabled());
 }
 
 TEST_F(JanelasTransferencia, ManualEntriesListAndCheckListWithoutRows)

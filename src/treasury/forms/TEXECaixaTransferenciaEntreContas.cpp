@@ -9,6 +9,7 @@
 #include "kit/forms/GrupoRadio.h"
 #include "treasury/forms/DetalheFonte.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLayout>
@@ -102,6 +103,19 @@ TEXECaixaTransferenciaEntreContas::TEXECaixaTransferenciaEntreContas(QWidget* pa
     estornar_->setEnabled(tipo_ == 1);
     layout()->addWidget(estornar_);
     connect(estornar_, &QPushButton::clicked, this, [this] { estornar(); });
+
+    // Every month up to the active one, to look at: nothing may be added,
+    // altered or deleted meanwhile.
+    todas_ = new QCheckBox(QStringLiteral("Todas Competências"), this);
+    todas_->setObjectName(QStringLiteral("CheckBox1"));
+    todas_->setEnabled(tipo_ == 1);
+    layout()->addWidget(todas_);
+    connect(todas_, &QCheckBox::toggled, this, [this](bool marcada) {
+        for (const char* nome : {"BitBtn3", "BitBtn4", "BitBtn6"})
+            if (auto* b = findChild<QPushButton*>(QString::fromLatin1(nome)))
+                b->setEnabled(!marcada);
+        listar();
+    });
 
     ligarData(data_);
     ligarValor(valor_, [this] { conferirSaldo(); });
@@ -240,6 +254,7 @@ ConsultaCaixa TEXECaixaTransferenciaEntreContas::consultaLista(const FiltroLista
     t.contaDespesa = f.conta;
     t.contaReceita = f.codigo;
     t.nome = f.nome;
+    t.todasCompetencias = todas_ && todas_->isChecked();
     t.cpf = f.cpf;
     t.cnpj = f.cnpj;
     t.ordem = f.ordem;
