@@ -192,12 +192,12 @@ ConsultaLancamentoContabil consultaLancamentosContabeis(const FiltroLancamentoCo
         c.params.push_back({"grupo", f.grupo});
     }
     if (!f.contaCredito.isEmpty()) {
-        if (!somenteDigitos(f.contaCredito))
+        if (!somenteDigitos(f.contaCredito) || f.contaCredito.size() > 9)
             throw RecusaCaixa(kMsgCodigoNumerico);
         c.sql += QStringLiteral(" and c.CHAVE = :conta");
         c.params.push_back({"conta", f.contaCredito.toInt()});
     } else if (!f.contaDebito.isEmpty()) {
-        if (!somenteDigitos(f.contaDebito))
+        if (!somenteDigitos(f.contaDebito) || f.contaDebito.size() > 9)
             throw RecusaCaixa(kMsgCodigoNumerico);
         c.sql += QStringLiteral(" and c.CODCONTA = :conta");
         c.params.push_back({"conta", f.contaDebito.toInt()});
@@ -205,6 +205,11 @@ ConsultaLancamentoContabil consultaLancamentosContabeis(const FiltroLancamentoCo
     if (!f.nome.isEmpty()) {
         c.sql += QStringLiteral(" and f.NOME like :nome escape '\\' order by f.NOME");
         c.params.push_back({"nome", escaparLike(f.nome) + u'%'});
+        return c;
+    }
+    if (!f.cpf.isEmpty() || !f.cnpj.isEmpty()) {
+        c.sql += QStringLiteral(" and f.CPFCNPJ like :doc escape '\\' order by f.CPFCNPJ");
+        c.params.push_back({"doc", escaparLike(f.cpf.isEmpty() ? f.cnpj : QStringLiteral("000") + f.cpf) + u'%'});
         return c;
     }
     static const QStringList ordens{QStringLiteral(" order by c.CODIGO"), QStringLiteral(" order by f.NOME"),

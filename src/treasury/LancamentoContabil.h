@@ -60,6 +60,7 @@ bool excluirLancamentoContabil(db::Database& banco, int codigo);
 struct FiltroLancamentoContabil {
     int grupo = 0;
     QString nome;        // creditor name, beginning
+    QString cpf, cnpj;   // creditor document digits, beginning (a CPF is stored "000" + CPF)
     QString contaDebito; // typed
     QString contaCredito;
     QString ordem = QStringLiteral(" order by c.CODIGO"); // one of the fixed orders

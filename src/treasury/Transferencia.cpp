@@ -5,6 +5,8 @@
 #include "treasury/FormularioCaixa.h"
 #include "treasury/LancamentoCaixa.h"
 
+#include <algorithm>
+
 namespace tavrin {
 
 namespace {
@@ -142,6 +144,12 @@ int gravarTransferencia(db::Database& banco, const Transferencia& t, const Opera
     return codigo;
 }
 
+bool dataEstornoValida(const QString& dataTexto, const QString& competencia)
+{
+    const QDate data = QDate::fromString(dataTexto.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    return data.isValid() && data.toString(QStringLiteral("MMyyyy")) == competencia;
+}
+
 int estornarTransferencia(db::Database& banco, int codigo, const QString& dataTexto, const OperadorCaixa& op,
                           const QString& bloquearSaldo)
 {
@@ -158,7 +166,7 @@ int estornarTransferencia(db::Database& banco, int codigo, const QString& dataTe
         auto f = [&q](const char* c) { return q.field(QString::fromLatin1(c)); };
         if (f("TPLANCAMENTO").asInt() != 1)
             throw RecusaCaixa(kMsgEstornarEstornoTransferencia);
-        if (!data.isValid() || data.toString(QStringLiteral("MMyyyy")) != op.competencia)
+        if (!dataEstornoValida(dataTexto, op.competencia))
             throw RecusaCaixa(kMsgDataEstornoInvalida);
         if (banco.value(kSqlEstornoExiste, {{"id", f("ID")}}, &tr).asInteger() > 0)
             throw RecusaCaixa(kMsgTransferenciaJaEstornada);
@@ -262,13 +270,22 @@ ConsultaCaixa consultaTransferencias(const FiltroTransferencias& f)
         c.params.push_back({"nome", escaparLike(f.nome) + u'%'});
         return c;
     }
+    if (!f.cpf.isEmpty() || !f.cnpj.isEmpty()) {
+        c.sql += QStringLiteral(" and c.FORNECEDOR like :doc escape '\\' order by c.FORNECEDOR");
+        c.params.push_back({"doc", escaparLike(f.cpf.isEmpty() ? f.cnpj : QStringLiteral("000") + f.cpf) + u'%'});
+        return c;
+    }
     static const QStringList ordens{QStringLiteral(" order by c.DATAMOV, c.CODIGO"),
                                     QStringLiteral(" order by c.CODIGO"),
                                     QStringLiteral(" order by c.CHAVE, c.DATAMOV"),
                                     QStringLiteral(" order by c.CODCONTA, c.DATAMOV"),
                                     QStringLiteral(" order by f.NOME"),
                                     QStringLiteral(" order by c.VALOR")};
-    c.sql += ordens.contains(f.ordem) ? f.ordem : ordens.first();
+    // The window hands its orders in its own spelling: matched without case.
+    const auto escolhida = std::find_if(ordens.begin(), ordens.end(), [&f](const QString& o) {
+        return o.compare(f.ordem.trimmed().prepend(u' '), Qt::CaseInsensitive) == 0;
+    });
+    c.sql += escolhida != ordens.end() ? *escolhida : ordens.first();
     return c;
 }
 

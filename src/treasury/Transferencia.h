@@ -56,6 +56,9 @@ QString checarTransferencia(db::Database& banco, const Transferencia& t, int gru
 int gravarTransferencia(db::Database& banco, const Transferencia& t, const OperadorCaixa& op, int grupoTrabalho,
                         const QString& bloquearSaldo);
 
+// A reversal date as typed: dd/mm/aaaa, in the competência ("mmaaaa").
+bool dataEstornoValida(const QString& dataTexto, const QString& competencia);
+
 // The reversal of transfer `codigo` dated `dataTexto` (dd/mm/aaaa, in the
 // competência); answers the reversal's CODIGO. The fonte links of both
 // accounts are added where missing, in the same transaction. Throws
@@ -81,6 +84,7 @@ struct FiltroTransferencias {
     bool todasCompetencias = false;
     int tpLancamento = 0;
     QString contaDespesa, contaReceita, nome;
+    QString cpf, cnpj; // creditor document digits, beginning (a CPF is stored "000" + CPF)
     QString ordem = QStringLiteral(" order by c.DATAMOV, c.CODIGO");
 };
 ConsultaCaixa consultaTransferencias(const FiltroTransferencias& f);

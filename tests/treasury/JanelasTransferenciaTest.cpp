@@ -4,9 +4,11 @@
 
 #include "ScriptedInteraction.h"
 #include "execution/TelaExecucao.h"
+#include "treasury/LancamentoCaixa.h"
 #include "treasury/forms/TEXECaixaTransferenciaEntreContas.h"
 #include "treasury/forms/TEXECaixa_LancamentoContabil.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -51,6 +53,7 @@ TEST_F(JanelasTransferencia, BankTransferSavedFromTheEntryTabAndDeleted)
     TEXECaixaTransferenciaEntreContas janela;
     EXPECT_EQ(janela.tipo(), 2);
     EXPECT_FALSE(achar<QPushButton>(&janela, "BtnEstornarTransf")->isEnabled());
+    EXPECT_FALSE(achar<QCheckBox>(&janela, "CheckBox1")->isEnabled());
     janela.incluir();
     achar<QLineEdit>(&janela, "DBEdit3")->setText(QStringLiteral("10"));
     achar<QLineEdit>(&janela, "DBEdit5")->setText(QStringLiteral("001"));
@@ -70,10 +73,85 @@ TEST_F(JanelasTransferencia, BankTransferSavedFromTheEntryTabAndDeleted)
         << ui.messages().join(u'|').toStdString();
     EXPECT_EQ(janela.lista().recordCount(), 1);
 
+    // An alteration keeps the saved fonte detail and still needs the required fields.
+    const QString detalhe = detalheDoItem(2021, 1);
+    ASSERT_FALSE(detalhe.isEmpty());
+    banco().execute(QStringLiteral("update TBCAIXA set DETALHE_FT = :d where RD = 3"), {{"d", detalhe}});
+    janela.listar();
+    auto historico = [] {
+        return banco().value(QStringLiteral("select HISTORICO from TBCAIXA where RD = 3")).asString();
+    };
+    for (const char* texto : {"CURTO", "TRANSFERENCIA CORRIGIDA"}) {
+        janela.alterar();
+        ASSERT_EQ(janela.estado(), JanelaCaixa::Estado::Alteracao);
+        EXPECT_EQ(achar<QComboBox>(&janela, "DBComboBox4")->currentIndex(), 1);
+        achar<QPlainTextEdit>(&janela, "DBMemo1")->setPlainText(QString::fromLatin1(texto));
+        ui.yes();
+        janela.gravar();
+        if (janela.estado() != JanelaCaixa::Estado::Lista)
+            janela.cancelar();
+    }
+    EXPECT_TRUE(ui.messages().contains(kMsgCampoObrigatorio));
+    EXPECT_EQ(historico(), QStringLiteral("TRANSFERENCIA CORRIGIDA"));
+    EXPECT_EQ(banco().value(QStringLiteral("select DETALHE_FT from TBCAIXA where RD = 3")).asString(), detalhe);
+
     // Deleted on its registration day.
     ui.yes();
     janela.excluir();
     EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBCAIXA where RD = 3")).asInteger(), 0);
+}
+
+TEST_F(JanelasTransferencia, ReversalFromTheListChecksTheDateFirstAndPrintsItsDocument)
+{
+    valoresExecucao().TipoTransferencia = 1;
+    ctx().DataProcessamento = QStringLiteral("20/01/2021");
+    banco().execute(QStringLiteral("update TBPCONTAS set TRANSFERENCIA = 1 where CODIGO = 50"));
+    banco().execute(
+        QStringLiteral("insert into TBCAIXA (CODIGO, CHAVE, CODCONTA, TPLANCAMENTO, DATAMOV, VALOR, RD, OE, DC, "
+                       "HISTORICO, RETENCAO, FORNECEDOR, TPPAGO, DETALHE_FT, FT_EXERCICIO, CHEQUE, MMAA, DATACAD, "
+                       "OPERADOR) values (1, 50, 10, 1, '2021-01-15', 1000, 3, 3, '-', 'REPASSE AO FUNDO', 'N', "
+                       "'11222333000181', '001', '0000', 1, '000123', '012021', '2021-01-15', '52998224725')"));
+    std::vector<PedidoImpressao> impressos;
+    impressaoCaixa() = [&](const PedidoImpressao& p) { impressos.push_back(p); };
+    ScriptedInteraction ui;
+    TEXECaixaTransferenciaEntreContas janela;
+    EXPECT_TRUE(achar<QPushButton>(&janela, "BtnEstornarTransf")->isEnabled());
+    ASSERT_EQ(janela.lista().recordCount(), 1);
+
+    // A date of another month is refused before the confirmation; nothing is written.
+    ui.yes().type(QStringLiteral("05/02/2021"));
+    janela.estornar();
+    EXPECT_EQ(ui.messages(), QStringList{kMsgDataEstornoInvalida});
+    EXPECT_EQ(ui.questions().size(), 1);
+    EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBCAIXA")).asInteger(), 1);
+
+    ui.yes().type(QStringLiteral("20/01/2021")).yes();
+    janela.estornar();
+    const int estorno = static_cast<int>(
+        banco()
+            .value(QStringLiteral("select CODIGO from TBCAIXA where TPLANCAMENTO = 2 and CODCONTA = 50"))
+            .asInteger());
+    ASSERT_GT(estorno, 1) << ui.messages().join(u'|').toStdString();
+    ASSERT_EQ(impressos.size(), 1u);
+    EXPECT_EQ(impressos[0].tipoDocumento, 7);
+    EXPECT_EQ(impressos[0].codigo, estorno);
+    EXPECT_EQ(janela.lista().value(QStringLiteral("CODIGO")).asInt(), estorno);
+    impressaoCaixa() = {};
+
+    // In February the list is empty unless every month is asked for; then
+    // nothing may be added, altered or deleted.
+    ctx().CompetenciaAtual = QStringLiteral("022021");
+    janela.listar();
+    EXPECT_EQ(janela.lista().recordCount(), 0);
+    auto* todas = achar<QCheckBox>(&janela, "CheckBox1");
+    ASSERT_TRUE(todas->isEnabled());
+    todas->setChecked(true);
+    EXPECT_EQ(janela.lista().recordCount(), 2);
+    for (const char* botao : {"BitBtn3", "BitBtn4", "BitBtn6"})
+        EXPECT_FALSE(achar<QPushButton>(&janela, botao)->isEnabled()) << botao;
+    todas->setChecked(false);
+    EXPECT_EQ(janela.lista().recordCount(), 0);
+    EXPECT_TRUE(achar<QPushButton>(&janela, "BitBtn3")->isEnabled());
 }
 
 TEST_F(JanelasTransferencia, ManualEntriesListAndCheckListWithoutRows)
@@ -85,11 +163,56 @@ TEST_F(JanelasTransferencia, ManualEntriesListAndCheckListWithoutRows)
     janela.emitir = [&](const report::Preparer&) { emitido = true; };
     janela.relatorioConferencia();
     EXPECT_FALSE(emitido); // no entry: no preview
+
+    // An alteration opens on the saved entry and keeps its fonte detail and F/P attributes.
+    for (const char* pcasp : {"111000000", "211000000"})
+        banco().execute(QStringLiteral("update or insert into TBCONTABIL_PCASP (CODIGO, DESCRICAO, FUNCAO, "
+                                       "ESCRITURACAO, NATUREZA, ANO_CRIACAO, RPPS) values (:c, 'PCASP', '-', 'S', "
+                                       "'D', '2021', 'N') matching (CODIGO)"),
+                        {{"c", QString::fromLatin1(pcasp)}});
+    banco().execute(QStringLiteral("update TBPCONTAS set CONTABIL_PCASP = iif(CODIGO = 20, '111000000', "
+                                   "'211000000') where CODIGO in (20, 50)"));
+    const QString detalhe = detalheDoItem(2021, 1);
+    banco().execute(
+        QStringLiteral("insert into TBCAIXA (CODIGO, CHAVE, CODCONTA, TPLANCAMENTO, DATAMOV, VALOR, RD, OE, DC, "
+                       "HISTORICO, RETENCAO, FORNECEDOR, TPPAGO, DETALHE_FT, FT_EXERCICIO, ATRIBUTO_SF_DEB, "
+                       "ATRIBUTO_SF_CRED, MMAA, DATACAD, OPERADOR, ID) values (1, 50, 20, 4, '2021-01-31', 10, 4, 4, "
+                       "'-', 'AJUSTE DE SALDO', 'N', '11222333000181', '001', :d, 1, 'F', 'P', '012021', "
+                       "'2021-01-31', '52998224725', 0)"),
+        {{"d", detalhe}});
+    janela.listar();
+    ASSERT_EQ(janela.lista().recordCount(), 1);
+    janela.alterar();
+    ASSERT_EQ(janela.estado(), JanelaCaixa::Estado::Alteracao);
+    achar<QPlainTextEdit>(&janela, "DBMemo1")->setPlainText(QStringLiteral("AJUSTE DE SALDO CORRIGIDO"));
+    ui.yes();
+    janela.gravar();
+    EXPECT_EQ(banco().value(QStringLiteral("select HISTORICO from TBCAIXA where RD = 4")).asString(),
+              QStringLiteral("AJUSTE DE SALDO CORRIGIDO"))
+        << ui.messages().join(u'|').toStdString();
+    EXPECT_EQ(banco().value(QStringLiteral("select DETALHE_FT from TBCAIXA where RD = 4")).asString(), detalhe);
+    EXPECT_EQ(banco()
+                  .value(QStringLiteral("select ATRIBUTO_SF_DEB || ATRIBUTO_SF_CRED from TBCAIXA where RD = 4"))
+                  .asString(),
+              QStringLiteral("FP"));
+
+    // Level 3 may neither save nor delete an entry, nor open the window at all.
     ctx().NivelAcesso = 3;
     janela.incluir();
     ui.yes();
     janela.gravar();
     EXPECT_EQ(ui.messages().last(), kMsgNivelSemAcesso);
+    janela.cancelar();
+    janela.listar();
+    ASSERT_EQ(janela.lista().recordCount(), 1);
+    const qsizetype antes = ui.messages().size();
+    ui.yes();
+    janela.excluir();
+    EXPECT_EQ(ui.messages().mid(antes), QStringList{kMsgNivelSemAcesso});
+    EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBCAIXA where RD = 4")).asInteger(), 1);
+    abrirJanelaCaixa<TEXECaixa_LancamentoContabil>(nullptr);
+    EXPECT_EQ(ui.messages().last(), kMsgNivelSemAcesso);
+    EXPECT_EQ(ui.messages().size(), antes + 2);
 }
 
 } // namespace

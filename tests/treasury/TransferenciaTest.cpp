@@ -15,8 +15,10 @@
 #include "treasury/Transferencia.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 namespace tavrin::test {
@@ -279,6 +281,32 @@ TEST_F(Transferencias, ListFiltersAreBoundValues)
     EXPECT_THROW(consultaTransferencias(f), RecusaCaixa);
     f.contaDespesa = QStringLiteral("11");
     EXPECT_EQ(linhas(f), 0);
+
+    // "Ordenar por...", as the window spells its orders: the later, smaller
+    // transfer from 11 to 10 comes first by value and by receiving account.
+    f.contaDespesa.clear();
+    const int menor = gravarTransferencia(banco(), transferencia(2, 11, 10, "500.00"), op_, 1, QStringLiteral("N"));
+    for (const char* ordem : {" order by c.valor", " order by c.VALOR", " order by c.chave, c.datamov"}) {
+        f.ordem = QString::fromLatin1(ordem);
+        const ConsultaCaixa c = consultaTransferencias(f);
+        db::Query q(banco());
+        q.setSql(c.sql);
+        q.bind(c.params);
+        q.open();
+        EXPECT_EQ(q.field(QStringLiteral("CODIGO")).asInt(), menor) << ordem;
+    }
+
+    // The creditor's CNPJ or CPF, from its first digits; a CPF is stored behind "000".
+    struct Documento {
+        const char *cpf, *cnpj;
+        int linhas;
+    };
+    for (const Documento& d : {Documento{"", "11222333", 2}, Documento{"", "%", 0}, Documento{"112", "", 0}}) {
+        FiltroTransferencias g{2, QStringLiteral("012021"), 1};
+        g.cpf = QString::fromLatin1(d.cpf);
+        g.cnpj = QString::fromLatin1(d.cnpj);
+        EXPECT_EQ(linhas(g), d.linhas) << d.cpf << d.cnpj;
+    }
 }
 
 TEST_F(Transferencias, ManualEntryGroupRules)
@@ -370,8 +398,16 @@ TEST_F(Transferencias, ManualEntryDefaultFonteLinkInTheSameTransaction)
     EXPECT_EQ(linhas(f), 4);
     f.nome = QStringLiteral("O'BRIEN");
     EXPECT_EQ(linhas(f), 4);
-    f.contaDebito = QStringLiteral("12a");
-    EXPECT_THROW(consultaLancamentosContabeis(f), RecusaCaixa);
+    f.nome.clear();
+    f.cnpj = QStringLiteral("11222333");
+    EXPECT_EQ(linhas(f), 4);
+    f.cnpj.clear();
+    f.cpf = QStringLiteral("11222333");
+    EXPECT_EQ(linhas(f), 0);
+    for (const char* typed : {"12a", "1234567890123"}) { // not a number, or too long for one
+        f.contaDebito = QString::fromLatin1(typed);
+        EXPECT_THROW(consultaLancamentosContabeis(f), RecusaCaixa) << typed;
+    }
     EXPECT_TRUE(excluirLancamentoContabil(banco(), 1));
     EXPECT_FALSE(nivelPodeLancar(3));
 }
@@ -413,6 +449,39 @@ TEST_F(Transferencias, CheckListPrintsBothSidesByWorkGroup)
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
     EXPECT_EQ(texto.count(QStringLiteral("Grupo do Lançamento:")), 2);
     EXPECT_EQ(texto.count(QStringLiteral("Total do Grupo R$")), 2);
+
+    // The amount stands under "Débito   R$" on the debit line and under
+    // "Crédito   R$" on the credit line: right edges of the words, in points.
+    struct Palavra {
+        QString texto;
+        double x1, y;
+    };
+    QList<Palavra> palavras;
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-bbox"), QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    static const QRegularExpression re(QStringLiteral(R"re(<word xMin="[\d.]+" yMin="([\d.]+)" xMax="([\d.]+)")re"
+                                                      R"re( yMax="[\d.]+">([^<]*)</word>)re"));
+    for (auto it = re.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
+        const auto m = it.next();
+        palavras.push_back({m.captured(3), m.captured(2).toDouble(), m.captured(1).toDouble()});
+    }
+    const auto achar = [&](const QString& t, int n) {
+        for (const Palavra& w : palavras)
+            if (w.texto == t && n-- == 0)
+                return w;
+        return Palavra{};
+    };
+    const Palavra debito = achar(QStringLiteral("Débito"), 0);
+    QList<Palavra> cabecalho; // the two "R$" of the column header
+    for (const Palavra& w : palavras)
+        if (w.texto == u"R$" && std::abs(w.y - debito.y) < 1)
+            cabecalho.push_back(w);
+    ASSERT_EQ(cabecalho.size(), 2);
+    const Palavra linha1 = achar(QStringLiteral("1.234,56"), 0), linha2 = achar(QStringLiteral("1.234,56"), 1);
+    ASSERT_LT(linha1.y, linha2.y);
+    EXPECT_NEAR(linha1.x1, cabecalho[0].x1, 2.0);
+    EXPECT_NEAR(linha2.x1, cabecalho[1].x1, 2.0);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "kit/forms/GrupoRadio.h"
 #include "treasury/forms/DetalheFonte.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLayout>
@@ -103,6 +104,19 @@ TEXECaixaTransferenciaEntreContas::TEXECaixaTransferenciaEntreContas(QWidget* pa
     layout()->addWidget(estornar_);
     connect(estornar_, &QPushButton::clicked, this, [this] { estornar(); });
 
+    // Every month up to the active one, to look at: nothing may be added,
+    // altered or deleted meanwhile.
+    todas_ = new QCheckBox(QStringLiteral("Todas Competências"), this);
+    todas_->setObjectName(QStringLiteral("CheckBox1"));
+    todas_->setEnabled(tipo_ == 1);
+    layout()->addWidget(todas_);
+    connect(todas_, &QCheckBox::toggled, this, [this](bool marcada) {
+        for (const char* nome : {"BitBtn3", "BitBtn4", "BitBtn6"})
+            if (auto* b = findChild<QPushButton*>(QString::fromLatin1(nome)))
+                b->setEnabled(!marcada);
+        listar();
+    });
+
     ligarData(data_);
     ligarValor(valor_, [this] { conferirSaldo(); });
     ligarPesquisa(conta_, QStringLiteral("1"));
@@ -182,6 +196,7 @@ bool TEXECaixaTransferenciaEntreContas::carregarEntrada(const db::Dataset& l)
     data_->setText(l.value(QStringLiteral("DATAMOV")).asDate().toString(u"dd/MM/yyyy"));
     valor_->definirValor(l.value(QStringLiteral("VALOR")).asCurrency());
     exercicio_->definirIndice(l.value(QStringLiteral("FT_EXERCICIO")).asInt() == 2 ? 1 : 0);
+    selecionarDetalhe(detalhe_, t("DETALHE_FT"), exercicio());
     return true;
 }
 
@@ -198,13 +213,13 @@ std::vector<int> TEXECaixaTransferenciaEntreContas::gravarEntrada()
         ui().error(kMsgNivelSemAcesso);
         return {};
     }
+    // The required fields hold for an alteration too: the typed history,
+    // date and documents are what an alteration changes.
     const Transferencia t = entrada();
-    if (estado() == Estado::Inclusao) {
-        const QString erro = checarTransferencia(banco(), t, ctx().GrupoTrabalho);
-        if (!erro.isEmpty()) {
-            ui().error(erro);
-            return {};
-        }
+    const QString erro = checarTransferencia(banco(), t, ctx().GrupoTrabalho);
+    if (!erro.isEmpty()) {
+        ui().error(erro);
+        return {};
     }
     if (!ui().question(kCaptionSistema, QStringLiteral("Confirmar a Gravação?")))
         return {};
@@ -239,6 +254,9 @@ ConsultaCaixa TEXECaixaTransferenciaEntreContas::consultaLista(const FiltroLista
     t.contaDespesa = f.conta;
     t.contaReceita = f.codigo;
     t.nome = f.nome;
+    t.todasCompetencias = todas_ && todas_->isChecked();
+    t.cpf = f.cpf;
+    t.cnpj = f.cnpj;
     t.ordem = f.ordem;
     return consultaTransferencias(t);
 }
@@ -262,6 +280,10 @@ void TEXECaixaTransferenciaEntreContas::estornar()
     if (!ui().question(kCaptionSistema, kPerguntaEstornarTransferencia))
         return;
     const QString data = ui().inputBox(kCaptionSistema, kPerguntaDataEstorno, ctx().DataProcessamento);
+    if (!dataEstornoValida(data, ctx().CompetenciaAtual)) {
+        ui().error(kMsgDataEstornoInvalida);
+        return;
+    }
     if (!ui().question(kCaptionSistema, QStringLiteral("Confirmar a Gravação?")))
         return;
     int novo = 0;
@@ -270,6 +292,12 @@ void TEXECaixaTransferenciaEntreContas::estornar()
     } catch (const RecusaCaixa& r) {
         ui().error(r.texto());
         return;
+    }
+    // The reversal's document goes to the print launcher, as a transfer's does.
+    if (impressaoCaixa()) {
+        hide();
+        impressaoCaixa()({7, novo, QString::number(novo)});
+        show();
     }
     listar();
     lista().locate(QStringLiteral("CODIGO"), {novo});

@@ -6,6 +6,7 @@
 #include "treasury/Transferencia.h"
 #include "treasury/forms/JanelaCaixa.h"
 
+class QCheckBox;
 class QComboBox;
 class QPlainTextEdit;
 class QPushButton;
@@ -45,6 +46,7 @@ private:
     QLineEdit *cheque_, *docDebAut_, *complemento_, *doc_;
     QPlainTextEdit* historico_;
     QPushButton* estornar_;
+    QCheckBox* todas_ = nullptr; // "Todas Competências" (kind 1)
 };
 
 } // namespace tavrin

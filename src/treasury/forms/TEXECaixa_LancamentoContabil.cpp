@@ -184,13 +184,23 @@ bool TEXECaixa_LancamentoContabil::carregarEntrada(const db::Dataset& l)
     chave_->setText(t("CHAVE"));
     fonte_->setText(t("TPPAGO").trimmed());
     fornecedor_->setText(t("FORNECEDOR"));
-    atributoDeb_->definirIndice(t("ATRIBUTO_SF_DEB") == u"P" ? 1 : 0);
-    atributoCred_->definirIndice(t("ATRIBUTO_SF_CRED") == u"P" ? 1 : 0);
+    // The shared list carries no F/P attributes: they are read from the entry.
+    db::Query atributos(banco());
+    atributos.setSql(
+        QStringLiteral("select ATRIBUTO_SF_DEB, ATRIBUTO_SF_CRED from TBCAIXA where RD = 4 and CODIGO = :c"));
+    atributos.bind(QStringLiteral("c"), l.value(QStringLiteral("CODIGO")).asInt());
+    atributos.open();
+    const auto permanente = [&atributos](const char* c) {
+        return !atributos.isEmpty() && atributos.field(QString::fromLatin1(c)).asString().trimmed() == u"P";
+    };
+    atributoDeb_->definirIndice(permanente("ATRIBUTO_SF_DEB") ? 1 : 0);
+    atributoCred_->definirIndice(permanente("ATRIBUTO_SF_CRED") ? 1 : 0);
     data_->setText(l.value(QStringLiteral("DATAMOV")).asDate().toString(u"dd/MM/yyyy"));
     valor_->definirValor(l.value(QStringLiteral("VALOR")).asCurrency());
     historico_->setPlainText(t("HISTORICO"));
     grupo_->setCurrentIndex(grupo_->findData(l.value(QStringLiteral("TPLANCAMENTO")).asInt()));
     exercicio_->definirIndice(l.value(QStringLiteral("FT_EXERCICIO")).asInt() == 2 ? 1 : 0);
+    selecionarDetalhe(detalhe_, t("DETALHE_FT"), exercicio());
     return true;
 }
 
@@ -221,6 +231,8 @@ ConsultaCaixa TEXECaixa_LancamentoContabil::consultaLista(const FiltroListaCaixa
     FiltroLancamentoContabil l;
     l.grupo = f.extraFiltro.toInt();
     l.nome = f.nome;
+    l.cpf = f.cpf;
+    l.cnpj = f.cnpj;
     l.contaCredito = f.codigo;
     l.contaDebito = f.conta;
     const QString ordem = f.ordem.toLower();
