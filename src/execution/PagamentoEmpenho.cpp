@@ -6,6 +6,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "execution/Liquidacao.h"
 #include "treasury/FormularioCaixa.h"
 #include "treasury/LancamentoCaixa.h"
 
@@ -530,8 +531,12 @@ std::optional<int> GravacaoPagamento::gravar(Pagamento& p, const GradeRetencoes&
         linhas.push_back(l);
     }
     // Another workstation may have paid this instalment, or the balance,
-    // since the checks above: they are read again under the cash lock.
+    // since the checks above: they are read again under the cash lock, and
+    // under the commitment's lock, which liquidations, their reversals and
+    // deletes take: none of them can change what covers this payment until
+    // it commits.
     auto conferir = [&](db::Transaction& t) {
+        travarEmpenho(banco_, p.NEMP, t);
         if (banco_.value(kSqlParcelaPaga, {{"nemp", p.NEMP}, {"parcela", p.PARCELA}}, &t).asInteger() > 0)
             throw RecusaCaixa(kMsgParcelaJaCadastrada);
         const auto agora = situacao(p.NEMP, &t);
@@ -672,8 +677,9 @@ std::optional<int> GravacaoPagamento::estornar(int nemp, int parcela, const QDat
         linhas.push_back(l);
     }
     // A reversal of the same instalment saved meanwhile elsewhere: read
-    // again under the cash lock.
+    // again under the cash lock and the commitment's lock.
     auto conferir = [&](db::Transaction& t) {
+        travarEmpenho(banco_, nemp, t);
         if (banco_.value(kSqlParcelaEstornada, {{"nemp", nemp}, {"parcela", parcela}}, &t).asInteger() > 0)
             throw RecusaCaixa(kMsgParcelaJaEstornada);
         const auto agora = situacao(nemp, &t);
@@ -731,6 +737,7 @@ bool GravacaoPagamento::excluir(int id, bool modoPagamento)
     try {
         executarSerializadoCaixa(banco_, [&](db::Transaction& t) {
             proximoCodigoCaixa(banco_, t);
+            travarEmpenho(banco_, nemp, t);
             // A reversed instalment keeps its payment; said before the
             // amounts, which a full reversal would otherwise always refuse
             // first.

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <atomic>
 #include <thread>
 
 namespace tavrin::test {
@@ -398,6 +399,35 @@ TEST_F(Pagamentos, ParcelaGravadaNaOutraEstacaoDuranteAGravacaoEhRecusada)
         EXPECT_EQ(ui.messages().last(), c.mensagem);
         EXPECT_EQ(contar(QStringLiteral("NEMP = %1 and PARCELA = 1").arg(kNemp)), c.linhasDaParcela);
     }
+}
+
+// A liquidation reversal saved on another workstation while a payment is
+// being written takes the commitment's lock: the payment waits for it and
+// is then refused, since the liquidation no longer covers it.
+TEST_F(Pagamentos, EstornoDaLiquidacaoNaOutraEstacaoRecusaOPagamento)
+{
+    db::Database outra;
+    outra.connect(caminhoBanco());
+    auto t = std::make_unique<db::Transaction>(outra);
+    outra.value(QStringLiteral("select NEMP from TBEMPENHO where NEMP = :n with lock"), {{"n", kNemp}}, t.get());
+    outra.execute(QStringLiteral("insert into TBESTORNOLIQ (CODIGO, EMPENHO, ORGAO, LIQUIDACAO, PARCELA, DATA, VALOR, "
+                                 "MMAA, MOTIVO, DATACAD, OPERADOR) values (1, :n, '02001', 1, 1, '2021-02-06', 950, "
+                                 "'022021', 'MOTIVO', current_date, '52998224725')"),
+                  {{"n", kNemp}}, t.get());
+    ScriptedInteraction ui;
+    ui.yes();
+    GravacaoPagamento g(banco());
+    std::atomic<int> gravou{-1};
+    std::thread estacao([&] {
+        auto p = pagamento("100.00", "100.00");
+        gravou = g.gravar(p) ? 1 : 0;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(gravou.load(), -1); // waiting on the commitment the other one holds
+    t->commit();
+    estacao.join();
+    EXPECT_EQ(gravou.load(), 0);
+    EXPECT_EQ(contar(), 0);
 }
 
 // With the balance blocked, a payment that fitted the account when its net
