@@ -53,6 +53,7 @@ QStringList ScriptedInteraction::prompts() const
 
 ScriptedInteraction::Answer ScriptedInteraction::next(const Shown& asked)
 {
+    const std::lock_guard<std::mutex> guarda(mutex_);
     shown_.push_back(asked);
     if (answers_.empty())
         throw std::runtime_error("scripted interaction: no answer left for \"" + asked.text.toStdString() + "\"");
@@ -63,6 +64,7 @@ ScriptedInteraction::Answer ScriptedInteraction::next(const Shown& asked)
 
 void ScriptedInteraction::message(const QString& caption, const QString& text, MsgIcon icon)
 {
+    const std::lock_guard<std::mutex> guarda(mutex_);
     shown_.push_back({Shown::Message, caption, text, icon});
 }
 

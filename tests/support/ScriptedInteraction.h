@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <mutex>
 #include <variant>
 #include <vector>
 
@@ -81,6 +82,8 @@ private:
     Answer next(const Shown& asked);
     std::optional<QString> nextText(Shown::Kind kind, const QString& caption, const QString& prompt);
 
+    // Tests where two workstations save at once ask from two threads.
+    std::mutex mutex_;
     std::deque<Answer> answers_;
     std::vector<Shown> shown_;
     Interaction* previous_ = nullptr;
