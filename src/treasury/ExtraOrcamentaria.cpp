@@ -225,22 +225,13 @@ bool alterarReceitaExtra(db::Database& banco, int codigo, const EntradaReceitaEx
     }
     if (!ui().question(kCaptionSistema, QStringLiteral("Confirmar a Gravação?")) || !datasValidas(e.data, op))
         return false;
-    AlteracaoCaixa a;
-    a.codigo = codigo;
-    a.chave = e.chave;
-    a.competencia = op.competencia;
-    a.cpf = op.cpf;
-    a.nome = op.nome;
-    a.hoje = op.hoje;
-    a.campos = {{"DATAMOV", e.data},         {"CHEQUE", e.cheque},
-                {"DOC_DEBAUT", e.docDebAut}, {"COMPLEMENTO", e.complemento},
-                {"HISTORICO", e.historico},  {"DETALHE_FT", e.detalheFt}};
-    const QString recusa = alterarLancamentoCaixa(banco, a);
-    if (!recusa.isEmpty()) {
-        erro(recusa);
-        return false;
-    }
-    return true;
+    return gravarAlteracaoCaixa(banco, alteracaoDoOperador(codigo, e.chave, op,
+                                                           {{"DATAMOV", e.data},
+                                                            {"CHEQUE", e.cheque},
+                                                            {"DOC_DEBAUT", e.docDebAut},
+                                                            {"COMPLEMENTO", e.complemento},
+                                                            {"HISTORICO", e.historico},
+                                                            {"DETALHE_FT", e.detalheFt}}));
 }
 
 // ---------------------------------------------------------------- reversal
@@ -617,27 +608,15 @@ bool alterarDespesaExtra(db::Database& banco, int codigo, const EntradaDespesaEx
 {
     if (!conferirDespesa(e, op))
         return false;
-    AlteracaoCaixa a;
-    a.codigo = codigo;
-    a.chave = e.chave;
-    a.competencia = op.competencia;
-    a.cpf = op.cpf;
-    a.nome = op.nome;
-    a.hoje = op.hoje;
-    a.campos = {{"DATAMOV", e.data},
-                {"CHEQUE", e.cheque},
-                {"DOC_DEBAUT", e.docDebAut},
-                {"COMPLEMENTO", e.complemento},
-                {"HISTORICO", e.historico},
-                {"DETALHE_FT", e.detalheFt},
-                {"ANO_REF_EXTRA", e.anoRetencao},
-                {"COMPETENCIA_REF", e.competenciaRef}};
-    const QString recusa = alterarLancamentoCaixa(banco, a);
-    if (!recusa.isEmpty()) {
-        erro(recusa);
-        return false;
-    }
-    return true;
+    return gravarAlteracaoCaixa(banco, alteracaoDoOperador(codigo, e.chave, op,
+                                                           {{"DATAMOV", e.data},
+                                                            {"CHEQUE", e.cheque},
+                                                            {"DOC_DEBAUT", e.docDebAut},
+                                                            {"COMPLEMENTO", e.complemento},
+                                                            {"HISTORICO", e.historico},
+                                                            {"DETALHE_FT", e.detalheFt},
+                                                            {"ANO_REF_EXTRA", e.anoRetencao},
+                                                            {"COMPETENCIA_REF", e.competenciaRef}}));
 }
 
 } // namespace tavrin

@@ -88,6 +88,14 @@ QString alterarLancamentoCaixa(db::Database& banco, const AlteracaoCaixa& a)
     return alteradas > 0 ? QString() : QStringLiteral("Arquivo não localizado para edição.");
 }
 
+bool gravarAlteracaoCaixa(db::Database& banco, const AlteracaoCaixa& a)
+{
+    const QString recusa = alterarLancamentoCaixa(banco, a);
+    if (!recusa.isEmpty())
+        ui().message(kCaptionSistema, recusa, MsgIcon::Error);
+    return recusa.isEmpty();
+}
+
 PedidoExtrato prepararExtrato(db::Database& banco, const QString& codigoDigitado, const QString& competencia)
 {
     const QString codigo = codigoDigitado.trimmed();

@@ -44,6 +44,16 @@ struct AlteracaoCaixa {
 // Answers the refusal ("" once saved).
 QString alterarLancamentoCaixa(db::Database& banco, const AlteracaoCaixa& a);
 
+// The alteration of row `codigo`/`chave` stamped by the operator of a form
+// (any operator record with competencia, cpf, nome and hoje).
+template <class Operador>
+AlteracaoCaixa alteracaoDoOperador(int codigo, int chave, const Operador& op, LinhaCaixa campos)
+{
+    return {codigo, chave, std::move(campos), op.competencia, op.cpf, op.nome, op.hoje};
+}
+// alterarLancamentoCaixa with the refusal shown as an error; true once saved.
+bool gravarAlteracaoCaixa(db::Database& banco, const AlteracaoCaixa& a);
+
 // "Extrato Bancário": the code typed in the box must be digits.
 struct PedidoExtrato {
     int conta = 0;

@@ -112,22 +112,13 @@ bool alterarReceitaOrcamentaria(db::Database& banco, int codigo, const EntradaRe
 {
     if (!conferirEntrada(e, op))
         return false;
-    AlteracaoCaixa a;
-    a.codigo = codigo;
-    a.chave = e.chave;
-    a.competencia = op.competencia;
-    a.cpf = op.cpf;
-    a.nome = op.nome;
-    a.hoje = op.hoje;
-    a.campos = {{"DATAMOV", e.data},         {"DOC", e.doc},
-                {"DOC_DEBAUT", e.docDebAut}, {"COMPLEMENTO", e.complemento},
-                {"HISTORICO", e.historico},  {"DETALHE_FT", e.detalheFt}};
-    const QString recusa = alterarLancamentoCaixa(banco, a);
-    if (!recusa.isEmpty()) {
-        erro(recusa);
-        return false;
-    }
-    return true;
+    return gravarAlteracaoCaixa(banco, alteracaoDoOperador(codigo, e.chave, op,
+                                                           {{"DATAMOV", e.data},
+                                                            {"DOC", e.doc},
+                                                            {"DOC_DEBAUT", e.docDebAut},
+                                                            {"COMPLEMENTO", e.complemento},
+                                                            {"HISTORICO", e.historico},
+                                                            {"DETALHE_FT", e.detalheFt}}));
 }
 
 } // namespace tavrin

@@ -6,14 +6,11 @@
 #include "treasury/ExtraOrcamentaria.h"
 #include "treasury/forms/JanelaCaixa.h"
 
-class QComboBox;
-class QPlainTextEdit;
 class QToolButton;
 
 namespace tavrin {
 
 class EditCodigo;
-class GrupoRadio;
 
 class TEXECaixaDespesaExtraOrcamentaria : public JanelaCaixa {
     Q_OBJECT
@@ -43,14 +40,10 @@ private:
     SelecaoRetencoes selecao_;
     bool retencao_ = false;
     Currency saldoExtra_;
-    EditCodigo *conta_, *chave_, *fonte_, *fornecedor_, *anoRetencao_, *competenciaRef_;
-    GrupoRadio* exercicio_;
-    QComboBox* detalhe_;
-    EditMascara* data_;
-    EditDinheiro* valor_;
+    CamposCaixa c_;
+    EditCodigo *chave_, *anoRetencao_, *competenciaRef_;
     QToolButton* guias_;
-    QLineEdit *cheque_, *docDebAut_, *complemento_;
-    QPlainTextEdit* historico_;
+    QLineEdit* cheque_;
     QLabel* lbSaldoExtra_;
 };
 

@@ -5,13 +5,7 @@
 #include "treasury/ExtraOrcamentaria.h"
 #include "treasury/forms/JanelaCaixa.h"
 
-class QComboBox;
-class QPlainTextEdit;
-
 namespace tavrin {
-
-class EditCodigo;
-class GrupoRadio;
 
 class TEXECaixaReceitaExtraOrcamentaria : public JanelaCaixa {
     Q_OBJECT
@@ -31,13 +25,9 @@ private:
     OperadorExtra operador() const;
 
     bool deEmpenho_ = false;
-    EditCodigo *conta_, *chave_, *fonte_, *fornecedor_, *nemp_, *parcela_;
-    GrupoRadio* exercicio_;
-    QComboBox* detalhe_;
-    EditMascara* data_;
-    EditDinheiro* valor_;
-    QLineEdit *cheque_, *docDebAut_, *complemento_;
-    QPlainTextEdit* historico_;
+    CamposCaixa c_;
+    EditCodigo *chave_, *nemp_, *parcela_;
+    QLineEdit* cheque_;
 };
 
 } // namespace tavrin
