@@ -225,13 +225,7 @@ bool alterarReceitaExtra(db::Database& banco, int codigo, const EntradaReceitaEx
     }
     if (!ui().question(kCaptionSistema, QStringLiteral("Confirmar a Gravação?")) || !datasValidas(e.data, op))
         return false;
-    return gravarAlteracaoCaixa(banco, alteracaoDoOperador(codigo, e.chave, op,
-                                                           {{"DATAMOV", e.data},
-                                                            {"CHEQUE", e.cheque},
-                                                            {"DOC_DEBAUT", e.docDebAut},
-                                                            {"COMPLEMENTO", e.complemento},
-                                                            {"HISTORICO", e.historico},
-                                                            {"DETALHE_FT", e.detalheFt}}));
+    return alterarEntradaCaixa(banco, codigo, e, op, {{"CHEQUE", e.cheque}});
 }
 
 // ---------------------------------------------------------------- reversal
@@ -608,15 +602,9 @@ bool alterarDespesaExtra(db::Database& banco, int codigo, const EntradaDespesaEx
 {
     if (!conferirDespesa(e, op))
         return false;
-    return gravarAlteracaoCaixa(banco, alteracaoDoOperador(codigo, e.chave, op,
-                                                           {{"DATAMOV", e.data},
-                                                            {"CHEQUE", e.cheque},
-                                                            {"DOC_DEBAUT", e.docDebAut},
-                                                            {"COMPLEMENTO", e.complemento},
-                                                            {"HISTORICO", e.historico},
-                                                            {"DETALHE_FT", e.detalheFt},
-                                                            {"ANO_REF_EXTRA", e.anoRetencao},
-                                                            {"COMPETENCIA_REF", e.competenciaRef}}));
+    return alterarEntradaCaixa(
+        banco, codigo, e, op,
+        {{"CHEQUE", e.cheque}, {"ANO_REF_EXTRA", e.anoRetencao}, {"COMPETENCIA_REF", e.competenciaRef}});
 }
 
 } // namespace tavrin

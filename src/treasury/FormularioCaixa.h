@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <utility>
 
 namespace tavrin {
 
@@ -53,6 +54,21 @@ AlteracaoCaixa alteracaoDoOperador(int codigo, int chave, const Operador& op, Li
 }
 // alterarLancamentoCaixa with the refusal shown as an error; true once saved.
 bool gravarAlteracaoCaixa(db::Database& banco, const AlteracaoCaixa& a);
+
+// Alters row `codigo` of a form's entry `e`: the date, debit document,
+// complement, history and detail every form may change, then `outros` (the
+// form's own), stamped by `op`. Shows the refusal; true once saved.
+template <class Entrada, class Operador>
+bool alterarEntradaCaixa(db::Database& banco, int codigo, const Entrada& e, const Operador& op, LinhaCaixa outros)
+{
+    LinhaCaixa campos{{"DATAMOV", e.data},
+                      {"DOC_DEBAUT", e.docDebAut},
+                      {"COMPLEMENTO", e.complemento},
+                      {"HISTORICO", e.historico},
+                      {"DETALHE_FT", e.detalheFt}};
+    campos.insert(campos.end(), outros.begin(), outros.end());
+    return gravarAlteracaoCaixa(banco, alteracaoDoOperador(codigo, e.chave, op, std::move(campos)));
+}
 
 // "Extrato Bancário": the code typed in the box must be digits.
 struct PedidoExtrato {

@@ -112,13 +112,7 @@ bool alterarReceitaOrcamentaria(db::Database& banco, int codigo, const EntradaRe
 {
     if (!conferirEntrada(e, op))
         return false;
-    return gravarAlteracaoCaixa(banco, alteracaoDoOperador(codigo, e.chave, op,
-                                                           {{"DATAMOV", e.data},
-                                                            {"DOC", e.doc},
-                                                            {"DOC_DEBAUT", e.docDebAut},
-                                                            {"COMPLEMENTO", e.complemento},
-                                                            {"HISTORICO", e.historico},
-                                                            {"DETALHE_FT", e.detalheFt}}));
+    return alterarEntradaCaixa(banco, codigo, e, op, {{"DOC", e.doc}});
 }
 
 } // namespace tavrin
