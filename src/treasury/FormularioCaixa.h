@@ -32,6 +32,36 @@ bool conferirSaldoDebito(db::Database& banco, int conta, Currency valor, int exe
 void exigirSaldoDebito(db::Database& banco, db::Transaction& t, int conta, Currency valor, int exercicio,
                        const QString& bloquearSaldo);
 
+// The save's date rules: a date of the competência and not after today.
+// Shows the first broken rule as an error; true when both hold.
+bool conferirDatasCaixa(const QDate& data, const QString& competencia, const QDate& hoje);
+
+// A new row of a form's entry `e`: the columns every form fills alike (the
+// accounts, fonte and its detail, creditor, date, value, documents, history,
+// no retention, the competência and the stamps of `op`), then `outros`.
+template <class Entrada, class Operador>
+LinhaCaixa linhaNovaCaixa(const Entrada& e, const Operador& op, LinhaCaixa outros)
+{
+    LinhaCaixa l{{"CHAVE", e.chave},
+                 {"CODCONTA", e.conta},
+                 {"TPPAGO", e.fonte},
+                 {"DETALHE_FT", e.detalheFt},
+                 {"FT_EXERCICIO", e.ftExercicio},
+                 {"FORNECEDOR", e.fornecedor},
+                 {"DATAMOV", e.data},
+                 {"VALOR", e.valor},
+                 {"DOC_DEBAUT", e.docDebAut},
+                 {"COMPLEMENTO", e.complemento},
+                 {"HISTORICO", e.historico},
+                 {"RETENCAO", QStringLiteral("N")},
+                 {"MMAA", op.competencia},
+                 {"DATACAD", op.hoje},
+                 {"OPERADOR", op.cpf},
+                 {"NOME_EMITENTE", op.nome.left(15)}};
+    l.insert(l.end(), outros.begin(), outros.end());
+    return l;
+}
+
 // The stamps and the fields an altered row may change: the date, documents,
 // complement, history and detail of the fonte; `reCadastrar` also stamps
 // DATACAD (kept by default: a new stamp would reopen the registration-day
