@@ -10,7 +10,6 @@
 #include "reports/TdmRelFinanceiro.h"
 #include "treasury/forms/DetalheFonte.h"
 #include "treasury/forms/TFrmSelecionarRetencao.h"
-#include "treasury/forms/TFrm_Caixa_EstornoRecDespExtra.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -43,7 +42,7 @@ ConfiguracaoJanelaCaixa configuracao()
 } // namespace
 
 TEXECaixaDespesaExtraOrcamentaria::TEXECaixaDespesaExtraOrcamentaria(QWidget* parent)
-    : JanelaCaixa(configuracao(), parent)
+    : JanelaCaixaExtra(configuracao(), 2, parent)
 {
     setObjectName(QStringLiteral("TEXECaixaDespesaExtraOrcamentaria"));
     auto* f = formulario();
@@ -112,11 +111,6 @@ TEXECaixaDespesaExtraOrcamentaria::TEXECaixaDespesaExtraOrcamentaria(QWidget* pa
     listar();
 }
 
-OperadorExtra TEXECaixaDespesaExtraOrcamentaria::operador() const
-{
-    return {ctx().CompetenciaAtual, ctx().CpfOperador, ctx().NomeOperador, QDate::currentDate(), ctx().BloquearSaldo};
-}
-
 EntradaDespesaExtra TEXECaixaDespesaExtraOrcamentaria::entrada() const
 {
     EntradaDespesaExtra e;
@@ -127,13 +121,6 @@ EntradaDespesaExtra TEXECaixaDespesaExtraOrcamentaria::entrada() const
     e.competenciaRef = competenciaRef_->text();
     e.cheque = cheque_->text();
     return e;
-}
-
-bool TEXECaixaDespesaExtraOrcamentaria::incluirEstorno()
-{
-    TFrm_Caixa_EstornoRecDespExtra estorno(2, this);
-    estorno.exibir();
-    return true;
 }
 
 void TEXECaixaDespesaExtraOrcamentaria::novaEntrada()
@@ -190,13 +177,9 @@ void TEXECaixaDespesaExtraOrcamentaria::atualizarSaldoExtra()
 
 void TEXECaixaDespesaExtraOrcamentaria::aoSairDaContaExtra()
 {
-    if (chave_->text().isEmpty() || estado() == Estado::Lista)
+    if (!aoSairDaChave())
         return;
     const int chave = chave_->text().toInt();
-    mostrarControle(codigoAtual(), chave);
-    const UltimoExtra u = ultimoMovimentoExtra(banco(), chave, 2, ctx().GrupoTrabalho);
-    c_.historico->setPlainText(u.historico);
-    c_.fornecedor->setText(u.fornecedor);
     atualizarSaldoExtra();
     if (estado() != Estado::Inclusao)
         return;

@@ -3,8 +3,7 @@
 // the withheld amounts ticked in the retention picker (one row per guide);
 // in reversal mode "&Incluir" opens the bulk reversal of expenses. Rules and
 // rows: ExtraOrcamentaria.
-#include "treasury/ExtraOrcamentaria.h"
-#include "treasury/forms/JanelaCaixa.h"
+#include "treasury/forms/JanelaCaixaExtra.h"
 
 class QToolButton;
 
@@ -12,7 +11,7 @@ namespace tavrin {
 
 class EditCodigo;
 
-class TEXECaixaDespesaExtraOrcamentaria : public JanelaCaixa {
+class TEXECaixaDespesaExtraOrcamentaria : public JanelaCaixaExtra {
     Q_OBJECT
 public:
     explicit TEXECaixaDespesaExtraOrcamentaria(QWidget* parent = nullptr);
@@ -28,20 +27,17 @@ protected:
     bool carregarEntrada(const db::Dataset& linha) override;
     std::vector<int> gravarEntrada() override;
     void aoMostrarEntrada() override;
-    bool incluirEstorno() override;
 
 private:
     void aoSairDaContaExtra();
     void aoSairDoValor();
     void selecionarGuias();
     void atualizarSaldoExtra();
-    OperadorExtra operador() const;
 
     SelecaoRetencoes selecao_;
     bool retencao_ = false;
     Currency saldoExtra_;
-    CamposCaixa c_;
-    EditCodigo *chave_, *anoRetencao_, *competenciaRef_;
+    EditCodigo *anoRetencao_, *competenciaRef_;
     QToolButton* guias_;
     QLineEdit* cheque_;
     QLabel* lbSaldoExtra_;

@@ -7,7 +7,6 @@
 #include "kit/forms/EditMascara.h"
 #include "kit/forms/GrupoRadio.h"
 #include "treasury/forms/DetalheFonte.h"
-#include "treasury/forms/TFrm_Caixa_EstornoRecDespExtra.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -43,7 +42,7 @@ ConfiguracaoJanelaCaixa configuracao()
 } // namespace
 
 TEXECaixaReceitaExtraOrcamentaria::TEXECaixaReceitaExtraOrcamentaria(QWidget* parent)
-    : JanelaCaixa(configuracao(), parent)
+    : JanelaCaixaExtra(configuracao(), 1, parent)
 {
     setObjectName(QStringLiteral("TEXECaixaReceitaExtraOrcamentaria"));
     c_.conta = campoCodigo(QStringLiteral("Conta*"), "DBEdit3", 5);
@@ -69,11 +68,6 @@ TEXECaixaReceitaExtraOrcamentaria::TEXECaixaReceitaExtraOrcamentaria(QWidget* pa
     listar();
 }
 
-OperadorExtra TEXECaixaReceitaExtraOrcamentaria::operador() const
-{
-    return {ctx().CompetenciaAtual, ctx().CpfOperador, ctx().NomeOperador, QDate::currentDate(), ctx().BloquearSaldo};
-}
-
 EntradaReceitaExtra TEXECaixaReceitaExtraOrcamentaria::entrada() const
 {
     EntradaReceitaExtra e;
@@ -84,13 +78,6 @@ EntradaReceitaExtra TEXECaixaReceitaExtraOrcamentaria::entrada() const
     e.nemp = nemp_->text().toInt();
     e.parcela = parcela_->text().toInt();
     return e;
-}
-
-bool TEXECaixaReceitaExtraOrcamentaria::incluirEstorno()
-{
-    TFrm_Caixa_EstornoRecDespExtra estorno(1, this);
-    estorno.exibir();
-    return true;
 }
 
 void TEXECaixaReceitaExtraOrcamentaria::novaEntrada()
@@ -127,13 +114,9 @@ void TEXECaixaReceitaExtraOrcamentaria::aoMostrarEntrada()
 
 void TEXECaixaReceitaExtraOrcamentaria::aoSairDaContaExtra()
 {
-    if (chave_->text().isEmpty() || estado() == Estado::Lista)
+    if (!aoSairDaChave())
         return;
     const int chave = chave_->text().toInt();
-    mostrarControle(codigoAtual(), chave);
-    const UltimoExtra u = ultimoMovimentoExtra(banco(), chave, 1, ctx().GrupoTrabalho);
-    c_.historico->setPlainText(u.historico);
-    c_.fornecedor->setText(u.fornecedor);
     if (estado() == Estado::Inclusao) {
         deEmpenho_ = pcaspDaConta(banco(), chave).startsWith(u"2188") &&
                      ui().question(kCaptionAtencao, perguntaReceitaDeEmpenho(exercicioCompetencia()));
