@@ -84,12 +84,7 @@ select coalesce(sum(case when RD = 1 and TPLANCAMENTO = 1 then VALOR
 
 bool datasValidas(const QDate& data, const OperadorExtra& op)
 {
-    for (const QString& m : {checarDataCompetencia(data, op.competencia), checarDataFutura(data, op.hoje)})
-        if (!m.isEmpty()) {
-            erro(m);
-            return false;
-        }
-    return true;
+    return conferirDatasCaixa(data, op.competencia, op.hoje);
 }
 
 } // namespace
@@ -171,29 +166,14 @@ int salvarReceitaExtra(db::Database& banco, const EntradaReceitaExtra& e, const 
     }
     if (!ui().question(kCaptionSistema, QStringLiteral("Confirmar a Gravação?")) || !datasValidas(e.data, op))
         return 0;
-    LinhaCaixa linha{{"CHAVE", e.chave},
-                     {"CODCONTA", e.conta},
-                     {"TPLANCAMENTO", 1},
-                     {"DATAMOV", e.data},
-                     {"VALOR", e.valor},
-                     {"FORNECEDOR", e.fornecedor},
-                     {"RD", 1},
-                     {"OE", 2},
-                     {"DC", QStringLiteral("+")},
-                     {"CHEQUE", e.cheque},
-                     {"DOC_DEBAUT", e.docDebAut},
-                     {"COMPLEMENTO", e.complemento},
-                     {"HISTORICO", e.historico},
-                     {"RETENCAO", QStringLiteral("N")},
-                     {"TPPAGO", e.fonte},
-                     {"MMAA", op.competencia},
-                     {"COMPETENCIA_REF", op.competencia},
-                     {"ANO_REF_EXTRA", QString::number(op.exercicio())},
-                     {"DATACAD", op.hoje},
-                     {"OPERADOR", op.cpf},
-                     {"NOME_EMITENTE", op.nome.left(15)},
-                     {"FT_EXERCICIO", e.ftExercicio},
-                     {"DETALHE_FT", e.detalheFt}};
+    LinhaCaixa linha = linhaNovaCaixa(e, op,
+                                      {{"TPLANCAMENTO", 1},
+                                       {"RD", 1},
+                                       {"OE", 2},
+                                       {"DC", QStringLiteral("+")},
+                                       {"CHEQUE", e.cheque},
+                                       {"COMPETENCIA_REF", op.competencia},
+                                       {"ANO_REF_EXTRA", QString::number(op.exercicio())}});
     if (e.deEmpenho) {
         linha.push_back({"NEMP", e.nemp});
         linha.push_back({"PARCELA", e.parcela});
@@ -225,22 +205,7 @@ bool alterarReceitaExtra(db::Database& banco, int codigo, const EntradaReceitaEx
     }
     if (!ui().question(kCaptionSistema, QStringLiteral("Confirmar a Gravação?")) || !datasValidas(e.data, op))
         return false;
-    AlteracaoCaixa a;
-    a.codigo = codigo;
-    a.chave = e.chave;
-    a.competencia = op.competencia;
-    a.cpf = op.cpf;
-    a.nome = op.nome;
-    a.hoje = op.hoje;
-    a.campos = {{"DATAMOV", e.data},         {"CHEQUE", e.cheque},
-                {"DOC_DEBAUT", e.docDebAut}, {"COMPLEMENTO", e.complemento},
-                {"HISTORICO", e.historico},  {"DETALHE_FT", e.detalheFt}};
-    const QString recusa = alterarLancamentoCaixa(banco, a);
-    if (!recusa.isEmpty()) {
-        erro(recusa);
-        return false;
-    }
-    return true;
+    return alterarEntradaCaixa(banco, codigo, e, op, {{"CHEQUE", e.cheque}});
 }
 
 // ---------------------------------------------------------------- reversal
@@ -524,29 +489,14 @@ std::vector<int> salvarDespesaExtra(db::Database& banco, const EntradaDespesaExt
 {
     if (!conferirDespesa(e, op))
         return {};
-    const LinhaCaixa base{{"CHAVE", e.chave},
-                          {"CODCONTA", e.conta},
-                          {"TPLANCAMENTO", e.tpLancamento},
-                          {"TPPAGO", e.fonte},
-                          {"DETALHE_FT", e.detalheFt},
-                          {"FT_EXERCICIO", e.ftExercicio},
-                          {"FORNECEDOR", e.fornecedor},
-                          {"COMPLEMENTO", e.complemento},
-                          {"ANO_REF_EXTRA", e.anoRetencao},
-                          {"COMPETENCIA_REF", e.competenciaRef},
-                          {"DATAMOV", e.data},
-                          {"CHEQUE", e.cheque},
-                          {"DOC_DEBAUT", e.docDebAut},
-                          {"VALOR", e.valor},
-                          {"HISTORICO", e.historico},
-                          {"DC", QStringLiteral("-")},
-                          {"RETENCAO", QStringLiteral("N")},
-                          {"MMAA", op.competencia},
-                          {"RD", 2},
-                          {"OE", 2},
-                          {"OPERADOR", op.cpf},
-                          {"NOME_EMITENTE", op.nome.left(15)},
-                          {"DATACAD", op.hoje}};
+    const LinhaCaixa base = linhaNovaCaixa(e, op,
+                                           {{"TPLANCAMENTO", e.tpLancamento},
+                                            {"ANO_REF_EXTRA", e.anoRetencao},
+                                            {"COMPETENCIA_REF", e.competenciaRef},
+                                            {"CHEQUE", e.cheque},
+                                            {"DC", QStringLiteral("-")},
+                                            {"RD", 2},
+                                            {"OE", 2}});
     // One row per ticked guide: one guide may be paid in part (the typed
     // value), several are paid in full.
     struct Linha {
@@ -617,27 +567,9 @@ bool alterarDespesaExtra(db::Database& banco, int codigo, const EntradaDespesaEx
 {
     if (!conferirDespesa(e, op))
         return false;
-    AlteracaoCaixa a;
-    a.codigo = codigo;
-    a.chave = e.chave;
-    a.competencia = op.competencia;
-    a.cpf = op.cpf;
-    a.nome = op.nome;
-    a.hoje = op.hoje;
-    a.campos = {{"DATAMOV", e.data},
-                {"CHEQUE", e.cheque},
-                {"DOC_DEBAUT", e.docDebAut},
-                {"COMPLEMENTO", e.complemento},
-                {"HISTORICO", e.historico},
-                {"DETALHE_FT", e.detalheFt},
-                {"ANO_REF_EXTRA", e.anoRetencao},
-                {"COMPETENCIA_REF", e.competenciaRef}};
-    const QString recusa = alterarLancamentoCaixa(banco, a);
-    if (!recusa.isEmpty()) {
-        erro(recusa);
-        return false;
-    }
-    return true;
+    return alterarEntradaCaixa(
+        banco, codigo, e, op,
+        {{"CHEQUE", e.cheque}, {"ANO_REF_EXTRA", e.anoRetencao}, {"COMPETENCIA_REF", e.competenciaRef}});
 }
 
 } // namespace tavrin

@@ -88,6 +88,24 @@ QString alterarLancamentoCaixa(db::Database& banco, const AlteracaoCaixa& a)
     return alteradas > 0 ? QString() : QStringLiteral("Arquivo não localizado para edição.");
 }
 
+bool conferirDatasCaixa(const QDate& data, const QString& competencia, const QDate& hoje)
+{
+    for (const QString& m : {checarDataCompetencia(data, competencia), checarDataFutura(data, hoje)})
+        if (!m.isEmpty()) {
+            ui().message(kCaptionSistema, m, MsgIcon::Error);
+            return false;
+        }
+    return true;
+}
+
+bool gravarAlteracaoCaixa(db::Database& banco, const AlteracaoCaixa& a)
+{
+    const QString recusa = alterarLancamentoCaixa(banco, a);
+    if (!recusa.isEmpty())
+        ui().message(kCaptionSistema, recusa, MsgIcon::Error);
+    return recusa.isEmpty();
+}
+
 PedidoExtrato prepararExtrato(db::Database& banco, const QString& codigoDigitado, const QString& competencia)
 {
     const QString codigo = codigoDigitado.trimmed();

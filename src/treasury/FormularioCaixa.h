@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <utility>
 
 namespace tavrin {
 
@@ -31,6 +32,36 @@ bool conferirSaldoDebito(db::Database& banco, int conta, Currency valor, int exe
 void exigirSaldoDebito(db::Database& banco, db::Transaction& t, int conta, Currency valor, int exercicio,
                        const QString& bloquearSaldo);
 
+// The save's date rules: a date of the competência and not after today.
+// Shows the first broken rule as an error; true when both hold.
+bool conferirDatasCaixa(const QDate& data, const QString& competencia, const QDate& hoje);
+
+// A new row of a form's entry `e`: the columns every form fills alike (the
+// accounts, fonte and its detail, creditor, date, value, documents, history,
+// no retention, the competência and the stamps of `op`), then `outros`.
+template <class Entrada, class Operador>
+LinhaCaixa linhaNovaCaixa(const Entrada& e, const Operador& op, LinhaCaixa outros)
+{
+    LinhaCaixa l{{"CHAVE", e.chave},
+                 {"CODCONTA", e.conta},
+                 {"TPPAGO", e.fonte},
+                 {"DETALHE_FT", e.detalheFt},
+                 {"FT_EXERCICIO", e.ftExercicio},
+                 {"FORNECEDOR", e.fornecedor},
+                 {"DATAMOV", e.data},
+                 {"VALOR", e.valor},
+                 {"DOC_DEBAUT", e.docDebAut},
+                 {"COMPLEMENTO", e.complemento},
+                 {"HISTORICO", e.historico},
+                 {"RETENCAO", QStringLiteral("N")},
+                 {"MMAA", op.competencia},
+                 {"DATACAD", op.hoje},
+                 {"OPERADOR", op.cpf},
+                 {"NOME_EMITENTE", op.nome.left(15)}};
+    l.insert(l.end(), outros.begin(), outros.end());
+    return l;
+}
+
 // The stamps and the fields an altered row may change: the date, documents,
 // complement, history and detail of the fonte; `reCadastrar` also stamps
 // DATACAD (kept by default: a new stamp would reopen the registration-day
@@ -43,6 +74,31 @@ struct AlteracaoCaixa {
 };
 // Answers the refusal ("" once saved).
 QString alterarLancamentoCaixa(db::Database& banco, const AlteracaoCaixa& a);
+
+// The alteration of row `codigo`/`chave` stamped by the operator of a form
+// (any operator record with competencia, cpf, nome and hoje).
+template <class Operador>
+AlteracaoCaixa alteracaoDoOperador(int codigo, int chave, const Operador& op, LinhaCaixa campos)
+{
+    return {codigo, chave, std::move(campos), op.competencia, op.cpf, op.nome, op.hoje};
+}
+// alterarLancamentoCaixa with the refusal shown as an error; true once saved.
+bool gravarAlteracaoCaixa(db::Database& banco, const AlteracaoCaixa& a);
+
+// Alters row `codigo` of a form's entry `e`: the date, debit document,
+// complement, history and detail every form may change, then `outros` (the
+// form's own), stamped by `op`. Shows the refusal; true once saved.
+template <class Entrada, class Operador>
+bool alterarEntradaCaixa(db::Database& banco, int codigo, const Entrada& e, const Operador& op, LinhaCaixa outros)
+{
+    LinhaCaixa campos{{"DATAMOV", e.data},
+                      {"DOC_DEBAUT", e.docDebAut},
+                      {"COMPLEMENTO", e.complemento},
+                      {"HISTORICO", e.historico},
+                      {"DETALHE_FT", e.detalheFt}};
+    campos.insert(campos.end(), outros.begin(), outros.end());
+    return gravarAlteracaoCaixa(banco, alteracaoDoOperador(codigo, e.chave, op, std::move(campos)));
+}
 
 // "Extrato Bancário": the code typed in the box must be digits.
 struct PedidoExtrato {

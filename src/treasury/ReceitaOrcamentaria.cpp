@@ -32,12 +32,7 @@ bool conferirEntrada(const EntradaReceita& e, const OperadorCaixa& op)
     if (!ui().question(kCaptionSistema, QStringLiteral("Confirmar a Gravação?")))
         return false;
     // Leaving the date only warns; the save holds to both date rules.
-    for (const QString& m : {checarDataCompetencia(e.data, op.competencia), checarDataFutura(e.data, op.hoje)})
-        if (!m.isEmpty()) {
-            erro(m);
-            return false;
-        }
-    return true;
+    return conferirDatasCaixa(e.data, op.competencia, op.hoje);
 }
 
 } // namespace
@@ -50,30 +45,15 @@ std::vector<int> salvarReceitaOrcamentaria(db::Database& banco, const EntradaRec
     if (!conferirEntrada(e, op))
         return {};
 
-    LinhaCaixa linha{{"CHAVE", e.chave},
-                     {"CODCONTA", e.conta},
-                     {"TPLANCAMENTO", e.tpLancamento},
-                     {"CODRECEITA", e.codReceita},
-                     {"DATAMOV", e.data},
-                     {"VALOR", e.valor},
-                     {"FORNECEDOR", e.fornecedor},
-                     {"RD", 1},
-                     {"OE", 1},
-                     {"DC", QStringLiteral("+")},
-                     {"DOC", e.doc},
-                     {"DOC_DEBAUT", e.docDebAut},
-                     {"COMPLEMENTO", e.complemento},
-                     {"HISTORICO", e.historico},
-                     {"RETENCAO", QStringLiteral("N")},
-                     {"TPPAGO", e.fonte},
-                     {"MMAA", op.competencia},
-                     {"COMPETENCIA_REF", op.competencia},
-                     {"DATACAD", op.hoje},
-                     {"OPERADOR", op.cpf},
-                     {"NOME_EMITENTE", op.nome.left(15)},
-                     {"TIPO_LAN_REC", e.tipoLanRec},
-                     {"FT_EXERCICIO", e.ftExercicio},
-                     {"DETALHE_FT", e.detalheFt}};
+    const LinhaCaixa linha = linhaNovaCaixa(e, op,
+                                            {{"TPLANCAMENTO", e.tpLancamento},
+                                             {"CODRECEITA", e.codReceita},
+                                             {"RD", 1},
+                                             {"OE", 1},
+                                             {"DC", QStringLiteral("+")},
+                                             {"DOC", e.doc},
+                                             {"COMPETENCIA_REF", op.competencia},
+                                             {"TIPO_LAN_REC", e.tipoLanRec}});
 
     std::vector<FonteReceita> fontes;
     if (e.tipoLanRec == 1) {
@@ -112,22 +92,7 @@ bool alterarReceitaOrcamentaria(db::Database& banco, int codigo, const EntradaRe
 {
     if (!conferirEntrada(e, op))
         return false;
-    AlteracaoCaixa a;
-    a.codigo = codigo;
-    a.chave = e.chave;
-    a.competencia = op.competencia;
-    a.cpf = op.cpf;
-    a.nome = op.nome;
-    a.hoje = op.hoje;
-    a.campos = {{"DATAMOV", e.data},         {"DOC", e.doc},
-                {"DOC_DEBAUT", e.docDebAut}, {"COMPLEMENTO", e.complemento},
-                {"HISTORICO", e.historico},  {"DETALHE_FT", e.detalheFt}};
-    const QString recusa = alterarLancamentoCaixa(banco, a);
-    if (!recusa.isEmpty()) {
-        erro(recusa);
-        return false;
-    }
-    return true;
+    return alterarEntradaCaixa(banco, codigo, e, op, {{"DOC", e.doc}});
 }
 
 } // namespace tavrin

@@ -1,7 +1,7 @@
 // Extra-budget receipts, expenses, their bulk reversal and the withheld
 // amounts still to pay, on the 2021 fixture: bank accounts 10 and 11 of work
 // group 1, 30 of group 3; extra-budget account 50 (a consignment, 2188...).
-#include "BancoTeste.h"
+#include "ExtraTeste.h"
 
 #include "ScriptedInteraction.h"
 #include "TempProgramFolder.h"
@@ -17,8 +17,6 @@ namespace tavrin::test {
 
 namespace {
 
-const QString kObrien = QStringLiteral("11222333000181");
-
 // One extra-budget row of the tests.
 struct Mov {
     int codigo, id;
@@ -32,19 +30,8 @@ struct Mov {
     int estornoId = 0;
 };
 
-class Extra : public BancoAnoTeste {
+class Extra : public BancoExtraTeste {
 protected:
-    static void SetUpTestSuite()
-    {
-        BancoAnoTeste::SetUpTestSuite();
-        if (banco()
-                .value(QStringLiteral("select count(*) from TBCONTABIL_PCASP where CODIGO = '218810101'"))
-                .asInteger() == 0)
-            banco().execute(QStringLiteral("insert into TBCONTABIL_PCASP (CODIGO, DESCRICAO, FUNCAO, ESCRITURACAO, "
-                                           "NATUREZA, ANO_CRIACAO, RPPS) values ('218810101', 'CONSIGNACOES', 'F', "
-                                           "'S', 'C', '2021', 'N')"));
-        banco().execute(QStringLiteral("update TBPCONTAS set CONTABIL_PCASP = '218810101' where CODIGO = 50"));
-    }
     void SetUp() override
     {
         BancoAnoTeste::SetUp();
@@ -82,10 +69,6 @@ protected:
              {"mmaa", m.mmaa},
              {"est", m.estornoId ? db::Value(m.estornoId) : db::Value()}},
             t);
-    }
-    static qint64 contar(const QString& onde)
-    {
-        return banco().value(QStringLiteral("select count(*) from TBCAIXA where ") + onde).asInteger();
     }
     static EntradaDespesaExtra despesa(const char* valor)
     {

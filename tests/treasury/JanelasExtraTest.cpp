@@ -1,7 +1,7 @@
 // The extra-budget windows driven through their controls, offscreen, on the
 // 2021 fixture: bank account 10 of work group 1, extra-budget account 50 (a
 // consignment, 2188...).
-#include "BancoTeste.h"
+#include "ExtraTeste.h"
 
 #include "ControlesTeste.h"
 #include "ScriptedInteraction.h"
@@ -25,21 +25,8 @@ namespace tavrin::test {
 
 namespace {
 
-const QString kObrien = QStringLiteral("11222333000181");
-
-class JanelasExtra : public BancoAnoTeste {
+class JanelasExtra : public BancoExtraTeste {
 protected:
-    static void SetUpTestSuite()
-    {
-        BancoAnoTeste::SetUpTestSuite();
-        if (banco()
-                .value(QStringLiteral("select count(*) from TBCONTABIL_PCASP where CODIGO = '218810101'"))
-                .asInteger() == 0)
-            banco().execute(QStringLiteral("insert into TBCONTABIL_PCASP (CODIGO, DESCRICAO, FUNCAO, ESCRITURACAO, "
-                                           "NATUREZA, ANO_CRIACAO, RPPS) values ('218810101', 'CONSIGNACOES', 'F', "
-                                           "'S', 'C', '2021', 'N')"));
-        banco().execute(QStringLiteral("update TBPCONTAS set CONTABIL_PCASP = '218810101' where CODIGO = 50"));
-    }
     void SetUp() override
     {
         BancoAnoTeste::SetUp();
@@ -80,10 +67,6 @@ protected:
         c.codigo = codigo;
         c.valor = QString::fromLatin1(valor);
         caixa(c);
-    }
-    static qint64 contar(const QString& onde)
-    {
-        return banco().value(QStringLiteral("select count(*) from TBCAIXA where ") + onde).asInteger();
     }
     // The fields of an expense or receipt besides the accounts.
     static void preencher(QWidget& j)

@@ -5,13 +5,16 @@
 #include "core/Interaction.h"
 #include "db/DbError.h"
 #include "execution/TelaExecucao.h"
+#include "kit/forms/EditCodigo.h"
 #include "kit/forms/EditDinheiro.h"
 #include "kit/forms/EditMascara.h"
 #include "kit/forms/GradeDataset.h"
+#include "kit/forms/GrupoRadio.h"
 #include "registries/CadastroFornecedor.h"
 #include "registries/forms/TFrmFornecedor.h"
 #include "shell/Bancos.h"
 #include "shell/forms/TFrmPesquisaGeral.h"
+#include "treasury/forms/DetalheFonte.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -22,6 +25,7 @@
 #include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -589,6 +593,143 @@ QWidget* JanelaCaixa::comCadastroFornecedor(QLineEdit* fornecedor)
             fornecedor->setText(doc);
     });
     return w;
+}
+
+EditCodigo* JanelaCaixa::campoCodigo(const QString& rotulo, const char* nome, int tamanho)
+{
+    auto* e = new EditCodigo(tamanho, this);
+    e->setObjectName(QString::fromLatin1(nome));
+    formulario_->addRow(rotulo, e);
+    return e;
+}
+
+QLineEdit* JanelaCaixa::campoTexto(const QString& rotulo, const char* nome, int tamanho)
+{
+    auto* e = new QLineEdit(this);
+    e->setObjectName(QString::fromLatin1(nome));
+    e->setMaxLength(tamanho);
+    formulario_->addRow(rotulo, e);
+    return e;
+}
+
+EditCodigo* JanelaCaixa::campoFornecedor(const QString& rotulo)
+{
+    auto* e = new EditCodigo(14, this);
+    e->setObjectName(QStringLiteral("DBEdit10"));
+    formulario_->addRow(rotulo, comCadastroFornecedor(e));
+    return e;
+}
+
+GrupoRadio* JanelaCaixa::campoExercicio()
+{
+    auto* g = new GrupoRadio(
+        QStringLiteral("Tipo da Fonte de Recursos*"),
+        {QStringLiteral("Recursos do Exercício"), QStringLiteral("Recursos do Exercício Anterior")}, this);
+    formulario_->addRow(g);
+    return g;
+}
+
+QComboBox* JanelaCaixa::campoDetalhe(QLineEdit* fonte)
+{
+    auto* c = new QComboBox(this);
+    c->setObjectName(QStringLiteral("DBComboBox4"));
+    montarDetalheFonte(c, fonte, exercicioCompetencia());
+    formulario_->addRow(QStringLiteral("Detalhe Fonte*"), c);
+    return c;
+}
+
+EditMascara* JanelaCaixa::campoData(const QString& rotulo)
+{
+    auto* e = new EditMascara(QStringLiteral("99/99/9999"), this);
+    e->setObjectName(QStringLiteral("DBEdit8"));
+    formulario_->addRow(rotulo, e);
+    return e;
+}
+
+EditDinheiro* JanelaCaixa::campoValor(QWidget* aoLado)
+{
+    if (!aoLado) {
+        auto* v = new EditDinheiro(this);
+        v->setObjectName(QStringLiteral("DBEdit9"));
+        formulario_->addRow(QStringLiteral("Valor*"), v);
+        return v;
+    }
+    auto* linha = new QWidget(this);
+    auto* h = new QHBoxLayout(linha);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto* v = new EditDinheiro(linha);
+    v->setObjectName(QStringLiteral("DBEdit9"));
+    h->addWidget(v);
+    h->addWidget(aoLado);
+    formulario_->addRow(QStringLiteral("Valor*"), linha);
+    return v;
+}
+
+QPlainTextEdit* JanelaCaixa::campoHistorico()
+{
+    auto* h = new QPlainTextEdit(this);
+    h->setObjectName(QStringLiteral("DBMemo1"));
+    h->setMaximumHeight(80);
+    formulario_->addRow(QStringLiteral("Histórico*"), h);
+    return h;
+}
+
+void JanelaCaixa::mostrarTipo(const QString& texto, bool vermelho)
+{
+    lbTpLancamento_->setText(texto);
+    lbTpLancamento_->setStyleSheet(vermelho ? QStringLiteral("color: red; font-weight: bold")
+                                            : QStringLiteral("color: navy; font-weight: bold"));
+}
+
+int JanelaCaixa::exercicioCompetencia()
+{
+    return ctx().CompetenciaAtual.mid(2, 4).toInt();
+}
+
+void CamposCaixa::limpar()
+{
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{conta, fonte, fornecedor, docDebAut, complemento, data})
+        e->clear();
+    valor->definirValor(Currency());
+    historico->clear();
+    exercicio->definirIndice(0);
+    detalhe->setCurrentIndex(0);
+}
+
+void CamposCaixa::carregar(const db::Dataset& l)
+{
+    conta->setText(l.value(QStringLiteral("CODCONTA")).asString());
+    fonte->setText(l.value(QStringLiteral("TPPAGO")).asString().trimmed());
+    fornecedor->setText(l.value(QStringLiteral("FORNECEDOR")).asString().trimmed());
+    docDebAut->setText(l.value(QStringLiteral("DOC_DEBAUT")).asString());
+    complemento->setText(l.value(QStringLiteral("COMPLEMENTO")).asString());
+    historico->setPlainText(l.value(QStringLiteral("HISTORICO")).asString());
+    data->setText(l.value(QStringLiteral("DATAMOV")).asDate().toString(u"dd/MM/yyyy"));
+    valor->definirValor(l.value(QStringLiteral("VALOR")).asCurrency());
+    exercicio->definirIndice(std::max(0, l.value(QStringLiteral("FT_EXERCICIO")).asInt() - 1));
+    selecionarDetalhe(detalhe, l.value(QStringLiteral("DETALHE_FT")).asString(), JanelaCaixa::exercicioCompetencia());
+}
+
+void CamposCaixa::habilitarChaves(bool incluindo)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{conta, fonte, fornecedor, valor, exercicio})
+        w->setEnabled(incluindo);
+}
+
+CamposCaixa::Valores CamposCaixa::valores() const
+{
+    Valores v;
+    v.conta = conta->text().toInt();
+    v.fonte = fonte->text();
+    v.ftExercicio = exercicio->indice() + 1;
+    v.detalheFt = detalheDoItem(JanelaCaixa::exercicioCompetencia(), detalhe->currentIndex());
+    v.data = QDate::fromString(data->text(), u"dd/MM/yyyy");
+    v.valor = valor->valorOuZero();
+    v.fornecedor = fornecedor->text();
+    v.docDebAut = docDebAut->text();
+    v.complemento = complemento->text();
+    v.historico = historico->toPlainText();
+    return v;
 }
 
 } // namespace tavrin

@@ -12,12 +12,15 @@
 //       std::vector<int> gravarEntrada() override;
 //   };
 #include "db/Dataset.h"
+#include "core/Currency.h"
 #include "core/Contexto.h"
 #include "kit/forms/Janela.h"
 #include "treasury/FormularioCaixa.h"
 
+#include <QDate>
 #include <QMap>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 class QComboBox;
@@ -25,15 +28,63 @@ class QFormLayout;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
 
 namespace tavrin {
 
+class EditCodigo;
 class EditDinheiro;
 class EditMascara;
 class GradeDataset;
+class GrupoRadio;
+
+// The entry fields the revenue and extra-budget forms share. Each form
+// builds them (through JanelaCaixa's field builders) in its own order and
+// with its own captions, then clears, loads and reads them here.
+struct CamposCaixa {
+    EditCodigo *conta = nullptr, *fonte = nullptr, *fornecedor = nullptr;
+    GrupoRadio* exercicio = nullptr;
+    QComboBox* detalhe = nullptr;
+    EditMascara* data = nullptr;
+    EditDinheiro* valor = nullptr;
+    QLineEdit *docDebAut = nullptr, *complemento = nullptr;
+    QPlainTextEdit* historico = nullptr;
+
+    // Empty texts, zero value, the year's own resources, the first detail.
+    void limpar();
+    // From a listed TBCAIXA row.
+    void carregar(const db::Dataset& linha);
+    // The account, fonte, creditor, value and resource year are typed only
+    // when including: altering keeps them.
+    void habilitarChaves(bool incluindo);
+
+    struct Valores {
+        int conta = 0, ftExercicio = 0;
+        QString fonte, detalheFt, fornecedor, docDebAut, complemento, historico;
+        QDate data;
+        Currency valor;
+    };
+    Valores valores() const;
+    // Copies what is typed into an entry of the treasury rules.
+    template <class Entrada>
+    void ler(Entrada& e) const
+    {
+        Valores v = valores();
+        e.conta = v.conta;
+        e.fonte = std::move(v.fonte);
+        e.ftExercicio = v.ftExercicio;
+        e.detalheFt = std::move(v.detalheFt);
+        e.data = v.data;
+        e.valor = v.valor;
+        e.fornecedor = std::move(v.fornecedor);
+        e.docDebAut = std::move(v.docDebAut);
+        e.complemento = std::move(v.complemento);
+        e.historico = std::move(v.historico);
+    }
+};
 
 struct ConfiguracaoJanelaCaixa {
     QString titulo;                       // window caption
@@ -70,6 +121,8 @@ public:
     // Positions the list on a row; false when it is not listed.
     bool posicionar(int codigo, int chave);
     db::Dataset& lista() { return lista_; }
+    // The year of the competência being worked.
+    static int exercicioCompetencia();
 
     // The buttons, as the user presses them.
     void incluir();
@@ -123,6 +176,26 @@ protected:
     // The creditor edit with its "..." button, which opens the creditor
     // registry and puts the creditor just saved into the edit.
     QWidget* comCadastroFornecedor(QLineEdit* fornecedor);
+
+    // Field builders: each makes the widget with its object name and adds it
+    // as a row of the entry form.
+    EditCodigo* campoCodigo(const QString& rotulo, const char* nome, int tamanho);
+    QLineEdit* campoTexto(const QString& rotulo, const char* nome, int tamanho);
+    // "DBEdit10", with the creditor registry button.
+    EditCodigo* campoFornecedor(const QString& rotulo);
+    // "Tipo da Fonte de Recursos*": the year's own or the previous year's.
+    GrupoRadio* campoExercicio();
+    // "Detalhe Fonte*", refilled as `fonte` changes.
+    QComboBox* campoDetalhe(QLineEdit* fonte);
+    // "DBEdit8", dd/mm/yyyy.
+    EditMascara* campoData(const QString& rotulo);
+    // "Valor*" ("DBEdit9"); `aoLado` (a button) shares its row when given.
+    EditDinheiro* campoValor(QWidget* aoLado = nullptr);
+    // "Histórico*" ("DBMemo1").
+    QPlainTextEdit* campoHistorico();
+    // The caption of the entry tab's kind label: red for reversals (or when
+    // `vermelho`), navy otherwise.
+    void mostrarTipo(const QString& texto, bool vermelho);
     void keyPressEvent(QKeyEvent* e) override;
 
 private:

@@ -10,7 +10,6 @@
 #include "reports/TdmRelFinanceiro.h"
 #include "treasury/forms/DetalheFonte.h"
 #include "treasury/forms/TFrmSelecionarRetencao.h"
-#include "treasury/forms/TFrm_Caixa_EstornoRecDespExtra.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -24,11 +23,6 @@
 namespace tavrin {
 
 namespace {
-
-int exercicio()
-{
-    return ctx().CompetenciaAtual.mid(2, 4).toInt();
-}
 
 ConfiguracaoJanelaCaixa configuracao()
 {
@@ -48,60 +42,27 @@ ConfiguracaoJanelaCaixa configuracao()
 } // namespace
 
 TEXECaixaDespesaExtraOrcamentaria::TEXECaixaDespesaExtraOrcamentaria(QWidget* parent)
-    : JanelaCaixa(configuracao(), parent)
+    : JanelaCaixaExtra(configuracao(), 2, parent)
 {
     setObjectName(QStringLiteral("TEXECaixaDespesaExtraOrcamentaria"));
     auto* f = formulario();
-    auto codigo = [&](const QString& rotulo, const char* nome, int tamanho, bool linha = true) {
-        auto* e = new EditCodigo(tamanho, this);
-        e->setObjectName(QString::fromLatin1(nome));
-        if (linha)
-            f->addRow(rotulo, e);
-        return e;
-    };
-    auto texto = [&](const QString& rotulo, const char* nome, int tamanho) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(nome));
-        e->setMaxLength(tamanho);
-        f->addRow(rotulo, e);
-        return e;
-    };
-    conta_ = codigo(QStringLiteral("Conta Banco*"), "DBEdit3", 5);
-    fonte_ = codigo(QStringLiteral("Fonte Recurso*"), "DBEdit5", 3);
-    detalhe_ = new QComboBox(this);
-    detalhe_->setObjectName(QStringLiteral("DBComboBox4"));
-    montarDetalheFonte(detalhe_, fonte_, exercicio());
-    f->addRow(QStringLiteral("Detalhe Fonte*"), detalhe_);
-    chave_ = codigo(QStringLiteral("Conta Extra Orç.*:"), "DBEdit2", 5);
-    fornecedor_ = codigo(QString(), "DBEdit10", 14, false);
-    f->addRow(QStringLiteral("Contribuinte*"), comCadastroFornecedor(fornecedor_));
-    complemento_ = texto(QStringLiteral("Complemento"), "DBEdit4", 50);
-    anoRetencao_ = codigo(QStringLiteral("Ano de Retenção RE*"), "DBEdit12", 4);
-    competenciaRef_ = codigo(QStringLiteral("Compet. de Referência*"), "DBEdit13", 6);
-    data_ = new EditMascara(QStringLiteral("99/99/9999"), this);
-    data_->setObjectName(QStringLiteral("DBEdit8"));
-    f->addRow(QStringLiteral("Data *"), data_);
-    docDebAut_ = texto(QStringLiteral("Deb.Auto.*"), "DBEdit7", 11);
-    cheque_ = texto(QStringLiteral("Núm. Cheque*"), "DBEdit14", 6);
-    auto* linhaValor = new QWidget(this);
-    auto* hv = new QHBoxLayout(linhaValor);
-    hv->setContentsMargins(0, 0, 0, 0);
-    valor_ = new EditDinheiro(linhaValor);
-    valor_->setObjectName(QStringLiteral("DBEdit9"));
-    guias_ = new QToolButton(linhaValor);
+    c_.conta = campoCodigo(QStringLiteral("Conta Banco*"), "DBEdit3", 5);
+    c_.fonte = campoCodigo(QStringLiteral("Fonte Recurso*"), "DBEdit5", 3);
+    c_.detalhe = campoDetalhe(c_.fonte);
+    chave_ = campoCodigo(QStringLiteral("Conta Extra Orç.*:"), "DBEdit2", 5);
+    c_.fornecedor = campoFornecedor(QStringLiteral("Contribuinte*"));
+    c_.complemento = campoTexto(QStringLiteral("Complemento"), "DBEdit4", 50);
+    anoRetencao_ = campoCodigo(QStringLiteral("Ano de Retenção RE*"), "DBEdit12", 4);
+    competenciaRef_ = campoCodigo(QStringLiteral("Compet. de Referência*"), "DBEdit13", 6);
+    c_.data = campoData(QStringLiteral("Data *"));
+    c_.docDebAut = campoTexto(QStringLiteral("Deb.Auto.*"), "DBEdit7", 11);
+    cheque_ = campoTexto(QStringLiteral("Núm. Cheque*"), "DBEdit14", 6);
+    guias_ = new QToolButton(this);
     guias_->setObjectName(QStringLiteral("SpeedButton4"));
     guias_->setText(QStringLiteral("..."));
-    hv->addWidget(valor_);
-    hv->addWidget(guias_);
-    f->addRow(QStringLiteral("Valor*"), linhaValor);
-    historico_ = new QPlainTextEdit(this);
-    historico_->setObjectName(QStringLiteral("DBMemo1"));
-    historico_->setMaximumHeight(80);
-    f->addRow(QStringLiteral("Histórico*"), historico_);
-    exercicio_ = new GrupoRadio(
-        QStringLiteral("Tipo da Fonte de Recursos*"),
-        {QStringLiteral("Recursos do Exercício"), QStringLiteral("Recursos do Exercício Anterior")}, this);
-    f->addRow(exercicio_);
+    c_.valor = campoValor(guias_);
+    c_.historico = campoHistorico();
+    c_.exercicio = campoExercicio();
     auto* saldo = new QGroupBox(QStringLiteral("Saldo Extra-Orçamentário R$"), this);
     auto* hs = new QHBoxLayout(saldo);
     lbSaldoExtra_ = new QLabel(QStringLiteral("0,00"), saldo);
@@ -109,9 +70,9 @@ TEXECaixaDespesaExtraOrcamentaria::TEXECaixaDespesaExtraOrcamentaria(QWidget* pa
     hs->addWidget(lbSaldoExtra_);
     f->addRow(saldo);
 
-    ligarData(data_);
-    ligarValor(valor_, [this] { aoSairDoValor(); });
-    ligarPesquisa(conta_, QStringLiteral("1"));
+    ligarData(c_.data);
+    ligarValor(c_.valor, [this] { aoSairDoValor(); });
+    ligarPesquisa(c_.conta, QStringLiteral("1"));
     ligarPesquisa(chave_, QStringLiteral("2"));
     connect(chave_, &QLineEdit::editingFinished, this, &TEXECaixaDespesaExtraOrcamentaria::aoSairDaContaExtra);
     connect(guias_, &QToolButton::clicked, this, [this] {
@@ -141,7 +102,7 @@ TEXECaixaDespesaExtraOrcamentaria::TEXECaixaDespesaExtraOrcamentaria(QWidget* pa
         TFrmSelecionarRetencao seletor(
             j.selecao_, QString::number(chave) + u'-' + descricao,
             [&j, chave] {
-                return guiasRetencao(j.banco(), chave, j.fonte_->text(), ctx().CompetenciaAtual, ctx().GrupoTrabalho,
+                return guiasRetencao(j.banco(), chave, j.c_.fonte->text(), ctx().CompetenciaAtual, ctx().GrupoTrabalho,
                                      true);
             },
             j.estorno(), &j);
@@ -150,37 +111,16 @@ TEXECaixaDespesaExtraOrcamentaria::TEXECaixaDespesaExtraOrcamentaria(QWidget* pa
     listar();
 }
 
-OperadorExtra TEXECaixaDespesaExtraOrcamentaria::operador() const
-{
-    return {ctx().CompetenciaAtual, ctx().CpfOperador, ctx().NomeOperador, QDate::currentDate(), ctx().BloquearSaldo};
-}
-
 EntradaDespesaExtra TEXECaixaDespesaExtraOrcamentaria::entrada() const
 {
     EntradaDespesaExtra e;
+    c_.ler(e);
     e.tpLancamento = modo();
-    e.conta = conta_->text().toInt();
     e.chave = chave_->text().toInt();
-    e.fonte = fonte_->text();
-    e.ftExercicio = exercicio_->indice() + 1;
-    e.detalheFt = detalheDoItem(exercicio(), detalhe_->currentIndex());
-    e.fornecedor = fornecedor_->text();
-    e.complemento = complemento_->text();
     e.anoRetencao = anoRetencao_->text();
     e.competenciaRef = competenciaRef_->text();
     e.cheque = cheque_->text();
-    e.docDebAut = docDebAut_->text();
-    e.historico = historico_->toPlainText();
-    e.data = QDate::fromString(data_->text(), u"dd/MM/yyyy");
-    e.valor = valor_->valorOuZero();
     return e;
-}
-
-bool TEXECaixaDespesaExtraOrcamentaria::incluirEstorno()
-{
-    TFrm_Caixa_EstornoRecDespExtra estorno(2, this);
-    estorno.exibir();
-    return true;
 }
 
 void TEXECaixaDespesaExtraOrcamentaria::novaEntrada()
@@ -189,33 +129,20 @@ void TEXECaixaDespesaExtraOrcamentaria::novaEntrada()
     selecao_.substituir({});
     saldoExtra_ = Currency();
     lbSaldoExtra_->setText(QStringLiteral("0,00"));
-    for (QLineEdit* e : std::initializer_list<QLineEdit*>{conta_, chave_, fonte_, fornecedor_, anoRetencao_,
-                                                          competenciaRef_, cheque_, docDebAut_, complemento_, data_})
+    c_.limpar();
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{chave_, anoRetencao_, competenciaRef_, cheque_})
         e->clear();
-    valor_->definirValor(Currency());
-    historico_->clear();
-    exercicio_->definirIndice(0);
-    detalhe_->setCurrentIndex(0);
 }
 
 bool TEXECaixaDespesaExtraOrcamentaria::carregarEntrada(const db::Dataset& l)
 {
     retencao_ = false;
     selecao_.substituir({});
-    conta_->setText(l.value(QStringLiteral("CODCONTA")).asString());
+    c_.carregar(l);
     chave_->setText(l.value(QStringLiteral("CHAVE")).asString());
-    fonte_->setText(l.value(QStringLiteral("TPPAGO")).asString().trimmed());
-    fornecedor_->setText(l.value(QStringLiteral("FORNECEDOR")).asString().trimmed());
-    complemento_->setText(l.value(QStringLiteral("COMPLEMENTO")).asString());
     anoRetencao_->setText(l.value(QStringLiteral("ANO_REF_EXTRA")).asString().trimmed());
     competenciaRef_->setText(l.value(QStringLiteral("COMPETENCIA_REF")).asString().trimmed());
     cheque_->setText(l.value(QStringLiteral("CHEQUE")).asString());
-    docDebAut_->setText(l.value(QStringLiteral("DOC_DEBAUT")).asString());
-    historico_->setPlainText(l.value(QStringLiteral("HISTORICO")).asString());
-    data_->setText(l.value(QStringLiteral("DATAMOV")).asDate().toString(u"dd/MM/yyyy"));
-    valor_->definirValor(l.value(QStringLiteral("VALOR")).asCurrency());
-    exercicio_->definirIndice(std::max(0, l.value(QStringLiteral("FT_EXERCICIO")).asInt() - 1));
-    selecionarDetalhe(detalhe_, l.value(QStringLiteral("DETALHE_FT")).asString(), exercicio());
     atualizarSaldoExtra();
     return true;
 }
@@ -223,13 +150,12 @@ bool TEXECaixaDespesaExtraOrcamentaria::carregarEntrada(const db::Dataset& l)
 void TEXECaixaDespesaExtraOrcamentaria::aoMostrarEntrada()
 {
     const bool chaves = estado() == Estado::Inclusao;
-    for (QWidget* w : std::initializer_list<QWidget*>{conta_, chave_, fonte_, fornecedor_, valor_, exercicio_})
-        w->setEnabled(chaves);
-    rotuloTipo()->setText(estorno() ? QStringLiteral("Estorno de Despesa Extraorçamentária")
-                                    : QStringLiteral("Despesa Extraorçamentária"));
-    rotuloTipo()->setStyleSheet(estorno() ? QStringLiteral("color: red; font-weight: bold")
-                                          : QStringLiteral("color: navy; font-weight: bold"));
-    conta_->setFocus();
+    c_.habilitarChaves(chaves);
+    chave_->setEnabled(chaves);
+    mostrarTipo(estorno() ? QStringLiteral("Estorno de Despesa Extraorçamentária")
+                          : QStringLiteral("Despesa Extraorçamentária"),
+                estorno());
+    c_.conta->setFocus();
 }
 
 void TEXECaixaDespesaExtraOrcamentaria::atualizarSaldoExtra()
@@ -240,7 +166,8 @@ void TEXECaixaDespesaExtraOrcamentaria::atualizarSaldoExtra()
         // The balance functions work through dmRelFinanceiro, alive while
         // the execution screen is; a window opened alone has its own.
         const auto dm = TdmRelFinanceiro::criar();
-        const QDate fim = QDate(exercicio(), ctx().CompetenciaAtual.left(2).toInt(), 1).addMonths(1).addDays(-1);
+        const QDate fim =
+            QDate(exercicioCompetencia(), ctx().CompetenciaAtual.left(2).toInt(), 1).addMonths(1).addDays(-1);
         saldoExtra_ = -CalcularSaldoConta(chave, fim.toString(u"MM/dd/yyyy"), QStringLiteral("S"), QStringLiteral("S"));
     }
     lbSaldoExtra_->setText(saldoExtra_.format());
@@ -250,55 +177,53 @@ void TEXECaixaDespesaExtraOrcamentaria::atualizarSaldoExtra()
 
 void TEXECaixaDespesaExtraOrcamentaria::aoSairDaContaExtra()
 {
-    if (chave_->text().isEmpty() || estado() == Estado::Lista)
+    if (!aoSairDaChave())
         return;
     const int chave = chave_->text().toInt();
-    mostrarControle(codigoAtual(), chave);
-    const UltimoExtra u = ultimoMovimentoExtra(banco(), chave, 2, ctx().GrupoTrabalho);
-    historico_->setPlainText(u.historico);
-    fornecedor_->setText(u.fornecedor);
     atualizarSaldoExtra();
     if (estado() != Estado::Inclusao)
         return;
-    valor_->definirValor(Currency());
-    valor_->setEnabled(true);
+    c_.valor->definirValor(Currency());
+    c_.valor->setEnabled(true);
     retencao_ = false;
     selecao_.substituir({});
     if (contaDeConsignacao(pcaspDaConta(banco(), chave)) &&
         ui().question(kCaptionAtencao,
                       QStringLiteral("Deseja especificar (selecionar) as Guias de Retenção a serem pagas?"))) {
-        valor_->setEnabled(false);
-        selecao_.substituir(guiasRetencao(banco(), chave, fonte_->text(), ctx().CompetenciaAtual, ctx().GrupoTrabalho));
+        c_.valor->setEnabled(false);
+        selecao_.substituir(
+            guiasRetencao(banco(), chave, c_.fonte->text(), ctx().CompetenciaAtual, ctx().GrupoTrabalho));
         retencao_ = true;
         selecionarGuias();
     }
-    complemento_->setFocus();
+    c_.complemento->setFocus();
 }
 
 void TEXECaixaDespesaExtraOrcamentaria::selecionarGuias()
 {
     if (mostrarSeletor)
         mostrarSeletor(*this);
-    valor_->definirValor(selecao_.total());
-    valor_->setEnabled(selecao_.quantidade() == 1 && estado() == Estado::Inclusao && modo() == 1);
+    c_.valor->definirValor(selecao_.total());
+    c_.valor->setEnabled(selecao_.quantidade() == 1 && estado() == Estado::Inclusao && modo() == 1);
 }
 
 void TEXECaixaDespesaExtraOrcamentaria::aoSairDoValor()
 {
-    const Currency valor = valor_->valorOuZero();
+    const Currency valor = c_.valor->valorOuZero();
     if (saldoExtra_ - valor < Currency())
         ui().warning(QStringLiteral("O Saldo da Conta EXTRAORÇAMENTÁRIA está ou ficará negativo. (Saldo R$ ") +
                          (saldoExtra_ - valor).format() + u')',
                      kCaptionSistema);
-    if (modo() == 1 && !conferirSaldoDebito(banco(), conta_->text().toInt(), valor, exercicio(), ctx().BloquearSaldo)) {
+    if (modo() == 1 &&
+        !conferirSaldoDebito(banco(), c_.conta->text().toInt(), valor, exercicioCompetencia(), ctx().BloquearSaldo)) {
         cancelar();
         return;
     }
     if (retencao_) {
         const Currency corrigido = limitarValorGuia(valor, selecao_);
         if (corrigido != valor) {
-            valor_->definirValor(corrigido);
-            valor_->setFocus();
+            c_.valor->definirValor(corrigido);
+            c_.valor->setFocus();
         }
     }
 }

@@ -3,19 +3,15 @@
 // the withheld amounts ticked in the retention picker (one row per guide);
 // in reversal mode "&Incluir" opens the bulk reversal of expenses. Rules and
 // rows: ExtraOrcamentaria.
-#include "treasury/ExtraOrcamentaria.h"
-#include "treasury/forms/JanelaCaixa.h"
+#include "treasury/forms/JanelaCaixaExtra.h"
 
-class QComboBox;
-class QPlainTextEdit;
 class QToolButton;
 
 namespace tavrin {
 
 class EditCodigo;
-class GrupoRadio;
 
-class TEXECaixaDespesaExtraOrcamentaria : public JanelaCaixa {
+class TEXECaixaDespesaExtraOrcamentaria : public JanelaCaixaExtra {
     Q_OBJECT
 public:
     explicit TEXECaixaDespesaExtraOrcamentaria(QWidget* parent = nullptr);
@@ -31,26 +27,19 @@ protected:
     bool carregarEntrada(const db::Dataset& linha) override;
     std::vector<int> gravarEntrada() override;
     void aoMostrarEntrada() override;
-    bool incluirEstorno() override;
 
 private:
     void aoSairDaContaExtra();
     void aoSairDoValor();
     void selecionarGuias();
     void atualizarSaldoExtra();
-    OperadorExtra operador() const;
 
     SelecaoRetencoes selecao_;
     bool retencao_ = false;
     Currency saldoExtra_;
-    EditCodigo *conta_, *chave_, *fonte_, *fornecedor_, *anoRetencao_, *competenciaRef_;
-    GrupoRadio* exercicio_;
-    QComboBox* detalhe_;
-    EditMascara* data_;
-    EditDinheiro* valor_;
+    EditCodigo *anoRetencao_, *competenciaRef_;
     QToolButton* guias_;
-    QLineEdit *cheque_, *docDebAut_, *complemento_;
-    QPlainTextEdit* historico_;
+    QLineEdit* cheque_;
     QLabel* lbSaldoExtra_;
 };
 

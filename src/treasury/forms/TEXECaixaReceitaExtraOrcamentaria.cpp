@@ -7,7 +7,6 @@
 #include "kit/forms/EditMascara.h"
 #include "kit/forms/GrupoRadio.h"
 #include "treasury/forms/DetalheFonte.h"
-#include "treasury/forms/TFrm_Caixa_EstornoRecDespExtra.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -18,11 +17,6 @@
 namespace tavrin {
 
 namespace {
-
-int exercicio()
-{
-    return ctx().CompetenciaAtual.mid(2, 4).toInt();
-}
 
 ConfiguracaoJanelaCaixa configuracao()
 {
@@ -48,152 +42,84 @@ ConfiguracaoJanelaCaixa configuracao()
 } // namespace
 
 TEXECaixaReceitaExtraOrcamentaria::TEXECaixaReceitaExtraOrcamentaria(QWidget* parent)
-    : JanelaCaixa(configuracao(), parent)
+    : JanelaCaixaExtra(configuracao(), 1, parent)
 {
     setObjectName(QStringLiteral("TEXECaixaReceitaExtraOrcamentaria"));
-    auto* f = formulario();
-    auto codigo = [&](const QString& rotulo, const char* nome, int tamanho, bool linha = true) {
-        auto* e = new EditCodigo(tamanho, this);
-        e->setObjectName(QString::fromLatin1(nome));
-        if (linha)
-            f->addRow(rotulo, e);
-        return e;
-    };
-    auto texto = [&](const QString& rotulo, const char* nome, int tamanho) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(nome));
-        e->setMaxLength(tamanho);
-        f->addRow(rotulo, e);
-        return e;
-    };
-    conta_ = codigo(QStringLiteral("Conta*"), "DBEdit3", 5);
-    chave_ = codigo(QStringLiteral("Conta Extra Orç.*:"), "DBEdit5", 5);
-    fonte_ = codigo(QStringLiteral("Fonte Recurso*"), "DBEdit6", 3);
-    exercicio_ = new GrupoRadio(
-        QStringLiteral("Tipo da Fonte de Recursos*"),
-        {QStringLiteral("Recursos do Exercício"), QStringLiteral("Recursos do Exercício Anterior")}, this);
-    f->addRow(exercicio_);
-    detalhe_ = new QComboBox(this);
-    detalhe_->setObjectName(QStringLiteral("DBComboBox4"));
-    montarDetalheFonte(detalhe_, fonte_, exercicio());
-    f->addRow(QStringLiteral("Detalhe Fonte*"), detalhe_);
-    data_ = new EditMascara(QStringLiteral("99/99/9999"), this);
-    data_->setObjectName(QStringLiteral("DBEdit8"));
-    f->addRow(QStringLiteral("Data *"), data_);
-    valor_ = new EditDinheiro(this);
-    valor_->setObjectName(QStringLiteral("DBEdit9"));
-    f->addRow(QStringLiteral("Valor*"), valor_);
-    fornecedor_ = codigo(QString(), "DBEdit10", 14, false);
-    f->addRow(QStringLiteral("Contrib./Org. Rec.*"), comCadastroFornecedor(fornecedor_));
-    cheque_ = texto(QStringLiteral("Cheque"), "DBEdit14", 6);
-    docDebAut_ = texto(QStringLiteral("Deb.Auto."), "DBEdit7", 11);
-    complemento_ = texto(QStringLiteral("Complemento"), "DBEdit4", 50);
-    nemp_ = codigo(QStringLiteral("Nº Empenho "), "DBEdit11", 7);
-    parcela_ = codigo(QStringLiteral("Parcela do Empenho "), "DBEdit12", 2);
-    historico_ = new QPlainTextEdit(this);
-    historico_->setObjectName(QStringLiteral("DBMemo1"));
-    historico_->setMaximumHeight(80);
-    f->addRow(QStringLiteral("Histórico*"), historico_);
+    c_.conta = campoCodigo(QStringLiteral("Conta*"), "DBEdit3", 5);
+    chave_ = campoCodigo(QStringLiteral("Conta Extra Orç.*:"), "DBEdit5", 5);
+    c_.fonte = campoCodigo(QStringLiteral("Fonte Recurso*"), "DBEdit6", 3);
+    c_.exercicio = campoExercicio();
+    c_.detalhe = campoDetalhe(c_.fonte);
+    c_.data = campoData(QStringLiteral("Data *"));
+    c_.valor = campoValor();
+    c_.fornecedor = campoFornecedor(QStringLiteral("Contrib./Org. Rec.*"));
+    cheque_ = campoTexto(QStringLiteral("Cheque"), "DBEdit14", 6);
+    c_.docDebAut = campoTexto(QStringLiteral("Deb.Auto."), "DBEdit7", 11);
+    c_.complemento = campoTexto(QStringLiteral("Complemento"), "DBEdit4", 50);
+    nemp_ = campoCodigo(QStringLiteral("Nº Empenho "), "DBEdit11", 7);
+    parcela_ = campoCodigo(QStringLiteral("Parcela do Empenho "), "DBEdit12", 2);
+    c_.historico = campoHistorico();
 
-    ligarData(data_);
-    ligarValor(valor_);
-    ligarPesquisa(conta_, QStringLiteral("1"));
+    ligarData(c_.data);
+    ligarValor(c_.valor);
+    ligarPesquisa(c_.conta, QStringLiteral("1"));
     ligarPesquisa(chave_, QStringLiteral("2"));
     connect(chave_, &QLineEdit::editingFinished, this, &TEXECaixaReceitaExtraOrcamentaria::aoSairDaContaExtra);
     listar();
 }
 
-OperadorExtra TEXECaixaReceitaExtraOrcamentaria::operador() const
-{
-    return {ctx().CompetenciaAtual, ctx().CpfOperador, ctx().NomeOperador, QDate::currentDate(), ctx().BloquearSaldo};
-}
-
 EntradaReceitaExtra TEXECaixaReceitaExtraOrcamentaria::entrada() const
 {
     EntradaReceitaExtra e;
-    e.conta = conta_->text().toInt();
+    c_.ler(e);
     e.chave = chave_->text().toInt();
-    e.fonte = fonte_->text();
-    e.ftExercicio = exercicio_->indice() + 1;
-    e.detalheFt = detalheDoItem(exercicio(), detalhe_->currentIndex());
-    e.data = QDate::fromString(data_->text(), u"dd/MM/yyyy");
-    e.valor = valor_->valorOuZero();
-    e.fornecedor = fornecedor_->text();
     e.cheque = cheque_->text();
-    e.docDebAut = docDebAut_->text();
-    e.complemento = complemento_->text();
-    e.historico = historico_->toPlainText();
     e.deEmpenho = deEmpenho_;
     e.nemp = nemp_->text().toInt();
     e.parcela = parcela_->text().toInt();
     return e;
 }
 
-bool TEXECaixaReceitaExtraOrcamentaria::incluirEstorno()
-{
-    TFrm_Caixa_EstornoRecDespExtra estorno(1, this);
-    estorno.exibir();
-    return true;
-}
-
 void TEXECaixaReceitaExtraOrcamentaria::novaEntrada()
 {
     deEmpenho_ = false;
-    for (QLineEdit* e : std::initializer_list<QLineEdit*>{conta_, chave_, fonte_, fornecedor_, nemp_, parcela_, cheque_,
-                                                          docDebAut_, complemento_, data_})
+    c_.limpar();
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{chave_, nemp_, parcela_, cheque_})
         e->clear();
-    valor_->definirValor(Currency());
-    historico_->clear();
-    exercicio_->definirIndice(0);
-    detalhe_->setCurrentIndex(0);
 }
 
 bool TEXECaixaReceitaExtraOrcamentaria::carregarEntrada(const db::Dataset& l)
 {
     deEmpenho_ = false;
-    conta_->setText(l.value(QStringLiteral("CODCONTA")).asString());
+    c_.carregar(l);
     chave_->setText(l.value(QStringLiteral("CHAVE")).asString());
-    fonte_->setText(l.value(QStringLiteral("TPPAGO")).asString().trimmed());
-    fornecedor_->setText(l.value(QStringLiteral("FORNECEDOR")).asString().trimmed());
     cheque_->setText(l.value(QStringLiteral("CHEQUE")).asString());
-    docDebAut_->setText(l.value(QStringLiteral("DOC_DEBAUT")).asString());
-    complemento_->setText(l.value(QStringLiteral("COMPLEMENTO")).asString());
-    historico_->setPlainText(l.value(QStringLiteral("HISTORICO")).asString());
-    data_->setText(l.value(QStringLiteral("DATAMOV")).asDate().toString(u"dd/MM/yyyy"));
-    valor_->definirValor(l.value(QStringLiteral("VALOR")).asCurrency());
-    exercicio_->definirIndice(std::max(0, l.value(QStringLiteral("FT_EXERCICIO")).asInt() - 1));
     nemp_->clear();
     parcela_->clear();
-    selecionarDetalhe(detalhe_, l.value(QStringLiteral("DETALHE_FT")).asString(), exercicio());
     return true;
 }
 
 void TEXECaixaReceitaExtraOrcamentaria::aoMostrarEntrada()
 {
     const bool chaves = estado() == Estado::Inclusao;
-    for (QWidget* w : std::initializer_list<QWidget*>{conta_, chave_, fonte_, fornecedor_, valor_, exercicio_})
-        w->setEnabled(chaves);
+    c_.habilitarChaves(chaves);
+    chave_->setEnabled(chaves);
     nemp_->setEnabled(deEmpenho_);
     parcela_->setEnabled(deEmpenho_);
-    rotuloTipo()->setText(estorno() ? QStringLiteral("Estorno de Receita Extraorçamentária")
-                                    : QStringLiteral("Receita Extraorçamentária"));
-    rotuloTipo()->setStyleSheet(estorno() ? QStringLiteral("color: red; font-weight: bold")
-                                          : QStringLiteral("color: navy; font-weight: bold"));
-    conta_->setFocus();
+    mostrarTipo(estorno() ? QStringLiteral("Estorno de Receita Extraorçamentária")
+                          : QStringLiteral("Receita Extraorçamentária"),
+                estorno());
+    c_.conta->setFocus();
 }
 
 void TEXECaixaReceitaExtraOrcamentaria::aoSairDaContaExtra()
 {
-    if (chave_->text().isEmpty() || estado() == Estado::Lista)
+    if (!aoSairDaChave())
         return;
     const int chave = chave_->text().toInt();
-    mostrarControle(codigoAtual(), chave);
-    const UltimoExtra u = ultimoMovimentoExtra(banco(), chave, 1, ctx().GrupoTrabalho);
-    historico_->setPlainText(u.historico);
-    fornecedor_->setText(u.fornecedor);
     if (estado() == Estado::Inclusao) {
         deEmpenho_ = pcaspDaConta(banco(), chave).startsWith(u"2188") &&
-                     ui().question(kCaptionAtencao, perguntaReceitaDeEmpenho(exercicio()));
+                     ui().question(kCaptionAtencao, perguntaReceitaDeEmpenho(exercicioCompetencia()));
         if (!deEmpenho_) {
             nemp_->clear();
             parcela_->clear();
@@ -201,7 +127,7 @@ void TEXECaixaReceitaExtraOrcamentaria::aoSairDaContaExtra()
         nemp_->setEnabled(deEmpenho_);
         parcela_->setEnabled(deEmpenho_);
     }
-    complemento_->setFocus();
+    c_.complemento->setFocus();
 }
 
 std::vector<int> TEXECaixaReceitaExtraOrcamentaria::gravarEntrada()

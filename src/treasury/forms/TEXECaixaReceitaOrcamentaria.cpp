@@ -20,11 +20,6 @@ namespace {
 
 constexpr int kTiposLanRec[] = {1, 3, 4, 5};
 
-int exercicio()
-{
-    return ctx().CompetenciaAtual.mid(2, 4).toInt();
-}
-
 ConfiguracaoJanelaCaixa configuracao()
 {
     ConfiguracaoJanelaCaixa c;
@@ -48,24 +43,11 @@ ConfiguracaoJanelaCaixa configuracao()
 TEXECaixaReceitaOrcamentaria::TEXECaixaReceitaOrcamentaria(QWidget* parent) : JanelaCaixa(configuracao(), parent)
 {
     setObjectName(QStringLiteral("TEXECaixaReceitaOrcamentaria"));
-    auto* f = formulario();
-    auto codigo = [&](const QString& rotulo, const char* nome, int tamanho) {
-        auto* e = new EditCodigo(tamanho, this);
-        e->setObjectName(QString::fromLatin1(nome));
-        f->addRow(rotulo, e);
-        return e;
-    };
-    conta_ = codigo(QStringLiteral("Conta Banco*"), "DBEdit3", 5);
-    receita_ = codigo(QStringLiteral("Cód. Receita*"), "DBEdit19", 10);
-    fonte_ = codigo(QStringLiteral("Fonte Recurso*"), "DBEdit5", 3);
-    exercicio_ = new GrupoRadio(
-        QStringLiteral("Tipo da Fonte de Recursos*"),
-        {QStringLiteral("Recursos do Exercício"), QStringLiteral("Recursos do Exercício Anterior")}, this);
-    f->addRow(exercicio_);
-    detalhe_ = new QComboBox(this);
-    detalhe_->setObjectName(QStringLiteral("DBComboBox4"));
-    montarDetalheFonte(detalhe_, fonte_, exercicio());
-    f->addRow(QStringLiteral("Detalhe Fonte*"), detalhe_);
+    c_.conta = campoCodigo(QStringLiteral("Conta Banco*"), "DBEdit3", 5);
+    receita_ = campoCodigo(QStringLiteral("Cód. Receita*"), "DBEdit19", 10);
+    c_.fonte = campoCodigo(QStringLiteral("Fonte Recurso*"), "DBEdit5", 3);
+    c_.exercicio = campoExercicio();
+    c_.detalhe = campoDetalhe(c_.fonte);
     tipo_ =
         new GrupoRadio(QStringLiteral("Tipo de Lançamento da Receita*"),
                        {QStringLiteral("1 - Lançamento de Receita"), QStringLiteral("3 - Dedução da Receita do FUNDEB"),
@@ -73,35 +55,19 @@ TEXECaixaReceitaOrcamentaria::TEXECaixaReceitaOrcamentaria(QWidget* parent) : Ja
                         QStringLiteral("5 - Outras Deduções de Receita")},
                        this);
     tipo_->setObjectName(QStringLiteral("DBRadioGroup1"));
-    f->addRow(tipo_);
-    data_ = new EditMascara(QStringLiteral("99/99/9999"), this);
-    data_->setObjectName(QStringLiteral("DBEdit8"));
-    f->addRow(QStringLiteral("Data*"), data_);
-    valor_ = new EditDinheiro(this);
-    valor_->setObjectName(QStringLiteral("DBEdit9"));
-    f->addRow(QStringLiteral("Valor*"), valor_);
-    fornecedor_ = new EditCodigo(14, this);
-    fornecedor_->setObjectName(QStringLiteral("DBEdit10"));
-    f->addRow(QStringLiteral("Contrib./Org. Rec.*"), comCadastroFornecedor(fornecedor_));
-    auto texto = [&](const QString& rotulo, const char* nome, int tamanho) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(nome));
-        e->setMaxLength(tamanho);
-        f->addRow(rotulo, e);
-        return e;
-    };
-    doc_ = texto(QStringLiteral("Documento"), "DBEdit11", 40);
-    docDebAut_ = texto(QStringLiteral("Document."), "DBEdit6", 11);
-    complemento_ = texto(QStringLiteral("Complemento"), "DBEdit4", 50);
-    historico_ = new QPlainTextEdit(this);
-    historico_->setObjectName(QStringLiteral("DBMemo1"));
-    historico_->setMaximumHeight(80);
-    f->addRow(QStringLiteral("Histórico*"), historico_);
+    formulario()->addRow(tipo_);
+    c_.data = campoData(QStringLiteral("Data*"));
+    c_.valor = campoValor();
+    c_.fornecedor = campoFornecedor(QStringLiteral("Contrib./Org. Rec.*"));
+    doc_ = campoTexto(QStringLiteral("Documento"), "DBEdit11", 40);
+    c_.docDebAut = campoTexto(QStringLiteral("Document."), "DBEdit6", 11);
+    c_.complemento = campoTexto(QStringLiteral("Complemento"), "DBEdit4", 50);
+    c_.historico = campoHistorico();
 
-    ligarData(data_);
-    ligarValor(valor_, [this] { aoSairDoValor(); });
-    ligarPesquisa(conta_, QStringLiteral("1"));
-    connect(conta_, &QLineEdit::editingFinished, this, &TEXECaixaReceitaOrcamentaria::aoSairDaConta);
+    ligarData(c_.data);
+    ligarValor(c_.valor, [this] { aoSairDoValor(); });
+    ligarPesquisa(c_.conta, QStringLiteral("1"));
+    connect(c_.conta, &QLineEdit::editingFinished, this, &TEXECaixaReceitaOrcamentaria::aoSairDaConta);
     connect(receita_, &QLineEdit::editingFinished, this, &TEXECaixaReceitaOrcamentaria::aoSairDaReceita);
     connect(tipo_, &GrupoRadio::indiceAlterado, this, &TEXECaixaReceitaOrcamentaria::aoSairDoTipo);
     listar();
@@ -115,58 +81,35 @@ OperadorCaixa TEXECaixaReceitaOrcamentaria::operador() const
 EntradaReceita TEXECaixaReceitaOrcamentaria::entrada() const
 {
     EntradaReceita e;
+    c_.ler(e);
     e.tpLancamento = modo();
-    e.conta = conta_->text().toInt();
     e.chave = chave_;
     e.codReceita = receita_->text();
-    e.fonte = fonte_->text();
-    e.ftExercicio = exercicio_->indice() + 1;
-    e.detalheFt = detalheDoItem(exercicio(), detalhe_->currentIndex());
     const int t = tipo_->indice();
     e.tipoLanRec = t >= 0 && t < 4 ? kTiposLanRec[t] : 0;
-    e.data = QDate::fromString(data_->text(), u"dd/MM/yyyy");
-    e.valor = valor_->valorOuZero();
-    e.fornecedor = fornecedor_->text();
     e.doc = doc_->text();
-    e.docDebAut = docDebAut_->text();
-    e.complemento = complemento_->text();
-    e.historico = historico_->toPlainText();
     return e;
 }
 
 void TEXECaixaReceitaOrcamentaria::novaEntrada()
 {
     chave_ = 0;
-    for (QLineEdit* e :
-         {static_cast<QLineEdit*>(conta_), static_cast<QLineEdit*>(receita_), static_cast<QLineEdit*>(fonte_),
-          static_cast<QLineEdit*>(fornecedor_), doc_, docDebAut_, complemento_, static_cast<QLineEdit*>(data_)})
-        e->clear();
-    valor_->definirValor(Currency());
-    historico_->clear();
-    exercicio_->definirIndice(0);
+    c_.limpar();
+    receita_->clear();
+    doc_->clear();
     tipo_->definirIndice(0);
-    detalhe_->setCurrentIndex(0);
     rotuloDoTipo();
 }
 
 bool TEXECaixaReceitaOrcamentaria::carregarEntrada(const db::Dataset& l)
 {
     chave_ = l.value(QStringLiteral("CHAVE")).asInt();
-    conta_->setText(l.value(QStringLiteral("CODCONTA")).asString());
+    c_.carregar(l);
     receita_->setText(l.value(QStringLiteral("CODRECEITA")).asString().trimmed());
-    fonte_->setText(l.value(QStringLiteral("TPPAGO")).asString().trimmed());
-    fornecedor_->setText(l.value(QStringLiteral("FORNECEDOR")).asString().trimmed());
     doc_->setText(l.value(QStringLiteral("DOC")).asString());
-    docDebAut_->setText(l.value(QStringLiteral("DOC_DEBAUT")).asString());
-    complemento_->setText(l.value(QStringLiteral("COMPLEMENTO")).asString());
-    historico_->setPlainText(l.value(QStringLiteral("HISTORICO")).asString());
-    data_->setText(l.value(QStringLiteral("DATAMOV")).asDate().toString(u"dd/MM/yyyy"));
-    valor_->definirValor(l.value(QStringLiteral("VALOR")).asCurrency());
-    exercicio_->definirIndice(std::max(0, l.value(QStringLiteral("FT_EXERCICIO")).asInt() - 1));
     const int tipo =
         l.value(QStringLiteral("TIPO_LAN_REC")).isNull() ? 1 : l.value(QStringLiteral("TIPO_LAN_REC")).asInt();
     tipo_->definirIndice(tipo == 1 ? 0 : tipo - 2);
-    selecionarDetalhe(detalhe_, l.value(QStringLiteral("DETALHE_FT")).asString(), exercicio());
     return true;
 }
 
@@ -174,12 +117,11 @@ void TEXECaixaReceitaOrcamentaria::aoMostrarEntrada()
 {
     // Altering changes only the date, documents, complement, history and detail.
     const bool chaves = estado() == Estado::Inclusao;
-    for (QWidget* w : {static_cast<QWidget*>(conta_), static_cast<QWidget*>(receita_), static_cast<QWidget*>(fonte_),
-                       static_cast<QWidget*>(fornecedor_), static_cast<QWidget*>(valor_),
-                       static_cast<QWidget*>(exercicio_), static_cast<QWidget*>(tipo_)})
-        w->setEnabled(chaves);
+    c_.habilitarChaves(chaves);
+    receita_->setEnabled(chaves);
+    tipo_->setEnabled(chaves);
     rotuloDoTipo();
-    conta_->setFocus();
+    c_.conta->setFocus();
 }
 
 void TEXECaixaReceitaOrcamentaria::rotuloDoTipo()
@@ -197,36 +139,34 @@ void TEXECaixaReceitaOrcamentaria::rotuloDoTipo()
         texto = QStringLiteral("Dedução da Receita");
         vermelho = true;
     }
-    rotuloTipo()->setText(texto);
-    rotuloTipo()->setStyleSheet(vermelho ? QStringLiteral("color: red; font-weight: bold")
-                                         : QStringLiteral("color: navy; font-weight: bold"));
+    mostrarTipo(texto, vermelho);
 }
 
 void TEXECaixaReceitaOrcamentaria::aoSairDaConta()
 {
-    if (estado() != Estado::Inclusao || conta_->text().isEmpty())
+    if (estado() != Estado::Inclusao || c_.conta->text().isEmpty())
         return;
-    const QStringList fontes = fontesAtivasDaConta(banco(), conta_->text().toInt());
+    const QStringList fontes = fontesAtivasDaConta(banco(), c_.conta->text().toInt());
     if (fontes.size() == 1)
-        fonte_->setText(fontes.front());
+        c_.fonte->setText(fontes.front());
 }
 
 void TEXECaixaReceitaOrcamentaria::aoSairDaReceita()
 {
     if (estado() != Estado::Inclusao || receita_->text().isEmpty())
         return;
-    const DadosReceita d = dadosDaReceita(banco(), receita_->text(), conta_->text().toInt(), ctx().VersaoReceita);
+    const DadosReceita d = dadosDaReceita(banco(), receita_->text(), c_.conta->text().toInt(), ctx().VersaoReceita);
     if (d.chave == 0) {
         ui().error(kMsgReceitaSemConta);
         return;
     }
     chave_ = d.chave;
     mostrarControle(0, chave_);
-    historico_->setPlainText(d.historico);
+    c_.historico->setPlainText(d.historico);
     doc_->setText(d.doc);
-    if (!d.fonteVinculada.isEmpty() && d.fonteVinculada != fonte_->text() &&
-        ui().question(kCaptionAtencao, perguntaFonteVinculada(fonte_->text(), d.fonteVinculada)))
-        fonte_->setText(d.fonteVinculada);
+    if (!d.fonteVinculada.isEmpty() && d.fonteVinculada != c_.fonte->text() &&
+        ui().question(kCaptionAtencao, perguntaFonteVinculada(c_.fonte->text(), d.fonteVinculada)))
+        c_.fonte->setText(d.fonteVinculada);
 }
 
 void TEXECaixaReceitaOrcamentaria::aoSairDoTipo()
@@ -251,7 +191,7 @@ void TEXECaixaReceitaOrcamentaria::aoSairDoValor()
         return;
     if (receita_->text().isEmpty()) {
         ui().warning(QStringLiteral("Informe o código da receita a ser estornada!"), kCaptionSistema);
-        valor_->definirValor(Currency());
+        c_.valor->definirValor(Currency());
         receita_->setFocus();
         return;
     }
@@ -260,9 +200,9 @@ void TEXECaixaReceitaOrcamentaria::aoSairDoValor()
     if (e.valor <= teto)
         return;
     ui().error(mensagemTetoEstorno(teto));
-    valor_->definirValor(teto);
+    c_.valor->definirValor(teto);
     if (teto > Currency())
-        valor_->setFocus();
+        c_.valor->setFocus();
     else
         cancelar();
 }
@@ -271,7 +211,7 @@ std::vector<int> TEXECaixaReceitaOrcamentaria::gravarEntrada()
 {
     // CHAVE is the revenue's own account, set again from the code.
     if (!receita_->text().isEmpty())
-        chave_ = dadosDaReceita(banco(), receita_->text(), conta_->text().toInt(), ctx().VersaoReceita).chave;
+        chave_ = dadosDaReceita(banco(), receita_->text(), c_.conta->text().toInt(), ctx().VersaoReceita).chave;
     if (estado() == Estado::Alteracao) {
         EntradaReceita e = entrada();
         e.chave = chaveAtual();

@@ -5,13 +5,7 @@
 #include "treasury/ReceitaOrcamentaria.h"
 #include "treasury/forms/JanelaCaixa.h"
 
-class QComboBox;
-class QPlainTextEdit;
-
 namespace tavrin {
-
-class EditCodigo;
-class GrupoRadio;
 
 class TEXECaixaReceitaOrcamentaria : public JanelaCaixa {
     Q_OBJECT
@@ -36,13 +30,10 @@ private:
     OperadorCaixa operador() const;
 
     int chave_ = 0;
-    EditCodigo *conta_, *receita_, *fonte_, *fornecedor_;
-    GrupoRadio *exercicio_, *tipo_;
-    QComboBox* detalhe_;
-    EditMascara* data_;
-    EditDinheiro* valor_;
-    QLineEdit *doc_, *docDebAut_, *complemento_;
-    QPlainTextEdit* historico_;
+    CamposCaixa c_;
+    EditCodigo* receita_;
+    GrupoRadio* tipo_;
+    QLineEdit* doc_;
 };
 
 } // namespace tavrin
