@@ -206,9 +206,10 @@ TEST_F(JanelasTransferencia, ManualEntriesListAndCheckListWithoutRows)
     janela.listar();
     ASSERT_EQ(janela.lista().recordCount(), 1);
     const qsizetype antes = ui.messages().size();
-    ui.yes();
+    const qsizetype perguntas = ui.questions().size();
     janela.excluir();
     EXPECT_EQ(ui.messages().mid(antes), QStringList{kMsgNivelSemAcesso});
+    EXPECT_EQ(ui.questions().size(), perguntas); // refused before "Confirmar a Deleção ?"
     EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBCAIXA where RD = 4")).asInteger(), 1);
     abrirJanelaCaixa<TEXECaixa_LancamentoContabil>(nullptr);
     EXPECT_EQ(ui.messages().last(), kMsgNivelSemAcesso);

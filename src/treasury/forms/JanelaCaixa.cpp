@@ -408,6 +408,11 @@ void JanelaCaixa::excluir()
         ui().error(QStringLiteral("Arquivo não localizado para deleção."));
         return;
     }
+    // Level 3 may not change the treasury: refused before the question.
+    if (!nivelPodeLancar(ctx().NivelAcesso)) {
+        ui().error(kMsgNivelSemAcesso);
+        return;
+    }
     const int codigo = lista_.value(QStringLiteral("CODIGO")).asInt();
     const int chave = lista_.value(QStringLiteral("CHAVE")).asInt();
     if (cfg_.recusaRetencao && lista_.value(QStringLiteral("RETENCAO")).asString() == u"S") {
