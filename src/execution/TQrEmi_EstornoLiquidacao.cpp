@@ -1,6 +1,7 @@
 #include "execution/TQrEmi_EstornoLiquidacao.h"
 
 #include "db/Query.h"
+#include "report/Voucher.h"
 #include "execution/Liquidacao.h"
 
 namespace tavrin {
@@ -29,13 +30,7 @@ std::shared_ptr<MemoryRowSource> consultaEstornoLiquidacao(db::Database& banco, 
     q.bind({{QStringLiteral("codigo"), codigo},
             {QStringLiteral("uf"), tituloEstado == kEstadoParaiba ? QStringLiteral("PB") : QStringLiteral("RN")}});
     q.open();
-    QStringList colunas;
-    for (const db::Column& c : q.columns())
-        colunas << c.name;
-    auto linhas = std::make_shared<MemoryRowSource>(colunas);
-    for (const auto& r : q.rows())
-        linhas->addRow(r);
-    return linhas;
+    return copyRows(q);
 }
 
 TQrEmi_EstornoLiquidacao::TQrEmi_EstornoLiquidacao() : FramedReport(HeaderVariant::TitleOnly)
@@ -91,12 +86,7 @@ void TQrEmi_EstornoLiquidacao::montarFiscal()
     }
     detail.text(0, y + 2, 30, 5, QStringLiteral("Favorecido:"), sans(9, true));
     detail.expression(
-        31, y + 2, w - 31, 5,
-        [this] {
-            return row().text(QStringLiteral("CPFCNPJ")).trimmed() + QStringLiteral(" - ") +
-                   row().text(QStringLiteral("NOME")).trimmed();
-        },
-        sans(9));
+        31, y + 2, w - 31, 5, [this] { return payeeLine(row()); }, sans(9));
     y += 14;
     detail
         .text(0, y, w, 10,
@@ -108,10 +98,7 @@ void TQrEmi_EstornoLiquidacao::montarFiscal()
     detail.text(0, y, w, 5, QStringLiteral("Motivo do Estorno"), sans(10, true));
     motivo = &detail.field(0, y + 6, w, 15, QStringLiteral("MOTIVO"), {}, sans(9)).wrapped();
     y += 50;
-    detail.line(5, y, 80, y);
-    detail.text(5, y + 1, 75, 5, QStringLiteral("Funcionário Emitente"), sans(9), Qt::AlignHCenter);
-    detail.line(w - 80, y, w - 5, y);
-    detail.text(w - 80, y + 1, 75, 5, QStringLiteral("Ordenador da Despesa"), sans(9), Qt::AlignHCenter);
+    signatureLines(detail, y, w, QStringLiteral("Ordenador da Despesa"));
 }
 
 } // namespace tavrin

@@ -3,6 +3,7 @@
 #include "core/Contexto.h"
 #include "core/Funcoes.h"
 #include "db/Query.h"
+#include "report/Voucher.h"
 
 namespace tavrin {
 
@@ -48,13 +49,7 @@ std::shared_ptr<MemoryRowSource> consultaGuiaDespesa(db::Database& banco, int co
     q.setSql(kSqlGuia);
     q.bind({{QStringLiteral("codigo"), codigo}, {QStringLiteral("mmaa"), ctx().CompetenciaAtual}});
     q.open();
-    QStringList colunas;
-    for (const db::Column& c : q.columns())
-        colunas << c.name;
-    auto linhas = std::make_shared<MemoryRowSource>(colunas);
-    for (const auto& r : q.rows())
-        linhas->addRow(r);
-    return linhas;
+    return copyRows(q);
 }
 
 TQrEmi_GuiaDespesaOrcamentaria::TQrEmi_GuiaDespesaOrcamentaria() : FramedReport(HeaderVariant::TitleOnly)
@@ -102,12 +97,7 @@ void TQrEmi_GuiaDespesaOrcamentaria::montarDetalhe()
         w - 45, 2, 45, 6, [dinheiro] { return dinheiro("VL_EMP"); }, sans(11, true), Qt::AlignRight);
     detail.text(0, 10, 28, 5, QStringLiteral("Favorecido:"), sans(9, true));
     detail.expression(
-        29, 10, w - 29, 5,
-        [this] {
-            return row().text(QStringLiteral("CPFCNPJ")).trimmed() + QStringLiteral(" - ") +
-                   row().text(QStringLiteral("NOME")).trimmed();
-        },
-        sans(9));
+        29, 10, w - 29, 5, [this] { return payeeLine(row()); }, sans(9));
     detail
         .expression(
             0, 17, w, 12,
@@ -203,10 +193,7 @@ void TQrEmi_GuiaDespesaOrcamentaria::montarDetalhe()
     detail.field(0, y + 6, w, 20, QStringLiteral("HISTORICO"), {}, sans(9)).wrapped();
     y += 40;
     detail.field(5, y - 6, 75, 5, QStringLiteral("NOME_EMITENTE"), {}, sans(9), Qt::AlignHCenter);
-    detail.line(5, y, 80, y);
-    detail.text(5, y + 1, 75, 5, QStringLiteral("Funcionário Emitente"), sans(9), Qt::AlignHCenter);
-    detail.line(w - 80, y, w - 5, y);
-    detail.text(w - 80, y + 1, 75, 5, QStringLiteral("Tesouraria ou Ordenador Despesa"), sans(9), Qt::AlignHCenter);
+    signatureLines(detail, y, w, QStringLiteral("Tesouraria ou Ordenador Despesa"));
 }
 
 void TQrEmi_GuiaDespesaOrcamentaria::montarRecibo()

@@ -3,6 +3,7 @@
 #include "core/Contexto.h"
 #include "core/Funcoes.h"
 #include "db/Query.h"
+#include "report/Voucher.h"
 
 #include <QLocale>
 
@@ -37,13 +38,7 @@ std::shared_ptr<MemoryRowSource> consultaReservaOrc(db::Database& banco, int cod
     q.setSql(kSqlReserva);
     q.bind({{QStringLiteral("codigo"), codigo}, {QStringLiteral("ano"), ano}, {QStringLiteral("unidade"), unidade}});
     q.open();
-    QStringList colunas;
-    for (const db::Column& c : q.columns())
-        colunas << c.name;
-    auto linhas = std::make_shared<MemoryRowSource>(colunas);
-    for (const auto& r : q.rows())
-        linhas->addRow(r);
-    return linhas;
+    return copyRows(q);
 }
 
 QString linhaLocalData(const QString& municipio, const QDate& data)

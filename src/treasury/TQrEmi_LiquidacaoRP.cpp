@@ -1,6 +1,7 @@
 #include "treasury/TQrEmi_LiquidacaoRP.h"
 
 #include "db/Query.h"
+#include "report/Voucher.h"
 
 namespace tavrin {
 
@@ -31,13 +32,7 @@ std::shared_ptr<MemoryRowSource> consultaLiquidacoesRP(db::Database& banco, int 
             {QStringLiteral("uf"),
              tituloEstado == QStringLiteral("ESTADO DA PARAÍBA") ? QStringLiteral("PB") : QStringLiteral("RN")}});
     q.open();
-    QStringList colunas;
-    for (const db::Column& c : q.columns())
-        colunas << c.name;
-    auto linhas = std::make_shared<MemoryRowSource>(colunas);
-    for (const auto& r : q.rows())
-        linhas->addRow(r);
-    return linhas;
+    return copyRows(q);
 }
 
 TQrEmi_LiquidacaoRP::TQrEmi_LiquidacaoRP() : FramedReport(HeaderVariant::TitleOnly)
@@ -86,12 +81,7 @@ TQrEmi_LiquidacaoRP::TQrEmi_LiquidacaoRP() : FramedReport(HeaderVariant::TitleOn
     y += 8;
     detail.text(0, y, 30, 5, QStringLiteral("Favorecido:"), sans(9, true));
     detail.expression(
-        31, y, w - 31, 5,
-        [this] {
-            return row().text(QStringLiteral("CPFCNPJ")).trimmed() + QStringLiteral(" - ") +
-                   row().text(QStringLiteral("NOME")).trimmed();
-        },
-        sans(9));
+        31, y, w - 31, 5, [this] { return payeeLine(row()); }, sans(9));
     y += 8;
     detail.text(0, y, w, 5, QStringLiteral("Histórico do Empenho"), sans(10, true));
     detail.field(0, y + 6, w, 15, QStringLiteral("HISTORICO"), {}, sans(9)).wrapped();
@@ -102,10 +92,7 @@ TQrEmi_LiquidacaoRP::TQrEmi_LiquidacaoRP() : FramedReport(HeaderVariant::TitleOn
               sans(10))
         .wrapped();
     y += 40;
-    detail.line(5, y, 80, y);
-    detail.text(5, y + 1, 75, 5, QStringLiteral("Funcionário Emitente"), sans(9), Qt::AlignHCenter);
-    detail.line(w - 80, y, w - 5, y);
-    detail.text(w - 80, y + 1, 75, 5, QStringLiteral("Ordenador da Despesa"), sans(9), Qt::AlignHCenter);
+    signatureLines(detail, y, w, QStringLiteral("Ordenador da Despesa"));
 }
 
 } // namespace tavrin

@@ -69,39 +69,26 @@ TEXECaixaDespesaRestosAPagar::TEXECaixaDespesaRestosAPagar(QWidget* parent) : Ja
     };
 
     auto* f = formulario();
-    auto codigo = [&](const QString& rotulo, const char* nome, int tamanho) {
-        auto* e = new EditCodigo(tamanho, this);
-        e->setObjectName(QString::fromLatin1(nome));
-        f->addRow(rotulo, e);
-        return e;
-    };
-    auto texto = [&](const QString& rotulo, const char* nome, int tamanho) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(nome));
-        e->setMaxLength(tamanho);
-        f->addRow(rotulo, e);
-        return e;
-    };
     auto dinheiro = [&](const QString& rotulo, const char* nome) {
         auto* e = new EditDinheiro(this);
         e->setObjectName(QString::fromLatin1(nome));
         f->addRow(rotulo, e);
         return e;
     };
-    nemp_ = codigo(QStringLiteral("Nº Empenho"), "edtNumEmpenho", 7);
-    ano_ = codigo(QStringLiteral("Ano do Empenho"), "edtAnoEmpenho", 4);
-    parcela_ = codigo(QStringLiteral("Nº Parcela"), "edtParcela", 2);
-    fornecedor_ = codigo(QStringLiteral("Contribuinte*"), "edtFornecedor", 14);
+    nemp_ = campoCodigo(QStringLiteral("Nº Empenho"), "edtNumEmpenho", 7);
+    ano_ = campoCodigo(QStringLiteral("Ano do Empenho"), "edtAnoEmpenho", 4);
+    parcela_ = campoCodigo(QStringLiteral("Nº Parcela"), "edtParcela", 2);
+    fornecedor_ = campoCodigo(QStringLiteral("Contribuinte*"), "edtFornecedor", 14);
     fornecedor_->setEnabled(false);
-    complemento_ = texto(QStringLiteral("Complemento"), "edtComplemento", 50);
-    conta_ = codigo(QStringLiteral("Conta*"), "edtConta", 5);
-    doc_ = texto(QStringLiteral("Documento"), "edtDocumento", 30);
-    fonte_ = codigo(QStringLiteral("FT Recurso*"), "edtFonte", 3);
+    complemento_ = campoTexto(QStringLiteral("Complemento"), "edtComplemento", 50);
+    conta_ = campoCodigo(QStringLiteral("Conta*"), "edtConta", 5);
+    doc_ = campoTexto(QStringLiteral("Documento"), "edtDocumento", 30);
+    fonte_ = campoCodigo(QStringLiteral("FT Recurso*"), "edtFonte", 3);
     detalhe_ = new QComboBox(this);
     detalhe_->setObjectName(QStringLiteral("cbDetalheFonte"));
     montarDetalheFonte(detalhe_, fonte_, exercicio());
     f->addRow(QStringLiteral("Detalhe FT*"), detalhe_);
-    chave_ = codigo(QStringLiteral("Conta RP*"), "edtContaRP", 5);
+    chave_ = campoCodigo(QStringLiteral("Conta RP*"), "edtContaRP", 5);
     exercicio_ = new GrupoRadio(
         QStringLiteral("Tipo da Fonte de Recurso"),
         {QStringLiteral("Recursos do Exercício"), QStringLiteral("Recursos do Exercício Anterior")}, this);
@@ -111,10 +98,10 @@ TEXECaixaDespesaRestosAPagar::TEXECaixaDespesaRestosAPagar(QWidget* parent) : Ja
     data_ = new EditMascara(QStringLiteral("99/99/9999"), this);
     data_->setObjectName(QStringLiteral("edtData"));
     f->addRow(QStringLiteral("Data*"), data_);
-    docDebAut_ = texto(QStringLiteral("Deb. Automatico*"), "edtDebAut", 11);
-    cheque_ = texto(QStringLiteral("Cheque*"), "edtCheque", 6);
-    numeroNF_ = texto(QStringLiteral("Número NF"), "edtNumeroNF", 15);
-    serieNF_ = texto(QStringLiteral("Série da NF"), "edtSerieNF", 12);
+    docDebAut_ = campoTexto(QStringLiteral("Deb. Automatico*"), "edtDebAut", 11);
+    cheque_ = campoTexto(QStringLiteral("Cheque*"), "edtCheque", 6);
+    numeroNF_ = campoTexto(QStringLiteral("Número NF"), "edtNumeroNF", 15);
+    serieNF_ = campoTexto(QStringLiteral("Série da NF"), "edtSerieNF", 12);
     dataNF_ = new EditMascara(QStringLiteral("99/99/9999"), this);
     dataNF_->setObjectName(QStringLiteral("edtDataNF"));
     f->addRow(QStringLiteral("Data da NF"), dataNF_);

@@ -55,39 +55,20 @@ TEXECaixaTransferenciaEntreContas::TEXECaixaTransferenciaEntreContas(QWidget* pa
 {
     setObjectName(QStringLiteral("TEXECaixaTransferenciaEntreContas"));
     auto* f = formulario();
-    auto codigo = [&](const QString& rotulo, const char* nome, int tamanho, bool linha = true) {
-        auto* e = new EditCodigo(tamanho, this);
-        e->setObjectName(QString::fromLatin1(nome));
-        if (linha)
-            f->addRow(rotulo, e);
-        return e;
-    };
-    auto texto = [&](const QString& rotulo, const char* nome, int tamanho) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(nome));
-        e->setMaxLength(tamanho);
-        f->addRow(rotulo, e);
-        return e;
-    };
-    conta_ = codigo(QStringLiteral("Conta Despesa* "), "DBEdit3", 5);
-    fonte_ = codigo(QStringLiteral("Fonte Recurso*"), "DBEdit5", 3);
+    conta_ = campoCodigo(QStringLiteral("Conta Despesa* "), "DBEdit3", 5);
+    fonte_ = campoCodigo(QStringLiteral("Fonte Recurso*"), "DBEdit5", 3);
     detalhe_ = new QComboBox(this);
     detalhe_->setObjectName(QStringLiteral("DBComboBox4"));
     montarDetalheFonte(detalhe_, fonte_, exercicio());
     f->addRow(QStringLiteral("Detalhe Fonte*"), detalhe_);
-    chave_ = codigo(QStringLiteral("Conta Receita*"), "DBEdit2", 5);
-    fornecedor_ = codigo(QString(), "DBEdit10", 14, false);
-    f->addRow(QStringLiteral("Contribuinte*"), comCadastroFornecedor(fornecedor_));
-    complemento_ = texto(QStringLiteral("Complemento"), "DBEdit4", 50);
-    doc_ = texto(QStringLiteral("Documento"), "DBEdit11", 40);
-    data_ = new EditMascara(QStringLiteral("99/99/9999"), this);
-    data_->setObjectName(QStringLiteral("DBEdit8"));
-    f->addRow(QStringLiteral("Data Mov*"), data_);
-    docDebAut_ = texto(QStringLiteral("Deb.Auto.*"), "DBEdit7", 11);
-    cheque_ = texto(QStringLiteral("Cheque*"), "DBEdit14", 6);
-    valor_ = new EditDinheiro(this);
-    valor_->setObjectName(QStringLiteral("DBEdit9"));
-    f->addRow(QStringLiteral("Valor*"), valor_);
+    chave_ = campoCodigo(QStringLiteral("Conta Receita*"), "DBEdit2", 5);
+    fornecedor_ = campoFornecedor(QStringLiteral("Contribuinte*"));
+    complemento_ = campoTexto(QStringLiteral("Complemento"), "DBEdit4", 50);
+    doc_ = campoTexto(QStringLiteral("Documento"), "DBEdit11", 40);
+    data_ = campoData(QStringLiteral("Data Mov*"));
+    docDebAut_ = campoTexto(QStringLiteral("Deb.Auto.*"), "DBEdit7", 11);
+    cheque_ = campoTexto(QStringLiteral("Cheque*"), "DBEdit14", 6);
+    valor_ = campoValor();
     historico_ = new QPlainTextEdit(this);
     historico_->setObjectName(QStringLiteral("DBMemo1"));
     historico_->setMaximumHeight(80);

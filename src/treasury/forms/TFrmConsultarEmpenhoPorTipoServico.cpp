@@ -2,6 +2,7 @@
 
 #include "core/Contexto.h"
 #include "core/Interaction.h"
+#include "kit/forms/TabelaConsulta.h"
 #include "report/forms/ReportOutput.h"
 #include "shell/Bancos.h"
 
@@ -18,17 +19,6 @@
 namespace tavrin {
 
 namespace {
-QTableWidget* tabela(const QStringList& colunas, const char* nome, QWidget* pai)
-{
-    auto* t = new QTableWidget(0, int(colunas.size()), pai);
-    t->setObjectName(QString::fromLatin1(nome));
-    t->setHorizontalHeaderLabels(colunas);
-    t->setAlternatingRowColors(true);
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->setSelectionBehavior(QAbstractItemView::SelectRows);
-    t->setSelectionMode(QAbstractItemView::SingleSelection);
-    return t;
-}
 void linha(QTableWidget* t, int r, const QStringList& textos)
 {
     for (int c = 0; c < textos.size(); ++c)
@@ -50,7 +40,7 @@ TFrmConsultarEmpenhoPorTipoServico::TFrmConsultarEmpenhoPorTipoServico(QWidget* 
     auto* topo = new QHBoxLayout;
     auto* caixaTipos = new QGroupBox(QStringLiteral("Tipo de Serviço"), this);
     auto* lt = new QVBoxLayout(caixaTipos);
-    gradeTipos_ = tabela({QStringLiteral("Código"), QStringLiteral("Descrição")}, "DBGrid1", caixaTipos);
+    gradeTipos_ = tabelaConsulta({QStringLiteral("Código"), QStringLiteral("Descrição")}, "DBGrid1", caixaTipos);
     lt->addWidget(gradeTipos_);
     topo->addWidget(caixaTipos, 2);
     auto* consulta = new QGroupBox(QStringLiteral(" Consulta "), this);
@@ -105,20 +95,21 @@ TFrmConsultarEmpenhoPorTipoServico::TFrmConsultarEmpenhoPorTipoServico(QWidget* 
 
     auto* caixaEmp = new QGroupBox(QStringLiteral("Despesas Empenhadas"), this);
     auto* le = new QVBoxLayout(caixaEmp);
-    empenhos_ =
-        tabela({QStringLiteral("Número"), QStringLiteral("Data"), QStringLiteral("Orgão"), QStringLiteral("Ação"),
-                QStringLiteral("Nat. Desp."), QStringLiteral("Fonte"), QStringLiteral("Histórico"),
-                QStringLiteral("Valor do Empenho R$"), QStringLiteral("Valor do Estornado R$")},
-               "DBGrid2", caixaEmp);
+    empenhos_ = tabelaConsulta({QStringLiteral("Número"), QStringLiteral("Data"), QStringLiteral("Orgão"),
+                                QStringLiteral("Ação"), QStringLiteral("Nat. Desp."), QStringLiteral("Fonte"),
+                                QStringLiteral("Histórico"), QStringLiteral("Valor do Empenho R$"),
+                                QStringLiteral("Valor do Estornado R$")},
+                               "DBGrid2", caixaEmp);
     le->addWidget(empenhos_);
     raiz->addWidget(caixaEmp, 1);
     auto* caixaPag = new QGroupBox(QStringLiteral("Despesas Pagas "), this);
     auto* lp = new QVBoxLayout(caixaPag);
-    pagamentos_ = tabela({QStringLiteral("Controle"), QStringLiteral("Conta Banco"), QStringLiteral("Contra Part."),
-                          QStringLiteral("Fonte"), QStringLiteral("Nº Empenho"), QStringLiteral("Valor Empenho R$"),
-                          QStringLiteral("Valor  -  R$"), QStringLiteral("Parcela"), QStringLiteral("Cheque"),
-                          QStringLiteral("Data "), QStringLiteral("Tipo Lançamento")},
-                         "DBGrid3", caixaPag);
+    pagamentos_ =
+        tabelaConsulta({QStringLiteral("Controle"), QStringLiteral("Conta Banco"), QStringLiteral("Contra Part."),
+                        QStringLiteral("Fonte"), QStringLiteral("Nº Empenho"), QStringLiteral("Valor Empenho R$"),
+                        QStringLiteral("Valor  -  R$"), QStringLiteral("Parcela"), QStringLiteral("Cheque"),
+                        QStringLiteral("Data "), QStringLiteral("Tipo Lançamento")},
+                       "DBGrid3", caixaPag);
     lp->addWidget(pagamentos_);
     raiz->addWidget(caixaPag, 1);
 

@@ -1,6 +1,7 @@
 #include "treasury/forms/TFrmConsutarSaldoFicha.h"
 
 #include "core/Contexto.h"
+#include "kit/forms/TabelaConsulta.h"
 #include "shell/Bancos.h"
 
 #include <QButtonGroup>
@@ -20,17 +21,6 @@
 namespace tavrin {
 
 namespace {
-QTableWidget* tabela(const QStringList& colunas, const char* nome, QWidget* pai)
-{
-    auto* t = new QTableWidget(0, int(colunas.size()), pai);
-    t->setObjectName(QString::fromLatin1(nome));
-    t->setHorizontalHeaderLabels(colunas);
-    t->setAlternatingRowColors(true);
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->setSelectionBehavior(QAbstractItemView::SelectRows);
-    t->setSelectionMode(QAbstractItemView::SingleSelection);
-    return t;
-}
 QTableWidgetItem* celula(const QString& texto, bool valor = false)
 {
     auto* c = new QTableWidgetItem(texto);
@@ -74,15 +64,15 @@ TFrmConsutarSaldoFicha::TFrmConsutarSaldoFicha(QWidget* parent) : JanelaModal(pa
 
     auto* caixaFicha = new QGroupBox(QStringLiteral("Ficha Orçamentária"), this);
     auto* lg = new QVBoxLayout(caixaFicha);
-    grade_ =
-        tabela({QStringLiteral("Cód. Reduzido"), QStringLiteral("Orgão"), QStringLiteral("Função"),
-                QStringLiteral("SubFunção"), QStringLiteral("Programa"), QStringLiteral("Ação"),
-                QStringLiteral("Nat. Desp."), QStringLiteral("Fonte"), QStringLiteral("Valor Orçado"),
-                QStringLiteral("Valor Empenhado"), QStringLiteral("Empenhos Anulados"), QStringLiteral("Valor Pago"),
-                QStringLiteral("Estorno de Pagamento"), QStringLiteral("Crédito Suplementado"),
-                QStringLiteral("Crédito Especial"), QStringLiteral("Crédito Extra"), QStringLiteral("Crédito Anulado"),
-                QStringLiteral("Suplementação/Transf."), QStringLiteral("Anulação/Transf.")},
-               "DBGrid1", caixaFicha);
+    grade_ = tabelaConsulta({QStringLiteral("Cód. Reduzido"), QStringLiteral("Orgão"), QStringLiteral("Função"),
+                             QStringLiteral("SubFunção"), QStringLiteral("Programa"), QStringLiteral("Ação"),
+                             QStringLiteral("Nat. Desp."), QStringLiteral("Fonte"), QStringLiteral("Valor Orçado"),
+                             QStringLiteral("Valor Empenhado"), QStringLiteral("Empenhos Anulados"),
+                             QStringLiteral("Valor Pago"), QStringLiteral("Estorno de Pagamento"),
+                             QStringLiteral("Crédito Suplementado"), QStringLiteral("Crédito Especial"),
+                             QStringLiteral("Crédito Extra"), QStringLiteral("Crédito Anulado"),
+                             QStringLiteral("Suplementação/Transf."), QStringLiteral("Anulação/Transf.")},
+                            "DBGrid1", caixaFicha);
     lg->addWidget(grade_);
     raiz->addWidget(caixaFicha, 2);
 
@@ -92,9 +82,9 @@ TFrmConsutarSaldoFicha::TFrmConsutarSaldoFicha(QWidget* parent) : JanelaModal(pa
     exibirDecretos_ = new QCheckBox(QStringLiteral("Exibir Informações dos Decretos"), caixaDec);
     exibirDecretos_->setObjectName(QStringLiteral("CkDecretos"));
     ld->addWidget(exibirDecretos_);
-    decretos_ =
-        tabela({QStringLiteral("Número"), QStringLiteral("Data"), QStringLiteral("Tipo"), QStringLiteral("Valor")},
-               "DBGrid2", caixaDec);
+    decretos_ = tabelaConsulta(
+        {QStringLiteral("Número"), QStringLiteral("Data"), QStringLiteral("Tipo"), QStringLiteral("Valor")}, "DBGrid2",
+        caixaDec);
     ld->addWidget(decretos_);
     baixo->addWidget(caixaDec);
     auto* caixaDesc = new QGroupBox(QStringLiteral("Descrição "), this);
