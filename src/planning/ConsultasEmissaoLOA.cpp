@@ -3,6 +3,7 @@
 #include "core/Currency.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "planning/RelatoriosPlanejamento.h"
 
 namespace tavrin {
 
@@ -53,21 +54,6 @@ select m.CODIGO, m.DESCRICAO, p.CODIGO as CODIGO_1, p.DESCR,
    and p.CODIGO in (select PROGRAMA from TBLOADESPESAS where ANOLOA = :ano %1)
  order by m.CODIGO, p.CODIGO)");
 
-std::shared_ptr<report::MemoryRowSource> ler(db::Database& banco, const QString& sql, const db::Params& p)
-{
-    db::Query q(banco);
-    q.setSql(sql);
-    q.bind(p);
-    q.open();
-    QStringList colunas;
-    for (const db::Column& c : q.columns())
-        colunas << c.name;
-    auto linhas = std::make_shared<report::MemoryRowSource>(colunas);
-    for (auto& r : q.takeRows())
-        linhas->addRow(std::move(r));
-    return linhas;
-}
-
 db::Params comEscopo(db::Params p, const EscopoLOA& escopo)
 {
     if (!escopo.ehConsolidado())
@@ -104,13 +90,13 @@ std::shared_ptr<report::MemoryRowSource> consultaRel01EmissaoLOA(db::Database& b
         descricoes = kDescrReceitaDespesa;
         p.emplace_back(QStringLiteral("versao_receita"), pedido.versaoReceita);
     }
-    return ler(banco, kSqlRel01.arg(descricoes, QString::fromLatin1(r.ordem)), p);
+    return linhasDaConsulta(banco, kSqlRel01.arg(descricoes, QString::fromLatin1(r.ordem)), p);
 }
 
 std::shared_ptr<report::MemoryRowSource> consultaQDDLOA(db::Database& banco, const PedidoEmissaoLOA& pedido)
 {
-    auto linhas = ler(banco, kSqlQDD.arg(pedido.escopo.filtroDespesa()),
-                      comEscopo({{QStringLiteral("ano"), pedido.anoLOA}}, pedido.escopo));
+    auto linhas = linhasDaConsulta(banco, kSqlQDD.arg(pedido.escopo.filtroDespesa()),
+                                   comEscopo({{QStringLiteral("ano"), pedido.anoLOA}}, pedido.escopo));
     if (!pedido.despesaAteModalidade)
         return linhas;
 
@@ -148,8 +134,8 @@ std::shared_ptr<report::MemoryRowSource> consultaQDDLOA(db::Database& banco, con
 
 std::shared_ptr<report::MemoryRowSource> consultaMacroObjetivoLOA(db::Database& banco, const PedidoEmissaoLOA& pedido)
 {
-    return ler(banco, kSqlMacroObjetivo.arg(pedido.escopo.filtroDespesa()),
-               comEscopo({{QStringLiteral("ano"), pedido.anoLOA}}, pedido.escopo));
+    return linhasDaConsulta(banco, kSqlMacroObjetivo.arg(pedido.escopo.filtroDespesa()),
+                            comEscopo({{QStringLiteral("ano"), pedido.anoLOA}}, pedido.escopo));
 }
 
 } // namespace tavrin

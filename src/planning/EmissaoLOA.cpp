@@ -166,22 +166,6 @@ namespace {
 constexpr auto kSqlApagarListagem = R"(
 delete from TBREL01 where REL = :rel and OPERADOR = :operador)";
 
-std::shared_ptr<report::MemoryRowSource> linhasRel01(db::Database& banco, const RelatorioLOA& r,
-                                                     const QString& operador)
-{
-    db::Query q(banco);
-    q.setSql(consultaRel01LOA(r));
-    q.bind({{"rel", QString::fromLatin1(r.rel)}, {"operador", operador}});
-    q.open();
-    QStringList colunas;
-    for (const db::Column& c : q.columns())
-        colunas << c.name;
-    auto linhas = std::make_shared<report::MemoryRowSource>(colunas);
-    for (auto& row : q.takeRows())
-        linhas->addRow(std::move(row));
-    return linhas;
-}
-
 // The listing builder of a report built right before it prints.
 void construirListagem(db::Database& banco, const RelatorioLOA& r, const PedidoEmissaoLOA& p)
 {

@@ -93,21 +93,6 @@ select PROGRAMA, CODIGO, DESCRICAO, UND_MEDIDA, DATA, INDICE_APURACAO, INDICE_DE
 const QString kSqlObjetivos = QStringLiteral(R"(
 select PROGRAMA, CODIGO, DESCRICAO from TBOBJETIVO_PROGRAMA order by PROGRAMA, CODIGO)");
 
-std::shared_ptr<MemoryRowSource> linhasDe(db::Database& banco, const QString& sql, const db::Params& p = {})
-{
-    db::Query q(banco);
-    q.setSql(sql);
-    q.bind(p);
-    q.open();
-    QStringList colunas;
-    for (const db::Column& c : q.columns())
-        colunas << c.name;
-    auto linhas = std::make_shared<MemoryRowSource>(colunas);
-    for (auto& r : q.takeRows())
-        linhas->addRow(std::move(r));
-    return linhas;
-}
-
 } // namespace
 
 std::span<const RelatorioPPA> relatoriosPPA()
@@ -153,18 +138,18 @@ TipoProgramaPPA tipoProgramaPPA(const QString& resposta)
 std::shared_ptr<MemoryRowSource> consultaProgramasPPA(db::Database& banco, int tipo)
 {
     if (tipo >= 1 && tipo <= 3)
-        return linhasDe(banco, kSqlProgramas.arg(kFiltroTipoPrograma), {{"tipo", tipo}});
-    return linhasDe(banco, kSqlProgramas.arg(QString()));
+        return linhasDaConsulta(banco, kSqlProgramas.arg(kFiltroTipoPrograma), {{"tipo", tipo}});
+    return linhasDaConsulta(banco, kSqlProgramas.arg(QString()));
 }
 
 std::shared_ptr<MemoryRowSource> consultaDespesaPPA(db::Database& banco, bool porAcao)
 {
-    return linhasDe(banco, kSqlDespesa.arg(porAcao ? kOrdemOrgaoAcao : kOrdemOrgaoPrograma));
+    return linhasDaConsulta(banco, kSqlDespesa.arg(porAcao ? kOrdemOrgaoAcao : kOrdemOrgaoPrograma));
 }
 
 std::shared_ptr<MemoryRowSource> consultaEixosPPA(db::Database& banco)
 {
-    return linhasDe(banco, kSqlEixos.arg(kProgramasDoEixo));
+    return linhasDaConsulta(banco, kSqlEixos.arg(kProgramasDoEixo));
 }
 
 QHash<QString, QString> textosIndicadoresPPA(db::Database& banco)

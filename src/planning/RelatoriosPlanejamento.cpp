@@ -35,7 +35,9 @@ select l.*, (select first 1 n.DESCR from TBNDESP n where n.CODIGO = l.NDESP) as 
 const QString kSqlHistorico = QStringLiteral(R"(
 select * from TBRECEITAANTLOA where TIPO = :tipo order by CODIGO)");
 
-std::shared_ptr<MemoryRowSource> linhasDe(db::Database& banco, const QString& sql, const db::Params& p)
+} // namespace
+
+std::shared_ptr<MemoryRowSource> linhasDaConsulta(db::Database& banco, const QString& sql, const db::Params& p)
 {
     db::Query q(banco);
     q.setSql(sql);
@@ -49,8 +51,6 @@ std::shared_ptr<MemoryRowSource> linhasDe(db::Database& banco, const QString& sq
         linhas->addRow(std::move(r));
     return linhas;
 }
-
-} // namespace
 
 QString mascaraReceita(const QString& codigo)
 {
@@ -126,18 +126,18 @@ std::unique_ptr<report::Report> relatorioAnexoIPPA(db::Database& banco, const QS
 
 std::shared_ptr<MemoryRowSource> consultaResumoReceitaAnexoII(db::Database& banco, const QString& versaoReceita)
 {
-    return linhasDe(banco, kSqlRecFor, {{"versao", versaoReceita}});
+    return linhasDaConsulta(banco, kSqlRecFor, {{"versao", versaoReceita}});
 }
 
 std::shared_ptr<MemoryRowSource> consultaResumoDespesaAnexoII(db::Database& banco, const QString& rel,
                                                               const QString& operador)
 {
-    return linhasDe(banco, kSqlRel01Despesa, {{"rel", rel}, {"operador", operador}});
+    return linhasDaConsulta(banco, kSqlRel01Despesa, {{"rel", rel}, {"operador", operador}});
 }
 
 std::shared_ptr<MemoryRowSource> consultaHistoricoLOA(db::Database& banco, const QString& tipo)
 {
-    return linhasDe(banco, kSqlHistorico, {{"tipo", tipo}});
+    return linhasDaConsulta(banco, kSqlHistorico, {{"tipo", tipo}});
 }
 
 } // namespace tavrin

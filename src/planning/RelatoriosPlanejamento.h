@@ -9,6 +9,7 @@
 // table TBRECFOR: that table carries no operator, holds the collected
 // revenue the economic-category statement reads, and is emptied whole by
 // whoever fills it.
+#include "db/Database.h"
 #include "report/Report.h"
 #include "report/RowSource.h"
 
@@ -16,9 +17,9 @@
 
 namespace tavrin {
 
-namespace db {
-class Database;
-}
+// The rows of a query with bound parameters, in memory under the query's column names.
+std::shared_ptr<report::MemoryRowSource> linhasDaConsulta(db::Database& banco, const QString& sql,
+                                                          const db::Params& p = {});
 
 // Columns CODIGO, DESCR, VALORANO1PPA .. VALORANO4PPA and VALORANO1PPA_RED ..
 // VALORANO4PPA_RED, one row per code level in code order: each PPA revenue

@@ -9,6 +9,8 @@
 
 #include <map>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace tavrin {
 
@@ -49,6 +51,20 @@ QString colunaPorTipo(const QString& tipo)
     if (tipo == QLatin1String("E"))
         return V3;
     return {};
+}
+
+// The row of `chave`; a new one is numbered in order of arrival under TIPO "0000".
+LinhasRel01::Linha& linhaNumerada(LinhasRel01& linhas, const QString& chave, int& n, bool* nova = nullptr)
+{
+    bool criada = false;
+    auto& l = linhas.obter(chave, &criada);
+    if (criada) {
+        l[QStringLiteral("TIPO")] = QStringLiteral("0000");
+        l[QStringLiteral("SIT")] = sit(n++);
+    }
+    if (nova)
+        *nova = criada;
+    return l;
 }
 
 QString modalidade(const QString& ndesp)
@@ -104,10 +120,8 @@ void gerarFuncaoEsfera(db::Database& banco, const PedidoEmissaoLOA& p)
                                       {g.FUNCAO, g.SUBFUNCAO, g.PROGRAMA}};
         for (const auto& k : niveis) {
             bool nova = false;
-            auto& l = linhas.obter(k[0] + u'|' + k[1] + u'|' + k[2], &nova);
+            auto& l = linhaNumerada(linhas, k[0] + u'|' + k[1] + u'|' + k[2], n, &nova);
             if (nova) {
-                l[QStringLiteral("TIPO")] = QStringLiteral("0000");
-                l[QStringLiteral("SIT")] = sit(n++);
                 l[QStringLiteral("FUNCAO")] = k[0];
                 l[QStringLiteral("SUBFUNCAO")] = k[1];
                 l[QStringLiteral("PROGRAMA")] = k[2];
@@ -163,10 +177,8 @@ void gerarConsolidado(db::Database& banco, const Consolidado& c, const PedidoEmi
         const QString tipo = tipoDaAcao(tipos, g);
         const QString k = valorChave(g, coluna, p.despesaAteModalidade);
         bool nova = false;
-        auto& l = linhas.obter(k, &nova);
+        auto& l = linhaNumerada(linhas, k, n, &nova);
         if (nova) {
-            l[QStringLiteral("TIPO")] = QStringLiteral("0000");
-            l[QStringLiteral("SIT")] = sit(n++);
             l[coluna] = k;
             if (coluna == QLatin1String("ACAO"))
                 l[QStringLiteral("DESC0")] = tipo == QLatin1String("P")   ? QStringLiteral("1")
@@ -196,12 +208,9 @@ void gerarReceitaDespesa(db::Database& banco, const PedidoEmissaoLOA& p)
                 continue;
             anterior = nivel;
             bool nova = false;
-            auto& l = linhas.obter(nivel, &nova);
-            if (nova) {
-                l[QStringLiteral("TIPO")] = QStringLiteral("0000");
-                l[QStringLiteral("SIT")] = sit(n++);
+            auto& l = linhaNumerada(linhas, nivel, n, &nova);
+            if (nova)
                 l[QStringLiteral("REFERENCIA1")] = nivel;
-            }
             LinhasRel01::somar(l, V1, r.receita() ? r.VL_PROPOSTA : -r.VL_PROPOSTA);
         }
     }
@@ -223,46 +232,42 @@ void gerarReceitaDespesa(db::Database& banco, const PedidoEmissaoLOA& p)
     linhas.gravar(banco, QStringLiteral("118"), p.operador);
 }
 
+// REL 119 and 120: one row per first two digits of the codes, described
+// "dd-description" (50 characters at most), the amounts summed in VALOR01.
+void gravarGraficoPorGrupo(db::Database& banco, const QString& rel, const DescricoesLOA& desc,
+                           const std::vector<std::pair<QString, Currency>>& valores, const QString& operador)
+{
+    LinhasRel01 linhas;
+    int n = 1;
+    for (const auto& [codigo, valor] : valores) {
+        const QString k = codigo.left(2) + QStringLiteral("00000000");
+        bool nova = false;
+        auto& l = linhaNumerada(linhas, k, n, &nova);
+        if (nova) {
+            l[QStringLiteral("REFERENCIA1")] = k;
+            l[QStringLiteral("DESC0")] = (codigo.left(2) + u'-' + descricaoOuAviso(desc, k)).left(50);
+        }
+        LinhasRel01::somar(l, V1, valor);
+    }
+    linhas.gravar(banco, rel, operador);
+}
+
 // REL 119: revenue by its first two digits, deductions added like the rest.
 void gerarGraficoReceitas(db::Database& banco, const PedidoEmissaoLOA& p)
 {
-    const DescricoesLOA desc = descricoesReceita(banco, p.versaoReceita);
-    LinhasRel01 linhas;
-    int n = 1;
-    for (const LinhaReceitaLOA& r : lerReceitasLOA(banco, p.anoLOA, p.escopo)) {
-        const QString k = r.CODIGO.left(2) + QStringLiteral("00000000");
-        bool nova = false;
-        auto& l = linhas.obter(k, &nova);
-        if (nova) {
-            l[QStringLiteral("TIPO")] = QStringLiteral("0000");
-            l[QStringLiteral("SIT")] = sit(n++);
-            l[QStringLiteral("REFERENCIA1")] = k;
-            l[QStringLiteral("DESC0")] = (r.CODIGO.left(2) + u'-' + descricaoOuAviso(desc, k)).left(50);
-        }
-        LinhasRel01::somar(l, V1, r.VL_PROPOSTA);
-    }
-    linhas.gravar(banco, QStringLiteral("119"), p.operador);
+    std::vector<std::pair<QString, Currency>> valores;
+    for (const LinhaReceitaLOA& r : lerReceitasLOA(banco, p.anoLOA, p.escopo))
+        valores.emplace_back(r.CODIGO, r.VL_PROPOSTA);
+    gravarGraficoPorGrupo(banco, QStringLiteral("119"), descricoesReceita(banco, p.versaoReceita), valores, p.operador);
 }
 
 // REL 120: expense by category and group of the nature.
 void gerarGraficoDespesas(db::Database& banco, const PedidoEmissaoLOA& p)
 {
-    const DescricoesLOA desc = descricoesNatureza(banco);
-    LinhasRel01 linhas;
-    int n = 1;
-    for (const DotacaoLOA& g : lerGruposLOA(banco, p.anoLOA, p.escopo, "FONTE")) {
-        const QString k = g.NDESP.left(2) + QStringLiteral("00000000");
-        bool nova = false;
-        auto& l = linhas.obter(k, &nova);
-        if (nova) {
-            l[QStringLiteral("TIPO")] = QStringLiteral("0000");
-            l[QStringLiteral("SIT")] = sit(n++);
-            l[QStringLiteral("REFERENCIA1")] = k;
-            l[QStringLiteral("DESC0")] = (g.NDESP.left(2) + u'-' + descricaoOuAviso(desc, k)).left(50);
-        }
-        LinhasRel01::somar(l, V1, g.VL_PROPOSTA);
-    }
-    linhas.gravar(banco, QStringLiteral("120"), p.operador);
+    std::vector<std::pair<QString, Currency>> valores;
+    for (const DotacaoLOA& g : lerGruposLOA(banco, p.anoLOA, p.escopo, "FONTE"))
+        valores.emplace_back(g.NDESP, g.VL_PROPOSTA);
+    gravarGraficoPorGrupo(banco, QStringLiteral("120"), descricoesNatureza(banco), valores, p.operador);
 }
 
 // REL L09: one row per source in use; lines of a source without a row (an

@@ -44,6 +44,38 @@ void LayoutPPA::colunasValores(Band& b, double y, std::function<Valores()> valor
             f, Qt::AlignRight);
 }
 
+void LayoutPPA::cabecalhoColunas(double larguraCodigo, const QString& codigo, double xDescricao,
+                                 const QString& descricao)
+{
+    columnHeader.height = 6;
+    columnHeader.frame(0, 0, page.contentWidth(), 6);
+    columnHeader.text(1, 1, larguraCodigo, 4, codigo, kCab);
+    columnHeader.text(xDescricao, 1, 60, 4, descricao, kCab);
+    legendasAnos(columnHeader, 1, kCab);
+}
+
+void LayoutPPA::bandaTotais(Band& b, double x, const QString& rotulo, const Valores& soma, bool comLinha)
+{
+    b.height = comLinha ? 7 : 6;
+    const double y = comLinha ? 1.5 : 1;
+    if (comLinha)
+        b.line(0, 0.5, page.contentWidth(), 0.5);
+    b.text(x, y, xValores() - x - 1, 4, rotulo, kTotal, Qt::AlignRight);
+    colunasValores(
+        b, y, [&soma] { return soma; }, kTotal);
+}
+
+void LayoutPPA::totaisGrupo(Band& b, double x, const QString& rotulo, Valores& soma, bool comLinha)
+{
+    bandaTotais(b, x, rotulo, soma, comLinha);
+    b.afterPrint = [&soma](Band&) { soma = {}; };
+}
+
+void LayoutPPA::totalGeral(double x, const QString& rotulo, const Valores& soma)
+{
+    bandaTotais(summary, x, rotulo, soma, true);
+}
+
 LayoutPPA::Valores LayoutPPA::valoresLinha(const char* prefixo, const char* sufixo) const
 {
     Valores v;

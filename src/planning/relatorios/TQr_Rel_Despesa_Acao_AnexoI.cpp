@@ -7,25 +7,12 @@ namespace tavrin {
 
 using namespace report;
 
-namespace {
-
-const Font kCab = sans(7, true);
-const Font kLinha = sans(7);
-const Font kTotal = sans(7, true);
-
-} // namespace
-
 TQr_Rel_Despesa_Acao_AnexoI::TQr_Rel_Despesa_Acao_AnexoI()
     : LayoutPPA(QStringLiteral("TQr_Rel_Despesa_Acao_AnexoI"),
                 QStringLiteral("Anexo I - Demostrativo da Despesa por Ação PPA - Periodo: "), true,
                 PageSetup::a4Portrait())
 {
-    const double w = page.contentWidth();
-    columnHeader.height = 6;
-    columnHeader.frame(0, 0, w, 6);
-    columnHeader.text(1, 1, 15, 4, QStringLiteral("Código"), kCab);
-    columnHeader.text(17, 1, 60, 4, QStringLiteral("Descrição"), kCab);
-    legendasAnos(columnHeader, 1, kCab);
+    cabecalhoColunas(15, QStringLiteral("Código"), 17, QStringLiteral("Descrição"));
 
     Group& g = addGroup([](const Row& r) { return texto(r, "ACAO").left(1); });
     g.header.height = 6;
@@ -42,11 +29,7 @@ TQr_Rel_Despesa_Acao_AnexoI::TQr_Rel_Despesa_Acao_AnexoI()
             return QString();
         },
         sans(8, true));
-    g.footer.height = 6;
-    g.footer.text(17, 1, xValores() - 18, 4, QStringLiteral("Sub Total   R$"), kTotal, Qt::AlignRight);
-    colunasValores(
-        g.footer, 1, [this] { return grupo_; }, kTotal);
-    g.footer.afterPrint = [this](Band&) { grupo_ = {}; };
+    totaisGrupo(g.footer, 17, QStringLiteral("Sub Total   R$"), grupo_);
 
     detail.height = 4.5;
     detail.expression(
@@ -65,11 +48,7 @@ TQr_Rel_Despesa_Acao_AnexoI::TQr_Rel_Despesa_Acao_AnexoI()
         somar(total_, valoresLinha("VALOR", "PPA"));
     };
 
-    summary.height = 7;
-    summary.line(0, 0.5, w, 0.5);
-    summary.text(17, 1.5, xValores() - 18, 4, QStringLiteral("Total Geral R$"), kTotal, Qt::AlignRight);
-    colunasValores(
-        summary, 1.5, [this] { return total_; }, kTotal);
+    totalGeral(17, QStringLiteral("Total Geral R$"), total_);
 }
 
 } // namespace tavrin

@@ -7,24 +7,11 @@ namespace tavrin {
 
 using namespace report;
 
-namespace {
-
-const Font kCab = sans(7, true);
-const Font kLinha = sans(7);
-const Font kTotal = sans(7, true);
-
-} // namespace
-
 TQr_Rel_Despesa_Funcao_Anexo::TQr_Rel_Despesa_Funcao_Anexo()
     : LayoutPPA(QStringLiteral("TQr_Rel_Despesa_Funcao_Anexo"),
                 QStringLiteral("Anexo V - Resumo das Ações Por Função PPA - Periodo: "), true, PageSetup::a4Portrait())
 {
-    const double w = page.contentWidth();
-    columnHeader.height = 6;
-    columnHeader.frame(0, 0, w, 6);
-    columnHeader.text(1, 1, 15, 4, QStringLiteral("Função"), kCab);
-    columnHeader.text(17, 1, 60, 4, QStringLiteral("Descrição"), kCab);
-    legendasAnos(columnHeader, 1, kCab);
+    cabecalhoColunas(15, QStringLiteral("Função"), 17, QStringLiteral("Descrição"));
     detail.height = 4.5;
     detail.expression(
         0, 0.3, 15, 4, [this] { return texto(row(), "CODIGO").left(2); }, kLinha);
@@ -39,11 +26,7 @@ TQr_Rel_Despesa_Funcao_Anexo::TQr_Rel_Despesa_Funcao_Anexo()
         if (cadastrado(row(), "DESCR_FUNCAO"))
             somar(total_, valoresLinha("VALOR", "PPA"));
     };
-    summary.height = 7;
-    summary.line(0, 0.5, w, 0.5);
-    summary.text(17, 1.5, xValores() - 18, 4, QStringLiteral("Total Geral   R$"), kTotal, Qt::AlignRight);
-    colunasValores(
-        summary, 1.5, [this] { return total_; }, kTotal);
+    totalGeral(17, QStringLiteral("Total Geral   R$"), total_);
 }
 
 } // namespace tavrin

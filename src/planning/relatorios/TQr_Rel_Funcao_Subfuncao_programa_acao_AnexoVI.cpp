@@ -6,14 +6,6 @@ namespace tavrin {
 
 using namespace report;
 
-namespace {
-
-const Font kCab = sans(7, true);
-const Font kLinha = sans(7);
-const Font kTotal = sans(7, true);
-
-} // namespace
-
 TQr_Rel_Funcao_Subfuncao_programa_acao_AnexoVI::TQr_Rel_Funcao_Subfuncao_programa_acao_AnexoVI()
     : LayoutPPA(
           QStringLiteral("TQr_Rel_Funcao_Subfuncao_programa_acao_AnexoVI"),

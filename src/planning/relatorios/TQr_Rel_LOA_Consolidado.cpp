@@ -6,10 +6,8 @@ using namespace report;
 
 namespace {
 
-struct Col {
-    static constexpr double codigo = 0, descricao = 24, valores = 110, largura = 20;
-};
-const char* const kValores[3] = {"VALOR01", "VALOR02", "VALOR03"};
+using Col = ColunasLOA;
+const auto& kValores = kValoresLOA;
 
 QString mesmo(const QString& c)
 {
@@ -43,6 +41,36 @@ QString tituloCategoria(const QString& c)
 
 } // namespace
 
+void paginaTresColunasLOA(FramedReport& r, const std::array<const char*, 3>& colunas,
+                          const std::array<Currency, 4>& total)
+{
+    r.frame.dados.tituloRelatorio = QStringLiteral("Sistema de Planejamento da Lei Orçamentária Anual - LOA");
+    r.frame.pagina->text = QStringLiteral("Página : %1/%2");
+    const double w = r.page.contentWidth();
+    const Font cab = sans(7, true);
+
+    r.columnHeader.name = QStringLiteral("ColumnHeaderBand1");
+    r.columnHeader.height = 10;
+    r.columnHeader.frame(0, 0, w, 10);
+    r.columnHeader.text(Col::codigo + 1, 5, Col::descricao - 2, 4, QStringLiteral("Código"), cab);
+    r.columnHeader.text(Col::descricao, 5, Col::valores - Col::descricao, 4, QStringLiteral("Descrição"), cab);
+    r.columnHeader.text(Col::valores, 0.5, 4 * Col::largura, 4, QStringLiteral("V A L O R  R$"), cab, Qt::AlignHCenter);
+    for (int i = 0; i < 4; ++i)
+        r.columnHeader.text(Col::valores + i * Col::largura, 5, Col::largura, 4,
+                            i < 3 ? QString::fromLatin1(colunas[size_t(i)]) : QStringLiteral("Total"), cab,
+                            Qt::AlignRight);
+
+    r.summary.name = QStringLiteral("SummaryBand1");
+    r.summary.height = 6;
+    r.summary.line(0, 0.5, w, 0.5);
+    r.summary.text(Col::descricao, 1.5, Col::valores - Col::descricao - 1, 4, QStringLiteral("Total  R$"), cab,
+                   Qt::AlignRight);
+    for (int i = 0; i < 4; ++i)
+        r.summary.expression(
+            Col::valores + i * Col::largura, 1.5, Col::largura, 4, [&total, i] { return total[size_t(i)].format(); },
+            cab, Qt::AlignRight);
+}
+
 QString naturezaConsolidado(const QString& ndesp)
 {
     const QString c = ndesp.trimmed().leftJustified(10, QLatin1Char('0'), true);
@@ -62,21 +90,8 @@ TQr_Rel_LOA_Consolidado::TQr_Rel_LOA_Consolidado(const QString& nome, const QStr
     : FramedReport(HeaderVariant::Subtitle)
 {
     documentName = nome;
-    frame.dados.tituloRelatorio = QStringLiteral("Sistema de Planejamento da Lei Orçamentária Anual - LOA");
-    frame.pagina->text = QStringLiteral("Página : %1/%2");
-    const double w = page.contentWidth();
-    const Font cab = sans(7, true), negrito = sans(7, true);
-
-    columnHeader.name = QStringLiteral("ColumnHeaderBand1");
-    columnHeader.height = 10;
-    columnHeader.frame(0, 0, w, 10);
-    columnHeader.text(Col::codigo + 1, 5, Col::descricao - 2, 4, QStringLiteral("Código"), cab);
-    columnHeader.text(Col::descricao, 5, Col::valores - Col::descricao, 4, QStringLiteral("Descrição"), cab);
-    columnHeader.text(Col::valores, 0.5, 4 * Col::largura, 4, QStringLiteral("V A L O R  R$"), cab, Qt::AlignHCenter);
-    const char* cabecalhos[4] = {"Projeto", "Atividade", "Especial", "Total"};
-    for (int i = 0; i < 4; ++i)
-        columnHeader.text(Col::valores + i * Col::largura, 5, Col::largura, 4, QString::fromLatin1(cabecalhos[i]), cab,
-                          Qt::AlignRight);
+    paginaTresColunasLOA(*this, {"Projeto", "Atividade", "Especial"}, geral_);
+    const Font negrito = sans(7, true);
 
     auto valoresEm = [this](Band& b, double y, const Totais& t, const Font& f) {
         for (int i = 0; i < 4; ++i)
@@ -149,13 +164,6 @@ TQr_Rel_LOA_Consolidado::TQr_Rel_LOA_Consolidado(const QString& nome, const QStr
             geral_[3] += v;
         }
     };
-
-    summary.name = QStringLiteral("SummaryBand1");
-    summary.height = 6;
-    summary.line(0, 0.5, w, 0.5);
-    summary.text(Col::descricao, 1.5, Col::valores - Col::descricao - 1, 4, QStringLiteral("Total  R$"), negrito,
-                 Qt::AlignRight);
-    valoresEm(summary, 1.5, geral_, negrito);
 }
 
 void TQr_Rel_LOA_Consolidado::reportStart()

@@ -14,6 +14,19 @@
 
 namespace tavrin {
 
+// The columns of the LOA's three-column annexes: code, description, then the
+// three amount columns (named kValoresLOA in the rows) and their total.
+struct ColunasLOA {
+    static constexpr double codigo = 0, descricao = 24, valores = 110, largura = 20;
+};
+inline const char* const kValoresLOA[3] = {"VALOR01", "VALOR02", "VALOR03"};
+
+// The page those annexes share: the LOA title, "Página : n/total", the framed
+// column header ("Código", "Descrição", "V A L O R  R$" over the captions of
+// the three columns and "Total") and the closing band with `total`.
+void paginaTresColunasLOA(report::FramedReport& r, const std::array<const char*, 3>& colunas,
+                          const std::array<Currency, 4>& total);
+
 // A nature of expense printed in its significant parts: "3.3.90", "3.3.90.30", "3.3.90.30.01", "3.3.90.30.01.02".
 QString naturezaConsolidado(const QString& ndesp);
 

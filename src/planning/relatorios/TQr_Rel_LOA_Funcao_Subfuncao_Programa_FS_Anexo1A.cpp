@@ -1,15 +1,15 @@
 #include "planning/relatorios/TQr_Rel_LOA_Funcao_Subfuncao_Programa_FS_Anexo1A.h"
 
+#include "planning/relatorios/TQr_Rel_LOA_Consolidado.h"
+
 namespace tavrin {
 
 using namespace report;
 
 namespace {
 
-struct Col {
-    static constexpr double codigo = 0, descricao = 24, valores = 110, largura = 20;
-};
-const char* const kValores[3] = {"VALOR01", "VALOR02", "VALOR03"};
+using Col = ColunasLOA;
+const auto& kValores = kValoresLOA;
 
 } // namespace
 
@@ -17,21 +17,7 @@ TQr_Rel_LOA_Funcao_Subfuncao_Programa_FS_Anexo1A::TQr_Rel_LOA_Funcao_Subfuncao_P
     : FramedReport(HeaderVariant::Subtitle)
 {
     documentName = QStringLiteral("TQr_Rel_LOA_Funcao_Subfuncao_Programa_FS_Anexo1A");
-    frame.dados.tituloRelatorio = QStringLiteral("Sistema de Planejamento da Lei Orçamentária Anual - LOA");
-    frame.pagina->text = QStringLiteral("Página : %1/%2");
-    const double w = page.contentWidth();
-    const Font cab = sans(7, true);
-
-    columnHeader.name = QStringLiteral("ColumnHeaderBand1");
-    columnHeader.height = 10;
-    columnHeader.frame(0, 0, w, 10);
-    columnHeader.text(Col::codigo + 1, 5, Col::descricao - 2, 4, QStringLiteral("Código"), cab);
-    columnHeader.text(Col::descricao, 5, Col::valores - Col::descricao, 4, QStringLiteral("Descrição"), cab);
-    columnHeader.text(Col::valores, 0.5, 4 * Col::largura, 4, QStringLiteral("V A L O R  R$"), cab, Qt::AlignHCenter);
-    const char* cabecalhos[4] = {"Fiscal", "Seguridade", "Especial", "Total"};
-    for (int i = 0; i < 4; ++i)
-        columnHeader.text(Col::valores + i * Col::largura, 5, Col::largura, 4, QString::fromLatin1(cabecalhos[i]), cab,
-                          Qt::AlignRight);
+    paginaTresColunasLOA(*this, {"Fiscal", "Seguridade", "Especial"}, total_);
 
     detail.name = QStringLiteral("DetailBand1");
     detail.height = 4.5;
@@ -71,16 +57,6 @@ TQr_Rel_LOA_Funcao_Subfuncao_Programa_FS_Anexo1A::TQr_Rel_LOA_Funcao_Subfuncao_P
             linha_[1]->text = QStringLiteral("      ") + t("DESCR_PROGRAMA");
         }
     };
-
-    summary.name = QStringLiteral("SummaryBand1");
-    summary.height = 6;
-    summary.line(0, 0.5, w, 0.5);
-    summary.text(Col::descricao, 1.5, Col::valores - Col::descricao - 1, 4, QStringLiteral("Total  R$"), sans(7, true),
-                 Qt::AlignRight);
-    for (int i = 0; i < 4; ++i)
-        summary.expression(
-            Col::valores + i * Col::largura, 1.5, Col::largura, 4, [this, i] { return total_[size_t(i)].format(); },
-            sans(7, true), Qt::AlignRight);
 }
 
 void TQr_Rel_LOA_Funcao_Subfuncao_Programa_FS_Anexo1A::DestacarLinha(bool destacar)

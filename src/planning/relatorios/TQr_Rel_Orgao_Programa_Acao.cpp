@@ -6,14 +6,6 @@ namespace tavrin {
 
 using namespace report;
 
-namespace {
-
-const Font kCab = sans(7, true);
-const Font kLinha = sans(7);
-const Font kTotal = sans(7, true);
-
-} // namespace
-
 TQr_Rel_Orgao_Programa_Acao::TQr_Rel_Orgao_Programa_Acao(const QString& titulo)
     : LayoutPPA(QStringLiteral("TQr_Rel_Orgao_Programa_Acao"), titulo, false, PageSetup::a4Landscape())
 {
@@ -50,17 +42,8 @@ TQr_Rel_Orgao_Programa_Acao::TQr_Rel_Orgao_Programa_Acao(const QString& titulo)
         somar(programa_, valoresLinha("VL_ANO_0"));
         somar(orgao_, valoresLinha("VL_ANO_0"));
     };
-    p.footer.height = 6;
-    p.footer.text(0, 1, xValores() - 1, 4, QStringLiteral("Total do Programa R$"), kTotal, Qt::AlignRight);
-    colunasValores(
-        p.footer, 1, [this] { return programa_; }, kTotal);
-    p.footer.afterPrint = [this](Band&) { programa_ = {}; };
-    o.footer.height = 7;
-    o.footer.line(0, 0.5, w, 0.5);
-    o.footer.text(0, 1.5, xValores() - 1, 4, QStringLiteral("Total do Órgão R$"), kTotal, Qt::AlignRight);
-    colunasValores(
-        o.footer, 1.5, [this] { return orgao_; }, kTotal);
-    o.footer.afterPrint = [this](Band&) { orgao_ = {}; };
+    totaisGrupo(p.footer, 0, QStringLiteral("Total do Programa R$"), programa_);
+    totaisGrupo(o.footer, 0, QStringLiteral("Total do Órgão R$"), orgao_, true);
 }
 
 } // namespace tavrin

@@ -8,14 +8,6 @@ using namespace report;
 
 namespace {
 
-const Font kCab = sans(7, true);
-const Font kLinha = sans(7);
-const Font kTotal = sans(7, true);
-
-} // namespace
-
-namespace {
-
 QString nomeTipoPrograma(int tipo)
 {
     switch (tipo) {

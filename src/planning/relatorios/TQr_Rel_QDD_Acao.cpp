@@ -6,14 +6,6 @@ namespace tavrin {
 
 using namespace report;
 
-namespace {
-
-const Font kCab = sans(7, true);
-const Font kLinha = sans(7);
-const Font kTotal = sans(7, true);
-
-} // namespace
-
 TQr_Rel_QDD_Acao::TQr_Rel_QDD_Acao(const QString& periodoLOA)
     : LayoutPPA(QStringLiteral("TQr_Rel_QDD_Acao"), QStringLiteral("Quadro de Detalhamento de Despesa Por Ação"), false,
                 PageSetup::a4Portrait()),

@@ -7,14 +7,6 @@ namespace tavrin {
 
 using namespace report;
 
-namespace {
-
-const Font kCab = sans(7, true);
-const Font kLinha = sans(7);
-const Font kTotal = sans(7, true);
-
-} // namespace
-
 TQr_Rel_Resumo_dos_Programas_Macroobjetivos_AnexoIII::TQr_Rel_Resumo_dos_Programas_Macroobjetivos_AnexoIII()
     : LayoutPPA(QStringLiteral("TQr_Rel_Resumo_dos_Programas_Macroobjetivos_AnexoIII"),
                 QStringLiteral("Anexo III - Resumo dos Programas por Macro Objetivos PPA - Periodo: "), true,
