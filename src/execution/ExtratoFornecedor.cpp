@@ -1,6 +1,7 @@
 #include "execution/ExtratoFornecedor.h"
 
 #include "db/Query.h"
+#include "report/DbRowSources.h"
 
 #include <QStringList>
 
@@ -172,21 +173,6 @@ select f.NOME, rp.NEMP, rp.ANO, rp.ORGAO, rp.ACAO, rp.NDESP, rp.FONTE,
  where rp.FORNECEDOR = :fornecedor %1
  order by rp.ANO, rp.NEMP, c.PARCELA, c.DATAMOV)");
 
-std::shared_ptr<report::MemoryRowSource> copiar(db::Database& banco, const QString& sql, const db::Params& p)
-{
-    db::Query q(banco);
-    q.setSql(sql);
-    q.bind(p);
-    q.open();
-    QStringList colunas;
-    for (const db::Column& c : q.columns())
-        colunas << c.name;
-    auto linhas = std::make_shared<report::MemoryRowSource>(colunas);
-    for (const auto& r : q.rows())
-        linhas->addRow(r);
-    return linhas;
-}
-
 } // namespace
 
 ConsultaExtrato consultaExtrato(const ParametrosExtrato& p, ListaExtrato lista)
@@ -222,7 +208,7 @@ std::shared_ptr<report::MemoryRowSource> linhasExtrato(db::Database& banco, cons
                                                        ListaExtrato lista)
 {
     const ConsultaExtrato c = consultaExtrato(p, lista);
-    return copiar(banco, c.sql, c.params);
+    return report::queryRows(banco, c.sql, c.params);
 }
 
 std::optional<FiltroExtrato> filtroDaSelecao(int campo, const QString& codigo)

@@ -3,6 +3,7 @@
 #include "core/Currency.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "report/DbRowSources.h"
 #include "kit/Mascaras.h"
 #include "planning/relatorios/TQr_Rel_Receita_AnexoI.h"
 #include "report/PageFrame.h"
@@ -39,17 +40,7 @@ select * from TBRECEITAANTLOA where TIPO = :tipo order by CODIGO)");
 
 std::shared_ptr<MemoryRowSource> linhasDaConsulta(db::Database& banco, const QString& sql, const db::Params& p)
 {
-    db::Query q(banco);
-    q.setSql(sql);
-    q.bind(p);
-    q.open();
-    QStringList colunas;
-    for (const db::Column& c : q.columns())
-        colunas << c.name;
-    auto linhas = std::make_shared<MemoryRowSource>(colunas);
-    for (auto& r : q.takeRows())
-        linhas->addRow(std::move(r));
-    return linhas;
+    return report::queryRows(banco, sql, p);
 }
 
 QString mascaraReceita(const QString& codigo)

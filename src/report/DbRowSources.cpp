@@ -1,5 +1,6 @@
 #include "report/DbRowSources.h"
 
+#include "db/Database.h"
 #include "db/Dataset.h"
 #include "db/Query.h"
 
@@ -59,6 +60,26 @@ int DatasetRowSource::columnIndex(const QString& name) const
 db::Value DatasetRowSource::value(int row, int column) const
 {
     return dataset_.valueAt(row, column);
+}
+
+std::shared_ptr<MemoryRowSource> copyRows(const db::Query& query)
+{
+    QStringList colunas;
+    for (const db::Column& c : query.columns())
+        colunas << c.name;
+    auto linhas = std::make_shared<MemoryRowSource>(colunas);
+    for (const auto& r : query.rows())
+        linhas->addRow(r);
+    return linhas;
+}
+
+std::shared_ptr<MemoryRowSource> queryRows(db::Database& banco, const QString& sql, const db::Params& params)
+{
+    db::Query q(banco);
+    q.setSql(sql);
+    q.bind(params);
+    q.open();
+    return copyRows(q);
 }
 
 } // namespace tavrin::report

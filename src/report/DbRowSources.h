@@ -10,6 +10,8 @@
 
 #include <memory>
 
+#include "db/Database.h"
+
 namespace tavrin::db {
 class Query;
 class Dataset;
@@ -49,5 +51,12 @@ public:
 private:
     const db::Dataset& dataset_;
 };
+
+// The rows of an open query, copied so that the report outlives the query.
+std::shared_ptr<MemoryRowSource> copyRows(const db::Query& query);
+
+// Runs `sql` with its bound parameters and keeps the rows in memory under
+// the query's column names.
+std::shared_ptr<MemoryRowSource> queryRows(db::Database& banco, const QString& sql, const db::Params& params = {});
 
 } // namespace tavrin::report

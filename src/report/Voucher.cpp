@@ -4,17 +4,6 @@
 
 namespace tavrin::report {
 
-std::shared_ptr<MemoryRowSource> copyRows(const db::Query& query)
-{
-    QStringList colunas;
-    for (const db::Column& c : query.columns())
-        colunas << c.name;
-    auto linhas = std::make_shared<MemoryRowSource>(colunas);
-    for (const auto& r : query.rows())
-        linhas->addRow(r);
-    return linhas;
-}
-
 QString payeeLine(const Row& row)
 {
     return row.text(QStringLiteral("CPFCNPJ")).trimmed() + QStringLiteral(" - ") +

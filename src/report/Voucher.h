@@ -5,6 +5,7 @@
 //   auto linhas = copyRows(q);                                  // after q.open()
 //   detail.expression(..., [this] { return payeeLine(row()); });
 //   signatureLines(detail, y, page.contentWidth(), QStringLiteral("Ordenador da Despesa"));
+#include "report/DbRowSources.h"
 #include "report/Report.h"
 #include "report/RowSource.h"
 
@@ -15,9 +16,6 @@ class Query;
 } // namespace tavrin::db
 
 namespace tavrin::report {
-
-// The rows of an open query, copied so that the report outlives the query.
-std::shared_ptr<MemoryRowSource> copyRows(const db::Query& query);
 
 // The payee as a voucher prints it: "CPFCNPJ - NOME", both trimmed.
 QString payeeLine(const Row& row);
