@@ -110,6 +110,14 @@ void inserirLinhaCaixa(db::Database& banco, db::Transaction& t, const LinhaCaixa
     inserir(banco, t, linha);
 }
 
+int gravarLinhaCaixaComoEsta(db::Database& banco, db::Transaction& t, LinhaCaixa linha)
+{
+    const int codigo = proximoCodigoCaixa(banco, t);
+    definirCampoCaixa(linha, QStringLiteral("CODIGO"), codigo);
+    inserirLinhaCaixa(banco, t, linha);
+    return codigo;
+}
+
 void definirCampoCaixa(LinhaCaixa& linha, const QString& nome, const db::Value& valor)
 {
     definir(linha, nome, valor);

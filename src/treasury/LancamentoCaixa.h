@@ -51,6 +51,10 @@ using LinhaCaixa = db::Params;
 
 // Inserts one row as it stands (CODIGO included) inside `t`.
 void inserirLinhaCaixa(db::Database& banco, db::Transaction& t, const LinhaCaixa& linha);
+// Takes the next CODIGO and inserts the row as it stands inside `t`, with
+// no COMPLEMENTO filled in (rows whose TPLANCAMENTO is not a reversal flag,
+// or reversals that carry none); answers the code.
+int gravarLinhaCaixaComoEsta(db::Database& banco, db::Transaction& t, LinhaCaixa linha);
 // Sets (or adds) a column of a row.
 void definirCampoCaixa(LinhaCaixa& linha, const QString& nome, const db::Value& valor);
 

@@ -166,10 +166,7 @@ int gravarLancamentoContabil(db::Database& banco, const LancamentoContabil& l, c
                                {"DATACAD", op.hoje}};
         // TPLANCAMENTO holds the work group here, not a reversal flag:
         // the row is inserted as it stands.
-        codigo = proximoCodigoCaixa(banco, t);
-        LinhaCaixa comCodigo = linha;
-        definirCampoCaixa(comCodigo, QStringLiteral("CODIGO"), codigo);
-        inserirLinhaCaixa(banco, t, comCodigo);
+        codigo = gravarLinhaCaixaComoEsta(banco, t, linha);
     });
     return codigo;
 }

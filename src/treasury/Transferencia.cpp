@@ -197,10 +197,7 @@ int estornarTransferencia(db::Database& banco, int codigo, const QString& dataTe
                                  {"NOME_EMITENTE", op.nome.left(15)},
                                  {"DATACAD", op.hoje}};
         // Inserted as it stands: a transfer's reversal carries no COMPLEMENTO.
-        novo = proximoCodigoCaixa(banco, tr);
-        LinhaCaixa linha = estorno;
-        definirCampoCaixa(linha, QStringLiteral("CODIGO"), novo);
-        inserirLinhaCaixa(banco, tr, linha);
+        novo = gravarLinhaCaixaComoEsta(banco, tr, estorno);
     });
     return novo;
 }
