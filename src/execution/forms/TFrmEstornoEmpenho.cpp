@@ -5,6 +5,7 @@
 #include "core/Interaction.h"
 #include "execution/Liquidacao.h"
 #include "execution/TdmFinanceiro.h"
+#include "execution/forms/PaginasLancamento.h"
 #include "execution/forms/TTelaExecucao.h"
 #include "kit/Mascaras.h"
 #include "kit/forms/EditCodigo.h"
@@ -30,13 +31,6 @@ namespace tavrin {
 namespace {
 
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
-
-QPushButton* botao(const char* texto, const char* nome, QWidget* pai)
-{
-    auto* b = new QPushButton(QString::fromUtf8(texto), pai);
-    b->setObjectName(QString::fromLatin1(nome));
-    return b;
-}
 
 QRadioButton* radio(const char* texto, const char* nome, QWidget* pai)
 {
@@ -99,16 +93,9 @@ TFrmEstornoEmpenho::TFrmEstornoEmpenho(QWidget* parent)
     grade_ = new GradeDataset(lista_, listaPagina);
     grade_->setObjectName(QStringLiteral("DBGrid1"));
     ll->addWidget(grade_, 1);
-    auto* botoes = new QHBoxLayout;
-    incluir_ = botao("&Incluir", "BitBtn3", listaPagina);
-    auto* alterar = botao("&Alterar", "BitBtn4", listaPagina);
-    auto* excluir = botao("&Excluir", "BitBtn6", listaPagina);
-    auto* imprimir = botao("Imprimir", "BitBtn2", listaPagina);
-    auto* sair = botao("&Sair", "BitBtn7", listaPagina);
-    for (QPushButton* b : {incluir_, alterar, excluir, imprimir, sair})
-        botoes->addWidget(b);
-    botoes->addStretch();
-    ll->addLayout(botoes);
+    const BotoesLista botoes = botoesLista(ll, listaPagina, "BitBtn3", "BitBtn4", "BitBtn6", "BitBtn2", "BitBtn7");
+    incluir_ = botoes.incluir;
+    auto *alterar = botoes.alterar, *excluir = botoes.excluir, *imprimir = botoes.imprimir, *sair = botoes.sair;
 
     auto* manutencao = new QWidget;
     auto* lm = new QVBoxLayout(manutencao);
@@ -262,16 +249,12 @@ void TFrmEstornoEmpenho::recarregar()
 
 void TFrmEstornoEmpenho::mostrarLista()
 {
-    paginas_->setTabVisible(0, true);
-    paginas_->setCurrentIndex(0);
-    paginas_->setTabVisible(1, false);
+    mostrarSoPagina(paginas_, 0);
 }
 
 void TFrmEstornoEmpenho::mostrarManutencao()
 {
-    paginas_->setTabVisible(1, true);
-    paginas_->setCurrentIndex(1);
-    paginas_->setTabVisible(0, false);
+    mostrarSoPagina(paginas_, 1);
 }
 
 void TFrmEstornoEmpenho::incluir()
@@ -318,9 +301,7 @@ void TFrmEstornoEmpenho::escolherEmpenho()
     const bool achado = e_.has_value();
     dataEmpenho_->setText(achado ? e_->DATA.toString(kFormatoData) : QString());
     valorEmpenho_->setText(achado ? e_->VALOR.format(u"#,##0.00") : QString());
-    programa_->setText(achado ? e_->FUNCAO + QStringLiteral(" - ") + e_->SUBFUNCAO + QStringLiteral(" - ") +
-                                    e_->PROGRAMA + QStringLiteral(" - ") + e_->ACAO + QStringLiteral(" - ") + e_->NDESP
-                              : QString());
+    programa_->setText(achado ? programaTrabalho(*e_) : QString());
     fonte_->setText(achado ? e_->FONTE : QString());
     orgao_->setText(a_.ORGAO);
     favorecido_->setText(

@@ -6,6 +6,7 @@
 #include "execution/ConsultasEmpenho.h"
 #include "execution/Liquidacao.h"
 #include "execution/TdmFinanceiro.h"
+#include "execution/forms/PaginasLancamento.h"
 #include "execution/forms/TTelaExecucao.h"
 #include "kit/Mascaras.h"
 #include "kit/forms/ComboLookup.h"
@@ -31,13 +32,6 @@ namespace tavrin {
 namespace {
 
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
-
-QPushButton* botao(const char* texto, const char* nome, QWidget* pai)
-{
-    auto* b = new QPushButton(QString::fromUtf8(texto), pai);
-    b->setObjectName(QString::fromLatin1(nome));
-    return b;
-}
 
 QLineEdit* campo(int tamanho, const char* nome, QWidget* pai)
 {
@@ -110,16 +104,10 @@ TFrmLiquidacao::TFrmLiquidacao(QWidget* parent)
     grade_ = new GradeDataset(lista_, listaPagina_);
     grade_->setObjectName(QStringLiteral("DBGrid1"));
     ll->addWidget(grade_, 1);
-    auto* botoes = new QHBoxLayout;
-    incluir_ = botao("&Incluir", "BitBtn3", listaPagina_);
-    auto* alterar = botao("&Alterar", "BitBtn6", listaPagina_);
-    auto* excluir = botao("&Excluir", "BitBtn4", listaPagina_);
-    auto* imprimir = botao("Imprimir", "SpeedButton2", listaPagina_);
-    auto* sair = botao("&Sair", "BitBtn7", listaPagina_);
-    for (QPushButton* b : {incluir_, alterar, excluir, imprimir, sair})
-        botoes->addWidget(b);
-    botoes->addStretch();
-    ll->addLayout(botoes);
+    const BotoesLista botoes =
+        botoesLista(ll, listaPagina_, "BitBtn3", "BitBtn6", "BitBtn4", "SpeedButton2", "BitBtn7");
+    incluir_ = botoes.incluir;
+    auto *alterar = botoes.alterar, *excluir = botoes.excluir, *imprimir = botoes.imprimir, *sair = botoes.sair;
 
     manutencao_ = new QWidget;
     auto* lm = new QVBoxLayout(manutencao_);
@@ -281,16 +269,12 @@ TFrmLiquidacao::~TFrmLiquidacao()
 
 void TFrmLiquidacao::mostrarLista()
 {
-    paginas_->setTabVisible(0, true);
-    paginas_->setCurrentIndex(0);
-    paginas_->setTabVisible(1, false);
+    mostrarSoPagina(paginas_, 0);
 }
 
 void TFrmLiquidacao::mostrarManutencao()
 {
-    paginas_->setTabVisible(1, true);
-    paginas_->setCurrentIndex(1);
-    paginas_->setTabVisible(0, false);
+    mostrarSoPagina(paginas_, 1);
 }
 
 void TFrmLiquidacao::limparExibicao()
@@ -342,8 +326,7 @@ void TFrmLiquidacao::escolherEmpenho()
         return;
     dataEmpenho_->setText(e_->DATA.toString(kFormatoData));
     valorEmpenho_->setText(e_->VALOR.format(u"#,##0.00"));
-    programa_->setText(e_->FUNCAO + QStringLiteral(" - ") + e_->SUBFUNCAO + QStringLiteral(" - ") + e_->PROGRAMA +
-                       QStringLiteral(" - ") + e_->ACAO + QStringLiteral(" - ") + e_->NDESP);
+    programa_->setText(programaTrabalho(*e_));
     fonte_->setText(e_->FONTE);
     orgao_->setText(e_->ORGAO);
     favorecido_->setText(

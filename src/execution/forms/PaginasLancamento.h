@@ -1,0 +1,33 @@
+#pragma once
+// The pieces the entry windows of the commitment's life (liquidation, its
+// reversal, the annulment) build alike: named buttons, the list tab's row of
+// buttons, the swap between the list tab and the maintenance tab, and the
+// commitment's work programme as one line.
+#include <QString>
+
+class QBoxLayout;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+
+namespace tavrin {
+
+struct Empenho;
+
+QPushButton* botao(const char* texto, const char* nome, QWidget* pai);
+
+// "&Incluir", "&Alterar", "&Excluir", "Imprimir" and "&Sair" in a row (named
+// as given, in that order) added to `layout`.
+struct BotoesLista {
+    QPushButton *incluir, *alterar, *excluir, *imprimir, *sair;
+};
+BotoesLista botoesLista(QBoxLayout* layout, QWidget* pai, const char* nomeIncluir, const char* nomeAlterar,
+                        const char* nomeExcluir, const char* nomeImprimir, const char* nomeSair);
+
+// Only tab `indice` (0: the list, 1: the maintenance) is shown, and current.
+void mostrarSoPagina(QTabWidget* paginas, int indice);
+
+// "FUNCAO - SUBFUNCAO - PROGRAMA - ACAO - NDESP"
+QString programaTrabalho(const Empenho& e);
+
+} // namespace tavrin
