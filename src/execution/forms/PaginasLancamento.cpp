@@ -1,8 +1,12 @@
 #include "execution/forms/PaginasLancamento.h"
 
 #include "execution/Empenho.h"
+#include "kit/forms/EditCodigo.h"
 
 #include <QBoxLayout>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -35,6 +39,31 @@ void mostrarSoPagina(QTabWidget* paginas, int indice)
     paginas->setTabVisible(indice, true);
     paginas->setCurrentIndex(indice);
     paginas->setTabVisible(1 - indice, false);
+}
+
+QuadroEmpenho quadroEmpenho(QWidget* pai, const char* nomeEmpenho, const QString& rotuloValor)
+{
+    auto* info = new QGroupBox(QStringLiteral(" Informações do Empenho "), pai);
+    auto* li = new QFormLayout(info);
+    auto* empenho = new EditCodigo(7, info);
+    empenho->setObjectName(QString::fromLatin1(nomeEmpenho));
+    QuadroEmpenho q{info,
+                    li,
+                    empenho,
+                    new QLabel(info),
+                    new QLabel(info),
+                    new QLabel(info),
+                    new QLabel(info),
+                    new QLabel(info),
+                    new QLabel(info)};
+    li->addRow(QStringLiteral("Nº do Empenho"), q.empenho);
+    li->addRow(QStringLiteral("Data"), q.data);
+    li->addRow(rotuloValor, q.valor);
+    li->addRow(QStringLiteral("Prog. Trabalho"), q.programa);
+    li->addRow(QStringLiteral("Fonte"), q.fonte);
+    li->addRow(QStringLiteral("Órgão"), q.orgao);
+    li->addRow(QStringLiteral("Favorecido (a)"), q.favorecido);
+    return q;
 }
 
 QString programaTrabalho(const Empenho& e)

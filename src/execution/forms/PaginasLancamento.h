@@ -6,6 +6,10 @@
 #include <QString>
 
 class QBoxLayout;
+class QFormLayout;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QWidget;
@@ -26,6 +30,17 @@ BotoesLista botoesLista(QBoxLayout* layout, QWidget* pai, const char* nomeInclui
 
 // Only tab `indice` (0: the list, 1: the maintenance) is shown, and current.
 void mostrarSoPagina(QTabWidget* paginas, int indice);
+
+// " Informações do Empenho ": the commitment's number (a 7-digit edit named
+// `nomeEmpenho`) and its date, value (captioned `rotuloValor`), work
+// programme, source, body and creditor; the window adds its own rows below.
+struct QuadroEmpenho {
+    QGroupBox* grupo;
+    QFormLayout* linhas;
+    QLineEdit* empenho;
+    QLabel *data, *valor, *programa, *fonte, *orgao, *favorecido;
+};
+QuadroEmpenho quadroEmpenho(QWidget* pai, const char* nomeEmpenho, const QString& rotuloValor);
 
 // "FUNCAO - SUBFUNCAO - PROGRAMA - ACAO - NDESP"
 QString programaTrabalho(const Empenho& e);
