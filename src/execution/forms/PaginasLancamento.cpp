@@ -33,6 +33,25 @@ BotoesLista botoesLista(QBoxLayout* layout, QWidget* pai, const char* nomeInclui
     return b;
 }
 
+BotoesManutencao botoesManutencao(QBoxLayout* layout, QWidget* pai, const char* textoSair)
+{
+    const BotoesManutencao b{botao("&Gravar", "BitBtn5", pai), botao(textoSair, "BitBtn12", pai)};
+    auto* linha = new QHBoxLayout;
+    linha->addStretch();
+    linha->addWidget(b.gravar);
+    linha->addWidget(b.sair);
+    layout->addLayout(linha);
+    return b;
+}
+
+void montarPaginas(QWidget* janela, QTabWidget* paginas, QWidget* lista, const QString& titulo, QWidget* manutencao)
+{
+    paginas->addTab(lista, titulo);
+    paginas->addTab(manutencao, QStringLiteral("Manutenção"));
+    auto* layout = new QVBoxLayout(janela);
+    layout->addWidget(paginas);
+}
+
 void mostrarSoPagina(QTabWidget* paginas, int indice)
 {
     // The shown tab first: hiding the current one would move to the other.

@@ -28,6 +28,16 @@ struct BotoesLista {
 BotoesLista botoesLista(QBoxLayout* layout, QWidget* pai, const char* nomeIncluir, const char* nomeAlterar,
                         const char* nomeExcluir, const char* nomeImprimir, const char* nomeSair);
 
+// "&Gravar" (BitBtn5) and the button that leaves the maintenance (BitBtn12,
+// captioned `textoSair`) at the right of a row added to `layout`.
+struct BotoesManutencao {
+    QPushButton *gravar, *sair;
+};
+BotoesManutencao botoesManutencao(QBoxLayout* layout, QWidget* pai, const char* textoSair);
+
+// The two tabs, the list captioned `titulo` and "Manutenção", filling `janela`.
+void montarPaginas(QWidget* janela, QTabWidget* paginas, QWidget* lista, const QString& titulo, QWidget* manutencao);
+
 // Only tab `indice` (0: the list, 1: the maintenance) is shown, and current.
 void mostrarSoPagina(QTabWidget* paginas, int indice);
 

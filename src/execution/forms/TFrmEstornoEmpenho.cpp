@@ -140,18 +140,10 @@ TFrmEstornoEmpenho::TFrmEstornoEmpenho(QWidget* parent)
     form->addRow(tipo);
     form->addRow(QStringLiteral("Motivo da Anulação"), motivo_);
     lm->addLayout(form);
-    auto* bm = new QHBoxLayout;
-    auto* gravar = botao("&Gravar", "BitBtn5", manutencao);
-    auto* sairManut = botao("&Sair", "BitBtn12", manutencao);
-    bm->addStretch();
-    bm->addWidget(gravar);
-    bm->addWidget(sairManut);
-    lm->addLayout(bm);
+    const BotoesManutencao bm = botoesManutencao(lm, manutencao, "&Sair");
+    auto *gravar = bm.gravar, *sairManut = bm.sair;
 
-    paginas_->addTab(listaPagina, QStringLiteral("Empenhos Anulados"));
-    paginas_->addTab(manutencao, QStringLiteral("Manutenção"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(paginas_);
+    montarPaginas(this, paginas_, listaPagina, QStringLiteral("Empenhos Anulados"), manutencao);
     resize(860, 640);
 
     connect(incluir_, &QPushButton::clicked, this, &TFrmEstornoEmpenho::incluir);

@@ -97,18 +97,10 @@ TFrmEstornoLiquidacao::TFrmEstornoLiquidacao(QWidget* parent)
     form->addRow(QStringLiteral("Valor R$"), valor_);
     form->addRow(QStringLiteral("Motivo"), motivo_);
     lm->addLayout(form);
-    auto* bm = new QHBoxLayout;
-    auto* gravar = botao("&Gravar", "BitBtn5", manutencao);
-    auto* cancelar = botao("&Cancelar", "BitBtn12", manutencao);
-    bm->addStretch();
-    bm->addWidget(gravar);
-    bm->addWidget(cancelar);
-    lm->addLayout(bm);
+    const BotoesManutencao bm = botoesManutencao(lm, manutencao, "&Cancelar");
+    auto *gravar = bm.gravar, *cancelar = bm.sair;
 
-    paginas_->addTab(listaPagina, QStringLiteral("Estorno de Liquidação"));
-    paginas_->addTab(manutencao, QStringLiteral("Manutenção"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(paginas_);
+    montarPaginas(this, paginas_, listaPagina, QStringLiteral("Estorno de Liquidação"), manutencao);
     resize(820, 560);
 
     connect(incluir_, &QPushButton::clicked, this, &TFrmEstornoLiquidacao::incluir);

@@ -160,18 +160,10 @@ TFrmLiquidacao::TFrmLiquidacao(QWidget* parent)
     linhaGrupo->addWidget(registroGrupos_);
     form->addRow(QStringLiteral("Agrupamento da Folha"), linhaGrupo);
     lm->addLayout(form);
-    auto* bm = new QHBoxLayout;
-    auto* gravar = botao("&Gravar", "BitBtn5", manutencao_);
-    auto* cancelar = botao("&Cancelar", "BitBtn12", manutencao_);
-    bm->addStretch();
-    bm->addWidget(gravar);
-    bm->addWidget(cancelar);
-    lm->addLayout(bm);
+    const BotoesManutencao bm = botoesManutencao(lm, manutencao_, "&Cancelar");
+    auto *gravar = bm.gravar, *cancelar = bm.sair;
 
-    paginas_->addTab(listaPagina_, QStringLiteral("Liquidação de Empenho"));
-    paginas_->addTab(manutencao_, QStringLiteral("Manutenção"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(paginas_);
+    montarPaginas(this, paginas_, listaPagina_, QStringLiteral("Liquidação de Empenho"), manutencao_);
     resize(900, 640);
 
     // Only level 1 may change the proposed parcel.
