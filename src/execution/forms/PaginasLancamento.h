@@ -1,5 +1,5 @@
 #pragma once
-// The pieces the entry windows of the commitment's life (liquidation, its
+// What the entry windows of the commitment's life (liquidation, its
 // reversal, the annulment) build alike: named buttons, the list tab's row of
 // buttons, the swap between the list tab and the maintenance tab, and the
 // commitment's work programme as one line.
