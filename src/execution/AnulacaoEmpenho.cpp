@@ -236,18 +236,9 @@ bool sairDataAnulacao(const QDate& data, const QDate& dataEmpenho, const Context
         ui().warning(kMsgDataAnulacaoCompetencia, kCaptionSistema);
         return false;
     }
-    const QDate processamento = QDate::fromString(c.dataProcessamento.trimmed(), kFormatoData);
-    if (processamento.isValid() && data < processamento) {
-        ui().warning(QStringLiteral("A data do estorno ") + data.toString(kFormatoData) +
-                         QStringLiteral(" é inferior a data de processamento, ") + c.dataProcessamento.trimmed(),
-                     kCaptionSistema);
+    if (avisarDataFechada(data, QStringLiteral("A data do estorno "), kMsgAnulacaoEnviadaTCE, c.dataProcessamento,
+                          c.dataEnvioTCE))
         return false;
-    }
-    const QDate envio = QDate::fromString(c.dataEnvioTCE.trimmed(), kFormatoData);
-    if (envio.isValid() && data <= envio) {
-        ui().warning(kMsgAnulacaoEnviadaTCE, kCaptionSistema);
-        return false;
-    }
     if (dataEmpenho.isValid() && dataEmpenho > data) {
         ui().error(kMsgAnulacaoAntesEmpenho);
         return false;
@@ -327,21 +318,8 @@ select es.CODIGO, es.EMPENHO, f.NOME, es.VALOR, es.LIQUIDADO
  where es.MMAA = :mmaa and es.EMPENHO > :base and es.EMPENHO < :teto )");
     if (nemp > 0)
         sql += QStringLiteral("and es.EMPENHO = :nemp ");
-    QString padrao;
-    switch (filtro) {
-    case FiltroFornecedor::Nome:
-        sql += QStringLiteral(R"(and f.NOME like :padrao escape '\' order by f.NOME)");
-        padrao = escaparLike(texto) + u'%';
-        break;
-    case FiltroFornecedor::Cpf:
-    case FiltroFornecedor::Cnpj:
-        sql += QStringLiteral(R"(and f.CPFCNPJ like :padrao escape '\' order by f.CPFCNPJ)");
-        padrao = (filtro == FiltroFornecedor::Cpf ? QStringLiteral("000") : QString()) + escaparLike(texto) + u'%';
-        break;
-    case FiltroFornecedor::Nenhum:
-        sql += QStringLiteral("order by es.CODIGO");
-        break;
-    }
+    const ClausulaFornecedor fornecedor = clausulaFornecedor(filtro, texto, QStringLiteral("order by es.CODIGO"));
+    sql += fornecedor.sql;
     lista.close();
     lista.clearParams();
     lista.setCommandText(sql);
@@ -351,7 +329,7 @@ select es.CODIGO, es.EMPENHO, f.NOME, es.VALOR, es.LIQUIDADO
     if (nemp > 0)
         lista.setParam(QStringLiteral("nemp"), nemp);
     if (filtro != FiltroFornecedor::Nenhum)
-        lista.setParam(QStringLiteral("padrao"), padrao);
+        lista.setParam(QStringLiteral("padrao"), fornecedor.padrao);
     lista.open();
     const struct {
         const char* campo;

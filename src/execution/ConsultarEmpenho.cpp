@@ -75,6 +75,21 @@ Currency moeda(const db::Query& q, const char* campo)
 
 } // namespace
 
+ClausulaFornecedor clausulaFornecedor(FiltroFornecedor filtro, const QString& texto, const QString& ordem)
+{
+    switch (filtro) {
+    case FiltroFornecedor::Nome:
+        return {QStringLiteral(R"(and f.NOME like :padrao escape '\' order by f.NOME)"), escaparLike(texto) + u'%'};
+    case FiltroFornecedor::Cpf:
+    case FiltroFornecedor::Cnpj:
+        return {QStringLiteral(R"(and f.CPFCNPJ like :padrao escape '\' order by f.CPFCNPJ)"),
+                (filtro == FiltroFornecedor::Cpf ? QStringLiteral("000") : QString()) + escaparLike(texto) + u'%'};
+    case FiltroFornecedor::Nenhum:
+        break;
+    }
+    return {ordem, QString()};
+}
+
 void abrirConsultaEmpenhos(db::Dataset& lista, BuscaEmpenho busca, const QString& texto, const QString& unidade,
                            int grupo)
 {

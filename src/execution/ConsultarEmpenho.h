@@ -28,6 +28,15 @@ enum class BuscaEmpenho {
 // "CPF" (stored as "000" + the 11 digits) or "CNPJ", each "begins with".
 enum class FiltroFornecedor { Nenhum, Nome, Cpf, Cnpj };
 
+// The end of a list's query for a creditor filter (the creditor joined as
+// `f`): the condition and its order, or `ordem` alone with no filter; and
+// the pattern to bind as :padrao (the text's wildcards escaped).
+struct ClausulaFornecedor {
+    QString sql;
+    QString padrao;
+};
+ClausulaFornecedor clausulaFornecedor(FiltroFornecedor filtro, const QString& texto, const QString& ordem);
+
 // dmFinanceiro.cdsExibirEmp for the inquiry: NEMP, DATA, NOME, VALOR,
 // DESCR, ACAO, NDESP, FONTE, NUMEROLICI, TPLICI, HISTORICO, COMP_HISTORICO
 // (hidden), always within the managing unit; only the opening list keeps to

@@ -279,18 +279,9 @@ bool sairDataEstorno(const QDate& data, const QDate& dataParcela, const Contexto
         ui().error(msgDataCompetenciaAtiva(c.competencia));
         return false;
     }
-    const QDate processamento = QDate::fromString(c.dataProcessamento.trimmed(), formato);
-    if (processamento.isValid() && data < processamento) {
-        ui().warning(QStringLiteral("A data do estorno ") + data.toString(formato) +
-                         QStringLiteral(" é inferior a data de processamento, ") + c.dataProcessamento.trimmed(),
-                     kCaptionSistema);
+    if (avisarDataFechada(data, QStringLiteral("A data do estorno "), kMsgEstornoEnviadoTCE, c.dataProcessamento,
+                          c.dataEnvioTCE))
         return false;
-    }
-    const QDate envio = QDate::fromString(c.dataEnvioTCE.trimmed(), formato);
-    if (envio.isValid() && data <= envio) {
-        ui().warning(kMsgEstornoEnviadoTCE, kCaptionSistema);
-        return false;
-    }
     if (dataParcela.isValid() && data < dataParcela) {
         ui().error(QStringLiteral("A data do estorno deve ser maior ou igual que a data da liquidação.\nData da "
                                   "Liquidação: ") +

@@ -172,25 +172,34 @@ QString msgDataCompetenciaAtiva(const QString& competencia)
     return QStringLiteral("A data deve estar na competência ativa.\nCompetência Ativa: ") + competencia;
 }
 
-bool sairDataLiquidacao(const QDate& data, const QDate& dataEmpenho, const ContextoLiquidacao& c)
+bool avisarDataFechada(const QDate& data, const QString& oQue, const QString& msgEnviada,
+                       const QString& dataProcessamento, const QString& dataEnvioTCE)
 {
     const QString formato = QStringLiteral("dd/MM/yyyy");
+    const QDate processamento = QDate::fromString(dataProcessamento.trimmed(), formato);
+    if (processamento.isValid() && data < processamento) {
+        ui().warning(oQue + data.toString(formato) + QStringLiteral(" é inferior a data de processamento, ") +
+                         dataProcessamento.trimmed(),
+                     kCaptionSistema);
+        return true;
+    }
+    const QDate envio = QDate::fromString(dataEnvioTCE.trimmed(), formato);
+    if (envio.isValid() && data <= envio) {
+        ui().warning(msgEnviada, kCaptionSistema);
+        return true;
+    }
+    return false;
+}
+
+bool sairDataLiquidacao(const QDate& data, const QDate& dataEmpenho, const ContextoLiquidacao& c)
+{
     bool ok = true;
     if (!data.isValid() || data.toString(QStringLiteral("MMyyyy")) != c.competencia) {
         ui().error(msgDataCompetenciaAtiva(c.competencia));
         ok = false;
-    } else {
-        const QDate processamento = QDate::fromString(c.dataProcessamento.trimmed(), formato);
-        const QDate envio = QDate::fromString(c.dataEnvioTCE.trimmed(), formato);
-        if (processamento.isValid() && data < processamento) {
-            ui().warning(QStringLiteral("A data da liquidação ") + data.toString(formato) +
-                             QStringLiteral(" é inferior a data de processamento, ") + c.dataProcessamento.trimmed(),
-                         kCaptionSistema);
-            ok = false;
-        } else if (envio.isValid() && data <= envio) {
-            ui().warning(kMsgLiquidacaoEnviadaTCE, kCaptionSistema);
-            ok = false;
-        }
+    } else if (avisarDataFechada(data, QStringLiteral("A data da liquidação "), kMsgLiquidacaoEnviadaTCE,
+                                 c.dataProcessamento, c.dataEnvioTCE)) {
+        ok = false;
     }
     if (dataEmpenho.isValid() && data.isValid() && dataEmpenho > data) {
         ui().error(kMsgLiquidacaoAntesEmpenho);
@@ -223,22 +232,8 @@ bool sairDataNotaFiscal(Liquidacao& l, const ContextoLiquidacao& c)
 void abrirListaLiquidacoes(db::Dataset& lista, const ContextoLiquidacao& c, FiltroFornecedor filtro,
                            const QString& texto)
 {
-    QString sql = kSqlListaLiquidacoes;
-    QString padrao;
-    switch (filtro) {
-    case FiltroFornecedor::Nome:
-        sql += QStringLiteral(R"(and f.NOME like :padrao escape '\' order by f.NOME)");
-        padrao = escaparLike(texto) + u'%';
-        break;
-    case FiltroFornecedor::Cpf:
-    case FiltroFornecedor::Cnpj:
-        sql += QStringLiteral(R"(and f.CPFCNPJ like :padrao escape '\' order by f.CPFCNPJ)");
-        padrao = (filtro == FiltroFornecedor::Cpf ? QStringLiteral("000") : QString()) + escaparLike(texto) + u'%';
-        break;
-    case FiltroFornecedor::Nenhum:
-        sql += QStringLiteral("order by l.EMPENHO");
-        break;
-    }
+    const ClausulaFornecedor fornecedor = clausulaFornecedor(filtro, texto, QStringLiteral("order by l.EMPENHO"));
+    const QString sql = kSqlListaLiquidacoes + fornecedor.sql;
     lista.close();
     lista.clearParams();
     lista.setCommandText(sql);
@@ -246,7 +241,7 @@ void abrirListaLiquidacoes(db::Dataset& lista, const ContextoLiquidacao& c, Filt
     lista.setParam(QStringLiteral("base"), qint64(c.grupo) * 1000000);
     lista.setParam(QStringLiteral("teto"), qint64(c.grupo + 1) * 1000000);
     if (filtro != FiltroFornecedor::Nenhum)
-        lista.setParam(QStringLiteral("padrao"), padrao);
+        lista.setParam(QStringLiteral("padrao"), fornecedor.padrao);
     lista.open();
     const struct {
         const char* campo;

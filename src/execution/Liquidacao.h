@@ -97,6 +97,12 @@ inline const QString kMsgLiquidacaoEnviadaTCE =
     QStringLiteral("Não é possível fazer liquidações nesta data, pois as informações já foram geradas para o TCE.");
 // "A data deve estar na competência ativa." + line break + "Competência Ativa: " + competência
 QString msgDataCompetenciaAtiva(const QString& competencia);
+// A date before the processing date ("<oQue> dd/MM/yyyy é inferior a data de
+// processamento, <data>") or on or before the date the TCE files were sent
+// (`msgEnviada`): the warning, and true. Shared by the dates of the
+// liquidation, its reversal and the annulment.
+bool avisarDataFechada(const QDate& data, const QString& oQue, const QString& msgEnviada,
+                       const QString& dataProcessamento, const QString& dataEnvioTCE);
 bool sairDataLiquidacao(const QDate& data, const QDate& dataEmpenho, const ContextoLiquidacao& c);
 // Leaving the invoice date (only when one is typed): a date after the
 // parcel's is cleared, a year more than five before it too; a month before

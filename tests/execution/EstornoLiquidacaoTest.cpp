@@ -151,12 +151,7 @@ TEST_F(EstornosLiquidacao, TwoWorkstationsCannotTogetherReverseMoreThanTheParcel
     e.VALOR = dinheiro("300.00");
     ASSERT_TRUE(validarEstorno(banco(), e, true, saldo));
     // The other workstation holds the commitment and has reversed 300 of the parcel, not yet committed.
-    auto outra = std::make_unique<db::Transaction>(banco());
-    banco().value(QStringLiteral("select NEMP from TBEMPENHO where NEMP = 1000001 with lock"), {}, outra.get());
-    banco().execute(QStringLiteral("insert into TBESTORNOLIQ (CODIGO, EMPENHO, ORGAO, LIQUIDACAO, PARCELA, DATA, "
-                                   "VALOR, MMAA, MOTIVO, DATACAD, OPERADOR) values (1, 1000001, '02001', 1, 1, "
-                                   "'2021-02-11', 300, '022021', 'MOTIVO', current_date, '52998224725')"),
-                    {}, outra.get());
+    auto outra = estornoPendenteNaOutraEstacao(300);
     db::Database segunda;
     segunda.connect(caminhoBanco());
     std::atomic<int> gravou{-1};

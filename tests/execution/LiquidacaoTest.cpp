@@ -210,12 +210,7 @@ TEST_F(Liquidacoes, AReversalSavedMeanwhileStopsTheDeleteThatWouldUncoverPayment
     pagamento(1, 1000001, "400.00");
     // Alone, parcel 2 may go (800 − 300 = 500 still cover 400); the other
     // workstation reverses 200 of parcel 1 under the commitment's lock.
-    auto outra = std::make_unique<db::Transaction>(banco());
-    banco().value(QStringLiteral("select NEMP from TBEMPENHO where NEMP = 1000001 with lock"), {}, outra.get());
-    banco().execute(QStringLiteral("insert into TBESTORNOLIQ (CODIGO, EMPENHO, ORGAO, LIQUIDACAO, PARCELA, DATA, "
-                                   "VALOR, MMAA, MOTIVO, DATACAD, OPERADOR) values (1, 1000001, '02001', 1, 1, "
-                                   "'2021-02-11', 200, '022021', 'MOTIVO', current_date, '52998224725')"),
-                    {}, outra.get());
+    auto outra = estornoPendenteNaOutraEstacao(200);
     db::Database segunda;
     segunda.connect(caminhoBanco());
     std::atomic<int> excluiu{-1};

@@ -75,4 +75,15 @@ Currency ExecucaoTeste::saldo(const QString& competencia, const QString& data, c
                         QStringLiteral("2001"), QStringLiteral("3390300000"), QStringLiteral("001"), competencia, data);
 }
 
+std::unique_ptr<db::Transaction> ExecucaoTeste::estornoPendenteNaOutraEstacao(int valor)
+{
+    auto outra = std::make_unique<db::Transaction>(banco());
+    banco().value(QStringLiteral("select NEMP from TBEMPENHO where NEMP = 1000001 with lock"), {}, outra.get());
+    banco().execute(QStringLiteral("insert into TBESTORNOLIQ (CODIGO, EMPENHO, ORGAO, LIQUIDACAO, PARCELA, DATA, "
+                                   "VALOR, MMAA, MOTIVO, DATACAD, OPERADOR) values (1, 1000001, '02001', 1, 1, "
+                                   "'2021-02-11', :v, '022021', 'MOTIVO', current_date, '52998224725')"),
+                    {{"v", valor}}, outra.get());
+    return outra;
+}
+
 } // namespace tavrin::test

@@ -23,6 +23,10 @@ protected:
                         const QString& orgao = QStringLiteral("02001"), const QDate& data = QDate(2021, 2, 1));
     static Currency saldo(const QString& competencia, const QString& data = {},
                           const QString& orgao = QStringLiteral("02001"));
+    // Another workstation, in a transaction on the base's connection left
+    // open: it holds commitment 1000001's lock and has reversed `valor` of
+    // its parcel 1 (reversal 1, 11/02/2021), not yet committed.
+    static std::unique_ptr<db::Transaction> estornoPendenteNaOutraEstacao(int valor);
 };
 
 } // namespace tavrin::test

@@ -108,6 +108,30 @@ protected:
         return linhas;
     }
 
+    // A payment line of 100,00 of parcel `parcela` written on another
+    // workstation, inside its transaction `t`.
+    static void gravarNaOutraEstacao(db::Database& outra, db::Transaction& t, int tpLancamento, int parcela)
+    {
+        const LinhaCaixa linha{{"ID", outra.nextValue(QStringLiteral("GEN_SEQ_CAIXA"), &t)},
+                               {"CODCONTA", 10},
+                               {"CHAVE", 60},
+                               {"RD", 2},
+                               {"OE", 1},
+                               {"TPLANCAMENTO", tpLancamento},
+                               {"DC", QStringLiteral("-")},
+                               {"NEMP", kNemp},
+                               {"PARCELA", parcela},
+                               {"VL_EMP", dinheiro("100.00")},
+                               {"VALOR", dinheiro("100.00")},
+                               {"DATAMOV", QDate(2021, 2, 10)},
+                               {"MMAA", QStringLiteral("022021")},
+                               {"RETENCAO", QStringLiteral("N")},
+                               {"HISTORICO", QStringLiteral("DA OUTRA ESTACAO")},
+                               {"DATACAD", QDate(2021, 2, 10)},
+                               {"OPERADOR", QStringLiteral("52998224725")}};
+        gravarLinhasCaixa(outra, t, {linha});
+    }
+
     static int contar(const QString& where = QStringLiteral("1 = 1"))
     {
         return int(banco().value(QStringLiteral("select count(*) from TBCAIXA where ") + where).asInteger());
@@ -357,24 +381,7 @@ TEST_F(Pagamentos, ParcelaGravadaNaOutraEstacaoDuranteAGravacaoEhRecusada)
         db::Database outra;
         outra.connect(caminhoBanco());
         db::Transaction t(outra);
-        const LinhaCaixa linha{{"ID", outra.nextValue(QStringLiteral("GEN_SEQ_CAIXA"), &t)},
-                               {"CODCONTA", 10},
-                               {"CHAVE", 60},
-                               {"RD", 2},
-                               {"OE", 1},
-                               {"TPLANCAMENTO", c.tpLancamento},
-                               {"DC", QStringLiteral("-")},
-                               {"NEMP", kNemp},
-                               {"PARCELA", 1},
-                               {"VL_EMP", dinheiro("100.00")},
-                               {"VALOR", dinheiro("100.00")},
-                               {"DATAMOV", QDate(2021, 2, 10)},
-                               {"MMAA", QStringLiteral("022021")},
-                               {"RETENCAO", QStringLiteral("N")},
-                               {"HISTORICO", QStringLiteral("DA OUTRA ESTACAO")},
-                               {"DATACAD", QDate(2021, 2, 10)},
-                               {"OPERADOR", QStringLiteral("52998224725")}};
-        gravarLinhasCaixa(outra, t, {linha});
+        gravarNaOutraEstacao(outra, t, c.tpLancamento, 1);
 
         ui.clear();
         ui.yes();
@@ -442,24 +449,7 @@ TEST_F(Pagamentos, SaldoBloqueadoValeEntreEstacoes)
     db::Database outra;
     outra.connect(caminhoBanco());
     db::Transaction t(outra);
-    const LinhaCaixa linha{{"ID", outra.nextValue(QStringLiteral("GEN_SEQ_CAIXA"), &t)},
-                           {"CODCONTA", 10},
-                           {"CHAVE", 60},
-                           {"RD", 2},
-                           {"OE", 1},
-                           {"TPLANCAMENTO", 1},
-                           {"DC", QStringLiteral("-")},
-                           {"NEMP", kNemp},
-                           {"PARCELA", 2},
-                           {"VL_EMP", dinheiro("100.00")},
-                           {"VALOR", dinheiro("100.00")},
-                           {"DATAMOV", QDate(2021, 2, 10)},
-                           {"MMAA", QStringLiteral("022021")},
-                           {"RETENCAO", QStringLiteral("N")},
-                           {"HISTORICO", QStringLiteral("DA OUTRA ESTACAO")},
-                           {"DATACAD", QDate(2021, 2, 10)},
-                           {"OPERADOR", QStringLiteral("52998224725")}};
-    gravarLinhasCaixa(outra, t, {linha});
+    gravarNaOutraEstacao(outra, t, 1, 2);
 
     ScriptedInteraction ui;
     ui.yes();

@@ -60,6 +60,23 @@ protected:
                 "values (1, :n, 1, '2021', '02001', '2021-02-05', :v, '022021', '2021-02-05', '52998224725')"),
             {{"n", nemp}, {"v", dinheiro(valor)}});
     }
+    // 400,00 of parcel 1 of kNemp paid from account 10, the saving's questions answered yes.
+    static void pagarParcela1()
+    {
+        ScriptedInteraction ui;
+        ui.yes();
+        Pagamento p;
+        p.NEMP = kNemp;
+        p.PARCELA = 1;
+        p.CODCONTA = 10;
+        p.TPPAGO = QStringLiteral("001");
+        p.FORNECEDOR = QStringLiteral("11222333000181");
+        p.CHEQUE = QStringLiteral("000123");
+        p.HISTORICO = QStringLiteral("VALOR DO PAGAMENTO DO EMPENHO 1000001, ORA LIQUIDADO, CONFORME NOTA FISCAL 12");
+        p.DATAMOV = QDate(2021, 2, 10);
+        p.VL_EMP = p.VALOR = dinheiro("400.00");
+        ASSERT_TRUE(GravacaoPagamento(banco()).gravar(p));
+    }
     template <class T>
     static T* achar(QWidget* w, const char* nome)
     {
@@ -122,21 +139,7 @@ TEST_F(JanelaPagamento, AlterarDaListaTravaContaEData)
 {
     empenho(kNemp, "1000.00", "022021");
     liquidar(kNemp, "1000.00");
-    {
-        ScriptedInteraction ui;
-        ui.yes();
-        Pagamento p;
-        p.NEMP = kNemp;
-        p.PARCELA = 1;
-        p.CODCONTA = 10;
-        p.TPPAGO = QStringLiteral("001");
-        p.FORNECEDOR = QStringLiteral("11222333000181");
-        p.CHEQUE = QStringLiteral("000123");
-        p.HISTORICO = QStringLiteral("VALOR DO PAGAMENTO DO EMPENHO 1000001, ORA LIQUIDADO, CONFORME NOTA FISCAL 12");
-        p.DATAMOV = QDate(2021, 2, 10);
-        p.VL_EMP = p.VALOR = dinheiro("400.00");
-        ASSERT_TRUE(GravacaoPagamento(banco()).gravar(p));
-    }
+    ASSERT_NO_FATAL_FAILURE(pagarParcela1());
     ScriptedInteraction ui;
     TEXECaixaDespesaOrcamentaria janela;
     int impressoes = 0;
@@ -166,21 +169,7 @@ TEST_F(JanelaPagamento, EstornoCopiaAParcelaPagaEExcluiPelaLista)
 {
     empenho(kNemp, "1000.00", "022021");
     liquidar(kNemp, "1000.00");
-    {
-        ScriptedInteraction ui;
-        ui.yes();
-        Pagamento p;
-        p.NEMP = kNemp;
-        p.PARCELA = 1;
-        p.CODCONTA = 10;
-        p.TPPAGO = QStringLiteral("001");
-        p.FORNECEDOR = QStringLiteral("11222333000181");
-        p.CHEQUE = QStringLiteral("000123");
-        p.HISTORICO = QStringLiteral("VALOR DO PAGAMENTO DO EMPENHO 1000001, ORA LIQUIDADO, CONFORME NOTA FISCAL 12");
-        p.DATAMOV = QDate(2021, 2, 10);
-        p.VL_EMP = p.VALOR = dinheiro("400.00");
-        ASSERT_TRUE(GravacaoPagamento(banco()).gravar(p));
-    }
+    ASSERT_NO_FATAL_FAILURE(pagarParcela1());
     valoresExecucao().TipoLancamentoExecucao = QStringLiteral("2");
     ScriptedInteraction ui;
     TEXECaixaDespesaOrcamentaria janela;

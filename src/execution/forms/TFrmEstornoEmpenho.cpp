@@ -5,6 +5,7 @@
 #include "core/Interaction.h"
 #include "execution/Liquidacao.h"
 #include "execution/TdmFinanceiro.h"
+#include "execution/forms/PaginasLancamento.h"
 #include "execution/forms/TTelaExecucao.h"
 #include "kit/Mascaras.h"
 #include "kit/forms/EditCodigo.h"
@@ -30,13 +31,6 @@ namespace tavrin {
 namespace {
 
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
-
-QPushButton* botao(const char* texto, const char* nome, QWidget* pai)
-{
-    auto* b = new QPushButton(QString::fromUtf8(texto), pai);
-    b->setObjectName(QString::fromLatin1(nome));
-    return b;
-}
 
 QRadioButton* radio(const char* texto, const char* nome, QWidget* pai)
 {
@@ -99,43 +93,27 @@ TFrmEstornoEmpenho::TFrmEstornoEmpenho(QWidget* parent)
     grade_ = new GradeDataset(lista_, listaPagina);
     grade_->setObjectName(QStringLiteral("DBGrid1"));
     ll->addWidget(grade_, 1);
-    auto* botoes = new QHBoxLayout;
-    incluir_ = botao("&Incluir", "BitBtn3", listaPagina);
-    auto* alterar = botao("&Alterar", "BitBtn4", listaPagina);
-    auto* excluir = botao("&Excluir", "BitBtn6", listaPagina);
-    auto* imprimir = botao("Imprimir", "BitBtn2", listaPagina);
-    auto* sair = botao("&Sair", "BitBtn7", listaPagina);
-    for (QPushButton* b : {incluir_, alterar, excluir, imprimir, sair})
-        botoes->addWidget(b);
-    botoes->addStretch();
-    ll->addLayout(botoes);
+    const BotoesLista botoes = botoesLista(ll, listaPagina, "BitBtn3", "BitBtn4", "BitBtn6", "BitBtn2", "BitBtn7");
+    incluir_ = botoes.incluir;
+    auto *alterar = botoes.alterar, *excluir = botoes.excluir, *imprimir = botoes.imprimir, *sair = botoes.sair;
 
     auto* manutencao = new QWidget;
     auto* lm = new QVBoxLayout(manutencao);
-    auto* info = new QGroupBox(QStringLiteral(" Informações do Empenho "), manutencao);
-    auto* li = new QFormLayout(info);
-    empenho_ = new EditCodigo(7, info);
-    empenho_->setObjectName(QStringLiteral("DBEdit1"));
-    dataEmpenho_ = new QLabel(info);
-    valorEmpenho_ = new QLabel(info);
-    programa_ = new QLabel(info);
-    fonte_ = new QLabel(info);
-    orgao_ = new QLabel(info);
-    favorecido_ = new QLabel(info);
-    saldoPagar_ = new QLabel(info);
+    const QuadroEmpenho quadro = quadroEmpenho(manutencao, "DBEdit1", QStringLiteral("Valor Empenhado R$"));
+    empenho_ = quadro.empenho;
+    dataEmpenho_ = quadro.data;
+    valorEmpenho_ = quadro.valor;
+    programa_ = quadro.programa;
+    fonte_ = quadro.fonte;
+    orgao_ = quadro.orgao;
+    favorecido_ = quadro.favorecido;
+    saldoPagar_ = new QLabel(quadro.grupo);
     saldoPagar_->setObjectName(QStringLiteral("lbSaldoPagar"));
-    saldoLiquidar_ = new QLabel(info);
+    saldoLiquidar_ = new QLabel(quadro.grupo);
     saldoLiquidar_->setObjectName(QStringLiteral("lbSaldoLiquidar"));
-    li->addRow(QStringLiteral("Nº do Empenho"), empenho_);
-    li->addRow(QStringLiteral("Data"), dataEmpenho_);
-    li->addRow(QStringLiteral("Valor Empenhado R$"), valorEmpenho_);
-    li->addRow(QStringLiteral("Prog. Trabalho"), programa_);
-    li->addRow(QStringLiteral("Fonte"), fonte_);
-    li->addRow(QStringLiteral("Órgão"), orgao_);
-    li->addRow(QStringLiteral("Favorecido (a)"), favorecido_);
-    li->addRow(QStringLiteral("Saldo a Pagar R$"), saldoPagar_);
-    li->addRow(QStringLiteral("Saldo a Liquidar R$"), saldoLiquidar_);
-    lm->addWidget(info);
+    quadro.linhas->addRow(QStringLiteral("Saldo a Pagar R$"), saldoPagar_);
+    quadro.linhas->addRow(QStringLiteral("Saldo a Liquidar R$"), saldoLiquidar_);
+    lm->addWidget(quadro.grupo);
     auto* form = new QFormLayout;
     data_ = new EditMascara(kMascaraData, manutencao);
     data_->setObjectName(QStringLiteral("DBEdit2"));
@@ -162,18 +140,10 @@ TFrmEstornoEmpenho::TFrmEstornoEmpenho(QWidget* parent)
     form->addRow(tipo);
     form->addRow(QStringLiteral("Motivo da Anulação"), motivo_);
     lm->addLayout(form);
-    auto* bm = new QHBoxLayout;
-    auto* gravar = botao("&Gravar", "BitBtn5", manutencao);
-    auto* sairManut = botao("&Sair", "BitBtn12", manutencao);
-    bm->addStretch();
-    bm->addWidget(gravar);
-    bm->addWidget(sairManut);
-    lm->addLayout(bm);
+    const BotoesManutencao bm = botoesManutencao(lm, manutencao, "&Sair");
+    auto *gravar = bm.gravar, *sairManut = bm.sair;
 
-    paginas_->addTab(listaPagina, QStringLiteral("Empenhos Anulados"));
-    paginas_->addTab(manutencao, QStringLiteral("Manutenção"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(paginas_);
+    montarPaginas(this, paginas_, listaPagina, QStringLiteral("Empenhos Anulados"), manutencao);
     resize(860, 640);
 
     connect(incluir_, &QPushButton::clicked, this, &TFrmEstornoEmpenho::incluir);
@@ -262,16 +232,12 @@ void TFrmEstornoEmpenho::recarregar()
 
 void TFrmEstornoEmpenho::mostrarLista()
 {
-    paginas_->setTabVisible(0, true);
-    paginas_->setCurrentIndex(0);
-    paginas_->setTabVisible(1, false);
+    mostrarSoPagina(paginas_, 0);
 }
 
 void TFrmEstornoEmpenho::mostrarManutencao()
 {
-    paginas_->setTabVisible(1, true);
-    paginas_->setCurrentIndex(1);
-    paginas_->setTabVisible(0, false);
+    mostrarSoPagina(paginas_, 1);
 }
 
 void TFrmEstornoEmpenho::incluir()
@@ -318,9 +284,7 @@ void TFrmEstornoEmpenho::escolherEmpenho()
     const bool achado = e_.has_value();
     dataEmpenho_->setText(achado ? e_->DATA.toString(kFormatoData) : QString());
     valorEmpenho_->setText(achado ? e_->VALOR.format(u"#,##0.00") : QString());
-    programa_->setText(achado ? e_->FUNCAO + QStringLiteral(" - ") + e_->SUBFUNCAO + QStringLiteral(" - ") +
-                                    e_->PROGRAMA + QStringLiteral(" - ") + e_->ACAO + QStringLiteral(" - ") + e_->NDESP
-                              : QString());
+    programa_->setText(achado ? programaTrabalho(*e_) : QString());
     fonte_->setText(achado ? e_->FONTE : QString());
     orgao_->setText(a_.ORGAO);
     favorecido_->setText(

@@ -6,6 +6,7 @@
 #include "execution/EstornoLiquidacao.h"
 #include "execution/TQrEmi_EstornoLiquidacao.h"
 #include "execution/TdmFinanceiro.h"
+#include "execution/forms/PaginasLancamento.h"
 #include "kit/Mascaras.h"
 #include "kit/forms/EditCodigo.h"
 #include "kit/forms/EditDinheiro.h"
@@ -28,13 +29,6 @@ namespace tavrin {
 namespace {
 
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
-
-QPushButton* botao(const char* texto, const char* nome, QWidget* pai)
-{
-    auto* b = new QPushButton(QString::fromUtf8(texto), pai);
-    b->setObjectName(QString::fromLatin1(nome));
-    return b;
-}
 
 } // namespace
 
@@ -75,16 +69,9 @@ TFrmEstornoLiquidacao::TFrmEstornoLiquidacao(QWidget* parent)
     grade_ = new GradeDataset(lista_, listaPagina);
     grade_->setObjectName(QStringLiteral("DBGrid1"));
     ll->addWidget(grade_, 1);
-    auto* botoes = new QHBoxLayout;
-    incluir_ = botao("&Incluir", "BitBtn3", listaPagina);
-    auto* alterar = botao("&Alterar", "BitBtn6", listaPagina);
-    auto* excluir = botao("&Excluir", "BitBtn4", listaPagina);
-    auto* imprimir = botao("Imprimir", "SpeedButton2", listaPagina);
-    auto* sair = botao("&Sair", "BitBtn7", listaPagina);
-    for (QPushButton* b : {incluir_, alterar, excluir, imprimir, sair})
-        botoes->addWidget(b);
-    botoes->addStretch();
-    ll->addLayout(botoes);
+    const BotoesLista botoes = botoesLista(ll, listaPagina, "BitBtn3", "BitBtn6", "BitBtn4", "SpeedButton2", "BitBtn7");
+    incluir_ = botoes.incluir;
+    auto *alterar = botoes.alterar, *excluir = botoes.excluir, *imprimir = botoes.imprimir, *sair = botoes.sair;
 
     auto* manutencao = new QWidget;
     auto* lm = new QVBoxLayout(manutencao);
@@ -110,18 +97,10 @@ TFrmEstornoLiquidacao::TFrmEstornoLiquidacao(QWidget* parent)
     form->addRow(QStringLiteral("Valor R$"), valor_);
     form->addRow(QStringLiteral("Motivo"), motivo_);
     lm->addLayout(form);
-    auto* bm = new QHBoxLayout;
-    auto* gravar = botao("&Gravar", "BitBtn5", manutencao);
-    auto* cancelar = botao("&Cancelar", "BitBtn12", manutencao);
-    bm->addStretch();
-    bm->addWidget(gravar);
-    bm->addWidget(cancelar);
-    lm->addLayout(bm);
+    const BotoesManutencao bm = botoesManutencao(lm, manutencao, "&Cancelar");
+    auto *gravar = bm.gravar, *cancelar = bm.sair;
 
-    paginas_->addTab(listaPagina, QStringLiteral("Estorno de Liquidação"));
-    paginas_->addTab(manutencao, QStringLiteral("Manutenção"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(paginas_);
+    montarPaginas(this, paginas_, listaPagina, QStringLiteral("Estorno de Liquidação"), manutencao);
     resize(820, 560);
 
     connect(incluir_, &QPushButton::clicked, this, &TFrmEstornoLiquidacao::incluir);
@@ -188,16 +167,12 @@ TFrmEstornoLiquidacao::~TFrmEstornoLiquidacao()
 
 void TFrmEstornoLiquidacao::mostrarLista()
 {
-    paginas_->setTabVisible(0, true);
-    paginas_->setCurrentIndex(0);
-    paginas_->setTabVisible(1, false);
+    mostrarSoPagina(paginas_, 0);
 }
 
 void TFrmEstornoLiquidacao::mostrarManutencao()
 {
-    paginas_->setTabVisible(1, true);
-    paginas_->setCurrentIndex(1);
-    paginas_->setTabVisible(0, false);
+    mostrarSoPagina(paginas_, 1);
 }
 
 void TFrmEstornoLiquidacao::incluir()

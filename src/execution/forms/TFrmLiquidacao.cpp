@@ -6,6 +6,7 @@
 #include "execution/ConsultasEmpenho.h"
 #include "execution/Liquidacao.h"
 #include "execution/TdmFinanceiro.h"
+#include "execution/forms/PaginasLancamento.h"
 #include "execution/forms/TTelaExecucao.h"
 #include "kit/Mascaras.h"
 #include "kit/forms/ComboLookup.h"
@@ -31,13 +32,6 @@ namespace tavrin {
 namespace {
 
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
-
-QPushButton* botao(const char* texto, const char* nome, QWidget* pai)
-{
-    auto* b = new QPushButton(QString::fromUtf8(texto), pai);
-    b->setObjectName(QString::fromLatin1(nome));
-    return b;
-}
 
 QLineEdit* campo(int tamanho, const char* nome, QWidget* pai)
 {
@@ -110,42 +104,27 @@ TFrmLiquidacao::TFrmLiquidacao(QWidget* parent)
     grade_ = new GradeDataset(lista_, listaPagina_);
     grade_->setObjectName(QStringLiteral("DBGrid1"));
     ll->addWidget(grade_, 1);
-    auto* botoes = new QHBoxLayout;
-    incluir_ = botao("&Incluir", "BitBtn3", listaPagina_);
-    auto* alterar = botao("&Alterar", "BitBtn6", listaPagina_);
-    auto* excluir = botao("&Excluir", "BitBtn4", listaPagina_);
-    auto* imprimir = botao("Imprimir", "SpeedButton2", listaPagina_);
-    auto* sair = botao("&Sair", "BitBtn7", listaPagina_);
-    for (QPushButton* b : {incluir_, alterar, excluir, imprimir, sair})
-        botoes->addWidget(b);
-    botoes->addStretch();
-    ll->addLayout(botoes);
+    const BotoesLista botoes =
+        botoesLista(ll, listaPagina_, "BitBtn3", "BitBtn6", "BitBtn4", "SpeedButton2", "BitBtn7");
+    incluir_ = botoes.incluir;
+    auto *alterar = botoes.alterar, *excluir = botoes.excluir, *imprimir = botoes.imprimir, *sair = botoes.sair;
 
     manutencao_ = new QWidget;
     auto* lm = new QVBoxLayout(manutencao_);
-    auto* info = new QGroupBox(QStringLiteral(" Informações do Empenho "), manutencao_);
-    auto* li = new QFormLayout(info);
-    empenho_ = new EditCodigo(7, info);
-    empenho_->setObjectName(QStringLiteral("Edit1"));
-    dataEmpenho_ = new QLabel(info);
-    valorEmpenho_ = new QLabel(info);
-    programa_ = new QLabel(info);
-    fonte_ = new QLabel(info);
-    orgao_ = new QLabel(info);
-    favorecido_ = new QLabel(info);
-    documento_ = new QLabel(info);
-    saldoLabel_ = new QLabel(info);
+    const QuadroEmpenho quadro = quadroEmpenho(manutencao_, "Edit1", QStringLiteral("Valor R$"));
+    empenho_ = quadro.empenho;
+    dataEmpenho_ = quadro.data;
+    valorEmpenho_ = quadro.valor;
+    programa_ = quadro.programa;
+    fonte_ = quadro.fonte;
+    orgao_ = quadro.orgao;
+    favorecido_ = quadro.favorecido;
+    documento_ = new QLabel(quadro.grupo);
+    saldoLabel_ = new QLabel(quadro.grupo);
     saldoLabel_->setObjectName(QStringLiteral("lbSaldo"));
-    li->addRow(QStringLiteral("Nº do Empenho"), empenho_);
-    li->addRow(QStringLiteral("Data"), dataEmpenho_);
-    li->addRow(QStringLiteral("Valor R$"), valorEmpenho_);
-    li->addRow(QStringLiteral("Prog. Trabalho"), programa_);
-    li->addRow(QStringLiteral("Fonte"), fonte_);
-    li->addRow(QStringLiteral("Órgão"), orgao_);
-    li->addRow(QStringLiteral("Favorecido (a)"), favorecido_);
-    li->addRow(QStringLiteral("C.P.F / C.N.P.J"), documento_);
-    li->addRow(QStringLiteral("Saldo do Empenho a Liquidar"), saldoLabel_);
-    lm->addWidget(info);
+    quadro.linhas->addRow(QStringLiteral("C.P.F / C.N.P.J"), documento_);
+    quadro.linhas->addRow(QStringLiteral("Saldo do Empenho a Liquidar"), saldoLabel_);
+    lm->addWidget(quadro.grupo);
     auto* form = new QFormLayout;
     parcela_ = new EditCodigo(3, manutencao_);
     parcela_->setObjectName(QStringLiteral("DBEdit2"));
@@ -181,18 +160,10 @@ TFrmLiquidacao::TFrmLiquidacao(QWidget* parent)
     linhaGrupo->addWidget(registroGrupos_);
     form->addRow(QStringLiteral("Agrupamento da Folha"), linhaGrupo);
     lm->addLayout(form);
-    auto* bm = new QHBoxLayout;
-    auto* gravar = botao("&Gravar", "BitBtn5", manutencao_);
-    auto* cancelar = botao("&Cancelar", "BitBtn12", manutencao_);
-    bm->addStretch();
-    bm->addWidget(gravar);
-    bm->addWidget(cancelar);
-    lm->addLayout(bm);
+    const BotoesManutencao bm = botoesManutencao(lm, manutencao_, "&Cancelar");
+    auto *gravar = bm.gravar, *cancelar = bm.sair;
 
-    paginas_->addTab(listaPagina_, QStringLiteral("Liquidação de Empenho"));
-    paginas_->addTab(manutencao_, QStringLiteral("Manutenção"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(paginas_);
+    montarPaginas(this, paginas_, listaPagina_, QStringLiteral("Liquidação de Empenho"), manutencao_);
     resize(900, 640);
 
     // Only level 1 may change the proposed parcel.
@@ -281,16 +252,12 @@ TFrmLiquidacao::~TFrmLiquidacao()
 
 void TFrmLiquidacao::mostrarLista()
 {
-    paginas_->setTabVisible(0, true);
-    paginas_->setCurrentIndex(0);
-    paginas_->setTabVisible(1, false);
+    mostrarSoPagina(paginas_, 0);
 }
 
 void TFrmLiquidacao::mostrarManutencao()
 {
-    paginas_->setTabVisible(1, true);
-    paginas_->setCurrentIndex(1);
-    paginas_->setTabVisible(0, false);
+    mostrarSoPagina(paginas_, 1);
 }
 
 void TFrmLiquidacao::limparExibicao()
@@ -342,8 +309,7 @@ void TFrmLiquidacao::escolherEmpenho()
         return;
     dataEmpenho_->setText(e_->DATA.toString(kFormatoData));
     valorEmpenho_->setText(e_->VALOR.format(u"#,##0.00"));
-    programa_->setText(e_->FUNCAO + QStringLiteral(" - ") + e_->SUBFUNCAO + QStringLiteral(" - ") + e_->PROGRAMA +
-                       QStringLiteral(" - ") + e_->ACAO + QStringLiteral(" - ") + e_->NDESP);
+    programa_->setText(programaTrabalho(*e_));
     fonte_->setText(e_->FONTE);
     orgao_->setText(e_->ORGAO);
     favorecido_->setText(
