@@ -1,5 +1,6 @@
 #include "execution/ConsultasEmpenho.h"
 
+#include "db/Database.h"
 #include "db/Dataset.h"
 
 namespace tavrin {
@@ -19,6 +20,8 @@ select %1 CODIGO, NOME, CPFCNPJ, TIPOCREDOR, PISPASEP from TBFORNEC
  where NOME starting with :nome
    and (substring(MMAA from 3 for 4) || substring(MMAA from 1 for 2)) <= :aaaamm
  order by NOME)");
+
+const QString kSqlNomeFornecedor = QStringLiteral(R"(select NOME from TBFORNEC where CPFCNPJ = :c)");
 
 struct Coluna {
     const char* campo;
@@ -91,6 +94,11 @@ QString documentoFornecedor(const QString& cpfcnpj, bool pessoaFisica)
     }
     return cpfcnpj.left(2) + '.' + cpfcnpj.mid(2, 3) + '.' + cpfcnpj.mid(5, 3) + '/' + cpfcnpj.mid(8, 4) + '-' +
            cpfcnpj.mid(12, 2);
+}
+
+QString nomeFornecedor(db::Database& banco, const QString& cpfcnpj)
+{
+    return banco.value(kSqlNomeFornecedor, {{QStringLiteral("c"), cpfcnpj}}).asString().trimmed();
 }
 
 } // namespace tavrin

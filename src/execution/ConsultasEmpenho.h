@@ -8,8 +8,9 @@
 namespace tavrin {
 
 namespace db {
+class Database;
 class Dataset;
-}
+} // namespace db
 
 // dmFinanceiro.cdsExibirEmp: NEMP, DATA, NOME, VALOR, DESCR (organ), ACAO,
 // NDESP, FONTE, NUMEROLICI, TPLICI, HISTORICO, COMP_HISTORICO.
@@ -23,5 +24,9 @@ void buscarFornecedores(db::Dataset& lista, const ContextoEmpenho& ctx, const QS
 // A creditor's number as shown: an individual's CPF without the three
 // leading zeros, with the CPF mask; otherwise the CNPJ mask.
 QString documentoFornecedor(const QString& cpfcnpj, bool pessoaFisica);
+
+// The registered name of the creditor with this CPF/CNPJ, trimmed; empty
+// when no creditor has it.
+QString nomeFornecedor(db::Database& banco, const QString& cpfcnpj);
 
 } // namespace tavrin

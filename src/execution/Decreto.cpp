@@ -14,6 +14,8 @@ namespace tavrin {
 namespace {
 
 const QString kSqlLeisOrcamentarias = QStringLiteral("select NUMERO, VALOR, PERCENTUAL from TBLEIS where TIPO = 0");
+const QString kSqlLeisDecreto =
+    QStringLiteral("select NUMERO, DESCRICAO from tbLeis where tipo in (0,3,4,5,6) order by numero");
 const QString kSqlTotaisLei =
     QStringLiteral("select sum(VALOR_AD), sum(VALOR_SF) from TBDECRETO where TIPO = 'S' and LEI = :lei");
 const QString kSqlSuperavit = QStringLiteral("select first 1 VL_SUPERAVITI from TBINFOR_REORGF");
@@ -156,6 +158,17 @@ bool regraSaldo(ModoDecreto modo, QChar tipo, Currency saldo, Currency valor, Cu
 Currency LeiOrcamentaria::autorizado() const
 {
     return (valor * percentual / 100).rounded(4);
+}
+
+QList<LeiAutorizativa> leisParaDecreto(db::Database& banco)
+{
+    QList<LeiAutorizativa> leis;
+    db::Query q(banco);
+    q.setSql(kSqlLeisDecreto);
+    q.open();
+    for (; !q.eof(); q.next())
+        leis.append({q.field(0).asString().trimmed(), q.field(1).asString().trimmed()});
+    return leis;
 }
 
 std::optional<LeiOrcamentaria> leiOrcamentaria(db::Database& banco, bool avisar)

@@ -17,6 +17,7 @@
 #include "db/Value.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -109,6 +110,13 @@ QString colunaCredito(QChar tipo);
 // The balance rule: B the free balance, V the line's value, P its previous
 // value (altering). Equality passes.
 bool regraSaldo(ModoDecreto modo, QChar tipo, Currency saldo, Currency valor, Currency anterior = {});
+
+// The laws a decree may cite (tbLeis types 0, 3, 4, 5 and 6) by number,
+// both texts trimmed, for the law pick of the decree line.
+struct LeiAutorizativa {
+    QString numero, descricao;
+};
+QList<LeiAutorizativa> leisParaDecreto(db::Database& banco);
 
 // The year's budget law (tbLeis type 0): number, value and percentage.
 struct LeiOrcamentaria {

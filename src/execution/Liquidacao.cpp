@@ -451,6 +451,11 @@ bool gravarLiquidacao(db::Database& banco, Liquidacao& l, const Empenho& e, bool
     }
 }
 
+bool empenhoTemLiquidacao(db::Database& banco, int nemp)
+{
+    return !banco.value(kSqlLerDoEmpenho, {{QStringLiteral("nemp"), nemp}}).isNull();
+}
+
 std::optional<Liquidacao> lerLiquidacao(db::Database& banco, int codigo)
 {
     db::Query q(banco);

@@ -186,6 +186,9 @@ bool gravarLiquidacao(db::Database& banco, Liquidacao& l, const Empenho& e, bool
 bool inserirLiquidacao(db::Database& banco, Liquidacao& l, Currency* saldoNoMomento = nullptr);
 
 std::optional<Liquidacao> lerLiquidacao(db::Database& banco, int codigo);
+// Whether the commitment already has a liquidation (the payroll group pick
+// then alters it).
+bool empenhoTemLiquidacao(db::Database& banco, int nemp);
 
 // Payments (net) not above what stays liquidated without this parcel.
 bool PodeExcluirParcela(db::Database& banco, const Liquidacao& l, db::Transaction* t = nullptr);

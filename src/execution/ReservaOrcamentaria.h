@@ -34,6 +34,15 @@ inline const QString kMsgLiberadoAcimaReserva =
 inline const QString kMsgDataReservaInvalida = QStringLiteral("Informe uma data válida para a reserva.");
 inline const QString kSaldoZero = QStringLiteral("Saldo disponível R$ 0,00");
 
+// The classification lists of the register's lookups. Element 09 is not
+// offered for reservations; the sources are the active ones of the version
+// bound as :versao.
+inline const QString kSqlAcoesReserva = QStringLiteral("select * from tbAcao order by codigo");
+inline const QString kSqlNaturezasReserva =
+    QStringLiteral("select * from tbNDesp where substring(codigo from 5 for 2) <> '09' order by codigo");
+inline const QString kSqlFontesReserva =
+    QStringLiteral("select * from tbFonte where ativa = 'S' and versao = :versao order by codigo");
+
 // The working values the register needs.
 struct ContextoReserva {
     QString competencia; // MMAAAA

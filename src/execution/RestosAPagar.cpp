@@ -757,4 +757,9 @@ bool excluirCancelamento(db::Database& banco, const ContextoRP& c, int numero)
     return true;
 }
 
+int previsaoNumeroCancelamento(db::Database& banco)
+{
+    return banco.value(kSqlProximoEstorno).asInt();
+}
+
 } // namespace tavrin

@@ -193,6 +193,12 @@ struct ConsultaListaRP {
 ConsultaListaRP consultaListaRestos(FiltroListaRP filtro = FiltroListaRP::Todos, const QString& texto = {});
 inline const QString kSqlListaCancelamentos =
     QStringLiteral("select * from TBCANCEL_RESTOS order by NEMP, ANO, NUMERO_EST");
+// The creditors offered by the register's creditor pick, by name.
+inline const QString kSqlCredoresRP =
+    QStringLiteral("select CODIGO, NOME, CPFCNPJ, TIPOCREDOR, PISPASEP from TBFORNEC order by NOME");
+// The number the next cancellation would take, shown on insert; only a
+// forecast, as the save takes its number inside its own transaction.
+int previsaoNumeroCancelamento(db::Database& banco);
 inline const QString kMsgEmpenhoAnoNaoCadastrado = QStringLiteral("Empenho e/ou ano não cadastrado no Sistema!");
 inline const QString kMsgEstornoNaoCadastrado = QStringLiteral("Estorno não cadastrado no Sistema!");
 inline const QString kMsgEmpenhoNaoCadastradoRP = QStringLiteral("Empenho não cadastrado no Sistema!");

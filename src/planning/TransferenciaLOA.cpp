@@ -16,6 +16,8 @@ namespace tavrin {
 
 namespace {
 
+const QString kSqlCompetenciaLOA = QStringLiteral(R"(select ANOLOA, PERIODOLOA from TBNOTAS)");
+
 const QString kSqlGravarCompetencia = QStringLiteral(R"(update TBNOTAS set ANOLOA = :ano, PERIODOLOA = :periodo)");
 
 // Each statement reads the column the one before has not overwritten yet;
@@ -304,6 +306,16 @@ ResultadoTransferenciaLOA gravarCompetenciaLOA(db::Database& banco, const QStrin
     if (!r.naoTransferidos.isEmpty())
         ui().warning(kMsgNaoTransferidos + u'\n' + r.naoTransferidos.join(u'\n'), kCaptionSistema);
     return r;
+}
+
+CompetenciaLOA lerCompetenciaLOA(db::Database& banco)
+{
+    db::Query q(banco);
+    q.setSql(kSqlCompetenciaLOA);
+    q.open();
+    if (q.eof())
+        return {};
+    return {q.field(0).asString(), q.field(1).asString()};
 }
 
 } // namespace tavrin

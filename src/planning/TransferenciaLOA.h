@@ -53,6 +53,13 @@ struct ResultadoTransferenciaLOA {
     QStringList naoTransferidos;    // one line per old row not carried
 };
 
+// The budget year and plan period on record (TBNOTAS.ANOLOA, PERIODOLOA),
+// as stored; both empty when the row is missing.
+struct CompetenciaLOA {
+    QString ano, periodo;
+};
+CompetenciaLOA lerCompetenciaLOA(db::Database& banco);
+
 // "Ok" of the tab "Competência L.O.A.": asks "Confirma a Gravação?", saves
 // ANOLOA and PERIODOLOA (" Competência Alterada. ") and, when option 01 is
 // chosen and ANOLOA is after the competência's year, takes the backup

@@ -21,11 +21,7 @@ void registrarJanelasLiquidacao()
         const Empenho e = empenho->empenhoAtual();
         const ContextoLiquidacao c = ContextoLiquidacao::atual();
         // A commitment that already has its liquidation is being altered.
-        const bool alteracao =
-            !banco
-                 .value(QStringLiteral("select first 1 CODIGO from TBLIQUIDACAO where EMPENHO = :nemp"),
-                        {{"nemp", e.NEMP}})
-                 .isNull();
+        const bool alteracao = empenhoTemLiquidacao(banco, e.NEMP);
         LiquidarEmpenhoFolha(
             banco, e,
             [&](const QStringList& codigos, const QString& proposto) {

@@ -3,6 +3,7 @@
 #include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "db/Query.h"
+#include "execution/Decreto.h"
 #include "execution/FichaDotacao.h"
 #include "execution/ReservaDecreto.h"
 #include "execution/SaldoDotacao.h"
@@ -34,9 +35,6 @@
 namespace tavrin {
 
 namespace {
-
-const QString kSqlLeis =
-    QStringLiteral("select NUMERO, DESCRICAO from tbLeis where tipo in (0,3,4,5,6) order by numero");
 
 QString mesAno(const QString& competencia)
 {
@@ -162,14 +160,8 @@ TFrmDecreto::TFrmDecreto(QWidget* parent)
     f->addRow(QStringLiteral(" Tipo de Decreto "), tipo_);
     leis_ = new QComboBox(painelLinha_);
     leis_->setObjectName(QStringLiteral("cbLei"));
-    {
-        db::Query q(banco_);
-        q.setSql(kSqlLeis);
-        q.open();
-        for (; !q.eof(); q.next())
-            leis_->addItem(q.field(0).asString().trimmed() + QStringLiteral(" - ") + q.field(1).asString().trimmed(),
-                           q.field(0).asString().trimmed());
-    }
+    for (const LeiAutorizativa& lei : leisParaDecreto(banco_))
+        leis_->addItem(lei.numero + QStringLiteral(" - ") + lei.descricao, lei.numero);
     f->addRow(QStringLiteral("Lei"), leis_);
     valor_ = new EditDinheiro(painelLinha_);
     valor_->setObjectName(QStringLiteral("EditValor"));

@@ -3,6 +3,7 @@
 #include "core/Contexto.h"
 #include "core/Funcoes.h"
 #include "core/Interaction.h"
+#include "execution/ConsultasEmpenho.h"
 #include "execution/Liquidacao.h"
 #include "execution/TdmFinanceiro.h"
 #include "execution/forms/PaginasLancamento.h"
@@ -287,11 +288,7 @@ void TFrmEstornoEmpenho::escolherEmpenho()
     programa_->setText(achado ? programaTrabalho(*e_) : QString());
     fonte_->setText(achado ? e_->FONTE : QString());
     orgao_->setText(a_.ORGAO);
-    favorecido_->setText(
-        achado ? banco_.value(QStringLiteral("select NOME from TBFORNEC where CPFCNPJ = :c"), {{"c", e_->FORNECEDOR}})
-                     .asString()
-                     .trimmed()
-               : QString());
+    favorecido_->setText(achado ? nomeFornecedor(banco_, e_->FORNECEDOR) : QString());
     saldoPagar_->setText(saldos_.aPagar.format(u"#,##0.00"));
     saldoLiquidar_->setText(saldos_.aLiquidar.format(u"#,##0.00"));
     // A payroll commitment is annulled as liquidated, the choice locked.

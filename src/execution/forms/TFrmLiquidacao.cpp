@@ -312,10 +312,7 @@ void TFrmLiquidacao::escolherEmpenho()
     programa_->setText(programaTrabalho(*e_));
     fonte_->setText(e_->FONTE);
     orgao_->setText(e_->ORGAO);
-    favorecido_->setText(
-        banco_.value(QStringLiteral("select NOME from TBFORNEC where CPFCNPJ = :c"), {{"c", e_->FORNECEDOR}})
-            .asString()
-            .trimmed());
+    favorecido_->setText(nomeFornecedor(banco_, e_->FORNECEDOR));
     documento_->setText(documentoFornecedor(e_->FORNECEDOR, e_->TPCREDOR == 1));
     const bool folha = liquidacaoComGrupoFolha(*e_);
     carregarGrupos(false);

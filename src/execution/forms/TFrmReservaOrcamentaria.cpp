@@ -2,6 +2,7 @@
 
 #include "core/Contexto.h"
 #include "core/Interaction.h"
+#include "execution/ReservaOrcamentaria.h"
 #include "execution/TQr_Rel_ReservaOrc.h"
 #include "execution/forms/TFrmSelecionarCodReduzido.h"
 #include "kit/Mascaras.h"
@@ -28,13 +29,6 @@
 namespace tavrin {
 
 namespace {
-
-const QString kSqlAcoes = QStringLiteral("select * from tbAcao order by codigo");
-// Element 09 is not offered for reservations.
-const QString kSqlNaturezas =
-    QStringLiteral("select * from tbNDesp where substring(codigo from 5 for 2) <> '09' order by codigo");
-const QString kSqlFontes =
-    QStringLiteral("select * from tbFonte where ativa = 'S' and versao = :versao order by codigo");
 
 void pintarSaldo(QLabel* l, const QString& texto, bool negativo)
 {
@@ -125,11 +119,11 @@ TFrmReservaOrcamentaria::TFrmReservaOrcamentaria(QWidget* parent)
         connect(combo, &ComboLookup::chaveAlterada, edit,
                 [edit, combo] { edit->setText(combo->chave().asString().trimmed()); });
     };
-    cadastroDm_->cdsTBAcao.reopen(kSqlAcoes);
-    cadastroDm_->cdsTBNDesp.reopen(kSqlNaturezas);
+    cadastroDm_->cdsTBAcao.reopen(kSqlAcoesReserva);
+    cadastroDm_->cdsTBNDesp.reopen(kSqlNaturezasReserva);
     db::Dataset& fontes = cadastroDm_->cdsTBFonte;
     fontes.close();
-    fontes.setCommandText(kSqlFontes);
+    fontes.setCommandText(kSqlFontesReserva);
     fontes.setParam(QStringLiteral("versao"), ctx().VersaoFonte.toInt());
     fontes.open();
     classificacao("Ação", "EditAcao", 4, cadastroDm_->cdsTBAcao, acao_, listaAcao_);

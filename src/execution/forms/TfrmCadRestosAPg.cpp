@@ -33,9 +33,6 @@ namespace tavrin {
 
 namespace {
 
-const QString kSqlCredores =
-    QStringLiteral("select CODIGO, NOME, CPFCNPJ, TIPOCREDOR, PISPASEP from TBFORNEC order by NOME");
-
 // The typed codes of the maintenance tab: column, caption, width, checked on exit.
 struct CampoCodigo {
     const char* coluna;
@@ -113,7 +110,7 @@ db::Dataset& TfrmCadRestosAPg::lista()
 TfrmCadRestosAPg::TfrmCadRestosAPg(QWidget* parent)
     : JanelaModal(parent),
       dm_(TdmRestoAPagar::criar()),
-      credores_(QStringLiteral("cdsTBFornecAux"), &BancoAno(), kSqlCredores)
+      credores_(QStringLiteral("cdsTBFornecAux"), &BancoAno(), kSqlCredoresRP)
 {
     setObjectName(QStringLiteral("TfrmCadRestosAPg"));
     setWindowTitle(QStringLiteral("Cadastro de Restos a Pagar"));

@@ -246,10 +246,7 @@ void TfrmCanRestosAPg::limparInformacoes()
 
 void TfrmCanRestosAPg::incluir()
 {
-    const int proximo =
-        BancoAno().value(QStringLiteral("select coalesce(max(NUMERO_EST), 0) + 1 from TBCANCEL_RESTOS")).asInt();
-    // The number shown is a forecast: the save takes the number inside its
-    // own transaction.
+    const int proximo = previsaoNumeroCancelamento(BancoAno());
     numero_->setText(QStringLiteral("%1").arg(proximo, 6, 10, QLatin1Char('0')));
     buscaEstorno_->clear();
     buscaEmpenho_->clear();

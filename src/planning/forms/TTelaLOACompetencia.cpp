@@ -21,10 +21,6 @@
 
 namespace tavrin {
 
-namespace {
-const QString kSqlCompetenciaLOA = QStringLiteral(R"(select ANOLOA, PERIODOLOA from TBNOTAS)");
-}
-
 TTelaLOACompetencia::TTelaLOACompetencia(QWidget* parent)
     : JanelaModal(parent),
       dm_(TdmCadastroPPA_LOA::criar()),
@@ -41,11 +37,9 @@ TTelaLOACompetencia::TTelaLOACompetencia(QWidget* parent)
     abas->addTab(aba, QStringLiteral("Competência L.O.A."));
     auto* layout = new QVBoxLayout(aba);
 
-    db::Query q(dm_->database());
-    q.setSql(kSqlCompetenciaLOA);
-    q.open();
-    const QString anoAtual = q.eof() ? QString() : q.field(0).asString().trimmed();
-    const QString periodoAtual = q.eof() ? QString() : q.field(1).asString().trimmed();
+    const CompetenciaLOA atual = lerCompetenciaLOA(dm_->database());
+    const QString anoAtual = atual.ano.trimmed();
+    const QString periodoAtual = atual.periodo.trimmed();
 
     auto* linhaAno = new QHBoxLayout;
     linhaAno->addWidget(new QLabel(QStringLiteral("Ano da L.O.A."), aba));
@@ -143,7 +137,7 @@ void TTelaLOACompetencia::confirmar()
     } catch (const std::exception& e) {
         ui().error(QString::fromUtf8(e.what()));
     }
-    ctx().AnoLOA = banco.value(kSqlCompetenciaLOA).asString().trimmed();
+    ctx().AnoLOA = lerCompetenciaLOA(banco).ano.trimmed();
     accept();
 }
 

@@ -5,6 +5,7 @@
 #include "planning/BackupPlanejamento.h"
 #include "planning/EmissaoPPA.h"
 #include "planning/TdmCadastroPPA_LOA.h"
+#include "planning/TransferenciaLOA.h"
 #include "report/forms/ReportOutput.h"
 
 #include <QCheckBox>
@@ -151,7 +152,7 @@ void TTelaLaPPA::emitir(bool imprimir)
     PedidoEmissaoPPA pedido;
     pedido.marcados = marcados();
     pedido.versaoReceita = ctx().VersaoReceita;
-    pedido.periodoLOA = dm_->database().value(QStringLiteral("select PERIODOLOA from TBNOTAS")).asString();
+    pedido.periodoLOA = lerCompetenciaLOA(dm_->database()).periodo;
     pedido.progresso = [this](int feitos, int total) {
         progresso_->setMaximum(total);
         progresso_->setValue(feitos);
