@@ -367,6 +367,20 @@ TEST_F(Decretos, TwoBudgetLawsGiveAClearMessage)
     EXPECT_EQ(ui.messages(), QStringList{kMsgDuasLeisOrcamentarias});
 }
 
+TEST_F(Decretos, LawPickOffersOnlyTheLawsADecreeMayCiteByNumber)
+{
+    lei(QStringLiteral("00052021"), 3, "1.00", "1");
+    lei(QStringLiteral("00022021"), 1, "1.00", "1");
+    lei(QStringLiteral("00042021"), 6, "1.00", "1");
+    lei(QStringLiteral("00032021"), 2, "1.00", "1");
+    QStringList numeros;
+    for (const LeiAutorizativa& l : leisParaDecreto(banco())) {
+        numeros << l.numero;
+        EXPECT_EQ(l.descricao, QStringLiteral("LOA 2021"));
+    }
+    EXPECT_EQ(numeros, (QStringList{kLei, QStringLiteral("00042021"), QStringLiteral("00052021")}));
+}
+
 TEST_F(Decretos, DecreePrintArticlesInOrder)
 {
     banco().execute(QStringLiteral("insert into TBEMPRESA (CNPJ, RAZSOC, UND_GESTORA, CIDADE, PREFEITO) values "
