@@ -2,6 +2,7 @@
 
 #include "core/Contexto.h"
 #include "kit/forms/EditDinheiro.h"
+#include "registries/CadastroFornecedor.h"
 #include "kit/forms/EditMascara.h"
 #include "kit/forms/GradeDataset.h"
 #include "registries/forms/TFrmInfomarValor.h"
@@ -107,8 +108,7 @@ void TFrmCadParticipanteLicitacao::incluir()
     const QString fornecedor = ctx().FornecedorSelecionado;
     if (fornecedor.isEmpty())
         return;
-    const QString nome =
-        banco_.value(QStringLiteral("select NOME from TBFORNEC where CPFCNPJ = :d"), {{"d", fornecedor}}).asString();
+    const QString nome = nomeDoFornecedor(banco_, fornecedor);
     TFrmInfomarValor valor(banco_, lic_, nome, ModoCadastro::Incluir, {}, this);
     // A dialog left without "OK" saves nothing.
     if (valor.exibir() == QDialog::Accepted)
