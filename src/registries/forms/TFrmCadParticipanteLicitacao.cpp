@@ -20,16 +20,6 @@ namespace tavrin {
 
 namespace {
 
-constexpr auto kSqlContratos = R"(
-select f.CODIGO, f.CPFCNPJ, f.NOME, c.NUMERO, c.VALOR from TBFORNEC f, TBCONTRATO c
- where c.FORNECEDOR = f.CPFCNPJ and c.LICITACAO = :numero and c.TIPOLICI = :tipo and c.UND_GESTORA = :ug
- order by f.NOME)";
-
-constexpr auto kSqlAditivos = R"(
-select * from TBADITIVOLICI
- where FORNECEDOR = :fornecedor and LICITACAO = :numero and TIPOLICI = :tipo and UND_GESTORA = :ug
- order by DATA desc)";
-
 QPushButton* botao(const QString& texto, const QString& nome, QWidget* pai)
 {
     auto* b = new QPushButton(texto, pai);
@@ -60,7 +50,7 @@ TFrmCadParticipanteLicitacao::TFrmCadParticipanteLicitacao(db::Database& banco, 
     : JanelaModal(parent),
       banco_(banco),
       lic_(lic),
-      lista_(QStringLiteral("sqlParticipantes"), &banco, QString::fromUtf8(kSqlContratos))
+      lista_(QStringLiteral("sqlParticipantes"), &banco, kSqlParticipantesLicitacao)
 {
     setObjectName(QStringLiteral("TFrmCadParticipanteLicitacao"));
     setWindowTitle(QStringLiteral("Participantes da Licitação"));
@@ -156,7 +146,7 @@ TFrmCadAditivoLicitacao::TFrmCadAditivoLicitacao(db::Database& banco, const Lici
       banco_(banco),
       lic_(lic),
       fornecedor_(fornecedor),
-      lista_(QStringLiteral("cdsAditivos"), &banco, QString::fromUtf8(kSqlAditivos))
+      lista_(QStringLiteral("cdsAditivos"), &banco, kSqlAditivosParticipante)
 {
     setObjectName(QStringLiteral("TFrmCadAditivoLicitacao"));
     setWindowTitle(QStringLiteral("Aditivos da Licitação"));
