@@ -83,6 +83,18 @@ int& CodigoFornecedorGravado()
     return codigo;
 }
 
+QString documentoDoFornecedor(db::Database& banco, int codigo)
+{
+    return banco.value(QStringLiteral("select CPFCNPJ from TBFORNEC where CODIGO = :c"), {{"c", codigo}})
+        .asString()
+        .trimmed();
+}
+
+QString nomeDoFornecedor(db::Database& banco, const QString& cpfcnpj)
+{
+    return banco.value(QStringLiteral("select NOME from TBFORNEC where CPFCNPJ = :d"), {{"d", cpfcnpj}}).asString();
+}
+
 QString documentoFormatado(const QString& cpfcnpj, const QString& tipoCredor)
 {
     if (tipoCredor != QLatin1String("2")) {

@@ -50,6 +50,11 @@ int& CodigoFornecedorGravado();
 // "00052998224725" -> "529.982.247-25"; "11222333000181" -> "11.222.333/0001-81".
 QString documentoFormatado(const QString& cpfcnpj, const QString& tipoCredor);
 
+// The stored document (CPFCNPJ, trimmed) of a creditor code; "" when none.
+QString documentoDoFornecedor(db::Database& banco, int codigo);
+// The name of the creditor with a document, as stored; "" when none.
+QString nomeDoFornecedor(db::Database& banco, const QString& cpfcnpj);
+
 // Which workbook columns (B to G, index 0 to 5) to read, and into which field.
 struct ColunasPlanilha {
     std::array<bool, 6> marcada{};

@@ -175,4 +175,42 @@ bool excluirLicitacao(db::Database& banco, const QString& numero, const QString&
     return true;
 }
 
+std::vector<OpcaoLista> unidadesGestorasComCodigo(db::Database& banco)
+{
+    db::Query q(banco);
+    q.setSql(QStringLiteral(
+        R"(select UND_GESTORA, RAZSOC from TBEMPRESA where UND_GESTORA is not null order by UND_GESTORA)"));
+    q.open();
+    std::vector<OpcaoLista> r;
+    for (; !q.eof(); q.next())
+        r.push_back({q.field("UND_GESTORA").asString(),
+                     q.field("UND_GESTORA").asString() + QStringLiteral(" - ") + q.field("RAZSOC").asString()});
+    return r;
+}
+
+ConsultaLicitacoes consultaLicitacoes(const FiltroLicitacoes& f)
+{
+    ConsultaLicitacoes c;
+    QStringList condicoes;
+    const struct {
+        const QString& texto;
+        const char* coluna;
+        const char* param;
+    } buscas[] = {
+        {f.numero, "NUMERO", "numero"}, {f.descricao, "DESCRICAO", "descricao"}, {f.competencia, "MMAA", "mmaa"}};
+    for (const auto& b : buscas)
+        if (!b.texto.isEmpty()) {
+            condicoes << QStringLiteral("%1 like :%2").arg(QLatin1String(b.coluna), QLatin1String(b.param));
+            c.params.emplace_back(QLatin1String(b.param), QLatin1Char('%') + b.texto + QLatin1Char('%'));
+        }
+    if (f.soDaUnidade) {
+        condicoes << QStringLiteral("UND_GESTORA = :ug");
+        c.params.emplace_back(QStringLiteral("ug"), f.unidade);
+    }
+    const QString where =
+        condicoes.isEmpty() ? QString() : QStringLiteral("where ") + condicoes.join(QStringLiteral(" and "));
+    c.sql = QStringLiteral("select * from TBLICITACAO %1 order by NUMERO, TIPOLICI").arg(where);
+    return c;
+}
+
 } // namespace tavrin

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 namespace tavrin {
 
@@ -72,5 +73,25 @@ bool gravarLicitacao(db::Database& banco, const DadosLicitacao& d, ModoCadastro 
 
 // "&Excluir": asks, deletes; a referenced row is refused with its message.
 bool excluirLicitacao(db::Database& banco, const QString& numero, const QString& tipoLici, const QString& undGestora);
+
+// One item of a pick list: the code kept and the text shown.
+struct OpcaoLista {
+    QString codigo, rotulo;
+};
+// The managing units with a code, as "UND_GESTORA - RAZSOC", by code.
+std::vector<OpcaoLista> unidadesGestorasComCodigo(db::Database& banco);
+
+// The list's filter: each typed text (bound) narrows by "contains"; with a
+// `soDaUnidade`, only the procurements of `unidade`.
+struct FiltroLicitacoes {
+    QString numero, descricao, competencia;
+    bool soDaUnidade = false;
+    QString unidade;
+};
+struct ConsultaLicitacoes {
+    QString sql;
+    db::Params params;
+};
+ConsultaLicitacoes consultaLicitacoes(const FiltroLicitacoes& f);
 
 } // namespace tavrin

@@ -424,4 +424,23 @@ ResultadoImportacaoObras importarObrasTCE(db::Database& banco)
     return r;
 }
 
+const QString kSqlListaObras = QStringLiteral(R"(select * from TBOBRA order by NUMERO)");
+const QString kSqlListaObrasPorDescricao =
+    QStringLiteral(R"(select * from TBOBRA where DESCRICAO like :descricao order by NUMERO)");
+const QString kSqlObraPorNumero = QStringLiteral(R"(select * from TBOBRA where NUMERO = :numero)");
+
+std::vector<OpcaoLista> contasPcaspObras(db::Database& banco)
+{
+    db::Query q(banco);
+    q.setSql(QStringLiteral(R"(
+select CODIGO, DESCRICAO from TBCONTABIL_PCASP
+ where ESCRITURACAO = 'S' and substring(CODIGO from 1 for 5) = '12321' order by CODIGO)"));
+    q.open();
+    std::vector<OpcaoLista> r;
+    for (; !q.eof(); q.next())
+        r.push_back({q.field("CODIGO").asString(),
+                     q.field("CODIGO").asString() + QStringLiteral(" - ") + q.field("DESCRICAO").asString()});
+    return r;
+}
+
 } // namespace tavrin

@@ -71,6 +71,15 @@ bool obraValida(const DadosObra& d);
 bool gravarObra(db::Database& banco, DadosObra d, ModoCadastro modo);
 bool excluirObra(db::Database& banco, const QString& numero);
 
+// The window's list, every work or those whose description begins with
+// :descricao, by number; one work by :numero.
+extern const QString kSqlListaObras;
+extern const QString kSqlListaObrasPorDescricao;
+extern const QString kSqlObraPorNumero;
+// The PCASP accounts a work may take (posting accounts under 12321), as
+// "CODIGO - DESCRICAO".
+std::vector<OpcaoLista> contasPcaspObras(db::Database& banco);
+
 // One line of the works reply.
 const LayoutLinha& layoutObraTCE();
 

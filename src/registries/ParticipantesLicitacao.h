@@ -22,6 +22,18 @@ inline const QString kMsgConfirmaGravacaoAditivo = QStringLiteral("Confirma a Gr
 inline const QString kMsgAditivoJaCadastrado = QStringLiteral("Aditivo já cadastrado no sistema!");
 inline const QString kMsgConfirmaDelecaoAditivo = QStringLiteral("Confirma a Deleção deste aditivo de Licitação?");
 
+// The windows' lists, bound to the selected bidding (:numero, :tipo, :ug):
+// its participants with their contracts, by name, and one participant's
+// (:fornecedor) addenda, newest first.
+inline const QString kSqlParticipantesLicitacao = QStringLiteral(R"(
+select f.CODIGO, f.CPFCNPJ, f.NOME, c.NUMERO, c.VALOR from TBFORNEC f, TBCONTRATO c
+ where c.FORNECEDOR = f.CPFCNPJ and c.LICITACAO = :numero and c.TIPOLICI = :tipo and c.UND_GESTORA = :ug
+ order by f.NOME)");
+inline const QString kSqlAditivosParticipante = QStringLiteral(R"(
+select * from TBADITIVOLICI
+ where FORNECEDOR = :fornecedor and LICITACAO = :numero and TIPOLICI = :tipo and UND_GESTORA = :ug
+ order by DATA desc)");
+
 // The contract of the value dialog.
 struct ContratoLicitacao {
     QString NUMERO; // twelve characters

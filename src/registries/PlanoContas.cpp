@@ -573,4 +573,8 @@ bool excluirConta(db::Database& banco, int codigo)
     return true;
 }
 
+const QString kSqlContasPcaspEscrituracao =
+    QStringLiteral(R"(select CODIGO, DESCRICAO from TBCONTABIL_PCASP where ESCRITURACAO = 'S' order by CODIGO)");
+const QString kSqlGruposPcaspLista = QStringLiteral(R"(select CODIGO, DESCRICAO from TBGRUPOPCASP order by CODIGO)");
+
 } // namespace tavrin

@@ -147,6 +147,10 @@ QString sqlListaContas(SelecaoContas selecao);
 // number (parameter :texto).
 extern const QString kSqlContasPorDescricao;
 extern const QString kSqlContasPorNumero;
+// The window's pick lists: the PCASP posting accounts and the PCASP groups,
+// by code.
+extern const QString kSqlContasPcaspEscrituracao;
+extern const QString kSqlGruposPcaspLista;
 db::Params parametrosBusca(const QString& texto);
 
 } // namespace tavrin

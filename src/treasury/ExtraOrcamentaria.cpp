@@ -125,6 +125,11 @@ QString pcaspDaConta(db::Database& banco, int conta)
         .trimmed();
 }
 
+QString descricaoDaConta(db::Database& banco, int conta)
+{
+    return banco.value(QStringLiteral("select DESCRICAO from TBPCONTAS where CODIGO = :c"), {{"c", conta}}).asString();
+}
+
 // ---------------------------------------------------------------- receipts
 
 QString perguntaReceitaDeEmpenho(int exercicio)

@@ -45,6 +45,8 @@ struct UltimoExtra {
 UltimoExtra ultimoMovimentoExtra(db::Database& banco, int chave, int rd, int grupoTrabalho);
 // PCASP code of an account ("" when none).
 QString pcaspDaConta(db::Database& banco, int conta);
+// Description of an account, as stored ("" when none).
+QString descricaoDaConta(db::Database& banco, int conta);
 
 // ---- receipts
 

@@ -216,4 +216,29 @@ ConsultaLancamentoContabil consultaLancamentosContabeis(const FiltroLancamentoCo
     return c;
 }
 
+std::vector<GrupoLancamento> gruposLancamentoContabil(db::Database& banco)
+{
+    db::Query q(banco);
+    q.setSql(QStringLiteral("select GRUPO_CONT, DESCR from TBORGAO where AUTARQUIA = 'S' order by CODIGO"));
+    q.open();
+    std::vector<GrupoLancamento> r;
+    for (; !q.eof(); q.next())
+        r.push_back({q.field(0).asInt(), q.field(1).asString().trimmed()});
+    return r;
+}
+
+AtributosLancamento atributosLancamentoContabil(db::Database& banco, int codigo)
+{
+    db::Query q(banco);
+    q.setSql(QStringLiteral("select ATRIBUTO_SF_DEB, ATRIBUTO_SF_CRED from TBCAIXA where RD = 4 and CODIGO = :c"));
+    q.bind(QStringLiteral("c"), codigo);
+    q.open();
+    if (q.isEmpty())
+        return {};
+    const auto permanente = [&q](const char* c) {
+        return q.field(QString::fromLatin1(c)).asString().trimmed() == u"P";
+    };
+    return {permanente("ATRIBUTO_SF_DEB"), permanente("ATRIBUTO_SF_CRED")};
+}
+
 } // namespace tavrin

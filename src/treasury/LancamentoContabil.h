@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 namespace tavrin {
 
@@ -70,5 +71,19 @@ struct ConsultaLancamentoContabil {
     db::Params params;
 };
 ConsultaLancamentoContabil consultaLancamentosContabeis(const FiltroLancamentoContabil& f);
+
+// The work groups of the list filter: the autarchy bodies, in code order.
+struct GrupoLancamento {
+    int codigo = 0;
+    QString descricao;
+};
+std::vector<GrupoLancamento> gruposLancamentoContabil(db::Database& banco);
+
+// The F/P attributes of an entry: true where the side is "P" (permanent);
+// both false when the entry is not found.
+struct AtributosLancamento {
+    bool debitoPermanente = false, creditoPermanente = false;
+};
+AtributosLancamento atributosLancamentoContabil(db::Database& banco, int codigo);
 
 } // namespace tavrin

@@ -1018,4 +1018,32 @@ select c.CODIGO, c.NEMP_RP, c.ANO_RP, c.DATAMOV, sum(c.VALOR) LIQUIDO, sum(c.VL_
     return linhas.isEmpty() ? QString() : kMsgInconsistenciaRP + linhas + kMsgInconsistenciaRPFim;
 }
 
+const QString kSqlListaLiquidacoesRP =
+    QStringLiteral("select * from TBLIQUIDACAO_RP where MMAA <= :mmaa order by EMPENHO, ANO, PARCELA");
+
+std::vector<TipoNotaRP> tiposNotaRP(db::Database& banco, const QString& tituloEstado)
+{
+    db::Query q(banco);
+    q.setSql(QStringLiteral("select CODIGO, DESCRICAO from TBTIPO_NF where UF = :uf order by DESCRICAO"));
+    q.bind(QStringLiteral("uf"),
+           tituloEstado == QStringLiteral("ESTADO DA PARAÍBA") ? QStringLiteral("PB") : QStringLiteral("RN"));
+    q.open();
+    std::vector<TipoNotaRP> r;
+    for (const auto& linha : q.rows())
+        r.push_back({int(linha[0].asInteger()), linha[1].asString().trimmed()});
+    return r;
+}
+
+FavorecidoRP favorecidoRP(db::Database& banco, const QString& fornecedor)
+{
+    db::Query f(banco);
+    f.setSql(QStringLiteral("select NOME, TIPOCREDOR from TBFORNEC where CPFCNPJ = :c"));
+    f.bind(QStringLiteral("c"), fornecedor);
+    f.open();
+    if (f.isEmpty())
+        return {QString(), fornecedor};
+    const bool cpf = f.field(QStringLiteral("TIPOCREDOR")).asString().trimmed() == u"1";
+    return {f.field(QStringLiteral("NOME")).asString().trimmed(), cpf ? fornecedor.mid(3) : fornecedor};
+}
+
 } // namespace tavrin

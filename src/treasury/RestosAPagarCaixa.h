@@ -124,6 +124,24 @@ int proximaParcelaLiquidacaoRP(db::Database& banco, int nemp, const QString& ano
 // as value, stamped for the competência.
 LiquidacaoRP novaLiquidacaoRP(db::Database& banco, const EmpenhoRP& e);
 
+// The window's list: the liquidations up to a competência (param :mmaa).
+extern const QString kSqlListaLiquidacoesRP;
+
+// The invoice types of the state's list (PB in Paraíba, RN otherwise), by
+// description.
+struct TipoNotaRP {
+    int codigo = 0;
+    QString descricao;
+};
+std::vector<TipoNotaRP> tiposNotaRP(db::Database& banco, const QString& tituloEstado);
+
+// The commitment's creditor as shown: its name ("" when not registered) and
+// the document (a CPF, TIPOCREDOR 1, without the three leading zeros).
+struct FavorecidoRP {
+    QString nome, documento;
+};
+FavorecidoRP favorecidoRP(db::Database& banco, const QString& fornecedor);
+
 // Leaving the amount: above the balance it is cut with the warning; true
 // when it was kept.
 bool sairValorLiquidacaoRP(LiquidacaoRP& l, Currency saldo);

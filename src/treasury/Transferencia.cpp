@@ -30,13 +30,6 @@ insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA)
 select :conta, :fonte, 'S' from RDB$DATABASE
  where not exists (select 1 from TBTPPAGO where PCONTAS = :conta and TPPAGO = :fonte))");
 
-bool contaBancaria(db::Database& banco, int conta, db::Transaction* t = nullptr)
-{
-    return banco.value(QStringLiteral("select TIPOCONTA from TBPCONTAS where CODIGO = :c"), {{"c", conta}}, t)
-               .asString()
-               .trimmed() == u"1";
-}
-
 int exercicio(const QString& competencia)
 {
     return competencia.mid(2, 4).toInt();
@@ -284,6 +277,13 @@ ConsultaCaixa consultaTransferencias(const FiltroTransferencias& f)
     });
     c.sql += escolhida != ordens.end() ? *escolhida : ordens.first();
     return c;
+}
+
+bool contaBancaria(db::Database& banco, int conta, db::Transaction* t)
+{
+    return banco.value(QStringLiteral("select TIPOCONTA from TBPCONTAS where CODIGO = :c"), {{"c", conta}}, t)
+               .asString()
+               .trimmed() == u"1";
 }
 
 } // namespace tavrin

@@ -37,6 +37,9 @@ extern const QString kPrefixoHistoricoEstorno; // "ESTORNO TRANSF. - "
 // and the save's check: `pagadora` true for "Conta Despesa".
 QList<int> contasTransferencia(db::Database& banco, int tipo, bool pagadora, int grupoTrabalho);
 
+// True when the account is a bank account (TIPOCONTA 1).
+bool contaBancaria(db::Database& banco, int conta, db::Transaction* t = nullptr);
+
 struct Transferencia {
     int tipo = 2; // TipoTransferenciaExecucao
     int codConta = 0, chave = 0;

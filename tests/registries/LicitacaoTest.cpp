@@ -2,6 +2,7 @@
 // amendments kept under a procurement.
 #include "BancoLicitacoes.h"
 
+#include "db/Query.h"
 #include "registries/ParticipantesLicitacao.h"
 
 using namespace tavrin;
@@ -193,4 +194,34 @@ TEST_F(BancoLicitacoes, AmendmentNeedsEightCharactersAndADate)
                                ModoCadastro::Incluir));
     EXPECT_EQ(ui_.messages(), QStringList{kMsgAditivoJaCadastrado});
     EXPECT_EQ(contar("select count(*) from TBADITIVOLICI where FORNECEDOR = :f", {{"f", kEmpresa}}), 1);
+}
+
+TEST_F(BancoLicitacoes, ListFilterNarrowsByContainedTextAndTheSessionUnit)
+{
+    ui_.yes().yes().yes();
+    ASSERT_TRUE(gravarLicitacao(banco(), licitacao("000012021", "01", {2021, 1, 5}), ModoCadastro::Incluir));
+    auto outra = licitacao("000022021", "01", {2021, 1, 5});
+    outra.UND_GESTORA = QStringLiteral("201002");
+    outra.DESCRICAO = QStringLiteral("OBRA D'AGUA");
+    ASSERT_TRUE(gravarLicitacao(banco(), outra, ModoCadastro::Incluir));
+
+    const auto numeros = [this](const FiltroLicitacoes& f) {
+        const ConsultaLicitacoes c = consultaLicitacoes(f);
+        db::Query q(banco());
+        q.setSql(c.sql);
+        for (const auto& [nome, valor] : c.params)
+            q.bind(nome, valor);
+        q.open();
+        QStringList r;
+        for (; !q.eof(); q.next())
+            r << q.field(QStringLiteral("NUMERO")).asString().trimmed();
+        return r;
+    };
+    EXPECT_EQ(numeros({}), (QStringList{"000012021", "000022021"}));
+    // A typed quote stays in a bound value.
+    EXPECT_EQ(numeros({.descricao = QStringLiteral("D'AGUA")}), QStringList{"000022021"});
+    EXPECT_EQ(numeros({.numero = QStringLiteral("0001")}), QStringList{"000012021"});
+    EXPECT_EQ(numeros({.soDaUnidade = true, .unidade = QStringLiteral("201002")}), QStringList{"000022021"});
+    // The unit narrows only when asked for.
+    EXPECT_EQ(numeros({.unidade = QStringLiteral("201002")}).size(), 2);
 }

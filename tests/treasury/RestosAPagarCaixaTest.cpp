@@ -688,6 +688,28 @@ TEST_F(RestosCaixa, TheNotePrintsOnePagePerLiquidationOfEveryMonth)
     EXPECT_EQ(pdfPages(pdf), 2);
 }
 
+TEST_F(RestosCaixa, TheCreditorShowsItsNameAndACpfWithoutItsLeadingZeros)
+{
+    banco().execute(QStringLiteral("delete from TBFORNEC where CODIGO in (901, 902)"));
+    banco().execute(QStringLiteral("insert into TBFORNEC (CODIGO, NOME, TIPOCREDOR, MMAA, DATACAD, CPFCNPJ, OPERADOR) "
+                                   "values (901, 'MARIA  ', '1', '012021', '2021-01-02', '00039053344705', "
+                                   "'52998224725')"));
+    banco().execute(QStringLiteral("insert into TBFORNEC (CODIGO, NOME, TIPOCREDOR, MMAA, DATACAD, CPFCNPJ, OPERADOR) "
+                                   "values (902, 'EMPRESA', '2', '012021', '2021-01-02', '33000167000101', "
+                                   "'52998224725')"));
+    const struct {
+        const char *documento, *nome, *mostrado;
+    } casos[] = {{"00039053344705", "MARIA", "39053344705"},
+                 {"33000167000101", "EMPRESA", "33000167000101"},
+                 {"99999999999999", "", "99999999999999"}};
+    for (const auto& c : casos) {
+        const FavorecidoRP f = favorecidoRP(banco(), QString::fromLatin1(c.documento));
+        EXPECT_EQ(f.nome, QString::fromLatin1(c.nome)) << c.documento;
+        EXPECT_EQ(f.documento, QString::fromLatin1(c.mostrado)) << c.documento;
+    }
+    banco().execute(QStringLiteral("delete from TBFORNEC where CODIGO in (901, 902)"));
+}
+
 } // namespace
 
 } // namespace tavrin::test

@@ -2,6 +2,7 @@
 
 #include "core/Contexto.h"
 #include "kit/forms/EditDinheiro.h"
+#include "registries/CadastroFornecedor.h"
 #include "kit/forms/EditMascara.h"
 #include "kit/forms/GradeDataset.h"
 #include "registries/forms/TFrmInfomarValor.h"
@@ -18,16 +19,6 @@
 namespace tavrin {
 
 namespace {
-
-constexpr auto kSqlContratos = R"(
-select f.CODIGO, f.CPFCNPJ, f.NOME, c.NUMERO, c.VALOR from TBFORNEC f, TBCONTRATO c
- where c.FORNECEDOR = f.CPFCNPJ and c.LICITACAO = :numero and c.TIPOLICI = :tipo and c.UND_GESTORA = :ug
- order by f.NOME)";
-
-constexpr auto kSqlAditivos = R"(
-select * from TBADITIVOLICI
- where FORNECEDOR = :fornecedor and LICITACAO = :numero and TIPOLICI = :tipo and UND_GESTORA = :ug
- order by DATA desc)";
 
 QPushButton* botao(const QString& texto, const QString& nome, QWidget* pai)
 {
@@ -59,7 +50,7 @@ TFrmCadParticipanteLicitacao::TFrmCadParticipanteLicitacao(db::Database& banco, 
     : JanelaModal(parent),
       banco_(banco),
       lic_(lic),
-      lista_(QStringLiteral("sqlParticipantes"), &banco, QString::fromUtf8(kSqlContratos))
+      lista_(QStringLiteral("sqlParticipantes"), &banco, kSqlParticipantesLicitacao)
 {
     setObjectName(QStringLiteral("TFrmCadParticipanteLicitacao"));
     setWindowTitle(QStringLiteral("Participantes da Licitação"));
@@ -107,8 +98,7 @@ void TFrmCadParticipanteLicitacao::incluir()
     const QString fornecedor = ctx().FornecedorSelecionado;
     if (fornecedor.isEmpty())
         return;
-    const QString nome =
-        banco_.value(QStringLiteral("select NOME from TBFORNEC where CPFCNPJ = :d"), {{"d", fornecedor}}).asString();
+    const QString nome = nomeDoFornecedor(banco_, fornecedor);
     TFrmInfomarValor valor(banco_, lic_, nome, ModoCadastro::Incluir, {}, this);
     // A dialog left without "OK" saves nothing.
     if (valor.exibir() == QDialog::Accepted)
@@ -156,7 +146,7 @@ TFrmCadAditivoLicitacao::TFrmCadAditivoLicitacao(db::Database& banco, const Lici
       banco_(banco),
       lic_(lic),
       fornecedor_(fornecedor),
-      lista_(QStringLiteral("cdsAditivos"), &banco, QString::fromUtf8(kSqlAditivos))
+      lista_(QStringLiteral("cdsAditivos"), &banco, kSqlAditivosParticipante)
 {
     setObjectName(QStringLiteral("TFrmCadAditivoLicitacao"));
     setWindowTitle(QStringLiteral("Aditivos da Licitação"));

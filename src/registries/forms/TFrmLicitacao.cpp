@@ -2,7 +2,6 @@
 
 #include "core/Contexto.h"
 #include "core/Interaction.h"
-#include "db/Query.h"
 #include "kit/forms/EditDinheiro.h"
 #include "kit/forms/EditMascara.h"
 #include "kit/forms/GradeDataset.h"
@@ -25,10 +24,6 @@
 namespace tavrin {
 
 namespace {
-
-constexpr auto kSqlLista = R"(select * from TBLICITACAO %1 order by NUMERO, TIPOLICI)";
-constexpr auto kSqlUnidades =
-    R"(select UND_GESTORA, RAZSOC from TBEMPRESA where UND_GESTORA is not null order by UND_GESTORA)";
 
 QPushButton* botao(const QString& texto, const QString& nome, QWidget* pai)
 {
@@ -105,12 +100,8 @@ TFrmLicitacao::TFrmLicitacao(db::Database& banco, QWidget* parent)
     modalidade_->addItems(modalidadesLicitacao());
     unidade_ = new QComboBox(pManut);
     unidade_->setObjectName(QStringLiteral("cbUnidadeGestora"));
-    db::Query ugs(banco_);
-    ugs.setSql(QString::fromUtf8(kSqlUnidades));
-    ugs.open();
-    for (; !ugs.eof(); ugs.next())
-        unidade_->addItem(ugs.field("UND_GESTORA").asString() + QStringLiteral(" - ") + ugs.field("RAZSOC").asString(),
-                          ugs.field("UND_GESTORA").asString());
+    for (const OpcaoLista& u : unidadesGestorasComCodigo(banco_))
+        unidade_->addItem(u.rotulo, u.codigo);
     descricao_ = edit(QStringLiteral("edDescricaoObjeto"), 120, pManut);
     homologacao_ = new EditMascara(QStringLiteral("99/99/9999"), pManut);
     homologacao_->setObjectName(QStringLiteral("edDataHomologacao"));
@@ -158,29 +149,18 @@ TFrmLicitacao::TFrmLicitacao(db::Database& banco, QWidget* parent)
 
 void TFrmLicitacao::listar()
 {
-    QStringList condicoes;
     lista_.close();
     lista_.clearParams();
-    // Typed text reaches the query only as bound parameters.
-    const struct {
-        QLineEdit* e;
-        const char* coluna;
-        const char* param;
-    } buscas[] = {{buscaNumero_, "NUMERO", "numero"},
-                  {buscaDescricao_, "DESCRICAO", "descricao"},
-                  {buscaCompetencia_, "MMAA", "mmaa"}};
-    for (const auto& b : buscas)
-        if (!b.e->text().isEmpty()) {
-            condicoes << QStringLiteral("%1 like :%2").arg(QLatin1String(b.coluna), QLatin1String(b.param));
-            lista_.setParam(QLatin1String(b.param), QLatin1Char('%') + b.e->text() + QLatin1Char('%'));
-        }
-    if (daUnidade_->isChecked()) {
-        condicoes << QStringLiteral("UND_GESTORA = :ug");
-        lista_.setParam(QStringLiteral("ug"), ctx().UnidadeGestora);
-    }
-    const QString where =
-        condicoes.isEmpty() ? QString() : QStringLiteral("where ") + condicoes.join(QStringLiteral(" and "));
-    lista_.setCommandText(QString::fromUtf8(kSqlLista).arg(where));
+    FiltroLicitacoes f;
+    f.numero = buscaNumero_->text();
+    f.descricao = buscaDescricao_->text();
+    f.competencia = buscaCompetencia_->text();
+    f.soDaUnidade = daUnidade_->isChecked();
+    f.unidade = ctx().UnidadeGestora;
+    const ConsultaLicitacoes c = consultaLicitacoes(f);
+    lista_.setCommandText(c.sql);
+    for (const auto& [nome, valor] : c.params)
+        lista_.setParam(nome, valor);
     lista_.open();
 }
 

@@ -25,15 +25,6 @@ namespace tavrin {
 
 namespace {
 
-constexpr auto kSqlLista = R"(select * from TBOBRA order by NUMERO)";
-constexpr auto kSqlListaDescricao = R"(select * from TBOBRA where DESCRICAO like :descricao order by NUMERO)";
-constexpr auto kSqlContas = R"(
-select CODIGO, DESCRICAO from TBCONTABIL_PCASP
- where ESCRITURACAO = 'S' and substring(CODIGO from 1 for 5) = '12321' order by CODIGO)";
-constexpr auto kSqlUnidades =
-    R"(select UND_GESTORA, RAZSOC from TBEMPRESA where UND_GESTORA is not null order by UND_GESTORA)";
-constexpr auto kSqlObra = R"(select * from TBOBRA where NUMERO = :numero)";
-
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 
 QPushButton* botao(const QString& texto, const QString& nome, QWidget* pai)
@@ -80,7 +71,7 @@ void mostrarData(EditMascara* e, const QDate& d)
 } // namespace
 
 TFrmObras::TFrmObras(db::Database& banco, QWidget* parent)
-    : JanelaModal(parent), banco_(banco), lista_(QStringLiteral("cdsObras"), &banco, QString::fromUtf8(kSqlLista))
+    : JanelaModal(parent), banco_(banco), lista_(QStringLiteral("cdsObras"), &banco, kSqlListaObras)
 {
     setObjectName(QStringLiteral("TFrmObras"));
     setWindowTitle(QStringLiteral("Cadastro de Obras ou Serviços de Engenharia"));
@@ -139,21 +130,12 @@ TFrmObras::TFrmObras(db::Database& banco, QWidget* parent)
     gerarInfo_ = combo(QStringLiteral("cbGerarInfo"), {QStringLiteral("Sim"), QStringLiteral("Não")}, pManut);
     conta_ = new QComboBox(pManut);
     conta_->setObjectName(QStringLiteral("cbContaPCASP"));
-    db::Query contas(banco_);
-    contas.setSql(QString::fromUtf8(kSqlContas));
-    contas.open();
-    for (; !contas.eof(); contas.next())
-        conta_->addItem(contas.field("CODIGO").asString() + QStringLiteral(" - ") +
-                            contas.field("DESCRICAO").asString(),
-                        contas.field("CODIGO").asString());
+    for (const OpcaoLista& c : contasPcaspObras(banco_))
+        conta_->addItem(c.rotulo, c.codigo);
     unidade_ = new QComboBox(pManut);
     unidade_->setObjectName(QStringLiteral("cbUnidadeGestora"));
-    db::Query ugs(banco_);
-    ugs.setSql(QString::fromUtf8(kSqlUnidades));
-    ugs.open();
-    for (; !ugs.eof(); ugs.next())
-        unidade_->addItem(ugs.field("UND_GESTORA").asString() + QStringLiteral(" - ") + ugs.field("RAZSOC").asString(),
-                          ugs.field("UND_GESTORA").asString());
+    for (const OpcaoLista& u : unidadesGestorasComCodigo(banco_))
+        unidade_->addItem(u.rotulo, u.codigo);
     recibo_ = edit(QStringLiteral("edReciboTCE"), 9, pManut, true);
     form->addRow(QStringLiteral("Número da Obra"), numero_);
     form->addRow(QStringLiteral("Data de Cadastro"), cadastro_);
@@ -238,9 +220,9 @@ void TFrmObras::listar()
     lista_.close();
     lista_.clearParams();
     if (buscaDescricao_->text().isEmpty()) {
-        lista_.setCommandText(QString::fromUtf8(kSqlLista));
+        lista_.setCommandText(kSqlListaObras);
     } else {
-        lista_.setCommandText(QString::fromUtf8(kSqlListaDescricao));
+        lista_.setCommandText(kSqlListaObrasPorDescricao);
         lista_.setParam(QStringLiteral("descricao"), buscaDescricao_->text() + QLatin1Char('%'));
     }
     lista_.open();
@@ -296,7 +278,7 @@ void TFrmObras::alterar()
     if (lista_.isEmpty())
         return;
     db::Query q(banco_);
-    q.setSql(QString::fromUtf8(kSqlObra));
+    q.setSql(kSqlObraPorNumero);
     q.bind("numero", lista_.value(QStringLiteral("NUMERO")));
     q.open();
     if (q.isEmpty())

@@ -87,9 +87,8 @@ TFrmPContas::TFrmPContas(db::Database& banco, QWidget* parent)
     setWindowTitle(kCaptionPlanoContas);
     contas_.setReadOnly(true);
     contas_.reopen(sqlListaContas(SelecaoContas::Todas));
-    pcasp_.reopen(
-        QStringLiteral("select CODIGO, DESCRICAO from TBCONTABIL_PCASP where ESCRITURACAO = 'S' order by CODIGO"));
-    grupos_.reopen(QStringLiteral("select CODIGO, DESCRICAO from TBGRUPOPCASP order by CODIGO"));
+    pcasp_.reopen(kSqlContasPcaspEscrituracao);
+    grupos_.reopen(kSqlGruposPcaspLista);
     auto* layout = new QVBoxLayout(this);
     abas_ = new QTabWidget(this);
     abas_->setObjectName(QStringLiteral("PageControl1"));

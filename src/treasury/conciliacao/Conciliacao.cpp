@@ -358,4 +358,26 @@ int transportarItensConciliacao(db::Database& banco, const std::vector<int>& cod
     return copiados;
 }
 
+std::vector<ContaConciliacao> contasConciliacao(db::Database& banco, int grupoTrabalho, bool soAtivas)
+{
+    static const QString kSqlContasAtivas = QStringLiteral(
+        "select CODIGO, DESCRICAO from TBPCONTAS where TIPOCONTA = '1' and CONTA is not null and CA = '1' and "
+        "GRUPO_CONTA = :grupo order by CODCONTA, CODIGO");
+    static const QString kSqlContas = QStringLiteral("select CODIGO, DESCRICAO from TBPCONTAS where TIPOCONTA = '1' "
+                                                     "and CONTA is not null and GRUPO_CONTA = :grupo order by "
+                                                     "CODCONTA, CODIGO");
+    db::Query q(banco);
+    q.setSql(soAtivas ? kSqlContasAtivas : kSqlContas);
+    q.bind(QStringLiteral("grupo"), grupoTrabalho);
+    q.open();
+    std::vector<ContaConciliacao> r;
+    for (; !q.eof(); q.next())
+        r.push_back(
+            {q.field(QStringLiteral("CODIGO")).asInt(), q.field(QStringLiteral("DESCRICAO")).asString().trimmed()});
+    return r;
+}
+
+const QString kSqlItensContaConciliacao =
+    QStringLiteral("select * from TBCONCILIACAO where PCONTAS = :conta and MMAA = :mmaa order by CHEQUE, CODIGO");
+
 } // namespace tavrin

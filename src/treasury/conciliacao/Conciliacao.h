@@ -117,6 +117,16 @@ enum class OrdemConciliacao { ContaCheque, ContaChequeDocumento, Cheque };
 // text, bound, "like" with escaped wildcards: see escaparLike).
 QString sqlListaConciliacao(bool comBusca, OrdemConciliacao ordem);
 
+// The work group's bank accounts with an account number (only the active
+// ones, CA 1, with `soAtivas`), by bank code.
+struct ContaConciliacao {
+    int codigo = 0;
+    QString descricao;
+};
+std::vector<ContaConciliacao> contasConciliacao(db::Database& banco, int grupoTrabalho, bool soAtivas);
+// One account's items (:conta) of a competência (:mmaa).
+extern const QString kSqlItensContaConciliacao;
+
 // ---- carry-over from the previous competência
 
 // The previous competência's items of the work group, other than type 1 and

@@ -589,11 +589,7 @@ QWidget* JanelaCaixa::comCadastroFornecedor(QLineEdit* fornecedor)
         }
         if (CodigoFornecedorGravado() <= 0)
             return;
-        const QString doc = banco_
-                                .value(QStringLiteral("select CPFCNPJ from TBFORNEC where CODIGO = :c"),
-                                       {{"c", CodigoFornecedorGravado()}})
-                                .asString()
-                                .trimmed();
+        const QString doc = documentoDoFornecedor(banco_, CodigoFornecedorGravado());
         if (!doc.isEmpty())
             fornecedor->setText(doc);
     });

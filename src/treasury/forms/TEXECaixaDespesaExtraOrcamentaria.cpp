@@ -95,10 +95,7 @@ TEXECaixaDespesaExtraOrcamentaria::TEXECaixaDespesaExtraOrcamentaria(QWidget* pa
     });
     mostrarSeletor = [](TEXECaixaDespesaExtraOrcamentaria& j) {
         const int chave = j.chave_->text().toInt();
-        const QString descricao =
-            j.banco()
-                .value(QStringLiteral("select DESCRICAO from TBPCONTAS where CODIGO = :c"), {{"c", chave}})
-                .asString();
+        const QString descricao = descricaoDaConta(j.banco(), chave);
         TFrmSelecionarRetencao seletor(
             j.selecao_, QString::number(chave) + u'-' + descricao,
             [&j, chave] {

@@ -116,12 +116,8 @@ void TEXECaixaTransferenciaEntreContas::conferirSaldo()
     if (estado() != Estado::Inclusao || conta_->text().isEmpty())
         return;
     const int conta = conta_->text().toInt();
-    const bool bancaria =
-        banco()
-            .value(QStringLiteral("select TIPOCONTA from TBPCONTAS where CODIGO = :c"), {{"c", conta}})
-            .asString()
-            .trimmed() == u"1";
-    if (bancaria && !conferirSaldoDebito(banco(), conta, valor_->valorOuZero(), exercicio(), ctx().BloquearSaldo))
+    if (contaBancaria(banco(), conta) &&
+        !conferirSaldoDebito(banco(), conta, valor_->valorOuZero(), exercicio(), ctx().BloquearSaldo))
         cancelar();
 }
 

@@ -2,7 +2,6 @@
 
 #include "core/Contexto.h"
 #include "core/Interaction.h"
-#include "db/Query.h"
 #include "kit/forms/EditCodigo.h"
 #include "kit/forms/EditDinheiro.h"
 #include "kit/forms/EditMascara.h"
@@ -23,27 +22,9 @@ namespace tavrin {
 
 namespace {
 
-const QString kSqlGrupos =
-    QStringLiteral("select GRUPO_CONT, DESCR from TBORGAO where AUTARQUIA = 'S' order by CODIGO");
-
 int exercicio()
 {
     return ctx().CompetenciaAtual.mid(2, 4).toInt();
-}
-
-struct Grupo {
-    int codigo;
-    QString descricao;
-};
-std::vector<Grupo> grupos()
-{
-    db::Query q(BancoAno());
-    q.setSql(kSqlGrupos);
-    q.open();
-    std::vector<Grupo> r;
-    for (; !q.eof(); q.next())
-        r.push_back({q.field(0).asInt(), q.field(1).asString().trimmed()});
-    return r;
 }
 
 ConfiguracaoJanelaCaixa configuracao()
@@ -57,7 +38,7 @@ ConfiguracaoJanelaCaixa configuracao()
     c.rotuloOrdemCodigo = QStringLiteral("Grupo");
     // The group filter: one item per work group; its condition is the
     // group number, read by consultaLista.
-    for (const Grupo& g : grupos()) {
+    for (const GrupoLancamento& g : gruposLancamentoContabil(BancoAno())) {
         c.filtrosTipo << QString::number(g.codigo) + QStringLiteral(" - ") + g.descricao;
         c.condicoesTipo << QString::number(g.codigo);
     }
@@ -113,7 +94,7 @@ TEXECaixa_LancamentoContabil::TEXECaixa_LancamentoContabil(QWidget* parent) : Ja
     f->addRow(QStringLiteral("Histórico*"), historico_);
     grupo_ = new QComboBox(this);
     grupo_->setObjectName(QStringLiteral("CbGrupo"));
-    for (const Grupo& g : grupos())
+    for (const GrupoLancamento& g : gruposLancamentoContabil(BancoAno()))
         grupo_->addItem(g.descricao, g.codigo);
     f->addRow(QStringLiteral("Grupo da Conta*"), grupo_);
     exercicio_ = new GrupoRadio(
@@ -185,16 +166,10 @@ bool TEXECaixa_LancamentoContabil::carregarEntrada(const db::Dataset& l)
     fonte_->setText(t("TPPAGO").trimmed());
     fornecedor_->setText(t("FORNECEDOR"));
     // The shared list carries no F/P attributes: they are read from the entry.
-    db::Query atributos(banco());
-    atributos.setSql(
-        QStringLiteral("select ATRIBUTO_SF_DEB, ATRIBUTO_SF_CRED from TBCAIXA where RD = 4 and CODIGO = :c"));
-    atributos.bind(QStringLiteral("c"), l.value(QStringLiteral("CODIGO")).asInt());
-    atributos.open();
-    const auto permanente = [&atributos](const char* c) {
-        return !atributos.isEmpty() && atributos.field(QString::fromLatin1(c)).asString().trimmed() == u"P";
-    };
-    atributoDeb_->definirIndice(permanente("ATRIBUTO_SF_DEB") ? 1 : 0);
-    atributoCred_->definirIndice(permanente("ATRIBUTO_SF_CRED") ? 1 : 0);
+    const AtributosLancamento atributos =
+        atributosLancamentoContabil(banco(), l.value(QStringLiteral("CODIGO")).asInt());
+    atributoDeb_->definirIndice(atributos.debitoPermanente ? 1 : 0);
+    atributoCred_->definirIndice(atributos.creditoPermanente ? 1 : 0);
     data_->setText(l.value(QStringLiteral("DATAMOV")).asDate().toString(u"dd/MM/yyyy"));
     valor_->definirValor(l.value(QStringLiteral("VALOR")).asCurrency());
     historico_->setPlainText(t("HISTORICO"));

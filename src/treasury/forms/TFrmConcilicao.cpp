@@ -42,14 +42,6 @@ const char* const kOpcoes[] = {
     "Imprimir Conciliação Total Diária",
 };
 
-const QString kSqlContasAtivas = QStringLiteral(
-    "select CODIGO, DESCRICAO from TBPCONTAS where TIPOCONTA = '1' and CONTA is not null and CA = '1' and "
-    "GRUPO_CONTA = :grupo order by CODCONTA, CODIGO");
-const QString kSqlContas = QStringLiteral("select CODIGO, DESCRICAO from TBPCONTAS where TIPOCONTA = '1' and CONTA "
-                                          "is not null and GRUPO_CONTA = :grupo order by CODCONTA, CODIGO");
-const QString kSqlItensConta =
-    QStringLiteral("select * from TBCONCILIACAO where PCONTAS = :conta and MMAA = :mmaa order by CHEQUE, CODIGO");
-
 QPushButton* botao(const QString& texto, const char* nome, QWidget* pai)
 {
     auto* b = new QPushButton(texto, pai);
@@ -242,15 +234,8 @@ void TFrmConcilicao::carregarContas(bool soAtivas)
 {
     conta_->blockSignals(true);
     conta_->clear();
-    db::Query q(BancoAno());
-    q.setSql(soAtivas ? kSqlContasAtivas : kSqlContas);
-    q.bind(QStringLiteral("grupo"), ctx().GrupoTrabalho);
-    q.open();
-    for (; !q.eof(); q.next())
-        conta_->addItem(QStringLiteral("%1 - %2")
-                            .arg(q.field(QStringLiteral("CODIGO")).asInt(), 5, 10, QLatin1Char('0'))
-                            .arg(q.field(QStringLiteral("DESCRICAO")).asString().trimmed()),
-                        q.field(QStringLiteral("CODIGO")).asInt());
+    for (const ContaConciliacao& c : contasConciliacao(BancoAno(), ctx().GrupoTrabalho, soAtivas))
+        conta_->addItem(QStringLiteral("%1 - %2").arg(c.codigo, 5, 10, QLatin1Char('0')).arg(c.descricao), c.codigo);
     conta_->blockSignals(false);
 }
 
@@ -258,7 +243,7 @@ void TFrmConcilicao::carregarItensConta()
 {
     db::Dataset& ds = dm_->cdsAuxaConcilicao;
     ds.close();
-    ds.setCommandText(kSqlItensConta);
+    ds.setCommandText(kSqlItensContaConciliacao);
     ds.clearParams();
     ds.setParam(QStringLiteral("conta"), conta_->currentData().toInt());
     ds.setParam(QStringLiteral("mmaa"), ctx().CompetenciaAtual);

@@ -3,7 +3,6 @@
 #include "core/Contexto.h"
 #include "core/Funcoes.h"
 #include "core/Interaction.h"
-#include "db/Query.h"
 #include "kit/forms/EditDinheiro.h"
 #include "kit/forms/EditMascara.h"
 #include "kit/forms/GradeDataset.h"
@@ -25,10 +24,6 @@
 namespace tavrin {
 
 namespace {
-
-const QString kSqlLista =
-    QStringLiteral("select * from TBLIQUIDACAO_RP where MMAA <= :mmaa order by EMPENHO, ANO, PARCELA");
-const QString kSqlTiposNF = QStringLiteral("select CODIGO, DESCRICAO from TBTIPO_NF where UF = :uf order by DESCRICAO");
 
 QString seteDigitos(const QString& texto)
 {
@@ -161,15 +156,9 @@ TFrmLiquidacao_RP::TFrmLiquidacao_RP(int nemp, const QString& ano, QWidget* pare
     paginas_->addTab(abaManutencao, QStringLiteral("Manutenção"));
 
     // The document types of the state's list.
-    db::Query tipos(banco_);
-    tipos.setSql(kSqlTiposNF);
-    tipos.bind(QStringLiteral("uf"),
-               ctx().TituloEstado == QStringLiteral("ESTADO DA PARAÍBA") ? QStringLiteral("PB") : QStringLiteral("RN"));
-    tipos.open();
     tipoNF_->addItem(QString(), 0);
-    for (const auto& r : tipos.rows())
-        tipoNF_->addItem(CompletarZeros(r[0].asInteger(), 2) + QStringLiteral(" - ") + r[1].asString().trimmed(),
-                         int(r[0].asInteger()));
+    for (const TipoNotaRP& t : tiposNotaRP(banco_, ctx().TituloEstado))
+        tipoNF_->addItem(CompletarZeros(t.codigo, 2) + QStringLiteral(" - ") + t.descricao, t.codigo);
 
     connect(btIncluir_, &QPushButton::clicked, this, &TFrmLiquidacao_RP::incluir);
     connect(btAlterar, &QPushButton::clicked, this, &TFrmLiquidacao_RP::alterar);
@@ -239,7 +228,7 @@ void TFrmLiquidacao_RP::listar()
 {
     lista_.close();
     lista_.clearParams();
-    lista_.setCommandText(kSqlLista);
+    lista_.setCommandText(kSqlListaLiquidacoesRP);
     lista_.setParam(QStringLiteral("mmaa"), ctx().CompetenciaAtual);
     lista_.open();
     grade_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -307,14 +296,9 @@ bool TFrmLiquidacao_RP::carregarEmpenho()
     programa_->setText(QStringList{e.FUNCAO, e.SUBFUNCAO, e.PROGRAMA, e.ACAO, e.NDESP}.join(QStringLiteral(" - ")));
     fonte_->setText(e.FONTE);
     orgao_->setText(e.ORGAO);
-    db::Query f(banco_);
-    f.setSql(QStringLiteral("select NOME, TIPOCREDOR from TBFORNEC where CPFCNPJ = :c"));
-    f.bind(QStringLiteral("c"), e.FORNECEDOR);
-    f.open();
-    favorecido_->setText(f.isEmpty() ? QString() : f.field(QStringLiteral("NOME")).asString().trimmed());
-    documento_->setText(!f.isEmpty() && f.field(QStringLiteral("TIPOCREDOR")).asString().trimmed() == u"1"
-                            ? e.FORNECEDOR.mid(3)
-                            : e.FORNECEDOR);
+    const FavorecidoRP favorecido = favorecidoRP(banco_, e.FORNECEDOR);
+    favorecido_->setText(favorecido.nome);
+    documento_->setText(favorecido.documento);
     if (modo_ == 1) {
         const LiquidacaoRP l = novaLiquidacaoRP(banco_, e);
         saldo_ = l.VALOR;
