@@ -21,8 +21,6 @@ select %1 CODIGO, NOME, CPFCNPJ, TIPOCREDOR, PISPASEP from TBFORNEC
    and (substring(MMAA from 3 for 4) || substring(MMAA from 1 for 2)) <= :aaaamm
  order by NOME)");
 
-const QString kSqlNomeFornecedor = QStringLiteral(R"(select NOME from TBFORNEC where CPFCNPJ = :c)");
-
 struct Coluna {
     const char* campo;
     const char* rotulo;
@@ -94,11 +92,6 @@ QString documentoFornecedor(const QString& cpfcnpj, bool pessoaFisica)
     }
     return cpfcnpj.left(2) + '.' + cpfcnpj.mid(2, 3) + '.' + cpfcnpj.mid(5, 3) + '/' + cpfcnpj.mid(8, 4) + '-' +
            cpfcnpj.mid(12, 2);
-}
-
-QString nomeFornecedor(db::Database& banco, const QString& cpfcnpj)
-{
-    return banco.value(kSqlNomeFornecedor, {{QStringLiteral("c"), cpfcnpj}}).asString().trimmed();
 }
 
 } // namespace tavrin

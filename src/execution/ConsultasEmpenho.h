@@ -25,8 +25,4 @@ void buscarFornecedores(db::Dataset& lista, const ContextoEmpenho& ctx, const QS
 // leading zeros, with the CPF mask; otherwise the CNPJ mask.
 QString documentoFornecedor(const QString& cpfcnpj, bool pessoaFisica);
 
-// The registered name of the creditor with this CPF/CNPJ, trimmed; empty
-// when no creditor has it.
-QString nomeFornecedor(db::Database& banco, const QString& cpfcnpj);
-
 } // namespace tavrin

@@ -2,6 +2,7 @@
 
 #include "core/Interaction.h"
 #include "db/Query.h"
+#include "registries/CadastroFornecedor.h"
 
 namespace tavrin {
 
@@ -27,8 +28,6 @@ const QString kSqlAnuladoLicitacao = QStringLiteral(R"(
 select sum(VALOR) from TBESTORNOEMP
  where MMAA <= :mmaa and EMPENHO in (select NEMP from TBEMPENHO where FORNECEDOR = :fornecedor and NUMEROLICI = :numero
                                       and TPLICI = :tipo and UND_GESTORA_LICI = :unidade))");
-
-const QString kSqlNomeFornecedor = QStringLiteral(R"(select NOME from TBFORNEC where CPFCNPJ = :fornecedor)");
 
 QString umaLinha(QString s)
 {
@@ -134,7 +133,7 @@ bool valorCabeNaLicitacao(db::Database& banco, const ContextoEmpenho& ctx, Empen
     const auto c = contratoLicitacao(banco, ctx, e);
     if (!c || c->valorContrato >= e.VALOR + c->totalEmpenhado)
         return true;
-    const QString nome = banco.value(kSqlNomeFornecedor, {{"fornecedor", e.FORNECEDOR}}).asString();
+    const QString nome = nomeDoFornecedor(banco, e.FORNECEDOR);
     ui().error(mensagemExcessoContrato(e, nome, *c));
     e.VALOR = Currency();
     return false;

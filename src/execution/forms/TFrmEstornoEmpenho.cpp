@@ -15,6 +15,7 @@
 #include "kit/forms/EditTexto.h"
 #include "kit/forms/GradeDataset.h"
 #include "shell/Bancos.h"
+#include "registries/CadastroFornecedor.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -288,7 +289,7 @@ void TFrmEstornoEmpenho::escolherEmpenho()
     programa_->setText(achado ? programaTrabalho(*e_) : QString());
     fonte_->setText(achado ? e_->FONTE : QString());
     orgao_->setText(a_.ORGAO);
-    favorecido_->setText(achado ? nomeFornecedor(banco_, e_->FORNECEDOR) : QString());
+    favorecido_->setText(achado ? nomeDoFornecedor(banco_, e_->FORNECEDOR).trimmed() : QString());
     saldoPagar_->setText(saldos_.aPagar.format(u"#,##0.00"));
     saldoLiquidar_->setText(saldos_.aLiquidar.format(u"#,##0.00"));
     // A payroll commitment is annulled as liquidated, the choice locked.

@@ -16,6 +16,7 @@
 #include "kit/forms/EditTexto.h"
 #include "kit/forms/GradeDataset.h"
 #include "shell/Bancos.h"
+#include "registries/CadastroFornecedor.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -312,7 +313,7 @@ void TFrmLiquidacao::escolherEmpenho()
     programa_->setText(programaTrabalho(*e_));
     fonte_->setText(e_->FONTE);
     orgao_->setText(e_->ORGAO);
-    favorecido_->setText(nomeFornecedor(banco_, e_->FORNECEDOR));
+    favorecido_->setText(nomeDoFornecedor(banco_, e_->FORNECEDOR).trimmed());
     documento_->setText(documentoFornecedor(e_->FORNECEDOR, e_->TPCREDOR == 1));
     const bool folha = liquidacaoComGrupoFolha(*e_);
     carregarGrupos(false);
