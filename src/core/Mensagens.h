@@ -9,6 +9,7 @@ inline const QString kMsgConfirmarGravacao = QStringLiteral("Confirmar a Gravaç
 inline const QString kMsgConfirmarDelecao = QStringLiteral("Confirmar a Deleção?");
 inline const QString kMsgConfirmaDelecao = QStringLiteral("Confirma a Deleção ?");
 inline const QString kMsgInformacoesInvalidas = QStringLiteral("Informações Inválidas para Gravação!");
+inline const QString kMsgValorDeveSerPositivo = QStringLiteral("O Valor deve ser maior que R$ 0,00");
 inline const QString kMsgDataForaCompetencia = QStringLiteral("A data informada deve está na competência ativa.");
 
 // The state names as the managing unit's register stores them; some rules

@@ -10,6 +10,7 @@
 #include "db/Query.h"
 #include "execution/Liquidacao.h"
 #include "execution/SaldoDotacao.h"
+#include "core/Mensagens.h"
 
 namespace tavrin {
 
@@ -271,7 +272,7 @@ bool gravarAnulacao(db::Database& banco, AnulacaoEmpenho& a, bool inclusao, cons
             saldos = saldosAnulacao(banco, a.EMPENHO);
     }
     if ((inclusao && !e) || !linhaValida(a, inclusao, e ? e->DATA : QDate(), saldos, c)) {
-        ui().warning(kMsgInvalidasGravacao, kCaptionSistema);
+        ui().warning(kMsgInformacoesInvalidas, kCaptionSistema);
         return false;
     }
     if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao))

@@ -4,6 +4,7 @@
 #include "db/DbError.h"
 #include "db/Dataset.h"
 #include "db/Query.h"
+#include "core/Mensagens.h"
 
 namespace tavrin {
 
@@ -155,7 +156,7 @@ bool validarEstorno(db::Database& banco, const EstornoLiquidacao& e, bool inclus
         ok = false;
     }
     if (!ok || e.EMPENHO <= 0 || e.PARCELA <= 0 || e.ORGAO.isEmpty() || !e.DATA.isValid()) {
-        ui().warning(kMsgInvalidasGravacao, kCaptionSistema);
+        ui().warning(kMsgInformacoesInvalidas, kCaptionSistema);
         return false;
     }
     return true;

@@ -7,6 +7,7 @@
 #include "db/DbError.h"
 #include "db/Dataset.h"
 #include "db/Query.h"
+#include "core/Mensagens.h"
 
 namespace tavrin {
 
@@ -419,7 +420,7 @@ bool validarLiquidacao(const Liquidacao& l, const Empenho& e, bool inclusao, con
     if (c.tituloEstado == kEstadoRioGrandeDoNorte && !l.NUMERONF.isEmpty() && l.TIPO_NF == 38)
         falha(kMsgInformeTipoNota, false);
     if (!ok || l.VALOR <= Currency() || l.PARCELA <= 0 || !l.DATA.isValid()) {
-        ui().warning(kMsgInvalidasGravacao, kCaptionSistema);
+        ui().warning(kMsgInformacoesInvalidas, kCaptionSistema);
         return false;
     }
     return true;

@@ -40,7 +40,6 @@ inline const QString kMsgTipoExigeChave =
 inline const QString kMsgElementos30e52 =
     QStringLiteral("Para os elementos de despesa 30 e 52 é necessário que o Tipo de Documento Fiscal seja 01 ou 02.");
 inline const QString kMsgInformeTipoNota = QStringLiteral("Informe o Tipo da Nota Fiscal.");
-inline const QString kMsgInvalidasGravacao = QStringLiteral("Informações Inválidas para Gravação!");
 inline const QString kMsgErroLiquidacaoFolha =
     QStringLiteral("Erro na Liquidação do Empenho: Informe o Código de Agrupamento da Folha. Caso contrário, trará "
                    "erros na Geração do Sagres.");

@@ -1,5 +1,6 @@
 #include "execution/PagamentoEmpenho.h"
 
+#include "core/Mensagens.h"
 #include "core/Contexto.h"
 #include "core/Funcoes.h"
 #include "core/Interaction.h"
@@ -294,15 +295,7 @@ Currency GravacaoPagamento::limitarBruto(int nemp, Currency bruto)
 
 bool GravacaoPagamento::conferirSaldoBanco(Currency saldoConta, Currency liquido)
 {
-    const Currency b = saldoConta;
-    if (b - liquido >= Currency())
-        return true;
-    if (ctx().BloquearSaldo != QLatin1String("S")) {
-        ui().warning(kMsgSaldoBancoNegativo + (b - liquido).format() + QStringLiteral(")"), kCaptionSistema);
-        return true;
-    }
-    ui().error(kMsgSaldoBancoBloqueado + b.format() + QStringLiteral(")"));
-    return false;
+    return conferirSaldoContra(saldoConta, liquido, ctx().BloquearSaldo);
 }
 
 namespace {
@@ -494,7 +487,7 @@ std::optional<int> GravacaoPagamento::gravar(Pagamento& p, const GradeRetencoes&
             return std::nullopt;
         ret = *fechadas;
     }
-    if (!ui().question(kCaptionSistema, QStringLiteral("Confirmar a Gravação?")))
+    if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao))
         return std::nullopt;
     const int repetidas = int(banco_.value(kSqlParcelaPaga, {{"nemp", p.NEMP}, {"parcela", p.PARCELA}}).asInteger());
     if (repetidas > 0) {
@@ -644,7 +637,7 @@ std::optional<int> GravacaoPagamento::estornar(int nemp, int parcela, const QDat
                            "Por favor preencher os campos corretamente para continuar."));
         return std::nullopt;
     }
-    if (!ui().question(kCaptionSistema, QStringLiteral("Confirmar a Gravação?")))
+    if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao))
         return std::nullopt;
 
     std::vector<LinhaMovimento> linhas{linhaPagamento(e, contaEmpenhosAPagar())};
@@ -835,7 +828,7 @@ bool GravacaoPagamento::alterar(Pagamento& p)
         ui().error(kMsgCamposObrigatorios);
         return false;
     }
-    if (!ui().question(kCaptionSistema, QStringLiteral("Confirmar a Gravação?")))
+    if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao))
         return false;
     try {
         banco_.atomically([&](db::Transaction& t) {

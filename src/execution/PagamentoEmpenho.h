@@ -27,10 +27,6 @@ inline const QString kMsgParcelaJaCadastrada = QStringLiteral("Parcela já cadas
 inline const QString kMsgLiquidadoMenorSemData =
     QStringLiteral("A soma dos valores LIQUIDADOS para este empenho é menor que a soma dos seus pagamentos.\rPor favor "
                    "faça a LIQUIDAÇÃO deste EMPENHO.");
-inline const QString kMsgSaldoBancoBloqueado = QStringLiteral(
-    "O Saldo da Conta Bancária não pode ficar negativo. Por favor registre as RECEITAS do período.\r(Saldo R$ ");
-inline const QString kMsgSaldoBancoNegativo =
-    QStringLiteral("O Saldo da Conta Bancária está ou ficará negativo.\r(Saldo R$ ");
 inline const QString kMsgRetencoesEstornadas =
     QStringLiteral("As retenções do pagamento estornado também foram estonadas.");
 inline const QString kMsgExcluirComEstorno =

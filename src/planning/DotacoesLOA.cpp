@@ -4,6 +4,7 @@
 #include "db/Query.h"
 #include "planning/ProjecaoPPA.h"
 #include "planning/ReceitasPPA.h"
+#include "core/Mensagens.h"
 
 #include <QDate>
 
@@ -195,10 +196,10 @@ bool gravarDotacaoLOA(db::Database& banco, const QString& anoLoa, const DotacaoL
                       const std::optional<DotacaoLOA>& original, const QString& versaoFonte, const QString& cpfOperador)
 {
     if (!dotacaoCompleta(banco, dotacao, versaoFonte) || (!inclusao && !original)) {
-        ui().warning(kMsgInformacoesInvalidasPlan);
+        ui().warning(kMsgInformacoesInvalidas);
         return false;
     }
-    if (!ui().question(kCaptionSistema, kMsgConfirmarGravacaoPlan))
+    if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao))
         return false;
     // Once the law has values, an alteration keeps the value and source.
     DotacaoLOA d = dotacao;

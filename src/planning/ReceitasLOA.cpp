@@ -5,6 +5,7 @@
 #include "db/Query.h"
 #include "planning/ProjecaoPPA.h"
 #include "planning/ReceitasPPA.h"
+#include "core/Mensagens.h"
 
 #include <QDate>
 
@@ -169,14 +170,14 @@ bool gravarPrevisaoLOA(db::Database& banco, const PlanoLOA& plano, const Previsa
                         existe(banco, kSqlFonteListada, {{"fonte", p.fonte}, {"versao", c.versaoFonte.toInt()}}) &&
                         (modo != ModoPrevisao::Alteracao || original);
     if (!valido) {
-        ui().warning(kMsgInformacoesInvalidasPlan);
+        ui().warning(kMsgInformacoesInvalidas);
         return false;
     }
     if (p.codigo.startsWith(QLatin1Char('9')) && p.tipoLanc == kLancReceita) {
         ui().error(kMsgTipoLancInvalido);
         return false;
     }
-    if (!ui().question(kCaptionSistema, kMsgConfirmarGravacaoPlan))
+    if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao))
         return false;
 
     const QDate hoje = QDate::currentDate();

@@ -3,6 +3,7 @@
 #include "core/Funcoes.h"
 #include "core/Interaction.h"
 #include "db/Query.h"
+#include "core/Mensagens.h"
 
 #include <QDate>
 
@@ -116,7 +117,7 @@ bool gravarReceitaPPA(db::Database& banco, const ReceitaPPA& r, bool inclusao, c
         ui().error(kMsgTipoLancInvalido);
         return false;
     }
-    if (!ui().question(kCaptionSistema, kMsgConfirmarGravacaoPlan))
+    if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao))
         return false;
     db::Params p{{"codigo", r.codigo},
                  {"tipo", r.tipoLanc},
@@ -171,10 +172,10 @@ bool gravarDespesaPPA(db::Database& banco, const DespesaPPA& d, bool inclusao, c
     for (const auto& [sql, codigo] : listas)
         valido = valido && !codigo.trimmed().isEmpty() && existe(banco, sql, {{"codigo", codigo}});
     if (!valido) {
-        ui().warning(kMsgInformacoesInvalidasPlan);
+        ui().warning(kMsgInformacoesInvalidas);
         return false;
     }
-    if (!ui().question(kCaptionSistema, kMsgConfirmarGravacaoPlan))
+    if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao))
         return false;
     db::Params p{{"controle", d.controle},       {"orgao", d.orgao},        {"funcao", d.funcao},
                  {"subfuncao", d.subfuncao},     {"programa", d.programa},  {"acao", d.acao},

@@ -5,6 +5,7 @@
 // the list tab. TReceitaNovo and TDespesaNovo bind their fields to the rows
 // below and call these functions; messages go through ui().
 #include "core/Currency.h"
+#include "core/Mensagens.h"
 #include "db/Database.h"
 #include "planning/ProjecaoPPA.h"
 
@@ -20,8 +21,6 @@ inline const QString kMsgValorMaiorQueZero =
     QStringLiteral("Informe um valor maior que R$ 0,00 (zero) para continuar!\rPara receitas de DEDUÇÃO selecione o "
                    "\"Tipo de Lançamento\" 3, 4 ou 5.");
 inline const QString kMsgInformacoesInvalidasReceita = QStringLiteral("Informações inválidas para gravação!");
-inline const QString kMsgInformacoesInvalidasPlan = QStringLiteral("Informações Inválidas para Gravação!");
-inline const QString kMsgConfirmarGravacaoPlan = QStringLiteral("Confirmar a Gravação?");
 inline const QString kMsgReceitaPPAJaCadastrada =
     QStringLiteral("Receita com o tipo de lançamento selecionado já cadastrada no sistema...");
 inline const QString kMsgConfirmaExclusaoPlan = QStringLiteral("Confirma a Exclusão ?");

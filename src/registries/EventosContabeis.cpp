@@ -3,6 +3,7 @@
 #include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "db/DbError.h"
+#include "core/Mensagens.h"
 
 #include <QDate>
 
@@ -45,7 +46,7 @@ bool gravarEventoContabil(db::Database& banco, EventoContabil& regra)
 {
     // The reference is kept as typed: the engine matches its length.
     if (!regra.EVENTO || regra.CONTA_DEB.isEmpty() || regra.CONTA_CRED.isEmpty() || regra.REFERENCIA.isEmpty()) {
-        ui().warning(kMsgEventoInvalido, kCaptionSistema);
+        ui().warning(kMsgInformacoesInvalidas, kCaptionSistema);
         return false;
     }
     if (!ui().question(kCaptionSistema, kMsgConfirmarGravacaoEvento))

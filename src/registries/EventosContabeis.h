@@ -4,6 +4,7 @@
 // window only consults them ("&Incluir" and "&Excluir" stay disabled); the
 // save and delete below are what those buttons do.
 #include "db/Database.h"
+#include "core/Mensagens.h"
 
 #include <QString>
 #include <optional>
@@ -12,7 +13,6 @@ namespace tavrin {
 
 inline const QString kCaptionEventosContabeis = QStringLiteral("Cadastro dos Eventos Contábeis");
 inline const QString kMsgEventoNaoLocalizado = QStringLiteral("Evento Contábil não localizado!");
-inline const QString kMsgEventoInvalido = QStringLiteral("Informações Inválidas para Gravação!");
 inline const QString kMsgConfirmarGravacaoEvento = QStringLiteral("Confirmar a Gravação deste Evento Contábil?");
 inline const QString kMsgEventoJaCadastrado = QStringLiteral("Evento Contábil já Cadastrado no Sistema...");
 inline const QString kMsgEventoPadrao = QStringLiteral("Não é possivel excluir um EVENTO PADRÃO do Sistema!");

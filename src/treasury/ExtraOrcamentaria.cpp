@@ -1,5 +1,6 @@
 #include "treasury/ExtraOrcamentaria.h"
 
+#include "core/Mensagens.h"
 #include "core/Funcoes.h"
 #include "core/Interaction.h"
 #include "db/DbError.h"
@@ -169,7 +170,7 @@ int salvarReceitaExtra(db::Database& banco, const EntradaReceitaExtra& e, const 
         erro(kMsgCampoObrigatorio);
         return 0;
     }
-    if (!ui().question(kCaptionSistema, QStringLiteral("Confirmar a Gravação?")) || !datasValidas(e.data, op))
+    if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao) || !datasValidas(e.data, op))
         return 0;
     LinhaCaixa linha = linhaNovaCaixa(e, op,
                                       {{"TPLANCAMENTO", 1},
@@ -208,7 +209,7 @@ bool alterarReceitaExtra(db::Database& banco, int codigo, const EntradaReceitaEx
         erro(kMsgCampoObrigatorio);
         return false;
     }
-    if (!ui().question(kCaptionSistema, QStringLiteral("Confirmar a Gravação?")) || !datasValidas(e.data, op))
+    if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao) || !datasValidas(e.data, op))
         return false;
     return alterarEntradaCaixa(banco, codigo, e, op, {{"CHEQUE", e.cheque}});
 }
@@ -472,7 +473,7 @@ bool conferirDespesa(const EntradaDespesaExtra& e, const OperadorExtra& op)
         erro(kMsgCampoObrigatorio);
         return false;
     }
-    if (!ui().question(kCaptionSistema, QStringLiteral("Confirmar a Gravação?")))
+    if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao))
         return false;
     if (!datasValidas(e.data, op))
         return false;

@@ -44,9 +44,8 @@ Currency saldoContaBancaria(db::Database& banco, int conta, const QDate& antesDe
     return banco.value(kSqlSaldoBanco, {{"conta", conta}, {"data", antesDe}}, t).asCurrency();
 }
 
-bool conferirSaldoDebito(db::Database& banco, int conta, Currency valor, int exercicio, const QString& bloquearSaldo)
+bool conferirSaldoContra(Currency saldo, Currency valor, const QString& bloquearSaldo)
 {
-    const Currency saldo = saldoContaBancaria(banco, conta, QDate(exercicio + 1, 1, 1));
     if (valor <= saldo)
         return true;
     if (bloquearSaldo == u"S") {
@@ -55,6 +54,11 @@ bool conferirSaldoDebito(db::Database& banco, int conta, Currency valor, int exe
     }
     ui().warning(kMsgSaldoNegativo + (saldo - valor).format() + u')', kCaptionSistema);
     return true;
+}
+
+bool conferirSaldoDebito(db::Database& banco, int conta, Currency valor, int exercicio, const QString& bloquearSaldo)
+{
+    return conferirSaldoContra(saldoContaBancaria(banco, conta, QDate(exercicio + 1, 1, 1)), valor, bloquearSaldo);
 }
 
 void exigirSaldoDebito(db::Database& banco, db::Transaction& t, int conta, Currency valor, int exercicio,

@@ -20,6 +20,10 @@ extern const QString kMsgSaldoNegativo;  // + (balance - value) + ")"
 // inside `t` when given so that a save sees what committed before its lock.
 Currency saldoContaBancaria(db::Database& banco, int conta, const QDate& antesDe, db::Transaction* t = nullptr);
 
+// The debit check against a known balance: with BloquearSaldo "S" a value
+// above it is refused (false, the blocking message); otherwise warned.
+bool conferirSaldoContra(Currency saldo, Currency valor, const QString& bloquearSaldo);
+
 // The debit check on leaving the value. Answers false when the entry is to
 // be cancelled (BloquearSaldo "S" and the value above the balance); with
 // any other setting it warns and answers true.

@@ -1,5 +1,6 @@
 #include "treasury/LancamentoContabil.h"
 
+#include "core/Mensagens.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "treasury/LancamentoCaixa.h"
@@ -65,7 +66,6 @@ const QString kMsgGruposPcasp5e6 =
 const QString kMsgGruposPcasp7e8 =
     QStringLiteral("As contas de DÉBITO e CRÉDITO tem que pertencer aos grupos 7 e 8 do PCASP.");
 const QString kMsgErroValidacaoPcasp = QStringLiteral("Erro na validação das contas PCASP.");
-const QString kMsgValorLancamentoZero = QStringLiteral("O Valor deve ser maior que R$ 0,00");
 
 QStringList checarGruposPcasp(const QString& pcaspDebito, const QString& pcaspCredito)
 {

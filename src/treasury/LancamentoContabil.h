@@ -24,7 +24,6 @@ extern const QString kMsgGruposPcasp1a4;
 extern const QString kMsgGruposPcasp5e6;
 extern const QString kMsgGruposPcasp7e8;
 extern const QString kMsgErroValidacaoPcasp;
-extern const QString kMsgValorLancamentoZero;
 
 // The group rules for two PCASP codes: every failing message, in order.
 QStringList checarGruposPcasp(const QString& pcaspDebito, const QString& pcaspCredito);

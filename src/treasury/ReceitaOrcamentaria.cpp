@@ -1,5 +1,6 @@
 #include "treasury/ReceitaOrcamentaria.h"
 
+#include "core/Mensagens.h"
 #include "treasury/FormularioCaixa.h"
 
 #include "core/Interaction.h"
@@ -29,7 +30,7 @@ bool conferirEntrada(const EntradaReceita& e, const OperadorCaixa& op)
         erro(kMsgCampoObrigatorio);
         return false;
     }
-    if (!ui().question(kCaptionSistema, QStringLiteral("Confirmar a Gravação?")))
+    if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao))
         return false;
     // Leaving the date only warns; the save holds to both date rules.
     return conferirDatasCaixa(e.data, op.competencia, op.hoje);

@@ -1,5 +1,6 @@
 #include "treasury/RestosAPagarCaixa.h"
 
+#include "core/Mensagens.h"
 #include "core/Contexto.h"
 #include "core/Funcoes.h"
 #include "core/Interaction.h"
@@ -14,7 +15,7 @@ namespace {
 // The texts the year's own liquidation shares with this one.
 const QString kParaiba = QStringLiteral("ESTADO DA PARAÍBA");
 const QString kRioGrandeDoNorte = QStringLiteral("ESTADO DO RIO GRANDE DO NORTE");
-const QString kMsgInvalidas = QStringLiteral("Informações Inválidas para Gravação!");
+const QString kMsgInvalidas = kMsgInformacoesInvalidas;
 const QString kMsgTipoDocumento = QStringLiteral("Informe o Tipo de Documento Fiscal.");
 const QString kMsgChaveNFe44 = QStringLiteral("A Chave da NF-e deve conter 44 dígitos.");
 const QString kMsgTipoPedeChave =
@@ -592,7 +593,7 @@ ResultadoBrutoRP sairBrutoRP(PagamentoRP& p, SituacaoRP& s, const std::function<
 {
     bool conferido = true;
     if (!(p.VL_EMP > Currency())) {
-        ui().showMessage(kMsgValorMaiorZero);
+        ui().showMessage(kMsgValorDeveSerPositivo);
         conferido = false;
     }
     const Currency saldo = s.saldoAPagar(false);

@@ -17,6 +17,7 @@
 //   PagamentoRP p{...};  p.VL_EMP = s.valorPadrao();
 //   gravarPagamentoRP(banco, p, retencoes);
 #include "core/Currency.h"
+#include "core/Mensagens.h"
 #include "db/Database.h"
 #include "execution/PagamentoEmpenho.h"
 
@@ -60,7 +61,6 @@ inline const QString kMsgLiquidarAgora =
     QStringLiteral("É necessário realizar a Liquidação deste empenho.\rDeseja fazer agora?");
 inline const QString kMsgParcelaMaiorSaldoRP =
     QStringLiteral("Valor da parcela não pode ser maior que o Saldo a Pagar.");
-inline const QString kMsgValorMaiorZero = QStringLiteral("O Valor deve ser maior que R$ 0,00");
 inline const QString kMsgPagamentosMaiorLiquidado = QStringLiteral("A soma dos pagamentos está maior que o valor "
                                                                    "liquidado.");
 inline const QString kMsgLiquidacaoNaoValidada = QStringLiteral("Valor da liquidação não validado.");

@@ -9,6 +9,7 @@
 #include "execution/Liquidacao.h"
 
 #include "ScriptedInteraction.h"
+#include "core/Mensagens.h"
 
 #include <atomic>
 #include <thread>
@@ -199,14 +200,14 @@ TEST_F(Anulacoes, BalancesCapTheValueAndTheSaveChecksBeforeAsking)
     AnulacaoEmpenho curta = nova(1000001, "300.00");
     curta.MOTIVO = QStringLiteral("ABC");
     EXPECT_FALSE(gravarAnulacao(banco(), curta, true, c));
-    EXPECT_EQ(ui.messages(), QStringList{kMsgInvalidasGravacao});
+    EXPECT_EQ(ui.messages(), QStringList{kMsgInformacoesInvalidas});
     EXPECT_TRUE(ui.questions().isEmpty());
 
     // Above a balance never reaches the database, whatever the field did.
     ui.clear();
     AnulacaoEmpenho acima = nova(1000001, "300.01");
     EXPECT_FALSE(gravarAnulacao(banco(), acima, true, c));
-    EXPECT_EQ(ui.messages(), QStringList{kMsgInvalidasGravacao});
+    EXPECT_EQ(ui.messages(), QStringList{kMsgInformacoesInvalidas});
 
     ui.clear();
     ui.yes();
@@ -269,7 +270,7 @@ TEST_F(Anulacoes, DateRulesOfTheField)
     AnulacaoEmpenho a = nova(1000001, "10.00");
     a.DATA = QDate(2021, 2, 9);
     EXPECT_FALSE(gravarAnulacao(banco(), a, true, c));
-    EXPECT_EQ(ui.messages(), (QStringList{kMsgAnulacaoAntesEmpenho, kMsgInvalidasGravacao}));
+    EXPECT_EQ(ui.messages(), (QStringList{kMsgAnulacaoAntesEmpenho, kMsgInformacoesInvalidas}));
     EXPECT_TRUE(ui.questions().isEmpty());
     EXPECT_TRUE(codigos().isEmpty());
 }

@@ -9,6 +9,7 @@
 
 #include "PdfTools.h"
 #include "ScriptedInteraction.h"
+#include "core/Mensagens.h"
 
 #include <QTemporaryDir>
 
@@ -126,10 +127,10 @@ TEST_F(EstornosLiquidacao, PaymentsMustStayCoveredAndTheReasonNeedsFiftyCharacte
         incluir(e, saldo),
         (QStringList{"O valor do Pagamento do Empenho não pode ser maior que a Liquidação.\nValor Liquidado R$ 500,00\n"
                      "Valor do Pagamento R$ 400,00",
-                     kMsgInvalidasGravacao}));
+                     kMsgInformacoesInvalidas}));
     e.VALOR = dinheiro("100.00");
     e.MOTIVO = QString(49, QLatin1Char('m'));
-    EXPECT_EQ(incluir(e, saldo), (QStringList{kMsgMotivoCurto, kMsgInvalidasGravacao}));
+    EXPECT_EQ(incluir(e, saldo), (QStringList{kMsgMotivoCurto, kMsgInformacoesInvalidas}));
     e.MOTIVO = kMotivo50;
     EXPECT_TRUE(incluir(e, saldo).isEmpty());
     ASSERT_TRUE(lerEstorno(banco(), e.CODIGO));
@@ -139,7 +140,7 @@ TEST_F(EstornosLiquidacao, PaymentsMustStayCoveredAndTheReasonNeedsFiftyCharacte
     ScriptedInteraction ui;
     e.MOTIVO = QString(49, QLatin1Char('x'));
     EXPECT_FALSE(validarEstorno(banco(), e, false, saldo));
-    EXPECT_EQ(ui.messages(), (QStringList{kMsgMotivoCurto, kMsgInvalidasGravacao}));
+    EXPECT_EQ(ui.messages(), (QStringList{kMsgMotivoCurto, kMsgInformacoesInvalidas}));
 }
 
 TEST_F(EstornosLiquidacao, TwoWorkstationsCannotTogetherReverseMoreThanTheParcel)

@@ -8,6 +8,7 @@
 #include "execution/Liquidacao.h"
 
 #include "ScriptedInteraction.h"
+#include "core/Mensagens.h"
 
 #include <atomic>
 #include <thread>
@@ -242,7 +243,7 @@ struct CasoNota {
 TEST_F(Liquidacoes, InvoiceRulesByState)
 {
     const QString pb = kEstadoParaiba, rn = kEstadoRioGrandeDoNorte;
-    const QString invalidas = kMsgInvalidasGravacao;
+    const QString invalidas = kMsgInformacoesInvalidas;
     const QString chave(44, QLatin1Char('1'));
     const std::vector<CasoNota> casos{
         // Element 52 with type 04 in Paraíba.

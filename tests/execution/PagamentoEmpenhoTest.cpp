@@ -8,6 +8,7 @@
 #include "execution/PagamentoEmpenho.h"
 #include "execution/TQrEmi_GuiaDespesaOrcamentaria.h"
 #include "report/Render.h"
+#include "treasury/FormularioCaixa.h"
 #include "treasury/LancamentoCaixa.h"
 
 #include "PdfTools.h"
@@ -232,11 +233,11 @@ TEST_F(Pagamentos, SaldoBancarioBloqueadoOuAvisado)
     ScriptedInteraction ui;
     GravacaoPagamento g(banco());
     EXPECT_TRUE(g.conferirSaldoBanco(dinheiro("300.00"), dinheiro("850.00")));
-    EXPECT_EQ(ui.messages(), QStringList{kMsgSaldoBancoNegativo + QStringLiteral("-550,00)")});
+    EXPECT_EQ(ui.messages(), QStringList{kMsgSaldoNegativo + QStringLiteral("-550,00)")});
     ui.clear();
     ctx().BloquearSaldo = QStringLiteral("S");
     EXPECT_FALSE(g.conferirSaldoBanco(dinheiro("300.00"), dinheiro("850.00")));
-    EXPECT_EQ(ui.messages(), QStringList{kMsgSaldoBancoBloqueado + QStringLiteral("300,00)")});
+    EXPECT_EQ(ui.messages(), QStringList{kMsgSaldoBloqueado + QStringLiteral("300,00)")});
     EXPECT_TRUE(g.conferirSaldoBanco(dinheiro("900.00"), dinheiro("850.00")));
 }
 
@@ -463,7 +464,7 @@ TEST_F(Pagamentos, SaldoBloqueadoValeEntreEstacoes)
     t.commit();
     estacao.join();
     EXPECT_FALSE(nosso);
-    EXPECT_EQ(ui.messages().last(), kMsgSaldoBancoBloqueado + QStringLiteral("50,00)"));
+    EXPECT_EQ(ui.messages().last(), kMsgSaldoBloqueado + QStringLiteral("50,00)"));
     EXPECT_EQ(contar(QStringLiteral("RD = 2")), 1);
 
     // Not blocked: the same payment goes through (the warning was the field's).

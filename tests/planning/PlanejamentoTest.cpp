@@ -10,6 +10,7 @@
 #include "ImprimirQt.h"
 #include "PlanejamentoTeste.h"
 #include "ScriptedInteraction.h"
+#include "core/Mensagens.h"
 
 namespace tavrin::test {
 
@@ -73,7 +74,7 @@ TEST_F(Planejamento, PpaActionTakesTheNextControlNumberAndRefusesDuplicates)
     d.controle = QStringLiteral("13"); // not six characters
     EXPECT_FALSE(gravarDespesaPPA(banco(), d, true, {}, kCpf));
     EXPECT_EQ(ui.messages(),
-              (QStringList{kMsgFuncionalJaCadastrada, kMsgControleJaCadastrado, kMsgInformacoesInvalidasPlan}));
+              (QStringList{kMsgFuncionalJaCadastrada, kMsgControleJaCadastrado, kMsgInformacoesInvalidas}));
     EXPECT_EQ(linhas(QStringLiteral("select CONTROLE, QT_ANO_01, QT_ANO_04 from DESPESA")),
               QStringList{"000012|1.00|1.00"});
 }
@@ -115,7 +116,7 @@ TEST_F(Planejamento, LoaForecastIsSplitOverTheFontesToTheCent)
     EXPECT_TRUE(gravarPrevisaoLOA(banco(), p,
                                   {kReceita, QStringLiteral("001"), QStringLiteral("201001"), 1, dinheiro("100.00")},
                                   ModoPrevisao::Inclusao, contexto()));
-    EXPECT_EQ(ui.questions(), (QStringList{kMsgConfirmarGravacaoPlan, kMsgPerguntaDistribuicao}));
+    EXPECT_EQ(ui.questions(), (QStringList{kMsgConfirmarGravacao, kMsgPerguntaDistribuicao}));
     EXPECT_EQ(
         linhas(QStringLiteral("select FONTE, VL_PROPOSTA, VL_LEIATUAL, OPERADOR from TBLOARECEITA order by FONTE")),
         (QStringList{"001|33.33|0.00|52998224725", "002|33.33|0.00|52998224725", "003|33.34|0.00|52998224725"}));
@@ -138,7 +139,7 @@ TEST_F(Planejamento, LoaForecastRefusals)
     ui.yes();
     EXPECT_TRUE(gravarPrevisaoLOA(banco(), plano(), ok, ModoPrevisao::Inclusao, contexto()));
     // No splits for LOA years after 2021: one question only.
-    EXPECT_EQ(ui.questions(), QStringList{kMsgConfirmarGravacaoPlan});
+    EXPECT_EQ(ui.questions(), QStringList{kMsgConfirmarGravacao});
     ui.yes();
     EXPECT_FALSE(gravarPrevisaoLOA(banco(), plano(), ok, ModoPrevisao::Inclusao, contexto()));
     PrevisaoLOA inativa = ok, semUnidade = ok, deducaoComoReceita = ok;
@@ -148,8 +149,8 @@ TEST_F(Planejamento, LoaForecastRefusals)
     EXPECT_FALSE(gravarPrevisaoLOA(banco(), plano(), inativa, ModoPrevisao::Inclusao, contexto()));
     EXPECT_FALSE(gravarPrevisaoLOA(banco(), plano(), semUnidade, ModoPrevisao::Inclusao, contexto()));
     EXPECT_FALSE(gravarPrevisaoLOA(banco(), plano(), deducaoComoReceita, ModoPrevisao::Inclusao, contexto()));
-    EXPECT_EQ(ui.messages(), (QStringList{kMsgReceitaJaPrevista, kMsgInformacoesInvalidasPlan,
-                                          kMsgInformacoesInvalidasPlan, kMsgTipoLancInvalido}));
+    EXPECT_EQ(ui.messages(), (QStringList{kMsgReceitaJaPrevista, kMsgInformacoesInvalidas, kMsgInformacoesInvalidas,
+                                          kMsgTipoLancInvalido}));
     EXPECT_EQ(ui.pending(), 0u);
 }
 
@@ -214,7 +215,7 @@ TEST_F(Planejamento, AppropriationLookupsBarElementNineAndIntraSubfunctions)
          {dotacao("3390090000"), dotacao("3390300000", "601"), dotacao("3390300000", "122", "009")})
         EXPECT_FALSE(
             gravarDotacaoLOA(banco(), QStringLiteral("2022"), d, true, std::nullopt, QStringLiteral("1"), kCpf));
-    EXPECT_EQ(ui.messages(), QStringList(3, kMsgInformacoesInvalidasPlan));
+    EXPECT_EQ(ui.messages(), QStringList(3, kMsgInformacoesInvalidas));
     EXPECT_EQ(ui.pending(), 0u);
     EXPECT_TRUE(especialidadeEditavel(QStringLiteral("540")));
     EXPECT_FALSE(especialidadeEditavel(QStringLiteral("001")));

@@ -6,6 +6,7 @@
 #include "db/Query.h"
 
 #include "registries/EventosContabeis.h"
+#include "core/Mensagens.h"
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -67,7 +68,7 @@ TEST_F(EventosContabeis, UserRuleTakesTheNextCodeAndKeepsItsReference)
     r.CONTA_DEB = deb_;
     r.CONTA_CRED = cred_;
     EXPECT_FALSE(gravarEventoContabil(banco(), r));
-    EXPECT_EQ(ui_.messages(), QStringList{kMsgEventoInvalido});
+    EXPECT_EQ(ui_.messages(), QStringList{kMsgInformacoesInvalidas});
     r.REFERENCIA = "1321";
     ui_.yes();
     ASSERT_TRUE(gravarEventoContabil(banco(), r));

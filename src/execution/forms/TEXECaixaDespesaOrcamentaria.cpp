@@ -1,5 +1,6 @@
 #include "execution/forms/TEXECaixaDespesaOrcamentaria.h"
 
+#include "core/Mensagens.h"
 #include "core/Contexto.h"
 #include "core/Funcoes.h"
 #include "core/Interaction.h"
@@ -10,9 +11,9 @@
 #include "kit/forms/EditDinheiro.h"
 #include "report/forms/ReportOutput.h"
 #include "reports/ConsultasSaldo.h"
-#include "reports/TdmRelFinanceiro.h"
 #include "shell/Bancos.h"
 #include "shell/forms/TFrmPesquisaGeral.h"
+#include "treasury/FormularioCaixa.h"
 #include "treasury/LancamentoCaixa.h"
 
 #include <QComboBox>
@@ -852,7 +853,7 @@ void TEXECaixaDespesaOrcamentaria::aoSairDoBruto()
     }
     liquido_->definirValor(bruto);
     if (bruto <= Currency()) {
-        ui().error(QStringLiteral("O Valor deve ser maior que R$ 0,00"));
+        ui().error(kMsgValorDeveSerPositivo);
         bruto_->setFocus();
         return;
     }
@@ -882,9 +883,7 @@ void TEXECaixaDespesaOrcamentaria::aoSairDoLiquido()
         liquido_->setFocus();
         return;
     }
-    const auto dm = TdmRelFinanceiro::criar();
-    const Currency b = CalcularSaldoConta(conta_->text().toInt(), QStringLiteral("01/01/%1").arg(exercicio() + 1),
-                                          QStringLiteral("N"), {});
+    const Currency b = saldoContaBancaria(banco_, conta_->text().toInt(), QDate(exercicio() + 1, 1, 1));
     if (!gravacao_.conferirSaldoBanco(b, liquido_->valorOuZero()))
         cancelar();
 }

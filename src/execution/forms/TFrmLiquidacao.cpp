@@ -17,6 +17,7 @@
 #include "kit/forms/GradeDataset.h"
 #include "shell/Bancos.h"
 #include "registries/CadastroFornecedor.h"
+#include "core/Mensagens.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -384,14 +385,14 @@ void TFrmLiquidacao::mostrarCampos()
 void TFrmLiquidacao::gravar()
 {
     if (!e_) {
-        ui().warning(kMsgInvalidasGravacao, kCaptionSistema);
+        ui().warning(kMsgInformacoesInvalidas, kCaptionSistema);
         return;
     }
     lerCampos();
     const Currency saldo = inclusao_ ? SaldoALiquidar(banco_, e_->NEMP) : saldo_;
     bool ok = validarLiquidacao(l_, *e_, inclusao_, saldo, c_);
     if (ok && (l_.VALOR <= Currency() || l_.PARCELA <= 0 || !l_.DATA.isValid())) {
-        ui().warning(kMsgInvalidasGravacao, kCaptionSistema);
+        ui().warning(kMsgInformacoesInvalidas, kCaptionSistema);
         ok = false;
     }
     if (!ok || !ui().question(kCaptionSistema, kMsgConfirmarGravacao))

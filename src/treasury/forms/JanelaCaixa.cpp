@@ -1,5 +1,6 @@
 #include "treasury/forms/JanelaCaixa.h"
 
+#include "core/Mensagens.h"
 #include "core/Contexto.h"
 #include "core/Funcoes.h"
 #include "core/Interaction.h"
@@ -539,7 +540,7 @@ void JanelaCaixa::ligarValor(EditDinheiro* valor, std::function<void()> depois)
         if (!abaEntrada_->isEnabled() || !valor->isEnabled())
             return;
         if (valor->valorOuZero() <= Currency()) {
-            ui().error(QStringLiteral("O Valor deve ser maior que R$ 0,00"));
+            ui().error(kMsgValorDeveSerPositivo);
             valor->setFocus();
             return;
         }

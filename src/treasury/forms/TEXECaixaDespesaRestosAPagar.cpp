@@ -1,5 +1,6 @@
 #include "treasury/forms/TEXECaixaDespesaRestosAPagar.h"
 
+#include "core/Mensagens.h"
 #include "core/Contexto.h"
 #include "core/Funcoes.h"
 #include "core/Interaction.h"
@@ -403,7 +404,7 @@ std::vector<int> TEXECaixaDespesaRestosAPagar::gravarEntrada()
     if (estado() == Estado::Alteracao) {
         if (!validarPagamentoRP(p, situacao_, valorConferido_, false))
             return {};
-        if (!ui().question(kCaptionSistema, QStringLiteral("Confirmar a Gravação?")))
+        if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao))
             return {};
         if (!alterarPagamentoRP(banco(), codigoAtual(), p))
             return {};
@@ -418,7 +419,7 @@ std::vector<int> TEXECaixaDespesaRestosAPagar::gravarEntrada()
             return {};
         retencoes = *fechadas;
     }
-    if (!ui().question(kCaptionSistema, QStringLiteral("Confirmar a Gravação?")))
+    if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao))
         return {};
     const auto codigo = gravarPagamentoRP(banco(), p, retencoes);
     if (!codigo)

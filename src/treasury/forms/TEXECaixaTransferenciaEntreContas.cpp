@@ -1,5 +1,6 @@
 #include "treasury/forms/TEXECaixaTransferenciaEntreContas.h"
 
+#include "core/Mensagens.h"
 #include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "execution/TelaExecucao.h"
@@ -198,7 +199,7 @@ std::vector<int> TEXECaixaTransferenciaEntreContas::gravarEntrada()
         ui().error(erro);
         return {};
     }
-    if (!ui().question(kCaptionSistema, QStringLiteral("Confirmar a Gravação?")))
+    if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao))
         return {};
     if (estado() == Estado::Inclusao)
         return {gravarTransferencia(banco(), t, operador(), ctx().GrupoTrabalho, ctx().BloquearSaldo)};
@@ -261,7 +262,7 @@ void TEXECaixaTransferenciaEntreContas::estornar()
         ui().error(kMsgDataEstornoInvalida);
         return;
     }
-    if (!ui().question(kCaptionSistema, QStringLiteral("Confirmar a Gravação?")))
+    if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao))
         return;
     int novo = 0;
     try {

@@ -1,5 +1,6 @@
 #include "treasury/forms/TEXECaixa_LancamentoContabil.h"
 
+#include "core/Mensagens.h"
 #include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "kit/forms/EditCodigo.h"
@@ -109,7 +110,7 @@ TEXECaixa_LancamentoContabil::TEXECaixa_LancamentoContabil(QWidget* parent) : Ja
 
     connect(valor_, &QLineEdit::editingFinished, this, [this] {
         if (valor_->valorOuZero() <= Currency()) {
-            ui().error(kMsgValorLancamentoZero);
+            ui().error(kMsgValorDeveSerPositivo);
             valor_->setFocus();
         }
     });
@@ -193,7 +194,7 @@ std::vector<int> TEXECaixa_LancamentoContabil::gravarEntrada()
         conta_->setFocus();
         return {};
     }
-    if (!ui().question(kCaptionSistema, QStringLiteral("Confirmar a Gravação?")))
+    if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao))
         return {};
     const OperadorCaixa op{ctx().CompetenciaAtual, ctx().VersaoReceita, ctx().CpfOperador, ctx().NomeOperador,
                            QDate::currentDate()};

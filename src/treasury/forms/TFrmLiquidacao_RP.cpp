@@ -1,5 +1,6 @@
 #include "treasury/forms/TFrmLiquidacao_RP.h"
 
+#include "core/Mensagens.h"
 #include "core/Contexto.h"
 #include "core/Funcoes.h"
 #include "core/Interaction.h"
@@ -339,13 +340,13 @@ void TFrmLiquidacao_RP::alterar()
 bool TFrmLiquidacao_RP::gravar()
 {
     if (!empenho_) {
-        ui().warning(QStringLiteral("Informações Inválidas para Gravação!"), kCaptionSistema);
+        ui().warning(kMsgInformacoesInvalidas, kCaptionSistema);
         return false;
     }
     LiquidacaoRP l = lerCampos();
     if (!validarLiquidacaoRP(l, *empenho_, modo_ == 1, saldo_, ctx().TituloEstado))
         return false;
-    if (!ui().question(kCaptionSistema, QStringLiteral("Confirmar a Gravação?")))
+    if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao))
         return false;
     if (!gravarLiquidacaoRP(banco_, l, *empenho_, modo_ == 1))
         return false;
