@@ -5,6 +5,7 @@
 #include "execution/forms/RegistroJanelasExecucao.h"
 #include "planning/forms/RegistroJanelasPlanejamento.h"
 #include "execution/forms/TTelaExecucao.h"
+#include "kit/forms/Aplicacao.h"
 #include "shell/Acesso.h"
 #include "shell/Bancos.h"
 #include "shell/Inicio.h"
@@ -50,7 +51,8 @@ std::function<void()> janelaAdministrador(ModuloAcesso& acesso, QWidget* dono)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    // An error inside any window's handler becomes a message; the window stays open.
+    Aplicacao app(argc, argv);
     QApplication::setApplicationName(kTituloAplicacao);
     instalarTraducaoQt(app);
     QtInteraction interaction;

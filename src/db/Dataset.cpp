@@ -140,8 +140,14 @@ struct Dataset::Loader : RowSink {
                 }
             if (colOf[i] < 0)
                 throw DbError(QStringLiteral("%1: campo '%2' não encontrado").arg(ds.name_, f.name));
-            f.relation = cols[std::size_t(colOf[i])].relation;
-            f.origin = cols[std::size_t(colOf[i])].origin;
+            const Column& col = cols[std::size_t(colOf[i])];
+            f.relation = col.relation;
+            f.origin = col.origin;
+            // A text field declared without a size holds what its column holds, so the
+            // edits bound to it stop where the database would refuse.
+            const auto texto = [](FieldType t) { return t == FieldType::String || t == FieldType::FixedChar; };
+            if (f.size == 0 && texto(f.type) && texto(col.type) && !col.relation.isEmpty())
+                f.size = col.length;
         }
         ds.resetRows();
         ds.state_ = State::Browse;

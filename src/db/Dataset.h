@@ -28,7 +28,8 @@
 // keeps the refused rows in the change log.
 //
 // setValue refuses a text longer than its field's size, naming the field,
-// and any change to a read-only field or a read-only dataset.
+// and any change to a read-only field or a read-only dataset. A text field
+// declared without a size takes its column's when the dataset opens.
 //
 // Large data: the rows as read are kept column by column (a read-only
 // result of many rows costs little more than its data) and become values

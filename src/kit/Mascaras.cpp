@@ -19,8 +19,30 @@ QString textoSemLiterais(const QString& mascara, const QString& texto)
     return r;
 }
 
+namespace {
+
+// The text has the mask's literals in their places (and only there).
+bool jaMascarado(const QString& mascara, const QString& texto)
+{
+    if (texto.size() != mascara.size())
+        return false;
+    bool temLiteral = false;
+    for (int i = 0; i < mascara.size(); ++i) {
+        if (posicaoDigitavel(mascara[i]))
+            continue;
+        if (texto[i] != mascara[i])
+            return false;
+        temLiteral = true;
+    }
+    return temLiteral;
+}
+
+} // namespace
+
 QString aplicarMascara(const QString& mascara, const QString& valor)
 {
+    if (jaMascarado(mascara, valor))
+        return valor;
     QString r;
     int j = 0;
     for (QChar m : mascara) {
@@ -30,6 +52,19 @@ QString aplicarMascara(const QString& mascara, const QString& valor)
             r += m;
     }
     return r;
+}
+
+QString formatarDocumento(const QString& documento)
+{
+    const QString d = documento.trimmed();
+    for (QChar c : d)
+        if (!c.isDigit())
+            return documento;
+    if (d.size() == 11)
+        return aplicarMascara(kMascaraCpf, d);
+    if (d.size() == 14)
+        return aplicarMascara(kMascaraCnpj, d);
+    return documento;
 }
 
 bool dataVazia(const QString& texto)

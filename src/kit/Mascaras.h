@@ -22,8 +22,11 @@ bool posicaoDigitavel(QChar m);
 // blanks left in typed positions).
 QString textoSemLiterais(const QString& mascara, const QString& texto);
 // The stored value laid into the mask ("52998224725" -> "529.982.247-25");
-// missing characters stay blank.
+// missing characters stay blank. A text already laid out in the mask (a date
+// read as "13/12/2026") is taken as it is.
 QString aplicarMascara(const QString& mascara, const QString& valor);
+// A CPF (11 digits) or CNPJ (14 digits) with its mask; any other text as it is.
+QString formatarDocumento(const QString& documento);
 // A date edit is empty when nothing was typed ("  /  /    " or "").
 bool dataVazia(const QString& texto);
 // The keys a code edit takes: digits only (backspace is not text).

@@ -1,5 +1,7 @@
-// The widgets of the kit need an application (offscreen in the tests).
-#include <QApplication>
+// The widgets of the kit need an application (offscreen in the tests): the
+// program's own, so an error inside a window's handler is caught the same way.
+#include "kit/forms/Aplicacao.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -11,7 +13,7 @@ public:
             static int argc = 1;
             static char nome[] = "kit_forms_tests";
             static char* argv[] = {nome, nullptr};
-            app_ = new QApplication(argc, argv);
+            app_ = new tavrin::Aplicacao(argc, argv);
         }
     }
     void TearDown() override

@@ -1,4 +1,5 @@
 #include "kit/Mascaras.h"
+#include "kit/RotulosColunas.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,38 @@ TEST(Mascaras, StoredValueDropsTheLiterals)
         }
     }
     EXPECT_EQ(aplicarMascara(kMascaraData, ""), kDataEmBranco);
+    // A text already in the mask (a date as the database reads it) stays as it is.
+    EXPECT_EQ(aplicarMascara(kMascaraData, "13/12/2026"), "13/12/2026");
+    EXPECT_EQ(aplicarMascara(kMascaraCpf, "529.982.247-25"), "529.982.247-25");
+}
+
+TEST(Mascaras, DocumentsAndColumnTitles)
+{
+    EXPECT_EQ(formatarDocumento("52998224725"), "529.982.247-25");
+    EXPECT_EQ(formatarDocumento("11222333000181"), "11.222.333/0001-81");
+    EXPECT_EQ(formatarDocumento("1234"), "1234");
+    EXPECT_EQ(formatarDocumento("ISENTO"), "ISENTO");
+
+    const std::pair<QString, QString> titulos[] = {
+        {"CODIGO", "Código"},
+        {"NOME", "Nome"},
+        {"CPFCNPJ", "CPF/CNPJ"},
+        {"CNPJ", "CNPJ"},
+        {"HISTORICO", "Histórico"},
+        {"DESCRICAO", "Descrição"},
+        {"DATACAD", "Data de Cadastro"},
+        {"DATA_PROCESSAMENTO", "Data Processamento"},
+        {"VALOR_EMP", "Valor Emp"},
+        {"VL_PAGO", "Valor Pago"},
+        {"VALORNOMINAL", "Valor Nominal"},
+        {"MM_DATABASE", "Mm Database"},
+        {"und_gestora", "Unidade Gestora"},
+    };
+    for (const auto& [coluna, titulo] : titulos)
+        EXPECT_EQ(rotuloColuna(coluna), titulo) << coluna.toStdString();
+    EXPECT_TRUE(colunaDeDocumento("CPF_GESTOR"));
+    EXPECT_TRUE(colunaDeDocumento("CNPJRESP"));
+    EXPECT_FALSE(colunaDeDocumento("NOME"));
 }
 
 TEST(Mascaras, BlankDateIsEmpty)

@@ -1,13 +1,46 @@
 #include "kit/forms/GradeDataset.h"
 
+#include "kit/Mascaras.h"
+#include "kit/RotulosColunas.h"
+#include "kit/forms/LarguraColunas.h"
+
 #include <QHeaderView>
 #include <QItemSelectionModel>
 
 namespace tavrin {
 
+namespace {
+
+// The dataset's columns as the operator reads them: a title for every
+// column the form gave no label, CPF and CNPJ with their masks.
+class ModeloGrade : public db::DatasetModel {
+public:
+    using db::DatasetModel::DatasetModel;
+
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        const int fi = o == Qt::Horizontal && role == Qt::DisplayRole ? fieldOfColumn(section) : -1;
+        if (fi < 0)
+            return db::DatasetModel::headerData(section, o, role);
+        const db::Field& f = dataset().fieldAt(fi);
+        return f.displayLabel.isEmpty() ? rotuloColuna(f.name) : f.displayLabel;
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const QVariant v = db::DatasetModel::data(index, role);
+        const int fi = role == Qt::DisplayRole ? fieldOfColumn(index.column()) : -1;
+        if (fi < 0 || !colunaDeDocumento(dataset().fieldAt(fi).name))
+            return v;
+        return formatarDocumento(v.toString());
+    }
+};
+
+} // namespace
+
 GradeDataset::GradeDataset(db::Dataset& dataset, QWidget* parent) : QTableView(parent)
 {
-    modelo_ = new db::DatasetModel(dataset, this);
+    modelo_ = new ModeloGrade(dataset, this);
     setModel(modelo_);
     setItemDelegate(new db::GridDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -27,6 +60,7 @@ GradeDataset::GradeDataset(db::Dataset& dataset, QWidget* parent) : QTableView(p
     connect(modelo_, &db::DatasetModel::currentRowChanged, this, &GradeDataset::seguirCursor);
     connect(modelo_, &QAbstractItemModel::modelReset, this, [this] { seguirCursor(this->dataset().recNo() - 1); });
     seguirCursor(dataset.recNo() - 1);
+    ajustarColunasAoConteudo(this);
 }
 
 void GradeDataset::seguirCursor(int linha)

@@ -2,7 +2,10 @@
 // A grid bound to a dataset: the painting rules of every grid of the system
 // (odd records light blue, the selected cell grey with black text, pick
 // columns as check boxes), and the dataset's cursor following the chosen row
-// and the chosen row following the cursor.
+// and the chosen row following the cursor. Every column has a title (the
+// field's label, else one taken from its name: rotuloColuna), fits its
+// contents up to a limit, shows money "#,##0.00" to the right and CPF/CNPJ
+// columns with their masks.
 //
 //   GradeDataset grade(ds);  grade.setObjectName("DBGrid1");
 #include "db/Dataset.h"

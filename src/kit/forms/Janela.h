@@ -1,12 +1,16 @@
 #pragma once
 // The base of the system's dialogs: shown modally, brought to the front when
-// shown, Enter moving to the next control. What a dialog owns (its data
+// shown, Enter moving to the next control, Escape closing it (after asking,
+// when typed changes are not saved yet). What a dialog owns (its data
 // modules among them) is freed with it when it closes.
 //
 //   class TFrmX : public JanelaModal { ... };   TFrmX f(this); f.exibir();
 #include <QDialog>
 
 namespace tavrin {
+
+// Escape over typed changes not saved yet.
+inline const QString kMsgDescartarAlteracoes = QStringLiteral("Existem alterações não gravadas. Deseja descartá-las?");
 
 class JanelaModal : public QDialog {
     Q_OBJECT
@@ -16,8 +20,14 @@ public:
     // and shows the dialog modally.
     int exibir();
 
+    // Typed changes not saved yet: by default, a field binder of the window
+    // (Vinculador) wrote into a record still being edited. A window that
+    // keeps its changes elsewhere answers for itself.
+    virtual bool alteracoesPendentes() const;
+
 protected:
     void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 };
 
 } // namespace tavrin

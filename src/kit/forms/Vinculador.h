@@ -4,6 +4,11 @@
 // edit state by itself), and moving the cursor or reloading refreshes every
 // bound widget. Posting stays with the form's "Gravar".
 //
+// A bound edit takes at most as many characters as its text field holds
+// (a memo too); a masked edit over a date field shows and writes the date.
+// A value the field refuses never leaves the binder as an error: the
+// operator sees the reason and the edit shows the field's value again.
+//
 //   Vinculador v(ds);
 //   v.ligar(editCnpj, "CNPJ");          // an EditMascara stores the digits only
 //   v.ligar(grupoPoder, "TIPO", {"1", "2"});
@@ -43,20 +48,30 @@ public:
     void ligar(QPlainTextEdit* memo, const QString& campo);
     void ligar(QCheckBox* caixa, const QString& campo, const QString& marcado, const QString& desmarcado);
 
-    // Reads every bound field of the current record into its widget.
+    // Reads every bound field of the current record into its widget (and
+    // the fields' sizes into the edits' limits).
     void atualizar();
+    // The operator typed into the record being edited (cleared when the
+    // dataset posts, cancels or reloads).
+    bool alterado() const { return alterado_; }
+
+    // Characters a text field holds; 0 for any other field or an unknown one.
+    static int tamanhoDoCampo(const db::Dataset& ds, const QString& campo);
 
 private:
     struct Ligacao {
         QString campo;
         std::function<void(const db::Value&)> mostrar;
+        std::function<void(int)> limitar; // the field's size, 0 for none
     };
-    void escrever(const QString& campo, const db::Value& v);
+    bool escrever(const QString& campo, const db::Value& v);
+    bool campoDeData(const QString& campo) const;
 
     db::Dataset& ds_;
     db::Subscription ouvinte_;
     std::vector<Ligacao> ligacoes_;
     bool escrevendo_ = false;
+    bool alterado_ = false;
 };
 
 } // namespace tavrin

@@ -1,0 +1,22 @@
+#pragma once
+// Column widths of the system's grids: each column as wide as its title and
+// its contents, up to a limit, so a long history does not push the other
+// columns out of sight.
+//
+//   ajustarColunasAoConteudo(grade);   // again whenever the rows change
+#include <QtGlobal>
+
+class QTableView;
+
+namespace tavrin {
+
+// The widest a column grows by its contents (the operator may still widen it).
+inline constexpr int kLarguraMaximaColuna = 360;
+
+// Fits every column to its title and contents now, capped.
+void ajustarColunas(QTableView* grade);
+// Fits them now and again after each change of the grid's rows (once per
+// round of the event loop, however many rows changed).
+void ajustarColunasAoConteudo(QTableView* grade);
+
+} // namespace tavrin
