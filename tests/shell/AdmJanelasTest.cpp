@@ -2,6 +2,7 @@
 // backup window's restore option by level, the operators window including
 // an operator with every unit, the work-unit window's proposal, and the
 // audit view narrowing its tabs as a CPF is typed.
+#include "kit/forms/Aplicacao.h"
 #include "kit/forms/EditMascara.h"
 #include "kit/forms/GrupoRadio.h"
 #include "kit/forms/ListaDupla.h"
@@ -35,7 +36,7 @@ protected:
         static char nome[] = "shell_adm_janelas";
         static char* argv[] = {nome, nullptr};
         if (!QApplication::instance())
-            new QApplication(argc, argv);
+            new Aplicacao(argc, argv);
     }
     void SetUp() override
     {

@@ -2,6 +2,7 @@
 // their controls.
 #include "core/Contexto.h"
 #include "db/Database.h"
+#include "kit/forms/Aplicacao.h"
 #include "kit/forms/EditMascara.h"
 #include "shell/forms/TFrmCad_AutorEmpenho.h"
 #include "shell/forms/TFrmCad_Empresa.h"
@@ -29,7 +30,7 @@ protected:
         static char nome[] = "shell_janelas_empresa";
         static char* argv[] = {nome, nullptr};
         if (!QApplication::instance())
-            new QApplication(argc, argv);
+            new Aplicacao(argc, argv);
     }
     void SetUp() override
     {
@@ -92,6 +93,18 @@ TEST_F(JanelasEmpresa, ThirteenDigitCnpjIsRefused)
     EXPECT_EQ(s.messages(), QStringList());
     EXPECT_FALSE(f.abas()->isTabVisible(1));
     EXPECT_EQ(ano.value("select RAZSOC from TBEMPRESA where UND_GESTORA = '101001'").asString(), "CAMARA");
+}
+
+// A name longer than the column once ended the program at its 41st character.
+TEST_F(JanelasEmpresa, LongNameStopsAtTheColumnSize)
+{
+    test::ScriptedInteraction s;
+    TFrmCad_Empresa f(ano);
+    f.botaoIncluir()->click();
+    digitar(f.edit("RAZSOC"), QString(48, u'A'));
+    EXPECT_EQ(f.edit("RAZSOC")->text(), QString(40, u'A'));
+    EXPECT_EQ(f.cadastro().empresas().value("RAZSOC").asString(), QString(40, u'A'));
+    EXPECT_TRUE(s.messages().isEmpty());
 }
 
 TEST_F(JanelasEmpresa, AuthorisationTotalsTurnRedAboveTheForecast)

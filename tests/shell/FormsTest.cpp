@@ -1,4 +1,5 @@
 #include "core/Contexto.h"
+#include "kit/forms/Aplicacao.h"
 #include "shell/Acesso.h"
 #include "shell/Bancos.h"
 #include "shell/RegrasCompetencia.h"
@@ -42,7 +43,7 @@ void garantirAplicacao()
     static char nome[] = "shell_forms_tests";
     static char* argv[] = {nome, nullptr};
     if (!QApplication::instance())
-        new QApplication(argc, argv);
+        new Aplicacao(argc, argv);
 }
 
 class Janelas : public InstalacaoDeTeste {

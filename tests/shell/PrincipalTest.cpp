@@ -1,6 +1,7 @@
 // The main window's ribbon, offscreen: tabs, captions and drop-downs from the
 // command table, and a click running its action through the level gate.
 #include "core/Contexto.h"
+#include "kit/forms/Aplicacao.h"
 #include "shell/Faixa.h"
 #include "shell/forms/TFrmPrincipal.h"
 
@@ -22,7 +23,7 @@ void garantirAplicacao()
     static char nome[] = "shell_principal_tests";
     static char* argv[] = {nome, nullptr};
     if (!QApplication::instance())
-        new QApplication(argc, argv);
+        new Aplicacao(argc, argv);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // leave in the working context and their refusals.
 #include "core/Contexto.h"
 #include "db/Database.h"
+#include "kit/forms/Aplicacao.h"
 #include "kit/forms/EditCodigo.h"
 #include "kit/forms/EditMascara.h"
 #include "kit/forms/GradeDataset.h"
@@ -34,7 +35,7 @@ protected:
         static char nome[] = "shell_selecao_tests";
         static char* argv[] = {nome, nullptr};
         if (!QApplication::instance())
-            new QApplication(argc, argv);
+            new Aplicacao(argc, argv);
     }
     void SetUp() override
     {
