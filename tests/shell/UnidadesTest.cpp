@@ -20,18 +20,8 @@ protected:
         AdmTeste::SetUp();
         ctx().AnoExercicio = "2021";
         acesso(4);
-        // A small model database: the control row and the reference tables a
-        // new unit's year is completed with are all it needs here.
         db::Database modelo;
-        criarBancoAnoPequeno(modelo, pasta.path() + "Config/DBKVEL.FDB", 0);
-        modelo.executeRaw("create table TBFONTE (CODIGO char(3), DESCR char(100), ATIVA varchar(1), DATACAD date, "
-                          "OPERADOR varchar(11), VERSAO integer)");
-        for (const char* t : {"TBFUNCAO", "TBSUBFUNCAO"})
-            modelo.executeRaw(QStringLiteral("create table %1 (CODIGO varchar(3), DESCR varchar(52), DATACAD date, "
-                                             "OPERADOR varchar(11))")
-                                  .arg(QString::fromLatin1(t)));
-        modelo.executeRaw("create table TBNDESP (CODIGO char(10), DESCR varchar(50), ACEITA char(1), DATACAD date, "
-                          "OPERADOR varchar(11))");
+        criarModeloPequeno(modelo, pasta.path() + "Config/DBKVEL.FDB");
     }
 };
 
