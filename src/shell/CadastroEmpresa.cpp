@@ -6,6 +6,7 @@
 #include "core/Interaction.h"
 #include "db/Database.h"
 #include "shell/Segredos.h"
+#include "shell/Sessao.h"
 
 namespace tavrin {
 
@@ -138,10 +139,12 @@ bool CadastroEmpresa::gravar(const OpcoesEmpresa& o)
     const QString imgContador = texto(empresas_, "IMG_CONTADOR");
     try {
         empresas_.post();
+        // The row first: it is found by its values as read, which the
+        // update of every unit's decree option would change under it.
         banco_.atomically([&](db::Transaction& t) {
+            empresas_.applyUpdates(db::Dataset::ApplyMode::AllOrNothing, &t);
             banco_.execute(kSqlDecretoDiario,
                            {{"decreto", o.decretoDiario ? QStringLiteral("S") : QStringLiteral("N")}}, &t);
-            empresas_.applyUpdates(db::Dataset::ApplyMode::AllOrNothing, &t);
         });
     } catch (const db::DbError& e) {
         // The row stays as typed, in edit, for the operator to mend and save again.
@@ -150,6 +153,9 @@ bool CadastroEmpresa::gravar(const OpcoesEmpresa& o)
         ui().error(QString::fromUtf8(e.what()));
         return false;
     }
+    // The officials' names, CNPJ and dates of the session follow the saved
+    // row: what is printed next carries them.
+    RecarregarUnidadeGestora(banco_);
     ContextoTrabalho& c = ctx();
     if (ug == c.UnidadeGestora) {
         c.ArquivoAssinaturaGestor = c.caminhoPrograma(QStringLiteral("Config\\") + imgGestor + QStringLiteral(".bmp"));

@@ -8,6 +8,7 @@
 #include "shell/Acesso.h"
 #include "shell/Backup.h"
 #include "shell/CriacaoBancoAno.h"
+#include "shell/ScriptsReferencia.h"
 #include "shell/CadastroOperadores.h"
 #include "shell/Estados.h"
 
@@ -231,6 +232,9 @@ void CadastroUnidades::criarPastasEBanco(const DadosUnidade& d)
             throw std::runtime_error("cópia do modelo");
         db::Database banco;
         banco.connect(destino);
+        // A model made by an earlier build may lack reference tables added
+        // since; the rows a model of the user's own holds stay.
+        CarregarScriptsReferencia(banco, d.anoCriacao.toInt(), FaseReferencia::DepoisDosDados);
         AjustarControleAno(banco, d.anoCriacao.toInt());
     } catch (const std::exception&) {
         ui().warning(kMsgBancoUnidadeNaoCriado + destino, kCaptionDlgAviso);

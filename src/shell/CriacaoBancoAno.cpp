@@ -13,9 +13,9 @@
 
 namespace tavrin {
 
-AnosControle AnosDoExercicio(int ano)
+AnosControle AnosDoExercicio(int ano, AnoLoa qual)
 {
-    const int loa = ano + 1;
+    const int loa = qual == AnoLoa::DoExercicio ? ano : ano + 1;
     // Quadrennia start in the second year of a mandate: ..., 2018, 2022, ...
     const int inicioPpa = loa - ((loa - 2018) % 4 + 4) % 4;
     AnosControle a;
@@ -31,9 +31,9 @@ AnosControle AnosDoExercicio(int ano)
 
 namespace {
 
-db::Params parametrosControle(int ano)
+db::Params parametrosControle(int ano, AnoLoa loa = AnoLoa::Seguinte)
 {
-    const AnosControle a = AnosDoExercicio(ano);
+    const AnosControle a = AnosDoExercicio(ano, loa);
     return {{"mm", QStringLiteral("01")},
             {"aa", a.AA},
             {"p1", a.ANO1PPA},
@@ -73,13 +73,13 @@ void CriarBancoAno(db::Database& banco, const QString& caminho, int ano, bool co
         p);
 }
 
-void AjustarControleAno(db::Database& banco, int ano, db::Transaction* t)
+void AjustarControleAno(db::Database& banco, int ano, db::Transaction* t, AnoLoa loa)
 {
     banco.execute(
         QStringLiteral(
             "update TBNOTAS set MM = :mm, AA = :aa, ANO1PPA = :p1, ANO2PPA = :p2, ANO3PPA = :p3, ANO4PPA = :p4, "
             "ANOLOA = :loa, PERIODOLOA = :periodo"),
-        parametrosControle(ano), t);
+        parametrosControle(ano, loa), t);
 }
 
 QString GarantirBancoModelo(int anoModelo)

@@ -13,11 +13,14 @@ class Transaction;
 } // namespace db
 
 // Control-row years of an exercise: the LOA prepared during the year is the
-// next year's, inside the PPA quadrennium that holds it.
+// next year's, inside the PPA quadrennium that holds it. A first
+// installation starts instead with the budget of the exercise itself, the
+// one its first appropriations belong to.
 struct AnosControle {
     QString AA, ANO1PPA, ANO2PPA, ANO3PPA, ANO4PPA, ANOLOA, PERIODOLOA;
 };
-AnosControle AnosDoExercicio(int ano);
+enum class AnoLoa { Seguinte, DoExercicio };
+AnosControle AnosDoExercicio(int ano, AnoLoa loa = AnoLoa::Seguinte);
 
 // Creates a year database at `caminho` (a connection text) with every table
 // at the current schema version, its seed rows, the control row for `ano`
@@ -27,7 +30,7 @@ AnosControle AnosDoExercicio(int ano);
 void CriarBancoAno(db::Database& banco, const QString& caminho, int ano, bool comReferencia = true);
 
 // Rewrites the control row for another exercise year (competência January).
-void AjustarControleAno(db::Database& banco, int ano, db::Transaction* t = nullptr);
+void AjustarControleAno(db::Database& banco, int ano, db::Transaction* t = nullptr, AnoLoa loa = AnoLoa::Seguinte);
 
 // Path of the model database, created from the schema when missing.
 QString GarantirBancoModelo(int anoModelo = QDate::currentDate().year());

@@ -35,6 +35,20 @@ const QStringList& EstadosBrasileiros()
     return estados;
 }
 
+QString SiglaEstado(const QString& estado)
+{
+    // In the order of EstadosBrasileiros().
+    static const QStringList siglas = {
+        QStringLiteral("AC"), QStringLiteral("AL"), QStringLiteral("AP"), QStringLiteral("AM"), QStringLiteral("BA"),
+        QStringLiteral("CE"), QStringLiteral("DF"), QStringLiteral("ES"), QStringLiteral("GO"), QStringLiteral("MA"),
+        QStringLiteral("MT"), QStringLiteral("MS"), QStringLiteral("PA"), QStringLiteral("PB"), QStringLiteral("PR"),
+        QStringLiteral("PE"), QStringLiteral("PI"), QStringLiteral("RJ"), QStringLiteral("RN"), QStringLiteral("RS"),
+        QStringLiteral("RO"), QStringLiteral("RR"), QStringLiteral("SC"), QStringLiteral("SP"), QStringLiteral("SE"),
+        QStringLiteral("TO")};
+    const qsizetype i = EstadosBrasileiros().indexOf(estado);
+    return i < 0 ? QString() : siglas.at(i);
+}
+
 QString TituloEstadoPara(const QString& estado, const QString& atual)
 {
     static const QStringList da = {QStringLiteral("BAHIA"), QStringLiteral("PARAÍBA")};

@@ -12,4 +12,8 @@ QString TituloEstadoPara(const QString& estado, const QString& atual);
 // The states offered by the work-unit forms, in their stored spellings.
 const QStringList& EstadosBrasileiros();
 
+// The two-letter abbreviation of a state of that list (empty for any other
+// text).
+QString SiglaEstado(const QString& estado);
+
 } // namespace tavrin

@@ -153,6 +153,9 @@ bool ProcessoLogin::confirmar(const QString& cpf, const QString& senha)
         return false;
     }
     senhaAceita_ = true;
+    // A single unit offered is the one to open: it comes chosen.
+    if (unidades_.size() == 1)
+        escolherUnidade(unidades_.front().id);
     return true;
 }
 

@@ -53,7 +53,8 @@ public:
     QString cabecalho() const;
 
     // "OK": connects and upgrades the access database, checks the operator,
-    // asks the year and builds the unit list. True when accepted.
+    // asks the year and builds the unit list (a list of one unit comes with
+    // that unit chosen). True when accepted.
     bool confirmar(const QString& cpf, const QString& senha);
     // The access database could not be reached or upgraded: the program ends.
     bool encerrar() const { return encerrar_; }

@@ -11,6 +11,7 @@
 #include "shell/CriacaoBancoAno.h"
 #include "shell/Estados.h"
 #include "shell/Login.h"
+#include "shell/ScriptsReferencia.h"
 #include "shell/Senha.h"
 
 #include <QDir>
@@ -23,6 +24,7 @@ namespace tavrin {
 namespace {
 
 const QString kSufixoTemporario = QStringLiteral(".criando");
+const QString kCodigoPrimeiraUnidade = QStringLiteral("01"); // ACESSO.CODIGO of the first work unit
 
 // Files and folders made so far, removed when a later step fails.
 struct Criados {
@@ -61,6 +63,36 @@ QString anoDoBanco(const QString& arquivo)
     db::Database banco;
     banco.connect(arquivo);
     return banco.value(QStringLiteral("select AA from TBNOTAS")).asString().trimmed();
+}
+
+// The first managing unit, from what the installation knows of the body:
+// its name, town and state. The CNPJ, the unit's code and its officials are
+// the operator's to fill in the unit form, which asks for them before any
+// save. A year database that already holds managing units keeps them.
+const QString kSqlPrimeiraUnidadeGestora = QStringLiteral(R"(
+insert into TBEMPRESA (CNPJ, RAZSOC, NOMERESUMIDO, CIDADE, UF, TIPOCNPJ, OPSIMPLES, BLOQUEARSALDO, CONTROLE_EMPENHO,
+                       DECRETO_DIARIO, IMG_GESTOR, IMG_CONTADOR)
+select '', :razsoc, :razsoc, :cidade, :uf, '1', '2', 'N', 'N', 'N', :img_gestor, :img_contador from RDB$DATABASE
+ where not exists (select 1 from TBEMPRESA))");
+constexpr int kTamanhoRazaoSocial = 40; // TBEMPRESA.RAZSOC and NOMERESUMIDO
+
+// The control row and the first managing unit of the installation's year
+// database, in one transaction.
+void iniciarBancoAno(db::Database& banco, const DadosInstalacao& d, const QString& cpf, const QString& codigoUnidade)
+{
+    banco.atomically([&](db::Transaction& t) {
+        // The first budget entered is the running exercise's own.
+        AjustarControleAno(banco, d.ano.toInt(), &t, AnoLoa::DoExercicio);
+        banco.execute(QStringLiteral("update TBNOTAS set OPERADOR = :cpf"), {{"cpf", cpf}}, &t);
+        banco.execute(kSqlPrimeiraUnidadeGestora,
+                      {{"razsoc", d.prefeitura.trimmed().toUpper().left(kTamanhoRazaoSocial).trimmed()},
+                       {"cidade", d.municipio.trimmed().toUpper()},
+                       {"uf", SiglaEstado(d.estado)},
+                       // The signature images are named after the work unit, as the unit form names them.
+                       {"img_gestor", QStringLiteral("gestor") + codigoUnidade},
+                       {"img_contador", QStringLiteral("contador") + codigoUnidade}},
+                      &t);
+    });
 }
 
 void renomear(const QString& de, const QString& para)
@@ -156,13 +188,13 @@ void CriarInstalacao(const DadosInstalacao& d, const std::function<void(bool)>& 
                     throw std::runtime_error("não foi possível copiar o banco modelo");
                 QFile(anoTemporario).setPermissions(QFile(anoTemporario).permissions() | QFileDevice::WriteOwner);
                 banco.connect(anoTemporario);
+                // A model made by an earlier build may lack reference tables
+                // added since; the rows a model of the user's own holds stay.
+                CarregarScriptsReferencia(banco, ano, FaseReferencia::DepoisDosDados);
             } else {
                 CriarBancoAno(banco, anoTemporario, ano);
             }
-            banco.atomically([&](db::Transaction& t) {
-                AjustarControleAno(banco, ano, &t);
-                banco.execute(QStringLiteral("update TBNOTAS set OPERADOR = :cpf"), {{"cpf", cpf}}, &t);
-            });
+            iniciarBancoAno(banco, d, cpf, kCodigoPrimeiraUnidade);
             banco.disconnect();
             renomear(anoTemporario, bancoAno);
             criados.arquivos.removeOne(anoTemporario);
@@ -192,8 +224,9 @@ void CriarInstalacao(const DadosInstalacao& d, const std::function<void(bool)>& 
                     {{"usuario", usuario}, {"cpf", cpf}, {"nome", nome.toUpper()}, {"hash", GerarHashSenha(d.senha)}},
                     &t);
                 ba.execute(QStringLiteral("insert into ACESSO (ID, CODIGO, PREFEITURA, CAMINHO, MUNICIPIO, ESTADO) "
-                                          "values (1, '01', :prefeitura, :caminho, :municipio, :estado)"),
-                           {{"prefeitura", d.prefeitura.trimmed().toUpper()},
+                                          "values (1, :codigo, :prefeitura, :caminho, :municipio, :estado)"),
+                           {{"codigo", kCodigoPrimeiraUnidade},
+                            {"prefeitura", d.prefeitura.trimmed().toUpper()},
                             {"caminho", caminho},
                             {"municipio", d.municipio.trimmed().toUpper()},
                             {"estado", d.estado}},

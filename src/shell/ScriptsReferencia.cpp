@@ -40,6 +40,12 @@ QList<ScriptReferencia> ScriptsReferenciaDoAno(int ano)
         {QStringLiteral("TBReceita_2022.sql"), AntesDasChaves},
         {QStringLiteral("TBFONTE_2019.sql"), DepoisDosDados},
         {QStringLiteral("TBFonte_2022.sql"), DepoisDosDados},
+        // The budget classification a first budget needs (functions,
+        // subfunctions, expense natures): these tables carry no year, and
+        // the codes the user already keeps stay as he has them.
+        {QStringLiteral("TBFUNCAO.sql"), DepoisDosDados},
+        {QStringLiteral("TBSUBFUNCAO.sql"), DepoisDosDados},
+        {QStringLiteral("TBNDESP.sql"), DepoisDosDados},
     };
 }
 

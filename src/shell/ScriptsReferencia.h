@@ -1,6 +1,7 @@
 #pragma once
 // The federal reference tables of a year database (PCASP chart, revenue
-// natures, fontes, expense sub-elements, MSC templates, LDO annex lines),
+// natures, fontes, functions and subfunctions, expense natures and
+// sub-elements, MSC templates, LDO annex lines),
 // shipped as one-statement-per-line script files beside the program. The
 // upgrade steps reload them as the versions pass; a year database created
 // at the current version gets at once what that chain would have left in

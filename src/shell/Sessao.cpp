@@ -190,6 +190,66 @@ void aplicarGrupo(const OrgaoGrupo& o, bool comOrgao)
     c.OrgaoIncorporado = o.incorporado;
 }
 
+// The organ of the chosen work group: the managing unit is found again
+// through it when the unit's row changes.
+OrgaoGrupo& orgaoDoGrupo()
+{
+    static OrgaoGrupo orgao;
+    return orgao;
+}
+
+const QString kColunasUnidadeGestora =
+    QStringLiteral("select UND_GESTORA, CONTADOR, CRC, GESTOR, TESOUREIRO, CNPJ, BLOQUEARSALDO, DATA_PROCESSAMENTO, "
+                   "DATA_ENVIO_TCE, CAMINHO_GERACAO, IMG_GESTOR, IMG_CONTADOR from TBEMPRESA ");
+
+// The managing unit's values of the working context.
+void lerUnidadeGestora(db::Database& banco, const OrgaoGrupo& atual)
+{
+    ContextoTrabalho& c = ctx();
+    db::Query e(banco);
+    if (atual.undGestora.isEmpty()) {
+        // No managing unit named by the group's organ (a new year, before
+        // its first organ): the year's only managing unit, when there is one.
+        e.setSql(kColunasUnidadeGestora + QStringLiteral("where (select count(*) from TBEMPRESA) = 1"));
+    } else {
+        e.setSql(kColunasUnidadeGestora + QStringLiteral("where UND_GESTORA = :ug"));
+        e.bind("ug", atual.undGestora);
+    }
+    e.open();
+    // Without a managing-unit row nothing of the previous unit may stay
+    // behind: its officials would sign this body's reports.
+    c.NomeContador.clear();
+    c.CrcContador.clear();
+    c.NomeGestor.clear();
+    c.NomeTesoureiro.clear();
+    c.CnpjEntidade.clear();
+    c.UnidadeGestora.clear();
+    c.BloquearSaldo.clear();
+    c.DataProcessamento.clear();
+    c.DataEnvioTCE.clear();
+    c.CaminhoGeracao.clear();
+    c.ArquivoAssinaturaGestor.clear();
+    c.ArquivoAssinaturaContador.clear();
+    if (!e.eof()) {
+        c.NomeContador = e.field("CONTADOR").asString().trimmed();
+        c.CrcContador = e.field("CRC").asString().remove(u' ');
+        c.NomeGestor = e.field("GESTOR").asString().trimmed();
+        c.NomeTesoureiro = e.field("TESOUREIRO").asString().trimmed();
+        c.CnpjEntidade = e.field("CNPJ").asString().trimmed();
+        c.UnidadeGestora = e.field("UND_GESTORA").asString().trimmed();
+        c.BloquearSaldo = e.field("BLOQUEARSALDO").asString().trimmed();
+        c.DataProcessamento = e.field("DATA_PROCESSAMENTO").asDate().toString(QStringLiteral("dd/MM/yyyy"));
+        c.DataEnvioTCE = e.field("DATA_ENVIO_TCE").asDate().toString(QStringLiteral("dd/MM/yyyy"));
+        c.CaminhoGeracao = e.field("CAMINHO_GERACAO").asString().trimmed();
+        c.ArquivoAssinaturaGestor = c.caminhoPrograma(
+            QStringLiteral("Config/") + e.field("IMG_GESTOR").asString().trimmed() + QStringLiteral(".bmp"));
+        c.ArquivoAssinaturaContador = c.caminhoPrograma(
+            QStringLiteral("Config/") + e.field("IMG_CONTADOR").asString().trimmed() + QStringLiteral(".bmp"));
+    }
+    if (atual.ordenador == u"S")
+        c.NomeGestor = atual.responsavel;
+}
+
 } // namespace
 
 bool CarregarGrupoTrabalho(db::Database& banco)
@@ -239,47 +299,27 @@ bool CarregarGrupoTrabalho(db::Database& banco)
         aplicarGrupo(atual, !grupos->isEmpty());
     }
 
-    db::Query e(banco);
-    e.setSql(QStringLiteral(
-        "select UND_GESTORA, CONTADOR, CRC, GESTOR, TESOUREIRO, CNPJ, BLOQUEARSALDO, DATA_PROCESSAMENTO, "
-        "DATA_ENVIO_TCE, CAMINHO_GERACAO, IMG_GESTOR, IMG_CONTADOR from TBEMPRESA where UND_GESTORA = :ug"));
-    e.bind("ug", atual.undGestora);
-    e.open();
-    // Without a managing-unit row nothing of the previous unit may stay
-    // behind: its officials would sign this body's reports.
-    c.NomeContador.clear();
-    c.CrcContador.clear();
-    c.NomeGestor.clear();
-    c.NomeTesoureiro.clear();
-    c.CnpjEntidade.clear();
-    c.UnidadeGestora.clear();
-    c.BloquearSaldo.clear();
-    c.DataProcessamento.clear();
-    c.DataEnvioTCE.clear();
-    c.CaminhoGeracao.clear();
-    c.ArquivoAssinaturaGestor.clear();
-    c.ArquivoAssinaturaContador.clear();
-    if (!e.eof()) {
-        c.NomeContador = e.field("CONTADOR").asString().trimmed();
-        c.CrcContador = e.field("CRC").asString().remove(u' ');
-        c.NomeGestor = e.field("GESTOR").asString().trimmed();
-        c.NomeTesoureiro = e.field("TESOUREIRO").asString().trimmed();
-        c.CnpjEntidade = e.field("CNPJ").asString().trimmed();
-        c.UnidadeGestora = e.field("UND_GESTORA").asString().trimmed();
-        c.BloquearSaldo = e.field("BLOQUEARSALDO").asString().trimmed();
-        c.DataProcessamento = e.field("DATA_PROCESSAMENTO").asDate().toString(QStringLiteral("dd/MM/yyyy"));
-        c.DataEnvioTCE = e.field("DATA_ENVIO_TCE").asDate().toString(QStringLiteral("dd/MM/yyyy"));
-        c.CaminhoGeracao = e.field("CAMINHO_GERACAO").asString().trimmed();
-        c.ArquivoAssinaturaGestor = c.caminhoPrograma(
-            QStringLiteral("Config/") + e.field("IMG_GESTOR").asString().trimmed() + QStringLiteral(".bmp"));
-        c.ArquivoAssinaturaContador = c.caminhoPrograma(
-            QStringLiteral("Config/") + e.field("IMG_CONTADOR").asString().trimmed() + QStringLiteral(".bmp"));
-    }
+    orgaoDoGrupo() = atual;
+    lerUnidadeGestora(banco, atual);
     c.ArquivoLogo =
         c.caminhoPrograma(QStringLiteral("Config/prefeitura") + c.IdUnidadeTrabalho + QStringLiteral(".bmp"));
-    if (atual.ordenador == u"S")
-        c.NomeGestor = atual.responsavel;
     return true;
+}
+
+void RecarregarUnidadeGestora(db::Database& banco)
+{
+    OrgaoGrupo atual;
+    if (const QString codigo = orgaoDoGrupo().codigo; !codigo.isEmpty()) {
+        // The organ may have been given another managing unit or officer since.
+        const QList<OrgaoGrupo> orgao =
+            lerOrgaos(banco, kColunasOrgao + QStringLiteral("where CODIGO = :codigo"), {{"codigo", codigo}});
+        if (!orgao.isEmpty())
+            atual = orgao.front();
+    }
+    // Until an organ names one, the unit in use stays the one.
+    if (atual.undGestora.isEmpty())
+        atual.undGestora = ctx().UnidadeGestora;
+    lerUnidadeGestora(banco, atual);
 }
 
 void DefinirEscolhaGrupoTrabalho(EscolhaGrupoTrabalho escolha)

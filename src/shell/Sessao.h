@@ -64,6 +64,12 @@ bool PrepararBancoAno(db::Database& banco, const QDate& hoje, const std::functio
 // operator's group list is malformed (the message has been shown).
 bool CarregarGrupoTrabalho(db::Database& banco);
 
+// Reads the managing unit's values (officials, CNPJ, dates, folders) into
+// the working context again, for the work group already chosen: after the
+// unit's row was saved, the reports of the same session sign with its new
+// names.
+void RecarregarUnidadeGestora(db::Database& banco);
+
 inline const QString kCaptionSelecaoGrupo = QStringLiteral("Seleção do Grupo de Trabalho");
 inline const QString kRotuloGruposTrabalho = QStringLiteral("Grupos de Trabalho ");
 

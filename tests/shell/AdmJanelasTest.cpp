@@ -114,7 +114,7 @@ TEST_F(AdmJanelas, WorkUnitAndParticipantsWindows)
 {
     acesso(4);
     db::Database modelo;
-    criarBancoAnoPequeno(modelo, pasta.path() + "Config/DBKVEL.FDB", 0);
+    criarModeloPequeno(modelo, pasta.path() + "Config/DBKVEL.FDB");
     modelo.disconnect();
     ScriptedInteraction s;
     {

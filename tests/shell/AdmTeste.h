@@ -36,6 +36,21 @@ inline void criarBancoAnoPequeno(db::Database& banco, const QString& caminho, in
                       {{"id", i}, {"txt", QString("linha %1").arg(i)}});
 }
 
+// A small model database for new work units: the control row and the
+// reference tables a new unit's year is completed with.
+inline void criarModeloPequeno(db::Database& banco, const QString& caminho)
+{
+    criarBancoAnoPequeno(banco, caminho, 0);
+    banco.executeRaw("create table TBFONTE (CODIGO char(3), DESCR char(100), ATIVA varchar(1), DATACAD date, "
+                     "OPERADOR varchar(11), VERSAO integer)");
+    for (const char* t : {"TBFUNCAO", "TBSUBFUNCAO"})
+        banco.executeRaw(
+            QStringLiteral("create table %1 (CODIGO varchar(3), DESCR varchar(52), DATACAD date, OPERADOR varchar(11))")
+                .arg(QString::fromLatin1(t)));
+    banco.executeRaw("create table TBNDESP (CODIGO char(10), DESCR varchar(50), ACEITA char(1), DATACAD date, "
+                     "OPERADOR varchar(11))");
+}
+
 inline int contar(db::Database& banco, const QString& tabela)
 {
     return banco.value("select count(*) from " + tabela).asInt();

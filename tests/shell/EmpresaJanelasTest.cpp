@@ -40,8 +40,8 @@ protected:
         ctx().CompetenciaAtual = "032021";
         ctx().UnidadeGestora = "201001";
         ctx().NomeEntidade = "Prefeitura Municipal de Sousa";
-        ano.execute(
-            "insert into TBEMPRESA (CNPJ, RAZSOC, UND_GESTORA) values ('08923971000115', 'PM SOUSA', '201001')");
+        // The managing unit the installation wrote, completed by the operator.
+        ano.execute("update TBEMPRESA set CNPJ = '08923971000115', RAZSOC = 'PM SOUSA', UND_GESTORA = '201001'");
     }
     void TearDown() override
     {
@@ -123,4 +123,32 @@ TEST_F(JanelasEmpresa, AuthorisationTotalsTurnRedAboveTheForecast)
     TFrmCad_AutorEmpenho g(ano, "201001", 2021);
     EXPECT_EQ(g.rotuloTotal()->text(), "0,00");
     EXPECT_TRUE(g.rotuloTotal()->styleSheet().contains("blue"));
+}
+
+TEST_F(JanelasEmpresa, SavingTheUnitGivesTheSessionItsNewOfficials)
+{
+    test::ScriptedInteraction s;
+    ctx().NomeGestor = "GESTOR ANTERIOR";
+    ctx().NomeContador = "CONTADOR ANTERIOR";
+    TFrmCad_Empresa f(ano);
+    ASSERT_EQ(f.cadastro().empresas().value("UND_GESTORA").asString(), "201001");
+    f.botaoAlterar()->click();
+    digitar(f.edit("PREFEITO"), "JOSE PREFEITO");
+    digitar(f.edit("GESTOR"), "MARIA GESTORA");
+    digitar(f.edit("CPF_GESTOR"), "52998224725");
+    digitar(f.edit("CONTADOR"), "JOAO CONTADOR");
+    digitar(f.edit("CRC"), "PB 012345");
+    digitar(f.edit("IMG_GESTOR"), "gestor01");
+    digitar(f.edit("IMG_CONTADOR"), "contador01");
+    f.poderOrgao()->setCurrentIndex(0);
+    emit f.poderOrgao()->activated(0);
+    s.yes();
+    f.botaoGravar()->click();
+    ASSERT_EQ(s.messages(), QStringList());
+    // What the next report of the session signs with.
+    EXPECT_EQ(ctx().NomeGestor, "MARIA GESTORA");
+    EXPECT_EQ(ctx().NomeContador, "JOAO CONTADOR");
+    EXPECT_EQ(ctx().CrcContador, "PB012345");
+    EXPECT_EQ(ctx().CnpjEntidade, "08923971000115");
+    EXPECT_EQ(ctx().UnidadeGestora, "201001");
 }

@@ -28,9 +28,9 @@ protected:
         ctx().UnidadeGestora = "201001";
         ctx().CnpjEntidade = kCnpj;
         ctx().NomeEntidade = "Prefeitura Municipal de Sousa";
-        ano.execute(
-            "insert into TBEMPRESA (CNPJ, RAZSOC, UND_GESTORA, NOMERESUMIDO) values (:c, 'PM SOUSA', '201001', 'PMS')",
-            {{"c", kCnpj}});
+        // The managing unit the installation wrote, completed by the operator.
+        ano.execute("update TBEMPRESA set CNPJ = :c, RAZSOC = 'PM SOUSA', UND_GESTORA = '201001', NOMERESUMIDO = 'PMS'",
+                    {{"c", kCnpj}});
     }
     void TearDown() override
     {

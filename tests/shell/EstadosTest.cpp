@@ -26,3 +26,17 @@ TEST(Estados, TituloEstado)
     for (const QString& e : EstadosBrasileiros())
         EXPECT_NE(TituloEstadoPara(e, "x"), "x") << e.toStdString();
 }
+
+TEST(Estados, SiglaDoEstadoGuardado)
+{
+    EXPECT_EQ(SiglaEstado("PARAÍBA"), "PB");
+    EXPECT_EQ(SiglaEstado("MARANHÃ"), "MA");
+    EXPECT_EQ(SiglaEstado("RODÔNIA"), "RO");
+    EXPECT_EQ(SiglaEstado("TOCANTINS"), "TO");
+    EXPECT_EQ(SiglaEstado("MARANHÃO"), "");
+    QStringList siglas;
+    for (const QString& e : EstadosBrasileiros())
+        siglas << SiglaEstado(e);
+    siglas.removeDuplicates();
+    EXPECT_EQ(siglas.size(), 26);
+}

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -104,7 +105,12 @@ TEST_F(Janelas, LoginWindowOpensTheChosenUnit)
     EXPECT_TRUE(login.botaoCadastroSenhas()->isEnabled());   // level 1, window available
     EXPECT_FALSE(login.botaoCadastroUnidade()->isEnabled()); // no window yet
 
-    // Opening before a choice is refused and the window stays.
+    // The only unit offered comes chosen.
+    EXPECT_EQ(login.listaUnidades()->currentIndex(), 0);
+    EXPECT_EQ(login.rotuloServidor()->text(), "Acesso Local");
+
+    // Opening with the choice undone is refused and the window stays.
+    emit login.listaUnidades()->activated(-1);
     login.botaoAbrir()->click();
     EXPECT_EQ(s.messages().last(), kMsgSelecioneUnidade);
     EXPECT_NE(login.result(), QDialog::Accepted);
@@ -117,6 +123,30 @@ TEST_F(Janelas, LoginWindowOpensTheChosenUnit)
     EXPECT_EQ(ctx().CpfOperador, kCpfAdm);
     EXPECT_EQ(ctx().AnoExercicio, "2021");
     EXPECT_EQ(ctx().IdUnidadeTrabalho, "01");
+    EXPECT_EQ(ctx().DescricaoUnidadeSelecionada, "01-PREFEITURA MUNICIPAL DE SOUSA");
+    EXPECT_TRUE(BancoAno().connected());
+}
+
+TEST_F(Janelas, ReturnInThePasswordOpensTheOnlyUnit)
+{
+    ModuloAcesso acesso(BancoAcesso());
+    test::ScriptedInteraction s;
+    TFrmSenha login(acesso);
+    login.definirCpf(kCpfAdm);
+    // A wrong password: the message, and the window waits.
+    login.campoSenha()->setText("errada");
+    QTest::keyClick(login.campoSenha(), Qt::Key_Return);
+    EXPECT_EQ(s.messages(), QStringList{kMsgOperadorInvalido});
+    EXPECT_FALSE(ctx().LoginConfirmado);
+    EXPECT_NE(login.result(), QDialog::Accepted);
+
+    s.clear();
+    login.campoSenha()->setText("s3nha");
+    s.type("2021");
+    QTest::keyClick(login.campoSenha(), Qt::Key_Return);
+    EXPECT_TRUE(s.messages().isEmpty()) << s.messages().join("|").toStdString();
+    EXPECT_EQ(login.result(), QDialog::Accepted);
+    EXPECT_TRUE(ctx().LoginConfirmado);
     EXPECT_EQ(ctx().DescricaoUnidadeSelecionada, "01-PREFEITURA MUNICIPAL DE SOUSA");
     EXPECT_TRUE(BancoAno().connected());
 }

@@ -3,13 +3,16 @@
 #include "core/Contexto.h"
 #include "db/Database.h"
 #include "shell/Acesso.h"
+#include "shell/CriacaoBancoAno.h"
 #include "shell/Login.h"
 #include "shell/PrimeiraInstalacao.h"
+#include "shell/ScriptsReferencia.h"
 
 #include "InstalacaoTeste.h"
 #include "ScriptedInteraction.h"
 #include "TempProgramFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -22,6 +25,21 @@ namespace {
 struct Parada {};
 
 const QString kCpfAdm = "52998224725";
+
+// The rows a reference file adds to a table that lacks them all.
+int linhasDoArquivo(const QString& arquivo)
+{
+    QFile f(PastaScriptsReferencia() + arquivo);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
+    return static_cast<int>(f.readAll().count('\n'));
+}
+
+QString texto(db::Database& banco, const QString& sql)
+{
+    return banco.value(sql).asString().trimmed();
+}
+
+class InstalacaoFeita : public InstalacaoDeTeste {};
 
 } // namespace
 
@@ -139,4 +157,72 @@ TEST(PrimeiraInstalacao, FailureLeavesNothingBehindAndIsSaid)
     EXPECT_FALSE(QFile::exists(pasta.path() + "DBACESSO.FDB.criando"));
     EXPECT_EQ(QFile(pasta.path() + "Dados/01/2021/DBKVEL.FDB").size(), 1);
     EXPECT_TRUE(InstalacaoAusente());
+}
+
+// The 2021 year of a new installation: the classification its first budget
+// needs, the first managing unit from the form's data, and the LOA of the
+// running year; the model keeps preparing the next year's.
+TEST_F(InstalacaoFeita, YearHoldsTheClassificationTheFirstUnitAndItsOwnLoa)
+{
+    db::Database ano;
+    ano.connect(pasta.path() + "Dados/01/2021/DBKVEL.FDB");
+    const struct {
+        const char* tabela;
+        int linhas;
+    } tabelas[] = {{"TBFUNCAO", 29}, {"TBSUBFUNCAO", 111}, {"TBNDESP", 1200}};
+    for (const auto& t : tabelas) {
+        const QString tabela = QString::fromLatin1(t.tabela);
+        EXPECT_EQ(ano.value("select count(*) from " + tabela).asInt(), t.linhas) << t.tabela;
+        EXPECT_EQ(linhasDoArquivo(tabela + ".sql"), t.linhas) << t.tabela;
+    }
+    EXPECT_EQ(texto(ano, "select DESCR from TBFUNCAO where CODIGO = '04'"), "Administração");
+    EXPECT_EQ(texto(ano, "select DESCR from TBSUBFUNCAO where CODIGO = '122'"), "Administração Geral");
+    // Subfunctions the federal list keeps only for old restos a pagar stay out.
+    EXPECT_EQ(ano.value("select count(*) from TBSUBFUNCAO where CODIGO in ('601', '602', '603', '604')").asInt(), 0);
+    // Elements take postings; classes, groups and modalities are totals.
+    EXPECT_EQ(texto(ano, "select DESCR || '|' || ACEITA from TBNDESP where CODIGO = '3390390000'"),
+              "OUTROS SERVIÇOS DE TERCEIROS - PESSOA JURÍDICA|S");
+    EXPECT_EQ(texto(ano, "select ACEITA from TBNDESP where CODIGO = '3390000000'"), "N");
+    EXPECT_EQ(texto(ano, "select ACEITA from TBNDESP where CODIGO = '3000000000'"), "N");
+    EXPECT_EQ(ano.value("select count(*) from TBNDESP where char_length(trim(CODIGO)) <> 10").asInt(), 0);
+
+    EXPECT_EQ(ano.value("select count(*) from TBEMPRESA").asInt(), 1);
+    EXPECT_EQ(texto(ano, "select RAZSOC || '|' || NOMERESUMIDO || '|' || CIDADE || '|' || UF || '|' || IMG_GESTOR "
+                         "|| '|' || IMG_CONTADOR from TBEMPRESA"),
+              "PREFEITURA MUNICIPAL DE SOUSA|PREFEITURA MUNICIPAL DE SOUSA|SOUSA|PB|gestor01|contador01");
+
+    EXPECT_EQ(texto(ano, "select ANOLOA || PERIODOLOA || ANO1PPA || ANO4PPA from TBNOTAS"), "2021420182021");
+    ano.disconnect();
+    db::Database modelo;
+    modelo.connect(pasta.file("Config/DBKVEL.FDB"));
+    EXPECT_EQ(texto(modelo, "select ANOLOA from TBNOTAS"), "2022");
+    EXPECT_EQ(modelo.value("select count(*) from TBEMPRESA").asInt(), 0);
+}
+
+// A model of the user's own, or one made by an earlier build without these
+// tables: the new year gets what is missing, and the rows he keeps stay his.
+TEST(PrimeiraInstalacao, AnOlderModelIsCompletedAndTheUsersRowsStay)
+{
+    test::TempProgramFolder pasta;
+    ctx().iniciar();
+    ctx().PastaPrograma = pasta.path();
+    {
+        db::Database modelo;
+        QDir().mkpath(pasta.file("Config"));
+        CriarBancoAno(modelo, pasta.file("Config/DBKVEL.FDB"), 2021, false);
+        modelo.execute("insert into TBFUNCAO (CODIGO, DESCR) values ('04', 'ADMINISTRAÇÃO DO MUNICÍPIO')");
+        modelo.execute("insert into TBNDESP (CODIGO, DESCR, ACEITA) values ('3390390000', 'SERVIÇOS PJ', 'N')");
+        modelo.execute("insert into TBEMPRESA (CNPJ, RAZSOC, UND_GESTORA) values ('08923971000115', 'PM SOUSA', "
+                       "'201001')");
+    }
+    CriarInstalacao(DadosInstalacaoDeTeste(pasta.path()));
+    db::Database ano;
+    ano.connect(pasta.path() + "Dados/01/2021/DBKVEL.FDB");
+    EXPECT_EQ(ano.value("select count(*) from TBFUNCAO").asInt(), linhasDoArquivo("TBFUNCAO.sql"));
+    EXPECT_EQ(ano.value("select count(*) from TBSUBFUNCAO").asInt(), linhasDoArquivo("TBSUBFUNCAO.sql"));
+    EXPECT_EQ(ano.value("select count(*) from TBNDESP").asInt(), linhasDoArquivo("TBNDESP.sql"));
+    EXPECT_EQ(texto(ano, "select DESCR from TBFUNCAO where CODIGO = '04'"), "ADMINISTRAÇÃO DO MUNICÍPIO");
+    EXPECT_EQ(texto(ano, "select DESCR || ACEITA from TBNDESP where CODIGO = '3390390000'"), "SERVIÇOS PJN");
+    EXPECT_EQ(texto(ano, "select list(RAZSOC) from TBEMPRESA"), "PM SOUSA");
+    EXPECT_EQ(texto(ano, "select ANOLOA from TBNOTAS"), "2021");
 }

@@ -44,6 +44,8 @@ protected:
         ctx().CompetenciaAtual = "032021";
         ctx().UfRetencao = "PB";
         ctx().GrupoTrabalho = 1;
+        // Each case registers its own managing units.
+        ano.execute("delete from TBEMPRESA");
     }
     void TearDown() override
     {

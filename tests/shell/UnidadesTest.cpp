@@ -20,9 +20,8 @@ protected:
         AdmTeste::SetUp();
         ctx().AnoExercicio = "2021";
         acesso(4);
-        // A small model database: the control row is all a new unit needs here.
         db::Database modelo;
-        criarBancoAnoPequeno(modelo, pasta.path() + "Config/DBKVEL.FDB", 0);
+        criarModeloPequeno(modelo, pasta.path() + "Config/DBKVEL.FDB");
     }
 };
 
@@ -50,6 +49,9 @@ TEST_F(Unidades, IncluirProposesTheNextUnitAndCreatesItsFoldersAndYearDatabase)
     db::Database ano;
     ano.connect(pasta.path() + "VUSK05/2021/DBKVEL.FDB");
     EXPECT_EQ(ano.value("select AA from TBNOTAS").asString(), "2021");
+    // The model is completed with the classification a first budget needs.
+    EXPECT_EQ(ano.value("select DESCR from TBFUNCAO where CODIGO = '04'").asString(), "Administração");
+    EXPECT_GT(ano.value("select count(*) from TBNDESP").asInt(), 1000);
     EXPECT_EQ(c.unidades().value("ID").asInt(), 5);
 }
 

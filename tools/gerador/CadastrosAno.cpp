@@ -366,12 +366,25 @@ void gravarCadastros(const ModeloAno& m, db::Database& banco, db::Transaction& t
         conta(orgao);
     }
 
-    // Classification rows the appropriations use, each once.
-    Insercao funcao(banco, t, QStringLiteral("TBFUNCAO"), {"CODIGO", "DESCR"});
-    Insercao subfuncao(banco, t, QStringLiteral("TBSUBFUNCAO"), {"CODIGO", "DESCR"});
+    // Classification rows the appropriations use, each once. A new year
+    // already holds the federal functions, subfunctions and natures: the
+    // codes it has keep their federal text, the others are added.
+    auto seFalta = [&](const QString& sql, const db::Params& p, const QString& tabela) {
+        const int n = banco.execute(sql, p, &t);
+        r.linhasPorTabela[tabela] += n;
+        r.linhas += n;
+    };
+    const QString kSqlFuncao = QStringLiteral(
+        "insert into TBFUNCAO (CODIGO, DESCR) select cast(:codigo as char(2)), cast(:descr as varchar(52)) "
+        "from RDB$DATABASE where not exists (select 1 from TBFUNCAO where CODIGO = :codigo)");
+    const QString kSqlSubfuncao = QStringLiteral(
+        "insert into TBSUBFUNCAO (CODIGO, DESCR) select cast(:codigo as char(3)), cast(:descr as varchar(50)) "
+        "from RDB$DATABASE where not exists (select 1 from TBSUBFUNCAO where CODIGO = :codigo)");
+    const QString kSqlNdesp = QStringLiteral(
+        "insert into TBNDESP (CODIGO, DESCR, ACEITA) select cast(:codigo as char(10)), cast(:descr as varchar(50)), "
+        "'S' from RDB$DATABASE where not exists (select 1 from TBNDESP where CODIGO = :codigo)");
     Insercao programa(banco, t, QStringLiteral("TBPROGRAMA"), {"CODIGO", "DESCR", "TIPO"});
     Insercao acao(banco, t, QStringLiteral("TBACAO"), {"CODIGO", "TIPO", "DESCR"});
-    Insercao ndesp(banco, t, QStringLiteral("TBNDESP"), {"CODIGO", "DESCR", "ACEITA"});
     QSet<QString> feitos;
     auto umaVez = [&](const QString& chave) {
         if (feitos.contains(chave))
@@ -386,14 +399,16 @@ void gravarCadastros(const ModeloAno& m, db::Database& banco, db::Transaction& t
         if (!usada)
             continue;
         const QString descr = QString::fromLatin1(a.descr);
-        if (umaVez(QStringLiteral("F") + QLatin1String(a.funcao))) {
-            funcao.gravar({a.funcao, QStringLiteral("FUNCAO ") + QLatin1String(a.funcao)});
-            conta(funcao);
-        }
-        if (umaVez(QStringLiteral("S") + QLatin1String(a.subfuncao))) {
-            subfuncao.gravar({a.subfuncao, QStringLiteral("SUBFUNCAO ") + QLatin1String(a.subfuncao)});
-            conta(subfuncao);
-        }
+        if (umaVez(QStringLiteral("F") + QLatin1String(a.funcao)))
+            seFalta(kSqlFuncao,
+                    {{"codigo", QString::fromLatin1(a.funcao)},
+                     {"descr", QStringLiteral("FUNCAO ") + QLatin1String(a.funcao)}},
+                    QStringLiteral("TBFUNCAO"));
+        if (umaVez(QStringLiteral("S") + QLatin1String(a.subfuncao)))
+            seFalta(kSqlSubfuncao,
+                    {{"codigo", QString::fromLatin1(a.subfuncao)},
+                     {"descr", QStringLiteral("SUBFUNCAO ") + QLatin1String(a.subfuncao)}},
+                    QStringLiteral("TBSUBFUNCAO"));
         if (umaVez(QStringLiteral("P") + QLatin1String(a.programa))) {
             programa.gravar({a.programa, QStringLiteral("PROGRAMA ") + QLatin1String(a.programa), 1});
             conta(programa);
@@ -404,10 +419,8 @@ void gravarCadastros(const ModeloAno& m, db::Database& banco, db::Transaction& t
             conta(acao);
         }
     }
-    for (const Natureza& n : m.naturezas) {
-        ndesp.gravar({n.codigo, n.descr.left(50), "S"});
-        conta(ndesp);
-    }
+    for (const Natureza& n : m.naturezas)
+        seFalta(kSqlNdesp, {{"codigo", n.codigo}, {"descr", n.descr.left(50)}}, QStringLiteral("TBNDESP"));
 
     // Sources the model lacks (the reference rows hold only some codes).
     for (const FonteFixa& f : kFontes) {

@@ -193,7 +193,8 @@ QWidget* TFrmCad_Empresa::montarDados()
             cadastro_.empresas().setValue(QStringLiteral("MSC_PO"), kPoderesOrgao.value(i).left(5));
     });
     auto* formPoder = new QFormLayout;
-    formPoder->addRow(QStringLiteral("Poder/Orgão"), poder_);
+    // Required at save like the other starred fields.
+    formPoder->addRow(QStringLiteral("Poder/Orgão*"), poder_);
     grade->addLayout(formPoder, i / 2, i % 2);
     controlar_ = new QCheckBox(QStringLiteral("Controlar Valor do Empenho"), dados);
     simples_ = new QCheckBox(QStringLiteral("Optante pelo Simples"), dados);

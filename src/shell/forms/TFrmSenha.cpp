@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainterPath>
@@ -35,6 +36,28 @@ public:
             return u'*';
         return QProxyStyle::styleHint(hint, option, widget, retorno);
     }
+};
+
+// Return or Enter in the watched edit runs `acao` instead of moving on.
+class ReturnNaSenha : public QObject {
+public:
+    ReturnNaSenha(QObject* pai, std::function<void()> acao) : QObject(pai), acao_(std::move(acao)) {}
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::KeyPress) {
+            const int tecla = static_cast<QKeyEvent*>(evento)->key();
+            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+                acao_();
+                return true;
+            }
+        }
+        return QObject::eventFilter(alvo, evento);
+    }
+
+private:
+    std::function<void()> acao_;
 };
 
 QPushButton* botao(const QString& texto, QWidget* pai)
@@ -134,6 +157,14 @@ TFrmSenha::TFrmSenha(ModuloAcesso& acesso, QWidget* parent)
     setTabOrder(ok_, unidades_);
     setTabOrder(unidades_, abrir_);
     EnterAvanca::aplicar(this);
+    // Return in the password does what a hurried operator means: "OK", and
+    // with a single unit offered (it comes chosen) "Abrir" as well.
+    // Installed after EnterAvanca, so this filter sees the key first.
+    senha_->installEventFilter(new ReturnNaSenha(this, [this] {
+        ok_->click();
+        if (abrir_->isEnabled() && processo_.unidadeEscolhida())
+            abrir_->click();
+    }));
 
     // Any failure the login does not handle itself ends the program.
     const auto guardado = [this](void (TFrmSenha::*passo)()) {
@@ -238,9 +269,15 @@ void TFrmSenha::confirmar()
         unidades_->addItem(item.linha, item.id);
     // The window widens to the longest line once the list has taken it in.
     QTimer::singleShot(0, this, [this] { adjustSize(); });
-    unidades_->setCurrentIndex(-1);
     unidades_->setEnabled(true);
     abrir_->setEnabled(true);
+    if (processo_.unidadeEscolhida()) {
+        unidades_->setCurrentIndex(0);
+        caminho_->setText(processo_.rotuloCaminho());
+        abrir_->setFocus();
+        return;
+    }
+    unidades_->setCurrentIndex(-1);
     unidades_->setFocus();
 }
 
