@@ -19,6 +19,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -236,8 +237,11 @@ void TFrmConsultarExtratoFinancFornecedor::montarExtrato()
 
 void TFrmConsultarExtratoFinancFornecedor::ajustarColunas()
 {
-    for (GradeDataset* g : findChildren<GradeDataset*>())
+    for (GradeDataset* g : findChildren<GradeDataset*>()) {
+        // A long history stays readable without pushing the other columns away.
+        g->horizontalHeader()->setMaximumSectionSize(360);
         g->resizeColumnsToContents();
+    }
 }
 
 QString TFrmConsultarExtratoFinancFornecedor::textoTotal(const char* nome) const
