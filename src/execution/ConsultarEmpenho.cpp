@@ -4,6 +4,7 @@
 #include "db/Database.h"
 #include "db/Dataset.h"
 #include "db/Query.h"
+#include "db/Rotulos.h"
 
 namespace tavrin {
 
@@ -50,13 +51,6 @@ select e.VALOR,
        (select sum(x.VALOR) from TBESTORNOLIQ x
          where x.LIQUIDACAO in (select l.CODIGO from TBLIQUIDACAO l where l.EMPENHO = e.NEMP)) LIQ_ESTORNADO
   from TBEMPENHO e where e.NEMP = :nemp)");
-
-void rotular(db::Dataset& ds, std::initializer_list<std::pair<const char*, const char*>> rotulos)
-{
-    for (const auto& [campo, rotulo] : rotulos)
-        if (ds.fieldIndex(QString::fromLatin1(campo)) >= 0)
-            ds.field(QString::fromLatin1(campo)).setLabel(QString::fromUtf8(rotulo));
-}
 
 void abrir(db::Dataset& ds, const QString& sql, int nemp)
 {
@@ -118,17 +112,17 @@ void abrirConsultaEmpenhos(db::Dataset& lista, BuscaEmpenho busca, const QString
         break;
     }
     lista.open();
-    rotular(lista, {{"NEMP", "Número"},
-                    {"DATA", "Data"},
-                    {"NOME", "Nome"},
-                    {"VALOR", "Valor do Empenho R$"},
-                    {"DESCR", "Órgão"},
-                    {"ACAO", "Ação"},
-                    {"NDESP", "Natureza da Despesa"},
-                    {"FONTE", "Fonte"},
-                    {"NUMEROLICI", "Licitação"},
-                    {"TPLICI", "Modalidade"},
-                    {"HISTORICO", "Histórico"}});
+    db::rotularCampos(lista, {{"NEMP", "Número"},
+                              {"DATA", "Data"},
+                              {"NOME", "Nome"},
+                              {"VALOR", "Valor do Empenho R$"},
+                              {"DESCR", "Órgão"},
+                              {"ACAO", "Ação"},
+                              {"NDESP", "Natureza da Despesa"},
+                              {"FONTE", "Fonte"},
+                              {"NUMEROLICI", "Licitação"},
+                              {"TPLICI", "Modalidade"},
+                              {"HISTORICO", "Histórico"}});
     if (lista.fieldIndex(QStringLiteral("COMP_HISTORICO")) >= 0)
         lista.field(QStringLiteral("COMP_HISTORICO")).setVisible(false);
 }
@@ -136,43 +130,43 @@ void abrirConsultaEmpenhos(db::Dataset& lista, BuscaEmpenho busca, const QString
 void abrirDetalhesEmpenho(db::Dataset& anulacoes, db::Dataset& liquidacoes, db::Dataset& pagamentos, int nemp)
 {
     abrir(anulacoes, kSqlAnulacoes, nemp);
-    rotular(anulacoes, {{"CODIGO", "Nº Estorno"},
-                        {"EMPENHO", "Nº do Empenho"},
-                        {"NOME", "Fornecedor"},
-                        {"VALOR", "Valor Estornado"},
-                        {"LIQUIDADO", "Liquidado (S/N)"}});
+    db::rotularCampos(anulacoes, {{"CODIGO", "Nº Estorno"},
+                                  {"EMPENHO", "Nº do Empenho"},
+                                  {"NOME", "Fornecedor"},
+                                  {"VALOR", "Valor Estornado"},
+                                  {"LIQUIDADO", "Liquidado (S/N)"}});
     abrir(liquidacoes, kSqlLiquidacoes, nemp);
-    rotular(liquidacoes, {{"EMPENHO", "Nº Empenho"},
-                          {"ANO", "Ano"},
-                          {"PARCELA", "Parcela"},
-                          {"DATA", "Data Liq."},
-                          {"VALOR", "Valor Liquidado R$"},
-                          {"VL_EST_LIQ", "Valor Estorno Liquidação R$"},
-                          {"DATANF", "Data NF"},
-                          {"NUMERONF", "Número NF"},
-                          {"SERIENF", "Série NF"},
-                          {"GRUPOFOLHA", "Cód. Agrup."},
-                          {"MMAA", "Competência"}});
+    db::rotularCampos(liquidacoes, {{"EMPENHO", "Nº Empenho"},
+                                    {"ANO", "Ano"},
+                                    {"PARCELA", "Parcela"},
+                                    {"DATA", "Data Liq."},
+                                    {"VALOR", "Valor Liquidado R$"},
+                                    {"VL_EST_LIQ", "Valor Estorno Liquidação R$"},
+                                    {"DATANF", "Data NF"},
+                                    {"NUMERONF", "Número NF"},
+                                    {"SERIENF", "Série NF"},
+                                    {"GRUPOFOLHA", "Cód. Agrup."},
+                                    {"MMAA", "Competência"}});
     abrir(pagamentos, kSqlPagamentos, nemp);
-    rotular(pagamentos, {{"CODIGO", "Controle"},
-                         {"CODCONTA", "Conta Banco"},
-                         {"CHAVE", "Contra Part."},
-                         {"TPPAGO", "Fonte"},
-                         {"NEMP", "Nº Empenho"},
-                         {"VL_EMP", "Valor Empenho R$"},
-                         {"VALOR", "Valor  -  R$"},
-                         {"RD", "R/D"},
-                         {"OE", "O/E/T/C"},
-                         {"RETENCAO", "Retenção"},
-                         {"PARCELA", "Parcela"},
-                         {"CODRECEITA", "Receita"},
-                         {"NEMP_RP", "Nº Emp. RP"},
-                         {"ANO_RP", "Ano Emp. RP"},
-                         {"CHEQUE", "Cheque"},
-                         {"DOC_DEBAUT", "Doc. Deb.Aut."},
-                         {"DATAMOV", "Data "},
-                         {"TPLANCAMENTO", "Tipo Lançamento"},
-                         {"DC", "Deb/Cred"}});
+    db::rotularCampos(pagamentos, {{"CODIGO", "Controle"},
+                                   {"CODCONTA", "Conta Banco"},
+                                   {"CHAVE", "Contra Part."},
+                                   {"TPPAGO", "Fonte"},
+                                   {"NEMP", "Nº Empenho"},
+                                   {"VL_EMP", "Valor Empenho R$"},
+                                   {"VALOR", "Valor  -  R$"},
+                                   {"RD", "R/D"},
+                                   {"OE", "O/E/T/C"},
+                                   {"RETENCAO", "Retenção"},
+                                   {"PARCELA", "Parcela"},
+                                   {"CODRECEITA", "Receita"},
+                                   {"NEMP_RP", "Nº Emp. RP"},
+                                   {"ANO_RP", "Ano Emp. RP"},
+                                   {"CHEQUE", "Cheque"},
+                                   {"DOC_DEBAUT", "Doc. Deb.Aut."},
+                                   {"DATAMOV", "Data "},
+                                   {"TPLANCAMENTO", "Tipo Lançamento"},
+                                   {"DC", "Deb/Cred"}});
 }
 
 DetalheEmpenho detalheEmpenho(db::Database& banco, int nemp)

@@ -1,9 +1,12 @@
 #include "execution/ExtratoFornecedor.h"
 
+#include "db/Dataset.h"
 #include "db/Query.h"
 #include "report/DbRowSources.h"
+#include "shell/Selecao.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace tavrin {
 
@@ -71,8 +74,9 @@ select coalesce(sum(case when c.TPLANCAMENTO = 1 then c.VL_EMP else -c.VL_EMP en
  where c.RD = 2 and c.OE = 2 and c.FORNECEDOR = :fornecedor and c.DATAMOV between :d1 and :d2 %1)");
 
 const QString kSqlListaEmpenhos = QStringLiteral(R"(
-select e.NEMP, e.DATA, e.ORGAO, e.ACAO, e.NDESP, e.FONTE, e.HISTORICO, e.COMP_HISTORICO, e.VALOR,
+select e.NEMP, e.DATA, e.VALOR,
        coalesce((select sum(es.VALOR) from TBESTORNOEMP es where es.EMPENHO = e.NEMP), 0) VL_ESTORNO,
+       e.ORGAO, e.ACAO, e.NDESP, e.FONTE, e.HISTORICO, e.COMP_HISTORICO,
        coalesce((select sum(l.VALOR) from TBLIQUIDACAO l where l.EMPENHO = e.NEMP and l.DATA between :d1 and :d2), 0)
        - coalesce((select sum(el.VALOR) from TBESTORNOLIQ el
                     where el.EMPENHO = e.NEMP and el.DATA between :d1 and :d2), 0) VL_LIQUIDADO,
@@ -83,10 +87,10 @@ select e.NEMP, e.DATA, e.ORGAO, e.ACAO, e.NDESP, e.FONTE, e.HISTORICO, e.COMP_HI
  where e.FORNECEDOR = :fornecedor and e.DATA between :d1 and :d2 %1
  order by e.DATA, e.NEMP)");
 const QString kSqlListaEmpenhosRP = QStringLiteral(R"(
-select rp.ANO, rp.NEMP, rp.DATA, rp.ORGAO, rp.ACAO, rp.NDESP, rp.FONTE, rp.HISTORICO,
-       rp.VALOR_EMP - coalesce(rp.VALOR_CANC_ANT, 0) - coalesce(rp.VALOR_PG_ANT, 0) VALOR,
+select rp.ANO, rp.NEMP, rp.DATA, rp.VALOR_EMP - coalesce(rp.VALOR_CANC_ANT, 0) - coalesce(rp.VALOR_PG_ANT, 0) VALOR,
        coalesce((select sum(cr.VALOR) from TBCANCEL_RESTOS cr where cr.NEMP = rp.NEMP and cr.ANO = rp.ANO), 0)
            VL_CANCEL_RP,
+       rp.ORGAO, rp.ACAO, rp.NDESP, rp.FONTE, rp.HISTORICO,
        coalesce(rp.VALOR_LIQ_ANT, 0)
        + coalesce((select sum(l.VALOR) from TBLIQUIDACAO_RP l
                     where l.EMPENHO = rp.NEMP and l.ANO = rp.ANO and l.DATA between :d1 and :d2), 0) VL_LIQUIDADO,
@@ -113,14 +117,14 @@ select l.EMPENHO, l.ANO, l.PARCELA, l.DATA, l.VALOR, cast(0 as numeric(18, 2)) V
 // The cash rows of the creditor tied to one of its commitments: %1 the
 // conditions, %2 the kind of row, %3 the order after the date.
 const QString kSqlListaCaixa = QStringLiteral(R"(
-select c.CHAVE, c.CODCONTA, c.CODRECEITA, c.FONTEORIGEM, c.VALOR, c.RD, c.OE, c.RETENCAO, c.NEMP, c.VL_EMP,
-       c.PARCELA, c.TPLANCAMENTO, c.DATAMOV
+select c.CODIGO, c.CODCONTA, c.CHAVE, c.TPPAGO, c.VALOR, c.RD, c.OE, c.RETENCAO, c.NEMP, c.VL_EMP, c.PARCELA,
+       c.CODRECEITA, c.TPLANCAMENTO, c.DATAMOV
   from TBCAIXA c join TBEMPENHO e on e.NEMP = c.NEMP
  where %2 and c.FORNECEDOR = :fornecedor and c.DATAMOV between :d1 and :d2 %1
  order by c.DATAMOV, %3)");
 const QString kSqlListaCaixaRP = QStringLiteral(R"(
-select c.CHAVE, c.CODCONTA, c.CODRECEITA, c.FONTEORIGEM, c.VALOR, c.RD, c.OE, c.RETENCAO, c.NEMP_RP NEMP, c.ANO_RP,
-       c.VL_EMP, c.PARCELA, c.TPLANCAMENTO, c.DATAMOV
+select c.CODIGO, c.CODCONTA, c.CHAVE, c.TPPAGO, c.VALOR, c.RD, c.OE, c.RETENCAO, c.NEMP_RP NEMP, c.VL_EMP,
+       c.PARCELA, c.CODRECEITA, c.TPLANCAMENTO, c.DATAMOV, c.ANO_RP
   from TBCAIXA c join TBRESTOSAPG rp on rp.NEMP = c.NEMP_RP and rp.ANO = c.ANO_RP
  where %2 and c.FORNECEDOR = :fornecedor and c.DATAMOV between :d1 and :d2 %1
  order by c.DATAMOV, %3)");
@@ -211,6 +215,74 @@ std::shared_ptr<report::MemoryRowSource> linhasExtrato(db::Database& banco, cons
     return report::queryRows(banco, c.sql, c.params);
 }
 
+std::vector<ColunaExtrato> colunasListaExtrato(ListaExtrato lista, bool restosAPagar)
+{
+    // The cash rows of the withheld taxes and of the payments.
+    static const std::vector<ColunaExtrato> caixa = {{"CODIGO", "Controle"},    {"CODCONTA", "Conta Banco"},
+                                                     {"CHAVE", "Contra Part."}, {"TPPAGO", "Fonte"},
+                                                     {"VALOR", "Valor  -  R$"}, {"RD", "R/D"},
+                                                     {"OE", "O/E/T/C"},         {"RETENCAO", "Retenção"},
+                                                     {"NEMP", "Nº Empenho"},    {"VL_EMP", "Valor Empenho R$"},
+                                                     {"PARCELA", "Parcela"},    {"CODRECEITA", "Receita"}};
+    switch (lista) {
+    case ListaExtrato::Empenhos:
+        if (restosAPagar)
+            return {{"ANO", "Ano"},
+                    {"NEMP", "Número RP"},
+                    {"DATA", "Data RP"},
+                    {"VALOR", "Valor do RP R$"},
+                    {"VL_CANCEL_RP", "Valor Cancelamento RP R$"},
+                    {"ORGAO", "Órgão"},
+                    {"ACAO", "Ação"},
+                    {"NDESP", "Natureza da Despesa"},
+                    {"FONTE", "Fonte"},
+                    {"HISTORICO", "Histórico"}};
+        return {{"NEMP", "Número"},
+                {"DATA", "Data"},
+                {"VALOR", "Valor do Empenho R$"},
+                {"VL_ESTORNO", "Valor do Estornado R$"},
+                {"ORGAO", "Órgão"},
+                {"ACAO", "Ação"},
+                {"NDESP", "Natureza da Despesa"},
+                {"FONTE", "Fonte"},
+                {"HISTORICO", "Histórico"}};
+    case ListaExtrato::Liquidacoes:
+        return {{"EMPENHO", "Nº Empenho"},       {"ANO", "Ano"},
+                {"PARCELA", "Parcela"},          {"DATA", "Data Liq."},
+                {"VALOR", "Valor Liquidado R$"}, {"VL_EST_LIQ", "Valor Estorno Liquidação R$"},
+                {"DATANF", "Data NF"},           {"NUMERONF", "Número NF"},
+                {"SERIENF", "Série NF"},         {"GRUPOFOLHA", "Cód. Agrup."},
+                {"MMAA", "Competência"}};
+    case ListaExtrato::Retencoes:
+    case ListaExtrato::Pagamentos:
+        return caixa;
+    case ListaExtrato::Detalhado:
+        break;
+    }
+    return {};
+}
+
+void rotularListaExtrato(db::Dataset& ds, ListaExtrato lista, bool restosAPagar)
+{
+    const std::vector<ColunaExtrato> colunas = colunasListaExtrato(lista, restosAPagar);
+    for (int i = 0; i < ds.fieldCount(); ++i) {
+        db::Field& f = ds.fieldAt(i);
+        const auto c = std::find_if(colunas.begin(), colunas.end(),
+                                    [&](const ColunaExtrato& c) { return f.name == QLatin1String(c.campo); });
+        f.setVisible(c != colunas.end());
+        if (c != colunas.end())
+            f.setLabel(QString::fromUtf8(c->titulo));
+    }
+}
+
+void carregarListaExtrato(db::Dataset& ds, db::Database& banco, const ParametrosExtrato& p, ListaExtrato lista)
+{
+    const ConsultaExtrato c = consultaExtrato(p, lista);
+    carregarEmMemoria(ds, banco, c.sql, c.params, false,
+                      [&](db::Dataset& d) { rotularListaExtrato(d, lista, p.restosAPagar); });
+    ds.first();
+}
+
 std::optional<FiltroExtrato> filtroDaSelecao(int campo, const QString& codigo)
 {
     if (campo < 0 || campo >= kCamposFiltro.size() || codigo.trimmed().isEmpty())
@@ -251,6 +323,25 @@ QString documentoCredor(const QString& cpfcnpj, const QString& tipoCredor)
     }
     const QString d = cpfcnpj;
     return d.left(2) + '.' + d.mid(2, 3) + '.' + d.mid(5, 3) + '/' + d.mid(8, 4) + '-' + d.mid(12, 2);
+}
+
+void prepararCredoresExtrato(db::Dataset& lista)
+{
+    if (lista.fieldCount() == 0) {
+        using T = db::FieldType;
+        lista.addField(QStringLiteral("CODIGO"), T::LargeInt).setVisible(false);
+        lista.addField(QStringLiteral("NOME"), T::String).setLabel(QStringLiteral("Nome"));
+        lista.addField(QStringLiteral("CPFCNPJ"), T::String).setVisible(false);
+        lista.addField(QStringLiteral("TIPOCREDOR"), T::String).setVisible(false);
+        lista.addField(QStringLiteral("PISPASEP"), T::String).setVisible(false);
+        lista.addCalculatedField(QStringLiteral("DOCUMENTO"), T::String).setLabel(QStringLiteral("C.P.F / C.N.P.J"));
+        lista.onCalcFields = [](db::Dataset& ds) {
+            const QString numero = ds.value(QStringLiteral("CPFCNPJ")).asString().trimmed();
+            ds.setValue(QStringLiteral("DOCUMENTO"),
+                        numero.isEmpty() ? QString()
+                                         : documentoCredor(numero, ds.value(QStringLiteral("TIPOCREDOR")).asString()));
+        };
+    }
 }
 
 } // namespace tavrin

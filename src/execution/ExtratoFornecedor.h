@@ -10,8 +10,13 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace tavrin {
+
+namespace db {
+class Dataset;
+}
 
 // "Filtro": a column of the commitment chosen from a fixed list and a code
 // it begins with; both reach the SQL as a known column name and a bound value.
@@ -57,6 +62,19 @@ ConsultaExtrato consultaExtrato(const ParametrosExtrato& p, ListaExtrato lista);
 std::shared_ptr<report::MemoryRowSource> linhasExtrato(db::Database& banco, const ParametrosExtrato& p,
                                                        ListaExtrato lista);
 
+// The titles of a list of the form, in the order shown; the columns only the
+// statements read (history complement, liquidated and paid of the interval,
+// procurement, movement kind and date) stay hidden.
+struct ColunaExtrato {
+    const char* campo;
+    const char* titulo;
+};
+std::vector<ColunaExtrato> colunasListaExtrato(ListaExtrato lista, bool restosAPagar);
+void rotularListaExtrato(db::Dataset& ds, ListaExtrato lista, bool restosAPagar);
+// One list of the form, read into its in-memory dataset with those titles,
+// the cursor on the first row.
+void carregarListaExtrato(db::Dataset& ds, db::Database& banco, const ParametrosExtrato& p, ListaExtrato lista);
+
 // "Filtro": the field of TFrmSelecaoCampo (index in its " Campos " group) and
 // the typed code; nullopt without a field or a code.
 std::optional<FiltroExtrato> filtroDaSelecao(int campo, const QString& codigo);
@@ -71,5 +89,11 @@ QString sqlBuscaFornecedor(bool porCpf);
 // The document as shown: TIPOCREDOR "1" an individual's CPF (characters
 // 4-14 with the CPF mask), otherwise the CNPJ mask.
 QString documentoCredor(const QString& cpfcnpj, const QString& tipoCredor);
+
+// "Pesquisar por Fornecedor": declares the creditor list's fields before its
+// first load (carregarFornecedores), so the list shows "Nome" and the
+// document with its mask in DOCUMENTO ("C.P.F / C.N.P.J"); the stored
+// CPFCNPJ stays in the row, hidden.
+void prepararCredoresExtrato(db::Dataset& lista);
 
 } // namespace tavrin

@@ -173,6 +173,10 @@ TdmFinanceiro::TdmFinanceiro(db::Database& banco)
     };
 
     using T = db::FieldType;
+    // The reserved decree numbers, titled as the reservation window shows them.
+    cdsResDecreto.addField(QStringLiteral("NUMERO"), T::String, 4).setLabel(QStringLiteral("Número Decreto"));
+    cdsResDecreto.addField(QStringLiteral("ENTIDADE"), T::String, 20).setLabel(QStringLiteral("Entidade"));
+
     auto& rp = cdsConsultaTBRestosAPG;
     for (const db::FieldSpec& f : std::vector<db::FieldSpec>{{"CODIGO_CAIXA", T::Integer},
                                                              {"PARCELA", T::Integer},

@@ -4,6 +4,7 @@
 #include "core/Interaction.h"
 #include "db/Dataset.h"
 #include "db/Query.h"
+#include "db/Rotulos.h"
 
 namespace tavrin {
 
@@ -62,6 +63,11 @@ void listarDecretos(db::Dataset& lista, const QString& competencia)
     lista.setCommandText(kSqlLista);
     lista.setParam(QStringLiteral("mmaa"), competencia);
     lista.open();
+    db::rotularCampos(lista, {{"NUMERO", "Número"},
+                              {"ANO", "Ano"},
+                              {"DATA", "Data"},
+                              {"VALOR", "Valor do Decreto R$"},
+                              {"LEI", "Nº da LEI"}});
 }
 
 void listarLinhasDecreto(db::Dataset& linhas, const QString& numero, int ordem)
@@ -71,6 +77,23 @@ void listarLinhasDecreto(db::Dataset& linhas, const QString& numero, int ordem)
     linhas.setCommandText(kSqlLinhas.arg(QLatin1String(kOrdens[ordem >= 0 && ordem < 5 ? ordem : 0])));
     linhas.setParam(QStringLiteral("numero"), numero);
     linhas.open();
+    db::rotularCampos(linhas, {{"NUMERO", "Número"},
+                               {"ANO", "Ano"},
+                               {"DATA", "Data"},
+                               {"VALOR", "Valor R$"},
+                               {"TIPO", "Tipo"},
+                               {"ORGAO", "Órgão"},
+                               {"FUNCAO", "Função"},
+                               {"SUBFUNCAO", "Sub Função"},
+                               {"PROGRAMA", "Programa"},
+                               {"ACAO", "Ação"},
+                               {"NDESP", "Natureza da Despeasa"},
+                               {"FONTE", "Fonte"},
+                               {"VALOR_SF", "Decreto por Superáviti R$"},
+                               {"VALOR_EA", "Decreto por Execesso R$"},
+                               {"VALOR_AD", "Decreto porAnulação R$"},
+                               {"VALOR_OC", "Decreto por Op. Crédito R$"},
+                               {"LEI", "Lei"}});
 }
 
 QString rotuloUltimoDecreto(db::Database& banco, const QString& competencia)

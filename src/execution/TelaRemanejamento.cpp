@@ -3,6 +3,7 @@
 #include "core/Interaction.h"
 #include "db/Dataset.h"
 #include "db/Query.h"
+#include "db/Rotulos.h"
 #include "execution/Remanejamento.h"
 
 namespace tavrin {
@@ -38,6 +39,28 @@ void abrir(db::Dataset& ds, const QString& sql, const db::Params& params)
     ds.open();
 }
 
+// The appropriations offered for annulment and for supplementation.
+void rotularFichas(db::Dataset& ds)
+{
+    db::rotularCampos(ds, {{"CONTROLE", "Controle"},
+                           {"ORGAO", "Orgão"},
+                           {"FUNCAO", "Função"},
+                           {"SUBFUNCAO", "SubFunção"},
+                           {"PROGRAMA", "Programa"},
+                           {"ACAO", "Ação"},
+                           {"NDESP", "Nat.Desp."},
+                           {"FONTE", "Fonte "},
+                           {"VL_LEIATUAL", "Valor Orçado R$"},
+                           {"VL_SUP", "Valor Suplemetado R$"},
+                           {"VL_EXT", "Valor Créd. Ext. R$"},
+                           {"VL_ESP", "Valor Créd. Esp. R$"},
+                           {"VL_ANU", "Valor Anulado R$"},
+                           {"VL_VEMES", "Valor Emp. (mês) R$"},
+                           {"VL_VEATMES", "Valor Emp.(até mês ant.) R$"},
+                           {"VL_REMANDEB", "Valor Recebido R$"},
+                           {"VL_REMANCRED", "Valor Cedido R$"}});
+}
+
 } // namespace
 
 void listarRemanejamentos(db::Dataset& lista, const QString& competencia, bool entreElementos, const QString& acao)
@@ -50,6 +73,18 @@ void listarRemanejamentos(db::Dataset& lista, const QString& competencia, bool e
                         acao.isEmpty() ? QString() : QStringLiteral("and acao = :acao"),
                         entreElementos && acao.isEmpty() ? QStringLiteral(", oficio") : QString()),
           p);
+    db::rotularCampos(lista, {{"CODIGO", "Código"},
+                              {"TIPO", "Tipo"},
+                              {"ORGAO", "Órgão"},
+                              {"FUNCAO", "Função"},
+                              {"SUBFUNCAO", "Sub Função"},
+                              {"PROGRAMA", "Programa"},
+                              {"ACAO", "Ação"},
+                              {"NDESP", "Natureza da Despesa"},
+                              {"FONTE", "Fonte"},
+                              {"VALOR", "Valor"},
+                              {"DATA", "Data"},
+                              {"OFICIO", "Nº Ofício"}});
 }
 
 Currency totalRemanejado(const db::Dataset& lista)
@@ -65,6 +100,7 @@ Currency totalRemanejado(const db::Dataset& lista)
 void listarFichasAnulacao(db::Dataset& lista, const QString& ano, const QString& acao)
 {
     abrir(lista, kSqlAnulacao, {{QStringLiteral("acao"), acao}, {QStringLiteral("ano"), ano}});
+    rotularFichas(lista);
 }
 
 void listarFichasSuplementacao(db::Dataset& lista, const QString& ano, const ChaveDotacao& o, bool entreElementos)
@@ -82,6 +118,7 @@ void listarFichasSuplementacao(db::Dataset& lista, const QString& ano, const Cha
         p.push_back({QStringLiteral("fonte"), o.fonte});
         abrir(lista, kSqlMesmoElemento, p);
     }
+    rotularFichas(lista);
 }
 
 std::optional<ChaveDotacao> chaveAtual(const db::Dataset& lista)

@@ -68,7 +68,7 @@ std::optional<QString> condicaoCampo(int campo, const QString& codigo)
 }
 
 void carregarEmMemoria(db::Dataset& destino, db::Database& banco, const QString& sql, const db::Params& params,
-                       bool comSelecao)
+                       bool comSelecao, const std::function<void(db::Dataset&)>& preparar)
 {
     db::Query q(banco);
     q.setSql(sql);
@@ -81,9 +81,14 @@ void carregarEmMemoria(db::Dataset& destino, db::Database& banco, const QString&
             destino.addField(kCampoSelecionado, db::FieldType::Boolean).setLabel(QString());
         for (std::size_t i = 0; i < q.columns().size(); ++i) {
             const db::Value primeiro = q.rows().empty() ? db::Value() : q.rows().front()[i];
-            destino.addField(q.columns()[i].name, tipoDaColuna(primeiro), q.columns()[i].length);
+            // Without a first value the column's own type: an amount or a
+            // date of a list that starts empty still shows as one later.
+            destino.addField(q.columns()[i].name, primeiro.isNull() ? q.columns()[i].type : tipoDaColuna(primeiro),
+                             q.columns()[i].length);
         }
     }
+    if (preparar)
+        preparar(destino);
     destino.createDataset();
     for (const auto& linha : q.rows()) {
         destino.append();

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace tavrin {
@@ -42,9 +43,12 @@ inline const QStringList kCamposSelecao = {"Orgão", "Função",  "Sub Função"
 std::optional<QString> condicaoCampo(int campo, const QString& codigo);
 
 // Copies the rows of `sql` into an in-memory dataset, with a Boolean pick
-// column SELECIONADO first when `comSelecao` (all unticked).
+// column SELECIONADO first when `comSelecao` (all unticked). The fields are
+// declared by the first copy, typed by the first row's values (by the
+// columns' own types where that row has none); `preparar` titles or hides
+// them before the rows arrive, so the grids lay out the columns as prepared.
 void carregarEmMemoria(db::Dataset& destino, db::Database& banco, const QString& sql, const db::Params& params,
-                       bool comSelecao);
+                       bool comSelecao, const std::function<void(db::Dataset&)>& preparar = {});
 // The values of `campo` in the rows whose SELECIONADO is ticked.
 QStringList marcados(const db::Dataset& lista, const QString& campo);
 // The values of `campo` in the given visible rows.

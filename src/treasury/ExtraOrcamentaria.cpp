@@ -92,6 +92,7 @@ bool datasValidas(const QDate& data, const OperadorExtra& op)
 
 const QString kMsgRetencaoExtraAlterar = QStringLiteral("Alteração não permitida para Receita Extra de Retenção.");
 const QString kMsgEstornoInvalido = QStringLiteral("Informações inválidas para a gravação!");
+const QString kMsgInformeMotivoEstorno = QStringLiteral("Informe o motivo do estorno!");
 const QString kMsgSemAcessoDemaisFontes =
     QStringLiteral("Você não possui acesso a esta funcionalidade. Solicite ao contador a autorização com o usuário e a "
                    "senha dele.");
@@ -273,7 +274,12 @@ std::vector<MovimentoExtra> movimentosParaEstorno(db::Database& banco, int lado,
 
 bool estornoValido(const QDate& data, const QString& motivo, std::size_t movimentos)
 {
-    return data.isValid() && motivo.trimmed().size() > 4 && movimentos > 0;
+    return data.isValid() && checarMotivoEstorno(motivo).isEmpty() && movimentos > 0;
+}
+
+QString checarMotivoEstorno(const QString& motivo)
+{
+    return motivo.trimmed().size() < 5 ? kMsgInformeMotivoEstorno : QString();
 }
 
 QString checarDataEstorno(const QDate& data, const QString& competencia)

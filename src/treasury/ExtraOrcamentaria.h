@@ -105,6 +105,10 @@ extern const QString kMsgEstornoInvalido;
 // A date, a reason longer than 4 characters and at least one movement.
 bool estornoValido(const QDate& data, const QString& motivo, std::size_t movimentos);
 QString checarDataEstorno(const QDate& data, const QString& competencia);
+// "Motivo do estorno:" on leaving: a reason shorter than 5 characters (the
+// least the save takes) gives the message, otherwise nothing.
+extern const QString kMsgInformeMotivoEstorno;
+QString checarMotivoEstorno(const QString& motivo);
 QString checarDataEstornoFutura(const QDate& data, const QDate& hoje);
 
 // Writes one reversal per ID, all in one transaction with consecutive

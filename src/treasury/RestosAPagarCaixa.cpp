@@ -6,6 +6,7 @@
 #include "core/Interaction.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "db/Rotulos.h"
 #include "treasury/LancamentoCaixa.h"
 
 namespace tavrin {
@@ -1021,6 +1022,25 @@ select c.CODIGO, c.NEMP_RP, c.ANO_RP, c.DATAMOV, sum(c.VALOR) LIQUIDO, sum(c.VL_
 
 const QString kSqlListaLiquidacoesRP =
     QStringLiteral("select * from TBLIQUIDACAO_RP where MMAA <= :mmaa order by EMPENHO, ANO, PARCELA");
+
+void abrirListaLiquidacoesRP(db::Dataset& lista, const QString& competencia)
+{
+    lista.close();
+    lista.clearParams();
+    lista.setCommandText(kSqlListaLiquidacoesRP);
+    lista.setParam(QStringLiteral("mmaa"), competencia);
+    lista.open();
+    db::rotularCampos(lista, {{"CODIGO", "Código"},
+                              {"PARCELA", "Parcela"},
+                              {"EMPENHO", "Empenho"},
+                              {"ANO", "Ano"},
+                              {"DATA", "Data Liquidação RP"},
+                              {"VALOR", "Valor Liquidado"},
+                              {"DATANF", "Data da NF"},
+                              {"NUMERONF", "Número NF"},
+                              {"SERIENF", "Série NF"},
+                              {"VALOR_NF", "Valor NF"}});
+}
 
 std::vector<TipoNotaRP> tiposNotaRP(db::Database& banco, const QString& tituloEstado)
 {

@@ -30,6 +30,10 @@
 
 namespace tavrin {
 
+namespace db {
+class Dataset;
+}
+
 inline const QString kMsgRPNaoLocalizado =
     QStringLiteral("Número do Empenho de Restos a Pagar e Ano inválido ou não localizado!");
 inline const QString kMsgRPNaoCadastradoGrupo =
@@ -126,6 +130,8 @@ LiquidacaoRP novaLiquidacaoRP(db::Database& banco, const EmpenhoRP& e);
 
 // The window's list: the liquidations up to a competência (param :mmaa).
 extern const QString kSqlListaLiquidacoesRP;
+// Opens that list for the competência, with the grid's titles.
+void abrirListaLiquidacoesRP(db::Dataset& lista, const QString& competencia);
 
 // The invoice types of the state's list (PB in Paraíba, RN otherwise), by
 // description.

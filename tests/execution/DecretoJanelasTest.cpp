@@ -1,6 +1,7 @@
 // The decree and reallocation windows driven through their controls, offscreen.
 #include "MovimentosTeste.h"
 
+#include "execution/TdmFinanceiro.h"
 #include "execution/forms/JanelasDecreto.h"
 #include "execution/forms/TFrmDecreto.h"
 #include "execution/forms/TFrmRemanejamentoRecursos.h"
@@ -36,6 +37,13 @@ protected:
     {
         T* r = w->findChild<T*>(QString::fromLatin1(nome));
         EXPECT_TRUE(r) << nome;
+        return r;
+    }
+    static QStringList titulos(const QAbstractItemModel* m)
+    {
+        QStringList r;
+        for (int c = 0; c < m->columnCount(); ++c)
+            r << m->headerData(c, Qt::Horizontal).toString();
         return r;
     }
     static void digitar(QLineEdit* e, const QString& texto)
@@ -75,9 +83,33 @@ TEST_F(JanelasDecreto, ALineTypedAndSaved)
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('|').toStdString();
     EXPECT_EQ(banco().value(QStringLiteral("select VALOR_AD from TBDECRETO where NUMERO = '0001'")).asCurrency(),
               dinheiro("100.00"));
-    EXPECT_EQ(achar<QTableView>(&form, "DBGrid2")->model()->rowCount(), 1);
+    QAbstractItemModel* linhas = achar<QTableView>(&form, "DBGrid2")->model();
+    EXPECT_EQ(linhas->rowCount(), 1);
+    EXPECT_TRUE(titulos(linhas).contains(QStringLiteral("Decreto por Op. Crédito R$")));
     achar<QPushButton>(&form, "btnVoltar")->click();
-    EXPECT_EQ(achar<QTableView>(&form, "DBGrid1")->model()->rowCount(), 1);
+    QAbstractItemModel* decretos = achar<QTableView>(&form, "DBGrid1")->model();
+    EXPECT_EQ(decretos->rowCount(), 1);
+    EXPECT_EQ(titulos(decretos), (QStringList{"Número", "Ano", "Data", "Valor do Decreto R$", "Nº da LEI"}));
+}
+
+TEST_F(JanelasDecreto, ReservedNumbersListedUnderTheirTitles)
+{
+    banco().execute(QStringLiteral("delete from TBRESERVARDECRETO"));
+    ScriptedInteraction ui;
+    auto dm = TdmFinanceiro::criar();
+    TUnitReservarNDecreto janela(*dm);
+    digitar(achar<QLineEdit>(&janela, "EditNumero"), QStringLiteral("0123"));
+    digitar(achar<QLineEdit>(&janela, "EditEntidade"), QStringLiteral("camara"));
+    achar<QPushButton>(&janela, "btnIncluir")->click();
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('|').toStdString();
+    // The list read again after the reservation keeps its titles.
+    QAbstractItemModel* m = achar<QTableView>(&janela, "DBGrid1")->model();
+    ASSERT_EQ(m->columnCount(), 2);
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Número Decreto"));
+    EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Entidade"));
+    ASSERT_EQ(m->rowCount(), 1);
+    EXPECT_EQ(m->index(0, 0).data().toString(), QStringLiteral("0123"));
+    EXPECT_EQ(m->index(0, 1).data().toString(), QStringLiteral("CAMARA"));
 }
 
 TEST_F(JanelasDecreto, AReallocationTypedAndSaved)
@@ -88,6 +120,8 @@ TEST_F(JanelasDecreto, AReallocationTypedAndSaved)
     achar<QPushButton>(&form, "btnIncluir")->click();
     digitar(achar<QLineEdit>(&form, "EditAcao"), QStringLiteral("2001"));
     achar<QPushButton>(&form, "btnAcao")->click();
+    const QStringList fichas = titulos(achar<QTableView>(&form, "DBGridAnulacao")->model());
+    EXPECT_TRUE(fichas.contains(QStringLiteral("Valor Orçado R$"))) << fichas.join('|').toStdString();
     EXPECT_EQ(achar<QLabel>(&form, "lbSaldo")->text(), QStringLiteral("1.000,00"));
     EXPECT_EQ(achar<QLabel>(&form, "lbDestino")->text(), QStringLiteral("02001-04-122-0002-2001-3390300000-002"));
     digitar(achar<QLineEdit>(&form, "EditValor"), QStringLiteral("400,00"));
@@ -98,6 +132,8 @@ TEST_F(JanelasDecreto, AReallocationTypedAndSaved)
     EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBREMANEJAMENTO")).asInt(), 2);
     EXPECT_EQ(achar<QLabel>(&form, "lbTotal")->text(),
               QStringLiteral("Total do Remanejado nesta Competência - R$ 400,00"));
+    const QStringList lista = titulos(achar<QTableView>(&form, "DBGrid1")->model());
+    EXPECT_TRUE(lista.contains(QStringLiteral("Nº Ofício"))) << lista.join('|').toStdString();
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 #include "treasury/forms/TFrmSelecionarRetencao.h"
 #include "treasury/forms/TFrm_Caixa_EstornoRecDespExtra.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -145,6 +147,41 @@ TEST_F(JanelasExtra, ReversalDialogTotalsTheChosenLinesAndWritesThemOnce)
     EXPECT_EQ(contar(QStringLiteral("TPLANCAMENTO = 2 and ESTORNO_ID in (42, 44)")), 2);
     EXPECT_EQ(esquerda->count(), 1); // what is left to reverse: 43
     EXPECT_EQ(direita->count(), 0);
+}
+
+TEST_F(JanelasExtra, ReversalReasonIsAskedForOnLeavingIt)
+{
+    ScriptedInteraction s;
+    TFrm_Caixa_EstornoRecDespExtra d(1);
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    auto* motivo = achar<QPlainTextEdit>(d, "Memo1");
+    auto* data = achar<QLineEdit>(d, "MaskEdit1");
+    // Empty, then four characters: the message, and the focus stays on the reason.
+    for (const char* texto : {"", "ERRO"}) {
+        SCOPED_TRACE(texto);
+        s.clear();
+        motivo->setPlainText(QString::fromLatin1(texto));
+        motivo->setFocus(Qt::TabFocusReason);
+        data->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(s.messages(), QStringList{QStringLiteral("Informe o motivo do estorno!")});
+        ASSERT_EQ(s.shown().size(), 1);
+        EXPECT_EQ(s.shown().at(0).caption, kCaptionSistema);
+        EXPECT_EQ(QApplication::focusWidget(), motivo);
+    }
+    // The window losing the focus (to the message box itself) asks nothing.
+    s.clear();
+    QFocusEvent fora(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(motivo, &fora);
+    EXPECT_TRUE(s.messages().isEmpty());
+    // With a reason the focus moves on; coming back puts the caret after the text.
+    motivo->setPlainText(QStringLiteral("LANCADO EM DOBRO"));
+    data->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(s.messages().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), data);
+    motivo->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(motivo->textCursor().position(), motivo->toPlainText().size());
 }
 
 TEST_F(JanelasExtra, ExpenseWindowPaysTheTickedGuides)

@@ -19,6 +19,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -66,6 +67,7 @@ TFrmConsultarExtratoFinancFornecedor::TFrmConsultarExtratoFinancFornecedor(bool 
         return filtroDaSelecao(janela.campos()->indice(), janela.codigo()->text());
     };
     ctx().FiltroCamposSelecionados.clear();
+    prepararCredoresExtrato(credores_);
     carregarFornecedores(credores_, BancoAno(), FiltroFornecedor::Todos, {});
 
     auto* layout = new QVBoxLayout(this);
@@ -165,6 +167,7 @@ TFrmConsultarExtratoFinancFornecedor::TFrmConsultarExtratoFinancFornecedor(bool 
     auto buscar = [this](FiltroFornecedor f, QLineEdit* origem) {
         carregarFornecedores(credores_, BancoAno(), f,
                              f == FiltroFornecedor::Nome ? origem->text().toUpper() : SomenteDigitos(origem->text()));
+        ajustarColunas();
     };
     connect(porCnpj_, &QLineEdit::textEdited, this, [=] { buscar(FiltroFornecedor::Cnpj, porCnpj_); });
     connect(porCpf_, &QLineEdit::textEdited, this, [=] { buscar(FiltroFornecedor::Cpf, porCpf_); });
@@ -173,6 +176,7 @@ TFrmConsultarExtratoFinancFornecedor::TFrmConsultarExtratoFinancFornecedor(bool 
         for (QLineEdit* e : {porCnpj_, porCpf_, porNome_})
             e->clear();
         carregarFornecedores(credores_, BancoAno(), FiltroFornecedor::Todos, {});
+        ajustarColunas();
     });
     connect(selecionar, &QPushButton::clicked, this, &TFrmConsultarExtratoFinancFornecedor::selecionarFornecedor);
     connect(filtro, &QPushButton::clicked, this, [this] {
@@ -184,6 +188,7 @@ TFrmConsultarExtratoFinancFornecedor::TFrmConsultarExtratoFinancFornecedor(bool 
     connect(impostos_, &QPushButton::clicked, this, &TFrmConsultarExtratoFinancFornecedor::imprimirImpostos);
     connect(detalhado_, &QPushButton::clicked, this, &TFrmConsultarExtratoFinancFornecedor::imprimirDetalhado);
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
+    ajustarColunas();
 }
 
 ParametrosExtrato TFrmConsultarExtratoFinancFornecedor::parametros() const
@@ -220,16 +225,23 @@ void TFrmConsultarExtratoFinancFornecedor::montarExtrato()
                                                             {&liquidacoes_, ListaExtrato::Liquidacoes},
                                                             {&retencoes_, ListaExtrato::Retencoes},
                                                             {&pagamentos_, ListaExtrato::Pagamentos}};
-    for (const auto& [ds, lista] : listas) {
-        const ConsultaExtrato c = consultaExtrato(p, lista);
-        carregarEmMemoria(*ds, BancoAno(), c.sql, c.params, false);
-        ds->first();
-    }
+    for (const auto& [ds, lista] : listas)
+        carregarListaExtrato(*ds, BancoAno(), p, lista);
+    ajustarColunas();
     const TotaisExtrato t = totaisExtratoFornecedor(BancoAno(), p);
     totalEmpenhado_->setText(t.empenhado.format());
     totalLiquidado_->setText(t.liquidado.format());
     totalPago_->setText(t.pago.format());
     aPagar_->setText(t.aPagar().format());
+}
+
+void TFrmConsultarExtratoFinancFornecedor::ajustarColunas()
+{
+    for (GradeDataset* g : findChildren<GradeDataset*>()) {
+        // A long history stays readable without pushing the other columns away.
+        g->horizontalHeader()->setMaximumSectionSize(360);
+        g->resizeColumnsToContents();
+    }
 }
 
 QString TFrmConsultarExtratoFinancFornecedor::textoTotal(const char* nome) const

@@ -45,6 +45,8 @@ public:
 private:
     ParametrosExtrato parametros() const;
     void montarExtrato();
+    // Every grid's columns as wide as their titles and contents.
+    void ajustarColunas();
 
     bool restos_;
     db::Dataset credores_;

@@ -227,11 +227,7 @@ TFrmLiquidacao_RP::TFrmLiquidacao_RP(int nemp, const QString& ano, QWidget* pare
 
 void TFrmLiquidacao_RP::listar()
 {
-    lista_.close();
-    lista_.clearParams();
-    lista_.setCommandText(kSqlListaLiquidacoesRP);
-    lista_.setParam(QStringLiteral("mmaa"), ctx().CompetenciaAtual);
-    lista_.open();
+    abrirListaLiquidacoesRP(lista_, ctx().CompetenciaAtual);
     grade_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 }
 

@@ -9,6 +9,7 @@
 #include "treasury/FormularioCaixa.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -118,6 +119,7 @@ TFrm_Caixa_EstornoRecDespExtra::TFrm_Caixa_EstornoRecDespExtra(int lado, QWidget
     motivo_ = new QPlainTextEdit(direitaBox);
     motivo_->setObjectName(QStringLiteral("Memo1"));
     motivo_->setMaximumHeight(70);
+    motivo_->installEventFilter(this);
     fd->addRow(QStringLiteral("Motivo do estorno:"), motivo_);
     vd->addLayout(fd);
     auto* bd = new QHBoxLayout;
@@ -156,6 +158,25 @@ TFrm_Caixa_EstornoRecDespExtra::TFrm_Caixa_EstornoRecDespExtra(int lado, QWidget
     });
     resize(1180, 520);
     mostrarTotal();
+}
+
+bool TFrm_Caixa_EstornoRecDespExtra::eventFilter(QObject* alvo, QEvent* evento)
+{
+    if (alvo == motivo_ && evento->type() == QEvent::FocusIn)
+        motivo_->moveCursor(QTextCursor::End);
+    if (alvo == motivo_ && evento->type() == QEvent::FocusOut) {
+        // Only a move to another control of the window: not the window losing
+        // the focus (the message box itself) nor a context menu.
+        const auto razao = static_cast<QFocusEvent*>(evento)->reason();
+        if (razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason) {
+            const QString m = checarMotivoEstorno(motivo_->toPlainText());
+            if (!m.isEmpty()) {
+                ui().warning(m, kCaptionSistema);
+                motivo_->setFocus();
+            }
+        }
+    }
+    return JanelaModal::eventFilter(alvo, evento);
 }
 
 OperadorExtra TFrm_Caixa_EstornoRecDespExtra::operador() const

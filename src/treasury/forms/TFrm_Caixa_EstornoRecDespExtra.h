@@ -26,6 +26,9 @@ public:
     void cancelar();
     Currency total() const { return total_; }
 
+protected:
+    bool eventFilter(QObject* alvo, QEvent* evento) override;
+
 private:
     OperadorExtra operador() const;
     void mostrarTotal();
