@@ -33,6 +33,7 @@
 #include "report/forms/ReportPreview.h"
 #include "shell/Acesso.h"
 #include "shell/Bancos.h"
+#include "shell/CriacaoBancoAno.h"
 #include "shell/Inicio.h"
 #include "shell/Login.h"
 #include "shell/PrimeiraInstalacao.h"
@@ -46,6 +47,7 @@
 #include "treasury/forms/TFrmConsutarSaldoFicha.h"
 
 #include "../planning/ImprimirQt.h"
+#include "GeradorAno.h"
 #include "ScriptedInteraction.h"
 #include "TempProgramFolder.h"
 
@@ -287,6 +289,7 @@ protected:
         EXPECT_EQ(achar<QLabel>(&fichas, QStringLiteral("LbSaldo"))->text(), sql.format());
     }
 
+    void instalarPelaJanela();
     void instalar();
     void entrar();
     void unidadeGestora();
@@ -340,7 +343,7 @@ void tabelasSemCadastro(db::Database& banco)
                                  " matching (CODIGO, UF)"));
 }
 
-void Estrada::instalar()
+void Estrada::instalarPelaJanela()
 {
     ASSERT_TRUE(InstalacaoAusente());
     FrmNovaInstalacao janela;
@@ -358,7 +361,11 @@ void Estrada::instalar()
     ASSERT_EQ(janela.result(), QDialog::Accepted) << mensagens().toStdString();
     EXPECT_EQ(ui.messages(), QStringList{kMsgInstalacaoCriada});
     ASSERT_FALSE(InstalacaoAusente());
+}
 
+void Estrada::instalar()
+{
+    ASSERT_NO_FATAL_FAILURE(instalarPelaJanela());
     // What the new year database holds for a budget of 2021.
     db::Database banco;
     banco.connect(pasta.path() + QStringLiteral("Dados/01/2021/DBKVEL.FDB"));
@@ -396,7 +403,6 @@ void Estrada::entrar()
     ASSERT_TRUE(ctx().LoginConfirmado);
     // A January day of the year: the year opening is a January task.
     ASSERT_TRUE(CarregarSessao(BancoAno(), QDate(2021, 1, 4))) << mensagens().toStdString();
-    EXPECT_EQ(ctx().CompetenciaAtual, QStringLiteral("012021"));
     principal = std::make_unique<TFrmPrincipal>();
     principal->atualizarTela();
     ui.clear();
@@ -891,6 +897,7 @@ TEST_F(Estrada, FromTheInstallationToAPaidCommitmentThroughTheWindows)
 {
     ASSERT_NO_FATAL_FAILURE(instalar());
     ASSERT_NO_FATAL_FAILURE(entrar());
+    EXPECT_EQ(ctx().CompetenciaAtual, QStringLiteral("012021"));
     ASSERT_NO_FATAL_FAILURE(unidadeGestora());
     ASSERT_NO_FATAL_FAILURE(registros());
     ASSERT_NO_FATAL_FAILURE(orcamento());
@@ -910,6 +917,31 @@ TEST_F(Estrada, FromTheInstallationToAPaidCommitmentThroughTheWindows)
     ASSERT_NO_FATAL_FAILURE(receber());
     ASSERT_NO_FATAL_FAILURE(transferir());
     ASSERT_NO_FATAL_FAILURE(conferirSaldo("fim", QStringLiteral("9.400,00")));
+}
+
+// Trying the program without typing a budget: a year written by the
+// generator where the installation puts the year database is kept by the
+// installation and is the one the login opens.
+TEST_F(Estrada, AGeneratedYearPlacedBeforeTheInstallationIsTheOneThatOpens)
+{
+    const QString caminho = pasta.path() + QStringLiteral("Dados/01/2021/DBKVEL.FDB");
+    ASSERT_TRUE(QDir().mkpath(pasta.path() + QStringLiteral("Dados/01/2021")));
+    std::int64_t empenhos = 0;
+    {
+        db::Database banco;
+        CriarBancoAno(banco, caminho, 2021);
+        const gerador::ResumoGeracao r = gerador::gerarAno(banco, gerador::ParametrosGeracao::pequeno(7));
+        empenhos = r.linhasPorTabela.at(QStringLiteral("TBEMPENHO"));
+        banco.disconnect();
+    }
+    ASSERT_GT(empenhos, 0);
+    ASSERT_NO_FATAL_FAILURE(instalarPelaJanela());
+    ASSERT_NO_FATAL_FAILURE(entrar());
+    EXPECT_EQ(ctx().CaminhoBancoExercicio, caminho);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBEMPENHO")), empenhos);
+    EXPECT_FALSE(ctx().UnidadeGestora.isEmpty());
+    TFrmConsutarSaldoFicha fichas;
+    EXPECT_GT(fichas.linhas()->rowCount(), 0);
 }
 
 } // namespace tavrin::test
