@@ -1,0 +1,949 @@
+// The first day of a municipality, walked through the windows on a fresh
+// program folder: the installation form, the login, the registries, the
+// budget, the year opening, the accounts, and a commitment liquidated, paid
+// with an INSS withholding (its guide printed to PDF), its rest annulled,
+// then a revenue receipt and a transfer. Every save must succeed, and after
+// each step the appropriation's balance shown by the program must equal the
+// figure plain SQL gives over the tables.
+//
+// With TAVRIN_CAPTURA set to a folder, some windows are also saved there as
+// pictures for a person to look at.
+#include "core/Contexto.h"
+#include "db/Database.h"
+#include "execution/AberturaExercicio.h"
+#include "execution/SaldoDotacao.h"
+#include "execution/TelaExecucao.h"
+#include "execution/forms/TEXECaixaDespesaOrcamentaria.h"
+#include "execution/forms/TFrmEmpenho.h"
+#include "execution/forms/TFrmEstornoEmpenho.h"
+#include "execution/forms/TFrmLiquidacao.h"
+#include "execution/forms/TTelaExecucao.h"
+#include "kit/forms/ComboLookup.h"
+#include "kit/forms/EditMascara.h"
+#include "kit/forms/GrupoRadio.h"
+#include "kit/forms/ListaDupla.h"
+#include "planning/forms/TDespesaNovo.h"
+#include "planning/forms/TLOADespesaNovo.h"
+#include "registries/CadastroPrograma.h"
+#include "registries/Registros.h"
+#include "registries/RegistrosOrcamento.h"
+#include "registries/forms/RegistryForm.h"
+#include "registries/forms/TFrmFornecedor.h"
+#include "registries/forms/TFrmPContas.h"
+#include "report/forms/ReportPreview.h"
+#include "shell/Acesso.h"
+#include "shell/Bancos.h"
+#include "shell/CriacaoBancoAno.h"
+#include "shell/Inicio.h"
+#include "shell/Login.h"
+#include "shell/PrimeiraInstalacao.h"
+#include "shell/forms/FrmNovaInstalacao.h"
+#include "shell/forms/TFrmCad_Empresa.h"
+#include "shell/forms/TFrmPrincipal.h"
+#include "shell/forms/TFrmSenha.h"
+#include "treasury/FormularioCaixa.h"
+#include "treasury/forms/TEXECaixaReceitaOrcamentaria.h"
+#include "treasury/forms/TEXECaixaTransferenciaEntreContas.h"
+#include "treasury/forms/TFrmConsutarSaldoFicha.h"
+
+#include "../planning/ImprimirQt.h"
+#include "GeradorAno.h"
+#include "ScriptedInteraction.h"
+#include "TempProgramFolder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace tavrin::test {
+
+namespace {
+
+const QString kCpfAdm = QStringLiteral("52998224725");
+const QString kCnpjCredor = QStringLiteral("11222333000181");
+const QString kNomeSessentaLetras = QStringLiteral("PREFEITURA MUNICIPAL DE SOUSA - SECRETARIA DE FINANCAS E PLAN");
+// The appropriation of the road.
+const QString kOrgao = QStringLiteral("02001");
+const QString kFuncao = QStringLiteral("04");
+const QString kSubfuncao = QStringLiteral("122");
+const QString kPrograma = QStringLiteral("0002");
+const QString kAcao = QStringLiteral("2001");
+const QString kNatureza = QStringLiteral("3390390000");
+const QString kFonte = QStringLiteral("001");
+const QString kReceita = QStringLiteral("1112500100");
+const QString kGrupoPcasp = QStringLiteral("20500");
+
+void garantirAplicacao()
+{
+    static int argc = 1;
+    static char nome[] = "app_estrada_tests";
+    static char* argv[] = {nome, nullptr};
+    if (!QApplication::instance())
+        new QApplication(argc, argv);
+}
+
+template <class T>
+T* achar(QWidget* w, const QString& nome)
+{
+    T* r = w->findChild<T*>(nome);
+    EXPECT_TRUE(r) << nome.toStdString() << " em " << w->objectName().toStdString();
+    return r;
+}
+
+// Typing as an operator does: focus, the old text selected, the keys, and
+// the leaving of the field.
+void digitar(QWidget* w, const QString& nome, const QString& texto)
+{
+    auto* e = achar<QLineEdit>(w, nome);
+    if (!e)
+        return;
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, texto);
+    emit e->editingFinished();
+}
+
+// Shown and active, as the window in front is: leaving a field then sends
+// the focus-out that some fields check on.
+void mostrar(QWidget* w)
+{
+    w->show();
+    w->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w)) << w->objectName().toStdString();
+}
+
+// A lookup item chosen as with the mouse.
+void escolher(ComboLookup* combo, const QString& chave)
+{
+    ASSERT_TRUE(combo);
+    combo->definirChave(chave);
+    ASSERT_GE(combo->currentIndex(), 0) << chave.toStdString();
+    emit combo->activated(combo->currentIndex());
+}
+
+void clicar(QWidget* w, const QString& nome)
+{
+    if (auto* b = achar<QPushButton>(w, nome))
+        b->click();
+}
+
+// A picture of the window for a person to look at (TAVRIN_CAPTURA set).
+void capturar(QWidget* w, const QString& arquivo)
+{
+    const QString pasta = qEnvironmentVariable("TAVRIN_CAPTURA");
+    if (pasta.isEmpty())
+        return;
+    QDir().mkpath(pasta);
+    QApplication::processEvents();
+    w->grab().save(pasta + u'/' + arquivo);
+}
+
+// Runs `dirigir` on the next modal window named `nome` as soon as the code
+// under test opens it (inside that window's own event loop). A window that
+// does not open within the time fails the test instead of hanging it.
+void quandoAbrir(const QString& nome, std::function<void(QWidget*)> dirigir)
+{
+    auto* t = new QTimer;
+    auto tentativas = std::make_shared<int>(0);
+    QObject::connect(t, &QTimer::timeout, [t, nome, dirigir, tentativas] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w && w->objectName() == nome && w->isVisible()) {
+            t->stop();
+            t->deleteLater();
+            dirigir(w);
+            return;
+        }
+        if (++*tentativas > 500) {
+            t->stop();
+            t->deleteLater();
+            ADD_FAILURE() << "a janela " << nome.toStdString() << " não abriu";
+        }
+    });
+    t->start(10);
+}
+
+// A modal window nobody answers would hang the road: after some seconds it
+// is named as a failure and closed.
+class Vigia {
+public:
+    Vigia()
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (w != atual_) {
+                atual_ = w;
+                rodadas_ = 0;
+                return;
+            }
+            if (w && ++rodadas_ >= 20) {
+                ADD_FAILURE() << "janela sem resposta: " << w->objectName().toStdString() << " \""
+                              << w->windowTitle().toStdString() << '"';
+                w->close();
+                rodadas_ = 0;
+            }
+        });
+        timer_.start(500);
+    }
+
+private:
+    QTimer timer_;
+    QWidget* atual_ = nullptr;
+    int rodadas_ = 0;
+};
+
+QString pdfTexto(const QString& caminho)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-enc"), QStringLiteral("UTF-8"), caminho, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// One account of the chart typed in its window; the windows the save opens
+// next (revenues of a bank account, managing units of a withholding) are
+// answered too.
+struct NovaConta {
+    QString descricao, pcasp;
+    int tipo = 0; // index of "Tipo da Conta "
+    QString banco, agencia, conta;
+    int extraorc = 0;
+    QString rpExercicio = QStringLiteral("N"), retencao = QStringLiteral("0"), sagres, receita;
+};
+
+class Estrada : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { garantirAplicacao(); }
+    void SetUp() override
+    {
+        ctx().iniciar();
+        ctx().PastaPrograma = pasta.path();
+    }
+    void TearDown() override
+    {
+        BancoAno().disconnect();
+        BancoAcesso().disconnect();
+    }
+
+    db::Database& ano() { return BancoAno(); }
+    int contar(const QString& sql) { return int(ano().value(sql).asInteger()); }
+    QString mensagens() const { return ui.messages().join(QStringLiteral(" | ")); }
+
+    // The appropriation's balance by plain SQL: the law value, less the
+    // commitments, plus their annulments.
+    Currency saldoSql()
+    {
+        const db::Params chave{{"orgao", kOrgao},       {"funcao", kFuncao}, {"subfuncao", kSubfuncao},
+                               {"programa", kPrograma}, {"acao", kAcao},     {"ndesp", kNatureza},
+                               {"fonte", kFonte}};
+        const QString onde = QStringLiteral(
+            "ORGAO = :orgao and FUNCAO = :funcao and SUBFUNCAO = :subfuncao and PROGRAMA = :programa and "
+            "ACAO = :acao and NDESP = :ndesp and FONTE = :fonte");
+        const Currency lei =
+            ano()
+                .value(QStringLiteral("select sum(VL_LEIATUAL) from TBLOADESPESAS where ANOLOA = '2021' and ") + onde,
+                       chave)
+                .asCurrency();
+        const Currency empenhado =
+            ano().value(QStringLiteral("select sum(VALOR) from TBEMPENHO where ") + onde, chave).asCurrency();
+        const Currency anulado = ano()
+                                     .value(QStringLiteral("select sum(a.VALOR) from TBESTORNOEMP a where a.EMPENHO in "
+                                                           "(select NEMP from TBEMPENHO where ") +
+                                                onde + u')',
+                                            chave)
+                                     .asCurrency();
+        return lei - empenhado + anulado;
+    }
+
+    // The balance the program shows ("Saldo das Fichas Orçamentárias") and
+    // the one its saves check, both against the SQL figure.
+    void conferirSaldo(const char* passo, const QString& esperado)
+    {
+        SCOPED_TRACE(passo);
+        const Currency sql = saldoSql();
+        EXPECT_EQ(sql.format(), esperado);
+        EXPECT_EQ(SaldoDotacao(ano(), kOrgao, kFuncao, kSubfuncao, kPrograma, kAcao, kNatureza, kFonte,
+                               ctx().CompetenciaAtual, {}),
+                  sql);
+        TFrmConsutarSaldoFicha fichas;
+        ASSERT_EQ(fichas.linhas()->rowCount(), 1);
+        EXPECT_EQ(achar<QLabel>(&fichas, QStringLiteral("LbSaldo"))->text(), sql.format());
+    }
+
+    void instalarPelaJanela();
+    void instalar();
+    void entrar();
+    void unidadeGestora();
+    void registros();
+    void orcamento();
+    void aberturaExercicio();
+    int novaConta(const NovaConta& c);
+    void contas();
+    void credor();
+    int empenhar();
+    void liquidar(int nemp);
+    void pagar(int nemp);
+    void anularResto(int nemp);
+    void receber();
+    void transferir();
+
+    TempProgramFolder pasta;
+    ScriptedInteraction ui;
+    Vigia vigia;
+    QTemporaryDir saidas;
+    std::unique_ptr<TFrmPrincipal> principal;
+    QString ug; // the managing unit
+    int contaBanco = 0, contaBanco2 = 0;
+};
+
+// Only while the installation does not load the year tables nor take the
+// running year as the LOA year: the federal rows the road uses and that year.
+void provisorioTabelasFederais(db::Database& banco)
+{
+    banco.execute(QStringLiteral("update or insert into TBFUNCAO (CODIGO, DESCR) values ('04', 'ADMINISTRAÇÃO') "
+                                 "matching (CODIGO)"));
+    banco.execute(QStringLiteral("update or insert into TBSUBFUNCAO (CODIGO, DESCR) values ('122', "
+                                 "'ADMINISTRAÇÃO GERAL') matching (CODIGO)"));
+    banco.execute(QStringLiteral("update or insert into TBNDESP (CODIGO, DESCR, ACEITA) values ('3390390000', "
+                                 "'OUTROS SERVIÇOS DE TERCEIROS - PESSOA JURÍDICA', 'S') matching (CODIGO)"));
+    banco.execute(QStringLiteral("update TBNOTAS set ANOLOA = AA"));
+}
+
+// Lists the windows require and nothing fills: the PCASP account groups
+// every account of the chart must name, the invoice kinds every liquidation
+// must name, and the fonte 001 of the road (the fontes of 2021 shipped are
+// the later federal codes, and the fonte registry only lists). No window
+// registers them and the installation brings none, so the road writes the
+// one row of each it uses.
+void tabelasSemCadastro(db::Database& banco)
+{
+    banco.execute(QStringLiteral("update or insert into TBFONTE (CODIGO, DESCR, ATIVA, VERSAO) values ('001', "
+                                 "'RECURSOS ORDINÁRIOS', 'S', 2) matching (CODIGO, VERSAO)"));
+    banco.execute(QStringLiteral("update or insert into TBGRUPOPCASP (CODIGO, DESCRICAO) values (:c, 'PODER "
+                                 "EXECUTIVO') matching (CODIGO)"),
+                  {{"c", kGrupoPcasp}});
+    banco.execute(QStringLiteral("update or insert into TBTIPO_NF (CODIGO, DESCRICAO, UF) values (38, 'OUTROS', 'PB') "
+                                 "matching (CODIGO, UF)"));
+}
+
+void Estrada::instalarPelaJanela()
+{
+    ASSERT_TRUE(InstalacaoAusente());
+    FrmNovaInstalacao janela;
+    mostrar(&janela);
+    digitar(&janela, QStringLiteral("edNome"), QStringLiteral("Ana"));
+    digitar(&janela, QStringLiteral("edCpf"), kCpfAdm);
+    digitar(&janela, QStringLiteral("edSenha"), QStringLiteral("s3nha"));
+    digitar(&janela, QStringLiteral("edConfirmacao"), QStringLiteral("s3nha"));
+    digitar(&janela, QStringLiteral("edPrefeitura"), QStringLiteral("Prefeitura Municipal de Sousa"));
+    digitar(&janela, QStringLiteral("edMunicipio"), QStringLiteral("Sousa"));
+    achar<QComboBox>(&janela, QStringLiteral("cbEstado"))->setCurrentText(QStringLiteral("PARAÍBA"));
+    achar<QComboBox>(&janela, QStringLiteral("cbAno"))->setCurrentText(QStringLiteral("2021"));
+    capturar(&janela, QStringLiteral("01-instalacao.png"));
+    janela.botaoCriar()->click();
+    ASSERT_EQ(janela.result(), QDialog::Accepted) << mensagens().toStdString();
+    EXPECT_EQ(ui.messages(), QStringList{kMsgInstalacaoCriada});
+    ASSERT_FALSE(InstalacaoAusente());
+}
+
+void Estrada::instalar()
+{
+    ASSERT_NO_FATAL_FAILURE(instalarPelaJanela());
+    // What the new year database holds for a budget of 2021.
+    db::Database banco;
+    banco.connect(pasta.path() + QStringLiteral("Dados/01/2021/DBKVEL.FDB"));
+    auto contagem = [&](const char* sql) { return banco.value(QString::fromLatin1(sql)).asInteger(); };
+    EXPECT_GT(contagem("select count(*) from TBFUNCAO"), 0);
+    EXPECT_GT(contagem("select count(*) from TBSUBFUNCAO"), 0);
+    EXPECT_GT(contagem("select count(*) from TBNDESP"), 0);
+    EXPECT_EQ(contagem("select count(*) from TBFUNCAO where CODIGO = '04'"), 1);
+    EXPECT_EQ(contagem("select count(*) from TBSUBFUNCAO where CODIGO = '122'"), 1);
+    EXPECT_EQ(contagem("select count(*) from TBNDESP where CODIGO = '3390390000'"), 1);
+    EXPECT_GT(contagem("select count(*) from TBCONTABIL_PCASP"), 0);
+    // The installation's unit is the first managing unit; its LOA is 2021's.
+    EXPECT_EQ(contagem("select count(*) from TBEMPRESA"), 1);
+    EXPECT_EQ(banco.value(QStringLiteral("select ANOLOA from TBNOTAS")).asString().trimmed(), QStringLiteral("2021"));
+    provisorioTabelasFederais(banco);
+    tabelasSemCadastro(banco);
+    banco.disconnect();
+    ui.clear();
+}
+
+void Estrada::entrar()
+{
+    ModuloAcesso acesso(BancoAcesso());
+    TFrmSenha login(acesso);
+    mostrar(&login);
+    digitar(&login, login.campoCpf()->objectName(), kCpfAdm);
+    login.campoSenha()->setText(QStringLiteral("s3nha"));
+    ui.type(QStringLiteral("2021"));
+    login.botaoOk()->click();
+    ASSERT_EQ(login.listaUnidades()->count(), 1) << mensagens().toStdString();
+    emit login.listaUnidades()->activated(0);
+    capturar(&login, QStringLiteral("02-login.png"));
+    login.botaoAbrir()->click();
+    ASSERT_EQ(login.result(), QDialog::Accepted) << mensagens().toStdString();
+    ASSERT_TRUE(ctx().LoginConfirmado);
+    // A January day of the year: the year opening is a January task.
+    ASSERT_TRUE(CarregarSessao(BancoAno(), QDate(2021, 1, 4))) << mensagens().toStdString();
+    principal = std::make_unique<TFrmPrincipal>();
+    principal->atualizarTela();
+    ui.clear();
+}
+
+void Estrada::unidadeGestora()
+{
+    TFrmCad_Empresa f(ano());
+    mostrar(&f);
+    // The installation's unit is there to be completed; a database without
+    // it gets it included.
+    if (f.cadastro().empresas().isEmpty())
+        f.botaoIncluir()->click();
+    else
+        f.botaoAlterar()->click();
+    ASSERT_TRUE(f.abas()->isTabVisible(1));
+    auto* razao = f.edit(QStringLiteral("RAZSOC"));
+    razao->setFocus();
+    razao->selectAll();
+    QTest::keyClicks(razao, kNomeSessentaLetras);
+    EXPECT_EQ(razao->text(), kNomeSessentaLetras.left(40));
+    digitar(&f, QStringLiteral("CNPJ"), QStringLiteral("08923971000115"));
+    digitar(&f, QStringLiteral("UND_GESTORA"), QStringLiteral("201001"));
+    digitar(&f, QStringLiteral("GESTOR"), QStringLiteral("JOSE DA SILVA"));
+    digitar(&f, QStringLiteral("CPF_GESTOR"), kCpfAdm);
+    digitar(&f, QStringLiteral("PREFEITO"), QStringLiteral("JOSE DA SILVA"));
+    const int prefeitura = f.poderOrgao()->findText(QStringLiteral("10131"), Qt::MatchStartsWith);
+    ASSERT_GE(prefeitura, 0);
+    f.poderOrgao()->setCurrentIndex(prefeitura);
+    emit f.poderOrgao()->activated(prefeitura);
+    capturar(&f, QStringLiteral("03-unidade-gestora.png"));
+    ui.yes();
+    f.botaoGravar()->click();
+    EXPECT_FALSE(f.abas()->isTabVisible(1)) << mensagens().toStdString();
+    // The unit the installation wrote keeps its code; a new one takes 201001.
+    ug = ano().value(QStringLiteral("select first 1 UND_GESTORA from TBEMPRESA")).asString().trimmed();
+    EXPECT_FALSE(ug.isEmpty()) << mensagens().toStdString();
+    EXPECT_EQ(ano().value(QStringLiteral("select RAZSOC from TBEMPRESA")).asString(), kNomeSessentaLetras.left(40));
+    ui.clear();
+}
+
+void Estrada::registros()
+{
+    {
+        RegistryForm f(registroOrgao());
+        mostrar(&f);
+        f.botao(QStringLiteral("btnIncluir"))->click();
+        digitar(&f, f.entrada(QStringLiteral("CODIGO"))->objectName(), kOrgao);
+        digitar(&f, f.entrada(QStringLiteral("DESCR"))->objectName(), QStringLiteral("GABINETE DO PREFEITO"));
+        digitar(&f, f.entrada(QStringLiteral("RESPONSAVEL"))->objectName(), QStringLiteral("JOSE DA SILVA"));
+        if (auto* cpf = qobject_cast<EditMascara*>(f.entrada(QStringLiteral("CPF"))))
+            cpf->definirValor(kCpfAdm);
+        digitar(&f, f.entrada(QStringLiteral("GRUPO_CONT"))->objectName(), QStringLiteral("1"));
+        escolher(qobject_cast<ComboLookup*>(f.entrada(QStringLiteral("UND_GESTORA"))), ug);
+        capturar(&f, QStringLiteral("04-orgao.png"));
+        ui.yes();
+        f.botao(QStringLiteral("btnGravar"))->click();
+        EXPECT_EQ(ano().value(QStringLiteral("select UND_GESTORA from TBORGAO where CODIGO = '02001'")).asString(), ug)
+            << mensagens().toStdString();
+    }
+    ui.clear();
+    {
+        RegistryForm f(registroPrograma());
+        mostrar(&f);
+        f.botao(QStringLiteral("btnIncluir"))->click();
+        digitar(&f, f.entrada(QStringLiteral("CODIGO"))->objectName(), kPrograma);
+        digitar(&f, f.entrada(QStringLiteral("DESCR"))->objectName(), QStringLiteral("GESTAO ADMINISTRATIVA"));
+        digitar(&f, f.entrada(QStringLiteral("PUB_ALVO"))->objectName(), QStringLiteral("POPULACAO"));
+        // A new programme asks at once for its objectives.
+        quandoAbrir(QStringLiteral("TFrmObjetivo_Programa"), [this](QWidget* w) {
+            auto* objetivos = static_cast<RegistryForm*>(w);
+            objetivos->botao(QStringLiteral("btnIncluir"))->click();
+            auto* descricao = qobject_cast<QPlainTextEdit*>(objetivos->entrada(QStringLiteral("DESCRICAO")));
+            ASSERT_TRUE(descricao);
+            descricao->setPlainText(QStringLiteral("MANTER A ADMINISTRACAO EM FUNCIONAMENTO"));
+            ui.yes();
+            objetivos->botao(QStringLiteral("btnGravar"))->click();
+            EXPECT_EQ(contar(QStringLiteral("select count(*) from TBOBJETIVO_PROGRAMA where PROGRAMA = '0002'")), 1)
+                << mensagens().toStdString();
+            objetivos->reject();
+        });
+        ui.yes();
+        f.botao(QStringLiteral("btnGravar"))->click();
+        EXPECT_EQ(contar(QStringLiteral("select count(*) from TBPROGRAMA where CODIGO = '0002'")), 1)
+            << mensagens().toStdString();
+        f.reject();
+    }
+    ui.clear();
+    {
+        RegistryForm f(registroAcao());
+        mostrar(&f);
+        f.botao(QStringLiteral("btnIncluir"))->click();
+        digitar(&f, f.entrada(QStringLiteral("CODIGO"))->objectName(), kAcao);
+        digitar(&f, f.entrada(QStringLiteral("DESCR"))->objectName(), QStringLiteral("MANUTENCAO DO GABINETE"));
+        digitar(&f, f.entrada(QStringLiteral("MEDIDA"))->objectName(), QStringLiteral("UNIDADE"));
+        digitar(&f, f.entrada(QStringLiteral("DESCRICAOMETA"))->objectName(), QStringLiteral("GABINETE MANTIDO"));
+        ui.yes();
+        f.botao(QStringLiteral("btnGravar"))->click();
+        EXPECT_EQ(contar(QStringLiteral("select count(*) from TBACAO where CODIGO = '2001'")), 1)
+            << mensagens().toStdString();
+    }
+    ui.clear();
+    {
+        // A revenue nature of the year, to be received in a bank account.
+        RegistryForm f(*registroDaClasse(QStringLiteral("TTBReceitaNovo")));
+        mostrar(&f);
+        f.botao(QStringLiteral("btnIncluir"))->click();
+        auto* codigo = qobject_cast<EditMascara*>(f.entrada(QStringLiteral("CODIGO")));
+        ASSERT_TRUE(codigo);
+        codigo->setFocus();
+        codigo->home(false);
+        QTest::keyClicks(codigo, kReceita);
+        digitar(&f, f.entrada(QStringLiteral("DESCR"))->objectName(), QStringLiteral("IPTU PRINCIPAL"));
+        capturar(&f, QStringLiteral("05-receita.png"));
+        ui.yes();
+        f.botao(QStringLiteral("btnGravar"))->click();
+        EXPECT_EQ(contar(QStringLiteral("select count(*) from TBRECEITA where CODIGO = '1112500100' and VERSAO = 2 "
+                                        "and CODIGOSTN = '11125001'")),
+                  1)
+            << mensagens().toStdString();
+    }
+    ui.clear();
+    // The organ's work group becomes the session's, as a change of group does.
+    principal->acaoMudarGrupo()->trigger();
+    EXPECT_EQ(ctx().UnidadeGestora, ug);
+    EXPECT_EQ(ctx().GrupoTrabalho, 1);
+    ui.clear();
+}
+
+void Estrada::orcamento()
+{
+    {
+        TDespesaNovo f;
+        mostrar(&f);
+        clicar(&f, QStringLiteral("btnIncluir"));
+        for (auto [nome, texto] : {std::pair{"EditOrgao", kOrgao},
+                                   {"EditFuncao", kFuncao},
+                                   {"EditSubFuncao", kSubfuncao},
+                                   {"EditPrograma", kPrograma},
+                                   {"EditAcao", kAcao}})
+            digitar(&f, QString::fromLatin1(nome), texto);
+        digitar(&f, QStringLiteral("EditLeiAtual"), QStringLiteral("50.000,00"));
+        ui.yes();
+        clicar(&f, QStringLiteral("btnGravar"));
+        EXPECT_EQ(ano().value(QStringLiteral("select count(*) from DESPESA")).asInteger(), 1)
+            << mensagens().toStdString();
+    }
+    ui.clear();
+    TLOADespesaNovo f;
+    mostrar(&f);
+    clicar(&f, QStringLiteral("btnIncluir"));
+    digitar(&f, QStringLiteral("EditControle"), QStringLiteral("1"));
+    EXPECT_EQ(achar<QLineEdit>(&f, QStringLiteral("EditOrgao"))->text(), kOrgao);
+    digitar(&f, QStringLiteral("EditNDesp"), kNatureza);
+    digitar(&f, QStringLiteral("EditFonte"), kFonte);
+    digitar(&f, QStringLiteral("EditValor"), QStringLiteral("10.000,00"));
+    capturar(&f, QStringLiteral("05-loa-despesa.png"));
+    ui.yes();
+    clicar(&f, QStringLiteral("btnGravar"));
+    EXPECT_TRUE(ui.messages().isEmpty()) << mensagens().toStdString();
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLOADESPESAS where ANOLOA = '2021' and NDESP = "
+                                    "'3390390000' and FONTE = '001' and FUNCAO = '04' and SUBFUNCAO = '122' and "
+                                    "VL_PROPOSTA = 10000")),
+              1);
+    ui.clear();
+}
+
+void Estrada::aberturaExercicio()
+{
+    ctx().ModoTelaExecucao = 1;
+    TTelaExecucao tela;
+    mostrar(&tela);
+    tela.item(AbaExecucao::Inicio, kItemHabilitarExecucao)->setChecked(true);
+    // Sure to go on; the backup first; the opening entries deleted too.
+    ui.yes().yes().type(QStringLiteral("S"));
+    tela.botaoOk(AbaExecucao::Inicio)->click();
+    EXPECT_TRUE(ui.messages().contains(kMsgAberturaRealizada)) << mensagens().toStdString();
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLOADESPESAS where ANOLOA = '2021' and SEQUENCIA = 1 and "
+                                    "VL_LEIATUAL = 10000")),
+              1);
+    ui.clear();
+}
+
+int Estrada::novaConta(const NovaConta& c)
+{
+    TFrmPContas f(ano());
+    mostrar(&f);
+    clicar(&f, QStringLiteral("btnIncluir"));
+    digitar(&f, QStringLiteral("edDescricaoConta"), c.descricao);
+    escolher(achar<ComboLookup>(&f, QStringLiteral("cbContabilPCASP")), c.pcasp);
+    escolher(achar<ComboLookup>(&f, QStringLiteral("cbGrupoPCASP")), kGrupoPcasp);
+    achar<GrupoRadio>(&f, QStringLiteral("rgTipoConta"))->botao(c.tipo)->click();
+    auto escolher = [&](const char* nome, const QVariant& valor) {
+        auto* cb = achar<QComboBox>(&f, QString::fromLatin1(nome));
+        cb->setCurrentIndex(cb->findData(valor));
+        EXPECT_GE(cb->currentIndex(), 0) << nome;
+        emit cb->activated(cb->currentIndex());
+    };
+    if (c.tipo == 0) {
+        digitar(&f, QStringLiteral("edBanco"), c.banco);
+        digitar(&f, QStringLiteral("edAgencia"), c.agencia);
+        digitar(&f, QStringLiteral("edConta"), c.conta);
+        digitar(&f, QStringLiteral("edGrupoConta"), QStringLiteral("1"));
+        auto* fontes = achar<ListaDupla>(&f, QStringLiteral("lstFontes"));
+        const auto itens = fontes->disponiveis()->findItems(kFonte, Qt::MatchStartsWith);
+        EXPECT_EQ(itens.size(), 1);
+        for (auto* i : itens)
+            i->setSelected(true);
+        fontes->botaoIncluir()->click();
+        quandoAbrir(QStringLiteral("TFrmCadReceitaConta"), [](QWidget* w) { w->close(); });
+    }
+    escolher("cbExtraorc", c.extraorc);
+    escolher("cbRPExercicio", c.rpExercicio);
+    escolher("cbRetencao", c.retencao);
+    if (!c.receita.isEmpty())
+        digitar(&f, QStringLiteral("edReceita"), c.receita);
+    if (!c.sagres.isEmpty()) {
+        digitar(&f, QStringLiteral("edSagresRec"), c.sagres);
+        digitar(&f, QStringLiteral("edSagresDesp"), c.sagres);
+    }
+    if (c.retencao != QStringLiteral("0"))
+        quandoAbrir(QStringLiteral("TFrmCad_Retencao_UG"), [](QWidget* w) {
+            auto* ugs = w->findChild<ListaDupla*>(QStringLiteral("lstUG"));
+            for (int i = 0; i < ugs->disponiveis()->count(); ++i)
+                ugs->disponiveis()->item(i)->setSelected(true);
+            ugs->botaoIncluir()->click();
+            w->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+        });
+    capturar(&f, QStringLiteral("06-conta-") + QString::number(c.tipo) + c.retencao + QStringLiteral(".png"));
+    ui.yes();
+    clicar(&f, QStringLiteral("btnGravar"));
+    QApplication::processEvents();
+    const int codigo =
+        contar(QStringLiteral("select max(CODIGO) from TBPCONTAS where DESCRICAO = '") + c.descricao + u'\'');
+    EXPECT_GT(codigo, 0) << c.descricao.toStdString() << ": " << mensagens().toStdString();
+    ui.clear();
+    return codigo;
+}
+
+void Estrada::contas()
+{
+    auto conta = [](const QString& descricao, const QString& pcasp, int tipo) {
+        NovaConta c;
+        c.descricao = descricao;
+        c.pcasp = pcasp;
+        c.tipo = tipo;
+        return c;
+    };
+    NovaConta banco = conta(QStringLiteral("BANCO DO BRASIL - MOVIMENTO"), QStringLiteral("111110200"), 0);
+    banco.banco = QStringLiteral("001");
+    banco.agencia = QStringLiteral("001234");
+    banco.conta = QStringLiteral("000000055555");
+    contaBanco = novaConta(banco);
+    banco.descricao = QStringLiteral("CAIXA ECONOMICA - APLICACAO");
+    banco.banco = QStringLiteral("104");
+    banco.conta = QStringLiteral("000000077777");
+    contaBanco2 = novaConta(banco);
+    NovaConta aPagar = conta(QStringLiteral("EMPENHOS A PAGAR"), QStringLiteral("213110101"), 5);
+    aPagar.rpExercicio = QStringLiteral("S");
+    aPagar.extraorc = 1;
+    aPagar.sagres = QStringLiteral("10000016");
+    const int empenhosAPagar = novaConta(aPagar);
+    NovaConta inss = conta(QStringLiteral("INSS RETIDO"), QStringLiteral("218810102"), 4);
+    inss.extraorc = 1;
+    inss.retencao = QStringLiteral("3");
+    inss.sagres = QStringLiteral("10000016");
+    const int contaInss = novaConta(inss);
+    NovaConta receita = conta(QStringLiteral("IPTU"), QStringLiteral("113819900"), 1);
+    receita.receita = kReceita;
+    const int contaReceita = novaConta(receita);
+    ASSERT_TRUE(contaBanco > 0 && contaBanco2 > 0 && empenhosAPagar > 0 && contaInss > 0 && contaReceita > 0);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBTPPAGO where TPPAGO = '001' and PCONTAS in (%1, %2)")
+                         .arg(contaBanco)
+                         .arg(contaBanco2)),
+              2);
+    EXPECT_EQ(ano()
+                  .value(QStringLiteral("select UND_GESTORA from TBRETENCAO_UG where PCONTAS = :c"), {{"c", contaInss}})
+                  .asString(),
+              ug);
+}
+
+void Estrada::credor()
+{
+    TFrmFornecedor f;
+    mostrar(&f);
+    clicar(&f, QStringLiteral("btnIncluir"));
+    achar<GrupoRadio>(&f, QStringLiteral("rgTipoCredor"))->botao(1)->click();
+    digitar(&f, QStringLiteral("edNOME"), QStringLiteral("CONSTRUTORA EXEMPLO LTDA"));
+    achar<EditMascara>(&f, QStringLiteral("edCNPJ"))->definirValor(kCnpjCredor);
+    ui.yes();
+    clicar(&f, QStringLiteral("btnGravar"));
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBFORNEC where CPFCNPJ = '11222333000181'")), 1)
+        << mensagens().toStdString();
+    ui.clear();
+}
+
+int Estrada::empenhar()
+{
+    TFrmEmpenho f;
+    mostrar(&f);
+    clicar(&f, QStringLiteral("btnIncluir"));
+    achar<QLineEdit>(&f, QStringLiteral("edtCodReduzido"))->setText(QStringLiteral("1"));
+    f.localizarCodigo();
+    EXPECT_EQ(achar<QLabel>(&f, QStringLiteral("lblSaldoFicha"))->text(), QStringLiteral("10.000,00"));
+    clicar(&f, QStringLiteral("btnSelecionarFornecedor"));
+    EXPECT_EQ(achar<QLabel>(&f, QStringLiteral("lblNomeFornecedor"))->text(),
+              QStringLiteral("CONSTRUTORA EXEMPLO LTDA"));
+    achar<QLineEdit>(&f, QStringLiteral("edtData"))->setText(QStringLiteral("04/01/2021"));
+    achar<QLineEdit>(&f, QStringLiteral("edtSubElemento"))->setText(QStringLiteral("099"));
+    achar<QLineEdit>(&f, QStringLiteral("edtSeStn"))->setText(QStringLiteral("17"));
+    achar<QLineEdit>(&f, QStringLiteral("edtValor"))->setText(QStringLiteral("1.000,00"));
+    achar<QLineEdit>(&f, QStringLiteral("edtTipoServico"))->setText(QStringLiteral("1"));
+    // A global commitment: paid in parcels, its rest annulled at the end.
+    auto* tipo = achar<QComboBox>(&f, QStringLiteral("cbTipoEmpenho"));
+    tipo->setCurrentIndex(2);
+    emit tipo->activated(2);
+    achar<QPlainTextEdit>(&f, QStringLiteral("memHistorico"))
+        ->setPlainText(QStringLiteral("VALOR QUE ORA SE EMPENHA P/ ATENDER DESPESA COM MANUTENCAO DE MAQUINAS DO "
+                                      "GABINETE DO PREFEITO, CONFORME CONTRATO 1/2021"));
+    capturar(&f, QStringLiteral("07-empenho.png"));
+    ui.yes().no(); // confirm; not liquidated now
+    const auto nemp = f.gravar();
+    EXPECT_TRUE(nemp) << mensagens().toStdString();
+    ui.clear();
+    return nemp.value_or(0);
+}
+
+void Estrada::liquidar(int nemp)
+{
+    ctx().NumeroEmpenhoSelecionado = nemp;
+    TFrmLiquidacao f;
+    f.imprimirGuia = [](int) {};
+    mostrar(&f);
+    EXPECT_EQ(achar<QLabel>(&f, QStringLiteral("lbSaldo"))->text(), QStringLiteral("1.000,00"));
+    auto* valor = achar<QLineEdit>(&f, QStringLiteral("DBEdit3"));
+    valor->setText(QStringLiteral("600,00"));
+    valor->setModified(true);
+    emit valor->editingFinished();
+    achar<QLineEdit>(&f, QStringLiteral("DBEdit4"))->setText(QStringLiteral("04/01/2021"));
+    escolher(achar<ComboLookup>(&f, QStringLiteral("DBLookupComboBox1")), QStringLiteral("38"));
+    ui.yes().no(); // confirm; no guide
+    clicar(&f, QStringLiteral("BitBtn5"));
+    EXPECT_TRUE(ui.messages().isEmpty()) << mensagens().toStdString();
+    EXPECT_EQ(contar(QStringLiteral("select sum(VALOR) from TBLIQUIDACAO where EMPENHO = ") + QString::number(nemp)),
+              600);
+    ctx().NumeroEmpenhoSelecionado = 0;
+    ui.clear();
+}
+
+void Estrada::pagar(int nemp)
+{
+    valoresExecucao().TipoLancamentoExecucao = QStringLiteral("1");
+    valoresExecucao().PagamentoImediato = false;
+    TEXECaixaDespesaOrcamentaria f;
+    mostrar(&f);
+    // The withholding grid, typed: 60,00 of INSS.
+    f.grade = [&f, nemp](std::vector<LinhaRetencao> linhas) -> std::optional<std::vector<LinhaRetencao>> {
+        TFormStringGrid g(QString::number(nemp), QStringLiteral("01"), Currency::fromCents(60000),
+                          Currency::fromCents(54000), std::move(linhas), &f);
+        mostrar(&g);
+        for (int i = 0; i < g.grade()->rowCount(); ++i)
+            if (g.grade()->item(i, 2)->text().contains(QStringLiteral("INSS")))
+                g.grade()->item(i, 3)->setText(QStringLiteral("60,00"));
+        capturar(&g, QStringLiteral("09-retencoes.png"));
+        g.done(QDialog::Accepted);
+        if (g.isVisible())
+            return std::nullopt;
+        return g.resultado();
+    };
+    // The guide's preview, printed to a PDF file.
+    const QString pdf = saidas.filePath(QStringLiteral("guia.pdf"));
+    quandoAbrir(QStringLiteral("ReportPreview"), [pdf](QWidget* w) {
+        auto* previa = static_cast<report::ReportPreview*>(w);
+        capturar(previa, QStringLiteral("10-guia.png"));
+        QPrinter impressora(QPrinter::HighResolution);
+        impressora.setOutputFormat(QPrinter::PdfFormat);
+        impressora.setOutputFileName(pdf);
+        EXPECT_TRUE(previa->printTo(impressora));
+        w->findChild<QPushButton*>(QStringLiteral("fechar"))->click();
+    });
+    f.incluir();
+    digitar(&f, QStringLiteral("edtNumero"), QString::number(nemp));
+    digitar(&f, QStringLiteral("edtParcela"), QStringLiteral("1"));
+    digitar(&f, QStringLiteral("edtConta"), QString::number(contaBanco));
+    digitar(&f, QStringLiteral("edtFonte"), kFonte);
+    digitar(&f, QStringLiteral("edtCheque"), QStringLiteral("000321"));
+    digitar(&f, QStringLiteral("edtData"), QStringLiteral("04/01/2021"));
+    digitar(&f, QStringLiteral("edtBruto"), QStringLiteral("600,00"));
+    digitar(&f, QStringLiteral("edtLiquido"), QStringLiteral("540,00"));
+    achar<QPlainTextEdit>(&f, QStringLiteral("memHistorico"))
+        ->setPlainText(QStringLiteral("VALOR DO PAGAMENTO DO EMPENHO, ORA LIQUIDADO, CONFORME NOTA FISCAL 12 DE 2021"));
+    capturar(&f, QStringLiteral("08-pagamento.png"));
+    ui.yes();
+    const auto codigo = f.gravar();
+    ASSERT_TRUE(codigo) << mensagens().toStdString();
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCAIXA where RD = 2 and OE = 1 and NEMP = %1 and VL_EMP = "
+                                    "600 and VALOR = 540")
+                         .arg(nemp)),
+              1);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCAIXA where NEMP = %1 and VALOR = 60").arg(nemp)), 1);
+    const QString texto = pdfTexto(pdf).simplified();
+    EXPECT_TRUE(texto.contains(QStringLiteral("CONSTRUTORA EXEMPLO LTDA"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("600,00"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Valor Retido: 60,00"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Valor Líquido: 540,00"))) << texto.toStdString();
+    ui.clear();
+}
+
+void Estrada::anularResto(int nemp)
+{
+    TFrmEstornoEmpenho f;
+    f.imprimirAnulacao = [](int) {};
+    mostrar(&f);
+    clicar(&f, QStringLiteral("BitBtn3"));
+    auto sair = [&](const char* nome, const QString& texto) {
+        auto* e = achar<QLineEdit>(&f, QString::fromLatin1(nome));
+        e->setText(texto);
+        e->setModified(true);
+        emit e->editingFinished();
+    };
+    sair("DBEdit1", QString::number(nemp));
+    EXPECT_EQ(achar<QLabel>(&f, QStringLiteral("lbSaldoPagar"))->text(), QStringLiteral("400,00"));
+    sair("DBEdit2", QStringLiteral("05/01/2021"));
+    sair("DBEdit3", QStringLiteral("400,00"));
+    ui.yes();
+    clicar(&f, QStringLiteral("BitBtn5"));
+    EXPECT_TRUE(ui.messages().isEmpty()) << mensagens().toStdString();
+    EXPECT_EQ(contar(QStringLiteral("select sum(VALOR) from TBESTORNOEMP where EMPENHO = ") + QString::number(nemp)),
+              400);
+    ui.clear();
+}
+
+void Estrada::receber()
+{
+    std::vector<PedidoImpressao> impressos;
+    impressaoCaixa() = [&](const PedidoImpressao& p) { impressos.push_back(p); };
+    valoresExecucao().TipoLancamentoExecucao = QStringLiteral("1");
+    TEXECaixaReceitaOrcamentaria f;
+    mostrar(&f);
+    clicar(&f, QStringLiteral("BitBtn3"));
+    digitar(&f, QStringLiteral("DBEdit3"), QString::number(contaBanco));
+    digitar(&f, QStringLiteral("DBEdit19"), kReceita);
+    digitar(&f, QStringLiteral("DBEdit5"), kFonte);
+    digitar(&f, QStringLiteral("DBEdit8"), QStringLiteral("05012021"));
+    digitar(&f, QStringLiteral("DBEdit9"), QStringLiteral("2.500,00"));
+    digitar(&f, QStringLiteral("DBEdit10"), kCnpjCredor);
+    achar<QPlainTextEdit>(&f, QStringLiteral("DBMemo1"))->setPlainText(QStringLiteral("IPTU DE JANEIRO DE 2021"));
+    capturar(&f, QStringLiteral("11-receita.png"));
+    ui.yes();
+    clicar(&f, QStringLiteral("BitBtn5"));
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCAIXA where RD = 1 and CODCONTA = %1 and VALOR = 2500 and "
+                                    "CODRECEITA = '%2'")
+                         .arg(contaBanco)
+                         .arg(kReceita)),
+              1)
+        << mensagens().toStdString();
+    EXPECT_EQ(impressos.size(), 1u);
+    impressaoCaixa() = {};
+    ui.clear();
+}
+
+void Estrada::transferir()
+{
+    valoresExecucao().TipoTransferencia = 2;
+    TEXECaixaTransferenciaEntreContas f;
+    mostrar(&f);
+    f.incluir();
+    digitar(&f, QStringLiteral("DBEdit3"), QString::number(contaBanco));
+    digitar(&f, QStringLiteral("DBEdit5"), kFonte);
+    digitar(&f, QStringLiteral("DBEdit2"), QString::number(contaBanco2));
+    digitar(&f, QStringLiteral("DBEdit10"), kCnpjCredor);
+    digitar(&f, QStringLiteral("DBEdit8"), QStringLiteral("06012021"));
+    digitar(&f, QStringLiteral("DBEdit14"), QStringLiteral("000124"));
+    digitar(&f, QStringLiteral("DBEdit9"), QStringLiteral("1.000,00"));
+    achar<QPlainTextEdit>(&f, QStringLiteral("DBMemo1"))
+        ->setPlainText(QStringLiteral("TRANSFERENCIA PARA A CONTA DE APLICACAO"));
+    capturar(&f, QStringLiteral("12-transferencia.png"));
+    ui.yes();
+    f.gravar();
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCAIXA where RD = 3 and CODCONTA = %1 and CHAVE = %2 and "
+                                    "VALOR = 1000")
+                         .arg(contaBanco)
+                         .arg(contaBanco2)),
+              1)
+        << mensagens().toStdString();
+    ui.clear();
+}
+
+} // namespace
+
+TEST_F(Estrada, FromTheInstallationToAPaidCommitmentThroughTheWindows)
+{
+    ASSERT_NO_FATAL_FAILURE(instalar());
+    ASSERT_NO_FATAL_FAILURE(entrar());
+    EXPECT_EQ(ctx().CompetenciaAtual, QStringLiteral("012021"));
+    ASSERT_NO_FATAL_FAILURE(unidadeGestora());
+    ASSERT_NO_FATAL_FAILURE(registros());
+    ASSERT_NO_FATAL_FAILURE(orcamento());
+    ASSERT_NO_FATAL_FAILURE(aberturaExercicio());
+    ASSERT_NO_FATAL_FAILURE(conferirSaldo("abertura", QStringLiteral("10.000,00")));
+    ASSERT_NO_FATAL_FAILURE(contas());
+    ASSERT_NO_FATAL_FAILURE(credor());
+    const int nemp = empenhar();
+    ASSERT_GT(nemp, 0);
+    ASSERT_NO_FATAL_FAILURE(conferirSaldo("empenho", QStringLiteral("9.000,00")));
+    ASSERT_NO_FATAL_FAILURE(liquidar(nemp));
+    ASSERT_NO_FATAL_FAILURE(conferirSaldo("liquidação", QStringLiteral("9.000,00")));
+    ASSERT_NO_FATAL_FAILURE(pagar(nemp));
+    ASSERT_NO_FATAL_FAILURE(conferirSaldo("pagamento", QStringLiteral("9.000,00")));
+    ASSERT_NO_FATAL_FAILURE(anularResto(nemp));
+    ASSERT_NO_FATAL_FAILURE(conferirSaldo("anulação", QStringLiteral("9.400,00")));
+    ASSERT_NO_FATAL_FAILURE(receber());
+    ASSERT_NO_FATAL_FAILURE(transferir());
+    ASSERT_NO_FATAL_FAILURE(conferirSaldo("fim", QStringLiteral("9.400,00")));
+}
+
+// Trying the program without typing a budget: a year written by the
+// generator where the installation puts the year database is kept by the
+// installation and is the one the login opens.
+TEST_F(Estrada, AGeneratedYearPlacedBeforeTheInstallationIsTheOneThatOpens)
+{
+    const QString caminho = pasta.path() + QStringLiteral("Dados/01/2021/DBKVEL.FDB");
+    ASSERT_TRUE(QDir().mkpath(pasta.path() + QStringLiteral("Dados/01/2021")));
+    std::int64_t empenhos = 0;
+    {
+        db::Database banco;
+        CriarBancoAno(banco, caminho, 2021);
+        const gerador::ResumoGeracao r = gerador::gerarAno(banco, gerador::ParametrosGeracao::pequeno(7));
+        empenhos = r.linhasPorTabela.at(QStringLiteral("TBEMPENHO"));
+        banco.disconnect();
+    }
+    ASSERT_GT(empenhos, 0);
+    ASSERT_NO_FATAL_FAILURE(instalarPelaJanela());
+    ASSERT_NO_FATAL_FAILURE(entrar());
+    EXPECT_EQ(ctx().CaminhoBancoExercicio, caminho);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBEMPENHO")), empenhos);
+    EXPECT_FALSE(ctx().UnidadeGestora.isEmpty());
+    TFrmConsutarSaldoFicha fichas;
+    EXPECT_GT(fichas.linhas()->rowCount(), 0);
+}
+
+} // namespace tavrin::test
