@@ -7,6 +7,7 @@
 //   GravacaoPagamento g(banco);
 //   if (auto codigo = g.gravar(p, linhasDaGrade)) ...
 #include "core/Currency.h"
+#include "core/Mensagens.h"
 
 #include "db/Database.h"
 
@@ -22,29 +23,18 @@ namespace tavrin {
 inline const QString kMsgSomaRetencoesInvalida = QStringLiteral("Soma dos valores inválido.");
 inline const QString kMsgParcelaMaiorSaldoCampo =
     QStringLiteral("O valor da parcela não pode ser maior que o Saldo a Pagar.");
-inline const QString kMsgParcelaMaiorSaldo = QStringLiteral("Valor da parcela maior que o saldo.");
-inline const QString kMsgParcelaJaCadastrada = QStringLiteral("Parcela já cadastrada no sistema.");
 inline const QString kMsgLiquidadoMenorSemData =
     QStringLiteral("A soma dos valores LIQUIDADOS para este empenho é menor que a soma dos seus pagamentos.\rPor favor "
                    "faça a LIQUIDAÇÃO deste EMPENHO.");
-inline const QString kMsgRetencoesEstornadas =
-    QStringLiteral("As retenções do pagamento estornado também foram estonadas.");
-inline const QString kMsgExcluirComEstorno =
-    QStringLiteral("Esse registro não pode ser excluído. Pois existe estorno referente a esta parcela.");
 inline const QString kMsgExcluirTce =
     QStringLiteral("Esse registro não pode ser excluído. Pois já foi encaminhado para o TCE.");
 inline const QString kMsgExcluirPagoMaiorLiquidado =
     QStringLiteral("Esse registro não pode ser excluído, pois o valor pago ficaria maior que o valor liquidado.");
 inline const QString kMsgExcluirPagoNegativo =
     QStringLiteral("Esse registro não pode ser excluído, pois o valor pago ficaria menor que negativo.");
-inline const QString kMsgConfirmarDelecaoPagamento =
-    QStringLiteral("Confirmar a Deleção ?\rTodos os registros relacionados a este serão excluidos.");
 inline const QString kMsgPagamentoExcluido = QStringLiteral("Pagamento excluído.");
-inline const QString kMsgEstornoComRetencao = QStringLiteral("Não é permitido fazer estorno com RETENÇÃO.");
-inline const QString kMsgErroGravacaoPagamento = QStringLiteral("Erro na gravação do pagamento.");
 inline const QString kMsgAlteracaoTce =
     QStringLiteral("Infomações já encaminhada para o TCE. Não é permitido alteração.");
-inline const QString kMsgEdicaoRetencao = QStringLiteral("Não é permitido a edição de Receitas de Retenção.");
 inline const QString kMsgSemContaEmpenhosAPagar =
     QStringLiteral("É necessário identificar a conta de \"EMPENHOS A PAGAR DO EXERCÍCIO\" no Plano de Contas.");
 inline const QString kMsgEmpenhoNaoCadastrado =
