@@ -3,7 +3,7 @@
 #include "BancoTeste.h"
 
 #include "db/DbError.h"
-#include "execution/SaldoDotacao.h"
+#include "planning/SaldoDotacao.h"
 #include "execution/TdmGrupos.h"
 #include "reports/ConsultasSaldo.h"
 #include "reports/ConsultasValor.h"
