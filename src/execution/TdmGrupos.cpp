@@ -1,7 +1,7 @@
 #include "execution/TdmGrupos.h"
 
 #include "planning/SqlDotacao.h"
-#include "registries/CamposTabelas.h"
+#include "shell/CamposTabelas.h"
 #include "shell/TDM.h"
 
 namespace tavrin {
