@@ -3,8 +3,8 @@
 #include "core/Contexto.h"
 #include "db/DbError.h"
 #include "fiscal/TdmRREOeRGF.h"
-#include "reports/ListaCodigos.h"
-#include "reports/TdmRelFinanceiro.h"
+#include "shell/ListaCodigos.h"
+#include "shell/TdmRelFinanceiro.h"
 #include "shell/TdmAnoAnterior.h"
 
 namespace tavrin {

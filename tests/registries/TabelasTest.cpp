@@ -14,7 +14,7 @@
 #include "execution/TdmFinanceiro.h"
 #include "planning/TdmCadastroPPA_LOA.h"
 #include "report/Render.h"
-#include "reports/TdmRelFinanceiro.h"
+#include "shell/TdmRelFinanceiro.h"
 
 #include <QApplication>
 #include <QRegularExpression>

@@ -7,7 +7,7 @@
 #include "execution/TdmGrupos.h"
 #include "reports/ConsultasSaldo.h"
 #include "reports/ConsultasValor.h"
-#include "reports/TdmRelFinanceiro.h"
+#include "shell/TdmRelFinanceiro.h"
 #include "treasury/TdmFinanceiroAux.h"
 
 using namespace tavrin;

@@ -14,7 +14,7 @@
 #include "registries/TdmEmpresa.h"
 #include "registries/TdmFornec.h"
 #include "reports/ConsultasValor.h"
-#include "reports/TdmRelFinanceiro.h"
+#include "shell/TdmRelFinanceiro.h"
 #include "reports/TdmRelatorios.h"
 #include "shell/Acesso.h"
 #include "shell/Bancos.h"

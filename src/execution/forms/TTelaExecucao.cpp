@@ -12,7 +12,7 @@
 #include "registries/TdmFornec.h"
 #include "report/PageFrame.h"
 #include "report/forms/ReportOutput.h"
-#include "reports/TdmRelFinanceiro.h"
+#include "shell/TdmRelFinanceiro.h"
 #include "reports/TdmRelatorios.h"
 #include "shell/TDMTBNotas.h"
 #include "treasury/TdmFinanceiroAux.h"

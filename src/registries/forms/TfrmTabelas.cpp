@@ -10,7 +10,7 @@
 #include "registries/TdmFornec.h"
 #include "registries/forms/RegistryForm.h"
 #include "report/forms/ReportOutput.h"
-#include "reports/TdmRelFinanceiro.h"
+#include "shell/TdmRelFinanceiro.h"
 #include "shell/TDM.h"
 
 #include <QButtonGroup>

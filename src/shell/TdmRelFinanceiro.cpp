@@ -1,4 +1,4 @@
-#include "reports/TdmRelFinanceiro.h"
+#include "shell/TdmRelFinanceiro.h"
 
 #include "shell/CamposTabelas.h"
 #include "shell/TDM.h"
