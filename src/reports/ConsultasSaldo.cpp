@@ -2,7 +2,7 @@
 
 #include "core/Contexto.h"
 #include "db/DbError.h"
-#include "reports/ConsultasValor.h"
+#include "shell/ConsultasValor.h"
 #include "shell/ListaCodigos.h"
 #include "shell/TdmRelFinanceiro.h"
 

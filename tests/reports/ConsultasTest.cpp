@@ -6,7 +6,7 @@
 #include "planning/SaldoDotacao.h"
 #include "execution/TdmGrupos.h"
 #include "reports/ConsultasSaldo.h"
-#include "reports/ConsultasValor.h"
+#include "shell/ConsultasValor.h"
 #include "shell/TdmRelFinanceiro.h"
 #include "treasury/TdmFinanceiroAux.h"
 

@@ -13,7 +13,7 @@
 #include "registries/TDMExe.h"
 #include "registries/TdmEmpresa.h"
 #include "registries/TdmFornec.h"
-#include "reports/ConsultasValor.h"
+#include "shell/ConsultasValor.h"
 #include "shell/TdmRelFinanceiro.h"
 #include "reports/TdmRelatorios.h"
 #include "shell/Acesso.h"
