@@ -5,7 +5,7 @@
 #include "db/DbError.h"
 #include "planning/SaldoDotacao.h"
 #include "execution/TdmGrupos.h"
-#include "reports/ConsultasSaldo.h"
+#include "shell/ConsultasSaldo.h"
 #include "shell/ConsultasValor.h"
 #include "shell/TdmRelFinanceiro.h"
 #include "treasury/TdmFinanceiroAux.h"

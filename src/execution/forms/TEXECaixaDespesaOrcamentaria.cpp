@@ -10,7 +10,7 @@
 #include "execution/forms/TTelaExecucao.h"
 #include "kit/forms/EditDinheiro.h"
 #include "report/forms/ReportOutput.h"
-#include "reports/ConsultasSaldo.h"
+#include "shell/ConsultasSaldo.h"
 #include "shell/Bancos.h"
 #include "shell/forms/TFrmPesquisaGeral.h"
 #include "treasury/FormularioCaixa.h"

@@ -1,4 +1,4 @@
-#include "reports/ConsultasSaldo.h"
+#include "shell/ConsultasSaldo.h"
 
 #include "core/Contexto.h"
 #include "db/DbError.h"
