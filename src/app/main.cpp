@@ -72,7 +72,7 @@ int main(int argc, char** argv)
     registrarJanelasExecucao(principal);
     registrarJanelasRegistros(principal);
     registrarJanelasPlanejamento(principal);
-    registrarJanelasRestosTesouraria(principal);
+    registrarJanelasRestosTesouraria(principal, janelasExecucao());
     janelasExecucao().insert(QStringLiteral("TFrm_Cad_EventosContabeis"), abrirEventosContabeis);
     // A later start asks for this window: the main one, or the login (or
     // any modal window) still in front of it.
