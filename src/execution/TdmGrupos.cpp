@@ -1,5 +1,6 @@
 #include "execution/TdmGrupos.h"
 
+#include "planning/ExecucaoDotacao.h"
 #include "planning/SqlDotacao.h"
 #include "shell/CamposTabelas.h"
 #include "shell/TDM.h"

@@ -2,7 +2,7 @@
 
 #include "core/Contexto.h"
 #include "planning/SaldoDotacao.h"
-#include "planning/SqlDotacao.h"
+#include "planning/ExecucaoDotacao.h"
 #include "shell/TDM.h"
 
 namespace tavrin {
