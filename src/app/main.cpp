@@ -6,6 +6,10 @@
 #include "planning/forms/RegistroJanelasPlanejamento.h"
 #include "execution/forms/TTelaExecucao.h"
 #include "kit/forms/Aplicacao.h"
+#include "execution/TdmFinanceiro.h"
+#include "fiscal/TdmRREOeRGF.h"
+#include "planning/TdmCadastroPPA_LOA.h"
+#include "reports/TdmRelatorios.h"
 #include "shell/Acesso.h"
 #include "shell/Bancos.h"
 #include "shell/Inicio.h"
@@ -22,6 +26,7 @@
 #include "shell/forms/TFrmCadUnidadeTrabalho.h"
 #include "shell/forms/TFrmEntidadesParticipantesDoExercicio.h"
 #include "registries/forms/JanelasRegistros.h"
+#include "registries/forms/TfrmTabelas.h"
 #include "treasury/forms/JanelasRestosTesouraria.h"
 
 #include <QApplication>
@@ -74,8 +79,13 @@ int main(int argc, char** argv)
     registrarJanelasExecucao(principal);
     registrarJanelasRegistros(principal);
     registrarJanelasPlanejamento(principal);
-    registrarJanelasRestosTesouraria(principal);
+    registrarJanelasRestosTesouraria(principal, janelasExecucao());
     janelasExecucao().insert(QStringLiteral("TFrm_Cad_EventosContabeis"), abrirEventosContabeis);
+    // The data modules of higher areas the execution screen and the table hub hold while open.
+    modulosExecucao().push_back([] { return TdmRelatorios::criar(); });
+    modulosExecucao().push_back([] { return TdmRREOeRGF::criar(); });
+    modulosTabelas().push_back([] { return TdmFinanceiro::criar(); });
+    modulosTabelas().push_back([] { return TdmCadastroPPA_LOA::criar(); });
     // A later start asks for this window: the main one, or the login (or
     // any modal window) still in front of it.
     QObject::connect(&instancia, &InstanciaUnica::ativacaoSolicitada, &principal, [&principal] {

@@ -12,6 +12,19 @@ inline const QString kMsgInformacoesInvalidas = QStringLiteral("Informações In
 inline const QString kMsgValorDeveSerPositivo = QStringLiteral("O Valor deve ser maior que R$ 0,00");
 inline const QString kMsgDataForaCompetencia = QStringLiteral("A data informada deve está na competência ativa.");
 
+// The payment notices the budget payment and the restos-a-pagar payment give alike.
+inline const QString kMsgConfirmarDelecaoPagamento =
+    QStringLiteral("Confirmar a Deleção ?\rTodos os registros relacionados a este serão excluidos.");
+inline const QString kMsgErroGravacaoPagamento = QStringLiteral("Erro na gravação do pagamento.");
+inline const QString kMsgEstornoComRetencao = QStringLiteral("Não é permitido fazer estorno com RETENÇÃO.");
+inline const QString kMsgExcluirComEstorno =
+    QStringLiteral("Esse registro não pode ser excluído. Pois existe estorno referente a esta parcela.");
+inline const QString kMsgParcelaJaCadastrada = QStringLiteral("Parcela já cadastrada no sistema.");
+inline const QString kMsgParcelaMaiorSaldo = QStringLiteral("Valor da parcela maior que o saldo.");
+inline const QString kMsgRetencoesEstornadas =
+    QStringLiteral("As retenções do pagamento estornado também foram estonadas.");
+inline const QString kMsgEdicaoRetencao = QStringLiteral("Não é permitido a edição de Receitas de Retenção.");
+
 // The state names as the managing unit's register stores them; some rules
 // (invoice types, account links) differ by state.
 inline const QString kEstadoParaiba = QStringLiteral("ESTADO DA PARAÍBA");

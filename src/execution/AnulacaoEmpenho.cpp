@@ -9,7 +9,7 @@
 #include "execution/ConsultarEmpenho.h"
 #include "db/Query.h"
 #include "execution/Liquidacao.h"
-#include "execution/SaldoDotacao.h"
+#include "planning/SaldoDotacao.h"
 #include "core/Mensagens.h"
 
 namespace tavrin {

@@ -7,7 +7,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "execution/FichaDotacao.h"
-#include "execution/SaldoDotacao.h"
+#include "planning/SaldoDotacao.h"
 
 namespace tavrin {
 

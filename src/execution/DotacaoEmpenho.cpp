@@ -3,7 +3,7 @@
 #include "core/Interaction.h"
 #include "db/Query.h"
 #include "execution/LicitacaoEmpenho.h"
-#include "execution/SaldoDotacao.h"
+#include "planning/SaldoDotacao.h"
 
 namespace tavrin {
 

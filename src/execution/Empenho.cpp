@@ -5,7 +5,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "execution/LicitacaoEmpenho.h"
-#include "execution/SaldoDotacao.h"
+#include "planning/SaldoDotacao.h"
 
 namespace tavrin {
 

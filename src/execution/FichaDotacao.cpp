@@ -3,7 +3,7 @@
 #include "core/Funcoes.h"
 #include "db/DbError.h"
 #include "db/Query.h"
-#include "execution/SaldoDotacao.h"
+#include "planning/SaldoDotacao.h"
 
 namespace tavrin {
 

@@ -17,11 +17,6 @@ namespace tavrin {
 
 namespace {
 
-const QString kSqlContasRetencao = QStringLiteral(R"(
-select CODIGO, NREC, SAGRESREC, DESCRICAO from TBPCONTAS
- where RETENCAO <> '0' and CODIGO in (select PCONTAS from TBRETENCAO_UG where UND_GESTORA = :ug)
- order by SAGRESREC)");
-
 const QString kSqlSoma = QStringLiteral("select sum(%1) from %2 where %3 = :nemp%4");
 
 const QString kSqlInserir = QStringLiteral(R"(
@@ -126,45 +121,6 @@ QString msgLiquidadoMenorAteData(const QDate& data)
            data.toString(u"MM/dd/yyyy") + QStringLiteral(" é menor que a soma dos seus pagamentos.") +
            QStringLiteral("\r") +
            QStringLiteral("Por favor faça a LIQUIDAÇÃO deste EMPENHO ou revise a data das liquidações.");
-}
-
-std::vector<LinhaRetencao> linhasRetencao(db::Database& banco, const QString& unidadeGestora)
-{
-    db::Query q(banco);
-    q.setSql(kSqlContasRetencao);
-    q.bind(QStringLiteral("ug"), unidadeGestora);
-    q.open();
-    std::vector<LinhaRetencao> linhas;
-    for (q.first(); !q.eof(); q.next()) {
-        LinhaRetencao l;
-        l.codigo = zeros(q.field(QStringLiteral("CODIGO")).asInteger(), 5);
-        const QString nrec = q.field(QStringLiteral("NREC")).asString().trimmed();
-        l.tipo = !nrec.isEmpty() ? QStringLiteral("R.O.-") + nrec
-                                 : QStringLiteral("R.E.-") + q.field(QStringLiteral("SAGRESREC")).asString().trimmed();
-        l.descricao = q.field(QStringLiteral("DESCRICAO")).asString();
-        linhas.push_back(l);
-    }
-    return linhas;
-}
-
-std::optional<std::vector<LinhaRetencao>> fecharRetencoes(Currency bruto, Currency liquido,
-                                                          const std::vector<LinhaRetencao>& linhas)
-{
-    Currency soma;
-    std::vector<LinhaRetencao> saida;
-    for (const auto& l : linhas) {
-        // A negative amount is no withholding (the cells take digits and
-        // the comma only): like one without an account, it is not counted.
-        if (!(l.valor > Currency()) || l.codigo.trimmed().isEmpty() || l.descricao.trimmed().isEmpty())
-            continue;
-        soma += l.valor;
-        saida.push_back(l);
-    }
-    if (liquido + soma != bruto) {
-        ui().error(kMsgSomaRetencoesInvalida);
-        return std::nullopt;
-    }
-    return saida;
 }
 
 GravacaoPagamento::GravacaoPagamento(db::Database& banco) : banco_(banco)
@@ -300,30 +256,6 @@ bool GravacaoPagamento::conferirSaldoBanco(Currency saldoConta, Currency liquido
 
 namespace {
 
-const QString kSqlTemFonteNaConta =
-    QStringLiteral(R"(select count(*) from TBTPPAGO where TPPAGO = :fonte and PCONTAS = :conta)");
-const QString kSqlLigarFonteNaConta =
-    QStringLiteral(R"(insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA) values (:conta, :fonte, :ativa))");
-const QString kSqlTemReceitaNaConta = QStringLiteral(R"(
-select count(*) from TBRECEITACONTA where CONTA = :conta and RECEITA = :receita and ANO = :ano and UND_GESTORA = :ug)");
-const QString kSqlLigarReceitaNaConta = QStringLiteral(R"(
-insert into TBRECEITACONTA (CONTA, RECEITA, ANO, UND_GESTORA) values (:conta, :receita, :ano, :ug))");
-
-// The account carries `fonte` (added with `ativa` when it did not); false
-// when the link could not be written.
-bool garantirFonteNaConta(db::Database& banco, db::Transaction& t, int conta, const QString& fonte,
-                          const QString& ativa)
-{
-    const db::Params p{{"conta", conta}, {"fonte", fonte}};
-    try {
-        if (banco.value(kSqlTemFonteNaConta, p, &t).asInteger() == 0)
-            banco.execute(kSqlLigarFonteNaConta, {{"conta", conta}, {"fonte", fonte}, {"ativa", ativa}}, &t);
-        return true;
-    } catch (const db::DbError&) {
-        return false;
-    }
-}
-
 void vincularReceitaRetida(db::Database& banco, db::Transaction& t, LinhaMovimento& l)
 {
     l.set("TPPAGO",
@@ -367,26 +299,6 @@ int gravarMovimento(db::Database& banco, const std::vector<LinhaMovimento>& mode
 }
 
 } // namespace
-
-QString vincularRetencaoReceita(db::Database& banco, db::Transaction& t, int conta, const QString& codReceita,
-                                const QString& fonte)
-{
-    QString saida = fonte;
-    if (codReceita.startsWith(QLatin1String("11")) && fonte != u"001" && fonte != u"111" && fonte != u"211") {
-        if (garantirFonteNaConta(banco, t, conta, QStringLiteral("001"), QStringLiteral("N")))
-            saida = QStringLiteral("001");
-    } else if (codReceita.startsWith(QLatin1String("124")) && fonte != u"620") {
-        if (garantirFonteNaConta(banco, t, conta, QStringLiteral("620"), QStringLiteral("S")))
-            saida = QStringLiteral("620");
-    }
-    const db::Params p{{"conta", conta},
-                       {"receita", codReceita},
-                       {"ano", ctx().CompetenciaAtual.mid(2, 4)},
-                       {"ug", ctx().UnidadeGestora}};
-    if (banco.value(kSqlTemReceitaNaConta, p, &t).asInteger() == 0)
-        banco.execute(kSqlLigarReceitaNaConta, p, &t);
-    return saida;
-}
 
 std::optional<int> GravacaoPagamento::gravar(Pagamento& p, const std::vector<LinhaRetencao>& retencoes)
 {
@@ -971,32 +883,6 @@ select CODIGO, CONTABIL_PCASP, DESCRICAO from TBPCONTAS
     for (const auto& r : q.rows())
         contas.push_back({int(r[0].asInteger()), r[1].asString().trimmed(), r[2].asString().trimmed()});
     return contas;
-}
-
-QStringList fontesDaConta(db::Database& banco, int conta, const QString& fonteEmpenho, bool alteracao)
-{
-    db::Query q(banco);
-    if (ctx().TituloEstado != QStringLiteral("ESTADO DA PARAÍBA")) {
-        q.setSql(QStringLiteral(R"(
-select CODIGO from TBFONTE
- where CODIGO in (select TPPAGO from TBTPPAGO where ATIVA = 'S' and PCONTAS = :conta) and VERSAO = :versao
- order by CODIGO)"));
-        q.bind({{QStringLiteral("conta"), conta}, {QStringLiteral("versao"), ctx().VersaoFonte}});
-    } else {
-        // In Paraíba the payment keeps the commitment's resource.
-        q.setSql(QStringLiteral(R"(
-select CODIGO from TBFONTE
- where CODIGO in (select TPPAGO from TBTPPAGO where PCONTAS = :conta and TPPAGO = :fonte%1)
- order by CODIGO)")
-                     .arg(alteracao ? QString() : QStringLiteral(" and ATIVA = 'S'")));
-        q.bind({{QStringLiteral("conta"), conta}, {QStringLiteral("fonte"), fonteEmpenho}});
-    }
-    q.open();
-    QStringList fontes;
-    for (const auto& r : q.rows())
-        if (!fontes.contains(r[0].asString().trimmed()))
-            fontes << r[0].asString().trimmed();
-    return fontes;
 }
 
 } // namespace tavrin

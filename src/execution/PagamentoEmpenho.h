@@ -7,8 +7,11 @@
 //   GravacaoPagamento g(banco);
 //   if (auto codigo = g.gravar(p, linhasDaGrade)) ...
 #include "core/Currency.h"
+#include "core/Mensagens.h"
 
 #include "db/Database.h"
+#include "treasury/FormularioCaixa.h"
+#include "treasury/RetencoesPagamento.h"
 
 #include <QDate>
 #include <QString>
@@ -19,32 +22,20 @@
 
 namespace tavrin {
 
-inline const QString kMsgSomaRetencoesInvalida = QStringLiteral("Soma dos valores inválido.");
 inline const QString kMsgParcelaMaiorSaldoCampo =
     QStringLiteral("O valor da parcela não pode ser maior que o Saldo a Pagar.");
-inline const QString kMsgParcelaMaiorSaldo = QStringLiteral("Valor da parcela maior que o saldo.");
-inline const QString kMsgParcelaJaCadastrada = QStringLiteral("Parcela já cadastrada no sistema.");
 inline const QString kMsgLiquidadoMenorSemData =
     QStringLiteral("A soma dos valores LIQUIDADOS para este empenho é menor que a soma dos seus pagamentos.\rPor favor "
                    "faça a LIQUIDAÇÃO deste EMPENHO.");
-inline const QString kMsgRetencoesEstornadas =
-    QStringLiteral("As retenções do pagamento estornado também foram estonadas.");
-inline const QString kMsgExcluirComEstorno =
-    QStringLiteral("Esse registro não pode ser excluído. Pois existe estorno referente a esta parcela.");
 inline const QString kMsgExcluirTce =
     QStringLiteral("Esse registro não pode ser excluído. Pois já foi encaminhado para o TCE.");
 inline const QString kMsgExcluirPagoMaiorLiquidado =
     QStringLiteral("Esse registro não pode ser excluído, pois o valor pago ficaria maior que o valor liquidado.");
 inline const QString kMsgExcluirPagoNegativo =
     QStringLiteral("Esse registro não pode ser excluído, pois o valor pago ficaria menor que negativo.");
-inline const QString kMsgConfirmarDelecaoPagamento =
-    QStringLiteral("Confirmar a Deleção ?\rTodos os registros relacionados a este serão excluidos.");
 inline const QString kMsgPagamentoExcluido = QStringLiteral("Pagamento excluído.");
-inline const QString kMsgEstornoComRetencao = QStringLiteral("Não é permitido fazer estorno com RETENÇÃO.");
-inline const QString kMsgErroGravacaoPagamento = QStringLiteral("Erro na gravação do pagamento.");
 inline const QString kMsgAlteracaoTce =
     QStringLiteral("Infomações já encaminhada para o TCE. Não é permitido alteração.");
-inline const QString kMsgEdicaoRetencao = QStringLiteral("Não é permitido a edição de Receitas de Retenção.");
 inline const QString kMsgSemContaEmpenhosAPagar =
     QStringLiteral("É necessário identificar a conta de \"EMPENHOS A PAGAR DO EXERCÍCIO\" no Plano de Contas.");
 inline const QString kMsgEmpenhoNaoCadastrado =
@@ -61,33 +52,6 @@ inline const QString kMsgCamposObrigatorios =
 
 // "A soma dos valores LIQUIDADOS para este empenho até a data ..."
 QString msgLiquidadoMenorAteData(const QDate& data);
-
-// One line of the retention grid.
-struct LinhaRetencao {
-    QString codigo; // account CODIGO, 5 digits
-    QString tipo;   // "R.O.-" + revenue code or "R.E.-" + extra-budget account
-    QString descricao;
-    Currency valor;
-};
-
-// The withholding accounts of the managing unit, as the grid lists them.
-std::vector<LinhaRetencao> linhasRetencao(db::Database& banco, const QString& unidadeGestora);
-
-// Closing the grid: the filled lines (amount and account) when net + withheld
-// equals gross; nullopt after "Soma dos valores inválido." otherwise. An
-// amount on a line without an account, or below zero, is not counted, so it
-// keeps the grid open instead of being lost.
-std::optional<std::vector<LinhaRetencao>> fecharRetencoes(Currency bruto, Currency liquido,
-                                                          const std::vector<LinhaRetencao>& linhas);
-
-// The links a budget-revenue withholding needs, written inside `t`: taxes on
-// income ("11...") come in under resource 001 and the lighting contribution
-// ("124...") under 620 (the bank account gains the resource when it lacks
-// it), and the account is linked to the revenue code for the year and
-// managing unit. Answers the resource the row is written with; a failing
-// revenue link throws.
-QString vincularRetencaoReceita(db::Database& banco, db::Transaction& t, int conta, const QString& codReceita,
-                                const QString& fonte);
 
 // One payment (or reversal) row; fields spelled as the columns.
 struct Pagamento {
@@ -219,9 +183,5 @@ struct ContaBancaria {
 };
 // The bank accounts of "Conta*": the work group's bank accounts.
 std::vector<ContaBancaria> contasBancariasPagamento(db::Database& banco, int grupoTrabalho);
-// The resources of "FT Recurso*" for an account: the active resource codes
-// linked to it (in Paraíba only the commitment's resource, and in an
-// alteration also an inactive link).
-QStringList fontesDaConta(db::Database& banco, int conta, const QString& fonteEmpenho, bool alteracao);
 
 } // namespace tavrin

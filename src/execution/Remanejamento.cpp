@@ -2,7 +2,7 @@
 
 #include "core/Interaction.h"
 #include "db/Query.h"
-#include "execution/SaldoDotacao.h"
+#include "planning/SaldoDotacao.h"
 
 namespace tavrin {
 

@@ -4,7 +4,7 @@
 #include "core/Interaction.h"
 #include "db/DataModule.h"
 #include "db/Query.h"
-#include "execution/SaldoDotacao.h"
+#include "planning/SaldoDotacao.h"
 #include "treasury/TdmFinanceiroAux.h"
 
 namespace tavrin {

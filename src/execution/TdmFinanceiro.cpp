@@ -1,6 +1,6 @@
 #include "execution/TdmFinanceiro.h"
 
-#include "registries/CamposTabelas.h"
+#include "shell/CamposTabelas.h"
 #include "registries/TDMCadastro.h"
 #include "shell/TDM.h"
 

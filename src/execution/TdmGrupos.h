@@ -48,10 +48,4 @@ public:
     db::Dataset& cdsGrupoLiqCX;
 };
 
-// Per year, órgão, função, subfunção, programa, ação, the expense nature cut
-// to six digits (and the resource, `comFonte`), for law values above zero:
-// the law value and the year's execution, with the "BIM" columns over the
-// bimester the using form writes (default January and February).
-QString SqlExecucaoDotacao(bool comFonte);
-
 } // namespace tavrin

@@ -8,12 +8,6 @@
 
 namespace tavrin {
 
-ValoresExecucao& valoresExecucao()
-{
-    static ValoresExecucao v;
-    return v;
-}
-
 namespace {
 
 ItemTela janela(const char* legenda, const char* classe)

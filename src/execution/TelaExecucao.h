@@ -11,6 +11,8 @@
 // A window that is not built yet is handed to `abrir` all the same, which
 // simply opens nothing; the level gate is applied here, where the action
 // runs, and not only by the disabled items of the form.
+#include "core/ValoresExecucao.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -23,17 +25,6 @@ inline const QString kCaptionTelaExecucao = QStringLiteral("Dazorez uz Avadararo
 inline const QString kMsgSoCompetenciaJaneiro = QStringLiteral(
     "Este procedimento só deverá ser realizado no início do Exercício. Devendo assim, ser realizado apenas na "
     "competência janeiro.");
-
-// What the screen hands to the forms it opens. TipoLancamentoExecucao and
-// TipoTransferencia belong to the screen; the other two are hand-overs of
-// the working context. All keep their last value until the program ends.
-struct ValoresExecucao {
-    QString TipoLancamentoExecucao;   // "1" entry, "2" reversal
-    int TipoTransferencia = 0;        // 2 bank transfer, 1 transfer granted or received
-    bool PagamentoImediato = false;   // the payment form pays the commitment just saved
-    bool ExtratoRestosAPagar = false; // the supplier statement over restos a pagar
-};
-ValoresExecucao& valoresExecucao();
 
 enum class AbaExecucao {
     Execucao,

@@ -1,6 +1,7 @@
 #include "fiscal/TdmRREOeRGF.h"
 
 #include "registries/TDMCadastro.h"
+#include "shell/ConsultasValor.h"
 #include "shell/TDM.h"
 
 namespace tavrin {
@@ -117,6 +118,14 @@ TdmRREOeRGF::TdmRREOeRGF(db::Database& banco)
     r.field(QStringLiteral("VALOR")).setFormat(QStringLiteral("#,##0.00"));
     r.addLookupField(QStringLiteral("Descrição"), T::String, cadastro_->cdsTBReceita, QStringLiteral("RECEITA"),
                      QStringLiteral("CODIGO"), QStringLiteral("DESCR"), 72);
+    // The sums of scope 3 read the pension-fund órgão from this row while it is open.
+    DefinirParametrosFiscais(&cdsTBinfo_reorgf);
+}
+
+TdmRREOeRGF::~TdmRREOeRGF()
+{
+    if (ParametrosFiscais() == &cdsTBinfo_reorgf)
+        DefinirParametrosFiscais(nullptr);
 }
 
 std::shared_ptr<TdmRREOeRGF> TdmRREOeRGF::criar()

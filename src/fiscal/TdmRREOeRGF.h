@@ -12,6 +12,7 @@ class TDMCadastro;
 class TdmRREOeRGF : public db::DataModule {
 public:
     explicit TdmRREOeRGF(db::Database& banco);
+    ~TdmRREOeRGF() override;
     static std::shared_ptr<TdmRREOeRGF> criar();
 
     // Lookup field "Descrição": DESCR of DMCadastro.cdsTBReceita (opened by

@@ -1,9 +1,8 @@
 #include "planning/TdmCadastroPPA_LOA.h"
 
 #include "core/Contexto.h"
-#include "execution/SaldoDotacao.h"
-#include "execution/TdmGrupos.h"
-#include "treasury/TdmFinanceiroAux.h"
+#include "planning/SaldoDotacao.h"
+#include "planning/ExecucaoDotacao.h"
 #include "shell/TDM.h"
 
 namespace tavrin {
@@ -103,10 +102,6 @@ TdmCadastroPPA_LOA::TdmCadastroPPA_LOA(db::Database& banco)
         .setLabel(QStringLiteral("Valor Saldo da Ficha"))
         .setFormat(QStringLiteral("#,##0.00"));
     ex.onCalcFields = [this](db::Dataset& d) {
-        if (!grupos_)
-            grupos_ = TdmGrupos::criar();
-        if (!financeiroAux_)
-            financeiroAux_ = TdmFinanceiroAux::criar();
         auto v = [&d](const char* c) { return d.value(QString::fromLatin1(c)).asString(); };
         d.setValue(QStringLiteral("valorFicha"),
                    SaldoDotacao(v("ORGAO"), v("FUNCAO"), v("SUBFUNCAO"), v("PROGRAMA"), v("ACAO"), v("NDESP"),

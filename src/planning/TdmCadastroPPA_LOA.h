@@ -36,11 +36,6 @@ public:
     db::Query& sConsulta;
     db::Query& sConsulta_DespesaLoa;
     db::Query& sqlGrupoLOA;
-
-private:
-    // Held while this module lives, so the balance column does not build
-    // them again for every row.
-    std::shared_ptr<db::DataModule> grupos_, financeiroAux_;
 };
 
 } // namespace tavrin

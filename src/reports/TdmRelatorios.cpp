@@ -1,6 +1,6 @@
 #include "reports/TdmRelatorios.h"
 
-#include "execution/SqlDotacao.h"
+#include "planning/SqlDotacao.h"
 #include "shell/TDM.h"
 
 #include <QStringList>

@@ -1,5 +1,6 @@
 #include "treasury/FormularioCaixa.h"
 
+#include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "db/Query.h"
 
@@ -137,6 +138,32 @@ std::function<void(const PedidoExtrato&)>& extratoCaixa()
 {
     static std::function<void(const PedidoExtrato&)> f;
     return f;
+}
+
+QStringList fontesDaConta(db::Database& banco, int conta, const QString& fonteEmpenho, bool alteracao)
+{
+    db::Query q(banco);
+    if (ctx().TituloEstado != QStringLiteral("ESTADO DA PARAÍBA")) {
+        q.setSql(QStringLiteral(R"(
+select CODIGO from TBFONTE
+ where CODIGO in (select TPPAGO from TBTPPAGO where ATIVA = 'S' and PCONTAS = :conta) and VERSAO = :versao
+ order by CODIGO)"));
+        q.bind({{QStringLiteral("conta"), conta}, {QStringLiteral("versao"), ctx().VersaoFonte}});
+    } else {
+        // In Paraíba the payment keeps the commitment's resource.
+        q.setSql(QStringLiteral(R"(
+select CODIGO from TBFONTE
+ where CODIGO in (select TPPAGO from TBTPPAGO where PCONTAS = :conta and TPPAGO = :fonte%1)
+ order by CODIGO)")
+                     .arg(alteracao ? QString() : QStringLiteral(" and ATIVA = 'S'")));
+        q.bind({{QStringLiteral("conta"), conta}, {QStringLiteral("fonte"), fonteEmpenho}});
+    }
+    q.open();
+    QStringList fontes;
+    for (const auto& r : q.rows())
+        if (!fontes.contains(r[0].asString().trimmed()))
+            fontes << r[0].asString().trimmed();
+    return fontes;
 }
 
 } // namespace tavrin

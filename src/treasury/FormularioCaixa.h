@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <utility>
 
@@ -129,5 +130,10 @@ struct PedidoImpressao {
 // these once the launcher and the statement print exist. Empty: nothing.
 std::function<void(const PedidoImpressao&)>& impressaoCaixa();
 std::function<void(const PedidoExtrato&)>& extratoCaixa();
+
+// The resources of "FT Recurso*" for an account: the active resource codes
+// linked to it (in Paraíba only the commitment's resource, and in an
+// alteration also an inactive link).
+QStringList fontesDaConta(db::Database& banco, int conta, const QString& fonteEmpenho, bool alteracao);
 
 } // namespace tavrin

@@ -19,7 +19,7 @@
 #include "core/Currency.h"
 #include "core/Mensagens.h"
 #include "db/Database.h"
-#include "execution/PagamentoEmpenho.h"
+#include "treasury/RetencoesPagamento.h"
 
 #include <QDate>
 #include <QString>

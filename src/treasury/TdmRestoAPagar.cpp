@@ -1,6 +1,6 @@
 #include "treasury/TdmRestoAPagar.h"
 
-#include "registries/CamposTabelas.h"
+#include "shell/CamposTabelas.h"
 #include "shell/TDM.h"
 
 namespace tavrin {

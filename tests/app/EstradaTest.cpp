@@ -11,7 +11,7 @@
 #include "core/Contexto.h"
 #include "db/Database.h"
 #include "execution/AberturaExercicio.h"
-#include "execution/SaldoDotacao.h"
+#include "planning/SaldoDotacao.h"
 #include "execution/TelaExecucao.h"
 #include "execution/forms/TEXECaixaDespesaOrcamentaria.h"
 #include "execution/forms/TFrmEmpenho.h"

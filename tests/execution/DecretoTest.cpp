@@ -8,7 +8,7 @@
 #include "db/Query.h"
 #include "execution/Decreto.h"
 #include "execution/ReservaDecreto.h"
-#include "execution/SaldoDotacao.h"
+#include "planning/SaldoDotacao.h"
 #include "execution/TQrEmi_Decreto.h"
 #include "execution/TelaDecreto.h"
 #include "execution/TdmFinanceiro.h"

@@ -1,6 +1,6 @@
 #include "MovimentosTeste.h"
 
-#include "execution/SaldoDotacao.h"
+#include "planning/SaldoDotacao.h"
 
 namespace tavrin::test {
 

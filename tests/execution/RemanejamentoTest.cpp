@@ -5,7 +5,7 @@
 
 #include "db/Database.h"
 #include "execution/Remanejamento.h"
-#include "execution/SaldoDotacao.h"
+#include "planning/SaldoDotacao.h"
 #include "execution/TQr_Emi_Rel_Remanejamento.h"
 #include "execution/TdmRemanejamento.h"
 #include "report/Render.h"

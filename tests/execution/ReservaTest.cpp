@@ -5,7 +5,7 @@
 #include "db/Query.h"
 #include "execution/DotacoesUnidade.h"
 #include "execution/ReservaOrcamentaria.h"
-#include "execution/SaldoDotacao.h"
+#include "planning/SaldoDotacao.h"
 #include "execution/TQr_Rel_ReservaOrc.h"
 #include "planning/TdmCadastroPPA_LOA.h"
 #include "report/Render.h"

@@ -3,7 +3,7 @@
 #include "MovimentosTeste.h"
 
 #include "db/DbError.h"
-#include "execution/SaldoDotacao.h"
+#include "planning/SaldoDotacao.h"
 
 #include <functional>
 

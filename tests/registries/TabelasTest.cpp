@@ -14,7 +14,7 @@
 #include "execution/TdmFinanceiro.h"
 #include "planning/TdmCadastroPPA_LOA.h"
 #include "report/Render.h"
-#include "reports/TdmRelFinanceiro.h"
+#include "shell/TdmRelFinanceiro.h"
 
 #include <QApplication>
 #include <QRegularExpression>
@@ -103,6 +103,9 @@ TEST_F(Tabelas, RevenueListingShowsTheSTNDescriptionWhenLinked)
 
 TEST_F(Tabelas, HubOpensTheRegistriesThatExistAndFreesItsModulesOnClose)
 {
+    // The execution and planning modules, as the program adds them to the hub.
+    modulosTabelas() = {[] { return std::shared_ptr<void>(TdmFinanceiro::criar()); },
+                        [] { return std::shared_ptr<void>(TdmCadastroPPA_LOA::criar()); }};
     {
         TfrmTabelas hub;
         hub.show();

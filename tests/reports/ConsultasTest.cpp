@@ -3,11 +3,11 @@
 #include "BancoTeste.h"
 
 #include "db/DbError.h"
-#include "execution/SaldoDotacao.h"
+#include "planning/SaldoDotacao.h"
 #include "execution/TdmGrupos.h"
-#include "reports/ConsultasSaldo.h"
-#include "reports/ConsultasValor.h"
-#include "reports/TdmRelFinanceiro.h"
+#include "shell/ConsultasSaldo.h"
+#include "shell/ConsultasValor.h"
+#include "shell/TdmRelFinanceiro.h"
 #include "treasury/TdmFinanceiroAux.h"
 
 using namespace tavrin;

@@ -1,8 +1,8 @@
 #include "ConferenciaAno.h"
 
 #include "db/Query.h"
-#include "execution/SaldoDotacao.h"
-#include "execution/SqlDotacao.h"
+#include "planning/SaldoDotacao.h"
+#include "planning/SqlDotacao.h"
 
 #include <QDate>
 #include <algorithm>

@@ -5,6 +5,7 @@
 // row written is GravacaoPagamento's.
 #include "execution/PagamentoEmpenho.h"
 #include "kit/forms/Janela.h"
+#include "treasury/forms/TFormStringGrid.h"
 
 #include <functional>
 
@@ -22,23 +23,6 @@ class QWidget;
 namespace tavrin {
 
 class EditDinheiro;
-
-// "Renções de Pagamento ": one line per withholding account; closes only
-// when net + withheld = gross.
-class TFormStringGrid : public JanelaModal {
-    Q_OBJECT
-public:
-    TFormStringGrid(const QString& nemp, const QString& parcela, Currency bruto, Currency liquido,
-                    std::vector<LinhaRetencao> linhas, QWidget* parent = nullptr);
-    const std::vector<LinhaRetencao>& resultado() const { return resultado_; }
-    QTableWidget* grade() const { return grade_; }
-    void done(int r) override;
-
-private:
-    std::vector<LinhaRetencao> linhas_, resultado_;
-    Currency bruto_, liquido_;
-    QTableWidget* grade_;
-};
 
 class TEXECaixaDespesaOrcamentaria : public JanelaModal {
     Q_OBJECT

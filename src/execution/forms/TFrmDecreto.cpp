@@ -6,7 +6,7 @@
 #include "execution/Decreto.h"
 #include "execution/FichaDotacao.h"
 #include "execution/ReservaDecreto.h"
-#include "execution/SaldoDotacao.h"
+#include "planning/SaldoDotacao.h"
 #include "execution/TQrEmi_Decreto.h"
 #include "execution/TdmFinanceiro.h"
 #include "execution/TelaDecreto.h"

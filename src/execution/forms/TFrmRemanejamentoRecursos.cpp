@@ -3,7 +3,7 @@
 #include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "execution/Remanejamento.h"
-#include "execution/SaldoDotacao.h"
+#include "planning/SaldoDotacao.h"
 #include "execution/TQr_Emi_Rel_Remanejamento.h"
 #include "execution/TdmRemanejamento.h"
 #include "execution/TelaRemanejamento.h"

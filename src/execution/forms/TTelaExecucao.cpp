@@ -4,7 +4,6 @@
 #include "execution/TdmConsultas.h"
 #include "execution/TdmFinanceiro.h"
 #include "execution/TdmGrupos.h"
-#include "fiscal/TdmRREOeRGF.h"
 #include "planning/TdmCadastroPPA_LOA.h"
 #include "registries/TDMCadastro.h"
 #include "registries/TDMExe.h"
@@ -12,8 +11,7 @@
 #include "registries/TdmFornec.h"
 #include "report/PageFrame.h"
 #include "report/forms/ReportOutput.h"
-#include "reports/TdmRelFinanceiro.h"
-#include "reports/TdmRelatorios.h"
+#include "shell/TdmRelFinanceiro.h"
 #include "shell/TDMTBNotas.h"
 #include "treasury/TdmFinanceiroAux.h"
 #include "treasury/TdmRestoAPagar.h"
@@ -40,17 +38,23 @@ QMap<QString, AbrirJanelaExecucao>& janelasExecucao()
     return j;
 }
 
+std::vector<std::function<std::shared_ptr<void>()>>& modulosExecucao()
+{
+    static std::vector<std::function<std::shared_ptr<void>()>> m;
+    return m;
+}
+
 TTelaExecucao::TTelaExecucao(QWidget* parent)
     : JanelaModal(parent), tela_(ctx().ModoTelaExecucao, ctx().NivelAcesso, ctx().CompetenciaAtual)
 {
     setObjectName(QStringLiteral("TTelaExecucao"));
     setWindowTitle(kCaptionTelaExecucao);
     // The modules the execution forms work on, alive while the screen is.
-    modulos_ = {TdmCadastroPPA_LOA::criar(), TDMCadastro::criar(),      TdmRelatorios::criar(),
-                TDMTBNotas::criar(),         TDMExe::criar(),           TdmFinanceiro::criar(),
-                TdmFinanceiroAux::criar(),   TdmRelFinanceiro::criar(), TdmFornec::criar(),
-                TdmConsultas::criar(),       TdmRREOeRGF::criar(),      TdmGrupos::criar(),
-                TdmRestoAPagar::criar(),     TdmEmpresa::criar()};
+    modulos_ = {TdmCadastroPPA_LOA::criar(), TDMCadastro::criar(),      TDMTBNotas::criar(),       TDMExe::criar(),
+                TdmFinanceiro::criar(),      TdmFinanceiroAux::criar(), TdmRelFinanceiro::criar(), TdmFornec::criar(),
+                TdmConsultas::criar(),       TdmGrupos::criar(),        TdmRestoAPagar::criar(),   TdmEmpresa::criar()};
+    for (const auto& criar : modulosExecucao())
+        modulos_.push_back(criar());
 
     tela_.abrir = [this](const QString& janela) {
         abertas_ << janela;

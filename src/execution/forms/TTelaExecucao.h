@@ -33,6 +33,10 @@ class DataModule;
 // here; a name without a window opens nothing.
 using AbrirJanelaExecucao = std::function<void(QWidget* dono)>;
 QMap<QString, AbrirJanelaExecucao>& janelasExecucao();
+// The data modules of higher areas (reports, fiscal) the screen holds while
+// it is open, beside its own: the program adds them where it wires those
+// areas in.
+std::vector<std::function<std::shared_ptr<void>()>>& modulosExecucao();
 
 class TTelaExecucao : public JanelaModal {
     Q_OBJECT

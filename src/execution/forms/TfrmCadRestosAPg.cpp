@@ -13,7 +13,7 @@
 #include "kit/forms/GradeDataset.h"
 #include "kit/forms/GrupoRadio.h"
 #include "registries/forms/TFrmFornecedor.h"
-#include "registries/CamposTabelas.h"
+#include "shell/CamposTabelas.h"
 #include "shell/Bancos.h"
 #include "treasury/TdmRestoAPagar.h"
 #include "treasury/LancamentoCaixa.h"

@@ -1,8 +1,6 @@
 #include "registries/forms/TfrmTabelas.h"
 
 #include "core/Contexto.h"
-#include "execution/TdmFinanceiro.h"
-#include "planning/TdmCadastroPPA_LOA.h"
 #include "registries/TDMCadastro.h"
 #include "registries/TDMExe.h"
 #include "registries/TQr_Rel_Tabela.h"
@@ -10,7 +8,7 @@
 #include "registries/TdmFornec.h"
 #include "registries/forms/RegistryForm.h"
 #include "report/forms/ReportOutput.h"
-#include "reports/TdmRelFinanceiro.h"
+#include "shell/TdmRelFinanceiro.h"
 #include "shell/TDM.h"
 
 #include <QButtonGroup>
@@ -24,13 +22,21 @@
 
 namespace tavrin {
 
+std::vector<std::function<std::shared_ptr<void>()>>& modulosTabelas()
+{
+    static std::vector<std::function<std::shared_ptr<void>()>> m;
+    return m;
+}
+
 TfrmTabelas::TfrmTabelas(QWidget* parent) : JanelaModal(parent), opcoes_(opcoesTabelas())
 {
     setObjectName(QStringLiteral("frmTabelas"));
     setWindowTitle(QStringLiteral("Tabelas"));
     // Owned by the hub, so every registry opened from it finds them.
-    modulos_ = {TDMCadastro::criar(),        TdmFinanceiro::criar(), TdmRelFinanceiro::criar(), TdmEmpresa::criar(),
-                TdmCadastroPPA_LOA::criar(), TDMExe::criar(),        TdmFornec::criar()};
+    modulos_ = {TDMCadastro::criar(), TdmRelFinanceiro::criar(), TdmEmpresa::criar(), TDMExe::criar(),
+                TdmFornec::criar()};
+    for (const auto& criar : modulosTabelas())
+        modulos_.push_back(criar());
 
     auto* layout = new QVBoxLayout(this);
     auto* tabelas = new QGroupBox(QStringLiteral("Tabelas do Sistema "), this);

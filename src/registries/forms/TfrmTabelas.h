@@ -8,12 +8,17 @@
 #include "kit/forms/Janela.h"
 #include "registries/TabelasSistema.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class QButtonGroup;
 
 namespace tavrin {
+
+// The data modules of higher areas the hub holds while it is open, beside
+// its own: the program adds them where it wires those areas in.
+std::vector<std::function<std::shared_ptr<void>()>>& modulosTabelas();
 
 class TfrmTabelas : public JanelaModal {
 public:

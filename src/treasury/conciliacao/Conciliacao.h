@@ -8,7 +8,7 @@
 // workstations saving at once get two codes. Everything a command writes is
 // written in one transaction.
 #include "core/Currency.h"
-#include "execution/ReservaOrcamentaria.h" // kMsgInformacoesInvalidas, kMsgConfirmarGravacao, kMsgConfirmaDelecao
+#include "core/Mensagens.h"
 
 #include <QDate>
 #include <QString>

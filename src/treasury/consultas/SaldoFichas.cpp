@@ -2,7 +2,7 @@
 
 #include "db/Database.h"
 #include "db/Query.h"
-#include "execution/SqlDotacao.h"
+#include "planning/SqlDotacao.h"
 
 namespace tavrin {
 

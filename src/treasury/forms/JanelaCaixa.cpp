@@ -5,7 +5,7 @@
 #include "core/Funcoes.h"
 #include "core/Interaction.h"
 #include "db/DbError.h"
-#include "execution/TelaExecucao.h"
+#include "core/ValoresExecucao.h"
 #include "kit/forms/EditCodigo.h"
 #include "kit/forms/EditDinheiro.h"
 #include "kit/forms/EditMascara.h"

@@ -1,6 +1,5 @@
 #include "treasury/forms/JanelasRestosTesouraria.h"
 
-#include "execution/forms/TTelaExecucao.h"
 #include "shell/forms/TFrmPrincipal.h"
 #include "treasury/TdmRestoAPagar.h"
 #include "treasury/forms/TEXECaixaDespesaRestosAPagar.h"
@@ -8,9 +7,9 @@
 
 namespace tavrin {
 
-void registrarJanelasRestosTesouraria(TFrmPrincipal& principal)
+void registrarJanelasRestosTesouraria(TFrmPrincipal& principal, QMap<QString, std::function<void(QWidget*)>>& janelas)
 {
-    janelasExecucao()[QStringLiteral("TEXECaixaDespesaRestosAPagar")] = &abrirJanelaCaixa<TEXECaixaDespesaRestosAPagar>;
+    janelas[QStringLiteral("TEXECaixaDespesaRestosAPagar")] = &abrirJanelaCaixa<TEXECaixaDespesaRestosAPagar>;
     principal.registrarJanela(QStringLiteral("TFrmLiquidacao_RP"), [](QWidget* dono, const ComandoFaixa&) {
         const auto restos = TdmRestoAPagar::criar();
         TFrmLiquidacao_RP janela(0, {}, dono);

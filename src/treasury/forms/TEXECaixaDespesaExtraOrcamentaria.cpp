@@ -6,8 +6,8 @@
 #include "kit/forms/EditDinheiro.h"
 #include "kit/forms/EditMascara.h"
 #include "kit/forms/GrupoRadio.h"
-#include "reports/ConsultasSaldo.h"
-#include "reports/TdmRelFinanceiro.h"
+#include "shell/ConsultasSaldo.h"
+#include "shell/TdmRelFinanceiro.h"
 #include "treasury/forms/DetalheFonte.h"
 #include "treasury/forms/TFrmSelecionarRetencao.h"
 

@@ -4,7 +4,7 @@
 #include "core/Contexto.h"
 #include "core/Funcoes.h"
 #include "core/Interaction.h"
-#include "execution/forms/TEXECaixaDespesaOrcamentaria.h"
+#include "treasury/forms/TFormStringGrid.h"
 #include "kit/forms/EditCodigo.h"
 #include "kit/forms/EditDinheiro.h"
 #include "kit/forms/EditMascara.h"

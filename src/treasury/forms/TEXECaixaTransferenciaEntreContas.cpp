@@ -3,7 +3,7 @@
 #include "core/Mensagens.h"
 #include "core/Contexto.h"
 #include "core/Interaction.h"
-#include "execution/TelaExecucao.h"
+#include "core/ValoresExecucao.h"
 #include "kit/forms/EditCodigo.h"
 #include "kit/forms/EditDinheiro.h"
 #include "kit/forms/EditMascara.h"

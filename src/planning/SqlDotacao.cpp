@@ -1,4 +1,4 @@
-#include "execution/SqlDotacao.h"
+#include "planning/SqlDotacao.h"
 
 #include <QStringList>
 

@@ -1,10 +1,9 @@
-#include "reports/ConsultasValor.h"
+#include "shell/ConsultasValor.h"
 
 #include "core/Contexto.h"
 #include "db/DbError.h"
-#include "fiscal/TdmRREOeRGF.h"
-#include "reports/ListaCodigos.h"
-#include "reports/TdmRelFinanceiro.h"
+#include "shell/ListaCodigos.h"
+#include "shell/TdmRelFinanceiro.h"
 #include "shell/TdmAnoAnterior.h"
 
 namespace tavrin {
@@ -86,13 +85,18 @@ Currency previsao(const QString& fontes, const QString& prefixoSTN, const QStrin
                           {});
 }
 
+db::Dataset*& parametrosFiscais()
+{
+    static db::Dataset* ds = nullptr;
+    return ds;
+}
+
 // The pension-fund órgão: the row the fiscal-report forms show, or the
 // stored one when no form has it open.
 db::Value orgaoRpps()
 {
-    if (auto dm = db::currentModule<TdmRREOeRGF>();
-        dm && dm->cdsTBinfo_reorgf.active() && !dm->cdsTBinfo_reorgf.isEmpty())
-        return dm->cdsTBinfo_reorgf.value(QStringLiteral("ORGAORPPS"));
+    if (db::Dataset* ds = parametrosFiscais(); ds && ds->active() && !ds->isEmpty())
+        return ds->value(QStringLiteral("ORGAORPPS"));
     return {};
 }
 
@@ -123,6 +127,16 @@ QString filtroEscopo(int escopo, db::Params& params)
 }
 
 } // namespace
+
+void DefinirParametrosFiscais(db::Dataset* tbInfoReorgf)
+{
+    parametrosFiscais() = tbInfoReorgf;
+}
+
+db::Dataset* ParametrosFiscais()
+{
+    return parametrosFiscais();
+}
 
 Currency ConsultarValor(const QString& sql, const db::Params& params)
 {

@@ -1,8 +1,8 @@
-#include "execution/SaldoDotacao.h"
+#include "planning/SaldoDotacao.h"
 
 #include "db/DbError.h"
 #include "db/Query.h"
-#include "execution/SqlDotacao.h"
+#include "planning/SqlDotacao.h"
 #include "shell/TDM.h"
 
 #include <QDate>

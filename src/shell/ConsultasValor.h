@@ -18,6 +18,7 @@
 // above 1).
 #include "core/Currency.h"
 #include "db/Database.h"
+#include "db/Dataset.h"
 
 #include <QString>
 
@@ -44,6 +45,13 @@ Currency ConsultarReceitaRealizada(const QString& fontes, const QString& prefixo
 // same month of the previous year.
 Currency ConsultarReceitaExercicioAnterior(const QString& fontes, const QString& prefixo, const QString& unidade,
                                            int tipo);
+
+// The fiscal-report parameter row (TBINFOR_REORGF) the fiscal data module
+// holds, or nullptr: scope 3 takes the pension-fund órgão from its current
+// row while it is open and not empty, from the stored row otherwise. The
+// fiscal data module hands its dataset here while it lives.
+void DefinirParametrosFiscais(db::Dataset* tbInfoReorgf);
+db::Dataset* ParametrosFiscais();
 
 inline const QString kMsgSemModuloRelFinanceiro = QStringLiteral("Módulo de dados dmRelFinanceiro não criado");
 inline const QString kMsgSemModuloAnoAnterior = QStringLiteral("Módulo de dados dmAnoAnterior não criado");

@@ -1,4 +1,4 @@
-#include "reports/ListaCodigos.h"
+#include "shell/ListaCodigos.h"
 
 #include <QRegularExpression>
 

@@ -1,10 +1,10 @@
-#include "reports/ConsultasSaldo.h"
+#include "shell/ConsultasSaldo.h"
 
 #include "core/Contexto.h"
 #include "db/DbError.h"
-#include "reports/ConsultasValor.h"
-#include "reports/ListaCodigos.h"
-#include "reports/TdmRelFinanceiro.h"
+#include "shell/ConsultasValor.h"
+#include "shell/ListaCodigos.h"
+#include "shell/TdmRelFinanceiro.h"
 
 #include <QDate>
 #include <set>

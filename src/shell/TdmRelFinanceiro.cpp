@@ -1,6 +1,6 @@
-#include "reports/TdmRelFinanceiro.h"
+#include "shell/TdmRelFinanceiro.h"
 
-#include "registries/CamposTabelas.h"
+#include "shell/CamposTabelas.h"
 #include "shell/TDM.h"
 
 namespace tavrin {

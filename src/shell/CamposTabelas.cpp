@@ -1,4 +1,4 @@
-#include "registries/CamposTabelas.h"
+#include "shell/CamposTabelas.h"
 
 namespace tavrin {
 
