@@ -1,10 +1,8 @@
+#include "app/JanelasPrograma.h"
 #include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "core/forms/QtInteraction.h"
 #include "core/forms/TraducaoQt.h"
-#include "execution/forms/RegistroJanelasExecucao.h"
-#include "planning/forms/RegistroJanelasPlanejamento.h"
-#include "execution/forms/TTelaExecucao.h"
 #include "shell/Acesso.h"
 #include "shell/Bancos.h"
 #include "shell/Inicio.h"
@@ -20,8 +18,6 @@
 #include "shell/forms/TFrmCadSenha.h"
 #include "shell/forms/TFrmCadUnidadeTrabalho.h"
 #include "shell/forms/TFrmEntidadesParticipantesDoExercicio.h"
-#include "registries/forms/JanelasRegistros.h"
-#include "treasury/forms/JanelasRestosTesouraria.h"
 
 #include <QApplication>
 #include <QDate>
@@ -69,11 +65,7 @@ int main(int argc, char** argv)
     TFrmPrincipal principal;
     DefinirEscolhaGrupoTrabalho(
         [&principal](const QStringList& linhas) { return TFrmSelecaoGrupoTrabalho::escolher(linhas, &principal); });
-    registrarJanelasExecucao(principal);
-    registrarJanelasRegistros(principal);
-    registrarJanelasPlanejamento(principal);
-    registrarJanelasRestosTesouraria(principal);
-    janelasExecucao().insert(QStringLiteral("TFrm_Cad_EventosContabeis"), abrirEventosContabeis);
+    registrarJanelasPrograma(principal);
     // A later start asks for this window: the main one, or the login (or
     // any modal window) still in front of it.
     QObject::connect(&instancia, &InstanciaUnica::ativacaoSolicitada, &principal, [&principal] {
