@@ -133,8 +133,8 @@ TEST_F(Historico, SaveChecksTheCodeAndRefusesADuplicateInsert)
 TEST_F(Historico, RevenueRebuildOfTheWindowLeavesItsRevenueVersionAndTheListCarriesTheYears)
 {
     ctx().VersaoReceita = QStringLiteral("1");
-    banco().execute(
-        QStringLiteral("insert into TBRECEITA (CODIGO, DESCR, VERSAO) values ('1100000000', 'IMPOSTOS', 2)"));
+    banco().execute(QStringLiteral("update or insert into TBRECEITA (CODIGO, DESCR, VERSAO) "
+                                   "values ('1100000000', 'IMPOSTOS', 2) matching (CODIGO, VERSAO)"));
     previsao(QStringLiteral("1112500100"), 1, "1200.00");
     EXPECT_TRUE(prepararHistorico(banco(), kHistoricoReceita, 2022, 2021, kOperadorA, QDate(2021, 5, 3)));
     EXPECT_EQ(ctx().VersaoReceita, kVersaoReceitaHistorico);
