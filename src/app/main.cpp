@@ -1,15 +1,9 @@
+#include "app/JanelasPrograma.h"
 #include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "core/forms/QtInteraction.h"
 #include "core/forms/TraducaoQt.h"
-#include "execution/forms/RegistroJanelasExecucao.h"
-#include "planning/forms/RegistroJanelasPlanejamento.h"
-#include "execution/forms/TTelaExecucao.h"
 #include "kit/forms/Aplicacao.h"
-#include "execution/TdmFinanceiro.h"
-#include "fiscal/TdmRREOeRGF.h"
-#include "planning/TdmCadastroPPA_LOA.h"
-#include "reports/TdmRelatorios.h"
 #include "shell/Acesso.h"
 #include "shell/Bancos.h"
 #include "shell/Inicio.h"
@@ -25,9 +19,6 @@
 #include "shell/forms/TFrmCadSenha.h"
 #include "shell/forms/TFrmCadUnidadeTrabalho.h"
 #include "shell/forms/TFrmEntidadesParticipantesDoExercicio.h"
-#include "registries/forms/JanelasRegistros.h"
-#include "registries/forms/TfrmTabelas.h"
-#include "treasury/forms/JanelasRestosTesouraria.h"
 
 #include <QApplication>
 #include <QDate>
@@ -76,16 +67,7 @@ int main(int argc, char** argv)
     TFrmPrincipal principal;
     DefinirEscolhaGrupoTrabalho(
         [&principal](const QStringList& linhas) { return TFrmSelecaoGrupoTrabalho::escolher(linhas, &principal); });
-    registrarJanelasExecucao(principal);
-    registrarJanelasRegistros(principal);
-    registrarJanelasPlanejamento(principal);
-    registrarJanelasRestosTesouraria(principal, janelasExecucao());
-    janelasExecucao().insert(QStringLiteral("TFrm_Cad_EventosContabeis"), abrirEventosContabeis);
-    // The data modules of higher areas the execution screen and the table hub hold while open.
-    modulosExecucao().push_back([] { return TdmRelatorios::criar(); });
-    modulosExecucao().push_back([] { return TdmRREOeRGF::criar(); });
-    modulosTabelas().push_back([] { return TdmFinanceiro::criar(); });
-    modulosTabelas().push_back([] { return TdmCadastroPPA_LOA::criar(); });
+    registrarJanelasPrograma(principal);
     // A later start asks for this window: the main one, or the login (or
     // any modal window) still in front of it.
     QObject::connect(&instancia, &InstanciaUnica::ativacaoSolicitada, &principal, [&principal] {

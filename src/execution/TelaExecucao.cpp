@@ -2,6 +2,7 @@
 
 #include "core/Contexto.h"
 #include "core/Interaction.h"
+#include "shell/Faixa.h"
 
 #include <Qt>
 #include <map>
@@ -277,6 +278,12 @@ void TelaExecucao::ok(AbaExecucao aba, const QStringList& marcados)
 
 void TelaExecucao::executar(AbaExecucao aba, const ItemTela& item)
 {
+    const bool construida = item.janela.isEmpty() ? !rotinaDisponivel || rotinaDisponivel(aba, item.legenda)
+                                                  : !janelaDisponivel || janelaDisponivel(item.janela);
+    if (!construida) {
+        ui().info(kMsgRotinaIndisponivel);
+        return;
+    }
     if (item.janela.isEmpty()) {
         if (rotina)
             rotina(aba, item.legenda);

@@ -8,9 +8,10 @@
 //   tela.abrir = [](const QString& janela) { ... };     // the registered windows
 //   tela.ok(AbaExecucao::MovimentoMensal, {kItemEmpenho});
 //
-// A window that is not built yet is handed to `abrir` all the same, which
-// simply opens nothing; the level gate is applied here, where the action
-// runs, and not only by the disabled items of the form.
+// A window or routine that is not built yet says so ("Rotina ainda não
+// disponível nesta versão.") when the screen answers `janelaDisponivel` and
+// `rotinaDisponivel`; the level gate is applied here, where the action runs,
+// and not only by the disabled items of the form.
 #include "core/ValoresExecucao.h"
 
 #include <QString>
@@ -91,6 +92,11 @@ public:
     // A routine of the screen itself (an item without a window), by tab and
     // item; empty: nothing runs.
     std::function<void(AbaExecucao aba, const QString& item)> rotina;
+    // Whether a window (by class name) or a routine of the screen is built
+    // in this version; an item that is not says so instead of doing
+    // nothing. Empty: everything counts as built.
+    std::function<bool(const QString& janela)> janelaDisponivel;
+    std::function<bool(AbaExecucao aba, const QString& item)> rotinaDisponivel;
     // The ticked boxes of "Índices Legais", all at once (CalcularIndicesLegais).
     std::function<void(const QStringList& marcados)> indicesLegais;
 

@@ -18,10 +18,6 @@ const QString kSqlSubFuncao = QStringLiteral(
     "select count(*) from TBSUBFUNCAO where CODIGO = :codigo and CODIGO not in ('601', '602', '603', '604')");
 const QString kSqlFonte =
     QStringLiteral("select count(*) from TBFONTE where CODIGO = :codigo and ATIVA in ('S', 'T') and VERSAO = :versao");
-const QString kSqlOrgao = QStringLiteral("select count(*) from TBORGAO where CODIGO = :codigo");
-const QString kSqlFuncao = QStringLiteral("select count(*) from TBFUNCAO where CODIGO = :codigo");
-const QString kSqlPrograma = QStringLiteral("select count(*) from TBPROGRAMA where CODIGO = :codigo");
-const QString kSqlAcao = QStringLiteral("select count(*) from TBACAO where CODIGO = :codigo");
 
 const QString kSqlLeiDoAno = QStringLiteral("select sum(VL_LEIATUAL) from TBLOADESPESAS where ANOLOA = :anoloa");
 const QString kCondClassificacao = QStringLiteral(
@@ -111,10 +107,94 @@ bool fonteOferecida(db::Database& banco, const QString& fonte, const QString& ve
 
 bool dotacaoCompleta(db::Database& banco, const DotacaoLOA& d, const QString& versaoFonte)
 {
-    return !d.controle.trimmed().isEmpty() && existe(banco, kSqlOrgao, {{"codigo", d.orgao}}) &&
-           existe(banco, kSqlFuncao, {{"codigo", d.funcao}}) && subfuncaoOferecida(banco, d.subfuncao) &&
-           existe(banco, kSqlPrograma, {{"codigo", d.programa}}) && existe(banco, kSqlAcao, {{"codigo", d.acao}}) &&
-           naturezaOferecida(banco, d.ndesp) && fonteOferecida(banco, d.fonte, versaoFonte);
+    return !campoInvalidoDotacao(banco, d, versaoFonte);
+}
+
+namespace {
+
+// The list of each code's lookup: "select <code>, <text> from ... where <what it offers>".
+QString sqlLookup(CampoDotacao campo)
+{
+    switch (campo) {
+    case CampoDotacao::Controle:
+        return QStringLiteral(
+            "select CONTROLE, ORGAO || ' ' || FUNCAO || ' ' || SUBFUNCAO || ' ' || PROGRAMA || ' ' || "
+            "ACAO from DESPESA where CONTROLE %1 "
+            "order by ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO");
+    case CampoDotacao::Orgao:
+        return QStringLiteral("select CODIGO, DESCR from TBORGAO where CODIGO %1 order by CODIGO");
+    case CampoDotacao::Funcao:
+        return QStringLiteral("select CODIGO, DESCR from TBFUNCAO where CODIGO %1 order by CODIGO");
+    case CampoDotacao::SubFuncao:
+        return QStringLiteral("select CODIGO, DESCR from TBSUBFUNCAO where CODIGO not in ('601', '602', '603', '604') "
+                              "and CODIGO %1 order by CODIGO");
+    case CampoDotacao::Programa:
+        return QStringLiteral("select CODIGO, DESCR from TBPROGRAMA where CODIGO %1 order by CODIGO");
+    case CampoDotacao::Acao:
+        return QStringLiteral("select CODIGO, DESCR from TBACAO where CODIGO %1 order by CODIGO");
+    case CampoDotacao::NDesp:
+        return QStringLiteral("select CODIGO, DESCR from TBNDESP where substring(CODIGO from 5 for 2) <> '09' "
+                              "and CODIGO %1 order by CODIGO");
+    case CampoDotacao::Fonte:
+        return QStringLiteral("select CODIGO, DESCR from TBFONTE where ATIVA in ('S', 'T') and VERSAO = :versao "
+                              "and CODIGO %1 order by CODIGO");
+    case CampoDotacao::Valor:
+        break;
+    }
+    return {};
+}
+
+std::vector<OpcaoLookup> lerLookup(db::Database& banco, CampoDotacao campo, const db::Value& codigo,
+                                   const QString& versaoFonte)
+{
+    std::vector<OpcaoLookup> r;
+    const QString sql = sqlLookup(campo);
+    if (sql.isEmpty())
+        return r;
+    db::Query q(banco);
+    // One code, or the whole list (the condition is one of two fixed texts).
+    q.setSql(sql.arg(codigo.isNull() ? QStringLiteral("is not null") : QStringLiteral("= :codigo")));
+    if (!codigo.isNull())
+        q.bind(QStringLiteral("codigo"), codigo);
+    if (campo == CampoDotacao::Fonte)
+        q.bind(QStringLiteral("versao"), versaoFonte.toInt());
+    q.open();
+    for (; !q.eof(); q.next())
+        r.push_back({q.field(0).asString().trimmed(), q.field(1).asString().simplified()});
+    return r;
+}
+
+} // namespace
+
+std::vector<OpcaoLookup> opcoesLookupDotacao(db::Database& banco, CampoDotacao campo, const QString& versaoFonte)
+{
+    return lerLookup(banco, campo, db::Value(), versaoFonte);
+}
+
+QString descricaoLookupDotacao(db::Database& banco, CampoDotacao campo, const QString& codigo,
+                               const QString& versaoFonte)
+{
+    if (codigo.trimmed().isEmpty())
+        return {};
+    const auto r = lerLookup(banco, campo, db::Value(codigo.trimmed()), versaoFonte);
+    // A listed code with no description still counts as listed.
+    return r.empty() ? QString() : (r.front().descricao.isEmpty() ? r.front().codigo : r.front().descricao);
+}
+
+std::optional<CampoDotacao> campoInvalidoDotacao(db::Database& banco, const DotacaoLOA& d, const QString& versaoFonte)
+{
+    if (d.controle.trimmed().isEmpty())
+        return CampoDotacao::Controle;
+    const std::pair<CampoDotacao, const QString&> codigos[] = {
+        {CampoDotacao::Orgao, d.orgao},       {CampoDotacao::Funcao, d.funcao}, {CampoDotacao::SubFuncao, d.subfuncao},
+        {CampoDotacao::Programa, d.programa}, {CampoDotacao::Acao, d.acao},     {CampoDotacao::NDesp, d.ndesp},
+        {CampoDotacao::Fonte, d.fonte}};
+    for (const auto& [campo, codigo] : codigos)
+        if (descricaoLookupDotacao(banco, campo, codigo, versaoFonte).isEmpty())
+            return campo;
+    if (!d.valorInformado)
+        return CampoDotacao::Valor;
+    return std::nullopt;
 }
 
 bool especialidadeEditavel(const QString& fonte)
@@ -193,9 +273,13 @@ InformacoesOrcamentarias informacoesOrcamentarias(db::Database& banco, const Dot
 }
 
 bool gravarDotacaoLOA(db::Database& banco, const QString& anoLoa, const DotacaoLOA& dotacao, bool inclusao,
-                      const std::optional<DotacaoLOA>& original, const QString& versaoFonte, const QString& cpfOperador)
+                      const std::optional<DotacaoLOA>& original, const QString& versaoFonte, const QString& cpfOperador,
+                      std::optional<CampoDotacao>* campoFalho)
 {
-    if (!dotacaoCompleta(banco, dotacao, versaoFonte) || (!inclusao && !original)) {
+    const auto falta = campoInvalidoDotacao(banco, dotacao, versaoFonte);
+    if (campoFalho)
+        *campoFalho = falta;
+    if (falta || (!inclusao && !original)) {
         ui().warning(kMsgInformacoesInvalidas);
         return false;
     }

@@ -13,6 +13,7 @@
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace tavrin {
 
@@ -23,6 +24,7 @@ inline const QString kMsgAlteracaoDotacaoRecusada =
 struct DotacaoLOA {
     QString controle, orgao, funcao, subfuncao, programa, acao, ndesp, fonte;
     Currency vlProposta;
+    bool valorInformado = true; // the value edit holds an amount
     QString fs = QStringLiteral("F");
     QString ov = QStringLiteral("O");
     int especialidade = 0;
@@ -37,6 +39,24 @@ bool naturezaOferecida(db::Database& banco, const QString& ndesp);
 bool subfuncaoOferecida(db::Database& banco, const QString& codigo);
 bool fonteOferecida(db::Database& banco, const QString& fonte, const QString& versaoFonte);
 bool dotacaoCompleta(db::Database& banco, const DotacaoLOA& d, const QString& versaoFonte);
+
+// The fields of the maintenance tab, in screen order.
+enum class CampoDotacao { Controle, Orgao, Funcao, SubFuncao, Programa, Acao, NDesp, Fonte, Valor };
+// The first field that keeps the save from going on (an empty control
+// number or value, a code its lookup does not list); nullopt when none.
+std::optional<CampoDotacao> campoInvalidoDotacao(db::Database& banco, const DotacaoLOA& d, const QString& versaoFonte);
+
+// A line of a code's lookup: the code and what is shown beside it.
+struct OpcaoLookup {
+    QString codigo, descricao;
+};
+// What the lookup of a code field lists (Controle: the PPA actions with
+// their classification; the others: the table's codes and descriptions,
+// without element 09, subfunctions 601-604 and inactive sources).
+std::vector<OpcaoLookup> opcoesLookupDotacao(db::Database& banco, CampoDotacao campo, const QString& versaoFonte);
+// The text the lookup shows beside a typed code; empty when it does not list it.
+QString descricaoLookupDotacao(db::Database& banco, CampoDotacao campo, const QString& codigo,
+                               const QString& versaoFonte);
 
 // The budget specialty is chosen only for the education, health and FUNDEB
 // sources.
@@ -68,10 +88,11 @@ InformacoesOrcamentarias informacoesOrcamentarias(db::Database& banco, const Dot
 
 // "&Gravar": required lookups and fields, the question, the duplicate check
 // of an insert; an alteration changes the row named by `original`. True
-// when saved.
+// when saved. On "Informações Inválidas para Gravação!" `campoFalho` (when
+// given) receives the first field at fault.
 bool gravarDotacaoLOA(db::Database& banco, const QString& anoLoa, const DotacaoLOA& d, bool inclusao,
-                      const std::optional<DotacaoLOA>& original, const QString& versaoFonte,
-                      const QString& cpfOperador);
+                      const std::optional<DotacaoLOA>& original, const QString& versaoFonte, const QString& cpfOperador,
+                      std::optional<CampoDotacao>* campoFalho = nullptr);
 // "&Excluir": the question; a row with a law value stays without a word.
 bool excluirDotacaoLOA(db::Database& banco, const QString& anoLoa, const DotacaoLOA& d);
 

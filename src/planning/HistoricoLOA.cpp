@@ -1,5 +1,6 @@
 #include "planning/HistoricoLOA.h"
 
+#include "core/Contexto.h"
 #include "core/Currency.h"
 #include "db/Database.h"
 #include "core/Interaction.h"
@@ -154,6 +155,8 @@ bool prepararHistorico(db::Database& banco, int tipo, int anoLoa, int exercicio,
     if (banco.value(kSqlContarTipo, {{"tipo", textoTipo(tipo)}}).asInt() > 0)
         return false;
     AtualizarHistorico(banco, tipo, anoLoa, exercicio, operador, hoje);
+    if (tipo == kHistoricoReceita)
+        ctx().VersaoReceita = kVersaoReceitaHistorico;
     return true;
 }
 
@@ -163,6 +166,8 @@ bool atualizarValoresHistorico(db::Database& banco, int tipo, int anoLoa, int ex
     if (!ui().question(kCaptionAtencao, perguntaAtualizarHistorico(anoLoa)))
         return false;
     AtualizarHistorico(banco, tipo, anoLoa, exercicio, operador, hoje);
+    if (tipo == kHistoricoReceita)
+        ctx().VersaoReceita = kVersaoReceitaHistorico;
     ui().message(kCaptionSistema, kMsgHistoricoAtualizado, MsgIcon::Information);
     return true;
 }
@@ -205,6 +210,17 @@ bool excluirHistorico(db::Database& banco, int tipo, const QString& codigo)
         return false;
     banco.execute(kSqlExcluirHistorico, {{"tipo", textoTipo(tipo)}, {"codigo", codigo.trimmed()}});
     return true;
+}
+
+QString descricaoCodigoHistorico(db::Database& banco, int tipo, const QString& codigo, const QString& versaoReceita)
+{
+    const QString c = codigo.trimmed();
+    if (c.isEmpty())
+        return {};
+    const db::Value d = tipo == kHistoricoReceita
+                            ? banco.value(kSqlDescReceita, {{"codigo", c}, {"versao", versaoReceita.toInt()}})
+                            : banco.value(kSqlDescDespesa, {{"codigo", c}});
+    return d.isNull() ? QString() : d.asString().trimmed();
 }
 
 } // namespace tavrin

@@ -46,6 +46,9 @@ void AtualizarHistorico(db::Database& banco, int tipo, int anoLoa, int exercicio
 // The six year captions of the maintenance lines "01-" to "06-": ANOLOA - 5 .. ANOLOA.
 QStringList legendasAnosHistorico(int anoLoa);
 
+// A revenue rebuild of the two below reads the descriptions of version
+// kVersaoReceitaHistorico and leaves VersaoReceita set to it; the window
+// puts the previous version back when it closes.
 // On show: a kind without rows is rebuilt at once. True when it rebuilt.
 bool prepararHistorico(db::Database& banco, int tipo, int anoLoa, int exercicio, const QString& operador,
                        const QDate& hoje);
@@ -68,5 +71,9 @@ bool gravarHistorico(db::Database& banco, int tipo, bool inserir, const LinhaHis
 
 // "&Excluir": "Confirma a Deleção ?" and the delete. True when deleted.
 bool excluirHistorico(db::Database& banco, int tipo, const QString& codigo);
+
+// The description the code's lookup shows beside it (the revenue of the
+// version in use, or the nature); empty when the list lacks the code.
+QString descricaoCodigoHistorico(db::Database& banco, int tipo, const QString& codigo, const QString& versaoReceita);
 
 } // namespace tavrin

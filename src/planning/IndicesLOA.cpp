@@ -72,7 +72,7 @@ bool receitaSaude(const LinhaReceitaLOA& r, bool de2022)
                                 "17280111", "17280121", "17280131", "172802"});
 }
 
-bool despesaMDE(const DotacaoLOA& d, bool de2022)
+bool despesaMDE(const LinhaDotacaoLOA& d, bool de2022)
 {
     if (d.FUNCAO != QLatin1String("12") || !umDe(d.SUBFUNCAO, {"361", "365", "366", "367"}))
         return false;
@@ -81,7 +81,7 @@ bool despesaMDE(const DotacaoLOA& d, bool de2022)
     return umDe(d.FONTE, {"111", "112", "113", "114", "115"});
 }
 
-bool despesaSaude(const DotacaoLOA& d, bool de2022)
+bool despesaSaude(const LinhaDotacaoLOA& d, bool de2022)
 {
     if (d.FUNCAO != QLatin1String("10") || umDe(d.NDESP.left(6), {"319001", "319003"}))
         return false;
@@ -97,7 +97,10 @@ public:
 
     bool de2022() const { return de2022_; }
     std::vector<LinhaReceitaLOA> receitas() { return lerReceitasLOA(banco_, p_.anoLOA, p_.escopo); }
-    std::vector<DotacaoLOA> dotacoes(const char* ordem) { return lerDotacoesLOA(banco_, p_.anoLOA, p_.escopo, ordem); }
+    std::vector<LinhaDotacaoLOA> dotacoes(const char* ordem)
+    {
+        return lerDotacoesLOA(banco_, p_.anoLOA, p_.escopo, ordem);
+    }
     QString natureza(const QString& ndesp) const
     {
         return p_.despesaAteModalidade ? ndesp.left(4) + QStringLiteral("000000") : ndesp;
@@ -171,7 +174,7 @@ void receitaPorCodigo(Indice& x, const LinhaReceitaLOA& r)
     LinhasRel01::somar(x.linhaPorCodigo(r), r.receita() ? V1 : V2, r.VL_PROPOSTA);
 }
 
-void despesaPorNaturezaEFonte(Indice& x, const DotacaoLOA& d, const QString& parcela)
+void despesaPorNaturezaEFonte(Indice& x, const LinhaDotacaoLOA& d, const QString& parcela)
 {
     const QString nat = x.natureza(d.NDESP);
     auto& l = x.linha(QStringLiteral("0002"), nat + u'|' + d.FONTE + u'|' + parcela, [&](LinhasRel01::Linha& l) {
@@ -185,7 +188,7 @@ void despesaPorNaturezaEFonte(Indice& x, const DotacaoLOA& d, const QString& par
     LinhasRel01::somar(l, V1, d.VL_PROPOSTA);
 }
 
-void despesaPorFonte(Indice& x, const DotacaoLOA& d, const QString& sufixo)
+void despesaPorFonte(Indice& x, const LinhaDotacaoLOA& d, const QString& sufixo)
 {
     auto& l = x.linha(QStringLiteral("0002"), d.FONTE, [&](LinhasRel01::Linha& l) {
         l[QStringLiteral("FONTE")] = d.FONTE;
@@ -206,7 +209,7 @@ void pessoal(Indice& x, const PedidoEmissaoLOA& p, db::Database& banco)
         });
         LinhasRel01::somar(l, V1, r.receita() ? r.VL_PROPOSTA : -r.VL_PROPOSTA);
     }
-    for (const DotacaoLOA& g : lerGruposLOA(banco, p.anoLOA, p.escopo, "NDESP")) {
+    for (const LinhaDotacaoLOA& g : lerGruposLOA(banco, p.anoLOA, p.escopo, "NDESP")) {
         if (!g.NDESP.startsWith(QLatin1String("31")) || umDe(g.NDESP.mid(4, 2), {"01", "03", "05", "91", "92", "94"}))
             continue;
         auto& l = x.linha(QStringLiteral("0002"), g.NDESP, [&](LinhasRel01::Linha& l) {
@@ -222,7 +225,7 @@ void educacao(Indice& x)
     for (const LinhaReceitaLOA& r : x.receitas())
         if (receitaEducacao(r, x.de2022()))
             receitaPorCodigo(x, r);
-    for (const DotacaoLOA& d : x.dotacoes("NDESP, FONTE"))
+    for (const LinhaDotacaoLOA& d : x.dotacoes("NDESP, FONTE"))
         if (d.FUNCAO == QLatin1String("12"))
             despesaPorNaturezaEFonte(x, d, {});
 }
@@ -239,7 +242,7 @@ void fundeb(Indice& x)
         });
         LinhasRel01::somar(l, V1, r.VL_PROPOSTA); // every line added, whatever its kind
     }
-    for (const DotacaoLOA& d : x.dotacoes("FONTE, NDESP")) {
+    for (const LinhaDotacaoLOA& d : x.dotacoes("FONTE, NDESP")) {
         if (d.FUNCAO != QLatin1String("12"))
             continue;
         if (x.de2022()) {
@@ -262,7 +265,7 @@ void legislativo(Indice& x)
         });
         LinhasRel01::somar(l, V1, r.VL_PROPOSTA);
     }
-    for (const DotacaoLOA& d : x.dotacoes("NDESP")) {
+    for (const LinhaDotacaoLOA& d : x.dotacoes("NDESP")) {
         const QString elemento = d.NDESP.mid(4, 2);
         if (d.FUNCAO != QLatin1String("01") || !d.NDESP.startsWith(QLatin1String("31")) ||
             umDe(elemento, {"91", "92", "94"}) ||
@@ -284,7 +287,7 @@ void mde(Indice& x)
     for (const LinhaReceitaLOA& r : x.receitas())
         if (receitaEducacao(r, x.de2022()))
             receitaPorCodigo(x, r);
-    for (const DotacaoLOA& d : x.dotacoes("FONTE"))
+    for (const LinhaDotacaoLOA& d : x.dotacoes("FONTE"))
         if (despesaMDE(d, x.de2022()))
             despesaPorFonte(x, d, {});
 }
@@ -294,7 +297,7 @@ void saude(Indice& x)
     for (const LinhaReceitaLOA& r : x.receitas())
         if (receitaSaude(r, x.de2022()))
             LinhasRel01::somar(x.linhaPorCodigo(r), V1, r.VL_PROPOSTA);
-    for (const DotacaoLOA& d : x.dotacoes("FONTE"))
+    for (const LinhaDotacaoLOA& d : x.dotacoes("FONTE"))
         if (despesaSaude(d, x.de2022()))
             despesaPorFonte(x, d, QStringLiteral(" (ASPS)"));
 }

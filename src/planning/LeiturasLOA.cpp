@@ -46,28 +46,28 @@ QString texto(const db::Query& q, const char* coluna)
     return q.field(QString::fromLatin1(coluna)).asString().trimmed();
 }
 
-std::vector<DotacaoLOA> lerDotacoes(db::Database& banco, const QString& sql, const QString& ano,
-                                    const EscopoLOA& escopo, bool agrupado)
+std::vector<LinhaDotacaoLOA> lerDotacoes(db::Database& banco, const QString& sql, const QString& ano,
+                                         const EscopoLOA& escopo, bool agrupado)
 {
     db::Query q(banco);
     q.setSql(sql);
     q.bind(parametros(ano, escopo));
     q.open();
-    std::vector<DotacaoLOA> out;
+    std::vector<LinhaDotacaoLOA> out;
     for (; !q.eof(); q.next()) {
-        DotacaoLOA d{texto(q, "ORGAO"),
-                     texto(q, "FUNCAO"),
-                     texto(q, "SUBFUNCAO"),
-                     texto(q, "PROGRAMA"),
-                     texto(q, "ACAO"),
-                     texto(q, "NDESP"),
-                     texto(q, "FONTE"),
-                     texto(q, "OV"),
-                     texto(q, "FS"),
-                     {},
-                     0,
-                     0,
-                     q.field(QStringLiteral("VL_PROPOSTA")).asCurrency()};
+        LinhaDotacaoLOA d{texto(q, "ORGAO"),
+                          texto(q, "FUNCAO"),
+                          texto(q, "SUBFUNCAO"),
+                          texto(q, "PROGRAMA"),
+                          texto(q, "ACAO"),
+                          texto(q, "NDESP"),
+                          texto(q, "FONTE"),
+                          texto(q, "OV"),
+                          texto(q, "FS"),
+                          {},
+                          0,
+                          0,
+                          q.field(QStringLiteral("VL_PROPOSTA")).asCurrency()};
         if (!agrupado) {
             d.CONTROLE = texto(q, "CONTROLE");
             d.ESPECIALIDADE = q.field(QStringLiteral("ESPECIALIDADE")).asInt();
@@ -105,14 +105,14 @@ std::vector<LinhaReceitaLOA> lerReceitasLOA(db::Database& banco, const QString& 
     return out;
 }
 
-std::vector<DotacaoLOA> lerDotacoesLOA(db::Database& banco, const QString& ano, const EscopoLOA& escopo,
-                                       const char* ordem)
+std::vector<LinhaDotacaoLOA> lerDotacoesLOA(db::Database& banco, const QString& ano, const EscopoLOA& escopo,
+                                            const char* ordem)
 {
     return lerDotacoes(banco, kSqlDotacoes.arg(escopo.filtroDespesa(), QString::fromLatin1(ordem)), ano, escopo, false);
 }
 
-std::vector<DotacaoLOA> lerGruposLOA(db::Database& banco, const QString& ano, const EscopoLOA& escopo,
-                                     const char* ordem)
+std::vector<LinhaDotacaoLOA> lerGruposLOA(db::Database& banco, const QString& ano, const EscopoLOA& escopo,
+                                          const char* ordem)
 {
     return lerDotacoes(banco, kSqlGrupos.arg(escopo.filtroDespesa(), QString::fromLatin1(ordem)), ano, escopo, true);
 }

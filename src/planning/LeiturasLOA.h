@@ -26,7 +26,7 @@ struct LinhaReceitaLOA {
 };
 
 // An appropriation of TBLOADESPESAS, or a group of them summed (VL_PROPOSTA then holds the sum).
-struct DotacaoLOA {
+struct LinhaDotacaoLOA {
     QString ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, OV, FS, CONTROLE;
     int ESPECIALIDADE = 0, SEQUENCIA = 0;
     Currency VL_PROPOSTA;
@@ -35,11 +35,11 @@ struct DotacaoLOA {
 // Revenue lines of the year under the scope, by code.
 std::vector<LinhaReceitaLOA> lerReceitasLOA(db::Database& banco, const QString& ano, const EscopoLOA& escopo);
 // Appropriations of the year under the scope, in the order given (a fixed column list, never typed text).
-std::vector<DotacaoLOA> lerDotacoesLOA(db::Database& banco, const QString& ano, const EscopoLOA& escopo,
-                                       const char* ordem);
+std::vector<LinhaDotacaoLOA> lerDotacoesLOA(db::Database& banco, const QString& ano, const EscopoLOA& escopo,
+                                            const char* ordem);
 // Appropriations summed per ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, OV, FS, in the order given.
-std::vector<DotacaoLOA> lerGruposLOA(db::Database& banco, const QString& ano, const EscopoLOA& escopo,
-                                     const char* ordem);
+std::vector<LinhaDotacaoLOA> lerGruposLOA(db::Database& banco, const QString& ano, const EscopoLOA& escopo,
+                                          const char* ordem);
 
 // Code -> description of a registry.
 using DescricoesLOA = QHash<QString, QString>;

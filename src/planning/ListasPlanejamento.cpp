@@ -1,6 +1,9 @@
 #include "planning/ListasPlanejamento.h"
 
+#include "core/Interaction.h"
 #include "db/Query.h"
+#include "planning/HistoricoLOA.h"
+#include "registries/RegistryDef.h"
 
 namespace tavrin {
 
@@ -32,6 +35,14 @@ select * from TBLOADESPESAS
  where ANOLOA = :anoloa and ORGAO like cast(:orgao as varchar(10)) and ACAO like cast(:acao as varchar(10))
    and NDESP like cast(:ndesp as varchar(20)) and FONTE like cast(:fonte as varchar(10))
  order by ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE)");
+
+const QString kColunasHistorico =
+    QStringLiteral("TIPO, CODIGO, DESCR, VL_PROPOSTA, VL_LEI, VL_ANO01, VL_ANO02, VL_ANO03, VL_ANO04, VL_ANO05");
+const QString kSqlListaHistorico = QStringLiteral("select ") + kColunasHistorico +
+                                   QStringLiteral(" from TBRECEITAANTLOA where TIPO = :tipo order by TIPO, CODIGO");
+const QString kSqlListaHistoricoDescricao = QStringLiteral("select ") + kColunasHistorico +
+                                            QStringLiteral(" from TBRECEITAANTLOA where DESCR like cast(:descricao as "
+                                                           "varchar(60)) order by DESCR");
 
 QString campo(const db::Dataset& ds, const char* nome)
 {
@@ -128,6 +139,32 @@ void abrirListaDotacoesLOA(db::Dataset& ds, const QString& anoLoa, const FiltroD
            {"acao", padrao(filtro.acao, 4)},
            {"ndesp", padrao(filtro.ndesp, 10)},
            {"fonte", padrao(filtro.fonte, 3)}});
+}
+
+void abrirListaHistorico(db::Dataset& ds, int tipo, int anoLoa, const QString& descricao)
+{
+    if (descricao.isEmpty())
+        abrir(ds, kSqlListaHistorico, {{"tipo", QStringLiteral("0") + QString::number(tipo)}});
+    else
+        abrir(ds, kSqlListaHistoricoDescricao, {{"descricao", descricao + u'%'}});
+    ds.field(QStringLiteral("TIPO")).setLabel(QStringLiteral("Tipo"));
+    ds.field(QStringLiteral("CODIGO")).setLabel(QStringLiteral("Código"));
+    ds.field(QStringLiteral("DESCR")).setLabel(QStringLiteral("Descrição"));
+    const char* const anos[] = {"VL_PROPOSTA", "VL_LEI", "VL_ANO01", "VL_ANO02", "VL_ANO03", "VL_ANO04", "VL_ANO05"};
+    for (int i = 0; i < 7; ++i)
+        ds.field(QString::fromLatin1(anos[i]))
+            .setLabel(QString::number(anoLoa - i))
+            .setFormat(QStringLiteral("#,##0.00"));
+}
+
+bool localizarHistorico(db::Dataset& ds, const QString& codigo)
+{
+    if (codigo.trimmed().size() != 10)
+        return false;
+    if (ds.locate(QStringLiteral("CODIGO"), {db::Value(codigo.trimmed())}))
+        return true;
+    ui().message(kCaptionSistema, kMsgCodigoNaoCadastrado, MsgIcon::Question);
+    return false;
 }
 
 DotacaoLOA dotacaoAtual(const db::Dataset& ds)

@@ -28,6 +28,16 @@ struct FiltroDotacaoLOA {
     QString orgao, acao, ndesp, fonte;
 };
 void abrirListaDotacoesLOA(db::Dataset& ds, const QString& anoLoa, const FiltroDotacaoLOA& filtro = {});
+// The revenue (tipo 1) or expense (tipo 2) history of the evolution
+// annexes, its value columns titled by their years (VL_PROPOSTA the LOA
+// year, VL_LEI the year before, VL_ANO01 .. VL_ANO05 the years before
+// that). A description lists the rows of both kinds whose description
+// begins with it.
+void abrirListaHistorico(db::Dataset& ds, int tipo, int anoLoa, const QString& descricao = {});
+// "Por Código": a full ten-digit code moves the list to its row;
+// "Código não cadastrado no Sistema!" when the list lacks it. True when found.
+bool localizarHistorico(db::Dataset& ds, const QString& codigo);
+
 // The appropriation of the dataset's current row.
 DotacaoLOA dotacaoAtual(const db::Dataset& ds);
 PrevisaoLOA previsaoAtual(const db::Dataset& ds);

@@ -31,7 +31,7 @@ QString sit(int n)
 // The kind of an appropriation is the TIPO of its action; an action missing
 // from the registry would drop the amount from every column, so the run
 // stops before printing and names it.
-QString tipoDaAcao(const DescricoesLOA& tipos, const DotacaoLOA& d)
+QString tipoDaAcao(const DescricoesLOA& tipos, const LinhaDotacaoLOA& d)
 {
     const auto it = tipos.constFind(d.ACAO);
     if (it == tipos.constEnd())
@@ -79,7 +79,7 @@ void gerarResumoDespesa(db::Database& banco, const PedidoEmissaoLOA& p)
     int n = 1;
     QString anterior = QStringLiteral("X");
     const int niveis = p.despesaAteModalidade ? 3 : 5;
-    for (const DotacaoLOA& g : lerGruposLOA(banco, p.anoLOA, p.escopo, "NDESP")) {
+    for (const LinhaDotacaoLOA& g : lerGruposLOA(banco, p.anoLOA, p.escopo, "NDESP")) {
         const QString c = g.NDESP.leftJustified(10, QLatin1Char('0'), true);
         const QString codigos[] = {c.left(1) + QStringLiteral("000000000"), c.left(2) + QStringLiteral("00000000"),
                                    modalidade(c), c.left(6) + QStringLiteral("0000"), c};
@@ -106,7 +106,7 @@ void gerarFuncaoEsfera(db::Database& banco, const PedidoEmissaoLOA& p)
     const DescricoesLOA tipos = tiposAcao(banco);
     LinhasRel01 linhas;
     int n = 1;
-    for (const DotacaoLOA& g : lerGruposLOA(banco, p.anoLOA, p.escopo, "FUNCAO, SUBFUNCAO, PROGRAMA")) {
+    for (const LinhaDotacaoLOA& g : lerGruposLOA(banco, p.anoLOA, p.escopo, "FUNCAO, SUBFUNCAO, PROGRAMA")) {
         const QString tipo = tipoDaAcao(tipos, g);
         QString coluna;
         if (tipo == QLatin1String("E"))
@@ -150,7 +150,7 @@ constexpr Consolidado kConsolidados[] = {
     {"117", "FONTE", "FONTE"},
 };
 
-QString valorChave(const DotacaoLOA& g, const QString& coluna, bool ateModalidade)
+QString valorChave(const LinhaDotacaoLOA& g, const QString& coluna, bool ateModalidade)
 {
     if (coluna == QLatin1String("ORGAO"))
         return g.ORGAO;
@@ -173,7 +173,7 @@ void gerarConsolidado(db::Database& banco, const Consolidado& c, const PedidoEmi
     const QString coluna = QString::fromLatin1(c.coluna);
     LinhasRel01 linhas;
     int n = 1;
-    for (const DotacaoLOA& g : lerGruposLOA(banco, p.anoLOA, p.escopo, c.ordem)) {
+    for (const LinhaDotacaoLOA& g : lerGruposLOA(banco, p.anoLOA, p.escopo, c.ordem)) {
         const QString tipo = tipoDaAcao(tipos, g);
         const QString k = valorChave(g, coluna, p.despesaAteModalidade);
         bool nova = false;
@@ -216,7 +216,7 @@ void gerarReceitaDespesa(db::Database& banco, const PedidoEmissaoLOA& p)
     }
     // Functions "01".."29" and "99"; the others ("30".."98") are not counted.
     std::map<QString, Currency> porFuncao;
-    for (const DotacaoLOA& g : lerGruposLOA(banco, p.anoLOA, p.escopo, "FUNCAO"))
+    for (const LinhaDotacaoLOA& g : lerGruposLOA(banco, p.anoLOA, p.escopo, "FUNCAO"))
         porFuncao[g.FUNCAO] += g.VL_PROPOSTA;
     const int receitas = linhas.tamanho();
     for (int i = 1; i <= 30; ++i) {
@@ -265,7 +265,7 @@ void gerarGraficoReceitas(db::Database& banco, const PedidoEmissaoLOA& p)
 void gerarGraficoDespesas(db::Database& banco, const PedidoEmissaoLOA& p)
 {
     std::vector<std::pair<QString, Currency>> valores;
-    for (const DotacaoLOA& g : lerGruposLOA(banco, p.anoLOA, p.escopo, "FONTE"))
+    for (const LinhaDotacaoLOA& g : lerGruposLOA(banco, p.anoLOA, p.escopo, "FONTE"))
         valores.emplace_back(g.NDESP, g.VL_PROPOSTA);
     gravarGraficoPorGrupo(banco, QStringLiteral("120"), descricoesNatureza(banco), valores, p.operador);
 }
@@ -298,7 +298,7 @@ void gerarReceitaDespesaFonte(db::Database& banco, const PedidoEmissaoLOA& p)
     };
     for (const LinhaReceitaLOA& r : lerReceitasLOA(banco, p.anoLOA, p.escopo))
         LinhasRel01::somar(linhaDaFonte(r.FONTE), V1, r.receita() ? r.VL_PROPOSTA : -r.VL_PROPOSTA);
-    for (const DotacaoLOA& d : lerDotacoesLOA(banco, p.anoLOA, p.escopo, "FONTE"))
+    for (const LinhaDotacaoLOA& d : lerDotacoesLOA(banco, p.anoLOA, p.escopo, "FONTE"))
         LinhasRel01::somar(linhaDaFonte(d.FONTE), V2, d.VL_PROPOSTA);
     linhas.gravar(banco, QStringLiteral("L09"), p.operador);
 }

@@ -39,6 +39,9 @@ const QStringList kCopiamAnos = {"ActionPPACompetencia",   "ActionPPAReceitasPre
                                  "ActionLOADespPrevistas", "ActionLOAEvoReceita",        "ActionLOAEvolDespesa",
                                  "ActionLOAEmissao"};
 
+// Commands that run a routine of their own instead of opening a window.
+const QStringList kRotinasProprias = {"SegurancaPContas", "acPesquisaRelatorios", "ActionSuporte"};
+
 } // namespace
 
 QString AcoesPrincipal::programaSuporte()
@@ -61,14 +64,35 @@ bool AcoesPrincipal::executar(const QString& acao)
         x.ModoOperacao = 3;
     if (!c->niveis.permite(x.NivelAcesso))
         return false;
+    if (!disponivel(*c)) {
+        ui().info(kMsgRotinaIndisponivel);
+        return false;
+    }
     return executarComando(*c);
+}
+
+QString AcoesPrincipal::janelaDoComando(const ComandoFaixa& c)
+{
+    if (c.acao == "ActionComplemenEduc" && ctx().CompetenciaAtual.mid(2, 4) > QStringLiteral("2020"))
+        return QStringLiteral("TFrmCadComplemenrEduc_ED11"); // a text comparison of the year, as stored
+    return c.formulario;
+}
+
+bool AcoesPrincipal::disponivel(const ComandoFaixa& c) const
+{
+    if (kRotinasProprias.contains(c.acao) || abreLista(c) || c.acao == QStringLiteral("Sair"))
+        return true;
+    const QString janela = janelaDoComando(c);
+    if (janela.isEmpty())
+        return false;
+    return !janelaDisponivel || janelaDisponivel(janela);
 }
 
 bool AcoesPrincipal::executarComando(const ComandoFaixa& c)
 {
     ContextoTrabalho& x = ctx();
     const QString& acao = c.acao;
-    QString janela = c.formulario;
+    const QString janela = janelaDoComando(c);
 
     if (acao == "ActionPlanoDeContas" && !planoDeContasLiberado())
         return false;
@@ -127,8 +151,6 @@ bool AcoesPrincipal::executarComando(const ComandoFaixa& c)
         x.AnoEmpenhoSelecionado.clear();
     } else if (acao == "Impressão")
         x.AnoLOA = banco_.value(kSqlAnoLoa).asString();
-    else if (acao == "ActionComplemenEduc" && x.CompetenciaAtual.mid(2, 4) > QStringLiteral("2020"))
-        janela = QStringLiteral("TFrmCadComplemenrEduc_ED11"); // a text comparison of the year, as stored
 
     if (janela.isEmpty())
         return false;

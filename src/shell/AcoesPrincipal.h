@@ -46,8 +46,14 @@ public:
     explicit AcoesPrincipal(db::Database& banco) : banco_(banco) {}
 
     // Opens `janela` (a class name) for the command, with the command's data
-    // modules. A window not built yet is simply not opened.
+    // modules.
     std::function<void(const ComandoFaixa& comando, const QString& janela)> abrir;
+    // Whether the window of a class name is built (the main window answers
+    // from its registrations). A command whose window is not built, or that
+    // has neither a window nor a routine of its own, says so with
+    // kMsgRotinaIndisponivel instead of doing nothing. Empty: every window
+    // counts as built.
+    std::function<bool(const QString& janela)> janelaDisponivel;
     // Starts a program with an argument vector (no shell); false when it did
     // not start. The default uses QProcess.
     std::function<bool(const QString& programa, const QStringList& argumentos)> iniciarPrograma;
@@ -58,6 +64,13 @@ public:
     // operator. True when it handed a window to `abrir` (or, for the remote
     // support, started the program).
     bool executar(const QString& acao);
+    // Whether the command does something in this version: a routine of its
+    // own (the chart lock, the report search notice, the remote support), a
+    // drop-down it opens, or a window that is built.
+    bool disponivel(const ComandoFaixa& c) const;
+    // The window the command opens for the working context (the education
+    // form of the year); empty when it opens none.
+    static QString janelaDoComando(const ComandoFaixa& c);
 
     // The remote-support executable: setting "Suporte/Programa" in the
     // program folder ("SuporteQuintaleva" by default).

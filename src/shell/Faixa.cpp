@@ -1,5 +1,7 @@
 #include "shell/Faixa.h"
 
+#include <algorithm>
+
 namespace tavrin {
 
 namespace {
@@ -162,6 +164,14 @@ const ComandoFaixa* comandoDaAcao(const QString& acao)
         if (c.acao == acao)
             return &c;
     return nullptr;
+}
+
+bool abreLista(const ComandoFaixa& c)
+{
+    return c.lista.isEmpty() &&
+           std::any_of(comandosFaixa().begin(), comandosFaixa().end(), [&c](const ComandoFaixa& s) {
+               return s.aba == c.aba && s.grupo == c.grupo && s.lista == c.legenda;
+           });
 }
 
 } // namespace tavrin

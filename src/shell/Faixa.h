@@ -40,10 +40,16 @@ struct ComandoFaixa {
 const std::vector<ComandoFaixa>& comandosFaixa();
 // The tabs in display order.
 QStringList abasFaixa();
+// What a command or an execution-screen item whose window or routine this
+// version does not have yet says, instead of doing nothing.
+inline const QString kMsgRotinaIndisponivel = QStringLiteral("Rotina ainda não disponível nesta versão.");
 // The tab active after start-up.
 inline const QString kAbaInicial = QStringLiteral("Execução Orçamentária");
 // The command of an action; nullptr when there is none.
 const ComandoFaixa* comandoDaAcao(const QString& acao);
+// Whether the command's caption names a drop-down of its group (the lines
+// that follow fill it): such a command opens its list and nothing else.
+bool abreLista(const ComandoFaixa& c);
 
 // The application menu, in order.
 inline const QStringList kMenuAplicacao = {QStringLiteral("Mudar Competência"), QStringLiteral("Mudar Entidade"),

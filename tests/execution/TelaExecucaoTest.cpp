@@ -2,6 +2,7 @@
 // split, the keys and what the OK of a tab hands to the window it opens.
 #include "core/Contexto.h"
 #include "execution/TelaExecucao.h"
+#include "shell/Faixa.h"
 
 #include "ScriptedInteraction.h"
 
@@ -155,6 +156,31 @@ TEST(TelaExecucao, RoutinesAndIndicesRunForTheAdministratorOnly)
     };
     ext.ok(AbaExecucao::ArquivosExternos, {QStringLiteral("MSC SICONFI - .CSV"), QStringLiteral("MSC SICONFI - XBRL")});
     EXPECT_EQ(rotinas, QStringList{"MSC SICONFI - .CSV"}); // the XBRL item stays disabled
+}
+
+TEST(TelaExecucao, AnItemWhoseWindowOrRoutineIsNotBuiltSaysSo)
+{
+    ScriptedInteraction ui;
+    TelaExecucao t(2, 1, QStringLiteral("052021"));
+    QStringList janelas, rotinas;
+    t.abrir = [&](const QString& j) { janelas << j; };
+    t.janelaDisponivel = [](const QString& j) { return j == QStringLiteral("TFrmEmpenho"); };
+    valoresExecucao().TipoLancamentoExecucao = QStringLiteral("2");
+    t.ok(AbaExecucao::MovimentoMensal, {kItemEmpenho, QStringLiteral("Receita Orçamentária (F3)")});
+    EXPECT_EQ(janelas, QStringList{QStringLiteral("TFrmEmpenho")});
+    EXPECT_EQ(ui.messages(), QStringList{kMsgRotinaIndisponivel});
+    // Nothing is handed over for a window that does not open.
+    EXPECT_EQ(valoresExecucao().TipoLancamentoExecucao, QStringLiteral("2"));
+
+    TelaExecucao sagres(5, 1, QStringLiteral("052021"));
+    sagres.rotina = [&](AbaExecucao, const QString& item) { rotinas << item; };
+    sagres.rotinaDisponivel = [](AbaExecucao, const QString& item) {
+        return item.startsWith(QStringLiteral("Renomear"));
+    };
+    const auto& itens = itensAba(AbaExecucao::Sagres);
+    sagres.ok(AbaExecucao::Sagres, {itens[2].legenda, itens[3].legenda});
+    EXPECT_EQ(rotinas, QStringList{itens[3].legenda});
+    EXPECT_EQ(ui.messages(), QStringList(2, kMsgRotinaIndisponivel));
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // The rebuild of the revenue and expense history of the evolution annexes.
 #include "PlanejamentoRelatoriosTeste.h"
 
+#include "db/Dataset.h"
 #include "planning/HistoricoLOA.h"
+#include "planning/ListasPlanejamento.h"
 #include "registries/RegistryDef.h"
 
 #include "ScriptedInteraction.h"
@@ -126,6 +128,48 @@ TEST_F(Historico, SaveChecksTheCodeAndRefusesADuplicateInsert)
     ui.yes();
     EXPECT_TRUE(excluirHistorico(banco(), kHistoricoDespesa, QStringLiteral("3390300000")));
     EXPECT_TRUE(descricao("02", "3390300000").isEmpty());
+}
+
+TEST_F(Historico, RevenueRebuildOfTheWindowLeavesItsRevenueVersionAndTheListCarriesTheYears)
+{
+    ctx().VersaoReceita = QStringLiteral("1");
+    banco().execute(QStringLiteral("update or insert into TBRECEITA (CODIGO, DESCR, VERSAO) "
+                                   "values ('1100000000', 'IMPOSTOS', 2) matching (CODIGO, VERSAO)"));
+    previsao(QStringLiteral("1112500100"), 1, "1200.00");
+    EXPECT_TRUE(prepararHistorico(banco(), kHistoricoReceita, 2022, 2021, kOperadorA, QDate(2021, 5, 3)));
+    EXPECT_EQ(ctx().VersaoReceita, kVersaoReceitaHistorico);
+    EXPECT_EQ(descricaoCodigoHistorico(banco(), kHistoricoReceita, QStringLiteral("1100000000"), "2"),
+              QStringLiteral("IMPOSTOS"));
+    EXPECT_EQ(descricaoCodigoHistorico(banco(), kHistoricoReceita, QStringLiteral("1100000000"), "1"), QString());
+    EXPECT_EQ(descricaoCodigoHistorico(banco(), kHistoricoDespesa, QStringLiteral("3390300000"), "2"),
+              QStringLiteral("MATERIAL DE CONSUMO"));
+
+    db::Dataset ds(QStringLiteral("lista"), &banco());
+    abrirListaHistorico(ds, kHistoricoReceita, 2022);
+    ASSERT_EQ(ds.recordCount(), 1);
+    EXPECT_EQ(ds.value(QStringLiteral("VL_PROPOSTA")).asCurrency(), dinheiro("1200.00"));
+    QStringList titulos;
+    for (int i = 0; i < ds.fieldCount(); ++i)
+        titulos << ds.fieldAt(i).label();
+    EXPECT_EQ(titulos,
+              QStringList({"Tipo", "Código", "Descrição", "2022", "2021", "2020", "2019", "2018", "2017", "2016"}));
+    // The description search lists both kinds; the expense list stays apart.
+    banco().execute(QStringLiteral("insert into TBRECEITAANTLOA (TIPO, CODIGO, DESCR) values ('02', '3100000000', "
+                                   "'IMPOSTOS DE PESSOAL')"));
+    abrirListaHistorico(ds, kHistoricoReceita, 2022, QStringLiteral("IMPOSTOS"));
+    EXPECT_EQ(ds.recordCount(), 2);
+    abrirListaHistorico(ds, kHistoricoDespesa, 2022, QStringLiteral("X' or 1=1 --"));
+    EXPECT_EQ(ds.recordCount(), 0);
+    abrirListaHistorico(ds, kHistoricoDespesa, 2022);
+    EXPECT_EQ(ds.recordCount(), 1);
+
+    ScriptedInteraction ui;
+    EXPECT_FALSE(localizarHistorico(ds, QStringLiteral("310000000"))); // nine digits: no search
+    EXPECT_TRUE(ui.shown().empty());
+    EXPECT_TRUE(localizarHistorico(ds, QStringLiteral("3100000000")));
+    EXPECT_FALSE(localizarHistorico(ds, QStringLiteral("3300000000")));
+    EXPECT_EQ(ui.messages(), QStringList{kMsgCodigoNaoCadastrado});
+    EXPECT_EQ(ui.shown().back().icon, MsgIcon::Question);
 }
 
 } // namespace

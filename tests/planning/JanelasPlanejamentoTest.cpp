@@ -3,6 +3,9 @@
 #include "planning/TdmCadastroPPA_LOA.h"
 #include "planning/forms/TDespesaNovo.h"
 #include "planning/forms/TLOADespesaNovo.h"
+#include "planning/HistoricoLOA.h"
+#include "registries/RegistryDef.h"
+#include "planning/forms/TReceitaANTLOANovo.h"
 #include "planning/forms/TReceitaLOANovo.h"
 #include "planning/forms/TReceitaNovo.h"
 #include "planning/forms/RegistroJanelasPlanejamento.h"
@@ -20,6 +23,8 @@
 #include "ScriptedInteraction.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QTableView>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -145,6 +150,101 @@ TEST_F(JanelasPlanejamento, AppropriationAndPpaActionWindowsSave)
     EXPECT_EQ(linhas(QStringLiteral("select CONTROLE, ACAO, NDESP, FONTE, VL_PROPOSTA from TBLOADESPESAS")),
               QStringList{"000001|2001|3390300000|001|300.00"});
     EXPECT_TRUE(ui.messages().isEmpty());
+}
+
+TEST_F(JanelasPlanejamento, AppropriationLookupsShowDescriptionsAndARefusedSaveMarksTheFirstFieldAtFault)
+{
+    ScriptedInteraction ui;
+    banco().execute(
+        QStringLiteral("insert into DESPESA (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, VL_ANO_02, DATALAN) "
+                       "values ('000001', '02001', '04', '601', '0002', '2001', 800, '2021-01-01')"));
+    TLOADespesaNovo janela;
+    janela.show();
+    clicar(&janela, "btnIncluir");
+    digitar(&janela, "EditControle", QStringLiteral("1"));
+    digitar(&janela, "EditNDesp", QStringLiteral("339030"));
+    // Each code with what its lookup shows beside it; the intra subfunction is not offered.
+    for (auto [lookup, texto] : {std::pair{"LookupOrgao", "SECRETARIA DE ADMINISTRACAO"},
+                                 {"LookupFuncao", "ADMINISTRACAO"},
+                                 {"LookupSubFuncao", ""},
+                                 {"LookupPrograma", "GESTAO"},
+                                 {"LookupAcao", "MANUTENCAO"},
+                                 {"LookupNDesp", "MATERIAL DE CONSUMO"},
+                                 {"LookupFonte", ""}})
+        EXPECT_EQ(achar<QComboBox>(&janela, lookup)->currentText(), QString::fromLatin1(texto)) << lookup;
+    EXPECT_EQ(achar<QComboBox>(&janela, "LookupControle")->currentText(), QStringLiteral("02001 04 601 0002 2001"));
+    // A source chosen in its lookup writes its code.
+    auto* fonte = achar<QComboBox>(&janela, "LookupFonte");
+    const int saude = fonte->findText(QStringLiteral("SAUDE"));
+    ASSERT_GE(saude, 0);
+    fonte->setCurrentIndex(saude);
+    emit fonte->activated(saude);
+    EXPECT_EQ(achar<QLineEdit>(&janela, "EditFonte")->text(), QStringLiteral("003"));
+    EXPECT_EQ(fonte->findText(QStringLiteral("INATIVA")), -1);
+
+    // The first field at fault takes the focus and a red frame, in screen order.
+    auto* subfuncao = achar<QLineEdit>(&janela, "EditSubFuncao");
+    auto* valor = achar<QLineEdit>(&janela, "EditValor");
+    clicar(&janela, "btnGravar");
+    EXPECT_EQ(ui.messages(), QStringList{kMsgInformacoesInvalidas});
+    EXPECT_EQ(janela.focusWidget(), subfuncao);
+    EXPECT_TRUE(subfuncao->styleSheet().contains(QStringLiteral("red")));
+    digitar(&janela, "EditSubFuncao", QStringLiteral("122"));
+    EXPECT_TRUE(subfuncao->styleSheet().isEmpty());
+    EXPECT_EQ(achar<QComboBox>(&janela, "LookupSubFuncao")->currentText(), QStringLiteral("ADMINISTRACAO GERAL"));
+    valor->clear();
+    clicar(&janela, "btnGravar");
+    EXPECT_EQ(janela.focusWidget(), valor);
+    EXPECT_TRUE(valor->styleSheet().contains(QStringLiteral("red")));
+    EXPECT_EQ(linhas(QStringLiteral("select count(*) from TBLOADESPESAS")), QStringList{"0"});
+
+    digitar(&janela, "EditValor", QStringLiteral("300,00"));
+    EXPECT_TRUE(valor->styleSheet().isEmpty());
+    ui.yes();
+    clicar(&janela, "btnGravar");
+    EXPECT_EQ(linhas(QStringLiteral("select SUBFUNCAO, NDESP, FONTE, VL_PROPOSTA from TBLOADESPESAS")),
+              QStringList{"122|3390300000|003|300.00"});
+}
+
+TEST_F(JanelasPlanejamento, EvolutionOfExpenseWindowBuildsTheHistoryOnFirstShowAndSavesAYear)
+{
+    ScriptedInteraction ui;
+    ctx().TipoHistoricoLOA = QStringLiteral("2");
+    banco().execute(QStringLiteral("delete from TBRECEITAANTLOA"));
+    banco().execute(QStringLiteral(
+        "insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, ANOLOA, "
+        "VL_PROPOSTA, VL_LEIATUAL, FS, OV, ESPECIALIDADE) values ('000001', '02001', '04', '122', '0002', '2001', "
+        "'3390300000', '001', '2023', 80, 0, 'F', 'O', 0)"));
+    {
+        TReceitaANTLOANovo janela;
+        janela.show();
+        EXPECT_EQ(janela.tipo(), kHistoricoDespesa);
+        // The kind had no rows: the first show built them, and the value columns carry their years.
+        auto* grade = achar<QTableView>(&janela, "DBGrid1");
+        ASSERT_EQ(grade->model()->rowCount(), 1);
+        QStringList titulos;
+        for (int c = 0; c < grade->model()->columnCount(); ++c)
+            titulos << grade->model()->headerData(c, Qt::Horizontal).toString();
+        EXPECT_EQ(titulos,
+                  QStringList({"Tipo", "Código", "Descrição", "2023", "2022", "2021", "2020", "2019", "2018", "2017"}));
+        EXPECT_EQ(achar<QLabel>(&janela, "lbAno1")->text(), QStringLiteral("2018"));
+        EXPECT_EQ(achar<QLabel>(&janela, "lbAno6")->text(), QStringLiteral("2023"));
+
+        clicar(&janela, "btnIncluir");
+        EXPECT_FALSE(achar<QLineEdit>(&janela, "EditCodigoReceita")->isEnabled());
+        digitar(&janela, "EditCodigoDespesa", QStringLiteral("3390300000"));
+        EXPECT_EQ(achar<QLabel>(&janela, "lbDescricaoDespesa")->text(), QStringLiteral("MATERIAL DE CONSUMO"));
+        digitar(&janela, "EditVL_ANO02", QStringLiteral("1.234,50"));
+        ui.yes();
+        clicar(&janela, "btnGravar");
+        EXPECT_EQ(grade->model()->rowCount(), 2);
+
+        digitar(&janela, "EditPorCodigo", QStringLiteral("9999999999"));
+        clicar(&janela, "btnBuscarCodigo");
+        EXPECT_EQ(ui.messages().last(), kMsgCodigoNaoCadastrado);
+    }
+    EXPECT_EQ(linhas(QStringLiteral("select CODIGO, VL_ANO02, VL_PROPOSTA from TBRECEITAANTLOA order by CODIGO")),
+              QStringList({"3300000000||80.00", "3390300000|1234.50|0.00"}));
 }
 
 TEST_F(JanelasPlanejamento, LoaEmissionMarcarTicksTheFirstTwentyAndWorkGroupsFixTheScope)

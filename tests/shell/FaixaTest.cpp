@@ -240,3 +240,40 @@ TEST_F(Acoes, RemoteSupportStartsTheConfiguredProgram)
     EXPECT_EQ(s.questions(), QStringList({kMsgSuporteContinuar, kMsgSuporteContinuar}));
     EXPECT_EQ(iniciados, QStringList({AcoesPrincipal::programaSuporte()}));
 }
+
+TEST_F(Acoes, CommandsWhoseWindowIsNotBuiltSaySo)
+{
+    test::ScriptedInteraction s;
+    acoes.janelaDisponivel = [](const QString& janela) { return janela == "TfrmTabelas"; };
+    EXPECT_TRUE(acoes.executar("ActionTabelas"));
+    // A window not registered, and a command without window or routine: the notice, nothing opened.
+    EXPECT_FALSE(acoes.executar("ActionRecExerAnterior"));
+    EXPECT_FALSE(acoes.executar("ActionRotGerenciais"));
+    EXPECT_EQ(s.messages(), QStringList({kMsgRotinaIndisponivel, kMsgRotinaIndisponivel}));
+    EXPECT_EQ(abertas, QStringList{"TfrmTabelas"});
+    // A drop-down opener and the commands with routines of their own keep what they do.
+    s.clear();
+    EXPECT_FALSE(acoes.executar("ActionLOA"));
+    EXPECT_FALSE(acoes.executar("acPesquisaRelatorios"));
+    s.no();
+    EXPECT_FALSE(acoes.executar("SegurancaPContas"));
+    EXPECT_EQ(s.messages(), QStringList{kMsgPesquisaDesabilitada});
+    EXPECT_EQ(s.questions(), QStringList{kMsgBloquearPlano});
+    // The level gate comes first: a level that may not run it hears nothing.
+    s.clear();
+    ctx().NivelAcesso = 6;
+    EXPECT_FALSE(acoes.executar("ActionTabelas"));
+    ctx().NivelAcesso = 3;
+    EXPECT_FALSE(acoes.executar("ActionRecExerAnterior"));
+    EXPECT_TRUE(s.shown().empty());
+    // The education form of the year is the one asked for.
+    ctx().NivelAcesso = 1;
+    ctx().CompetenciaAtual = "122021";
+    QStringList pedidas;
+    acoes.janelaDisponivel = [&](const QString& janela) {
+        pedidas << janela;
+        return true;
+    };
+    EXPECT_TRUE(acoes.executar("ActionComplemenEduc"));
+    EXPECT_EQ(pedidas, QStringList{"TFrmCadComplemenrEduc_ED11"});
+}

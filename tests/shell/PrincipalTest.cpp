@@ -84,7 +84,12 @@ TEST(Principal, ClickRunsTheActionThroughItsLevelGate)
     ctx().NivelAcesso = 1;
     tabelas->click();
     EXPECT_EQ(abertas, QStringList({"ActionTabelas"}));
-    // A window not built yet: present, gated, opens nothing.
+    // A window not built yet: present, gated, and says it is not available.
     w.faixa()->widget(0)->findChild<QToolButton*>("ActionRecExerAnterior")->click();
-    EXPECT_TRUE(s.shown().empty());
+    EXPECT_EQ(s.messages(), QStringList{kMsgRotinaIndisponivel});
+    // Registering it is all a later window needs.
+    w.registrarJanela("TFrmCadRecAnt", [&](QWidget*, const ComandoFaixa& c) { abertas << c.acao; });
+    w.faixa()->widget(0)->findChild<QToolButton*>("ActionRecExerAnterior")->click();
+    EXPECT_EQ(abertas, QStringList({"ActionTabelas", "ActionRecExerAnterior"}));
+    EXPECT_EQ(s.messages().size(), 1);
 }

@@ -63,6 +63,17 @@ void TTelaExecucao::montarRotinas(QWidget* grupo, QBoxLayout* layout)
     layout->addWidget(memo_);
 }
 
+bool TTelaExecucao::temRotina(AbaExecucao aba, const QString& item)
+{
+    // Every item of these two tabs is run below; of the SAGRES tab only the renaming of the statements.
+    if (aba == AbaExecucao::Rotinas)
+        return true;
+    if (aba == AbaExecucao::ArquivosExternos)
+        return item.startsWith(QStringLiteral("LabPI")) || item == QStringLiteral("MSC SICONFI - XBRL") ||
+               item == QStringLiteral("MSC SICONFI - .CSV");
+    return aba == AbaExecucao::Sagres && item == QStringLiteral("Renomear EXTRATOS para o SAGRES CAPTURA");
+}
+
 void TTelaExecucao::executarRotina(AbaExecucao aba, const QString& item)
 {
     const ContextoRotinas c = ContextoRotinas::atual();

@@ -62,6 +62,8 @@ TTelaExecucao::TTelaExecucao(QWidget* parent)
         if (abrir)
             abrir(this);
     };
+    tela_.janelaDisponivel = [](const QString& janela) { return janelasExecucao().contains(janela); };
+    tela_.rotinaDisponivel = &TTelaExecucao::temRotina;
     ligarRotinas();
     paginas_ = new QTabWidget(this);
     paginas_->setObjectName(QStringLiteral("PageControl1"));

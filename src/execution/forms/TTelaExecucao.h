@@ -30,7 +30,7 @@ class DataModule;
 
 // The windows the execution screen can open, by class name (each opens
 // its window modally with `dono` as owner). Windows of later work register
-// here; a name without a window opens nothing.
+// here; a name without a window says it is not available yet.
 using AbrirJanelaExecucao = std::function<void(QWidget* dono)>;
 QMap<QString, AbrirJanelaExecucao>& janelasExecucao();
 // The data modules of higher areas (reports, fiscal) the screen holds while
@@ -51,6 +51,9 @@ public:
     QPushButton* botaoOk(AbaExecucao aba) const;
     // The window class names opened, in order (what a test or a log reads).
     const QStringList& janelasAbertas() const { return abertas_; }
+
+    // Whether the screen has the routine of an item (RotinasTelaExecucao.cpp).
+    static bool temRotina(AbaExecucao aba, const QString& item);
 
     // Enables or disables every control of the screen.
     void HabilitarControles(bool habilitar);

@@ -2,6 +2,7 @@
 
 #include "planning/forms/TDespesaNovo.h"
 #include "planning/forms/TLOADespesaNovo.h"
+#include "planning/forms/TReceitaANTLOANovo.h"
 #include "planning/forms/TReceitaLOANovo.h"
 #include "planning/forms/TReceitaNovo.h"
 #include "planning/forms/TTelaLOA.h"
@@ -30,6 +31,8 @@ void registrarJanelasPlanejamento(TFrmPrincipal& principal)
     registrar<TDespesaNovo>(principal, QStringLiteral("TDespesaNovo"));
     registrar<TReceitaLOANovo>(principal, QStringLiteral("TReceitaLOANovo"));
     registrar<TLOADespesaNovo>(principal, QStringLiteral("TLOADespesaNovo"));
+    // "Evolução da Receita" and "Evolução da Despesa": the kind is in TipoHistoricoLOA.
+    registrar<TReceitaANTLOANovo>(principal, QStringLiteral("TReceitaANTLOANovo"));
     registrar<TTelaLaPPA>(principal, QStringLiteral("TTelaLaPPA"));
     // The LOA's "Competência" and "Relatórios" share the class: each opens its own tab.
     principal.registrarJanela(QStringLiteral("TTelaLOA"), [](QWidget* dono, const ComandoFaixa& comando) {

@@ -83,7 +83,7 @@ TLOADespesaNovo::TLOADespesaNovo(QWidget* parent)
     auto* form = new QFormLayout;
     controle_ = new EditCodigo(6, manutencao_);
     controle_->setObjectName(QStringLiteral("EditControle"));
-    form->addRow(QStringLiteral("Controle*"), controle_);
+    montarLookup(CampoDotacao::Controle, form, QStringLiteral("Controle*"));
     const struct {
         const char* rotulo;
         const char* nome;
@@ -94,11 +94,19 @@ TLOADespesaNovo::TLOADespesaNovo(QWidget* parent)
     for (int i = 0; i < 7; ++i) {
         classe_[i] = new EditCodigo(campos[i].tamanho, manutencao_);
         classe_[i]->setObjectName(QString::fromLatin1(campos[i].nome));
-        form->addRow(QString::fromUtf8(campos[i].rotulo), classe_[i]);
+        montarLookup(CampoDotacao(i + 1), form, QString::fromUtf8(campos[i].rotulo));
     }
     valor_ = new EditDinheiro(manutencao_);
     valor_->setObjectName(QStringLiteral("EditValor"));
     form->addRow(QStringLiteral("Valor R$ *"), valor_);
+    for (QLineEdit* e : {static_cast<QLineEdit*>(controle_), classe_[0], classe_[1], classe_[2], classe_[3], classe_[4],
+                         classe_[5], classe_[6], static_cast<QLineEdit*>(valor_)})
+        connect(e, &QLineEdit::textChanged, e, [e] {
+            if (e->property("falta").toBool()) {
+                e->setProperty("falta", false);
+                e->setStyleSheet(QString());
+            }
+        });
     fs_ = new QComboBox(manutencao_);
     fs_->addItem(QStringLiteral("Fiscal"), QStringLiteral("F"));
     fs_->addItem(QStringLiteral("Seguridade"), QStringLiteral("S"));
@@ -180,6 +188,48 @@ TLOADespesaNovo::TLOADespesaNovo(QWidget* parent)
     mostrarLista();
 }
 
+void TLOADespesaNovo::montarLookup(CampoDotacao campo, QFormLayout* form, const QString& rotulo)
+{
+    QLineEdit* e = editDoCampo(campo);
+    auto* lookup = new QComboBox(manutencao_);
+    lookup->setObjectName(QStringLiteral("Lookup") + e->objectName().mid(4));
+    lookup->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    lookup->setMinimumContentsLength(40);
+    for (const OpcaoLookup& o : opcoesLookupDotacao(dm_->database(), campo, ctx().VersaoFonte))
+        lookup->addItem(o.descricao.isEmpty() ? o.codigo : o.descricao, o.codigo);
+    lookup->setCurrentIndex(-1);
+    lookups_[std::size_t(campo)] = lookup;
+    auto* linha = new QHBoxLayout;
+    linha->addWidget(e);
+    linha->addWidget(lookup, 1);
+    form->addRow(rotulo, linha);
+    // The code typed shows its description; a code the lookup does not list shows none.
+    connect(e, &QLineEdit::textChanged, lookup,
+            [lookup](const QString& t) { lookup->setCurrentIndex(lookup->findData(t.trimmed())); });
+    // A line chosen in the lookup writes its code, and leaving the edit follows.
+    connect(lookup, &QComboBox::activated, e, [e, lookup](int i) {
+        e->setText(lookup->itemData(i).toString());
+        emit e->editingFinished();
+    });
+}
+
+QLineEdit* TLOADespesaNovo::editDoCampo(CampoDotacao campo) const
+{
+    if (campo == CampoDotacao::Controle)
+        return controle_;
+    if (campo == CampoDotacao::Valor)
+        return valor_;
+    return classe_[std::size_t(campo) - 1];
+}
+
+void TLOADespesaNovo::marcarFalta(CampoDotacao campo)
+{
+    QLineEdit* e = editDoCampo(campo);
+    e->setProperty("falta", true);
+    e->setStyleSheet(QStringLiteral("border: 2px solid red;"));
+    e->setFocus();
+}
+
 void TLOADespesaNovo::recarregar()
 {
     abrirListaDotacoesLOA(dm_->cdsTBLOADESPESAS, plano_.anoLoa,
@@ -198,6 +248,7 @@ DotacaoLOA TLOADespesaNovo::lerTela() const
     d.ndesp = classe_[NDesp]->text();
     d.fonte = classe_[Fonte]->text();
     d.vlProposta = valor_->valorOuZero();
+    d.valorInformado = valor_->valor().has_value();
     d.fs = fs_->currentData().toString();
     d.ov = ov_->currentData().toString();
     d.especialidade = especialidade_->currentIndex();
@@ -273,6 +324,9 @@ void TLOADespesaNovo::editar(bool inclusao)
     const bool bloqueado = !inclusao && valoresBloqueados(dm_->database(), plano_.anoLoa);
     classe_[Fonte]->setEnabled(!bloqueado);
     valor_->setEnabled(!bloqueado);
+    // Each lookup goes with its edit.
+    for (std::size_t i = 0; i < lookups_.size(); ++i)
+        lookups_[i]->setEnabled(editDoCampo(CampoDotacao(i))->isEnabled());
     mostrarManutencao();
     if (!inclusao) {
         if (const auto a = acaoPPA(dm_->database(), original_->controle, plano_.periodo)) {
@@ -290,9 +344,13 @@ void TLOADespesaNovo::editar(bool inclusao)
 void TLOADespesaNovo::gravar()
 {
     const DotacaoLOA d = lerTela();
-    if (!gravarDotacaoLOA(dm_->database(), plano_.anoLoa, d, inclusao_, original_, ctx().VersaoFonte,
-                          ctx().CpfOperador))
+    std::optional<CampoDotacao> falta;
+    if (!gravarDotacaoLOA(dm_->database(), plano_.anoLoa, d, inclusao_, original_, ctx().VersaoFonte, ctx().CpfOperador,
+                          &falta)) {
+        if (falta)
+            marcarFalta(*falta);
         return;
+    }
     mostrarLista();
     recarregar();
 }

@@ -12,6 +12,7 @@
 #include <optional>
 
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -34,6 +35,12 @@ private:
     void editar(bool inclusao);
     void gravar();
     void recarregar();
+    // The edit of a maintenance field (the value included).
+    QLineEdit* editDoCampo(CampoDotacao campo) const;
+    // The field a refused save names takes the focus and a red frame, which
+    // goes when it is edited.
+    void marcarFalta(CampoDotacao campo);
+    void montarLookup(CampoDotacao campo, QFormLayout* form, const QString& rotulo);
 
     PlanoLOA plano_;
     std::unique_ptr<VersoesPlanejamento> versoes_;
@@ -44,7 +51,8 @@ private:
     QLineEdit* percentual_;
     QRadioButton *porIndice_, *peloPPA_;
     QLineEdit* controle_;
-    std::array<QLineEdit*, 7> classe_{}; // organ .. source
+    std::array<QLineEdit*, 7> classe_{};  // organ .. source
+    std::array<QComboBox*, 8> lookups_{}; // control number, organ .. source
     EditDinheiro* valor_;
     QComboBox *fs_, *ov_, *especialidade_;
     QLabel *lbPPA_, *lbLOA_, *lbSaldo_, *lbPrevisao_, *lbAtualizada_, *lbPercentual_;

@@ -82,6 +82,8 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent) : QMainWindow(parent), acoes_(Banc
         if (abrir)
             abrir(this, comando);
     };
+    // A later window plugs in by registering itself: until then its command says it is not available.
+    acoes_.janelaDisponivel = [this](const QString& janela) { return janelaRegistrada(janela); };
     acoes_.minimizar = [this] { showMinimized(); };
     registrarJanela(QStringLiteral("TFrmCad_Empresa"), [](QWidget* dono, const ComandoFaixa&) {
         TFrmCad_Empresa janela(BancoAno(), dono);
@@ -221,10 +223,7 @@ void TFrmPrincipal::montarFaixa()
         const int linhasGrupo = tamanhoGrupo(c) > 4 ? 3 : 1;
         grupo->addWidget(b, n % linhasGrupo, n / linhasGrupo);
         // A command whose caption names a drop-down: the lines that follow fill it.
-        const bool temLista = std::any_of(comandosFaixa().begin(), comandosFaixa().end(), [&c](const ComandoFaixa& s) {
-            return s.aba == c.aba && s.grupo == c.grupo && s.lista == c.legenda;
-        });
-        if (temLista) {
+        if (abreLista(c)) {
             auto* menu = new QMenu(b);
             b->setMenu(menu);
             b->setPopupMode(QToolButton::InstantPopup);
@@ -237,6 +236,11 @@ void TFrmPrincipal::montarFaixa()
 void TFrmPrincipal::registrarJanela(const QString& classe, AbrirJanela abrir)
 {
     janelas_[classe] = std::move(abrir);
+}
+
+bool TFrmPrincipal::janelaRegistrada(const QString& classe) const
+{
+    return janelas_.contains(classe);
 }
 
 void TFrmPrincipal::executarAcao(const QString& acao)

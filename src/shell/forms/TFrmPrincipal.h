@@ -26,6 +26,7 @@ public:
     // The window opened by a class name; windows built later register here.
     using AbrirJanela = std::function<void(QWidget* dono, const ComandoFaixa& comando)>;
     void registrarJanela(const QString& classe, AbrirJanela abrir);
+    bool janelaRegistrada(const QString& classe) const;
     // Runs a ribbon action the way a click does ("Sair" closes the window).
     void executarAcao(const QString& acao);
     AcoesPrincipal& acoes() { return acoes_; }

@@ -1,0 +1,31 @@
+#include "app/JanelasPrograma.h"
+
+#include "execution/TdmFinanceiro.h"
+#include "execution/forms/RegistroJanelasExecucao.h"
+#include "execution/forms/TTelaExecucao.h"
+#include "fiscal/TdmRREOeRGF.h"
+#include "planning/TdmCadastroPPA_LOA.h"
+#include "planning/forms/RegistroJanelasPlanejamento.h"
+#include "registries/forms/TfrmTabelas.h"
+#include "reports/TdmRelatorios.h"
+#include "registries/forms/JanelasRegistros.h"
+#include "shell/forms/TFrmPrincipal.h"
+#include "treasury/forms/JanelasRestosTesouraria.h"
+
+namespace tavrin {
+
+void registrarJanelasPrograma(TFrmPrincipal& principal)
+{
+    registrarJanelasExecucao(principal);
+    registrarJanelasRegistros(principal);
+    registrarJanelasPlanejamento(principal);
+    registrarJanelasRestosTesouraria(principal, janelasExecucao());
+    janelasExecucao().insert(QStringLiteral("TFrm_Cad_EventosContabeis"), abrirEventosContabeis);
+    // The data modules of higher areas the execution screen and the table hub hold while open.
+    modulosExecucao().push_back([] { return TdmRelatorios::criar(); });
+    modulosExecucao().push_back([] { return TdmRREOeRGF::criar(); });
+    modulosTabelas().push_back([] { return TdmFinanceiro::criar(); });
+    modulosTabelas().push_back([] { return TdmCadastroPPA_LOA::criar(); });
+}
+
+} // namespace tavrin
