@@ -315,29 +315,12 @@ protected:
     int contaBanco = 0, contaBanco2 = 0;
 };
 
-// Only while the installation does not load the year tables nor take the
-// running year as the LOA year: the federal rows the road uses and that year.
-void provisorioTabelasFederais(db::Database& banco)
-{
-    banco.execute(QStringLiteral("update or insert into TBFUNCAO (CODIGO, DESCR) values ('04', 'ADMINISTRAÇÃO') "
-                                 "matching (CODIGO)"));
-    banco.execute(QStringLiteral("update or insert into TBSUBFUNCAO (CODIGO, DESCR) values ('122', "
-                                 "'ADMINISTRAÇÃO GERAL') matching (CODIGO)"));
-    banco.execute(QStringLiteral("update or insert into TBNDESP (CODIGO, DESCR, ACEITA) values ('3390390000', "
-                                 "'OUTROS SERVIÇOS DE TERCEIROS - PESSOA JURÍDICA', 'S') matching (CODIGO)"));
-    banco.execute(QStringLiteral("update TBNOTAS set ANOLOA = AA"));
-}
-
 // Lists the windows require and nothing fills: the PCASP account groups
-// every account of the chart must name, the invoice kinds every liquidation
-// must name, and the fonte 001 of the road (the fontes of 2021 shipped are
-// the later federal codes, and the fonte registry only lists). No window
-// registers them and the installation brings none, so the road writes the
-// one row of each it uses.
+// every account of the chart must name and the invoice kinds every
+// liquidation must name. No window registers them and no federal table
+// holds them, so the road writes the one row of each it uses.
 void tabelasSemCadastro(db::Database& banco)
 {
-    banco.execute(QStringLiteral("update or insert into TBFONTE (CODIGO, DESCR, ATIVA, VERSAO) values ('001', "
-                                 "'RECURSOS ORDINÁRIOS', 'S', 2) matching (CODIGO, VERSAO)"));
     banco.execute(QStringLiteral("update or insert into TBGRUPOPCASP (CODIGO, DESCRICAO) values (:c, 'PODER "
                                  "EXECUTIVO') matching (CODIGO)"),
                   {{"c", kGrupoPcasp}});
@@ -382,7 +365,6 @@ void Estrada::instalar()
     // The installation's unit is the first managing unit; its LOA is 2021's.
     EXPECT_EQ(contagem("select count(*) from TBEMPRESA"), 1);
     EXPECT_EQ(banco.value(QStringLiteral("select ANOLOA from TBNOTAS")).asString().trimmed(), QStringLiteral("2021"));
-    provisorioTabelasFederais(banco);
     tabelasSemCadastro(banco);
     banco.disconnect();
     ui.clear();

@@ -4,6 +4,7 @@
 
 #include "execution/forms/TFrmEmpenho.h"
 #include "execution/forms/TTelaExecucao.h"
+#include "shell/Faixa.h"
 
 #include "ScriptedInteraction.h"
 
@@ -76,6 +77,23 @@ TEST_F(JanelaEmpenho, ACommitmentTypedAndSaved)
     auto* grade = achar<QTableView>(&janela, "DBGrid1");
     EXPECT_EQ(grade->model()->rowCount(), 1);
     janelasExecucao().remove(QStringLiteral("TFrmPrepararImpressao"));
+}
+
+// A button whose window is not built yet says so instead of doing nothing.
+TEST_F(JanelaEmpenho, PrintWithoutItsWindowSaysItIsNotAvailable)
+{
+    janelasExecucao().remove(QStringLiteral("TFrmPrepararImpressao"));
+    ScriptedInteraction ui;
+    TFrmEmpenho janela;
+    janela.show();
+    QPushButton* imprimir = nullptr;
+    for (auto* b : janela.findChildren<QPushButton*>())
+        if (b->text() == u"Imprimir")
+            imprimir = b;
+    ASSERT_TRUE(imprimir);
+    imprimir->click();
+    EXPECT_EQ(ui.messages(), QStringList{kMsgRotinaIndisponivel});
+    EXPECT_TRUE(janela.isVisible());
 }
 
 } // namespace

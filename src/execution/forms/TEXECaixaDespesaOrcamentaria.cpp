@@ -667,8 +667,7 @@ void TEXECaixaDespesaOrcamentaria::aoSairDoNumero()
     if (s.precisaLiquidar()) {
         ui().warning(QStringLiteral("É necessário fazer a Liquidação do Empenho."), kCaptionAtencao);
         ctx().NumeroEmpenhoSelecionado = nemp;
-        if (const auto abrir = janelasExecucao().value(QStringLiteral("TFrmLiquidacao")))
-            abrir(this);
+        abrirJanelaExecucao(QStringLiteral("TFrmLiquidacao"), this);
         numero_->setFocus();
         return;
     }

@@ -36,11 +36,7 @@ TFrmConsultarEmpenho::TFrmConsultarEmpenho(QWidget* parent)
     setObjectName(QStringLiteral("TFrmConsultarEmpenho"));
     setWindowTitle(QStringLiteral("Consultar Empenhos"));
     emitirExtrato = [this](report::Report& r) { report::showPreview(report::preparerOf(r), {}, this); };
-    imprimirNota = [this](int) {
-        const auto abrir = janelasExecucao().value(QStringLiteral("TQrEmi_Empenho"));
-        if (abrir)
-            abrir(this);
-    };
+    imprimirNota = [this](int) { abrirJanelaExecucao(QStringLiteral("TQrEmi_Empenho"), this); };
     conteudo_ = new QWidget(this);
     auto* l = new QVBoxLayout(conteudo_);
     auto* buscas = new QGroupBox(QStringLiteral("Consultar"), conteudo_);

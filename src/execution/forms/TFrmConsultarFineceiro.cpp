@@ -23,9 +23,7 @@ TFrmConsultarFineceiro::TFrmConsultarFineceiro(QWidget* parent)
     setObjectName(QStringLiteral("TFrmConsultarFineceiro"));
     setWindowTitle(QStringLiteral("Consulta do Financeiro"));
     imprimirDocumento = [this](const DocumentoMovimento&) {
-        const auto abrir = janelasExecucao().value(QStringLiteral("TFrmPrepararImpressao"));
-        if (abrir)
-            abrir(this);
+        abrirJanelaExecucao(QStringLiteral("TFrmPrepararImpressao"), this);
     };
     conteudo_ = new QWidget(this);
     auto* l = new QVBoxLayout(conteudo_);

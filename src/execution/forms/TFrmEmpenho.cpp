@@ -660,9 +660,7 @@ bool TFrmEmpenho::excluir()
 
 void TFrmEmpenho::abrirJanela(const QString& nome)
 {
-    const auto abrir = janelasExecucao().value(nome);
-    if (abrir)
-        abrir(this);
+    abrirJanelaExecucao(nome, this);
 }
 
 bool TFrmEmpenho::eventFilter(QObject* alvo, QEvent* e)

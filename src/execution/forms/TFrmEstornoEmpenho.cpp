@@ -55,11 +55,7 @@ TFrmEstornoEmpenho::TFrmEstornoEmpenho(QWidget* parent)
     ctx().DataEnvioTCE = lerDataEnvioTCE(banco_, ctx().UnidadeGestora);
     c_.dataEnvioTCE = ctx().DataEnvioTCE;
     abrirListaAnulacoes(lista_, c_);
-    imprimirAnulacao = [this](int) {
-        const auto abrir = janelasExecucao().value(QStringLiteral("TFrmPrepararImpressao"));
-        if (abrir)
-            abrir(this);
-    };
+    imprimirAnulacao = [this](int) { abrirJanelaExecucao(QStringLiteral("TFrmPrepararImpressao"), this); };
 
     paginas_ = new QTabWidget(this);
     auto* listaPagina = new QWidget;

@@ -172,11 +172,7 @@ TFrmLiquidacao::TFrmLiquidacao(QWidget* parent)
     parcela_->setEnabled(parcelaEditavel(c_.permissao));
     // The liquidation document belongs to the print work; until it exists
     // this opens whatever is registered under its name.
-    imprimirGuia = [this](int) {
-        const auto abrir = janelasExecucao().value(QStringLiteral("TQrEmi_Liquidacao"));
-        if (abrir)
-            abrir(this);
-    };
+    imprimirGuia = [this](int) { abrirJanelaExecucao(QStringLiteral("TQrEmi_Liquidacao"), this); };
 
     connect(incluir_, &QPushButton::clicked, this, &TFrmLiquidacao::incluir);
     connect(alterar, &QPushButton::clicked, this, &TFrmLiquidacao::alterar);
@@ -224,9 +220,7 @@ TFrmLiquidacao::TFrmLiquidacao(QWidget* parent)
         }
     });
     connect(registroGrupos_, &QPushButton::clicked, this, [this] {
-        const auto abrir = janelasExecucao().value(QStringLiteral("TFrmCAD_AgrupamentoFolhaPagamento"));
-        if (abrir)
-            abrir(this);
+        abrirJanelaExecucao(QStringLiteral("TFrmCAD_AgrupamentoFolhaPagamento"), this);
         if (e_)
             carregarGrupos(true);
     });

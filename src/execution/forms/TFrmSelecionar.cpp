@@ -78,8 +78,7 @@ TFrmSelecionar::TFrmSelecionar(QWidget* parent, db::Database& banco, const Empen
         mostrar({});
     });
     connect(cadastrar, &QPushButton::clicked, this, [this] {
-        if (const auto abrir = janelasExecucao().value(QStringLiteral("TFrmCAD_AgrupamentoFolhaPagamento")))
-            abrir(this);
+        abrirJanelaExecucao(QStringLiteral("TFrmCAD_AgrupamentoFolhaPagamento"), this);
         // New groups become offered; the current code stays offered only
         // when altering.
         descricoes_ = descricoesGruposFolha(banco_, c_.unidadeGestora);

@@ -1,6 +1,7 @@
 #include "execution/forms/TTelaExecucao.h"
 
 #include "core/Contexto.h"
+#include "core/Interaction.h"
 #include "execution/TdmConsultas.h"
 #include "execution/TdmFinanceiro.h"
 #include "execution/TdmGrupos.h"
@@ -12,6 +13,7 @@
 #include "report/PageFrame.h"
 #include "report/forms/ReportOutput.h"
 #include "shell/TdmRelFinanceiro.h"
+#include "shell/Faixa.h"
 #include "shell/TDMTBNotas.h"
 #include "treasury/TdmFinanceiroAux.h"
 #include "treasury/TdmRestoAPagar.h"
@@ -36,6 +38,17 @@ QMap<QString, AbrirJanelaExecucao>& janelasExecucao()
 {
     static QMap<QString, AbrirJanelaExecucao> j;
     return j;
+}
+
+bool abrirJanelaExecucao(const QString& nome, QWidget* dono)
+{
+    const auto abrir = janelasExecucao().value(nome);
+    if (!abrir) {
+        ui().info(kMsgRotinaIndisponivel);
+        return false;
+    }
+    abrir(dono);
+    return true;
 }
 
 std::vector<std::function<std::shared_ptr<void>()>>& modulosExecucao()

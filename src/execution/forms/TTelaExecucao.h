@@ -33,6 +33,9 @@ class DataModule;
 // here; a name without a window says it is not available yet.
 using AbrirJanelaExecucao = std::function<void(QWidget* dono)>;
 QMap<QString, AbrirJanelaExecucao>& janelasExecucao();
+// Opens the window registered under `nome`; a window not built yet says so
+// instead of leaving the button silent. False when there was none.
+bool abrirJanelaExecucao(const QString& nome, QWidget* dono);
 // The data modules of higher areas (reports, fiscal) the screen holds while
 // it is open, beside its own: the program adds them where it wires those
 // areas in.

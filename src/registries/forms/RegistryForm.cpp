@@ -1,5 +1,6 @@
 #include "registries/forms/RegistryForm.h"
 
+#include "core/Interaction.h"
 #include "kit/Mascaras.h"
 #include "kit/forms/ComboLookup.h"
 #include "kit/forms/EditCodigo.h"
@@ -12,6 +13,7 @@
 #include "registries/Registros.h"
 #include "registries/forms/TFrmInfomarFonteReceita.h"
 #include "registries/forms/TFrmJurosDivida.h"
+#include "shell/Faixa.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -417,8 +419,8 @@ void RegistryForm::abrirJanela(const QString& classe)
     } else if (classe == QStringLiteral("TFrmJurosDivida")) {
         TFrmJurosDivida janela(this);
         janela.exibir();
-    } else {
-        abrirRegistro(classe, this);
+    } else if (!abrirRegistro(classe, this)) {
+        ui().info(kMsgRotinaIndisponivel);
     }
     sincronizar();
 }

@@ -1,6 +1,7 @@
 #include "treasury/forms/TFormStringGrid.h"
 
 #include "core/Interaction.h"
+#include "kit/forms/LarguraColunas.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -8,9 +9,11 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tavrin {
 
@@ -56,6 +59,14 @@ TFormStringGrid::TFormStringGrid(const QString& nemp, const QString& parcela, Cu
     }
     grade_->setItemDelegateForColumn(3, new DelegadoValorRetencao(grade_));
     grade_->horizontalHeader()->setStretchLastSection(true);
+    // Every column in sight: the amount is typed in the last one.
+    ajustarColunas(grade_);
+    grade_->setColumnWidth(3, std::max(grade_->columnWidth(3), 120));
+    int largura = grade_->verticalHeader()->sizeHint().width() + 2 * grade_->frameWidth() +
+                  grade_->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < grade_->columnCount(); ++c)
+        largura += grade_->columnWidth(c);
+    grade_->setMinimumWidth(std::min(largura, 1000));
     v->addWidget(grade_);
     v->addWidget(
         new QLabel(QStringLiteral("Valor do Empenho: %1   Valor Pago: %2").arg(bruto.format(), liquido.format())));
