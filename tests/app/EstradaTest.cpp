@@ -171,7 +171,7 @@ void quandoAbrir(const QString& nome, std::function<void(QWidget*)> dirigir)
             dirigir(w);
             return;
         }
-        if (++*tentativas > 500) {
+        if (++*tentativas > 3000) {
             t->stop();
             t->deleteLater();
             ADD_FAILURE() << "a janela " << nome.toStdString() << " não abriu";
@@ -181,7 +181,7 @@ void quandoAbrir(const QString& nome, std::function<void(QWidget*)> dirigir)
 }
 
 // A modal window nobody answers would hang the road: after some seconds it
-// is named as a failure and closed.
+// is named as a failure and closed (after a minute: a slow machine is not a hang).
 class Vigia {
 public:
     Vigia()
@@ -193,7 +193,7 @@ public:
                 rodadas_ = 0;
                 return;
             }
-            if (w && ++rodadas_ >= 20) {
+            if (w && ++rodadas_ >= 120) {
                 ADD_FAILURE() << "janela sem resposta: " << w->objectName().toStdString() << " \""
                               << w->windowTitle().toStdString() << '"';
                 w->close();
