@@ -48,8 +48,11 @@ db::FieldType tipoDaColuna(const db::Value& v)
 QString listaParaSql(const QStringList& codigos)
 {
     QString r;
+    // A quote inside a code is doubled, as SQL reads it: the code stays one
+    // literal, and CodigosDaLista gives it back as it was.
     for (int i = 0; i < codigos.size(); ++i)
-        r += (i == 0 ? QStringLiteral(" '") : QStringLiteral(", '")) + codigos[i] + QStringLiteral("' ");
+        r += (i == 0 ? QStringLiteral(" '") : QStringLiteral(", '")) +
+             QString(codigos[i]).replace(u'\'', QStringLiteral("''")) + QStringLiteral("' ");
     return r;
 }
 

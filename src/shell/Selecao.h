@@ -30,7 +30,8 @@ inline const QString kMsgEscolhaCampo = QStringLiteral("Escolha o tipo do campo 
 // The name of the pick column of the lists with check boxes.
 inline const QString kCampoSelecionado = QStringLiteral("SELECIONADO");
 
-// A list answer ready for an SQL in-list: " 'A' , 'B' ".
+// A list answer ready for an SQL in-list: " 'A' , 'B' ", a quote inside a
+// code doubled (" 'O''B' "); CodigosDaLista reads it back.
 QString listaParaSql(const QStringList& codigos);
 
 // The options of TFrmSelecaoCampo's " Campos " group, in order.

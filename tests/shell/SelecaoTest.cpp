@@ -7,6 +7,7 @@
 #include "kit/forms/EditMascara.h"
 #include "kit/forms/GradeDataset.h"
 #include "kit/forms/GrupoRadio.h"
+#include "shell/ListaCodigos.h"
 #include "shell/Selecao.h"
 #include "shell/forms/TFrmContabilPCASP.h"
 #include "shell/forms/TFrmPesquisaGeral.h"
@@ -81,6 +82,9 @@ TEST(Selecao, ListAnswerAndFieldCondition)
     EXPECT_EQ(listaParaSql({"A", "B"}), " 'A' , 'B' ");
     EXPECT_EQ(listaParaSql({"A"}), " 'A' ");
     EXPECT_EQ(listaParaSql({}), "");
+    // A quote inside a code is doubled and read back as it was.
+    EXPECT_EQ(listaParaSql({"O'B", "A"}), " 'O''B' , 'A' ");
+    EXPECT_EQ(CodigosDaLista(listaParaSql({"O'B", "'", "A"})), QStringList({"O'B", "'", "A"}));
     struct Caso {
         int campo;
         QString codigo;
@@ -111,6 +115,26 @@ TEST_F(Selecoes, GenericMode1AnswersTheSelectedUnits)
     selecionar(f.grade(), {0, 1});
     f.botaoOk()->click();
     EXPECT_EQ(ctx().CodigosSelecionados, " 'A' , 'B' ");
+
+    // A unit whose code holds a quote: the answer still finds its row, as
+    // bound codes and as the SQL in-list it is shaped for.
+    ano.execute("insert into TBEMPRESA (CNPJ, RAZSOC, UND_GESTORA) values ('00000000000009', 'Fundo', 'O''B')");
+    ctx().CodigosSelecionados = "1";
+    TFrmSelecaoGenerica aspas(ano);
+    ASSERT_EQ(aspas.grade()->model()->rowCount(), 3);
+    selecionar(aspas.grade(), {0, 1, 2});
+    aspas.botaoOk()->click();
+    const QString resposta = ctx().CodigosSelecionados;
+    EXPECT_TRUE(resposta.contains("'O''B'")) << resposta.toStdString();
+    db::Params p;
+    const QString marcadores = MarcadoresDaLista("ug", CodigosDaLista(resposta), p);
+    EXPECT_EQ(ano.value("select list(UND_GESTORA, '|') from (select UND_GESTORA from TBEMPRESA where UND_GESTORA "
+                        "in (" +
+                            marcadores + ") order by UND_GESTORA)",
+                        p)
+                  .asString(),
+              "A|B|O'B");
+    EXPECT_EQ(ano.value("select count(*) from TBEMPRESA where UND_GESTORA in (" + resposta + ")").asInt(), 3);
 
     // Cancelled, or closed by the window's button: an empty answer, not the mode.
     ctx().CodigosSelecionados = "1";

@@ -1,6 +1,7 @@
 // Bank reconciliation: the .bbt statement import, the register's items and
 // marker items, and the carry-over.
 #include "ConciliacaoTeste.h"
+#include "registries/CadastroGrupoFolha.h"
 
 #include <chrono>
 #include <thread>
@@ -67,6 +68,16 @@ TEST_F(Conciliacoes, AMalformedLineRefusesTheFileNamingTheLine)
         {5, ";C;", ";CD;"},
         {2, "CHEQUE COMPENSADO", "CHEQUE COMPENSADO CHEQUE COMPENSADO CHEQUE COMPENSADO"},
         {2, ";101;", ";101101;"},
+        // Control characters in any field read, a lone CR included.
+        {2, "CHEQUE COMPENSADO", QByteArray("CHEQUE\0COMPENSADO", 17)},
+        {2, "CHEQUE COMPENSADO", "CHEQUE\rCOMPENSADO"},
+        {5, "X;12345;",
+         "X;12\x1b"
+         "345;"},
+        {6, ";101;",
+         ";1\x01"
+         "01;"},
+        {8, ";C;\r", ";C\x1f;\r"},
     };
     for (const Caso& c : casos) {
         QList<QByteArray> linhas = original;
@@ -79,6 +90,17 @@ TEST_F(Conciliacoes, AMalformedLineRefusesTheFileNamingTheLine)
             EXPECT_EQ(e.linha(), c.linha) << e.motivo().toStdString();
         }
     }
+    try {
+        lerExtratoBbt(QByteArray("X;12345;X;05032021;X;X;X;CHQ00000000001234;101;CHEQUE\0;15000;D;", 63));
+        ADD_FAILURE() << "accepted a NUL";
+    } catch (const ErroLinhaExtrato& e) {
+        EXPECT_EQ(e.motivo(), QStringLiteral("o campo 10 contém o caractere de controle 0x00."));
+    }
+    // A TAB is text; after the twelfth ';' nothing is read.
+    const ExtratoBbt tab =
+        lerExtratoBbt("X;12345;X;05032021;X;X;X;CHQ00000000001234;101;CHEQUE\tCOMPENSADO;15000;D;\x01");
+    ASSERT_EQ(tab.linhas.size(), 1u);
+    EXPECT_EQ(tab.linhas[0].DESC_LANCAMENTO, QStringLiteral("CHEQUE\tCOMPENSADO"));
     // An empty line in the middle is a malformed line too.
     QList<QByteArray> comVazia = original;
     comVazia.insert(3, QByteArray());
@@ -127,12 +149,15 @@ TEST_F(Conciliacoes, ImportReplacesTheMonthAndARefusedFileKeepsTheEarlierLines)
          erro7},
         {"25032021", "31022021", "10", erro7},
         {";7500;D;\r\nX;12345;X;31", ";75a0;D;\r\nX;12345;X;31", "10", erro7},
+        {"CHQ00000000001241;101;CHEQUE COMPENSADO;", QByteArray("CHQ00000000001241;101;CHEQUE\0COMPENSADO;", 40), "10",
+         erro7 + QStringLiteral("o campo 10 contém o caractere de controle 0x00.")},
         {"X;12345;", "X;54321;", "10", mensagemExtratoOutraConta(QStringLiteral("12345"))},
         {"X;12345;", "X;22222;", "11", kMsgBancoNaoImportado},
         {"X;12345;", "X;33333;", "30", kMsgContaNaoLocalizadaExtrato}, // another work group
         {"", "", "1O", kMsgContaNaoLocalizadaExtrato},
         {"", "", "99", kMsgContaNaoLocalizadaExtrato},
     };
+    const QStringList antes = linhasImportadas();
     for (const Caso& c : casos) {
         QByteArray conteudo = fixture();
         if (!c.de.isEmpty()) {
@@ -143,11 +168,50 @@ TEST_F(Conciliacoes, ImportReplacesTheMonthAndARefusedFileKeepsTheEarlierLines)
         EXPECT_FALSE(r.importado);
         EXPECT_TRUE(r.mensagem.startsWith(c.mensagem)) << r.mensagem.toStdString();
         EXPECT_EQ(linhasImportadas().size(), 10) << c.para.toStdString();
+        EXPECT_EQ(linhasImportadas(), antes) << c.para.toStdString();
     }
     EXPECT_EQ(importarExtratoBbt(banco(), QStringLiteral("10"), pasta_.filePath(QStringLiteral("nada.bbt")),
                                  ctx_.competencia, 1, ctx_.operador, ctx_.hoje)
                   .mensagem,
               kMsgFalhaLeituraExtrato);
+}
+
+TEST_F(Conciliacoes, AUtf8StatementIsReadAsUtf8AndAnAnsiOneAsWindows1252)
+{
+    const QByteArray ansi = fixture();
+    const QByteArray utf8 = textoWindows1252(ansi).toUtf8();
+    ASSERT_NE(ansi, utf8);
+    // Bytes that are not UTF-8 make the whole file Windows-1252, even where
+    // a line alone would be valid UTF-8.
+    QByteArray misto = ansi;
+    misto.replace("TARIFA ", "TARIFA \xc3\xa9 ");
+    struct Caso {
+        const char* nome;
+        QByteArray conteudo;
+        QString deposito, tarifa;
+    };
+    const Caso casos[] = {
+        {"ansi", ansi, QStringLiteral("DEPÓSITO EM DINHEIRO"), QStringLiteral("TARIFA MANUTENÇÃO")},
+        {"utf-8", utf8, QStringLiteral("DEPÓSITO EM DINHEIRO"), QStringLiteral("TARIFA MANUTENÇÃO")},
+        {"utf-8 com BOM", "\xef\xbb\xbf" + utf8, QStringLiteral("DEPÓSITO EM DINHEIRO"),
+         QStringLiteral("TARIFA MANUTENÇÃO")},
+        {"ansi que parece utf-8", misto, QStringLiteral("DEPÓSITO EM DINHEIRO"),
+         QStringLiteral("TARIFA Ã© MANUTENÇÃO")},
+    };
+    for (const Caso& c : casos) {
+        const ResultadoImportacao r = importar(c.conteudo);
+        ASSERT_TRUE(r.importado) << c.nome << ": " << r.mensagem.toStdString();
+        EXPECT_EQ(r.linhas, 8) << c.nome;
+        const auto descricao = [&](const char* codigo) {
+            return banco()
+                .value(QStringLiteral("select DESC_LANCAMENTO from TBCONFCONCILIACAO where COD_LANCAMENTO = :c"),
+                       {{"c", QString::fromLatin1(codigo)}})
+                .asString();
+        };
+        EXPECT_EQ(descricao("870"), c.deposito) << c.nome;
+        EXPECT_EQ(descricao("170"), c.tarifa) << c.nome;
+        EXPECT_EQ(descricao("976"), QStringLiteral("TED RECEBIDA – FUNDEB")) << c.nome;
+    }
 }
 
 // ---- the register

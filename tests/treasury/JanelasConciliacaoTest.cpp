@@ -5,11 +5,15 @@
 #include "PdfTools.h"
 #include "ScriptedInteraction.h"
 #include "report/Render.h"
+#include "shell/Selecao.h"
+#include "shell/forms/TFrmPesquisaGeral.h"
 #include "treasury/forms/TFrmConcilicao.h"
 #include "treasury/forms/TFrmConsultarEmpenhoPorTipoServico.h"
 #include "treasury/forms/TFrmConsutarSaldoFicha.h"
 #include "treasury/forms/TFrmImportacaoConciliacao.h"
+#include "treasury/forms/TFrmImportarExtratoConta.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +24,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace tavrin::test {
 
@@ -102,6 +107,29 @@ TEST_F(JanelasConciliacao, RegisterSavesItemsOfOneAccountInARowAndRefusesDuplica
     janela.executarOpcao(TFrmConcilicao::AnexoXV);
     ASSERT_FALSE(pdf.isEmpty());
     EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("CHEQUE EMITIDO")));
+}
+
+TEST_F(JanelasConciliacao, StatementImportSearchPutsTheTickedAccountInTheEdit)
+{
+    ScriptedInteraction ui;
+    TFrmImportarExtratoConta janela;
+    janela.show();
+    QStringList listadas;
+    QTimer::singleShot(0, [&] {
+        auto* pesquisa = qobject_cast<TFrmPesquisaGeral*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(pesquisa);
+        db::Dataset& lista = pesquisa->lista();
+        for (lista.first(); !lista.eof(); lista.next())
+            listadas << lista.value(QStringLiteral("CODIGO")).asString();
+        ASSERT_TRUE(lista.locate(QStringLiteral("CODIGO"), {11}));
+        lista.edit();
+        lista.setValue(kCampoSelecionado, true);
+        lista.post();
+        pesquisa->close();
+    });
+    clicar(&janela, "BtnPesquisa");
+    EXPECT_EQ(listadas, QStringList({"10", "11"}));
+    EXPECT_EQ(achar<QLineEdit>(&janela, "EdtConta")->text(), QStringLiteral("11"));
 }
 
 TEST_F(JanelasConciliacao, CarryOverWindowCopiesTheChosenLines)

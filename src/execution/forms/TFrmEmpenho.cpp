@@ -19,6 +19,7 @@
 #include "kit/forms/EnterAvanca.h"
 #include "kit/forms/GradeDataset.h"
 #include "registries/TdmFornec.h"
+#include "shell/ListaCodigos.h"
 #include "shell/TDM.h"
 
 #include <QCheckBox>
@@ -426,12 +427,9 @@ void TFrmEmpenho::escolherCredoresMultiplos()
 {
     ctx().CodigosSelecionados = QStringLiteral("4");
     QStringList escolhidos;
-    for (QString c : selecionarCredores().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        c = c.trimmed();
-        c.remove(QLatin1Char('\''));
-        if (!c.isEmpty() && c != u"0")
+    for (const QString& c : CodigosDaLista(selecionarCredores()))
+        if (c != u"0")
             escolhidos << c;
-    }
     credoresMultiplos_ = fornecedoresMultiplos(DM().MDatabasePrincipal, escolhidos, ctx_.competencia);
     if (credoresMultiplos_.isEmpty())
         return;

@@ -6,6 +6,7 @@
 #include "treasury/LancamentoCaixa.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
 namespace tavrin {
 
@@ -35,6 +36,18 @@ bool digitos(const QString& s)
     return true;
 }
 
+// A control character in a field is no bank's text: a NUL would cut the
+// text short wherever it is read back, the others garble the grids and the
+// prints. TAB is ordinary text in a text file and stays.
+void semControle(const QString& campo, int indice, int numero)
+{
+    for (QChar c : campo)
+        if (c.unicode() < 0x20 && c != u'\t')
+            throw ErroLinhaExtrato(numero, QStringLiteral("o campo %1 contém o caractere de controle 0x%2.")
+                                               .arg(indice + 1)
+                                               .arg(c.unicode(), 2, 16, QLatin1Char('0')));
+}
+
 // The fields of a line: the text before each ';', twelve of them.
 QStringList campos(const QString& linha, int numero)
 {
@@ -48,9 +61,22 @@ QStringList campos(const QString& linha, int numero)
                                                .arg(r.size())
                                                .arg(kCampos));
         r << linha.mid(inicio, fim - inicio);
+        semControle(r.last(), static_cast<int>(r.size() - 1), numero);
         inicio = fim + 1;
     }
     return r;
+}
+
+// The file's text: UTF-8 when its bytes are valid UTF-8 (and then anything
+// beyond ASCII is meant as UTF-8), otherwise the bank's "ANSI" file in
+// Windows-1252.
+QString textoDoExtrato(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringConverter::Utf8);
+    QString texto = utf8.decode(bytes);
+    if (utf8.hasError())
+        return textoWindows1252(bytes);
+    return texto;
 }
 
 QString caber(const QString& valor, qsizetype largura, const char* campo, int numero)
@@ -115,9 +141,9 @@ QString mensagemExtratoOutraConta(const QString& conta)
 
 ExtratoBbt lerExtratoBbt(const QByteArray& bytes)
 {
-    QList<QByteArray> linhas = bytes.split('\n');
-    for (QByteArray& l : linhas)
-        if (l.endsWith('\r'))
+    QStringList linhas = textoDoExtrato(bytes).split(u'\n');
+    for (QString& l : linhas)
+        if (l.endsWith(u'\r'))
             l.chop(1);
     while (!linhas.isEmpty() && linhas.last().isEmpty())
         linhas.removeLast();
@@ -125,7 +151,7 @@ ExtratoBbt lerExtratoBbt(const QByteArray& bytes)
     ExtratoBbt extrato;
     for (qsizetype i = 0; i < linhas.size(); ++i) {
         const int numero = static_cast<int>(i + 1);
-        const QStringList c = campos(textoWindows1252(linhas[i]), numero);
+        const QStringList c = campos(linhas[i], numero);
         if (i == 0)
             extrato.conta = c[1];
         extrato.linhas.push_back(linhaExtrato(c, numero));
@@ -156,9 +182,9 @@ ResultadoImportacao importarExtratoBbt(db::Database& banco, const QString& codig
 
     // The account number of the first line, read before the whole file is
     // checked: a statement of another account is refused as such.
-    const QByteArray primeira = bytes.left(bytes.indexOf('\n'));
-    const QList<QByteArray> campos1 = primeira.split(';');
-    const QString contaExtrato = campos1.size() > 2 ? textoWindows1252(campos1[1]) : QString();
+    const QString texto = textoDoExtrato(bytes);
+    const QStringList campos1 = texto.left(texto.indexOf(u'\n')).split(u';');
+    const QString contaExtrato = campos1.size() > 2 ? campos1[1] : QString();
     if (contaExtrato != numeroConta)
         return resultado(mensagemExtratoOutraConta(numeroConta), MsgIcon::Warning);
 

@@ -5,10 +5,12 @@
 // twelve ';'-terminated fields (field 2 of the first line: the account
 // number; 4 the date DDMMYYYY; 8 the document, characters 7-17; 9 the line
 // code, "000" opening and "999" closing balance; 10 the text; 11 the amount
-// in cents; 12 "C" or "D"). The file is Windows-1252 text, CRLF or LF.
+// in cents; 12 "C" or "D"). The file is UTF-8 text when its bytes are valid
+// UTF-8, otherwise Windows-1252 (the bank's "ANSI" file); CRLF or LF.
 //
 // The reader checks every line before anything is written: a malformed
-// line refuses the whole file, naming its line. The import then replaces
+// line, a control character (TAB aside) in a field included, refuses the
+// whole file, naming its line. The import then replaces
 // the account's lines of the competência in one transaction, so a refused
 // file or a failed write keeps the lines imported before.
 #include "core/Currency.h"

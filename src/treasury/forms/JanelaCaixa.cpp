@@ -14,6 +14,7 @@
 #include "registries/CadastroFornecedor.h"
 #include "registries/forms/TFrmFornecedor.h"
 #include "shell/Bancos.h"
+#include "shell/ListaCodigos.h"
 #include "shell/forms/TFrmPesquisaGeral.h"
 #include "treasury/forms/DetalheFonte.h"
 
@@ -561,7 +562,7 @@ void JanelaCaixa::keyPressEvent(QKeyEvent* e)
         ctx().CodigosSelecionados = pesquisas_.value(edit);
         TFrmPesquisaGeral pesquisa(banco_, this);
         pesquisa.exibir();
-        const QString codigo = ctx().CodigosSelecionados.split(u',').value(0).remove(u'\'').trimmed();
+        const QString codigo = CodigosDaLista(ctx().CodigosSelecionados).value(0);
         if (!codigo.isEmpty()) {
             edit->setText(codigo);
             emit edit->editingFinished();

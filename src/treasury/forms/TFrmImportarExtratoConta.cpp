@@ -3,6 +3,7 @@
 #include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "shell/Bancos.h"
+#include "shell/ListaCodigos.h"
 #include "shell/forms/TFrmPesquisaGeral.h"
 #include "treasury/conciliacao/ExtratoBbt.h"
 
@@ -55,7 +56,8 @@ void TFrmImportarExtratoConta::pesquisar()
     TFrmPesquisaGeral pesquisa(BancoAno(), this);
     pesquisa.exibir();
     bool numero = false;
-    const int codigo = ctx().CodigosSelecionados.toInt(&numero);
+    // The answer is a list (" '10' "); its first code is the account.
+    const int codigo = CodigosDaLista(ctx().CodigosSelecionados).value(0).toInt(&numero);
     if (numero && codigo > 0)
         conta_->setText(QString::number(codigo));
 }
