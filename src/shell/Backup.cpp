@@ -290,7 +290,8 @@ AmbienteBackup::AmbienteBackup()
       esperar([](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }),
       progresso([](int) {}),
       aposPasso([](PassoRestauracao) {}),
-      tempoConferencia(kTempoConferenciaPadrao)
+      tempoConferencia(kTempoConferenciaPadrao),
+      programaConferencia(ProgramaConferencia())
 {}
 
 QString ScriptBackupServidor()
@@ -515,9 +516,12 @@ void ProcessoBackup::restaurarArquivo(const QString& arquivoZip)
         throw ErroArquivoZip(kMsgBackupDanificado.arg(nomeArquivo));
     }
     amb_.aposPasso(PassoRestauracao::Extraido);
-    if (!ConferirEmOutroProcesso(novo, amb_.tempoConferencia).isEmpty()) {
+    if (const ResultadoConferencia r = ConferirEmOutroProcesso(novo, amb_.tempoConferencia, amb_.programaConferencia);
+        !r.sao()) {
         QFile::remove(novo);
-        throw ErroArquivoZip(kMsgBackupDanificado.arg(nomeArquivo));
+        throw ErroArquivoZip(r.estado == ResultadoConferencia::Estado::Danificado
+                                 ? kMsgBackupDanificado.arg(nomeArquivo)
+                                 : kMsgBackupNaoConferido.arg(nomeArquivo, r.motivo));
     }
     amb_.aposPasso(PassoRestauracao::Conferido);
 

@@ -45,6 +45,10 @@ inline const QString kMsgErroRestauracao = QStringLiteral("Ocorreu um erro na re
 // archive's name).
 inline const QString kMsgBackupDanificado =
     QStringLiteral("O arquivo de backup %1 está danificado e não foi restaurado. O banco de dados atual foi mantido.");
+// A restore whose check could not run to its end (%1: the archive's name,
+// %2: why).
+inline const QString kMsgBackupNaoConferido = QStringLiteral(
+    "O arquivo de backup %1 não pôde ser conferido e não foi restaurado (%2). O banco de dados atual foi mantido.");
 // At the opening of a unit whose restore was cut short (%1: the database file).
 inline const QString kMsgBancoRecolocado =
     QStringLiteral("A restauração de um backup foi interrompida antes do fim. O banco de dados anterior desta "
@@ -96,8 +100,10 @@ struct AmbienteBackup {
     // Told each step of a restore as it ends (tests stop the restore there,
     // as a kill would: an exception thrown here is not cleaned up after).
     std::function<void(PassoRestauracao)> aposPasso;
-    // How long the check of a restored database may run, in milliseconds.
+    // How long the check of a restored database may run, in milliseconds,
+    // and the program that checks it (tavrin-conferir-banco).
     int tempoConferencia;
+    QString programaConferencia;
     AmbienteBackup();
 };
 

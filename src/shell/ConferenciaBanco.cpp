@@ -57,26 +57,27 @@ order by RDB$RELATION_NAME)"));
     }
 }
 
-QString ConferirEmOutroProcesso(const QString& arquivo, int tempoMs, const QString& programa)
+ResultadoConferencia ConferirEmOutroProcesso(const QString& arquivo, int tempoMs, const QString& programa)
 {
+    using E = ResultadoConferencia::Estado;
     QProcess p;
     p.setProgram(programa);
     p.setArguments({arquivo});
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start();
     if (!p.waitForStarted())
-        return QStringLiteral("o programa de conferência não pôde ser iniciado (") + programa + u')';
+        return {E::NaoConferido, QStringLiteral("o programa de conferência não pôde ser iniciado (") + programa + u')'};
     if (!p.waitForFinished(tempoMs)) {
         p.kill();
         p.waitForFinished();
-        return QStringLiteral("a conferência do banco de dados excedeu o tempo máximo");
+        return {E::NaoConferido, QStringLiteral("a conferência do banco de dados excedeu o tempo máximo")};
     }
     const QString saida = QString::fromUtf8(p.readAll()).trimmed();
     if (p.exitStatus() != QProcess::NormalExit)
-        return QStringLiteral("a conferência do banco de dados foi interrompida") +
-               (saida.isEmpty() ? QString() : QStringLiteral(": ") + saida);
+        return {E::Danificado, QStringLiteral("a conferência do banco de dados foi interrompida") +
+                                   (saida.isEmpty() ? QString() : QStringLiteral(": ") + saida)};
     if (p.exitCode() != 0)
-        return saida.isEmpty() ? QStringLiteral("o banco de dados não passou na conferência") : saida;
+        return {E::Danificado, saida.isEmpty() ? QStringLiteral("o banco de dados não passou na conferência") : saida};
     return {};
 }
 

@@ -6,7 +6,7 @@
 // check in a process of its own (tavrin-conferir-banco, installed beside the
 // program) and only trusts the file when that process ends cleanly with 0.
 //
-//   if (const QString motivo = ConferirEmOutroProcesso(arquivo); !motivo.isEmpty()) ... refuse
+//   if (!ConferirEmOutroProcesso(arquivo).sao()) ... refuse the file
 #include <QString>
 
 namespace tavrin {
@@ -26,9 +26,19 @@ inline constexpr int kTempoConferenciaPadrao = 60 * 60 * 1000;
 // table could be read to its end. What tavrin-conferir-banco runs.
 QString ConferirBancoAno(const QString& arquivo);
 
-// Runs the checking program on `arquivo` and waits at most `tempoMs`: empty
-// when it ended with 0, otherwise why not (its crash, time-out or report).
-QString ConferirEmOutroProcesso(const QString& arquivo, int tempoMs = kTempoConferenciaPadrao,
-                                const QString& programa = ProgramaConferencia());
+// What the check in a process of its own found.
+struct ResultadoConferencia {
+    enum class Estado { Sao, Danificado, NaoConferido } estado = Estado::Sao;
+    // Why not sound: the checker's report, its crash, or why it did not run
+    // to its end (missing program, time-out).
+    QString motivo;
+    bool sao() const { return estado == Estado::Sao; }
+};
+
+// Runs the checking program on `arquivo` and waits at most `tempoMs`. Sound
+// only when it ended with 0; a crash or a report is damage; a program that
+// does not start or a time-out leaves the file unchecked.
+ResultadoConferencia ConferirEmOutroProcesso(const QString& arquivo, int tempoMs = kTempoConferenciaPadrao,
+                                             const QString& programa = ProgramaConferencia());
 
 } // namespace tavrin

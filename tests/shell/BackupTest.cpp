@@ -422,10 +422,24 @@ TEST_F(BackupTeste, DamagedArchivesAreRefusedAndTheCurrentYearKept)
         EXPECT_FALSE(QFile::exists(ctx().PastaExercicio + "DBKVEL.FDB.anterior"));
     }
 
+    // A check that cannot run keeps the current year too, and says why.
+    const QString escolhido = QFileInfo(p.arquivoBackup()).fileName();
+    AmbienteBackup semConferencia;
+    semConferencia.programaConferencia = pasta.path() + "nao-existe";
+    ProcessoBackup q(BancoAno(), momento, semConferencia);
+    ASSERT_TRUE(q.escolherOpcao(1));
+    s.clear();
+    s.yes();
+    EXPECT_FALSE(q.restaurar(escolhido));
+    EXPECT_TRUE(s.messages().last().startsWith(kMsgErroRestauracao + "\rO arquivo de backup " + escolhido +
+                                               " não pôde ser conferido"))
+        << s.messages().last().toStdString();
+    EXPECT_EQ(resumoBanco(BancoAno()), resumo);
+
     // The sound archive still restores.
     s.clear();
     s.yes();
-    EXPECT_TRUE(p.restaurar(QFileInfo(p.arquivoBackup()).fileName())) << s.messages().join("|").toStdString();
+    EXPECT_TRUE(p.restaurar(escolhido)) << s.messages().join("|").toStdString();
     EXPECT_EQ(BancoAno().value("select TXT from DADOS where ID = 2").asString(), "linha 2");
 }
 
