@@ -40,7 +40,7 @@ struct Builder {
 // Runs one service action to its end, reading (and dropping) its output so
 // that the call returns only when the engine finished.
 void executar(const QString& servidor, const std::function<void(ThrowStatusWrapper*, IXpbBuilder*)>& acao,
-              const QString& descricao)
+              const QString& descricao, QStringList* saida = nullptr)
 {
     ThrowStatusWrapper st(master()->getStatus());
     struct Fim {
@@ -77,6 +77,8 @@ void executar(const QString& servidor, const std::function<void(ThrowStatusWrapp
             const unsigned tamanho = static_cast<unsigned>(resposta[1]) | (static_cast<unsigned>(resposta[2]) << 8);
             if (tamanho == 0)
                 break;
+            if (saida)
+                *saida << QString::fromUtf8(reinterpret_cast<const char*>(resposta + 3), int(tamanho));
         }
         svc->detach(&st);
         svc = nullptr;
@@ -114,6 +116,21 @@ void restoreServico(const QString& servidor, const QString& arquivoBackup, const
             b->insertTag(st, isc_spb_verbose);
         },
         QStringLiteral("restauração de ") + banco);
+}
+
+QStringList validacaoCompleta(const QString& servidor, const QString& banco)
+{
+    QStringList saida;
+    executar(
+        servidor,
+        [&](ThrowStatusWrapper* st, IXpbBuilder* b) {
+            b->insertTag(st, isc_action_svc_repair);
+            b->insertString(st, isc_spb_dbname, banco.toUtf8().constData());
+            b->insertInt(st, isc_spb_options, isc_spb_rpr_validate_db | isc_spb_rpr_full);
+        },
+        QStringLiteral("validação de ") + banco, &saida);
+    saida.removeAll(QString());
+    return saida;
 }
 
 void copiaConsistente(const QString& servidor, const QString& banco, const QString& destino)

@@ -7,6 +7,7 @@
 //
 //   db::copiaConsistente(ctx().ServidorBanco, pasta + "DBKVEL.FDB", temp + "DBKVEL.FDB");
 #include <QString>
+#include <QStringList>
 
 namespace tavrin::db {
 
@@ -15,6 +16,12 @@ void backupServico(const QString& servidor, const QString& banco, const QString&
 // Restores `arquivoBackup` into a new database file `banco` (which must not
 // exist). Throws DbError.
 void restoreServico(const QString& servidor, const QString& arquivoBackup, const QString& banco);
+// The engine's full validation of `banco` (every page of every table and
+// index read), which needs the file to itself. The lines the engine reported:
+// none when the file is sound. Throws DbError (a file that does not open).
+// A badly damaged file can bring the engine down with the process: run it
+// in a process of its own (see the program tavrin-conferir-banco).
+QStringList validacaoCompleta(const QString& servidor, const QString& banco);
 // A consistent copy of `banco` as a new database file `destino`, through a
 // backup file beside it that is removed afterwards. Throws DbError; on
 // failure no `destino` is left behind.

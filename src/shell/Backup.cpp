@@ -5,6 +5,7 @@
 #include "core/Interaction.h"
 #include "db/Database.h"
 #include "db/Servico.h"
+#include "shell/ConferenciaBanco.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,8 @@
 #include <QProcess>
 #include <QThread>
 
+#include <filesystem>
+#include <system_error>
 #include <zip.h>
 
 namespace tavrin {
@@ -102,6 +105,46 @@ QString copiaTemporaria(const QString& arquivoBanco)
     return copia;
 }
 
+// The temporary files the zip library writes an archive into ("NAME.zip."
+// and six characters) and renames when it is complete. One that nobody has
+// written for a while was left by a stopped backup; a recent one may be
+// another workstation's backup at work and is left alone.
+void removerTemporariosZip(const QString& pasta)
+{
+    const QDateTime limite = QDateTime::currentDateTimeUtc().addSecs(-10 * 60);
+    const QDir d(pasta);
+    for (const QFileInfo& f : d.entryInfoList({QStringLiteral("*.zip.??????")}, QDir::Files))
+        if (f.lastModified().toUTC() < limite)
+            QFile::remove(f.absoluteFilePath());
+}
+
+std::filesystem::path caminhoFs(const QString& arquivo)
+{
+    return std::filesystem::path(QFile::encodeName(arquivo).toStdString());
+}
+
+// Puts `origem` in the place of `destino` in one step: `destino` is the old
+// file or the new one at every moment, never missing.
+void renomearPorCima(const QString& origem, const QString& destino)
+{
+    std::error_code erro;
+    std::filesystem::rename(caminhoFs(origem), caminhoFs(destino), erro);
+    if (erro)
+        throw ErroArquivoZip(QStringLiteral("Não foi possível substituir o banco de dados atual."));
+}
+
+// A second name for `arquivo` (a hard link, or a copy where the file system
+// has none), so that the file survives being replaced by a rename.
+void guardarCom(const QString& arquivo, const QString& outroNome)
+{
+    std::error_code erro;
+    std::filesystem::create_hard_link(caminhoFs(arquivo), caminhoFs(outroNome), erro);
+    if (erro && !QFile::copy(arquivo, outroNome)) {
+        QFile::remove(outroNome);
+        throw ErroArquivoZip(QStringLiteral("Não foi possível guardar o banco de dados atual."));
+    }
+}
+
 // The safety or batch backup of the local database; true when the archive exists.
 bool backupLocal(const QString& arquivoBanco, const QString& arquivoZip)
 {
@@ -109,6 +152,7 @@ bool backupLocal(const QString& arquivoBanco, const QString& arquivoZip)
     bool ok = false;
     try {
         QDir().mkpath(QFileInfo(arquivoZip).absolutePath());
+        removerTemporariosZip(QFileInfo(arquivoZip).absolutePath());
         copia = copiaTemporaria(arquivoBanco);
         ok = CompactarArquivo(copia, arquivoZip);
     } catch (const std::exception&) {
@@ -244,7 +288,10 @@ AmbienteBackup::AmbienteBackup()
           return QProcess::startDetached(programa, argumentos);
       }),
       esperar([](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }),
-      progresso([](int) {})
+      progresso([](int) {}),
+      aposPasso([](PassoRestauracao) {}),
+      tempoConferencia(kTempoConferenciaPadrao),
+      programaConferencia(ProgramaConferencia())
 {}
 
 QString ScriptBackupServidor()
@@ -262,6 +309,19 @@ ResultadoBackup RealizarBackup(db::Database& banco, const QString& arquivoZip, c
     } catch (const std::exception&) {
         return ResultadoBackup::Falha;
     }
+}
+
+bool RecolocarBancoInterrompido(const QString& pastaExercicio)
+{
+    const QString banco = comBarraFinal(pastaExercicio) + kArquivoBancoAno;
+    const QString anterior = banco + QStringLiteral(".anterior");
+    if (QFileInfo::exists(banco) || !QFileInfo::exists(anterior))
+        return false;
+    if (!QFile::rename(anterior, banco))
+        return false;
+    // The archive's copy never got its place: it is left over.
+    QFile::remove(banco + QStringLiteral(".restaurando"));
+    return true;
 }
 
 bool ConfirmarBackupOperacao(ResultadoBackup resultado)
@@ -314,7 +374,7 @@ QStringList ProcessoBackup::arquivos() const
 {
     QDir d(pasta_);
     QStringList out;
-    for (const QFileInfo& f : d.entryInfoList({QStringLiteral("*.zip*")}, QDir::Files, QDir::Name))
+    for (const QFileInfo& f : d.entryInfoList({QStringLiteral("*.zip")}, QDir::Files, QDir::Name))
         out << f.fileName();
     return out;
 }
@@ -369,6 +429,7 @@ bool ProcessoBackup::criarServidor()
 bool ProcessoBackup::criarLocal()
 {
     QDir().mkpath(pasta_);
+    removerTemporariosZip(pasta_);
     amb_.progresso(20);
     const QString copia = copiaTemporaria(banco_arquivo_);
     amb_.progresso(50);
@@ -442,42 +503,68 @@ void ProcessoBackup::restaurarArquivo(const QString& arquivoZip)
     if (indice < 0)
         throw ErroArquivoZip(QStringLiteral("O arquivo de backup não contém o banco de dados ") + kArquivoBancoAno);
 
-    // The archive's database goes beside the current one first and must
-    // open; only then does it take the current one's place, which is kept
-    // until the new one is connected.
+    // The archive's database goes beside the current one first and is
+    // checked there by a process of its own: the program never attaches to
+    // it before it passed, since a damaged file can bring the engine down.
     const QString novo = c.PastaExercicio + kArquivoBancoAno + QStringLiteral(".restaurando");
     const QString anterior = c.PastaExercicio + kArquivoBancoAno + QStringLiteral(".anterior");
+    const QString nomeArquivo = QFileInfo(arquivoZip).fileName();
     removerSeExiste(novo);
-    z.extrair(indice, novo);
     try {
-        db::Database teste;
-        teste.connect(db::Database::connectionText(c.ServidorBanco, novo));
-        teste.disconnect();
-    } catch (const db::DbError&) {
-        QFile::remove(novo);
-        throw ErroArquivoZip(QStringLiteral("O arquivo de backup não contém um banco de dados válido."));
+        z.extrair(indice, novo);
+    } catch (const ErroArquivoZip&) {
+        throw ErroArquivoZip(kMsgBackupDanificado.arg(nomeArquivo));
     }
+    amb_.aposPasso(PassoRestauracao::Extraido);
+    if (const ResultadoConferencia r = ConferirEmOutroProcesso(novo, amb_.tempoConferencia, amb_.programaConferencia);
+        !r.sao()) {
+        QFile::remove(novo);
+        throw ErroArquivoZip(r.estado == ResultadoConferencia::Estado::Danificado
+                                 ? kMsgBackupDanificado.arg(nomeArquivo)
+                                 : kMsgBackupNaoConferido.arg(nomeArquivo, r.motivo));
+    }
+    amb_.aposPasso(PassoRestauracao::Conferido);
+
+    // The current file keeps a second name until the new one is in use, and
+    // the new one takes its place in one rename: whenever the restore
+    // stops, DBKVEL.FDB is the old database or the new one.
     const QString conexao = c.CaminhoBancoExercicio.isEmpty() ? banco_.connection() : c.CaminhoBancoExercicio;
     banco_.disconnect();
-    removerSeExiste(anterior);
-    if (!QFile::rename(banco_arquivo_, anterior)) {
+    amb_.aposPasso(PassoRestauracao::Desconectado);
+    const auto voltar = [&] {
+        banco_.disconnect();
+        if (QFileInfo::exists(anterior))
+            renomearPorCima(anterior, banco_arquivo_);
         QFile::remove(novo);
         banco_.connect(conexao);
-        throw ErroArquivoZip(QStringLiteral("Não foi possível substituir o banco de dados atual."));
-    }
+    };
     try {
-        if (!QFile::rename(novo, banco_arquivo_))
-            throw ErroArquivoZip(QStringLiteral("Não foi possível substituir o banco de dados atual."));
-        banco_.connect(conexao);
-    } catch (...) {
-        banco_.disconnect();
-        QFile::remove(banco_arquivo_);
-        QFile::rename(anterior, banco_arquivo_);
+        removerSeExiste(anterior);
+        guardarCom(banco_arquivo_, anterior);
+    } catch (const std::exception&) {
+        QFile::remove(anterior);
         QFile::remove(novo);
         banco_.connect(conexao);
         throw;
     }
+    amb_.aposPasso(PassoRestauracao::AnteriorGuardado);
+    try {
+        renomearPorCima(novo, banco_arquivo_);
+    } catch (const std::exception&) {
+        voltar();
+        throw;
+    }
+    amb_.aposPasso(PassoRestauracao::Trocado);
+    try {
+        banco_.connect(conexao);
+        banco_.value(QStringLiteral("select count(*) from TBNOTAS"));
+    } catch (const std::exception&) {
+        voltar();
+        throw;
+    }
+    amb_.aposPasso(PassoRestauracao::Reconectado);
     QFile::remove(anterior);
+    amb_.aposPasso(PassoRestauracao::Concluida);
 }
 
 } // namespace tavrin

@@ -41,6 +41,18 @@ inline const QString kMsgFalhaBackup = QStringLiteral(
 inline const QString kMsgIniciarProcedimento = QStringLiteral("Deseja iniciar o procedimento?");
 inline const QString kMsgRestauracaoRealizada = QStringLiteral("Restauração realizada com sucesso!");
 inline const QString kMsgErroRestauracao = QStringLiteral("Ocorreu um erro na restauração do Backup.");
+// A restore refused because the archive's database failed its check (%1: the
+// archive's name).
+inline const QString kMsgBackupDanificado =
+    QStringLiteral("O arquivo de backup %1 está danificado e não foi restaurado. O banco de dados atual foi mantido.");
+// A restore whose check could not run to its end (%1: the archive's name,
+// %2: why).
+inline const QString kMsgBackupNaoConferido = QStringLiteral(
+    "O arquivo de backup %1 não pôde ser conferido e não foi restaurado (%2). O banco de dados atual foi mantido.");
+// At the opening of a unit whose restore was cut short (%1: the database file).
+inline const QString kMsgBancoRecolocado =
+    QStringLiteral("A restauração de um backup foi interrompida antes do fim. O banco de dados anterior desta "
+                   "unidade foi recolocado em uso: %1");
 inline const QString kSufixoBackupRestauracao = QStringLiteral("-REST_BKP_GeradoPeloSistema.zip");
 inline const QString kArquivoBancoAno = QStringLiteral("DBKVEL.FDB");
 
@@ -73,6 +85,9 @@ QStringList EntradasZip(const QString& arquivoZip);
 // Why an entry name may not be extracted; empty when it may.
 QString EntradaInsegura(const QString& nome);
 
+// The steps of a restore, in order (see ProcessoBackup::restaurar).
+enum class PassoRestauracao { Extraido, Conferido, Desconectado, AnteriorGuardado, Trocado, Reconectado, Concluida };
+
 // How the backup reaches the outside world; tests replace the script start
 // and the one-second wait.
 struct AmbienteBackup {
@@ -82,6 +97,13 @@ struct AmbienteBackup {
     std::function<void(int milissegundos)> esperar;
     // The gauge, 0 to 100.
     std::function<void(int)> progresso;
+    // Told each step of a restore as it ends (tests stop the restore there,
+    // as a kill would: an exception thrown here is not cleaned up after).
+    std::function<void(PassoRestauracao)> aposPasso;
+    // How long the check of a restored database may run, in milliseconds,
+    // and the program that checks it (tavrin-conferir-banco).
+    int tempoConferencia;
+    QString programaConferencia;
     AmbienteBackup();
 };
 
@@ -98,6 +120,13 @@ enum class ResultadoBackup : unsigned char { OutroEmAndamento = 1, Falha = 2, Re
 // (its SITUACAO_BK in terminal-service mode).
 ResultadoBackup RealizarBackup(db::Database& banco, const QString& arquivoZip, const QString& arquivoBanco,
                                const AmbienteBackup& ambiente = {});
+
+// A unit's year folder where a restore was cut short between taking the
+// current database away and putting the archive's in its place (only the
+// earlier, two-rename restore could leave this): with no DBKVEL.FDB beside a
+// DBKVEL.FDB.anterior, the latter is put back. True when it was; the caller
+// tells the operator (kMsgBancoRecolocado).
+bool RecolocarBancoInterrompido(const QString& pastaExercicio);
 
 // The reaction every caller of RealizarBackup shares: true when the
 // operation may go on (done, or failed and the operator insists).
@@ -118,7 +147,8 @@ public:
     const QString& pasta() const { return pasta_; }
     const QString& arquivoBackup() const { return arquivo_; }
     const QString& arquivoBanco() const { return banco_arquivo_; }
-    // The archives of the folder, by name.
+    // The complete archives of the folder (*.zip), by name; a temporary file
+    // of an archive being written (or left by a stopped backup) is not one.
     QStringList arquivos() const;
 
     // The option chosen in the radio group (0 create, 1 restore). False
@@ -130,7 +160,10 @@ public:
     // "Criar Backup". True when an archive was made.
     bool criarBackup();
     // "Restaurar Backup" with the archive chosen in the list (a name in the
-    // folder; empty: none). True when restored.
+    // folder; empty: none). True when restored. The archive's database is
+    // extracted beside the current one and checked in a process of its own
+    // before the current one is touched; the swap is one rename, so a stop
+    // at any moment leaves the unit with the old database or the new one.
     bool restaurar(const QString& escolhido);
 
 private:

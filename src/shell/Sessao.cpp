@@ -5,6 +5,7 @@
 #include "core/Interaction.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "shell/Backup.h"
 #include "shell/Bancos.h"
 #include "shell/CadeiaVersao.h"
 #include "shell/RegrasCompetencia.h"
@@ -46,6 +47,10 @@ void AbrirBancoUnidade(const UnidadeTrabalho& u, const QString& ano, bool comSec
     const QString arquivo = ArquivoBancoUnidade(u, ano);
     db::Database& banco = BancoAno();
     banco.disconnect();
+    // A restore cut short may have left the unit's database under its
+    // second name: it is put back before the unit opens.
+    if (c.ServidorBanco.trimmed().isEmpty() && RecolocarBancoInterrompido(u.caminho + ano + u'/'))
+        ui().warning(kMsgBancoRecolocado.arg(QDir::toNativeSeparators(arquivo)), kCaptionAviso);
     QString conexao = db::Database::connectionText(c.ServidorBanco, arquivo);
     try {
         banco.connect(conexao);

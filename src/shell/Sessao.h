@@ -26,7 +26,9 @@ QString ArquivoBancoUnidade(const UnidadeTrabalho& u, const QString& ano);
 // Sets the unit's names and opens its year database for `ano` on
 // ServidorBanco, then on the server of Config/ipServidor_Secundario.ini when
 // `comSecundario`. Sets the connection, folder and unit values of the
-// working context. Throws on failure (the year database stays closed).
+// working context. Throws on failure (the year database stays closed). A
+// local unit left without its database by a stopped restore gets it back
+// first (the operator is told).
 void AbrirBancoUnidade(const UnidadeTrabalho& u, const QString& ano, bool comSecundario);
 
 // The first start of a day stamps TBNOTAS.DATACAD with `hoje` and every

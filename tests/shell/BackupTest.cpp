@@ -1,13 +1,17 @@
 // Backup and restore of the year database: the local archive (checked with
 // unzip and restored into a fresh folder), the restore from the window with
-// its safety archive, the archive that tries to leave the year folder, the
-// permission of the restore, and the server script's handshake.
+// its safety archive, the archive that tries to leave the year folder or
+// holds a damaged database, a restore stopped after any step, the archive
+// list, the permission of the restore, and the server script's handshake.
 #include "shell/Backup.h"
+#include "shell/Sessao.h"
 
 #include "AdmTeste.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
+#include <random>
 #include <zip.h>
 
 using namespace tavrin;
@@ -71,6 +75,24 @@ void zipCom(const QString& arquivo, const QStringList& nomes)
         ASSERT_GE(zip_file_add(z, n.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8), 0);
     }
     ASSERT_EQ(zip_close(z), 0);
+}
+
+// What a kill does: the run stops where it is, nothing is cleaned up.
+struct Parada {};
+
+// The year's contents: the rows of both tables, in order, hashed.
+QByteArray resumoBanco(db::Database& banco)
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    for (const QString sql : {"select MM, AA, SITUACAO_BK from TBNOTAS", "select ID, TXT from DADOS order by ID"}) {
+        db::Query q(banco);
+        q.setSql(sql);
+        q.open();
+        for (; !q.eof(); q.next())
+            for (int i = 0; i < (sql.contains("TBNOTAS") ? 3 : 2); ++i)
+                h.addData(q.field(i).asString().toUtf8() + '|');
+    }
+    return h.result();
 }
 
 } // namespace
@@ -341,4 +363,166 @@ TEST_F(BackupTeste, TwoWorkstationsCannotBothStartTheServerScript)
     EXPECT_EQ(inicios, 1);
     EXPECT_EQ(iniciosOutra, 0);
     EXPECT_EQ(BancoAno().value("select SITUACAO_BK from TBNOTAS").asInt(), 0);
+}
+
+TEST_F(BackupTeste, DamagedArchivesAreRefusedAndTheCurrentYearKept)
+{
+    // Enough rows to fill many pages, so that damage lands in table data.
+    BancoAno().atomically([](db::Transaction& t) {
+        db::Query q(BancoAno(), &t);
+        for (int i = 4; i <= 1500; ++i) {
+            q.setSql("insert into DADOS (ID, TXT) values (:id, :txt)");
+            q.bind("id", i).bind("txt", QString("linha %1").arg(i)).exec();
+        }
+    });
+    ScriptedInteraction s;
+    ProcessoBackup p(BancoAno(), momento);
+    ASSERT_TRUE(p.criarBackup());
+    const QString bom = pasta.path() + "bom/";
+    ASSERT_TRUE(DescompactarArquivo(p.arquivoBackup(), bom));
+    QFile original(bom + "DBKVEL.FDB");
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    original.close();
+
+    QByteArray truncado = bytes.left(bytes.size() / 2);
+    QByteArray estragado = bytes;
+    std::mt19937 sorteio(7);
+    const int pagina = 8192;
+    for (int inicio = 4 * pagina; inicio + pagina <= estragado.size(); inicio += pagina)
+        for (int i = 100; i < 2100; ++i)
+            estragado[inicio + i] = static_cast<char>(sorteio() & 0xff);
+    for (const auto& [nome, conteudo] :
+         {std::pair{QString("truncado.zip"), truncado}, std::pair{QString("estragado.zip"), estragado}}) {
+        QFile f(bom + "DBKVEL.FDB");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(conteudo);
+        f.close();
+        ASSERT_TRUE(CompactarArquivo(bom + "DBKVEL.FDB", p.pasta() + nome));
+    }
+
+    // The current year differs from every archive.
+    BancoAno().execute("update DADOS set TXT = 'mudada' where ID = 2");
+    const int linhas = contar(BancoAno(), "DADOS");
+    const QByteArray resumo = resumoBanco(BancoAno());
+    ASSERT_TRUE(p.escolherOpcao(1));
+    for (const QString nome : {"truncado.zip", "estragado.zip"}) {
+        SCOPED_TRACE(nome.toStdString());
+        s.clear();
+        s.yes();
+        EXPECT_FALSE(p.restaurar(nome));
+        ASSERT_FALSE(s.messages().isEmpty());
+        EXPECT_EQ(s.messages().last(), kMsgErroRestauracao + "\r" + kMsgBackupDanificado.arg(nome));
+        EXPECT_EQ(s.shown().back().icon, MsgIcon::Error);
+        // This process never read the file: it is still here, on the same year.
+        ASSERT_TRUE(BancoAno().connected());
+        EXPECT_EQ(contar(BancoAno(), "DADOS"), linhas);
+        EXPECT_EQ(resumoBanco(BancoAno()), resumo);
+        EXPECT_FALSE(QFile::exists(ctx().PastaExercicio + "DBKVEL.FDB.restaurando"));
+        EXPECT_FALSE(QFile::exists(ctx().PastaExercicio + "DBKVEL.FDB.anterior"));
+    }
+
+    // A check that cannot run keeps the current year too, and says why.
+    const QString escolhido = QFileInfo(p.arquivoBackup()).fileName();
+    AmbienteBackup semConferencia;
+    semConferencia.programaConferencia = pasta.path() + "nao-existe";
+    ProcessoBackup q(BancoAno(), momento, semConferencia);
+    ASSERT_TRUE(q.escolherOpcao(1));
+    s.clear();
+    s.yes();
+    EXPECT_FALSE(q.restaurar(escolhido));
+    EXPECT_TRUE(s.messages().last().startsWith(kMsgErroRestauracao + "\rO arquivo de backup " + escolhido +
+                                               " não pôde ser conferido"))
+        << s.messages().last().toStdString();
+    EXPECT_EQ(resumoBanco(BancoAno()), resumo);
+
+    // The sound archive still restores.
+    s.clear();
+    s.yes();
+    EXPECT_TRUE(p.restaurar(escolhido)) << s.messages().join("|").toStdString();
+    EXPECT_EQ(BancoAno().value("select TXT from DADOS where ID = 2").asString(), "linha 2");
+}
+
+TEST_F(BackupTeste, AStopAfterAnyStepLeavesTheUnitWithTheOldOrTheNewDatabase)
+{
+    ScriptedInteraction s;
+    ProcessoBackup p(BancoAno(), momento);
+    ASSERT_TRUE(p.criarBackup());
+    const QString escolhido = QFileInfo(p.arquivoBackup()).fileName();
+    ASSERT_TRUE(p.escolherOpcao(1));
+    UnidadeTrabalho u;
+    u.id = 1;
+    u.codigo = "01";
+    u.caminho = pasta.path() + "VUSK01/";
+    const QString arquivo = ctx().PastaExercicio + "DBKVEL.FDB";
+
+    using P = PassoRestauracao;
+    for (P parada :
+         {P::Extraido, P::Conferido, P::Desconectado, P::AnteriorGuardado, P::Trocado, P::Reconectado, P::Concluida}) {
+        SCOPED_TRACE(static_cast<int>(parada));
+        // The old database has a fourth row; the archive's has three.
+        BancoAno().execute("insert into DADOS (ID, TXT) values (4, 'depois')");
+        AmbienteBackup amb;
+        amb.aposPasso = [&](P passo) {
+            if (passo == parada)
+                throw Parada{};
+        };
+        ProcessoBackup q(BancoAno(), momento, amb);
+        ASSERT_TRUE(q.escolherOpcao(1));
+        s.clear();
+        s.yes();
+        EXPECT_THROW(q.restaurar(escolhido), Parada);
+
+        // The next start opens the unit.
+        BancoAno().disconnect();
+        s.clear();
+        AbrirBancoUnidade(u, "2021", false);
+        EXPECT_TRUE(s.messages().isEmpty()) << s.messages().join("|").toStdString();
+        EXPECT_EQ(contar(BancoAno(), "DADOS"), parada < P::Trocado ? 4 : 3);
+        BancoAno().execute("delete from DADOS where ID = 4");
+    }
+
+    // A year folder as the earlier restore left it when stopped between its
+    // two renames: the old file under its second name, no DBKVEL.FDB.
+    BancoAno().execute("insert into DADOS (ID, TXT) values (4, 'depois')");
+    BancoAno().disconnect();
+    ASSERT_TRUE(QFile::rename(arquivo, arquivo + ".anterior"));
+    pasta.write("VUSK01/2021/DBKVEL.FDB.restaurando", "meia copia");
+    s.clear();
+    AbrirBancoUnidade(u, "2021", false);
+    EXPECT_EQ(s.messages(), QStringList{kMsgBancoRecolocado.arg(QDir::toNativeSeparators(arquivo))});
+    EXPECT_EQ(s.shown().front().icon, MsgIcon::Warning);
+    EXPECT_EQ(contar(BancoAno(), "DADOS"), 4);
+    EXPECT_FALSE(QFile::exists(arquivo + ".anterior"));
+    EXPECT_FALSE(QFile::exists(arquivo + ".restaurando"));
+}
+
+TEST_F(BackupTeste, TheListOffersOnlyCompleteArchivesAndOldTemporaryFilesGo)
+{
+    ScriptedInteraction s;
+    ProcessoBackup p(BancoAno(), momento);
+    QDir().mkpath(p.pasta());
+    // What the zip library leaves when a backup is killed while writing, an
+    // hour ago and just now (maybe another workstation's backup at work).
+    const QString velho = p.pasta() + "VUSK01-2021-Gerado_no_Dia_01.03.2021_as_10.00.00.zip.Ab3xYz";
+    const QString recente = p.pasta() + "VUSK01-2021-Gerado_no_Dia_05.03.2021_as_14.00.00.zip.Qw12Er";
+    for (const QString& t : {velho, recente}) {
+        QFile f(t);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("metade de um zip");
+        f.flush();
+        if (t == velho)
+            ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    EXPECT_TRUE(p.arquivos().isEmpty());
+
+    ASSERT_TRUE(p.criarBackup());
+    EXPECT_FALSE(QFile::exists(velho));
+    EXPECT_TRUE(QFile::exists(recente));
+    EXPECT_EQ(p.arquivos(), QStringList{QFileInfo(p.arquivoBackup()).fileName()});
+    ASSERT_TRUE(p.escolherOpcao(1));
+    s.clear();
+    s.yes();
+    EXPECT_FALSE(p.restaurar(QFileInfo(recente).fileName()));
+    EXPECT_EQ(s.messages().last(), kMsgEscolhaArquivo);
 }
