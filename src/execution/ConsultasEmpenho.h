@@ -13,8 +13,11 @@ class Dataset;
 } // namespace db
 
 // dmFinanceiro.cdsExibirEmp: NEMP, DATA, NOME, VALOR, DESCR (organ), ACAO,
-// NDESP, FONTE, NUMEROLICI, TPLICI, HISTORICO, COMP_HISTORICO.
-void abrirListaEmpenhos(db::Dataset& lista, const ContextoEmpenho& ctx);
+// NDESP, FONTE, NUMEROLICI, TPLICI, HISTORICO, COMP_HISTORICO and the
+// hidden LOTE_MULTIPLO. With `loteMultiplo`, the commitments of that
+// multiple-commitment run (its first number) instead of the competência's,
+// so that a run stopped half-way can be found again.
+void abrirListaEmpenhos(db::Dataset& lista, const ContextoEmpenho& ctx, std::optional<int> loteMultiplo = std::nullopt);
 
 // dmFornec.cdsTBFornecAux: CODIGO, NOME, CPFCNPJ, TIPOCREDOR, PISPASEP of
 // the creditors whose name begins with `nome`; the first 20 by name when
