@@ -7,6 +7,12 @@
 
 namespace tavrin {
 
+inline const QString kRotuloLoteMultiplo = QStringLiteral("Lote de Múltiplos");
+inline const QString kDicaLoteMultiplo =
+    QStringLiteral("Mostra apenas os empenhos gravados junto com o selecionado em Múltiplos Empenhos.");
+inline const QString kMsgSemLoteMultiplo =
+    QStringLiteral("O empenho selecionado não foi gravado em Múltiplos Empenhos.");
+
 namespace db {
 class Database;
 class Dataset;
