@@ -67,6 +67,9 @@ CREATE TABLE TBEMPENHO (
     -- participatory-budget item (TBORC_DEMOC.CODIGO)
     ORC_DEMOC           INTEGER,
     CO                  VARCHAR(4),
+    -- multiple-commitment run: the number of the run's first commitment,
+    -- shared by every commitment the run stored (null outside a run)
+    LOTE_MULTIPLO       INTEGER,
     CONSTRAINT PK_TBEMPENHO PRIMARY KEY (NEMP)
 );
 CREATE INDEX IDX_TBEMPENHO_MMAA ON TBEMPENHO (MMAA);

@@ -25,6 +25,11 @@ std::optional<QString> lerLinha(const QString& caminho, bool ultima)
     return linha;
 }
 
+QString arquivoConfiguracao()
+{
+    return ctx().caminhoPrograma(QStringLiteral("Config/tavrin.ini"));
+}
+
 } // namespace
 
 std::optional<QString> lerUltimaLinha(const QString& caminho)
@@ -43,8 +48,21 @@ QString lerConfigServidor(const QString& arquivo)
 
 QString configuracao(const QString& chave, const QString& padrao)
 {
-    QSettings s(ctx().caminhoPrograma(QStringLiteral("Config/tavrin.ini")), QSettings::IniFormat);
+    QSettings s(arquivoConfiguracao(), QSettings::IniFormat);
     return s.value(chave, padrao).toString();
+}
+
+QString configuracaoSecreta(const QString& chave, const QString& padrao)
+{
+    const QString arquivo = arquivoConfiguracao();
+    constexpr auto outros = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    // Whoever installed the file may have left it readable by every user of
+    // the machine; it is narrowed before a secret is taken from it. A file
+    // of another owner cannot be changed here and is read as it is.
+    if (QFile::exists(arquivo) && (QFile::permissions(arquivo) & outros))
+        QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return configuracao(chave, padrao);
 }
 
 } // namespace tavrin

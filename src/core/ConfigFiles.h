@@ -20,5 +20,9 @@ QString lerConfigServidor(const QString& arquivo);
 // (hosts of outside services, database credentials): the value of `chave`,
 // or `padrao` when the file or the key is missing.
 QString configuracao(const QString& chave, const QString& padrao = QString());
+// A password kept in the installation settings: the value as configuracao()
+// answers it, and the settings file is left readable and writable by its
+// owner only (on a system with owner permissions), since it holds secrets.
+QString configuracaoSecreta(const QString& chave, const QString& padrao = QString());
 
 } // namespace tavrin

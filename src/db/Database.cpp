@@ -65,7 +65,7 @@ QString Database::defaultUser()
 }
 QString Database::defaultPassword()
 {
-    return configuracao(QStringLiteral("Banco/Senha"), QStringLiteral("plovdinra"));
+    return configuracaoSecreta(QStringLiteral("Banco/Senha"), QStringLiteral("plovdinra"));
 }
 int Database::connectTimeout()
 {

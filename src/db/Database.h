@@ -68,7 +68,7 @@ public:
     // path (embedded); otherwise server + ":" + path.
     static QString connectionText(const QString& server, const QString& path);
     // The configured user (Banco/Usuario, "SYSDBA") and password
-    // (Banco/Senha, the installation's administrator password).
+    // (Banco/Senha, "plovdinra" when unset).
     static QString defaultUser();
     static QString defaultPassword();
     // Seconds a connection waits for a server that does not answer

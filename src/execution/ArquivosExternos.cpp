@@ -139,12 +139,12 @@ bool ArquivosExternos::gerarLabPI()
     return ok;
 }
 
-QStringList ArquivosExternos::argumentosXbrl(const QString& pasta, const QString& entidade, const QString& usuario,
-                                             const QString& senha) const
+QStringList ArquivosExternos::argumentosXbrl(const QString& pasta, const QString& entidade,
+                                             const QString& usuario) const
 {
     return {QStringLiteral("--xbrl"),
             usuario,
-            senha,
+            QString(),
             ctx().CaminhoBancoExercicio,
             configuracao(QStringLiteral("XBRL/Porta"), QStringLiteral("3050")),
             entidade,
@@ -167,14 +167,19 @@ bool ArquivosExternos::gerarMscXbrl()
     // A user of the year database with read rights only, set up for the
     // generator; the administrator's password never goes on a command line.
     const QString usuario = configuracao(QStringLiteral("XBRL/Usuario"));
-    const QString senha = configuracao(QStringLiteral("XBRL/Senha"));
+    const QString senha = configuracaoSecreta(QStringLiteral("XBRL/Senha"));
     if (usuario.isEmpty() || senha.isEmpty()) {
         ui().error(kMsgXbrlSemCredencial);
         return false;
     }
-    return QProcess::startDetached(c_.pastaPrograma +
-                                       QStringLiteral("XBRL_Siconfi/GeradorXBRLSiconf/GeradorXBRLSiconf.exe"),
-                                   argumentosXbrl(*pasta, entidade, usuario, senha));
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(kVariavelUsuarioXbrl, usuario);
+    ambiente.insert(kVariavelSenhaXbrl, senha);
+    QProcess gerador;
+    gerador.setProgram(c_.pastaPrograma + QStringLiteral("XBRL_Siconfi/GeradorXBRLSiconf/GeradorXBRLSiconf.exe"));
+    gerador.setArguments(argumentosXbrl(*pasta, entidade, usuario));
+    gerador.setProcessEnvironment(ambiente);
+    return gerador.startDetached();
 }
 
 } // namespace tavrin

@@ -44,6 +44,8 @@ inline const QString kMsgErroLabPI = QStringLiteral("Erro na geração dos arqui
 inline const QString kMsgErroTransferencia = QStringLiteral("Erro ao transferir arquivos para o Cliente: ");
 inline const QString kMsgXbrlSemCredencial =
     QStringLiteral("Informe o usuário e a senha do gerador XBRL nas configurações (XBRL/Usuario e XBRL/Senha).");
+inline const QString kVariavelUsuarioXbrl = QStringLiteral("ISC_USER");
+inline const QString kVariavelSenhaXbrl = QStringLiteral("ISC_PASSWORD");
 // The three powers the MSC always covers: executive city hall, executive
 // pension fund, legislative chamber.
 inline const QString kCodigosPoderesMsc = QStringLiteral("'10131', '10132', '20231' ");
@@ -78,10 +80,12 @@ public:
     // Starts the outside generator (the item stays disabled on the screen).
     bool gerarMscXbrl();
 
-    // The generator's arguments: the configured credential, never the
-    // database administrator's.
-    QStringList argumentosXbrl(const QString& pasta, const QString& entidade, const QString& usuario,
-                               const QString& senha) const;
+    // The generator's arguments: the configured user, never the database
+    // administrator. The password's place stays, empty: the password goes
+    // in the generator's environment (kVariavelSenhaXbrl, with the user in
+    // kVariavelUsuarioXbrl, the Firebird client's own variables), since a
+    // command line is visible to every user of the machine.
+    QStringList argumentosXbrl(const QString& pasta, const QString& entidade, const QString& usuario) const;
 
 private:
     // In terminal-service mode the file is written in the profile and then

@@ -9,10 +9,14 @@ namespace {
 
 const QString kSqlLista = QStringLiteral(R"(
 select e.NEMP, e.DATA, f.NOME, e.VALOR, o.DESCR, e.ACAO, e.NDESP, e.FONTE, e.NUMEROLICI, e.TPLICI, e.HISTORICO,
-       e.COMP_HISTORICO
+       e.COMP_HISTORICO, e.LOTE_MULTIPLO
   from TBEMPENHO e join TBFORNEC f on f.CPFCNPJ = e.FORNECEDOR join TBORGAO o on o.CODIGO = e.ORGAO
- where e.MMAA = :mmaa and e.NEMP > :base and e.NEMP < :teto
+ where %1 and e.NEMP > :base and e.NEMP < :teto
  order by e.DATA, e.NEMP)");
+const QString kFiltroCompetencia = QStringLiteral("e.MMAA = :mmaa");
+// The run's first commitment is its marker's own number: it is found even
+// when the run stopped before marking it.
+const QString kFiltroLote = QStringLiteral("(e.LOTE_MULTIPLO = :lote or e.NEMP = :lote)");
 
 // Creditors registered up to the competência (MMAA read as AAAAMM).
 const QString kSqlFornecedores = QStringLiteral(R"(
@@ -44,13 +48,16 @@ void rotular(db::Dataset& ds, std::initializer_list<Coluna> colunas, const QStri
 
 } // namespace
 
-void abrirListaEmpenhos(db::Dataset& lista, const ContextoEmpenho& ctx)
+void abrirListaEmpenhos(db::Dataset& lista, const ContextoEmpenho& ctx, std::optional<int> loteMultiplo)
 {
     const FaixaEmpenho faixa = FaixaEmpenho::doGrupo(ctx.grupo);
     lista.close();
     lista.clearParams();
-    lista.setCommandText(kSqlLista);
-    lista.setParam(QStringLiteral("mmaa"), ctx.competencia);
+    lista.setCommandText(kSqlLista.arg(loteMultiplo ? kFiltroLote : kFiltroCompetencia));
+    if (loteMultiplo)
+        lista.setParam(QStringLiteral("lote"), *loteMultiplo);
+    else
+        lista.setParam(QStringLiteral("mmaa"), ctx.competencia);
     lista.setParam(QStringLiteral("base"), faixa.primeiro - 1);
     lista.setParam(QStringLiteral("teto"), faixa.ultimo + 1);
     lista.open();
@@ -66,7 +73,7 @@ void abrirListaEmpenhos(db::Dataset& lista, const ContextoEmpenho& ctx)
              {"NUMEROLICI", "Licitação", nullptr},
              {"TPLICI", "Modalidade", nullptr},
              {"HISTORICO", "Histórico", nullptr}},
-            {QStringLiteral("COMP_HISTORICO")});
+            {QStringLiteral("COMP_HISTORICO"), QStringLiteral("LOTE_MULTIPLO")});
 }
 
 void buscarFornecedores(db::Dataset& lista, const ContextoEmpenho& ctx, const QString& nome)

@@ -7,14 +7,23 @@
 
 namespace tavrin {
 
+inline const QString kRotuloLoteMultiplo = QStringLiteral("Lote de Múltiplos");
+inline const QString kDicaLoteMultiplo =
+    QStringLiteral("Mostra apenas os empenhos gravados junto com o selecionado em Múltiplos Empenhos.");
+inline const QString kMsgSemLoteMultiplo =
+    QStringLiteral("O empenho selecionado não foi gravado em Múltiplos Empenhos.");
+
 namespace db {
 class Database;
 class Dataset;
 } // namespace db
 
 // dmFinanceiro.cdsExibirEmp: NEMP, DATA, NOME, VALOR, DESCR (organ), ACAO,
-// NDESP, FONTE, NUMEROLICI, TPLICI, HISTORICO, COMP_HISTORICO.
-void abrirListaEmpenhos(db::Dataset& lista, const ContextoEmpenho& ctx);
+// NDESP, FONTE, NUMEROLICI, TPLICI, HISTORICO, COMP_HISTORICO and the
+// hidden LOTE_MULTIPLO. With `loteMultiplo`, the commitments of that
+// multiple-commitment run (its first number) instead of the competência's,
+// so that a run stopped half-way can be found again.
+void abrirListaEmpenhos(db::Dataset& lista, const ContextoEmpenho& ctx, std::optional<int> loteMultiplo = std::nullopt);
 
 // dmFornec.cdsTBFornecAux: CODIGO, NOME, CPFCNPJ, TIPOCREDOR, PISPASEP of
 // the creditors whose name begins with `nome`; the first 20 by name when

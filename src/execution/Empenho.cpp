@@ -36,12 +36,12 @@ insert into TBEMPENHO (NEMP, DATA, FORNECEDOR, ORGAO, FUNCAO, SUBFUNCAO, PROGRAM
                        TPCREDOR, TPSERVICO, TPEMPENHO, TPMETA, VALOR, VL_SDFICHA, NUMEROLICI, TPLICI, UND_GESTORA_LICI,
                        OBRA, NUMEROOBRA, BENS, NUMEROBENS, HISTORICO, PROCESSO, MMAAFOLHA, MMAA, DATACAD, ANOLOA,
                        COMP_HISTORICO, CONVENIO, OPERADOR, NOME_EMITENTE, DIVIDACONSOLIDADA, SUBELEMENTO_STN,
-                       DETALHE_FT, ORC_DEMOC)
+                       DETALHE_FT, ORC_DEMOC, LOTE_MULTIPLO)
 values (:NEMP, :DATA, :FORNECEDOR, :ORGAO, :FUNCAO, :SUBFUNCAO, :PROGRAMA, :ACAO, :NDESP, :FONTE, :SUBELEMENTO,
         :TPCREDOR, :TPSERVICO, :TPEMPENHO, :TPMETA, :VALOR, :VL_SDFICHA, :NUMEROLICI, :TPLICI, :UND_GESTORA_LICI,
         :OBRA, :NUMEROOBRA, :BENS, :NUMEROBENS, :HISTORICO, :PROCESSO, :MMAAFOLHA, :MMAA, :DATACAD, :ANOLOA,
         :COMP_HISTORICO, :CONVENIO, :OPERADOR, :NOME_EMITENTE, :DIVIDACONSOLIDADA, :SUBELEMENTO_STN,
-        :DETALHE_FT, :ORC_DEMOC))");
+        :DETALHE_FT, :ORC_DEMOC, :LOTE_MULTIPLO))");
 
 // An alteration keeps the number, date, value, appropriation, balance and
 // the stamps of the first save.
@@ -112,7 +112,8 @@ db::Params parametros(const Empenho& e)
             {"DIVIDACONSOLIDADA", inteiro(e.DIVIDACONSOLIDADA)},
             {"SUBELEMENTO_STN", texto(e.SUBELEMENTO_STN)},
             {"DETALHE_FT", texto(e.DETALHE_FT)},
-            {"ORC_DEMOC", inteiro(e.ORC_DEMOC)}};
+            {"ORC_DEMOC", inteiro(e.ORC_DEMOC)},
+            {"LOTE_MULTIPLO", inteiro(e.LOTE_MULTIPLO)}};
 }
 
 db::Params chaveDotacao(const Empenho& e, const QString& ano)
@@ -565,6 +566,7 @@ std::optional<Empenho> lerEmpenho(db::Database& banco, int nemp)
     e.SUBELEMENTO_STN = s("SUBELEMENTO_STN");
     e.DETALHE_FT = s("DETALHE_FT");
     e.ORC_DEMOC = opt("ORC_DEMOC");
+    e.LOTE_MULTIPLO = opt("LOTE_MULTIPLO");
     return e;
 }
 

@@ -149,6 +149,8 @@ struct Empenho {
     std::optional<int> DIVIDACONSOLIDADA;
     QString SUBELEMENTO_STN, DETALHE_FT;
     std::optional<int> ORC_DEMOC;
+    // The multiple-commitment run that stored the row: its first number.
+    std::optional<int> LOTE_MULTIPLO;
 
     QString elemento() const { return NDESP.mid(4, 2); }
     QString natureza() const { return NDESP.left(6); }

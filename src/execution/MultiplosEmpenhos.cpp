@@ -18,6 +18,10 @@ select CPFCNPJ from TBFORNEC
    and (substring(MMAA from 3 for 4) || substring(MMAA from 1 for 2)) <= :aaaamm
  order by NOME)");
 
+// The run's marker is the number of its first commitment, the one the form
+// saved; every copy is inserted with it.
+const QString kSqlMarcarPrimeiro = QStringLiteral(R"(update TBEMPENHO set LOTE_MULTIPLO = :lote where NEMP = :lote)");
+
 // The copy of the saved commitment for another creditor. Procurement,
 // works, asset, agreement, debt and reference-competência columns stay
 // empty: a multiple commitment has none of its own.
@@ -52,6 +56,7 @@ Empenho copia(const Empenho& s, const QString& fornecedor)
     e.SUBELEMENTO_STN = s.SUBELEMENTO_STN;
     e.DETALHE_FT = s.DETALHE_FT;
     e.ORC_DEMOC = s.ORC_DEMOC;
+    e.LOTE_MULTIPLO = s.NEMP;
     e.TPLICI.clear();
     return e;
 }
@@ -110,6 +115,7 @@ QList<int> GravarMultiplosEmpenhos(db::Database& banco, const Empenho& salvo, co
     ui().info(QStringLiteral("O Sistema fará o cadatro dos ") + QString::number(n) +
               QStringLiteral(" emepenhos. Isso pode levar algum tempo."));
     try {
+        banco.execute(kSqlMarcarPrimeiro, {{"lote", salvo.NEMP}});
         GravacaoEmpenho gravacao(banco, ctx);
         int i = 1;
         for (int k = 1; k < n; ++k) {

@@ -4,7 +4,9 @@
 // the block exactly as the save does, and the lot can be liquidated at
 // once (parcel 1, full value). Print and liquidation work on the numbers
 // created (EmpenhosGerados), never on a range that could hold another
-// operator's commitment.
+// operator's commitment. Every commitment of one run carries the run's
+// marker (LOTE_MULTIPLO, the number of its first commitment), by which the
+// commitment list finds a run that stopped half-way.
 //
 //   QStringList credores = fornecedoresMultiplos(banco, selecionados, ctx.competencia);
 //   ... the form saves the first commitment for credores[0] ...

@@ -11,7 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <atomic>
+#include <sys/stat.h>
 #include <thread>
 
 namespace tavrin::test {
@@ -178,14 +180,59 @@ TEST_F(Externos, TerminalServiceWritesInTheProfileAndMovesOnlyItsOwnFile)
     EXPECT_EQ(ui.messages(), (QStringList{kMsgMscAgregada, kMsgMscConcluida}));
 }
 
-TEST_F(Externos, XbrlArgumentsCarryTheGivenCredential)
+TEST_F(Externos, XbrlPasswordGoesToTheGeneratorsEnvironmentNeverItsCommandLine)
 {
-    const QStringList a = arquivos(saida.path()).argumentosXbrl("/saida", "2516201EX", "LEITOR_MSC", "segredo");
-    ASSERT_EQ(a.size(), 11);
-    EXPECT_EQ(a.mid(0, 3), (QStringList{"--xbrl", "LEITOR_MSC", "segredo"}));
-    EXPECT_EQ(a.mid(5, 3), (QStringList{"2516201EX", "122021", "msc"}));
-    EXPECT_EQ(a[9], "/saida/XBRLSiconfiMSC_122021");
+    // A stand-in generator that records its arguments and environment.
+    const QString gerador = pasta_->write("XBRL_Siconfi/GeradorXBRLSiconf/GeradorXBRLSiconf.exe",
+                                          "#!/bin/sh\n"
+                                          "d=$(dirname \"$0\")\n"
+                                          "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$d/argv.tmp\"\n"
+                                          "env > \"$d/env.txt\"\n"
+                                          "mv \"$d/argv.tmp\" \"$d/argv.txt\"\n");
+    QFile::setPermissions(gerador, QFile::permissions(gerador) | QFileDevice::ExeOwner);
+    const QString pastaGerador = QFileInfo(gerador).path();
+    const QString ini = pasta_->file("Config/tavrin.ini");
+    QFile::remove(ini);
+
+    // No credential configured: the message, and nothing started.
+    ScriptedInteraction ui;
+    ui.type("N");
+    EXPECT_FALSE(arquivos(saida.path()).gerarMscXbrl());
+    EXPECT_EQ(ui.messages(), (QStringList{kMsgMscAgregada, kMsgXbrlSemCredencial}));
+
+    pasta_->write("Config/tavrin.ini", "[XBRL]\nUsuario=LEITOR_MSC\nSenha=s3gr3d0-xbrl\n");
+    QFile::setPermissions(ini, QFile::permissions(ini) | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    ui.clear();
+    ui.type("N");
+    const bool iniciado = arquivos(saida.path()).gerarMscXbrl();
+    struct stat modo {};
+    ::stat(QFile::encodeName(ini).constData(), &modo);
+    QFile::remove(ini);
+    ASSERT_TRUE(iniciado);
+    EXPECT_EQ(modo.st_mode & 0777, 0600u);
+
+    QFile argv(pastaGerador + "/argv.txt");
+    for (int i = 0; i < 200 && !argv.exists(); ++i)
+        QThread::msleep(50);
+    ASSERT_TRUE(argv.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList a = QString::fromUtf8(argv.readAll()).split('\n');
+    a.removeLast();
+    QFile env(pastaGerador + "/env.txt");
+    ASSERT_TRUE(env.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList ambiente = QString::fromUtf8(env.readAll()).split('\n');
+
+    ASSERT_EQ(a.size(), 11) << a.join('|').toStdString();
+    EXPECT_EQ(a.mid(0, 3), (QStringList{"--xbrl", "LEITOR_MSC", ""}));
+    EXPECT_EQ(a[3], ctx().CaminhoBancoExercicio);
+    EXPECT_EQ(a[4], "3050");
+    EXPECT_TRUE(a[5].endsWith("EX"));
+    EXPECT_EQ(a.mid(6, 2), (QStringList{"122021", "msc"}));
+    EXPECT_EQ(a[9], saida.path() + "/XBRLSiconfiMSC_122021");
     EXPECT_EQ(a[10], kCodigosPoderesMsc);
+    for (const QString& arg : a)
+        EXPECT_FALSE(arg.contains("s3gr3d0")) << arg.toStdString();
+    EXPECT_TRUE(ambiente.contains(kVariavelSenhaXbrl + "=s3gr3d0-xbrl"));
+    EXPECT_TRUE(ambiente.contains(kVariavelUsuarioXbrl + "=LEITOR_MSC"));
 }
 
 } // namespace

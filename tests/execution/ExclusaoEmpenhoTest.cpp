@@ -4,7 +4,9 @@
 // also while another workstation takes the balance.
 #include "MovimentosTeste.h"
 
+#include "db/Dataset.h"
 #include "db/Query.h"
+#include "execution/ConsultasEmpenho.h"
 #include "execution/ExclusaoEmpenho.h"
 #include "execution/MultiplosEmpenhos.h"
 
@@ -56,6 +58,18 @@ protected:
         caixa(cx);
     }
     static int contar(const QString& sql) { return banco().value(sql).asInt(); }
+    // The numbers the commitment list shows when filtered by a run's marker.
+    static QList<int> doLote(int lote)
+    {
+        db::Dataset lista(QStringLiteral("lista"), &banco());
+        abrirListaEmpenhos(lista, ContextoEmpenho::atual(), lote);
+        QList<int> numeros;
+        for (lista.first(); !lista.eof(); lista.next()) {
+            EXPECT_EQ(lista.value(QStringLiteral("LOTE_MULTIPLO")).asInt(), lote);
+            numeros << lista.value(QStringLiteral("NEMP")).asInt();
+        }
+        return numeros;
+    }
     static int linhasDe(int nemp)
     {
         return banco()
@@ -196,6 +210,10 @@ TEST_F(ListaEmpenhos, MultipleCommitmentsStopWhenAnotherWorkstationTookTheBalanc
     EXPECT_EQ(copia->FORNECEDOR, u"00011144477735");
     EXPECT_EQ(copia->VALOR, dinheiro("100.00"));
     EXPECT_EQ(copia->HISTORICO, salvo.HISTORICO);
+    // The run stopped half-way is found again by its marker, without the
+    // other workstation's commitment numbered in between.
+    EXPECT_EQ(copia->LOTE_MULTIPLO, 1000001);
+    EXPECT_EQ(doLote(1000001), (QList<int>{1000001, 1000003}));
     // Yes to the question: one liquidation per created commitment, parcel 1, full value.
     db::Query q(banco());
     q.setSql(QStringLiteral("select EMPENHO, PARCELA, VALOR, TIPO_NF from TBLIQUIDACAO order by EMPENHO"));
@@ -224,6 +242,32 @@ TEST_F(ListaEmpenhos, MultipleCommitmentsWithEnoughBalanceTakeConsecutiveNumbers
         ContextoEmpenho::atual());
     EXPECT_EQ(gerados, (QList<int>{1000001, 1000002, 1000003}));
     EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLIQUIDACAO")), 0);
+}
+
+TEST_F(ListaEmpenhos, EachMultipleCommitmentRunCarriesItsOwnMarker)
+{
+    dotacao("500.00");
+    fornecedor(2, "ANA", "00052998224725");
+    fornecedor(3, "BRUNO", "00011144477735");
+    const QStringList credores{QStringLiteral("00052998224725"), QStringLiteral("00011144477735"),
+                               QStringLiteral("11222333000181")};
+    empenho(1000001, "100.00", "022021");
+    ScriptedInteraction ui;
+    ui.no().no();
+    ASSERT_EQ(GravarMultiplosEmpenhos(banco(), *lerEmpenho(banco(), 1000001), credores, ContextoEmpenho::atual()),
+              (QList<int>{1000001, 1000002, 1000003}));
+    empenho(1000004, "100.00", "022021");
+    ASSERT_EQ(
+        GravarMultiplosEmpenhos(banco(), *lerEmpenho(banco(), 1000004), credores.mid(0, 2), ContextoEmpenho::atual()),
+        (QList<int>{1000004, 1000005}));
+    empenho(1000006, "50.00", "022021"); // an ordinary commitment
+    EXPECT_EQ(doLote(1000001), (QList<int>{1000001, 1000002, 1000003}));
+    EXPECT_EQ(doLote(1000004), (QList<int>{1000004, 1000005}));
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBEMPENHO where LOTE_MULTIPLO is null")), 1);
+    // Without a marker the list is the competência's, every commitment.
+    db::Dataset lista(QStringLiteral("lista"), &banco());
+    abrirListaEmpenhos(lista, ContextoEmpenho::atual());
+    EXPECT_EQ(lista.recordCount(), 6);
 }
 
 TEST_F(ListaEmpenhos, ALiquidationRefusedForOneCommitmentLeavesTheOthersLiquidated)

@@ -2,6 +2,7 @@
 // typed from the reduced code to the save, then found in the list.
 #include "MovimentosTeste.h"
 
+#include "execution/ConsultasEmpenho.h"
 #include "execution/forms/TFrmEmpenho.h"
 #include "execution/forms/TTelaExecucao.h"
 #include "shell/Faixa.h"
@@ -94,6 +95,35 @@ TEST_F(JanelaEmpenho, PrintWithoutItsWindowSaysItIsNotAvailable)
     imprimir->click();
     EXPECT_EQ(ui.messages(), QStringList{kMsgRotinaIndisponivel});
     EXPECT_TRUE(janela.isVisible());
+}
+
+// The commitments of a multiple-commitment run stopped half-way are found
+// again from any one of them.
+TEST_F(JanelaEmpenho, TheListShowsOneMultipleCommitmentRun)
+{
+    for (int n : {1000001, 1000002, 1000003, 1000004})
+        empenho(n, "10.00", "022021");
+    banco().execute(QStringLiteral("update TBEMPENHO set LOTE_MULTIPLO = 1000001 where NEMP in (1000001, 1000003)"));
+    ScriptedInteraction ui;
+    TFrmEmpenho janela;
+    janela.show();
+    auto* grade = achar<QTableView>(&janela, "DBGrid1");
+    auto* lote = achar<QCheckBox>(&janela, "chkLoteMultiplo");
+    ASSERT_EQ(grade->model()->rowCount(), 4);
+
+    // A row outside any run: the message, the whole list.
+    grade->setCurrentIndex(grade->model()->index(1, 0));
+    lote->setChecked(true);
+    EXPECT_EQ(ui.messages(), QStringList{kMsgSemLoteMultiplo});
+    EXPECT_FALSE(lote->isChecked());
+    EXPECT_EQ(grade->model()->rowCount(), 4);
+
+    grade->setCurrentIndex(grade->model()->index(2, 0));
+    lote->setChecked(true);
+    ASSERT_EQ(grade->model()->rowCount(), 2);
+    EXPECT_EQ(grade->model()->index(1, 0).data().toString(), QStringLiteral("1000003"));
+    lote->setChecked(false);
+    EXPECT_EQ(grade->model()->rowCount(), 4);
 }
 
 } // namespace

@@ -478,3 +478,23 @@ TEST(PassosVersao, Step76RenumbersARepeatedLiquidationParcel)
             .asInt());
     EXPECT_THROW(a.banco.execute(copia), db::DbError);
 }
+
+// The multiple-commitment marker arrives empty on the commitments stored
+// before it, and the columns then match the model database's.
+TEST(PassosVersao, Step77AddsTheMultipleCommitmentMarker)
+{
+    Ambiente a(2021);
+    const std::map<int, PassoVersao> todos = PassosVersao();
+    PassosVersao().erase(PassosVersao().upper_bound(76), PassosVersao().end());
+    AtualizarVersaoBanco(a.banco);
+    PassosVersao() = todos;
+    ASSERT_EQ(versao(a.banco), 76);
+    ASSERT_FALSE(colunas(a.banco).contains("TBEMPENHO.LOTE_MULTIPLO"));
+    const int empenhos = a.banco.value("select count(*) from TBEMPENHO").asInt();
+    ASSERT_GT(empenhos, 0);
+
+    ASSERT_TRUE(PassosVersao().at(77)(a.banco));
+    EXPECT_EQ(versao(a.banco), 77);
+    EXPECT_EQ(a.banco.value("select count(*) from TBEMPENHO where LOTE_MULTIPLO is null").asInt(), empenhos);
+    EXPECT_EQ(colunas(a.banco), esquemaModelo().colunas);
+}

@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -97,7 +98,7 @@ TFrmEmpenho::TFrmEmpenho(QWidget* parent)
     layout->addLayout(barra);
     EnterAvanca::aplicar(this);
     resize(900, 665);
-    abrirListaEmpenhos(financeiro_->cdsExibirEmp, ctx_);
+    reabrirLista();
     mostrarLista();
 }
 
@@ -136,6 +137,10 @@ void TFrmEmpenho::montarLista(QWidget* pagina)
     emBranco->setObjectName(QStringLiteral("btnNumeracaoEmBranco"));
     for (QPushButton* b : {imprimir, anterior, decreto, consultar, emBranco})
         outros->addWidget(b);
+    loteMultiplo_ = new QCheckBox(kRotuloLoteMultiplo, pagina);
+    loteMultiplo_->setObjectName(QStringLiteral("chkLoteMultiplo"));
+    loteMultiplo_->setToolTip(kDicaLoteMultiplo);
+    outros->addWidget(loteMultiplo_);
     outros->addStretch();
     pagar_ = new QCheckBox(QStringLiteral("Pagar o Empenho"), pagina);
     pagar_->setObjectName(QStringLiteral("chkPagar"));
@@ -192,6 +197,7 @@ void TFrmEmpenho::montarLista(QWidget* pagina)
         pagar_->setEnabled(!marcado && ctx().NivelAcesso != 3);
         caixaFornecedor_->setEnabled(!marcado);
     });
+    connect(loteMultiplo_, &QCheckBox::toggled, this, &TFrmEmpenho::filtrarLoteMultiplo);
     connect(excluir, &QPushButton::clicked, this, &TFrmEmpenho::excluir);
     connect(imprimir, &QPushButton::clicked, this, [this] { abrirJanela(QStringLiteral("TFrmPrepararImpressao")); });
     connect(anterior, &QPushButton::clicked, this, [this] {
@@ -201,7 +207,7 @@ void TFrmEmpenho::montarLista(QWidget* pagina)
     connect(decreto, &QPushButton::clicked, this, [this] { abrirJanela(QStringLiteral("TFrmDecreto")); });
     connect(consultar, &QPushButton::clicked, this, [this] {
         abrirJanela(QStringLiteral("TFrmConsultarEmpenho"));
-        abrirListaEmpenhos(financeiro_->cdsExibirEmp, ctx_);
+        reabrirLista();
     });
     connect(incluir_, &QPushButton::clicked, this, &TFrmEmpenho::incluir);
     connect(alterar_, &QPushButton::clicked, this, [this] { alterar(); });
@@ -477,7 +483,7 @@ void TFrmEmpenho::cancelar()
 {
     multiplos_->setChecked(false);
     credoresMultiplos_.clear();
-    abrirListaEmpenhos(financeiro_->cdsExibirEmp, ctx_);
+    reabrirLista();
     mostrarLista();
 }
 
@@ -632,7 +638,7 @@ std::optional<int> TFrmEmpenho::gravar()
     // Each multiple commitment starts from a fresh pick.
     multiplos_->setChecked(false);
     credoresMultiplos_.clear();
-    abrirListaEmpenhos(financeiro_->cdsExibirEmp, ctx_);
+    reabrirLista();
     financeiro_->cdsExibirEmp.locate(QStringLiteral("NEMP"), {db::Value(*numero)});
     mostrarLista();
     (inclusao ? incluir_ : alterar_)->setFocus();
@@ -650,10 +656,36 @@ bool TFrmEmpenho::excluir()
     // The list stands on the commitment that followed the deleted one.
     lista.next();
     const db::Value seguinte = lista.eof() ? db::Value() : lista.value(QStringLiteral("NEMP"));
-    abrirListaEmpenhos(lista, ctx_);
+    reabrirLista();
     if (!seguinte.isNull())
         lista.locate(QStringLiteral("NEMP"), {seguinte});
     return true;
+}
+
+void TFrmEmpenho::reabrirLista()
+{
+    if (loteMultiplo_) {
+        const QSignalBlocker bloqueio(loteMultiplo_);
+        loteMultiplo_->setChecked(false);
+    }
+    abrirListaEmpenhos(financeiro_->cdsExibirEmp, ctx_);
+}
+
+void TFrmEmpenho::filtrarLoteMultiplo(bool marcado)
+{
+    db::Dataset& lista = financeiro_->cdsExibirEmp;
+    if (!marcado) {
+        reabrirLista();
+        return;
+    }
+    const db::Value lote =
+        lista.active() && !lista.isEmpty() ? lista.value(QStringLiteral("LOTE_MULTIPLO")) : db::Value();
+    if (lote.isNull()) {
+        ui().info(kMsgSemLoteMultiplo);
+        reabrirLista();
+        return;
+    }
+    abrirListaEmpenhos(lista, ctx_, lote.asInt());
 }
 
 void TFrmEmpenho::abrirJanela(const QString& nome)

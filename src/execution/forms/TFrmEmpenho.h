@@ -68,6 +68,11 @@ private:
     void mostrarLinha();
     void lerCampos();
     void abrirJanela(const QString& nome);
+    // The competência's list; the run filter is taken off.
+    void reabrirLista();
+    // Marked: only the commitments of the selected row's multiple-commitment
+    // run (found again after a run stopped half-way).
+    void filtrarLoteMultiplo(bool marcado);
 
     ContextoEmpenho ctx_;
     std::shared_ptr<TdmFinanceiro> financeiro_;
@@ -84,6 +89,7 @@ private:
     GradeDataset *grade_, *gradeFornecedores_;
     QPushButton *incluir_, *alterar_, *f5_;
     QCheckBox *pagar_, *multiplos_, *numeroPeloUsuario_;
+    QCheckBox* loteMultiplo_ = nullptr;
     QLineEdit *codigo_, *buscaNome_, *subelemento_, *seStn_, *mmaaFolha_, *numeroLici_, *ugLici_, *processo_,
         *numeroEmpenho_, *tipoServico_;
     EditMascara* data_;

@@ -16,6 +16,7 @@ std::map<int, PassoVersao>& PassosVersao()
         versoes::registrarPassos60a74(p);
         versoes::registrarPassos75(p);
         versoes::registrarPassos76(p);
+        versoes::registrarPassos77(p);
         return p;
     }();
     return passos;
