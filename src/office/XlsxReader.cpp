@@ -22,36 +22,75 @@ struct ZipCloser {
 };
 using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
 
-// One member of the archive; `required` false answers an empty text when it is absent.
-std::string readMember(zip_t* z, const std::string& name, bool required = true)
+[[noreturn]] void grandeDemais(const std::string& name)
 {
+    fail(kMsgArquivoGrandeDemais.arg(QString::fromStdString(name)).arg(kTamanhoMaximoParte / (1024 * 1024)));
+}
+
+// One XML part of the archive, unpacked into a single buffer that the
+// document is parsed in place from: the text is never copied a second time,
+// and the buffer lives exactly as long as the document that points into it.
+class XmlPart {
+public:
+    // Reads and parses `name`; false when the part is absent and not `required`.
+    bool read(zip_t* z, const std::string& name, bool required = true);
+    const pugi::xml_document& doc() const { return doc_; }
+
+private:
+    std::unique_ptr<char[]> buffer_;
+    pugi::xml_document doc_;
+};
+
+bool XmlPart::read(zip_t* z, const std::string& name, bool required)
+{
+    const QString nome = QString::fromStdString(name);
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat(z, name.c_str(), 0, &st) != 0) {
         if (!required)
-            return {};
-        fail(QStringLiteral("Planilha inválida: parte \"%1\" ausente.").arg(QString::fromStdString(name)));
+            return false;
+        fail(QStringLiteral("Planilha inválida: parte \"%1\" ausente.").arg(nome));
     }
-    zip_file_t* f = zip_fopen(z, name.c_str(), 0);
+    if (st.size == 0 && !required)
+        return false;
+    // The declared size is checked before anything is allocated for it.
+    if (!(st.valid & ZIP_STAT_SIZE))
+        fail(QStringLiteral("Planilha inválida: parte \"%1\" corrompida.").arg(nome));
+    if (st.size > kTamanhoMaximoParte)
+        grandeDemais(name);
+    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> f(zip_fopen(z, name.c_str(), 0), zip_fclose);
     if (!f)
-        fail(QStringLiteral("Planilha inválida: parte \"%1\" ilegível.").arg(QString::fromStdString(name)));
-    std::string data;
-    data.resize(st.size);
-    const zip_int64_t lidos = st.size ? zip_fread(f, data.data(), st.size) : 0;
-    zip_fclose(f);
-    if (lidos < 0 || zip_uint64_t(lidos) != st.size)
-        fail(QStringLiteral("Planilha inválida: parte \"%1\" corrompida.").arg(QString::fromStdString(name)));
-    return data;
-}
+        fail(QStringLiteral("Planilha inválida: parte \"%1\" ilegível.").arg(nome));
 
-pugi::xml_document parseXml(const std::string& data, const std::string& name)
-{
-    pugi::xml_document doc;
-    const pugi::xml_parse_result r = doc.load_buffer(data.data(), data.size());
+    const std::size_t declarado = std::size_t(st.size);
+    buffer_.reset(new char[declarado ? declarado : 1]);
+    zip_uint64_t lidos = 0;
+    while (lidos < declarado) {
+        const zip_int64_t n = zip_fread(f.get(), buffer_.get() + lidos, declarado - lidos);
+        if (n < 0)
+            fail(QStringLiteral("Planilha inválida: parte \"%1\" corrompida.").arg(nome));
+        if (n == 0)
+            break;
+        lidos += zip_uint64_t(n);
+    }
+    // A stream longer than its header says is inconsistent; what lies beyond
+    // is counted, never kept, so a header that lies cannot slip past the limit.
+    char resto[64 * 1024];
+    for (zip_int64_t n; (n = zip_fread(f.get(), resto, sizeof resto)) != 0;) {
+        if (n < 0)
+            fail(QStringLiteral("Planilha inválida: parte \"%1\" corrompida.").arg(nome));
+        lidos += zip_uint64_t(n);
+        if (lidos > kTamanhoMaximoParte)
+            grandeDemais(name);
+    }
+    if (lidos != declarado)
+        fail(QStringLiteral("Planilha inválida: parte \"%1\" corrompida.").arg(nome));
+
+    const pugi::xml_parse_result r = doc_.load_buffer_inplace(buffer_.get(), declarado);
     if (!r)
         fail(QStringLiteral("Planilha inválida: XML malformado em \"%1\" (%2).")
-                 .arg(QString::fromStdString(name), QString::fromUtf8(r.description())));
-    return doc;
+                 .arg(nome, QString::fromUtf8(r.description())));
+    return true;
 }
 
 // Element names may carry a namespace prefix; compare the local part.
@@ -108,12 +147,11 @@ std::map<std::string, std::string> relationships(zip_t* z, const std::string& pa
     const std::string dir = barra == std::string::npos ? std::string() : part.substr(0, barra + 1);
     const std::string file = barra == std::string::npos ? part : part.substr(barra + 1);
     const std::string relsName = dir + "_rels/" + file + ".rels";
-    const std::string data = readMember(z, relsName, false);
     std::map<std::string, std::string> out;
-    if (data.empty())
+    XmlPart rels;
+    if (!rels.read(z, relsName, false))
         return out;
-    const pugi::xml_document doc = parseXml(data, relsName);
-    for (pugi::xml_node r : child(doc, "Relationships").children())
+    for (pugi::xml_node r : child(rels.doc(), "Relationships").children())
         if (isNamed(r, "Relationship"))
             out[r.attribute("Id").value()] = resolve(part, r.attribute("Target").value());
     return out;
@@ -196,22 +234,24 @@ Workbook Workbook::open(const QString& path)
     // The workbook part named by the package relationships (normally xl/workbook.xml).
     std::string wbPart = "xl/workbook.xml";
     {
-        const std::string rootRels = readMember(z.get(), "_rels/.rels", false);
-        if (!rootRels.empty()) {
-            const pugi::xml_document doc = parseXml(rootRels, "_rels/.rels");
-            for (pugi::xml_node r : child(doc, "Relationships").children())
+        XmlPart rootRels;
+        if (rootRels.read(z.get(), "_rels/.rels", false)) {
+            for (pugi::xml_node r : child(rootRels.doc(), "Relationships").children())
                 if (std::string(r.attribute("Type").value()).ends_with("/officeDocument"))
                     wbPart = resolve("", r.attribute("Target").value());
         }
     }
-    const pugi::xml_document wb = parseXml(readMember(z.get(), wbPart), wbPart);
+    XmlPart wbXml;
+    wbXml.read(z.get(), wbPart);
+    const pugi::xml_document& wb = wbXml.doc();
     const auto rels = relationships(z.get(), wbPart);
 
     std::vector<QString> shared;
     for (const auto& [id, target] : rels)
         if (target.find("sharedStrings") != std::string::npos) {
-            const pugi::xml_document ss = parseXml(readMember(z.get(), target), target);
-            for (pugi::xml_node si : child(ss, "sst").children())
+            XmlPart ss;
+            ss.read(z.get(), target);
+            for (pugi::xml_node si : child(ss.doc(), "sst").children())
                 if (isNamed(si, "si"))
                     shared.push_back(textOf(si));
         }
@@ -230,9 +270,10 @@ Workbook Workbook::open(const QString& path)
                      .arg(QString::fromUtf8(s.attribute("name").value())));
         Sheet sheet;
         sheet.name_ = QString::fromUtf8(s.attribute("name").value());
-        const pugi::xml_document doc = parseXml(readMember(z.get(), alvo->second), alvo->second);
+        XmlPart folha;
+        folha.read(z.get(), alvo->second);
         int rowNo = 0;
-        for (pugi::xml_node row : child(child(doc, "worksheet"), "sheetData").children()) {
+        for (pugi::xml_node row : child(child(folha.doc(), "worksheet"), "sheetData").children()) {
             if (!isNamed(row, "row"))
                 continue;
             rowNo = row.attribute("r") ? row.attribute("r").as_int() : rowNo + 1;

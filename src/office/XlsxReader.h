@@ -11,6 +11,7 @@
 //   QString cpf = s.text(2, 1);          // row 2, column A
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <map>
 #include <stdexcept>
 #include <utility>
@@ -22,6 +23,15 @@ class XlsxError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// The most any one part of a workbook may unpack to. Real workbooks stay far
+// below it (a full sheet of a million rows is a few hundred MB only in
+// theory); a small archive that unpacks to gigabytes is refused before it can
+// exhaust the machine.
+inline constexpr std::uint64_t kTamanhoMaximoParte = 256ull * 1024 * 1024;
+// Refusal of a part above kTamanhoMaximoParte: %1 the part, %2 the limit in MB.
+inline const QString kMsgArquivoGrandeDemais =
+    QStringLiteral("Planilha recusada: arquivo grande demais (a parte \"%1\" descompactada passa de %2 MB).");
 
 // "B12" -> {row 12, column 2}; throws XlsxError on a malformed reference.
 std::pair<int, int> parseCellReference(const QString& ref);
