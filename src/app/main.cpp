@@ -118,7 +118,7 @@ int main(int argc, char** argv)
     principal.showMaximized();
     const int r = app.exec();
     interaction.setParent(nullptr);
-    BancoAno().disconnect();
+    FecharBancoUnidade();
     BancoAcesso().disconnect();
     return r;
 }

@@ -8,12 +8,14 @@
 #include "shell/Backup.h"
 #include "shell/Bancos.h"
 #include "shell/CadeiaVersao.h"
+#include "shell/ConferenciaBanco.h"
 #include "shell/RegrasCompetencia.h"
 #include "shell/Estados.h"
 #include "shell/GruposTrabalho.h"
 #include "shell/versoes/ExecucaoPassos.h"
 
 #include <QDir>
+#include <QFile>
 #include <algorithm>
 #include <QRegularExpression>
 
@@ -34,6 +36,32 @@ QString ArquivoBancoUnidade(const UnidadeTrabalho& u, const QString& ano)
     return u.caminho + ano + QStringLiteral("/DBKVEL.FDB");
 }
 
+namespace {
+
+// The local year database this program has open, marked in use on disk
+// until it is closed cleanly.
+QString& arquivoLocalAberto()
+{
+    static QString a;
+    return a;
+}
+
+} // namespace
+
+QString MarcaBancoEmUso(const QString& arquivo)
+{
+    return arquivo + QStringLiteral(".em-uso");
+}
+
+void FecharBancoUnidade()
+{
+    BancoAno().disconnect();
+    QString& aberto = arquivoLocalAberto();
+    if (!aberto.isEmpty())
+        QFile::remove(MarcaBancoEmUso(aberto));
+    aberto.clear();
+}
+
 void AbrirBancoUnidade(const UnidadeTrabalho& u, const QString& ano, bool comSecundario)
 {
     if (!anoValido(ano))
@@ -46,11 +74,22 @@ void AbrirBancoUnidade(const UnidadeTrabalho& u, const QString& ano, bool comSec
 
     const QString arquivo = ArquivoBancoUnidade(u, ano);
     db::Database& banco = BancoAno();
-    banco.disconnect();
+    FecharBancoUnidade();
+    const bool local = c.ServidorBanco.trimmed().isEmpty();
     // A restore cut short may have left the unit's database under its
     // second name: it is put back before the unit opens.
-    if (c.ServidorBanco.trimmed().isEmpty() && RecolocarBancoInterrompido(u.caminho + ano + u'/'))
+    if (local && RecolocarBancoInterrompido(u.caminho + ano + u'/'))
         ui().warning(kMsgBancoRecolocado.arg(QDir::toNativeSeparators(arquivo)), kCaptionAviso);
+    // A file whose last use did not end cleanly (the program or the machine
+    // stopped with it open) is checked in a process of its own before this
+    // one opens it: a damaged file then gives the message of a file that
+    // does not open, instead of bringing the engine down with the program.
+    // A check that cannot run leaves the file to open as before.
+    if (local && QFile::exists(arquivo) && QFile::exists(MarcaBancoEmUso(arquivo))) {
+        const ResultadoConferencia r = ConferirEmOutroProcesso(arquivo);
+        if (r.estado == ResultadoConferencia::Estado::Danificado)
+            throw db::DbError(r.motivo);
+    }
     QString conexao = db::Database::connectionText(c.ServidorBanco, arquivo);
     try {
         banco.connect(conexao);
@@ -64,6 +103,11 @@ void AbrirBancoUnidade(const UnidadeTrabalho& u, const QString& ano, bool comSec
         banco.disconnect();
         conexao = db::Database::connectionText(c.ServidorBanco, arquivo);
         banco.connect(conexao);
+    }
+    if (c.ServidorBanco.trimmed().isEmpty()) {
+        QFile marca(MarcaBancoEmUso(arquivo));
+        if (marca.open(QIODevice::WriteOnly))
+            arquivoLocalAberto() = arquivo;
     }
     c.LoginConfirmado = true;
     c.AnoExercicio = ano;

@@ -30,6 +30,13 @@ QString ArquivoBancoUnidade(const UnidadeTrabalho& u, const QString& ano);
 // local unit left without its database by a stopped restore gets it back
 // first (the operator is told).
 void AbrirBancoUnidade(const UnidadeTrabalho& u, const QString& ano, bool comSecundario);
+// Closes the year database and clears its in-use mark: its next opening
+// knows it was closed cleanly.
+void FecharBancoUnidade();
+// The in-use mark beside a local year database: present from its opening to
+// its clean closing, so a mark found at opening means the last use ended
+// abruptly and the file is checked before it opens.
+QString MarcaBancoEmUso(const QString& arquivo);
 
 // The first start of a day stamps TBNOTAS.DATACAD with `hoje` and every
 // managing unit's DATA_PROCESSAMENTO with the day before; later starts of the

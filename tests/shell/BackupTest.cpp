@@ -497,6 +497,60 @@ TEST_F(BackupTeste, AStopAfterAnyStepLeavesTheUnitWithTheOldOrTheNewDatabase)
     EXPECT_FALSE(QFile::exists(arquivo + ".restaurando"));
 }
 
+// A year whose last use ended abruptly (its in-use mark still there) is
+// checked in a process of its own before it opens: a damaged one is refused
+// as a file that does not open, and this process goes on.
+TEST_F(BackupTeste, AYearLeftOpenByAStoppedProgramIsCheckedBeforeItOpens)
+{
+    BancoAno().atomically([](db::Transaction& t) {
+        db::Query q(BancoAno(), &t);
+        for (int i = 4; i <= 1500; ++i) {
+            q.setSql("insert into DADOS (ID, TXT) values (:id, :txt)");
+            q.bind("id", i).bind("txt", QString("linha %1").arg(i)).exec();
+        }
+    });
+    BancoAno().disconnect();
+    ScriptedInteraction s;
+    UnidadeTrabalho u;
+    u.id = 1;
+    u.codigo = "01";
+    u.caminho = pasta.path() + "VUSK01/";
+    const QString arquivo = ctx().PastaExercicio + "DBKVEL.FDB";
+    const QString marca = MarcaBancoEmUso(arquivo);
+
+    // Open, the mark is there; a clean close takes it away.
+    AbrirBancoUnidade(u, "2021", false);
+    EXPECT_TRUE(QFile::exists(marca));
+    FecharBancoUnidade();
+    EXPECT_FALSE(QFile::exists(marca));
+
+    // Left marked by a stop, but sound: checked, and it opens.
+    pasta.write("VUSK01/2021/DBKVEL.FDB.em-uso", "");
+    AbrirBancoUnidade(u, "2021", false);
+    EXPECT_TRUE(s.messages().isEmpty()) << s.messages().join("|").toStdString();
+    EXPECT_EQ(contar(BancoAno(), "DADOS"), 1500);
+    FecharBancoUnidade();
+
+    // Left marked and damaged: refused before this process reads it.
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    std::mt19937 sorteio(11);
+    const int pagina = 8192;
+    for (int inicio = 4 * pagina; inicio + pagina <= bytes.size(); inicio += pagina)
+        for (int i = 100; i < 2100; ++i)
+            bytes[inicio + i] = static_cast<char>(sorteio() & 0xff);
+    f.seek(0);
+    f.write(bytes);
+    f.close();
+    pasta.write("VUSK01/2021/DBKVEL.FDB.em-uso", "");
+    EXPECT_THROW(AbrirBancoUnidade(u, "2021", false), db::DbError);
+    EXPECT_FALSE(BancoAno().connected());
+    // Still here, and another year still opens.
+    criarBancoAnoPequeno(BancoAno(), pasta.path() + "outro.fdb", 3);
+    EXPECT_EQ(contar(BancoAno(), "DADOS"), 3);
+}
+
 TEST_F(BackupTeste, TheListOffersOnlyCompleteArchivesAndOldTemporaryFilesGo)
 {
     ScriptedInteraction s;
