@@ -2,6 +2,7 @@
 
 #include "core/Funcoes.h"
 #include "db/Dataset.h"
+#include "db/Rotulos.h"
 
 namespace tavrin {
 
@@ -20,38 +21,6 @@ select c.*, f.NOME from TBCAIXA c join TBFORNEC f on f.CPFCNPJ = c.FORNECEDOR
  order by c.DATAMOV, c.CODIGO)");
 
 const QString kOrdem = QStringLiteral(" order by c.DATAMOV, c.CODIGO");
-
-struct Titulo {
-    const char* campo;
-    const char* rotulo;
-};
-const Titulo kTitulos[] = {
-    {"CODIGO", "Controle"},
-    {"CODCONTA", "Conta Banco"},
-    {"CHAVE", "Contra Part."},
-    {"TPPAGO", "Fonte"},
-    {"VALOR", "Valor - R$"},
-    {"RD", "R/D"},
-    {"OE", "O/E/T/C"},
-    {"RETENCAO", "Retenção"},
-    {"NOME", "Fornecedor"},
-    {"NEMP", "Nº Empenho"},
-    {"VL_EMP", "Valor Empenho R$"},
-    {"PARCELA", "Parcela"},
-    {"CODRECEITA", "Receita"},
-    {"NEMP_RP", "Nº Emp. RP"},
-    {"ANO_RP", "Ano Emp. RP"},
-    {"CHEQUE", "Cheque"},
-    {"DOC_DEBAUT", "Doc. Deb.Aut."},
-    {"DATAMOV", "Data "},
-    {"TPLANCAMENTO", "Tipo Lançamento"},
-    {"DC", "Deb/Cred"},
-    {"DATANF", "Data NF"},
-    {"NUMERONF", "Número NF"},
-    {"SERIENF", "Série NF"},
-    {"ID", "Identificado"},
-    {"ESTORNO_ID", "Ident. Estornado"},
-};
 
 } // namespace
 
@@ -92,9 +61,31 @@ void abrirConsultaFinanceiro(db::Dataset& lista, ChaveFinanceiro chave, const QS
     lista.setParam(QStringLiteral("grupo"), grupo);
     lista.setParam(QStringLiteral("chave"), valor);
     lista.open();
-    for (const Titulo& t : kTitulos)
-        if (lista.fieldIndex(QString::fromLatin1(t.campo)) >= 0)
-            lista.field(QString::fromLatin1(t.campo)).setLabel(QString::fromUtf8(t.rotulo));
+    db::rotularCampos(lista, {{"CODIGO", "Controle"},
+                              {"CODCONTA", "Conta Banco"},
+                              {"CHAVE", "Contra Part."},
+                              {"TPPAGO", "Fonte"},
+                              {"VALOR", "Valor - R$"},
+                              {"RD", "R/D"},
+                              {"OE", "O/E/T/C"},
+                              {"RETENCAO", "Retenção"},
+                              {"NOME", "Fornecedor"},
+                              {"NEMP", "Nº Empenho"},
+                              {"VL_EMP", "Valor Empenho R$"},
+                              {"PARCELA", "Parcela"},
+                              {"CODRECEITA", "Receita"},
+                              {"NEMP_RP", "Nº Emp. RP"},
+                              {"ANO_RP", "Ano Emp. RP"},
+                              {"CHEQUE", "Cheque"},
+                              {"DOC_DEBAUT", "Doc. Deb.Aut."},
+                              {"DATAMOV", "Data "},
+                              {"TPLANCAMENTO", "Tipo Lançamento"},
+                              {"DC", "Deb/Cred"},
+                              {"DATANF", "Data NF"},
+                              {"NUMERONF", "Número NF"},
+                              {"SERIENF", "Série NF"},
+                              {"ID", "Identificado"},
+                              {"ESTORNO_ID", "Ident. Estornado"}});
     for (const char* oculta : {"FORNECEDOR", "FT_EXERCICIO", "DETALHE_FT"})
         if (lista.fieldIndex(QString::fromLatin1(oculta)) >= 0)
             lista.field(QString::fromLatin1(oculta)).setVisible(false);
