@@ -80,6 +80,13 @@ QString condicaoCampo(const std::optional<FiltroExtrato>& filtro, const QString&
 // Filters 05 and 06 on the procurement columns of an alias.
 QString condicaoLicitacao(const FiltroExecucao& f, const QString& alias, db::Params& params);
 
+// The SQL of a report's main query with its bound values (what the query
+// function runs; a benchmark runs it bare).
+struct ConsultaRelatorio {
+    QString sql;
+    db::Params params;
+};
+
 // Commitment number bounds of a work group: G000000 and (G+1)000000, both excluded.
 std::int64_t inicioBlocoGrupo(int grupo);
 std::int64_t fimBlocoGrupo(int grupo);

@@ -25,14 +25,20 @@ enum { Empenhado, Anulado, Pago };
 
 } // namespace
 
-std::shared_ptr<MemoryRowSource> consultaEmpenhosAnulados(db::Database& banco, const SelecaoEmpenhosAnulados& s)
+ConsultaRelatorio sqlConsultaEmpenhosAnulados(const SelecaoEmpenhosAnulados& s)
 {
     db::Params p{{QStringLiteral("inicio"), s.inicio}, {QStringLiteral("fim"), s.fim}};
     // Only the payments matter here; the annulled sum of the join is not read.
     const QString juncoes = juncoesExecucao(QStringLiteral("e"), {std::nullopt, s.competencia}, false, p);
     const QString cond = condicaoEscopo(
         s.escopo, s.grupoTrabalho, ColunasEscopo::deEmpenho(QStringLiteral("a.EMPENHO"), QStringLiteral("a.ORGAO")), p);
-    return queryRows(banco, kSqlAnulados.arg(QStringLiteral("coalesce(xpg.SOMA, 0) VL_PAGO"), juncoes, cond), p);
+    return {kSqlAnulados.arg(QStringLiteral("coalesce(xpg.SOMA, 0) VL_PAGO"), juncoes, cond), p};
+}
+
+std::shared_ptr<MemoryRowSource> consultaEmpenhosAnulados(db::Database& banco, const SelecaoEmpenhosAnulados& s)
+{
+    const ConsultaRelatorio c = sqlConsultaEmpenhosAnulados(s);
+    return queryRows(banco, c.sql, c.params);
 }
 
 TQr_Emi_EmpenhosAnulados::TQr_Emi_EmpenhosAnulados(bool historico)

@@ -25,6 +25,7 @@ struct SelecaoEmpenhosAnulados {
 // date and commitment. A missing commitment or creditor leaves its columns null.
 std::shared_ptr<report::MemoryRowSource> consultaEmpenhosAnulados(db::Database& banco,
                                                                   const SelecaoEmpenhosAnulados& s);
+ConsultaRelatorio sqlConsultaEmpenhosAnulados(const SelecaoEmpenhosAnulados& s);
 
 class TQr_Emi_EmpenhosAnulados : public report::FramedReport {
 public:

@@ -19,12 +19,18 @@ enum { Sup, Esp, Ext, Anu, SF, EA, AD, OC };
 
 } // namespace
 
-std::shared_ptr<MemoryRowSource> consultaDecretos(db::Database& banco, const SelecaoDecretos& s)
+ConsultaRelatorio sqlConsultaDecretos(const SelecaoDecretos& s)
 {
     db::Params p{{QStringLiteral("inicio"), s.inicio}, {QStringLiteral("fim"), s.fim}};
     // Decree lines have no commitment number: the group scope takes the group's órgãos.
     const QString cond = condicaoEscopo(s.escopo, s.grupoTrabalho, ColunasEscopo::deOrgao(QStringLiteral("ORGAO")), p);
-    return queryRows(banco, kSqlDecretos.arg(cond), p);
+    return {kSqlDecretos.arg(cond), p};
+}
+
+std::shared_ptr<MemoryRowSource> consultaDecretos(db::Database& banco, const SelecaoDecretos& s)
+{
+    const ConsultaRelatorio c = sqlConsultaDecretos(s);
+    return queryRows(banco, c.sql, c.params);
 }
 
 QString tipoDecretoTexto(const QString& tipo)

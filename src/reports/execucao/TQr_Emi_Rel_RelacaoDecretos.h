@@ -21,6 +21,7 @@ struct SelecaoDecretos {
 
 // The columns of TBDECRETO, by NUMERO, DATA, TIPO and classification.
 std::shared_ptr<report::MemoryRowSource> consultaDecretos(db::Database& banco, const SelecaoDecretos& s);
+ConsultaRelatorio sqlConsultaDecretos(const SelecaoDecretos& s);
 
 // "Suplementação", "Especial", "Extraordinario", "Anulação" for S, E, X, A; blank otherwise.
 QString tipoDecretoTexto(const QString& tipo);

@@ -38,7 +38,7 @@ const QString kMoeda = QStringLiteral("#,##0.00");
 
 } // namespace
 
-std::shared_ptr<MemoryRowSource> consultaRelacaoDosEmpenhos(db::Database& banco, const SelecaoRelacaoEmpenhos& s)
+ConsultaRelatorio sqlConsultaRelacaoDosEmpenhos(const SelecaoRelacaoEmpenhos& s)
 {
     db::Params p{{QStringLiteral("inicio"), s.inicio}, {QStringLiteral("fim"), s.fim}};
     const QString juncoes = juncoesExecucao(QStringLiteral("e"), s.corte, false, p);
@@ -48,7 +48,13 @@ std::shared_ptr<MemoryRowSource> consultaRelacaoDosEmpenhos(db::Database& banco,
     if (s.credores)
         cond +=
             QStringLiteral(" and f.CPFCNPJ in (%1)").arg(MarcadoresDaLista(QStringLiteral("credor"), *s.credores, p));
-    return queryRows(banco, kSqlRelacao.arg(colunasExecucao(false), juncoes, cond, ordem(s)), p);
+    return {kSqlRelacao.arg(colunasExecucao(false), juncoes, cond, ordem(s)), p};
+}
+
+std::shared_ptr<MemoryRowSource> consultaRelacaoDosEmpenhos(db::Database& banco, const SelecaoRelacaoEmpenhos& s)
+{
+    const ConsultaRelatorio c = sqlConsultaRelacaoDosEmpenhos(s);
+    return queryRows(banco, c.sql, c.params);
 }
 
 void TQr_Emi_RelacaoDosEmpenhos::Totais::somar(const Totais& o)

@@ -32,6 +32,7 @@ struct SelecaoRelacaoEmpenhos {
 // VL_PAGO; ordered by órgão first.
 std::shared_ptr<report::MemoryRowSource> consultaRelacaoDosEmpenhos(db::Database& banco,
                                                                     const SelecaoRelacaoEmpenhos& s);
+ConsultaRelatorio sqlConsultaRelacaoDosEmpenhos(const SelecaoRelacaoEmpenhos& s);
 
 class TQr_Emi_RelacaoDosEmpenhos : public report::FramedReport {
 public:

@@ -23,7 +23,7 @@ enum { Empenhado, Liquidado, Pago, Processado, NaoProcessado };
 
 } // namespace
 
-std::shared_ptr<MemoryRowSource> consultaEmpenhosAPagar(db::Database& banco, const SelecaoEmpenhosAPagar& s)
+ConsultaRelatorio sqlConsultaEmpenhosAPagar(const SelecaoEmpenhosAPagar& s)
 {
     db::Params p{{QStringLiteral("inicio"), s.inicio}, {QStringLiteral("fim"), s.fim}};
     const QString juncoes = juncoesExecucao(QStringLiteral("e"), {std::nullopt, s.competencia}, true, p);
@@ -44,7 +44,13 @@ std::shared_ptr<MemoryRowSource> consultaEmpenhosAPagar(db::Database& banco, con
                           : s.ordem == O::Fornecedor ? QStringLiteral("e.FORNECEDOR, e.DATA, e.ORGAO, e.NEMP")
                                                      : QStringLiteral("f.NOME, e.DATA, e.NEMP");
     const QString juncaoFornecedor = s.ordem == O::Alfabetica ? QString() : QStringLiteral("left");
-    return queryRows(banco, kSqlAPagar.arg(colunasExecucao(true), juncaoFornecedor, juncoes, cond, ordem), p);
+    return {kSqlAPagar.arg(colunasExecucao(true), juncaoFornecedor, juncoes, cond, ordem), p};
+}
+
+std::shared_ptr<MemoryRowSource> consultaEmpenhosAPagar(db::Database& banco, const SelecaoEmpenhosAPagar& s)
+{
+    const ConsultaRelatorio c = sqlConsultaEmpenhosAPagar(s);
+    return queryRows(banco, c.sql, c.params);
 }
 
 QString tipoEmpenhoTexto(const QString& tpEmpenho)

@@ -36,6 +36,7 @@ struct SelecaoEmpenhosAPagar {
 // HISTORICO, DESCR (órgão), NOME, TIPOCREDOR, CPFCNPJ, VL_ANULADO, VL_PAGO,
 // VL_LIQUIDADO; a missing órgão or creditor leaves its columns null.
 std::shared_ptr<report::MemoryRowSource> consultaEmpenhosAPagar(db::Database& banco, const SelecaoEmpenhosAPagar& s);
+ConsultaRelatorio sqlConsultaEmpenhosAPagar(const SelecaoEmpenhosAPagar& s);
 
 // "Ordinário", "Estimado", "Global" for TPEMPENHO 1 to 3; blank otherwise.
 QString tipoEmpenhoTexto(const QString& tpEmpenho);

@@ -1,0 +1,181 @@
+// relatorios_bench: speed of the launcher's reports on a generated year, one
+// line per report: rows, the raw floor (its main query fetched through
+// db::Query alone), the time to the first page (query function plus the
+// layout of the first page's rows), the total to a PDF file through the
+// output road, and the ratio total / floor. Not a test: run it through
+// scripts/bench-relatorios.
+//
+//   relatorios_bench --banco /tmp/ano-grande.fdb
+//
+// Every report of the launcher gets a line in relatorios() below.
+#include "db/Query.h"
+#include "report/PageFrame.h"
+#include "report/Render.h"
+#include "reports/SaidaRelatorio.h"
+#include "reports/execucao/TQr_Emi_EmpenhosAnulados.h"
+#include "reports/execucao/TQr_Emi_Rel_RelacaoDecretos.h"
+#include "reports/execucao/TQr_Emi_RelacaoDosEmpenhos.h"
+#include "reports/execucao/TQr_Emi_RelacaoDosEmpenhosAPagar.h"
+#include "reports/execucao/TQr_Emi_RelacaoDosEmpenhosAPagarOrdemAlfa.h"
+#include "reports/execucao/TQr_Emi_RelacaoDosEmpenhosAPagarPorFornecedor.h"
+#include "shell/Bancos.h"
+
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
+
+using namespace tavrin;
+
+namespace {
+
+struct Medida {
+    QString nome;
+    std::function<ConsultaRelatorio()> sql;
+    std::function<std::shared_ptr<report::MemoryRowSource>(db::Database&)> consulta;
+    SaidaRelatorio::CriarLayout criar;
+};
+
+// The first `n` rows of a source: the rows of the first page.
+class PrimeirasLinhas : public report::RowSource {
+public:
+    PrimeirasLinhas(std::shared_ptr<const report::RowSource> s, int n) : s_(std::move(s)), n_(n) {}
+    int rowCount() const override { return std::min(n_, s_->rowCount()); }
+    int columnIndex(const QString& name) const override { return s_->columnIndex(name); }
+    db::Value value(int row, int column) const override { return s_->value(row, column); }
+
+private:
+    std::shared_ptr<const report::RowSource> s_;
+    int n_;
+};
+
+std::vector<Medida> relatorios(int ano)
+{
+    const QDate inicio(ano, 1, 1), fim(ano, 12, 31);
+    const QString competencia = QStringLiteral("12%1").arg(ano);
+    SelecaoRelacaoEmpenhos relacao;
+    relacao.inicio = inicio;
+    relacao.fim = fim;
+    relacao.corte.data = fim;
+    SelecaoEmpenhosAPagar aPagar;
+    aPagar.inicio = inicio;
+    aPagar.fim = fim;
+    aPagar.competencia = competencia;
+    SelecaoEmpenhosAPagar alfa = aPagar;
+    alfa.ordem = SelecaoEmpenhosAPagar::Ordem::Alfabetica;
+    SelecaoEmpenhosAPagar meta = aPagar;
+    meta.ordem = SelecaoEmpenhosAPagar::Ordem::Fornecedor;
+    const SelecaoEmpenhosAnulados anulados{inicio, fim, competencia, EscopoImpressao::Incorporacoes, 0};
+    const SelecaoDecretos decretos{inicio, fim, EscopoImpressao::Incorporacoes, 0};
+    // clang-format off
+    return {
+        {"Relação de Empenhos (Especificando Filtros)", [=] { return sqlConsultaRelacaoDosEmpenhos(relacao); },
+         [=](db::Database& b) { return consultaRelacaoDosEmpenhos(b, relacao); },
+         [] { return std::make_unique<TQr_Emi_RelacaoDosEmpenhos>(true, false); }},
+        {"Empenhos a Pagar por Unidade", [=] { return sqlConsultaEmpenhosAPagar(aPagar); },
+         [=](db::Database& b) { return consultaEmpenhosAPagar(b, aPagar); },
+         [] { return std::make_unique<TQr_Emi_RelacaoDosEmpenhosAPagar>(false, false); }},
+        {"Empenhos a Pagar (Alfabética)", [=] { return sqlConsultaEmpenhosAPagar(alfa); },
+         [=](db::Database& b) { return consultaEmpenhosAPagar(b, alfa); },
+         [] { return std::make_unique<TQr_Emi_RelacaoDosEmpenhosAPagarOrdemAlfa>(); }},
+        {"Empenhos por Tipo de Meta (Fornecedor)", [=] { return sqlConsultaEmpenhosAPagar(meta); },
+         [=](db::Database& b) { return consultaEmpenhosAPagar(b, meta); },
+         [] { return std::make_unique<TQr_Emi_RelacaoDosEmpenhosAPagarPorFornecedor>(false, true); }},
+        {"Empenhos Anulados", [=] { return sqlConsultaEmpenhosAnulados(anulados); },
+         [=](db::Database& b) { return consultaEmpenhosAnulados(b, anulados); },
+         [] { return std::make_unique<TQr_Emi_EmpenhosAnulados>(true); }},
+        {"Relação dos Decretos", [=] { return sqlConsultaDecretos(decretos); },
+         [=](db::Database& b) { return consultaDecretos(b, decretos); },
+         [] { return std::make_unique<TQr_Emi_Rel_RelacaoDecretos>(); }},
+    };
+    // clang-format on
+}
+
+double segundos(const QElapsedTimer& t)
+{
+    return double(t.nsecsElapsed()) / 1e9;
+}
+
+void escrever(const QString& texto)
+{
+    std::fputs(texto.toUtf8().constData(), stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    QCommandLineParser opcoes;
+    opcoes.addHelpOption();
+    opcoes.addOptions(
+        {{QStringLiteral("banco"), QStringLiteral("Banco do ano gerado."), QStringLiteral("arquivo")},
+         {QStringLiteral("ano"), QStringLiteral("Exercício."), QStringLiteral("aaaa"), QStringLiteral("2021")},
+         {QStringLiteral("so"), QStringLiteral("Só os relatórios cujo nome contém o texto."),
+          QStringLiteral("texto")}});
+    opcoes.process(app);
+    if (!opcoes.isSet(QStringLiteral("banco"))) {
+        escrever(QStringLiteral("Informe --banco.\n"));
+        return 2;
+    }
+    db::Database& banco = BancoAno();
+    banco.connect(opcoes.value(QStringLiteral("banco")));
+    const int ano = opcoes.value(QStringLiteral("ano")).toInt();
+    QTemporaryDir pasta;
+    escrever(QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+                 .arg(QStringLiteral("relatório"), -40)
+                 .arg(QStringLiteral("linhas"), 8)
+                 .arg(QStringLiteral("piso s"), 8)
+                 .arg(QStringLiteral("1ª pág s"), 9)
+                 .arg(QStringLiteral("PDF s"), 8)
+                 .arg(QStringLiteral("razão"), 6));
+    for (const Medida& m : relatorios(ano)) {
+        if (opcoes.isSet(QStringLiteral("so")) && !m.nome.contains(opcoes.value(QStringLiteral("so"))))
+            continue;
+        QElapsedTimer t;
+        // Raw floor: the main query alone.
+        const ConsultaRelatorio c = m.sql();
+        t.start();
+        db::Query q(banco);
+        q.setSql(c.sql);
+        q.bind(c.params);
+        q.open();
+        const double piso = segundos(t);
+        const int linhas = int(q.rows().size());
+
+        // Total to PDF through the road: query function, layout, file.
+        SaidaRelatorio saida(Destino::Pdf, pasta.path(), QStringLiteral("12%1").arg(ano));
+        int paginas = 0;
+        saida.enviar = [&paginas](report::Report& r, Destino d, const QString& arquivo) {
+            const report::Document doc = r.prepare();
+            paginas = int(doc.pages.size());
+            (void)d;
+            report::writePdf(doc, arquivo);
+        };
+        t.restart();
+        saida.emitir(m.nome, {}, m.consulta(banco), m.criar);
+        const double total = segundos(t);
+
+        // First page: the query function and the layout of the first page's rows.
+        t.restart();
+        auto todas = m.consulta(banco);
+        const int porPagina = paginas > 0 ? (linhas + paginas - 1) / paginas : linhas;
+        std::unique_ptr<report::FramedReport> layout = m.criar();
+        layout->setRows(std::make_shared<PrimeirasLinhas>(todas, std::max(1, porPagina)));
+        layout->prepare();
+        const double primeira = segundos(t);
+
+        escrever(QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+                     .arg(m.nome, -40)
+                     .arg(linhas, 8)
+                     .arg(piso, 8, 'f', 3)
+                     .arg(primeira, 9, 'f', 3)
+                     .arg(total, 8, 'f', 3)
+                     .arg(piso > 0 ? total / piso : 0, 6, 'f', 1));
+    }
+    banco.disconnect();
+    return 0;
+}
