@@ -43,4 +43,10 @@ QString juncoesExecucao(const QString& e, const CorteExecucao& corte, bool liqui
     return sql;
 }
 
+QString funcionalEmpenho(const report::Row& r)
+{
+    return r.text(QStringLiteral("ACAO")).trimmed() + QLatin1Char('.') + r.text(QStringLiteral("NDESP")).trimmed() +
+           QLatin1Char('.') + r.text(QStringLiteral("FONTE")).trimmed();
+}
+
 } // namespace tavrin

@@ -8,6 +8,7 @@
 //   db::Params p;
 //   sql = "select e.*, " + colunasExecucao(true) + " from TBEMPENHO e " + juncoesExecucao("e", corte, true, p) + ...
 #include "db/Database.h"
+#include "report/RowSource.h"
 
 #include <QDate>
 #include <QString>
@@ -27,5 +28,8 @@ struct CorteExecucao {
 QString colunasExecucao(bool liquidado);
 // The left joins of those sums on the commitment alias `e`.
 QString juncoesExecucao(const QString& e, const CorteExecucao& corte, bool liquidado, db::Params& params);
+
+// ACAO + "." + NDESP + "." + FONTE of a commitment row, as the lists print it.
+QString funcionalEmpenho(const report::Row& r);
 
 } // namespace tavrin

@@ -155,11 +155,7 @@ void TQr_Emi_EmpenhosAnulados::montarDetalhe(bool historico)
     d.beforePrint = [this, funcional, favorecido, saldo, pago, aPagar](Band&) {
         const Row& r = row();
         // A commitment or creditor missing from its table prints blank.
-        funcional->text = r.isNull(QStringLiteral("NEMP"))
-                              ? QString()
-                              : r.text(QStringLiteral("ACAO")).trimmed() + QLatin1Char('.') +
-                                    r.text(QStringLiteral("NDESP")).trimmed() + QLatin1Char('.') +
-                                    r.text(QStringLiteral("FONTE")).trimmed();
+        funcional->text = r.isNull(QStringLiteral("NEMP")) ? QString() : funcionalEmpenho(r);
         favorecido->text = r.text(QStringLiteral("NOME"));
         const Currency empenho = r.currency(QStringLiteral("VL_EMPENHO"));
         const Currency anulado = r.currency(QStringLiteral("VALOR"));

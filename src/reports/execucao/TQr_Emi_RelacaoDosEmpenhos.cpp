@@ -1,6 +1,7 @@
 #include "reports/execucao/TQr_Emi_RelacaoDosEmpenhos.h"
 
 #include "report/DbRowSources.h"
+#include "reports/execucao/SomasEmpenho.h"
 #include "shell/ListaCodigos.h"
 
 namespace tavrin {
@@ -190,9 +191,7 @@ void TQr_Emi_RelacaoDosEmpenhos::montarDetalhe(bool historico)
     }
     d.beforePrint = [this, funcional, favorecido](Band&) {
         const Row& r = row();
-        funcional->text = r.text(QStringLiteral("ACAO")).trimmed() + QLatin1Char('.') +
-                          r.text(QStringLiteral("NDESP")).trimmed() + QLatin1Char('.') +
-                          r.text(QStringLiteral("FONTE")).trimmed();
+        funcional->text = funcionalEmpenho(r);
         favorecido->text = r.text(QStringLiteral("NOME"));
         linha_.empenhado = r.currency(QStringLiteral("VALOR"));
         linha_.anulado = r.currency(QStringLiteral("VL_ANULADO"));

@@ -1,6 +1,7 @@
 #include "reports/execucao/TQr_Emi_RelacaoDosEmpenhosAPagar.h"
 
 #include "report/DbRowSources.h"
+#include "reports/execucao/SomasEmpenho.h"
 
 namespace tavrin {
 
@@ -212,9 +213,7 @@ void TQr_Emi_RelacaoDosEmpenhosAPagar::montarDetalhe(bool historico, Agrupamento
         v[Liquidado] = r.currency(QStringLiteral("VL_LIQUIDADO"));
         v[Processado] = v[Liquidado] - v[Pago];
         v[NaoProcessado] = v[Empenhado] - v[Liquidado];
-        funcional->text = r.text(QStringLiteral("ACAO")).trimmed() + QLatin1Char('.') +
-                          r.text(QStringLiteral("NDESP")).trimmed() + QLatin1Char('.') +
-                          r.text(QStringLiteral("FONTE")).trimmed();
+        funcional->text = funcionalEmpenho(r);
         if (porOrgao)
             nome->text = r.text(QStringLiteral("NOME")).trimmed();
         else

@@ -1,5 +1,7 @@
 #include "reports/execucao/TQr_Emi_RelacaoDosEmpenhosAPagarOrdemAlfa.h"
 
+#include "reports/execucao/SomasEmpenho.h"
+
 namespace tavrin {
 
 using namespace report;
@@ -70,9 +72,7 @@ void TQr_Emi_RelacaoDosEmpenhosAPagarOrdemAlfa::montarDetalhe()
         }
         b.height = 4.5;
         const Currency aPagar = valor - anulado - pago;
-        funcional->text = r.text(QStringLiteral("ACAO")).trimmed() + QLatin1Char('.') +
-                          r.text(QStringLiteral("NDESP")).trimmed() + QLatin1Char('.') +
-                          r.text(QStringLiteral("FONTE")).trimmed();
+        funcional->text = funcionalEmpenho(r);
         linhaEl_[0]->text = anulado.format(kMoeda);
         linhaEl_[1]->text = pago.format(kMoeda);
         linhaEl_[2]->text = aPagar.format(kMoeda);

@@ -2,6 +2,7 @@
 
 #include "core/Contexto.h"
 #include "core/Interaction.h"
+#include "execution/Empenho.h"
 #include "execution/forms/TTelaExecucao.h"
 #include "kit/forms/EditCodigo.h"
 #include "kit/forms/EditMascara.h"
@@ -37,37 +38,6 @@
 namespace tavrin {
 
 namespace {
-
-const QStringList kModalidades = {
-    "00 - Não Utilizado pelo TCE-PB",
-    "01 - Concorrência",
-    "02 - Tomada de Preços",
-    "03 - Convite",
-    "04 - Concurso",
-    "05 - Leilão",
-    "06 - Dispensa por Valor",
-    "07 - Dispensa por outros motivos",
-    "08 - Inexigível",
-    "09 - Sem Licitação",
-    "10 - Pregão Eletrônico",
-    "11 - Pregão Presencial",
-    "12 - Adesão a Registro de Preço",
-    "13 - Chamada Pública",
-    "14 - RDC - Regime Diferenciado de Contratações Públicas",
-    "15 - Lei Nº 13.303/2016",
-    "16 - Lei Nº 13.303/2016 (Art. 29 ou 30)",
-    "17 - Internacional (GN 2349-9)",
-    "18 - Internacional (GN 2350-9)",
-    "19 - Contratação Emergencial de Organização (Art. 12, II da Lei Nº 9.454/2011)",
-    "20 - Dispensa COVID-19 (Art. 4º da Lei 13.979/2020)",
-    "21 - Dispensa (Lei 14.133/21)",
-    "22 - Inexigibilidade (Lei 14.133/21)",
-    "23 - Concorrência (Lei 14.133/21)",
-    "24 - Pregão (Lei 14.133/21)",
-    "25 - Concurso (Lei 14.133/21)",
-    "26 - Pregão (Medida Provisória 1.047/21)",
-    "27 - Dispensa (Medida Provisória 1.047/21)",
-};
 
 const AbaRelatorios kAbas[] = {AbaRelatorios::Gerencial, AbaRelatorios::ExecucaoOrcamentaria, AbaRelatorios::Receitas,
                                AbaRelatorios::RestosAPagar, AbaRelatorios::EmissaoGuias};
@@ -281,7 +251,7 @@ QWidget* TFrmRelatorios::montarFiltros()
     modalidade_ = new QComboBox(caixa);
     modalidade_->setObjectName(QStringLiteral("ComboBox1"));
     modalidade_->setEditable(true);
-    modalidade_->addItems(kModalidades);
+    modalidade_->addItems(kItensModalidade);
     modalidade_->setCurrentIndex(9);
     g->addWidget(modalidade_, 1, 3);
 
