@@ -12,10 +12,11 @@ namespace {
 const QString kSqlAnulados = QStringLiteral(R"(
 select a.CODIGO, a.EMPENHO, a.ORGAO, a.DATA, a.VALOR, a.MOTIVO, o.DESCR, e.NEMP, e.ACAO, e.NDESP, e.FONTE,
        e.VALOR VL_EMPENHO, f.NOME, %1
-  from TBESTORNOEMP a
+  from %2 s
+  join TBESTORNOEMP a on a.EMPENHO = s.NEMP
   left join TBORGAO o on o.CODIGO = a.ORGAO
   left join TBEMPENHO e on e.NEMP = a.EMPENHO
-  left join TBFORNEC f on f.CPFCNPJ = e.FORNECEDOR %2
+  left join TBFORNEC f on f.CPFCNPJ = e.FORNECEDOR
  where a.DATA between :inicio and :fim %3
  order by a.ORGAO, a.DATA, a.EMPENHO)");
 
@@ -28,11 +29,13 @@ enum { Empenhado, Anulado, Pago };
 ConsultaRelatorio sqlConsultaEmpenhosAnulados(const SelecaoEmpenhosAnulados& s)
 {
     db::Params p{{QStringLiteral("inicio"), s.inicio}, {QStringLiteral("fim"), s.fim}};
-    // Only the payments matter here; the annulled sum of the join is not read.
-    const QString juncoes = juncoesExecucao(QStringLiteral("e"), {std::nullopt, s.competencia}, false, p);
+    // Only the payments matter here; the annulled sum is not read.
+    const QString somas = somasExecucao(
+        {QStringLiteral("TBESTORNOEMP"), QStringLiteral("EMPENHO"), QStringLiteral("DATA between :inicio and :fim")},
+        {std::nullopt, s.competencia}, false, p);
     const QString cond = condicaoEscopo(
         s.escopo, s.grupoTrabalho, ColunasEscopo::deEmpenho(QStringLiteral("a.EMPENHO"), QStringLiteral("a.ORGAO")), p);
-    return {kSqlAnulados.arg(QStringLiteral("coalesce(xpg.SOMA, 0) VL_PAGO"), juncoes, cond), p};
+    return {kSqlAnulados.arg(QStringLiteral("s.VL_PAGO"), somas, cond), p};
 }
 
 std::shared_ptr<MemoryRowSource> consultaEmpenhosAnulados(db::Database& banco, const SelecaoEmpenhosAnulados& s)

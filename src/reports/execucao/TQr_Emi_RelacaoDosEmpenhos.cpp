@@ -13,12 +13,16 @@ namespace {
 const QString kSqlRelacao = QStringLiteral(R"(
 select e.NEMP, e.ORGAO, e.DATA, e.ACAO, e.NDESP, e.FONTE, e.VALOR, e.NUMEROLICI, e.TPLICI, e.HISTORICO,
        e.COMP_HISTORICO, o.DESCR, f.NOME, a.DESCR DESCR_ACAO, %1
-  from TBEMPENHO e
+  from %2 s
+  join TBEMPENHO e on e.NEMP = s.NEMP
   join TBFORNEC f on f.CPFCNPJ = e.FORNECEDOR
   join TBORGAO o on o.CODIGO = e.ORGAO
-  left join TBACAO a on a.CODIGO = e.ACAO %2
+  left join TBACAO a on a.CODIGO = e.ACAO
  where e.DATA between :inicio and :fim %3
  order by %4)");
+
+const SementeSomas kSementeEmpenhos{QStringLiteral("TBEMPENHO"), QStringLiteral("NEMP"),
+                                    QStringLiteral("DATA between :inicio and :fim")};
 
 QString ordem(const SelecaoRelacaoEmpenhos& s)
 {
@@ -42,14 +46,14 @@ const QString kMoeda = QStringLiteral("#,##0.00");
 ConsultaRelatorio sqlConsultaRelacaoDosEmpenhos(const SelecaoRelacaoEmpenhos& s)
 {
     db::Params p{{QStringLiteral("inicio"), s.inicio}, {QStringLiteral("fim"), s.fim}};
-    const QString juncoes = juncoesExecucao(QStringLiteral("e"), s.corte, false, p);
+    const QString somas = somasExecucao(kSementeEmpenhos, s.corte, false, p);
     QString cond = condicaoCampo(s.campo, QStringLiteral("e"), p);
     cond += condicaoEscopo(s.escopo, s.grupoTrabalho,
                            ColunasEscopo::deEmpenho(QStringLiteral("e.NEMP"), QStringLiteral("e.ORGAO")), p);
     if (s.credores)
         cond +=
             QStringLiteral(" and f.CPFCNPJ in (%1)").arg(MarcadoresDaLista(QStringLiteral("credor"), *s.credores, p));
-    return {kSqlRelacao.arg(colunasExecucao(false), juncoes, cond, ordem(s)), p};
+    return {kSqlRelacao.arg(colunasExecucao(QStringLiteral("s"), false), somas, cond, ordem(s)), p};
 }
 
 std::shared_ptr<MemoryRowSource> consultaRelacaoDosEmpenhos(db::Database& banco, const SelecaoRelacaoEmpenhos& s)

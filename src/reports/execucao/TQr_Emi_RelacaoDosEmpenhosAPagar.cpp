@@ -12,9 +12,10 @@ namespace {
 const QString kSqlAPagar = QStringLiteral(R"(
 select e.NEMP, e.DATA, e.ORGAO, e.ACAO, e.NDESP, e.FONTE, e.VALOR, e.FORNECEDOR, e.TPEMPENHO, e.TPMETA, e.HISTORICO,
        o.DESCR, f.NOME, f.TIPOCREDOR, f.CPFCNPJ, %1
-  from TBEMPENHO e
+  from %3 s
+  join TBEMPENHO e on e.NEMP = s.NEMP
   %2 join TBFORNEC f on f.CPFCNPJ = e.FORNECEDOR
-  left join TBORGAO o on o.CODIGO = e.ORGAO %3
+  left join TBORGAO o on o.CODIGO = e.ORGAO
  where e.DATA between :inicio and :fim %4
  order by %5)");
 
@@ -27,7 +28,9 @@ enum { Empenhado, Liquidado, Pago, Processado, NaoProcessado };
 ConsultaRelatorio sqlConsultaEmpenhosAPagar(const SelecaoEmpenhosAPagar& s)
 {
     db::Params p{{QStringLiteral("inicio"), s.inicio}, {QStringLiteral("fim"), s.fim}};
-    const QString juncoes = juncoesExecucao(QStringLiteral("e"), {std::nullopt, s.competencia}, true, p);
+    const QString somas = somasExecucao(
+        {QStringLiteral("TBEMPENHO"), QStringLiteral("NEMP"), QStringLiteral("DATA between :inicio and :fim")},
+        {std::nullopt, s.competencia}, true, p);
     QString cond;
     if (s.tipoEmpenho) {
         cond += QStringLiteral(" and e.TPEMPENHO = :tipoEmpenho");
@@ -45,7 +48,7 @@ ConsultaRelatorio sqlConsultaEmpenhosAPagar(const SelecaoEmpenhosAPagar& s)
                           : s.ordem == O::Fornecedor ? QStringLiteral("e.FORNECEDOR, e.DATA, e.ORGAO, e.NEMP")
                                                      : QStringLiteral("f.NOME, e.DATA, e.NEMP");
     const QString juncaoFornecedor = s.ordem == O::Alfabetica ? QString() : QStringLiteral("left");
-    return {kSqlAPagar.arg(colunasExecucao(true), juncaoFornecedor, juncoes, cond, ordem), p};
+    return {kSqlAPagar.arg(colunasExecucao(QStringLiteral("s"), true), juncaoFornecedor, somas, cond, ordem), p};
 }
 
 std::shared_ptr<MemoryRowSource> consultaEmpenhosAPagar(db::Database& banco, const SelecaoEmpenhosAPagar& s)
