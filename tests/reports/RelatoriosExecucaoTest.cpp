@@ -358,10 +358,17 @@ TEST_F(RelatoriosExecucao, CommitmentsToPaySplitProcessedAndMatchTheBalanceFunct
         ScriptedInteraction ui;
         ui.type(QStringLiteral("4")).no();
         const QString t = plano(texto(QStringLiteral("RadioButton21"), filtroAno()));
-        EXPECT_TRUE(t.contains(QStringLiteral("700,00"))) << t.toStdString(); // Pago of 1000001
         EXPECT_TRUE(t.contains(QStringLiteral("Processado")));
-        EXPECT_TRUE(t.contains(QStringLiteral("200,00 300,00"))) << t.toStdString(); // 1000002 split
         EXPECT_TRUE(t.contains(QStringLiteral("Ordinário")));
+        ui.type(QStringLiteral("4")).no();
+        const report::Document doc = documento(QStringLiteral("RadioButton21"), filtroAno());
+        // Empenhado (Emp - Anu), Liquidado, Pago, Processado, Não Processado.
+        EXPECT_TRUE(
+            linhaDe(doc, QStringLiteral("1000001")).endsWith(QStringLiteral("800,00 800,00 700,00 100,00 0,00")))
+            << linhaDe(doc, QStringLiteral("1000001")).toStdString();
+        EXPECT_TRUE(
+            linhaDe(doc, QStringLiteral("1000002")).endsWith(QStringLiteral("800,00 500,00 300,00 200,00 300,00")))
+            << linhaDe(doc, QStringLiteral("1000002")).toStdString();
     }
     // Without the reversal the first is fully paid: hidden in rows 01 and 02, listed in row 03.
     banco().execute(QStringLiteral("delete from TBCAIXA where CODIGO = 2"));
