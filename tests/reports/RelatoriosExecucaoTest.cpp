@@ -5,18 +5,22 @@
 
 #include "core/Funcoes.h"
 #include "db/Query.h"
+#include "GeradorAno.h"
 #include "office/XlsxReader.h"
 #include "reports/LancadorRelatorios.h"
 #include "reports/execucao/RelatoriosExecucao.h"
 #include "reports/execucao/TQr_Emi_EmpenhosAnulados.h"
 #include "reports/execucao/TQr_Emi_Rel_RelacaoDecretos.h"
 #include "reports/execucao/TQr_Emi_RelacaoDosEmpenhosAPagar.h"
+#include "shell/Bancos.h"
 #include "shell/ConsultasSaldo.h"
+#include "shell/CriacaoBancoAno.h"
 #include "shell/Faixa.h"
 #include "shell/TdmRelFinanceiro.h"
 
 #include "PdfTools.h"
 #include "ScriptedInteraction.h"
+#include "TempProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -543,6 +547,62 @@ TEST_F(RelatoriosExecucao, ToPayAsSpreadsheetAndRtf)
     const QString conteudo = QString::fromLatin1(f.readAll());
     EXPECT_TRUE(conteudo.contains(QStringLiteral("EMPENHOS A PAGAR POR UNIDADE")));
     EXPECT_TRUE(conteudo.contains(QStringLiteral("234,56")));
+}
+
+} // namespace tavrin::test
+
+// On a generated small year (annulments, liquidations, payments and their
+// reversals of every kind): the to-pay grand total of the commitments of the
+// year up to each competência equals the balance function's, in every scope.
+namespace tavrin::test {
+
+class AnoGerado : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        pasta_ = std::make_unique<TempProgramFolder>();
+        if (BancoAno().connected())
+            BancoAno().disconnect();
+        CriarBancoAno(BancoAno(), pasta_->path() + QStringLiteral("ano.fdb"), 2021);
+        gerador::gerarAno(BancoAno(), gerador::ParametrosGeracao::pequeno(7));
+    }
+    static void TearDownTestSuite()
+    {
+        BancoAno().disconnect();
+        pasta_.reset();
+    }
+    static std::unique_ptr<TempProgramFolder> pasta_;
+};
+
+std::unique_ptr<TempProgramFolder> AnoGerado::pasta_;
+
+TEST_F(AnoGerado, ToPayGrandTotalEqualsTheBalanceFunctionEveryMonthAndScope)
+{
+    auto rel = TdmRelFinanceiro::criar();
+    const int grupo = int(BancoAno().value(QStringLiteral("select min(NEMP) from TBEMPENHO")).asInteger() / 1000000);
+    ASSERT_GT(grupo, 0);
+    ctx().GrupoTrabalho = grupo;
+    int comTotal = 0;
+    for (int mes = 1; mes <= 12; ++mes) {
+        const Competencia c(mes, 2021);
+        for (const auto escopo :
+             {EscopoImpressao::Incorporacoes, EscopoImpressao::GrupoTrabalho, EscopoImpressao::UG}) {
+            SelecaoEmpenhosAPagar s;
+            s.inicio = QDate(2021, 1, 1);
+            s.fim = c.ultimoDia();
+            s.competencia = c.mmaaaa();
+            s.escopo = escopo;
+            s.grupoTrabalho = grupo;
+            TQr_Emi_RelacaoDosEmpenhosAPagar layout(false, false);
+            layout.setRows(consultaEmpenhosAPagar(BancoAno(), s));
+            layout.prepare();
+            const auto& t = layout.totalGeral();
+            const Currency esperado = CalcularEmpenhosAPagar(c.mmaaaa(), int(escopo));
+            EXPECT_EQ(t[3] + t[4], esperado) << c.mmaaaa().toStdString() << " escopo " << int(escopo);
+            comTotal += esperado != Currency();
+        }
+    }
+    EXPECT_GT(comTotal, 20);
 }
 
 } // namespace tavrin::test
