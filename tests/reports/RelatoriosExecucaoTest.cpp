@@ -513,6 +513,25 @@ TEST_F(RelatoriosExecucao, DecreeTotalsByKindAndSource)
     EXPECT_EQ(tipoDecretoTexto(QStringLiteral("Z")), QString());
 }
 
+TEST_F(RelatoriosExecucao, PageCountThroughThePagePattern)
+{
+    decreto(QStringLiteral("0001"), QStringLiteral("S"), QStringLiteral("3390300000"), QStringLiteral("10.00"),
+            QStringLiteral("10.00"), QStringLiteral("0"));
+    const SelecaoDecretos s{QDate(2021, 1, 1), QDate(2021, 12, 31), EscopoImpressao::Incorporacoes, 1};
+    for (const bool comTotal : {false, true}) {
+        report::Document doc;
+        SaidaRelatorio saida(Destino::Pdf, pasta->path(), QStringLiteral("122021"));
+        saida.enviar = [&doc](report::Report& r, Destino, const QString&) { doc = r.prepare(); };
+        saida.emitir(
+            kTituloDecretos, {}, consultaDecretos(banco(), s),
+            [] { return std::make_unique<TQr_Emi_Rel_RelacaoDecretos>(); }, {}, comTotal);
+        ASSERT_EQ(doc.pages.size(), 1u);
+        EXPECT_NE(doc.pages[0].findText(comTotal ? QStringLiteral("Página: 1/1") : QStringLiteral("Página: 1")),
+                  nullptr);
+        EXPECT_EQ(doc.pages[0].findText(QStringLiteral("Página: 1/1")) != nullptr, comTotal);
+    }
+}
+
 TEST_F(RelatoriosExecucao, ToPayAsSpreadsheetAndRtf)
 {
     empenho(1000001, QStringLiteral("1234.56"), QStringLiteral("022021"));
