@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <stdexcept>
 
 namespace tavrin::test {
 
@@ -162,6 +163,28 @@ TEST_F(JanelaRelatorios, TypedModalityTravelsAsTypedAndBreaksNothing)
     achar<QPushButton>(j, "BitBtn1")->click();
     EXPECT_EQ(j.arquivosGerados().size(), 1);
     EXPECT_TRUE(ui.shown().empty());
+}
+
+TEST_F(JanelaRelatorios, PreviewStepsAsideAndComesBackEvenWhenTheReportFails)
+{
+    TFrmRelatorios j;
+    escolher(j, "RadioButton42");
+    QList<Destino> enviados;
+    bool habilitadoDurante = true;
+    j.enviar = [&](report::Report&, Destino d, const QString& arquivo) {
+        enviados << d;
+        EXPECT_TRUE(arquivo.isEmpty());
+        habilitadoDurante = achar<QPushButton>(j, "BitBtn5")->isEnabled();
+        throw std::runtime_error("falha na impressora");
+    };
+    ScriptedInteraction ui;
+    achar<QPushButton>(j, "BitBtn7")->click();
+    EXPECT_EQ(enviados, QList<Destino>{Destino::Previa});
+    EXPECT_FALSE(habilitadoDurante);
+    EXPECT_TRUE(achar<QPushButton>(j, "BitBtn5")->isEnabled());
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("falha na impressora")});
+    achar<QPushButton>(j, "BitBtn5")->click();
+    EXPECT_EQ(enviados.last(), Destino::Impressora);
 }
 
 TEST_F(JanelaRelatorios, RegisteredWithTheRibbonAndTheExecutionScreen)
