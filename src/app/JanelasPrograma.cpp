@@ -8,6 +8,7 @@
 #include "planning/forms/RegistroJanelasPlanejamento.h"
 #include "registries/forms/TfrmTabelas.h"
 #include "reports/TdmRelatorios.h"
+#include "reports/forms/TFrmPrepararImpressao.h"
 #include "registries/forms/JanelasRegistros.h"
 #include "shell/forms/TFrmPrincipal.h"
 #include "treasury/forms/JanelasRestosTesouraria.h"
@@ -20,6 +21,7 @@ void registrarJanelasPrograma(TFrmPrincipal& principal)
     registrarJanelasRegistros(principal);
     registrarJanelasPlanejamento(principal);
     registrarJanelasRestosTesouraria(principal, janelasExecucao());
+    registrarJanelasDocumentos();
     janelasExecucao().insert(QStringLiteral("TFrm_Cad_EventosContabeis"), abrirEventosContabeis);
     // The data modules of higher areas the execution screen and the table hub hold while open.
     modulosExecucao().push_back([] { return TdmRelatorios::criar(); });
