@@ -100,13 +100,32 @@ QString tipoNotaEmpenho(const QString& tpEmpenho)
 
 std::shared_ptr<MemoryRowSource> consultaNotasEmpenho(db::Database& banco, const QList<int>& nemps)
 {
-    db::Query q(banco);
-    q.setSql(kSqlNotas.arg(QStringLiteral("e.NEMP in (:nemps)")));
-    std::vector<db::Value> valores(nemps.begin(), nemps.end());
-    if (valores.empty())
-        valores.push_back(db::Value(-1));
-    q.bindList(QStringLiteral("nemps"), std::move(valores));
-    return abrir(q);
+    // The server takes at most 1500 values in one IN list: a long run of
+    // notes (a month reprinted) is read in parts, in the order asked.
+    constexpr qsizetype kParte = 1000;
+    std::shared_ptr<MemoryRowSource> todas;
+    for (qsizetype i = 0; i == 0 || i < nemps.size(); i += kParte) {
+        db::Query q(banco);
+        q.setSql(kSqlNotas.arg(QStringLiteral("e.NEMP in (:nemps)")));
+        std::vector<db::Value> valores;
+        for (qsizetype j = i; j < std::min(nemps.size(), i + kParte); ++j)
+            valores.push_back(db::Value(nemps[j]));
+        if (valores.empty())
+            valores.push_back(db::Value(-1));
+        q.bindList(QStringLiteral("nemps"), std::move(valores));
+        auto parte = abrir(q);
+        if (!todas) {
+            todas = parte;
+            continue;
+        }
+        for (int r = 0; r < parte->rowCount(); ++r) {
+            std::vector<db::Value> linha;
+            for (int c = 0; c < parte->columns().size(); ++c)
+                linha.push_back(parte->value(r, c));
+            todas->addRow(std::move(linha));
+        }
+    }
+    return todas;
 }
 
 std::shared_ptr<MemoryRowSource> consultaNotasEmpenhoFaixa(db::Database& banco, int inicial, int final,
