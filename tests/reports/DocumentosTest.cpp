@@ -111,8 +111,15 @@ Caixa caixaDaPalavra(const QString& path, const QString& palavra)
 TEST_F(Documentos, ChequeFieldsAtTheirMillimetresAndTheStubOnlyInItsLayout)
 {
     ctx().NomeMunicipio = QStringLiteral("JOAO PESSOA");
-    mov({.codigo = 7, .rd = 2, .oe = 2, .chave = 50, .valor = QStringLiteral("1234.56"), .data = QDate(2021, 3, 5),
-         .cheque = QStringLiteral("000123"), .doc = QStringLiteral("DOC77"), .fornecedor = QStringLiteral("00012345678909")});
+    mov({.codigo = 7,
+         .rd = 2,
+         .oe = 2,
+         .chave = 50,
+         .valor = QStringLiteral("1234.56"),
+         .data = QDate(2021, 3, 5),
+         .cheque = QStringLiteral("000123"),
+         .doc = QStringLiteral("DOC77"),
+         .fornecedor = QStringLiteral("00012345678909")});
     const QString sem = pdf(pedido(4, 7), D::Cheque);
     ASSERT_EQ(QFileInfo(sem).fileName(), QStringLiteral("Emissão_Cheque_SC_Controle_7.pdf"));
     const QString texto = textoPdf(sem);
@@ -167,10 +174,11 @@ TEST_F(Documentos, CommitmentNoteNamesCreditorModalityAndReceipt)
     const QString um = pdf(p, D::Empenho);
     ASSERT_EQ(QFileInfo(um).fileName(), QStringLiteral("Empenho_1000001.pdf"));
     const QString texto = textoPdf(um);
-    for (const char* s : {"NOTA DE EMPENHO", "Número: 1000001", "Valor R$: 1.500,00", "C.N.P.J", "11.222.333/0001-81",
-                          "12 - Adesão a Registro de Preço", "REC0099", "O'BRIEN COMERCIO LTDA",
-                          "02001 - SECRETARIA DE ADMINISTRACAO", "02001 04 122 0002", "Natureza da Despesa 3390300000 - MATERIAL DE CONSUMO",
-                          "1 - Ordinário", "Ordenador da Despesa"})
+    for (const char* s :
+         {"NOTA DE EMPENHO", "Número: 1000001", "Valor R$: 1.500,00", "C.N.P.J", "11.222.333/0001-81",
+          "12 - Adesão a Registro de Preço", "REC0099", "O'BRIEN COMERCIO LTDA", "02001 - SECRETARIA DE ADMINISTRACAO",
+          "02001 04 122 0002", "Natureza da Despesa 3390300000 - MATERIAL DE CONSUMO", "1 - Ordinário",
+          "Ordenador da Despesa"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(s))) << s << "\n" << texto.toStdString();
 
     p.empenhos = {1000002};
@@ -184,7 +192,8 @@ TEST_F(Documentos, CommitmentNoteNamesCreditorModalityAndReceipt)
     p.empenhos = {1000001, 1000002, 1000003};
     const QString tres = pdf(p, D::Empenho);
     EXPECT_EQ(pdfPages(tres), 3);
-    EXPECT_TRUE(textoPdf(tres, 3).contains(QStringLiteral("Número: 1000003 Data do Empenho: 10/01/2021 Valor R$: 300,00")))
+    EXPECT_TRUE(
+        textoPdf(tres, 3).contains(QStringLiteral("Número: 1000003 Data do Empenho: 10/01/2021 Valor R$: 300,00")))
         << textoPdf(tres, 3).toStdString();
     // A number that is not there produces nothing.
     p.empenhos = {1999999};
@@ -195,13 +204,34 @@ TEST_F(Documentos, CommitmentNoteNamesCreditorModalityAndReceipt)
 TEST_F(Documentos, BudgetExpenseGuideCountsPaymentsUpToItsInstalmentAndOneReceipt)
 {
     empenho(1000001, QStringLiteral("1000.00"), QStringLiteral("012021"));
-    mov({.codigo = 1, .rd = 2, .oe = 1, .chave = 20, .valor = QStringLiteral("400.00"),
-         .vlEmp = QStringLiteral("400.00"), .data = QDate(2021, 1, 10), .nemp = 1000001, .parcela = 1});
-    mov({.codigo = 2, .rd = 2, .oe = 1, .chave = 20, .valor = QStringLiteral("300.00"),
-         .vlEmp = QStringLiteral("300.00"), .data = QDate(2021, 1, 20), .nemp = 1000001, .parcela = 2});
+    mov({.codigo = 1,
+         .rd = 2,
+         .oe = 1,
+         .chave = 20,
+         .valor = QStringLiteral("400.00"),
+         .vlEmp = QStringLiteral("400.00"),
+         .data = QDate(2021, 1, 10),
+         .nemp = 1000001,
+         .parcela = 1});
+    mov({.codigo = 2,
+         .rd = 2,
+         .oe = 1,
+         .chave = 20,
+         .valor = QStringLiteral("300.00"),
+         .vlEmp = QStringLiteral("300.00"),
+         .data = QDate(2021, 1, 20),
+         .nemp = 1000001,
+         .parcela = 2});
     // A later instalment does not change the guide of the second.
-    mov({.codigo = 3, .rd = 2, .oe = 1, .chave = 20, .valor = QStringLiteral("100.00"),
-         .vlEmp = QStringLiteral("100.00"), .data = QDate(2021, 1, 25), .nemp = 1000001, .parcela = 3});
+    mov({.codigo = 3,
+         .rd = 2,
+         .oe = 1,
+         .chave = 20,
+         .valor = QStringLiteral("100.00"),
+         .vlEmp = QStringLiteral("100.00"),
+         .data = QDate(2021, 1, 25),
+         .nemp = 1000001,
+         .parcela = 3});
     const QString guia = pdf(pedido(6, 2), D::DespesaOrcamentaria);
     ASSERT_EQ(QFileInfo(guia).fileName(), QStringLiteral("DO_Controle_2.pdf"));
     const QString texto = textoPdf(guia);
@@ -219,8 +249,16 @@ TEST_F(Documentos, BudgetExpenseGuideCountsPaymentsUpToItsInstalmentAndOneReceip
     EXPECT_FALSE(textoPdf(run, 1).contains(QStringLiteral("RECIBO")));
 
     // A reversal's title says so.
-    mov({.codigo = 4, .rd = 2, .oe = 1, .tpl = 2, .chave = 20, .valor = QStringLiteral("100.00"),
-         .vlEmp = QStringLiteral("100.00"), .data = QDate(2021, 1, 26), .nemp = 1000001, .parcela = 3});
+    mov({.codigo = 4,
+         .rd = 2,
+         .oe = 1,
+         .tpl = 2,
+         .chave = 20,
+         .valor = QStringLiteral("100.00"),
+         .vlEmp = QStringLiteral("100.00"),
+         .data = QDate(2021, 1, 26),
+         .nemp = 1000001,
+         .parcela = 3});
     const QString estorno = textoPdf(pdf(pedido(6, 4), D::DespesaOrcamentaria));
     EXPECT_TRUE(estorno.contains(QStringLiteral("GUIA DE DESPESA ORÇAMENTÁRIA - ESTORNO"))) << estorno.toStdString();
     EXPECT_TRUE(estorno.contains(QStringLiteral("2 - ESTORNO DE DESPESA")));
@@ -246,18 +284,25 @@ TEST_F(Documentos, RetentionsOfAPaymentPrintOnItsRevenueGuides)
 {
     // A carried-over commitment's retention names the restos a pagar; one
     // not retained says so.
-    report::MemoryRowSource r({QStringLiteral("RETENCAO"), QStringLiteral("NEMP_RP"), QStringLiteral("ANO_RP"),
-                               QStringLiteral("NEMP")});
+    report::MemoryRowSource r(
+        {QStringLiteral("RETENCAO"), QStringLiteral("NEMP_RP"), QStringLiteral("ANO_RP"), QStringLiteral("NEMP")});
     r.addRow({QStringLiteral("S"), 15, QStringLiteral("2020"), 1000001});
     r.addRow({QStringLiteral("N"), 15, QStringLiteral("2020"), 1000001});
-    EXPECT_EQ(linhaRetencao(report::Row(&r, 0), QStringLiteral("012021")), QStringLiteral("Retido sobre o EMPENHO 15/2020"));
+    EXPECT_EQ(linhaRetencao(report::Row(&r, 0), QStringLiteral("012021")),
+              QStringLiteral("Retido sobre o EMPENHO 15/2020"));
     EXPECT_EQ(linhaRetencao(report::Row(&r, 1), QStringLiteral("012021")), QStringLiteral("NÃO"));
 
     // A budget payment and the retention it withheld share one code: the
     // payment's dialog (kind 6) prints that retention on the revenue guide.
     empenho(1000001, QStringLiteral("1000.00"), QStringLiteral("012021"));
-    mov({.codigo = 22, .rd = 2, .oe = 1, .chave = 20, .valor = QStringLiteral("850.00"),
-         .vlEmp = QStringLiteral("1000.00"), .nemp = 1000001, .parcela = 1});
+    mov({.codigo = 22,
+         .rd = 2,
+         .oe = 1,
+         .chave = 20,
+         .valor = QStringLiteral("850.00"),
+         .vlEmp = QStringLiteral("1000.00"),
+         .nemp = 1000001,
+         .parcela = 1});
     mov({.codigo = 22, .valor = QStringLiteral("150.00"), .retencao = QStringLiteral("S"), .nemp = 1000001});
     const QString receita = textoPdf(pdf(pedido(6, 22), D::ReceitaOrcamentaria));
     EXPECT_TRUE(receita.contains(QStringLiteral("Retido sobre o EMPENHO 1000001/2021"))) << receita.toStdString();
@@ -272,15 +317,19 @@ TEST_F(Documentos, TwoExtraBudgetExpensesMakeOneFileNamedAfterTheFirst)
 {
     empenho(1000001, QStringLiteral("1000.00"), QStringLiteral("012021"));
     mov({.codigo = 31, .rd = 2, .oe = 2, .chave = 50, .valor = QStringLiteral("80.00"), .nemp = 1000001});
-    mov({.codigo = 32, .rd = 2, .oe = 2, .chave = 50, .valor = QStringLiteral("90.00"),
+    mov({.codigo = 32,
+         .rd = 2,
+         .oe = 2,
+         .chave = 50,
+         .valor = QStringLiteral("90.00"),
          .docDebAut = QStringLiteral("DEB555")});
     const QString guia = pdf(pedido(4, 0, {31, 32}), D::DespesaExtra);
     ASSERT_EQ(QFileInfo(guia).fileName(), QStringLiteral("DE_Controle_31.pdf"));
     EXPECT_EQ(pdfPages(guia), 2);
     const QString um = textoPdf(guia, 1);
-    for (const char* s : {"GUIA DE DESPESA EXTRAORÇAMENTÁRIA", "Inform. Adicional",
-                          "Pagamento da Retenção do EMPENHO 1000001/2021", "00050 - CONSIGNACOES",
-                          "00010 - 12345-6 - BANCO DO BRASIL", "1 - DESPESA EXTRA"})
+    for (const char* s :
+         {"GUIA DE DESPESA EXTRAORÇAMENTÁRIA", "Inform. Adicional", "Pagamento da Retenção do EMPENHO 1000001/2021",
+          "00050 - CONSIGNACOES", "00010 - 12345-6 - BANCO DO BRASIL", "1 - DESPESA EXTRA"})
         EXPECT_TRUE(um.contains(QString::fromUtf8(s))) << s << "\n" << um.toStdString();
     EXPECT_FALSE(textoPdf(guia, 2).contains(QStringLiteral("Inform. Adicional")));
     EXPECT_EQ(textoPdf(guia).count(QStringLiteral("RECIBO")), 1);
@@ -299,15 +348,16 @@ TEST_F(Documentos, TransferAndAccountingEntryGuidesNameBothAccounts)
     const QString t = pdf(pedido(7, 41), D::Transferencia);
     ASSERT_EQ(QFileInfo(t).fileName(), QStringLiteral("Transferencia_Controle_41.pdf"));
     const QString texto = textoPdf(t);
-    for (const char* s : {"GUIA DE TRANSFERÊNCIA FINANCEIRA", "C/C de Saída (Despesa) 00010 - 12345-6 - BANCO DO BRASIL",
-                          "C/C de Entrada (Receita) 00011 - 65432-1 - CAIXA ECONOMICA", "250,00"})
+    for (const char* s :
+         {"GUIA DE TRANSFERÊNCIA FINANCEIRA", "C/C de Saída (Despesa) 00010 - 12345-6 - BANCO DO BRASIL",
+          "C/C de Entrada (Receita) 00011 - 65432-1 - CAIXA ECONOMICA", "250,00"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(s))) << s << "\n" << texto.toStdString();
     EXPECT_FALSE(texto.contains(QStringLiteral("RECIBO")));
     const QString lc = pdf(pedido(8, 42), D::LancamentoContabil);
     ASSERT_EQ(QFileInfo(lc).fileName(), QStringLiteral("LC_42.pdf"));
     const QString textoLc = textoPdf(lc);
-    for (const char* s : {"GUIA DE REGISTRO DE LANÇAMENTO CONTÁBIL", "Registro da:", "Conta Debitada 00011",
-                          "Conta Creditada 00010"})
+    for (const char* s :
+         {"GUIA DE REGISTRO DE LANÇAMENTO CONTÁBIL", "Registro da:", "Conta Debitada 00011", "Conta Creditada 00010"})
         EXPECT_TRUE(textoLc.contains(QString::fromUtf8(s))) << s << "\n" << textoLc.toStdString();
     EXPECT_FALSE(textoLc.contains(QStringLiteral("Cheque:")));
 }

@@ -13,8 +13,10 @@ void DocumentosTeste::SetUpTestSuite()
     b.execute(QStringLiteral(
         "insert into TBFORNEC (CODIGO, NOME, TIPOCREDOR, MMAA, DATACAD, CPFCNPJ, OPERADOR) values (2, 'JOAO DA SILVA', "
         "'1', '012021', '2021-01-02', '00012345678909', '52998224725')"));
-    b.execute(QStringLiteral("update TBPCONTAS set CONTA = '12345-6', DESCRICAO = 'BANCO DO BRASIL' where CODIGO = 10"));
-    b.execute(QStringLiteral("update TBPCONTAS set CONTA = '65432-1', DESCRICAO = 'CAIXA ECONOMICA' where CODIGO = 11"));
+    b.execute(
+        QStringLiteral("update TBPCONTAS set CONTA = '12345-6', DESCRICAO = 'BANCO DO BRASIL' where CODIGO = 10"));
+    b.execute(
+        QStringLiteral("update TBPCONTAS set CONTA = '65432-1', DESCRICAO = 'CAIXA ECONOMICA' where CODIGO = 11"));
     b.execute(QStringLiteral("update TBPCONTAS set DESCRICAO = 'CONSIGNACOES' where CODIGO = 50"));
 }
 

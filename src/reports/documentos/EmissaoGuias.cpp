@@ -33,12 +33,14 @@ QString perguntarRetencaoGuias(int linha)
 {
     const bool extra = linha == 3;
     const QString caption = extra ? QStringLiteral("Guias de Retenção?") : QStringLiteral("Guias de retenção?");
-    const QString prompt = extra ? QStringLiteral(" S - Sim \r N - Não:") : QStringLiteral(" S - Retenção \r N - Não Retida:");
-    return ui().inputUntil(caption, prompt, QString(),
-                           [](const QString& t) {
-                               const QString u = t.trimmed().toUpper();
-                               return u == QLatin1String("S") || u == QLatin1String("N");
-                           })
+    const QString prompt =
+        extra ? QStringLiteral(" S - Sim \r N - Não:") : QStringLiteral(" S - Retenção \r N - Não Retida:");
+    return ui()
+        .inputUntil(caption, prompt, QString(),
+                    [](const QString& t) {
+                        const QString u = t.trimmed().toUpper();
+                        return u == QLatin1String("S") || u == QLatin1String("N");
+                    })
         .trimmed()
         .toUpper();
 }

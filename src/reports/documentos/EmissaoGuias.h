@@ -24,11 +24,11 @@ class Database;
 
 // The launcher's values a row reads.
 struct FiltroEmissaoGuias {
-    QDate inicio, fim;      // filter 03
+    QDate inicio, fim; // filter 03
     EscopoDocumentos escopo;
-    QString contaReduzida;  // filter 01: the extra-budget account of rows 03 and 05
-    QString codReceita;     // filter 04: the revenue code of row 02
-    QString tituloEstado;   // row 09 chooses the invoice types by it
+    QString contaReduzida; // filter 01: the extra-budget account of rows 03 and 05
+    QString codReceita;    // filter 04: the revenue code of row 02
+    QString tituloEstado;  // row 09 chooses the invoice types by it
 };
 
 // What a row asked the user: the retention answer (rows 01 to 03) and the
@@ -65,7 +65,7 @@ EmissaoPreparada prepararEmissaoGuias(db::Database& banco, int linha, const Filt
 // when the interval is not complete, of the dates in `f`; inside the scope.
 struct IntervaloEmpenho {
     bool porMes = false;
-    QDate inicio, fim;       // "Por Mês"
+    QDate inicio, fim;           // "Por Mês"
     int inicial = 0, final_ = 0; // "Por Intervalo de Empenho" (0: not typed)
 };
 QList<int> empenhosDaEmissao(db::Database& banco, const IntervaloEmpenho& i, const FiltroEmissaoGuias& f);
