@@ -2,6 +2,7 @@
 
 #include "core/Contexto.h"
 #include "db/Query.h"
+#include "execution/Empenho.h"
 #include "report/Voucher.h"
 #include "reports/documentos/PaginaDocumento.h"
 
@@ -42,6 +43,9 @@ std::shared_ptr<MemoryRowSource> abrir(db::Query& q)
     return copyRows(q);
 }
 
+// The note's own modality texts: they differ in places from the commitment
+// form's list (kItensModalidade) and from the launcher's filter, and each
+// prints as written.
 const char* const kModalidades[] = {
     "00 - Pregão",
     "01 - Concorrência",
@@ -86,16 +90,8 @@ QString modalidadeNotaEmpenho(const QString& tpLici)
 
 QString tipoNotaEmpenho(const QString& tpEmpenho)
 {
-    switch (tpEmpenho.trimmed().toInt()) {
-    case 1:
-        return QStringLiteral("1 - Ordinário");
-    case 2:
-        return QStringLiteral("2 - Estimado");
-    case 3:
-        return QStringLiteral("3 - Global");
-    default:
-        return {};
-    }
+    const int n = tpEmpenho.trimmed().toInt();
+    return n >= 1 && n <= kItensTipoEmpenho.size() ? kItensTipoEmpenho[n - 1] : QString();
 }
 
 std::shared_ptr<MemoryRowSource> consultaNotasEmpenho(db::Database& banco, const QList<int>& nemps)
