@@ -59,6 +59,31 @@ TEST_F(Documentos, EachKindOffersItsDocumentsTheFirstSelected)
     EXPECT_EQ(copiasDigitadas(QString()), 1);
     EXPECT_EQ(copiasDigitadas(QStringLiteral("3")), 3);
     EXPECT_EQ(copiasDigitadas(QStringLiteral("0")), 0);
+    // A treasury form's codes saved together, or its one code.
+    EXPECT_EQ(pedidoDoCaixa({4, 13, QStringLiteral("12, 13")}).movimentos, (QList<int>{12, 13}));
+    const PedidoDocumento um = pedidoDoCaixa({7, 12, QStringLiteral("000012")});
+    EXPECT_EQ(um.tipo, 7);
+    EXPECT_EQ(um.codigo, 12);
+    EXPECT_EQ(um.movimentos, QList<int>{12});
+    EXPECT_EQ(pedidoDoCaixa({7, 12, {}}).movimentos, QList<int>{12});
+}
+
+TEST_F(Documentos, AnnulmentNoteOfTheCodeAsked)
+{
+    empenho(1000001, QStringLiteral("500.00"), QStringLiteral("012021"));
+    anulacao(3, 1000001, QStringLiteral("120.00"), QStringLiteral("062021"));
+    PedidoDocumento p;
+    p.tipo = 2;
+    p.anulacao = 3;
+    const QString nota = pdf(p, D::AnulacaoEmpenho);
+    ASSERT_EQ(QFileInfo(nota).fileName(), QStringLiteral("Estorno_Empenho_1000001.pdf"));
+    const QString texto = textoPdf(nota);
+    for (const char* s : {"ANULAÇÃO DE EMPENHO", "Número da Anulação: 000003", "Valor Anulado R$: 120,00",
+                          "Número do Empenho Anulado: 1000001", "500,00", "11222333000181", "Motivo da Anulação",
+                          "Autorização de Anulação"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(s))) << s << "\n" << texto.toStdString();
+    p.anulacao = 4;
+    EXPECT_TRUE(pdf(p, D::AnulacaoEmpenho).isEmpty());
 }
 
 TEST_F(Documentos, ChequeTypeAskedAgainUntilOneOrTwoAndCancelKeepsWithoutStub)

@@ -71,6 +71,18 @@ bool perguntarChequeComCanhoto()
     return r.trimmed() == QLatin1String("2");
 }
 
+PedidoDocumento pedidoDoCaixa(const PedidoImpressao& p)
+{
+    PedidoDocumento d;
+    d.tipo = p.tipoDocumento;
+    d.codigo = p.codigo;
+    for (const QString& c : p.lista.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        d.movimentos << c.trimmed().toInt();
+    if (d.movimentos.isEmpty() && p.codigo > 0)
+        d.movimentos << p.codigo;
+    return d;
+}
+
 namespace {
 
 // The selection of the kind's own guide, which the cheque statement and the

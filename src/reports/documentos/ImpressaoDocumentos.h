@@ -7,6 +7,7 @@
 //   if (doc.relatorio) report::writePdf(doc.relatorio->prepare(), pasta + "/" + doc.nomePdf + ".pdf");
 #include "core/ValoresExecucao.h"
 #include "report/Report.h"
+#include "treasury/FormularioCaixa.h"
 
 #include <memory>
 #include <vector>
@@ -56,6 +57,9 @@ struct DocumentoPreparado {
 // laid out by its layout; the cheque in the layout asked (comCanhoto).
 DocumentoPreparado prepararDocumento(db::Database& banco, const PedidoDocumento& pedido, DocumentoImpressao d,
                                      bool comCanhoto = false);
+
+// The request of a treasury form: its kind, code and list of codes ("12, 13").
+PedidoDocumento pedidoDoCaixa(const PedidoImpressao& p);
 
 // Whether the document goes out once whatever the copies (the cheque).
 inline bool umaVezSo(DocumentoImpressao d)

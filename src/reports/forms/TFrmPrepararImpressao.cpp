@@ -182,14 +182,7 @@ void registrarJanelasDocumentos()
     });
     // The treasury forms hand over the kind, the code and the list of codes saved together.
     impressaoCaixa() = [](const PedidoImpressao& p) {
-        PedidoDocumento d;
-        d.tipo = p.tipoDocumento;
-        d.codigo = p.codigo;
-        for (const QString& c : p.lista.split(QLatin1Char(','), Qt::SkipEmptyParts))
-            d.movimentos << c.trimmed().toInt();
-        if (d.movimentos.isEmpty() && p.codigo > 0)
-            d.movimentos << p.codigo;
-        TFrmPrepararImpressao f(d, QApplication::activeWindow());
+        TFrmPrepararImpressao f(pedidoDoCaixa(p), QApplication::activeWindow());
         f.exibir();
     };
 }
