@@ -9,6 +9,7 @@
 #include "registries/forms/TfrmTabelas.h"
 #include "reports/TdmRelatorios.h"
 #include "reports/forms/TFrmRelatorios.h"
+#include "reports/forms/TFrmPrepararImpressao.h"
 #include "registries/forms/JanelasRegistros.h"
 #include "shell/forms/TFrmPrincipal.h"
 #include "treasury/forms/JanelasRestosTesouraria.h"
@@ -22,6 +23,7 @@ void registrarJanelasPrograma(TFrmPrincipal& principal)
     registrarJanelasPlanejamento(principal);
     registrarJanelasRestosTesouraria(principal, janelasExecucao());
     registrarJanelasRelatorios(principal);
+    registrarJanelasDocumentos();
     janelasExecucao().insert(QStringLiteral("TFrm_Cad_EventosContabeis"), abrirEventosContabeis);
     // The data modules of higher areas the execution screen and the table hub hold while open.
     modulosExecucao().push_back([] { return TdmRelatorios::criar(); });

@@ -40,6 +40,7 @@
 #include "shell/forms/FrmNovaInstalacao.h"
 #include "shell/forms/TFrmCad_Empresa.h"
 #include "shell/forms/TFrmPrincipal.h"
+#include "reports/forms/TFrmPrepararImpressao.h"
 #include "shell/forms/TFrmSenha.h"
 #include "treasury/FormularioCaixa.h"
 #include "treasury/forms/TEXECaixaReceitaOrcamentaria.h"
@@ -756,7 +757,13 @@ void Estrada::pagar(int nemp)
             return std::nullopt;
         return g.resultado();
     };
-    // The guide's preview, printed to a PDF file.
+    // The save opens the print dialog with the payment's guide; its preview
+    // is printed to a PDF file.
+    registrarJanelasDocumentos();
+    quandoAbrir(QStringLiteral("TFrmPrepararImpressao"), [](QWidget* w) {
+        w->findChild<QPushButton*>(QStringLiteral("BtnVisualizar"))->click();
+        w->findChild<QPushButton*>(QStringLiteral("BtnFechar"))->click();
+    });
     const QString pdf = saidas.filePath(QStringLiteral("guia.pdf"));
     quandoAbrir(QStringLiteral("ReportPreview"), [pdf](QWidget* w) {
         auto* previa = static_cast<report::ReportPreview*>(w);

@@ -5,18 +5,26 @@
 #include "execution/ConsultasEmpenho.h"
 #include "execution/forms/TFrmEmpenho.h"
 #include "execution/forms/TTelaExecucao.h"
+#include "reports/forms/TFrmPrepararImpressao.h"
 #include "shell/Faixa.h"
+#include "treasury/FormularioCaixa.h"
 
 #include "ScriptedInteraction.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "PdfTools.h"
 
 namespace tavrin::test {
 
@@ -78,6 +86,54 @@ TEST_F(JanelaEmpenho, ACommitmentTypedAndSaved)
     auto* grade = achar<QTableView>(&janela, "DBGrid1");
     EXPECT_EQ(grade->model()->rowCount(), 1);
     janelasExecucao().remove(QStringLiteral("TFrmPrepararImpressao"));
+}
+
+// After the save the print dialog opens with the new commitment's note;
+// scripted to PDF it writes "Empenho_" + the number.
+TEST_F(JanelaEmpenho, ACommitmentSavedPrintsItsNoteToPdf)
+{
+    registrarJanelasDocumentos();
+    QTemporaryDir pasta;
+    ctx().CaminhoGeracao = pasta.path();
+    ScriptedInteraction ui;
+    TFrmEmpenho janela;
+    janela.show();
+    achar<QPushButton>(&janela, "btnIncluir")->click();
+    achar<QLineEdit>(&janela, "edtCodReduzido")->setText(QStringLiteral("1"));
+    janela.localizarCodigo();
+    achar<QPushButton>(&janela, "btnSelecionarFornecedor")->click();
+    achar<QLineEdit>(&janela, "edtData")->setText(QStringLiteral("15/02/2021"));
+    achar<QLineEdit>(&janela, "edtSubElemento")->setText(QStringLiteral("099"));
+    achar<QLineEdit>(&janela, "edtSeStn")->setText(QStringLiteral("01"));
+    achar<QLineEdit>(&janela, "edtValor")->setText(QStringLiteral("250,00"));
+    achar<QLineEdit>(&janela, "edtTipoServico")->setText(QStringLiteral("1"));
+    achar<QPlainTextEdit>(&janela, "memHistorico")
+        ->setPlainText(
+            QStringLiteral("VALOR QUE ORA SE EMPENHA P/ ATENDER DESPESA COM ").leftJustified(110, QLatin1Char('.')));
+    bool aberta = false;
+    QTimer espera;
+    QObject::connect(&espera, &QTimer::timeout, [&] {
+        auto* w = qobject_cast<TFrmPrepararImpressao*>(QApplication::activeModalWidget());
+        if (!w || !w->isVisible())
+            return;
+        espera.stop();
+        aberta = true;
+        EXPECT_TRUE(w->documento(DocumentoImpressao::Empenho)->isChecked());
+        w->findChild<QPushButton*>(QStringLiteral("BtnPDF"))->click();
+        w->findChild<QPushButton*>(QStringLiteral("BtnFechar"))->click();
+    });
+    espera.start(10);
+    ui.yes().no(); // confirm; not liquidated
+    ASSERT_EQ(janela.gravar(), 1000001);
+    espera.stop();
+    ASSERT_TRUE(aberta);
+    const QString pdf = pasta.filePath(QStringLiteral("Empenho_1000001.pdf"));
+    const QString texto = pdfText(pdf).simplified();
+    for (const char* s : {"NOTA DE EMPENHO", "1000001", "Valor R$:", "250,00"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(s))) << s << "\n" << texto.toStdString();
+    for (const char* nome : {"TFrmPrepararImpressao", "TQrEmi_Empenho", "TQrEmi_Liquidacao"})
+        janelasExecucao().remove(QString::fromLatin1(nome));
+    impressaoCaixa() = {};
 }
 
 // A button whose window is not built yet says so instead of doing nothing.

@@ -6,7 +6,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "execution/PagamentoEmpenho.h"
-#include "execution/TQrEmi_GuiaDespesaOrcamentaria.h"
+#include "reports/documentos/GuiaTesouraria.h"
 #include "report/Render.h"
 #include "treasury/FormularioCaixa.h"
 #include "treasury/LancamentoCaixa.h"
@@ -800,9 +800,14 @@ TEST_F(Pagamentos, GuiaDeDespesaEmPdf)
     ASSERT_TRUE(codigo);
 
     QTemporaryDir pasta;
-    const QString pdf = pasta.filePath(nomePdfGuiaDespesa(*codigo) + QStringLiteral(".pdf"));
-    auto guia = guiaDespesaOrcamentaria(banco(), *codigo);
-    ASSERT_TRUE(report::writePdf(guia->prepare(), pdf));
+    auto linhas = consultaCaixa(banco(), SelecaoCaixa::DespesaOrcamentaria, {*codigo});
+    ASSERT_EQ(linhas->rowCount(), 1);
+    const QString pdf = pasta.filePath(nomePdfGuia(SelecaoCaixa::DespesaOrcamentaria, report::Row(linhas.get(), 0)) +
+                                       QStringLiteral(".pdf"));
+    EXPECT_TRUE(pdf.endsWith(QStringLiteral("/DO_Controle_%1.pdf").arg(*codigo)));
+    GuiaTesouraria guia(Guia::DespesaOrcamentaria);
+    guia.setRows(linhas);
+    ASSERT_TRUE(report::writePdf(guia.prepare(), pdf));
     const QString texto = pdfText(pdf).simplified();
     for (const QString& esperado :
          {QStringLiteral("GUIA DE DESPESA ORÇAMENTÁRIA"),
@@ -826,7 +831,9 @@ TEST_F(Pagamentos, GuiaDeDespesaEmPdf)
                                                    "DE DIGITACAO"));
     ASSERT_TRUE(estorno);
     const QString pdfEstorno = pasta.filePath(QStringLiteral("estorno.pdf"));
-    ASSERT_TRUE(report::writePdf(guiaDespesaOrcamentaria(banco(), *estorno)->prepare(), pdfEstorno));
+    GuiaTesouraria guiaEstorno(Guia::DespesaOrcamentaria);
+    guiaEstorno.setRows(consultaCaixa(banco(), SelecaoCaixa::DespesaOrcamentaria, {*estorno}));
+    ASSERT_TRUE(report::writePdf(guiaEstorno.prepare(), pdfEstorno));
     const QString textoEstorno = pdfText(pdfEstorno).simplified();
     for (const char* esperado : {"GUIA DE DESPESA ORÇAMENTÁRIA - ESTORNO", "estornar o pagamento do credor",
                                  "2 - ESTORNO DE DESPESA", "Valor Estornado: 1.000,00"})

@@ -5,11 +5,9 @@
 #include "core/Funcoes.h"
 #include "core/Interaction.h"
 #include "db/Query.h"
-#include "execution/TQrEmi_GuiaDespesaOrcamentaria.h"
 #include "execution/TelaExecucao.h"
 #include "execution/forms/TTelaExecucao.h"
 #include "kit/forms/EditDinheiro.h"
-#include "report/forms/ReportOutput.h"
 #include "shell/ConsultasSaldo.h"
 #include "shell/Bancos.h"
 #include "shell/forms/TFrmPesquisaGeral.h"
@@ -69,10 +67,14 @@ TEXECaixaDespesaOrcamentaria::TEXECaixaDespesaOrcamentaria(QWidget* parent)
 {
     setObjectName(QStringLiteral("TEXECaixaDespesaOrcamentaria"));
     setWindowTitle(QStringLiteral("Despesas Orçamentária"));
+    // The print dialog with the payment's guide (kind 6); its revenue guides
+    // list the payment's code, which its retention rows share.
     imprimir = [this](int codigo) {
-        db::Database& banco = banco_;
-        report::showPreview([&banco, codigo] { return guiaDespesaOrcamentaria(banco, codigo)->prepare(); },
-                            QStringLiteral("Guia de Depesa"), this);
+        PedidoDocumento pedido;
+        pedido.tipo = 6;
+        pedido.codigo = codigo;
+        pedido.movimentos = {codigo};
+        abrirDocumentoExecucao(QStringLiteral("TFrmPrepararImpressao"), pedido, this);
     };
     grade = [this](std::vector<LinhaRetencao> linhas) -> std::optional<std::vector<LinhaRetencao>> {
         const Pagamento p = lerEntrada();

@@ -29,8 +29,8 @@ class TEXECaixaDespesaOrcamentaria : public JanelaModal {
 public:
     explicit TEXECaixaDespesaOrcamentaria(QWidget* parent = nullptr);
 
-    // The payment document of a saved movement; the preview of its guide
-    // unless replaced (tests).
+    // The payment document of a saved movement: the print dialog (kind 6,
+    // registered as "TFrmPrepararImpressao") unless replaced (tests).
     std::function<void(int codigo)> imprimir;
     // The retention grid; the modal TFormStringGrid unless replaced (tests).
     GravacaoPagamento::GradeRetencoes grade;

@@ -36,7 +36,11 @@ TFrmConsultarEmpenho::TFrmConsultarEmpenho(QWidget* parent)
     setObjectName(QStringLiteral("TFrmConsultarEmpenho"));
     setWindowTitle(QStringLiteral("Consultar Empenhos"));
     emitirExtrato = [this](report::Report& r) { report::showPreview(report::preparerOf(r), {}, this); };
-    imprimirNota = [this](int) { abrirJanelaExecucao(QStringLiteral("TQrEmi_Empenho"), this); };
+    imprimirNota = [this](int nemp) {
+        PedidoDocumento pedido;
+        pedido.empenhos = {nemp};
+        abrirDocumentoExecucao(QStringLiteral("TQrEmi_Empenho"), pedido, this);
+    };
     conteudo_ = new QWidget(this);
     auto* l = new QVBoxLayout(conteudo_);
     auto* buscas = new QGroupBox(QStringLiteral("Consultar"), conteudo_);

@@ -22,8 +22,17 @@ TFrmConsultarFineceiro::TFrmConsultarFineceiro(QWidget* parent)
 {
     setObjectName(QStringLiteral("TFrmConsultarFineceiro"));
     setWindowTitle(QStringLiteral("Consulta do Financeiro"));
-    imprimirDocumento = [this](const DocumentoMovimento&) {
-        abrirJanelaExecucao(QStringLiteral("TFrmPrepararImpressao"), this);
+    imprimirDocumento = [this](const DocumentoMovimento& d) {
+        // A movement of a kind without a document (RD 0 or 4) opens nothing.
+        if (!d.tipo)
+            return;
+        PedidoDocumento pedido;
+        pedido.tipo = *d.tipo;
+        pedido.codigo = d.codigoMovimento.value_or(0);
+        if (d.listaMovimentos)
+            for (const QString& c : d.listaMovimentos->split(QLatin1Char(','), Qt::SkipEmptyParts))
+                pedido.movimentos << c.trimmed().toInt();
+        abrirDocumentoExecucao(QStringLiteral("TFrmPrepararImpressao"), pedido, this);
     };
     conteudo_ = new QWidget(this);
     auto* l = new QVBoxLayout(conteudo_);

@@ -199,10 +199,16 @@ void TFrmEmpenho::montarLista(QWidget* pagina)
     });
     connect(loteMultiplo_, &QCheckBox::toggled, this, &TFrmEmpenho::filtrarLoteMultiplo);
     connect(excluir, &QPushButton::clicked, this, &TFrmEmpenho::excluir);
-    connect(imprimir, &QPushButton::clicked, this, [this] { abrirJanela(QStringLiteral("TFrmPrepararImpressao")); });
+    connect(imprimir, &QPushButton::clicked, this, [this] {
+        db::Dataset& lista = financeiro_->cdsExibirEmp;
+        QList<int> nemps;
+        if (lista.active() && !lista.isEmpty())
+            nemps << lista.value(QStringLiteral("NEMP")).asInt();
+        imprimirNotas(nemps);
+    });
     connect(anterior, &QPushButton::clicked, this, [this] {
-        if (pedirNumeroEmpenho())
-            abrirJanela(QStringLiteral("TFrmPrepararImpressao"));
+        if (const auto numero = pedirNumeroEmpenho())
+            imprimirNotas({*numero});
     });
     connect(decreto, &QPushButton::clicked, this, [this] { abrirJanela(QStringLiteral("TFrmDecreto")); });
     connect(consultar, &QPushButton::clicked, this, [this] {
@@ -628,7 +634,8 @@ std::optional<int> TFrmEmpenho::gravar()
     aposGravarEmpenho(empenho_, inclusao, multiplos, pagar_->isChecked() && !multiplos,
                       {[this] { abrirJanela(QStringLiteral("TFrmSelecionar")); },
                        [this] { abrirJanela(QStringLiteral("TFrmLiquidacao")); },
-                       [this] { abrirJanela(QStringLiteral("TFrmPrepararImpressao")); },
+                       // A multiple commitment prints the notes of the run it made.
+                       [this, numero, multiplos] { imprimirNotas(multiplos ? empenhosGerados_ : QList<int>{*numero}); },
                        [this] {
                            valoresExecucao().TipoLancamentoExecucao = QStringLiteral("1");
                            valoresExecucao().PagamentoImediato = true;
@@ -691,6 +698,14 @@ void TFrmEmpenho::filtrarLoteMultiplo(bool marcado)
 void TFrmEmpenho::abrirJanela(const QString& nome)
 {
     abrirJanelaExecucao(nome, this);
+}
+
+void TFrmEmpenho::imprimirNotas(const QList<int>& nemps)
+{
+    PedidoDocumento pedido;
+    pedido.tipo = 0;
+    pedido.empenhos = nemps;
+    abrirDocumentoExecucao(QStringLiteral("TFrmPrepararImpressao"), pedido, this);
 }
 
 bool TFrmEmpenho::eventFilter(QObject* alvo, QEvent* e)

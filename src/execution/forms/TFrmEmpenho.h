@@ -68,6 +68,8 @@ private:
     void mostrarLinha();
     void lerCampos();
     void abrirJanela(const QString& nome);
+    // The print dialog with the notes of these commitments.
+    void imprimirNotas(const QList<int>& nemps);
     // The competência's list; the run filter is taken off.
     void reabrirLista();
     // Marked: only the commitments of the selected row's multiple-commitment

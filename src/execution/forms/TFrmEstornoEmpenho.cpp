@@ -55,7 +55,12 @@ TFrmEstornoEmpenho::TFrmEstornoEmpenho(QWidget* parent)
     ctx().DataEnvioTCE = lerDataEnvioTCE(banco_, ctx().UnidadeGestora);
     c_.dataEnvioTCE = ctx().DataEnvioTCE;
     abrirListaAnulacoes(lista_, c_);
-    imprimirAnulacao = [this](int) { abrirJanelaExecucao(QStringLiteral("TFrmPrepararImpressao"), this); };
+    imprimirAnulacao = [this](int codigo) {
+        PedidoDocumento pedido;
+        pedido.tipo = 2;
+        pedido.anulacao = codigo;
+        abrirDocumentoExecucao(QStringLiteral("TFrmPrepararImpressao"), pedido, this);
+    };
 
     paginas_ = new QTabWidget(this);
     auto* listaPagina = new QWidget;

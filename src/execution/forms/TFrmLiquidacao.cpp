@@ -172,7 +172,11 @@ TFrmLiquidacao::TFrmLiquidacao(QWidget* parent)
     parcela_->setEnabled(parcelaEditavel(c_.permissao));
     // The liquidation document belongs to the print work; until it exists
     // this opens whatever is registered under its name.
-    imprimirGuia = [this](int) { abrirJanelaExecucao(QStringLiteral("TQrEmi_Liquidacao"), this); };
+    imprimirGuia = [this](int codigo) {
+        PedidoDocumento pedido;
+        pedido.liquidacao = codigo;
+        abrirDocumentoExecucao(QStringLiteral("TQrEmi_Liquidacao"), pedido, this);
+    };
 
     connect(incluir_, &QPushButton::clicked, this, &TFrmLiquidacao::incluir);
     connect(alterar, &QPushButton::clicked, this, &TFrmLiquidacao::alterar);

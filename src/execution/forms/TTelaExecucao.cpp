@@ -51,6 +51,12 @@ bool abrirJanelaExecucao(const QString& nome, QWidget* dono)
     return true;
 }
 
+bool abrirDocumentoExecucao(const QString& nome, const PedidoDocumento& pedido, QWidget* dono)
+{
+    valoresExecucao().DocumentoImpressao = pedido;
+    return abrirJanelaExecucao(nome, dono);
+}
+
 std::vector<std::function<std::shared_ptr<void>()>>& modulosExecucao()
 {
     static std::vector<std::function<std::shared_ptr<void>()>> m;

@@ -36,6 +36,9 @@ QMap<QString, AbrirJanelaExecucao>& janelasExecucao();
 // Opens the window registered under `nome`; a window not built yet says so
 // instead of leaving the button silent. False when there was none.
 bool abrirJanelaExecucao(const QString& nome, QWidget* dono);
+// Opens a print window (the print dialog, a document previewed at once)
+// with the document asked for.
+bool abrirDocumentoExecucao(const QString& nome, const PedidoDocumento& pedido, QWidget* dono);
 // The data modules of higher areas (reports, fiscal) the screen holds while
 // it is open, beside its own: the program adds them where it wires those
 // areas in.

@@ -1,0 +1,145 @@
+#include "reports/documentos/EmissaoGuias.h"
+
+#include "core/Interaction.h"
+#include "db/Query.h"
+#include "report/PageFrame.h"
+#include "reports/documentos/GuiaTesouraria.h"
+#include "reports/documentos/TQrEmi_AnulacaoEmpenho.h"
+#include "reports/documentos/TQrEmi_Empenho.h"
+#include "reports/documentos/TQrEmi_Liquidacao.h"
+
+namespace tavrin {
+
+using namespace report;
+
+QString legendaEmissaoGuias(int linha)
+{
+    static const char* const legendas[kLinhasEmissaoGuias] = {
+        "Emissão de Guias de Receitas Orçamentária - por Período",
+        "Emissão de Receita Orçamentária - Expecificando o Código",
+        "Emissão de Guias de Receitas Extraorçamentária - por Período",
+        "Emissão de Guias de Despesas Orçamentárias",
+        "Emissão de Guias de Despesas Extraorçamentárias",
+        "Emissão de Guias de Despesas Extra de Restos a Pagar",
+        "Emissão de Guias de Transferência de Valores",
+        "Emissão das Notas de Empenhos por Intervalo",
+        "Emissão das Liquidações de Empenhos por Intervalo",
+        "Emissão das Anulações de Empenhos por Intervalo",
+    };
+    return linha >= 1 && linha <= kLinhasEmissaoGuias ? QString::fromUtf8(legendas[linha - 1]) : QString();
+}
+
+QString perguntarRetencaoGuias(int linha)
+{
+    const bool extra = linha == 3;
+    const QString caption = extra ? QStringLiteral("Guias de Retenção?") : QStringLiteral("Guias de retenção?");
+    const QString prompt =
+        extra ? QStringLiteral(" S - Sim \r N - Não:") : QStringLiteral(" S - Retenção \r N - Não Retida:");
+    return ui()
+        .inputUntil(caption, prompt, QString(),
+                    [](const QString& t) {
+                        const QString u = t.trimmed().toUpper();
+                        return u == QLatin1String("S") || u == QLatin1String("N");
+                    })
+        .trimmed()
+        .toUpper();
+}
+
+QString perguntarFonteGuias()
+{
+    if (!ui().question(kCaptionSistema, QStringLiteral("Deseja especificar uma fonte de recurso?")))
+        return {};
+    return ui().inputUntil(kCaptionSistema, QStringLiteral("Informe o código da fonte: "), QString(),
+                           [](const QString& t) { return t.size() == 3; });
+}
+
+namespace {
+
+std::optional<int> contaDoFiltro(const QString& texto)
+{
+    bool ok = false;
+    const int n = texto.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+} // namespace
+
+EmissaoPreparada prepararEmissaoGuias(db::Database& banco, int linha, const FiltroEmissaoGuias& f,
+                                      const RespostasEmissao& r)
+{
+    EmissaoPreparada e;
+    e.titulo = legendaEmissaoGuias(linha);
+    if (linha >= 1 && linha <= 7) {
+        static const SelecaoCaixa selecoes[] = {SelecaoCaixa::ReceitaOrcamentaria, SelecaoCaixa::ReceitaOrcamentaria,
+                                                SelecaoCaixa::ReceitaExtra,        SelecaoCaixa::DespesaOrcamentaria,
+                                                SelecaoCaixa::DespesaExtra,        SelecaoCaixa::DespesaRestos,
+                                                SelecaoCaixa::Transferencia};
+        const SelecaoCaixa s = selecoes[linha - 1];
+        FiltroGuias g{f.inicio, f.fim, f.escopo, {}, {}, {}, {}};
+        if (linha <= 3)
+            g.retencao = r.retencao;
+        if (linha == 2) {
+            g.codReceita = f.codReceita.trimmed();
+            if (!r.fonte.isEmpty())
+                g.fonte = r.fonte;
+        }
+        if (linha == 3 || linha == 5) {
+            e.conta = f.contaReduzida.trimmed();
+            if (!e.conta.isEmpty()) {
+                // A filter that is not a number is an account that does not exist.
+                g.chave = contaDoFiltro(e.conta).value_or(-1);
+            }
+        }
+        auto linhas = consultaCaixaPeriodo(banco, s, g);
+        if (linhas->rowCount() == 0)
+            return e;
+        auto guia = std::make_unique<GuiaTesouraria>(guiaDaSelecao(s));
+        guia->setRows(std::move(linhas));
+        e.relatorio = std::move(guia);
+        return e;
+    }
+    if (linha == 9) {
+        e.titulo = QStringLiteral("Liquidações_Empenhos");
+        auto linhas = consultaLiquidacoesPeriodo(banco, f.inicio, f.fim, f.escopo, ufTiposNotaFiscal(f.tituloEstado));
+        if (linhas->rowCount() == 0) {
+            e.relatorio = std::make_unique<TQr_Emi_SemMovimentacao>(legendaEmissaoGuias(linha));
+            return e;
+        }
+        auto doc = std::make_unique<TQrEmi_Liquidacao>();
+        doc->setRows(std::move(linhas));
+        e.relatorio = std::move(doc);
+        return e;
+    }
+    if (linha == 10) {
+        e.titulo = QStringLiteral("Anulação_Empenhos");
+        auto linhas = consultaAnulacoesPeriodo(banco, f.inicio, f.fim, f.escopo);
+        if (linhas->rowCount() == 0) {
+            e.relatorio = std::make_unique<TQr_Emi_SemMovimentacao>(legendaEmissaoGuias(linha));
+            return e;
+        }
+        auto doc = std::make_unique<TQrEmi_AnulacaoEmpenho>();
+        doc->setRows(std::move(linhas));
+        e.relatorio = std::move(doc);
+        return e;
+    }
+    return e;
+}
+
+QList<int> empenhosDaEmissao(db::Database& banco, const IntervaloEmpenho& i, const FiltroEmissaoGuias& f)
+{
+    std::shared_ptr<MemoryRowSource> linhas;
+    if (!i.porMes && i.inicial > 0 && i.final_ > 0)
+        linhas = consultaNotasEmpenhoFaixa(banco, i.inicial, i.final_, f.escopo);
+    else if (i.porMes)
+        linhas = consultaNotasEmpenhoPeriodo(banco, i.inicio, i.fim, f.escopo);
+    else
+        // A single number is not an interval: the launcher's period.
+        linhas = consultaNotasEmpenhoPeriodo(banco, f.inicio, f.fim, f.escopo);
+    QList<int> nemps;
+    const int c = linhas->columnIndex(QStringLiteral("NEMP"));
+    for (int n = 0; n < linhas->rowCount(); ++n)
+        nemps << linhas->value(n, c).asInt();
+    return nemps;
+}
+
+} // namespace tavrin

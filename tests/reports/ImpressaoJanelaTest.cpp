@@ -1,0 +1,210 @@
+// The print dialog driven through its controls, offscreen: the documents a
+// kind offers, copies and outputs, and the dialog opened by a treasury form
+// after a save and scripted to PDF.
+#include "DocumentosTeste.h"
+
+#include "execution/forms/TTelaExecucao.h"
+#include "reports/forms/TFrmPrepararImpressao.h"
+#include "treasury/forms/TEXECaixaTransferenciaEntreContas.h"
+
+#include "PdfTools.h"
+#include "ScriptedInteraction.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace tavrin::test {
+
+namespace {
+
+using D = DocumentoImpressao;
+
+// Runs `dirigir` on the modal window named `nome` once it shows.
+void quandoAbrir(const QString& nome, std::function<void(QWidget*)> dirigir)
+{
+    auto* t = new QTimer;
+    auto tentativas = std::make_shared<int>(0);
+    QObject::connect(t, &QTimer::timeout, [t, nome, dirigir, tentativas] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w && w->objectName() == nome && w->isVisible()) {
+            t->stop();
+            t->deleteLater();
+            dirigir(w);
+            return;
+        }
+        if (++*tentativas > 1000) {
+            t->stop();
+            t->deleteLater();
+            ADD_FAILURE() << "a janela " << nome.toStdString() << " não abriu";
+            if (QWidget* aberta = QApplication::activeModalWidget())
+                aberta->close();
+        }
+    });
+    t->start(10);
+}
+
+void clicar(QWidget* w, const char* botao)
+{
+    auto* b = w->findChild<QPushButton*>(QString::fromLatin1(botao));
+    ASSERT_TRUE(b) << botao;
+    b->click();
+}
+
+class ImpressaoJanela : public DocumentosTeste {
+protected:
+    void SetUp() override
+    {
+        DocumentosTeste::SetUp();
+        ctx().CaminhoGeracao = pasta.path();
+        ctx().NumeroCopias = 3;
+    }
+    static PedidoDocumento pedido(int tipo, int codigo)
+    {
+        PedidoDocumento p;
+        p.tipo = tipo;
+        p.codigo = codigo;
+        p.movimentos = {codigo};
+        return p;
+    }
+    QTemporaryDir pasta;
+};
+
+TEST_F(ImpressaoJanela, TheKindEnablesItsDocumentsAndSelectsTheFirst)
+{
+    TFrmPrepararImpressao quatro(pedido(4, 1));
+    EXPECT_EQ(quatro.windowTitle(), QStringLiteral("Impressão"));
+    EXPECT_TRUE(quatro.documento(D::DespesaExtra)->isChecked());
+    for (D d : {D::DespesaExtra, D::ExtratoCheque, D::Cheque})
+        EXPECT_TRUE(quatro.documento(d)->isEnabled()) << legendaDocumento(d).toStdString();
+    for (D d : {D::Empenho, D::ReceitaOrcamentaria, D::Transferencia, D::LancamentoContabil})
+        EXPECT_FALSE(quatro.documento(d)->isEnabled()) << legendaDocumento(d).toStdString();
+    EXPECT_EQ(quatro.findChild<QLineEdit*>(QStringLiteral("MaskEdit1"))->text(), QStringLiteral("3"));
+
+    TFrmPrepararImpressao oito(pedido(8, 1));
+    int habilitados = 0;
+    for (int i = 0; i < kNumeroDocumentos; ++i)
+        habilitados += oito.documento(D(i))->isEnabled();
+    EXPECT_EQ(habilitados, 1);
+    EXPECT_TRUE(oito.documento(D::LancamentoContabil)->isChecked());
+}
+
+TEST_F(ImpressaoJanela, CopiesAreJobsOnlyOnThePrinterAndTheChequeGoesOnce)
+{
+    mov({.codigo = 5,
+         .rd = 2,
+         .oe = 2,
+         .chave = 50,
+         .valor = QStringLiteral("90.00"),
+         .cheque = QStringLiteral("000123")});
+    ScriptedInteraction ui;
+    TFrmPrepararImpressao f(pedido(4, 5));
+    int trabalhos = 0, previas = 0;
+    f.imprimir = [&](const report::Preparer& p, int copias) {
+        for (int i = 0; i < copias; ++i)
+            trabalhos += p().pages.empty() ? 0 : 1;
+        return true;
+    };
+    f.visualizar = [&](const report::Preparer& p, const QString&) { previas += p().pages.empty() ? 0 : 1; };
+    auto* copias = f.findChild<QLineEdit*>(QStringLiteral("MaskEdit1"));
+    copias->setText(QStringLiteral("3"));
+    clicar(&f, "BtnImprimir");
+    EXPECT_EQ(trabalhos, 3);
+    clicar(&f, "BtnVisualizar");
+    EXPECT_EQ(previas, 1);
+    EXPECT_EQ(trabalhos, 3);
+    clicar(&f, "BtnPDF");
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList{QStringLiteral("DE_Controle_5.pdf")});
+
+    // "0": nothing is printed but the cheque, once, in the layout asked.
+    copias->setText(QStringLiteral("0"));
+    trabalhos = 0;
+    clicar(&f, "BtnImprimir");
+    EXPECT_EQ(trabalhos, 0);
+    f.documento(D::Cheque)->setChecked(true);
+    ui.type(QStringLiteral("2"));
+    clicar(&f, "BtnImprimir");
+    EXPECT_EQ(trabalhos, 1);
+    EXPECT_EQ(ui.prompts(), QStringList{kPromptTipoCheque});
+
+    // An empty field is one copy; the value typed is offered next time.
+    f.documento(D::DespesaExtra)->setChecked(true);
+    copias->setText(QString());
+    trabalhos = 0;
+    clicar(&f, "BtnImprimir");
+    EXPECT_EQ(trabalhos, 1);
+    copias->setText(QStringLiteral("2"));
+    f.close();
+    EXPECT_EQ(ctx().NumeroCopias, 2);
+    TFrmPrepararImpressao outra(pedido(4, 5));
+    EXPECT_EQ(outra.findChild<QLineEdit*>(QStringLiteral("MaskEdit1"))->text(), QStringLiteral("2"));
+}
+
+TEST_F(ImpressaoJanela, PdfAsksTheFolderWhenThereIsNone)
+{
+    mov({.codigo = 6, .rd = 4, .oe = 4, .conta = 10, .chave = 11});
+    ctx().CaminhoGeracao.clear();
+    ScriptedInteraction ui;
+    TFrmPrepararImpressao f(pedido(8, 6));
+    ui.cancel();
+    clicar(&f, "BtnPDF");
+    EXPECT_TRUE(QDir(pasta.path()).entryList(QDir::Files).isEmpty());
+    ui.type(pasta.path());
+    clicar(&f, "BtnPDF");
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList{QStringLiteral("LC_6.pdf")});
+    EXPECT_EQ(PastaDocumentoPDF(), pasta.path());
+}
+
+TEST_F(ImpressaoJanela, ATransferSavedPrintsItsGuideThroughTheDialog)
+{
+    banco().execute(QStringLiteral("update TBPCONTAS set CA = '1' where CODIGO in (10, 11)"));
+    ctx().NivelAcesso = 1;
+    ctx().CpfOperador = QStringLiteral("52998224725");
+    ctx().NomeOperador = QStringLiteral("OPERADOR");
+    ctx().BloquearSaldo = QStringLiteral("N");
+    ctx().DataSessao = QDate::currentDate().toString(u"dd/MM/yyyy");
+    valoresExecucao().TipoTransferencia = 2;
+    registrarJanelasDocumentos();
+    ScriptedInteraction ui;
+    TEXECaixaTransferenciaEntreContas janela;
+    janela.incluir();
+    const struct {
+        const char* nome;
+        const char* texto;
+    } campos[] = {{"DBEdit3", "10"},       {"DBEdit5", "001"},     {"DBEdit2", "11"},    {"DBEdit10", "11222333000181"},
+                  {"DBEdit8", "15012021"}, {"DBEdit14", "000123"}, {"DBEdit9", "250,00"}};
+    for (const auto& c : campos)
+        janela.findChild<QLineEdit*>(QString::fromLatin1(c.nome))->setText(QString::fromLatin1(c.texto));
+    janela.findChild<QPlainTextEdit*>(QStringLiteral("DBMemo1"))
+        ->setPlainText(QStringLiteral("TRANSFERENCIA ENTRE CONTAS"));
+    bool aberta = false;
+    quandoAbrir(QStringLiteral("TFrmPrepararImpressao"), [&](QWidget* w) {
+        aberta = true;
+        auto* f = static_cast<TFrmPrepararImpressao*>(w);
+        EXPECT_TRUE(f->documento(D::Transferencia)->isChecked());
+        clicar(w, "BtnPDF");
+        clicar(w, "BtnFechar");
+    });
+    ui.yes();
+    janela.gravar();
+    ASSERT_TRUE(aberta) << ui.messages().join(u'|').toStdString();
+    const int codigo =
+        int(banco().value(QStringLiteral("select max(CODIGO) from TBCAIXA where RD = 3 and VALOR = 250")).asInteger());
+    const QString pdf = pasta.filePath(QStringLiteral("Transferencia_Controle_%1.pdf").arg(codigo));
+    ASSERT_TRUE(QFile::exists(pdf)) << QDir(pasta.path()).entryList().join(u',').toStdString();
+    const QString texto = textoPdf(pdf);
+    for (const char* s : {"GUIA DE TRANSFERÊNCIA FINANCEIRA", "250,00", "TRANSFERENCIA ENTRE CONTAS"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(s))) << s << "\n" << texto.toStdString();
+    janelasExecucao().remove(QStringLiteral("TFrmPrepararImpressao"));
+    janelasExecucao().remove(QStringLiteral("TQrEmi_Empenho"));
+    janelasExecucao().remove(QStringLiteral("TQrEmi_Liquidacao"));
+    impressaoCaixa() = {};
+}
+
+} // namespace
+
+} // namespace tavrin::test
