@@ -59,7 +59,10 @@ private:
         char tipo = '1'; // 1 ordinário, 2 estimativo, 3 global
         int parcelas = 1;
         bool anular = false, estornarLiq = false, estornarPag = false, naoLiquidar = false;
+        // Registries the commitment names (-1: none).
+        int licitacao = -1, obra = -1, bem = -1, convenio = -1, divida = -1;
     };
+    void ligarCadastros(Plano& p, const Dotacao& d, bool licitada);
 
     struct Empenho {
         int nemp = 0, dotacao = 0, credor = 0, grupo = 0;
