@@ -1,6 +1,8 @@
 #include "CadastrosAno.h"
 #include "ConferenciaAno.h"
 #include "GeradorAno.h"
+#include "ModeloAno.h"
+#include "Sorteio.h"
 
 #include "core/CpfCnpj.h"
 #include "db/Query.h"
@@ -15,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace tavrin::gerador {
 namespace {
@@ -304,6 +307,28 @@ TEST_F(GeradorAnoTest, CadastrosQueOsLancamentosLeem)
     EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLOADESPESAS where ESPECIALIDADE <> iif(FONTE = '112', 3, "
                                     "0)")),
               0);
+}
+
+// A whole city's budget: every órgão, many functions and every fonte, with
+// enough appropriations for the budget reports to be measured on.
+TEST(OrcamentoDaCidade, TemMilEQuinhentasDotacoesEmTodoOrgaoEFonte)
+{
+    ModeloAno m;
+    Sorteio s(1);
+    montarCadastros(m, s, ParametrosGeracao::grande(1), 3000);
+    EXPECT_GE(m.dotacoes.size(), 1500u);
+    std::set<int> orgaos;
+    std::set<QString> funcoes, fontes, controles;
+    for (const Dotacao& d : m.dotacoes) {
+        orgaos.insert(d.orgao);
+        funcoes.insert(d.funcao);
+        fontes.insert(d.fonte);
+        controles.insert(d.controle);
+    }
+    EXPECT_EQ(orgaos.size(), m.orgaos.size());
+    EXPECT_GE(funcoes.size(), 15u);
+    EXPECT_EQ(fontes, (std::set<QString>{"001", "112", "113", "190", "214", "410"}));
+    EXPECT_EQ(controles.size(), m.acoes.size()); // one PPA action per control number
 }
 
 TEST(EspecialidadeDaFonte, SegueAFonte)
