@@ -501,7 +501,7 @@ QString relatorioConferencia(const std::vector<TotalTabela>& totais, const Resul
     QString r;
     for (const TotalTabela& t : totais)
         r += QStringLiteral("%1 %2 %3\n")
-                 .arg(t.tabela, -16)
+                 .arg(t.tabela, -20)
                  .arg(t.linhas, 9)
                  .arg(t.soma.isZero() ? QString() : t.soma.format(), 22);
     r += QStringLiteral("Conferência: %1 empenhos, %2 pagamentos, %3 dotações, %4 restos a pagar: %5\n")
