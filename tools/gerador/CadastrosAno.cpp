@@ -7,7 +7,6 @@
 #include "core/CpfCnpj.h"
 #include "db/Database.h"
 
-#include <QMap>
 #include <QSet>
 #include <set>
 #include <stdexcept>
