@@ -123,6 +123,23 @@ select e.NEMP,
           where f.NUMERO = e.NUMEROLICI and f.TIPOLICI = e.TPLICI and f.UND_GESTORA = e.UND_GESTORA_LICI
             and f.FORNECEDOR = e.FORNECEDOR))
     or (e.CONVENIO is not null and not exists (select 1 from TBCONVENIO v where v.NUMERO = e.CONVENIO)))");
+// Each participant's commitments of a procurement (net of annulments)
+// against its contracts and amendments, as the commitment form limits them.
+const QString kSqlLicitacoesAcimaDoContrato = QStringLiteral(R"(
+select NUMERO, FORNECEDOR, LIMITE, EMPENHADO from (
+select f.NUMERO, f.FORNECEDOR,
+       coalesce(f.VALOR, 0) - coalesce(f.VALOR_ANO_ANTERIOR, 0)
+         + (select coalesce(sum(a.VALOR), 0) from TBADITIVOLICI a
+             where a.LICITACAO = f.NUMERO and a.TIPOLICI = f.TIPOLICI and a.UND_GESTORA = f.UND_GESTORA
+               and a.FORNECEDOR = f.FORNECEDOR) LIMITE,
+       (select coalesce(sum(e.VALOR), 0) from TBEMPENHO e
+         where e.NUMEROLICI = f.NUMERO and e.TPLICI = f.TIPOLICI and e.UND_GESTORA_LICI = f.UND_GESTORA
+           and e.FORNECEDOR = f.FORNECEDOR)
+       - (select coalesce(sum(a.VALOR), 0) from TBESTORNOEMP a join TBEMPENHO e on e.NEMP = a.EMPENHO
+           where e.NUMEROLICI = f.NUMERO and e.TPLICI = f.TIPOLICI and e.UND_GESTORA_LICI = f.UND_GESTORA
+             and e.FORNECEDOR = f.FORNECEDOR) EMPENHADO
+  from TBLICIFORNEC f) x
+ where EMPENHADO > LIMITE)");
 const QString kSqlDividasSemJuros = QStringLiteral(R"(
 select d.ID_DIVIDA from TBDIVIDACONSOLIDADA d
  where not exists (select 1 from TBJUROS_DIVIDA j where j.ID_DIVIDA = d.ID_DIVIDA))");
@@ -279,6 +296,12 @@ void conferirCadastros(db::Database& banco, int ano, Falhas& falha)
         falha(QStringLiteral("cadastro"), QStringLiteral("Empenho %1 aponta para %2 não cadastrado")
                                               .arg(q.field(0).asString(), faltam.join(QStringLiteral(", "))));
     }
+    abrir(kSqlLicitacoesAcimaDoContrato);
+    for (; !q.eof(); q.next())
+        falha(QStringLiteral("contrato"),
+              QStringLiteral("Licitação %1: empenhado %2 ao fornecedor %3 acima do contrato %4")
+                  .arg(q.field(0).asString(), dinheiro(q.field(3).asCurrency()), q.field(1).asString(),
+                       dinheiro(q.field(2).asCurrency())));
     abrir(kSqlDividasSemJuros);
     for (; !q.eof(); q.next())
         falha(QStringLiteral("juros"), QStringLiteral("Dívida %1 sem juros").arg(q.field(0).asString()));

@@ -51,7 +51,8 @@ struct ResultadoConferencia {
 // the older chart, and the control accounts the monthly update looks up;
 // budget receipts booked on the revenue account of their code; every
 // commitment's work, asset, procurement (with the creditor among its
-// participants) and agreement registered; every debt with its interest.
+// participants) and agreement registered, and within the participant's
+// contract and amendments; every debt with its interest.
 ResultadoConferencia conferirAno(db::Database& banco, int ano);
 
 // The short report printed after a run: counts, totals and the result.

@@ -526,6 +526,18 @@ void ExecucaoAno::empenhar(const Plano& p)
     e.estornarLiq = p.estornarLiq;
     e.estornarPag = p.estornarPag;
     const Credor& c = m_.credores[std::size_t(p.credor)];
+    // The commitments of a procurement to one participant stay within its
+    // contract and amendment; beyond them the operator commits without it.
+    int licitacao = p.licitacao;
+    if (licitacao >= 0) {
+        const Licitacao& l = m_.licitacoes[std::size_t(licitacao)];
+        const Currency limite = l.valorContrato + (l.participantes.front() == p.credor ? l.valorAditivo : Currency());
+        Currency& usado = empenhadoLicitacao_[{licitacao, p.credor}];
+        if (usado + valor > limite)
+            licitacao = -1;
+        else
+            usado += valor;
+    }
     empenho_->gravar({e.nemp,
                       p.data,
                       c.doc,
@@ -543,9 +555,9 @@ void ExecucaoAno::empenhar(const Plano& p)
                       QStringLiteral("7"),
                       valor,
                       livre,
-                      p.licitacao >= 0 ? db::Value(m_.licitacoes[std::size_t(p.licitacao)].tipoLici)
-                      : n.folha        ? db::Value()
-                                       : db::Value("09"),
+                      licitacao >= 0 ? db::Value(m_.licitacoes[std::size_t(licitacao)].tipoLici)
+                      : n.folha      ? db::Value()
+                                     : db::Value("09"),
                       p.obra >= 0 ? "S" : "N",
                       p.bem >= 0 ? "S" : "N",
                       historico(QStringLiteral("EMPENHO REFERENTE A %1 - %2").arg(n.descr, c.nome)),
@@ -556,8 +568,8 @@ void ExecucaoAno::empenhar(const Plano& p)
                       QStringLiteral("GERADOR"),
                       d.fonte == u"410" ? QStringLiteral("0131") : QStringLiteral("0000"),
                       n.folha ? db::Value(mmaa(p.data)) : db::Value(),
-                      p.licitacao >= 0 ? db::Value(m_.licitacoes[std::size_t(p.licitacao)].numero) : db::Value(),
-                      p.licitacao >= 0 ? db::Value(m_.licitacoes[std::size_t(p.licitacao)].ug) : db::Value(),
+                      licitacao >= 0 ? db::Value(m_.licitacoes[std::size_t(licitacao)].numero) : db::Value(),
+                      licitacao >= 0 ? db::Value(m_.licitacoes[std::size_t(licitacao)].ug) : db::Value(),
                       p.obra >= 0 ? db::Value(m_.obras[std::size_t(p.obra)].numero) : db::Value(),
                       p.bem >= 0 ? db::Value(m_.bens[std::size_t(p.bem)].codigo) : db::Value(),
                       p.convenio >= 0 ? db::Value(m_.convenios[std::size_t(p.convenio)].numero) : db::Value(),

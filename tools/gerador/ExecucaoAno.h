@@ -147,6 +147,7 @@ private:
     std::int64_t ultimoAviso_ = 0;
     std::map<std::tuple<int, int, int>, Currency> aRecolher_; // (month, retention account, bank) -> withheld
     std::map<std::pair<QString, QString>, Currency> arrecadado_;
+    std::map<std::pair<int, int>, Currency> empenhadoLicitacao_; // (procurement, creditor) -> committed
     std::set<std::tuple<int, QString, QString>> receitaConta_;
     std::set<std::pair<int, QString>> tpPago_;
     std::unique_ptr<Insercao> empenho_, liquidacao_, estornoEmp_, estornoLiq_, caixa_, decreto_, remanejamento_,

@@ -158,8 +158,9 @@ void gravarPatrimonio(const ModeloAno& m, db::Database& banco, db::Transaction& 
         for (std::size_t k = 0; k < l.participantes.size(); ++k) {
             const QString fornecedor = m.credores[std::size_t(l.participantes[k])].doc;
             const QString numero = CompletarZeros(++numeroContrato, 8) + QString::number(m.ano - 1);
-            const Currency valor = k == 0 ? l.valorContrato + l.valorAditivo : l.valorContrato;
-            participante.gravar({l.numero, l.tipoLici, l.ug, valor, assinatura, fornecedor});
+            // A participant's amount is the sum of its contracts; the
+            // amendment stands beside it.
+            participante.gravar({l.numero, l.tipoLici, l.ug, l.valorContrato, assinatura, fornecedor});
             contrato.gravar(
                 {numero, l.numero, l.tipoLici, l.ug, fornecedor, assinatura, l.valorContrato, m.operador, cadastro});
             if (k == 0)

@@ -171,6 +171,8 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
     const int resto = int(contar(QStringLiteral("select min(NEMP) from TBRESTOSAPG")));
     const int empenhoObra = int(contar(QStringLiteral("select min(NEMP) from TBEMPENHO where OBRA = 'S'")));
     const int divida = int(contar(QStringLiteral("select min(ID_DIVIDA) from TBDIVIDACONSOLIDADA")));
+    const int empenhoLicitado =
+        int(contar(QStringLiteral("select min(NEMP) from TBEMPENHO where NUMEROLICI is not null")));
     const struct {
         const char* regra;
         QString quebrar, consertar;
@@ -239,6 +241,14 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
          QStringLiteral("update TBEMPENHO set NUMEROOBRA = (select min(NUMERO) from TBOBRA) where NEMP = :n"),
          {{"n", empenhoObra}},
          "aponta para obra não cadastrad"},
+        {"empenhos de licitação acima do contrato",
+         QStringLiteral(
+             "update TBLICIFORNEC f set VALOR_ANO_ANTERIOR = VALOR + 100000000 where exists (select 1 from TBEMPENHO e "
+             "where e.NEMP = :n and e.NUMEROLICI = f.NUMERO and e.FORNECEDOR = f.FORNECEDOR)"),
+         QStringLiteral("update TBLICIFORNEC f set VALOR_ANO_ANTERIOR = null where exists (select 1 from TBEMPENHO e "
+                        "where e.NEMP = :n and e.NUMEROLICI = f.NUMERO and e.FORNECEDOR = f.FORNECEDOR)"),
+         {{"n", empenhoLicitado}},
+         "acima do contrato"},
         {"dívida sem juros",
          QStringLiteral(
              "insert into TBDIVIDACONSOLIDADA (ID_DIVIDA, UND_GESTORA, NUMERO, DATA, ANO, ORIGEM, CONTABIL_PCASP, "
