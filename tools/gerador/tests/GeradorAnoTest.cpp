@@ -22,9 +22,10 @@
 namespace tavrin::gerador {
 namespace {
 
-// An empty 2021 year database built once per schema and reference tables
-// and copied for each generated year (building it from the scripts takes
-// seconds).
+// An empty 2021 year database with the federal reference tables, built once
+// per schema and reference scripts and copied for each generated year
+// (building it from the scripts takes seconds). Its name is its own: other
+// fixtures keep a model without the reference tables.
 QString bancoVazio()
 {
     QCryptographicHash digest(QCryptographicHash::Sha1);
@@ -36,7 +37,7 @@ QString bancoVazio()
                 digest.addData(f.readAll());
         }
     }
-    const QString modelo = QDir::tempPath() + QStringLiteral("/tavrin-teste-ano2021-") +
+    const QString modelo = QDir::tempPath() + QStringLiteral("/tavrin-teste-gerador-ano2021-") +
                            QString::fromLatin1(digest.result().toHex().left(16)) + QStringLiteral(".fdb");
     if (QFile::exists(modelo))
         return modelo;
