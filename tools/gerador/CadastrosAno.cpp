@@ -1,11 +1,12 @@
 #include "CadastrosAno.h"
 
+#include "ContasAno.h"
 #include "Insercao.h"
+#include "PatrimonioAno.h"
 
 #include "core/CpfCnpj.h"
 #include "db/Database.h"
 
-#include <QMap>
 #include <QSet>
 #include <set>
 #include <stdexcept>
@@ -86,6 +87,40 @@ const AcaoFixa kAcoes[] = {
     {"04001", "09", "272", "0007", "2015", "PAGAMENTO DE APOSENTADORIAS E PENSOES", "410", "OP"},
     {"04001", "09", "122", "0007", "2016", "ADMINISTRACAO DO REGIME PROPRIO", "410", "ABCDE"},
 };
+
+// The further actions of a whole city: per órgão a theme, its função and
+// subfunções, its programme and the sources its appropriations use.
+struct AreaOrgao {
+    const char* orgao;
+    const char* funcao;
+    const char* subfuncoes;
+    const char* programa;
+    const char* fontes;
+    const char* tema;
+};
+const AreaOrgao kAreas[] = {
+    {"01001", "01", "031 032 122", "0013", "001", "ACAO LEGISLATIVA"},
+    {"02001", "04", "121 122 126 128 131", "0014", "001", "GESTAO ADMINISTRATIVA"},
+    {"02001", "28", "843 846", "0000", "001", "ENCARGOS ESPECIAIS"},
+    {"02002", "12", "361 365 366 367 306", "0015", "001 112 113 190", "EDUCACAO BASICA"},
+    {"02003", "15", "451 452 453", "0016", "001", "INFRAESTRUTURA URBANA"},
+    {"02003", "17", "511 512", "0017", "001", "SANEAMENTO"},
+    {"02003", "16", "482", "0018", "001", "HABITACAO"},
+    {"02004", "08", "241 242 243 244", "0019", "001", "ASSISTENCIA SOCIAL"},
+    {"02004", "14", "422", "0020", "001", "DIREITOS DA CIDADANIA"},
+    {"02005", "20", "601 605 606", "0021", "001", "DESENVOLVIMENTO RURAL"},
+    {"02006", "13", "391 392", "0022", "001", "CULTURA"},
+    {"02006", "23", "695", "0023", "001", "TURISMO"},
+    {"02007", "27", "811 812 813", "0024", "001", "DESPORTO E LAZER"},
+    {"02008", "18", "541 542 543", "0025", "001", "GESTAO AMBIENTAL"},
+    {"02009", "26", "782 784", "0026", "001", "TRANSPORTE"},
+    {"02010", "04", "123 124 129", "0027", "001", "GESTAO FAZENDARIA"},
+    {"03001", "10", "301 302 303 304 305", "0028", "214 001", "SAUDE"},
+    {"04001", "09", "271 272 274", "0029", "410", "PREVIDENCIA"},
+};
+constexpr int kAcoesPorOrgao = 16;
+// Natures of the further activities, taken six in a row (letters of kNaturezas).
+const char kNaturezasAtividade[] = "CDEFGKLH";
 
 struct NaturezaFixa {
     const char* codigo;
@@ -211,6 +246,24 @@ QString gerarCnpj(Sorteio& s)
 
 } // namespace
 
+QString tipoAcao(const QString& acao)
+{
+    // Projects are numbered 1xxx, activities 2xxx and the special
+    // operations (debt service, reserves) 0xxx.
+    return acao.startsWith(u'1')   ? QStringLiteral("P")
+           : acao.startsWith(u'0') ? QStringLiteral("E")
+                                   : QStringLiteral("A");
+}
+
+int especialidadeDaFonte(const QString& fonte)
+{
+    static const QStringList um{QStringLiteral("111"), QStringLiteral("150")};
+    static const QStringList dois{QStringLiteral("211"), QStringLiteral("250")};
+    static const QStringList tres{QStringLiteral("112"), QStringLiteral("114"), QStringLiteral("118"),
+                                  QStringLiteral("151")};
+    return um.contains(fonte) ? 1 : dois.contains(fonte) ? 2 : tres.contains(fonte) ? 3 : 0;
+}
+
 QString mmaa(const QDate& d)
 {
     return QStringLiteral("%1%2").arg(d.month(), 2, 10, QLatin1Char('0')).arg(d.year());
@@ -219,6 +272,14 @@ QString mmaa(const QDate& d)
 QString leiOrcamentaria(int ano)
 {
     return QStringLiteral("100/%1").arg(ano - 1);
+}
+
+QString ModeloAno::ugDoGrupo(int grupo) const
+{
+    for (const Orgao& o : orgaos)
+        if (o.grupo == grupo)
+            return o.ug;
+    throw std::logic_error("ModeloAno::ugDoGrupo: grupo sem órgão");
 }
 
 int ModeloAno::banco(int grupo, const QString& fonte) const
@@ -246,31 +307,69 @@ void montarCadastros(ModeloAno& m, Sorteio& s, const ParametrosGeracao& p, int c
         m.naturezas.push_back(
             {QString::fromLatin1(n.codigo), QString::fromLatin1(n.descr), n.retencoes, n.medio, n.peso, n.folha});
 
-    QMap<QString, int> controle;
-    for (const AcaoFixa& a : kAcoes) {
-        const QString orgao = QString::fromLatin1(a.orgao);
-        if (!orgaosUsados.contains(orgao))
-            continue;
+    // Actions: the fixed ones, and in a whole city the further activities
+    // and projects of every secretariat.
+    auto acrescentar = [&](const QString& orgao, const QString& funcao, const QString& subfuncao,
+                           const QString& programa, const QString& codigo, const QString& descr, const QString& fontes,
+                           const QString& naturezas) {
         int indiceOrgao = 0;
         while (m.orgaos[std::size_t(indiceOrgao)].codigo != orgao)
             ++indiceOrgao;
-        const QString chaveControle = orgao + QLatin1String(a.acao);
-        if (!controle.contains(chaveControle))
-            controle.insert(chaveControle, int(controle.size()) + 1);
-        for (const QString& fonte : QString::fromLatin1(a.fontes).split(u' ')) {
-            for (QChar letra : QString::fromLatin1(a.naturezas)) {
+        Acao a{indiceOrgao,
+               funcao,
+               subfuncao,
+               programa,
+               codigo,
+               descr,
+               QStringLiteral("%1").arg(m.acoes.size() + 1, 6, 10, QLatin1Char('0'))};
+        m.acoes.push_back(a);
+        for (const QString& fonte : fontes.split(u' ')) {
+            for (QChar letra : naturezas) {
                 Dotacao d;
                 d.orgao = indiceOrgao;
-                d.funcao = QString::fromLatin1(a.funcao);
-                d.subfuncao = QString::fromLatin1(a.subfuncao);
-                d.programa = QString::fromLatin1(a.programa);
-                d.acao = QString::fromLatin1(a.acao);
+                d.funcao = funcao;
+                d.subfuncao = subfuncao;
+                d.programa = programa;
+                d.acao = codigo;
                 d.natureza = letra.unicode() - u'A';
                 d.ndesp = m.naturezas[std::size_t(d.natureza)].codigo;
                 d.fonte = fonte;
-                d.controle = QStringLiteral("%1").arg(controle.value(chaveControle), 6, 10, QLatin1Char('0'));
+                d.controle = a.controle;
                 d.sequencia = int(m.dotacoes.size()) + 1;
                 m.dotacoes.push_back(d);
+            }
+        }
+    };
+    for (const AcaoFixa& a : kAcoes)
+        if (orgaosUsados.contains(QString::fromLatin1(a.orgao)))
+            acrescentar(QString::fromLatin1(a.orgao), QString::fromLatin1(a.funcao), QString::fromLatin1(a.subfuncao),
+                        QString::fromLatin1(a.programa), QString::fromLatin1(a.acao), QString::fromLatin1(a.descr),
+                        QString::fromLatin1(a.fontes), QString::fromLatin1(a.naturezas));
+    if (p.cidadeCompleta) {
+        // Each secretariat runs kAcoesPorOrgao more actions of its own
+        // functions and sources: mostly activities, every fourth a project.
+        int atividade = 2100, projeto = 1100;
+        for (const AreaOrgao& area : kAreas) {
+            const QStringList subfuncoes = QString::fromLatin1(area.subfuncoes).split(u' ');
+            const QStringList fontes = QString::fromLatin1(area.fontes).split(u' ');
+            for (int k = 0; k < kAcoesPorOrgao; ++k) {
+                const bool projetoNovo = k % 4 == 3;
+                const QString subfuncao = subfuncoes[k % subfuncoes.size()];
+                const QString codigo = QString::number(projetoNovo ? ++projeto : ++atividade);
+                const QString fonte = fontes[k % fontes.size()];
+                // Two sources on every other action, for the bound resources.
+                const QString fontesAcao =
+                    k % 2 == 0 && fontes.size() > 1 ? fonte + u' ' + fontes[(k + 1) % fontes.size()] : fonte;
+                QString naturezas = projetoNovo ? QStringLiteral("IJC") : QString();
+                for (int n = 0; !projetoNovo && n < 6; ++n)
+                    naturezas += QChar(kNaturezasAtividade[(k + n) % (sizeof kNaturezasAtividade - 1)]);
+                acrescentar(QString::fromLatin1(area.orgao), QString::fromLatin1(area.funcao).left(2), subfuncao,
+                            QString::fromLatin1(area.programa), codigo,
+                            QStringLiteral("%1 %2 - %3")
+                                .arg(projetoNovo ? QStringLiteral("PROJETO") : QStringLiteral("ATIVIDADE"), codigo,
+                                     QString::fromLatin1(area.tema))
+                                .left(50),
+                            fontesAcao, naturezas);
             }
         }
     }
@@ -304,6 +403,8 @@ void montarCadastros(ModeloAno& m, Sorteio& s, const ParametrosGeracao& p, int c
         m.credores.push_back(c);
     }
 
+    montarPatrimonio(m, s, p);
+
     // Accounts: one bank account per work group and fonte its appropriations
     // use (group 2 also keeps the ordinary resources that group 1 and 3
     // receive by transfer), then the budget and retention accounts.
@@ -317,9 +418,12 @@ void montarCadastros(ModeloAno& m, Sorteio& s, const ParametrosGeracao& p, int c
     }
     for (const auto& par : pares)
         m.contaBanco[par] = codigo++;
-    m.contaReceita = 500;
+    // One revenue account per revenue code, as the receipt form books them.
+    for (std::size_t i = 0; i < m.receitas.size(); ++i)
+        m.contaReceita[m.receitas[i].codigo] = 500 + int(i);
     m.contaEmpenhosAPagar = 600;
     m.contaRestos = 610;
+    m.contaRestosPessoal = 611;
     m.contaDepositos = 700;
     m.contaISS = 701;
     m.contaIRRF = 702;
@@ -384,7 +488,8 @@ void gravarCadastros(const ModeloAno& m, db::Database& banco, db::Transaction& t
         "insert into TBNDESP (CODIGO, DESCR, ACEITA) select cast(:codigo as char(10)), cast(:descr as varchar(50)), "
         "'S' from RDB$DATABASE where not exists (select 1 from TBNDESP where CODIGO = :codigo)");
     Insercao programa(banco, t, QStringLiteral("TBPROGRAMA"), {"CODIGO", "DESCR", "TIPO"});
-    Insercao acao(banco, t, QStringLiteral("TBACAO"), {"CODIGO", "TIPO", "DESCR"});
+    Insercao acao(banco, t, QStringLiteral("TBACAO"),
+                  {"CODIGO", "TIPO", "DESCR", "PRODUTO", "MEDIDA", "DESCRICAOMETA", "DATACAD", "OPERADOR"});
     QSet<QString> feitos;
     auto umaVez = [&](const QString& chave) {
         if (feitos.contains(chave))
@@ -392,30 +497,22 @@ void gravarCadastros(const ModeloAno& m, db::Database& banco, db::Transaction& t
         feitos.insert(chave);
         return true;
     };
-    for (const AcaoFixa& a : kAcoes) {
-        bool usada = false;
-        for (const Orgao& o : m.orgaos)
-            usada = usada || o.codigo == QLatin1String(a.orgao);
-        if (!usada)
-            continue;
-        const QString descr = QString::fromLatin1(a.descr);
-        if (umaVez(QStringLiteral("F") + QLatin1String(a.funcao)))
-            seFalta(kSqlFuncao,
-                    {{"codigo", QString::fromLatin1(a.funcao)},
-                     {"descr", QStringLiteral("FUNCAO ") + QLatin1String(a.funcao)}},
+    for (const Acao& a : m.acoes) {
+        if (umaVez(QStringLiteral("F") + a.funcao))
+            seFalta(kSqlFuncao, {{"codigo", a.funcao}, {"descr", QStringLiteral("FUNCAO ") + a.funcao}},
                     QStringLiteral("TBFUNCAO"));
-        if (umaVez(QStringLiteral("S") + QLatin1String(a.subfuncao)))
-            seFalta(kSqlSubfuncao,
-                    {{"codigo", QString::fromLatin1(a.subfuncao)},
-                     {"descr", QStringLiteral("SUBFUNCAO ") + QLatin1String(a.subfuncao)}},
+        if (umaVez(QStringLiteral("S") + a.subfuncao))
+            seFalta(kSqlSubfuncao, {{"codigo", a.subfuncao}, {"descr", QStringLiteral("SUBFUNCAO ") + a.subfuncao}},
                     QStringLiteral("TBSUBFUNCAO"));
-        if (umaVez(QStringLiteral("P") + QLatin1String(a.programa))) {
-            programa.gravar({a.programa, QStringLiteral("PROGRAMA ") + QLatin1String(a.programa), 1});
+        if (umaVez(QStringLiteral("P") + a.programa)) {
+            programa.gravar({a.programa, QStringLiteral("PROGRAMA ") + a.programa, 1});
             conta(programa);
         }
-        if (umaVez(QStringLiteral("A") + QLatin1String(a.acao))) {
-            const char tipo = a.acao[0] == '1' ? 'P' : a.acao[0] == '0' ? 'O' : 'A';
-            acao.gravar({a.acao, tipo, descr});
+        if (umaVez(QStringLiteral("A") + a.acao)) {
+            const QString tipo = tipoAcao(a.acao);
+            acao.gravar({a.acao, tipo, a.descr, tipo == u"P" ? "1" : "2",
+                         tipo == u"P" ? QStringLiteral("UNIDADE") : QStringLiteral("PERCENTUAL"),
+                         QStringLiteral("META FISICA DE ") + a.descr, cadastro, m.operador});
             conta(acao);
         }
     }
@@ -442,93 +539,7 @@ void gravarCadastros(const ModeloAno& m, db::Database& banco, db::Transaction& t
         conta(receita);
     }
 
-    Insercao pcontas(banco, t, QStringLiteral("TBPCONTAS"),
-                     {"CODIGO",     "CODCONTA",      "DESCRICAO",    "ACEITALAN", "EXTRAORC", "RPEXERCICIO",
-                      "BANCO",      "AGENCIA",       "CONTA",        "NS",        "CA",       "GRUPO_CONTA",
-                      "TIPOCONTA",  "TRANSFERENCIA", "DATACAD",      "NREC",      "RETENCAO", "MMAA",
-                      "TPESPECIAL", "OPERADOR",      "COD_EXERCANT", "ANO_RP"});
-    Insercao tppago(banco, t, QStringLiteral("TBTPPAGO"), {"PCONTAS", "TPPAGO", "ATIVA"});
-    for (const auto& [par, codigo] : m.contaBanco) {
-        pcontas.gravar({codigo,
-                        QStringLiteral("1111101%1").arg(codigo),
-                        QStringLiteral("BANCO DO BRASIL - FONTE %1 - GRUPO %2").arg(par.second).arg(par.first),
-                        "S",
-                        0,
-                        "N",
-                        "001",
-                        "1234-5",
-                        QStringLiteral("%1-%2").arg(10000 + codigo).arg(codigo % 10),
-                        "D",
-                        "1",
-                        par.first,
-                        "1",
-                        0,
-                        cadastro,
-                        db::Value(),
-                        "0",
-                        inicio,
-                        0,
-                        m.operador,
-                        codigo,
-                        db::Value()});
-        conta(pcontas);
-        tppago.gravar({codigo, par.second, "S"});
-        conta(tppago);
-    }
-    struct Outra {
-        int codigo;
-        const char* descr;
-        int extra;
-        const char* rp;
-        const char* tipo;
-        const char* retencao;
-    };
-    const Outra outras[] = {
-        {m.contaReceita, "RECEITA ORCAMENTARIA", 0, "N", "2", "0"},
-        {m.contaEmpenhosAPagar, "EMPENHOS A PAGAR DO EXERCICIO", 0, "S", "3", "0"},
-        {m.contaRestos, "RESTOS A PAGAR DO EXERCICIO ANTERIOR", 4, "N", "3", "0"},
-        {m.contaDepositos, "DEPOSITOS E CAUCOES", 1, "N", "5", "0"},
-        {m.contaISS, "ISS RETIDO NA FONTE", 1, "N", "5", "1"},
-        {m.contaIRRF, "IRRF RETIDO NA FONTE", 1, "N", "5", "2"},
-        {m.contaINSS, "INSS RETIDO - REGIME GERAL", 1, "N", "5", "3"},
-        {m.contaRPPS, "CONTRIBUICAO RETIDA - REGIME PROPRIO", 1, "N", "5", "4"},
-    };
-    Insercao retencaoUg(banco, t, QStringLiteral("TBRETENCAO_UG"), {"PCONTAS", "UND_GESTORA"});
-    QSet<QString> ugs;
-    for (const Orgao& o : m.orgaos)
-        ugs.insert(o.ug);
-    QStringList listaUgs(ugs.begin(), ugs.end());
-    listaUgs.sort();
-    for (const Outra& o : outras) {
-        pcontas.gravar({o.codigo,
-                        QStringLiteral("2188%1").arg(o.codigo),
-                        QString::fromLatin1(o.descr),
-                        "S",
-                        o.extra,
-                        o.rp,
-                        db::Value(),
-                        db::Value(),
-                        db::Value(),
-                        "C",
-                        "1",
-                        db::Value(),
-                        o.tipo,
-                        0,
-                        cadastro,
-                        o.codigo == m.contaReceita ? db::Value("1") : db::Value(),
-                        o.retencao,
-                        inicio,
-                        0,
-                        m.operador,
-                        o.codigo,
-                        o.extra == 4 ? db::Value(QString::number(m.ano - 1)) : db::Value()});
-        conta(pcontas);
-        if (QLatin1String(o.retencao) != QLatin1String("0"))
-            for (const QString& ug : listaUgs) {
-                retencaoUg.gravar({o.codigo, ug});
-                conta(retencaoUg);
-            }
-    }
+    gravarContas(m, banco, t, r);
 
     Insercao fornec(banco, t, QStringLiteral("TBFORNEC"),
                     {"CODIGO", "NOME", "CIDADE", "UF", "TIPOCREDOR", "MMAA", "DATACAD", "CPFCNPJ", "OPERADOR"});
@@ -545,66 +556,8 @@ void gravarCadastros(const ModeloAno& m, db::Database& banco, db::Transaction& t
                  QStringLiteral("LEI ORCAMENTARIA ANUAL DO EXERCICIO DE %1").arg(m.ano), cadastro,
                  Currency::fromUnits(30), m.operador, "S"});
     conta(leis);
-}
 
-void gravarOrcamento(const ModeloAno& m, db::Database& banco, db::Transaction& t,
-                     const std::map<std::pair<QString, QString>, Currency>& arrecadado, Sorteio& s, ResumoGeracao& r)
-{
-    const QDate cadastro(m.ano, 1, 2);
-    const QString ano = QString::number(m.ano);
-    auto nulo = [](Currency c) { return c.isZero() ? db::Value() : db::Value(c); };
-    Insercao loa(banco, t, QStringLiteral("TBLOADESPESAS"),
-                 {"CONTROLE", "ORGAO",     "FUNCAO",       "SUBFUNCAO",   "PROGRAMA", "ACAO",
-                  "NDESP",    "FONTE",     "VL_PROPOSTA",  "VL_LEIATUAL", "DATALAN",  "VL_ESP",
-                  "VL_SUP",   "VL_EXT",    "VL_ANU",       "DATACAD",     "OV",       "FS",
-                  "ANOLOA",   "SEQUENCIA", "VL_REMANCRED", "VL_REMANDEB", "OPERADOR", "ESPECIALIDADE"});
-    for (const Dotacao& d : m.dotacoes) {
-        const Orgao& o = m.orgaos[std::size_t(d.orgao)];
-        const bool vinculada = d.fonte != u"001";
-        const int especialidade = d.fonte.startsWith(u'1') ? 3 : d.fonte.startsWith(u'2') ? 2 : 0;
-        loa.gravar({d.controle,
-                    o.codigo,
-                    d.funcao,
-                    d.subfuncao,
-                    d.programa,
-                    d.acao,
-                    d.ndesp,
-                    d.fonte,
-                    d.lei,
-                    d.lei,
-                    cadastro,
-                    nulo(d.esp),
-                    nulo(d.sup),
-                    nulo(d.ext),
-                    nulo(d.anu),
-                    cadastro,
-                    vinculada ? "V" : "O",
-                    o.grupo == 4 ? "S" : "F",
-                    ano,
-                    d.sequencia,
-                    nulo(d.remCred),
-                    nulo(d.remDeb),
-                    m.operador,
-                    especialidade});
-    }
-    r.linhasPorTabela[loa.tabela()] += loa.linhas();
-    r.linhas += loa.linhas();
-
-    Insercao loaReceita(banco, t, QStringLiteral("TBLOARECEITA"),
-                        {"CODIGO", "DATACAD", "VL_PROPOSTA", "VL_LEIATUAL", "ANOLOA", "UND_GESTORA", "FONTE",
-                         "OPERADOR", "TIPO_LANC", "VERSAO_REC"});
-    for (const auto& [chave, valor] : arrecadado) {
-        const QString& fonte = chave.second;
-        const QString ug = fonte == u"214"   ? QStringLiteral("301001")
-                           : fonte == u"410" ? QStringLiteral("401001")
-                                             : QStringLiteral("201001");
-        // The forecast misses the collection by up to a tenth either way,
-        // rounded to whole hundreds of reais.
-        const Currency previsto = Currency::fromUnits((valor.cents() / 100 * s.inteiro(90, 110) / 100) / 100 * 100);
-        loaReceita.gravar({chave.first, cadastro, previsto, previsto, ano, ug, fonte, m.operador, 1, 1});
-    }
-    r.linhasPorTabela[loaReceita.tabela()] += loaReceita.linhas();
-    r.linhas += loaReceita.linhas();
+    gravarPatrimonio(m, banco, t, r);
 }
 
 } // namespace tavrin::gerador

@@ -33,4 +33,12 @@ QString leiOrcamentaria(int ano);
 
 QString mmaa(const QDate& d);
 
+// Kind of an action by its code: 'P' project (1xxx), 'E' special operation
+// (0xxx), 'A' activity.
+QString tipoAcao(const QString& acao);
+
+// Speciality of an appropriation by its fonte: 1 for 111 and 150, 2 for 211
+// and 250, 3 for 112, 114, 118 and 151, 0 for the others.
+int especialidadeDaFonte(const QString& fonte);
+
 } // namespace tavrin::gerador

@@ -1,5 +1,8 @@
 #include "ConferenciaAno.h"
 
+#include "CadastrosAno.h"
+
+#include "db/Database.h"
 #include "db/Query.h"
 #include "planning/SaldoDotacao.h"
 #include "planning/SqlDotacao.h"
@@ -20,10 +23,15 @@ struct TabelaSomada {
 const TabelaSomada kTabelas[] = {
     {"TBEMPRESA", nullptr},
     {"TBORGAO", nullptr},
+    {"TBACAO", nullptr},
     {"TBFORNEC", nullptr},
     {"TBPCONTAS", nullptr},
+    {"TBCONTABIL", nullptr},
+    {"TBGRUPOPCASP", nullptr},
     {"TBRECEITA", nullptr},
     {"TBLEIS", nullptr},
+    {"DESPESA", "LEIATUAL"},
+    {"RECEITA", "LEIATUAL"},
     {"TBLOADESPESAS", "VL_LEIATUAL"},
     {"TBLOARECEITA", "VL_LEIATUAL"},
     {"TBDECRETO", "VALOR"},
@@ -38,7 +46,103 @@ const TabelaSomada kTabelas[] = {
     {"TBCANCEL_RESTOS", "VALOR"},
     {"TBRECEITACONTA", nullptr},
     {"TBTPPAGO", nullptr},
+    {"TBLICITACAO", "VALOR"},
+    {"TBLICIFORNEC", "VALOR"},
+    {"TBCONTRATO", "VALOR"},
+    {"TBADITIVOLICI", "VALOR"},
+    {"TBOBRA", "VLORCADO"},
+    {"TBBENS", "VALOR"},
+    {"TBCONVENIO", "VALOR_CONV"},
+    {"TBDIVIDACONSOLIDADA", "VALOR_PRINCIPAL"},
+    {"TBJUROS_DIVIDA", "VALOR"},
 };
+
+// The amount columns of a table: NUMERIC columns with decimals.
+const QString kSqlColunasValor = QStringLiteral(R"(
+select trim(rf.RDB$FIELD_NAME) from RDB$RELATION_FIELDS rf
+  join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE
+ where rf.RDB$RELATION_NAME = :tabela and f.RDB$FIELD_SCALE < 0
+ order by rf.RDB$FIELD_POSITION)");
+
+const QString kSqlAcoes = QStringLiteral(R"(select CODIGO, TIPO from TBACAO order by CODIGO)");
+const QString kSqlEspecialidades = QStringLiteral(R"(
+select ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, ESPECIALIDADE
+  from TBLOADESPESAS where ANOLOA = :ano)");
+// Every account, with the PCASP account it names and whether it takes
+// entries, and whether its CODCONTA is in the older chart.
+const QString kSqlContasPcasp = QStringLiteral(R"(
+select p.CODIGO, p.CONTABIL_PCASP, c.ESCRITURACAO,
+       (select count(*) from TBCONTABIL k where k.CODCONTA = p.CODCONTA)
+  from TBPCONTAS p left join TBCONTABIL_PCASP c on c.CODIGO = p.CONTABIL_PCASP
+ order by p.CODIGO)");
+// The registries with an account of their own whose account is missing
+// from the chart or takes no entries.
+const QString kSqlCadastrosPcasp = QStringLiteral(R"(
+select 'Obra ' || o.NUMERO, o.CONTABIL_PCASP from TBOBRA o
+ where not exists (select 1 from TBCONTABIL_PCASP c where c.CODIGO = o.CONTABIL_PCASP and c.ESCRITURACAO = 'S')
+union all
+select 'Bem ' || b.CODIGO, b.CONTABIL_PCASP from TBBENS b
+ where not exists (select 1 from TBCONTABIL_PCASP c where c.CODIGO = b.CONTABIL_PCASP and c.ESCRITURACAO = 'S')
+union all
+select 'Dívida ' || d.ID_DIVIDA, d.CONTABIL_PCASP from TBDIVIDACONSOLIDADA d
+ where not exists (select 1 from TBCONTABIL_PCASP c where c.CODIGO = d.CONTABIL_PCASP and c.ESCRITURACAO = 'S')
+union all
+select 'Juros ' || j.ID, j.CONTABIL_PCASP from TBJUROS_DIVIDA j
+ where not exists (select 1 from TBCONTABIL_PCASP c where c.CODIGO = j.CONTABIL_PCASP and c.ESCRITURACAO = 'S'))");
+// NREC codes the monthly update looks for: the forecast by revenue
+// category, the fixed control codes and the commitments by expense category.
+const QString kSqlNrecsProcurados = QStringLiteral(R"(
+select distinct substring(CODIGO from 1 for 2) || '77000000' from TBLOARECEITA where ANOLOA = :ano
+union
+select distinct substring(NDESP from 1 for 2) || '22000000' from TBLOADESPESAS where ANOLOA = :ano)");
+const char* const kNrecsFixos[] = {"9966000000", "4055000000", "4155000000", "4255000000",
+                                   "4355000000", "4455000000", "4655000000", "4755000000"};
+const QString kSqlContaPorNrec = QStringLiteral(R"(select count(*) from TBPCONTAS where NREC = :nrec)");
+const QString kSqlFuncoesSemConta = QStringLiteral(R"(
+select distinct d.FUNCAO from TBLOADESPESAS d
+ where d.ANOLOA = :ano and not exists (select 1 from TBPCONTAS p where p.FUNCAO = d.FUNCAO))");
+const QString kSqlContasRpExercicio = QStringLiteral(R"(select count(*) from TBPCONTAS where RPEXERCICIO = 'S')");
+// Budget receipts whose revenue account is of another revenue code.
+const QString kSqlReceitasForaDaConta = QStringLiteral(R"(
+select c.CODIGO, c.CODRECEITA, p.CODIGO from TBCAIXA c join TBPCONTAS p on p.CODIGO = c.CHAVE
+ where c.RD = 1 and c.OE = 1 and c.CODRECEITA <> p.NREC)");
+// Commitments naming a work, asset, procurement or agreement that is not
+// registered, or a procurement the creditor did not take part in.
+const QString kSqlEmpenhosSemCadastro = QStringLiteral(R"(
+select e.NEMP,
+       iif(e.OBRA = 'S' and not exists (select 1 from TBOBRA o where o.NUMERO = e.NUMEROOBRA), 1, 0),
+       iif(e.BENS = 'S' and not exists (select 1 from TBBENS b where b.CODIGO = e.NUMEROBENS), 1, 0),
+       iif(e.NUMEROLICI is not null and not exists (select 1 from TBLICIFORNEC f
+             where f.NUMERO = e.NUMEROLICI and f.TIPOLICI = e.TPLICI and f.UND_GESTORA = e.UND_GESTORA_LICI
+               and f.FORNECEDOR = e.FORNECEDOR), 1, 0),
+       iif(e.CONVENIO is not null and not exists (select 1 from TBCONVENIO v where v.NUMERO = e.CONVENIO), 1, 0)
+  from TBEMPENHO e
+ where (e.OBRA = 'S' and not exists (select 1 from TBOBRA o where o.NUMERO = e.NUMEROOBRA))
+    or (e.BENS = 'S' and not exists (select 1 from TBBENS b where b.CODIGO = e.NUMEROBENS))
+    or (e.NUMEROLICI is not null and not exists (select 1 from TBLICIFORNEC f
+          where f.NUMERO = e.NUMEROLICI and f.TIPOLICI = e.TPLICI and f.UND_GESTORA = e.UND_GESTORA_LICI
+            and f.FORNECEDOR = e.FORNECEDOR))
+    or (e.CONVENIO is not null and not exists (select 1 from TBCONVENIO v where v.NUMERO = e.CONVENIO)))");
+// Each participant's commitments of a procurement (net of annulments)
+// against its contracts and amendments, as the commitment form limits them.
+const QString kSqlLicitacoesAcimaDoContrato = QStringLiteral(R"(
+select NUMERO, FORNECEDOR, LIMITE, EMPENHADO from (
+select f.NUMERO, f.FORNECEDOR,
+       coalesce(f.VALOR, 0) - coalesce(f.VALOR_ANO_ANTERIOR, 0)
+         + (select coalesce(sum(a.VALOR), 0) from TBADITIVOLICI a
+             where a.LICITACAO = f.NUMERO and a.TIPOLICI = f.TIPOLICI and a.UND_GESTORA = f.UND_GESTORA
+               and a.FORNECEDOR = f.FORNECEDOR) LIMITE,
+       (select coalesce(sum(e.VALOR), 0) from TBEMPENHO e
+         where e.NUMEROLICI = f.NUMERO and e.TPLICI = f.TIPOLICI and e.UND_GESTORA_LICI = f.UND_GESTORA
+           and e.FORNECEDOR = f.FORNECEDOR)
+       - (select coalesce(sum(a.VALOR), 0) from TBESTORNOEMP a join TBEMPENHO e on e.NEMP = a.EMPENHO
+           where e.NUMEROLICI = f.NUMERO and e.TPLICI = f.TIPOLICI and e.UND_GESTORA_LICI = f.UND_GESTORA
+             and e.FORNECEDOR = f.FORNECEDOR) EMPENHADO
+  from TBLICIFORNEC f) x
+ where EMPENHADO > LIMITE)");
+const QString kSqlDividasSemJuros = QStringLiteral(R"(
+select d.ID_DIVIDA from TBDIVIDACONSOLIDADA d
+ where not exists (select 1 from TBJUROS_DIVIDA j where j.ID_DIVIDA = d.ID_DIVIDA))");
 
 const QString kSqlEmpenhos = QStringLiteral(R"(
 select e.NEMP, e.VALOR, e.DATA, e.MMAA, o.GRUPO_CONT
@@ -121,6 +225,88 @@ QString dinheiro(Currency c)
     return c.format();
 }
 
+// The registries the journal, the monthly update and the reports read.
+void conferirCadastros(db::Database& banco, int ano, Falhas& falha)
+{
+    db::Query q(banco);
+    auto abrir = [&](const QString& sql, const db::Params& p = {}) {
+        q.setSql(sql);
+        q.bind(p);
+        q.open();
+    };
+    abrir(kSqlAcoes);
+    for (; !q.eof(); q.next()) {
+        const QString codigo = q.field(0).asString(), tipo = q.field(1).asString();
+        const bool especial = codigo.startsWith(u'0');
+        if (!QStringList{"P", "A", "E"}.contains(tipo) || especial != (tipo == u"E"))
+            falha(QStringLiteral("acao"), QStringLiteral("Ação %1 com tipo '%2'").arg(codigo, tipo));
+    }
+    abrir(kSqlEspecialidades, {{"ano", QString::number(ano)}});
+    for (; !q.eof(); q.next()) {
+        const QString fonte = q.field(6).asString();
+        if (q.field(7).asInt() != especialidadeDaFonte(fonte) || q.field(7).isNull()) {
+            QStringList k;
+            for (int i = 0; i < 7; ++i)
+                k << q.field(i).asString();
+            falha(QStringLiteral("especialidade"), QStringLiteral("Dotação %1 com especialidade %2 para a fonte %3")
+                                                       .arg(k.join(u'.'), q.field(7).asString(), fonte));
+        }
+    }
+    abrir(kSqlContasPcasp);
+    for (; !q.eof(); q.next()) {
+        if (q.field(2).asString() != u"S")
+            falha(QStringLiteral("pcasp"), QStringLiteral("Conta %1 sem conta PCASP que aceite lançamentos ('%2')")
+                                               .arg(q.field(0).asString(), q.field(1).asString()));
+        if (q.field(3).asInteger() == 0)
+            falha(QStringLiteral("contabil"),
+                  QStringLiteral("Conta %1 sem a sua conta contábil em TBCONTABIL").arg(q.field(0).asString()));
+    }
+    abrir(kSqlCadastrosPcasp);
+    for (; !q.eof(); q.next())
+        falha(QStringLiteral("pcasp"), QStringLiteral("%1 sem conta PCASP que aceite lançamentos ('%2')")
+                                           .arg(q.field(0).asString(), q.field(1).asString()));
+
+    QStringList nrecs;
+    abrir(kSqlNrecsProcurados, {{"ano", QString::number(ano)}});
+    for (; !q.eof(); q.next())
+        nrecs << q.field(0).asString();
+    for (const char* n : kNrecsFixos)
+        nrecs << QString::fromLatin1(n);
+    for (const QString& nrec : nrecs)
+        if (banco.value(kSqlContaPorNrec, {{"nrec", nrec}}).asInteger() == 0)
+            falha(QStringLiteral("controle"), QStringLiteral("Falta a conta de controle de receita %1").arg(nrec));
+    abrir(kSqlFuncoesSemConta, {{"ano", QString::number(ano)}});
+    for (; !q.eof(); q.next())
+        falha(QStringLiteral("controle"), QStringLiteral("Falta a conta da função %1").arg(q.field(0).asString()));
+    if (banco.value(kSqlContasRpExercicio).asInteger() == 0)
+        falha(QStringLiteral("controle"), QStringLiteral("Falta a conta de empenhos a pagar (RPEXERCICIO 'S')"));
+
+    abrir(kSqlReceitasForaDaConta);
+    for (; !q.eof(); q.next())
+        falha(QStringLiteral("receita"), QStringLiteral("Receita %1 do movimento %2 na conta %3 de outro código")
+                                             .arg(q.field(1).asString(), q.field(0).asString(), q.field(2).asString()));
+
+    abrir(kSqlEmpenhosSemCadastro);
+    for (; !q.eof(); q.next()) {
+        QStringList faltam;
+        const char* const nomes[] = {"obra", "bem", "licitação com o credor", "convênio"};
+        for (int i = 0; i < 4; ++i)
+            if (q.field(1 + i).asInt() == 1)
+                faltam << QString::fromUtf8(nomes[i]);
+        falha(QStringLiteral("cadastro"), QStringLiteral("Empenho %1 aponta para %2 não cadastrado")
+                                              .arg(q.field(0).asString(), faltam.join(QStringLiteral(", "))));
+    }
+    abrir(kSqlLicitacoesAcimaDoContrato);
+    for (; !q.eof(); q.next())
+        falha(QStringLiteral("contrato"),
+              QStringLiteral("Licitação %1: empenhado %2 ao fornecedor %3 acima do contrato %4")
+                  .arg(q.field(0).asString(), dinheiro(q.field(3).asCurrency()), q.field(1).asString(),
+                       dinheiro(q.field(2).asCurrency())));
+    abrir(kSqlDividasSemJuros);
+    for (; !q.eof(); q.next())
+        falha(QStringLiteral("juros"), QStringLiteral("Dívida %1 sem juros").arg(q.field(0).asString()));
+}
+
 } // namespace
 
 std::vector<TotalTabela> totaisPorTabela(db::Database& banco)
@@ -128,14 +314,27 @@ std::vector<TotalTabela> totaisPorTabela(db::Database& banco)
     std::vector<TotalTabela> r;
     for (const TabelaSomada& t : kTabelas) {
         const QString tabela = QString::fromLatin1(t.tabela);
+        QStringList colunas;
+        db::Query c(banco);
+        c.setSql(kSqlColunasValor);
+        c.bind("tabela", tabela);
+        c.open();
+        for (; !c.eof(); c.next())
+            colunas << c.field(0).asString();
+        // Table names come from the fixed list above, column names from the
+        // database's own catalogue.
+        QStringList somas{QStringLiteral("count(*)"),
+                          t.coluna ? QStringLiteral("coalesce(sum(%1), 0)").arg(QLatin1String(t.coluna))
+                                   : QStringLiteral("0")};
+        for (const QString& coluna : colunas)
+            somas << QStringLiteral("coalesce(sum(\"%1\"), 0)").arg(coluna);
         db::Query q(banco);
-        // Table and column names come from the fixed list above.
-        q.setSql(
-            t.coluna
-                ? QStringLiteral("select count(*), coalesce(sum(%1), 0) from %2").arg(QLatin1String(t.coluna), tabela)
-                : QStringLiteral("select count(*), 0 from %1").arg(tabela));
+        q.setSql(QStringLiteral("select %1 from %2").arg(somas.join(QStringLiteral(", ")), tabela));
         q.open();
-        r.push_back({tabela, q.field(0).asInteger(), q.field(1).asCurrency()});
+        TotalTabela total{tabela, q.field(0).asInteger(), q.field(1).asCurrency(), {}};
+        for (int i = 0; i < colunas.size(); ++i)
+            total.somas.push_back(q.field(2 + i).asCurrency());
+        r.push_back(total);
     }
     return r;
 }
@@ -315,6 +514,8 @@ ResultadoConferencia conferirAno(db::Database& banco, int ano)
                                                 .arg(q.field(0).asInt())
                                                 .arg(q.field(1).asString()));
     }
+
+    conferirCadastros(banco, ano, falha);
     return c;
 }
 
@@ -323,7 +524,7 @@ QString relatorioConferencia(const std::vector<TotalTabela>& totais, const Resul
     QString r;
     for (const TotalTabela& t : totais)
         r += QStringLiteral("%1 %2 %3\n")
-                 .arg(t.tabela, -16)
+                 .arg(t.tabela, -20)
                  .arg(t.linhas, 9)
                  .arg(t.soma.isZero() ? QString() : t.soma.format(), 22);
     r += QStringLiteral("Conferência: %1 empenhos, %2 pagamentos, %3 dotações, %4 restos a pagar: %5\n")

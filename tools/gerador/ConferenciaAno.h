@@ -23,11 +23,13 @@ namespace tavrin::gerador {
 struct TotalTabela {
     QString tabela;
     std::int64_t linhas = 0;
-    Currency soma; // of the table's amount column (zero when it has none)
+    Currency soma;               // of the table's main amount column (zero when it has none)
+    std::vector<Currency> somas; // of every amount column, in the table's column order
     bool operator==(const TotalTabela&) const = default;
 };
 
-// Row counts and amount sums of the tables a generated year fills.
+// Row counts and amount sums (every NUMERIC column with decimals) of the
+// tables a generated year fills.
 std::vector<TotalTabela> totaisPorTabela(db::Database& banco);
 
 struct ResultadoConferencia {
@@ -42,7 +44,15 @@ struct ResultadoConferencia {
 // gross; the credit columns of each appropriation equal to its decrees and
 // reallocations; commitment and annulment numbers inside their work group's block
 // and growing with the months; restos a pagar liquidated, paid and
-// cancelled within their balances; competências matching the dates.
+// cancelled within their balances; competências matching the dates;
+// actions of kind P, A or E (E for the codes 0xxx); each appropriation's
+// speciality that of its fonte; every tbPContas row, work, asset, debt and
+// interest row on a PCASP account that accepts entries, every account in
+// the older chart, and the control accounts the monthly update looks up;
+// budget receipts booked on the revenue account of their code; every
+// commitment's work, asset, procurement (with the creditor among its
+// participants) and agreement registered, and within the participant's
+// contract and amendments; every debt with its interest.
 ResultadoConferencia conferirAno(db::Database& banco, int ano);
 
 // The short report printed after a run: counts, totals and the result.

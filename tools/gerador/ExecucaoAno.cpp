@@ -49,11 +49,23 @@ ExecucaoAno::ExecucaoAno(ModeloAno& m, Sorteio& s, db::Database& banco, db::Tran
     auto nova = [&](const char* tabela, QStringList colunas) {
         return std::make_unique<Insercao>(banco, t, QString::fromLatin1(tabela), colunas);
     };
-    empenho_ = nova("TBEMPENHO",
-                    {"NEMP",   "DATA",    "FORNECEDOR", "ORGAO",       "FUNCAO",        "SUBFUNCAO",  "PROGRAMA",
-                     "ACAO",   "NDESP",   "FONTE",      "SUBELEMENTO", "TPCREDOR",      "TPSERVICO",  "TPEMPENHO",
-                     "TPMETA", "VALOR",   "VL_SDFICHA", "TPLICI",      "OBRA",          "BENS",       "HISTORICO",
-                     "MMAA",   "DATACAD", "ANOLOA",     "OPERADOR",    "NOME_EMITENTE", "DETALHE_FT", "MMAAFOLHA"});
+    empenho_ = nova("TBEMPENHO", {"NEMP",        "DATA",
+                                  "FORNECEDOR",  "ORGAO",
+                                  "FUNCAO",      "SUBFUNCAO",
+                                  "PROGRAMA",    "ACAO",
+                                  "NDESP",       "FONTE",
+                                  "SUBELEMENTO", "TPCREDOR",
+                                  "TPSERVICO",   "TPEMPENHO",
+                                  "TPMETA",      "VALOR",
+                                  "VL_SDFICHA",  "TPLICI",
+                                  "OBRA",        "BENS",
+                                  "HISTORICO",   "MMAA",
+                                  "DATACAD",     "ANOLOA",
+                                  "OPERADOR",    "NOME_EMITENTE",
+                                  "DETALHE_FT",  "MMAAFOLHA",
+                                  "NUMEROLICI",  "UND_GESTORA_LICI",
+                                  "NUMEROOBRA",  "NUMEROBENS",
+                                  "CONVENIO",    "DIVIDACONSOLIDADA"});
     liquidacao_ = nova("TBLIQUIDACAO", {"CODIGO", "EMPENHO", "PARCELA", "ANO", "DATA", "VALOR", "NUMERONF", "SERIENF",
                                         "DATANF", "ORGAO", "MMAA", "DATACAD", "OPERADOR", "VALOR_NF"});
     estornoEmp_ = nova("TBESTORNOEMP", {"CODIGO", "EMPENHO", "ORGAO", "ANO", "DATA", "VALOR", "MOTIVO", "LIQUIDADO",
@@ -200,6 +212,23 @@ void ExecucaoAno::planejar(int movimentos)
     for (std::size_t i = 1; i < m_.credores.size(); ++i)
         (m_.credores[i].pj ? pj : pf).push_back(int(i));
 
+    std::vector<std::vector<int>> ligadas(5);
+    for (int i : outras) {
+        const Dotacao& d = m_.dotacoes[std::size_t(i)];
+        const QString elemento = d.ndesp.mid(4, 2);
+        const bool daPrefeitura = !m_.obras.empty() && m_.orgaos[std::size_t(d.orgao)].ug == m_.obras.front().ug;
+        if (elemento == u"51" && daPrefeitura)
+            ligadas[0].push_back(i);
+        if (elemento == u"52")
+            ligadas[1].push_back(i);
+        if (elemento == u"21" || elemento == u"71")
+            ligadas[2].push_back(i);
+        if (d.fonte == u"190")
+            ligadas[3].push_back(i);
+        if (elemento == u"30" && daPrefeitura)
+            ligadas[4].push_back(i);
+    }
+
     const QDate janeiro = QDate(m_.ano, 1, 4);
     for (int k = 0; k < folhas; ++k) {
         Plano p;
@@ -222,6 +251,11 @@ void ExecucaoAno::planejar(int movimentos)
         // holds each of them.
         const bool reverterPagamento = k == 2 || s_.chance(20);
         p.dotacao = reverterPagamento && !semRetencao.empty() ? s_.escolher(semRetencao) : outras[s_.ponderado(pesos)];
+        // The next few name a work, an asset, a debt, an agreement and a
+        // procurement, so that even a small year holds each of them.
+        const int forcada = k - 4;
+        if (forcada >= 0 && forcada < int(ligadas.size()) && !ligadas[std::size_t(forcada)].empty())
+            p.dotacao = s_.escolher(ligadas[std::size_t(forcada)]);
         const Dotacao& d = m_.dotacoes[std::size_t(p.dotacao)];
         const Natureza& n = m_.naturezas[std::size_t(d.natureza)];
         const int mes = k < 4 ? 2 + k : int(s_.ponderado(kPesoMes)) + 1;
@@ -245,6 +279,7 @@ void ExecucaoAno::planejar(int movimentos)
             p.credor = s_.escolher(pj);
         else
             p.credor = int(s_.inteiro(1, std::int64_t(m_.credores.size()) - 1));
+        ligarCadastros(p, d, k == 8);
         planos_.push_back(p);
     }
     std::stable_sort(planos_.begin(), planos_.end(), [](const Plano& a, const Plano& b) { return a.data < b.data; });
@@ -262,6 +297,36 @@ void ExecucaoAno::planejar(int movimentos)
         agendar(planos_[i].data, {Tipo::Empenhar, int(i), {}});
 
     planejarTesouraria(movimentos);
+}
+
+void ExecucaoAno::ligarCadastros(Plano& p, const Dotacao& d, bool licitada)
+{
+    const Orgao& o = m_.orgaos[std::size_t(d.orgao)];
+    const QString elemento = d.ndesp.mid(4, 2);
+    // Works, assets and debts by element, as the commitment form asks for
+    // them; one of each registry is always used.
+    auto um = [&](std::size_t quantos) { return int(s_.inteiro(0, std::int64_t(quantos) - 1)); };
+    if (elemento == u"51" && !m_.obras.empty() && o.ug == m_.obras.front().ug)
+        p.obra = um(m_.obras.size());
+    if (elemento == u"52" && !m_.bens.empty())
+        p.bem = um(m_.bens.size());
+    if ((elemento == u"21" || elemento == u"71") && !m_.dividas.empty())
+        p.divida = um(m_.dividas.size());
+    if (d.fonte == u"190" && !m_.convenios.empty())
+        p.convenio = um(m_.convenios.size());
+    // Purchases, services of firms, works and equipment mostly come from a
+    // procurement of the unit, and go to one of its participants.
+    const bool licitavel = elemento == u"30" || elemento == u"39" || elemento == u"51" || elemento == u"52";
+    if (!licitavel || !(licitada || s_.chance(600)))
+        return;
+    std::vector<int> daUnidade;
+    for (std::size_t i = 0; i < m_.licitacoes.size(); ++i)
+        if (m_.licitacoes[i].ug == o.ug)
+            daUnidade.push_back(int(i));
+    if (daUnidade.empty())
+        return;
+    p.licitacao = s_.escolher(daUnidade);
+    p.credor = s_.escolher(m_.licitacoes[std::size_t(p.licitacao)].participantes);
 }
 
 void ExecucaoAno::planejarTesouraria(int movimentos)
@@ -461,6 +526,18 @@ void ExecucaoAno::empenhar(const Plano& p)
     e.estornarLiq = p.estornarLiq;
     e.estornarPag = p.estornarPag;
     const Credor& c = m_.credores[std::size_t(p.credor)];
+    // The commitments of a procurement to one participant stay within its
+    // contract and amendment; beyond them the operator commits without it.
+    int licitacao = p.licitacao;
+    if (licitacao >= 0) {
+        const Licitacao& l = m_.licitacoes[std::size_t(licitacao)];
+        const Currency limite = l.valorContrato + (l.participantes.front() == p.credor ? l.valorAditivo : Currency());
+        Currency& usado = empenhadoLicitacao_[{licitacao, p.credor}];
+        if (usado + valor > limite)
+            licitacao = -1;
+        else
+            usado += valor;
+    }
     empenho_->gravar({e.nemp,
                       p.data,
                       c.doc,
@@ -478,9 +555,11 @@ void ExecucaoAno::empenhar(const Plano& p)
                       QStringLiteral("7"),
                       valor,
                       livre,
-                      n.folha ? db::Value() : db::Value("09"),
-                      "N",
-                      "N",
+                      licitacao >= 0 ? db::Value(m_.licitacoes[std::size_t(licitacao)].tipoLici)
+                      : n.folha      ? db::Value()
+                                     : db::Value("09"),
+                      p.obra >= 0 ? "S" : "N",
+                      p.bem >= 0 ? "S" : "N",
                       historico(QStringLiteral("EMPENHO REFERENTE A %1 - %2").arg(n.descr, c.nome)),
                       mmaa(p.data),
                       p.data,
@@ -488,7 +567,13 @@ void ExecucaoAno::empenhar(const Plano& p)
                       m_.operador,
                       QStringLiteral("GERADOR"),
                       d.fonte == u"410" ? QStringLiteral("0131") : QStringLiteral("0000"),
-                      n.folha ? db::Value(mmaa(p.data)) : db::Value()});
+                      n.folha ? db::Value(mmaa(p.data)) : db::Value(),
+                      licitacao >= 0 ? db::Value(m_.licitacoes[std::size_t(licitacao)].numero) : db::Value(),
+                      licitacao >= 0 ? db::Value(m_.licitacoes[std::size_t(licitacao)].ug) : db::Value(),
+                      p.obra >= 0 ? db::Value(m_.obras[std::size_t(p.obra)].numero) : db::Value(),
+                      p.bem >= 0 ? db::Value(m_.bens[std::size_t(p.bem)].codigo) : db::Value(),
+                      p.convenio >= 0 ? db::Value(m_.convenios[std::size_t(p.convenio)].numero) : db::Value(),
+                      p.divida >= 0 ? db::Value(m_.dividas[std::size_t(p.divida)].id) : db::Value()});
     d.empenhado += valor;
     const int indice = int(empenhos_.size());
     empenhos_.push_back(e);

@@ -59,7 +59,10 @@ private:
         char tipo = '1'; // 1 ordinário, 2 estimativo, 3 global
         int parcelas = 1;
         bool anular = false, estornarLiq = false, estornarPag = false, naoLiquidar = false;
+        // Registries the commitment names (-1: none).
+        int licitacao = -1, obra = -1, bem = -1, convenio = -1, divida = -1;
     };
+    void ligarCadastros(Plano& p, const Dotacao& d, bool licitada);
 
     struct Empenho {
         int nemp = 0, dotacao = 0, credor = 0, grupo = 0;
@@ -144,6 +147,7 @@ private:
     std::int64_t ultimoAviso_ = 0;
     std::map<std::tuple<int, int, int>, Currency> aRecolher_; // (month, retention account, bank) -> withheld
     std::map<std::pair<QString, QString>, Currency> arrecadado_;
+    std::map<std::pair<int, int>, Currency> empenhadoLicitacao_; // (procurement, creditor) -> committed
     std::set<std::tuple<int, QString, QString>> receitaConta_;
     std::set<std::pair<int, QString>> tpPago_;
     std::unique_ptr<Insercao> empenho_, liquidacao_, estornoEmp_, estornoLiq_, caixa_, decreto_, remanejamento_,

@@ -237,7 +237,10 @@ void ExecucaoAno::pagarResto(Resto& r, Currency valor, bool processado)
     c.codigo = ++codigoCaixa_;
     c.id = ++idCaixa_;
     c.conta = m_.banco(r.grupo, d.fonte);
-    c.chave = m_.contaRestos;
+    // Restos of personnel and their charges stand in the personnel liability,
+    // the others in the suppliers' one.
+    const QString elemento = d.ndesp.mid(4, 2);
+    c.chave = QStringList{"06", "13", "34", "94", "95"}.contains(elemento) ? m_.contaRestosPessoal : m_.contaRestos;
     c.rd = 2;
     c.oe = 2;
     c.dc = QStringLiteral("-");

@@ -76,7 +76,7 @@ void ExecucaoAno::receber(int receita, Currency valor, bool estornar)
     c.codigo = ++codigoCaixa_;
     c.id = ++idCaixa_;
     c.conta = m_.banco(grupo, rc.fonte);
-    c.chave = m_.contaReceita;
+    c.chave = m_.contaReceita.at(rc.codigo);
     c.rd = 1;
     c.oe = 1;
     c.codReceita = rc.codigo;
@@ -103,7 +103,7 @@ void ExecucaoAno::estornarReceita(int /*id*/, int codigo, int receita, Currency 
     c.codigo = ++codigoCaixa_;
     c.id = ++idCaixa_;
     c.conta = m_.banco(grupo, rc.fonte);
-    c.chave = m_.contaReceita;
+    c.chave = m_.contaReceita.at(rc.codigo);
     c.tpLancamento = 2;
     c.rd = 1;
     c.oe = 1;

@@ -29,6 +29,13 @@ struct Natureza {
     bool folha = false;             // payroll: one estimativo a year, paid monthly
 };
 
+// An action of an órgão's programme: one PPA row (DESPESA), one control
+// number shared by its appropriations.
+struct Acao {
+    int orgao = 0;
+    QString funcao, subfuncao, programa, acao, descr, controle;
+};
+
 struct Dotacao {
     int orgao = 0; // index in ModeloAno::orgaos
     QString funcao, subfuncao, programa, acao, ndesp, fonte, controle;
@@ -52,23 +59,64 @@ struct Receita {
     int peso = 1;
 };
 
+// A procurement with its participants; the winner holds a contract with
+// one amendment, and the commitments of the procurement go to the winner.
+struct Licitacao {
+    QString numero, tipoLici, ug, descricao;
+    QDate homologacao;
+    std::vector<int> participantes; // creditors; the first is the winner
+    Currency valor, valorContrato, valorAditivo;
+    QString contrato;
+};
+
+struct Obra {
+    QString numero, descricao, ug, pcasp;
+    Currency orcado;
+};
+
+struct Bem {
+    int codigo = 0;
+    QString descricao, pcasp;
+    Currency valor;
+};
+
+struct Convenio {
+    QString numero, objetivo;
+    Currency valor, contrapartida;
+};
+
+struct Divida {
+    int id = 0, credor = 0, tipo = 9;
+    QString numero, ug, origem, pcasp, pcaspJuros;
+    Currency principal;
+};
+
 struct ModeloAno {
     int ano = 0;
     std::vector<Orgao> orgaos;
     std::vector<Natureza> naturezas;
+    std::vector<Acao> acoes;
     std::vector<Dotacao> dotacoes;
     std::vector<Credor> credores;
     std::vector<Receita> receitas;
     QString cnpjEntidade; // the city itself, creditor of its payrolls
     int credorEntidade = 0;
+    std::vector<Licitacao> licitacoes;
+    std::vector<Obra> obras;
+    std::vector<Bem> bens;
+    std::vector<Convenio> convenios;
+    std::vector<Divida> dividas;
     // Accounts (tbPContas.CODIGO).
     std::map<std::pair<int, QString>, int> contaBanco; // (work group, fonte) -> bank account
-    int contaReceita = 0, contaEmpenhosAPagar = 0, contaRestos = 0, contaDepositos = 0;
+    std::map<QString, int> contaReceita;               // revenue code -> its revenue account
+    int contaEmpenhosAPagar = 0, contaRestos = 0, contaRestosPessoal = 0, contaDepositos = 0;
     int contaISS = 0, contaIRRF = 0, contaINSS = 0, contaRPPS = 0;
     QString receitaISS, receitaIRRF;
     QString operador; // CPF stamped in OPERADOR
 
     int banco(int grupo, const QString& fonte) const;
+    // Managing unit of an órgão's work group.
+    QString ugDoGrupo(int grupo) const;
 };
 
 } // namespace tavrin::gerador

@@ -1,0 +1,142 @@
+// The budget of a generated year, written at its end: the appropriations of
+// the budget law with their final credit columns, the revenue forecasts, and
+// the multi-year plan rows (DESPESA per action, RECEITA per revenue code)
+// that the law came from.
+#include "CadastrosAno.h"
+#include "Insercao.h"
+
+#include "db/Database.h"
+
+namespace tavrin::gerador {
+
+namespace {
+
+// A plan year from the one before: base + base × index / 100, to the cent.
+Currency crescer(Currency base, std::int64_t indiceCentesimos)
+{
+    return Currency::fromCents(base.cents() + (base.cents() * indiceCentesimos + 5000) / 10000);
+}
+
+} // namespace
+
+void gravarOrcamento(const ModeloAno& m, db::Database& banco, db::Transaction& t,
+                     const std::map<std::pair<QString, QString>, Currency>& arrecadado, Sorteio& s, ResumoGeracao& r)
+{
+    const QDate cadastro(m.ano, 1, 2);
+    const QString ano = QString::number(m.ano);
+    auto nulo = [](Currency c) { return c.isZero() ? db::Value() : db::Value(c); };
+    Insercao loa(banco, t, QStringLiteral("TBLOADESPESAS"),
+                 {"CONTROLE", "ORGAO",     "FUNCAO",       "SUBFUNCAO",   "PROGRAMA", "ACAO",
+                  "NDESP",    "FONTE",     "VL_PROPOSTA",  "VL_LEIATUAL", "DATALAN",  "VL_ESP",
+                  "VL_SUP",   "VL_EXT",    "VL_ANU",       "DATACAD",     "OV",       "FS",
+                  "ANOLOA",   "SEQUENCIA", "VL_REMANCRED", "VL_REMANDEB", "OPERADOR", "ESPECIALIDADE"});
+    for (const Dotacao& d : m.dotacoes) {
+        const Orgao& o = m.orgaos[std::size_t(d.orgao)];
+        const bool vinculada = d.fonte != u"001";
+        const int especialidade = especialidadeDaFonte(d.fonte);
+        loa.gravar({d.controle,
+                    o.codigo,
+                    d.funcao,
+                    d.subfuncao,
+                    d.programa,
+                    d.acao,
+                    d.ndesp,
+                    d.fonte,
+                    d.lei,
+                    d.lei,
+                    cadastro,
+                    nulo(d.esp),
+                    nulo(d.sup),
+                    nulo(d.ext),
+                    nulo(d.anu),
+                    cadastro,
+                    vinculada ? "V" : "O",
+                    o.grupo == 4 ? "S" : "F",
+                    ano,
+                    d.sequencia,
+                    nulo(d.remCred),
+                    nulo(d.remDeb),
+                    m.operador,
+                    especialidade});
+    }
+    r.linhasPorTabela[loa.tabela()] += loa.linhas();
+    r.linhas += loa.linhas();
+
+    Insercao loaReceita(banco, t, QStringLiteral("TBLOARECEITA"),
+                        {"CODIGO", "DATACAD", "VL_PROPOSTA", "VL_LEIATUAL", "ANOLOA", "UND_GESTORA", "FONTE",
+                         "OPERADOR", "TIPO_LANC", "VERSAO_REC"});
+    std::map<QString, Currency> previstoPorReceita;
+    for (const auto& [chave, valor] : arrecadado) {
+        const QString& fonte = chave.second;
+        const QString ug = fonte == u"214"   ? QStringLiteral("301001")
+                           : fonte == u"410" ? QStringLiteral("401001")
+                                             : QStringLiteral("201001");
+        // The forecast misses the collection by up to a tenth either way,
+        // rounded to whole hundreds of reais.
+        const Currency previsto = Currency::fromUnits((valor.cents() / 100 * s.inteiro(90, 110) / 100) / 100 * 100);
+        loaReceita.gravar({chave.first, cadastro, previsto, previsto, ano, ug, fonte, m.operador, 1, 1});
+        previstoPorReceita[chave.first] += previsto;
+    }
+    r.linhasPorTabela[loaReceita.tabela()] += loaReceita.linhas();
+    r.linhas += loaReceita.linhas();
+
+    // The multi-year plan: the law of each action and revenue code grown by
+    // a yearly index over the plan's four years.
+    const QDate lancamento(m.ano - 1, 8, 31);
+    std::map<QString, Currency> leiPorControle;
+    for (const Dotacao& d : m.dotacoes)
+        leiPorControle[d.controle] += d.lei;
+    auto anos = [&](Currency lei) {
+        std::vector<db::Value> v;
+        Currency base = lei;
+        for (int k = 0; k < 4; ++k) {
+            const std::int64_t indice = s.inteiro(300, 800); // 3 % to 8 %
+            base = crescer(base, indice);
+            v.push_back(Currency::fromCents(indice));
+            v.push_back(base);
+        }
+        return v;
+    };
+    Insercao despesa(banco, t, QStringLiteral("DESPESA"),
+                     {"RAPIDO",    "CONTROLE",   "ORGAO",     "FUNCAO",     "SUBFUNCAO", "PROGRAMA",
+                      "ACAO",      "IND_ANO_01", "VL_ANO_01", "IND_ANO_02", "VL_ANO_02", "IND_ANO_03",
+                      "VL_ANO_03", "IND_ANO_04", "VL_ANO_04", "LEIATUAL",   "QT_ANO_01", "QT_ANO_02",
+                      "QT_ANO_03", "QT_ANO_04",  "DATALAN",   "DATACAD",    "OPERADOR"});
+    int rapido = 0;
+    for (const Acao& a : m.acoes) {
+        const Currency lei = leiPorControle[a.controle];
+        std::vector<db::Value> v{++rapido,   a.controle, m.orgaos[std::size_t(a.orgao)].codigo, a.funcao, a.subfuncao,
+                                 a.programa, a.acao};
+        for (db::Value& x : anos(lei))
+            v.push_back(std::move(x));
+        v.push_back(lei);
+        for (int k = 0; k < 4; ++k)
+            v.push_back(Currency::fromUnits(s.inteiro(1, 100)));
+        v.push_back(lancamento);
+        v.push_back(lancamento);
+        v.push_back(m.operador);
+        despesa.gravar(v);
+    }
+    r.linhasPorTabela[despesa.tabela()] += despesa.linhas();
+    r.linhas += despesa.linhas();
+
+    Insercao receita(banco, t, QStringLiteral("RECEITA"),
+                     {"CODIGO", "TIPO_LANC", "IND_ANO_01", "VL_ANO_01", "IND_ANO_02", "VL_ANO_02", "IND_ANO_03",
+                      "VL_ANO_03", "IND_ANO_04", "VL_ANO_04", "LEIATUAL", "DATALAN", "DATACAD", "OPERADOR",
+                      "VERSAO_REC"});
+    for (const auto& [codigo, previsto] : previstoPorReceita) {
+        std::vector<db::Value> v{codigo, 1};
+        for (db::Value& x : anos(previsto))
+            v.push_back(std::move(x));
+        v.push_back(previsto);
+        v.push_back(lancamento);
+        v.push_back(lancamento);
+        v.push_back(m.operador);
+        v.push_back(1);
+        receita.gravar(v);
+    }
+    r.linhasPorTabela[receita.tabela()] += receita.linhas();
+    r.linhas += receita.linhas();
+}
+
+} // namespace tavrin::gerador
