@@ -54,7 +54,7 @@ TEXECaixaDespesaExtraOrcamentaria::TEXECaixaDespesaExtraOrcamentaria(QWidget* pa
     c_.complemento = campoTexto(QStringLiteral("Complemento"), "DBEdit4", 50);
     anoRetencao_ = campoCodigo(QStringLiteral("Ano de Retenção RE*"), "DBEdit12", 4);
     competenciaRef_ = campoCodigo(QStringLiteral("Compet. de Referência*"), "DBEdit13", 6);
-    c_.data = campoData(QStringLiteral("Data *"));
+    c_.data = campoData(QStringLiteral("Data*"));
     c_.docDebAut = campoTexto(QStringLiteral("Deb.Auto.*"), "DBEdit7", 11);
     cheque_ = campoTexto(QStringLiteral("Núm. Cheque*"), "DBEdit14", 6);
     guias_ = new QToolButton(this);
