@@ -226,15 +226,23 @@ TEST_F(Galeria, EveryRegisteredWindowIsPicturedAndPassesTheLayoutChecks)
     const QStringList classes = principal.janelasRegistradas();
     ASSERT_FALSE(classes.isEmpty());
     for (const QString& classe : classes) {
-        ComandoFaixa comando;
+        // A class opened by several commands may show a different window for
+        // each (the LOA's "Competência" and "Relatórios"): one picture each.
+        std::vector<ComandoFaixa> comandos;
+        QSet<QString> acoes;
         for (const ComandoFaixa& c : comandosFaixa())
-            if (c.formulario == classe) {
-                comando = c;
-                break;
+            if (c.formulario == classe && !acoes.contains(c.acao)) {
+                acoes.insert(c.acao);
+                comandos.push_back(c);
             }
+        if (comandos.empty())
+            comandos.push_back(ComandoFaixa{});
         if (classe == QLatin1String("TTelaExecucao"))
             ctx().ModoTelaExecucao = 2;
-        abrir(classe, [&] { principal.acoes().abrir(comando, classe); });
+        for (const ComandoFaixa& comando : comandos) {
+            const QString nome = comandos.size() > 1 ? classe + u'_' + comando.acao : classe;
+            abrir(nome, [&] { principal.acoes().abrir(comando, classe); });
+        }
     }
     for (auto it = janelasExecucao().cbegin(); it != janelasExecucao().cend(); ++it) {
         if (classes.contains(it.key()))

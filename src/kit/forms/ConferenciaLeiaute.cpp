@@ -1,6 +1,7 @@
 #include "kit/forms/ConferenciaLeiaute.h"
 
 #include "kit/forms/GradeCampos.h"
+#include "kit/forms/ListaLegendas.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -101,7 +102,9 @@ QStringList conferirLeiaute(QWidget* janela)
         if (!w->isVisibleTo(janela) || w->window() != janela)
             continue;
         if (const auto* l = qobject_cast<const QLabel*>(w)) {
-            legenda(l, l->text());
+            // The text of a caption list's line is named with its box.
+            if (!(l->buddy() && l->buddy()->property(kPropriedadeLegenda).isValid()))
+                legenda(l, l->text());
             if (textoSimples(l)) {
                 const QFontMetrics fm = l->fontMetrics();
                 int maior = 0;
@@ -113,7 +116,8 @@ QStringList conferirLeiaute(QWidget* janela)
                               l->text() + u'"');
             }
         } else if (const auto* c = qobject_cast<const QCheckBox*>(w)) {
-            legenda(c, c->text());
+            const QVariant inteira = c->property(kPropriedadeLegenda);
+            legenda(c, inteira.isValid() ? inteira.toString() : c->text());
             if (c->width() < c->sizeHint().width())
                 falha(c, QStringLiteral("texto cortado: \"") + c->text() + u'"');
         } else if (const auto* r = qobject_cast<const QRadioButton*>(w)) {
