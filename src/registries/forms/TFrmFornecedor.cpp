@@ -176,23 +176,31 @@ QWidget* TFrmFornecedor::montarManutencao()
     auto* w = new QWidget(this);
     auto* l = new QVBoxLayout(w);
     vinculo_ = new Vinculador(cadastro_->registro(), this);
+    // Identification and address on the left, bank and worker data on the
+    // right; each section one column of captions.
+    auto* colunas = new QHBoxLayout;
+    auto* esquerda = new QVBoxLayout;
+    auto* direita = new QVBoxLayout;
+    colunas->addLayout(esquerda, 1);
+    colunas->addLayout(direita, 1);
+    l->addLayout(colunas);
+    QVBoxLayout* coluna = esquerda;
     auto secao = [&](const QString& titulo) {
         auto* g = new QGroupBox(titulo, w);
-        l->addWidget(g);
-        return new GradeCampos(g, 2);
+        coluna->addWidget(g);
+        return new GradeCampos(g);
     };
-    auto texto = [&](GradeCampos* g, const char* campo, const QString& rotulo, int tamanho, bool maiuscula = false,
-                     int ocupa = 1) {
+    auto texto = [&](GradeCampos* g, const char* campo, const QString& rotulo, int tamanho, bool maiuscula = false) {
         auto* e = nomeado(new EditTexto(maiuscula ? EditTexto::Caixa::Maiuscula : EditTexto::Caixa::Livre, w),
                           QStringLiteral("ed") + QString::fromLatin1(campo));
         e->setMaxLength(tamanho);
-        g->adicionar(rotulo, e, ocupa);
+        g->adicionar(rotulo, e);
         vinculo_->ligar(e, QString::fromLatin1(campo));
         return e;
     };
 
     GradeCampos* credor = secao(QStringLiteral(" Credor "));
-    texto(credor, "NOME", QStringLiteral("Nome*"), 80, true, 2);
+    texto(credor, "NOME", QStringLiteral("Nome*"), 80, true);
     tipo_ = nomeado(new GrupoRadio(QString(), {QStringLiteral("Pessoa Fisíca"), QStringLiteral("Pessoa Juridica")}, w),
                     QStringLiteral("rgTipoCredor"));
     tipo_->setFlat(true);
@@ -232,8 +240,9 @@ QWidget* TFrmFornecedor::montarManutencao()
     vinculo_->ligar(cep, QStringLiteral("CEP"));
     texto(endereco, "TELEFONE", QStringLiteral("Telefone"), 10);
     texto(endereco, "FAX", QStringLiteral("Fax"), 10);
-    texto(endereco, "EMAIL", QStringLiteral("Email"), 80, false, 2);
+    texto(endereco, "EMAIL", QStringLiteral("Email"), 80);
 
+    coluna = direita;
     GradeCampos* banco = secao(QStringLiteral(" Conta Bancária "));
     texto(banco, "BANCO", QStringLiteral("Banco"), 3);
     texto(banco, "AGENCIA", QStringLiteral("Agência"), 5);
@@ -245,14 +254,14 @@ QWidget* TFrmFornecedor::montarManutencao()
     pis_ = texto(trabalhador, "PISPASEP", QStringLiteral("PIS/PASEP"), 11);
     pis_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,11}")), pis_));
     pis_->installEventFilter(this);
-    trabalhador->quebrarLinha();
     cbo_ = nomeado(new ComboLookup(w), QStringLiteral("cbCBO"));
     cbo_->configurar(dm_->cdsTCBOSEFIP, QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"));
-    trabalhador->adicionar(QStringLiteral("CBO"), cbo_, 2);
+    trabalhador->adicionar(QStringLiteral("CBO"), cbo_);
     vinculo_->ligar(cbo_, QStringLiteral("CBO"));
     categoria_ = nomeado(new ComboLookup(w), QStringLiteral("cbCategoria"));
     categoria_->configurar(dm_->cdsTBCATEGORIA_TRAB, QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"));
-    trabalhador->adicionar(QStringLiteral("Categoria"), categoria_, 2);
+    trabalhador->adicionar(QStringLiteral("Categoria"), categoria_);
+    direita->addStretch();
     vinculo_->ligar(categoria_, QStringLiteral("CATEGORIA"));
 
     alterarData_ =
@@ -273,6 +282,7 @@ QWidget* TFrmFornecedor::montarManutencao()
     rodape->addWidget(cancelar);
     l->addStretch();
     l->addLayout(rodape);
+    esquerda->addStretch();
     connect(gravar, &QPushButton::clicked, this, &TFrmFornecedor::gravar);
     connect(cancelar, &QPushButton::clicked, this, [this] {
         cadastro_->cancelar();
