@@ -41,6 +41,11 @@ const QString kCpfAdm = QStringLiteral("52998224725");
 
 // Faults the layout cannot mend, each with its reason, as "window: widget".
 const QMap<QString, QString> kExcecoes = {};
+// Windows that open only from inside another one, over what it shows.
+const QMap<QString, QString> kSoDeDentro = {
+    {QStringLiteral("TFrmSelecionar"),
+     QStringLiteral("the commitment window's payroll liquidation, over its commitment")},
+};
 
 void garantirAplicacao()
 {
@@ -198,8 +203,10 @@ protected:
         Fotografo f(classe);
         abrirJanela();
         if (f.janelas() == 0) {
-            // Said why it does not open here (a level, a missing setting): named, not failed.
-            semJanela << classe + QStringLiteral(" (") + s.messages().join(QStringLiteral(" | ")) + u')';
+            if (!kSoDeDentro.contains(classe))
+                ADD_FAILURE() << classe.toStdString()
+                              << " não abriu: " << s.messages().join(QStringLiteral(" | ")).toStdString();
+            semJanela << classe;
             return;
         }
         EXPECT_TRUE(QFileInfo::exists(pastaGaleria() + u'/' + classe + QStringLiteral(".png")));
@@ -253,7 +260,7 @@ TEST_F(Galeria, EveryRegisteredWindowIsPicturedAndPassesTheLayoutChecks)
     std::cout << "Galeria em " << pastaGaleria().toStdString() << ": " << fotografadas.size() << " janelas\n";
     if (!semJanela.isEmpty())
         std::cout << "Não abriram aqui: " << semJanela.join(QStringLiteral("; ")).toStdString() << '\n';
-    EXPECT_GT(fotografadas.size(), classes.size() / 2);
+    EXPECT_GE(fotografadas.size(), classes.size());
 }
 
 } // namespace tavrin::test
