@@ -2,6 +2,7 @@
 
 #include "core/Contexto.h"
 #include "core/Interaction.h"
+#include "kit/forms/GradeCampos.h"
 #include "kit/forms/EditCodigo.h"
 #include "kit/forms/EditDinheiro.h"
 #include "kit/forms/EditMascara.h"
@@ -68,7 +69,7 @@ TEXECaixaDespesaExtraOrcamentaria::TEXECaixaDespesaExtraOrcamentaria(QWidget* pa
     lbSaldoExtra_ = new QLabel(QStringLiteral("0,00"), saldo);
     lbSaldoExtra_->setObjectName(QStringLiteral("lbSaldoExtra"));
     hs->addWidget(lbSaldoExtra_);
-    f->addRow(saldo);
+    f->adicionarLinha(saldo);
 
     ligarData(c_.data);
     ligarValor(c_.valor, [this] { aoSairDoValor(); });
