@@ -90,6 +90,8 @@ TEST(GradeCampos, CaptionsOfAColumnStartTogetherAndFieldsAreAsWideAsTheirContent
     EXPECT_EQ(valor->width(), outroValor->width());
     EXPECT_LT(data->width(), valor->width() + 40);
     EXPECT_LE(nome->width(), kLarguraMaximaCampo);
+    // With room to spare a field takes the whole width of its contents.
+    EXPECT_EQ(nome->width(), std::min(larguraDoConteudo(nome), kLarguraMaximaCampo));
     EXPECT_EQ(conferirLeiaute(&janela), QStringList()) << juntos(conferirLeiaute(&janela)).toStdString();
 
     // A narrow window narrows the long fields, never past its edge.

@@ -113,10 +113,11 @@ GradeCampos::GradeCampos(QGridLayout* grade, QWidget* secao, int pares)
 {
     for (int p = 0; p < pares_; ++p) {
         grade_->setColumnStretch(2 * p, 0);
-        grade_->setColumnStretch(2 * p + 1, 1);
+        grade_->setColumnStretch(2 * p + 1, 100);
     }
     // Width the fields do not take (each stops at its contents) stays at the
-    // right, so the captions keep beside their fields.
+    // right, so the captions keep beside their fields; the fields take the
+    // spare width first, up to their contents.
     grade_->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 2 * pares_);
     grade_->setColumnStretch(2 * pares_, 1);
     secao_->installEventFilter(this);
