@@ -56,6 +56,16 @@ const QHash<QString, QString>& rotulosConhecidos()
         {QStringLiteral("DOCUMENTO"), QStringLiteral("Documento")},
         {QStringLiteral("RECEITA"), QStringLiteral("Receita")},
         {QStringLiteral("NREC"), QStringLiteral("Receita")},
+        {QStringLiteral("TIPOCREDOR"), QStringLiteral("1-Fis / 2-Jur")},
+        {QStringLiteral("PISPASEP"), QStringLiteral("PIS/PASEP")},
+        {QStringLiteral("CONTABIL_PCASP"), QStringLiteral("Contábil PCASP")},
+        {QStringLiteral("GRUPOPCASP"), QStringLiteral("Grupo PCASP")},
+        {QStringLiteral("CODCONTA"), QStringLiteral("Conta Contábil")},
+        {QStringLiteral("EXTRAORC"), QStringLiteral("Extraorçamentária")},
+        {QStringLiteral("RPEXERCICIO"), QStringLiteral("R.P. do Exercício")},
+        {QStringLiteral("ACEITALAN"), QStringLiteral("Aceita Lançamento")},
+        {QStringLiteral("CPFRESP"), QStringLiteral("CPF do Responsável")},
+        {QStringLiteral("NOMERESUMIDO"), QStringLiteral("Nome Resumido")},
     };
     return r;
 }

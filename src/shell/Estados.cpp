@@ -35,9 +35,11 @@ const QStringList& EstadosBrasileiros()
     return estados;
 }
 
-QString SiglaEstado(const QString& estado)
+namespace {
+
+// In the order of EstadosBrasileiros().
+const QStringList& siglasNaOrdem()
 {
-    // In the order of EstadosBrasileiros().
     static const QStringList siglas = {
         QStringLiteral("AC"), QStringLiteral("AL"), QStringLiteral("AP"), QStringLiteral("AM"), QStringLiteral("BA"),
         QStringLiteral("CE"), QStringLiteral("DF"), QStringLiteral("ES"), QStringLiteral("GO"), QStringLiteral("MA"),
@@ -45,8 +47,25 @@ QString SiglaEstado(const QString& estado)
         QStringLiteral("PE"), QStringLiteral("PI"), QStringLiteral("RJ"), QStringLiteral("RN"), QStringLiteral("RS"),
         QStringLiteral("RO"), QStringLiteral("RR"), QStringLiteral("SC"), QStringLiteral("SP"), QStringLiteral("SE"),
         QStringLiteral("TO")};
+    return siglas;
+}
+
+} // namespace
+
+QString SiglaEstado(const QString& estado)
+{
     const qsizetype i = EstadosBrasileiros().indexOf(estado);
-    return i < 0 ? QString() : siglas.at(i);
+    return i < 0 ? QString() : siglasNaOrdem().at(i);
+}
+
+const QStringList& SiglasEstados()
+{
+    static const QStringList ordenadas = [] {
+        QStringList l = siglasNaOrdem();
+        l.sort();
+        return l;
+    }();
+    return ordenadas;
 }
 
 QString TituloEstadoPara(const QString& estado, const QString& atual)

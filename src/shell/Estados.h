@@ -16,4 +16,8 @@ const QStringList& EstadosBrasileiros();
 // text).
 QString SiglaEstado(const QString& estado);
 
+// The two-letter abbreviations of every state, in alphabetical order (the
+// list of a UF field).
+const QStringList& SiglasEstados();
+
 } // namespace tavrin

@@ -51,6 +51,9 @@ TEST(Mascaras, DocumentsAndColumnTitles)
         {"VALORNOMINAL", "Valor Nominal"},
         {"MM_DATABASE", "Mm Database"},
         {"und_gestora", "Unidade Gestora"},
+        {"TIPOCREDOR", "1-Fis / 2-Jur"},
+        {"PISPASEP", "PIS/PASEP"},
+        {"CONTABIL_PCASP", "Contábil PCASP"},
     };
     for (const auto& [coluna, titulo] : titulos)
         EXPECT_EQ(rotuloColuna(coluna), titulo) << coluna.toStdString();

@@ -261,6 +261,35 @@ TEST_F(JanelasPlanejamento, LoaEmissionMarcarTicksTheFirstTwentyAndWorkGroupsFix
     ctx().GruposTrabalhoOperador.clear();
 }
 
+// The report list shows number, code and caption each in a column of its
+// own (never lined up with blanks), and a click on the caption ticks the box.
+TEST_F(JanelasPlanejamento, LoaEmissionListShowsCodeAndCaptionInSeparateColumns)
+{
+    TTelaLOA janela;
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    auto* ia = achar<QCheckBox>(&janela, "CheckBox25"); // 04 "Anexo IA  - Por Função e Subfunção (P,A)"
+    auto* texto = achar<QLabel>(&janela, "CheckBox25Texto");
+    ASSERT_TRUE(ia && texto);
+    EXPECT_EQ(ia->text(), QStringLiteral("Anexo IA"));
+    EXPECT_EQ(texto->text(), QStringLiteral("Por Função e Subfunção (P,A)"));
+    // The captions of the left column start at one x, right of the codes.
+    auto* evolucao = achar<QLabel>(&janela, "CheckBox10Texto"); // 01 "Anexo      - Evolução da Receita"
+    auto* iii = achar<QLabel>(&janela, "CheckBox27Texto");      // 12 "Anexo IX   - Por Órgão e Função"
+    ASSERT_TRUE(evolucao && iii);
+    EXPECT_EQ(evolucao->text(), QStringLiteral("Evolução da Receita"));
+    EXPECT_EQ(texto->x(), evolucao->x());
+    EXPECT_EQ(texto->x(), iii->x());
+    EXPECT_GE(texto->x(), ia->x() + ia->width());
+    EXPECT_EQ(qAbs(texto->y() - ia->y()) < ia->height(), true);
+    for (const RelatorioLOA& r : relatoriosLOA())
+        EXPECT_FALSE(achar<QCheckBox>(&janela, r.caixa)->text().contains(QStringLiteral("  "))) << r.caixa;
+    // A caption without a code is the box's own text.
+    EXPECT_EQ(achar<QCheckBox>(&janela, "CheckBox8")->text(), QStringLiteral("Demonstrativo Índice de Pessoal"));
+    QTest::mouseClick(texto, Qt::LeftButton);
+    EXPECT_TRUE(ia->isChecked());
+}
+
 TEST_F(JanelasPlanejamento, LoaPreviewFailureBringsTheScreenBackEnabledAndChartsAndMaintenanceRun)
 {
     ScriptedInteraction ui;

@@ -9,6 +9,9 @@
 #include "registries/forms/TFrmJurosDivida.h"
 #include "kit/forms/EditMascara.h"
 
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -37,6 +40,53 @@ TEST_F(JanelaCredor, APersonTypedInTheWindowIsSavedWithThe000Prefix)
     janela.findChild<QPushButton*>("btnGravar")->click();
     EXPECT_TRUE(abas->isTabVisible(0)) << ui_.messages().join(" | ").toStdString();
     EXPECT_EQ(banco().value("select CPFCNPJ from TBFORNEC where NOME = 'JOSE'").asString(), "00052998224725");
+}
+
+// Laid out as a careful desktop form: the state chosen from the list, short
+// fields short, and the captions of each section in one column.
+TEST_F(JanelaCredor, TheMaintenanceTabIsLaidOutByWhatEachFieldHolds)
+{
+    TFrmFornecedor janela;
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    janela.findChild<QPushButton*>("btnIncluir")->click();
+    QApplication::processEvents();
+
+    auto* uf = janela.findChild<QComboBox*>("cbUF");
+    ASSERT_TRUE(uf);
+    EXPECT_FALSE(uf->isEditable());
+    const int pb = uf->findText("PB");
+    ASSERT_GE(pb, 0);
+    EXPECT_EQ(uf->count(), 27); // none chosen, then the 26 states
+
+    auto largura = [&](const char* nome) { return janela.findChild<QWidget*>(nome)->width(); };
+    for (const char* curto : {"edCEP", "edNUMERO", "edTELEFONE"})
+        EXPECT_LT(largura(curto), largura("edNOME")) << curto;
+
+    int secoes = 0;
+    QWidget* manutencao = janela.findChild<QTabWidget*>("PageControl1")->widget(1);
+    for (QGroupBox* g : manutencao->findChildren<QGroupBox*>()) {
+        QList<QLabel*> rotulos;
+        for (QLabel* l : g->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            if (l->buddy())
+                rotulos << l;
+        if (rotulos.size() < 2)
+            continue;
+        ++secoes;
+        for (QLabel* l : rotulos)
+            EXPECT_EQ(l->x(), rotulos[0]->x()) << g->title().toStdString() << ": " << l->text().toStdString();
+    }
+    EXPECT_EQ(secoes, 4);
+
+    // The state chosen in the list is what the creditor keeps.
+    QTest::keyClicks(janela.findChild<QLineEdit*>("edNOME"), "maria");
+    janela.findChild<EditMascara*>("edCPF")->definirValor("52998224725");
+    uf->setCurrentIndex(pb);
+    emit uf->activated(pb);
+    ui_.yes();
+    janela.findChild<QPushButton*>("btnGravar")->click();
+    EXPECT_EQ(banco().value("select UF from TBFORNEC where NOME = 'MARIA'").asString(), "PB")
+        << ui_.messages().join(" | ").toStdString();
 }
 
 TEST_F(JanelaCredor, LevelSixCannotChangeNorIssueReceipts)

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QMap>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -151,4 +152,42 @@ TEST_F(JanelasEmpresa, SavingTheUnitGivesTheSessionItsNewOfficials)
     EXPECT_EQ(ctx().CrcContador, "PB012345");
     EXPECT_EQ(ctx().CnpjEntidade, "08923971000115");
     EXPECT_EQ(ctx().UnidadeGestora, "201001");
+}
+
+// Each page of the unit's data is one grid: the captions of a column start at
+// one x, measured on the widgets as laid out, and the state is a list.
+TEST_F(JanelasEmpresa, TheCaptionsOfEachColumnStartTogether)
+{
+    test::ScriptedInteraction s;
+    TFrmCad_Empresa f(ano);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    f.botaoAlterar()->click();
+    auto* folhas = f.findChild<QTabWidget*>("tabDados");
+    ASSERT_TRUE(folhas);
+    ASSERT_EQ(folhas->count(), 4);
+    for (int p = 0; p < folhas->count(); ++p) {
+        folhas->setCurrentIndex(p);
+        QApplication::processEvents();
+        QWidget* folha = folhas->widget(p);
+        // The captions by the x where they start; two columns of pairs at most.
+        QMap<int, QStringList> colunas;
+        for (QLabel* l : folha->findChildren<QLabel*>())
+            if (l->buddy())
+                colunas[l->x()] << l->text();
+        SCOPED_TRACE(folhas->tabText(p).toStdString());
+        EXPECT_GE(colunas.size(), 1);
+        EXPECT_LE(colunas.size(), 2);
+        int rotulos = 0;
+        for (const QStringList& c : colunas)
+            rotulos += int(c.size());
+        EXPECT_GE(rotulos, 10);
+        // Right-aligned: each caption ends where its field begins.
+        for (QLabel* l : folha->findChildren<QLabel*>())
+            if (l->buddy())
+                EXPECT_LT(l->x() + l->width(), l->buddy()->x() + 1) << l->text().toStdString();
+    }
+    auto* uf = f.findChild<QComboBox*>("UF");
+    ASSERT_TRUE(uf);
+    EXPECT_GE(uf->findText("PB"), 0);
 }

@@ -39,4 +39,7 @@ TEST(Estados, SiglaDoEstadoGuardado)
         siglas << SiglaEstado(e);
     siglas.removeDuplicates();
     EXPECT_EQ(siglas.size(), 26);
+    // The list of a UF field: the same 26, in alphabetical order.
+    siglas.sort();
+    EXPECT_EQ(SiglasEstados(), siglas);
 }

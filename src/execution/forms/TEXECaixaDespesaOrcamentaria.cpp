@@ -104,6 +104,9 @@ TEXECaixaDespesaOrcamentaria::TEXECaixaDespesaOrcamentaria(QWidget* parent)
     montarEntrada(entrada_);
     v->addWidget(paginas_);
     paginas_->addTab(lista_, QStringLiteral("Financeiro"));
+    // The entry page joins the tabs only while a payment is typed; until then
+    // it is not painted over the list.
+    entrada_->hide();
 
     contaEmpenhosAPagar_ = gravacao_.contaEmpenhosAPagar();
     if (contaEmpenhosAPagar_ == 0)
@@ -319,7 +322,9 @@ void TEXECaixaDespesaOrcamentaria::montarEntrada(QWidget* pagina)
         auto* e = nomeado(new QLineEdit(sefip_), nome);
         sg->addWidget(e, 1, coluna);
         valor = new QLabel(QStringLiteral("0,00"), sefip_);
-        sg->addWidget(new QLabel(QStringLiteral("Valor R$"), sefip_), 2, coluna);
+        // Three amounts of one box: each caption names its contribution.
+        sg->addWidget(new QLabel(QStringLiteral("Valor ") + QString::fromUtf8(texto) + QStringLiteral(" R$"), sefip_),
+                      2, coluna);
         sg->addWidget(valor, 3, coluna);
         connect(e, &QLineEdit::editingFinished, this, &TEXECaixaDespesaOrcamentaria::atualizarBasesSefip);
         return e;

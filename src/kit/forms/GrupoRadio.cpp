@@ -1,12 +1,15 @@
 #include "kit/forms/GrupoRadio.h"
 
+#include "kit/forms/GradeCampos.h"
+
 #include <QButtonGroup>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace tavrin {
 
-GrupoRadio::GrupoRadio(const QString& titulo, const QStringList& itens, QWidget* parent) : QGroupBox(titulo, parent)
+GrupoRadio::GrupoRadio(const QString& titulo, const QStringList& itens, QWidget* parent)
+    : QGroupBox(rotuloMarcaObrigatorio(titulo) ? rotuloObrigatorio(titulo) : titulo, parent)
 {
     grupo_ = new QButtonGroup(this);
     auto* layout = new QVBoxLayout(this);

@@ -1,6 +1,7 @@
 #pragma once
 // A radio group: a titled box of exclusive options, read and set by index
-// (-1: none chosen).
+// (-1: none chosen). A title ending in "*" (a required choice) is written
+// the one way every required caption is ("Tipo*").
 #include <QGroupBox>
 #include <QStringList>
 

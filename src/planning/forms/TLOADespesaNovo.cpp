@@ -4,13 +4,13 @@
 #include "core/Interaction.h"
 #include "kit/forms/EditCodigo.h"
 #include "kit/forms/EditDinheiro.h"
+#include "kit/forms/GradeCampos.h"
 #include "planning/AtualizacaoPPA.h"
 #include "planning/ListasPlanejamento.h"
 #include "planning/ReceitasPPA.h"
 #include "planning/TdmCadastroPPA_LOA.h"
 
 #include <QComboBox>
-#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -80,7 +80,8 @@ TLOADespesaNovo::TLOADespesaNovo(QWidget* parent)
               QStringLiteral("btnAtualizarPPA"));
     auto* sair = botao(botoesLista_, QStringLiteral("&Sair"), QStringLiteral("btnSair"));
 
-    auto* form = new QFormLayout;
+    auto* secaoCampos = new QWidget(manutencao_);
+    auto* form = new GradeCampos(secaoCampos);
     controle_ = new EditCodigo(6, manutencao_);
     controle_->setObjectName(QStringLiteral("EditControle"));
     montarLookup(CampoDotacao::Controle, form, QStringLiteral("Controle*"));
@@ -98,7 +99,7 @@ TLOADespesaNovo::TLOADespesaNovo(QWidget* parent)
     }
     valor_ = new EditDinheiro(manutencao_);
     valor_->setObjectName(QStringLiteral("EditValor"));
-    form->addRow(QStringLiteral("Valor R$ *"), valor_);
+    form->adicionar(QStringLiteral("Valor R$ *"), valor_);
     for (QLineEdit* e : {static_cast<QLineEdit*>(controle_), classe_[0], classe_[1], classe_[2], classe_[3], classe_[4],
                          classe_[5], classe_[6], static_cast<QLineEdit*>(valor_)})
         connect(e, &QLineEdit::textChanged, e, [e] {
@@ -117,10 +118,11 @@ TLOADespesaNovo::TLOADespesaNovo(QWidget* parent)
     especialidade_->setObjectName(QStringLiteral("RadioEspecialidade"));
     especialidade_->addItems({QStringLiteral("Sem especialidade"), QStringLiteral("MDE"), QStringLiteral("ASPS"),
                               QStringLiteral("FUNDEB 70%")});
-    form->addRow(QStringLiteral("Tipo*"), fs_);
-    form->addRow(QStringLiteral("Tipo*"), ov_);
-    form->addRow(QStringLiteral("Especialidade Orçamentaria*"), especialidade_);
-    layoutManutencao_->addLayout(form);
+    // Two fields of one window never share a caption: each "Tipo" says which.
+    form->adicionar(QStringLiteral("Tipo (Esfera)*"), fs_);
+    form->adicionar(QStringLiteral("Tipo (Recurso)*"), ov_);
+    form->adicionar(QStringLiteral("Especialidade Orçamentaria*"), especialidade_);
+    layoutManutencao_->addWidget(secaoCampos);
     auto* funcional = new QGroupBox(QStringLiteral("Funcional  Programática"), manutencao_);
     auto* lf = new QVBoxLayout(funcional);
     lbPPA_ = new QLabel(funcional);
@@ -133,13 +135,13 @@ TLOADespesaNovo::TLOADespesaNovo(QWidget* parent)
         lf->addWidget(l);
     layoutManutencao_->addWidget(funcional);
     auto* corrente = new QGroupBox(QStringLiteral("Informações Orçamentárias do exercício corrente"), manutencao_);
-    auto* lcor = new QFormLayout(corrente);
+    auto* lcor = new GradeCampos(corrente);
     lbPrevisao_ = new QLabel(QStringLiteral("0,00"), corrente);
     lbAtualizada_ = new QLabel(QStringLiteral("0,00"), corrente);
     lbPercentual_ = new QLabel(QStringLiteral("0,00"), corrente);
-    lcor->addRow(QStringLiteral("Valor da Previsão R$"), lbPrevisao_);
-    lcor->addRow(QStringLiteral("Dotação Atualizada R$"), lbAtualizada_);
-    lcor->addRow(QStringLiteral("% Suplementado"), lbPercentual_);
+    lcor->adicionar(QStringLiteral("Valor da Previsão R$"), lbPrevisao_);
+    lcor->adicionar(QStringLiteral("Dotação Atualizada R$"), lbAtualizada_);
+    lcor->adicionar(QStringLiteral("% Suplementado"), lbPercentual_);
     layoutManutencao_->addWidget(corrente);
     layoutManutencao_->addWidget(new QLabel(QStringLiteral("* Informações Obrigatorias"), manutencao_));
     layoutManutencao_->addLayout(botoesManutencao_);
@@ -188,7 +190,7 @@ TLOADespesaNovo::TLOADespesaNovo(QWidget* parent)
     mostrarLista();
 }
 
-void TLOADespesaNovo::montarLookup(CampoDotacao campo, QFormLayout* form, const QString& rotulo)
+void TLOADespesaNovo::montarLookup(CampoDotacao campo, GradeCampos* form, const QString& rotulo)
 {
     QLineEdit* e = editDoCampo(campo);
     auto* lookup = new QComboBox(manutencao_);
@@ -202,7 +204,7 @@ void TLOADespesaNovo::montarLookup(CampoDotacao campo, QFormLayout* form, const 
     auto* linha = new QHBoxLayout;
     linha->addWidget(e);
     linha->addWidget(lookup, 1);
-    form->addRow(rotulo, linha);
+    form->adicionar(rotulo, linha);
     // The code typed shows its description; a code the lookup does not list shows none.
     connect(e, &QLineEdit::textChanged, lookup,
             [lookup](const QString& t) { lookup->setCurrentIndex(lookup->findData(t.trimmed())); });

@@ -12,12 +12,13 @@
 #include <optional>
 
 class QComboBox;
-class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
 
 namespace tavrin {
+
+class GradeCampos;
 
 class EditDinheiro;
 
@@ -40,7 +41,7 @@ private:
     // The field a refused save names takes the focus and a red frame, which
     // goes when it is edited.
     void marcarFalta(CampoDotacao campo);
-    void montarLookup(CampoDotacao campo, QFormLayout* form, const QString& rotulo);
+    void montarLookup(CampoDotacao campo, GradeCampos* form, const QString& rotulo);
 
     PlanoLOA plano_;
     std::unique_ptr<VersoesPlanejamento> versoes_;

@@ -2,6 +2,7 @@
 
 #include "core/Contexto.h"
 #include "core/Interaction.h"
+#include "kit/forms/ListaLegendas.h"
 #include "planning/TdmCadastroPPA_LOA.h"
 #include "planning/TrabalhoLOA.h"
 #include "planning/forms/TGraficoPrimeiro.h"
@@ -54,16 +55,16 @@ TTelaLOA::TTelaLOA(QWidget* parent) : JanelaModal(parent), dm_(TdmCadastroPPA_LO
 
     auto* lista = new QGridLayout;
     for (const RelatorioLOA& r : relatoriosLOA()) {
-        auto* numero = new QLabel(QStringLiteral("%1").arg(r.numero, 2, 10, QLatin1Char('0')), emissao);
-        numero->setStyleSheet(QStringLiteral("color: blue"));
-        auto* caixa = new QCheckBox(QString::fromUtf8(r.legenda), emissao);
+        auto* caixa = new QCheckBox(emissao);
         caixa->setObjectName(QString::fromLatin1(r.caixa));
         caixas_[r.numero] = caixa;
-        const int coluna = r.numero <= 15 ? 0 : 2;
+        // 01-15 on the left, 16-29 on the right: number, code, caption.
+        const int coluna = r.numero <= 15 ? 0 : 4;
         const int linha = r.numero <= 15 ? r.numero - 1 : r.numero - 16;
-        lista->addWidget(numero, linha, coluna);
-        lista->addWidget(caixa, linha, coluna + 1);
+        adicionarLegenda(lista, linha, coluna, caixa, QString::fromUtf8(r.legenda),
+                         QStringLiteral("%1").arg(r.numero, 2, 10, QLatin1Char('0')));
     }
+    lista->setColumnMinimumWidth(3, 16);
     layout->addLayout(lista);
 
     auto* graficos = new QGroupBox(QStringLiteral("Gráficos "), emissao);

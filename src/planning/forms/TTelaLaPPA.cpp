@@ -1,5 +1,7 @@
 #include "planning/forms/TTelaLaPPA.h"
 
+#include "kit/forms/ListaLegendas.h"
+
 #include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "planning/BackupPlanejamento.h"
@@ -52,14 +54,11 @@ TTelaLaPPA::TTelaLaPPA(QWidget* parent)
     for (const RelatorioPPA& r : relatoriosPPA()) {
         QGroupBox* dono = r.numero <= 9 ? obrigatorios : complementares;
         QGridLayout* lista = r.numero <= 9 ? lo : lc;
-        auto* numero = new QLabel(QStringLiteral("%1").arg(r.numero, 2, 10, QLatin1Char('0')), dono);
-        numero->setStyleSheet(QStringLiteral("color: blue"));
-        auto* caixa = new QCheckBox(QString::fromUtf8(r.legenda), dono);
+        auto* caixa = new QCheckBox(dono);
         caixa->setObjectName(QString::fromLatin1(r.caixa));
         caixas_[r.numero] = caixa;
-        const int linha = lista->rowCount();
-        lista->addWidget(numero, linha, 0);
-        lista->addWidget(caixa, linha, 1);
+        adicionarLegenda(lista, lista->rowCount(), 0, caixa, QString::fromUtf8(r.legenda),
+                         QStringLiteral("%1").arg(r.numero, 2, 10, QLatin1Char('0')));
     }
     lg->addWidget(obrigatorios);
     lg->addWidget(complementares);

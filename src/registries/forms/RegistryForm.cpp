@@ -7,6 +7,7 @@
 #include "kit/forms/EditDinheiro.h"
 #include "kit/forms/EditMascara.h"
 #include "kit/forms/EditTexto.h"
+#include "kit/forms/GradeCampos.h"
 #include "kit/forms/GradeDataset.h"
 #include "kit/forms/GrupoRadio.h"
 #include "kit/forms/Vinculador.h"
@@ -319,26 +320,22 @@ QWidget* RegistryForm::montarManutencao()
     aba->setObjectName(QStringLiteral("tsManutencao"));
     auto* layout = new QVBoxLayout(aba);
     vinculo_ = new Vinculador(registro_->dados(), this);
-    auto* form = new QFormLayout;
+    auto* campos = new QWidget(aba);
+    campos->setObjectName(QStringLiteral("pnCampos"));
+    auto* form = new GradeCampos(campos);
     for (const CampoRegistro& c : d.campos) {
-        if (entradas_.contains(c.nome)) {
-            // A second input of the same column (an edit beside its drop-down) binds alone.
-            QWidget* w = criarEntrada(c);
-            form->addRow(QString(), w);
-            continue;
-        }
+        // A second input of the same column (an edit beside its drop-down)
+        // binds alone, under the first; a check box carries its own caption.
+        const bool semRotulo = entradas_.contains(c.nome) || c.entrada == Entrada::Marca || c.entrada == Entrada::Opcao;
         QWidget* w = criarEntrada(c);
-        if (c.entrada == Entrada::Marca || c.entrada == Entrada::Opcao)
-            form->addRow(QString(), w);
-        else
-            form->addRow(c.rotulo, w);
+        form->adicionar(semRotulo ? QString() : c.rotulo, w);
     }
     for (const BotaoRegistro& b : d.botoes)
         if (!b.naLista)
-            form->addRow(QString(), criarBotao(b, aba));
-    layout->addLayout(form);
+            form->adicionar(QString(), criarBotao(b, aba));
+    layout->addWidget(campos);
     for (const GradeFilha& f : d.filhas) {
-        auto* grupo = new QGroupBox(f.titulo, aba);
+        auto* grupo = new QGroupBox(rotuloMarcaObrigatorio(f.titulo) ? rotuloObrigatorio(f.titulo) : f.titulo, aba);
         auto* lg = new QHBoxLayout(grupo);
         auto* grade = new GradeDataset(registro_->lista(f.dataset), grupo);
         grade->setObjectName(QStringLiteral("grd") + f.dataset);

@@ -6,6 +6,7 @@
 #include "kit/forms/EditDinheiro.h"
 #include "kit/forms/EditMascara.h"
 #include "kit/forms/EditTexto.h"
+#include "kit/forms/GradeCampos.h"
 #include "kit/forms/GradeDataset.h"
 #include "kit/forms/GrupoRadio.h"
 #include "kit/forms/Vinculador.h"
@@ -15,6 +16,7 @@
 #include "registries/TQr_Relatorio_Recibo.h"
 #include "registries/TdmFornec.h"
 #include "report/forms/ReportOutput.h"
+#include "shell/Estados.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -172,77 +174,115 @@ QWidget* TFrmFornecedor::montarLista()
 QWidget* TFrmFornecedor::montarManutencao()
 {
     auto* w = new QWidget(this);
-    auto* f = new QFormLayout(w);
+    auto* l = new QVBoxLayout(w);
     vinculo_ = new Vinculador(cadastro_->registro(), this);
-    auto texto = [&](const char* campo, const QString& rotulo, int tamanho, bool maiuscula = false) {
+    // Identification and address on the left, bank and worker data on the
+    // right; each section one column of captions.
+    auto* colunas = new QHBoxLayout;
+    auto* esquerda = new QVBoxLayout;
+    auto* direita = new QVBoxLayout;
+    colunas->addLayout(esquerda, 1);
+    colunas->addLayout(direita, 1);
+    l->addLayout(colunas);
+    QVBoxLayout* coluna = esquerda;
+    auto secao = [&](const QString& titulo) {
+        auto* g = new QGroupBox(titulo, w);
+        coluna->addWidget(g);
+        return new GradeCampos(g);
+    };
+    auto texto = [&](GradeCampos* g, const char* campo, const QString& rotulo, int tamanho, bool maiuscula = false) {
         auto* e = nomeado(new EditTexto(maiuscula ? EditTexto::Caixa::Maiuscula : EditTexto::Caixa::Livre, w),
                           QStringLiteral("ed") + QString::fromLatin1(campo));
         e->setMaxLength(tamanho);
-        f->addRow(rotulo, e);
+        g->adicionar(rotulo, e);
         vinculo_->ligar(e, QString::fromLatin1(campo));
         return e;
     };
-    texto("NOME", QStringLiteral("Nome*"), 80, true);
-    texto("RUA", QStringLiteral("Rua"), 50);
-    texto("NUMERO", QStringLiteral("Número"), 5);
-    texto("BAIRRO", QStringLiteral("Bairro"), 30);
-    texto("CIDADE", QStringLiteral("Cidade"), 30);
-    texto("UF", QStringLiteral("UF"), 2, true);
-    auto* cep = nomeado(new EditMascara(QStringLiteral("99.999-999"), w), QStringLiteral("edCEP"));
-    f->addRow(QStringLiteral("CEP"), cep);
-    vinculo_->ligar(cep, QStringLiteral("CEP"));
-    texto("TELEFONE", QStringLiteral("Telefone"), 10);
-    texto("FAX", QStringLiteral("Fax"), 10);
-    texto("EMAIL", QStringLiteral("Email"), 80);
-    tipo_ = nomeado(new GrupoRadio(QStringLiteral("Tipo do Credor *"),
-                                   {QStringLiteral("Pessoa Fisíca"), QStringLiteral("Pessoa Juridica")}, w),
+
+    GradeCampos* credor = secao(QStringLiteral(" Credor "));
+    texto(credor, "NOME", QStringLiteral("Nome*"), 80, true);
+    tipo_ = nomeado(new GrupoRadio(QString(), {QStringLiteral("Pessoa Fisíca"), QStringLiteral("Pessoa Juridica")}, w),
                     QStringLiteral("rgTipoCredor"));
-    f->addRow(tipo_);
+    tipo_->setFlat(true);
+    credor->adicionar(QStringLiteral("Tipo do Credor *"), tipo_);
     vinculo_->ligar(tipo_, QStringLiteral("TIPOCREDOR"), {QStringLiteral("1"), QStringLiteral("2")});
     connect(tipo_, &GrupoRadio::indiceAlterado, this, [this](int i) {
         cadastro_->definirTipo(i == 1 ? QStringLiteral("2") : QStringLiteral("1"));
         vinculo_->atualizar();
         aplicarTipo();
     });
+    // One box for the document: the CPF or the CNPJ mask, by the type.
     documentoCpf_ = nomeado(new EditMascara(kMascaraCpf, w), QStringLiteral("edCPF"));
     documentoCnpj_ = nomeado(new EditMascara(kMascaraCnpj, w), QStringLiteral("edCNPJ"));
     auto* docs = new QHBoxLayout;
     docs->addWidget(documentoCpf_);
     docs->addWidget(documentoCnpj_);
-    f->addRow(QStringLiteral("CPF/CNPJ*"), docs);
+    credor->adicionar(QStringLiteral("CPF/CNPJ*"), docs);
+    documentoCnpj_->hide(); // a new creditor is a person until the type says otherwise
     documentoCpf_->installEventFilter(this);
     documentoCnpj_->installEventFilter(this);
-    inscMun_ = texto("INSCMUN", QStringLiteral("Insc. Municipal"), 20);
-    inscEst_ = texto("INSCEST", QStringLiteral("Insc. Estadual"), 20);
-    texto("BANCO", QStringLiteral("Banco"), 3);
-    texto("AGENCIA", QStringLiteral("Agência"), 5);
-    texto("CONTA", QStringLiteral("Conta"), 12);
-    ctps_ = texto("CTPS", QStringLiteral("Número CTPS"), 7);
-    serie_ = texto("SERIE", QStringLiteral("Série CTPS"), 5);
-    pis_ = texto("PISPASEP", QStringLiteral("PIS/PASEP"), 11);
+    inscMun_ = texto(credor, "INSCMUN", QStringLiteral("Insc. Municipal"), 20);
+    inscEst_ = texto(credor, "INSCEST", QStringLiteral("Insc. Estadual"), 20);
+
+    GradeCampos* endereco = secao(QStringLiteral(" Endereço "));
+    texto(endereco, "RUA", QStringLiteral("Rua"), 50);
+    texto(endereco, "NUMERO", QStringLiteral("Número"), 5);
+    texto(endereco, "BAIRRO", QStringLiteral("Bairro"), 30);
+    texto(endereco, "CIDADE", QStringLiteral("Cidade"), 30);
+    // The state: one of the list, none when not known.
+    auto* uf = nomeado(new QComboBox(w), QStringLiteral("cbUF"));
+    uf->addItem(QString());
+    uf->addItems(SiglasEstados());
+    endereco->adicionar(QStringLiteral("UF"), uf);
+    vinculo_->ligar(uf, QStringLiteral("UF"));
+    auto* cep = nomeado(new EditMascara(QStringLiteral("99.999-999"), w), QStringLiteral("edCEP"));
+    endereco->adicionar(QStringLiteral("CEP"), cep);
+    vinculo_->ligar(cep, QStringLiteral("CEP"));
+    texto(endereco, "TELEFONE", QStringLiteral("Telefone"), 10);
+    texto(endereco, "FAX", QStringLiteral("Fax"), 10);
+    texto(endereco, "EMAIL", QStringLiteral("Email"), 80);
+
+    coluna = direita;
+    GradeCampos* banco = secao(QStringLiteral(" Conta Bancária "));
+    texto(banco, "BANCO", QStringLiteral("Banco"), 3);
+    texto(banco, "AGENCIA", QStringLiteral("Agência"), 5);
+    texto(banco, "CONTA", QStringLiteral("Conta"), 12);
+
+    GradeCampos* trabalhador = secao(QStringLiteral(" Trabalhador (SEFIP) "));
+    ctps_ = texto(trabalhador, "CTPS", QStringLiteral("Número CTPS"), 7);
+    serie_ = texto(trabalhador, "SERIE", QStringLiteral("Série CTPS"), 5);
+    pis_ = texto(trabalhador, "PISPASEP", QStringLiteral("PIS/PASEP"), 11);
     pis_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,11}")), pis_));
     pis_->installEventFilter(this);
     cbo_ = nomeado(new ComboLookup(w), QStringLiteral("cbCBO"));
     cbo_->configurar(dm_->cdsTCBOSEFIP, QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"));
-    f->addRow(QStringLiteral("CBO"), cbo_);
+    trabalhador->adicionar(QStringLiteral("CBO"), cbo_);
     vinculo_->ligar(cbo_, QStringLiteral("CBO"));
     categoria_ = nomeado(new ComboLookup(w), QStringLiteral("cbCategoria"));
     categoria_->configurar(dm_->cdsTBCATEGORIA_TRAB, QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"));
-    f->addRow(QStringLiteral("Categoria"), categoria_);
+    trabalhador->adicionar(QStringLiteral("Categoria"), categoria_);
+    direita->addStretch();
     vinculo_->ligar(categoria_, QStringLiteral("CATEGORIA"));
+
     alterarData_ =
         nomeado(new QCheckBox(QStringLiteral("Alterar data de cadastro"), w), QStringLiteral("chkAlterarData"));
     dataCad_ = nomeado(new EditMascara(kMascaraData, w), QStringLiteral("edDataCad"));
-    f->addRow(alterarData_, dataCad_);
+    ajustarLargura(dataCad_);
     vinculo_->ligar(dataCad_, QStringLiteral("DATACAD"));
     connect(alterarData_, &QCheckBox::toggled, dataCad_, &QWidget::setEnabled);
-    f->addRow(new QLabel(QStringLiteral("* Informações Obrigatorias"), w));
-    auto* botoes = new QHBoxLayout;
+    auto* rodape = new QHBoxLayout;
+    rodape->addWidget(alterarData_);
+    rodape->addWidget(dataCad_);
+    rodape->addSpacing(24);
+    rodape->addWidget(new QLabel(QStringLiteral("* Informações Obrigatorias"), w));
+    rodape->addStretch();
     auto* gravar = botao(QStringLiteral("btnGravar"), QStringLiteral("&Gravar"), w);
     auto* cancelar = botao(QStringLiteral("btnCancelar"), QStringLiteral("&Cancelar"), w);
-    botoes->addWidget(gravar);
-    botoes->addWidget(cancelar);
-    f->addRow(botoes);
+    rodape->addWidget(gravar);
+    rodape->addWidget(cancelar);
+    l->addStretch();
+    l->addLayout(rodape);
+    esquerda->addStretch();
     connect(gravar, &QPushButton::clicked, this, &TFrmFornecedor::gravar);
     connect(cancelar, &QPushButton::clicked, this, [this] {
         cadastro_->cancelar();

@@ -95,6 +95,10 @@ TFrmPContas::TFrmPContas(db::Database& banco, QWidget* parent)
     lista_ = montarLista();
     especificacao_ = montarEspecificacao();
     detalhamento_ = montarDetalhamento();
+    // The account's pages join the tabs only while an account is edited;
+    // until then they are not painted over the list.
+    especificacao_->hide();
+    detalhamento_->hide();
     abas_->addTab(lista_, QStringLiteral("Plano de Contas"));
     layout->addWidget(abas_);
     EnterAvanca::aplicar(this);

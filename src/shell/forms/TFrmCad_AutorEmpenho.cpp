@@ -74,9 +74,10 @@ TFrmCad_AutorEmpenho::TFrmCad_AutorEmpenho(db::Database& banco, const QString& u
 
     edicao_ = new QWidget(pagina);
     auto* formEdicao = new QGridLayout(edicao_);
-    formEdicao->addWidget(new QLabel(QStringLiteral("Órgão"), edicao_), 0, 0);
+    // The row's own órgão and group, told apart from the filters above.
+    formEdicao->addWidget(new QLabel(QStringLiteral("Unidade Orçamentária*"), edicao_), 0, 0);
     formEdicao->addWidget(orgao_, 0, 1);
-    formEdicao->addWidget(new QLabel(QStringLiteral("Nat. Despesa"), edicao_), 0, 2);
+    formEdicao->addWidget(new QLabel(QStringLiteral("Grupo de Despesa*"), edicao_), 0, 2);
     formEdicao->addWidget(grupo_, 0, 3);
     auto* vinculo = new Vinculador(autorizacao_.autorizacoes(), this);
     for (int m = 0; m < 12; ++m) {

@@ -5,12 +5,13 @@
 #include "kit/forms/EditCodigo.h"
 #include "kit/forms/EditMascara.h"
 #include "kit/forms/EditTexto.h"
+#include "kit/forms/GradeCampos.h"
 #include "kit/forms/GradeDataset.h"
 #include "kit/forms/Vinculador.h"
+#include "shell/Estados.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -21,61 +22,75 @@ namespace tavrin {
 
 namespace {
 
-enum class Tipo { Texto, Cnpj, Cpf, Codigo };
+enum class Tipo { Texto, Cnpj, Cpf, Codigo, Uf };
 struct Campo {
     const char* legenda;
     const char* coluna;
     Tipo tipo;
+    int ocupa = 1; // caption and field pairs it spans
+};
+struct Pagina {
+    const char* titulo;
+    std::vector<Campo> campos;
 };
 
-// The data tab, in display order (two columns).
-const Campo kCampos[] = {
-    {"C.N.P.J.*", "CNPJ", Tipo::Cnpj},
-    {"Razão Social*", "RAZSOC", Tipo::Texto},
-    {"Razão Social Rezumido", "NOMERESUMIDO", Tipo::Texto},
-    {"Rua/AV", "RUA", Tipo::Texto},
-    {"Número", "NUMERO", Tipo::Texto},
-    {"Bairro", "BAIRRO", Tipo::Texto},
-    {"Cidade", "CIDADE", Tipo::Texto},
-    {"UF", "UF", Tipo::Texto},
-    {"C.E.P.", "CEP", Tipo::Codigo},
-    {"C.P.F  -  Resp.", "CPFRESP", Tipo::Cpf},
-    {"Nome do Responsável", "NOMERESP", Tipo::Texto},
-    {"Rua/Av", "RUARESP", Tipo::Texto},
-    {"Número", "NUMERORESP", Tipo::Texto},
-    {"C.E.P.", "CEPRESP", Tipo::Codigo},
-    {"Bairro", "BAIRRORESP", Tipo::Texto},
-    {"Cidade", "CIDADERESP", Tipo::Texto},
-    {"UF", "UFRESP", Tipo::Texto},
-    {"E-mail", "EMAIL", Tipo::Texto},
-    {"DDD", "DDD", Tipo::Codigo},
-    {"Telefone", "TELCONTATO", Tipo::Texto},
-    {"Celular", "CELULAR", Tipo::Texto},
-    {"C.N.P.J - Resp.", "CNPJRESP", Tipo::Cnpj},
-    {"Razão Soc. Responsável", "RAZSOCIALRESP", Tipo::Texto},
-    {"Atividade Ecônomica", "CODATIVIDADE", Tipo::Texto},
-    {"Cód. FPAS", "FPAS", Tipo::Texto},
-    {"Alícota SAT/RAT", "ALICSAT", Tipo::Texto},
-    {"Natureza Jurídica", "NATJURIDICA", Tipo::Texto},
-    {"Nº Diretores", "NDIRETORES", Tipo::Codigo},
-    {"Mês da Data Base", "MM_DATABASE", Tipo::Codigo},
-    {"% GRPS Empresa", "PERC_FGTS", Tipo::Texto},
-    {"Código da Empresa CEF", "CODCEF", Tipo::Texto},
-    {"Código Município (IBGE)", "CODMUNICIPIO", Tipo::Codigo},
-    {"C.R.E.A.", "CREA", Tipo::Texto},
-    {"C.E.I.", "CEI", Tipo::Texto},
-    {"Código Unid. Gestora*", "UND_GESTORA", Tipo::Texto},
-    {"Nome do Gestor*", "GESTOR", Tipo::Texto},
-    {"C.P.F *", "CPF_GESTOR", Tipo::Cpf},
-    {"Nome do Vice Gestor", "VICE_GESTOR", Tipo::Texto},
-    {"Nome do Tesoureiro", "TESOUREIRO", Tipo::Texto},
-    {"Nome do Contador", "CONTADOR", Tipo::Texto},
-    {"CRC", "CRC", Tipo::Texto},
-    {"Nome do Prefeito Municipal*", "PREFEITO", Tipo::Texto},
-    {"Img Assin. Gestor*", "IMG_GESTOR", Tipo::Texto},
-    {"Img Assin. Contador*", "IMG_CONTADOR", Tipo::Texto},
-    {"Salvar arquivos em:", "CAMINHO_GERACAO", Tipo::Texto},
-};
+// The data tab, one page per subject (the entity's and the responsible's
+// address keep their captions, each on its own page), two pairs a row.
+const std::vector<Pagina>& paginas()
+{
+    static const std::vector<Pagina> p = {
+        {"Entidade",
+         {{"C.N.P.J.*", "CNPJ", Tipo::Cnpj},
+          {"Código Município (IBGE)", "CODMUNICIPIO", Tipo::Codigo},
+          {"Razão Social*", "RAZSOC", Tipo::Texto, 2},
+          {"Razão Social Rezumido", "NOMERESUMIDO", Tipo::Texto, 2},
+          {"Rua/AV", "RUA", Tipo::Texto},
+          {"Número", "NUMERO", Tipo::Texto},
+          {"Bairro", "BAIRRO", Tipo::Texto},
+          {"Cidade", "CIDADE", Tipo::Texto},
+          {"UF", "UF", Tipo::Uf},
+          {"C.E.P.", "CEP", Tipo::Codigo},
+          {"E-mail", "EMAIL", Tipo::Texto, 2},
+          {"DDD", "DDD", Tipo::Codigo},
+          {"Telefone", "TELCONTATO", Tipo::Texto},
+          {"Celular", "CELULAR", Tipo::Texto}}},
+        {"Responsável",
+         {{"C.P.F  -  Resp.", "CPFRESP", Tipo::Cpf},
+          {"C.N.P.J - Resp.", "CNPJRESP", Tipo::Cnpj},
+          {"Nome do Responsável", "NOMERESP", Tipo::Texto, 2},
+          {"Razão Soc. Responsável", "RAZSOCIALRESP", Tipo::Texto, 2},
+          {"Rua/Av", "RUARESP", Tipo::Texto},
+          {"Número", "NUMERORESP", Tipo::Texto},
+          {"Bairro", "BAIRRORESP", Tipo::Texto},
+          {"Cidade", "CIDADERESP", Tipo::Texto},
+          {"UF", "UFRESP", Tipo::Uf},
+          {"C.E.P.", "CEPRESP", Tipo::Codigo}}},
+        {"Folha de Pagamento",
+         {{"Atividade Ecônomica", "CODATIVIDADE", Tipo::Texto},
+          {"Cód. FPAS", "FPAS", Tipo::Texto},
+          {"Alícota SAT/RAT", "ALICSAT", Tipo::Texto},
+          {"Natureza Jurídica", "NATJURIDICA", Tipo::Texto},
+          {"Nº Diretores", "NDIRETORES", Tipo::Codigo},
+          {"Mês da Data Base", "MM_DATABASE", Tipo::Codigo},
+          {"% GRPS Empresa", "PERC_FGTS", Tipo::Texto},
+          {"Código da Empresa CEF", "CODCEF", Tipo::Texto},
+          {"C.R.E.A.", "CREA", Tipo::Texto},
+          {"C.E.I.", "CEI", Tipo::Texto}}},
+        {"Gestão",
+         {{"Código Unid. Gestora*", "UND_GESTORA", Tipo::Texto},
+          {"Nome do Gestor*", "GESTOR", Tipo::Texto},
+          {"C.P.F *", "CPF_GESTOR", Tipo::Cpf},
+          {"Nome do Vice Gestor", "VICE_GESTOR", Tipo::Texto},
+          {"Nome do Tesoureiro", "TESOUREIRO", Tipo::Texto},
+          {"Nome do Contador", "CONTADOR", Tipo::Texto},
+          {"CRC", "CRC", Tipo::Texto},
+          {"Nome do Prefeito Municipal*", "PREFEITO", Tipo::Texto},
+          {"Img Assin. Gestor*", "IMG_GESTOR", Tipo::Texto},
+          {"Img Assin. Contador*", "IMG_CONTADOR", Tipo::Texto},
+          {"Salvar arquivos em:", "CAMINHO_GERACAO", Tipo::Texto, 2}}},
+    };
+    return p;
+}
 
 } // namespace
 
@@ -140,44 +155,58 @@ TFrmCad_Empresa::~TFrmCad_Empresa()
 QWidget* TFrmCad_Empresa::montarDados()
 {
     auto* dados = new QWidget;
-    auto* grade = new QGridLayout;
+    auto* folhas = new QTabWidget(dados);
+    folhas->setObjectName(QStringLiteral("tabDados"));
     vinculo_ = new Vinculador(cadastro_.empresas(), this);
-    int i = 0;
-    for (const Campo& c : kCampos) {
-        QLineEdit* e = nullptr;
-        switch (c.tipo) {
-        case Tipo::Texto:
-            e = new EditTexto(EditTexto::Caixa::Livre, dados);
-            break;
-        case Tipo::Cnpj:
-            e = new EditMascara(kMascaraCnpj, dados);
-            break;
-        case Tipo::Cpf:
-            e = new EditMascara(kMascaraCpf, dados);
-            break;
-        case Tipo::Codigo:
-            e = new EditCodigo(32767, dados);
-            break;
-        }
-        const QString coluna = QString::fromLatin1(c.coluna);
-        e->setObjectName(coluna);
-        edits_[coluna] = e;
-        auto* form = new QFormLayout;
-        form->addRow(QString::fromUtf8(c.legenda), e);
-        grade->addLayout(form, i / 2, i % 2);
-        ++i;
-        vinculo_->ligar(e, coluna);
-        if (c.tipo == Tipo::Cnpj || c.tipo == Tipo::Cpf) {
-            auto* m = static_cast<EditMascara*>(e);
-            connect(m, &QLineEdit::editingFinished, this, [this, m, coluna] {
-                if (const auto problema = problemaDocumento(coluna, m->valor())) {
-                    ui().warning(*problema);
-                    m->clear();
-                    if (cadastro_.empresas().state() != db::Dataset::State::Browse)
-                        cadastro_.empresas().setValue(coluna, QString());
-                    m->setFocus();
-                }
-            });
+    GradeCampos* gestao = nullptr;
+    for (const Pagina& pagina : paginas()) {
+        auto* folha = new QWidget;
+        auto* grade = new GradeCampos(folha, 2);
+        gestao = grade;
+        folhas->addTab(folha, QString::fromUtf8(pagina.titulo));
+        for (const Campo& c : pagina.campos) {
+            const QString coluna = QString::fromLatin1(c.coluna);
+            if (c.tipo == Tipo::Uf) {
+                auto* uf = new QComboBox(folha);
+                uf->setObjectName(coluna);
+                uf->addItem(QString());
+                uf->addItems(SiglasEstados());
+                grade->adicionar(QString::fromUtf8(c.legenda), uf, c.ocupa);
+                vinculo_->ligar(uf, coluna);
+                continue;
+            }
+            QLineEdit* e = nullptr;
+            switch (c.tipo) {
+            case Tipo::Texto:
+            case Tipo::Uf:
+                e = new EditTexto(EditTexto::Caixa::Livre, folha);
+                break;
+            case Tipo::Cnpj:
+                e = new EditMascara(kMascaraCnpj, folha);
+                break;
+            case Tipo::Cpf:
+                e = new EditMascara(kMascaraCpf, folha);
+                break;
+            case Tipo::Codigo:
+                e = new EditCodigo(32767, folha);
+                break;
+            }
+            e->setObjectName(coluna);
+            edits_[coluna] = e;
+            grade->adicionar(QString::fromUtf8(c.legenda), e, c.ocupa);
+            vinculo_->ligar(e, coluna);
+            if (c.tipo == Tipo::Cnpj || c.tipo == Tipo::Cpf) {
+                auto* m = static_cast<EditMascara*>(e);
+                connect(m, &QLineEdit::editingFinished, this, [this, m, coluna] {
+                    if (const auto problema = problemaDocumento(coluna, m->valor())) {
+                        ui().warning(*problema);
+                        m->clear();
+                        if (cadastro_.empresas().state() != db::Dataset::State::Browse)
+                            cadastro_.empresas().setValue(coluna, QString());
+                        m->setFocus();
+                    }
+                });
+            }
         }
     }
     // Leaving a signature-image field checks the manager's CPF again.
@@ -185,17 +214,15 @@ QWidget* TFrmCad_Empresa::montarDados()
         connect(edits_[QString::fromLatin1(img)], &QLineEdit::editingFinished, edits_["CPF_GESTOR"],
                 &QLineEdit::editingFinished);
 
-    poder_ = new QComboBox(dados);
+    poder_ = new QComboBox(gestao->secao());
     poder_->setObjectName(QStringLiteral("MSC_PO"));
     poder_->addItems(kPoderesOrgao);
     connect(poder_, &QComboBox::activated, this, [this](int i) {
         if (cadastro_.empresas().state() != db::Dataset::State::Browse)
             cadastro_.empresas().setValue(QStringLiteral("MSC_PO"), kPoderesOrgao.value(i).left(5));
     });
-    auto* formPoder = new QFormLayout;
     // Required at save like the other starred fields.
-    formPoder->addRow(QStringLiteral("Poder/Orgão*"), poder_);
-    grade->addLayout(formPoder, i / 2, i % 2);
+    gestao->adicionar(QStringLiteral("Poder/Orgão*"), poder_, 2);
     controlar_ = new QCheckBox(QStringLiteral("Controlar Valor do Empenho"), dados);
     simples_ = new QCheckBox(QStringLiteral("Optante pelo Simples"), dados);
     bloquear_ = new QCheckBox(QStringLiteral("Bloquear Saldos de Contas"), dados);
@@ -203,6 +230,7 @@ QWidget* TFrmCad_Empresa::montarDados()
     auto* checks = new QHBoxLayout;
     for (QCheckBox* c : {controlar_, simples_, bloquear_, decreto_})
         checks->addWidget(c);
+    checks->addStretch();
     gravar_ = new QPushButton(QStringLiteral("&Gravar"), dados);
     auto* fechar = new QPushButton(QStringLiteral("&Fechar"), dados);
     auto* botoes = new QHBoxLayout;
@@ -210,7 +238,7 @@ QWidget* TFrmCad_Empresa::montarDados()
     botoes->addWidget(gravar_);
     botoes->addWidget(fechar);
     auto* layout = new QVBoxLayout(dados);
-    layout->addLayout(grade);
+    layout->addWidget(folhas);
     layout->addLayout(checks);
     layout->addLayout(botoes);
 
@@ -261,6 +289,8 @@ void TFrmCad_Empresa::editar(CadastroEmpresa::Modo modo)
     abas_->setTabVisible(1, true);
     abas_->setTabVisible(0, false);
     abas_->setCurrentIndex(1);
+    if (auto* folhas = findChild<QTabWidget*>(QStringLiteral("tabDados")))
+        folhas->setCurrentIndex(0);
 }
 
 void TFrmCad_Empresa::voltarLista()

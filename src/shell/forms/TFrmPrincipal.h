@@ -27,6 +27,8 @@ public:
     using AbrirJanela = std::function<void(QWidget* dono, const ComandoFaixa& comando)>;
     void registrarJanela(const QString& classe, AbrirJanela abrir);
     bool janelaRegistrada(const QString& classe) const;
+    // The class names of every registered window.
+    QStringList janelasRegistradas() const { return janelas_.keys(); }
     // Runs a ribbon action the way a click does ("Sair" closes the window).
     void executarAcao(const QString& acao);
     AcoesPrincipal& acoes() { return acoes_; }

@@ -8,6 +8,7 @@
 #include "core/ValoresExecucao.h"
 #include "kit/forms/EditCodigo.h"
 #include "kit/forms/EditDinheiro.h"
+#include "kit/forms/GradeCampos.h"
 #include "kit/forms/EditMascara.h"
 #include "kit/forms/GradeDataset.h"
 #include "kit/forms/GrupoRadio.h"
@@ -270,8 +271,10 @@ void JanelaCaixa::montarEntrada()
     lbControle_->setObjectName(QStringLiteral("Controle"));
     hc->addWidget(lbControle_);
     v->addWidget(controle);
-    formulario_ = new QFormLayout;
-    v->addLayout(formulario_);
+    auto* campos = new QWidget(abaEntrada_);
+    campos->setObjectName(QStringLiteral("pnCampos"));
+    formulario_ = new GradeCampos(campos);
+    v->addWidget(campos);
     v->addStretch();
     auto* botoes = new QHBoxLayout;
     auto* gravarBt = botao(QStringLiteral("&Gravar"), "BitBtn5", abaEntrada_);
@@ -602,7 +605,7 @@ EditCodigo* JanelaCaixa::campoCodigo(const QString& rotulo, const char* nome, in
 {
     auto* e = new EditCodigo(tamanho, this);
     e->setObjectName(QString::fromLatin1(nome));
-    formulario_->addRow(rotulo, e);
+    formulario_->adicionar(rotulo, e);
     return e;
 }
 
@@ -611,7 +614,7 @@ QLineEdit* JanelaCaixa::campoTexto(const QString& rotulo, const char* nome, int 
     auto* e = new QLineEdit(this);
     e->setObjectName(QString::fromLatin1(nome));
     e->setMaxLength(tamanho);
-    formulario_->addRow(rotulo, e);
+    formulario_->adicionar(rotulo, e);
     return e;
 }
 
@@ -619,7 +622,7 @@ EditCodigo* JanelaCaixa::campoFornecedor(const QString& rotulo)
 {
     auto* e = new EditCodigo(14, this);
     e->setObjectName(QStringLiteral("DBEdit10"));
-    formulario_->addRow(rotulo, comCadastroFornecedor(e));
+    formulario_->adicionar(rotulo, comCadastroFornecedor(e));
     return e;
 }
 
@@ -628,7 +631,7 @@ GrupoRadio* JanelaCaixa::campoExercicio()
     auto* g = new GrupoRadio(
         QStringLiteral("Tipo da Fonte de Recursos*"),
         {QStringLiteral("Recursos do Exercício"), QStringLiteral("Recursos do Exercício Anterior")}, this);
-    formulario_->addRow(g);
+    formulario_->adicionarLinha(g);
     return g;
 }
 
@@ -637,7 +640,7 @@ QComboBox* JanelaCaixa::campoDetalhe(QLineEdit* fonte)
     auto* c = new QComboBox(this);
     c->setObjectName(QStringLiteral("DBComboBox4"));
     montarDetalheFonte(c, fonte, exercicioCompetencia());
-    formulario_->addRow(QStringLiteral("Detalhe Fonte*"), c);
+    formulario_->adicionar(QStringLiteral("Detalhe Fonte*"), c);
     return c;
 }
 
@@ -645,7 +648,7 @@ EditMascara* JanelaCaixa::campoData(const QString& rotulo)
 {
     auto* e = new EditMascara(QStringLiteral("99/99/9999"), this);
     e->setObjectName(QStringLiteral("DBEdit8"));
-    formulario_->addRow(rotulo, e);
+    formulario_->adicionar(rotulo, e);
     return e;
 }
 
@@ -654,7 +657,7 @@ EditDinheiro* JanelaCaixa::campoValor(QWidget* aoLado)
     if (!aoLado) {
         auto* v = new EditDinheiro(this);
         v->setObjectName(QStringLiteral("DBEdit9"));
-        formulario_->addRow(QStringLiteral("Valor*"), v);
+        formulario_->adicionar(QStringLiteral("Valor*"), v);
         return v;
     }
     auto* linha = new QWidget(this);
@@ -662,9 +665,10 @@ EditDinheiro* JanelaCaixa::campoValor(QWidget* aoLado)
     h->setContentsMargins(0, 0, 0, 0);
     auto* v = new EditDinheiro(linha);
     v->setObjectName(QStringLiteral("DBEdit9"));
+    ajustarLargura(v);
     h->addWidget(v);
     h->addWidget(aoLado);
-    formulario_->addRow(QStringLiteral("Valor*"), linha);
+    formulario_->adicionar(QStringLiteral("Valor*"), linha);
     return v;
 }
 
@@ -673,7 +677,7 @@ QPlainTextEdit* JanelaCaixa::campoHistorico()
     auto* h = new QPlainTextEdit(this);
     h->setObjectName(QStringLiteral("DBMemo1"));
     h->setMaximumHeight(80);
-    formulario_->addRow(QStringLiteral("Histórico*"), h);
+    formulario_->adicionar(QStringLiteral("Histórico*"), h);
     return h;
 }
 

@@ -35,6 +35,8 @@ class QTabWidget;
 
 namespace tavrin {
 
+class GradeCampos;
+
 class EditCodigo;
 class EditDinheiro;
 class EditMascara;
@@ -156,7 +158,7 @@ protected:
     }
 
     db::Database& banco() const { return banco_; }
-    QFormLayout* formulario() const { return formulario_; }
+    GradeCampos* formulario() const { return formulario_; }
     QLabel* rotuloTipo() const { return lbTpLancamento_; }
     // The "Controle*" box: CODIGO and CHAVE of the row being edited.
     void mostrarControle(int codigo, int chave);
@@ -216,7 +218,7 @@ private:
     QLineEdit* documento_;
     QRadioButton *cpf_, *cnpj_;
     QComboBox *tipoFiltro_, *ordem_;
-    QFormLayout* formulario_;
+    GradeCampos* formulario_;
     QLabel *lbTpLancamento_, *lbControle_;
     QPushButton* btIncluir_;
     QMap<QLineEdit*, QString> pesquisas_;

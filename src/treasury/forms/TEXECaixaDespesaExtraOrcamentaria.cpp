@@ -2,6 +2,7 @@
 
 #include "core/Contexto.h"
 #include "core/Interaction.h"
+#include "kit/forms/GradeCampos.h"
 #include "kit/forms/EditCodigo.h"
 #include "kit/forms/EditDinheiro.h"
 #include "kit/forms/EditMascara.h"
@@ -54,7 +55,7 @@ TEXECaixaDespesaExtraOrcamentaria::TEXECaixaDespesaExtraOrcamentaria(QWidget* pa
     c_.complemento = campoTexto(QStringLiteral("Complemento"), "DBEdit4", 50);
     anoRetencao_ = campoCodigo(QStringLiteral("Ano de Retenção RE*"), "DBEdit12", 4);
     competenciaRef_ = campoCodigo(QStringLiteral("Compet. de Referência*"), "DBEdit13", 6);
-    c_.data = campoData(QStringLiteral("Data *"));
+    c_.data = campoData(QStringLiteral("Data*"));
     c_.docDebAut = campoTexto(QStringLiteral("Deb.Auto.*"), "DBEdit7", 11);
     cheque_ = campoTexto(QStringLiteral("Núm. Cheque*"), "DBEdit14", 6);
     guias_ = new QToolButton(this);
@@ -68,7 +69,7 @@ TEXECaixaDespesaExtraOrcamentaria::TEXECaixaDespesaExtraOrcamentaria(QWidget* pa
     lbSaldoExtra_ = new QLabel(QStringLiteral("0,00"), saldo);
     lbSaldoExtra_->setObjectName(QStringLiteral("lbSaldoExtra"));
     hs->addWidget(lbSaldoExtra_);
-    f->addRow(saldo);
+    f->adicionarLinha(saldo);
 
     ligarData(c_.data);
     ligarValor(c_.valor, [this] { aoSairDoValor(); });

@@ -5,6 +5,7 @@
 #include "core/Funcoes.h"
 #include "core/Interaction.h"
 #include "treasury/forms/TFormStringGrid.h"
+#include "kit/forms/GradeCampos.h"
 #include "kit/forms/EditCodigo.h"
 #include "kit/forms/EditDinheiro.h"
 #include "kit/forms/EditMascara.h"
@@ -73,7 +74,7 @@ TEXECaixaDespesaRestosAPagar::TEXECaixaDespesaRestosAPagar(QWidget* parent) : Ja
     auto dinheiro = [&](const QString& rotulo, const char* nome) {
         auto* e = new EditDinheiro(this);
         e->setObjectName(QString::fromLatin1(nome));
-        f->addRow(rotulo, e);
+        f->adicionar(rotulo, e);
         return e;
     };
     nemp_ = campoCodigo(QStringLiteral("Nº Empenho"), "edtNumEmpenho", 7);
@@ -88,28 +89,28 @@ TEXECaixaDespesaRestosAPagar::TEXECaixaDespesaRestosAPagar(QWidget* parent) : Ja
     detalhe_ = new QComboBox(this);
     detalhe_->setObjectName(QStringLiteral("cbDetalheFonte"));
     montarDetalheFonte(detalhe_, fonte_, exercicio());
-    f->addRow(QStringLiteral("Detalhe FT*"), detalhe_);
+    f->adicionar(QStringLiteral("Detalhe FT*"), detalhe_);
     chave_ = campoCodigo(QStringLiteral("Conta RP*"), "edtContaRP", 5);
     exercicio_ = new GrupoRadio(
         QStringLiteral("Tipo da Fonte de Recurso"),
         {QStringLiteral("Recursos do Exercício"), QStringLiteral("Recursos do Exercício Anterior")}, this);
-    f->addRow(exercicio_);
+    f->adicionarLinha(exercicio_);
     bruto_ = dinheiro(QStringLiteral("Valor Bruto R$*"), "edtValorBruto");
     liquido_ = dinheiro(QStringLiteral("Valor Liquido R$*"), "edtValorLiquido");
     data_ = new EditMascara(QStringLiteral("99/99/9999"), this);
     data_->setObjectName(QStringLiteral("edtData"));
-    f->addRow(QStringLiteral("Data*"), data_);
+    f->adicionar(QStringLiteral("Data*"), data_);
     docDebAut_ = campoTexto(QStringLiteral("Deb. Automatico*"), "edtDebAut", 11);
     cheque_ = campoTexto(QStringLiteral("Cheque*"), "edtCheque", 6);
     numeroNF_ = campoTexto(QStringLiteral("Número NF"), "edtNumeroNF", 15);
     serieNF_ = campoTexto(QStringLiteral("Série da NF"), "edtSerieNF", 12);
     dataNF_ = new EditMascara(QStringLiteral("99/99/9999"), this);
     dataNF_->setObjectName(QStringLiteral("edtDataNF"));
-    f->addRow(QStringLiteral("Data da NF"), dataNF_);
+    f->adicionar(QStringLiteral("Data da NF"), dataNF_);
     historico_ = new QPlainTextEdit(this);
     historico_->setObjectName(QStringLiteral("memHistorico"));
     historico_->setMaximumHeight(80);
-    f->addRow(QStringLiteral("Histórico*"), historico_);
+    f->adicionar(QStringLiteral("Histórico*"), historico_);
     auto* gefip = new QGroupBox(QStringLiteral("Base de Cálculo GEFIP "), this);
     auto* fg = new QFormLayout(gefip);
     inss_ = new EditDinheiro(gefip);
@@ -118,7 +119,7 @@ TEXECaixaDespesaRestosAPagar::TEXECaixaDespesaRestosAPagar(QWidget* parent) : Ja
     fg->addRow(QStringLiteral("INSS"), inss_);
     fg->addRow(QStringLiteral("IRRF"), irrf_);
     fg->addRow(QStringLiteral("Prev.Propria"), rpps_);
-    f->addRow(gefip);
+    f->adicionarLinha(gefip);
     auto* totais = new QGroupBox(this);
     auto* ft = new QFormLayout(totais);
     auto total = [&](const QString& legenda, const char* nome) {
@@ -135,7 +136,7 @@ TEXECaixaDespesaRestosAPagar::TEXECaixaDespesaRestosAPagar(QWidget* parent) : Ja
     lbSaldoLegenda_ =
         new QLabel(estorno() ? QStringLiteral("Saldo para Estorno R$:") : QStringLiteral("Saldo a Pagar R$:"), totais);
     ft->addRow(lbSaldoLegenda_, lbSaldo_);
-    f->addRow(totais);
+    f->adicionarLinha(totais);
 
     ligarData(data_);
     ligarPesquisa(conta_, QStringLiteral("1"));

@@ -50,7 +50,7 @@ TEXECaixaReceitaExtraOrcamentaria::TEXECaixaReceitaExtraOrcamentaria(QWidget* pa
     c_.fonte = campoCodigo(QStringLiteral("Fonte Recurso*"), "DBEdit6", 3);
     c_.exercicio = campoExercicio();
     c_.detalhe = campoDetalhe(c_.fonte);
-    c_.data = campoData(QStringLiteral("Data *"));
+    c_.data = campoData(QStringLiteral("Data*"));
     c_.valor = campoValor();
     c_.fornecedor = campoFornecedor(QStringLiteral("Contrib./Org. Rec.*"));
     cheque_ = campoTexto(QStringLiteral("Cheque"), "DBEdit14", 6);

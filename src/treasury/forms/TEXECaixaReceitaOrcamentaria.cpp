@@ -2,6 +2,7 @@
 
 #include "core/Contexto.h"
 #include "core/Interaction.h"
+#include "kit/forms/GradeCampos.h"
 #include "kit/forms/EditCodigo.h"
 #include "kit/forms/EditDinheiro.h"
 #include "kit/forms/EditMascara.h"
@@ -55,7 +56,7 @@ TEXECaixaReceitaOrcamentaria::TEXECaixaReceitaOrcamentaria(QWidget* parent) : Ja
                         QStringLiteral("5 - Outras Deduções de Receita")},
                        this);
     tipo_->setObjectName(QStringLiteral("DBRadioGroup1"));
-    formulario()->addRow(tipo_);
+    formulario()->adicionarLinha(tipo_);
     c_.data = campoData(QStringLiteral("Data*"));
     c_.valor = campoValor();
     c_.fornecedor = campoFornecedor(QStringLiteral("Contrib./Org. Rec.*"));

@@ -4,6 +4,7 @@
 #include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "core/ValoresExecucao.h"
+#include "kit/forms/GradeCampos.h"
 #include "kit/forms/EditCodigo.h"
 #include "kit/forms/EditDinheiro.h"
 #include "kit/forms/EditMascara.h"
@@ -61,7 +62,7 @@ TEXECaixaTransferenciaEntreContas::TEXECaixaTransferenciaEntreContas(QWidget* pa
     detalhe_ = new QComboBox(this);
     detalhe_->setObjectName(QStringLiteral("DBComboBox4"));
     montarDetalheFonte(detalhe_, fonte_, exercicio());
-    f->addRow(QStringLiteral("Detalhe Fonte*"), detalhe_);
+    f->adicionar(QStringLiteral("Detalhe Fonte*"), detalhe_);
     chave_ = campoCodigo(QStringLiteral("Conta Receita*"), "DBEdit2", 5);
     fornecedor_ = campoFornecedor(QStringLiteral("Contribuinte*"));
     complemento_ = campoTexto(QStringLiteral("Complemento"), "DBEdit4", 50);
@@ -73,11 +74,11 @@ TEXECaixaTransferenciaEntreContas::TEXECaixaTransferenciaEntreContas(QWidget* pa
     historico_ = new QPlainTextEdit(this);
     historico_->setObjectName(QStringLiteral("DBMemo1"));
     historico_->setMaximumHeight(80);
-    f->addRow(QStringLiteral("Histórico*"), historico_);
+    f->adicionar(QStringLiteral("Histórico*"), historico_);
     exercicio_ = new GrupoRadio(
         QStringLiteral("Tipo da Fonte de Recursos*"),
         {QStringLiteral("Recursos do Exercício"), QStringLiteral("Recursos do Exercício Anterior")}, this);
-    f->addRow(exercicio_);
+    f->adicionarLinha(exercicio_);
 
     estornar_ = new QPushButton(QStringLiteral("Estornar Transf."), this);
     estornar_->setObjectName(QStringLiteral("BtnEstornarTransf"));

@@ -3,6 +3,7 @@
 #include "core/Mensagens.h"
 #include "core/Contexto.h"
 #include "core/Interaction.h"
+#include "kit/forms/GradeCampos.h"
 #include "kit/forms/EditCodigo.h"
 #include "kit/forms/EditDinheiro.h"
 #include "kit/forms/EditMascara.h"
@@ -60,7 +61,7 @@ TEXECaixa_LancamentoContabil::TEXECaixa_LancamentoContabil(QWidget* parent) : Ja
         auto* e = new EditCodigo(tamanho, this);
         e->setObjectName(QString::fromLatin1(nome));
         if (linha)
-            f->addRow(rotulo, e);
+            f->adicionar(rotulo, e);
         return e;
     };
     const QStringList atributos{QStringLiteral("Financeiro"), QStringLiteral("Permanente")};
@@ -69,39 +70,39 @@ TEXECaixa_LancamentoContabil::TEXECaixa_LancamentoContabil(QWidget* parent) : Ja
                              QStringLiteral("Encerramento do Exercício")},
                             this);
     forma_->setObjectName(QStringLiteral("RgForma"));
-    f->addRow(forma_);
+    f->adicionarLinha(forma_);
     conta_ = codigo(QStringLiteral("Conta (Débito)* "), "DBEdit3", 5);
     fonte_ = codigo(QStringLiteral("Fonte Recurso*"), "DBEdit5", 3);
     atributoDeb_ = new GrupoRadio(QStringLiteral("Débito"), atributos, this);
-    f->addRow(atributoDeb_);
+    f->adicionarLinha(atributoDeb_);
     detalhe_ = new QComboBox(this);
     detalhe_->setObjectName(QStringLiteral("DBComboBox4"));
     montarDetalheFonte(detalhe_, fonte_, exercicio());
-    f->addRow(QStringLiteral("Detalhe Fonte*"), detalhe_);
+    f->adicionar(QStringLiteral("Detalhe Fonte*"), detalhe_);
     chave_ = codigo(QStringLiteral("Contrapartida (Crédito)*"), "DBEdit2", 5);
     fornecedor_ = codigo(QString(), "DBEdit10", 14, false);
-    f->addRow(QStringLiteral("Contribuinte*"), comCadastroFornecedor(fornecedor_));
+    f->adicionar(QStringLiteral("Contribuinte*"), comCadastroFornecedor(fornecedor_));
     atributoCred_ = new GrupoRadio(QStringLiteral("Crédito"), atributos, this);
-    f->addRow(atributoCred_);
+    f->adicionarLinha(atributoCred_);
     data_ = new EditMascara(QStringLiteral("99/99/9999"), this);
     data_->setObjectName(QStringLiteral("DBEdit8"));
-    f->addRow(QStringLiteral("Data Mov*"), data_);
+    f->adicionar(QStringLiteral("Data Mov*"), data_);
     valor_ = new EditDinheiro(this);
     valor_->setObjectName(QStringLiteral("DBEdit9"));
-    f->addRow(QStringLiteral("Valor*"), valor_);
+    f->adicionar(QStringLiteral("Valor*"), valor_);
     historico_ = new QPlainTextEdit(this);
     historico_->setObjectName(QStringLiteral("DBMemo1"));
     historico_->setMaximumHeight(80);
-    f->addRow(QStringLiteral("Histórico*"), historico_);
+    f->adicionar(QStringLiteral("Histórico*"), historico_);
     grupo_ = new QComboBox(this);
     grupo_->setObjectName(QStringLiteral("CbGrupo"));
     for (const GrupoLancamento& g : gruposLancamentoContabil(BancoAno()))
         grupo_->addItem(g.descricao, g.codigo);
-    f->addRow(QStringLiteral("Grupo da Conta*"), grupo_);
+    f->adicionar(QStringLiteral("Grupo da Conta*"), grupo_);
     exercicio_ = new GrupoRadio(
         QStringLiteral("Tipo da Fonte de Recursos*"),
         {QStringLiteral("Recursos do Exercício"), QStringLiteral("Recursos do Exercício Anterior")}, this);
-    f->addRow(exercicio_);
+    f->adicionarLinha(exercicio_);
 
     auto* conferencia = new QPushButton(QStringLiteral("Rel. p/ Conferência"), this);
     conferencia->setObjectName(QStringLiteral("BtnConferencia"));

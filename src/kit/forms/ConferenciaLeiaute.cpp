@@ -1,0 +1,152 @@
+#include "kit/forms/ConferenciaLeiaute.h"
+
+#include "kit/forms/GradeCampos.h"
+#include "kit/forms/ListaLegendas.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTextEdit>
+
+namespace tavrin {
+
+namespace {
+
+QString nomeDe(const QWidget* w)
+{
+    if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+        return w->objectName();
+    QString texto;
+    if (const auto* l = qobject_cast<const QLabel*>(w))
+        texto = l->text();
+    else if (const auto* b = qobject_cast<const QAbstractButton*>(w))
+        texto = b->text();
+    else if (const auto* g = qobject_cast<const QGroupBox*>(w))
+        texto = g->title();
+    const QString classe = QString::fromLatin1(w->metaObject()->className());
+    return texto.isEmpty() ? classe : classe + QStringLiteral(" \"") + texto + u'"';
+}
+
+// A caption as the operator reads it: no accelerator, no colon or star, one case.
+QString normalizado(QString t)
+{
+    t.remove(QLatin1Char('&'));
+    t = t.simplified();
+    while (!t.isEmpty() && (t.back() == QLatin1Char(':') || t.back() == QLatin1Char('*') || t.back().isSpace()))
+        t.chop(1);
+    return t.toCaseFolded();
+}
+
+bool temLetra(const QString& t)
+{
+    for (QChar c : t)
+        if (c.isLetter())
+            return true;
+    return false;
+}
+
+// The text a label paints, when it is plain text on lines of its own.
+bool textoSimples(const QLabel* l)
+{
+    return !l->wordWrap() && l->pixmap().isNull() && l->textFormat() != Qt::RichText &&
+           !(l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
+}
+
+bool ehCampo(const QWidget* w)
+{
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+           qobject_cast<const QTextEdit*>(w) || qobject_cast<const QAbstractItemView*>(w);
+}
+
+// Inside another field (the edit of a combo or of a spin box): checked with it.
+bool parteDeCampo(const QWidget* w, const QWidget* janela)
+{
+    for (const QWidget* p = w->parentWidget(); p && p != janela; p = p->parentWidget())
+        if (ehCampo(p))
+            return true;
+    return false;
+}
+
+} // namespace
+
+QStringList conferirLeiaute(QWidget* janela)
+{
+    QStringList problemas;
+    const QString nomeJanela = nomeDe(janela);
+    auto falha = [&](const QWidget* w, const QString& o_que) {
+        problemas << nomeJanela + QStringLiteral(": ") + nomeDe(w) + QStringLiteral(": ") + o_que;
+    };
+    QMap<QString, const QWidget*> legendas;
+    auto legenda = [&](const QWidget* w, const QString& texto) {
+        if (!temLetra(texto))
+            return; // values (amounts, dates) may repeat
+        if (rotuloMarcaObrigatorio(texto) && texto.trimmed() != rotuloObrigatorio(texto).trimmed())
+            falha(w, QStringLiteral("o \"*\" de obrigatório escrito de outro modo: \"") + texto + u'"');
+        const QString chave = normalizado(texto);
+        if (const QWidget* outro = legendas.value(chave))
+            falha(w, QStringLiteral("rótulo igual ao de ") + nomeDe(outro) + QStringLiteral(": \"") + texto + u'"');
+        else
+            legendas.insert(chave, w);
+    };
+    const QList<QWidget*> todos = janela->findChildren<QWidget*>();
+    for (const QWidget* w : todos) {
+        if (!w->isVisibleTo(janela) || w->window() != janela)
+            continue;
+        if (const auto* l = qobject_cast<const QLabel*>(w)) {
+            // The text of a caption list's line is named with its box.
+            if (!(l->buddy() && l->buddy()->property(kPropriedadeLegenda).isValid()))
+                legenda(l, l->text());
+            if (textoSimples(l)) {
+                const QFontMetrics fm = l->fontMetrics();
+                int maior = 0;
+                for (const QString& linha : l->text().split(QLatin1Char('\n')))
+                    maior = std::max(maior, fm.horizontalAdvance(l->buddy() ? QString(linha).remove(u'&') : linha));
+                if (maior > l->contentsRect().width() - 2 * l->margin() - l->indent() && maior > 0)
+                    falha(l,
+                          QStringLiteral("rótulo cortado (%1 de %2 px): \"").arg(maior).arg(l->contentsRect().width()) +
+                              l->text() + u'"');
+            }
+        } else if (const auto* c = qobject_cast<const QCheckBox*>(w)) {
+            const QVariant inteira = c->property(kPropriedadeLegenda);
+            legenda(c, inteira.isValid() ? inteira.toString() : c->text());
+            if (c->width() < c->sizeHint().width())
+                falha(c, QStringLiteral("texto cortado: \"") + c->text() + u'"');
+        } else if (const auto* r = qobject_cast<const QRadioButton*>(w)) {
+            if (r->width() < r->sizeHint().width())
+                falha(r, QStringLiteral("texto cortado: \"") + r->text() + u'"');
+        } else if (const auto* g = qobject_cast<const QGroupBox*>(w)) {
+            if (rotuloMarcaObrigatorio(g->title()) && g->title().trimmed() != rotuloObrigatorio(g->title()).trimmed())
+                falha(g, QStringLiteral("o \"*\" de obrigatório escrito de outro modo: \"") + g->title() + u'"');
+        }
+        if (ehCampo(w) && !parteDeCampo(w, janela)) {
+            const QRect r(w->mapTo(janela, QPoint(0, 0)), w->size());
+            if (r.width() > janela->width() || r.right() >= janela->width() + 1 || r.left() < 0)
+                falha(w, QStringLiteral("campo além da janela (x %1, largura %2; janela %3)")
+                             .arg(r.left())
+                             .arg(r.width())
+                             .arg(janela->width()));
+        }
+        if (w->property(kPropriedadeObrigatorio).toBool()) {
+            bool marcado = false;
+            for (const QLabel* l : janela->findChildren<QLabel*>())
+                if (l->buddy() == w && rotuloMarcaObrigatorio(l->text()))
+                    marcado = true;
+            if (const auto* g = qobject_cast<const QGroupBox*>(w))
+                marcado = marcado || rotuloMarcaObrigatorio(g->title());
+            if (!marcado)
+                falha(w, QStringLiteral("campo obrigatório sem \"*\" no rótulo"));
+        }
+    }
+    return problemas;
+}
+
+} // namespace tavrin

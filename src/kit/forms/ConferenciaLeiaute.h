@@ -1,0 +1,17 @@
+#pragma once
+// The mechanical checks of a window's layout as it stands (visible widgets
+// only): two captions alike, a field wider than the window or reaching past
+// its edge, a required field whose caption lacks the "*" (or a "*" written
+// another way than "Nome*"), a caption whose text does not fit its width.
+// Each fault names the window and the widget.
+//
+//   for (const QString& p : conferirLeiaute(janela)) ADD_FAILURE() << p;
+#include <QStringList>
+
+class QWidget;
+
+namespace tavrin {
+
+QStringList conferirLeiaute(QWidget* janela);
+
+} // namespace tavrin
