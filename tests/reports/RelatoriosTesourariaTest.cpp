@@ -8,6 +8,11 @@
 #include "reports/LancadorRelatorios.h"
 #include "reports/execucao/RelatoriosTesouraria.h"
 #include "reports/execucao/TQrEmi_Diario_Financeiro.h"
+#include "reports/execucao/TQrEmi_Rel_Resumo_Detalhado_Conta.h"
+#include "reports/execucao/TQrEmi_Resumo_ContaBancarias.h"
+#include "reports/execucao/TQrEmi_Transferencias.h"
+#include "reports/execucao/TQr_Emi_Rel_DE_APagarDoExercicio.h"
+#include "treasury/LancamentoCaixa.h"
 #include "shell/ConsultasSaldo.h"
 #include "shell/TdmRelFinanceiro.h"
 #include "treasury/FormularioCaixa.h"
@@ -33,6 +38,29 @@ protected:
         pasta = std::make_unique<QTemporaryDir>();
         rel = TdmRelFinanceiro::criar();
         empenho(1000001, QStringLiteral("5000.00"), QStringLiteral("012021"));
+        banco().execute(QStringLiteral("delete from TBCONCILIACAO"));
+    }
+    static void itemConciliacao(int codigo, int conta, const char* tipo, const QString& valor, const QString& mmaa)
+    {
+        banco().execute(QStringLiteral("insert into TBCONCILIACAO (CODIGO, PCONTAS, TIPO, DESCRICAO, DTCONCILIACAO, "
+                                       "VALOR, MMAA, DATACAD, OPERADOR) values (:c, :conta, :tipo, 'X', :data, :valor, "
+                                       ":mmaa, '2021-03-31', '1')"),
+                        {{"c", codigo},
+                         {"conta", conta},
+                         {"tipo", QString::fromLatin1(tipo)},
+                         {"data", QDate(2021, mmaa.left(2).toInt(), 10)},
+                         {"valor", dinheiro(valor)},
+                         {"mmaa", mmaa}});
+    }
+    static Caixa transferencia(int codigo, int dia, int de, int para, const QString& valor)
+    {
+        Caixa t = movimento(codigo, dia, valor);
+        t.rd = 3;
+        t.oe = 3;
+        t.dc = QStringLiteral("-");
+        t.codConta = de;
+        t.chave = para;
+        return t;
     }
     void TearDown() override { rel.reset(); }
 
@@ -330,6 +358,176 @@ TEST_F(RelatoriosTesouraria, StatementOfATreasuryFormEndsAtTheBankBalance)
     const QString t2 = pdfText(s2.arquivos()[0]);
     EXPECT_TRUE(t2.contains(QStringLiteral("SEM MOVIMENTAÇÃO NO PERÍODO!")));
     EXPECT_TRUE(t2.contains(QStringLiteral("120,00")));
+}
+
+TEST_F(RelatoriosTesouraria, BankBalanceSummaryByAccountWithTheReconciliation)
+{
+    banco().execute(QStringLiteral("update TBPCONTAS set CA = '1'"));
+    abertura(10, QStringLiteral("1000.00"));
+    caixa(movimento(1, 2, QStringLiteral("200.00")));
+    Caixa deducao = movimento(2, 3, QStringLiteral("20.00"));
+    deducao.tipoLanRec = 3;
+    caixa(deducao);
+    caixa(pagamento(3, 4, QStringLiteral("300.00"), QStringLiteral("300.00")));
+    caixa(transferencia(4, 5, 11, 10, QStringLiteral("50.00")));
+    for (const auto& [codigo, tipo, valor] : std::vector<std::tuple<int, const char*, const char*>>{
+             {1, "2", "300.00"}, {2, "3", "200.00"}, {3, "4", "150.00"}, {4, "5", "50.00"}, {5, "1", "0.00"}})
+        itemConciliacao(codigo, 10, tipo, QString::fromLatin1(valor), QStringLiteral("032021"));
+    itemConciliacao(6, 10, "4", QStringLiteral("999.00"), QStringLiteral("042021"));
+
+    ScriptedInteraction ui;
+    ui.type(QStringLiteral("12")).type(QStringLiteral("x")).type(QStringLiteral("0"));
+    const report::Document d = documento(QStringLiteral("RadioButton61"), marco());
+    EXPECT_EQ(ui.prompts().size(), 3);
+    const QStringList anterior = nomeados(d, QStringLiteral("lbSALDO_ANTERIOR"));
+    ASSERT_EQ(anterior.size(), 4); // the active bank accounts 10, 11, 30 and 40
+    EXPECT_EQ(anterior[0], QStringLiteral("1.000,00"));
+    EXPECT_EQ(nomeados(d, QStringLiteral("lbDEBITO"))[0], QStringLiteral("230,00"));
+    EXPECT_EQ(nomeados(d, QStringLiteral("lbCREDITO"))[0], QStringLiteral("300,00"));
+    EXPECT_EQ(nomeados(d, QStringLiteral("lbSALDO_CONTABIL"))[0], QStringLiteral("930,00"));
+    EXPECT_EQ(nomeados(d, QStringLiteral("lbCONCILIACAO"))[0], QStringLiteral("-300,00"));
+    EXPECT_EQ(nomeados(d, QStringLiteral("lbSALDO_BANCARIO"))[0], QStringLiteral("630,00"));
+    EXPECT_EQ(nomeados(d, QStringLiteral("lbCREDITO"))[1], QStringLiteral("50,00"));
+    EXPECT_EQ(nomeados(d, QStringLiteral("lbTotalSALDO_CONTABIL")), QStringList{"880,00"});
+    // The book balance is the account's balance at the period's end.
+    EXPECT_EQ(CalcularSaldoConta(10, QStringLiteral("04/01/2021"), QStringLiteral("N"), {}), dinheiro("930.00"));
+
+    // A period ending in April takes April's items; an inactive account is never listed.
+    banco().execute(QStringLiteral("update TBPCONTAS set CA = '0' where CODIGO = 11"));
+    FiltroExecucao f = marco();
+    f.inicio = QDate(2021, 3, 15);
+    f.fim = QDate(2021, 4, 10);
+    ui.type(QStringLiteral("0"));
+    const report::Document abril = documento(QStringLiteral("RadioButton61"), f);
+    banco().execute(QStringLiteral("update TBPCONTAS set CA = '1' where CODIGO = 11"));
+    EXPECT_EQ(nomeados(abril, QStringLiteral("lbCONCILIACAO")).value(0), QStringLiteral("999,00"));
+    EXPECT_EQ(nomeados(abril, QStringLiteral("lbSALDO_ANTERIOR")).size(), 3);
+
+    // A type no account has: the no-movement page; Cancel: nothing.
+    ui.type(QStringLiteral("7"));
+    EXPECT_TRUE(
+        documento(QStringLiteral("RadioButton61"), marco()).allText().contains(QStringLiteral("SEM MOVIMENTAÇÃO")));
+    ui.cancel();
+    EXPECT_TRUE(documentos(QStringLiteral("RadioButton61"), marco()).empty());
+}
+
+TEST_F(RelatoriosTesouraria, RetentionsToPayShowTheRestAndReversedPayments)
+{
+    Caixa retido = movimento(1, 2, QStringLiteral("300.00"));
+    retido.oe = 2;
+    retido.chave = 50;
+    retido.retencao = QStringLiteral("S");
+    retido.nemp = 1000001;
+    caixa(retido);
+    Caixa pago = movimento(2, 20, QStringLiteral("100.00"));
+    pago.rd = 2;
+    pago.oe = 2;
+    pago.dc = QStringLiteral("-");
+    pago.chave = 50;
+    pago.nemp = 1000001;
+    pago.data = QDate(2021, 4, 5); // after the period: still counts
+    pago.mmaa = QStringLiteral("042021");
+    caixa(pago);
+    const report::Document d = documento(QStringLiteral("RadioButton53"), marco());
+    EXPECT_EQ(nomeados(d, QStringLiteral("lbValor")), QStringList{"200,00"});
+    EXPECT_EQ(nomeados(d, QStringLiteral("lbVLGrupo")), QStringList{"200,00"});
+    EXPECT_EQ(nomeados(d, QStringLiteral("lbVlTotal")), QStringList{"200,00"});
+    EXPECT_TRUE(d.allText().contains(kTituloDEAPagar));
+
+    pago.codigo = 3;
+    pago.tpLancamento = 2;
+    caixa(pago);
+    EXPECT_EQ(nomeados(documento(QStringLiteral("RadioButton53"), marco()), QStringLiteral("lbValor")),
+              QStringList{"300,00"});
+    // Another extra-budget account in filter 01: nothing of this one.
+    EXPECT_TRUE(documento(QStringLiteral("RadioButton53"), marco(QStringLiteral("51")))
+                    .allText()
+                    .contains(QStringLiteral("SEM MOVIMENTAÇÃO!")));
+}
+
+TEST_F(RelatoriosTesouraria, TransfersByTypeAndTheComparisonRefusesTypedSql)
+{
+    caixa(transferencia(1, 2, 10, 11, QStringLiteral("500.00")));
+    caixa(transferencia(2, 3, 10, 20, QStringLiteral("70.00")));
+    ScriptedInteraction ui;
+    ui.type(QStringLiteral("9")).type(QStringLiteral("2"));
+    const report::Document d = documento(QStringLiteral("RadioButton14"), marco());
+    EXPECT_EQ(nomeados(d, QStringLiteral("lbDebito")), QStringList{"500,00"});
+    EXPECT_EQ(nomeados(d, QStringLiteral("lbTotalDebito")), QStringList{"500,00"});
+    EXPECT_EQ(nomeados(d, QStringLiteral("lbTotalCredito")), QStringList{"500,00"});
+    EXPECT_TRUE(d.allText().contains(QStringLiteral("TRANSFERÊNCIA DE VALORES ENTRE CONTAS BANCÁRIAS")));
+    ui.type(QStringLiteral("1"));
+    EXPECT_EQ(nomeados(documento(QStringLiteral("RadioButton14"), marco(QStringLiteral("10"))),
+                       QStringLiteral("lbTotalCredito")),
+              QStringList{"570,00"});
+    ui.cancel();
+    EXPECT_TRUE(documentos(QStringLiteral("RadioButton14"), marco()).empty());
+
+    // The comparison: a typed account that is not digits is refused, no query runs.
+    ui.type(QStringLiteral("1' or '1'='1"));
+    EXPECT_TRUE(documentos(QStringLiteral("RadioButton54"), marco()).empty());
+    EXPECT_EQ(ui.messages(), QStringList{kMsgCodigoNumerico});
+    ui.type(QStringLiteral("20")).type(QStringLiteral("11"));
+    EXPECT_TRUE(
+        documento(QStringLiteral("RadioButton54"), marco()).allText().contains(QStringLiteral("SEM MOVIMENTAÇÃO!")));
+}
+
+TEST_F(RelatoriosTesouraria, AccountSummaryKeepsItsFinalLineAndTheAccountBalance)
+{
+    abertura(10, QStringLiteral("50.00"));
+    const auto vazio =
+        nomeados(documento(QStringLiteral("RadioButton13"), marco(QStringLiteral("10"))), QStringLiteral("LINHA"));
+    int titulos = 0;
+    for (const QString& l : vazio)
+        if (l.contains(QStringLiteral("* TOTAL")))
+            ++titulos;
+    EXPECT_EQ(titulos, 16);
+    ASSERT_GE(vazio.size(), 2);
+    EXPECT_EQ(vazio[vazio.size() - 2].simplified(), QStringLiteral("0,00 0,00 50,00"));
+    EXPECT_EQ(vazio[0].size(), 104);
+
+    // A carried-over payment: net in section 12, gross in 13; a reversed deduction and a
+    // reversed withheld extra-budget revenue; an amount wider than its field.
+    Caixa rp = pagamento(1, 3, QStringLiteral("90.00"), QStringLiteral("100.00"));
+    rp.oe = 2;
+    rp.nemp = 0;
+    rp.chave = 50;
+    caixa(rp);
+    banco().execute(QStringLiteral(
+        "insert into TBRESTOSAPG (NEMP, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO, "
+        "DATA, FORNECEDOR, HISTORICO, TPCRED, TPMETA, TPEMPENHO, MMAA, DATACAD, VALOR_RP_P, VALOR_RP_NP, OPERADOR) "
+        "values (7, '2020', '02001', '04', '122', '0002', '2001', '3390300000', '001', '00', '2020-05-05', "
+        "'11222333000181', 'RP', '2', 'N', '1', '052020', '2020-05-05', 100, 50, '52998224725')"));
+    banco().execute(QStringLiteral("update TBCAIXA set NEMP_RP = 7, ANO_RP = '2020' where CODIGO = 1"));
+    Caixa deducao = movimento(2, 4, QStringLiteral("20.00"));
+    deducao.tipoLanRec = 3;
+    deducao.tpLancamento = 2;
+    caixa(deducao);
+    Caixa retida = movimento(3, 5, QStringLiteral("5.00"));
+    retida.oe = 2;
+    retida.chave = 50;
+    retida.retencao = QStringLiteral("S");
+    retida.tpLancamento = 2;
+    caixa(retida);
+    caixa(movimento(4, 6, QStringLiteral("123456789012.00")));
+    const auto linhas =
+        nomeados(documento(QStringLiteral("RadioButton13"), marco(QStringLiteral("10"))), QStringLiteral("LINHA"));
+    const auto secao = [&linhas](const char* titulo) {
+        const int i = int(linhas.indexOf(QString::fromUtf8(titulo)));
+        return i >= 0 && i + 1 < linhas.size() ? linhas[i + 1] : QString();
+    };
+    EXPECT_TRUE(secao("Despesa Extraorçamentária (valor líquido):").contains(QStringLiteral("90,00")));
+    EXPECT_TRUE(secao("Despesa Extraorçamentária (valor bruto):").contains(QStringLiteral("100,00")));
+    EXPECT_TRUE(secao("Receita Orçamentária:").contains(QStringLiteral("123.456.789.012,00")));
+    const Currency final = CalcularSaldoConta(10, QStringLiteral("04/01/2021"), QStringLiteral("N"), {});
+    const QStringList ultima = linhas[linhas.size() - 2].simplified().split(QLatin1Char(' '));
+    ASSERT_EQ(ultima.size(), 3);
+    EXPECT_EQ(ultima[2], final.format(u"#,##0.00"));
+    // initial + debits − credits = final
+    const auto valor = [](const QString& t) {
+        return dinheiro(QString(t).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')));
+    };
+    EXPECT_EQ(dinheiro("50.00") + valor(ultima[0]) - valor(ultima[1]), valor(ultima[2]));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "db/Query.h"
 #include "report/PageFrame.h"
 #include "reports/execucao/TQrEmi_Diario_Financeiro.h"
+#include "reports/execucao/TQrEmi_Rel_Resumo_Detalhado_Conta.h"
 #include "reports/execucao/TQrEmi_Resumo_ContaBancarias.h"
 #include "reports/execucao/TQr_Emi_Rel_DE_APagarDoExercicio.h"
 #include "reports/execucao/TQrEmi_Transferencias.h"
@@ -239,6 +240,27 @@ void comparativoTransferencias(ExecucaoRelatorio& x)
                    [historico] { return std::make_unique<TQrEmi_TransferenciaConcedidaRecebida>(historico); });
 }
 
+// The body is always printed: a period without movement shows the sixteen
+// headings with zero totals.
+void resumoDetalhado(ExecucaoRelatorio& x)
+{
+    const FiltroExecucao& f = x.filtro;
+    const auto conta = contaDoFiltro(f);
+    if (!conta)
+        return;
+    const QString titulo =
+        kTituloResumoDetalhado + f.dataInicialPeriodo() + QStringLiteral(" à ") + f.dataFinalPeriodo();
+    const Currency inicial = CalcularSaldoConta(*conta, dataSql(f.inicio), QStringLiteral("N"), {});
+    const auto secoes = consultaResumoDetalhado(x.banco, {*conta, f.inicio, f.fim});
+    const auto plano = contaDoPlano(x.banco, *conta);
+    const QString linhaConta =
+        plano ? QStringLiteral("Conta: ") + codigoConta(plano->codigo) + QStringLiteral(" - ") + plano->descricao
+              : QString();
+    x.saida.emitir(
+        titulo, linhaConta, linhasResumoDetalhado(corpoResumoDetalhado(inicial, secoes)),
+        [] { return std::make_unique<TQrEmi_Rel_Resumo_Detalhado_Conta>(); }, f.conta.trimmed());
+}
+
 } // namespace
 
 std::optional<ContaPlano> contaDoPlano(db::Database& banco, int codigo)
@@ -286,6 +308,7 @@ void registrarRelatoriosTesouraria()
     r.insert(QStringLiteral("RadioButton12"), diarioFinanceiro);
     r.insert(QStringLiteral("RadioButton61"), resumoContas);
     r.insert(QStringLiteral("RadioButton53"), deAPagar);
+    r.insert(QStringLiteral("RadioButton13"), resumoDetalhado);
     r.insert(QStringLiteral("RadioButton14"), transferencias);
     r.insert(QStringLiteral("RadioButton54"), comparativoTransferencias);
 }

@@ -22,7 +22,7 @@ select c.NEMP, c.PARCELA, c.CHAVE, c.MMAA, c.DOC, s.VLREC, s.VLESTREC, s.VLDESP,
           from TBCAIXA
          where OE = 2 and RD in (1, 2) and NEMP is not null
          group by CHAVE, PARCELA, NEMP) s
-    on s.CHAVE = c.CHAVE and s.PARCELA = c.PARCELA and s.NEMP = c.NEMP
+    on s.CHAVE = c.CHAVE and s.PARCELA is not distinct from c.PARCELA and s.NEMP = c.NEMP
   left join TBPCONTAS p on p.CODIGO = c.CHAVE
  where c.RD = 1 and c.OE = 2 and c.TPLANCAMENTO = 1 and c.DATAMOV between :inicio and :fim
    and c.NEMP is not null and c.MMAA <= :competencia %1
