@@ -16,6 +16,8 @@
 #include "shell/ConsultasSaldo.h"
 #include "shell/TdmRelFinanceiro.h"
 #include "treasury/FormularioCaixa.h"
+#include "treasury/conciliacao/Conciliacao.h"
+#include "treasury/conciliacao/ImpressaoConciliacao.h"
 #include "treasury/conciliacao/TQrEmi_ExtratoConta.h"
 
 #include "PdfTools.h"
@@ -386,6 +388,14 @@ TEST_F(RelatoriosTesouraria, BankBalanceSummaryByAccountWithTheReconciliation)
     EXPECT_EQ(nomeados(d, QStringLiteral("lbCREDITO"))[0], QStringLiteral("300,00"));
     EXPECT_EQ(nomeados(d, QStringLiteral("lbSALDO_CONTABIL"))[0], QStringLiteral("930,00"));
     EXPECT_EQ(nomeados(d, QStringLiteral("lbCONCILIACAO"))[0], QStringLiteral("-300,00"));
+    // The same figure as the reconciliation's Anexo XV for the account and month.
+    const auto anexo = consultaAnexoXV(banco(), QStringLiteral("032021"), 1, 10);
+    Currency conciliado;
+    for (int i = 0; i < anexo->rowCount(); ++i) {
+        const report::Row r(anexo.get(), i);
+        conciliado += valorConciliado(r.text(QStringLiteral("TIPO")), r.currency(QStringLiteral("VALOR")));
+    }
+    EXPECT_EQ(conciliado.format(u"#,##0.00"), QStringLiteral("-300,00"));
     EXPECT_EQ(nomeados(d, QStringLiteral("lbSALDO_BANCARIO"))[0], QStringLiteral("630,00"));
     EXPECT_EQ(nomeados(d, QStringLiteral("lbCREDITO"))[1], QStringLiteral("50,00"));
     EXPECT_EQ(nomeados(d, QStringLiteral("lbTotalSALDO_CONTABIL")), QStringList{"880,00"});
