@@ -18,7 +18,16 @@
 #include "reports/execucao/TQr_Emi_RelacaoDosEmpenhosAPagar.h"
 #include "reports/execucao/TQr_Emi_RelacaoDosEmpenhosAPagarOrdemAlfa.h"
 #include "reports/execucao/TQr_Emi_RelacaoDosEmpenhosAPagarPorFornecedor.h"
+#include "reports/execucao/RelatoriosTesouraria.h"
+#include "reports/execucao/TQrEmi_Diario_Financeiro.h"
+#include "reports/execucao/TQrEmi_Rel_Resumo_Detalhado_Conta.h"
+#include "reports/execucao/TQrEmi_Resumo_ContaBancarias.h"
+#include "reports/execucao/TQrEmi_Transferencias.h"
+#include "reports/execucao/TQr_Emi_Rel_DE_APagarDoExercicio.h"
 #include "shell/Bancos.h"
+#include "shell/ConsultasSaldo.h"
+#include "shell/TdmRelFinanceiro.h"
+#include "treasury/conciliacao/TQrEmi_ExtratoConta.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -50,6 +59,89 @@ private:
     std::shared_ptr<const report::RowSource> s_;
     int n_;
 };
+
+// The bank account with the most movements of the year, the ledgers' worst case.
+int contaMaisMovimentada(db::Database& banco)
+{
+    return int(banco
+                   .value(QStringLiteral("select first 1 p.CODIGO from TBPCONTAS p join TBCAIXA c on c.CODCONTA = "
+                                         "p.CODIGO where p.TIPOCONTA = '1' group by p.CODIGO order by count(*) desc"))
+                   .asInteger());
+}
+
+// The extra-budget account with the most movements.
+int extraMaisMovimentada(db::Database& banco)
+{
+    return int(banco
+                   .value(QStringLiteral("select first 1 CHAVE from TBCAIXA where OE = 2 and RD in (1, 2) "
+                                         "group by CHAVE order by count(*) desc"))
+                   .asInteger());
+}
+
+ConsultaRelatorio comoConsulta(const ConsultaRazao& c)
+{
+    return {c.sql, c.params};
+}
+
+// The treasury reports: the ledgers on the busiest accounts, the diary for
+// the year and for December, the summaries and the retentions to pay.
+std::vector<Medida> relatoriosTesouraria(int ano, int conta, int extra)
+{
+    const QDate inicio(ano, 1, 1), fim(ano, 12, 31);
+    const QString d1 = QStringLiteral("01/01/%1").arg(ano);
+    const QString titulo = QStringLiteral("RAZÃO");
+    SelecaoExtratoConta liquido{{conta}, inicio, fim, VisaoRazao::Liquido, {}, {}};
+    SelecaoExtratoConta orcamentario{{conta}, inicio, fim, VisaoRazao::Orcamentario, {}, {}};
+    SelecaoExtratoConta extraorc{{extra}, inicio, fim, VisaoRazao::Extra, {}, {}};
+    const SelecaoDiario diario{inicio, fim};
+    const SelecaoDiario dezembro{QDate(ano, 12, 1), fim};
+    const SelecaoResumoContas resumo{inicio, fim};
+    SelecaoTransferencias transf;
+    transf.inicio = inicio;
+    transf.fim = fim;
+    const SelecaoDEAPagar deAPagar{
+        inicio, fim, QStringLiteral("12%1").arg(ano), std::nullopt, EscopoImpressao::Incorporacoes, 0};
+    const SelecaoResumoDetalhado detalhado{conta, inicio, fim};
+    const auto saldo = [conta, d1](const char* extraFlag) {
+        return CalcularSaldoConta(conta, d1, QString::fromLatin1(extraFlag), {});
+    };
+    // clang-format off
+    return {
+        {"Razão (Valores Líquidos)", [=] { return comoConsulta(sqlConsultaExtratoConta(liquido)); },
+         [=](db::Database& b) { return consultaExtratoConta(b, liquido); },
+         [=] { return std::make_unique<TQrEmi_ExtratoConta>(titulo, QString(), saldo("N"), true); }},
+        {"Razão (Valores Orçamentários)", [=] { return comoConsulta(sqlConsultaExtratoConta(orcamentario)); },
+         [=](db::Database& b) { return consultaExtratoConta(b, orcamentario); },
+         [=] { return std::make_unique<TQrEmi_ExtratoContaOrcamentario>(titulo, QString(), conta, saldo("N")); }},
+        {"Extrato Extraorçamentário", [=] { return comoConsulta(sqlConsultaExtratoConta(extraorc)); },
+         [=](db::Database& b) { return consultaExtratoConta(b, extraorc); },
+         [=] { return std::make_unique<TQrEmi_ExtratoContaExtra>(titulo, QString(), extra,
+               CalcularSaldoConta(extra, d1, QStringLiteral("S"), {}), true); }},
+        {"Diário Financeiro (ano)", [=] { return sqlConsultaDiario(diario); },
+         [=](db::Database& b) { return consultaDiario(b, diario); },
+         [] { return std::make_unique<TQrEmi_Diario_Financeiro>(); }},
+        {"Diário Financeiro (dezembro)", [=] { return sqlConsultaDiario(dezembro); },
+         [=](db::Database& b) { return consultaDiario(b, dezembro); },
+         [] { return std::make_unique<TQrEmi_Diario_Financeiro>(); }},
+        // Floor: the list of accounts; the sums per account come after it.
+        {"Resumo dos Saldos das Contas", [=] { return sqlContasResumo(resumo); },
+         [=](db::Database& b) { return consultaResumoContas(b, resumo); },
+         [] { return std::make_unique<TQrEmi_Resumo_ContaBancarias>(); }},
+        {"Transferência de Valores", [=] { return sqlConsultaTransferencias(transf); },
+         [=](db::Database& b) { return consultaTransferencias(b, transf); },
+         [] { return std::make_unique<TQrEmi_TransferenciaValores>(true); }},
+        {"Despesas Extra a Pagar", [=] { return sqlConsultaDEAPagar(deAPagar); },
+         [=](db::Database& b) { return consultaDEAPagar(b, deAPagar); },
+         [] { return std::make_unique<TQr_Emi_Rel_DE_APagarDoExercicio>(); }},
+        // Floor: the account's movements of the year, which the sixteen sections sum.
+        {"Resumo Detalhado da Conta", [=] { return comoConsulta(sqlConsultaExtratoConta(orcamentario)); },
+         [=](db::Database& b) {
+             return linhasResumoDetalhado(corpoResumoDetalhado(saldo("N"), consultaResumoDetalhado(b, detalhado)));
+         },
+         [] { return std::make_unique<TQrEmi_Rel_Resumo_Detalhado_Conta>(); }},
+    };
+    // clang-format on
+}
 
 std::vector<Medida> relatorios(int ano)
 {
@@ -125,6 +217,10 @@ int main(int argc, char** argv)
     banco.connect(opcoes.value(QStringLiteral("banco")));
     const int ano = opcoes.value(QStringLiteral("ano")).toInt();
     QTemporaryDir pasta;
+    auto relFinanceiro = TdmRelFinanceiro::criar(); // the balance functions read through it
+    std::vector<Medida> medidas = relatorios(ano);
+    for (Medida& m : relatoriosTesouraria(ano, contaMaisMovimentada(banco), extraMaisMovimentada(banco)))
+        medidas.push_back(std::move(m));
     escrever(QStringLiteral("%1 %2 %3 %4 %5 %6\n")
                  .arg(QStringLiteral("relatório"), -40)
                  .arg(QStringLiteral("linhas"), 8)
@@ -132,7 +228,7 @@ int main(int argc, char** argv)
                  .arg(QStringLiteral("1ª pág s"), 9)
                  .arg(QStringLiteral("PDF s"), 8)
                  .arg(QStringLiteral("razão"), 6));
-    for (const Medida& m : relatorios(ano)) {
+    for (const Medida& m : medidas) {
         if (opcoes.isSet(QStringLiteral("so")) && !m.nome.contains(opcoes.value(QStringLiteral("so"))))
             continue;
         QElapsedTimer t;

@@ -40,6 +40,8 @@ struct DialogosRelatorio {
     std::function<std::optional<FiltroExtrato>()> escolherCampo;
     // TFrmSelecaoGenerica in the creditor mode: the CPF/CNPJ ticked.
     std::function<std::optional<QStringList>()> escolherCredores;
+    // TFrmPesquisaGeral over the work group's bank accounts: the codes ticked.
+    std::function<std::optional<QList<int>>()> escolherContas;
 };
 
 // What one run hands to the branch of the chosen report.

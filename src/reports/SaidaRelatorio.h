@@ -50,6 +50,12 @@ public:
                 const CriarLayout& criar, const QString& conta = {}, bool comTotalPaginas = false);
     // The no-movement page alone.
     void emitirSemMovimentacao(const QString& titulo);
+    // A report laid out by its branch (the account no-movement page, a
+    // report that builds its own body), named like the others.
+    void emitirRelatorio(report::Report& r, const QString& titulo, const QString& conta = {})
+    {
+        enviarRelatorio(r, titulo, conta);
+    }
 
     // The files written by this output, in order (what tests and a log read).
     const QStringList& arquivos() const { return arquivos_; }

@@ -128,6 +128,18 @@ PedidoExtrato prepararExtrato(db::Database& banco, const QString& codigoDigitado
     return e;
 }
 
+std::optional<PedidoExtrato> perguntarExtrato(db::Database& banco)
+{
+    const QString texto =
+        ui().inputBox(kCaptionSistema, QStringLiteral("Informe o Código Reduzido da conta: "), QStringLiteral("00000"));
+    try {
+        return prepararExtrato(banco, texto, ctx().CompetenciaAtual);
+    } catch (const RecusaCaixa& r) {
+        ui().error(r.texto());
+        return std::nullopt;
+    }
+}
+
 std::function<void(const PedidoImpressao&)>& impressaoCaixa()
 {
     static std::function<void(const PedidoImpressao&)> f;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace tavrin {
@@ -118,6 +119,10 @@ struct PedidoExtrato {
 // Reads the account's statement for the competência ("mmaaaa"); throws
 // RecusaCaixa(kMsgCodigoNumerico) when the typed code is not digits.
 PedidoExtrato prepararExtrato(db::Database& banco, const QString& codigoDigitado, const QString& competencia);
+// "Extrato Bancário" of a form: asks the account ("Informe o Código Reduzido
+// da conta: "), prepares the statement of the current competência; a code
+// that is not digits is shown as an error and gives nothing.
+std::optional<PedidoExtrato> perguntarExtrato(db::Database& banco);
 
 // What a form hands to the print launcher after a save or from "Imprimir".
 struct PedidoImpressao {

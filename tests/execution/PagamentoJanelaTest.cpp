@@ -6,6 +6,8 @@
 #include "execution/forms/TEXECaixaDespesaOrcamentaria.h"
 #include "execution/forms/TFrmEmpenho.h"
 #include "execution/forms/TTelaExecucao.h"
+#include "treasury/FormularioCaixa.h"
+#include "treasury/LancamentoCaixa.h"
 
 #include "ScriptedInteraction.h"
 
@@ -288,6 +290,30 @@ TEST_F(JanelaPagamento, PagarOEmpenhoDoFormularioDeEmpenho)
     EXPECT_FALSE(valoresExecucao().PagamentoImediato);
     janelasExecucao().remove(QStringLiteral("TEXECaixaDespesaOrcamentaria"));
     janelasExecucao().remove(QStringLiteral("TFrmPrepararImpressao"));
+}
+
+// "Extrato Bancário" asks the account and hands the month's statement to the
+// treasury forms' hook; a code that is not digits is refused.
+TEST_F(JanelaPagamento, ExtratoBancarioPassaOPedidoDoMesAoGancho)
+{
+    std::vector<PedidoExtrato> pedidos;
+    extratoCaixa() = [&](const PedidoExtrato& p) { pedidos.push_back(p); };
+    ScriptedInteraction ui;
+    ui.type(QStringLiteral("1x")).type(QStringLiteral("00010"));
+    {
+        TEXECaixaDespesaOrcamentaria janela;
+        janela.show();
+        auto* botao = achar<QPushButton>(&janela, "SpeedButton3");
+        botao->click();
+        EXPECT_TRUE(pedidos.empty());
+        botao->click();
+    }
+    extratoCaixa() = {};
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_EQ(pedidos[0].conta, 10);
+    EXPECT_EQ(pedidos[0].inicio, QDate(2021, 2, 1));
+    EXPECT_EQ(pedidos[0].fim, QDate(2021, 2, 28));
+    EXPECT_EQ(ui.messages(), QStringList{kMsgCodigoNumerico});
 }
 
 } // namespace

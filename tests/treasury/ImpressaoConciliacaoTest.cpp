@@ -246,7 +246,7 @@ TEST_F(ImpressoesConciliacao, ByDayAndTheCompositeWithTheStatement)
     const QString composto =
         emitirTexto([&](const EmitirRelatorio& e) { imprimirExtratoContaConciliacao(banco(), ctx_, e); }, &paginas);
     esperarTextos(composto, {"RAZÃO MENSAL - Período :01/03/2021 à 31/03/2021", "001234", "Saldo Anterior R$ 1.000,00",
-                             "Créditos R$ 150,00", "Saldo Final R$ 850,00", "CONCILIAÇÃO DE SALDO BANCÁRIO",
+                             "Saldo Anterior R$ 1.000,00 0,00 150,00 850,00", "CONCILIAÇÃO DE SALDO BANCÁRIO",
                              "Página: 1", "Página: 2"});
     EXPECT_EQ(paginas, 2);
 

@@ -186,8 +186,9 @@ void TEXECaixaDespesaOrcamentaria::montarLista(QWidget* pagina)
     alterar_ = nomeado(new QPushButton(QStringLiteral("&Alterar"), pagina), "btnAlterar");
     excluir_ = nomeado(new QPushButton(QStringLiteral("&Excluir"), pagina), "btnExcluir");
     auto* imprimirBotao = nomeado(new QPushButton(QStringLiteral("Imprimir"), pagina), "btnImprimir");
+    auto* extrato = nomeado(new QPushButton(QStringLiteral("Extrato Bancário"), pagina), "SpeedButton3");
     auto* sair = nomeado(new QPushButton(QStringLiteral("&Sair"), pagina), "btnSair");
-    for (QPushButton* b : {incluir_, alterar_, excluir_, imprimirBotao, sair})
+    for (QPushButton* b : {incluir_, alterar_, excluir_, imprimirBotao, extrato, sair})
         botoes->addWidget(b);
     v->addLayout(botoes);
 
@@ -195,6 +196,16 @@ void TEXECaixaDespesaOrcamentaria::montarLista(QWidget* pagina)
     connect(alterar_, &QPushButton::clicked, this, &TEXECaixaDespesaOrcamentaria::alterar);
     connect(excluir_, &QPushButton::clicked, this, &TEXECaixaDespesaOrcamentaria::excluir);
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
+    // The statement of the current month, through the treasury forms' hook.
+    connect(extrato, &QPushButton::clicked, this, [this] {
+        const auto pedido = perguntarExtrato(banco_);
+        if (!pedido || !extratoCaixa())
+            return;
+        hide();
+        extratoCaixa()(*pedido);
+        show();
+        activateWindow();
+    });
     connect(imprimirBotao, &QPushButton::clicked, this, [this] {
         const int linha = grade_->currentRow();
         if (linha < 0 || !grade_->item(linha, 0))

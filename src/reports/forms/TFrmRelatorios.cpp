@@ -10,6 +10,7 @@
 #include "report/forms/ReportOutput.h"
 #include "reports/TdmRelatorios.h"
 #include "reports/execucao/RelatoriosExecucao.h"
+#include "reports/execucao/RelatoriosTesouraria.h"
 #include "shell/Bancos.h"
 #include "shell/ListaCodigos.h"
 #include "shell/TdmRelFinanceiro.h"
@@ -18,6 +19,7 @@
 #include "shell/forms/TFrmSelecaoCampo.h"
 #include "shell/forms/TFrmSelecaoGenerica.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -89,6 +91,18 @@ TFrmRelatorios::TFrmRelatorios(QWidget* parent) : JanelaModal(parent), modulos_(
         if (resposta.isEmpty() || resposta == QLatin1String("0") || resposta == QLatin1String("5"))
             return std::nullopt;
         return CodigosDaLista(resposta);
+    };
+    dialogos.escolherContas = [this]() -> std::optional<QList<int>> {
+        ctx().CodigosSelecionados = QStringLiteral("1");
+        {
+            TFrmPesquisaGeral janela(BancoAno(), this);
+            janela.exibir();
+        }
+        QList<int> contas;
+        for (const QString& c : CodigosDaLista(ctx().CodigosSelecionados.trimmed()))
+            if (somenteDigitos(c))
+                contas << c.toInt();
+        return contas;
     };
     enviar = [this](report::Report& r, Destino d, const QString& arquivo) {
         if (d == Destino::Excel || d == Destino::Rtf) {
@@ -400,6 +414,15 @@ void TFrmRelatorios::emitir(Destino destino)
 void registrarJanelasRelatorios(TFrmPrincipal& principal)
 {
     registrarRelatoriosExecucao();
+    registrarRelatoriosTesouraria();
+    // "Extrato Bancário" of the treasury forms: the net ledger of the month, previewed.
+    extratoCaixa() = [](const PedidoExtrato& pedido) {
+        SaidaRelatorio saida(Destino::Previa, {}, ctx().CompetenciaAtual);
+        saida.enviar = [](report::Report& r, Destino, const QString&) {
+            report::emitir(r, codigoDestino(Destino::Previa), {}, 1, QApplication::activeWindow());
+        };
+        emitirExtratoCaixa(BancoAno(), pedido, saida);
+    };
     principal.registrarJanela(QStringLiteral("TFrmRelatorios"), [](QWidget* dono, const ComandoFaixa&) {
         TFrmRelatorios janela(dono);
         janela.exibir();

@@ -34,13 +34,6 @@ const QString kSqlItensConta = QStringLiteral(R"(
 select c.* from TBCONCILIACAO c where c.MMAA = :mmaa and c.PCONTAS = :conta
  order by c.DTDOCUMENTO, c.TIPO, c.PCONTAS, c.CODIGO)");
 
-const QString kSqlMovimentos = QStringLiteral(R"(
-select CODIGO, DATAMOV, HISTORICO, CHEQUE, DOC_DEBAUT, VALOR, RD, OE, CODCONTA, CHAVE, DC, TPLANCAMENTO, TIPO_LAN_REC
-  from TBCAIXA
- where DATAMOV between :inicio and :fim and RD not in (0, 4) and RETENCAO = 'N'
-   and (CODCONTA = :conta or CHAVE = :conta)
- order by DATAMOV, CHEQUE, DOC_DEBAUT)");
-
 const QString kSqlLinhasConferencia = QStringLiteral(R"(
 select * from TBREL_CONTABIL where RELATORIO = :relatorio and OPERADOR = :operador order by SIT, SEQUENCIA)");
 
@@ -139,26 +132,11 @@ std::shared_ptr<MemoryRowSource> consultaItensConta(db::Database& banco, const Q
 
 std::shared_ptr<MemoryRowSource> consultaMovimentosConta(db::Database& banco, const QString& competencia, int conta)
 {
-    const QDate inicio(competencia.mid(2, 4).toInt(), competencia.left(2).toInt(), 1);
-    db::Query q(banco);
-    q.setSql(kSqlMovimentos);
-    q.bind({{QStringLiteral("inicio"), inicio},
-            {QStringLiteral("fim"), ultimoDiaCompetencia(competencia)},
-            {QStringLiteral("conta"), conta}});
-    q.open();
-    QStringList colunas;
-    for (const db::Column& c : q.columns())
-        colunas << c.name;
-    auto r = std::make_shared<MemoryRowSource>(colunas << QStringLiteral("DIRECAO"));
-    for (; !q.eof(); q.next()) {
-        auto f = [&q](const char* c) { return q.field(QString::fromLatin1(c)); };
-        auto linha = q.rows()[static_cast<size_t>(r->rowCount())];
-        linha.push_back(direcaoMovimento(conta, f("RD").asInt(), f("OE").asInt(), f("CODCONTA").asInt(),
-                                         f("CHAVE").asInt(), f("DC").asString().trimmed(), f("TPLANCAMENTO").asInt(),
-                                         f("TIPO_LAN_REC").asInt()));
-        r->addRow(std::move(linha));
-    }
-    return r;
+    SelecaoExtratoConta s;
+    s.contas = {conta};
+    s.inicio = QDate(competencia.mid(2, 4).toInt(), competencia.left(2).toInt(), 1);
+    s.fim = ultimoDiaCompetencia(competencia);
+    return consultaExtratoConta(banco, s);
 }
 
 void imprimirAnexoXV(db::Database& banco, const ContextoConciliacao& ctx, const EmitirRelatorio& emitir)
@@ -229,7 +207,7 @@ void imprimirExtratoContaConciliacao(db::Database& banco, const ContextoConcilia
     }
     const Currency anterior = saldoContaBancaria(banco, conta->codigo, QDate(ano.toInt(), mes.toInt(), 1));
     TQrEmi_ExtratoConta extrato(QStringLiteral("RAZÃO MENSAL - Período :") + inicio + QStringLiteral(" à ") + fim,
-                                conta->linha(), anterior, false, true);
+                                conta->linha(), anterior, false, false);
     extrato.setRows(movimentos);
     TQrEmi_ExtratoConta_Conciliacao conciliacao(conta->linha(), saldoEscrita(banco, conta->codigo, ctx.competencia));
     conciliacao.setRows(consultaItensConta(banco, ctx.competencia, conta->codigo));

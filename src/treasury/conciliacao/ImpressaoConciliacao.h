@@ -45,8 +45,8 @@ std::shared_ptr<report::MemoryRowSource> consultaAnexoXV(db::Database& banco, co
                                                          int grupoTrabalho, int conta = 0);
 // The account's items ordered by DTDOCUMENTO, TIPO, PCONTAS, CODIGO.
 std::shared_ptr<report::MemoryRowSource> consultaItensConta(db::Database& banco, const QString& competencia, int conta);
-// The account's cash movements of the competência's month (no opening,
-// manual or retention rows) with DIRECAO "D" in / "C" out.
+// The account's net ledger rows of the competência's month (no opening,
+// manual or retention rows), as TQrEmi_ExtratoConta prints them.
 std::shared_ptr<report::MemoryRowSource> consultaMovimentosConta(db::Database& banco, const QString& competencia,
                                                                  int conta);
 

@@ -502,18 +502,12 @@ void JanelaCaixa::imprimir()
 
 void JanelaCaixa::extratoBancario()
 {
-    const QString texto =
-        ui().inputBox(kCaptionSistema, QStringLiteral("Informe o Código Reduzido da conta: "), QStringLiteral("00000"));
-    PedidoExtrato pedido;
-    try {
-        pedido = prepararExtrato(banco_, texto, ctx().CompetenciaAtual);
-    } catch (const RecusaCaixa& r) {
-        ui().error(r.texto());
+    const auto pedido = perguntarExtrato(banco_);
+    if (!pedido)
         return;
-    }
     hide();
     if (extratoCaixa())
-        extratoCaixa()(pedido);
+        extratoCaixa()(*pedido);
     show();
     activateWindow();
 }

@@ -1,0 +1,181 @@
+#include "reports/execucao/TQrEmi_Resumo_ContaBancarias.h"
+
+#include "db/Query.h"
+#include "report/DbRowSources.h"
+#include "shell/ConsultasSaldo.h"
+#include "treasury/conciliacao/Conciliacao.h"
+#include "treasury/conciliacao/TQrEmi_ExtratoConta.h"
+
+#include <map>
+
+namespace tavrin {
+
+using namespace report;
+
+namespace {
+
+const QString kSqlContas = QStringLiteral(R"(
+select CODIGO, DESCRICAO from TBPCONTAS
+ where TIPOCONTA = '1' and CA = '1' %1
+ order by CODIGO)");
+
+// Reconciliation items of the month, by account and type; type 1 only marks
+// the statement balance and counts nothing.
+const QString kSqlConciliacao = QStringLiteral(R"(
+select PCONTAS, TIPO, sum(VALOR) as VALOR from TBCONCILIACAO
+ where MMAA = :mmaa and TIPO <> '1'
+ group by PCONTAS, TIPO)");
+
+// Investment income: budget revenue of the codes 1321001..., net of deductions.
+const QString kSqlRendimentos = QStringLiteral(R"(
+select CODCONTA,
+       sum(case when (TPLANCAMENTO = 1 and TIPO_LAN_REC = 1) or (TPLANCAMENTO = 2 and TIPO_LAN_REC > 1)
+                then VALOR else -VALOR end) as VALOR
+  from TBCAIXA
+ where RD = 1 and OE = 1 and DATAMOV between :inicio and :fim and substring(CODRECEITA from 1 for 7) = '1321001'
+ group by CODCONTA)");
+
+const QString kMoeda = QStringLiteral("#,##0.00");
+
+struct Col {
+    static constexpr double codigo = 0, descricao = 14, valores = 86, largura = 27.3;
+};
+
+} // namespace
+
+bool tipoContaValido(const QString& resposta)
+{
+    return resposta.size() == 1 && resposta[0] >= QLatin1Char('0') && resposta[0] <= QLatin1Char('9');
+}
+
+ConsultaRelatorio sqlContasResumo(const SelecaoResumoContas& s)
+{
+    db::Params p;
+    QString cond;
+    if (s.tipo != QLatin1String("0")) {
+        cond += QStringLiteral(" and TPESPECIAL = :tipo");
+        p.emplace_back(QStringLiteral("tipo"), s.tipo);
+    }
+    cond += condicaoEscopo(s.escopo, s.grupoTrabalho, ColunasEscopo::deConta(QStringLiteral("CODIGO")), p);
+    return {kSqlContas.arg(cond), p};
+}
+
+const std::array<QString, 7>& TQrEmi_Resumo_ContaBancarias::colunas()
+{
+    static const std::array<QString, 7> c = {"SALDO_ANTERIOR", "DEBITO",         "CREDITO",    "SALDO_CONTABIL",
+                                             "CONCILIACAO",    "SALDO_BANCARIO", "RENDIMENTOS"};
+    return c;
+}
+
+std::shared_ptr<MemoryRowSource> consultaResumoContas(db::Database& banco, const SelecaoResumoContas& s)
+{
+    const ConsultaRelatorio c = sqlContasResumo(s);
+    db::Query contas(banco);
+    contas.setSql(c.sql);
+    contas.bind(c.params);
+    contas.open();
+    QList<int> codigos;
+    QStringList descricoes;
+    for (; !contas.eof(); contas.next()) {
+        codigos << contas.field(QStringLiteral("CODIGO")).asInt();
+        descricoes << contas.field(QStringLiteral("DESCRICAO")).asString().trimmed();
+    }
+    auto r = std::make_shared<MemoryRowSource>();
+    QStringList nomes{QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO")};
+    for (const QString& n : TQrEmi_Resumo_ContaBancarias::colunas())
+        nomes << n;
+    r->setColumns(nomes);
+    if (codigos.isEmpty())
+        return r;
+
+    // Debits and credits: the movements of the period as the budget-value ledger classifies them.
+    std::map<int, Currency> debitos, creditos, conciliacao, rendimentos;
+    SelecaoExtratoConta sel;
+    sel.contas = codigos;
+    sel.inicio = s.inicio;
+    sel.fim = s.fim;
+    sel.visao = VisaoRazao::Orcamentario;
+    const auto movimentos = consultaExtratoConta(banco, sel);
+    for (int i = 0; i < movimentos->rowCount(); ++i) {
+        Row linha(movimentos.get(), i);
+        const int conta = int(linha.integer(QStringLiteral("CONTA_RAZAO")));
+        const LancamentoRazao l = classificarMovimento(movimentoDaLinha(linha), conta, VisaoRazao::Orcamentario);
+        (l.debito ? debitos : creditos)[conta] += l.valor;
+    }
+    {
+        db::Query q(banco);
+        q.setSql(kSqlConciliacao);
+        q.bind(QStringLiteral("mmaa"), s.fim.toString(QStringLiteral("MMyyyy")));
+        q.open();
+        for (; !q.eof(); q.next())
+            conciliacao[q.field(QStringLiteral("PCONTAS")).asInt()] += valorConciliado(
+                q.field(QStringLiteral("TIPO")).asString(), q.field(QStringLiteral("VALOR")).asCurrency());
+    }
+    {
+        db::Query q(banco);
+        q.setSql(kSqlRendimentos);
+        q.bind({{QStringLiteral("inicio"), s.inicio}, {QStringLiteral("fim"), s.fim}});
+        q.open();
+        for (; !q.eof(); q.next())
+            rendimentos[q.field(QStringLiteral("CODCONTA")).asInt()] += q.field(QStringLiteral("VALOR")).asCurrency();
+    }
+    const QString d1 = s.inicio.toString(QStringLiteral("MM/dd/yyyy"));
+    for (int i = 0; i < codigos.size(); ++i) {
+        const int a = codigos[i];
+        const Currency anterior = CalcularSaldoConta(a, d1, QStringLiteral("N"), {});
+        const Currency contabil = anterior + debitos[a] - creditos[a];
+        r->addRow({a, descricoes[i], anterior, debitos[a], creditos[a], contabil, conciliacao[a],
+                   contabil + conciliacao[a], rendimentos[a]});
+    }
+    return r;
+}
+
+TQrEmi_Resumo_ContaBancarias::TQrEmi_Resumo_ContaBancarias()
+    : FramedReport(HeaderVariant::Subtitle, PageSetup::a4Landscape())
+{
+    documentName = QStringLiteral("TQrEmi_Resumo_ContaBancarias");
+    const double w = page.contentWidth();
+    const Font f = sans(7, true);
+    columnHeader.height = 10;
+    columnHeader.line(0, 0.2, w, 0.2);
+    columnHeader.text(Col::codigo, 1, 14, 4, QStringLiteral("Código"), f);
+    columnHeader.text(Col::codigo, 5, 14, 4, QStringLiteral("Reduzido"), f);
+    columnHeader.text(Col::descricao, 3, 70, 4, QStringLiteral("Descrição"), f);
+    const char* titulos[] = {"Saldo Anterior",       "Débito",      "Crédito",
+                             "Saldo Contábil",       "Conciliação", "Saldo Bancário",
+                             "Rendimentos Aplicação"};
+    for (int i = 0; i < 7; ++i)
+        columnHeader.text(Col::valores + i * Col::largura, 3, Col::largura, 4, QString::fromUtf8(titulos[i]), f,
+                          Qt::AlignRight);
+    columnHeader.line(0, 9.7, w, 9.7);
+
+    const Font d = sans(7);
+    detail.height = 4.5;
+    detail.field(Col::codigo, 0, 14, 4, QStringLiteral("CODIGO"), QStringLiteral("00000"), d);
+    detail.field(Col::descricao, 0, Col::valores - Col::descricao - 1, 4, QStringLiteral("DESCRICAO"), {}, d);
+    for (int i = 0; i < 7; ++i)
+        detail
+            .field(Col::valores + i * Col::largura, 0, Col::largura, 4, colunas()[size_t(i)], kMoeda, d, Qt::AlignRight)
+            .named(QStringLiteral("lb") + colunas()[size_t(i)]);
+    detail.beforePrint = [this](Band&) {
+        for (size_t i = 0; i < 7; ++i)
+            totais_[i] += row().currency(colunas()[i]);
+    };
+
+    summary.height = 6;
+    summary.line(0, 0.2, w, 0.2);
+    summary.text(Col::descricao, 1, 60, 4, QStringLiteral("Total R$"), f);
+    for (int i = 0; i < 7; ++i)
+        summary
+            .expression(
+                Col::valores + i * Col::largura, 1, Col::largura, 4,
+                [this, i] { return totais_[size_t(i)].format(kMoeda); }, f, Qt::AlignRight)
+            .named(QStringLiteral("lbTotal") + colunas()[size_t(i)]);
+}
+
+void TQrEmi_Resumo_ContaBancarias::reportStart()
+{
+    totais_ = {};
+}
+
+} // namespace tavrin
