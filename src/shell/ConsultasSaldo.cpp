@@ -111,18 +111,20 @@ QString contasDasUGs(const QString& condicaoConta, const QString& marcadoresUGs)
 
 Currency CalcularSaldoContaBancaria(int conta, const QString& data, const QString& soSaldoInicial)
 {
+    // Dates compared as expressions, so each sum reads the account's rows
+    // through its index (see SqlSaldoConta).
     static const QString sql = QStringLiteral(R"(
 select
   (select sum(case when tplancamento = 1 then valor else -valor end) from tbCaixa
-    where rd = 2 and oe = 1 and codconta = :conta and datamov < :data) vl_desp_orc,
+    where rd = 2 and oe = 1 and codconta = :conta and datamov + 0 < :data) vl_desp_orc,
   (select sum(case when codconta = :conta then valor else -valor end) from tbCaixa
-    where rd = 0 and oe = 0 and datamov <= :data and (codconta = :conta or chave = :conta)) vl_inicial,
+    where rd = 0 and oe = 0 and datamov + 0 <= :data and (codconta = :conta or chave = :conta)) vl_inicial,
   (select sum(case when chave = :conta then valor else -valor end) from tbCaixa
-    where rd = 3 and datamov < :data and (codconta = :conta or chave = :conta)) vl_transf,
+    where rd = 3 and datamov + 0 < :data and (codconta = :conta or chave = :conta)) vl_transf,
   (select sum(case when tipo_lan_rec = 1 then 1 else -1 end * case when tplancamento = 1 then valor else -valor end)
-     from tbCaixa where rd = 1 and oe = 1 and retencao = 'N' and codconta = :conta and datamov < :data) vl_rec_orc,
+     from tbCaixa where rd = 1 and oe = 1 and retencao = 'N' and codconta = :conta and datamov + 0 < :data) vl_rec_orc,
   (select sum(case when rd = 1 then 1 else -1 end * case when tplancamento = 1 then valor else -valor end)
-     from tbCaixa where oe = 2 and retencao = 'N' and codconta = :conta and datamov < :data) vl_extra
+     from tbCaixa where oe = 2 and retencao = 'N' and codconta = :conta and datamov + 0 < :data) vl_extra
 from rdb$database)");
     auto dm = modulo();
     db::Query& q = dm->sConsulta;
@@ -175,7 +177,10 @@ QString SqlSaldoConta(bool extra, bool restringirUG)
         return QStringLiteral("coalesce((select sum(%1) from TBCAIXA where %2), 0)").arg(valor, onde);
     };
     const QString abertura = QStringLiteral("RD = 0 and OE = 0 and ");
-    const QString movimentos = QStringLiteral("DATAMOV < :data and RD not in (0, 4) and ");
+    // The date is compared as an expression: the engine then reads the rows
+    // through the account's index instead of the year-wide date index it would
+    // otherwise take for a date at the end of the year.
+    const QString movimentos = QStringLiteral("DATAMOV + 0 < :data and RD not in (0, 4) and ");
     return QStringLiteral("select %1 + %2 + %3 + %4 from RDB$DATABASE")
         .arg(soma(QStringLiteral("VALOR"), abertura + lado + aberturaUG),
              soma(QStringLiteral("-VALOR"), abertura + outroLado + aberturaUG),

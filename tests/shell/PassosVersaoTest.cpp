@@ -526,5 +526,13 @@ TEST(PassosVersao, Step78AddsTheNumberingAndBalanceIndexes)
 
     ASSERT_TRUE(PassosVersao().at(78)(a.banco));
     EXPECT_EQ(versao(a.banco), 78);
-    EXPECT_EQ(indicesNumeracao(a.banco).toStdString(), esquemaModelo().indices.toStdString());
+    // Every index of these tables the model has, the step's among them, and
+    // none it dropped (IDX_TBCAIXA_ESTORNO_ID, which no step brings back to a
+    // 2018 database, apart).
+    const QStringList depois = indicesNumeracao(a.banco).split(',');
+    QStringList modelo = esquemaModelo().indices.split(',');
+    modelo.removeAll("IDX_TBCAIXA_ESTORNO_ID");
+    EXPECT_EQ(depois.join(',').toStdString(), modelo.join(',').toStdString());
+    EXPECT_TRUE(depois.contains("IDX_TBCAIXA_CODCONTA_DATAMOV"));
+    EXPECT_FALSE(depois.contains("IDX_TBCAIXA_CHAVE"));
 }
