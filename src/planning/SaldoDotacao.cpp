@@ -11,7 +11,10 @@ namespace tavrin {
 
 QString SqlSaldoDotacao(bool comData)
 {
-    const QString comp = QStringLiteral("MMAA <= :competencia");
+    // The month is compared as an expression, so that the engine reaches the
+    // rows through the appropriation's key and never through the year-wide
+    // month index (with competência 12 that index holds the whole year).
+    const QString comp = QStringLiteral("MMAA || '' <= :competencia");
     auto mmaa = [&](const char* a) { return QString::fromLatin1(a) + QLatin1Char('.') + comp; };
     // Only the credits S, E, X of decrees and S of reallocations stop at the
     // date; annulments of credits and every commitment figure ignore it.

@@ -111,18 +111,20 @@ QString contasDasUGs(const QString& condicaoConta, const QString& marcadoresUGs)
 
 Currency CalcularSaldoContaBancaria(int conta, const QString& data, const QString& soSaldoInicial)
 {
+    // Dates compared as expressions, so each sum reads the account's rows
+    // through its index (see SqlSaldoConta).
     static const QString sql = QStringLiteral(R"(
 select
   (select sum(case when tplancamento = 1 then valor else -valor end) from tbCaixa
-    where rd = 2 and oe = 1 and codconta = :conta and datamov < :data) vl_desp_orc,
+    where rd = 2 and oe = 1 and codconta = :conta and datamov + 0 < :data) vl_desp_orc,
   (select sum(case when codconta = :conta then valor else -valor end) from tbCaixa
-    where rd = 0 and oe = 0 and datamov <= :data and (codconta = :conta or chave = :conta)) vl_inicial,
+    where rd = 0 and oe = 0 and datamov + 0 <= :data and (codconta = :conta or chave = :conta)) vl_inicial,
   (select sum(case when chave = :conta then valor else -valor end) from tbCaixa
-    where rd = 3 and datamov < :data and (codconta = :conta or chave = :conta)) vl_transf,
+    where rd = 3 and datamov + 0 < :data and (codconta = :conta or chave = :conta)) vl_transf,
   (select sum(case when tipo_lan_rec = 1 then 1 else -1 end * case when tplancamento = 1 then valor else -valor end)
-     from tbCaixa where rd = 1 and oe = 1 and retencao = 'N' and codconta = :conta and datamov < :data) vl_rec_orc,
+     from tbCaixa where rd = 1 and oe = 1 and retencao = 'N' and codconta = :conta and datamov + 0 < :data) vl_rec_orc,
   (select sum(case when rd = 1 then 1 else -1 end * case when tplancamento = 1 then valor else -valor end)
-     from tbCaixa where oe = 2 and retencao = 'N' and codconta = :conta and datamov < :data) vl_extra
+     from tbCaixa where oe = 2 and retencao = 'N' and codconta = :conta and datamov + 0 < :data) vl_extra
 from rdb$database)");
     auto dm = modulo();
     db::Query& q = dm->sConsulta;
@@ -140,48 +142,77 @@ from rdb$database)");
     return v("VL_INICIAL") + v("VL_REC_ORC") + v("VL_TRANSF") + v("VL_EXTRA") - v("VL_DESP_ORC");
 }
 
+QString SqlSaldoConta(bool extra, bool restringirUG)
+{
+    // The row's effect on its bank account (transfers apart): receipts and
+    // reversed deductions in, every other "+" row out, "-" rows out when
+    // entered and back in when reversed. The extra view inverts it.
+    const QString visaoBanco = QStringLiteral(R"(
+      case when DC = '+' then
+             case when (OE = 2 and TPLANCAMENTO = 1) or (OE = 1 and TPLANCAMENTO = 1 and TIPO_LAN_REC = 1)
+                       or (OE = 1 and TPLANCAMENTO = 2 and TIPO_LAN_REC > 1) then VALOR else -VALOR end
+           when TPLANCAMENTO = 1 then -VALOR
+           when TPLANCAMENTO = 2 then VALOR
+           else 0 end)");
+    // A transfer leaves CODCONTA and enters CHAVE; one from the account to
+    // itself counts once, as outgoing.
+    const QString movimento = QStringLiteral("case when RD = 3 then case when CODCONTA = :conta then -VALOR else VALOR "
+                                             "end else %1(%2) end")
+                                  .arg(extra ? QStringLiteral("-") : QString(), visaoBanco);
+    // Opening rows keep the work group in TPLANCAMENTO.
+    const QString aberturaUG =
+        restringirUG ? QStringLiteral(" and TPLANCAMENTO in (select GRUPO_CONT from TBORGAO where UND_GESTORA = :ug)")
+                     : QString();
+    QString movimentoUG = extra ? QString() : QStringLiteral(" and RETENCAO = 'N'");
+    if (restringirUG)
+        movimentoUG += QStringLiteral(" and (CODCONTA in %1 or CHAVE in %1)")
+                           .arg(QStringLiteral("(select CODIGO from TBPCONTAS where GRUPO_CONTA in "
+                                               "(select GRUPO_CONT from TBORGAO where UND_GESTORA = :ug))"));
+    // Each sum reads the account's own rows through the index of the column it
+    // is found in (CODCONTA or CHAVE, with DATAMOV): a row that has the
+    // account on both sides is read from CODCONTA only.
+    const QString lado = QStringLiteral("CODCONTA = :conta");
+    const QString outroLado = QStringLiteral("CHAVE = :conta and CODCONTA is distinct from :conta");
+    auto soma = [](const QString& valor, const QString& onde) {
+        return QStringLiteral("coalesce((select sum(%1) from TBCAIXA where %2), 0)").arg(valor, onde);
+    };
+    const QString abertura = QStringLiteral("RD = 0 and OE = 0 and ");
+    // The date is compared as an expression: the engine then reads the rows
+    // through the account's index instead of the year-wide date index it would
+    // otherwise take for a date at the end of the year.
+    const QString movimentos = QStringLiteral("DATAMOV + 0 < :data and RD not in (0, 4) and ");
+    return QStringLiteral("select %1 + %2 + %3 + %4 from RDB$DATABASE")
+        .arg(soma(QStringLiteral("VALOR"), abertura + lado + aberturaUG),
+             soma(QStringLiteral("-VALOR"), abertura + outroLado + aberturaUG),
+             soma(movimento, movimentos + lado + movimentoUG), soma(movimento, movimentos + outroLado + movimentoUG));
+}
+
+Currency SaldoConta(db::Database& banco, int conta, const QDate& antesDe, bool extra, bool restringirUG,
+                    db::Transaction* t)
+{
+    db::Params p{{"conta", conta}, {"data", antesDe}};
+    if (restringirUG)
+        p.emplace_back(QStringLiteral("ug"), ctx().UnidadeGestora);
+    return banco.value(SqlSaldoConta(extra, restringirUG), p, t).asCurrency();
+}
+
 Currency CalcularSaldoConta(int conta, const QString& data, const QString& extra, const QString& restringirUG)
 {
     auto dm = modulo();
     const bool ehExtra = sim(extra);
     const bool porUG = ehExtra && restringirUG == QLatin1String("S");
-    const db::Params base{{"conta", conta}, {"ug", ctx().UnidadeGestora}};
-
-    Currency saldo;
-    QString abertura = kColunasLinha + QStringLiteral("rd = 0 and oe = 0 and (codconta = :conta or chave = :conta)");
-    // Opening rows keep the work group in TPLANCAMENTO.
+    db::Query& q = dm->sConsulta;
+    q.setSql(SqlSaldoConta(ehExtra, porUG));
+    q.bind(QStringLiteral("conta"), conta);
+    q.bind(QStringLiteral("data"), dataMesPrimeiro(data));
     if (porUG)
-        abertura += QStringLiteral(" and tplancamento in (select grupo_cont from tbOrgao where und_gestora = :ug)");
-    db::Dataset& cx = carregar(dm->cdsTBCaixa, abertura, porUG ? base : db::Params{base[0]});
-    for (cx.first(); !cx.eof(); cx.next()) {
-        const Linha l(cx);
-        saldo += l.codConta == conta ? l.valor : -l.valor;
-    }
-
-    QString movimento =
-        kColunasLinha +
-        QStringLiteral("datamov < :data and rd not in (0, 4) and (codconta = :conta or chave = :conta)");
-    db::Params p{base[0], {"data", dataMesPrimeiro(data)}};
-    if (!ehExtra)
-        movimento += QStringLiteral(" and retencao = 'N'");
-    if (porUG) {
-        const QString contasUG = QStringLiteral("(select codigo from tbPContas where grupo_conta in "
-                                                "(select grupo_cont from tbOrgao where und_gestora = :ug))");
-        movimento += QStringLiteral(" and (codconta in %1 or chave in %1)").arg(contasUG);
-        p.push_back(base[1]);
-    }
-    carregar(cx, movimento, p);
-    for (cx.first(); !cx.eof(); cx.next()) {
-        const Linha l(cx);
-        if (l.rd == 3) {
-            // A transfer from the account to itself counts once, as outgoing.
-            saldo += l.codConta == conta ? -l.valor : l.valor;
-            continue;
-        }
-        saldo += ehExtra ? -l.visaoBanco() : l.visaoBanco();
-    }
-    cx.close();
-    return saldo;
+        q.bind(QStringLiteral("ug"), ctx().UnidadeGestora);
+    struct Fechar {
+        db::Query& q;
+        ~Fechar() { q.close(); }
+    } fechar{q};
+    q.open();
+    return q.field(0).asCurrency();
 }
 
 Currency CalcularSaldoContaPorFonte(int conta, const QString& data, const QString& inverter, const QString& fontes,

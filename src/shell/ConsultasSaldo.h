@@ -17,7 +17,26 @@
 
 #include <QString>
 
+class QDate;
+
 namespace tavrin {
+
+namespace db {
+class Database;
+class Transaction;
+} // namespace db
+
+// The one balance of an account before `antesDe`, summed in SQL through the
+// account's indexes: opening rows of any date (added where the account is
+// CODCONTA, subtracted where it is CHAVE), then every movement but manual
+// entries; a transfer out of CODCONTA into CHAVE, any other row by its effect
+// on the bank. Bank view (extra false): withheld receipts left out. Extra
+// view (extra true): every sign of a non-transfer row inverted, retentions
+// counted, and with restringirUG only rows of the managing unit's work groups.
+// CalcularSaldoConta below and the treasury forms' bank balance are this one.
+Currency SaldoConta(db::Database& banco, int conta, const QDate& antesDe, bool extra, bool restringirUG = false,
+                    db::Transaction* t = nullptr);
+QString SqlSaldoConta(bool extra, bool restringirUG);
 
 // Bank balance before Data: opening rows dated on or before it, movements
 // before it; SoSaldoInicial 'S' gives the opening only.

@@ -3,31 +3,11 @@
 #include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "db/Query.h"
+#include "shell/ConsultasSaldo.h"
 
 namespace tavrin {
 
 namespace {
-
-// The bank view of each row, as the balance functions of the reports read
-// it: opening rows by side, a transfer out of the account as outgoing,
-// receipts and reversed deductions in, every other "+" row out, "-" rows
-// out when entered and back in when reversed. Withheld receipts never
-// touched the bank.
-const QString kSqlSaldoBanco = QStringLiteral(R"(
-select
-  coalesce((select sum(case when CODCONTA = :conta then VALOR else -VALOR end) from TBCAIXA
-             where RD = 0 and OE = 0 and (CODCONTA = :conta or CHAVE = :conta)), 0)
-+ coalesce((select sum(
-      case when RD = 3 then case when CODCONTA = :conta then -VALOR else VALOR end
-           when DC = '+' then
-             case when (OE = 2 and TPLANCAMENTO = 1) or (OE = 1 and TPLANCAMENTO = 1 and TIPO_LAN_REC = 1)
-                       or (OE = 1 and TPLANCAMENTO = 2 and TIPO_LAN_REC > 1) then VALOR else -VALOR end
-           when TPLANCAMENTO = 1 then -VALOR
-           when TPLANCAMENTO = 2 then VALOR
-           else 0 end)
-     from TBCAIXA
-    where DATAMOV < :data and RD not in (0, 4) and RETENCAO = 'N' and (CODCONTA = :conta or CHAVE = :conta)), 0)
-from RDB$DATABASE)");
 
 const QString kSqlMovimentosExtrato = QStringLiteral(R"(
 select count(*) from TBCAIXA
@@ -42,7 +22,7 @@ const QString kMsgSaldoNegativo = QStringLiteral("O Saldo da Conta Bancária est
 
 Currency saldoContaBancaria(db::Database& banco, int conta, const QDate& antesDe, db::Transaction* t)
 {
-    return banco.value(kSqlSaldoBanco, {{"conta", conta}, {"data", antesDe}}, t).asCurrency();
+    return SaldoConta(banco, conta, antesDe, false, false, t);
 }
 
 bool conferirSaldoContra(Currency saldo, Currency valor, const QString& bloquearSaldo)

@@ -169,10 +169,21 @@ QString bancoVersao0Modelo()
     return caminho;
 }
 
-// Columns and keys of a database created at the current version.
+// The indexes of the tables whose saves number rows and sum balances.
+QString indicesNumeracao(db::Database& banco)
+{
+    return banco
+        .value("select list(trim(RDB$INDEX_NAME), ',') from (select RDB$INDEX_NAME from RDB$INDICES "
+               "where RDB$RELATION_NAME in ('TBEMPENHO', 'TBESTORNOEMP', 'TBLIQUIDACAO', 'TBCAIXA') "
+               "and RDB$INDEX_NAME starting with 'IDX_' order by RDB$INDEX_NAME)")
+        .asString();
+}
+
+// Columns, keys and numbering indexes of a database created at the current version.
 struct EsquemaModelo {
     QMap<QString, QString> colunas;
     QSet<QString> chaves;
+    QString indices;
 };
 
 const EsquemaModelo& esquemaModelo()
@@ -181,7 +192,7 @@ const EsquemaModelo& esquemaModelo()
     static const EsquemaModelo e = [] {
         db::Database modelo;
         CriarBancoAno(modelo, pasta.path() + "/MODELO.FDB", 2021, false);
-        return EsquemaModelo{colunas(modelo), chaves(modelo)};
+        return EsquemaModelo{colunas(modelo), chaves(modelo), indicesNumeracao(modelo)};
     }();
     return e;
 }
@@ -497,4 +508,31 @@ TEST(PassosVersao, Step77AddsTheMultipleCommitmentMarker)
     EXPECT_EQ(versao(a.banco), 77);
     EXPECT_EQ(a.banco.value("select count(*) from TBEMPENHO where LOTE_MULTIPLO is null").asInt(), empenhos);
     EXPECT_EQ(colunas(a.banco), esquemaModelo().colunas);
+}
+
+// The numbering and balance indexes arrive on a database of version 77 and
+// leave it with the model database's indexes on those tables.
+TEST(PassosVersao, Step78AddsTheNumberingAndBalanceIndexes)
+{
+    Ambiente a(2021);
+    const std::map<int, PassoVersao> todos = PassosVersao();
+    PassosVersao().erase(PassosVersao().upper_bound(77), PassosVersao().end());
+    AtualizarVersaoBanco(a.banco);
+    PassosVersao() = todos;
+    ASSERT_EQ(versao(a.banco), 77);
+    const QString antes = indicesNumeracao(a.banco);
+    ASSERT_FALSE(antes.contains("IDX_TBCAIXA_CODIGO_DESC"));
+    ASSERT_TRUE(antes.contains("IDX_TBCAIXA_CHAVE,"));
+
+    ASSERT_TRUE(PassosVersao().at(78)(a.banco));
+    EXPECT_EQ(versao(a.banco), 78);
+    // Every index of these tables the model has, the step's among them, and
+    // none it dropped (IDX_TBCAIXA_ESTORNO_ID, which no step brings back to a
+    // 2018 database, apart).
+    const QStringList depois = indicesNumeracao(a.banco).split(',');
+    QStringList modelo = esquemaModelo().indices.split(',');
+    modelo.removeAll("IDX_TBCAIXA_ESTORNO_ID");
+    EXPECT_EQ(depois.join(',').toStdString(), modelo.join(',').toStdString());
+    EXPECT_TRUE(depois.contains("IDX_TBCAIXA_CODCONTA_DATAMOV"));
+    EXPECT_FALSE(depois.contains("IDX_TBCAIXA_CHAVE"));
 }

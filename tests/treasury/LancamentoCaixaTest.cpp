@@ -5,6 +5,7 @@
 #include "db/Query.h"
 #include "treasury/LancamentoCaixa.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -92,6 +93,35 @@ TEST_F(LancamentosCaixa, TwoWorkstationsSavingAtOnceGetDifferentCodes)
     outra.join();
     EXPECT_EQ(daSegunda, std::vector<int>{3});
     EXPECT_EQ(linhas(), 3);
+}
+
+// Two workstations saving one receipt after another at the same time: every
+// save takes the next code, none is repeated and none is skipped.
+TEST_F(LancamentosCaixa, TwoWorkstationsSavingManyRowsGetConsecutiveCodes)
+{
+    caixa(Caixa{}); // CODIGO 1
+    db::Database segunda;
+    segunda.connect(caminhoBanco());
+    constexpr int kPorEstacao = 15;
+    std::vector<int> daPrimeira, daSegunda;
+    auto gravar = [&](db::Database& b, std::vector<int>& codigos) {
+        for (int i = 0; i < kPorEstacao; ++i)
+            for (int c : gravarReceita(b, receita("10.00"), {}))
+                codigos.push_back(c);
+    };
+    std::thread outra([&] { gravar(segunda, daSegunda); });
+    gravar(banco(), daPrimeira);
+    outra.join();
+    ASSERT_EQ(daPrimeira.size(), std::size_t(kPorEstacao));
+    ASSERT_EQ(daSegunda.size(), std::size_t(kPorEstacao));
+    std::vector<int> todos = daPrimeira;
+    todos.insert(todos.end(), daSegunda.begin(), daSegunda.end());
+    std::sort(todos.begin(), todos.end());
+    for (std::size_t i = 0; i < todos.size(); ++i)
+        EXPECT_EQ(todos[i], int(i) + 2);
+    EXPECT_TRUE(std::is_sorted(daPrimeira.begin(), daPrimeira.end()));
+    EXPECT_EQ(linhas(), 2 * kPorEstacao + 1);
+    EXPECT_EQ(banco().value(QStringLiteral("select count(distinct CODIGO) from TBCAIXA")).asInt(), 2 * kPorEstacao + 1);
 }
 
 TEST_F(LancamentosCaixa, WriterLockingOnlyTheHighestRowAndACashEntryGetDifferentCodes)

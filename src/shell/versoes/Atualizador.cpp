@@ -21,6 +21,9 @@ select count(*) from RDB$RELATION_FIELDS
 const QString kSqlRestricao = QStringLiteral(R"(
 select count(*) from RDB$RELATION_CONSTRAINTS where RDB$CONSTRAINT_NAME = upper(:n))");
 
+const QString kSqlIndice = QStringLiteral(R"(
+select count(*) from RDB$INDICES where RDB$INDEX_NAME = upper(:n))");
+
 const QString kSqlGerador = QStringLiteral(R"(
 select count(*) from RDB$GENERATORS where RDB$GENERATOR_NAME = upper(:n))");
 
@@ -64,6 +67,11 @@ bool Atualizador::coluna(const QString& tabela, const QString& coluna) const
 bool Atualizador::restricao(const QString& nome) const
 {
     return banco_.value(kSqlRestricao, {{"n", nome}}).asInt() > 0;
+}
+
+bool Atualizador::indice(const QString& nome) const
+{
+    return banco_.value(kSqlIndice, {{"n", nome}}).asInt() > 0;
 }
 
 bool Atualizador::gerador(const QString& nome) const
@@ -113,6 +121,18 @@ void Atualizador::soltarTabela(const QString& nome)
 {
     if (tabela(nome))
         ddl(QStringLiteral("DROP TABLE ") + nome);
+}
+
+void Atualizador::criarIndice(const QString& nome, const QString& corpo)
+{
+    if (!indice(nome))
+        ddl(corpo);
+}
+
+void Atualizador::soltarIndice(const QString& nome)
+{
+    if (indice(nome))
+        ddl(QStringLiteral("DROP INDEX ") + nome);
 }
 
 void Atualizador::adicionarColuna(const QString& tabela, const QString& coluna, const QString& tipo)

@@ -46,6 +46,7 @@ public:
     bool tabela(const QString& nome) const;
     bool coluna(const QString& tabela, const QString& coluna) const;
     bool restricao(const QString& nome) const;
+    bool indice(const QString& nome) const;
     bool gerador(const QString& nome) const;
     bool gatilho(const QString& nome) const;
     bool naoNula(const QString& tabela, const QString& coluna) const;
@@ -57,6 +58,9 @@ public:
     void ddl(const QString& sql);
     void criarTabela(const QString& nome, const QString& ddlCompleto);
     void soltarTabela(const QString& nome);
+    // `corpo` is the whole CREATE [DESCENDING] INDEX statement of index `nome`.
+    void criarIndice(const QString& nome, const QString& corpo);
+    void soltarIndice(const QString& nome);
     void adicionarColuna(const QString& tabela, const QString& coluna, const QString& tipo);
     void soltarColuna(const QString& tabela, const QString& coluna);
     void renomearColuna(const QString& tabela, const QString& de, const QString& para);

@@ -17,6 +17,7 @@ std::map<int, PassoVersao>& PassosVersao()
         versoes::registrarPassos75(p);
         versoes::registrarPassos76(p);
         versoes::registrarPassos77(p);
+        versoes::registrarPassos78(p);
         return p;
     }();
     return passos;

@@ -5,7 +5,9 @@
 #include "treasury/FormularioCaixa.h"
 #include "treasury/LancamentoCaixa.h"
 
+#include <deque>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace tavrin {
@@ -163,17 +165,27 @@ ResultadoConferencia conferirExtrato(db::Database& banco, int relatorio, const Q
             linhas.push_back(l);
         }
 
+        // The movements by what a statement line is matched on (document,
+        // direction, amount), each key's rows in writing order: a line takes
+        // the first of them not yet matched, in one pass over the lines.
+        std::unordered_map<QString, std::deque<std::size_t>> porChave;
+        auto chaveLinha = [](const QString& documento, const QString& tipo, Currency valor) {
+            return documento + QLatin1Char('\x1f') + tipo + QLatin1Char('\x1f') + QString::number(valor.raw());
+        };
+        for (std::size_t i = 0; i < linhas.size(); ++i)
+            if (linhas[i].sit == u"01")
+                porChave[chaveLinha(linhas[i].ref2, linhas[i].tipo, *linhas[i].valor01)].push_back(i);
+
         for (const auto& e : extrato) {
             const QString cod = e.cod.trimmed();
             if (cod != u"000" && cod != u"999") {
                 const QString direcao = e.tipo == u"C" ? QStringLiteral("D") : QStringLiteral("C");
-                auto igual = std::find_if(linhas.begin(), linhas.end(), [&](const Linha& l) {
-                    return l.sit == u"01" && !l.valor02 && l.ref2 == e.documento && l.tipo == direcao &&
-                           l.valor01 == e.valor;
-                });
-                if (igual != linhas.end()) {
-                    igual->valor02 = e.valor;
-                    igual->desc2 = e.tipo;
+                auto igual = porChave.find(chaveLinha(e.documento, direcao, e.valor));
+                if (igual != porChave.end() && !igual->second.empty()) {
+                    Linha& l = linhas[igual->second.front()];
+                    igual->second.pop_front();
+                    l.valor02 = e.valor;
+                    l.desc2 = e.tipo;
                 } else {
                     Linha l;
                     l.sit = QStringLiteral("03");
