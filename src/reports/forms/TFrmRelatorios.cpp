@@ -7,6 +7,7 @@
 #include "kit/forms/EditCodigo.h"
 #include "kit/forms/EditMascara.h"
 #include "kit/forms/GrupoRadio.h"
+#include "kit/forms/ListaLegendas.h"
 #include "report/forms/ReportOutput.h"
 #include "reports/TdmRelatorios.h"
 #include "reports/execucao/RelatoriosExecucao.h"
@@ -147,8 +148,12 @@ QWidget* TFrmRelatorios::montarAba(AbaRelatorios aba)
         auto* botao = new QRadioButton(i.legenda, pagina);
         botao->setObjectName(i.botao);
         grupo->addButton(botao);
+        // The filter hint belongs to its report's line (many lines share one),
+        // so it is named with the line's button, as a caption list's text is.
+        botao->setProperty(kPropriedadeLegenda, i.legenda);
         auto* dica = new QLabel(i.dica, pagina);
         dica->setStyleSheet(QStringLiteral("color: gray"));
+        dica->setBuddy(botao);
         grade->addWidget(numero, linha, 0);
         grade->addWidget(botao, linha, 1);
         grade->addWidget(dica, linha, 2);
