@@ -160,6 +160,7 @@ QWidget* TFrmRelatorios::montarAba(AbaRelatorios aba)
         ++linha;
     }
     grade->setRowStretch(linha, 1);
+    grade->setColumnStretch(2, 1); // numbers beside their lines, the spare width after the hints
     return pagina;
 }
 
