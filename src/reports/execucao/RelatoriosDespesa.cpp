@@ -1,0 +1,111 @@
+#include "reports/execucao/RelatoriosDespesa.h"
+
+#include "core/Contexto.h"
+#include "core/Interaction.h"
+#include "reports/execucao/RelatoriosExecucao.h"
+#include "reports/execucao/TQr_Emi_Rel_PagamentoEmpenhosNoMes.h"
+#include "reports/execucao/TQr_Emi_ResumaDaDespesaEmpenhadaPagaLiquidada.h"
+
+namespace tavrin {
+
+namespace {
+
+// Filter 01 as an account code; a code with anything but digits matches no account.
+std::optional<int> contaDoFiltro(const FiltroExecucao& f)
+{
+    const QString t = f.conta.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const int c = t.toInt(&ok);
+    return ok ? c : -1;
+}
+
+SelecaoPagamentoEmpenhos selecaoPagamentos(const FiltroExecucao& f)
+{
+    SelecaoPagamentoEmpenhos s;
+    s.inicio = f.inicio;
+    s.fim = f.fim;
+    s.escopo = f.escopo;
+    s.grupoTrabalho = f.grupoTrabalho;
+    s.versaoFonte = ctx().VersaoFonte;
+    return s;
+}
+
+void emitirPagamentos(ExecucaoRelatorio& x, const QString& titulo, const SelecaoPagamentoEmpenhos& s)
+{
+    const bool soFonte = s.soFonte;
+    const bool historico = x.filtro.detalhar;
+    x.saida.emitir(
+        titulo, subtituloPeriodoPagamentos(x.filtro), consultaPagamentoEmpenhos(x.banco, s),
+        [soFonte, historico] { return std::make_unique<TQr_Emi_Rel_PagamentoEmpenhosNoMes>(soFonte, historico); });
+}
+
+// Row 05: by source of payment only; one source when asked; reversals only with filter 09.
+void pagamentoFonteSagres(ExecucaoRelatorio& x)
+{
+    SelecaoPagamentoEmpenhos s = selecaoPagamentos(x.filtro);
+    s.soFonte = true;
+    s.soEstorno = x.filtro.soEstorno;
+    if (ui().question(kCaptionSistema, kMsgEspecificarFontePagamento)) {
+        // Asked again until three characters; Cancel ends the run.
+        const auto fonte = perguntarAteValido(kPromptCodigoFonte, {}, [](const QString& r) { return r.size() == 3; });
+        if (!fonte)
+            return;
+        s.fonte = *fonte;
+    }
+    emitirPagamentos(x, s.soEstorno ? kTituloEstornoPagamentoFonte : kTituloPagamentoFonte, s);
+}
+
+// Row 06: by órgão, source and ação, with the field filter and filter 01.
+void pagamentoOrgao(ExecucaoRelatorio& x)
+{
+    SelecaoPagamentoEmpenhos s = selecaoPagamentos(x.filtro);
+    if (ui().question(kCaptionSistema, kMsgEspecificarFiltro) && x.dialogos.escolherCampo)
+        s.campo = x.dialogos.escolherCampo();
+    s.conta = contaDoFiltro(x.filtro);
+    emitirPagamentos(x, kTituloPagamentoOrgao, s);
+}
+
+// Row 07: as row 06 with the creditor type instead of the field filter.
+void pagamentoTipoCredor(ExecucaoRelatorio& x)
+{
+    SelecaoPagamentoEmpenhos s = selecaoPagamentos(x.filtro);
+    const auto tipo = perguntarAteValido(kPromptTipoCredor, QStringLiteral("0"), [](const QString& r) {
+        return r.size() == 1 && r[0] >= QLatin1Char('0') && r[0] <= QLatin1Char('3');
+    });
+    if (!tipo)
+        return;
+    if (*tipo != QLatin1String("0"))
+        s.tipoCredor = tipo->toInt();
+    s.conta = contaDoFiltro(x.filtro);
+    emitirPagamentos(x, kTituloPagamentoTipoCredor, s);
+}
+
+// Row 13: printed even when no nature was committed (the frame with zero totals).
+void resumoDespesa(ExecucaoRelatorio& x)
+{
+    const FiltroExecucao& f = x.filtro;
+    const SelecaoResumoDespesa s{f.competencia.mmaaaa(), f.escopo, f.grupoTrabalho};
+    x.saida.emitir(
+        kTituloResumoDespesa, {}, consultaResumoDespesa(x.banco, s),
+        [] { return std::make_unique<TQr_Emi_ResumaDaDespesaEmpenhadaPagaLiquidada>(); }, {}, false, true);
+}
+
+} // namespace
+
+QString subtituloPeriodoPagamentos(const FiltroExecucao& f)
+{
+    return QStringLiteral("Período :") + f.dataInicialPeriodo() + QStringLiteral(" à ") + f.dataFinalPeriodo();
+}
+
+void registrarRelatoriosDespesa()
+{
+    auto& r = ramosRelatorios();
+    r.insert(QStringLiteral("RadioButton17"), pagamentoFonteSagres);
+    r.insert(QStringLiteral("RadioButton41"), pagamentoOrgao);
+    r.insert(QStringLiteral("RadioButton18"), pagamentoTipoCredor);
+    r.insert(QStringLiteral("RadioButton28"), resumoDespesa);
+}
+
+} // namespace tavrin

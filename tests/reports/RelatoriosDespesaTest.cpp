@@ -1,0 +1,255 @@
+// The payment reports and the expense summaries of the launcher on the small
+// 2021 fixture, printed as PDF files in a temporary folder and read back, or
+// laid out and read from the page.
+#include "BancoTeste.h"
+
+#include "db/Query.h"
+#include "reports/LancadorRelatorios.h"
+#include "reports/execucao/RelatoriosDespesa.h"
+#include "reports/execucao/RelatoriosExecucao.h"
+#include "reports/execucao/TQr_Emi_Rel_PagamentoEmpenhosNoMes.h"
+#include "reports/execucao/TQr_Emi_ResumaDaDespesaEmpenhadaPagaLiquidada.h"
+
+#include "PdfTools.h"
+#include "ScriptedInteraction.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace tavrin::test {
+
+namespace {
+
+// Text of a PDF with its line breaks and runs of blanks made single blanks.
+QString plano(const QString& t)
+{
+    return QString(t).replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+}
+
+class RelatoriosDespesa : public BancoAnoTeste {
+protected:
+    void SetUp() override
+    {
+        for (const char* t : {"TBESTORNOLIQ", "TBLIQUIDACAO", "TBFONTE"})
+            banco().execute(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+        BancoAnoTeste::SetUp();
+        registrarRelatoriosExecucao();
+        ctx().CompetenciaAtual = QStringLiteral("122021");
+        ctx().GruposTrabalhoOperador.clear();
+        ctx().VersaoFonte = QStringLiteral("2");
+        // The fonte 001 in two versions: only the current one describes it.
+        banco().execute(QStringLiteral("insert into TBFONTE (CODIGO, DESCR, ATIVA, VERSAO) values "
+                                       "('001', 'RECURSOS ORDINARIOS', 'S', 2)"));
+        banco().execute(QStringLiteral("insert into TBFONTE (CODIGO, DESCR, ATIVA, VERSAO) values "
+                                       "('001', 'FONTE ANTIGA', 'S', 1)"));
+        pasta = std::make_unique<QTemporaryDir>();
+    }
+
+    static FiltroExecucao filtroAno(EscopoImpressao escopo = EscopoImpressao::Incorporacoes)
+    {
+        FiltroExecucao f;
+        f.inicio = QDate(2021, 1, 1);
+        f.fim = QDate(2021, 12, 31);
+        f.competencia = Competencia(12, 2021);
+        f.escopo = escopo;
+        f.grupoTrabalho = 1;
+        return f;
+    }
+
+    QString texto(const QString& botao, const FiltroExecucao& f, DialogosRelatorio dialogos = {})
+    {
+        SaidaRelatorio saida(Destino::Pdf, pasta->path(), f.competencia.mmaaaa());
+        ExecucaoRelatorio x{banco(), f, saida, std::move(dialogos)};
+        LancadorRelatorios().executar(botao, x);
+        return saida.arquivos().size() == 1 ? plano(pdfText(saida.arquivos()[0])) : QString();
+    }
+
+    // Lays the report of `botao` out and hands it to `ler` (nothing when no report ran).
+    void disposto(const QString& botao, const FiltroExecucao& f,
+                  const std::function<void(report::Report&, const report::Document&)>& ler,
+                  DialogosRelatorio dialogos = {})
+    {
+        SaidaRelatorio saida(Destino::Pdf, pasta->path(), f.competencia.mmaaaa());
+        saida.enviar = [&ler](report::Report& r, Destino, const QString&) { ler(r, r.prepare()); };
+        ExecucaoRelatorio x{banco(), f, saida, std::move(dialogos)};
+        LancadorRelatorios().executar(botao, x);
+    }
+
+    static void liquidacao(int codigo, int nemp, const QString& valor, const QString& mmaa, bool estorno = false)
+    {
+        banco().execute(QStringLiteral("insert into %1 (CODIGO, EMPENHO, PARCELA, ANO, DATA, VALOR, ORGAO, MMAA, "
+                                       "DATACAD, OPERADOR) values (:c, :nemp, :c, '2021', :data, :valor, '02001', "
+                                       ":mmaa, :data, '1')")
+                            .arg(estorno ? QStringLiteral("TBESTORNOLIQ") : QStringLiteral("TBLIQUIDACAO")),
+                        {{"c", codigo},
+                         {"nemp", nemp},
+                         {"data", QDate(2021, mmaa.left(2).toInt(), 12)},
+                         {"valor", dinheiro(valor)},
+                         {"mmaa", mmaa}});
+    }
+    // A budget payment (tpl 1) or its reversal (tpl 2) of `nemp`, gross `valor`, by the fixture's creditor.
+    static void pagamento(int codigo, int nemp, const QString& valor, int tpl, const QString& mmaa, int dia = 20)
+    {
+        Caixa c;
+        c.codigo = codigo;
+        c.rd = 2;
+        c.oe = 1;
+        c.dc = QStringLiteral("-");
+        c.tpLancamento = tpl;
+        c.valor = valor;
+        c.vlEmp = valor;
+        c.nemp = nemp;
+        c.mmaa = mmaa;
+        c.data = QDate(2021, mmaa.left(2).toInt(), dia);
+        caixa(c);
+        banco().execute(QStringLiteral("update TBCAIXA set FORNECEDOR = '11222333000181', DOC_DEBAUT = 'DEB' || "
+                                       "CODIGO where CODIGO = :c"),
+                        {{"c", codigo}});
+    }
+
+    std::unique_ptr<QTemporaryDir> pasta;
+};
+
+} // namespace
+
+TEST_F(RelatoriosDespesa, PaymentAndReversalBySourceOnlyReversalsAndGrandTotal)
+{
+    empenho(1000001, QStringLiteral("5000.00"), QStringLiteral("032021"));
+    empenho(1000002, QStringLiteral("800.00"), QStringLiteral("032021"));
+    banco().execute(QStringLiteral("update TBEMPENHO set ORGAO = '03001' where NEMP = 1000002"));
+    pagamento(1, 1000001, QStringLiteral("1000.00"), 1, QStringLiteral("042021"));
+    pagamento(2, 1000001, QStringLiteral("1000.00"), 2, QStringLiteral("042021"), 21);
+    pagamento(3, 1000002, QStringLiteral("300.00"), 1, QStringLiteral("052021"));
+    banco().execute(QStringLiteral("update TBCAIXA set CHEQUE = '123456' where CODIGO = 3"));
+    banco().execute(QStringLiteral("update TBPCONTAS set CONTA = '55501-2' where CODIGO = 10"));
+    {
+        ScriptedInteraction ui;
+        ui.no();
+        Currency total;
+        QString linhas;
+        disposto(QStringLiteral("RadioButton17"), filtroAno(), [&](report::Report& r, const report::Document& doc) {
+            total = dynamic_cast<TQr_Emi_Rel_PagamentoEmpenhosNoMes&>(r).totalGeral();
+            for (const auto& p : doc.pages)
+                for (const auto& op : p.ops)
+                    linhas += op.text + QLatin1Char('|');
+        });
+        EXPECT_EQ(ui.questions(), QStringList{kMsgEspecificarFontePagamento});
+        const Currency soma =
+            banco()
+                .value(QStringLiteral("select sum(case when TPLANCAMENTO = 1 then VL_EMP else -VL_EMP end) from "
+                                      "TBCAIXA where RD = 2 and OE = 1 and DATAMOV between '2021-01-01' and "
+                                      "'2021-12-31'"))
+                .asCurrency();
+        EXPECT_EQ(total, soma);
+        EXPECT_EQ(total, dinheiro(QStringLiteral("300.00")));
+        // No órgão or ação bands; the source of the current version.
+        EXPECT_FALSE(linhas.contains(QStringLiteral("Total do Orgão")));
+        EXPECT_FALSE(linhas.contains(QStringLiteral("Total da Ação")));
+        EXPECT_TRUE(linhas.contains(QStringLiteral("001 - RECURSOS ORDINARIOS")));
+        EXPECT_TRUE(linhas.contains(QStringLiteral("|N|")));
+        EXPECT_TRUE(linhas.contains(QStringLiteral("|S|")));
+        // Cheque: account and cheque; otherwise the debit document.
+        EXPECT_TRUE(linhas.contains(QStringLiteral("55501-2 - 123456")));
+        EXPECT_TRUE(linhas.contains(QStringLiteral("55501-2 - DEB1")));
+    }
+    {
+        // One source: 1.000,00 and its reversal, total 0,00.
+        ScriptedInteraction ui;
+        ui.yes().type(QStringLiteral("01")).type(QStringLiteral("001"));
+        banco().execute(QStringLiteral("update TBCAIXA set TPPAGO = '002' where CODIGO = 3"));
+        const QString t = texto(QStringLiteral("RadioButton17"), filtroAno());
+        EXPECT_EQ(ui.prompts(), (QStringList{kPromptCodigoFonte, kPromptCodigoFonte}));
+        EXPECT_TRUE(t.contains(QStringLiteral("Total da Fonte 001 R$ 0,00"))) << t.toStdString();
+        EXPECT_TRUE(t.contains(QStringLiteral("Total Geral R$ 0,00")));
+        EXPECT_FALSE(t.contains(QStringLiteral("300,00")));
+    }
+    {
+        // Cancel at the fonte ends the run.
+        ScriptedInteraction ui;
+        ui.yes().cancel();
+        EXPECT_TRUE(texto(QStringLiteral("RadioButton17"), filtroAno()).isEmpty());
+    }
+    {
+        ScriptedInteraction ui;
+        ui.no();
+        FiltroExecucao f = filtroAno();
+        f.soEstorno = true;
+        const QString t = texto(QStringLiteral("RadioButton17"), f);
+        EXPECT_TRUE(t.contains(kTituloEstornoPagamentoFonte));
+        EXPECT_TRUE(t.contains(QStringLiteral("Total Geral R$ -1.000,00"))) << t.toStdString();
+        EXPECT_FALSE(t.contains(QStringLiteral("300,00")));
+    }
+}
+
+TEST_F(RelatoriosDespesa, PaymentsByOrgaoFieldFilterAndCreditorType)
+{
+    empenho(1000001, QStringLiteral("5000.00"), QStringLiteral("032021"));
+    empenho(1000002, QStringLiteral("800.00"), QStringLiteral("032021"));
+    banco().execute(QStringLiteral("update TBEMPENHO set ORGAO = '03001', TPCREDOR = 1 where NEMP = 1000002"));
+    pagamento(1, 1000001, QStringLiteral("1000.00"), 1, QStringLiteral("042021"));
+    pagamento(3, 1000002, QStringLiteral("300.00"), 1, QStringLiteral("052021"));
+    {
+        ScriptedInteraction ui;
+        ui.yes();
+        DialogosRelatorio d;
+        d.escolherCampo = [] { return filtroDaSelecao(0, QStringLiteral("02001")); };
+        const QString t = texto(QStringLiteral("RadioButton41"), filtroAno(), d);
+        EXPECT_TRUE(t.contains(kTituloPagamentoOrgao));
+        EXPECT_TRUE(t.contains(QStringLiteral("Total do Orgão 02001 R$ 1.000,00"))) << t.toStdString();
+        EXPECT_TRUE(t.contains(QStringLiteral("Total da Ação 2001 R$ 1.000,00")));
+        EXPECT_FALSE(t.contains(QStringLiteral("03001")));
+    }
+    {
+        // "1": creditor type 1 only, under every scope; an answer outside the list is asked again.
+        for (EscopoImpressao e :
+             {EscopoImpressao::Incorporacoes, EscopoImpressao::GrupoTrabalho, EscopoImpressao::UG}) {
+            ScriptedInteraction ui;
+            ui.type(QStringLiteral("7")).type(QStringLiteral("1"));
+            const QString t = texto(QStringLiteral("RadioButton18"), filtroAno(e));
+            EXPECT_EQ(ui.prompts().size(), 2);
+            EXPECT_TRUE(t.contains(QStringLiteral("Total Geral R$ 300,00"))) << t.toStdString();
+            EXPECT_FALSE(t.contains(QStringLiteral("1.000,00")));
+        }
+        ScriptedInteraction ui;
+        ui.type(QStringLiteral("0"));
+        FiltroExecucao f = filtroAno();
+        f.conta = QStringLiteral("10");
+        EXPECT_TRUE(texto(QStringLiteral("RadioButton18"), f).contains(QStringLiteral("Total Geral R$ 1.300,00")));
+        ui.cancel();
+        EXPECT_TRUE(texto(QStringLiteral("RadioButton18"), f).isEmpty());
+    }
+}
+
+TEST_F(RelatoriosDespesa, SummaryByNatureMonthUpToMonthAndTwoMonths)
+{
+    banco().execute(QStringLiteral("insert into TBNDESP (CODIGO, DESCR) values ('3000000000', 'DESPESAS CORRENTES')"));
+    empenho(1000001, QStringLiteral("500.00"), QStringLiteral("052021"));
+    anulacao(1, 1000001, QStringLiteral("100.00"), QStringLiteral("052021"));
+    liquidacao(1, 1000001, QStringLiteral("200.00"), QStringLiteral("042021"));
+    pagamento(1, 1000001, QStringLiteral("150.00"), 1, QStringLiteral("052021"));
+    pagamento(2, 1000001, QStringLiteral("50.00"), 2, QStringLiteral("052021"));
+    empenho(1000002, QStringLiteral("70.00"), QStringLiteral("012021"), QStringLiteral("3190110000"));
+    FiltroExecucao f = filtroAno();
+    f.competencia = Competencia(5, 2021);
+    NoveValores total{};
+    QString linha;
+    disposto(QStringLiteral("RadioButton28"), f, [&](report::Report& r, const report::Document& doc) {
+        total = dynamic_cast<TQr_Emi_ResumaDaDespesaEmpenhadaPagaLiquidada&>(r).totalGeral();
+        for (const auto& p : doc.pages)
+            for (const auto& op : p.ops)
+                linha += op.text + QLatin1Char('|');
+    });
+    // 3390300000: committed 400 in every column; liquidated in April: up to the month and two-month only;
+    // paid 150 - 50 in the month.
+    EXPECT_TRUE(linha.contains(QStringLiteral("400,00|400,00|400,00|0,00|200,00|200,00|100,00|100,00|100,00")))
+        << linha.toStdString();
+    // The category is registered, the group "33" is not.
+    EXPECT_TRUE(linha.contains(QStringLiteral("3000000000|DESPESAS CORRENTES|400,00|470,00")));
+    EXPECT_TRUE(linha.contains(QStringLiteral("3300000000|  ") + kMsgCadastreElemento));
+    EXPECT_EQ(total[1], dinheiro(QStringLiteral("470.00")));
+    EXPECT_EQ(total[0], dinheiro(QStringLiteral("400.00")));
+    EXPECT_EQ(inicioBimestre(QStringLiteral("012021")), QStringLiteral("002021"));
+    EXPECT_EQ(inicioBimestre(QStringLiteral("122021")), QStringLiteral("112021"));
+}
+
+} // namespace tavrin::test
