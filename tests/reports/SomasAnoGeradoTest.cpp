@@ -1,0 +1,155 @@
+// The expense summaries' grouped sums against a plain reference query per
+// printed line, on the small generated year: every figure a report prints
+// must be the one its line's own sum query gives.
+#include "BancoTeste.h"
+
+#include "GeradorAno.h"
+#include "db/Query.h"
+#include "report/DbRowSources.h"
+#include "reports/execucao/TQr_Emi_Rel_PagamentoEmpenhosNoMes.h"
+#include "reports/execucao/TQr_Emi_ResumaDaDespesaEmpenhadaPagaLiquidada.h"
+#include "shell/Bancos.h"
+
+#include <QFile>
+
+namespace tavrin::test {
+
+namespace {
+
+class AnoGerado : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        pasta_ = std::make_unique<TempProgramFolder>();
+        const QString caminho = pasta_->path() + QStringLiteral("ano-gerado.fdb");
+        ASSERT_TRUE(QFile::copy(bancoModelo(), caminho));
+        QFile(caminho).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        BancoAno().connect(caminho);
+        gerador::gerarAno(BancoAno(), gerador::ParametrosGeracao::pequeno(7));
+    }
+    static void TearDownTestSuite()
+    {
+        BancoAno().disconnect();
+        pasta_.reset();
+    }
+    static db::Database& banco() { return BancoAno(); }
+
+    // The scopes each report is compared under, with the work group of most commitments.
+    static std::vector<std::pair<EscopoImpressao, int>> escopos()
+    {
+        const int grupo = int(banco()
+                                  .value(QStringLiteral("select first 1 cast(NEMP / 1000000 as integer) g from "
+                                                        "TBEMPENHO group by 1 order by count(*) desc"))
+                                  .asInteger());
+        return {{EscopoImpressao::Incorporacoes, grupo},
+                {EscopoImpressao::GrupoTrabalho, grupo},
+                {EscopoImpressao::UG, grupo}};
+    }
+
+    static std::unique_ptr<TempProgramFolder> pasta_;
+};
+
+std::unique_ptr<TempProgramFolder> AnoGerado::pasta_;
+
+// The sum of one reference query (zero when null).
+Currency soma(const QString& sql, const db::Params& p)
+{
+    return BancoAno().value(sql, p).asCurrency();
+}
+
+// The nine amounts of a nature prefix, one sum query each as the summary defines them.
+NoveValores resumoDoPrefixo(const QString& prefixo, const QString& m, EscopoImpressao escopo, int grupo)
+{
+    db::Params p{{QStringLiteral("p"), prefixo}, {QStringLiteral("m"), m}, {QStringLiteral("a"), inicioBimestre(m)}};
+    // The prefix length is the code's, not a value typed: written into the text.
+    const QString l = QString::number(prefixo.size());
+    const QString e =
+        condicaoEscopo(escopo, grupo, ColunasEscopo::deEmpenho(QStringLiteral("NEMP"), QStringLiteral("ORGAO")), p);
+    const QString k = condicaoEscopo(escopo, grupo, ColunasEscopo::deConta(QStringLiteral("CODCONTA")), p);
+    const QString s = QStringLiteral(" (select NEMP from TBEMPENHO where substring(NDESP from 1 for ") + l +
+                      QStringLiteral(") = :p and MMAA <= :m") + e + QStringLiteral(")");
+    const QString janelas[] = {QStringLiteral("MMAA = :m"), QStringLiteral("MMAA <= :m"),
+                               QStringLiteral("MMAA >= :a and MMAA <= :m")};
+    NoveValores v{};
+    for (int j = 0; j < 3; ++j) {
+        const QString w = janelas[j];
+        v[j] = soma(QStringLiteral("select sum(VALOR) from TBEMPENHO where substring(NDESP from 1 for ") + l +
+                        QStringLiteral(") = :p and ") + w + e,
+                    p) -
+               soma(QStringLiteral("select sum(VALOR) from TBESTORNOEMP where ") + w +
+                        QStringLiteral(" and EMPENHO in") + s,
+                    p);
+        v[3 + j] = soma(QStringLiteral("select sum(VALOR) from TBLIQUIDACAO where ") + w +
+                            QStringLiteral(" and EMPENHO in") + s,
+                        p) -
+                   soma(QStringLiteral("select sum(VALOR) from TBESTORNOLIQ where ") + w +
+                            QStringLiteral(" and EMPENHO in") + s,
+                        p);
+        v[6 + j] =
+            soma(QStringLiteral("select sum(VL_EMP) from TBCAIXA where TPLANCAMENTO = 1 and RD = 2 and OE = 1 and ") +
+                     w + k + QStringLiteral(" and NEMP in") + s,
+                 p) -
+            soma(QStringLiteral("select sum(VL_EMP) from TBCAIXA where TPLANCAMENTO = 2 and RD = 2 and OE = 1 and ") +
+                     w + k + QStringLiteral(" and NEMP in") + s,
+                 p);
+    }
+    return v;
+}
+
+} // namespace
+
+TEST_F(AnoGerado, SummaryByNatureEqualsItsSumQueryPerLineAndPrefix)
+{
+    for (const auto& [escopo, grupo] : escopos())
+        for (const QString m : {QStringLiteral("032021"), QStringLiteral("122021")}) {
+            const auto linhas = consultaResumoDespesa(banco(), {m, escopo, grupo});
+            ASSERT_GT(linhas->rowCount(), 3);
+            QMap<QString, NoveValores> feitos;
+            bool algumValor = false;
+            for (int i = 0; i < linhas->rowCount(); ++i) {
+                const report::Row r(linhas.get(), i);
+                const QString codigo = r.text(QStringLiteral("CODIGO"));
+                for (int nivel = 0; nivel <= 3; ++nivel) {
+                    const QString suf = nivel ? QStringLiteral("_G%1").arg(nivel) : QString();
+                    const QString prefixo = nivel ? codigo.left(QList<int>{1, 2, 4}[nivel - 1]) : codigo;
+                    if (!feitos.contains(prefixo))
+                        feitos.insert(prefixo, resumoDoPrefixo(prefixo, m, escopo, grupo));
+                    for (int k = 0; k < 9; ++k) {
+                        const Currency v = r.currency(QStringLiteral("V%1").arg(k) + suf);
+                        algumValor = algumValor || v != Currency();
+                        ASSERT_EQ(v, feitos.value(prefixo)[k]) << prefixo.toStdString() << " V" << k << " "
+                                                               << m.toStdString() << " escopo " << int(escopo);
+                    }
+                }
+            }
+            EXPECT_TRUE(algumValor);
+        }
+}
+
+TEST_F(AnoGerado, PaymentListGrandTotalIsTheSqlSumOfThePeriod)
+{
+    for (const auto& [escopo, grupo] : escopos()) {
+        SelecaoPagamentoEmpenhos s;
+        s.inicio = QDate(2021, 1, 1);
+        s.fim = QDate(2021, 6, 30);
+        s.escopo = escopo;
+        s.grupoTrabalho = grupo;
+        s.soFonte = true;
+        s.versaoFonte = QStringLiteral("2");
+        TQr_Emi_Rel_PagamentoEmpenhosNoMes rel(true, false);
+        const auto linhas = consultaPagamentoEmpenhos(banco(), s);
+        ASSERT_GT(linhas->rowCount(), 0);
+        rel.setRows(linhas);
+        rel.prepare();
+        db::Params p{{QStringLiteral("i"), s.inicio}, {QStringLiteral("f"), s.fim}};
+        const QString k = condicaoEscopo(escopo, grupo, ColunasEscopo::deConta(QStringLiteral("CODCONTA")), p);
+        const Currency esperado = soma(
+            QStringLiteral("select sum(case when TPLANCAMENTO = 1 then VL_EMP else -VL_EMP end) from TBCAIXA where "
+                           "RD = 2 and OE = 1 and DATAMOV between :i and :f and NEMP is not null") +
+                k,
+            p);
+        EXPECT_EQ(rel.totalGeral(), esperado) << int(escopo);
+    }
+}
+
+} // namespace tavrin::test
