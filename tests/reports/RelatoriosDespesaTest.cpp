@@ -7,6 +7,8 @@
 #include "reports/LancadorRelatorios.h"
 #include "reports/execucao/RelatoriosDespesa.h"
 #include "reports/execucao/RelatoriosExecucao.h"
+#include "reports/execucao/TQr_Emi_Rel_ConsolidadoOrgaoFonteNDesp.h"
+#include "reports/execucao/TQr_Emi_Rel_ConsolidadoTipoServico.h"
 #include "reports/execucao/TQr_Emi_Rel_PagamentoEmpenhosNoMes.h"
 #include "reports/execucao/TQr_Emi_ResumaDaDespesaEmpenhadaPagaLiquidada.h"
 
@@ -250,6 +252,107 @@ TEST_F(RelatoriosDespesa, SummaryByNatureMonthUpToMonthAndTwoMonths)
     EXPECT_EQ(total[0], dinheiro(QStringLiteral("400.00")));
     EXPECT_EQ(inicioBimestre(QStringLiteral("012021")), QStringLiteral("002021"));
     EXPECT_EQ(inicioBimestre(QStringLiteral("122021")), QStringLiteral("112021"));
+}
+
+TEST_F(RelatoriosDespesa, ConsolidatedByOrgaoSourceKeepsPaymentsAndReversalsApart)
+{
+    empenho(1000001, QStringLiteral("5000.00"), QStringLiteral("012021"));
+    pagamento(1, 1000001, QStringLiteral("800.00"), 1, QStringLiteral("042021"));
+    pagamento(2, 1000001, QStringLiteral("800.00"), 2, QStringLiteral("042021"), 22);
+    pagamento(3, 1000001, QStringLiteral("150.00"), 1, QStringLiteral("022021"));
+    FiltroExecucao f = filtroAno();
+    f.inicio = QDate(2021, 4, 1);
+    f.fim = QDate(2021, 4, 30);
+    {
+        ScriptedInteraction ui;
+        ui.no().no();
+        TQr_Emi_Rel_ConsolidadoOrgaoFonteNDesp::Quatro total{};
+        QString linhas;
+        disposto(QStringLiteral("RadioButton31"), f, [&](report::Report& r, const report::Document& doc) {
+            total = dynamic_cast<TQr_Emi_Rel_ConsolidadoOrgaoFonteNDesp&>(r).totalGeral();
+            for (const auto& p : doc.pages)
+                for (const auto& op : p.ops)
+                    linhas += op.text + QLatin1Char('|');
+        });
+        EXPECT_EQ(ui.questions(), (QStringList{kMsgEspecificarOrgao, kMsgAgruparConta}));
+        // Paid 800 in the period and 950 to date; reversed 800 in both; the version-1 fonte counts nothing.
+        EXPECT_TRUE(linhas.contains(QStringLiteral("MATERIAL DE CONSUMO|800,00||950,00||"))) << linhas.toStdString();
+        EXPECT_TRUE(linhas.contains(QStringLiteral("MATERIAL DE CONSUMO||800,00||800,00|")));
+        EXPECT_TRUE(linhas.contains(QStringLiteral("Total da Fonte ( 001) - R$")));
+        EXPECT_TRUE(linhas.contains(QStringLiteral("Total do Órgão (02001) - R$")));
+        EXPECT_FALSE(linhas.contains(QStringLiteral("Total da Conta")));
+        const TQr_Emi_Rel_ConsolidadoOrgaoFonteNDesp::Quatro esperado{
+            dinheiro(QStringLiteral("800.00")), dinheiro(QStringLiteral("800.00")), dinheiro(QStringLiteral("950.00")),
+            dinheiro(QStringLiteral("800.00"))};
+        EXPECT_EQ(total, esperado);
+    }
+    {
+        // One órgão, asked until five characters; the account group.
+        ScriptedInteraction ui;
+        ui.yes().type(QStringLiteral("0200")).type(QStringLiteral("03001")).yes();
+        EXPECT_TRUE(texto(QStringLiteral("RadioButton31"), f).contains(QStringLiteral("SEM MOVIMENTAÇÃO!")));
+        EXPECT_EQ(ui.prompts().size(), 2);
+        ui.yes().type(QStringLiteral("02001")).yes();
+        const QString t = texto(QStringLiteral("RadioButton31"), f);
+        EXPECT_TRUE(t.contains(QStringLiteral("Total da Conta (00010) - R$"))) << t.toStdString();
+        ui.yes().cancel();
+        EXPECT_TRUE(texto(QStringLiteral("RadioButton31"), f).isEmpty());
+    }
+}
+
+TEST_F(RelatoriosDespesa, ConsolidatedByServiceTypeRestosAndScope)
+{
+    banco().execute(QStringLiteral("delete from TBTPSERVICODESP"));
+    {
+        // No service type registered: the no-movement page.
+        ScriptedInteraction ui;
+        EXPECT_TRUE(texto(QStringLiteral("RadioButton23"), filtroAno()).contains(QStringLiteral("SEM MOVIMENTAÇÃO!")));
+    }
+    banco().execute(QStringLiteral("insert into TBTPSERVICODESP (CODIGO, DESCRICAO, DATACAD, OPERADOR) values "
+                                   "(1, 'SERVICOS DE TERCEIROS', '2021-01-01', '1')"));
+    empenho(1000001, QStringLiteral("1000.00"), QStringLiteral("112021"));
+    empenho(1000002, QStringLiteral("500.00"), QStringLiteral("122021"));
+    empenho(4000001, QStringLiteral("300.00"), QStringLiteral("122021"));
+    banco().execute(QStringLiteral("update TBEMPENHO set ORGAO = '04001' where NEMP = 4000001"));
+    anulacao(1, 1000001, QStringLiteral("100.00"), QStringLiteral("122021"));
+    pagamento(1, 1000001, QStringLiteral("400.00"), 1, QStringLiteral("112021"));
+    pagamento(2, 1000002, QStringLiteral("200.00"), 1, QStringLiteral("122021"));
+    pagamento(3, 1000002, QStringLiteral("50.00"), 2, QStringLiteral("122021"));
+    ScriptedInteraction ui;
+    TQr_Emi_Rel_ConsolidadoTipoServico::Cinco total{};
+    QString linhas;
+    disposto(QStringLiteral("RadioButton23"), filtroAno(), [&](report::Report& r, const report::Document& doc) {
+        total = dynamic_cast<TQr_Emi_Rel_ConsolidadoTipoServico&>(r).totalGeral();
+        for (const auto& p : doc.pages)
+            for (const auto& op : p.ops)
+                linhas += op.text + QLatin1Char('|');
+    });
+    // 02001: committed 1500 - 100, paid 400 + 150; in the month 500 - 100 and 150.
+    EXPECT_TRUE(linhas.contains(QStringLiteral("|1.400,00|550,00|400,00|150,00|850,00|04001|")))
+        << linhas.toStdString();
+    const TQr_Emi_Rel_ConsolidadoTipoServico::Cinco esperado{
+        dinheiro(QStringLiteral("1700.00")), dinheiro(QStringLiteral("550.00")), dinheiro(QStringLiteral("700.00")),
+        dinheiro(QStringLiteral("150.00")), dinheiro(QStringLiteral("1150.00"))};
+    EXPECT_EQ(total, esperado);
+    EXPECT_EQ(total[4], total[0] - total[1]);
+    // UG: the incorporated body's commitments are neither grouped nor summed.
+    disposto(QStringLiteral("RadioButton23"), filtroAno(EscopoImpressao::UG),
+             [&](report::Report& r, const report::Document& doc) {
+                 total = dynamic_cast<TQr_Emi_Rel_ConsolidadoTipoServico&>(r).totalGeral();
+                 EXPECT_EQ(doc.pages[0].findText(QStringLiteral("INSTITUTO DE PREVIDENCIA")), nullptr);
+             });
+    EXPECT_EQ(total[0], dinheiro(QStringLiteral("1400.00")));
+    // A competência without commitments prints the frame with zeros.
+    FiltroExecucao f = filtroAno();
+    f.competencia = Competencia(1, 2021);
+    total[0] = dinheiro(QStringLiteral("1.00"));
+    int paginas = 0;
+    disposto(QStringLiteral("RadioButton23"), f, [&](report::Report& r, const report::Document& doc) {
+        total = dynamic_cast<TQr_Emi_Rel_ConsolidadoTipoServico&>(r).totalGeral();
+        paginas = int(doc.pages.size());
+    });
+    EXPECT_EQ(paginas, 1);
+    EXPECT_EQ(total, TQr_Emi_Rel_ConsolidadoTipoServico::Cinco{});
 }
 
 } // namespace tavrin::test

@@ -6,6 +6,8 @@
 #include "GeradorAno.h"
 #include "db/Query.h"
 #include "report/DbRowSources.h"
+#include "reports/execucao/TQr_Emi_Rel_ConsolidadoOrgaoFonteNDesp.h"
+#include "reports/execucao/TQr_Emi_Rel_ConsolidadoTipoServico.h"
 #include "reports/execucao/TQr_Emi_Rel_PagamentoEmpenhosNoMes.h"
 #include "reports/execucao/TQr_Emi_ResumaDaDespesaEmpenhadaPagaLiquidada.h"
 #include "shell/Bancos.h"
@@ -150,6 +152,105 @@ TEST_F(AnoGerado, PaymentListGrandTotalIsTheSqlSumOfThePeriod)
             p);
         EXPECT_EQ(rel.totalGeral(), esperado) << int(escopo);
     }
+}
+
+TEST_F(AnoGerado, ConsolidatedByOrgaoSourceEqualsItsSumQueryPerLine)
+{
+    for (const auto& [escopo, grupo] : escopos()) {
+        const SelecaoConsolidadoOrgaoFonte s{QDate(2021, 6, 1),   QDate(2021, 6, 30), escopo, grupo,
+                                             QStringLiteral("2"), std::nullopt};
+        const auto linhas = consultaConsolidadoOrgaoFonte(banco(), s);
+        ASSERT_GT(linhas->rowCount(), 3);
+        for (int i = 0; i < linhas->rowCount(); ++i) {
+            const report::Row r(linhas.get(), i);
+            db::Params p{{QStringLiteral("o"), r["ORGAO"]},
+                         {QStringLiteral("f"), r["TPPAGO"]},
+                         {QStringLiteral("c"), r["CODCONTA"]},
+                         {QStringLiteral("n"), r["NDESP"]},
+                         {QStringLiteral("t"), r["TPLANCAMENTO"]},
+                         {QStringLiteral("i"), s.inicio},
+                         {QStringLiteral("fim"), s.fim}};
+            QString cond = condicaoEscopo(
+                escopo, grupo, ColunasEscopo::deEmpenho(QStringLiteral("e.NEMP"), QStringLiteral("e.ORGAO")), p);
+            cond += condicaoEscopo(escopo, grupo, ColunasEscopo::deConta(QStringLiteral("c.CODCONTA")), p);
+            const QString base = QStringLiteral(
+                "select sum(c.VL_EMP) from TBEMPENHO e, TBCAIXA c where e.NEMP = c.NEMP and e.ORGAO = :o and "
+                "c.TPPAGO = :f and c.CODCONTA = :c and e.NDESP = :n and c.TPLANCAMENTO = :t and c.RD = 2 and c.OE = 1 "
+                "and exists (select 1 from TBFONTE f where f.CODIGO = c.TPPAGO and f.VERSAO = 2) and ");
+            ASSERT_EQ(r.currency(QStringLiteral("SOMA")), soma(base + QStringLiteral("c.DATAMOV <= :fim") + cond, p))
+                << i;
+            ASSERT_EQ(r.currency(QStringLiteral("SOMA_PERIODO")),
+                      soma(base + QStringLiteral("c.DATAMOV between :i and :fim") + cond, p))
+                << i;
+        }
+    }
+}
+
+TEST_F(AnoGerado, ConsolidatedByServiceTypeEqualsItsSumQueriesPerLine)
+{
+    for (const auto& [escopo, grupo] : escopos())
+        for (const QString c : {QStringLiteral("052021"), QStringLiteral("122021")}) {
+            const auto linhas = consultaConsolidadoTipoServico(banco(), {c, escopo, grupo});
+            ASSERT_GT(linhas->rowCount(), 1);
+            // The ten sum queries of a line, on the type alone or on the type and the órgão.
+            auto figuras = [&](const db::Value& tipo, const std::optional<db::Value>& orgao) {
+                db::Params p{{QStringLiteral("t"), tipo}, {QStringLiteral("c"), c}};
+                QString chave = QStringLiteral("TPSERVICO = :t");
+                if (orgao) {
+                    chave += QStringLiteral(" and ORGAO = :o");
+                    p.push_back({QStringLiteral("o"), *orgao});
+                }
+                const QString e = condicaoEscopo(
+                    escopo, grupo, ColunasEscopo::deEmpenho(QStringLiteral("NEMP"), QStringLiteral("ORGAO")), p);
+                const QString k = condicaoEscopo(escopo, grupo, ColunasEscopo::deConta(QStringLiteral("CODCONTA")), p);
+                const QString dos = QStringLiteral(" (select NEMP from TBEMPENHO where ") + chave +
+                                    QStringLiteral(" and MMAA <= :c") + e + QStringLiteral(")");
+                TQr_Emi_Rel_ConsolidadoTipoServico::Cinco v{};
+                const QString janelas[] = {QStringLiteral("MMAA <= :c"), QStringLiteral("MMAA = :c")};
+                for (int j = 0; j < 2; ++j) {
+                    const QString w = janelas[j];
+                    v[2 * j] = soma(QStringLiteral("select sum(VALOR) from TBEMPENHO where ") + w +
+                                        QStringLiteral(" and ") + chave + e,
+                                    p) -
+                               soma(QStringLiteral("select sum(VALOR) from TBESTORNOEMP where ") + w +
+                                        QStringLiteral(" and EMPENHO in") + dos,
+                                    p);
+                    const QString pg =
+                        QStringLiteral(
+                            "select sum(VL_EMP) from TBCAIXA where RD = 2 and OE = 1 and NEMP is not null and ") +
+                        w + k + QStringLiteral(" and NEMP in") + dos;
+                    v[2 * j + 1] = soma(pg + QStringLiteral(" and TPLANCAMENTO = 1"), p) -
+                                   soma(pg + QStringLiteral(" and TPLANCAMENTO = 2"), p);
+                }
+                v[4] = v[0] - v[1];
+                return TQr_Emi_Rel_ConsolidadoTipoServico::Cinco{v[0], v[1], v[2], v[3], v[4]};
+            };
+            const char* nomes[] = {"EMP_ATE", "PAG_ATE", "EMP_MES", "PAG_MES", "RESTOS"};
+            for (int i = 0; i < linhas->rowCount(); ++i) {
+                const report::Row r(linhas.get(), i);
+                const auto orgao = figuras(r["TPSERVICO"], r["ORGAO"]);
+                const auto tipo = figuras(r["TPSERVICO"], std::nullopt);
+                for (int k = 0; k < 5; ++k) {
+                    ASSERT_EQ(r.currency(QString::fromLatin1(nomes[k])), orgao[k]) << i << " " << nomes[k];
+                    ASSERT_EQ(r.currency(QStringLiteral("T_") + QString::fromLatin1(nomes[k])), tipo[k])
+                        << i << " " << nomes[k];
+                }
+            }
+            // The grand totals: the SQL sums over the scope.
+            TQr_Emi_Rel_ConsolidadoTipoServico rel;
+            rel.setRows(linhas);
+            rel.prepare();
+            db::Params p{{QStringLiteral("c"), c}};
+            const QString e = condicaoEscopo(
+                escopo, grupo, ColunasEscopo::deEmpenho(QStringLiteral("NEMP"), QStringLiteral("ORGAO")), p);
+            EXPECT_EQ(rel.totalGeral()[0],
+                      soma(QStringLiteral("select sum(VALOR) from TBEMPENHO where MMAA <= :c") + e, p) -
+                          soma(QStringLiteral("select sum(VALOR) from TBESTORNOEMP where MMAA <= :c and EMPENHO in "
+                                              "(select NEMP from TBEMPENHO where MMAA <= :c") +
+                                   e + QStringLiteral(")"),
+                               p));
+            EXPECT_EQ(rel.totalGeral()[4], rel.totalGeral()[0] - rel.totalGeral()[1]);
+        }
 }
 
 } // namespace tavrin::test

@@ -3,6 +3,8 @@
 #include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "reports/execucao/RelatoriosExecucao.h"
+#include "reports/execucao/TQr_Emi_Rel_ConsolidadoOrgaoFonteNDesp.h"
+#include "reports/execucao/TQr_Emi_Rel_ConsolidadoTipoServico.h"
 #include "reports/execucao/TQr_Emi_Rel_PagamentoEmpenhosNoMes.h"
 #include "reports/execucao/TQr_Emi_ResumaDaDespesaEmpenhadaPagaLiquidada.h"
 
@@ -92,6 +94,38 @@ void resumoDespesa(ExecucaoRelatorio& x)
         [] { return std::make_unique<TQr_Emi_ResumaDaDespesaEmpenhadaPagaLiquidada>(); }, {}, false, true);
 }
 
+// Row 19: the órgão asked until five characters (Cancel ends the run), the account grouping.
+void consolidadoOrgaoFonte(ExecucaoRelatorio& x)
+{
+    const FiltroExecucao& f = x.filtro;
+    SelecaoConsolidadoOrgaoFonte s{f.inicio, f.fim, f.escopo, f.grupoTrabalho, ctx().VersaoFonte, std::nullopt};
+    if (ui().question(kCaptionSistema, kMsgEspecificarOrgao)) {
+        const auto orgao = perguntarAteValido(kPromptOrgao, {}, [](const QString& r) { return r.size() == 5; });
+        if (!orgao)
+            return;
+        s.orgao = *orgao;
+    }
+    const bool porConta = ui().question(kCaptionSistema, kMsgAgruparConta);
+    x.saida.emitir(kTituloConsolidadoOrgaoFonte, subtituloPeriodoPagamentos(f),
+                   consultaConsolidadoOrgaoFonte(x.banco, s),
+                   [porConta] { return std::make_unique<TQr_Emi_Rel_ConsolidadoOrgaoFonteNDesp>(porConta); });
+}
+
+// Row 15: the no-movement page only when no service type is registered; a
+// competência without commitments prints the frame with zero totals.
+void consolidadoTipoServico(ExecucaoRelatorio& x)
+{
+    if (!haTiposServico(x.banco)) {
+        x.saida.emitirSemMovimentacao(kTituloConsolidadoTipoServico);
+        return;
+    }
+    const FiltroExecucao& f = x.filtro;
+    const SelecaoConsolidadoTipoServico s{f.competencia.mmaaaa(), f.escopo, f.grupoTrabalho};
+    x.saida.emitir(
+        kTituloConsolidadoTipoServico, {}, consultaConsolidadoTipoServico(x.banco, s),
+        [] { return std::make_unique<TQr_Emi_Rel_ConsolidadoTipoServico>(); }, {}, false, true);
+}
+
 } // namespace
 
 QString subtituloPeriodoPagamentos(const FiltroExecucao& f)
@@ -106,6 +140,8 @@ void registrarRelatoriosDespesa()
     r.insert(QStringLiteral("RadioButton41"), pagamentoOrgao);
     r.insert(QStringLiteral("RadioButton18"), pagamentoTipoCredor);
     r.insert(QStringLiteral("RadioButton28"), resumoDespesa);
+    r.insert(QStringLiteral("RadioButton31"), consolidadoOrgaoFonte);
+    r.insert(QStringLiteral("RadioButton23"), consolidadoTipoServico);
 }
 
 } // namespace tavrin
