@@ -11,6 +11,7 @@
 #include "reports/execucao/TQr_Emi_Rel_ConsolidadoTipoServico.h"
 #include "reports/execucao/TQr_Emi_Rel_PagamentoEmpenhosNoMes.h"
 #include "reports/execucao/TQr_Emi_ResumaDaDespesaEmpenhadaPagaLiquidada.h"
+#include "reports/execucao/TQrEmi_Funcao.h"
 
 #include "PdfTools.h"
 #include "ScriptedInteraction.h"
@@ -353,6 +354,47 @@ TEST_F(RelatoriosDespesa, ConsolidatedByServiceTypeRestosAndScope)
     });
     EXPECT_EQ(paginas, 1);
     EXPECT_EQ(total, TQr_Emi_Rel_ConsolidadoTipoServico::Cinco{});
+}
+
+TEST_F(RelatoriosDespesa, CommittedByFunctionOneDecimalAndCarriedOverOnly)
+{
+    banco().execute(QStringLiteral("insert into TBFUNCAO (CODIGO, DESCR) values ('10', 'SAUDE')"));
+    banco().execute(QStringLiteral("insert into TBFUNCAO (CODIGO, DESCR) values ('12', 'EDUCACAO')"));
+    empenho(1000001, QStringLiteral("1234.56"), QStringLiteral("032021"));
+    // Paid after the period: still counted, the period selects commitments.
+    pagamento(1, 1000001, QStringLiteral("1000.00"), 1, QStringLiteral("092021"));
+    banco().execute(QStringLiteral(
+        "insert into TBRESTOSAPG (NEMP, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO, "
+        "DATA, "
+        "FORNECEDOR, HISTORICO, TPCRED, TPMETA, TPEMPENHO, MMAA, DATACAD, VALOR_RP_P, VALOR_RP_NP, OPERADOR) values "
+        "(1000009, '2020', '02001', '10', '122', '0002', '2001', '3390300000', '001', '00', '2020-05-05', "
+        "'11222333000181', 'RESTO', '2', '1', '1', '002021', '2021-01-01', 300, 200, '1')"));
+    Caixa c;
+    c.codigo = 9;
+    c.rd = 2;
+    c.oe = 2;
+    c.dc = QStringLiteral("-");
+    c.vlEmp = QStringLiteral("120.00");
+    c.valor = QStringLiteral("120.00");
+    caixa(c);
+    banco().execute(QStringLiteral("update TBCAIXA set NEMP_RP = 1000009, ANO_RP = '2020' where CODIGO = 9"));
+    FiltroExecucao f = filtroAno();
+    f.inicio = QDate(2021, 3, 1);
+    f.fim = QDate(2021, 3, 31);
+    TQrEmi_Funcao::Seis total{};
+    QString linhas;
+    disposto(QStringLiteral("RadioButton29"), f, [&](report::Report& r, const report::Document& doc) {
+        total = dynamic_cast<TQrEmi_Funcao&>(r).totalGeral();
+        for (const auto& p : doc.pages)
+            for (const auto& op : p.ops)
+                linhas += op.text + QLatin1Char('|');
+    });
+    EXPECT_TRUE(linhas.contains(QStringLiteral("|1.234,6|0,0|1.000,0|0,0|0,0|0,0|"))) << linhas.toStdString();
+    EXPECT_TRUE(linhas.contains(QStringLiteral("SAUDE|0,0|0,0|0,0|500,0|0,0|120,0|")));
+    // A function without amounts takes no room.
+    EXPECT_FALSE(linhas.contains(QStringLiteral("EDUCACAO")));
+    EXPECT_EQ(total[0], dinheiro(QStringLiteral("1234.56")));
+    EXPECT_EQ(total[3], dinheiro(QStringLiteral("500.00")));
 }
 
 } // namespace tavrin::test

@@ -10,6 +10,7 @@
 #include "reports/execucao/TQr_Emi_Rel_ConsolidadoTipoServico.h"
 #include "reports/execucao/TQr_Emi_Rel_PagamentoEmpenhosNoMes.h"
 #include "reports/execucao/TQr_Emi_ResumaDaDespesaEmpenhadaPagaLiquidada.h"
+#include "reports/execucao/TQrEmi_Funcao.h"
 #include "shell/Bancos.h"
 
 #include <QFile>
@@ -251,6 +252,61 @@ TEST_F(AnoGerado, ConsolidatedByServiceTypeEqualsItsSumQueriesPerLine)
                                p));
             EXPECT_EQ(rel.totalGeral()[4], rel.totalGeral()[0] - rel.totalGeral()[1]);
         }
+}
+
+TEST_F(AnoGerado, CommittedByFunctionEqualsItsTenSumQueriesPerFunction)
+{
+    for (const auto& [escopo, grupo] : escopos()) {
+        const SelecaoDespesaFuncao sel{QDate(2021, 2, 1), QDate(2021, 7, 31), escopo, grupo};
+        const auto linhas = consultaDespesaFuncao(banco(), sel);
+        ASSERT_GT(linhas->rowCount(), 1);
+        bool algum = false;
+        for (int i = 0; i < linhas->rowCount(); ++i) {
+            const report::Row r(linhas.get(), i);
+            db::Params p{{QStringLiteral("f"), r["CODIGO"]},
+                         {QStringLiteral("i"), sel.inicio},
+                         {QStringLiteral("fim"), sel.fim}};
+            const QString e = condicaoEscopo(
+                escopo, grupo, ColunasEscopo::deEmpenho(QStringLiteral("NEMP"), QStringLiteral("ORGAO")), p);
+            const QString k = condicaoEscopo(escopo, grupo, ColunasEscopo::deConta(QStringLiteral("CODCONTA")), p);
+            const QString s =
+                QStringLiteral(" (select NEMP from TBEMPENHO where FUNCAO = :f and DATA between :i and :fim") + e +
+                QStringLiteral(")");
+            const QString rp =
+                QStringLiteral(" (select NEMP || ANO from TBRESTOSAPG where FUNCAO = :f") + e + QStringLiteral(")");
+            const TQrEmi_Funcao::Seis esperado{
+                soma(QStringLiteral("select sum(VALOR) from TBEMPENHO where FUNCAO = :f and DATA between :i and :fim") +
+                         e,
+                     p) -
+                    soma(QStringLiteral("select sum(VALOR) from TBESTORNOEMP where EMPENHO in") + s, p),
+                soma(QStringLiteral("select sum(VALOR) from TBLIQUIDACAO where EMPENHO in") + s, p) -
+                    soma(QStringLiteral("select sum(VALOR) from TBESTORNOLIQ where EMPENHO in") + s, p),
+                soma(QStringLiteral("select sum(VL_EMP) from TBCAIXA where RD = 2 and OE = 1 and TPLANCAMENTO = 1") +
+                         k + QStringLiteral(" and NEMP in") + s,
+                     p) -
+                    soma(
+                        QStringLiteral("select sum(VL_EMP) from TBCAIXA where RD = 2 and OE = 1 and TPLANCAMENTO = 2") +
+                            k + QStringLiteral(" and NEMP in") + s,
+                        p),
+                soma(QStringLiteral("select sum(VALOR_RP_P + VALOR_RP_NP) from TBRESTOSAPG where FUNCAO = :f") + e, p) -
+                    soma(QStringLiteral("select sum(VALOR) from TBCANCEL_RESTOS where NEMP || ANO in") + rp, p),
+                soma(QStringLiteral("select sum(VALOR) from TBLIQUIDACAO_RP where EMPENHO || ANO in") + rp, p),
+                soma(QStringLiteral("select sum(VL_EMP) from TBCAIXA where RD = 2 and OE = 2 and TPLANCAMENTO = 1") +
+                         k + QStringLiteral(" and NEMP_RP || ANO_RP in") + rp,
+                     p) -
+                    soma(
+                        QStringLiteral("select sum(VL_EMP) from TBCAIXA where RD = 2 and OE = 2 and TPLANCAMENTO = 2") +
+                            k + QStringLiteral(" and NEMP_RP || ANO_RP in") + rp,
+                        p)};
+            const char* nomes[] = {"EMPENHADO", "LIQUIDADO", "PAGO", "RP_INSCRITO", "RP_LIQUIDADO", "RP_PAGO"};
+            for (int j = 0; j < 6; ++j) {
+                ASSERT_EQ(r.currency(QString::fromLatin1(nomes[j])), esperado[j])
+                    << r.text(QStringLiteral("CODIGO")).toStdString() << " " << nomes[j];
+                algum = algum || esperado[j] != Currency();
+            }
+        }
+        EXPECT_TRUE(algum);
+    }
 }
 
 } // namespace tavrin::test

@@ -7,6 +7,7 @@
 #include "reports/execucao/TQr_Emi_Rel_ConsolidadoTipoServico.h"
 #include "reports/execucao/TQr_Emi_Rel_PagamentoEmpenhosNoMes.h"
 #include "reports/execucao/TQr_Emi_ResumaDaDespesaEmpenhadaPagaLiquidada.h"
+#include "reports/execucao/TQrEmi_Funcao.h"
 
 namespace tavrin {
 
@@ -126,6 +127,17 @@ void consolidadoTipoServico(ExecucaoRelatorio& x)
         [] { return std::make_unique<TQr_Emi_Rel_ConsolidadoTipoServico>(); }, {}, false, true);
 }
 
+// Row 09: every function with an amount; printed even when none has one.
+void despesaFuncao(ExecucaoRelatorio& x)
+{
+    const FiltroExecucao& f = x.filtro;
+    const SelecaoDespesaFuncao s{f.inicio, f.fim, f.escopo, f.grupoTrabalho};
+    x.saida.emitir(
+        kTituloDespesaFuncao,
+        QStringLiteral("Período: ") + f.dataInicialPeriodo() + QStringLiteral(" à ") + f.dataFinalPeriodo(),
+        consultaDespesaFuncao(x.banco, s), [] { return std::make_unique<TQrEmi_Funcao>(); }, {}, false, true);
+}
+
 } // namespace
 
 QString subtituloPeriodoPagamentos(const FiltroExecucao& f)
@@ -142,6 +154,7 @@ void registrarRelatoriosDespesa()
     r.insert(QStringLiteral("RadioButton28"), resumoDespesa);
     r.insert(QStringLiteral("RadioButton31"), consolidadoOrgaoFonte);
     r.insert(QStringLiteral("RadioButton23"), consolidadoTipoServico);
+    r.insert(QStringLiteral("RadioButton29"), despesaFuncao);
 }
 
 } // namespace tavrin
