@@ -40,6 +40,8 @@ struct DialogosRelatorio {
     std::function<std::optional<FiltroExtrato>()> escolherCampo;
     // TFrmSelecaoGenerica in the creditor mode: the CPF/CNPJ ticked.
     std::function<std::optional<QStringList>()> escolherCredores;
+    // TFrmSelecionarFornec: the CPF/CNPJ of one creditor.
+    std::function<std::optional<QString>()> escolherFornecedor;
 };
 
 // What one run hands to the branch of the chosen report.

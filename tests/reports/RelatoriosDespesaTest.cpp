@@ -8,6 +8,7 @@
 #include "reports/execucao/RelatoriosDespesa.h"
 #include "reports/execucao/RelatoriosExecucao.h"
 #include "reports/execucao/TQr_Emi_Rel_ConsolidadoOrgaoFonteNDesp.h"
+#include "reports/execucao/TQr_Emi_Rel_ConsolidadoTipoDespesa.h"
 #include "reports/execucao/TQr_Emi_Rel_ConsolidadoTipoServico.h"
 #include "reports/execucao/TQr_Emi_Rel_PagamentoEmpenhosNoMes.h"
 #include "reports/execucao/TQr_Emi_ResumaDaDespesaEmpenhadaPagaLiquidada.h"
@@ -395,6 +396,70 @@ TEST_F(RelatoriosDespesa, CommittedByFunctionOneDecimalAndCarriedOverOnly)
     EXPECT_FALSE(linhas.contains(QStringLiteral("EDUCACAO")));
     EXPECT_EQ(total[0], dinheiro(QStringLiteral("1234.56")));
     EXPECT_EQ(total[3], dinheiro(QStringLiteral("500.00")));
+}
+
+TEST_F(RelatoriosDespesa, ExpenseBySupplierMonthColumnsProcurementAndSupplier)
+{
+    banco().execute(QStringLiteral("delete from TBFORNEC where CODIGO = 2"));
+    banco().execute(QStringLiteral("insert into TBFORNEC (CODIGO, NOME, TIPOCREDOR, MMAA, DATACAD, CPFCNPJ, OPERADOR) "
+                                   "values (2, 'ZETA SERVICOS', '2', '012021', '2021-01-02', '99888777000166', '1')"));
+    empenho(1000001, QStringLiteral("10000.00"), QStringLiteral("022021"));
+    pagamento(1, 1000001, QStringLiteral("10000.00"), 1, QStringLiteral("052021"));
+    empenho(1000002, QStringLiteral("3000.00"), QStringLiteral("052021"));
+    anulacao(1, 1000002, QStringLiteral("2000.00"), QStringLiteral("052021"));
+    empenho(1000003, QStringLiteral("45000.00"), QStringLiteral("012021"), QStringLiteral("3190110000"));
+    empenho(1000004, QStringLiteral("600.00"), QStringLiteral("012021"));
+    banco().execute(QStringLiteral("update TBEMPENHO set FORNECEDOR = '99888777000166' where NEMP = 1000004"));
+    FiltroExecucao f = filtroAno();
+    f.competencia = Competencia(5, 2021);
+    {
+        ScriptedInteraction ui;
+        ui.type(QStringLiteral("x")).type(QStringLiteral("t")).type(QStringLiteral("n"));
+        TQr_Emi_Rel_ConsolidadoTipoDespesa::Cinco total{};
+        QString linhas;
+        disposto(QStringLiteral("RadioButton30"), f, [&](report::Report& r, const report::Document& doc) {
+            total = dynamic_cast<TQr_Emi_Rel_ConsolidadoTipoDespesa&>(r).totalGeral();
+            for (const auto& p : doc.pages)
+                for (const auto& op : p.ops)
+                    linhas += op.text + QLatin1Char('|');
+        });
+        EXPECT_EQ(ui.prompts(),
+                  (QStringList{kPromptDespesaLicitada, kPromptDespesaLicitada, kPromptFiltrarFornecedorSN}));
+        // 3390300000 of the fixture's supplier: 1000001 of February paid in May counts up to the month only;
+        // 1000002 of May annulled by 2.000,00 in May lowers both committed columns.
+        EXPECT_TRUE(linhas.contains(QStringLiteral("|1.000,00|11.000,00|0,00|10.000,00|1.000,00|")))
+            << linhas.toStdString();
+        EXPECT_TRUE(linhas.contains(QStringLiteral("COMPETÊNCIA: 05/2021")));
+        EXPECT_EQ(total[1], dinheiro(QStringLiteral("56600.00")));
+        EXPECT_EQ(total[4], total[1] - total[3]);
+    }
+    {
+        // Not procured of suppliers above 50.000,00, never natures beginning with 31.
+        ScriptedInteraction ui;
+        ui.type(QStringLiteral("N")).type(QStringLiteral("s")).type(QStringLiteral("N"));
+        const QString t = texto(QStringLiteral("RadioButton30"), f);
+        EXPECT_TRUE(t.contains(QStringLiteral("DESPESA NÃO LICITADA - COMPETÊNCIA: 05/2021")));
+        EXPECT_TRUE(t.contains(QStringLiteral("O'BRIEN COMERCIO LTDA")));
+        EXPECT_FALSE(t.contains(QStringLiteral("ZETA SERVICOS")));
+        EXPECT_FALSE(t.contains(QStringLiteral("3190110000")));
+        EXPECT_TRUE(t.contains(QStringLiteral("3390300000")));
+    }
+    {
+        // One supplier, the commitments listed under the line; giving up the pick ends the run.
+        ScriptedInteraction ui;
+        ui.type(QStringLiteral("T")).type(QStringLiteral("S"));
+        DialogosRelatorio d;
+        d.escolherFornecedor = [] { return std::optional<QString>(QStringLiteral("99888777000166")); };
+        FiltroExecucao g = f;
+        g.detalhar = true;
+        const QString t = texto(QStringLiteral("RadioButton30"), g, d);
+        EXPECT_TRUE(t.contains(QStringLiteral("ZETA SERVICOS")));
+        EXPECT_FALSE(t.contains(QStringLiteral("O'BRIEN")));
+        EXPECT_TRUE(t.contains(QStringLiteral("1000004")));
+        ui.type(QStringLiteral("T")).type(QStringLiteral("S"));
+        d.escolherFornecedor = [] { return std::optional<QString>(); };
+        EXPECT_TRUE(texto(QStringLiteral("RadioButton30"), g, d).isEmpty());
+    }
 }
 
 } // namespace tavrin::test

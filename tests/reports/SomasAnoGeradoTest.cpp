@@ -7,6 +7,7 @@
 #include "db/Query.h"
 #include "report/DbRowSources.h"
 #include "reports/execucao/TQr_Emi_Rel_ConsolidadoOrgaoFonteNDesp.h"
+#include "reports/execucao/TQr_Emi_Rel_ConsolidadoTipoDespesa.h"
 #include "reports/execucao/TQr_Emi_Rel_ConsolidadoTipoServico.h"
 #include "reports/execucao/TQr_Emi_Rel_PagamentoEmpenhosNoMes.h"
 #include "reports/execucao/TQr_Emi_ResumaDaDespesaEmpenhadaPagaLiquidada.h"
@@ -306,6 +307,55 @@ TEST_F(AnoGerado, CommittedByFunctionEqualsItsTenSumQueriesPerFunction)
             }
         }
         EXPECT_TRUE(algum);
+    }
+}
+
+TEST_F(AnoGerado, ExpenseBySupplierEqualsItsSumQueriesPerServiceTypeLine)
+{
+    for (const auto& [escopo, grupo] : escopos()) {
+        SelecaoConsolidadoFornecedor sel;
+        sel.competencia = QStringLiteral("082021");
+        sel.escopo = escopo;
+        sel.grupoTrabalho = grupo;
+        const auto linhas = consultaConsolidadoFornecedor(banco(), sel);
+        ASSERT_GT(linhas->rowCount(), 1);
+        QSet<QString> feitas;
+        for (int i = 0; i < linhas->rowCount(); ++i) {
+            const report::Row r(linhas.get(), i);
+            const QString chave = r.text(QStringLiteral("FORNECEDOR")) + r.text(QStringLiteral("NDESP")) +
+                                  r.text(QStringLiteral("TPSERVICO"));
+            if (feitas.contains(chave))
+                continue;
+            feitas.insert(chave);
+            db::Params p{{QStringLiteral("m"), sel.competencia},
+                         {QStringLiteral("f"), r["FORNECEDOR"]},
+                         {QStringLiteral("n"), r["NDESP"]},
+                         {QStringLiteral("t"), r["TPSERVICO"]}};
+            const QString e = condicaoEscopo(
+                escopo, grupo, ColunasEscopo::deEmpenho(QStringLiteral("e.NEMP"), QStringLiteral("e.ORGAO")), p);
+            const QString k = condicaoEscopo(escopo, grupo, ColunasEscopo::deConta(QStringLiteral("CODCONTA")), p);
+            const QString grupoK = QStringLiteral(" and e.FORNECEDOR = :f and e.NDESP = :n and e.TPSERVICO = :t");
+            std::array<Currency, 4> v{};
+            const QString ops[] = {QStringLiteral("="), QStringLiteral("<=")};
+            for (int j = 0; j < 2; ++j) {
+                const QString w = QStringLiteral("MMAA ") + ops[j] + QStringLiteral(" :m");
+                const QString dos =
+                    QStringLiteral(" (select e.NEMP from TBEMPENHO e where e.") + w + e + grupoK + QStringLiteral(")");
+                v[j] = soma(QStringLiteral("select sum(e.VALOR) from TBEMPENHO e where e.") + w + e + grupoK, p) -
+                       soma(QStringLiteral("select sum(VALOR) from TBESTORNOEMP where ") + w +
+                                QStringLiteral(" and EMPENHO in") + dos,
+                            p);
+                const QString pg = QStringLiteral("select sum(VL_EMP) from TBCAIXA where RD = 2 and OE = 1 and ") + w +
+                                   k + QStringLiteral(" and NEMP in") + dos;
+                v[2 + j] = soma(pg + QStringLiteral(" and TPLANCAMENTO = 1"), p) -
+                           soma(pg + QStringLiteral(" and TPLANCAMENTO = 2"), p);
+            }
+            ASSERT_EQ(r.currency(QStringLiteral("EMP_NM")), v[0]) << chave.toStdString();
+            ASSERT_EQ(r.currency(QStringLiteral("EMP_AM")), v[1]) << chave.toStdString();
+            ASSERT_EQ(r.currency(QStringLiteral("PG_NM")), v[2]) << chave.toStdString();
+            ASSERT_EQ(r.currency(QStringLiteral("PG_AM")), v[3]) << chave.toStdString();
+            ASSERT_EQ(r.currency(QStringLiteral("RESTOS")), v[1] - v[3]) << chave.toStdString();
+        }
     }
 }
 

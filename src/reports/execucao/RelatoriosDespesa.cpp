@@ -4,6 +4,7 @@
 #include "core/Interaction.h"
 #include "reports/execucao/RelatoriosExecucao.h"
 #include "reports/execucao/TQr_Emi_Rel_ConsolidadoOrgaoFonteNDesp.h"
+#include "reports/execucao/TQr_Emi_Rel_ConsolidadoTipoDespesa.h"
 #include "reports/execucao/TQr_Emi_Rel_ConsolidadoTipoServico.h"
 #include "reports/execucao/TQr_Emi_Rel_PagamentoEmpenhosNoMes.h"
 #include "reports/execucao/TQr_Emi_ResumaDaDespesaEmpenhadaPagaLiquidada.h"
@@ -138,6 +139,56 @@ void despesaFuncao(ExecucaoRelatorio& x)
         consultaDespesaFuncao(x.banco, s), [] { return std::make_unique<TQrEmi_Funcao>(); }, {}, false, true);
 }
 
+// An S/N/T answer: taken in upper case, asked again until valid; nullopt on Cancel.
+std::optional<QString> perguntarLetra(const QString& prompt, const QString& inicial, const QString& letras)
+{
+    const auto r = perguntarAteValido(prompt, inicial, [&letras](const QString& t) {
+        return t.trimmed().size() == 1 && letras.contains(t.trimmed().toUpper());
+    });
+    if (!r)
+        return std::nullopt;
+    return r->trimmed().toUpper();
+}
+
+// Row 08: procured or not (optionally only suppliers above R$ 50.000,00), one supplier when asked.
+void consolidadoFornecedor(ExecucaoRelatorio& x)
+{
+    const FiltroExecucao& f = x.filtro;
+    using L = SelecaoConsolidadoFornecedor::Licitacao;
+    SelecaoConsolidadoFornecedor s;
+    s.competencia = f.competencia.mmaaaa();
+    s.escopo = f.escopo;
+    s.grupoTrabalho = f.grupoTrabalho;
+    const auto licitada = perguntarLetra(kPromptDespesaLicitada, {}, QStringLiteral("SNT"));
+    if (!licitada)
+        return;
+    const QString mes = f.competencia.mmaaaa().left(2) + QLatin1Char('/') + f.competencia.mmaaaa().mid(2);
+    QString subtitulo = QStringLiteral("COMPETÊNCIA: ") + mes;
+    if (*licitada == QLatin1String("S")) {
+        s.licitacao = L::Licitada;
+        subtitulo = QStringLiteral("DESPESA LICITADA - COMPETÊNCIA: ") + mes;
+    } else if (*licitada == QLatin1String("N")) {
+        subtitulo = QStringLiteral("DESPESA NÃO LICITADA - COMPETÊNCIA: ") + mes;
+        const auto acima = perguntarLetra(kPromptAcima50Mil, QStringLiteral("S"), QStringLiteral("SN"));
+        if (!acima)
+            return;
+        s.licitacao = *acima == QLatin1String("S") ? L::NaoLicitadaAcima50Mil : L::NaoLicitada;
+    }
+    const auto filtrar = perguntarLetra(kPromptFiltrarFornecedorSN, {}, QStringLiteral("SN"));
+    if (!filtrar)
+        return;
+    if (*filtrar == QLatin1String("S")) {
+        // Closing the pick without a choice ends the run.
+        const auto fornecedor = x.dialogos.escolherFornecedor ? x.dialogos.escolherFornecedor() : std::nullopt;
+        if (!fornecedor)
+            return;
+        s.fornecedor = *fornecedor;
+    }
+    const bool detalhar = f.detalhar;
+    x.saida.emitir(kTituloConsolidadoFornecedor, subtitulo, consultaConsolidadoFornecedor(x.banco, s),
+                   [detalhar] { return std::make_unique<TQr_Emi_Rel_ConsolidadoTipoDespesa>(detalhar); });
+}
+
 } // namespace
 
 QString subtituloPeriodoPagamentos(const FiltroExecucao& f)
@@ -155,6 +206,7 @@ void registrarRelatoriosDespesa()
     r.insert(QStringLiteral("RadioButton31"), consolidadoOrgaoFonte);
     r.insert(QStringLiteral("RadioButton23"), consolidadoTipoServico);
     r.insert(QStringLiteral("RadioButton29"), despesaFuncao);
+    r.insert(QStringLiteral("RadioButton30"), consolidadoFornecedor);
 }
 
 } // namespace tavrin

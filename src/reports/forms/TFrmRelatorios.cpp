@@ -17,6 +17,7 @@
 #include "shell/forms/TFrmPrincipal.h"
 #include "shell/forms/TFrmSelecaoCampo.h"
 #include "shell/forms/TFrmSelecaoGenerica.h"
+#include "shell/forms/TFrmSelecionarFornec.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -89,6 +90,13 @@ TFrmRelatorios::TFrmRelatorios(QWidget* parent) : JanelaModal(parent), modulos_(
         if (resposta.isEmpty() || resposta == QLatin1String("0") || resposta == QLatin1String("5"))
             return std::nullopt;
         return CodigosDaLista(resposta);
+    };
+    // Closing the pick without "Selecionar" is no choice.
+    dialogos.escolherFornecedor = [this]() -> std::optional<QString> {
+        TFrmSelecionarFornec janela(BancoAno(), this);
+        if (janela.exibir() != QDialog::Accepted)
+            return std::nullopt;
+        return ctx().FornecedorSelecionado;
     };
     enviar = [this](report::Report& r, Destino d, const QString& arquivo) {
         if (d == Destino::Excel || d == Destino::Rtf) {
