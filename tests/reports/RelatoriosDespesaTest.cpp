@@ -7,6 +7,7 @@
 #include "reports/LancadorRelatorios.h"
 #include "reports/execucao/RelatoriosDespesa.h"
 #include "reports/execucao/RelatoriosExecucao.h"
+#include "reports/execucao/TQr_Emi_DespesaMensalFornecedorMedia.h"
 #include "reports/execucao/TQr_Emi_Rel_ConsolidadoOrgaoFonteNDesp.h"
 #include "reports/execucao/TQr_Emi_Rel_ConsolidadoTipoDespesa.h"
 #include "reports/execucao/TQr_Emi_Rel_ConsolidadoTipoServico.h"
@@ -459,6 +460,69 @@ TEST_F(RelatoriosDespesa, ExpenseBySupplierMonthColumnsProcurementAndSupplier)
         ui.type(QStringLiteral("T")).type(QStringLiteral("S"));
         d.escolherFornecedor = [] { return std::optional<QString>(); };
         EXPECT_TRUE(texto(QStringLiteral("RadioButton30"), g, d).isEmpty());
+    }
+}
+
+TEST_F(RelatoriosDespesa, MonthlyExpenseBySupplierAverageOverMonthsElapsed)
+{
+    empenho(1000001, QStringLiteral("5000.00"), QStringLiteral("012021"));
+    pagamento(1, 1000001, QStringLiteral("1200.00"), 1, QStringLiteral("012021"));
+    pagamento(2, 1000001, QStringLiteral("1000.00"), 1, QStringLiteral("032021"));
+    pagamento(3, 1000001, QStringLiteral("1000.00"), 2, QStringLiteral("032021"), 25);
+    // After the competência: counts in the year's net payments (1.400,00), not in the months.
+    pagamento(4, 1000001, QStringLiteral("200.00"), 1, QStringLiteral("052021"));
+    FiltroExecucao f = filtroAno();
+    f.competencia = Competencia(4, 2021);
+    ctx().CompetenciaAtual = QStringLiteral("042021");
+    {
+        // An order outside the list and a threshold that is no amount or negative are asked again.
+        ScriptedInteraction ui;
+        ui.type(QStringLiteral("3"))
+            .type(QStringLiteral("1"))
+            .type(QStringLiteral("abc"))
+            .type(QStringLiteral("-5"))
+            .type(QStringLiteral("1.234,56"));
+        QString linhas;
+        std::array<Currency, 3> total{};
+        disposto(QStringLiteral("RadioButton50"), f, [&](report::Report& r, const report::Document& doc) {
+            total = dynamic_cast<TQr_Emi_DespesaMensalFornecedorMedia&>(r).totalGeral();
+            for (const auto& p : doc.pages)
+                for (const auto& op : p.ops)
+                    linhas += op.text + QLatin1Char('|');
+        });
+        EXPECT_EQ(ui.prompts().size(), 5);
+        EXPECT_TRUE(linhas.contains(QStringLiteral("R$1.234,56"))) << linhas.toStdString();
+        EXPECT_TRUE(linhas.contains(QStringLiteral("Média (Total/04)")));
+        EXPECT_TRUE(linhas.contains(QStringLiteral("11.222.333/0001-81")));
+        // Paid: 1.200,00 in January, a payment reversed in March gives 0,00; average over four months.
+        EXPECT_TRUE(
+            linhas.contains(QStringLiteral("Paga|1.200,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|"
+                                           "1.200,00|300,00|")));
+        EXPECT_TRUE(linhas.contains(QStringLiteral("Empenhada|5.000,00|0,00|")));
+        EXPECT_EQ(total[2], dinheiro(QStringLiteral("1200.00")));
+    }
+    {
+        ScriptedInteraction ui;
+        ui.type(QStringLiteral("2")).type(QStringLiteral("0"));
+        f.competencia = Competencia(1, 2021);
+        ctx().CompetenciaAtual = QStringLiteral("012021");
+        QString linhas;
+        disposto(QStringLiteral("RadioButton50"), f, [&](report::Report&, const report::Document& doc) {
+            for (const auto& p : doc.pages)
+                for (const auto& op : p.ops)
+                    linhas += op.text + QLatin1Char('|');
+        });
+        EXPECT_TRUE(linhas.contains(QStringLiteral("Média (Total/01)")));
+        // Only January: the average is the total.
+        EXPECT_TRUE(linhas.contains(QStringLiteral("|0,00|1.200,00|1.200,00|"))) << linhas.toStdString();
+        EXPECT_TRUE(linhas.contains(QStringLiteral("Paga|1.200,00|0,00|")));
+        // Above the net payments of the year: no supplier.
+        ui.type(QStringLiteral("1")).type(QStringLiteral("1400"));
+        const QString vazio = texto(QStringLiteral("RadioButton50"), f);
+        EXPECT_TRUE(vazio.contains(QStringLiteral("SEM MOVIMENTAÇÃO!")));
+        EXPECT_TRUE(vazio.contains(QStringLiteral("COM DESPESAS PAGAS ACIMA DE R$1.400,00")));
+        ui.cancel();
+        EXPECT_TRUE(texto(QStringLiteral("RadioButton50"), f).isEmpty());
     }
 }
 

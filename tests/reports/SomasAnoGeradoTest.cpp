@@ -4,8 +4,10 @@
 #include "BancoTeste.h"
 
 #include "GeradorAno.h"
+#include "core/Funcoes.h"
 #include "db/Query.h"
 #include "report/DbRowSources.h"
+#include "reports/execucao/TQr_Emi_DespesaMensalFornecedorMedia.h"
 #include "reports/execucao/TQr_Emi_Rel_ConsolidadoOrgaoFonteNDesp.h"
 #include "reports/execucao/TQr_Emi_Rel_ConsolidadoTipoDespesa.h"
 #include "reports/execucao/TQr_Emi_Rel_ConsolidadoTipoServico.h"
@@ -356,6 +358,54 @@ TEST_F(AnoGerado, ExpenseBySupplierEqualsItsSumQueriesPerServiceTypeLine)
             ASSERT_EQ(r.currency(QStringLiteral("PG_AM")), v[3]) << chave.toStdString();
             ASSERT_EQ(r.currency(QStringLiteral("RESTOS")), v[1] - v[3]) << chave.toStdString();
         }
+    }
+}
+
+TEST_F(AnoGerado, MonthlyExpenseBySupplierEqualsItsSixSumQueriesPerMonth)
+{
+    SelecaoDespesaMensalFornecedor sel;
+    sel.competencia = QStringLiteral("062021");
+    const auto linhas = consultaDespesaMensalFornecedor(banco(), sel);
+    ASSERT_GT(linhas->rowCount(), 1);
+    // The suppliers: those the threshold condition keeps, with a commitment up to the competência.
+    const auto esperados = report::queryRows(
+        banco(),
+        QStringLiteral("select distinct e.FORNECEDOR from TBEMPENHO e, TBFORNEC f where e.FORNECEDOR = f.CPFCNPJ and "
+                       "e.MMAA <= :c and (select sum(VL_EMP) - coalesce((select sum(VL_EMP) from TBCAIXA where "
+                       "FORNECEDOR = e.FORNECEDOR and RD = 2 and OE = 1 and TPLANCAMENTO = 2), 0) from TBCAIXA where "
+                       "FORNECEDOR = e.FORNECEDOR and RD = 2 and OE = 1 and TPLANCAMENTO = 1) > 0"),
+        {{QStringLiteral("c"), sel.competencia}});
+    ASSERT_EQ(linhas->rowCount(), esperados->rowCount());
+    for (int i = 0; i < linhas->rowCount(); ++i) {
+        const report::Row r(linhas.get(), i);
+        // Largest net payments first.
+        if (i > 0)
+            ASSERT_LE(r.currency(QStringLiteral("PAGO_ANO")),
+                      report::Row(linhas.get(), i - 1).currency(QStringLiteral("PAGO_ANO")));
+        for (int m = 1; m <= 12; ++m) {
+            const QString pi = CompletarZeros(m, 2) + QStringLiteral("2021");
+            db::Params p{{QStringLiteral("f"), r["FORNECEDOR"]}, {QStringLiteral("p"), pi}};
+            const QString dos = QStringLiteral(" (select NEMP from TBEMPENHO where FORNECEDOR = :f and MMAA <= :p)");
+            Currency e, l, pg;
+            if (m <= 6) {
+                e = soma(QStringLiteral("select sum(VALOR) from TBEMPENHO where FORNECEDOR = :f and MMAA = :p"), p) -
+                    soma(QStringLiteral("select sum(VALOR) from TBESTORNOEMP where MMAA = :p and EMPENHO in") + dos, p);
+                l = soma(QStringLiteral("select sum(VALOR) from TBLIQUIDACAO where MMAA = :p and EMPENHO in") + dos,
+                         p) -
+                    soma(QStringLiteral("select sum(VALOR) from TBESTORNOLIQ where MMAA = :p and EMPENHO in") + dos, p);
+                pg = soma(QStringLiteral("select sum(VL_EMP) from TBCAIXA where RD = 2 and OE = 1 and TPLANCAMENTO = 1 "
+                                         "and MMAA = :p and FORNECEDOR = :f"),
+                          p) -
+                     soma(QStringLiteral("select sum(VL_EMP) from TBCAIXA where RD = 2 and OE = 1 and TPLANCAMENTO = 2 "
+                                         "and MMAA = :p and FORNECEDOR = :f"),
+                          p);
+            }
+            const QString mm = CompletarZeros(m, 2);
+            ASSERT_EQ(r.currency(QStringLiteral("E") + mm), e) << i << " " << m;
+            ASSERT_EQ(r.currency(QStringLiteral("L") + mm), l) << i << " " << m;
+            ASSERT_EQ(r.currency(QStringLiteral("P") + mm), pg) << i << " " << m;
+        }
+        EXPECT_EQ(r.currency(QStringLiteral("MP")), r.currency(QStringLiteral("TP")) / 6);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "reports/execucao/RelatoriosExecucao.h"
+#include "reports/execucao/TQr_Emi_DespesaMensalFornecedorMedia.h"
 #include "reports/execucao/TQr_Emi_Rel_ConsolidadoOrgaoFonteNDesp.h"
 #include "reports/execucao/TQr_Emi_Rel_ConsolidadoTipoDespesa.h"
 #include "reports/execucao/TQr_Emi_Rel_ConsolidadoTipoServico.h"
@@ -189,6 +190,34 @@ void consolidadoFornecedor(ExecucaoRelatorio& x)
                    [detalhar] { return std::make_unique<TQr_Emi_Rel_ConsolidadoTipoDespesa>(detalhar); });
 }
 
+// Row 12: the order and the threshold (a non-negative amount, cents allowed),
+// each asked until valid; Cancel ends the run. An operator limited to work
+// groups keeps the current group's scope.
+void despesaMensalFornecedor(ExecucaoRelatorio& x)
+{
+    const FiltroExecucao& f = x.filtro;
+    const auto ordem = perguntarAteValido(kPromptOrdemFornecedorMedia, {}, [](const QString& r) {
+        return r == QLatin1String("1") || r == QLatin1String("2");
+    });
+    if (!ordem)
+        return;
+    const auto limite = perguntarAteValido(kPromptDespesaPagaAcima, {}, [](const QString& r) {
+        const auto v = Currency::parse(r.trimmed());
+        return v && *v >= Currency();
+    });
+    if (!limite)
+        return;
+    SelecaoDespesaMensalFornecedor s;
+    s.competencia = f.competencia.mmaaaa();
+    s.limite = *Currency::parse(limite->trimmed());
+    s.porValor = *ordem == QLatin1String("1");
+    if (LancadorRelatorios::escopoFixo())
+        s.grupoRestrito = f.grupoTrabalho;
+    x.saida.emitir(
+        tituloDespesaMensalFornecedor(s.limite), {}, consultaDespesaMensalFornecedor(x.banco, s),
+        [c = s.competencia] { return std::make_unique<TQr_Emi_DespesaMensalFornecedorMedia>(c); }, {}, true);
+}
+
 } // namespace
 
 QString subtituloPeriodoPagamentos(const FiltroExecucao& f)
@@ -207,6 +236,7 @@ void registrarRelatoriosDespesa()
     r.insert(QStringLiteral("RadioButton23"), consolidadoTipoServico);
     r.insert(QStringLiteral("RadioButton29"), despesaFuncao);
     r.insert(QStringLiteral("RadioButton30"), consolidadoFornecedor);
+    r.insert(QStringLiteral("RadioButton50"), despesaMensalFornecedor);
 }
 
 } // namespace tavrin
