@@ -11,6 +11,7 @@
 #include "reports/execucao/TQr_Emi_Rel_ConsolidadoOrgaoFonteNDesp.h"
 #include "reports/execucao/TQr_Emi_Rel_ConsolidadoTipoDespesa.h"
 #include "reports/execucao/TQr_Emi_Rel_ConsolidadoTipoServico.h"
+#include "reports/execucao/TQr_Emi_Rel_DespOrcPorConta.h"
 #include "reports/execucao/TQr_Emi_Rel_PagamentoEmpenhosNoMes.h"
 #include "reports/execucao/TQr_Emi_ResumaDaDespesaEmpenhadaPagaLiquidada.h"
 #include "reports/execucao/TQrEmi_Funcao.h"
@@ -524,6 +525,45 @@ TEST_F(RelatoriosDespesa, MonthlyExpenseBySupplierAverageOverMonthsElapsed)
         ui.cancel();
         EXPECT_TRUE(texto(QStringLiteral("RadioButton50"), f).isEmpty());
     }
+}
+
+TEST_F(RelatoriosDespesa, BudgetExpenseByAccountGrossAndNetAndReversalsOnly)
+{
+    empenho(1000001, QStringLiteral("5000.00"), QStringLiteral("012021"));
+    pagamento(1, 1000001, QStringLiteral("1000.00"), 1, QStringLiteral("042021"));
+    banco().execute(QStringLiteral("update TBCAIXA set VALOR = 900 where CODIGO = 1"));
+    pagamento(2, 1000001, QStringLiteral("300.00"), 2, QStringLiteral("042021"), 22);
+    pagamento(3, 1000001, QStringLiteral("70.00"), 1, QStringLiteral("042021"), 23);
+    banco().execute(QStringLiteral("update TBCAIXA set CODCONTA = 11 where CODIGO = 3"));
+    FiltroExecucao f = filtroAno();
+    {
+        ScriptedInteraction ui;
+        EXPECT_TRUE(texto(QStringLiteral("RadioButton27"), f).isEmpty());
+        EXPECT_EQ(ui.messages(), QStringList{kMsgInformeConta});
+    }
+    f.conta = QStringLiteral("10");
+    ScriptedInteraction ui;
+    TQr_Emi_Rel_DespOrcPorConta::Dois total{};
+    QString linhas;
+    disposto(QStringLiteral("RadioButton27"), f, [&](report::Report& r, const report::Document& doc) {
+        total = dynamic_cast<TQr_Emi_Rel_DespOrcPorConta&>(r).totalUltimaConta();
+        for (const auto& p : doc.pages)
+            for (const auto& op : p.ops)
+                linhas += op.text + QLatin1Char('|');
+    });
+    EXPECT_TRUE(linhas.contains(QStringLiteral("|Ordinária|Não|1.000,00|900,00|"))) << linhas.toStdString();
+    EXPECT_TRUE(linhas.contains(QStringLiteral("|Estorno|Não|300,00|300,00|")));
+    EXPECT_FALSE(linhas.contains(QStringLiteral("70,00")));
+    EXPECT_EQ(total, (TQr_Emi_Rel_DespOrcPorConta::Dois{dinheiro(QStringLiteral("1300.00")),
+                                                        dinheiro(QStringLiteral("1200.00"))}));
+    f.soEstorno = true;
+    disposto(QStringLiteral("RadioButton27"), f, [&](report::Report& r, const report::Document&) {
+        total = dynamic_cast<TQr_Emi_Rel_DespOrcPorConta&>(r).totalUltimaConta();
+    });
+    EXPECT_EQ(total, (TQr_Emi_Rel_DespOrcPorConta::Dois{dinheiro(QStringLiteral("300.00")),
+                                                        dinheiro(QStringLiteral("300.00"))}));
+    EXPECT_EQ(tipoDespesaConta(1, 3), QStringLiteral("Dedução"));
+    EXPECT_EQ(tipoDespesaConta(1, 0), QString());
 }
 
 } // namespace tavrin::test

@@ -7,6 +7,7 @@
 #include "reports/execucao/TQr_Emi_Rel_ConsolidadoOrgaoFonteNDesp.h"
 #include "reports/execucao/TQr_Emi_Rel_ConsolidadoTipoDespesa.h"
 #include "reports/execucao/TQr_Emi_Rel_ConsolidadoTipoServico.h"
+#include "reports/execucao/TQr_Emi_Rel_DespOrcPorConta.h"
 #include "reports/execucao/TQr_Emi_Rel_PagamentoEmpenhosNoMes.h"
 #include "reports/execucao/TQr_Emi_ResumaDaDespesaEmpenhadaPagaLiquidada.h"
 #include "reports/execucao/TQrEmi_Funcao.h"
@@ -218,6 +219,23 @@ void despesaMensalFornecedor(ExecucaoRelatorio& x)
         [c = s.competencia] { return std::make_unique<TQr_Emi_DespesaMensalFornecedorMedia>(c); }, {}, true);
 }
 
+// Row 14: one bank account (filter 01 required), reversals only with filter 09.
+void despOrcPorConta(ExecucaoRelatorio& x)
+{
+    const FiltroExecucao& f = x.filtro;
+    const auto conta = contaDoFiltro(f);
+    if (!conta) {
+        ui().message(kCaptionSistema, kMsgInformeConta, MsgIcon::Warning);
+        return;
+    }
+    const SelecaoDespOrcPorConta s{f.inicio, f.fim, *conta, f.soEstorno, f.escopo, f.grupoTrabalho};
+    const bool historico = f.detalhar;
+    x.saida.emitir(kTituloDespOrcPorConta,
+                   QStringLiteral("PERÍODO: ") + f.dataInicialPeriodo() + QStringLiteral(" à ") + f.dataFinalPeriodo(),
+                   consultaDespOrcPorConta(x.banco, s),
+                   [historico] { return std::make_unique<TQr_Emi_Rel_DespOrcPorConta>(historico); });
+}
+
 } // namespace
 
 QString subtituloPeriodoPagamentos(const FiltroExecucao& f)
@@ -237,6 +255,7 @@ void registrarRelatoriosDespesa()
     r.insert(QStringLiteral("RadioButton29"), despesaFuncao);
     r.insert(QStringLiteral("RadioButton30"), consolidadoFornecedor);
     r.insert(QStringLiteral("RadioButton50"), despesaMensalFornecedor);
+    r.insert(QStringLiteral("RadioButton27"), despOrcPorConta);
 }
 
 } // namespace tavrin
