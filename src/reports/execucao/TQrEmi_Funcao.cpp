@@ -2,6 +2,8 @@
 
 #include "report/DbRowSources.h"
 
+#include <QHash>
+
 namespace tavrin {
 
 using namespace report;
@@ -11,35 +13,36 @@ namespace {
 // %1 the account scope of the payment rows (c), %2 the commitment scope
 // (e), %3 the same on the carried-over commitments (r). A carried-over
 // commitment is its number and year; its movements join on both.
+// The sums by function, alone: an outer join on a grouped sub-select would
+// be evaluated again for each function. %1 the account scope of the payment
+// rows (c), %2 the commitment scope (e), %3 the same on the carried-over
+// commitments (r). A carried-over commitment is its number and year; its
+// movements join on both.
 const QString kSqlFuncao = QStringLiteral(R"(
-select f.CODIGO, f.DESCR, coalesce(s.EMP, 0) EMPENHADO, coalesce(s.LIQ, 0) LIQUIDADO, coalesce(s.PAG, 0) PAGO,
-       coalesce(s.RPI, 0) RP_INSCRITO, coalesce(s.RPL, 0) RP_LIQUIDADO, coalesce(s.RPP, 0) RP_PAGO
-  from TBFUNCAO f
-  left join (
-    select FUNCAO, sum(EMP) EMP, sum(LIQ) LIQ, sum(PAG) PAG, sum(RPI) RPI, sum(RPL) RPL, sum(RPP) RPP from (
-      select e.FUNCAO, m.EMP, m.LIQ, m.PAG, cast(0 as numeric(18, 2)) RPI, cast(0 as numeric(18, 2)) RPL,
-             cast(0 as numeric(18, 2)) RPP
-        from (select NEMP, cast(VALOR as numeric(18, 2)) EMP, cast(0 as numeric(18, 2)) LIQ,
-                     cast(0 as numeric(18, 2)) PAG from TBEMPENHO
-              union all select EMPENHO, -VALOR, 0, 0 from TBESTORNOEMP
-              union all select EMPENHO, 0, VALOR, 0 from TBLIQUIDACAO
-              union all select EMPENHO, 0, -VALOR, 0 from TBESTORNOLIQ
-              union all select c.NEMP, 0, 0, case when c.TPLANCAMENTO = 1 then c.VL_EMP else -c.VL_EMP end
-                from TBCAIXA c where c.RD = 2 and c.OE = 1 and c.TPLANCAMENTO in (1, 2) %1) m
-        join TBEMPENHO e on e.NEMP = m.NEMP
-       where e.DATA between :inicio and :fim %2
-      union all
-      select r.FUNCAO, 0, 0, 0, x.RPI, x.RPL, x.RPP
-        from (select NEMP, ANO, cast(VALOR_RP_P + VALOR_RP_NP as numeric(18, 2)) RPI, cast(0 as numeric(18, 2)) RPL,
-                     cast(0 as numeric(18, 2)) RPP from TBRESTOSAPG
-              union all select NEMP, ANO, -VALOR, 0, 0 from TBCANCEL_RESTOS
-              union all select EMPENHO, ANO, 0, VALOR, 0 from TBLIQUIDACAO_RP
-              union all select c.NEMP_RP, c.ANO_RP, 0, 0, case when c.TPLANCAMENTO = 1 then c.VL_EMP else -c.VL_EMP end
-                from TBCAIXA c where c.RD = 2 and c.OE = 2 and c.TPLANCAMENTO in (1, 2) %1) x
-        join TBRESTOSAPG r on r.NEMP = x.NEMP and r.ANO = x.ANO
-       where 1 = 1 %3) u
-    group by FUNCAO) s on s.FUNCAO = f.CODIGO
- order by f.CODIGO)");
+select FUNCAO, sum(EMP) EMPENHADO, sum(LIQ) LIQUIDADO, sum(PAG) PAGO, sum(RPI) RP_INSCRITO, sum(RPL) RP_LIQUIDADO,
+       sum(RPP) RP_PAGO from (
+  select e.FUNCAO, m.EMP, m.LIQ, m.PAG, cast(0 as numeric(18, 2)) RPI, cast(0 as numeric(18, 2)) RPL,
+         cast(0 as numeric(18, 2)) RPP
+    from (select NEMP, cast(VALOR as numeric(18, 2)) EMP, cast(0 as numeric(18, 2)) LIQ,
+                 cast(0 as numeric(18, 2)) PAG from TBEMPENHO
+          union all select EMPENHO, -VALOR, 0, 0 from TBESTORNOEMP
+          union all select EMPENHO, 0, VALOR, 0 from TBLIQUIDACAO
+          union all select EMPENHO, 0, -VALOR, 0 from TBESTORNOLIQ
+          union all select c.NEMP, 0, 0, case when c.TPLANCAMENTO = 1 then c.VL_EMP else -c.VL_EMP end
+            from TBCAIXA c where c.RD = 2 and c.OE = 1 and c.TPLANCAMENTO in (1, 2) %1) m
+    join TBEMPENHO e on e.NEMP = m.NEMP
+   where e.DATA between :inicio and :fim %2
+  union all
+  select r.FUNCAO, 0, 0, 0, x.RPI, x.RPL, x.RPP
+    from (select NEMP, ANO, cast(VALOR_RP_P + VALOR_RP_NP as numeric(18, 2)) RPI, cast(0 as numeric(18, 2)) RPL,
+                 cast(0 as numeric(18, 2)) RPP from TBRESTOSAPG
+          union all select NEMP, ANO, -VALOR, 0, 0 from TBCANCEL_RESTOS
+          union all select EMPENHO, ANO, 0, VALOR, 0 from TBLIQUIDACAO_RP
+          union all select c.NEMP_RP, c.ANO_RP, 0, 0, case when c.TPLANCAMENTO = 1 then c.VL_EMP else -c.VL_EMP end
+            from TBCAIXA c where c.RD = 2 and c.OE = 2 and c.TPLANCAMENTO in (1, 2) %1) x
+    join TBRESTOSAPG r on r.NEMP = x.NEMP and r.ANO = x.ANO
+   where 1 = 1 %3) u
+ group by FUNCAO)");
 
 // One decimal place: the report's own mask, kept as it prints.
 const QString kMascara = QStringLiteral("#,##0.0");
@@ -64,7 +67,23 @@ ConsultaRelatorio sqlConsultaDespesaFuncao(const SelecaoDespesaFuncao& s)
 std::shared_ptr<MemoryRowSource> consultaDespesaFuncao(db::Database& banco, const SelecaoDespesaFuncao& s)
 {
     const ConsultaRelatorio c = sqlConsultaDespesaFuncao(s);
-    return queryRows(banco, c.sql, c.params);
+    const auto somas = queryRows(banco, c.sql, c.params);
+    QHash<QString, int> linhaDaFuncao;
+    for (int i = 0; i < somas->rowCount(); ++i)
+        linhaDaFuncao.insert(somas->value(i, 0).asString().trimmed(), i);
+    QStringList colunas{QStringLiteral("CODIGO"), QStringLiteral("DESCR")};
+    for (const char* k : kColunas)
+        colunas << QString::fromLatin1(k);
+    auto linhas = std::make_shared<MemoryRowSource>(colunas);
+    const auto funcoes = queryRows(banco, QStringLiteral("select CODIGO, DESCR from TBFUNCAO order by CODIGO"));
+    for (int i = 0; i < funcoes->rowCount(); ++i) {
+        std::vector<db::Value> r{funcoes->value(i, 0), funcoes->value(i, 1)};
+        const int j = linhaDaFuncao.value(funcoes->value(i, 0).asString().trimmed(), -1);
+        for (int k = 0; k < 6; ++k)
+            r.push_back(j >= 0 ? somas->value(j, 1 + k).asCurrency() : Currency());
+        linhas->addRow(std::move(r));
+    }
+    return linhas;
 }
 
 TQrEmi_Funcao::TQrEmi_Funcao() : FramedReport(HeaderVariant::Subtitle, PageSetup::a4Landscape())

@@ -25,6 +25,7 @@ struct SelecaoDespesaFuncao {
 // Every row of TBFUNCAO by code: CODIGO, DESCR, EMPENHADO, LIQUIDADO, PAGO,
 // RP_INSCRITO, RP_LIQUIDADO, RP_PAGO (zero when none).
 std::shared_ptr<report::MemoryRowSource> consultaDespesaFuncao(db::Database& banco, const SelecaoDespesaFuncao& s);
+// The grouped sums by function (FUNCAO and the six amounts).
 ConsultaRelatorio sqlConsultaDespesaFuncao(const SelecaoDespesaFuncao& s);
 
 class TQrEmi_Funcao : public report::FramedReport {

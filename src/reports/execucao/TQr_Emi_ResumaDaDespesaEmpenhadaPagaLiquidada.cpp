@@ -38,10 +38,12 @@ select e.NDESP,
  group by e.NDESP)");
 
 // The lines are the registered natures of every commitment up to the
-// competência, whatever the scope: out of scope they print zeros.
-const QString kSqlNaturezas = QStringLiteral(
-    "select CODIGO, DESCR from TBNDESP where CODIGO in (select distinct NDESP from TBEMPENHO where MMAA <= "
-    ":competencia) order by CODIGO");
+// competência, whatever the scope: out of scope they print zeros. A join on
+// the distinct natures, not "in (select ...)", which the database runs again
+// for each row of the nature table.
+const QString kSqlNaturezas =
+    QStringLiteral("select n.CODIGO, n.DESCR from (select distinct NDESP from TBEMPENHO where MMAA <= :competencia) e "
+                   "join TBNDESP n on n.CODIGO = e.NDESP order by n.CODIGO");
 
 const QString kMoeda = QStringLiteral("#,##0.00");
 const int kTamanhos[] = {1, 2, 4};
