@@ -44,7 +44,8 @@ select FUNCAO, sum(EMP) EMPENHADO, sum(LIQ) LIQUIDADO, sum(PAG) PAGO, sum(RPI) R
    where 1 = 1 %3) u
  group by FUNCAO)");
 
-// One decimal place: the report's own mask, kept as it prints.
+// One decimal place on purpose: this report has always printed its amounts
+// so (1234.56 as 1.234,6); not a slip for "#,##0.00".
 const QString kMascara = QStringLiteral("#,##0.0");
 const char* const kColunas[] = {"EMPENHADO", "LIQUIDADO", "PAGO", "RP_INSCRITO", "RP_LIQUIDADO", "RP_PAGO"};
 

@@ -55,6 +55,8 @@ QString sufixo(int nivel)
 
 } // namespace
 
+// The "BIMESTRE" is the previous month and the competência's, not a
+// calendar two-month period: January's window starts at the opening month 00.
 QString inicioBimestre(const QString& competencia)
 {
     return CompletarZeros(competencia.left(2).toInt() - 1, 2) + competencia.mid(2, 4);
