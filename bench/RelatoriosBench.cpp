@@ -12,7 +12,15 @@
 #include "report/PageFrame.h"
 #include "report/Render.h"
 #include "reports/SaidaRelatorio.h"
+#include "reports/execucao/TQrEmi_Funcao.h"
+#include "reports/execucao/TQr_Emi_DespesaMensalFornecedorMedia.h"
 #include "reports/execucao/TQr_Emi_EmpenhosAnulados.h"
+#include "reports/execucao/TQr_Emi_Rel_ConsolidadoOrgaoFonteNDesp.h"
+#include "reports/execucao/TQr_Emi_Rel_ConsolidadoTipoDespesa.h"
+#include "reports/execucao/TQr_Emi_Rel_ConsolidadoTipoServico.h"
+#include "reports/execucao/TQr_Emi_Rel_DespOrcPorConta.h"
+#include "reports/execucao/TQr_Emi_Rel_PagamentoEmpenhosNoMes.h"
+#include "reports/execucao/TQr_Emi_ResumaDaDespesaEmpenhadaPagaLiquidada.h"
 #include "reports/execucao/TQr_Emi_Rel_RelacaoDecretos.h"
 #include "reports/execucao/TQr_Emi_RelacaoDosEmpenhos.h"
 #include "reports/execucao/TQr_Emi_RelacaoDosEmpenhosAPagar.h"
@@ -143,7 +151,7 @@ std::vector<Medida> relatoriosTesouraria(int ano, int conta, int extra)
     // clang-format on
 }
 
-std::vector<Medida> relatorios(int ano)
+std::vector<Medida> relatorios(int ano, int contaMaisPaga)
 {
     const QDate inicio(ano, 1, 1), fim(ano, 12, 31);
     const QString competencia = QStringLiteral("12%1").arg(ano);
@@ -161,6 +169,23 @@ std::vector<Medida> relatorios(int ano)
     meta.ordem = SelecaoEmpenhosAPagar::Ordem::Fornecedor;
     const SelecaoEmpenhosAnulados anulados{inicio, fim, competencia, EscopoImpressao::Incorporacoes, 0};
     const SelecaoDecretos decretos{inicio, fim, EscopoImpressao::Incorporacoes, 0};
+    SelecaoPagamentoEmpenhos pagamentos;
+    pagamentos.inicio = inicio;
+    pagamentos.fim = fim;
+    pagamentos.versaoFonte = QStringLiteral("2");
+    SelecaoPagamentoEmpenhos pagamentosFonte = pagamentos;
+    pagamentosFonte.soFonte = true;
+    const SelecaoResumoDespesa resumo{competencia, EscopoImpressao::Incorporacoes, 0};
+    const SelecaoConsolidadoOrgaoFonte orgaoFonte{
+        inicio, fim, EscopoImpressao::Incorporacoes, 0, QStringLiteral("2"), std::nullopt};
+    const SelecaoConsolidadoTipoServico tipoServico{competencia, EscopoImpressao::Incorporacoes, 0};
+    const SelecaoDespesaFuncao funcao{inicio, fim, EscopoImpressao::Incorporacoes, 0};
+    SelecaoConsolidadoFornecedor fornecedor;
+    fornecedor.competencia = competencia;
+    SelecaoDespesaMensalFornecedor media;
+    media.competencia = competencia;
+    // Filter 01: the bank account with most budget payments is chosen in main(); any account serves the floor.
+    SelecaoDespOrcPorConta porConta{inicio, fim, contaMaisPaga, false, EscopoImpressao::Incorporacoes, 0};
     // clang-format off
     return {
         {"Relação de Empenhos (Especificando Filtros)", [=] { return sqlConsultaRelacaoDosEmpenhos(relacao); },
@@ -181,6 +206,33 @@ std::vector<Medida> relatorios(int ano)
         {"Relação dos Decretos", [=] { return sqlConsultaDecretos(decretos); },
          [=](db::Database& b) { return consultaDecretos(b, decretos); },
          [] { return std::make_unique<TQr_Emi_Rel_RelacaoDecretos>(); }},
+        {"Pagamento de Empenhos - Fonte SAGRES", [=] { return sqlConsultaPagamentoEmpenhos(pagamentosFonte); },
+         [=](db::Database& b) { return consultaPagamentoEmpenhos(b, pagamentosFonte); },
+         [] { return std::make_unique<TQr_Emi_Rel_PagamentoEmpenhosNoMes>(true, false); }},
+        {"Pagamento de Empenhos - Por Órgão", [=] { return sqlConsultaPagamentoEmpenhos(pagamentos); },
+         [=](db::Database& b) { return consultaPagamentoEmpenhos(b, pagamentos); },
+         [] { return std::make_unique<TQr_Emi_Rel_PagamentoEmpenhosNoMes>(false, false); }},
+        {"Despesa Empenhada - Liquidada - Paga", [=] { return sqlConsultaResumoDespesa(resumo); },
+         [=](db::Database& b) { return consultaResumoDespesa(b, resumo); },
+         [] { return std::make_unique<TQr_Emi_ResumaDaDespesaEmpenhadaPagaLiquidada>(); }},
+        {"Despesas Orçamentárias por Conta", [=] { return sqlConsultaDespOrcPorConta(porConta); },
+         [=](db::Database& b) { return consultaDespOrcPorConta(b, porConta); },
+         [] { return std::make_unique<TQr_Emi_Rel_DespOrcPorConta>(false); }},
+        {"Despesa por Fornecedor", [=] { return sqlConsultaConsolidadoFornecedor(fornecedor); },
+         [=](db::Database& b) { return consultaConsolidadoFornecedor(b, fornecedor); },
+         [] { return std::make_unique<TQr_Emi_Rel_ConsolidadoTipoDespesa>(false); }},
+        {"Consolidado Órgão, Fonte, Conta e Nat.", [=] { return sqlConsultaConsolidadoOrgaoFonte(orgaoFonte); },
+         [=](db::Database& b) { return consultaConsolidadoOrgaoFonte(b, orgaoFonte); },
+         [] { return std::make_unique<TQr_Emi_Rel_ConsolidadoOrgaoFonteNDesp>(true); }},
+        {"Despesa Mensal por Fornecedor (Média)", [=] { return sqlConsultaDespesaMensalFornecedor(media); },
+         [=](db::Database& b) { return consultaDespesaMensalFornecedor(b, media); },
+         [=] { return std::make_unique<TQr_Emi_DespesaMensalFornecedorMedia>(competencia); }},
+        {"Despesa Empenhada por Função", [=] { return sqlConsultaDespesaFuncao(funcao); },
+         [=](db::Database& b) { return consultaDespesaFuncao(b, funcao); },
+         [] { return std::make_unique<TQrEmi_Funcao>(); }},
+        {"Consolidado de Despesa por Tipo de Serviço", [=] { return sqlConsultaConsolidadoTipoServico(tipoServico); },
+         [=](db::Database& b) { return consultaConsolidadoTipoServico(b, tipoServico); },
+         [] { return std::make_unique<TQr_Emi_Rel_ConsolidadoTipoServico>(); }},
     };
     // clang-format on
 }
@@ -218,7 +270,11 @@ int main(int argc, char** argv)
     const int ano = opcoes.value(QStringLiteral("ano")).toInt();
     QTemporaryDir pasta;
     auto relFinanceiro = TdmRelFinanceiro::criar(); // the balance functions read through it
-    std::vector<Medida> medidas = relatorios(ano);
+    const int contaMaisPaga = int(banco
+                                      .value(QStringLiteral("select first 1 CODCONTA from TBCAIXA where RD = 2 and "
+                                                            "OE = 1 group by CODCONTA order by count(*) desc"))
+                                      .asInteger());
+    std::vector<Medida> medidas = relatorios(ano, contaMaisPaga);
     for (Medida& m : relatoriosTesouraria(ano, contaMaisMovimentada(banco), extraMaisMovimentada(banco)))
         medidas.push_back(std::move(m));
     escrever(QStringLiteral("%1 %2 %3 %4 %5 %6\n")

@@ -42,6 +42,8 @@ struct DialogosRelatorio {
     std::function<std::optional<QStringList>()> escolherCredores;
     // TFrmPesquisaGeral over the work group's bank accounts: the codes ticked.
     std::function<std::optional<QList<int>>()> escolherContas;
+    // TFrmSelecionarFornec: the CPF/CNPJ of one creditor.
+    std::function<std::optional<QString>()> escolherFornecedor;
 };
 
 // What one run hands to the branch of the chosen report.

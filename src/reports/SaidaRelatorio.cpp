@@ -72,9 +72,9 @@ void SaidaRelatorio::emitirSemMovimentacao(const QString& titulo)
 
 void SaidaRelatorio::emitir(const QString& titulo, const QString& subtitulo,
                             std::shared_ptr<const report::RowSource> linhas, const CriarLayout& criar,
-                            const QString& conta, bool comTotalPaginas)
+                            const QString& conta, bool comTotalPaginas, bool vazioImprime)
 {
-    if (!linhas || linhas->rowCount() == 0) {
+    if (!vazioImprime && (!linhas || linhas->rowCount() == 0)) {
         emitirSemMovimentacao(titulo);
         return;
     }

@@ -45,9 +45,11 @@ public:
     // The road: no rows, the no-movement page; else the layout over the rows,
     // with the title (and subtitle) in its frame. `conta` goes into the file
     // name of the reports bound to one account (never into the no-movement
-    // page's). `comTotalPaginas` prints "Página: n/N".
+    // page's). `comTotalPaginas` prints "Página: n/N". `vazioImprime`: the
+    // layout prints even without rows (the summaries that list a registry).
     void emitir(const QString& titulo, const QString& subtitulo, std::shared_ptr<const report::RowSource> linhas,
-                const CriarLayout& criar, const QString& conta = {}, bool comTotalPaginas = false);
+                const CriarLayout& criar, const QString& conta = {}, bool comTotalPaginas = false,
+                bool vazioImprime = false);
     // The no-movement page alone.
     void emitirSemMovimentacao(const QString& titulo);
     // A report laid out by its branch (the account no-movement page, a

@@ -30,8 +30,6 @@ QString BancoAnoTeste::caminhoBanco()
     return pasta_->path() + QStringLiteral("Dados/2021/DBKVEL.FDB");
 }
 
-namespace {
-
 // Building the year database from the schema takes seconds; every test
 // process copies one built once per schema (kept in the temporary folder,
 // named by a digest of the scripts).
@@ -60,8 +58,6 @@ QString bancoModelo()
         QFile::remove(temporario); // another process made it meanwhile
     return modelo;
 }
-
-} // namespace
 
 void BancoAnoTeste::SetUpTestSuite()
 {

@@ -15,6 +15,9 @@
 
 namespace tavrin::test {
 
+// The empty 2021 year database every test process copies (built once per schema).
+QString bancoModelo();
+
 // "1234.56" as money (tests write amounts as text).
 Currency dinheiro(const QString& texto);
 

@@ -19,6 +19,7 @@
 #include "shell/forms/TFrmPrincipal.h"
 #include "shell/forms/TFrmSelecaoCampo.h"
 #include "shell/forms/TFrmSelecaoGenerica.h"
+#include "shell/forms/TFrmSelecionarFornec.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -104,6 +105,13 @@ TFrmRelatorios::TFrmRelatorios(QWidget* parent) : JanelaModal(parent), modulos_(
             if (somenteDigitos(c))
                 contas << c.toInt();
         return contas;
+    };
+    // Closing the pick without "Selecionar" is no choice.
+    dialogos.escolherFornecedor = [this]() -> std::optional<QString> {
+        TFrmSelecionarFornec janela(BancoAno(), this);
+        if (janela.exibir() != QDialog::Accepted)
+            return std::nullopt;
+        return ctx().FornecedorSelecionado;
     };
     enviar = [this](report::Report& r, Destino d, const QString& arquivo) {
         if (d == Destino::Excel || d == Destino::Rtf) {
