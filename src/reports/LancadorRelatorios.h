@@ -9,8 +9,10 @@
 //   registrarRelatoriosExecucao();                     // once, at start
 //   LancadorRelatorios lancador;                        // saves the competência
 //   lancador.executar("RadioButton32", execucao);       // one run
+#include "core/ValoresExecucao.h"
 #include "reports/FiltroExecucao.h"
 #include "reports/SaidaRelatorio.h"
+#include "reports/documentos/EmissaoGuias.h"
 
 #include <QMap>
 #include <functional>
@@ -42,6 +44,10 @@ struct DialogosRelatorio {
     std::function<std::optional<QStringList>()> escolherCredores;
     // TFrmPesquisaGeral over the work group's bank accounts: the codes ticked.
     std::function<std::optional<QList<int>>()> escolherContas;
+    // TFrmIntervaloEmpenho: the month or the commitment numbers chosen.
+    std::function<std::optional<IntervaloEmpenho>()> escolherIntervaloEmpenho;
+    // TFrmPrepararImpressao over the documents asked (copies and output chosen there).
+    std::function<void(const PedidoDocumento&)> imprimirDocumento;
 };
 
 // What one run hands to the branch of the chosen report.
