@@ -7,13 +7,18 @@
 //
 //   relatorios_bench --banco /tmp/ano-grande.fdb
 //
-// Every report of the launcher gets a line in relatorios() below.
+// Every report of the launcher gets a line in relatorios() below; the rows
+// of the guides tab and the single documents theirs in emissaoGuias() and
+// documentos().
 #include "db/Query.h"
 #include "report/PageFrame.h"
 #include "report/Render.h"
 #include "reports/SaidaRelatorio.h"
 #include "reports/execucao/TQrEmi_Funcao.h"
 #include "reports/execucao/TQr_Emi_DespesaMensalFornecedorMedia.h"
+#include "reports/documentos/EmissaoGuias.h"
+#include "reports/documentos/ImpressaoDocumentos.h"
+#include "reports/documentos/TQrEmi_Liquidacao.h"
 #include "reports/execucao/TQr_Emi_EmpenhosAnulados.h"
 #include "reports/execucao/TQr_Emi_Rel_ConsolidadoOrgaoFonteNDesp.h"
 #include "reports/execucao/TQr_Emi_Rel_ConsolidadoTipoDespesa.h"
@@ -53,6 +58,14 @@ struct Medida {
     std::function<ConsultaRelatorio()> sql;
     std::function<std::shared_ptr<report::MemoryRowSource>(db::Database&)> consulta;
     SaidaRelatorio::CriarLayout criar;
+};
+
+// A batch row of the guides tab or a single document: its raw selection as
+// the floor, and the whole run up to the laid-out report (null: no row).
+struct MedidaDocumento {
+    QString nome;
+    ConsultaRelatorio piso;
+    std::function<std::unique_ptr<report::Report>(db::Database&)> preparar;
 };
 
 // The first `n` rows of a source: the rows of the first page.
@@ -237,6 +250,140 @@ std::vector<Medida> relatorios(int ano, int contaMaisPaga)
     // clang-format on
 }
 
+// The rows 01 to 10 of "EMISSÃO DE GUIAS" for December, every work group,
+// with no filter 01 (every extra-budget account) and the ordinary guides
+// (retention "N"); row 02 on December's most frequent revenue code.
+std::vector<MedidaDocumento> emissaoGuias(db::Database& banco, int ano)
+{
+    FiltroEmissaoGuias f;
+    f.inicio = QDate(ano, 12, 1);
+    f.fim = QDate(ano, 12, 31);
+    f.codReceita = banco
+                       .value(QStringLiteral("select first 1 CODRECEITA from TBCAIXA where RD = 1 and OE = 1 and "
+                                             "DATAMOV between :d1 and :d2 group by CODRECEITA order by count(*) desc"),
+                              {{QStringLiteral("d1"), f.inicio}, {QStringLiteral("d2"), f.fim}})
+                       .asString()
+                       .trimmed();
+    const db::Params periodo{{QStringLiteral("d1"), f.inicio}, {QStringLiteral("d2"), f.fim}};
+    const auto caixa = [&](const char* condicao) {
+        return ConsultaRelatorio{QStringLiteral("select * from TBCAIXA where DATAMOV between :d1 and :d2 and ") +
+                                     QString::fromLatin1(condicao) + QStringLiteral(" order by DATAMOV"),
+                                 periodo};
+    };
+    db::Params receita = periodo;
+    receita.push_back({QStringLiteral("receita"), f.codReceita});
+    const ConsultaRelatorio pisos[] = {
+        caixa("RD = 1 and OE = 1 and RETENCAO = 'N'"),
+        {caixa("RD = 1 and OE = 1 and RETENCAO = 'N' and CODRECEITA = :receita").sql, receita},
+        caixa("RD = 1 and OE = 2 and RETENCAO = 'N'"),
+        caixa("NEMP is not null and RD = 2 and OE = 1"),
+        caixa("RD = 2 and OE = 2 and NEMP_RP is null"),
+        caixa("RD = 2 and OE = 2 and NEMP_RP is not null"),
+        caixa("OE = 3"),
+        {QStringLiteral("select * from TBEMPENHO where DATA between :d1 and :d2 order by NEMP"), periodo},
+        {QStringLiteral("select * from TBLIQUIDACAO where DATA between :d1 and :d2 order by DATA, EMPENHO"), periodo},
+        {QStringLiteral("select * from TBESTORNOEMP where DATA between :d1 and :d2 order by DATA, CODIGO"), periodo},
+    };
+    std::vector<MedidaDocumento> m;
+    for (int linha = 1; linha <= kLinhasEmissaoGuias; ++linha) {
+        const QString nome = QStringLiteral("Guias %1 (dezembro)").arg(linha, 2, 10, QLatin1Char('0'));
+        if (linha == 8) {
+            // The notes of the month, as the print dialog lays them out.
+            m.push_back({nome, pisos[linha - 1], [f](db::Database& b) {
+                             IntervaloEmpenho mes;
+                             mes.porMes = true;
+                             mes.inicio = f.inicio;
+                             mes.fim = f.fim;
+                             PedidoDocumento p;
+                             p.empenhos = empenhosDaEmissao(b, mes, f);
+                             return prepararDocumento(b, p, DocumentoImpressao::Empenho).relatorio;
+                         }});
+            continue;
+        }
+        m.push_back({nome, pisos[linha - 1], [f, linha](db::Database& b) {
+                         return prepararEmissaoGuias(b, linha, f, {QStringLiteral("N"), {}}).relatorio;
+                     }});
+    }
+    return m;
+}
+
+// One document of each kind: the first record of December that prints it.
+std::vector<MedidaDocumento> documentos(db::Database& banco, int ano)
+{
+    const db::Params periodo{{QStringLiteral("d1"), QDate(ano, 12, 1)}, {QStringLiteral("d2"), QDate(ano, 12, 31)}};
+    const auto primeiro = [&](const QString& sql) { return int(banco.value(sql, periodo).asInteger()); };
+    const auto caixa = [&](const char* condicao) {
+        return primeiro(QStringLiteral("select min(CODIGO) from TBCAIXA where DATAMOV between :d1 and :d2 and ") +
+                        QString::fromLatin1(condicao));
+    };
+    const auto pisoCaixa = [](int codigo) {
+        return ConsultaRelatorio{QStringLiteral("select * from TBCAIXA where CODIGO = :codigo"),
+                                 {{QStringLiteral("codigo"), codigo}}};
+    };
+    using D = DocumentoImpressao;
+    const auto documento = [](D d, PedidoDocumento p) {
+        return [d, p](db::Database& b) { return prepararDocumento(b, p, d).relatorio; };
+    };
+    const auto pedidoCaixa = [](int tipo, int codigo) {
+        PedidoDocumento p;
+        p.tipo = tipo;
+        p.codigo = codigo;
+        p.movimentos = {codigo};
+        return p;
+    };
+    std::vector<MedidaDocumento> m;
+    const int nemp = primeiro(QStringLiteral("select min(NEMP) from TBEMPENHO where DATA between :d1 and :d2"));
+    PedidoDocumento nota;
+    nota.empenhos = {nemp};
+    m.push_back({QStringLiteral("Nota de Empenho"),
+                 {QStringLiteral("select * from TBEMPENHO where NEMP = :nemp"), {{QStringLiteral("nemp"), nemp}}},
+                 documento(D::Empenho, nota)});
+    const int anulacao =
+        primeiro(QStringLiteral("select min(CODIGO) from TBESTORNOEMP where DATA between :d1 and :d2"));
+    PedidoDocumento anular;
+    anular.tipo = 2;
+    anular.anulacao = anulacao;
+    m.push_back(
+        {QStringLiteral("Nota de Anulação"),
+         {QStringLiteral("select * from TBESTORNOEMP where CODIGO = :codigo"), {{QStringLiteral("codigo"), anulacao}}},
+         documento(D::AnulacaoEmpenho, anular)});
+    const int liquidacao =
+        primeiro(QStringLiteral("select min(CODIGO) from TBLIQUIDACAO where DATA between :d1 and :d2"));
+    m.push_back({QStringLiteral("Liquidação"),
+                 {QStringLiteral("select * from TBLIQUIDACAO where CODIGO = :codigo"),
+                  {{QStringLiteral("codigo"), liquidacao}}},
+                 [liquidacao](db::Database& b) -> std::unique_ptr<report::Report> {
+                     auto linhas = consultaLiquidacao(b, liquidacao, QStringLiteral("PB"));
+                     if (linhas->rowCount() == 0)
+                         return nullptr;
+                     auto doc = std::make_unique<TQrEmi_Liquidacao>();
+                     doc->setRows(std::move(linhas));
+                     return doc;
+                 }});
+    const struct {
+        const char* nome;
+        D documento;
+        int tipo;
+        const char* condicao;
+    } guias[] = {
+        {"Guia de Receita Orçamentária", D::ReceitaOrcamentaria, 1, "RD = 1 and OE = 1"},
+        {"Guia de Receita Extraorçamentária", D::ReceitaExtra, 3, "RD = 1 and OE = 2"},
+        {"Guia de Despesa Orçamentária", D::DespesaOrcamentaria, 6, "RD = 2 and OE = 1 and NEMP is not null"},
+        {"Guia de Despesa Extraorçamentária", D::DespesaExtra, 4, "RD = 2 and OE = 2 and NEMP_RP is null"},
+        {"Guia de Restos a Pagar", D::DespesaRestos, 5, "RD = 2 and OE = 2 and NEMP_RP is not null"},
+        {"Guia de Transferência", D::Transferencia, 7, "OE = 3"},
+        {"Guia de Lançamento Contábil", D::LancamentoContabil, 8, "RD = 4"},
+        {"Extrato de Cheque", D::ExtratoCheque, 4, "RD = 2 and OE = 2 and CHEQUE is not null and CHEQUE <> ''"},
+        {"Emissão de Cheque", D::Cheque, 4, "RD = 2 and OE = 2 and CHEQUE is not null and CHEQUE <> ''"},
+    };
+    for (const auto& g : guias) {
+        const int codigo = caixa(g.condicao);
+        m.push_back(
+            {QString::fromUtf8(g.nome), pisoCaixa(codigo), documento(g.documento, pedidoCaixa(g.tipo, codigo))});
+    }
+    return m;
+}
+
 double segundos(const QElapsedTimer& t)
 {
     return double(t.nsecsElapsed()) / 1e9;
@@ -325,6 +472,36 @@ int main(int argc, char** argv)
                      .arg(linhas, 8)
                      .arg(piso, 8, 'f', 3)
                      .arg(primeira, 9, 'f', 3)
+                     .arg(total, 8, 'f', 3)
+                     .arg(piso > 0 ? total / piso : 0, 6, 'f', 1));
+    }
+
+    // The batch rows and the single documents: the floor is their raw
+    // selection; the whole run goes from the selection to the PDF file.
+    std::vector<MedidaDocumento> lotes = emissaoGuias(banco, ano);
+    for (MedidaDocumento& m : documentos(banco, ano))
+        lotes.push_back(std::move(m));
+    for (const MedidaDocumento& m : lotes) {
+        if (opcoes.isSet(QStringLiteral("so")) && !m.nome.contains(opcoes.value(QStringLiteral("so"))))
+            continue;
+        QElapsedTimer t;
+        t.start();
+        db::Query q(banco);
+        q.setSql(m.piso.sql);
+        q.bind(m.piso.params);
+        q.open();
+        const double piso = segundos(t);
+        const int linhas = int(q.rows().size());
+        t.restart();
+        std::unique_ptr<report::Report> r = m.preparar(banco);
+        if (r)
+            report::writePdf(r->prepare(), report::pdfFileName(pasta.path(), m.nome, QStringLiteral("12%1").arg(ano)));
+        const double total = segundos(t);
+        escrever(QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+                     .arg(m.nome, -40)
+                     .arg(linhas, 8)
+                     .arg(piso, 8, 'f', 3)
+                     .arg(QStringLiteral("-"), 9)
                      .arg(total, 8, 'f', 3)
                      .arg(piso > 0 ? total / piso : 0, 6, 'f', 1));
     }

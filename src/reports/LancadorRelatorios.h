@@ -9,8 +9,10 @@
 //   registrarRelatoriosExecucao();                     // once, at start
 //   LancadorRelatorios lancador;                        // saves the competência
 //   lancador.executar("RadioButton32", execucao);       // one run
+#include "core/ValoresExecucao.h"
 #include "reports/FiltroExecucao.h"
 #include "reports/SaidaRelatorio.h"
+#include "reports/documentos/EmissaoGuias.h"
 
 #include <QMap>
 #include <functional>
@@ -44,6 +46,10 @@ struct DialogosRelatorio {
     std::function<std::optional<QList<int>>()> escolherContas;
     // TFrmSelecionarFornec: the CPF/CNPJ of one creditor.
     std::function<std::optional<QString>()> escolherFornecedor;
+    // TFrmIntervaloEmpenho: the month or the commitment numbers chosen.
+    std::function<std::optional<IntervaloEmpenho>()> escolherIntervaloEmpenho;
+    // TFrmPrepararImpressao over the documents asked (copies and output chosen there).
+    std::function<void(const PedidoDocumento&)> imprimirDocumento;
 };
 
 // What one run hands to the branch of the chosen report.

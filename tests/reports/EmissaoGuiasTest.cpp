@@ -141,7 +141,8 @@ TEST_F(EmissaoGuias, CommitmentIntervalComparedAsNumbersInsideTheScope)
     for (int n : {1000001, 1000005, 1000010, 1000011, 2000001})
         empenho(n, QStringLiteral("10.00"), QStringLiteral("012021"));
     FiltroEmissaoGuias f = janeiro();
-    f.escopo = {1, 1};
+    f.escopo = EscopoImpressao::GrupoTrabalho;
+    f.grupoTrabalho = 1;
     IntervaloEmpenho i;
     i.inicial = 1000001;
     i.final_ = 1000010;
@@ -149,7 +150,7 @@ TEST_F(EmissaoGuias, CommitmentIntervalComparedAsNumbersInsideTheScope)
     i.inicial = 1;
     i.final_ = 9000000;
     EXPECT_EQ(empenhosDaEmissao(banco(), i, f), (QList<int>{1000001, 1000005, 1000010, 1000011}));
-    f.escopo = {};
+    f.escopo = EscopoImpressao::Incorporacoes;
     EXPECT_EQ(empenhosDaEmissao(banco(), i, f).size(), 5);
     // One number alone is not an interval: the launcher's period.
     i.final_ = 0;

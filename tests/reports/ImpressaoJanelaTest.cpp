@@ -4,17 +4,22 @@
 #include "DocumentosTeste.h"
 
 #include "execution/forms/TTelaExecucao.h"
+#include "reports/documentos/RelatoriosEmissaoGuias.h"
 #include "reports/forms/TFrmPrepararImpressao.h"
+#include "reports/forms/TFrmRelatorios.h"
 #include "treasury/forms/TEXECaixaTransferenciaEntreContas.h"
 
 #include "PdfTools.h"
 #include "ScriptedInteraction.h"
 
 #include <QApplication>
+#include <QDateEdit>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -203,6 +208,96 @@ TEST_F(ImpressaoJanela, ATransferSavedPrintsItsGuideThroughTheDialog)
     janelasExecucao().remove(QStringLiteral("TQrEmi_Empenho"));
     janelasExecucao().remove(QStringLiteral("TQrEmi_Liquidacao"));
     impressaoCaixa() = {};
+}
+
+// The tab "EMISSÃO DE GUIAS" of the launcher: a batch row on the launcher's
+// period, filter 01 and scope, scripted to PDF; the commitment notes of a
+// month chosen in the interval dialog, which leaves the launcher's period alone.
+class EmissaoGuiasJanela : public ImpressaoJanela {
+protected:
+    void SetUp() override
+    {
+        ImpressaoJanela::SetUp();
+        registrarEmissaoGuias();
+    }
+    static void escolher(TFrmRelatorios& j, const char* botao)
+    {
+        j.paginas()->setCurrentIndex(4);
+        auto* b = j.findChild<QRadioButton*>(QString::fromLatin1(botao));
+        ASSERT_TRUE(b) << botao;
+        b->setChecked(true);
+    }
+};
+
+TEST_F(EmissaoGuiasJanela, ABatchRowGoesToOneFileWithTheLaunchersFilters)
+{
+    // Extra-budget receipts of account 50: one in the work group's bank
+    // account, one in another group's, one of another extra-budget account,
+    // one of February.
+    mov({.codigo = 1, .oe = 2, .conta = 10, .chave = 50, .valor = QStringLiteral("11.00")});
+    mov({.codigo = 2, .oe = 2, .conta = 30, .chave = 50, .valor = QStringLiteral("22.00")});
+    mov({.codigo = 3, .oe = 2, .conta = 10, .chave = 20, .valor = QStringLiteral("33.00")});
+    mov({.codigo = 4, .oe = 2, .conta = 10, .chave = 50, .valor = QStringLiteral("44.00"), .data = QDate(2021, 2, 1)});
+    TFrmRelatorios j;
+    escolher(j, "RadioButton7");
+    j.findChild<QLineEdit*>(QStringLiteral("MaskEdit1"))->setText(QStringLiteral("50"));
+    ScriptedInteraction ui;
+    ui.type(QStringLiteral("n"));
+    clicar(&j, "BitBtn1");
+    ASSERT_EQ(j.arquivosGerados().size(), 1) << ui.messages().join(u'|').toStdString();
+    EXPECT_EQ(ui.shown().front().caption, QStringLiteral("Guias de Retenção?"));
+    const QString pdf = j.arquivosGerados().front();
+    EXPECT_EQ(QFileInfo(pdf).fileName(),
+              QStringLiteral("Emissão de Guias de Receitas Extraorçamentária - por Período_012021_50.pdf"));
+    EXPECT_EQ(pdfPages(pdf), 1);
+    const QString texto = textoPdf(pdf);
+    for (const char* dentro : {"GUIA DE RECEITA EXTRAORÇAMENTÁRIA", "Controle 000001", "R$ 11,00", "00050"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(dentro))) << dentro << "\n" << texto.toStdString();
+    for (const char* fora : {"22,00", "33,00", "44,00"})
+        EXPECT_FALSE(texto.contains(QString::fromLatin1(fora))) << fora;
+
+    // A row without a movement in the period writes nothing and says nothing.
+    escolher(j, "RadioButton15");
+    ui.clear();
+    clicar(&j, "BitBtn1");
+    EXPECT_EQ(j.arquivosGerados().size(), 1);
+    EXPECT_TRUE(ui.shown().empty());
+}
+
+TEST_F(EmissaoGuiasJanela, NotesOfTheMonthChosenInTheIntervalDialogLeaveTheLaunchersPeriod)
+{
+    empenho(1000001, QStringLiteral("10.00"), QStringLiteral("012021"));
+    empenho(1000002, QStringLiteral("20.00"), QStringLiteral("022021"));
+    empenho(2000002, QStringLiteral("30.00"), QStringLiteral("022021")); // another work group's block
+    TFrmRelatorios j;
+    escolher(j, "RadioButton16");
+    bool intervalo = false, impressao = false;
+    quandoAbrir(QStringLiteral("TFrmIntervaloEmpenho"), [&](QWidget* w) {
+        intervalo = true;
+        w->findChild<QRadioButton*>(QStringLiteral("RadioButton1"))->setChecked(true);
+        w->findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"))->setDate(QDate(2021, 2, 1));
+        w->findChild<QDateEdit*>(QStringLiteral("DateTimePicker2"))->setDate(QDate(2021, 2, 28));
+        quandoAbrir(QStringLiteral("TFrmPrepararImpressao"), [&](QWidget* p) {
+            impressao = true;
+            EXPECT_TRUE(static_cast<TFrmPrepararImpressao*>(p)->documento(D::Empenho)->isChecked());
+            clicar(p, "BtnPDF");
+            clicar(p, "BtnFechar");
+        });
+        clicar(w, "BitBtn1");
+    });
+    ScriptedInteraction ui;
+    clicar(&j, "BitBtn1");
+    ASSERT_TRUE(intervalo);
+    ASSERT_TRUE(impressao) << ui.messages().join(u'|').toStdString();
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList{QStringLiteral("Empenho_1000002.pdf")});
+    const QString texto = textoPdf(pasta.filePath(QStringLiteral("Empenho_1000002.pdf")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("NOTA DE EMPENHO"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Número: 1000002"))) << texto.toStdString();
+    // The launcher keeps its own period: January of its competência.
+    EXPECT_EQ(j.findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"))->date(), QDate(2021, 1, 1));
+    EXPECT_EQ(j.findChild<QDateEdit*>(QStringLiteral("DateTimePicker2"))->date(), QDate(2021, 1, 31));
+    EXPECT_EQ(j.filtro().inicio, QDate(2021, 1, 1));
+    EXPECT_EQ(j.filtro().fim, QDate(2021, 1, 31));
 }
 
 } // namespace

@@ -75,7 +75,7 @@ EmissaoPreparada prepararEmissaoGuias(db::Database& banco, int linha, const Filt
                                                 SelecaoCaixa::DespesaExtra,        SelecaoCaixa::DespesaRestos,
                                                 SelecaoCaixa::Transferencia};
         const SelecaoCaixa s = selecoes[linha - 1];
-        FiltroGuias g{f.inicio, f.fim, f.escopo, {}, {}, {}, {}};
+        FiltroGuias g{f.inicio, f.fim, f.escopo, f.grupoTrabalho, {}, {}, {}, {}};
         if (linha <= 3)
             g.retencao = r.retencao;
         if (linha == 2) {
@@ -100,7 +100,8 @@ EmissaoPreparada prepararEmissaoGuias(db::Database& banco, int linha, const Filt
     }
     if (linha == 9) {
         e.titulo = QStringLiteral("Liquidações_Empenhos");
-        auto linhas = consultaLiquidacoesPeriodo(banco, f.inicio, f.fim, f.escopo, ufTiposNotaFiscal(f.tituloEstado));
+        auto linhas = consultaLiquidacoesPeriodo(banco, f.inicio, f.fim, f.escopo, f.grupoTrabalho,
+                                                 ufTiposNotaFiscal(f.tituloEstado));
         if (linhas->rowCount() == 0) {
             e.relatorio = std::make_unique<TQr_Emi_SemMovimentacao>(legendaEmissaoGuias(linha));
             return e;
@@ -112,7 +113,7 @@ EmissaoPreparada prepararEmissaoGuias(db::Database& banco, int linha, const Filt
     }
     if (linha == 10) {
         e.titulo = QStringLiteral("Anulação_Empenhos");
-        auto linhas = consultaAnulacoesPeriodo(banco, f.inicio, f.fim, f.escopo);
+        auto linhas = consultaAnulacoesPeriodo(banco, f.inicio, f.fim, f.escopo, f.grupoTrabalho);
         if (linhas->rowCount() == 0) {
             e.relatorio = std::make_unique<TQr_Emi_SemMovimentacao>(legendaEmissaoGuias(linha));
             return e;
@@ -129,12 +130,12 @@ QList<int> empenhosDaEmissao(db::Database& banco, const IntervaloEmpenho& i, con
 {
     std::shared_ptr<MemoryRowSource> linhas;
     if (!i.porMes && i.inicial > 0 && i.final_ > 0)
-        linhas = consultaNotasEmpenhoFaixa(banco, i.inicial, i.final_, f.escopo);
+        linhas = consultaNotasEmpenhoFaixa(banco, i.inicial, i.final_, f.escopo, f.grupoTrabalho);
     else if (i.porMes)
-        linhas = consultaNotasEmpenhoPeriodo(banco, i.inicio, i.fim, f.escopo);
+        linhas = consultaNotasEmpenhoPeriodo(banco, i.inicio, i.fim, f.escopo, f.grupoTrabalho);
     else
         // A single number is not an interval: the launcher's period.
-        linhas = consultaNotasEmpenhoPeriodo(banco, f.inicio, f.fim, f.escopo);
+        linhas = consultaNotasEmpenhoPeriodo(banco, f.inicio, f.fim, f.escopo, f.grupoTrabalho);
     QList<int> nemps;
     const int c = linhas->columnIndex(QStringLiteral("NEMP"));
     for (int n = 0; n < linhas->rowCount(); ++n)

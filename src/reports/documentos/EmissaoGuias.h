@@ -9,7 +9,7 @@
 //   auto e = prepararEmissaoGuias(banco, 3, f, {.retencao = "S"});
 //   if (e.relatorio) report::emitir(*e.relatorio, destino, pdfFileName(pasta, e.titulo, competencia, e.conta));
 #include "report/Report.h"
-#include "reports/documentos/EscopoDocumentos.h"
+#include "reports/FiltroExecucao.h"
 
 #include <QDate>
 #include <QList>
@@ -25,7 +25,8 @@ class Database;
 // The launcher's values a row reads.
 struct FiltroEmissaoGuias {
     QDate inicio, fim; // filter 03
-    EscopoDocumentos escopo;
+    EscopoImpressao escopo = EscopoImpressao::Incorporacoes;
+    int grupoTrabalho = 0; // of the group scope
     QString contaReduzida; // filter 01: the extra-budget account of rows 03 and 05
     QString codReceita;    // filter 04: the revenue code of row 02
     QString tituloEstado;  // row 09 chooses the invoice types by it

@@ -598,11 +598,10 @@ std::shared_ptr<MemoryRowSource> consultaCaixaPeriodo(db::Database& banco, Selec
     // The extra-budget expense batch leaves the restos a pagar payments to their own row.
     if (s == SelecaoCaixa::DespesaExtra)
         condicao += QStringLiteral(" and c.NEMP_RP is null");
-    condicao += condicaoEscopoConta(f.escopo, QStringLiteral("c"));
+    condicao += condicaoEscopo(f.escopo, f.grupoTrabalho, ColunasEscopo::deConta(QStringLiteral("c.CODCONTA")), p);
     db::Query q(banco);
     q.setSql(kSqlCaixa.arg(condicao));
     q.bind(p);
-    vincularEscopo(q, f.escopo);
     return abrir(q);
 }
 

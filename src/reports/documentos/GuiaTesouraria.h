@@ -11,7 +11,7 @@
 //   guia.setRows(linhas);
 #include "report/PageFrame.h"
 #include "report/RowSource.h"
-#include "reports/documentos/EscopoDocumentos.h"
+#include "reports/FiltroExecucao.h"
 
 #include <QDate>
 #include <QList>
@@ -103,7 +103,8 @@ std::shared_ptr<report::MemoryRowSource> consultaCaixa(db::Database& banco, Sele
 // [inicio, fim], inside the print scope, with the row's own filters.
 struct FiltroGuias {
     QDate inicio, fim;
-    EscopoDocumentos escopo;
+    EscopoImpressao escopo = EscopoImpressao::Incorporacoes;
+    int grupoTrabalho = 0;             // of the group scope
     std::optional<QString> retencao;   // "S" or "N" (revenue rows)
     std::optional<int> chave;          // the extra-budget account (CHAVE)
     std::optional<QString> codReceita; // the revenue code

@@ -33,14 +33,16 @@ std::shared_ptr<MemoryRowSource> consultaAnulacaoEmpenho(db::Database& banco, in
 }
 
 std::shared_ptr<MemoryRowSource> consultaAnulacoesPeriodo(db::Database& banco, const QDate& inicio, const QDate& fim,
-                                                          const EscopoDocumentos& escopo)
+                                                          EscopoImpressao escopo, int grupoTrabalho)
 {
+    db::Params p{{QStringLiteral("d1"), inicio}, {QStringLiteral("d2"), fim}};
+    const QString condicao = condicaoEscopo(
+        escopo, grupoTrabalho, ColunasEscopo::deEmpenho(QStringLiteral("e2.NEMP"), QStringLiteral("e2.ORGAO")), p);
     db::Query q(banco);
     q.setSql(kSqlAnulacoes.arg(QStringLiteral("a.DATA between :d1 and :d2 and a.EMPENHO in (select e2.NEMP from "
                                               "TBEMPENHO e2 where e2.NEMP is not null") +
-                               condicaoEscopoEmpenho(escopo, QStringLiteral("e2")) + QStringLiteral(")")));
-    q.bind({{QStringLiteral("d1"), inicio}, {QStringLiteral("d2"), fim}});
-    vincularEscopo(q, escopo);
+                               condicao + QStringLiteral(")")));
+    q.bind(p);
     q.open();
     return copyRows(q);
 }

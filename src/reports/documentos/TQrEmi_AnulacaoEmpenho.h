@@ -4,7 +4,7 @@
 // and the signatures of the clerk and of the authorising officer.
 #include "report/PageFrame.h"
 #include "report/RowSource.h"
-#include "reports/documentos/EscopoDocumentos.h"
+#include "reports/FiltroExecucao.h"
 
 #include <QDate>
 #include <memory>
@@ -19,7 +19,8 @@ class Database;
 std::shared_ptr<report::MemoryRowSource> consultaAnulacaoEmpenho(db::Database& banco, int codigo);
 // The annulments dated within [inicio, fim] of the commitments in scope, by date and code.
 std::shared_ptr<report::MemoryRowSource> consultaAnulacoesPeriodo(db::Database& banco, const QDate& inicio,
-                                                                  const QDate& fim, const EscopoDocumentos& escopo);
+                                                                  const QDate& fim, EscopoImpressao escopo,
+                                                                  int grupoTrabalho);
 
 class TQrEmi_AnulacaoEmpenho : public report::FramedReport {
 public:

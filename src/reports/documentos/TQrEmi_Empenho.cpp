@@ -16,6 +16,10 @@ namespace {
 // blank instead of repeating the commitment. The procurement's receipt is
 // matched on the stored keys as bound values: a key holding a quote is
 // just a key that finds nothing.
+// The print scope on the note's commitment: the group's block of numbers, or
+// the organs that are not incorporated.
+const ColunasEscopo kColunasNota = ColunasEscopo::deEmpenho(QStringLiteral("e.NEMP"), QStringLiteral("e.ORGAO"));
+
 const QString kSqlNotas = QStringLiteral(R"(
 select e.NEMP, e.DATA, e.VALOR, e.FORNECEDOR, e.ORGAO, e.FUNCAO, e.SUBFUNCAO, e.PROGRAMA, e.ACAO, e.NDESP, e.FONTE,
        e.SUBELEMENTO, e.TPSERVICO, e.TPEMPENHO, e.NUMEROLICI, e.TPLICI, e.NUMEROOBRA, e.NUMEROBENS, e.HISTORICO,
@@ -125,24 +129,24 @@ std::shared_ptr<MemoryRowSource> consultaNotasEmpenho(db::Database& banco, const
 }
 
 std::shared_ptr<MemoryRowSource> consultaNotasEmpenhoFaixa(db::Database& banco, int inicial, int final,
-                                                           const EscopoDocumentos& escopo)
+                                                           EscopoImpressao escopo, int grupoTrabalho)
 {
+    db::Params p{{QStringLiteral("ini"), inicial}, {QStringLiteral("fim"), final}};
+    const QString condicao = condicaoEscopo(escopo, grupoTrabalho, kColunasNota, p);
     db::Query q(banco);
-    q.setSql(kSqlNotas.arg(QStringLiteral("e.NEMP between :ini and :fim") +
-                           condicaoEscopoEmpenho(escopo, QStringLiteral("e"))));
-    q.bind({{QStringLiteral("ini"), inicial}, {QStringLiteral("fim"), final}});
-    vincularEscopo(q, escopo);
+    q.setSql(kSqlNotas.arg(QStringLiteral("e.NEMP between :ini and :fim") + condicao));
+    q.bind(p);
     return abrir(q);
 }
 
 std::shared_ptr<MemoryRowSource> consultaNotasEmpenhoPeriodo(db::Database& banco, const QDate& inicio, const QDate& fim,
-                                                             const EscopoDocumentos& escopo)
+                                                             EscopoImpressao escopo, int grupoTrabalho)
 {
+    db::Params p{{QStringLiteral("d1"), inicio}, {QStringLiteral("d2"), fim}};
+    const QString condicao = condicaoEscopo(escopo, grupoTrabalho, kColunasNota, p);
     db::Query q(banco);
-    q.setSql(kSqlNotas.arg(QStringLiteral("e.DATA between :d1 and :d2") +
-                           condicaoEscopoEmpenho(escopo, QStringLiteral("e"))));
-    q.bind({{QStringLiteral("d1"), inicio}, {QStringLiteral("d2"), fim}});
-    vincularEscopo(q, escopo);
+    q.setSql(kSqlNotas.arg(QStringLiteral("e.DATA between :d1 and :d2") + condicao));
+    q.bind(p);
     return abrir(q);
 }
 

@@ -6,7 +6,7 @@
 //   auto nota = std::make_unique<TQrEmi_Empenho>();
 //   nota->setRows(consultaNotasEmpenho(banco, {1000001}));
 #include "report/PageFrame.h"
-#include "reports/documentos/EscopoDocumentos.h"
+#include "reports/FiltroExecucao.h"
 #include "report/RowSource.h"
 
 #include <QDate>
@@ -31,9 +31,10 @@ std::shared_ptr<report::MemoryRowSource> consultaNotasEmpenho(db::Database& banc
 // The commitments numbered from `inicial` to `final` (compared as numbers),
 // or dated within [inicio, fim], inside the print scope.
 std::shared_ptr<report::MemoryRowSource> consultaNotasEmpenhoFaixa(db::Database& banco, int inicial, int final,
-                                                                   const EscopoDocumentos& escopo);
+                                                                   EscopoImpressao escopo, int grupoTrabalho);
 std::shared_ptr<report::MemoryRowSource> consultaNotasEmpenhoPeriodo(db::Database& banco, const QDate& inicio,
-                                                                     const QDate& fim, const EscopoDocumentos& escopo);
+                                                                     const QDate& fim, EscopoImpressao escopo,
+                                                                     int grupoTrabalho);
 
 class TQrEmi_Empenho : public report::FramedReport {
 public:

@@ -38,14 +38,17 @@ std::shared_ptr<MemoryRowSource> consultaLiquidacao(db::Database& banco, int cod
 }
 
 std::shared_ptr<MemoryRowSource> consultaLiquidacoesPeriodo(db::Database& banco, const QDate& inicio, const QDate& fim,
-                                                            const EscopoDocumentos& escopo, const QString& uf)
+                                                            EscopoImpressao escopo, int grupoTrabalho,
+                                                            const QString& uf)
 {
+    db::Params p{{QStringLiteral("d1"), inicio}, {QStringLiteral("d2"), fim}, {QStringLiteral("uf"), uf}};
+    const QString condicao = condicaoEscopo(
+        escopo, grupoTrabalho, ColunasEscopo::deEmpenho(QStringLiteral("e2.NEMP"), QStringLiteral("e2.ORGAO")), p);
     db::Query q(banco);
     q.setSql(kSqlLiquidacoes.arg(QStringLiteral("l.DATA between :d1 and :d2 and l.EMPENHO in (select e2.NEMP from "
                                                 "TBEMPENHO e2 where e2.NEMP is not null") +
-                                 condicaoEscopoEmpenho(escopo, QStringLiteral("e2")) + QStringLiteral(")")));
-    q.bind({{QStringLiteral("d1"), inicio}, {QStringLiteral("d2"), fim}, {QStringLiteral("uf"), uf}});
-    vincularEscopo(q, escopo);
+                                 condicao + QStringLiteral(")")));
+    q.bind(p);
     q.open();
     return copyRows(q);
 }

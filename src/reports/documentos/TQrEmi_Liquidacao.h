@@ -4,7 +4,7 @@
 // history, the attestation and the two signature lines.
 #include "report/PageFrame.h"
 #include "report/RowSource.h"
-#include "reports/documentos/EscopoDocumentos.h"
+#include "reports/FiltroExecucao.h"
 
 #include <QDate>
 #include <memory>
@@ -20,8 +20,8 @@ class Database;
 std::shared_ptr<report::MemoryRowSource> consultaLiquidacao(db::Database& banco, int codigo, const QString& uf);
 // The liquidations dated within [inicio, fim] of the commitments in scope, by date and commitment.
 std::shared_ptr<report::MemoryRowSource> consultaLiquidacoesPeriodo(db::Database& banco, const QDate& inicio,
-                                                                    const QDate& fim, const EscopoDocumentos& escopo,
-                                                                    const QString& uf);
+                                                                    const QDate& fim, EscopoImpressao escopo,
+                                                                    int grupoTrabalho, const QString& uf);
 // The invoice types' state: "PB" under "ESTADO DA PARAÍBA", otherwise "RN".
 QString ufTiposNotaFiscal(const QString& tituloEstado);
 

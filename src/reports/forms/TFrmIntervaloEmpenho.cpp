@@ -1,8 +1,6 @@
 #include "reports/forms/TFrmIntervaloEmpenho.h"
 
 #include "kit/forms/EditMascara.h"
-#include "reports/forms/TFrmPrepararImpressao.h"
-#include "shell/Bancos.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -80,16 +78,6 @@ IntervaloEmpenho TFrmIntervaloEmpenho::resultado() const
         i.final_ = final_->valor().trimmed().toInt();
     }
     return i;
-}
-
-void emitirNotasPorIntervalo(const FiltroEmissaoGuias& f, const QString& competencia, QWidget* dono)
-{
-    TFrmIntervaloEmpenho intervalo(competencia, dono);
-    intervalo.exibir();
-    PedidoDocumento pedido;
-    pedido.tipo = 0;
-    pedido.empenhos = empenhosDaEmissao(BancoAno(), intervalo.resultado(), f);
-    TFrmPrepararImpressao(pedido, dono).exibir();
 }
 
 } // namespace tavrin

@@ -27,8 +27,4 @@ private:
     EditMascara *inicial_, *final_;
 };
 
-// Row 08 of the batch: the interval asked, then the print dialog with the
-// notes of the commitments it selects.
-void emitirNotasPorIntervalo(const FiltroEmissaoGuias& f, const QString& competencia, QWidget* dono);
-
 } // namespace tavrin

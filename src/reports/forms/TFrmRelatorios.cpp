@@ -11,7 +11,10 @@
 #include "report/forms/ReportOutput.h"
 #include "reports/TdmRelatorios.h"
 #include "reports/execucao/RelatoriosExecucao.h"
+#include "reports/documentos/RelatoriosEmissaoGuias.h"
 #include "reports/execucao/RelatoriosTesouraria.h"
+#include "reports/forms/TFrmIntervaloEmpenho.h"
+#include "reports/forms/TFrmPrepararImpressao.h"
 #include "shell/Bancos.h"
 #include "shell/ListaCodigos.h"
 #include "shell/TdmRelFinanceiro.h"
@@ -112,6 +115,16 @@ TFrmRelatorios::TFrmRelatorios(QWidget* parent) : JanelaModal(parent), modulos_(
         if (janela.exibir() != QDialog::Accepted)
             return std::nullopt;
         return ctx().FornecedorSelecionado;
+    };
+    dialogos.escolherIntervaloEmpenho = [this]() -> std::optional<IntervaloEmpenho> {
+        // The dialog answers what was chosen; the launcher's period stays as it is.
+        TFrmIntervaloEmpenho janela(ctx().CompetenciaAtual, this);
+        janela.exibir();
+        return janela.resultado();
+    };
+    dialogos.imprimirDocumento = [this](const PedidoDocumento& pedido) {
+        TFrmPrepararImpressao janela(pedido, this);
+        janela.exibir();
     };
     enviar = [this](report::Report& r, Destino d, const QString& arquivo) {
         if (d == Destino::Excel || d == Destino::Rtf) {
@@ -429,6 +442,7 @@ void registrarJanelasRelatorios(TFrmPrincipal& principal)
 {
     registrarRelatoriosExecucao();
     registrarRelatoriosTesouraria();
+    registrarEmissaoGuias();
     // "Extrato Bancário" of the treasury forms: the net ledger of the month, previewed.
     extratoCaixa() = [](const PedidoExtrato& pedido) {
         SaidaRelatorio saida(Destino::Previa, {}, ctx().CompetenciaAtual);
