@@ -7,6 +7,7 @@
 #include "kit/forms/EditCodigo.h"
 #include "kit/forms/EditMascara.h"
 #include "kit/forms/GrupoRadio.h"
+#include "kit/forms/ListaLegendas.h"
 #include "report/forms/ReportOutput.h"
 #include "reports/TdmRelatorios.h"
 #include "reports/execucao/RelatoriosExecucao.h"
@@ -149,6 +150,10 @@ QWidget* TFrmRelatorios::montarAba(AbaRelatorios aba)
         grupo->addButton(botao);
         auto* dica = new QLabel(i.dica, pagina);
         dica->setStyleSheet(QStringLiteral("color: gray"));
+        // The filter hint is part of its item's line, named with its button:
+        // the same hint stands beside many reports.
+        botao->setProperty(kPropriedadeLegenda, i.legenda);
+        dica->setBuddy(botao);
         grade->addWidget(numero, linha, 0);
         grade->addWidget(botao, linha, 1);
         grade->addWidget(dica, linha, 2);
