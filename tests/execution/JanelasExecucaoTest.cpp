@@ -11,11 +11,13 @@
 #include "ScriptedInteraction.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -41,6 +43,14 @@ protected:
         EXPECT_TRUE(r) << nome;
         return r;
     }
+    // The caption laid beside an item's button (the label it is the buddy of).
+    static QLabel* legendaDoItem(const QAbstractButton* b)
+    {
+        for (QLabel* l : b->parentWidget()->findChildren<QLabel*>())
+            if (l->buddy() == b)
+                return l;
+        return nullptr;
+    }
     static void digitar(QLineEdit* e, const QString& texto)
     {
         e->setFocus();
@@ -63,7 +73,12 @@ TEST_F(Janelas, MonthlyMovementForLevelFour)
         EXPECT_EQ(tela.paginas()->isTabVisible(i), i == mensal) << i;
     EXPECT_FALSE(tela.item(AbaExecucao::MovimentoMensal, kItemEmpenho)->isEnabled());
     EXPECT_TRUE(tela.item(AbaExecucao::MovimentoMensal, kItemPagamentoEmpenho)->isEnabled());
-    EXPECT_EQ(tela.item(AbaExecucao::MovimentoMensal, kItemEmpenho)->text(), QStringLiteral("02 - Empenho (F2)"));
+    // The item's number on its button, its caption beside it, greyed with it.
+    QRadioButton* empenho = tela.item(AbaExecucao::MovimentoMensal, kItemEmpenho);
+    EXPECT_EQ(empenho->text(), QStringLiteral("02"));
+    ASSERT_NE(legendaDoItem(empenho), nullptr);
+    EXPECT_EQ(legendaDoItem(empenho)->text(), QStringLiteral("Empenho (F2)"));
+    EXPECT_FALSE(legendaDoItem(empenho)->isEnabled());
     EXPECT_EQ(achar<QLabel>(tela.pagina(AbaExecucao::MovimentoMensal), "mesano")->text(), QStringLiteral("01/2021"));
 
     QTest::keyClick(&tela, Qt::Key_F2);
@@ -76,6 +91,78 @@ TEST_F(Janelas, MonthlyMovementForLevelFour)
     tela.HabilitarControles(false);
     tela.HabilitarControles(true);
     EXPECT_FALSE(tela.item(AbaExecucao::MovimentoMensal, kItemEmpenho)->isEnabled());
+    janelasExecucao().remove(QStringLiteral("TEXECaixaDespesaOrcamentaria"));
+}
+
+TEST_F(Janelas, ItemsShowTheirNumberAndCaptionInColumnsOfTheirOwn)
+{
+    ctx().ModoTelaExecucao = 0; // every tab shown
+    ctx().NivelAcesso = 4;
+    TTelaExecucao tela;
+    tela.show();
+    for (AbaExecucao aba : abasExecucao()) {
+        if (aba == AbaExecucao::IndicesLegais || itensAba(aba).empty())
+            continue; // check boxes with their whole caption; no items
+        SCOPED_TRACE(legendaAba(aba).toStdString());
+        tela.paginas()->setCurrentWidget(tela.pagina(aba));
+        QCoreApplication::processEvents();
+        QSet<int> xs;
+        int n = 0;
+        for (const ItemTela& i : itensAba(aba)) {
+            SCOPED_TRACE(i.legenda.toStdString());
+            QRadioButton* r = tela.item(aba, i.legenda);
+            ASSERT_NE(r, nullptr);
+            QLabel* l = legendaDoItem(r);
+            ASSERT_NE(l, nullptr);
+            EXPECT_EQ(r->text(), QStringLiteral("%1").arg(++n, 2, 10, QLatin1Char('0')));
+            EXPECT_EQ(l->text(), tela.logica().legenda(aba, i.legenda));
+            EXPECT_EQ(l->isEnabled(), r->isEnabled());
+            const QRect caixa(r->mapTo(&tela, QPoint()), r->size());
+            const QRect texto(l->mapTo(&tela, QPoint()), l->size());
+            EXPECT_TRUE(r->isVisible() && l->isVisible());
+            EXPECT_GT(texto.left(), caixa.right());
+            EXPECT_EQ(texto.top(), caixa.top());
+            EXPECT_GE(caixa.width(), r->sizeHint().width());
+            EXPECT_GE(texto.width(), l->sizeHint().width());
+            xs.insert(texto.left());
+        }
+        EXPECT_EQ(xs.size(), 1) << "the captions of a tab start at one x";
+    }
+}
+
+TEST_F(Janelas, ACaptionClickOrAnArrowKeyChoosesTheItem)
+{
+    ctx().ModoTelaExecucao = 2;
+    ctx().NivelAcesso = 4;
+    TTelaExecucao tela;
+    tela.show();
+    tela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
+    auto item = [&](const QString& legenda) { return tela.item(AbaExecucao::MovimentoMensal, legenda); };
+    // A disabled item's caption does not choose it.
+    QTest::mouseClick(legendaDoItem(item(kItemEmpenho)), Qt::LeftButton);
+    EXPECT_FALSE(item(kItemEmpenho)->isChecked());
+    QTest::mouseClick(legendaDoItem(item(kItemLiquidacao)), Qt::LeftButton);
+    EXPECT_TRUE(item(kItemLiquidacao)->isChecked());
+    // The arrow keys go from item to item, over the disabled ones.
+    const auto& itens = itensAba(AbaExecucao::MovimentoMensal);
+    auto depois =
+        std::find_if(itens.begin(), itens.end(), [](const ItemTela& i) { return i.legenda == kItemLiquidacao; });
+    ASSERT_NE(depois, itens.end());
+    do
+        ++depois;
+    while (depois != itens.end() && !item(depois->legenda)->isEnabled());
+    ASSERT_NE(depois, itens.end());
+    item(kItemLiquidacao)->setFocus();
+    QTest::keyClick(item(kItemLiquidacao), Qt::Key_Down);
+    EXPECT_TRUE(item(depois->legenda)->isChecked()) << depois->legenda.toStdString();
+    EXPECT_FALSE(item(kItemLiquidacao)->isChecked());
+    // The function keys still choose and run their item.
+    int pagamentos = 0;
+    janelasExecucao()[QStringLiteral("TEXECaixaDespesaOrcamentaria")] = [&](QWidget*) { ++pagamentos; };
+    QTest::keyClick(&tela, Qt::Key_F5);
+    EXPECT_TRUE(item(kItemPagamentoEmpenho)->isChecked());
+    EXPECT_EQ(pagamentos, 1);
     janelasExecucao().remove(QStringLiteral("TEXECaixaDespesaOrcamentaria"));
 }
 

@@ -5,6 +5,7 @@
 #include "execution/TdmConsultas.h"
 #include "execution/TdmFinanceiro.h"
 #include "execution/TdmGrupos.h"
+#include "kit/forms/ListaLegendas.h"
 #include "planning/TdmCadastroPPA_LOA.h"
 #include "registries/TDMCadastro.h"
 #include "registries/TDMExe.h"
@@ -20,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -131,22 +133,29 @@ QWidget* TTelaExecucao::montarAba(AbaExecucao aba)
     }
     auto* grupo = new QGroupBox(legendaAba(aba), pag);
     auto* lg = new QVBoxLayout(grupo);
+    // The radio items: the number on the button, the caption in a column of
+    // its own (its click chooses the item), so every caption starts at one x.
+    auto* lista = new QGridLayout;
+    lista->setColumnStretch(1, 1);
     int n = 0;
     for (const ItemTela& i : itensAba(aba)) {
-        const QString numero = QStringLiteral("%1 - ").arg(++n, 2, 10, QLatin1Char('0'));
         QAbstractButton* b = nullptr;
         if (aba == AbaExecucao::IndicesLegais) {
             auto* c = new QCheckBox(i.legenda, grupo); // the indices are ticked, several at once
             indices_[i.legenda] = c;
             b = c;
+            lista->addWidget(c, n, 0, 1, 2);
         } else {
-            auto* r = new QRadioButton(numero + tela_.legenda(aba, i.legenda), grupo);
+            auto* r = new QRadioButton(grupo);
             itens_[int(aba)][i.legenda] = r;
             b = r;
+            adicionarCodigoLegenda(lista, n, 0, r, QStringLiteral("%1").arg(n + 1, 2, 10, QLatin1Char('0')),
+                                   tela_.legenda(aba, i.legenda));
         }
         b->setEnabled(tela_.habilitado(aba, i.legenda));
-        lg->addWidget(b);
+        ++n;
     }
+    lg->addLayout(lista);
     if (aba == AbaExecucao::Atualizacao) {
         escopo_ = new QComboBox(grupo);
         escopo_->setObjectName(QStringLiteral("ComboBox2"));

@@ -10,17 +10,24 @@ namespace tavrin {
 
 namespace {
 
-// A click on the caption's text works its box.
+// A click on the caption's text works its box; the text is enabled with it.
 class CliqueNaLegenda : public QObject {
 public:
-    CliqueNaLegenda(QLabel* texto, QAbstractButton* caixa) : QObject(texto), caixa_(caixa)
+    CliqueNaLegenda(QLabel* texto, QAbstractButton* caixa) : QObject(texto), texto_(texto), caixa_(caixa)
     {
+        texto->setEnabled(caixa->isEnabled());
         texto->installEventFilter(this);
+        caixa->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* alvo, QEvent* evento) override
     {
+        if (alvo == caixa_) {
+            if (evento->type() == QEvent::EnabledChange)
+                texto_->setEnabled(caixa_->isEnabled());
+            return false;
+        }
         if (evento->type() == QEvent::MouseButtonRelease &&
             static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton && caixa_->isEnabled()) {
             caixa_->click();
@@ -30,6 +37,7 @@ protected:
     }
 
 private:
+    QLabel* texto_;
     QAbstractButton* caixa_;
 };
 
@@ -58,15 +66,24 @@ QLabel* adicionarLegenda(QGridLayout* grade, int linha, int coluna, QAbstractBut
         grade->addWidget(caixa, linha, coluna + 1, 1, 2);
         return nullptr;
     }
-    caixa->setText(d.codigo);
-    grade->addWidget(caixa, linha, coluna + 1);
-    auto* texto = new QLabel(d.texto, caixa->parentWidget());
+    return adicionarCodigoLegenda(grade, linha, coluna + 1, caixa, d.codigo, d.texto);
+}
+
+QLabel* adicionarCodigoLegenda(QGridLayout* grade, int linha, int coluna, QAbstractButton* caixa, const QString& codigo,
+                               const QString& texto)
+{
+    caixa->setText(codigo);
+    caixa->setProperty(kPropriedadeLegenda, codigo + QStringLiteral(" - ") + texto);
+    grade->addWidget(caixa, linha, coluna);
+    // Plain text: a caption is never markup, and its blanks are its own.
+    auto* rotulo = new QLabel(texto, caixa->parentWidget());
+    rotulo->setTextFormat(Qt::PlainText);
     if (!caixa->objectName().isEmpty())
-        texto->setObjectName(caixa->objectName() + QStringLiteral("Texto"));
-    texto->setBuddy(caixa);
-    new CliqueNaLegenda(texto, caixa);
-    grade->addWidget(texto, linha, coluna + 2);
-    return texto;
+        rotulo->setObjectName(caixa->objectName() + QStringLiteral("Texto"));
+    rotulo->setBuddy(caixa);
+    new CliqueNaLegenda(rotulo, caixa);
+    grade->addWidget(rotulo, linha, coluna + 1);
+    return rotulo;
 }
 
 } // namespace tavrin
