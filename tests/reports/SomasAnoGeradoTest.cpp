@@ -15,6 +15,7 @@
 #include "reports/execucao/TQr_Emi_ResumaDaDespesaEmpenhadaPagaLiquidada.h"
 #include "reports/execucao/TQrEmi_Funcao.h"
 #include "shell/Bancos.h"
+#include "shell/CriacaoBancoAno.h"
 
 #include <QFile>
 
@@ -22,15 +23,16 @@ namespace tavrin::test {
 
 namespace {
 
-class AnoGerado : public ::testing::Test {
+class SomasAnoGerado : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        // A year with its reference tables: the generator books every account
+        // on the year's PCASP chart.
         pasta_ = std::make_unique<TempProgramFolder>();
-        const QString caminho = pasta_->path() + QStringLiteral("ano-gerado.fdb");
-        ASSERT_TRUE(QFile::copy(bancoModelo(), caminho));
-        QFile(caminho).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        BancoAno().connect(caminho);
+        if (BancoAno().connected())
+            BancoAno().disconnect();
+        CriarBancoAno(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado.fdb"), 2021);
         gerador::gerarAno(BancoAno(), gerador::ParametrosGeracao::pequeno(7));
     }
     static void TearDownTestSuite()
@@ -55,7 +57,7 @@ protected:
     static std::unique_ptr<TempProgramFolder> pasta_;
 };
 
-std::unique_ptr<TempProgramFolder> AnoGerado::pasta_;
+std::unique_ptr<TempProgramFolder> SomasAnoGerado::pasta_;
 
 // The sum of one reference query (zero when null).
 Currency soma(const QString& sql, const db::Params& p)
@@ -104,7 +106,7 @@ NoveValores resumoDoPrefixo(const QString& prefixo, const QString& m, EscopoImpr
 
 } // namespace
 
-TEST_F(AnoGerado, SummaryByNatureEqualsItsSumQueryPerLineAndPrefix)
+TEST_F(SomasAnoGerado, SummaryByNatureEqualsItsSumQueryPerLineAndPrefix)
 {
     for (const auto& [escopo, grupo] : escopos())
         for (const QString m : {QStringLiteral("032021"), QStringLiteral("122021")}) {
@@ -132,7 +134,7 @@ TEST_F(AnoGerado, SummaryByNatureEqualsItsSumQueryPerLineAndPrefix)
         }
 }
 
-TEST_F(AnoGerado, PaymentListGrandTotalIsTheSqlSumOfThePeriod)
+TEST_F(SomasAnoGerado, PaymentListGrandTotalIsTheSqlSumOfThePeriod)
 {
     for (const auto& [escopo, grupo] : escopos()) {
         SelecaoPagamentoEmpenhos s;
@@ -158,7 +160,7 @@ TEST_F(AnoGerado, PaymentListGrandTotalIsTheSqlSumOfThePeriod)
     }
 }
 
-TEST_F(AnoGerado, ConsolidatedByOrgaoSourceEqualsItsSumQueryPerLine)
+TEST_F(SomasAnoGerado, ConsolidatedByOrgaoSourceEqualsItsSumQueryPerLine)
 {
     for (const auto& [escopo, grupo] : escopos()) {
         const SelecaoConsolidadoOrgaoFonte s{QDate(2021, 6, 1),   QDate(2021, 6, 30), escopo, grupo,
@@ -190,7 +192,7 @@ TEST_F(AnoGerado, ConsolidatedByOrgaoSourceEqualsItsSumQueryPerLine)
     }
 }
 
-TEST_F(AnoGerado, ConsolidatedByServiceTypeEqualsItsSumQueriesPerLine)
+TEST_F(SomasAnoGerado, ConsolidatedByServiceTypeEqualsItsSumQueriesPerLine)
 {
     for (const auto& [escopo, grupo] : escopos())
         for (const QString c : {QStringLiteral("052021"), QStringLiteral("122021")}) {
@@ -257,7 +259,7 @@ TEST_F(AnoGerado, ConsolidatedByServiceTypeEqualsItsSumQueriesPerLine)
         }
 }
 
-TEST_F(AnoGerado, CommittedByFunctionEqualsItsTenSumQueriesPerFunction)
+TEST_F(SomasAnoGerado, CommittedByFunctionEqualsItsTenSumQueriesPerFunction)
 {
     for (const auto& [escopo, grupo] : escopos()) {
         const SelecaoDespesaFuncao sel{QDate(2021, 2, 1), QDate(2021, 7, 31), escopo, grupo};
@@ -312,7 +314,7 @@ TEST_F(AnoGerado, CommittedByFunctionEqualsItsTenSumQueriesPerFunction)
     }
 }
 
-TEST_F(AnoGerado, ExpenseBySupplierEqualsItsSumQueriesPerServiceTypeLine)
+TEST_F(SomasAnoGerado, ExpenseBySupplierEqualsItsSumQueriesPerServiceTypeLine)
 {
     for (const auto& [escopo, grupo] : escopos()) {
         SelecaoConsolidadoFornecedor sel;
@@ -361,7 +363,7 @@ TEST_F(AnoGerado, ExpenseBySupplierEqualsItsSumQueriesPerServiceTypeLine)
     }
 }
 
-TEST_F(AnoGerado, MonthlyExpenseBySupplierEqualsItsSixSumQueriesPerMonth)
+TEST_F(SomasAnoGerado, MonthlyExpenseBySupplierEqualsItsSixSumQueriesPerMonth)
 {
     SelecaoDespesaMensalFornecedor sel;
     sel.competencia = QStringLiteral("062021");
