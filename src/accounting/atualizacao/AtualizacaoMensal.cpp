@@ -1,0 +1,223 @@
+#include "accounting/atualizacao/AtualizacaoMensal.h"
+
+#include "accounting/atualizacao/PassosAtualizacao.h"
+#include "core/Contexto.h"
+#include "core/Interaction.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "shell/Bancos.h"
+
+#include <QElapsedTimer>
+
+namespace tavrin::atualizacao {
+
+namespace {
+
+// The first statement of the run: it holds TBNOTAS's row until the run ends,
+// so a second workstation's run waits for this one.
+const QString kSqlMarcador = QStringLiteral(R"(update TBNOTAS set ULTIMA_ATUALIZACAO = :marcador)");
+const QString kSqlMarcadorMantido = QStringLiteral(R"(update TBNOTAS set ULTIMA_ATUALIZACAO = ULTIMA_ATUALIZACAO)");
+const QString kSqlLerMarcador = QStringLiteral(R"(select ULTIMA_ATUALIZACAO from TBNOTAS)");
+
+// Every row of these tables is cleared, whatever the scope: the steps
+// rebuild them from zero.
+const char* const kResets[] = {
+    "UPDATE TBPCONTAS  SET  DEBITO=0.00,CREDITO=0.00,VANOD=0,VANOC=0,VALORANTD=0,VALORANTC=0,BIMESTREDEB=0,"
+    "BIMESTRECRE=0,VCANCELAMENTODEB=0,VCANCELAMENTOCRED=0",
+    "UPDATE TBCONTABIL  SET  DEBITO=0.00,CREDITO=0.00,VANOD=0,VANOC=0,VALORANTD=0,VALORANTC=0,BIMESTREDEB=0,"
+    "BIMESTRECRE=0,VCANCELAMENTODEB=0,VCANCELAMENTOCRED=0",
+    "UPDATE TBCONTABILRPPS  SET  DEBITO=0.00,CREDITO=0.00,VANOD=0,VANOC=0,VALORANTD=0,VALORANTC=0,BIMESTREDEB=0,"
+    "BIMESTRECRE=0,VCANCELAMENTODEB=0,VCANCELAMENTOCRED=0",
+    "UPDATE TBLOADESPESAS  SET VL_SUP=0,VL_ANU=0,VL_ESP=0,VL_EXT=0,VL_REMANDEB=0,VL_REMANCRED=0,VL_VEMES=0,"
+    "VL_VEATMES=0,VL_VEBIM=0,VL_VPEMES=0,VL_VPEATMES=0,VL_VPEBIM=0,VL_LIQEMPMES=0,VL_LIQEMPATEMES=0,VL_LIQEMPBIM=0",
+    "update tbLoaDespesas set vl_leiatual = 0 where vl_leiatual is null",
+    "update tbLoaReceita set vl_leiatual = 0 where vl_leiatual is null",
+    "DELETE FROM TBRecFor",
+    "DELETE FROM TBDespFor",
+};
+
+// A second run that waited for the first one either ran out of time or
+// finds TBNOTAS's row changed under it once the first one committed; the
+// database layer reports both as a lock wait run out. Before the wait is
+// over, it was the latter: the run starts again, after the first one.
+bool conflitoNoMarcador(const db::DbError& e)
+{
+    return e.isLockTimeout() || e.hasCode(db::DbError::kUpdateConflict) || e.hasCode(db::DbError::kLockConflict);
+}
+
+struct ConflitoMarcador {
+    QString mensagem;
+};
+
+} // namespace
+
+void EstadoAtualizacao::iniciarProgresso(int maximo)
+{
+    maximo_ = maximo;
+    posicao_ = 0;
+    if (progresso)
+        progresso(0, maximo_);
+}
+
+void EstadoAtualizacao::avancar()
+{
+    ++posicao_;
+    if (progresso)
+        progresso(posicao_, maximo_);
+}
+
+std::vector<PassoAtualizacao> passosAtualizacao()
+{
+    auto passo = [](const char* nome, void (*f)(EstadoAtualizacao&), QStringList ok, const char* erro) {
+        return PassoAtualizacao{QString::fromLatin1(nome), f, std::move(ok), QString::fromUtf8(erro)};
+    };
+    // The expense side (commitments and payments after the decrees; the
+    // roll-up to the accounting tables, the expense summary and the
+    // statement rows at the end) joins this table in its own places.
+    return {
+        passo("AtualizarAberturaPatrimonial", AtualizarAberturaPatrimonial,
+              {QStringLiteral("Abertura das Contas Patrimoniais - OK")},
+              "ERRO: Abertura das Contas Patrimoniais ou Lançamentos Contábeis"),
+        passo("AtualizarReceitaPrevista", AtualizarReceitaPrevista,
+              {QStringLiteral("Receita Orçamentária Prevista - OK")}, "ERRO: Receita Orçamentária Prevista"),
+        passo("AtualizarReceitaArrecadada", AtualizarReceitaArrecadada,
+              {QStringLiteral("Receita Orçamentária Arrecadada - OK")}, "ERRO: Receita Orçamentária Arrecadada"),
+        passo("ConferirReceitaCaixa", ConferirReceitaCaixa, {}, ""),
+        passo("AtualizarReceitaExtra", AtualizarReceitaExtra,
+              {QStringLiteral("Receita Extraorçamentária Arrecadada - OK")},
+              "ERRO: Receita Extraorçamentária Arrecadada"),
+        passo("AtualizarRemanejamento", AtualizarRemanejamento, {QStringLiteral("Remanejamento de Dotaçao - OK")},
+              "ERRO: Remanejamento de Dotação"),
+        passo("AtualizarDecreto", AtualizarDecreto, {QStringLiteral("Decreto - OK")}, "ERRO: Decreto"),
+        passo("AtualizarDespesaExtra", AtualizarDespesaExtra, {QStringLiteral("Despesa Extraorçamentária Paga - OK")},
+              "ERRO: Despesa Extraorçamentária Paga"),
+        passo("AtualizarDespesaExtraRP", AtualizarDespesaExtraRP,
+              {QStringLiteral("Despesa Extraorçamentária Paga (Restos a Pagar) - OK")},
+              "ERRO: Despesa Extraorçamentária Paga (Restos a Pagar)"),
+        passo("AtualizarTransferencia", AtualizarTransferencia,
+              {QStringLiteral("Transferência Financeira entre Contas - OK")},
+              "ERRO: Transferência Financeira entre Contas"),
+        passo("AtualizarLancamentoContabil", AtualizarLancamentoContabil, {QStringLiteral("Lançamento Contábil - OK")},
+              "ERRO: Lançamento Contábil"),
+    };
+}
+
+std::optional<int> marcadorEscopo(int indiceEscopo, int grupoTrabalho)
+{
+    switch (indiceEscopo) {
+    case ComIncorporacoes:
+        return 99;
+    case GrupoTrabalho:
+        return grupoTrabalho;
+    case UnidadeGestora:
+        return 98;
+    default:
+        return std::nullopt;
+    }
+}
+
+AtualizacaoMensal::AtualizacaoMensal(db::Database& banco, ParametrosAtualizacao p, LogAtualizacao log,
+                                     ProgressoAtualizacao progresso, std::vector<PassoAtualizacao> passos)
+    : banco_(banco),
+      p_(std::move(p)),
+      log_(std::move(log)),
+      progresso_(std::move(progresso)),
+      passos_(std::move(passos))
+{}
+
+ResultadoAtualizacao AtualizacaoMensal::executar()
+{
+    QElapsedTimer espera;
+    espera.start();
+    const qint64 limite = qint64(p_.esperaSegundos) * 1000;
+    for (;;) {
+        try {
+            const int restante = int(qMax<qint64>(1, (limite - espera.elapsed() + 999) / 1000));
+            return executarUmaVez(restante);
+        } catch (const ConflitoMarcador& c) {
+            if (espera.elapsed() >= limite)
+                return {false, 0, c.mensagem};
+        } catch (const db::DbError& e) {
+            return {false, 0, e.message()};
+        } catch (const std::exception& e) {
+            return {false, 0, QString::fromUtf8(e.what())};
+        }
+    }
+}
+
+ResultadoAtualizacao AtualizacaoMensal::executarUmaVez(int esperaSegundos)
+{
+    db::Transaction t(banco_, db::TransactionOptions::waitAtMost(esperaSegundos));
+    int marcador = 0;
+    try {
+        if (const auto m = marcadorEscopo(p_.indiceEscopo, p_.grupoTrabalho)) {
+            banco_.execute(kSqlMarcador, {{QStringLiteral("marcador"), *m}}, &t);
+            marcador = *m;
+        } else {
+            banco_.execute(kSqlMarcadorMantido, {}, &t);
+            marcador = banco_.value(kSqlLerMarcador, {}, &t).asInt();
+        }
+    } catch (const db::DbError& e) {
+        if (conflitoNoMarcador(e))
+            throw ConflitoMarcador{e.message()};
+        throw;
+    }
+    for (const char* sql : kResets)
+        banco_.execute(QString::fromLatin1(sql), {}, &t);
+
+    EstadoAtualizacao e(banco_, t, p_);
+    e.mes = p_.competencia.left(2).toInt();
+    e.ano = p_.competencia.mid(2, 4);
+    e.log = log_;
+    e.progresso = progresso_;
+    e.contas.carregar(banco_, t);
+    e.dotacoes.carregar(banco_, t, e.ano);
+
+    QStringList falhas;
+    for (const PassoAtualizacao& passo : passos_) {
+        bool ok = true;
+        try {
+            passo.executar(e);
+        } catch (const std::exception& ex) {
+            ok = false;
+            falhas << (passo.linhaErro.isEmpty() ? passo.nome : passo.linhaErro) + QStringLiteral(": ") +
+                          QString::fromUtf8(ex.what());
+        }
+        if (!passo.linhasOk.isEmpty()) {
+            if (ok) {
+                for (const QString& l : passo.linhasOk)
+                    e.linha(l);
+            } else {
+                e.linha(passo.linhaErro);
+            }
+        }
+        if (progresso_)
+            progresso_(0, 0);
+    }
+    if (!falhas.isEmpty()) {
+        t.rollback();
+        return {false, marcador, kMsgAtualizacaoNaoGravada + u'\r' + falhas.join(u'\r')};
+    }
+    e.contas.gravar(banco_, t);
+    e.dotacoes.gravar(banco_, t);
+    e.recFor.gravar(banco_, t);
+    t.commit();
+    return {true, marcador, kMsgAtualizacaoConcluida};
+}
+
+bool AtualizarTotaisMensais(int indiceEscopo, const LogAtualizacao& log, const ProgressoAtualizacao& progresso)
+{
+    const ContextoTrabalho& c = ctx();
+    AtualizacaoMensal run(BancoAno(), {c.CompetenciaAtual, indiceEscopo, c.GrupoTrabalho, c.UnidadeGestora}, log,
+                          progresso);
+    const ResultadoAtualizacao r = run.executar();
+    if (!r.concluida) {
+        ui().error(r.mensagem);
+        return false;
+    }
+    ctx().UltimaAtualizacao = r.ultimaAtualizacao;
+    ui().message(kCaptionSistema, kMsgAtualizacaoConcluida, MsgIcon::Question);
+    return true;
+}
+
+} // namespace tavrin::atualizacao

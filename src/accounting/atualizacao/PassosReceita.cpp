@@ -1,0 +1,122 @@
+// Budget revenue: the law's forecast and the collection, rolled up over the
+// levels of the revenue code into TBRECFOR, and their control, bank and
+// revenue accounts.
+#include "accounting/atualizacao/PassosAtualizacao.h"
+
+#include "db/Query.h"
+
+namespace tavrin::atualizacao {
+
+namespace {
+
+const QString kSqlPrevisao = QStringLiteral(R"(
+select CODIGO, VL_LEIATUAL, TIPO_LANC from TBLOARECEITA where ANOLOA = :ano %1 order by ANOLOA, CODIGO)");
+
+// Collected amounts per revenue code, kind, accounts and month of MMAA, up
+// to the competência (a text comparison within the year; month 00 included).
+const QString kSqlArrecadacao = QStringLiteral(R"(
+select CODRECEITA, TPLANCAMENTO, TIPO_LAN_REC, CODCONTA, CHAVE, substring(MMAA from 1 for 2) MES, sum(VALOR) VL_SOMA
+from TBCAIXA where CODRECEITA is not null and RD = 1 and OE = 1 and MMAA <= :competencia %1
+group by CODRECEITA, TPLANCAMENTO, TIPO_LAN_REC, CODCONTA, CHAVE, substring(MMAA from 1 for 2)
+order by CODRECEITA, TPLANCAMENTO, TIPO_LAN_REC, CODCONTA, CHAVE, 6)");
+
+const QString kSqlConferencia = QStringLiteral(R"(
+select c.CODIGO, c.CODRECEITA, c.VALOR, c.MMAA from TBCAIXA c join TBPCONTAS p on c.CHAVE = p.CODIGO
+where c.RD = 1 and c.OE = 1 and c.CODRECEITA <> p.NREC order by c.CODIGO)");
+
+const QString kContaContrapartidaPrevisao = QStringLiteral("9966000000");
+
+// The control account of a forecast row.
+QString contaPrevisao(const QString& codigo, int tipoLanc)
+{
+    if (codigo.startsWith(u'7'))
+        return QStringLiteral("7277000000");
+    if (tipoLanc != 1)
+        return QStringLiteral("9777000000");
+    return codigo.left(2) + QStringLiteral("77000000");
+}
+
+} // namespace
+
+void AtualizarReceitaPrevista(EstadoAtualizacao& e)
+{
+    db::Query q(e.banco, &e.t);
+    const bool daUnidade = e.p.indiceEscopo == GrupoTrabalho;
+    q.setSql(kSqlPrevisao.arg(daUnidade ? QStringLiteral("and UND_GESTORA = :ug") : QString()));
+    q.bind(QStringLiteral("ano"), e.ano);
+    if (daUnidade)
+        q.bind(QStringLiteral("ug"), e.p.unidadeGestora);
+    q.open();
+    e.iniciarProgresso(q.recordCount());
+    const Periodo anterior{false, false}; // earlier months, outside the window
+    for (; !q.eof(); q.next()) {
+        const QString codigo = q.field(QStringLiteral("CODIGO")).asString().trimmed();
+        const Currency lei = q.field(QStringLiteral("VL_LEIATUAL")).asCurrency();
+        for (const QString& nivel : niveisCodigo(codigo))
+            e.recFor.linha(nivel).valorLei += lei;
+        const QString controle = contaPrevisao(codigo, q.field(QStringLiteral("TIPO_LANC")).asInt());
+        const std::pair<QString, Lado> postagens[] = {{controle, Lado::Debito},
+                                                      {kContaContrapartidaPrevisao, Lado::Credito}};
+        for (const auto& [conta, lado] : postagens) {
+            const ResultadoConta r = AtualizarContaPorClassificacao(e.contas, true, conta, lado, anterior, lei, e.mes);
+            if (!r)
+                e.linha(QStringLiteral("Atualização Receita Prevista - ") + r.MensagemErroAtualizacao);
+        }
+        e.avancar();
+    }
+}
+
+void AtualizarReceitaArrecadada(EstadoAtualizacao& e)
+{
+    db::Params params{{QStringLiteral("competencia"), e.p.competencia}};
+    db::Query q(e.banco, &e.t);
+    q.setSql(kSqlArrecadacao.arg(escopoCaixa(e.p, FormaEscopo::Conta, params)));
+    q.bind(params);
+    q.open();
+    e.iniciarProgresso(q.recordCount());
+    for (; !q.eof(); q.next()) {
+        const int mes = q.field(QStringLiteral("MES")).asString().toInt();
+        const int tipo = q.field(QStringLiteral("TPLANCAMENTO")).asInt();
+        const int tipoLanRec = q.field(QStringLiteral("TIPO_LAN_REC")).asInt();
+        // A revenue entry and the reversal of a deduction add; a deduction,
+        // the reversal of a revenue and anything else subtract.
+        const bool positivo = (tipo == 1 && tipoLanRec == 1) || (tipo == 2 && tipoLanRec > 1);
+        const Currency soma = q.field(QStringLiteral("VL_SOMA")).asCurrency();
+        const Currency valor = positivo ? soma : -soma;
+        const Periodo periodo = periodoDoMes(mes, e.mes);
+        for (const QString& nivel : niveisCodigo(q.field(QStringLiteral("CODRECEITA")).asString().trimmed())) {
+            LinhaRecFor& l = e.recFor.linha(nivel);
+            l.valorAtMes += valor;
+            if (periodo.doMes)
+                l.valorMes += valor;
+            if (periodo.bimestre)
+                l.valorBim += valor;
+        }
+        const int sinal = positivo ? 1 : 2;
+        const ResultadoConta banco = AtualizarContaPorCodigo(e.contas, sinal, soma, Lado::Debito, periodo,
+                                                             q.field(QStringLiteral("CODCONTA")).asInt());
+        if (!banco)
+            e.linha(banco.MensagemErroAtualizacao);
+        const ResultadoConta receita = AtualizarContaPorCodigo(e.contas, sinal, soma, Lado::Credito, periodo,
+                                                               q.field(QStringLiteral("CHAVE")).asInt());
+        if (!receita)
+            e.linha(receita.MensagemErroAtualizacao);
+        e.avancar();
+    }
+}
+
+void ConferirReceitaCaixa(EstadoAtualizacao& e)
+{
+    db::Query q(e.banco, &e.t);
+    q.setSql(kSqlConferencia);
+    q.open();
+    for (; !q.eof(); q.next())
+        e.linha(QStringLiteral("ERRO..........: O sistema encontrou um erro na Rec. Orc: ") +
+                q.field(QStringLiteral("CODRECEITA")).asString() + QStringLiteral("| Valor R$ ") +
+                q.field(QStringLiteral("VALOR")).asCurrency().format(u"#,##0.00") + QStringLiteral("| Compet: ") +
+                q.field(QStringLiteral("MMAA")).asString() + QStringLiteral("| Controle: ") +
+                q.field(QStringLiteral("CODIGO")).asString() +
+                QStringLiteral(" | Exclua esta Receita e à insira novamente."));
+}
+
+} // namespace tavrin::atualizacao

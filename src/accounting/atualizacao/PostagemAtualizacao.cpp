@@ -1,0 +1,341 @@
+#include "accounting/atualizacao/PostagemAtualizacao.h"
+
+#include "core/Funcoes.h"
+#include "db/Database.h"
+#include "db/Query.h"
+
+namespace tavrin::atualizacao {
+
+namespace {
+
+const QString kSqlContas = QStringLiteral(R"(
+select CODIGO, NREC, FUNCAO, CONTABIL_PCASP, ANO_RP, SAGRESREC, SAGRESDESP from TBPCONTAS order by CODIGO)");
+
+const QString kSqlGravarConta = QStringLiteral(R"(
+update TBPCONTAS set VANOD = :vanod, VANOC = :vanoc, DEBITO = :debito, CREDITO = :credito,
+  VALORANTD = :valorantd, VALORANTC = :valorantc, BIMESTREDEB = :bimestredeb, BIMESTRECRE = :bimestrecre,
+  VCANCELAMENTODEB = :vcancdeb, VCANCELAMENTOCRED = :vcanccred
+where CODIGO = :codigo)");
+
+const QString kSqlDotacoes = QStringLiteral(R"(
+select ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, VL_LEIATUAL from TBLOADESPESAS
+where ANOLOA = :ano order by NDESP)");
+
+const QString kSqlGravarDotacao = QStringLiteral(R"(
+update TBLOADESPESAS set VL_SUP = :sup, VL_ANU = :anu, VL_ESP = :esp, VL_EXT = :ext,
+  VL_REMANDEB = :remandeb, VL_REMANCRED = :remancred, VL_VEMES = :vemes, VL_VEATMES = :veatmes, VL_VEBIM = :vebim,
+  VL_LIQEMPMES = :liqmes, VL_LIQEMPATEMES = :liqatemes, VL_LIQEMPBIM = :liqbim,
+  VL_VPEMES = :vpemes, VL_VPEATMES = :vpeatmes, VL_VPEBIM = :vpebim
+where ORGAO = :orgao and FUNCAO = :funcao and SUBFUNCAO = :subfuncao and PROGRAMA = :programa and ACAO = :acao
+  and NDESP = :ndesp and FONTE = :fonte and ANOLOA = :ano)");
+
+const QString kSqlGravarRecFor = QStringLiteral(R"(
+insert into TBRECFOR (CODIGO, VALORLEI, VALORMES, VALORATMES, VALORBIM)
+values (:codigo, :valorlei, :valormes, :valoratmes, :valorbim))");
+
+QString chavePcaspAno(const QString& contabilPcasp, const QString& ano)
+{
+    return contabilPcasp + u';' + ano;
+}
+
+QString texto(const db::Query& q, const char* campo)
+{
+    return q.field(QString::fromLatin1(campo)).asString().trimmed();
+}
+
+QString naoLocalizado(const QString& codigo, const QString& oque)
+{
+    return QStringLiteral("ERRO......: ") + codigo + QStringLiteral(" - ") + oque +
+           QStringLiteral(" não localizada no Plano de Contas");
+}
+
+// The side's bimester, month or earlier-months column.
+void somarMovimento(ContaAtualizacao& c, Lado lado, Periodo p, Currency valor, bool semMesesAnteriores)
+{
+    const bool debito = lado == Lado::Debito;
+    if (p.bimestre)
+        (debito ? c.bimestredeb : c.bimestrecre) += valor;
+    if (p.doMes)
+        (debito ? c.debito : c.credito) += valor;
+    else if (!semMesesAnteriores)
+        (debito ? c.valorantd : c.valorantc) += valor;
+}
+
+} // namespace
+
+Periodo periodoDoMes(int mes, int mesCompetencia)
+{
+    return {mes == mesCompetencia || mes == mesCompetencia - 1, mes == mesCompetencia};
+}
+
+bool ContaAtualizacao::temValor() const
+{
+    for (Currency v : {vanod, vanoc, debito, credito, valorantd, valorantc, bimestredeb, bimestrecre, vcancelamentodeb,
+                       vcancelamentocred})
+        if (!v.isZero())
+            return true;
+    return false;
+}
+
+void ContasAtualizacao::carregar(db::Database& banco, db::Transaction& t)
+{
+    contas_.clear();
+    codigo_.clear();
+    nrec_.clear();
+    funcao_.clear();
+    pcaspAno_.clear();
+    db::Query q(banco, &t);
+    q.setSql(kSqlContas);
+    q.open();
+    contas_.reserve(q.recordCount());
+    for (; !q.eof(); q.next()) {
+        ContaAtualizacao c;
+        c.codigo = q.field(QStringLiteral("CODIGO")).asInt();
+        c.nrec = texto(q, "NREC");
+        c.funcao = texto(q, "FUNCAO");
+        c.contabilPcasp = texto(q, "CONTABIL_PCASP");
+        c.anoRp = texto(q, "ANO_RP");
+        // The SAGRES relation is tested by its length as stored.
+        c.sagresRec = q.field(QStringLiteral("SAGRESREC")).asString();
+        c.sagresDesp = q.field(QStringLiteral("SAGRESDESP")).asString();
+        const std::size_t i = contas_.size();
+        codigo_.insert(c.codigo, i);
+        // The first row in CODIGO order wins.
+        if (!c.nrec.isEmpty() && !nrec_.contains(c.nrec))
+            nrec_.insert(c.nrec, i);
+        if (!c.funcao.isEmpty() && !funcao_.contains(c.funcao))
+            funcao_.insert(c.funcao, i);
+        const QString pa = chavePcaspAno(c.contabilPcasp, c.anoRp);
+        if (!pcaspAno_.contains(pa))
+            pcaspAno_.insert(pa, i);
+        contas_.push_back(std::move(c));
+    }
+}
+
+void ContasAtualizacao::gravar(db::Database& banco, db::Transaction& t) const
+{
+    for (const ContaAtualizacao& c : contas_) {
+        if (!c.temValor())
+            continue;
+        banco.execute(kSqlGravarConta,
+                      {{"vanod", c.vanod},
+                       {"vanoc", c.vanoc},
+                       {"debito", c.debito},
+                       {"credito", c.credito},
+                       {"valorantd", c.valorantd},
+                       {"valorantc", c.valorantc},
+                       {"bimestredeb", c.bimestredeb},
+                       {"bimestrecre", c.bimestrecre},
+                       {"vcancdeb", c.vcancelamentodeb},
+                       {"vcanccred", c.vcancelamentocred},
+                       {"codigo", c.codigo}},
+                      &t);
+    }
+}
+
+ContaAtualizacao* ContasAtualizacao::porCodigo(int codigo)
+{
+    const auto it = codigo_.constFind(codigo);
+    return it == codigo_.cend() ? nullptr : &contas_[*it];
+}
+
+ContaAtualizacao* ContasAtualizacao::porNrec(const QString& nrec)
+{
+    const auto it = nrec_.constFind(nrec);
+    return it == nrec_.cend() ? nullptr : &contas_[*it];
+}
+
+ContaAtualizacao* ContasAtualizacao::porFuncao(const QString& funcao)
+{
+    const auto it = funcao_.constFind(funcao);
+    return it == funcao_.cend() ? nullptr : &contas_[*it];
+}
+
+ContaAtualizacao* ContasAtualizacao::porPcaspAno(const QString& contabilPcasp, const QString& ano)
+{
+    const auto it = pcaspAno_.constFind(chavePcaspAno(contabilPcasp, ano));
+    return it == pcaspAno_.cend() ? nullptr : &contas_[*it];
+}
+
+QString ChaveDotacao::texto() const
+{
+    return QStringList{orgao.trimmed(), funcao.trimmed(), subfuncao.trimmed(), programa.trimmed(),
+                       acao.trimmed(),  ndesp.trimmed(),  fonte.trimmed()}
+        .join(u';');
+}
+
+Currency DotacaoAtualizacao::creditoAutorizado() const
+{
+    return leiAtual + sup + esp + ext + remanDeb - anu - remanCred;
+}
+
+Currency DotacaoAtualizacao::saldoLivre() const
+{
+    return creditoAutorizado() - veMes - veAtMes;
+}
+
+void DotacoesAtualizacao::carregar(db::Database& banco, db::Transaction& t, const QString& ano)
+{
+    ano_ = ano;
+    dotacoes_.clear();
+    chave_.clear();
+    db::Query q(banco, &t);
+    q.setSql(kSqlDotacoes);
+    q.bind(QStringLiteral("ano"), ano);
+    q.open();
+    dotacoes_.reserve(q.recordCount());
+    for (; !q.eof(); q.next()) {
+        DotacaoAtualizacao d;
+        d.chave = {texto(q, "ORGAO"), texto(q, "FUNCAO"), texto(q, "SUBFUNCAO"), texto(q, "PROGRAMA"),
+                   texto(q, "ACAO"),  texto(q, "NDESP"),  texto(q, "FONTE")};
+        d.leiAtual = q.field(QStringLiteral("VL_LEIATUAL")).asCurrency();
+        chave_.insert(d.chave.texto(), dotacoes_.size());
+        dotacoes_.push_back(std::move(d));
+    }
+}
+
+void DotacoesAtualizacao::gravar(db::Database& banco, db::Transaction& t) const
+{
+    for (const DotacaoAtualizacao& d : dotacoes_) {
+        if (!d.alterada)
+            continue;
+        const ChaveDotacao& k = d.chave;
+        banco.execute(kSqlGravarDotacao,
+                      {{"sup", d.sup},
+                       {"anu", d.anu},
+                       {"esp", d.esp},
+                       {"ext", d.ext},
+                       {"remandeb", d.remanDeb},
+                       {"remancred", d.remanCred},
+                       {"vemes", d.veMes},
+                       {"veatmes", d.veAtMes},
+                       {"vebim", d.veBim},
+                       {"liqmes", d.liqEmpMes},
+                       {"liqatemes", d.liqEmpAteMes},
+                       {"liqbim", d.liqEmpBim},
+                       {"vpemes", d.vpeMes},
+                       {"vpeatmes", d.vpeAtMes},
+                       {"vpebim", d.vpeBim},
+                       {"orgao", k.orgao},
+                       {"funcao", k.funcao},
+                       {"subfuncao", k.subfuncao},
+                       {"programa", k.programa},
+                       {"acao", k.acao},
+                       {"ndesp", k.ndesp},
+                       {"fonte", k.fonte},
+                       {"ano", ano_}},
+                      &t);
+    }
+}
+
+DotacaoAtualizacao* DotacoesAtualizacao::localizar(const ChaveDotacao& chave)
+{
+    const auto it = chave_.constFind(chave.texto());
+    return it == chave_.cend() ? nullptr : &dotacoes_[*it];
+}
+
+void ReceitasFor::gravar(db::Database& banco, db::Transaction& t) const
+{
+    for (const auto& [codigo, l] : linhas_)
+        banco.execute(kSqlGravarRecFor,
+                      {{"codigo", codigo},
+                       {"valorlei", l.valorLei},
+                       {"valormes", l.valorMes},
+                       {"valoratmes", l.valorAtMes},
+                       {"valorbim", l.valorBim}},
+                      &t);
+}
+
+QStringList niveisCodigo(const QString& codigo)
+{
+    QStringList niveis;
+    for (int n : {10, 8, 6, 4, 3, 2, 1}) {
+        const QString nivel = codigo.left(n).leftJustified(10, u'0', true);
+        if (niveis.isEmpty() || niveis.constLast() != nivel)
+            niveis << nivel;
+    }
+    return niveis;
+}
+
+ResultadoConta AtualizarContaPorClassificacao(ContasAtualizacao& contas, bool porReceita, const QString& codigo,
+                                              Lado lado, Periodo periodo, Currency valor, int mesCompetencia)
+{
+    ContaAtualizacao* c = porReceita ? contas.porNrec(codigo) : contas.porFuncao(codigo);
+    if (!c)
+        return {nullptr, porReceita ? naoLocalizado(codigo, QStringLiteral("Receita"))
+                                    : naoLocalizado(codigo, QStringLiteral("Função"))};
+    somarMovimento(*c, lado, periodo, valor, porReceita && mesCompetencia == 1);
+    return {c, {}};
+}
+
+ResultadoConta AtualizarContaPorCodigo(ContasAtualizacao& contas, int tpLancamento, Currency valor, Lado lado,
+                                       Periodo periodo, int codigo)
+{
+    ContaAtualizacao* c = contas.porCodigo(codigo);
+    if (!c)
+        return {nullptr, QStringLiteral("ERRO......: ") + CompletarZeros(codigo, 5) +
+                             QStringLiteral(" - Código não localizado no Plano de Contas")};
+    somarMovimento(*c, lado, periodo, tpLancamento == 1 ? valor : -valor, false);
+    return {c, {}};
+}
+
+ResultadoConta AtualizarAberturaConta(ContasAtualizacao& contas, Lado lado, Currency valor, int codigo)
+{
+    ContaAtualizacao* c = contas.porCodigo(codigo);
+    if (!c)
+        return {nullptr, QStringLiteral("ERRO......: ") + CompletarZeros(codigo, 5) +
+                             QStringLiteral(" - Código não localizado no Plano de Contas")};
+    (lado == Lado::Debito ? c->vanod : c->vanoc) += valor;
+    return {c, {}};
+}
+
+ModoOperacao AplicarDecretoDotacao(DotacoesAtualizacao& dotacoes, const ChaveDotacao& chave, const QString& tipo,
+                                   Currency valor)
+{
+    DotacaoAtualizacao* d = dotacoes.localizar(chave);
+    if (!d)
+        return ModoOperacao::DotacaoNaoLocalizada;
+    if (tipo == u"A" && (d->creditoAutorizado() - valor).isNegative())
+        return ModoOperacao::SaldoInsuficiente;
+    Currency* coluna = tipo == u"S"   ? &d->sup
+                       : tipo == u"A" ? &d->anu
+                       : tipo == u"E" ? &d->esp
+                       : tipo == u"X" ? &d->ext
+                                      : nullptr;
+    if (coluna) {
+        *coluna += valor;
+        d->alterada = true;
+    }
+    return ModoOperacao::Feito;
+}
+
+ResultadoEmpenho AplicarEmpenhoDotacao(DotacoesAtualizacao& dotacoes, const ChaveDotacao& chave, Periodo periodo,
+                                       Currency valor)
+{
+    DotacaoAtualizacao* d = dotacoes.localizar(chave);
+    if (!d)
+        return {ModoOperacao::DotacaoNaoLocalizada, {}};
+    const Currency antes = d->saldoLivre();
+    if ((antes - valor).isNegative())
+        return {ModoOperacao::SaldoInsuficiente, antes};
+    if (periodo.bimestre)
+        d->veBim += valor;
+    (periodo.doMes ? d->veMes : d->veAtMes) += valor;
+    d->alterada = true;
+    return {ModoOperacao::Feito, antes};
+}
+
+void AplicarLiquidacaoDotacao(DotacoesAtualizacao& dotacoes, const ChaveDotacao& chave, Periodo periodo,
+                              Currency liquidado, Currency estornado)
+{
+    DotacaoAtualizacao* d = dotacoes.localizar(chave);
+    if (!d)
+        return;
+    const Currency valor = liquidado - estornado;
+    if (periodo.bimestre)
+        d->liqEmpBim += valor;
+    (periodo.doMes ? d->liqEmpMes : d->liqEmpAteMes) += valor;
+    d->alterada = true;
+}
+
+} // namespace tavrin::atualizacao
