@@ -1,5 +1,6 @@
 #include "app/JanelasPrograma.h"
 
+#include "accounting/atualizacao/forms/RegistroAtualizacao.h"
 #include "execution/TdmFinanceiro.h"
 #include "execution/forms/RegistroJanelasExecucao.h"
 #include "execution/forms/TTelaExecucao.h"
@@ -24,6 +25,7 @@ void registrarJanelasPrograma(TFrmPrincipal& principal)
     registrarJanelasRestosTesouraria(principal, janelasExecucao());
     registrarJanelasRelatorios(principal);
     registrarJanelasDocumentos();
+    registrarAtualizacaoMensal();
     janelasExecucao().insert(QStringLiteral("TFrm_Cad_EventosContabeis"), abrirEventosContabeis);
     // The data modules of higher areas the execution screen and the table hub hold while open.
     modulosExecucao().push_back([] { return TdmRelatorios::criar(); });

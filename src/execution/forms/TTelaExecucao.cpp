@@ -21,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -51,6 +52,12 @@ bool abrirJanelaExecucao(const QString& nome, QWidget* dono)
     }
     abrir(dono);
     return true;
+}
+
+AtualizarTotais& atualizacaoTotais()
+{
+    static AtualizarTotais a;
+    return a;
 }
 
 bool abrirDocumentoExecucao(const QString& nome, const PedidoDocumento& pedido, QWidget* dono)
@@ -163,21 +170,23 @@ QWidget* TTelaExecucao::montarAba(AbaExecucao aba)
         lg->addWidget(escopo_);
         auto* botoes = new QHBoxLayout;
         // The update and the patrimonial balance belong to the monthly aggregation.
-        for (const QString& t : {QStringLiteral("Atualizar"), QStringLiteral("Financeiro Patrimonial")}) {
-            auto* b = new QPushButton(t, grupo);
-            b->setEnabled(false);
-            botoes->addWidget(b);
-        }
+        atualizar_ = new QPushButton(QStringLiteral("Atualizar"), grupo);
+        atualizar_->setObjectName(QStringLiteral("SpeedButton3"));
+        connect(atualizar_, &QPushButton::clicked, this, &TTelaExecucao::SpeedButton3Click);
+        botoes->addWidget(atualizar_);
+        auto* patrimonial = new QPushButton(QStringLiteral("Financeiro Patrimonial"), grupo);
+        patrimonial->setEnabled(false);
+        botoes->addWidget(patrimonial);
         lg->addLayout(botoes);
         auto* situacao = new QGroupBox(QStringLiteral("Situação da Atualização"), grupo);
         auto* ls = new QVBoxLayout(situacao);
-        auto* memo = new QPlainTextEdit(situacao);
-        memo->setObjectName(QStringLiteral("Memo1"));
-        memo->setReadOnly(true);
-        ls->addWidget(memo);
-        auto* gauge = new QProgressBar(situacao);
-        gauge->setObjectName(QStringLiteral("Gauge1"));
-        ls->addWidget(gauge);
+        memoAtualizacao_ = new QPlainTextEdit(situacao);
+        memoAtualizacao_->setObjectName(QStringLiteral("Memo1"));
+        memoAtualizacao_->setReadOnly(true);
+        ls->addWidget(memoAtualizacao_);
+        gauge_ = new QProgressBar(situacao);
+        gauge_->setObjectName(QStringLiteral("Gauge1"));
+        ls->addWidget(gauge_);
         lg->addWidget(situacao);
     }
     if (aba == AbaExecucao::Sagres) {
@@ -295,6 +304,34 @@ void TTelaExecucao::HabilitarControles(bool habilitar)
     if (habilitar)
         for (auto i = indices_.cbegin(); i != indices_.cend(); ++i)
             i.value()->setEnabled(tela_.habilitado(AbaExecucao::IndicesLegais, i.key()));
+}
+
+void TTelaExecucao::SpeedButton3Click()
+{
+    const AtualizarTotais& atualizar = atualizacaoTotais();
+    if (!atualizar) {
+        ui().info(kMsgRotinaIndisponivel);
+        return;
+    }
+    memoAtualizacao_->clear();
+    gauge_->setValue(0);
+    atualizar_->setEnabled(false);
+    escopo_->setEnabled(false);
+    // The window repaints between lines, and every few rows of a long step.
+    atualizar(
+        escopo_->currentIndex(),
+        [this](const QString& linha) {
+            memoAtualizacao_->appendPlainText(linha);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        },
+        [this](int posicao, int maximo) {
+            gauge_->setMaximum(qMax(maximo, 1));
+            gauge_->setValue(posicao);
+            if (posicao % 50 == 0)
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+    atualizar_->setEnabled(true);
+    escopo_->setEnabled(true);
 }
 
 } // namespace tavrin

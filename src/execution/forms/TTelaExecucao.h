@@ -43,6 +43,13 @@ bool abrirDocumentoExecucao(const QString& nome, const PedidoDocumento& pedido, 
 // it is open, beside its own: the program adds them where it wires those
 // areas in.
 std::vector<std::function<std::shared_ptr<void>()>>& modulosExecucao();
+// The "Atualizar" run of the "Atualização" tab (the monthly account totals):
+// the scope item index of ComboBox2, the sink of the memo's lines and the
+// gauge's (position, maximum). The accounting area fills it at start; empty,
+// the button says the routine is not available.
+using AtualizarTotais = std::function<void(int indiceEscopo, const std::function<void(const QString&)>& log,
+                                           const std::function<void(int, int)>& progresso)>;
+AtualizarTotais& atualizacaoTotais();
 
 class TTelaExecucao : public JanelaModal {
     Q_OBJECT
@@ -67,6 +74,9 @@ public:
     // previewed when the destination is "1", printed otherwise.
     void ImprimirSemMovimentacao(const QString& tituloRelatorio, const QString& destinoImpressao);
     QComboBox* escopoAtualizacao() const { return escopo_; }
+    // "Atualizar" (SpeedButton3), the log memo (Memo1) and the gauge (Gauge1) of the update tab.
+    QPushButton* botaoAtualizar() const { return atualizar_; }
+    QPlainTextEdit* memoAtualizacao() const { return memoAtualizacao_; }
     // The start number of the renumbering and the memo of refused parcels.
     QLineEdit* inicioRenumeracao() const { return inicio_; }
     QPlainTextEdit* memoRotinas() const { return memo_; }
@@ -85,6 +95,7 @@ private:
     void calcularIndices(const QStringList& marcados);
     void montarRotinas(QWidget* grupo, QBoxLayout* layout);
     void escolherPastaExtratos();
+    void SpeedButton3Click();
 
     TelaExecucao tela_;
     std::vector<std::shared_ptr<void>> modulos_;
@@ -93,6 +104,9 @@ private:
     QMap<int, QMap<QString, QRadioButton*>> itens_;
     QMap<int, QPushButton*> oks_;
     QComboBox* escopo_ = nullptr;
+    QPushButton* atualizar_ = nullptr;
+    QPlainTextEdit* memoAtualizacao_ = nullptr;
+    QProgressBar* gauge_ = nullptr;
     QMap<QString, QCheckBox*> indices_;
     QLineEdit* pastaExtratos_ = nullptr;
     QLineEdit* inicio_ = nullptr;
