@@ -23,37 +23,11 @@ protected:
             BancoAno().disconnect();
         CriarBancoAno(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado-atualizacao.fdb"), 2021);
         gerador::gerarAno(BancoAno(), gerador::ParametrosGeracao::pequeno(7));
-        completarContasDeControle();
     }
     static void TearDownTestSuite()
     {
         BancoAno().disconnect();
         pasta_.reset();
-    }
-
-    // The control accounts the forecast and decree steps find by revenue
-    // code, where the generated chart has none yet.
-    static void completarContasDeControle()
-    {
-        db::Database& b = BancoAno();
-        QStringList nrecs{QStringLiteral("9777000000"), QStringLiteral("7277000000"), QStringLiteral("9966000000"),
-                          QStringLiteral("4155000000"), QStringLiteral("4255000000"), QStringLiteral("4355000000"),
-                          QStringLiteral("4455000000"), QStringLiteral("4655000000")};
-        db::Query q(b);
-        q.setSql(QStringLiteral("select distinct substring(CODIGO from 1 for 2) from TBLOARECEITA"));
-        q.open();
-        for (; !q.eof(); q.next())
-            nrecs << q.field(0).asString() + QStringLiteral("77000000");
-        int codigo = b.value(QStringLiteral("select max(CODIGO) from TBPCONTAS")).asInt();
-        for (const QString& nrec : nrecs) {
-            if (b.value(QStringLiteral("select count(*) from TBPCONTAS where NREC = :n"), {{"n", nrec}}).asInt() > 0)
-                continue;
-            b.execute(QStringLiteral("insert into TBPCONTAS (CODIGO, CODCONTA, DESCRICAO, ACEITALAN, EXTRAORC, NS, CA, "
-                                     "TIPOCONTA, TRANSFERENCIA, DATACAD, RETENCAO, MMAA, TPESPECIAL, OPERADOR, "
-                                     "COD_EXERCANT, NREC) values (:c, '1111', 'CONTROLE', 'N', 0, 'D', 'A', '2', 0, "
-                                     "'2021-01-01', 'N', '012021', 0, '52998224725', 0, :n)"),
-                      {{"c", ++codigo}, {"n", nrec}});
-        }
     }
 
     // One run in the competência; its log.

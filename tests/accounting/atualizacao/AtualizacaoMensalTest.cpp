@@ -510,3 +510,42 @@ TEST_F(AtualizacaoTeste, ASecondWorkstationWaitsForTheRunInProgress)
 }
 
 } // namespace tavrin::test
+
+namespace tavrin::test {
+
+TEST_F(AtualizacaoTeste, AppropriationRoutinesOfCommitmentsAndLiquidations)
+{
+    using namespace atualizacao;
+    dotacao("100.00");
+    db::Transaction t(banco());
+    DotacoesAtualizacao dotacoes;
+    dotacoes.carregar(banco(), t, QStringLiteral("2021"));
+    const ChaveDotacao chave{QStringLiteral("02001"), QStringLiteral("04"),   QStringLiteral("122"),
+                             QStringLiteral("0002"),  QStringLiteral("2001"), QStringLiteral("3390300000"),
+                             QStringLiteral("001")};
+    ChaveDotacao outra = chave;
+    outra.fonte = QStringLiteral("002");
+    const DotacaoAtualizacao& d = dotacoes.dotacoes().at(0);
+
+    auto r = AplicarEmpenhoDotacao(dotacoes, chave, {true, false}, dinheiro("60"));
+    EXPECT_EQ(r.modo, ModoOperacao::Feito);
+    EXPECT_EQ(r.saldoAnterior, dinheiro("100"));
+    EXPECT_EQ(d.veAtMes, dinheiro("60"));
+    EXPECT_EQ(d.veBim, dinheiro("60"));
+    // Above the free balance: the balance before is still answered, nothing changes.
+    r = AplicarEmpenhoDotacao(dotacoes, chave, {true, true}, dinheiro("40.01"));
+    EXPECT_EQ(r.modo, ModoOperacao::SaldoInsuficiente);
+    EXPECT_EQ(r.saldoAnterior, dinheiro("40"));
+    EXPECT_EQ(d.veMes, Currency());
+    EXPECT_EQ(AplicarEmpenhoDotacao(dotacoes, outra, {}, dinheiro("1")).modo, ModoOperacao::DotacaoNaoLocalizada);
+    EXPECT_EQ(AplicarDecretoDotacao(dotacoes, outra, QStringLiteral("S"), dinheiro("1")),
+              ModoOperacao::DotacaoNaoLocalizada);
+
+    AplicarLiquidacaoDotacao(dotacoes, chave, {true, true}, dinheiro("50"), dinheiro("8"));
+    AplicarLiquidacaoDotacao(dotacoes, outra, {true, true}, dinheiro("50"), Currency());
+    EXPECT_EQ(d.liqEmpMes, dinheiro("42"));
+    EXPECT_EQ(d.liqEmpBim, dinheiro("42"));
+    EXPECT_EQ(d.liqEmpAteMes, Currency());
+}
+
+} // namespace tavrin::test
