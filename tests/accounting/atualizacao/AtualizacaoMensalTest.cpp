@@ -143,12 +143,7 @@ TEST_F(AtualizacaoTeste, ExtraBudgetReceiptLandsByMonthAndItsReversalTakesItBack
     for (const auto& k : casos) {
         SCOPED_TRACE(k.mes);
         banco().execute(QStringLiteral("delete from TBCAIXA"));
-        Caixa c;
-        c.rd = 1;
-        c.oe = 2;
-        c.codConta = 10;
-        c.chave = 50;
-        c.valor = QStringLiteral("500.00");
+        Caixa c = receitaExtraMarco();
         c.data = QDate(2021, k.mes, 5);
         c.mmaa = c.data.toString(QStringLiteral("MMyyyy"));
         caixa(c);
@@ -175,14 +170,7 @@ TEST_F(AtualizacaoTeste, ExtraBudgetReceiptLandsByMonthAndItsReversalTakesItBack
 TEST_F(AtualizacaoTeste, ExtraBudgetWarningsMissingAccountsAndManualEntries)
 {
     banco().execute(QStringLiteral("update TBPCONTAS set SAGRESREC = '1234567' where CODIGO = 50"));
-    Caixa c;
-    c.rd = 1;
-    c.oe = 2;
-    c.codConta = 10;
-    c.chave = 50;
-    c.valor = QStringLiteral("500.00");
-    c.data = QDate(2021, 3, 5);
-    c.mmaa = QStringLiteral("032021");
+    Caixa c = receitaExtraMarco();
     caixa(c);
     c.codigo = 2;
     c.chave = 12; // no such account
@@ -392,14 +380,7 @@ TEST_F(AtualizacaoTeste, DecreesApplyAdditionsBeforeAnnulmentsAndRefuseAnAnnulme
 
 TEST_F(AtualizacaoTeste, AFailedStepLogsItsLineButLeavesTheLastGoodTotals)
 {
-    Caixa c;
-    c.rd = 1;
-    c.oe = 2;
-    c.codConta = 10;
-    c.chave = 50;
-    c.valor = QStringLiteral("500.00");
-    c.data = QDate(2021, 3, 5);
-    c.mmaa = QStringLiteral("032021");
+    Caixa c = receitaExtraMarco();
     caixa(c);
     ASSERT_TRUE(rodar(QStringLiteral("032021"), 1, 1).concluida);
     banco().execute(QStringLiteral("insert into TBRECFOR (CODIGO, VALORANO1PPA) values ('1000000000', 10)"));
@@ -425,14 +406,7 @@ TEST_F(AtualizacaoTeste, AFailedStepLogsItsLineButLeavesTheLastGoodTotals)
 
 TEST_F(AtualizacaoTeste, ARefusedWriteLeavesEveryTableAsBeforeAndShowsTheDatabaseMessage)
 {
-    Caixa c;
-    c.rd = 1;
-    c.oe = 2;
-    c.codConta = 10;
-    c.chave = 50;
-    c.valor = QStringLiteral("500.00");
-    c.data = QDate(2021, 3, 5);
-    c.mmaa = QStringLiteral("032021");
+    Caixa c = receitaExtraMarco();
     caixa(c);
     banco().execute(QStringLiteral("update TBPCONTAS set DEBITO = 9 where CODIGO = 10"));
     banco().execute(QStringLiteral("insert into TBRECFOR (CODIGO, VALORANO1PPA) values ('1000000000', 10)"));
@@ -462,14 +436,7 @@ TEST_F(AtualizacaoTeste, ARefusedWriteLeavesEveryTableAsBeforeAndShowsTheDatabas
 
 TEST_F(AtualizacaoTeste, ASecondWorkstationWaitsForTheRunInProgress)
 {
-    Caixa c;
-    c.rd = 1;
-    c.oe = 2;
-    c.codConta = 10;
-    c.chave = 50;
-    c.valor = QStringLiteral("500.00");
-    c.data = QDate(2021, 3, 5);
-    c.mmaa = QStringLiteral("032021");
+    Caixa c = receitaExtraMarco();
     caixa(c);
     db::Database outra;
     outra.connect(caminhoBanco());

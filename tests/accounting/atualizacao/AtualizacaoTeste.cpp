@@ -49,6 +49,19 @@ void AtualizacaoTeste::conta(const ContaTeste& c)
          {"anorp", nulo(c.anoRp)}});
 }
 
+Caixa AtualizacaoTeste::receitaExtraMarco()
+{
+    Caixa c;
+    c.rd = 1;
+    c.oe = 2;
+    c.codConta = 10;
+    c.chave = 50;
+    c.valor = QStringLiteral("500.00");
+    c.data = QDate(2021, 3, 5);
+    c.mmaa = QStringLiteral("032021");
+    return c;
+}
+
 Currency AtualizacaoTeste::coluna(int codigo, const char* nome)
 {
     return banco()

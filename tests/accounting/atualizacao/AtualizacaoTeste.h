@@ -24,6 +24,8 @@ protected:
     void SetUp() override;
 
     static void conta(const ContaTeste& c);
+    // An extra-budget receipt of 500,00 on 05/03/2021: bank 10, extra account 50.
+    static Caixa receitaExtraMarco();
     // A value of one column of one tbPContas row.
     static Currency coluna(int codigo, const char* nome);
     static Currency colunaNrec(const QString& nrec, const char* nome);
