@@ -1,0 +1,65 @@
+#pragma once
+// The one way journal lines are written during a rebuild: pair by pair,
+// in the rebuild's transaction, through one insert statement the connection
+// keeps for the run. It holds the month's three counters:
+//   - NUMERO, one per line, from the month's block (MM000001 on; the opening
+//     and closing run from MM900001);
+//   - DIARIO_FIN, one per source document (novoDocumento);
+//   - PAR, one per pair: every pair takes the next value, whatever generator
+//     writes it.
+// Both accounts of a pair are checked before either line is written: an
+// account that is not a nine-digit code stops the generator, naming the
+// source row that novoDocumento announced.
+#include "accounting/lancamentos/ParLancamento.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace tavrin {
+
+namespace db {
+class Database;
+class Transaction;
+} // namespace db
+
+class FontesLancamentos;
+
+class EscritorLancamentos {
+public:
+    // `apenasAberturaEncerramento`: the opening and closing run, whose lines
+    // are numbered from MM900001 and PAR 90000, and which writes only opening
+    // and closing pairs (the movement lines it did not delete stay as they are).
+    EscritorLancamentos(db::Database& banco, db::Transaction& t, const FontesLancamentos& fontes, int ano,
+                        bool apenasAberturaEncerramento);
+
+    // Restarts the counters for month `mes` (1 to 12) of the exercise.
+    void iniciarMes(int mes);
+    const QString& mmaa() const { return mmaa_; }
+
+    // A new source document: the next DIARIO_FIN; `origem` names its row in a
+    // failure ("TBLIQUIDACAO CODIGO 57").
+    void novoDocumento(const QString& origem);
+    const QString& origem() const { return origem_; }
+    void limparOrigem() { origem_.clear(); }
+
+    void escreverPar(const ParLancamento& par);
+
+    std::int64_t ultimoNumero() const { return numero_; }
+    std::int64_t ultimoDiario() const { return diario_; }
+    int proximoPar() const { return par_; }
+
+private:
+    void escreverLinha(const ParLancamento& par, const LadoPar& lado, int dc);
+
+    db::Database& banco_;
+    db::Transaction& t_;
+    const FontesLancamentos& fontes_;
+    int ano_;
+    bool aberturaEncerramento_;
+    QString mmaa_;
+    QString origem_;
+    std::int64_t numero_ = 0, diario_ = 0, limite_ = 0;
+    int par_ = 1;
+};
+
+} // namespace tavrin
