@@ -2,7 +2,7 @@
 
 #include "accounting/lancamentos/FalhaLancamento.h"
 #include "accounting/lancamentos/FontesLancamentos.h"
-#include "core/Funcoes.h"
+#include "core/Competencia.h"
 #include "db/Database.h"
 
 namespace tavrin {
@@ -54,7 +54,7 @@ void EscritorLancamentos::iniciarMes(int mes)
     numero_ = diario_ = base + (aberturaEncerramento_ ? kInicioAberturaEncerramento : 0);
     limite_ = base + (aberturaEncerramento_ ? kBloco - 1 : kInicioAberturaEncerramento - 1);
     par_ = aberturaEncerramento_ ? 90000 : 1;
-    mmaa_ = CompletarZeros(mes, 2) + QString::number(ano_);
+    mmaa_ = Competencia(mes, ano_).mmaaaa();
     origem_.clear();
 }
 

@@ -13,8 +13,7 @@ void registrarLancamentosContabeis(db::Database& banco)
     escritoresContabeis().GerarLancamentosContabeis = [&banco]() -> QString {
         const auto competencia = Competencia::deMMAAAA(ctx().CompetenciaAtual);
         if (!competencia)
-            return QStringLiteral("Competência inválida para gerar os Lançamentos Contábeis: ") +
-                   ctx().CompetenciaAtual;
+            return kMsgCompetenciaLancamentos + ctx().CompetenciaAtual;
         const ResultadoGeracao r = gerarLancamentosContabeis(banco, ModoGeracao::AteCompetencia, *competencia);
         return r.falhou ? r.texto : QString();
     };

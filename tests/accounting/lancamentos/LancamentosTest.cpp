@@ -6,9 +6,12 @@
 
 #include "accounting/lancamentos/ConferenciaDiario.h"
 #include "accounting/lancamentos/GeracaoLancamentos.h"
+#include "accounting/lancamentos/RegistroLancamentos.h"
 #include "accounting/lancamentos/RegrasEventos.h"
+#include "core/Contexto.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "execution/ArquivosExternos.h"
 #include "shell/CriacaoBancoAno.h"
 
 #include <gtest/gtest.h>
@@ -402,6 +405,28 @@ TEST_F(Lancamentos, ADatabaseRefusalOfACreditLineKeepsTheJournal)
                                                   "TBLIQUIDACAO CODIGO 9: ")))
         << r.texto.toStdString();
     EXPECT_EQ(diarioCompleto(banco()), antes);
+}
+
+TEST_F(Lancamentos, TheExecutionScreenRebuildsUpToTheCompetenciaAndHearsOnlyOfFailures)
+{
+    registrarLancamentosContabeis(banco());
+    const auto& gerar = escritoresContabeis().GerarLancamentosContabeis;
+    ASSERT_TRUE(gerar);
+    empenho({1, QStringLiteral("3390390000")});
+    empenho({2, QStringLiteral("3390300000"), QStringLiteral("001"), QStringLiteral("032021")});
+    ctx().CompetenciaAtual = QStringLiteral("022021");
+    EXPECT_EQ(gerar(), QString());
+    EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBLANCONTABIL")).asInt(), 10);
+
+    liquidacao(9, 1, 1, QStringLiteral("022021"), QStringLiteral("50.00"));
+    banco().execute(QStringLiteral("update TBEMPENHO set ORGAO = '07001' where NEMP = 1"));
+    EXPECT_TRUE(gerar().startsWith(kMsgErrosGeracaoLancamentos));
+    EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBLANCONTABIL")).asInt(), 10);
+
+    // Month 00 is no competência to rebuild up to.
+    ctx().CompetenciaAtual = QStringLiteral("002021");
+    EXPECT_EQ(gerar(), kMsgCompetenciaLancamentos + QStringLiteral("002021"));
+    escritoresContabeis().GerarLancamentosContabeis = {};
 }
 
 } // namespace tavrin::test
