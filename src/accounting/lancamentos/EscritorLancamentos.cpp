@@ -3,18 +3,18 @@
 #include "accounting/lancamentos/FalhaLancamento.h"
 #include "accounting/lancamentos/FontesLancamentos.h"
 #include "core/Competencia.h"
-#include "db/Database.h"
 
 namespace tavrin {
 
 namespace {
 
+// One marker per column, bound by position: the writer binds 27 values per
+// line, hundreds of thousands of times in a large year.
 const QString kSqlInserirLinha = QStringLiteral(R"(
 insert into TBLANCONTABIL (NUMERO, CONTABIL, DATA, TIPO, TPMOVIMENTO, HISTORICO, REFERENCIA, DC, VALOR, EXTRA,
                            PCONTAS, PCONTAS_EXTRA, MMAA, PAR, UND_GESTORA, DIARIO_FIN, CLASSIFIC_DO, MSC_PO, MSC_FP,
                            MSC_DC, MSC_FR, MSC_CF, MSC_NR, MSC_ND, MSC_FS, MSC_AI, MSC_ES)
-values (:numero, :contabil, :data, :tipo, :tpmovimento, :historico, :referencia, :dc, :valor, :extra, :pcontas,
-        :pcontasextra, :mmaa, :par, :ug, :diario, :classificdo, :po, :fp, :mdc, :fr, :cf, :nr, :nd, :fs, :ai, :es))");
+values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))");
 
 constexpr std::int64_t kBloco = 1000000;
 // Ordinary lines stop below MM900000, where the opening and closing lines of
@@ -45,8 +45,10 @@ db::Value inteiroOuNulo(const std::optional<int>& v)
 
 EscritorLancamentos::EscritorLancamentos(db::Database& banco, db::Transaction& t, const FontesLancamentos& fontes,
                                          int ano, bool apenasAberturaEncerramento)
-    : banco_(banco), t_(t), fontes_(fontes), ano_(ano), aberturaEncerramento_(apenasAberturaEncerramento)
-{}
+    : fontes_(fontes), ano_(ano), aberturaEncerramento_(apenasAberturaEncerramento), insercao_(banco, &t)
+{
+    insercao_.setSql(kSqlInserirLinha);
+}
 
 void EscritorLancamentos::iniciarMes(int mes)
 {
@@ -88,35 +90,37 @@ void EscritorLancamentos::escreverLinha(const ParLancamento& par, const LadoPar&
     msc.DC = lado.dc;
     msc = normalizarInformacoesMSC(msc, ano_, fontes_.atributoConta(lado.conta));
     ++numero_;
-    banco_.execute(kSqlInserirLinha,
-                   {{QStringLiteral("numero"), db::Value(static_cast<long long>(numero_))},
-                    {QStringLiteral("contabil"), lado.conta},
-                    {QStringLiteral("data"), par.data},
-                    {QStringLiteral("tipo"), par.tipo},
-                    {QStringLiteral("tpmovimento"), par.tpMovimento},
-                    {QStringLiteral("historico"), lado.historico},
-                    {QStringLiteral("referencia"), textoOuNulo(lado.referencia)},
-                    {QStringLiteral("dc"), dc},
-                    {QStringLiteral("valor"), par.valor},
-                    {QStringLiteral("extra"), par.extra},
-                    {QStringLiteral("pcontas"), inteiroOuNulo(par.pcontas)},
-                    {QStringLiteral("pcontasextra"), inteiroOuNulo(par.pcontasExtra)},
-                    {QStringLiteral("mmaa"), par.mmaa.isEmpty() ? mmaa_ : par.mmaa},
-                    {QStringLiteral("par"), par_},
-                    {QStringLiteral("ug"), textoOuNulo(par.undGestora)},
-                    {QStringLiteral("diario"), db::Value(static_cast<long long>(diario_))},
-                    {QStringLiteral("classificdo"), textoOuNulo(par.classificDo)},
-                    {QStringLiteral("po"), textoOuNulo(msc.PO)},
-                    {QStringLiteral("fp"), textoOuNulo(msc.FP)},
-                    {QStringLiteral("mdc"), textoOuNulo(msc.DC)},
-                    {QStringLiteral("fr"), textoOuNulo(msc.FR)},
-                    {QStringLiteral("cf"), textoOuNulo(msc.CF)},
-                    {QStringLiteral("nr"), textoOuNulo(msc.NR)},
-                    {QStringLiteral("nd"), textoOuNulo(msc.ND)},
-                    {QStringLiteral("fs"), textoOuNulo(msc.FS)},
-                    {QStringLiteral("ai"), textoOuNulo(msc.AI)},
-                    {QStringLiteral("es"), textoOuNulo(msc.ES)}},
-                   &t_);
+    const db::Value valores[] = {db::Value(static_cast<long long>(numero_)),
+                                 lado.conta,
+                                 par.data,
+                                 par.tipo,
+                                 par.tpMovimento,
+                                 lado.historico,
+                                 textoOuNulo(lado.referencia),
+                                 dc,
+                                 par.valor,
+                                 par.extra,
+                                 inteiroOuNulo(par.pcontas),
+                                 inteiroOuNulo(par.pcontasExtra),
+                                 par.mmaa.isEmpty() ? mmaa_ : par.mmaa,
+                                 par_,
+                                 textoOuNulo(par.undGestora),
+                                 db::Value(static_cast<long long>(diario_)),
+                                 textoOuNulo(par.classificDo),
+                                 textoOuNulo(msc.PO),
+                                 textoOuNulo(msc.FP),
+                                 textoOuNulo(msc.DC),
+                                 textoOuNulo(msc.FR),
+                                 textoOuNulo(msc.CF),
+                                 textoOuNulo(msc.NR),
+                                 textoOuNulo(msc.ND),
+                                 textoOuNulo(msc.FS),
+                                 textoOuNulo(msc.AI),
+                                 textoOuNulo(msc.ES)};
+    int i = 0;
+    for (const db::Value& v : valores)
+        insercao_.bind(i++, v);
+    insercao_.exec();
 }
 
 } // namespace tavrin

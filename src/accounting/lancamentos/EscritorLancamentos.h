@@ -11,16 +11,12 @@
 // account that is not a nine-digit code stops the generator, naming the
 // source row that novoDocumento announced.
 #include "accounting/lancamentos/ParLancamento.h"
+#include "db/Query.h"
 
 #include <QString>
 #include <cstdint>
 
 namespace tavrin {
-
-namespace db {
-class Database;
-class Transaction;
-} // namespace db
 
 class FontesLancamentos;
 
@@ -51,8 +47,6 @@ public:
 private:
     void escreverLinha(const ParLancamento& par, const LadoPar& lado, int dc);
 
-    db::Database& banco_;
-    db::Transaction& t_;
     const FontesLancamentos& fontes_;
     int ano_;
     bool aberturaEncerramento_;
@@ -60,6 +54,7 @@ private:
     QString origem_;
     std::int64_t numero_ = 0, diario_ = 0, limite_ = 0;
     int par_ = 1;
+    db::Query insercao_; // the run's one insert, prepared once in its transaction
 };
 
 } // namespace tavrin
