@@ -280,6 +280,23 @@ TEST_F(Lancamentos, LiquidationsPostControlPairsAndTheElementPairs)
     }
 }
 
+TEST_F(Lancamentos, AccountsOffTheYearsChartAreWarningsOfTheCheck)
+{
+    // Element 06 books 324910000, which the year's chart does not have.
+    empenho({1, QStringLiteral("3390060000")});
+    liquidacao(1, 1, 1, QStringLiteral("012021"), QStringLiteral("100.00"));
+    ASSERT_FALSE(gerar(1).falhou);
+    // A pair on an account the chart closes to entries.
+    banco().execute(QStringLiteral(
+        "insert into TBLANCONTABIL (NUMERO, CONTABIL, DATA, TIPO, TPMOVIMENTO, HISTORICO, DC, VALOR, EXTRA, MMAA, PAR, "
+        "UND_GESTORA, DIARIO_FIN) select NUMERO + 500000, '113820000', DATA, TIPO, TPMOVIMENTO, HISTORICO, DC, VALOR, "
+        "EXTRA, MMAA, PAR, UND_GESTORA, DIARIO_FIN + 500000 from TBLANCONTABIL where NUMERO in (1000001, 1000002)"));
+    const ConferenciaDiario c = conferirDiario(banco());
+    EXPECT_TRUE(c.aprovado()) << c.erros.join(u'\n').toStdString();
+    EXPECT_EQ(c.avisos, QStringList({QStringLiteral("Conta 113820000 não aceita lançamentos no plano do exercício."),
+                                     QStringLiteral("Conta 324910000 não está no plano de contas do exercício.")}));
+}
+
 TEST_F(Lancamentos, TwoLiquidationsOfAMonthTakeTheNextDiaryAndTheNextPair)
 {
     empenho({1, QStringLiteral("3390390000")});
