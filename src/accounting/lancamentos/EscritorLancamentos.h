@@ -38,11 +38,9 @@ public:
     const QString& origem() const { return origem_; }
     void limparOrigem() { origem_.clear(); }
 
+    // Both lines of a pair, or a failure: a line the database refuses fails
+    // the whole rebuild, which is then rolled back.
     void escreverPar(const ParLancamento& par);
-
-    std::int64_t ultimoNumero() const { return numero_; }
-    std::int64_t ultimoDiario() const { return diario_; }
-    int proximoPar() const { return par_; }
 
 private:
     void escreverLinha(const ParLancamento& par, const LadoPar& lado, int dc);

@@ -9,7 +9,6 @@
 #include "accounting/lancamentos/EscritorLancamentos.h"
 #include "accounting/lancamentos/GeracaoLancamentos.h"
 #include "db/Database.h"
-#include "shell/CriacaoBancoAno.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -24,7 +23,7 @@ protected:
     {
         pasta_ = std::make_unique<TempProgramFolder>();
         banco_ = std::make_unique<db::Database>();
-        CriarBancoAno(*banco_, pasta_->path() + QStringLiteral("ano-gerado.fdb"), 2021, true);
+        abrirCopiaBancoComReferencia(*banco_, pasta_->path() + QStringLiteral("ano-gerado.fdb"));
         gerador::gerarAno(*banco_, gerador::ParametrosGeracao::pequeno(7));
     }
     static void TearDownTestSuite()

@@ -1,8 +1,55 @@
 #include "DiarioTeste.h"
 
+#include "db/Database.h"
 #include "db/Query.h"
+#include "shell/Bancos.h"
+#include "shell/CriacaoBancoAno.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <stdexcept>
 
 namespace tavrin::test {
+
+namespace {
+
+QString bancoModeloComReferencia()
+{
+    QCryptographicHash digest(QCryptographicHash::Sha1);
+    for (const QString& sub : {QStringLiteral("ano"), QStringLiteral("referencia")}) {
+        QDir pasta(PastaSql() + sub);
+        for (const QString& nome : pasta.entryList(QDir::Files, QDir::Name)) {
+            QFile f(pasta.filePath(nome));
+            if (f.open(QIODevice::ReadOnly))
+                digest.addData(f.readAll());
+        }
+    }
+    const QString modelo = QDir::tempPath() + QStringLiteral("/tavrin-teste-ano2021-referencia-") +
+                           QString::fromLatin1(digest.result().toHex().left(16)) + QStringLiteral(".fdb");
+    if (QFile::exists(modelo))
+        return modelo;
+    const QString temporario = modelo + QStringLiteral(".") + QString::number(QCoreApplication::applicationPid());
+    {
+        db::Database b;
+        CriarBancoAno(b, temporario, 2021, true);
+        b.disconnect();
+    }
+    if (!QFile::rename(temporario, modelo))
+        QFile::remove(temporario); // another process made it meanwhile
+    return modelo;
+}
+
+} // namespace
+
+void abrirCopiaBancoComReferencia(db::Database& banco, const QString& caminho)
+{
+    if (!QFile::copy(bancoModeloComReferencia(), caminho))
+        throw std::runtime_error("cópia do banco modelo falhou: " + caminho.toStdString());
+    QFile(caminho).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    banco.connect(caminho);
+}
 
 std::vector<LinhaDiario> linhasDiario(db::Database& banco, const QString& condicao)
 {

@@ -39,6 +39,12 @@ struct LinhaDiario {
     QString MSC_PO, MSC_FP, MSC_DC, MSC_FR, MSC_CF, MSC_ND, MSC_FS;
 };
 
+// A 2021 year database with the federal reference tables (the PCASP chart
+// the journal check reads) at `caminho`, connected to `banco`: a copy of a
+// model built once per schema and reference scripts, which every test process
+// of the suites shares.
+void abrirCopiaBancoComReferencia(db::Database& banco, const QString& caminho);
+
 std::vector<LinhaDiario> linhasDiario(db::Database& banco, const QString& condicao = {});
 // Every column of every line, NUMERO order: two journals compare row for row.
 std::vector<std::vector<db::Value>> diarioCompleto(db::Database& banco);

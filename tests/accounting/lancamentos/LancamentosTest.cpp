@@ -12,7 +12,6 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "execution/ArquivosExternos.h"
-#include "shell/CriacaoBancoAno.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -38,7 +37,7 @@ protected:
     {
         pasta_ = std::make_unique<TempProgramFolder>();
         banco_ = std::make_unique<db::Database>();
-        CriarBancoAno(*banco_, pasta_->path() + QStringLiteral("lancamentos.fdb"), 2021);
+        abrirCopiaBancoComReferencia(*banco_, pasta_->path() + QStringLiteral("lancamentos.fdb"));
         const char* linhas[] = {
             "insert into TBORGAO (CODIGO, DESCR, GRUPO_CONT, AUTARQUIA, PODER, UND_GESTORA, INCORPORADO) "
             "values ('02001', 'SECRETARIA DE ADMINISTRACAO', 1, 'N', '2', '201001', 'N')",
