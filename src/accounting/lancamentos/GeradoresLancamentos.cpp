@@ -1,5 +1,10 @@
 // The table of entry generators, in the order the journal is built each
-// month. A generator of a later kind of entry is one more line here.
+// month. A generator of a later kind of entry is one more line here, at its
+// place: the budget opening (January) and the restos-a-pagar inscriptions,
+// credits and restos-a-pagar cancellations come before the commitments; the
+// liquidation reversals, payments, extra-budget movements, transfers,
+// revenue, closing and debt interest after the liquidations; the year-end
+// inscription and result closing last.
 #include "accounting/lancamentos/GeracaoLancamentos.h"
 #include "accounting/lancamentos/LancamentosEmpenhos.h"
 #include "accounting/lancamentos/LancamentosLiquidacoes.h"

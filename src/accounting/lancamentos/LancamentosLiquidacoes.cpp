@@ -38,7 +38,6 @@ void gerarLancamentosLiquidacoes(GeracaoMes& g)
             const QString referencia = r.referenciaAno ? e.ANOLOA : QString();
             p.debito = {r.debito, historico, referencia, r.fpDebito, r.dcDebito};
             p.credito = {r.credito, historico, referencia, r.fpCredito, r.dcCredito};
-
             g.escritor.escreverPar(p);
         }
     }
