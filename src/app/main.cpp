@@ -1,4 +1,5 @@
 #include "app/JanelasPrograma.h"
+#include "accounting/lancamentos/RegistroLancamentos.h"
 #include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "core/forms/QtInteraction.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv)
     DefinirEscolhaGrupoTrabalho(
         [&principal](const QStringList& linhas) { return TFrmSelecaoGrupoTrabalho::escolher(linhas, &principal); });
     registrarJanelasPrograma(principal);
+    registrarLancamentosContabeis(BancoAno());
     // A later start asks for this window: the main one, or the login (or
     // any modal window) still in front of it.
     QObject::connect(&instancia, &InstanciaUnica::ativacaoSolicitada, &principal, [&principal] {

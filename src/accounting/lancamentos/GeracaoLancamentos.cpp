@@ -1,0 +1,123 @@
+#include "accounting/lancamentos/GeracaoLancamentos.h"
+
+#include "accounting/lancamentos/EscritorLancamentos.h"
+#include "accounting/lancamentos/FalhaLancamento.h"
+#include "accounting/lancamentos/FontesLancamentos.h"
+#include "db/Database.h"
+
+#include <QStringList>
+
+namespace tavrin {
+
+namespace {
+
+const QString kSqlApagarTudo = QStringLiteral(R"(delete from TBLANCONTABIL)");
+// A month's block of numbers holds every line written while rebuilding that
+// month, also those of another MMAA (the opening lines of month 00).
+const QString kSqlApagarBloco =
+    QStringLiteral(R"(delete from TBLANCONTABIL where NUMERO >= :inicio and NUMERO < :fim)");
+const QString kSqlApagarAberturaEncerramento =
+    QStringLiteral(R"(delete from TBLANCONTABIL where TPMOVIMENTO in (1, 3))");
+const QString kSqlContarLinhas = QStringLiteral(R"(select count(*) from TBLANCONTABIL)");
+
+void apagar(db::Database& banco, db::Transaction& t, ModoGeracao modo, const Competencia& c)
+{
+    switch (modo) {
+    case ModoGeracao::Mes:
+        banco.execute(kSqlApagarBloco,
+                      {{QStringLiteral("inicio"), db::Value(c.mes() * 1000000LL)},
+                       {QStringLiteral("fim"), db::Value((c.mes() + 1) * 1000000LL)}},
+                      &t);
+        break;
+    case ModoGeracao::AteCompetencia:
+        banco.execute(kSqlApagarTudo, {}, &t);
+        break;
+    case ModoGeracao::AberturaEncerramento:
+        banco.execute(kSqlApagarAberturaEncerramento, {}, &t);
+        break;
+    }
+}
+
+bool rodaNoMes(const GeradorLancamentos& g, ModoGeracao modo, int mes, const Competencia& c)
+{
+    if (modo == ModoGeracao::AberturaEncerramento && !g.naAberturaEncerramento)
+        return false;
+    switch (g.meses) {
+    case GeradorLancamentos::Meses::Todos:
+        return true;
+    case GeradorLancamentos::Meses::Janeiro:
+        return mes == 1;
+    case GeradorLancamentos::Meses::DezembroNaCompetencia:
+        return mes == 12 && c.mes() == 12;
+    }
+    return false;
+}
+
+QString textoLinhas(int linhas)
+{
+    return QStringLiteral("Foram realizados ") + QString::number(linhas) + QStringLiteral(" Lançamento Contábeis.");
+}
+
+} // namespace
+
+std::optional<ModoGeracao> modoGeracao(const QString& texto)
+{
+    if (texto == u"1")
+        return ModoGeracao::Mes;
+    if (texto == u"2")
+        return ModoGeracao::AteCompetencia;
+    if (texto == u"3")
+        return ModoGeracao::AberturaEncerramento;
+    return std::nullopt;
+}
+
+ResultadoGeracao gerarLancamentosContabeis(db::Database& banco, ModoGeracao modo, const Competencia& competencia,
+                                           const std::vector<GeradorLancamentos>& geradores)
+{
+    QStringList falhas;
+    ResultadoGeracao r;
+    {
+        db::Transaction t(banco, db::TransactionOptions{false, true, -1});
+        apagar(banco, t, modo, competencia);
+        const FontesLancamentos fontes = FontesLancamentos::ler(banco, t);
+        EscritorLancamentos escritor(banco, t, fontes, competencia.ano(), modo == ModoGeracao::AberturaEncerramento);
+        const int primeiro = modo == ModoGeracao::Mes ? competencia.mes() : 1;
+        for (int mes = primeiro; mes <= competencia.mes(); ++mes) {
+            escritor.iniciarMes(mes);
+            GeracaoMes g{fontes, escritor, modo, competencia, mes, escritor.mmaa()};
+            for (const GeradorLancamentos& gerador : geradores) {
+                if (!rodaNoMes(gerador, modo, mes, competencia))
+                    continue;
+                escritor.limparOrigem();
+                try {
+                    gerador.gerar(g);
+                } catch (const std::exception& e) {
+                    const QString motivo = dynamic_cast<const FalhaLancamento*>(&e)
+                                               ? static_cast<const FalhaLancamento&>(e).motivo()
+                                               : QString::fromUtf8(e.what());
+                    QString linha = gerador.linhaFalha + g.mmaa;
+                    if (!escritor.origem().isEmpty())
+                        linha += QStringLiteral(" - ") + escritor.origem();
+                    falhas << linha + QStringLiteral(": ") + motivo;
+                }
+            }
+        }
+        if (falhas.isEmpty()) {
+            r.linhas = int(banco.value(kSqlContarLinhas, {}, &t).asInteger());
+            t.commit();
+        } else {
+            t.rollback();
+        }
+    }
+    if (falhas.isEmpty()) {
+        r.texto = textoLinhas(r.linhas);
+        return r;
+    }
+    r.falhou = true;
+    r.linhas = int(banco.value(kSqlContarLinhas).asInteger());
+    r.texto = kMsgErrosGeracaoLancamentos + u'\r' + falhas.join(u'\r') + QStringLiteral("\r\r") +
+              kMsgLancamentosMantidos + QStringLiteral("\r\r") + textoLinhas(r.linhas);
+    return r;
+}
+
+} // namespace tavrin

@@ -1,0 +1,85 @@
+#pragma once
+// The journal rebuild: deletes the lines its mode covers and writes them
+// again, month by month, from the operational tables, running the entry
+// generators of the table below in their order. Everything happens in one
+// snapshot transaction: deletion, every source read, every line. It is
+// committed only when every generator of every month succeeded; otherwise
+// it is rolled back, the journal stays as it was, and the answer names each
+// failed generator, its month and the source row it stopped on.
+//
+// The caller asks the question and holds the lock (TravaPlanoContas); the
+// rebuild neither asks nor locks.
+//
+//   const ResultadoGeracao r = gerarLancamentosContabeis(banco, ModoGeracao::AteCompetencia, *competencia);
+//   if (r.falhou) ui().warning(r.texto);
+#include "core/Competencia.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace tavrin {
+
+namespace db {
+class Database;
+}
+
+class EscritorLancamentos;
+class FontesLancamentos;
+
+inline const QString kMsgErrosGeracaoLancamentos =
+    QStringLiteral("O Sistema encontrou erros na geração dos seguintes Lançamentos Contábeis:");
+inline const QString kMsgLancamentosMantidos =
+    QStringLiteral("Nenhum lançamento foi gravado: os Lançamentos Contábeis continuam como estavam antes da geração.");
+
+enum class ModoGeracao {
+    Mes = 1,                 // "1": the competência's month
+    AteCompetencia = 2,      // "2": January up to the competência
+    AberturaEncerramento = 3 // "3": only the opening and closing lines, January up to the competência
+};
+// "1", "2" or "3"; nullopt otherwise.
+std::optional<ModoGeracao> modoGeracao(const QString& texto);
+
+// What a generator works on: one month of one rebuild.
+struct GeracaoMes {
+    const FontesLancamentos& fontes;
+    EscritorLancamentos& escritor;
+    ModoGeracao modo;
+    Competencia competencia; // the competência the rebuild was asked for
+    int mes = 0;
+    QString mmaa; // the month rebuilt, "MMAAAA"
+    int ano() const { return competencia.ano(); }
+};
+
+// One entry generator. It writes its month's pairs through the writer and
+// throws on a row it cannot post (the writer names that row).
+struct GeradorLancamentos {
+    enum class Meses {
+        Todos,
+        Janeiro,
+        // December, when the competência itself is December
+        DezembroNaCompetencia
+    };
+    QString nome;
+    QString linhaFalha; // the failure line, followed by the month
+    Meses meses = Meses::Todos;
+    bool naAberturaEncerramento = false; // runs in mode "3" too
+    std::function<void(GeracaoMes&)> gerar;
+};
+
+// The program's generators in their order.
+const std::vector<GeradorLancamentos>& geradoresLancamentos();
+
+struct ResultadoGeracao {
+    QString texto; // the failures (if any) and "Foram realizados N Lançamento Contábeis."
+    bool falhou = false;
+    int linhas = 0; // journal lines of the year after the run
+};
+
+// Rebuilds the journal. An error deleting or reading the sources is thrown
+// (nothing changed); a generator's failure is answered.
+ResultadoGeracao gerarLancamentosContabeis(db::Database& banco, ModoGeracao modo, const Competencia& competencia,
+                                           const std::vector<GeradorLancamentos>& geradores = geradoresLancamentos());
+
+} // namespace tavrin

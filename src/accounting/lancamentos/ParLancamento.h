@@ -1,0 +1,47 @@
+#pragma once
+// One debit/credit pair of journal lines (tbLanContabil) as a generator
+// hands it to the pair writer: both lines share the amount, date, kinds,
+// PAR, DIARIO_FIN, MMAA and managing unit; each side has its account and
+// may have its own history, reference and MSC FP and DC.
+#include "accounting/lancamentos/InformacoesMSC.h"
+#include "core/Currency.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+#include <utility>
+
+namespace tavrin {
+
+struct LadoPar {
+    QString conta;
+    QString historico;
+    QString referencia;
+    QString fp;                       // MSC FP passed for this line
+    QString dc = QStringLiteral("1"); // MSC DC passed for this line
+
+    static LadoPar de(QString conta, QString historico, QString referencia = {})
+    {
+        LadoPar l;
+        l.conta = std::move(conta);
+        l.historico = std::move(historico);
+        l.referencia = std::move(referencia);
+        return l;
+    }
+};
+
+struct ParLancamento {
+    LadoPar debito, credito;
+    QDate data;
+    int tipo = 1;        // 1 ordinary, 2 annulment or reversal
+    int tpMovimento = 2; // 1 opening, 2 movement, 3 closing
+    Currency valor;
+    QString extra = QStringLiteral("2");
+    std::optional<int> pcontas, pcontasExtra;
+    QString mmaa; // empty: the month being rebuilt
+    QString undGestora;
+    QString classificDo;
+    InformacoesMSC msc; // FP and DC come from each side
+};
+
+} // namespace tavrin

@@ -1,0 +1,22 @@
+#include "accounting/lancamentos/RegistroLancamentos.h"
+
+#include "accounting/lancamentos/GeracaoLancamentos.h"
+#include "core/Contexto.h"
+#include "execution/ArquivosExternos.h"
+
+namespace tavrin {
+
+void registrarLancamentosContabeis(db::Database& banco)
+{
+    // The screen shows what it is answered: only a failed rebuild has
+    // something to say.
+    escritoresContabeis().GerarLancamentosContabeis = [&banco]() -> QString {
+        const auto competencia = Competencia::deMMAAAA(ctx().CompetenciaAtual);
+        if (!competencia)
+            return kMsgCompetenciaLancamentos + ctx().CompetenciaAtual;
+        const ResultadoGeracao r = gerarLancamentosContabeis(banco, ModoGeracao::AteCompetencia, *competencia);
+        return r.falhou ? r.texto : QString();
+    };
+}
+
+} // namespace tavrin

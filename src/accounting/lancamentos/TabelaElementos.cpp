@@ -1,0 +1,254 @@
+#include "accounting/lancamentos/TabelaElementos.h"
+
+#include "accounting/lancamentos/FalhaLancamento.h"
+#include "accounting/lancamentos/FontesLancamentos.h"
+#include "core/Funcoes.h"
+
+#include <initializer_list>
+#include <map>
+
+namespace tavrin {
+
+namespace {
+
+const QString kPassivo = QStringLiteral("213110199");
+
+// Element 30 (consumables) by sub-element: the stock's VPD account.
+const std::map<int, const char*> kContasElemento30{
+    {1, "331110100"},  {2, "331110600"},  {3, "331110800"},  {4, "331110900"},  {5, "331111400"},  {6, "331111500"},
+    {7, "331111600"},  {8, "331111700"},  {9, "331112300"},  {10, "331112400"}, {11, "331112500"}, {12, "331113600"},
+    {13, "331113900"}, {14, "331114300"}, {15, "331114600"}, {16, "331117000"}};
+// Element 36 (services of natural persons) by sub-element.
+const std::map<int, const char*> kContasElemento36{
+    {20, "332211500"}, {90, "332211500"}, {21, "332211600"}, {24, "332211900"}, {25, "332212100"}, {26, "332212100"},
+    {27, "332211100"}, {28, "332211100"}, {29, "332211100"}, {30, "332211100"}, {31, "332212200"}, {32, "332210800"},
+    {33, "332210700"}, {34, "332210500"}, {35, "332212600"}, {36, "332213400"}};
+// Element 39 (services of legal persons) by sub-element.
+const std::map<int, const char*> kContasElemento39{
+    {40, "332311100"}, {91, "332311100"}, {41, "332311000"}, {42, "332311000"}, {43, "332311000"}, {95, "332311000"},
+    {44, "332310600"}, {45, "332310600"}, {46, "332310600"}, {47, "332310600"}, {56, "332310600"}, {49, "332310800"},
+    {50, "332310800"}, {51, "332313100"}, {52, "332313500"}, {53, "332313600"}, {54, "332313400"}, {57, "332313200"},
+    {58, "332310500"}, {86, "332312900"}, {87, "332315200"}, {88, "332315200"}, {89, "332315200"}};
+
+QString contaDaTabela(const std::map<int, const char*>& tabela, int sub, const char* outra)
+{
+    const auto it = tabela.find(sub);
+    return QString::fromLatin1(it == tabela.end() ? outra : it->second);
+}
+
+bool umDe(const QString& v, std::initializer_list<const char*> valores)
+{
+    for (const char* x : valores)
+        if (v == QLatin1String(x))
+            return true;
+    return false;
+}
+
+// The sub-element read as a whole number (leading zeros allowed).
+int subelementoNumero(const EmpenhoFonte& e)
+{
+    bool ok = false;
+    const int n = e.SUBELEMENTO.trimmed().toInt(&ok);
+    if (!ok)
+        throw FalhaLancamento(QStringLiteral("SUBELEMENTO \"") + e.SUBELEMENTO + QStringLiteral("\" do empenho ") +
+                              CompletarZeros(e.NEMP, 7) + QStringLiteral(" não é um número"));
+    return n;
+}
+
+ParElemento par(const QString& debito, const QString& credito, bool referenciaAno = true)
+{
+    ParElemento p;
+    p.debito = debito;
+    p.credito = credito;
+    p.referenciaAno = referenciaAno;
+    return p;
+}
+
+// A pair whose debit is a register's account (works, asset, debt): FP 2.
+ParElemento parPatrimonial(const QString& conta, const QString& credito, bool dividaConsolidada)
+{
+    ParElemento p = par(conta, credito);
+    p.fpDebito = QStringLiteral("2");
+    if (dividaConsolidada)
+        p.dcDebito = QStringLiteral("0");
+    return p;
+}
+
+} // namespace
+
+std::vector<ParElemento> paresDoElemento(const EmpenhoFonte& e, const ContextoElemento& c)
+{
+    const QString el = e.NDESP.mid(4, 2);
+    const QString modalidade = e.NDESP.mid(2, 2);
+    const QString categoriaGrupo = e.NDESP.left(2);
+    const QString& sub = e.SUBELEMENTO;
+    const QString& stn = e.SUBELEMENTO_STN;
+    const int tpCredor = e.TPCREDOR.value_or(0);
+    const bool ate2019 = c.ano <= 2019, ate2020 = c.ano <= 2020;
+    const FontesLancamentos& f = c.fontes;
+    const RegistroPatrimonial* obra = f.obra(e.NUMEROOBRA);
+    const RegistroPatrimonial* bem = e.NUMEROBENS ? f.bem(*e.NUMEROBENS) : nullptr;
+    const RegistroPatrimonial* divida = f.divida(e.DIVIDACONSOLIDADA.value_or(0));
+    const QString contaAporte = QString::fromLatin1(ate2019 ? "355010000" : "355110000");
+    auto fixo = [](const char* debito) { return par(QString::fromLatin1(debito), kPassivo); };
+
+    std::vector<ParElemento> r;
+    // 1: personnel
+    if (umDe(el, {"04", "11", "16", "34", "96"})) {
+        QString credito = QStringLiteral("211110101");
+        if ((el == u"04" && stn == u"13") || (el == u"11" && stn == u"43"))
+            credito = QStringLiteral("211110102");
+        else if ((el == u"04" && stn == u"14") || (el == u"11" && umDe(stn, {"42", "44", "45"})))
+            credito = QStringLiteral("211110103");
+        else if (el == u"11" && stn == u"47")
+            credito = QStringLiteral("211110104");
+        const char* debito = el == u"11" && sub == u"096" ? "311110101" : "311210101";
+        r.push_back(par(QString::fromLatin1(debito), credito, false));
+    }
+    // 2: retirement and pensions, by whether the entity has its own pension body
+    if (umDe(el, {"01", "03", "05"})) {
+        const bool prev = f.possuiUnidadePrevidenciaria;
+        const char* debito = el == u"01"   ? (prev ? "321119900" : "322210000")
+                             : el == u"03" ? (prev ? "322110100" : "322210000")
+                                           : (prev ? "329111201" : "329210000");
+        r.push_back(
+            par(QString::fromLatin1(debito), QString::fromLatin1(el == u"03" ? "211310100" : "211210100"), false));
+    }
+    if (el == u"06")
+        r.push_back(par(QStringLiteral("324910000"), QStringLiteral("211310100")));
+    if (el == u"08")
+        r.push_back(fixo("329111201"));
+    if (el == u"13")
+        r.push_back(modalidade == u"91" ? par(QStringLiteral("312120100"), QStringLiteral("211420100"), false)
+                                        : par(QStringLiteral("312230100"), QStringLiteral("211430101"), false));
+    if (el == u"14")
+        r.push_back(fixo("332110100"));
+    if (el == u"18")
+        r.push_back(fixo("394119900"));
+    if (umDe(el, {"19", "20", "42", "46", "49"}))
+        r.push_back(fixo("352350200"));
+    // 9 and 10: transport and meal allowances
+    if (umDe(el, {"21", "22"})) {
+        if (ate2020)
+            r.push_back(fixo(!ate2019 ? "342319900" : tpCredor == 1 ? "342319901" : "342319902"));
+        else if (divida)
+            r.push_back(parPatrimonial(divida->CONTABIL_PCASP, kPassivo, true));
+    }
+    if (umDe(el, {"23", "24"}))
+        r.push_back(fixo("341310000"));
+    if (el == u"27")
+        r.push_back(fixo(ate2019 ? "399910200" : "399910000"));
+    // 13: consumables go to stock, then to the liability
+    if (el == u"30") {
+        ParElemento estoque = par(contaDaTabela(kContasElemento30, subelementoNumero(e), "331119900"),
+                                  QStringLiteral("115610100"), false);
+        estoque.fpCredito = QStringLiteral("2");
+        r.push_back(estoque);
+        ParElemento passivo = par(QStringLiteral("115610100"), kPassivo);
+        passivo.fpDebito = QStringLiteral("2");
+        r.push_back(passivo);
+    }
+    if (el == u"31")
+        r.push_back(fixo("391110000"));
+    if (el == u"32")
+        r.push_back(fixo("331219900"));
+    if (el == u"33")
+        r.push_back(fixo("332315600"));
+    // 17: services
+    if (umDe(el, {"35", "36", "39"}) && sub != u"030" && sub != u"044") {
+        QString debito;
+        if (el == u"35") {
+            if (tpCredor != 1 && tpCredor != 2)
+                throw FalhaLancamento(QStringLiteral("empenho ") + CompletarZeros(e.NEMP, 7) +
+                                      QStringLiteral(" do elemento 35 sem conta de despesa para o tipo de credor ") +
+                                      QString::number(tpCredor));
+            debito = QString::fromLatin1(tpCredor == 1 ? "332210100" : "332310100");
+        } else if (el == u"36") {
+            debito = contaDaTabela(kContasElemento36, subelementoNumero(e), "332219900");
+        } else {
+            debito = contaDaTabela(kContasElemento39, subelementoNumero(e), "332319900");
+        }
+        r.push_back(par(debito, kPassivo));
+    }
+    // 18: works contracted as a service
+    if (((el == u"36" && sub == u"030") || (el == u"39" && sub == u"044")) && obra)
+        r.push_back(parPatrimonial(obra->CONTABIL_PCASP, kPassivo, false));
+    // 19: contract control
+    if (umDe(el, {"36", "39", "52"})) {
+        const bool bens = el == u"52";
+        ParElemento controle = par(QString::fromLatin1(bens ? "812310401" : "812310201"),
+                                   QString::fromLatin1(bens ? "812310402" : "812310202"), false);
+        controle.fpDebito.clear();
+        controle.fpCredito.clear();
+        r.push_back(controle);
+    }
+    if (el == u"37")
+        r.push_back(fixo("332315400"));
+    if (el == u"38")
+        r.push_back(fixo("332315500"));
+    if (el == u"40")
+        r.push_back(fixo("332311100"));
+    if (el == u"41" && modalidade != u"71")
+        r.push_back(fixo("372919900"));
+    if (el == u"43")
+        r.push_back(fixo("353110300"));
+    if (el == u"45")
+        r.push_back(fixo("352350400"));
+    if (el == u"47")
+        r.push_back(fixo(tpCredor == 1 ? "372110400" : "372110500"));
+    if (el == u"48")
+        r.push_back(fixo("394910000"));
+    if (el == u"51" && obra)
+        r.push_back(parPatrimonial(obra->CONTABIL_PCASP, kPassivo, false));
+    if (el == u"52" && bem)
+        r.push_back(parPatrimonial(bem->CONTABIL_PCASP, kPassivo, false));
+    if (el == u"59")
+        r.push_back(fixo("322910000"));
+    if (el == u"61" && bem)
+        r.push_back(parPatrimonial(bem->CONTABIL_PCASP, kPassivo, false));
+    if (el == u"66")
+        r.push_back(fixo("121140301"));
+    if (el == u"70" && modalidade != u"71")
+        r.push_back(par(contaAporte, kPassivo));
+    // 34: transfers to public consortia, whatever the element
+    if (modalidade == u"71") {
+        ParElemento participacao = par(QStringLiteral("122110107"), kPassivo);
+        participacao.fpDebito = QStringLiteral("2");
+        r.push_back(participacao);
+        ParElemento aporte = par(contaAporte, QStringLiteral("122110107"), false);
+        aporte.fpCredito = QStringLiteral("2");
+        r.push_back(aporte);
+    }
+    if (umDe(el, {"71", "72", "73", "74", "76", "77"}) && divida)
+        r.push_back(parPatrimonial(divida->CONTABIL_PCASP, kPassivo, true));
+    // 36: court judgments
+    if (el == u"91") {
+        const bool pessoal = categoriaGrupo == u"31";
+        ParElemento sentenca;
+        if (e.DIVIDACONSOLIDADA && divida) {
+            const bool precatorio = divida->TIPO == 7 || divida->TIPO == 8;
+            sentenca = parPatrimonial(divida->CONTABIL_PCASP,
+                                      !pessoal     ? kPassivo
+                                      : precatorio ? QStringLiteral("211110700")
+                                                   : QStringLiteral("211110600"),
+                                      true);
+        } else {
+            sentenca = pessoal
+                           ? par(QStringLiteral("311210300"), QStringLiteral("211110600"))
+                           : par(QString::fromLatin1(ate2019 ? "399919900" : "399910000"), QStringLiteral("213110900"));
+            sentenca.fpDebito = QStringLiteral("2");
+        }
+        r.push_back(sentenca);
+    }
+    if (el == u"92")
+        r.push_back(fixo("237210300"));
+    if (el == u"93")
+        r.push_back(fixo("399610000"));
+    if (umDe(el, {"94", "95"}))
+        r.push_back(par(QStringLiteral("311110211"), QStringLiteral("211110101")));
+    if (el == u"97")
+        r.push_back(fixo("351320101"));
+    return r;
+}
+
+} // namespace tavrin

@@ -1,0 +1,172 @@
+// The journal rebuild on the generator's small year: modes and numbering,
+// the journal check, same data giving the same journal, and a failure that
+// leaves the journal row for row as it was.
+#include "DiarioTeste.h"
+#include "TempProgramFolder.h"
+
+#include "GeradorAno.h"
+#include "accounting/lancamentos/ConferenciaDiario.h"
+#include "accounting/lancamentos/EscritorLancamentos.h"
+#include "accounting/lancamentos/GeracaoLancamentos.h"
+#include "db/Database.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace tavrin::test {
+
+namespace {
+
+class DiarioAnoGerado : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        pasta_ = std::make_unique<TempProgramFolder>();
+        banco_ = std::make_unique<db::Database>();
+        abrirCopiaBancoComReferencia(*banco_, pasta_->path() + QStringLiteral("ano-gerado.fdb"));
+        gerador::gerarAno(*banco_, gerador::ParametrosGeracao::pequeno(7));
+    }
+    static void TearDownTestSuite()
+    {
+        banco_.reset();
+        pasta_.reset();
+    }
+    static db::Database& banco() { return *banco_; }
+    static ResultadoGeracao gerar(ModoGeracao modo, int mes,
+                                  const std::vector<GeradorLancamentos>& geradores = geradoresLancamentos())
+    {
+        return gerarLancamentosContabeis(banco(), modo, Competencia(mes, 2021), geradores);
+    }
+    static long long contar(const QString& sql) { return banco().value(sql).asInteger(); }
+
+    static std::unique_ptr<TempProgramFolder> pasta_;
+    static std::unique_ptr<db::Database> banco_;
+};
+
+std::unique_ptr<TempProgramFolder> DiarioAnoGerado::pasta_;
+std::unique_ptr<db::Database> DiarioAnoGerado::banco_;
+
+QString textoLimpo(long long linhas)
+{
+    return QStringLiteral("Foram realizados ") + QString::number(linhas) + QStringLiteral(" Lançamento Contábeis.");
+}
+
+} // namespace
+
+TEST_F(DiarioAnoGerado, ModeTwoRebuildsJanuaryUpToTheCompetencia)
+{
+    ASSERT_FALSE(gerar(ModoGeracao::AteCompetencia, 12).falhou);
+    const ResultadoGeracao r = gerar(ModoGeracao::AteCompetencia, 3);
+    ASSERT_FALSE(r.falhou) << r.texto.toStdString();
+    const long long total = contar(QStringLiteral("select count(*) from TBLANCONTABIL"));
+    EXPECT_EQ(r.texto, textoLimpo(total));
+    EXPECT_GT(total, 0);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLANCONTABIL where MMAA not in ('012021', '022021', "
+                                    "'032021') or NUMERO < 1000001 or NUMERO > 3999999")),
+              0);
+    EXPECT_EQ(contar(QStringLiteral("select min(NUMERO) from TBLANCONTABIL where NUMERO >= 3000000")), 3000001);
+    EXPECT_EQ(contar(QStringLiteral("select min(PAR) from TBLANCONTABIL where NUMERO >= 3000000")), 1);
+    EXPECT_TRUE(conferirDiario(banco()).aprovado());
+}
+
+TEST_F(DiarioAnoGerado, TheWholeYearPassesTheCheckAndAnOrphanDebitFailsIt)
+{
+    const ResultadoGeracao r = gerar(ModoGeracao::AteCompetencia, 12);
+    ASSERT_FALSE(r.falhou) << r.texto.toStdString();
+    EXPECT_EQ(r.texto, textoLimpo(contar(QStringLiteral("select count(*) from TBLANCONTABIL"))));
+    ConferenciaDiario c = conferirDiario(banco());
+    EXPECT_TRUE(c.aprovado()) << c.erros.join(u'\n').toStdString();
+    EXPECT_EQ(c.linhas, r.linhas);
+    // Every month's lines, commitments and liquidations alike.
+    EXPECT_EQ(contar(QStringLiteral("select count(distinct MMAA) from TBLANCONTABIL")), 12);
+
+    banco().execute(QStringLiteral(
+        "insert into TBLANCONTABIL (NUMERO, CONTABIL, DATA, TIPO, TPMOVIMENTO, HISTORICO, DC, VALOR, EXTRA, MMAA, PAR, "
+        "UND_GESTORA, DIARIO_FIN) select 12999999, CONTABIL, DATA, TIPO, TPMOVIMENTO, HISTORICO, 1, VALOR, EXTRA, "
+        "MMAA, PAR, UND_GESTORA, DIARIO_FIN from TBLANCONTABIL where NUMERO = 12000001"));
+    c = conferirDiario(banco());
+    banco().execute(QStringLiteral("delete from TBLANCONTABIL where NUMERO = 12999999"));
+    EXPECT_FALSE(c.aprovado());
+    EXPECT_TRUE(c.erros.contains(QStringLiteral("Lançamento 12999999: débito sem o crédito do seu par na linha "
+                                                "seguinte.")))
+        << c.erros.join(u'\n').toStdString();
+}
+
+TEST_F(DiarioAnoGerado, SameDataGivesTheSameJournalWhateverTheMonthsRebuilt)
+{
+    ASSERT_FALSE(gerar(ModoGeracao::AteCompetencia, 12).falhou);
+    const auto primeiro = diarioCompleto(banco());
+    ASSERT_FALSE(gerar(ModoGeracao::AteCompetencia, 12).falhou);
+    EXPECT_EQ(diarioCompleto(banco()), primeiro);
+
+    ASSERT_FALSE(gerar(ModoGeracao::AteCompetencia, 6).falhou);
+    const auto ateJunho = diarioCompleto(banco());
+    banco().execute(QStringLiteral("delete from TBLANCONTABIL"));
+    for (int mes = 1; mes <= 6; ++mes)
+        ASSERT_FALSE(gerar(ModoGeracao::Mes, mes).falhou) << mes;
+    EXPECT_EQ(diarioCompleto(banco()), ateJunho);
+    ASSERT_FALSE(gerar(ModoGeracao::Mes, 4).falhou);
+    EXPECT_EQ(diarioCompleto(banco()), ateJunho);
+}
+
+TEST_F(DiarioAnoGerado, ModeThreeNumbersFromTheClosingBlockAndLeavesTheMovementLines)
+{
+    ASSERT_FALSE(gerar(ModoGeracao::AteCompetencia, 2).falhou);
+    const long long movimento = contar(QStringLiteral("select count(*) from TBLANCONTABIL"));
+    // An opening generator that also writes a movement pair: the movement
+    // pair is still in the journal from the ordinary run and is not written twice.
+    GeradorLancamentos abertura{QStringLiteral("Abertura"), QStringLiteral("   * Abertura "),
+                                GeradorLancamentos::Meses::Todos, true, [](GeracaoMes& g) {
+                                    g.escritor.novoDocumento(QStringLiteral("TESTE"));
+                                    ParLancamento p;
+                                    p.debito.conta = QStringLiteral("111110100");
+                                    p.credito.conta = QStringLiteral("237110100");
+                                    p.debito.historico = p.credito.historico = QStringLiteral("Abertura");
+                                    p.data = QDate(2021, g.mes, 1);
+                                    p.valor = Currency::fromUnits(10);
+                                    p.tpMovimento = 1;
+                                    g.escritor.escreverPar(p);
+                                    p.tpMovimento = 2;
+                                    g.escritor.escreverPar(p);
+                                }};
+    const std::vector<GeradorLancamentos> geradores{geradoresLancamentos().front(), abertura};
+    const ResultadoGeracao r = gerar(ModoGeracao::AberturaEncerramento, 2, geradores);
+    ASSERT_FALSE(r.falhou) << r.texto.toStdString();
+    const auto linhas = linhasDiario(banco(), QStringLiteral("where TPMOVIMENTO <> 2"));
+    ASSERT_EQ(linhas.size(), 4u);
+    EXPECT_EQ(linhas[0].NUMERO, 1900001);
+    EXPECT_EQ(linhas[0].PAR, 90000);
+    EXPECT_EQ(linhas[0].DIARIO_FIN, 1900001);
+    EXPECT_EQ(linhas[2].NUMERO, 2900001);
+    EXPECT_EQ(linhas[2].PAR, 90000);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLANCONTABIL where TPMOVIMENTO = 2")), movimento);
+    // Run again: the opening lines are replaced, not added.
+    ASSERT_FALSE(gerar(ModoGeracao::AberturaEncerramento, 2, geradores).falhou);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLANCONTABIL")), movimento + 4);
+    EXPECT_TRUE(conferirDiario(banco()).aprovado());
+}
+
+TEST_F(DiarioAnoGerado, ALiquidationThatCannotBePostedKeepsTheJournalRowForRow)
+{
+    ASSERT_FALSE(gerar(ModoGeracao::AteCompetencia, 12).falhou);
+    const auto antes = diarioCompleto(banco());
+    db::Value codigo = banco().value(QStringLiteral(
+        "select first 1 l.CODIGO from TBLIQUIDACAO l join TBEMPENHO e on e.NEMP = l.EMPENHO where l.MMAA = '022021' "
+        "and substring(e.NDESP from 5 for 2) = '30' order by l.DATA, l.CODIGO"));
+    ASSERT_FALSE(codigo.isNull()) << "the small year has an element-30 liquidation in February";
+    const db::Value nemp =
+        banco().value(QStringLiteral("select EMPENHO from TBLIQUIDACAO where CODIGO = :c"), {{"c", codigo}});
+    const db::Value sub =
+        banco().value(QStringLiteral("select SUBELEMENTO from TBEMPENHO where NEMP = :n"), {{"n", nemp}});
+    banco().execute(QStringLiteral("update TBEMPENHO set SUBELEMENTO = '0A1' where NEMP = :n"), {{"n", nemp}});
+    const ResultadoGeracao r = gerar(ModoGeracao::AteCompetencia, 12);
+    banco().execute(QStringLiteral("update TBEMPENHO set SUBELEMENTO = :s where NEMP = :n"), {{"s", sub}, {"n", nemp}});
+    EXPECT_TRUE(r.falhou);
+    const QString linha =
+        QStringLiteral("   * Lançamentos das LIQUIDAÇÕES DOS EMPENHOS 022021 - TBLIQUIDACAO CODIGO ") +
+        codigo.asString() + QStringLiteral(": ");
+    EXPECT_TRUE(r.texto.startsWith(kMsgErrosGeracaoLancamentos + u'\r' + linha)) << r.texto.toStdString();
+    EXPECT_EQ(diarioCompleto(banco()), antes);
+}
+
+} // namespace tavrin::test

@@ -1,0 +1,101 @@
+#include "DiarioTeste.h"
+
+#include "db/Database.h"
+#include "db/Query.h"
+#include "shell/Bancos.h"
+#include "shell/CriacaoBancoAno.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <stdexcept>
+
+namespace tavrin::test {
+
+namespace {
+
+QString bancoModeloComReferencia()
+{
+    QCryptographicHash digest(QCryptographicHash::Sha1);
+    for (const QString& sub : {QStringLiteral("ano"), QStringLiteral("referencia")}) {
+        QDir pasta(PastaSql() + sub);
+        for (const QString& nome : pasta.entryList(QDir::Files, QDir::Name)) {
+            QFile f(pasta.filePath(nome));
+            if (f.open(QIODevice::ReadOnly))
+                digest.addData(f.readAll());
+        }
+    }
+    const QString modelo = QDir::tempPath() + QStringLiteral("/tavrin-teste-ano2021-referencia-") +
+                           QString::fromLatin1(digest.result().toHex().left(16)) + QStringLiteral(".fdb");
+    if (QFile::exists(modelo))
+        return modelo;
+    const QString temporario = modelo + QStringLiteral(".") + QString::number(QCoreApplication::applicationPid());
+    {
+        db::Database b;
+        CriarBancoAno(b, temporario, 2021, true);
+        b.disconnect();
+    }
+    if (!QFile::rename(temporario, modelo))
+        QFile::remove(temporario); // another process made it meanwhile
+    return modelo;
+}
+
+} // namespace
+
+void abrirCopiaBancoComReferencia(db::Database& banco, const QString& caminho)
+{
+    if (!QFile::copy(bancoModeloComReferencia(), caminho))
+        throw std::runtime_error("cópia do banco modelo falhou: " + caminho.toStdString());
+    QFile(caminho).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    banco.connect(caminho);
+}
+
+std::vector<LinhaDiario> linhasDiario(db::Database& banco, const QString& condicao)
+{
+    db::Query q(banco);
+    // `condicao` is a fixed text of the tests.
+    q.setSql(QStringLiteral("select * from TBLANCONTABIL ") + condicao + QStringLiteral(" order by NUMERO"));
+    q.open();
+    std::vector<LinhaDiario> r;
+    for (; !q.eof(); q.next()) {
+        auto s = [&](const char* c) { return q.field(QString::fromLatin1(c)).asString(); };
+        LinhaDiario l;
+        l.NUMERO = q.field(QStringLiteral("NUMERO")).asInteger();
+        l.CONTABIL = s("CONTABIL");
+        l.DATA = q.field(QStringLiteral("DATA")).asDate();
+        l.TIPO = q.field(QStringLiteral("TIPO")).asInt();
+        l.TPMOVIMENTO = q.field(QStringLiteral("TPMOVIMENTO")).asInt();
+        l.DC = q.field(QStringLiteral("DC")).asInt();
+        l.HISTORICO = s("HISTORICO");
+        l.REFERENCIA = s("REFERENCIA");
+        l.VALOR = q.field(QStringLiteral("VALOR")).asCurrency();
+        l.EXTRA = s("EXTRA");
+        l.MMAA = s("MMAA");
+        l.PAR = q.field(QStringLiteral("PAR")).asInt();
+        l.UND_GESTORA = s("UND_GESTORA");
+        l.DIARIO_FIN = q.field(QStringLiteral("DIARIO_FIN")).asInteger();
+        l.CLASSIFIC_DO = s("CLASSIFIC_DO");
+        if (!q.field(QStringLiteral("PCONTAS_EXTRA")).isNull())
+            l.PCONTAS_EXTRA = q.field(QStringLiteral("PCONTAS_EXTRA")).asInt();
+        l.MSC_PO = s("MSC_PO");
+        l.MSC_FP = s("MSC_FP");
+        l.MSC_DC = s("MSC_DC");
+        l.MSC_FR = s("MSC_FR");
+        l.MSC_CF = s("MSC_CF");
+        l.MSC_ND = s("MSC_ND");
+        l.MSC_FS = s("MSC_FS");
+        r.push_back(l);
+    }
+    return r;
+}
+
+std::vector<std::vector<db::Value>> diarioCompleto(db::Database& banco)
+{
+    db::Query q(banco);
+    q.setSql(QStringLiteral("select * from TBLANCONTABIL order by NUMERO"));
+    q.open();
+    return q.takeRows();
+}
+
+} // namespace tavrin::test

@@ -1,0 +1,52 @@
+#pragma once
+// The journal as the tests read it back: every column of every line in
+// NUMERO order, and the few columns most assertions look at.
+#include "core/Currency.h"
+#include "db/Value.h"
+
+#include <QDate>
+#include <QString>
+#include <ostream>
+#include <vector>
+
+// Readable Qt strings in the failure messages.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace tavrin {
+namespace db {
+class Database;
+}
+} // namespace tavrin
+
+namespace tavrin::test {
+
+struct LinhaDiario {
+    long long NUMERO = 0;
+    QString CONTABIL;
+    QDate DATA;
+    int TIPO = 0, TPMOVIMENTO = 0, DC = 0;
+    QString HISTORICO, REFERENCIA;
+    Currency VALOR;
+    QString EXTRA, MMAA;
+    int PAR = 0;
+    QString UND_GESTORA;
+    long long DIARIO_FIN = 0;
+    QString CLASSIFIC_DO;
+    int PCONTAS_EXTRA = -1; // -1: null
+    QString MSC_PO, MSC_FP, MSC_DC, MSC_FR, MSC_CF, MSC_ND, MSC_FS;
+};
+
+// A 2021 year database with the federal reference tables (the PCASP chart
+// the journal check reads) at `caminho`, connected to `banco`: a copy of a
+// model built once per schema and reference scripts, which every test process
+// of the suites shares.
+void abrirCopiaBancoComReferencia(db::Database& banco, const QString& caminho);
+
+std::vector<LinhaDiario> linhasDiario(db::Database& banco, const QString& condicao = {});
+// Every column of every line, NUMERO order: two journals compare row for row.
+std::vector<std::vector<db::Value>> diarioCompleto(db::Database& banco);
+
+} // namespace tavrin::test

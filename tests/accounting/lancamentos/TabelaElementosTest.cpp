@@ -1,0 +1,146 @@
+// The expense element table: which pairs a liquidation of each kind of
+// commitment adds after its control pairs.
+#include "DiarioTeste.h"
+
+#include "accounting/lancamentos/FalhaLancamento.h"
+#include "accounting/lancamentos/FontesLancamentos.h"
+#include "accounting/lancamentos/TabelaElementos.h"
+
+#include <gtest/gtest.h>
+
+namespace tavrin::test {
+
+namespace {
+
+struct Caso {
+    const char* nome;
+    const char* ndesp;
+    const char* sub;
+    const char* stn;
+    int tpCredor;
+    int ano;
+    int divida; // 0: none
+    bool comObraEBem;
+    bool previdencia;
+    // debit/credit of each pair, "A"/"E" reference, joined by spaces
+    const char* pares;
+};
+
+QString descrever(const std::vector<ParElemento>& pares)
+{
+    QStringList r;
+    for (const ParElemento& p : pares)
+        r << p.debito + u'/' + p.credito + u'/' + (p.referenciaAno ? u'A' : u'E');
+    return r.join(u' ');
+}
+
+FontesLancamentos registros(bool previdencia)
+{
+    FontesLancamentos f;
+    f.possuiUnidadePrevidenciaria = previdencia;
+    f.obras.insert(QStringLiteral("00000007"), {QStringLiteral("123110501"), 0});
+    f.bens.insert(3, {QStringLiteral("123110101"), 0});
+    f.dividas.insert(5, {QStringLiteral("222110101"), 1});
+    f.dividas.insert(8, {QStringLiteral("211110701"), 8});
+    return f;
+}
+
+EmpenhoFonte empenho(const Caso& c, bool registrosAtados)
+{
+    EmpenhoFonte e;
+    e.NEMP = 1;
+    e.NDESP = QString::fromLatin1(c.ndesp);
+    e.SUBELEMENTO = QString::fromLatin1(c.sub);
+    e.SUBELEMENTO_STN = QString::fromLatin1(c.stn);
+    e.TPCREDOR = c.tpCredor;
+    if (c.divida)
+        e.DIVIDACONSOLIDADA = c.divida;
+    if (registrosAtados) {
+        e.NUMEROOBRA = QStringLiteral("00000007");
+        e.NUMEROBENS = 3;
+    }
+    return e;
+}
+
+} // namespace
+
+TEST(TabelaElementos, PairsByElementSubElementCreditorAndYear)
+{
+    const Caso casos[] = {
+        {"11/096 STN 43", "3190110000", "096", "43", 2, 2021, 0, false, false, "311110101/211110102/E"},
+        {"04 STN 14", "3190040000", "001", "14", 2, 2021, 0, false, false, "311210101/211110103/E"},
+        {"01 com RPPS", "3190010000", "001", "", 1, 2021, 0, false, true, "321119900/211210100/E"},
+        {"01 sem RPPS", "3190010000", "001", "", 1, 2021, 0, false, false, "322210000/211210100/E"},
+        {"03 sem RPPS", "3190030000", "001", "", 1, 2021, 0, false, false, "322210000/211310100/E"},
+        {"13 intra", "3191130000", "001", "", 2, 2021, 0, false, false, "312120100/211420100/E"},
+        {"21 em 2019 PJ", "3390210000", "001", "", 2, 2019, 0, false, false, "342319902/213110199/A"},
+        {"21 em 2019 PF", "3390210000", "001", "", 1, 2019, 0, false, false, "342319901/213110199/A"},
+        {"21 em 2020", "3390210000", "001", "", 2, 2020, 0, false, false, "342319900/213110199/A"},
+        {"21 em 2021 sem dívida", "3390210000", "001", "", 2, 2021, 0, false, false, ""},
+        {"21 em 2021 com dívida", "3390210000", "001", "", 2, 2021, 5, false, false, "222110101/213110199/A"},
+        {"27 em 2019", "3390270000", "001", "", 2, 2019, 0, false, false, "399910200/213110199/A"},
+        {"30/005", "3390300000", "005", "", 2, 2021, 0, false, false, "331111400/115610100/E 115610100/213110199/A"},
+        {"30/099", "3390300000", "099", "", 2, 2021, 0, false, false, "331119900/115610100/E 115610100/213110199/A"},
+        {"35 PF", "3390350000", "001", "", 1, 2021, 0, false, false, "332210100/213110199/A"},
+        {"36/022", "3390360000", "022", "", 1, 2021, 0, false, false, "332219900/213110199/A 812310201/812310202/E"},
+        {"36/030 com obra", "3390360000", "030", "", 1, 2021, 0, true, false,
+         "123110501/213110199/A 812310201/812310202/E"},
+        {"39/030", "3390390000", "030", "", 2, 2021, 0, false, false, "812310201/812310202/E"},
+        {"39/044 sem obra", "3390390000", "044", "", 2, 2021, 0, false, false, "812310201/812310202/E"},
+        {"39/052", "3390390000", "052", "", 2, 2021, 0, false, false, "332313500/213110199/A 812310201/812310202/E"},
+        {"39/001 consórcio", "3371390000", "001", "", 2, 2021, 0, false, false,
+         "332319900/213110199/A 812310201/812310202/E 122110107/213110199/A 355110000/122110107/E"},
+        {"41 consórcio", "3371410000", "001", "", 2, 2021, 0, false, false,
+         "122110107/213110199/A 355110000/122110107/E"},
+        {"44/90", "4490440000", "001", "", 2, 2021, 0, false, false, ""},
+        {"52 sem bem", "4490520000", "001", "", 2, 2021, 0, false, false, "812310401/812310402/E"},
+        {"52 com bem", "4490520000", "001", "", 2, 2021, 0, true, false, "812310401/812310402/E 123110101/213110199/A"},
+        {"70 em 2019", "3350700000", "001", "", 2, 2019, 0, false, false, "355010000/213110199/A"},
+        {"75/90", "3390750000", "001", "", 2, 2021, 0, false, false, ""},
+        {"91 pessoal precatório", "3190910000", "001", "", 2, 2021, 8, false, false, "211110701/211110700/A"},
+        {"91 custeio 2018 sem dívida", "3390910000", "001", "", 2, 2018, 0, false, false, "399919900/213110900/A"},
+        {"91 pessoal sem dívida", "3190910000", "001", "", 2, 2021, 0, false, false, "311210300/211110600/A"},
+    };
+    for (const Caso& c : casos) {
+        const FontesLancamentos f = registros(c.previdencia);
+        const auto pares = paresDoElemento(empenho(c, c.comObraEBem), {c.ano, f});
+        EXPECT_EQ(descrever(pares), QString::fromUtf8(c.pares)) << c.nome;
+    }
+}
+
+TEST(TabelaElementos, RegisterAccountsCarryThePermanentAttributeAndTheDebtIndicator)
+{
+    const FontesLancamentos f = registros(false);
+    const Caso divida{"", "3190910000", "001", "", 2, 2021, 8, false, false, ""};
+    const auto sentenca = paresDoElemento(empenho(divida, false), {2021, f});
+    ASSERT_EQ(sentenca.size(), 1u);
+    EXPECT_EQ(sentenca[0].fpDebito, u"2");
+    EXPECT_EQ(sentenca[0].dcDebito, u"0");
+    EXPECT_EQ(sentenca[0].fpCredito, u"1");
+    EXPECT_EQ(sentenca[0].dcCredito, u"1");
+
+    const Caso consumo{"", "3390300000", "005", "", 2, 2021, 0, false, false, ""};
+    const auto estoque = paresDoElemento(empenho(consumo, false), {2021, f});
+    ASSERT_EQ(estoque.size(), 2u);
+    EXPECT_EQ(estoque[0].fpCredito, u"2");
+    EXPECT_EQ(estoque[1].fpDebito, u"2");
+
+    const Caso contrato{"", "3390390000", "001", "", 2, 2021, 0, false, false, ""};
+    const auto controle = paresDoElemento(empenho(contrato, false), {2021, f});
+    EXPECT_EQ(controle.back().fpDebito, u"");
+    EXPECT_EQ(controle.back().fpCredito, u"");
+}
+
+TEST(TabelaElementos, ASubElementThatIsNoNumberOrAPayrollElement35StopsTheLiquidation)
+{
+    const FontesLancamentos f = registros(false);
+    const Caso casos[] = {
+        {"30/0A1", "3390300000", "0A1", "", 2, 2021, 0, false, false, ""},
+        {"36/X", "3390360000", "X", "", 1, 2021, 0, false, false, ""},
+        {"35 folha", "3390350000", "001", "", 3, 2021, 0, false, false, ""},
+    };
+    for (const Caso& c : casos)
+        EXPECT_THROW(paresDoElemento(empenho(c, false), {c.ano, f}), FalhaLancamento) << c.nome;
+}
+
+} // namespace tavrin::test
