@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "shell/Bancos.h"
+#include "shell/CadeiaVersao.h"
 #include "shell/CriacaoBancoAno.h"
 
 #include <QCoreApplication>
@@ -17,7 +18,9 @@ namespace {
 
 QString bancoModeloComReferencia()
 {
+    // The schema scripts and the version number the creation stamps name the model.
     QCryptographicHash digest(QCryptographicHash::Sha1);
+    digest.addData(QByteArray::number(kVersaoAtualSchema));
     for (const QString& sub : {QStringLiteral("ano"), QStringLiteral("referencia")}) {
         QDir pasta(PastaSql() + sub);
         for (const QString& nome : pasta.entryList(QDir::Files, QDir::Name)) {
