@@ -487,6 +487,9 @@ TEST_F(RelatoriosRestos, ProcurementBalancesPaymentsAndFilters)
                  QStringLiteral("1000.00"), QDate(2021, 12, 31));
     participante(QStringLiteral("000122021"), QStringLiteral("01"), kPessoa, QStringLiteral("3000.00"),
                  QStringLiteral("0"), QDate(2021, 12, 31));
+    // A second participant without commitments: the procurement's C sums both.
+    participante(QStringLiteral("000122021"), QStringLiteral("06"), kPessoa, QStringLiteral("3000.00"),
+                 QStringLiteral("250.00"), QDate(2021, 12, 31));
     aditivo(QStringLiteral("1"), QStringLiteral("000122021"), QStringLiteral("06"), kEmpresa, QStringLiteral("2000.00"),
             QDate(2021, 8, 1));
     empenho(1000001, QStringLiteral("8000.00"), QStringLiteral("032021"));
@@ -515,11 +518,12 @@ TEST_F(RelatoriosRestos, ProcurementBalancesPaymentsAndFilters)
     {
         const auto [contratos, licitacoes, total] = rodar(QStringLiteral("000122021"), QStringLiteral("06"));
         ASSERT_EQ(licitacoes.size(), 1u) << linhas.toStdString();
-        // D 10.000 + E 2.000 - C 1.000 - F 8.000 + G 500.
-        EXPECT_EQ(contratos, std::vector<Currency>{dinheiro(QStringLiteral("3500.00"))});
+        // The person: 3.000 - 250; the company: D 10.000 + E 2.000 - C 1.000 - F 8.000 + G 500.
+        EXPECT_EQ(contratos,
+                  (std::vector<Currency>{dinheiro(QStringLiteral("2750.00")), dinheiro(QStringLiteral("3500.00"))}));
         EXPECT_TRUE(linhas.contains(QStringLiteral("Saldo Contratual (D + E - C - F + G) R$:|3.500,00|")));
-        // A + B - C - F + G.
-        EXPECT_EQ(licitacoes[0], dinheiro(QStringLiteral("13500.00")));
+        // A 20.000 + B 2.000 - C (1.000 + 250) - F 8.000 + G 500.
+        EXPECT_EQ(licitacoes[0], dinheiro(QStringLiteral("13250.00")));
         EXPECT_EQ(total.empenhado, dinheiro(QStringLiteral("8000.00")));
         EXPECT_EQ(total.anulado, dinheiro(QStringLiteral("500.00")));
         EXPECT_EQ(total.pago, Currency());

@@ -29,8 +29,8 @@ select lf.NUMERO, lf.TIPOLICI, lf.UND_GESTORA, lf.FORNECEDOR, lf.VALOR, lf.VALOR
 const QString kMoeda = QStringLiteral("#,##0.00");
 
 struct Col {
-    static constexpr double numero = 0, modalidade = 20, participante = 38, ug = 100, vigencia = 116, vencimento = 142,
-                            saldo = 160;
+    static constexpr double numero = 0, modalidade = 20, participante = 38, ug = 96, vigencia = 118, vencimento = 144,
+                            saldo = 161;
 };
 
 } // namespace
@@ -107,11 +107,11 @@ void TQr_Emi_Rel_ConsultaLicitacaoVencida::montarCabecalhoColunas()
     h.frame(0, 0, page.contentWidth(), 6);
     h.text(Col::numero + 1, 1, 19, 4, QStringLiteral("Licitação"), f);
     h.text(Col::modalidade, 1, 18, 4, QStringLiteral("Modalidade"), f);
-    h.text(Col::participante, 1, 60, 4, QStringLiteral("Participante"), f);
-    h.text(Col::ug, 1, 16, 4, QStringLiteral("Unid. Gestora"), f);
+    h.text(Col::participante, 1, 58, 4, QStringLiteral("Participante"), f);
+    h.text(Col::ug, 1, 22, 4, QStringLiteral("Unid. Gestora"), f);
     h.text(Col::vigencia, 1, 26, 4, QStringLiteral("Vigência"), f);
     h.text(Col::vencimento, 1, 18, 4, QStringLiteral("Vencimento"), f);
-    h.text(Col::saldo, 1, 29, 4, QStringLiteral("Saldo da Licitação R$"), f, Qt::AlignRight);
+    h.text(Col::saldo, 1, 28, 4, QStringLiteral("Saldo da Licitação R$"), f, Qt::AlignRight);
 }
 
 void TQr_Emi_Rel_ConsultaLicitacaoVencida::montarDetalhe()
@@ -121,11 +121,11 @@ void TQr_Emi_Rel_ConsultaLicitacaoVencida::montarDetalhe()
     const Font f = sans(7);
     d.field(Col::numero + 1, 0, 19, 4, QStringLiteral("NUMERO"), {}, f);
     d.field(Col::modalidade, 0, 18, 4, QStringLiteral("TIPOLICI"), {}, f);
-    d.field(Col::participante, 0, 60, 4, QStringLiteral("NOME"), {}, f);
+    d.field(Col::participante, 0, 58, 4, QStringLiteral("NOME"), {}, f);
     d.field(Col::ug, 0, 16, 4, QStringLiteral("UND_GESTORA"), {}, f);
     Element* vigencia = &d.text(Col::vigencia, 0, 26, 4, {}, f);
     Element* vencimento = &d.text(Col::vencimento, 0, 18, 4, {}, f);
-    Element* saldo = &d.text(Col::saldo, 0, 29, 4, {}, f, Qt::AlignRight);
+    Element* saldo = &d.text(Col::saldo, 0, 28, 4, {}, f, Qt::AlignRight);
     d.beforePrint = [this, vigencia, vencimento, saldo](Band& b) {
         const Row& r = row();
         const VencimentoParticipante v = vencimentoParticipante(r.date(QStringLiteral("DATA")),

@@ -78,8 +78,8 @@ void TQr_Emi_Rel_PagamentoRP::montarCabecalhoColunas()
     h.text(Col::numero, 0.5, 82, 4, QStringLiteral("Empenho Inscrito em Restos a Pagar"), f, Qt::AlignHCenter);
     h.text(Col::numero, 6, 20, 4, QStringLiteral("Número - Ano"), f);
     h.text(Col::data, 6, 16, 4, QStringLiteral("Data"), f);
-    h.text(Col::edu, 0.5, 4, 12, QStringLiteral("E\nD\nU"), sans(5, true)).wrapped();
-    h.text(Col::sau, 0.5, 4, 12, QStringLiteral("S\nA\nU"), sans(5, true)).wrapped();
+    h.text(Col::edu, 4.5, 4, 8, QStringLiteral("E\nD\nU"), sans(4.5, true)).wrapped();
+    h.text(Col::sau, 4.5, 4, 8, QStringLiteral("S\nA\nU"), sans(4.5, true)).wrapped();
     h.text(Col::funcional, 6, 37, 4, QStringLiteral("Ação.N Desp.Fonte"), f);
     h.text(Col::favorecido, 6, 60, 4, QStringLiteral("Favorecido"), f);
     h.text(Col::pagamento, 2, 17, 4, QStringLiteral("Data do"), f);

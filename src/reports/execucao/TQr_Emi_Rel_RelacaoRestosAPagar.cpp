@@ -84,6 +84,8 @@ TQr_Emi_Rel_RelacaoRestosAPagar::TQr_Emi_Rel_RelacaoRestosAPagar(bool alfabetica
     : FramedReport(HeaderVariant::Subtitle, PageSetup::a4Landscape()), alfabetica_(alfabetica)
 {
     documentName = QStringLiteral("TQr_Emi_Rel_RelacaoRestosAPagar");
+    pageHeader.text(page.contentWidth() - 30, frame.segundaLinha ? frame.segundaLinha->rect.top() : 0, 30, 4,
+                    QStringLiteral("R$ 1,00"), sans(8), Qt::AlignRight);
     montarCabecalhoColunas();
     if (!alfabetica)
         montarGrupoOrgao();
