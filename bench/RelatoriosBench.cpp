@@ -11,6 +11,7 @@
 // of the guides tab and the single documents theirs in emissaoGuias() and
 // documentos().
 #include "db/Query.h"
+#include "report/DbRowSources.h"
 #include "report/PageFrame.h"
 #include "report/Render.h"
 #include "reports/SaidaRelatorio.h"
@@ -37,6 +38,12 @@
 #include "reports/execucao/TQrEmi_Resumo_ContaBancarias.h"
 #include "reports/execucao/TQrEmi_Transferencias.h"
 #include "reports/execucao/TQr_Emi_Rel_DE_APagarDoExercicio.h"
+#include "reports/TQr_Emi_DemonstrativoDeObras.h"
+#include "reports/execucao/TQrEmi_RestosAPagar_para_balanco.h"
+#include "reports/execucao/TQr_Emi_Rel_ConsultaLicitacao.h"
+#include "reports/execucao/TQr_Emi_Rel_ConsultaLicitacaoVencida.h"
+#include "reports/execucao/TQr_Emi_Rel_PagamentoRP.h"
+#include "reports/execucao/TQr_Emi_Rel_RelacaoRestosAPagar.h"
 #include "shell/Bancos.h"
 #include "shell/ConsultasSaldo.h"
 #include "shell/TdmRelFinanceiro.h"
@@ -250,6 +257,60 @@ std::vector<Medida> relatorios(int ano, int contaMaisPaga)
     // clang-format on
 }
 
+// The restos a pagar lists and payments of the year, the opening balance's
+// list for every managing unit, the procurement consultations over every
+// procurement and the works demonstrative of December.
+std::vector<Medida> relatoriosRestos(db::Database& banco, int ano)
+{
+    const QString competencia = QStringLiteral("12%1").arg(ano);
+    SelecaoRestosAPagar lista;
+    lista.competencia = competencia;
+    SelecaoRestosAPagar alfa = lista;
+    alfa.alfabetica = true;
+    alfa.ano = QString::number(ano - 1);
+    SelecaoPagamentoRP pagamentos;
+    pagamentos.inicio = QDate(ano, 1, 1);
+    pagamentos.fim = QDate(ano, 12, 31);
+    pagamentos.versaoFonte = QStringLiteral("2");
+    QStringList ugs;
+    const auto unidades = report::queryRows(
+        banco, QStringLiteral("select distinct UND_GESTORA from TBORGAO where UND_GESTORA is not null"));
+    for (int i = 0; i < unidades->rowCount(); ++i)
+        ugs << unidades->value(i, 0).asString().trimmed();
+    SelecaoLicitacao licitacao;
+    licitacao.competencia = competencia;
+    licitacao.modalidade = kModalidadeQualquer;
+    const QDate fimDoAno(ano, 12, 31);
+    // clang-format off
+    return {
+        {"Relação de Restos a Pagar (por Órgão)", [=] { return sqlConsultaRelacaoRestosAPagar(lista); },
+         [=](db::Database& b) { return consultaRelacaoRestosAPagar(b, lista); },
+         [] { return std::make_unique<TQr_Emi_Rel_RelacaoRestosAPagar>(false, true); }},
+        {"Relação de Restos a Pagar (Alfabética)", [=] { return sqlConsultaRelacaoRestosAPagar(alfa); },
+         [=](db::Database& b) { return consultaRelacaoRestosAPagar(b, alfa); },
+         [] { return std::make_unique<TQr_Emi_Rel_RelacaoRestosAPagar>(true, false); }},
+        {"Pagamento de Restos a Pagar", [=] { return sqlConsultaPagamentoRP(pagamentos); },
+         [=](db::Database& b) { return consultaPagamentoRP(b, pagamentos); },
+         [] { return std::make_unique<TQr_Emi_Rel_PagamentoRP>(false); }},
+        // The total holds the exercise section's grouped query, read when the layout is made.
+        {"Restos a Pagar para Abertura", [=] { return sqlConsultaRestosParaAbertura(ugs); },
+         [=](db::Database& b) { return consultaRestosParaAbertura(b, ugs); },
+         [=, &banco] { return std::make_unique<TQrEmi_RestosAPagar_para_balanco>(
+               QString::number(ano), linhasExercicioRP(exercicioParaAbertura(banco, ugs))); }},
+        {"Consulta de Licitação", [=] { return sqlConsultaLicitacao(licitacao); },
+         [=](db::Database& b) { return consultaLicitacao(b, licitacao); },
+         [] { return std::make_unique<TQr_Emi_Rel_ConsultaLicitacao>(); }},
+        {"Consulta de Licitação Vencida", [] { return sqlConsultaLicitacaoVencida(EscopoImpressao::Incorporacoes, {}); },
+         [](db::Database& b) { return consultaLicitacaoVencida(b, EscopoImpressao::Incorporacoes, {}); },
+         [fimDoAno] { return std::make_unique<TQr_Emi_Rel_ConsultaLicitacaoVencida>(FiltroVencimento::Ate45Dias,
+                                                                                   fimDoAno); }},
+        {"Consulta por Obra (Demonstrativo)", [=] { return sqlDemonstrativoDeObras(competencia, std::nullopt); },
+         [=](db::Database& b) { return consultaDemonstrativoDeObras(b, competencia, std::nullopt); },
+         [] { return std::make_unique<TQr_Emi_DemonstrativoDeObras>(); }},
+    };
+    // clang-format on
+}
+
 // The rows 01 to 10 of "EMISSÃO DE GUIAS" for December, every work group,
 // with no filter 01 (every extra-budget account) and the ordinary guides
 // (retention "N"); row 02 on December's most frequent revenue code.
@@ -423,6 +484,8 @@ int main(int argc, char** argv)
                                       .asInteger());
     std::vector<Medida> medidas = relatorios(ano, contaMaisPaga);
     for (Medida& m : relatoriosTesouraria(ano, contaMaisMovimentada(banco), extraMaisMovimentada(banco)))
+        medidas.push_back(std::move(m));
+    for (Medida& m : relatoriosRestos(banco, ano))
         medidas.push_back(std::move(m));
     escrever(QStringLiteral("%1 %2 %3 %4 %5 %6\n")
                  .arg(QStringLiteral("relatório"), -40)

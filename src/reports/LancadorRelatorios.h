@@ -42,6 +42,8 @@ struct DialogosRelatorio {
     std::function<std::optional<FiltroExtrato>()> escolherCampo;
     // TFrmSelecaoGenerica in the creditor mode: the CPF/CNPJ ticked.
     std::function<std::optional<QStringList>()> escolherCredores;
+    // TFrmSelecaoGenerica in the managing-unit mode: the units marked.
+    std::function<std::optional<QStringList>()> escolherUnidadesGestoras;
     // TFrmPesquisaGeral over the work group's bank accounts: the codes ticked.
     std::function<std::optional<QList<int>>()> escolherContas;
     // TFrmSelecionarFornec: the CPF/CNPJ of one creditor.
