@@ -1,6 +1,7 @@
 #include "reports/execucao/RelatoriosExecucao.h"
 
 #include "core/Interaction.h"
+#include "reports/execucao/RelatoriosConsolidacao.h"
 #include "reports/execucao/RelatoriosDespesa.h"
 #include "reports/execucao/TQr_Emi_EmpenhosAnulados.h"
 #include "reports/execucao/TQr_Emi_Rel_RelacaoDecretos.h"
@@ -211,6 +212,7 @@ void registrarRelatoriosExecucao()
     r.insert(QStringLiteral("RadioButton32"), relacaoDosEmpenhos);
     r.insert(QStringLiteral("RadioButton42"), relacaoDecretos);
     registrarRelatoriosDespesa();
+    registrarRelatoriosConsolidacao();
 }
 
 } // namespace tavrin

@@ -1,0 +1,103 @@
+#include "reports/execucao/RelatoriosConsolidacao.h"
+
+#include "core/Interaction.h"
+#include "reports/execucao/ConsolidacoesSistn.h"
+#include "reports/execucao/RelatoriosExecucao.h"
+#include "reports/execucao/TQr_Emi_balanco_orcamentario_despesas_categoria_economica_SISTN.h"
+#include "reports/execucao/TQr_Emi_balanco_orcamentario_despesas_funcao_subfuncao_SISTN.h"
+
+namespace tavrin {
+
+namespace {
+
+SelecaoSistn selecaoSistn(const FiltroExecucao& f)
+{
+    SelecaoSistn s;
+    s.competencia = f.competencia.mmaaaa();
+    s.escopo = f.escopo;
+    s.grupoTrabalho = f.grupoTrabalho;
+    return s;
+}
+
+// Row 10: the budget by the levels of the natureza.
+void sistnCategoria(ExecucaoRelatorio& x)
+{
+    const SelecaoSistn s = selecaoSistn(x.filtro);
+    x.saida.emitir(
+        kTituloSistnCategoria, QStringLiteral("PERÍODO: ") + s.competencia, consultaSistnCategoria(x.banco, s),
+        [] { return std::make_unique<TQr_Emi_balanco_orcamentario_despesas_categoria_economica_SISTN>(false); });
+}
+
+// A whole number from 0 to 9.
+std::optional<int> metaValida(const QString& r)
+{
+    bool ok = false;
+    const int n = r.trimmed().toInt(&ok);
+    return ok && n >= 0 && n <= 9 ? std::optional<int>(n) : std::nullopt;
+}
+
+// Row 11: budget (1) or restos a pagar (2), asked until one of them; Cancel
+// ends the run. The budget asks the goal type (again until 0 to 9, Cancel
+// ends) and the field filter, both for this run only.
+void sistnFuncao(ExecucaoRelatorio& x)
+{
+    const auto tipo = perguntarAteValido(kPromptTipoRelatorioSistn, QStringLiteral("0"), [](const QString& r) {
+        return r == QLatin1String("1") || r == QLatin1String("2");
+    });
+    if (!tipo)
+        return;
+    SelecaoSistn s = selecaoSistn(x.filtro);
+    const auto criar = [restos = *tipo == QLatin1String("2")] {
+        return std::make_unique<TQr_Emi_balanco_orcamentario_despesas_funcao_subfuncao_SISTN>(restos);
+    };
+    if (*tipo == QLatin1String("2")) {
+        x.saida.emitir(kTituloSistnRestosFuncao, QStringLiteral("PERÍODO: ") + s.competencia,
+                       consultaSistnRestosFuncao(x.banco, s), criar);
+        return;
+    }
+    QString subtitulo = QStringLiteral("COMPETÊNCIA: ") + s.competencia;
+    if (ui().question(kCaptionSistema, kMsgEspecificarMeta)) {
+        const auto meta = perguntarAteValido(kPromptMetaCovid, QStringLiteral("0"),
+                                             [](const QString& r) { return bool(metaValida(r)); });
+        if (!meta)
+            return;
+        s.meta = metaValida(*meta);
+        subtitulo += sufixoMetaSistn(*s.meta);
+    }
+    if (ui().question(kCaptionSistema, kMsgEspecificarFiltro) && x.dialogos.escolherCampo)
+        s.campo = x.dialogos.escolherCampo();
+    x.saida.emitir(kTituloSistnFuncao, subtitulo, consultaSistnFuncao(x.banco, s), criar);
+}
+
+// Restos a pagar row 04: every year of inscription, or the one of filter 07.
+void sistnRestosCategoria(ExecucaoRelatorio& x)
+{
+    SelecaoSistn s = selecaoSistn(x.filtro);
+    s.anoRestos = x.filtro.ano.trimmed();
+    QString subtitulo =
+        QStringLiteral("COMPETÊNCIA: ") + s.competencia.left(2) + QLatin1Char('/') + s.competencia.mid(2, 4);
+    if (!s.anoRestos.isEmpty())
+        subtitulo += QStringLiteral(" RP EXERCÍCIO: ") + s.anoRestos;
+    x.saida.emitir(kTituloSistnRestosCategoria, subtitulo, consultaSistnRestosCategoria(x.banco, s), [] {
+        return std::make_unique<TQr_Emi_balanco_orcamentario_despesas_categoria_economica_SISTN>(true);
+    });
+}
+
+} // namespace
+
+QString sufixoMetaSistn(int meta)
+{
+    // The goal types of the years since 2020, whatever the year: " (4 - Obras)".
+    const auto m = metaDaResposta(QString::number(meta), 2020);
+    return m ? QStringLiteral(" (Meta: ") + m->sufixo.mid(2) : QString();
+}
+
+void registrarRelatoriosConsolidacao()
+{
+    auto& r = ramosRelatorios();
+    r.insert(QStringLiteral("RadioButton47"), sistnCategoria);
+    r.insert(QStringLiteral("RadioButton48"), sistnFuncao);
+    r.insert(QStringLiteral("RadioButton51"), sistnRestosCategoria);
+}
+
+} // namespace tavrin

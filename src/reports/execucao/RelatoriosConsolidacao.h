@@ -1,0 +1,21 @@
+#pragma once
+// The launcher's consolidations for the federal returns: the SISTN budget
+// balance by economic category (row 10 of "EXECUÇÃO ORÇAMENTÁRIA") and by
+// função and subfunção (row 11, budget or restos a pagar), and the restos a
+// pagar by economic category (row 04 of "RESTOS A PAGAR"). Registered in the
+// launcher's table by radio button.
+#include "reports/LancadorRelatorios.h"
+
+namespace tavrin {
+
+inline const QString kPromptTipoRelatorioSistn =
+    QStringLiteral("Informe o Tipo do Relatório: \r\r1 - Despesas Orçamentária\r2 - Restos a Pagar");
+inline const QString kMsgEspecificarMeta = QStringLiteral("Deseja especificar ao tipo de Meta?");
+
+// The subtitle's tail for a goal type 0 to 9: " (Meta: 4 - Obras)".
+QString sufixoMetaSistn(int meta);
+
+// Registers these branches in ramosRelatorios().
+void registrarRelatoriosConsolidacao();
+
+} // namespace tavrin

@@ -1,0 +1,446 @@
+// The SISTN consolidations of the launcher on the small 2021 fixture: the
+// rows built in memory, the forms' totals, and the branches' questions, with
+// the prints read back from PDF files in a temporary folder.
+#include "BancoTeste.h"
+
+#include "reports/LancadorRelatorios.h"
+#include "reports/execucao/ConsolidacoesSistn.h"
+#include "reports/execucao/RelatoriosConsolidacao.h"
+#include "reports/execucao/RelatoriosExecucao.h"
+#include "reports/execucao/TQr_Emi_balanco_orcamentario_despesas_categoria_economica_SISTN.h"
+#include "reports/execucao/TQr_Emi_balanco_orcamentario_despesas_funcao_subfuncao_SISTN.h"
+
+#include "PdfTools.h"
+#include "ScriptedInteraction.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace tavrin::test {
+
+namespace {
+
+QString plano(const QString& t)
+{
+    return QString(t).replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+}
+
+// One source row's printed figures, by key (NDESP, or FUNCAO + SUBFUNCAO).
+struct Figuras {
+    QString desc;
+    std::array<Currency, 7> v{};
+};
+
+QMap<QString, Figuras> porChave(const report::MemoryRowSource& r)
+{
+    QMap<QString, Figuras> m;
+    for (int i = 0; i < r.rowCount(); ++i) {
+        const report::Row l(&r, i);
+        const QString chave = l.text(QStringLiteral("NDESP")).isEmpty()
+                                  ? l.text(QStringLiteral("FUNCAO")) + l.text(QStringLiteral("SUBFUNCAO"))
+                                  : l.text(QStringLiteral("NDESP"));
+        Figuras f{l.text(QStringLiteral("DESC0")), {}};
+        for (int k = 0; k < 7; ++k)
+            f.v[size_t(k)] = l.currency(QStringLiteral("VALOR%1").arg(k + 1, 2, 10, QLatin1Char('0')));
+        m.insert(chave, f);
+    }
+    return m;
+}
+
+class RelatoriosConsolidacao : public BancoAnoTeste {
+protected:
+    static void SetUpTestSuite()
+    {
+        BancoAnoTeste::SetUpTestSuite();
+        for (const char* l : {"insert into TBNDESP (CODIGO, DESCR) values ('3000000000', 'DESPESAS CORRENTES')",
+                              "insert into TBNDESP (CODIGO, DESCR) values ('3300000000', 'OUTRAS DESPESAS CORRENTES')",
+                              "insert into TBNDESP (CODIGO, DESCR) values ('3390000000', 'APLICACOES DIRETAS')",
+                              "insert into TBNDESP (CODIGO, DESCR) values ('3390300100', 'GENEROS ALIMENTICIOS')",
+                              "insert into TBNDESP (CODIGO, DESCR) values ('3391300000', 'MATERIAL INTRA')",
+                              "insert into TBSUBFUNCAO (CODIGO, DESCR) values ('123', 'ADMINISTRACAO FINANCEIRA')"})
+            banco().execute(QString::fromLatin1(l));
+    }
+
+    void SetUp() override
+    {
+        for (const char* t : {"TBESTORNOLIQ", "TBLIQUIDACAO", "TBCANCEL_RESTOS", "TBLIQUIDACAO_RP"})
+            banco().execute(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+        BancoAnoTeste::SetUp();
+        registrarRelatoriosExecucao();
+        ctx().CompetenciaAtual = QStringLiteral("122021");
+        ctx().GruposTrabalhoOperador.clear();
+        pasta = std::make_unique<QTemporaryDir>();
+    }
+
+    static FiltroExecucao filtro(EscopoImpressao escopo = EscopoImpressao::Incorporacoes, int grupo = 1)
+    {
+        FiltroExecucao f;
+        f.inicio = QDate(2021, 12, 1);
+        f.fim = QDate(2021, 12, 31);
+        f.competencia = Competencia(12, 2021);
+        f.escopo = escopo;
+        f.grupoTrabalho = grupo;
+        return f;
+    }
+    static SelecaoSistn selecao(EscopoImpressao escopo = EscopoImpressao::Incorporacoes, int grupo = 1)
+    {
+        return {QStringLiteral("122021"), escopo, grupo, std::nullopt, std::nullopt, {}};
+    }
+
+    // The text of the one PDF the run wrote (empty when it wrote none).
+    QString texto(const QString& botao, const FiltroExecucao& f, DialogosRelatorio dialogos = {})
+    {
+        SaidaRelatorio saida(Destino::Pdf, pasta->path(), f.competencia.mmaaaa());
+        ExecucaoRelatorio x{banco(), f, saida, std::move(dialogos)};
+        LancadorRelatorios().executar(botao, x);
+        return saida.arquivos().size() == 1 ? plano(pdfText(saida.arquivos()[0])) : QString();
+    }
+
+    struct Chave {
+        QString orgao = QStringLiteral("02001"), funcao = QStringLiteral("04"), subfuncao = QStringLiteral("122"),
+                ndesp = QStringLiteral("3390300000");
+    };
+    static void dotacao(const Chave& k, const QString& lei)
+    {
+        banco().execute(QStringLiteral("insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, "
+                                       "ACAO, NDESP, FONTE, VL_PROPOSTA, VL_LEIATUAL, OV, FS, ANOLOA) values "
+                                       "('000001', :o, :f, :sf, '0002', '2001', :n, '001', :lei, :lei, 'N', 'F', "
+                                       "'2021')"),
+                        {{"o", k.orgao}, {"f", k.funcao}, {"sf", k.subfuncao}, {"n", k.ndesp}, {"lei", dinheiro(lei)}});
+    }
+    static void decreto(const QString& numero, const Chave& k, const QString& tipo, const QString& valor,
+                        const QString& mmaa = QStringLiteral("032021"))
+    {
+        banco().execute(
+            QStringLiteral("insert into TBDECRETO (NUMERO, ANO, DATA, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, "
+                           "NDESP, FONTE, TIPO, VALOR, VALOR_SF, VALOR_EA, VALOR_AD, VALOR_OC, MMAA, DATACAD, LEI, "
+                           "OPERADOR) values (:num, '2021', '2021-03-10', :o, :f, :sf, '0002', '2001', :n, '001', "
+                           ":tipo, :v, 0, 0, 0, 0, :mmaa, '2021-03-10', '1', '1')"),
+            {{"num", numero},
+             {"o", k.orgao},
+             {"f", k.funcao},
+             {"sf", k.subfuncao},
+             {"n", k.ndesp},
+             {"tipo", tipo},
+             {"v", dinheiro(valor)},
+             {"mmaa", mmaa}});
+    }
+    static void remanejamento(int codigo, const Chave& k, const QString& tipo, const QString& valor)
+    {
+        banco().execute(
+            QStringLiteral("insert into TBREMANEJAMENTO (CODIGO, TIPO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, "
+                           "NDESP, FONTE, ANO, VALOR, DATA, MMAA, OPERADOR, DATACAD) values (:c, :tipo, :o, :f, :sf, "
+                           "'0002', '2001', :n, '001', '2021', :v, '2021-04-10', '042021', '1', '2021-04-10')"),
+            {{"c", codigo},
+             {"tipo", tipo},
+             {"o", k.orgao},
+             {"f", k.funcao},
+             {"sf", k.subfuncao},
+             {"n", k.ndesp},
+             {"v", dinheiro(valor)}});
+    }
+    static void empenhoEm(int nemp, const Chave& k, const QString& valor, const QString& mmaa,
+                          const QString& meta = QStringLiteral("1"))
+    {
+        empenho(nemp, valor, mmaa, k.ndesp);
+        banco().execute(
+            QStringLiteral(
+                "update TBEMPENHO set ORGAO = :o, FUNCAO = :f, SUBFUNCAO = :sf, TPMETA = :m where NEMP = :e"),
+            {{"o", k.orgao}, {"f", k.funcao}, {"sf", k.subfuncao}, {"m", meta}, {"e", nemp}});
+    }
+    static void liquidacao(int codigo, int nemp, const QString& valor, const QString& mmaa, bool estorno = false)
+    {
+        const db::Params p{{"c", codigo},
+                           {"nemp", nemp},
+                           {"data", QDate(2021, mmaa.left(2).toInt(), 12)},
+                           {"valor", dinheiro(valor)},
+                           {"mmaa", mmaa}};
+        if (estorno)
+            banco().execute(QStringLiteral("insert into TBESTORNOLIQ (CODIGO, EMPENHO, ORGAO, LIQUIDACAO, PARCELA, "
+                                           "DATA, VALOR, MMAA, MOTIVO, DATACAD, OPERADOR) values (:c, :nemp, "
+                                           "'02001', 1, 1, :data, :valor, :mmaa, 'X', :data, '1')"),
+                            p);
+        else
+            banco().execute(QStringLiteral("insert into TBLIQUIDACAO (CODIGO, EMPENHO, PARCELA, ANO, DATA, VALOR, "
+                                           "ORGAO, MMAA, DATACAD, OPERADOR) values (:c, :nemp, :c, '2021', :data, "
+                                           ":valor, '02001', :mmaa, :data, '1')"),
+                            p);
+    }
+    // A payment (tpl 1) or its reversal (tpl 2) of a commitment from a bank account.
+    static void pagamento(int codigo, int nemp, const QString& valor, int tpl, int conta = 10)
+    {
+        Caixa c;
+        c.codigo = codigo;
+        c.rd = 2;
+        c.oe = 1;
+        c.dc = QStringLiteral("-");
+        c.tpLancamento = tpl;
+        c.valor = c.vlEmp = valor;
+        c.nemp = nemp;
+        c.codConta = conta;
+        c.mmaa = QStringLiteral("052021");
+        c.data = QDate(2021, 5, 20);
+        caixa(c);
+    }
+    // An inscription of restos a pagar: processed `p`, not processed `np`.
+    static void restos(int nemp, const QString& ano, const QString& ndesp, const QString& p, const QString& np,
+                       const QString& orgao = QStringLiteral("02001"), const QString& subfuncao = QStringLiteral("122"))
+    {
+        banco().execute(
+            QStringLiteral(
+                "insert into TBRESTOSAPG (NEMP, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, "
+                "SUBELEMENTO, DATA, FORNECEDOR, HISTORICO, TPCRED, TPMETA, TPEMPENHO, MMAA, DATACAD, VALOR_EMP, "
+                "VALOR_CANC_ANT, VALOR_PG_ANT, VALOR_LIQ_ANT, VALOR_RP_P, VALOR_RP_NP, OPERADOR) values (:nemp, :ano, "
+                ":o, '04', :sf, '0002', '2001', :n, '001', '00', '2020-12-01', '11222333000181', 'RP', '2', '1', "
+                "'1', '122020', '2021-01-01', :emp, 0, 0, :p, :p, :np, '1')"),
+            {{"nemp", nemp},
+             {"ano", ano},
+             {"o", orgao},
+             {"sf", subfuncao},
+             {"n", ndesp},
+             {"emp", dinheiro(p) + dinheiro(np)},
+             {"p", dinheiro(p)},
+             {"np", dinheiro(np)}});
+    }
+    // A payment of restos a pagar, not processed part `np`.
+    static void pagamentoRestos(int codigo, int nemp, const QString& ano, const QString& np, int conta = 10)
+    {
+        Caixa c;
+        c.codigo = codigo;
+        c.rd = 2;
+        c.oe = 2;
+        c.dc = QStringLiteral("-");
+        c.valor = c.vlEmp = np;
+        c.codConta = conta;
+        c.mmaa = QStringLiteral("062021");
+        c.data = QDate(2021, 6, 10);
+        caixa(c);
+        banco().execute(QStringLiteral("update TBCAIXA set NEMP_RP = :n, ANO_RP = :a, VL_PG_RPNP = :v, VL_PG_RPP = 0 "
+                                       "where CODIGO = :c"),
+                        {{"n", nemp}, {"a", ano}, {"v", dinheiro(np)}, {"c", codigo}});
+    }
+
+    std::unique_ptr<QTemporaryDir> pasta;
+};
+
+Currency r$(const char* t)
+{
+    return dinheiro(QString::fromLatin1(t));
+}
+
+} // namespace
+
+TEST(ConsolidacoesSistn, LevelKeysAndIndents)
+{
+    // A modalidade-90 code with a desdobramento: five keys, each once.
+    EXPECT_EQ(chavesNatureza(QStringLiteral("3390300100")),
+              (QStringList{"3390300100", "3390300000", "3390000000", "3300000000", "3000000000"}));
+    // Modalidade 91 adds to its own row and to the modalidade-90 row.
+    EXPECT_EQ(chavesNatureza(QStringLiteral("3391300000")),
+              (QStringList{"3391300000", "3391000000", "3390000000", "3300000000", "3000000000"}));
+    EXPECT_EQ(chavesNatureza(QStringLiteral("3000000000")), QStringList{"3000000000"});
+    const std::pair<const char*, int> recuos[] = {{"3000000000", 0},  {"3300000000", 2}, {"3390000000", 5},
+                                                  {"3391000000", 7},  {"3390300000", 9}, {"3390300100", 11},
+                                                  {"4490520100", 11}, {"4400000000", 2}};
+    for (const auto& [codigo, recuo] : recuos)
+        EXPECT_EQ(recuoNatureza(QString::fromLatin1(codigo)), recuo) << codigo;
+    EXPECT_TRUE(ehCategoria(QStringLiteral("3000000000")));
+    EXPECT_FALSE(ehCategoria(QStringLiteral("3300000000")));
+    EXPECT_EQ(sufixoMetaSistn(4), QStringLiteral(" (Meta: 4 - Obras)"));
+    EXPECT_EQ(sufixoMetaSistn(0), QStringLiteral(" (Meta: 0 - Despesas Covid (PFEC-Art. 5º, I))"));
+}
+
+TEST_F(RelatoriosConsolidacao, CategoryRollsEachNaturezaUpItsLevelsOnce)
+{
+    const Chave a{QStringLiteral("02001"), QStringLiteral("04"), QStringLiteral("122"), QStringLiteral("3390300100")};
+    const Chave b{QStringLiteral("02001"), QStringLiteral("04"), QStringLiteral("122"), QStringLiteral("3391300000")};
+    dotacao(a, QStringLiteral("1000.00"));
+    dotacao(b, QStringLiteral("400.00"));
+    decreto(QStringLiteral("1"), a, QStringLiteral("S"), QStringLiteral("200.00"));
+    decreto(QStringLiteral("2"), a, QStringLiteral("A"), QStringLiteral("50.00"));
+    remanejamento(1, a, QStringLiteral("S"), QStringLiteral("30.00"));
+    remanejamento(2, a, QStringLiteral("A"), QStringLiteral("10.00"));
+    empenhoEm(1000001, a, QStringLiteral("100.00"), QStringLiteral("032021"));
+    empenhoEm(1000002, b, QStringLiteral("50.00"), QStringLiteral("042021"));
+    anulacao(1, 1000002, QStringLiteral("5.00"), QStringLiteral("052021"));
+    liquidacao(1, 1000001, QStringLiteral("80.00"), QStringLiteral("042021"));
+    liquidacao(2, 1000001, QStringLiteral("10.00"), QStringLiteral("052021"), true);
+    pagamento(1, 1000001, QStringLiteral("60.00"), 1);
+    pagamento(2, 1000001, QStringLiteral("20.00"), 2);
+    // A commitment after the competência counts nowhere.
+    ctx().CompetenciaAtual = QStringLiteral("122021");
+    SelecaoSistn s = selecao();
+    s.competencia = QStringLiteral("112021");
+    empenhoEm(1000003, a, QStringLiteral("999.00"), QStringLiteral("122021"));
+
+    const auto linhas = consultaSistnCategoria(banco(), s);
+    const auto m = porChave(*linhas);
+    ASSERT_EQ(m.keys(), (QStringList{"3000000000", "3300000000", "3390000000", "3390300000", "3390300100", "3391000000",
+                                     "3391300000"}));
+    // V1 initial, V2 authorised (+200 −50 +30 −10), V3 committed, V4 liquidated, V5 paid, V6, V7.
+    const std::array<Currency, 7> folha{r$("1000.00"), r$("1170.00"), r$("100.00"), r$("70.00"),
+                                        r$("40.00"),   r$("30.00"),   r$("30.00")};
+    EXPECT_EQ(m["3390300100"].v, folha);
+    EXPECT_EQ(m["3390300000"].v, folha);
+    const std::array<Currency, 7> m91{r$("400.00"), r$("400.00"), r$("45.00"), {}, {}, r$("45.00"), {}};
+    EXPECT_EQ(m["3391300000"].v, m91);
+    EXPECT_EQ(m["3391000000"].v, m91);
+    for (const char* k : {"3390000000", "3300000000", "3000000000"}) {
+        EXPECT_EQ(m[QString::fromLatin1(k)].v[0], r$("1400.00")) << k;
+        EXPECT_EQ(m[QString::fromLatin1(k)].v[2], r$("145.00")) << k;
+    }
+    EXPECT_EQ(m["3391000000"].desc, kErroCodigoCategoria);
+    EXPECT_EQ(m["3390300100"].desc, QStringLiteral("GENEROS ALIMENTICIOS"));
+
+    // The form totals the category rows only.
+    TQr_Emi_balanco_orcamentario_despesas_categoria_economica_SISTN rel(false);
+    rel.setRows(linhas);
+    rel.prepare();
+    EXPECT_EQ(rel.totalGeral()[0], r$("1400.00"));
+    EXPECT_EQ(rel.totalGeral()[2], r$("145.00"));
+
+    // The branch prints the rows with the error text and the indented descriptions.
+    const QString t = texto(QStringLiteral("RadioButton47"), filtro());
+    EXPECT_TRUE(t.contains(kTituloSistnCategoria)) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("PERÍODO: 122021")));
+    EXPECT_TRUE(t.contains(QStringLiteral("3391000000 ERRO: - CÓDIGO NÃO LOCALIZADO")));
+    EXPECT_TRUE(t.contains(QStringLiteral("1.400,00 1.570,00 1.144,00 70,00 40,00 1.074,00 30,00 Total - R$")));
+}
+
+TEST_F(RelatoriosConsolidacao, FunctionRowCarriesTheAppropriationAndTheGoalRestrictsCommitmentsOnly)
+{
+    const Chave a;
+    Chave b;
+    b.subfuncao = QStringLiteral("123");
+    dotacao(a, QStringLiteral("1000.00"));
+    dotacao(b, QStringLiteral("500.00"));
+    decreto(QStringLiteral("1"), a, QStringLiteral("S"), QStringLiteral("200.00"));
+    empenhoEm(1000001, a, QStringLiteral("300.00"), QStringLiteral("032021"), QStringLiteral("4"));
+    empenhoEm(1000002, b, QStringLiteral("100.00"), QStringLiteral("032021"), QStringLiteral("1"));
+
+    SelecaoSistn s = selecao();
+    auto m = porChave(*consultaSistnFuncao(banco(), s));
+    ASSERT_EQ(m.keys(), (QStringList{"04000", "04122", "04123"}));
+    EXPECT_EQ(m["04000"].v[0], r$("1500.00"));
+    EXPECT_EQ(m["04000"].v[1], r$("1700.00"));
+    EXPECT_EQ(m["04000"].v[2], r$("400.00"));
+    EXPECT_EQ(m["04122"].v[0], Currency());
+    EXPECT_EQ(m["04122"].v[1], Currency());
+    EXPECT_EQ(m["04122"].v[2], r$("300.00"));
+    EXPECT_EQ(m["04123"].desc, QStringLiteral("   ADMINISTRACAO FINANCEIRA"));
+    s.meta = 4;
+    m = porChave(*consultaSistnFuncao(banco(), s));
+    EXPECT_EQ(m["04000"].v[0], r$("1500.00"));
+    EXPECT_EQ(m["04000"].v[1], r$("1700.00"));
+    EXPECT_EQ(m["04000"].v[2], r$("300.00"));
+    EXPECT_EQ(m["04123"].v[2], Currency());
+
+    // The branch: a wrong type and a wrong goal are asked again; the goal's tail in the subtitle.
+    ScriptedInteraction ui;
+    ui.type(QStringLiteral("3")).type(QStringLiteral("1")).yes();
+    ui.type(QStringLiteral("x")).type(QStringLiteral("12")).type(QStringLiteral("4")).no();
+    QString t = texto(QStringLiteral("RadioButton48"), filtro());
+    EXPECT_EQ(ui.prompts(), (QStringList{kPromptTipoRelatorioSistn, kPromptTipoRelatorioSistn, kPromptMetaCovid,
+                                         kPromptMetaCovid, kPromptMetaCovid}));
+    EXPECT_EQ(ui.questions(), (QStringList{kMsgEspecificarMeta, kMsgEspecificarFiltro}));
+    EXPECT_TRUE(t.contains(QStringLiteral("COMPETÊNCIA: 122021 (Meta: 4 - Obras)"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("1.500,00 1.700,00 300,00 0,00 0,00 300,00 0,00 Total - R$")));
+
+    // A field filter on another função leaves no row; No right after it filters nothing.
+    DialogosRelatorio d;
+    d.escolherCampo = [] { return FiltroExtrato{QStringLiteral("FUNCAO"), QStringLiteral("10")}; };
+    ui.clear();
+    ui.type(QStringLiteral("1")).no().yes();
+    t = texto(QStringLiteral("RadioButton48"), filtro(), d);
+    EXPECT_TRUE(t.contains(QStringLiteral("SEM MOVIMENTAÇÃO"))) << t.toStdString();
+    ui.type(QStringLiteral("1")).no().no();
+    t = texto(QStringLiteral("RadioButton48"), filtro(), d);
+    EXPECT_TRUE(t.contains(QStringLiteral("1.500,00 1.700,00 400,00 0,00 0,00 400,00 0,00 Total - R$")))
+        << t.toStdString();
+
+    // Cancel at the type, or at the goal, ends the run without output.
+    ui.cancel();
+    EXPECT_TRUE(texto(QStringLiteral("RadioButton48"), filtro()).isEmpty());
+    ui.type(QStringLiteral("1")).yes().cancel();
+    EXPECT_TRUE(texto(QStringLiteral("RadioButton48"), filtro()).isEmpty());
+    EXPECT_EQ(ui.pending(), 0u);
+}
+
+TEST_F(RelatoriosConsolidacao, RestosByYearOfInscriptionWithThePaymentsOfTheYear)
+{
+    restos(10, QStringLiteral("2019"), QStringLiteral("3390300000"), QStringLiteral("0"), QStringLiteral("1000.00"));
+    restos(11, QStringLiteral("2020"), QStringLiteral("3390300000"), QStringLiteral("500.00"), QStringLiteral("0"),
+           QStringLiteral("02001"), QStringLiteral("123"));
+    restos(12, QStringLiteral("2020"), QStringLiteral("3390399900"), QStringLiteral("0"), QStringLiteral("70.00"));
+    pagamentoRestos(1, 10, QStringLiteral("2019"), QStringLiteral("300.00"));
+    banco().execute(QStringLiteral("insert into TBCANCEL_RESTOS (NUMERO_EST, NEMP, ANO, ORGAO, DATA, LIQUIDADO, "
+                                   "VALOR, HISTORICO, MMAA, DATACAD, OPERADOR) values (1, 11, '2020', '02001', "
+                                   "'2021-07-01', 'S', 100, 'X', '072021', '2021-07-01', '1')"));
+    banco().execute(QStringLiteral("insert into TBLIQUIDACAO_RP (CODIGO, PARCELA, EMPENHO, ANO, DATA, VALOR, MMAA, "
+                                   "OPERADOR, DATACAD) values (1, 1, 10, '2019', '2021-05-01', 400, '052021', '1', "
+                                   "'2021-05-01')"));
+
+    SelecaoSistn s = selecao();
+    auto m = porChave(*consultaSistnRestosCategoria(banco(), s));
+    // V1 inscribed, V2 cancelled, V3, V4 liquidated, V5 paid, V6 not processed, V7 processed.
+    const std::array<Currency, 7> todos{r$("1570.00"), r$("100.00"), r$("1470.00"), r$("400.00"),
+                                        r$("300.00"),  r$("770.00"), r$("400.00")};
+    EXPECT_EQ(m["3390300000"].v[0], r$("1500.00"));
+    EXPECT_EQ(m["3390000000"].v, todos);
+    EXPECT_EQ(m["3390399900"].desc, kErroCodigo);
+    s.anoRestos = QStringLiteral("2019");
+    m = porChave(*consultaSistnRestosCategoria(banco(), s));
+    EXPECT_EQ(m["3000000000"].v[0], r$("1000.00"));
+    EXPECT_EQ(m["3000000000"].v[4], r$("300.00"));
+    EXPECT_EQ(m["3000000000"].v[5], r$("700.00"));
+    EXPECT_FALSE(m.contains(QStringLiteral("3390399900")));
+
+    // 422: the função and the subfunção rows carry all seven figures.
+    m = porChave(*consultaSistnRestosFuncao(banco(), selecao()));
+    EXPECT_EQ(m["04000"].v, todos);
+    EXPECT_EQ(m["04122"].v[0], r$("1070.00"));
+    EXPECT_EQ(m["04123"].v[0], r$("500.00"));
+    EXPECT_EQ(m["04123"].v[1], r$("100.00"));
+
+    FiltroExecucao f = filtro();
+    f.ano = QStringLiteral("2019");
+    const QString t = texto(QStringLiteral("RadioButton51"), f);
+    EXPECT_TRUE(t.contains(QStringLiteral("COMPETÊNCIA: 12/2021 RP EXERCÍCIO: 2019"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("INSCRITOS")));
+    EXPECT_TRUE(t.contains(QStringLiteral("SALDO EMP. RP")));
+}
+
+TEST_F(RelatoriosConsolidacao, WorkGroupScopeRestrictsEachSourceIncorporationsNone)
+{
+    Chave g3;
+    g3.orgao = QStringLiteral("03001");
+    dotacao(Chave{}, QStringLiteral("1000.00"));
+    dotacao(g3, QStringLiteral("300.00"));
+    decreto(QStringLiteral("1"), g3, QStringLiteral("S"), QStringLiteral("20.00"));
+    decreto(QStringLiteral("2"), Chave{}, QStringLiteral("S"), QStringLiteral("70.00"));
+    empenhoEm(1000001, Chave{}, QStringLiteral("100.00"), QStringLiteral("032021"));
+    empenhoEm(3000001, g3, QStringLiteral("30.00"), QStringLiteral("032021"));
+    pagamento(1, 3000001, QStringLiteral("10.00"), 1, 30);
+    pagamento(2, 3000001, QStringLiteral("5.00"), 1, 10);
+    restos(10, QStringLiteral("2020"), QStringLiteral("3390300000"), QStringLiteral("0"), QStringLiteral("80.00"),
+           QStringLiteral("03001"));
+    restos(11, QStringLiteral("2020"), QStringLiteral("3390300000"), QStringLiteral("0"), QStringLiteral("90.00"));
+
+    auto m = porChave(*consultaSistnCategoria(banco(), selecao(EscopoImpressao::GrupoTrabalho, 3)));
+    EXPECT_EQ(m["3390300000"].v[0], r$("300.00"));
+    EXPECT_EQ(m["3390300000"].v[1], r$("320.00"));
+    EXPECT_EQ(m["3390300000"].v[2], r$("30.00"));
+    EXPECT_EQ(m["3390300000"].v[4], r$("10.00"));
+    m = porChave(*consultaSistnRestosCategoria(banco(), selecao(EscopoImpressao::GrupoTrabalho, 3)));
+    EXPECT_EQ(m["3390300000"].v[0], r$("80.00"));
+
+    m = porChave(*consultaSistnCategoria(banco(), selecao(EscopoImpressao::Incorporacoes, 3)));
+    EXPECT_EQ(m["3390300000"].v[0], r$("1300.00"));
+    EXPECT_EQ(m["3390300000"].v[1], r$("1390.00"));
+    EXPECT_EQ(m["3390300000"].v[2], r$("130.00"));
+    EXPECT_EQ(m["3390300000"].v[4], r$("15.00"));
+    m = porChave(*consultaSistnRestosCategoria(banco(), selecao(EscopoImpressao::Incorporacoes, 3)));
+    EXPECT_EQ(m["3390300000"].v[0], r$("170.00"));
+}
+
+} // namespace tavrin::test
