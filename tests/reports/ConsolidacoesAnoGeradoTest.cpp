@@ -1,0 +1,260 @@
+// The consolidations' grouped reads against plain reference queries, one
+// set per natureza (or função and subfunção) as the figures are defined, on
+// the small generated year, in the three print scopes.
+#include "BancoTeste.h"
+
+#include "GeradorAno.h"
+#include "db/Query.h"
+#include "reports/execucao/ConsolidacoesSistn.h"
+#include "shell/Bancos.h"
+#include "shell/CriacaoBancoAno.h"
+
+namespace tavrin::test {
+
+namespace {
+
+using Sete = std::array<Currency, 7>;
+
+class ConsolidacoesAnoGerado : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        pasta_ = std::make_unique<TempProgramFolder>();
+        if (BancoAno().connected())
+            BancoAno().disconnect();
+        CriarBancoAno(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado.fdb"), 2021);
+        gerador::gerarAno(BancoAno(), gerador::ParametrosGeracao::pequeno(11));
+    }
+    static void TearDownTestSuite()
+    {
+        BancoAno().disconnect();
+        pasta_.reset();
+    }
+    static db::Database& banco() { return BancoAno(); }
+
+    // The scopes, with the work group of most commitments.
+    static std::vector<SelecaoSistn> selecoes(const QString& competencia)
+    {
+        const int grupo = int(banco()
+                                  .value(QStringLiteral("select first 1 cast(NEMP / 1000000 as integer) g from "
+                                                        "TBEMPENHO group by 1 order by count(*) desc"))
+                                  .asInteger());
+        std::vector<SelecaoSistn> r;
+        for (const auto e : {EscopoImpressao::Incorporacoes, EscopoImpressao::GrupoTrabalho, EscopoImpressao::UG})
+            r.push_back({competencia, e, grupo, std::nullopt, std::nullopt, {}});
+        return r;
+    }
+
+    static std::unique_ptr<TempProgramFolder> pasta_;
+};
+
+std::unique_ptr<TempProgramFolder> ConsolidacoesAnoGerado::pasta_;
+
+Currency soma(const QString& sql, const db::Params& p)
+{
+    return BancoAno().value(sql, p).asCurrency();
+}
+
+// The budget figures of one key (`onde`, with its values in p), ten sums as defined.
+Sete orcamentoDe(const QString& onde, db::Params p, const SelecaoSistn& s)
+{
+    p.push_back({QStringLiteral("m"), s.competencia});
+    p.push_back({QStringLiteral("ano"), s.competencia.mid(2)});
+    const QString orgao = condicaoEscopo(s.escopo, s.grupoTrabalho, ColunasEscopo::deOrgao(QStringLiteral("ORGAO")), p);
+    const QString e = condicaoEscopo(s.escopo, s.grupoTrabalho,
+                                     ColunasEscopo::deEmpenho(QStringLiteral("NEMP"), QStringLiteral("ORGAO")), p);
+    const QString k = condicaoEscopo(s.escopo, s.grupoTrabalho, ColunasEscopo::deConta(QStringLiteral("CODCONTA")), p);
+    const QString sel =
+        QStringLiteral(" (select NEMP from TBEMPENHO where MMAA <= :m and ") + onde + e + QStringLiteral(")");
+    auto q = [&](const QString& sql) { return soma(sql, p); };
+    Sete v{};
+    v[0] = q(QStringLiteral("select sum(VL_LEIATUAL) from TBLOADESPESAS where ANOLOA = :ano and ") + onde + orgao);
+    const QString dec = QStringLiteral("select sum(VALOR) from TBDECRETO where MMAA <= :m and ") + onde + orgao;
+    const QString rem = QStringLiteral("select sum(VALOR) from TBREMANEJAMENTO where MMAA <= :m and ") + onde + orgao;
+    v[1] = v[0] + q(dec + QStringLiteral(" and TIPO <> 'A'")) - q(dec + QStringLiteral(" and TIPO = 'A'")) +
+           q(rem + QStringLiteral(" and TIPO = 'S'")) - q(rem + QStringLiteral(" and TIPO = 'A'"));
+    v[2] = q(QStringLiteral("select sum(VALOR) from TBEMPENHO where MMAA <= :m and ") + onde + e) -
+           q(QStringLiteral("select sum(VALOR) from TBESTORNOEMP where MMAA <= :m and EMPENHO in") + sel);
+    v[3] = q(QStringLiteral("select sum(VALOR) from TBLIQUIDACAO where MMAA <= :m and EMPENHO in") + sel) -
+           q(QStringLiteral("select sum(VALOR) from TBESTORNOLIQ where MMAA <= :m and EMPENHO in") + sel);
+    const QString pag = QStringLiteral("select sum(VL_EMP) from TBCAIXA where MMAA <= :m and RD = 2 and OE = 1") + k +
+                        QStringLiteral(" and NEMP in") + sel;
+    v[4] = q(pag + QStringLiteral(" and TPLANCAMENTO = 1")) - q(pag + QStringLiteral(" and TPLANCAMENTO = 2"));
+    v[5] = v[2] - v[3];
+    v[6] = v[3] - v[4];
+    return v;
+}
+
+// The restos-a-pagar figures of the inscriptions `onde` (on r), as defined.
+Sete restosDe(const QString& onde, db::Params p, const SelecaoSistn& s)
+{
+    p.push_back({QStringLiteral("m"), s.competencia});
+    const QString r = QStringLiteral(" from TBRESTOSAPG r where ") + onde +
+                      condicaoEscopo(s.escopo, s.grupoTrabalho, ColunasEscopo::deOrgao(QStringLiteral("r.ORGAO")), p);
+    const QString k = condicaoEscopo(s.escopo, s.grupoTrabalho, ColunasEscopo::deConta(QStringLiteral("CODCONTA")), p);
+    auto q = [&](const QString& sql) { return soma(sql, p); };
+    auto de = [&](const QString& nemp, const QString& ano) {
+        return QStringLiteral(" and exists (select 1") + r + QStringLiteral(" and r.NEMP = ") + nemp +
+               QStringLiteral(" and r.ANO = ") + ano + QStringLiteral(")");
+    };
+    const Currency emp = q(QStringLiteral("select sum(VALOR_EMP)") + r);
+    const Currency cancAnt = q(QStringLiteral("select sum(VALOR_CANC_ANT)") + r);
+    const Currency pgAnt = q(QStringLiteral("select sum(VALOR_PG_ANT)") + r);
+    const Currency rpP = q(QStringLiteral("select sum(VALOR_RP_P)") + r);
+    const Currency rpNp = q(QStringLiteral("select sum(VALOR_RP_NP)") + r);
+    const QString canc = QStringLiteral("select sum(c.VALOR) from TBCANCEL_RESTOS c where c.MMAA <= :m") +
+                         de(QStringLiteral("c.NEMP"), QStringLiteral("c.ANO"));
+    const Currency cancP = q(canc + QStringLiteral(" and c.LIQUIDADO = 'S'"));
+    const Currency cancNp = q(canc + QStringLiteral(" and c.LIQUIDADO = 'N'"));
+    const Currency liq = q(QStringLiteral("select sum(l.VALOR) from TBLIQUIDACAO_RP l where l.MMAA <= :m") +
+                           de(QStringLiteral("l.EMPENHO"), QStringLiteral("l.ANO")));
+    const QString pag = QStringLiteral(" from TBCAIXA x where x.MMAA <= :m and x.RD = 2 and x.OE = 2") +
+                        QString(k).replace(QStringLiteral("CODCONTA"), QStringLiteral("x.CODCONTA")) +
+                        de(QStringLiteral("x.NEMP_RP"), QStringLiteral("x.ANO_RP"));
+    const Currency pagoP =
+        q(QStringLiteral("select sum(x.VL_PG_RPP)") + pag + QStringLiteral(" and x.TPLANCAMENTO = 1")) -
+        q(QStringLiteral("select sum(x.VL_PG_RPP)") + pag + QStringLiteral(" and x.TPLANCAMENTO = 2"));
+    const Currency pagoNp =
+        q(QStringLiteral("select sum(x.VL_PG_RPNP)") + pag + QStringLiteral(" and x.TPLANCAMENTO = 1")) -
+        q(QStringLiteral("select sum(x.VL_PG_RPNP)") + pag + QStringLiteral(" and x.TPLANCAMENTO = 2"));
+    Sete v{};
+    v[0] = emp - cancAnt - pgAnt;
+    v[1] = cancP + cancNp;
+    v[2] = v[0] - v[1];
+    v[3] = liq;
+    v[4] = pagoP + pagoNp;
+    v[5] = (rpNp - cancNp) - pagoNp;
+    v[6] = (rpP - cancP) - pagoP;
+    return v;
+}
+
+Sete figuras(const report::Row& l)
+{
+    Sete v{};
+    for (int k = 0; k < 7; ++k)
+        v[size_t(k)] = l.currency(QStringLiteral("VALOR%1").arg(k + 1, 2, 10, QLatin1Char('0')));
+    return v;
+}
+
+void somar(Sete& a, const Sete& b, int desde = 0)
+{
+    for (int k = desde; k < 7; ++k)
+        a[size_t(k)] += b[size_t(k)];
+}
+
+// The naturezas (or "F|SF") of a query's first column, trimmed, in a list.
+QStringList codigos(const QString& sql, const db::Params& p)
+{
+    QStringList r;
+    db::Query q(BancoAno());
+    q.setSql(sql);
+    q.bind(p);
+    q.open();
+    for (; !q.eof(); q.next())
+        r << q.field(0).asString().trimmed();
+    return r;
+}
+
+// Every level row of a category source equals the sum of the figures of the naturezas under it.
+void conferirNiveis(const report::MemoryRowSource& linhas, const QMap<QString, Sete>& porNatureza)
+{
+    QMap<QString, Sete> esperado;
+    for (auto it = porNatureza.begin(); it != porNatureza.end(); ++it)
+        for (const QString& k : chavesNatureza(it.key()))
+            somar(esperado[k], it.value());
+    ASSERT_EQ(linhas.rowCount(), esperado.size());
+    for (int i = 0; i < linhas.rowCount(); ++i) {
+        const report::Row l(&linhas, i);
+        const QString k = l.text(QStringLiteral("NDESP"));
+        ASSERT_EQ(figuras(l), esperado.value(k)) << k.toStdString();
+    }
+}
+
+} // namespace
+
+TEST_F(ConsolidacoesAnoGerado, CategoryRowsEqualTheirNaturezasSumQueries)
+{
+    for (const QString m : {QStringLiteral("052021"), QStringLiteral("122021")})
+        for (const SelecaoSistn& s : selecoes(m)) {
+            db::Params p{{QStringLiteral("ano"), m.mid(2)}};
+            const QString orgao =
+                condicaoEscopo(s.escopo, s.grupoTrabalho, ColunasEscopo::deOrgao(QStringLiteral("ORGAO")), p);
+            QMap<QString, Sete> porNatureza;
+            for (const QString& n : codigos(QStringLiteral("select distinct NDESP from TBLOADESPESAS where ANOLOA = "
+                                                           ":ano") +
+                                                orgao,
+                                            p))
+                porNatureza.insert(n, orcamentoDe(QStringLiteral("NDESP = :n"), {{QStringLiteral("n"), n}}, s));
+            ASSERT_GT(porNatureza.size(), 3);
+            const auto linhas = consultaSistnCategoria(banco(), s);
+            conferirNiveis(*linhas, porNatureza);
+        }
+}
+
+TEST_F(ConsolidacoesAnoGerado, FunctionRowsEqualTheirSubfunctionsSumQueries)
+{
+    for (const SelecaoSistn& s : selecoes(QStringLiteral("092021"))) {
+        db::Params p{{QStringLiteral("ano"), QStringLiteral("2021")}};
+        const QString orgao =
+            condicaoEscopo(s.escopo, s.grupoTrabalho, ColunasEscopo::deOrgao(QStringLiteral("ORGAO")), p);
+        QMap<QString, Sete> esperado;
+        for (const QString& fs : codigos(
+                 QStringLiteral("select distinct FUNCAO || '|' || SUBFUNCAO from TBLOADESPESAS where ANOLOA = :ano") +
+                     orgao,
+                 p)) {
+            const QString f = fs.section(QLatin1Char('|'), 0, 0), sf = fs.section(QLatin1Char('|'), 1, 1);
+            const Sete v = orcamentoDe(QStringLiteral("FUNCAO = :f and SUBFUNCAO = :sf"),
+                                       {{QStringLiteral("f"), f}, {QStringLiteral("sf"), sf}}, s);
+            somar(esperado[f + QStringLiteral("000")], v);
+            somar(esperado[f + sf], v, 2);
+        }
+        const auto linhas = consultaSistnFuncao(banco(), s);
+        ASSERT_GT(linhas->rowCount(), 2);
+        ASSERT_EQ(linhas->rowCount(), esperado.size());
+        for (int i = 0; i < linhas->rowCount(); ++i) {
+            const report::Row l(linhas.get(), i);
+            const QString k = l.text(QStringLiteral("FUNCAO")) + l.text(QStringLiteral("SUBFUNCAO"));
+            ASSERT_EQ(figuras(l), esperado.value(k)) << k.toStdString() << " escopo " << int(s.escopo);
+        }
+    }
+}
+
+TEST_F(ConsolidacoesAnoGerado, RestosRowsEqualTheirInscriptionsSumQueries)
+{
+    bool algumPago = false;
+    for (const SelecaoSistn& s : selecoes(QStringLiteral("122021"))) {
+        db::Params p;
+        const QString orgao =
+            condicaoEscopo(s.escopo, s.grupoTrabalho, ColunasEscopo::deOrgao(QStringLiteral("ORGAO")), p);
+        QMap<QString, Sete> porNatureza;
+        for (const QString& n :
+             codigos(QStringLiteral("select distinct NDESP from TBRESTOSAPG where 1 = 1") + orgao, p))
+            porNatureza.insert(n, restosDe(QStringLiteral("r.NDESP = :n"), {{QStringLiteral("n"), n}}, s));
+        ASSERT_GT(porNatureza.size(), 2);
+        for (const Sete& v : porNatureza)
+            algumPago = algumPago || v[4] != Currency();
+        conferirNiveis(*consultaSistnRestosCategoria(banco(), s), porNatureza);
+
+        // By função and subfunção: both rows carry everything.
+        QMap<QString, Sete> esperado;
+        for (const QString& fs :
+             codigos(QStringLiteral("select distinct FUNCAO || '|' || SUBFUNCAO from TBRESTOSAPG where 1 = 1") + orgao,
+                     p)) {
+            const QString f = fs.section(QLatin1Char('|'), 0, 0), sf = fs.section(QLatin1Char('|'), 1, 1);
+            const Sete v = restosDe(QStringLiteral("r.FUNCAO = :f and r.SUBFUNCAO = :sf"),
+                                    {{QStringLiteral("f"), f}, {QStringLiteral("sf"), sf}}, s);
+            somar(esperado[f + QStringLiteral("000")], v);
+            somar(esperado[f + sf], v);
+        }
+        const auto linhas = consultaSistnRestosFuncao(banco(), s);
+        ASSERT_EQ(linhas->rowCount(), esperado.size());
+        for (int i = 0; i < linhas->rowCount(); ++i) {
+            const report::Row l(linhas.get(), i);
+            const QString k = l.text(QStringLiteral("FUNCAO")) + l.text(QStringLiteral("SUBFUNCAO"));
+            ASSERT_EQ(figuras(l), esperado.value(k)) << k.toStdString();
+        }
+    }
+    EXPECT_TRUE(algumPago);
+}
+
+} // namespace tavrin::test
