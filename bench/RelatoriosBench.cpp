@@ -37,6 +37,9 @@
 #include "reports/execucao/TQrEmi_Resumo_ContaBancarias.h"
 #include "reports/execucao/TQrEmi_Transferencias.h"
 #include "reports/execucao/TQr_Emi_Rel_DE_APagarDoExercicio.h"
+#include "reports/execucao/ConsolidacoesSistn.h"
+#include "reports/execucao/TQr_Emi_balanco_orcamentario_despesas_categoria_economica_SISTN.h"
+#include "reports/execucao/TQr_Emi_balanco_orcamentario_despesas_funcao_subfuncao_SISTN.h"
 #include "shell/Bancos.h"
 #include "shell/ConsultasSaldo.h"
 #include "shell/TdmRelFinanceiro.h"
@@ -160,6 +163,31 @@ std::vector<Medida> relatoriosTesouraria(int ano, int conta, int extra)
              return linhasResumoDetalhado(corpoResumoDetalhado(saldo("N"), consultaResumoDetalhado(b, detalhado)));
          },
          [] { return std::make_unique<TQrEmi_Rel_Resumo_Detalhado_Conta>(); }},
+    };
+    // clang-format on
+}
+
+// The consolidations for the federal returns, competência 12, every work group.
+std::vector<Medida> relatoriosConsolidacao(int ano)
+{
+    const SelecaoSistn sistn{
+        QStringLiteral("12%1").arg(ano), EscopoImpressao::Incorporacoes, 0, std::nullopt, std::nullopt, {}};
+    using Categoria = TQr_Emi_balanco_orcamentario_despesas_categoria_economica_SISTN;
+    using Funcao = TQr_Emi_balanco_orcamentario_despesas_funcao_subfuncao_SISTN;
+    // clang-format off
+    return {
+        {"SISTN 419 Categoria Econômica", [=] { return sqlConsultaSistnCategoria(sistn); },
+         [=](db::Database& b) { return consultaSistnCategoria(b, sistn); },
+         [] { return std::make_unique<Categoria>(false); }},
+        {"SISTN 420 Função e Subfunção", [=] { return sqlConsultaSistnCategoria(sistn); },
+         [=](db::Database& b) { return consultaSistnFuncao(b, sistn); },
+         [] { return std::make_unique<Funcao>(false); }},
+        {"SISTN 421 Restos por Categoria", [=] { return sqlConsultaSistnRestos(sistn); },
+         [=](db::Database& b) { return consultaSistnRestosCategoria(b, sistn); },
+         [] { return std::make_unique<Categoria>(true); }},
+        {"SISTN 422 Restos por Função", [=] { return sqlConsultaSistnRestos(sistn); },
+         [=](db::Database& b) { return consultaSistnRestosFuncao(b, sistn); },
+         [] { return std::make_unique<Funcao>(true); }},
     };
     // clang-format on
 }
@@ -422,6 +450,8 @@ int main(int argc, char** argv)
                                                             "OE = 1 group by CODCONTA order by count(*) desc"))
                                       .asInteger());
     std::vector<Medida> medidas = relatorios(ano, contaMaisPaga);
+    for (Medida& m : relatoriosConsolidacao(ano))
+        medidas.push_back(std::move(m));
     for (Medida& m : relatoriosTesouraria(ano, contaMaisMovimentada(banco), extraMaisMovimentada(banco)))
         medidas.push_back(std::move(m));
     escrever(QStringLiteral("%1 %2 %3 %4 %5 %6\n")

@@ -128,6 +128,34 @@ Grupos ler(db::Database& banco, const QString& sql, const db::Params& p, int col
     return g;
 }
 
+ConsultaRelatorio sqlEmpenhos(const SelecaoSistn& s, const QString& chave)
+{
+    db::Params p{{QStringLiteral("competencia"), s.competencia}};
+    const QString conta =
+        condicaoEscopo(s.escopo, s.grupoTrabalho, ColunasEscopo::deConta(QStringLiteral("CODCONTA")), p);
+    QString empenho = condicaoEscopo(s.escopo, s.grupoTrabalho,
+                                     ColunasEscopo::deEmpenho(QStringLiteral("e.NEMP"), QStringLiteral("e.ORGAO")), p);
+    empenho += condicaoCampo(s.campo, QStringLiteral("e"), p);
+    if (s.meta) {
+        empenho += QStringLiteral(" and e.TPMETA = :meta");
+        p.push_back({QStringLiteral("meta"), QString::number(*s.meta)});
+    }
+    return {kSqlEmpenhos.arg(chave, conta, empenho), p};
+}
+
+ConsultaRelatorio sqlRestos(const SelecaoSistn& s, const QString& chave, bool comAno)
+{
+    db::Params p{{QStringLiteral("competencia"), s.competencia}};
+    const QString conta =
+        condicaoEscopo(s.escopo, s.grupoTrabalho, ColunasEscopo::deConta(QStringLiteral("CODCONTA")), p);
+    QString cond = condicaoEscopo(s.escopo, s.grupoTrabalho, ColunasEscopo::deOrgao(QStringLiteral("rp.ORGAO")), p);
+    if (comAno && !s.anoRestos.isEmpty()) {
+        cond += QStringLiteral(" and rp.ANO = :anoRestos");
+        p.push_back({QStringLiteral("anoRestos"), s.anoRestos});
+    }
+    return {kSqlRestos.arg(chave, conta, cond), p};
+}
+
 Currency primeiro(const Grupos& g, const QString& chave)
 {
     const auto it = g.valores.constFind(chave);
@@ -152,17 +180,8 @@ std::vector<std::pair<QString, Sete>> figurasOrcamento(db::Database& banco, cons
     const Grupos decretos = ler(banco, kSqlDecretos.arg(chave, orgao), p, n);
     const Grupos remanejamentos = ler(banco, kSqlRemanejamentos.arg(chave, orgao), p, n);
 
-    db::Params pe{{QStringLiteral("competencia"), s.competencia}};
-    const QString conta =
-        condicaoEscopo(s.escopo, s.grupoTrabalho, ColunasEscopo::deConta(QStringLiteral("CODCONTA")), pe);
-    QString empenho = condicaoEscopo(s.escopo, s.grupoTrabalho,
-                                     ColunasEscopo::deEmpenho(QStringLiteral("e.NEMP"), QStringLiteral("e.ORGAO")), pe);
-    empenho += condicaoCampo(s.campo, QStringLiteral("e"), pe);
-    if (s.meta) {
-        empenho += QStringLiteral(" and e.TPMETA = :meta");
-        pe.push_back({QStringLiteral("meta"), QString::number(*s.meta)});
-    }
-    const Grupos empenhos = ler(banco, kSqlEmpenhos.arg(chaveEmpenho, conta, empenho), pe, n);
+    const ConsultaRelatorio ce = sqlEmpenhos(s, chaveEmpenho);
+    const Grupos empenhos = ler(banco, ce.sql, ce.params, n);
 
     QStringList chaves = dotacao.ordem;
     std::sort(chaves.begin(), chaves.end());
@@ -188,16 +207,9 @@ std::vector<std::pair<QString, Sete>> figurasOrcamento(db::Database& banco, cons
 std::vector<std::pair<QString, Sete>> figurasRestos(db::Database& banco, const SelecaoSistn& s, const QString& chave,
                                                     bool comAno)
 {
-    db::Params p{{QStringLiteral("competencia"), s.competencia}};
-    const QString conta =
-        condicaoEscopo(s.escopo, s.grupoTrabalho, ColunasEscopo::deConta(QStringLiteral("CODCONTA")), p);
-    QString cond = condicaoEscopo(s.escopo, s.grupoTrabalho, ColunasEscopo::deOrgao(QStringLiteral("rp.ORGAO")), p);
-    if (comAno && !s.anoRestos.isEmpty()) {
-        cond += QStringLiteral(" and rp.ANO = :anoRestos");
-        p.push_back({QStringLiteral("anoRestos"), s.anoRestos});
-    }
     const int n = int(chave.count(QLatin1Char(',')) + 1);
-    const Grupos g = ler(banco, kSqlRestos.arg(chave, conta, cond), p, n);
+    const ConsultaRelatorio c = sqlRestos(s, chave, comAno);
+    const Grupos g = ler(banco, c.sql, c.params, n);
     std::vector<std::pair<QString, Sete>> r;
     for (const QString& k : g.ordem) {
         const auto& m = g.valores[k];
@@ -349,6 +361,16 @@ int recuoNatureza(const QString& ndesp)
 bool ehCategoria(const QString& ndesp)
 {
     return ndesp.mid(1, 9) == QStringLiteral("000000000");
+}
+
+ConsultaRelatorio sqlConsultaSistnCategoria(const SelecaoSistn& s)
+{
+    return sqlEmpenhos(s, QStringLiteral("e.NDESP"));
+}
+
+ConsultaRelatorio sqlConsultaSistnRestos(const SelecaoSistn& s)
+{
+    return sqlRestos(s, QStringLiteral("rp.NDESP"), true);
 }
 
 std::shared_ptr<report::MemoryRowSource> consultaSistnCategoria(db::Database& banco, const SelecaoSistn& s)

@@ -68,4 +68,9 @@ std::shared_ptr<report::MemoryRowSource> consultaSistnRestosCategoria(db::Databa
 // 422: the restos a pagar by função and subfunção, both rows with all seven figures.
 std::shared_ptr<report::MemoryRowSource> consultaSistnRestosFuncao(db::Database& banco, const SelecaoSistn& s);
 
+// The largest read of each: the commitments with their movements grouped by
+// natureza (419), and the restos a pagar with theirs (421).
+ConsultaRelatorio sqlConsultaSistnCategoria(const SelecaoSistn& s);
+ConsultaRelatorio sqlConsultaSistnRestos(const SelecaoSistn& s);
+
 } // namespace tavrin
