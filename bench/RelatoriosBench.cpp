@@ -38,6 +38,9 @@
 #include "reports/execucao/TQrEmi_Transferencias.h"
 #include "reports/execucao/TQr_Emi_Rel_DE_APagarDoExercicio.h"
 #include "reports/execucao/ConsolidacoesSistn.h"
+#include "reports/execucao/ResumosSiops.h"
+#include "reports/execucao/TQr_Emi_Rel_ConsolidadoSIOPE.h"
+#include "reports/execucao/TQr_Emi_Rel_ConsolidadoSIOPS.h"
 #include "reports/execucao/TQr_Emi_balanco_orcamentario_despesas_categoria_economica_SISTN.h"
 #include "reports/execucao/TQr_Emi_balanco_orcamentario_despesas_funcao_subfuncao_SISTN.h"
 #include "shell/Bancos.h"
@@ -172,6 +175,8 @@ std::vector<Medida> relatoriosConsolidacao(int ano)
 {
     const SelecaoSistn sistn{
         QStringLiteral("12%1").arg(ano), EscopoImpressao::Incorporacoes, 0, std::nullopt, std::nullopt, {}};
+    const SelecaoResumoSiops siops{sistn.competencia, EscopoImpressao::Incorporacoes, 0, std::nullopt,
+                                   QStringLiteral("2")};
     using Categoria = TQr_Emi_balanco_orcamentario_despesas_categoria_economica_SISTN;
     using Funcao = TQr_Emi_balanco_orcamentario_despesas_funcao_subfuncao_SISTN;
     // clang-format off
@@ -188,6 +193,12 @@ std::vector<Medida> relatoriosConsolidacao(int ano)
         {"SISTN 422 Restos por Função", [=] { return sqlConsultaSistnRestos(sistn); },
          [=](db::Database& b) { return consultaSistnRestosFuncao(b, sistn); },
          [] { return std::make_unique<Funcao>(true); }},
+        {"Resumo Nat. Despesa e Tipo de Serviço", [=] { return sqlConsultaResumoSiops(siops); },
+         [=](db::Database& b) { return consultaResumoNaturezaServico(b, siops); },
+         [] { return std::make_unique<TQr_Emi_Rel_ConsolidadoSIOPS>(); }},
+        {"Resumo Ação/Fonte/Nat. Despesa", [=] { return sqlConsultaResumoSiops(siops); },
+         [=](db::Database& b) { return consultaResumoFuncaoFonte(b, siops); },
+         [] { return std::make_unique<TQr_Emi_Rel_ConsolidadoSIOPE>(); }},
     };
     // clang-format on
 }

@@ -6,6 +6,8 @@
 #include "GeradorAno.h"
 #include "db/Query.h"
 #include "reports/execucao/ConsolidacoesSistn.h"
+#include "reports/execucao/ResumosSiops.h"
+#include "reports/execucao/TQr_Emi_Rel_ConsolidadoSIOPS.h"
 #include "shell/Bancos.h"
 #include "shell/CriacaoBancoAno.h"
 
@@ -255,6 +257,93 @@ TEST_F(ConsolidacoesAnoGerado, RestosRowsEqualTheirInscriptionsSumQueries)
         }
     }
     EXPECT_TRUE(algumPago);
+}
+
+TEST_F(ConsolidacoesAnoGerado, SummaryByNaturezaEqualsItsSumQueriesPerServiceType)
+{
+    for (const SelecaoSistn& x : selecoes(QStringLiteral("062021"))) {
+        const SelecaoResumoSiops s{x.competencia, x.escopo, x.grupoTrabalho, std::nullopt, QStringLiteral("2")};
+        const auto linhas = consultaResumoNaturezaServico(banco(), s);
+        ASSERT_GT(linhas->rowCount(), 3);
+        QMap<QString, Sete> naturezas; // the service types' sums by órgão and natureza
+        for (int i = 0; i < linhas->rowCount(); ++i) {
+            const report::Row l(linhas.get(), i);
+            const QString chave = l.text(QStringLiteral("ORGAO")) + l.text(QStringLiteral("NDESP"));
+            if (l.text(QStringLiteral("SIT")) == QLatin1String("000"))
+                continue;
+            db::Params p{{QStringLiteral("o"), l.text(QStringLiteral("ORGAO"))},
+                         {QStringLiteral("n"), l.text(QStringLiteral("NDESP"))},
+                         {QStringLiteral("t"), l.text(QStringLiteral("TIPO")).toInt()},
+                         {QStringLiteral("m"), s.competencia},
+                         {QStringLiteral("mes"), s.competencia.left(2).toInt()},
+                         {QStringLiteral("mm"), s.competencia.left(2)}};
+            const QString e =
+                condicaoEscopo(s.escopo, s.grupoTrabalho,
+                               ColunasEscopo::deEmpenho(QStringLiteral("NEMP"), QStringLiteral("ORGAO")), p);
+            const QString k =
+                condicaoEscopo(s.escopo, s.grupoTrabalho, ColunasEscopo::deConta(QStringLiteral("CODCONTA")), p);
+            // The commitments of the line, net of annulments not zero.
+            const QString sel =
+                QStringLiteral("select NEMP from TBEMPENHO where ORGAO = :o and NDESP = :n and TPSERVICO = :t and "
+                               "MMAA <= :m and VALOR <> coalesce((select sum(a.VALOR) from TBESTORNOEMP a where "
+                               "a.EMPENHO = NEMP and a.MMAA <= :m), 0)") +
+                e;
+            const QString mes =
+                QStringLiteral(" and EMPENHO in (") + sel + QStringLiteral(" and extract(month from DATA) = :mes)");
+            const QString todos = QStringLiteral(" and EMPENHO in (") + sel + QStringLiteral(")");
+            auto liq = [&](const QString& em) {
+                return soma(QStringLiteral("select sum(VALOR) from TBLIQUIDACAO where MMAA <= :m") + em, p) -
+                       soma(QStringLiteral("select sum(VALOR) from TBESTORNOLIQ where MMAA <= :m") + em, p);
+            };
+            auto emp = [&](const QString& em) {
+                return soma(QStringLiteral("select sum(VALOR) from TBEMPENHO where NEMP in (") + sel + em +
+                                QStringLiteral(")"),
+                            p) -
+                       soma(QStringLiteral("select sum(VALOR) from TBESTORNOEMP where MMAA <= :m and EMPENHO in (") +
+                                sel + em + QStringLiteral(")"),
+                            p);
+            };
+            const QString caixa = QStringLiteral(" from TBCAIXA where MMAA <= :m and RD = 2 and OE = 1") + k +
+                                  QStringLiteral(" and NEMP in (") + sel + QStringLiteral(")");
+            const QString pago = QStringLiteral("select sum(case when TPLANCAMENTO = 1 then VL_EMP else -VL_EMP end)");
+            Sete v{};
+            v[1] = emp({});
+            v[2] = emp(QStringLiteral(" and extract(month from DATA) = :mes"));
+            v[3] = liq(todos);
+            v[4] = liq(mes);
+            v[5] = soma(pago + caixa, p);
+            v[6] = soma(pago + caixa + QStringLiteral(" and substring(MMAA from 1 for 2) = :mm"), p);
+            const Sete impresso = figuras(l);
+            for (int j = 1; j < 7; ++j)
+                ASSERT_EQ(impresso[size_t(j)], v[size_t(j)])
+                    << chave.toStdString() << " tipo " << l.text("TIPO").toStdString() << " V" << j + 1;
+            somar(naturezas[chave], v, 1);
+        }
+        // The natureza line carries the sum of its service types.
+        for (int i = 0; i < linhas->rowCount(); ++i) {
+            const report::Row l(linhas.get(), i);
+            if (l.text(QStringLiteral("SIT")) != QLatin1String("000"))
+                continue;
+            const QString chave = l.text(QStringLiteral("ORGAO")) + l.text(QStringLiteral("NDESP"));
+            Sete impresso = figuras(l);
+            impresso[0] = {};
+            ASSERT_EQ(impresso, naturezas.value(chave)) << chave.toStdString();
+        }
+        // The grand committed total is the commitments' sum net of annulments over the scope.
+        TQr_Emi_Rel_ConsolidadoSIOPS rel;
+        rel.setRows(linhas);
+        rel.prepare();
+        db::Params p{{QStringLiteral("m"), s.competencia}};
+        const QString e = condicaoEscopo(s.escopo, s.grupoTrabalho,
+                                         ColunasEscopo::deEmpenho(QStringLiteral("NEMP"), QStringLiteral("ORGAO")), p);
+        const Currency esperado =
+            soma(QStringLiteral("select sum(VALOR) from TBEMPENHO where MMAA <= :m") + e, p) -
+            soma(QStringLiteral("select sum(VALOR) from TBESTORNOEMP where MMAA <= :m and EMPENHO in (select NEMP "
+                                "from TBEMPENHO where MMAA <= :m") +
+                     e + QStringLiteral(")"),
+                 p);
+        EXPECT_EQ(rel.totalGeral()[1], esperado) << int(s.escopo);
+    }
 }
 
 } // namespace tavrin::test

@@ -7,6 +7,10 @@
 #include "reports/execucao/ConsolidacoesSistn.h"
 #include "reports/execucao/RelatoriosConsolidacao.h"
 #include "reports/execucao/RelatoriosExecucao.h"
+#include "reports/execucao/ResumosSiops.h"
+#include "reports/execucao/TQr_Emi_Rel_ConsolidadoOrgaoFonteNDesp.h"
+#include "reports/execucao/TQr_Emi_Rel_ConsolidadoSIOPE.h"
+#include "reports/execucao/TQr_Emi_Rel_ConsolidadoSIOPS.h"
 #include "reports/execucao/TQr_Emi_balanco_orcamentario_despesas_categoria_economica_SISTN.h"
 #include "reports/execucao/TQr_Emi_balanco_orcamentario_despesas_funcao_subfuncao_SISTN.h"
 
@@ -57,7 +61,13 @@ protected:
                               "insert into TBNDESP (CODIGO, DESCR) values ('3390000000', 'APLICACOES DIRETAS')",
                               "insert into TBNDESP (CODIGO, DESCR) values ('3390300100', 'GENEROS ALIMENTICIOS')",
                               "insert into TBNDESP (CODIGO, DESCR) values ('3391300000', 'MATERIAL INTRA')",
-                              "insert into TBSUBFUNCAO (CODIGO, DESCR) values ('123', 'ADMINISTRACAO FINANCEIRA')"})
+                              "insert into TBSUBFUNCAO (CODIGO, DESCR) values ('123', 'ADMINISTRACAO FINANCEIRA')",
+                              "insert into TBTPSERVICODESP (CODIGO, DESCRICAO, DATACAD, OPERADOR) values "
+                              "(1, 'SERVICOS DE TERCEIROS', '2021-01-01', '1')",
+                              "insert into TBTPSERVICODESP (CODIGO, DESCRICAO, DATACAD, OPERADOR) values "
+                              "(2, 'MATERIAL', '2021-01-01', '1')",
+                              "insert into TBFONTE (CODIGO, DESCR, ATIVA, VERSAO) values ('001', 'RECURSOS "
+                              "ORDINARIOS', 'S', 2)"})
             banco().execute(QString::fromLatin1(l));
     }
 
@@ -69,6 +79,7 @@ protected:
         registrarRelatoriosExecucao();
         ctx().CompetenciaAtual = QStringLiteral("122021");
         ctx().GruposTrabalhoOperador.clear();
+        ctx().VersaoFonte = QStringLiteral("2");
         pasta = std::make_unique<QTemporaryDir>();
     }
 
@@ -167,7 +178,8 @@ protected:
                             p);
     }
     // A payment (tpl 1) or its reversal (tpl 2) of a commitment from a bank account.
-    static void pagamento(int codigo, int nemp, const QString& valor, int tpl, int conta = 10)
+    static void pagamento(int codigo, int nemp, const QString& valor, int tpl, int conta = 10,
+                          const QString& mmaa = QStringLiteral("052021"))
     {
         Caixa c;
         c.codigo = codigo;
@@ -178,9 +190,14 @@ protected:
         c.valor = c.vlEmp = valor;
         c.nemp = nemp;
         c.codConta = conta;
-        c.mmaa = QStringLiteral("052021");
-        c.data = QDate(2021, 5, 20);
+        c.mmaa = mmaa;
+        c.data = QDate(2021, mmaa.left(2).toInt(), 20);
         caixa(c);
+    }
+    static void tipoServico(int nemp, int tipo)
+    {
+        banco().execute(QStringLiteral("update TBEMPENHO set TPSERVICO = :t where NEMP = :e"),
+                        {{"t", tipo}, {"e", nemp}});
     }
     // An inscription of restos a pagar: processed `p`, not processed `np`.
     static void restos(int nemp, const QString& ano, const QString& ndesp, const QString& p, const QString& np,
@@ -441,6 +458,124 @@ TEST_F(RelatoriosConsolidacao, WorkGroupScopeRestrictsEachSourceIncorporationsNo
     EXPECT_EQ(m["3390300000"].v[4], r$("15.00"));
     m = porChave(*consultaSistnRestosCategoria(banco(), selecao(EscopoImpressao::Incorporacoes, 3)));
     EXPECT_EQ(m["3390300000"].v[0], r$("170.00"));
+}
+
+// The rows of a summary: SIT, TIPO and NDESP (with FUNCAO and SUBFUNCAO
+// when `fina`), then VALOR01 to VALOR07 ("-" for an empty VALOR01).
+QStringList linhasResumo(const report::MemoryRowSource& r, bool fina = false)
+{
+    QStringList l;
+    for (int i = 0; i < r.rowCount(); ++i) {
+        const report::Row x(&r, i);
+        QStringList c{x.text(QStringLiteral("SIT")), x.text(QStringLiteral("TIPO")), x.text(QStringLiteral("NDESP"))};
+        if (fina)
+            c << x.text(QStringLiteral("FUNCAO")) + x.text(QStringLiteral("SUBFUNCAO"));
+        c << (x.isNull(QStringLiteral("VALOR01")) ? QStringLiteral("-") : x.text(QStringLiteral("VALOR01")));
+        for (int k = 2; k <= 7; ++k)
+            c << x.text(QStringLiteral("VALOR0%1").arg(k));
+        l << c.join(QLatin1Char(' '));
+    }
+    return l;
+}
+
+TEST_F(RelatoriosConsolidacao, SummaryByNaturezaAndServiceTypeMonthAndYearFigures)
+{
+    Chave folha;
+    folha.ndesp = QStringLiteral("3190110000");
+    dotacao(Chave{}, QStringLiteral("1000.00"));
+    dotacao(folha, QStringLiteral("500.00"));
+    decreto(QStringLiteral("1"), Chave{}, QStringLiteral("S"), QStringLiteral("100.00"));
+    // In the month: committed, liquidated, paid and partly reversed.
+    empenhoEm(1000001, Chave{}, QStringLiteral("200.00"), QStringLiteral("122021"));
+    liquidacao(1, 1000001, QStringLiteral("150.00"), QStringLiteral("122021"));
+    pagamento(1, 1000001, QStringLiteral("100.00"), 1, 10, QStringLiteral("122021"));
+    pagamento(2, 1000001, QStringLiteral("30.00"), 2, 10, QStringLiteral("122021"));
+    // Of March, liquidated in the month: neither month column.
+    empenhoEm(1000002, Chave{}, QStringLiteral("300.00"), QStringLiteral("032021"));
+    tipoServico(1000002, 2);
+    liquidacao(2, 1000002, QStringLiteral("300.00"), QStringLiteral("122021"));
+    pagamento(3, 1000002, QStringLiteral("50.00"), 1);
+    // Annulled in full: in no row, whatever it had.
+    empenhoEm(1000003, Chave{}, QStringLiteral("80.00"), QStringLiteral("032021"));
+    liquidacao(3, 1000003, QStringLiteral("10.00"), QStringLiteral("042021"));
+    anulacao(1, 1000003, QStringLiteral("80.00"), QStringLiteral("052021"));
+    // Without an appropriation: it makes its natureza row.
+    Chave semDotacao;
+    semDotacao.ndesp = QStringLiteral("3390390000");
+    empenhoEm(1000004, semDotacao, QStringLiteral("40.00"), QStringLiteral("122021"));
+
+    const SelecaoResumoSiops s{QStringLiteral("122021"), EscopoImpressao::Incorporacoes, 1, std::nullopt,
+                               QStringLiteral("2")};
+    const auto linhas = consultaResumoNaturezaServico(banco(), s);
+    EXPECT_EQ(linhasResumo(*linhas),
+              (QStringList{"000 0000 3190110000 500,00 0,00 0,00 0,00 0,00 0,00 0,00",
+                           "000 0000 3390300000 1.100,00 500,00 200,00 450,00 150,00 120,00 70,00",
+                           "001 1 3390300000 - 200,00 200,00 150,00 150,00 70,00 70,00",
+                           "001 2 3390300000 - 300,00 0,00 300,00 0,00 50,00 0,00",
+                           "000  3390390000 - 40,00 40,00 0,00 0,00 0,00 0,00",
+                           "001 1 3390390000 - 40,00 40,00 0,00 0,00 0,00 0,00"}));
+
+    TQr_Emi_Rel_ConsolidadoSIOPS rel;
+    rel.setRows(linhas);
+    rel.prepare();
+    const BaseResumoSiops::Oito geral{r$("1600.00"), r$("540.00"), r$("240.00"), r$("450.00"),
+                                      r$("150.00"),  r$("120.00"), r$("70.00"),  r$("420.00")};
+    EXPECT_EQ(rel.totalGeral(), geral);
+
+    // One órgão, asked until five characters.
+    ScriptedInteraction ui;
+    ui.yes().type(QStringLiteral("0200")).type(QStringLiteral("02001"));
+    const QString t = texto(QStringLiteral("RadioButton24"), filtro());
+    EXPECT_EQ(ui.prompts(), (QStringList{kPromptOrgao, kPromptOrgao}));
+    EXPECT_TRUE(t.contains(kTituloResumoNaturezaServico.trimmed())) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("COMPETÊNCIA: 12/2021")));
+    EXPECT_TRUE(t.contains(QStringLiteral("3190110000 - VENCIMENTOS")));
+    EXPECT_TRUE(t.contains(QStringLiteral("2 - MATERIAL")));
+    EXPECT_TRUE(t.contains(QStringLiteral("500,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00")));
+    // Another órgão has nothing; Cancel at the órgão prints nothing.
+    ui.yes().type(QStringLiteral("03001"));
+    EXPECT_TRUE(texto(QStringLiteral("RadioButton24"), filtro()).contains(QStringLiteral("SEM MOVIMENTAÇÃO")));
+    ui.yes().cancel();
+    EXPECT_TRUE(texto(QStringLiteral("RadioButton24"), filtro()).isEmpty());
+    EXPECT_EQ(ui.pending(), 0u);
+}
+
+TEST_F(RelatoriosConsolidacao, SummaryByFunctionAndFonteLeavesCommitmentsWithoutAppropriationOutOfItsSubtotals)
+{
+    Chave outra;
+    outra.subfuncao = QStringLiteral("123");
+    dotacao(Chave{}, QStringLiteral("1000.00"));
+    dotacao(outra, QStringLiteral("500.00"));
+    empenhoEm(1000001, Chave{}, QStringLiteral("200.00"), QStringLiteral("032021"));
+    Chave semDotacao;
+    semDotacao.ndesp = QStringLiteral("3390390000");
+    empenhoEm(1000002, semDotacao, QStringLiteral("70.00"), QStringLiteral("032021"));
+
+    const SelecaoResumoSiops s{QStringLiteral("122021"), EscopoImpressao::Incorporacoes, 1, std::nullopt,
+                               QStringLiteral("2")};
+    const auto linhas = consultaResumoFuncaoFonte(banco(), s);
+    EXPECT_EQ(linhasResumo(*linhas, true),
+              (QStringList{"000 0000 3390300000 04122 1.000,00 200,00 0,00 0,00 0,00 0,00 0,00",
+                           "001 1 3390300000 04122 - 200,00 0,00 0,00 0,00 0,00 0,00",
+                           "001 1 3390390000 04122 - 70,00 0,00 0,00 0,00 0,00 0,00",
+                           "000 0000 3390300000 04123 500,00 0,00 0,00 0,00 0,00 0,00 0,00"}));
+    TQr_Emi_Rel_ConsolidadoSIOPE rel;
+    rel.setRows(linhas);
+    rel.prepare();
+    EXPECT_EQ(rel.totalGeral()[0], r$("1500.00"));
+    EXPECT_EQ(rel.totalGeral()[1], r$("270.00"));
+
+    ScriptedInteraction ui;
+    ui.no();
+    const QString t = texto(QStringLiteral("RadioButton49"), filtro());
+    EXPECT_TRUE(t.contains(kTituloResumoFuncaoFonte)) << t.toStdString();
+    // The fonte under two subfunções: two fonte totals; the first leaves the 70,00 out.
+    EXPECT_EQ(t.count(QStringLiteral("Total da Fonte:")), 2);
+    EXPECT_EQ(t.count(QStringLiteral("Total da Subfunção:")), 2);
+    EXPECT_EQ(t.count(QStringLiteral("Total da Função:")), 1);
+    EXPECT_TRUE(t.contains(QStringLiteral("Total da Fonte: 001 1.000,00 200,00 0,00 0,00 0,00 0,00 0,00 200,00")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Total da Função: 04 1.500,00 200,00 0,00 0,00 0,00 0,00 0,00 200,00")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Total Geral R$ 1.500,00 270,00 0,00 0,00 0,00 0,00 0,00 270,00")));
 }
 
 } // namespace tavrin::test

@@ -2,7 +2,12 @@
 
 #include "core/Interaction.h"
 #include "reports/execucao/ConsolidacoesSistn.h"
+#include "core/Contexto.h"
 #include "reports/execucao/RelatoriosExecucao.h"
+#include "reports/execucao/ResumosSiops.h"
+#include "reports/execucao/TQr_Emi_Rel_ConsolidadoOrgaoFonteNDesp.h"
+#include "reports/execucao/TQr_Emi_Rel_ConsolidadoSIOPE.h"
+#include "reports/execucao/TQr_Emi_Rel_ConsolidadoSIOPS.h"
 #include "reports/execucao/TQr_Emi_balanco_orcamentario_despesas_categoria_economica_SISTN.h"
 #include "reports/execucao/TQr_Emi_balanco_orcamentario_despesas_funcao_subfuncao_SISTN.h"
 
@@ -83,6 +88,40 @@ void sistnRestosCategoria(ExecucaoRelatorio& x)
     });
 }
 
+// The summaries for SIOPS and SIOPE: one órgão when asked (five
+// characters, asked again until so; Cancel ends the run), else every one.
+std::optional<SelecaoResumoSiops> selecaoResumoSiops(const FiltroExecucao& f)
+{
+    SelecaoResumoSiops s{f.competencia.mmaaaa(), f.escopo, f.grupoTrabalho, std::nullopt, ctx().VersaoFonte};
+    if (ui().question(kCaptionSistema, kMsgEspecificarOrgao)) {
+        const auto orgao = perguntarAteValido(kPromptOrgao, {}, [](const QString& r) { return r.size() == 5; });
+        if (!orgao)
+            return std::nullopt;
+        s.orgao = *orgao;
+    }
+    return s;
+}
+
+// Row 16: by órgão and natureza.
+void resumoNaturezaServico(ExecucaoRelatorio& x)
+{
+    const auto s = selecaoResumoSiops(x.filtro);
+    if (!s)
+        return;
+    x.saida.emitir(kTituloResumoNaturezaServico, {}, consultaResumoNaturezaServico(x.banco, *s),
+                   [] { return std::make_unique<TQr_Emi_Rel_ConsolidadoSIOPS>(); });
+}
+
+// Row 17: by órgão, função, subfunção, fonte and natureza.
+void resumoFuncaoFonte(ExecucaoRelatorio& x)
+{
+    const auto s = selecaoResumoSiops(x.filtro);
+    if (!s)
+        return;
+    x.saida.emitir(kTituloResumoFuncaoFonte, {}, consultaResumoFuncaoFonte(x.banco, *s),
+                   [] { return std::make_unique<TQr_Emi_Rel_ConsolidadoSIOPE>(); });
+}
+
 } // namespace
 
 QString sufixoMetaSistn(int meta)
@@ -98,6 +137,8 @@ void registrarRelatoriosConsolidacao()
     r.insert(QStringLiteral("RadioButton47"), sistnCategoria);
     r.insert(QStringLiteral("RadioButton48"), sistnFuncao);
     r.insert(QStringLiteral("RadioButton51"), sistnRestosCategoria);
+    r.insert(QStringLiteral("RadioButton24"), resumoNaturezaServico);
+    r.insert(QStringLiteral("RadioButton49"), resumoFuncaoFonte);
 }
 
 } // namespace tavrin

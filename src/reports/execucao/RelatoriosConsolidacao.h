@@ -2,8 +2,9 @@
 // The launcher's consolidations for the federal returns: the SISTN budget
 // balance by economic category (row 10 of "EXECUÇÃO ORÇAMENTÁRIA") and by
 // função and subfunção (row 11, budget or restos a pagar), and the restos a
-// pagar by economic category (row 04 of "RESTOS A PAGAR"). Registered in the
-// launcher's table by radio button.
+// pagar by economic category (row 04 of "RESTOS A PAGAR"); the expense
+// summaries for SIOPS and SIOPE (rows 16 and 17 of "EXECUÇÃO ORÇAMENTÁRIA").
+// Registered in the launcher's table by radio button.
 #include "reports/LancadorRelatorios.h"
 
 namespace tavrin {
