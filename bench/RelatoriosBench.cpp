@@ -39,6 +39,7 @@
 #include "reports/execucao/TQr_Emi_Rel_DE_APagarDoExercicio.h"
 #include "reports/execucao/ConsolidacoesSistn.h"
 #include "reports/execucao/ResumosSiops.h"
+#include "reports/execucao/TQrEmi_GrupoFolhaEmpenho.h"
 #include "reports/execucao/TQr_Emi_Rel_ConsolidadoSIOPE.h"
 #include "reports/execucao/TQr_Emi_Rel_ConsolidadoSIOPS.h"
 #include "reports/execucao/TQr_Emi_balanco_orcamentario_despesas_categoria_economica_SISTN.h"
@@ -177,6 +178,7 @@ std::vector<Medida> relatoriosConsolidacao(int ano)
         QStringLiteral("12%1").arg(ano), EscopoImpressao::Incorporacoes, 0, std::nullopt, std::nullopt, {}};
     const SelecaoResumoSiops siops{sistn.competencia, EscopoImpressao::Incorporacoes, 0, std::nullopt,
                                    QStringLiteral("2")};
+    const SelecaoGrupoFolha folha{sistn.competencia, EscopoImpressao::Incorporacoes, 0, {}};
     using Categoria = TQr_Emi_balanco_orcamentario_despesas_categoria_economica_SISTN;
     using Funcao = TQr_Emi_balanco_orcamentario_despesas_funcao_subfuncao_SISTN;
     // clang-format off
@@ -199,6 +201,9 @@ std::vector<Medida> relatoriosConsolidacao(int ano)
         {"Resumo Ação/Fonte/Nat. Despesa", [=] { return sqlConsultaResumoSiops(siops); },
          [=](db::Database& b) { return consultaResumoFuncaoFonte(b, siops); },
          [] { return std::make_unique<TQr_Emi_Rel_ConsolidadoSIOPE>(); }},
+        {"Empenhos de Folha por Agrupamento", [=] { return sqlConsultaGrupoFolha(folha); },
+         [=](db::Database& b) { return consultaGrupoFolha(b, folha); },
+         [] { return std::make_unique<TQrEmi_GrupoFolhaEmpenho>(true); }},
     };
     // clang-format on
 }

@@ -11,6 +11,7 @@
 #include "reports/execucao/TQr_Emi_Rel_ConsolidadoOrgaoFonteNDesp.h"
 #include "reports/execucao/TQr_Emi_Rel_ConsolidadoSIOPE.h"
 #include "reports/execucao/TQr_Emi_Rel_ConsolidadoSIOPS.h"
+#include "reports/execucao/TQrEmi_GrupoFolhaEmpenho.h"
 #include "reports/execucao/TQr_Emi_balanco_orcamentario_despesas_categoria_economica_SISTN.h"
 #include "reports/execucao/TQr_Emi_balanco_orcamentario_despesas_funcao_subfuncao_SISTN.h"
 
@@ -67,7 +68,13 @@ protected:
                               "insert into TBTPSERVICODESP (CODIGO, DESCRICAO, DATACAD, OPERADOR) values "
                               "(2, 'MATERIAL', '2021-01-01', '1')",
                               "insert into TBFONTE (CODIGO, DESCR, ATIVA, VERSAO) values ('001', 'RECURSOS "
-                              "ORDINARIOS', 'S', 2)"})
+                              "ORDINARIOS', 'S', 2)",
+                              "insert into TBGRUPOFOLHA (CODIGO, DESCRICAO, UND_GESTORA, MMAA) values ('01', "
+                              "'EFETIVOS', '201001', '012021')",
+                              "insert into TBGRUPOFOLHA (CODIGO, DESCRICAO, UND_GESTORA, MMAA) values ('01', "
+                              "'EFETIVOS DA CAMARA', '301001', '012021')",
+                              "insert into TBGRUPOFOLHA (CODIGO, DESCRICAO, UND_GESTORA, MMAA) values ('02', "
+                              "'COMISSIONADOS', '301001', '012021')"})
             banco().execute(QString::fromLatin1(l));
     }
 
@@ -576,6 +583,66 @@ TEST_F(RelatoriosConsolidacao, SummaryByFunctionAndFonteLeavesCommitmentsWithout
     EXPECT_TRUE(t.contains(QStringLiteral("Total da Fonte: 001 1.000,00 200,00 0,00 0,00 0,00 0,00 0,00 200,00")));
     EXPECT_TRUE(t.contains(QStringLiteral("Total da Função: 04 1.500,00 200,00 0,00 0,00 0,00 0,00 0,00 200,00")));
     EXPECT_TRUE(t.contains(QStringLiteral("Total Geral R$ 1.500,00 270,00 0,00 0,00 0,00 0,00 0,00 270,00")));
+}
+
+TEST_F(RelatoriosConsolidacao, PayrollGroupNetsReversalsOfTheMonthAndOfEarlierLiquidations)
+{
+    empenhoEm(1000001, Chave{}, QStringLiteral("6000.00"), QStringLiteral("022021"));
+    empenhoEm(1000002, Chave{}, QStringLiteral("1000.00"), QStringLiteral("022021"));
+    empenhoEm(1000003, Chave{}, QStringLiteral("700.00"), QStringLiteral("032021"));
+    liquidacao(1, 1000001, QStringLiteral("5000.00"), QStringLiteral("032021"));
+    liquidacao(2, 1000002, QStringLiteral("1000.00"), QStringLiteral("022021"));
+    liquidacao(3, 1000003, QStringLiteral("700.00"), QStringLiteral("032021"));
+    banco().execute(QStringLiteral("update TBLIQUIDACAO set GRUPOFOLHA = '01' where CODIGO in (1, 2)"));
+    banco().execute(QStringLiteral("update TBLIQUIDACAO set GRUPOFOLHA = '02' where CODIGO = 3"));
+    // 500,00 of the same installment in March, 300,00 in March of February's
+    // liquidation, 50,00 in April of March's: the last one is not March's.
+    const struct {
+        int codigo, nemp, liquidacao;
+        const char *valor, *mmaa;
+    } estornos[] = {
+        {1, 1000001, 1, "500.00", "032021"}, {2, 1000002, 2, "300.00", "032021"}, {3, 1000001, 1, "50.00", "042021"}};
+    for (const auto& e : estornos)
+        banco().execute(QStringLiteral("insert into TBESTORNOLIQ (CODIGO, EMPENHO, ORGAO, LIQUIDACAO, PARCELA, DATA, "
+                                       "VALOR, MMAA, MOTIVO, DATACAD, OPERADOR) values (:c, :e, '02001', :l, :l, "
+                                       "'2021-03-20', :v, :m, 'X', '2021-03-20', '1')"),
+                        {{"c", e.codigo},
+                         {"e", e.nemp},
+                         {"l", e.liquidacao},
+                         {"v", dinheiro(QString::fromLatin1(e.valor))},
+                         {"m", QString::fromLatin1(e.mmaa)}});
+
+    FiltroExecucao f = filtro(EscopoImpressao::GrupoTrabalho, 1);
+    f.competencia = Competencia(3, 2021);
+    ctx().CompetenciaAtual = QStringLiteral("032021");
+    // The group scope: the groups of the managing unit 201001, each liquidation once.
+    const auto linhas = consultaGrupoFolha(banco(), {QStringLiteral("032021"), f.escopo, 1, QStringLiteral("201001")});
+    ASSERT_EQ(linhas->rowCount(), 1);
+    const report::Row l(linhas.get(), 0);
+    EXPECT_EQ(l.text(QStringLiteral("DESCRICAO")), QStringLiteral("EFETIVOS"));
+    EXPECT_EQ(l.currency(QStringLiteral("VALOR")), r$("4500.00"));
+    QString t = texto(QStringLiteral("RadioButton43"), f);
+    EXPECT_TRUE(t.contains(kTituloGrupoFolha)) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("COMPETÊNCIA: 03/2021")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Grupo: 01 - EFETIVOS")));
+    EXPECT_TRUE(t.contains(QStringLiteral("1000001-1")));
+    for (const char* linha : {"Valor Liquidado no Grupo R$ 4.500,00", "Valor do Estorno de Líquidação R$ 300,00",
+                              "Total do Grupo para Conferência R$ 4.200,00", "Valor Liquidado R$ 4.500,00",
+                              "Total para Conferência da Folha R$ 4.200,00"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(linha))) << linha;
+
+    // Every managing unit's groups, the consolidated form: footers only.
+    f.escopo = EscopoImpressao::Incorporacoes;
+    TQrEmi_GrupoFolhaEmpenho rel(false);
+    rel.setRows(consultaGrupoFolha(banco(), {QStringLiteral("032021"), f.escopo, 1, QStringLiteral("201001")}));
+    rel.prepare();
+    EXPECT_EQ(rel.totalLiquidado(), r$("5200.00"));
+    EXPECT_EQ(rel.totalEstorno(), r$("300.00"));
+    t = texto(QStringLiteral("RadioButton44"), f);
+    EXPECT_EQ(t.count(QStringLiteral("Grupo: ")), 2) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Grupo: 02 - COMISSIONADOS")));
+    EXPECT_FALSE(t.contains(QStringLiteral("1000001-1")));
+    EXPECT_FALSE(t.contains(QStringLiteral("Número do Empenho")) && t.contains(QStringLiteral("1000003-3")));
 }
 
 } // namespace tavrin::test

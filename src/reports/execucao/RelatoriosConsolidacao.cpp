@@ -8,6 +8,7 @@
 #include "reports/execucao/TQr_Emi_Rel_ConsolidadoOrgaoFonteNDesp.h"
 #include "reports/execucao/TQr_Emi_Rel_ConsolidadoSIOPE.h"
 #include "reports/execucao/TQr_Emi_Rel_ConsolidadoSIOPS.h"
+#include "reports/execucao/TQrEmi_GrupoFolhaEmpenho.h"
 #include "reports/execucao/TQr_Emi_balanco_orcamentario_despesas_categoria_economica_SISTN.h"
 #include "reports/execucao/TQr_Emi_balanco_orcamentario_despesas_funcao_subfuncao_SISTN.h"
 
@@ -122,6 +123,18 @@ void resumoFuncaoFonte(ExecucaoRelatorio& x)
                    [] { return std::make_unique<TQr_Emi_Rel_ConsolidadoSIOPE>(); });
 }
 
+// Rows 20 and 21: the payroll liquidations of the competência by grouping
+// code, with their lines (20) or their groups' totals only (21).
+void grupoFolha(ExecucaoRelatorio& x, bool detalhado)
+{
+    const FiltroExecucao& f = x.filtro;
+    const QString c = f.competencia.mmaaaa();
+    const SelecaoGrupoFolha s{c, f.escopo, f.grupoTrabalho, ctx().UnidadeGestora};
+    x.saida.emitir(kTituloGrupoFolha, QStringLiteral("COMPETÊNCIA: ") + c.left(2) + QLatin1Char('/') + c.mid(2, 4),
+                   consultaGrupoFolha(x.banco, s),
+                   [detalhado] { return std::make_unique<TQrEmi_GrupoFolhaEmpenho>(detalhado); });
+}
+
 } // namespace
 
 QString sufixoMetaSistn(int meta)
@@ -139,6 +152,8 @@ void registrarRelatoriosConsolidacao()
     r.insert(QStringLiteral("RadioButton51"), sistnRestosCategoria);
     r.insert(QStringLiteral("RadioButton24"), resumoNaturezaServico);
     r.insert(QStringLiteral("RadioButton49"), resumoFuncaoFonte);
+    r.insert(QStringLiteral("RadioButton43"), [](ExecucaoRelatorio& x) { grupoFolha(x, true); });
+    r.insert(QStringLiteral("RadioButton44"), [](ExecucaoRelatorio& x) { grupoFolha(x, false); });
 }
 
 } // namespace tavrin

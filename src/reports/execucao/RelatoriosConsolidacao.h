@@ -3,7 +3,8 @@
 // balance by economic category (row 10 of "EXECUÇÃO ORÇAMENTÁRIA") and by
 // função and subfunção (row 11, budget or restos a pagar), and the restos a
 // pagar by economic category (row 04 of "RESTOS A PAGAR"); the expense
-// summaries for SIOPS and SIOPE (rows 16 and 17 of "EXECUÇÃO ORÇAMENTÁRIA").
+// summaries for SIOPS and SIOPE (rows 16 and 17 of "EXECUÇÃO ORÇAMENTÁRIA")
+// and the payroll commitments by grouping code (rows 20 and 21).
 // Registered in the launcher's table by radio button.
 #include "reports/LancadorRelatorios.h"
 
