@@ -38,6 +38,7 @@
 #include "reports/execucao/TQrEmi_Transferencias.h"
 #include "reports/execucao/TQr_Emi_Rel_DE_APagarDoExercicio.h"
 #include "reports/execucao/ConsolidacoesSistn.h"
+#include "reports/execucao/ReceitaDespesaFonte.h"
 #include "reports/execucao/ResumosSiops.h"
 #include "reports/execucao/TQrEmi_GrupoFolhaEmpenho.h"
 #include "reports/execucao/TQr_Emi_Rel_ConsolidadoSIOPE.h"
@@ -172,8 +173,15 @@ std::vector<Medida> relatoriosTesouraria(int ano, int conta, int extra)
 }
 
 // The consolidations for the federal returns, competência 12, every work group.
-std::vector<Medida> relatoriosConsolidacao(int ano)
+std::vector<Medida> relatoriosConsolidacao(db::Database& banco, int ano)
 {
+    // Every managing unit of the year.
+    SelecaoReceitaDespesaFonte fonte{QStringLiteral("12%1").arg(ano), {}, QStringLiteral("2")};
+    db::Query q(banco);
+    q.setSql(QStringLiteral("select distinct UND_GESTORA from TBORGAO where UND_GESTORA is not null"));
+    q.open();
+    for (; !q.eof(); q.next())
+        fonte.unidadesGestoras << q.field(0).asString().trimmed();
     const SelecaoSistn sistn{
         QStringLiteral("12%1").arg(ano), EscopoImpressao::Incorporacoes, 0, std::nullopt, std::nullopt, {}};
     const SelecaoResumoSiops siops{sistn.competencia, EscopoImpressao::Incorporacoes, 0, std::nullopt,
@@ -201,6 +209,12 @@ std::vector<Medida> relatoriosConsolidacao(int ano)
         {"Resumo Ação/Fonte/Nat. Despesa", [=] { return sqlConsultaResumoSiops(siops); },
          [=](db::Database& b) { return consultaResumoFuncaoFonte(b, siops); },
          [] { return std::make_unique<TQr_Emi_Rel_ConsolidadoSIOPE>(); }},
+        {"Receitas e Despesas por Fonte", [=] { return sqlConsultaReceitaDespesaFonte(fonte); },
+         [=](db::Database& b) { return consultaReceitaDespesaFonte(b, fonte); },
+         [] { return std::make_unique<TQr_Rel_Receita_Despesa_Fonte>(); }},
+        {"Disponibilidade por Destinação (DDR)", [=] { return sqlConsultaReceitaDespesaFonte(fonte); },
+         [=](db::Database& b) { return consultaDDR(b, fonte); },
+         [] { return std::make_unique<TQr_Rel_DDR_Fonte>(); }},
         {"Empenhos de Folha por Agrupamento", [=] { return sqlConsultaGrupoFolha(folha); },
          [=](db::Database& b) { return consultaGrupoFolha(b, folha); },
          [] { return std::make_unique<TQrEmi_GrupoFolhaEmpenho>(true); }},
@@ -466,7 +480,7 @@ int main(int argc, char** argv)
                                                             "OE = 1 group by CODCONTA order by count(*) desc"))
                                       .asInteger());
     std::vector<Medida> medidas = relatorios(ano, contaMaisPaga);
-    for (Medida& m : relatoriosConsolidacao(ano))
+    for (Medida& m : relatoriosConsolidacao(banco, ano))
         medidas.push_back(std::move(m));
     for (Medida& m : relatoriosTesouraria(ano, contaMaisMovimentada(banco), extraMaisMovimentada(banco)))
         medidas.push_back(std::move(m));

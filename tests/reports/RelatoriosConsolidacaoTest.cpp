@@ -7,6 +7,7 @@
 #include "reports/execucao/ConsolidacoesSistn.h"
 #include "reports/execucao/RelatoriosConsolidacao.h"
 #include "reports/execucao/RelatoriosExecucao.h"
+#include "reports/execucao/ReceitaDespesaFonte.h"
 #include "reports/execucao/ResumosSiops.h"
 #include "reports/execucao/TQr_Emi_Rel_ConsolidadoOrgaoFonteNDesp.h"
 #include "reports/execucao/TQr_Emi_Rel_ConsolidadoSIOPE.h"
@@ -69,6 +70,9 @@ protected:
                               "(2, 'MATERIAL', '2021-01-01', '1')",
                               "insert into TBFONTE (CODIGO, DESCR, ATIVA, VERSAO) values ('001', 'RECURSOS "
                               "ORDINARIOS', 'S', 2)",
+                              "insert into TBFONTE (CODIGO, DESCR, ATIVA, VERSAO) values ('002', 'SAUDE', 'S', 2)",
+                              "insert into TBFONTE (CODIGO, DESCR, ATIVA, VERSAO) values ('003', 'INATIVA', 'N', 2)",
+                              "insert into TBFONTE (CODIGO, DESCR, ATIVA, VERSAO) values ('004', 'ANTIGA', 'S', 1)",
                               "insert into TBGRUPOFOLHA (CODIGO, DESCRICAO, UND_GESTORA, MMAA) values ('01', "
                               "'EFETIVOS', '201001', '012021')",
                               "insert into TBGRUPOFOLHA (CODIGO, DESCRICAO, UND_GESTORA, MMAA) values ('01', "
@@ -643,6 +647,87 @@ TEST_F(RelatoriosConsolidacao, PayrollGroupNetsReversalsOfTheMonthAndOfEarlierLi
     EXPECT_TRUE(t.contains(QStringLiteral("Grupo: 02 - COMISSIONADOS")));
     EXPECT_FALSE(t.contains(QStringLiteral("1000001-1")));
     EXPECT_FALSE(t.contains(QStringLiteral("Número do Empenho")) && t.contains(QStringLiteral("1000003-3")));
+}
+
+TEST_F(RelatoriosConsolidacao, RevenueExpenseAndAvailabilityByFonteForTheUnitsPicked)
+{
+    // Revenue on account 10 (work group 1, managing unit 201001): an entry, a
+    // deduction, the reversal of a deduction and of an entry.
+    const struct {
+        int codigo, tpl, tipo;
+        const char* valor;
+    } receitas[] = {{1, 1, 1, "1000.00"}, {2, 1, 3, "100.00"}, {3, 2, 3, "40.00"}, {4, 2, 1, "10.00"}};
+    for (const auto& r : receitas) {
+        Caixa c;
+        c.codigo = r.codigo;
+        c.tpLancamento = r.tpl;
+        c.tipoLanRec = r.tipo;
+        c.valor = QString::fromLatin1(r.valor);
+        caixa(c);
+    }
+    // Forecasts: a revenue row and a deduction row.
+    for (const auto& [tipo, valor] : {std::pair{1, "2000.00"}, std::pair{3, "300.00"}})
+        banco().execute(
+            QStringLiteral("insert into TBLOARECEITA (CODIGO, VL_LEIATUAL, ANOLOA, UND_GESTORA, FONTE, "
+                           "TIPO_LANC, VERSAO_REC) values ('1112500000', :v, '2021', '201001', '001', :t, 1)"),
+            {{"v", dinheiro(QString::fromLatin1(valor))}, {"t", tipo}});
+    dotacao(Chave{}, QStringLiteral("1500.00"));
+    empenhoEm(1000001, Chave{}, QStringLiteral("500.00"), QStringLiteral("032021"));
+    pagamento(11, 1000001, QStringLiteral("200.00"), 1);
+    // Paid from another fonte: not this fonte's payment.
+    pagamento(12, 1000001, QStringLiteral("50.00"), 1);
+    banco().execute(QStringLiteral("update TBCAIXA set TPPAGO = '002' where CODIGO = 12"));
+
+    const SelecaoReceitaDespesaFonte s{QStringLiteral("122021"), {QStringLiteral("201001")}, QStringLiteral("2")};
+    const auto linhas = consultaReceitaDespesaFonte(banco(), s);
+    // Every active fonte of version 2, zeros included.
+    ASSERT_EQ(
+        linhas->rowCount(),
+        banco().value(QStringLiteral("select count(*) from TBFONTE where ATIVA = 'S' and VERSAO = 2")).asInteger());
+    auto linhaDa = [](const report::MemoryRowSource& r, const QString& fonte) {
+        for (int i = 0; i < r.rowCount(); ++i)
+            if (report::Row(&r, i).text(QStringLiteral("CODIGO")) == fonte)
+                return report::Row(&r, i);
+        return report::Row();
+    };
+    const report::Row f1 = linhaDa(*linhas, QStringLiteral("001")), f2 = linhaDa(*linhas, QStringLiteral("002"));
+    EXPECT_FALSE(linhaDa(*linhas, QStringLiteral("003")).valid());
+    EXPECT_EQ(f1.text(QStringLiteral("CODIGO")), QStringLiteral("001"));
+    EXPECT_EQ(f1.currency(QStringLiteral("VL_REC_PREV")), r$("1700.00"));
+    EXPECT_EQ(f1.currency(QStringLiteral("VL_REC_ARREC")), r$("930.00"));
+    EXPECT_EQ(f1.currency(QStringLiteral("VL_DESP_PREV")), r$("1500.00"));
+    EXPECT_EQ(f1.currency(QStringLiteral("VL_EMP")), r$("500.00"));
+    EXPECT_EQ(f1.currency(QStringLiteral("VL_PAGO")), r$("200.00"));
+    EXPECT_EQ(f1.currency(QStringLiteral("VL_SALDO")), r$("730.00"));
+    EXPECT_EQ(f2.text(QStringLiteral("CODIGO")), QStringLiteral("002"));
+    EXPECT_EQ(f2.currency(QStringLiteral("VL_PAGO")), Currency());
+    // Another managing unit has none of it.
+    const auto outra =
+        consultaDDR(banco(), {QStringLiteral("122021"), {QStringLiteral("301001")}, QStringLiteral("2")});
+    EXPECT_EQ(linhaDa(*outra, QStringLiteral("001")).currency(QStringLiteral("VL_REC_ARREC")), Currency());
+    const auto ddr = consultaDDR(banco(), s);
+    EXPECT_EQ(linhaDa(*ddr, QStringLiteral("001")).currency(QStringLiteral("VL_SALDO")), r$("430.00"));
+
+    // The two reports write two files; giving up the pick prints nothing.
+    SaidaRelatorio saida(Destino::Pdf, pasta->path(), QStringLiteral("122021"));
+    DialogosRelatorio d;
+    d.escolherUnidadesGestoras = [] { return std::optional<QStringList>(QStringList{QStringLiteral("201001")}); };
+    for (const char* botao : {"RadioButton58", "RadioButton65"}) {
+        ExecucaoRelatorio x{banco(), filtro(), saida, d};
+        LancadorRelatorios().executar(QString::fromLatin1(botao), x);
+    }
+    ASSERT_EQ(saida.arquivos().size(), 2);
+    EXPECT_NE(saida.arquivos()[0], saida.arquivos()[1]);
+    const QString t = plano(pdfText(saida.arquivos()[0]));
+    EXPECT_TRUE(t.contains(kTituloReceitaDespesaFonte)) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("COMPETÊNCIA: 122021 - (UG '201001')")));
+    EXPECT_TRUE(t.contains(QStringLiteral("002 SAUDE")));
+    EXPECT_FALSE(t.contains(QStringLiteral("INATIVA")));
+    EXPECT_TRUE(plano(pdfText(saida.arquivos()[1])).contains(kTituloDDR));
+    d.escolherUnidadesGestoras = [] { return std::optional<QStringList>(); };
+    ExecucaoRelatorio x{banco(), filtro(), saida, d};
+    LancadorRelatorios().executar(QStringLiteral("RadioButton58"), x);
+    EXPECT_EQ(saida.arquivos().size(), 2);
 }
 
 } // namespace tavrin::test

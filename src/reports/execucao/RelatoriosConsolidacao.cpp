@@ -4,6 +4,7 @@
 #include "reports/execucao/ConsolidacoesSistn.h"
 #include "core/Contexto.h"
 #include "reports/execucao/RelatoriosExecucao.h"
+#include "reports/execucao/ReceitaDespesaFonte.h"
 #include "reports/execucao/ResumosSiops.h"
 #include "reports/execucao/TQr_Emi_Rel_ConsolidadoOrgaoFonteNDesp.h"
 #include "reports/execucao/TQr_Emi_Rel_ConsolidadoSIOPE.h"
@@ -135,6 +136,25 @@ void grupoFolha(ExecucaoRelatorio& x, bool detalhado)
                    [detalhado] { return std::make_unique<TQrEmi_GrupoFolhaEmpenho>(detalhado); });
 }
 
+// Gerencial rows 15 and 21: by fonte for the managing units picked; giving
+// up the pick prints nothing.
+void porFonte(ExecucaoRelatorio& x, bool ddr)
+{
+    const auto unidades = x.dialogos.escolherUnidadesGestoras ? x.dialogos.escolherUnidadesGestoras() : std::nullopt;
+    if (!unidades || unidades->isEmpty())
+        return;
+    const SelecaoReceitaDespesaFonte s{x.filtro.competencia.mmaaaa(), *unidades, ctx().VersaoFonte};
+    const QString subtitulo = subtituloReceitaDespesaFonte(s);
+    if (ddr)
+        x.saida.emitir(
+            kTituloDDR, subtitulo, consultaDDR(x.banco, s), [] { return std::make_unique<TQr_Rel_DDR_Fonte>(); }, {},
+            false, true);
+    else
+        x.saida.emitir(
+            kTituloReceitaDespesaFonte, subtitulo, consultaReceitaDespesaFonte(x.banco, s),
+            [] { return std::make_unique<TQr_Rel_Receita_Despesa_Fonte>(); }, {}, false, true);
+}
+
 } // namespace
 
 QString sufixoMetaSistn(int meta)
@@ -152,6 +172,8 @@ void registrarRelatoriosConsolidacao()
     r.insert(QStringLiteral("RadioButton51"), sistnRestosCategoria);
     r.insert(QStringLiteral("RadioButton24"), resumoNaturezaServico);
     r.insert(QStringLiteral("RadioButton49"), resumoFuncaoFonte);
+    r.insert(QStringLiteral("RadioButton58"), [](ExecucaoRelatorio& x) { porFonte(x, false); });
+    r.insert(QStringLiteral("RadioButton65"), [](ExecucaoRelatorio& x) { porFonte(x, true); });
     r.insert(QStringLiteral("RadioButton43"), [](ExecucaoRelatorio& x) { grupoFolha(x, true); });
     r.insert(QStringLiteral("RadioButton44"), [](ExecucaoRelatorio& x) { grupoFolha(x, false); });
 }

@@ -4,7 +4,8 @@
 // função and subfunção (row 11, budget or restos a pagar), and the restos a
 // pagar by economic category (row 04 of "RESTOS A PAGAR"); the expense
 // summaries for SIOPS and SIOPE (rows 16 and 17 of "EXECUÇÃO ORÇAMENTÁRIA")
-// and the payroll commitments by grouping code (rows 20 and 21).
+// and the payroll commitments by grouping code (rows 20 and 21); revenue,
+// expense and availability by fonte (rows 15 and 21 of "GERENCIAL").
 // Registered in the launcher's table by radio button.
 #include "reports/LancadorRelatorios.h"
 

@@ -97,6 +97,18 @@ TFrmRelatorios::TFrmRelatorios(QWidget* parent) : JanelaModal(parent), modulos_(
             return std::nullopt;
         return CodigosDaLista(resposta);
     };
+    dialogos.escolherUnidadesGestoras = [this]() -> std::optional<QStringList> {
+        ctx().CodigosSelecionados = QStringLiteral("1");
+        {
+            TFrmSelecaoGenerica janela(BancoAno(), this);
+            janela.exibir();
+        }
+        const QString resposta = ctx().CodigosSelecionados.trimmed();
+        // Empty (Cancelar) and "1" (window closed) are no choice.
+        if (resposta.isEmpty() || resposta == QLatin1String("1"))
+            return std::nullopt;
+        return CodigosDaLista(resposta);
+    };
     dialogos.escolherContas = [this]() -> std::optional<QList<int>> {
         ctx().CodigosSelecionados = QStringLiteral("1");
         {
