@@ -6,9 +6,11 @@
 #include "GeradorAno.h"
 #include "db/Query.h"
 #include "reports/execucao/ConsolidacoesSistn.h"
+#include "reports/execucao/ReceitaDespesaFonte.h"
 #include "reports/execucao/ResumosSiops.h"
 #include "reports/execucao/TQr_Emi_Rel_ConsolidadoSIOPS.h"
 #include "shell/Bancos.h"
+#include "shell/ListaCodigos.h"
 #include "shell/CriacaoBancoAno.h"
 
 namespace tavrin::test {
@@ -343,6 +345,130 @@ TEST_F(ConsolidacoesAnoGerado, SummaryByNaturezaEqualsItsSumQueriesPerServiceTyp
                      e + QStringLiteral(")"),
                  p);
         EXPECT_EQ(rel.totalGeral()[1], esperado) << int(s.escopo);
+    }
+}
+
+TEST_F(ConsolidacoesAnoGerado, ByFonteEqualsItsSumQueriesPerFonte)
+{
+    // The managing unit of the work group of most commitments, and every one.
+    const QString ug = banco()
+                           .value(QStringLiteral("select first 1 o.UND_GESTORA from TBEMPENHO e join TBORGAO o on "
+                                                 "o.CODIGO = e.ORGAO group by 1 order by count(*) desc"))
+                           .asString()
+                           .trimmed();
+    QStringList todas;
+    {
+        db::Query q(banco());
+        q.setSql(QStringLiteral("select distinct UND_GESTORA from TBORGAO where UND_GESTORA is not null"));
+        q.open();
+        for (; !q.eof(); q.next())
+            todas << q.field(0).asString().trimmed();
+    }
+    for (const QStringList& unidades : {QStringList{ug}, todas}) {
+        const SelecaoReceitaDespesaFonte s{QStringLiteral("092021"), unidades, QStringLiteral("2")};
+        const auto rd = consultaReceitaDespesaFonte(banco(), s);
+        const auto ddr = consultaDDR(banco(), s);
+        ASSERT_EQ(rd->rowCount(), ddr->rowCount());
+        bool algum = false;
+        for (int i = 0; i < rd->rowCount(); ++i) {
+            const report::Row l(rd.get(), i), d(ddr.get(), i);
+            db::Params p{{QStringLiteral("f"), l.text(QStringLiteral("CODIGO"))},
+                         {QStringLiteral("c"), s.competencia},
+                         {QStringLiteral("y"), QStringLiteral("2021")}};
+            const QString u = MarcadoresDaLista(QStringLiteral("u"), unidades, p);
+            const QString orgaos = QStringLiteral(" and ORGAO in (select CODIGO from TBORGAO where UND_GESTORA in (") +
+                                   u + QStringLiteral("))");
+            const QString grupos =
+                QStringLiteral("(select GRUPO_CONT from TBORGAO where UND_GESTORA in (") + u + QStringLiteral("))");
+            const QString contas =
+                QStringLiteral("(select CODIGO from TBPCONTAS where GRUPO_CONTA in ") + grupos + QStringLiteral(")");
+            auto q = [&](const QString& sql) { return soma(sql, p); };
+            const QString rec = QStringLiteral("select sum(VALOR) from TBCAIXA where RD = 1 and OE = 1 and TPPAGO = :f "
+                                               "and MMAA <= :c and CODCONTA in ") +
+                                contas;
+            const Currency arrecadada =
+                q(rec + QStringLiteral(" and ((TPLANCAMENTO = 1 and TIPO_LAN_REC = 1) or (TPLANCAMENTO = 2 and "
+                                       "TIPO_LAN_REC > 1))")) -
+                q(rec + QStringLiteral(" and ((TPLANCAMENTO = 1 and TIPO_LAN_REC > 1) or (TPLANCAMENTO = 2 and "
+                                       "TIPO_LAN_REC = 1))"));
+            const QString sel = QStringLiteral("(select NEMP from TBEMPENHO where FONTE = :f and MMAA <= :c") + orgaos +
+                                QStringLiteral(")");
+            const Currency empenhado =
+                q(QStringLiteral("select sum(VALOR) from TBEMPENHO where FONTE = :f and MMAA <= :c") + orgaos) -
+                q(QStringLiteral("select sum(VALOR) from TBESTORNOEMP where MMAA <= :c and EMPENHO in ") + sel);
+            const Currency liquidado =
+                q(QStringLiteral("select sum(VALOR) from TBLIQUIDACAO where MMAA <= :c and EMPENHO in ") + sel) -
+                q(QStringLiteral("select sum(VALOR) from TBESTORNOLIQ where MMAA <= :c and EMPENHO in ") + sel);
+            const QString pag =
+                QStringLiteral("select sum(VL_EMP) from TBCAIXA where RD = 2 and OE = 1 and TPPAGO = :f "
+                               "and MMAA <= :c and NEMP in ") +
+                sel;
+            const Currency pago =
+                q(pag + QStringLiteral(" and TPLANCAMENTO = 1")) - q(pag + QStringLiteral(" and TPLANCAMENTO = 2"));
+            auto abertura = [&](const QString& contasLidas) {
+                const QString a =
+                    QStringLiteral("select sum(VALOR) from TBCAIXA where RD = 0 and OE = 0 and TPPAGO = :f and "
+                                   "TPLANCAMENTO in ") +
+                    grupos;
+                return q(a + QStringLiteral(" and CODCONTA in ") + contasLidas) -
+                       q(a + QStringLiteral(" and CHAVE in ") + contasLidas);
+            };
+            const Currency anterior = abertura(QStringLiteral("(select CODIGO from TBPCONTAS where TIPOCONTA = '1')"));
+            const Currency inicial = abertura(QStringLiteral(
+                "(select CODIGO from TBPCONTAS where substring(CONTABIL_PCASP from 1 for 4) in ('1111','1132','2188') "
+                "or substring(CONTABIL_PCASP from 1 for 7) in ('1138106','1138108','1138109','1138110','1138111'))"));
+            const Currency restos =
+                q(QStringLiteral("select sum(VALOR_RP_P + VALOR_RP_NP) from TBRESTOSAPG where MMAA <= :c and FONTE = "
+                                 ":f") +
+                  orgaos) -
+                q(QStringLiteral("select sum(VALOR) from TBCANCEL_RESTOS where MMAA <= :c and NEMP || ANO in (select "
+                                 "NEMP || ANO from TBRESTOSAPG where FONTE = :f") +
+                  orgaos + QStringLiteral(")"));
+            const QString tr =
+                QStringLiteral("select sum(VALOR) from TBCAIXA where RD = 3 and OE = 3 and TPPAGO = :f and MMAA <= :c");
+            const Currency transf = q(tr + QStringLiteral(" and CHAVE in ") + contas) -
+                                    q(tr + QStringLiteral(" and CODCONTA in ") + contas);
+            const QString aj = QStringLiteral("select sum(VALOR) from TBCAIXA where RD = 4 and TPPAGO = :f and "
+                                              "TPLANCAMENTO in ") +
+                               grupos;
+            const QString ajuste =
+                QStringLiteral(" in (select CODIGO from TBPCONTAS where substring(CONTABIL_PCASP from 1 for 5) = "
+                               "'82111')");
+            const Currency ajustes =
+                q(aj + QStringLiteral(" and CODCONTA") + ajuste) - q(aj + QStringLiteral(" and CHAVE") + ajuste);
+            const std::pair<const char*, Currency> esperados[] = {
+                {"VL_REC_PREV",
+                 q(QStringLiteral("select sum(case when TIPO_LANC = 1 then VL_LEIATUAL else -VL_LEIATUAL end) from "
+                                  "TBLOARECEITA where ANOLOA = :y and FONTE = :f and UND_GESTORA in (") +
+                   u + QStringLiteral(")"))},
+                {"VL_REC_ARREC", arrecadada},
+                {"VL_DESP_PREV",
+                 q(QStringLiteral("select sum(VL_LEIATUAL) from TBLOADESPESAS where ANOLOA = :y and FONTE = :f") +
+                   orgaos)},
+                {"VL_EMP", empenhado},
+                {"VL_LIQ", liquidado},
+                {"VL_PAGO", pago},
+                {"VL_EXERC_ANT", anterior},
+                {"VL_SALDO", arrecadada - pago + anterior},
+            };
+            for (const auto& [coluna, v] : esperados) {
+                algum = algum || v != Currency();
+                ASSERT_EQ(l.currency(QString::fromLatin1(coluna)), v)
+                    << coluna << " " << l.text("CODIGO").toStdString();
+            }
+            const std::pair<const char*, Currency> ddrEsperados[] = {
+                {"VL_SD_INICIAL", inicial},
+                {"VL_REC_ARREC", arrecadada},
+                {"VL_RP", restos},
+                {"VL_EMP", empenhado},
+                {"VL_TRANSF", transf},
+                {"VL_AJUSTE", ajustes},
+                {"VL_SALDO", inicial + arrecadada - restos - empenhado + transf + ajustes}};
+            for (const auto& [coluna, v] : ddrEsperados)
+                ASSERT_EQ(d.currency(QString::fromLatin1(coluna)), v)
+                    << coluna << " " << d.text("CODIGO").toStdString();
+        }
+        EXPECT_TRUE(algum);
     }
 }
 
