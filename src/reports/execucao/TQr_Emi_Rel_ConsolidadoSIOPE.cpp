@@ -46,7 +46,8 @@ TQr_Emi_Rel_ConsolidadoSIOPE::TQr_Emi_Rel_ConsolidadoSIOPE()
     Element* total = &g.header.text(Col::valores - 18, 0.5, 17, 4, QStringLiteral("Total R$"), b, Qt::AlignRight);
     const auto valores = valoresNaBanda(g.header, 0.5, b);
     g.header.beforePrint = [this, natureza, total, valores](Band&) {
-        natureza->text = row().text(QStringLiteral("NDESP")) + QStringLiteral(" - ") + row().text(QStringLiteral("D_NDESP"));
+        natureza->text =
+            row().text(QStringLiteral("NDESP")) + QStringLiteral(" - ") + row().text(QStringLiteral("D_NDESP"));
         const bool temLinha = row().text(QStringLiteral("SIT")) == QLatin1String("000");
         total->visible = temLinha;
         for (Element* e : valores)

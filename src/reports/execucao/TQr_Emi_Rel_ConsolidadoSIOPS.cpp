@@ -17,7 +17,8 @@ TQr_Emi_Rel_ConsolidadoSIOPS::TQr_Emi_Rel_ConsolidadoSIOPS()
     g.header.text(Col::valores - 18, 0.5, 17, 4, QStringLiteral("Total R$"), b, Qt::AlignRight);
     const auto valores = valoresNaBanda(g.header, 0.5, b);
     g.header.beforePrint = [this, natureza, valores](Band&) {
-        natureza->text = row().text(QStringLiteral("NDESP")) + QStringLiteral(" - ") + row().text(QStringLiteral("D_NDESP"));
+        natureza->text =
+            row().text(QStringLiteral("NDESP")) + QStringLiteral(" - ") + row().text(QStringLiteral("D_NDESP"));
         escrever(valores, figuras());
     };
     g.footer.enabled = false;
