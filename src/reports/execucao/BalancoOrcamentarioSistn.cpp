@@ -1,5 +1,7 @@
 #include "reports/execucao/BalancoOrcamentarioSistn.h"
 
+#include "reports/execucao/LinhasEmMemoria.h"
+
 namespace tavrin {
 
 using namespace report;
@@ -7,11 +9,6 @@ using namespace report;
 namespace {
 
 const QString kMoeda = QStringLiteral("#,##0.00");
-
-QString valor(int k)
-{
-    return QStringLiteral("VALOR%1").arg(k + 1, 2, 10, QLatin1Char('0'));
-}
 
 } // namespace
 
@@ -57,12 +54,12 @@ BalancoOrcamentarioSistn::BalancoOrcamentarioSistn(bool restos, const QString& c
         codigo = &d.text(Col::codigo, 0, Col::descricao, 4, {}, f);
         descricao = &d.text(Col::descricao, 0, v - Col::descricao, 4, {}, f);
         for (int k = 0; k < 7; ++k)
-            d.field(v + k * w, 0, w, 4, valor(k), kMoeda, f, Qt::AlignRight);
+            d.field(v + k * w, 0, w, 4, colunaValor(k), kMoeda, f, Qt::AlignRight);
         d.beforePrint = [this, contar = std::move(contar)](Band&) {
             if (!contar(row()))
                 return;
             for (int k = 0; k < 7; ++k)
-                geral_[k] += row().currency(valor(k));
+                geral_[k] += row().currency(colunaValor(k));
         };
     }
     {

@@ -1,5 +1,7 @@
 #include "reports/execucao/BaseResumoSiops.h"
 
+#include "reports/execucao/LinhasEmMemoria.h"
+
 namespace tavrin {
 
 using namespace report;
@@ -7,11 +9,6 @@ using namespace report;
 namespace {
 
 const QString kMoeda = QStringLiteral("#,##0.00");
-
-QString valor(int k)
-{
-    return QStringLiteral("VALOR%1").arg(k + 1, 2, 10, QLatin1Char('0'));
-}
 
 } // namespace
 
@@ -53,7 +50,7 @@ BaseResumoSiops::Oito BaseResumoSiops::figuras() const
 {
     Oito v{};
     for (int k = 0; k < 7; ++k)
-        v[size_t(k)] = row().currency(valor(k));
+        v[size_t(k)] = row().currency(colunaValor(k));
     v[7] = v[1] - v[5];
     return v;
 }
@@ -62,7 +59,7 @@ void BaseResumoSiops::escrever(const std::array<Element*, 8>& e, const Oito& v) 
 {
     for (int k = 0; k < 8; ++k)
         e[size_t(k)]->text = v[size_t(k)].format(kMoeda);
-    if (row().isNull(valor(0)))
+    if (row().isNull(colunaValor(0)))
         e[0]->text.clear();
 }
 

@@ -1,7 +1,7 @@
 #include "reports/execucao/ConsolidacoesSistn.h"
 
 #include "db/Query.h"
-#include "planning/LinhasRel01.h"
+#include "reports/execucao/LinhasEmMemoria.h"
 
 #include <QHash>
 #include <algorithm>
@@ -83,49 +83,9 @@ select %1, sum(m.EMP) EMP, sum(m.CANC_ANT) CANC_ANT, sum(m.PG_ANT) PG_ANT, sum(m
 const QStringList kColunas{"TIPO",    "SIT",     "NDESP",   "FUNCAO",  "SUBFUNCAO", "ORGAO",   "DESC0",
                            "VALOR01", "VALOR02", "VALOR03", "VALOR04", "VALOR05",   "VALOR06", "VALOR07"};
 
-QString valor(int k)
-{
-    return QStringLiteral("VALOR%1").arg(k + 1, 2, 10, QLatin1Char('0'));
-}
-
 QHash<QString, QString> descricoes(db::Database& banco, const QString& tabela)
 {
-    QHash<QString, QString> d;
-    db::Query q(banco);
-    q.setSql(QStringLiteral("select CODIGO, DESCR from %1").arg(tabela));
-    q.open();
-    for (; !q.eof(); q.next())
-        d.insert(q.field(0).asString().trimmed(), q.field(1).asString().trimmed());
-    return d;
-}
-
-// The figures of one key of a grouped query: its columns after the key's.
-struct Grupos {
-    QStringList ordem; // keys in the order met
-    QHash<QString, std::vector<Currency>> valores;
-};
-
-Grupos ler(db::Database& banco, const QString& sql, const db::Params& p, int colunasChave)
-{
-    Grupos g;
-    db::Query q(banco);
-    q.setSql(sql);
-    q.bind(p);
-    q.open();
-    const int n = int(q.columns().size());
-    for (; !q.eof(); q.next()) {
-        QStringList partes;
-        for (int i = 0; i < colunasChave; ++i)
-            partes << q.field(i).asString().trimmed();
-        const QString chave = partes.join(QLatin1Char('|'));
-        std::vector<Currency> v;
-        for (int i = colunasChave; i < n; ++i)
-            v.push_back(q.field(i).asCurrency());
-        if (!g.valores.contains(chave))
-            g.ordem << chave;
-        g.valores.insert(chave, std::move(v));
-    }
-    return g;
+    return descricoesPorCodigo(banco, QStringLiteral("select CODIGO, DESCR from %1").arg(tabela));
 }
 
 ConsultaRelatorio sqlEmpenhos(const SelecaoSistn& s, const QString& chave)
@@ -156,12 +116,6 @@ ConsultaRelatorio sqlRestos(const SelecaoSistn& s, const QString& chave, bool co
     return {kSqlRestos.arg(chave, conta, cond), p};
 }
 
-Currency primeiro(const Grupos& g, const QString& chave)
-{
-    const auto it = g.valores.constFind(chave);
-    return it == g.valores.constEnd() || it->empty() ? Currency() : it->front();
-}
-
 // The seven budget figures of every appropriated key: V1 initial, V2
 // authorised, V3 committed, V4 liquidated, V5 paid, V6 V3 − V4, V7 V4 − V5.
 // `chave` the key columns of the source tables; `alias` with "e." for the commitments.
@@ -176,20 +130,20 @@ std::vector<std::pair<QString, Sete>> figurasOrcamento(db::Database& banco, cons
     if (s.campo && s.campo->campo != QLatin1String("SUBELEMENTO"))
         orgao += condicaoCampo(s.campo, {}, p);
     const int n = int(chave.count(QLatin1Char(',')) + 1);
-    const Grupos dotacao = ler(banco, kSqlDotacao.arg(chave, orgao), p, n);
-    const Grupos decretos = ler(banco, kSqlDecretos.arg(chave, orgao), p, n);
-    const Grupos remanejamentos = ler(banco, kSqlRemanejamentos.arg(chave, orgao), p, n);
+    const SomasPorChave dotacao = somasPorChave(banco, kSqlDotacao.arg(chave, orgao), p, n);
+    const SomasPorChave decretos = somasPorChave(banco, kSqlDecretos.arg(chave, orgao), p, n);
+    const SomasPorChave remanejamentos = somasPorChave(banco, kSqlRemanejamentos.arg(chave, orgao), p, n);
 
     const ConsultaRelatorio ce = sqlEmpenhos(s, chaveEmpenho);
-    const Grupos empenhos = ler(banco, ce.sql, ce.params, n);
+    const SomasPorChave empenhos = somasPorChave(banco, ce.sql, ce.params, n);
 
     QStringList chaves = dotacao.ordem;
     std::sort(chaves.begin(), chaves.end());
     std::vector<std::pair<QString, Sete>> r;
     for (const QString& k : chaves) {
         Sete v{};
-        v[0] = primeiro(dotacao, k);
-        v[1] = v[0] + primeiro(decretos, k) + primeiro(remanejamentos, k);
+        v[0] = dotacao.valor(k);
+        v[1] = v[0] + decretos.valor(k) + remanejamentos.valor(k);
         const auto e = empenhos.valores.value(k, std::vector<Currency>(4));
         v[2] = e[0] - e[1];
         v[3] = e[2];
@@ -209,7 +163,7 @@ std::vector<std::pair<QString, Sete>> figurasRestos(db::Database& banco, const S
 {
     const int n = int(chave.count(QLatin1Char(',')) + 1);
     const ConsultaRelatorio c = sqlRestos(s, chave, comAno);
-    const Grupos g = ler(banco, c.sql, c.params, n);
+    const SomasPorChave g = somasPorChave(banco, c.sql, c.params, n);
     std::vector<std::pair<QString, Sete>> r;
     for (const QString& k : g.ordem) {
         const auto& m = g.valores[k];
@@ -230,13 +184,13 @@ std::vector<std::pair<QString, Sete>> figurasRestos(db::Database& banco, const S
 void somarSete(LinhasRel01::Linha& l, const Sete& v, int desde = 0)
 {
     for (int k = desde; k < 7; ++k)
-        LinhasRel01::somar(l, valor(k), v[k]);
+        LinhasRel01::somar(l, colunaValor(k), v[k]);
 }
 
 void zerarSete(LinhasRel01::Linha& l)
 {
     for (int k = 0; k < 7; ++k)
-        l[valor(k)] = Currency();
+        l[colunaValor(k)] = Currency();
 }
 
 // Every natureza's figures into each of its level keys.
@@ -302,26 +256,10 @@ LinhasRel01 porFuncao(const std::vector<std::pair<QString, Sete>>& figuras, db::
 // The rows in the order of their keys, as the forms read them.
 std::shared_ptr<report::MemoryRowSource> emOrdem(LinhasRel01& linhas)
 {
-    std::vector<std::pair<QString, int>> ordem;
-    for (int i = 0; i < linhas.tamanho(); ++i) {
-        auto& l = linhas[i];
-        const QString chave = l[QStringLiteral("NDESP")].asString() + QLatin1Char('|') +
-                              l[QStringLiteral("FUNCAO")].asString() + QLatin1Char('|') +
-                              l[QStringLiteral("SUBFUNCAO")].asString();
-        ordem.push_back({chave, i});
-    }
-    std::sort(ordem.begin(), ordem.end());
-    auto r = std::make_shared<report::MemoryRowSource>(kColunas);
-    for (const auto& [chave, i] : ordem) {
-        auto& l = linhas[i];
-        std::vector<db::Value> v;
-        for (const QString& c : kColunas) {
-            const auto it = l.find(c);
-            v.push_back(it == l.end() ? db::Value() : it->second);
-        }
-        r->addRow(std::move(v));
-    }
-    return r;
+    return linhasOrdenadas(linhas, kColunas, [](LinhasRel01::Linha& l) {
+        return l[QStringLiteral("NDESP")].asString() + QLatin1Char('|') + l[QStringLiteral("FUNCAO")].asString() +
+               QLatin1Char('|') + l[QStringLiteral("SUBFUNCAO")].asString();
+    });
 }
 
 } // namespace

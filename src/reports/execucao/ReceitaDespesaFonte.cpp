@@ -1,6 +1,7 @@
 #include "reports/execucao/ReceitaDespesaFonte.h"
 
 #include "db/Query.h"
+#include "reports/execucao/LinhasEmMemoria.h"
 #include "shell/ListaCodigos.h"
 
 #include <QHash>
@@ -82,30 +83,6 @@ select TPPAGO, sum(case when CODCONTA in {C} then VALOR else 0 end) - sum(case w
 
 const QString kMoeda = QStringLiteral("#,##0.00");
 
-// The figures of one grouped read by fonte (first column): its columns after it.
-QHash<QString, std::vector<Currency>> porFonte(db::Database& banco, const QString& sql, const db::Params& p)
-{
-    QHash<QString, std::vector<Currency>> r;
-    db::Query q(banco);
-    q.setSql(sql);
-    q.bind(p);
-    q.open();
-    const int n = int(q.columns().size());
-    for (; !q.eof(); q.next()) {
-        std::vector<Currency> v;
-        for (int i = 1; i < n; ++i)
-            v.push_back(q.field(i).asCurrency());
-        r.insert(q.field(0).asString().trimmed(), std::move(v));
-    }
-    return r;
-}
-
-Currency em(const QHash<QString, std::vector<Currency>>& h, const QString& fonte, size_t i = 0)
-{
-    const auto it = h.constFind(fonte);
-    return it == h.constEnd() || it->size() <= i ? Currency() : (*it)[i];
-}
-
 // The texts with the units' markers and their values.
 struct Textos {
     db::Params p;
@@ -175,23 +152,23 @@ ConsultaRelatorio sqlConsultaReceitaDespesaFonte(const SelecaoReceitaDespesaFont
 std::shared_ptr<MemoryRowSource> consultaReceitaDespesaFonte(db::Database& banco, const SelecaoReceitaDespesaFonte& s)
 {
     const Textos t = textos(s);
-    const auto prevista = porFonte(banco, t.montar(kSqlReceitaPrevista), t.p);
-    const auto arrecadada = porFonte(banco, t.montar(kSqlArrecadada), t.p);
-    const auto despesa = porFonte(banco, t.montar(kSqlDespesaPrevista), t.p);
-    const auto empenhado = porFonte(banco, t.montar(kSqlEmpenhado), t.p);
-    const auto pago = porFonte(banco, t.montar(kSqlPago), t.p);
-    const auto anterior = porFonte(banco, t.montar(kSqlAbertura, kContasBancarias), t.p);
-    const auto saldo = [&](const QString& f) { return em(arrecadada, f) - em(pago, f); };
+    const auto prevista = somasPorChave(banco, t.montar(kSqlReceitaPrevista), t.p);
+    const auto arrecadada = somasPorChave(banco, t.montar(kSqlArrecadada), t.p);
+    const auto despesa = somasPorChave(banco, t.montar(kSqlDespesaPrevista), t.p);
+    const auto empenhado = somasPorChave(banco, t.montar(kSqlEmpenhado), t.p);
+    const auto pago = somasPorChave(banco, t.montar(kSqlPago), t.p);
+    const auto anterior = somasPorChave(banco, t.montar(kSqlAbertura, kContasBancarias), t.p);
+    const auto saldo = [&](const QString& f) { return arrecadada.valor(f) - pago.valor(f); };
     const Colunas c{
-        {QStringLiteral("VL_REC_PREV"), [&](const QString& f) { return em(prevista, f); }},
-        {QStringLiteral("VL_REC_ARREC"), [&](const QString& f) { return em(arrecadada, f); }},
-        {QStringLiteral("VL_DESP_PREV"), [&](const QString& f) { return em(despesa, f); }},
-        {QStringLiteral("VL_EMP"), [&](const QString& f) { return em(empenhado, f, 0); }},
-        {QStringLiteral("VL_LIQ"), [&](const QString& f) { return em(empenhado, f, 1); }},
-        {QStringLiteral("VL_PAGO"), [&](const QString& f) { return em(pago, f); }},
+        {QStringLiteral("VL_REC_PREV"), [&](const QString& f) { return prevista.valor(f); }},
+        {QStringLiteral("VL_REC_ARREC"), [&](const QString& f) { return arrecadada.valor(f); }},
+        {QStringLiteral("VL_DESP_PREV"), [&](const QString& f) { return despesa.valor(f); }},
+        {QStringLiteral("VL_EMP"), [&](const QString& f) { return empenhado.valor(f, 0); }},
+        {QStringLiteral("VL_LIQ"), [&](const QString& f) { return empenhado.valor(f, 1); }},
+        {QStringLiteral("VL_PAGO"), [&](const QString& f) { return pago.valor(f); }},
         {QStringLiteral("VL_ARREC_PG"), saldo},
-        {QStringLiteral("VL_EXERC_ANT"), [&](const QString& f) { return em(anterior, f); }},
-        {QStringLiteral("VL_SALDO"), [&](const QString& f) { return saldo(f) + em(anterior, f); }},
+        {QStringLiteral("VL_EXERC_ANT"), [&](const QString& f) { return anterior.valor(f); }},
+        {QStringLiteral("VL_SALDO"), [&](const QString& f) { return saldo(f) + anterior.valor(f); }},
     };
     return linhasPorFonte(banco, s, c);
 }
@@ -199,23 +176,23 @@ std::shared_ptr<MemoryRowSource> consultaReceitaDespesaFonte(db::Database& banco
 std::shared_ptr<MemoryRowSource> consultaDDR(db::Database& banco, const SelecaoReceitaDespesaFonte& s)
 {
     const Textos t = textos(s);
-    const auto inicial = porFonte(banco, t.montar(kSqlAbertura, kContasDisponibilidade), t.p);
-    const auto arrecadada = porFonte(banco, t.montar(kSqlArrecadada), t.p);
-    const auto restos = porFonte(banco, t.montar(kSqlRestos), t.p);
-    const auto empenhado = porFonte(banco, t.montar(kSqlEmpenhado), t.p);
-    const auto transf = porFonte(banco, t.montar(kSqlTransferencias), t.p);
-    const auto ajustes = porFonte(banco, t.montar(kSqlAjustes, kContasAjuste), t.p);
+    const auto inicial = somasPorChave(banco, t.montar(kSqlAbertura, kContasDisponibilidade), t.p);
+    const auto arrecadada = somasPorChave(banco, t.montar(kSqlArrecadada), t.p);
+    const auto restos = somasPorChave(banco, t.montar(kSqlRestos), t.p);
+    const auto empenhado = somasPorChave(banco, t.montar(kSqlEmpenhado), t.p);
+    const auto transf = somasPorChave(banco, t.montar(kSqlTransferencias), t.p);
+    const auto ajustes = somasPorChave(banco, t.montar(kSqlAjustes, kContasAjuste), t.p);
     const Colunas c{
-        {QStringLiteral("VL_SD_INICIAL"), [&](const QString& f) { return em(inicial, f); }},
-        {QStringLiteral("VL_REC_ARREC"), [&](const QString& f) { return em(arrecadada, f); }},
-        {QStringLiteral("VL_RP"), [&](const QString& f) { return em(restos, f); }},
-        {QStringLiteral("VL_EMP"), [&](const QString& f) { return em(empenhado, f, 0); }},
-        {QStringLiteral("VL_TRANSF"), [&](const QString& f) { return em(transf, f); }},
-        {QStringLiteral("VL_AJUSTE"), [&](const QString& f) { return em(ajustes, f); }},
+        {QStringLiteral("VL_SD_INICIAL"), [&](const QString& f) { return inicial.valor(f); }},
+        {QStringLiteral("VL_REC_ARREC"), [&](const QString& f) { return arrecadada.valor(f); }},
+        {QStringLiteral("VL_RP"), [&](const QString& f) { return restos.valor(f); }},
+        {QStringLiteral("VL_EMP"), [&](const QString& f) { return empenhado.valor(f, 0); }},
+        {QStringLiteral("VL_TRANSF"), [&](const QString& f) { return transf.valor(f); }},
+        {QStringLiteral("VL_AJUSTE"), [&](const QString& f) { return ajustes.valor(f); }},
         {QStringLiteral("VL_SALDO"),
          [&](const QString& f) {
-             return em(inicial, f) + em(arrecadada, f) - em(restos, f) - em(empenhado, f, 0) + em(transf, f) +
-                    em(ajustes, f);
+             return inicial.valor(f) + arrecadada.valor(f) - restos.valor(f) - empenhado.valor(f, 0) + transf.valor(f) +
+                    ajustes.valor(f);
          }},
     };
     return linhasPorFonte(banco, s, c);

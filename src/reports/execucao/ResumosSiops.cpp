@@ -1,7 +1,7 @@
 #include "reports/execucao/ResumosSiops.h"
 
 #include "db/Query.h"
-#include "planning/LinhasRel01.h"
+#include "reports/execucao/LinhasEmMemoria.h"
 
 #include <QHash>
 #include <algorithm>
@@ -53,23 +53,6 @@ const QStringList kColunas{"SIT",     "TIPO",    "ORGAO",   "FUNCAO",   "SUBFUNC
                            "FONTE",   "VALOR01", "VALOR02", "VALOR03",  "VALOR04",     "VALOR05",  "VALOR06", "VALOR07",
                            "D_ORGAO", "D_NDESP", "D_TIPO",  "D_FUNCAO", "D_SUBFUNCAO", "D_FONTE"};
 
-QString valor(int k)
-{
-    return QStringLiteral("VALOR%1").arg(k + 1, 2, 10, QLatin1Char('0'));
-}
-
-QHash<QString, QString> descricoes(db::Database& banco, const QString& sql, const db::Params& p = {})
-{
-    QHash<QString, QString> d;
-    db::Query q(banco);
-    q.setSql(sql);
-    q.bind(p);
-    q.open();
-    for (; !q.eof(); q.next())
-        d.insert(q.field(0).asString().trimmed(), q.field(1).asString().trimmed());
-    return d;
-}
-
 QString orgaoCondicao(const SelecaoResumoSiops& s, db::Params& p)
 {
     if (!s.orgao)
@@ -114,7 +97,7 @@ std::shared_ptr<report::MemoryRowSource> montar(db::Database& banco, const Selec
                 if (fina || QLatin1String(c) == QLatin1String("ORGAO") || QLatin1String(c) == QLatin1String("NDESP"))
                     l[QString::fromLatin1(c)] = q.field(QString::fromLatin1(c)).asString().trimmed();
             for (int k = 1; k < 7; ++k)
-                l[valor(k)] = Currency();
+                l[colunaValor(k)] = Currency();
         }
         return l;
     };
@@ -142,8 +125,8 @@ std::shared_ptr<report::MemoryRowSource> montar(db::Database& banco, const Selec
             bool nova = false;
             LinhasRel01::Linha& l = novaLinha(q, chave, QStringLiteral("000"), QStringLiteral("0000"), &nova);
             if (nova)
-                l[valor(0)] = creditos.value(chave);
-            LinhasRel01::somar(l, valor(0), q.field(QStringLiteral("VL_LEIATUAL")).asCurrency());
+                l[colunaValor(0)] = creditos.value(chave);
+            LinhasRel01::somar(l, colunaValor(0), q.field(QStringLiteral("VL_LEIATUAL")).asCurrency());
         }
     }
 
@@ -170,7 +153,7 @@ std::shared_ptr<report::MemoryRowSource> montar(db::Database& banco, const Selec
         const QString chave = chaveDe(q);
         auto somar = [&v](LinhasRel01::Linha& l) {
             for (int k = 0; k < 6; ++k)
-                LinhasRel01::somar(l, valor(k + 1), v[size_t(k)]);
+                LinhasRel01::somar(l, colunaValor(k + 1), v[size_t(k)]);
         };
         const QString chaveNatureza = QStringLiteral("000|") + chave + QStringLiteral("|0000");
         if (linhas.achar(chaveNatureza) >= 0) {
@@ -187,29 +170,17 @@ std::shared_ptr<report::MemoryRowSource> montar(db::Database& banco, const Selec
     }
 
     // Descriptions, and the order: by key, the natureza row first, then the service types.
-    const auto orgaos = descricoes(banco, QStringLiteral("select CODIGO, DESCR from TBORGAO"));
-    const auto naturezas = descricoes(banco, QStringLiteral("select CODIGO, DESCR from TBNDESP"));
-    const auto tipos = descricoes(banco, QStringLiteral("select CODIGO, DESCRICAO from TBTPSERVICODESP"));
-    const auto funcoes = descricoes(banco, QStringLiteral("select CODIGO, DESCR from TBFUNCAO"));
-    const auto subfuncoes = descricoes(banco, QStringLiteral("select CODIGO, DESCR from TBSUBFUNCAO"));
-    const auto fontes =
-        descricoes(banco, QStringLiteral("select CODIGO, DESCR from TBFONTE where ATIVA = 'S' and VERSAO = :v"),
-                   {{QStringLiteral("v"), s.versaoFonte.toInt()}});
+    const auto orgaos = descricoesPorCodigo(banco, QStringLiteral("select CODIGO, DESCR from TBORGAO"));
+    const auto naturezas = descricoesPorCodigo(banco, QStringLiteral("select CODIGO, DESCR from TBNDESP"));
+    const auto tipos = descricoesPorCodigo(banco, QStringLiteral("select CODIGO, DESCRICAO from TBTPSERVICODESP"));
+    const auto funcoes = descricoesPorCodigo(banco, QStringLiteral("select CODIGO, DESCR from TBFUNCAO"));
+    const auto subfuncoes = descricoesPorCodigo(banco, QStringLiteral("select CODIGO, DESCR from TBSUBFUNCAO"));
+    const auto fontes = descricoesPorCodigo(
+        banco, QStringLiteral("select CODIGO, DESCR from TBFONTE where ATIVA = 'S' and VERSAO = :v"),
+        {{QStringLiteral("v"), s.versaoFonte.toInt()}});
     const QStringList ordemChave =
         fina ? QStringList{"ORGAO", "FUNCAO", "SUBFUNCAO", "FONTE", "NDESP"} : QStringList{"ORGAO", "NDESP"};
-    std::vector<std::pair<QString, int>> ordem;
     for (int i = 0; i < linhas.tamanho(); ++i) {
-        LinhasRel01::Linha& l = linhas[i];
-        QStringList partes;
-        for (const QString& col : ordemChave)
-            partes << l[col].asString();
-        const bool natureza = l[QStringLiteral("SIT")].asString() == QLatin1String("000");
-        partes << (natureza ? QStringLiteral("0") : QStringLiteral("1") + l[QStringLiteral("TIPO")].asString());
-        ordem.push_back({partes.join(QLatin1Char('|')), i});
-    }
-    std::sort(ordem.begin(), ordem.end());
-    auto r = std::make_shared<report::MemoryRowSource>(kColunas);
-    for (const auto& [k, i] : ordem) {
         LinhasRel01::Linha& l = linhas[i];
         l[QStringLiteral("D_ORGAO")] = orgaos.value(l[QStringLiteral("ORGAO")].asString());
         l[QStringLiteral("D_NDESP")] = naturezas.value(l[QStringLiteral("NDESP")].asString());
@@ -217,14 +188,16 @@ std::shared_ptr<report::MemoryRowSource> montar(db::Database& banco, const Selec
         l[QStringLiteral("D_FUNCAO")] = funcoes.value(l[QStringLiteral("FUNCAO")].asString());
         l[QStringLiteral("D_SUBFUNCAO")] = subfuncoes.value(l[QStringLiteral("SUBFUNCAO")].asString());
         l[QStringLiteral("D_FONTE")] = fontes.value(l[QStringLiteral("FONTE")].asString());
-        std::vector<db::Value> v;
-        for (const QString& col : kColunas) {
-            const auto it = l.find(col);
-            v.push_back(it == l.end() ? db::Value() : it->second);
-        }
-        r->addRow(std::move(v));
     }
-    return r;
+    return linhasOrdenadas(linhas, kColunas, [&ordemChave](LinhasRel01::Linha& l) {
+        QStringList partes;
+        for (const QString& col : ordemChave)
+            partes << l[col].asString();
+        // The natureza row heads its natureza whatever its type, then the service types.
+        const bool natureza = l[QStringLiteral("SIT")].asString() == QLatin1String("000");
+        partes << (natureza ? QStringLiteral("0") : QStringLiteral("1") + l[QStringLiteral("TIPO")].asString());
+        return partes.join(QLatin1Char('|'));
+    });
 }
 
 } // namespace
