@@ -44,6 +44,14 @@
 #include "reports/execucao/TQr_Emi_Rel_ConsultaLicitacaoVencida.h"
 #include "reports/execucao/TQr_Emi_Rel_PagamentoRP.h"
 #include "reports/execucao/TQr_Emi_Rel_RelacaoRestosAPagar.h"
+#include "reports/execucao/ConsolidacoesSistn.h"
+#include "reports/execucao/ReceitaDespesaFonte.h"
+#include "reports/execucao/ResumosSiops.h"
+#include "reports/execucao/TQrEmi_GrupoFolhaEmpenho.h"
+#include "reports/execucao/TQr_Emi_Rel_ConsolidadoSIOPE.h"
+#include "reports/execucao/TQr_Emi_Rel_ConsolidadoSIOPS.h"
+#include "reports/execucao/TQr_Emi_balanco_orcamentario_despesas_categoria_economica_SISTN.h"
+#include "reports/execucao/TQr_Emi_balanco_orcamentario_despesas_funcao_subfuncao_SISTN.h"
 #include "shell/Bancos.h"
 #include "shell/ConsultasSaldo.h"
 #include "shell/TdmRelFinanceiro.h"
@@ -167,6 +175,56 @@ std::vector<Medida> relatoriosTesouraria(int ano, int conta, int extra)
              return linhasResumoDetalhado(corpoResumoDetalhado(saldo("N"), consultaResumoDetalhado(b, detalhado)));
          },
          [] { return std::make_unique<TQrEmi_Rel_Resumo_Detalhado_Conta>(); }},
+    };
+    // clang-format on
+}
+
+// The consolidations for the federal returns, competência 12, every work group.
+std::vector<Medida> relatoriosConsolidacao(db::Database& banco, int ano)
+{
+    // Every managing unit of the year.
+    SelecaoReceitaDespesaFonte fonte{QStringLiteral("12%1").arg(ano), {}, QStringLiteral("2")};
+    db::Query q(banco);
+    q.setSql(QStringLiteral("select distinct UND_GESTORA from TBORGAO where UND_GESTORA is not null"));
+    q.open();
+    for (; !q.eof(); q.next())
+        fonte.unidadesGestoras << q.field(0).asString().trimmed();
+    const SelecaoSistn sistn{
+        QStringLiteral("12%1").arg(ano), EscopoImpressao::Incorporacoes, 0, std::nullopt, std::nullopt, {}};
+    const SelecaoResumoSiops siops{sistn.competencia, EscopoImpressao::Incorporacoes, 0, std::nullopt,
+                                   QStringLiteral("2")};
+    const SelecaoGrupoFolha folha{sistn.competencia, EscopoImpressao::Incorporacoes, 0, {}};
+    using Categoria = TQr_Emi_balanco_orcamentario_despesas_categoria_economica_SISTN;
+    using Funcao = TQr_Emi_balanco_orcamentario_despesas_funcao_subfuncao_SISTN;
+    // clang-format off
+    return {
+        {"SISTN 419 Categoria Econômica", [=] { return sqlConsultaSistnCategoria(sistn); },
+         [=](db::Database& b) { return consultaSistnCategoria(b, sistn); },
+         [] { return std::make_unique<Categoria>(false); }},
+        {"SISTN 420 Função e Subfunção", [=] { return sqlConsultaSistnCategoria(sistn); },
+         [=](db::Database& b) { return consultaSistnFuncao(b, sistn); },
+         [] { return std::make_unique<Funcao>(false); }},
+        {"SISTN 421 Restos por Categoria", [=] { return sqlConsultaSistnRestos(sistn); },
+         [=](db::Database& b) { return consultaSistnRestosCategoria(b, sistn); },
+         [] { return std::make_unique<Categoria>(true); }},
+        {"SISTN 422 Restos por Função", [=] { return sqlConsultaSistnRestos(sistn); },
+         [=](db::Database& b) { return consultaSistnRestosFuncao(b, sistn); },
+         [] { return std::make_unique<Funcao>(true); }},
+        {"Resumo Nat. Despesa e Tipo de Serviço", [=] { return sqlConsultaResumoSiops(siops); },
+         [=](db::Database& b) { return consultaResumoNaturezaServico(b, siops); },
+         [] { return std::make_unique<TQr_Emi_Rel_ConsolidadoSIOPS>(); }},
+        {"Resumo Ação/Fonte/Nat. Despesa", [=] { return sqlConsultaResumoSiops(siops); },
+         [=](db::Database& b) { return consultaResumoFuncaoFonte(b, siops); },
+         [] { return std::make_unique<TQr_Emi_Rel_ConsolidadoSIOPE>(); }},
+        {"Receitas e Despesas por Fonte", [=] { return sqlConsultaReceitaDespesaFonte(fonte); },
+         [=](db::Database& b) { return consultaReceitaDespesaFonte(b, fonte); },
+         [] { return std::make_unique<TQr_Rel_Receita_Despesa_Fonte>(); }},
+        {"Disponibilidade por Destinação (DDR)", [=] { return sqlConsultaReceitaDespesaFonte(fonte); },
+         [=](db::Database& b) { return consultaDDR(b, fonte); },
+         [] { return std::make_unique<TQr_Rel_DDR_Fonte>(); }},
+        {"Empenhos de Folha por Agrupamento", [=] { return sqlConsultaGrupoFolha(folha); },
+         [=](db::Database& b) { return consultaGrupoFolha(b, folha); },
+         [] { return std::make_unique<TQrEmi_GrupoFolhaEmpenho>(true); }},
     };
     // clang-format on
 }
@@ -483,6 +541,8 @@ int main(int argc, char** argv)
                                                             "OE = 1 group by CODCONTA order by count(*) desc"))
                                       .asInteger());
     std::vector<Medida> medidas = relatorios(ano, contaMaisPaga);
+    for (Medida& m : relatoriosConsolidacao(banco, ano))
+        medidas.push_back(std::move(m));
     for (Medida& m : relatoriosTesouraria(ano, contaMaisMovimentada(banco), extraMaisMovimentada(banco)))
         medidas.push_back(std::move(m));
     for (Medida& m : relatoriosRestos(banco, ano))

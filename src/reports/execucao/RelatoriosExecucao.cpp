@@ -1,6 +1,7 @@
 #include "reports/execucao/RelatoriosExecucao.h"
 
 #include "core/Interaction.h"
+#include "reports/execucao/RelatoriosConsolidacao.h"
 #include "reports/execucao/RelatoriosDespesa.h"
 #include "reports/execucao/RelatoriosRestos.h"
 #include "reports/execucao/TQr_Emi_EmpenhosAnulados.h"
@@ -213,6 +214,7 @@ void registrarRelatoriosExecucao()
     r.insert(QStringLiteral("RadioButton42"), relacaoDecretos);
     registrarRelatoriosDespesa();
     registrarRelatoriosRestos();
+    registrarRelatoriosConsolidacao();
 }
 
 } // namespace tavrin
