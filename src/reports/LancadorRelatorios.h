@@ -50,6 +50,8 @@ struct DialogosRelatorio {
     std::function<std::optional<IntervaloEmpenho>()> escolherIntervaloEmpenho;
     // TFrmPrepararImpressao over the documents asked (copies and output chosen there).
     std::function<void(const PedidoDocumento&)> imprimirDocumento;
+    // TFrmSelecaoGenerica in the managing-unit mode: the units ticked.
+    std::function<std::optional<QStringList>()> escolherUnidadesGestoras;
 };
 
 // What one run hands to the branch of the chosen report.

@@ -2,6 +2,7 @@
 
 #include "core/Interaction.h"
 #include "reports/execucao/RelatoriosDespesa.h"
+#include "reports/execucao/RelatoriosReceita.h"
 #include "reports/execucao/TQr_Emi_EmpenhosAnulados.h"
 #include "reports/execucao/TQr_Emi_Rel_RelacaoDecretos.h"
 #include "reports/execucao/TQr_Emi_RelacaoDosEmpenhos.h"
@@ -211,6 +212,7 @@ void registrarRelatoriosExecucao()
     r.insert(QStringLiteral("RadioButton32"), relacaoDosEmpenhos);
     r.insert(QStringLiteral("RadioButton42"), relacaoDecretos);
     registrarRelatoriosDespesa();
+    registrarRelatoriosReceita();
 }
 
 } // namespace tavrin

@@ -109,6 +109,18 @@ TFrmRelatorios::TFrmRelatorios(QWidget* parent) : JanelaModal(parent), modulos_(
                 contas << c.toInt();
         return contas;
     };
+    dialogos.escolherUnidadesGestoras = [this]() -> std::optional<QStringList> {
+        ctx().CodigosSelecionados = QStringLiteral("1");
+        {
+            TFrmSelecaoGenerica janela(BancoAno(), this);
+            janela.exibir();
+        }
+        const QString resposta = ctx().CodigosSelecionados.trimmed();
+        // Empty ("Cancelar") or still "1" (window closed) is no choice.
+        if (resposta.isEmpty() || resposta == QLatin1String("1"))
+            return std::nullopt;
+        return CodigosDaLista(resposta);
+    };
     // Closing the pick without "Selecionar" is no choice.
     dialogos.escolherFornecedor = [this]() -> std::optional<QString> {
         TFrmSelecionarFornec janela(BancoAno(), this);
