@@ -7,7 +7,11 @@
 #include "reports/LancadorRelatorios.h"
 #include "reports/execucao/RelatoriosExecucao.h"
 #include "reports/execucao/RelatoriosReceita.h"
+#include "office/XlsxReader.h"
 #include "reports/execucao/TQrEmiRelConferenciaConta.h"
+#include "reports/execucao/TQrEmiRelConferenciaRetencaoExtraConta.h"
+#include "reports/execucao/TQrEmi_RetencaoINSSporOrgao.h"
+#include "shell/TdmRelFinanceiro.h"
 #include "reports/execucao/TQr_Emi_Rel_RecDesDetalhadoPorConta.h"
 
 #include "PdfTools.h"
@@ -61,16 +65,16 @@ protected:
     }
 
     // The files of one run (none when the run gave up).
-    QStringList arquivos(const QString& botao, const FiltroExecucao& f)
+    QStringList arquivos(const QString& botao, const FiltroExecucao& f, DialogosRelatorio dialogos = {})
     {
         SaidaRelatorio saida(Destino::Pdf, pasta->path(), f.competencia.mmaaaa());
-        ExecucaoRelatorio x{banco(), f, saida, {}};
+        ExecucaoRelatorio x{banco(), f, saida, std::move(dialogos)};
         LancadorRelatorios().executar(botao, x);
         return saida.arquivos();
     }
-    QString texto(const QString& botao, const FiltroExecucao& f)
+    QString texto(const QString& botao, const FiltroExecucao& f, DialogosRelatorio dialogos = {})
     {
-        const QStringList a = arquivos(botao, f);
+        const QStringList a = arquivos(botao, f, std::move(dialogos));
         return a.size() == 1 ? plano(textoLayout(a[0])) : QString();
     }
     // The pages of the run's one PDF, each as plain text.
@@ -84,14 +88,15 @@ protected:
         return p;
     }
     // Lays the report of `botao` out and hands it to `ler`.
-    void disposto(const QString& botao, const FiltroExecucao& f, const std::function<void(report::Report&)>& ler)
+    void disposto(const QString& botao, const FiltroExecucao& f, const std::function<void(report::Report&)>& ler,
+                  DialogosRelatorio dialogos = {})
     {
         SaidaRelatorio saida(Destino::Pdf, pasta->path(), f.competencia.mmaaaa());
         saida.enviar = [&ler](report::Report& r, Destino, const QString&) {
             r.prepare();
             ler(r);
         };
-        ExecucaoRelatorio x{banco(), f, saida, {}};
+        ExecucaoRelatorio x{banco(), f, saida, std::move(dialogos)};
         LancadorRelatorios().executar(botao, x);
     }
 
@@ -354,6 +359,285 @@ TEST_F(RelatoriosReceita, WithheldTaxesByCreditorPageOrInARow)
                          .value(QStringLiteral("select sum(case when TPLANCAMENTO = 1 then VALOR else -VALOR end) "
                                                "from TBCAIXA where RD = 1 and RETENCAO = 'S' and CHAVE = 20"))
                          .asCurrency());
+}
+
+TEST_F(RelatoriosReceita, ExtraBudgetConferenceOnlyRetentionsAndUnclassifiedAccount)
+{
+    const struct {
+        int codigo, rd, tpl, chave;
+        const char *dc, *retencao, *valor;
+    } linhas[] = {{1, 1, 1, 50, "+", "S", "80.00"},
+                  {2, 1, 2, 50, "+", "S", "30.00"},
+                  {3, 2, 1, 50, "-", "N", "40.00"},
+                  {4, 1, 1, 20, "+", "N", "7.00"}};
+    for (const auto& l : linhas) {
+        Caixa c = receita(l.codigo, 10, l.valor, l.tpl);
+        c.rd = l.rd;
+        c.oe = 2;
+        c.chave = l.chave;
+        c.dc = QString::fromLatin1(l.dc);
+        c.retencao = QString::fromLatin1(l.retencao);
+        caixa(c);
+    }
+    ScriptedInteraction ui;
+    ui.type(QStringLiteral("s"));
+    const QString so = texto(QStringLiteral("RadioButton5"), filtroAno());
+    EXPECT_TRUE(so.contains(QStringLiteral("-30,00"))) << so.toStdString();
+    EXPECT_FALSE(so.contains(QStringLiteral("40,00"))) << so.toStdString();
+    EXPECT_TRUE(so.contains(QStringLiteral("Total da Retenção R$ 50,00 0,00"))) << so.toStdString();
+
+    for (const auto& resposta :
+         {std::optional<QString>(QStringLiteral("N")), std::optional<QString>(QString()), std::optional<QString>()}) {
+        resposta ? ui.type(*resposta) : ui.cancel();
+        Currency debito, credito;
+        disposto(QStringLiteral("RadioButton5"), filtroAno(), [&](report::Report& r) {
+            auto& c = dynamic_cast<TQrEmiRelConferenciaRetencaoExtraConta&>(r);
+            debito = c.debito();
+            credito = c.credito();
+        });
+        EXPECT_EQ(debito, dinheiro(QStringLiteral("57.00")));
+        EXPECT_EQ(credito, dinheiro(QStringLiteral("40.00")));
+    }
+    ui.type(QStringLiteral("N"));
+    const QString todas = texto(QStringLiteral("RadioButton5"), filtroAno());
+    EXPECT_TRUE(todas.contains(QStringLiteral("Conta Extra-Orçamentária: 00020 Conta não classificada como EXTRA no "
+                                              "Plano de Contas")))
+        << todas.toStdString();
+    EXPECT_TRUE(todas.contains(QStringLiteral("Total da Retenção R$ 50,00 40,00"))) << todas.toStdString();
+}
+
+class ExtraPorFonte : public RelatoriosReceita {
+protected:
+    void SetUp() override
+    {
+        RelatoriosReceita::SetUp();
+        banco().execute(QStringLiteral("delete from TBFONTE"));
+        banco().execute(QStringLiteral("insert into TBFONTE (CODIGO, DESCR, ATIVA, VERSAO) values "
+                                       "('001', 'RECURSOS ORDINARIOS', 'S', 2)"));
+        ctx().VersaoFonte = QStringLiteral("2");
+        rel = TdmRelFinanceiro::criar();
+    }
+    // An extra-budget row of account 50 on bank account `conta`.
+    static void extra(int codigo, int conta, int rd, int tpl, const char* dc, const char* valor)
+    {
+        Caixa c = receita(codigo, conta, valor, tpl);
+        c.rd = rd;
+        c.oe = 2;
+        c.chave = 50;
+        c.dc = QString::fromLatin1(dc);
+        caixa(c);
+    }
+    static DialogosRelatorio ugs(QStringList lista)
+    {
+        DialogosRelatorio d;
+        d.escolherUnidadesGestoras = [lista]() -> std::optional<QStringList> { return lista; };
+        return d;
+    }
+    std::shared_ptr<TdmRelFinanceiro> rel;
+};
+
+TEST_F(ExtraPorFonte, OpeningBalanceRunningBalanceAndManagingUnits)
+{
+    // The opening of account 50 for fonte 001 (work group 1 in TPLANCAMENTO).
+    Caixa abertura = receita(1, 10, "1000.00", 1);
+    abertura.rd = 0;
+    abertura.oe = 0;
+    abertura.chave = 50;
+    abertura.data = QDate(2021, 1, 1);
+    abertura.mmaa = QStringLiteral("002021");
+    caixa(abertura);
+    const QString so = texto(QStringLiteral("RadioButton59"), filtroAno(), ugs({QStringLiteral("201001")}));
+    EXPECT_TRUE(so.contains(QStringLiteral("001 RECURSOS ORDINARIOS Saldo Anterior - R$ 1.000,00")))
+        << so.toStdString();
+    EXPECT_TRUE(so.contains(QStringLiteral("Saldo Anterior R$ 1.000,00 0,00 0,00 1.000,00"))) << so.toStdString();
+    EXPECT_TRUE(so.contains(QStringLiteral("Total Extraorçamentário R$ 1.000,00 0,00 0,00 1.000,00")))
+        << so.toStdString();
+
+    extra(2, 10, 1, 1, "+", "100.00");
+    extra(3, 10, 1, 2, "+", "100.00");
+    const QStringList a = arquivos(QStringLiteral("RadioButton59"), filtroAno(),
+                                   ugs({QStringLiteral("201001"), QStringLiteral("301001")}));
+    ASSERT_EQ(a.size(), 1);
+    EXPECT_TRUE(a[0].endsWith(QStringLiteral("_122021_(UG  '201001' , '301001' ).pdf"))) << a[0].toStdString();
+    const QString t = plano(textoLayout(a[0]));
+    EXPECT_TRUE(t.contains(QStringLiteral("PERÍODO:01/01/2021 à 31/12/2021 - (UG '201001' , '301001' )")))
+        << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("12/05/2021 100,00 900,00"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("13/05/2021 -100,00 1.000,00"))) << t.toStdString();
+
+    // Giving up the choice prints nothing; a managing unit without the account's groups, the no-movement page.
+    EXPECT_TRUE(arquivos(QStringLiteral("RadioButton59"), filtroAno(), ugs({})).isEmpty());
+    EXPECT_TRUE(texto(QStringLiteral("RadioButton59"), filtroAno(), ugs({QStringLiteral("401001")}))
+                    .contains(QStringLiteral("SEM MOVIMENTAÇÃO!")));
+}
+
+TEST_F(ExtraPorFonte, ReceiptsByBankAccountWithinTheScopeEachExtraAccountItsOwnTotal)
+{
+    extra(1, 10, 1, 1, "+", "60.00");
+    extra(2, 30, 1, 1, "+", "70.00"); // bank account of work group 3
+    extra(3, 10, 2, 1, "-", "9.00");  // an expense: never listed
+    Caixa outra = receita(4, 10, "15.00");
+    outra.oe = 2;
+    outra.chave = 20;
+    caixa(outra);
+    FiltroExecucao f = filtroAno();
+    f.escopo = EscopoImpressao::GrupoTrabalho;
+    const QString t = texto(QStringLiteral("RadioButton60"), f);
+    EXPECT_FALSE(t.contains(QStringLiteral("70,00"))) << t.toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("9,00"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Total Extraorçamentário R$ 15,00 0,00"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Total Extraorçamentário R$ 60,00 0,00"))) << t.toStdString();
+    f.escopo = EscopoImpressao::Incorporacoes;
+    f.conta = QStringLiteral("30");
+    const QString so30 = texto(QStringLiteral("RadioButton60"), f);
+    EXPECT_TRUE(so30.contains(QStringLiteral("Total da Fonte R$ 70,00 0,00"))) << so30.toStdString();
+    EXPECT_FALSE(so30.contains(QStringLiteral("60,00"))) << so30.toStdString();
+}
+
+class RetencaoINSS : public RelatoriosReceita {
+protected:
+    void SetUp() override
+    {
+        RelatoriosReceita::SetUp();
+        rel = TdmRelFinanceiro::criar();
+        ctx().TituloEstado = QStringLiteral("ESTADO DA PARAIBA");
+        credor(QStringLiteral("00012345678909"), QStringLiteral("ANA PRESTADORA"), QStringLiteral("1"));
+        empenho(101, QStringLiteral("1000.00"), QStringLiteral("022021"), QStringLiteral("3390360000"));
+        empenho(102, QStringLiteral("2000.00"), QStringLiteral("022021"), QStringLiteral("4490510000"));
+        empenho(103, QStringLiteral("500.00"), QStringLiteral("022021"), QStringLiteral("3390300000"));
+        banco().execute(QStringLiteral("update TBEMPENHO set FORNECEDOR = '00012345678909' where NEMP = 101"));
+        restos(15, QStringLiteral("2020"), QStringLiteral("3390360000"));
+        const struct {
+            int codigo, rd, tpl, nemp;
+            const char *dc, *valor, *bruto;
+        } linhas[] = {{1, 1, 1, 101, "+", "11.00", "100.00"}, {2, 1, 2, 101, "+", "11.00", "100.00"},
+                      {3, 1, 1, 102, "+", "22.00", "200.00"}, {4, 1, 1, 0, "+", "5.00", "50.00"},
+                      {5, 2, 1, 101, "-", "30.00", "30.00"},  {6, 1, 1, 103, "+", "8.00", "80.00"}};
+        for (const auto& l : linhas) {
+            Caixa c = receita(l.codigo, 10, l.valor, l.tpl);
+            c.rd = l.rd;
+            c.oe = 2;
+            c.chave = 50;
+            c.dc = QString::fromLatin1(l.dc);
+            c.nemp = l.nemp;
+            c.vlEmp = QString::fromLatin1(l.bruto);
+            caixa(c);
+        }
+        atualizar(4, QStringLiteral("NEMP_RP = 15, ANO_RP = '2020'"));
+        banco().execute(QStringLiteral("update TBPCONTAS set BANCO = '1', AGENCIA = '1234', CONTA = '5678' where "
+                                       "CODIGO = 10"));
+    }
+    static FiltroExecucao filtroConta()
+    {
+        FiltroExecucao f = filtroAno();
+        f.conta = QStringLiteral("50");
+        return f;
+    }
+    std::shared_ptr<TdmRelFinanceiro> rel;
+};
+
+TEST_F(RetencaoINSS, ByProviderNaturesRetentionsAndPayments)
+{
+    ScriptedInteraction ui;
+    EXPECT_TRUE(arquivos(QStringLiteral("RadioButton63"), filtroAno()).isEmpty());
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Informe o Código Reduzida da Conta Extra!")});
+
+    ui.clear();
+    ui.type(QStringLiteral("4")).cancel(); // asked again; Cancel takes both natures
+    const QStringList a = arquivos(QStringLiteral("RadioButton63"), filtroConta());
+    EXPECT_EQ(ui.prompts().size(), 2);
+    ASSERT_EQ(a.size(), 1);
+    EXPECT_TRUE(a[0].endsWith(QStringLiteral("_122021_50.pdf"))) << a[0].toStdString();
+    const QString t = plano(textoLayout(a[0]));
+    EXPECT_TRUE(t.contains(QStringLiteral("Código: 00050 - Desc.: CONTA C/C:"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("-11,00"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("15 2020"))) << t.toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("8,00"))) << t.toStdString(); // nature 339030 left out
+    EXPECT_TRUE(t.contains(QStringLiteral("27,00 30,00"))) << t.toStdString();
+
+    ui.type(QStringLiteral("3"));
+    Currency credito, debito;
+    disposto(QStringLiteral("RadioButton63"), filtroConta(), [&](report::Report& r) {
+        auto& p = dynamic_cast<TQrEmi_RetencaoINSSporPrestador&>(r);
+        credito = p.credito();
+        debito = p.debito();
+    });
+    EXPECT_EQ(credito, dinheiro(QStringLiteral("22.00")));
+    EXPECT_EQ(debito, Currency());
+
+    // No movement: the retention account's page.
+    FiltroExecucao vazio = filtroConta();
+    vazio.fim = vazio.inicio = QDate(2021, 12, 1);
+    ui.type(QStringLiteral("1"));
+    EXPECT_TRUE(texto(QStringLiteral("RadioButton63"), vazio).contains(QStringLiteral("SEM MOVIMENTAÇÃO NO PERÍODO!")));
+}
+
+TEST_F(RetencaoINSS, ByOrgaoDocumentsSignsAndTotals)
+{
+    EXPECT_EQ(documentoRetencaoINSS(QStringLiteral("00012345678909"), QStringLiteral("1")),
+              QStringLiteral("CPF: 123.456.789-09"));
+    EXPECT_EQ(documentoRetencaoINSS(QStringLiteral("11222333000181"), QStringLiteral("2")),
+              QStringLiteral("CNPJ: 11.222.333/0001-81"));
+    ScriptedInteraction ui;
+    ui.type(QStringLiteral("1")).no().no();
+    const QString t = texto(QStringLiteral("RadioButton64"), filtroConta());
+    EXPECT_TRUE(t.contains(QStringLiteral("CPF: 123.456.789-09 ANA PRESTADORA"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("CNPJ: 11.222.333/0001-81 O'BRIEN COMERCIO LTDA"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("1.000,00 -100,00 -11,00"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Total Geral R$: 250,00 27,00"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("NATUREZA DA DESPESA: 339036 E 449051"))) << t.toStdString();
+
+    // One órgão: five characters, asked again until so; Cancel ends the run.
+    ui.type(QStringLiteral("1")).yes().type(QStringLiteral("0300")).type(QStringLiteral("03001"));
+    EXPECT_TRUE(texto(QStringLiteral("RadioButton64"), filtroConta()).contains(QStringLiteral("SEM MOVIMENTAÇÃO NO")));
+    ui.type(QStringLiteral("1")).yes().cancel();
+    EXPECT_TRUE(arquivos(QStringLiteral("RadioButton64"), filtroConta()).isEmpty());
+}
+
+TEST_F(RetencaoINSS, WorkbookReadBackAndItsFailure)
+{
+    QString aberto;
+    auto& abrir = abrirArquivoNoAplicativo();
+    const auto original = abrir;
+    abrir = [&aberto](const QString& arquivo) {
+        aberto = arquivo;
+        return true;
+    };
+    ScriptedInteraction ui;
+    ui.type(QStringLiteral("1")).no().yes();
+    EXPECT_TRUE(arquivos(QStringLiteral("RadioButton64"), filtroConta()).isEmpty());
+    ASSERT_FALSE(aberto.isEmpty());
+    EXPECT_TRUE(aberto.endsWith(QStringLiteral(".xlsx")));
+    EXPECT_EQ(ui.messages(), QStringList{kMsgArquivoSeraAberto});
+    const office::Workbook wb = office::Workbook::open(aberto);
+    const office::Sheet& s = wb.sheet(0);
+    EXPECT_EQ(s.text(1, 1), QStringLiteral("ESTADO DA PARAIBA"));
+    EXPECT_TRUE(s.text(4, 1).startsWith(QStringLiteral("Código: 00050 - Desc.: CONTA"))) << s.text(4, 1).toStdString();
+    EXPECT_EQ(s.text(7, 1), QStringLiteral("Controle"));
+    EXPECT_EQ(s.text(7, 13), QStringLiteral("Valor Retido"));
+    EXPECT_EQ(s.text(7, 14), QStringLiteral("Histórico"));
+    EXPECT_EQ(s.text(8, 1), QStringLiteral("1"));
+    EXPECT_EQ(s.text(8, 3), QStringLiteral("C.P.F: 123.456.789-09 - ANA PRESTADORA"));
+    EXPECT_EQ(s.text(8, 8), QStringLiteral("1"));
+    EXPECT_EQ(s.text(8, 9), QStringLiteral("1234"));
+    double retido = 0;
+    for (int linha = 8; linha <= s.lastRow(); ++linha) {
+        bool numero = false;
+        retido += s.text(linha, 13).toDouble(&numero);
+        EXPECT_TRUE(numero) << linha;
+    }
+    EXPECT_EQ(s.lastRow(), 11);
+    EXPECT_DOUBLE_EQ(retido, 27.0);
+    EXPECT_EQ(s.text(9, 13), QStringLiteral("-11"));
+    QFile::remove(aberto);
+
+    // A file that cannot be opened: the error message, nothing else.
+    abrir = [](const QString&) { return false; };
+    ui.clear();
+    ui.type(QStringLiteral("1")).no().yes();
+    arquivos(QStringLiteral("RadioButton64"), filtroConta());
+    EXPECT_EQ(ui.messages(), (QStringList{kMsgArquivoSeraAberto, kMsgErroGerarArquivo}));
+    abrir = original;
 }
 
 } // namespace tavrin::test

@@ -9,10 +9,16 @@
 #include "reports/execucao/TQrEmiRelConferenciaRetencaoExtraConta.h"
 #include "reports/execucao/TQrEmi_RecDesp_Extra_Fonte.h"
 #include "reports/execucao/TQrEmi_Receita_Extra_Conta_Fonte.h"
+#include "reports/execucao/TQrEmi_RetencaoINSSporOrgao.h"
+#include "reports/execucao/TQr_Emi_Rel_ConsolidadoOrgaoFonteNDesp.h"
+#include "reports/execucao/RelatoriosTesouraria.h"
+#include "shell/ConsultasSaldo.h"
 #include "reports/execucao/TQrEmi_RelacaoReceitaExercicio.h"
 #include "reports/execucao/TQr_Emi_Rel_DespOrcPorConta.h"
 #include "reports/execucao/TQr_Emi_Rel_RecDesDetalhadoPorConta.h"
 #include "shell/ListaCodigos.h"
+
+#include <QDir>
 
 namespace tavrin {
 
@@ -179,6 +185,118 @@ void receitaExtraContaFonte(ExecucaoRelatorio& x)
                    [] { return std::make_unique<TQrEmi_Receita_Extra_Conta_Fonte>(); });
 }
 
+// Filter 01, the retention account; nullopt (after the warning) when empty.
+std::optional<int> contaRetencaoINSS(const FiltroExecucao& f)
+{
+    const QString t = f.conta.trimmed();
+    if (t.isEmpty()) {
+        ui().message(kCaptionAtencao, kMsgInformeContaExtra, MsgIcon::Warning);
+        return std::nullopt;
+    }
+    bool numero = false;
+    const int conta = t.toInt(&numero);
+    return numero ? conta : -1;
+}
+
+// Asked until "1", "2" or "3"; Cancel takes the starting "1".
+int perguntarNaturezaINSS()
+{
+    for (;;) {
+        const auto r = ui().input(kCaptionSistema, kPromptNaturezaINSS, QStringLiteral("1"));
+        if (!r)
+            return 1;
+        if (*r == QLatin1String("1") || *r == QLatin1String("2") || *r == QLatin1String("3"))
+            return r->toInt();
+    }
+}
+
+QString codigoConta(int codigo)
+{
+    return QStringLiteral("%1").arg(codigo, 5, 10, QLatin1Char('0'));
+}
+
+// The retention account's no-movement page, with its balance before the period.
+void semMovimentacaoINSS(ExecucaoRelatorio& x, const QString& titulo, int conta)
+{
+    const auto plano = contaDoPlano(x.banco, conta);
+    const Currency saldo =
+        CalcularSaldoConta(conta, x.filtro.inicio.toString(QStringLiteral("MM/dd/yyyy")), QStringLiteral("S"), {});
+    report::TQr_Emi_ContaBancariaSemMovimentacao pagina(
+        titulo, codigoConta(conta), plano ? plano->descricao : QString(), plano ? plano->conta : QString(), saldo);
+    x.saida.emitirRelatorio(pagina, titulo);
+}
+
+QString linhaContaINSS(db::Database& banco, int conta)
+{
+    const auto plano = contaDoPlano(banco, conta);
+    return report::linhaConta(codigoConta(conta), plano ? plano->descricao : QString(),
+                              plano ? plano->conta : QString());
+}
+
+// Row 19 of "GERENCIAL".
+void retencaoINSSPrestador(ExecucaoRelatorio& x)
+{
+    const FiltroExecucao& f = x.filtro;
+    const auto conta = contaRetencaoINSS(f);
+    if (!conta)
+        return;
+    const QString titulo = kTituloRetencaoINSS + periodo(f);
+    const SelecaoRetencaoINSS s{f, *conta, perguntarNaturezaINSS(), {}};
+    auto linhas = consultaRetencaoINSS(x.banco, s);
+    if (linhas->rowCount() == 0)
+        return semMovimentacaoINSS(x, titulo, *conta);
+    const QString linha = linhaContaINSS(x.banco, *conta);
+    const bool historico = f.detalhar;
+    x.saida.emitir(
+        titulo, {}, linhas,
+        [linha, historico] { return std::make_unique<TQrEmi_RetencaoINSSporPrestador>(linha, historico); },
+        f.conta.trimmed());
+}
+
+// Row 20 of "GERENCIAL": the órgão asked until five characters (Cancel ends
+// the run); the rows printed, or written to a workbook opened at the end.
+void retencaoINSSOrgao(ExecucaoRelatorio& x)
+{
+    const FiltroExecucao& f = x.filtro;
+    const auto conta = contaRetencaoINSS(f);
+    if (!conta)
+        return;
+    const QString titulo = kTituloRetencaoINSSOrgao + periodo(f);
+    SelecaoRetencaoINSS s{f, *conta, perguntarNaturezaINSS(), {}};
+    if (ui().question(kCaptionSistema, kMsgEspecificarOrgao)) {
+        const auto orgao = perguntarAteValido(kPromptOrgao, {}, [](const QString& r) { return r.size() == 5; });
+        if (!orgao)
+            return;
+        s.orgao = *orgao;
+    }
+    auto linhas = consultaRetencaoINSSOrgao(x.banco, s);
+    if (linhas->rowCount() == 0)
+        return semMovimentacaoINSS(x, titulo, *conta);
+    const QString linha = linhaContaINSS(x.banco, *conta);
+    const QString natureza = naturezaDespesaRetencao(s.natureza);
+    if (ui().question(kCaptionSistema, kMsgGerarExcel)) {
+        ui().message(kCaptionAtencao, kMsgArquivoSeraAberto, MsgIcon::Information);
+        const QString arquivo =
+            arquivoRelatorio(QDir::tempPath(), titulo, f.competencia.mmaaaa(), Destino::Excel, f.conta.trimmed());
+        try {
+            gravarPlanilhaRetencaoINSS(arquivo, {ctx().TituloEstado, ctx().NomeEntidade, titulo, linha, natureza},
+                                       *linhas);
+            if (!abrirArquivoNoAplicativo()(arquivo))
+                throw std::runtime_error("open");
+        } catch (const std::exception&) {
+            ui().message(kCaptionSistema, kMsgErroGerarArquivo, MsgIcon::Error);
+        }
+        return;
+    }
+    const bool historico = f.detalhar;
+    x.saida.emitir(
+        titulo, {}, linhas,
+        [linha, natureza, historico] {
+            return std::make_unique<TQrEmi_RetencaoINSSporOrgao>(linha, natureza, historico);
+        },
+        f.conta.trimmed());
+}
+
 } // namespace
 
 ConsultaRelatorio sqlConsultaImpostos(const SelecaoImpostos& s)
@@ -225,6 +343,8 @@ void registrarRelatoriosReceita()
     r.insert(QStringLiteral("RadioButton5"), conferenciaExtra);
     r.insert(QStringLiteral("RadioButton59"), recDespExtraFonte);
     r.insert(QStringLiteral("RadioButton60"), receitaExtraContaFonte);
+    r.insert(QStringLiteral("RadioButton63"), retencaoINSSPrestador);
+    r.insert(QStringLiteral("RadioButton64"), retencaoINSSOrgao);
 }
 
 } // namespace tavrin
