@@ -37,6 +37,15 @@
 #include "reports/execucao/TQrEmi_Resumo_ContaBancarias.h"
 #include "reports/execucao/TQrEmi_Transferencias.h"
 #include "reports/execucao/TQr_Emi_Rel_DE_APagarDoExercicio.h"
+#include "reports/execucao/RelatoriosReceita.h"
+#include "reports/execucao/TQrEmiRelConferenciaConta.h"
+#include "reports/execucao/TQrEmiRelConferenciaRetencaoExtraConta.h"
+#include "reports/execucao/TQrEmi_RecDesp_Extra_Fonte.h"
+#include "reports/execucao/TQrEmi_Receita_Extra_Conta_Fonte.h"
+#include "reports/execucao/TQrEmi_RelacaoReceitaExercicio.h"
+#include "reports/execucao/TQrEmi_RetencaoINSSporOrgao.h"
+#include "reports/execucao/TQr_Emi_Rel_RecDesDetalhadoPorConta.h"
+#include "execution/TQr_Emi_Rel_ImpostosRecolhidos.h"
 #include "shell/Bancos.h"
 #include "shell/ConsultasSaldo.h"
 #include "shell/TdmRelFinanceiro.h"
@@ -160,6 +169,101 @@ std::vector<Medida> relatoriosTesouraria(int ano, int conta, int extra)
              return linhasResumoDetalhado(corpoResumoDetalhado(saldo("N"), consultaResumoDetalhado(b, detalhado)));
          },
          [] { return std::make_unique<TQrEmi_Rel_Resumo_Detalhado_Conta>(); }},
+    };
+    // clang-format on
+}
+
+// The revenue lists, conferences, withheld taxes, extra-budget by fonte
+// (every managing unit) and INSS retentions for the whole year: the lists
+// and conferences of one account on the busiest bank and extra-budget
+// accounts, the rest on every account.
+std::vector<Medida> relatoriosReceita(db::Database& banco, int ano, int conta, int extra)
+{
+    FiltroExecucao f;
+    f.inicio = QDate(ano, 1, 1);
+    f.fim = QDate(ano, 12, 31);
+    f.competencia = Competencia(12, ano);
+    f.escopo = EscopoImpressao::Incorporacoes;
+    FiltroExecucao daConta = f;
+    daConta.conta = QString::number(conta);
+    FiltroExecucao daExtra = f;
+    daExtra.conta = QString::number(extra);
+    const SelecaoRelacaoConta orcamentaria{TipoRelacaoConta::ReceitaOrcamentaria, f, std::nullopt};
+    const SelecaoRelacaoConta receitaExtra{TipoRelacaoConta::ReceitaExtra, daExtra, std::nullopt};
+    const SelecaoRelacaoConta despesaExtra{TipoRelacaoConta::DespesaExtra, daExtra, std::nullopt};
+    const SelecaoReceitaExercicio exercicio{f, 1, 1};
+    const SelecaoConferencia retencao{SelecaoConferencia::Tipo::Retencao, f};
+    const SelecaoConferencia receita{SelecaoConferencia::Tipo::Receita, f};
+    const SelecaoConferencia lancamentos{SelecaoConferencia::Tipo::Lancamentos, daConta};
+    const SelecaoImpostos impostos{f, false};
+    const SelecaoImpostos retidos{daExtra, true};
+    const SelecaoConferenciaExtra conferenciaExtra{f, false};
+    QStringList ugs;
+    db::Query u(banco);
+    u.setSql(QStringLiteral("select distinct UND_GESTORA from TBORGAO where UND_GESTORA is not null"));
+    u.open();
+    for (; !u.eof(); u.next())
+        ugs << u.field(QStringLiteral("UND_GESTORA")).asString().trimmed();
+    const SelecaoRecDespExtraFonte porFonte{f, ugs, QStringLiteral("2")};
+    const SelecaoReceitaExtraContaFonte contaFonte{f, QStringLiteral("2")};
+    // The retention account with most retentions of nature 339036 or 449051.
+    const int inss = int(banco
+                             .value(QStringLiteral("select first 1 c.CHAVE from TBCAIXA c join TBEMPENHO e on e.NEMP = "
+                                                   "c.NEMP where c.RD = 1 and c.OE = 2 and substring(e.NDESP from 1 "
+                                                   "for 6) in ('339036','449051') group by c.CHAVE order by count(*) "
+                                                   "desc"))
+                             .asInteger());
+    const SelecaoRetencaoINSS retencaoINSS{f, inss, 1, {}};
+    // The opening balances are part of the run of report 16: computed with its rows.
+    auto saldos = std::make_shared<SaldosExtraFonte>();
+    // clang-format off
+    return {
+        {"Relação de Receitas Orçamentárias", [=] { return sqlConsultaRelacaoConta(orcamentaria); },
+         [=](db::Database& b) { return consultaRelacaoConta(b, orcamentaria); },
+         [] { return std::make_unique<TQr_Emi_Rel_RecDesDetalhadoPorConta>(TipoRelacaoConta::ReceitaOrcamentaria, true); }},
+        {"Relação de Receitas Extra por Conta", [=] { return sqlConsultaRelacaoConta(receitaExtra); },
+         [=](db::Database& b) { return consultaRelacaoConta(b, receitaExtra); },
+         [] { return std::make_unique<TQr_Emi_Rel_RecDesDetalhadoPorConta>(TipoRelacaoConta::ReceitaExtra, false); }},
+        {"Relação de Despesas Extra por Conta", [=] { return sqlConsultaRelacaoConta(despesaExtra); },
+         [=](db::Database& b) { return consultaRelacaoConta(b, despesaExtra); },
+         [] { return std::make_unique<TQr_Emi_Rel_RecDesDetalhadoPorConta>(TipoRelacaoConta::DespesaExtra, false); }},
+        {"Relação das Receitas do Exercício", [=] { return sqlConsultaReceitaExercicio(exercicio); },
+         [=](db::Database& b) { return consultaReceitaExercicio(b, exercicio); },
+         [] { return std::make_unique<TQrEmi_RelacaoReceitaExercicio>(false); }},
+        {"Conferência de Retenção Orçamentária", [=] { return sqlConsultaConferencia(retencao); },
+         [=](db::Database& b) { return consultaConferencia(b, retencao); },
+         [] { return std::make_unique<TQrEmiRelConferenciaConta>(); }},
+        {"Conferência de Receita (Orç. e Extra)", [=] { return sqlConsultaConferencia(receita); },
+         [=](db::Database& b) { return consultaConferencia(b, receita); },
+         [] { return std::make_unique<TQrEmiRelConferenciaConta>(); }},
+        {"Conferência de Lançamentos", [=] { return sqlConsultaConferencia(lancamentos); },
+         [=](db::Database& b) { return consultaConferencia(b, lancamentos); },
+         [] { return std::make_unique<TQrEmiRelConferenciaConta>(); }},
+        {"Impostos Recolhidos", [=] { return sqlConsultaImpostos(impostos); },
+         [=](db::Database& b) { return consultaImpostos(b, impostos); },
+         [] { return std::make_unique<TQr_Emi_Rel_ImpostosRecolhidos>(true); }},
+        {"Receitas de Retenção por Fornecedor", [=] { return sqlConsultaImpostos(retidos); },
+         [=](db::Database& b) { return consultaImpostos(b, retidos); },
+         [] { return std::make_unique<TQr_Emi_Rel_ImpostosRecolhidos>(false); }},
+        {"Conferência Extraorçamentária", [=] { return sqlConsultaConferenciaExtra(conferenciaExtra); },
+         [=](db::Database& b) { return consultaConferenciaExtra(b, conferenciaExtra); },
+         [] { return std::make_unique<TQrEmiRelConferenciaRetencaoExtraConta>(true); }},
+        {"Rec. e Desp. Extra por Fonte (todas UG)", [=] { return sqlConsultaRecDespExtraFonte(porFonte); },
+         [=](db::Database& b) {
+             auto linhas = consultaRecDespExtraFonte(b, porFonte);
+             *saldos = saldosExtraFonte(*linhas, porFonte);
+             return linhas;
+         },
+         [=] { return std::make_unique<TQrEmi_RecDesp_Extra_Fonte>(*saldos); }},
+        {"Receitas Extra por Conta e Fonte", [=] { return sqlConsultaReceitaExtraContaFonte(contaFonte); },
+         [=](db::Database& b) { return consultaReceitaExtraContaFonte(b, contaFonte); },
+         [] { return std::make_unique<TQrEmi_Receita_Extra_Conta_Fonte>(); }},
+        {"Retenção do INSS por Prestador", [=] { return sqlConsultaRetencaoINSS(retencaoINSS); },
+         [=](db::Database& b) { return consultaRetencaoINSS(b, retencaoINSS); },
+         [] { return std::make_unique<TQrEmi_RetencaoINSSporPrestador>(QString(), true); }},
+        {"Retenção do INSS por Órgão", [=] { return sqlConsultaRetencaoINSSOrgao(retencaoINSS); },
+         [=](db::Database& b) { return consultaRetencaoINSSOrgao(b, retencaoINSS); },
+         [] { return std::make_unique<TQrEmi_RetencaoINSSporOrgao>(QString(), QString(), true); }},
     };
     // clang-format on
 }
@@ -424,6 +528,8 @@ int main(int argc, char** argv)
     std::vector<Medida> medidas = relatorios(ano, contaMaisPaga);
     for (Medida& m : relatoriosTesouraria(ano, contaMaisMovimentada(banco), extraMaisMovimentada(banco)))
         medidas.push_back(std::move(m));
+    for (Medida& m : relatoriosReceita(banco, ano, contaMaisMovimentada(banco), extraMaisMovimentada(banco)))
+        medidas.push_back(std::move(m));
     escrever(QStringLiteral("%1 %2 %3 %4 %5 %6\n")
                  .arg(QStringLiteral("relatório"), -40)
                  .arg(QStringLiteral("linhas"), 8)
@@ -500,6 +606,32 @@ int main(int argc, char** argv)
         escrever(QStringLiteral("%1 %2 %3 %4 %5 %6\n")
                      .arg(m.nome, -40)
                      .arg(linhas, 8)
+                     .arg(piso, 8, 'f', 3)
+                     .arg(QStringLiteral("-"), 9)
+                     .arg(total, 8, 'f', 3)
+                     .arg(piso > 0 ? total / piso : 0, 6, 'f', 1));
+    }
+    // The INSS workbook of the year: the rows by órgão written to a file.
+    if (!opcoes.isSet(QStringLiteral("so")) ||
+        QStringLiteral("Planilha do INSS").contains(opcoes.value(QStringLiteral("so")))) {
+        SelecaoRetencaoINSS s;
+        s.filtro.inicio = QDate(ano, 1, 1);
+        s.filtro.fim = QDate(ano, 12, 31);
+        s.filtro.escopo = EscopoImpressao::Incorporacoes;
+        s.conta = int(banco
+                          .value(QStringLiteral("select first 1 CHAVE from TBCAIXA where RD = 1 and OE = 2 and "
+                                                "RETENCAO = 'S' group by CHAVE order by count(*) desc"))
+                          .asInteger());
+        QElapsedTimer t;
+        t.start();
+        auto linhas = consultaRetencaoINSSOrgao(banco, s);
+        const double piso = segundos(t);
+        t.restart();
+        gravarPlanilhaRetencaoINSS(pasta.filePath(QStringLiteral("inss.xlsx")), {}, *linhas);
+        const double total = piso + segundos(t);
+        escrever(QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+                     .arg(QStringLiteral("Planilha do INSS por Órgão"), -40)
+                     .arg(linhas->rowCount(), 8)
                      .arg(piso, 8, 'f', 3)
                      .arg(QStringLiteral("-"), 9)
                      .arg(total, 8, 'f', 3)
