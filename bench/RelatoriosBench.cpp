@@ -205,6 +205,7 @@ std::vector<Medida> relatoriosReceita(db::Database& banco, int ano, int conta, i
     for (; !u.eof(); u.next())
         ugs << u.field(QStringLiteral("UND_GESTORA")).asString().trimmed();
     const SelecaoRecDespExtraFonte porFonte{f, ugs, QStringLiteral("2")};
+    const QList<int> grupos = gruposDasUGs(banco, ugs);
     const SelecaoReceitaExtraContaFonte contaFonte{f, QStringLiteral("2")};
     // The retention account with most retentions of nature 339036 or 449051.
     const int inss = int(banco
@@ -248,7 +249,7 @@ std::vector<Medida> relatoriosReceita(db::Database& banco, int ano, int conta, i
         {"Conferência Extraorçamentária", [=] { return sqlConsultaConferenciaExtra(conferenciaExtra); },
          [=](db::Database& b) { return consultaConferenciaExtra(b, conferenciaExtra); },
          [] { return std::make_unique<TQrEmiRelConferenciaRetencaoExtraConta>(true); }},
-        {"Rec. e Desp. Extra por Fonte (todas UG)", [=] { return sqlConsultaRecDespExtraFonte(porFonte); },
+        {"Rec. e Desp. Extra por Fonte (todas UG)", [=] { return sqlConsultaRecDespExtraFonte(porFonte, grupos); },
          [=](db::Database& b) {
              auto linhas = consultaRecDespExtraFonte(b, porFonte);
              *saldos = saldosExtraFonte(*linhas, porFonte);

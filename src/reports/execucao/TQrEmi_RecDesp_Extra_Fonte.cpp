@@ -1,5 +1,6 @@
 #include "reports/execucao/TQrEmi_RecDesp_Extra_Fonte.h"
 
+#include "db/Query.h"
 #include "report/DbRowSources.h"
 #include "shell/ConsultasSaldo.h"
 #include "shell/ListaCodigos.h"
@@ -36,21 +37,40 @@ QString listaUGs(const QStringList& ugs)
     return u;
 }
 
-ConsultaRelatorio sqlConsultaRecDespExtraFonte(const SelecaoRecDespExtraFonte& s)
+QList<int> gruposDasUGs(db::Database& banco, const QStringList& ugs)
+{
+    db::Params p;
+    const QString marcadores = MarcadoresDaLista(QStringLiteral("ug"), ugs, p);
+    db::Query q(banco);
+    q.setSql(QStringLiteral("select distinct GRUPO_CONT from TBORGAO where UND_GESTORA in (%1) and GRUPO_CONT is not "
+                            "null")
+                 .arg(marcadores));
+    q.bind(p);
+    q.open();
+    QList<int> grupos;
+    for (; !q.eof(); q.next())
+        grupos << int(q.field(QStringLiteral("GRUPO_CONT")).asInteger());
+    return grupos;
+}
+
+// The work groups are read first and bound as numbers: a nested "in (select
+// ...)" over the órgãos was evaluated again for every movement.
+ConsultaRelatorio sqlConsultaRecDespExtraFonte(const SelecaoRecDespExtraFonte& s, const QList<int>& grupos)
 {
     const FiltroExecucao& f = s.filtro;
     db::Params p{{QStringLiteral("versao"), s.versaoFonte.toInt()},
                  {QStringLiteral("inicio"), f.inicio},
                  {QStringLiteral("fim"), f.fim}};
-    const QString ugs = MarcadoresDaLista(QStringLiteral("ug"), s.ugs, p);
-    QString movimentos = QStringLiteral("c.DATAMOV between :inicio and :fim and c.OE = 2 and c.CODCONTA in (select "
-                                        "CODIGO from TBPCONTAS where GRUPO_CONTA in (select GRUPO_CONT from TBORGAO "
-                                        "where UND_GESTORA in (%1)))")
-                             .arg(ugs);
+    QStringList marcadores;
+    for (int i = 0; i < grupos.size(); ++i) {
+        marcadores << QStringLiteral(":grupo%1").arg(i);
+        p.push_back({QStringLiteral("grupo%1").arg(i), grupos[i]});
+    }
+    const QString lista = marcadores.isEmpty() ? QStringLiteral("null") : marcadores.join(QStringLiteral(", "));
+    QString movimentos =
+        QStringLiteral("c.DATAMOV between :inicio and :fim and c.OE = 2 and b.GRUPO_CONTA in (%1)").arg(lista);
     // The opening rows keep the work group in TPLANCAMENTO.
-    QString abertura = QStringLiteral("c.RD = 0 and c.OE = 0 and c.TPLANCAMENTO in (select GRUPO_CONT from TBORGAO "
-                                      "where UND_GESTORA in (%1))")
-                           .arg(ugs);
+    QString abertura = QStringLiteral("c.RD = 0 and c.OE = 0 and c.TPLANCAMENTO in (%1)").arg(lista);
     const QString conta = f.conta.trimmed();
     if (!conta.isEmpty()) {
         bool numero = false;
@@ -59,15 +79,17 @@ ConsultaRelatorio sqlConsultaRecDespExtraFonte(const SelecaoRecDespExtraFonte& s
         movimentos += QStringLiteral(" and c.CHAVE = :conta");
         abertura += QStringLiteral(" and p.CODIGO = :conta");
     }
-    const QString sql = kColunas.arg(QStringLiteral("p.CODIGO = c.CHAVE"), movimentos) + QStringLiteral(" union all ") +
-                        kColunas.arg(QStringLiteral("(p.CODIGO = c.CHAVE or p.CODIGO = c.CODCONTA)"), abertura) +
-                        QStringLiteral(" order by 1, 3, 10, 5");
+    const QString sql =
+        kColunas.arg(QStringLiteral("p.CODIGO = c.CHAVE join TBPCONTAS b on b.CODIGO = c.CODCONTA"), movimentos) +
+        QStringLiteral(" union all ") +
+        kColunas.arg(QStringLiteral("(p.CODIGO = c.CHAVE or p.CODIGO = c.CODCONTA)"), abertura) +
+        QStringLiteral(" order by 1, 3, 10, 5");
     return {sql, p};
 }
 
 std::shared_ptr<MemoryRowSource> consultaRecDespExtraFonte(db::Database& banco, const SelecaoRecDespExtraFonte& s)
 {
-    const ConsultaRelatorio c = sqlConsultaRecDespExtraFonte(s);
+    const ConsultaRelatorio c = sqlConsultaRecDespExtraFonte(s, gruposDasUGs(banco, s.ugs));
     return queryRows(banco, c.sql, c.params);
 }
 

@@ -21,14 +21,18 @@ struct SelecaoRecDespExtraFonte {
     QString versaoFonte;   // the fontes' descriptions of this version
 };
 
+// The work groups of the managing units' órgãos.
+QList<int> gruposDasUGs(db::Database& banco, const QStringList& ugs);
+
 // " '201001' , '301001' ": the managing units as the subtitle and the file name show them.
 QString listaUGs(const QStringList& ugs);
 
 // EXTRA and EXTRA_DESCRICAO (the extra-budget account), TPPAGO and
 // FONTE_DESCR (the fonte), CODIGO, CHAVE, CODCONTA, RD, OE, DATAMOV, VALOR,
 // RETENCAO, TPLANCAMENTO, FORNECEDOR, DC and NOME (creditor): the movements
-// of the period and the opening rows (OE 0); by account, fonte, date.
-ConsultaRelatorio sqlConsultaRecDespExtraFonte(const SelecaoRecDespExtraFonte& s);
+// of the period on the bank accounts of the work groups, and their opening
+// rows (OE 0); by account, fonte, date.
+ConsultaRelatorio sqlConsultaRecDespExtraFonte(const SelecaoRecDespExtraFonte& s, const QList<int>& grupos);
 std::shared_ptr<report::MemoryRowSource> consultaRecDespExtraFonte(db::Database& banco,
                                                                    const SelecaoRecDespExtraFonte& s);
 
