@@ -1,6 +1,7 @@
 #include "reports/execucao/TQrEmiRelConferenciaConta.h"
 
 #include "report/DbRowSources.h"
+#include "treasury/conciliacao/TQrEmi_ExtratoConta.h"
 #include "treasury/ClassificacaoMovimento.h"
 
 namespace tavrin {
@@ -161,15 +162,7 @@ TQrEmiRelConferenciaConta::TQrEmiRelConferenciaConta() : FramedReport(HeaderVari
     Element* conta = &d.text(Col::conta, 0, 14, 4, {}, f).named(QStringLiteral("lbConta"));
     d.beforePrint = [this, cheque, deb, cred, conta](Band&) {
         const Row& r = row();
-        MovimentoCaixa m;
-        m.rd = int(r.integer(QStringLiteral("RD")));
-        m.oe = int(r.integer(QStringLiteral("OE")));
-        m.tpLancamento = int(r.integer(QStringLiteral("TPLANCAMENTO")));
-        m.tipoLanRec = int(r.integer(QStringLiteral("TIPO_LAN_REC")));
-        m.codConta = int(r.integer(QStringLiteral("CODCONTA")));
-        m.chave = int(r.integer(QStringLiteral("CHAVE")));
-        m.dcMais = r.text(QStringLiteral("DC")).trimmed() == QLatin1String("+");
-        m.valor = r.currency(QStringLiteral("VALOR"));
+        const MovimentoCaixa m = movimentoDaLinha(r);
         const QString ch = r.text(QStringLiteral("CHEQUE")).trimmed();
         cheque->text = ch.isEmpty() ? r.text(QStringLiteral("DOC_DEBAUT")).trimmed() : ch;
         conta->text = formatValue(r[QStringLiteral("CODCONTA")], QStringLiteral("00000"));
@@ -187,8 +180,7 @@ TQrEmiRelConferenciaConta::TQrEmiRelConferenciaConta() : FramedReport(HeaderVari
         }
         // The sign of the bank ledgers: a deduction entered lowers the money in, its reversal raises it.
         const LancamentoRazao l = classificarMovimento(m, m.codConta, VisaoRazao::Liquido);
-        const QString texto =
-            l.valor < Currency() ? QStringLiteral("-") + m.valor.format(kMoeda) : m.valor.format(kMoeda);
+        const QString texto = l.valor.format(kMoeda);
         if (l.debito) {
             deb->text = texto;
             diaDebito_ += l.valor;

@@ -1,6 +1,8 @@
 #include "reports/execucao/TQrEmiRelConferenciaRetencaoExtraConta.h"
 
 #include "report/DbRowSources.h"
+#include "treasury/ClassificacaoMovimento.h"
+#include "treasury/conciliacao/TQrEmi_ExtratoConta.h"
 
 namespace tavrin {
 
@@ -134,18 +136,18 @@ TQrEmiRelConferenciaRetencaoExtraConta::TQrEmiRelConferenciaRetencaoExtraConta(b
             conta->text += QLatin1Char('/') + formatValue(r[QStringLiteral("CHAVE")], QStringLiteral("00000"));
             return;
         }
-        const bool entrada = r.integer(QStringLiteral("TPLANCAMENTO")) == 1;
-        const Currency assinado = entrada ? v : -v;
-        Element* coluna = deb;
-        if (r.text(QStringLiteral("DC")).trimmed() == QLatin1String("+")) {
-            contaDebito_ += assinado;
-            geralDebito_ += assinado;
+        // The extra-budget ledger's sides, this list's columns the other way round:
+        // what was withheld (DC "+") under Débito, what was paid under Crédito.
+        const LancamentoRazao l = classificarMovimento(movimentoDaLinha(r), 0, VisaoRazao::Extra);
+        if (!l.debito) {
+            deb->text = l.valor.format(kMoeda);
+            contaDebito_ += l.valor;
+            geralDebito_ += l.valor;
         } else {
-            coluna = cred;
-            contaCredito_ += assinado;
-            geralCredito_ += assinado;
+            cred->text = l.valor.format(kMoeda);
+            contaCredito_ += l.valor;
+            geralCredito_ += l.valor;
         }
-        coluna->text = entrada ? valor : QStringLiteral("-") + valor;
     };
 
     summary.name = QStringLiteral("SummaryBand1");

@@ -2,6 +2,8 @@
 
 #include "db/Query.h"
 #include "report/DbRowSources.h"
+#include "treasury/ClassificacaoMovimento.h"
+#include "treasury/conciliacao/TQrEmi_ExtratoConta.h"
 #include "shell/ConsultasSaldo.h"
 #include "shell/ListaCodigos.h"
 
@@ -211,19 +213,11 @@ TQrEmi_RecDesp_Extra_Fonte::TQrEmi_RecDesp_Extra_Fonte(SaldosExtraFonte saldos)
         b.height = 4.5;
         cred->text.clear();
         deb->text.clear();
-        const Currency v = r.currency(QStringLiteral("VALOR"));
-        const bool entrada = r.integer(QStringLiteral("TPLANCAMENTO")) == 1;
-        const Currency assinado = entrada ? v : -v;
-        const QString texto = entrada ? v.format(kMoeda) : QStringLiteral("-") + v.format(kMoeda);
-        if (r.text(QStringLiteral("DC")).trimmed() == QLatin1String("+")) {
-            cred->text = texto;
-            credito_ += assinado;
-            saldo_ -= assinado;
-        } else {
-            deb->text = texto;
-            debito_ += assinado;
-            saldo_ += assinado;
-        }
+        // Withheld (DC "+") under Crédito, lowering the balance; paid under Débito.
+        const LancamentoRazao l = classificarMovimento(movimentoDaLinha(r), 0, VisaoRazao::Extra);
+        (l.debito ? deb : cred)->text = l.valor.format(kMoeda);
+        (l.debito ? debito_ : credito_) += l.valor;
+        saldo_ += l.efeitoSaldo();
         saldo->text = saldo_.format(kMoeda);
     };
 

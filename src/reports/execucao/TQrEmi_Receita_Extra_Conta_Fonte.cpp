@@ -1,6 +1,8 @@
 #include "reports/execucao/TQrEmi_Receita_Extra_Conta_Fonte.h"
 
 #include "report/DbRowSources.h"
+#include "treasury/ClassificacaoMovimento.h"
+#include "treasury/conciliacao/TQrEmi_ExtratoConta.h"
 
 namespace tavrin {
 
@@ -134,16 +136,10 @@ TQrEmi_Receita_Extra_Conta_Fonte::TQrEmi_Receita_Extra_Conta_Fonte() : FramedRep
                        : r.text(QStringLiteral("NEMP_RP")) + QLatin1Char('/') + r.text(QStringLiteral("ANO_RP"));
         cred->text.clear();
         deb->text.clear();
-        const Currency v = r.currency(QStringLiteral("VALOR"));
-        const bool entrada = r.integer(QStringLiteral("TPLANCAMENTO")) == 1;
-        const QString texto = entrada ? v.format(kMoeda) : QStringLiteral("-") + v.format(kMoeda);
-        if (r.text(QStringLiteral("DC")).trimmed() == QLatin1String("+")) {
-            cred->text = texto;
-            fonteCredito_ += entrada ? v : -v;
-        } else {
-            deb->text = texto;
-            fonteDebito_ += entrada ? v : -v;
-        }
+        // Received (DC "+") under Crédito, anything else under Débito.
+        const LancamentoRazao l = classificarMovimento(movimentoDaLinha(r), 0, VisaoRazao::Extra);
+        (l.debito ? deb : cred)->text = l.valor.format(kMoeda);
+        (l.debito ? fonteDebito_ : fonteCredito_) += l.valor;
     };
 }
 

@@ -1,6 +1,7 @@
 #include "reports/execucao/TQrEmi_RelacaoReceitaExercicio.h"
 
 #include "report/DbRowSources.h"
+#include "treasury/conciliacao/TQrEmi_ExtratoConta.h"
 #include "shell/ListaCodigos.h"
 #include "treasury/ClassificacaoMovimento.h"
 
@@ -26,17 +27,6 @@ struct Col {
     static constexpr double controle = 0, credor = 16, documento = 86, data = 116, doc = 134, tipo = 152, valor = 166,
                             largura = 24;
 };
-
-MovimentoCaixa movimento(const Row& r)
-{
-    MovimentoCaixa m;
-    m.rd = int(r.integer(QStringLiteral("RD")));
-    m.oe = int(r.integer(QStringLiteral("OE")));
-    m.tpLancamento = int(r.integer(QStringLiteral("TPLANCAMENTO")));
-    m.tipoLanRec = int(r.integer(QStringLiteral("TIPO_LAN_REC")));
-    m.valor = r.currency(QStringLiteral("VALOR"));
-    return m;
-}
 
 } // namespace
 
@@ -124,7 +114,7 @@ TQrEmi_RelacaoReceitaExercicio::TQrEmi_RelacaoReceitaExercicio(bool historico) :
     }
     d.beforePrint = [this, documento, doc, tipo](Band&) {
         const Row& r = row();
-        const MovimentoCaixa m = movimento(r);
+        const MovimentoCaixa m = movimentoDaLinha(r);
         tipo->text = m.tpLancamento == 1   ? QStringLiteral("Ordinário")
                      : m.tpLancamento == 2 ? QStringLiteral("Estorno")
                                            : QString();

@@ -1,6 +1,8 @@
 #include "reports/execucao/TQrEmi_RetencaoINSSporPrestador.h"
 
 #include "report/DbRowSources.h"
+#include "treasury/ClassificacaoMovimento.h"
+#include "treasury/conciliacao/TQrEmi_ExtratoConta.h"
 
 namespace tavrin {
 
@@ -128,17 +130,10 @@ TQrEmi_RetencaoINSSporPrestador::TQrEmi_RetencaoINSSporPrestador(const QString& 
         }
         cred->text.clear();
         deb->text.clear();
-        const Currency v = r.currency(QStringLiteral("VALOR"));
-        const bool entrada = r.integer(QStringLiteral("TPLANCAMENTO")) == 1;
-        const QString texto = entrada ? v.format(kMoeda) : QStringLiteral("-") + v.format(kMoeda);
-        // Withheld (DC "+") against paid.
-        if (r.text(QStringLiteral("DC")).trimmed() == QLatin1String("+")) {
-            cred->text = texto;
-            credito_ += entrada ? v : -v;
-        } else {
-            deb->text = texto;
-            debito_ += entrada ? v : -v;
-        }
+        // Withheld (DC "+") under Crédito, paid under Débito.
+        const LancamentoRazao l = classificarMovimento(movimentoDaLinha(r), 0, VisaoRazao::Extra);
+        (l.debito ? deb : cred)->text = l.valor.format(kMoeda);
+        (l.debito ? debito_ : credito_) += l.valor;
     };
 
     summary.name = QStringLiteral("SummaryBand1");
