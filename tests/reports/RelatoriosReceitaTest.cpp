@@ -209,8 +209,12 @@ TEST_F(RelatoriosReceita, ExtraBudgetListsNeedTheAccount)
     Caixa e = receita(1, 10, "70.00");
     e.oe = 2;
     e.chave = 50;
+    e.tipoLanRec = 0; // the kind of a budget revenue entry: none for an extra-budget one
     caixa(e);
     ScriptedInteraction ui;
+    // The revenue conference: an extra-budget receipt enters the bank whatever its TIPO_LAN_REC.
+    const QString conferencia = texto(QStringLiteral("RadioButton11"), filtroAno());
+    EXPECT_TRUE(conferencia.contains(QStringLiteral("Sub-Total R$ 70,00 0,00"))) << conferencia.toStdString();
     EXPECT_TRUE(arquivos(QStringLiteral("RadioButton26"), filtroAno()).isEmpty());
     EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Informe o Nº da Conta!")});
     FiltroExecucao f = filtroAno();
