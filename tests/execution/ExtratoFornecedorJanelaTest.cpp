@@ -4,6 +4,7 @@
 #include "MovimentosTeste.h"
 
 #include "execution/forms/TFrmConsultarExtratoFinancFornecedor.h"
+#include "report/Report.h"
 
 #include "ScriptedInteraction.h"
 
@@ -129,6 +130,29 @@ TEST_F(ExtratoJanela, TheFourListsCarryTheirTitlesAndFitThem)
         }
     }
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('|').toStdString();
+}
+
+TEST_F(ExtratoJanela, WithheldTaxesPrintTheCreditorWithItsTotal)
+{
+    ScriptedInteraction ui;
+    TFrmConsultarExtratoFinancFornecedor janela(false);
+    QStringList textos;
+    int paginas = 0;
+    janela.emitir = [&](report::Report& r) {
+        const report::Document doc = r.prepare();
+        paginas = int(doc.pages.size());
+        for (const auto& p : doc.pages)
+            for (const auto& op : p.ops)
+                if (!op.text.isEmpty())
+                    textos << op.text;
+    };
+    selecionar(janela, QStringLiteral("O'BRIEN"));
+    janela.findChild<QPushButton*>(QStringLiteral("btnImpostos"))->click();
+    EXPECT_EQ(paginas, 1);
+    for (const char* esperado : {"IMPOSTOS RECOLHIDOS", "O'BRIEN COMERCIO LTDA - CPF/CNPJ: 11222333000181",
+                                 "Total Recolhido", "50,00", "Sec. de Finanças"})
+        EXPECT_TRUE(textos.contains(QString::fromUtf8(esperado))) << esperado << "\n" << textos.join('|').toStdString();
+    EXPECT_FALSE(textos.contains(QStringLiteral("Total Retido")));
 }
 
 TEST_F(ExtratoJanela, CreditorsShownWithTheirDocumentMasked)

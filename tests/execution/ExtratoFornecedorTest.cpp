@@ -165,13 +165,13 @@ TEST_F(ExtratoFornecedorTeste, WithheldTaxesOfTheWorkGroupAsPdf)
     }
     QTemporaryDir pasta;
     const QString pdf = pasta.filePath(QStringLiteral("impostos.pdf"));
-    TQr_Emi_Rel_ImpostosRecolhidos rel(
-        linhaFavorecido(QStringLiteral("O'BRIEN COMERCIO LTDA"), QStringLiteral("11222333000181")));
+    TQr_Emi_Rel_ImpostosRecolhidos rel(true);
+    rel.frame.dados.tituloRelatorio = QStringLiteral("IMPOSTOS RECOLHIDOS");
     rel.setRows(consultaImpostosRecolhidos(banco(), QStringLiteral("11222333000181"), false, 1));
     ASSERT_TRUE(report::writePdf(rel.prepare(), pdf));
     const QString texto = textoDaPagina(pdf);
-    for (const char* esperado : {"IMPOSTOS RECOLHIDOS", "Favorecido: O'BRIEN COMERCIO LTDA - CPF/CNPJ: 11222333000181",
-                                 "15/01/2021 20 1112500000", "Total R$ 25,00"})
+    for (const char* esperado : {"IMPOSTOS RECOLHIDOS", "O'BRIEN COMERCIO LTDA - CPF/CNPJ: 11222333000181",
+                                 "000008 CONTA- 1 15/01/2021", "25,00", "Total Recolhido R$ 25,00"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
     EXPECT_EQ(consultaImpostosRecolhidos(banco(), QStringLiteral("11222333000181"), true, 1)->rowCount(), 2);
 }

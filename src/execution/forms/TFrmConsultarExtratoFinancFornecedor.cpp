@@ -290,7 +290,9 @@ void TFrmConsultarExtratoFinancFornecedor::imprimirImpostos()
         report::TQr_Emi_SemMovimentacao vazio(QStringLiteral("IMPOSTOS RECOLHIDOS"), favorecido);
         emitir(vazio);
     } else {
-        TQr_Emi_Rel_ImpostosRecolhidos rel(favorecido);
+        // One creditor: its page, its "Total Recolhido" and the signature line.
+        TQr_Emi_Rel_ImpostosRecolhidos rel(true);
+        rel.frame.dados.tituloRelatorio = QStringLiteral("IMPOSTOS RECOLHIDOS");
         rel.setRows(linhas);
         emitir(rel);
     }

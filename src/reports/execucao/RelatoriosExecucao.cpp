@@ -4,6 +4,7 @@
 #include "reports/execucao/RelatoriosConsolidacao.h"
 #include "reports/execucao/RelatoriosDespesa.h"
 #include "reports/execucao/RelatoriosRestos.h"
+#include "reports/execucao/RelatoriosReceita.h"
 #include "reports/execucao/TQr_Emi_EmpenhosAnulados.h"
 #include "reports/execucao/TQr_Emi_Rel_RelacaoDecretos.h"
 #include "reports/execucao/TQr_Emi_RelacaoDosEmpenhos.h"
@@ -215,6 +216,7 @@ void registrarRelatoriosExecucao()
     registrarRelatoriosDespesa();
     registrarRelatoriosRestos();
     registrarRelatoriosConsolidacao();
+    registrarRelatoriosReceita();
 }
 
 } // namespace tavrin
