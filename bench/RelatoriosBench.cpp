@@ -234,6 +234,10 @@ std::vector<Medida> relatoriosConsolidacao(db::Database& banco, int ano)
         {"Empenhos de Folha por Agrupamento", [=] { return sqlConsultaGrupoFolha(folha); },
          [=](db::Database& b) { return consultaGrupoFolha(b, folha); },
          [] { return std::make_unique<TQrEmi_GrupoFolhaEmpenho>(true); }},
+    };
+    // clang-format on
+}
+
 // The revenue lists, conferences, withheld taxes, extra-budget by fonte
 // (every managing unit) and INSS retentions for the whole year: the lists
 // and conferences of one account on the busiest bank and extra-budget
@@ -327,45 +331,45 @@ std::vector<Medida> relatoriosReceita(db::Database& banco, int ano, int conta, i
          [=](db::Database& b) { return consultaRetencaoINSSOrgao(b, retencaoINSS); },
          [] { return std::make_unique<TQrEmi_RetencaoINSSporOrgao>(QString(), QString(), true); }},
     };
-            // clang-format on
-        }
+    // clang-format on
+}
 
-        std::vector<Medida> relatorios(int ano, int contaMaisPaga)
-        {
-            const QDate inicio(ano, 1, 1), fim(ano, 12, 31);
-            const QString competencia = QStringLiteral("12%1").arg(ano);
-            SelecaoRelacaoEmpenhos relacao;
-            relacao.inicio = inicio;
-            relacao.fim = fim;
-            relacao.corte.data = fim;
-            SelecaoEmpenhosAPagar aPagar;
-            aPagar.inicio = inicio;
-            aPagar.fim = fim;
-            aPagar.competencia = competencia;
-            SelecaoEmpenhosAPagar alfa = aPagar;
-            alfa.ordem = SelecaoEmpenhosAPagar::Ordem::Alfabetica;
-            SelecaoEmpenhosAPagar meta = aPagar;
-            meta.ordem = SelecaoEmpenhosAPagar::Ordem::Fornecedor;
-            const SelecaoEmpenhosAnulados anulados{inicio, fim, competencia, EscopoImpressao::Incorporacoes, 0};
-            const SelecaoDecretos decretos{inicio, fim, EscopoImpressao::Incorporacoes, 0};
-            SelecaoPagamentoEmpenhos pagamentos;
-            pagamentos.inicio = inicio;
-            pagamentos.fim = fim;
-            pagamentos.versaoFonte = QStringLiteral("2");
-            SelecaoPagamentoEmpenhos pagamentosFonte = pagamentos;
-            pagamentosFonte.soFonte = true;
-            const SelecaoResumoDespesa resumo{competencia, EscopoImpressao::Incorporacoes, 0};
-            const SelecaoConsolidadoOrgaoFonte orgaoFonte{
-                inicio, fim, EscopoImpressao::Incorporacoes, 0, QStringLiteral("2"), std::nullopt};
-            const SelecaoConsolidadoTipoServico tipoServico{competencia, EscopoImpressao::Incorporacoes, 0};
-            const SelecaoDespesaFuncao funcao{inicio, fim, EscopoImpressao::Incorporacoes, 0};
-            SelecaoConsolidadoFornecedor fornecedor;
-            fornecedor.competencia = competencia;
-            SelecaoDespesaMensalFornecedor media;
-            media.competencia = competencia;
-            // Filter 01: the bank account with most budget payments is chosen in main(); any account serves the floor.
-            SelecaoDespOrcPorConta porConta{inicio, fim, contaMaisPaga, false, EscopoImpressao::Incorporacoes, 0};
-            // clang-format off
+std::vector<Medida> relatorios(int ano, int contaMaisPaga)
+{
+    const QDate inicio(ano, 1, 1), fim(ano, 12, 31);
+    const QString competencia = QStringLiteral("12%1").arg(ano);
+    SelecaoRelacaoEmpenhos relacao;
+    relacao.inicio = inicio;
+    relacao.fim = fim;
+    relacao.corte.data = fim;
+    SelecaoEmpenhosAPagar aPagar;
+    aPagar.inicio = inicio;
+    aPagar.fim = fim;
+    aPagar.competencia = competencia;
+    SelecaoEmpenhosAPagar alfa = aPagar;
+    alfa.ordem = SelecaoEmpenhosAPagar::Ordem::Alfabetica;
+    SelecaoEmpenhosAPagar meta = aPagar;
+    meta.ordem = SelecaoEmpenhosAPagar::Ordem::Fornecedor;
+    const SelecaoEmpenhosAnulados anulados{inicio, fim, competencia, EscopoImpressao::Incorporacoes, 0};
+    const SelecaoDecretos decretos{inicio, fim, EscopoImpressao::Incorporacoes, 0};
+    SelecaoPagamentoEmpenhos pagamentos;
+    pagamentos.inicio = inicio;
+    pagamentos.fim = fim;
+    pagamentos.versaoFonte = QStringLiteral("2");
+    SelecaoPagamentoEmpenhos pagamentosFonte = pagamentos;
+    pagamentosFonte.soFonte = true;
+    const SelecaoResumoDespesa resumo{competencia, EscopoImpressao::Incorporacoes, 0};
+    const SelecaoConsolidadoOrgaoFonte orgaoFonte{
+        inicio, fim, EscopoImpressao::Incorporacoes, 0, QStringLiteral("2"), std::nullopt};
+    const SelecaoConsolidadoTipoServico tipoServico{competencia, EscopoImpressao::Incorporacoes, 0};
+    const SelecaoDespesaFuncao funcao{inicio, fim, EscopoImpressao::Incorporacoes, 0};
+    SelecaoConsolidadoFornecedor fornecedor;
+    fornecedor.competencia = competencia;
+    SelecaoDespesaMensalFornecedor media;
+    media.competencia = competencia;
+    // Filter 01: the bank account with most budget payments is chosen in main(); any account serves the floor.
+    SelecaoDespOrcPorConta porConta{inicio, fim, contaMaisPaga, false, EscopoImpressao::Incorporacoes, 0};
+    // clang-format off
     return {
         {"Relação de Empenhos (Especificando Filtros)", [=] { return sqlConsultaRelacaoDosEmpenhos(relacao); },
          [=](db::Database& b) { return consultaRelacaoDosEmpenhos(b, relacao); },
@@ -413,34 +417,34 @@ std::vector<Medida> relatoriosReceita(db::Database& banco, int ano, int conta, i
          [=](db::Database& b) { return consultaConsolidadoTipoServico(b, tipoServico); },
          [] { return std::make_unique<TQr_Emi_Rel_ConsolidadoTipoServico>(); }},
     };
-            // clang-format on
-        }
+    // clang-format on
+}
 
-        // The restos a pagar lists and payments of the year, the opening balance's
-        // list for every managing unit, the procurement consultations over every
-        // procurement and the works demonstrative of December.
-        std::vector<Medida> relatoriosRestos(db::Database & banco, int ano)
-        {
-            const QString competencia = QStringLiteral("12%1").arg(ano);
-            SelecaoRestosAPagar lista;
-            lista.competencia = competencia;
-            SelecaoRestosAPagar alfa = lista;
-            alfa.alfabetica = true;
-            alfa.ano = QString::number(ano - 1);
-            SelecaoPagamentoRP pagamentos;
-            pagamentos.inicio = QDate(ano, 1, 1);
-            pagamentos.fim = QDate(ano, 12, 31);
-            pagamentos.versaoFonte = QStringLiteral("2");
-            QStringList ugs;
-            const auto unidades = report::queryRows(
-                banco, QStringLiteral("select distinct UND_GESTORA from TBORGAO where UND_GESTORA is not null"));
-            for (int i = 0; i < unidades->rowCount(); ++i)
-                ugs << unidades->value(i, 0).asString().trimmed();
-            SelecaoLicitacao licitacao;
-            licitacao.competencia = competencia;
-            licitacao.modalidade = kModalidadeQualquer;
-            const QDate fimDoAno(ano, 12, 31);
-            // clang-format off
+// The restos a pagar lists and payments of the year, the opening balance's
+// list for every managing unit, the procurement consultations over every
+// procurement and the works demonstrative of December.
+std::vector<Medida> relatoriosRestos(db::Database& banco, int ano)
+{
+    const QString competencia = QStringLiteral("12%1").arg(ano);
+    SelecaoRestosAPagar lista;
+    lista.competencia = competencia;
+    SelecaoRestosAPagar alfa = lista;
+    alfa.alfabetica = true;
+    alfa.ano = QString::number(ano - 1);
+    SelecaoPagamentoRP pagamentos;
+    pagamentos.inicio = QDate(ano, 1, 1);
+    pagamentos.fim = QDate(ano, 12, 31);
+    pagamentos.versaoFonte = QStringLiteral("2");
+    QStringList ugs;
+    const auto unidades = report::queryRows(
+        banco, QStringLiteral("select distinct UND_GESTORA from TBORGAO where UND_GESTORA is not null"));
+    for (int i = 0; i < unidades->rowCount(); ++i)
+        ugs << unidades->value(i, 0).asString().trimmed();
+    SelecaoLicitacao licitacao;
+    licitacao.competencia = competencia;
+    licitacao.modalidade = kModalidadeQualquer;
+    const QDate fimDoAno(ano, 12, 31);
+    // clang-format off
     return {
         {"Relação de Restos a Pagar (por Órgão)", [=] { return sqlConsultaRelacaoRestosAPagar(lista); },
          [=](db::Database& b) { return consultaRelacaoRestosAPagar(b, lista); },
@@ -467,304 +471,296 @@ std::vector<Medida> relatoriosReceita(db::Database& banco, int ano, int conta, i
          [=](db::Database& b) { return consultaDemonstrativoDeObras(b, competencia, std::nullopt); },
          [] { return std::make_unique<TQr_Emi_DemonstrativoDeObras>(); }},
     };
-            // clang-format on
-        }
+    // clang-format on
+}
 
-        // The rows 01 to 10 of "EMISSÃO DE GUIAS" for December, every work group,
-        // with no filter 01 (every extra-budget account) and the ordinary guides
-        // (retention "N"); row 02 on December's most frequent revenue code.
-        std::vector<MedidaDocumento> emissaoGuias(db::Database & banco, int ano)
-        {
-            FiltroEmissaoGuias f;
-            f.inicio = QDate(ano, 12, 1);
-            f.fim = QDate(ano, 12, 31);
-            f.codReceita =
-                banco
-                    .value(QStringLiteral("select first 1 CODRECEITA from TBCAIXA where RD = 1 and OE = 1 and "
-                                          "DATAMOV between :d1 and :d2 group by CODRECEITA order by count(*) desc"),
-                           {{QStringLiteral("d1"), f.inicio}, {QStringLiteral("d2"), f.fim}})
-                    .asString()
-                    .trimmed();
-            const db::Params periodo{{QStringLiteral("d1"), f.inicio}, {QStringLiteral("d2"), f.fim}};
-            const auto caixa = [&](const char* condicao) {
-                return ConsultaRelatorio{
-                    QStringLiteral("select * from TBCAIXA where DATAMOV between :d1 and :d2 and ") +
-                        QString::fromLatin1(condicao) + QStringLiteral(" order by DATAMOV"),
-                    periodo};
-            };
-            db::Params receita = periodo;
-            receita.push_back({QStringLiteral("receita"), f.codReceita});
-            const ConsultaRelatorio pisos[] = {
-                caixa("RD = 1 and OE = 1 and RETENCAO = 'N'"),
-                {caixa("RD = 1 and OE = 1 and RETENCAO = 'N' and CODRECEITA = :receita").sql, receita},
-                caixa("RD = 1 and OE = 2 and RETENCAO = 'N'"),
-                caixa("NEMP is not null and RD = 2 and OE = 1"),
-                caixa("RD = 2 and OE = 2 and NEMP_RP is null"),
-                caixa("RD = 2 and OE = 2 and NEMP_RP is not null"),
-                caixa("OE = 3"),
-                {QStringLiteral("select * from TBEMPENHO where DATA between :d1 and :d2 order by NEMP"), periodo},
-                {QStringLiteral("select * from TBLIQUIDACAO where DATA between :d1 and :d2 order by DATA, EMPENHO"),
-                 periodo},
-                {QStringLiteral("select * from TBESTORNOEMP where DATA between :d1 and :d2 order by DATA, CODIGO"),
-                 periodo},
-            };
-            std::vector<MedidaDocumento> m;
-            for (int linha = 1; linha <= kLinhasEmissaoGuias; ++linha) {
-                const QString nome = QStringLiteral("Guias %1 (dezembro)").arg(linha, 2, 10, QLatin1Char('0'));
-                if (linha == 8) {
-                    // The notes of the month, as the print dialog lays them out.
-                    m.push_back({nome, pisos[linha - 1], [f](db::Database& b) {
-                                     IntervaloEmpenho mes;
-                                     mes.porMes = true;
-                                     mes.inicio = f.inicio;
-                                     mes.fim = f.fim;
-                                     PedidoDocumento p;
-                                     p.empenhos = empenhosDaEmissao(b, mes, f);
-                                     return prepararDocumento(b, p, DocumentoImpressao::Empenho).relatorio;
-                                 }});
-                    continue;
-                }
-                m.push_back({nome, pisos[linha - 1], [f, linha](db::Database& b) {
-                                 return prepararEmissaoGuias(b, linha, f, {QStringLiteral("N"), {}}).relatorio;
-                             }});
-            }
-            return m;
+// The rows 01 to 10 of "EMISSÃO DE GUIAS" for December, every work group,
+// with no filter 01 (every extra-budget account) and the ordinary guides
+// (retention "N"); row 02 on December's most frequent revenue code.
+std::vector<MedidaDocumento> emissaoGuias(db::Database& banco, int ano)
+{
+    FiltroEmissaoGuias f;
+    f.inicio = QDate(ano, 12, 1);
+    f.fim = QDate(ano, 12, 31);
+    f.codReceita = banco
+                       .value(QStringLiteral("select first 1 CODRECEITA from TBCAIXA where RD = 1 and OE = 1 and "
+                                             "DATAMOV between :d1 and :d2 group by CODRECEITA order by count(*) desc"),
+                              {{QStringLiteral("d1"), f.inicio}, {QStringLiteral("d2"), f.fim}})
+                       .asString()
+                       .trimmed();
+    const db::Params periodo{{QStringLiteral("d1"), f.inicio}, {QStringLiteral("d2"), f.fim}};
+    const auto caixa = [&](const char* condicao) {
+        return ConsultaRelatorio{QStringLiteral("select * from TBCAIXA where DATAMOV between :d1 and :d2 and ") +
+                                     QString::fromLatin1(condicao) + QStringLiteral(" order by DATAMOV"),
+                                 periodo};
+    };
+    db::Params receita = periodo;
+    receita.push_back({QStringLiteral("receita"), f.codReceita});
+    const ConsultaRelatorio pisos[] = {
+        caixa("RD = 1 and OE = 1 and RETENCAO = 'N'"),
+        {caixa("RD = 1 and OE = 1 and RETENCAO = 'N' and CODRECEITA = :receita").sql, receita},
+        caixa("RD = 1 and OE = 2 and RETENCAO = 'N'"),
+        caixa("NEMP is not null and RD = 2 and OE = 1"),
+        caixa("RD = 2 and OE = 2 and NEMP_RP is null"),
+        caixa("RD = 2 and OE = 2 and NEMP_RP is not null"),
+        caixa("OE = 3"),
+        {QStringLiteral("select * from TBEMPENHO where DATA between :d1 and :d2 order by NEMP"), periodo},
+        {QStringLiteral("select * from TBLIQUIDACAO where DATA between :d1 and :d2 order by DATA, EMPENHO"), periodo},
+        {QStringLiteral("select * from TBESTORNOEMP where DATA between :d1 and :d2 order by DATA, CODIGO"), periodo},
+    };
+    std::vector<MedidaDocumento> m;
+    for (int linha = 1; linha <= kLinhasEmissaoGuias; ++linha) {
+        const QString nome = QStringLiteral("Guias %1 (dezembro)").arg(linha, 2, 10, QLatin1Char('0'));
+        if (linha == 8) {
+            // The notes of the month, as the print dialog lays them out.
+            m.push_back({nome, pisos[linha - 1], [f](db::Database& b) {
+                             IntervaloEmpenho mes;
+                             mes.porMes = true;
+                             mes.inicio = f.inicio;
+                             mes.fim = f.fim;
+                             PedidoDocumento p;
+                             p.empenhos = empenhosDaEmissao(b, mes, f);
+                             return prepararDocumento(b, p, DocumentoImpressao::Empenho).relatorio;
+                         }});
+            continue;
         }
+        m.push_back({nome, pisos[linha - 1], [f, linha](db::Database& b) {
+                         return prepararEmissaoGuias(b, linha, f, {QStringLiteral("N"), {}}).relatorio;
+                     }});
+    }
+    return m;
+}
 
-        // One document of each kind: the first record of December that prints it.
-        std::vector<MedidaDocumento> documentos(db::Database & banco, int ano)
-        {
-            const db::Params periodo{{QStringLiteral("d1"), QDate(ano, 12, 1)},
-                                     {QStringLiteral("d2"), QDate(ano, 12, 31)}};
-            const auto primeiro = [&](const QString& sql) { return int(banco.value(sql, periodo).asInteger()); };
-            const auto caixa = [&](const char* condicao) {
-                return primeiro(
-                    QStringLiteral("select min(CODIGO) from TBCAIXA where DATAMOV between :d1 and :d2 and ") +
-                    QString::fromLatin1(condicao));
-            };
-            const auto pisoCaixa = [](int codigo) {
-                return ConsultaRelatorio{QStringLiteral("select * from TBCAIXA where CODIGO = :codigo"),
-                                         {{QStringLiteral("codigo"), codigo}}};
-            };
-            using D = DocumentoImpressao;
-            const auto documento = [](D d, PedidoDocumento p) {
-                return [d, p](db::Database& b) { return prepararDocumento(b, p, d).relatorio; };
-            };
-            const auto pedidoCaixa = [](int tipo, int codigo) {
-                PedidoDocumento p;
-                p.tipo = tipo;
-                p.codigo = codigo;
-                p.movimentos = {codigo};
-                return p;
-            };
-            std::vector<MedidaDocumento> m;
-            const int nemp = primeiro(QStringLiteral("select min(NEMP) from TBEMPENHO where DATA between :d1 and :d2"));
-            PedidoDocumento nota;
-            nota.empenhos = {nemp};
-            m.push_back(
-                {QStringLiteral("Nota de Empenho"),
+// One document of each kind: the first record of December that prints it.
+std::vector<MedidaDocumento> documentos(db::Database& banco, int ano)
+{
+    const db::Params periodo{{QStringLiteral("d1"), QDate(ano, 12, 1)}, {QStringLiteral("d2"), QDate(ano, 12, 31)}};
+    const auto primeiro = [&](const QString& sql) { return int(banco.value(sql, periodo).asInteger()); };
+    const auto caixa = [&](const char* condicao) {
+        return primeiro(QStringLiteral("select min(CODIGO) from TBCAIXA where DATAMOV between :d1 and :d2 and ") +
+                        QString::fromLatin1(condicao));
+    };
+    const auto pisoCaixa = [](int codigo) {
+        return ConsultaRelatorio{QStringLiteral("select * from TBCAIXA where CODIGO = :codigo"),
+                                 {{QStringLiteral("codigo"), codigo}}};
+    };
+    using D = DocumentoImpressao;
+    const auto documento = [](D d, PedidoDocumento p) {
+        return [d, p](db::Database& b) { return prepararDocumento(b, p, d).relatorio; };
+    };
+    const auto pedidoCaixa = [](int tipo, int codigo) {
+        PedidoDocumento p;
+        p.tipo = tipo;
+        p.codigo = codigo;
+        p.movimentos = {codigo};
+        return p;
+    };
+    std::vector<MedidaDocumento> m;
+    const int nemp = primeiro(QStringLiteral("select min(NEMP) from TBEMPENHO where DATA between :d1 and :d2"));
+    PedidoDocumento nota;
+    nota.empenhos = {nemp};
+    m.push_back({QStringLiteral("Nota de Empenho"),
                  {QStringLiteral("select * from TBEMPENHO where NEMP = :nemp"), {{QStringLiteral("nemp"), nemp}}},
                  documento(D::Empenho, nota)});
-            const int anulacao =
-                primeiro(QStringLiteral("select min(CODIGO) from TBESTORNOEMP where DATA between :d1 and :d2"));
-            PedidoDocumento anular;
-            anular.tipo = 2;
-            anular.anulacao = anulacao;
-            m.push_back({QStringLiteral("Nota de Anulação"),
-                         {QStringLiteral("select * from TBESTORNOEMP where CODIGO = :codigo"),
-                          {{QStringLiteral("codigo"), anulacao}}},
-                         documento(D::AnulacaoEmpenho, anular)});
-            const int liquidacao =
-                primeiro(QStringLiteral("select min(CODIGO) from TBLIQUIDACAO where DATA between :d1 and :d2"));
-            m.push_back({QStringLiteral("Liquidação"),
-                         {QStringLiteral("select * from TBLIQUIDACAO where CODIGO = :codigo"),
-                          {{QStringLiteral("codigo"), liquidacao}}},
-                         [liquidacao](db::Database& b) -> std::unique_ptr<report::Report> {
-                             auto linhas = consultaLiquidacao(b, liquidacao, QStringLiteral("PB"));
-                             if (linhas->rowCount() == 0)
-                                 return nullptr;
-                             auto doc = std::make_unique<TQrEmi_Liquidacao>();
-                             doc->setRows(std::move(linhas));
-                             return doc;
-                         }});
-            const struct {
-                const char* nome;
-                D documento;
-                int tipo;
-                const char* condicao;
-            } guias[] = {
-                {"Guia de Receita Orçamentária", D::ReceitaOrcamentaria, 1, "RD = 1 and OE = 1"},
-                {"Guia de Receita Extraorçamentária", D::ReceitaExtra, 3, "RD = 1 and OE = 2"},
-                {"Guia de Despesa Orçamentária", D::DespesaOrcamentaria, 6, "RD = 2 and OE = 1 and NEMP is not null"},
-                {"Guia de Despesa Extraorçamentária", D::DespesaExtra, 4, "RD = 2 and OE = 2 and NEMP_RP is null"},
-                {"Guia de Restos a Pagar", D::DespesaRestos, 5, "RD = 2 and OE = 2 and NEMP_RP is not null"},
-                {"Guia de Transferência", D::Transferencia, 7, "OE = 3"},
-                {"Guia de Lançamento Contábil", D::LancamentoContabil, 8, "RD = 4"},
-                {"Extrato de Cheque", D::ExtratoCheque, 4, "RD = 2 and OE = 2 and CHEQUE is not null and CHEQUE <> ''"},
-                {"Emissão de Cheque", D::Cheque, 4, "RD = 2 and OE = 2 and CHEQUE is not null and CHEQUE <> ''"},
-            };
-            for (const auto& g : guias) {
-                const int codigo = caixa(g.condicao);
-                m.push_back({QString::fromUtf8(g.nome), pisoCaixa(codigo),
-                             documento(g.documento, pedidoCaixa(g.tipo, codigo))});
-            }
-            return m;
-        }
-
-        double segundos(const QElapsedTimer& t)
-        {
-            return double(t.nsecsElapsed()) / 1e9;
-        }
-
-        void escrever(const QString& texto)
-        {
-            std::fputs(texto.toUtf8().constData(), stdout);
-            std::fflush(stdout);
-        }
-
-    } // namespace
-
-    int main(int argc, char** argv)
-    {
-        QGuiApplication app(argc, argv);
-        QCommandLineParser opcoes;
-        opcoes.addHelpOption();
-        opcoes.addOptions(
-            {{QStringLiteral("banco"), QStringLiteral("Banco do ano gerado."), QStringLiteral("arquivo")},
-             {QStringLiteral("ano"), QStringLiteral("Exercício."), QStringLiteral("aaaa"), QStringLiteral("2021")},
-             {QStringLiteral("so"), QStringLiteral("Só os relatórios cujo nome contém o texto."),
-              QStringLiteral("texto")}});
-        opcoes.process(app);
-        if (!opcoes.isSet(QStringLiteral("banco"))) {
-            escrever(QStringLiteral("Informe --banco.\n"));
-            return 2;
-        }
-        db::Database& banco = BancoAno();
-        banco.connect(opcoes.value(QStringLiteral("banco")));
-        const int ano = opcoes.value(QStringLiteral("ano")).toInt();
-        QTemporaryDir pasta;
-        auto relFinanceiro = TdmRelFinanceiro::criar(); // the balance functions read through it
-        const int contaMaisPaga = int(banco
-                                          .value(QStringLiteral("select first 1 CODCONTA from TBCAIXA where RD = 2 and "
-                                                                "OE = 1 group by CODCONTA order by count(*) desc"))
-                                          .asInteger());
-        std::vector<Medida> medidas = relatorios(ano, contaMaisPaga);
-        for (Medida& m : relatoriosConsolidacao(banco, ano))
-            medidas.push_back(std::move(m));
-        for (Medida& m : relatoriosTesouraria(ano, contaMaisMovimentada(banco), extraMaisMovimentada(banco)))
-            medidas.push_back(std::move(m));
-        for (Medida& m : relatoriosRestos(banco, ano))
-            medidas.push_back(std::move(m));
-        for (Medida& m : relatoriosReceita(banco, ano, contaMaisMovimentada(banco), extraMaisMovimentada(banco)))
-            medidas.push_back(std::move(m));
-        escrever(QStringLiteral("%1 %2 %3 %4 %5 %6\n")
-                     .arg(QStringLiteral("relatório"), -40)
-                     .arg(QStringLiteral("linhas"), 8)
-                     .arg(QStringLiteral("piso s"), 8)
-                     .arg(QStringLiteral("1ª pág s"), 9)
-                     .arg(QStringLiteral("PDF s"), 8)
-                     .arg(QStringLiteral("razão"), 6));
-        for (const Medida& m : medidas) {
-            if (opcoes.isSet(QStringLiteral("so")) && !m.nome.contains(opcoes.value(QStringLiteral("so"))))
-                continue;
-            QElapsedTimer t;
-            // Raw floor: the main query alone.
-            const ConsultaRelatorio c = m.sql();
-            t.start();
-            db::Query q(banco);
-            q.setSql(c.sql);
-            q.bind(c.params);
-            q.open();
-            const double piso = segundos(t);
-            const int linhas = int(q.rows().size());
-
-            // Total to PDF through the road: query function, layout, file.
-            SaidaRelatorio saida(Destino::Pdf, pasta.path(), QStringLiteral("12%1").arg(ano));
-            int paginas = 0;
-            saida.enviar = [&paginas](report::Report& r, Destino d, const QString& arquivo) {
-                const report::Document doc = r.prepare();
-                paginas = int(doc.pages.size());
-                (void)d;
-                report::writePdf(doc, arquivo);
-            };
-            t.restart();
-            saida.emitir(m.nome, {}, m.consulta(banco), m.criar);
-            const double total = segundos(t);
-
-            // First page: the query function and the layout of the first page's rows.
-            t.restart();
-            auto todas = m.consulta(banco);
-            const int porPagina = paginas > 0 ? (linhas + paginas - 1) / paginas : linhas;
-            std::unique_ptr<report::FramedReport> layout = m.criar();
-            layout->setRows(std::make_shared<PrimeirasLinhas>(todas, std::max(1, porPagina)));
-            layout->prepare();
-            const double primeira = segundos(t);
-
-            escrever(QStringLiteral("%1 %2 %3 %4 %5 %6\n")
-                         .arg(m.nome, -40)
-                         .arg(linhas, 8)
-                         .arg(piso, 8, 'f', 3)
-                         .arg(primeira, 9, 'f', 3)
-                         .arg(total, 8, 'f', 3)
-                         .arg(piso > 0 ? total / piso : 0, 6, 'f', 1));
-        }
-
-        // The batch rows and the single documents: the floor is their raw
-        // selection; the whole run goes from the selection to the PDF file.
-        std::vector<MedidaDocumento> lotes = emissaoGuias(banco, ano);
-        for (MedidaDocumento& m : documentos(banco, ano))
-            lotes.push_back(std::move(m));
-        for (const MedidaDocumento& m : lotes) {
-            if (opcoes.isSet(QStringLiteral("so")) && !m.nome.contains(opcoes.value(QStringLiteral("so"))))
-                continue;
-            QElapsedTimer t;
-            t.start();
-            db::Query q(banco);
-            q.setSql(m.piso.sql);
-            q.bind(m.piso.params);
-            q.open();
-            const double piso = segundos(t);
-            const int linhas = int(q.rows().size());
-            t.restart();
-            std::unique_ptr<report::Report> r = m.preparar(banco);
-            if (r)
-                report::writePdf(r->prepare(),
-                                 report::pdfFileName(pasta.path(), m.nome, QStringLiteral("12%1").arg(ano)));
-            const double total = segundos(t);
-            escrever(QStringLiteral("%1 %2 %3 %4 %5 %6\n")
-                         .arg(m.nome, -40)
-                         .arg(linhas, 8)
-                         .arg(piso, 8, 'f', 3)
-                         .arg(QStringLiteral("-"), 9)
-                         .arg(total, 8, 'f', 3)
-                         .arg(piso > 0 ? total / piso : 0, 6, 'f', 1));
-        }
-        // The INSS workbook of the year: the rows by órgão written to a file.
-        if (!opcoes.isSet(QStringLiteral("so")) ||
-            QStringLiteral("Planilha do INSS").contains(opcoes.value(QStringLiteral("so")))) {
-            SelecaoRetencaoINSS s;
-            s.filtro.inicio = QDate(ano, 1, 1);
-            s.filtro.fim = QDate(ano, 12, 31);
-            s.filtro.escopo = EscopoImpressao::Incorporacoes;
-            s.conta = int(banco
-                              .value(QStringLiteral("select first 1 CHAVE from TBCAIXA where RD = 1 and OE = 2 and "
-                                                    "RETENCAO = 'S' group by CHAVE order by count(*) desc"))
-                              .asInteger());
-            QElapsedTimer t;
-            t.start();
-            auto linhas = consultaRetencaoINSSOrgao(banco, s);
-            const double piso = segundos(t);
-            t.restart();
-            gravarPlanilhaRetencaoINSS(pasta.filePath(QStringLiteral("inss.xlsx")), {}, *linhas);
-            const double total = piso + segundos(t);
-            escrever(QStringLiteral("%1 %2 %3 %4 %5 %6\n")
-                         .arg(QStringLiteral("Planilha do INSS por Órgão"), -40)
-                         .arg(linhas->rowCount(), 8)
-                         .arg(piso, 8, 'f', 3)
-                         .arg(QStringLiteral("-"), 9)
-                         .arg(total, 8, 'f', 3)
-                         .arg(piso > 0 ? total / piso : 0, 6, 'f', 1));
-        }
-        banco.disconnect();
-        return 0;
+    const int anulacao =
+        primeiro(QStringLiteral("select min(CODIGO) from TBESTORNOEMP where DATA between :d1 and :d2"));
+    PedidoDocumento anular;
+    anular.tipo = 2;
+    anular.anulacao = anulacao;
+    m.push_back(
+        {QStringLiteral("Nota de Anulação"),
+         {QStringLiteral("select * from TBESTORNOEMP where CODIGO = :codigo"), {{QStringLiteral("codigo"), anulacao}}},
+         documento(D::AnulacaoEmpenho, anular)});
+    const int liquidacao =
+        primeiro(QStringLiteral("select min(CODIGO) from TBLIQUIDACAO where DATA between :d1 and :d2"));
+    m.push_back({QStringLiteral("Liquidação"),
+                 {QStringLiteral("select * from TBLIQUIDACAO where CODIGO = :codigo"),
+                  {{QStringLiteral("codigo"), liquidacao}}},
+                 [liquidacao](db::Database& b) -> std::unique_ptr<report::Report> {
+                     auto linhas = consultaLiquidacao(b, liquidacao, QStringLiteral("PB"));
+                     if (linhas->rowCount() == 0)
+                         return nullptr;
+                     auto doc = std::make_unique<TQrEmi_Liquidacao>();
+                     doc->setRows(std::move(linhas));
+                     return doc;
+                 }});
+    const struct {
+        const char* nome;
+        D documento;
+        int tipo;
+        const char* condicao;
+    } guias[] = {
+        {"Guia de Receita Orçamentária", D::ReceitaOrcamentaria, 1, "RD = 1 and OE = 1"},
+        {"Guia de Receita Extraorçamentária", D::ReceitaExtra, 3, "RD = 1 and OE = 2"},
+        {"Guia de Despesa Orçamentária", D::DespesaOrcamentaria, 6, "RD = 2 and OE = 1 and NEMP is not null"},
+        {"Guia de Despesa Extraorçamentária", D::DespesaExtra, 4, "RD = 2 and OE = 2 and NEMP_RP is null"},
+        {"Guia de Restos a Pagar", D::DespesaRestos, 5, "RD = 2 and OE = 2 and NEMP_RP is not null"},
+        {"Guia de Transferência", D::Transferencia, 7, "OE = 3"},
+        {"Guia de Lançamento Contábil", D::LancamentoContabil, 8, "RD = 4"},
+        {"Extrato de Cheque", D::ExtratoCheque, 4, "RD = 2 and OE = 2 and CHEQUE is not null and CHEQUE <> ''"},
+        {"Emissão de Cheque", D::Cheque, 4, "RD = 2 and OE = 2 and CHEQUE is not null and CHEQUE <> ''"},
+    };
+    for (const auto& g : guias) {
+        const int codigo = caixa(g.condicao);
+        m.push_back(
+            {QString::fromUtf8(g.nome), pisoCaixa(codigo), documento(g.documento, pedidoCaixa(g.tipo, codigo))});
     }
+    return m;
+}
+
+double segundos(const QElapsedTimer& t)
+{
+    return double(t.nsecsElapsed()) / 1e9;
+}
+
+void escrever(const QString& texto)
+{
+    std::fputs(texto.toUtf8().constData(), stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    QCommandLineParser opcoes;
+    opcoes.addHelpOption();
+    opcoes.addOptions(
+        {{QStringLiteral("banco"), QStringLiteral("Banco do ano gerado."), QStringLiteral("arquivo")},
+         {QStringLiteral("ano"), QStringLiteral("Exercício."), QStringLiteral("aaaa"), QStringLiteral("2021")},
+         {QStringLiteral("so"), QStringLiteral("Só os relatórios cujo nome contém o texto."),
+          QStringLiteral("texto")}});
+    opcoes.process(app);
+    if (!opcoes.isSet(QStringLiteral("banco"))) {
+        escrever(QStringLiteral("Informe --banco.\n"));
+        return 2;
+    }
+    db::Database& banco = BancoAno();
+    banco.connect(opcoes.value(QStringLiteral("banco")));
+    const int ano = opcoes.value(QStringLiteral("ano")).toInt();
+    QTemporaryDir pasta;
+    auto relFinanceiro = TdmRelFinanceiro::criar(); // the balance functions read through it
+    const int contaMaisPaga = int(banco
+                                      .value(QStringLiteral("select first 1 CODCONTA from TBCAIXA where RD = 2 and "
+                                                            "OE = 1 group by CODCONTA order by count(*) desc"))
+                                      .asInteger());
+    std::vector<Medida> medidas = relatorios(ano, contaMaisPaga);
+    for (Medida& m : relatoriosConsolidacao(banco, ano))
+        medidas.push_back(std::move(m));
+    for (Medida& m : relatoriosTesouraria(ano, contaMaisMovimentada(banco), extraMaisMovimentada(banco)))
+        medidas.push_back(std::move(m));
+    for (Medida& m : relatoriosRestos(banco, ano))
+        medidas.push_back(std::move(m));
+    for (Medida& m : relatoriosReceita(banco, ano, contaMaisMovimentada(banco), extraMaisMovimentada(banco)))
+        medidas.push_back(std::move(m));
+    escrever(QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+                 .arg(QStringLiteral("relatório"), -40)
+                 .arg(QStringLiteral("linhas"), 8)
+                 .arg(QStringLiteral("piso s"), 8)
+                 .arg(QStringLiteral("1ª pág s"), 9)
+                 .arg(QStringLiteral("PDF s"), 8)
+                 .arg(QStringLiteral("razão"), 6));
+    for (const Medida& m : medidas) {
+        if (opcoes.isSet(QStringLiteral("so")) && !m.nome.contains(opcoes.value(QStringLiteral("so"))))
+            continue;
+        QElapsedTimer t;
+        // Raw floor: the main query alone.
+        const ConsultaRelatorio c = m.sql();
+        t.start();
+        db::Query q(banco);
+        q.setSql(c.sql);
+        q.bind(c.params);
+        q.open();
+        const double piso = segundos(t);
+        const int linhas = int(q.rows().size());
+
+        // Total to PDF through the road: query function, layout, file.
+        SaidaRelatorio saida(Destino::Pdf, pasta.path(), QStringLiteral("12%1").arg(ano));
+        int paginas = 0;
+        saida.enviar = [&paginas](report::Report& r, Destino d, const QString& arquivo) {
+            const report::Document doc = r.prepare();
+            paginas = int(doc.pages.size());
+            (void)d;
+            report::writePdf(doc, arquivo);
+        };
+        t.restart();
+        saida.emitir(m.nome, {}, m.consulta(banco), m.criar);
+        const double total = segundos(t);
+
+        // First page: the query function and the layout of the first page's rows.
+        t.restart();
+        auto todas = m.consulta(banco);
+        const int porPagina = paginas > 0 ? (linhas + paginas - 1) / paginas : linhas;
+        std::unique_ptr<report::FramedReport> layout = m.criar();
+        layout->setRows(std::make_shared<PrimeirasLinhas>(todas, std::max(1, porPagina)));
+        layout->prepare();
+        const double primeira = segundos(t);
+
+        escrever(QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+                     .arg(m.nome, -40)
+                     .arg(linhas, 8)
+                     .arg(piso, 8, 'f', 3)
+                     .arg(primeira, 9, 'f', 3)
+                     .arg(total, 8, 'f', 3)
+                     .arg(piso > 0 ? total / piso : 0, 6, 'f', 1));
+    }
+
+    // The batch rows and the single documents: the floor is their raw
+    // selection; the whole run goes from the selection to the PDF file.
+    std::vector<MedidaDocumento> lotes = emissaoGuias(banco, ano);
+    for (MedidaDocumento& m : documentos(banco, ano))
+        lotes.push_back(std::move(m));
+    for (const MedidaDocumento& m : lotes) {
+        if (opcoes.isSet(QStringLiteral("so")) && !m.nome.contains(opcoes.value(QStringLiteral("so"))))
+            continue;
+        QElapsedTimer t;
+        t.start();
+        db::Query q(banco);
+        q.setSql(m.piso.sql);
+        q.bind(m.piso.params);
+        q.open();
+        const double piso = segundos(t);
+        const int linhas = int(q.rows().size());
+        t.restart();
+        std::unique_ptr<report::Report> r = m.preparar(banco);
+        if (r)
+            report::writePdf(r->prepare(), report::pdfFileName(pasta.path(), m.nome, QStringLiteral("12%1").arg(ano)));
+        const double total = segundos(t);
+        escrever(QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+                     .arg(m.nome, -40)
+                     .arg(linhas, 8)
+                     .arg(piso, 8, 'f', 3)
+                     .arg(QStringLiteral("-"), 9)
+                     .arg(total, 8, 'f', 3)
+                     .arg(piso > 0 ? total / piso : 0, 6, 'f', 1));
+    }
+    // The INSS workbook of the year: the rows by órgão written to a file.
+    if (!opcoes.isSet(QStringLiteral("so")) ||
+        QStringLiteral("Planilha do INSS").contains(opcoes.value(QStringLiteral("so")))) {
+        SelecaoRetencaoINSS s;
+        s.filtro.inicio = QDate(ano, 1, 1);
+        s.filtro.fim = QDate(ano, 12, 31);
+        s.filtro.escopo = EscopoImpressao::Incorporacoes;
+        s.conta = int(banco
+                          .value(QStringLiteral("select first 1 CHAVE from TBCAIXA where RD = 1 and OE = 2 and "
+                                                "RETENCAO = 'S' group by CHAVE order by count(*) desc"))
+                          .asInteger());
+        QElapsedTimer t;
+        t.start();
+        auto linhas = consultaRetencaoINSSOrgao(banco, s);
+        const double piso = segundos(t);
+        t.restart();
+        gravarPlanilhaRetencaoINSS(pasta.filePath(QStringLiteral("inss.xlsx")), {}, *linhas);
+        const double total = piso + segundos(t);
+        escrever(QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+                     .arg(QStringLiteral("Planilha do INSS por Órgão"), -40)
+                     .arg(linhas->rowCount(), 8)
+                     .arg(piso, 8, 'f', 3)
+                     .arg(QStringLiteral("-"), 9)
+                     .arg(total, 8, 'f', 3)
+                     .arg(piso > 0 ? total / piso : 0, 6, 'f', 1));
+    }
+    banco.disconnect();
+    return 0;
+}
