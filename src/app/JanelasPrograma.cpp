@@ -9,6 +9,7 @@
 #include "registries/forms/TfrmTabelas.h"
 #include "reports/TdmRelatorios.h"
 #include "reports/forms/TFrmRelatorios.h"
+#include "reports/forms/TFrmCXGrid.h"
 #include "reports/forms/TFrmPrepararImpressao.h"
 #include "registries/forms/JanelasRegistros.h"
 #include "shell/forms/TFrmPrincipal.h"
@@ -23,6 +24,7 @@ void registrarJanelasPrograma(TFrmPrincipal& principal)
     registrarJanelasPlanejamento(principal);
     registrarJanelasRestosTesouraria(principal, janelasExecucao());
     registrarJanelasRelatorios(principal);
+    registrarJanelasGrades(principal);
     registrarJanelasDocumentos();
     janelasExecucao().insert(QStringLiteral("TFrm_Cad_EventosContabeis"), abrirEventosContabeis);
     // The data modules of higher areas the execution screen and the table hub hold while open.
