@@ -200,6 +200,11 @@ QByteArray textoHtml(const VisaoGrade& v)
 
 } // namespace
 
+QString pastaInicialExportacao(bool terminalService)
+{
+    return terminalService ? QStringLiteral("//TSCLIENT/C") : QString();
+}
+
 FormatoExportacao formatoExportacao(const QString& arquivo)
 {
     const QString ext = QFileInfo(arquivo).suffix().toLower();

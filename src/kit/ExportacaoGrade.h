@@ -25,6 +25,8 @@ inline const QString kFiltroExportarDados =
     QStringLiteral("Excel (*.xlsx);;Arquivo Texto (*.txt);;Página Web (*.html)");
 inline const QString kExtensaoExportacaoPadrao = QStringLiteral("xlsx");
 
+// Where the save dialog starts: under terminal service, the client's drive.
+QString pastaInicialExportacao(bool terminalService);
 // By the extension in lower case; Nenhum for any other.
 FormatoExportacao formatoExportacao(const QString& arquivo);
 // The name with the default extension when it has none.

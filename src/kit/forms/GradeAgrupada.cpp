@@ -138,7 +138,15 @@ GradeAgrupada::GradeAgrupada(std::vector<ColunaGrade> colunas, QWidget* parent)
     atualizar();
 }
 
-GradeAgrupada::~GradeAgrupada() = default;
+GradeAgrupada::~GradeAgrupada()
+{
+    // The tables and their models read the views held here, which are gone before
+    // QWidget frees the children.
+    delete tabela_;
+    delete detalhe_;
+    delete modelo_;
+    delete modeloDetalhe_;
+}
 
 void GradeAgrupada::montarBarra()
 {

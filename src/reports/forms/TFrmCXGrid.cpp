@@ -101,8 +101,8 @@ TFrmCXGrid::~TFrmCXGrid()
 
 void TFrmCXGrid::exportar()
 {
-    const QString inicio = ctx().TerminalService ? QStringLiteral("//TSCLIENT/C") : QString();
-    const auto escolhido = ui().chooseSaveFile(kTituloExportarDados, inicio, kFiltroExportarDados);
+    const auto escolhido =
+        ui().chooseSaveFile(kTituloExportarDados, pastaInicialExportacao(ctx().TerminalService), kFiltroExportarDados);
     if (!escolhido || escolhido->isEmpty())
         return;
     const QString arquivo = comExtensaoPadrao(*escolhido);

@@ -104,7 +104,7 @@ std::vector<ConsultaGrade> montar()
     lc.dataset = [](TdmGrupos& dm) -> db::Dataset& { return dm.cdsGrupoLancContabilCX; };
     lc.colunas = colunas(campos("CONTABIL, VALOR, DC, MMAA, UND_GESTORA, DATA, TIPO, TPMOVIMENTO, EXTRA, PCONTAS,"
                                 "PCONTAS_EXTRA, HISTORICO, NUMERO, REFERENCIA, PAR, DIARIO_FIN, CLASSIFIC_DO, MSC_PO,"
-                                "MSC_FP, MSC_DF, MSC_FR, MSC_NR, MSC_ND, MSC_FS, MSC_AI, MSC_ES, MSC_CF"),
+                                "MSC_FP, MSC_DC, MSC_FR, MSC_CF"),
                          {{"VALOR", "R$ "}});
     lc.escopo = {VinculoGrupo::UnidadeGestora, {QStringLiteral("UND_GESTORA")}};
     lc.espera = true;
