@@ -10,6 +10,7 @@
 #include "reports/TdmRelatorios.h"
 #include "reports/forms/TFrmRelatorios.h"
 #include "reports/forms/TFrmCXGrid.h"
+#include "reports/forms/TGraficoEvolucao_CaixaBanco_Empenhos_a_Pagar.h"
 #include "reports/forms/TFrmPrepararImpressao.h"
 #include "registries/forms/JanelasRegistros.h"
 #include "shell/forms/TFrmPrincipal.h"
@@ -25,6 +26,7 @@ void registrarJanelasPrograma(TFrmPrincipal& principal)
     registrarJanelasRestosTesouraria(principal, janelasExecucao());
     registrarJanelasRelatorios(principal);
     registrarJanelasGrades(principal);
+    registrarJanelasGraficos(principal);
     registrarJanelasDocumentos();
     janelasExecucao().insert(QStringLiteral("TFrm_Cad_EventosContabeis"), abrirEventosContabeis);
     // The data modules of higher areas the execution screen and the table hub hold while open.
