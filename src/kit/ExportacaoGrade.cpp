@@ -75,7 +75,7 @@ bool gravarXlsx(const VisaoGrade& v, const QString& destino, QString* erro)
         ++r;
     }
     for (std::size_t c = 0; c < cols.size(); ++c) {
-        const ColunaGrade& col = v.colunas()[std::size_t(cols[c])];
+        const ColunaVisao& col = v.colunas()[std::size_t(cols[c])];
         if (col.somada)
             escreverNumero(lxw_col_t(c), db::Value(v.total(col.campo)), totalFmt);
     }
@@ -114,7 +114,7 @@ Quadro montarQuadro(const VisaoGrade& v)
     Quadro q;
     q.cols = v.colunasVisiveis();
     for (int c : q.cols) {
-        const ColunaGrade& col = v.colunas()[std::size_t(c)];
+        const ColunaVisao& col = v.colunas()[std::size_t(c)];
         q.cabecalho << col.cabecalho();
         q.direita.push_back(col.somada);
         q.rodape << (col.somada ? v.total(col.campo).format(kMascara) : QString());

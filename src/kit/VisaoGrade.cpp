@@ -11,7 +11,7 @@ const QString kMascaraSoma = QStringLiteral("#,##0.00");
 
 } // namespace
 
-VisaoGrade::VisaoGrade(std::vector<ColunaGrade> colunas)
+VisaoGrade::VisaoGrade(std::vector<ColunaVisao> colunas)
     : colunas_(std::move(colunas)), indicesFonte_(colunas_.size(), -1), visiveis_(colunas_.size(), true)
 {}
 

@@ -20,14 +20,14 @@
 
 namespace tavrin {
 
-struct ColunaGrade {
+struct ColunaVisao {
     QString campo;       // the row source's column
     QString titulo;      // header; empty: the column's name
     QString legendaSoma; // a summed column: the text before its sum on a group line ("Emp R$  ", "|Anu R$  ")
     bool somada = false; // the footer and the group lines sum it
 
-    ColunaGrade(QString campo, QString titulo = {}) : campo(std::move(campo)), titulo(std::move(titulo)) {}
-    ColunaGrade(QString campo, QString titulo, QString legenda)
+    ColunaVisao(QString campo, QString titulo = {}) : campo(std::move(campo)), titulo(std::move(titulo)) {}
+    ColunaVisao(QString campo, QString titulo, QString legenda)
         : campo(std::move(campo)), titulo(std::move(titulo)), legendaSoma(std::move(legenda)), somada(true)
     {}
     QString cabecalho() const { return titulo.isEmpty() ? campo : titulo; }
@@ -43,9 +43,9 @@ struct LinhaGrade {
 
 class VisaoGrade {
 public:
-    explicit VisaoGrade(std::vector<ColunaGrade> colunas);
+    explicit VisaoGrade(std::vector<ColunaVisao> colunas);
 
-    const std::vector<ColunaGrade>& colunas() const { return colunas_; }
+    const std::vector<ColunaVisao>& colunas() const { return colunas_; }
     int indiceColuna(const QString& campo) const; // -1 when absent
 
     void setLinhas(std::shared_ptr<const report::RowSource> linhas);
@@ -104,7 +104,7 @@ private:
     void calcular() const;
     bool mantida(const report::Row& r) const;
 
-    std::vector<ColunaGrade> colunas_;
+    std::vector<ColunaVisao> colunas_;
     std::vector<int> indicesFonte_; // column of each declared column in the source (-1: absent)
     std::vector<bool> visiveis_;
     std::shared_ptr<const report::RowSource> fonte_;

@@ -36,7 +36,7 @@ QString celula(const GradeAgrupada& g, int linha, int coluna)
 
 TEST(GradeAgrupada, TheBarFiltersOrdersGroupsAndChoosesColumns)
 {
-    GradeAgrupada g({ColunaGrade("NEMP"), ColunaGrade("ORGAO"), ColunaGrade("VL_EMP", {}, "Emp R$ ")});
+    GradeAgrupada g({ColunaVisao("NEMP"), ColunaVisao("ORGAO"), ColunaVisao("VL_EMP", {}, "Emp R$ ")});
     g.setLinhas(linhas());
     g.resize(900, 400);
     g.show();

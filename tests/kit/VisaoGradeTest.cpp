@@ -28,14 +28,14 @@ std::shared_ptr<report::MemoryRowSource> empenhos()
     return m;
 }
 
-std::vector<ColunaGrade> colunas()
+std::vector<ColunaVisao> colunas()
 {
-    return {ColunaGrade("NEMP"),
-            ColunaGrade("ORGAO"),
-            ColunaGrade("NOME"),
-            ColunaGrade("DATA"),
-            ColunaGrade("VL_EMP", {}, "Emp R$  "),
-            ColunaGrade("VL_ANUEMP", {}, "|Anu R$  ")};
+    return {ColunaVisao("NEMP"),
+            ColunaVisao("ORGAO"),
+            ColunaVisao("NOME"),
+            ColunaVisao("DATA"),
+            ColunaVisao("VL_EMP", {}, "Emp R$  "),
+            ColunaVisao("VL_ANUEMP", {}, "|Anu R$  ")};
 }
 
 QList<int> origens(const VisaoGrade& v)

@@ -129,13 +129,13 @@ TEST_F(Grades, EveryDeclarationOpensWithEachOfItsColumns)
             c.preparar(ds, ctx().CompetenciaAtual);
         ASSERT_NO_THROW(ds.open());
         report::DatasetRowSource linhas(ds);
-        for (const ColunaGrade& col : c.colunas)
+        for (const ColunaVisao& col : c.colunas)
             EXPECT_GE(linhas.columnIndex(col.campo), 0) << col.campo.toStdString();
         if (c.detalhe) {
             db::Dataset& d = c.detalhe->dataset(dm);
             d.open();
             report::DatasetRowSource det(d);
-            for (const ColunaGrade& col : c.detalhe->colunas)
+            for (const ColunaVisao& col : c.detalhe->colunas)
                 EXPECT_GE(det.columnIndex(col.campo), 0) << col.campo.toStdString();
             EXPECT_GE(linhas.columnIndex(c.detalhe->chaveMestre), 0);
         }

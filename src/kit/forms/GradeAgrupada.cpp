@@ -98,7 +98,7 @@ QTableView* novaTabela(QWidget* pai, const char* nome)
 
 } // namespace
 
-GradeAgrupada::GradeAgrupada(std::vector<ColunaGrade> colunas, QWidget* parent)
+GradeAgrupada::GradeAgrupada(std::vector<ColunaVisao> colunas, QWidget* parent)
     : QWidget(parent), visao_(std::move(colunas))
 {
     auto* layout = new QVBoxLayout(this);
@@ -174,7 +174,7 @@ void GradeAgrupada::montarBarra()
     colunasBotao_->setText(QStringLiteral("Colunas"));
     colunasBotao_->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(colunasBotao_);
-    for (const ColunaGrade& c : visao_.colunas()) {
+    for (const ColunaVisao& c : visao_.colunas()) {
         colunaFiltro_->addItem(c.cabecalho(), c.campo);
         agrupar1_->addItem(c.cabecalho(), c.campo);
         agrupar2_->addItem(c.cabecalho(), c.campo);
@@ -224,7 +224,7 @@ void GradeAgrupada::setRestricao(std::function<bool(const report::Row&)> restric
     atualizar();
 }
 
-void GradeAgrupada::setDetalhe(std::vector<ColunaGrade> colunas, std::shared_ptr<const report::RowSource> linhas,
+void GradeAgrupada::setDetalhe(std::vector<ColunaVisao> colunas, std::shared_ptr<const report::RowSource> linhas,
                                const QString& chaveMestre, const QString& chaveDetalhe)
 {
     chaveMestre_ = chaveMestre;
@@ -351,7 +351,7 @@ void GradeAgrupada::atualizarRodape()
     const std::vector<int> cols = visao_.colunasVisiveis();
     rodape_->setColumnCount(int(cols.size()));
     for (std::size_t c = 0; c < cols.size(); ++c) {
-        const ColunaGrade& col = visao_.colunas()[std::size_t(cols[c])];
+        const ColunaVisao& col = visao_.colunas()[std::size_t(cols[c])];
         auto* item = new QTableWidgetItem(col.somada ? visao_.total(col.campo).format(u"#,##0.00") : QString());
         item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         QFont f = item->font();

@@ -31,7 +31,7 @@ inline const QString kTextoSemDados = QStringLiteral("<Não há dados para visua
 class GradeAgrupada : public QWidget {
     Q_OBJECT
 public:
-    explicit GradeAgrupada(std::vector<ColunaGrade> colunas, QWidget* parent = nullptr);
+    explicit GradeAgrupada(std::vector<ColunaVisao> colunas, QWidget* parent = nullptr);
     ~GradeAgrupada() override;
 
     VisaoGrade& visao() { return visao_; }
@@ -40,7 +40,7 @@ public:
     void setRestricao(std::function<bool(const report::Row&)> restricao);
     // The second level: rows of `linhas` whose `chaveDetalhe` equals the
     // current row's `chaveMestre`.
-    void setDetalhe(std::vector<ColunaGrade> colunas, std::shared_ptr<const report::RowSource> linhas,
+    void setDetalhe(std::vector<ColunaVisao> colunas, std::shared_ptr<const report::RowSource> linhas,
                     const QString& chaveMestre, const QString& chaveDetalhe);
 
     // The filter bar's work: a condition whose value does not read as its

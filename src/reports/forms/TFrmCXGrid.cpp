@@ -88,6 +88,8 @@ TFrmCXGrid::TFrmCXGrid(const ConsultaGrade& consulta, QWidget* parent) : JanelaM
 
 TFrmCXGrid::~TFrmCXGrid()
 {
+    // The grid reads the datasets: it goes before them.
+    delete grade_;
     if (!dm_)
         return;
     db::Dataset& ds = consulta_.dataset(*dm_);

@@ -7,6 +7,7 @@
 #include "reports/SaidaRelatorio.h"
 #include "reports/forms/TGraficoEvolucaoReceitaDespesa.h"
 #include "reports/graficos/TQrEmi_GraficoReceitaDespesa.h"
+#include "shell/TdmRelFinanceiro.h"
 #include "shell/forms/TFrmEspera.h"
 #include "shell/forms/TFrmPrincipal.h"
 
@@ -54,6 +55,7 @@ TGraficoEvolucao_CaixaBanco_Empenhos_a_Pagar::TGraficoEvolucao_CaixaBanco_Empenh
     connect(imprimir, &QPushButton::clicked, this, &TGraficoEvolucao_CaixaBanco_Empenhos_a_Pagar::imprimir);
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
 
+    modulo_ = TdmRelFinanceiro::criar();
     const auto espera = CallbackEspera(this);
     espera(true);
     try {

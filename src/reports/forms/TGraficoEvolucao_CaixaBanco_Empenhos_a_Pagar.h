@@ -9,6 +9,7 @@
 #include "reports/graficos/GraficosGerenciais.h"
 
 #include <array>
+#include <memory>
 
 class QTableWidget;
 
@@ -30,6 +31,7 @@ public:
     void imprimir();
 
 private:
+    std::shared_ptr<void> modulo_; // dmRelFinanceiro, which the balance functions read through
     DadosDisponibilidade dados_;
     report::ChartWidget* grafico_;
     std::array<QTableWidget*, 4> grades_{};

@@ -11,9 +11,9 @@ namespace tavrin {
 
 namespace {
 
-std::vector<ColunaGrade> colunas(const QStringList& campos, const std::vector<std::pair<QString, QString>>& somas)
+std::vector<ColunaVisao> colunas(const QStringList& campos, const std::vector<std::pair<QString, QString>>& somas)
 {
-    std::vector<ColunaGrade> r;
+    std::vector<ColunaVisao> r;
     for (const QString& c : campos) {
         auto it = std::find_if(somas.begin(), somas.end(), [&](const auto& s) { return s.first == c; });
         if (it == somas.end())

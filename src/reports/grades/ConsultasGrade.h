@@ -32,7 +32,7 @@ struct EscopoGrade {
 
 struct DetalheGrade {
     std::function<db::Dataset&(TdmGrupos&)> dataset;
-    std::vector<ColunaGrade> colunas;
+    std::vector<ColunaVisao> colunas;
     QString chaveMestre, chaveDetalhe;
 };
 
@@ -41,7 +41,7 @@ struct ConsultaGrade {
     QString legenda;      // window caption
     QString legendaGrupo; // caption of the group box around the grid
     std::function<db::Dataset&(TdmGrupos&)> dataset;
-    std::vector<ColunaGrade> colunas;
+    std::vector<ColunaVisao> colunas;
     std::optional<DetalheGrade> detalhe;
     EscopoGrade escopo;
     bool espera = false;  // the wait form while the dataset opens

@@ -7,6 +7,7 @@
 #include "shell/GruposTrabalho.h"
 
 #include <QMap>
+#include <functional>
 
 namespace tavrin {
 
@@ -95,8 +96,9 @@ std::shared_ptr<report::MemoryRowSource> filtrar(const report::MemoryRowSource& 
     return r;
 }
 
-// Per month: revenue net of cancellations, deductions and deduction reversals.
-std::vector<Currency> serieReceita(const report::RowSource& linhas, const QStringList& meses)
+// Per month ("MM/AAAA") of the rows' MMAA, the sum of `valor` of the rows.
+std::vector<Currency> serieMensal(const report::RowSource& linhas, const QStringList& meses,
+                                  const std::function<Currency(const report::Row&)>& valor)
 {
     std::vector<Currency> v(std::size_t(meses.size()));
     for (int i = 0; i < linhas.rowCount(); ++i) {
@@ -104,24 +106,26 @@ std::vector<Currency> serieReceita(const report::RowSource& linhas, const QStrin
         const QString mmaa = r.text(QStringLiteral("MMAA"));
         const int m = meses.indexOf(mmaa.left(2) + u'/' + mmaa.mid(2));
         if (m >= 0)
-            v[std::size_t(m)] += r.currency(QStringLiteral("VL_RECEITA")) - r.currency(QStringLiteral("VL_CANCELADO")) -
-                                 r.currency(QStringLiteral("VL_RETIFICADORA"));
+            v[std::size_t(m)] += valor(r);
     }
     return v;
 }
 
-// Per month: the commitments less their annulments.
+// Revenue net of cancellations, deductions and deduction reversals.
+std::vector<Currency> serieReceita(const report::RowSource& linhas, const QStringList& meses)
+{
+    return serieMensal(linhas, meses, [](const report::Row& r) {
+        return r.currency(QStringLiteral("VL_RECEITA")) - r.currency(QStringLiteral("VL_CANCELADO")) -
+               r.currency(QStringLiteral("VL_RETIFICADORA"));
+    });
+}
+
+// The commitments less their annulments.
 std::vector<Currency> serieDespesa(const report::RowSource& linhas, const QStringList& meses)
 {
-    std::vector<Currency> v(std::size_t(meses.size()));
-    for (int i = 0; i < linhas.rowCount(); ++i) {
-        const report::Row r(&linhas, i);
-        const QString mmaa = r.text(QStringLiteral("MMAA"));
-        const int m = meses.indexOf(mmaa.left(2) + u'/' + mmaa.mid(2));
-        if (m >= 0)
-            v[std::size_t(m)] += r.currency(QStringLiteral("VL_EMP")) - r.currency(QStringLiteral("VL_CANCELADO_EMP"));
-    }
-    return v;
+    return serieMensal(linhas, meses, [](const report::Row& r) {
+        return r.currency(QStringLiteral("VL_EMP")) - r.currency(QStringLiteral("VL_CANCELADO_EMP"));
+    });
 }
 
 std::shared_ptr<report::MemoryRowSource> receitas(db::Database& banco, const ContextoGrafico& c)
