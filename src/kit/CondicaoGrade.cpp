@@ -107,18 +107,18 @@ QString condicoesSql(const std::vector<CondicaoGrade>& condicoes, const QMap<QSt
         const auto it = mapa.constFind(c.coluna.toUpper());
         if (it == mapa.constEnd())
             throw std::invalid_argument(c.coluna.toStdString());
-        const auto valor = lerValorGrade(c.valor, it->tipo);
+        // "contém" and "começa com" compare texts, whatever the column holds.
+        const bool comparaTexto = c.operador == OperadorGrade::Contem || c.operador == OperadorGrade::ComecaCom;
+        const auto valor =
+            comparaTexto ? std::optional<db::Value>(c.valor.trimmed()) : lerValorGrade(c.valor, it->tipo);
         if (!valor)
             throw std::invalid_argument(kMsgValorFiltroInvalido.arg(c.coluna, c.valor).toStdString());
         const QString nome = QStringLiteral("grade%1").arg(params.size());
         QString expressao = it->expressao;
-        const bool texto = ehTexto(it->tipo);
-        if (!texto && (c.operador == OperadorGrade::Contem || c.operador == OperadorGrade::ComecaCom))
+        if (comparaTexto && !ehTexto(it->tipo))
             expressao = QStringLiteral("cast(%1 as varchar(30))").arg(expressao);
         sql += QStringLiteral(" and %1 %2 :%3").arg(expressao, QLatin1String(sqlOperador[int(c.operador)]), nome);
-        // "contém" and "começa com" compare texts, whatever the column holds.
-        const bool comparaTexto = c.operador == OperadorGrade::Contem || c.operador == OperadorGrade::ComecaCom;
-        params.push_back({nome, comparaTexto ? db::Value(c.valor.trimmed()) : *valor});
+        params.push_back({nome, *valor});
     }
     return sql;
 }

@@ -230,6 +230,8 @@ TEST_F(Grades, PrintTurnsTheFilterIntoBoundConditions)
     EXPECT_EQ(linhasRelacao({{"NOME", OperadorGrade::Contem, "o'brien"}, {"SUBFUNCAO", OperadorGrade::Igual, "123"}}),
               1);
     EXPECT_EQ(linhasRelacao({{"UND_GESTORA", OperadorGrade::Igual, "301001"}}), 1);
+    // "começa com" on a number compares its digits.
+    EXPECT_EQ(linhasRelacao({{"NEMP", OperadorGrade::ComecaCom, "100000"}}), 3);
     EXPECT_EQ(linhasRelacao({{"NEMP", OperadorGrade::Maior, "0"}}, QStringLiteral("3")), 1);
     EXPECT_FALSE(filtroImprimivel({{"VL_PAG", OperadorGrade::Igual, "400"}}));
     EXPECT_TRUE(filtroImprimivel({{"VL_EMP", OperadorGrade::Igual, "400"}}));
