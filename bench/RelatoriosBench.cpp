@@ -12,6 +12,10 @@
 // documentos().
 #include "db/Query.h"
 #include "report/DbRowSources.h"
+#include "db/Dataset.h"
+#include "execution/TdmGrupos.h"
+#include "reports/grades/ConsultasGrade.h"
+#include "reports/graficos/GraficosGerenciais.h"
 #include "report/PageFrame.h"
 #include "report/Render.h"
 #include "reports/SaidaRelatorio.h"
@@ -621,6 +625,81 @@ void escrever(const QString& texto)
 
 } // namespace
 
+// The grid consultations that sum per row, opened as their windows open
+// them, each beside the raw fetch of the table it lists; and chart 2's
+// balances, the four balance functions at every month's end of the year.
+void medirGradesEGraficos(db::Database& banco, int ano, const QString& so)
+{
+    const QString competencia = QStringLiteral("12%1").arg(ano);
+    const struct {
+        const char* janela;
+        const char* piso;
+    } grades[] = {{"TFrmCXGridEmpenhos", "select * from TBEMPENHO"},
+                  {"TFrmCXGridDotacaoOrcamentaria", "select * from TBLOADESPESAS"},
+                  {"TFrmCXGridRP", "select * from TBRESTOSAPG"}};
+    for (const auto& g : grades) {
+        const ConsultaGrade& c = *consultaGrade(QString::fromLatin1(g.janela));
+        const QString nome = QStringLiteral("Grade ") + c.legenda;
+        if (!so.isEmpty() && !nome.contains(so))
+            continue;
+        QElapsedTimer t;
+        t.start();
+        db::Query q(banco);
+        q.setSql(QString::fromLatin1(g.piso));
+        q.open();
+        const double piso = segundos(t);
+        TdmGrupos dm(banco);
+        t.restart();
+        db::Dataset& ds = c.dataset(dm);
+        if (c.preparar)
+            c.preparar(ds, competencia);
+        ds.open();
+        const double abrir = segundos(t);
+        escrever(QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+                     .arg(nome, -40)
+                     .arg(ds.recordCount(), 8)
+                     .arg(piso, 8, 'f', 3)
+                     .arg(QStringLiteral("-"), 9)
+                     .arg(abrir, 8, 'f', 3)
+                     .arg(piso > 0 ? abrir / piso : 0, 6, 'f', 1));
+    }
+    // Each series on its own, then the chart's whole build.
+    const std::function<Currency(const QString&)> funcoes[] = {
+        [](const QString& m) { return CalcularSaldoBancos(m, 2, {}); },
+        [](const QString& m) { return CalcularEmpenhosAPagar(m, 2); },
+        [](const QString& m) { return CalcularRestosPagarProcessadosAPagar(m, 2); },
+        [](const QString& m) { return CalcularSaldoExtraOrcamentario(m, 2); }};
+    for (int i = 0; i < 4; ++i) {
+        const QString nome = QStringLiteral("Gráfico 2 ") + kSeriesDisponibilidade[i].trimmed();
+        if (!so.isEmpty() && !nome.contains(so))
+            continue;
+        QElapsedTimer t;
+        t.start();
+        for (int m = 1; m <= 12; ++m)
+            funcoes[i](QStringLiteral("%1%2").arg(m, 2, 10, QLatin1Char('0')).arg(ano));
+        escrever(QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+                     .arg(nome, -40)
+                     .arg(12, 8)
+                     .arg(QStringLiteral("-"), 8)
+                     .arg(QStringLiteral("-"), 9)
+                     .arg(segundos(t), 8, 'f', 3)
+                     .arg(QStringLiteral("-"), 6));
+    }
+    const QString nome = QStringLiteral("Gráfico 2 Disponibilidade Financeira");
+    if (!so.isEmpty() && !nome.contains(so))
+        return;
+    QElapsedTimer t;
+    t.start();
+    const DadosDisponibilidade d = graficoDisponibilidade({competencia, QStringLiteral("1"), QString()});
+    escrever(QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+                 .arg(nome, -40)
+                 .arg(int(d.meses.size()) * 4, 8)
+                 .arg(QStringLiteral("-"), 8)
+                 .arg(QStringLiteral("-"), 9)
+                 .arg(segundos(t), 8, 'f', 3)
+                 .arg(QStringLiteral("-"), 6));
+}
+
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
@@ -761,6 +840,7 @@ int main(int argc, char** argv)
                      .arg(total, 8, 'f', 3)
                      .arg(piso > 0 ? total / piso : 0, 6, 'f', 1));
     }
+    medirGradesEGraficos(banco, ano, opcoes.value(QStringLiteral("so")));
     banco.disconnect();
     return 0;
 }

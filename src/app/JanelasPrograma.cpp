@@ -10,6 +10,8 @@
 #include "registries/forms/TfrmTabelas.h"
 #include "reports/TdmRelatorios.h"
 #include "reports/forms/TFrmRelatorios.h"
+#include "reports/forms/TFrmCXGrid.h"
+#include "reports/forms/TGraficoEvolucao_CaixaBanco_Empenhos_a_Pagar.h"
 #include "reports/forms/TFrmPrepararImpressao.h"
 #include "registries/forms/JanelasRegistros.h"
 #include "shell/forms/TFrmPrincipal.h"
@@ -24,6 +26,8 @@ void registrarJanelasPrograma(TFrmPrincipal& principal)
     registrarJanelasPlanejamento(principal);
     registrarJanelasRestosTesouraria(principal, janelasExecucao());
     registrarJanelasRelatorios(principal);
+    registrarJanelasGrades(principal);
+    registrarJanelasGraficos(principal);
     registrarJanelasDocumentos();
     registrarAtualizacaoMensal();
     janelasExecucao().insert(QStringLiteral("TFrm_Cad_EventosContabeis"), abrirEventosContabeis);

@@ -72,19 +72,33 @@ QString incorporados(const QString& join)
         .arg(join, kMes);
 }
 
-QString grupoEmpenhoCX()
-{
-    return QStringLiteral(R"(
-select e.NEMP, e.TPEMPENHO, %1, e.SUBELEMENTO, e.DATA, e.MMAA, e.FORNECEDOR, f.NOME, e.HISTORICO, e.COMP_HISTORICO,
-       e.DIVIDACONSOLIDADA, e.TPSERVICO, e.TPMETA, e.NUMEROLICI, e.TPLICI, e.UND_GESTORA_LICI, o.UND_GESTORA,
-       v.VL_EMP, v.VL_ANUEMP, v.VL_LIQ, v.VL_ESTLIQ, v.VL_PAG, v.VL_ESTPAG,
-       (select sum(x.VALOR) from TBCAIXA x where x.NEMP = e.NEMP and x.RD = 2 and x.OE = 1 and x.TPLANCAMENTO = 1) VL_LIQUIDO
-  from TBEMPENHO e join (%2) v on v.NEMP = e.NEMP
+// One row per commitment with its execution. The sums come from one grouped
+// pass over a union of the movement rows (seeded with every commitment so
+// each has its row), joined on the number: a correlated sub-select per row
+// and sum was run again for every commitment.
+const QString kSqlGrupoEmpenhoCX = QStringLiteral(R"(
+select e.NEMP, e.TPEMPENHO, e.ORGAO, e.FUNCAO, e.SUBFUNCAO, e.PROGRAMA, e.ACAO, e.NDESP, e.FONTE, e.SUBELEMENTO,
+       e.DATA, e.MMAA, e.FORNECEDOR, f.NOME, e.HISTORICO, e.COMP_HISTORICO, e.DIVIDACONSOLIDADA, e.TPSERVICO,
+       e.TPMETA, e.NUMEROLICI, e.TPLICI, e.UND_GESTORA_LICI, o.UND_GESTORA,
+       e.VALOR VL_EMP, s.VL_ANUEMP, s.VL_LIQ, s.VL_ESTLIQ, s.VL_PAG, s.VL_ESTPAG, s.VL_LIQUIDO
+  from (select NEMP, sum(ANU) VL_ANUEMP, sum(LIQ) VL_LIQ, sum(ESTLIQ) VL_ESTLIQ, sum(PAG) VL_PAG,
+               sum(ESTPAG) VL_ESTPAG, sum(LIQUIDO) VL_LIQUIDO
+          from (select NEMP, cast(0 as numeric(18, 2)) ANU, cast(0 as numeric(18, 2)) LIQ,
+                       cast(0 as numeric(18, 2)) ESTLIQ, cast(0 as numeric(18, 2)) PAG,
+                       cast(0 as numeric(18, 2)) ESTPAG, cast(0 as numeric(18, 2)) LIQUIDO from TBEMPENHO
+                union all select EMPENHO, VALOR, 0, 0, 0, 0, 0 from TBESTORNOEMP
+                union all select EMPENHO, 0, VALOR, 0, 0, 0, 0 from TBLIQUIDACAO
+                union all select EMPENHO, 0, 0, VALOR, 0, 0, 0 from TBESTORNOLIQ
+                union all select NEMP, 0, 0, 0,
+                       case when TPLANCAMENTO = 1 then VL_EMP else 0 end,
+                       case when TPLANCAMENTO = 2 then VL_EMP else 0 end,
+                       case when TPLANCAMENTO = 1 then VALOR else 0 end
+                  from TBCAIXA where RD = 2 and OE = 1 and TPLANCAMENTO in (1, 2) and NEMP is not null)
+         group by NEMP) s
+  join TBEMPENHO e on e.NEMP = s.NEMP
   left join TBFORNEC f on f.CPFCNPJ = e.FORNECEDOR
   left join TBORGAO o on o.CODIGO = e.ORGAO
- order by e.NEMP)")
-        .arg(chave("e"), valoresEmpenho());
-}
+ order by e.NEMP)");
 
 const QString kSqlGrupoPGCX = QStringLiteral(R"(
 select c.NEMP, c.PARCELA, c.VL_EMP, c.VALOR, c.DATAMOV, c.CHEQUE, c.DOC_DEBAUT, c.TPLANCAMENTO, c.NUMERONF,
@@ -173,20 +187,6 @@ QString groupDespesaELP()
              somaRemanejamento("d", "A"), kAnoBanco);
 }
 
-QString grupoDotOrcCX()
-{
-    const QString m = QStringLiteral("se.MMAA <= ") + kMes;
-    return QStringLiteral(
-               "select o.UND_GESTORA, %1, d.VL_LEIATUAL, %2 VL_EMP, %3 VL_ANUEMP, %4 VL_LIQ, %5 VL_ESTLIQ, "
-               "%6 VL_PAG, %7 VL_ESTPAG, %8 CRED_SUP, %9 CRED_ESP, %10 CRED_EXT, %11 CRED_SUP_REMAN, "
-               "%12 CRED_ANU, %13 CRED_ANU_REMAN from TBLOADESPESAS d left join TBORGAO o on o.CODIGO = d.ORGAO "
-               "where d.ANOLOA = %14 order by %1")
-        .arg(chave("d"), somaEmpenhado("d", m), somaAnulado("d", m), somaLiquidado("d", m), somaEstornoLiq("d", m),
-             somaPago("d", 1, m), somaPago("d", 2, m), somaDecreto("d", "S"), somaDecreto("d", "E"))
-        .arg(somaDecreto("d", "X"), somaRemanejamento("d", "S"), somaDecreto("d", "A"), somaRemanejamento("d", "A"),
-             kAnoBanco);
-}
-
 const QString kSqlGrupoCaixaEmpenho = QStringLiteral(R"(
 select c.*, e.ORGAO, e.FUNCAO, e.SUBFUNCAO, e.PROGRAMA, e.ACAO, e.NDESP, e.FONTE
   from TBCAIXA c join TBEMPENHO e on e.NEMP = c.NEMP)");
@@ -273,20 +273,33 @@ select sum(case when c.TIPO_LAN_REC = 1 and c.MMAA = %2 then %1 else 0 end) VL_M
         .arg(v, kMes);
 }
 
+// Every carried-over commitment with its movements of the year, summed in
+// one grouped pass over their union (seeded with every commitment) and
+// joined on number and year.
 const QString kSqlGrupoRestosAPgCX = QStringLiteral(R"(
-select r.*, f.NOME,
+select r.NEMP, r.ANO, r.ORGAO, r.FUNCAO, r.SUBFUNCAO, r.PROGRAMA, r.ACAO, r.NDESP, r.FONTE, r.SUBELEMENTO, r.DATA,
+       r.FORNECEDOR, f.NOME, r.DIVIDACONSOLIDADA, r.NUMEROLICI,
        coalesce(r.VALOR_EMP, 0) - coalesce(r.VALOR_CANC_ANT, 0) - coalesce(r.VALOR_PG_ANT, 0) VL_RP,
-       (select sum(x.VALOR) from TBCANCEL_RESTOS x where x.NEMP = r.NEMP and x.ANO = r.ANO) VL_RP_CANCELAMENTO,
-       (select sum(x.VALOR) from TBLIQUIDACAO_RP x where x.EMPENHO = r.NEMP and x.ANO = r.ANO) VL_RP_LIQUIDACAO,
-       (select sum(x.VL_PG_RPP) from TBCAIXA x where x.NEMP_RP = r.NEMP and x.ANO_RP = r.ANO
-           and x.RD = 2 and x.OE = 2 and x.TPLANCAMENTO = 1) VL_PG_RPP,
-       (select sum(x.VL_PG_RPNP) from TBCAIXA x where x.NEMP_RP = r.NEMP and x.ANO_RP = r.ANO
-           and x.RD = 2 and x.OE = 2 and x.TPLANCAMENTO = 1) VL_PG_RPNP,
-       (select sum(x.VL_PG_RPP) from TBCAIXA x where x.NEMP_RP = r.NEMP and x.ANO_RP = r.ANO
-           and x.RD = 2 and x.OE = 2 and x.TPLANCAMENTO = 2) VL_EST_PAG_RP_PROCESSADO,
-       (select sum(x.VL_PG_RPNP) from TBCAIXA x where x.NEMP_RP = r.NEMP and x.ANO_RP = r.ANO
-           and x.RD = 2 and x.OE = 2 and x.TPLANCAMENTO = 2) VL_EST_PAG_RP_NPROCESSADO
-  from TBRESTOSAPG r left join TBFORNEC f on f.CPFCNPJ = r.FORNECEDOR
+       r.VALOR_RP_P, r.VALOR_RP_NP, s.VL_RP_CANCELAMENTO, s.VL_RP_LIQUIDACAO, s.VL_PAG_RP_PROCESSADO,
+       s.VL_PAG_RP_NPROCESSADO, s.VL_EST_PAG_RP_PROCESSADO, s.VL_EST_PAG_RP_NPROCESSADO, r.SUBELEMENTO_STN,
+       r.DETALHE_FT, r.HISTORICO
+  from (select NEMP, ANO, sum(CANC) VL_RP_CANCELAMENTO, sum(LIQ) VL_RP_LIQUIDACAO, sum(PGP) VL_PAG_RP_PROCESSADO,
+               sum(PGNP) VL_PAG_RP_NPROCESSADO, sum(ESTP) VL_EST_PAG_RP_PROCESSADO,
+               sum(ESTNP) VL_EST_PAG_RP_NPROCESSADO
+          from (select NEMP, ANO, cast(0 as numeric(18, 2)) CANC, cast(0 as numeric(18, 2)) LIQ,
+                       cast(0 as numeric(18, 2)) PGP, cast(0 as numeric(18, 2)) PGNP,
+                       cast(0 as numeric(18, 2)) ESTP, cast(0 as numeric(18, 2)) ESTNP from TBRESTOSAPG
+                union all select NEMP, ANO, VALOR, 0, 0, 0, 0, 0 from TBCANCEL_RESTOS
+                union all select EMPENHO, ANO, 0, VALOR, 0, 0, 0, 0 from TBLIQUIDACAO_RP
+                union all select NEMP_RP, ANO_RP, 0, 0,
+                       case when TPLANCAMENTO = 1 then coalesce(VL_PG_RPP, 0) else 0 end,
+                       case when TPLANCAMENTO = 1 then coalesce(VL_PG_RPNP, 0) else 0 end,
+                       case when TPLANCAMENTO = 2 then coalesce(VL_PG_RPP, 0) else 0 end,
+                       case when TPLANCAMENTO = 2 then coalesce(VL_PG_RPNP, 0) else 0 end
+                  from TBCAIXA where RD = 2 and OE = 2 and TPLANCAMENTO in (1, 2) and NEMP_RP is not null)
+         group by NEMP, ANO) s
+  join TBRESTOSAPG r on r.NEMP = s.NEMP and r.ANO = s.ANO
+  left join TBFORNEC f on f.CPFCNPJ = r.FORNECEDOR
  order by r.ANO, r.NEMP)");
 
 const QString kSqlTransfCX = QStringLiteral(R"(
@@ -318,6 +331,54 @@ select c.CODIGO, c.CODCONTA, c.CHAVE, p.DESCRICAO, c.VALOR, c.TPPAGO, c.TPLANCAM
 
 } // namespace
 
+QString TdmGrupos::sqlGrupoDotOrcCX(const QString& anoLoa)
+{
+    // Every appropriation of the budget year with the execution of its key
+    // over the whole year database, summed in one grouped pass over the union
+    // of the movement rows; the appropriations seed it (SEMENTE) so that a key
+    // with no appropriation of that year stays out.
+    const auto chaveE = chave(QStringLiteral("e"));
+    return QStringLiteral(R"(
+select o.UND_GESTORA, s.ORGAO, s.FUNCAO, s.SUBFUNCAO, s.PROGRAMA, s.ACAO, s.NDESP, s.FONTE, s.VL_LEIATUAL, s.VL_EMP,
+       s.VL_ANUEMP, s.VL_LIQ, s.VL_ESTLIQ, s.VL_PAG, s.VL_ESTPAG, s.CRED_SUP, s.CRED_ESP, s.CRED_EXT,
+       s.CRED_SUP_REMAN, s.CRED_ANU, s.CRED_ANU_REMAN
+  from (select ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, sum(LEI) VL_LEIATUAL, sum(EMP) VL_EMP,
+               sum(ANU) VL_ANUEMP, sum(LIQ) VL_LIQ, sum(ESTLIQ) VL_ESTLIQ, sum(PAG) VL_PAG, sum(ESTPAG) VL_ESTPAG,
+               sum(SUP) CRED_SUP, sum(ESP) CRED_ESP, sum(EXT) CRED_EXT, sum(SREM) CRED_SUP_REMAN,
+               sum(ANUD) CRED_ANU, sum(AREM) CRED_ANU_REMAN
+          from (select %1, cast(VL_LEIATUAL as numeric(18, 2)) LEI, cast(0 as numeric(18, 2)) EMP,
+                       cast(0 as numeric(18, 2)) ANU, cast(0 as numeric(18, 2)) LIQ, cast(0 as numeric(18, 2)) ESTLIQ,
+                       cast(0 as numeric(18, 2)) PAG, cast(0 as numeric(18, 2)) ESTPAG, cast(0 as numeric(18, 2)) SUP,
+                       cast(0 as numeric(18, 2)) ESP, cast(0 as numeric(18, 2)) EXT, cast(0 as numeric(18, 2)) SREM,
+                       cast(0 as numeric(18, 2)) ANUD, cast(0 as numeric(18, 2)) AREM, 1 SEMENTE
+                  from TBLOADESPESAS where ANOLOA = %2
+                union all select %3, 0, e.VALOR, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 from TBEMPENHO e
+                union all select %3, 0, 0, x.VALOR, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0
+                  from TBESTORNOEMP x join TBEMPENHO e on e.NEMP = x.EMPENHO
+                union all select %3, 0, 0, 0, x.VALOR, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0
+                  from TBLIQUIDACAO x join TBEMPENHO e on e.NEMP = x.EMPENHO
+                union all select %3, 0, 0, 0, 0, x.VALOR, 0, 0, 0, 0, 0, 0, 0, 0, 0
+                  from TBESTORNOLIQ x join TBEMPENHO e on e.NEMP = x.EMPENHO
+                union all select %3, 0, 0, 0, 0, 0,
+                       case when x.TPLANCAMENTO = 1 then x.VL_EMP else 0 end,
+                       case when x.TPLANCAMENTO = 2 then x.VL_EMP else 0 end, 0, 0, 0, 0, 0, 0, 0
+                  from TBCAIXA x join TBEMPENHO e on e.NEMP = x.NEMP
+                 where x.RD = 2 and x.OE = 1 and x.TPLANCAMENTO in (1, 2)
+                union all select %4, 0, 0, 0, 0, 0, 0, 0,
+                       case when TIPO = 'S' then VALOR else 0 end, case when TIPO = 'E' then VALOR else 0 end,
+                       case when TIPO = 'X' then VALOR else 0 end, 0, case when TIPO = 'A' then VALOR else 0 end, 0, 0
+                  from TBDECRETO where TIPO in ('S', 'E', 'X', 'A')
+                union all select %4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                       case when TIPO = 'S' then VALOR else 0 end, 0, case when TIPO = 'A' then VALOR else 0 end, 0
+                  from TBREMANEJAMENTO where TIPO in ('S', 'A'))
+         group by ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE
+        having sum(SEMENTE) > 0) s
+  left join TBORGAO o on o.CODIGO = s.ORGAO
+ order by s.ORGAO, s.FUNCAO, s.SUBFUNCAO, s.PROGRAMA, s.ACAO, s.NDESP, s.FONTE)")
+        .arg(QStringLiteral("ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE"), anoLoa, chaveE,
+             QStringLiteral("ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE"));
+}
+
 TdmGrupos::TdmGrupos(db::Database& banco)
     : DataModule(QStringLiteral("dmGrupos"), banco),
       cdsGroupSaldoDotacao(dataset(QStringLiteral("cdsGroupSaldoDotacao"), groupDespesa())),
@@ -331,7 +392,7 @@ TdmGrupos::TdmGrupos(db::Database& banco)
                                   incorporados(QStringLiteral("TBOBRA i on i.NUMERO = e.NUMEROOBRA")))),
       cdsGroupBensIncorp(dataset(QStringLiteral("cdsGroupBensIncorp"),
                                  incorporados(QStringLiteral("TBBENS i on i.CODIGO = e.NUMEROBENS")))),
-      cdsGrupoEmpenhoCX(dataset(QStringLiteral("cdsGrupoEmpenhoCX"), grupoEmpenhoCX())),
+      cdsGrupoEmpenhoCX(dataset(QStringLiteral("cdsGrupoEmpenhoCX"), kSqlGrupoEmpenhoCX)),
       cdsGrupoReceitaArrecad(dataset(QStringLiteral("cdsGrupoReceitaArrecad"), grupoReceitaArrecad())),
       cdsGrupoValoresCaixa(dataset(QStringLiteral("cdsGrupoValoresCaixa"), grupoValoresCaixa())),
       cdsGrupoPGEmpOrgaoNDesp(dataset(QStringLiteral("cdsGrupoPGEmpOrgaoNDesp"), grupoPGEmpOrgaoNDesp())),
@@ -353,7 +414,7 @@ TdmGrupos::TdmGrupos(db::Database& banco)
           dataset(QStringLiteral("cdsGrupoLancContabilCX"),
                   QStringLiteral("select * from tbLanContabil order by contabil, mmaa, und_gestora"))),
       cdsGrupoDOCX(dataset(QStringLiteral("cdsGrupoDOCX"), kSqlGrupoDOCX)),
-      cdsGrupoDotOrcCX(dataset(QStringLiteral("cdsGrupoDotOrcCX"), grupoDotOrcCX())),
+      cdsGrupoDotOrcCX(dataset(QStringLiteral("cdsGrupoDotOrcCX"), sqlGrupoDotOrcCX(kAnoBanco))),
       cdsGrupoValoresCaixa_RO(dataset(QStringLiteral("cdsGrupoValoresCaixa_RO"), grupoValoresCaixaRO())),
       cdsGrupoDecretoCX(
           dataset(QStringLiteral("cdsGrupoDecretoCX"), QStringLiteral("select * from TBDecreto order by numero"))),
@@ -385,16 +446,6 @@ TdmGrupos::TdmGrupos(db::Database& banco)
                                                            : QString());
     };
     pg.setIndexFieldNames(QStringLiteral("NEMP"));
-
-    auto& rp = cdsGrupoRestosAPgCX;
-    db::declareFields(rp, CamposTBRestosAPG());
-    rp.addField(QStringLiteral("NOME"), T::String, 80);
-    for (const char* c : {"VL_RP", "VL_RP_CANCELAMENTO", "VL_RP_LIQUIDACAO", "VL_PG_RPP", "VL_PG_RPNP",
-                          "VL_EST_PAG_RP_PROCESSADO", "VL_EST_PAG_RP_NPROCESSADO"})
-        rp.addField(QString::fromLatin1(c), T::Currency).setFormat(QStringLiteral("#,##0.00"));
-    // Filled by the consultation, kept in the rows.
-    rp.addCalculatedField(QStringLiteral("VL_RP_NAOPROCESSADO"), T::Currency).setFormat(QStringLiteral("#,##0.00"));
-    rp.addCalculatedField(QStringLiteral("VL_RP_PROCESSADO"), T::Currency).setFormat(QStringLiteral("#,##0.00"));
 
     cdsGrupoRetencaoCX.open();
     cdsGrupoRetencaoCX.setIndexFieldNames(QStringLiteral("CODIGO"));

@@ -12,6 +12,9 @@ class TdmGrupos : public db::DataModule {
 public:
     explicit TdmGrupos(db::Database& banco);
     static std::shared_ptr<TdmGrupos> criar();
+    // The text of cdsGrupoDotOrcCX for the appropriations of budget year
+    // `anoLoa` (an SQL expression or a ":parameter").
+    static QString sqlGrupoDotOrcCX(const QString& anoLoa);
 
     db::Dataset& cdsGroupSaldoDotacao;
     db::Dataset& cdsGrupoPGCX; // TIPO_LAN: "Despesa" / "Estorno"

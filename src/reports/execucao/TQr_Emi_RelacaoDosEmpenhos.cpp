@@ -53,6 +53,8 @@ ConsultaRelatorio sqlConsultaRelacaoDosEmpenhos(const SelecaoRelacaoEmpenhos& s)
     if (s.credores)
         cond +=
             QStringLiteral(" and f.CPFCNPJ in (%1)").arg(MarcadoresDaLista(QStringLiteral("credor"), *s.credores, p));
+    cond += s.condicoes.sql;
+    p.insert(p.end(), s.condicoes.params.begin(), s.condicoes.params.end());
     return {kSqlRelacao.arg(colunasExecucao(QStringLiteral("s"), false), somas, cond, ordem(s)), p};
 }
 

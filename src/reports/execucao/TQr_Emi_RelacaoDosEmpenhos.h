@@ -25,6 +25,9 @@ struct SelecaoRelacaoEmpenhos {
     std::optional<QStringList> credores; // CPF/CNPJ; nullopt: every creditor
     enum class Ordem { Numero = 1, Data, Fornecedor, Valor } ordem = Ordem::Numero;
     bool porAcao = false; // rows ordered by ação inside the órgão
+    // Conditions already bound (" and ..." over e, f and o), such as the
+    // commitment grid's filter.
+    ConsultaRelatorio condicoes;
 };
 
 // NEMP, ORGAO, DATA, ACAO, NDESP, FONTE, VALOR, NUMEROLICI, TPLICI, HISTORICO,
