@@ -94,7 +94,7 @@ std::vector<std::vector<Teste>> despachantes()
     d2021.push_back(unico(67, 68, {"TBFonte_2022.sql"}));
     d2021.push_back(unico(68, 69));
     d2021.push_back(unico(69, 70, {"TBReceita_2022.sql"}));
-    faixa(d2021, 70, 77);
+    faixa(d2021, 70, 78);
 
     return {d2018, d2019, d2020, d2021};
 }

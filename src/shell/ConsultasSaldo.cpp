@@ -142,11 +142,16 @@ from rdb$database)");
     return v("VL_INICIAL") + v("VL_REC_ORC") + v("VL_TRANSF") + v("VL_EXTRA") - v("VL_DESP_ORC");
 }
 
-QString SqlSaldoConta(bool extra, bool restringirUG)
+namespace {
+
+// A movement's effect on the account :conta, as the balance sums it: a
+// transfer leaves CODCONTA and enters CHAVE (one from the account to itself
+// counts once, as outgoing); any other row by its effect on the bank
+// (receipts and reversed deductions in, every other "+" row out, "-" rows out
+// when entered and back in when reversed), inverted in the extra view.
+// TBCAIXA_SALDODIA_SOMAR keeps the daily sums by the same rules.
+QString sqlMovimento(bool extra)
 {
-    // The row's effect on its bank account (transfers apart): receipts and
-    // reversed deductions in, every other "+" row out, "-" rows out when
-    // entered and back in when reversed. The extra view inverts it.
     const QString visaoBanco = QStringLiteral(R"(
       case when DC = '+' then
              case when (OE = 2 and TPLANCAMENTO = 1) or (OE = 1 and TPLANCAMENTO = 1 and TIPO_LAN_REC = 1)
@@ -154,37 +159,81 @@ QString SqlSaldoConta(bool extra, bool restringirUG)
            when TPLANCAMENTO = 1 then -VALOR
            when TPLANCAMENTO = 2 then VALOR
            else 0 end)");
-    // A transfer leaves CODCONTA and enters CHAVE; one from the account to
-    // itself counts once, as outgoing.
-    const QString movimento = QStringLiteral("case when RD = 3 then case when CODCONTA = :conta then -VALOR else VALOR "
-                                             "end else %1(%2) end")
-                                  .arg(extra ? QStringLiteral("-") : QString(), visaoBanco);
+    return QStringLiteral(
+               "case when RD = 3 then case when CODCONTA = :conta then -VALOR else VALOR end else %1(%2) end")
+        .arg(extra ? QStringLiteral("-") : QString(), visaoBanco);
+}
+
+// The rows that count as movements before :data. The date is compared as an
+// expression: the engine then reads the rows through the account's index
+// instead of the year-wide date index it would otherwise take for a date at
+// the end of the year.
+QString sqlCondicaoMovimento(bool extra)
+{
+    return QStringLiteral("RD not in (0, 4) and DATAMOV + 0 < :data") +
+           (extra ? QString() : QStringLiteral(" and RETENCAO = 'N'"));
+}
+
+const QString kGruposUG = QStringLiteral("(select GRUPO_CONT from TBORGAO where UND_GESTORA = :ug)");
+const QString kContasUG = QStringLiteral("(select CODIGO from TBPCONTAS where GRUPO_CONTA in %1)").arg(kGruposUG);
+
+} // namespace
+
+QString SqlSaldoContaLinhas(bool extra, bool restringirUG)
+{
     // Opening rows keep the work group in TPLANCAMENTO.
-    const QString aberturaUG =
-        restringirUG ? QStringLiteral(" and TPLANCAMENTO in (select GRUPO_CONT from TBORGAO where UND_GESTORA = :ug)")
-                     : QString();
-    QString movimentoUG = extra ? QString() : QStringLiteral(" and RETENCAO = 'N'");
-    if (restringirUG)
-        movimentoUG += QStringLiteral(" and (CODCONTA in %1 or CHAVE in %1)")
-                           .arg(QStringLiteral("(select CODIGO from TBPCONTAS where GRUPO_CONTA in "
-                                               "(select GRUPO_CONT from TBORGAO where UND_GESTORA = :ug))"));
-    // Each sum reads the account's own rows through the index of the column it
-    // is found in (CODCONTA or CHAVE, with DATAMOV): a row that has the
-    // account on both sides is read from CODCONTA only.
-    const QString lado = QStringLiteral("CODCONTA = :conta");
-    const QString outroLado = QStringLiteral("CHAVE = :conta and CODCONTA is distinct from :conta");
-    auto soma = [](const QString& valor, const QString& onde) {
-        return QStringLiteral("coalesce((select sum(%1) from TBCAIXA where %2), 0)").arg(valor, onde);
+    const QString aberturaUG = restringirUG ? QStringLiteral(" and TPLANCAMENTO in ") + kGruposUG : QString();
+    // Each side is read once, through the index of the column the account is
+    // found in (CODCONTA or CHAVE, with DATAMOV): a row that has the account
+    // on both sides is read from CODCONTA only. Openings and movements are
+    // summed in the same pass.
+    auto lado = [&](const QString& onde, const QString& sinalAbertura, const QString& outra) {
+        return QStringLiteral("select %1 OUTRA, sum(case when RD = 0 and OE = 0%2 then %3VALOR end) ABERTURA, "
+                              "sum(case when %4 then %5 end) MOVIMENTO from TBCAIXA where %6")
+            .arg(outra, aberturaUG, sinalAbertura, sqlCondicaoMovimento(extra), sqlMovimento(extra), onde);
     };
-    const QString abertura = QStringLiteral("RD = 0 and OE = 0 and ");
-    // The date is compared as an expression: the engine then reads the rows
-    // through the account's index instead of the year-wide date index it would
-    // otherwise take for a date at the end of the year.
-    const QString movimentos = QStringLiteral("DATAMOV + 0 < :data and RD not in (0, 4) and ");
-    return QStringLiteral("select %1 + %2 + %3 + %4 from RDB$DATABASE")
-        .arg(soma(QStringLiteral("VALOR"), abertura + lado + aberturaUG),
-             soma(QStringLiteral("-VALOR"), abertura + outroLado + aberturaUG),
-             soma(movimento, movimentos + lado + movimentoUG), soma(movimento, movimentos + outroLado + movimentoUG));
+    const QString codConta = QStringLiteral("CODCONTA = :conta");
+    const QString chave = QStringLiteral("CHAVE = :conta and CODCONTA is distinct from :conta");
+    if (!restringirUG)
+        return QStringLiteral("select coalesce(sum(ABERTURA), 0) + coalesce(sum(MOVIMENTO), 0) from (%1 union all %2)")
+            .arg(lado(codConta, {}, QStringLiteral("0")), lado(chave, QStringLiteral("-"), QStringLiteral("0")));
+    // Limited to the managing unit, a movement counts when either of its
+    // accounts belongs to the unit's work groups: the account's rows are
+    // summed by the other account, and each sum tested once. The other
+    // account is grouped as an expression, so the engine sorts the account's
+    // rows instead of walking a whole index in its order.
+    const QString naUG = QStringLiteral("exists (select 1 from TBPCONTAS p where p.CODIGO in (:conta, s.OUTRA) and "
+                                        "p.GRUPO_CONTA in %1)")
+                             .arg(kGruposUG);
+    return QStringLiteral("select coalesce(sum(ABERTURA), 0) + coalesce(sum(case when %1 then MOVIMENTO end), 0) "
+                          "from (%2 group by 1 union all %3 group by 1) s")
+        .arg(naUG, lado(codConta, {}, QStringLiteral("CHAVE + 0")),
+             lado(chave, QStringLiteral("-"), QStringLiteral("CODCONTA + 0")));
+}
+
+QString SqlSaldoConta(bool extra, bool restringirUG)
+{
+    // From the account's daily sums (TBCAIXA_SALDODIA): a few rows per day.
+    const QString coluna = extra ? QStringLiteral("EXTRA") : QStringLiteral("BANCO");
+    if (!restringirUG)
+        return QStringLiteral("select coalesce(sum(ABERTURA), 0) + coalesce(sum(case when DATAMOV < :data then %1 "
+                              "end), 0) from TBCAIXA_SALDODIA where CONTA = :conta")
+            .arg(coluna);
+    // Limited to the managing unit: openings of the unit's work groups, and
+    // a movement when either of its accounts is one of the unit's. With the
+    // account itself the unit's, every movement; otherwise the rows found by
+    // CHAVE are kept apart by their CODCONTA in the daily sums, and the few
+    // found by CODCONTA are read from the rows, by their CHAVE.
+    const QString contaNaUG =
+        QStringLiteral("exists (select 1 from TBPCONTAS where CODIGO = :conta and GRUPO_CONTA in %1)").arg(kGruposUG);
+    return QStringLiteral(
+               "select (select coalesce(sum(case when d.GRUPO in %1 then d.ABERTURA end), 0) + "
+               "coalesce(sum(case when d.DATAMOV < :data and (u.NA_UG = 1 or d.LADO = 2 and d.OUTRA in %2) "
+               "then d.%3 end), 0) from TBCAIXA_SALDODIA d cross join (select case when %4 then 1 else 0 end "
+               "NA_UG from RDB$DATABASE) u where d.CONTA = :conta) + "
+               "case when %4 then 0 else coalesce((select sum(case when %5 then %6 end) from TBCAIXA "
+               "where CODCONTA = :conta and CHAVE in %2), 0) end from RDB$DATABASE")
+        .arg(kGruposUG, kContasUG, coluna, contaNaUG, sqlCondicaoMovimento(extra), sqlMovimento(extra));
 }
 
 Currency SaldoConta(db::Database& banco, int conta, const QDate& antesDe, bool extra, bool restringirUG,

@@ -34,9 +34,17 @@ class Transaction;
 // view (extra true): every sign of a non-transfer row inverted, retentions
 // counted, and with restringirUG only rows of the managing unit's work groups.
 // CalcularSaldoConta below and the treasury forms' bank balance are this one.
+// It adds the account's daily sums (TBCAIXA_SALDODIA, kept by a trigger of
+// TBCAIXA), so a save under the treasury lock does not read a busy account's
+// year; limited to the unit, the few rows found by CODCONTA of an account not
+// the unit's are read themselves.
 Currency SaldoConta(db::Database& banco, int conta, const QDate& antesDe, bool extra, bool restringirUG = false,
                     db::Transaction* t = nullptr);
+// Its text (parameters :conta, :data and, limited, :ug).
 QString SqlSaldoConta(bool extra, bool restringirUG);
+// The same balance summed from the account's cash rows themselves, one pass
+// per side (what the daily sums are checked against).
+QString SqlSaldoContaLinhas(bool extra, bool restringirUG);
 
 // Bank balance before Data: opening rows dated on or before it, movements
 // before it; SoSaldoInicial 'S' gives the opening only.

@@ -26,7 +26,7 @@ TEST(CriacaoBancoAno, ModelDatabaseHoldsEveryTableAtTheCurrentVersion)
                   .value("select count(*) from RDB$RELATIONS where coalesce(RDB$SYSTEM_FLAG, 0) = 0 "
                          "and RDB$VIEW_BLR is null")
                   .asInt(),
-              86);
+              87);
     EXPECT_EQ(banco.value("select CONTROLEVERSAO from TBNOTAS").asInt(), kVersaoAtualSchema);
     EXPECT_EQ(banco.value("select count(*) from TBNOTAS").asInt(), 1);
     EXPECT_EQ(banco.value("select count(*) from TBINFOR_REORGF").asInt(), 1);

@@ -162,8 +162,8 @@ TEST_F(EsquemaAno, EveryTableAndColumnMatchesTheReferenceList)
 {
     const Esquema esperado = lerReferencia(test::sourceDir() + "/tests/shell/dados/colunas_ano.tsv");
     const Esquema real = lerBanco(*banco_);
-    EXPECT_EQ(esperado.size(), 86);
-    EXPECT_EQ(real.size(), 86);
+    EXPECT_EQ(esperado.size(), 87);
+    EXPECT_EQ(real.size(), 87);
 
     for (auto t = esperado.cbegin(); t != esperado.cend(); ++t) {
         if (!real.contains(t.key())) {

@@ -8,6 +8,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Script.h"
+#include "shell/ConsultasSaldo.h"
 #include "shell/CriacaoBancoAno.h"
 #include "shell/CadeiaVersao.h"
 #include "shell/Sessao.h"
@@ -16,6 +17,7 @@
 #include "ScriptedInteraction.h"
 #include "TempProgramFolder.h"
 
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -179,11 +181,26 @@ QString indicesNumeracao(db::Database& banco)
         .asString();
 }
 
+// The source of the procedure and trigger that keep each account's daily
+// cash sums.
+QString somasDiarias(db::Database& banco)
+{
+    return banco
+               .value("select RDB$PROCEDURE_SOURCE from RDB$PROCEDURES where RDB$PROCEDURE_NAME = "
+                      "'TBCAIXA_SALDODIA_SOMAR'")
+               .asString() +
+           banco
+               .value("select RDB$TRIGGER_SOURCE from RDB$TRIGGERS where RDB$TRIGGER_NAME = "
+                      "'TBCAIXA_SALDODIA_MANTER' and RDB$TRIGGER_INACTIVE = 0")
+               .asString();
+}
+
 // Columns, keys and numbering indexes of a database created at the current version.
 struct EsquemaModelo {
     QMap<QString, QString> colunas;
     QSet<QString> chaves;
     QString indices;
+    QString somasDiarias;
 };
 
 const EsquemaModelo& esquemaModelo()
@@ -192,7 +209,7 @@ const EsquemaModelo& esquemaModelo()
     static const EsquemaModelo e = [] {
         db::Database modelo;
         CriarBancoAno(modelo, pasta.path() + "/MODELO.FDB", 2021, false);
-        return EsquemaModelo{colunas(modelo), chaves(modelo), indicesNumeracao(modelo)};
+        return EsquemaModelo{colunas(modelo), chaves(modelo), indicesNumeracao(modelo), somasDiarias(modelo)};
     }();
     return e;
 }
@@ -535,4 +552,52 @@ TEST(PassosVersao, Step78AddsTheNumberingAndBalanceIndexes)
     EXPECT_EQ(depois.join(',').toStdString(), modelo.join(',').toStdString());
     EXPECT_TRUE(depois.contains("IDX_TBCAIXA_CODCONTA_DATAMOV"));
     EXPECT_FALSE(depois.contains("IDX_TBCAIXA_CHAVE"));
+}
+
+// The daily cash sums arrive on a database of version 78 filled from the rows
+// already there: each account's balance from them equals the one summed from
+// its rows, and a row changed after the step counts at once.
+TEST(PassosVersao, Step79SumsTheCashRowsAlreadyThereByAccountAndDay)
+{
+    Ambiente a(2021);
+    const std::map<int, PassoVersao> todos = PassosVersao();
+    PassosVersao().erase(PassosVersao().upper_bound(78), PassosVersao().end());
+    AtualizarVersaoBanco(a.banco);
+    PassosVersao() = todos;
+    ASSERT_EQ(versao(a.banco), 78);
+    ASSERT_GT(a.banco.value("select count(*) from TBCAIXA").asInt(), 0);
+
+    ASSERT_TRUE(PassosVersao().at(79)(a.banco));
+    EXPECT_EQ(versao(a.banco), 79);
+    ASSERT_FALSE(esquemaModelo().somasDiarias.isEmpty());
+    EXPECT_EQ(somasDiarias(a.banco).toStdString(), esquemaModelo().somasDiarias.toStdString());
+
+    ctx().UnidadeGestora =
+        a.banco.value("select first 1 UND_GESTORA from TBORGAO order by CODIGO").asString().trimmed();
+    auto conferir = [&] {
+        int naoNulos = 0;
+        db::Query q(a.banco);
+        q.setSql("select CODCONTA from TBCAIXA union select CHAVE from TBCAIXA");
+        q.open();
+        for (; !q.eof(); q.next()) {
+            const int conta = q.field(0).asInt();
+            for (const QDate& d : {QDate(1900, 1, 2), QDate(2021, 7, 1), QDate(2100, 1, 1)})
+                for (const bool extra : {false, true}) {
+                    const Currency somado =
+                        a.banco.value(SqlSaldoContaLinhas(extra, false), {{"conta", conta}, {"data", d}}).asCurrency();
+                    EXPECT_EQ(SaldoConta(a.banco, conta, d, extra), somado) << conta;
+                    const db::Params p{{"conta", conta}, {"data", d}, {"ug", ctx().UnidadeGestora}};
+                    EXPECT_EQ(SaldoConta(a.banco, conta, d, extra, true),
+                              a.banco.value(SqlSaldoContaLinhas(extra, true), p).asCurrency())
+                        << conta;
+                    naoNulos += somado != Currency() ? 1 : 0;
+                }
+        }
+        EXPECT_GT(naoNulos, 0);
+    };
+    conferir();
+    a.banco.atomically([&](db::Transaction& t) {
+        a.banco.execute("update TBCAIXA set VALOR = VALOR + 10, DATAMOV = DATAMOV - 1", {}, &t);
+    });
+    conferir();
 }

@@ -1,7 +1,8 @@
 // The account balance summed in SQL gives, on generated years, the figures
 // the row-by-row reading of the cash rows gave: for every account the cash
 // rows touch, at several dates, in the bank view, the extra view and the
-// extra view limited to the managing unit.
+// extra view limited to the managing unit; and still after rows are changed
+// and deleted (the daily sums the balance adds are kept by a trigger).
 #include "GeradorAno.h"
 #include "TempProgramFolder.h"
 
@@ -110,8 +111,6 @@ TEST(SaldoContaAno, SqlBalanceMatchesTheRowByRowReadingOnGeneratedYears)
             banco.value(QStringLiteral("select first 1 UND_GESTORA from TBORGAO order by CODIGO")).asString().trimmed();
         ASSERT_FALSE(ctx().UnidadeGestora.isEmpty());
 
-        const std::vector<LinhaCaixa> linhas = linhasCaixa(banco);
-        ASSERT_GT(linhas.size(), 100u);
         const db::Params ug{{"ug", ctx().UnidadeGestora}};
         const std::set<int> grupos =
             inteiros(banco, QStringLiteral("select GRUPO_CONT from TBORGAO where UND_GESTORA = :ug"), ug);
@@ -120,28 +119,58 @@ TEST(SaldoContaAno, SqlBalanceMatchesTheRowByRowReadingOnGeneratedYears)
                      QStringLiteral("select CODIGO from TBPCONTAS where GRUPO_CONTA in "
                                     "(select GRUPO_CONT from TBORGAO where UND_GESTORA = :ug)"),
                      ug);
-        std::set<int> contas;
-        for (const LinhaCaixa& l : linhas) {
-            contas.insert(l.codConta);
-            contas.insert(l.chave);
-        }
         const QDate datas[] = {QDate(2021, 1, 1), QDate(2021, 2, 1), QDate(2021, 6, 15), QDate(2021, 12, 31),
                                QDate(2022, 1, 1)};
         int naoNulos = 0;
-        for (const int conta : contas)
-            for (const QDate& d : datas) {
-                SCOPED_TRACE(
-                    QStringLiteral("conta %1 antes de %2").arg(conta).arg(d.toString(Qt::ISODate)).toStdString());
-                const Currency banco1 = saldoLinhaALinha(linhas, conta, d, false, nullptr, nullptr);
-                EXPECT_EQ(SaldoConta(banco, conta, d, false), banco1);
-                EXPECT_EQ(saldoContaBancaria(banco, conta, d), banco1);
-                EXPECT_EQ(SaldoConta(banco, conta, d, true),
-                          saldoLinhaALinha(linhas, conta, d, true, nullptr, nullptr));
-                EXPECT_EQ(SaldoConta(banco, conta, d, true, true),
-                          saldoLinhaALinha(linhas, conta, d, true, &grupos, &contasUG));
-                naoNulos += banco1 != Currency() ? 1 : 0;
+        // Every account the rows touch, at every date, against the rows read
+        // one by one and the sum of the rows in SQL.
+        auto conferir = [&] {
+            const std::vector<LinhaCaixa> linhas = linhasCaixa(banco);
+            ASSERT_GT(linhas.size(), 100u);
+            std::set<int> contas;
+            for (const LinhaCaixa& l : linhas) {
+                contas.insert(l.codConta);
+                contas.insert(l.chave);
             }
+            for (const int conta : contas)
+                for (const QDate& d : datas) {
+                    SCOPED_TRACE(
+                        QStringLiteral("conta %1 antes de %2").arg(conta).arg(d.toString(Qt::ISODate)).toStdString());
+                    const db::Params p{{"conta", conta}, {"data", d}};
+                    const Currency banco1 = saldoLinhaALinha(linhas, conta, d, false, nullptr, nullptr);
+                    const Currency extra1 = saldoLinhaALinha(linhas, conta, d, true, nullptr, nullptr);
+                    EXPECT_EQ(SaldoConta(banco, conta, d, false), banco1);
+                    EXPECT_EQ(saldoContaBancaria(banco, conta, d), banco1);
+                    EXPECT_EQ(banco.value(SqlSaldoContaLinhas(false, false), p).asCurrency(), banco1);
+                    EXPECT_EQ(SaldoConta(banco, conta, d, true), extra1);
+                    EXPECT_EQ(banco.value(SqlSaldoContaLinhas(true, false), p).asCurrency(), extra1);
+                    EXPECT_EQ(SaldoConta(banco, conta, d, true, true),
+                              saldoLinhaALinha(linhas, conta, d, true, &grupos, &contasUG));
+                    naoNulos += banco1 != Currency() ? 1 : 0;
+                }
+        };
+        conferir();
         EXPECT_GT(naoNulos, 10);
+
+        // Rows changed in every column a balance reads, moved between days
+        // and sides, withheld and released, deleted, and changed in columns
+        // it does not read: the daily sums follow.
+        banco.atomically([&](db::Transaction& t) {
+            for (const char* sql : {
+                     "update TBCAIXA set VALOR = VALOR + 1.23 where mod(ID, 7) = 0",
+                     "update TBCAIXA set DATAMOV = DATAMOV + 40 where mod(ID, 11) = 0 and DATAMOV < date '2021-11-01'",
+                     "update TBCAIXA set CODCONTA = CHAVE, CHAVE = CODCONTA where mod(ID, 13) = 0",
+                     "update TBCAIXA set RETENCAO = case when RETENCAO = 'N' then 'S' else 'N' end "
+                     "where mod(ID, 17) = 0",
+                     "update TBCAIXA set RD = 3, OE = 3 where mod(ID, 23) = 0 and RD = 2",
+                     "update TBCAIXA set DC = case when DC = '+' then '-' else '+' end, TPLANCAMENTO = 2 "
+                     "where mod(ID, 29) = 0",
+                     "update TBCAIXA set HISTORICO = 'ALTERADO', CODIGO = CODIGO + 0 where mod(ID, 5) = 0",
+                     "delete from TBCAIXA where mod(ID, 19) = 0",
+                 })
+                banco.execute(QString::fromLatin1(sql), {}, &t);
+        });
+        conferir();
     }
 }
 

@@ -18,6 +18,7 @@ void registrarPassos75(std::map<int, PassoVersao>& passos);
 void registrarPassos76(std::map<int, PassoVersao>& passos);
 void registrarPassos77(std::map<int, PassoVersao>& passos);
 void registrarPassos78(std::map<int, PassoVersao>& passos);
+void registrarPassos79(std::map<int, PassoVersao>& passos);
 
 // One rename of an account in the accounting-event rules.
 struct RenomeacaoConta {

@@ -18,6 +18,7 @@ std::map<int, PassoVersao>& PassosVersao()
         versoes::registrarPassos76(p);
         versoes::registrarPassos77(p);
         versoes::registrarPassos78(p);
+        versoes::registrarPassos79(p);
         return p;
     }();
     return passos;
