@@ -17,6 +17,7 @@
 #include "GeradorAno.h"
 
 #include "core/Contexto.h"
+#include "Medicao.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "execution/Empenho.h"
@@ -39,6 +40,7 @@
 #include <vector>
 
 using namespace tavrin;
+using namespace tavrin::bench;
 
 namespace {
 
@@ -46,26 +48,6 @@ constexpr int kSalvamentos = 40;
 constexpr int kSaldos = 30;
 constexpr int kConferencias = 5;
 constexpr int kLinhasExtrato = 6000;
-
-void escrever(const QString& texto, FILE* saida = stdout)
-{
-    std::fputs(texto.toUtf8().constData(), saida);
-    std::fflush(saida);
-}
-
-double ms(const QElapsedTimer& t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-double mediana(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const std::size_t m = v.size() / 2;
-    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
-}
 
 // Times `n` runs of `f` (after one unmeasured run that warms the caches).
 std::vector<double> medir(int n, const std::function<void(int)>& f)

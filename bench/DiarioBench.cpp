@@ -9,6 +9,7 @@
 
 #include "accounting/lancamentos/ConferenciaDiario.h"
 #include "accounting/lancamentos/GeracaoLancamentos.h"
+#include "Medicao.h"
 #include "db/Database.h"
 #include "shell/CriacaoBancoAno.h"
 
@@ -23,28 +24,11 @@
 #include <vector>
 
 using namespace tavrin;
+using namespace tavrin::bench;
 
 namespace {
 
 constexpr int kReconstrucoes = 3;
-
-void escrever(const QString& texto, FILE* saida = stdout)
-{
-    std::fputs(texto.toUtf8().constData(), saida);
-    std::fflush(saida);
-}
-
-double ms(const QElapsedTimer& t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const std::size_t m = v.size() / 2;
-    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
-}
 
 } // namespace
 
