@@ -150,15 +150,18 @@ namespace {
 // (receipts and reversed deductions in, every other "+" row out, "-" rows out
 // when entered and back in when reversed), inverted in the extra view.
 // TBCAIXA_SALDODIA_SOMAR keeps the daily sums by the same rules.
-QString sqlMovimento(bool extra)
-{
-    const QString visaoBanco = QStringLiteral(R"(
+// A row's effect on the bank (Linha::visaoBanco in SQL).
+const QString kSqlVisaoBanco = QStringLiteral(R"(
       case when DC = '+' then
              case when (OE = 2 and TPLANCAMENTO = 1) or (OE = 1 and TPLANCAMENTO = 1 and TIPO_LAN_REC = 1)
                        or (OE = 1 and TPLANCAMENTO = 2 and TIPO_LAN_REC > 1) then VALOR else -VALOR end
            when TPLANCAMENTO = 1 then -VALOR
            when TPLANCAMENTO = 2 then VALOR
            else 0 end)");
+
+QString sqlMovimento(bool extra)
+{
+    const QString& visaoBanco = kSqlVisaoBanco;
     return QStringLiteral(
                "case when RD = 3 then case when CODCONTA = :conta then -VALOR else VALOR end else %1(%2) end")
         .arg(extra ? QStringLiteral("-") : QString(), visaoBanco);
@@ -400,52 +403,56 @@ Currency CalcularSaldoBancos(const QString& competencia, int escopo, const QStri
         break;
     }
     db::Params pContas = escopo == 1 || escopo == 3 ? p : db::Params{};
-    QString sqlBancos = QStringLiteral("select * from tbPContas where tipoConta = '1'");
-    if (escopo >= 1 && escopo <= 3)
-        sqlBancos += QStringLiteral(" and grupo_conta ") + grupos;
-    const std::set<int> bancos =
-        codigos(carregar(dm->cdsTBPContas, sqlBancos + QStringLiteral(" order by codigo"), pContas));
-    dm->cdsTBPContas.close();
+    // Whether the row's account in `coluna` is one of the scope's bank accounts.
+    const auto eBanco = [&](const char* coluna) {
+        QString r = QStringLiteral("exists (select 1 from tbPContas b where b.codigo = c.%1 and b.tipoConta = '1'")
+                        .arg(QLatin1String(coluna));
+        if (escopo >= 1 && escopo <= 3)
+            r += QStringLiteral(" and b.grupo_conta ") + grupos;
+        return r + u')';
+    };
+    const QString deBanco = eBanco("codconta"), paraBanco = eBanco("chave");
 
-    Currency saldo;
-    QString abertura = kColunasLinha + QStringLiteral("rd = 0 and oe = 0");
-    // Opening rows keep their work group in TPLANCAMENTO.
+    db::Query& q = dm->sConsulta;
+    struct Fechar {
+        db::Query& q;
+        ~Fechar() { q.close(); }
+    } fechar{q};
+    const auto somar = [&q](const QString& sql, const db::Params& params) {
+        q.close();
+        q.setSql(sql);
+        q.bind(params);
+        q.open();
+        const Currency v = q.field(0).asCurrency();
+        q.close();
+        return v;
+    };
+
+    // Opening rows enter the bank account in CODCONTA and leave the one in
+    // CHAVE; they keep their work group in TPLANCAMENTO.
+    QString abertura = QStringLiteral("select sum((case when %1 then c.VALOR else 0 end) - (case when %2 then c.VALOR "
+                                      "else 0 end)) from tbCaixa c where c.rd = 0 and c.oe = 0")
+                           .arg(deBanco, paraBanco);
     if (escopo == 4)
-        abertura += QStringLiteral(" and tplancamento ") + grupos;
-    db::Dataset& cx = carregar(dm->cdsTBCaixa, abertura, {});
-    for (cx.first(); !cx.eof(); cx.next()) {
-        const Linha l(cx);
-        if (bancos.count(l.codConta))
-            saldo += l.valor;
-        if (bancos.count(l.chave))
-            saldo -= l.valor;
-    }
+        abertura += QStringLiteral(" and c.tplancamento ") + grupos;
+    Currency saldo = somar(abertura, pContas);
 
     if (competencia.left(2) != QLatin1String("00")) {
-        QString movimento =
-            kColunasLinha + QStringLiteral("mmaa <= :competencia and rd not in (0, 4) and retencao = 'N'");
+        // A transfer counts only across the scope's border; any other row by
+        // its effect on the bank.
+        QString movimento = QStringLiteral("select sum(case when c.rd = 3 then (case when %1 and not %2 then -c.VALOR "
+                                           "when %2 and not %1 then c.VALOR else 0 end) else %3 end) from tbCaixa c "
+                                           "where c.mmaa <= :competencia and c.rd not in (0, 4) and c.retencao = 'N'")
+                                .arg(deBanco, paraBanco, kSqlVisaoBanco);
         db::Params pm = pContas;
         pm.emplace_back(QStringLiteral("competencia"), competencia);
         if (escopo >= 1 && escopo <= 4) {
             // Movements test the account's group only, not its type.
             const QString contas = QStringLiteral("(select codigo from tbPContas where grupo_conta %1)").arg(grupos);
-            movimento += QStringLiteral(" and (codconta in %1 or chave in %1)").arg(contas);
+            movimento += QStringLiteral(" and (c.codconta in %1 or c.chave in %1)").arg(contas);
         }
-        carregar(cx, movimento, pm);
-        for (cx.first(); !cx.eof(); cx.next()) {
-            const Linha l(cx);
-            if (l.rd == 3) {
-                const bool deBanco = bancos.count(l.codConta) > 0, paraBanco = bancos.count(l.chave) > 0;
-                if (!deBanco && paraBanco)
-                    saldo += l.valor;
-                if (deBanco && !paraBanco)
-                    saldo -= l.valor;
-                continue;
-            }
-            saldo += l.visaoBanco();
-        }
+        saldo += somar(movimento, pm);
     }
-    cx.close();
     return saldo;
 }
 
