@@ -166,8 +166,8 @@ void TGraficoEvolucaoReceitaDespesa::pesquisarGrupo()
 
 void TGraficoEvolucaoReceitaDespesa::imprimir()
 {
-    const report::ChartSpec spec = especificacaoReceitaDespesa(dados_);
-    TQrEmi_GraficoReceitaDespesa rel(report::renderChart(spec, TQrEmi_GraficoReceitaDespesa::tamanhoImagem()));
+    const report::ChartSpec grafico = especificacaoReceitaDespesa(dados_);
+    TQrEmi_GraficoReceitaDespesa rel(report::renderChart(grafico, TQrEmi_GraficoReceitaDespesa::tamanhoImagem()));
     rel.frame.dados.tituloRelatorio = dados_.titulo;
     rel.frame.dados.subtituloRelatorio = subtituloGrafico(ctx().CompetenciaAtual);
     enviar(rel);

@@ -4,7 +4,7 @@
 // across the page and the signature block. The picture comes in memory; no
 // file is written for it.
 //
-//   TQrEmi_GraficoReceitaDespesa rel(renderChart(spec, TQrEmi_GraficoReceitaDespesa::tamanhoImagem()));
+//   TQrEmi_GraficoReceitaDespesa rel(renderChart(grafico, TQrEmi_GraficoReceitaDespesa::tamanhoImagem()));
 #include "report/PageFrame.h"
 
 #include <QImage>
