@@ -10,6 +10,7 @@
 #include "core/Competencia.h"
 #include "db/Database.h"
 #include "execution/ExtratoFornecedor.h"
+#include "shell/EscopoImpressao.h"
 
 #include <QDate>
 #include <QString>
@@ -17,15 +18,6 @@
 #include <optional>
 
 namespace tavrin {
-
-// " Tipo de Impressão dos Relatórios ", in the order of its items.
-enum class EscopoImpressao {
-    Incorporacoes = 0, // "Incorporações (Balanço Geral)": every work group and the incorporated bodies
-    GrupoTrabalho = 1, // "Grupo de Trabalho (Individual)": the current work group
-    UG = 2,            // "UG (Grupos, sem incorporação)": every work group but the incorporated bodies
-};
-inline const QStringList kItensEscopo = {"Incorporações (Balanço Geral)", "Grupo de Trabalho (Individual)",
-                                         "UG (Grupos, sem incorporação)"};
 
 struct FiltroExecucao {
     // Filter 03 and the competência for printing.
