@@ -7,6 +7,8 @@
 #include "shell/TdmRelFinanceiro.h"
 
 #include <QDate>
+#include <algorithm>
+#include <map>
 #include <set>
 
 namespace tavrin {
@@ -377,7 +379,59 @@ Currency CalcularSaldoExtraPorFonte(int conta, const QString& data, const QStrin
     return saldo;
 }
 
-Currency CalcularSaldoBancos(const QString& competencia, int escopo, const QString& ugs)
+namespace {
+
+// Sums of one query grouped by MMAA (first column the month, second the
+// amount), added up to each competência of `meses` as the text comparison
+// "mmaa <= :competencia" does. A row without MMAA counts nowhere.
+class SomasPorMes {
+public:
+    // `sql` names the month column {mes} and ends on {agrupar}: for several
+    // competências the sums are grouped by month; for one they are a single
+    // sum (the engine then needs no sort), labelled with the last month.
+    SomasPorMes(db::Query& q, QString sql, const QString& coluna, bool varios, const db::Params& params)
+    {
+        sql.replace(QStringLiteral("{mes}"), varios ? coluna : QStringLiteral("max(%1)").arg(coluna));
+        sql.replace(QStringLiteral("{agrupar}"), varios ? QStringLiteral(" group by ") + coluna : QString());
+        q.close();
+        q.setSql(sql);
+        q.bind(params);
+        q.open();
+        for (; !q.eof(); q.next())
+            if (!q.field(0).isNull())
+                somas_[q.field(0).asString()] += q.field(1).asCurrency();
+        q.close();
+    }
+    Currency ate(const QString& competencia) const
+    {
+        Currency total;
+        for (auto it = somas_.begin(); it != somas_.end() && it->first <= competencia; ++it)
+            total += it->second;
+        return total;
+    }
+
+private:
+    std::map<QString, Currency> somas_;
+};
+
+// The last competência of a list (the query reads up to it).
+QString ultima(const QStringList& meses)
+{
+    QString m;
+    for (const QString& c : meses)
+        m = std::max(m, c);
+    return m;
+}
+
+// Closes the module's query on every path.
+struct FecharConsulta {
+    db::Query& q;
+    ~FecharConsulta() { q.close(); }
+};
+
+} // namespace
+
+std::vector<Currency> SaldosBancosPorMes(const QStringList& meses, int escopo, const QString& ugs)
 {
     auto dm = modulo();
     db::Params p;
@@ -403,60 +457,60 @@ Currency CalcularSaldoBancos(const QString& competencia, int escopo, const QStri
         break;
     }
     db::Params pContas = escopo == 1 || escopo == 3 ? p : db::Params{};
-    // Whether the row's account in `coluna` is one of the scope's bank accounts.
-    const auto eBanco = [&](const char* coluna) {
-        QString r = QStringLiteral("exists (select 1 from tbPContas b where b.codigo = c.%1 and b.tipoConta = '1'")
-                        .arg(QLatin1String(coluna));
+    // Whether the account in `coluna` is one of the scope's bank accounts.
+    const auto eBanco = [&](const QString& coluna) {
+        QString r =
+            QStringLiteral("exists (select 1 from tbPContas b where b.codigo = %1 and b.tipoConta = '1'").arg(coluna);
         if (escopo >= 1 && escopo <= 3)
             r += QStringLiteral(" and b.grupo_conta ") + grupos;
         return r + u')';
     };
-    const QString deBanco = eBanco("codconta"), paraBanco = eBanco("chave");
 
     db::Query& q = dm->sConsulta;
-    struct Fechar {
-        db::Query& q;
-        ~Fechar() { q.close(); }
-    } fechar{q};
-    const auto somar = [&q](const QString& sql, const db::Params& params) {
-        q.close();
-        q.setSql(sql);
-        q.bind(params);
-        q.open();
-        const Currency v = q.field(0).asCurrency();
-        q.close();
-        return v;
-    };
+    FecharConsulta fechar{q};
 
     // Opening rows enter the bank account in CODCONTA and leave the one in
     // CHAVE; they keep their work group in TPLANCAMENTO.
     QString abertura = QStringLiteral("select sum((case when %1 then c.VALOR else 0 end) - (case when %2 then c.VALOR "
                                       "else 0 end)) from tbCaixa c where c.rd = 0 and c.oe = 0")
-                           .arg(deBanco, paraBanco);
+                           .arg(eBanco(QStringLiteral("c.codconta")), eBanco(QStringLiteral("c.chave")));
     if (escopo == 4)
         abertura += QStringLiteral(" and c.tplancamento ") + grupos;
-    Currency saldo = somar(abertura, pContas);
+    q.setSql(abertura);
+    q.bind(pContas);
+    q.open();
+    const Currency saldoAbertura = q.field(0).asCurrency();
+    q.close();
 
-    if (competencia.left(2) != QLatin1String("00")) {
-        // A transfer counts only across the scope's border; any other row by
-        // its effect on the bank.
-        QString movimento = QStringLiteral("select sum(case when c.rd = 3 then (case when %1 and not %2 then -c.VALOR "
-                                           "when %2 and not %1 then c.VALOR else 0 end) else %3 end) from tbCaixa c "
-                                           "where c.mmaa <= :competencia and c.rd not in (0, 4) and c.retencao = 'N'")
-                                .arg(deBanco, paraBanco, kSqlVisaoBanco);
-        db::Params pm = pContas;
-        pm.emplace_back(QStringLiteral("competencia"), competencia);
-        if (escopo >= 1 && escopo <= 4) {
-            // Movements test the account's group only, not its type.
-            const QString contas = QStringLiteral("(select codigo from tbPContas where grupo_conta %1)").arg(grupos);
-            movimento += QStringLiteral(" and (c.codconta in %1 or c.chave in %1)").arg(contas);
-        }
-        saldo += somar(movimento, pm);
+    // A transfer counts only across the scope's border; any other row by its
+    // effect on the bank.
+    QString movimento =
+        QStringLiteral("select {mes}, sum(case when c.rd = 3 then (case when %1 and not %2 then -c.VALOR when %2 and "
+                       "not %1 then c.VALOR else 0 end) else %3 end) from tbCaixa c where c.mmaa <= :competencia and "
+                       "c.rd not in (0, 4) and c.retencao = 'N'")
+            .arg(eBanco(QStringLiteral("c.codconta")), eBanco(QStringLiteral("c.chave")), kSqlVisaoBanco);
+    db::Params pm = pContas;
+    pm.emplace_back(QStringLiteral("competencia"), ultima(meses));
+    if (escopo >= 1 && escopo <= 4) {
+        // Movements test the account's group only, not its type.
+        const QString contas = QStringLiteral("(select codigo from tbPContas where grupo_conta %1)").arg(grupos);
+        movimento += QStringLiteral(" and (c.codconta in %1 or c.chave in %1)").arg(contas);
     }
-    return saldo;
+    const SomasPorMes somas(q, movimento + QStringLiteral("{agrupar}"), QStringLiteral("c.mmaa"), meses.size() > 1, pm);
+
+    std::vector<Currency> saldos;
+    for (const QString& competencia : meses)
+        saldos.push_back(saldoAbertura +
+                         (competencia.left(2) != QLatin1String("00") ? somas.ate(competencia) : Currency()));
+    return saldos;
 }
 
-Currency CalcularSaldoExtraOrcamentario(const QString& competencia, int escopo)
+Currency CalcularSaldoBancos(const QString& competencia, int escopo, const QString& ugs)
+{
+    return SaldosBancosPorMes({competencia}, escopo, ugs).front();
+}
+
+std::vector<Currency> SaldosExtraOrcamentariosPorMes(const QStringList& meses, int escopo)
 {
     auto dm = modulo();
     Currency abertura;
@@ -475,7 +529,7 @@ Currency CalcularSaldoExtraOrcamentario(const QString& competencia, int escopo)
     }
     cx.close();
 
-    db::Params p{{"competencia", competencia}};
+    db::Params p{{"competencia", ultima(meses)}};
     QString escopoCond;
     if (escopo == 1) {
         escopoCond = QStringLiteral(" and codconta in (select codigo from tbPContas where grupo_conta = :grupo)");
@@ -484,16 +538,26 @@ Currency CalcularSaldoExtraOrcamentario(const QString& competencia, int escopo)
         escopoCond = QStringLiteral(" and codconta in (select codigo from tbPContas where grupo_conta not in "
                                     "(select grupo_cont from tbOrgao where incorporado = 'S'))");
     }
-    const QString modelo =
-        QStringLiteral("select sum(valor) soma_valor from tbCaixa where mmaa <= :competencia and oe = 2 and %1") +
-        escopoCond;
-    const Currency r1 = ConsultarValor(modelo.arg(QStringLiteral("rd = 1 and tplancamento = 1")), p);
-    const Currency r2 = ConsultarValor(modelo.arg(QStringLiteral("rd = 1 and tplancamento = 2")), p);
-    const Currency p1 =
-        ConsultarValor(modelo.arg(QStringLiteral("rd = 2 and tplancamento = 1 and nemp_rp is null")), p);
-    const Currency p2 =
-        ConsultarValor(modelo.arg(QStringLiteral("rd = 2 and tplancamento = 2 and nemp_rp is null")), p);
-    return abertura + r1 - r2 - p1 + p2;
+    // Receipts in, their reversals out; payments other than restos a pagar
+    // out, their reversals in.
+    db::Query& q = dm->sConsulta;
+    FecharConsulta fechar{q};
+    const SomasPorMes somas(
+        q,
+        QStringLiteral("select {mes}, sum(case when rd = 1 then valor else -valor end * case when tplancamento = 1 "
+                       "then 1 else -1 end) from tbCaixa where mmaa <= :competencia and oe = 2 and "
+                       "(rd = 1 or rd = 2 and nemp_rp is null) and tplancamento in (1, 2)") +
+            escopoCond + QStringLiteral("{agrupar}"),
+        QStringLiteral("mmaa"), meses.size() > 1, p);
+    std::vector<Currency> saldos;
+    for (const QString& competencia : meses)
+        saldos.push_back(abertura + somas.ate(competencia));
+    return saldos;
+}
+
+Currency CalcularSaldoExtraOrcamentario(const QString& competencia, int escopo)
+{
+    return SaldosExtraOrcamentariosPorMes({competencia}, escopo).front();
 }
 
 namespace {
@@ -511,37 +575,49 @@ QString escopoConta(int escopo, db::Params& p)
     return {};
 }
 
-// Entries minus reversals of one payment column.
-Currency pagamentos(const QString& coluna, const QString& condicao, const db::Params& p)
+// Entries minus reversals of one payment column, by month.
+QString sqlPagamentos(const QString& coluna, const QString& condicao)
 {
-    const QString modelo =
-        QStringLiteral("select sum(%1) soma_valor from tbCaixa where tplancamento = %2 and ") + condicao;
-    return ConsultarValor(modelo.arg(coluna, QStringLiteral("1")), p) -
-           ConsultarValor(modelo.arg(coluna, QStringLiteral("2")), p);
+    return QStringLiteral("select {mes}, sum(case when tplancamento = 1 then %1 else -%1 end) from tbCaixa where "
+                          "tplancamento in (1, 2) and %2{agrupar}")
+        .arg(coluna, condicao);
 }
 
 } // namespace
 
-Currency CalcularRestosPagarProcessadosAPagar(const QString& competencia, int escopo)
+std::vector<Currency> RestosPagarProcessadosAPagarPorMes(const QStringList& meses, int escopo)
 {
-    modulo();
-    const db::Params pc{{"competencia", competencia}};
+    auto dm = modulo();
+    const db::Params pc{{"competencia", ultima(meses)}};
+    const bool varios = meses.size() > 1;
     const Currency a = ConsultarValor(QStringLiteral("select sum(valor_rp_p) soma_valor from TbRestosAPG"));
-    const Currency b = ConsultarValor(
-        QStringLiteral(
-            "select sum(valor) soma_valor from TbCancel_Restos where mmaa <= :competencia and nemp || ano in "
-            "(select nemp || ano from TbRestosAPG where coalesce(valor_rp_p, 0) > 0.00)"),
-        pc);
+    db::Query& q = dm->sConsulta;
+    FecharConsulta fechar{q};
+    const SomasPorMes cancelados(
+        q,
+        QStringLiteral("select {mes}, sum(valor) from TbCancel_Restos where mmaa <= :competencia and nemp || ano in "
+                       "(select nemp || ano from TbRestosAPG where coalesce(valor_rp_p, 0) > 0.00){agrupar}"),
+        QStringLiteral("mmaa"), varios, pc);
     db::Params p = pc;
     const QString cond =
         QStringLiteral("mmaa <= :competencia and rd = 2 and oe = 2 and nemp_rp is not null") + escopoConta(escopo, p);
-    return a - b - pagamentos(QStringLiteral("vl_pg_rpp"), cond, p);
+    const SomasPorMes pagos(q, sqlPagamentos(QStringLiteral("vl_pg_rpp"), cond), QStringLiteral("mmaa"), varios, p);
+    std::vector<Currency> saldos;
+    for (const QString& competencia : meses)
+        saldos.push_back(a - cancelados.ate(competencia) - pagos.ate(competencia));
+    return saldos;
 }
 
-Currency CalcularEmpenhosAPagar(const QString& competencia, int escopo)
+Currency CalcularRestosPagarProcessadosAPagar(const QString& competencia, int escopo)
 {
-    modulo();
-    db::Params p{{"competencia", competencia}};
+    return RestosPagarProcessadosAPagarPorMes({competencia}, escopo).front();
+}
+
+std::vector<Currency> EmpenhosAPagarPorMes(const QStringList& meses, int escopo)
+{
+    auto dm = modulo();
+    db::Params p{{"competencia", ultima(meses)}};
+    const bool varios = meses.size() > 1;
     auto filtro = [&](const QString& numero) -> QString {
         if (escopo == 1) {
             // The work group's block of numbers: G000000 < number < (G+1)000000.
@@ -557,17 +633,28 @@ Currency CalcularEmpenhosAPagar(const QString& competencia, int escopo)
         pe.emplace_back(QStringLiteral("inicio"), g * 1000000);
         pe.emplace_back(QStringLiteral("fim"), (g + 1) * 1000000);
     }
-    const Currency e =
-        ConsultarValor(QStringLiteral("select sum(valor) soma_valor from TbEmpenho where mmaa <= :competencia") +
-                           filtro(QStringLiteral("nemp")),
-                       pe);
-    const Currency n =
-        ConsultarValor(QStringLiteral("select sum(valor) soma_valor from TbEstornoEmp where mmaa <= :competencia") +
-                           filtro(QStringLiteral("empenho")),
-                       pe);
+    db::Query& q = dm->sConsulta;
+    FecharConsulta fechar{q};
+    const SomasPorMes empenhados(q,
+                                 QStringLiteral("select {mes}, sum(valor) from TbEmpenho where mmaa <= :competencia") +
+                                     filtro(QStringLiteral("nemp")) + QStringLiteral("{agrupar}"),
+                                 QStringLiteral("mmaa"), varios, pe);
+    const SomasPorMes anulados(q,
+                               QStringLiteral("select {mes}, sum(valor) from TbEstornoEmp where mmaa <= :competencia") +
+                                   filtro(QStringLiteral("empenho")) + QStringLiteral("{agrupar}"),
+                               QStringLiteral("mmaa"), varios, pe);
     const QString cond =
         QStringLiteral("mmaa <= :competencia and rd = 2 and oe = 1 and nemp is not null") + escopoConta(escopo, p);
-    return e - n - pagamentos(QStringLiteral("vl_emp"), cond, p);
+    const SomasPorMes pagos(q, sqlPagamentos(QStringLiteral("vl_emp"), cond), QStringLiteral("mmaa"), varios, p);
+    std::vector<Currency> saldos;
+    for (const QString& competencia : meses)
+        saldos.push_back(empenhados.ate(competencia) - anulados.ate(competencia) - pagos.ate(competencia));
+    return saldos;
+}
+
+Currency CalcularEmpenhosAPagar(const QString& competencia, int escopo)
+{
+    return EmpenhosAPagarPorMes({competencia}, escopo).front();
 }
 
 } // namespace tavrin

@@ -16,6 +16,8 @@
 #include "core/Currency.h"
 
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 class QDate;
 
@@ -66,5 +68,12 @@ Currency CalcularSaldoBancos(const QString& competencia, int escopo, const QStri
 Currency CalcularSaldoExtraOrcamentario(const QString& competencia, int escopo);
 Currency CalcularRestosPagarProcessadosAPagar(const QString& competencia, int escopo);
 Currency CalcularEmpenhosAPagar(const QString& competencia, int escopo);
+// The same four at the end of each competência of a list (one year), each
+// from one query grouped by month instead of one run per competência: the
+// functions above are these with a list of one.
+std::vector<Currency> SaldosBancosPorMes(const QStringList& meses, int escopo, const QString& ugs);
+std::vector<Currency> SaldosExtraOrcamentariosPorMes(const QStringList& meses, int escopo);
+std::vector<Currency> RestosPagarProcessadosAPagarPorMes(const QStringList& meses, int escopo);
+std::vector<Currency> EmpenhosAPagarPorMes(const QStringList& meses, int escopo);
 
 } // namespace tavrin

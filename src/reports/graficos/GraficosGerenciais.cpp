@@ -218,12 +218,10 @@ DadosDisponibilidade graficoDisponibilidade(const ContextoGrafico& c)
     d.meses = mesesAte(c.competencia, false);
     // Scope 2: every work group but the incorporated bodies; a limited operator: the current work group.
     const int escopo = c.gruposOperador.trimmed().isEmpty() ? 2 : 1;
-    for (const QString& mes : d.meses) {
-        d.series[0].push_back(CalcularSaldoBancos(mes, escopo, {}));
-        d.series[1].push_back(CalcularEmpenhosAPagar(mes, escopo));
-        d.series[2].push_back(CalcularRestosPagarProcessadosAPagar(mes, escopo));
-        d.series[3].push_back(CalcularSaldoExtraOrcamentario(mes, escopo));
-    }
+    d.series[0] = SaldosBancosPorMes(d.meses, escopo, {});
+    d.series[1] = EmpenhosAPagarPorMes(d.meses, escopo);
+    d.series[2] = RestosPagarProcessadosAPagarPorMes(d.meses, escopo);
+    d.series[3] = SaldosExtraOrcamentariosPorMes(d.meses, escopo);
     return d;
 }
 
