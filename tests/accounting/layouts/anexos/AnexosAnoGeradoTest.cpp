@@ -4,7 +4,9 @@
 #include "AnexosTeste.h"
 
 #include "GeradorAno.h"
+#include "PdfTools.h"
 #include "accounting/layouts/anexos/EmissaoAnexos.h"
+#include "report/Render.h"
 #include "shell/Bancos.h"
 #include "shell/CriacaoBancoAno.h"
 
@@ -77,8 +79,16 @@ TEST_F(AnexosAnoGerado, LegislativeAnnexPrintsTheBalancesTwice)
     EXPECT_EQ(t.mid(0, atual).count(QStringLiteral("GESTOR")), 0);
     EXPECT_EQ(t.mid(atual).count(QStringLiteral("GESTOR")), 1);
     EXPECT_EQ(t.mid(atual).count(QStringLiteral("CONTADOR")), 1);
-    // Laid out again (a preview repaint), the same document.
-    EXPECT_EQ(textos(anexo.prepare()), t);
+    // Laid out again (a preview repaint), the same document; read back from its PDF.
+    const report::Document d = anexo.prepare();
+    EXPECT_EQ(textos(d), t);
+    const QString arquivo = pasta_->path() + QStringLiteral("anexo-ia.pdf");
+    ASSERT_TRUE(report::writePdf(d, arquivo));
+    const QString lido = pdfText(arquivo);
+    EXPECT_LT(lido.indexOf(QStringLiteral("Saldo Anterior")), lido.indexOf(QStringLiteral("Saldo Atual")));
+    EXPECT_TRUE(lido.contains(QStringLiteral("Total Liquido da Receita Orçamentária R$")));
+    EXPECT_TRUE(lido.contains(QStringLiteral("Total da Despesa Orçamentária R$")));
+    EXPECT_EQ(pdfPages(arquivo), int(d.pages.size()));
 }
 
 TEST_F(AnexosAnoGerado, GroupedSumsEqualTheirDirectSums)

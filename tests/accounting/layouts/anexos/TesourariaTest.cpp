@@ -94,6 +94,8 @@ TEST_F(Tesouraria, ForecastAgainstCollectionDifferences)
     EXPECT_EQ(textos(doc).count(QStringLiteral("1.1.1.2.50.0.1.00")), 1);
     EXPECT_EQ(linha(doc, QStringLiteral("Total da Receita Orçamentária Bruta R$")),
               (QStringList{"50,00", "-10,00", "150,00", "-10,00", "100,00", "0,00"}));
+    EXPECT_TRUE(
+        pdf(doc, QStringLiteral("prevista")).contains(QStringLiteral("Total da Receita Orçamentária Líquida R$")));
 }
 
 TEST_F(Tesouraria, ForecastOfAnEmptyYearPrintsHeadersAndZeros)
@@ -298,6 +300,7 @@ TEST_F(Tesouraria, ExtraSummarySidesAndColours)
             lado = &op;
     ASSERT_TRUE(lado);
     EXPECT_EQ(lado->font.color, QColor(Qt::red));
+    EXPECT_TRUE(pdf(d, QStringLiteral("extra")).contains(QStringLiteral("d=(a1+c1)-(a2+b1)")));
 
     // No movement: the account's own side, in black.
     using R = TQr_Emi_ResumoRecDespExtra;
