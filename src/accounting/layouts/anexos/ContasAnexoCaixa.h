@@ -7,6 +7,7 @@
 // an "ESTORNO - " line with the reversals when there were any up to the
 // month.
 #include "accounting/layouts/anexos/ConsultasAnexos.h"
+#include "accounting/layouts/anexos/ColunasAnexo.h"
 #include "accounting/layouts/anexos/TotaisAnexosBalancete.h"
 #include "report/PageFrame.h"
 
@@ -18,10 +19,6 @@ public:
     // Rows of consultaContasAnexo for the same member.
     void setDados(std::shared_ptr<const report::RowSource> contas) { setRows(std::move(contas)); }
     MembroContasAnexo membro() const { return membro_; }
-
-    struct Col {
-        static constexpr double codigo = 0, pcasp = 14, grupo = 34, descricao = 46, mes = 140, ateMes = 165, fim = 190;
-    };
 
 private:
     void reportStart() override;

@@ -9,15 +9,7 @@ TQrRel_AnexoII_DO::TQrRel_AnexoII_DO(TotaisAnexosBalancete& totais)
 {
     documentName = QStringLiteral("TQrRel_AnexoII_DO");
     const Font fc = sans(7, true);
-    columnHeader.name = QStringLiteral("ColumnHeaderBand1");
-    columnHeader.height = 10;
-    columnHeader.frame(0, 0, Col::fim, 10);
-    columnHeader.text(1, 0.5, Col::mes - 2, 4, QStringLiteral("Despesa Orçamentária"), fc);
-    columnHeader.text(Col::codigo + 1, 5.5, 23, 4, QStringLiteral("Código"), fc);
-    columnHeader.text(Col::descricao, 5.5, 80, 4, QStringLiteral("Descrição"), fc);
-    columnHeader.text(Col::mes, 0.5, Col::fim - Col::mes, 4, QStringLiteral("Valor R$"), fc, Qt::AlignHCenter);
-    columnHeader.text(Col::mes, 5.5, Col::ateMes - Col::mes, 4, QStringLiteral("no mês"), fc, Qt::AlignRight);
-    columnHeader.text(Col::ateMes, 5.5, Col::fim - Col::ateMes, 4, QStringLiteral("até o mês"), fc, Qt::AlignRight);
+    ColunasAnexo::cabecalho(columnHeader, QStringLiteral("Despesa Orçamentária"));
 
     Group& orgao = addGroup(QStringLiteral("ORGAO"));
     orgao.header.name = QStringLiteral("QRGroup1");
@@ -28,11 +20,8 @@ TQrRel_AnexoII_DO::TQrRel_AnexoII_DO(TotaisAnexosBalancete& totais)
     orgao.footer.height = 5.5;
     orgao.footer.text(Col::descricao, 1, Col::mes - Col::descricao - 1, 4, QStringLiteral("Total do Órgão R$"), fc,
                       Qt::AlignRight);
-    orgao.footer.expression(
-        Col::mes, 1, Col::ateMes - Col::mes, 4, [this] { return orgaoMes_.format(u"#,##0.00"); }, fc, Qt::AlignRight);
-    orgao.footer.expression(
-        Col::ateMes, 1, Col::fim - Col::ateMes, 4, [this] { return orgaoAteMes_.format(u"#,##0.00"); }, fc,
-        Qt::AlignRight);
+    ColunasAnexo::valores(
+        orgao.footer, 1, [this] { return orgaoMes_; }, [this] { return orgaoAteMes_; }, true);
     orgao.footer.afterPrint = [this](Band&) { orgaoMes_ = orgaoAteMes_ = {}; };
 
     detail.name = QStringLiteral("QRBand1");
@@ -60,12 +49,9 @@ TQrRel_AnexoII_DO::TQrRel_AnexoII_DO(TotaisAnexosBalancete& totais)
     summary.name = QStringLiteral("SummaryBand1");
     summary.line(0, 0.5, Col::fim, 0.5);
     summary.text(0, 1.5, Col::mes - 1, 4, QStringLiteral("Total da Despesa Orçamentária R$"), fc, Qt::AlignRight);
-    summary.expression(
-        Col::mes, 1.5, Col::ateMes - Col::mes, 4, [this] { return totais_.DespesaOrcamentariaMes.format(u"#,##0.00"); },
-        fc, Qt::AlignRight);
-    summary.expression(
-        Col::ateMes, 1.5, Col::fim - Col::ateMes, 4,
-        [this] { return totais_.DespesaOrcamentariaAteMes.format(u"#,##0.00"); }, fc, Qt::AlignRight);
+    ColunasAnexo::valores(
+        summary, 1.5, [this] { return totais_.DespesaOrcamentariaMes; },
+        [this] { return totais_.DespesaOrcamentariaAteMes; }, true);
     summary.beforePrint = [this](Band& b) { b.height = linhas_ ? 6 : 0; };
 }
 

@@ -2,6 +2,7 @@
 // Anexo II, budget expense: the payments of the month and up to it of the
 // commitments of each organ and expense nature, with a total per organ and
 // the total that goes into the package totals.
+#include "accounting/layouts/anexos/ColunasAnexo.h"
 #include "accounting/layouts/anexos/TotaisAnexosBalancete.h"
 #include "report/PageFrame.h"
 
@@ -15,7 +16,8 @@ public:
 
 private:
     struct Col {
-        static constexpr double codigo = 0, descricao = 25, mes = 140, ateMes = 165, fim = 190;
+        static constexpr double codigo = 0, descricao = 25, mes = ColunasAnexo::mes, ateMes = ColunasAnexo::ateMes,
+                                fim = ColunasAnexo::fim;
     };
     void reportStart() override;
 

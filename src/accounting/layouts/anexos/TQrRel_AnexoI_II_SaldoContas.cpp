@@ -8,41 +8,17 @@ TQrRel_AnexoI_II_SaldoContas::TQrRel_AnexoI_II_SaldoContas(TotaisAnexosBalancete
     : FramedReport(HeaderVariant::Subtitle), totais_(totais)
 {
     documentName = QStringLiteral("TQrRel_AnexoI_II_SaldoContas");
-    const Font fc = sans(7, true);
-    columnHeader.name = QStringLiteral("ColumnHeaderBand1");
-    columnHeader.height = 10;
-    columnHeader.frame(0, 0, Col::fim, 10);
-    cabecalhoSaldo = &columnHeader.text(1, 0.5, Col::mes - 2, 4, QStringLiteral("Saldo de Contas"), fc)
-                          .named(QStringLiteral("QRLabel1"));
-    columnHeader.text(Col::codigo + 1, 5.5, 40, 4, QStringLiteral("Código"), fc);
-    columnHeader.text(Col::descricao, 5.5, 80, 4, QStringLiteral("Descrição"), fc);
-    columnHeader.text(Col::mes, 0.5, Col::fim - Col::mes, 4, QStringLiteral("Valor R$"), fc, Qt::AlignHCenter);
-    columnHeader.text(Col::mes, 5.5, Col::ateMes - Col::mes, 4, QStringLiteral("no mês"), fc, Qt::AlignRight);
-    columnHeader.text(Col::ateMes, 5.5, Col::fim - Col::ateMes, 4, QStringLiteral("até o mês"), fc, Qt::AlignRight);
-
+    using Col = ColunasAnexo;
+    cabecalhoSaldo = &Col::cabecalho(columnHeader, QStringLiteral("Saldo de Contas"));
     detail.name = QStringLiteral("QRBand1");
-    detail.height = 4.2;
-    const Font f = sans(7);
-    detail.field(Col::codigo, 0.2, Col::pcasp - 1, 3.8, QStringLiteral("CODIGO"), {}, f);
-    detail.field(Col::pcasp, 0.2, Col::grupo - Col::pcasp - 1, 3.8, QStringLiteral("CONTABIL_PCASP"), {}, f);
-    detail.field(Col::grupo, 0.2, Col::descricao - Col::grupo - 1, 3.8, QStringLiteral("GRUPOPCASP"), {}, f);
-    detail.field(Col::descricao, 0.2, Col::mes - Col::descricao - 1, 3.8, QStringLiteral("DESCRICAO"), {}, f);
-    detail.expression(
-        Col::mes, 0.2, Col::ateMes - Col::mes, 3.8,
-        [this] {
-            return row()
-                .currency(QString::fromLatin1(saldoContasAtual_ ? "SALDO_ATUAL" : "SALDO_ANTERIOR"))
-                .format(u"#,##0.00");
-        },
-        f, Qt::AlignRight);
-    detail.expression(
-        Col::ateMes, 0.2, Col::fim - Col::ateMes, 3.8,
-        [this] {
-            return row()
-                .currency(QString::fromLatin1(saldoContasAtual_ ? "SALDO_ATUAL" : "SALDO_ABERTURA"))
-                .format(u"#,##0.00");
-        },
-        f, Qt::AlignRight);
+    detail.height = Col::alturaLinha;
+    Col::conta(detail, 0.2);
+    detail.field(Col::descricao, 0.2, Col::mes - Col::descricao - 1, 3.8, QStringLiteral("DESCRICAO"), {}, sans(7));
+    Col::valores(
+        detail, 0.2,
+        [this] { return row().currency(QString::fromLatin1(saldoContasAtual_ ? "SALDO_ATUAL" : "SALDO_ANTERIOR")); },
+        [this] { return row().currency(QString::fromLatin1(saldoContasAtual_ ? "SALDO_ATUAL" : "SALDO_ABERTURA")); },
+        false);
     detail.beforePrint = [this](Band&) {
         if (saldoContasAtual_) {
             totais_.SaldoContasMes += row().currency(QStringLiteral("SALDO_ATUAL"));
@@ -57,19 +33,12 @@ TQrRel_AnexoI_II_SaldoContas::TQrRel_AnexoI_II_SaldoContas(TotaisAnexosBalancete
     const Font fb = sans(7, true);
     summary.line(0, 0.5, Col::fim, 0.5);
     summary.text(0, 1.5, Col::mes - 1, 4, QStringLiteral("Saldo Disponível  R$"), fb, Qt::AlignRight);
-    summary.expression(
-        Col::mes, 1.5, Col::ateMes - Col::mes, 4, [this] { return totais_.SaldoContasMes.format(u"#,##0.00"); }, fb,
-        Qt::AlignRight);
-    summary.expression(
-        Col::ateMes, 1.5, Col::fim - Col::ateMes, 4,
-        [this] { return (saldoContasAtual_ ? totais_.SaldoContasMes : totais_.SaldoContasAteMes).format(u"#,##0.00"); },
-        fb, Qt::AlignRight);
+    Col::valores(
+        summary, 1.5, [this] { return totais_.SaldoContasMes; },
+        [this] { return saldoContasAtual_ ? totais_.SaldoContasMes : totais_.SaldoContasAteMes; }, true);
     summary.text(0, 6, Col::mes - 1, 4, QStringLiteral("Total  R$"), fb, Qt::AlignRight);
-    summary.expression(
-        Col::mes, 6, Col::ateMes - Col::mes, 4, [this] { return totalMes().format(u"#,##0.00"); }, fb, Qt::AlignRight);
-    summary.expression(
-        Col::ateMes, 6, Col::fim - Col::ateMes, 4, [this] { return totalAteMes().format(u"#,##0.00"); }, fb,
-        Qt::AlignRight);
+    Col::valores(
+        summary, 6, [this] { return totalMes(); }, [this] { return totalAteMes(); }, true);
     // The signatures print in a band of their own below the totals, left out
     // when the summary is cut short.
     assinaturas_ = &summary.child();

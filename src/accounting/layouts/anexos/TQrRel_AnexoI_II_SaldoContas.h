@@ -9,6 +9,7 @@
 // before each part is laid out:
 //   saldos.setPassagem(false, false);  // Anexo I variant, summary without signatures
 //   saldos.setPassagem(true, true);    // Anexo II variant, with signatures
+#include "accounting/layouts/anexos/ColunasAnexo.h"
 #include "accounting/layouts/anexos/TotaisAnexosBalancete.h"
 #include "report/PageFrame.h"
 
@@ -33,9 +34,6 @@ public:
     report::Element* cabecalhoSaldo = nullptr; // "Saldo Atual" / "Saldo Anterior"
 
 private:
-    struct Col {
-        static constexpr double codigo = 0, pcasp = 14, grupo = 34, descricao = 46, mes = 140, ateMes = 165, fim = 190;
-    };
     void reportStart() override;
     Currency totalMes() const;
     Currency totalAteMes() const;

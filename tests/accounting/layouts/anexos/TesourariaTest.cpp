@@ -287,33 +287,52 @@ TEST_F(Tesouraria, ExtraSummarySidesAndColours)
     pag.valor = QStringLiteral("150.00");
     lancar(pag);
 
+    // 62 (debit nature) and 63 (credit nature), without movement.
+    banco().execute(QStringLiteral("update or insert into TBCONTABIL_PCASP (CODIGO, DESCRICAO, FUNCAO, ESCRITURACAO, "
+                                   "NATUREZA, ANO_CRIACAO, RPPS) values ('113510100', 'ADIANTAMENTOS', 'X', 'S', 'D', "
+                                   "'2021', 'N') matching (CODIGO)"));
+    for (const auto& [codigo, pcasp] : {std::pair{62, "113510100"}, std::pair{63, "218810101"}})
+        banco().execute(
+            QStringLiteral(
+                "insert into TBPCONTAS (CODIGO, CODCONTA, CONTABIL_PCASP, DESCRICAO, ACEITALAN, EXTRAORC, NS, "
+                "CA, TIPOCONTA, TRANSFERENCIA, DATACAD, RETENCAO, MMAA, TPESPECIAL, OPERADOR, COD_EXERCANT, "
+                "GRUPO_CONTA) values (:c, '3333', :p, 'SEM MOVIMENTO', 'S', 1, 'D', 'A', '5', 0, "
+                "'2021-01-01', 'N', '012021', 0, '52998224725', 0, 1)"),
+            {{"c", codigo}, {"p", QString::fromLatin1(pcasp)}});
+
     auto linhas = consultaResumoRecDespExtra(banco(), kMaio, todos());
-    ASSERT_EQ(linhas->rowCount(), 1);
+    ASSERT_EQ(linhas->rowCount(), 3);
     TQr_Emi_ResumoRecDespExtra r;
     r.setDados(linhas);
     const report::Document d = r.prepare();
     const QStringList l = linha(d, QStringLiteral("CONTA"));
     EXPECT_EQ(l, (QStringList{"0,00", "0,00", "100,00", "100,00", "150,00", "150,00", "50,00", "D"}));
-    const report::DrawOp* lado = nullptr;
+    // By PCASP account: 62 (its own side, black), 50 (against its nature, red), 63 (its own side, black).
+    QStringList lados;
+    QList<QColor> cores;
     for (const report::DrawOp& op : d.pages[0].ops)
-        if (op.name == QLatin1String("lbDC"))
-            lado = &op;
-    ASSERT_TRUE(lado);
-    EXPECT_EQ(lado->font.color, QColor(Qt::red));
+        if (op.name == QLatin1String("lbDC")) {
+            lados << op.text;
+            cores << op.font.color;
+        }
+    EXPECT_EQ(lados, (QStringList{"D", "D", "C"}));
+    EXPECT_EQ(cores, (QList<QColor>{Qt::black, Qt::red, Qt::black}));
     EXPECT_TRUE(pdf(d, QStringLiteral("extra")).contains(QStringLiteral("d=(a1+c1)-(a2+b1)")));
 
-    // No movement: the account's own side, in black.
+    // The side by nature and balance.
     using R = TQr_Emi_ResumoRecDespExtra;
-    EXPECT_EQ(R::lado(QStringLiteral("C"), {}).lado, QStringLiteral("C"));
-    EXPECT_EQ(R::lado(QStringLiteral("D"), {}).lado, QStringLiteral("D"));
-    EXPECT_FALSE(R::lado(QStringLiteral("C"), {}).contraNatureza);
-    EXPECT_FALSE(R::lado(QStringLiteral("D"), {}).contraNatureza);
+    EXPECT_EQ(R::lado(QStringLiteral("D"), dinheiro("-1.00")).lado, QStringLiteral("C"));
     EXPECT_TRUE(R::lado(QStringLiteral("D"), dinheiro("-1.00")).contraNatureza);
+    EXPECT_EQ(R::lado(QString(), dinheiro("1.00")).lado, QStringLiteral("D"));
+    EXPECT_TRUE(R::lado(QString(), dinheiro("1.00")).contraNatureza);
 
     // Without a PCASP account: no nature (read as credit), not the row before's.
     banco().execute(QStringLiteral("update TBPCONTAS set CONTABIL_PCASP = null where CODIGO = 50"));
     linhas = consultaResumoRecDespExtra(banco(), kMaio, todos());
-    EXPECT_TRUE(linhas->value(0, linhas->columnIndex(QStringLiteral("NATUREZA"))).asString().isEmpty());
+    ASSERT_EQ(linhas->rowCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        if (linhas->value(i, 0).asInt() == 50)
+            EXPECT_TRUE(linhas->value(i, linhas->columnIndex(QStringLiteral("NATUREZA"))).asString().isEmpty());
 }
 
 TEST_F(Tesouraria, TreasuryTerm)
