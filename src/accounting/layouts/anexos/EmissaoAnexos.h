@@ -11,7 +11,7 @@
 //   emitirAnexos(banco, ComposicaoAnexos::AnexoI, p, [&](const report::Preparer& doc, const QString& titulo) {
 //       report::emitir(doc, destino, pdfDoPacote(pasta, titulo, competencia));
 //   });
-#include "accounting/layouts/anexos/ConsultasAnexos.h"
+#include "accounting/layouts/anexos/ConsultasTesouraria.h"
 #include "accounting/layouts/anexos/TotaisAnexosBalancete.h"
 #include "report/CompositeReport.h"
 

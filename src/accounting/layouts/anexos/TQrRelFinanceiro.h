@@ -4,7 +4,7 @@
 // in the month and up to it, on one landscape page. The total captions name
 // III, VI and VIII, and XI, XIV and XVI, though the totals also hold the
 // transfer lines VII and XV.
-#include "accounting/layouts/anexos/ConsultasAnexos.h"
+#include "accounting/layouts/anexos/ConsultasTesouraria.h"
 #include "report/PageFrame.h"
 
 namespace tavrin {

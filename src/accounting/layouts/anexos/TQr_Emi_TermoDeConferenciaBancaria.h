@@ -2,7 +2,7 @@
 // The treasury verification term: on the last day of the month the cash and
 // the bank accounts held the stated amounts, the total also in words,
 // signed by the manager and the treasurer.
-#include "accounting/layouts/anexos/ConsultasAnexos.h"
+#include "accounting/layouts/anexos/ConsultasTesouraria.h"
 #include "report/PageFrame.h"
 
 namespace tavrin {

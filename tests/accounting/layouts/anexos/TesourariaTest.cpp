@@ -330,9 +330,11 @@ TEST_F(Tesouraria, ExtraSummarySidesAndColours)
     banco().execute(QStringLiteral("update TBPCONTAS set CONTABIL_PCASP = null where CODIGO = 50"));
     linhas = consultaResumoRecDespExtra(banco(), kMaio, todos());
     ASSERT_EQ(linhas->rowCount(), 3);
-    for (int i = 0; i < 3; ++i)
-        if (linhas->value(i, 0).asInt() == 50)
+    for (int i = 0; i < 3; ++i) {
+        if (linhas->value(i, 0).asInt() == 50) {
             EXPECT_TRUE(linhas->value(i, linhas->columnIndex(QStringLiteral("NATUREZA"))).asString().isEmpty());
+        }
+    }
 }
 
 TEST_F(Tesouraria, TreasuryTerm)
