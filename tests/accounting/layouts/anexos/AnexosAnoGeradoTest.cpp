@@ -105,6 +105,21 @@ TEST_F(AnexosAnoGerado, GroupedSumsEqualTheirDirectSums)
         EXPECT_EQ(v.mes, soma(valor + QStringLiteral("TIPO_LAN_REC = 1 and MMAA = :c"), p));
         EXPECT_EQ(v.deducaoAteMes, soma(valor + QStringLiteral("TIPO_LAN_REC > 1 and MMAA <= :c"), p));
     }
+    // The forecast against collection: every level and code.
+    const ReceitaPrevistaArrecadada pa = consultaReceitaPrevistaArrecadada(BancoAno(), c, {}, QStringLiteral("1"));
+    ASSERT_FALSE(pa.niveis.empty());
+    for (const auto& [prefixo, v] : pa.niveis) {
+        SCOPED_TRACE(prefixo.toStdString());
+        const db::Params p{{"p", prefixo}, {"c", c.mmaaaa()}};
+        EXPECT_EQ(v.previstaReceita, soma(QStringLiteral("select sum(VL_LEIATUAL) from TBLOARECEITA where ANOLOA = "
+                                                         "'2021' and TIPO_LANC = 1 and CODIGO starting with :p"),
+                                          p));
+        EXPECT_EQ(v.arrecadadaReceita,
+                  soma(QStringLiteral("select sum(VALOR * ") + sinal +
+                           QStringLiteral(") from TBCAIXA where RD = 1 and OE = 1 and TIPO_LAN_REC = 1 and "
+                                          "CODRECEITA starting with :p and MMAA <= :c"),
+                       p));
+    }
     // The account family: each account's entries against a plain sum.
     for (MembroContasAnexo m : {MembroContasAnexo::RE, MembroContasAnexo::DE}) {
         const auto linhas = consultaContasAnexo(BancoAno(), m, c, {});
