@@ -71,6 +71,8 @@ bool TTelaExecucao::temRotina(AbaExecucao aba, const QString& item)
     if (aba == AbaExecucao::ArquivosExternos)
         return item.startsWith(QStringLiteral("LabPI")) || item == QStringLiteral("MSC SICONFI - XBRL") ||
                item == QStringLiteral("MSC SICONFI - .CSV");
+    if (aba == AbaExecucao::Sagres && item == kItemDemonstrativoFinanceiroSagres && demonstrativoFinanceiroSagres())
+        return true;
     return aba == AbaExecucao::Sagres && item == QStringLiteral("Renomear EXTRATOS para o SAGRES CAPTURA");
 }
 
@@ -104,6 +106,10 @@ void TTelaExecucao::executarRotina(AbaExecucao aba, const QString& item)
             a.gerarMscXbrl();
         else if (item == QStringLiteral("MSC SICONFI - .CSV"))
             a.gerarMscCsv();
+        return;
+    }
+    if (aba == AbaExecucao::Sagres && item == kItemDemonstrativoFinanceiroSagres && demonstrativoFinanceiroSagres()) {
+        demonstrativoFinanceiroSagres()(this);
         return;
     }
     if (aba == AbaExecucao::Sagres && item == QStringLiteral("Renomear EXTRATOS para o SAGRES CAPTURA")) {

@@ -60,6 +60,12 @@ AtualizarTotais& atualizacaoTotais()
     return a;
 }
 
+DemonstrativoFinanceiroSagres& demonstrativoFinanceiroSagres()
+{
+    static DemonstrativoFinanceiroSagres d;
+    return d;
+}
+
 bool abrirDocumentoExecucao(const QString& nome, const PedidoDocumento& pedido, QWidget* dono)
 {
     valoresExecucao().DocumentoImpressao = pedido;

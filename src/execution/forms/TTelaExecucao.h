@@ -50,6 +50,14 @@ std::vector<std::function<std::shared_ptr<void>()>>& modulosExecucao();
 using AtualizarTotais = std::function<void(int indiceEscopo, const std::function<void(const QString&)>& log,
                                            const std::function<void(int, int)>& progresso)>;
 AtualizarTotais& atualizacaoTotais();
+// The SAGRES tab's "Relatório para Conferência do Demonstrativo Financeiro -
+// SAGRES ": the managing-unit choice and the statement's preview, owned by
+// `dono`. The accounting area fills it at start; empty, the item says the
+// routine is not available.
+using DemonstrativoFinanceiroSagres = std::function<void(QWidget* dono)>;
+DemonstrativoFinanceiroSagres& demonstrativoFinanceiroSagres();
+inline const QString kItemDemonstrativoFinanceiroSagres =
+    QStringLiteral("Relatório para Conferência do Demonstrativo Financeiro - SAGRES ");
 
 class TTelaExecucao : public JanelaModal {
     Q_OBJECT
