@@ -70,12 +70,14 @@ class Montagem {
 public:
     Montagem(db::Database& banco, const PedidoDemonstrativo& pedido) : banco_(banco), pedido_(pedido) {}
 
-    // The row of the key, created with the running count; the count grows
-    // for every source row whether or not it creates one.
-    LinhasRel01::Linha& linha(const QString& tipo, const QString& referencia, const QString& descricao)
+    // The row of the key (by default TIPO and REFERENCIA2), created with the
+    // running count; the count grows for every source row whether or not it
+    // creates one.
+    LinhasRel01::Linha& linha(const QString& tipo, const QString& referencia, const QString& descricao,
+                              const QString& chave = {})
     {
         bool nova = false;
-        LinhasRel01::Linha& l = linhas_.obter(tipo + u'|' + referencia, &nova);
+        LinhasRel01::Linha& l = linhas_.obter(chave.isEmpty() ? tipo + u'|' + referencia : chave, &nova);
         if (nova) {
             l[QStringLiteral("SEQUENCIA")] = sequencia_;
             l[QStringLiteral("TIPO")] = tipo;
@@ -89,7 +91,7 @@ public:
     // A row of its own for every source row (commitments, balances).
     LinhasRel01::Linha& nova(const QString& tipo, const QString& referencia, const QString& descricao)
     {
-        return linha(tipo, referencia + u'|' + QString::number(sequencia_), descricao);
+        return linha(tipo, referencia, descricao, QString::number(sequencia_));
     }
 
     // Months from the one before the competência count in the two-month
@@ -166,7 +168,6 @@ public:
             const qint64 nemp = q.field(0).asInteger();
             // A creditor missing from TBFORNEC leaves the name empty.
             LinhasRel01::Linha& l = nova(QStringLiteral("3"), QString::number(nemp), q.field(7).asString().trimmed());
-            l[QStringLiteral("REFERENCIA2")] = QString::number(nemp);
             l[QStringLiteral("REFERENCIA1")] = q.field(1).asDate().toString(QStringLiteral("dd/MM/yyyy"));
             l[QStringLiteral("DESC2")] = q.field(2).asString().trimmed();
             l[QStringLiteral("ACAO")] = q.field(3).asString();
@@ -201,12 +202,6 @@ public:
 
     int gravar(int relatorio)
     {
-        // The keys above carry a count to keep rows apart; the printed code is the plain one.
-        for (int i = 0; i < linhas_.tamanho(); ++i) {
-            LinhasRel01::Linha& l = linhas_[i];
-            QString ref = l[QStringLiteral("REFERENCIA2")].asString();
-            l[QStringLiteral("REFERENCIA2")] = ref.section(u'|', 0, 0);
-        }
         linhas_.gravarEm(banco_, QStringLiteral("TBREL_CONTABIL"), QStringLiteral("RELATORIO"), relatorio,
                          pedido_.operador);
         return linhas_.tamanho();
