@@ -90,7 +90,7 @@ public:
 
     // "001": one row per revenue code. An ordinary receipt (TIPO_LAN_REC 1)
     // counts plus and its reversal minus, a deduction the other way round,
-    // as the bank balance counts them (an empty TIPO_LAN_REC as a deduction's entry).
+    // as the bank balance counts them (an empty TIPO_LAN_REC minus either way).
     void receitas(const QString& condicao, const db::Params& p)
     {
         const auto nomes = descricoes(banco_, QStringLiteral("select CODIGO, DESCR from TBRECEITA where VERSAO = :v"),
@@ -116,7 +116,8 @@ public:
         int mes;
         Currency valor; // signed: a reversal (TPLANCAMENTO other than 1) counts minus
     };
-    // oe 0: any (transfers).
+    // oe 0: any OE and no sign, for transfers: the bank balance moves a
+    // transfer out of CODCONTA and into CHAVE whatever its TPLANCAMENTO.
     std::vector<Movimento> movimentos(int rd, int oe, const QString& valor, const QString& condicao, db::Params p) const
     {
         p.emplace_back(QStringLiteral("rd"), rd);
@@ -231,13 +232,13 @@ int GerarDemonstrativoSaude(db::Database& banco, const PedidoDemonstrativo& pedi
     d.receitas(QStringLiteral(" and c.CODRECEITA is not null") + naConta, p);
     // A transfer goes out of CODCONTA into CHAVE: one between two health
     // accounts is received by the one and ceded by the other.
-    const QString mes = kMesSaude;
-    for (const auto& m : d.movimentos(3, 0, kValor, QStringLiteral(" and c.CHAVE in ") + kContasSaude + mes, p))
+    for (const auto& m : d.movimentos(3, 0, kValor, QStringLiteral(" and c.CHAVE in ") + kContasSaude + kMesSaude, p))
         d.somar(QStringLiteral("0001"), QStringLiteral("002"), m.conta,
                 d.conta(m.conta, QStringLiteral("Recebida de: "),
                         QStringLiteral("Recebido: Código Conta não encontrado...")),
                 m.mes, m.valor);
-    for (const auto& m : d.movimentos(3, 0, kValor, QStringLiteral(" and c.CODCONTA in ") + kContasSaude + mes, p))
+    for (const auto& m :
+         d.movimentos(3, 0, kValor, QStringLiteral(" and c.CODCONTA in ") + kContasSaude + kMesSaude, p))
         d.somar(
             QStringLiteral("0002"), QStringLiteral("007"), m.chave,
             d.conta(m.chave, QStringLiteral("Cedida a: "), QStringLiteral("Cedido: Código Conta não encontrado...")),
