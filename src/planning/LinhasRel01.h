@@ -42,20 +42,28 @@ public:
 
     void gravar(db::Database& banco, const QString& rel, const QString& operador) const
     {
+        gravarEm(banco, QStringLiteral("TBREL01"), QStringLiteral("REL"), rel, operador);
+    }
+    // The same rows in another report table of the same shape (tbRel_Contabil,
+    // whose code column is RELATORIO).
+    void gravarEm(db::Database& banco, const QString& tabela, const QString& colunaCodigo, const db::Value& codigo,
+                  const QString& operador) const
+    {
         banco.atomically([&](db::Transaction& t) {
-            banco.execute(QStringLiteral("delete from TBREL01 where REL = :rel and OPERADOR = :operador"),
-                          {{"rel", rel}, {"operador", operador}}, &t);
+            banco.execute(
+                QStringLiteral("delete from %1 where %2 = :rel and OPERADOR = :operador").arg(tabela, colunaCodigo),
+                {{"rel", codigo}, {"operador", operador}}, &t);
             for (const Linha& l : linhas_) {
-                QStringList colunas{QStringLiteral("REL"), QStringLiteral("OPERADOR")};
-                QStringList marcas{QStringLiteral(":REL"), QStringLiteral(":OPERADOR")};
-                db::Params p{{QStringLiteral("REL"), rel}, {QStringLiteral("OPERADOR"), operador}};
+                QStringList colunas{colunaCodigo, QStringLiteral("OPERADOR")};
+                QStringList marcas{QStringLiteral(":REL_"), QStringLiteral(":OPERADOR_")};
+                db::Params p{{QStringLiteral("REL_"), codigo}, {QStringLiteral("OPERADOR_"), operador}};
                 for (const auto& [coluna, valor] : l) {
                     colunas << coluna;
                     marcas << QLatin1Char(':') + coluna;
                     p.emplace_back(coluna, valor);
                 }
-                banco.execute(QStringLiteral("insert into TBREL01 (%1) values (%2)")
-                                  .arg(colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
+                banco.execute(QStringLiteral("insert into %1 (%2) values (%3)")
+                                  .arg(tabela, colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
                               p, &t);
             }
         });
