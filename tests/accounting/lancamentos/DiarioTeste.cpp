@@ -88,6 +88,7 @@ std::vector<LinhaDiario> linhasDiario(db::Database& banco, const QString& condic
         l.MSC_CF = s("MSC_CF");
         l.MSC_ND = s("MSC_ND");
         l.MSC_FS = s("MSC_FS");
+        l.MSC_AI = s("MSC_AI");
         r.push_back(l);
     }
     return r;

@@ -37,6 +37,7 @@ struct LinhaDiario {
     QString CLASSIFIC_DO;
     int PCONTAS_EXTRA = -1; // -1: null
     QString MSC_PO, MSC_FP, MSC_DC, MSC_FR, MSC_CF, MSC_ND, MSC_FS;
+    QString MSC_AI;
 };
 
 // A 2021 year database with the federal reference tables (the PCASP chart
