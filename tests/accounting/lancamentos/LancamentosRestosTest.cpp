@@ -173,11 +173,20 @@ TEST_F(LancamentosRestos, ALiquidationPostsItsEventRulesCorrectedByElement)
         }
         const ConferenciaDiario conferencia = conferirDiario(banco());
         EXPECT_TRUE(conferencia.aprovado()) << c.nome << conferencia.erros.join(u'\n').toStdString();
-        // The schema's placeholder takes no entries: the check names it.
-        if (QString::fromLatin1(c.contas).startsWith(u"300000000")) {
+        // The schema's placeholder takes no entries, and the accounts of 2019
+        // are not in the chart shipped for every year: the check names them.
+        const QString debito = QString::fromLatin1(c.contas).left(9);
+        if (debito == u"300000000") {
             EXPECT_TRUE(conferencia.avisos.contains(
                 QStringLiteral("Conta 300000000 não aceita lançamentos no plano do exercício.")))
                 << conferencia.avisos.join(u'\n').toStdString();
+        }
+        for (const char* antiga : {"342319902", "355010000", "399919900"}) {
+            if (QString::fromLatin1(c.contas).contains(QLatin1String(antiga))) {
+                EXPECT_TRUE(conferencia.avisos.contains(QStringLiteral("Conta ") + QLatin1String(antiga) +
+                                                        QStringLiteral(" não está no plano de contas do exercício.")))
+                    << c.nome << conferencia.avisos.join(u'\n').toStdString();
+            }
         }
     }
 }

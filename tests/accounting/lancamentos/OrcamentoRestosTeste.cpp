@@ -179,23 +179,6 @@ void OrcamentoRestos::conferir()
     EXPECT_TRUE(c.aprovado()) << c.erros.join(u'\n').toStdString();
 }
 
-QString contas(const std::vector<LinhaDiario>& linhas)
-{
-    QStringList r;
-    for (std::size_t i = 0; i + 1 < linhas.size(); i += 2)
-        r << linhas[i].CONTABIL + u'/' + linhas[i + 1].CONTABIL;
-    return r.join(u' ');
-}
-
-std::vector<LinhaDiario> doDiario(const std::vector<LinhaDiario>& linhas, long long diario)
-{
-    std::vector<LinhaDiario> r;
-    for (const LinhaDiario& l : linhas)
-        if (l.DIARIO_FIN == diario)
-            r.push_back(l);
-    return r;
-}
-
 Currency reais(const char* valor)
 {
     return *Currency::parse(QString::fromLatin1(valor));

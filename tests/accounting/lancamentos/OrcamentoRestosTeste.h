@@ -61,9 +61,6 @@ protected:
     static int proximaRegra_;
 };
 
-// The accounts of consecutive lines, debit and credit of each pair joined.
-QString contas(const std::vector<LinhaDiario>& linhas);
-std::vector<LinhaDiario> doDiario(const std::vector<LinhaDiario>& linhas, long long diario);
 Currency reais(const char* valor);
 
 } // namespace tavrin::test
