@@ -25,6 +25,39 @@ const QString kSqlContaRPExercicio =
 const QString kSqlObras = QStringLiteral(R"(select NUMERO, CONTABIL_PCASP from TBOBRA)");
 const QString kSqlBens = QStringLiteral(R"(select CODIGO, CONTABIL_PCASP from TBBENS)");
 const QString kSqlDividas = QStringLiteral(R"(select ID_DIVIDA, CONTABIL_PCASP, TIPO from TBDIVIDACONSOLIDADA)");
+// The body of a plan total is that of its first row in órgão order.
+const QString kSqlTotaisPPA = QStringLiteral(R"(
+select PROGRAMA, ACAO, min(ORGAO), sum(VL_ANO_01), sum(VL_ANO_02), sum(VL_ANO_03), sum(VL_ANO_04)
+  from DESPESA group by PROGRAMA, ACAO order by PROGRAMA, ACAO)");
+const QString kSqlReceitasLOA = QStringLiteral(R"(
+select l.ANOLOA, l.CODIGO, l.UND_GESTORA, l.FONTE, l.TIPO_LANC, l.VERSAO_REC, l.VL_LEIATUAL, r.CODIGO, r.CODIGOSTN
+  from TBLOARECEITA l left join TBRECEITA r on r.CODIGO = l.CODIGO and r.VERSAO = l.VERSAO_REC
+ where l.VL_LEIATUAL <> 0 order by l.ANOLOA, l.CODIGO, l.FONTE, l.UND_GESTORA, l.TIPO_LANC)");
+const QString kSqlDotacoesLOA = QStringLiteral(R"(
+select ANOLOA, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, VL_LEIATUAL from TBLOADESPESAS
+ where VL_LEIATUAL <> 0 order by ANOLOA, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE)");
+const QString kSqlDecretos = QStringLiteral(R"(
+select NUMERO, ANO, DATA, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, TIPO, MMAA, VALOR, VALOR_SF,
+       VALOR_EA, VALOR_AD, VALOR_OC
+  from TBDECRETO order by DATA, NUMERO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, TIPO desc, ANO, FONTE)");
+const QString kSqlRemanejamentos = QStringLiteral(R"(
+select CODIGO, TIPO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, ANO, MMAA, OFICIO, DATA, VALOR
+  from TBREMANEJAMENTO order by CODIGO, TIPO)");
+const QString kSqlRestos = QStringLiteral(R"(
+select NEMP, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, DETALHE_FT, SUBELEMENTO, SUBELEMENTO_STN,
+       TPCRED, MMAA, DIVIDACONSOLIDADA, VALOR_RP_P, VALOR_RP_NP
+  from TBRESTOSAPG order by ANO, NEMP)");
+const QString kSqlLiquidacoesRP =
+    QStringLiteral(R"(select CODIGO, EMPENHO, ANO, DATA, VALOR, MMAA from TBLIQUIDACAO_RP order by DATA, CODIGO)");
+const QString kSqlCancelamentosRP = QStringLiteral(R"(
+select NUMERO_EST, NEMP, ANO, DATA, VALOR, LIQUIDADO, LIQUIDADO_EXRC, MMAA
+  from TBCANCEL_RESTOS order by ANO, DATA, NEMP, NUMERO_EST)");
+const QString kSqlPagamentosRPNP = QStringLiteral(R"(
+select NEMP_RP, ANO_RP, CHAVE from TBCAIXA
+ where RD = 2 and OE = 2 and NEMP_RP is not null and VL_PG_RPNP > 0 order by DATAMOV, CODIGO)");
+const QString kSqlContasRestos =
+    QStringLiteral(R"(select CODIGO, ANO_RP, CONTABIL_PCASP from TBPCONTAS where ANO_RP is not null order by CODIGO)");
+const QString kContaRestosFornecedores = QStringLiteral("213110199");
 
 std::optional<int> inteiro(const db::Value& v)
 {
@@ -105,7 +138,121 @@ FontesLancamentos FontesLancamentos::ler(db::Database& banco, db::Transaction& t
                           q.field(3).asDate(), q.field(4).asCurrency(), q.field(5).asString()};
         f.liquidacoes[l.MMAA].push_back(std::move(l));
     });
+    lerOrcamentoERestos(banco, t, f);
     return f;
+}
+
+void FontesLancamentos::lerOrcamentoERestos(db::Database& banco, db::Transaction& t, FontesLancamentos& f)
+{
+    lerLinhas(banco, t, kSqlTotaisPPA, [&](const db::Query& q) {
+        f.totaisPPA.push_back(
+            {q.field(0).asString(),
+             q.field(1).asString(),
+             q.field(2).asString(),
+             {q.field(3).asCurrency(), q.field(4).asCurrency(), q.field(5).asCurrency(), q.field(6).asCurrency()}});
+    });
+    lerLinhas(banco, t, kSqlReceitasLOA, [&](const db::Query& q) {
+        PrevisaoReceitaFonte r;
+        r.CODIGO = q.field(1).asString();
+        r.UND_GESTORA = q.field(2).asString();
+        r.FONTE = q.field(3).asString();
+        r.TIPO_LANC = q.field(4).asInt();
+        r.VERSAO_REC = q.field(5).asInt();
+        r.VL_LEIATUAL = q.field(6).asCurrency();
+        if (!q.field(7).isNull())
+            r.CODIGOSTN = q.field(8).asString();
+        f.receitasLOA[q.field(0).asString()].push_back(std::move(r));
+    });
+    lerLinhas(banco, t, kSqlDotacoesLOA, [&](const db::Query& q) {
+        f.dotacoesLOA[q.field(0).asString()].push_back(
+            {q.field(1).asString(), q.field(2).asString(), q.field(3).asString(), q.field(4).asString(),
+             q.field(5).asString(), q.field(6).asString(), q.field(7).asString(), q.field(8).asCurrency()});
+    });
+    lerLinhas(banco, t, kSqlDecretos, [&](const db::Query& q) {
+        DecretoFonte d;
+        d.NUMERO = q.field(0).asString();
+        d.ANO = q.field(1).asString();
+        d.DATA = q.field(2).asDate();
+        d.ORGAO = q.field(3).asString();
+        d.FUNCAO = q.field(4).asString();
+        d.SUBFUNCAO = q.field(5).asString();
+        d.PROGRAMA = q.field(6).asString();
+        d.ACAO = q.field(7).asString();
+        d.NDESP = q.field(8).asString();
+        d.FONTE = q.field(9).asString();
+        d.TIPO = q.field(10).asString();
+        d.MMAA = q.field(11).asString();
+        d.VALOR = q.field(12).asCurrency();
+        d.VALOR_SF = q.field(13).asCurrency();
+        d.VALOR_EA = q.field(14).asCurrency();
+        d.VALOR_AD = q.field(15).asCurrency();
+        d.VALOR_OC = q.field(16).asCurrency();
+        f.decretos[d.MMAA].push_back(std::move(d));
+    });
+    lerLinhas(banco, t, kSqlRemanejamentos, [&](const db::Query& q) {
+        RemanejamentoFonte r;
+        r.CODIGO = q.field(0).asInt();
+        r.TIPO = q.field(1).asString();
+        r.ORGAO = q.field(2).asString();
+        r.FUNCAO = q.field(3).asString();
+        r.SUBFUNCAO = q.field(4).asString();
+        r.PROGRAMA = q.field(5).asString();
+        r.ACAO = q.field(6).asString();
+        r.NDESP = q.field(7).asString();
+        r.FONTE = q.field(8).asString();
+        r.ANO = q.field(9).asString();
+        r.MMAA = q.field(10).asString();
+        r.OFICIO = q.field(11).asString();
+        r.DATA = q.field(12).asDate();
+        r.VALOR = q.field(13).asCurrency();
+        f.remanejamentos[r.MMAA].push_back(std::move(r));
+    });
+    lerLinhas(banco, t, kSqlRestos, [&](const db::Query& q) {
+        RestoAPagarFonte r;
+        r.NEMP = q.field(0).asInt();
+        r.ANO = q.field(1).asString();
+        r.ORGAO = q.field(2).asString();
+        r.FUNCAO = q.field(3).asString();
+        r.SUBFUNCAO = q.field(4).asString();
+        r.PROGRAMA = q.field(5).asString();
+        r.ACAO = q.field(6).asString();
+        r.NDESP = q.field(7).asString();
+        r.FONTE = q.field(8).asString();
+        r.DETALHE_FT = q.field(9).asString();
+        r.SUBELEMENTO = q.field(10).asString();
+        r.SUBELEMENTO_STN = q.field(11).asString();
+        r.TPCRED = q.field(12).asString();
+        r.MMAA = q.field(13).asString();
+        r.DIVIDACONSOLIDADA = inteiro(q.field(14));
+        r.VALOR_RP_P = q.field(15).asCurrency();
+        r.VALOR_RP_NP = q.field(16).asCurrency();
+        f.restoPorChave.insert({r.NEMP, r.ANO}, r);
+        f.restos[r.MMAA].push_back(std::move(r));
+    });
+    lerLinhas(banco, t, kSqlLiquidacoesRP, [&](const db::Query& q) {
+        LiquidacaoRPFonte l{q.field(0).asInt(),  q.field(1).asInt(),      q.field(2).asString(),
+                            q.field(3).asDate(), q.field(4).asCurrency(), q.field(5).asString()};
+        f.liquidacoesRP[l.MMAA].push_back(std::move(l));
+    });
+    lerLinhas(banco, t, kSqlCancelamentosRP, [&](const db::Query& q) {
+        CancelamentoRPFonte c{q.field(0).asInt(),    q.field(1).asInt(),      q.field(2).asString(),
+                              q.field(3).asDate(),   q.field(4).asCurrency(), q.field(5).asString(),
+                              q.field(6).asString(), q.field(7).asString()};
+        f.cancelamentosRP[c.MMAA].push_back(std::move(c));
+    });
+    lerLinhas(banco, t, kSqlPagamentosRPNP, [&](const db::Query& q) {
+        const ChaveResto chave{q.field(0).asInt(), q.field(1).asString()};
+        if (!f.chavePagamentoRPNP.contains(chave))
+            f.chavePagamentoRPNP.insert(chave, q.field(2).asInt());
+    });
+    lerLinhas(banco, t, kSqlContasRestos, [&](const db::Query& q) {
+        const int codigo = q.field(0).asInt();
+        const QString ano = q.field(1).asString();
+        if (!f.contaRestosPorAno.contains(ano))
+            f.contaRestosPorAno.insert(ano, codigo);
+        if (q.field(2).asString() == kContaRestosFornecedores && !f.contaRestosFornecedoresPorAno.contains(ano))
+            f.contaRestosFornecedoresPorAno.insert(ano, codigo);
+    });
 }
 
 const QString* FontesLancamentos::atributoConta(const QString& codigo) const
@@ -132,6 +279,20 @@ UnidadeLancamento FontesLancamentos::unidadeDoOrgao(const QString& orgao) const
         throw FalhaLancamento(QStringLiteral("unidade gestora \"") + *o + QStringLiteral("\" do órgão ") +
                               orgao.trimmed() + QStringLiteral(" não encontrada"));
     return {*o, *u};
+}
+
+UnidadeLancamento FontesLancamentos::unidade(const QString& undGestora) const
+{
+    const auto u = mscPoPorUnidade.constFind(undGestora);
+    if (undGestora.isEmpty() || u == mscPoPorUnidade.cend())
+        throw FalhaLancamento(QStringLiteral("unidade gestora \"") + undGestora + QStringLiteral("\" não encontrada"));
+    return {undGestora, *u};
+}
+
+const RestoAPagarFonte* FontesLancamentos::resto(int nemp, const QString& ano) const
+{
+    const auto it = restoPorChave.constFind({nemp, ano});
+    return it == restoPorChave.cend() ? nullptr : &*it;
 }
 
 const RegistroPatrimonial* FontesLancamentos::obra(const QString& numero) const

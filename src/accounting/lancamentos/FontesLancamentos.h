@@ -13,7 +13,9 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <array>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tavrin {
@@ -50,6 +52,60 @@ struct RegistroPatrimonial {
     QString CONTABIL_PCASP;
     int TIPO = 0;
 };
+// The multi-year plan of one programme and action: the body of its first
+// DESPESA row (in órgão order) and the sums of the plan's four years.
+struct TotalPPAFonte {
+    QString PROGRAMA, ACAO, ORGAO;
+    std::array<Currency, 4> VL_ANO;
+};
+// A revenue forecast of the budget law with the treasury nature of its code
+// (tbReceita of the forecast's own revenue-table version).
+struct PrevisaoReceitaFonte {
+    QString CODIGO, UND_GESTORA, FONTE;
+    int TIPO_LANC = 0, VERSAO_REC = 0;
+    Currency VL_LEIATUAL;
+    std::optional<QString> CODIGOSTN; // nullopt: the code is not in tbReceita
+};
+struct DotacaoLOAFonte {
+    QString ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE;
+    Currency VL_LEIATUAL;
+};
+struct DecretoFonte {
+    QString NUMERO, ANO;
+    QDate DATA;
+    QString ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, TIPO, MMAA;
+    Currency VALOR, VALOR_SF, VALOR_EA, VALOR_AD, VALOR_OC;
+};
+struct RemanejamentoFonte {
+    int CODIGO = 0;
+    QString TIPO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, ANO, MMAA, OFICIO;
+    QDate DATA;
+    Currency VALOR;
+};
+struct RestoAPagarFonte {
+    int NEMP = 0;
+    QString ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, DETALHE_FT, SUBELEMENTO, SUBELEMENTO_STN,
+        TPCRED, MMAA;
+    std::optional<int> DIVIDACONSOLIDADA;
+    Currency VALOR_RP_P, VALOR_RP_NP;
+};
+struct LiquidacaoRPFonte {
+    int CODIGO = 0, EMPENHO = 0;
+    QString ANO;
+    QDate DATA;
+    Currency VALOR;
+    QString MMAA;
+};
+struct CancelamentoRPFonte {
+    int NUMERO_EST = 0, NEMP = 0;
+    QString ANO;
+    QDate DATA;
+    Currency VALOR;
+    QString LIQUIDADO, LIQUIDADO_EXRC, MMAA;
+};
+// A restos a pagar row's key: the commitment number and its year.
+using ChaveResto = std::pair<int, QString>;
+
 // The managing unit of a source row's body.
 struct UnidadeLancamento {
     QString undGestora;
@@ -72,6 +128,10 @@ public:
     const RegistroPatrimonial* obra(const QString& numero) const;
     const RegistroPatrimonial* bem(int codigo) const;
     const RegistroPatrimonial* divida(int id) const;
+    // The managing unit `undGestora` with its MSC_PO (FalhaLancamento when absent).
+    UnidadeLancamento unidade(const QString& undGestora) const;
+    // The restos a pagar row of a commitment and year; nullptr when absent.
+    const RestoAPagarFonte* resto(int nemp, const QString& ano) const;
 
     // Rows of one month ("MMAAAA"), in source order.
     template <class T>
@@ -97,6 +157,30 @@ public:
     QHash<QString, QString> mscPoPorUnidade; // TBEMPRESA UND_GESTORA -> MSC_PO
     QHash<QString, RegistroPatrimonial> obras;
     QHash<int, RegistroPatrimonial> bens, dividas;
+
+    // The budget opening: plan totals by programme and action; the law's
+    // forecasts and appropriations by budget year (ANOLOA), in law order.
+    std::vector<TotalPPAFonte> totaisPPA;
+    QHash<QString, std::vector<PrevisaoReceitaFonte>> receitasLOA;
+    QHash<QString, std::vector<DotacaoLOAFonte>> dotacoesLOA;
+    // Credit changes by the month they were registered in.
+    PorMes<DecretoFonte> decretos;
+    PorMes<RemanejamentoFonte> remanejamentos;
+    // Restos a pagar by the month of their inscription, and by commitment and
+    // year; their liquidations and cancellations by month.
+    PorMes<RestoAPagarFonte> restos;
+    QHash<ChaveResto, RestoAPagarFonte> restoPorChave;
+    PorMes<LiquidacaoRPFonte> liquidacoesRP;
+    PorMes<CancelamentoRPFonte> cancelamentosRP;
+    // The CHAVE of a commitment's first not-processed restos payment (any
+    // month, reversals included), by NEMP_RP and ANO_RP.
+    QHash<ChaveResto, int> chavePagamentoRPNP;
+    // The first tbPContas code holding the restos a pagar of a year (ANO_RP),
+    // and the first of those on the PCASP account 213110199.
+    QHash<QString, int> contaRestosPorAno, contaRestosFornecedoresPorAno;
+
+private:
+    static void lerOrcamentoERestos(db::Database& banco, db::Transaction& t, FontesLancamentos& f);
 };
 
 } // namespace tavrin

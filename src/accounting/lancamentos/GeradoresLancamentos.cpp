@@ -8,6 +8,8 @@
 #include "accounting/lancamentos/GeracaoLancamentos.h"
 #include "accounting/lancamentos/LancamentosEmpenhos.h"
 #include "accounting/lancamentos/LancamentosLiquidacoes.h"
+#include "accounting/lancamentos/LancamentosOrcamento.h"
+#include "accounting/lancamentos/LancamentosRestos.h"
 
 namespace tavrin {
 
@@ -15,6 +17,21 @@ const std::vector<GeradorLancamentos>& geradoresLancamentos()
 {
     using M = GeradorLancamentos::Meses;
     static const std::vector<GeradorLancamentos> geradores{
+        {QStringLiteral("GerarLancamentosPPA"), QStringLiteral("   * Lançamentos do PPA "), M::Janeiro, true,
+         gerarLancamentosPPA},
+        {QStringLiteral("GerarLancamentosLOA"), QStringLiteral("   * Lançamentos da LOA "), M::Janeiro, true,
+         gerarLancamentosLOA},
+        {QStringLiteral("GerarLancamentosInscricaoRPProcessados"),
+         QStringLiteral("   * Lançamentos das INSC. RP PROC "), M::Todos, true, gerarLancamentosInscricaoRPProcessados},
+        {QStringLiteral("GerarLancamentosInscricaoRPNaoProcessados"),
+         QStringLiteral("   * Lançamentos das INSC. RP NÃO PROC "), M::Todos, false,
+         gerarLancamentosInscricaoRPNaoProcessados},
+        {QStringLiteral("GerarLancamentosDecretos"), QStringLiteral("   * Lançamentos de DECRETOS "), M::Todos, false,
+         gerarLancamentosDecretos},
+        {QStringLiteral("GerarLancamentosCreditosOficio"), QStringLiteral("   * Lançamentos de CRÉDITOS POR OFICIO "),
+         M::Todos, false, gerarLancamentosCreditosOficio},
+        {QStringLiteral("GerarLancamentosCancelamentoRP"), QStringLiteral("   * Lançamentos dos CANCELAMENTOS DE RP "),
+         M::Todos, false, gerarLancamentosCancelamentoRP},
         {QStringLiteral("GerarLancamentosEmpenhos"), QStringLiteral("   * Lançamentos dos EMPENHOS "), M::Todos, false,
          gerarLancamentosEmpenhos},
         {QStringLiteral("GerarLancamentosAnulacaoEmpenhos"),
@@ -23,6 +40,8 @@ const std::vector<GeradorLancamentos>& geradoresLancamentos()
         {QStringLiteral("GerarLancamentosLiquidacoes"),
          QStringLiteral("   * Lançamentos das LIQUIDAÇÕES DOS EMPENHOS "), M::Todos, false,
          gerarLancamentosLiquidacoes},
+        {QStringLiteral("GerarLancamentosLiquidacaoRP"), QStringLiteral("   * Lançamentos dos PAGAMENTOS DE RP NP "),
+         M::Todos, false, gerarLancamentosLiquidacaoRP},
     };
     return geradores;
 }

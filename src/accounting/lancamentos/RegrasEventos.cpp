@@ -44,14 +44,21 @@ std::vector<const RegraEvento*> RegrasEventos::universais(int evento) const
 
 std::vector<const RegraEvento*> RegrasEventos::porPrefixo(int evento, const QString& codigo, int posicao) const
 {
+    return porReferencia(evento, [&](const QString& referencia) {
+        return !referencia.isEmpty() && QStringView(codigo).mid(posicao, referencia.size()) == referencia;
+    });
+}
+
+std::vector<const RegraEvento*>
+RegrasEventos::porReferencia(int evento, const std::function<bool(const QString&)>& corresponde) const
+{
     std::vector<const RegraEvento*> r;
     for (const RegraEvento& regra : doEvento(evento)) {
         if (!r.empty()) {
             if (regra.REFERENCIA != r.front()->REFERENCIA)
                 break;
             r.push_back(&regra);
-        } else if (!regra.REFERENCIA.isEmpty() &&
-                   QStringView(codigo).mid(posicao, regra.REFERENCIA.size()) == regra.REFERENCIA) {
+        } else if (corresponde(regra.REFERENCIA)) {
             r.push_back(&regra);
         }
     }

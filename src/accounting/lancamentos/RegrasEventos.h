@@ -13,6 +13,7 @@
 //   for (const RegraEvento* r : regras.porPrefixo(7, ndesp, 4)) ...
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace tavrin {
@@ -48,6 +49,10 @@ public:
     // with the rules after it of the same REFERENCIA. A universal rule
     // matches only a compared code reading "0000000000".
     std::vector<const RegraEvento*> porPrefixo(int evento, const QString& codigo, int posicao) const;
+    // The same pass with a generator's own comparison of a REFERENCIA with
+    // its source row.
+    std::vector<const RegraEvento*> porReferencia(int evento,
+                                                  const std::function<bool(const QString&)>& corresponde) const;
 
 private:
     QHash<int, std::vector<RegraEvento>> porEvento_;

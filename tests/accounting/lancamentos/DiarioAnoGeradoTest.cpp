@@ -10,6 +10,7 @@
 #include "accounting/lancamentos/GeracaoLancamentos.h"
 #include "db/Database.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -61,8 +62,9 @@ TEST_F(DiarioAnoGerado, ModeTwoRebuildsJanuaryUpToTheCompetencia)
     const long long total = contar(QStringLiteral("select count(*) from TBLANCONTABIL"));
     EXPECT_EQ(r.texto, textoLimpo(total));
     EXPECT_GT(total, 0);
-    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLANCONTABIL where MMAA not in ('012021', '022021', "
-                                    "'032021') or NUMERO < 1000001 or NUMERO > 3999999")),
+    // Month 00 holds the opening lines of the restos a pagar inscribed in these months.
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLANCONTABIL where MMAA not in ('002021', '012021', "
+                                    "'022021', '032021') or NUMERO < 1000001 or NUMERO > 3999999")),
               0);
     EXPECT_EQ(contar(QStringLiteral("select min(NUMERO) from TBLANCONTABIL where NUMERO >= 3000000")), 3000001);
     EXPECT_EQ(contar(QStringLiteral("select min(PAR) from TBLANCONTABIL where NUMERO >= 3000000")), 1);
@@ -77,8 +79,9 @@ TEST_F(DiarioAnoGerado, TheWholeYearPassesTheCheckAndAnOrphanDebitFailsIt)
     ConferenciaDiario c = conferirDiario(banco());
     EXPECT_TRUE(c.aprovado()) << c.erros.join(u'\n').toStdString();
     EXPECT_EQ(c.linhas, r.linhas);
-    // Every month's lines, commitments and liquidations alike.
-    EXPECT_EQ(contar(QStringLiteral("select count(distinct MMAA) from TBLANCONTABIL")), 12);
+    // Every month's lines, commitments and liquidations alike, and month 00's
+    // opening lines.
+    EXPECT_EQ(contar(QStringLiteral("select count(distinct MMAA) from TBLANCONTABIL")), 13);
 
     banco().execute(QStringLiteral(
         "insert into TBLANCONTABIL (NUMERO, CONTABIL, DATA, TIPO, TPMOVIMENTO, HISTORICO, DC, VALOR, EXTRA, MMAA, PAR, "
@@ -112,7 +115,7 @@ TEST_F(DiarioAnoGerado, SameDataGivesTheSameJournalWhateverTheMonthsRebuilt)
 TEST_F(DiarioAnoGerado, ModeThreeNumbersFromTheClosingBlockAndLeavesTheMovementLines)
 {
     ASSERT_FALSE(gerar(ModoGeracao::AteCompetencia, 2).falhou);
-    const long long movimento = contar(QStringLiteral("select count(*) from TBLANCONTABIL"));
+    const long long movimento = contar(QStringLiteral("select count(*) from TBLANCONTABIL where TPMOVIMENTO = 2"));
     // An opening generator that also writes a movement pair: the movement
     // pair is still in the journal from the ordinary run and is not written twice.
     GeradorLancamentos abertura{QStringLiteral("Abertura"), QStringLiteral("   * Abertura "),
@@ -129,7 +132,12 @@ TEST_F(DiarioAnoGerado, ModeThreeNumbersFromTheClosingBlockAndLeavesTheMovementL
                                     p.tpMovimento = 2;
                                     g.escritor.escreverPar(p);
                                 }};
-    const std::vector<GeradorLancamentos> geradores{geradoresLancamentos().front(), abertura};
+    // An ordinary generator, which the run skips, and the opening one.
+    const auto empenhos =
+        std::find_if(geradoresLancamentos().begin(), geradoresLancamentos().end(),
+                     [](const GeradorLancamentos& g) { return g.nome == u"GerarLancamentosEmpenhos"; });
+    ASSERT_NE(empenhos, geradoresLancamentos().end());
+    const std::vector<GeradorLancamentos> geradores{*empenhos, abertura};
     const ResultadoGeracao r = gerar(ModoGeracao::AberturaEncerramento, 2, geradores);
     ASSERT_FALSE(r.falhou) << r.texto.toStdString();
     const auto linhas = linhasDiario(banco(), QStringLiteral("where TPMOVIMENTO <> 2"));

@@ -10,6 +10,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <stdexcept>
 
 namespace tavrin::test {
@@ -88,6 +89,7 @@ std::vector<LinhaDiario> linhasDiario(db::Database& banco, const QString& condic
         l.MSC_CF = s("MSC_CF");
         l.MSC_ND = s("MSC_ND");
         l.MSC_FS = s("MSC_FS");
+        l.MSC_AI = s("MSC_AI");
         r.push_back(l);
     }
     return r;
@@ -99,6 +101,23 @@ std::vector<std::vector<db::Value>> diarioCompleto(db::Database& banco)
     q.setSql(QStringLiteral("select * from TBLANCONTABIL order by NUMERO"));
     q.open();
     return q.takeRows();
+}
+
+QString contas(const std::vector<LinhaDiario>& linhas)
+{
+    QStringList r;
+    for (std::size_t i = 0; i + 1 < linhas.size(); i += 2)
+        r << linhas[i].CONTABIL + u'/' + linhas[i + 1].CONTABIL;
+    return r.join(u' ');
+}
+
+std::vector<LinhaDiario> doDiario(const std::vector<LinhaDiario>& linhas, long long diario)
+{
+    std::vector<LinhaDiario> r;
+    for (const LinhaDiario& l : linhas)
+        if (l.DIARIO_FIN == diario)
+            r.push_back(l);
+    return r;
 }
 
 } // namespace tavrin::test

@@ -37,6 +37,7 @@ struct LinhaDiario {
     QString CLASSIFIC_DO;
     int PCONTAS_EXTRA = -1; // -1: null
     QString MSC_PO, MSC_FP, MSC_DC, MSC_FR, MSC_CF, MSC_ND, MSC_FS;
+    QString MSC_AI;
 };
 
 // A 2021 year database with the federal reference tables (the PCASP chart
@@ -48,5 +49,9 @@ void abrirCopiaBancoComReferencia(db::Database& banco, const QString& caminho);
 std::vector<LinhaDiario> linhasDiario(db::Database& banco, const QString& condicao = {});
 // Every column of every line, NUMERO order: two journals compare row for row.
 std::vector<std::vector<db::Value>> diarioCompleto(db::Database& banco);
+// The accounts of a document's lines, debit and credit of each pair joined.
+QString contas(const std::vector<LinhaDiario>& linhas);
+// The lines of one DIARIO_FIN.
+std::vector<LinhaDiario> doDiario(const std::vector<LinhaDiario>& linhas, long long diario);
 
 } // namespace tavrin::test

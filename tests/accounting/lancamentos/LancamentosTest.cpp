@@ -132,24 +132,6 @@ protected:
 std::unique_ptr<TempProgramFolder> Lancamentos::pasta_;
 std::unique_ptr<db::Database> Lancamentos::banco_;
 
-// The accounts of a document's lines, debit and credit of each pair joined.
-QString contas(const std::vector<LinhaDiario>& linhas)
-{
-    QStringList r;
-    for (std::size_t i = 0; i + 1 < linhas.size(); i += 2)
-        r << linhas[i].CONTABIL + u'/' + linhas[i + 1].CONTABIL;
-    return r.join(u' ');
-}
-
-std::vector<LinhaDiario> doDiario(const std::vector<LinhaDiario>& linhas, long long diario)
-{
-    std::vector<LinhaDiario> r;
-    for (const LinhaDiario& l : linhas)
-        if (l.DIARIO_FIN == diario)
-            r.push_back(l);
-    return r;
-}
-
 } // namespace
 
 TEST_F(Lancamentos, CommitmentsPostTheirControlPairsAndAnnulmentsTheSamePairsSwapped)

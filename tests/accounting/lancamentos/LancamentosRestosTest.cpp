@@ -1,0 +1,308 @@
+// Restos a pagar in the journal on a hand-made year: inscription with the
+// opening pair of month 00, liquidation with its corrections, modality 71 and
+// extra account, cancellation with its liability and exercise corrections.
+#include "OrcamentoRestosTeste.h"
+
+#include "accounting/lancamentos/ConferenciaDiario.h"
+
+namespace tavrin::test {
+
+namespace {
+
+class LancamentosRestos : public OrcamentoRestos {};
+
+QStringList historicos(const std::vector<LinhaDiario>& linhas)
+{
+    QStringList r;
+    for (const LinhaDiario& l : linhas)
+        if (!r.contains(l.HISTORICO))
+            r << l.HISTORICO;
+    return r;
+}
+
+} // namespace
+
+TEST_F(LancamentosRestos, From2021EachProcessedRowOpensItsLiabilityInMonthZeroBesideItsEventLines)
+{
+    regra(7, QStringLiteral("532200000"), QStringLiteral("632100000"));
+    regra(7, QStringLiteral("621310100"), QStringLiteral("622110000"), QStringLiteral("39"));
+    regra(8, QStringLiteral("531200000"), QStringLiteral("631100000"));
+    // Of the year just closed, element 39, both parts.
+    resto({1, QStringLiteral("2020"), QStringLiteral("3390390000"), QStringLiteral("001"), QStringLiteral("01"),
+           QStringLiteral("2"), QStringLiteral("022021"), QStringLiteral("100.00"), QStringLiteral("40.00")});
+    // Of an older year: personnel, STN sub-element 45.
+    resto({2, QStringLiteral("2019"), QStringLiteral("3190110000"), QStringLiteral("001"), QStringLiteral("45"),
+           QStringLiteral("1"), QStringLiteral("022021"), QStringLiteral("200.00")});
+    // A court order of the T.R.T. in personnel.
+    resto({3, QStringLiteral("2020"), QStringLiteral("3190910000"), QStringLiteral("001"), QStringLiteral("01"),
+           QStringLiteral("1"), QStringLiteral("022021"), QStringLiteral("300.00"), QStringLiteral("0"),
+           kPrecatorioTRT});
+    // Of another month: nothing in February.
+    resto({4, QStringLiteral("2020"), QStringLiteral("3390390000"), QStringLiteral("001"), QStringLiteral("01"),
+           QStringLiteral("2"), QStringLiteral("032021"), QStringLiteral("1.00")});
+    const ResultadoGeracao r = gerar(2);
+    ASSERT_FALSE(r.falhou) << r.texto.toStdString();
+    const auto linhas = linhasDiario(banco(), QStringLiteral("where NUMERO between 2000000 and 2999999"));
+
+    // Restos of one month in year and number order, each its own diary: the
+    // processed part's lines, then the not processed part's.
+    EXPECT_EQ(contas(doDiario(linhas, 2000001)), u"237110200/211110103 532200000/632100000");
+    const auto um = doDiario(linhas, 2000002);
+    ASSERT_EQ(um.size(), 6u);
+    EXPECT_EQ(contas(um), u"237110200/213110199 532100000/632100000 621310100/622110000");
+    EXPECT_EQ(contas(doDiario(linhas, 2000003)), u"237110200/211110700 532100000/632100000");
+    const auto naoProcessado = doDiario(linhas, 2000004);
+    EXPECT_EQ(contas(naoProcessado), u"531100000/631100000");
+    EXPECT_EQ(linhas.size(), 16u);
+
+    for (std::size_t i = 0; i < um.size(); ++i) {
+        const LinhaDiario& l = um[i];
+        const bool abertura = i < 2;
+        EXPECT_EQ(l.MMAA, abertura ? QStringLiteral("002021") : QStringLiteral("022021")) << i;
+        EXPECT_EQ(l.DATA, abertura ? QDate(2021, 1, 1) : QDate(2021, 2, 1)) << i;
+        EXPECT_EQ(l.TPMOVIMENTO, abertura ? 1 : 2) << i;
+        EXPECT_EQ(l.PAR, 3 + int(i / 2)) << i;
+        EXPECT_EQ(l.HISTORICO, u"Inscrição de Restos a Pagar (Processado). NE: 0000001 ANO: 2020");
+        EXPECT_EQ(l.VALOR, reais("100.00"));
+        EXPECT_EQ(l.TIPO, 1);
+        EXPECT_EQ(l.REFERENCIA, u"2020339039");
+        EXPECT_EQ(l.EXTRA, u"2");
+        EXPECT_EQ(l.PCONTAS_EXTRA, -1);
+        EXPECT_EQ(l.CLASSIFIC_DO, u"0000001202002001041220002200133903900002001");
+        EXPECT_EQ(l.UND_GESTORA, u"201001");
+        EXPECT_EQ(l.MSC_FR, u"20010000");
+        EXPECT_EQ(l.MSC_CF, u"0131");
+        EXPECT_EQ(l.MSC_ND, u"33903901");
+        EXPECT_EQ(l.MSC_FS, u"04122");
+        EXPECT_EQ(l.MSC_AI, u"2020");
+    }
+    EXPECT_EQ(um[1].MSC_FP, u"1"); // a liability of either attribute keeps the FP given
+    for (const LinhaDiario& l : naoProcessado) {
+        EXPECT_EQ(l.HISTORICO, u"Inscrição de Restos a Pagar (Não Processado). NE: 0000001 ANO: 2020");
+        EXPECT_EQ(l.VALOR, reais("40.00"));
+        EXPECT_EQ(l.MMAA, u"022021");
+    }
+    EXPECT_EQ(naoProcessado[1].MSC_FP, u"");
+    conferir();
+
+    // The opening and closing run writes the opening pairs alone.
+    ASSERT_FALSE(gerar(2, 2021, ModoGeracao::AberturaEncerramento).falhou);
+    const auto abertura = linhasDiario(banco(), QStringLiteral("where TPMOVIMENTO = 1"));
+    EXPECT_EQ(contas(abertura), u"237110200/211110103 237110200/213110199 237110200/211110700");
+    EXPECT_EQ(abertura.front().NUMERO, 2900001);
+    EXPECT_EQ(linhasDiario(banco()).size(), 16u);
+    conferir();
+}
+
+TEST_F(LancamentosRestos, In2020TheInscriptionHasNoOpeningPair)
+{
+    regra(7, QStringLiteral("532200000"), QStringLiteral("632100000"));
+    resto({1, QStringLiteral("2019"), QStringLiteral("3390390000"), QStringLiteral("001"), QStringLiteral("01"),
+           QStringLiteral("2"), QStringLiteral("032020"), QStringLiteral("100.00")});
+    resto({2, QStringLiteral("2018"), QStringLiteral("3390390000"), QStringLiteral("001"), QStringLiteral("01"),
+           QStringLiteral("2"), QStringLiteral("032020"), QStringLiteral("50.00")});
+    ASSERT_FALSE(gerar(3, 2020).falhou);
+    const auto linhas = linhasDiario(banco());
+    // Year order: the older row first.
+    EXPECT_EQ(contas(linhas), u"532200000/632100000 532100000/632100000");
+    EXPECT_EQ(linhas.front().MMAA, u"032020");
+    EXPECT_EQ(linhas.front().DATA, QDate(2020, 3, 1));
+    ASSERT_FALSE(gerar(3, 2020, ModoGeracao::AberturaEncerramento).falhou);
+    EXPECT_EQ(linhasDiario(banco()).size(), 4u);
+    conferir();
+}
+
+TEST_F(LancamentosRestos, ALiquidationPostsItsEventRulesCorrectedByElement)
+{
+    const struct {
+        const char* nome;
+        int ano;
+        const char* ndesp;
+        const char* sub;
+        const char* tpCred;
+        std::optional<int> divida;
+        const char* referencia; // of the rule, debiting 300000000 for the debt elements, else 332319900
+        const char* contas;     // of the liquidation's lines
+    } casos[] = {
+        {"consórcio com regra", 2020, "3371700000", "001", "2", {}, "70", "122110107/213110199 355110000/122110107"},
+        {"consórcio em 2019", 2019, "3371700000", "001", "2", {}, "70", "122110107/213110199 355010000/122110107"},
+        {"consórcio sem regra", 2020, "3371700000", "001", "2", {}, nullptr, ""},
+        {"22 em 2019, P. Jurídica", 2019, "3390220000", "001", "2", {}, "22", "342319902/213110199"},
+        {"22 em 2020, P. Física", 2020, "3390220000", "001", "1", {}, "22", "332319900/213110199"},
+        {"22 em 2021 com dívida", 2021, "3390220000", "001", "2", kParcelamento, "22", "222410100/213110199"},
+        {"91 de pessoal sem dívida", 2021, "3190910000", "001", "2", {}, "91", "311210300/211110600"},
+        {"91 de pessoal, precatório T.J.", 2021, "3190910000", "001", "2", kPrecatorioTJ, "91", "211110700/211110700"},
+        {"91 de outras despesas em 2019", 2019, "3390910000", "001", "2", {}, "91", "399919900/213110900"},
+        {"71 sem dívida", 2021, "4690710000", "001", "2", {}, "71", "300000000/213110199"},
+        {"39/044 obra em andamento", 2021, "3390390000", "044", "2", {}, "39", "123219999/213110199"},
+        {"30/017 fica a da regra", 2021, "3390300000", "017", "2", {}, "30", "332319900/213110199"},
+        {"36/030 obra em andamento", 2021, "3390360000", "030", "1", {}, "36", "123219999/213110199"},
+    };
+    for (const auto& c : casos) {
+        SetUp();
+        const QString ano = QString::number(c.ano - 1);
+        const QString ndesp = QString::fromLatin1(c.ndesp);
+        const QString mmaa = QStringLiteral("04") + QString::number(c.ano);
+        if (c.referencia) {
+            const QString ref = QString::fromLatin1(c.referencia);
+            const bool divida = QStringLiteral("71 72 73 74 76 77 91").split(u' ').contains(ref);
+            regra(25, QString::fromLatin1(divida ? "300000000" : "332319900"), QStringLiteral("213110199"), ref);
+        }
+        resto({1, ano, ndesp, QString::fromLatin1(c.sub), QStringLiteral("01"), QString::fromLatin1(c.tpCred),
+               QStringLiteral("01") + QString::number(c.ano), QStringLiteral("0"), QStringLiteral("500.00"), c.divida});
+        liquidacaoRP(1, 1, ano, mmaa, QStringLiteral("120.00"));
+        const ResultadoGeracao r = gerar(4, c.ano);
+        ASSERT_FALSE(r.falhou) << c.nome << r.texto.toStdString();
+        const auto linhas = linhasDiario(banco(), QStringLiteral("where HISTORICO starting with 'Liquidação'"));
+        EXPECT_EQ(contas(linhas), QString::fromLatin1(c.contas)) << c.nome;
+        for (const LinhaDiario& l : linhas) {
+            EXPECT_EQ(l.HISTORICO, QStringLiteral("Liquidação de Restos a Pagar - EMP: 0000001 ANO: ") + ano) << c.nome;
+            EXPECT_EQ(l.VALOR, reais("120.00")) << c.nome;
+            EXPECT_EQ(l.DATA, QDate(c.ano, 4, 15)) << c.nome;
+            EXPECT_EQ(l.MMAA, mmaa) << c.nome;
+            EXPECT_EQ(l.REFERENCIA, ano + ndesp.left(6)) << c.nome;
+            EXPECT_EQ(l.PCONTAS_EXTRA, 0) << c.nome;
+            EXPECT_EQ(l.TPMOVIMENTO, 2) << c.nome;
+            EXPECT_EQ(l.MSC_AI, ano) << c.nome;
+            // The consortium's fixed pairs carry no classification.
+            EXPECT_EQ(l.CLASSIFIC_DO.isEmpty(), ndesp.mid(2, 2) == u"71") << c.nome;
+        }
+        // The debit line of a debt's own account carries no MSC DC.
+        if (!linhas.empty()) {
+            EXPECT_EQ(linhas[0].MSC_DC, c.divida ? QString() : QStringLiteral("1")) << c.nome;
+        }
+        const ConferenciaDiario conferencia = conferirDiario(banco());
+        EXPECT_TRUE(conferencia.aprovado()) << c.nome << conferencia.erros.join(u'\n').toStdString();
+        // The schema's placeholder takes no entries, and the accounts of 2019
+        // are not in the chart shipped for every year: the check names them.
+        const QString debito = QString::fromLatin1(c.contas).left(9);
+        if (debito == u"300000000") {
+            EXPECT_TRUE(conferencia.avisos.contains(
+                QStringLiteral("Conta 300000000 não aceita lançamentos no plano do exercício.")))
+                << conferencia.avisos.join(u'\n').toStdString();
+        }
+        for (const char* antiga : {"342319902", "355010000", "399919900"}) {
+            if (QString::fromLatin1(c.contas).contains(QLatin1String(antiga))) {
+                EXPECT_TRUE(conferencia.avisos.contains(QStringLiteral("Conta ") + QLatin1String(antiga) +
+                                                        QStringLiteral(" não está no plano de contas do exercício.")))
+                    << c.nome << conferencia.avisos.join(u'\n').toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(LancamentosRestos, ALiquidationTakesItsExtraAccountFromThePaymentOrTheYearsAccountAndSkipsWithoutItsRow)
+{
+    regra(25, QStringLiteral("631100000"), QStringLiteral("631200000"));
+    regra(25, QStringLiteral("332319900"), QStringLiteral("213110199"), QStringLiteral("39"));
+    regra(25, QStringLiteral("332319900"), QStringLiteral("213110199"), QStringLiteral("39"));
+    regra(25, QStringLiteral("331110100"), QStringLiteral("213110199"), QStringLiteral("33903"));
+    for (int nemp : {1, 2, 3})
+        resto({nemp, QStringLiteral("2020"), QStringLiteral("3390390000"), QStringLiteral("044"), QStringLiteral("01"),
+               QStringLiteral("2"), QStringLiteral("012021"), QStringLiteral("0"), QStringLiteral("500.00")});
+    resto({4, QStringLiteral("2019"), QStringLiteral("3390390000"), QStringLiteral("044"), QStringLiteral("01"),
+           QStringLiteral("2"), QStringLiteral("012021"), QStringLiteral("0"), QStringLiteral("500.00")});
+    contaRestos(901, QStringLiteral("2020"), QStringLiteral("213110199"));
+    contaRestos(902, QStringLiteral("2020"), QStringLiteral("211110101"));
+    // Payments of commitment 2: the first by date names the extra account,
+    // even when it is of a later month.
+    pagamentoRPNP(12, 2, QStringLiteral("2020"), 907, QDate(2021, 9, 1));
+    pagamentoRPNP(11, 2, QStringLiteral("2020"), 906, QDate(2021, 8, 1));
+    // Without its restos a pagar row, the first liquidation gives nothing.
+    liquidacaoRP(1, 99, QStringLiteral("2020"), QStringLiteral("052021"), QStringLiteral("10.00"));
+    liquidacaoRP(2, 1, QStringLiteral("2020"), QStringLiteral("052021"), QStringLiteral("10.00"));
+    liquidacaoRP(3, 2, QStringLiteral("2020"), QStringLiteral("052021"), QStringLiteral("10.00"));
+    liquidacaoRP(4, 4, QStringLiteral("2019"), QStringLiteral("052021"), QStringLiteral("10.00"));
+    ASSERT_FALSE(gerar(5).falhou);
+    const auto linhas = linhasDiario(banco(), QStringLiteral("where MMAA = '052021'"));
+    ASSERT_EQ(linhas.size(), 12u);
+    const auto primeira = doDiario(linhas, 5000001);
+    // The universal rule, then the five-character reference of the nature,
+    // which comes before and hides the element's.
+    EXPECT_EQ(contas(primeira), u"631100000/631200000 331110100/213110199");
+    EXPECT_EQ(primeira.front().PAR, 1);
+    EXPECT_EQ(primeira.front().NUMERO, 5000001);
+    EXPECT_EQ(primeira.front().PCONTAS_EXTRA, 901);
+    EXPECT_EQ(doDiario(linhas, 5000002).front().PCONTAS_EXTRA, 906);
+    EXPECT_EQ(doDiario(linhas, 5000003).front().PCONTAS_EXTRA, 0);
+    EXPECT_EQ(doDiario(linhas, 5000003).front().HISTORICO, u"Liquidação de Restos a Pagar - EMP: 0000004 ANO: 2019");
+    conferir();
+
+    // Without the five-character rule both element rules fire, each
+    // corrected by the sub-element.
+    banco().execute(QStringLiteral("delete from TBEVENTO_CONTABIL where REFERENCIA = '33903'"));
+    ASSERT_FALSE(gerar(5).falhou);
+    EXPECT_EQ(contas(doDiario(linhasDiario(banco()), 5000001)),
+              u"631100000/631200000 123219999/213110199 123219999/213110199");
+    conferir();
+}
+
+TEST_F(LancamentosRestos, ALiquidationWhoseSubElementIsNoNumberKeepsTheJournal)
+{
+    regra(25, QStringLiteral("332319900"), QStringLiteral("213110199"), QStringLiteral("39"));
+    resto({1, QStringLiteral("2020"), QStringLiteral("3390390000"), QStringLiteral("0X4"), QStringLiteral("01"),
+           QStringLiteral("2"), QStringLiteral("012021"), QStringLiteral("0"), QStringLiteral("500.00")});
+    liquidacaoRP(7, 1, QStringLiteral("2020"), QStringLiteral("022021"), QStringLiteral("10.00"));
+    const ResultadoGeracao r = gerar(2);
+    EXPECT_TRUE(r.falhou);
+    EXPECT_TRUE(r.texto.startsWith(kMsgErrosGeracaoLancamentos +
+                                   QStringLiteral("\r   * Lançamentos dos PAGAMENTOS DE RP NP 022021 - TBLIQUIDACAO_RP "
+                                                  "CODIGO 7: SUBELEMENTO \"0X4\" do resto a pagar 0000001/2020 não é "
+                                                  "um número\r")))
+        << r.texto.toStdString();
+    EXPECT_TRUE(linhasDiario(banco()).empty());
+}
+
+TEST_F(LancamentosRestos, ACancellationAnnulsByItsEventWithTheRowsLiabilityAndTheExerciseAccounts)
+{
+    regra(9, QStringLiteral("632100000"), QStringLiteral("632990000"));
+    regra(9, QStringLiteral("213110199"), QStringLiteral("463110000"));
+    regra(9, QStringLiteral("332319900"), QStringLiteral("213110199"), QStringLiteral("39"));
+    regra(10, QStringLiteral("631100000"), QStringLiteral("631990000"));
+    regra(10, QStringLiteral("632100000"), QStringLiteral("632990000"));
+    // An event-10 rule of the element is never matched.
+    regra(10, QStringLiteral("331110100"), QStringLiteral("213110199"), QStringLiteral("39"));
+    resto({1, QStringLiteral("2020"), QStringLiteral("3390390000"), QStringLiteral("001"), QStringLiteral("01"),
+           QStringLiteral("2"), QStringLiteral("012021"), QStringLiteral("300.00"), QStringLiteral("300.00")});
+    resto({2, QStringLiteral("2020"), QStringLiteral("3190110000"), QStringLiteral("001"), QStringLiteral("47"),
+           QStringLiteral("1"), QStringLiteral("012021"), QStringLiteral("300.00")});
+    resto({3, QStringLiteral("2020"), QStringLiteral("3190910000"), QStringLiteral("001"), QStringLiteral("01"),
+           QStringLiteral("1"), QStringLiteral("012021"), QStringLiteral("300.00"), QStringLiteral("0"),
+           kPrecatorioTJ});
+    contaRestos(902, QStringLiteral("2020"), QStringLiteral("211110101"));
+    contaRestos(903, QStringLiteral("2020"), QStringLiteral("213110199"));
+    const QString mmaa = QStringLiteral("062021");
+    cancelamento(1, 1, QStringLiteral("2020"), mmaa, QStringLiteral("10.00"), QStringLiteral("S"), QStringLiteral("S"));
+    cancelamento(2, 1, QStringLiteral("2020"), mmaa, QStringLiteral("20.00"), QStringLiteral("N"), QStringLiteral("S"));
+    cancelamento(3, 2, QStringLiteral("2020"), mmaa, QStringLiteral("30.00"), QStringLiteral("S"));
+    cancelamento(4, 3, QStringLiteral("2020"), mmaa, QStringLiteral("40.00"), QStringLiteral("S"));
+    cancelamento(5, 77, QStringLiteral("2020"), mmaa, QStringLiteral("50.00"), QStringLiteral("S"));
+    ASSERT_FALSE(gerar(6).falhou);
+    const auto linhas = linhasDiario(banco(), QStringLiteral("where MMAA = '062021'"));
+    // By year, date and number: all of one date, so 1 (twice), 2, 3; 77 has no row.
+    EXPECT_EQ(contas(doDiario(linhas, 6000001)), u"631300000/631990000 213110199/463110000 332319900/213110199");
+    EXPECT_EQ(contas(doDiario(linhas, 6000002)), u"631100000/631990000 631300000/631990000");
+    EXPECT_EQ(contas(doDiario(linhas, 6000003)), u"632100000/632990000 211110104/463110000");
+    EXPECT_EQ(contas(doDiario(linhas, 6000004)), u"632100000/632990000 211110700/463110000");
+    EXPECT_EQ(linhas.size(), 18u);
+    EXPECT_EQ(historicos(linhas),
+              QStringList({QStringLiteral("Cancelamento de Restos a Pagar (Processado) - EMP: 0000001 ANO: 2020"),
+                           QStringLiteral("Cancelamento de Restos a Pagar (Não Processado) - EMP: 0000001 ANO: 2020"),
+                           QStringLiteral("Cancelamento de Restos a Pagar (Processado) - EMP: 0000002 ANO: 2020"),
+                           QStringLiteral("Cancelamento de Restos a Pagar (Processado) - EMP: 0000003 ANO: 2020")}));
+    for (const LinhaDiario& l : linhas) {
+        EXPECT_EQ(l.TIPO, 2);
+        EXPECT_EQ(l.TPMOVIMENTO, 2);
+        EXPECT_EQ(l.PCONTAS_EXTRA, 903);
+        EXPECT_EQ(l.DATA, QDate(2021, 6, 18));
+    }
+    EXPECT_EQ(doDiario(linhas, 6000002).front().VALOR, reais("20.00"));
+    conferir();
+
+    // Without an account of the year's restos on 213110199: 0.
+    banco().execute(QStringLiteral("delete from TBPCONTAS where CODIGO = 903"));
+    ASSERT_FALSE(gerar(6).falhou);
+    EXPECT_EQ(linhasDiario(banco(), QStringLiteral("where MMAA = '062021'")).front().PCONTAS_EXTRA, 0);
+}
+
+} // namespace tavrin::test
