@@ -1,6 +1,7 @@
 #include "app/JanelasPrograma.h"
 
 #include "accounting/atualizacao/forms/RegistroAtualizacao.h"
+#include "accounting/balancete/forms/RegistroFinanceiroPatrimonial.h"
 #include "execution/TdmFinanceiro.h"
 #include "execution/forms/RegistroJanelasExecucao.h"
 #include "execution/forms/TTelaExecucao.h"
@@ -30,6 +31,7 @@ void registrarJanelasPrograma(TFrmPrincipal& principal)
     registrarJanelasGraficos(principal);
     registrarJanelasDocumentos();
     registrarAtualizacaoMensal();
+    registrarFinanceiroPatrimonial();
     janelasExecucao().insert(QStringLiteral("TFrm_Cad_EventosContabeis"), abrirEventosContabeis);
     // The data modules of higher areas the execution screen and the table hub hold while open.
     modulosExecucao().push_back([] { return TdmRelatorios::criar(); });

@@ -60,6 +60,12 @@ AtualizarTotais& atualizacaoTotais()
     return a;
 }
 
+FinanceiroPatrimonial& financeiroPatrimonial()
+{
+    static FinanceiroPatrimonial f;
+    return f;
+}
+
 bool abrirDocumentoExecucao(const QString& nome, const PedidoDocumento& pedido, QWidget* dono)
 {
     valoresExecucao().DocumentoImpressao = pedido;
@@ -176,6 +182,9 @@ QWidget* TTelaExecucao::montarAba(AbaExecucao aba)
         botoes->addWidget(atualizar_);
         auto* patrimonial = new QPushButton(QStringLiteral("Financeiro Patrimonial"), grupo);
         patrimonial->setEnabled(false);
+        patrimonial->setObjectName(QStringLiteral("SpeedButton4"));
+        patrimonial->setEnabled(bool(financeiroPatrimonial()));
+        connect(patrimonial, &QPushButton::clicked, this, [this] { financeiroPatrimonial()(this); });
         botoes->addWidget(patrimonial);
         lg->addLayout(botoes);
         auto* situacao = new QGroupBox(QStringLiteral("Situação da Atualização"), grupo);

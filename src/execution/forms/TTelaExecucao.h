@@ -50,6 +50,11 @@ std::vector<std::function<std::shared_ptr<void>()>>& modulosExecucao();
 using AtualizarTotais = std::function<void(int indiceEscopo, const std::function<void(const QString&)>& log,
                                            const std::function<void(int, int)>& progresso)>;
 AtualizarTotais& atualizacaoTotais();
+// The "Financeiro Patrimonial" button (SpeedButton4) of the "Atualização" tab:
+// the trial balance rebuilt and previewed over the screen `dono`. The
+// accounting area fills it at start; empty, the button stays disabled.
+using FinanceiroPatrimonial = std::function<void(QWidget* dono)>;
+FinanceiroPatrimonial& financeiroPatrimonial();
 
 class TTelaExecucao : public JanelaModal {
     Q_OBJECT
