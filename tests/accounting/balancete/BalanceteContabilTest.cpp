@@ -337,6 +337,22 @@ TEST_F(BalanceteContabil, AFailedRebuildKeepsTheRowsItHad)
     EXPECT_THROW(GerarBalanceteContabilConsolidado(banco(), kRelatorioBalancete, kMarco, {kUg}, ctx().CpfOperador),
                  std::exception);
     banco().executeRaw(QStringLiteral("drop trigger T_TESTE_BALANCETE"));
+    // A previous year that is there but fails reaches the caller too, its rows kept.
+    {
+        db::Database anterior;
+        anterior.connect(banco().connection());
+        GerarBalanceteContabilExercicioAnterior(banco(), &anterior, kMarco, ctx().CpfOperador);
+        banco().execute(QStringLiteral("update TBREL_CONTABIL set DESC1 = 'ANTERIOR' where RELATORIO = 798"));
+        banco().executeRaw(QStringLiteral("create trigger T_TESTE_BALANCETE for TBREL_CONTABIL before insert as begin "
+                                          "if (new.RELATORIO = 798) then exception E_TESTE_BALANCETE; end"));
+        EXPECT_THROW(GerarBalanceteContabilExercicioAnterior(banco(), &anterior, kMarco, ctx().CpfOperador),
+                     std::exception);
+        banco().executeRaw(QStringLiteral("drop trigger T_TESTE_BALANCETE"));
+        EXPECT_EQ(contar(QStringLiteral("select count(*) from TBREL_CONTABIL where RELATORIO = 798 and DESC1 <> "
+                                        "'ANTERIOR'")),
+                  0);
+        EXPECT_GT(contar(QStringLiteral("select count(*) from TBREL_CONTABIL where RELATORIO = 798")), 0);
+    }
     banco().executeRaw(QStringLiteral("drop exception E_TESTE_BALANCETE"));
     EXPECT_EQ(relatorio(kRelatorioSaldosDiario).size(), antes898 + 1);
     EXPECT_EQ(relatorio(kRelatorioBalancete).size(), antes899);
