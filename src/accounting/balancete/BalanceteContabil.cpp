@@ -5,6 +5,7 @@
 #include "shell/TdmAnoAnterior.h"
 
 #include <QHash>
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -265,6 +266,10 @@ void GerarBalanceteContabilConsolidado(db::Database& banco, int relatorio, const
         l.valores = soma->second;
         linhas.push_back(std::move(l));
     }
+    // Numbered in print order: by code, each detail block right after the
+    // row it details (the order in which they were added).
+    std::stable_sort(linhas.begin(), linhas.end(),
+                     [](const LinhaBalancete& a, const LinhaBalancete& b) { return a.referencia1 < b.referencia1; });
     balancete::gravarRelatorio(banco, relatorio, operador, linhas);
 }
 

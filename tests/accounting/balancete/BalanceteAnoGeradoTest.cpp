@@ -72,8 +72,10 @@ TEST_F(BalanceteAnoGerado, EveryUnitsJournalBalancesAddUpAndTheTrialBalanceBalan
 
         GerarBalanceteContabilConsolidado(banco(), kRelatorioBalancete, c, unidades, QStringLiteral("52998224725"));
         db::Query r(banco());
-        r.setSql(QStringLiteral("select REFERENCIA1, REFERENCIA2, NIVEL, SIT, VALOR01, VALOR02, VALOR03, VALOR04, "
-                                "VALOR05, VALOR06, SEQUENCIA from TBREL_CONTABIL where RELATORIO = 899"));
+        r.setSql(QStringLiteral(
+            "select REFERENCIA1, REFERENCIA2, NIVEL, SIT, VALOR01, VALOR02, VALOR03, VALOR04, "
+            "VALOR05, VALOR06, SEQUENCIA from TBREL_CONTABIL where RELATORIO = 899 order by REFERENCIA1, "
+            "SEQUENCIA"));
         r.open();
         Currency devedoras, credoras;
         std::map<QString, ValoresBalancete> lancamento, sinteticas;
@@ -84,6 +86,7 @@ TEST_F(BalanceteAnoGerado, EveryUnitsJournalBalancesAddUpAndTheTrialBalanceBalan
             for (int i = 0; i < 6; ++i)
                 v[i] = r.field(4 + i).asCurrency();
             sequencias.insert(r.field(10).asInteger());
+            EXPECT_EQ(r.field(10).asInteger(), (long long)sequencias.size()); // numbered in print order
             if (r.field(2).isNull())
                 continue; // detail rows
             if (r.field(2).asInt() != 9) {

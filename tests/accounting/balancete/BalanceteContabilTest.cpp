@@ -259,9 +259,11 @@ TEST_F(BalanceteContabil, TheRppsSingleAccountBlockIsWrittenOnceAfterItsLastPost
     EXPECT_EQ(bloco[0].v, valores("0", "150", "0", "150", "0", "150"));
     EXPECT_EQ(bloco[1].sit, QStringLiteral("00009"));
     EXPECT_EQ(bloco[2].sit, QStringLiteral("00010"));
-    const auto ultima = linha(r, QStringLiteral("111110603"));
-    EXPECT_EQ(bloco[0].sequencia, ultima->sequencia + 1);
-    EXPECT_EQ(bloco[2].sequencia, ultima->sequencia + 3);
+    EXPECT_EQ(bloco[1].sequencia, bloco[0].sequencia + 1);
+    EXPECT_EQ(bloco[2].sequencia, bloco[0].sequencia + 2);
+    // Every number once, running in print order.
+    for (std::size_t i = 0; i < r.size(); ++i)
+        EXPECT_EQ(r[i].sequencia, int(i) + 1) << r[i].referencia1.toStdString();
     EXPECT_EQ(linha(r, QStringLiteral("111110600"), QString())->v, bloco[0].v);
 }
 
