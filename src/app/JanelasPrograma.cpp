@@ -2,6 +2,7 @@
 
 #include "accounting/atualizacao/forms/RegistroAtualizacao.h"
 #include "accounting/layouts/anexos/forms/RegistroAnexos.h"
+#include "accounting/balancete/forms/RegistroFinanceiroPatrimonial.h"
 #include "execution/TdmFinanceiro.h"
 #include "execution/forms/RegistroJanelasExecucao.h"
 #include "execution/forms/TTelaExecucao.h"
@@ -32,6 +33,7 @@ void registrarJanelasPrograma(TFrmPrincipal& principal)
     registrarJanelasDocumentos();
     registrarAtualizacaoMensal();
     registrarDemonstrativoFinanceiroSagres();
+    registrarFinanceiroPatrimonial();
     janelasExecucao().insert(QStringLiteral("TFrm_Cad_EventosContabeis"), abrirEventosContabeis);
     // The data modules of higher areas the execution screen and the table hub hold while open.
     modulosExecucao().push_back([] { return TdmRelatorios::criar(); });

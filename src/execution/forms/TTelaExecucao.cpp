@@ -66,6 +66,12 @@ DemonstrativoFinanceiroSagres& demonstrativoFinanceiroSagres()
     return d;
 }
 
+FinanceiroPatrimonial& financeiroPatrimonial()
+{
+    static FinanceiroPatrimonial f;
+    return f;
+}
+
 bool abrirDocumentoExecucao(const QString& nome, const PedidoDocumento& pedido, QWidget* dono)
 {
     valoresExecucao().DocumentoImpressao = pedido;
@@ -182,6 +188,9 @@ QWidget* TTelaExecucao::montarAba(AbaExecucao aba)
         botoes->addWidget(atualizar_);
         auto* patrimonial = new QPushButton(QStringLiteral("Financeiro Patrimonial"), grupo);
         patrimonial->setEnabled(false);
+        patrimonial->setObjectName(QStringLiteral("SpeedButton4"));
+        patrimonial->setEnabled(bool(financeiroPatrimonial()));
+        connect(patrimonial, &QPushButton::clicked, this, [this] { financeiroPatrimonial()(this); });
         botoes->addWidget(patrimonial);
         lg->addLayout(botoes);
         auto* situacao = new QGroupBox(QStringLiteral("Situação da Atualização"), grupo);

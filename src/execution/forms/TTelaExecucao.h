@@ -58,6 +58,11 @@ using DemonstrativoFinanceiroSagres = std::function<void(QWidget* dono)>;
 DemonstrativoFinanceiroSagres& demonstrativoFinanceiroSagres();
 inline const QString kItemDemonstrativoFinanceiroSagres =
     QStringLiteral("Relatório para Conferência do Demonstrativo Financeiro - SAGRES ");
+// The "Financeiro Patrimonial" button (SpeedButton4) of the "Atualização" tab:
+// the trial balance rebuilt and previewed over the screen `dono`. The
+// accounting area fills it at start; empty, the button stays disabled.
+using FinanceiroPatrimonial = std::function<void(QWidget* dono)>;
+FinanceiroPatrimonial& financeiroPatrimonial();
 
 class TTelaExecucao : public JanelaModal {
     Q_OBJECT

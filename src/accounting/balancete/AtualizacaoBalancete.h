@@ -1,0 +1,55 @@
+#pragma once
+// The rebuild of the trial balance under the journal lock, as the
+// "Financeiro Patrimonial" button of the execution screen and the monthly
+// package run it: test the lock and take it, show the wait form, ask
+// whether to rebuild the journal (and rebuild it through the accounting
+// engine's hook), show the caller's information text, let the user choose
+// the managing units, build 898 and 899, give the lock back. The lock and
+// the wait form are given back on every path, a failure included (which
+// then reaches the caller with the rows of 898 and 899 as they were).
+#include "core/Competencia.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace tavrin {
+
+namespace db {
+class Database;
+}
+
+inline const QString kMsgSemPermissaoRelatorio =
+    QStringLiteral("Neste momento você não tem permissão para atualizar o relatório, pois existe outro usuário "
+                   "realizando essa atualização. Tente outra vez mais tarde...");
+inline const QString kMsgValoresAtualizadosPlano =
+    QStringLiteral("Os valores dos Lançamentos Contábeis serão atualizados no Plano de Contas.");
+
+struct PassosAtualizacaoBalancete {
+    // Shows (true) or removes (false) the wait form.
+    std::function<void(bool)> espera;
+    // The managing-unit dialog: the codes chosen, as it answers them for an
+    // SQL list (" '201001' , '201003' "); nullopt when nothing was chosen.
+    std::function<std::optional<QString>()> escolherUnidades;
+    // Shown after the journal was rebuilt (empty: nothing).
+    QString mensagemAtualizacao;
+};
+
+enum class SituacaoAtualizacaoBalancete {
+    Atualizado, // 898 and 899 rebuilt for the units chosen
+    Ocupado,    // the lock is another user's: nothing rebuilt (the refusal was shown)
+    Cancelado,  // the unit dialog was left without a choice: nothing rebuilt
+};
+
+struct ResultadoAtualizacaoBalancete {
+    SituacaoAtualizacaoBalancete situacao = SituacaoAtualizacaoBalancete::Ocupado;
+    QString codigosSelecionados; // the dialog's answer
+    QStringList unidades;
+};
+
+ResultadoAtualizacaoBalancete AtualizarBalanceteContabil(db::Database& banco, const Competencia& competencia,
+                                                         const QString& operador,
+                                                         const PassosAtualizacaoBalancete& passos);
+
+} // namespace tavrin

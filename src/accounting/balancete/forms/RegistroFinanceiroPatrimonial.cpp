@@ -1,0 +1,67 @@
+#include "accounting/balancete/forms/RegistroFinanceiroPatrimonial.h"
+
+#include "accounting/balancete/AtualizacaoBalancete.h"
+#include "accounting/balancete/TQr_Emi_Financeiro_Patrimonial_PCASP.h"
+#include "core/Contexto.h"
+#include "core/Interaction.h"
+#include "execution/forms/TTelaExecucao.h"
+#include "report/forms/ReportOutput.h"
+#include "shell/Bancos.h"
+#include "shell/forms/TFrmEspera.h"
+#include "shell/forms/TFrmSelecaoGenerica.h"
+
+namespace tavrin {
+
+namespace {
+
+// The managing-unit dialog (mode 1): its answer, or nullopt when it was
+// cancelled (empty) or closed ("1").
+std::optional<QString> escolherUnidadesGestoras(QWidget* dono)
+{
+    ctx().CodigosSelecionados = QStringLiteral("1");
+    {
+        TFrmSelecaoGenerica janela(BancoAno(), dono);
+        janela.exibir();
+    }
+    const QString resposta = ctx().CodigosSelecionados.trimmed();
+    if (resposta.isEmpty() || resposta == QLatin1String("1"))
+        return std::nullopt;
+    return ctx().CodigosSelecionados;
+}
+
+void financeiroPatrimonialClick(QWidget* dono)
+{
+    const auto competencia = Competencia::deMMAAAA(ctx().CompetenciaAtual);
+    if (!competencia) {
+        ui().error(QStringLiteral("Competência inválida: ") + ctx().CompetenciaAtual);
+        return;
+    }
+    db::Database& banco = BancoAno();
+    std::unique_ptr<report::Report> relatorio;
+    try {
+        PassosAtualizacaoBalancete passos;
+        passos.espera = CallbackEspera(dono);
+        passos.escolherUnidades = [dono] { return escolherUnidadesGestoras(dono); };
+        passos.mensagemAtualizacao = kMsgValoresAtualizadosPlano;
+        const ResultadoAtualizacaoBalancete r =
+            AtualizarBalanceteContabil(banco, *competencia, ctx().CpfOperador, passos);
+        if (r.situacao == SituacaoAtualizacaoBalancete::Cancelado)
+            return;
+        // Refused, the stored rows print under the units of the last choice.
+        relatorio =
+            relatorioFinanceiroPatrimonial(banco, tituloFinanceiroPatrimonial(ctx().CodigosSelecionados), *competencia);
+    } catch (const std::exception& e) {
+        ui().error(QString::fromUtf8(e.what()));
+        return;
+    }
+    report::emitir(*relatorio, QStringLiteral("1"), {}, 1, dono);
+}
+
+} // namespace
+
+void registrarFinanceiroPatrimonial()
+{
+    financeiroPatrimonial() = financeiroPatrimonialClick;
+}
+
+} // namespace tavrin
