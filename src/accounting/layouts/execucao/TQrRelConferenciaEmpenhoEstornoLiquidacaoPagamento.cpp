@@ -63,17 +63,17 @@ TQrRelConferenciaEmpenhoEstornoLiquidacaoPagamento::TQrRelConferenciaEmpenhoEsto
     const Font n = sans(7);
     struct {
         double x, w;
-    } const c[] = {{0, 16}, {16, 49}, {65, 25}, {90, 25}, {115, 25}, {140, 25}, {165, 25}};
+    } const c[] = {{0, 16}, {16, 44}, {60, 26}, {86, 26}, {112, 26}, {138, 26}, {164, 26}};
     Band& h = columnHeader;
     h.name = QStringLiteral("ColumnHeaderBand1");
     h.height = 10;
     h.text(c[0].x, 0.5, c[2].x, 4, QStringLiteral("EMPENHO"), f, Qt::AlignHCenter);
     h.text(c[0].x, 5, c[0].w, 4, QStringLiteral("Número"), f);
     h.text(c[1].x, 5, c[1].w, 4, QStringLiteral("Dotação"), f);
-    h.text(c[2].x, 0.5, 5 * 25, 4, QStringLiteral("VALORES - R$"), f, Qt::AlignHCenter);
+    h.text(c[2].x, 0.5, 5 * c[2].w, 4, QStringLiteral("VALORES - R$"), f, Qt::AlignHCenter);
     const char* titulos[] = {"EMPENHADO", "ANULAÇÃO EMPENHO", "LIQUIDAÇÃO", "PAGO", "ESTORNO PGTO"};
     for (int i = 0; i < 5; ++i)
-        h.text(c[i + 2].x, 5, c[i + 2].w, 4, QString::fromUtf8(titulos[i]), sans(6.5, true), Qt::AlignRight);
+        h.text(c[i + 2].x, 5, c[i + 2].w, 4, QString::fromUtf8(titulos[i]), sans(6, true), Qt::AlignRight);
     h.line(0, 9.5, page.contentWidth(), 9.5);
 
     Group& g = addGroup(QStringLiteral("ORGAO"));

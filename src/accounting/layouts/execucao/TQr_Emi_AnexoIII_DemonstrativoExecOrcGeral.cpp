@@ -90,8 +90,8 @@ void TQr_Emi_AnexoIII_DemonstrativoExecOrcGeral::montarCabecalhoColunas()
     const Font f = sans(6, true);
     const auto x = [](int i) { return Col::valores + i * Col::largura; };
     const double w = Col::largura;
-    h.text(Col::codigo, 6, 8, 3, QStringLiteral("C ó d i g o "), f);
-    h.text(Col::codigo + 9, 6, 45, 3, QStringLiteral("Funcional Programática"), f);
+    h.text(Col::codigo, 6, 16, 3, QStringLiteral("C ó d i g o "), f);
+    h.text(Col::codigo + 17, 6, 38, 3, QStringLiteral("Funcional Programática"), f);
     auto coluna = [&](int i, std::initializer_list<const char*> linhas, double y0) {
         double y = y0;
         for (const char* l : linhas) {

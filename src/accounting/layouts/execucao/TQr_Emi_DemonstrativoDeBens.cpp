@@ -78,20 +78,20 @@ void TQr_Emi_DemonstrativoDeBens::montarCabecalhoColunas()
     h.height = 14;
     const Font f = sans(7, true);
     const auto v = [](int i) { return Col::valores + i * Col::largura; };
-    h.text(Col::numero, 5, 16, 4, QStringLiteral("Número"), f);
-    h.text(Col::numero, 9, 16, 4, QStringLiteral("do Bem"), f);
-    h.text(Col::descricao, 5, 90, 4, QStringLiteral("Descrição"), f);
-    h.text(Col::descricao, 9, 90, 4, QStringLiteral("Fornecedor"), f);
-    h.text(Col::aquisicao, 5, 18, 4, QStringLiteral("Data de"), f);
-    h.text(Col::aquisicao, 9, 18, 4, QStringLiteral("Aquisição"), f);
-    h.text(Col::tipo, 5, 28, 4, QStringLiteral("Tipo"), f);
-    h.text(Col::valorBem, 1, 25, 4, QStringLiteral("Valor"), f);
-    h.text(Col::valorBem, 5, 25, 4, QStringLiteral("do Bem"), f);
-    h.text(Col::empenho, 9, 16, 4, QStringLiteral("Número"), f);
-    h.text(Col::data, 9, 18, 4, QStringLiteral("Data"), f);
-    h.text(Col::ndesp, 1, 22, 4, QStringLiteral("Empenho"), f);
-    h.text(Col::ndesp, 5, 22, 4, QStringLiteral("Natureza da"), f);
-    h.text(Col::ndesp, 9, 22, 4, QStringLiteral("Despesa"), f);
+    h.text(Col::numero, 5, 14, 4, QStringLiteral("Número"), f);
+    h.text(Col::numero, 9, 14, 4, QStringLiteral("do Bem"), f);
+    h.text(Col::descricao, 5, 88, 4, QStringLiteral("Descrição"), f);
+    h.text(Col::descricao, 9, 88, 4, QStringLiteral("Fornecedor"), f);
+    h.text(Col::aquisicao, 5, 17, 4, QStringLiteral("Data de"), f);
+    h.text(Col::aquisicao, 9, 17, 4, QStringLiteral("Aquisição"), f);
+    h.text(Col::tipo, 5, 25, 4, QStringLiteral("Tipo"), f);
+    h.text(Col::valorBem, 5, Col::larguraBem, 4, QStringLiteral("Valor"), f, Qt::AlignRight);
+    h.text(Col::valorBem, 9, Col::larguraBem, 4, QStringLiteral("do Bem"), f, Qt::AlignRight);
+    h.text(Col::empenho, 1, Col::valores - Col::empenho, 4, QStringLiteral("Empenho"), f, Qt::AlignHCenter);
+    h.text(Col::empenho, 9, 15, 4, QStringLiteral("Número"), f);
+    h.text(Col::data, 9, 16, 4, QStringLiteral("Data"), f);
+    h.text(Col::ndesp, 5, 19, 4, QStringLiteral("Natureza da"), f);
+    h.text(Col::ndesp, 9, 19, 4, QStringLiteral("Despesa"), f);
     h.text(v(0), 5, 3 * Col::largura, 4, QStringLiteral("Valor"), f, Qt::AlignHCenter);
     h.text(v(0), 9, Col::largura, 4, QStringLiteral("Empenhado"), f, Qt::AlignRight);
     h.text(v(1), 9, Col::largura, 4, QStringLiteral("Liquidado"), f, Qt::AlignRight);
@@ -107,11 +107,11 @@ void TQr_Emi_DemonstrativoDeBens::montarGrupoBem()
     Band& h = g.header;
     h.name = QStringLiteral("QRGroup1");
     h.height = 5;
-    h.field(Col::numero, 1, 16, 4, QStringLiteral("NUMEROBENS"), {}, b);
-    h.field(Col::descricao, 1, 92, 4, QStringLiteral("DESCRICAO"), {}, f).wrapped();
-    h.field(Col::aquisicao, 1, 18, 4, QStringLiteral("DTAQUISICAO"), {}, f);
-    Element* tipo = &h.text(Col::tipo, 1, 30, 4, {}, f).named(QStringLiteral("LB_TIPO"));
-    h.field(Col::valorBem, 1, 25, 4, QStringLiteral("VALOR_BEM"), kMoeda, f, Qt::AlignRight);
+    h.field(Col::numero, 1, 14, 4, QStringLiteral("NUMEROBENS"), {}, b);
+    h.field(Col::descricao, 1, Col::aquisicao - Col::descricao - 2, 4, QStringLiteral("DESCRICAO"), {}, f).wrapped();
+    h.field(Col::aquisicao, 1, 17, 4, QStringLiteral("DTAQUISICAO"), {}, f);
+    Element* tipo = &h.text(Col::tipo, 1, 25, 4, {}, f).named(QStringLiteral("LB_TIPO"));
+    h.field(Col::valorBem, 1, Col::larguraBem, 4, QStringLiteral("VALOR_BEM"), kMoeda, f, Qt::AlignRight);
     h.beforePrint = [this, tipo](Band&) {
         bem_ = {};
         // An asset missing from the registry, or of another type, prints an empty type.
@@ -123,9 +123,10 @@ void TQr_Emi_DemonstrativoDeBens::montarGrupoBem()
     ft.name = QStringLiteral("QRBand2");
     ft.height = 7;
     ft.line(Col::valorBem, 0.5, page.contentWidth(), 0.5);
-    ft.text(Col::descricao, 1, 100, 4, QStringLiteral("Total do Bem R$"), b, Qt::AlignRight);
+    ft.text(Col::descricao, 1, Col::valorBem - Col::descricao - 2, 4, QStringLiteral("Total do Bem R$"), b,
+            Qt::AlignRight);
     std::array<Element*, 4> el{};
-    el[0] = &ft.text(Col::valorBem - 5, 1, 30, 4, {}, b, Qt::AlignRight).named(QStringLiteral("LB_TB_VL_BEM"));
+    el[0] = &ft.text(Col::valorBem, 1, Col::larguraBem, 4, {}, b, Qt::AlignRight).named(QStringLiteral("LB_TB_VL_BEM"));
     for (int i = 1; i < 4; ++i)
         el[size_t(i)] = &ft.text(Col::valores + (i - 1) * Col::largura, 1, Col::largura, 4, {}, b, Qt::AlignRight);
     ft.beforePrint = [this, el](Band&) {
@@ -144,9 +145,9 @@ void TQr_Emi_DemonstrativoDeBens::montarDetalhe()
     d.height = 4.5;
     const Font f = sans(7);
     d.field(Col::descricao, 0, Col::empenho - Col::descricao - 2, 4, QStringLiteral("NOME"), {}, f);
-    d.field(Col::empenho, 0, 16, 4, QStringLiteral("NEMP"), QStringLiteral("0000000"), f);
-    d.field(Col::data, 0, 18, 4, QStringLiteral("DATA"), {}, f);
-    d.field(Col::ndesp, 0, 22, 4, QStringLiteral("NDESP"), {}, f);
+    d.field(Col::empenho, 0, 15, 4, QStringLiteral("NEMP"), QStringLiteral("0000000"), f);
+    d.field(Col::data, 0, 16, 4, QStringLiteral("DATA"), {}, f);
+    d.field(Col::ndesp, 0, 19, 4, QStringLiteral("NDESP"), {}, f);
     const char* colunas[] = {"VL_EMPENHADO", "VL_LIQUIDADO", "VL_PAGO"};
     for (int i = 0; i < 3; ++i)
         d.field(Col::valores + i * Col::largura, 0, Col::largura, 4, QLatin1String(colunas[i]), kMoeda, f,
@@ -165,9 +166,11 @@ void TQr_Emi_DemonstrativoDeBens::montarResumo()
     s.height = 7;
     const Font b = sans(7, true);
     s.line(Col::valorBem, 0.5, page.contentWidth(), 0.5);
-    s.text(Col::descricao, 1.5, 100, 4, QStringLiteral("Total Geral R$"), b, Qt::AlignRight);
+    s.text(Col::descricao, 1.5, Col::valorBem - Col::descricao - 2, 4, QStringLiteral("Total Geral R$"), b,
+           Qt::AlignRight);
     std::array<Element*, 4> el{};
-    el[0] = &s.text(Col::valorBem - 5, 1.5, 30, 4, {}, b, Qt::AlignRight).named(QStringLiteral("LB_TOTAL_VL_BENS"));
+    el[0] = &s.text(Col::valorBem, 1.5, Col::larguraBem, 4, {}, b, Qt::AlignRight)
+                 .named(QStringLiteral("LB_TOTAL_VL_BENS"));
     for (int i = 1; i < 4; ++i)
         el[size_t(i)] = &s.text(Col::valores + (i - 1) * Col::largura, 1.5, Col::largura, 4, {}, b, Qt::AlignRight);
     frame.addSignatureBlock(s, 8);

@@ -39,8 +39,8 @@ public:
 
 private:
     struct Col {
-        static constexpr double numero = 0, descricao = 16, aquisicao = 110, tipo = 128, valorBem = 158, empenho = 158,
-                                data = 174, ndesp = 192, valores = 214, largura = 21;
+        static constexpr double numero = 0, descricao = 14, aquisicao = 102, tipo = 119, valorBem = 144,
+                                larguraBem = 22, empenho = 168, data = 183, ndesp = 199, valores = 218, largura = 19.6;
     };
     void montarCabecalhoColunas();
     void montarGrupoBem();

@@ -111,7 +111,7 @@ void TQr_Emi_DemonstrativoDeObras::montarGrupoObra()
     h.name = QStringLiteral("QRGroup1");
     h.height = 9;
     h.field(Col::numero, 1, 16, 4, QStringLiteral("NUMEROOBRA"), {}, b);
-    h.field(Col::descricao, 1, 80, 4, QStringLiteral("DESCRICAO"), {}, f).wrapped();
+    h.field(Col::descricao, 1, Col::inicio - Col::descricao - 2, 4, QStringLiteral("DESCRICAO"), {}, f).wrapped();
     h.field(Col::inicio, 1, 17, 4, QStringLiteral("DTINICIO"), {}, f);
     h.field(Col::anteriores, 1, Col::largura, 4, QStringLiteral("VLEMPANT"), kMoeda, f, Qt::AlignRight);
     h.field(Col::anteriores + Col::largura, 1, Col::largura, 4, QStringLiteral("VLPAGANT"), kMoeda, f, Qt::AlignRight);

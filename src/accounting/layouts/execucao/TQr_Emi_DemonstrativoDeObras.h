@@ -41,8 +41,8 @@ public:
 
 private:
     struct Col {
-        static constexpr double numero = 0, descricao = 16, inicio = 98, anteriores = 115, largura = 23, empenho = 161,
-                                data = 176, valores = 193, larguraValor = 21;
+        static constexpr double numero = 0, descricao = 16, inicio = 88, anteriores = 106, largura = 23, empenho = 157,
+                                data = 174, valores = 193, larguraValor = 21;
     };
     void montarCabecalhoColunas();
     void montarGrupoObra();

@@ -49,7 +49,7 @@ TQr_Emi_RelacaoDosEmpenhosOrdemAlfa::TQr_Emi_RelacaoDosEmpenhosOrdemAlfa()
     const Font n = sans(7);
     struct {
         double x, w;
-    } const c[] = {{0, 16}, {16, 18}, {34, 42}, {76, 101}, {177, 25}, {202, 25}, {227, 25}, {252, 25}};
+    } const c[] = {{0, 16}, {16, 18}, {34, 40}, {74, 93}, {167, 27}, {194, 29}, {223, 27}, {250, 27}};
     Band& h = columnHeader;
     h.name = QStringLiteral("ColumnHeaderBand1");
     h.height = 10;
