@@ -42,7 +42,7 @@
 #include "reports/execucao/TQrEmi_Resumo_ContaBancarias.h"
 #include "reports/execucao/TQrEmi_Transferencias.h"
 #include "reports/execucao/TQr_Emi_Rel_DE_APagarDoExercicio.h"
-#include "reports/TQr_Emi_DemonstrativoDeObras.h"
+#include "accounting/layouts/execucao/TQr_Emi_DemonstrativoDeObras.h"
 #include "reports/execucao/TQrEmi_RestosAPagar_para_balanco.h"
 #include "reports/execucao/TQr_Emi_Rel_ConsultaLicitacao.h"
 #include "reports/execucao/TQr_Emi_Rel_ConsultaLicitacaoVencida.h"
@@ -471,7 +471,10 @@ std::vector<Medida> relatoriosRestos(db::Database& banco, int ano)
          [](db::Database& b) { return consultaLicitacaoVencida(b, EscopoImpressao::Incorporacoes, {}); },
          [fimDoAno] { return std::make_unique<TQr_Emi_Rel_ConsultaLicitacaoVencida>(FiltroVencimento::Ate45Dias,
                                                                                    fimDoAno); }},
-        {"Consulta por Obra (Demonstrativo)", [=] { return sqlDemonstrativoDeObras(competencia, std::nullopt); },
+        // The floor: the works commitments alone (the sums come from one grouped pass).
+        {"Consulta por Obra (Demonstrativo)",
+         [=] { return ConsultaRelatorio{QStringLiteral("select * from TBEMPENHO where OBRA = 'S' and MMAA <= :c "
+                                                       "order by NUMEROOBRA, NEMP"), {{QStringLiteral("c"), competencia}}}; },
          [=](db::Database& b) { return consultaDemonstrativoDeObras(b, competencia, std::nullopt); },
          [] { return std::make_unique<TQr_Emi_DemonstrativoDeObras>(); }},
     };

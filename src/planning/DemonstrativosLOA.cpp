@@ -139,6 +139,14 @@ std::vector<Nivel> niveisFuncaoPrograma(const Grupo& g)
 
 } // namespace
 
+QString colunaProjetoAtividade(const QString& programa, const QString& tipoAcao)
+{
+    // Programme "0000" is a special operation whatever the action's type.
+    if (programa == QLatin1String("0000"))
+        return QStringLiteral("VALOR03");
+    return colunaPorTipo(tipoAcao);
+}
+
 void GerarDemonstrativoDespesaOrgaoNatureza(db::Database& banco, const QString& rel, const QString& ano, int modo,
                                             bool tresNiveis, const QString& operador)
 {
@@ -184,13 +192,7 @@ void GerarDemonstrativoOrgaoFuncaoPrograma(db::Database& banco, const QString& r
                                       {g.funcao, g.subfuncao, g.programa, QStringLiteral("....")},
                                       {g.funcao, g.subfuncao, g.programa, g.acao}};
         },
-        [&](const Grupo& g) {
-            const QString tipo = tipos.value(g.acao);
-            // Programme "0000" is a special operation whatever the action's type.
-            if (g.programa == QLatin1String("0000") || tipo == QLatin1String("E"))
-                return QStringLiteral("VALOR03");
-            return colunaPorTipo(tipo);
-        });
+        [&](const Grupo& g) { return colunaProjetoAtividade(g.programa, tipos.value(g.acao)); });
     linhas.gravar(banco, rel, operador);
 }
 

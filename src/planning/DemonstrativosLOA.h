@@ -45,6 +45,13 @@ void GerarDemonstrativoOrgaoFuncao(db::Database& banco, const QString& rel, cons
 void GerarDemonstrativoCategoriaEconomica(db::Database& banco, const QString& rel, const QString& ano, int modo,
                                           const QString& operador);
 
+// The value column of an amount by its programme and its action's type:
+// programme "0000" or type "E" (special operations) VALOR03, "P" (projects)
+// VALOR01, "A" (activities) VALOR02; any other type none (the amount adds
+// nothing). The budget listings and the executed function/programme
+// statement share it.
+QString colunaProjetoAtividade(const QString& programa, const QString& tipoAcao);
+
 // Caption of line 019 (revenue origin 2.5), which the statement leaves to us.
 inline const QString kDescOutrasReceitasCapital = QStringLiteral("OUTRAS RECEITAS DE CAPITAL");
 

@@ -4,8 +4,10 @@ namespace tavrin {
 
 namespace {
 
-// Several conditions of one query may share a value: bind it once.
-void bind(db::Params& params, const QString& nome, const db::Value& valor)
+// Several conditions of one query may share a value: bind it once. (Not
+// named bind: std::bind, found through the std::vector argument, would
+// take the call.)
+void vincular(db::Params& params, const QString& nome, const db::Value& valor)
 {
     for (const auto& p : params)
         if (p.first == nome)
@@ -19,8 +21,8 @@ const QString kIncorporados = QStringLiteral("(select grupo_cont from tborgao wh
 
 QString EscopoPacote::empenhoGrupo(const QString& nemp, db::Params& params) const
 {
-    bind(params, QStringLiteral("escopoInicio"), std::int64_t(grupoTrabalho) * 1000000);
-    bind(params, QStringLiteral("escopoFim"), std::int64_t(grupoTrabalho + 1) * 1000000);
+    vincular(params, QStringLiteral("escopoInicio"), std::int64_t(grupoTrabalho) * 1000000);
+    vincular(params, QStringLiteral("escopoFim"), std::int64_t(grupoTrabalho + 1) * 1000000);
     return QStringLiteral(" and %1 > :escopoInicio and %1 < :escopoFim").arg(nemp);
 }
 
@@ -30,7 +32,7 @@ QString EscopoPacote::contas(const QString& coluna, db::Params& params) const
     case EscopoImpressao::Incorporacoes:
         return {};
     case EscopoImpressao::GrupoTrabalho:
-        bind(params, QStringLiteral("escopoGrupo"), grupoTrabalho);
+        vincular(params, QStringLiteral("escopoGrupo"), grupoTrabalho);
         return QStringLiteral(" and %1 in (select codigo from tbPContas where grupo_conta = :escopoGrupo)").arg(coluna);
     case EscopoImpressao::UG:
         return QStringLiteral(" and %1 in (select codigo from tbPContas where grupo_conta not in %2)")
@@ -45,7 +47,7 @@ QString EscopoPacote::grupo(const QString& coluna, db::Params& params) const
     case EscopoImpressao::Incorporacoes:
         return {};
     case EscopoImpressao::GrupoTrabalho:
-        bind(params, QStringLiteral("escopoGrupo"), grupoTrabalho);
+        vincular(params, QStringLiteral("escopoGrupo"), grupoTrabalho);
         return QStringLiteral(" and %1 = :escopoGrupo").arg(coluna);
     case EscopoImpressao::UG:
         return QStringLiteral(" and %1 not in %2").arg(coluna, kIncorporados);
@@ -72,7 +74,7 @@ QString EscopoPacote::unidadeGestoraCond(const QString& coluna, db::Params& para
     case EscopoImpressao::Incorporacoes:
         return {};
     case EscopoImpressao::GrupoTrabalho:
-        bind(params, QStringLiteral("escopoUG"), unidadeGestora);
+        vincular(params, QStringLiteral("escopoUG"), unidadeGestora);
         return QStringLiteral(" and %1 = :escopoUG").arg(coluna);
     case EscopoImpressao::UG:
         return QStringLiteral(" and %1 not in (select und_gestora from tborgao where incorporado = 'S')").arg(coluna);

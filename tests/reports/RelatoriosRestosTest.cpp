@@ -6,7 +6,7 @@
 
 #include "core/Relogio.h"
 #include "reports/LancadorRelatorios.h"
-#include "reports/TQr_Emi_DemonstrativoDeObras.h"
+#include "accounting/layouts/execucao/TQr_Emi_DemonstrativoDeObras.h"
 #include "reports/execucao/RelatoriosExecucao.h"
 #include "reports/execucao/RelatoriosRestos.h"
 #include "reports/execucao/TQrEmi_RestosAPagar_para_balanco.h"

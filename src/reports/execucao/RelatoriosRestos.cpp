@@ -3,7 +3,7 @@
 #include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "core/Relogio.h"
-#include "reports/TQr_Emi_DemonstrativoDeObras.h"
+#include "accounting/layouts/execucao/TQr_Emi_DemonstrativoDeObras.h"
 #include "reports/execucao/RelatoriosDespesa.h"
 #include "reports/execucao/RelatoriosExecucao.h"
 #include "reports/execucao/TQrEmi_RestosAPagar_para_balanco.h"
