@@ -59,6 +59,12 @@ void EstadoAtualizacao::iniciarProgresso(int maximo)
         progresso(0, maximo_);
 }
 
+void EstadoAtualizacao::abrir(db::Query& q)
+{
+    q.open();
+    linhasLidas += q.recordCount();
+}
+
 void EstadoAtualizacao::avancar()
 {
     ++posicao_;
@@ -71,9 +77,6 @@ std::vector<PassoAtualizacao> passosAtualizacao()
     auto passo = [](const char* nome, void (*f)(EstadoAtualizacao&), QStringList ok, const char* erro) {
         return PassoAtualizacao{QString::fromLatin1(nome), f, std::move(ok), QString::fromUtf8(erro)};
     };
-    // The expense side (commitments and payments after the decrees; the
-    // roll-up to the accounting tables, the expense summary and the
-    // statement rows at the end) joins this table in its own places.
     return {
         passo("AtualizarAberturaPatrimonial", AtualizarAberturaPatrimonial,
               {QStringLiteral("Abertura das Contas Patrimoniais - OK")},
@@ -89,6 +92,10 @@ std::vector<PassoAtualizacao> passosAtualizacao()
         passo("AtualizarRemanejamento", AtualizarRemanejamento, {QStringLiteral("Remanejamento de Dotaçao - OK")},
               "ERRO: Remanejamento de Dotação"),
         passo("AtualizarDecreto", AtualizarDecreto, {QStringLiteral("Decreto - OK")}, "ERRO: Decreto"),
+        passo("AtualizarDespesaEmpenhada", AtualizarDespesaEmpenhada, {QStringLiteral("Despesa Empenhada - OK")},
+              "ERRO: Despesa Empenhada"),
+        passo("AtualizarDespesaPaga", AtualizarDespesaPaga, {QStringLiteral("Despesa Orçamentária Paga - OK")},
+              "ERRO: Despesa Orçamentária Paga"),
         passo("AtualizarDespesaExtra", AtualizarDespesaExtra, {QStringLiteral("Despesa Extraorçamentária Paga - OK")},
               "ERRO: Despesa Extraorçamentária Paga"),
         passo("AtualizarDespesaExtraRP", AtualizarDespesaExtraRP,
@@ -99,6 +106,14 @@ std::vector<PassoAtualizacao> passosAtualizacao()
               "ERRO: Transferência Financeira entre Contas"),
         passo("AtualizarLancamentoContabil", AtualizarLancamentoContabil, {QStringLiteral("Lançamento Contábil - OK")},
               "ERRO: Lançamento Contábil"),
+        passo("AtualizarContasContabeis", AtualizarContasContabeis,
+              {QStringLiteral("Conta Contábil - OK"), QStringLiteral("Conta Contábil RPPS - OK")},
+              "ERRO: Conta Contábil"),
+        passo("AtualizarDespesaPrevista", AtualizarDespesaPrevista,
+              {QStringLiteral("Despesa Prevista, Empenhada, Paga e Liquidada - OK")},
+              "ERRO: Despesa Prevista, Empenhada, Paga e Liquidada"),
+        passo("AtualizarDemonstrativoFinanceiro", AtualizarDemonstrativoFinanceiro,
+              {QStringLiteral("Demonstrativo Financeiro - OK")}, "ERRO: Demonstrativo Financeiro"),
     };
 }
 
@@ -172,6 +187,7 @@ ResultadoAtualizacao AtualizacaoMensal::executarUmaVez(int esperaSegundos)
     e.progresso = progresso_;
     e.contas.carregar(banco_, t);
     e.dotacoes.carregar(banco_, t, e.ano);
+    e.linhasLidas = std::int64_t(e.contas.contas().size() + e.dotacoes.dotacoes().size());
 
     QStringList falhas;
     for (const PassoAtualizacao& passo : passos_) {
@@ -201,6 +217,10 @@ ResultadoAtualizacao AtualizacaoMensal::executarUmaVez(int esperaSegundos)
     e.contas.gravar(banco_, t);
     e.dotacoes.gravar(banco_, t);
     e.recFor.gravar(banco_, t);
+    e.contabil.gravar(banco_, t);
+    e.contabilRpps.gravar(banco_, t);
+    e.despFor.gravar(banco_, t);
+    gravarSaldosFicha(banco_, t, e.saldosFicha);
     t.commit();
     return {true, marcador, kMsgAtualizacaoConcluida};
 }
@@ -208,8 +228,11 @@ ResultadoAtualizacao AtualizacaoMensal::executarUmaVez(int esperaSegundos)
 bool AtualizarTotaisMensais(int indiceEscopo, const LogAtualizacao& log, const ProgressoAtualizacao& progresso)
 {
     const ContextoTrabalho& c = ctx();
-    AtualizacaoMensal run(BancoAno(), {c.CompetenciaAtual, indiceEscopo, c.GrupoTrabalho, c.UnidadeGestora}, log,
-                          progresso);
+    ParametrosAtualizacao p{c.CompetenciaAtual, indiceEscopo, c.GrupoTrabalho, c.UnidadeGestora};
+    p.cpfOperador = c.CpfOperador;
+    p.versaoReceita = c.VersaoReceita;
+    p.tipoContasRelatorio = c.TipoContasRelatorio;
+    AtualizacaoMensal run(BancoAno(), p, log, progresso);
     const ResultadoAtualizacao r = run.executar();
     if (!r.concluida) {
         ui().error(r.mensagem);
