@@ -7,7 +7,7 @@
 // statement, so a second workstation running at the same time waits for
 // this one), the resets, then the steps in their fixed order. The steps post
 // into memory (PostagemAtualizacao.h) and the run writes the totals once at
-// its end. A step that fails logs its error line and the later steps still
+// its end, only the rows whose stored totals differ. A step that fails logs its error line and the later steps still
 // run for their lines, but nothing is committed: the totals stay those of
 // the last run that ended well.
 //

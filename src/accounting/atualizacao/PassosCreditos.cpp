@@ -61,7 +61,6 @@ void AtualizarRemanejamento(EstadoAtualizacao& e)
                 d->remanDeb += valor;
             else if (tipo == u"A")
                 d->remanCred += valor;
-            d->alterada = true;
         }
         e.avancar();
     }

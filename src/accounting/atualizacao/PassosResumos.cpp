@@ -121,9 +121,6 @@ QString escopoBancos(const ParametrosAtualizacao& p, db::Params& params)
 
 void AtualizarContasContabeis(EstadoAtualizacao& e)
 {
-    e.contabil.carregar(e.banco, e.t, TabelaContabil::Contabil);
-    e.contabilRpps.carregar(e.banco, e.t, TabelaContabil::Rpps);
-    e.linhasLidas += e.contabil.tamanho() + e.contabilRpps.tamanho();
     // The accounts of one code are summed first, so that each code's levels
     // are walked once.
     QHash<QString, TotaisConta> porCodigo, porCodigoRpps;

@@ -5,15 +5,20 @@
 #include "db/Query.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace tavrin::atualizacao {
 
 namespace {
 
-const QString kSqlContas = QStringLiteral(R"(
-select CODIGO, NREC, FUNCAO, CONTABIL_PCASP, ANO_RP, SAGRESREC, SAGRESDESP, CODCONTA, CODCONTARPPS, DESCRICAO,
-  RPEXERCICIO, TRANSFERENCIA, EXTRAORC
-from TBPCONTAS order by CODIGO)");
+// The ten total columns, in the order lerTotais reads them.
+const QString kColunasTotais = QStringLiteral("VANOD, VANOC, DEBITO, CREDITO, VALORANTD, VALORANTC, BIMESTREDEB, "
+                                              "BIMESTRECRE, VCANCELAMENTODEB, VCANCELAMENTOCRED");
+
+const QString kSqlContas =
+    QStringLiteral("select CODIGO, NREC, FUNCAO, CONTABIL_PCASP, ANO_RP, SAGRESREC, SAGRESDESP, CODCONTA, "
+                   "CODCONTARPPS, DESCRICAO, RPEXERCICIO, TRANSFERENCIA, EXTRAORC, ") +
+    kColunasTotais + QStringLiteral(" from TBPCONTAS order by CODIGO");
 
 // The ten total columns, the same in the three account tables.
 const QString kSetTotais = QStringLiteral(R"(
@@ -24,16 +29,25 @@ const QString kSetTotais = QStringLiteral(R"(
 const QString kSqlGravarConta =
     QStringLiteral("update TBPCONTAS set") + kSetTotais + QStringLiteral(" where CODIGO = :codigo");
 
-const QString kSqlContabil = QStringLiteral("select CODCONTA from TBCONTABIL");
-const QString kSqlContabilRpps = QStringLiteral("select CODCONTA from TBCONTABILRPPS");
+const QString kSqlContabil = QStringLiteral("select CODCONTA, ") + kColunasTotais + QStringLiteral(" from TBCONTABIL");
+const QString kSqlContabilRpps =
+    QStringLiteral("select CODCONTA, ") + kColunasTotais + QStringLiteral(" from TBCONTABILRPPS");
 const QString kSqlGravarContabil =
     QStringLiteral("update TBCONTABIL set") + kSetTotais + QStringLiteral(" where CODCONTA = :codconta");
 const QString kSqlGravarContabilRpps =
     QStringLiteral("update TBCONTABILRPPS set") + kSetTotais + QStringLiteral(" where CODCONTA = :codconta");
 
+// The columns of DotacaoAtualizacao::colunas(), in its order.
+const char* const kColunasDotacao[] = {"VL_SUP",          "VL_ANU",       "VL_ESP",     "VL_EXT",      "VL_REMANDEB",
+                                       "VL_REMANCRED",    "VL_VEMES",     "VL_VEATMES", "VL_VEBIM",    "VL_LIQEMPMES",
+                                       "VL_LIQEMPATEMES", "VL_LIQEMPBIM", "VL_VPEMES",  "VL_VPEATMES", "VL_VPEBIM"};
+static_assert(std::size(kColunasDotacao) == std::tuple_size_v<DotacaoAtualizacao::Colunas>);
+
 const QString kSqlDotacoes = QStringLiteral(R"(
-select ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, VL_LEIATUAL from TBLOADESPESAS
-where ANOLOA = :ano order by NDESP)");
+select ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, VL_LEIATUAL, VL_SUP, VL_ANU, VL_ESP, VL_EXT,
+  VL_REMANDEB, VL_REMANCRED, VL_VEMES, VL_VEATMES, VL_VEBIM, VL_LIQEMPMES, VL_LIQEMPATEMES, VL_LIQEMPBIM,
+  VL_VPEMES, VL_VPEATMES, VL_VPEBIM
+from TBLOADESPESAS where ANOLOA = :ano order by NDESP)");
 
 const QString kSqlGravarDotacao = QStringLiteral(R"(
 update TBLOADESPESAS set VL_SUP = :sup, VL_ANU = :anu, VL_ESP = :esp, VL_EXT = :ext,
@@ -70,6 +84,21 @@ db::Params parametrosTotais(const TotaisConta& c)
 QString chavePcaspAno(const QString& contabilPcasp, const QString& ano)
 {
     return contabilPcasp + u';' + ano;
+}
+
+// The ten totals from column `primeira` on; none when one of them is null.
+std::optional<TotaisConta> lerTotais(const db::Query& q, int primeira)
+{
+    for (int i = 0; i < 10; ++i)
+        if (q.field(primeira + i).isNull())
+            return std::nullopt;
+    auto v = [&q, primeira](int i) { return q.field(primeira + i).asCurrency(); };
+    return TotaisConta{v(0), v(1), v(2), v(3), v(4), v(5), v(6), v(7), v(8), v(9)};
+}
+
+bool difere(const TotaisConta& totais, const std::optional<TotaisConta>& gravado)
+{
+    return !gravado || *gravado != totais;
 }
 
 QString texto(const db::Query& q, const char* campo)
@@ -154,6 +183,7 @@ void ContasAtualizacao::carregar(db::Database& banco, db::Transaction& t)
         c.empenhosAPagar = texto(q, "RPEXERCICIO") == u"S";
         c.transferencia = q.field(QStringLiteral("TRANSFERENCIA")).asInt();
         c.extraOrc = q.field(QStringLiteral("EXTRAORC")).asInt();
+        c.gravado = lerTotais(q, q.fieldIndex(QStringLiteral("VANOD")));
         const std::size_t i = contas_.size();
         codigo_.insert(c.codigo, i);
         // The first row in CODIGO order wins.
@@ -175,7 +205,7 @@ void ContasAtualizacao::carregar(db::Database& banco, db::Transaction& t)
 void ContasAtualizacao::gravar(db::Database& banco, db::Transaction& t) const
 {
     for (const ContaAtualizacao& c : contas_) {
-        if (!c.temValor())
+        if (!difere(c, c.gravado))
             continue;
         db::Params p = parametrosTotais(c);
         p.push_back({QStringLiteral("codigo"), c.codigo});
@@ -197,7 +227,7 @@ void ContabeisAtualizacao::carregar(db::Database& banco, db::Transaction& t, Tab
     q.open();
     linhas_.reserve(q.recordCount());
     for (; !q.eof(); q.next())
-        linhas_.insert(q.field(0).asString().trimmed(), TotaisConta{});
+        linhas_.insert(q.field(0).asString().trimmed(), Linha{TotaisConta{}, lerTotais(q, 1)});
 }
 
 void ContabeisAtualizacao::somar(const QString& codConta, const TotaisConta& totais)
@@ -205,7 +235,7 @@ void ContabeisAtualizacao::somar(const QString& codConta, const TotaisConta& tot
     for (const QString& nivel : niveisConta(codConta)) {
         const auto it = linhas_.find(nivel);
         if (it != linhas_.end())
-            *it += totais;
+            it->totais += totais;
     }
 }
 
@@ -213,9 +243,9 @@ void ContabeisAtualizacao::gravar(db::Database& banco, db::Transaction& t) const
 {
     const QString& sql = tabela_ == TabelaContabil::Contabil ? kSqlGravarContabil : kSqlGravarContabilRpps;
     for (auto it = linhas_.cbegin(); it != linhas_.cend(); ++it) {
-        if (!it->temValor())
+        if (!difere(it->totais, it->gravado))
             continue;
-        db::Params p = parametrosTotais(*it);
+        db::Params p = parametrosTotais(it->totais);
         p.push_back({QStringLiteral("codconta"), it.key()});
         banco.execute(sql, p, &t);
     }
@@ -224,7 +254,7 @@ void ContabeisAtualizacao::gravar(db::Database& banco, db::Transaction& t) const
 const TotaisConta* ContabeisAtualizacao::linha(const QString& codConta) const
 {
     const auto it = linhas_.constFind(codConta);
-    return it == linhas_.cend() ? nullptr : &*it;
+    return it == linhas_.cend() ? nullptr : &it->totais;
 }
 
 ContaAtualizacao* ContasAtualizacao::porCodigo(int codigo)
@@ -263,6 +293,12 @@ Currency DotacaoAtualizacao::creditoAutorizado() const
     return leiAtual + sup + esp + ext + remanDeb - anu - remanCred;
 }
 
+DotacaoAtualizacao::Colunas DotacaoAtualizacao::colunas() const
+{
+    return {sup,   anu,       esp,          ext,       remanDeb, remanCred, veMes, veAtMes,
+            veBim, liqEmpMes, liqEmpAteMes, liqEmpBim, vpeMes,   vpeAtMes,  vpeBim};
+}
+
 Currency DotacaoAtualizacao::saldoLivre() const
 {
     return creditoAutorizado() - veMes - veAtMes;
@@ -283,6 +319,15 @@ void DotacoesAtualizacao::carregar(db::Database& banco, db::Transaction& t, cons
         d.chave = {texto(q, "ORGAO"), texto(q, "FUNCAO"), texto(q, "SUBFUNCAO"), texto(q, "PROGRAMA"),
                    texto(q, "ACAO"),  texto(q, "NDESP"),  texto(q, "FONTE")};
         d.leiAtual = q.field(QStringLiteral("VL_LEIATUAL")).asCurrency();
+        DotacaoAtualizacao::Colunas gravado;
+        bool completo = true;
+        for (std::size_t i = 0; i < gravado.size(); ++i) {
+            const db::Value& v = q.field(QString::fromLatin1(kColunasDotacao[i]));
+            completo = completo && !v.isNull();
+            gravado[i] = v.asCurrency();
+        }
+        if (completo)
+            d.gravado = gravado;
         chave_.insert(d.chave.texto(), dotacoes_.size());
         dotacoes_.push_back(std::move(d));
     }
@@ -291,7 +336,7 @@ void DotacoesAtualizacao::carregar(db::Database& banco, db::Transaction& t, cons
 void DotacoesAtualizacao::gravar(db::Database& banco, db::Transaction& t) const
 {
     for (const DotacaoAtualizacao& d : dotacoes_) {
-        if (!d.alterada)
+        if (d.gravado && *d.gravado == d.colunas())
             continue;
         const ChaveDotacao& k = d.chave;
         banco.execute(kSqlGravarDotacao,
@@ -427,7 +472,6 @@ ModoOperacao AplicarDecretoDotacao(DotacoesAtualizacao& dotacoes, const ChaveDot
                                       : nullptr;
     if (coluna) {
         *coluna += valor;
-        d->alterada = true;
     }
     return ModoOperacao::Feito;
 }
@@ -444,7 +488,6 @@ ResultadoEmpenho AplicarEmpenhoDotacao(DotacoesAtualizacao& dotacoes, const Chav
     if (periodo.bimestre)
         d->veBim += valor;
     (periodo.doMes ? d->veMes : d->veAtMes) += valor;
-    d->alterada = true;
     return {ModoOperacao::Feito, antes};
 }
 
@@ -458,7 +501,6 @@ void AplicarLiquidacaoDotacao(DotacoesAtualizacao& dotacoes, const ChaveDotacao&
     if (periodo.bimestre)
         d->liqEmpBim += valor;
     (periodo.doMes ? d->liqEmpMes : d->liqEmpAteMes) += valor;
-    d->alterada = true;
 }
 
 void AplicarPagamentoDotacao(DotacoesAtualizacao& dotacoes, const ChaveDotacao& chave, Periodo periodo, Currency valor)
@@ -469,7 +511,6 @@ void AplicarPagamentoDotacao(DotacoesAtualizacao& dotacoes, const ChaveDotacao& 
     if (periodo.bimestre)
         d->vpeBim += valor;
     (periodo.doMes ? d->vpeMes : d->vpeAtMes) += valor;
-    d->alterada = true;
 }
 
 void SomarExecucaoConta(ContaAtualizacao& conta, Lado lado, Currency bimestre, Currency mes, Currency anteriores)

@@ -20,8 +20,10 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace tavrin::db {
@@ -49,6 +51,7 @@ struct TotaisConta {
 
     bool temValor() const;
     TotaisConta& operator+=(const TotaisConta& o);
+    bool operator==(const TotaisConta&) const = default;
 };
 
 // One tbPContas row and its ten total columns.
@@ -59,14 +62,16 @@ struct ContaAtualizacao : TotaisConta {
     QString codConta, codContaRpps, descricao;
     bool empenhosAPagar = false; // RPEXERCICIO 'S'
     int transferencia = 0, extraOrc = 0;
+    // The totals stored when the run began; none when one of them is null.
+    std::optional<TotaisConta> gravado;
 };
 
 // Every tbPContas row, in CODIGO order.
 class ContasAtualizacao {
 public:
     void carregar(db::Database& banco, db::Transaction& t);
-    // Writes the ten columns of every row that received an amount (the run
-    // has zeroed all rows before).
+    // Writes the ten columns of every row whose stored totals differ from
+    // the run's (the rows it posted nothing to end with zeros).
     void gravar(db::Database& banco, db::Transaction& t) const;
 
     ContaAtualizacao* porCodigo(int codigo);
@@ -93,15 +98,19 @@ public:
     void carregar(db::Database& banco, db::Transaction& t, TabelaContabil tabela);
     // Adds the totals to every row among the levels of the code.
     void somar(const QString& codConta, const TotaisConta& totais);
-    // Writes the ten columns of every row that received an amount (the run
-    // has zeroed all rows before).
+    // Writes the ten columns of every row whose stored totals differ from
+    // the run's (the rows nothing reached end with zeros).
     void gravar(db::Database& banco, db::Transaction& t) const;
     const TotaisConta* linha(const QString& codConta) const;
     int tamanho() const { return int(linhas_.size()); }
 
 private:
+    struct Linha {
+        TotaisConta totais;
+        std::optional<TotaisConta> gravado;
+    };
     TabelaContabil tabela_ = TabelaContabil::Contabil;
-    QHash<QString, TotaisConta> linhas_;
+    QHash<QString, Linha> linhas_;
 };
 
 // The key of an appropriation: ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO,
@@ -118,7 +127,12 @@ struct DotacaoAtualizacao {
     Currency leiAtual;
     Currency sup, anu, esp, ext, remanDeb, remanCred;
     Currency veMes, veAtMes, veBim, liqEmpMes, liqEmpAteMes, liqEmpBim, vpeMes, vpeAtMes, vpeBim;
-    bool alterada = false;
+
+    // The fifteen columns the run owns, in the order of the table's update.
+    using Colunas = std::array<Currency, 15>;
+    Colunas colunas() const;
+    // Those stored when the run began; none when one of them is null.
+    std::optional<Colunas> gravado;
 
     // VL_LEIATUAL + VL_SUP + VL_ESP + VL_EXT + VL_REMANDEB - VL_ANU - VL_REMANCRED
     Currency creditoAutorizado() const;
@@ -129,6 +143,8 @@ struct DotacaoAtualizacao {
 class DotacoesAtualizacao {
 public:
     void carregar(db::Database& banco, db::Transaction& t, const QString& ano);
+    // Writes every appropriation of the year whose stored columns differ
+    // from the run's (those nothing reached end with zeros).
     void gravar(db::Database& banco, db::Transaction& t) const;
     DotacaoAtualizacao* localizar(const ChaveDotacao& chave);
     const std::vector<DotacaoAtualizacao>& dotacoes() const { return dotacoes_; }
