@@ -105,6 +105,7 @@ const char* const kUpdatesPiso[] = {
 struct Piso {
     double ms = 0;
     std::int64_t linhas = 0;
+    std::vector<double> porComando; // the selects, then the updates
 };
 
 Piso medirPiso(const QString& caminho)
@@ -128,6 +129,8 @@ Piso medirPiso(const QString& caminho)
                                  isc_tpb_wait};
     ITransaction* tra = att->startTransaction(&st, sizeof tpb, tpb);
     for (const char* sql : kSelectsPiso) {
+        QElapsedTimer c;
+        c.start();
         IStatement* stmt = att->prepare(&st, tra, 0, sql, 3, IStatement::PREPARE_PREFETCH_METADATA);
         IMessageMetadata* saida = stmt->getOutputMetadata(&st);
         std::vector<unsigned char> linha(saida->getMessageLength(&st));
@@ -137,9 +140,14 @@ Piso medirPiso(const QString& caminho)
         rs->close(&st);
         saida->release();
         stmt->free(&st);
+        p.porComando.push_back(ms(c));
     }
-    for (const char* sql : kUpdatesPiso)
+    for (const char* sql : kUpdatesPiso) {
+        QElapsedTimer c;
+        c.start();
         att->execute(&st, tra, 0, sql, 3, nullptr, nullptr, nullptr, nullptr);
+        p.porComando.push_back(ms(c));
+    }
     p.ms = ms(r);
     tra->rollback(&st);
     att->detach(&st);
@@ -242,6 +250,7 @@ int main(int argc, char** argv)
             picos.push_back(double(picoMiB()));
             if (!resultado.concluida)
                 throw std::runtime_error(resultado.mensagem.toStdString());
+            escrever(QStringLiteral("Mapas da %1ª: %2\n").arg(rodada + 1).arg(mapas));
             const QStringList erros = log.filter(QStringLiteral("ERRO"));
             escrever(QStringLiteral("Atualizar %1: %2 ms, %3 linhas de log (%4 de erro), pico %5 MiB\n")
                          .arg(rodada + 1)
@@ -257,14 +266,27 @@ int main(int argc, char** argv)
             else if (agora != primeira)
                 iguais = false;
         }
-        escrever(QStringLiteral("Mapas: %1\n").arg(mapas));
 
         std::vector<double> pisos;
+        std::vector<std::vector<double>> porComando;
         Piso piso;
         for (int i = 0; i < kPisos; ++i) {
             piso = medirPiso(destino);
             pisos.push_back(piso.ms);
+            porComando.resize(piso.porComando.size());
+            for (std::size_t k = 0; k < piso.porComando.size(); ++k)
+                porComando[k].push_back(piso.porComando[k]);
         }
+        QStringList comandos;
+        for (const char* sql : kSelectsPiso)
+            comandos << QString::fromLatin1(sql);
+        for (const char* sql : kUpdatesPiso)
+            comandos << QString::fromLatin1(sql);
+        escrever(QStringLiteral("Piso, por comando (mediana):\n"));
+        for (std::size_t k = 0; k < porComando.size() && k < std::size_t(comandos.size()); ++k)
+            escrever(QStringLiteral("  %1 ms  %2\n")
+                         .arg(mediana(porComando[k]), 8, 'f', 1)
+                         .arg(comandos[qsizetype(k)].left(100)));
 
         escrever(QStringLiteral("\n%1 %2 %3 %4\n")
                      .arg(QStringLiteral("passo"), -36)
