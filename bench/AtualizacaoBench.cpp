@@ -204,6 +204,13 @@ int main(int argc, char** argv)
                          .arg(QLatin1String(t), -14)
                          .arg(banco.value(QStringLiteral("select count(*) from %1").arg(QLatin1String(t))).asInt()));
 
+        // The floor on the year as given, and again after the runs (their
+        // writes leave the appropriations' pages fuller, which slows a bulk
+        // update with the database's synchronous writes).
+        std::vector<double> pisosAntes;
+        for (int i = 0; i < kPisos; ++i)
+            pisosAntes.push_back(medirPiso(destino).ms);
+
         // Each step timed, with the rows it read; the maps' sizes at the end.
         std::vector<atualizacao::PassoAtualizacao> passos = atualizacao::passosAtualizacao();
         std::vector<MedidaPasso> medidas(passos.size());
@@ -306,15 +313,20 @@ int main(int argc, char** argv)
         escrever(QStringLiteral("%1 %2\n")
                      .arg(QStringLiteral("zeragem, carga e gravação"), -36)
                      .arg(total - somaPassos, 9, 'f', 1));
-        escrever(QStringLiteral("\nAtualizar inteiro: %1 ms (mediana de %2); piso SQL cru %3 ms (%4 linhas lidas, "
-                                "mediana de %5); razão %6 (meta: até %7)\n")
-                     .arg(total, 0, 'f', 0)
-                     .arg(kRodadas)
-                     .arg(chao, 0, 'f', 0)
-                     .arg(piso.linhas)
-                     .arg(kPisos)
-                     .arg(chao > 0 ? total / chao : 0, 0, 'f', 2)
-                     .arg(kMeta, 0, 'f', 1));
+        escrever(
+            QStringLiteral("\nAtualizar inteiro: %1 ms (mediana de %2); piso SQL cru depois delas %3 ms (%4 linhas "
+                           "lidas, mediana de %5); razão %6 (meta: até %7)\n")
+                .arg(total, 0, 'f', 0)
+                .arg(kRodadas)
+                .arg(chao, 0, 'f', 0)
+                .arg(piso.linhas)
+                .arg(kPisos)
+                .arg(chao > 0 ? total / chao : 0, 0, 'f', 2)
+                .arg(kMeta, 0, 'f', 1));
+        const double chaoAntes = mediana(pisosAntes);
+        escrever(QStringLiteral("Piso medido antes das atualizações: %1 ms; razão %2\n")
+                     .arg(chaoAntes, 0, 'f', 0)
+                     .arg(chaoAntes > 0 ? total / chaoAntes : 0, 0, 'f', 2));
         escrever(iguais ? QStringLiteral("A segunda atualização deixou as tabelas iguais às da primeira.\n")
                         : QStringLiteral("ERRO: a segunda atualização deixou tabelas diferentes das da primeira.\n"));
         banco.disconnect();
