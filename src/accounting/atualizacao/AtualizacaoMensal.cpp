@@ -19,17 +19,22 @@ const QString kSqlMarcador = QStringLiteral(R"(update TBNOTAS set ULTIMA_ATUALIZ
 const QString kSqlMarcadorMantido = QStringLiteral(R"(update TBNOTAS set ULTIMA_ATUALIZACAO = ULTIMA_ATUALIZACAO)");
 const QString kSqlLerMarcador = QStringLiteral(R"(select ULTIMA_ATUALIZACAO from TBNOTAS)");
 
-// Every row of these tables is cleared, whatever the scope: the steps
-// rebuild them from zero.
+// Every row of the account tables (tbPContas, TBCONTABIL, TBCONTABILRPPS)
+// and of the appropriations ends with the run's totals, whatever the scope:
+// zero where nothing is posted. The year's rows are read at the start and
+// written at the end where they differ (a run that changes nothing writes
+// almost nothing); the appropriations of other years are cleared here. The
+// revenue and expense summaries are rebuilt from nothing.
+const QString kSqlZerarOutrosAnos = QStringLiteral(R"(
+UPDATE TBLOADESPESAS SET VL_SUP=0,VL_ANU=0,VL_ESP=0,VL_EXT=0,VL_REMANDEB=0,VL_REMANCRED=0,VL_VEMES=0,
+  VL_VEATMES=0,VL_VEBIM=0,VL_VPEMES=0,VL_VPEATMES=0,VL_VPEBIM=0,VL_LIQEMPMES=0,VL_LIQEMPATEMES=0,VL_LIQEMPBIM=0
+where ANOLOA <> :ano and (coalesce(VL_SUP, 1) <> 0 or coalesce(VL_ANU, 1) <> 0 or coalesce(VL_ESP, 1) <> 0
+  or coalesce(VL_EXT, 1) <> 0 or coalesce(VL_REMANDEB, 1) <> 0 or coalesce(VL_REMANCRED, 1) <> 0
+  or coalesce(VL_VEMES, 1) <> 0 or coalesce(VL_VEATMES, 1) <> 0 or coalesce(VL_VEBIM, 1) <> 0
+  or coalesce(VL_VPEMES, 1) <> 0 or coalesce(VL_VPEATMES, 1) <> 0 or coalesce(VL_VPEBIM, 1) <> 0
+  or coalesce(VL_LIQEMPMES, 1) <> 0 or coalesce(VL_LIQEMPATEMES, 1) <> 0 or coalesce(VL_LIQEMPBIM, 1) <> 0))");
+
 const char* const kResets[] = {
-    "UPDATE TBPCONTAS  SET  DEBITO=0.00,CREDITO=0.00,VANOD=0,VANOC=0,VALORANTD=0,VALORANTC=0,BIMESTREDEB=0,"
-    "BIMESTRECRE=0,VCANCELAMENTODEB=0,VCANCELAMENTOCRED=0",
-    "UPDATE TBCONTABIL  SET  DEBITO=0.00,CREDITO=0.00,VANOD=0,VANOC=0,VALORANTD=0,VALORANTC=0,BIMESTREDEB=0,"
-    "BIMESTRECRE=0,VCANCELAMENTODEB=0,VCANCELAMENTOCRED=0",
-    "UPDATE TBCONTABILRPPS  SET  DEBITO=0.00,CREDITO=0.00,VANOD=0,VANOC=0,VALORANTD=0,VALORANTC=0,BIMESTREDEB=0,"
-    "BIMESTRECRE=0,VCANCELAMENTODEB=0,VCANCELAMENTOCRED=0",
-    "UPDATE TBLOADESPESAS  SET VL_SUP=0,VL_ANU=0,VL_ESP=0,VL_EXT=0,VL_REMANDEB=0,VL_REMANCRED=0,VL_VEMES=0,"
-    "VL_VEATMES=0,VL_VEBIM=0,VL_VPEMES=0,VL_VPEATMES=0,VL_VPEBIM=0,VL_LIQEMPMES=0,VL_LIQEMPATEMES=0,VL_LIQEMPBIM=0",
     "update tbLoaDespesas set vl_leiatual = 0 where vl_leiatual is null",
     "update tbLoaReceita set vl_leiatual = 0 where vl_leiatual is null",
     "DELETE FROM TBRecFor",
@@ -59,6 +64,12 @@ void EstadoAtualizacao::iniciarProgresso(int maximo)
         progresso(0, maximo_);
 }
 
+void EstadoAtualizacao::abrir(db::Query& q)
+{
+    q.open();
+    linhasLidas += q.recordCount();
+}
+
 void EstadoAtualizacao::avancar()
 {
     ++posicao_;
@@ -71,9 +82,6 @@ std::vector<PassoAtualizacao> passosAtualizacao()
     auto passo = [](const char* nome, void (*f)(EstadoAtualizacao&), QStringList ok, const char* erro) {
         return PassoAtualizacao{QString::fromLatin1(nome), f, std::move(ok), QString::fromUtf8(erro)};
     };
-    // The expense side (commitments and payments after the decrees; the
-    // roll-up to the accounting tables, the expense summary and the
-    // statement rows at the end) joins this table in its own places.
     return {
         passo("AtualizarAberturaPatrimonial", AtualizarAberturaPatrimonial,
               {QStringLiteral("Abertura das Contas Patrimoniais - OK")},
@@ -89,6 +97,10 @@ std::vector<PassoAtualizacao> passosAtualizacao()
         passo("AtualizarRemanejamento", AtualizarRemanejamento, {QStringLiteral("Remanejamento de Dotaçao - OK")},
               "ERRO: Remanejamento de Dotação"),
         passo("AtualizarDecreto", AtualizarDecreto, {QStringLiteral("Decreto - OK")}, "ERRO: Decreto"),
+        passo("AtualizarDespesaEmpenhada", AtualizarDespesaEmpenhada, {QStringLiteral("Despesa Empenhada - OK")},
+              "ERRO: Despesa Empenhada"),
+        passo("AtualizarDespesaPaga", AtualizarDespesaPaga, {QStringLiteral("Despesa Orçamentária Paga - OK")},
+              "ERRO: Despesa Orçamentária Paga"),
         passo("AtualizarDespesaExtra", AtualizarDespesaExtra, {QStringLiteral("Despesa Extraorçamentária Paga - OK")},
               "ERRO: Despesa Extraorçamentária Paga"),
         passo("AtualizarDespesaExtraRP", AtualizarDespesaExtraRP,
@@ -99,6 +111,14 @@ std::vector<PassoAtualizacao> passosAtualizacao()
               "ERRO: Transferência Financeira entre Contas"),
         passo("AtualizarLancamentoContabil", AtualizarLancamentoContabil, {QStringLiteral("Lançamento Contábil - OK")},
               "ERRO: Lançamento Contábil"),
+        passo("AtualizarContasContabeis", AtualizarContasContabeis,
+              {QStringLiteral("Conta Contábil - OK"), QStringLiteral("Conta Contábil RPPS - OK")},
+              "ERRO: Conta Contábil"),
+        passo("AtualizarDespesaPrevista", AtualizarDespesaPrevista,
+              {QStringLiteral("Despesa Prevista, Empenhada, Paga e Liquidada - OK")},
+              "ERRO: Despesa Prevista, Empenhada, Paga e Liquidada"),
+        passo("AtualizarDemonstrativoFinanceiro", AtualizarDemonstrativoFinanceiro,
+              {QStringLiteral("Demonstrativo Financeiro - OK")}, "ERRO: Demonstrativo Financeiro"),
     };
 }
 
@@ -162,16 +182,20 @@ ResultadoAtualizacao AtualizacaoMensal::executarUmaVez(int esperaSegundos)
             throw ConflitoMarcador{e.message()};
         throw;
     }
-    for (const char* sql : kResets)
-        banco_.execute(QString::fromLatin1(sql), {}, &t);
-
     EstadoAtualizacao e(banco_, t, p_);
     e.mes = p_.competencia.left(2).toInt();
     e.ano = p_.competencia.mid(2, 4);
     e.log = log_;
     e.progresso = progresso_;
+    banco_.execute(kSqlZerarOutrosAnos, {{QStringLiteral("ano"), e.ano}}, &t);
+    for (const char* sql : kResets)
+        banco_.execute(QString::fromLatin1(sql), {}, &t);
     e.contas.carregar(banco_, t);
     e.dotacoes.carregar(banco_, t, e.ano);
+    e.contabil.carregar(banco_, t, TabelaContabil::Contabil);
+    e.contabilRpps.carregar(banco_, t, TabelaContabil::Rpps);
+    e.linhasLidas = std::int64_t(e.contas.contas().size() + e.dotacoes.dotacoes().size()) + e.contabil.tamanho() +
+                    e.contabilRpps.tamanho();
 
     QStringList falhas;
     for (const PassoAtualizacao& passo : passos_) {
@@ -201,6 +225,10 @@ ResultadoAtualizacao AtualizacaoMensal::executarUmaVez(int esperaSegundos)
     e.contas.gravar(banco_, t);
     e.dotacoes.gravar(banco_, t);
     e.recFor.gravar(banco_, t);
+    e.contabil.gravar(banco_, t);
+    e.contabilRpps.gravar(banco_, t);
+    e.despFor.gravar(banco_, t);
+    gravarSaldosFicha(banco_, t, e.saldosFicha);
     t.commit();
     return {true, marcador, kMsgAtualizacaoConcluida};
 }
@@ -208,8 +236,11 @@ ResultadoAtualizacao AtualizacaoMensal::executarUmaVez(int esperaSegundos)
 bool AtualizarTotaisMensais(int indiceEscopo, const LogAtualizacao& log, const ProgressoAtualizacao& progresso)
 {
     const ContextoTrabalho& c = ctx();
-    AtualizacaoMensal run(BancoAno(), {c.CompetenciaAtual, indiceEscopo, c.GrupoTrabalho, c.UnidadeGestora}, log,
-                          progresso);
+    ParametrosAtualizacao p{c.CompetenciaAtual, indiceEscopo, c.GrupoTrabalho, c.UnidadeGestora};
+    p.cpfOperador = c.CpfOperador;
+    p.versaoReceita = c.VersaoReceita;
+    p.tipoContasRelatorio = c.TipoContasRelatorio;
+    AtualizacaoMensal run(BancoAno(), p, log, progresso);
     const ResultadoAtualizacao r = run.executar();
     if (!r.concluida) {
         ui().error(r.mensagem);

@@ -7,7 +7,7 @@
 // statement, so a second workstation running at the same time waits for
 // this one), the resets, then the steps in their fixed order. The steps post
 // into memory (PostagemAtualizacao.h) and the run writes the totals once at
-// its end. A step that fails logs its error line and the later steps still
+// its end, only the rows whose stored totals differ. A step that fails logs its error line and the later steps still
 // run for their lines, but nothing is committed: the totals stay those of
 // the last run that ended well.
 //
@@ -18,9 +18,14 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
+
+namespace tavrin::db {
+class Query;
+}
 
 namespace tavrin::atualizacao {
 
@@ -38,6 +43,12 @@ struct ParametrosAtualizacao {
     QString unidadeGestora;
     // Seconds a second workstation's run waits for the one in progress.
     int esperaSegundos = 60;
+    // The financial statement rows: their operator, the revenue-code version
+    // of their descriptions, and which accounting code they show ("Contabil":
+    // CODCONTA; otherwise the RPPS code CODCONTARPPS).
+    QString cpfOperador;
+    QString versaoReceita = QStringLiteral("1");
+    QString tipoContasRelatorio = QStringLiteral("Contabil");
 };
 
 // Line sink of the memo; progress sink of the gauge (position, maximum).
@@ -56,8 +67,17 @@ struct EstadoAtualizacao {
     ContasAtualizacao contas;
     DotacoesAtualizacao dotacoes;
     ReceitasFor recFor;
+    ContabeisAtualizacao contabil, contabilRpps;
+    DespesasFor despFor;
+    // The commitments whose stored VL_SDFICHA is not the free balance this
+    // run found before them: NEMP and that balance.
+    std::vector<std::pair<int, Currency>> saldosFicha;
+    std::int64_t linhasLidas = 0; // rows the steps read from the database
     LogAtualizacao log;
     ProgressoAtualizacao progresso;
+
+    // Opens the query and counts its rows among those read.
+    void abrir(db::Query& q);
 
     void linha(const QString& texto) const
     {

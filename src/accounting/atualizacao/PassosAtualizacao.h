@@ -34,4 +34,19 @@ void ConferirReceitaCaixa(EstadoAtualizacao& e);
 void AtualizarRemanejamento(EstadoAtualizacao& e);
 void AtualizarDecreto(EstadoAtualizacao& e);
 
+// Budget expense: commitments net of their annulments against the free
+// balance, liquidations, the commitments into their control accounts; the
+// payments into the paid columns and their bank and expense accounts.
+void AtualizarDespesaEmpenhada(EstadoAtualizacao& e);
+void AtualizarDespesaPaga(EstadoAtualizacao& e);
+// Writes the free balance found before each commitment whose stored one differs.
+void gravarSaldosFicha(db::Database& banco, db::Transaction& t, const std::vector<std::pair<int, Currency>>& saldos);
+
+// The roll-ups: the account totals into the accounting accounts of every
+// level; the appropriations into the expense summary by nature; the
+// financial statement rows (TBrel01 127, 128 and 129).
+void AtualizarContasContabeis(EstadoAtualizacao& e);
+void AtualizarDespesaPrevista(EstadoAtualizacao& e);
+void AtualizarDemonstrativoFinanceiro(EstadoAtualizacao& e);
+
 } // namespace tavrin::atualizacao

@@ -50,7 +50,7 @@ void AtualizarRemanejamento(EstadoAtualizacao& e)
     db::Query q(e.banco, &e.t);
     q.setSql(kSqlRemanejamentos);
     q.bind(QStringLiteral("competencia"), e.p.competencia);
-    q.open();
+    e.abrir(q);
     e.iniciarProgresso(q.recordCount());
     for (; !q.eof(); q.next()) {
         // A reallocation of an appropriation not in the year is passed over.
@@ -61,7 +61,6 @@ void AtualizarRemanejamento(EstadoAtualizacao& e)
                 d->remanDeb += valor;
             else if (tipo == u"A")
                 d->remanCred += valor;
-            d->alterada = true;
         }
         e.avancar();
     }
@@ -72,7 +71,7 @@ void AtualizarDecreto(EstadoAtualizacao& e)
     db::Query q(e.banco, &e.t);
     q.setSql(kSqlDecretos);
     q.bind(QStringLiteral("mes"), e.mes);
-    q.open();
+    e.abrir(q);
     e.iniciarProgresso(q.recordCount());
     for (; !q.eof(); q.next()) {
         const ChaveDotacao k = chaveDe(q);

@@ -46,7 +46,7 @@ void AtualizarReceitaPrevista(EstadoAtualizacao& e)
     q.bind(QStringLiteral("ano"), e.ano);
     if (daUnidade)
         q.bind(QStringLiteral("ug"), e.p.unidadeGestora);
-    q.open();
+    e.abrir(q);
     e.iniciarProgresso(q.recordCount());
     const Periodo anterior{false, false}; // earlier months, outside the window
     for (; !q.eof(); q.next()) {
@@ -72,7 +72,7 @@ void AtualizarReceitaArrecadada(EstadoAtualizacao& e)
     db::Query q(e.banco, &e.t);
     q.setSql(kSqlArrecadacao.arg(escopoCaixa(e.p, FormaEscopo::Conta, params)));
     q.bind(params);
-    q.open();
+    e.abrir(q);
     e.iniciarProgresso(q.recordCount());
     for (; !q.eof(); q.next()) {
         const int mes = q.field(QStringLiteral("MES")).asString().toInt();
@@ -109,7 +109,7 @@ void ConferirReceitaCaixa(EstadoAtualizacao& e)
 {
     db::Query q(e.banco, &e.t);
     q.setSql(kSqlConferencia);
-    q.open();
+    e.abrir(q);
     for (; !q.eof(); q.next())
         e.linha(QStringLiteral("ERRO..........: O sistema encontrou um erro na Rec. Orc: ") +
                 q.field(QStringLiteral("CODRECEITA")).asString() + QStringLiteral("| Valor R$ ") +

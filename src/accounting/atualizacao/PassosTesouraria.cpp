@@ -108,7 +108,7 @@ void postarMembro(EstadoAtualizacao& e, const MembroTesouraria& m)
     db::Query q(e.banco, &e.t);
     q.setSql(sqlMembro(m, escopo));
     q.bind(params);
-    q.open();
+    e.abrir(q);
     e.iniciarProgresso(q.recordCount());
     for (; !q.eof(); q.next()) {
         const int tipo = q.field(QStringLiteral("TPLANCAMENTO")).asInt();
@@ -139,13 +139,13 @@ void cancelamentosRestosAPagar(EstadoAtualizacao& e)
     QHash<QString, QString> elementos; // "NEMP;ANO" -> expense element
     db::Query q(e.banco, &e.t);
     q.setSql(kSqlRestosAPagar);
-    q.open();
+    e.abrir(q);
     for (; !q.eof(); q.next())
         elementos.insert(q.field(QStringLiteral("NEMP")).asString() + u';' +
                              q.field(QStringLiteral("ANO")).asString().trimmed(),
                          q.field(QStringLiteral("NDESP")).asString().mid(4, 2));
     q.setSql(kSqlCancelamentosRestos);
-    q.open();
+    e.abrir(q);
     static const QStringList kElementosPessoal{QStringLiteral("06"), QStringLiteral("13"), QStringLiteral("34"),
                                                QStringLiteral("94"), QStringLiteral("95")};
     for (; !q.eof(); q.next()) {
@@ -171,7 +171,7 @@ void lancamentosCancelamento(EstadoAtualizacao& e)
                             "and extract(month from DATAMOV) <= :mes %1 group by CODCONTA, CHAVE")
                  .arg(escopo));
     q.bind(params);
-    q.open();
+    e.abrir(q);
     for (; !q.eof(); q.next()) {
         const Currency valor = q.field(QStringLiteral("VL_SOMA")).asCurrency();
         if (ContaAtualizacao* c = e.contas.porCodigo(q.field(QStringLiteral("CODCONTA")).asInt()))

@@ -4,22 +4,50 @@
 #include "db/Database.h"
 #include "db/Query.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace tavrin::atualizacao {
 
 namespace {
 
-const QString kSqlContas = QStringLiteral(R"(
-select CODIGO, NREC, FUNCAO, CONTABIL_PCASP, ANO_RP, SAGRESREC, SAGRESDESP from TBPCONTAS order by CODIGO)");
+// The ten total columns, in the order lerTotais reads them.
+const QString kColunasTotais = QStringLiteral("VANOD, VANOC, DEBITO, CREDITO, VALORANTD, VALORANTC, BIMESTREDEB, "
+                                              "BIMESTRECRE, VCANCELAMENTODEB, VCANCELAMENTOCRED");
 
-const QString kSqlGravarConta = QStringLiteral(R"(
-update TBPCONTAS set VANOD = :vanod, VANOC = :vanoc, DEBITO = :debito, CREDITO = :credito,
+const QString kSqlContas =
+    QStringLiteral("select CODIGO, NREC, FUNCAO, CONTABIL_PCASP, ANO_RP, SAGRESREC, SAGRESDESP, CODCONTA, "
+                   "CODCONTARPPS, DESCRICAO, RPEXERCICIO, TRANSFERENCIA, EXTRAORC, ") +
+    kColunasTotais + QStringLiteral(" from TBPCONTAS order by CODIGO");
+
+// The ten total columns, the same in the three account tables.
+const QString kSetTotais = QStringLiteral(R"(
+  VANOD = :vanod, VANOC = :vanoc, DEBITO = :debito, CREDITO = :credito,
   VALORANTD = :valorantd, VALORANTC = :valorantc, BIMESTREDEB = :bimestredeb, BIMESTRECRE = :bimestrecre,
-  VCANCELAMENTODEB = :vcancdeb, VCANCELAMENTOCRED = :vcanccred
-where CODIGO = :codigo)");
+  VCANCELAMENTODEB = :vcancdeb, VCANCELAMENTOCRED = :vcanccred)");
+
+const QString kSqlGravarConta =
+    QStringLiteral("update TBPCONTAS set") + kSetTotais + QStringLiteral(" where CODIGO = :codigo");
+
+const QString kSqlContabil = QStringLiteral("select CODCONTA, ") + kColunasTotais + QStringLiteral(" from TBCONTABIL");
+const QString kSqlContabilRpps =
+    QStringLiteral("select CODCONTA, ") + kColunasTotais + QStringLiteral(" from TBCONTABILRPPS");
+const QString kSqlGravarContabil =
+    QStringLiteral("update TBCONTABIL set") + kSetTotais + QStringLiteral(" where CODCONTA = :codconta");
+const QString kSqlGravarContabilRpps =
+    QStringLiteral("update TBCONTABILRPPS set") + kSetTotais + QStringLiteral(" where CODCONTA = :codconta");
+
+// The columns of DotacaoAtualizacao::colunas(), in its order.
+const char* const kColunasDotacao[] = {"VL_SUP",          "VL_ANU",       "VL_ESP",     "VL_EXT",      "VL_REMANDEB",
+                                       "VL_REMANCRED",    "VL_VEMES",     "VL_VEATMES", "VL_VEBIM",    "VL_LIQEMPMES",
+                                       "VL_LIQEMPATEMES", "VL_LIQEMPBIM", "VL_VPEMES",  "VL_VPEATMES", "VL_VPEBIM"};
+static_assert(std::size(kColunasDotacao) == std::tuple_size_v<DotacaoAtualizacao::Colunas>);
 
 const QString kSqlDotacoes = QStringLiteral(R"(
-select ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, VL_LEIATUAL from TBLOADESPESAS
-where ANOLOA = :ano order by NDESP)");
+select ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, VL_LEIATUAL, VL_SUP, VL_ANU, VL_ESP, VL_EXT,
+  VL_REMANDEB, VL_REMANCRED, VL_VEMES, VL_VEATMES, VL_VEBIM, VL_LIQEMPMES, VL_LIQEMPATEMES, VL_LIQEMPBIM,
+  VL_VPEMES, VL_VPEATMES, VL_VPEBIM
+from TBLOADESPESAS where ANOLOA = :ano order by NDESP)");
 
 const QString kSqlGravarDotacao = QStringLiteral(R"(
 update TBLOADESPESAS set VL_SUP = :sup, VL_ANU = :anu, VL_ESP = :esp, VL_EXT = :ext,
@@ -33,9 +61,44 @@ const QString kSqlGravarRecFor = QStringLiteral(R"(
 insert into TBRECFOR (CODIGO, VALORLEI, VALORMES, VALORATMES, VALORBIM)
 values (:codigo, :valorlei, :valormes, :valoratmes, :valorbim))");
 
+const QString kSqlGravarDespFor = QStringLiteral(R"(
+insert into TBDESPFOR (CODIGO, REL, VALORLEI, VALORMOV, VLEMPMES, VLEMPATEMES, VLLIQMES, VLLIQATEMES, VLLIQBIM,
+  VLPGMES, VLPGATEMES, VLPGBIM)
+values (:codigo, '200', :valorlei, :valormov, :empmes, :empatemes, :liqmes, :liqatemes, :liqbim,
+  :pgmes, :pgatemes, :pgbim))");
+
+db::Params parametrosTotais(const TotaisConta& c)
+{
+    return {{"vanod", c.vanod},
+            {"vanoc", c.vanoc},
+            {"debito", c.debito},
+            {"credito", c.credito},
+            {"valorantd", c.valorantd},
+            {"valorantc", c.valorantc},
+            {"bimestredeb", c.bimestredeb},
+            {"bimestrecre", c.bimestrecre},
+            {"vcancdeb", c.vcancelamentodeb},
+            {"vcanccred", c.vcancelamentocred}};
+}
+
 QString chavePcaspAno(const QString& contabilPcasp, const QString& ano)
 {
     return contabilPcasp + u';' + ano;
+}
+
+// The ten totals from column `primeira` on; none when one of them is null.
+std::optional<TotaisConta> lerTotais(const db::Query& q, int primeira)
+{
+    for (int i = 0; i < 10; ++i)
+        if (q.field(primeira + i).isNull())
+            return std::nullopt;
+    auto v = [&q, primeira](int i) { return q.field(primeira + i).asCurrency(); };
+    return TotaisConta{v(0), v(1), v(2), v(3), v(4), v(5), v(6), v(7), v(8), v(9)};
+}
+
+bool difere(const TotaisConta& totais, const std::optional<TotaisConta>& gravado)
+{
+    return !gravado || *gravado != totais;
 }
 
 QString texto(const db::Query& q, const char* campo)
@@ -68,13 +131,28 @@ Periodo periodoDoMes(int mes, int mesCompetencia)
     return {mes == mesCompetencia || mes == mesCompetencia - 1, mes == mesCompetencia};
 }
 
-bool ContaAtualizacao::temValor() const
+bool TotaisConta::temValor() const
 {
     for (Currency v : {vanod, vanoc, debito, credito, valorantd, valorantc, bimestredeb, bimestrecre, vcancelamentodeb,
                        vcancelamentocred})
         if (!v.isZero())
             return true;
     return false;
+}
+
+TotaisConta& TotaisConta::operator+=(const TotaisConta& o)
+{
+    vanod += o.vanod;
+    vanoc += o.vanoc;
+    debito += o.debito;
+    credito += o.credito;
+    valorantd += o.valorantd;
+    valorantc += o.valorantc;
+    bimestredeb += o.bimestredeb;
+    bimestrecre += o.bimestrecre;
+    vcancelamentodeb += o.vcancelamentodeb;
+    vcancelamentocred += o.vcancelamentocred;
+    return *this;
 }
 
 void ContasAtualizacao::carregar(db::Database& banco, db::Transaction& t)
@@ -84,6 +162,7 @@ void ContasAtualizacao::carregar(db::Database& banco, db::Transaction& t)
     nrec_.clear();
     funcao_.clear();
     pcaspAno_.clear();
+    empenhosAPagar_ = -1;
     db::Query q(banco, &t);
     q.setSql(kSqlContas);
     q.open();
@@ -98,6 +177,13 @@ void ContasAtualizacao::carregar(db::Database& banco, db::Transaction& t)
         // The SAGRES relation is tested by its length as stored.
         c.sagresRec = q.field(QStringLiteral("SAGRESREC")).asString();
         c.sagresDesp = q.field(QStringLiteral("SAGRESDESP")).asString();
+        c.codConta = texto(q, "CODCONTA");
+        c.codContaRpps = texto(q, "CODCONTARPPS");
+        c.descricao = q.field(QStringLiteral("DESCRICAO")).asString();
+        c.empenhosAPagar = texto(q, "RPEXERCICIO") == u"S";
+        c.transferencia = q.field(QStringLiteral("TRANSFERENCIA")).asInt();
+        c.extraOrc = q.field(QStringLiteral("EXTRAORC")).asInt();
+        c.gravado = lerTotais(q, q.fieldIndex(QStringLiteral("VANOD")));
         const std::size_t i = contas_.size();
         codigo_.insert(c.codigo, i);
         // The first row in CODIGO order wins.
@@ -110,27 +196,65 @@ void ContasAtualizacao::carregar(db::Database& banco, db::Transaction& t)
             pcaspAno_.insert(pa, i);
         contas_.push_back(std::move(c));
     }
+    const auto primeira =
+        std::find_if(contas_.cbegin(), contas_.cend(), [](const auto& c) { return c.empenhosAPagar; });
+    if (primeira != contas_.cend())
+        empenhosAPagar_ = primeira - contas_.cbegin();
 }
 
 void ContasAtualizacao::gravar(db::Database& banco, db::Transaction& t) const
 {
     for (const ContaAtualizacao& c : contas_) {
-        if (!c.temValor())
+        if (!difere(c, c.gravado))
             continue;
-        banco.execute(kSqlGravarConta,
-                      {{"vanod", c.vanod},
-                       {"vanoc", c.vanoc},
-                       {"debito", c.debito},
-                       {"credito", c.credito},
-                       {"valorantd", c.valorantd},
-                       {"valorantc", c.valorantc},
-                       {"bimestredeb", c.bimestredeb},
-                       {"bimestrecre", c.bimestrecre},
-                       {"vcancdeb", c.vcancelamentodeb},
-                       {"vcanccred", c.vcancelamentocred},
-                       {"codigo", c.codigo}},
-                      &t);
+        db::Params p = parametrosTotais(c);
+        p.push_back({QStringLiteral("codigo"), c.codigo});
+        banco.execute(kSqlGravarConta, p, &t);
     }
+}
+
+ContaAtualizacao* ContasAtualizacao::empenhosAPagar()
+{
+    return empenhosAPagar_ < 0 ? nullptr : &contas_[std::size_t(empenhosAPagar_)];
+}
+
+void ContabeisAtualizacao::carregar(db::Database& banco, db::Transaction& t, TabelaContabil tabela)
+{
+    tabela_ = tabela;
+    linhas_.clear();
+    db::Query q(banco, &t);
+    q.setSql(tabela == TabelaContabil::Contabil ? kSqlContabil : kSqlContabilRpps);
+    q.open();
+    linhas_.reserve(q.recordCount());
+    for (; !q.eof(); q.next())
+        linhas_.insert(q.field(0).asString().trimmed(), Linha{TotaisConta{}, lerTotais(q, 1)});
+}
+
+void ContabeisAtualizacao::somar(const QString& codConta, const TotaisConta& totais)
+{
+    for (const QString& nivel : niveisConta(codConta)) {
+        const auto it = linhas_.find(nivel);
+        if (it != linhas_.end())
+            it->totais += totais;
+    }
+}
+
+void ContabeisAtualizacao::gravar(db::Database& banco, db::Transaction& t) const
+{
+    const QString& sql = tabela_ == TabelaContabil::Contabil ? kSqlGravarContabil : kSqlGravarContabilRpps;
+    for (auto it = linhas_.cbegin(); it != linhas_.cend(); ++it) {
+        if (!difere(it->totais, it->gravado))
+            continue;
+        db::Params p = parametrosTotais(it->totais);
+        p.push_back({QStringLiteral("codconta"), it.key()});
+        banco.execute(sql, p, &t);
+    }
+}
+
+const TotaisConta* ContabeisAtualizacao::linha(const QString& codConta) const
+{
+    const auto it = linhas_.constFind(codConta);
+    return it == linhas_.cend() ? nullptr : &it->totais;
 }
 
 ContaAtualizacao* ContasAtualizacao::porCodigo(int codigo)
@@ -169,6 +293,12 @@ Currency DotacaoAtualizacao::creditoAutorizado() const
     return leiAtual + sup + esp + ext + remanDeb - anu - remanCred;
 }
 
+DotacaoAtualizacao::Colunas DotacaoAtualizacao::colunas() const
+{
+    return {sup,   anu,       esp,          ext,       remanDeb, remanCred, veMes, veAtMes,
+            veBim, liqEmpMes, liqEmpAteMes, liqEmpBim, vpeMes,   vpeAtMes,  vpeBim};
+}
+
 Currency DotacaoAtualizacao::saldoLivre() const
 {
     return creditoAutorizado() - veMes - veAtMes;
@@ -189,6 +319,15 @@ void DotacoesAtualizacao::carregar(db::Database& banco, db::Transaction& t, cons
         d.chave = {texto(q, "ORGAO"), texto(q, "FUNCAO"), texto(q, "SUBFUNCAO"), texto(q, "PROGRAMA"),
                    texto(q, "ACAO"),  texto(q, "NDESP"),  texto(q, "FONTE")};
         d.leiAtual = q.field(QStringLiteral("VL_LEIATUAL")).asCurrency();
+        DotacaoAtualizacao::Colunas gravado;
+        bool completo = true;
+        for (std::size_t i = 0; i < gravado.size(); ++i) {
+            const db::Value& v = q.field(QString::fromLatin1(kColunasDotacao[i]));
+            completo = completo && !v.isNull();
+            gravado[i] = v.asCurrency();
+        }
+        if (completo)
+            d.gravado = gravado;
         chave_.insert(d.chave.texto(), dotacoes_.size());
         dotacoes_.push_back(std::move(d));
     }
@@ -197,7 +336,7 @@ void DotacoesAtualizacao::carregar(db::Database& banco, db::Transaction& t, cons
 void DotacoesAtualizacao::gravar(db::Database& banco, db::Transaction& t) const
 {
     for (const DotacaoAtualizacao& d : dotacoes_) {
-        if (!d.alterada)
+        if (d.gravado && *d.gravado == d.colunas())
             continue;
         const ChaveDotacao& k = d.chave;
         banco.execute(kSqlGravarDotacao,
@@ -246,12 +385,41 @@ void ReceitasFor::gravar(db::Database& banco, db::Transaction& t) const
                       &t);
 }
 
+void DespesasFor::gravar(db::Database& banco, db::Transaction& t) const
+{
+    for (const auto& [codigo, l] : linhas_)
+        banco.execute(kSqlGravarDespFor,
+                      {{"codigo", codigo},
+                       {"valorlei", l.valorLei},
+                       {"valormov", l.valorMov},
+                       {"empmes", l.empMes},
+                       {"empatemes", l.empAteMes},
+                       {"liqmes", l.liqMes},
+                       {"liqatemes", l.liqAteMes},
+                       {"liqbim", l.liqBim},
+                       {"pgmes", l.pgMes},
+                       {"pgatemes", l.pgAteMes},
+                       {"pgbim", l.pgBim}},
+                      &t);
+}
+
 QStringList niveisCodigo(const QString& codigo)
 {
     QStringList niveis;
     for (int n : {10, 8, 6, 4, 3, 2, 1}) {
         const QString nivel = codigo.left(n).leftJustified(10, u'0', true);
         if (niveis.isEmpty() || niveis.constLast() != nivel)
+            niveis << nivel;
+    }
+    return niveis;
+}
+
+QStringList niveisConta(const QString& codConta)
+{
+    QStringList niveis{codConta};
+    for (int n : {9, 7, 5, 4, 3, 2, 1}) {
+        const QString nivel = codConta.left(n).leftJustified(11, u'0', true);
+        if (niveis.constLast() != nivel)
             niveis << nivel;
     }
     return niveis;
@@ -304,7 +472,6 @@ ModoOperacao AplicarDecretoDotacao(DotacoesAtualizacao& dotacoes, const ChaveDot
                                       : nullptr;
     if (coluna) {
         *coluna += valor;
-        d->alterada = true;
     }
     return ModoOperacao::Feito;
 }
@@ -321,7 +488,6 @@ ResultadoEmpenho AplicarEmpenhoDotacao(DotacoesAtualizacao& dotacoes, const Chav
     if (periodo.bimestre)
         d->veBim += valor;
     (periodo.doMes ? d->veMes : d->veAtMes) += valor;
-    d->alterada = true;
     return {ModoOperacao::Feito, antes};
 }
 
@@ -335,7 +501,29 @@ void AplicarLiquidacaoDotacao(DotacoesAtualizacao& dotacoes, const ChaveDotacao&
     if (periodo.bimestre)
         d->liqEmpBim += valor;
     (periodo.doMes ? d->liqEmpMes : d->liqEmpAteMes) += valor;
-    d->alterada = true;
+}
+
+void AplicarPagamentoDotacao(DotacoesAtualizacao& dotacoes, const ChaveDotacao& chave, Periodo periodo, Currency valor)
+{
+    DotacaoAtualizacao* d = dotacoes.localizar(chave);
+    if (!d)
+        return;
+    if (periodo.bimestre)
+        d->vpeBim += valor;
+    (periodo.doMes ? d->vpeMes : d->vpeAtMes) += valor;
+}
+
+void SomarExecucaoConta(ContaAtualizacao& conta, Lado lado, Currency bimestre, Currency mes, Currency anteriores)
+{
+    if (lado == Lado::Debito) {
+        conta.bimestredeb += bimestre;
+        conta.debito += mes;
+        conta.valorantd += anteriores;
+    } else {
+        conta.bimestrecre += bimestre;
+        conta.credito += mes;
+        conta.valorantc += anteriores;
+    }
 }
 
 } // namespace tavrin::atualizacao

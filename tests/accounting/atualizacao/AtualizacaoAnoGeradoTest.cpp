@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <set>
+
 namespace tavrin::test {
 
 namespace {
@@ -40,18 +44,31 @@ protected:
         return log;
     }
 
-    // Every total the run writes, as text, row by row.
-    static QStringList totais()
+    // Every total the run writes, as text, row by row; the free balance of
+    // the commitments up to the month (a run reads no later one).
+    static QStringList totais(int mes = 12)
     {
         QStringList linhas;
         for (const char* sql :
              {"select CODIGO, VANOD, VANOC, DEBITO, CREDITO, VALORANTD, VALORANTC, BIMESTREDEB, BIMESTRECRE, "
               "VCANCELAMENTODEB, VCANCELAMENTOCRED from TBPCONTAS order by CODIGO",
               "select ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, ANOLOA, VL_SUP, VL_ANU, VL_ESP, VL_EXT, "
-              "VL_REMANDEB, VL_REMANCRED from TBLOADESPESAS order by 1, 2, 3, 4, 5, 6, 7, 8",
-              "select CODIGO, VALORLEI, VALORMES, VALORATMES, VALORBIM from TBRECFOR order by CODIGO"}) {
+              "VL_REMANDEB, VL_REMANCRED, VL_VEMES, VL_VEATMES, VL_VEBIM, VL_LIQEMPMES, VL_LIQEMPATEMES, "
+              "VL_LIQEMPBIM, VL_VPEMES, VL_VPEATMES, VL_VPEBIM from TBLOADESPESAS order by 1, 2, 3, 4, 5, 6, 7, 8",
+              "select CODIGO, VALORLEI, VALORMES, VALORATMES, VALORBIM from TBRECFOR order by CODIGO",
+              "select NEMP, VL_SDFICHA from TBEMPENHO where extract(month from DATA) <= :mes order by NEMP",
+              "select CODCONTA, VANOD, VANOC, DEBITO, CREDITO, VALORANTD, VALORANTC, BIMESTREDEB, BIMESTRECRE, "
+              "VCANCELAMENTODEB, VCANCELAMENTOCRED from TBCONTABIL order by CODCONTA",
+              "select CODCONTA, VANOD, VANOC, DEBITO, CREDITO, VALORANTD, VALORANTC, BIMESTREDEB, BIMESTRECRE, "
+              "VCANCELAMENTODEB, VCANCELAMENTOCRED from TBCONTABILRPPS order by CODCONTA",
+              "select CODIGO, REL, VALORLEI, VALORMOV, VLEMPMES, VLEMPATEMES, VLLIQMES, VLLIQATEMES, VLLIQBIM, "
+              "VLPGMES, VLPGATEMES, VLPGBIM from TBDESPFOR order by CODIGO",
+              "select REL, SIT, TIPO, REFERENCIA2, DESC0, DESC1, ORGAO, NDESP, VALOR01, VALOR02, OPERADOR from TBREL01 "
+              "order by 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11"}) {
             db::Query q(BancoAno());
             q.setSql(QString::fromLatin1(sql));
+            if (q.sql().contains(QLatin1String(":mes")))
+                q.bind(QStringLiteral("mes"), mes);
             q.open();
             for (; !q.eof(); q.next()) {
                 QStringList campos;
@@ -91,13 +108,114 @@ TEST_F(AtualizacaoAnoGerado, NoStepFailsAndTheTotalsBalance)
 TEST_F(AtualizacaoAnoGerado, ARunDependsOnlyOnItsCompetencia)
 {
     rodar(QStringLiteral("032021"));
-    const QStringList uma = totais();
+    const QStringList uma = totais(3);
     rodar(QStringLiteral("032021"));
-    EXPECT_EQ(totais(), uma);
+    EXPECT_EQ(totais(3), uma);
     rodar(QStringLiteral("052021"));
-    EXPECT_NE(totais(), uma);
+    EXPECT_NE(totais(3), uma);
     rodar(QStringLiteral("032021"));
-    EXPECT_EQ(totais(), uma);
+    EXPECT_EQ(totais(3), uma);
+}
+
+TEST_F(AtualizacaoAnoGerado, TheSummariesAddUpToTheAppropriationsAndTheAccounts)
+{
+    rodar(QStringLiteral("032021"));
+    auto valor = [](const char* sql) { return BancoAno().value(QString::fromLatin1(sql)).asCurrency(); };
+    // The categories of the expense summary against the appropriations.
+    const struct {
+        const char *resumo, *dotacoes;
+    } somas[] = {
+        {"VLEMPMES + VLEMPATEMES", "VL_VEMES + VL_VEATMES"},
+        {"VLLIQMES + VLLIQATEMES", "VL_LIQEMPMES + VL_LIQEMPATEMES"},
+        {"VLPGMES + VLPGATEMES", "VL_VPEMES + VL_VPEATMES"},
+        {"VALORLEI", "VL_LEIATUAL"},
+    };
+    for (const auto& s : somas) {
+        SCOPED_TRACE(s.resumo);
+        const Currency resumo =
+            BancoAno()
+                .value(QStringLiteral("select sum(%1) from TBDESPFOR where REL = '200' and substring(CODIGO from 2 "
+                                      "for 9) = '000000000'")
+                           .arg(QLatin1String(s.resumo)))
+                .asCurrency();
+        EXPECT_EQ(resumo, BancoAno()
+                              .value(QStringLiteral("select sum(%1) from TBLOADESPESAS where ANOLOA = '2021'")
+                                         .arg(QLatin1String(s.dotacoes)))
+                              .asCurrency());
+        EXPECT_GT(resumo, Currency());
+    }
+
+    // Each accounting account holds the sum of the accounts it is a level
+    // of (11, 9, 7, 5, 4, 3, 2 or 1 characters), but for the budget law the
+    // expense summary posts to its two control accounts after the roll-up.
+    const Currency lei = valor("select sum(VL_LEIATUAL) from TBLOADESPESAS where ANOLOA = '2021'");
+    const char* const colunas[] = {"VANOD",     "VANOC",       "DEBITO",      "CREDITO",          "VALORANTD",
+                                   "VALORANTC", "BIMESTREDEB", "BIMESTRECRE", "VCANCELAMENTODEB", "VCANCELAMENTOCRED"};
+    std::map<QString, std::vector<Currency>> esperado;
+    db::Query q(BancoAno());
+    q.setSql(QStringLiteral("select CODCONTA, NREC, VANOD, VANOC, DEBITO, CREDITO, VALORANTD, VALORANTC, BIMESTREDEB, "
+                            "BIMESTRECRE, VCANCELAMENTODEB, VCANCELAMENTOCRED from TBPCONTAS"));
+    q.open();
+    int contasComValor = 0;
+    for (; !q.eof(); q.next()) {
+        std::vector<Currency> v;
+        for (int i = 0; i < 10; ++i)
+            v.push_back(q.field(2 + i).asCurrency());
+        if (q.field(1).asString() == u"4055000000")
+            v[4] -= lei;
+        if (q.field(1).asString() == u"4455000000")
+            v[5] -= lei;
+        contasComValor += std::any_of(v.begin(), v.end(), [](Currency c) { return !c.isZero(); });
+        const QString codigo = q.field(0).asString().trimmed();
+        std::set<QString> niveis;
+        for (int n : {11, 9, 7, 5, 4, 3, 2, 1})
+            niveis.insert(codigo.left(n).leftJustified(11, u'0'));
+        for (const QString& n : niveis) {
+            auto& soma = esperado[n];
+            soma.resize(10);
+            for (int i = 0; i < 10; ++i)
+                soma[std::size_t(i)] += v[std::size_t(i)];
+        }
+    }
+    ASSERT_GT(contasComValor, 10);
+    q.setSql(QStringLiteral("select CODCONTA, VANOD, VANOC, DEBITO, CREDITO, VALORANTD, VALORANTC, BIMESTREDEB, "
+                            "BIMESTRECRE, VCANCELAMENTODEB, VCANCELAMENTOCRED from TBCONTABIL"));
+    q.open();
+    int comValor = 0;
+    for (; !q.eof(); q.next()) {
+        const QString codigo = q.field(0).asString().trimmed();
+        const auto it = esperado.find(codigo);
+        for (int i = 0; i < 10; ++i) {
+            const Currency e = it == esperado.end() ? Currency() : it->second[std::size_t(i)];
+            EXPECT_EQ(q.field(1 + i).asCurrency(), e) << codigo.toStdString() << ' ' << colunas[i];
+            comValor += !e.isZero();
+        }
+    }
+    EXPECT_GT(comValor, 0);
+}
+
+TEST_F(AtualizacaoAnoGerado, AFailingWriteOfTheExpenseSummaryLeavesEveryTableAsBefore)
+{
+    rodar(QStringLiteral("032021"));
+    const QStringList antes = totais(3);
+    struct Gatilho {
+        Gatilho()
+        {
+            BancoAno().executeRaw(QStringLiteral("create exception EX_TESTE_DESPFOR 'Resumo bloqueado'"));
+            BancoAno().executeRaw(QStringLiteral("create trigger TG_TESTE_DESPFOR for TBDESPFOR before insert as "
+                                                 "begin exception EX_TESTE_DESPFOR; end"));
+        }
+        ~Gatilho()
+        {
+            BancoAno().executeRaw(QStringLiteral("drop trigger TG_TESTE_DESPFOR"));
+            BancoAno().executeRaw(QStringLiteral("drop exception EX_TESTE_DESPFOR"));
+        }
+    } gatilho;
+    atualizacao::AtualizacaoMensal run(BancoAno(), {QStringLiteral("052021"), 0, 1, {}});
+    const auto r = run.executar();
+    EXPECT_FALSE(r.concluida);
+    EXPECT_TRUE(r.mensagem.contains(QStringLiteral("Resumo bloqueado"))) << r.mensagem.toStdString();
+    EXPECT_EQ(totais(3), antes);
 }
 
 } // namespace tavrin::test

@@ -23,10 +23,16 @@ const QStringList kLinhasOk{
     QStringLiteral("Receita Extraorçamentária Arrecadada - OK"),
     QStringLiteral("Remanejamento de Dotaçao - OK"),
     QStringLiteral("Decreto - OK"),
+    QStringLiteral("Despesa Empenhada - OK"),
+    QStringLiteral("Despesa Orçamentária Paga - OK"),
     QStringLiteral("Despesa Extraorçamentária Paga - OK"),
     QStringLiteral("Despesa Extraorçamentária Paga (Restos a Pagar) - OK"),
     QStringLiteral("Transferência Financeira entre Contas - OK"),
     QStringLiteral("Lançamento Contábil - OK"),
+    QStringLiteral("Conta Contábil - OK"),
+    QStringLiteral("Conta Contábil RPPS - OK"),
+    QStringLiteral("Despesa Prevista, Empenhada, Paga e Liquidada - OK"),
+    QStringLiteral("Demonstrativo Financeiro - OK"),
 };
 
 const char* const kColunasConta[] = {
@@ -76,7 +82,14 @@ TEST_F(AtualizacaoTeste, EmptyYearLogsEveryStepStoresTheScopeAndClearsTheTotals)
             banco().value(QStringLiteral("select VL_SUP + VL_VEMES + VL_LIQEMPBIM from TBLOADESPESAS")).asCurrency(),
             Currency());
         EXPECT_EQ(linhas("TBRECFOR"), 0);
-        EXPECT_EQ(linhas("TBDESPFOR"), 0);
+        // The PPA row is gone; the expense summary holds the law of the
+        // appropriation at the four levels of its nature.
+        EXPECT_EQ(linhas("TBDESPFOR"), 4);
+        EXPECT_EQ(banco()
+                      .value(QStringLiteral("select count(*) from TBDESPFOR where VALOR1PPA is not null or REL <> "
+                                            "'200' or VALORLEI <> 100 or VALORMOV <> 100"))
+                      .asInt(),
+                  0);
     }
     // No item chosen: the stored marker stays and is read back.
     const auto r = rodar(QStringLiteral("032021"), -1, 3);
@@ -398,7 +411,7 @@ TEST_F(AtualizacaoTeste, AFailedStepLogsItsLineButLeavesTheLastGoodTotals)
     EXPECT_TRUE(r.mensagem.startsWith(atualizacao::kMsgAtualizacaoNaoGravada));
     EXPECT_TRUE(r.mensagem.contains(QStringLiteral("ERRO: Quebra: disco cheio")));
     EXPECT_EQ(log_.value(2), QStringLiteral("ERRO: Quebra"));
-    EXPECT_EQ(log_.constLast(), QStringLiteral("Lançamento Contábil - OK")); // later steps still ran
+    EXPECT_EQ(log_.constLast(), QStringLiteral("Demonstrativo Financeiro - OK")); // later steps still ran
     EXPECT_EQ(coluna(10, "DEBITO"), dinheiro("500"));
     EXPECT_EQ(marcadorGravado(), 1);
     EXPECT_EQ(linhas("TBRECFOR"), 1);

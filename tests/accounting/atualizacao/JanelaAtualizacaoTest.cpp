@@ -34,7 +34,7 @@ TEST_F(AtualizacaoTeste, UpdateTabRunsTheScopeChosenAndShowsTheLog)
     EXPECT_EQ(ctx().UltimaAtualizacao, 98);
     const QStringList texto = memo->toPlainText().split(u'\n');
     EXPECT_EQ(texto.value(0), QStringLiteral("Abertura das Contas Patrimoniais - OK"));
-    EXPECT_EQ(texto.constLast(), QStringLiteral("Lançamento Contábil - OK"));
+    EXPECT_EQ(texto.constLast(), QStringLiteral("Demonstrativo Financeiro - OK"));
     EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Atualização Concluida.")});
     EXPECT_TRUE(botao->isEnabled());
     EXPECT_TRUE(escopo->isEnabled());
