@@ -7,6 +7,7 @@
 //
 // Each source is read in its table's order ending on its key, so one
 // database always gives the same journal.
+#include "accounting/lancamentos/FontesTesouraria.h"
 #include "accounting/lancamentos/RegrasEventos.h"
 #include "core/Currency.h"
 
@@ -97,6 +98,8 @@ public:
     QHash<QString, QString> mscPoPorUnidade; // TBEMPRESA UND_GESTORA -> MSC_PO
     QHash<QString, RegistroPatrimonial> obras;
     QHash<int, RegistroPatrimonial> bens, dividas;
+    // The cash rows, liquidation reversals and their look-ups.
+    FontesTesouraria tesouraria;
 };
 
 } // namespace tavrin

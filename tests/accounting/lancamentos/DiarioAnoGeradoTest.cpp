@@ -8,6 +8,7 @@
 #include "accounting/lancamentos/ConferenciaDiario.h"
 #include "accounting/lancamentos/EscritorLancamentos.h"
 #include "accounting/lancamentos/GeracaoLancamentos.h"
+#include "core/Contexto.h"
 #include "db/Database.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,8 @@ protected:
         banco_ = std::make_unique<db::Database>();
         abrirCopiaBancoComReferencia(*banco_, pasta_->path() + QStringLiteral("ano-gerado.fdb"));
         gerador::gerarAno(*banco_, gerador::ParametrosGeracao::pequeno(7));
+        // The generator's revenue items are of edition 1.
+        ctx().VersaoReceita = QStringLiteral("1");
     }
     static void TearDownTestSuite()
     {
@@ -112,7 +115,7 @@ TEST_F(DiarioAnoGerado, SameDataGivesTheSameJournalWhateverTheMonthsRebuilt)
 TEST_F(DiarioAnoGerado, ModeThreeNumbersFromTheClosingBlockAndLeavesTheMovementLines)
 {
     ASSERT_FALSE(gerar(ModoGeracao::AteCompetencia, 2).falhou);
-    const long long movimento = contar(QStringLiteral("select count(*) from TBLANCONTABIL"));
+    const long long movimento = contar(QStringLiteral("select count(*) from TBLANCONTABIL where TPMOVIMENTO = 2"));
     // An opening generator that also writes a movement pair: the movement
     // pair is still in the journal from the ordinary run and is not written twice.
     GeradorLancamentos abertura{QStringLiteral("Abertura"), QStringLiteral("   * Abertura "),
