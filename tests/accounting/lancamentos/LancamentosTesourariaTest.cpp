@@ -8,6 +8,7 @@
 
 #include "accounting/lancamentos/ConferenciaDiario.h"
 #include "accounting/lancamentos/FontesLancamentos.h"
+#include "accounting/lancamentos/FontesTesouraria.h"
 #include "accounting/lancamentos/GeracaoLancamentos.h"
 #include "accounting/lancamentos/LancamentosPagamentos.h"
 #include "core/Contexto.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <type_traits>
 
 namespace tavrin::test {
 
@@ -447,6 +449,36 @@ TEST_F(LancamentosTesouraria, ALiquidationAndItsFullReversalLeaveEveryAccountAtZ
     conferir();
 }
 
+TEST(RegrasReceita, ACodeTakesTheLongestReferenceOfItsOwnGroups)
+{
+    // In the order the rules are read: by the start of the reference, longer
+    // references first.
+    const char* referencias[] = {"0000000000", "0000000000", "1112", "1112", "111", "11", "17", "9", "9", "95"};
+    std::vector<RegraEvento> regras;
+    for (const char* r : referencias)
+        regras.push_back({int(regras.size()) + 1, 2, QStringLiteral("111110200"), QStringLiteral("411110000"),
+                          QString::fromLatin1(r)});
+    const RegrasReceita indice(regras);
+    auto codigos = [](const auto& v) {
+        QStringList r;
+        for (const auto& x : v) {
+            if constexpr (std::is_pointer_v<std::decay_t<decltype(x)>>)
+                r << QString::number(x->CODIGO);
+            else
+                r << QString::number(x.CODIGO);
+        }
+        return r.join(u' ');
+    };
+    EXPECT_EQ(codigos(indice.gerais()), u"1 2");
+    EXPECT_EQ(codigos(indice.deducoes()), u"8 9 10");
+    EXPECT_EQ(codigos(indice.especificas(QStringLiteral("1112500100"))), u"3 4");
+    EXPECT_EQ(codigos(indice.especificas(QStringLiteral("1113000000"))), u"5");
+    EXPECT_EQ(codigos(indice.especificas(QStringLiteral("1190000000"))), u"6");
+    EXPECT_EQ(codigos(indice.especificas(QStringLiteral("2100000000"))), u"");
+    // A one-character reference comes before the two-character ones of its digit.
+    EXPECT_EQ(codigos(indice.especificas(QStringLiteral("9510000000"))), u"8 9");
+}
+
 TEST(ContaPassivo, TheLiabilityAPaymentSettlesByElement)
 {
     const RegistroPatrimonial comum{QStringLiteral("222110101"), 1}, trt{QStringLiteral("211110701"), 8};
@@ -585,7 +617,10 @@ TEST_F(LancamentosTesouraria, ExtraBudgetReceiptsAndExpensesMoveTheBankAndTheirC
     EXPECT_EQ(estornada[0].HISTORICO, u"Estorno de Pagamento da Despesa Extraorçamentária de INSS RETIDO");
     EXPECT_EQ(estornada[2].TIPO, 1);
     EXPECT_EQ(estornada[2].TPMOVIMENTO, 1);
-    conferir();
+    // Posted as the control pairs have it, though the year's chart does not
+    // open the account for entries.
+    EXPECT_TRUE(
+        conferir().avisos.contains(QStringLiteral("Conta 821140000 não aceita lançamentos no plano do exercício.")));
 
     // The opening and closing run deletes the control pairs (opening lines)
     // and writes them again; the movement lines stay as they were.
@@ -661,7 +696,10 @@ TEST_F(LancamentosTesouraria, TransfersPostByTheKindOfTheirTwoAccounts)
             for (const LinhaDiario& l : linhas)
                 EXPECT_EQ(l.REFERENCIA, u"") << c.nome;
         }
-        conferir();
+        EXPECT_EQ(
+            conferir().avisos.contains(QStringLiteral("Conta 113820000 não aceita lançamentos no plano do exercício.")),
+            nome.startsWith(u"outras recebidas"))
+            << c.nome;
     }
 
     // A reversal: the same accounts, kind 2 and its own history.
@@ -789,7 +827,10 @@ TEST_F(LancamentosTesouraria, DeductionsTakeEveryRuleFromReferenceNineWithTheirO
         EXPECT_EQ(contas(linhas), QString::fromLatin1(c.pares)) << c.tipo << ' ' << c.ano;
         for (const LinhaDiario& l : linhas)
             EXPECT_EQ(l.HISTORICO, QString::fromUtf8(c.historico));
-        conferir();
+        // The account of 2019 is no longer in the chart the year loads.
+        EXPECT_EQ(
+            conferir().avisos.contains(QStringLiteral("Conta 449010000 não está no plano de contas do exercício.")),
+            c.ano == 2019 && c.tipo == 4);
     }
     // Without a rule of reference "9" a deduction is matched by its code, with
     // the deduction's history and still no general pair.
