@@ -58,29 +58,44 @@ QString contaDoBanco(const ContaFonte& banco)
     return FontesTesouraria::contabil(banco);
 }
 
-void gerarLancamentosDespesaExtra(GeracaoMes& g)
+namespace {
+
+// The pair of an extra-budget movement, between its bank account (CODCONTA)
+// and its extra-budget account (CHAVE), the bank debited when `entrada`;
+// debit and credit exchanged for a reversal. Both accounts are named on
+// every line, the history ends with the extra-budget account's name.
+ParLancamento parExtraorcamentario(const GeracaoMes& g, const CaixaFonte& c, bool entrada, const QString& historico,
+                                   const QString& historicoEstorno, const QString& referencia)
 {
     const FontesTesouraria& t = g.fontes.tesouraria;
-    for (const CaixaFonte& c : FontesLancamentos::doMes(t.despesasExtra, g.mmaa)) {
+    const ContaFonte& banco = t.conta(c.CODCONTA);
+    const ContaFonte& extra = t.conta(c.CHAVE);
+    ParLancamento p = parDaCaixa(c, unidadeDoGrupo(g.fontes, banco));
+    p.valor = c.VALOR;
+    p.extra = QStringLiteral("1");
+    p.pcontas = c.CODCONTA;
+    p.pcontasExtra = c.CHAVE;
+    p.msc.FR = fonteMsc(c);
+    p.msc.CF = c.DETALHE_FT;
+    QString debito = FontesTesouraria::contabil(entrada ? banco : extra);
+    QString credito = FontesTesouraria::contabil(entrada ? extra : banco);
+    if (c.estorno())
+        std::swap(debito, credito);
+    const QString texto = (c.estorno() ? historicoEstorno : historico) + extra.DESCRICAO;
+    p.debito = lado(debito, texto, referencia, "1");
+    p.credito = lado(credito, texto, referencia, "1");
+    return p;
+}
+
+} // namespace
+
+void gerarLancamentosDespesaExtra(GeracaoMes& g)
+{
+    for (const CaixaFonte& c : FontesLancamentos::doMes(g.fontes.tesouraria.despesasExtra, g.mmaa)) {
         g.escritor.novoDocumento(c.origem());
-        const ContaFonte& banco = t.conta(c.CODCONTA);
-        const ContaFonte& extra = t.conta(c.CHAVE);
-        ParLancamento p = parDaCaixa(c, unidadeDoGrupo(g.fontes, banco));
-        p.valor = c.VALOR;
-        p.extra = QStringLiteral("1");
-        p.pcontas = c.CODCONTA;
-        p.pcontasExtra = c.CHAVE;
-        p.msc.FR = fonteMsc(c);
-        p.msc.CF = c.DETALHE_FT;
-        QString debito = FontesTesouraria::contabil(extra), credito = FontesTesouraria::contabil(banco);
-        QString historico = QStringLiteral("Pagamento da Despesa Extraorçamentária de ");
-        if (c.estorno()) {
-            std::swap(debito, credito);
-            historico = QStringLiteral("Estorno de Pagamento da Despesa Extraorçamentária de ");
-        }
-        historico += extra.DESCRICAO;
-        p.debito = lado(debito, historico, {}, "1");
-        p.credito = lado(credito, historico, {}, "1");
+        const ParLancamento p =
+            parExtraorcamentario(g, c, false, QStringLiteral("Pagamento da Despesa Extraorçamentária de "),
+                                 QStringLiteral("Estorno de Pagamento da Despesa Extraorçamentária de "), {});
         g.escritor.escreverPar(p);
         if (c.NEMP)
             continue;
@@ -93,42 +108,24 @@ void gerarLancamentosDespesaExtra(GeracaoMes& g)
         controle.pcontas.reset();
         controle.pcontasExtra.reset();
         auto escreverControle = [&](const char* d, const char* k) {
-            controle.debito = LadoPar::de(QString::fromLatin1(d), historico);
-            controle.credito = LadoPar::de(QString::fromLatin1(k), historico);
+            controle.debito = LadoPar::de(QString::fromLatin1(d), p.debito.historico);
+            controle.credito = LadoPar::de(QString::fromLatin1(k), p.debito.historico);
             g.escritor.escreverPar(controle);
         };
-        if (contaDeControleExtra(debito))
+        if (contaDeControleExtra(p.debito.conta))
             escreverControle("821130200", "821140000");
-        if (contaDeControleExtra(credito))
+        if (contaDeControleExtra(p.credito.conta))
             escreverControle("821140000", "821130200");
     }
 }
 
 void gerarLancamentosReceitaExtra(GeracaoMes& g)
 {
-    const FontesTesouraria& t = g.fontes.tesouraria;
-    for (const CaixaFonte& c : FontesLancamentos::doMes(t.receitasExtra, g.mmaa)) {
+    for (const CaixaFonte& c : FontesLancamentos::doMes(g.fontes.tesouraria.receitasExtra, g.mmaa)) {
         g.escritor.novoDocumento(c.origem());
-        const ContaFonte& banco = t.conta(c.CODCONTA);
-        const ContaFonte& extra = t.conta(c.CHAVE);
-        ParLancamento p = parDaCaixa(c, unidadeDoGrupo(g.fontes, banco));
-        p.valor = c.VALOR;
-        p.extra = QStringLiteral("1");
-        p.pcontas = c.CODCONTA;
-        p.pcontasExtra = c.CHAVE;
-        p.msc.FR = fonteMsc(c);
-        p.msc.CF = c.DETALHE_FT;
-        QString debito = FontesTesouraria::contabil(banco), credito = FontesTesouraria::contabil(extra);
-        QString historico = QStringLiteral("Receita Extraorçamentária de ");
-        if (c.estorno()) {
-            std::swap(debito, credito);
-            historico = QStringLiteral("Estorno de Receita Extraorçamentária de ");
-        }
-        historico += extra.DESCRICAO;
-        const QString referencia = CompletarZeros(c.CHAVE, 5);
-        p.debito = lado(debito, historico, referencia, "1");
-        p.credito = lado(credito, historico, referencia, "1");
-        g.escritor.escreverPar(p);
+        g.escritor.escreverPar(parExtraorcamentario(g, c, true, QStringLiteral("Receita Extraorçamentária de "),
+                                                    QStringLiteral("Estorno de Receita Extraorçamentária de "),
+                                                    CompletarZeros(c.CHAVE, 5)));
     }
 }
 
