@@ -89,6 +89,7 @@ void EscritorLancamentos::escreverLinha(const ParLancamento& par, const LadoPar&
     msc.FP = lado.fp;
     msc.DC = lado.dc;
     msc = normalizarInformacoesMSC(msc, ano_, fontes_.atributoConta(lado.conta));
+    const auto& proprias = dc == 1 ? par.pcontasDebito : par.pcontasCredito;
     ++numero_;
     const db::Value valores[] = {db::Value(static_cast<long long>(numero_)),
                                  lado.conta,
@@ -100,8 +101,8 @@ void EscritorLancamentos::escreverLinha(const ParLancamento& par, const LadoPar&
                                  dc,
                                  par.valor,
                                  par.extra,
-                                 inteiroOuNulo(par.pcontas),
-                                 inteiroOuNulo(par.pcontasExtra),
+                                 inteiroOuNulo(proprias ? proprias->pcontas : par.pcontas),
+                                 inteiroOuNulo(proprias ? proprias->pcontasExtra : par.pcontasExtra),
                                  par.mmaa.isEmpty() ? mmaa_ : par.mmaa,
                                  par_,
                                  textoOuNulo(par.undGestora),

@@ -36,6 +36,9 @@ public:
     // failure ("TBLIQUIDACAO CODIGO 57").
     void novoDocumento(const QString& origem);
     const QString& origem() const { return origem_; }
+    // Names the source row without a new DIARIO_FIN: for a generator whose
+    // every pair is a document of its own.
+    void nomearOrigem(const QString& origem) { origem_ = origem; }
     void limparOrigem() { origem_.clear(); }
 
     // Both lines of a pair, or a failure: a line the database refuses fails

@@ -85,6 +85,7 @@ FontesLancamentos FontesLancamentos::ler(db::Database& banco, db::Transaction& t
                                  q.field(QStringLiteral("ATRIBUTO_SF")).asString());
     });
     f.regras = RegrasEventos::ler(banco, t);
+    f.tesouraria = FontesTesouraria::ler(banco, t, f.regras);
     lerLinhas(banco, t, kSqlOrgaos, [&](const db::Query& q) {
         f.unidadePorOrgao.insert(q.field(0).asString(), q.field(1).asString());
         const QString poder = q.field(2).asString().trimmed();

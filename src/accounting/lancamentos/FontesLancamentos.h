@@ -7,6 +7,7 @@
 //
 // Each source is read in its table's order ending on its key, so one
 // database always gives the same journal.
+#include "accounting/lancamentos/FontesTesouraria.h"
 #include "accounting/lancamentos/RegrasEventos.h"
 #include "core/Currency.h"
 
@@ -178,6 +179,9 @@ public:
     // The first tbPContas code holding the restos a pagar of a year (ANO_RP),
     // and the first of those on the PCASP account 213110199.
     QHash<QString, int> contaRestosPorAno, contaRestosFornecedoresPorAno;
+
+    // The cash rows, liquidation reversals and their look-ups.
+    FontesTesouraria tesouraria;
 
 private:
     static void lerOrcamentoERestos(db::Database& banco, db::Transaction& t, FontesLancamentos& f);

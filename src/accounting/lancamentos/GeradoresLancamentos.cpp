@@ -7,9 +7,13 @@
 // inscription and result closing last.
 #include "accounting/lancamentos/GeracaoLancamentos.h"
 #include "accounting/lancamentos/LancamentosEmpenhos.h"
+#include "accounting/lancamentos/LancamentosEstornoLiquidacoes.h"
 #include "accounting/lancamentos/LancamentosLiquidacoes.h"
 #include "accounting/lancamentos/LancamentosOrcamento.h"
 #include "accounting/lancamentos/LancamentosRestos.h"
+#include "accounting/lancamentos/LancamentosPagamentos.h"
+#include "accounting/lancamentos/LancamentosReceita.h"
+#include "accounting/lancamentos/LancamentosTesouraria.h"
 
 namespace tavrin {
 
@@ -40,8 +44,32 @@ const std::vector<GeradorLancamentos>& geradoresLancamentos()
         {QStringLiteral("GerarLancamentosLiquidacoes"),
          QStringLiteral("   * Lançamentos das LIQUIDAÇÕES DOS EMPENHOS "), M::Todos, false,
          gerarLancamentosLiquidacoes},
+        {QStringLiteral("GerarLancamentosEstornoLiquidacoes"),
+         QStringLiteral("   * Lançamentos dos ESTORNOS DE LIQ. DOS EMPENHOS "), M::Todos, false,
+         gerarLancamentosEstornoLiquidacoes},
+        {QStringLiteral("GerarLancamentosPagamentos"), QStringLiteral("   * Lançamentos dos PAGAMENTOS DOS EMPENHOS "),
+         M::Todos, false, gerarLancamentosPagamentos},
+        // Its control pairs are opening lines: the opening and closing run,
+        // which deletes them, writes them again.
+        {QStringLiteral("GerarLancamentosDespesaExtra"),
+         QStringLiteral("   * Lançamentos das DESPESAS EXTRAORÇAMENTÁRIAS "), M::Todos, true,
+         gerarLancamentosDespesaExtra},
         {QStringLiteral("GerarLancamentosLiquidacaoRP"), QStringLiteral("   * Lançamentos dos PAGAMENTOS DE RP NP "),
          M::Todos, false, gerarLancamentosLiquidacaoRP},
+        {QStringLiteral("GerarLancamentosPagamentoRPProcessados"),
+         QStringLiteral("   * Lançamentos dos PAGAMENTOS DE RP P "), M::Todos, false,
+         gerarLancamentosPagamentoRPProcessados},
+        {QStringLiteral("GerarLancamentosPagamentoRPNaoProcessados"),
+         QStringLiteral("   * Lançamentos dos PAGAMENTOS DE RP NP "), M::Todos, false,
+         gerarLancamentosPagamentoRPNaoProcessados},
+        {QStringLiteral("GerarLancamentosReceitaExtra"),
+         QStringLiteral("   * Lançamentos das RECEITAS EXTRAORÇAMENTÁRIAS "), M::Todos, false,
+         gerarLancamentosReceitaExtra},
+        {QStringLiteral("GerarLancamentosTransferencias"), QStringLiteral("   * Lançamentos das TRANSFERÊCIAS "),
+         M::Todos, false, gerarLancamentosTransferencias},
+        {QStringLiteral("GerarLancamentosReceitaOrcamentaria"),
+         QStringLiteral("   * Lançamentos das RECEITAS ORÇAMENTÁRIAS "), M::Todos, false,
+         gerarLancamentosReceitaOrcamentaria},
     };
     return geradores;
 }

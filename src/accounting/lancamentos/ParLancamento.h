@@ -38,6 +38,12 @@ struct ParLancamento {
     Currency valor;
     QString extra = QStringLiteral("2");
     std::optional<int> pcontas, pcontasExtra;
+    // The debit's or the credit's own PCONTAS and PCONTAS_EXTRA, when set,
+    // instead of the pair's: a payment's bank line, a transfer's two accounts.
+    struct PContasLinha {
+        std::optional<int> pcontas, pcontasExtra;
+    };
+    std::optional<PContasLinha> pcontasDebito, pcontasCredito;
     QString mmaa; // empty: the month being rebuilt
     QString undGestora;
     QString classificDo;

@@ -64,6 +64,15 @@ ParElemento par(const QString& debito, const QString& credito, bool referenciaAn
     return p;
 }
 
+// The account a works, asset or debt register books; a register found
+// without one cannot be posted.
+const QString& contaRegistro(const RegistroPatrimonial& r, const char* registro, const QString& chave)
+{
+    if (r.CONTABIL_PCASP.trimmed().isEmpty())
+        throw FalhaLancamento(QString::fromUtf8(registro) + u' ' + chave + QStringLiteral(" sem conta contábil PCASP"));
+    return r.CONTABIL_PCASP;
+}
+
 // A pair whose debit is a register's account (works, asset, debt): FP 2.
 ParElemento parPatrimonial(const QString& conta, const QString& credito, bool dividaConsolidada)
 {
@@ -91,6 +100,13 @@ std::vector<ParElemento> paresDoElemento(const EmpenhoFonte& e, const ContextoEl
     const RegistroPatrimonial* divida = f.divida(e.DIVIDACONSOLIDADA.value_or(0));
     const QString contaAporte = QString::fromLatin1(ate2019 ? "355010000" : "355110000");
     auto fixo = [](const char* debito) { return par(QString::fromLatin1(debito), kPassivo); };
+    auto contaObra = [&]() -> const QString& { return contaRegistro(*obra, "obra", e.NUMEROOBRA); };
+    auto contaBem = [&]() -> const QString& {
+        return contaRegistro(*bem, "bem", QString::number(e.NUMEROBENS.value_or(0)));
+    };
+    auto contaDivida = [&]() -> const QString& {
+        return contaRegistro(*divida, "dívida consolidada", QString::number(e.DIVIDACONSOLIDADA.value_or(0)));
+    };
 
     std::vector<ParElemento> r;
     // 1: personnel
@@ -132,7 +148,7 @@ std::vector<ParElemento> paresDoElemento(const EmpenhoFonte& e, const ContextoEl
         if (ate2020)
             r.push_back(fixo(!ate2019 ? "342319900" : tpCredor == 1 ? "342319901" : "342319902"));
         else if (divida)
-            r.push_back(parPatrimonial(divida->CONTABIL_PCASP, kPassivo, true));
+            r.push_back(parPatrimonial(contaDivida(), kPassivo, true));
     }
     if (umDe(el, {"23", "24"}))
         r.push_back(fixo("341310000"));
@@ -172,7 +188,7 @@ std::vector<ParElemento> paresDoElemento(const EmpenhoFonte& e, const ContextoEl
     }
     // 18: works contracted as a service
     if (((el == u"36" && sub == u"030") || (el == u"39" && sub == u"044")) && obra)
-        r.push_back(parPatrimonial(obra->CONTABIL_PCASP, kPassivo, false));
+        r.push_back(parPatrimonial(contaObra(), kPassivo, false));
     // 19: contract control
     if (umDe(el, {"36", "39", "52"})) {
         const bool bens = el == u"52";
@@ -199,13 +215,13 @@ std::vector<ParElemento> paresDoElemento(const EmpenhoFonte& e, const ContextoEl
     if (el == u"48")
         r.push_back(fixo("394910000"));
     if (el == u"51" && obra)
-        r.push_back(parPatrimonial(obra->CONTABIL_PCASP, kPassivo, false));
+        r.push_back(parPatrimonial(contaObra(), kPassivo, false));
     if (el == u"52" && bem)
-        r.push_back(parPatrimonial(bem->CONTABIL_PCASP, kPassivo, false));
+        r.push_back(parPatrimonial(contaBem(), kPassivo, false));
     if (el == u"59")
         r.push_back(fixo("322910000"));
     if (el == u"61" && bem)
-        r.push_back(parPatrimonial(bem->CONTABIL_PCASP, kPassivo, false));
+        r.push_back(parPatrimonial(contaBem(), kPassivo, false));
     if (el == u"66")
         r.push_back(fixo("121140301"));
     if (el == u"70" && modalidade != u"71")
@@ -220,14 +236,14 @@ std::vector<ParElemento> paresDoElemento(const EmpenhoFonte& e, const ContextoEl
         r.push_back(aporte);
     }
     if (umDe(el, {"71", "72", "73", "74", "76", "77"}) && divida)
-        r.push_back(parPatrimonial(divida->CONTABIL_PCASP, kPassivo, true));
+        r.push_back(parPatrimonial(contaDivida(), kPassivo, true));
     // 36: court judgments
     if (el == u"91") {
         const bool pessoal = categoriaGrupo == u"31";
         ParElemento sentenca;
         if (e.DIVIDACONSOLIDADA && divida) {
             const bool precatorio = divida->TIPO == 7 || divida->TIPO == 8;
-            sentenca = parPatrimonial(divida->CONTABIL_PCASP,
+            sentenca = parPatrimonial(contaDivida(),
                                       !pessoal     ? kPassivo
                                       : precatorio ? QStringLiteral("211110700")
                                                    : QStringLiteral("211110600"),

@@ -32,7 +32,8 @@ struct ContextoElemento {
 // for an element the table does not name. A SUBELEMENTO that is not a whole
 // number where a sub-element table reads it, and element 35 of a payroll
 // creditor (no expense account is known for it), stop the liquidation
-// (FalhaLancamento).
+// (FalhaLancamento); so does a work, asset or debt the rule books that has
+// no PCASP account.
 std::vector<ParElemento> paresDoElemento(const EmpenhoFonte& e, const ContextoElemento& c);
 
 } // namespace tavrin

@@ -8,6 +8,7 @@
 #include "accounting/lancamentos/ConferenciaDiario.h"
 #include "accounting/lancamentos/EscritorLancamentos.h"
 #include "accounting/lancamentos/GeracaoLancamentos.h"
+#include "core/Contexto.h"
 #include "db/Database.h"
 
 #include <algorithm>
@@ -26,6 +27,8 @@ protected:
         banco_ = std::make_unique<db::Database>();
         abrirCopiaBancoComReferencia(*banco_, pasta_->path() + QStringLiteral("ano-gerado.fdb"));
         gerador::gerarAno(*banco_, gerador::ParametrosGeracao::pequeno(7));
+        // The generator's revenue items are of edition 1.
+        ctx().VersaoReceita = QStringLiteral("1");
     }
     static void TearDownTestSuite()
     {

@@ -1,0 +1,249 @@
+#include "accounting/lancamentos/FontesTesouraria.h"
+
+#include "accounting/lancamentos/FalhaLancamento.h"
+#include "accounting/lancamentos/FontesLancamentos.h"
+#include "core/Contexto.h"
+#include "core/Funcoes.h"
+#include "db/Query.h"
+
+namespace tavrin {
+
+namespace {
+
+// The cash rows of the kinds the entries read; a payment and the retentions
+// withheld from it share CODIGO, so ID ends the order.
+const QString kSqlCaixa = QStringLiteral(R"(
+select ID, CODIGO, CHAVE, CODCONTA, TPLANCAMENTO, TIPO_LAN_REC, DATAMOV, VALOR, VL_EMP, VL_PG_RPP, VL_PG_RPNP,
+       CODRECEITA, TPPAGO, MMAA, ANO_RP, FT_EXERCICIO, DETALHE_FT, NEMP, PARCELA, NEMP_RP, RD, OE
+  from TBCAIXA where RD between 1 and 3 order by DATAMOV, ID)");
+const QString kSqlEstornosLiquidacao = QStringLiteral(
+    R"(select CODIGO, EMPENHO, ORGAO, PARCELA, DATA, VALOR, MMAA from TBESTORNOLIQ order by DATA, CODIGO)");
+const QString kSqlContas = QStringLiteral(
+    R"(select CODIGO, CONTABIL_PCASP, TIPOCONTA, CONTA, DESCRICAO, GRUPO_CONTA from TBPCONTAS order by CODIGO)");
+const QString kSqlGrupos =
+    QStringLiteral(R"(select GRUPO_CONT, UND_GESTORA from TBORGAO where GRUPO_CONT is not null order by CODIGO)");
+const QString kSqlReceitas = QStringLiteral(R"(select CODIGO, CODIGOSTN from TBRECEITA where VERSAO = :versao)");
+const QString kSqlRestos = QStringLiteral(R"(
+select NEMP, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, DETALHE_FT, SUBELEMENTO_STN,
+       DIVIDACONSOLIDADA
+  from TBRESTOSAPG)");
+
+constexpr int kEventoReceita = 2;
+const QString kReferenciaDeducoes = QStringLiteral("9");
+
+std::optional<int> inteiro(const db::Value& v)
+{
+    return v.isNull() ? std::nullopt : std::optional<int>(v.asInt());
+}
+
+QString texto(const db::Value& v)
+{
+    return v.asString().trimmed();
+}
+
+// Runs `sql` in `t` and hands every row to `linha`.
+template <class F>
+void lerLinhas(db::Database& banco, db::Transaction& t, const QString& sql, F linha, const db::Params& params = {})
+{
+    db::Query q(banco, &t);
+    q.setSql(sql);
+    q.bind(params);
+    q.open();
+    for (; !q.eof(); q.next())
+        linha(q);
+}
+
+// The start of a REFERENCIA the rules are grouped and ordered by.
+QString inicio(const QString& referencia)
+{
+    return referencia.left(2);
+}
+
+} // namespace
+
+QString CaixaFonte::origem() const
+{
+    return QStringLiteral("TBCAIXA CODIGO ") + QString::number(CODIGO) + QStringLiteral(" ID ") + QString::number(ID);
+}
+
+RegrasReceita::RegrasReceita(const std::vector<RegraEvento>& regrasDoEvento)
+{
+    bool deducao = false;
+    for (const RegraEvento& r : regrasDoEvento) {
+        if (r.REFERENCIA == kReferenciaUniversal && deducoes_.empty())
+            gerais_.push_back(r);
+        deducao = deducao || r.REFERENCIA == kReferenciaDeducoes;
+        if (deducao)
+            deducoes_.push_back(r);
+        if (!r.REFERENCIA.isEmpty())
+            porInicio_[inicio(r.REFERENCIA)].push_back(r);
+    }
+}
+
+std::vector<const RegraEvento*> RegrasReceita::especificas(const QString& codigo) const
+{
+    std::vector<const RegraEvento*> r;
+    // The rules are ordered by the start of their reference: a one-character
+    // start comes before the two-character starts that begin with it.
+    for (const QString& chave : {codigo.left(1), codigo.left(2)}) {
+        const auto grupo = porInicio_.constFind(chave);
+        if (grupo == porInicio_.cend())
+            continue;
+        for (const RegraEvento& regra : *grupo) {
+            if (!r.empty()) {
+                if (regra.REFERENCIA != r.front()->REFERENCIA)
+                    return r;
+                r.push_back(&regra);
+            } else if (codigo.startsWith(regra.REFERENCIA)) {
+                r.push_back(&regra);
+            }
+        }
+        if (!r.empty())
+            return r;
+    }
+    return r;
+}
+
+FontesTesouraria FontesTesouraria::ler(db::Database& banco, db::Transaction& t, const RegrasEventos& regras)
+{
+    FontesTesouraria f;
+    lerLinhas(banco, t, kSqlCaixa, [&](const db::Query& q) {
+        CaixaFonte c;
+        c.ID = q.field(0).asInt();
+        c.CODIGO = q.field(1).asInt();
+        c.CHAVE = q.field(2).asInt();
+        c.CODCONTA = q.field(3).asInt();
+        c.TPLANCAMENTO = q.field(4).asInt();
+        c.TIPO_LAN_REC = q.field(5).asInt();
+        c.DATAMOV = q.field(6).asDate();
+        c.VALOR = q.field(7).asCurrency();
+        c.VL_EMP = q.field(8).asCurrency();
+        c.VL_PG_RPP = q.field(9).asCurrency();
+        c.VL_PG_RPNP = q.field(10).asCurrency();
+        c.CODRECEITA = texto(q.field(11));
+        c.TPPAGO = texto(q.field(12));
+        c.MMAA = texto(q.field(13));
+        c.ANO_RP = texto(q.field(14));
+        c.FT_EXERCICIO = texto(q.field(15));
+        c.DETALHE_FT = texto(q.field(16));
+        c.NEMP = inteiro(q.field(17));
+        c.PARCELA = inteiro(q.field(18));
+        c.NEMP_RP = inteiro(q.field(19));
+        const int rd = q.field(20).asInt(), oe = q.field(21).asInt();
+        QHash<QString, std::vector<CaixaFonte>>* destino = nullptr;
+        if (rd == 1 && oe == 1)
+            destino = &f.receitasOrcamentarias;
+        else if (rd == 1 && oe == 2)
+            destino = &f.receitasExtra;
+        else if (rd == 2 && oe == 1)
+            destino = &f.pagamentos;
+        else if (rd == 2 && oe == 2)
+            destino = c.NEMP_RP ? &f.pagamentosRestos : &f.despesasExtra;
+        else if (rd == 3 && oe == 3)
+            destino = &f.transferencias;
+        if (destino)
+            (*destino)[c.MMAA].push_back(std::move(c));
+    });
+    lerLinhas(banco, t, kSqlEstornosLiquidacao, [&](const db::Query& q) {
+        EstornoLiquidacaoFonte e;
+        e.CODIGO = q.field(0).asInt();
+        e.EMPENHO = q.field(1).asInt();
+        e.ORGAO = q.field(2).asString();
+        e.PARCELA = q.field(3).asInt();
+        e.DATA = q.field(4).asDate();
+        e.VALOR = q.field(5).asCurrency();
+        e.MMAA = texto(q.field(6));
+        f.estornosLiquidacao[e.MMAA].push_back(std::move(e));
+    });
+    lerLinhas(banco, t, kSqlContas, [&](const db::Query& q) {
+        ContaFonte c;
+        c.CODIGO = q.field(0).asInt();
+        c.CONTABIL_PCASP = texto(q.field(1));
+        c.TIPOCONTA = texto(q.field(2));
+        c.CONTA = texto(q.field(3));
+        c.DESCRICAO = texto(q.field(4));
+        c.GRUPO_CONTA = inteiro(q.field(5));
+        f.contas.insert(c.CODIGO, c);
+    });
+    lerLinhas(banco, t, kSqlGrupos, [&](const db::Query& q) {
+        const int grupo = q.field(0).asInt();
+        if (!f.unidadePorGrupo.contains(grupo))
+            f.unidadePorGrupo.insert(grupo, q.field(1).asString());
+    });
+    lerLinhas(banco, t, kSqlReceitas,
+              [&](const db::Query& q) { f.receitas.insert(texto(q.field(0)), texto(q.field(1))); },
+              {{QStringLiteral("versao"), db::Value(ctx().VersaoReceita.toInt())}});
+    lerLinhas(banco, t, kSqlRestos, [&](const db::Query& q) {
+        RestoAPagarFonte r;
+        r.NEMP = q.field(0).asInt();
+        r.ANO = texto(q.field(1));
+        r.ORGAO = q.field(2).asString();
+        r.FUNCAO = q.field(3).asString();
+        r.SUBFUNCAO = q.field(4).asString();
+        r.PROGRAMA = q.field(5).asString();
+        r.ACAO = q.field(6).asString();
+        r.NDESP = q.field(7).asString();
+        r.FONTE = q.field(8).asString();
+        r.DETALHE_FT = texto(q.field(9));
+        r.SUBELEMENTO_STN = texto(q.field(10));
+        r.DIVIDACONSOLIDADA = inteiro(q.field(11));
+        f.restos.insert({r.NEMP, r.ANO}, r);
+    });
+    f.regrasReceita = RegrasReceita(regras.doEvento(kEventoReceita));
+    return f;
+}
+
+const ContaFonte& FontesTesouraria::conta(int codigo) const
+{
+    const auto it = contas.constFind(codigo);
+    if (it == contas.cend())
+        throw FalhaLancamento(QStringLiteral("conta ") + QString::number(codigo) +
+                              QStringLiteral(" não encontrada no plano de contas (TBPCONTAS)"));
+    return *it;
+}
+
+QString FontesTesouraria::contabil(const ContaFonte& conta)
+{
+    if (conta.CONTABIL_PCASP.isEmpty())
+        throw FalhaLancamento(QStringLiteral("conta ") + QString::number(conta.CODIGO) + QStringLiteral(" - ") +
+                              conta.DESCRICAO + QStringLiteral(" sem conta contábil PCASP"));
+    return conta.CONTABIL_PCASP;
+}
+
+const QString& FontesTesouraria::codigoSTN(const QString& codReceita) const
+{
+    const auto it = receitas.constFind(codReceita);
+    if (it == receitas.cend() || it->isEmpty())
+        throw FalhaLancamento(QStringLiteral("receita ") + codReceita +
+                              (it == receitas.cend()
+                                   ? QStringLiteral(" não encontrada na versão ") + ctx().VersaoReceita
+                                   : QStringLiteral(" sem código STN")));
+    return *it;
+}
+
+const RestoAPagarFonte& FontesTesouraria::resto(int nemp, const QString& ano) const
+{
+    const auto it = restos.constFind({nemp, ano});
+    if (it == restos.cend())
+        throw FalhaLancamento(QStringLiteral("restos a pagar do empenho ") + CompletarZeros(nemp, 7) +
+                              QStringLiteral(" de ") + ano + QStringLiteral(" não encontrado"));
+    return *it;
+}
+
+UnidadeLancamento unidadeDoGrupo(const FontesLancamentos& f, const ContaFonte& conta)
+{
+    const QString nome = QStringLiteral("conta ") + QString::number(conta.CODIGO);
+    if (!conta.GRUPO_CONTA)
+        throw FalhaLancamento(nome + QStringLiteral(" sem grupo de trabalho"));
+    const auto u = f.tesouraria.unidadePorGrupo.constFind(*conta.GRUPO_CONTA);
+    if (u == f.tesouraria.unidadePorGrupo.cend())
+        throw FalhaLancamento(QStringLiteral("grupo de trabalho ") + QString::number(*conta.GRUPO_CONTA) +
+                              QStringLiteral(" da ") + nome + QStringLiteral(" sem órgão"));
+    const auto po = f.mscPoPorUnidade.constFind(*u);
+    if (u->isEmpty() || po == f.mscPoPorUnidade.cend())
+        throw FalhaLancamento(QStringLiteral("unidade gestora \"") + *u + QStringLiteral("\" do grupo de trabalho ") +
+                              QString::number(*conta.GRUPO_CONTA) + QStringLiteral(" não encontrada"));
+    return {*u, *po};
+}
+
+} // namespace tavrin
