@@ -296,6 +296,14 @@ const RestoAPagarFonte* FontesLancamentos::resto(int nemp, const QString& ano) c
     return it == restoPorChave.cend() ? nullptr : &*it;
 }
 
+const RestoAPagarFonte& FontesLancamentos::restoObrigatorio(int nemp, const QString& ano) const
+{
+    if (const RestoAPagarFonte* r = resto(nemp, ano))
+        return *r;
+    throw FalhaLancamento(QStringLiteral("restos a pagar do empenho ") + CompletarZeros(nemp, 7) +
+                          QStringLiteral(" de ") + ano + QStringLiteral(" não encontrado"));
+}
+
 const RegistroPatrimonial* FontesLancamentos::obra(const QString& numero) const
 {
     const auto it = obras.constFind(numero);

@@ -83,13 +83,6 @@ struct RemanejamentoFonte {
     QDate DATA;
     Currency VALOR;
 };
-struct RestoAPagarFonte {
-    int NEMP = 0;
-    QString ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, DETALHE_FT, SUBELEMENTO, SUBELEMENTO_STN,
-        TPCRED, MMAA;
-    std::optional<int> DIVIDACONSOLIDADA;
-    Currency VALOR_RP_P, VALOR_RP_NP;
-};
 struct LiquidacaoRPFonte {
     int CODIGO = 0, EMPENHO = 0;
     QString ANO;
@@ -133,6 +126,9 @@ public:
     UnidadeLancamento unidade(const QString& undGestora) const;
     // The restos a pagar row of a commitment and year; nullptr when absent.
     const RestoAPagarFonte* resto(int nemp, const QString& ano) const;
+    // The same where the row must exist: a missing one stops the generator
+    // naming the commitment.
+    const RestoAPagarFonte& restoObrigatorio(int nemp, const QString& ano) const;
 
     // Rows of one month ("MMAAAA"), in source order.
     template <class T>

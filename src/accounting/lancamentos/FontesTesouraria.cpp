@@ -23,11 +23,6 @@ const QString kSqlContas = QStringLiteral(
 const QString kSqlGrupos =
     QStringLiteral(R"(select GRUPO_CONT, UND_GESTORA from TBORGAO where GRUPO_CONT is not null order by CODIGO)");
 const QString kSqlReceitas = QStringLiteral(R"(select CODIGO, CODIGOSTN from TBRECEITA where VERSAO = :versao)");
-const QString kSqlRestos = QStringLiteral(R"(
-select NEMP, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, DETALHE_FT, SUBELEMENTO_STN,
-       DIVIDACONSOLIDADA
-  from TBRESTOSAPG)");
-
 constexpr int kEventoReceita = 2;
 const QString kReferenciaDeducoes = QStringLiteral("9");
 
@@ -173,22 +168,6 @@ FontesTesouraria FontesTesouraria::ler(db::Database& banco, db::Transaction& t, 
     lerLinhas(banco, t, kSqlReceitas,
               [&](const db::Query& q) { f.receitas.insert(texto(q.field(0)), texto(q.field(1))); },
               {{QStringLiteral("versao"), db::Value(ctx().VersaoReceita.toInt())}});
-    lerLinhas(banco, t, kSqlRestos, [&](const db::Query& q) {
-        RestoAPagarFonte r;
-        r.NEMP = q.field(0).asInt();
-        r.ANO = texto(q.field(1));
-        r.ORGAO = q.field(2).asString();
-        r.FUNCAO = q.field(3).asString();
-        r.SUBFUNCAO = q.field(4).asString();
-        r.PROGRAMA = q.field(5).asString();
-        r.ACAO = q.field(6).asString();
-        r.NDESP = q.field(7).asString();
-        r.FONTE = q.field(8).asString();
-        r.DETALHE_FT = texto(q.field(9));
-        r.SUBELEMENTO_STN = texto(q.field(10));
-        r.DIVIDACONSOLIDADA = inteiro(q.field(11));
-        f.restos.insert({r.NEMP, r.ANO}, r);
-    });
     f.regrasReceita = RegrasReceita(regras.doEvento(kEventoReceita));
     return f;
 }
@@ -218,15 +197,6 @@ const QString& FontesTesouraria::codigoSTN(const QString& codReceita) const
                               (it == receitas.cend()
                                    ? QStringLiteral(" não encontrada na versão ") + ctx().VersaoReceita
                                    : QStringLiteral(" sem código STN")));
-    return *it;
-}
-
-const RestoAPagarFonte& FontesTesouraria::resto(int nemp, const QString& ano) const
-{
-    const auto it = restos.constFind({nemp, ano});
-    if (it == restos.cend())
-        throw FalhaLancamento(QStringLiteral("restos a pagar do empenho ") + CompletarZeros(nemp, 7) +
-                              QStringLiteral(" de ") + ano + QStringLiteral(" não encontrado"));
     return *it;
 }
 

@@ -4,8 +4,8 @@
 // split by month and kind, the liquidation reversals by month, and the
 // look-ups they need as hash maps: the chart's bank and extra-budget accounts
 // by CODIGO, the managing unit of a work group, the revenue items of the
-// working revenue edition, the restos a pagar by NEMP and ANO, and the rules
-// of the budget revenue (event 2) grouped by the start of their REFERENCIA.
+// working revenue edition, and the rules of the budget revenue (event 2)
+// grouped by the start of their REFERENCIA.
 //
 //   for (const CaixaFonte& c : FontesLancamentos::doMes(f.tesouraria.transferencias, mmaa)) ...
 //   const QString banco = f.tesouraria.contabil(f.tesouraria.conta(c.CODCONTA));
@@ -53,10 +53,14 @@ struct ContaFonte {
     std::optional<int> GRUPO_CONTA;
     bool bancaria() const { return TIPOCONTA == u"1"; }
 };
+// A restos a pagar row (tbRestosAPG), read with the budget sources
+// (FontesLancamentos::resto by NEMP and ANO).
 struct RestoAPagarFonte {
     int NEMP = 0;
-    QString ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, DETALHE_FT, SUBELEMENTO_STN;
+    QString ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, DETALHE_FT, SUBELEMENTO, SUBELEMENTO_STN,
+        TPCRED, MMAA;
     std::optional<int> DIVIDACONSOLIDADA;
+    Currency VALOR_RP_P, VALOR_RP_NP;
 };
 
 // The rules of the budget revenue, ready for each row: the universal ones,
@@ -96,7 +100,6 @@ public:
     // The STN code of a revenue item of the edition; an item not found cannot
     // be posted.
     const QString& codigoSTN(const QString& codReceita) const;
-    const RestoAPagarFonte& resto(int nemp, const QString& ano) const;
 
     // tbCaixa by month ("MMAAAA") and kind (RD, OE), in DATAMOV order.
     QHash<QString, std::vector<CaixaFonte>> receitasOrcamentarias; // RD 1 OE 1
@@ -110,7 +113,6 @@ public:
     QHash<int, ContaFonte> contas;
     QHash<int, QString> unidadePorGrupo; // tborgao GRUPO_CONT -> UND_GESTORA of its first body
     QHash<QString, QString> receitas;    // TBRECEITA CODIGO -> CODIGOSTN
-    QHash<QPair<int, QString>, RestoAPagarFonte> restos;
     RegrasReceita regrasReceita;
 };
 

@@ -74,7 +74,7 @@ void gerarPagamentosRestos(GeracaoMes& g, bool processados)
         if (!(valor > Currency()))
             continue;
         g.escritor.novoDocumento(c.origem());
-        const RestoAPagarFonte& r = t.resto(*c.NEMP_RP, c.ANO_RP);
+        const RestoAPagarFonte& r = g.fontes.restoObrigatorio(*c.NEMP_RP, c.ANO_RP);
         const UnidadeLancamento u = g.fontes.unidadeDoOrgao(r.ORGAO);
         const ContaFonte& banco = t.conta(c.CODCONTA);
         const RegistroPatrimonial* divida = r.DIVIDACONSOLIDADA ? g.fontes.divida(*r.DIVIDACONSOLIDADA) : nullptr;

@@ -313,14 +313,6 @@ int LancamentosTesouraria::proximoCaixa_ = 0;
 int LancamentosTesouraria::proximaRegra_ = 9000;
 
 // The accounts of the lines, debit and credit of each pair joined.
-QString contas(const std::vector<LinhaDiario>& linhas)
-{
-    QStringList r;
-    for (std::size_t i = 0; i + 1 < linhas.size(); i += 2)
-        r << linhas[i].CONTABIL + u'/' + linhas[i + 1].CONTABIL;
-    return r.join(u' ');
-}
-
 } // namespace
 
 TEST_F(LancamentosTesouraria, ALiquidationReversalPostsTheControlPairsThenTheElementPairsSwapped)

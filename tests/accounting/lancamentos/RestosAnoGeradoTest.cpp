@@ -7,6 +7,7 @@
 #include "GeradorAno.h"
 #include "accounting/lancamentos/ConferenciaDiario.h"
 #include "accounting/lancamentos/GeracaoLancamentos.h"
+#include "core/Contexto.h"
 #include "db/Database.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,9 @@ namespace {
 
 class RestosAnoGerado : public ::testing::Test {
 protected:
+    // The revenue items the budget revenue entries look up are the
+    // generator's edition.
+    void SetUp() override { ctx().VersaoReceita = QStringLiteral("1"); }
     static void SetUpTestSuite()
     {
         pasta_ = std::make_unique<TempProgramFolder>();
