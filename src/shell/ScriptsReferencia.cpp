@@ -46,6 +46,9 @@ QList<ScriptReferencia> ScriptsReferenciaDoAno(int ano)
         {QStringLiteral("TBFUNCAO.sql"), DepoisDosDados},
         {QStringLiteral("TBSUBFUNCAO.sql"), DepoisDosDados},
         {QStringLiteral("TBNDESP.sql"), DepoisDosDados},
+        // The standard accounting-event rules, after the shipped ones and
+        // the chart they point at: only the rules the year lacks.
+        {QStringLiteral("TBEVENTO_CONTABIL_PADRAO.sql"), DepoisDosDados},
     };
 }
 

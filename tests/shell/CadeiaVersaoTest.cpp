@@ -49,7 +49,7 @@ void criarScripts(const test::TempProgramFolder& p)
                           "TBTEMPLATE_MSC_2020.sql",    "TBCONTABIL_PCASP_2020.sql",   "TBSUBELEMENTO_STN_2020.sql",
                           "TBTEMPLATE_MSC_2020_v2.sql", "TBLDO_Metas_Anuais_2021.sql", "TBRECEITA_STN_2021.sql",
                           "TBTEMPLATE_MSC_2021.sql",    "TBSUBELEMENTO_STN_2021.sql",  "TBCONTABIL_PCASP_2021.sql",
-                          "TBFonte_2022.sql",           "TBReceita_2022.sql"})
+                          "TBFonte_2022.sql",           "TBReceita_2022.sql",          "TBEVENTO_CONTABIL_PADRAO.sql"})
         p.write(f, "");
 }
 
@@ -97,7 +97,7 @@ TEST(CadeiaVersao, Version15OfOtherYearsSkipsThe2019Reload)
         for (const char* f : {"TBTEMPLATE_MSC_2020.sql", "TBCONTABIL_PCASP_2020.sql", "TBSUBELEMENTO_STN_2020.sql",
                               "TBTEMPLATE_MSC_2020_v2.sql", "TBLDO_Metas_Anuais_2021.sql", "TBRECEITA_STN_2021.sql",
                               "TBTEMPLATE_MSC_2021.sql", "TBSUBELEMENTO_STN_2021.sql", "TBCONTABIL_PCASP_2021.sql",
-                              "TBFonte_2022.sql", "TBReceita_2022.sql"})
+                              "TBFonte_2022.sql", "TBReceita_2022.sql", "TBEVENTO_CONTABIL_PADRAO.sql"})
             pasta.write(f, "");
         Banco b;
         b.versao = 15;

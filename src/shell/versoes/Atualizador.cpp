@@ -237,7 +237,7 @@ QString Atualizador::caminhoScript(const QString& arquivo) const
     return pasta_ + arquivo;
 }
 
-int Atualizador::script(db::Transaction& t, const QString& arquivo)
+QString Atualizador::textoScript(const QString& arquivo) const
 {
     QFile f(caminhoScript(arquivo));
     if (!f.open(QIODevice::ReadOnly))
@@ -245,7 +245,12 @@ int Atualizador::script(db::Transaction& t, const QString& arquivo)
     const QByteArray bytes = f.readAll();
     auto codificacao = QStringConverter::encodingForData(bytes);
     QStringDecoder decodificador(codificacao.value_or(QStringConverter::Utf8));
-    const QString texto = decodificador(bytes);
+    return decodificador(bytes);
+}
+
+int Atualizador::script(db::Transaction& t, const QString& arquivo)
+{
+    const QString texto = textoScript(arquivo);
     int numero = 0;
     int executadas = 0;
     db::Query q(banco_, &t);

@@ -92,6 +92,8 @@ public:
     // line) inside `t`. A missing file or a failing line stops the step.
     int script(db::Transaction& t, const QString& arquivo);
     QString caminhoScript(const QString& arquivo) const;
+    // The text of such a script, for a step that reads its rows itself.
+    QString textoScript(const QString& arquivo) const;
 
 private:
     db::Database& banco_;

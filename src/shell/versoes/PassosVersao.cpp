@@ -19,6 +19,7 @@ std::map<int, PassoVersao>& PassosVersao()
         versoes::registrarPassos77(p);
         versoes::registrarPassos78(p);
         versoes::registrarPassos79(p);
+        versoes::registrarPassos80(p);
         return p;
     }();
     return passos;

@@ -1,0 +1,389 @@
+// The standard accounting-event rules a year database gets: their accounts
+// in the year's chart, each event's universal pairs in order, the element
+// and revenue references the generators match, the upgrade step that brings
+// them to a year made before them, and a whole generated year rebuilt with
+// them.
+#include "DiarioTeste.h"
+#include "TempProgramFolder.h"
+
+#include "GeradorAno.h"
+#include "accounting/lancamentos/ConferenciaDiario.h"
+#include "accounting/lancamentos/GeracaoLancamentos.h"
+#include "accounting/lancamentos/RegrasEventos.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "shell/CriacaoBancoAno.h"
+#include "shell/ScriptsReferencia.h"
+#include "shell/Sessao.h"
+
+#include <QFile>
+#include <QSet>
+#include <gtest/gtest.h>
+#include <memory>
+#include <set>
+#include <utility>
+
+namespace tavrin::test {
+
+namespace {
+
+const QString kArquivoRegras = QStringLiteral("TBEVENTO_CONTABIL_PADRAO.sql");
+
+using Par = std::pair<QString, QString>; // debit, credit
+
+// Each event's universal pairs, in the order the generators post them.
+const std::vector<std::pair<int, std::vector<Par>>> kUniversais = {
+    {2, {{"621100000", "621200000"}, {"721110000", "821110100"}}},
+    {7, {{"532200000", "632100000"}}},
+    {8, {{"531200000", "631100000"}}},
+    {9, {{"632100000", "632990000"}, {"213110199", "464110000"}}},
+    {10, {{"631100000", "631990000"}}},
+    {21, {{"632100000", "632200000"}, {"213110199", "111110200"}, {"821130100", "821140100"}}},
+    {22, {{"631300000", "631400000"}, {"213110199", "111110200"}, {"821130100", "821140100"}}},
+    {23, {{"622130300", "622130700"}, {"532700000", "632700000"}}},
+    {24, {{"622130100", "622130500"}, {"531700000", "631710000"}}},
+    {25, {{"631100000", "631300000"}, {"821120100", "821130100"}}},
+};
+
+// The restos-a-pagar liquidation pair of every element the expense account
+// table names: its default accounts (the register's account for works,
+// assets and debts; 300000000 where the generator puts the debt's account).
+// Elements 08, 40, 66 and 96 are rules the system shipped before.
+const std::vector<std::pair<const char*, Par>> kElementos = {
+    {"01", {"321119900", "211210100"}}, {"03", {"322110100", "211310100"}}, {"04", {"311210101", "211110101"}},
+    {"05", {"329111201", "211210100"}}, {"06", {"323910000", "211310100"}}, {"08", {"329111201", "213110199"}},
+    {"11", {"311210101", "211110101"}}, {"13", {"312230100", "211430101"}}, {"14", {"332110100", "213110199"}},
+    {"16", {"311210101", "211110101"}}, {"18", {"394119900", "213110199"}}, {"19", {"352350200", "213110199"}},
+    {"20", {"352350200", "213110199"}}, {"21", {"342319900", "213110199"}}, {"22", {"342319900", "213110199"}},
+    {"23", {"341310000", "213110199"}}, {"24", {"341310000", "213110199"}}, {"27", {"399910000", "213110199"}},
+    {"30", {"331119900", "213110199"}}, {"31", {"391110000", "213110199"}}, {"32", {"331219900", "213110199"}},
+    {"33", {"332315600", "213110199"}}, {"34", {"311210101", "211110101"}}, {"35", {"332210100", "213110199"}},
+    {"36", {"332219900", "213110199"}}, {"37", {"332315400", "213110199"}}, {"38", {"332315500", "213110199"}},
+    {"39", {"332319900", "213110199"}}, {"40", {"332311100", "213110199"}}, {"41", {"372919900", "213110199"}},
+    {"42", {"352350200", "213110199"}}, {"43", {"353110300", "213110199"}}, {"45", {"352350400", "213110199"}},
+    {"46", {"352350200", "213110199"}}, {"47", {"372110400", "213110199"}}, {"48", {"394910000", "213110199"}},
+    {"49", {"352350200", "213110199"}}, {"51", {"123210601", "213110199"}}, {"52", {"123119999", "213110199"}},
+    {"59", {"322910000", "213110199"}}, {"61", {"123219999", "213110199"}}, {"66", {"121140301", "213110199"}},
+    {"70", {"355110000", "213110199"}}, {"71", {"300000000", "213110199"}}, {"72", {"300000000", "213110199"}},
+    {"73", {"300000000", "213110199"}}, {"74", {"300000000", "213110199"}}, {"76", {"300000000", "213110199"}},
+    {"77", {"300000000", "213110199"}}, {"91", {"300000000", "213110199"}}, {"92", {"237210300", "213110199"}},
+    {"93", {"399610000", "213110199"}}, {"94", {"311110211", "211110101"}}, {"95", {"311110211", "211110101"}},
+    {"96", {"311210101", "211110101"}}, {"97", {"351320101", "213110199"}},
+};
+
+RegrasEventos lerRegras(db::Database& banco)
+{
+    RegrasEventos r;
+    banco.atomically([&](db::Transaction& t) { r = RegrasEventos::ler(banco, t); });
+    return r;
+}
+
+std::vector<Par> pares(const std::vector<const RegraEvento*>& regras)
+{
+    std::vector<Par> r;
+    for (const RegraEvento* regra : regras)
+        r.emplace_back(regra->CONTA_DEB, regra->CONTA_CRED);
+    return r;
+}
+
+// Every rule as event, reference and accounts, one text each.
+QStringList regrasComoTexto(db::Database& banco)
+{
+    db::Query q(banco);
+    q.setSql(QStringLiteral("select CODIGO, EVENTO, REFERENCIA, CONTA_DEB, CONTA_CRED from TBEVENTO_CONTABIL "
+                            "order by CODIGO"));
+    q.open();
+    QStringList r;
+    for (; !q.eof(); q.next())
+        r << QStringLiteral("%1 %2 %3 %4/%5")
+                 .arg(q.field(0).asInt())
+                 .arg(q.field(1).asInt())
+                 .arg(q.field(2).asString(), q.field(3).asString(), q.field(4).asString());
+    return r;
+}
+
+// The rules file into the program folder, where the upgrade step reads it.
+void instalarArquivoRegras(const TempProgramFolder& pasta)
+{
+    QFile f(PastaScriptsReferencia() + kArquivoRegras);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    pasta.write(kArquivoRegras, f.readAll());
+}
+
+void rodarPasso80(db::Database& banco)
+{
+    banco.execute(QStringLiteral("update TBNOTAS set CONTROLEVERSAO = 79"));
+    ASSERT_TRUE(PassosVersao().at(80)(banco));
+    ASSERT_EQ(banco.value(QStringLiteral("select CONTROLEVERSAO from TBNOTAS")).asInt(), 80);
+}
+
+class RegrasPadraoAno : public ::testing::TestWithParam<int> {};
+
+} // namespace
+
+TEST_P(RegrasPadraoAno, AccountsUniversalPairsAndReferencesOfANewYear)
+{
+    const int ano = GetParam();
+    TempProgramFolder pasta;
+    db::Database banco;
+    CriarBancoAno(banco, pasta.file(QStringLiteral("DBKVEL.FDB")), ano);
+
+    // Every account takes entries in the year's chart; 300000000 is the
+    // placeholder the liquidation of a debt replaces.
+    db::Query q(banco);
+    q.setSql(QStringLiteral(
+        "select r.CODIGO, c.CONTA from TBEVENTO_CONTABIL r join (select CODIGO, CONTA_DEB as CONTA from "
+        "TBEVENTO_CONTABIL union all select CODIGO, CONTA_CRED from TBEVENTO_CONTABIL) c on c.CODIGO = r.CODIGO "
+        "where c.CONTA <> '300000000' and not exists (select 1 from TBCONTABIL_PCASP p where p.CODIGO = c.CONTA "
+        "and p.ESCRITURACAO = 'S')"));
+    q.open();
+    for (; !q.eof(); q.next())
+        ADD_FAILURE() << "rule " << q.field(0).asInt() << ": " << q.field(1).asString().toStdString();
+    EXPECT_GE(banco
+                  .value(QStringLiteral("select count(*) from TBEVENTO_CONTABIL where CODIGO >= 1000 and "
+                                        "PADRAO = 'S' and OPERADOR = 'IMPO'"))
+                  .asInt(),
+              90);
+    EXPECT_EQ(banco
+                  .value(QStringLiteral("select count(*) from TBEVENTO_CONTABIL where CODIGO >= 1000 and "
+                                        "(PADRAO <> 'S' or OPERADOR <> 'IMPO')"))
+                  .asInt(),
+              0);
+
+    const RegrasEventos regras = lerRegras(banco);
+    for (const auto& [evento, esperados] : kUniversais)
+        EXPECT_EQ(pares(regras.universais(evento)), esperados) << "event " << evento;
+
+    // The references each generator can match.
+    QSet<QString> elementos;
+    for (const int evento : {2, 7, 8, 9, 10, 21, 22, 23, 24, 25})
+        for (const RegraEvento& r : regras.doEvento(evento)) {
+            if (r.REFERENCIA == kReferenciaUniversal)
+                continue;
+            if (evento == 25) {
+                EXPECT_TRUE(r.REFERENCIA.size() == 2 || r.REFERENCIA.size() == 5) << r.CODIGO;
+                if (r.REFERENCIA.size() == 2)
+                    elementos << r.REFERENCIA;
+            }
+            if (evento == 7 || evento == 8 || evento == 9) {
+                EXPECT_LE(r.REFERENCIA.size(), 6) << r.CODIGO;
+            }
+            // In deduction mode every rule from "9" on fires.
+            if (evento == 2 && r.REFERENCIA.startsWith(u'9')) {
+                EXPECT_EQ(r.REFERENCIA, QStringLiteral("9")) << r.CODIGO;
+            }
+        }
+    std::vector<Par> deducao;
+    for (const RegraEvento& r : regras.doEvento(2))
+        if (r.REFERENCIA == QStringLiteral("9"))
+            deducao.emplace_back(r.CONTA_DEB, r.CONTA_CRED);
+    EXPECT_EQ(deducao, (std::vector<Par>{{"352240000", "111110200"}, {"621310100", "621100000"}}));
+
+    // One liquidation pair per element of the expense account table.
+    QSet<QString> esperados;
+    for (const auto& [elemento, par] : kElementos) {
+        esperados << QString::fromLatin1(elemento);
+        const std::vector<const RegraEvento*> r = regras.porPrefixo(25, QStringLiteral("0000") + elemento, 4);
+        EXPECT_EQ(pares(r), std::vector<Par>{par}) << "element " << elemento;
+    }
+    EXPECT_EQ(elementos, esperados);
+}
+
+INSTANTIATE_TEST_SUITE_P(Exercicios, RegrasPadraoAno, ::testing::Values(2018, 2019, 2020, 2021));
+
+// A year made before the standard rules: the step adds those it lacks, leaves
+// the user's rules and the rules it already has as they are, takes another
+// code where the user holds the file's, skips a rule whose account the
+// year's chart lacks, and adds nothing the second time.
+TEST(RegrasPadrao, Step80AddsOnlyTheMissingRules)
+{
+    TempProgramFolder pasta;
+    instalarArquivoRegras(pasta);
+    db::Database banco;
+    abrirCopiaBancoComReferencia(banco, pasta.file(QStringLiteral("ANO.FDB")));
+    const QStringList completas = regrasComoTexto(banco);
+    const int padrao =
+        banco.value(QStringLiteral("select count(*) from TBEVENTO_CONTABIL where CODIGO >= 1000")).asInt();
+    ASSERT_GT(padrao, 90);
+
+    banco.execute(QStringLiteral("delete from TBEVENTO_CONTABIL where CODIGO >= 1000"));
+    const char* const kSqlRegra = "insert into TBEVENTO_CONTABIL (CODIGO, EVENTO, CONTA_DEB, CONTA_CRED, REFERENCIA, "
+                                  "PADRAO, DATACAD, OPERADOR) values (:c, :e, :d, :k, :r, 'N', '2020-05-01', "
+                                  "'52998224725')";
+    // The user's own rule under the file's first code, and the user's copy
+    // of the first universal rule of event 22 (code 1010 in the file).
+    banco.execute(QString::fromLatin1(kSqlRegra),
+                  {{"c", 1000}, {"e", 2}, {"d", "111110200"}, {"k", "412119900"}, {"r", "1121"}});
+    banco.execute(QString::fromLatin1(kSqlRegra),
+                  {{"c", 500}, {"e", 22}, {"d", "631300000"}, {"k", "631400000"}, {"r", "0000000000"}});
+    // A chart of another edition, without the account of element 06.
+    banco.execute(QStringLiteral("delete from TBCONTABIL_PCASP where CODIGO = '323910000'"));
+
+    rodarPasso80(banco);
+    EXPECT_EQ(banco.value(QStringLiteral("select count(*) from TBEVENTO_CONTABIL where CODIGO >= 1000")).asInt(),
+              padrao - 2 + 1); // the copy and the rule of element 06 are not added; the user's 1000 stays
+    const QStringList depois = regrasComoTexto(banco);
+    EXPECT_TRUE(depois.contains(QStringLiteral("1000 2 1121 111110200/412119900")));
+    EXPECT_TRUE(depois.contains(QStringLiteral("500 22 0000000000 631300000/631400000")));
+    EXPECT_FALSE(depois.contains(QStringLiteral("1010 22 0000000000 631300000/631400000")));
+    const int novo = banco
+                         .value(QStringLiteral("select CODIGO from TBEVENTO_CONTABIL where EVENTO = 2 and "
+                                               "REFERENCIA = '0000000000' and CONTA_DEB = '621100000'"))
+                         .asInt();
+    EXPECT_EQ(novo, 1000 + padrao);
+    // Every other rule of the file, under its own code.
+    for (const QString& r : completas) {
+        if (!r.startsWith(QStringLiteral("1000 ")) && !r.startsWith(QStringLiteral("1010 ")) &&
+            !r.contains(QStringLiteral("323910000"))) {
+            EXPECT_TRUE(depois.contains(r)) << r.toStdString();
+        }
+    }
+
+    rodarPasso80(banco);
+    EXPECT_EQ(regrasComoTexto(banco), depois);
+}
+
+namespace {
+
+// How an event's lines read in the journal: the start of their history and
+// an account of a universal pair that no generator replaces.
+struct LinhasEvento {
+    int evento;
+    const char* historico;
+    const char* conta;
+};
+const LinhasEvento kLinhasEventos[] = {
+    {2, "Receita Orçamentária Arrecadada ", "621200000"},
+    {7, "Inscrição de Restos a Pagar (Processado)", "632100000"},
+    {8, "Inscrição de Restos a Pagar (Não Processado)", "631100000"},
+    {9, "Cancelamento de Restos a Pagar (Processado)", "464110000"},
+    {10, "Cancelamento de Restos a Pagar (Não Processado)", "631990000"},
+    {21, "Pagamento de Restos a Pagar Processados", "632200000"},
+    {22, "Pagamento de Restos a Pagar Não Processados", "631400000"},
+    {23, "Inscrição de Empenhos do Exercício em Restos a Pagar", "622130700"},
+    {24, "Inscrição de Empenhos do Exercício em Restos a Pagar", "622130500"},
+    {25, "Liquidação de Restos a Pagar", "631300000"},
+};
+
+// The events whose generators this build runs: each must post lines in the
+// generated year. A generator that joins the journal adds its events here
+// (revenue 2; restos-a-pagar inscription 7 and 8, cancellation 9 and 10,
+// payment 21 and 22, liquidation 25; year-end inscription 23 and 24).
+const std::set<int> kEventosComGerador = {};
+
+class RegrasAnoGerado : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        pasta_ = std::make_unique<TempProgramFolder>();
+        instalarArquivoRegras(*pasta_);
+        banco_ = std::make_unique<db::Database>();
+        abrirCopiaBancoComReferencia(*banco_, pasta_->path() + QStringLiteral("ano-gerado.fdb"));
+        gerador::gerarAno(*banco_, gerador::ParametrosGeracao::pequeno(7));
+    }
+    static void TearDownTestSuite()
+    {
+        banco_.reset();
+        pasta_.reset();
+    }
+    static db::Database& banco() { return *banco_; }
+    static ResultadoGeracao gerarAteDezembro()
+    {
+        return gerarLancamentosContabeis(banco(), ModoGeracao::AteCompetencia, Competencia(12, 2021));
+    }
+
+    static std::unique_ptr<TempProgramFolder> pasta_;
+    static std::unique_ptr<db::Database> banco_;
+};
+
+std::unique_ptr<TempProgramFolder> RegrasAnoGerado::pasta_;
+std::unique_ptr<db::Database> RegrasAnoGerado::banco_;
+
+} // namespace
+
+// Every revenue of the generator's years finds its rule by its longest
+// prefix; the natures of the year's table without one are listed.
+TEST_F(RegrasAnoGerado, EveryRevenueOfTheGeneratedYearFindsItsRule)
+{
+    const RegrasEventos regras = lerRegras(banco());
+    auto semRegra = [&](const QString& sql) {
+        QStringList faltam;
+        db::Query q(banco());
+        q.setSql(sql);
+        q.open();
+        for (; !q.eof(); q.next()) {
+            const QString codigo = q.field(0).asString().trimmed().leftJustified(10, u'0');
+            if (regras.porPrefixo(2, codigo, 0).empty())
+                faltam << codigo;
+        }
+        return faltam;
+    };
+    EXPECT_EQ(semRegra(QStringLiteral("select distinct r.CODIGOSTN from TBRECEITA r where r.CODIGO in "
+                                      "(select CODRECEITA from TBCAIXA where RD = 1 and OE = 1) or r.CODIGO in "
+                                      "(select CODIGO from TBLOARECEITA)")),
+              QStringList());
+
+    const QStringList naturezas = semRegra(
+        QStringLiteral("select CODIGO from TBRECEITA_STNTCE where ESCRITURADA = 'S' and ANO = '2021' order by CODIGO"));
+    std::printf("%lld natures of TBRECEITA_STNTCE (2021) find no revenue rule%s %s\n",
+                static_cast<long long>(naturezas.size()),
+                naturezas.isEmpty() ? "" : ", the first:", naturezas.mid(0, 40).join(u' ').toStdString().c_str());
+}
+
+// The small year rebuilt to December with the standard rules: the journal
+// check passes (debits equal credits per block, diary, month and unit;
+// classes 1-4, 5-6 and 7-8 net to zero per unit), every event whose
+// generator runs posts lines, and the same data gives the same journal,
+// also after the rules are loaded once more.
+TEST_F(RegrasAnoGerado, TheWholeYearBalancesAndRebuildsTheSame)
+{
+    const ResultadoGeracao r = gerarAteDezembro();
+    ASSERT_FALSE(r.falhou) << r.texto.toStdString();
+    const ConferenciaDiario c = conferirDiario(banco());
+    EXPECT_TRUE(c.aprovado()) << c.erros.join(u'\n').toStdString();
+    EXPECT_EQ(banco().value(QStringLiteral("select count(distinct MMAA) from TBLANCONTABIL")).asInt(), 12);
+
+    for (const LinhasEvento& e : kLinhasEventos) {
+        const int linhas = banco()
+                               .value(QStringLiteral("select count(*) from TBLANCONTABIL where CONTABIL = :c and "
+                                                     "HISTORICO starting with :h"),
+                                      {{"c", e.conta}, {"h", QString::fromUtf8(e.historico)}})
+                               .asInt();
+        std::printf("event %d: %d lines on %s\n", e.evento, linhas, e.conta);
+        if (kEventosComGerador.count(e.evento)) {
+            EXPECT_GT(linhas, 0) << "event " << e.evento;
+        }
+    }
+
+    // Once the result accounts are closed in December, classes 3 and 4 are
+    // empty in every unit.
+    bool encerra = false;
+    for (const GeradorLancamentos& g : geradoresLancamentos())
+        encerra = encerra || g.nome == QStringLiteral("GerarLancamentosSuperavitDeficit");
+    if (encerra) {
+        db::Query q(banco());
+        q.setSql(QStringLiteral("select UND_GESTORA, substring(CONTABIL from 1 for 1), sum(case when DC = 1 then "
+                                "VALOR else -VALOR end) from TBLANCONTABIL where substring(CONTABIL from 1 for 1) "
+                                "in ('3', '4') group by 1, 2 having sum(case when DC = 1 then VALOR else -VALOR end) "
+                                "<> 0"));
+        q.open();
+        for (; !q.eof(); q.next())
+            ADD_FAILURE() << "unit " << q.field(0).asString().toStdString() << ", class "
+                          << q.field(1).asString().toStdString() << ": " << q.field(2).asString().toStdString();
+    }
+
+    const auto primeiro = diarioCompleto(banco());
+    ASSERT_FALSE(gerarAteDezembro().falhou);
+    EXPECT_EQ(diarioCompleto(banco()), primeiro);
+
+    // The rules loaded again, by a new year's load and by the upgrade step:
+    // nothing is added, and the journal stays the same.
+    const QStringList regras = regrasComoTexto(banco());
+    CarregarScriptsReferencia(banco(), 2021, FaseReferencia::DepoisDosDados);
+    rodarPasso80(banco());
+    EXPECT_EQ(regrasComoTexto(banco()), regras);
+    ASSERT_FALSE(gerarAteDezembro().falhou);
+    EXPECT_EQ(diarioCompleto(banco()), primeiro);
+}
+
+} // namespace tavrin::test
