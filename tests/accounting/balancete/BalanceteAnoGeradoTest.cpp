@@ -7,6 +7,7 @@
 #include "GeradorAno.h"
 #include "accounting/balancete/BalanceteContabil.h"
 #include "accounting/lancamentos/GeracaoLancamentos.h"
+#include "core/Contexto.h"
 #include "db/Database.h"
 #include "db/Query.h"
 
@@ -26,6 +27,9 @@ protected:
         banco_ = std::make_unique<db::Database>();
         abrirCopiaBancoComReferencia(*banco_, pasta_->path() + QStringLiteral("ano-gerado.fdb"));
         gerador::gerarAno(*banco_, gerador::ParametrosGeracao::pequeno(7));
+        // The budget revenue entries look revenue items up in the working
+        // edition: the generator's.
+        ctx().VersaoReceita = QStringLiteral("1");
         const ResultadoGeracao r =
             gerarLancamentosContabeis(*banco_, ModoGeracao::AteCompetencia, Competencia(12, 2021));
         ASSERT_FALSE(r.falhou) << r.texto.toStdString();

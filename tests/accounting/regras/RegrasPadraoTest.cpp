@@ -10,6 +10,7 @@
 #include "accounting/lancamentos/ConferenciaDiario.h"
 #include "accounting/lancamentos/GeracaoLancamentos.h"
 #include "accounting/lancamentos/RegrasEventos.h"
+#include "core/Contexto.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "shell/CriacaoBancoAno.h"
@@ -268,8 +269,10 @@ const LinhasEvento kLinhasEventos[] = {
 // The events whose generators this build runs: each must post lines in the
 // generated year. A generator that joins the journal adds its events here
 // (revenue 2; restos-a-pagar inscription 7 and 8, cancellation 9 and 10,
-// payment 21 and 22, liquidation 25; year-end inscription 23 and 24).
-const std::set<int> kEventosComGerador = {};
+// payment 21 and 22, liquidation 25; year-end inscription 23 and 24). The
+// generated year pays its processed restos a pagar in full before any
+// cancellation, so event 9 posts nothing here (the restos tests plant one).
+const std::set<int> kEventosComGerador = {2, 7, 8, 10, 21, 22, 25};
 
 class RegrasAnoGerado : public ::testing::Test {
 protected:
@@ -280,6 +283,9 @@ protected:
         banco_ = std::make_unique<db::Database>();
         abrirCopiaBancoComReferencia(*banco_, pasta_->path() + QStringLiteral("ano-gerado.fdb"));
         gerador::gerarAno(*banco_, gerador::ParametrosGeracao::pequeno(7));
+        // The budget revenue entries look revenue items up in the working
+        // edition: the generator's.
+        ctx().VersaoReceita = QStringLiteral("1");
     }
     static void TearDownTestSuite()
     {
@@ -341,7 +347,11 @@ TEST_F(RegrasAnoGerado, TheWholeYearBalancesAndRebuildsTheSame)
     ASSERT_FALSE(r.falhou) << r.texto.toStdString();
     const ConferenciaDiario c = conferirDiario(banco());
     EXPECT_TRUE(c.aprovado()) << c.erros.join(u'\n').toStdString();
-    EXPECT_EQ(banco().value(QStringLiteral("select count(distinct MMAA) from TBLANCONTABIL")).asInt(), 12);
+    EXPECT_EQ(banco()
+                  .value(QStringLiteral("select count(distinct MMAA) from TBLANCONTABIL where MMAA not starting with "
+                                        "'00'"))
+                  .asInt(),
+              12);
 
     for (const LinhasEvento& e : kLinhasEventos) {
         const int linhas = banco()
