@@ -12,6 +12,7 @@
 // writes); without one, the year is generated there.
 #include "GeradorAno.h"
 
+#include "AnoMedido.h"
 #include "Medicao.h"
 #include "accounting/atualizacao/AtualizacaoMensal.h"
 #include "db/Database.h"
@@ -41,27 +42,6 @@ namespace {
 constexpr int kRodadas = 2;
 constexpr int kPisos = 3;
 constexpr double kMeta = 3.0;
-
-// The most the process held resident since zerarPico() (VmHWM).
-void zerarPico()
-{
-    std::ofstream f("/proc/self/clear_refs");
-    f << "5";
-}
-long picoMiB()
-{
-    std::ifstream f("/proc/self/status");
-    std::string chave;
-    long kb = 0;
-    while (f >> chave) {
-        if (chave == "VmHWM:") {
-            f >> kb;
-            break;
-        }
-        f.ignore(1 << 16, '\n');
-    }
-    return kb / 1024;
-}
 
 // Every table the run writes, row by row, as text.
 QStringList totais(db::Database& banco)
@@ -169,35 +149,14 @@ int main(int argc, char** argv)
     QCommandLineParser opcoes;
     opcoes.setApplicationDescription(QStringLiteral("Mede a atualização mensal (Atualizar) de um ano gerado."));
     opcoes.addHelpOption();
-    opcoes.addOptions({
-        {QStringLiteral("banco"), QStringLiteral("Banco de um ano já gerado (copiado antes)."),
-         QStringLiteral("arquivo")},
-        {QStringLiteral("divisor"), QStringLiteral("Parte do ano grande a gerar (1: o ano inteiro)."),
-         QStringLiteral("n"), QStringLiteral("1")},
-        {QStringLiteral("semente"), QStringLiteral("Semente do gerador."), QStringLiteral("n"), QStringLiteral("1")},
-    });
+    opcoes.addOptions(opcoesAnoMedido());
     opcoes.process(app);
 
     try {
         QTemporaryDir pasta;
         const QString destino = pasta.filePath(QStringLiteral("DBKVEL.FDB"));
         db::Database banco;
-        if (const QString origem = opcoes.value(QStringLiteral("banco")); !origem.isEmpty()) {
-            if (!QFile::copy(origem, destino))
-                throw std::runtime_error("cannot copy " + origem.toStdString());
-            QFile(destino).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            banco.connect(destino);
-        } else {
-            CriarBancoAno(banco, destino, 2021);
-            gerador::ParametrosGeracao p =
-                gerador::ParametrosGeracao::grande(opcoes.value(QStringLiteral("semente")).toULongLong());
-            p.movimentos /= std::max(1, opcoes.value(QStringLiteral("divisor")).toInt());
-            QElapsedTimer r;
-            r.start();
-            const gerador::ResumoGeracao g = gerador::gerarAno(banco, p);
-            escrever(
-                QStringLiteral("Ano gerado: %1 movimentos em %2 s\n").arg(g.movimentos).arg(ms(r) / 1000, 0, 'f', 1));
-        }
+        abrirAnoMedido(banco, destino, opcoes);
         for (const char* t :
              {"TBCAIXA", "TBEMPENHO", "TBESTORNOEMP", "TBLIQUIDACAO", "TBESTORNOLIQ", "TBPCONTAS", "TBLOADESPESAS"})
             escrever(QStringLiteral("  %1: %2 linhas\n")
@@ -254,7 +213,7 @@ int main(int argc, char** argv)
             r.start();
             const atualizacao::ResultadoAtualizacao resultado = run.executar();
             totaisMs.push_back(ms(r));
-            picos.push_back(double(picoMiB()));
+            picos.push_back(double(picoKiB() / 1024));
             if (!resultado.concluida)
                 throw std::runtime_error(resultado.mensagem.toStdString());
             escrever(QStringLiteral("Mapas da %1ª: %2\n").arg(rodada + 1).arg(mapas));

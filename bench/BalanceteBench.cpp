@@ -8,6 +8,7 @@
 // is rebuilt up to December first.
 #include "GeradorAno.h"
 
+#include "AnoMedido.h"
 #include "Medicao.h"
 #include "accounting/balancete/BalanceteContabil.h"
 #include "accounting/balancete/LinhasBalancete.h"
@@ -60,35 +61,14 @@ int main(int argc, char** argv)
     QCommandLineParser opcoes;
     opcoes.setApplicationDescription(QStringLiteral("Mede os saldos do diário e o balancete de um ano gerado."));
     opcoes.addHelpOption();
-    opcoes.addOptions({
-        {QStringLiteral("banco"), QStringLiteral("Banco de um ano já gerado (copiado antes)."),
-         QStringLiteral("arquivo")},
-        {QStringLiteral("divisor"), QStringLiteral("Parte do ano grande a gerar (1: o ano inteiro)."),
-         QStringLiteral("n"), QStringLiteral("1")},
-        {QStringLiteral("semente"), QStringLiteral("Semente do gerador."), QStringLiteral("n"), QStringLiteral("1")},
-    });
+    opcoes.addOptions(opcoesAnoMedido());
     opcoes.process(app);
 
     try {
         QTemporaryDir pasta;
         const QString destino = pasta.filePath(QStringLiteral("DBKVEL.FDB"));
         db::Database banco;
-        if (const QString origem = opcoes.value(QStringLiteral("banco")); !origem.isEmpty()) {
-            if (!QFile::copy(origem, destino))
-                throw std::runtime_error("cannot copy " + origem.toStdString());
-            QFile(destino).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            banco.connect(destino);
-        } else {
-            CriarBancoAno(banco, destino, 2021);
-            gerador::ParametrosGeracao p =
-                gerador::ParametrosGeracao::grande(opcoes.value(QStringLiteral("semente")).toULongLong());
-            p.movimentos /= std::max(1, opcoes.value(QStringLiteral("divisor")).toInt());
-            QElapsedTimer r;
-            r.start();
-            const gerador::ResumoGeracao g = gerador::gerarAno(banco, p);
-            escrever(
-                QStringLiteral("Ano gerado: %1 movimentos em %2 s\n").arg(g.movimentos).arg(ms(r) / 1000, 0, 'f', 1));
-        }
+        abrirAnoMedido(banco, destino, opcoes);
         QElapsedTimer r;
         r.start();
         const ResultadoGeracao diario = gerarLancamentosContabeis(banco, ModoGeracao::AteCompetencia, kDezembro);

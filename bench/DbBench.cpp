@@ -9,6 +9,7 @@
 //      against the size of the data itself (and the peak while opening:
 //      the rows are never held twice);
 //   5. deleting every row of a 100,000-row dataset one by one.
+#include "Medicao.h"
 #include "db/Dataset.h"
 #include "db/Query.h"
 #include "db/ScalarReader.h"
@@ -29,6 +30,7 @@
 
 using namespace tavrin;
 using namespace tavrin::db;
+using namespace tavrin::bench;
 using namespace Firebird;
 
 namespace {
@@ -65,27 +67,6 @@ QDate data(int i)
 double seconds(const QElapsedTimer& t)
 {
     return double(t.nsecsElapsed()) / 1e9;
-}
-
-// The most the process held resident since resetPeak() (VmHWM).
-void resetPeak()
-{
-    std::ofstream f("/proc/self/clear_refs");
-    f << "5";
-}
-long peakBytes()
-{
-    std::ifstream f("/proc/self/status");
-    std::string key;
-    long kb = 0;
-    while (f >> key) {
-        if (key == "VmHWM:") {
-            f >> kb;
-            break;
-        }
-        f.ignore(1 << 16, '\n');
-    }
-    return kb * 1024;
 }
 
 long residentBytes()
@@ -337,11 +318,11 @@ int main()
     Dataset ds(QStringLiteral("cdsBench"), &db, QStringLiteral("select ID, CONTA, UG, DC, VALOR, DATA from BENCH"));
     ds.setReadOnly(true);
     QElapsedTimer timer;
-    resetPeak();
+    zerarPico();
     timer.start();
     ds.open();
     const double openTime = seconds(timer);
-    const long peak = peakBytes();
+    const long peak = picoKiB() * 1024;
     malloc_trim(0);
     const long after = residentBytes();
     // The data itself: 4 (integer) + text bytes + 2 (char(2)) + 2 (smallint) + 8 (numeric) + 4 (date);

@@ -11,6 +11,7 @@
 
 #include "accounting/lancamentos/ConferenciaDiario.h"
 #include "accounting/lancamentos/GeracaoLancamentos.h"
+#include "AnoMedido.h"
 #include "Medicao.h"
 #include "core/Contexto.h"
 #include "db/Query.h"
@@ -70,12 +71,8 @@ int main(int argc, char** argv)
     QCommandLineParser opcoes;
     opcoes.setApplicationDescription(QStringLiteral("Mede a geração dos Lançamentos Contábeis de um ano gerado."));
     opcoes.addHelpOption();
+    opcoes.addOptions(opcoesAnoMedido());
     opcoes.addOptions({
-        {QStringLiteral("banco"), QStringLiteral("Banco de um ano já gerado (copiado antes)."),
-         QStringLiteral("arquivo")},
-        {QStringLiteral("divisor"), QStringLiteral("Parte do ano grande a gerar (1: o ano inteiro)."),
-         QStringLiteral("n"), QStringLiteral("1")},
-        {QStringLiteral("semente"), QStringLiteral("Semente do gerador."), QStringLiteral("n"), QStringLiteral("1")},
         {QStringLiteral("versao-receita"), QStringLiteral("Versão da tabela de receitas (a do gerador: 1)."),
          QStringLiteral("n"), QStringLiteral("1")},
     });
@@ -86,21 +83,7 @@ int main(int argc, char** argv)
         QTemporaryDir pasta;
         const QString destino = pasta.filePath(QStringLiteral("DBKVEL.FDB"));
         db::Database banco;
-        if (const QString origem = opcoes.value(QStringLiteral("banco")); !origem.isEmpty()) {
-            if (!QFile::copy(origem, destino))
-                throw std::runtime_error("cannot copy " + origem.toStdString());
-            banco.connect(destino);
-        } else {
-            CriarBancoAno(banco, destino, 2021);
-            gerador::ParametrosGeracao p =
-                gerador::ParametrosGeracao::grande(opcoes.value(QStringLiteral("semente")).toULongLong());
-            p.movimentos /= std::max(1, opcoes.value(QStringLiteral("divisor")).toInt());
-            QElapsedTimer r;
-            r.start();
-            const gerador::ResumoGeracao g = gerador::gerarAno(banco, p);
-            escrever(
-                QStringLiteral("Ano gerado: %1 movimentos em %2 s\n").arg(g.movimentos).arg(ms(r) / 1000, 0, 'f', 1));
-        }
+        abrirAnoMedido(banco, destino, opcoes);
 
         std::vector<double> tempos;
         std::map<QString, std::vector<double>> temposGeradores;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace tavrin::bench {
@@ -28,6 +30,27 @@ inline double mediana(std::vector<double> v)
     std::sort(v.begin(), v.end());
     const std::size_t m = v.size() / 2;
     return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+// The most the process held resident since zerarPico() (VmHWM), in KiB.
+inline void zerarPico()
+{
+    std::ofstream f("/proc/self/clear_refs");
+    f << "5";
+}
+inline long picoKiB()
+{
+    std::ifstream f("/proc/self/status");
+    std::string chave;
+    long kb = 0;
+    while (f >> chave) {
+        if (chave == "VmHWM:") {
+            f >> kb;
+            break;
+        }
+        f.ignore(1 << 16, '\n');
+    }
+    return kb;
 }
 
 } // namespace tavrin::bench

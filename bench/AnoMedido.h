@@ -1,0 +1,56 @@
+#pragma once
+// The year a benchmark measures: a copy of a year already generated
+// (--banco), or a new 2021 year of the generator's large preset, a part of it
+// with --divisor, seeded with --semente. The copy is writable by its owner
+// only, as the engine wants its files.
+#include "GeradorAno.h"
+#include "Medicao.h"
+#include "core/Contexto.h"
+#include "db/Database.h"
+#include "shell/CriacaoBancoAno.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace tavrin::bench {
+
+inline QList<QCommandLineOption> opcoesAnoMedido()
+{
+    return {
+        {QStringLiteral("banco"), QStringLiteral("Banco de um ano já gerado (copiado antes)."),
+         QStringLiteral("arquivo")},
+        {QStringLiteral("divisor"), QStringLiteral("Parte do ano grande a gerar (1: o ano inteiro)."),
+         QStringLiteral("n"), QStringLiteral("1")},
+        {QStringLiteral("semente"), QStringLiteral("Semente do gerador."), QStringLiteral("n"), QStringLiteral("1")},
+    };
+}
+
+// Opens `destino` as the year of the options, printing how long the
+// generation took. Without a revenue edition chosen, the generator's (1).
+inline void abrirAnoMedido(db::Database& banco, const QString& destino, const QCommandLineParser& opcoes)
+{
+    if (ctx().VersaoReceita.isEmpty())
+        ctx().VersaoReceita = QStringLiteral("1");
+    if (const QString origem = opcoes.value(QStringLiteral("banco")); !origem.isEmpty()) {
+        if (!QFile::copy(origem, destino))
+            throw std::runtime_error("cannot copy " + origem.toStdString());
+        QFile(destino).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        banco.connect(destino);
+        return;
+    }
+    CriarBancoAno(banco, destino, 2021);
+    gerador::ParametrosGeracao p =
+        gerador::ParametrosGeracao::grande(opcoes.value(QStringLiteral("semente")).toULongLong());
+    p.movimentos /= std::max(1, opcoes.value(QStringLiteral("divisor")).toInt());
+    QElapsedTimer r;
+    r.start();
+    const gerador::ResumoGeracao g = gerador::gerarAno(banco, p);
+    escrever(QStringLiteral("Ano gerado: %1 movimentos em %2 s\n").arg(g.movimentos).arg(ms(r) / 1000, 0, 'f', 1));
+}
+
+} // namespace tavrin::bench
