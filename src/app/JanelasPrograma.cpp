@@ -3,6 +3,8 @@
 #include "accounting/atualizacao/forms/RegistroAtualizacao.h"
 #include "accounting/layouts/anexos/forms/RegistroAnexos.h"
 #include "accounting/balancete/forms/RegistroFinanceiroPatrimonial.h"
+#include "accounting/pacote/forms/RegistroBalMensal.h"
+#include "app/RelatoriosPacoteMensal.h"
 #include "execution/TdmFinanceiro.h"
 #include "execution/forms/RegistroJanelasExecucao.h"
 #include "execution/forms/TTelaExecucao.h"
@@ -34,6 +36,8 @@ void registrarJanelasPrograma(TFrmPrincipal& principal)
     registrarAtualizacaoMensal();
     registrarDemonstrativoFinanceiroSagres();
     registrarFinanceiroPatrimonial();
+    registrarBalancoMensal(principal);
+    registrarRelatoriosPacoteMensal();
     janelasExecucao().insert(QStringLiteral("TFrm_Cad_EventosContabeis"), abrirEventosContabeis);
     // The data modules of higher areas the execution screen and the table hub hold while open.
     modulosExecucao().push_back([] { return TdmRelatorios::criar(); });

@@ -281,8 +281,11 @@ TEST_F(Remanejamentos, ConferenceListAndOfficialLetter)
     ASSERT_TRUE(report::writePdf(oficio.prepare(), dir.filePath("oficio.pdf")));
     const QString carta = pdfText(dir.filePath("oficio.pdf"));
     EXPECT_TRUE(carta.contains(QStringLiteral("Ofício Nº: 0007/2021")));
-    EXPECT_TRUE(carta.contains(QStringLiteral("Total Suplementado R$ 150,00")));
-    EXPECT_TRUE(carta.contains(QStringLiteral("Total Anulado R$ 150,00")));
+    // Each line, its organ's totals and the letter's: annulled and supplemented alike.
+    EXPECT_TRUE(carta.contains(QStringLiteral("Total Remanejado neste Ofício - R$")));
+    EXPECT_EQ(carta.count(QStringLiteral("150,00")), 6);
+    EXPECT_EQ(oficio.totalAnulado(), oficio.totalSuplementado());
+    EXPECT_EQ(oficio.totalAnulado().format(), QStringLiteral("150,00"));
 }
 
 } // namespace

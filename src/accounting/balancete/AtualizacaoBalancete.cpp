@@ -50,7 +50,8 @@ ResultadoAtualizacaoBalancete AtualizarBalanceteContabil(db::Database& banco, co
     }
     Espera espera(passos.espera);
     if (ui().confirmSN(kCaptionSistema, kPerguntaAtualizarLancamentos, QStringLiteral("N"))) {
-        const auto& gerar = escritoresContabeis().GerarLancamentosContabeis;
+        const auto& gerar =
+            passos.gerarLancamentos ? passos.gerarLancamentos : escritoresContabeis().GerarLancamentosContabeis;
         const QString resultado = gerar ? gerar() : QString();
         if (!resultado.isEmpty())
             ui().warning(resultado, kCaptionSistema);

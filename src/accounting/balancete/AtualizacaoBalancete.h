@@ -34,6 +34,9 @@ struct PassosAtualizacaoBalancete {
     std::function<std::optional<QString>()> escolherUnidades;
     // Shown after the journal was rebuilt (empty: nothing).
     QString mensagemAtualizacao;
+    // The journal rebuild on "S", answering the failures' text (unset: the
+    // engine's, up to the working competência).
+    std::function<QString()> gerarLancamentos;
 };
 
 enum class SituacaoAtualizacaoBalancete {
