@@ -604,21 +604,6 @@ void Execucao::aplicacaoCovid(const QString& tipoMeta, const QString& titulo)
 
 } // namespace
 
-QString parametroRelatorio(EntidadePacote e)
-{
-    switch (e) {
-    case EntidadePacote::Prefeitura:
-        return QStringLiteral("PREFEITURA MUNICIPAL");
-    case EntidadePacote::Camara:
-        return QStringLiteral("CÂMARA MUNICIPAL");
-    case EntidadePacote::Instituto:
-        return QStringLiteral("INSTITUTO DE PREVIDÊNCIA PRÓPRIA");
-    case EntidadePacote::Consorcio:
-        return QStringLiteral("CONSÓRCIO DE SAÚDE");
-    }
-    return {};
-}
-
 const std::vector<LinhaPacote>& ordemPacote()
 {
     static const std::vector<LinhaPacote> t = [] {

@@ -35,8 +35,6 @@ enum class EntidadePacote { Prefeitura = 0, Camara = 1, Instituto = 2, Consorcio
 inline const QStringList kItensEntidadePacote = {
     QStringLiteral("Prefeitura Municipal"), QStringLiteral("Câmara Municipal"),
     QStringLiteral("Instituto Prev. Própria"), QStringLiteral("Consórcio de Saúde")};
-// "PREFEITURA MUNICIPAL", "CÂMARA MUNICIPAL", ... (ParametroRelatorio).
-QString parametroRelatorio(EntidadePacote e);
 
 // Questions and texts of the run.
 inline const QString kCaptionContaBancaria = QStringLiteral("Conta Bancária");
