@@ -12,6 +12,7 @@
 #include "core/Funcoes.h"
 #include "execution/forms/TTelaExecucao.h"
 #include "kit/forms/GrupoRadio.h"
+#include "report/forms/ReportPreview.h"
 #include "shell/forms/TFrmPrincipal.h"
 
 #include <QApplication>
@@ -30,6 +31,17 @@ namespace {
 
 class JanelaBalMensal : public PacoteTeste {};
 
+// The form alone: no year database behind it.
+class FormularioBalMensal : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ctx().CompetenciaAtual = QStringLiteral("052021");
+        ctx().GruposTrabalhoOperador.clear();
+        ctx().TipoContasRelatorio = QStringLiteral("Contabil");
+    }
+};
+
 // Closes the package form when it shows, noting that it did.
 void fecharQuandoAbrir(bool& aberta)
 {
@@ -43,7 +55,7 @@ void fecharQuandoAbrir(bool& aberta)
 
 } // namespace
 
-TEST_F(JanelaBalMensal, TheComboFollowsTheCompetenciaAndClosingPutsTheOpeningOneBack)
+TEST_F(FormularioBalMensal, TheComboFollowsTheCompetenciaAndClosingPutsTheOpeningOneBack)
 {
     ctx().ImprimirDataHora = true;
     ctx().TipoContasRelatorio = QStringLiteral("contRPPS");
@@ -66,7 +78,7 @@ TEST_F(JanelaBalMensal, TheComboFollowsTheCompetenciaAndClosingPutsTheOpeningOne
     EXPECT_EQ(ctx().TipoContasRelatorio, QStringLiteral("Contabil"));
 }
 
-TEST_F(JanelaBalMensal, TheEntityDecidesWhichBoxesCanBeTicked)
+TEST_F(FormularioBalMensal, TheEntityDecidesWhichBoxesCanBeTicked)
 {
     TFrmBalMensal f;
     auto* entidade = f.findChild<GrupoRadio*>(QStringLiteral("RadioGroup1"));
@@ -98,7 +110,7 @@ TEST_F(JanelaBalMensal, TheEntityDecidesWhichBoxesCanBeTicked)
     EXPECT_FALSE(f.caixa(QStringLiteral("CheckBox1"))->isChecked());
 }
 
-TEST_F(JanelaBalMensal, AnOperatorLimitedToHisGroupsCannotChangeTheScope)
+TEST_F(FormularioBalMensal, AnOperatorLimitedToHisGroupsCannotChangeTheScope)
 {
     ctx().GruposTrabalhoOperador = QStringLiteral("1");
     TFrmBalMensal f;
@@ -110,7 +122,7 @@ TEST_F(JanelaBalMensal, AnOperatorLimitedToHisGroupsCannotChangeTheScope)
     EXPECT_TRUE(livre.findChild<GrupoRadio*>(QStringLiteral("RadioGroup2"))->isEnabled());
 }
 
-TEST_F(JanelaBalMensal, PdfAsksForAFolderUntilOneIsChosenAndWritesTheTickedReportsThere)
+TEST_F(JanelaBalMensal, PdfAsksForAFolderAndWritesTheTickedReportsAndPreviewShowsThem)
 {
     ScriptedInteraction ui;
     ui.cancel().type(pastaSaida());
@@ -130,6 +142,30 @@ TEST_F(JanelaBalMensal, PdfAsksForAFolderUntilOneIsChosenAndWritesTheTickedRepor
     EXPECT_TRUE(QFileInfo::exists(pastaSaida() + QStringLiteral("/RECEITA PREVISTA COM ARRECADADA_032021.pdf")));
     EXPECT_FALSE(f.caixa(QStringLiteral("CheckBox1"))->isChecked());
     EXPECT_FALSE(f.caixa(QStringLiteral("CheckBox23"))->isChecked());
+
+    // "&Visualizar": each report's preview, the form disabled meanwhile and
+    // enabled again afterwards, but for the boxes the entity does not allow.
+    f.caixa(QStringLiteral("CheckBox23"))->setChecked(true);
+    QStringList titulos;
+    bool desabilitada = false;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || w->objectName() != QLatin1String("ReportPreview"))
+            return;
+        vigia.stop();
+        desabilitada = !f.caixa(QStringLiteral("CheckBox1"))->isEnabled();
+        for (const auto& p : static_cast<report::ReportPreview*>(w)->document().pages)
+            titulos << p.texts();
+        w->findChild<QPushButton*>(QStringLiteral("fechar"))->click();
+    });
+    vigia.start(10);
+    f.findChild<QPushButton*>(QStringLiteral("BitBtn7"))->click();
+    EXPECT_TRUE(desabilitada);
+    EXPECT_TRUE(titulos.contains(QStringLiteral("RECEITA PREVISTA COM ARRECADADA")));
+    EXPECT_FALSE(f.caixa(QStringLiteral("CheckBox23"))->isChecked());
+    EXPECT_TRUE(f.caixa(QStringLiteral("CheckBox1"))->isEnabled());
+    EXPECT_FALSE(f.caixa(QStringLiteral("CheckBox9"))->isEnabled());
 }
 
 TEST_F(JanelaBalMensal, TheRibbonAndTheExecutionScreenOpenTheFormForLevelsOneAndTwo)
