@@ -1,6 +1,7 @@
 #include "execution/TQrEmi_Oficio.h"
 
 #include "db/Query.h"
+#include "report/DbRowSources.h"
 
 namespace tavrin {
 
@@ -30,17 +31,7 @@ bool suplementacao(const Row& r)
 
 std::shared_ptr<MemoryRowSource> consultaOficio(db::Database& banco, const QString& oficio)
 {
-    db::Query q(banco);
-    q.setSql(kSqlOficio);
-    q.bind(QStringLiteral("oficio"), oficio);
-    q.open();
-    QStringList colunas;
-    for (const db::Column& c : q.columns())
-        colunas << c.name;
-    auto linhas = std::make_shared<MemoryRowSource>(colunas);
-    for (const auto& r : q.rows())
-        linhas->addRow(r);
-    return linhas;
+    return queryRows(banco, kSqlOficio, {{QStringLiteral("oficio"), oficio}});
 }
 
 std::pair<QString, QString> unidadeEGestor(db::Database& banco, const QString& unidade)

@@ -1,6 +1,6 @@
 #include "execution/TQr_Emi_Rel_Remanejamento.h"
 
-#include "db/Query.h"
+#include "report/DbRowSources.h"
 
 namespace tavrin {
 
@@ -27,27 +27,13 @@ bool anulacao(const Row& r)
     return r.text(QStringLiteral("TIPO")).trimmed() == QLatin1String("A");
 }
 
-std::shared_ptr<MemoryRowSource> linhasDe(db::Query& q)
-{
-    QStringList colunas;
-    for (const db::Column& c : q.columns())
-        colunas << c.name;
-    auto linhas = std::make_shared<MemoryRowSource>(colunas);
-    for (const auto& r : q.rows())
-        linhas->addRow(r);
-    return linhas;
-}
-
 } // namespace
 
 std::shared_ptr<MemoryRowSource> consultaRelRemanejamento(db::Database& banco, const QString& competencia,
                                                           bool entreElementos)
 {
-    db::Query q(banco);
-    q.setSql(kSqlRel.arg(entreElementos ? QStringLiteral("not null") : QStringLiteral("null")));
-    q.bind(QStringLiteral("mmaa"), competencia);
-    q.open();
-    return linhasDe(q);
+    return queryRows(banco, kSqlRel.arg(entreElementos ? QStringLiteral("not null") : QStringLiteral("null")),
+                     {{QStringLiteral("mmaa"), competencia}});
 }
 
 TQr_Emi_Rel_Remanejamento::TQr_Emi_Rel_Remanejamento(const QString& titulo, const QString& subtitulo)

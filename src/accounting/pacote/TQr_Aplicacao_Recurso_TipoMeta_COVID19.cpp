@@ -1,6 +1,6 @@
 #include "accounting/pacote/TQr_Aplicacao_Recurso_TipoMeta_COVID19.h"
 
-#include "db/Query.h"
+#include "report/DbRowSources.h"
 
 namespace tavrin {
 
@@ -23,19 +23,10 @@ having e.valor > coalesce(sum(a.valor), 0)
 std::shared_ptr<MemoryRowSource> consultaAplicacaoTipoMetaCovid(db::Database& banco, const QString& competencia,
                                                                 const QString& tipoMeta, const QString& unidadeGestora)
 {
-    db::Query q(banco);
-    q.setSql(kSqlAplicacao);
-    q.bind({{QStringLiteral("mmaa"), competencia},
-            {QStringLiteral("tpmeta"), tipoMeta},
-            {QStringLiteral("ug"), unidadeGestora}});
-    q.open();
-    QStringList colunas;
-    for (const db::Column& c : q.columns())
-        colunas << c.name.toUpper();
-    auto linhas = std::make_shared<MemoryRowSource>(colunas);
-    for (const auto& r : q.rows())
-        linhas->addRow(r);
-    return linhas;
+    return queryRows(banco, kSqlAplicacao,
+                     {{QStringLiteral("mmaa"), competencia},
+                      {QStringLiteral("tpmeta"), tipoMeta},
+                      {QStringLiteral("ug"), unidadeGestora}});
 }
 
 TextosTipoMeta textosTipoMeta(int tpmeta)

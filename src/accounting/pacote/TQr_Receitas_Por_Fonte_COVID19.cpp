@@ -1,6 +1,6 @@
 #include "accounting/pacote/TQr_Receitas_Por_Fonte_COVID19.h"
 
-#include "db/Query.h"
+#include "report/DbRowSources.h"
 
 namespace tavrin {
 
@@ -33,22 +33,9 @@ select r.codigo, r.codigoSTN, r.descr, r.covid19, tp.tppago, f.descr as fonte, p
 std::shared_ptr<MemoryRowSource> consultaReceitasPorFonteCovid(db::Database& banco, TipoReceitasCovid tipo,
                                                                const QString& competencia)
 {
-    db::Query q(banco);
-    if (tipo == TipoReceitasCovid::Execucao) {
-        q.setSql(kSqlExecucao);
-        q.bind(QStringLiteral("mmaa"), competencia);
-    } else {
-        q.setSql(kSqlContasMarcadas);
-        q.bind(QStringLiteral("ano"), competencia.mid(2, 4));
-    }
-    q.open();
-    QStringList colunas;
-    for (const db::Column& c : q.columns())
-        colunas << c.name.toUpper();
-    auto linhas = std::make_shared<MemoryRowSource>(colunas);
-    for (const auto& r : q.rows())
-        linhas->addRow(r);
-    return linhas;
+    if (tipo == TipoReceitasCovid::Execucao)
+        return queryRows(banco, kSqlExecucao, {{QStringLiteral("mmaa"), competencia}});
+    return queryRows(banco, kSqlContasMarcadas, {{QStringLiteral("ano"), competencia.mid(2, 4)}});
 }
 
 QString fundamentoReceitaCovid(int covid19)

@@ -7,6 +7,7 @@
 #include "PdfTools.h"
 
 #include "accounting/balancete/AtualizacaoBalancete.h"
+#include "app/RelatoriosPacoteMensal.h"
 #include "accounting/balancete/BalanceteContabil.h"
 #include "accounting/layouts/execucao/TQr_Emi_AnexoIII_DemonstrativoExecOrcGeral.h"
 #include "accounting/layouts/execucao/TQr_Emi_DemonstrativoDeObras.h"
@@ -61,6 +62,8 @@ TEST_F(PacoteMensal, AWholePackageToPdfWritesOneFilePerReportAndClearsEveryBox)
         .type(QStringLiteral("N"))       // order 20: no journal rebuild
         .type(QStringLiteral("0"))       // order 22
         .type(QStringLiteral("0"));      // order 32
+    // The commitment list and the contracts to liquidate of the areas above, as the program wires them.
+    registrarRelatoriosPacoteMensal();
     const EscolhaPacote e = escolha(todasAsCaixas());
     const ResultadoPacote r = ImprimirAnexos(banco(), e, servicos());
     ASSERT_FALSE(r.erro) << r.erro->toStdString();
@@ -90,6 +93,12 @@ TEST_F(PacoteMensal, AWholePackageToPdfWritesOneFilePerReportAndClearsEveryBox)
                           QStringLiteral("_032021.pdf");
     EXPECT_TRUE(r.pdfs.contains(covid));
     EXPECT_TRUE(QFileInfo::exists(covid));
+    const QString empenhos = pastaSaida() + QStringLiteral("/ANEXO XII - RELAÇÃO DOS EMPENHOS_032021.pdf");
+    ASSERT_TRUE(r.pdfs.contains(empenhos));
+    const QString lista = pdfText(empenhos);
+    EXPECT_FALSE(lista.contains(QStringLiteral("SEM MOVIMENTAÇÃO"))) << lista.left(400).toStdString();
+    EXPECT_TRUE(lista.contains(
+        banco().value(QStringLiteral("select min(NEMP) from TBEMPENHO where MMAA = '032021'")).asString()));
     // Nothing half-written stays behind.
     EXPECT_TRUE(QDir(pastaSaida()).entryList({QStringLiteral("*.part")}, QDir::Files).isEmpty());
 }
