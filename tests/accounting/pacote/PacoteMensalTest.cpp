@@ -9,6 +9,7 @@
 #include "accounting/balancete/AtualizacaoBalancete.h"
 #include "app/RelatoriosPacoteMensal.h"
 #include "accounting/balancete/BalanceteContabil.h"
+#include "accounting/balancete/TQr_Emi_Exe_Financeiro_Patrimonial_stn.h"
 #include "accounting/layouts/execucao/TQr_Emi_AnexoIII_DemonstrativoExecOrcGeral.h"
 #include "accounting/layouts/execucao/TQr_Emi_DemonstrativoDeObras.h"
 #include "core/Contexto.h"
@@ -270,13 +271,26 @@ TEST_F(PacoteMensal, ALockHeldElsewherePrintsTheStoredTrialBalance)
     ScriptedInteraction ui;
     ctx().CodigosSelecionados = QStringLiteral(" '") + ug_ + QStringLiteral("' ");
     const ResultadoPacote r = ImprimirAnexos(banco(), escolha({QStringLiteral("CheckBox20")}), servicos());
-    banco().execute(QStringLiteral("update TBNOTAS set PCONTAS_TRAVADO = 'N'"));
     ASSERT_FALSE(r.erro);
     EXPECT_EQ(ui.messages(), QStringList{kMsgSemPermissaoRelatorio});
     ASSERT_EQ(r.pdfs.size(), 1);
     const QString texto = pdfText(r.pdfs[0]);
     EXPECT_FALSE(texto.contains(QStringLiteral("SEM MOVIMENTAÇÃO")));
     EXPECT_TRUE(texto.contains(QStringLiteral("DEMONSTRATIVO FINANCEIRO PATRIMONIAL")));
+
+    // The pension institute prints its own statement, after the reminder,
+    // without the lock; the package's statements then read the RPPS accounts.
+    ui.clear();
+    const ResultadoPacote rpps = ImprimirAnexos(
+        banco(), escolha({QStringLiteral("CheckBox20")}, Competencia(3, 2021), EntidadePacote::Instituto), servicos());
+    banco().execute(QStringLiteral("update TBNOTAS set PCONTAS_TRAVADO = 'N'"));
+    ASSERT_FALSE(rpps.erro);
+    EXPECT_EQ(ui.messages(), QStringList{kMsgNecessarioAtualizacao});
+    EXPECT_EQ(ctx().TipoContasRelatorio, kTipoContasRpps);
+    EXPECT_EQ(rpps.concluidas, QStringList{QStringLiteral("CheckBox20")});
+    for (const QString& arquivo : rpps.pdfs)
+        EXPECT_EQ(QFileInfo(arquivo).fileName(),
+                  LimparNomeArquivo(kTituloFinanceiroPatrimonialRpps) + QStringLiteral("_032021.pdf"));
 }
 
 TEST_F(PacoteMensal, PrintingAnEarlierMonthKeepsTheJournalOfTheLaterOnes)
