@@ -1,7 +1,6 @@
 #include "statements/dcasp/BalancoOrcamentario.h"
 
 #include "db/Database.h"
-#include "db/Query.h"
 #include "execution/Decreto.h"
 #include "statements/dcasp/SomasDiario.h"
 
@@ -36,30 +35,6 @@ select CONTABIL, DC, substring(REFERENCIA from 1 for 6), substring(MSC_ND from 1
        case when MSC_NR in ('21110020', '81110020', '21180160', '81180160', '21210020', '81210020', '21280160',
                             '81280160') then MSC_NR end,
        case when substring(MSC_ND from 1 for 2) = '99' then MSC_FS end)");
-
-std::optional<QString> texto(const db::Value& v)
-{
-    return v.isNull() ? std::nullopt : std::optional<QString>(v.asString());
-}
-
-SomasDiario lerDiario(ContextoDemonstracao& c)
-{
-    db::Query q(c.banco);
-    q.setSql(kSqlDiario);
-    q.bind(QStringLiteral("fim"), c.competencia.mmaaaa());
-    std::vector<db::Value> unidades;
-    for (const QString& u : c.unidades)
-        unidades.emplace_back(u);
-    q.bindList(QStringLiteral("unidades"), std::move(unidades));
-    q.open();
-    ++c.consultas;
-    std::vector<GrupoDiario> grupos;
-    grupos.reserve(q.rows().size());
-    for (const auto& r : q.rows())
-        grupos.push_back(
-            {r[0].asString(), r[1].asInt(), texto(r[2]), texto(r[3]), texto(r[4]), texto(r[5]), r[6].asCurrency()});
-    return SomasDiario(std::move(grupos));
-}
 
 using Valores = std::array<std::optional<Currency>, 6>;
 
@@ -309,7 +284,7 @@ void restosAPagar(Quadros& q)
 std::vector<LinhaDemonstracao> GerarBalancoOrcamentarioDCASP(ContextoDemonstracao& c)
 {
     const Currency superavit = superavitDisponivel(c.banco);
-    const SomasDiario s = lerDiario(c);
+    const SomasDiario s = lerSomasDiario(&c.banco, kSqlDiario, c.competencia.mmaaaa(), c.unidades, c.consultas);
     Quadros q(s);
     receitas(q, superavit);
     c.etapa(QStringLiteral("receitas"));

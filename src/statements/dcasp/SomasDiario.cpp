@@ -1,5 +1,8 @@
 #include "statements/dcasp/SomasDiario.h"
 
+#include "db/Database.h"
+#include "db/Query.h"
+
 #include <QStringList>
 #include <utility>
 
@@ -13,6 +16,11 @@ QStringView semBrancosFinais(QStringView s)
     while (n > 0 && s[n - 1] == QLatin1Char(' '))
         --n;
     return s.first(n);
+}
+
+std::optional<QString> texto(const db::Value& v)
+{
+    return v.isNull() ? std::nullopt : std::optional<QString>(v.asString());
 }
 
 QStringList lista(std::initializer_list<const char*> valores)
@@ -140,6 +148,28 @@ Currency SomasDiario::credoras(const Contas& c, const Filtro& f) const
 {
     // "case when DC = 2 then 1 else -1 end": any side but credit counts as a debit.
     return somar(c, f, -1, 1, -1);
+}
+
+SomasDiario lerSomasDiario(db::Database* banco, const QString& sql, const QString& fim, const QStringList& unidades,
+                           int& consultas)
+{
+    std::vector<GrupoDiario> grupos;
+    if (!banco)
+        return SomasDiario(std::move(grupos));
+    db::Query q(*banco);
+    q.setSql(sql);
+    q.bind(QStringLiteral("fim"), fim);
+    std::vector<db::Value> codigos;
+    for (const QString& u : unidades)
+        codigos.emplace_back(u);
+    q.bindList(QStringLiteral("unidades"), std::move(codigos));
+    q.open();
+    ++consultas;
+    grupos.reserve(q.rows().size());
+    for (const auto& r : q.rows())
+        grupos.push_back(
+            {r[0].asString(), r[1].asInt(), texto(r[2]), texto(r[3]), texto(r[4]), texto(r[5]), r[6].asCurrency()});
+    return SomasDiario(std::move(grupos));
 }
 
 Currency SomasDiario::devedoras(const Contas& c, const Filtro& f) const

@@ -18,6 +18,10 @@
 #include <optional>
 #include <vector>
 
+namespace tavrin::db {
+class Database;
+}
+
 namespace tavrin::dcasp {
 
 // One group of journal lines: account, side and the classification
@@ -72,5 +76,14 @@ private:
     Currency somar(const Contas& c, const Filtro& f, int debito, int credito, int outro) const;
     QHash<QString, std::vector<GrupoDiario>> porConta_;
 };
+
+// The groups of a grouped journal read: `sql` selects CONTABIL, DC,
+// REFERENCIA, MSC_ND, MSC_NR, MSC_FS (any of them a prefix or null) and
+// sum(VALOR), with the markers :fim (the last MMAA) and :unidades (the
+// managing units). A year without a database (nullptr, the previous year
+// not there) has no lines; a database that fails throws, as for the
+// current year. Counts the read in `consultas`.
+SomasDiario lerSomasDiario(db::Database* banco, const QString& sql, const QString& fim, const QStringList& unidades,
+                           int& consultas);
 
 } // namespace tavrin::dcasp

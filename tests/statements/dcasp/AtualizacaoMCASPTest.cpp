@@ -37,7 +37,7 @@ protected:
         lancarPar(anterior, &banco2020());
         escritoresContabeis().GerarLancamentosContabeis = [this] {
             ++reconstrucoes_;
-            return QString();
+            return textoReconstrucao_;
         };
         passos_.espera = [this](bool mostrar) { esperas_ << mostrar; };
         passos_.escolherUnidades = [this]() -> std::optional<QString> {
@@ -99,6 +99,7 @@ protected:
     PassosAtualizacaoMCASP passos_;
     std::optional<QString> resposta_ = QStringLiteral(" '201001' ");
     int reconstrucoes_ = 0, dialogos_ = 0, desmarcados_ = 0;
+    QString textoReconstrucao_;
     QList<bool> esperas_;
 };
 
@@ -108,10 +109,12 @@ TEST_F(AtualizacaoMCASP, AnUpdateRebuildsBothYearsBalancesAndTheStatements)
 {
     ScriptedInteraction ui;
     ui.type(QStringLiteral("x")).type(QStringLiteral("s"));
+    textoReconstrucao_ = QStringLiteral("O Sistema encontrou erros na geração dos seguintes Lançamentos Contábeis:");
     EXPECT_EQ(atualizar(), SituacaoAtualizacaoMCASP::Atualizado);
     EXPECT_EQ(reconstrucoes_, 1);
     EXPECT_EQ(ui.prompts(), (QStringList{kPerguntaAtualizarLancamentos, kPerguntaAtualizarLancamentos}));
-    EXPECT_EQ(ui.messages(), QStringList{kMsgAtualizacaoConcluida});
+    // The rebuild's failures are gathered and shown before the end.
+    EXPECT_EQ(ui.messages(), (QStringList{textoReconstrucao_ + u'\r', kMsgAtualizacaoConcluida}));
     EXPECT_EQ(ui.shown().back().icon, MsgIcon::Question);
     EXPECT_EQ(ui.shown().back().caption, QStringLiteral("TAVRIN"));
     EXPECT_EQ(esperas_, (QList<bool>{true, false}));
