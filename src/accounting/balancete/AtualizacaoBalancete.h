@@ -19,6 +19,8 @@ namespace tavrin {
 namespace db {
 class Database;
 }
+class TravaPlanoContas;
+struct ResultadoAtualizacaoBalancete;
 
 inline const QString kMsgSemPermissaoRelatorio =
     QStringLiteral("Neste momento você não tem permissão para atualizar o relatório, pois existe outro usuário "
@@ -37,6 +39,26 @@ struct PassosAtualizacaoBalancete {
     // The journal rebuild on "S", answering the failures' text (unset: the
     // engine's, up to the working competência).
     std::function<QString()> gerarLancamentos;
+
+    // The annual balance's order and text; the defaults keep the monthly one.
+    // The refusal shown while another user holds the lock (empty: the
+    // trial balance's own).
+    QString mensagemOcupado;
+    // The managing units are chosen right after the lock is taken, before
+    // the wait form and the journal question.
+    bool unidadesAntes = false;
+    // The rebuild's failures go to the result's text (each followed by "\r")
+    // for the caller to show at the end, instead of being shown at once.
+    bool reunirFalhas = false;
+    // The previous exercise's balances (798, 799) are rebuilt before the
+    // current ones, from the year database beside this one; a previous year
+    // that is not there or fails leaves them empty and the run goes on.
+    bool exercicioAnterior = false;
+    // Runs after 899, still under the lock and the wait form, with the
+    // previous year's connection (nullptr when there is none); what it
+    // answers is added to the result's text.
+    std::function<QString(const TravaPlanoContas&, db::Database* anterior, const ResultadoAtualizacaoBalancete&)>
+        sobTrava;
 };
 
 enum class SituacaoAtualizacaoBalancete {
@@ -49,6 +71,8 @@ struct ResultadoAtualizacaoBalancete {
     SituacaoAtualizacaoBalancete situacao = SituacaoAtualizacaoBalancete::Ocupado;
     QString codigosSelecionados; // the dialog's answer
     QStringList unidades;
+    // The failures gathered (reunirFalhas, sobTrava); empty when none.
+    QString falhas;
 };
 
 ResultadoAtualizacaoBalancete AtualizarBalanceteContabil(db::Database& banco, const Competencia& competencia,

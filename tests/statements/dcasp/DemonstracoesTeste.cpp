@@ -1,0 +1,157 @@
+#include "DemonstracoesTeste.h"
+
+#include "db/Query.h"
+#include "execution/TravaPlanoContas.h"
+#include "shell/Bancos.h"
+#include "shell/CriacaoBancoAno.h"
+
+#include <QDir>
+
+namespace tavrin::test {
+
+std::unique_ptr<TempProgramFolder> DemonstracoesTeste::pasta_;
+std::unique_ptr<db::Database> DemonstracoesTeste::anterior_;
+
+namespace {
+long long gNumero = 0;
+}
+
+Currency dinheiro(const char* texto)
+{
+    const QString t = QString::fromLatin1(texto);
+    const bool negativo = t.startsWith(u'-');
+    const QStringList partes = t.mid(negativo ? 1 : 0).split(u'.');
+    const long long centavos =
+        partes[0].toLongLong() * 100 + (partes.size() > 1 ? partes[1].leftJustified(2, u'0').toLongLong() : 0);
+    return Currency::fromCents(negativo ? -centavos : centavos);
+}
+
+void DemonstracoesTeste::SetUpTestSuite()
+{
+    pasta_ = std::make_unique<TempProgramFolder>();
+    const QString dados = pasta_->path() + QStringLiteral("Dados/");
+    QDir().mkpath(dados + QStringLiteral("2021"));
+    QDir().mkpath(dados + QStringLiteral("2020"));
+    abrirCopiaBancoComReferencia(BancoAno(), dados + QStringLiteral("2021/DBKVEL.FDB"));
+    anterior_ = std::make_unique<db::Database>();
+    abrirCopiaBancoComReferencia(*anterior_, dados + QStringLiteral("2020/DBKVEL.FDB"));
+    AjustarControleAno(*anterior_, 2020);
+}
+
+void DemonstracoesTeste::TearDownTestSuite()
+{
+    BancoAno().disconnect();
+    anterior_.reset();
+    pasta_.reset();
+}
+
+void DemonstracoesTeste::SetUp()
+{
+    ctx().CompetenciaAtual = QStringLiteral("122021");
+    ctx().AnoExercicio = QStringLiteral("2021");
+    ctx().CpfOperador = QStringLiteral("52998224725");
+    for (db::Database* b : {&banco(), &banco2020()}) {
+        if (!b->connected())
+            continue;
+        b->execute(QStringLiteral("delete from TBLANCONTABIL"));
+        b->execute(QStringLiteral("delete from TBREL_CONTABIL"));
+    }
+    banco().execute(QStringLiteral("update TBNOTAS set PCONTAS_TRAVADO = 'N'"));
+    banco().execute(QStringLiteral("update TBINFOR_REORGF set VL_SUPERAVITI = 0"));
+}
+
+db::Database& DemonstracoesTeste::banco()
+{
+    return BancoAno();
+}
+
+namespace {
+
+const QString kSqlLancar =
+    QStringLiteral("insert into TBLANCONTABIL (NUMERO, CONTABIL, DATA, TIPO, TPMOVIMENTO, HISTORICO, "
+                   "REFERENCIA, DC, VALOR, EXTRA, MMAA, PAR, UND_GESTORA, MSC_ND, MSC_NR, MSC_FS) values "
+                   "(:numero, :conta, '2021-01-01', 1, :tp, 'LANCAMENTO DE TESTE', :referencia, :dc, "
+                   ":valor, '2', :mmaa, 1, :ug, :nd, :nr, :fs)");
+
+db::Params parametros(const LinhaJournal& l)
+{
+    auto texto = [](const std::optional<QString>& s) { return s ? db::Value(*s) : db::Value(); };
+    return {{"numero", ++gNumero}, {"conta", l.conta},  {"tp", l.tpmovimento}, {"referencia", texto(l.referencia)},
+            {"dc", l.dc},          {"valor", l.valor},  {"mmaa", l.mmaa},      {"ug", l.ug},
+            {"nd", texto(l.nd)},   {"nr", texto(l.nr)}, {"fs", texto(l.fs)}};
+}
+
+} // namespace
+
+void DemonstracoesTeste::lancar(const LinhaJournal& l, db::Database* em)
+{
+    (em ? *em : banco()).execute(kSqlLancar, parametros(l));
+}
+
+void DemonstracoesTeste::lancarVarios(const std::vector<LinhaJournal>& ls, db::Database* em)
+{
+    db::Database& b = em ? *em : banco();
+    b.atomically([&](db::Transaction& t) {
+        for (const LinhaJournal& l : ls)
+            b.execute(kSqlLancar, parametros(l), &t);
+    });
+}
+
+void DemonstracoesTeste::lancarPar(LinhaJournal l, db::Database* em)
+{
+    lancar(l, em);
+    l.conta = QStringLiteral("111110100");
+    l.dc = 3 - l.dc;
+    lancar(l, em);
+}
+
+std::vector<LinhaLida> DemonstracoesTeste::linhas(int relatorio, db::Database* em)
+{
+    db::Query q(em ? *em : banco());
+    q.setSql(QStringLiteral("select * from TBREL_CONTABIL where RELATORIO = :r order by TIPO, SEQUENCIA"));
+    q.bind(QStringLiteral("r"), relatorio);
+    q.open();
+    std::vector<LinhaLida> r;
+    for (; !q.eof(); q.next()) {
+        auto s = [&](const char* c) { return q.field(QLatin1String(c)).asString(); };
+        LinhaLida l;
+        l.sequencia = q.field(QStringLiteral("SEQUENCIA")).asInt();
+        l.tipo = s("TIPO");
+        l.referencia1 = s("REFERENCIA1");
+        l.referencia3 = s("REFERENCIA3");
+        l.desc1 = s("DESC1");
+        l.operador = s("OPERADOR");
+        for (int i = 0; i < 6; ++i) {
+            const db::Value& v = q.field(QStringLiteral("VALOR%1").arg(i + 1, 2, 10, QLatin1Char('0')));
+            if (!v.isNull())
+                l.v[i] = v.asCurrency();
+        }
+        r.push_back(l);
+    }
+    return r;
+}
+
+const LinhaLida& DemonstracoesTeste::linha(const std::vector<LinhaLida>& linhas, const QString& chave)
+{
+    for (const auto& l : linhas)
+        if (l.referencia1 == chave)
+            return l;
+    static const LinhaLida vazia;
+    ADD_FAILURE() << "linha ausente: " << chave.toStdString();
+    return vazia;
+}
+
+QString DemonstracoesTeste::trava()
+{
+    return banco().value(QStringLiteral("select PCONTAS_TRAVADO from TBNOTAS")).asString();
+}
+
+ResultadoDemonstracoes DemonstracoesTeste::gerar(const Competencia& c, const QString& lista,
+                                                 const GanchoDemonstracao& gancho)
+{
+    TravaPlanoContas trava(banco());
+    EXPECT_TRUE(trava.obtida());
+    return GerarDemonstracoesDCASP(banco(), trava, {c, lista, ctx().CpfOperador, nullptr, gancho});
+}
+
+} // namespace tavrin::test

@@ -1,0 +1,65 @@
+#pragma once
+// The years of the DCASP tests: a 2021 year database opened as the
+// program's (BancoAno) and a 2020 one beside it in the same data folder,
+// both with the PCASP chart; journal lines written by hand and the rows of
+// the statements read back.
+#include "DiarioTeste.h"
+#include "TempProgramFolder.h"
+
+#include "core/Currency.h"
+#include "db/Database.h"
+#include "statements/dcasp/DemonstracoesDCASP.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+
+namespace tavrin::test {
+
+// "1234.56" as money.
+Currency dinheiro(const char* texto);
+
+struct LinhaJournal {
+    QString conta;
+    int dc = 1;
+    Currency valor;
+    QString mmaa = QStringLiteral("032021");
+    QString ug = QStringLiteral("201001");
+    std::optional<QString> referencia, nd, nr, fs;
+    int tpmovimento = 2;
+};
+
+struct LinhaLida {
+    int sequencia = 0;
+    QString tipo, referencia1, referencia3, desc1, operador;
+    std::array<std::optional<Currency>, 6> v;
+};
+
+class DemonstracoesTeste : public ::testing::Test {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+
+    static db::Database& banco();
+    static db::Database& banco2020() { return *anterior_; }
+    static void lancar(const LinhaJournal& l, db::Database* em = nullptr);
+    // Many lines in one transaction.
+    static void lancarVarios(const std::vector<LinhaJournal>& ls, db::Database* em = nullptr);
+    // The line and its counterpart on the other side of a bank account the
+    // statements do not read, so that the journal balances.
+    static void lancarPar(LinhaJournal l, db::Database* em = nullptr);
+    // The rows of a relatorio in TIPO, SEQUENCIA order.
+    static std::vector<LinhaLida> linhas(int relatorio, db::Database* em = nullptr);
+    static const LinhaLida& linha(const std::vector<LinhaLida>& linhas, const QString& chave);
+    static QString trava();
+    // The statements under the lock, as the update runs them.
+    static ResultadoDemonstracoes gerar(const Competencia& c = Competencia(12, 2021),
+                                        const QString& lista = QStringLiteral(" '201001' , '201002' "),
+                                        const GanchoDemonstracao& gancho = {});
+
+    static std::unique_ptr<TempProgramFolder> pasta_;
+    static std::unique_ptr<db::Database> anterior_;
+};
+
+} // namespace tavrin::test
