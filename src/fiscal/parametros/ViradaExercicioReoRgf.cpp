@@ -7,9 +7,8 @@ namespace tavrin {
 
 namespace {
 
-const QString kSqlInserirPeriodos = QStringLiteral(R"(
-insert into TBINFOR_REORGF (ANO_ATUA, ANO_ANTERIOR, MES_INICIO, BM_INICIO, BM_FIM, SM_INICIO, SM_FIM, AN_INICIO, AN_FIM)
-values (:ano, :anterior, :mes, :bmi, :bmf, :smi, :smf, :ani, :anf))");
+// An empty table gets the row first, then the periods as any other time.
+const QString kSqlInserirLinha = QStringLiteral(R"(insert into TBINFOR_REORGF (ANO_ATUA) values (:ano))");
 
 const QString kSqlSaldoFundeb = QStringLiteral(R"(
 update TBINFOR_REORGF set VL_SD_FIN_FUNDEB =
@@ -29,17 +28,8 @@ void gravarPeriodosNovoExercicio(db::Database& banco, int ano, db::Transaction& 
     const PeriodosFiscais p = periodosNovoExercicio(ano);
     if (GravarPeriodosFiscais(banco, p, t) > 0)
         return;
-    banco.execute(kSqlInserirPeriodos,
-                  {{"ano", p.ANO_ATUA},
-                   {"anterior", p.ANO_ANTERIOR},
-                   {"mes", p.MES_INICIO},
-                   {"bmi", p.BM_INICIO},
-                   {"bmf", p.BM_FIM},
-                   {"smi", p.SM_INICIO},
-                   {"smf", p.SM_FIM},
-                   {"ani", p.AN_INICIO},
-                   {"anf", p.AN_FIM}},
-                  &t);
+    banco.execute(kSqlInserirLinha, {{"ano", p.ANO_ATUA}}, &t);
+    GravarPeriodosFiscais(banco, p, t);
 }
 
 void atualizarSaldoFinanceiroFundeb(db::Database& banco, db::Transaction& t)

@@ -38,17 +38,9 @@ void JanelaComplementoReoRgf::montar(const QString& aba, const std::vector<Linha
     if (auto* fundeb = findChild<EditDinheiro*>(kCampoFundebCalculado))
         fundeb->setEnabled(false);
 
-    auto* alterar = botao(QStringLiteral("btnAlterar"), QStringLiteral("&Alterar"));
-    auto* sair = botao(QStringLiteral("btnSair"), QStringLiteral("&Sair"));
-    connect(alterar, &QPushButton::clicked, this, [this] { gravar(); });
-    connect(sair, &QPushButton::clicked, this, &QDialog::reject);
-    auto* barra = new QHBoxLayout;
-    barra->addStretch();
-    barra->addWidget(alterar);
-    barra->addWidget(sair);
     auto* raiz = new QVBoxLayout(this);
     raiz->addWidget(abas);
-    raiz->addLayout(barra);
+    raiz->addLayout(barraGravarSair(QStringLiteral("btnAlterar"), QStringLiteral("&Alterar"), [this] { gravar(); }));
     if (auto* codigo = findChild<QLineEdit*>(QStringLiteral("edtUnidade")))
         codigo->setFocus();
 }

@@ -88,4 +88,18 @@ QPushButton* JanelaInfoReoRgf::botao(const QString& nome, const QString& texto)
     return b;
 }
 
+QHBoxLayout* JanelaInfoReoRgf::barraGravarSair(const QString& nome, const QString& texto,
+                                               const std::function<void()>& gravar)
+{
+    auto* gravarBotao = botao(nome, texto);
+    auto* sair = botao(QStringLiteral("btnSair"), QStringLiteral("&Sair"));
+    connect(gravarBotao, &QPushButton::clicked, this, gravar);
+    connect(sair, &QPushButton::clicked, this, &QDialog::reject);
+    auto* barra = new QHBoxLayout;
+    barra->addStretch();
+    barra->addWidget(gravarBotao);
+    barra->addWidget(sair);
+    return barra;
+}
+
 } // namespace tavrin

@@ -7,9 +7,11 @@
 #include "fiscal/parametros/EdicaoInfoReoRgf.h"
 #include "kit/forms/Janela.h"
 
+#include <functional>
 #include <memory>
 
 class QGridLayout;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 
@@ -36,6 +38,8 @@ protected:
     // "Unidade Orçamentária": a code box (edtUnidade) and the list of units (cbUnidade), both on the column.
     QWidget* montarUnidade(const QString& campo);
     QPushButton* botao(const QString& nome, const QString& texto);
+    // The bottom bar: the save button (its name and text) and "&Sair", which closes.
+    QHBoxLayout* barraGravarSair(const QString& nome, const QString& texto, const std::function<void()>& gravar);
     Vinculador& vinculo() { return *vinculo_; }
 
 private:

@@ -49,17 +49,9 @@ TFrmCadComplemenrSaude::TFrmCadComplemenrSaude(QWidget* parent) : JanelaInfoReoR
     abas->addTab(montarASPS(), QStringLiteral("ASPS"));
     abas->addTab(montarExecucaoRP(), QStringLiteral("Quadro da Execução de RP "));
 
-    auto* gravar = botao(QStringLiteral("btnGravar"), QStringLiteral("&Gravar"));
-    auto* sair = botao(QStringLiteral("btnSair"), QStringLiteral("&Sair"));
-    connect(gravar, &QPushButton::clicked, this, [this] { this->gravar(); });
-    connect(sair, &QPushButton::clicked, this, &QDialog::reject);
-    auto* barra = new QHBoxLayout;
-    barra->addStretch();
-    barra->addWidget(gravar);
-    barra->addWidget(sair);
     auto* raiz = new QVBoxLayout(this);
     raiz->addWidget(abas);
-    raiz->addLayout(barra);
+    raiz->addLayout(barraGravarSair(QStringLiteral("btnGravar"), QStringLiteral("&Gravar"), [this] { gravar(); }));
 }
 
 TFrmCadComplemenrSaude::~TFrmCadComplemenrSaude() = default;

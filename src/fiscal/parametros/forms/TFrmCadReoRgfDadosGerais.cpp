@@ -68,17 +68,9 @@ TFrmCadReoRgfDadosGerais::TFrmCadReoRgfDadosGerais(QWidget* parent) : JanelaInfo
     abas_->addTab(montarAlienacao(), QStringLiteral("Aplicação com Alienação de Ativos"));
     abas_->setCurrentIndex(0);
 
-    auto* gravar = botao(QStringLiteral("btnGravar"), QStringLiteral("&Gravar"));
-    auto* sair = botao(QStringLiteral("btnSair"), QStringLiteral("&Sair"));
-    connect(gravar, &QPushButton::clicked, this, [this] { this->gravar(); });
-    connect(sair, &QPushButton::clicked, this, &QDialog::reject);
-    auto* barra = new QHBoxLayout;
-    barra->addStretch();
-    barra->addWidget(gravar);
-    barra->addWidget(sair);
     auto* v = new QVBoxLayout(this);
     v->addWidget(abas_);
-    v->addLayout(barra);
+    v->addLayout(barraGravarSair(QStringLiteral("btnGravar"), QStringLiteral("&Gravar"), [this] { gravar(); }));
 
     const bool travada = dividaConsolidadaTravada(edicao().texto(QStringLiteral("ANO_ATUA")));
     for (const QString& c : kCamposDividaConsolidada)
