@@ -59,7 +59,17 @@ void EdicaoInfoReoRgf::abrir()
     ds.close();
     ds.open();
     ds.first();
+    novo_ = ds.isEmpty();
+    guardarLidos();
     editar();
+}
+
+void EdicaoInfoReoRgf::guardarLidos()
+{
+    db::Dataset& ds = dados();
+    lidos_.clear();
+    for (int i = 0; i < ds.fieldCount(); ++i)
+        lidos_.push_back(ds.isEmpty() ? db::Value() : ds.value(ds.fieldAt(i).name));
 }
 
 QString EdicaoInfoReoRgf::texto(const QString& campo) const
@@ -70,31 +80,33 @@ QString EdicaoInfoReoRgf::texto(const QString& campo) const
 void EdicaoInfoReoRgf::gravar(const std::function<void(db::Transaction&)>& junto)
 {
     db::Dataset& ds = dados();
-    // Every column of the row is written: the table holds one row, so the
-    // statement needs no key.
-    QStringList colunas, marcas;
-    db::Params valores;
+    // The table holds one row, so the statement needs no key. An update
+    // writes only what changed here; a first row takes every column.
+    QStringList todas, marcas, sets;
+    db::Params valores, alterados;
     for (int i = 0; i < ds.fieldCount(); ++i) {
         const db::Field& f = ds.fieldAt(i);
         if (f.kind != db::FieldKind::Data)
             continue;
         const QString marca = QStringLiteral("c%1").arg(i);
-        colunas << f.name;
+        const db::Value v = ds.value(f.name);
+        todas << f.name;
         marcas << QLatin1Char(':') + marca;
-        valores.push_back({marca, ds.value(f.name)});
+        valores.push_back({marca, v});
+        if (novo_ || std::size_t(i) >= lidos_.size() || v != lidos_[std::size_t(i)]) {
+            sets << f.name + QStringLiteral(" = :") + marca;
+            alterados.push_back({marca, v});
+        }
     }
-    QStringList sets;
-    for (int i = 0; i < colunas.size(); ++i)
-        sets << colunas[i] + QStringLiteral(" = ") + marcas[i];
     const QString update = QStringLiteral("update TBINFOR_REORGF set ") + sets.join(QStringLiteral(", "));
     const QString insert = QStringLiteral("insert into TBINFOR_REORGF (%1) values (%2)")
-                               .arg(colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+                               .arg(todas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
     banco().atomically([&](db::Transaction& t) {
         travarControle(banco(), t);
-        if (banco().value(kSqlContarLinhas, {}, &t).asInteger() > 0)
-            banco().execute(update, valores, &t);
-        else
+        if (banco().value(kSqlContarLinhas, {}, &t).asInteger() == 0)
             banco().execute(insert, valores, &t);
+        else if (!sets.isEmpty())
+            banco().execute(update, alterados, &t);
         if (junto)
             junto(t);
     });
@@ -102,6 +114,8 @@ void EdicaoInfoReoRgf::gravar(const std::function<void(db::Transaction&)>& junto
     if (ds.state() != db::Dataset::State::Browse)
         ds.post();
     ds.mergeChangeLog();
+    novo_ = false;
+    guardarLidos();
     editar();
 }
 

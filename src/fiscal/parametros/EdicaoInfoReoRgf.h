@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace tavrin {
 
@@ -30,9 +31,10 @@ public:
 
     // Opens the row and puts it into edit.
     void abrir();
-    // Writes the row (an update of the table's row, or the insert of the
-    // first one) and whatever `junto` writes, in one transaction, then puts
-    // the row back into edit. A database error is rethrown with nothing
+    // Writes the row (an update of the columns changed since it was read or
+    // last saved, or the insert of the first row) and whatever `junto`
+    // writes, in one transaction, then puts the row back into edit; columns
+    // other writers changed meanwhile (the builders' VL_FUNDEB) stay theirs. A database error is rethrown with nothing
     // written and the typed values kept in the edit buffer.
     void gravar(const std::function<void(db::Transaction&)>& junto = {});
     // Cancels what was not saved and closes the row.
@@ -42,8 +44,11 @@ public:
 
 private:
     void editar();
+    void guardarLidos();
 
     std::shared_ptr<TdmRREOeRGF> dm_;
+    std::vector<db::Value> lidos_; // the row as read or last saved, by field index
+    bool novo_ = false;            // the table had no row
 };
 
 // The control row lock that serialises the writers of one-row-per-key

@@ -135,6 +135,23 @@ TEST_F(DadosGerais, AnExerciseUpTo2018KeepsTheConsolidatedDebtAndAnEmptyTableGet
     EXPECT_EQ(coluna(QStringLiteral("AN_INICIO")), QStringLiteral("062020"));
 }
 
+// The RREO Anexo VIII builders store VL_FUNDEB while a form may be open: a
+// save writes only what the form changed.
+TEST_F(DadosGerais, ASaveKeepsWhatAnotherWriterStoredMeanwhile)
+{
+    ScriptedInteraction ui;
+    EdicaoInfoReoRgf edicao;
+    edicao.abrir();
+    banco().execute(QStringLiteral("update TBINFOR_REORGF set VL_FUNDEB = 5"));
+    edicao.dados().setValue(QStringLiteral("VL_METAS"), dinheiro(QStringLiteral("8.00")));
+    ui.yes();
+    EXPECT_TRUE(gravarDadosGerais(edicao));
+    EXPECT_EQ(banco().value(QStringLiteral("select VL_FUNDEB from TBINFOR_REORGF")).asCurrency(),
+              dinheiro(QStringLiteral("5.00")));
+    EXPECT_EQ(banco().value(QStringLiteral("select VL_METAS from TBINFOR_REORGF")).asCurrency(),
+              dinheiro(QStringLiteral("8.00")));
+}
+
 } // namespace
 
 } // namespace tavrin::test
