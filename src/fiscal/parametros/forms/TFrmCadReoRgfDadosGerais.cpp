@@ -4,6 +4,7 @@
 #include "fiscal/parametros/DadosGeraisReoRgf.h"
 #include "kit/forms/EditCodigo.h"
 #include "kit/forms/EditDinheiro.h"
+#include "kit/forms/ListaLegendas.h"
 #include "kit/forms/Vinculador.h"
 
 #include <QGridLayout>
@@ -110,8 +111,13 @@ QWidget* TFrmCadReoRgfDadosGerais::montarDadosGerais()
         auto* h = new QHBoxLayout;
         h->addWidget(caixaPeriodo(inicio, inicio.startsWith(QStringLiteral("ANO")) ? 4 : 6, aba));
         if (!fim.isEmpty()) {
-            h->addWidget(new QLabel(QStringLiteral("à"), aba));
-            h->addWidget(caixaPeriodo(fim, 6, aba));
+            // "à" names the end box of its row: the pair is its caption.
+            auto* a = new QLabel(QStringLiteral("à"), aba);
+            QLineEdit* caixaFim = caixaPeriodo(fim, 6, aba);
+            caixaFim->setProperty(kPropriedadeLegenda, rotulo + QStringLiteral(" à"));
+            a->setBuddy(caixaFim);
+            h->addWidget(a);
+            h->addWidget(caixaFim);
         }
         h->addStretch();
         esquerda->addLayout(h, linha, 1);
