@@ -34,8 +34,13 @@ void carimbar(Registry& r, bool data)
 
 Registry::Registry(RegistryDef def) : def_(std::move(def)), cad_(TDMCadastro::criar())
 {
+    if (def_.modulo) {
+        modulo_ = def_.modulo();
+        ds_ = &(*modulo_)[def_.dataset];
+    }
     // Assets and agreements live in DMExe.
-    ds_ = cad_->findDataset(def_.dataset);
+    if (!ds_)
+        ds_ = cad_->findDataset(def_.dataset);
     if (!ds_) {
         exe_ = TDMExe::criar();
         ds_ = &(*exe_)[def_.dataset];
@@ -247,7 +252,7 @@ bool Registry::gravar()
         ui().warning(def_.msgInvalido, kCaptionSistema);
         return false;
     }
-    if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao))
+    if (!ui().question(kCaptionSistema, def_.perguntaGravacao))
         return false;
     if (def_.confirmar && !def_.confirmar(*this))
         return false;

@@ -92,6 +92,7 @@ private:
     std::shared_ptr<TDMCadastro> cad_;
     mutable std::shared_ptr<TdmEmpresa> emp_;
     mutable std::shared_ptr<TDMExe> exe_;
+    std::shared_ptr<db::DataModule> modulo_;
     db::Dataset* ds_ = nullptr;
     db::Database* banco_ = nullptr;
     Modo modo_ = Modo::Lista;

@@ -8,12 +8,14 @@
 //   RegistryDef d;  d.classe = "TFuncaoNovo"; d.tabela = "TBFUNCAO"; ...
 //   d.valido = [](Registry& r) { return r.texto("CODIGO").size() == 2; };
 #include "core/Mensagens.h"
+#include "db/DataModule.h"
 #include "db/Database.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace tavrin {
@@ -79,7 +81,10 @@ struct RegistryDef {
     QString caption;  // window caption
     QString abaLista; // caption of the list tab
     QString tabela;   // table written back
-    QString dataset;  // dataset of DMCadastro
+    QString dataset;  // dataset of DMCadastro (or of `modulo`)
+    // The data module holding `dataset` when it is not DMCadastro's or DMExe's
+    // (held by the Registry while it lives).
+    std::function<std::shared_ptr<db::DataModule>()> modulo;
     QString codigo = QStringLiteral("CODIGO");
     QString descricao = QStringLiteral("DESCR");
     int larguraCodigo = 0; // characters of a text code; the code search acts on this many
@@ -103,6 +108,7 @@ struct RegistryDef {
     QString msgRecusa;
     QString captionRecusa = QStringLiteral("Atenção");
     QString perguntaExclusao = kMsgConfirmaDelecaoRegistro;
+    QString perguntaGravacao = kMsgConfirmarGravacao;
     QString msgDuplicado = kMsgCodigoJaCadastrado;
     QString msgCodigoAusente = kMsgCodigoNaoCadastrado;
     QString msgGravacaoRecusada; // a save the database refuses ("": the database's own text)

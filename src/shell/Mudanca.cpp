@@ -155,24 +155,29 @@ bool DefinirCompetencia(db::Database& banco, const QString& mmDigitado, const QS
     const PeriodosFiscais p = armazenada.periodosFiscais();
     banco.atomically([&](db::Transaction& t) {
         banco.execute(QStringLiteral("update TBNOTAS set MM = :mm, AA = :aa"), {{"mm", mm}, {"aa", aaaa}}, &t);
-        banco.execute(
-            QStringLiteral(
-                "update TBINFOR_REORGF set ANO_ATUA = :ano, ANO_ANTERIOR = :anterior, MES_INICIO = :mes, "
-                "BM_INICIO = :bmi, BM_FIM = :bmf, SM_INICIO = :smi, SM_FIM = :smf, AN_INICIO = :ani, AN_FIM = :anf"),
-            {{"ano", p.ANO_ATUA},
-             {"anterior", p.ANO_ANTERIOR},
-             {"mes", p.MES_INICIO},
-             {"bmi", p.BM_INICIO},
-             {"bmf", p.BM_FIM},
-             {"smi", p.SM_INICIO},
-             {"smf", p.SM_FIM},
-             {"ani", p.AN_INICIO},
-             {"anf", p.AN_FIM}},
-            &t);
+        GravarPeriodosFiscais(banco, p, t);
     });
     ui().info(kMsgCompetenciaAlterada, kCaptionCompetencia);
     c.PastaCapturaSagres = PastaCapturaSagresPara(aaaa, false);
     return true;
+}
+
+int GravarPeriodosFiscais(db::Database& banco, const PeriodosFiscais& p, db::Transaction& t)
+{
+    return banco.execute(
+        QStringLiteral(
+            "update TBINFOR_REORGF set ANO_ATUA = :ano, ANO_ANTERIOR = :anterior, MES_INICIO = :mes, "
+            "BM_INICIO = :bmi, BM_FIM = :bmf, SM_INICIO = :smi, SM_FIM = :smf, AN_INICIO = :ani, AN_FIM = :anf"),
+        {{"ano", p.ANO_ATUA},
+         {"anterior", p.ANO_ANTERIOR},
+         {"mes", p.MES_INICIO},
+         {"bmi", p.BM_INICIO},
+         {"bmf", p.BM_FIM},
+         {"smi", p.SM_INICIO},
+         {"smf", p.SM_FIM},
+         {"ani", p.AN_INICIO},
+         {"anf", p.AN_FIM}},
+        &t);
 }
 
 } // namespace tavrin

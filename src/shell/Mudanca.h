@@ -13,7 +13,10 @@ namespace tavrin {
 
 namespace db {
 class Database;
-}
+class Transaction;
+} // namespace db
+
+struct PeriodosFiscais;
 
 inline const QString kMsgUnidadeTrocada = QStringLiteral("Unidade de trabalho trocada com sucesso!");
 inline const QString kMsgErroIrrecuperavel =
@@ -56,5 +59,10 @@ private:
 // "Definir Competência" with the MM and AAAA typed in the window. True when
 // the competência was stored (the window closes).
 bool DefinirCompetencia(db::Database& banco, const QString& mm, const QString& aaaa);
+
+// Writes the years and report periods into the fiscal-report parameter row
+// (every row of TBINFOR_REORGF, which holds one), inside `t`. Answers the
+// rows written: 0 when the table is empty.
+int GravarPeriodosFiscais(db::Database& banco, const PeriodosFiscais& p, db::Transaction& t);
 
 } // namespace tavrin
