@@ -147,6 +147,11 @@ QString valorTag(const std::vector<db::Value>& r, const QString& tag, bool antig
 
 } // namespace
 
+QString sqlMsc(TipoMSC tipo)
+{
+    return tipo == TipoMSC::Encerramento ? kSqlEncerramento : kSqlMensal;
+}
+
 void gerarMscCsv(db::Database& banco, const QString& arquivo, const QStringList& poderes, TipoMSC tipo,
                  const Competencia& competencia, const ProgressoArquivo& progresso)
 {
@@ -161,7 +166,7 @@ void gerarMscCsv(db::Database& banco, const QString& arquivo, const QStringList&
     const LayoutDelimitado<LinhaMSC> layout = layoutMSC(pares, antigo);
 
     db::Query q(banco);
-    q.setSql(tipo == TipoMSC::Encerramento ? kSqlEncerramento : kSqlMensal);
+    q.setSql(sqlMsc(tipo));
     if (tipo == TipoMSC::Mensal)
         q.bind("competencia", competencia.mmaaaa());
     std::vector<db::Value> codigos;
@@ -179,7 +184,9 @@ void gerarMscCsv(db::Database& banco, const QString& arquivo, const QStringList&
         const QString conta = coluna(r, cConta);
         const auto it = modelo.tagsPorConta.find(conta);
         const bool doTemplate = it != modelo.tagsPorConta.end();
-        const QStringList& ordem = doTemplate ? it->second : (antigo ? kOrdemFixaAntiga : kOrdemFixa);
+        // The federal layout follows the template's order; the older one
+        // has its fixed order.
+        const QStringList& ordem = antigo ? kOrdemFixaAntiga : doTemplate ? it->second : kOrdemFixa;
         QStringList valores;
         for (const QString& tag : ordem) {
             const QString v = valorTag(r, tag, antigo, doTemplate);

@@ -39,6 +39,10 @@ using ProgressoArquivo = std::function<void(int, int)>;
 inline const QString kCabecalhoMSC =
     QStringLiteral("CONTA;IC1;TIPO1;IC2;TIPO2;IC3;TIPO3;IC4;TIPO4;IC5;TIPO5;IC6;TIPO6;Valor;Tipo_valor;Natureza_valor");
 
+// The union query of the file (":competencia" MMAAAA, monthly only, and the
+// list ":poderes"), for the benchmark's floor.
+QString sqlMsc(TipoMSC tipo);
+
 // Writes the file (replacing an older one only once complete). Throws
 // FalhaArquivo (a file that cannot be written, an account with more filled
 // complementary items than the layout has pairs) or db::DbError.

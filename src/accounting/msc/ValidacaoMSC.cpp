@@ -8,24 +8,22 @@ namespace tavrin {
 
 namespace {
 
-// The columns and the tags that keep them; an empty DC or ES goes with
-// them.
+// The columns and the tags that keep them.
 struct ColunasMSC {
     QStringList colunas;
     QStringList tags;
-    bool vazioVaiJunto;
 };
 const ColunasMSC kColunas[] = {
-    {{"MSC_PO"}, {"PO"}, false},
-    {{"MSC_FP"}, {"FP"}, false},
-    {{"MSC_DC"}, {"DC"}, true},
-    {{"MSC_FR"}, {"FR"}, false},
-    {{"MSC_CF", "MSC_CO"}, {"CO", "CF"}, false},
-    {{"MSC_NR"}, {"NR"}, false},
-    {{"MSC_ND"}, {"ND"}, false},
-    {{"MSC_FS"}, {"FS"}, false},
-    {{"MSC_AI"}, {"AI"}, false},
-    {{"MSC_ES"}, {"ES"}, true},
+    {{"MSC_PO"}, {"PO"}},
+    {{"MSC_FP"}, {"FP"}},
+    {{"MSC_DC"}, {"DC"}},
+    {{"MSC_FR"}, {"FR"}},
+    {{"MSC_CF", "MSC_CO"}, {"CO", "CF"}},
+    {{"MSC_NR"}, {"NR"}},
+    {{"MSC_ND"}, {"ND"}},
+    {{"MSC_FS"}, {"FS"}},
+    {{"MSC_AI"}, {"AI"}},
+    {{"MSC_ES"}, {"ES"}},
 };
 
 // Whether the template row t marks one of `tags`, reading IC1 to IC7 up to
@@ -44,8 +42,11 @@ QString marca(const QStringList& tags)
     return s;
 }
 
-// The statement for one group of columns. The tags are constants of this
-// table, never outside input; the year travels bound.
+// The statement for one group of columns: it walks the template's accounts
+// that do not keep them (and 211110201 after 211110101) and reaches their
+// lines through the journal's account index, instead of testing every line
+// of the year. The tags are constants of this table, never outside input;
+// the year travels bound.
 QString sqlColuna(const ColunasMSC& c)
 {
     QStringList sets, preenchidas;
@@ -54,20 +55,23 @@ QString sqlColuna(const ColunasMSC& c)
         preenchidas << QStringLiteral("l.") + col + QStringLiteral(" is not null");
     }
     const QString naoMarca = QStringLiteral("not (") + marca(c.tags) + u')';
-    const QString sql =
-        QStringLiteral(R"(
-update TBLANCONTABIL l set %1
- where ((%2) and (
-       exists (select 1 from TBTEMPLATE_MSC t
-                where t.ANO = :ano and t.VERSAO = 1 and t.CODIGO = l.CONTABIL and %3)
-    or (l.CONTABIL = '211110201'
-        and exists (select 1 from TBTEMPLATE_MSC t
-                     where t.ANO = :ano and t.VERSAO = 1 and t.CODIGO = '211110101' and %3)
-        and exists (select 1 from TBLANCONTABIL o where o.CONTABIL = '211110101'))))%4)")
-            .arg(sets.join(QStringLiteral(", ")), preenchidas.join(QStringLiteral(" or ")), naoMarca,
-                 c.vazioVaiJunto ? QStringLiteral(" or l.") + c.colunas[0] + QStringLiteral(" = ''") : QString());
-    return sql;
+    return QStringLiteral(R"(
+merge into TBLANCONTABIL l
+using (select t.CODIGO from TBTEMPLATE_MSC t
+        where t.ANO = :ano and t.VERSAO = 1 and %3
+       union
+       select cast('211110201' as varchar(10)) from TBTEMPLATE_MSC t
+        where t.ANO = :ano and t.VERSAO = 1 and t.CODIGO = '211110101' and %3
+          and exists (select 1 from TBLANCONTABIL o where o.CONTABIL = '211110101')) s
+   on l.CONTABIL = s.CODIGO
+ when matched and (%2) then update set %1)")
+        .arg(sets.join(QStringLiteral(", ")), preenchidas.join(QStringLiteral(" or ")), naoMarca);
 }
+
+// An empty DC or ES is no item, on any account.
+const QString kSqlVazios = QStringLiteral(R"(
+update TBLANCONTABIL set MSC_DC = nullif(MSC_DC, ''), MSC_ES = nullif(MSC_ES, '')
+ where MSC_DC = '' or MSC_ES = '')");
 
 // A permanent line, or one without source, carries neither source nor
 // complement.
@@ -79,7 +83,7 @@ update TBLANCONTABIL set MSC_FR = null, MSC_CF = null, MSC_CO = null
 
 void validarInformacoesComplementaresMSC(db::Database& banco, int ano, const ProgressoArquivo& progresso)
 {
-    const int total = int(std::size(kColunas)) + 1;
+    const int total = int(std::size(kColunas)) + 2;
     int passo = 0;
     const auto avancar = [&] {
         if (progresso)
@@ -92,9 +96,11 @@ void validarInformacoesComplementaresMSC(db::Database& banco, int ano, const Pro
             ++passo;
             avancar();
         }
-        banco.execute(kSqlSemFonte, {}, &t);
-        ++passo;
-        avancar();
+        for (const QString& sql : {kSqlSemFonte, kSqlVazios}) {
+            banco.execute(sql, {}, &t);
+            ++passo;
+            avancar();
+        }
     });
 }
 

@@ -5,6 +5,7 @@
 
 #include "accounting/msc/ArquivoMSC.h"
 #include "accounting/msc/LayoutDelimitado.h"
+#include "db/Database.h"
 
 #include <QDir>
 #include <QFile>
@@ -88,6 +89,26 @@ TEST_F(ArquivoMsc, ClosingFileStartsWhereDecemberEnds)
             movimentos << l;
     EXPECT_EQ(movimentos, (QStringList{"237110100;10131;PO;;;;;;;;;;;100.00;period_change;D",
                                        "237110200;10131;PO;;;;;;;;;;;100.00;period_change;C"}));
+}
+
+TEST_F(ArquivoMsc, TemplateWithCfKeepsTheOlderLayoutOfItsYear)
+{
+    // A template that still names CF: seven pairs in 2021, the fixed order,
+    // the source as the journal keeps it.
+    banco().execute(QStringLiteral("insert into TBTEMPLATE_MSC (CODIGO, IC1, IC2, ANO, VERSAO) "
+                                   "values ('999000002', 'PO', 'CF', '2021', 1)"));
+    diarioExemplo();
+    const QString f = arquivo("SiconfiMSC_032021.csv");
+    gerarMscCsv(banco(), f, kPoderes, TipoMSC::Mensal, Competencia(3, 2021));
+    const QStringList linhas = linhasArquivo(f);
+    ASSERT_GE(linhas.size(), 3);
+    EXPECT_EQ(linhas[1], "CONTA;IC1;TIPO01;IC2;TIPO02;IC3;TIPO03;IC4;TIPO04;IC5;TIPO05;IC6;TIPO06;IC7;TIPO07;VALOR;"
+                         "TIPO_VALOR;NATUREZA_VALOR");
+    EXPECT_TRUE(
+        linhas.contains("622130100;10131;PO;15000000;FR;1001;CF;33903900;ND;04122;FS;;;;;250.00;period_change;C"))
+        << linhas.filter("622130100").join(u'\n').toStdString();
+    for (const QString& l : linhas.mid(2))
+        EXPECT_EQ(l.count(u';'), 17) << l.toStdString();
 }
 
 TEST_F(ArquivoMsc, FailuresLeaveNoFile)
