@@ -125,12 +125,32 @@ int main(int argc, char** argv)
                      .arg(ms(r) / 1000, 0, 'f', 1));
 
         int comandos = 0;
-        const double validacao =
-            medir([&] { validarInformacoesComplementaresMSC(banco, 2021, [&comandos](int, int m) { comandos = m; }); });
-        escrever(QStringLiteral("Mediana de %1 execuções, competência 12/2021\n").arg(kRepeticoes));
-        escrever(QStringLiteral("  validação                      %1 ms  (%2 comandos)\n")
+        std::vector<double> porComando;
+        // On the journal just rebuilt, as the outside-files page runs it;
+        // then again on columns already in line with the template.
+        escrever(QStringLiteral("Competência 12/2021; medianas de %1 execuções\n").arg(kRepeticoes));
+        QElapsedTimer primeira;
+        primeira.start();
+        validarInformacoesComplementaresMSC(banco, 2021);
+        escrever(QStringLiteral("  validação logo após o diário   %1 ms\n").arg(ms(primeira), 9, 'f', 1));
+        const double validacao = medir([&] {
+            QElapsedTimer c;
+            c.start();
+            porComando.clear();
+            validarInformacoesComplementaresMSC(banco, 2021, [&](int p, int m) {
+                comandos = m;
+                if (p > 0)
+                    porComando.push_back(ms(c));
+                c.restart();
+            });
+        });
+        QStringList passos;
+        for (double t : porComando)
+            passos << QString::number(t, 'f', 0);
+        escrever(QStringLiteral("  validação de novo              %1 ms  (%2 comandos; na última, um a um: %3 ms)\n")
                      .arg(validacao, 9, 'f', 1)
-                     .arg(comandos));
+                     .arg(comandos)
+                     .arg(passos.join(u' ')));
         for (const TipoMSC tipo : {TipoMSC::Mensal, TipoMSC::Encerramento}) {
             const std::string sql = sqlLiteral(tipo);
             long long linhasConsulta = 0;

@@ -42,30 +42,38 @@ QString marca(const QStringList& tags)
     return s;
 }
 
-// The statement for one group of columns: it walks the template's accounts
-// that do not keep them (and 211110201 after 211110101) and reaches their
-// lines through the journal's account index, instead of testing every line
-// of the year. The tags are constants of this table, never outside input;
+// One pass over the journal: each template account (and 211110201 with
+// what 211110101's template does not keep) gets a mark per column group,
+// and its lines, reached through the journal's account index, lose the
+// columns left unmarked. A freshly rebuilt journal carries items on almost
+// every line, so one statement per column would rewrite most lines several
+// times over. The tags are constants of this table, never outside input;
 // the year travels bound.
-QString sqlColuna(const ColunasMSC& c)
+QString sqlTemplate()
 {
-    QStringList sets, preenchidas;
-    for (const QString& col : c.colunas) {
-        sets << col + QStringLiteral(" = null");
-        preenchidas << QStringLiteral("l.") + col + QStringLiteral(" is not null");
+    QStringList marcas, minimos, sets, algum;
+    for (const ColunasMSC& c : kColunas) {
+        const QString k = QStringLiteral("K_") + c.colunas[0].mid(4);
+        marcas << QStringLiteral("iif(%1, 1, 0) %2").arg(marca(c.tags), k);
+        minimos << QStringLiteral("min(m.%1) %1").arg(k);
+        for (const QString& col : c.colunas) {
+            sets << QStringLiteral("%1 = iif(s.%2 = 1, l.%1, null)").arg(col, k);
+            algum << QStringLiteral("(s.%1 = 0 and l.%2 is not null)").arg(k, col);
+        }
     }
-    const QString naoMarca = QStringLiteral("not (") + marca(c.tags) + u')';
     return QStringLiteral(R"(
 merge into TBLANCONTABIL l
-using (select t.CODIGO from TBTEMPLATE_MSC t
-        where t.ANO = :ano and t.VERSAO = 1 and %3
-       union
-       select cast('211110201' as varchar(10)) from TBTEMPLATE_MSC t
-        where t.ANO = :ano and t.VERSAO = 1 and t.CODIGO = '211110101' and %3
-          and exists (select 1 from TBLANCONTABIL o where o.CONTABIL = '211110101')) s
+using (select m.CODIGO, %1 from (
+         select t.CODIGO, %2 from TBTEMPLATE_MSC t where t.ANO = :ano and t.VERSAO = 1
+         union all
+         select cast('211110201' as varchar(10)), %2 from TBTEMPLATE_MSC t
+          where t.ANO = :ano and t.VERSAO = 1 and t.CODIGO = '211110101'
+            and exists (select 1 from TBLANCONTABIL o where o.CONTABIL = '211110101')) m
+       group by m.CODIGO) s
    on l.CONTABIL = s.CODIGO
- when matched and (%2) then update set %1)")
-        .arg(sets.join(QStringLiteral(", ")), preenchidas.join(QStringLiteral(" or ")), naoMarca);
+ when matched and (%3) then update set %4)")
+        .arg(minimos.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")), algum.join(QStringLiteral(" or ")),
+             sets.join(QStringLiteral(", ")));
 }
 
 // An empty DC or ES is no item, on any account.
@@ -83,21 +91,16 @@ update TBLANCONTABIL set MSC_FR = null, MSC_CF = null, MSC_CO = null
 
 void validarInformacoesComplementaresMSC(db::Database& banco, int ano, const ProgressoArquivo& progresso)
 {
-    const int total = int(std::size(kColunas)) + 2;
+    const QString comandos[] = {sqlTemplate(), kSqlSemFonte, kSqlVazios};
     int passo = 0;
     const auto avancar = [&] {
         if (progresso)
-            progresso(passo, total);
+            progresso(passo, int(std::size(comandos)));
     };
     avancar();
     banco.atomically([&](db::Transaction& t) {
-        for (const ColunasMSC& c : kColunas) {
-            banco.execute(sqlColuna(c), {{"ano", QString::number(ano)}}, &t);
-            ++passo;
-            avancar();
-        }
-        for (const QString& sql : {kSqlSemFonte, kSqlVazios}) {
-            banco.execute(sql, {}, &t);
+        for (const QString& sql : comandos) {
+            banco.execute(sql, sql.contains(u":ano") ? db::Params{{"ano", QString::number(ano)}} : db::Params{}, &t);
             ++passo;
             avancar();
         }

@@ -75,7 +75,7 @@ TEST_F(ValidacaoMsc, TemplateKeepsOnlyWhatItLists)
     validarInformacoesComplementaresMSC(banco(), 2021, [&gauge](int p, int m) { gauge.emplace_back(p, m); });
     for (const auto& c : casos)
         EXPECT_EQ(itens(c.conta), QStringList(2, QString::fromLatin1(c.depois))) << c.conta;
-    // A dozen statements at most, the gauge through each.
+    // A few statements over the whole journal, the gauge through each.
     ASSERT_FALSE(gauge.empty());
     EXPECT_LE(gauge.back().second, 12);
     EXPECT_EQ(gauge.back().first, gauge.back().second);
@@ -87,13 +87,15 @@ TEST_F(ValidacaoMsc, FailedValidationChangesNothingAndWritesNoFile)
     lancar("999000001", 1, "1.00", "032021", kCheio);
     banco().execute(QStringLiteral("insert into TBTEMPLATE_MSC (CODIGO, IC1, IC2, IC3, ANO, VERSAO) "
                                    "values ('999000001', null, 'PO', 'FP', '2021', 1)"));
-    lancar("111110200", 1, "1.00", "032021", kCheio);
-    // The third statement (MSC_DC) fails, after two that changed lines.
+    ItensMSC esVazio = kCheio;
+    esVazio.ES = "";
+    lancar("999999998", 1, "1.00", "032021", esVazio);
+    // The last statement (empty ES) fails, after two that changed lines.
     banco().atomically(
         [](db::Transaction& t) { BancoAno().executeRaw(QStringLiteral("create exception E_TESTE_MSC 'falha'"), t); });
     banco().atomically([](db::Transaction& t) {
         BancoAno().executeRaw(QStringLiteral("create trigger TR_TESTE_MSC for TBLANCONTABIL before update as begin "
-                                             "if (old.MSC_DC is not null and new.MSC_DC is null) then exception "
+                                             "if (old.MSC_ES = '' and new.MSC_ES is null) then exception "
                                              "E_TESTE_MSC; end"),
                               t);
     });
