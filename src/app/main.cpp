@@ -1,5 +1,6 @@
 #include "app/JanelasPrograma.h"
 #include "accounting/lancamentos/RegistroLancamentos.h"
+#include "accounting/msc/RegistroMSC.h"
 #include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "core/forms/QtInteraction.h"
@@ -70,6 +71,7 @@ int main(int argc, char** argv)
         [&principal](const QStringList& linhas) { return TFrmSelecaoGrupoTrabalho::escolher(linhas, &principal); });
     registrarJanelasPrograma(principal);
     registrarLancamentosContabeis(BancoAno());
+    registrarArquivosMSC(BancoAno());
     // A later start asks for this window: the main one, or the login (or
     // any modal window) still in front of it.
     QObject::connect(&instancia, &InstanciaUnica::ativacaoSolicitada, &principal, [&principal] {

@@ -53,7 +53,7 @@ std::optional<QString> ArquivosExternos::pastaGeracao()
     return pasta;
 }
 
-void ArquivosExternos::atualizarLancamentos()
+bool ArquivosExternos::atualizarLancamentos()
 {
     if (ui().confirmSN(kCaptionSistema, kPerguntaAtualizarLancamentos, QStringLiteral("N"))) {
         TravaPlanoContas trava(banco_);
@@ -67,8 +67,11 @@ void ArquivosExternos::atualizarLancamentos()
         }
     }
     const auto& validar = escritoresContabeis().ValidarInformacoesComplementaresMSC;
-    if (!validar || !validar())
+    if (!validar || !validar()) {
         ui().error(kMsgErroValidacaoMsc);
+        return false;
+    }
+    return true;
 }
 
 bool ArquivosExternos::escrever(const QString& pasta, const QString& nome,
@@ -109,7 +112,11 @@ bool ArquivosExternos::gerarMscCsv()
                                    QStringLiteral(")\r2 - Encerramento (Balanço)"),
                                QString(), [](const QString& s) { return s.trimmed() == u"1" || s.trimmed() == u"2"; })
                    .trimmed();
-    atualizarLancamentos();
+    if (!atualizarLancamentos()) {
+        // A file from columns the template does not allow would be refused.
+        ui().error(kMsgErroMsc);
+        return false;
+    }
     const QString nome = (tipo == u"2" ? QStringLiteral("SiconfiMSC_Encerramento_") : QStringLiteral("SiconfiMSC_")) +
                          c_.competencia + QStringLiteral(".csv");
     const auto& gerar = escritoresContabeis().GerarMSCCsv;
@@ -163,7 +170,8 @@ bool ArquivosExternos::gerarMscXbrl()
         return false;
     const QString entidade =
         banco_.value(kSqlCodigoMunicipio, {{"ug", c_.unidadeGestora}}).asString() + QStringLiteral("EX");
-    atualizarLancamentos();
+    if (!atualizarLancamentos())
+        return false;
     // A user of the year database with read rights only, set up for the
     // generator; the administrator's password never goes on a command line.
     const QString usuario = configuracao(QStringLiteral("XBRL/Usuario"));

@@ -72,7 +72,9 @@ public:
     // refusal message.
     std::optional<QString> pastaGeracao();
     // The rebuild question, the rebuild under the lock, the validation.
-    void atualizarLancamentos();
+    // False (after kMsgErroValidacaoMsc) when the validation failed: the
+    // journal's MSC columns are then not fit for a file.
+    bool atualizarLancamentos();
 
     // The three items. True when the file was written.
     bool gerarMscCsv();

@@ -106,6 +106,23 @@ TEST_F(Externos, RebuildRunsUnderTheLockOrIsRefusedWhileAnotherHoldsIt)
     EXPECT_EQ(trava(), "N");
 }
 
+TEST_F(Externos, FailedValidationWritesNoMsc)
+{
+    escritoresContabeis().ValidarInformacoesComplementaresMSC = [] { return false; };
+    ctx().CompetenciaAtual = QStringLiteral("052021");
+    ScriptedInteraction ui;
+    ui.type("N");
+    EXPECT_FALSE(arquivos(saida.path()).gerarMscCsv());
+    EXPECT_EQ(ui.messages(), (QStringList{kMsgMscAgregada, kMsgErroValidacaoMsc, kMsgErroMsc}));
+    // Nor is the outside generator started on those columns.
+    ui.clear();
+    ui.type("N");
+    EXPECT_FALSE(arquivos(saida.path()).gerarMscXbrl());
+    EXPECT_EQ(ui.messages(), (QStringList{kMsgMscAgregada, kMsgErroValidacaoMsc}));
+    EXPECT_TRUE(escritos.isEmpty());
+    EXPECT_TRUE(QDir(saida.path()).isEmpty());
+}
+
 TEST_F(Externos, TwoWorkstationsTakingTheLockAtOnce)
 {
     for (int rodada = 0; rodada < 5; ++rodada) {

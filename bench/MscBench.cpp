@@ -1,0 +1,181 @@
+// The MSC of a generated year's journal (the generator's large preset, or a
+// part of it): the complementary-information validation, the December and
+// the closing files, each beside the file's union query alone, fetched
+// through the Firebird client with no layer of ours between.
+// Usage: msc_bench [--banco ano.fdb] [--divisor N] [--semente N]
+// A database given is copied into a temporary folder first (the benchmark
+// writes); without one, the year is generated there. Either way the journal
+// is rebuilt up to December first.
+#include "GeradorAno.h"
+
+#include "AnoMedido.h"
+#include "Medicao.h"
+#include "accounting/lancamentos/GeracaoLancamentos.h"
+#include "accounting/msc/ArquivoMSC.h"
+#include "accounting/msc/ValidacaoMSC.h"
+#include "db/Database.h"
+
+#include <firebird/Interface.h>
+#include <ibase.h>
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+using namespace tavrin;
+using namespace tavrin::bench;
+using namespace Firebird;
+
+namespace {
+
+constexpr int kRepeticoes = 3;
+const Competencia kDezembro(12, 2021);
+const QStringList kPoderes = {"10131", "10132", "20231"};
+
+double medir(const std::function<void()>& trabalho)
+{
+    std::vector<double> tempos;
+    for (int i = 0; i < kRepeticoes; ++i) {
+        QElapsedTimer r;
+        r.start();
+        trabalho();
+        tempos.push_back(ms(r));
+    }
+    return mediana(tempos);
+}
+
+// The query with its values written in (constants of this program), as
+// the raw client takes it.
+std::string sqlLiteral(TipoMSC tipo)
+{
+    QStringList lista;
+    for (const QString& p : kPoderes)
+        lista << u'\'' + p + u'\'';
+    QString sql = sqlMsc(tipo);
+    sql.replace(QStringLiteral(":competencia"), u'\'' + kDezembro.mmaaaa() + u'\'');
+    sql.replace(QStringLiteral(":poderes"), lista.join(u','));
+    return sql.toStdString();
+}
+
+// Fetches every row of `sql`; answers the row count.
+long long consultaCrua(const QString& caminho, const std::string& sql)
+{
+    IMaster* master = fb_get_master_interface();
+    ThrowStatusWrapper st(master->getStatus());
+    IXpbBuilder* dpb = master->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+    dpb->insertString(&st, isc_dpb_user_name, db::Database::defaultUser().toUtf8().constData());
+    dpb->insertString(&st, isc_dpb_password, db::Database::defaultPassword().toUtf8().constData());
+    dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
+    IProvider* prov = master->getDispatcher();
+    IAttachment* att =
+        prov->attachDatabase(&st, caminho.toUtf8().constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+    dpb->dispose();
+    prov->release();
+    const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version};
+    ITransaction* tra = att->startTransaction(&st, sizeof tpb, tpb);
+    IStatement* stmt = att->prepare(&st, tra, 0, sql.c_str(), 3, IStatement::PREPARE_PREFETCH_METADATA);
+    IMessageMetadata* saida = stmt->getOutputMetadata(&st);
+    std::vector<unsigned char> linha(saida->getMessageLength(&st));
+    IResultSet* rs = stmt->openCursor(&st, tra, nullptr, nullptr, saida, 0);
+    long long linhas = 0;
+    while (rs->fetchNext(&st, linha.data()) == IStatus::RESULT_OK)
+        ++linhas;
+    rs->close(&st);
+    saida->release();
+    stmt->free(&st);
+    tra->commit(&st);
+    att->detach(&st);
+    st.dispose();
+    return linhas;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser opcoes;
+    opcoes.setApplicationDescription(QStringLiteral("Mede a validação e os arquivos da MSC de um ano gerado."));
+    opcoes.addHelpOption();
+    opcoes.addOptions(opcoesAnoMedido());
+    opcoes.process(app);
+
+    try {
+        QTemporaryDir pasta;
+        const QString destino = pasta.filePath(QStringLiteral("DBKVEL.FDB"));
+        db::Database banco;
+        abrirAnoMedido(banco, destino, opcoes);
+        // The generated units' powers: chamber, pension fund, the rest the
+        // city hall's.
+        banco.execute(QStringLiteral("update TBEMPRESA set CODMUNICIPIO = '2507507', MSC_PO = case UND_GESTORA "
+                                     "when '101001' then '20231' when '401001' then '10132' else '10131' end"));
+        QElapsedTimer r;
+        r.start();
+        const ResultadoGeracao diario = gerarLancamentosContabeis(banco, ModoGeracao::AteCompetencia, kDezembro);
+        if (diario.falhou)
+            throw std::runtime_error(diario.texto.toStdString());
+        escrever(QStringLiteral("Diário: %1 linhas em %2 s\n")
+                     .arg(banco.value(QStringLiteral("select count(*) from TBLANCONTABIL")).asInteger())
+                     .arg(ms(r) / 1000, 0, 'f', 1));
+
+        int comandos = 0;
+        std::vector<double> porComando;
+        // On the journal just rebuilt, as the outside-files page runs it;
+        // then again on columns already in line with the template.
+        escrever(QStringLiteral("Competência 12/2021; medianas de %1 execuções\n").arg(kRepeticoes));
+        QElapsedTimer primeira;
+        primeira.start();
+        validarInformacoesComplementaresMSC(banco, 2021);
+        escrever(QStringLiteral("  validação logo após o diário   %1 ms\n").arg(ms(primeira), 9, 'f', 1));
+        const double validacao = medir([&] {
+            QElapsedTimer c;
+            c.start();
+            porComando.clear();
+            validarInformacoesComplementaresMSC(banco, 2021, [&](int p, int m) {
+                comandos = m;
+                if (p > 0)
+                    porComando.push_back(ms(c));
+                c.restart();
+            });
+        });
+        QStringList passos;
+        for (double t : porComando)
+            passos << QString::number(t, 'f', 0);
+        escrever(QStringLiteral("  validação de novo              %1 ms  (%2 comandos; na última, um a um: %3 ms)\n")
+                     .arg(validacao, 9, 'f', 1)
+                     .arg(comandos)
+                     .arg(passos.join(u' ')));
+        for (const TipoMSC tipo : {TipoMSC::Mensal, TipoMSC::Encerramento}) {
+            const std::string sql = sqlLiteral(tipo);
+            long long linhasConsulta = 0;
+            consultaCrua(destino, sql); // the journal read once into the cache before any timing
+            const double consulta = medir([&] { linhasConsulta = consultaCrua(destino, sql); });
+            const QString arquivo = pasta.filePath(QStringLiteral("msc.csv"));
+            const double msc = medir([&] { gerarMscCsv(banco, arquivo, kPoderes, tipo, kDezembro); });
+            QFile f(arquivo);
+            f.open(QIODevice::ReadOnly);
+            const long long linhasArquivo = f.readAll().count('\n');
+            const QString nome =
+                tipo == TipoMSC::Mensal ? QStringLiteral("dezembro   ") : QStringLiteral("encerramento");
+            escrever(QStringLiteral("  consulta %1 sozinha     %2 ms  (%3 linhas)\n")
+                         .arg(nome)
+                         .arg(consulta, 9, 'f', 1)
+                         .arg(linhasConsulta));
+            escrever(QStringLiteral("  MSC %1 (arquivo)        %2 ms  (%3 linhas, %4x a consulta)\n")
+                         .arg(nome)
+                         .arg(msc, 9, 'f', 1)
+                         .arg(linhasArquivo)
+                         .arg(msc / std::max(consulta, 0.001), 0, 'f', 1));
+        }
+    } catch (const std::exception& e) {
+        escrever(QString::fromUtf8(e.what()) + u'\n', stderr);
+        return 1;
+    }
+    return 0;
+}

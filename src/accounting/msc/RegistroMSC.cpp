@@ -1,0 +1,70 @@
+#include "accounting/msc/RegistroMSC.h"
+
+#include "accounting/msc/ArquivoLabPI.h"
+#include "accounting/msc/ArquivoMSC.h"
+#include "accounting/msc/LayoutDelimitado.h"
+#include "accounting/msc/ValidacaoMSC.h"
+#include "core/Contexto.h"
+#include "core/Interaction.h"
+#include "execution/ArquivosExternos.h"
+
+#include <exception>
+
+namespace tavrin {
+
+namespace {
+
+// The page hands the powers as the text of an SQL list ("'10131', '10132'");
+// here they become values to bind.
+QStringList codigosPoderes(const QString& lista)
+{
+    QStringList codigos;
+    for (QString c : lista.split(u',')) {
+        c.remove(u'\'');
+        c = c.trimmed();
+        if (!c.isEmpty())
+            codigos << c;
+    }
+    return codigos;
+}
+
+// The page says only that the file failed; what stopped it (an account the
+// layout cannot hold, a file that cannot be written) is said first.
+bool executar(const std::function<void()>& escrever)
+{
+    try {
+        escrever();
+        return true;
+    } catch (const FalhaArquivo& f) {
+        ui().error(f.motivo());
+    } catch (const std::exception&) {}
+    return false;
+}
+
+} // namespace
+
+void registrarArquivosMSC(db::Database& banco)
+{
+    EscritoresContabeis& e = escritoresContabeis();
+    e.GerarMSCCsv = [&banco](const QString& arquivo, const QString& poderes, const QString& tipo) {
+        const auto competencia = Competencia::deMMAAAA(ctx().CompetenciaAtual);
+        if (!competencia)
+            return false;
+        return executar([&] {
+            gerarMscCsv(banco, arquivo, codigosPoderes(poderes),
+                        tipo.trimmed() == u"2" ? TipoMSC::Encerramento : TipoMSC::Mensal, *competencia);
+        });
+    };
+    e.ValidarInformacoesComplementaresMSC = [&banco] {
+        const QString ano = ctx().CompetenciaAtual.mid(2, 4);
+        return executar([&] { validarInformacoesComplementaresMSC(banco, ano.toInt()); });
+    };
+    e.GerarArquivoLabPI = [&banco](const QString& arquivo) {
+        const auto competencia = Competencia::deMMAAAA(ctx().CompetenciaAtual);
+        if (!competencia)
+            return false;
+        return executar([&] { gerarArquivoLabPI(banco, arquivo, *competencia); });
+    };
+}
+
+} // namespace tavrin

@@ -1,0 +1,15 @@
+#pragma once
+// Puts the MSC file, its complementary-information validation and the LabPI
+// file behind the execution screen's outside-files page
+// (escritoresContabeis().GerarMSCCsv, .ValidarInformacoesComplementaresMSC,
+// .GerarArquivoLabPI), over the year database `banco` and the working
+// competência; called once at program start.
+namespace tavrin {
+
+namespace db {
+class Database;
+}
+
+void registrarArquivosMSC(db::Database& banco);
+
+} // namespace tavrin

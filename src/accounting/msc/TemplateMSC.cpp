@@ -1,0 +1,37 @@
+#include "accounting/msc/TemplateMSC.h"
+
+#include "db/Query.h"
+
+namespace tavrin {
+
+namespace {
+
+const QString kSqlTemplate = QStringLiteral(R"(
+select CODIGO, IC1, IC2, IC3, IC4, IC5, IC6, IC7 from TBTEMPLATE_MSC
+ where ANO = :ano and VERSAO = 1 order by CODIGO)");
+
+} // namespace
+
+TemplateMSC lerTemplateMSC(db::Database& banco, int ano)
+{
+    TemplateMSC t;
+    db::Query q(banco);
+    q.setSql(kSqlTemplate);
+    q.bind("ano", QString::number(ano));
+    q.open();
+    for (; !q.eof(); q.next()) {
+        QStringList tags;
+        for (int i = 1; i <= 7; ++i) {
+            const QString tag = q.field(i).asString().trimmed();
+            if (tag.isEmpty())
+                break;
+            tags << tag;
+            if (tag == u"CF" || tag == u"ES")
+                t.leiauteAntigo = true;
+        }
+        t.tagsPorConta[q.field(0).asString().trimmed()] = tags;
+    }
+    return t;
+}
+
+} // namespace tavrin

@@ -1,0 +1,117 @@
+// The complementary-information validation over hand-made journal lines:
+// what each template keeps, the global clean-ups, and a failure that must
+// leave the journal and the folder as they were.
+#include "MscTeste.h"
+
+#include "accounting/msc/ValidacaoMSC.h"
+#include "core/Contexto.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "execution/ArquivosExternos.h"
+#include "shell/Bancos.h"
+
+#include "ScriptedInteraction.h"
+
+#include <QDir>
+
+namespace tavrin::test {
+
+namespace {
+
+using ValidacaoMsc = MscTeste;
+
+const ItensMSC kCheio{"10131", "1", "1", "15000000", "1001", "11125001", "33903900", "04122", "2020", "3", "1001"};
+
+// The eleven columns of the account's lines, each line as "PO|FP|...|CO".
+QStringList itens(const QString& conta)
+{
+    db::Query q(BancoAno());
+    q.setSql(QStringLiteral("select MSC_PO, MSC_FP, MSC_DC, MSC_FR, MSC_CF, MSC_NR, MSC_ND, MSC_FS, MSC_AI, MSC_ES, "
+                            "MSC_CO from TBLANCONTABIL where CONTABIL = :c order by NUMERO"));
+    q.bind("c", conta);
+    q.open();
+    QStringList linhas;
+    for (; !q.eof(); q.next()) {
+        QStringList l;
+        for (int i = 0; i < 11; ++i)
+            l << (q.field(i).isNull() ? QStringLiteral("-") : q.field(i).asString());
+        linhas << l.join(u'|');
+    }
+    return linhas;
+}
+
+TEST_F(ValidacaoMsc, TemplateKeepsOnlyWhatItLists)
+{
+    // A template row whose IC1 is empty lists nothing, whatever follows.
+    banco().execute(QStringLiteral("insert into TBTEMPLATE_MSC (CODIGO, IC1, IC2, IC3, ANO, VERSAO) "
+                                   "values ('999000001', null, 'PO', 'FP', '2021', 1)"));
+    ItensMSC permanente = kCheio;
+    permanente.FP = "2";
+    ItensMSC vazios = kCheio;
+    vazios.DC = "";
+    vazios.ES = "";
+    const struct {
+        const char* conta;
+        ItensMSC antes;
+        const char* depois;
+    } casos[] = {
+        // Template PO, FP, FR, CO: the complement stays in both columns.
+        {"111110200", kCheio, "10131|1|-|15000000|1001|-|-|-|-|-|1001"},
+        {"999000001", kCheio, "-|-|-|-|-|-|-|-|-|-|-"},
+        // No template of its own: follows 211110101's (PO, FP, FR, CO).
+        {"211110201", kCheio, "10131|1|-|15000000|1001|-|-|-|-|-|1001"},
+        {"211110101", kCheio, "10131|1|-|15000000|1001|-|-|-|-|-|1001"},
+        // A permanent line carries neither source nor complement.
+        {"111110100", permanente, "10131|2|-|-|-|-|-|-|-|-|-"},
+        // Outside the template: untouched, but empty DC and ES become NULL.
+        {"999999999", kCheio, "10131|1|1|15000000|1001|11125001|33903900|04122|2020|3|1001"},
+        {"999999998", vazios, "10131|1|-|15000000|1001|11125001|33903900|04122|2020|-|1001"},
+    };
+    for (const auto& c : casos) {
+        lancar(c.conta, 1, "1.00", "002021", c.antes);
+        lancar(c.conta, 1, "1.00", "032021", c.antes);
+    }
+    std::vector<std::pair<int, int>> gauge;
+    validarInformacoesComplementaresMSC(banco(), 2021, [&gauge](int p, int m) { gauge.emplace_back(p, m); });
+    for (const auto& c : casos)
+        EXPECT_EQ(itens(c.conta), QStringList(2, QString::fromLatin1(c.depois))) << c.conta;
+    // A few statements over the whole journal, the gauge through each.
+    ASSERT_FALSE(gauge.empty());
+    EXPECT_LE(gauge.back().second, 12);
+    EXPECT_EQ(gauge.back().first, gauge.back().second);
+}
+
+TEST_F(ValidacaoMsc, FailedValidationChangesNothingAndWritesNoFile)
+{
+    diarioExemplo();
+    lancar("999000001", 1, "1.00", "032021", kCheio);
+    banco().execute(QStringLiteral("insert into TBTEMPLATE_MSC (CODIGO, IC1, IC2, IC3, ANO, VERSAO) "
+                                   "values ('999000001', null, 'PO', 'FP', '2021', 1)"));
+    ItensMSC esVazio = kCheio;
+    esVazio.ES = "";
+    lancar("999999998", 1, "1.00", "032021", esVazio);
+    // The last statement (empty ES) fails, after two that changed lines.
+    banco().atomically(
+        [](db::Transaction& t) { BancoAno().executeRaw(QStringLiteral("create exception E_TESTE_MSC 'falha'"), t); });
+    banco().atomically([](db::Transaction& t) {
+        BancoAno().executeRaw(QStringLiteral("create trigger TR_TESTE_MSC for TBLANCONTABIL before update as begin "
+                                             "if (old.MSC_ES = '' and new.MSC_ES is null) then exception "
+                                             "E_TESTE_MSC; end"),
+                              t);
+    });
+    const auto antes = diarioCompleto(banco());
+    ScriptedInteraction ui;
+    ui.type("N");
+    EXPECT_FALSE(ArquivosExternos(banco(), ContextoRotinas::atual(), saida.path()).gerarMscCsv());
+    banco().atomically([](db::Transaction& t) {
+        BancoAno().executeRaw(QStringLiteral("drop trigger TR_TESTE_MSC"), t);
+        BancoAno().executeRaw(QStringLiteral("drop exception E_TESTE_MSC"), t);
+    });
+    EXPECT_EQ(ui.messages(), (QStringList{kMsgMscAgregada, kMsgErroValidacaoMsc, kMsgErroMsc}));
+    EXPECT_EQ(diarioCompleto(banco()), antes);
+    EXPECT_EQ(QDir(saida.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+}
+
+} // namespace
+
+} // namespace tavrin::test
