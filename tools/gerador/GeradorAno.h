@@ -48,6 +48,10 @@ struct ResumoGeracao {
     std::int64_t linhas = 0;     // every row written
 };
 
+// The version of tbReceita under which the year's codes carry the STN
+// codes of the 2018 to 2021 editions, read by the fiscal statements.
+inline constexpr int kVersaoReceitaFiscal = 2;
+
 // Called now and then with the rows written so far and the day reached.
 using Progresso = std::function<void(std::int64_t linhas, int diaDoAno)>;
 
