@@ -446,3 +446,28 @@ TEST_F(AnexoIII, PrintsTheNewLayoutWithTheWindowMonths)
 }
 
 } // namespace tavrin::test
+
+namespace tavrin::test {
+
+TEST(SessaoRREO, ValuesStartFromZeroForAnotherEntityAndOnOpening)
+{
+    ctx().CaminhoBancoExercicio = QStringLiteral("/dados/01/2021/DBKVEL.FDB");
+    ctx().IdUnidade = 1;
+    SessaoEmissaoRREO s;
+    s.valores().anexoIII.ReceitaCorrenteLiquida = Currency::fromUnits(10);
+    s.valores().anexoVIII.TotalMDELimiteAnexoVIII = Currency::fromUnits(5);
+    s.valores().anexoVIII.ValorMDEAnexoVIII_2021[0] = Currency::fromUnits(7);
+    s.valores().anexoXII.TotalASPSAnexoXII = Currency::fromUnits(3);
+    s.aoAbrirEmissao();
+    EXPECT_EQ(s.valores().anexoIII.ReceitaCorrenteLiquida, Currency::fromUnits(10));
+    EXPECT_EQ(s.valores().anexoVIII.TotalMDELimiteAnexoVIII, Currency());
+    EXPECT_EQ(s.valores().anexoVIII.ValorMDEAnexoVIII_2021[0], Currency::fromUnits(7));
+    EXPECT_EQ(s.valores().anexoXII.TotalASPSAnexoXII, Currency());
+    ctx().IdUnidade = 2;
+    EXPECT_EQ(s.valores().anexoIII.ReceitaCorrenteLiquida, Currency());
+    s.valores().anexoIII.ReceitaCorrenteLiquida = Currency::fromUnits(4);
+    ctx().CaminhoBancoExercicio = QStringLiteral("/dados/01/2020/DBKVEL.FDB");
+    EXPECT_EQ(s.valores().anexoIII.ReceitaCorrenteLiquida, Currency());
+}
+
+} // namespace tavrin::test
