@@ -6,6 +6,7 @@
 // Usage: anexos_bench --banco ano-2018.fdb --banco ano-2021.fdb ...
 // Each database (a year of gerar-ano with its fiscal parameters) is copied
 // into a temporary folder first: the benchmark writes its rows.
+#include "ClienteCru.h"
 #include "Medicao.h"
 #include "core/Contexto.h"
 #include "db/Database.h"
@@ -61,29 +62,13 @@ double piso(const QString& caminho, const std::vector<std::string>& selects)
 {
     IMaster* master = fb_get_master_interface();
     ThrowStatusWrapper st(master->getStatus());
-    IXpbBuilder* dpb = master->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
-    dpb->insertString(&st, isc_dpb_user_name, db::Database::defaultUser().toUtf8().constData());
-    dpb->insertString(&st, isc_dpb_password, db::Database::defaultPassword().toUtf8().constData());
-    dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
-    IProvider* prov = master->getDispatcher();
-    IAttachment* att =
-        prov->attachDatabase(&st, caminho.toUtf8().constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
-    dpb->dispose();
-    prov->release();
+    IAttachment* att = conectarCru(master, st, caminho);
     const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency, isc_tpb_wait};
     QElapsedTimer r;
     r.start();
     ITransaction* tra = att->startTransaction(&st, sizeof tpb, tpb);
-    for (const std::string& sql : selects) {
-        IStatement* stmt = att->prepare(&st, tra, 0, sql.c_str(), 3, IStatement::PREPARE_PREFETCH_METADATA);
-        IMessageMetadata* saida = stmt->getOutputMetadata(&st);
-        std::vector<unsigned char> linha(saida->getMessageLength(&st));
-        IResultSet* rs = stmt->openCursor(&st, tra, nullptr, nullptr, saida, 0);
-        while (rs->fetchNext(&st, linha.data()) == IStatus::RESULT_OK) {}
-        rs->close(&st);
-        saida->release();
-        stmt->free(&st);
-    }
+    for (const std::string& sql : selects)
+        lerTudoCru(att, st, tra, sql.c_str());
     tra->commit(&st);
     const double t = ms(r);
     att->detach(&st);
