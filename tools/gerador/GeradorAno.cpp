@@ -42,7 +42,8 @@ ResumoGeracao gerarAno(db::Database& banco, const ParametrosGeracao& p, const Pr
         ExecucaoAno execucao(m, s, banco, t, r, progresso);
         execucao.executar(p.movimentos);
         gravarOrcamento(m, banco, t, execucao.arrecadadoPorReceitaFonte(), s, r);
-        gravarReceitasFiscais(m, banco, t, p.semente, r);
+        if (p.receitasFiscais)
+            gravarReceitasFiscais(m, banco, t, p.semente, r);
     });
     return r;
 }

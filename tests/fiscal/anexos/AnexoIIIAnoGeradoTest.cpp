@@ -39,7 +39,9 @@ protected:
         if (BancoAno().connected())
             BancoAno().disconnect();
         CriarBancoAno(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado-anexos.fdb"), 2021);
-        gerador::gerarAno(BancoAno(), gerador::ParametrosGeracao::pequeno(7));
+        gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(7);
+        p.receitasFiscais = true;
+        gerador::gerarAno(BancoAno(), p);
     }
     static void TearDownTestSuite()
     {
