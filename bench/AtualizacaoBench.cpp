@@ -13,6 +13,7 @@
 #include "GeradorAno.h"
 
 #include "AnoMedido.h"
+#include "ClienteCru.h"
 #include "Medicao.h"
 #include "accounting/atualizacao/AtualizacaoMensal.h"
 #include "db/Database.h"
@@ -92,15 +93,7 @@ Piso medirPiso(const QString& caminho)
 {
     IMaster* master = fb_get_master_interface();
     ThrowStatusWrapper st(master->getStatus());
-    IXpbBuilder* dpb = master->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
-    dpb->insertString(&st, isc_dpb_user_name, db::Database::defaultUser().toUtf8().constData());
-    dpb->insertString(&st, isc_dpb_password, db::Database::defaultPassword().toUtf8().constData());
-    dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
-    IProvider* prov = master->getDispatcher();
-    IAttachment* att =
-        prov->attachDatabase(&st, caminho.toUtf8().constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
-    dpb->dispose();
-    prov->release();
+    IAttachment* att = conectarCru(master, st, caminho);
 
     Piso p;
     QElapsedTimer r;
@@ -111,15 +104,7 @@ Piso medirPiso(const QString& caminho)
     for (const char* sql : kSelectsPiso) {
         QElapsedTimer c;
         c.start();
-        IStatement* stmt = att->prepare(&st, tra, 0, sql, 3, IStatement::PREPARE_PREFETCH_METADATA);
-        IMessageMetadata* saida = stmt->getOutputMetadata(&st);
-        std::vector<unsigned char> linha(saida->getMessageLength(&st));
-        IResultSet* rs = stmt->openCursor(&st, tra, nullptr, nullptr, saida, 0);
-        while (rs->fetchNext(&st, linha.data()) == IStatus::RESULT_OK)
-            ++p.linhas;
-        rs->close(&st);
-        saida->release();
-        stmt->free(&st);
+        p.linhas += lerTudoCru(att, st, tra, sql);
         p.porComando.push_back(ms(c));
     }
     for (const char* sql : kUpdatesPiso) {

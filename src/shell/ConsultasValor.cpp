@@ -215,10 +215,14 @@ Currency ConsultarReceitaExercicioAnterior(const QString& fontes, const QString&
 {
     const QString competencia = ctx().CompetenciaAtual;
     const int ano = competencia.mid(2, 4).toInt();
-    // A text comparison: the month followed by the previous year.
-    db::Params params{{"limite", competencia.left(2) + QString::number(ano - 1)}, {"unidade", unidade}};
+    // Up to the same month of the previous year, and of that year only: as a
+    // text, "MMAAAA" of an earlier year may compare below the limit.
+    db::Params params{{"limite", competencia.left(2) + QString::number(ano - 1)},
+                      {"anoanterior", QString::number(ano - 1)},
+                      {"unidade", unidade}};
     QString sql = QStringLiteral("select sum(Valor) soma_valor from tbReceitaExercAnt where tipo_lan_rec %1"
-                                 " and mmaa <= :limite and und_gestora = ") +
+                                 " and mmaa <= :limite and substring(mmaa from 3 for 4) = :anoanterior"
+                                 " and und_gestora = ") +
                   TextoLivre(QStringLiteral("unidade"));
     sql += filtroFontes(QStringLiteral("fonte"), fontes, params);
     if (ano == 2018) {

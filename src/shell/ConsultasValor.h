@@ -41,8 +41,9 @@ Currency ConsultarPrevisaoReceita(const QString& prefixoSTN, int tipo);
 // (ORGAORPPS); 4 of bodies of poder '2'; 5 of bodies of poder above '2'.
 Currency ConsultarReceitaRealizada(const QString& fontes, const QString& prefixoSTN, int periodo, int escopo, int tipo);
 
-// Previous year's realised revenue kept in tbReceitaExercAnt, up to the
-// same month of the previous year.
+// Previous year's realised revenue kept in tbReceitaExercAnt, from the
+// months of the previous year up to the same month (rows of earlier years
+// are left out).
 Currency ConsultarReceitaExercicioAnterior(const QString& fontes, const QString& prefixo, const QString& unidade,
                                            int tipo);
 

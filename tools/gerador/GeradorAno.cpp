@@ -2,6 +2,7 @@
 
 #include "CadastrosAno.h"
 #include "ExecucaoAno.h"
+#include "ReceitasFiscaisAno.h"
 #include "Sorteio.h"
 
 #include "db/Database.h"
@@ -41,6 +42,8 @@ ResumoGeracao gerarAno(db::Database& banco, const ParametrosGeracao& p, const Pr
         ExecucaoAno execucao(m, s, banco, t, r, progresso);
         execucao.executar(p.movimentos);
         gravarOrcamento(m, banco, t, execucao.arrecadadoPorReceitaFonte(), s, r);
+        if (p.receitasFiscais)
+            gravarReceitasFiscais(m, banco, t, p.semente, r);
     });
     return r;
 }

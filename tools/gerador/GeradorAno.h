@@ -37,6 +37,11 @@ struct ParametrosGeracao {
     int ano = 2021;
     // All secretariats of a city, or the five órgãos of a small one.
     bool cidadeCompleta = false;
+    // Also what the fiscal annexes read (ReceitasFiscaisAno.h): the codes
+    // under the 2018-2021 chart, deductions, amendment transfers and the
+    // previous exercise. Off by default: the journal's event rules do not
+    // cover those codes yet.
+    bool receitasFiscais = false;
 
     static ParametrosGeracao pequeno(std::uint64_t semente = 1); // a few hundred movements
     static ParametrosGeracao grande(std::uint64_t semente = 1);  // about 300,000 movements
@@ -47,6 +52,10 @@ struct ResumoGeracao {
     std::int64_t movimentos = 0; // rows of the movement tables
     std::int64_t linhas = 0;     // every row written
 };
+
+// The version of tbReceita under which the year's codes carry the STN
+// codes of the 2018 to 2021 editions, read by the fiscal statements.
+inline constexpr int kVersaoReceitaFiscal = 2;
 
 // Called now and then with the rows written so far and the day reached.
 using Progresso = std::function<void(std::int64_t linhas, int diaDoAno)>;

@@ -67,6 +67,9 @@ int main(int argc, char** argv)
          QStringLiteral("n")},
         {QStringLiteral("ano"), QStringLiteral("Exercício."), QStringLiteral("aaaa"), QStringLiteral("2021")},
         {QStringLiteral("medir"), QStringLiteral("Mede também o piso de inserção da camada de dados.")},
+        {QStringLiteral("fiscal"),
+         QStringLiteral("Grava também o que os anexos fiscais leem (receitas do plano de 2018 a 2021, deduções, "
+                        "emendas, exercício anterior).")},
     });
     opcoes.process(app);
     const QString saida = opcoes.value(QStringLiteral("saida"));
@@ -85,6 +88,7 @@ int main(int argc, char** argv)
             p.cidadeCompleta = p.movimentos >= 20000;
     }
     p.ano = opcoes.value(QStringLiteral("ano")).toInt();
+    p.receitasFiscais = opcoes.isSet(QStringLiteral("fiscal"));
 
     try {
         db::Database& banco = BancoAno();

@@ -1,0 +1,26 @@
+#pragma once
+// What the fiscal statements read besides the ordinary execution, written
+// after it with a chance source of its own (so the rest of the year is the
+// same for one seed): the year's revenue codes also under the chart of the
+// 2018 to 2021 editions (tbReceita VERSAO kVersaoReceitaFiscal), with one
+// code per family the annexes name; deductions of kinds 3 to 5 and their
+// reversals; transfers of parliamentary amendments ('3110', '3120'); the
+// months of the previous exercise (and a few of the one before it) in
+// tbReceitaExercAnt; the FUNDEB deduction forecast; and the pension-fund
+// órgão and the periods of December in TBINFOR_REORGF. Internal to the
+// generator.
+#include "ModeloAno.h"
+
+namespace tavrin::db {
+class Database;
+class Transaction;
+} // namespace tavrin::db
+
+namespace tavrin::gerador {
+
+struct ResumoGeracao;
+
+void gravarReceitasFiscais(const ModeloAno& m, db::Database& banco, db::Transaction& t, std::uint64_t semente,
+                           ResumoGeracao& r);
+
+} // namespace tavrin::gerador
