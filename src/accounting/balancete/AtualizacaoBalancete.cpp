@@ -37,37 +37,30 @@ ResultadoAtualizacaoBalancete AtualizarBalanceteContabil(db::Database& banco, co
                                                          const PassosAtualizacaoBalancete& passos)
 {
     ResultadoAtualizacaoBalancete r;
-    if (!planoContasLivre(banco)) {
-        ui().error(kMsgSemPermissaoRelatorio);
-        return r;
-    }
     // Taking the flag is one conditional update: another workstation that
-    // tested at the same moment and took it first is refused here.
-    TravaPlanoContas trava(banco);
-    if (!trava.obtida()) {
-        ui().error(kMsgSemPermissaoRelatorio);
-        return r;
-    }
-    Espera espera(passos.espera);
-    if (ui().confirmSN(kCaptionSistema, kPerguntaAtualizarLancamentos, QStringLiteral("N"))) {
-        const auto& gerar = escritoresContabeis().GerarLancamentosContabeis;
-        const QString resultado = gerar ? gerar() : QString();
-        if (!resultado.isEmpty())
-            ui().warning(resultado, kCaptionSistema);
-        if (!passos.mensagemAtualizacao.isEmpty())
-            ui().info(passos.mensagemAtualizacao);
-    }
-    const std::optional<QString> escolha = passos.escolherUnidades ? passos.escolherUnidades() : std::nullopt;
-    const QStringList unidades = escolha ? CodigosDaLista(*escolha) : QStringList();
-    if (unidades.isEmpty()) {
-        r.situacao = SituacaoAtualizacaoBalancete::Cancelado;
-        return r;
-    }
-    GerarBalanceteContabilExercicio(banco, competencia, operador);
-    GerarBalanceteContabilConsolidado(banco, kRelatorioBalancete, competencia, unidades, operador);
-    r.situacao = SituacaoAtualizacaoBalancete::Atualizado;
-    r.codigosSelecionados = *escolha;
-    r.unidades = unidades;
+    // took it first, even at the same moment, gets the refusal here.
+    executarComPlanoContasTravado(banco, kMsgSemPermissaoRelatorio, [&] {
+        Espera espera(passos.espera);
+        if (ui().confirmSN(kCaptionSistema, kPerguntaAtualizarLancamentos, QStringLiteral("N"))) {
+            const auto& gerar = escritoresContabeis().GerarLancamentosContabeis;
+            const QString resultado = gerar ? gerar() : QString();
+            if (!resultado.isEmpty())
+                ui().warning(resultado, kCaptionSistema);
+            if (!passos.mensagemAtualizacao.isEmpty())
+                ui().info(passos.mensagemAtualizacao);
+        }
+        const std::optional<QString> escolha = passos.escolherUnidades ? passos.escolherUnidades() : std::nullopt;
+        const QStringList unidades = escolha ? CodigosDaLista(*escolha) : QStringList();
+        if (unidades.isEmpty()) {
+            r.situacao = SituacaoAtualizacaoBalancete::Cancelado;
+            return;
+        }
+        GerarBalanceteContabilExercicio(banco, competencia, operador);
+        GerarBalanceteContabilConsolidado(banco, kRelatorioBalancete, competencia, unidades, operador);
+        r.situacao = SituacaoAtualizacaoBalancete::Atualizado;
+        r.codigosSelecionados = *escolha;
+        r.unidades = unidades;
+    });
     return r;
 }
 
