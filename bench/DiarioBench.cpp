@@ -1,10 +1,15 @@
 // The journal rebuild on a generated year (the generator's large preset, or
-// a part of it): the year rebuilt up to December, beside the raw SQL floor of
-// writing as many lines (one insert ... select of the rebuilt journal into a
-// rolled-back transaction), each generator's time, each bank account's
-// journal balance beside its cash balance, and the journal check with its
-// findings.
-// Usage: diario_bench [--banco ano.fdb] [--divisor N] [--semente N] [--versao-receita N]
+// a part of it): the year rebuilt up to December twice (the second deletes a
+// full journal), then the floor in the same database: that journal deleted
+// and as many journal-shaped lines inserted through one kept statement, in
+// one transaction, rolled back. It prints the lines, the rebuilds' and each
+// generator's seconds, the floor, the ratio and the peak memory; then,
+// untimed, whether the two rebuilds wrote the same journal, each bank
+// account's journal balance beside its cash balance, and the journal check.
+// With --comparar-indices the four journal indexes no reader needs (NUMERO,
+// PCONTAS, PCONTAS_EXTRA, UND_GESTORA) are created and everything timed is
+// measured again, beside the first figures.
+// Usage: diario_bench [--banco ano.fdb] [--divisor N] [--semente N] [--versao-receita N] [--comparar-indices]
 // A database given is copied into a temporary folder first (the benchmark
 // writes); without one, the year is generated there.
 #include "GeradorAno.h"
@@ -21,6 +26,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -35,7 +41,9 @@ using namespace tavrin::bench;
 
 namespace {
 
-constexpr int kReconstrucoes = 3;
+constexpr int kReconstrucoes = 2;
+// Lines read back to shape the floor's rows, cycled with new numbers.
+constexpr int kAmostraPiso = 20000;
 
 // Each bank account's journal balance (its PCASP account's lines that name
 // it), its opening rows and its cash balance at the end of the year.
@@ -47,6 +55,20 @@ select p.CODIGO, p.CONTABIL_PCASP,
        (select coalesce(sum(c.VALOR), 0) from TBCAIXA c where c.RD = 0 and c.OE = 0 and c.CHAVE = p.CODIGO
            and c.CODCONTA <> p.CODIGO)
   from TBPCONTAS p where p.TIPOCONTA = '1' order by p.CODIGO)");
+
+// The journal's columns in the order the engine's insert binds them.
+const QString kColunas = QStringLiteral(
+    "NUMERO, CONTABIL, DATA, TIPO, TPMOVIMENTO, HISTORICO, REFERENCIA, DC, VALOR, EXTRA, PCONTAS, PCONTAS_EXTRA, "
+    "MMAA, PAR, UND_GESTORA, DIARIO_FIN, CLASSIFIC_DO, MSC_PO, MSC_FP, MSC_DC, MSC_FR, MSC_CF, MSC_NR, MSC_ND, "
+    "MSC_FS, MSC_AI, MSC_ES");
+constexpr int kNumeroColunas = 27;
+
+const char* const kIndicesDispensaveis[][2] = {
+    {"IDX_TBLANCONTABIL_NUMERO", "NUMERO"},
+    {"IDX_TBLANCONTABIL_PCONTAS", "PCONTAS"},
+    {"IDX_TBLANCONTABIL_PCONTAS_EXTRA", "PCONTAS_EXTRA"},
+    {"IDX_TBLANCONTABIL_UND_GESTORA", "UND_GESTORA"},
+};
 
 // The generators of the table, each timed into `tempos` (milliseconds by name).
 std::vector<GeradorLancamentos> cronometrados(std::map<QString, double>& tempos)
@@ -63,6 +85,142 @@ std::vector<GeradorLancamentos> cronometrados(std::map<QString, double>& tempos)
     return r;
 }
 
+// Every column of every line, month by month in NUMERO order, hashed (a
+// month at a time: a query holds its rows).
+QByteArray resumoDiario(db::Database& banco)
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    QStringList meses;
+    {
+        db::Query q(banco);
+        q.setSql(QStringLiteral("select distinct MMAA from TBLANCONTABIL"));
+        q.open();
+        for (; !q.eof(); q.next())
+            meses << q.field(0).asString();
+    }
+    std::sort(meses.begin(), meses.end(),
+              [](const QString& a, const QString& b) { return a.mid(2) + a.left(2) < b.mid(2) + b.left(2); });
+    for (const QString& mes : meses) {
+        db::Query q(banco);
+        q.setSql(QStringLiteral("select * from TBLANCONTABIL where MMAA = :mmaa order by NUMERO"));
+        q.bind(QStringLiteral("mmaa"), mes);
+        q.open();
+        for (; !q.eof(); q.next()) {
+            const std::size_t colunas = q.columns().size();
+            for (std::size_t i = 0; i < colunas; ++i) {
+                h.addData(q.field(int(i)).asString().toUtf8());
+                h.addData(QByteArrayView("\x1f", 1));
+            }
+            h.addData(QByteArrayView("\n", 1));
+        }
+    }
+    return h.result().toHex().left(16);
+}
+
+struct Medida {
+    int linhas = 0;
+    std::vector<double> reconstrucoes;
+    std::map<QString, std::vector<double>> geradores;
+    std::vector<QByteArray> resumos;
+    double apagar = 0, inserir = 0;
+    long picoKiB = 0;
+    double piso() const { return apagar + inserir; }
+    double razao() const { return piso() > 0 ? mediana(reconstrucoes) / piso() : 0; }
+};
+
+// The floor: the rebuilt journal deleted and as many lines of its shape
+// inserted by one kept statement in one transaction, rolled back.
+void medirPiso(db::Database& banco, Medida& m)
+{
+    std::vector<std::vector<db::Value>> amostra;
+    {
+        db::Query q(banco);
+        q.setSql(
+            QStringLiteral("select first %1 %2 from TBLANCONTABIL order by NUMERO").arg(kAmostraPiso).arg(kColunas));
+        q.open();
+        for (; !q.eof(); q.next()) {
+            std::vector<db::Value> linha;
+            for (int i = 0; i < kNumeroColunas; ++i)
+                linha.push_back(q.field(i));
+            amostra.push_back(std::move(linha));
+        }
+    }
+    if (amostra.empty())
+        return;
+    db::Transaction t(banco);
+    QElapsedTimer r;
+    r.start();
+    banco.execute(QStringLiteral("delete from TBLANCONTABIL"), {}, &t);
+    m.apagar = ms(r);
+    r.restart();
+    db::Query insercao(banco, &t);
+    insercao.setSql(QStringLiteral("insert into TBLANCONTABIL (%1) values (%2)")
+                        .arg(kColunas, QStringList(kNumeroColunas, QStringLiteral("?")).join(QStringLiteral(", "))));
+    for (int n = 0; n < m.linhas; ++n) {
+        const std::vector<db::Value>& linha = amostra[std::size_t(n) % amostra.size()];
+        insercao.bind(0, db::Value(static_cast<long long>(n + 1)));
+        for (int i = 1; i < kNumeroColunas; ++i)
+            insercao.bind(i, linha[std::size_t(i)]);
+        insercao.exec();
+    }
+    m.inserir = ms(r);
+    t.rollback();
+}
+
+Medida medir(db::Database& banco)
+{
+    Medida m;
+    for (int i = 0; i < kReconstrucoes; ++i) {
+        zerarPico();
+        std::map<QString, double> porGerador;
+        const std::vector<GeradorLancamentos> geradores = cronometrados(porGerador);
+        QElapsedTimer r;
+        r.start();
+        const ResultadoGeracao resultado =
+            gerarLancamentosContabeis(banco, ModoGeracao::AteCompetencia, Competencia(12, 2021), geradores);
+        m.reconstrucoes.push_back(ms(r));
+        if (resultado.falhou)
+            throw std::runtime_error(resultado.texto.toStdString());
+        m.linhas = resultado.linhas;
+        for (const auto& [nome, t] : porGerador)
+            m.geradores[nome].push_back(t);
+        m.picoKiB = std::max(m.picoKiB, picoKiB());
+        m.resumos.push_back(resumoDiario(banco));
+    }
+    medirPiso(banco, m);
+    return m;
+}
+
+QString segundos(double ms)
+{
+    return QString::number(ms / 1000, 'f', 1);
+}
+
+void escreverMedida(const QString& indices, const Medida& m)
+{
+    QStringList reconstrucoes;
+    for (double t : m.reconstrucoes)
+        reconstrucoes << segundos(t);
+    escrever(QStringLiteral("Índices do diário: %1\n").arg(indices));
+    escrever(QStringLiteral("  %1 linhas; reconstruções até dezembro: %2 s; piso %3 s (apagar %4 s, inserir %5 s); "
+                            "razão %6; pico de memória %7 MiB\n")
+                 .arg(m.linhas)
+                 .arg(reconstrucoes.join(QStringLiteral(" s e ")))
+                 .arg(segundos(m.piso()), segundos(m.apagar), segundos(m.inserir))
+                 .arg(m.razao(), 0, 'f', 2)
+                 .arg(m.picoKiB / 1024));
+    escrever(QStringLiteral("  Por gerador (mediana, s):\n"));
+    for (const GeradorLancamentos& g : geradoresLancamentos()) {
+        const auto it = m.geradores.find(g.nome);
+        escrever(QStringLiteral("    %1 %2\n")
+                     .arg(g.nome, -45)
+                     .arg(segundos(it == m.geradores.end() ? 0 : mediana(it->second)), 7));
+    }
+    escrever(QStringLiteral("  As duas reconstruções escreveram o mesmo diário: %1\n")
+                 .arg(m.resumos.size() == 2 && m.resumos[0] == m.resumos[1] ? QStringLiteral("sim")
+                                                                            : QStringLiteral("NÃO")));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -75,6 +233,8 @@ int main(int argc, char** argv)
     opcoes.addOptions({
         {QStringLiteral("versao-receita"), QStringLiteral("Versão da tabela de receitas (a do gerador: 1)."),
          QStringLiteral("n"), QStringLiteral("1")},
+        {QStringLiteral("comparar-indices"),
+         QStringLiteral("Mede de novo com os índices NUMERO, PCONTAS, PCONTAS_EXTRA e UND_GESTORA do diário.")},
     });
     opcoes.process(app);
     ctx().VersaoReceita = opcoes.value(QStringLiteral("versao-receita"));
@@ -85,47 +245,49 @@ int main(int argc, char** argv)
         db::Database banco;
         abrirAnoMedido(banco, destino, opcoes);
 
-        std::vector<double> tempos;
-        std::map<QString, std::vector<double>> temposGeradores;
-        ResultadoGeracao resultado;
-        for (int i = 0; i < kReconstrucoes; ++i) {
-            std::map<QString, double> porGerador;
-            const std::vector<GeradorLancamentos> geradores = cronometrados(porGerador);
-            QElapsedTimer r;
-            r.start();
-            resultado = gerarLancamentosContabeis(banco, ModoGeracao::AteCompetencia, Competencia(12, 2021), geradores);
-            tempos.push_back(ms(r));
-            if (resultado.falhou)
-                throw std::runtime_error(resultado.texto.toStdString());
-            for (const auto& [nome, t] : porGerador)
-                temposGeradores[nome].push_back(t);
+        const bool comparar = opcoes.isSet(QStringLiteral("comparar-indices"));
+        auto indice = [&](const char* nome) {
+            return banco
+                       .value(QStringLiteral("select count(*) from RDB$INDICES where RDB$INDEX_NAME = :nome"),
+                              {{QStringLiteral("nome"), QString::fromLatin1(nome)}})
+                       .asInt() > 0;
+        };
+        // The comparison starts with the two indexes the readers use.
+        if (comparar)
+            for (const auto& [nome, coluna] : kIndicesDispensaveis)
+                if (indice(nome))
+                    banco.executeRaw(QStringLiteral("DROP INDEX ") + QString::fromLatin1(nome));
+        QStringList indices;
+        {
+            db::Query q(banco);
+            q.setSql(QStringLiteral("select trim(RDB$INDEX_NAME) from RDB$INDICES where RDB$RELATION_NAME = "
+                                    "'TBLANCONTABIL' order by 1"));
+            q.open();
+            for (; !q.eof(); q.next())
+                indices << q.field(0).asString();
         }
-
-        // The floor: the same lines written by the database alone.
-        std::vector<double> pisos;
-        for (int i = 0; i < kReconstrucoes; ++i) {
-            db::Transaction t(banco);
-            QElapsedTimer r;
-            r.start();
-            banco.execute(QStringLiteral("insert into TBLANCONTABIL select * from TBLANCONTABIL"), {}, &t);
-            pisos.push_back(ms(r));
-            t.rollback();
+        const Medida primeira = medir(banco);
+        escreverMedida(indices.join(QStringLiteral(", ")), primeira);
+        if (comparar) {
+            for (const auto& [nome, coluna] : kIndicesDispensaveis)
+                banco.executeRaw(QStringLiteral("CREATE INDEX %1 ON TBLANCONTABIL (%2)")
+                                     .arg(QString::fromLatin1(nome), QString::fromLatin1(coluna)));
+            const Medida segunda = medir(banco);
+            escreverMedida(indices.join(QStringLiteral(", ")) +
+                               QStringLiteral(" e NUMERO, PCONTAS, PCONTAS_EXTRA, UND_GESTORA"),
+                           segunda);
+            escrever(QStringLiteral("Com os seis índices / com dois: reconstrução %1, piso %2\n")
+                         .arg(mediana(primeira.reconstrucoes) > 0
+                                  ? mediana(segunda.reconstrucoes) / mediana(primeira.reconstrucoes)
+                                  : 0,
+                              0, 'f', 2)
+                         .arg(primeira.piso() > 0 ? segunda.piso() / primeira.piso() : 0, 0, 'f', 2));
         }
 
         QElapsedTimer r;
         r.start();
         const ConferenciaDiario c = conferirDiario(banco);
         const double conferencia = ms(r);
-
-        const double m = mediana(tempos), piso = mediana(pisos);
-        escrever(QStringLiteral("Diário do ano reconstruído (%1 linhas): %2 ms, piso %3 ms, razão %4\n")
-                     .arg(resultado.linhas)
-                     .arg(m, 0, 'f', 0)
-                     .arg(piso, 0, 'f', 0)
-                     .arg(piso > 0 ? m / piso : 0, 0, 'f', 2));
-        escrever(QStringLiteral("Por gerador (mediana, ms):\n"));
-        for (const GeradorLancamentos& g : geradoresLancamentos())
-            escrever(QStringLiteral("  %1 %2\n").arg(g.nome, -45).arg(mediana(temposGeradores[g.nome]), 8, 'f', 0));
 
         escrever(QStringLiteral("Contas bancárias: diário, abertura, saldo de caixa (SaldoConta) e diferença\n"));
         {

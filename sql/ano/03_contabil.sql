@@ -227,9 +227,10 @@ CREATE INDEX IDX_TBEVENTO_CONTABIL_EVENTO ON TBEVENTO_CONTABIL (EVENTO);
 
 -- The journal: one line per debit or credit, rebuilt by the accounting engine
 -- from the operational tables (month 00 holds the opening lines). The rebuild
--- deletes and rewrites whole months, and the reports read whole years by
--- account and competência, hence the indexes below. Line numbers restart per
--- month block, so NUMERO is indexed but not declared unique.
+-- deletes and rewrites the year; the reports read it by account (one, a list
+-- or a prefix) with the competência, or by competência, and by nothing else,
+-- hence only the two indexes below: every further index slows each rebuild.
+-- Line numbers restart per month block, so NUMERO is not declared unique.
 CREATE TABLE TBLANCONTABIL (
     NUMERO         BIGINT         NOT NULL,
     CONTABIL       VARCHAR(15)    NOT NULL,
@@ -264,9 +265,5 @@ CREATE TABLE TBLANCONTABIL (
     MSC_ES         VARCHAR(10),
     MSC_CO         VARCHAR(4)
 );
-CREATE INDEX IDX_TBLANCONTABIL_NUMERO ON TBLANCONTABIL (NUMERO);
 CREATE INDEX IDX_TBLANCONTABIL_MMAA ON TBLANCONTABIL (MMAA);
 CREATE INDEX IDX_TBLANCONTABIL_CONTABIL ON TBLANCONTABIL (CONTABIL, MMAA);
-CREATE INDEX IDX_TBLANCONTABIL_PCONTAS ON TBLANCONTABIL (PCONTAS);
-CREATE INDEX IDX_TBLANCONTABIL_PCONTAS_EXTRA ON TBLANCONTABIL (PCONTAS_EXTRA);
-CREATE INDEX IDX_TBLANCONTABIL_UND_GESTORA ON TBLANCONTABIL (UND_GESTORA);

@@ -56,15 +56,12 @@ std::optional<QString> ArquivosExternos::pastaGeracao()
 bool ArquivosExternos::atualizarLancamentos()
 {
     if (ui().confirmSN(kCaptionSistema, kPerguntaAtualizarLancamentos, QStringLiteral("N"))) {
-        TravaPlanoContas trava(banco_);
-        if (!trava.obtida()) {
-            ui().error(kMsgSemPermissaoLancamentos);
-        } else {
+        executarComPlanoContasTravado(banco_, kMsgSemPermissaoLancamentos, [] {
             const auto& gerar = escritoresContabeis().GerarLancamentosContabeis;
             const QString erros = gerar ? gerar() : QString();
             if (!erros.isEmpty())
                 ui().warning(erros, kCaptionSistema);
-        }
+        });
     }
     const auto& validar = escritoresContabeis().ValidarInformacoesComplementaresMSC;
     if (!validar || !validar()) {

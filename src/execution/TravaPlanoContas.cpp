@@ -1,6 +1,7 @@
 #include "execution/TravaPlanoContas.h"
 
 #include "db/Database.h"
+#include "core/Interaction.h"
 #include "db/DbError.h"
 
 namespace tavrin {
@@ -42,6 +43,17 @@ void liberarPlanoContas(db::Database& banco)
 {
     banco.atomically([&](db::Transaction& t) { banco.execute(kSqlLiberar, {}, &t); },
                      db::TransactionOptions::waitAtMost(kEsperaSegundos));
+}
+
+bool executarComPlanoContasTravado(db::Database& banco, const QString& recusa, const std::function<void()>& trabalho)
+{
+    TravaPlanoContas trava(banco);
+    if (!trava.obtida()) {
+        ui().error(recusa);
+        return false;
+    }
+    trabalho();
+    return true;
 }
 
 TravaPlanoContas::TravaPlanoContas(db::Database& banco) : banco_(banco), obtida_(travarPlanoContas(banco))

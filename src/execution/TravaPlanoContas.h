@@ -9,6 +9,7 @@
 //   if (!trava.obtida()) { ...refuse... }
 //   ...rebuild...            // released when `trava` goes
 #include <QString>
+#include <functional>
 
 namespace tavrin {
 
@@ -23,6 +24,16 @@ bool planoContasLivre(db::Database& banco);
 bool travarPlanoContas(db::Database& banco);
 // Gives the flag back ("S" to "N").
 void liberarPlanoContas(db::Database& banco);
+
+// Every journal rebuild runs its work through here: the flag is taken in one
+// conditional update; held by another workstation (or the chart locked),
+// `recusa` is shown (error box, caption TAVRIN) and nothing runs (false).
+// Otherwise `trabalho` runs holding the flag, which goes back on every path,
+// an exception of `trabalho` included (it then reaches the caller).
+//
+//   if (!executarComPlanoContasTravado(banco, kMsgSemPermissaoLancamentos, [&] { ...rebuild... }))
+//       ...refused...
+bool executarComPlanoContasTravado(db::Database& banco, const QString& recusa, const std::function<void()>& trabalho);
 
 class TravaPlanoContas {
 public:

@@ -171,7 +171,8 @@ bool AcoesPrincipal::planoDeContasLiberado()
 
 void AcoesPrincipal::segurancaPlanoContas()
 {
-    const bool travado = banco_.value(kSqlTravaPlano).asString() == QStringLiteral("S");
+    // Anything but "N" holds every rebuild back: the command frees it.
+    const bool travado = banco_.value(kSqlTravaPlano).asString() != QStringLiteral("N");
     if (!ui().question(kCaptionSistema, travado ? kMsgDesbloquearPlano : kMsgBloquearPlano))
         return;
     const auto senha = ui().password(kCaptionSenha, kPromptSenhaPlano);

@@ -96,6 +96,7 @@ std::vector<std::vector<Teste>> despachantes()
     d2021.push_back(unico(69, 70, {"TBReceita_2022.sql"}));
     faixa(d2021, 70, 78);
     d2021.push_back(unico(79, 80, {"TBEVENTO_CONTABIL_PADRAO.sql"}));
+    d2021.push_back(unico(80, 81));
 
     return {d2018, d2019, d2020, d2021};
 }

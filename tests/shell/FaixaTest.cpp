@@ -165,6 +165,14 @@ TEST_F(Acoes, ChartOfAccountsLock)
     acoes.executar("SegurancaPContas");
     EXPECT_EQ(s.questions(), QStringList({kMsgDesbloquearPlano}));
     EXPECT_EQ(travaPlano(), "N");
+    // A flag left empty by a run that ended abnormally holds every rebuild
+    // back: the command offers to free it.
+    travarPlano("");
+    s.clear();
+    s.yes().type("08923");
+    acoes.executar("SegurancaPContas");
+    EXPECT_EQ(s.questions(), QStringList({kMsgDesbloquearPlano}));
+    EXPECT_EQ(travaPlano(), "N");
     // The password never appears in what was shown.
     for (const test::Shown& v : s.shown())
         EXPECT_FALSE(v.text.contains("08923"));

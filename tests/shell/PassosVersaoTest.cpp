@@ -601,3 +601,32 @@ TEST(PassosVersao, Step79SumsTheCashRowsAlreadyThereByAccountAndDay)
     });
     conferir();
 }
+
+// The journal keeps only its account and competência indexes: the four
+// others of a year of version 80 go, its lines stay.
+TEST(PassosVersao, Step81KeepsOnlyTheJournalIndexesItsReadersUse)
+{
+    Ambiente a(2021);
+    const std::map<int, PassoVersao> todos = PassosVersao();
+    PassosVersao().erase(PassosVersao().upper_bound(80), PassosVersao().end());
+    AtualizarVersaoBanco(a.banco);
+    PassosVersao() = todos;
+    ASSERT_EQ(versao(a.banco), 80);
+    auto indices = [&] {
+        return a.banco
+            .value("select list(trim(RDB$INDEX_NAME), ',') from (select RDB$INDEX_NAME from RDB$INDICES where "
+                   "RDB$RELATION_NAME = 'TBLANCONTABIL' order by RDB$INDEX_NAME)")
+            .asString();
+    };
+    for (const char* c : {"NUMERO", "PCONTAS", "PCONTAS_EXTRA", "UND_GESTORA"})
+        if (!indices().split(',').contains(QStringLiteral("IDX_TBLANCONTABIL_") + c))
+            a.banco.executeRaw(QStringLiteral("CREATE INDEX IDX_TBLANCONTABIL_%1 ON TBLANCONTABIL (%1)").arg(c));
+    a.banco.execute("insert into TBLANCONTABIL (NUMERO, CONTABIL, DATA, TIPO, TPMOVIMENTO, HISTORICO, DC, VALOR, "
+                    "EXTRA, MMAA) values (1000001, '111110100', '2021-01-04', 1, 2, 'TESTE', 1, 10, '2', '012021')");
+    const int linhas = a.banco.value("select count(*) from TBLANCONTABIL").asInt();
+
+    ASSERT_TRUE(PassosVersao().at(81)(a.banco));
+    EXPECT_EQ(versao(a.banco), 81);
+    EXPECT_EQ(indices(), QStringLiteral("IDX_TBLANCONTABIL_CONTABIL,IDX_TBLANCONTABIL_MMAA"));
+    EXPECT_EQ(a.banco.value("select count(*) from TBLANCONTABIL").asInt(), linhas);
+}

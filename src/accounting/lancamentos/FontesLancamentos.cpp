@@ -24,7 +24,11 @@ const QString kSqlContaRPExercicio =
     QStringLiteral(R"(select first 1 CODIGO from TBPCONTAS where RPEXERCICIO = 'S' order by CODIGO)");
 const QString kSqlObras = QStringLiteral(R"(select NUMERO, CONTABIL_PCASP from TBOBRA)");
 const QString kSqlBens = QStringLiteral(R"(select CODIGO, CONTABIL_PCASP from TBBENS)");
-const QString kSqlDividas = QStringLiteral(R"(select ID_DIVIDA, CONTABIL_PCASP, TIPO from TBDIVIDACONSOLIDADA)");
+const QString kSqlDividas = QStringLiteral(R"(
+select ID_DIVIDA, CONTABIL_PCASP, TIPO, ANO, ORIGEM, UND_GESTORA, VALOR_PRINCIPAL, VALOR_CANCELADO
+  from TBDIVIDACONSOLIDADA order by NUMERO, ANO, ID_DIVIDA)");
+const QString kSqlJurosDivida =
+    QStringLiteral(R"(select ID, ID_DIVIDA, MMAA, VALOR, CONTABIL_PCASP from TBJUROS_DIVIDA order by ID_DIVIDA, ID)");
 // The body of a plan total is that of its first row in órgão order.
 const QString kSqlTotaisPPA = QStringLiteral(R"(
 select PROGRAMA, ACAO, min(ORGAO), sum(VL_ANO_01), sum(VL_ANO_02), sum(VL_ANO_03), sum(VL_ANO_04)
@@ -104,6 +108,22 @@ FontesLancamentos FontesLancamentos::ler(db::Database& banco, db::Transaction& t
     });
     lerLinhas(banco, t, kSqlDividas, [&](const db::Query& q) {
         f.dividas.insert(q.field(0).asInt(), {q.field(1).asString(), q.field(2).asInt()});
+        DividaFonte d;
+        d.ID_DIVIDA = q.field(0).asInt();
+        d.CONTABIL_PCASP = q.field(1).asString().trimmed();
+        d.ANO = q.field(3).asString().trimmed();
+        d.ORIGEM = q.field(4).asString();
+        d.UND_GESTORA = q.field(5).asString();
+        d.VALOR_PRINCIPAL = q.field(6).asCurrency();
+        d.VALOR_CANCELADO = q.field(7).asCurrency();
+        if (!f.posicaoDivida.contains(d.ID_DIVIDA))
+            f.posicaoDivida.insert(d.ID_DIVIDA, f.dividasConsolidadas.size());
+        f.dividasConsolidadas.push_back(std::move(d));
+    });
+    lerLinhas(banco, t, kSqlJurosDivida, [&](const db::Query& q) {
+        JurosDividaFonte j{q.field(0).asInt(), q.field(1).asInt(), q.field(2).asString().trimmed(),
+                           q.field(4).asString().trimmed(), q.field(3).asCurrency()};
+        f.jurosDivida[j.MMAA].push_back(std::move(j));
     });
     lerLinhas(banco, t, kSqlEmpenhos, [&](const db::Query& q) {
         EmpenhoFonte e;
@@ -314,6 +334,12 @@ const RegistroPatrimonial* FontesLancamentos::bem(int codigo) const
 {
     const auto it = bens.constFind(codigo);
     return it == bens.cend() ? nullptr : &*it;
+}
+
+const DividaFonte* FontesLancamentos::dividaConsolidada(int id) const
+{
+    const auto it = posicaoDivida.constFind(id);
+    return it == posicaoDivida.cend() ? nullptr : &dividasConsolidadas[*it];
 }
 
 const RegistroPatrimonial* FontesLancamentos::divida(int id) const

@@ -97,6 +97,18 @@ struct CancelamentoRPFonte {
     Currency VALOR;
     QString LIQUIDADO, LIQUIDADO_EXRC, MMAA;
 };
+// A consolidated debt contract (TBDIVIDACONSOLIDADA) and an interest row
+// registered on one (TBJUROS_DIVIDA).
+struct DividaFonte {
+    int ID_DIVIDA = 0;
+    QString ANO, ORIGEM, CONTABIL_PCASP, UND_GESTORA;
+    Currency VALOR_PRINCIPAL, VALOR_CANCELADO;
+};
+struct JurosDividaFonte {
+    int ID = 0, ID_DIVIDA = 0;
+    QString MMAA, CONTABIL_PCASP;
+    Currency VALOR;
+};
 // A restos a pagar row's key: the commitment number and its year.
 using ChaveResto = std::pair<int, QString>;
 
@@ -154,6 +166,13 @@ public:
     QHash<QString, QString> mscPoPorUnidade; // TBEMPRESA UND_GESTORA -> MSC_PO
     QHash<QString, RegistroPatrimonial> obras;
     QHash<int, RegistroPatrimonial> bens, dividas;
+    // The consolidated debts in register order (NUMERO, ANO), and the
+    // position of each ID_DIVIDA there; their interest by month.
+    std::vector<DividaFonte> dividasConsolidadas;
+    QHash<int, std::size_t> posicaoDivida;
+    PorMes<JurosDividaFonte> jurosDivida;
+    // The debt of an ID_DIVIDA; nullptr when absent.
+    const DividaFonte* dividaConsolidada(int id) const;
 
     // The budget opening: plan totals by programme and action; the law's
     // forecasts and appropriations by budget year (ANOLOA), in law order.

@@ -14,12 +14,14 @@ namespace {
 // withheld from it share CODIGO, so ID ends the order.
 const QString kSqlCaixa = QStringLiteral(R"(
 select ID, CODIGO, CHAVE, CODCONTA, TPLANCAMENTO, TIPO_LAN_REC, DATAMOV, VALOR, VL_EMP, VL_PG_RPP, VL_PG_RPNP,
-       CODRECEITA, TPPAGO, MMAA, ANO_RP, FT_EXERCICIO, DETALHE_FT, NEMP, PARCELA, NEMP_RP, RD, OE
-  from TBCAIXA where RD between 1 and 3 order by DATAMOV, ID)");
+       CODRECEITA, TPPAGO, MMAA, ANO_RP, FT_EXERCICIO, DETALHE_FT, NEMP, PARCELA, NEMP_RP, RD, OE, ATRIBUTO_SF_DEB,
+       ATRIBUTO_SF_CRED
+  from TBCAIXA where RD between 0 and 4 order by DATAMOV, ID)");
 const QString kSqlEstornosLiquidacao = QStringLiteral(
     R"(select CODIGO, EMPENHO, ORGAO, PARCELA, DATA, VALOR, MMAA from TBESTORNOLIQ order by DATA, CODIGO)");
 const QString kSqlContas = QStringLiteral(
-    R"(select CODIGO, CONTABIL_PCASP, TIPOCONTA, CONTA, DESCRICAO, GRUPO_CONTA from TBPCONTAS order by CODIGO)");
+    R"(select CODIGO, CONTABIL_PCASP, TIPOCONTA, CONTA, DESCRICAO, GRUPO_CONTA, EXTRAORC, ANO_RP from TBPCONTAS
+        order by CODIGO)");
 const QString kSqlGrupos =
     QStringLiteral(R"(select GRUPO_CONT, UND_GESTORA from TBORGAO where GRUPO_CONT is not null order by CODIGO)");
 const QString kSqlReceitas = QStringLiteral(R"(select CODIGO, CODIGOSTN from TBRECEITA where VERSAO = :versao)");
@@ -52,6 +54,20 @@ void lerLinhas(db::Database& banco, db::Transaction& t, const QString& sql, F li
 QString inicio(const QString& referencia)
 {
     return referencia.left(2);
+}
+
+// `quem` ends the failure texts (" da conta 10").
+UnidadeLancamento unidadeDoGrupo(const FontesLancamentos& f, int grupo, const QString& quem)
+{
+    const auto u = f.tesouraria.unidadePorGrupo.constFind(grupo);
+    if (u == f.tesouraria.unidadePorGrupo.cend())
+        throw FalhaLancamento(QStringLiteral("grupo de trabalho ") + QString::number(grupo) + quem +
+                              QStringLiteral(" sem órgão"));
+    const auto po = f.mscPoPorUnidade.constFind(*u);
+    if (u->isEmpty() || po == f.mscPoPorUnidade.cend())
+        throw FalhaLancamento(QStringLiteral("unidade gestora \"") + *u + QStringLiteral("\" do grupo de trabalho ") +
+                              QString::number(grupo) + QStringLiteral(" não encontrada"));
+    return {*u, *po};
 }
 
 } // namespace
@@ -125,6 +141,13 @@ FontesTesouraria FontesTesouraria::ler(db::Database& banco, db::Transaction& t, 
         c.PARCELA = inteiro(q.field(18));
         c.NEMP_RP = inteiro(q.field(19));
         const int rd = q.field(20).asInt(), oe = q.field(21).asInt();
+        c.OE = oe;
+        c.ATRIBUTO_SF_DEB = texto(q.field(22));
+        c.ATRIBUTO_SF_CRED = texto(q.field(23));
+        if (rd == 0 && oe == 0) {
+            f.aberturas.push_back(std::move(c));
+            return;
+        }
         QHash<QString, std::vector<CaixaFonte>>* destino = nullptr;
         if (rd == 1 && oe == 1)
             destino = &f.receitasOrcamentarias;
@@ -136,6 +159,8 @@ FontesTesouraria FontesTesouraria::ler(db::Database& banco, db::Transaction& t, 
             destino = c.NEMP_RP ? &f.pagamentosRestos : &f.despesasExtra;
         else if (rd == 3 && oe == 3)
             destino = &f.transferencias;
+        else if (rd == 4)
+            destino = &f.manuais;
         if (destino)
             (*destino)[c.MMAA].push_back(std::move(c));
     });
@@ -158,6 +183,8 @@ FontesTesouraria FontesTesouraria::ler(db::Database& banco, db::Transaction& t, 
         c.CONTA = texto(q.field(3));
         c.DESCRICAO = texto(q.field(4));
         c.GRUPO_CONTA = inteiro(q.field(5));
+        c.EXTRAORC = q.field(6).asInt();
+        c.ANO_RP = texto(q.field(7));
         f.contas.insert(c.CODIGO, c);
     });
     lerLinhas(banco, t, kSqlGrupos, [&](const db::Query& q) {
@@ -202,18 +229,15 @@ const QString& FontesTesouraria::codigoSTN(const QString& codReceita) const
 
 UnidadeLancamento unidadeDoGrupo(const FontesLancamentos& f, const ContaFonte& conta)
 {
-    const QString nome = QStringLiteral("conta ") + QString::number(conta.CODIGO);
     if (!conta.GRUPO_CONTA)
-        throw FalhaLancamento(nome + QStringLiteral(" sem grupo de trabalho"));
-    const auto u = f.tesouraria.unidadePorGrupo.constFind(*conta.GRUPO_CONTA);
-    if (u == f.tesouraria.unidadePorGrupo.cend())
-        throw FalhaLancamento(QStringLiteral("grupo de trabalho ") + QString::number(*conta.GRUPO_CONTA) +
-                              QStringLiteral(" da ") + nome + QStringLiteral(" sem órgão"));
-    const auto po = f.mscPoPorUnidade.constFind(*u);
-    if (u->isEmpty() || po == f.mscPoPorUnidade.cend())
-        throw FalhaLancamento(QStringLiteral("unidade gestora \"") + *u + QStringLiteral("\" do grupo de trabalho ") +
-                              QString::number(*conta.GRUPO_CONTA) + QStringLiteral(" não encontrada"));
-    return {*u, *po};
+        throw FalhaLancamento(QStringLiteral("conta ") + QString::number(conta.CODIGO) +
+                              QStringLiteral(" sem grupo de trabalho"));
+    return unidadeDoGrupo(f, *conta.GRUPO_CONTA, QStringLiteral(" da conta ") + QString::number(conta.CODIGO));
+}
+
+UnidadeLancamento unidadeDoGrupo(const FontesLancamentos& f, int grupo)
+{
+    return unidadeDoGrupo(f, grupo, QString());
 }
 
 } // namespace tavrin

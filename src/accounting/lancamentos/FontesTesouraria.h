@@ -34,8 +34,9 @@ struct CaixaFonte {
     int ID = 0, CODIGO = 0, CHAVE = 0, CODCONTA = 0, TPLANCAMENTO = 0, TIPO_LAN_REC = 0;
     QDate DATAMOV;
     Currency VALOR, VL_EMP, VL_PG_RPP, VL_PG_RPNP;
-    QString CODRECEITA, TPPAGO, MMAA, ANO_RP, FT_EXERCICIO, DETALHE_FT;
+    QString CODRECEITA, TPPAGO, MMAA, ANO_RP, FT_EXERCICIO, DETALHE_FT, ATRIBUTO_SF_DEB, ATRIBUTO_SF_CRED;
     std::optional<int> NEMP, PARCELA, NEMP_RP;
+    int OE = 0;
     // TPLANCAMENTO 1 is the movement itself, any other value its reversal.
     bool estorno() const { return TPLANCAMENTO != 1; }
     // Names the row in a failure of the rebuild.
@@ -49,8 +50,9 @@ struct EstornoLiquidacaoFonte {
 };
 struct ContaFonte {
     int CODIGO = 0;
-    QString CONTABIL_PCASP, TIPOCONTA, CONTA, DESCRICAO;
+    QString CONTABIL_PCASP, TIPOCONTA, CONTA, DESCRICAO, ANO_RP;
     std::optional<int> GRUPO_CONTA;
+    int EXTRAORC = 0;
     bool bancaria() const { return TIPOCONTA == u"1"; }
 };
 // A restos a pagar row (tbRestosAPG), read with the budget sources
@@ -108,6 +110,8 @@ public:
     QHash<QString, std::vector<CaixaFonte>> despesasExtra;         // RD 2 OE 2 without NEMP_RP
     QHash<QString, std::vector<CaixaFonte>> pagamentosRestos;      // RD 2 OE 2 with NEMP_RP
     QHash<QString, std::vector<CaixaFonte>> transferencias;        // RD 3 OE 3
+    QHash<QString, std::vector<CaixaFonte>> manuais;               // RD 4: manual and closing entries
+    std::vector<CaixaFonte> aberturas;                             // RD 0 OE 0, every month
     QHash<QString, std::vector<EstornoLiquidacaoFonte>> estornosLiquidacao;
 
     QHash<int, ContaFonte> contas;
@@ -120,5 +124,8 @@ public:
 // first body of that group and its MSC PO; a group without a body or a unit
 // without its record cannot be posted.
 UnidadeLancamento unidadeDoGrupo(const FontesLancamentos& f, const ContaFonte& conta);
+// The managing unit of work group `grupo` (an opening or manual row's
+// TPLANCAMENTO): that of the group's first body, with its MSC PO.
+UnidadeLancamento unidadeDoGrupo(const FontesLancamentos& f, int grupo);
 
 } // namespace tavrin

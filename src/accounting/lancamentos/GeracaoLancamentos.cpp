@@ -84,7 +84,7 @@ ResultadoGeracao gerarLancamentosContabeis(db::Database& banco, ModoGeracao modo
         const int primeiro = modo == ModoGeracao::Mes ? competencia.mes() : 1;
         for (int mes = primeiro; mes <= competencia.mes(); ++mes) {
             escritor.iniciarMes(mes);
-            GeracaoMes g{fontes, escritor, modo, competencia, mes, escritor.mmaa()};
+            GeracaoMes g{fontes, escritor, modo, competencia, mes, escritor.mmaa(), &banco, &t};
             for (const GeradorLancamentos& gerador : geradores) {
                 if (!rodaNoMes(gerador, modo, mes, competencia))
                     continue;

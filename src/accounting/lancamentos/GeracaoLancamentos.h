@@ -23,7 +23,8 @@ namespace tavrin {
 
 namespace db {
 class Database;
-}
+class Transaction;
+} // namespace db
 
 class EscritorLancamentos;
 class FontesLancamentos;
@@ -49,6 +50,10 @@ struct GeracaoMes {
     Competencia competencia; // the competência the rebuild was asked for
     int mes = 0;
     QString mmaa; // the month rebuilt, "MMAAAA"
+    // The rebuild's database and transaction: for a generator that reads the
+    // lines already written in this run (the closing of the result accounts).
+    db::Database* banco = nullptr;
+    db::Transaction* transacao = nullptr;
     int ano() const { return competencia.ano(); }
 };
 

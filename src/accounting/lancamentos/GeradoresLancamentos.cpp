@@ -8,6 +8,7 @@
 #include "accounting/lancamentos/GeracaoLancamentos.h"
 #include "accounting/lancamentos/LancamentosEmpenhos.h"
 #include "accounting/lancamentos/LancamentosEstornoLiquidacoes.h"
+#include "accounting/lancamentos/LancamentosExercicio.h"
 #include "accounting/lancamentos/LancamentosLiquidacoes.h"
 #include "accounting/lancamentos/LancamentosOrcamento.h"
 #include "accounting/lancamentos/LancamentosRestos.h"
@@ -25,6 +26,8 @@ const std::vector<GeradorLancamentos>& geradoresLancamentos()
          gerarLancamentosPPA},
         {QStringLiteral("GerarLancamentosLOA"), QStringLiteral("   * Lançamentos da LOA "), M::Janeiro, true,
          gerarLancamentosLOA},
+        {QStringLiteral("GerarLancamentosAberturaExercicio"), QStringLiteral("   * Lançamentos de ABERTURA EXERCÍCIO "),
+         M::Janeiro, true, gerarLancamentosAberturaExercicio},
         {QStringLiteral("GerarLancamentosInscricaoRPProcessados"),
          QStringLiteral("   * Lançamentos das INSC. RP PROC "), M::Todos, true, gerarLancamentosInscricaoRPProcessados},
         {QStringLiteral("GerarLancamentosInscricaoRPNaoProcessados"),
@@ -70,6 +73,20 @@ const std::vector<GeradorLancamentos>& geradoresLancamentos()
         {QStringLiteral("GerarLancamentosReceitaOrcamentaria"),
          QStringLiteral("   * Lançamentos das RECEITAS ORÇAMENTÁRIAS "), M::Todos, false,
          gerarLancamentosReceitaOrcamentaria},
+        // In the opening and closing run only its closing entries (OE 6) are
+        // written again: its movement lines were not deleted.
+        {QStringLiteral("GerarLancamentosEncerramentoExercicio"),
+         QStringLiteral("   * Lançamentos do ENCERAMENTO DO EXERCÍCIO "), M::Todos, true,
+         gerarLancamentosEncerramentoExercicio},
+        {QStringLiteral("GerarLancamentosJurosDivida"), QStringLiteral("   * Lançamentos dos JUROS DA DÍVIDA "),
+         M::Todos, false, gerarLancamentosJurosDivida},
+        // Movement lines only: the opening and closing run keeps those it has.
+        {QStringLiteral("GerarLancamentosInscricaoRPExercicio"),
+         QStringLiteral("   * Lançamentos das INSC. EMEPENHOS EM RP DO EXECÍCIO "), M::DezembroNaCompetencia, false,
+         gerarLancamentosInscricaoRPExercicio},
+        {QStringLiteral("GerarLancamentosSuperavitDeficit"),
+         QStringLiteral("   * Lançamentos de SUPERÁVITS OU DÉFICITS DO EXECÍCIO "), M::DezembroNaCompetencia, true,
+         gerarLancamentosSuperavitDeficit},
     };
     return geradores;
 }

@@ -20,6 +20,7 @@ void registrarPassos77(std::map<int, PassoVersao>& passos);
 void registrarPassos78(std::map<int, PassoVersao>& passos);
 void registrarPassos79(std::map<int, PassoVersao>& passos);
 void registrarPassos80(std::map<int, PassoVersao>& passos);
+void registrarPassos81(std::map<int, PassoVersao>& passos);
 
 // One rename of an account in the accounting-event rules.
 struct RenomeacaoConta {

@@ -20,6 +20,7 @@ std::map<int, PassoVersao>& PassosVersao()
         versoes::registrarPassos78(p);
         versoes::registrarPassos79(p);
         versoes::registrarPassos80(p);
+        versoes::registrarPassos81(p);
         return p;
     }();
     return passos;

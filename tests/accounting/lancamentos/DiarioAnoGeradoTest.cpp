@@ -5,13 +5,20 @@
 #include "TempProgramFolder.h"
 
 #include "GeradorAno.h"
+#include "ScriptedInteraction.h"
 #include "accounting/lancamentos/ConferenciaDiario.h"
 #include "accounting/lancamentos/EscritorLancamentos.h"
 #include "accounting/lancamentos/GeracaoLancamentos.h"
+#include "accounting/lancamentos/LancamentosExercicio.h"
 #include "core/Contexto.h"
 #include "db/Database.h"
+#include "db/Query.h"
+#include "execution/ArquivosExternos.h"
+#include "execution/TravaPlanoContas.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -42,6 +49,23 @@ protected:
         return gerarLancamentosContabeis(banco(), modo, Competencia(mes, 2021), geradores);
     }
     static long long contar(const QString& sql) { return banco().value(sql).asInteger(); }
+    static QString caminho() { return pasta_->path() + QStringLiteral("ano-gerado.fdb"); }
+    static QString trava() { return banco().value(QStringLiteral("select PCONTAS_TRAVADO from TBNOTAS")).asString(); }
+    // The rows of a query, each as one text.
+    static QStringList linhas(const QString& sql)
+    {
+        QStringList r;
+        db::Query q(banco());
+        q.setSql(sql);
+        q.open();
+        for (; !q.eof(); q.next()) {
+            QStringList campos;
+            for (std::size_t i = 0; i < q.columns().size(); ++i)
+                campos << q.field(int(i)).asString();
+            r << campos.join(u'|');
+        }
+        return r;
+    }
 
     static std::unique_ptr<TempProgramFolder> pasta_;
     static std::unique_ptr<db::Database> banco_;
@@ -178,6 +202,115 @@ TEST_F(DiarioAnoGerado, ALiquidationThatCannotBePostedKeepsTheJournalRowForRow)
         codigo.asString() + QStringLiteral(": ");
     EXPECT_TRUE(r.texto.startsWith(kMsgErrosGeracaoLancamentos + u'\r' + linha)) << r.texto.toStdString();
     EXPECT_EQ(diarioCompleto(banco()), antes);
+}
+
+// The opening and closing run after a full one: the movement lines stay as
+// they were, the opening and closing lines come back the same in account,
+// side, amount, month and history (the year's opening, the extra-budget
+// controls, the closing entries and the result closing), and running it
+// again changes nothing.
+TEST_F(DiarioAnoGerado, ModeThreeWritesAgainExactlyWhatItDeletes)
+{
+    ASSERT_FALSE(gerar(ModoGeracao::AteCompetencia, 12).falhou);
+    const QString movimento = QStringLiteral("select * from TBLANCONTABIL where TPMOVIMENTO = 2 order by NUMERO");
+    const QString outras = QStringLiteral("select CONTABIL, DC, VALOR, MMAA, HISTORICO, TPMOVIMENTO from TBLANCONTABIL "
+                                          "where TPMOVIMENTO <> 2 order by 1, 2, 3, 4, 5, 6");
+    const QStringList movimentoAntes = linhas(movimento), outrasAntes = linhas(outras);
+    EXPECT_GT(contar(QStringLiteral("select count(*) from TBLANCONTABIL where TPMOVIMENTO = 1 and HISTORICO "
+                                    "starting with 'Abertura do Exerc'")),
+              0);
+    EXPECT_GT(contar(QStringLiteral("select count(*) from TBLANCONTABIL where TPMOVIMENTO = 3 and HISTORICO = '") +
+                     kHistoricoResultado + u'\''),
+              0);
+
+    const ResultadoGeracao r = gerar(ModoGeracao::AberturaEncerramento, 12);
+    ASSERT_FALSE(r.falhou) << r.texto.toStdString();
+    EXPECT_EQ(linhas(movimento), movimentoAntes);
+    EXPECT_EQ(linhas(outras), outrasAntes);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLANCONTABIL where TPMOVIMENTO <> 2 and "
+                                    "mod(NUMERO, 1000000) < 900000")),
+              0);
+    const auto primeiro = diarioCompleto(banco());
+    ASSERT_FALSE(gerar(ModoGeracao::AberturaEncerramento, 12).falhou);
+    EXPECT_EQ(diarioCompleto(banco()), primeiro);
+    const ConferenciaDiario c = conferirDiario(banco());
+    EXPECT_TRUE(c.aprovado()) << c.erros.join(u'\n').toStdString();
+}
+
+// The rebuild under the lock: a free flag is taken for the work and given
+// back; a taken or empty one refuses and is left as it was; a rebuild that
+// fails midway, and then the work that throws, leave the flag free and the
+// journal as it was.
+TEST_F(DiarioAnoGerado, TheLockRunsTheRebuildOnlyWhenFreeAndAlwaysGivesItBack)
+{
+    ScriptedInteraction ui;
+    ASSERT_FALSE(gerar(ModoGeracao::AteCompetencia, 12).falhou);
+    const auto antes = diarioCompleto(banco());
+    for (const char* flag : {"S", "", "X"}) {
+        banco().execute(QStringLiteral("update TBNOTAS set PCONTAS_TRAVADO = :f"), {{"f", QString::fromLatin1(flag)}});
+        ui.clear();
+        bool rodou = false;
+        EXPECT_FALSE(executarComPlanoContasTravado(banco(), kMsgSemPermissaoLancamentos, [&] { rodou = true; }));
+        EXPECT_FALSE(rodou) << flag;
+        EXPECT_EQ(ui.messages(), QStringList{kMsgSemPermissaoLancamentos});
+        EXPECT_EQ(trava(), QString::fromLatin1(flag));
+    }
+
+    banco().execute(QStringLiteral("update TBNOTAS set PCONTAS_TRAVADO = 'N'"));
+    ui.clear();
+    QString durante;
+    std::vector<GeradorLancamentos> geradores = geradoresLancamentos();
+    geradores.insert(geradores.begin() + 8, {QStringLiteral("Falha"), QStringLiteral("   * Falha "),
+                                             GeradorLancamentos::Meses::Todos, false, [](GeracaoMes& g) {
+                                                 if (g.mes == 6)
+                                                     throw std::runtime_error("falha injetada");
+                                             }});
+    EXPECT_THROW(executarComPlanoContasTravado(banco(), kMsgSemPermissaoLancamentos,
+                                               [&] {
+                                                   durante = trava();
+                                                   const ResultadoGeracao r =
+                                                       gerar(ModoGeracao::AteCompetencia, 12, geradores);
+                                                   EXPECT_TRUE(r.falhou);
+                                                   EXPECT_TRUE(r.texto.contains(QStringLiteral("   * Falha 062021")));
+                                                   throw std::runtime_error("depois da falha");
+                                               }),
+                 std::runtime_error);
+    EXPECT_EQ(durante, QStringLiteral("S"));
+    EXPECT_EQ(trava(), QStringLiteral("N"));
+    EXPECT_TRUE(ui.messages().isEmpty());
+    EXPECT_EQ(diarioCompleto(banco()), antes);
+}
+
+// Two workstations asking at the same moment: one is refused with the text,
+// the other's journal is that of a single rebuild, and the flag is free after.
+TEST_F(DiarioAnoGerado, TwoWorkstationsRebuildingAtOnceOneIsRefused)
+{
+    ASSERT_FALSE(gerar(ModoGeracao::AteCompetencia, 12).falhou);
+    const auto unica = diarioCompleto(banco());
+    banco().execute(QStringLiteral("update TBNOTAS set PCONTAS_TRAVADO = 'N'"));
+    ScriptedInteraction ui;
+    db::Database a, b;
+    a.connect(caminho());
+    b.connect(caminho());
+    std::atomic<int> prontos{0};
+    bool rodouA = false, rodouB = false;
+    std::atomic<bool> falhou{false};
+    auto reconstruir = [&prontos, &falhou](db::Database& d, bool& rodou) {
+        ++prontos;
+        while (prontos < 2) {}
+        rodou = executarComPlanoContasTravado(d, kMsgSemPermissaoLancamentos, [&] {
+            falhou = gerarLancamentosContabeis(d, ModoGeracao::AteCompetencia, Competencia(12, 2021)).falhou;
+        });
+    };
+    std::thread ta(reconstruir, std::ref(a), std::ref(rodouA));
+    std::thread tb(reconstruir, std::ref(b), std::ref(rodouB));
+    ta.join();
+    tb.join();
+    EXPECT_NE(rodouA, rodouB);
+    EXPECT_FALSE(falhou);
+    EXPECT_EQ(ui.messages(), QStringList{kMsgSemPermissaoLancamentos});
+    EXPECT_EQ(trava(), QStringLiteral("N"));
+    EXPECT_EQ(diarioCompleto(banco()), unica);
 }
 
 } // namespace tavrin::test

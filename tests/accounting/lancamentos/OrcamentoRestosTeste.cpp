@@ -55,12 +55,14 @@ void OrcamentoRestos::SetUpTestSuite()
         {kPrecatorioTRT, "TRT-1", "211110700", 8},
         {kParcelamento, "PARC-1", "222410100", 3},
     };
+    // Registered for their accounts and kinds: without principal, so that the
+    // year's opening writes no debt lines beside the lines these tests count.
     for (const auto& d : dividas)
         banco_->execute(
             QStringLiteral("insert into TBDIVIDACONSOLIDADA (ID_DIVIDA, UND_GESTORA, NUMERO, DATA, ANO, ORIGEM, "
                            "CONTABIL_PCASP, VALOR_PRINCIPAL, VALOR_ENTE, VALOR_SEGURADO, VALOR_ACRESCIMOS, "
                            "VALOR_CANCELADO, INDICE_ATUALIZACAO, FORNECEDOR, TIPO) values (:id, '201001', :numero, "
-                           "'2019-05-01', '2019', 'SENTENCA', :conta, 1000, 0, 0, 0, 0, 0, '11222333000181', :tipo)"),
+                           "'2019-05-01', '2019', 'SENTENCA', :conta, 0, 0, 0, 0, 0, 0, '11222333000181', :tipo)"),
             {{"id", d.id},
              {"numero", QString::fromLatin1(d.numero)},
              {"conta", QString::fromLatin1(d.conta)},

@@ -272,7 +272,7 @@ const LinhasEvento kLinhasEventos[] = {
 // payment 21 and 22, liquidation 25; year-end inscription 23 and 24). The
 // generated year pays its processed restos a pagar in full before any
 // cancellation, so event 9 posts nothing here (the restos tests plant one).
-const std::set<int> kEventosComGerador = {2, 7, 8, 10, 21, 22, 25};
+const std::set<int> kEventosComGerador = {2, 7, 8, 10, 21, 22, 23, 24, 25};
 
 class RegrasAnoGerado : public ::testing::Test {
 protected:
