@@ -199,7 +199,9 @@ TEST_F(SomasAnoGerado, ConsolidatedByServiceTypeEqualsItsSumQueriesPerLine)
             const auto linhas = consultaConsolidadoTipoServico(banco(), {c, escopo, grupo});
             ASSERT_GT(linhas->rowCount(), 1);
             // The ten sum queries of a line, on the type alone or on the type and the órgão.
-            auto figuras = [&](const db::Value& tipo, const std::optional<db::Value>& orgao) {
+            // The bindings are captured by name: clang before 16 cannot capture them implicitly.
+            auto figuras = [&, &escopo = escopo, &grupo = grupo](const db::Value& tipo,
+                                                                 const std::optional<db::Value>& orgao) {
                 db::Params p{{QStringLiteral("t"), tipo}, {QStringLiteral("c"), c}};
                 QString chave = QStringLiteral("TPSERVICO = :t");
                 if (orgao) {
