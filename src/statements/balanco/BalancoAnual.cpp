@@ -247,7 +247,7 @@ std::optional<QString> referencia3(db::Database& banco, const PassoBalanco& p)
     q.open();
     if (q.eof())
         return std::nullopt;
-    return q.value(0).asString();
+    return q.field(0).asString();
 }
 
 } // namespace
@@ -329,8 +329,9 @@ SelecaoPasso selecaoPassoBalanco(const PassoBalanco& p, const ExecucaoPasso& e)
         break;
     }
     case 15:
-        s.sql = QStringLiteral("select * from TBDIVIDACONSOLIDADA where UND_GESTORA in (:unidades)") + ordem;
-        s.unidades = e.unidades;
+        // The units the dialog answered, each one bound.
+        s.sql = QStringLiteral("select * from TBDIVIDACONSOLIDADA where UND_GESTORA in (") +
+                MarcadoresDaLista(QStringLiteral("unidade"), e.unidades, s.params) + QLatin1Char(')') + ordem;
         break;
     case 16:
         s.sql = QStringLiteral("select * from TBPCONTAS where substring(CONTABIL_PCASP from 1 for 2) = '22'") + ordem;
@@ -362,12 +363,6 @@ std::shared_ptr<report::MemoryRowSource> linhasPassoBalanco(db::Database& banco,
     db::Query q(banco);
     q.setSql(s.sql);
     q.bind(s.params);
-    if (s.sql.contains(QLatin1String(":unidades"))) {
-        std::vector<db::Value> v;
-        for (const QString& u : s.unidades)
-            v.emplace_back(u);
-        q.bindList(QStringLiteral("unidades"), std::move(v));
-    }
     q.open();
     return report::copyRows(q);
 }
@@ -581,7 +576,7 @@ private:
 
     void relatorio(const PassoBalanco& p)
     {
-        ExecucaoPasso e{pedido_, tituloPassoBalanco(p), {}};
+        ExecucaoPasso e{pedido_, tituloPassoBalanco(p), {}, {}, {}, 0};
         if (p.unidades) {
             if (p.numero == 17 && passos_.registroDividaRP)
                 passos_.registroDividaRP();
@@ -626,7 +621,7 @@ private:
         const int relatorio = QString::fromLatin1(p.rel).toInt();
         if (relatorio > 0 && pedido_.marcados.contains(kCaixaZerar) && !zerarExercicioAnterior(banco_, relatorio))
             ui().error(kMsgSemPermissaoRelatorios);
-        ExecucaoPasso e{pedido_, tituloPassoBalanco(p), {}};
+        ExecucaoPasso e{pedido_, tituloPassoBalanco(p), {}, {}, {}, 0};
         e.subtitulo = subtituloPassoBalanco(banco_, p, e);
         imprimir(p, e);
     }

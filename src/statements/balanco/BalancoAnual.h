@@ -148,7 +148,6 @@ QString subtituloPassoBalanco(db::Database& banco, const PassoBalanco& p, const 
 struct SelecaoPasso {
     QString sql;
     db::Params params;
-    QStringList unidades; // the values of the IN list ":unidades" (step 15)
 };
 SelecaoPasso selecaoPassoBalanco(const PassoBalanco& p, const ExecucaoPasso& e);
 std::shared_ptr<report::MemoryRowSource> linhasPassoBalanco(db::Database& banco, const PassoBalanco& p,

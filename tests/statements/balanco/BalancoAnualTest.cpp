@@ -186,10 +186,10 @@ TEST_F(BalancoAnual, FileNamesAndTheUnitChoice)
     EXPECT_TRUE(p.marcados.isEmpty());
 
     // The units reach the selection as bound values.
-    ExecucaoPasso e{p, {}, {}};
+    ExecucaoPasso e{p, {}, {}, {}, {}, 0};
     e.unidades = {QStringLiteral("201001' or 1=1 --")};
     const SelecaoPasso s = selecaoPassoBalanco(*passoBalancoAnual(15), e);
-    EXPECT_TRUE(s.sql.contains(QLatin1String("in (:unidades)"))) << s.sql.toStdString();
+    EXPECT_FALSE(s.sql.contains(QStringLiteral("201001"))) << s.sql.toStdString();
     EXPECT_EQ(linhasPassoBalanco(banco(), *passoBalancoAnual(15), e)->rowCount(), 0);
 }
 
@@ -205,9 +205,9 @@ TEST_F(BalancoAnual, AnnexXXIIAsksItsOwnScopeAndPrintsNoHistory)
     QString texto;
     emitirBalancoAnual(banco(), p, [&](report::Report& r, const QString& arquivo) { texto = gravar(r, arquivo); }, {});
     EXPECT_EQ(ui.prompts(), (QStringList{kPromptAnexoXXII, kPromptAnexoXXII, kPromptAnexoXXII}));
-    EXPECT_TRUE(texto.contains(QLatin1String("1000001"))) << texto.toStdString();
-    EXPECT_FALSE(texto.contains(QLatin1String("3000001")));
-    EXPECT_FALSE(texto.contains(QLatin1String("Histórico:")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("1000001"))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("3000001")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("Histórico:")));
     EXPECT_EQ(escopoProgramaBalanco().empenhoGrupo, QStringLiteral(" and nemp > 1000000 and nemp < 2000000"));
 }
 
@@ -229,7 +229,7 @@ TEST_F(BalancoAnual, SubtitlesOfTheRppsAnnexesAndTheStatements)
     for (const auto& c : casos) {
         PedidoBalancoAnual p;
         p.competencia = QString::fromLatin1(c.competencia);
-        ExecucaoPasso e{p, {}, {}};
+        ExecucaoPasso e{p, {}, {}, {}, {}, 0};
         EXPECT_EQ(subtituloPassoBalanco(banco(), *passoBalancoAnual(c.passo), e), QString::fromUtf8(c.subtitulo))
             << c.passo;
     }
@@ -237,7 +237,7 @@ TEST_F(BalancoAnual, SubtitlesOfTheRppsAnnexesAndTheStatements)
     banco().execute(QStringLiteral("insert into TBREL_CONTABIL (RELATORIO, SEQUENCIA, TIPO, REFERENCIA3) values "
                                    "(3, 1, '01', 'EXERCÍCIO: 2021')"));
     PedidoBalancoAnual p;
-    ExecucaoPasso e{p, {}, {}};
+    ExecucaoPasso e{p, {}, {}, {}, {}, 0};
     EXPECT_EQ(subtituloPassoBalanco(banco(), *passoBalancoAnual(36), e), QStringLiteral("EXERCÍCIO: 2021"));
 }
 
@@ -254,7 +254,7 @@ TEST_F(BalancoAnual, ZerarClearsThePreviousYearOfTheFinancialBalanceForEveryOper
         q.open();
         for (; !q.eof(); q.next())
             l << QStringLiteral("%1|%2|%3|%4")
-                     .arg(q.value(0).asString(), q.value(1).asString(), q.value(2).asString(), q.value(3).asString());
+                     .arg(q.field(0).asString(), q.field(1).asString(), q.field(2).asString(), q.field(3).asString());
         return l;
     };
     const QStringList antes = valores();
@@ -361,33 +361,33 @@ TEST_F(BalancoAnual, TheAnnualFrameVariants)
         RelatorioAnualTeste r(report::HeaderVariant::Anual, 60);
         r.frame.dados.tituloRelatorio = QStringLiteral("TITULO A");
         const QString t = gravar(r, pdf);
-        EXPECT_TRUE(t.contains(kLinhaPrestacaoContas)) << t.toStdString();
-        EXPECT_TRUE(t.contains(QLatin1String("Página : 1/2")));
-        EXPECT_TRUE(t.contains(QLatin1String("Página : 2/2")));
-        EXPECT_TRUE(t.contains(QLatin1String(" Data de emissão: ")));
-        EXPECT_TRUE(t.contains(QLatin1String("GESTOR TESTE")));
+        EXPECT_TRUE(t.contains(report::kLinhaPrestacaoContas)) << t.toStdString();
+        EXPECT_TRUE(t.contains(QStringLiteral("Página : 1/2")));
+        EXPECT_TRUE(t.contains(QStringLiteral("Página : 2/2")));
+        EXPECT_TRUE(t.contains(QStringLiteral(" Data de emissão: ")));
+        EXPECT_TRUE(t.contains(QStringLiteral("GESTOR TESTE")));
     }
     {
         // The budget annexes without signatures keep their totals; the DCASP footers carry the note alone.
         RelatorioAnualTeste r(report::HeaderVariant::Dcasp, 3, false);
         r.frame.dados.rotuloExercicio = QStringLiteral("Exercício 2021");
         const QString t = gravar(r, pdf);
-        EXPECT_TRUE(t.contains(QLatin1String("TOTAL GERAL")));
-        EXPECT_FALSE(t.contains(QLatin1String("GESTOR TESTE")));
-        EXPECT_FALSE(t.contains(QLatin1String("CONTADOR")));
-        EXPECT_TRUE(t.contains(QLatin1String("Exercício 2021")));
-        EXPECT_TRUE(t.contains(QLatin1String("Nota do sistema.")));
-        EXPECT_FALSE(t.contains(QLatin1String("Data de emissão")));
-        EXPECT_FALSE(t.contains(kLinhaPrestacaoContas));
+        EXPECT_TRUE(t.contains(QStringLiteral("TOTAL GERAL")));
+        EXPECT_FALSE(t.contains(QStringLiteral("GESTOR TESTE")));
+        EXPECT_FALSE(t.contains(QStringLiteral("CONTADOR")));
+        EXPECT_TRUE(t.contains(QStringLiteral("Exercício 2021")));
+        EXPECT_TRUE(t.contains(QStringLiteral("Nota do sistema.")));
+        EXPECT_FALSE(t.contains(QStringLiteral("Data de emissão")));
+        EXPECT_FALSE(t.contains(report::kLinhaPrestacaoContas));
     }
     {
         report::TQr_Rel_SemMovimento r(QStringLiteral("ANEXO SEM LINHAS"));
         const QString t = gravar(r, pdf);
-        EXPECT_TRUE(t.contains(QLatin1String("ANEXO SEM LINHAS")));
-        EXPECT_TRUE(t.contains(QLatin1String("SEM MOVIMENTO")));
-        EXPECT_TRUE(t.contains(QLatin1String("Página : 1")));
-        EXPECT_FALSE(t.contains(QLatin1String("Página : 1/")));
-        EXPECT_FALSE(t.contains(QLatin1String("GESTOR")));
+        EXPECT_TRUE(t.contains(QStringLiteral("ANEXO SEM LINHAS")));
+        EXPECT_TRUE(t.contains(QStringLiteral("SEM MOVIMENTO")));
+        EXPECT_TRUE(t.contains(QStringLiteral("Página : 1")));
+        EXPECT_FALSE(t.contains(QStringLiteral("Página : 1/")));
+        EXPECT_FALSE(t.contains(QStringLiteral("GESTOR")));
     }
     ctx().ImprimirDataHora = false;
 }

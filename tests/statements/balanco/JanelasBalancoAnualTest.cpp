@@ -106,8 +106,8 @@ TEST_F(JanelasBalancoAnual, TheRibbonOpensTheLauncherForLevelsOneAndTwoAndAPdfIs
     const QString pdf = arquivo(QStringLiteral("COMPARATIVO DA RECEITA ORÇADA COM ARRECADADA_032021.pdf"));
     ASSERT_TRUE(QFileInfo::exists(pdf));
     const QString t = pdfText(pdf);
-    EXPECT_TRUE(t.contains(QLatin1String("COMPARATIVO DA RECEITA ORÇADA COM ARRECADADA"))) << t.toStdString();
-    EXPECT_TRUE(t.contains(QLatin1String("EXERCICIO: 2021")));
+    EXPECT_TRUE(t.contains(QStringLiteral("COMPARATIVO DA RECEITA ORÇADA COM ARRECADADA"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("EXERCICIO: 2021")));
     // No folder was asked: the unit's generation folder was there.
     for (const auto& s : ui.shown())
         EXPECT_NE(s.kind, Shown::Folder);
@@ -159,10 +159,10 @@ TEST_F(JanelasBalancoAnual, PdfFilesByTitleAndAFailingStepLeavesTheLauncherEnabl
         caixa(&janela, QStringLiteral("CheckBox2"))->setChecked(true);
         clicar(&janela, "BitBtn1");
         const QString t = pdfText(arquivo(titulo1 + QStringLiteral("_PCA.pdf")));
-        EXPECT_TRUE(t.contains(kLinhaPrestacaoContas)) << t.toStdString();
-        EXPECT_TRUE(t.contains(QLatin1String("Página : 1/2")));
-        EXPECT_TRUE(t.contains(QLatin1String("EXERCÍCIO:2021")));
-        EXPECT_EQ(t.contains(QLatin1String(" Data de emissão: ")), dataHora);
+        EXPECT_TRUE(t.contains(report::kLinhaPrestacaoContas)) << t.toStdString();
+        EXPECT_TRUE(t.contains(QStringLiteral("Página : 1/2")));
+        EXPECT_TRUE(t.contains(QStringLiteral("EXERCÍCIO:2021")));
+        EXPECT_EQ(t.contains(QStringLiteral(" Data de emissão: ")), dataHora);
         EXPECT_TRUE(QFileInfo::exists(
             arquivo(QStringLiteral("ANEXO II - ESPECIFICAÇÃO DA RECEITA - LEI 4320 de 1964_032021.pdf"))));
         EXPECT_TRUE(janela.marcados().isEmpty());
