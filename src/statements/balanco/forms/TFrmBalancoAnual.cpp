@@ -31,25 +31,6 @@ QString& PastaSaidaBalanco()
     return pasta;
 }
 
-namespace {
-
-// The managing-unit dialog (mode 1): its answer, or nullopt when it was
-// cancelled (empty) or closed ("1").
-std::optional<QString> escolherUnidadesGestoras(QWidget* dono)
-{
-    ctx().CodigosSelecionados = QStringLiteral("1");
-    {
-        TFrmSelecaoGenerica janela(BancoAno(), dono);
-        janela.exibir();
-    }
-    const QString resposta = ctx().CodigosSelecionados.trimmed();
-    if (resposta.isEmpty() || resposta == QLatin1String("1"))
-        return std::nullopt;
-    return ctx().CodigosSelecionados;
-}
-
-} // namespace
-
 TFrmBalancoAnual::TFrmBalancoAnual(QWidget* parent)
     : JanelaModal(parent), dmAnoAnterior_(TdmAnoAnterior::criar()), dmSiai_(TdmSiai::criar(BancoAno()))
 {
