@@ -20,6 +20,7 @@
 #include "reports/forms/TFrmPrepararImpressao.h"
 #include "registries/forms/JanelasRegistros.h"
 #include "shell/forms/TFrmPrincipal.h"
+#include "statements/balanco/forms/RegistroBalancoAnual.h"
 #include "treasury/forms/JanelasRestosTesouraria.h"
 
 namespace tavrin {
@@ -40,6 +41,7 @@ void registrarJanelasPrograma(TFrmPrincipal& principal)
     registrarBalancoMensal(principal);
     registrarRelatoriosPacoteMensal();
     registrarJanelasParametrosFiscais(principal);
+    registrarJanelasBalancoAnual(principal);
     janelasExecucao().insert(QStringLiteral("TFrm_Cad_EventosContabeis"), abrirEventosContabeis);
     // The data modules of higher areas the execution screen and the table hub hold while open.
     modulosExecucao().push_back([] { return TdmRelatorios::criar(); });

@@ -219,6 +219,9 @@ bool TelaExecucao::habilitado(AbaExecucao aba, const QString& item) const
     // reaches them.
     if ((aba == AbaExecucao::IndicesLegais || aba == AbaExecucao::Rotinas) && nivel_ != 1)
         return false;
+    // The annual balance is offered, as on the ribbon, to levels 1 and 2 only.
+    if (aba == AbaExecucao::Relatorios && item == QStringLiteral("Balanço Anual") && nivel_ != 1 && nivel_ != 2)
+        return false;
     if (aba == AbaExecucao::MovimentoMensal)
         return !itensBloqueadosNivel(nivel_).contains(item);
     if (aba == AbaExecucao::ArquivosExternos) {

@@ -292,7 +292,7 @@ QStringList emitirRelatoriosLOA(db::Database& banco, PedidoEmissaoLOA& pedido, c
 
         std::unique_ptr<report::FramedReport> relatorio = fabrica(banco, *r, pedido);
         if (!relatorio)
-            relatorio = std::make_unique<report::TQr_Emi_SemMovimentacao>(titulo, subtitulo);
+            relatorio = std::make_unique<report::TQr_Rel_SemMovimento>(titulo);
         // The upper line of the LOA layouts takes the report's name, the title line the exercise.
         relatorio->frame.dados.tituloRelatorio = titulo;
         relatorio->frame.dados.subtituloRelatorio = subtitulo;

@@ -264,7 +264,7 @@ void emitirRelatoriosPPA(db::Database& banco, PedidoEmissaoPPA& pedido, const Sa
             tipo = tipoProgramaPPA(ui().inputBox(kCaptionSistema, kPromptTipoPrograma, QStringLiteral("0")));
         std::unique_ptr<report::Report> relatorio = layoutPPA(banco, *r, pedido, trabalho.value(r->numero), tipo);
         if (!relatorio)
-            relatorio = std::make_unique<report::TQr_Emi_SemMovimentacao>(
+            relatorio = std::make_unique<report::TQr_Rel_SemMovimento>(
                 r->numero == 3 ? tipo.titulo : QString::fromUtf8(r->tituloVazio));
         saida(*r, *relatorio);
         pedido.marcados.remove(r->numero);

@@ -69,7 +69,32 @@ PageFrame::PageFrame(Report& r, HeaderVariant header, FooterVariant footer)
     estado = &h.text(tx, 0, w - tx - 40, 5, {}, sans(10, true)).named(QStringLiteral("QRLabel8"));
     entidade = &h.text(tx, 5, w - tx - 40, 6, {}, sans(12, true)).named(QStringLiteral("Prefeitura"));
     double height = 20;
-    if (header != HeaderVariant::Document) {
+    const bool anual = header == HeaderVariant::Anual || header == HeaderVariant::AnexoOrcamento ||
+                       header == HeaderVariant::Dcasp || header == HeaderVariant::SemMovimento;
+    if (anual) {
+        // The annual statements: the fixed line of the accounts (A) above the
+        // title, the subtitle but on the no-movement page, and the page count
+        // after the page number but there.
+        double y = 11.5;
+        if (header == HeaderVariant::Anual) {
+            prestacao = &h.text(tx, y, w - tx, 5, kLinhaPrestacaoContas, sans(10, true))
+                             .named(QStringLiteral("QRLabelPrestacao"));
+            y += 5;
+        }
+        titulo = &h.text(tx, y, w - tx, 5, {}, sans(10, true)).named(QStringLiteral("titulo"));
+        y += 5.5;
+        const QString padrao =
+            header == HeaderVariant::SemMovimento ? QStringLiteral("Página : %1") : QStringLiteral("Página : %1/%2");
+        pagina = &h.pageNumber(w - 40, 0, 40, 5, padrao, sans(8)).named(QStringLiteral("QRSysData2"));
+        if (header != HeaderVariant::SemMovimento) {
+            segundaLinha = &h.text(tx, y, w - tx - 45, 5, {}, sans(9)).named(QStringLiteral("Comp"));
+            if (header == HeaderVariant::Dcasp)
+                exercicio = &h.text(w - 45, y, 45, 5, {}, sans(9, true), Qt::AlignRight)
+                                 .named(QStringLiteral("QRLabelExercicio"));
+            y += 5.5;
+        }
+        height = std::max(height, y + 1.5);
+    } else if (header != HeaderVariant::Document) {
         titulo = &h.text(tx, 11.5, w - tx, 5, {}, sans(10, true))
                       .named(header == HeaderVariant::Fonte ? QStringLiteral("QRLabel3") : QStringLiteral("titulo"));
         pagina =
@@ -93,9 +118,11 @@ PageFrame::PageFrame(Report& r, HeaderVariant header, FooterVariant footer)
                    0, 1.5, w, 4,
                    [this] {
                        const QDateTime agora = relogio();
-                       return footer_ == FooterVariant::Fiscal
-                                  ? rodapeFiscal(dados.versaoSistema, agora)
-                                  : rodapeNota(dados.notaRodape, dados.imprimirDataHora, agora);
+                       if (footer_ == FooterVariant::Fiscal)
+                           return rodapeFiscal(dados.versaoSistema, agora);
+                       // The DCASP statements print the note alone.
+                       const bool dataHora = dados.imprimirDataHora && header_ != HeaderVariant::Dcasp;
+                       return rodapeNota(dados.notaRodape, dataHora, agora);
                    },
                    sans(7), Qt::AlignHCenter)
                   .named(QStringLiteral("LbRodaPe"));
@@ -113,6 +140,8 @@ void PageFrame::refresh()
     entidade->text = dados.nomeEntidade;
     if (titulo)
         titulo->text = dados.tituloRelatorio;
+    if (exercicio)
+        exercicio->text = dados.rotuloExercicio;
     if (segundaLinha) {
         switch (header_) {
         case HeaderVariant::Competencia:
@@ -135,8 +164,10 @@ void PageFrame::refresh()
     }
 }
 
-void PageFrame::addSignatureBlock(Band& b, double y)
+void PageFrame::addSignatureBlock(Band& b, double y, bool visivel)
 {
+    if (!visivel)
+        return;
     const double w = report_.page.contentWidth();
     const double half = w / 2;
     const QString linha(35, QChar('_'));
@@ -180,6 +211,18 @@ TQr_Emi_SemMovimentacao::TQr_Emi_SemMovimentacao(const QString& tituloRelatorio,
     };
     summary.name = QStringLiteral("SummaryBand1");
     frame.addSignatureBlock(summary, 5);
+}
+
+TQr_Rel_SemMovimento::TQr_Rel_SemMovimento(const QString& tituloRelatorio) : FramedReport(HeaderVariant::SemMovimento)
+{
+    documentName = QStringLiteral("TQr_Rel_SemMovimento");
+    frame.dados.tituloRelatorio = tituloRelatorio;
+    const double w = page.contentWidth();
+    detail.name = QStringLiteral("DetailBand1");
+    title.name = QStringLiteral("QRBand3");
+    title.height = 150;
+    QRLabel1 = &title.text(0, 100, w, 12, QStringLiteral("SEM MOVIMENTO"), sans(24, true), Qt::AlignHCenter)
+                    .named(QStringLiteral("QRLabel1"));
 }
 
 TQr_Emi_ContaBancariaSemMovimentacao::TQr_Emi_ContaBancariaSemMovimentacao(const QString& tituloRelatorio,

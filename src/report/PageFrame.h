@@ -17,7 +17,15 @@ enum class HeaderVariant {
     TitleOnly,   // no second line
     Document,    // logo, state line and entity only
     Fonte,       // as Subtitle, the reports by fonte
+    // The frames of the annual statements. The execution statements of the
+    // annual package use Subtitle ("Página: n", no total).
+    Anual,          // "PRESTAÇÃO DE CONTAS ANUAL" above title and subtitle; "Página : n/N"
+    AnexoOrcamento, // title and subtitle; "Página : n/N"
+    Dcasp,          // title, subtitle and the exercise label at the right; "Página : n/N"; no date in the footer
+    SemMovimento,   // title only; "Página : n"
 };
+
+inline const QString kLinhaPrestacaoContas = QStringLiteral("PRESTAÇÃO DE CONTAS ANUAL");
 
 enum class FooterVariant {
     Nota,   // NotaRodape, with date and time of emission when ImprimirDataHora
@@ -31,7 +39,8 @@ struct FrameData {
     QString arquivoAssinaturaGestor, nomeGestor, arquivoAssinaturaContador, nomeContador, crcContador;
     // From the caller
     QString tituloRelatorio, subtituloRelatorio;
-    QString linhaConta; // Account variant, see linhaConta()
+    QString linhaConta;      // Account variant, see linhaConta()
+    QString rotuloExercicio; // Dcasp variant: the label at the right of the subtitle
     bool readContext = true;
 
     void lerContexto();
@@ -57,8 +66,11 @@ public:
     // The clock of the footers (tests fix it).
     std::function<QDateTime()> relogio = [] { return QDateTime::currentDateTime(); };
 
-    // Places the signature block in a band from y (mm); the band grows to hold it.
-    void addSignatureBlock(Band& band, double y);
+    // Places the signature block in a band from y (mm); the band grows to hold
+    // it. Hidden (`visivel` false: the budget annexes printed without
+    // signatures), images, names, lines and captions are all left out and the
+    // band keeps its own height.
+    void addSignatureBlock(Band& band, double y, bool visivel = true);
     static constexpr double kSignatureHeight = 30;
 
     HeaderVariant header() const { return header_; }
@@ -68,6 +80,8 @@ public:
     Element* titulo = nullptr;
     Element* pagina = nullptr;
     Element* segundaLinha = nullptr;
+    Element* prestacao = nullptr; // Anual: "PRESTAÇÃO DE CONTAS ANUAL"
+    Element* exercicio = nullptr; // Dcasp: the exercise label
     Element* rodape = nullptr;
 
 private:
@@ -102,6 +116,14 @@ public:
     explicit TQr_Emi_SemMovimentacao(const QString& tituloRelatorio, const QString& subtituloRelatorio = {});
     Element* QRLabel2; // subtitle
     Element* QRLabel1; // "SEM MOVIMENTAÇÃO!"
+};
+
+// The page "SEM MOVIMENTO" of the budget-planning and LDO reports with no
+// rows: the title of the report it replaces, no signatures.
+class TQr_Rel_SemMovimento : public FramedReport {
+public:
+    explicit TQr_Rel_SemMovimento(const QString& tituloRelatorio);
+    Element* QRLabel1; // "SEM MOVIMENTO"
 };
 
 // The page "SEM MOVIMENTAÇÃO NO PERÍODO!" of one bank account, with its balance.

@@ -119,7 +119,7 @@ TEST_F(EmissaoLOA, MarcarThenPdfWritesTheFirstTwentyInListOrderEmptyPagesInclude
         ASSERT_TRUE(QFileInfo::exists(arquivos[i])) << arquivos[i].toStdString();
     }
     const QString t = pdfText(arquivos[7]);
-    EXPECT_TRUE(contem(t, QStringLiteral("SEM MOVIMENTAÇÃO!"))) << t.toStdString();
+    EXPECT_TRUE(contem(t, QStringLiteral("SEM MOVIMENTO"))) << t.toStdString();
     EXPECT_TRUE(contem(t, QStringLiteral("ANEXO II - RESUMO GERAL DAS DESPESAS"))) << t.toStdString();
     EXPECT_TRUE(pedido_.marcados.isEmpty());
 }

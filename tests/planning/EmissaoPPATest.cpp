@@ -369,10 +369,10 @@ TEST_F(EmissaoPPA, RunHandsOutTheTickedReportsInOrderWithEmptyPagesUnderTheirTit
     EXPECT_EQ(s.prompts(), QStringList{kPromptTipoPrograma});
 
     // No revenue and no axis: the empty-report page under the report's own title.
-    EXPECT_TRUE(contem(textos[1], QStringLiteral("SEM MOVIMENTAÇÃO!")));
+    EXPECT_TRUE(contem(textos[1], QStringLiteral("SEM MOVIMENTO")));
     EXPECT_TRUE(contem(textos[1], QStringLiteral("Anexo I-Demostrativo da Receita PPA Periodo")));
     EXPECT_TRUE(contem(textos[9], QStringLiteral("Anexo - Eixos de Integração do PPA")));
-    EXPECT_TRUE(contem(textos[9], QStringLiteral("SEM MOVIMENTAÇÃO!")));
+    EXPECT_TRUE(contem(textos[9], QStringLiteral("SEM MOVIMENTO")));
     EXPECT_TRUE(contem(textos[3], QStringLiteral("Anexo II - Progamas (Apoio/Finalístico/Especial) - Periodo")));
     EXPECT_TRUE(contem(textos[10], QStringLiteral("PPA por Órgão - Programa - Ação")));
     EXPECT_TRUE(contem(textos[10], QStringLiteral("Total do Órgão R$ 100,00 200,00 300,00 400,00 1.000,00")));
@@ -408,7 +408,7 @@ TEST_F(EmissaoPPA, AnEmptyProgrammeSelectionPrintsTheEmptyPageUnderTheTypeTitle)
     QString texto;
     emitirRelatoriosPPA(banco(), pedido, [&](const RelatorioPPA&, report::Report& rel) { texto = comoTexto(rel); });
     EXPECT_TRUE(contem(texto, QStringLiteral("Anexo II - Progamas (Finalístico)"))) << texto.toStdString();
-    EXPECT_TRUE(contem(texto, QStringLiteral("SEM MOVIMENTAÇÃO!")));
+    EXPECT_TRUE(contem(texto, QStringLiteral("SEM MOVIMENTO")));
 }
 
 } // namespace

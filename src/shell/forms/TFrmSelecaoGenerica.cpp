@@ -1,6 +1,7 @@
 #include "shell/forms/TFrmSelecaoGenerica.h"
 
 #include "core/Contexto.h"
+#include "shell/Bancos.h"
 #include "kit/forms/EditCodigo.h"
 #include "kit/forms/EditTexto.h"
 #include "kit/forms/GradeDataset.h"
@@ -157,6 +158,19 @@ void TFrmSelecaoGenerica::reject()
 {
     ctx().CodigosSelecionados = selecao_.respostaCancelar();
     JanelaModal::reject();
+}
+
+std::optional<QString> escolherUnidadesGestoras(QWidget* dono)
+{
+    ctx().CodigosSelecionados = QStringLiteral("1");
+    {
+        TFrmSelecaoGenerica janela(BancoAno(), dono);
+        janela.exibir();
+    }
+    const QString resposta = ctx().CodigosSelecionados.trimmed();
+    if (resposta.isEmpty() || resposta == QLatin1String("1"))
+        return std::nullopt;
+    return ctx().CodigosSelecionados;
 }
 
 } // namespace tavrin

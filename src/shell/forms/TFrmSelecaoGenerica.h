@@ -6,6 +6,8 @@
 #include "kit/forms/Janela.h"
 #include "shell/SelecaoGenerica.h"
 
+#include <optional>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -36,5 +38,10 @@ private:
     QLineEdit* descricao_;
     QPushButton *ok_, *cancelar_;
 };
+
+// The managing-unit dialog (mode 1) as its callers ask it: "1" put in
+// CodigosSelecionados, the dialog shown over the year database, and its
+// answer; nullopt when it was cancelled (empty) or closed ("1").
+std::optional<QString> escolherUnidadesGestoras(QWidget* dono);
 
 } // namespace tavrin

@@ -14,21 +14,6 @@ namespace tavrin {
 
 namespace {
 
-// The managing-unit dialog (mode 1): its answer, or nullopt when it was
-// cancelled (empty) or closed ("1").
-std::optional<QString> escolherUnidadesGestoras(QWidget* dono)
-{
-    ctx().CodigosSelecionados = QStringLiteral("1");
-    {
-        TFrmSelecaoGenerica janela(BancoAno(), dono);
-        janela.exibir();
-    }
-    const QString resposta = ctx().CodigosSelecionados.trimmed();
-    if (resposta.isEmpty() || resposta == QLatin1String("1"))
-        return std::nullopt;
-    return ctx().CodigosSelecionados;
-}
-
 void financeiroPatrimonialClick(QWidget* dono)
 {
     const auto competencia = Competencia::deMMAAAA(ctx().CompetenciaAtual);
