@@ -9,6 +9,7 @@
 #include "GeradorAno.h"
 
 #include "AnoMedido.h"
+#include "ClienteCru.h"
 #include "Medicao.h"
 #include "accounting/lancamentos/GeracaoLancamentos.h"
 #include "accounting/msc/ArquivoMSC.h"
@@ -68,27 +69,10 @@ long long consultaCrua(const QString& caminho, const std::string& sql)
 {
     IMaster* master = fb_get_master_interface();
     ThrowStatusWrapper st(master->getStatus());
-    IXpbBuilder* dpb = master->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
-    dpb->insertString(&st, isc_dpb_user_name, db::Database::defaultUser().toUtf8().constData());
-    dpb->insertString(&st, isc_dpb_password, db::Database::defaultPassword().toUtf8().constData());
-    dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
-    IProvider* prov = master->getDispatcher();
-    IAttachment* att =
-        prov->attachDatabase(&st, caminho.toUtf8().constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
-    dpb->dispose();
-    prov->release();
+    IAttachment* att = bench::conectarCru(master, st, caminho);
     const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version};
     ITransaction* tra = att->startTransaction(&st, sizeof tpb, tpb);
-    IStatement* stmt = att->prepare(&st, tra, 0, sql.c_str(), 3, IStatement::PREPARE_PREFETCH_METADATA);
-    IMessageMetadata* saida = stmt->getOutputMetadata(&st);
-    std::vector<unsigned char> linha(saida->getMessageLength(&st));
-    IResultSet* rs = stmt->openCursor(&st, tra, nullptr, nullptr, saida, 0);
-    long long linhas = 0;
-    while (rs->fetchNext(&st, linha.data()) == IStatus::RESULT_OK)
-        ++linhas;
-    rs->close(&st);
-    saida->release();
-    stmt->free(&st);
+    const long long linhas = bench::lerTudoCru(att, st, tra, sql.c_str());
     tra->commit(&st);
     att->detach(&st);
     st.dispose();
