@@ -196,7 +196,8 @@ QStringList verificarArquivoMSC(const QString& caminho)
             problemas << onde + QStringLiteral("chave repetida");
     }
     Currency debitos, creditos, inicio, fim;
-    for (const auto& [chave, v] : valoresPorChave(caminho)) {
+    for (const auto& [chave, valores] : valoresPorChave(caminho)) {
+        const auto& v = valores;
         const auto ler = [&v](const char* k) {
             const auto it = v.find(QString::fromLatin1(k));
             return it == v.end() ? Currency() : it->second;
