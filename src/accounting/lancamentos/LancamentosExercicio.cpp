@@ -276,6 +276,9 @@ void gerarLancamentosInscricaoRPExercicio(GeracaoMes& g)
         p.msc.CF = e.DETALHE_FT;
         p.msc.ND = e.NDESP.left(6) + e.SUBELEMENTO_STN;
         p.msc.FS = e.FUNCAO + e.SUBFUNCAO;
+        // The year of inscription: the MSC's restos-a-pagar accounts (5317, 5327 and their
+        // counterparts) require it, and the validation clears it where an account's template has no AI.
+        p.msc.AI = QString::number(g.ano());
         const QString historico = QStringLiteral("Inscrição de Empenhos do Exercício em Restos a Pagar - EMP: ") +
                                   QString::number(nemp) + QStringLiteral(" ANO: ") + e.ANOLOA;
         const QString referencia = QString::number(nemp);

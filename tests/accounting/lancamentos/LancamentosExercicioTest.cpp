@@ -376,6 +376,8 @@ TEST_F(LancamentosExercicio, OpenCommitmentsAreInscribedByTheirNetAmounts)
     EXPECT_EQ(linhas[0].DATA, QDate(2021, 12, 31));
     EXPECT_EQ(linhas[0].REFERENCIA, QStringLiteral("1"));
     EXPECT_EQ(linhas[0].MSC_ND, QStringLiteral("33903907"));
+    // The MSC's restos-a-pagar accounts carry the year of inscription.
+    EXPECT_EQ(linhas[2].MSC_AI, QStringLiteral("2021"));
     // One document per kind, one PAR per pair.
     EXPECT_EQ(linhas[0].DIARIO_FIN, linhas[2].DIARIO_FIN);
     EXPECT_NE(linhas[0].PAR, linhas[2].PAR);
