@@ -11,6 +11,7 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 
@@ -28,6 +29,18 @@ inline QList<QCommandLineOption> opcoesAnoMedido()
          QStringLiteral("n"), QStringLiteral("1")},
         {QStringLiteral("semente"), QStringLiteral("Semente do gerador."), QStringLiteral("n"), QStringLiteral("1")},
     };
+}
+
+// Reads the command line of a benchmark over one measured year: its
+// description, the help, the year's options and the benchmark's own.
+inline void lerOpcoesAnoMedido(QCommandLineParser& opcoes, const QCoreApplication& app, const QString& descricao,
+                               const QList<QCommandLineOption>& proprias = {})
+{
+    opcoes.setApplicationDescription(descricao);
+    opcoes.addHelpOption();
+    opcoes.addOptions(opcoesAnoMedido());
+    opcoes.addOptions(proprias);
+    opcoes.process(app);
 }
 
 // Opens `destino` as the year of the options, printing how long the

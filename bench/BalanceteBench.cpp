@@ -59,10 +59,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser opcoes;
-    opcoes.setApplicationDescription(QStringLiteral("Mede os saldos do diário e o balancete de um ano gerado."));
-    opcoes.addHelpOption();
-    opcoes.addOptions(opcoesAnoMedido());
-    opcoes.process(app);
+    lerOpcoesAnoMedido(opcoes, app, QStringLiteral("Mede os saldos do diário e o balancete de um ano gerado."));
 
     try {
         QTemporaryDir pasta;

@@ -60,10 +60,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser opcoes;
-    opcoes.setApplicationDescription(QStringLiteral("Mede as demonstrações DCASP de um ano gerado."));
-    opcoes.addHelpOption();
-    opcoes.addOptions(opcoesAnoMedido());
-    opcoes.process(app);
+    lerOpcoesAnoMedido(opcoes, app, QStringLiteral("Mede as demonstrações DCASP de um ano gerado."));
 
     try {
         QTemporaryDir pasta;

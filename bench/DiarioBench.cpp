@@ -227,16 +227,14 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser opcoes;
-    opcoes.setApplicationDescription(QStringLiteral("Mede a geração dos Lançamentos Contábeis de um ano gerado."));
-    opcoes.addHelpOption();
-    opcoes.addOptions(opcoesAnoMedido());
-    opcoes.addOptions({
-        {QStringLiteral("versao-receita"), QStringLiteral("Versão da tabela de receitas (a do gerador: 1)."),
-         QStringLiteral("n"), QStringLiteral("1")},
-        {QStringLiteral("comparar-indices"),
-         QStringLiteral("Mede de novo com os índices NUMERO, PCONTAS, PCONTAS_EXTRA e UND_GESTORA do diário.")},
-    });
-    opcoes.process(app);
+    lerOpcoesAnoMedido(
+        opcoes, app, QStringLiteral("Mede a geração dos Lançamentos Contábeis de um ano gerado."),
+        {
+            {QStringLiteral("versao-receita"), QStringLiteral("Versão da tabela de receitas (a do gerador: 1)."),
+             QStringLiteral("n"), QStringLiteral("1")},
+            {QStringLiteral("comparar-indices"),
+             QStringLiteral("Mede de novo com os índices NUMERO, PCONTAS, PCONTAS_EXTRA e UND_GESTORA do diário.")},
+        });
     ctx().VersaoReceita = opcoes.value(QStringLiteral("versao-receita"));
 
     try {

@@ -85,10 +85,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser opcoes;
-    opcoes.setApplicationDescription(QStringLiteral("Mede a validação e os arquivos da MSC de um ano gerado."));
-    opcoes.addHelpOption();
-    opcoes.addOptions(opcoesAnoMedido());
-    opcoes.process(app);
+    lerOpcoesAnoMedido(opcoes, app, QStringLiteral("Mede a validação e os arquivos da MSC de um ano gerado."));
 
     try {
         QTemporaryDir pasta;
