@@ -1,0 +1,57 @@
+#include "fiscal/anexos/TabelaAnexos.h"
+
+#include "fiscal/anexos/AnexoIII_RCL.h"
+#include "fiscal/anexos/TQr_Rel_Rec_Corrente_Liquida_AnexoIII.h"
+#include "fiscal/anexos/ValoresRREO.h"
+
+namespace tavrin {
+
+namespace {
+
+void gerarAnexoIII(db::Database& banco, const ContextoAnexo& c, EdicaoRREO e)
+{
+    sessaoRREO().valores().anexoIII =
+        GerarAnexoIII(banco, c, e, c.parametros.texto(QStringLiteral("AN_INICIO"))).valores;
+}
+
+std::unique_ptr<report::FramedReport> layoutAnexoIII(const DadosLayoutRREO& d)
+{
+    auto layout = std::make_unique<TQr_Rel_Rec_Corrente_Liquida_AnexoIII>(
+        d.edicao, sessaoRREO().valores().anexoIII.MesesJanelaRCL, d.contexto.ano);
+    layout->setRows(d.linhas);
+    return layout;
+}
+
+} // namespace
+
+const std::map<int, ConstrutorAnexoRREO>& construtoresAnexosRREO()
+{
+    static const std::map<int, ConstrutorAnexoRREO> tabela{
+        {kRelatorioAnexoIII, gerarAnexoIII},
+    };
+    return tabela;
+}
+
+const ConstrutorAnexoRREO* construtorAnexoRREO(int relatorio)
+{
+    const auto it = construtoresAnexosRREO().find(relatorio);
+    return it == construtoresAnexosRREO().end() ? nullptr : &it->second;
+}
+
+const std::map<QString, FabricaLayoutRREO>& layoutsAnexosRREO()
+{
+    // Up to 2019 and from 2020 the same class prints Anexo III: the edition picks the layout.
+    static const std::map<QString, FabricaLayoutRREO> tabela{
+        {QStringLiteral("TQr_Rel_Rec_Corrente_Liquida_AnexoIII"), layoutAnexoIII},
+        {QStringLiteral("TQr_Rel_Rec_Corrente_Liquida_AnexoIII_10Ed"), layoutAnexoIII},
+    };
+    return tabela;
+}
+
+const FabricaLayoutRREO* layoutAnexoRREO(const QString& classe)
+{
+    const auto it = layoutsAnexosRREO().find(classe);
+    return it == layoutsAnexosRREO().end() ? nullptr : &it->second;
+}
+
+} // namespace tavrin
