@@ -24,17 +24,21 @@ std::unique_ptr<report::FramedReport> layoutAnexoIII(const DadosLayoutRREO& d)
 
 } // namespace
 
-const std::map<int, ConstrutorAnexoRREO>& construtoresAnexosRREO()
+const std::map<ChaveAnexoRREO, ConstrutorAnexoRREO>& construtoresAnexosRREO()
 {
-    static const std::map<int, ConstrutorAnexoRREO> tabela{
-        {kRelatorioAnexoIII, gerarAnexoIII},
+    // One Anexo III builder reads its edition's rules from a table.
+    static const std::map<ChaveAnexoRREO, ConstrutorAnexoRREO> tabela{
+        {{kRelatorioAnexoIII, EdicaoRREO::E2018}, gerarAnexoIII},
+        {{kRelatorioAnexoIII, EdicaoRREO::E2019}, gerarAnexoIII},
+        {{kRelatorioAnexoIII, EdicaoRREO::E2020}, gerarAnexoIII},
+        {{kRelatorioAnexoIII, EdicaoRREO::E2021}, gerarAnexoIII},
     };
     return tabela;
 }
 
-const ConstrutorAnexoRREO* construtorAnexoRREO(int relatorio)
+const ConstrutorAnexoRREO* construtorAnexoRREO(int relatorio, EdicaoRREO edicao)
 {
-    const auto it = construtoresAnexosRREO().find(relatorio);
+    const auto it = construtoresAnexosRREO().find({relatorio, edicao});
     return it == construtoresAnexosRREO().end() ? nullptr : &it->second;
 }
 

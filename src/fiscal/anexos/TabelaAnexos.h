@@ -5,8 +5,9 @@
 // without an entry yet is simply not run (its item prints the rows an
 // earlier run left, or the no-movement page).
 //
-//   if (const auto* gerar = construtorAnexoRREO(kRelatorioAnexoIII))
-//       (*gerar)(banco, contextoAnexoAtual(banco), *edicaoDaCompetencia(competencia));
+//   const EdicaoRREO e = *edicaoDaCompetencia(competencia);
+//   if (const auto* gerar = construtorAnexoRREO(kRelatorioAnexoIII, e))
+//       (*gerar)(banco, contextoAnexoAtual(banco), e);
 #include "fiscal/anexos/EdicoesRREO.h"
 #include "fiscal/anexos/MolduraAnexo.h"
 
@@ -14,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace tavrin {
 
@@ -27,10 +29,12 @@ class MemoryRowSource;
 // ErroAnexo (a refusal with its text) or DbError.
 using ConstrutorAnexoRREO = std::function<void(db::Database&, const ContextoAnexo&, EdicaoRREO)>;
 
-// By report code (kRelatorioAnexoIReceita ... kRelatorioAnexoXIV).
-const std::map<int, ConstrutorAnexoRREO>& construtoresAnexosRREO();
-// The code's builder, or nullptr when the annex has none yet.
-const ConstrutorAnexoRREO* construtorAnexoRREO(int relatorio);
+// By report code (kRelatorioAnexoIReceita ... kRelatorioAnexoXIV) and the
+// edition whose rules the builder follows.
+using ChaveAnexoRREO = std::pair<int, EdicaoRREO>;
+const std::map<ChaveAnexoRREO, ConstrutorAnexoRREO>& construtoresAnexosRREO();
+// The builder of the code and edition, or nullptr when there is none yet.
+const ConstrutorAnexoRREO* construtorAnexoRREO(int relatorio, EdicaoRREO edicao);
 
 // What a layout is made of: the rows the item's query read (already in the
 // item's order), the edition and the context of the run.
