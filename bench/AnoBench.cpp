@@ -317,30 +317,58 @@ int main(int argc, char** argv)
             if (!conferirExtrato(banco, 999, QString::number(contaMes), mmaa, operador).ok)
                 throw std::runtime_error("statement check failed");
         });
-        const int linhasRelatorio =
-            banco.value(QStringLiteral("select count(*) from TBREL_CONTABIL where RELATORIO = 999")).asInt();
+        // The floor writes back the very rows the check wrote (same columns,
+        // same values) under another report code, after the same reads and
+        // the same opening-balance query.
+        std::vector<db::Params> linhasRelatorio;
+        {
+            db::Query q(banco);
+            q.setSql(
+                QStringLiteral("select SIT, SEQUENCIA, REFERENCIA1, REFERENCIA2, REFERENCIA3, DESC1, TIPO, VALOR01, "
+                               "DESC2, VALOR02 from TBREL_CONTABIL where RELATORIO = 999 and OPERADOR = :o"));
+            q.bind({{"o", operador}});
+            q.open();
+            for (; !q.eof(); q.next())
+                linhasRelatorio.push_back({{"relatorio", 998},
+                                           {"operador", operador},
+                                           {"sit", q.field(0)},
+                                           {"sequencia", q.field(1)},
+                                           {"ref1", q.field(2)},
+                                           {"ref2", q.field(3)},
+                                           {"ref3", q.field(4)},
+                                           {"desc1", q.field(5)},
+                                           {"tipo", q.field(6)},
+                                           {"valor01", q.field(7)},
+                                           {"desc2", q.field(8)},
+                                           {"valor02", q.field(9)}});
+        }
+        const QDate inicioMes(mmaa.mid(2, 4).toInt(), mmaa.left(2).toInt(), 1);
         const auto conferenciaPiso = medir(kConferencias, [&](int) {
             for (const QString& sql :
                  {QStringLiteral("select DOCUMENTO, VALOR, DATA, TIPO, COD_LANCAMENTO, DESC_LANCAMENTO from "
                                  "TBCONFCONCILIACAO where CODCONTA = :c and MMAA = :m order by DATA, TIPO, "
                                  "COD_LANCAMENTO"),
-                  QStringLiteral("select c.CODIGO, c.VALOR, c.DOC, (select first 1 f.NOME from TBFORNEC f where "
-                                 "f.CPFCNPJ = c.FORNECEDOR) NOME from TBCAIXA c where c.MMAA = :m and c.RD not in "
-                                 "(0, 4) and c.RETENCAO = 'N' and (c.CODCONTA = :c or c.CHAVE = :c) order by "
-                                 "c.DATAMOV, c.CHEQUE, c.DOC_DEBAUT")}) {
+                  QStringLiteral("select c.CODIGO, c.CODCONTA, c.CHAVE, c.RD, c.OE, c.DC, c.TPLANCAMENTO, "
+                                 "c.TIPO_LAN_REC, c.VALOR, c.DATAMOV, c.CHEQUE, c.DOC_DEBAUT, c.DOC, (select first 1 "
+                                 "f.NOME from TBFORNEC f where f.CPFCNPJ = c.FORNECEDOR) NOME from TBCAIXA c where "
+                                 "c.MMAA = :m and c.RD not in (0, 4) and c.RETENCAO = 'N' and (c.CODCONTA = :c or "
+                                 "c.CHAVE = :c) order by c.DATAMOV, c.CHEQUE, c.DOC_DEBAUT")}) {
                 db::Query q(banco);
                 q.setSql(sql);
                 q.bind({{"c", contaMes}, {"m", mmaa}});
                 q.open();
                 for (; !q.eof(); q.next()) {}
             }
+            saldoContaBancaria(banco, contaMes, inicioMes);
             banco.atomically([&](db::Transaction& t) {
-                banco.execute(QStringLiteral("delete from TBREL_CONTABIL where RELATORIO = 998"), {}, &t);
-                for (int i = 0; i < linhasRelatorio; ++i)
+                banco.execute(QStringLiteral("delete from TBREL_CONTABIL where RELATORIO = 998 and OPERADOR = :o"),
+                              {{"o", operador}}, &t);
+                for (const db::Params& p : linhasRelatorio)
                     banco.execute(QStringLiteral("insert into TBREL_CONTABIL (RELATORIO, OPERADOR, SIT, SEQUENCIA, "
-                                                 "REFERENCIA2, DESC1, TIPO, VALOR01) values (998, :o, '01', :s, "
-                                                 "'00000000000', 'PISO', 'D', 1)"),
-                                  {{"o", operador}, {"s", i}}, &t);
+                                                 "REFERENCIA1, REFERENCIA2, REFERENCIA3, DESC1, TIPO, VALOR01, DESC2, "
+                                                 "VALOR02) values (:relatorio, :operador, :sit, :sequencia, :ref1, "
+                                                 ":ref2, :ref3, :desc1, :tipo, :valor01, :desc2, :valor02)"),
+                                  p, &t);
             });
         });
         registrar(QStringLiteral("Conferência de extrato (%1 linhas, conta %2, %3)")
