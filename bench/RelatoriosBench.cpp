@@ -69,6 +69,11 @@
 #include "shell/ConsultasSaldo.h"
 #include "shell/TdmRelFinanceiro.h"
 #include "treasury/conciliacao/TQrEmi_ExtratoConta.h"
+#include "accounting/layouts/execucao/TQr_Emi_Rel_ConferenciaDeContratosDeFornecedoresNacionaisALiquid.h"
+#include "statements/ConferenciaContratosALiquidar.h"
+#include "statements/bens/AnexoXXI_BensIncorporados.h"
+#include "statements/bens/TQr_Emi_Balanco_Despesas_Capital.h"
+#include "statements/bens/TQr_Rel_Incorpora_Bens_Moveis_Imoveis_Anexo21.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -703,6 +708,59 @@ void medirGradesEGraficos(db::Database& banco, int ano, const QString& so)
                  .arg(QStringLiteral("-"), 6));
 }
 
+// The annual capital-expense statements for December, every body: Anexo
+// XVIII over the capital commitments, Anexo XXI and the contracts check
+// built and read back. Floors: the commitments each one starts from.
+std::vector<Medida> relatoriosBens(db::Database& banco, int ano)
+{
+    const QString competencia = QStringLiteral("12%1").arg(ano);
+    const QString operador = QStringLiteral("00000000000");
+    const EscopoPacote todos{EscopoImpressao::Incorporacoes, 0, {}};
+    QStringList unidades;
+    db::Query q(banco);
+    q.setSql(QStringLiteral("select distinct UND_GESTORA from TBORGAO where UND_GESTORA is not null"));
+    q.open();
+    for (; !q.eof(); q.next())
+        unidades << q.field(0).asString().trimmed();
+    const ConsultaRelatorio capital{
+        QStringLiteral("select * from TBEMPENHO where MMAA <= :c and substring(NDESP from 1 "
+                       "for 1) = '4' order by NDESP, NUMEROOBRA, NUMEROBENS, NEMP"),
+        {{"c", competencia}}};
+    const ConsultaRelatorio bens{QStringLiteral("select * from TBEMPENHO where (OBRA = 'S' or BENS = 'S') and MMAA <= "
+                                                ":c order by NEMP, MMAA"),
+                                 {{"c", competencia}}};
+    const ConsultaRelatorio contratos{QStringLiteral("select * from TBEMPENHO where substring(NDESP from 5 for 2) in "
+                                                     "('36', '39') and MMAA <= :c order by NEMP"),
+                                      {{"c", competencia}}};
+    const auto rel01 = [operador](db::Database& b, const char* rel, const char* ordem) {
+        return report::queryRows(b,
+                                 QStringLiteral("select * from TBREL01 where REL = :r and OPERADOR = :o order by ") +
+                                     QLatin1String(ordem),
+                                 {{"r", QString::fromLatin1(rel)}, {"o", operador}});
+    };
+    // clang-format off
+    return {
+        {"Anexo XVIII Despesa de Capital", [=] { return capital; },
+         [=](db::Database& b) { return report::queryRows(b, capital.sql, capital.params); },
+         [=] { return std::make_unique<TQr_Emi_Balanco_Despesas_Capital>(
+                   cadastrosDespesasCapital(BancoAno(), competencia)); }},
+        {"Anexo XXI Bens Incorporados", [=] { return bens; },
+         [=](db::Database& b) {
+             GerarAnexoXXI_BensIncorporadosBaixados(b, kRelAnexoXXI, competencia, operador, todos);
+             return rel01(b, "420", "TIPO, REFERENCIA1, DESC0, REFERENCIA2");
+         },
+         [=] { return std::make_unique<TQr_Rel_Incorpora_Bens_Moveis_Imoveis_Anexo21>(
+                   cadastrosAnexoXXI(BancoAno(), todos)); }},
+        {"Conferência de Contratos a Liquidar", [=] { return contratos; },
+         [=](db::Database& b) {
+             GerarConferenciaContratosALiquidar(b, competencia, operador, unidades);
+             return rel01(b, "267", "TIPO, SIT");
+         },
+         [] { return std::make_unique<TQr_Emi_Rel_ConferenciaDeContratosDeFornecedoresNacionaisALiquid>(); }},
+    };
+    // clang-format on
+}
+
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
@@ -735,6 +793,8 @@ int main(int argc, char** argv)
     for (Medida& m : relatoriosRestos(banco, ano))
         medidas.push_back(std::move(m));
     for (Medida& m : relatoriosReceita(banco, ano, contaMaisMovimentada(banco), extraMaisMovimentada(banco)))
+        medidas.push_back(std::move(m));
+    for (Medida& m : relatoriosBens(banco, ano))
         medidas.push_back(std::move(m));
     escrever(QStringLiteral("%1 %2 %3 %4 %5 %6\n")
                  .arg(QStringLiteral("relatório"), -40)

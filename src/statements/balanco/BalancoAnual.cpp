@@ -16,6 +16,9 @@
 #include "report/DbRowSources.h"
 #include "reports/execucao/TQr_Emi_RelacaoDosEmpenhosAPagar.h"
 #include "shell/ListaCodigos.h"
+#include "statements/bens/AnexoXXI_BensIncorporados.h"
+#include "statements/bens/TQr_Emi_Balanco_Despesas_Capital.h"
+#include "statements/bens/TQr_Rel_Incorpora_Bens_Moveis_Imoveis_Anexo21.h"
 
 #include <array>
 #include <stdexcept>
@@ -386,6 +389,12 @@ QMap<int, ConstrutorBalanco>& construtoresBalancoAnual()
         c.insert(6, anexo(GerarDemonstrativoFuncaoProgramaPA));
         c.insert(7, anexo(GerarDemonstrativoFuncaoProgramaOV));
         c.insert(8, anexo(GerarDemonstrativoOrgaoFuncao));
+        c.insert(21, [](db::Database& banco, const PassoBalanco& p, const ExecucaoPasso& e) {
+            const PedidoBalancoAnual& pd = e.pedido;
+            GerarAnexoXXI_BensIncorporadosBaixados(
+                banco, QString::fromLatin1(p.rel), pd.competencia, pd.operador,
+                escopoBalancoAnual(pd.ultimaAtualizacao, pd.grupoTrabalho, pd.unidadeGestora));
+        });
         return c;
     }();
     return m;
@@ -429,6 +438,17 @@ QMap<int, FabricaLayoutBalanco>& layoutsBalancoAnual()
                 banco, competenciaDe(p), escopoBalancoAnual(p.ultimaAtualizacao, p.grupoTrabalho, p.unidadeGestora),
                 p.versaoReceita));
             return std::unique_ptr<report::FramedReport>(std::move(layout));
+        });
+        f.insert(18, [](db::Database& banco, const PassoBalanco& p, const ExecucaoPasso& e) {
+            return comLinhas(std::make_unique<TQr_Emi_Balanco_Despesas_Capital>(
+                                 cadastrosDespesasCapital(banco, e.pedido.competencia)),
+                             linhasPassoBalanco(banco, p, e));
+        });
+        f.insert(21, [](db::Database& banco, const PassoBalanco& p, const ExecucaoPasso& e) {
+            const PedidoBalancoAnual& pd = e.pedido;
+            return comLinhas(std::make_unique<TQr_Rel_Incorpora_Bens_Moveis_Imoveis_Anexo21>(cadastrosAnexoXXI(
+                                 banco, escopoBalancoAnual(pd.ultimaAtualizacao, pd.grupoTrabalho, pd.unidadeGestora))),
+                             linhasPassoBalanco(banco, p, e));
         });
         f.insert(22, [](db::Database& banco, const PassoBalanco&, const ExecucaoPasso& e) {
             const Competencia c = competenciaDe(e.pedido);
