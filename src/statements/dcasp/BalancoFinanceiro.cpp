@@ -37,8 +37,9 @@ constexpr auto kContasTransferencias = "('3511', '3512', '3571', '4511', '4512',
 constexpr auto kContasExtra = "('1132', '1138', '1212', '2188')";
 
 // The whole year up to :fim in groups. The legislature / executive flags
-// read the chart only for the cash accounts (111...), the only ones whose
-// rows split by power.
+// (the line's bank or extra account of group below or above 20000) are set
+// only on the cash accounts (111...), the only ones whose rows split by
+// power.
 const QString kSqlGrupos = QStringLiteral(R"(
 select CONTABIL, DC, TIPO, TPMOVIMENTO, PERIODO, FONTE, LEGISLATIVO, EXECUTIVO, PCONTAS, PCONTAS_EXTRA, ANO_RP,
        sum(VALOR)
@@ -46,21 +47,17 @@ select CONTABIL, DC, TIPO, TPMOVIMENTO, PERIODO, FONTE, LEGISLATIVO, EXECUTIVO, 
                case when l.MMAA = :abertura then 0 when l.MMAA > :abertura then 1 else 2 end PERIODO,
                substring(l.MSC_FR from 2 for 3) FONTE,
                case when substring(l.CONTABIL from 1 for 3) = '111'
-                     and (l.PCONTAS in (select CODIGO from TBPCONTAS where GRUPOPCASP < '20000' and TIPOCONTA = '1')
-                          or l.PCONTAS_EXTRA in (select CODIGO from TBPCONTAS
-                                                  where GRUPOPCASP < '20000' and TIPOCONTA = '1'))
-                    then 1 else 0 end LEGISLATIVO,
+                     and (b.GRUPOPCASP < '20000' or x.GRUPOPCASP < '20000') then 1 else 0 end LEGISLATIVO,
                case when substring(l.CONTABIL from 1 for 3) = '111'
-                     and (l.PCONTAS in (select CODIGO from TBPCONTAS where GRUPOPCASP > '20000' and TIPOCONTA = '1')
-                          or l.PCONTAS_EXTRA in (select CODIGO from TBPCONTAS
-                                                  where GRUPOPCASP > '20000' and TIPOCONTA = '1'))
-                    then 1 else 0 end EXECUTIVO,
+                     and (b.GRUPOPCASP > '20000' or x.GRUPOPCASP > '20000') then 1 else 0 end EXECUTIVO,
                case when substring(l.CONTABIL from 1 for 4) in %1 then l.PCONTAS end PCONTAS,
                case when substring(l.CONTABIL from 1 for 4) in %2 then l.PCONTAS_EXTRA end PCONTAS_EXTRA,
                case when substring(l.CONTABIL from 1 for 4) in ('6314', '6322') then substring(l.REFERENCIA from 1 for 4)
                     end ANO_RP,
                l.VALOR
           from TBLANCONTABIL l
+          left join TBPCONTAS b on b.CODIGO = l.PCONTAS and b.TIPOCONTA = '1'
+          left join TBPCONTAS x on x.CODIGO = l.PCONTAS_EXTRA and x.TIPOCONTA = '1'
          where l.MMAA <= :fim and l.UND_GESTORA in (:unidades)
            and (substring(l.CONTABIL from 1 for 3) = '111' or l.CONTABIL = '621200000'
                 or substring(l.CONTABIL from 1 for 4) in ('6213', '5317', '5327', '6314', '6322', '1135')

@@ -68,7 +68,7 @@ protected:
             {3, "03", "1", "ATIVO FINANCEIRO", "80", "70"},
             {4, "01", "400000000", "VARIAÇÕES PATRIMONIAIS AUMENTATIVAS", "1500", "1300", "C"},
             {4, "01", "411000000", "IMPOSTOS", "1500", "1300", "C"},
-            {4, "01", "411100101", "IPTU RESIDENCIAL", "1200", "1000", "C", nullptr, nullptr, "00000"},
+            {4, "01", "411110101", "IPTU RESIDENCIAL", "1200", "1000", "C", nullptr, nullptr, "00000"},
             {4, "01", "TVPA", "Total das Variações Patrimoniais Aumentativas (I)", "1500", "1300"},
             {5, "01", "FCAO", "FLUXOS DE CAIXA DAS ATIVIDADES OPERACIONAIS", "11", "10"},
             {5, "01", "GLCEC", "GERAÇÃO LÍQUIDA DE CAIXA E EQUIVALENTE DE CAIXA", "21", "20"},
@@ -219,10 +219,10 @@ TEST_F(ImpressoesDCASP, CodesIndentationAndRowStyles)
     // DVP: codes by level with their indentation, the class account and totals unindented, highlighted, no code.
     EXPECT_EQ(codigoVariacoesPatrimoniais(QStringLiteral("411000000"), {}).codigo, QStringLiteral("4.1.1"));
     EXPECT_EQ(codigoVariacoesPatrimoniais(QStringLiteral("411000000"), {}).recuo, 4);
-    EXPECT_EQ(codigoVariacoesPatrimoniais(QStringLiteral("411100101"), QStringLiteral("00000")).codigo,
+    EXPECT_EQ(codigoVariacoesPatrimoniais(QStringLiteral("411110101"), QStringLiteral("00000")).codigo,
               QStringLiteral("4.1.1.1.1.01.01"));
-    EXPECT_EQ(codigoVariacoesPatrimoniais(QStringLiteral("411100101"), QStringLiteral("00000")).recuo, 12);
-    EXPECT_EQ(codigoVariacoesPatrimoniais(QStringLiteral("411100101"), QStringLiteral("12345")).recuo, 14);
+    EXPECT_EQ(codigoVariacoesPatrimoniais(QStringLiteral("411110101"), QStringLiteral("00000")).recuo, 12);
+    EXPECT_EQ(codigoVariacoesPatrimoniais(QStringLiteral("411110101"), QStringLiteral("12345")).recuo, 14);
     EXPECT_EQ(codigoVariacoesPatrimoniais(QStringLiteral("411110100"), {}).codigo, QStringLiteral("4.1.1.1.1.01"));
     auto dvp =
         layout(QStringLiteral("TQr_Balanco_DemonstrativoVariacoesPatrimoniais"), 4, "TIPO, REFERENCIA2, SEQUENCIA");

@@ -35,7 +35,7 @@ protected:
     }
     static std::vector<LinhaDVP> gerarDVP()
     {
-        EXPECT_EQ(gerar(), QString());
+        EXPECT_EQ(gerar().falhas, QString());
         db::Query q(banco());
         q.setSql(QStringLiteral("select TIPO, REFERENCIA1, REFERENCIA2, SIT, DESC1, DESC2, VALOR01, VALOR02 from "
                                 "TBREL_CONTABIL where RELATORIO = 4 order by TIPO, REFERENCIA2, SEQUENCIA"));

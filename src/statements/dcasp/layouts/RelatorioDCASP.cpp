@@ -39,6 +39,31 @@ void RelatorioDCASP::estilo(Band& banda, std::initializer_list<Element*> textos,
         e->font.bold = destaque;
 }
 
+Element* RelatorioDCASP::quadrosPorTipo(double xDescricao, double xValor1,
+                                        std::function<QString(const QString& tipo)> legenda)
+{
+    const double w = page.contentWidth();
+    const Font fb = sans(7.5, true);
+    Group& g = addGroup(QStringLiteral("TIPO"));
+    g.startNewPage = true;
+    g.keepTogether = true;
+    g.footer.enabled = false;
+    Band& h = g.header;
+    h.name = QStringLiteral("QRGroup1");
+    h.height = 12;
+    h.frame(0, 0, w, 12);
+    Element* titulo = &h.text(0, 1, w, 4.5, {}, sans(9, true), Qt::AlignHCenter).named(QStringLiteral("lbTitulo"));
+    h.text(xDescricao, 7, 80, 4, QStringLiteral("Descrição"), fb);
+    h.text(xValor1, 7, 30, 4, QStringLiteral("Exercício Atual"), fb, Qt::AlignRight);
+    h.text(xValor1 + 31, 7, 30, 4, QStringLiteral("Exercício Anterior"), fb, Qt::AlignRight);
+    h.beforePrint = [this, titulo, legenda = std::move(legenda)](Band&) {
+        const QString texto = legenda(row().text(QStringLiteral("TIPO")).trimmed());
+        if (!texto.isEmpty())
+            titulo->text = texto;
+    };
+    return titulo;
+}
+
 Element& RelatorioDCASP::valor(Band& banda, double x, double w, const QString& coluna, const Font& f)
 {
     return banda.field(x, 0.5, w, 4, coluna, QStringLiteral("#,##0.00"), f, Qt::AlignRight);

@@ -39,6 +39,13 @@ protected:
     // white otherwise.
     static void estilo(report::Band& banda, std::initializer_list<report::Element*> textos, bool destaque,
                        const QColor& fundo = kCorDestaqueDCASP);
+    // One quadro per TIPO, each on a page of its own and kept on one: a
+    // header with the quadro's caption (by TIPO; a TIPO without one keeps
+    // the caption before) over "Descrição", "Exercício Atual" and
+    // "Exercício Anterior", the amounts at `xValor1` and `xValor1` + 31.
+    // Returns the caption.
+    report::Element* quadrosPorTipo(double xDescricao, double xValor1,
+                                    std::function<QString(const QString& tipo)> legenda);
     // The amount columns: "#,##0.00", right-aligned; null prints blank.
     static report::Element& valor(report::Band& banda, double x, double w, const QString& coluna,
                                   const report::Font& f);

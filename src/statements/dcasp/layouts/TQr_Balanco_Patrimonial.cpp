@@ -63,26 +63,8 @@ TQr_Balanco_Patrimonial::TQr_Balanco_Patrimonial()
     const double w = page.contentWidth();
     const double xValor1 = w - 62, xValor2 = w - 31;
     const Font f = sans(7.5);
-    const Font fb = sans(7.5, true);
 
-    Group& g = addGroup(QStringLiteral("TIPO"));
-    g.startNewPage = true;
-    g.keepTogether = true;
-    Band& h = g.header;
-    h.name = QStringLiteral("QRGroup1");
-    h.height = 12;
-    h.frame(0, 0, w, 12);
-    lbTitulo = &h.text(0, 1, w, 4.5, {}, sans(9, true), Qt::AlignHCenter).named(QStringLiteral("lbTitulo"));
-    h.text(25, 7, 80, 4, QStringLiteral("Descrição"), fb);
-    h.text(xValor1, 7, 30, 4, QStringLiteral("Exercício Atual"), fb, Qt::AlignRight);
-    h.text(xValor2, 7, 30, 4, QStringLiteral("Exercício Anterior"), fb, Qt::AlignRight);
-    h.beforePrint = [this](Band&) {
-        // Any other TIPO keeps the caption of the quadro before.
-        const QString legenda = legendaQuadro(row().text(QStringLiteral("TIPO")).trimmed());
-        if (!legenda.isEmpty())
-            lbTitulo->text = legenda;
-    };
-    g.footer.enabled = false;
+    lbTitulo = quadrosPorTipo(25, xValor1, legendaQuadro);
 
     detail.name = QStringLiteral("DetailBand1");
     detail.height = 4.5;
