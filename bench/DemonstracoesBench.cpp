@@ -44,6 +44,17 @@ select CONTABIL, DC, substring(REFERENCIA from 1 for 6), substring(MSC_ND from 1
   from TBLANCONTABIL
  where MMAA <= :fim and UND_GESTORA in (:unidades)
  group by CONTABIL, DC, substring(REFERENCIA from 1 for 6), substring(MSC_ND from 1 for 6), MSC_NR, MSC_FS)")},
+    {kRelatorioBalancoFinanceiro, QStringLiteral(R"(
+select CONTABIL, DC, TIPO, TPMOVIMENTO, MMAA, substring(MSC_FR from 2 for 3), PCONTAS, PCONTAS_EXTRA,
+       substring(REFERENCIA from 1 for 4), sum(VALOR)
+  from TBLANCONTABIL
+ where MMAA <= :fim and UND_GESTORA in (:unidades)
+ group by CONTABIL, DC, TIPO, TPMOVIMENTO, MMAA, substring(MSC_FR from 2 for 3), PCONTAS, PCONTAS_EXTRA,
+       substring(REFERENCIA from 1 for 4))")},
+    // The DVP reads no journal: its floor is the class 3 and 4 rows of the trial balances.
+    {kRelatorioVariacoesPatrimoniais, QStringLiteral(R"(
+select REFERENCIA1, REFERENCIA2, DESC1, SIT, VALOR06 from TBREL_CONTABIL
+ where RELATORIO in (799, 899) and substring(REFERENCIA1 from 1 for 1) in ('3', '4'))")},
 };
 
 std::vector<db::Value> valores(const QStringList& l)

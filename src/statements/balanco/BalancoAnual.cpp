@@ -19,6 +19,7 @@
 #include "statements/bens/AnexoXXI_BensIncorporados.h"
 #include "statements/bens/TQr_Emi_Balanco_Despesas_Capital.h"
 #include "statements/bens/TQr_Rel_Incorpora_Bens_Moveis_Imoveis_Anexo21.h"
+#include "statements/dcasp/layouts/RelatorioDCASP.h"
 
 #include <array>
 #include <stdexcept>
@@ -474,6 +475,13 @@ QMap<int, FabricaLayoutBalanco>& layoutsBalancoAnual()
             layout->setDados(t);
             return std::unique_ptr<report::FramedReport>(std::move(layout));
         });
+        // The DCASP statements (31 to 36) print the rows the last update stored.
+        for (const PassoBalanco& p : kRelatorios)
+            if (p.tipo == T::Dcasp && layoutsDCASP().contains(QString::fromLatin1(p.layout)))
+                f.insert(p.numero, [fabrica = layoutsDCASP().value(QString::fromLatin1(p.layout))](
+                                       db::Database& banco, const PassoBalanco& passo, const ExecucaoPasso& e) {
+                    return fabrica(banco, linhasPassoBalanco(banco, passo, e));
+                });
         return f;
     }();
     return m;

@@ -4,7 +4,9 @@
 #include "db/Query.h"
 #include "execution/TravaPlanoContas.h"
 #include "shell/ListaCodigos.h"
+#include "statements/dcasp/BalancoFinanceiro.h"
 #include "statements/dcasp/BalancoOrcamentario.h"
+#include "statements/dcasp/VariacoesPatrimoniais.h"
 
 #include <stdexcept>
 
@@ -15,8 +17,9 @@ namespace {
 const QString kSqlApagar = QStringLiteral("delete from TBREL_CONTABIL where RELATORIO = :relatorio");
 const QString kSqlInserir = QStringLiteral(R"(
 insert into TBREL_CONTABIL (RELATORIO, SEQUENCIA, TIPO, OPERADOR, REFERENCIA1, REFERENCIA3, DESC1,
-                            VALOR01, VALOR02, VALOR03, VALOR04, VALOR05, VALOR06)
-values (:relatorio, :sequencia, :tipo, :operador, :referencia1, :referencia3, :desc1, :v1, :v2, :v3, :v4, :v5, :v6))");
+                            VALOR01, VALOR02, VALOR03, VALOR04, VALOR05, VALOR06, DESC2, REFERENCIA2, SIT)
+values (:relatorio, :sequencia, :tipo, :operador, :referencia1, :referencia3, :desc1, :v1, :v2, :v3, :v4, :v5, :v6,
+        :desc2, :referencia2, :sit))");
 
 constexpr int kTamanhoReferencia3 = 100;
 
@@ -47,6 +50,10 @@ void gravar(db::Database& banco, const std::vector<LinhaDemonstracao>& linhas, c
                 .bind(QStringLiteral("desc1"), l.desc1);
             for (int k = 0; k < 6; ++k)
                 q.bind(QStringLiteral("v%1").arg(k + 1), l.valores[k] ? db::Value(*l.valores[k]) : db::Value());
+            auto texto = [](const QString& t) { return t.isEmpty() ? db::Value() : db::Value(t); };
+            q.bind(QStringLiteral("desc2"), texto(l.desc2))
+                .bind(QStringLiteral("referencia2"), texto(l.referencia2))
+                .bind(QStringLiteral("sit"), texto(l.sit));
             q.exec();
         }
     });
@@ -63,9 +70,9 @@ std::vector<DemonstracaoDCASP>& demonstracoesDCASP()
 {
     static std::vector<DemonstracaoDCASP> demonstracoes{
         {kRelatorioBalancoOrcamentario, kErroBalancoOrcamentario, GerarBalancoOrcamentarioDCASP},
-        {kRelatorioBalancoFinanceiro, kErroBalancoFinanceiro, {}},
+        {kRelatorioBalancoFinanceiro, kErroBalancoFinanceiro, GerarBalancoFinanceiroDCASP},
         {kRelatorioBalancoPatrimonial, kErroBalancoPatrimonial, {}},
-        {kRelatorioVariacoesPatrimoniais, kErroVariacoesPatrimoniais, {}},
+        {kRelatorioVariacoesPatrimoniais, kErroVariacoesPatrimoniais, GerarVariacoesPatrimoniaisDCASP},
         {kRelatorioFluxosCaixa, kErroFluxosCaixa, {}},
     };
     return demonstracoes;

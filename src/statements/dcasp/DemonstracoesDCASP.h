@@ -57,6 +57,11 @@ struct LinhaDemonstracao {
     QString referencia1; // the key the readers look the line up by
     QString desc1;
     std::array<std::optional<Currency>, 6> valores{};
+    // The right-hand caption (Balanço Financeiro), the sort or lookup key
+    // beside REFERENCIA1 and the account's situation; empty ones stay null.
+    QString desc2;
+    QString referencia2;
+    QString sit;
 };
 
 // Points of a statement's run a test can stop at (and throw from).
