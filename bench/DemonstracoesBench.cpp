@@ -44,6 +44,17 @@ select CONTABIL, DC, substring(REFERENCIA from 1 for 6), substring(MSC_ND from 1
   from TBLANCONTABIL
  where MMAA <= :fim and UND_GESTORA in (:unidades)
  group by CONTABIL, DC, substring(REFERENCIA from 1 for 6), substring(MSC_ND from 1 for 6), MSC_NR, MSC_FS)")},
+    {kRelatorioBalancoPatrimonial, QStringLiteral(R"(
+select CONTABIL, UND_GESTORA, MSC_AI, MSC_FP, MSC_FR, DC, sum(VALOR)
+  from TBLANCONTABIL
+ where MMAA <= :fim and UND_GESTORA in (:unidades)
+ group by CONTABIL, UND_GESTORA, MSC_AI, MSC_FP, MSC_FR, DC)")},
+    {kRelatorioFluxosCaixa, QStringLiteral(R"(
+select CONTABIL, DC, TIPO, TPMOVIMENTO, substring(REFERENCIA from 1 for 8), substring(MSC_ND from 1 for 6), MSC_FS,
+       sum(VALOR)
+  from TBLANCONTABIL
+ where MMAA <= :fim and UND_GESTORA in (:unidades)
+ group by CONTABIL, DC, TIPO, TPMOVIMENTO, substring(REFERENCIA from 1 for 8), substring(MSC_ND from 1 for 6), MSC_FS)")},
 };
 
 std::vector<db::Value> valores(const QStringList& l)

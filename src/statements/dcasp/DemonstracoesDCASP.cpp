@@ -5,6 +5,8 @@
 #include "execution/TravaPlanoContas.h"
 #include "shell/ListaCodigos.h"
 #include "statements/dcasp/BalancoOrcamentario.h"
+#include "statements/dcasp/BalancoPatrimonial.h"
+#include "statements/dcasp/FluxosCaixa.h"
 
 #include <stdexcept>
 
@@ -15,8 +17,9 @@ namespace {
 const QString kSqlApagar = QStringLiteral("delete from TBREL_CONTABIL where RELATORIO = :relatorio");
 const QString kSqlInserir = QStringLiteral(R"(
 insert into TBREL_CONTABIL (RELATORIO, SEQUENCIA, TIPO, OPERADOR, REFERENCIA1, REFERENCIA3, DESC1,
-                            VALOR01, VALOR02, VALOR03, VALOR04, VALOR05, VALOR06)
-values (:relatorio, :sequencia, :tipo, :operador, :referencia1, :referencia3, :desc1, :v1, :v2, :v3, :v4, :v5, :v6))");
+                            VALOR01, VALOR02, VALOR03, VALOR04, VALOR05, VALOR06, REFERENCIA2)
+values (:relatorio, :sequencia, :tipo, :operador, :referencia1, :referencia3, :desc1, :v1, :v2, :v3, :v4, :v5, :v6,
+        :referencia2))");
 
 constexpr int kTamanhoReferencia3 = 100;
 
@@ -42,7 +45,8 @@ void gravar(db::Database& banco, const std::vector<LinhaDemonstracao>& linhas, c
                 .bind(QStringLiteral("sequencia"), int(i + 1))
                 .bind(QStringLiteral("tipo"), l.tipo)
                 .bind(QStringLiteral("operador"), c.operador)
-                .bind(QStringLiteral("referencia1"), l.referencia1)
+                .bind(QStringLiteral("referencia1"), l.semReferencia1 ? db::Value() : db::Value(l.referencia1))
+                .bind(QStringLiteral("referencia2"), l.referencia2 ? db::Value(*l.referencia2) : db::Value())
                 .bind(QStringLiteral("referencia3"), c.referencia3)
                 .bind(QStringLiteral("desc1"), l.desc1);
             for (int k = 0; k < 6; ++k)
@@ -64,9 +68,9 @@ std::vector<DemonstracaoDCASP>& demonstracoesDCASP()
     static std::vector<DemonstracaoDCASP> demonstracoes{
         {kRelatorioBalancoOrcamentario, kErroBalancoOrcamentario, GerarBalancoOrcamentarioDCASP},
         {kRelatorioBalancoFinanceiro, kErroBalancoFinanceiro, {}},
-        {kRelatorioBalancoPatrimonial, kErroBalancoPatrimonial, {}},
+        {kRelatorioBalancoPatrimonial, kErroBalancoPatrimonial, GerarBalancoPatrimonialDCASP},
         {kRelatorioVariacoesPatrimoniais, kErroVariacoesPatrimoniais, {}},
-        {kRelatorioFluxosCaixa, kErroFluxosCaixa, {}},
+        {kRelatorioFluxosCaixa, kErroFluxosCaixa, GerarDemonstracaoFluxosCaixaDCASP},
     };
     return demonstracoes;
 }
