@@ -37,25 +37,21 @@ const QString kSqlUnidades = QStringLiteral("select UND_GESTORA, RAZSOC from TBE
 
 // The journal of the accounts broken down by unit and year of inscription,
 // and of the result account, grouped by unit, year of inscription, side,
-// opening month or not, whether the trial balance left the line out (the
-// closing lines, "Encer..."), whether it is a closing entry (TPMOVIMENTO 3)
-// and whether it falls up to the competência.
+// month (one exercise per database: month 00 the opening), whether the trial
+// balance left the line out (the closing lines, "Encer...") and whether it
+// is a closing entry (TPMOVIMENTO 3).
 const QString kSqlDetalhe = QStringLiteral(R"(
-select CONTABIL, UND_GESTORA, MSC_AI, DC,
-       case when substring(MMAA from 1 for 2) = '00' then 1 else 0 end,
+select CONTABIL, UND_GESTORA, MSC_AI, DC, substring(MMAA from 1 for 2),
        case when HISTORICO starting with 'Encer' then 1 else 0 end,
        case when TPMOVIMENTO = 3 then 1 else 0 end,
-       case when MMAA <= :fim then 1 else 0 end,
        sum(VALOR)
   from TBLANCONTABIL
  where UND_GESTORA in (:unidades)
    and (CONTABIL starting with '211'
         or CONTABIL in ('237110100', '213110199', '213210199', '223110199', '237120300'))
- group by CONTABIL, UND_GESTORA, MSC_AI, DC,
-       case when substring(MMAA from 1 for 2) = '00' then 1 else 0 end,
+ group by CONTABIL, UND_GESTORA, MSC_AI, DC, substring(MMAA from 1 for 2),
        case when HISTORICO starting with 'Encer' then 1 else 0 end,
-       case when TPMOVIMENTO = 3 then 1 else 0 end,
-       case when MMAA <= :fim then 1 else 0 end)");
+       case when TPMOVIMENTO = 3 then 1 else 0 end)");
 
 // The financial and permanent split: class prefix (the three accounts of
 // financial liabilities on their own), MSC_FP and side.
@@ -167,10 +163,16 @@ public:
         for (const auto& r : consultar(c.banco, kSqlUnidades, fim, c.unidades, c.consultas))
             razao_.insert(r[0].asString().trimmed(), r[1].asString().trimmed());
         for (const auto& r : consultar(c.banco, kSqlDetalhe, fim, c.unidades, c.consultas)) {
-            Detalhe d{
-                r[0].asString().trimmed(), r[1].asString().trimmed(), r[2].asString().trimmed(), r[3].asInt(),
-                r[4].asInt() == 1,         r[5].asInt() == 1,         r[6].asInt() == 1,         r[7].asInt() == 1,
-                r[8].asCurrency()};
+            const int mes = r[4].asString().toInt();
+            Detalhe d{r[0].asString().trimmed(),
+                      r[1].asString().trimmed(),
+                      r[2].asString().trimmed(),
+                      r[3].asInt(),
+                      mes == 0,
+                      r[5].asInt() == 1,
+                      r[6].asInt() == 1,
+                      mes <= c.competencia.mes(),
+                      r[7].asCurrency()};
             if (d.conta == kContaResultado)
                 acumularResultado(d);
             detalhe_[d.conta].push_back(std::move(d));

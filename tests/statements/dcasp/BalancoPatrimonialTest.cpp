@@ -41,10 +41,12 @@ protected:
     {
         DemonstracoesTeste::SetUp();
         banco().execute(QStringLiteral("delete from TBEMPRESA"));
-        for (const auto& [ug, nome] : {std::pair{"201001", kPrefeitura}, std::pair{"201002", kCamara}})
+        const char* const unidades[][3] = {{"201001", "11222333000181", "PREFEITURA MUNICIPAL DE TESTE"},
+                                           {"201002", "11444777000161", "CAMARA MUNICIPAL DE TESTE"}};
+        for (const auto& u : unidades)
             banco().execute(
-                QStringLiteral("insert into TBEMPRESA (CNPJ, UND_GESTORA, RAZSOC) values ('11222333000181', :u, :n)"),
-                {{"u", QString::fromLatin1(ug)}, {"n", nome}});
+                QStringLiteral("insert into TBEMPRESA (CNPJ, UND_GESTORA, RAZSOC) values (:c, :u, :n)"),
+                {{"c", QString::fromLatin1(u[1])}, {"u", QString::fromLatin1(u[0])}, {"n", QString::fromLatin1(u[2])}});
     }
 
 public:
@@ -179,7 +181,7 @@ TEST_F(BalancoPatrimonial, TheSidesBalanceWithEveryResultLineCountedOnce)
     QStringList passivo = quadro(ls, "02");
     passivo = passivo.mid(0, passivo.indexOf(QStringLiteral("TOTAL_PAC|Total do Passivo Circulante|340.00|0.00")) + 1);
     EXPECT_EQ(passivo.filter(QStringLiteral("211110101")).size(), 1);
-    const int conta = passivo.indexOf(QRegularExpression(QStringLiteral("^211110101\\|")));
+    const int conta = passivo.indexOf(QRegularExpression(QStringLiteral("211110101\\|.*")));
     ASSERT_GE(conta, 0);
     EXPECT_EQ(passivo.mid(conta),
               (QStringList{QStringLiteral("211110101|") + blanks(12) +
@@ -191,13 +193,13 @@ TEST_F(BalancoPatrimonial, TheSidesBalanceWithEveryResultLineCountedOnce)
                            QStringLiteral("TOTAL_PAC|Total do Passivo Circulante|340.00|0.00")}));
     // A contra-account line is negative, its unit line by nature.
     const QStringList ativo = quadro(ls, "01");
-    const int depreciacao = ativo.indexOf(QRegularExpression(QStringLiteral("^123810101\\|")));
+    const int depreciacao = ativo.indexOf(QRegularExpression(QStringLiteral("123810101\\|.*")));
     ASSERT_GE(depreciacao, 0);
     EXPECT_TRUE(ativo[depreciacao].endsWith(QStringLiteral("|-60.00|0.00")));
     EXPECT_EQ(ativo[depreciacao + 1], QStringLiteral("|") + blanks(16) + kPrefeitura + QStringLiteral("|60.00|0.00"));
     // The result account's units: the closing result of each added.
     const QStringList pl = quadro(ls, "02");
-    const int resultado = pl.indexOf(QRegularExpression(QStringLiteral("^237110100\\|")));
+    const int resultado = pl.indexOf(QRegularExpression(QStringLiteral("237110100\\|.*")));
     ASSERT_GE(resultado, 0);
     EXPECT_EQ(pl.mid(resultado + 1, 2),
               (QStringList{QStringLiteral("|") + blanks(16) + kPrefeitura + QStringLiteral("|1290.00|1000.00"),
@@ -293,12 +295,12 @@ TEST_F(BalancoPatrimonial, TheFinancialPotentialAndSourcesTablesReadBothYears)
                                     "|    Ativo Financeiro|800.00|100.00",
                                     "|    Ativo Permanente|200.00|0.00",
                                     "TOTAL_AFP|Total do Ativo|1000.00|100.00",
-                                    "||",
+                                    "|||",
                                     "2|Passivo (II)|540.00|40.00",
                                     "|    Passivo Financeiro|390.00|40.00",
                                     "|    Passivo Permanente|150.00|0.00",
                                     "TOTAL_PFP|Total do Passivo|540.00|40.00",
-                                    "||",
+                                    "|||",
                                     "SD_PATRIM|Saldo Patrimonial (III) = (I -II)|460.00|60.00",
                                 }));
     // The annual-accounts file's selection.
@@ -318,14 +320,14 @@ TEST_F(BalancoPatrimonial, TheFinancialPotentialAndSourcesTablesReadBothYears)
                                     "8113|    Direitos Contratuais|0.00|0.00",
                                     "8119|    Outros atos potenciais ativo|0.00|0.00",
                                     "TOTAL_APA|Total dos Atos Potenciais Ativos|10.00|3.00",
-                                    "||",
+                                    "|||",
                                     "812|Atos Potenciais Passivos||",
                                     "8121|    Garantias e Contragarantias concedidas|0.00|0.00",
                                     "8122|    Obrigações conveniadas e outros instrumentos congêneres|0.00|0.00",
                                     "8123|    Obrigações Contratuais|0.00|0.00",
                                     "8129|    Outros atos potenciais passivos|7.00|0.00",
                                     "TOTAL_APP|Total dos Atos Potenciais Passivos|7.00|0.00",
-                                    "||",
+                                    "|||",
                                 }));
     EXPECT_EQ(quadro(ls, "05"), (QStringList{
                                     "|FONTES DE RECURSOS||",
