@@ -3,6 +3,7 @@
 #include "accounting/balancete/BalanceteContabil.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "statements/dcasp/SomasDiario.h"
 
 #include <QHash>
 #include <map>
@@ -96,24 +97,6 @@ QString branco(int n)
     return QString(n, QLatin1Char(' '));
 }
 
-Linhas consultar(db::Database& banco, const QString& sql, const QString& fim, const QStringList& unidades,
-                 int& consultas)
-{
-    db::Query q(banco);
-    q.setSql(sql);
-    if (sql.contains(u":fim"))
-        q.bind(QStringLiteral("fim"), fim);
-    if (sql.contains(u":unidades")) {
-        std::vector<db::Value> codigos;
-        for (const QString& u : unidades)
-            codigos.emplace_back(u);
-        q.bindList(QStringLiteral("unidades"), std::move(codigos));
-    }
-    q.open();
-    ++consultas;
-    return q.takeRows();
-}
-
 // Credits less debits of a side (any other side counts nowhere).
 Currency credora(int dc, Currency valor)
 {
@@ -151,18 +134,18 @@ public:
     void ler()
     {
         const QString fim = c.competencia.mmaaaa();
-        for (const auto& r : consultar(c.banco, kSqlBalancete, fim, c.unidades, c.consultas)) {
+        for (const auto& r : dcasp::consultarDiario(c.banco, kSqlBalancete, fim, c.unidades, c.consultas)) {
             ContaBalancete conta{r[0].asString().trimmed(), r[1].asString().trimmed(), r[2].asString(), r[3].asInt(),
                                  r[4].asCurrency(),         r[5].asCurrency()};
             (conta.codigo.startsWith(u"81") ? compensacao_ : contas_).push_back(std::move(conta));
         }
         corrigirSinais();
-        for (const auto& r : consultar(c.banco, kSqlSaldosUnidades, fim, c.unidades, c.consultas))
+        for (const auto& r : dcasp::consultarDiario(c.banco, kSqlSaldosUnidades, fim, c.unidades, c.consultas))
             saldos_[r[0].asString().trimmed()].push_back(
                 {r[1].asString(), r[2].asCurrency(), r[3].asCurrency(), r[4].asCurrency(), r[5].asCurrency()});
-        for (const auto& r : consultar(c.banco, kSqlUnidades, fim, c.unidades, c.consultas))
+        for (const auto& r : dcasp::consultarDiario(c.banco, kSqlUnidades, fim, c.unidades, c.consultas))
             razao_.insert(r[0].asString().trimmed(), r[1].asString().trimmed());
-        for (const auto& r : consultar(c.banco, kSqlDetalhe, fim, c.unidades, c.consultas)) {
+        for (const auto& r : dcasp::consultarDiario(c.banco, kSqlDetalhe, fim, c.unidades, c.consultas)) {
             const int mes = r[4].asString().toInt();
             Detalhe d{r[0].asString().trimmed(),
                       r[1].asString().trimmed(),
@@ -473,7 +456,7 @@ private:
         if (!c.anterior || !c.anterior->connected())
             return std::nullopt;
         try {
-            return consultar(*c.anterior, sql, Competencia(12, ano - 1).mmaaaa(), c.unidades, c.consultas);
+            return dcasp::consultarDiario(*c.anterior, sql, Competencia(12, ano - 1).mmaaaa(), c.unidades, c.consultas);
         } catch (const std::exception&) {
             return std::nullopt;
         }
@@ -517,8 +500,8 @@ FinanceiroPermanente separarFinanceiroPermanente(const Linhas& linhas)
 void Balanco::financeiroPermanente()
 {
     const QString fim = c.competencia.mmaaaa();
-    const FinanceiroPermanente a =
-        separarFinanceiroPermanente(consultar(c.banco, kSqlFinanceiroPermanente, fim, c.unidades, c.consultas));
+    const FinanceiroPermanente a = separarFinanceiroPermanente(
+        dcasp::consultarDiario(c.banco, kSqlFinanceiroPermanente, fim, c.unidades, c.consultas));
     const std::optional<Linhas> anteriores = lerAnterior(kSqlFinanceiroPermanente);
     const FinanceiroPermanente p = anteriores ? separarFinanceiroPermanente(*anteriores) : FinanceiroPermanente{};
     superavit_ = {a.af - a.pf, p.af - p.pf};
@@ -609,7 +592,7 @@ void Balanco::fontesRecursos()
 {
     const QString fim = c.competencia.mmaaaa();
     QHash<QString, QString> descricoes;
-    for (const auto& r : consultar(c.banco, kSqlDescricoesFontes, fim, c.unidades, c.consultas))
+    for (const auto& r : dcasp::consultarDiario(c.banco, kSqlDescricoesFontes, fim, c.unidades, c.consultas))
         descricoes.insert(r[0].asString().trimmed(), r[1].asString().trimmed());
     auto descricao = [&](const QString& codigo, const char* falta) {
         const auto d = descricoes.constFind(codigo);
@@ -619,7 +602,7 @@ void Balanco::fontesRecursos()
     auto fonte = [](const QString& fr) { return fr.mid(1, 3).trimmed(); };
 
     std::map<QString, Currency> atuais;
-    for (const auto& r : consultar(c.banco, kSqlFontes, fim, c.unidades, c.consultas))
+    for (const auto& r : dcasp::consultarDiario(c.banco, kSqlFontes, fim, c.unidades, c.consultas))
         atuais[fonte(r[0].asString())] += credora(r[1].asInt(), r[2].asCurrency());
     const std::optional<Linhas> anteriores = lerAnterior(kSqlFontes);
     QHash<QString, Currency> anterioresPorFonte;

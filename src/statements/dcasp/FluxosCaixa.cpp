@@ -63,16 +63,7 @@ struct Ano {
 Ano lerAno(db::Database& banco, const Competencia& fim, const QStringList& unidades, int& consultas)
 {
     Ano a{lerSomasDiario(&banco, kSqlReceitasPagamentos, fim.mmaaaa(), unidades, consultas), {}};
-    db::Query q(banco);
-    q.setSql(kSqlCaixa);
-    q.bind(QStringLiteral("fim"), fim.mmaaaa());
-    std::vector<db::Value> codigos;
-    for (const QString& u : unidades)
-        codigos.emplace_back(u);
-    q.bindList(QStringLiteral("unidades"), std::move(codigos));
-    q.open();
-    ++consultas;
-    for (const auto& r : q.rows())
+    for (const auto& r : consultarDiario(banco, kSqlCaixa, fim.mmaaaa(), unidades, consultas))
         a.caixa.push_back({r[0].asString().trimmed(), r[1].asInt(), r[2].asInt(), r[3].asInt(), r[4].asInt() == 1,
                            r[5].asCurrency()});
     return a;
