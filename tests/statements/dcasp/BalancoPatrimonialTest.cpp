@@ -381,4 +381,12 @@ TEST_F(BalancoPatrimonial, AYearOfInscriptionLeftEmptyIsTheExercise)
     }
 }
 
+TEST_F(BalancoPatrimonial, AUnitMissingFromTheRegisterIsShownByItsCode)
+{
+    banco().execute(QStringLiteral("delete from TBEMPRESA where UND_GESTORA = '201002'"));
+    lancar({{"111110100", 1, "10.00", "032021", "201002"}, {"411210100", 2, "10.00", "032021", "201002"}});
+    const auto ls = balanco();
+    EXPECT_TRUE(quadro(ls, "01").contains(QStringLiteral("|") + blanks(16) + QStringLiteral("201002|10.00|0.00")));
+}
+
 } // namespace tavrin::test
