@@ -134,16 +134,16 @@ public:
     void ler()
     {
         const QString fim = c.competencia.mmaaaa();
-        for (const auto& r : dcasp::consultarDiario(c.banco, kSqlBalancete, fim, c.unidades, c.consultas)) {
+        for (const auto& r : dcasp::consultarDiario(c.banco, kSqlBalancete, fim, c.unidades, tabelas_)) {
             ContaBalancete conta{r[0].asString().trimmed(), r[1].asString().trimmed(), r[2].asString(), r[3].asInt(),
                                  r[4].asCurrency(),         r[5].asCurrency()};
             (conta.codigo.startsWith(u"81") ? compensacao_ : contas_).push_back(std::move(conta));
         }
         corrigirSinais();
-        for (const auto& r : dcasp::consultarDiario(c.banco, kSqlSaldosUnidades, fim, c.unidades, c.consultas))
+        for (const auto& r : dcasp::consultarDiario(c.banco, kSqlSaldosUnidades, fim, c.unidades, tabelas_))
             saldos_[r[0].asString().trimmed()].push_back(
                 {r[1].asString(), r[2].asCurrency(), r[3].asCurrency(), r[4].asCurrency(), r[5].asCurrency()});
-        for (const auto& r : dcasp::consultarDiario(c.banco, kSqlUnidades, fim, c.unidades, c.consultas))
+        for (const auto& r : dcasp::consultarDiario(c.banco, kSqlUnidades, fim, c.unidades, tabelas_))
             razao_.insert(r[0].asString().trimmed(), r[1].asString().trimmed());
         for (const auto& r : dcasp::consultarDiario(c.banco, kSqlDetalhe, fim, c.unidades, c.consultas)) {
             const int mes = r[4].asString().toInt();
@@ -470,7 +470,8 @@ private:
     QHash<QString, Currency> rUnidade_, aUnidade_;
     Par lados_[2];
     Par somaPL_;
-    Par superavit_; // financial assets less financial liabilities
+    Par superavit_;   // financial assets less financial liabilities
+    int tabelas_ = 0; // reads of the trial balance and registers (not of the journal)
 };
 
 struct FinanceiroPermanente {
@@ -592,7 +593,7 @@ void Balanco::fontesRecursos()
 {
     const QString fim = c.competencia.mmaaaa();
     QHash<QString, QString> descricoes;
-    for (const auto& r : dcasp::consultarDiario(c.banco, kSqlDescricoesFontes, fim, c.unidades, c.consultas))
+    for (const auto& r : dcasp::consultarDiario(c.banco, kSqlDescricoesFontes, fim, c.unidades, tabelas_))
         descricoes.insert(r[0].asString().trimmed(), r[1].asString().trimmed());
     auto descricao = [&](const QString& codigo, const char* falta) {
         const auto d = descricoes.constFind(codigo);
