@@ -55,6 +55,17 @@ select CONTABIL, DC, TIPO, TPMOVIMENTO, MMAA, substring(MSC_FR from 2 for 3), PC
     {kRelatorioVariacoesPatrimoniais, QStringLiteral(R"(
 select REFERENCIA1, REFERENCIA2, DESC1, SIT, VALOR06 from TBREL_CONTABIL
  where RELATORIO in (799, 899) and substring(REFERENCIA1 from 1 for 1) in ('3', '4'))")},
+    {kRelatorioBalancoPatrimonial, QStringLiteral(R"(
+select CONTABIL, UND_GESTORA, MSC_AI, MSC_FP, MSC_FR, DC, sum(VALOR)
+  from TBLANCONTABIL
+ where MMAA <= :fim and UND_GESTORA in (:unidades)
+ group by CONTABIL, UND_GESTORA, MSC_AI, MSC_FP, MSC_FR, DC)")},
+    {kRelatorioFluxosCaixa, QStringLiteral(R"(
+select CONTABIL, DC, TIPO, TPMOVIMENTO, substring(REFERENCIA from 1 for 8), substring(MSC_ND from 1 for 6), MSC_FS,
+       sum(VALOR)
+  from TBLANCONTABIL
+ where MMAA <= :fim and UND_GESTORA in (:unidades)
+ group by CONTABIL, DC, TIPO, TPMOVIMENTO, substring(REFERENCIA from 1 for 8), substring(MSC_ND from 1 for 6), MSC_FS)")},
 };
 
 std::vector<db::Value> valores(const QStringList& l)

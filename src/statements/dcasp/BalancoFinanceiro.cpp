@@ -342,7 +342,8 @@ private:
         l.desc1 = QString(brancos, QLatin1Char(' ')) + esquerda;
         l.desc2 = QString(brancos, QLatin1Char(' ')) + direita;
         l.valores = v;
-        l.referencia2 = referencia2;
+        if (!referencia2.isEmpty())
+            l.referencia2 = referencia2;
         linhas_.push_back(std::move(l));
         if (alimenta)
             for (int k = 0; k < 4; ++k)

@@ -7,6 +7,8 @@
 #include "statements/dcasp/BalancoFinanceiro.h"
 #include "statements/dcasp/BalancoOrcamentario.h"
 #include "statements/dcasp/VariacoesPatrimoniais.h"
+#include "statements/dcasp/BalancoPatrimonial.h"
+#include "statements/dcasp/FluxosCaixa.h"
 
 #include <stdexcept>
 
@@ -45,15 +47,14 @@ void gravar(db::Database& banco, const std::vector<LinhaDemonstracao>& linhas, c
                 .bind(QStringLiteral("sequencia"), int(i + 1))
                 .bind(QStringLiteral("tipo"), l.tipo)
                 .bind(QStringLiteral("operador"), c.operador)
-                .bind(QStringLiteral("referencia1"), l.referencia1)
+                .bind(QStringLiteral("referencia1"), l.semReferencia1 ? db::Value() : db::Value(l.referencia1))
+                .bind(QStringLiteral("referencia2"), l.referencia2 ? db::Value(*l.referencia2) : db::Value())
                 .bind(QStringLiteral("referencia3"), c.referencia3)
                 .bind(QStringLiteral("desc1"), l.desc1);
             for (int k = 0; k < 6; ++k)
                 q.bind(QStringLiteral("v%1").arg(k + 1), l.valores[k] ? db::Value(*l.valores[k]) : db::Value());
             auto texto = [](const QString& t) { return t.isEmpty() ? db::Value() : db::Value(t); };
-            q.bind(QStringLiteral("desc2"), texto(l.desc2))
-                .bind(QStringLiteral("referencia2"), texto(l.referencia2))
-                .bind(QStringLiteral("sit"), texto(l.sit));
+            q.bind(QStringLiteral("desc2"), texto(l.desc2)).bind(QStringLiteral("sit"), texto(l.sit));
             q.exec();
         }
     });
@@ -71,9 +72,9 @@ std::vector<DemonstracaoDCASP>& demonstracoesDCASP()
     static std::vector<DemonstracaoDCASP> demonstracoes{
         {kRelatorioBalancoOrcamentario, kErroBalancoOrcamentario, GerarBalancoOrcamentarioDCASP},
         {kRelatorioBalancoFinanceiro, kErroBalancoFinanceiro, GerarBalancoFinanceiroDCASP},
-        {kRelatorioBalancoPatrimonial, kErroBalancoPatrimonial, {}},
+        {kRelatorioBalancoPatrimonial, kErroBalancoPatrimonial, GerarBalancoPatrimonialDCASP},
         {kRelatorioVariacoesPatrimoniais, kErroVariacoesPatrimoniais, GerarVariacoesPatrimoniaisDCASP},
-        {kRelatorioFluxosCaixa, kErroFluxosCaixa, {}},
+        {kRelatorioFluxosCaixa, kErroFluxosCaixa, GerarDemonstracaoFluxosCaixaDCASP},
     };
     return demonstracoes;
 }

@@ -27,6 +27,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tavrin {
@@ -53,15 +54,26 @@ inline const QString kErroFluxosCaixa = QStringLiteral("Erro no Demonstrativo de
 // One row of a statement: the line key, its caption and six amounts (an
 // amount not set stays null and prints blank).
 struct LinhaDemonstracao {
+    LinhaDemonstracao() = default;
+    LinhaDemonstracao(QString tipo, QString referencia1, QString desc1,
+                      const std::array<std::optional<Currency>, 6>& valores = {})
+        : tipo(std::move(tipo)), referencia1(std::move(referencia1)), desc1(std::move(desc1)), valores(valores)
+    {}
+
     QString tipo;        // the quadro, "01", "02"...
     QString referencia1; // the key the readers look the line up by
     QString desc1;
     std::array<std::optional<Currency>, 6> valores{};
-    // The right-hand caption (Balanço Financeiro), the sort or lookup key
-    // beside REFERENCIA1 and the account's situation; empty ones stay null.
+    // The right-hand caption (Balanço Financeiro) and the account's
+    // situation; empty ones stay null.
     QString desc2;
-    QString referencia2;
     QString sit;
+    // The second key, only where a statement keys a line twice (null
+    // otherwise).
+    std::optional<QString> referencia2;
+    // A blank line of a quadro whose readers select the lines keyed by the
+    // empty text keeps its REFERENCIA1 null.
+    bool semReferencia1 = false;
 };
 
 // Points of a statement's run a test can stop at (and throw from).

@@ -156,20 +156,30 @@ SomasDiario lerSomasDiario(db::Database* banco, const QString& sql, const QStrin
     std::vector<GrupoDiario> grupos;
     if (!banco)
         return SomasDiario(std::move(grupos));
-    db::Query q(*banco);
-    q.setSql(sql);
-    q.bind(QStringLiteral("fim"), fim);
-    std::vector<db::Value> codigos;
-    for (const QString& u : unidades)
-        codigos.emplace_back(u);
-    q.bindList(QStringLiteral("unidades"), std::move(codigos));
-    q.open();
-    ++consultas;
-    grupos.reserve(q.rows().size());
-    for (const auto& r : q.rows())
+    const auto linhas = consultarDiario(*banco, sql, fim, unidades, consultas);
+    grupos.reserve(linhas.size());
+    for (const auto& r : linhas)
         grupos.push_back(
             {r[0].asString(), r[1].asInt(), texto(r[2]), texto(r[3]), texto(r[4]), texto(r[5]), r[6].asCurrency()});
     return SomasDiario(std::move(grupos));
+}
+
+std::vector<std::vector<db::Value>> consultarDiario(db::Database& banco, const QString& sql, const QString& fim,
+                                                    const QStringList& unidades, int& consultas)
+{
+    db::Query q(banco);
+    q.setSql(sql);
+    if (sql.contains(u":fim"))
+        q.bind(QStringLiteral("fim"), fim);
+    if (sql.contains(u":unidades")) {
+        std::vector<db::Value> codigos;
+        for (const QString& u : unidades)
+            codigos.emplace_back(u);
+        q.bindList(QStringLiteral("unidades"), std::move(codigos));
+    }
+    q.open();
+    ++consultas;
+    return q.takeRows();
 }
 
 Currency SomasDiario::devedoras(const Contas& c, const Filtro& f) const

@@ -9,6 +9,7 @@
 //   SomasDiario s(linhasAgrupadas);
 //   Currency empenhado = s.credoras(contas({"622130100", ...}), nd(1, 2, {"33"}));
 #include "core/Currency.h"
+#include "db/Value.h"
 
 #include <QHash>
 #include <QString>
@@ -85,5 +86,11 @@ private:
 // current year. Counts the read in `consultas`.
 SomasDiario lerSomasDiario(db::Database* banco, const QString& sql, const QString& fim, const QStringList& unidades,
                            int& consultas);
+
+// The rows of a read of the journal or of the report table with the markers
+// :fim and :unidades (each bound when the text has it). Counts the read in
+// `consultas`.
+std::vector<std::vector<db::Value>> consultarDiario(db::Database& banco, const QString& sql, const QString& fim,
+                                                    const QStringList& unidades, int& consultas);
 
 } // namespace tavrin::dcasp
