@@ -142,7 +142,7 @@ TQr_REO_AnexoX_ProjecaoAtuarialRPPS::TQr_REO_AnexoX_ProjecaoAtuarialRPPS(db::Dat
     b.text(0, y + 4, w, 9, kNadaARegistrar, sans(18, true), Qt::AlignHCenter).named(QStringLiteral("QRLabelNada"));
     y = cabecalhoPlano(*this, b, y + 18, QStringLiteral("PLANO FINANCEIRO"));
     y = moldura.colocarLinhaSistema(b, y + 4);
-    moldura.colocarNota(b, y + 1);
+    b.height = moldura.colocarNota(b, y + 1);
     // The note grows downward: what follows it lies in the child band.
     Band& c = b.child();
     c.name = QStringLiteral("QRChildBand1");
@@ -164,7 +164,7 @@ TQr_REO_AnexoXIII_ParceriasPublicoPrivadas::TQr_REO_AnexoXIII_ParceriasPublicoPr
     b.name = QStringLiteral("QRBand3");
     b.text(0, 30, w, 16, kNadaARegistrar, sans(36, true), Qt::AlignHCenter).named(QStringLiteral("QRLabelNada"));
     b.line(0, 80, w, 80, 0.5);
-    moldura.colocarNota(b, 82);
+    b.height = moldura.colocarNota(b, 82);
     Band& c = b.child();
     c.name = QStringLiteral("QRChildBand1");
     const double y = moldura.colocarLinhaSistema(c, 1);
@@ -255,7 +255,7 @@ TQr_Rel_DemonstrativoDividaConsolidadaLiquida::TQr_Rel_DemonstrativoDividaConsol
                           "orçamento em que houveram sido incluídos."),
            sans(6))
         .wrapped();
-    moldura.colocarNota(s, ys + 14);
+    s.height = moldura.colocarNota(s, ys + 14);
     Band& c = s.child();
     c.name = QStringLiteral("QRChildBand1");
     frame.addSignatureBlock(c, 3);
@@ -313,7 +313,7 @@ TQr_Rel_DemonstratrivoGarantiasContragarantiasValores::TQr_Rel_DemonstratrivoGar
           QStringLiteral("TOTAL CONTRAGARANTIAS RECEBIDAS (XIII) = (IX + X + XI + XII)"),
           QStringLiteral("MEDIDAS CORRETIVAS:")}});
     y = moldura.colocarLinhaSistema(s, y + 1);
-    moldura.colocarNota(s, y + 1);
+    s.height = moldura.colocarNota(s, y + 1);
     Band& c = s.child();
     c.name = QStringLiteral("QRChildBand1");
     frame.addSignatureBlock(c, 3);
@@ -386,7 +386,7 @@ TQr_Rel_DemonstratrivoOperacoesCredito::TQr_Rel_DemonstratrivoOperacoesCredito(d
                           "contratação de outras operações de crédito."),
            sans(6))
         .wrapped();
-    moldura.colocarNota(s, y + 8);
+    s.height = moldura.colocarNota(s, y + 8);
     Band& c = s.child();
     c.name = QStringLiteral("QRChildBand1");
     frame.addSignatureBlock(c, 3);

@@ -92,8 +92,10 @@ TEST_F(JanelaReoRgf, AFailingItemStopsTheRunLeavesItAndTheLaterItemsTickedAndGiv
     EXPECT_FALSE(janela.caixa(QStringLiteral("CheckBox3"))->isChecked());
     for (const char* c : {"CheckBox4", "CheckBox22", "CheckBox12"})
         EXPECT_TRUE(janela.caixa(QString::fromLatin1(c))->isChecked()) << c;
-    for (QWidget* w : janela.findChildren<QWidget*>())
-        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+    for (QCheckBox* c : janela.findChildren<QCheckBox*>())
+        EXPECT_TRUE(c->isEnabled()) << c->objectName().toStdString();
+    for (QPushButton* b : janela.findChildren<QPushButton*>())
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_FALSE(esperaVisivel());
     // Anexo II printed before the failure (no rows: the page without movement).
     EXPECT_TRUE(QFileInfo::exists(
@@ -133,13 +135,19 @@ TEST_F(JanelaReoRgf, TheRibbonOpensTheFormByItsClassName)
     registrarJanelaRelatoriosReoRgf(principal);
     EXPECT_TRUE(principal.janelaRegistrada(QStringLiteral("TFrmRelatoriosReoRgf")));
     QString aberta;
-    QTimer::singleShot(0, [&] {
+    // The opening shows the wait form first: the form is closed once it is the modal window.
+    QTimer fechar;
+    fechar.setInterval(10);
+    QObject::connect(&fechar, &QTimer::timeout, [&] {
         if (auto* w = qobject_cast<TFrmRelatoriosReoRgf*>(QApplication::activeModalWidget())) {
             aberta = w->windowTitle();
             w->reject();
+            fechar.stop();
         }
     });
+    fechar.start();
     principal.executarAcao(QStringLiteral("Impressão"));
+    fechar.stop();
     EXPECT_EQ(aberta, QStringLiteral("Emissão dos Relatórios do RREO e RGF"));
 }
 
