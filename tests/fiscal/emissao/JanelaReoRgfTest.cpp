@@ -6,6 +6,7 @@
 #include "execution/IndicesLegais.h"
 #include "execution/forms/TTelaExecucao.h"
 #include "fiscal/emissao/forms/TFrmRelatoriosReoRgf.h"
+#include "kit/forms/ConferenciaLeiaute.h"
 #include "shell/forms/TFrmEspera.h"
 #include "shell/forms/TFrmPrincipal.h"
 
@@ -73,6 +74,12 @@ TEST_F(JanelaReoRgf, OpeningShowsTheCompetenciaZeroesTheTotalsAndRunsTheCurrentN
     QTest::mouseClick(receita, Qt::LeftButton, {}, QPoint(5, receita->height() / 2));
     EXPECT_FALSE(receita->isChecked() || despesa->isChecked());
     EXPECT_EQ(janela.findChildren<QCheckBox*>().size(), 23);
+    // Every tab passes the layout checks ("Nota" beside many boxes is named by its box).
+    auto* abas = janela.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    for (int i = 0; i < abas->count(); ++i) {
+        abas->setCurrentIndex(i);
+        EXPECT_EQ(conferirLeiaute(&janela), QStringList()) << i;
+    }
     EXPECT_EQ(
         janela.findChildren<QLabel*>(QRegularExpression(QStringLiteral("^Label(1[89]|2[0-3]|[3-9]|1[0-7])$"))).size(),
         21);

@@ -4,6 +4,7 @@
 #include "core/Interaction.h"
 #include "fiscal/emissao/EmissaoReoRgf.h"
 #include "fiscal/parametros/forms/TFrmNotasExplicativas.h"
+#include "kit/forms/ListaLegendas.h"
 #include "report/forms/ReportOutput.h"
 #include "shell/Bancos.h"
 #include "shell/forms/TFrmEspera.h"
@@ -17,6 +18,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <cstdlib>
 #include <stdexcept>
 
 namespace tavrin {
@@ -112,6 +114,13 @@ TFrmRelatoriosReoRgf::TFrmRelatoriosReoRgf(QWidget* parent) : JanelaModal(parent
         link->setObjectName(n.rotulo);
         link->move(rreo ? 503 : 509, n.topo);
         notas_.insert(n.rotulo, link);
+        // Every link reads "Nota": the box on its row names it.
+        for (const CaixaDaAba& c : kCaixas)
+            if (c.aba == (rreo ? 0 : 1) && std::abs(c.topo - n.topo) <= 2) {
+                QCheckBox* caixa = caixas_.value(QString::fromLatin1(c.nome));
+                caixa->setProperty(kPropriedadeLegenda, caixa->text());
+                link->setBuddy(caixa);
+            }
     }
 
     auto* grupoComp = new QGroupBox(QStringLiteral(" Competência "), this);
