@@ -9,6 +9,7 @@
 #include "execution/forms/RegistroJanelasExecucao.h"
 #include "execution/forms/TTelaExecucao.h"
 #include "fiscal/TdmRREOeRGF.h"
+#include "fiscal/emissao/forms/TFrmRelatoriosReoRgf.h"
 #include "fiscal/parametros/forms/JanelasParametrosFiscais.h"
 #include "planning/TdmCadastroPPA_LOA.h"
 #include "planning/forms/RegistroJanelasPlanejamento.h"
@@ -42,6 +43,7 @@ void registrarJanelasPrograma(TFrmPrincipal& principal)
     registrarRelatoriosPacoteMensal();
     registrarJanelasParametrosFiscais(principal);
     registrarJanelasBalancoAnual(principal);
+    registrarJanelaRelatoriosReoRgf(principal);
     janelasExecucao().insert(QStringLiteral("TFrm_Cad_EventosContabeis"), abrirEventosContabeis);
     // The data modules of higher areas the execution screen and the table hub hold while open.
     modulosExecucao().push_back([] { return TdmRelatorios::criar(); });

@@ -43,6 +43,10 @@ struct GeradoresIndicesLegais {
         GerarAplicacaoRecursosEducacaoSaude;
     // The personnel statement (false: in the exercise, true: last 12 months).
     std::function<void(bool dozeMeses)> DemonstrativoDespesaComPessoal;
+    // The current net revenue of the year (report "203" from the window's
+    // first month AN_INICIO), which the personnel statements read; the
+    // screen's "Limites Legais" route runs it.
+    std::function<void(db::Database&)> ReceitaCorrenteLiquida;
 };
 GeradoresIndicesLegais& geradoresIndicesLegais();
 

@@ -241,6 +241,12 @@ QString TelaExecucao::legenda(AbaExecucao aba, const QString& item) const
     return item;
 }
 
+void TelaExecucao::aoAbrir()
+{
+    if (modo_ == 6 && limitesLegais)
+        limitesLegais();
+}
+
 void TelaExecucao::ok(AbaExecucao aba, const QStringList& marcados)
 {
     if (!abaMostrada(aba))
@@ -250,6 +256,7 @@ void TelaExecucao::ok(AbaExecucao aba, const QStringList& marcados)
         for (std::size_t i = 0; i + 1 < itens.size(); ++i) // the last, "Alterar Competência", does nothing
             if (marcados.contains(itens[i].legenda)) {
                 modo_ = int(i) + 1;
+                aoAbrir();
                 return;
             }
         return;

@@ -97,6 +97,8 @@ public:
     // nothing. Empty: everything counts as built.
     std::function<bool(const QString& janela)> janelaDisponivel;
     std::function<bool(AbaExecucao aba, const QString& item)> rotinaDisponivel;
+    // The "Limites Legais" route (mode 6): the year's current net revenue.
+    std::function<void()> limitesLegais;
     // The ticked boxes of "Índices Legais", all at once (CalcularIndicesLegais).
     std::function<void(const QStringList& marcados)> indicesLegais;
 
@@ -111,6 +113,8 @@ public:
     // The caption shown for an item (mode 8 renames one from 2019 on).
     QString legenda(AbaExecucao aba, const QString& item) const;
 
+    // The screen opens: what the route of its mode runs besides showing its tab.
+    void aoAbrir();
     // OK of a tab: every chosen item, in the tab's order, for what the level
     // allows. On the router tab ("Execução") the item chosen sets the mode.
     void ok(AbaExecucao aba, const QStringList& marcados);

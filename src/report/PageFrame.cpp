@@ -118,8 +118,6 @@ PageFrame::PageFrame(Report& r, HeaderVariant header, FooterVariant footer)
                    0, 1.5, w, 4,
                    [this] {
                        const QDateTime agora = relogio();
-                       if (footer_ == FooterVariant::Fiscal)
-                           return rodapeFiscal(dados.versaoSistema, agora);
                        // The DCASP statements print the note alone.
                        const bool dataHora = dados.imprimirDataHora && header_ != HeaderVariant::Dcasp;
                        return rodapeNota(dados.notaRodape, dataHora, agora);

@@ -28,8 +28,11 @@ enum class HeaderVariant {
 inline const QString kLinhaPrestacaoContas = QStringLiteral("PRESTAÇÃO DE CONTAS ANUAL");
 
 enum class FooterVariant {
-    Nota,   // NotaRodape, with date and time of emission when ImprimirDataHora
-    Fiscal, // "Sistema: TAVRIN(v...), Unidade Responsável: ..."
+    Nota, // NotaRodape, with date and time of emission when ImprimirDataHora
+    // The fiscal statements: the page footer holds the note as Nota does;
+    // the system line ("Sistema: TAVRIN(v...)") prints once, in the closing
+    // block the statement places itself (fiscal/emissao/MolduraFiscal.h).
+    Fiscal,
 };
 
 struct FrameData {
@@ -88,7 +91,7 @@ private:
     void refresh();
     Report& report_;
     HeaderVariant header_;
-    FooterVariant footer_;
+    [[maybe_unused]] FooterVariant footer_;
     struct Signature {
         Element *imgGestor, *imgContador, *gestor, *contador, *crc;
     };

@@ -90,8 +90,8 @@ TEST_F(PageFrameTest, FooterVariants)
         ctx().ImprimirDataHora = true;
         ctx().VersaoSistema = "7.02.043";
         const Document doc = rel.prepare();
-        EXPECT_EQ(porNome(doc, "LbRodaPe")->text,
-                  fiscal ? rodapeFiscal("7.02.043", agora) : rodapeNota("Rodapé da entidade", true, agora));
+        // The fiscal statements print their system line in a closing block of their own.
+        EXPECT_EQ(porNome(doc, "LbRodaPe")->text, rodapeNota("Rodapé da entidade", true, agora));
         EXPECT_FALSE(porNome(doc, "Comp"));
         EXPECT_FALSE(porNome(doc, "tipoRel"));
     }

@@ -46,6 +46,12 @@ void TTelaExecucao::ligarRotinas()
     };
     tela_.rotina = [this](AbaExecucao aba, const QString& item) { protegido([&] { executarRotina(aba, item); }); };
     tela_.indicesLegais = [this](const QStringList& marcados) { protegido([&] { calcularIndices(marcados); }); };
+    tela_.limitesLegais = [] {
+        protegido([] {
+            if (const auto& rcl = geradoresIndicesLegais().ReceitaCorrenteLiquida)
+                rcl(BancoAno());
+        });
+    };
 }
 
 void TTelaExecucao::montarRotinas(QWidget* grupo, QBoxLayout* layout)

@@ -113,6 +113,7 @@ TTelaExecucao::TTelaExecucao(QWidget* parent)
     layout->addWidget(paginas_);
     resize(760, 620);
     aplicarModo();
+    tela_.aoAbrir();
 }
 
 TTelaExecucao::~TTelaExecucao() = default;
