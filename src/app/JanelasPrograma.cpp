@@ -1,5 +1,6 @@
 #include "app/JanelasPrograma.h"
 
+#include "accounting/abertura/forms/RegistroAbertura.h"
 #include "accounting/atualizacao/forms/RegistroAtualizacao.h"
 #include "accounting/layouts/anexos/forms/RegistroAnexos.h"
 #include "accounting/balancete/forms/RegistroFinanceiroPatrimonial.h"
@@ -42,6 +43,7 @@ void registrarJanelasPrograma(TFrmPrincipal& principal)
     registrarRelatoriosPacoteMensal();
     registrarJanelasParametrosFiscais(principal);
     registrarJanelasBalancoAnual(principal);
+    registrarJanelaAbertura(principal);
     janelasExecucao().insert(QStringLiteral("TFrm_Cad_EventosContabeis"), abrirEventosContabeis);
     // The data modules of higher areas the execution screen and the table hub hold while open.
     modulosExecucao().push_back([] { return TdmRelatorios::criar(); });

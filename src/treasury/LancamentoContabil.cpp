@@ -83,6 +83,16 @@ QStringList checarGruposPcasp(const QString& pcaspDebito, const QString& pcaspCr
     return erros;
 }
 
+FontePadraoLancamento fontePadraoLancamento(const QString& versaoFonte)
+{
+    return {versaoFonte == u"1" ? QStringLiteral("00") : QStringLiteral("001"), QStringLiteral("0000")};
+}
+
+void vincularFonteConta(db::Database& banco, db::Transaction& t, int conta, const QString& fonte)
+{
+    banco.execute(kSqlVincularFonte, {{"conta", conta}, {"fonte", fonte}}, &t);
+}
+
 QStringList checarLancamentoContabil(db::Database& banco, const LancamentoContabil& l)
 {
     if (l.codConta != 0 && l.codConta == l.chave)
@@ -112,8 +122,9 @@ int gravarLancamentoContabil(db::Database& banco, const LancamentoContabil& l, c
     QString fonte = l.tpPago, detalhe = l.detalheFt;
     const bool fontePadrao = fonte.isEmpty() && !alterado;
     if (fontePadrao) {
-        fonte = versaoFonte == u"1" ? QStringLiteral("00") : QStringLiteral("001");
-        detalhe = QStringLiteral("0000");
+        const FontePadraoLancamento padrao = fontePadraoLancamento(versaoFonte);
+        fonte = padrao.fonte;
+        detalhe = padrao.detalhe;
     }
     int codigo = alterado;
     executarSerializadoCaixa(banco, [&](db::Transaction& t) {
@@ -141,7 +152,7 @@ int gravarLancamentoContabil(db::Database& banco, const LancamentoContabil& l, c
             return;
         }
         if (fontePadrao)
-            banco.execute(kSqlVincularFonte, {{"conta", l.codConta}, {"fonte", fonte}}, &t);
+            vincularFonteConta(banco, t, l.codConta, fonte);
         if (antesDaLinha)
             antesDaLinha();
         const LinhaCaixa linha{{"RD", 4},

@@ -41,6 +41,16 @@ struct LancamentoContabil {
     QString historico;
 };
 
+// The fonte an entry saved without one takes: "00" in fonte version 1,
+// "001" otherwise, detail "0000".
+struct FontePadraoLancamento {
+    QString fonte, detalhe;
+};
+FontePadraoLancamento fontePadraoLancamento(const QString& versaoFonte);
+// Links the fonte to the account (an active TBTPPAGO row) inside `t`; a link
+// already there is kept as it is.
+void vincularFonteConta(db::Database& banco, db::Transaction& t, int conta, const QString& fonte);
+
 // The save's checks: same account, then the group rules (their messages
 // only), then the required fields (kMsgCampoObrigatorio). Empty: passes.
 QStringList checarLancamentoContabil(db::Database& banco, const LancamentoContabil& l);
