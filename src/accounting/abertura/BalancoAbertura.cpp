@@ -1,5 +1,7 @@
 #include "accounting/abertura/BalancoAbertura.h"
 
+#include "accounting/abertura/CalculoBalancoAbertura.h"
+
 #include "accounting/balancete/BalanceteContabil.h"
 #include "core/Funcoes.h"
 #include "db/Database.h"
@@ -85,11 +87,6 @@ const char* const kRedutorasConta[] = {
     "227210204", "227210206", "227210299", "227210302", "227210303", "227210304", "227210305", "227210307", "227210399",
     "227210402", "227210403", "227210404", "227210406", "227210499", "227210598"};
 
-Currency saldoPorNatureza(Currency debitos, Currency creditos, const QString& natureza)
-{
-    return natureza == u"D" ? debitos - creditos : creditos - debitos;
-}
-
 } // namespace
 
 bool contaRedutoraAbertura(const QString& conta)
@@ -108,562 +105,266 @@ Currency valorLinhaResultado(Currency saldo199, Currency resultado)
     return saldo199 + resultado;
 }
 
-namespace {
+namespace abertura {
 
-// A row of report 198 of the journal.
-struct Saldo198 {
-    QString conta, unidade, natureza, descricao;
-    Currency debitos, creditos;
-};
+Currency saldoPorNatureza(Currency debitos, Currency creditos, const QString& natureza)
+{
+    return natureza == u"D" ? debitos - creditos : creditos - debitos;
+}
 
-// A row of report 199 that report 0 reads (analytic, or synthetic of level 2, 3, 4 or 9).
-struct Saldo199 {
-    QString conta, tipo, descricao;
-    int sequencia = 0, nivel = 9;
-    Currency valor;
-};
+Calculo::Calculo(db::Database& banco, db::Transaction& t, const ParametrosBalancoAbertura& p)
+    : banco_(banco),
+      t_(t),
+      p_(p),
+      mes00_(QStringLiteral("00") + QString::number(p.ano)),
+      unidades_(CodigosDaLista(p.lista)),
+      referencia3_((QStringLiteral("(UG ") + p.lista + QStringLiteral(")")).left(100))
+{
+    marcadores_ = MarcadoresDaLista(QStringLiteral("ug"), unidades_, paramsUnidades_);
+}
 
-class Calculo {
-public:
-    Calculo(db::Database& banco, db::Transaction& t, const ParametrosBalancoAbertura& p)
-        : banco_(banco),
-          t_(t),
-          p_(p),
-          mes00_(QStringLiteral("00") + QString::number(p.ano)),
-          unidades_(CodigosDaLista(p.lista)),
-          referencia3_((QStringLiteral("(UG ") + p.lista + QStringLiteral(")")).left(100))
-    {
-        marcadores_ = MarcadoresDaLista(QStringLiteral("ug"), unidades_, paramsUnidades_);
-    }
+CalculoBalancoAbertura Calculo::executar()
+{
+    passo(QStringLiteral("198"));
+    saldosPorUnidade();
+    passo(QStringLiteral("199"));
+    saldosConsolidados();
+    banco_.execute(kSqlApagar, {{"relatorio", kRelatorioBalancoAbertura}}, &t_);
+    lerEmpresas();
+    relatorio0();
+    return resultado_;
+}
 
-    CalculoBalancoAbertura executar()
-    {
-        passo(QStringLiteral("198"));
-        saldosPorUnidade();
-        passo(QStringLiteral("199"));
-        saldosConsolidados();
-        banco_.execute(kSqlApagar, {{"relatorio", kRelatorioBalancoAbertura}}, &t_);
-        lerEmpresas();
-        relatorio0();
-        return resultado_;
-    }
+void Calculo::passo(const QString& nome) const
+{
+    if (p_.antesDoPasso)
+        p_.antesDoPasso(nome);
+}
 
-private:
-    void passo(const QString& nome) const
-    {
-        if (p_.antesDoPasso)
-            p_.antesDoPasso(nome);
-    }
+void Calculo::inserir(const Linha& l)
+{
+    banco_.execute(kSqlInserir,
+                   {{"relatorio", l.relatorio},
+                    {"sequencia", l.sequencia},
+                    {"tipo", l.tipo},
+                    {"sit", l.sit},
+                    {"referencia1", l.referencia1},
+                    {"referencia2", l.referencia2},
+                    {"referencia3", l.referencia3},
+                    {"desc1", l.desc1},
+                    {"und_gestora", l.unidade},
+                    {"nivel", l.nivel},
+                    {"valor01", l.valor01},
+                    {"valor02", l.valor02},
+                    {"operador", p_.operador}},
+                   &t_);
+}
 
-    struct Linha {
-        int relatorio = 0, sequencia = 0;
-        QString tipo;
-        db::Value sit, referencia1, referencia2, desc1, unidade, nivel, valor01, valor02, referencia3;
-    };
-    void inserir(const Linha& l)
-    {
-        banco_.execute(kSqlInserir,
-                       {{"relatorio", l.relatorio},
-                        {"sequencia", l.sequencia},
-                        {"tipo", l.tipo},
-                        {"sit", l.sit},
-                        {"referencia1", l.referencia1},
-                        {"referencia2", l.referencia2},
-                        {"referencia3", l.referencia3},
-                        {"desc1", l.desc1},
-                        {"und_gestora", l.unidade},
-                        {"nivel", l.nivel},
-                        {"valor01", l.valor01},
-                        {"valor02", l.valor02},
-                        {"operador", p_.operador}},
-                       &t_);
-    }
-    db::Params comUnidades(db::Params params) const
-    {
-        params.insert(params.end(), paramsUnidades_.begin(), paramsUnidades_.end());
-        return params;
-    }
-    std::pair<Currency, Currency> somas(const QString& sql, const db::Params& params)
-    {
-        db::Query q(banco_, &t_);
-        q.setSql(sql);
-        q.bind(params);
-        q.open();
-        return {q.field(0).asCurrency(), q.field(1).asCurrency()};
-    }
-    QString texto(const QString& sql, const db::Params& params)
-    {
-        return banco_.value(sql, params, &t_).asString().trimmed();
-    }
+db::Params Calculo::comUnidades(db::Params params) const
+{
+    params.insert(params.end(), paramsUnidades_.begin(), paramsUnidades_.end());
+    return params;
+}
 
-    // ---- report 198
-    void saldosPorUnidade()
-    {
-        banco_.execute(kSqlApagar, {{"relatorio", kRelatorioSaldosAbertura}}, &t_);
-        db::Query q(banco_, &t_);
-        q.setSql(kSqlSaldos);
-        q.bind(QStringLiteral("mes00"), mes00_);
-        q.open();
-        int sequencia = 0;
-        for (; !q.eof(); q.next()) {
-            Saldo198 s{q.field(QStringLiteral("CONTABIL")).asString().trimmed(),
-                       q.field(QStringLiteral("UND_GESTORA")).asString(),
-                       q.field(QStringLiteral("NATUREZA")).asString().trimmed(),
-                       q.field(QStringLiteral("DESCRICAO")).asString(),
-                       q.field(QStringLiteral("DEBITOS")).asCurrency(),
-                       q.field(QStringLiteral("CREDITOS")).asCurrency()};
-            // An account the chart lacks gets an empty nature and description, and is named.
-            if (q.field(QStringLiteral("NO_PLANO")).asInt() == 0 && !resultado_.contasForaDoPlano.contains(s.conta))
-                resultado_.contasForaDoPlano << s.conta;
-            Linha l;
-            l.relatorio = kRelatorioSaldosAbertura;
-            l.sequencia = ++sequencia;
-            l.tipo = s.conta.left(1);
-            l.sit = kSitContaEscrituracao;
-            l.referencia1 = s.conta;
-            l.referencia2 = s.natureza;
-            l.desc1 = s.descricao;
-            l.unidade = q.field(QStringLiteral("UND_GESTORA"));
-            l.valor01 = s.debitos;
-            l.valor02 = s.creditos;
-            inserir(l);
-            if (unidades_.contains(s.unidade))
-                escolhidos_.push_back(s);
-        }
-    }
+std::pair<Currency, Currency> Calculo::somas(const QString& sql, const db::Params& params)
+{
+    db::Query q(banco_, &t_);
+    q.setSql(sql);
+    q.bind(params);
+    q.open();
+    return {q.field(0).asCurrency(), q.field(1).asCurrency()};
+}
 
-    // ---- report 199
-    void saldosConsolidados()
-    {
-        banco_.execute(kSqlApagar, {{"relatorio", kRelatorioSaldosAberturaConsolidados}}, &t_);
-        sequencia199_ = 0;
-        // The chosen units' rows, summed per account (they come in account order).
-        for (std::size_t i = 0; i < escolhidos_.size();) {
-            Saldo198 conta = escolhidos_[i];
-            Currency debitos, creditos;
-            for (; i < escolhidos_.size() && escolhidos_[i].conta == conta.conta; ++i) {
-                debitos += escolhidos_[i].debitos;
-                creditos += escolhidos_[i].creditos;
-            }
-            Currency valor = saldoPorNatureza(debitos, creditos, conta.natureza);
-            if (contaRedutoraAbertura(conta.conta))
-                valor = -valor;
-            Linha l = linha199(conta.conta, conta.natureza, conta.descricao);
-            l.sit = kSitContaEscrituracao;
-            l.nivel = 9;
-            l.valor01 = valor;
-            inserir(l);
-            analiticas_.push_back({conta.conta, conta.conta.left(1), conta.descricao, l.sequencia, 9, valor});
-            detalhar199(conta);
-        }
-        sinteticas();
-        std::sort(auxiliar_.begin(), auxiliar_.end(), [](const Saldo199& a, const Saldo199& b) {
-            return std::tie(a.conta, a.tipo, a.sequencia) < std::tie(b.conta, b.tipo, b.sequencia);
-        });
-    }
-    Linha linha199(const QString& referencia1, const QString& natureza, const QString& descricao)
-    {
+QString Calculo::texto(const QString& sql, const db::Params& params)
+{
+    return banco_.value(sql, params, &t_).asString().trimmed();
+}
+
+void Calculo::saldosPorUnidade()
+{
+    banco_.execute(kSqlApagar, {{"relatorio", kRelatorioSaldosAbertura}}, &t_);
+    db::Query q(banco_, &t_);
+    q.setSql(kSqlSaldos);
+    q.bind(QStringLiteral("mes00"), mes00_);
+    q.open();
+    int sequencia = 0;
+    for (; !q.eof(); q.next()) {
+        Saldo198 s{
+            q.field(QStringLiteral("CONTABIL")).asString().trimmed(), q.field(QStringLiteral("UND_GESTORA")).asString(),
+            q.field(QStringLiteral("NATUREZA")).asString().trimmed(), q.field(QStringLiteral("DESCRICAO")).asString(),
+            q.field(QStringLiteral("DEBITOS")).asCurrency(),          q.field(QStringLiteral("CREDITOS")).asCurrency()};
+        // An account the chart lacks gets an empty nature and description, and is named.
+        if (q.field(QStringLiteral("NO_PLANO")).asInt() == 0 && !resultado_.contasForaDoPlano.contains(s.conta))
+            resultado_.contasForaDoPlano << s.conta;
         Linha l;
-        l.relatorio = kRelatorioSaldosAberturaConsolidados;
-        l.sequencia = ++sequencia199_;
-        l.tipo = referencia1.left(1);
-        l.referencia1 = referencia1;
-        l.referencia2 = natureza;
-        l.desc1 = descricao;
-        return l;
+        l.relatorio = kRelatorioSaldosAbertura;
+        l.sequencia = ++sequencia;
+        l.tipo = s.conta.left(1);
+        l.sit = kSitContaEscrituracao;
+        l.referencia1 = s.conta;
+        l.referencia2 = s.natureza;
+        l.desc1 = s.descricao;
+        l.unidade = q.field(QStringLiteral("UND_GESTORA"));
+        l.valor01 = s.debitos;
+        l.valor02 = s.creditos;
+        inserir(l);
+        if (unidades_.contains(s.unidade))
+            escolhidos_.push_back(s);
     }
-    // The breakdown rows of the cash and payable accounts: no NIVEL and a SIT
-    // other than "00000", so neither the synthetic sums nor report 0 read them.
-    void detalhar199(const Saldo198& conta)
-    {
-        const QString& c = conta.conta;
-        if (c == u"111110100" || c == u"111110200")
-            gruposCaixa199(c, conta.natureza);
-        else if (c.startsWith(u"1111106"))
-            gruposCaixa199(QStringLiteral("1111106"), conta.natureza);
-        else if (c == u"213110199" || c == u"223110199")
-            contasCadastradas199(c, conta.natureza);
-    }
-    void gruposCaixa199(const QString& prefixo, const QString& natureza)
-    {
-        db::Query q(banco_, &t_);
-        q.setSql(kSqlGruposCaixa.arg(marcadores_));
-        q.bind(comUnidades({{"mes00", mes00_}, {"prefixo", prefixo}}));
-        q.open();
-        QString grupo;
-        bool primeiro = true;
-        for (; !q.eof(); q.next()) {
-            const QString g = q.field(0).asString();
-            if (primeiro || g != grupo) {
-                primeiro = false;
-                grupo = g;
-                const auto [d, k] = somas(kSqlSomaGrupoCaixa, {{"mes00", mes00_}, {"prefixo", prefixo}, {"grupo", g}});
-                Linha l = linha199(prefixo, natureza, q.field(1).asString());
-                l.valor01 = saldoPorNatureza(d, k, natureza);
-                inserir(l);
-            }
-            const int pcontas = q.field(2).asInt();
-            Linha l = linha199(prefixo, natureza, texto(kSqlDescricaoBancaria, {{"codigo", pcontas}}));
-            l.sit = CompletarZeros(pcontas, 5);
-            l.valor01 = banco_
-                            .value(kSqlSomaContaCaixa.arg(marcadores_),
-                                   comUnidades({{"mes00", mes00_}, {"prefixo", prefixo}, {"pcontas", pcontas}}), &t_)
-                            .asCurrency();
-            inserir(l);
+}
+
+void Calculo::saldosConsolidados()
+{
+    banco_.execute(kSqlApagar, {{"relatorio", kRelatorioSaldosAberturaConsolidados}}, &t_);
+    sequencia199_ = 0;
+    // The chosen units' rows, summed per account (they come in account order).
+    for (std::size_t i = 0; i < escolhidos_.size();) {
+        Saldo198 conta = escolhidos_[i];
+        Currency debitos, creditos;
+        for (; i < escolhidos_.size() && escolhidos_[i].conta == conta.conta; ++i) {
+            debitos += escolhidos_[i].debitos;
+            creditos += escolhidos_[i].creditos;
         }
+        Currency valor = saldoPorNatureza(debitos, creditos, conta.natureza);
+        if (contaRedutoraAbertura(conta.conta))
+            valor = -valor;
+        Linha l = linha199(conta.conta, conta.natureza, conta.descricao);
+        l.sit = kSitContaEscrituracao;
+        l.nivel = 9;
+        l.valor01 = valor;
+        inserir(l);
+        analiticas_.push_back({conta.conta, conta.conta.left(1), conta.descricao, l.sequencia, 9, valor});
+        detalhar199(conta);
     }
-    void contasCadastradas199(const QString& conta, const QString& natureza)
-    {
-        for (const int codigo : contasCadastradas(kSqlContasCadastradas.arg(marcadores_),
-                                                  comUnidades({{"conta", conta}, {"mes00", mes00_}}))) {
-            const QString descricao = texto(kSqlDescricaoConta, {{"codigo", codigo}});
-            Linha l = linha199(conta, natureza,
-                               descricao + QStringLiteral(" (") + QString::number(codigo) + QStringLiteral(")"));
-            l.sit = CompletarZeros(codigo, 5);
-            const auto [d, k] = somas(kSqlSomaContaCadastrada.arg(marcadores_),
-                                      comUnidades({{"conta", conta}, {"mes00", mes00_}, {"codigo", codigo}}));
+    sinteticas();
+    std::sort(auxiliar_.begin(), auxiliar_.end(), [](const Saldo199& a, const Saldo199& b) {
+        return std::tie(a.conta, a.tipo, a.sequencia) < std::tie(b.conta, b.tipo, b.sequencia);
+    });
+}
+
+Calculo::Linha Calculo::linha199(const QString& referencia1, const QString& natureza, const QString& descricao)
+{
+    Linha l;
+    l.relatorio = kRelatorioSaldosAberturaConsolidados;
+    l.sequencia = ++sequencia199_;
+    l.tipo = referencia1.left(1);
+    l.referencia1 = referencia1;
+    l.referencia2 = natureza;
+    l.desc1 = descricao;
+    return l;
+}
+
+void Calculo::detalhar199(const Saldo198& conta)
+{
+    const QString& c = conta.conta;
+    if (c == u"111110100" || c == u"111110200")
+        gruposCaixa199(c, conta.natureza);
+    else if (c.startsWith(u"1111106"))
+        gruposCaixa199(QStringLiteral("1111106"), conta.natureza);
+    else if (c == u"213110199" || c == u"223110199")
+        contasCadastradas199(c, conta.natureza);
+}
+
+void Calculo::gruposCaixa199(const QString& prefixo, const QString& natureza)
+{
+    db::Query q(banco_, &t_);
+    q.setSql(kSqlGruposCaixa.arg(marcadores_));
+    q.bind(comUnidades({{"mes00", mes00_}, {"prefixo", prefixo}}));
+    q.open();
+    QString grupo;
+    bool primeiro = true;
+    for (; !q.eof(); q.next()) {
+        const QString g = q.field(0).asString();
+        if (primeiro || g != grupo) {
+            primeiro = false;
+            grupo = g;
+            const auto [d, k] = somas(kSqlSomaGrupoCaixa, {{"mes00", mes00_}, {"prefixo", prefixo}, {"grupo", g}});
+            Linha l = linha199(prefixo, natureza, q.field(1).asString());
             l.valor01 = saldoPorNatureza(d, k, natureza);
             inserir(l);
         }
-    }
-    std::vector<int> contasCadastradas(const QString& sql, const db::Params& params)
-    {
-        db::Query q(banco_, &t_);
-        q.setSql(sql);
-        q.bind(params);
-        q.open();
-        std::vector<int> codigos;
-        for (; !q.eof(); q.next())
-            if (!q.field(0).isNull())
-                codigos.push_back(q.field(0).asInt());
-        return codigos;
-    }
-    // One row per synthetic account of classes 1 and 2 whose analytic
-    // accounts do not sum to zero.
-    void sinteticas()
-    {
-        for (const Saldo199& a : analiticas_)
-            auxiliar_.push_back(a);
-        db::Query q(banco_, &t_);
-        q.setSql(kSqlSinteticas);
-        q.open();
-        for (; !q.eof(); q.next()) {
-            const QString codigo = q.field(0).asString().trimmed();
-            const int nivel = tamanhoPrefixoConta(codigo);
-            const QString prefixo = codigo.left(nivel);
-            Currency soma;
-            for (const Saldo199& a : analiticas_)
-                if (a.conta.startsWith(prefixo))
-                    soma += a.valor;
-            if (soma == Currency())
-                continue;
-            Linha l = linha199(codigo, q.field(2).asString(), q.field(1).asString());
-            l.nivel = nivel;
-            l.valor01 = soma;
-            inserir(l);
-            if (nivel == 2 || nivel == 3 || nivel == 4 || nivel == 9)
-                auxiliar_.push_back({codigo, codigo.left(1), q.field(1).asString(), l.sequencia, nivel, soma});
-        }
-    }
-
-    void lerEmpresas()
-    {
-        db::Query q(banco_, &t_);
-        q.setSql(kSqlEmpresas);
-        q.open();
-        for (; !q.eof(); q.next()) {
-            const QString ug = q.field(0).asString();
-            empresas_.push_back({ug, q.field(1).asString()});
-            razoes_.insert(ug, q.field(1).asString());
-        }
-    }
-
-    // ---- report 0 (LinhasBalancoAbertura.cpp)
-    void relatorio0();
-    void secao(const QString& prefixo, const QString& tipo, const QString& marcador, const QString& texto, bool ativo);
-    void patrimonioLiquido();
-    void linhaSecao(const Saldo199& a, const QString& tipo, Currency valor);
-    void nivelResultado(int nivel, Currency resultado);
-    void detalharUnidades(const QString& conta);
-    void detalharGrupos(const QString& unidade, const QString& natureza);
-    void detalharContas(const QString& conta, const QString& natureza, const QString& unidade);
-    void escrever0(const QString& tipo, const db::Value& referencia1, const db::Value& desc1, const db::Value& valor02);
-    void total(const QString& tipo, const QString& marcador, const QString& texto, Currency valor);
-    void branco(const QString& tipo);
-    Currency resultadoUnidades(const QStringList& unidades);
-
-    db::Database& banco_;
-    db::Transaction& t_;
-    const ParametrosBalancoAbertura& p_;
-    const QString mes00_;
-    const QStringList unidades_;
-    const QString referencia3_;
-    QString marcadores_;
-    db::Params paramsUnidades_;
-    CalculoBalancoAbertura resultado_;
-    std::vector<Saldo198> escolhidos_;
-    std::vector<Saldo199> analiticas_, auxiliar_;
-    std::vector<std::pair<QString, QString>> empresas_;
-    QMap<QString, QString> razoes_;
-    int sequencia199_ = 0, sequencia0_ = 0;
-    Currency totalSecao_, totalAtivo_, totalPassivo_;
-};
-
-// ---- report 0: the printed rows
-
-// Indentation of a section row by the NIVEL of its report-199 row.
-QString recuo(int nivel)
-{
-    switch (nivel) {
-    case 3:
-        return QString(4, u' ');
-    case 4:
-        return QString(8, u' ');
-    case 9:
-        return QString(12, u' ');
-    default:
-        return {};
+        const int pcontas = q.field(2).asInt();
+        Linha l = linha199(prefixo, natureza, texto(kSqlDescricaoBancaria, {{"codigo", pcontas}}));
+        l.sit = CompletarZeros(pcontas, 5);
+        l.valor01 = banco_
+                        .value(kSqlSomaContaCaixa.arg(marcadores_),
+                               comUnidades({{"mes00", mes00_}, {"prefixo", prefixo}, {"pcontas", pcontas}}), &t_)
+                        .asCurrency();
+        inserir(l);
     }
 }
 
-// The description keeps its first character as stored, the rest in lower case.
-QString descricaoSecao(const QString& d)
+void Calculo::contasCadastradas199(const QString& conta, const QString& natureza)
 {
-    return d.left(1) + d.mid(1).toLower();
-}
-
-const QString kUnidadeRecuo(16, u' ');
-const QString kDetalheRecuo(20, u' ');
-const QString kContaResultado = QStringLiteral("237110100");
-
-const QString kSqlResultado = QStringLiteral(R"(
-select sum(iif(DC = 2, VALOR, 0)), sum(iif(DC = 1, VALOR, 0)) from TBLANCONTABIL
- where CONTABIL = '237110100' and MMAA = :mes00 and UND_GESTORA in (%1))");
-const QString kSqlGruposUnidade = QStringLiteral(R"(
-select CODIGO, DESCRICAO from TBGRUPOPCASP
- where CODIGO in (select distinct GRUPOPCASP from TBPCONTAS where TIPOCONTA = '1'
-                     and GRUPO_CONTA in (select GRUPO_CONT from TBORGAO where UND_GESTORA = :unidade))
- order by CODIGO)");
-const QString kSqlSomaGrupoUnidade = QStringLiteral(R"(
-select sum(iif(DC = 1, VALOR, 0)), sum(iif(DC = 2, VALOR, 0)) from TBLANCONTABIL
- where MMAA = :mes00 and substring(CONTABIL from 1 for 7) in ('1111102', '1111106')
-   and PCONTAS in (select CODIGO from TBPCONTAS where GRUPOPCASP = :grupo and TIPOCONTA = '1')
-   and UND_GESTORA = :unidade)");
-// Accounts moved in any month up to the competência (MMAA compared as text
-// inside one year's database).
-const QString kSqlContasUnidade = QStringLiteral(R"(
-select distinct PCONTAS_EXTRA from TBLANCONTABIL
- where CONTABIL = :conta and MMAA <= :competencia and UND_GESTORA = :unidade
-   and PCONTAS_EXTRA in (select CODIGO from TBPCONTAS where CONTABIL_PCASP = :conta)
-union
-select distinct PCONTAS from TBLANCONTABIL
- where CONTABIL = :conta and MMAA <= :competencia and UND_GESTORA = :unidade
-   and PCONTAS in (select CODIGO from TBPCONTAS where CONTABIL_PCASP = :conta)
-order by 1)");
-const QString kSqlSomaContaUnidade = QStringLiteral(R"(
-select sum(iif(DC = 1, VALOR, 0)), sum(iif(DC = 2, VALOR, 0)) from TBLANCONTABIL
- where CONTABIL = :conta and MMAA = :mes00 and (PCONTAS_EXTRA = :codigo or PCONTAS = :codigo)
-   and UND_GESTORA = :unidade)");
-
-void Calculo::relatorio0()
-{
-    secao(QStringLiteral("11"), QStringLiteral("01"), QStringLiteral("TOTAL_ATC"),
-          QStringLiteral("Total do Ativo Circulante"), true);
-    secao(QStringLiteral("12"), QStringLiteral("01"), QStringLiteral("TOTAL_ATNC"),
-          QStringLiteral("Total do Ativo Não Circulante"), true);
-    total(QStringLiteral("01"), QStringLiteral("TOTAL_AT"), QStringLiteral("TOTAL DO ATIVO"), totalAtivo_);
-    secao(QStringLiteral("21"), QStringLiteral("02"), QStringLiteral("TOTAL_PAC"),
-          QStringLiteral("Total do Passivo Circulante"), false);
-    secao(QStringLiteral("22"), QStringLiteral("02"), QStringLiteral("TOTAL_PANC"),
-          QStringLiteral("Total do Passivo Não Circulante"), false);
-    patrimonioLiquido();
-    total(QStringLiteral("02"), QStringLiteral("TOTAL_PA"), QStringLiteral("TOTAL DO PASSIVO E DO PATRIMÔNIO LÍQUIDO"),
-          totalPassivo_);
-}
-
-void Calculo::escrever0(const QString& tipo, const db::Value& referencia1, const db::Value& desc1,
-                        const db::Value& valor02)
-{
-    Linha l;
-    l.relatorio = kRelatorioBalancoAbertura;
-    l.sequencia = ++sequencia0_;
-    l.tipo = tipo;
-    l.referencia1 = referencia1;
-    l.referencia3 = referencia3_;
-    l.desc1 = desc1;
-    // The "Exercício Atual" column is empty on the opening sheet.
-    l.valor01 = valor02.isNull() ? db::Value() : db::Value(Currency());
-    l.valor02 = valor02;
-    inserir(l);
-}
-
-void Calculo::total(const QString& tipo, const QString& marcador, const QString& texto, Currency valor)
-{
-    escrever0(tipo, marcador, texto, valor);
-}
-
-void Calculo::branco(const QString& tipo)
-{
-    escrever0(tipo, {}, {}, {});
-}
-
-void Calculo::secao(const QString& prefixo, const QString& tipo, const QString& marcador, const QString& texto,
-                    bool ativo)
-{
-    passo(prefixo);
-    totalSecao_ = Currency();
-    for (const Saldo199& a : auxiliar_) {
-        if (!a.conta.startsWith(prefixo) || (a.nivel == 9 && a.valor == Currency()))
-            continue;
-        linhaSecao(a, tipo, a.valor);
-        if (a.conta.left(a.nivel) == prefixo)
-            totalSecao_ += a.valor;
-    }
-    total(tipo, marcador, texto, totalSecao_);
-    branco(tipo);
-    (ativo ? totalAtivo_ : totalPassivo_) += totalSecao_;
-}
-
-void Calculo::linhaSecao(const Saldo199& a, const QString& tipo, Currency valor)
-{
-    escrever0(tipo, a.conta.left(a.nivel), recuo(a.nivel) + descricaoSecao(a.descricao), valor);
-    if (a.nivel == 9)
-        detalharUnidades(a.conta);
-}
-
-Currency Calculo::resultadoUnidades(const QStringList& unidades)
-{
-    db::Params params{{"mes00", mes00_}};
-    const QString marcadores = MarcadoresDaLista(QStringLiteral("r"), unidades, params);
-    const auto [creditos, debitos] = somas(kSqlResultado.arg(marcadores), params);
-    return creditos - debitos;
-}
-
-// Net equity: the result rows "23", "237", "2371" and "237110100" carry R,
-// the credits less the debits of 237110100 in month 00; a level missing from
-// report 199 is inserted before the first account that sorts after it.
-void Calculo::patrimonioLiquido()
-{
-    passo(QStringLiteral("23"));
-    const Currency r = resultadoUnidades(unidades_);
-    totalSecao_ = Currency();
-    std::vector<const Saldo199*> linhas;
-    for (const Saldo199& a : auxiliar_)
-        if (a.conta.startsWith(u"23"))
-            linhas.push_back(&a);
-    if (linhas.empty()) {
-        for (int nivel : {2, 3, 4, 9})
-            nivelResultado(nivel, r);
-    }
-    bool f3 = false, f4 = false, f9 = false;
-    for (const Saldo199* a : linhas) {
-        const QString& c = a->conta;
-        f3 = f3 || c.startsWith(u"237");
-        f4 = f4 || c.startsWith(u"2371");
-        f9 = f9 || c == kContaResultado;
-        if (!f3 && c.left(3) > u"237") {
-            for (int nivel : {3, 4, 9})
-                nivelResultado(nivel, r);
-            f3 = f4 = f9 = true;
-        }
-        if (f3 && !f4 && c.left(4) > u"2371") {
-            for (int nivel : {4, 9})
-                nivelResultado(nivel, r);
-            f4 = f9 = true;
-        }
-        if (f3 && f4 && !f9 && c > kContaResultado) {
-            nivelResultado(9, r);
-            f9 = true;
-        }
-        if (a->nivel == 9 && a->valor == Currency() && c != kContaResultado)
-            continue;
-        const QString referencia = c.left(a->nivel);
-        const bool resultado =
-            referencia == u"23" || referencia == u"237" || referencia == u"2371" || referencia == kContaResultado;
-        const Currency valor = resultado ? valorLinhaResultado(a->valor, r) : a->valor;
-        linhaSecao(*a, QStringLiteral("02"), valor);
-        if (referencia == u"23")
-            totalSecao_ += valor;
-    }
-    total(QStringLiteral("02"), QStringLiteral("TOTAL_PAPL"), QStringLiteral("Total do Patrimônio Líquido"),
-          totalSecao_);
-    branco(QStringLiteral("02"));
-    totalPassivo_ += totalSecao_;
-}
-
-void Calculo::nivelResultado(int nivel, Currency r)
-{
-    static const QMap<int, std::pair<QString, QString>> niveis{
-        {2, {QStringLiteral("23"), QStringLiteral("Patrimônio líquido")}},
-        {3, {QStringLiteral("237"), QStringLiteral("    Resultados acumulados")}},
-        {4, {QStringLiteral("2371"), QStringLiteral("        Superávits ou déficits acumulados")}},
-        {9, {kContaResultado, QStringLiteral("            Superávits ou déficits do exercício")}}};
-    escrever0(QStringLiteral("02"), niveis[nivel].first, niveis[nivel].second, r);
-    if (nivel == 2)
-        totalSecao_ += r;
-    if (nivel != 9)
-        return;
-    // One line per chosen unit, written even when zero.
-    for (const auto& [unidade, razao] : empresas_)
-        if (unidades_.contains(unidade))
-            escrever0(QStringLiteral("02"), {}, kUnidadeRecuo + razao, resultadoUnidades({unidade}));
-}
-
-void Calculo::detalharUnidades(const QString& conta)
-{
-    for (const Saldo198& s : escolhidos_) {
-        if (s.conta != conta)
-            continue;
-        const Currency saldo = saldoPorNatureza(s.debitos, s.creditos, s.natureza);
-        const QString tipo = s.conta.startsWith(u"1") ? QStringLiteral("01") : QStringLiteral("02");
-        if (saldo != Currency()) {
-            escrever0(tipo, {}, kUnidadeRecuo + razoes_.value(s.unidade),
-                      contaRedutoraAbertura(conta) ? -saldo : saldo);
-            if (conta == u"111110200" || conta.startsWith(u"1111106"))
-                detalharGrupos(s.unidade, s.natureza);
-        }
-        if (conta == u"213110199" || conta == u"213210199" || conta == u"223110199" || conta == u"237120300")
-            detalharContas(conta, s.natureza, s.unidade);
+    for (const int codigo : contasCadastradas(kSqlContasCadastradas.arg(marcadores_),
+                                              comUnidades({{"conta", conta}, {"mes00", mes00_}}))) {
+        const QString descricao = texto(kSqlDescricaoConta, {{"codigo", codigo}});
+        Linha l =
+            linha199(conta, natureza, descricao + QStringLiteral(" (") + QString::number(codigo) + QStringLiteral(")"));
+        l.sit = CompletarZeros(codigo, 5);
+        const auto [d, k] = somas(kSqlSomaContaCadastrada.arg(marcadores_),
+                                  comUnidades({{"conta", conta}, {"mes00", mes00_}, {"codigo", codigo}}));
+        l.valor01 = saldoPorNatureza(d, k, natureza);
+        inserir(l);
     }
 }
 
-void Calculo::detalharGrupos(const QString& unidade, const QString& natureza)
+std::vector<int> Calculo::contasCadastradas(const QString& sql, const db::Params& params)
 {
     db::Query q(banco_, &t_);
-    q.setSql(kSqlGruposUnidade);
-    q.bind(QStringLiteral("unidade"), unidade);
+    q.setSql(sql);
+    q.bind(params);
+    q.open();
+    std::vector<int> codigos;
+    for (; !q.eof(); q.next())
+        if (!q.field(0).isNull())
+            codigos.push_back(q.field(0).asInt());
+    return codigos;
+}
+
+void Calculo::sinteticas()
+{
+    for (const Saldo199& a : analiticas_)
+        auxiliar_.push_back(a);
+    db::Query q(banco_, &t_);
+    q.setSql(kSqlSinteticas);
     q.open();
     for (; !q.eof(); q.next()) {
-        const auto [d, c] =
-            somas(kSqlSomaGrupoUnidade, {{"mes00", mes00_}, {"grupo", q.field(0).asString()}, {"unidade", unidade}});
-        const Currency saldo = saldoPorNatureza(d, c, natureza);
-        if (saldo != Currency())
-            escrever0(QStringLiteral("01"), {}, kDetalheRecuo + q.field(1).asString(), saldo);
+        const QString codigo = q.field(0).asString().trimmed();
+        const int nivel = tamanhoPrefixoConta(codigo);
+        const QString prefixo = codigo.left(nivel);
+        Currency soma;
+        for (const Saldo199& a : analiticas_)
+            if (a.conta.startsWith(prefixo))
+                soma += a.valor;
+        if (soma == Currency())
+            continue;
+        Linha l = linha199(codigo, q.field(2).asString(), q.field(1).asString());
+        l.nivel = nivel;
+        l.valor01 = soma;
+        inserir(l);
+        if (nivel == 2 || nivel == 3 || nivel == 4 || nivel == 9)
+            auxiliar_.push_back({codigo, codigo.left(1), q.field(1).asString(), l.sequencia, nivel, soma});
     }
 }
 
-void Calculo::detalharContas(const QString& conta, const QString& natureza, const QString& unidade)
+void Calculo::lerEmpresas()
 {
-    const QString tipo = conta.startsWith(u"1") ? QStringLiteral("01") : QStringLiteral("02");
-    for (const int codigo : contasCadastradas(
-             kSqlContasUnidade, {{"conta", conta}, {"competencia", p_.competencia}, {"unidade", unidade}})) {
-        QString descricao = texto(kSqlDescricaoConta, {{"codigo", codigo}});
-        if (banco_.value(QStringLiteral("select count(*) from TBPCONTAS where CODIGO = :c"), {{"c", codigo}}, &t_)
-                .asInteger() == 0)
-            descricao = QStringLiteral("Conta não localizado ") + QString::number(codigo);
-        const auto [d, c] = somas(kSqlSomaContaUnidade,
-                                  {{"conta", conta}, {"mes00", mes00_}, {"codigo", codigo}, {"unidade", unidade}});
-        const Currency saldo = saldoPorNatureza(d, c, natureza);
-        if (saldo != Currency())
-            escrever0(tipo, {}, kDetalheRecuo + descricao, saldo);
+    db::Query q(banco_, &t_);
+    q.setSql(kSqlEmpresas);
+    q.open();
+    for (; !q.eof(); q.next()) {
+        const QString ug = q.field(0).asString();
+        empresas_.push_back({ug, q.field(1).asString()});
+        razoes_.insert(ug, q.field(1).asString());
     }
 }
 
-} // namespace
+} // namespace abertura
 
 CalculoBalancoAbertura GerarBalancoAbertura(db::Database& banco, db::Transaction& t, const ParametrosBalancoAbertura& p)
 {
-    return Calculo(banco, t, p).executar();
+    return abertura::Calculo(banco, t, p).executar();
 }
 
 } // namespace tavrin

@@ -10,6 +10,7 @@
 #include "report/DbRowSources.h"
 #include "shell/ListaCodigos.h"
 
+#include <QScopeGuard>
 #include <exception>
 
 namespace tavrin {
@@ -19,26 +20,6 @@ namespace {
 const QString kSqlRelatorio0 =
     QStringLiteral("select * from TBREL_CONTABIL where RELATORIO = :relatorio order by TIPO, SEQUENCIA");
 const QString kSqlApagar0 = QStringLiteral("delete from TBREL_CONTABIL where RELATORIO = :relatorio");
-
-// The wait form stays up from the lock to the end of the computation.
-class Espera {
-public:
-    explicit Espera(const std::function<void(bool)>& espera) : espera_(espera)
-    {
-        if (espera_)
-            espera_(true);
-    }
-    ~Espera()
-    {
-        if (espera_)
-            espera_(false);
-    }
-    Espera(const Espera&) = delete;
-    Espera& operator=(const Espera&) = delete;
-
-private:
-    const std::function<void(bool)>& espera_;
-};
 
 QString textoErro(const std::exception& e)
 {
@@ -59,7 +40,13 @@ ResultadoBalancoAbertura executarBalancoAbertura(db::Database& banco, const Comp
     CalculoBalancoAbertura calculo;
     try {
         const bool executado = executarComPlanoContasTravado(banco, kMsgSemPermissaoRelatorio, [&] {
-            Espera espera(passos.espera);
+            // The wait form stays up from the lock to the end of the computation.
+            if (passos.espera)
+                passos.espera(true);
+            const auto fim = qScopeGuard([&passos] {
+                if (passos.espera)
+                    passos.espera(false);
+            });
             if (ui().confirmSN(kCaptionSistema, kPerguntaAtualizarLancamentos, QStringLiteral("N"))) {
                 const ResultadoGeracao g =
                     passos.gerarLancamentos

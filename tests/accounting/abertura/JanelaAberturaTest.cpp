@@ -103,11 +103,21 @@ TEST_F(JanelaAbertura, AnEntryTypedAndSavedThenFixedChecked)
     EXPECT_EQ(ui.shown()[0].icon, MsgIcon::Question);
     EXPECT_EQ(janela.estado(), JanelaCaixa::Estado::Inclusao);
 
-    digitar(&janela, "DBEdit5", QString::number(kAnteriores));
-    digitar(&janela, "DBEdit10", kFornecedor);
-    auto* valor = achar<EditDinheiro>(&janela, "DBEdit9");
-    valor->definirValor(moeda("2500.00"));
-    achar<QComboBox>(&janela, "DBLookupComboBox5")->setCurrentIndex(0); // group 1, saved as typed
+    const auto preencher = [&] {
+        digitar(&janela, "DBEdit3", QString::number(kBancoFundo));
+        digitar(&janela, "DBEdit5", QString::number(kAnteriores));
+        digitar(&janela, "DBEdit10", kFornecedor);
+        achar<EditDinheiro>(&janela, "DBEdit9")->definirValor(moeda("2500.00"));
+        achar<QComboBox>(&janela, "DBLookupComboBox5")->setCurrentIndex(0); // group 1, saved as typed
+    };
+    preencher();
+    // No: nothing posted, the list again.
+    ui.no();
+    janela.gravar();
+    EXPECT_EQ(janela.estado(), JanelaCaixa::Estado::Lista);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCAIXA")), 0);
+    janela.incluir();
+    preencher();
     ui.yes();
     janela.gravar();
     EXPECT_EQ(ui.questions().last(), kMsgConfirmarGravacao);

@@ -209,8 +209,11 @@ std::vector<int> TEXECaixa_Abertura::gravarEntrada()
         conta_->setFocus();
         return {};
     }
-    if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao))
+    if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao)) {
+        // No: nothing is posted and the list is shown again.
+        cancelar();
         return {};
+    }
     const OperadorCaixa op{ctx().CompetenciaAtual, ctx().VersaoReceita, ctx().CpfOperador, ctx().NomeOperador,
                            QDate::currentDate()};
     const int alterado = estado() == Estado::Alteracao ? codigoAtual() : 0;
