@@ -49,23 +49,29 @@ void AberturaTeste::SetUpTestSuite()
         const char *pcasp, *tipo;
         int grupo;
     } contas[] = {
-        {kBanco, "111111900", "1", 1},   {kBancoFundo, "111111900", "1", 2}, {kAdiantamento, "113110101", "5", 1},
-        {kPessoal, "211110101", "5", 1}, {kAnteriores, "237110200", "5", 2}, {kExercicio, "237110100", "5", 1},
-        {kPerdas, "112910101", "5", 1},  {103, "311110100", "5", 1},         {105, "521110000", "5", 1},
-        {106, "621100000", "5", 1},      {107, "721110000", "5", 1},         {108, "821110100", "5", 1}};
+        {kBanco, "111111900", "1", 1},   {kBancoFundo, "111111900", "1", 2},   {kAdiantamento, "113110101", "5", 1},
+        {kPessoal, "211110101", "5", 1}, {kAnteriores, "237110200", "5", 2},   {kExercicio, "237110100", "5", 1},
+        {kPerdas, "112910101", "5", 1},  {kFornecedores, "213110199", "5", 1}, {103, "311110100", "5", 1},
+        {105, "521110000", "5", 1},      {106, "621100000", "5", 1},           {107, "721110000", "5", 1},
+        {108, "821110100", "5", 1}};
     for (const auto& c : contas)
-        b.execute(QStringLiteral("insert into TBPCONTAS (CODIGO, CODCONTA, CONTABIL_PCASP, DESCRICAO, ACEITALAN, "
-                                 "EXTRAORC, NS, CA, TIPOCONTA, TRANSFERENCIA, DATACAD, RETENCAO, MMAA, TPESPECIAL, "
-                                 "OPERADOR, COD_EXERCANT, GRUPO_CONTA, CONTA, RPEXERCICIO) values (:codigo, :codconta, "
-                                 ":pcasp, :descricao, 'S', 0, 'D', '1', :tipo, 0, '2021-01-01', 'N', '012021', 0, "
-                                 "'52998224725', 0, :grupo, :numero, 'N')"),
-                  {{"codigo", c.codigo},
-                   {"codconta", QString::number(c.codigo)},
-                   {"pcasp", QString::fromLatin1(c.pcasp)},
-                   {"descricao", QStringLiteral("CONTA %1").arg(c.codigo)},
-                   {"tipo", QString::fromLatin1(c.tipo)},
-                   {"grupo", c.grupo},
-                   {"numero", *c.tipo == '1' ? db::Value(QStringLiteral("0000000%1").arg(c.codigo)) : db::Value()}});
+        b.execute(
+            QStringLiteral("insert into TBPCONTAS (CODIGO, CODCONTA, CONTABIL_PCASP, DESCRICAO, ACEITALAN, "
+                           "EXTRAORC, NS, CA, TIPOCONTA, TRANSFERENCIA, DATACAD, RETENCAO, MMAA, TPESPECIAL, "
+                           "OPERADOR, COD_EXERCANT, GRUPO_CONTA, CONTA, RPEXERCICIO, GRUPOPCASP) values (:codigo, "
+                           ":codconta, :pcasp, :descricao, 'S', 0, 'D', '1', :tipo, 0, '2021-01-01', 'N', "
+                           "'012021', 0, '52998224725', 0, :grupo, :numero, 'N', :grupopcasp)"),
+            {{"codigo", c.codigo},
+             {"codconta", QString::number(c.codigo)},
+             {"pcasp", QString::fromLatin1(c.pcasp)},
+             {"descricao", QStringLiteral("CONTA %1").arg(c.codigo)},
+             {"tipo", QString::fromLatin1(c.tipo)},
+             {"grupo", c.grupo},
+             {"numero", *c.tipo == '1' ? db::Value(QStringLiteral("0000000%1").arg(c.codigo)) : db::Value()},
+             {"grupopcasp", *c.tipo == '1' ? db::Value(kGrupoBancos) : db::Value()}});
+    b.execute(QStringLiteral("update or insert into TBGRUPOPCASP (CODIGO, DESCRICAO) values (:c, 'BANCO TESTE') "
+                             "matching (CODIGO)"),
+              {{"c", kGrupoBancos}});
 }
 
 void AberturaTeste::TearDownTestSuite()

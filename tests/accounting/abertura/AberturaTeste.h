@@ -26,6 +26,9 @@ inline constexpr int kPessoal = 21;      // 211110101
 inline constexpr int kAnteriores = 22;   // 237110200
 inline constexpr int kExercicio = 23;    // 237110100
 inline constexpr int kPerdas = 24;       // 112910101 (contra account)
+inline constexpr int kFornecedores = 25; // 213110199
+// The bank accounts' group of bank accounts (TBGRUPOPCASP).
+inline const QString kGrupoBancos = QStringLiteral("90001");
 // Accounts whose PCASP class is the last digit of the code: 103, 105 ... 108.
 inline const QString kFornecedor = QStringLiteral("11222333000181");
 

@@ -164,6 +164,52 @@ TEST_F(BalancoAbertura, ConsolidatedBalancesInvertContraAccountsAndSkipSynthetic
     EXPECT_TRUE(contra);
 }
 
+TEST_F(BalancoAbertura, CashAndPayableAccountsAreBrokenDownByGroupAndRegisteredAccount)
+{
+    lancar(QStringLiteral("111110200"), 1, "500.00", QStringLiteral("201001"), kBanco);
+    lancar(QStringLiteral("211110101"), 2, "500.00");
+    lancar(QStringLiteral("113110101"), 1, "300.00");
+    lancar(QStringLiteral("213110199"), 2, "300.00", QStringLiteral("201001"), std::nullopt, kFornecedores);
+    calcular(kUmaUnidade);
+
+    const auto r199 = relatorio(kRelatorioSaldosAberturaConsolidados);
+    struct Caso {
+        const char *conta, *sit, *desc1, *valor;
+    };
+    const Caso casos[] = {
+        {"111110200", "00000", "CONTA ÚNICA", "500.00"},
+        {"111110200", "", "BANCO TESTE", "500.00"}, // the group of bank accounts
+        {"111110200", "00010", "CONTA 10", "500.00"},
+        {"213110199", "00000", "DEMAIS FORNECEDORES A PAGAR", "300.00"},
+        {"213110199", "00025", "CONTA 25 (25)", "300.00"},
+    };
+    for (const Caso& c : casos) {
+        const LinhaRel* l = achar(r199, QString::fromLatin1(c.conta), QString::fromLatin1(c.sit));
+        ASSERT_TRUE(l) << c.conta << ' ' << c.sit;
+        EXPECT_EQ(l->desc1, QString::fromUtf8(c.desc1)) << c.conta << ' ' << c.sit;
+        EXPECT_EQ(l->valor01, moeda(c.valor)) << c.conta << ' ' << c.sit;
+        // Breakdown rows carry no level: neither the sums nor the sheet read them.
+        EXPECT_EQ(l->nivel.has_value(), QLatin1String(c.sit) == QLatin1String("00000")) << c.conta << ' ' << c.sit;
+    }
+
+    // The sheet: the unit line under each account, then its group or registered-account lines.
+    const auto r0 = relatorio(kRelatorioBalancoAbertura);
+    const QString unidade = QString(16, u' ') + QStringLiteral("PREFEITURA MUNICIPAL DE TESTE");
+    const QString detalhe(20, u' ');
+    for (const auto& [conta, linhas] : std::vector<std::pair<QString, std::vector<std::pair<QString, const char*>>>>{
+             {QStringLiteral("111110200"), {{unidade, "500.00"}, {detalhe + QStringLiteral("BANCO TESTE"), "500.00"}}},
+             {QStringLiteral("213110199"), {{unidade, "300.00"}, {detalhe + QStringLiteral("CONTA 25"), "300.00"}}}}) {
+        std::size_t i = 0;
+        while (i < r0.size() && r0[i].referencia1 != conta)
+            ++i;
+        ASSERT_LT(i + linhas.size(), r0.size()) << conta.toStdString();
+        for (std::size_t k = 0; k < linhas.size(); ++k) {
+            EXPECT_EQ(r0[i + 1 + k].desc1, linhas[k].first) << conta.toStdString();
+            EXPECT_EQ(r0[i + 1 + k].valor02, moeda(linhas[k].second)) << conta.toStdString();
+        }
+    }
+}
+
 TEST_F(BalancoAbertura, WithoutMonth00LinesTheSheetHoldsItsFrameWithZeros)
 {
     calcular(kDuasUnidades);

@@ -126,6 +126,11 @@ TEXECaixa_Abertura::TEXECaixa_Abertura(QWidget* parent) : JanelaCaixa(configurac
     connect(anexo, &QPushButton::clicked, this, [this] { anexoXIV(); });
 
     connect(conta_, &QLineEdit::editingFinished, this, [this] { carregarFontes(); });
+    // Up to 2019 the detail is chosen only for the fontes 410 and 420.
+    connect(fonte_, &QLineEdit::editingFinished, this, [this] {
+        if (exercicioCompetencia() <= 2019 && !fonte_->text().isEmpty())
+            detalhe_->setEnabled(fonte_->text() == u"410" || fonte_->text() == u"420");
+    });
     connect(valor_, &QLineEdit::editingFinished, this, [this] {
         if (valor_->valorOuZero() <= Currency()) {
             ui().error(kMsgValorDeveSerPositivo);
@@ -174,6 +179,7 @@ void TEXECaixa_Abertura::novaEntrada()
     data_->setText(dataAbertura(ano).toString(u"dd/MM/yyyy"));
     historico_->setPlainText(historicoAbertura(ano));
     detalhe_->setCurrentIndex(0);
+    detalhe_->setEnabled(ano > 2019);
 }
 
 bool TEXECaixa_Abertura::carregarEntrada(const db::Dataset& l)
@@ -192,6 +198,7 @@ bool TEXECaixa_Abertura::carregarEntrada(const db::Dataset& l)
     historico_->setPlainText(t("HISTORICO"));
     grupo_->setCurrentIndex(grupo_->findData(l.value(QStringLiteral("TPLANCAMENTO")).asInt()));
     selecionarDetalhe(detalhe_, t("DETALHE_FT"), exercicioCompetencia());
+    detalhe_->setEnabled(exercicioCompetencia() > 2019);
     return true;
 }
 
