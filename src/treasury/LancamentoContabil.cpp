@@ -3,6 +3,7 @@
 #include "core/Mensagens.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "shell/ListaCodigos.h"
 #include "treasury/LancamentoCaixa.h"
 
 namespace tavrin {
@@ -30,30 +31,13 @@ select c.*, f.NOME,
        (select CONTABIL_PCASP from TBPCONTAS where CODIGO = c.CODCONTA) PCASP_DEB,
        (select CONTABIL_PCASP from TBPCONTAS where CODIGO = c.CHAVE) PCASP_CRED
   from TBCAIXA c join TBFORNEC f on f.CPFCNPJ = c.FORNECEDOR
- where c.RD = 4)");
+ where c.RD = :rd)");
 
 // The first digit of a PCASP code; 0 when it has none.
 int grupoPcasp(const QString& pcasp)
 {
     const QString t = pcasp.trimmed();
     return !t.isEmpty() && t[0].isDigit() ? t[0].digitValue() : 0;
-}
-
-struct ContaLida {
-    bool existe = false;
-    QString pcasp;
-    bool bancaria = false;
-};
-ContaLida lerConta(db::Database& banco, int codigo)
-{
-    db::Query q(banco);
-    q.setSql(kSqlContaContabil);
-    q.bind(QStringLiteral("codigo"), codigo);
-    q.open();
-    if (q.isEmpty())
-        return {};
-    return {true, q.field(QStringLiteral("CONTABIL_PCASP")).asString(),
-            q.field(QStringLiteral("TIPOCONTA")).asString().trimmed() == u"1"};
 }
 
 } // namespace
@@ -93,11 +77,23 @@ void vincularFonteConta(db::Database& banco, db::Transaction& t, int conta, cons
     banco.execute(kSqlVincularFonte, {{"conta", conta}, {"fonte", fonte}}, &t);
 }
 
+ContaLancamento lerContaLancamento(db::Database& banco, int codigo)
+{
+    db::Query q(banco);
+    q.setSql(kSqlContaContabil);
+    q.bind(QStringLiteral("codigo"), codigo);
+    q.open();
+    if (q.isEmpty())
+        return {};
+    return {true, q.field(QStringLiteral("CONTABIL_PCASP")).asString(),
+            q.field(QStringLiteral("TIPOCONTA")).asString().trimmed() == u"1"};
+}
+
 QStringList checarLancamentoContabil(db::Database& banco, const LancamentoContabil& l)
 {
     if (l.codConta != 0 && l.codConta == l.chave)
         return {kMsgMesmaContaDebitoCredito};
-    const ContaLida deb = lerConta(banco, l.codConta), cred = lerConta(banco, l.chave);
+    const ContaLancamento deb = lerContaLancamento(banco, l.codConta), cred = lerContaLancamento(banco, l.chave);
     if (deb.existe && cred.existe) {
         const QStringList grupos = checarGruposPcasp(deb.pcasp, cred.pcasp);
         if (!grupos.isEmpty())
@@ -194,7 +190,7 @@ bool excluirLancamentoContabil(db::Database& banco, int codigo)
 
 ConsultaLancamentoContabil consultaLancamentosContabeis(const FiltroLancamentoContabil& f)
 {
-    ConsultaLancamentoContabil c{kSqlLista, {}};
+    ConsultaLancamentoContabil c{kSqlLista, {{"rd", f.rd}}};
     if (f.grupo) {
         c.sql += QStringLiteral(" and c.TPLANCAMENTO = :grupo");
         c.params.push_back({"grupo", f.grupo});
@@ -209,6 +205,14 @@ ConsultaLancamentoContabil consultaLancamentosContabeis(const FiltroLancamentoCo
             throw RecusaCaixa(kMsgCodigoNumerico);
         c.sql += QStringLiteral(" and c.CODCONTA = :conta");
         c.params.push_back({"conta", f.contaDebito.toInt()});
+    }
+    if (!f.contaContabil.isEmpty()) {
+        // Typed as a long text: more characters than the column matches nothing.
+        c.sql += QStringLiteral(" and (c.CODCONTA in (select CODIGO from TBPCONTAS where CONTABIL_PCASP like %1 escape "
+                                "'\\') or c.CHAVE in (select CODIGO from TBPCONTAS where CONTABIL_PCASP like %1 "
+                                "escape '\\'))")
+                     .arg(TextoLivre(QStringLiteral("pcasp")));
+        c.params.push_back({"pcasp", escaparLike(f.contaContabil.left(40)) + u'%'});
     }
     if (!f.nome.isEmpty()) {
         c.sql += QStringLiteral(" and f.NOME like :nome escape '\\' order by f.NOME");

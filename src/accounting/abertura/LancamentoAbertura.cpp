@@ -3,14 +3,12 @@
 #include "core/Funcoes.h"
 #include "db/Database.h"
 #include "db/Query.h"
-#include "shell/ListaCodigos.h"
 #include "treasury/LancamentoContabil.h"
 
 namespace tavrin {
 
 namespace {
 
-const QString kSqlConta = QStringLiteral(R"(select CONTABIL_PCASP, TIPOCONTA from TBPCONTAS where CODIGO = :codigo)");
 const QString kSqlGrupoExiste =
     QStringLiteral(R"(select count(*) from TBORGAO where AUTARQUIA = 'S' and GRUPO_CONT = :grupo)");
 const QString kSqlFornecedorExiste = QStringLiteral(R"(select count(*) from TBFORNEC where CPFCNPJ = :cpfcnpj)");
@@ -20,12 +18,6 @@ update TBCAIXA set CODCONTA = :codconta, CHAVE = :chave, TPPAGO = :tppago, DETAL
        TPLANCAMENTO = :grupo, VALOR = :valor, HISTORICO = :historico, OPERADOR = :operador, NOME_EMITENTE = :nome
  where RD = 0 and CODIGO = :codigo)");
 const QString kSqlExcluir = QStringLiteral(R"(delete from TBCAIXA where RD = 0 and CODIGO = :codigo)");
-const QString kSqlLista = QStringLiteral(R"(
-select c.*, f.NOME,
-       (select CONTABIL_PCASP from TBPCONTAS where CODIGO = c.CODCONTA) PCASP_DEB,
-       (select CONTABIL_PCASP from TBPCONTAS where CODIGO = c.CHAVE) PCASP_CRED
-  from TBCAIXA c join TBFORNEC f on f.CPFCNPJ = c.FORNECEDOR
- where c.RD = 0)");
 const QString kSqlFontes = QStringLiteral(R"(
 select CODIGO from TBFONTE
  where CODIGO in (select TPPAGO from TBTPPAGO where PCONTAS = :conta%1) and ATIVA = 'S' and VERSAO = :versao
@@ -37,31 +29,6 @@ update TBCAIXA c
  where c.RD = 0 and c.OE = 0
    and exists (select 1 from TBFORNEC f where f.CPFCNPJ = c.FORNECEDOR)
    and exists (select 1 from TBPCONTAS p where p.CODIGO = c.CODCONTA and p.GRUPO_CONTA is not null))");
-
-struct ContaLida {
-    bool existe = false;
-    QString pcasp;
-    bool bancaria = false;
-};
-ContaLida lerConta(db::Database& banco, int codigo)
-{
-    db::Query q(banco);
-    q.setSql(kSqlConta);
-    q.bind(QStringLiteral("codigo"), codigo);
-    q.open();
-    if (q.isEmpty())
-        return {};
-    return {true, q.field(QStringLiteral("CONTABIL_PCASP")).asString(),
-            q.field(QStringLiteral("TIPOCONTA")).asString().trimmed() == u"1"};
-}
-
-// An account code typed in a filter: digits that fit an integer.
-int contaDigitada(const QString& texto)
-{
-    if (!somenteDigitos(texto) || texto.size() > 9)
-        throw RecusaCaixa(kMsgCodigoNumerico);
-    return texto.toInt();
-}
 
 } // namespace
 
@@ -79,7 +46,7 @@ QStringList checarLancamentoAbertura(db::Database& banco, const LancamentoAbertu
 {
     if (l.codConta != 0 && l.codConta == l.chave)
         return {kMsgMesmaContaDebitoCredito};
-    const ContaLida deb = lerConta(banco, l.codConta), cred = lerConta(banco, l.chave);
+    const ContaLancamento deb = lerContaLancamento(banco, l.codConta), cred = lerContaLancamento(banco, l.chave);
     if (deb.existe && cred.existe) {
         const QStringList grupos = checarGruposPcasp(deb.pcasp, cred.pcasp);
         if (!grupos.isEmpty())
@@ -101,7 +68,7 @@ int gravarLancamentoAbertura(db::Database& banco, const LancamentoAbertura& l, c
     if (!erros.isEmpty())
         throw RecusaCaixa(erros.join(u'\n'));
     QString fonte = l.tpPago, detalhe = l.detalheFt;
-    const bool fontePadrao = fonte.isEmpty() && !alterado && !lerConta(banco, l.codConta).bancaria;
+    const bool fontePadrao = fonte.isEmpty() && !alterado && !lerContaLancamento(banco, l.codConta).bancaria;
     if (fontePadrao) {
         const FontePadraoLancamento padrao = fontePadraoLancamento(versaoFonte);
         fonte = padrao.fonte;
@@ -182,44 +149,11 @@ QStringList fontesContaAbertura(db::Database& banco, int conta, const QString& v
     return fontes;
 }
 
-ConsultaCaixa consultaLancamentosAbertura(const FiltroLancamentoAbertura& f)
+ConsultaCaixa consultaLancamentosAbertura(FiltroLancamentoAbertura f)
 {
-    ConsultaCaixa c{kSqlLista, {}};
-    if (f.grupo) {
-        c.sql += QStringLiteral(" and c.TPLANCAMENTO = :grupo");
-        c.params.push_back({"grupo", f.grupo});
-    }
-    if (!f.contaCredito.isEmpty()) {
-        c.sql += QStringLiteral(" and c.CHAVE = :conta");
-        c.params.push_back({"conta", contaDigitada(f.contaCredito)});
-    } else if (!f.contaDebito.isEmpty()) {
-        c.sql += QStringLiteral(" and c.CODCONTA = :conta");
-        c.params.push_back({"conta", contaDigitada(f.contaDebito)});
-    }
-    if (!f.contaContabil.isEmpty()) {
-        // Typed as a long text: more characters than the column matches nothing.
-        const QString pcasp = TextoLivre(QStringLiteral("pcasp"));
-        c.sql += QStringLiteral(" and (c.CODCONTA in (select CODIGO from TBPCONTAS where CONTABIL_PCASP like %1 escape "
-                                "'\\') or c.CHAVE in (select CODIGO from TBPCONTAS where CONTABIL_PCASP like %1 "
-                                "escape '\\'))")
-                     .arg(pcasp);
-        c.params.push_back({"pcasp", escaparLike(f.contaContabil.left(40)) + u'%'});
-    }
-    if (!f.nome.isEmpty()) {
-        c.sql += QStringLiteral(" and f.NOME like :nome escape '\\' order by f.NOME");
-        c.params.push_back({"nome", escaparLike(f.nome) + u'%'});
-        return c;
-    }
-    if (!f.cpf.isEmpty() || !f.cnpj.isEmpty()) {
-        c.sql += QStringLiteral(" and f.CPFCNPJ like :doc escape '\\' order by f.CPFCNPJ");
-        c.params.push_back({"doc", escaparLike(f.cpf.isEmpty() ? f.cnpj : QStringLiteral("000") + f.cpf) + u'%'});
-        return c;
-    }
-    static const QStringList ordens{QStringLiteral(" order by c.CODIGO"), QStringLiteral(" order by f.NOME"),
-                                    QStringLiteral(" order by c.VALOR, c.DATAMOV"),
-                                    QStringLiteral(" order by c.TPLANCAMENTO")};
-    c.sql += ordens.contains(f.ordem) ? f.ordem : ordens.first();
-    return c;
+    f.rd = 0;
+    const ConsultaLancamentoContabil c = consultaLancamentosContabeis(f);
+    return {c.sql, c.params};
 }
 
 AtributosAbertura atributosLancamentoAbertura(db::Database& banco, int codigo)

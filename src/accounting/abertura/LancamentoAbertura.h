@@ -11,6 +11,7 @@
 // link to the debit account are written in one transaction.
 #include "core/Currency.h"
 #include "treasury/LancamentoCaixa.h"
+#include "treasury/LancamentoContabil.h"
 #include "treasury/ReceitaOrcamentaria.h"
 
 #include <QString>
@@ -58,17 +59,10 @@ bool excluirLancamentoAbertura(db::Database& banco, int codigo);
 QStringList fontesContaAbertura(db::Database& banco, int conta, const QString& versaoFonte, bool inclusao);
 
 // The list: the opening rows (RD 0) whose creditor is registered, with each
-// side's PCASP code. Typed filters reach the query as bound values; a typed
-// account code must be digits (RecusaCaixa).
-struct FiltroLancamentoAbertura {
-    int grupo = 0;         // work group (0: all)
-    QString contaCredito;  // "Cód. Conta Crédito"
-    QString contaDebito;   // "Cód. Conta Débito", used when no credit account is typed
-    QString contaContabil; // "Conta Contábil": PCASP code of either side, beginning
-    QString nome, cpf, cnpj;
-    QString ordem = QStringLiteral(" order by c.CODIGO"); // one of the fixed orders
-};
-ConsultaCaixa consultaLancamentosAbertura(const FiltroLancamentoAbertura& f);
+// side's PCASP code, filtered as the manual entries' list is (typed filters
+// bound, a typed account code digits or RecusaCaixa); `rd` is set to 0.
+using FiltroLancamentoAbertura = FiltroLancamentoContabil;
+ConsultaCaixa consultaLancamentosAbertura(FiltroLancamentoAbertura f);
 
 // The F/P attributes of an entry ("F" when not found).
 struct AtributosAbertura {

@@ -9,6 +9,8 @@
 
 #include "core/Currency.h"
 #include "db/Database.h"
+#include "report/PageFrame.h"
+#include "report/RowSource.h"
 #include "treasury/ReceitaOrcamentaria.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +35,20 @@ inline const QString kGrupoBancos = QStringLiteral("90001");
 inline const QString kFornecedor = QStringLiteral("11222333000181");
 
 Currency moeda(const char* texto);
+
+// The stand-in of the balance-sheet layout (the annual statements' own is
+// wired at program start): one line per row, DESC1 and VALOR02.
+class BalancoTeste : public report::FramedReport {
+public:
+    explicit BalancoTeste(std::shared_ptr<const report::RowSource> linhas)
+        : FramedReport(report::HeaderVariant::Subtitle)
+    {
+        setRows(std::move(linhas));
+        detail.height = 5;
+        detail.field(0, 0, 120, 4, QStringLiteral("DESC1"));
+        detail.field(130, 0, 50, 4, QStringLiteral("VALOR02"), QStringLiteral("#,##0.00"));
+    }
+};
 
 struct LinhaRel {
     int sequencia = 0;

@@ -24,19 +24,6 @@ namespace {
 const QString kDuasUnidades = QStringLiteral(" '201001' , '301001' ");
 const QString kUmaUnidade = QStringLiteral(" '201001' ");
 
-// The stand-in of the balance-sheet layout: one line per row, DESC1 and VALOR02.
-class BalancoTeste : public report::FramedReport {
-public:
-    explicit BalancoTeste(std::shared_ptr<const report::RowSource> linhas)
-        : FramedReport(report::HeaderVariant::Subtitle)
-    {
-        setRows(std::move(linhas));
-        detail.height = 5;
-        detail.field(0, 0, 120, 4, QStringLiteral("DESC1"));
-        detail.field(130, 0, 50, 4, QStringLiteral("VALOR02"), QStringLiteral("#,##0.00"));
-    }
-};
-
 class BalancoAbertura : public AberturaTeste {
 protected:
     void TearDown() override { layoutBalancoPatrimonialAbertura() = nullptr; }

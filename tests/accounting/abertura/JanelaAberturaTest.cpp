@@ -29,18 +29,6 @@ namespace tavrin::test {
 
 namespace {
 
-class BalancoTeste : public report::FramedReport {
-public:
-    explicit BalancoTeste(std::shared_ptr<const report::RowSource> linhas)
-        : FramedReport(report::HeaderVariant::Subtitle)
-    {
-        setRows(std::move(linhas));
-        detail.height = 5;
-        detail.field(0, 0, 120, 4, QStringLiteral("DESC1"));
-        detail.field(130, 0, 50, 4, QStringLiteral("VALOR02"), QStringLiteral("#,##0.00"));
-    }
-};
-
 class JanelaAbertura : public AberturaTeste {
 protected:
     void TearDown() override { layoutBalancoPatrimonialAbertura() = nullptr; }
