@@ -49,7 +49,7 @@ void AberturaTeste::SetUpTestSuite()
         const char *pcasp, *tipo;
         int grupo;
     } contas[] = {
-        {kBanco, "111111900", "1", 1},   {kBancoFundo, "111111900", "1", 2},   {kAdiantamento, "113110101", "5", 1},
+        {kBanco, "111111900", "1", 1},   {kBancoFundo, "111111900", "1", 2},   {kAdiantamento, "113110101", "2", 1},
         {kPessoal, "211110101", "5", 1}, {kAnteriores, "237110200", "5", 2},   {kExercicio, "237110100", "5", 1},
         {kPerdas, "112910101", "5", 1},  {kFornecedores, "213110199", "5", 1}, {103, "311110100", "5", 1},
         {105, "521110000", "5", 1},      {106, "621100000", "5", 1},           {107, "721110000", "5", 1},

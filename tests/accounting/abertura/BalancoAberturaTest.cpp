@@ -151,6 +151,21 @@ TEST_F(BalancoAbertura, ConsolidatedBalancesInvertContraAccountsAndSkipSynthetic
     EXPECT_TRUE(contra);
 }
 
+TEST_F(BalancoAbertura, TheContraAccountsOfTheOpeningSheet)
+{
+    const struct {
+        const char* conta;
+        bool redutora;
+    } casos[] = {
+        {"112810101", true},  {"112910101", true},  {"121119901", true},  {"121139901", false}, // 1211399: not here
+        {"113110101", false}, {"212110102", true},  {"212110101", false}, {"212810100", true},
+        {"237110100", true},  {"237110200", true},  {"236110100", false}, {"227210501", true},
+        {"218419701", true},  {"411219701", false}, // other classes are not on the sheet
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(contaRedutoraAbertura(QString::fromLatin1(c.conta)), c.redutora) << c.conta;
+}
+
 TEST_F(BalancoAbertura, CashAndPayableAccountsAreBrokenDownByGroupAndRegisteredAccount)
 {
     lancar(QStringLiteral("111110200"), 1, "500.00", QStringLiteral("201001"), kBanco);
