@@ -1,5 +1,7 @@
 #include "app/JanelasPrograma.h"
 
+#include "accounting/abertura/BalancoAbertura.h"
+#include "accounting/abertura/forms/RegistroAbertura.h"
 #include "accounting/atualizacao/forms/RegistroAtualizacao.h"
 #include "accounting/layouts/anexos/forms/RegistroAnexos.h"
 #include "accounting/balancete/forms/RegistroFinanceiroPatrimonial.h"
@@ -22,6 +24,7 @@
 #include "registries/forms/JanelasRegistros.h"
 #include "shell/forms/TFrmPrincipal.h"
 #include "statements/balanco/forms/RegistroBalancoAnual.h"
+#include "statements/dcasp/layouts/RelatorioDCASP.h"
 #include "treasury/forms/JanelasRestosTesouraria.h"
 
 namespace tavrin {
@@ -44,6 +47,9 @@ void registrarJanelasPrograma(TFrmPrincipal& principal)
     registrarJanelasParametrosFiscais(principal);
     registrarJanelasBalancoAnual(principal);
     registrarJanelaRelatoriosReoRgf(principal);
+    registrarJanelaAbertura(principal);
+    // The opening balance sheet prints with the DCASP balance-sheet layout.
+    layoutBalancoPatrimonialAbertura() = balancoPatrimonialAbertura;
     janelasExecucao().insert(QStringLiteral("TFrm_Cad_EventosContabeis"), abrirEventosContabeis);
     // The data modules of higher areas the execution screen and the table hub hold while open.
     modulosExecucao().push_back([] { return TdmRelatorios::criar(); });

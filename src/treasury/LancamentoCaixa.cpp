@@ -194,21 +194,30 @@ QString detalheDoItem(int exercicio, int item)
 
 QString checarDetalheFonte(int exercicio, const QString& fonte, int item)
 {
+    const QStringList erros = checarDetalheFonteTodas(exercicio, fonte, item);
+    return erros.isEmpty() ? QString() : erros.first();
+}
+
+QStringList checarDetalheFonteTodas(int exercicio, const QString& fonte, int item)
+{
     const bool f410 = fonte == u"410" || fonte == u"420";
     if (exercicio <= 2019) {
         if (f410 && item == 0)
-            return QStringLiteral("Detalhe tipo \"0000\" não é permitido para as fontes de recursos 410 e 420.");
+            return {QStringLiteral("Detalhe tipo \"0000\" não é permitido para as fontes de recursos 410 e 420.")};
         return {};
     }
     if (item < 0)
-        return QStringLiteral("Informe o tipo de Detalhe da Fonte!");
+        return {QStringLiteral("Informe o tipo de Detalhe da Fonte!")};
+    QStringList erros;
     if (f410 && (item == 0 || item == 3 || item == 6 || item == 7))
-        return QStringLiteral("Este Tipo de Detalhe da Fonte não é permitido para as fontes de recursos 410 e 420.");
+        erros << QStringLiteral("Este Tipo de Detalhe da Fonte não é permitido para as fontes de recursos 410 e 420.");
     if (!f410 && (item == 1 || item == 2 || item == 4 || item == 5))
-        return QStringLiteral("Este Tipo de Detalhe da Fonte é permitido apenas para as fontes de recursos 410 e 420.");
+        erros << QStringLiteral(
+            "Este Tipo de Detalhe da Fonte é permitido apenas para as fontes de recursos 410 e 420.");
     if (fonte != u"214" && fonte != u"215" && item == 3)
-        return QStringLiteral("Este Tipo de Detalhe da Fonte é permitido apenas para as fontes de recursos 214 e 215.");
-    return {};
+        erros << QStringLiteral(
+            "Este Tipo de Detalhe da Fonte é permitido apenas para as fontes de recursos 214 e 215.");
+    return erros;
 }
 
 QString checarExclusaoData(const QDate& dataCad, const QString& dataSessao)

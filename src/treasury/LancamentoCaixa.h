@@ -70,7 +70,11 @@ QString checarDataCompetencia(const QDate& data, const QString& competencia);
 // Not after today.
 QString checarDataFutura(const QDate& data, const QDate& hoje);
 // The detail of the fonte: item index of the combo (-1 none) for the year.
+// The first failing check.
 QString checarDetalheFonte(int exercicio, const QString& fonte, int item);
+// Every failing check, in order (fonte 410 with the COVID-19 detail fails
+// two of them).
+QStringList checarDetalheFonteTodas(int exercicio, const QString& fonte, int item);
 // "Detalhe Fonte*": the items of the exercise (three up to 2019, eight after),
 // the code (DETALHE_FT) and the text the combo shows.
 struct ItemDetalheFonte {

@@ -3,6 +3,7 @@
 #include "core/Mensagens.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "shell/ListaCodigos.h"
 #include "treasury/LancamentoCaixa.h"
 
 namespace tavrin {
@@ -30,30 +31,13 @@ select c.*, f.NOME,
        (select CONTABIL_PCASP from TBPCONTAS where CODIGO = c.CODCONTA) PCASP_DEB,
        (select CONTABIL_PCASP from TBPCONTAS where CODIGO = c.CHAVE) PCASP_CRED
   from TBCAIXA c join TBFORNEC f on f.CPFCNPJ = c.FORNECEDOR
- where c.RD = 4)");
+ where c.RD = :rd)");
 
 // The first digit of a PCASP code; 0 when it has none.
 int grupoPcasp(const QString& pcasp)
 {
     const QString t = pcasp.trimmed();
     return !t.isEmpty() && t[0].isDigit() ? t[0].digitValue() : 0;
-}
-
-struct ContaLida {
-    bool existe = false;
-    QString pcasp;
-    bool bancaria = false;
-};
-ContaLida lerConta(db::Database& banco, int codigo)
-{
-    db::Query q(banco);
-    q.setSql(kSqlContaContabil);
-    q.bind(QStringLiteral("codigo"), codigo);
-    q.open();
-    if (q.isEmpty())
-        return {};
-    return {true, q.field(QStringLiteral("CONTABIL_PCASP")).asString(),
-            q.field(QStringLiteral("TIPOCONTA")).asString().trimmed() == u"1"};
 }
 
 } // namespace
@@ -83,11 +67,33 @@ QStringList checarGruposPcasp(const QString& pcaspDebito, const QString& pcaspCr
     return erros;
 }
 
+FontePadraoLancamento fontePadraoLancamento(const QString& versaoFonte)
+{
+    return {versaoFonte == u"1" ? QStringLiteral("00") : QStringLiteral("001"), QStringLiteral("0000")};
+}
+
+void vincularFonteConta(db::Database& banco, db::Transaction& t, int conta, const QString& fonte)
+{
+    banco.execute(kSqlVincularFonte, {{"conta", conta}, {"fonte", fonte}}, &t);
+}
+
+ContaLancamento lerContaLancamento(db::Database& banco, int codigo)
+{
+    db::Query q(banco);
+    q.setSql(kSqlContaContabil);
+    q.bind(QStringLiteral("codigo"), codigo);
+    q.open();
+    if (q.isEmpty())
+        return {};
+    return {true, q.field(QStringLiteral("CONTABIL_PCASP")).asString(),
+            q.field(QStringLiteral("TIPOCONTA")).asString().trimmed() == u"1"};
+}
+
 QStringList checarLancamentoContabil(db::Database& banco, const LancamentoContabil& l)
 {
     if (l.codConta != 0 && l.codConta == l.chave)
         return {kMsgMesmaContaDebitoCredito};
-    const ContaLida deb = lerConta(banco, l.codConta), cred = lerConta(banco, l.chave);
+    const ContaLancamento deb = lerContaLancamento(banco, l.codConta), cred = lerContaLancamento(banco, l.chave);
     if (deb.existe && cred.existe) {
         const QStringList grupos = checarGruposPcasp(deb.pcasp, cred.pcasp);
         if (!grupos.isEmpty())
@@ -112,8 +118,9 @@ int gravarLancamentoContabil(db::Database& banco, const LancamentoContabil& l, c
     QString fonte = l.tpPago, detalhe = l.detalheFt;
     const bool fontePadrao = fonte.isEmpty() && !alterado;
     if (fontePadrao) {
-        fonte = versaoFonte == u"1" ? QStringLiteral("00") : QStringLiteral("001");
-        detalhe = QStringLiteral("0000");
+        const FontePadraoLancamento padrao = fontePadraoLancamento(versaoFonte);
+        fonte = padrao.fonte;
+        detalhe = padrao.detalhe;
     }
     int codigo = alterado;
     executarSerializadoCaixa(banco, [&](db::Transaction& t) {
@@ -141,7 +148,7 @@ int gravarLancamentoContabil(db::Database& banco, const LancamentoContabil& l, c
             return;
         }
         if (fontePadrao)
-            banco.execute(kSqlVincularFonte, {{"conta", l.codConta}, {"fonte", fonte}}, &t);
+            vincularFonteConta(banco, t, l.codConta, fonte);
         if (antesDaLinha)
             antesDaLinha();
         const LinhaCaixa linha{{"RD", 4},
@@ -183,7 +190,7 @@ bool excluirLancamentoContabil(db::Database& banco, int codigo)
 
 ConsultaLancamentoContabil consultaLancamentosContabeis(const FiltroLancamentoContabil& f)
 {
-    ConsultaLancamentoContabil c{kSqlLista, {}};
+    ConsultaLancamentoContabil c{kSqlLista, {{"rd", f.rd}}};
     if (f.grupo) {
         c.sql += QStringLiteral(" and c.TPLANCAMENTO = :grupo");
         c.params.push_back({"grupo", f.grupo});
@@ -198,6 +205,14 @@ ConsultaLancamentoContabil consultaLancamentosContabeis(const FiltroLancamentoCo
             throw RecusaCaixa(kMsgCodigoNumerico);
         c.sql += QStringLiteral(" and c.CODCONTA = :conta");
         c.params.push_back({"conta", f.contaDebito.toInt()});
+    }
+    if (!f.contaContabil.isEmpty()) {
+        // Typed as a long text: more characters than the column matches nothing.
+        c.sql += QStringLiteral(" and (c.CODCONTA in (select CODIGO from TBPCONTAS where CONTABIL_PCASP like %1 escape "
+                                "'\\') or c.CHAVE in (select CODIGO from TBPCONTAS where CONTABIL_PCASP like %1 "
+                                "escape '\\'))")
+                     .arg(TextoLivre(QStringLiteral("pcasp")));
+        c.params.push_back({"pcasp", escaparLike(f.contaContabil.left(40)) + u'%'});
     }
     if (!f.nome.isEmpty()) {
         c.sql += QStringLiteral(" and f.NOME like :nome escape '\\' order by f.NOME");

@@ -41,6 +41,25 @@ struct LancamentoContabil {
     QString historico;
 };
 
+// The fonte an entry saved without one takes: "00" in fonte version 1,
+// "001" otherwise, detail "0000".
+struct FontePadraoLancamento {
+    QString fonte, detalhe;
+};
+FontePadraoLancamento fontePadraoLancamento(const QString& versaoFonte);
+// Links the fonte to the account (an active TBTPPAGO row) inside `t`; a link
+// already there is kept as it is.
+void vincularFonteConta(db::Database& banco, db::Transaction& t, int conta, const QString& fonte);
+
+// A side of a double entry kept in tbCaixa: whether the account exists, its
+// PCASP code and whether it is a bank account (TIPOCONTA 1).
+struct ContaLancamento {
+    bool existe = false;
+    QString pcasp;
+    bool bancaria = false;
+};
+ContaLancamento lerContaLancamento(db::Database& banco, int codigo);
+
 // The save's checks: same account, then the group rules (their messages
 // only), then the required fields (kMsgCampoObrigatorio). Empty: passes.
 QStringList checarLancamentoContabil(db::Database& banco, const LancamentoContabil& l);
@@ -57,12 +76,15 @@ bool excluirLancamentoContabil(db::Database& banco, int codigo);
 
 // The list filter: the entries of every month, of one work group (0: all),
 // bound; an account code typed in a search must be digits (RecusaCaixa).
+// The manual entries (RD 4) by default; the opening entries are RD 0.
 struct FiltroLancamentoContabil {
+    int rd = 4;
     int grupo = 0;
     QString nome;        // creditor name, beginning
     QString cpf, cnpj;   // creditor document digits, beginning (a CPF is stored "000" + CPF)
     QString contaDebito; // typed
     QString contaCredito;
+    QString contaContabil;                                // PCASP code of either side, beginning
     QString ordem = QStringLiteral(" order by c.CODIGO"); // one of the fixed orders
 };
 struct ConsultaLancamentoContabil {

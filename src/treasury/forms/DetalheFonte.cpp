@@ -8,12 +8,14 @@
 
 namespace tavrin {
 
-void montarDetalheFonte(QComboBox* combo, QLineEdit* fonte, int exercicio)
+void montarDetalheFonte(QComboBox* combo, QLineEdit* fonte, int exercicio, bool todas)
 {
     combo->addItems(textosDetalheFonte(exercicio));
-    QObject::connect(combo, &QComboBox::activated, combo, [combo, fonte, exercicio] {
-        const QString m = checarDetalheFonte(exercicio, fonte->text(), combo->currentIndex());
-        if (!m.isEmpty())
+    QObject::connect(combo, &QComboBox::activated, combo, [combo, fonte, exercicio, todas] {
+        QStringList erros = checarDetalheFonteTodas(exercicio, fonte->text(), combo->currentIndex());
+        if (!todas && erros.size() > 1)
+            erros = erros.mid(0, 1);
+        for (const QString& m : erros)
             ui().error(m);
     });
     QObject::connect(fonte, &QLineEdit::editingFinished, combo, [combo, fonte, exercicio] {

@@ -11,8 +11,9 @@ class QLineEdit;
 namespace tavrin {
 
 // Fills the combo for the year and checks the detail against the fonte
-// typed in `fonte` when the user picks an item.
-void montarDetalheFonte(QComboBox* combo, QLineEdit* fonte, int exercicio);
+// typed in `fonte` when the user picks an item: the first failing check, or
+// every one of them (`todas`, the opening entries).
+void montarDetalheFonte(QComboBox* combo, QLineEdit* fonte, int exercicio, bool todas = false);
 // Selects the item of a DETALHE_FT value (item 0 when none matches).
 void selecionarDetalhe(QComboBox* combo, const QString& detalhe, int exercicio);
 
