@@ -21,6 +21,7 @@
 #include "registries/forms/JanelasRegistros.h"
 #include "shell/forms/TFrmPrincipal.h"
 #include "statements/balanco/forms/RegistroBalancoAnual.h"
+#include "statements/divida/forms/TFrmDividaRP.h"
 #include "treasury/forms/JanelasRestosTesouraria.h"
 
 namespace tavrin {
@@ -42,6 +43,7 @@ void registrarJanelasPrograma(TFrmPrincipal& principal)
     registrarRelatoriosPacoteMensal();
     registrarJanelasParametrosFiscais(principal);
     registrarJanelasBalancoAnual(principal);
+    registrarJanelasDividaRP(principal);
     janelasExecucao().insert(QStringLiteral("TFrm_Cad_EventosContabeis"), abrirEventosContabeis);
     // The data modules of higher areas the execution screen and the table hub hold while open.
     modulosExecucao().push_back([] { return TdmRelatorios::criar(); });

@@ -16,6 +16,8 @@
 #include "report/DbRowSources.h"
 #include "reports/execucao/TQr_Emi_RelacaoDosEmpenhosAPagar.h"
 #include "shell/ListaCodigos.h"
+#include "statements/divida/AnexosDividaFlutuante.h"
+#include "statements/divida/LayoutsDivida.h"
 
 #include <array>
 #include <stdexcept>
@@ -386,6 +388,14 @@ QMap<int, ConstrutorBalanco>& construtoresBalancoAnual()
         c.insert(6, anexo(GerarDemonstrativoFuncaoProgramaPA));
         c.insert(7, anexo(GerarDemonstrativoFuncaoProgramaOV));
         c.insert(8, anexo(GerarDemonstrativoOrgaoFuncao));
+        c.insert(17, [](db::Database& banco, const PassoBalanco& p, const ExecucaoPasso& e) {
+            GerarAnexo17_DividaFlutuante(banco, QString::fromLatin1(p.rel), e.unidades, e.pedido.competencia,
+                                         e.pedido.operador);
+        });
+        c.insert(20, [](db::Database& banco, const PassoBalanco& p, const ExecucaoPasso& e) {
+            GerarAnexoXX_RecursosNaoConsignados(banco, QString::fromLatin1(p.rel), e.unidades, e.pedido.competencia,
+                                                e.pedido.operador);
+        });
         return c;
     }();
     return m;
@@ -429,6 +439,18 @@ QMap<int, FabricaLayoutBalanco>& layoutsBalancoAnual()
                 banco, competenciaDe(p), escopoBalancoAnual(p.ultimaAtualizacao, p.grupoTrabalho, p.unidadeGestora),
                 p.versaoReceita));
             return std::unique_ptr<report::FramedReport>(std::move(layout));
+        });
+        f.insert(15, [](db::Database& banco, const PassoBalanco&, const ExecucaoPasso& e) {
+            return layoutDividaFundadaInterna(banco, e.unidades, e.pedido.competencia);
+        });
+        f.insert(16, [](db::Database& banco, const PassoBalanco&, const ExecucaoPasso&) {
+            return layoutDividaFundadaExterna(banco);
+        });
+        f.insert(17, [](db::Database& banco, const PassoBalanco& p, const ExecucaoPasso& e) {
+            return layoutDividaFlutuante(linhasPassoBalanco(banco, p, e));
+        });
+        f.insert(20, [](db::Database& banco, const PassoBalanco& p, const ExecucaoPasso& e) {
+            return layoutRecursosNaoConsignados(banco, linhasPassoBalanco(banco, p, e));
         });
         f.insert(22, [](db::Database& banco, const PassoBalanco&, const ExecucaoPasso& e) {
             const Competencia c = competenciaDe(e.pedido);
