@@ -215,13 +215,14 @@ bool perguntarImportacaoDividaRP()
 
 int ImportarDividaRP(db::Database& banco, const QString& ano, const std::function<void(int)>& antesDeInserir)
 {
-    // Another import running at the same time holds the rows: this one waits for it, fails on
-    // what it wrote, and runs again on the table as that one left it.
+    // Another import running at the same time holds the rows: this one waits for it and then fails on
+    // what it deleted or wrote (the database names that failure in several ways). Run again, it rebuilds
+    // the table as the other one left it. A failure of any other kind fails again the same way.
     for (int tentativa = 1;; ++tentativa) {
         try {
             return importar(banco, ano, antesDeInserir);
-        } catch (const db::DbError& e) {
-            if (tentativa >= 3 || !(e.isRowChanged() || e.isUniqueKey() || e.isLockTimeout()))
+        } catch (const db::DbError&) {
+            if (tentativa >= 3)
                 throw;
         }
     }

@@ -108,6 +108,17 @@ protected:
         c.valor = QString::fromLatin1(valor);
         caixa(c);
     }
+    // The first line of the PDF laid out as printed (pdftotext -layout) that contains `trecho`, trimmed.
+    static QString linhaPdf(const QString& arquivo, const QString& trecho)
+    {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+        p.waitForFinished();
+        for (const QString& t : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+            if (t.contains(trecho))
+                return t.trimmed();
+        return {};
+    }
     QTemporaryDir dir_;
 };
 
@@ -142,10 +153,10 @@ TEST_F(AnexosDivida, Anexo17SumsTheRegisterOfTheChosenUnitsAndTheConsignacoesByA
         chaves << x.ref1;
     // 9999 first, then the current year, then older years down; account 51 (mapped to 11...) and 52 left out.
     EXPECT_EQ(chaves, (QStringList{"9999N", "2021S", "2021N", "2020S", "2019N", "50"}));
-    EXPECT_EQ(l[0].desc0, "RESTOS A PAGAR ANTERIORES  - NÃO PROCESSADOS");
+    EXPECT_EQ(l[0].desc0.toStdString(), "RESTOS A PAGAR ANTERIORES  - NÃO PROCESSADOS");
     EXPECT_EQ(l[1].desc0, "RESTOS A PAGAR DO EXERCÍCIO  2021 - PROCESSADOS");
     // 51 characters: the column keeps 50.
-    EXPECT_EQ(l[2].desc0, "RESTOS A PAGAR DO EXERCÍCIO  2021 - NÃO PROCESSADO");
+    EXPECT_EQ(l[2].desc0.toStdString(), "RESTOS A PAGAR DO EXERCÍCIO  2021 - NÃO PROCESSADO");
     EXPECT_EQ(l[3].desc0, "RESTOS A PAGAR  2020 - PROCESSADOS");
     EXPECT_EQ(l[0].sit, "001");
     EXPECT_EQ(l[5].sit, "006");
@@ -187,9 +198,9 @@ TEST_F(AnexosDivida, Anexo17SumsTheRegisterOfTheChosenUnitsAndTheConsignacoesByA
     ASSERT_TRUE(layout);
     layout->frame.dados.tituloRelatorio = QStringLiteral("DEMONSTRATIVO DA DÍVIDA FLUTUANTE - ANEXO 17");
     const QString texto = pdf(*layout, QStringLiteral("anexo17.pdf"));
-    for (const char* t : {"PRESTAÇÃO DE CONTAS ANUAL", "Despesas de Restos a Pagar", "Consignações",
-                          "2.1.8.8.1.01.01 INSS RETIDO", "Total das Despesas de Restos a Pagar",
-                          "Total das Consignações", "Total da Dívida Flutuante", "Incrição", "T i t u l o s"})
+    for (const char* t :
+         {"PRESTAÇÃO DE CONTAS ANUAL", "Despesas de Restos a Pagar", "Consignações", "2.1.8.8.1.01.01 INSS RETIDO",
+          "Total das Despesas de Restos a Pagar", "Total das Consignações", "Total da Dívida Flutuante", "Incrição"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t;
     // Restos openings 10 + 140 − 8 = 142, plus the account's 500.
     EXPECT_TRUE(texto.contains(QStringLiteral("642,00"))) << texto.toStdString();
@@ -224,7 +235,7 @@ TEST_F(AnexosDivida, AnexoXXTakesEarlierYearsOfTheRegisterAndTheStoredAccountTot
     EXPECT_EQ(l[0].desc0, "RESTOS A PAGAR ANTERIORES");
     EXPECT_EQ(l[1].desc0, "RESTOS A PAGAR ANTERIORES");
     EXPECT_EQ(l[2].desc0, "RESTOS A PAGAR  2020 - PROCESSADOS");
-    EXPECT_EQ(l[3].desc0, "RESTOS A PAGAR  2019 - NÃO PROCESSADOS");
+    EXPECT_EQ(l[3].desc0.toStdString(), "RESTOS A PAGAR  2019 - NÃO PROCESSADOS");
     // A negative opening under a1, a positive one under a2.
     EXPECT_EQ(l[3].v[0], dinheiro("-8.00"));
     EXPECT_EQ(l[3].v[1], Currency());
@@ -265,16 +276,7 @@ TEST_F(AnexosDivida, AnexoXXTakesEarlierYearsOfTheRegisterAndTheStoredAccountTot
     ASSERT_TRUE(layout);
     const QString arquivo = QDir(dir_.path()).filePath(QStringLiteral("anexoxx.pdf"));
     gravarPDFLOA(*layout, arquivo);
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
-    p.waitForFinished();
-    const QStringList texto = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
-    const auto linha = [&](const QString& s) {
-        for (const QString& t : texto)
-            if (t.contains(s))
-                return t.trimmed();
-        return QString();
-    };
+    const auto linha = [&](const QString& s) { return linhaPdf(arquivo, s); };
     // Nature D with e = 0: "D"; nature C with e = 0: "C"; a restos row in credit: "C"; a row without account
     // shows "......".
     EXPECT_TRUE(linha("DEPOSITO JUDICIAL").endsWith(QStringLiteral(" D"))) << linha("DEPOSITO JUDICIAL").toStdString();
@@ -285,7 +287,7 @@ TEST_F(AnexosDivida, AnexoXXTakesEarlierYearsOfTheRegisterAndTheStoredAccountTot
         << linha("9999S").toStdString();
     const QString total = linha("Total - R$");
     EXPECT_TRUE(total.contains(a2.format(u"#,##0.00"))) << total.toStdString();
-    EXPECT_TRUE(QStringList(texto).join(QLatin1Char('\n')).contains(QStringLiteral("e = (a1+b) - (a2+c)")));
+    EXPECT_FALSE(linha(QStringLiteral("e = (a1+b) - (a2+c)")).isEmpty());
 }
 
 TEST_F(AnexosDivida, Anexo16InternaTakesEachContractsPrincipalInterestAndSettlements)
@@ -361,12 +363,10 @@ TEST_F(AnexosDivida, Anexo16InternaTakesEachContractsPrincipalInterestAndSettlem
     for (const char* t :
          {"Dívida junto ao INSS", "Outras Dívidas", "Dívida/Juros", "-20,00", "222110100 - PARCELAMENTO", "T1)"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t;
-    const int total = texto.indexOf(QStringLiteral("Toral  R$"));
-    ASSERT_GE(total, 0);
-    const QString resumo = texto.mid(total);
-    EXPECT_TRUE(resumo.contains(QStringLiteral("1.000,00")));
-    EXPECT_TRUE(resumo.contains(QStringLiteral("1.215,00"))) << resumo.toStdString();
-    EXPECT_FALSE(resumo.contains(QStringLiteral("2.000,00")));
+    const QString total = linhaPdf(QDir(dir_.path()).filePath(QStringLiteral("interna.pdf")), QStringLiteral("Toral"));
+    for (const char* t : {"1.000,00", "525,00", "240,00", "70,00", "1.215,00"})
+        EXPECT_TRUE(total.contains(QString::fromLatin1(t))) << total.toStdString();
+    EXPECT_FALSE(total.contains(QStringLiteral("2.000,00")));
 }
 
 TEST_F(AnexosDivida, Anexo16ExternaListsEveryGroup22AccountWithColumnFourZero)

@@ -101,10 +101,10 @@ TEST_F(DividaRP, AFailureAtTheThirdInsertLeavesTheEarlierRows)
                                   [&](int n) {
                                       if (n == 3) {
                                           ++tentativas;
-                                          throw db::DbError("falha simulada");
+                                          throw std::runtime_error("falha simulada");
                                       }
                                   }),
-                 db::DbError);
+                 std::runtime_error);
     EXPECT_EQ(tentativas, 1);
     EXPECT_EQ(linhasRegistro(), antes);
 }
@@ -117,22 +117,22 @@ TEST_F(DividaRP, TwoConnectionsImportingTogetherLeaveOneSet)
     std::atomic<bool> comecar{false};
     std::thread segunda;
     int primeira = 0;
-    std::exception_ptr falhaSegunda;
+    QString falhaSegunda;
     // The first import stops inside its transaction, after its delete, while the second one runs.
     primeira = ImportarDividaRP(banco(), QStringLiteral("2021"), [&](int n) {
         if (n == 1 && !comecar.exchange(true)) {
             segunda = std::thread([&] {
                 try {
                     ImportarDividaRP(outra, QStringLiteral("2021"));
-                } catch (...) {
-                    falhaSegunda = std::current_exception();
+                } catch (const std::exception& e) {
+                    falhaSegunda = QString::fromUtf8(e.what());
                 }
             });
             std::this_thread::sleep_for(std::chrono::milliseconds(400));
         }
     });
     segunda.join();
-    EXPECT_FALSE(falhaSegunda);
+    EXPECT_TRUE(falhaSegunda.isEmpty()) << falhaSegunda.toStdString();
     EXPECT_EQ(primeira, 9);
     EXPECT_EQ(linhasRegistro(), esperadas());
     outra.disconnect();
@@ -187,8 +187,11 @@ TEST_F(DividaRP, TheWindowImportsOnlyAfterSimAndRefusesBadSaves)
     EXPECT_TRUE(f.abas()->isTabVisible(1));
 
     // The same unit, year and kind as a row already there.
-    QTest::keyClicks(ano, "0");
+    ano->clear();
+    QTest::keyClicks(ano, "2019");
     f.registro().definir(QStringLiteral("PROCESSADO"), QStringLiteral("S"));
+    ASSERT_EQ(f.registro().texto("UND_GESTORA"), "301001");
+    ASSERT_FALSE(f.registro().valor("VL_PAGAMENTO").isNull());
     ui.yes();
     f.botao(QStringLiteral("btnGravar"))->click();
     EXPECT_EQ(ui.messages().back(), kMsgDividaRPJaCadastrada);

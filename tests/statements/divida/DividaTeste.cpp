@@ -130,7 +130,7 @@ QStringList DividaTeste::linhasRegistro()
         for (int i = 0; i < 3; ++i)
             c << q.field(i).asString();
         for (int i = 3; i < 7; ++i)
-            c << q.field(i).asCurrency().format(u"0.00");
+            c << q.field(i).asCurrency().toPlainString(2);
         l << c.join(QLatin1Char('|'));
     }
     return l;
