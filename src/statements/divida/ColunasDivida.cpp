@@ -26,8 +26,9 @@ void cabecalhoColunasDivida(Band& b, const QString& descricao, bool saldoAnterio
     const char* seguinte[3] = {"Saldo do", "Exercício", "Seguinte"};
     for (int i = 0; i < 3; ++i)
         b.text(C::x(4), 2 + 4 * i, C::largura, 4, QString::fromUtf8(seguinte[i]), f, Qt::AlignHCenter);
+    // The three movement columns share the heading above their line.
     for (int i = 0; i <= 4; ++i)
-        b.line(C::x(i), 0, C::x(i), 16);
+        b.line(C::x(i), i == 2 || i == 3 ? 6.5 : 0, C::x(i), 16);
 }
 
 void valoresColunasDivida(Band& b, double y, const std::function<Currency(int)>& valor, const QString& mascara,
