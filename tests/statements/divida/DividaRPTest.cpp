@@ -9,6 +9,8 @@
 #include "db/DbError.h"
 #include "shell/Bancos.h"
 #include "statements/divida/DividaRP.h"
+#include "shell/forms/TFrmPrincipal.h"
+#include "statements/balanco/forms/TFrmBalancoAnual.h"
 #include "statements/divida/forms/TFrmDividaRP.h"
 
 #include "kit/forms/GradeDataset.h"
@@ -19,6 +21,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -224,6 +227,26 @@ TEST_F(DividaRP, TheWindowImportsOnlyAfterSimAndRefusesBadSaves)
               1);
     f.botao(QStringLiteral("btnSairManutencao"))->click();
     f.reject();
+}
+
+TEST_F(DividaRP, TheAnnualBalanceOpensTheRegisterWhichIsRegisteredByItsClassName)
+{
+    ScriptedInteraction ui;
+    TFrmPrincipal principal;
+    registrarJanelasDividaRP(principal);
+    EXPECT_TRUE(principal.janelaRegistrada(QStringLiteral("TFrmDividaRP")));
+
+    TFrmBalancoAnual balanco;
+    ASSERT_TRUE(balanco.registroDividaRP);
+    QString aberta;
+    QTimer::singleShot(0, [&] {
+        if (auto* w = qobject_cast<TFrmDividaRP*>(QApplication::activeModalWidget())) {
+            aberta = w->windowTitle();
+            w->reject();
+        }
+    });
+    balanco.registroDividaRP();
+    EXPECT_EQ(aberta, kCaptionDividaRP);
 }
 
 } // namespace tavrin::test
