@@ -273,14 +273,11 @@ RegistryDef registroDividaRP()
         campo(QStringLiteral("VL_PAGAMENTO"), QStringLiteral("Valor do Pagamento no Exercício*"), Entrada::Dinheiro),
         campo(QStringLiteral("VL_CANCELAMENTO"), QStringLiteral("Valor do Cacelamento no Exercício*"),
               Entrada::Dinheiro),
-        ug,
-        campo(QStringLiteral("lbObrigatorias"), {}, Entrada::Leitura)};
+        ug};
     d.focoInclusao = QStringLiteral("ANO");
     d.focoAlteracao = QStringLiteral("ANO");
-    d.aoAbrir = [](Registry& r) {
-        r.lista(QStringLiteral("tbEmpresa")).open();
-        r.definirRotulo(QStringLiteral("lbObrigatorias"), QStringLiteral("* Informações Obrigatorias"));
-    };
+    // The window adds the note "* Informações Obrigatorias" under the inputs.
+    d.aoAbrir = [](Registry& r) { r.lista(QStringLiteral("tbEmpresa")).open(); };
     d.aoIncluir = [](Registry& r) {
         for (const QString& c : kValores)
             r.definir(c, Currency());
