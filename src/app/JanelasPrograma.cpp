@@ -25,6 +25,7 @@
 #include "shell/forms/TFrmPrincipal.h"
 #include "statements/balanco/forms/RegistroBalancoAnual.h"
 #include "statements/dcasp/layouts/RelatorioDCASP.h"
+#include "statements/divida/forms/TFrmDividaRP.h"
 #include "treasury/forms/JanelasRestosTesouraria.h"
 
 namespace tavrin {
@@ -50,6 +51,7 @@ void registrarJanelasPrograma(TFrmPrincipal& principal)
     registrarJanelaAbertura(principal);
     // The opening balance sheet prints with the DCASP balance-sheet layout.
     layoutBalancoPatrimonialAbertura() = balancoPatrimonialAbertura;
+    registrarJanelasDividaRP(principal);
     janelasExecucao().insert(QStringLiteral("TFrm_Cad_EventosContabeis"), abrirEventosContabeis);
     // The data modules of higher areas the execution screen and the table hub hold while open.
     modulosExecucao().push_back([] { return TdmRelatorios::criar(); });

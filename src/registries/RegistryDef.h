@@ -92,6 +92,8 @@ struct RegistryDef {
     bool buscaQualquerTamanho = false; // the code search acts on any non-empty text
     bool codigoDigitos = false;
     QString mascaraCodigo;
+    // Caption of the code search.
+    QString rotuloBuscaCodigo = QStringLiteral("Por Código");
     bool carimbos = true;      // OPERADOR and DATACAD at every save
     bool somenteLista = false; // include, alter and delete disabled
     bool semQuebra = false;    // the form drops line feeds and '|'

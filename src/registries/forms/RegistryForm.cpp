@@ -143,7 +143,7 @@ QWidget* RegistryForm::montarLista()
         connect(buscaCodigo_, &QLineEdit::textEdited, this, [this](const QString& t) { registro_->buscarCodigo(t); });
     }
     linhaCodigo->addStretch();
-    lc->addRow(QStringLiteral("Por Código"), linhaCodigo);
+    lc->addRow(d.rotuloBuscaCodigo, linhaCodigo);
     if (!d.sqlBusca.isEmpty()) {
         // The expense-service search keeps the case typed.
         buscaDescricao_ = new EditTexto(d.classe == QStringLiteral("TFrmServicoDesp") ? EditTexto::Caixa::Livre

@@ -20,6 +20,8 @@
 #include "statements/bens/TQr_Emi_Balanco_Despesas_Capital.h"
 #include "statements/bens/TQr_Rel_Incorpora_Bens_Moveis_Imoveis_Anexo21.h"
 #include "statements/dcasp/layouts/RelatorioDCASP.h"
+#include "statements/divida/AnexosDividaFlutuante.h"
+#include "statements/divida/LayoutsDivida.h"
 
 #include <array>
 #include <stdexcept>
@@ -396,6 +398,14 @@ QMap<int, ConstrutorBalanco>& construtoresBalancoAnual()
                 banco, QString::fromLatin1(p.rel), pd.competencia, pd.operador,
                 escopoBalancoAnual(pd.ultimaAtualizacao, pd.grupoTrabalho, pd.unidadeGestora));
         });
+        c.insert(17, [](db::Database& banco, const PassoBalanco& p, const ExecucaoPasso& e) {
+            GerarAnexo17_DividaFlutuante(banco, QString::fromLatin1(p.rel), e.unidades, e.pedido.competencia,
+                                         e.pedido.operador);
+        });
+        c.insert(20, [](db::Database& banco, const PassoBalanco& p, const ExecucaoPasso& e) {
+            GerarAnexoXX_RecursosNaoConsignados(banco, QString::fromLatin1(p.rel), e.unidades, e.pedido.competencia,
+                                                e.pedido.operador);
+        });
         return c;
     }();
     return m;
@@ -450,6 +460,18 @@ QMap<int, FabricaLayoutBalanco>& layoutsBalancoAnual()
             return comLinhas(std::make_unique<TQr_Rel_Incorpora_Bens_Moveis_Imoveis_Anexo21>(cadastrosAnexoXXI(
                                  banco, escopoBalancoAnual(pd.ultimaAtualizacao, pd.grupoTrabalho, pd.unidadeGestora))),
                              linhasPassoBalanco(banco, p, e));
+        });
+        f.insert(15, [](db::Database& banco, const PassoBalanco&, const ExecucaoPasso& e) {
+            return layoutDividaFundadaInterna(banco, e.unidades, e.pedido.competencia);
+        });
+        f.insert(16, [](db::Database& banco, const PassoBalanco&, const ExecucaoPasso&) {
+            return layoutDividaFundadaExterna(banco);
+        });
+        f.insert(17, [](db::Database& banco, const PassoBalanco& p, const ExecucaoPasso& e) {
+            return layoutDividaFlutuante(linhasPassoBalanco(banco, p, e));
+        });
+        f.insert(20, [](db::Database& banco, const PassoBalanco& p, const ExecucaoPasso& e) {
+            return layoutRecursosNaoConsignados(banco, linhasPassoBalanco(banco, p, e));
         });
         f.insert(22, [](db::Database& banco, const PassoBalanco&, const ExecucaoPasso& e) {
             const Competencia c = competenciaDe(e.pedido);

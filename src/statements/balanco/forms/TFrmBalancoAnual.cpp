@@ -10,6 +10,7 @@
 #include "shell/forms/TFrmSelecaoGenerica.h"
 #include "statements/balanco/TdmSiai.h"
 #include "statements/balanco/forms/TFrmSIAI_RGPS.h"
+#include "statements/divida/forms/TFrmDividaRP.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -105,6 +106,7 @@ TFrmBalancoAnual::TFrmBalancoAnual(QWidget* parent)
             throw std::runtime_error(erro.toStdString());
     };
     escolherUnidades = [this] { return escolherUnidadesGestoras(this); };
+    registroDividaRP = [this] { exibirDividaRP(this); };
 }
 
 TFrmBalancoAnual::~TFrmBalancoAnual()
