@@ -53,8 +53,8 @@ const std::pair<const char*, const char*> kNaturezasRREO[] = {
 const QString kPatronal = QStringLiteral("3190130000");
 const QString kPatronalIntra = QStringLiteral("3191130000");
 // A function and subfunction the year's budget never appropriates.
-const QString kFuncaoSemDotacao = QStringLiteral("28");
-const QString kSubfuncaoSemDotacao = QStringLiteral("843");
+const QString kFuncaoSemDotacao = QStringLiteral("11");
+const QString kSubfuncaoSemDotacao = QStringLiteral("334");
 
 const QString kSqlNivelReceita =
     QStringLiteral("insert into TBRECEITA_STNTCE (CODIGO, DESCRICAO, ESCRITURADA, ANO) select cast(:c as varchar(10)), "

@@ -131,7 +131,7 @@ TEST_F(AnexosIeIIAnoGerado, FunctionTableEqualsItsStatementsAndAnexoI)
 {
     const gerador::ResultadoConferencia conferencia = gerador::conferirAno(BancoAno(), 2021);
     EXPECT_TRUE(conferencia.ok()) << conferencia.falhas.join(u'\n').toStdString();
-    for (const QString competencia : {QStringLiteral("062021"), QStringLiteral("122021")}) {
+    for (const QString& competencia : {QStringLiteral("062021"), QStringLiteral("122021")}) {
         SCOPED_TRACE(competencia.toStdString());
         const ContextoAnexo c = contexto(competencia);
         const bool ultimo = competencia.startsWith(u"12");
@@ -178,7 +178,7 @@ TEST_F(AnexosIeIIAnoGerado, FunctionTableEqualsItsStatementsAndAnexoI)
 
 TEST_F(AnexosIeIIAnoGerado, RevenueTotalsAndEditionsAgree)
 {
-    for (const QString competencia : {QStringLiteral("062021"), QStringLiteral("122021")}) {
+    for (const QString& competencia : {QStringLiteral("062021"), QStringLiteral("122021")}) {
         SCOPED_TRACE(competencia.toStdString());
         const ContextoAnexo c = contexto(competencia);
         const ResultadoAnexoIReceita r = montarAnexoIReceita(BancoAno(), c, EdicaoRREO::E2021);

@@ -27,6 +27,14 @@ Currency r(const char* texto)
     return dinheiro(QString::fromLatin1(texto));
 }
 
+// Nature, função, subfunção and órgão of an appropriation or commitment.
+struct Classe {
+    const char* ndesp = "3390300000";
+    const char* funcao = "04";
+    const char* subfuncao = "122";
+    const char* orgao = "02001";
+};
+
 struct Linha {
     QString sit, tipo, ref, desc, funcao, subfuncao;
     std::array<std::optional<Currency>, 8> v{};
@@ -41,6 +49,10 @@ protected:
         BancoAnoTeste::SetUpTestSuite();
         const char* linhas[] = {
             "insert into TBFUNCAO (CODIGO, DESCR) values ('10', 'SAUDE')",
+            "insert into TBFUNCAO (CODIGO, DESCR) values ('20', 'AGRICULTURA')",
+            "insert into TBNDESP (CODIGO, DESCR) values ('3191130000', 'OBRIGACOES PATRONAIS - INTRA')",
+            "insert into TBNDESP (CODIGO, DESCR) values ('3391300000', 'MATERIAL DE CONSUMO - INTRA')",
+            "insert into TBNDESP (CODIGO, DESCR) values ('9999999999', 'RESERVA')",
             "insert into TBSUBFUNCAO (CODIGO, DESCR) values ('301', 'ATENCAO BASICA')",
             "insert into TBORGAO (CODIGO, DESCR, GRUPO_CONT, AUTARQUIA, PODER, UND_GESTORA, INCORPORADO) "
             "values ('04002', 'FUNDO PREVIDENCIARIO', 4, 'S', '3', '401001', 'S')",
@@ -61,7 +73,7 @@ protected:
             banco().execute(QStringLiteral("delete from %1").arg(QLatin1String(t)));
         BancoAnoTeste::SetUp();
         banco().execute(QStringLiteral("delete from TBRECEITA_STNTCE where char_length(CODIGO) = 8"));
-        banco().execute(QStringLiteral("delete from TBNDESP where CODIGO not in ('3390300000', '3190110000')"));
+        banco().execute(QStringLiteral("delete from TBNDESP where substring(CODIGO from 3 for 8) = '00000000'"));
         if (banco().value(QStringLiteral("select count(*) from TBINFOR_REORGF")).asInt() == 0)
             banco().execute(QStringLiteral("insert into TBINFOR_REORGF (ANO_ATUA) values ('2021')"));
         periodo(QStringLiteral("062021"));
@@ -114,23 +126,16 @@ protected:
                                        "'201001', '001', :t, 1)"),
                         {{"c", QString::fromLatin1(codigo)}, {"v", r(valor)}, {"t", tipo}});
     }
-    struct Classe {
-        const char* ndesp = "3390300000";
-        const char* funcao = "04";
-        const char* subfuncao = "122";
-        const char* orgao = "02001";
-    };
     void dotar(const char* valor, Classe k = {})
     {
         banco().execute(
             QStringLiteral("insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, "
                            "FONTE, VL_PROPOSTA, VL_LEIATUAL, OV, FS, ANOLOA) values (:controle, :orgao, :funcao, "
-                           ":subfuncao, '0002', :acao, :ndesp, '001', :lei, :lei, 'N', 'F', '2021')"),
+                           ":subfuncao, '0002', '2001', :ndesp, '001', :lei, :lei, 'N', 'F', '2021')"),
             {{"controle", CompletarZeros(numero_, 6)},
              {"orgao", QString::fromLatin1(k.orgao)},
              {"funcao", QString::fromLatin1(k.funcao)},
              {"subfuncao", QString::fromLatin1(k.subfuncao)},
-             {"acao", CompletarZeros(numero_, 4)},
              {"ndesp", QString::fromLatin1(k.ndesp)},
              {"lei", r(valor)}});
         ++numero_;
