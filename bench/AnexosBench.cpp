@@ -143,7 +143,7 @@ const Anexo kAnexos[] = {
          return r.consultas + 2 + r.linhas.tamanho();
      },
      selectsReceitaAnexoI},
-    {"Anexo I (despesa e balanço)",
+    {"Anexo I (despesa e balanco)",
      [](db::Database& banco, const ContextoAnexo& c, EdicaoRREO e) {
          const ResultadoAnexoIDespesa r = GerarAnexoIDespesa(banco, c, e);
          // The lock, the delete, one insert per row, and the balance step's
@@ -151,7 +151,7 @@ const Anexo kAnexos[] = {
          return r.consultas + 2 + r.linhas.tamanho() + 5;
      },
      selectsDespesa},
-    {"Anexo II (função/subfunção)",
+    {"Anexo II (funcao/subfuncao)",
      [](db::Database& banco, const ContextoAnexo& c, EdicaoRREO e) {
          const ResultadoAnexoII r = GerarAnexoII(banco, c, e);
          return r.consultas + 2 + r.linhas.tamanho();
