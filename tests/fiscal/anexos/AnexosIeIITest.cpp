@@ -608,3 +608,24 @@ TEST_F(AnexosIeII, PrintsReadBack)
 }
 
 } // namespace tavrin::test
+
+namespace tavrin::test {
+
+// The print's own balances: dotação less committed and less liquidated,
+// left out on the superávit line.
+TEST_F(AnexosIeII, ExpenseBalancesAreLeftOutOnTheSurplusLine)
+{
+    auto linhas = std::make_shared<report::MemoryRowSource>(
+        QStringList{"TIPO", "REFERENCIA1", "DESC1", "VALOR01", "VALOR02", "VALOR03", "VALOR04", "VALOR05", "VALOR06"});
+    for (const char* ref : {"VIII", "XIII"})
+        linhas->addRow({QStringLiteral("0001"), QString::fromLatin1(ref), QStringLiteral("LINHA %1").arg(ref),
+                        db::Value(), r("1000.00"), db::Value(), r("400.00"), db::Value(), r("250.00")});
+    TQr_Rel_BalOrc_Despesa_AnexoI despesa;
+    despesa.setRows(linhas);
+    const QString texto = imprimir(despesa);
+    EXPECT_EQ(texto.count(QStringLiteral("600,00")), 1) << texto.toStdString();
+    EXPECT_EQ(texto.count(QStringLiteral("750,00")), 1);
+    EXPECT_EQ(texto.count(QStringLiteral("1.000,00")), 2);
+}
+
+} // namespace tavrin::test
