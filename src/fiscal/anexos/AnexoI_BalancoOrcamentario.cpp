@@ -267,6 +267,19 @@ void somarColunas(ColunasDespesa& a, const ColunasDespesa& b)
         a[k] += b[k];
 }
 
+// The four editions of a table by EdicaoRREO: 2018 is the 2019 member
+// with its own difference, 2020 the 2021 member.
+template <class Edicao, class Diferenca2018>
+std::array<Edicao, 4> quatroEdicoes(const Edicao& de2019, const Edicao& de2021, Diferenca2018 diferenca)
+{
+    Edicao e2018 = de2019;
+    e2018.edicao = EdicaoRREO::E2018;
+    diferenca(e2018);
+    Edicao e2020 = de2021;
+    e2020.edicao = EdicaoRREO::E2020;
+    return {e2018, de2019, e2020, de2021};
+}
+
 // Columns (0-based) of the superávit: committed, liquidated and paid up to the bimester.
 constexpr std::array<int, 3> kColunasSuperavit{3, 5, 6};
 
@@ -274,58 +287,16 @@ constexpr std::array<int, 3> kColunasSuperavit{3, 5, 6};
 
 const EdicaoAnexoIReceita& edicaoAnexoIReceita(EdicaoRREO e)
 {
-    static const EdicaoAnexoIReceita e2018 = [] {
-        EdicaoAnexoIReceita x = receita2019();
-        x.edicao = EdicaoRREO::E2018;
-        x.reaberturaCreditos = true;
-        return x;
-    }();
-    static const EdicaoAnexoIReceita e2019 = receita2019();
-    static const EdicaoAnexoIReceita e2020 = [] {
-        EdicaoAnexoIReceita x = receita2021();
-        x.edicao = EdicaoRREO::E2020;
-        return x;
-    }();
-    static const EdicaoAnexoIReceita e2021 = receita2021();
-    switch (e) {
-    case EdicaoRREO::E2018:
-        return e2018;
-    case EdicaoRREO::E2019:
-        return e2019;
-    case EdicaoRREO::E2020:
-        return e2020;
-    case EdicaoRREO::E2021:
-        break;
-    }
-    return e2021;
+    static const auto tabela =
+        quatroEdicoes(receita2019(), receita2021(), [](EdicaoAnexoIReceita& x) { x.reaberturaCreditos = true; });
+    return tabela[std::size_t(e)];
 }
 
 const EdicaoAnexoIDespesa& edicaoAnexoIDespesa(EdicaoRREO e)
 {
-    static const EdicaoAnexoIDespesa e2018 = [] {
-        EdicaoAnexoIDespesa x = despesa2019();
-        x.edicao = EdicaoRREO::E2018;
-        x.superavitAposDeficit = true;
-        return x;
-    }();
-    static const EdicaoAnexoIDespesa e2019 = despesa2019();
-    static const EdicaoAnexoIDespesa e2020 = [] {
-        EdicaoAnexoIDespesa x = despesa2021();
-        x.edicao = EdicaoRREO::E2020;
-        return x;
-    }();
-    static const EdicaoAnexoIDespesa e2021 = despesa2021();
-    switch (e) {
-    case EdicaoRREO::E2018:
-        return e2018;
-    case EdicaoRREO::E2019:
-        return e2019;
-    case EdicaoRREO::E2020:
-        return e2020;
-    case EdicaoRREO::E2021:
-        break;
-    }
-    return e2021;
+    static const auto tabela =
+        quatroEdicoes(despesa2019(), despesa2021(), [](EdicaoAnexoIDespesa& x) { x.superavitAposDeficit = true; });
+    return tabela[std::size_t(e)];
 }
 
 ResultadoAnexoIReceita montarAnexoIReceita(db::Database& banco, const ContextoAnexo& c, EdicaoRREO e)
