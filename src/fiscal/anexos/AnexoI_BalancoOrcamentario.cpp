@@ -50,40 +50,6 @@ const QString kSqlSuperavit =
     QStringLiteral("update TBREL_CONTABIL set VALOR04 = :v4, VALOR06 = :v6, VALOR07 = :v7 where RELATORIO = :relatorio "
                    "and OPERADOR = :operador and REFERENCIA1 = :referencia");
 
-EdicaoAnexoIReceita receita2021()
-{
-    EdicaoAnexoIReceita e;
-    e.legendaV = QStringLiteral("TOTAL DAS RECEITAS (V)=(III+IV)");
-    e.legendaVII = QStringLiteral("TOTAL COM DÉFICIT (VII)=(V+VI)");
-    return e;
-}
-
-EdicaoAnexoIReceita receita2019()
-{
-    EdicaoAnexoIReceita e;
-    e.edicao = EdicaoRREO::E2019;
-    e.legendaV = QStringLiteral("SUBTOTAL COM REFINANCIAMENTO (V)=(III+IV)");
-    e.legendaVII = QStringLiteral("TOTAL (VII)=(V+VI)");
-    return e;
-}
-
-EdicaoAnexoIDespesa despesa2021()
-{
-    EdicaoAnexoIDespesa e;
-    e.legendaXII = QStringLiteral("TOTAL DAS DESPESAS (XII) = (X+XI)");
-    e.legendaXIV = QStringLiteral("TOTAL COM SUPERÁVIT (XIV)=(XII+XIII)");
-    return e;
-}
-
-EdicaoAnexoIDespesa despesa2019()
-{
-    EdicaoAnexoIDespesa e;
-    e.edicao = EdicaoRREO::E2019;
-    e.legendaXII = QStringLiteral("SUBTOTAL C/ REFINANCIAMENTO (XII) = (X+XI)");
-    e.legendaXIV = QStringLiteral("TOTAL (XIV)=(XII+XIII)");
-    return e;
-}
-
 // Forecast, realised in the bimester and realised up to it, net of deductions.
 struct SomasReceita {
     Currency previsao, bimestre, acumulado;
@@ -287,15 +253,23 @@ constexpr std::array<int, 3> kColunasSuperavit{3, 5, 6};
 
 const EdicaoAnexoIReceita& edicaoAnexoIReceita(EdicaoRREO e)
 {
-    static const auto tabela =
-        quatroEdicoes(receita2019(), receita2021(), [](EdicaoAnexoIReceita& x) { x.reaberturaCreditos = true; });
+    static const auto tabela = quatroEdicoes(
+        EdicaoAnexoIReceita{EdicaoRREO::E2019, QStringLiteral("SUBTOTAL COM REFINANCIAMENTO (V)=(III+IV)"),
+                            QStringLiteral("TOTAL (VII)=(V+VI)")},
+        EdicaoAnexoIReceita{EdicaoRREO::E2021, QStringLiteral("TOTAL DAS RECEITAS (V)=(III+IV)"),
+                            QStringLiteral("TOTAL COM DÉFICIT (VII)=(V+VI)")},
+        [](EdicaoAnexoIReceita& x) { x.reaberturaCreditos = true; });
     return tabela[std::size_t(e)];
 }
 
 const EdicaoAnexoIDespesa& edicaoAnexoIDespesa(EdicaoRREO e)
 {
-    static const auto tabela =
-        quatroEdicoes(despesa2019(), despesa2021(), [](EdicaoAnexoIDespesa& x) { x.superavitAposDeficit = true; });
+    static const auto tabela = quatroEdicoes(
+        EdicaoAnexoIDespesa{EdicaoRREO::E2019, QStringLiteral("SUBTOTAL C/ REFINANCIAMENTO (XII) = (X+XI)"),
+                            QStringLiteral("TOTAL (XIV)=(XII+XIII)")},
+        EdicaoAnexoIDespesa{EdicaoRREO::E2021, QStringLiteral("TOTAL DAS DESPESAS (XII) = (X+XI)"),
+                            QStringLiteral("TOTAL COM SUPERÁVIT (XIV)=(XII+XIII)")},
+        [](EdicaoAnexoIDespesa& x) { x.superavitAposDeficit = true; });
     return tabela[std::size_t(e)];
 }
 
