@@ -11,6 +11,8 @@
 #include "core/Contexto.h"
 #include "db/Database.h"
 #include "fiscal/anexos/AnexoIII_RCL.h"
+#include "fiscal/anexos/AnexoII_FuncaoSubfuncao.h"
+#include "fiscal/anexos/AnexoI_BalancoOrcamentario.h"
 
 #include <firebird/Interface.h>
 #include <ibase.h>
@@ -58,6 +60,47 @@ std::vector<std::string> selectsAnexoIII(const std::array<QString, 12>& meses, c
     return s;
 }
 
+// The grouped selects of the budget expense (Anexo I expense and Anexo II).
+std::vector<std::string> selectsDespesa(const ContextoAnexo& c)
+{
+    const QString ate = u'\'' + c.competencia + u'\'';
+    return {QStringLiteral("select ORGAO, FUNCAO, SUBFUNCAO, NDESP, sum(VL_LEIATUAL) from TBLOADESPESAS where ANOLOA "
+                           "= '%1' group by 1, 2, 3, 4")
+                .arg(c.ano)
+                .toStdString(),
+            QStringLiteral("select TIPO, ORGAO, FUNCAO, SUBFUNCAO, NDESP, sum(VALOR) from TBDECRETO where MMAA <= %1 "
+                           "group by 1, 2, 3, 4, 5 union all select TIPO, ORGAO, FUNCAO, SUBFUNCAO, NDESP, sum(VALOR) "
+                           "from TBREMANEJAMENTO where MMAA <= %1 group by 1, 2, 3, 4, 5")
+                .arg(ate)
+                .toStdString(),
+            QStringLiteral("select NEMP, ORGAO, FUNCAO, SUBFUNCAO, NDESP, MMAA, VALOR from TBEMPENHO where MMAA <= %1")
+                .arg(ate)
+                .toStdString(),
+            QStringLiteral("select EMPENHO, MMAA, sum(VALOR) from TBESTORNOEMP where MMAA <= %1 group by 1, 2 union "
+                           "all select EMPENHO, MMAA, sum(VALOR) from TBLIQUIDACAO where MMAA <= %1 group by 1, 2 "
+                           "union all select EMPENHO, MMAA, sum(VALOR) from TBESTORNOLIQ where MMAA <= %1 group by 1, "
+                           "2 union all select NEMP, MMAA, sum(VL_EMP) from TBCAIXA where RD = 2 and OE = 1 and "
+                           "TPLANCAMENTO in (1, 2) and MMAA <= %1 group by TPLANCAMENTO, NEMP, MMAA")
+                .arg(ate)
+                .toStdString()};
+}
+
+// The grouped selects of the Anexo I revenue.
+std::vector<std::string> selectsReceitaAnexoI(const ContextoAnexo& c)
+{
+    return {
+        "select CODIGO, DESCRICAO from TBRECEITA_STNTCE where substring(CODIGO from 4 for 5) = '00000'",
+        QStringLiteral("select CODIGO, CODIGOSTN from TBRECEITA where VERSAO = %1").arg(c.versaoReceita).toStdString(),
+        QStringLiteral("select CODRECEITA, MMAA, TPLANCAMENTO, TIPO_LAN_REC, sum(VALOR) from TBCAIXA where RD = 1 "
+                       "and OE = 1 and MMAA <= '%1' group by 1, 2, 3, 4")
+            .arg(c.competencia)
+            .toStdString(),
+        QStringLiteral("select CODIGO, TIPO_LANC, sum(VL_LEIATUAL) from TBLOARECEITA where ANOLOA = '%1' group by "
+                       "1, 2")
+            .arg(c.ano)
+            .toStdString()};
+}
+
 double piso(const QString& caminho, const std::vector<std::string>& selects)
 {
     IMaster* master = fb_get_master_interface();
@@ -94,6 +137,26 @@ const Anexo kAnexos[] = {
      [](const ContextoAnexo& c) {
          return selectsAnexoIII(mesesJanelaRCL(c.parametros.texto(QStringLiteral("AN_INICIO"))), c.ano);
      }},
+    {"Anexo I (receita)",
+     [](db::Database& banco, const ContextoAnexo& c, EdicaoRREO e) {
+         const ResultadoAnexoIReceita r = GerarAnexoIReceita(banco, c, e);
+         return r.consultas + 2 + r.linhas.tamanho();
+     },
+     selectsReceitaAnexoI},
+    {"Anexo I (despesa e balanco)",
+     [](db::Database& banco, const ContextoAnexo& c, EdicaoRREO e) {
+         const ResultadoAnexoIDespesa r = GerarAnexoIDespesa(banco, c, e);
+         // The lock, the delete, one insert per row, and the balance step's
+         // read and at most four edits.
+         return r.consultas + 2 + r.linhas.tamanho() + 5;
+     },
+     selectsDespesa},
+    {"Anexo II (funcao/subfuncao)",
+     [](db::Database& banco, const ContextoAnexo& c, EdicaoRREO e) {
+         const ResultadoAnexoII r = GerarAnexoII(banco, c, e);
+         return r.consultas + 2 + r.linhas.tamanho();
+     },
+     selectsDespesa},
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "GeradorAno.h"
 
 #include "CadastrosAno.h"
+#include "DespesasFiscaisAno.h"
 #include "ExecucaoAno.h"
 #include "ReceitasFiscaisAno.h"
 #include "Sorteio.h"
@@ -44,6 +45,8 @@ ResumoGeracao gerarAno(db::Database& banco, const ParametrosGeracao& p, const Pr
         gravarOrcamento(m, banco, t, execucao.arrecadadoPorReceitaFonte(), s, r);
         if (p.receitasFiscais)
             gravarReceitasFiscais(m, banco, t, p.semente, r);
+        if (p.receitasFiscais)
+            gravarDespesasFiscais(m, banco, t, r);
     });
     return r;
 }

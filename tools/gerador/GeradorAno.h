@@ -41,6 +41,7 @@ struct ParametrosGeracao {
     // under the 2018-2021 chart, deductions, amendment transfers and the
     // previous exercise. Off by default: the journal's event rules do not
     // cover those codes yet.
+    // With them, what the budget-balance annexes read (DespesasFiscaisAno.h).
     bool receitasFiscais = false;
 
     static ParametrosGeracao pequeno(std::uint64_t semente = 1); // a few hundred movements

@@ -1,6 +1,7 @@
 #include "fiscal/anexos/TabelaAnexos.h"
 
 #include "fiscal/anexos/AnexoIII_RCL.h"
+#include "fiscal/anexos/RegistroAnexosIeII.h"
 #include "fiscal/anexos/TQr_Rel_Rec_Corrente_Liquida_AnexoIII.h"
 #include "fiscal/anexos/ValoresRREO.h"
 
@@ -32,6 +33,18 @@ const std::map<ChaveAnexoRREO, ConstrutorAnexoRREO>& construtoresAnexosRREO()
         {{kRelatorioAnexoIII, EdicaoRREO::E2019}, gerarAnexoIII},
         {{kRelatorioAnexoIII, EdicaoRREO::E2020}, gerarAnexoIII},
         {{kRelatorioAnexoIII, EdicaoRREO::E2021}, gerarAnexoIII},
+        {{kRelatorioAnexoIReceita, EdicaoRREO::E2018}, construirAnexoIReceita},
+        {{kRelatorioAnexoIReceita, EdicaoRREO::E2019}, construirAnexoIReceita},
+        {{kRelatorioAnexoIReceita, EdicaoRREO::E2020}, construirAnexoIReceita},
+        {{kRelatorioAnexoIReceita, EdicaoRREO::E2021}, construirAnexoIReceita},
+        {{kRelatorioAnexoIDespesa, EdicaoRREO::E2018}, construirAnexoIDespesa},
+        {{kRelatorioAnexoIDespesa, EdicaoRREO::E2019}, construirAnexoIDespesa},
+        {{kRelatorioAnexoIDespesa, EdicaoRREO::E2020}, construirAnexoIDespesa},
+        {{kRelatorioAnexoIDespesa, EdicaoRREO::E2021}, construirAnexoIDespesa},
+        {{kRelatorioAnexoII, EdicaoRREO::E2018}, construirAnexoII},
+        {{kRelatorioAnexoII, EdicaoRREO::E2019}, construirAnexoII},
+        {{kRelatorioAnexoII, EdicaoRREO::E2020}, construirAnexoII},
+        {{kRelatorioAnexoII, EdicaoRREO::E2021}, construirAnexoII},
     };
     return tabela;
 }
@@ -48,6 +61,9 @@ const std::map<QString, FabricaLayoutRREO>& layoutsAnexosRREO()
     static const std::map<QString, FabricaLayoutRREO> tabela{
         {QStringLiteral("TQr_Rel_Rec_Corrente_Liquida_AnexoIII"), layoutAnexoIII},
         {QStringLiteral("TQr_Rel_Rec_Corrente_Liquida_AnexoIII_10Ed"), layoutAnexoIII},
+        {QStringLiteral("TQr_Rel_BalOrc_Receita_AnexoI"), layoutAnexoIReceita},
+        {QStringLiteral("TQr_Rel_BalOrc_Despesa_AnexoI"), layoutAnexoIDespesa},
+        {QStringLiteral("TQr_Rel_Funcao_Subfuncao_Anexo2"), layoutAnexoII},
     };
     return tabela;
 }

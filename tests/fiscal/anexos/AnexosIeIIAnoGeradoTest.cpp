@@ -1,0 +1,212 @@
+// Anexos I and II over the small generated year (06/2021 and 12/2021):
+// the function table line by line against the statements written out here
+// one amount at a time, the two annexes against each other, and their
+// totals against independent sums.
+#include "ConferenciaAno.h"
+#include "GeradorAno.h"
+#include "TempProgramFolder.h"
+#include "core/Contexto.h"
+#include "fiscal/anexos/AnexoII_FuncaoSubfuncao.h"
+#include "fiscal/anexos/AnexoI_BalancoOrcamentario.h"
+#include "shell/Bancos.h"
+#include "shell/CriacaoBancoAno.h"
+
+#include <gtest/gtest.h>
+
+namespace tavrin::test {
+
+namespace {
+
+const QString kCpfGerado = QStringLiteral("52998224725");
+
+// The fifteen sums of a line, one statement each, with the scope of the
+// line (modality, and the função and subfunção when given).
+struct EscopoLinha {
+    bool intra = false;
+    QString funcao, subfuncao;
+};
+
+std::array<Currency, 8> colunasPorExtenso(const EscopoLinha& e, const QString& c, bool ultimo)
+{
+    const QString x = e.intra ? QStringLiteral(" and substring(ndesp from 3 for 2) = '91' ")
+                              : QStringLiteral(" and substring(ndesp from 3 for 2) <> '91' ");
+    QString k;
+    if (!e.funcao.isEmpty())
+        k += QStringLiteral(" and funcao = :f ");
+    if (!e.subfuncao.isEmpty())
+        k += QStringLiteral(" and subfuncao = :s ");
+    const QString b = QStringLiteral(" and mmaa in (:b1, :c) ");
+    const QString emp = QStringLiteral("(select nemp from tbEmpenho where mmaa <= :c ") + k + x + QStringLiteral(")");
+    const QString s[15] = {
+        QStringLiteral("select sum(vl_leiAtual) from tbLOADespesas where anoLoa = :y ") + k + x,
+        QStringLiteral("select sum(valor) from tbDecreto where tipo in ('S', 'E', 'X') and mmaa <= :c ") + k + x,
+        QStringLiteral("select sum(valor) from tbRemanejamento where tipo = 'S' and mmaa <= :c ") + k + x,
+        QStringLiteral("select sum(valor) from tbDecreto where tipo = 'A' and mmaa <= :c ") + k + x,
+        QStringLiteral("select sum(valor) from tbRemanejamento where tipo = 'A' and mmaa <= :c ") + k + x,
+        QStringLiteral("select sum(valor) from tbEmpenho where mmaa is not null ") + k + b + x,
+        QStringLiteral("select sum(valor) from tbEstornoEmp where empenho in ") + emp + b,
+        QStringLiteral("select sum(valor) from tbEmpenho where mmaa <= :c ") + k + x,
+        QStringLiteral("select sum(valor) from tbEstornoEmp where mmaa <= :c and empenho in ") + emp,
+        QStringLiteral("select sum(valor) from tbLiquidacao where empenho in ") + emp + b,
+        QStringLiteral("select sum(valor) from tbEstornoLiq where empenho in ") + emp + b,
+        QStringLiteral("select sum(valor) from tbLiquidacao where mmaa <= :c and empenho in ") + emp,
+        QStringLiteral("select sum(valor) from tbEstornoLiq where mmaa <= :c and empenho in ") + emp,
+        QStringLiteral("select sum(vl_emp) from tbCaixa where rd = 2 and oe = 1 and tpLancamento = 1 and mmaa <= :c "
+                       "and nemp in ") +
+            emp,
+        QStringLiteral("select sum(vl_emp) from tbCaixa where rd = 2 and oe = 1 and tpLancamento = 2 and mmaa <= :c "
+                       "and nemp in ") +
+            emp,
+    };
+    const QString b1 = QStringLiteral("%1%2").arg(c.left(2).toInt() - 1, 2, 10, QLatin1Char('0')).arg(c.mid(2, 4));
+    Currency v[15];
+    for (int i = 0; i < 15; ++i) {
+        db::Params p{{"c", c}};
+        if (s[i].contains(u":y"))
+            p = {{"y", c.mid(2, 4)}};
+        if (s[i].contains(u":b1"))
+            p.push_back({"b1", b1});
+        if (!e.funcao.isEmpty())
+            p.push_back({"f", e.funcao});
+        if (!e.subfuncao.isEmpty())
+            p.push_back({"s", e.subfuncao});
+        v[i] = BancoAno().value(s[i], p).asCurrency();
+    }
+    std::array<Currency, 8> r{v[0],          v[0] + v[1] + v[2] - v[3] - v[4],
+                              v[5] - v[6],   v[7] - v[8],
+                              v[9] - v[10],  v[11] - v[12],
+                              v[13] - v[14], Currency()};
+    if (ultimo && r[6] < r[3] && r[5] < r[3])
+        r[7] = r[3] - r[5];
+    return r;
+}
+
+const QString kSqlReceitaLiquida = QStringLiteral(R"(
+select coalesce(sum(case when (TPLANCAMENTO = 1 and TIPO_LAN_REC = 1) or (TPLANCAMENTO = 2 and TIPO_LAN_REC > 1)
+                         then VALOR
+                         when (TPLANCAMENTO = 1 and TIPO_LAN_REC > 1) or (TPLANCAMENTO = 2 and TIPO_LAN_REC = 1)
+                         then -VALOR else 0 end), 0)
+  from TBCAIXA
+ where RD = 1 and OE = 1 and MMAA <= :c
+   and CODRECEITA in (select CODIGO from TBRECEITA where VERSAO = :v
+                       and (CODIGOSTN starting with '1' or CODIGOSTN starting with '2')))");
+const QString kSqlEmpenhadoForaIntra = QStringLiteral(R"(
+select (select coalesce(sum(VALOR), 0) from TBEMPENHO where MMAA <= :c and substring(NDESP from 3 for 2) <> '91')
+     - (select coalesce(sum(a.VALOR), 0) from TBESTORNOEMP a join TBEMPENHO e on e.NEMP = a.EMPENHO
+         where a.MMAA <= :c and e.MMAA <= :c and substring(e.NDESP from 3 for 2) <> '91')
+  from RDB$DATABASE)");
+
+class AnexosIeIIAnoGerado : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        pasta_ = std::make_unique<TempProgramFolder>();
+        if (BancoAno().connected())
+            BancoAno().disconnect();
+        CriarBancoAno(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado-anexos-i-ii.fdb"), 2021);
+        gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(7);
+        p.receitasFiscais = true;
+        gerador::gerarAno(BancoAno(), p);
+    }
+    static void TearDownTestSuite()
+    {
+        BancoAno().disconnect();
+        pasta_.reset();
+    }
+    static ContextoAnexo contexto(const QString& competencia)
+    {
+        ctx().CpfOperador = kCpfGerado;
+        ctx().CompetenciaAtual = competencia;
+        ctx().VersaoReceita = QString::number(gerador::kVersaoReceitaFiscal);
+        BancoAno().execute(QStringLiteral("update TBINFOR_REORGF set BM_FIM = :f"), {{"f", competencia}});
+        return contextoAnexoAtual(BancoAno());
+    }
+    static std::unique_ptr<TempProgramFolder> pasta_;
+};
+std::unique_ptr<TempProgramFolder> AnexosIeIIAnoGerado::pasta_;
+
+} // namespace
+
+TEST_F(AnexosIeIIAnoGerado, FunctionTableEqualsItsStatementsAndAnexoI)
+{
+    const gerador::ResultadoConferencia conferencia = gerador::conferirAno(BancoAno(), 2021);
+    EXPECT_TRUE(conferencia.ok()) << conferencia.falhas.join(u'\n').toStdString();
+    for (const QString& competencia : {QStringLiteral("062021"), QStringLiteral("122021")}) {
+        SCOPED_TRACE(competencia.toStdString());
+        const ContextoAnexo c = contexto(competencia);
+        const bool ultimo = competencia.startsWith(u"12");
+        const ResultadoAnexoII a2 = montarAnexoII(BancoAno(), c, EdicaoRREO::E2021);
+        EXPECT_EQ(a2.consultas, 4);
+        bool intra = false;
+        Currency funcoes;
+        for (const LinhaAnexo& l : a2.linhas.linhas()) {
+            const QString f = l.outras.at(QStringLiteral("FUNCAO")).asString();
+            const QString s = l.outras.at(QStringLiteral("SUBFUNCAO")).asString();
+            if (l.referencia1 == u"III")
+                continue;
+            if (l.tipo == u"0003" || l.referencia1 == u"II")
+                intra = true;
+            else if (l.referencia1 == u"I")
+                intra = false;
+            EscopoLinha e{intra, f == u"--" || f == u"XX" ? QString() : f,
+                          s.startsWith(u'-') || s == u"XXX" ? QString() : s};
+            const auto esperado = colunasPorExtenso(e, competencia, ultimo);
+            for (int k = 0; k < 8; ++k)
+                EXPECT_EQ(l.v(k), esperado[std::size_t(k)])
+                    << l.tipo.toStdString() << " " << f.toStdString() << "/" << s.toStdString() << " coluna " << k + 1;
+            if (l.tipo == u"0001" && l.referencia1.isEmpty() && s == u"---")
+                funcoes += l.v(3);
+        }
+        const LinhaAnexo& i = a2.linhas.achar(QStringLiteral("I"));
+        const LinhaAnexo& ii = a2.linhas.achar(QStringLiteral("II"));
+        // A commitment of December in a function without appropriation counts in line I only.
+        EXPECT_EQ(i.v(3) - funcoes, ultimo ? Currency::fromCents(345678) : Currency());
+        EXPECT_EQ(ii.v(3).isZero(), !ultimo);
+        EXPECT_FALSE(ii.v(0).isZero());
+
+        GerarAnexoIReceita(BancoAno(), c, EdicaoRREO::E2021);
+        const ResultadoAnexoIDespesa a1 = GerarAnexoIDespesa(BancoAno(), c, EdicaoRREO::E2021);
+        const LinhaAnexo& iii = a2.linhas.achar(QStringLiteral("III"));
+        const LinhaAnexo& x = a1.linhas.achar(QStringLiteral("X"));
+        for (int k = 0; k < 8; ++k)
+            EXPECT_EQ(x.v(k), iii.v(k)) << "coluna " << k + 1;
+        EXPECT_EQ(a1.linhas.achar(QStringLiteral("VIII")).v(3),
+                  BancoAno().value(kSqlEmpenhadoForaIntra, {{"c", competencia}}).asCurrency());
+        EXPECT_TRUE(ultimo || !a1.linhas.achar(QStringLiteral("VIII")).v(3).isZero());
+    }
+}
+
+TEST_F(AnexosIeIIAnoGerado, RevenueTotalsAndEditionsAgree)
+{
+    for (const QString& competencia : {QStringLiteral("062021"), QStringLiteral("122021")}) {
+        SCOPED_TRACE(competencia.toStdString());
+        const ContextoAnexo c = contexto(competencia);
+        const ResultadoAnexoIReceita r = montarAnexoIReceita(BancoAno(), c, EdicaoRREO::E2021);
+        const LinhaAnexo& i = r.linhas.achar(QStringLiteral("0000000000"));
+        EXPECT_EQ(i.v(4), BancoAno()
+                              .value(kSqlReceitaLiquida, {{"c", competencia}, {"v", gerador::kVersaoReceitaFiscal}})
+                              .asCurrency());
+        EXPECT_FALSE(i.v(4).isZero());
+        EXPECT_FALSE(i.v(0).isZero());
+        for (int k : {0, 1, 2, 4, 6})
+            EXPECT_EQ(i.v(k), r.linhas.achar(QStringLiteral("1000000000")).v(k) +
+                                  r.linhas.achar(QStringLiteral("2000000000")).v(k))
+                << k;
+        EXPECT_FALSE(r.linhas.achar(QStringLiteral("TOTALEXANT")).v(4).isZero());
+
+        // The editions from 2019 on differ in captions only.
+        const ResultadoAnexoIDespesa d21 = montarAnexoIDespesa(BancoAno(), c, EdicaoRREO::E2021);
+        for (EdicaoRREO e : {EdicaoRREO::E2019, EdicaoRREO::E2020}) {
+            const ResultadoAnexoIReceita re = montarAnexoIReceita(BancoAno(), c, e);
+            const ResultadoAnexoIDespesa de = montarAnexoIDespesa(BancoAno(), c, e);
+            ASSERT_EQ(re.linhas.tamanho(), r.linhas.tamanho());
+            ASSERT_EQ(de.linhas.tamanho(), d21.linhas.tamanho());
+            for (int n = 0; n < r.linhas.tamanho(); ++n)
+                EXPECT_EQ(re.linhas.linhas()[std::size_t(n)].valor, r.linhas.linhas()[std::size_t(n)].valor) << n;
+            for (int n = 0; n < d21.linhas.tamanho(); ++n)
+                EXPECT_EQ(de.linhas.linhas()[std::size_t(n)].valor, d21.linhas.linhas()[std::size_t(n)].valor) << n;
+        }
+    }
+}
+
+} // namespace tavrin::test

@@ -1,0 +1,216 @@
+#include "DespesasFiscaisAno.h"
+
+#include "GeradorAno.h"
+
+#include "core/Currency.h"
+#include "db/Query.h"
+
+#include <QDate>
+#include <set>
+
+namespace tavrin::gerador {
+
+namespace {
+
+// Names of the levels of the national revenue list the year's codes reach.
+const std::pair<const char*, const char*> kNiveisReceita[] = {
+    {"1", "Receitas Correntes"},
+    {"11", "Impostos, Taxas e Contribuições de Melhoria"},
+    {"111", "Impostos"},
+    {"112", "Taxas"},
+    {"12", "Contribuições"},
+    {"121", "Contribuições Sociais"},
+    {"13", "Receita Patrimonial"},
+    {"132", "Valores Mobiliários"},
+    {"16", "Receita de Serviços"},
+    {"161", "Serviços Administrativos e Comerciais Gerais"},
+    {"17", "Transferências Correntes"},
+    {"171", "Transferências da União e de suas Entidades"},
+    {"172", "Transferências dos Estados e do Distrito Federal e de suas Entidades"},
+    {"175", "Transferências de Outras Instituições Públicas"},
+    {"19", "Outras Receitas Correntes"},
+    {"192", "Indenizações, Restituições e Ressarcimentos"},
+    {"199", "Demais Receitas Correntes"},
+    {"2", "Receitas de Capital"},
+    {"24", "Transferências de Capital"},
+    {"242", "Transferências dos Estados e do Distrito Federal e de suas Entidades"},
+};
+
+const std::pair<const char*, const char*> kNaturezasRREO[] = {
+    {"3000000000", "DESPESAS CORRENTES"},
+    {"3100000000", "PESSOAL E ENCARGOS SOCIAIS"},
+    {"3200000000", "JUROS E ENCARGOS DA DIVIDA"},
+    {"3300000000", "OUTRAS DESPESAS CORRENTES"},
+    {"4000000000", "DESPESAS DE CAPITAL"},
+    {"4400000000", "INVESTIMENTOS"},
+    {"4500000000", "INVERSOES FINANCEIRAS"},
+    {"4600000000", "AMORTIZACAO DA DIVIDA"},
+    {"9000000000", "RESERVA DE CONTINGENCIA"},
+    {"9900000000", "RESERVA DO RPPS"},
+    {"3191130000", "OBRIGACOES PATRONAIS - INTRA-ORCAMENTARIAS"},
+};
+
+const QString kPatronal = QStringLiteral("3190130000");
+const QString kPatronalIntra = QStringLiteral("3191130000");
+// A function and subfunction the year's budget never appropriates.
+const QString kFuncaoSemDotacao = QStringLiteral("11");
+const QString kSubfuncaoSemDotacao = QStringLiteral("334");
+
+const QString kSqlNivelReceita =
+    QStringLiteral("insert into TBRECEITA_STNTCE (CODIGO, DESCRICAO, ESCRITURADA, ANO) select cast(:c as varchar(10)), "
+                   "cast(:d as varchar(120)), 'N', cast(:ano as varchar(4)) from RDB$DATABASE where not exists "
+                   "(select 1 from TBRECEITA_STNTCE where CODIGO = :c)");
+const QString kSqlNatureza = QStringLiteral(
+    "insert into TBNDESP (CODIGO, DESCR, ACEITA) select cast(:c as char(10)), cast(:d as varchar(50)), 'N' "
+    "from RDB$DATABASE where not exists (select 1 from TBNDESP where CODIGO = :c)");
+const QString kSqlDotacaoIntra = QStringLiteral(R"(
+insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, VL_PROPOSTA,
+                           VL_LEIATUAL, DATALAN, DATACAD, OV, FS, ANOLOA, SEQUENCIA, OPERADOR, ESPECIALIDADE)
+select CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, cast(:intra as char(10)), FONTE,
+       cast(:valor as numeric(15,2)), cast(:valor as numeric(15,2)), DATALAN, DATACAD, OV, FS,
+       ANOLOA, (select max(SEQUENCIA) + 1 from TBLOADESPESAS), OPERADOR, ESPECIALIDADE
+  from TBLOADESPESAS
+ where ANOLOA = :ano and ORGAO = :orgao and FUNCAO = :funcao and SUBFUNCAO = :subfuncao and PROGRAMA = :programa
+   and ACAO = :acao and NDESP = :ndesp and FONTE = :fonte)");
+// A commitment made from another of the same órgão: its creditor and kinds,
+// with no procurement, work, asset or agreement.
+const QString kSqlEmpenho = QStringLiteral(R"(
+insert into TBEMPENHO (NEMP, DATA, FORNECEDOR, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO,
+                       TPCREDOR, TPSERVICO, TPEMPENHO, TPMETA, VALOR, VL_SDFICHA, OBRA, BENS, HISTORICO, MMAA,
+                       DATACAD, ANOLOA, OPERADOR, DETALHE_FT)
+select cast(:nemp as integer), cast(:data as date), FORNECEDOR, ORGAO, cast(:funcao as char(2)),
+       cast(:subfuncao as char(3)), cast(:programa as char(4)), cast(:acao as char(4)), cast(:ndesp as char(10)),
+       cast(:fonte as char(3)), SUBELEMENTO, TPCREDOR, TPSERVICO, TPEMPENHO, TPMETA, cast(:valor as numeric(15,2)), 0,
+       'N', 'N', cast(:historico as varchar(100)), cast(:mmaa as varchar(6)), cast(:data as date), ANOLOA, OPERADOR,
+       DETALHE_FT
+  from TBEMPENHO
+ where NEMP = (select min(NEMP) from TBEMPENHO where ORGAO = :orgao))");
+const QString kSqlLiquidacao = QStringLiteral(R"(
+insert into TBLIQUIDACAO (CODIGO, EMPENHO, ANO, DATA, VALOR, ORGAO, MMAA, DATACAD, OPERADOR, PARCELA)
+select coalesce(max(CODIGO), 0) + 1, cast(:nemp as integer), cast(:ano as varchar(4)), cast(:data as date),
+       cast(:valor as numeric(15,2)), cast(:orgao as char(5)), cast(:mmaa as varchar(6)), cast(:data as date),
+       cast(:operador as varchar(11)), 1
+  from TBLIQUIDACAO)");
+
+} // namespace
+
+void gravarDespesasFiscais(const ModeloAno& m, db::Database& banco, db::Transaction& t, ResumoGeracao& r)
+{
+    const QString ano = QString::number(m.ano);
+    auto conta = [&](const QString& tabela, int n) {
+        r.linhasPorTabela[tabela] += n;
+        r.linhas += n;
+    };
+
+    // The category, origin and species of every national code of the year.
+    std::set<QString> niveis;
+    db::Query q(banco, &t);
+    q.setSql(QStringLiteral("select distinct CODIGOSTN from TBRECEITA where VERSAO = :v and CODIGOSTN < '7'"));
+    q.bind(QStringLiteral("v"), kVersaoReceitaFiscal);
+    q.open();
+    for (; !q.eof(); q.next()) {
+        const QString stn = q.field(0).asString().trimmed();
+        for (int n = 1; n <= 3 && n <= stn.size(); ++n)
+            niveis.insert(stn.left(n));
+    }
+    for (const QString& nivel : niveis) {
+        QString descr = QStringLiteral("Receitas %1").arg(nivel);
+        for (const auto& [codigo, nome] : kNiveisReceita)
+            if (nivel == QLatin1String(codigo))
+                descr = QString::fromUtf8(nome);
+        conta(QStringLiteral("TBRECEITA_STNTCE"),
+              banco.execute(kSqlNivelReceita, {{"c", nivel.leftJustified(8, u'0')}, {"d", descr}, {"ano", ano}}, &t));
+    }
+    for (const auto& [codigo, descr] : kNaturezasRREO)
+        conta(QStringLiteral("TBNDESP"),
+              banco.execute(kSqlNatureza, {{"c", QString::fromLatin1(codigo)}, {"d", QString::fromLatin1(descr)}}, &t));
+
+    // A share of the supplementary credits comes from last year's surplus.
+    banco.execute(QStringLiteral("update TBDECRETO set VALOR_SF = VALOR / 2 where TIPO = 'S'"), {}, &t);
+
+    auto grupoDo = [&](const QString& orgao) {
+        for (const Orgao& o : m.orgaos)
+            if (o.codigo == orgao)
+                return o.grupo;
+        return 0;
+    };
+    const QDate dia(m.ano, 12, 20);
+    const QString dezembro = QStringLiteral("12%1").arg(ano);
+    auto empenhar = [&](const QStringList& k, const QString& ndesp, Currency valor) {
+        const int grupo = grupoDo(k[0]);
+        const std::int64_t base = std::int64_t(grupo) * 1000000;
+        const db::Value maior =
+            banco.value(QStringLiteral("select max(NEMP) from TBEMPENHO where NEMP > :base and NEMP <= :fim"),
+                        {{"base", base}, {"fim", base + 999999}}, &t);
+        const std::int64_t nemp = (maior.isNull() ? base : maior.asInteger()) + 1;
+        conta(QStringLiteral("TBEMPENHO"),
+              banco.execute(kSqlEmpenho,
+                            {{"nemp", nemp},
+                             {"data", dia},
+                             {"orgao", k[0]},
+                             {"funcao", k[1]},
+                             {"subfuncao", k[2]},
+                             {"programa", k[3]},
+                             {"acao", k[4]},
+                             {"ndesp", ndesp},
+                             {"fonte", k[5]},
+                             {"valor", valor},
+                             {"historico", QStringLiteral("CONTRIBUICAO PATRONAL AO REGIME PROPRIO")},
+                             {"mmaa", dezembro}},
+                            &t));
+        return nemp;
+    };
+
+    // Intra-budget twins of the first patronal appropriations, committed in
+    // December and liquidated in part.
+    std::vector<QStringList> modelos;
+    q.setSql(QStringLiteral("select first 2 ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, FONTE from TBLOADESPESAS "
+                            "where ANOLOA = :ano and NDESP = :ndesp order by ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, "
+                            "ACAO, FONTE"));
+    q.bind(QStringLiteral("ano"), ano);
+    q.bind(QStringLiteral("ndesp"), kPatronal);
+    q.open();
+    for (; !q.eof(); q.next()) {
+        QStringList k;
+        for (int i = 0; i < 6; ++i)
+            k << q.field(i).asString().trimmed();
+        modelos.push_back(k);
+    }
+    int vez = 0;
+    for (const QStringList& k : modelos) {
+        ++vez;
+        conta(QStringLiteral("TBLOADESPESAS"), banco.execute(kSqlDotacaoIntra,
+                                                             {{"intra", kPatronalIntra},
+                                                              {"valor", Currency::fromUnits(60000 * vez)},
+                                                              {"ano", ano},
+                                                              {"orgao", k[0]},
+                                                              {"funcao", k[1]},
+                                                              {"subfuncao", k[2]},
+                                                              {"programa", k[3]},
+                                                              {"acao", k[4]},
+                                                              {"ndesp", kPatronal},
+                                                              {"fonte", k[5]}},
+                                                             &t));
+        const Currency valor = Currency::fromCents(1234567 * vez);
+        const std::int64_t nemp = empenhar(k, kPatronalIntra, valor);
+        conta(QStringLiteral("TBLIQUIDACAO"), banco.execute(kSqlLiquidacao,
+                                                            {{"nemp", nemp},
+                                                             {"ano", ano},
+                                                             {"data", dia},
+                                                             {"valor", Currency::fromCents(valor.cents() / 2)},
+                                                             {"orgao", k[0]},
+                                                             {"mmaa", dezembro},
+                                                             {"operador", m.operador}},
+                                                            &t));
+    }
+
+    // Expense of a function the budget has no appropriation for.
+    if (!modelos.empty()) {
+        QStringList k = modelos.front();
+        k[1] = kFuncaoSemDotacao;
+        k[2] = kSubfuncaoSemDotacao;
+        empenhar(k, QStringLiteral("3390390000"), Currency::fromCents(345678));
+    }
+}
+
+} // namespace tavrin::gerador
