@@ -16,6 +16,7 @@
 #include "report/DbRowSources.h"
 #include "reports/execucao/TQr_Emi_RelacaoDosEmpenhosAPagar.h"
 #include "shell/ListaCodigos.h"
+#include "statements/balanco/AnexosOrcamentoBalanco.h"
 
 #include <array>
 #include <stdexcept>
@@ -386,6 +387,7 @@ QMap<int, ConstrutorBalanco>& construtoresBalancoAnual()
         c.insert(6, anexo(GerarDemonstrativoFuncaoProgramaPA));
         c.insert(7, anexo(GerarDemonstrativoFuncaoProgramaOV));
         c.insert(8, anexo(GerarDemonstrativoOrgaoFuncao));
+        c.insert(24, construirDespesaFuncaoFonteBalanco);
         return c;
     }();
     return m;
@@ -417,6 +419,16 @@ QMap<int, FabricaLayoutBalanco>& layoutsBalancoAnual()
 {
     static QMap<int, FabricaLayoutBalanco> m = [] {
         QMap<int, FabricaLayoutBalanco> f;
+        f.insert(1, layoutAnexoOrcamentoBalanco);
+        f.insert(2, layoutEspecificacaoReceitaBalanco);
+        f.insert(4, layoutAnexoOrcamentoBalanco);
+        f.insert(5, layoutAnexoOrcamentoBalanco);
+        f.insert(6, layoutAnexoOrcamentoBalanco);
+        f.insert(7, layoutAnexoOrcamentoBalanco);
+        f.insert(8, layoutAnexoOrcamentoBalanco);
+        f.insert(10, layoutAnexoXIBalanco);
+        f.insert(19, layoutAnexoXIXBalanco);
+        f.insert(24, layoutAnexoOrcamentoBalanco);
         f.insert(3, [](db::Database& banco, const PassoBalanco&, const ExecucaoPasso&) {
             return comLinhas(std::make_unique<TQr_Emi_AnexoII_ResumoGeraldaDespesa>(),
                              consultaResumoGeralDespesa(banco));
