@@ -83,4 +83,28 @@ void AnexoOrcamentoLOA::assinaturasEm(report::Band& band, double y)
     frame.addSignatureBlock(band, y, assinaturas_);
 }
 
+report::Group& AnexoOrcamentoLOA::grupoOrgao()
+{
+    const double w = page.contentWidth();
+    report::Group& g = addGroup(QStringLiteral("ORGAO"));
+    g.startNewPage = true;
+    g.header.name = QStringLiteral("QRGroup1");
+    g.header.height = kTopoColunas + 10;
+    report::Element* poder = &g.header.text(0, 1, w, 4.5, {}, report::sans(9, true));
+    report::Element* nome = &g.header.text(0, 6, w, 4.5, {}, report::sans(9, true));
+    g.header.frame(0, kTopoColunas, w, 10);
+    g.header.beforePrint = [this, poder, nome](report::Band&) {
+        const CabecalhoOrgaoLOA c = cabecalhoOrgaoLOA(row().text(QStringLiteral("ORGAO")), orgaos_, poderes_);
+        poder->text = c.poder;
+        nome->text = c.orgao;
+    };
+    return g;
+}
+
+void AnexoOrcamentoLOA::lerOrgaos()
+{
+    orgaos_ = descricoesRegistroLOA(banco_, RegistroLOA::Orgao);
+    poderes_ = poderesOrgaosLOA(banco_);
+}
+
 } // namespace tavrin

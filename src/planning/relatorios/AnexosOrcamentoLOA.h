@@ -49,8 +49,15 @@ protected:
                       const report::PageSetup& setup = report::PageSetup::a4Portrait());
     // Adds the signature block to the band when the caller asked for it.
     void assinaturasEm(report::Band& band, double y);
+    // The organ group of the forms by organ: each organ on a new page under
+    // its two heading lines and the frame of the column captions, which the
+    // form places from kTopoColunas down. lerOrgaos() reads the organs when printing starts.
+    report::Group& grupoOrgao();
+    void lerOrgaos();
+    static constexpr double kTopoColunas = 12;
 
     db::Database& banco_;
+    QHash<QString, QString> orgaos_, poderes_;
 
 private:
     bool assinaturas_;

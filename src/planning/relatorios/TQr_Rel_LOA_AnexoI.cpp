@@ -199,46 +199,29 @@ void TQr_Rel_LOA_AnexoI::montarResumo()
         s.text(Col::receita, y, Col::receita2 - 1, 4, QString::fromUtf8(esquerda[i]), f);
         s.text(Col::despesa, y, Col::despesa2 - Col::despesa - 1, 4, QString::fromUtf8(direita[i]), f);
         s.expression(
-            Col::receita2, y, Col::largura, 4,
-            [this, i] {
-                Currency rt;
-                for (Currency v : receitas_)
-                    rt += v;
-                Currency dt;
-                for (Currency v : despesas_)
-                    dt += v;
-                if (i < 4)
-                    return receitas_[size_t(i)].format(kMoedaAnexoLOA);
-                if (i == 4)
-                    return rt.format(kMoedaAnexoLOA);
-                const Currency deficit = rt <= dt ? dt - rt : Currency();
-                if (i == 5)
-                    return rt <= dt ? deficit.format(kMoedaTotalLOA) : QStringLiteral("0,00");
-                return (rt + deficit).format(kMoedaAnexoLOA);
-            },
-            f, Qt::AlignRight);
+            Col::receita2, y, Col::largura, 4, [this, i] { return valorResumo(i, true); }, f, Qt::AlignRight);
         s.expression(
-            Col::despesa2, y, Col::largura2, 4,
-            [this, i] {
-                Currency rt;
-                for (Currency v : receitas_)
-                    rt += v;
-                Currency dt;
-                for (Currency v : despesas_)
-                    dt += v;
-                if (i < 4)
-                    return despesas_[size_t(i)].format(kMoedaAnexoLOA);
-                if (i == 4)
-                    return dt.format(kMoedaAnexoLOA);
-                const Currency superavit = rt > dt ? rt - dt : Currency();
-                if (i == 5)
-                    return rt > dt ? superavit.format(kMoedaTotalLOA) : QStringLiteral("0,00");
-                return (dt + superavit).format(kMoedaAnexoLOA);
-            },
-            f, Qt::AlignRight);
+            Col::despesa2, y, Col::largura2, 4, [this, i] { return valorResumo(i, false); }, f, Qt::AlignRight);
     }
     s.height = 3 + 7 * 4.5 + 1;
     assinaturasEm(s, s.height + 4);
+}
+
+QString TQr_Rel_LOA_AnexoI::valorResumo(int linha, bool receita) const
+{
+    const auto soma = [](const std::array<Currency, 4>& a) { return a[0] + a[1] + a[2] + a[3]; };
+    const Currency rt = soma(receitas_), dt = soma(despesas_);
+    const std::array<Currency, 4>& lado = receita ? receitas_ : despesas_;
+    if (linha < 4)
+        return lado[size_t(linha)].format(kMoedaAnexoLOA);
+    if (linha == 4)
+        return (receita ? rt : dt).format(kMoedaAnexoLOA);
+    // The deficit balances the revenue side, the surplus the expense side.
+    const bool temSaldo = receita ? rt <= dt : rt > dt;
+    const Currency saldo = temSaldo ? (receita ? dt - rt : rt - dt) : Currency();
+    if (linha == 5)
+        return temSaldo ? saldo.format(kMoedaTotalLOA) : QStringLiteral("0,00");
+    return ((receita ? rt : dt) + saldo).format(kMoedaAnexoLOA);
 }
 
 void TQr_Rel_LOA_AnexoI::reportStart()

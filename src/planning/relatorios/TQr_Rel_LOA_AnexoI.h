@@ -31,6 +31,8 @@ private:
     void montarDetalhe();
     void montarRodapeGrupo();
     void montarResumo();
+    // The amount of summary line 0-6 on the revenue or the expense side.
+    QString valorResumo(int linha, bool receita) const;
 
     // RC, DC, RK, DK
     Currency receitaCorrente_, despesaCorrente_, receitaCapital_, despesaCapital_;

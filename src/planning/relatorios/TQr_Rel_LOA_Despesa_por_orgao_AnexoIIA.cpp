@@ -48,13 +48,7 @@ TQr_Rel_LOA_Despesa_por_orgao_AnexoIIA::TQr_Rel_LOA_Despesa_por_orgao_AnexoIIA(d
     const double w = page.contentWidth();
     const Font cab = sans(7, true);
 
-    Group& orgao = addGroup(QStringLiteral("ORGAO"));
-    orgao.startNewPage = true;
-    orgao.header.name = QStringLiteral("QRGroup1");
-    orgao.header.height = 22;
-    Element* poder = &orgao.header.text(0, 1, w, 4.5, {}, sans(9, true));
-    Element* nome = &orgao.header.text(0, 6, w, 4.5, {}, sans(9, true));
-    orgao.header.frame(0, 12, w, 10);
+    Group& orgao = grupoOrgao();
     orgao.header.text(Col::codigo + 1, 17, Col::descricao - 2, 4, QStringLiteral("Código"), cab);
     orgao.header.text(Col::descricao, 17, Col::elemento - Col::descricao, 4, QStringLiteral("Descrição"), cab);
     orgao.header.text(Col::elemento, 12.5, 3 * Col::largura, 4, QStringLiteral("V A L O R  R$"), cab, Qt::AlignHCenter);
@@ -62,11 +56,6 @@ TQr_Rel_LOA_Despesa_por_orgao_AnexoIIA::TQr_Rel_LOA_Despesa_por_orgao_AnexoIIA(d
     orgao.header.text(Col::elemento, 18.5, Col::largura, 3, QStringLiteral("Elemento"), cab, Qt::AlignRight);
     orgao.header.text(Col::natureza, 17, Col::largura, 4, QStringLiteral("Natureza"), cab, Qt::AlignRight);
     orgao.header.text(Col::categoria, 17, Col::largura, 4, QStringLiteral(" Categ.  Econ."), cab, Qt::AlignRight);
-    orgao.header.beforePrint = [this, poder, nome](Band&) {
-        const CabecalhoOrgaoLOA c = cabecalhoOrgaoLOA(row().text(QStringLiteral("ORGAO")), orgaos_, poderes_);
-        poder->text = c.poder;
-        nome->text = c.orgao;
-    };
     orgao.footer.name = QStringLiteral("QRBand1");
     orgao.footer.height = 7;
     orgao.footer.line(0, 0.5, w, 0.5);
@@ -127,8 +116,7 @@ void TQr_Rel_LOA_Despesa_por_orgao_AnexoIIA::reportStart()
     somaOrgao_ = {};
     somaGeral_ = {};
     naturezas_ = descricoesRegistroLOA(banco_, RegistroLOA::Natureza);
-    orgaos_ = descricoesRegistroLOA(banco_, RegistroLOA::Orgao);
-    poderes_ = poderesOrgaosLOA(banco_);
+    lerOrgaos();
 }
 
 } // namespace tavrin

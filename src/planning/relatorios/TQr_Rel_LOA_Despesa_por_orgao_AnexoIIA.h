@@ -29,7 +29,7 @@ protected:
     void reportStart() override;
 
 private:
-    QHash<QString, QString> naturezas_, orgaos_, poderes_;
+    QHash<QString, QString> naturezas_;
     Currency somaOrgao_, somaGeral_;
 };
 

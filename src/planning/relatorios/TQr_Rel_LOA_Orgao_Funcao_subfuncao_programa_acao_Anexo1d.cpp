@@ -19,13 +19,7 @@ TQr_Rel_LOA_Orgao_Funcao_subfuncao_programa_acao_Anexo1d::TQr_Rel_LOA_Orgao_Func
     const double w = page.contentWidth();
     const Font cab = sans(7, true);
 
-    Group& orgao = addGroup(QStringLiteral("ORGAO"));
-    orgao.startNewPage = true;
-    orgao.header.name = QStringLiteral("QRGroup1");
-    orgao.header.height = 22;
-    Element* poder = &orgao.header.text(0, 1, w, 4.5, {}, sans(9, true));
-    Element* nome = &orgao.header.text(0, 6, w, 4.5, {}, sans(9, true));
-    orgao.header.frame(0, 12, w, 10);
+    Group& orgao = grupoOrgao();
     orgao.header.text(Col::codigo + 1, 17, Col::descricao - 2, 4, QStringLiteral("Código"), cab);
     orgao.header.text(Col::descricao, 17, Col::valores - Col::descricao, 4, QStringLiteral("Descrição"), cab);
     orgao.header.text(Col::valores, 12.5, 4 * Col::largura, 4, QStringLiteral("V A L O R  R$"), cab, Qt::AlignHCenter);
@@ -33,11 +27,6 @@ TQr_Rel_LOA_Orgao_Funcao_subfuncao_programa_acao_Anexo1d::TQr_Rel_LOA_Orgao_Func
     for (int i = 0; i < 4; ++i)
         orgao.header.text(Col::valores + i * Col::largura, 17, Col::largura, 4, QString::fromLatin1(colunas[i]), cab,
                           Qt::AlignRight);
-    orgao.header.beforePrint = [this, poder, nome](Band&) {
-        const CabecalhoOrgaoLOA c = cabecalhoOrgaoLOA(row().text(QStringLiteral("ORGAO")), orgaos_, poderes_);
-        poder->text = c.poder;
-        nome->text = c.orgao;
-    };
     orgao.footer.name = QStringLiteral("QRBand1");
     orgao.footer.height = 7;
     orgao.footer.line(0, 0.5, w, 0.5);
@@ -109,8 +98,7 @@ TQr_Rel_LOA_Orgao_Funcao_subfuncao_programa_acao_Anexo1d::TQr_Rel_LOA_Orgao_Func
 void TQr_Rel_LOA_Orgao_Funcao_subfuncao_programa_acao_Anexo1d::reportStart()
 {
     somaOrgao_ = {};
-    orgaos_ = descricoesRegistroLOA(banco_, RegistroLOA::Orgao);
-    poderes_ = poderesOrgaosLOA(banco_);
+    lerOrgaos();
     funcoes_ = descricoesRegistroLOA(banco_, RegistroLOA::Funcao);
     subfuncoes_ = descricoesRegistroLOA(banco_, RegistroLOA::Subfuncao);
     programas_ = descricoesRegistroLOA(banco_, RegistroLOA::Programa);

@@ -19,7 +19,7 @@ protected:
     void reportStart() override;
 
 private:
-    QHash<QString, QString> orgaos_, poderes_, funcoes_, subfuncoes_, programas_, acoes_;
+    QHash<QString, QString> funcoes_, subfuncoes_, programas_, acoes_;
     Currency somaOrgao_;
 };
 

@@ -26,10 +26,10 @@ bool zeros(const QString& s)
 
 } // namespace
 
-NivelReceitaAnexoII nivelReceitaAnexoII(const QString& codigo)
+NivelEspecificacaoReceita nivelEspecificacaoReceita(const QString& codigo)
 {
     const QString c = codigo.trimmed().leftJustified(10, u' ', true);
-    using N = NivelReceitaAnexoII;
+    using N = NivelEspecificacaoReceita;
     N n;
     // Each rule that holds replaces the earlier one.
     if (zeros(c.mid(1)))
@@ -87,14 +87,14 @@ TQr_Emi_EspecificacaoDaReceita::TQr_Emi_EspecificacaoDaReceita(db::Database& ban
         for (Element* e : valores)
             e->text.clear();
         const QString codigo = row().text(QStringLiteral("CODIGO")).trimmed();
-        const NivelReceitaAnexoII n = nivelReceitaAnexoII(codigo);
+        const NivelEspecificacaoReceita n = nivelEspecificacaoReceita(codigo);
         // A code that fits no level prints its code alone.
-        if (n.coluna == NivelReceitaAnexoII::Nenhuma)
+        if (n.coluna == NivelEspecificacaoReceita::Nenhuma)
             return;
         const Currency v = row().currency(QStringLiteral("VALORATMES"));
         descricao->text = QString(n.recuo, u' ') + receitas_.value(codigo, kReceitaNaoCadastrada);
         valores[size_t(n.coluna) - 1]->text = v.format(kMoedaAnexoLOA);
-        if (n.coluna == NivelReceitaAnexoII::Categoria)
+        if (n.coluna == NivelEspecificacaoReceita::Categoria)
             totalCategorias_ += v;
     };
 

@@ -20,12 +20,12 @@ inline const QString kReceitaNaoCadastrada = QStringLiteral("Código da receita 
 
 // Where a revenue code prints: the column of its amount (none for a code
 // that fits no level) and the blanks before its description.
-struct NivelReceitaAnexoII {
+struct NivelEspecificacaoReceita {
     enum Coluna { Nenhuma, Fonte, SubCategoria, Categoria };
     Coluna coluna = Nenhuma;
     int recuo = 0;
 };
-NivelReceitaAnexoII nivelReceitaAnexoII(const QString& codigo);
+NivelEspecificacaoReceita nivelEspecificacaoReceita(const QString& codigo);
 
 class TQr_Emi_EspecificacaoDaReceita : public report::FramedReport {
 public:
