@@ -392,6 +392,24 @@ TEST_F(AnexosOrcamento, AnnexIDeficitSurplusAndTheDeductionLine)
     EXPECT_TRUE(contem(e, QStringLiteral("TOTAL GERAL 300,00")));
 }
 
+TEST_F(AnexosOrcamento, TheAnnualAnnexIPrintsTheCollectedRevenueAgainstTheCommittedExpense)
+{
+    tresDotacoes();
+    const char* const receitas[][2] = {{"1100000000", "500.00"}, {"1300000000", "200.00"}, {"2100000000", "80.00"}};
+    for (const auto& r : receitas)
+        banco().execute(QStringLiteral("insert into TBRECFOR (CODIGO, VALORATMES) values (:c, :v)"),
+                        {{"c", QString::fromLatin1(r[0])}, {"v", dinheiro(QString::fromLatin1(r[1]))}});
+    const QString t =
+        balanco({QStringLiteral("CheckBox1")})
+            .value(QStringLiteral("DEMONSTRATIVO DA RECEITA E DESPESA SEGUNDO A CATEGORIA ECONÔMICA_PCA.pdf"));
+    EXPECT_TRUE(contem(t, QStringLiteral("TOTAL DA RECEITA CORRENTE 700,00 TOTAL DA DESPESA CORRENTE 625,00")));
+    EXPECT_TRUE(contem(t, QStringLiteral("SUPERÁVIT DO ORÇAMENTO CORRENTE 75,00")));
+    EXPECT_TRUE(contem(t, QStringLiteral("TOTAL 700,00 TOTAL 700,00")));
+    EXPECT_TRUE(contem(t, QStringLiteral("SUPERÁVIT DO ORÇAMENTO DE CAPITAL 80,00")));
+    EXPECT_TRUE(contem(t, QStringLiteral("EXERCÍCIO:2021")));
+    EXPECT_TRUE(contem(t, QStringLiteral("GESTOR")));
+}
+
 TEST_F(AnexosOrcamento, TheConsolidatedBySourcePrintsZerosAndTheSameTotalsTwice)
 {
     TQr_Rel_LOA_Consolidado_Fonte r(banco(), QStringLiteral("1"));
