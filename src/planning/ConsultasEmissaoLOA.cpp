@@ -24,8 +24,6 @@ const QString kDescrPrograma =
     QStringLiteral(", (select first 1 DESCR from TBPROGRAMA where CODIGO = l.PROGRAMA) as DESCR");
 const QString kDescrAcao = QStringLiteral(", (select first 1 DESCR from TBACAO where CODIGO = l.ACAO) as DESCR");
 const QString kDescrNatureza = QStringLiteral(", (select first 1 DESCR from TBNDESP where CODIGO = l.NDESP) as DESCR");
-const QString kDescrFonte =
-    QStringLiteral(", (select first 1 DESCR from TBFONTE where CODIGO = l.FONTE and VERSAO = :versao_fonte) as DESCR");
 const QString kDescrFuncaoEsfera = QStringLiteral(R"(,
        (select first 1 DESCR from TBFUNCAO where CODIGO = l.FUNCAO) as DESCR_FUNCAO,
        (select first 1 DESCR from TBSUBFUNCAO where CODIGO = l.SUBFUNCAO) as DESCR_SUBFUNCAO,
@@ -81,10 +79,7 @@ std::shared_ptr<report::MemoryRowSource> consultaRel01EmissaoLOA(db::Database& b
         descricoes = kDescrAcao;
     else if (rel == QLatin1String("116"))
         descricoes = kDescrNatureza;
-    else if (rel == QLatin1String("117")) {
-        descricoes = kDescrFonte;
-        p.emplace_back(QStringLiteral("versao_fonte"), pedido.versaoFonte);
-    } else if (rel == QLatin1String("109"))
+    else if (rel == QLatin1String("109"))
         descricoes = kDescrFuncaoEsfera;
     else if (rel == QLatin1String("118")) {
         descricoes = kDescrReceitaDespesa;

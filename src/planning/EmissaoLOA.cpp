@@ -5,7 +5,13 @@
 #include "planning/ConsultasEmissaoLOA.h"
 #include "planning/DemonstrativosLOA.h"
 #include "planning/TrabalhoLOA.h"
+#include "planning/relatorios/TQr_Rel_LOA_AnexoI.h"
 #include "planning/relatorios/TQr_Rel_LOA_Consolidado.h"
+#include "planning/relatorios/TQr_Rel_LOA_Consolidado_Fonte.h"
+#include "planning/relatorios/TQr_Rel_LOA_Despesa_por_orgao_AnexoIIA.h"
+#include "planning/relatorios/TQr_Rel_LOA_Orgao_Funcao_subfuncao_programa_acao_Anexo1d.h"
+#include "planning/relatorios/TQr_Rel_LOA_Orgao_e_Funcao.h"
+#include "planning/relatorios/TQr_Rel_LOA_Funcao_Subfuncao_Programa_VS_Anexo1A.h"
 #include "planning/relatorios/TQr_Rel_LOA_Consolidado_Receita_Despesa.h"
 #include "planning/relatorios/TQr_Rel_LOA_Funcao_Subfuncao_Programa_FS_Anexo1A.h"
 #include "planning/relatorios/TQr_Rel_LOA_Indice.h"
@@ -14,7 +20,6 @@
 #include "planning/relatorios/TQr_Rel_Resumo_Geral_da_Receita_AnexoII.h"
 #include "planning/RelatoriosPlanejamento.h"
 #include "planning/relatorios/TQr_Rel_LOA_Evolucao.h"
-#include "planning/relatorios/TQr_Rel_LOA_Linhas.h"
 #include "report/Render.h"
 
 #include <QDir>
@@ -196,21 +201,36 @@ void construirListagem(db::Database& banco, const RelatorioLOA& r, const PedidoE
 
 } // namespace
 
-std::unique_ptr<report::FramedReport> layoutRelatorioLOA(const RelatorioLOA& r, const PedidoEmissaoLOA& pedido)
+std::unique_ptr<report::FramedReport> layoutRelatorioLOA(db::Database& banco, const RelatorioLOA& r,
+                                                         const PedidoEmissaoLOA& pedido)
 {
+    // The budget annexes print the proposal without the signature block.
+    constexpr bool semAssinaturas = false;
     switch (r.numero) {
     case 1:
         return std::make_unique<TQr_Rel_LOA_Evolucao_receita>();
     case 2:
         return std::make_unique<TQr_Rel_LOA_Evolucao_Despesa>();
+    case 3:
+        return std::make_unique<TQr_Rel_LOA_AnexoI>(banco, semAssinaturas);
+    case 4:
+        return std::make_unique<TQr_Rel_LOA_Funcao_Subfuncao_Programa_PA_Anexo1A>(banco, semAssinaturas);
+    case 5:
+        return std::make_unique<TQr_Rel_LOA_Funcao_Subfuncao_Programa_VS_Anexo1A>(banco, semAssinaturas);
     case 6:
         return std::make_unique<TQr_Rel_Resumo_Geral_da_Receita_AnexoII>();
+    case 7:
+        return std::make_unique<TQr_Rel_LOA_Despesa_por_orgao_AnexoIIA>(banco, semAssinaturas);
     case 8:
         return std::make_unique<TQr_Rel_LOA_Resumo_Geral_da_Despesa_AnexoII>();
     case 9:
         return std::make_unique<TQr_Rel_LOA_QDD>(pedido.despesaAteModalidade);
+    case 10:
+        return std::make_unique<TQr_Rel_LOA_Orgao_Funcao_subfuncao_programa_acao_Anexo1d>(banco, semAssinaturas);
     case 11:
         return std::make_unique<TQr_Rel_LOA_Funcao_Subfuncao_Programa_FS_Anexo1A>();
+    case 12:
+        return std::make_unique<TQr_Rel_LOA_Orgao_e_Funcao>(banco, semAssinaturas);
     case 13:
         return std::make_unique<TQr_Rel_LOA_Consolidado_orgao>();
     case 14:
@@ -224,7 +244,7 @@ std::unique_ptr<report::FramedReport> layoutRelatorioLOA(const RelatorioLOA& r, 
     case 18:
         return std::make_unique<TQr_Rel_LOA_Consolidado_Ndesp>();
     case 19:
-        return std::make_unique<TQr_Rel_LOA_Consolidado_Fonte>();
+        return std::make_unique<TQr_Rel_LOA_Consolidado_Fonte>(banco, pedido.versaoFonte);
     case 20:
         return std::make_unique<TQr_Rel_LOA_Consolidado_Receita_Despesa>();
     case 21:
@@ -245,8 +265,7 @@ std::unique_ptr<report::FramedReport> layoutRelatorioLOA(const RelatorioLOA& r, 
     case 29:
         return std::make_unique<TQr_Rel_LOA_Receita_Despesa_Fonte>();
     default:
-        // The annexes of the annual statements print a plain listing of their rows until their layout exists.
-        return std::make_unique<TQr_Rel_LOA_Linhas>();
+        return nullptr;
     }
 }
 
@@ -274,7 +293,9 @@ std::unique_ptr<report::FramedReport> relatorioPadraoLOA(db::Database& banco, co
     }
     if (linhas->rowCount() == 0)
         return nullptr;
-    std::unique_ptr<report::FramedReport> layout = layoutRelatorioLOA(r, pedido);
+    std::unique_ptr<report::FramedReport> layout = layoutRelatorioLOA(banco, r, pedido);
+    if (!layout)
+        return nullptr;
     layout->setRows(std::move(linhas));
     return layout;
 }

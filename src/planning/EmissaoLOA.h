@@ -133,13 +133,14 @@ struct PedidoEmissaoLOA {
 // Makes a report's layout over its rows, or null when it has no rows.
 using FabricaRelatorioLOA =
     std::function<std::unique_ptr<report::FramedReport>(db::Database&, const RelatorioLOA&, const PedidoEmissaoLOA&)>;
-// The report's layout over its rows, or null when it has no rows: the LOA
-// layouts, and for the annexes of the annual statements (03, 04, 05, 07,
-// 10, 12) a plain listing of their rows until their own layout exists.
+// The report's layout over its rows, or null when it has no rows. The
+// budget annexes (03, 04, 05, 07, 10, 12) are the annual balance's forms,
+// printed here with the proposal and without signatures.
 std::unique_ptr<report::FramedReport> relatorioPadraoLOA(db::Database& banco, const RelatorioLOA& r,
                                                          const PedidoEmissaoLOA& pedido);
-// The layout class of a report.
-std::unique_ptr<report::FramedReport> layoutRelatorioLOA(const RelatorioLOA& r, const PedidoEmissaoLOA& pedido);
+// The layout class of a report (the forms that describe codes read the registries through `banco`).
+std::unique_ptr<report::FramedReport> layoutRelatorioLOA(db::Database& banco, const RelatorioLOA& r,
+                                                         const PedidoEmissaoLOA& pedido);
 
 // Where each report goes: the report ready to lay out and the name of its
 // PDF file. A failure throws and stops the run at that report.

@@ -204,9 +204,4 @@ TQr_Rel_LOA_Consolidado_Ndesp::TQr_Rel_LOA_Consolidado_Ndesp()
                               QStringLiteral("Código não cadastrado na tabela de Natureza da Despesa"))
 {}
 
-TQr_Rel_LOA_Consolidado_Fonte::TQr_Rel_LOA_Consolidado_Fonte()
-    : TQr_Rel_LOA_Consolidado(QStringLiteral("TQr_Rel_LOA_Consolidado_Fonte"), QStringLiteral("FONTE"), mesmo,
-                              Agrupamento::Nenhum)
-{}
-
 } // namespace tavrin

@@ -1,6 +1,6 @@
 #pragma once
 // The consolidated annexes of the LOA: one line per organ, function,
-// subfunction, programme, action, nature of expense or source, the
+// subfunction, programme, action or nature of expense, the
 // appropriations split into projects, activities and special operations,
 // with their total; the action annex grouped by kind, the nature annex by
 // economic category with subtotals.
@@ -68,11 +68,6 @@ public:
 class TQr_Rel_LOA_Consolidado_Ndesp : public TQr_Rel_LOA_Consolidado {
 public:
     TQr_Rel_LOA_Consolidado_Ndesp();
-};
-// The source annex until the annual statements bring their own layout.
-class TQr_Rel_LOA_Consolidado_Fonte : public TQr_Rel_LOA_Consolidado {
-public:
-    TQr_Rel_LOA_Consolidado_Fonte();
 };
 
 } // namespace tavrin

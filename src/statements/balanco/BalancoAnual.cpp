@@ -22,6 +22,7 @@
 #include "statements/dcasp/layouts/RelatorioDCASP.h"
 #include "statements/divida/AnexosDividaFlutuante.h"
 #include "statements/divida/LayoutsDivida.h"
+#include "statements/balanco/AnexosOrcamentoBalanco.h"
 
 #include <array>
 #include <stdexcept>
@@ -406,6 +407,7 @@ QMap<int, ConstrutorBalanco>& construtoresBalancoAnual()
             GerarAnexoXX_RecursosNaoConsignados(banco, QString::fromLatin1(p.rel), e.unidades, e.pedido.competencia,
                                                 e.pedido.operador);
         });
+        c.insert(24, construirDespesaFuncaoFonteBalanco);
         return c;
     }();
     return m;
@@ -437,6 +439,16 @@ QMap<int, FabricaLayoutBalanco>& layoutsBalancoAnual()
 {
     static QMap<int, FabricaLayoutBalanco> m = [] {
         QMap<int, FabricaLayoutBalanco> f;
+        f.insert(1, layoutAnexoOrcamentoBalanco);
+        f.insert(2, layoutEspecificacaoReceitaBalanco);
+        f.insert(4, layoutAnexoOrcamentoBalanco);
+        f.insert(5, layoutAnexoOrcamentoBalanco);
+        f.insert(6, layoutAnexoOrcamentoBalanco);
+        f.insert(7, layoutAnexoOrcamentoBalanco);
+        f.insert(8, layoutAnexoOrcamentoBalanco);
+        f.insert(10, layoutAnexoXIBalanco);
+        f.insert(19, layoutAnexoXIXBalanco);
+        f.insert(24, layoutAnexoOrcamentoBalanco);
         f.insert(3, [](db::Database& banco, const PassoBalanco&, const ExecucaoPasso&) {
             return comLinhas(std::make_unique<TQr_Emi_AnexoII_ResumoGeraldaDespesa>(),
                              consultaResumoGeralDespesa(banco));

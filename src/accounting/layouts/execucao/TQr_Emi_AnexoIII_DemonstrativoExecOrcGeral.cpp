@@ -27,10 +27,78 @@ QString chaveDotacao(const Row& r)
 
 } // namespace
 
+namespace {
+
+// The monthly statement: the figures up to the competência in the row, those
+// of the month in the month's dataset under the same seven keys.
+class AdaptadorMensal : public TQr_Emi_AnexoIII_DemonstrativoExecOrcGeral::AdaptadorLinhas {
+public:
+    AdaptadorMensal(const DadosAnexoIII& dados, const QHash<QString, int>& mes) : dados_(dados), mes_(mes) {}
+
+    QString codigo(const Row& r) const override
+    {
+        auto t = [&](const char* c) { return r.text(QLatin1String(c)).trimmed(); };
+        return formatValue(r[QStringLiteral("SEQUENCIA")], QStringLiteral("0000")) + QStringLiteral("  ") +
+               t("FUNCAO") + u'.' + t("SUBFUNCAO") + u'.' + t("PROGRAMA") + u'.' + t("ACAO") + u'.' + t("NDESP") +
+               u'.' + t("FONTE");
+    }
+
+    TQr_Emi_AnexoIII_DemonstrativoExecOrcGeral::Valores valores(const Row& r) const override
+    {
+        auto c = [&](const char* n) { return r.currency(QLatin1String(n)); };
+        const Currency autorizada = c("VL_LEIATUAL") + c("VALOR_SUP") + c("VALOR_EXT") + c("VALOR_ESP") +
+                                    c("VALOR_REMANDEB") - (c("VALOR_REMANCRED") + c("VALOR_ANU"));
+        Currency empMes, pagMes;
+        const auto m = mes_.constFind(chaveDotacao(r));
+        if (m != mes_.cend()) {
+            const Row mes(dados_.mes.get(), *m);
+            empMes = mes.currency(QStringLiteral("VL_EMP")) - mes.currency(QStringLiteral("VL_ANUEMP"));
+            pagMes = mes.currency(QStringLiteral("VL_PAG")) - mes.currency(QStringLiteral("VL_ESTPAG"));
+        }
+        const Currency empAte = c("VL_EMP") - c("VL_ANUEMP");
+        const Currency pagAte = c("VL_PAG") - c("VL_ESTPAG");
+        return {c("VL_LEIATUAL"),
+                c("VALOR_ESP") + c("VALOR_EXT"),
+                c("VALOR_SUP"),
+                c("VALOR_ANU"),
+                c("VALOR_REMANDEB") - c("VALOR_REMANCRED"),
+                autorizada,
+                empMes,
+                empAte,
+                pagMes,
+                pagAte,
+                empAte - pagAte,
+                autorizada - empAte};
+    }
+
+    Currency remanejamentoRecebido(const Row& r) const override { return r.currency(QStringLiteral("VALOR_REMANDEB")); }
+
+private:
+    const DadosAnexoIII& dados_;
+    const QHash<QString, int>& mes_;
+};
+
+} // namespace
+
 TQr_Emi_AnexoIII_DemonstrativoExecOrcGeral::TQr_Emi_AnexoIII_DemonstrativoExecOrcGeral(bool despesaLiquidada)
-    : FramedReport(HeaderVariant::Subtitle, PageSetup::a4Landscape()), liquidada_(despesaLiquidada)
+    : TQr_Emi_AnexoIII_DemonstrativoExecOrcGeral(Variante{QStringLiteral("TQr_Emi_AnexoIII_DemonstrativoExecOrcGeral"),
+                                                          despesaLiquidada,
+                                                          true,
+                                                          false,
+                                                          {QStringLiteral("Transferência"), QStringLiteral("Recursos"),
+                                                           QStringLiteral("Recebido -"), QStringLiteral("Cedido")}},
+                                                 nullptr)
 {
-    documentName = QStringLiteral("TQr_Emi_AnexoIII_DemonstrativoExecOrcGeral");
+    adaptador_ = std::make_unique<AdaptadorMensal>(dados_, mes_);
+}
+
+TQr_Emi_AnexoIII_DemonstrativoExecOrcGeral::TQr_Emi_AnexoIII_DemonstrativoExecOrcGeral(
+    Variante variante, std::unique_ptr<AdaptadorLinhas> adaptador)
+    : FramedReport(HeaderVariant::Subtitle, PageSetup::a4Landscape()),
+      variante_(std::move(variante)),
+      adaptador_(std::move(adaptador))
+{
+    documentName = variante_.documento;
     montarCabecalhoColunas();
     montarGrupos();
     montarDetalhe();
@@ -47,39 +115,17 @@ void TQr_Emi_AnexoIII_DemonstrativoExecOrcGeral::setDados(DadosAnexoIII dados)
     setRows(dados_.acumulado);
 }
 
+void TQr_Emi_AnexoIII_DemonstrativoExecOrcGeral::setDescricoes(QHash<QString, QString> orgaos,
+                                                               QHash<QString, QString> acoes)
+{
+    dados_.orgaos = std::move(orgaos);
+    dados_.acoes = std::move(acoes);
+}
+
 void TQr_Emi_AnexoIII_DemonstrativoExecOrcGeral::reportStart()
 {
     somas_ = {};
     remanejamento_ = {};
-}
-
-TQr_Emi_AnexoIII_DemonstrativoExecOrcGeral::Valores TQr_Emi_AnexoIII_DemonstrativoExecOrcGeral::valoresDaLinha() const
-{
-    const Row& r = row();
-    auto c = [&](const char* n) { return r.currency(QLatin1String(n)); };
-    const Currency autorizada = c("VL_LEIATUAL") + c("VALOR_SUP") + c("VALOR_EXT") + c("VALOR_ESP") +
-                                c("VALOR_REMANDEB") - (c("VALOR_REMANCRED") + c("VALOR_ANU"));
-    Currency empMes, pagMes;
-    const auto m = mes_.constFind(chaveDotacao(r));
-    if (m != mes_.cend()) {
-        const Row mes(dados_.mes.get(), *m);
-        empMes = mes.currency(QStringLiteral("VL_EMP")) - mes.currency(QStringLiteral("VL_ANUEMP"));
-        pagMes = mes.currency(QStringLiteral("VL_PAG")) - mes.currency(QStringLiteral("VL_ESTPAG"));
-    }
-    const Currency empAte = c("VL_EMP") - c("VL_ANUEMP");
-    const Currency pagAte = c("VL_PAG") - c("VL_ESTPAG");
-    return {c("VL_LEIATUAL"),
-            c("VALOR_ESP") + c("VALOR_EXT"),
-            c("VALOR_SUP"),
-            c("VALOR_ANU"),
-            c("VALOR_REMANDEB") - c("VALOR_REMANCRED"),
-            autorizada,
-            empMes,
-            empAte,
-            pagMes,
-            pagAte,
-            empAte - pagAte,
-            autorizada - empAte};
 }
 
 void TQr_Emi_AnexoIII_DemonstrativoExecOrcGeral::montarCabecalhoColunas()
@@ -90,7 +136,8 @@ void TQr_Emi_AnexoIII_DemonstrativoExecOrcGeral::montarCabecalhoColunas()
     const Font f = sans(6, true);
     const auto x = [](int i) { return Col::valores + i * Col::largura; };
     const double w = Col::largura;
-    h.text(Col::codigo, 6, 16, 3, QStringLiteral("C ó d i g o "), f);
+    if (variante_.colunaCodigo)
+        h.text(Col::codigo, 6, 16, 3, QStringLiteral("C ó d i g o "), f);
     h.text(Col::codigo + 17, 6, 38, 3, QStringLiteral("Funcional Programática"), f);
     auto coluna = [&](int i, std::initializer_list<const char*> linhas, double y0) {
         double y = y0;
@@ -105,19 +152,25 @@ void TQr_Emi_AnexoIII_DemonstrativoExecOrcGeral::montarCabecalhoColunas()
     coluna(1, {"Especial  +", "Extraordinário"}, 8);
     coluna(2, {"Suplementação"}, 9);
     coluna(3, {"Anulação"}, 9);
-    coluna(4, {"Transferência", "Recursos", "Recebido -", "Cedido"}, 5);
+    double y = 17 - 3.0 * double(variante_.remanejamento.size());
+    for (const QString& l : variante_.remanejamento) {
+        h.text(x(4), y, w, 3, l, f, Qt::AlignHCenter);
+        y += 3;
+    }
     coluna(5, {"Despesa", "Autorizada"}, 8);
     h.text(x(6), 0.5, 4 * w, 3, QStringLiteral("D  E  S  P  E  S  A  S"), f, Qt::AlignHCenter);
     h.text(x(6), 5, 2 * w, 3, QStringLiteral("Despesa Empenhada"), f, Qt::AlignHCenter);
-    h.text(x(8), 5, 2 * w, 3, liquidada_ ? QStringLiteral("Despesa Liquidada") : QStringLiteral("Despesa Paga"), f,
+    h.text(x(8), 5, 2 * w, 3,
+           variante_.liquidada ? QStringLiteral("Despesa Liquidada") : QStringLiteral("Despesa Paga"), f,
            Qt::AlignHCenter)
         .named(QStringLiteral("LB_DESPESA_PAGA"));
     for (int i : {6, 8}) {
         coluna(i, {"No Mês"}, 10);
         coluna(i + 1, {"Até Mês"}, 10);
     }
-    h.text(x(10), 8, w, 3, liquidada_ ? QStringLiteral("Despesa") : QStringLiteral("Restos"), f, Qt::AlignHCenter);
-    h.text(x(10), 11, w, 3, liquidada_ ? QStringLiteral("Não Liquidada") : QStringLiteral("A Pagar"), f,
+    h.text(x(10), 8, w, 3, variante_.liquidada ? QStringLiteral("Despesa") : QStringLiteral("Restos"), f,
+           Qt::AlignHCenter);
+    h.text(x(10), 11, w, 3, variante_.liquidada ? QStringLiteral("Não Liquidada") : QStringLiteral("A Pagar"), f,
            Qt::AlignHCenter);
     coluna(11, {"Saldo ", "Orçamentário"}, 8);
     h.line(0, 16.5, page.contentWidth(), 16.5);
@@ -131,9 +184,13 @@ void TQr_Emi_AnexoIII_DemonstrativoExecOrcGeral::montarGrupos()
     poder.header.height = 5;
     Element* lbPoder = &poder.header.text(0, 1, 200, 4, {}, b).named(QStringLiteral("PODER"));
     poder.header.beforePrint = [this, lbPoder](Band&) {
-        // A power without its XX000 row in tborgao prints its code and an empty description.
+        // A power without its XX000 row in tborgao prints its code and an empty
+        // description, or nothing at all in the annual statement.
         const QString codigo = row().text(QStringLiteral("ORGAO")).trimmed().left(2) + QStringLiteral("000");
-        lbPoder->text = codigo + QStringLiteral(" - ") + dados_.orgaos.value(codigo);
+        const auto d = dados_.orgaos.constFind(codigo);
+        lbPoder->text = d == dados_.orgaos.cend() && variante_.poderSemOrgaoVazio
+                            ? QString()
+                            : codigo + QStringLiteral(" - ") + dados_.orgaos.value(codigo);
         somas_[Poder] = {};
     };
     Group& orgao = addGroup(QStringLiteral("ORGAO"));
@@ -195,17 +252,14 @@ void TQr_Emi_AnexoIII_DemonstrativoExecOrcGeral::montarDetalhe()
         el[size_t(i)] = &d.text(Col::valores + i * Col::largura, 0, Col::largura, 3.5, {}, f, Qt::AlignRight);
     d.beforePrint = [this, codigo, el](Band&) {
         const Row& r = row();
-        auto t = [&](const char* c) { return r.text(QLatin1String(c)).trimmed(); };
-        codigo->text = formatValue(r[QStringLiteral("SEQUENCIA")], QStringLiteral("0000")) + QStringLiteral("  ") +
-                       t("FUNCAO") + u'.' + t("SUBFUNCAO") + u'.' + t("PROGRAMA") + u'.' + t("ACAO") + u'.' +
-                       t("NDESP") + u'.' + t("FONTE");
-        const Valores v = valoresDaLinha();
+        codigo->text = adaptador_->codigo(r);
+        const Valores v = adaptador_->valores(r);
         for (int i = 0; i < 12; ++i) {
             el[size_t(i)]->text = v[size_t(i)].format(kMoeda);
             for (auto& nivel : somas_)
                 nivel[size_t(i)] += v[size_t(i)];
         }
-        remanejamento_ += r.currency(QStringLiteral("VALOR_REMANDEB"));
+        remanejamento_ += adaptador_->remanejamentoRecebido(r);
     };
 }
 
