@@ -2,6 +2,7 @@
 
 #include "core/Contexto.h"
 #include "core/Interaction.h"
+#include "fiscal/anexos/MolduraAnexo.h"
 #include "fiscal/emissao/EmissaoReoRgf.h"
 #include "fiscal/parametros/forms/TFrmNotasExplicativas.h"
 #include "kit/forms/ListaLegendas.h"
@@ -169,6 +170,10 @@ void TFrmRelatoriosReoRgf::aoAbrir()
         EmissaoReoRgf emissao(BancoAno(), tabelasEmissaoReoRgf());
         emissao.espera = CallbackEspera(this);
         emissao.aoAbrir();
+    } catch (const ErroAnexo& e) {
+        // Parameters not filled in yet (a new year, a new installation): the
+        // form still opens, so the user can go and fill them in.
+        ui().warning(e.mensagem());
     } catch (const std::exception& e) {
         ui().error(QString::fromUtf8(e.what()));
     }
