@@ -16,6 +16,7 @@
 #include "report/DbRowSources.h"
 #include "reports/execucao/TQr_Emi_RelacaoDosEmpenhosAPagar.h"
 #include "shell/ListaCodigos.h"
+#include "statements/lei4320/PassosLei4320.h"
 
 #include <array>
 #include <stdexcept>
@@ -386,6 +387,10 @@ QMap<int, ConstrutorBalanco>& construtoresBalancoAnual()
         c.insert(6, anexo(GerarDemonstrativoFuncaoProgramaPA));
         c.insert(7, anexo(GerarDemonstrativoFuncaoProgramaOV));
         c.insert(8, anexo(GerarDemonstrativoOrgaoFuncao));
+        for (const PassoLei4320& l : passosLei4320())
+            c.insert(l.numero, [l](db::Database& banco, const PassoBalanco& p, const ExecucaoPasso& e) {
+                l.gerar(banco, QString::fromLatin1(p.rel), e.pedido.ano(), e.pedido.operador);
+            });
         return c;
     }();
     return m;
@@ -454,6 +459,10 @@ QMap<int, FabricaLayoutBalanco>& layoutsBalancoAnual()
             layout->setDados(t);
             return std::unique_ptr<report::FramedReport>(std::move(layout));
         });
+        for (const PassoLei4320& l : passosLei4320())
+            f.insert(l.numero, [l](db::Database& banco, const PassoBalanco& p, const ExecucaoPasso& e) {
+                return comLinhas(l.layout(), linhasPassoBalanco(banco, p, e));
+            });
         return f;
     }();
     return m;
