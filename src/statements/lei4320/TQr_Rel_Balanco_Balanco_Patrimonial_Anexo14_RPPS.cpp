@@ -13,7 +13,7 @@ TQr_Rel_Balanco_Balanco_Patrimonial_Anexo14_RPPS::TQr_Rel_Balanco_Balanco_Patrim
 
 TQr_Rel_Balanco_Balanco_Patrimonial_Anexo14_RPPS::TQr_Rel_Balanco_Balanco_Patrimonial_Anexo14_RPPS(
     const QString& esquerda, const QString& direita)
-    : FramedReport(HeaderVariant::Anual, PageSetup::a4Landscape())
+    : FramedReport(HeaderVariant::Anual, PageSetup::a4Landscape(8))
 {
     const double w = page.contentWidth();
     const double meio = w / 2, largura = 30;
@@ -33,17 +33,18 @@ TQr_Rel_Balanco_Balanco_Patrimonial_Anexo14_RPPS::TQr_Rel_Balanco_Balanco_Patrim
     columnHeader.line(0, 10.8, w, 10.8);
 
     detail.name = QStringLiteral("Detalhe");
-    detail.height = 4;
-    const Font f = sans(8);
+    // The 36 lines and the signatures on one page.
+    detail.height = 3.2;
+    const Font f = sans(7);
     const QString mascara = QStringLiteral("#,##0.00");
-    detail.field(1, 0.2, meio - largura - 4, 3.6, QStringLiteral("DESC0"), {}, f);
-    detail.field(meio - largura - 1, 0.2, largura, 3.6, QStringLiteral("VALOR01"), mascara, f, Qt::AlignRight);
-    detail.field(meio + 1, 0.2, meio - largura - 4, 3.6, QStringLiteral("DESC1"), {}, f);
-    detail.field(w - largura - 1, 0.2, largura, 3.6, QStringLiteral("VALOR02"), mascara, f, Qt::AlignRight);
+    detail.field(1, 0.1, meio - largura - 4, 3, QStringLiteral("DESC0"), {}, f);
+    detail.field(meio - largura - 1, 0.1, largura, 3, QStringLiteral("VALOR01"), mascara, f, Qt::AlignRight);
+    detail.field(meio + 1, 0.1, meio - largura - 4, 3, QStringLiteral("DESC1"), {}, f);
+    detail.field(w - largura - 1, 0.1, largura, 3, QStringLiteral("VALOR02"), mascara, f, Qt::AlignRight);
 
     summary.name = QStringLiteral("SummaryBand1");
     summary.line(0, 0.5, w, 0.5);
-    frame.addSignatureBlock(summary, 4);
+    frame.addSignatureBlock(summary, 1);
 }
 
 } // namespace tavrin

@@ -14,21 +14,22 @@ QString mascaraTotalBalanco(Currency v)
 }
 
 TQr_Rel_Balanco_Orcamentario_ANEXO12RPPS::TQr_Rel_Balanco_Orcamentario_ANEXO12RPPS()
-    : FramedReport(HeaderVariant::Anual, PageSetup::a4Landscape())
+    : FramedReport(HeaderVariant::Anual, PageSetup::a4Landscape(8))
 {
     documentName = QStringLiteral("TQr_Rel_Balanco_Orcamentario_ANEXO12RPPS");
     frame.dados.tituloRelatorio = kTituloAnexo12RPPS;
     montarCabecalho();
 
     detail.name = QStringLiteral("Detalhe");
-    detail.height = 4;
-    const Font f = sans(7.5);
+    // The 29 lines, the closing lines and the signatures on one page.
+    detail.height = 3.5;
+    const Font f = sans(7);
     const double d = Col::valoresDireita, e = Col::valores, w = Col::largura;
-    detail.field(Col::titulo, 0.2, e - Col::titulo - 1, 3.6, QStringLiteral("DESC0"), {}, f);
-    detail.field(Col::direita, 0.2, d - Col::direita - 1, 3.6, QStringLiteral("DESC1"), {}, f);
+    detail.field(Col::titulo, 0.1, e - Col::titulo - 1, 3.2, QStringLiteral("DESC0"), {}, f);
+    detail.field(Col::direita, 0.1, d - Col::direita - 1, 3.2, QStringLiteral("DESC1"), {}, f);
     for (int i = 0; i < 3; ++i) {
-        detail.field(e + i * w, 0.2, w, 3.6, QStringLiteral("VALOR0%1").arg(i + 1), kMascara, f, Qt::AlignRight);
-        detail.field(d + i * w, 0.2, w, 3.6, QStringLiteral("VALOR0%1").arg(i + 4), kMascara, f, Qt::AlignRight);
+        detail.field(e + i * w, 0.1, w, 3.2, QStringLiteral("VALOR0%1").arg(i + 1), kMascara, f, Qt::AlignRight);
+        detail.field(d + i * w, 0.1, w, 3.2, QStringLiteral("VALOR0%1").arg(i + 4), kMascara, f, Qt::AlignRight);
     }
     detail.beforePrint = [this](Band&) {
         // Category lines on the revenue side; each amount counted once.
@@ -45,7 +46,7 @@ TQr_Rel_Balanco_Orcamentario_ANEXO12RPPS::TQr_Rel_Balanco_Orcamentario_ANEXO12RP
     montarRodape(g);
 
     summary.name = QStringLiteral("SummaryBand1");
-    frame.addSignatureBlock(summary, 4);
+    frame.addSignatureBlock(summary, 1);
 }
 
 bool TQr_Rel_Balanco_Orcamentario_ANEXO12RPPS::somaDespesa(const Row& r) const

@@ -122,7 +122,7 @@ TEST_F(Anexo12, ThePensionFundSheetPlacesRevenueByCategoryAndExpenseByCreditCate
          {"BALANÇO ORÇAMENTÁRIO DO RPPS - ANEXO 12", "PRESTAÇÃO DE CONTAS ANUAL", "R E C E I T A", "D E S P E S A",
           "Movimentação Financeiras", "Rerserva Administrativa", "Superávit", "1.150,00", "900,00", "-250,00", "530,00",
           "165,00", "-265,00", "620,00", "735,00", "-150,00"})
-        EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << "\n" << t.toStdString();
+        EXPECT_TRUE(contem(t, QString::fromUtf8(s))) << s << "\n" << t.toStdString();
 }
 
 TEST_F(Anexo12, TheGeneralSheetCountsEachAppropriationOnceByItsKindOfCredit)
@@ -147,7 +147,7 @@ TEST_F(Anexo12, TheGeneralSheetCountsEachAppropriationOnceByItsKindOfCredit)
     QString t = pdf(r, QStringLiteral("416"));
     for (const char* s : {"BALANÇO ORÇAMENTÁRIO - ANEXO 12 - Lei 4320 de 1964", "Créditos Extraordinários", "1.150,00",
                           "530,00", "170,00", "-360,00", "620,00", "730,00"})
-        EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << "\n" << t.toStdString();
+        EXPECT_TRUE(contem(t, QString::fromUtf8(s))) << s << "\n" << t.toStdString();
 
     // Without appropriations the expense columns stay empty and the whole forecast is surplus.
     banco().execute(QStringLiteral("delete from TBLOADESPESAS"));

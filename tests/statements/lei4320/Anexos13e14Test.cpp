@@ -121,7 +121,7 @@ TEST_F(Anexos13e14, Anexo13FillsTheBudgetRowsByBoundCodesAndListsExtraBudgetTran
          {"BALANÇO FINANCEIRO DO RPPS - ANEXO 13", "RECEITAS ORÇAMENTÁRIAS", "DESPESAS EXTRAORÇAMENTÁRIAS",
           "TRANSFERÊNCIA FINANCEIRA", "SALDO DO EXERCÍCIO SEGUINTE", "Soma", "Total", "205,00", "390,00", "85,00",
           "29,00", "82,00", "20,00", "100,00", "190,00", "472,00", "629,00"})
-        EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << "\n" << t.toStdString();
+        EXPECT_TRUE(contem(t, QString::fromUtf8(s))) << s << "\n" << t.toStdString();
 }
 
 TEST_F(Anexos13e14, GeneralAnexo14PlacesAssetsAndLiabilitiesByRowAndBalancesTheTotals)
@@ -140,7 +140,9 @@ TEST_F(Anexos13e14, GeneralAnexo14PlacesAssetsAndLiabilitiesByRowAndBalancesTheT
 
     contabil(QStringLiteral("11111010100"), QStringLiteral("CAIXA"), {QStringLiteral("100.00")});
     contabil(QStringLiteral("11112020500"), QStringLiteral("BANCO A"), {QStringLiteral("200.00")});
-    contabil(QStringLiteral("11112020501"), QStringLiteral("BANCO A SUB"), {QStringLiteral("50.00")});
+    // A caption of fifty characters indented keeps its first fifty.
+    const QString longa = QStringLiteral("BANCO A SUBCONTA DE MOVIMENTO COM NOME BEM LONGO X");
+    contabil(QStringLiteral("11112020501"), longa, {QStringLiteral("50.00")});
     contabil(QStringLiteral("12310000000"), QStringLiteral("MOVEIS"), {QStringLiteral("300.00")});
     contabil(QStringLiteral("21580000000"), QStringLiteral("CONSIGNACOES"),
              {{}, QStringLiteral("120.00"), {}, {}, {}, {}, QStringLiteral("20.00")});
@@ -160,7 +162,7 @@ TEST_F(Anexos13e14, GeneralAnexo14PlacesAssetsAndLiabilitiesByRowAndBalancesTheT
                     {"0001|001", "Disponível", "", "300.00", "CONSIGNACOES", "", "100.00"},
                     {"0001|002", "CAIXA", "100.00", "", "DEPOSITO CREDOR", "", "25.00"},
                     {"0001|003", "BANCO A", "200.00", "", "    RESTOS SUB", "40.00", ""},
-                    {"0001|004", "    BANCO A SUB", "50.00", "", "", "", ""},
+                    {"0001|004", "    BANCO A SUBCONTA DE MOVIMENTO COM NOME BEM LON", "50.00", "", "", "", ""},
                     {"0001|005", "Realizável", "", "60.00", "", "", ""},
                     {"0001|006", "    DEPOSITO DEVEDOR", "60.00", "", "", "", ""},
                     {"0002|001", "Bens Incorporaveis", "", "300.00", "D.F.I.-DIVIDA", "", "1000.00"},
@@ -179,7 +181,7 @@ TEST_F(Anexos13e14, GeneralAnexo14PlacesAssetsAndLiabilitiesByRowAndBalancesTheT
     for (const char* s :
          {"BALANÇO PATRIMONIAL - ANEXO 14 - Lei 4320 de 1964", "ATIVO FINANCEIRO", "PASSIVO PERMANENTE",
           "Passivo a Descoberto", "Ativo Real Líquido", "1.230,00", "465,00", "360,00", "125,00", "1.000,00", "570,00"})
-        EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << "\n" << t.toStdString();
+        EXPECT_TRUE(contem(t, QString::fromUtf8(s))) << s << "\n" << t.toStdString();
     EXPECT_EQ(t.count(QStringLiteral("1.695,00")), 3) << t.toStdString(); // the right "Soma" and both totals
 }
 

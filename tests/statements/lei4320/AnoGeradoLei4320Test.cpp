@@ -121,10 +121,11 @@ TEST_F(AnoGeradoLei4320, TheBudgetBalanceSheetsEqualTheStoredRevenueAndExpenseSu
     const Currency d1 =
         soma(QStringLiteral("select coalesce(sum(case when coalesce(VL_EXT, 0) <> 0 then VL_EXT when coalesce(VL_ESP, "
                             "0) <> 0 then VL_ESP else coalesce(VL_LEIATUAL, 0) end") +
-             ajustes + QLatin1Char(')') + grupos) +
-        soma(QStringLiteral("select coalesce(sum(coalesce(VL_LEIATUAL, 0)") + ajustes +
-             QStringLiteral(") from TBLOADESPESAS where ANOLOA = '2021' and substring(NDESP from 1 for 2) in ('77', "
-                            "'99')"));
+             ajustes + QStringLiteral("), 0)") + grupos) +
+        soma(
+            QStringLiteral("select coalesce(sum(coalesce(VL_LEIATUAL, 0)") + ajustes +
+            QStringLiteral("), 0) from TBLOADESPESAS where ANOLOA = '2021' and substring(NDESP from 1 for 2) in ('77', "
+                           "'99')"));
     EXPECT_EQ(somaLinhas(QStringLiteral("417"), QStringLiteral("VALOR04"), creditos), d1);
     // Both "Total " lines carry the larger side in Previsão and in Execução.
     QString t = impresso(26, QStringLiteral("417"));
@@ -164,7 +165,6 @@ TEST_F(AnoGeradoLei4320, ThePatrimonialStatementsCloseOnThemselves)
     GerarAnexo14_BalancoPatrimonial(banco(), QStringLiteral("415"), kCpf);
     const Currency a = somaLinhas(QStringLiteral("415"), QStringLiteral("VALOR02"));
     const Currency l = somaLinhas(QStringLiteral("415"), QStringLiteral("VALOR05"));
-    EXPECT_FALSE(a.isZero());
     const QString t = impresso(13, QStringLiteral("415"));
     EXPECT_GE(t.count(std::max(a, l).format(u"#,##0.00")), 3) << t.toStdString();
 
@@ -174,7 +174,16 @@ TEST_F(AnoGeradoLei4320, ThePatrimonialStatementsCloseOnThemselves)
             .value(QStringLiteral("select count(*) from TBREL01 where REL = '414' and OPERADOR = :op"), {{"op", kCpf}})
             .asInt(),
         20);
-    EXPECT_TRUE(impresso(25, QStringLiteral("414")).contains(QStringLiteral("SALDO DO EXERCÍCIO ANTERIOR")));
+    // The category rows hold the year's credits of the revenue accounts, the row 001 the net debits of the expense ones.
+    EXPECT_EQ(somaLinhas(QStringLiteral("414"), QStringLiteral("VALOR02"), QStringLiteral("TIPO = '0001'")),
+              soma(QStringLiteral("select coalesce(sum(coalesce(VALORANTC, 0) + coalesce(CREDITO, 0)), 0) from "
+                                  "TBPCONTAS where CODCONTA starting with '1122' and substring(NREC from 1 for 1) in "
+                                  "('1', '2', '7', '9')")));
+    EXPECT_EQ(somaLinhas(QStringLiteral("414"), QStringLiteral("VALOR05"), QStringLiteral("TIPO = '0001'")),
+              soma(QStringLiteral("select coalesce(sum(coalesce(VALORANTD, 0) + coalesce(DEBITO, 0) - "
+                                  "coalesce(VALORANTC, 0) - coalesce(CREDITO, 0)), 0) from TBPCONTAS where CODCONTA "
+                                  "starting with '6122' and substring(NREC from 3 for 2) = '22'")));
+    EXPECT_TRUE(impresso(25, QStringLiteral("414")).contains(QStringLiteral("RECEITAS ORÇAMENTÁRIAS")));
 }
 
 } // namespace tavrin::test

@@ -110,7 +110,7 @@ QMap<QString, LinhaLida> Lei4320Teste::lidas(const QString& rel, const QString& 
 {
     db::Query l(banco());
     l.setSql(QStringLiteral("select TIPO, SIT, REFERENCIA1, REFERENCIA2, DESC0, DESC1, VALOR01, VALOR02, VALOR03, "
-                            "VALOR04, VALOR05, VALOR06, %1 from TBREL01 where REL = :rel and OPERADOR = :op "
+                            "VALOR04, VALOR05, VALOR06, %1 as CHAVE_ from TBREL01 where REL = :rel and OPERADOR = :op "
                             "order by TIPO, SIT")
                  .arg(chave));
     l.bind(QStringLiteral("rel"), rel);

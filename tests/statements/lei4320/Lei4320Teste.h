@@ -59,6 +59,13 @@ protected:
     static int linhas(const QString& rel, const QString& operador = kCpf);
 };
 
+// Whether the PDF text holds `s`; blanks do not count (the text tool joins
+// the letters of a spaced heading).
+inline bool contem(QString texto, QString s)
+{
+    return texto.remove(u' ').contains(s.remove(u' '));
+}
+
 // An amount from text; empty: none (null).
 std::optional<Currency> q(const char* texto);
 

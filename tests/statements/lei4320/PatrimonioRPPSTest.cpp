@@ -111,7 +111,7 @@ TEST_F(PatrimonioRPPS, Anexo14TakesAssetsAsAbsoluteBalancesAndClosesOnTheRealAss
     const QString t = pdf(r, QStringLiteral("422"));
     for (const char* s : {"BALANÇO PATRIMONIAL DO RPPS - ANEXO 14", "A T I V O", "P A S S I V O", "DÉFICIT APURADO",
                           "-850,00", "1.730,00", "Compesações Ativas Diversas"})
-        EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << "\n" << t.toStdString();
+        EXPECT_TRUE(contem(t, QString::fromUtf8(s))) << s << "\n" << t.toStdString();
 }
 
 TEST_F(PatrimonioRPPS, Anexo15SetsRevenueAgainstCommittedExpenseAndClosesWithTheSurplus)
@@ -157,7 +157,7 @@ TEST_F(PatrimonioRPPS, Anexo15SetsRevenueAgainstCommittedExpenseAndClosesWithThe
     const QString t = pdf(r, QStringLiteral("421"));
     for (const char* s : {"DEMONSTRAÇÃO DAS VARIAÇÕES PATRIMONIAIS DO RPPS - ANEXO 15",
                           "V A R I A Ç Õ E S   A T I V A S", "SUPERÁVIT PATRIMONIAL", "395,00", "670,00"})
-        EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << "\n" << t.toStdString();
+        EXPECT_TRUE(contem(t, QString::fromUtf8(s))) << s << "\n" << t.toStdString();
 }
 
 } // namespace tavrin::test
