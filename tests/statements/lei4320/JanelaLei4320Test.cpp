@@ -55,7 +55,7 @@ TEST_F(Lei4320Teste, ThePensionFundAnnexesArePrintedFromTheAnnualBalanceWindow)
         const QString t = pdfText(pdf);
         for (const QString& s :
              {QString::fromUtf8(a.titulo), QString::fromUtf8(a.conteudo), QStringLiteral("PRESTAÇÃO DE CONTAS ANUAL"),
-              QStringLiteral("PERÍODO: 01/2021 à 03/2021"), QStringLiteral("Página : 1/"),
+              QStringLiteral("PERÍODO: 01/2021 à 03/2021"), QStringLiteral("Página : 1/1"),
               QStringLiteral("GESTOR TESTE")})
             EXPECT_TRUE(t.contains(s)) << a.titulo << ": " << s.toStdString() << "\n" << t.toStdString();
     }
