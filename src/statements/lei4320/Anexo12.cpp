@@ -6,6 +6,7 @@
 #include "statements/lei4320/ContasBalanco.h"
 
 #include <QHash>
+#include <algorithm>
 #include <span>
 
 namespace tavrin {
@@ -14,93 +15,84 @@ using namespace lei4320;
 
 namespace {
 
-struct LinhaAnexo12 {
-    const char* referencia1; // revenue key; empty: no revenue half
-    const char* desc0;
-    const char* referencia2; // expense key; empty: no expense half
+struct LinhaDespesa {
+    const char* referencia2;
     const char* desc1;
 };
 
 // clang-format off
-constexpr LinhaAnexo12 kLinhasRpps[] = {
-    {"1000000000", "Receita Correntes", "0000100000", "Créditos Orçamentários Suplementares"},
-    {"1100000000", "  Receita Tributária", "3000100000", "  Despesas Correntes"},
-    {"1200000000", "  Receita de Contribuição", "3100100000", "     Pessoal e Encargos Sociais"},
-    {"1300000000", "  Receita de Patrimonial", "3200100000", "     Juros e Encargos da Dívida"},
-    {"1400000000", "  Receita de Agropecuária", "3300100000", "     Outras Despesas Correntes"},
-    {"1500000000", "  Receita de Industrial", "4000100000", "  Despesas de Capital"},
-    {"1600000000", "  Receita de Serviço", "4400100000", "     Investimento"},
-    {"1700000000", "  Transferência Correntes", "4500100000", "     Inversões Financeiras"},
-    {"1900000000", "  Outras Receitas Correntes", "4600100000", "     Amortização da Dívida"},
-    {"2000000000", "Receita Capital", "0000200000", "Créditos Especiais"},
-    {"2100000000", "  Operações de Crédito", "3000200000", "  Despesas Correntes"},
-    {"2200000000", "  Alienação de Bens", "3100200000", "     Pessoal e Encargos Sociais"},
-    {"2300000000", "  Amortização de Empréstimo", "3200200000", "     Juros e Encargos da Dívida"},
-    {"2400000000", "  Transferências de Capital", "3300200000", "     Outras Despesas Correntes"},
-    {"2500000000", "  Outras Receitas de Capital", "4000200000", "  Despesas de Capital"},
-    {"7000000000", "Receita Intra-Orçamentária", "4400200000", "     Investimento"},
-    {"7200000000", "  Contribuições Previdenciarias ao RPPS", "4500200000", "     Inversões Financeiras"},
-    {"7900000000", "  Outras Receitas Correntes-Intra", "4600200000", "     Amortização da Dívida"},
-    {"9000000000", "Receita de Deduções", "0000300000", "Créditos Extraordinários"},
-    {"9100000000", "  Retenções da Dedução da Contribuição do FUMDEB", "3000300000", "  Despesas Correntes"},
-    {"0000000000", "Movimentação Financeiras", "3100300000", "     Pessoal e Encargos Sociais"},
-    {"0000000000", "  Repasse Plano Financeiro", "3200300000", "     Juros e Encargos da Dívida"},
-    {"0000000000", "  Repasse Plano Previdenciário", "3300300000", "     Outras Despesas Correntes"},
-    {"0000000000", "  Outros Aportes ao RPPS", "4000300000", "  Despesas de Capital"},
-    {"", "", "4400300000", "     Investimento"},
-    {"", "", "4500300000", "     Inversões Financeiras"},
-    {"", "", "4600300000", "     Amortização da Dívida"},
-    {"", "", "4700000000", "Rerserva do RPPS"},
-    {"", "", "4800000000", "Rerserva Administrativa"},
+constexpr LinhaDespesa kDespesasRpps[] = {
+    {"0000100000", "Créditos Orçamentários Suplementares"},
+    {"3000100000", "  Despesas Correntes"},
+    {"3100100000", "     Pessoal e Encargos Sociais"},
+    {"3200100000", "     Juros e Encargos da Dívida"},
+    {"3300100000", "     Outras Despesas Correntes"},
+    {"4000100000", "  Despesas de Capital"},
+    {"4400100000", "     Investimento"},
+    {"4500100000", "     Inversões Financeiras"},
+    {"4600100000", "     Amortização da Dívida"},
+    {"0000200000", "Créditos Especiais"},
+    {"3000200000", "  Despesas Correntes"},
+    {"3100200000", "     Pessoal e Encargos Sociais"},
+    {"3200200000", "     Juros e Encargos da Dívida"},
+    {"3300200000", "     Outras Despesas Correntes"},
+    {"4000200000", "  Despesas de Capital"},
+    {"4400200000", "     Investimento"},
+    {"4500200000", "     Inversões Financeiras"},
+    {"4600200000", "     Amortização da Dívida"},
+    {"0000300000", "Créditos Extraordinários"},
+    {"3000300000", "  Despesas Correntes"},
+    {"3100300000", "     Pessoal e Encargos Sociais"},
+    {"3200300000", "     Juros e Encargos da Dívida"},
+    {"3300300000", "     Outras Despesas Correntes"},
+    {"4000300000", "  Despesas de Capital"},
+    {"4400300000", "     Investimento"},
+    {"4500300000", "     Inversões Financeiras"},
+    {"4600300000", "     Amortização da Dívida"},
+    {"4700000000", "Rerserva do RPPS"},
+    {"4800000000", "Rerserva Administrativa"},
 };
 
-constexpr LinhaAnexo12 kLinhasGeral[] = {
-    {"1000000000", "Receita Correntes", "4055000000", "Créditos Orçamentários e Suplementáres"},
-    {"1100000000", "  Receita Tributária", "4655000000", "Créditos Especiais"},
-    {"1200000000", "  Receita de Contribuição", "4255000000", "Créditos Extraordinários"},
-    {"1300000000", "  Receita de Patrimonial", "", ""},
-    {"1400000000", "  Receita de Agropecuária", "", ""},
-    {"1500000000", "  Receita de Industrial", "", ""},
-    {"1600000000", "  Receita de Serviço", "", ""},
-    {"1700000000", "  Transferência Correntes", "", ""},
-    {"1900000000", "  Outras Receitas Correntes", "", ""},
-    {"2000000000", "Receita Capital", "", ""},
-    {"2100000000", "  Operações de Crédito", "", ""},
-    {"2200000000", "  Alienação de Bens", "", ""},
-    {"2300000000", "  Amortização de Empréstimo", "", ""},
-    {"2400000000", "  Transferências de Capital", "", ""},
-    {"2500000000", "  Outras Receitas de Capital", "", ""},
-    {"7000000000", "Receita Intra-Orçamentária", "", ""},
-    {"7200000000", "  Contribuições Previdenciarias", "", ""},
-    {"7900000000", "  Outras Receitas Correntes-Intra", "", ""},
-    {"9000000000", "Receita de Deduções", "", ""},
-    {"9100000000", "  Retenções da Dedução da Contribuição do FUMDEB", "", ""},
+constexpr LinhaDespesa kDespesasGeral[] = {
+    {"4055000000", "Créditos Orçamentários e Suplementáres"},
+    {"4655000000", "Créditos Especiais"},
+    {"4255000000", "Créditos Extraordinários"},
 };
+
+// The pension fund's financial-movement captions after the revenue lines
+// (key 0000000000, no source), and its own caption of line 017.
+constexpr const char* kMovimentacaoRpps[] = {"Movimentação Financeiras", "  Repasse Plano Financeiro",
+                                             "  Repasse Plano Previdenciário", "  Outros Aportes ao RPPS"};
+constexpr auto kContribuicoesRpps = "  Contribuições Previdenciarias ao RPPS";
 // clang-format on
 
-// The lines in SIT order, found again by "R" + revenue key and "D" +
-// expense key. The caption-only revenue lines (key 0000000000) are found
-// by no key: no revenue code fills them.
-LinhasRel01 linhasFixas(std::span<const LinhaAnexo12> tabela, QHash<QString, int>& porReceita)
+// The lines in SIT order: the revenue half from the shared lines (with
+// `extras` caption-only lines after them), the expense half from
+// `despesas`. A line is found again by "D" + its expense key; the revenue
+// lines by their key in `porReceita`.
+LinhasRel01 linhasFixas(std::span<const LinhaDespesa> despesas, std::span<const char* const> extras,
+                        QHash<QString, int>& porReceita)
 {
     LinhasRel01 linhas;
-    for (size_t i = 0; i < tabela.size(); ++i) {
-        const LinhaAnexo12& t = tabela[i];
-        const QString receita = QString::fromLatin1(t.referencia1);
-        const QString despesa = QString::fromLatin1(t.referencia2);
+    const size_t n = std::max(despesas.size(), kReceitasBalanco.size() + extras.size());
+    for (size_t i = 0; i < n; ++i) {
+        const QString despesa = i < despesas.size() ? QString::fromLatin1(despesas[i].referencia2) : QString();
         LinhasRel01::Linha& l = linhas.inserir(despesa.isEmpty() ? QStringLiteral("L") + QString::number(i)
                                                                  : QStringLiteral("D") + despesa);
         l[QStringLiteral("TIPO")] = QStringLiteral("0001");
         l[QStringLiteral("SIT")] = CompletarZeros(std::int64_t(i + 1), 3);
-        if (!receita.isEmpty()) {
+        if (i < kReceitasBalanco.size()) {
+            const QString receita = QString::fromLatin1(kReceitasBalanco[i].referencia1);
             l[QStringLiteral("REFERENCIA1")] = receita;
-            descrever(l, "DESC0", QString::fromUtf8(t.desc0));
-            if (receita != QLatin1String("0000000000"))
-                porReceita.insert(receita, int(i));
+            descrever(l, "DESC0", QString::fromUtf8(kReceitasBalanco[i].desc0));
+            porReceita.insert(receita, int(i));
+        } else if (i < kReceitasBalanco.size() + extras.size()) {
+            l[QStringLiteral("REFERENCIA1")] = QStringLiteral("0000000000");
+            descrever(l, "DESC0", QString::fromUtf8(extras[i - kReceitasBalanco.size()]));
         }
         if (!despesa.isEmpty()) {
             l[QStringLiteral("REFERENCIA2")] = despesa;
-            descrever(l, "DESC1", QString::fromUtf8(t.desc1));
+            descrever(l, "DESC1", QString::fromUtf8(despesas[i].desc1));
         }
     }
     return linhas;
@@ -144,7 +136,8 @@ void GerarAnexo12_BalancoOrcamentarioRPPS(db::Database& banco, const QString& re
                                           const QString& operador)
 {
     QHash<QString, int> porReceita;
-    LinhasRel01 linhas = linhasFixas(kLinhasRpps, porReceita);
+    LinhasRel01 linhas = linhasFixas(kDespesasRpps, kMovimentacaoRpps, porReceita);
+    descrever(linhas[16], "DESC0", QString::fromUtf8(kContribuicoesRpps));
     preencherReceitas(banco, linhas, porReceita);
 
     Currency reservaRpps, reservaAdministrativa;
@@ -179,7 +172,7 @@ void GerarAnexo12_BalancoOrcamentario(db::Database& banco, const QString& rel, c
                                       const QString& operador)
 {
     QHash<QString, int> porReceita;
-    LinhasRel01 linhas = linhasFixas(kLinhasGeral, porReceita);
+    LinhasRel01 linhas = linhasFixas(kDespesasGeral, {}, porReceita);
     preencherReceitas(banco, linhas, porReceita);
 
     // Authorised and committed by kind of credit. An appropriation with both

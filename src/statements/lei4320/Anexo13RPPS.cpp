@@ -14,35 +14,18 @@ using namespace lei4320;
 
 namespace {
 
-struct LinhaOrcamentaria {
-    const char* referencia1;
-    const char* desc0;
-    const char* referencia2; // empty: no right half
-    const char* desc1;
-};
-
+// The expense half of the first nine budget rows.
 // clang-format off
-constexpr LinhaOrcamentaria kLinhas[] = {
-    {"1000000000", "Receita Correntes", "0022000000", "Despesas Orçamentárias"},
-    {"1100000000", "  Receita Tributária", "3000000000", "  Despesas Correntes"},
-    {"1200000000", "  Receita de Contribuição", "3122000000", "     Pessoal e Encargos Sociais"},
-    {"1300000000", "  Receita de Patrimonial", "3222000000", "     Juros e Encargos da Dívida"},
-    {"1400000000", "  Receita de Agropecuária", "3322000000", "     Outras Despesas Correntes"},
-    {"1500000000", "  Receita de Industrial", "4000000000", "  Despesas de Capital"},
-    {"1600000000", "  Receita de Serviço", "4422000000", "     Investimento"},
-    {"1700000000", "  Transferência Correntes", "4522000000", "     Inversões Financeiras"},
-    {"1900000000", "  Outras Receitas Correntes", "4622000000", "     Amortização da Dívida"},
-    {"2000000000", "Receita Capital", "", ""},
-    {"2100000000", "  Operações de Crédito", "", ""},
-    {"2200000000", "  Alienação de Bens", "", ""},
-    {"2300000000", "  Amortização de Empréstimo", "", ""},
-    {"2400000000", "  Transferências de Capital", "", ""},
-    {"2500000000", "  Outras Receitas de Capital", "", ""},
-    {"7000000000", "Receita Intra-Orçamentária", "", ""},
-    {"7200000000", "  Contribuições Previdenciarias", "", ""},
-    {"7900000000", "  Outras Receitas Correntes-Intra", "", ""},
-    {"9000000000", "Receita de Deduções", "", ""},
-    {"9100000000", "  Retenções da Dedução da Contribuição do FUMDEB", "", ""},
+constexpr std::pair<const char*, const char*> kDespesas[] = {
+    {"0022000000", "Despesas Orçamentárias"},
+    {"3000000000", "  Despesas Correntes"},
+    {"3122000000", "     Pessoal e Encargos Sociais"},
+    {"3222000000", "     Juros e Encargos da Dívida"},
+    {"3322000000", "     Outras Despesas Correntes"},
+    {"4000000000", "  Despesas de Capital"},
+    {"4422000000", "     Investimento"},
+    {"4522000000", "     Inversões Financeiras"},
+    {"4622000000", "     Amortização da Dívida"},
 };
 // clang-format on
 
@@ -50,18 +33,18 @@ class Anexo13 {
 public:
     Anexo13()
     {
-        for (size_t i = 0; i < std::size(kLinhas); ++i) {
-            const LinhaOrcamentaria& t = kLinhas[i];
+        for (size_t i = 0; i < kReceitasBalanco.size(); ++i) {
+            const LinhaReceitaBalanco& t = kReceitasBalanco[i];
             LinhasRel01::Linha& l = linhas_.inserir(QStringLiteral("0001|") + QString::number(i + 1));
             l[QStringLiteral("TIPO")] = QStringLiteral("0001");
             l[QStringLiteral("SIT")] = CompletarZeros(std::int64_t(i + 1), 3);
             l[QStringLiteral("REFERENCIA1")] = QString::fromLatin1(t.referencia1);
             descrever(l, "DESC0", QString::fromUtf8(t.desc0));
             porReceita_.insert(QString::fromLatin1(t.referencia1), int(i));
-            if (*t.referencia2) {
-                l[QStringLiteral("REFERENCIA2")] = QString::fromLatin1(t.referencia2);
-                descrever(l, "DESC1", QString::fromUtf8(t.desc1));
-                porDespesa_.insert(QString::fromLatin1(t.referencia2), int(i));
+            if (i < std::size(kDespesas)) {
+                l[QStringLiteral("REFERENCIA2")] = QString::fromLatin1(kDespesas[i].first);
+                descrever(l, "DESC1", QString::fromUtf8(kDespesas[i].second));
+                porDespesa_.insert(QString::fromLatin1(kDespesas[i].first), int(i));
             }
         }
     }

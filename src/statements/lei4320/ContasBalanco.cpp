@@ -45,6 +45,31 @@ std::vector<ContaBalanco> lerContas(db::Database& banco, const QString& sql)
     return contas;
 }
 
+// clang-format off
+const std::array<LinhaReceitaBalanco, 20> kReceitasBalanco{{
+    {"1000000000", "Receita Correntes"},
+    {"1100000000", "  Receita Tributária"},
+    {"1200000000", "  Receita de Contribuição"},
+    {"1300000000", "  Receita de Patrimonial"},
+    {"1400000000", "  Receita de Agropecuária"},
+    {"1500000000", "  Receita de Industrial"},
+    {"1600000000", "  Receita de Serviço"},
+    {"1700000000", "  Transferência Correntes"},
+    {"1900000000", "  Outras Receitas Correntes"},
+    {"2000000000", "Receita Capital"},
+    {"2100000000", "  Operações de Crédito"},
+    {"2200000000", "  Alienação de Bens"},
+    {"2300000000", "  Amortização de Empréstimo"},
+    {"2400000000", "  Transferências de Capital"},
+    {"2500000000", "  Outras Receitas de Capital"},
+    {"7000000000", "Receita Intra-Orçamentária"},
+    {"7200000000", "  Contribuições Previdenciarias"},
+    {"7900000000", "  Outras Receitas Correntes-Intra"},
+    {"9000000000", "Receita de Deduções"},
+    {"9100000000", "  Retenções da Dedução da Contribuição do FUMDEB"},
+}};
+// clang-format on
+
 namespace {
 
 constexpr auto kSqlDotacoes = R"(

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <vector>
 
 namespace tavrin {
@@ -74,6 +75,14 @@ struct ReceitaBalanco {
     Currency valorLei, valorAteMes;
 };
 std::vector<ReceitaBalanco> lerReceitas(db::Database& banco);
+
+// The twenty revenue lines the budget (Anexo 12) and financial (Anexo 13)
+// balance sheets share: category and origin keys with their captions.
+struct LinhaReceitaBalanco {
+    const char* referencia1;
+    const char* desc0;
+};
+extern const std::array<LinhaReceitaBalanco, 20> kReceitasBalanco;
 
 // REFERENCIA1 holds ten characters: an eleven-character account keeps its first ten.
 inline QString referencia1(const QString& conta)

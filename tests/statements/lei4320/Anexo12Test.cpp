@@ -3,16 +3,9 @@
 // expense lines by kind of credit, category and group, the reserves, the
 // zero amounts stored null, and the closing lines of the prints.
 #include "Lei4320Teste.h"
-#include "PdfTools.h"
 
-#include "planning/EmissaoLOA.h"
 #include "statements/lei4320/BalancosLei4320.h"
 #include "statements/lei4320/TQr_Rel_Balanco_Orcamentario_ANEXO12.h"
-#include "report/DbRowSources.h"
-#include "db/Query.h"
-
-#include <QDir>
-#include <QTemporaryDir>
 
 namespace tavrin::test {
 
@@ -49,20 +42,6 @@ protected:
             {QStringLiteral("9999990000"), QStringLiteral("30.00"), z, z, z, z, z, z, QStringLiteral("5.00"), z});
         dotacaoCompleta({QStringLiteral("3390300000"), z, z, z, z, z, z, z, z, z});
     }
-
-    QString pdf(report::FramedReport& r, const QString& rel)
-    {
-        db::Query l(banco());
-        l.setSql(QStringLiteral("select * from TBREL01 where REL = :rel and OPERADOR = :op order by TIPO, SIT"));
-        l.bind(QStringLiteral("rel"), rel);
-        l.bind(QStringLiteral("op"), kCpf);
-        l.open();
-        r.setRows(report::copyRows(l));
-        const QString arquivo = QDir(dir_.path()).filePath(rel + QStringLiteral(".pdf"));
-        gravarPDFLOA(r, arquivo);
-        return pdfText(arquivo);
-    }
-    QTemporaryDir dir_;
 };
 
 using Esperado = std::array<const char*, 6>;

@@ -2,39 +2,18 @@
 // patrimonial balance sheet (Anexo 14) on the 2021 fixture, their prints,
 // and two operators building at once on two connections.
 #include "Lei4320Teste.h"
-#include "PdfTools.h"
 
-#include "db/Query.h"
-#include "planning/EmissaoLOA.h"
-#include "report/DbRowSources.h"
 #include "statements/lei4320/BalancosLei4320.h"
 #include "statements/lei4320/TQr_Rel_Balanco_Financeiro_ANEXO13.h"
 #include "statements/lei4320/TQr_Rel_Balanco_Patrimonial_ANEXO14.h"
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <thread>
 
 namespace tavrin::test {
 
 namespace {
 
-class Anexos13e14 : public Lei4320Teste {
-protected:
-    QString pdf(report::FramedReport& r, const QString& rel)
-    {
-        db::Query l(banco());
-        l.setSql(QStringLiteral("select * from TBREL01 where REL = :rel and OPERADOR = :op order by TIPO, SIT"));
-        l.bind(QStringLiteral("rel"), rel);
-        l.bind(QStringLiteral("op"), kCpf);
-        l.open();
-        r.setRows(report::copyRows(l));
-        const QString arquivo = QDir(dir_.path()).filePath(rel + QStringLiteral(".pdf"));
-        gravarPDFLOA(r, arquivo);
-        return pdfText(arquivo);
-    }
-    QTemporaryDir dir_;
-};
+class Anexos13e14 : public Lei4320Teste {};
 
 // TIPO|SIT, left caption, VALOR01, VALOR02, right caption, VALOR04, VALOR05.
 struct Esperada {

@@ -1,6 +1,12 @@
 #include "Lei4320Teste.h"
 
+#include "PdfTools.h"
+
 #include "db/Query.h"
+#include "planning/EmissaoLOA.h"
+#include "report/DbRowSources.h"
+
+#include <QDir>
 
 namespace tavrin::test {
 
@@ -140,6 +146,19 @@ int Lei4320Teste::linhas(const QString& rel, const QString& operador)
         .value(QStringLiteral("select count(*) from TBREL01 where REL = :rel and OPERADOR = :op"),
                {{"rel", rel}, {"op", operador}})
         .asInt();
+}
+
+QString Lei4320Teste::pdf(report::FramedReport& r, const QString& rel)
+{
+    db::Query l(banco());
+    l.setSql(QStringLiteral("select * from TBREL01 where REL = :rel and OPERADOR = :op order by TIPO, SIT"));
+    l.bind(QStringLiteral("rel"), rel);
+    l.bind(QStringLiteral("op"), kCpf);
+    l.open();
+    r.setRows(report::copyRows(l));
+    const QString arquivo = QDir(dir_.path()).filePath(rel + QStringLiteral(".pdf"));
+    gravarPDFLOA(r, arquivo);
+    return pdfText(arquivo);
 }
 
 } // namespace tavrin::test

@@ -5,7 +5,10 @@
 // and the rows a builder wrote, read back by a key of their own.
 #include "BancoTeste.h"
 
+#include "report/PageFrame.h"
+
 #include <QMap>
+#include <QTemporaryDir>
 #include <array>
 #include <optional>
 
@@ -57,6 +60,10 @@ protected:
     static QMap<QString, LinhaLida> lidas(const QString& rel, const QString& operador = kCpf,
                                           const QString& chave = QStringLiteral("SIT"));
     static int linhas(const QString& rel, const QString& operador = kCpf);
+    // The print over the operator's rows of the code, written as PDF and read back.
+    QString pdf(report::FramedReport& r, const QString& rel);
+
+    QTemporaryDir dir_;
 };
 
 // Whether the PDF text holds `s`; blanks do not count (the text tool joins

@@ -3,16 +3,9 @@
 // line takes, the subtotals, the result and its caption, the totals that
 // close on themselves, and their prints.
 #include "Lei4320Teste.h"
-#include "PdfTools.h"
 
-#include "db/Query.h"
-#include "planning/EmissaoLOA.h"
-#include "report/DbRowSources.h"
 #include "statements/lei4320/BalancosLei4320.h"
 #include "statements/lei4320/TQr_Rel_Balanco__Variacoes_Patrimoniais_Anexo15_RPPS.h"
-
-#include <QDir>
-#include <QTemporaryDir>
 
 namespace tavrin::test {
 
@@ -20,23 +13,10 @@ namespace {
 
 class PatrimonioRPPS : public Lei4320Teste {
 protected:
-    QString pdf(report::FramedReport& r, const QString& rel)
-    {
-        db::Query l(banco());
-        l.setSql(QStringLiteral("select * from TBREL01 where REL = :rel and OPERADOR = :op order by TIPO, SIT"));
-        l.bind(QStringLiteral("rel"), rel);
-        l.bind(QStringLiteral("op"), kCpf);
-        l.open();
-        r.setRows(report::copyRows(l));
-        const QString arquivo = QDir(dir_.path()).filePath(rel + QStringLiteral(".pdf"));
-        gravarPDFLOA(r, arquivo);
-        return pdfText(arquivo);
-    }
     static QMap<QString, LinhaLida> porChave(const QString& rel)
     {
         return lidas(rel, kCpf, QStringLiteral("REFERENCIA1"));
     }
-    QTemporaryDir dir_;
 };
 
 void valores(const QMap<QString, LinhaLida>& m, const char* chave, const char* v1, const char* v2)
