@@ -23,6 +23,7 @@
 #include "statements/divida/AnexosDividaFlutuante.h"
 #include "statements/divida/LayoutsDivida.h"
 #include "statements/balanco/AnexosOrcamentoBalanco.h"
+#include "statements/lei4320/PassosLei4320.h"
 
 #include <array>
 #include <stdexcept>
@@ -408,6 +409,10 @@ QMap<int, ConstrutorBalanco>& construtoresBalancoAnual()
                                                 e.pedido.operador);
         });
         c.insert(24, construirDespesaFuncaoFonteBalanco);
+        for (const PassoLei4320& l : passosLei4320())
+            c.insert(l.numero, [l](db::Database& banco, const PassoBalanco& p, const ExecucaoPasso& e) {
+                l.gerar(banco, QString::fromLatin1(p.rel), e.pedido.ano(), e.pedido.operador);
+            });
         return c;
     }();
     return m;
@@ -516,6 +521,10 @@ QMap<int, FabricaLayoutBalanco>& layoutsBalancoAnual()
                                        db::Database& banco, const PassoBalanco& passo, const ExecucaoPasso& e) {
                     return fabrica(banco, linhasPassoBalanco(banco, passo, e));
                 });
+        for (const PassoLei4320& l : passosLei4320())
+            f.insert(l.numero, [l](db::Database& banco, const PassoBalanco& p, const ExecucaoPasso& e) {
+                return comLinhas(l.layout(), linhasPassoBalanco(banco, p, e));
+            });
         return f;
     }();
     return m;
