@@ -4,6 +4,7 @@
 // plus the opening balance meet payments plus the closing balance at
 // 12/2021 and at 03/2021, the groups add up, and the DVP's result is the
 // one the closing carried into equity.
+#include "DemonstracoesTeste.h"
 #include "DiarioTeste.h"
 #include "ScriptedInteraction.h"
 #include "TempProgramFolder.h"
@@ -33,29 +34,9 @@ protected:
     {
         pasta_ = std::make_unique<TempProgramFolder>();
         ctx().VersaoReceita = QStringLiteral("1");
-        for (int ano : {2020, 2021}) {
-            const QString dir = pasta_->path() + QStringLiteral("Dados/%1").arg(ano);
-            QDir().mkpath(dir);
-            auto banco = std::make_unique<db::Database>();
-            abrirCopiaBancoComReferencia(*banco, dir + QStringLiteral("/DBKVEL.FDB"));
-            if (ano != 2021)
-                AjustarControleAno(*banco, ano);
-            gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(7);
-            p.ano = ano;
-            gerador::gerarAno(*banco, p);
-            const ResultadoGeracao r =
-                gerarLancamentosContabeis(*banco, ModoGeracao::AteCompetencia, Competencia(12, ano));
-            ASSERT_FALSE(r.falhou) << r.texto.toStdString();
-            (ano == 2021 ? banco_ : anterior_) = std::move(banco);
-        }
+        const QStringList codigos = gerarAnosComDiario(*pasta_, 7, banco_, anterior_);
         ctx().AnoExercicio = QStringLiteral("2021");
         ctx().CpfOperador = QStringLiteral("52998224725");
-        db::Query q(*banco_);
-        q.setSql(QStringLiteral("select distinct UND_GESTORA from TBLANCONTABIL where UND_GESTORA is not null"));
-        q.open();
-        QStringList codigos;
-        for (; !q.eof(); q.next())
-            codigos << u'\'' + q.field(0).asString() + u'\'';
         lista_ = u' ' + codigos.join(QStringLiteral(" , ")) + u' ';
         atualizar(Competencia(3, 2021));
         marco_ = ler(2);

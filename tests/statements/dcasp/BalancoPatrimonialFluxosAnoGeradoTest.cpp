@@ -3,6 +3,7 @@
 // closing and the update run as the annual balance runs it: the balance
 // sheet balances, the sources table meets the financial surplus, and the
 // flows explain the change in cash.
+#include "DemonstracoesTeste.h"
 #include "DiarioTeste.h"
 #include "ScriptedInteraction.h"
 #include "TempProgramFolder.h"
@@ -35,30 +36,10 @@ protected:
     {
         pasta_ = std::make_unique<TempProgramFolder>();
         ctx().VersaoReceita = QStringLiteral("1");
-        for (int ano : {2020, 2021}) {
-            const QString dir = pasta_->path() + QStringLiteral("Dados/%1").arg(ano);
-            QDir().mkpath(dir);
-            auto banco = std::make_unique<db::Database>();
-            abrirCopiaBancoComReferencia(*banco, dir + QStringLiteral("/DBKVEL.FDB"));
-            if (ano != 2021)
-                AjustarControleAno(*banco, ano);
-            gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(11);
-            p.ano = ano;
-            gerador::gerarAno(*banco, p);
-            const ResultadoGeracao r =
-                gerarLancamentosContabeis(*banco, ModoGeracao::AteCompetencia, Competencia(12, ano));
-            ASSERT_FALSE(r.falhou) << r.texto.toStdString();
-            (ano == 2021 ? banco_ : anterior_) = std::move(banco);
-        }
+        const QStringList codigos = gerarAnosComDiario(*pasta_, 11, banco_, anterior_);
         ctx().CompetenciaAtual = QStringLiteral("122021");
         ctx().AnoExercicio = QStringLiteral("2021");
         ctx().CpfOperador = QStringLiteral("52998224725");
-        db::Query q(*banco_);
-        q.setSql(QStringLiteral("select distinct UND_GESTORA from TBLANCONTABIL where UND_GESTORA is not null"));
-        q.open();
-        QStringList codigos;
-        for (; !q.eof(); q.next())
-            codigos << u'\'' + q.field(0).asString() + u'\'';
         unidades_ = codigos.join(QLatin1Char(','));
         ScriptedInteraction ui;
         ui.type(QStringLiteral("N"));

@@ -1,5 +1,8 @@
 #include "DemonstracoesTeste.h"
 
+#include "GeradorAno.h"
+#include "accounting/lancamentos/GeracaoLancamentos.h"
+#include "core/Competencia.h"
 #include "db/Query.h"
 #include "execution/TravaPlanoContas.h"
 #include "shell/Bancos.h"
@@ -14,6 +17,33 @@ std::unique_ptr<db::Database> DemonstracoesTeste::anterior_;
 
 namespace {
 long long gNumero = 0;
+}
+
+QStringList gerarAnosComDiario(const TempProgramFolder& pasta, std::uint64_t semente,
+                               std::unique_ptr<db::Database>& banco, std::unique_ptr<db::Database>& anterior)
+{
+    for (int ano : {2020, 2021}) {
+        const QString dir = pasta.path() + QStringLiteral("Dados/%1").arg(ano);
+        QDir().mkpath(dir);
+        auto b = std::make_unique<db::Database>();
+        abrirCopiaBancoComReferencia(*b, dir + QStringLiteral("/DBKVEL.FDB"));
+        if (ano != 2021)
+            AjustarControleAno(*b, ano);
+        gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(semente);
+        p.ano = ano;
+        gerador::gerarAno(*b, p);
+        const ResultadoGeracao r = gerarLancamentosContabeis(*b, ModoGeracao::AteCompetencia, Competencia(12, ano));
+        if (r.falhou)
+            throw std::runtime_error(r.texto.toStdString());
+        (ano == 2021 ? banco : anterior) = std::move(b);
+    }
+    db::Query q(*banco);
+    q.setSql(QStringLiteral("select distinct UND_GESTORA from TBLANCONTABIL where UND_GESTORA is not null"));
+    q.open();
+    QStringList codigos;
+    for (; !q.eof(); q.next())
+        codigos << u'\'' + q.field(0).asString() + u'\'';
+    return codigos;
 }
 
 Currency dinheiro(const char* texto)

@@ -19,6 +19,13 @@ namespace tavrin::test {
 // "1234.56" as money.
 Currency dinheiro(const char* texto);
 
+// The 2020 and 2021 years of the generator's small preset (`semente`) in the
+// folder's Dados/AAAA, each with its journal rebuilt to December: 2021 in
+// `banco`, 2020 in `anterior`. Answers the managing units of 2021's journal,
+// each code between single quotes.
+QStringList gerarAnosComDiario(const TempProgramFolder& pasta, std::uint64_t semente,
+                               std::unique_ptr<db::Database>& banco, std::unique_ptr<db::Database>& anterior);
+
 struct LinhaJournal {
     QString conta;
     int dc = 1;
