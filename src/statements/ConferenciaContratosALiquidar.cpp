@@ -17,8 +17,9 @@ namespace {
 // summed by commitment in grouped queries and joined here, so the engine
 // never sums per commitment. %1 the managing units.
 const QString kSqlEmpenhos = QStringLiteral(R"(
-select e.NEMP, e.ANOLOA, e.ORGAO, e.ACAO, e.NDESP, e.FONTE, e.DATA, e.VALOR, e.FORNECEDOR
+select e.NEMP, e.ANOLOA, e.ORGAO, e.ACAO, e.NDESP, e.FONTE, e.DATA, e.VALOR, f.NOME
   from TBEMPENHO e
+  left join TBFORNEC f on f.CPFCNPJ = e.FORNECEDOR
  where substring(e.NDESP from 5 for 2) in ('36', '39') and e.MMAA <= :competencia
    and e.ORGAO in (select CODIGO from TBORGAO where UND_GESTORA in (%1))
  order by e.NEMP)");
@@ -34,9 +35,10 @@ const QString kSqlEstornado =
 // The restos a pagar have no competência bound: every cancellation of a
 // liquidated part and every liquidation in the year's database counts.
 const QString kSqlRestos = QStringLiteral(R"(
-select r.NEMP, r.ANO, r.ORGAO, r.ACAO, r.NDESP, r.FONTE, r.DATA, r.FORNECEDOR,
+select r.NEMP, r.ANO, r.ORGAO, r.ACAO, r.NDESP, r.FONTE, r.DATA, f.NOME,
        coalesce(r.VALOR_RP_P, 0) + coalesce(r.VALOR_RP_NP, 0) VALOR_RP, coalesce(r.VALOR_RP_P, 0) VALOR_RP_P
   from TBRESTOSAPG r
+  left join TBFORNEC f on f.CPFCNPJ = r.FORNECEDOR
  where substring(r.NDESP from 5 for 2) in ('36', '39')
    and r.ORGAO in (select CODIGO from TBORGAO where UND_GESTORA in (%1))
  order by r.NEMP, r.ANO)");
@@ -71,7 +73,6 @@ void GerarConferenciaContratosALiquidar(db::Database& banco, const QString& comp
 {
     LinhasRel01 linhas;
     int sit = 0;
-    QHash<QString, QString> nomes;
     auto linha = [&](const char* tipo, db::Query& q, const QString& referencia2, Currency aLiquidar) {
         auto& l = linhas.inserir(QString::number(sit));
         l[QStringLiteral("TIPO")] = QString::fromLatin1(tipo);
@@ -81,16 +82,7 @@ void GerarConferenciaContratosALiquidar(db::Database& banco, const QString& comp
         for (const char* c : {"ORGAO", "ACAO", "NDESP", "FONTE"})
             l[QString::fromLatin1(c)] = q.field(QString::fromLatin1(c)).asString().trimmed();
         // A creditor missing from the registry leaves the name empty.
-        const QString credor = q.field(QStringLiteral("FORNECEDOR")).asString().trimmed();
-        auto nome = nomes.constFind(credor);
-        if (nome == nomes.constEnd())
-            nome = nomes.insert(credor, banco
-                                            .value(QStringLiteral("select first 1 NOME from TBFORNEC where CPFCNPJ = "
-                                                                  ":c"),
-                                                   {{"c", credor}})
-                                            .asString()
-                                            .left(50));
-        l[QStringLiteral("DESC0")] = *nome;
+        l[QStringLiteral("DESC0")] = q.field(QStringLiteral("NOME")).asString().left(50);
         l[QStringLiteral("DESC1")] = q.field(QStringLiteral("DATA")).asDate().toString(QStringLiteral("dd/MM/yyyy"));
         l[QStringLiteral("VALOR01")] = aLiquidar;
     };
