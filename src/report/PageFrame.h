@@ -31,7 +31,7 @@ enum class FooterVariant {
     Nota, // NotaRodape, with date and time of emission when ImprimirDataHora
     // The fiscal statements: the page footer holds the note as Nota does;
     // the system line ("Sistema: TAVRIN(v...)") prints once, in the closing
-    // block the statement places itself (fiscal/emissao/MolduraFiscal.h).
+    // block the statement places itself (fiscal/anexos/MolduraFiscal.h).
     Fiscal,
 };
 

@@ -6,7 +6,6 @@ using namespace report;
 
 namespace {
 
-const QString kOrcamentosMinuscula = QStringLiteral("Orçamentos Fiscal e da Seguridade Social");
 constexpr double kLinha = 3.4;
 
 // A table of a statement with nothing to report: its heading, the balance
@@ -67,34 +66,6 @@ double tabelaSemValores(LayoutFiscal& r, Band& b, double y, const TabelaSemValor
     return y + altura + 2;
 }
 
-DescricaoMoldura molduraRGF(const QString& referenciaLegal, const QString& referenciaNota, const QString& inicio)
-{
-    DescricaoMoldura d;
-    d.cabecalho = d.fechamento = FormaFiscal::RGF;
-    d.linhaRelatorio = kLinhaRGF;
-    d.linhaOrcamento = kOrcamentosMinuscula;
-    d.referenciaLegal = referenciaLegal;
-    d.tipoNota = QStringLiteral("RGF");
-    d.referenciaNota = referenciaNota;
-    d.notaInicial = inicio;
-    d.nota = NotaEncontrada::Acrescenta;
-    return d;
-}
-
-DescricaoMoldura molduraRREOSemValores(const QString& referenciaLegal, const QString& referenciaNota,
-                                       const QString& inicio)
-{
-    DescricaoMoldura d;
-    d.linhaRelatorio = kLinhaRREO;
-    d.linhaOrcamento = kOrcamentosFiscal;
-    d.referenciaLegal = referenciaLegal;
-    d.tipoNota = QStringLiteral("RREO");
-    d.referenciaNota = referenciaNota;
-    d.notaInicial = inicio;
-    d.nota = NotaEncontrada::Acrescenta;
-    return d;
-}
-
 // The heading row of the two plans of Anexo X.
 double cabecalhoPlano(LayoutFiscal& r, Band& b, double y, const QString& plano)
 {
@@ -121,18 +92,10 @@ double cabecalhoPlano(LayoutFiscal& r, Band& b, double y, const QString& plano)
 
 } // namespace
 
-LayoutFiscal::LayoutFiscal(db::Database& banco, const QString& titulo, const DescricaoMoldura& descricao,
-                           const PageSetup& pagina)
-    : FramedReport(HeaderVariant::TitleOnly, pagina, FooterVariant::Fiscal), moldura(*this, banco, descricao)
-{
-    frame.dados.tituloRelatorio = titulo;
-    summary.name = QStringLiteral("SummaryBand1");
-}
-
 TQr_REO_AnexoX_ProjecaoAtuarialRPPS::TQr_REO_AnexoX_ProjecaoAtuarialRPPS(db::Database& banco)
-    : LayoutFiscal(banco, kTituloAnexoX,
-                   molduraRREOSemValores(QStringLiteral("RREO - ANEXO X ( LRF, art. 53, § 1º, inciso II)"),
-                                         QStringLiteral("AX"), kNotaF6))
+    : LayoutFiscal(
+          banco, kTituloAnexoX,
+          molduraRREO(QStringLiteral("RREO - ANEXO X ( LRF, art. 53, § 1º, inciso II)"), QStringLiteral("AX"), kNotaF6))
 {
     documentName = QStringLiteral("TQr_REO_AnexoX_ProjecaoAtuarialRPPS");
     const double w = page.contentWidth();
@@ -153,10 +116,9 @@ TQr_REO_AnexoX_ProjecaoAtuarialRPPS::TQr_REO_AnexoX_ProjecaoAtuarialRPPS(db::Dat
 }
 
 TQr_REO_AnexoXIII_ParceriasPublicoPrivadas::TQr_REO_AnexoXIII_ParceriasPublicoPrivadas(db::Database& banco)
-    : LayoutFiscal(
-          banco, kTituloAnexoXIII,
-          molduraRREOSemValores(QStringLiteral("RREO - ANEXO XIII ( Lei nº 11.079, de 30.12.2004, arts. 22, 25 e 28)"),
-                                QStringLiteral("AXIII"), {}))
+    : LayoutFiscal(banco, kTituloAnexoXIII,
+                   molduraRREO(QStringLiteral("RREO - ANEXO XIII ( Lei nº 11.079, de 30.12.2004, arts. 22, 25 e 28)"),
+                               QStringLiteral("AXIII"), {}))
 {
     documentName = QStringLiteral("TQr_REO_AnexoXIII_ParceriasPublicoPrivadas");
     const double w = page.contentWidth();

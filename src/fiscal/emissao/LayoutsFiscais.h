@@ -8,7 +8,7 @@
 //
 //   TQr_REO_AnexoX_ProjecaoAtuarialRPPS rel(banco);
 //   report::emitir(rel, "2", pasta + "/DEMONSTRATIVO DA PROJEÇÃO ATUARIAL DO RPPS_032021.pdf");
-#include "fiscal/emissao/MolduraFiscal.h"
+#include "fiscal/anexos/MolduraFiscal.h"
 
 #include <memory>
 
@@ -22,14 +22,6 @@ inline const QString kTituloRGFAnexoIV = QStringLiteral("DEMONSTRATIVO DAS OPERA
 
 inline const QString kNadaARegistrar = QStringLiteral("NADA A REGISTRAR");
 inline const QString kSemMovimentoRGF = QStringLiteral("SEM MOVIMENTO");
-
-// A fiscal statement: the report, its frame and the title the emission gives it.
-class LayoutFiscal : public report::FramedReport {
-public:
-    LayoutFiscal(db::Database& banco, const QString& titulo, const DescricaoMoldura& descricao,
-                 const report::PageSetup& pagina = report::PageSetup::a4Portrait());
-    MolduraFiscal moldura;
-};
 
 class TQr_REO_AnexoX_ProjecaoAtuarialRPPS : public LayoutFiscal {
 public:

@@ -4,7 +4,7 @@
 #include "EmissaoTeste.h"
 
 #include "fiscal/emissao/LayoutsFiscais.h"
-#include "fiscal/emissao/MolduraFiscal.h"
+#include "fiscal/anexos/MolduraFiscal.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "fiscal/emissao/MolduraFiscal.h"
+#include "fiscal/anexos/MolduraFiscal.h"
 
 #include "core/Competencia.h"
 #include "core/Contexto.h"
@@ -169,6 +169,43 @@ void MolduraFiscal::aoIniciar()
                 NotaExplicativaDoMes(banco_, descricao_.tipoNota, descricao_.referenciaNota, ctx().UnidadeGestora, *c);
         nota->text = textoNotaFiscal(descricao_.notaInicial, achada, descricao_.nota);
     }
+}
+
+LayoutFiscal::LayoutFiscal(db::Database& banco, const QString& titulo, const DescricaoMoldura& descricao,
+                           const report::PageSetup& pagina)
+    : FramedReport(report::HeaderVariant::TitleOnly, pagina, report::FooterVariant::Fiscal),
+      moldura(*this, banco, descricao)
+{
+    frame.dados.tituloRelatorio = titulo;
+    summary.name = QStringLiteral("SummaryBand1");
+}
+
+DescricaoMoldura molduraRGF(const QString& referenciaLegal, const QString& referenciaNota, const QString& inicio)
+{
+    DescricaoMoldura d;
+    d.cabecalho = d.fechamento = FormaFiscal::RGF;
+    d.linhaRelatorio = kLinhaRGF;
+    d.linhaOrcamento = kOrcamentosFiscalMinuscula;
+    d.referenciaLegal = referenciaLegal;
+    d.tipoNota = QStringLiteral("RGF");
+    d.referenciaNota = referenciaNota;
+    d.notaInicial = inicio;
+    d.nota = NotaEncontrada::Acrescenta;
+    return d;
+}
+
+DescricaoMoldura molduraRREO(const QString& referenciaLegal, const QString& referenciaNota, const QString& inicio,
+                             NotaEncontrada modo)
+{
+    DescricaoMoldura d;
+    d.linhaRelatorio = kLinhaRREO;
+    d.linhaOrcamento = kOrcamentosFiscal;
+    d.referenciaLegal = referenciaLegal;
+    d.tipoNota = QStringLiteral("RREO");
+    d.referenciaNota = referenciaNota;
+    d.notaInicial = inicio;
+    d.nota = modo;
+    return d;
 }
 
 } // namespace tavrin

@@ -50,6 +50,14 @@ struct DescricaoMoldura {
 inline const QString kLinhaRREO = QStringLiteral("RELATÓRIO RESUMIDO DA EXECUÇÃO ORÇAMENTÁRIA");
 inline const QString kLinhaRGF = QStringLiteral("Relatório de Gestão Fiscal ");
 inline const QString kOrcamentosFiscal = QStringLiteral("ORÇAMENTOS FISCAL E DA SEGURIDADE SOCIAL");
+inline const QString kOrcamentosFiscalMinuscula = QStringLiteral("Orçamentos Fiscal e da Seguridade Social");
+
+// The frame of an RGF statement (RGF header and closing, "Orçamentos ..."
+// line, an RGF note that a found note follows) and of an RREO annex (RREO
+// header and closing, the note's start and what a found note does to it).
+DescricaoMoldura molduraRGF(const QString& referenciaLegal, const QString& referenciaNota, const QString& inicio);
+DescricaoMoldura molduraRREO(const QString& referenciaLegal, const QString& referenciaNota, const QString& inicio,
+                             NotaEncontrada modo = NotaEncontrada::Acrescenta);
 
 // The fixed note texts of the annexes (lines joined by a line break).
 extern const QString kNotaF1, kNotaF2, kNotaF3, kNotaF4, kNotaF5, kNotaF6, kNotaF7, kNotaF8, kNotaF9, kNotaF10,
@@ -99,6 +107,14 @@ private:
     db::Database& banco_;
     DescricaoMoldura descricao_;
     double baseCabecalho_ = 0;
+};
+
+// A fiscal statement: the report, its frame and the title the emission gives it.
+class LayoutFiscal : public report::FramedReport {
+public:
+    LayoutFiscal(db::Database& banco, const QString& titulo, const DescricaoMoldura& descricao,
+                 const report::PageSetup& pagina = report::PageSetup::a4Portrait());
+    MolduraFiscal moldura;
 };
 
 } // namespace tavrin
