@@ -1,7 +1,9 @@
 #include "fiscal/anexos/TabelaAnexos.h"
 
 #include "fiscal/anexos/AnexoIII_RCL.h"
+#include "fiscal/anexos/AnexoVIII_MDE.h"
 #include "fiscal/anexos/RegistroAnexosIeII.h"
+#include "fiscal/anexos/TQr_Rel_BalOrc_MDE_AnexoVIII.h"
 #include "fiscal/anexos/TQr_Rel_Rec_Corrente_Liquida_AnexoIII.h"
 #include "fiscal/anexos/ValoresRREO.h"
 
@@ -19,6 +21,31 @@ std::unique_ptr<report::FramedReport> layoutAnexoIII(const DadosLayoutRREO& d)
 {
     auto layout = std::make_unique<TQr_Rel_Rec_Corrente_Liquida_AnexoIII>(
         d.edicao, sessaoRREO().valores().anexoIII.MesesJanelaRCL, d.contexto.ano);
+    layout->setRows(d.linhas);
+    return layout;
+}
+
+// Anexo VIII: the 2021 indicators stay as an earlier run of that edition left them.
+void gerarAnexoVIII(db::Database& banco, const ContextoAnexo& c, EdicaoRREO e)
+{
+    const ResultadoAnexoVIII r = GerarRREO_AnexoVIII_MDE(banco, c, e);
+    ValoresAnexoVIII& v = sessaoRREO().valores().anexoVIII;
+    const auto indicadores2021 = v.ValorMDEAnexoVIII_2021;
+    v = r.valores;
+    v.ValorMDEAnexoVIII_2021 = indicadores2021;
+}
+
+std::unique_ptr<report::FramedReport> layoutAnexoVIII(const DadosLayoutRREO& d)
+{
+    auto layout = std::make_unique<TQr_Rel_BalOrc_MDE_AnexoVIII>(
+        d.banco, d.contexto.parametros.texto(QStringLiteral("ANO_ATUA")));
+    layout->setRows(d.linhas);
+    return layout;
+}
+
+std::unique_ptr<report::FramedReport> layoutAnexoVIII_11ED(const DadosLayoutRREO& d)
+{
+    auto layout = std::make_unique<TQr_Rel_BalOrc_MDE_AnexoVIII_11ED>(d.banco);
     layout->setRows(d.linhas);
     return layout;
 }
@@ -45,6 +72,9 @@ const std::map<ChaveAnexoRREO, ConstrutorAnexoRREO>& construtoresAnexosRREO()
         {{kRelatorioAnexoII, EdicaoRREO::E2019}, construirAnexoII},
         {{kRelatorioAnexoII, EdicaoRREO::E2020}, construirAnexoII},
         {{kRelatorioAnexoII, EdicaoRREO::E2021}, construirAnexoII},
+        {{kRelatorioAnexoVIII, EdicaoRREO::E2018}, gerarAnexoVIII},
+        {{kRelatorioAnexoVIII, EdicaoRREO::E2019}, gerarAnexoVIII},
+        {{kRelatorioAnexoVIII, EdicaoRREO::E2020}, gerarAnexoVIII},
     };
     return tabela;
 }
@@ -64,6 +94,8 @@ const std::map<QString, FabricaLayoutRREO>& layoutsAnexosRREO()
         {QStringLiteral("TQr_Rel_BalOrc_Receita_AnexoI"), layoutAnexoIReceita},
         {QStringLiteral("TQr_Rel_BalOrc_Despesa_AnexoI"), layoutAnexoIDespesa},
         {QStringLiteral("TQr_Rel_Funcao_Subfuncao_Anexo2"), layoutAnexoII},
+        {QStringLiteral("TQr_Rel_BalOrc_MDE_AnexoVIII"), layoutAnexoVIII},
+        {QStringLiteral("TQr_Rel_BalOrc_MDE_AnexoVIII_11ED"), layoutAnexoVIII_11ED},
     };
     return tabela;
 }
