@@ -2,6 +2,7 @@
 
 #include "CadastrosAno.h"
 #include "DespesasFiscaisAno.h"
+#include "EducacaoFiscalAno.h"
 #include "ExecucaoAno.h"
 #include "ReceitasFiscaisAno.h"
 #include "Sorteio.h"
@@ -47,6 +48,8 @@ ResumoGeracao gerarAno(db::Database& banco, const ParametrosGeracao& p, const Pr
             gravarReceitasFiscais(m, banco, t, p.semente, r);
         if (p.receitasFiscais)
             gravarDespesasFiscais(m, banco, t, r);
+        if (p.receitasFiscais)
+            gravarEducacaoFiscal(m, banco, t, p.semente, r);
     });
     return r;
 }

@@ -318,7 +318,7 @@ TQr_Rel_BalOrc_MDE_AnexoVIII::TQr_Rel_BalOrc_MDE_AnexoVIII(db::Database& banco, 
         legenda(k, x(3), x(5), y + 6, QStringLiteral("SALDO ATÉ O BIMESTRE"));
         p.cabecalhos[k].push_back(&h.expression(
                                         x(6), y + 6, 2 * cw, 3,
-                                        [&p] { return QStringLiteral("CANCELADO EM ") + p.anoAtual; }, cab,
+                                        [q = &p] { return QStringLiteral("CANCELADO EM ") + q->anoAtual; }, cab,
                                         Qt::AlignHCenter)
                                        .named(QStringLiteral("QRLabelCancelado")));
         for (int c : {3, 6})

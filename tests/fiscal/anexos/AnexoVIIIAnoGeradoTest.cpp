@@ -1,7 +1,8 @@
 // Anexo VIII over the small generated year of 2020 (12/2020), in the 2020
-// and 2019 editions: the tax revenue of line 3 and the teachers' pay of
-// line 13 against the statement's sums written out here, and the total
-// lines against the rows they add up.
+// and 2019 editions: the tax revenue of line 3, the teachers' pay of line 13
+// and the bank reconciliation against the statement's sums written out
+// here, the total lines against the rows they add up, and the COVID-19
+// commitment left out of 2020.
 #include "GeradorAno.h"
 #include "TempProgramFolder.h"
 #include "core/Contexto.h"
@@ -42,6 +43,13 @@ select coalesce((select sum(l.VALOR) from TBLIQUIDACAO l join TBEMPENHO e on e.N
                     and e.SUBFUNCAO in ('365', '361', '366', '367') and e.FONTE in ('112', '114') %1), 0)
   from RDB$DATABASE)");
 
+// The reconciliation items of the month on the bank accounts of one kind.
+const QString kSqlConciliacao = QStringLiteral(R"(
+select coalesce(sum(case when c.TIPO in ('1', '4', '5') then c.VALOR else -c.VALOR end), 0)
+  from TBCONCILIACAO c
+ where c.MMAA = :competencia
+   and c.PCONTAS in (select CODIGO from TBPCONTAS where TPESPECIAL = :especial and TIPOCONTA = '1'))");
+
 class AnexoVIIIAnoGerado : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -76,6 +84,7 @@ TEST_F(AnexoVIIIAnoGerado, LinesEqualTheirOwnSums)
     const Currency impostos = BancoAno().value(kSqlImpostos, periodo).asCurrency();
     EXPECT_FALSE(impostos.isZero());
 
+    Currency fundeb2020;
     for (const EdicaoRREO e : {EdicaoRREO::E2020, EdicaoRREO::E2019}) {
         SCOPED_TRACE(anoDaEdicao(e));
         const ResultadoAnexoVIII r = GerarRREO_AnexoVIII_MDE(BancoAno(), contextoAnexoAtual(BancoAno()), e);
@@ -97,6 +106,20 @@ TEST_F(AnexoVIIIAnoGerado, LinesEqualTheirOwnSums)
             EXPECT_EQ(v("28", k), soma) << k;
         }
         EXPECT_EQ(v("37", 7), v("36", 7).percentOf(v("3", 6)).rounded(2));
+        for (const auto& [k, especial] : {std::pair{4, 1}, std::pair{7, 9}}) {
+            const Currency conciliacao =
+                BancoAno()
+                    .value(kSqlConciliacao, {{"competencia", ctx().CompetenciaAtual}, {"especial", especial}})
+                    .asCurrency();
+            EXPECT_FALSE(conciliacao.isZero()) << especial;
+            EXPECT_EQ(v("50.4", k), conciliacao) << especial;
+            EXPECT_EQ(v("51", k), v("49", k) + v("50", k)) << especial;
+        }
+        // The FUNDEB commitment of the COVID-19 goal counts only up to 2019.
+        if (e == EdicaoRREO::E2020)
+            fundeb2020 = v("15", 3);
+        else
+            EXPECT_GT(v("15", 3), fundeb2020);
         EXPECT_EQ(BancoAno()
                       .value(QStringLiteral("select count(*) from TBREL_CONTABIL where RELATORIO = 207 and OPERADOR = "
                                             ":o"),
