@@ -13,6 +13,7 @@
 #include "fiscal/anexos/AnexoIII_RCL.h"
 #include "fiscal/anexos/AnexoII_FuncaoSubfuncao.h"
 #include "fiscal/anexos/AnexoI_BalancoOrcamentario.h"
+#include "fiscal/anexos/AnexoVIII_MDE.h"
 
 #include <firebird/Interface.h>
 #include <ibase.h>
@@ -119,6 +120,44 @@ double piso(const QString& caminho, const std::vector<std::string>& selects)
     return t;
 }
 
+// The grouped selects of Anexo VIII: revenue codes, forecasts and receipts,
+// payments, the education budget and its execution, the reconciliation.
+std::vector<std::string> selectsAnexoVIII(const ContextoAnexo& c)
+{
+    const QString ate = u'\'' + c.competencia + u'\'';
+    const QString execucao = QStringLiteral(
+        "select e.SUBFUNCAO, e.FONTE, e.TPMETA, sum(x.VALOR) from %1 x join TBEMPENHO e on e.NEMP = x.EMPENHO where "
+        "x.MMAA <= %2 and e.MMAA <= %2 and e.FUNCAO = '12' group by 1, 2, 3");
+    std::vector<std::string> s{
+        QStringLiteral("select CODIGO, CODIGOSTN from TBRECEITA where VERSAO = %1").arg(c.versaoReceita).toStdString(),
+        QStringLiteral("select CODIGO, TIPO_LANC, FONTE, sum(VL_LEIATUAL) from TBLOARECEITA where ANOLOA = '%1' "
+                       "group by 1, 2, 3")
+            .arg(c.ano)
+            .toStdString(),
+        "select CODRECEITA, TPLANCAMENTO, TIPO_LAN_REC, TPPAGO, CODCONTA, MMAA, sum(VALOR) from TBCAIXA where RD = 1 "
+        "and OE = 1 group by 1, 2, 3, 4, 5, 6",
+        QStringLiteral("select OE, TPLANCAMENTO, TPPAGO, CODCONTA, sum(VL_EMP) from TBCAIXA where RD = 2 and MMAA <= "
+                       "%1 and TPLANCAMENTO in (1, 2) and (OE = 1 or (OE = 2 and NEMP_RP is not null)) group by 1, 2, "
+                       "3, 4")
+            .arg(ate)
+            .toStdString(),
+        QStringLiteral("select SUBFUNCAO, FONTE, sum(VL_LEIATUAL) from TBLOADESPESAS where ANOLOA = '%1' and FUNCAO = "
+                       "'12' group by 1, 2")
+            .arg(c.ano)
+            .toStdString(),
+        QStringLiteral("select SUBFUNCAO, FONTE, TPMETA, sum(VALOR) from TBEMPENHO where MMAA <= %1 and FUNCAO = '12' "
+                       "group by 1, 2, 3")
+            .arg(ate)
+            .toStdString(),
+        QStringLiteral("select c.TIPO, sum(c.VALOR) from TBCONCILIACAO c join TBPCONTAS p on p.CODIGO = c.PCONTAS "
+                       "where c.MMAA = %1 and p.TPESPECIAL in (1, 9) group by 1")
+            .arg(ate)
+            .toStdString()};
+    for (const char* tabela : {"TBESTORNOEMP", "TBLIQUIDACAO", "TBESTORNOLIQ"})
+        s.push_back(execucao.arg(QLatin1String(tabela), ate).toStdString());
+    return s;
+}
+
 struct Anexo {
     const char* nome;
     // Runs the annex once; answers the statements it sent.
@@ -157,6 +196,14 @@ const Anexo kAnexos[] = {
          return r.consultas + 2 + r.linhas.tamanho();
      },
      selectsDespesa},
+    {"Anexo VIII (MDE)",
+     [](db::Database& banco, const ContextoAnexo& c, EdicaoRREO e) {
+         // The 2021 table comes later: a year of 2021 runs the 2020 lines.
+         const ResultadoAnexoVIII r = GerarRREO_AnexoVIII_MDE(banco, c, e == EdicaoRREO::E2021 ? EdicaoRREO::E2020 : e);
+         // The lock, the delete, one insert per row and VL_FUNDEB.
+         return r.consultas + 3 + r.linhas.tamanho();
+     },
+     selectsAnexoVIII},
 };
 
 } // namespace
