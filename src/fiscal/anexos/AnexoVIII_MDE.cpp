@@ -691,7 +691,7 @@ public:
             const std::array<Currency, 7> v = calcular(d, ls);
             LinhaAnexo& l = ls.adicionar(++sequencia, d.tipo, d.referencia1, legenda(d.desc1));
             l.sit = d.sit;
-            gravarLinha(l, v);
+            gravarLinha(l, v, empenhadoPago(d.referencia1));
             calculado_[d.referencia1] = v;
             entregar(d.entrega, v, r.valores);
             if (d.gravaVlFundeb) {
@@ -710,27 +710,35 @@ public:
     }
 
 private:
-    // The row writer: the seven amounts as the table keeps them, and
-    // VALOR09 and VALOR10 by the line's number.
-    void gravarLinha(LinhaAnexo& l, const std::array<Currency, 7>& v) const
+    // The row writer: the seven amounts as the table keeps them; rows "22",
+    // "23" and "28" take the committed and paid amounts they are given into
+    // VALOR09 and VALOR10, rows "37" and "38" move their VALOR01 and VALOR02
+    // there.
+    static void gravarLinha(LinhaAnexo& l, const std::array<Currency, 7>& v,
+                            const std::optional<std::pair<Currency, Currency>>& empenhadoPago)
     {
         for (std::size_t k = 0; k < 7; ++k)
             l.valor[k] = v[k].rounded(2);
         const QString& ref = l.referencia1;
-        if (ref == u"22" || ref == u"23") {
-            const Execucao x = execucao(ref);
-            l.valor[8] = x.empenhado.rounded(2);
-            l.valor[9] = x.pago.rounded(2);
-        } else if (ref == u"28") {
-            const Execucao a = execucao(QStringLiteral("22")), b = execucao(QStringLiteral("23"));
-            l.valor[8] = (a.empenhado + b.empenhado).rounded(2);
-            l.valor[9] = (a.pago + b.pago).rounded(2);
+        if (empenhadoPago && (ref == u"22" || ref == u"23" || ref == u"28")) {
+            l.valor[8] = empenhadoPago->first.rounded(2);
+            l.valor[9] = empenhadoPago->second.rounded(2);
         } else if (ref == u"37" || ref == u"38") {
             l.valor[8] = l.valor[0];
             l.valor[9] = l.valor[1];
             l.valor[0] = Currency();
             l.valor[1] = Currency();
         }
+    }
+
+    // Committed and paid of line 22, of line 23, or of both for line 28.
+    std::optional<std::pair<Currency, Currency>> empenhadoPago(const QString& ref) const
+    {
+        if (ref != u"22" && ref != u"23" && ref != u"28")
+            return std::nullopt;
+        const Execucao a = execucao(ref == u"23" ? ref : QStringLiteral("22"));
+        const Execucao b = ref == u"28" ? execucao(QStringLiteral("23")) : Execucao{};
+        return std::pair{a.empenhado + b.empenhado, a.pago + b.pago};
     }
 
     Execucao execucao(const QString& ref) const
