@@ -34,6 +34,12 @@ QString tipoDe(const Row& r)
     return r[QStringLiteral("TIPO")].asString().trimmed();
 }
 
+// The long title in a smaller type, so that it fits the page.
+void tituloLongo(LayoutFiscal& r)
+{
+    r.frame.titulo->font = sans(8, true);
+}
+
 void fechamento(LayoutFiscal& r)
 {
     Band& s = r.summary;
@@ -243,7 +249,7 @@ std::vector<int> negritoXI(const QString& ref)
 // ---- TQr_Rel_BalOrc_MDE_AnexoVIII -----------------------------------------
 
 struct TQr_Rel_BalOrc_MDE_AnexoVIII::Partes {
-    double x0 = 0, coluna = 14;
+    double x0 = 0, coluna = 13;
     Element* secao = nullptr;
     Element* caixa = nullptr;
     Element* bloco = nullptr;
@@ -258,6 +264,7 @@ TQr_Rel_BalOrc_MDE_AnexoVIII::TQr_Rel_BalOrc_MDE_AnexoVIII(db::Database& banco, 
     : LayoutFiscal(banco, kTituloAnexoVIII, descricaoAnexoVIII(kNotaF3)), partes_(std::make_shared<Partes>())
 {
     documentName = QStringLiteral("TQr_Rel_BalOrc_MDE_AnexoVIII");
+    tituloLongo(*this);
     Partes& p = *partes_;
     p.anoAtual = anoAtual;
     const double w = page.contentWidth();
@@ -392,6 +399,7 @@ TQr_Rel_BalOrc_MDE_AnexoVIII_11ED::TQr_Rel_BalOrc_MDE_AnexoVIII_11ED(db::Databas
     : LayoutFiscal(banco, kTituloAnexoVIII, descricaoAnexoVIII(kNotaF4)), partes_(std::make_shared<Partes>())
 {
     documentName = QStringLiteral("TQr_Rel_BalOrc_MDE_AnexoVIII_11ED");
+    tituloLongo(*this);
     Partes& p = *partes_;
     const double w = page.contentWidth();
     const double cw = p.coluna;

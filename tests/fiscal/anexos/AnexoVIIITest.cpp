@@ -380,7 +380,9 @@ TEST_F(AnexoVIII, FundebExpenseTotalsAndTheLastBimester)
         gerar(EdicaoRREO::E2019);
         ls = linhas();
         EXPECT_EQ(linha(ls, "13").c(7), r(c.restos));
-        EXPECT_EQ(linha(ls, "15").c(7), r(c.restos));
+        // Line 14, committed and never liquidated, inscribes it all in December.
+        EXPECT_EQ(linha(ls, "14").c(7), c.competencia[0] == '1' && c.competencia[1] == '2' ? r("50.00") : Currency());
+        EXPECT_EQ(linha(ls, "15").c(7), linha(ls, "13").c(7) + linha(ls, "14").c(7));
     }
 }
 
@@ -647,6 +649,7 @@ TEST_F(AnexoVIII, FirstPrintColumnsByGroup)
     rel.setRows(linhas);
     report::Document doc;
     const QString texto = imprimir(rel, &doc);
+
     EXPECT_TRUE(texto.contains(QStringLiteral("16 - RESTOS A PAGAR INSCRITOS")));
     for (int k = 1; k <= 7; ++k) {
         const bool receita = k == 2 || k == 4 || k == 6 || k == 7;
@@ -655,7 +658,7 @@ TEST_F(AnexoVIII, FirstPrintColumnsByGroup)
         EXPECT_EQ(desenhos(doc, QStringLiteral("99,0%1").arg(k)).size(), k == 7 ? 1u : 0u) << k;
     }
     EXPECT_TRUE(texto.contains(QStringLiteral("DEDUÇÕES PARA FINS DE LIMITE DO FUNDEB")));
-    EXPECT_TRUE(texto.contains(QStringLiteral("V A L O R")));
+    EXPECT_EQ(desenhos(doc, QStringLiteral("V A L O R")).size(), 2u);
 }
 
 // The 2021 print from fixture rows: the bold lines by number and the
