@@ -8,10 +8,13 @@
 #include "core/Contexto.h"
 #include "db/Query.h"
 #include "fiscal/anexos/AnexoVIII_MDE.h"
+#include "fiscal/anexos/TQr_Rel_BalOrc_MDE_AnexoVIII.h"
+#include "report/DbRowSources.h"
 #include "shell/Bancos.h"
 #include "shell/CriacaoBancoAno.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 namespace tavrin::test {
 
@@ -127,6 +130,46 @@ TEST_F(AnexoVIIIAnoGerado, LinesEqualTheirOwnSums)
                       .asInt(),
                   117);
     }
+}
+
+// The first print of the 2019 rows: every amount drawn is one of its row's
+// columns that the row's group prints, and every such column is drawn.
+TEST_F(AnexoVIIIAnoGerado, PrintShowsTheRowsAmountsByGroup)
+{
+    ctx().CpfOperador = kCpfGerado;
+    ctx().CompetenciaAtual = QStringLiteral("122020");
+    ctx().VersaoReceita = QString::number(gerador::kVersaoReceitaFiscal);
+    GerarRREO_AnexoVIII_MDE(BancoAno(), contextoAnexoAtual(BancoAno()), EdicaoRREO::E2019);
+    const QString sql =
+        QStringLiteral("select * from TBREL_CONTABIL where RELATORIO = 207 and OPERADOR = :o order by SEQUENCIA, TIPO");
+    const auto linhas = report::queryRows(BancoAno(), sql, {{"o", kCpfGerado}});
+    // The columns each group prints.
+    auto colunas = [](const QString& tipo) -> std::vector<int> {
+        const int t = tipo.toInt();
+        if (t <= 3)
+            return {2, 4, 6, 7};
+        if (t == 4 || t == 8 || t == 10)
+            return {1, 2, 3, 4, 5, 6, 7};
+        if (t == 11 || t == 12)
+            return {4, 7};
+        return {7};
+    };
+    std::multiset<std::pair<QString, std::int64_t>> esperados, desenhados;
+    const int tipo = linhas->columnIndex(QStringLiteral("TIPO"));
+    for (int i = 0; i < linhas->rowCount(); ++i)
+        for (int k : colunas(linhas->value(i, tipo).asString().trimmed())) {
+            const QString coluna = QStringLiteral("VALOR%1").arg(k, 2, 10, QLatin1Char('0'));
+            esperados.insert({coluna, linhas->value(i, linhas->columnIndex(coluna)).asCurrency().raw()});
+        }
+    TQr_Rel_BalOrc_MDE_AnexoVIII rel(BancoAno(), QStringLiteral("2020"));
+    rel.setRows(linhas);
+    for (const report::Page& p : rel.prepare().pages)
+        for (const report::DrawOp& op : p.ops)
+            if (op.name.startsWith(u"VALOR") && op.amount)
+                desenhados.insert({op.name, op.amount->raw()});
+    // 51 revenue rows of four columns, 28 expense rows of seven, 22 single values, 16 pairs.
+    EXPECT_EQ(esperados.size(), 4u * 51 + 7u * 28 + 22u + 2u * 16);
+    EXPECT_TRUE(esperados == desenhados);
 }
 
 } // namespace tavrin::test
