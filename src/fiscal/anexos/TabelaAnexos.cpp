@@ -1,7 +1,9 @@
 #include "fiscal/anexos/TabelaAnexos.h"
 
 #include "fiscal/anexos/AnexoIII_RCL.h"
+#include "fiscal/anexos/AnexoIV_RPPS.h"
 #include "fiscal/anexos/RegistroAnexosIeII.h"
+#include "fiscal/anexos/TQr_Rel_AnexoIV_Prev.h"
 #include "fiscal/anexos/TQr_Rel_Rec_Corrente_Liquida_AnexoIII.h"
 #include "fiscal/anexos/ValoresRREO.h"
 
@@ -19,6 +21,24 @@ std::unique_ptr<report::FramedReport> layoutAnexoIII(const DadosLayoutRREO& d)
 {
     auto layout = std::make_unique<TQr_Rel_Rec_Corrente_Liquida_AnexoIII>(
         d.edicao, sessaoRREO().valores().anexoIII.MesesJanelaRCL, d.contexto.ano);
+    layout->setRows(d.linhas);
+    return layout;
+}
+
+// Anexo IV: one builder for the four editions; without a pension-fund
+// órgão it leaves no rows and zero values.
+void construirAnexoIV(db::Database& banco, const ContextoAnexo& c, EdicaoRREO e)
+{
+    sessaoRREO().valores().anexoIV = GerarAnexoIV(banco, c, e).valores;
+}
+
+std::unique_ptr<report::FramedReport> layoutAnexoIV(const DadosLayoutRREO& d)
+{
+    std::unique_ptr<LayoutAnexoIV> layout;
+    if (d.edicao == EdicaoRREO::E2021)
+        layout = std::make_unique<TQr_Rel_AnexoIV_Prev_11ED>(d.banco, d.contexto.ano);
+    else
+        layout = std::make_unique<TQr_Rel_AnexoIV_Prev>(d.banco, d.contexto.ano);
     layout->setRows(d.linhas);
     return layout;
 }
@@ -45,6 +65,10 @@ const std::map<ChaveAnexoRREO, ConstrutorAnexoRREO>& construtoresAnexosRREO()
         {{kRelatorioAnexoII, EdicaoRREO::E2019}, construirAnexoII},
         {{kRelatorioAnexoII, EdicaoRREO::E2020}, construirAnexoII},
         {{kRelatorioAnexoII, EdicaoRREO::E2021}, construirAnexoII},
+        {{kRelatorioAnexoIV, EdicaoRREO::E2018}, construirAnexoIV},
+        {{kRelatorioAnexoIV, EdicaoRREO::E2019}, construirAnexoIV},
+        {{kRelatorioAnexoIV, EdicaoRREO::E2020}, construirAnexoIV},
+        {{kRelatorioAnexoIV, EdicaoRREO::E2021}, construirAnexoIV},
     };
     return tabela;
 }
@@ -64,6 +88,8 @@ const std::map<QString, FabricaLayoutRREO>& layoutsAnexosRREO()
         {QStringLiteral("TQr_Rel_BalOrc_Receita_AnexoI"), layoutAnexoIReceita},
         {QStringLiteral("TQr_Rel_BalOrc_Despesa_AnexoI"), layoutAnexoIDespesa},
         {QStringLiteral("TQr_Rel_Funcao_Subfuncao_Anexo2"), layoutAnexoII},
+        {QStringLiteral("TQr_Rel_AnexoIV_Prev"), layoutAnexoIV},
+        {QStringLiteral("TQr_Rel_AnexoIV_Prev_11ED"), layoutAnexoIV},
     };
     return tabela;
 }
