@@ -167,7 +167,9 @@ ResultadoAnexoIV montarAnexoIV(db::Database& banco, const ContextoAnexo& c, Edic
     if (orgao.isEmpty())
         return {};
     const MovimentosRPPS m = MovimentosRPPS::ler(banco, c, orgao);
-    return Montagem(m, c, edicaoAnexoIV(e)).executar();
+    ResultadoAnexoIV r = Montagem(m, c, edicaoAnexoIV(e)).executar();
+    r.consultas = m.consultas;
+    return r;
 }
 
 ResultadoAnexoIV GerarAnexoIV(db::Database& banco, const ContextoAnexo& c, EdicaoRREO e)

@@ -99,6 +99,7 @@ struct ResultadoAnexoIV {
     // False when no pension-fund órgão is set: no rows, the values 0, and
     // the emission prints its no-movement page.
     bool construido = false;
+    int consultas = 0; // statements run on the year database
 };
 
 // The rows and values, computed and not written.

@@ -122,6 +122,7 @@ MovimentosRPPS MovimentosRPPS::ler(db::Database& banco, const ContextoAnexo& c, 
         q.setSql(sql);
         q.bind(p);
         q.open();
+        ++m.consultas;
     };
 
     abrir(kSqlOrgaos, {});
@@ -231,6 +232,7 @@ MovimentosRPPS MovimentosRPPS::ler(db::Database& banco, const ContextoAnexo& c, 
         const Currency saldoInicio = SaldoConta(banco, conta, inicio, false, false, &t);
         (corrente ? m.caixaFim : m.investimentosFim) += saldoFim;
         (corrente ? m.caixaInicio : m.investimentosInicio) += saldoInicio;
+        m.consultas += 2;
     }
     t.commit();
     return m;

@@ -69,6 +69,7 @@ public:
     QString unidadeRpps;          // managing unit of the órgão ("" when it names none)
     std::optional<int> grupoRpps; // its work group
     Currency caixaFim, caixaInicio, investimentosFim, investimentosInicio;
+    int consultas = 0; // statements run on the year database
 
     struct Classe {
         QString orgao, funcao, fonte, ndesp;
