@@ -32,13 +32,10 @@ void construirAnexoIV(db::Database& banco, const ContextoAnexo& c, EdicaoRREO e)
     sessaoRREO().valores().anexoIV = GerarAnexoIV(banco, c, e).valores;
 }
 
+template <class Layout>
 std::unique_ptr<report::FramedReport> layoutAnexoIV(const DadosLayoutRREO& d)
 {
-    std::unique_ptr<LayoutAnexoIV> layout;
-    if (d.edicao == EdicaoRREO::E2021)
-        layout = std::make_unique<TQr_Rel_AnexoIV_Prev_11ED>(d.banco, d.contexto.ano);
-    else
-        layout = std::make_unique<TQr_Rel_AnexoIV_Prev>(d.banco, d.contexto.ano);
+    auto layout = std::make_unique<Layout>(d.banco, d.contexto.ano);
     layout->setRows(d.linhas);
     return layout;
 }
@@ -88,8 +85,8 @@ const std::map<QString, FabricaLayoutRREO>& layoutsAnexosRREO()
         {QStringLiteral("TQr_Rel_BalOrc_Receita_AnexoI"), layoutAnexoIReceita},
         {QStringLiteral("TQr_Rel_BalOrc_Despesa_AnexoI"), layoutAnexoIDespesa},
         {QStringLiteral("TQr_Rel_Funcao_Subfuncao_Anexo2"), layoutAnexoII},
-        {QStringLiteral("TQr_Rel_AnexoIV_Prev"), layoutAnexoIV},
-        {QStringLiteral("TQr_Rel_AnexoIV_Prev_11ED"), layoutAnexoIV},
+        {QStringLiteral("TQr_Rel_AnexoIV_Prev"), layoutAnexoIV<TQr_Rel_AnexoIV_Prev>},
+        {QStringLiteral("TQr_Rel_AnexoIV_Prev_11ED"), layoutAnexoIV<TQr_Rel_AnexoIV_Prev_11ED>},
     };
     return tabela;
 }
