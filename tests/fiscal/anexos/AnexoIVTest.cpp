@@ -14,6 +14,7 @@
 #include "report/DbRowSources.h"
 #include "report/Render.h"
 
+#include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -291,6 +292,37 @@ TEST_F(AnexoIV, CadaEdicaoEscreveTodasAsLinhasNumAnoVazio)
                            v.DespesasLiquidadasPlanoPrevidenciario, v.ReceitasPrevidenciariasPlanoFinanceiro,
                            v.DespesasEmpenhadasPlanoFinanceiro, v.DespesasLiquidadasPlanoFinanceiro})
             EXPECT_TRUE(x.isZero());
+    }
+}
+
+// Every edition's rows on an empty year against the lines typed from the
+// statement's tables: place, group, code, numeral and caption.
+TEST_F(AnexoIV, LinhasConferemComAsTabelasDasEdicoes)
+{
+    QFile arquivo(QStringLiteral(LINHAS_ANEXO_IV));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly | QIODevice::Text));
+    std::map<int, std::vector<QStringList>> esperadas;
+    for (const QString& l : QString::fromUtf8(arquivo.readAll()).split(u'\n')) {
+        if (l.isEmpty() || l.startsWith(u'#'))
+            continue;
+        const QStringList c = l.split(u'\t');
+        ASSERT_EQ(c.size(), 6) << l.toStdString();
+        esperadas[c[0].toInt()].push_back(c);
+    }
+    for (EdicaoRREO e : {EdicaoRREO::E2018, EdicaoRREO::E2019, EdicaoRREO::E2020, EdicaoRREO::E2021}) {
+        SCOPED_TRACE(anoDaEdicao(e));
+        gerar(e);
+        const std::vector<Linha> ls = linhas();
+        const std::vector<QStringList>& es = esperadas[anoDaEdicao(e)];
+        ASSERT_EQ(ls.size(), es.size());
+        for (std::size_t i = 0; i < ls.size(); ++i) {
+            const QStringList& x = es[i];
+            EXPECT_EQ(ls[i].seq, x[1].toInt());
+            EXPECT_EQ(ls[i].tipo, x[2]) << ls[i].seq;
+            EXPECT_EQ(ls[i].sit, x[3]) << ls[i].seq;
+            EXPECT_EQ(ls[i].ref, x[4]) << ls[i].seq;
+            EXPECT_EQ(ls[i].desc, x[5]) << ls[i].seq;
+        }
     }
 }
 
