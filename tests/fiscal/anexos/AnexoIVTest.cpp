@@ -594,6 +594,7 @@ TEST_F(AnexoIV, CodigosDe2017NoExercicio2018)
     EXPECT_EQ(linha(29).c(7), Currency());
 
     periodo(QStringLiteral("062021"));
+    banco().execute(QStringLiteral("delete from TBRECEITAEXERCANT where MMAA = '072017'"));
     banco().execute(QStringLiteral("update TBRECEITAEXERCANT set MMAA = '052020'"));
     gerar(EdicaoRREO::E2018);
     for (const auto& [sit, valor] : soAnterior)
