@@ -92,6 +92,7 @@ TEST_F(AnexoIVAnoGerado, FundoEmCapitalizacaoConfereComAsSomas)
     EXPECT_FALSE(receita.isZero());
     EXPECT_EQ(porSequencia(r, 1).v(4), receita);
     const Currency empenhado = BancoAno().value(kSqlEmpenhado.arg(kOrgaosRpps), {{"c", c}}).asCurrency();
+    EXPECT_FALSE(empenhado.isZero());
     const LinhaAnexo& v = porSequencia(r, 30);
     EXPECT_EQ(v.referencia1, QStringLiteral("V"));
     EXPECT_EQ(v.v(1), empenhado);
