@@ -5,10 +5,15 @@
 #include "GeradorAno.h"
 #include "TempProgramFolder.h"
 #include "core/Contexto.h"
+#include "PdfTools.h"
 #include "fiscal/anexos/AnexoIV_RPPS.h"
+#include "fiscal/anexos/TQr_Rel_AnexoIV_Prev.h"
+#include "report/DbRowSources.h"
+#include "report/Render.h"
 #include "shell/Bancos.h"
 #include "shell/CriacaoBancoAno.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace tavrin::test {
@@ -113,6 +118,39 @@ TEST_F(AnexoIVAnoGerado, FundoEmCapitalizacaoConfereComAsSomas)
     EXPECT_EQ(porSequencia(r2020, 1).v(4), receita);
     EXPECT_EQ(porSequencia(r2020, 33).v(5), porSequencia(r, 23).v(4));
     EXPECT_EQ(porSequencia(r2020, 45).v(2), empenhado);
+}
+
+// Every amount the 2021 print shows is the amount of its row, in the
+// columns its group's table shows.
+TEST_F(AnexoIVAnoGerado, ImpressaoMostraOsValoresDasLinhas)
+{
+    const ContextoAnexo c = contexto(QStringLiteral("122021"));
+    GerarAnexoIV(BancoAno(), c, EdicaoRREO::E2021);
+    auto rows = report::queryRows(BancoAno(),
+                                  QStringLiteral("select * from TBREL_CONTABIL where RELATORIO = 204 and OPERADOR = "
+                                                 ":o order by TIPO, SEQUENCIA"),
+                                  {{"o", kCpfGerado}});
+    TQr_Rel_AnexoIV_Prev_11ED rel(BancoAno(), QStringLiteral("2021"));
+    rel.setRows(rows);
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(QStringLiteral("anexo.pdf"));
+    ASSERT_TRUE(report::writePdf(rel.prepare(), pdf));
+    const QString texto = pdfText(pdf);
+    const auto grupos = LayoutAnexoIV::grupos(true, QStringLiteral("2021"));
+    int vistos = 0;
+    for (int i = 0; i < rows->rowCount(); ++i) {
+        const report::Row linha(rows.get(), i);
+        const auto g = grupos.find(linha[QStringLiteral("TIPO")].asString().trimmed());
+        ASSERT_NE(g, grupos.end());
+        for (int k : g->second.visiveis) {
+            const Currency v = linha.currency(QStringLiteral("VALOR%1").arg(k, 2, 10, QLatin1Char('0')));
+            if (v.isZero())
+                continue;
+            EXPECT_TRUE(texto.contains(v.format())) << linha.integer(QStringLiteral("SEQUENCIA")) << " VALOR" << k;
+            ++vistos;
+        }
+    }
+    EXPECT_GT(vistos, 0);
 }
 
 } // namespace tavrin::test
