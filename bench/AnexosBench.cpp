@@ -11,6 +11,7 @@
 #include "core/Contexto.h"
 #include "db/Database.h"
 #include "fiscal/anexos/AnexoIII_RCL.h"
+#include "fiscal/anexos/AnexoIV_RPPS.h"
 #include "fiscal/anexos/AnexoII_FuncaoSubfuncao.h"
 #include "fiscal/anexos/AnexoI_BalancoOrcamentario.h"
 #include "fiscal/anexos/AnexoVIII_MDE.h"
@@ -158,6 +159,29 @@ std::vector<std::string> selectsAnexoVIII(const ContextoAnexo& c)
     return s;
 }
 
+// The grouped selects of Anexo IV: the budget expense with the resource,
+// and the revenue of the year, of its forecast and of the previous year.
+std::vector<std::string> selectsAnexoIV(const ContextoAnexo& c)
+{
+    std::vector<std::string> s = selectsDespesa(c);
+    s.push_back(
+        QStringLiteral("select CODIGO, CODIGOSTN from TBRECEITA where VERSAO = %1").arg(c.versaoReceita).toStdString());
+    s.push_back(QStringLiteral("select x.CODRECEITA, x.TPPAGO, c.GRUPO_CONTA, x.TPLANCAMENTO, x.TIPO_LAN_REC, "
+                               "sum(x.VALOR) from TBCAIXA x left join TBPCONTAS c on c.CODIGO = x.CODCONTA where "
+                               "x.RD = 1 and x.OE = 1 and x.MMAA <= '%1' group by 1, 2, 3, 4, 5")
+                    .arg(c.competencia)
+                    .toStdString());
+    s.push_back(QStringLiteral("select CODIGO, FONTE, UND_GESTORA, TIPO_LANC, sum(VL_LEIATUAL) from TBLOARECEITA "
+                               "where ANOLOA = '%1' group by 1, 2, 3, 4")
+                    .arg(c.ano)
+                    .toStdString());
+    s.push_back(QStringLiteral("select RECEITA, FONTE, UND_GESTORA, TIPO_LAN_REC, sum(VALOR) from TBRECEITAEXERCANT "
+                               "where substring(MMAA from 3 for 4) = '%1' group by 1, 2, 3, 4")
+                    .arg(c.ano.toInt() - 1)
+                    .toStdString());
+    return s;
+}
+
 struct Anexo {
     const char* nome;
     // Runs the annex once; answers the statements it sent.
@@ -204,6 +228,12 @@ const Anexo kAnexos[] = {
          return r.consultas + 3 + r.linhas.tamanho();
      },
      selectsAnexoVIII},
+    {"Anexo IV (RPPS)",
+     [](db::Database& banco, const ContextoAnexo& c, EdicaoRREO e) {
+         const ResultadoAnexoIV r = GerarAnexoIV(banco, c, e);
+         return r.consultas + 2 + r.linhas.tamanho();
+     },
+     selectsAnexoIV},
 };
 
 } // namespace

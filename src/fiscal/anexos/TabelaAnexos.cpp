@@ -4,6 +4,8 @@
 #include "fiscal/anexos/AnexoVIII_MDE.h"
 #include "fiscal/anexos/RegistroAnexosIeII.h"
 #include "fiscal/anexos/TQr_Rel_BalOrc_MDE_AnexoVIII.h"
+#include "fiscal/anexos/AnexoIV_RPPS.h"
+#include "fiscal/anexos/TQr_Rel_AnexoIV_Prev.h"
 #include "fiscal/anexos/TQr_Rel_Rec_Corrente_Liquida_AnexoIII.h"
 #include "fiscal/anexos/ValoresRREO.h"
 
@@ -50,6 +52,21 @@ std::unique_ptr<report::FramedReport> layoutAnexoVIII_11ED(const DadosLayoutRREO
     return layout;
 }
 
+// Anexo IV: one builder for the four editions; without a pension-fund
+// órgão it leaves no rows and zero values.
+void construirAnexoIV(db::Database& banco, const ContextoAnexo& c, EdicaoRREO e)
+{
+    sessaoRREO().valores().anexoIV = GerarAnexoIV(banco, c, e).valores;
+}
+
+template <class Layout>
+std::unique_ptr<report::FramedReport> layoutAnexoIV(const DadosLayoutRREO& d)
+{
+    auto layout = std::make_unique<Layout>(d.banco, d.contexto.ano);
+    layout->setRows(d.linhas);
+    return layout;
+}
+
 } // namespace
 
 const std::map<ChaveAnexoRREO, ConstrutorAnexoRREO>& construtoresAnexosRREO()
@@ -75,6 +92,10 @@ const std::map<ChaveAnexoRREO, ConstrutorAnexoRREO>& construtoresAnexosRREO()
         {{kRelatorioAnexoVIII, EdicaoRREO::E2018}, gerarAnexoVIII},
         {{kRelatorioAnexoVIII, EdicaoRREO::E2019}, gerarAnexoVIII},
         {{kRelatorioAnexoVIII, EdicaoRREO::E2020}, gerarAnexoVIII},
+        {{kRelatorioAnexoIV, EdicaoRREO::E2018}, construirAnexoIV},
+        {{kRelatorioAnexoIV, EdicaoRREO::E2019}, construirAnexoIV},
+        {{kRelatorioAnexoIV, EdicaoRREO::E2020}, construirAnexoIV},
+        {{kRelatorioAnexoIV, EdicaoRREO::E2021}, construirAnexoIV},
     };
     return tabela;
 }
@@ -96,6 +117,8 @@ const std::map<QString, FabricaLayoutRREO>& layoutsAnexosRREO()
         {QStringLiteral("TQr_Rel_Funcao_Subfuncao_Anexo2"), layoutAnexoII},
         {QStringLiteral("TQr_Rel_BalOrc_MDE_AnexoVIII"), layoutAnexoVIII},
         {QStringLiteral("TQr_Rel_BalOrc_MDE_AnexoVIII_11ED"), layoutAnexoVIII_11ED},
+        {QStringLiteral("TQr_Rel_AnexoIV_Prev"), layoutAnexoIV<TQr_Rel_AnexoIV_Prev>},
+        {QStringLiteral("TQr_Rel_AnexoIV_Prev_11ED"), layoutAnexoIV<TQr_Rel_AnexoIV_Prev_11ED>},
     };
     return tabela;
 }
