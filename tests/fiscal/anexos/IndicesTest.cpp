@@ -62,7 +62,7 @@ protected:
             if (const report::DrawOp* op = p.findText(parte)) {
                 QStringList linha;
                 for (const report::DrawOp& o : p.ops)
-                    if (o.kind == report::DrawOp::Kind::Text && o.text != op->text &&
+                    if (o.kind == report::DrawOp::Kind::Text && o.text != op->text && !o.text.isEmpty() &&
                         qAbs(o.rect.center().y() - op->rect.center().y()) < 1)
                         linha << o.text;
                 return linha;
@@ -133,7 +133,7 @@ TEST_F(Indices, MdePrintsEveryRowAndSumsUpFromTheRowsOfItsNumbering)
         EXPECT_TRUE(t.contains(kTituloIndicesMDE));
         EXPECT_TRUE(t.contains(QStringLiteral("RECEITA RESULTANTE DE IMPOSTOS(caput do Art. 212 da Constituição)")));
         EXPECT_TRUE(t.contains(QStringLiteral("DEDUÇÕES CONSIDERADAS PARA FINS DE LIMITE CONSTITUCIONAL")));
-        EXPECT_TRUE(t.contains(QStringLiteral("V A L O R")));
+        EXPECT_NE(doc.pages.front().findText(QStringLiteral("V A L O R")), nullptr);
         EXPECT_TRUE(t.contains(QStringLiteral("DESPESA EMPENHA ((23+24)-37) R$ 900,00")));
         EXPECT_TRUE(t.contains(QStringLiteral("DESPESA LIQUIDADA ((23+24)-37) R$ 700,00")));
         EXPECT_TRUE(t.contains(QStringLiteral("DESPESA PAGA ((23+24)-37) R$ 600,00")));

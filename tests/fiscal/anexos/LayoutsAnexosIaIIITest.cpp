@@ -154,7 +154,12 @@ TEST_F(LayoutsAnexosIaIII, AnexoIExpenseInTheFrameWithItsBalancesShadeAndNote)
     EXPECT_TRUE(t.contains(QStringLiteral("RREO - ANEXO I ( LRF, Art. 52, Inciso I, alíneas \"a\" e \"b\" do inciso "
                                           "II e § 1º)")));
     EXPECT_TRUE(t.contains(QStringLiteral("Bimestre: 05/2021 - 06/2021")));
-    EXPECT_TRUE(t.contains(QStringLiteral("FONTE: Sistema: TAVRIN(V7.02.043)")));
+    // Landscape pages read back "FONTE:" out of its line: the two labels are checked on the page.
+    const report::DrawOp* fonte = texto(doc, QStringLiteral("FONTE:"));
+    const report::DrawOp* sistema = texto(doc, QStringLiteral("Sistema: TAVRIN(V7.02.043), Unidade Responsável"));
+    ASSERT_TRUE(fonte && sistema) << t.toStdString();
+    EXPECT_NEAR(fonte->rect.center().y(), sistema->rect.center().y(), 0.5);
+    EXPECT_LT(fonte->rect.left(), sistema->rect.left());
     EXPECT_TRUE(t.contains(QStringLiteral("NOTA: Nota da despesa de junho.")));
     EXPECT_FALSE(t.contains(QStringLiteral("Nota da receita")));
     EXPECT_TRUE(t.contains(QStringLiteral("GESTOR")) && t.contains(QStringLiteral("CRC:")));
