@@ -1,24 +1,31 @@
 #pragma once
-// The fixed lines the RREO annex prints carry under the frame's title: the
-// kind of report, the budgets and the legal reference of the annex.
-// Internal to the annex layouts.
-#include "report/Report.h"
+// What the RREO annex layouts of the budget statements (Anexos I, II and
+// III) share of the fiscal frame: their fixed lines in lower case ("Relatório
+// resumido da execução orçamentária" or the title-case form of Anexo II,
+// "Orçamentos Fiscal e da Seguridade Social") and the shade of their total
+// lines. Internal to the annex layouts.
+#include "fiscal/anexos/MolduraFiscal.h"
+
+#include <QColor>
 
 namespace tavrin {
 
-// Writes the three lines across `largura` mm from the top of the band and
-// answers the height they take.
-inline double cabecalhoRREO(report::Band& b, double largura, const QString& relatorio, const QString& referencia)
+inline const QString kLinhaRREOMinuscula = QStringLiteral("Relatório resumido da execução orçamentária");
+inline const QString kLinhaRREOTitulo = QStringLiteral("Relatório Resumido da Execução Orçamentária");
+
+// The frame of one of these annexes: its report line, the budget line in
+// lower case, the legal reference and the note.
+inline DescricaoMoldura molduraAnexoOrcamentario(const QString& linhaRelatorio, const QString& referenciaLegal,
+                                                 const QString& referenciaNota, const QString& inicio,
+                                                 NotaEncontrada modo)
 {
-    using report::sans;
-    b.text(0, 0, largura, 4, relatorio, sans(8, true), Qt::AlignHCenter);
-    b.text(0, 4, largura, 4, QStringLiteral("Orçamentos Fiscal e da Seguridade Social"), sans(8, true),
-           Qt::AlignHCenter);
-    b.text(0, 8, largura, 3.5, referencia, sans(6.5), Qt::AlignLeft);
-    return 12;
+    DescricaoMoldura d = molduraRREO(referenciaLegal, referenciaNota, inicio, modo);
+    d.linhaRelatorio = linhaRelatorio;
+    d.linhaOrcamento = kOrcamentosFiscalMinuscula;
+    return d;
 }
 
-// The shade of the total lines.
+// The system's 3-D light colour, the shade of the total lines.
 inline QColor corDestaqueRREO()
 {
     return QColor(0xE3, 0xE3, 0xE3);

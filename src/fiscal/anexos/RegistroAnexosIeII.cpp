@@ -25,14 +25,14 @@ void construirAnexoII(db::Database& banco, const ContextoAnexo& c, EdicaoRREO e)
 
 std::unique_ptr<report::FramedReport> layoutAnexoIReceita(const DadosLayoutRREO& d)
 {
-    auto layout = std::make_unique<TQr_Rel_BalOrc_Receita_AnexoI>();
+    auto layout = std::make_unique<TQr_Rel_BalOrc_Receita_AnexoI>(d.banco);
     layout->setRows(d.linhas);
     return layout;
 }
 
 std::unique_ptr<report::FramedReport> layoutAnexoIDespesa(const DadosLayoutRREO& d)
 {
-    auto layout = std::make_unique<TQr_Rel_BalOrc_Despesa_AnexoI>();
+    auto layout = std::make_unique<TQr_Rel_BalOrc_Despesa_AnexoI>(d.banco);
     layout->setRows(d.linhas);
     return layout;
 }

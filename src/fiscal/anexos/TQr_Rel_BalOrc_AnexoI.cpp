@@ -13,7 +13,33 @@ namespace {
 const QString kMoeda = QStringLiteral("#,##0.00");
 const QString kReferenciaAnexoI =
     QStringLiteral("RREO - ANEXO I ( LRF, Art. 52, Inciso I, alíneas \"a\" e \"b\" do inciso II e § 1º)");
-const QString kLinhaRelatorio = QStringLiteral("Relatório resumido da execução orçamentária");
+
+// The frame of either half: a note found for the month replaces the empty start.
+DescricaoMoldura molduraAnexoI(const char* nota)
+{
+    return molduraAnexoOrcamentario(kLinhaRREOMinuscula, kReferenciaAnexoI, QString::fromLatin1(nota), {},
+                                    NotaEncontrada::Substitui);
+}
+
+// The closing block: the system line, the fixed lines of the half, the
+// note; the signatures follow in the child band, below the note however
+// long it grows.
+void fechamento(LayoutFiscal& r, const QString& fixo)
+{
+    const double largura = r.page.contentWidth();
+    Band& s = r.summary;
+    s.name = QStringLiteral("QRBand1");
+    s.line(0, 0, largura, 0);
+    double y = r.moldura.colocarLinhaSistema(s, 1);
+    if (!fixo.isEmpty()) {
+        s.text(0, y, largura, 7, fixo, sans(6)).wrapped().named(QStringLiteral("QRLabelDeficit"));
+        y += 7.5;
+    }
+    s.height = r.moldura.colocarNota(s, y);
+    Band& c = s.child();
+    c.name = QStringLiteral("QRChildBand1");
+    r.frame.addSignatureBlock(c, 3);
+}
 
 std::shared_ptr<MemoryRowSource> consulta(db::Database& banco, int relatorio, const QString& cpf)
 {
@@ -53,16 +79,15 @@ std::shared_ptr<MemoryRowSource> consultaAnexoIDespesa(db::Database& banco, cons
     return consulta(banco, kRelatorioAnexoIDespesa, cpf);
 }
 
-TQr_Rel_BalOrc_Receita_AnexoI::TQr_Rel_BalOrc_Receita_AnexoI()
-    : FramedReport(HeaderVariant::TitleOnly, PageSetup::a4Portrait(), FooterVariant::Fiscal)
+TQr_Rel_BalOrc_Receita_AnexoI::TQr_Rel_BalOrc_Receita_AnexoI(db::Database& banco)
+    : LayoutFiscal(banco, kTituloAnexoIReceita, molduraAnexoI("AI_REC"), PageSetup::a4Portrait())
 {
     documentName = QStringLiteral("TQr_Rel_BalOrc_Receita_AnexoI");
-    frame.dados.tituloRelatorio = kTituloAnexoIReceita;
     const double largura = page.contentWidth();
     constexpr double descricao = 62, col = 18;
 
     Band& h = columnHeader;
-    const double y = cabecalhoRREO(h, largura, kLinhaRelatorio, kReferenciaAnexoI);
+    const double y = 0;
     h.height = y + 14;
     h.frame(0, y, largura, 14);
     const Font cab = sans(5.5, true);
@@ -81,8 +106,9 @@ TQr_Rel_BalOrc_Receita_AnexoI::TQr_Rel_BalOrc_Receita_AnexoI()
     titulo(h, descricao + 6 * col, y + 4, col, {QStringLiteral("SALDO"), QStringLiteral("(a-c)")}, cab);
     for (int i = 0; i < 7; ++i)
         h.line(descricao + i * col, y, descricao + i * col, y + 14);
-    // Each page starts its rules from its first line.
-    h.beforePrint = [this](Band&) { tipoAnterior_ = tipoDaLinha(row()); };
+    // Each page starts its rules from its first line: the page header keeps
+    // the TIPO of the row about to print.
+    pageHeader.beforePrint = [this](Band&) { tipoAnterior_ = tipoDaLinha(row()); };
 
     Band& d = detail;
     d.height = 4;
@@ -99,11 +125,7 @@ TQr_Rel_BalOrc_Receita_AnexoI::TQr_Rel_BalOrc_Receita_AnexoI()
         band.background = destaque ? corDestaqueRREO() : QColor(Qt::white);
     };
 
-    Band& s = summary;
-    s.height = 10;
-    s.line(0, 0, largura, 0);
-    s.text(0, 1, largura, 8, kRodapeDeficitAnexoI, sans(6)).wrapped();
-    frame.addSignatureBlock(s, s.height);
+    fechamento(*this, kRodapeDeficitAnexoI);
 }
 
 void TQr_Rel_BalOrc_Receita_AnexoI::reportStart()
@@ -111,18 +133,17 @@ void TQr_Rel_BalOrc_Receita_AnexoI::reportStart()
     tipoAnterior_ = 0;
 }
 
-TQr_Rel_BalOrc_Despesa_AnexoI::TQr_Rel_BalOrc_Despesa_AnexoI()
-    : FramedReport(HeaderVariant::TitleOnly, PageSetup::a4Landscape(), FooterVariant::Fiscal)
+TQr_Rel_BalOrc_Despesa_AnexoI::TQr_Rel_BalOrc_Despesa_AnexoI(db::Database& banco)
+    : LayoutFiscal(banco, kTituloAnexoIDespesa, molduraAnexoI("AI_DESP"), PageSetup::a4Landscape())
 {
     documentName = QStringLiteral("TQr_Rel_BalOrc_Despesa_AnexoI");
-    frame.dados.tituloRelatorio = kTituloAnexoIDespesa;
     const double largura = page.contentWidth();
     constexpr double descricao = 68, col = 19;
     // Field of each column, or -1 and -2 for the balances of committed and liquidated.
     constexpr int campos[] = {0, 1, 2, 3, -1, 4, 5, -2, 6, 7};
 
     Band& h = columnHeader;
-    const double y = cabecalhoRREO(h, largura, kLinhaRelatorio, kReferenciaAnexoI);
+    const double y = 0;
     h.height = y + 15;
     h.frame(0, y, largura, 15);
     const Font cab = sans(5.5, true);
@@ -179,10 +200,7 @@ TQr_Rel_BalOrc_Despesa_AnexoI::TQr_Rel_BalOrc_Despesa_AnexoI()
         band.background = destaque ? corDestaqueRREO() : QColor(Qt::white);
     };
 
-    Band& s = summary;
-    s.height = 2;
-    s.line(0, 0, largura, 0);
-    frame.addSignatureBlock(s, s.height);
+    fechamento(*this, {});
 }
 
 void TQr_Rel_BalOrc_Despesa_AnexoI::reportStart()

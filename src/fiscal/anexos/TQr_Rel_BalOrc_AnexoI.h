@@ -3,16 +3,17 @@
 // portrait) and expense (report 201, A4 landscape), one pair for every
 // edition (the builders write each edition's captions into the rows).
 //
-//   TQr_Rel_BalOrc_Receita_AnexoI rel;
+//   TQr_Rel_BalOrc_Receita_AnexoI rel(banco);
 //   rel.setRows(consultaAnexoIReceita(banco, cpf));
 //   report::writePdf(rel.prepare(), arquivo);
 //
-// A thin rule separates the blocks of the statement (a change of TIPO);
-// the revenue total with the déficit (VII) and the expense total with the
-// superávit (XIV) are shaded; the expense balances (dotação less committed
-// and less liquidated) are computed by the print and left out on the
-// superávit line.
-#include "report/PageFrame.h"
+// Both print in the fiscal frame; their note (AI_REC, AI_DESP) is the one
+// written for the month, nothing when there is none. A thin rule separates
+// the blocks of the statement (a change of TIPO); the revenue total with
+// the déficit (VII) and the expense total with the superávit (XIV) are
+// shaded; the expense balances (dotação less committed and less
+// liquidated) are computed by the print and left out on the superávit line.
+#include "fiscal/anexos/MolduraFiscal.h"
 #include "report/RowSource.h"
 
 #include <memory>
@@ -33,18 +34,18 @@ inline const QString kRodapeDeficitAnexoI = QStringLiteral(
 std::shared_ptr<report::MemoryRowSource> consultaAnexoIReceita(db::Database& banco, const QString& cpf);
 std::shared_ptr<report::MemoryRowSource> consultaAnexoIDespesa(db::Database& banco, const QString& cpf);
 
-class TQr_Rel_BalOrc_Receita_AnexoI : public report::FramedReport {
+class TQr_Rel_BalOrc_Receita_AnexoI : public LayoutFiscal {
 public:
-    TQr_Rel_BalOrc_Receita_AnexoI();
+    explicit TQr_Rel_BalOrc_Receita_AnexoI(db::Database& banco);
 
 private:
     void reportStart() override;
     int tipoAnterior_ = 0; // TIPO of the last line that drew the rule
 };
 
-class TQr_Rel_BalOrc_Despesa_AnexoI : public report::FramedReport {
+class TQr_Rel_BalOrc_Despesa_AnexoI : public LayoutFiscal {
 public:
-    TQr_Rel_BalOrc_Despesa_AnexoI();
+    explicit TQr_Rel_BalOrc_Despesa_AnexoI(db::Database& banco);
 
 private:
     void reportStart() override;

@@ -41,18 +41,21 @@ std::shared_ptr<MemoryRowSource> consultaAnexoII(db::Database& banco, const QStr
 }
 
 TQr_Rel_Funcao_Subfuncao_Anexo2::TQr_Rel_Funcao_Subfuncao_Anexo2(db::Database& banco, const ValoresAnexoII& totais)
-    : FramedReport(HeaderVariant::TitleOnly, PageSetup::a4Landscape(), FooterVariant::Fiscal), totais_(totais)
+    : LayoutFiscal(banco, kTituloAnexoII,
+                   molduraAnexoOrcamentario(kLinhaRREOTitulo,
+                                            QStringLiteral("RREO - Anexo II ( LRF, Art. 52, Inciso II, alineas \"c\")"),
+                                            QStringLiteral("AII"), kNotaF1, NotaEncontrada::Acrescenta),
+                   PageSetup::a4Landscape()),
+      totais_(totais)
 {
     documentName = QStringLiteral("TQr_Rel_Funcao_Subfuncao_Anexo2");
-    frame.dados.tituloRelatorio = kTituloAnexoII;
     funcoes_ = registro(banco, QStringLiteral("select CODIGO, DESCR from TBFUNCAO"));
     subfuncoes_ = registro(banco, QStringLiteral("select CODIGO, DESCR from TBSUBFUNCAO"));
     const double largura = page.contentWidth();
     constexpr double descricao = 69, col = 18.9;
 
     Band& h = columnHeader;
-    const double y = cabecalhoRREO(h, largura, QStringLiteral("Relatório Resumido da Execução Orçamentária"),
-                                   QStringLiteral("RREO - Anexo II ( LRF, Art. 52, Inciso II, alineas \"c\")"));
+    const double y = 0;
     h.height = y + 16;
     h.frame(0, y, largura, 16);
     const Font cab = sans(5.5, true);
@@ -134,11 +137,13 @@ TQr_Rel_Funcao_Subfuncao_Anexo2::TQr_Rel_Funcao_Subfuncao_Anexo2(db::Database& b
             e->font.bold = total;
     };
 
+    // The closing block; the signatures follow the note, however long it grows.
     Band& s = summary;
-    s.height = 6;
     s.line(0, 0, largura, 0);
-    s.text(0, 1, largura, 4, kNotaRestosAnexoII, sans(6));
-    frame.addSignatureBlock(s, s.height);
+    s.height = moldura.colocarNota(s, moldura.colocarLinhaSistema(s, 1));
+    Band& c = s.child();
+    c.name = QStringLiteral("QRChildBand1");
+    frame.addSignatureBlock(c, 3);
 }
 
 void TQr_Rel_Funcao_Subfuncao_Anexo2::reportStart()

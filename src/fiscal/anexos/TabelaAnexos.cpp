@@ -6,6 +6,7 @@
 #include "fiscal/anexos/TQr_Rel_BalOrc_MDE_AnexoVIII.h"
 #include "fiscal/anexos/AnexoIV_RPPS.h"
 #include "fiscal/anexos/TQr_Rel_AnexoIV_Prev.h"
+#include "fiscal/anexos/TQr_Rel_Indices.h"
 #include "fiscal/anexos/TQr_Rel_Rec_Corrente_Liquida_AnexoIII.h"
 #include "fiscal/anexos/ValoresRREO.h"
 
@@ -22,7 +23,7 @@ void gerarAnexoIII(db::Database& banco, const ContextoAnexo& c, EdicaoRREO e)
 std::unique_ptr<report::FramedReport> layoutAnexoIII(const DadosLayoutRREO& d)
 {
     auto layout = std::make_unique<TQr_Rel_Rec_Corrente_Liquida_AnexoIII>(
-        d.edicao, sessaoRREO().valores().anexoIII.MesesJanelaRCL, d.contexto.ano);
+        d.banco, d.edicao, sessaoRREO().valores().anexoIII.MesesJanelaRCL);
     layout->setRows(d.linhas);
     return layout;
 }
@@ -41,6 +42,14 @@ std::unique_ptr<report::FramedReport> layoutAnexoVIII(const DadosLayoutRREO& d)
 {
     auto layout = std::make_unique<TQr_Rel_BalOrc_MDE_AnexoVIII>(
         d.banco, d.contexto.parametros.texto(QStringLiteral("ANO_ATUA")));
+    layout->setRows(d.linhas);
+    return layout;
+}
+
+std::unique_ptr<report::FramedReport> layoutAnexoIII10Ed(const DadosLayoutRREO& d)
+{
+    auto layout = std::make_unique<TQr_Rel_Rec_Corrente_Liquida_AnexoIII_10Ed>(
+        d.banco, sessaoRREO().valores().anexoIII.MesesJanelaRCL);
     layout->setRows(d.linhas);
     return layout;
 }
@@ -65,6 +74,16 @@ std::unique_ptr<report::FramedReport> layoutAnexoIV(const DadosLayoutRREO& d)
     auto layout = std::make_unique<Layout>(d.banco, d.contexto.ano);
     layout->setRows(d.linhas);
     return layout;
+}
+
+std::unique_ptr<report::FramedReport> layoutIndicesMDE(const DadosLayoutRREO& d)
+{
+    return std::make_unique<TQr_Rel_Indices_MDE>(d.banco, d.linhas);
+}
+
+std::unique_ptr<report::FramedReport> layoutIndicesSaude(const DadosLayoutRREO& d)
+{
+    return std::make_unique<TQr_Rel_Indices_Saude>(d.banco, d.linhas);
 }
 
 } // namespace
@@ -108,10 +127,10 @@ const ConstrutorAnexoRREO* construtorAnexoRREO(int relatorio, EdicaoRREO edicao)
 
 const std::map<QString, FabricaLayoutRREO>& layoutsAnexosRREO()
 {
-    // Up to 2019 and from 2020 the same class prints Anexo III: the edition picks the layout.
+    // Anexo III: the first class prints the design of its edition, the _10Ed class the one from 2020.
     static const std::map<QString, FabricaLayoutRREO> tabela{
         {QStringLiteral("TQr_Rel_Rec_Corrente_Liquida_AnexoIII"), layoutAnexoIII},
-        {QStringLiteral("TQr_Rel_Rec_Corrente_Liquida_AnexoIII_10Ed"), layoutAnexoIII},
+        {QStringLiteral("TQr_Rel_Rec_Corrente_Liquida_AnexoIII_10Ed"), layoutAnexoIII10Ed},
         {QStringLiteral("TQr_Rel_BalOrc_Receita_AnexoI"), layoutAnexoIReceita},
         {QStringLiteral("TQr_Rel_BalOrc_Despesa_AnexoI"), layoutAnexoIDespesa},
         {QStringLiteral("TQr_Rel_Funcao_Subfuncao_Anexo2"), layoutAnexoII},
@@ -119,6 +138,8 @@ const std::map<QString, FabricaLayoutRREO>& layoutsAnexosRREO()
         {QStringLiteral("TQr_Rel_BalOrc_MDE_AnexoVIII_11ED"), layoutAnexoVIII_11ED},
         {QStringLiteral("TQr_Rel_AnexoIV_Prev"), layoutAnexoIV<TQr_Rel_AnexoIV_Prev>},
         {QStringLiteral("TQr_Rel_AnexoIV_Prev_11ED"), layoutAnexoIV<TQr_Rel_AnexoIV_Prev_11ED>},
+        {QStringLiteral("TQr_Rel_Indices_MDE"), layoutIndicesMDE},
+        {QStringLiteral("TQr_Rel_Indices_Saude"), layoutIndicesSaude},
     };
     return tabela;
 }

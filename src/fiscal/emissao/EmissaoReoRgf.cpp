@@ -219,7 +219,7 @@ std::vector<ItemReoRgf> montarItens()
         {20,
          QStringLiteral("CheckBox25"),
          QStringLiteral("Índices do MDE sobre as Despesas (Empenha, Liquidada e Paga)"),
-         {{kRelatorioAnexoVIII, EdicaoDoConstrutor::Ano2018Ou2019}},
+         {{kRelatorioAnexoVIII, EdicaoDoConstrutor::DoAnoAte2020}},
          {},
          {{QStringLiteral("ÍNDICES DO MDE SOBRE AS DESPESAS (EMPENHA, LIQUIDADA E PAGA)"),
            sqlRelatorio(207, QStringLiteral(" and TIPO in ('0001', '0008', '0009')"),
@@ -251,6 +251,10 @@ std::optional<EdicaoRREO> edicaoDoItem(EdicaoDoConstrutor regra, const QString& 
 {
     if (regra == EdicaoDoConstrutor::Ano2018Ou2019)
         return edicao2018Ou2019(competencia);
+    if (regra == EdicaoDoConstrutor::DoAnoAte2020) {
+        const auto e = edicaoDaCompetencia(competencia);
+        return e && *e != EdicaoRREO::E2021 ? *e : EdicaoRREO::E2019;
+    }
     return edicaoDaCompetencia(competencia);
 }
 

@@ -53,8 +53,11 @@ enum class RegraVazio {
 
 // Which edition's builder an item runs.
 enum class EdicaoDoConstrutor {
-    DoAno,        // the edition equal to the exercise year, none for another year
-    Ano2018Ou2019 // 2018 for "2018", 2019 for every other year (the index items)
+    DoAno,         // the edition equal to the exercise year, none for another year
+    Ano2018Ou2019, // 2018 for "2018", 2019 for every other year (the index items)
+    // The year's edition from 2018 to 2020, 2019 for every other year: the MDE
+    // index, whose rows keep the 2019 numbering in 2020 and have another in 2021.
+    DoAnoAte2020
 };
 
 struct ConstrutorDoItem {

@@ -419,7 +419,7 @@ TEST_F(AnexoIII, PrintsTheNewLayoutWithTheWindowMonths)
 {
     receita("9000000001", "1234.56", "012021");
     const ResultadoAnexoIII res = gerar(EdicaoRREO::E2021, QStringLiteral("052020"));
-    TQr_Rel_Rec_Corrente_Liquida_AnexoIII rel(EdicaoRREO::E2021, res.valores.MesesJanelaRCL, QStringLiteral("2021"));
+    TQr_Rel_Rec_Corrente_Liquida_AnexoIII rel(banco(), EdicaoRREO::E2021, res.valores.MesesJanelaRCL);
     rel.setRows(consultaAnexoIII(banco(), kCpf));
     QTemporaryDir pasta;
     const QString pdf = pasta.filePath(QStringLiteral("anexo3.pdf"));
@@ -437,7 +437,7 @@ TEST_F(AnexoIII, PrintsTheNewLayoutWithTheWindowMonths)
     receita("9000000001", "1200.00", "032019");
     receita("9000000001", "200.00", "032019", 3);
     const ResultadoAnexoIII r19 = gerar(EdicaoRREO::E2019, QStringLiteral("072018"), QStringLiteral("062019"));
-    TQr_Rel_Rec_Corrente_Liquida_AnexoIII antigo(EdicaoRREO::E2019, r19.valores.MesesJanelaRCL, QStringLiteral("2019"));
+    TQr_Rel_Rec_Corrente_Liquida_AnexoIII antigo(banco(), EdicaoRREO::E2019, r19.valores.MesesJanelaRCL);
     antigo.setRows(consultaAnexoIII(banco(), kCpf));
     ASSERT_TRUE(report::writePdf(antigo.prepare(), pdf));
     const QString t19 = pdfText(pdf);

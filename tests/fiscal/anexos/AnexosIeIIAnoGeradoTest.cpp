@@ -1,16 +1,25 @@
 // Anexos I and II over the small generated year (06/2021 and 12/2021):
 // the function table line by line against the statements written out here
 // one amount at a time, the two annexes against each other, and their
-// totals against independent sums.
+// totals against independent sums; the prints of Anexos I, II and III
+// against the same sums.
 #include "ConferenciaAno.h"
 #include "GeradorAno.h"
+#include "PdfTools.h"
 #include "TempProgramFolder.h"
+#include "core/Competencia.h"
 #include "core/Contexto.h"
 #include "fiscal/anexos/AnexoII_FuncaoSubfuncao.h"
 #include "fiscal/anexos/AnexoI_BalancoOrcamentario.h"
+#include "fiscal/anexos/TQr_Rel_BalOrc_AnexoI.h"
+#include "fiscal/anexos/TQr_Rel_Funcao_Subfuncao_Anexo2.h"
+#include "fiscal/anexos/TQr_Rel_Rec_Corrente_Liquida_AnexoIII.h"
+#include "fiscal/anexos/TabelaAnexos.h"
+#include "report/Render.h"
 #include "shell/Bancos.h"
 #include "shell/CriacaoBancoAno.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace tavrin::test {
@@ -207,6 +216,140 @@ TEST_F(AnexosIeIIAnoGerado, RevenueTotalsAndEditionsAgree)
                 EXPECT_EQ(de.linhas.linhas()[std::size_t(n)].valor, d21.linhas.linhas()[std::size_t(n)].valor) << n;
         }
     }
+}
+
+// The prints, built and laid out through the annex tables as the emission
+// does: the printed totals against sums written out here.
+namespace {
+
+// Every commitment up to the competência less its annulments up to it.
+const QString kSqlEmpenhado = QStringLiteral(R"(
+select (select coalesce(sum(VALOR), 0) from TBEMPENHO where MMAA <= :c)
+     - (select coalesce(sum(a.VALOR), 0) from TBESTORNOEMP a join TBEMPENHO e on e.NEMP = a.EMPENHO
+         where a.MMAA <= :c and e.MMAA <= :c)
+  from RDB$DATABASE)");
+
+// Runs the annex's builder of the edition, as the emission does.
+void construir(const ContextoAnexo& c, int relatorio)
+{
+    const ConstrutorAnexoRREO* gerar = construtorAnexoRREO(relatorio, EdicaoRREO::E2021);
+    ASSERT_NE(gerar, nullptr);
+    (*gerar)(BancoAno(), c, EdicaoRREO::E2021);
+}
+// Lays the layout out over the rows read, as the emission does, and reads its PDF back.
+report::Document imprimir(const ContextoAnexo& c, const QString& classe,
+                          const std::shared_ptr<report::MemoryRowSource>& linhas, QString* texto)
+{
+    const FabricaLayoutRREO* fabrica = layoutAnexoRREO(classe);
+    EXPECT_NE(fabrica, nullptr) << classe.toStdString();
+    if (!fabrica)
+        return {};
+    auto layout = (*fabrica)(DadosLayoutRREO{BancoAno(), c, EdicaoRREO::E2021, linhas});
+    const report::Document d = layout->prepare();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("anexo.pdf"));
+    EXPECT_TRUE(report::writePdf(d, pdf));
+    *texto = pdfText(pdf);
+    return d;
+}
+// The amount printed on the line of `legenda` under the column headed `cabecalho`.
+std::optional<Currency> naColuna(const report::Document& d, const QString& legenda, const QString& cabecalho)
+{
+    for (const report::Page& p : d.pages) {
+        const report::DrawOp* linha = p.findText(legenda);
+        const report::DrawOp* coluna = nullptr;
+        for (const report::DrawOp& o : p.ops)
+            if (o.kind == report::DrawOp::Kind::Text && o.text == cabecalho)
+                coluna = &o;
+        if (!linha || !coluna)
+            continue;
+        for (const report::DrawOp& o : p.ops)
+            if (o.amount && qAbs(o.rect.center().y() - linha->rect.center().y()) < 1 &&
+                qAbs(o.rect.center().x() - coluna->rect.center().x()) < 5)
+                return o.amount;
+    }
+    return std::nullopt;
+}
+// The context of the competência with the current net revenue window that ends in it.
+ContextoAnexo contextoComJanela(const QString& competencia)
+{
+    ctx().CpfOperador = kCpfGerado;
+    ctx().CompetenciaAtual = competencia;
+    ctx().VersaoReceita = QString::number(gerador::kVersaoReceitaFiscal);
+    BancoAno().execute(QStringLiteral("update TBINFOR_REORGF set BM_FIM = :f, AN_INICIO = :a"),
+                       {{"f", competencia}, {"a", Competencia::deMMAAAA(competencia)->periodosFiscais().AN_INICIO}});
+    return contextoAnexoAtual(BancoAno());
+}
+
+} // namespace
+
+// Column (b) of Anexo II's TOTAL (III) and column (f) of Anexo I's total
+// expense are every commitment less its annulments up to the competência.
+TEST_F(AnexosIeIIAnoGerado, TotalsCommittedEqualTheCommitmentsLessAnnulments)
+{
+    ASSERT_TRUE(gerador::conferirAno(BancoAno(), 2021).ok());
+    for (const QString& competencia : {QStringLiteral("062021"), QStringLiteral("122021")}) {
+        SCOPED_TRACE(competencia.toStdString());
+        const ContextoAnexo c = contextoComJanela(competencia);
+        const Currency empenhado = BancoAno().value(kSqlEmpenhado, {{"c", competencia}}).asCurrency();
+        ASSERT_FALSE(empenhado.isZero());
+
+        QString t2;
+        construir(c, kRelatorioAnexoII);
+        const report::Document a2 = imprimir(c, QStringLiteral("TQr_Rel_Funcao_Subfuncao_Anexo2"),
+                                             consultaAnexoII(BancoAno(), kCpfGerado), &t2);
+        EXPECT_EQ(naColuna(a2, QStringLiteral("TOTAL (III) = (I+II)"), QStringLiteral("(b)")), empenhado);
+        EXPECT_TRUE(t2.contains(empenhado.format(QStringLiteral("#,##0.00")))) << t2.toStdString();
+        EXPECT_TRUE(t2.contains(QStringLiteral("100,00")));
+
+        QString t1;
+        construir(c, kRelatorioAnexoIReceita);
+        construir(c, kRelatorioAnexoIDespesa);
+        const report::Document a1 = imprimir(c, QStringLiteral("TQr_Rel_BalOrc_Despesa_AnexoI"),
+                                             consultaAnexoIDespesa(BancoAno(), kCpfGerado), &t1);
+        EXPECT_EQ(naColuna(a1, QStringLiteral("TOTAL DAS DESPESAS (XII) = (X+XI)"), QStringLiteral("(f)")), empenhado);
+        EXPECT_TRUE(t1.contains(empenhado.format(QStringLiteral("#,##0.00"))));
+    }
+}
+
+// Each line's printed twelve-month total is the sum of its twelve printed months.
+TEST_F(AnexosIeIIAnoGerado, AnexoIIITotalsAreTheSumOfTheirPrintedMonths)
+{
+    const ContextoAnexo c = contextoComJanela(QStringLiteral("062021"));
+    construir(c, kRelatorioAnexoIII);
+    QString texto;
+    const report::Document d = imprimir(c, QStringLiteral("TQr_Rel_Rec_Corrente_Liquida_AnexoIII_10Ed"),
+                                        consultaAnexoIII(BancoAno(), kCpfGerado), &texto);
+    EXPECT_TRUE(texto.contains(QStringLiteral("07/2020")) && texto.contains(QStringLiteral("06/2021")))
+        << texto.toStdString();
+    int conferidas = 0, naoNulas = 0;
+    for (const report::Page& p : d.pages) {
+        // The amounts of each printed line, left to right.
+        std::map<int, std::vector<const report::DrawOp*>> linhas;
+        for (const report::DrawOp& o : p.ops)
+            if (o.amount)
+                linhas[int(o.rect.center().y() * 10)].push_back(&o);
+        for (auto& [y, ops] : linhas) {
+            std::sort(ops.begin(), ops.end(),
+                      [](const report::DrawOp* a, const report::DrawOp* b) { return a->rect.left() < b->rect.left(); });
+            if (ops.size() < 13)
+                continue;
+            Currency meses;
+            for (std::size_t k = 0; k < 12; ++k)
+                meses += *ops[k]->amount;
+            EXPECT_EQ(meses, *ops[12]->amount) << "linha em y " << y;
+            ++conferidas;
+            if (!meses.isZero())
+                ++naoNulas;
+        }
+    }
+    QString todas = QStringLiteral("select count(*) from TBREL_CONTABIL where RELATORIO = 203 and OPERADOR = :o "
+                                   "and TOTAL01 is not null");
+    for (int k = 1; k <= 12; ++k)
+        todas += QStringLiteral(" and VALOR%1 is not null").arg(k, 2, 10, QLatin1Char('0'));
+    EXPECT_EQ(conferidas, BancoAno().value(todas, {{"o", kCpfGerado}}).asInt());
+    EXPECT_GT(conferidas, 20);
+    EXPECT_GT(naoNulas, 5);
 }
 
 } // namespace tavrin::test

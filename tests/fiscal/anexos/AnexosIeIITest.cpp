@@ -567,7 +567,7 @@ TEST_F(AnexosIeII, PrintsReadBack)
     empenhar(1, "1500.00", "052021");
     liquidar(1, "1200.00", "052021");
     balanco();
-    TQr_Rel_BalOrc_Receita_AnexoI receita;
+    TQr_Rel_BalOrc_Receita_AnexoI receita(banco());
     receita.setRows(consultaAnexoIReceita(banco(), kCpf));
     const QString t21 = imprimir(receita);
     EXPECT_TRUE(t21.contains(QStringLiteral("TOTAL DAS RECEITAS (V)=(III+IV)"))) << t21.toStdString();
@@ -582,7 +582,7 @@ TEST_F(AnexosIeII, PrintsReadBack)
     // Expense balances: dotação 2.000,00 less 1.500,00 committed and 1.200,00 liquidated.
     dotar("2000.00");
     GerarAnexoIDespesa(banco(), contexto(), EdicaoRREO::E2021);
-    TQr_Rel_BalOrc_Despesa_AnexoI despesa;
+    TQr_Rel_BalOrc_Despesa_AnexoI despesa(banco());
     despesa.setRows(consultaAnexoIDespesa(banco(), kCpf));
     const QString td = imprimir(despesa);
     EXPECT_TRUE(td.contains(QStringLiteral("TOTAL COM SUPERÁVIT (XIV)=(XII+XIII)"))) << td.toStdString();
@@ -620,7 +620,7 @@ TEST_F(AnexosIeII, ExpenseBalancesAreLeftOutOnTheSurplusLine)
     for (const char* ref : {"VIII", "XIII"})
         linhas->addRow({QStringLiteral("0001"), QString::fromLatin1(ref), QStringLiteral("LINHA %1").arg(ref),
                         db::Value(), r("1000.00"), db::Value(), r("400.00"), db::Value(), r("250.00")});
-    TQr_Rel_BalOrc_Despesa_AnexoI despesa;
+    TQr_Rel_BalOrc_Despesa_AnexoI despesa(banco());
     despesa.setRows(linhas);
     const QString texto = imprimir(despesa);
     EXPECT_EQ(texto.count(QStringLiteral("600,00")), 1) << texto.toStdString();
