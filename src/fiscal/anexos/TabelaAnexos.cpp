@@ -1,8 +1,10 @@
 #include "fiscal/anexos/TabelaAnexos.h"
 
 #include "fiscal/anexos/AnexoIII_RCL.h"
+#include "fiscal/anexos/AnexoVI_Resultados.h"
 #include "fiscal/anexos/RegistroAnexosIeII.h"
 #include "fiscal/anexos/TQr_Rel_Rec_Corrente_Liquida_AnexoIII.h"
+#include "fiscal/anexos/TQr_Rel_ResulPrimario_AnexoVI.h"
 #include "fiscal/anexos/ValoresRREO.h"
 
 namespace tavrin {
@@ -19,6 +21,25 @@ std::unique_ptr<report::FramedReport> layoutAnexoIII(const DadosLayoutRREO& d)
 {
     auto layout = std::make_unique<TQr_Rel_Rec_Corrente_Liquida_AnexoIII>(
         d.edicao, sessaoRREO().valores().anexoIII.MesesJanelaRCL, d.contexto.ano);
+    layout->setRows(d.linhas);
+    return layout;
+}
+
+// The period's end date is left as it was by the editions that do not set it.
+void gerarAnexoVI(db::Database& banco, const ContextoAnexo& c, EdicaoRREO e)
+{
+    const ResultadoAnexoVI r = GerarAnexoVI(banco, c, e);
+    ValoresAnexoVI& v = sessaoRREO().valores().anexoVI;
+    const QString fimDoPeriodo = v.DataFinalPeriodo;
+    v = r.valores;
+    if (!r.dataFinalPeriodo)
+        v.DataFinalPeriodo = fimDoPeriodo;
+}
+
+std::unique_ptr<report::FramedReport> layoutAnexoVI(const DadosLayoutRREO& d)
+{
+    auto layout =
+        std::make_unique<TQr_Rel_ResulPrimario_AnexoVI>(d.banco, d.contexto.parametros.texto(QStringLiteral("BM_FIM")));
     layout->setRows(d.linhas);
     return layout;
 }
@@ -45,6 +66,10 @@ const std::map<ChaveAnexoRREO, ConstrutorAnexoRREO>& construtoresAnexosRREO()
         {{kRelatorioAnexoII, EdicaoRREO::E2019}, construirAnexoII},
         {{kRelatorioAnexoII, EdicaoRREO::E2020}, construirAnexoII},
         {{kRelatorioAnexoII, EdicaoRREO::E2021}, construirAnexoII},
+        {{kRelatorioAnexoVI, EdicaoRREO::E2018}, gerarAnexoVI},
+        {{kRelatorioAnexoVI, EdicaoRREO::E2019}, gerarAnexoVI},
+        {{kRelatorioAnexoVI, EdicaoRREO::E2020}, gerarAnexoVI},
+        {{kRelatorioAnexoVI, EdicaoRREO::E2021}, gerarAnexoVI},
     };
     return tabela;
 }
@@ -64,6 +89,7 @@ const std::map<QString, FabricaLayoutRREO>& layoutsAnexosRREO()
         {QStringLiteral("TQr_Rel_BalOrc_Receita_AnexoI"), layoutAnexoIReceita},
         {QStringLiteral("TQr_Rel_BalOrc_Despesa_AnexoI"), layoutAnexoIDespesa},
         {QStringLiteral("TQr_Rel_Funcao_Subfuncao_Anexo2"), layoutAnexoII},
+        {QStringLiteral("TQr_Rel_ResulPrimario_AnexoVI"), layoutAnexoVI},
     };
     return tabela;
 }
