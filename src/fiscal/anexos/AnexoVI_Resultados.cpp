@@ -4,7 +4,6 @@
 #include "db/Query.h"
 #include "fiscal/anexos/DespesaRREO.h"
 #include "shell/ConsultasSaldo.h"
-#include "shell/TdmRelFinanceiro.h"
 
 #include <algorithm>
 #include <map>
@@ -113,300 +112,6 @@ select sum(case when c.TPLANCAMENTO = 1 then c.VL_EMP else -c.VL_EMP end)
      or (c.OE = 2 and exists (select 1 from TBRESTOSAPG r where r.NEMP = c.NEMP_RP and r.ANO = c.ANO_RP
                                  and r.DIVIDACONSOLIDADA in
                                      (select d.ID_DIVIDA from TBDIVIDACONSOLIDADA d where d.TIPO in (7, 8))))))");
-
-const QStringList kModalidades{QStringLiteral("22"), QStringLiteral("32"), QStringLiteral("42"), QStringLiteral("67"),
-                               QStringLiteral("72"), QStringLiteral("90"), QStringLiteral("91"), QStringLiteral("93"),
-                               QStringLiteral("94"), QStringLiteral("95"), QStringLiteral("96"), QStringLiteral("99")};
-
-QString u8(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
-TermosAnexoVI termos(std::initializer_list<std::pair<int, const char*>> ts)
-{
-    TermosAnexoVI r;
-    for (const auto& [sinal, ref] : ts)
-        r.emplace_back(sinal, u8(ref));
-    return r;
-}
-
-LinhaReceitaAnexoVI receita(const char* ref, const char* desc, const char* sit, QStringList prefixos)
-{
-    return {u8(ref), u8(desc), u8(sit), std::move(prefixos), {}};
-}
-LinhaReceitaAnexoVI derivada(const char* ref, const char* desc, const char* sit, TermosAnexoVI t)
-{
-    return {u8(ref), u8(desc), u8(sit), {}, std::move(t)};
-}
-
-FiltroNaturezaAnexoVI categoria(const char* c)
-{
-    const QString v = u8(c);
-    return [v](const QString& n) { return n.left(1) == v; };
-}
-FiltroNaturezaAnexoVI grupo(const char* g)
-{
-    const QString v = u8(g);
-    return [v](const QString& n) { return n.left(2) == v; };
-}
-FiltroNaturezaAnexoVI elemento45(const char* e)
-{
-    const QString v = u8(e);
-    return [v](const QString& n) { return n.left(2) == u"45" && n.mid(4, 2) == v; };
-}
-FiltroNaturezaAnexoVI modalidade33(bool naLista)
-{
-    return [naLista](const QString& n) { return n.left(2) == u"33" && kModalidades.contains(n.mid(2, 2)) == naLista; };
-}
-
-LinhaDespesaAnexoVI despesa(const char* ref, const char* desc, const char* sit, FiltroNaturezaAnexoVI f,
-                            bool liquidacaoAteCompetencia = false)
-{
-    LinhaDespesaAnexoVI l;
-    l.referencia1 = u8(ref);
-    l.desc1 = u8(desc);
-    l.sit = u8(sit);
-    l.filtro = std::move(f);
-    l.liquidacaoRestosAteCompetencia = liquidacaoAteCompetencia;
-    return l;
-}
-LinhaDespesaAnexoVI despesaDerivada(const char* ref, const char* desc, const char* sit, TermosAnexoVI t)
-{
-    LinhaDespesaAnexoVI l;
-    l.referencia1 = u8(ref);
-    l.desc1 = u8(desc);
-    l.sit = u8(sit);
-    l.termos = std::move(t);
-    return l;
-}
-
-LinhaFinalAnexoVI linhaFinal(const char* tipo, const char* ref, const char* sit, const char* desc,
-                             ValorFinalAnexoVI v = ValorFinalAnexoVI::Zero, TermosAnexoVI t = {})
-{
-    return {u8(tipo), u8(ref), u8(sit), u8(desc), v, std::move(t)};
-}
-
-const char* const kDemaisCorrentes[] = {"14", "15", "16", "19", "74", "75", "76", "79"};
-
-QStringList lista(std::initializer_list<const char*> ps)
-{
-    QStringList r;
-    for (const char* p : ps)
-        r << u8(p);
-    return r;
-}
-
-EdicaoAnexoVI montar2021()
-{
-    using V = ValorFinalAnexoVI;
-    EdicaoAnexoVI e;
-    e.edicao = EdicaoRREO::E2021;
-    QStringList demais;
-    for (const char* p : kDemaisCorrentes)
-        demais << u8(p);
-    e.receitas = {
-        receita("I", "RECEITAS CORRENTES (I)", "1", lista({"1", "7"})),
-        receita("11", "   Impostos, Taxas e Contribuições de Melhoria", "2", lista({"11", "71"})),
-        receita("1118011", "      IPTU", "3", lista({"1118011"})),
-        receita("1118023", "      ISS", "4", lista({"1118023"})),
-        receita("1118014", "      ITBI", "5", lista({"1118014"})),
-        receita("1113", "      IRRF", "9", lista({"1113"})),
-        derivada("11X", "      Outros Impostos, Taxas e Contribuições de Melhoria", "10",
-                 termos({{1, "11"}, {-1, "1118011"}, {-1, "1118023"}, {-1, "1118014"}, {-1, "1113"}})),
-        receita("12", "   Contribuições", "11", lista({"12", "72"})),
-        receita("13", "   Receita Patrimonial", "12", lista({"13", "73"})),
-        receita("II", "      Aplicações Financeiras (II)", "13", lista({"1321", "7321"})),
-        derivada("13X", "      Outras Receitas Patrimoniais", "14", termos({{1, "13"}, {-1, "II"}})),
-        receita("17", "   Transferências Correntes", "15", lista({"17", "77"})),
-        receita("17180121", "      Cota-Parte do FPM", "16", lista({"1718012", "1718013", "1718014"})),
-        receita("17280111", "      Cota-Parte do ICMS", "18", lista({"1728011"})),
-        receita("17280121", "      Cota-Parte do IPVA", "19", lista({"1728012"})),
-        receita("17180151", "      Cota-Parte do ITR", "20", lista({"1718015"})),
-        receita("17180611", "      Transferências da LC 87/1996", "21", lista({"1718061"})),
-        receita("17280131", "      Transferências da LC 61/1989", "22", lista({"1728013"})),
-        receita("175801", "      Transferências do FUNDEB", "23", lista({"175801", "1718091"})),
-        derivada("17X", "      Outras Transferências Correntes", "24",
-                 termos({{1, "17"},
-                         {-1, "17180121"},
-                         {-1, "17280111"},
-                         {-1, "17280121"},
-                         {-1, "17180151"},
-                         {-1, "17180611"},
-                         {-1, "17280131"},
-                         {-1, "175801"}})),
-        receita("14151619", "   Demais Receitas Correntes", "25", demais),
-        receita("III", "      Outras Receitas Financeiras (III)", "26", {}),
-        // Queried again, not derived from "14151619".
-        receita("14151619X", "      Receitas Correntes Restantes", "27", demais),
-        derivada("IV", "RECEITAS PRIMÁRIAS CORRENTES (IV) = (I - II - III)", "28",
-                 termos({{1, "I"}, {-1, "II"}, {-1, "III"}})),
-        receita("V", "RECEITAS DE CAPITAL (V)", "29", lista({"2", "8"})),
-        receita("VI", "   Operações de Crédito (VI)", "30", lista({"21", "81"})),
-        receita("VII", "   Amortização de Empréstimos (VII)", "31", lista({"23", "83"})),
-        receita("22", "   Alienação de Bens", "32", lista({"22", "82"})),
-        receita("VIII", "      Receitas de Alienação de Investimentos Temporários (VIII)", "33",
-                lista({"2218011", "8218011"})),
-        receita("IX", "      Receitas de Alienação de Investimentos Permanentes (IX)", "34",
-                lista({"2218012", "8218012"})),
-        derivada("2X", "      Outras Alienações de Bens", "35", termos({{1, "22"}, {-1, "VIII"}, {-1, "IX"}})),
-        receita("24", "   Transferências de Capital", "36", lista({"24", "84"})),
-        receita("24C", "      Convênios", "37",
-                lista({"241810", "242810", "243810", "244810", "841810", "842810", "843810", "844810"})),
-        derivada("24X", "      Outras Transferências de Capital", "38", termos({{1, "24"}, {-1, "24C"}})),
-        receita("29", "   Outras Receitas de Capital", "39", lista({"29"})),
-        receita("X", "      Outras Receitas de Capital Não Primárias (X)", "40", lista({"292", "293", "294"})),
-        receita("291", "      Outras Receitas de Capital Primárias", "41", lista({"291", "299"})),
-        derivada("XI", "RECEITAS PRIMÁRIAS DE CAPITAL (XI) = (V - VI - VII - VIII - IX - X)", "42",
-                 termos({{1, "V"}, {-1, "VI"}, {-1, "VII"}, {-1, "VIII"}, {-1, "IX"}, {-1, "X"}})),
-        derivada("XII", "RECEITA PRIMÁRIA TOTAL (XII) = (IV + XI)", "43", termos({{1, "IV"}, {1, "XI"}})),
-    };
-    e.despesas = {
-        despesa("XIII", "DESPESAS CORRENTES (XIII)", "44", categoria("3")),
-        despesa("31", "   Pessoal e Encargos Sociais", "45", grupo("31")),
-        despesa("XIV", "   Juros e Encargos da Dívida (XIV)", "46", grupo("32")),
-        despesa("33", "   Outras Despesas Correntes", "47", grupo("33")),
-        despesa("33T", "      Transferências Constitucionais e Legais", "", modalidade33(false)),
-        despesa("33D", "      Demais Despesas Correntes", "", modalidade33(true)),
-        despesaDerivada("XV", "DESPESAS PRIMÁRIAS CORRENTES (XV) = (XIII - XIV)", "51",
-                        termos({{1, "XIII"}, {-1, "XIV"}})),
-        despesa("XVI", "DESPESAS DE CAPITAL (XVI)", "52", categoria("4"), true),
-        despesa("44", "   Investimentos", "53", grupo("44")),
-        despesa("45", "   Inversões Financeiras", "54", grupo("45")),
-        despesa("XVII", "      Concessão de Empréstimos e Financiamentos (XVII)", "55", elemento45("66")),
-        despesa("XVIII", "      Aquisição de Título de Capital já Integralizado (XVIII)", "56", elemento45("64")),
-        despesa("XIX", "      Aquisição de Título de Crédito (XIX)", "57", elemento45("63")),
-        despesaDerivada("45X", "      Demais Inversões Financeiras", "58",
-                        termos({{1, "45"}, {-1, "XVII"}, {-1, "XVIII"}, {-1, "XIX"}})),
-        despesa("XX", "   Amortização da Dívida (XX)", "59", grupo("46")),
-        despesaDerivada("XXI", "DESPESAS PRIMÁRIAS DE CAPITAL (XXI) = (XVI - XVII - XVIII - XIX - XX)", "60",
-                        termos({{1, "XVI"}, {-1, "XVII"}, {-1, "XVIII"}, {-1, "XIX"}, {-1, "XX"}})),
-        despesa("XXII", "RESERVA DE CONTINGÊNCIA (XXII)", "61", categoria("9")),
-        despesaDerivada("XXIII", "DESPESA PRIMÁRIA TOTAL (XXIII) = (XV + XXI + XXII)", "62",
-                        termos({{1, "XV"}, {1, "XXI"}, {1, "XXII"}})),
-    };
-    e.legendaXXV = u8("JUROS, ENCARGOS E VARIAÇÕES MONENTÁRIAS ATIVOS (XXV)");
-    e.legendaXXVI = u8("JUROS, ENCARGOS E VARIAÇÕES MONENTÁRIAS PASSIVOS (XXVI)");
-    e.finais = {
-        linhaFinal("09", "IX", "78", "RECEITA DE ALIENAÇÃO DE INVESTIMENTOS PERMANENTES (IX)", V::ReceitaIX),
-        linhaFinal("09", "XXXIV", "79", "PASSIVOS RECONHECIDOS NA DC (XXXIV)"),
-        linhaFinal("09", "XXXV", "80", "VARIAÇÃO CAMBIAL (XXXV)"),
-        linhaFinal("09", "XXXVI", "81", "PAGAMENTO DE PRECATÓRIOS INTEGRANTES DA DC (XXXVI)", V::Precatorios),
-        linhaFinal("09", "XXXVII", "82", "AJUSTES RELATIVOS AO RRPS (XXXVII)"),
-        linhaFinal("09", "XXXVIII", "83", "OUTROS AJUSTES (XXXVIII)"),
-        linhaFinal(
-            "09", "XXXIX", "84",
-            "RESULTADO NOMINAL AJUSTADO - Abaixo da Linha (XXXIX) = (XXXII - XXXIII - IX + XXXIV + XXXV - XXXVI + "
-            "XXXVII + XXXVIII)",
-            V::Formula,
-            termos({{1, "XXXII"},
-                    {-1, "XXXIII"},
-                    {-1, "IX"},
-                    {1, "XXXIV"},
-                    {1, "XXXV"},
-                    {-1, "XXXVI"},
-                    {1, "XXXVII"},
-                    {1, "XXXVIII"}})),
-        linhaFinal("10", "XL", "85", "RESULTADO PRIMÁRIO - Abaixo da Linha (XL) = XXXIX - (XXV - XXVI))", V::Formula,
-                   termos({{1, "XXXIX"}, {-1, "XXV"}, {1, "XXVI"}})),
-        linhaFinal("11", "86", "86", "SALDO DE EXERCÍCIOS ANTERIORES", V::SomaDasDuasSeguintes),
-        linhaFinal("11", "87", "87", "   Recursos Arrecadados em Exercícios Anteriores - RPPS"),
-        linhaFinal("11", "88", "88",
-                   "   Superávit Financeiro Utilizado para Abertura e Reabertura de Créditos Adicionais",
-                   V::SuperavitDecretos),
-        linhaFinal("11", "89", "89", "RESERVA ORÇAMENTÁRIA DO RPPS", V::ReservaRPPS),
-    };
-    return e;
-}
-
-EdicaoAnexoVI montar2019()
-{
-    using V = ValorFinalAnexoVI;
-    EdicaoAnexoVI e = montar2021();
-    e.edicao = EdicaoRREO::E2019;
-    e.restosAteCompetencia = true;
-    e.divida = DividaAnexoVI::RegistroTodo;
-    e.fimDoPeriodo = false;
-    e.finais.resize(4); // IX, XXXIV, XXXV, XXXVI
-    const std::vector<LinhaFinalAnexoVI> resto{
-        linhaFinal("09", "XXXVII", "82", "OUTROS AJUSTES (XXXVII)"),
-        linhaFinal(
-            "09", "XXXVIII", "83",
-            "RESULTADO NOMINAL AJUSTADO - Abaixo da Linha (XXXVIII) = (XXXII - XXXIII - IX + XXXIV + XXXV - XXXVI + "
-            "XXXVII)",
-            V::Formula,
-            termos(
-                {{1, "XXXII"}, {-1, "XXXIII"}, {-1, "IX"}, {1, "XXXIV"}, {1, "XXXV"}, {-1, "XXXVI"}, {1, "XXXVII"}})),
-        linhaFinal("10", "XXXIX", "84", "RESULTADO PRIMÁRIO - Abaixo da Linha (XXXIX) = XXXVIII - (XXV - XXVI))",
-                   V::Formula, termos({{1, "XXXVIII"}, {-1, "XXV"}, {1, "XXVI"}})),
-        linhaFinal("11", "85", "85", "SALDO DE EXERCÍCIOS ANTERIORES", V::SomaDasDuasSeguintes),
-        linhaFinal("11", "86", "86", "   Recursos Arrecadados em Exercícios Anteriores - RPPS"),
-        linhaFinal("11", "87", "87",
-                   "   Superávit Financeiro Utilizado para Abertura e Reabertura de Créditos Adicionais",
-                   V::SuperavitDecretos),
-        linhaFinal("11", "88", "88", "RESERVA ORÇAMENTÁRIA DO RPPS", V::ReservaRPPS),
-    };
-    e.finais.insert(e.finais.end(), resto.begin(), resto.end());
-    return e;
-}
-
-LinhaReceitaAnexoVI& porReferencia(EdicaoAnexoVI& e, const char* ref)
-{
-    for (LinhaReceitaAnexoVI& l : e.receitas)
-        if (l.referencia1 == QLatin1String(ref))
-            return l;
-    throw std::logic_error(ref);
-}
-
-EdicaoAnexoVI montar2018()
-{
-    using V = ValorFinalAnexoVI;
-    EdicaoAnexoVI e = montar2019();
-    e.edicao = EdicaoRREO::E2018;
-    e.juros = false;
-    e.divida = DividaAnexoVI::Digitada;
-    e.semPoderesPrevidencia = true;
-    e.legendaXXV = u8("JUROS E ENCARGOS ATIVOS (XXV)");
-    e.legendaXXVI = u8("JUROS E ENCARGOS PASSIVOS (XXVI)");
-    porReferencia(e, "17180121").prefixos = lista({"17180121", "17180131", "17180141"});
-    porReferencia(e, "17280111").prefixos = lista({"17280111"});
-    porReferencia(e, "17280121").prefixos = lista({"17280121"});
-    porReferencia(e, "17180151").prefixos = lista({"17180151"});
-    porReferencia(e, "17180611").prefixos = lista({"17180611"});
-    LinhaReceitaAnexoVI& lc61 = porReferencia(e, "17280131");
-    lc61.referencia1 = QStringLiteral("LC61");
-    lc61.prefixos = {};
-    porReferencia(e, "175801").prefixos = lista({"175801"});
-    porReferencia(e, "VIII").prefixos = lista({"221", "821"});
-    porReferencia(e, "IX").prefixos = lista({"222", "822"});
-    porReferencia(e, "X").prefixos = lista({"291", "299"});
-    LinhaReceitaAnexoVI& primarias = porReferencia(e, "291");
-    primarias.referencia1 = QStringLiteral("292");
-    primarias.prefixos = lista({"292", "293", "294"});
-    porReferencia(e, "24C").desc1 = QStringLiteral("   Convênios");
-    porReferencia(e, "24X").desc1 = QStringLiteral("   Outras Transferências de Capital");
-    // The zero line of LC 61/1989 is not taken from the remainder.
-    TermosAnexoVI& outras = porReferencia(e, "17X").termos;
-    outras.erase(std::remove_if(outras.begin(), outras.end(), [](const auto& t) { return t.second == u"17280131"; }),
-                 outras.end());
-    e.finais.resize(2); // IX, XXXIV
-    const std::vector<LinhaFinalAnexoVI> resto{
-        linhaFinal("09", "XXXV", "80", "OUTROS AJUSTES (XXXV)"),
-        linhaFinal("09", "XXXVI", "81",
-                   "RESULTADO NOMINAL AJUSTADO - Abaixo da Linha (XXXVI) = (XXXII - XXXIII - IX + XXXIV + XXXV)",
-                   V::Formula, termos({{1, "XXXII"}, {-1, "XXXIII"}, {-1, "IX"}, {1, "XXXIV"}, {1, "XXXV"}})),
-        linhaFinal("10", "XXXVII", "82", "RESULTADO PRIMÁRIO - Abaixo da Linha (XXXVII) = XXXVI - (XXV - XXVI))",
-                   V::Formula, termos({{1, "XXXVI"}, {-1, "XXV"}, {1, "XXVI"}})),
-        linhaFinal("11", "83", "83", "SALDO DE EXERCÍCIOS ANTERIORES", V::SomaDasDuasSeguintes),
-        linhaFinal("11", "84", "84", "   Recursos Arrecadados em Exercícios Anteriores - RPPS"),
-        linhaFinal("11", "85", "85",
-                   "   Superávit Financeiro Utilizado para Abertura e Reabertura de Créditos Adicionais",
-                   V::SuperavitDecretos),
-        linhaFinal("11", "86", "86", "RESERVA ORÇAMENTÁRIA DO RPPS", V::ReservaRPPS),
-    };
-    e.finais.insert(e.finais.end(), resto.begin(), resto.end());
-    return e;
-}
 
 // Forecast and realised revenue by national code, summed by prefix.
 class ReceitaAnexoVI {
@@ -526,6 +231,7 @@ public:
             r.dataFinalPeriodo = fimBimestre->toString(QStringLiteral("dd/MM/yyyy"));
         }
         const DespesaRREO despesa = DespesaRREO::ler(banco_, c_);
+        consultas_ = despesa.consultas() + 4; // and the revenue and restos a pagar reads below
 
         db::Transaction t(banco_, db::TransactionOptions::readOnlySnapshot());
         db::Query q(banco_, &t);
@@ -559,10 +265,17 @@ public:
         r.valores.ResultadoNominalAnexoVI = ls.achar(QStringLiteral("XXVII")).v(6);
         if (r.dataFinalPeriodo)
             r.valores.DataFinalPeriodo = *r.dataFinalPeriodo;
+        r.consultas = consultas_;
         return r;
     }
 
 private:
+    Currency somar(db::Query& q, const QString& sql, const db::Params& p = {})
+    {
+        ++consultas_;
+        return soma(q, sql, p);
+    }
+
     LinhaAnexo& nova(LinhasAnexo& ls, const QString& tipo, const QString& ref, const QString& sit, const QString& desc)
     {
         LinhaAnexo& l = ls.adicionar(ls.tamanho(), tipo, ref, desc);
@@ -598,7 +311,7 @@ private:
     LinhaAnexo& unica(LinhasAnexo& ls, const char* tipo, const char* ref, const char* sit, const QString& desc,
                       Currency v7)
     {
-        LinhaAnexo& l = nova(ls, u8(tipo), u8(ref), u8(sit), desc);
+        LinhaAnexo& l = nova(ls, QString::fromUtf8(tipo), QString::fromUtf8(ref), QString::fromUtf8(sit), desc);
         l.valor[6] = v7;
         return l;
     }
@@ -612,29 +325,32 @@ private:
         const LinhaAnexo& xxiii = ls.achar(QStringLiteral("XXIII"));
         const Currency primario = xii.v(6) - (xxiii.v(3) + xxiii.v(4) + xxiii.v(6));
         unica(ls, "03", "XXIV", "63",
-              u8("RESULTADO PRIMÁRIO - Acima da Linha (XXIV) = [XIIa - (XXIIIa + XXIIIb + XXIIIc)]"), primario);
-        const QString meta = u8("Meta fixada no Anexo de Metas Fiscais da LDO para o exercício de referência");
+              QString::fromUtf8("RESULTADO PRIMÁRIO - Acima da Linha (XXIV) = [XIIa - (XXIIIa + XXIIIb + XXIIIc)]"),
+              primario);
+        const QString meta =
+            QString::fromUtf8("Meta fixada no Anexo de Metas Fiscais da LDO para o exercício de referência");
         unica(ls, "04", "64", "64", meta, p.valor(QStringLiteral("VL_METAS")));
 
         Currency jurosAtivos, jurosPassivos;
         if (e_.juros) {
             jurosAtivos = receitas_->somas({QStringLiteral("1321")}).second +
-                          soma(q, kSqlJuros, {{"digito", QStringLiteral("4")}, {"ate", bm}});
-            jurosPassivos = soma(q, kSqlJuros, {{"digito", QStringLiteral("3")}, {"ate", bm}});
+                          somar(q, kSqlJuros, {{"digito", QStringLiteral("4")}, {"ate", bm}});
+            jurosPassivos = somar(q, kSqlJuros, {{"digito", QStringLiteral("3")}, {"ate", bm}});
         }
         unica(ls, "05", "XXV", "65", e_.legendaXXV, jurosAtivos);
         unica(ls, "05", "XXVI", "66", e_.legendaXXVI, jurosPassivos);
         LinhaAnexo& xxvii = nova(ls, QStringLiteral("06"), QStringLiteral("XXVII"), QStringLiteral("67"),
-                                 u8("RESULTADO NOMINAL - Acima da Linha (XXVII) = XXIV + (XXV - XXVI)"));
-        aplicar(ls, xxvii, termos({{1, "XXV"}, {-1, "XXVI"}, {1, "XXIV"}}), {0, 1, 2, 3, 4, 5, 6});
+                                 QString::fromUtf8("RESULTADO NOMINAL - Acima da Linha (XXVII) = XXIV + (XXV - XXVI)"));
+        aplicar(ls, xxvii, termosAnexoVI({{1, "XXV"}, {-1, "XXVI"}, {1, "XXIV"}}), {0, 1, 2, 3, 4, 5, 6});
         unica(ls, "07", "68", "68", meta, p.valor(QStringLiteral("VL_METAS_RESUL_NOMINAL")));
 
         LinhaAnexo& xxviii = nova(ls, QStringLiteral("08"), QStringLiteral("XXVIII"), QStringLiteral("69"),
-                                  u8("DÍVIDA CONSOLIDADA (XXVIII)"));
+                                  QString::fromUtf8("DÍVIDA CONSOLIDADA (XXVIII)"));
         dividaConsolidada(q, xxviii, bm, fimBimestre);
         const auto abaixo = [&](const char* ref, const char* sit, const char* desc, Currency a,
                                 Currency b) -> LinhaAnexo& {
-            LinhaAnexo& l = nova(ls, QStringLiteral("08"), u8(ref), u8(sit), u8(desc));
+            LinhaAnexo& l =
+                nova(ls, QStringLiteral("08"), QString::fromUtf8(ref), QString::fromUtf8(sit), QString::fromUtf8(desc));
             l.valor[3] = a;
             l.valor[6] = b;
             return l;
@@ -645,7 +361,7 @@ private:
         QString abertura = kSqlAberturaBancos;
         if (e_.semPoderesPrevidencia)
             abertura += QStringLiteral(" and TPLANCAMENTO in ") + kGruposForaPrevidencia;
-        const Currency caixaAnterior = soma(q, abertura);
+        const Currency caixaAnterior = somar(q, abertura);
         abaixo("72", "72", "      Disponibilidade de Caixa Bruta", caixaAnterior, saldoBancos(bm));
 
         const auto [rpAnterior, rpAtual] = restosProcessados(q, an);
@@ -659,14 +375,15 @@ private:
             const Currency d = ls.achar(QStringLiteral("72")).v(i) - ls.achar(QStringLiteral("XXX")).v(i);
             caixa.valor[std::size_t(i)] = d < Currency() ? Currency() : d;
         }
-        aplicar(ls, ls.achar(QStringLiteral("XXIX")), termos({{1, "71"}, {1, "74"}}), {3, 6});
+        aplicar(ls, ls.achar(QStringLiteral("XXIX")), termosAnexoVI({{1, "71"}, {1, "74"}}), {3, 6});
         LinhaAnexo& xxxi = abaixo("XXXI", "75", "DÍVIDA CONSOLIDADA LÍQUIDA (XXXI) = (XXVIII - XXIX)", {}, {});
-        aplicar(ls, xxxi, termos({{1, "XXVIII"}, {-1, "XXIX"}}), {3, 6});
+        aplicar(ls, xxxi, termosAnexoVI({{1, "XXVIII"}, {-1, "XXIX"}}), {3, 6});
         LinhaAnexo& xxxii = nova(ls, QStringLiteral("08"), QStringLiteral("XXXII"), QStringLiteral("76"),
-                                 u8("RESULTADO NOMINAL - Abaixo da Linha (XXXII) = (XXXIa - XXXIb)"));
+                                 QString::fromUtf8("RESULTADO NOMINAL - Abaixo da Linha (XXXII) = (XXXIa - XXXIb)"));
         xxxii.valor[6] = xxxi.v(3) - xxxi.v(6);
         const LinhaAnexo& xxx = ls.achar(QStringLiteral("XXX"));
-        unica(ls, "09", "XXXIII", "77", u8("VARIAÇÃO SALDO RPP = (XXXIII) = (XXXa - XXXb)"), xxx.v(3) - xxx.v(6));
+        unica(ls, "09", "XXXIII", "77", QString::fromUtf8("VARIAÇÃO SALDO RPP = (XXXIII) = (XXXa - XXXb)"),
+              xxx.v(3) - xxx.v(6));
 
         for (const LinhaFinalAnexoVI& d : e_.finais) {
             LinhaAnexo& l = nova(ls, d.tipo, d.referencia1, d.sit, d.desc1);
@@ -688,6 +405,7 @@ private:
             // The first row "IX" is revenue line IX: the adjustment shows what the adjusted result subtracts.
             return ls.achar(QStringLiteral("IX")).v(6);
         case V::Precatorios:
+            ++consultas_;
             return PagamentosDividaConsolidada(banco_, c_.competencia, t_);
         case V::Formula: {
             Currency v;
@@ -696,10 +414,10 @@ private:
             return v;
         }
         case V::SuperavitDecretos:
-            return soma(q, kSqlSuperavitDecretos, {{"ate", bm}});
+            return somar(q, kSqlSuperavitDecretos, {{"ate", bm}});
         case V::ReservaRPPS:
-            return soma(q, kSqlReservaRPPS,
-                        {{"ano", c_.ano}, {"orgao", c_.parametros.texto(QStringLiteral("ORGAORPPS"))}});
+            return somar(q, kSqlReservaRPPS,
+                         {{"ano", c_.ano}, {"orgao", c_.parametros.texto(QStringLiteral("ORGAORPPS"))}});
         case V::Zero:
         case V::SomaDasDuasSeguintes:
             break;
@@ -715,7 +433,7 @@ private:
             l.valor[6] = p.valor(QStringLiteral("VL_DIVIDA_CONSOL_BIM"));
             return;
         }
-        l.valor[3] = soma(q, kSqlDividaAnosAnteriores, {{"ano", c_.ano}});
+        l.valor[3] = somar(q, kSqlDividaAnosAnteriores, {{"ano", c_.ano}});
         Currency principal, cancelado;
         if (e_.divida == DividaAnexoVI::RegistroAteFimBimestre) {
             q.setSql(kSqlDividaAteData);
@@ -724,30 +442,30 @@ private:
             q.setSql(kSqlDividaToda);
         }
         q.open();
+        ++consultas_;
         if (!q.eof()) {
             principal = q.field(0).asCurrency();
             cancelado = q.field(1).asCurrency();
         }
         q.close();
         // Interest up to the competência, liquidations up to the bimester's end.
-        const Currency passivos = soma(q, kSqlJuros, {{"digito", QStringLiteral("3")}, {"ate", c_.competencia}});
-        const Currency ativos = soma(q, kSqlJuros, {{"digito", QStringLiteral("4")}, {"ate", c_.competencia}});
-        const Currency liquidado = soma(q, kSqlLiquidacoesDivida, {{"ate", bm}});
-        const Currency estornado = soma(q, kSqlEstornosDivida, {{"ate", bm}});
-        const Currency restos = soma(q, kSqlLiquidacoesRestosDivida, {{"ate", bm}});
+        const Currency passivos = somar(q, kSqlJuros, {{"digito", QStringLiteral("3")}, {"ate", c_.competencia}});
+        const Currency ativos = somar(q, kSqlJuros, {{"digito", QStringLiteral("4")}, {"ate", c_.competencia}});
+        const Currency liquidado = somar(q, kSqlLiquidacoesDivida, {{"ate", bm}});
+        const Currency estornado = somar(q, kSqlEstornosDivida, {{"ate", bm}});
+        const Currency restos = somar(q, kSqlLiquidacoesRestosDivida, {{"ate", bm}});
         l.valor[6] = principal - cancelado + passivos - ativos - liquidado + estornado - restos;
     }
 
-    Currency saldoBancos(const QString& bm) const
+    Currency saldoBancos(const QString& bm)
     {
-        // The bank balance works through the financial reports' data module.
-        const auto modulo = TdmRelFinanceiro::criar();
-        return CalcularSaldoBancos(bm, e_.semPoderesPrevidencia ? 4 : 0, {});
+        consultas_ += 2; // the opening rows and the movements
+        return CalcularSaldoBancos(banco_, bm, e_.semPoderesPrevidencia ? 4 : 0, {}, t_);
     }
 
     // Processed restos a pagar: inscribed (A) and still to pay at the end of
     // the window AN_FIM (B).
-    std::pair<Currency, Currency> restosProcessados(db::Query& q, const QString& an) const
+    std::pair<Currency, Currency> restosProcessados(db::Query& q, const QString& an)
     {
         const bool filtro = e_.semPoderesPrevidencia;
         const QString doRestos = QStringLiteral(" and exists (select 1 from TBRESTOSAPG r where r.NEMP = %1 and "
@@ -756,26 +474,26 @@ private:
         const QString doEmpenho =
             QStringLiteral(" and %1 in (select NEMP from TBEMPENHO where ORGAO in ") + kOrgaosForaPrevidencia + u')';
         const Currency inscritos =
-            soma(q, kSqlRestosProcessados +
-                        (filtro ? QStringLiteral(" and r.ORGAO in ") + kOrgaosForaPrevidencia : QString()));
+            somar(q, kSqlRestosProcessados +
+                         (filtro ? QStringLiteral(" and r.ORGAO in ") + kOrgaosForaPrevidencia : QString()));
         const Currency liquidados =
-            soma(q,
-                 kSqlLiquidacoesRP +
-                     (filtro ? doRestos.arg(QStringLiteral("l.EMPENHO"), QStringLiteral("l.ANO")) : QString()),
-                 {{"ate", an}});
-        const Currency cancelados = filtro ? Currency() : soma(q, kSqlCanceladosLiquidados);
+            somar(q,
+                  kSqlLiquidacoesRP +
+                      (filtro ? doRestos.arg(QStringLiteral("l.EMPENHO"), QStringLiteral("l.ANO")) : QString()),
+                  {{"ate", an}});
+        const Currency cancelados = filtro ? Currency() : somar(q, kSqlCanceladosLiquidados);
         QString pagos = kSqlPagosRP;
         if (filtro)
             pagos += doRestos.arg(QStringLiteral("c.NEMP_RP"), QStringLiteral("c.ANO_RP"));
-        const Currency pagosAte = soma(q, pagos, {{"ate", an}});
+        const Currency pagosAte = somar(q, pagos, {{"ate", an}});
         // In December the year's liquidations not paid are inscribed.
         Currency aInscrever;
         if (an.left(2) == u"12") {
             const QString e = filtro ? doEmpenho.arg(QStringLiteral("l.EMPENHO")) : QString();
-            const Currency liquidadoAno = soma(q, kSqlLiquidadoAno + e);
-            const Currency estornadoAno = soma(q, kSqlEstornadoAno + e);
+            const Currency liquidadoAno = somar(q, kSqlLiquidadoAno + e);
+            const Currency estornadoAno = somar(q, kSqlEstornadoAno + e);
             const Currency pagoAno =
-                soma(q, kSqlPagoAno + (filtro ? doEmpenho.arg(QStringLiteral("c.NEMP")) : QString()));
+                somar(q, kSqlPagoAno + (filtro ? doEmpenho.arg(QStringLiteral("c.NEMP")) : QString()));
             aInscrever = (liquidadoAno - estornadoAno) - pagoAno;
         }
         return {inscritos, inscritos - cancelados + liquidados - pagosAte + aInscrever};
@@ -786,30 +504,10 @@ private:
     const EdicaoAnexoVI& e_;
     const ReceitaAnexoVI* receitas_ = nullptr;
     db::Transaction* t_ = nullptr;
+    int consultas_ = 0;
 };
 
 } // namespace
-
-const EdicaoAnexoVI& edicaoAnexoVI(EdicaoRREO e)
-{
-    static const EdicaoAnexoVI e2018 = montar2018(), e2019 = montar2019(), e2021 = montar2021();
-    static const EdicaoAnexoVI e2020 = [] {
-        EdicaoAnexoVI x = montar2021();
-        x.edicao = EdicaoRREO::E2020;
-        return x;
-    }();
-    switch (e) {
-    case EdicaoRREO::E2018:
-        return e2018;
-    case EdicaoRREO::E2019:
-        return e2019;
-    case EdicaoRREO::E2020:
-        return e2020;
-    case EdicaoRREO::E2021:
-        break;
-    }
-    return e2021;
-}
 
 Currency PagamentosDividaConsolidada(db::Database& banco, const QString& competencia, db::Transaction* t)
 {

@@ -36,6 +36,7 @@ namespace tavrin {
 // A derived amount: the rows of the references, each added (+1) or
 // subtracted (-1), column by column.
 using TermosAnexoVI = std::vector<std::pair<int, QString>>;
+TermosAnexoVI termosAnexoVI(std::initializer_list<std::pair<int, const char*>> termos);
 
 struct LinhaReceitaAnexoVI {
     QString referencia1, desc1, sit;
@@ -98,6 +99,7 @@ struct EdicaoAnexoVI {
     bool semPoderesPrevidencia = false;
 };
 
+// The lines and rules of an edition (AnexoVI_Edicoes.cpp).
 const EdicaoAnexoVI& edicaoAnexoVI(EdicaoRREO e);
 
 inline const QString kMsgFimBimestreInvalido =
@@ -108,6 +110,7 @@ struct ResultadoAnexoVI {
     ValoresAnexoVI valores;
     // "dd/mm/aaaa", the last day of the bimester, in the editions that set it.
     std::optional<QString> dataFinalPeriodo;
+    int consultas = 0; // statements run on the year database
 };
 
 // What was paid, net of reversals, up to the competência on commitments and
