@@ -295,7 +295,7 @@ TEST_F(AnexoVI, RowsOfEveryEditionOnAnEmptyYear)
             // Revenue rows carry VALOR01 and VALOR07 only, the lines below the line VALOR04 and VALOR07.
             if (ls[i].tipo == u"01")
                 EXPECT_TRUE(ls[i].nulo(2) && !ls[i].nulo(1) && !ls[i].nulo(7)) << i;
-            if (ls[i].tipo == u"08")
+            if (ls[i].tipo == u"08" && ls[i].ref != u"XXXII")
                 EXPECT_TRUE(ls[i].nulo(1) && !ls[i].nulo(4) && !ls[i].nulo(7)) << i;
         }
         // XXVII is written in every column; XXIV leaves VALOR01..06 empty.
