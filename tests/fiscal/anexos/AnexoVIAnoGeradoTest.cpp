@@ -88,7 +88,9 @@ TEST_F(AnexoVIAnoGerado, TotalsAgreeWithAnexoIAndWithTheirSums)
               despesa.linhas.achar(QStringLiteral("XII")).v(3));
 
     const Currency correntes =
-        BancoAno().value(kSqlReceitasCorrentes, {{"c", competencia}, {"v", gerador::kVersaoReceitaFiscal}}).asCurrency();
+        BancoAno()
+            .value(kSqlReceitasCorrentes, {{"c", competencia}, {"v", gerador::kVersaoReceitaFiscal}})
+            .asCurrency();
     EXPECT_FALSE(correntes.isZero());
     EXPECT_EQ(ls.achar(QStringLiteral("I")).v(6), correntes);
     const Currency pago = BancoAno().value(kSqlPagoCorrente, {{"c", competencia}}).asCurrency();
