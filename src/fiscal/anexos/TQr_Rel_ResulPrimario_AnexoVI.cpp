@@ -218,6 +218,8 @@ void TQr_Rel_ResulPrimario_AnexoVI::aplicarCabecalho(Band& b, const CabecalhoAne
             e_.colunas[i][std::size_t(k)]->text = linha(c.colunas[i], k);
     for (std::size_t i = 0; i < e_.verticais.size(); ++i) {
         Element* v = e_.verticais[i];
+        // Rules between the columns under a top span start below it.
+        v->rect.setTop(i >= 2 && !c.topo.isEmpty() ? 4.5 : 0);
         v->rect.setBottom(c.altura);
         v->visible = c.todas || (i == 0 && c.moldura) || (i == 1 && c.regra12) || (i == 4 && c.regra45);
     }
@@ -234,13 +236,24 @@ void TQr_Rel_ResulPrimario_AnexoVI::montarDetalhe()
     d.name = QStringLiteral("DetailBand1");
     d.height = 3.8;
     const Font fonte = sans(6.5);
-    d.field(1, 0.3, descricao - 2, 3.4, QStringLiteral("DESC1"), {}, fonte);
+    // A long caption wraps and the row grows; the leading blanks that
+    // indent it are kept as non-breaking ones so the wrap does not drop them.
+    d.expression(
+         1, 0.3, descricao - 2, 3.4,
+         [this] {
+             QString t = row()[QStringLiteral("DESC1")].asString();
+             for (int i = 0; i < t.size() && t[i] == u' '; ++i)
+                 t[i] = QChar(0x00A0);
+             return t;
+         },
+         fonte)
+        .wrapped();
     for (int i = 0; i < 7; ++i) {
         const double x = descricao + i * kColuna;
         d.line(x, 0, x, d.height, 0.1);
         d.field(x + 0.5, 0.3, kColuna - 1, 3.4, coluna(i), kMoeda, fonte, Qt::AlignRight);
     }
-    d.line(0, d.height, w, d.height, 0.1);
+    d.line(0, 0, w, 0, 0.1);
     d.beforePrint = [this](Band& band) {
         const QString ref = row()[QStringLiteral("REFERENCIA1")].asString().trimmed();
         band.background =
