@@ -15,6 +15,7 @@
 #include "fiscal/anexos/AnexoII_FuncaoSubfuncao.h"
 #include "fiscal/anexos/AnexoI_BalancoOrcamentario.h"
 #include "fiscal/anexos/AnexoVIII_MDE.h"
+#include "fiscal/anexos/AnexoVI_Resultados.h"
 
 #include <firebird/Interface.h>
 #include <ibase.h>
@@ -101,6 +102,32 @@ std::vector<std::string> selectsReceitaAnexoI(const ContextoAnexo& c)
                        "1, 2")
             .arg(c.ano)
             .toStdString()};
+}
+
+// The grouped selects of Anexo VI: the budget expense, the revenue by
+// national code and the restos a pagar by nature.
+std::vector<std::string> selectsAnexoVI(const ContextoAnexo& c)
+{
+    std::vector<std::string> s = selectsDespesa(c);
+    const QString ate = u'\'' + c.competencia + u'\'';
+    s.push_back(QStringLiteral("select r.CODIGOSTN, sum(c.VALOR) from TBCAIXA c join TBRECEITA r on r.CODIGO = "
+                               "c.CODRECEITA and r.VERSAO = %1 where c.RD = 1 and c.OE = 1 and c.MMAA <= %2 group by 1")
+                    .arg(c.versaoReceita, ate)
+                    .toStdString());
+    s.push_back(QStringLiteral("select r.CODIGOSTN, sum(l.VL_LEIATUAL) from TBLOARECEITA l join TBRECEITA r on "
+                               "r.CODIGO = l.CODIGO and r.VERSAO = %1 where l.ANOLOA = '%2' group by 1")
+                    .arg(c.versaoReceita, c.ano)
+                    .toStdString());
+    s.push_back(QStringLiteral("select r.NDESP, r.MMAA, c.TPLANCAMENTO, sum(c.VL_PG_RPP), sum(c.VL_PG_RPNP) from "
+                               "TBCAIXA c join TBRESTOSAPG r on r.NEMP = c.NEMP_RP and r.ANO = c.ANO_RP where c.RD = 2 "
+                               "and c.OE = 2 and c.MMAA <= %1 group by 1, 2, 3")
+                    .arg(ate)
+                    .toStdString());
+    s.push_back(QStringLiteral("select r.NDESP, r.MMAA, sum(l.VALOR) from TBLIQUIDACAO_RP l join TBRESTOSAPG r on "
+                               "r.NEMP = l.EMPENHO and r.ANO = l.ANO where l.MMAA <= %1 group by 1, 2")
+                    .arg(ate)
+                    .toStdString());
+    return s;
 }
 
 double piso(const QString& caminho, const std::vector<std::string>& selects)
@@ -234,6 +261,12 @@ const Anexo kAnexos[] = {
          return r.consultas + 2 + r.linhas.tamanho();
      },
      selectsAnexoIV},
+    {"Anexo VI (resultados primario e nominal)",
+     [](db::Database& banco, const ContextoAnexo& c, EdicaoRREO e) {
+         const ResultadoAnexoVI r = GerarAnexoVI(banco, c, e);
+         return r.consultas + 2 + r.linhas.tamanho();
+     },
+     selectsAnexoVI},
 };
 
 } // namespace

@@ -429,11 +429,9 @@ struct FecharConsulta {
     ~FecharConsulta() { q.close(); }
 };
 
-} // namespace
-
-std::vector<Currency> SaldosBancosPorMes(const QStringList& meses, int escopo, const QString& ugs)
+// The bank totals of the scope at the end of each month, read through `q`.
+std::vector<Currency> saldosBancos(db::Query& q, const QStringList& meses, int escopo, const QString& ugs)
 {
-    auto dm = modulo();
     db::Params p;
     const QString marcUGs = MarcadoresDaLista(QStringLiteral("ug"), CodigosDaLista(ugs), p);
 
@@ -466,7 +464,6 @@ std::vector<Currency> SaldosBancosPorMes(const QStringList& meses, int escopo, c
         return r + u')';
     };
 
-    db::Query& q = dm->sConsulta;
     FecharConsulta fechar{q};
 
     // Opening rows enter the bank account in CODCONTA and leave the one in
@@ -505,9 +502,24 @@ std::vector<Currency> SaldosBancosPorMes(const QStringList& meses, int escopo, c
     return saldos;
 }
 
+} // namespace
+
+std::vector<Currency> SaldosBancosPorMes(const QStringList& meses, int escopo, const QString& ugs)
+{
+    auto dm = modulo();
+    return saldosBancos(dm->sConsulta, meses, escopo, ugs);
+}
+
 Currency CalcularSaldoBancos(const QString& competencia, int escopo, const QString& ugs)
 {
     return SaldosBancosPorMes({competencia}, escopo, ugs).front();
+}
+
+Currency CalcularSaldoBancos(db::Database& banco, const QString& competencia, int escopo, const QString& ugs,
+                             db::Transaction* t)
+{
+    db::Query q(banco, t);
+    return saldosBancos(q, {competencia}, escopo, ugs).front();
 }
 
 std::vector<Currency> SaldosExtraOrcamentariosPorMes(const QStringList& meses, int escopo)

@@ -64,6 +64,9 @@ Currency CalcularSaldoExtraPorFonte(int conta, const QString& data, const QStrin
 // work group, 2 not incorporated, 3 the UGs' groups, 4 bodies outside
 // poder 1, 8 and 9.
 Currency CalcularSaldoBancos(const QString& competencia, int escopo, const QString& ugs);
+// The same on a given database (and transaction), without the data module.
+Currency CalcularSaldoBancos(db::Database& banco, const QString& competencia, int escopo, const QString& ugs,
+                             db::Transaction* t = nullptr);
 // Total of the extra-budget accounts at the end of the month (Escopo 0 to 2).
 Currency CalcularSaldoExtraOrcamentario(const QString& competencia, int escopo);
 Currency CalcularRestosPagarProcessadosAPagar(const QString& competencia, int escopo);

@@ -2,12 +2,14 @@
 
 #include "fiscal/anexos/AnexoIII_RCL.h"
 #include "fiscal/anexos/AnexoVIII_MDE.h"
+#include "fiscal/anexos/AnexoVI_Resultados.h"
 #include "fiscal/anexos/RegistroAnexosIeII.h"
 #include "fiscal/anexos/TQr_Rel_BalOrc_MDE_AnexoVIII.h"
 #include "fiscal/anexos/AnexoIV_RPPS.h"
 #include "fiscal/anexos/TQr_Rel_AnexoIV_Prev.h"
 #include "fiscal/anexos/TQr_Rel_Indices.h"
 #include "fiscal/anexos/TQr_Rel_Rec_Corrente_Liquida_AnexoIII.h"
+#include "fiscal/anexos/TQr_Rel_ResulPrimario_AnexoVI.h"
 #include "fiscal/anexos/ValoresRREO.h"
 
 namespace tavrin {
@@ -42,6 +44,25 @@ std::unique_ptr<report::FramedReport> layoutAnexoVIII(const DadosLayoutRREO& d)
 {
     auto layout = std::make_unique<TQr_Rel_BalOrc_MDE_AnexoVIII>(
         d.banco, d.contexto.parametros.texto(QStringLiteral("ANO_ATUA")));
+    layout->setRows(d.linhas);
+    return layout;
+}
+
+// The period's end date is left as it was by the editions that do not set it.
+void gerarAnexoVI(db::Database& banco, const ContextoAnexo& c, EdicaoRREO e)
+{
+    const ResultadoAnexoVI r = GerarAnexoVI(banco, c, e);
+    ValoresAnexoVI& v = sessaoRREO().valores().anexoVI;
+    const QString fimDoPeriodo = v.DataFinalPeriodo;
+    v = r.valores;
+    if (!r.dataFinalPeriodo)
+        v.DataFinalPeriodo = fimDoPeriodo;
+}
+
+std::unique_ptr<report::FramedReport> layoutAnexoVI(const DadosLayoutRREO& d)
+{
+    auto layout =
+        std::make_unique<TQr_Rel_ResulPrimario_AnexoVI>(d.banco, d.contexto.parametros.texto(QStringLiteral("BM_FIM")));
     layout->setRows(d.linhas);
     return layout;
 }
@@ -115,6 +136,10 @@ const std::map<ChaveAnexoRREO, ConstrutorAnexoRREO>& construtoresAnexosRREO()
         {{kRelatorioAnexoIV, EdicaoRREO::E2019}, construirAnexoIV},
         {{kRelatorioAnexoIV, EdicaoRREO::E2020}, construirAnexoIV},
         {{kRelatorioAnexoIV, EdicaoRREO::E2021}, construirAnexoIV},
+        {{kRelatorioAnexoVI, EdicaoRREO::E2018}, gerarAnexoVI},
+        {{kRelatorioAnexoVI, EdicaoRREO::E2019}, gerarAnexoVI},
+        {{kRelatorioAnexoVI, EdicaoRREO::E2020}, gerarAnexoVI},
+        {{kRelatorioAnexoVI, EdicaoRREO::E2021}, gerarAnexoVI},
     };
     return tabela;
 }
@@ -140,6 +165,7 @@ const std::map<QString, FabricaLayoutRREO>& layoutsAnexosRREO()
         {QStringLiteral("TQr_Rel_AnexoIV_Prev_11ED"), layoutAnexoIV<TQr_Rel_AnexoIV_Prev_11ED>},
         {QStringLiteral("TQr_Rel_Indices_MDE"), layoutIndicesMDE},
         {QStringLiteral("TQr_Rel_Indices_Saude"), layoutIndicesSaude},
+        {QStringLiteral("TQr_Rel_ResulPrimario_AnexoVI"), layoutAnexoVI},
     };
     return tabela;
 }

@@ -42,6 +42,7 @@ struct ValoresAnexoIV {
 struct ValoresAnexoVI {
     Currency ResultadoNominalAnexoVI;
     Currency ResultadoPrimarioAnexoVI;
+    QString DataFinalPeriodo; // dd/mm/aaaa, the last day of the bimester (2020 on)
 };
 
 // Restos a pagar of one power (executive: PODER other than "1"; legislative: "1").
