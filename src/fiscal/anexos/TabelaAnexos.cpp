@@ -1,7 +1,11 @@
 #include "fiscal/anexos/TabelaAnexos.h"
 
 #include "fiscal/anexos/AnexoIII_RCL.h"
+#include "fiscal/anexos/AnexoVII_RestosPagar.h"
+#include "fiscal/anexos/AnexoXIV_Simplificado.h"
 #include "fiscal/anexos/RegistroAnexosIeII.h"
+#include "fiscal/anexos/TQr_REO_AnexoVII_Demonstrativo_Restos_Poder_Orgao.h"
+#include "fiscal/anexos/TQr_REO_AnexoXIV_Demonstrativo_Simplificado_do_RREO.h"
 #include "fiscal/anexos/TQr_Rel_Rec_Corrente_Liquida_AnexoIII.h"
 #include "fiscal/anexos/ValoresRREO.h"
 
@@ -21,6 +25,58 @@ std::unique_ptr<report::FramedReport> layoutAnexoIII(const DadosLayoutRREO& d)
         d.edicao, sessaoRREO().valores().anexoIII.MesesJanelaRCL, d.contexto.ano);
     layout->setRows(d.linhas);
     return layout;
+}
+
+void gerarAnexoVII(db::Database& banco, const ContextoAnexo& c, EdicaoRREO e)
+{
+    sessaoRREO().valores().anexoVII = GerarAnexoVII(banco, c, e).valores;
+}
+
+void gerarAnexoXIV(db::Database& banco, const ContextoAnexo& c, EdicaoRREO e)
+{
+    GerarAnexoXIV(banco, c, e);
+}
+
+std::unique_ptr<report::FramedReport> layoutAnexoVII(const DadosLayoutRREO& d)
+{
+    auto layout = std::make_unique<TQr_REO_AnexoVII_Demonstrativo_Restos_Poder_Orgao>(d.banco, d.edicao);
+    layout->setRows(d.linhas);
+    return layout;
+}
+
+std::unique_ptr<report::FramedReport> layoutAnexoXIV(const DadosLayoutRREO& d, bool segundaEdicao)
+{
+    auto layout =
+        std::make_unique<TQr_REO_AnexoXIV_Demonstrativo_Simplificado_do_RREO>(d.banco, d.edicao, segundaEdicao);
+    layout->setRows(d.linhas);
+    return layout;
+}
+
+std::unique_ptr<report::FramedReport> layoutAnexoXIVPrimeira(const DadosLayoutRREO& d)
+{
+    return layoutAnexoXIV(d, false);
+}
+
+std::unique_ptr<report::FramedReport> layoutAnexoXIVSegunda(const DadosLayoutRREO& d)
+{
+    return layoutAnexoXIV(d, true);
+}
+
+// Every builder of the table, followed by the record of the period its
+// hand-over values were computed for, so the summary knows which are
+// current; a run that fails records nothing.
+std::map<ChaveAnexoRREO, ConstrutorAnexoRREO>
+comPeriodoRegistrado(const std::map<ChaveAnexoRREO, ConstrutorAnexoRREO>& tabela)
+{
+    std::map<ChaveAnexoRREO, ConstrutorAnexoRREO> registrados;
+    for (const auto& [chave, gerar] : tabela) {
+        registrados[chave] = [gerar = gerar, relatorio = chave.first](db::Database& banco, const ContextoAnexo& c,
+                                                                      EdicaoRREO e) {
+            gerar(banco, c, e);
+            sessaoRREO().registrar(relatorio, c);
+        };
+    }
+    return registrados;
 }
 
 } // namespace
@@ -45,8 +101,17 @@ const std::map<ChaveAnexoRREO, ConstrutorAnexoRREO>& construtoresAnexosRREO()
         {{kRelatorioAnexoII, EdicaoRREO::E2019}, construirAnexoII},
         {{kRelatorioAnexoII, EdicaoRREO::E2020}, construirAnexoII},
         {{kRelatorioAnexoII, EdicaoRREO::E2021}, construirAnexoII},
+        {{kRelatorioAnexoVII, EdicaoRREO::E2018}, gerarAnexoVII},
+        {{kRelatorioAnexoVII, EdicaoRREO::E2019}, gerarAnexoVII},
+        {{kRelatorioAnexoVII, EdicaoRREO::E2020}, gerarAnexoVII},
+        {{kRelatorioAnexoVII, EdicaoRREO::E2021}, gerarAnexoVII},
+        {{kRelatorioAnexoXIV, EdicaoRREO::E2018}, gerarAnexoXIV},
+        {{kRelatorioAnexoXIV, EdicaoRREO::E2019}, gerarAnexoXIV},
+        {{kRelatorioAnexoXIV, EdicaoRREO::E2020}, gerarAnexoXIV},
+        {{kRelatorioAnexoXIV, EdicaoRREO::E2021}, gerarAnexoXIV},
     };
-    return tabela;
+    static const std::map<ChaveAnexoRREO, ConstrutorAnexoRREO> registrados = comPeriodoRegistrado(tabela);
+    return registrados;
 }
 
 const ConstrutorAnexoRREO* construtorAnexoRREO(int relatorio, EdicaoRREO edicao)
@@ -64,6 +129,9 @@ const std::map<QString, FabricaLayoutRREO>& layoutsAnexosRREO()
         {QStringLiteral("TQr_Rel_BalOrc_Receita_AnexoI"), layoutAnexoIReceita},
         {QStringLiteral("TQr_Rel_BalOrc_Despesa_AnexoI"), layoutAnexoIDespesa},
         {QStringLiteral("TQr_Rel_Funcao_Subfuncao_Anexo2"), layoutAnexoII},
+        {QStringLiteral("TQr_REO_AnexoVII_Demonstrativo_Restos_Poder_Orgao"), layoutAnexoVII},
+        {QStringLiteral("TQr_REO_AnexoXIV_Demonstrativo_Simplificado_do_RREO"), layoutAnexoXIVPrimeira},
+        {QStringLiteral("TQr_REO_AnexoXIV_Demonstrativo_Simplificado_do_RREO_10Ed"), layoutAnexoXIVSegunda},
     };
     return tabela;
 }
