@@ -66,7 +66,7 @@ protected:
         BancoAnoTeste::SetUp();
         if (banco().value(QStringLiteral("select count(*) from TBINFOR_REORGF")).asInt() == 0)
             banco().execute(QStringLiteral("insert into TBINFOR_REORGF (ANO_ATUA) values ('2021')"));
-        banco().execute(QStringLiteral("update TBINFOR_REORGF set ANO_ANTERIOR = '2020', AN_FIM = '062021', "
+        banco().execute(QStringLiteral("update TBINFOR_REORGF set ANO_ANTERIOR = '2020', AN_INICIO = '072020', "
                                        "VL_METAS = null, VL_METAS_RESUL_NOMINAL = null"));
         periodo(QStringLiteral("062021"));
         ctx().CpfOperador = kCpf;
@@ -615,12 +615,14 @@ TEST_F(AnexosVIIeXIV, StaleValuesAreComputedAgain)
     EXPECT_FALSE(sessaoRREO().doPeriodo(kRelatorioAnexoVII, junho));
     const ValoresAnexoVII fresco = montarAnexoVII(banco(), junho, EdicaoRREO::E2021).valores;
     ASSERT_NE(fresco.Executivo.ProcessadosCancelados, abril.Executivo.ProcessadosCancelados);
+    // Every other value is of June already.
+    for (int codigo : produtoresAnexoXIV())
+        if (codigo != kRelatorioAnexoVII)
+            sessaoRREO().registrar(codigo, junho);
     sessaoRREO().valores().anexoVI.ResultadoPrimarioAnexoVI = r("500.00");
-    sessaoRREO().registrar(kRelatorioAnexoVI, junho);
 
     const ResultadoAnexoXIV x = GerarAnexoXIV(banco(), junho, EdicaoRREO::E2021);
-    EXPECT_NE(std::find(x.recalculados.begin(), x.recalculados.end(), kRelatorioAnexoVII), x.recalculados.end());
-    EXPECT_EQ(std::find(x.recalculados.begin(), x.recalculados.end(), kRelatorioAnexoVI), x.recalculados.end());
+    EXPECT_EQ(x.recalculados, std::vector<int>{kRelatorioAnexoVII});
     const std::vector<Linha> ls = linhas(kRelatorioAnexoXIV);
     EXPECT_EQ(achar(ls, QStringLiteral("10.01")).c(2), fresco.Executivo.ProcessadosCancelados);
     EXPECT_EQ(achar(ls, QStringLiteral("10.01")).c(1), fresco.Executivo.ProcessadosInscritos);
@@ -628,12 +630,14 @@ TEST_F(AnexosVIIeXIV, StaleValuesAreComputedAgain)
     EXPECT_EQ(achar(ls, QStringLiteral("08.00")).c(3), r("500.00"));
     EXPECT_TRUE(sessaoRREO().doPeriodo(kRelatorioAnexoVII, junho));
 
-    // Another year database: nothing of the first shows.
+    // Another year database: nothing of the first shows, and nothing counts as computed.
     const QString caminho = ctx().CaminhoBancoExercicio;
     ctx().CaminhoBancoExercicio = caminho + QStringLiteral("-outro");
-    GerarAnexoXIV(banco(), junho, EdicaoRREO::E2021);
+    EXPECT_TRUE(sessaoRREO().valores().anexoVI.ResultadoPrimarioAnexoVI.isZero());
+    EXPECT_TRUE(sessaoRREO().valores().anexoVII.Executivo.ProcessadosInscritos.isZero());
+    for (int codigo : produtoresAnexoXIV())
+        EXPECT_FALSE(sessaoRREO().doPeriodo(codigo, junho)) << codigo;
     ctx().CaminhoBancoExercicio = caminho;
-    EXPECT_EQ(achar(linhas(kRelatorioAnexoXIV), QStringLiteral("08.00")).c(3), Currency());
 }
 
 TEST_F(AnexosVIIeXIV, SummaryPrintsByReference)
@@ -671,7 +675,7 @@ TEST_F(AnexosVIIeXIV, SummaryPrintsByReference)
     const QString texto = imprimir(rel);
     auto depois = [&](const QString& legenda) { return texto.section(legenda, 1).section(u'\n', 0, 0); };
     EXPECT_TRUE(depois(QStringLiteral("Receita Corrente Líquida")).contains(QStringLiteral("98.765,43")));
-    const QString processados = depois(QStringLiteral("   Poder Executivo"));
+    const QString processados = depois(QStringLiteral("Poder Executivo"));
     EXPECT_TRUE(processados.contains(QStringLiteral("4.321,00"))) << processados.toStdString();
     EXPECT_EQ(processados.count(QStringLiteral("0,00")), 3); // and three zeros
     EXPECT_TRUE(texto.contains(QStringLiteral("RESTOS A PAGAR PROCESSADOS")));
