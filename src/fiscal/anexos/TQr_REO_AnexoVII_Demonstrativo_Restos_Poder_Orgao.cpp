@@ -110,9 +110,9 @@ TQr_REO_AnexoVII_Demonstrativo_Restos_Poder_Orgao::TQr_REO_AnexoVII_Demonstrativ
     Band& s = summary;
     s.name = QStringLiteral("QRBand4");
     double y = moldura.colocarLinhaSistema(s, 2);
-    y = moldura.colocarNota(s, y + 1);
-    s.height = y;
-    frame.addSignatureBlock(s, y + 2);
+    s.height = moldura.colocarNota(s, y + 1);
+    // The note grows downward: the signatures follow it in the child band.
+    frame.addSignatureBlock(s.child(), 2);
     onStart([this] { aoIniciar(); });
 }
 

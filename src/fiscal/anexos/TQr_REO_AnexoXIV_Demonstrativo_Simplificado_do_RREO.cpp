@@ -302,9 +302,9 @@ TQr_REO_AnexoXIV_Demonstrativo_Simplificado_do_RREO::TQr_REO_AnexoXIV_Demonstrat
     }
     y += 2;
     y = moldura.colocarLinhaSistema(resumo, y);
-    y = moldura.colocarNota(resumo, y + 1);
-    resumo.height = y;
-    frame.addSignatureBlock(resumo, y + 2);
+    resumo.height = moldura.colocarNota(resumo, y + 1);
+    // The note grows downward: the signatures follow it in the child band.
+    frame.addSignatureBlock(resumo.child(), 2);
 }
 
 void TQr_REO_AnexoXIV_Demonstrativo_Simplificado_do_RREO::reportStart()
