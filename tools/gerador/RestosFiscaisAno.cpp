@@ -50,9 +50,9 @@ void gravarRestosFiscais(const ModeloAno& m, db::Database& banco, db::Transactio
     };
     auto dia = [&](int mes) { return QDate(m.ano, mes, int(s.inteiro(1, 28))); };
     auto competencia = [&](const QDate& d) { return Competencia(d.month(), d.year()).mmaaaa(); };
-    auto proximoId = [&] {
-        return banco.value(QStringLiteral("select gen_id(GEN_SEQ_CAIXA, 1) from RDB$DATABASE"), {}, &t).asInteger();
-    };
+    // IDs after every row written so far, as the fiscal revenue numbers its own.
+    std::int64_t id = banco.value(QStringLiteral("select coalesce(max(ID), 0) from TBCAIXA"), {}, &t).asInteger();
+    auto proximoId = [&] { return ++id; };
     std::int64_t codigoCaixa =
         banco.value(QStringLiteral("select coalesce(max(CODIGO), 0) from TBCAIXA"), {}, &t).asInteger();
     const Credor& credor = m.credores[std::size_t(std::min<std::size_t>(1, m.credores.size() - 1))];
