@@ -16,6 +16,8 @@
 #include "fiscal/anexos/AnexoI_BalancoOrcamentario.h"
 #include "fiscal/anexos/AnexoVIII_MDE.h"
 #include "fiscal/anexos/AnexoVI_Resultados.h"
+#include "fiscal/anexos/AnexoVII_RestosPagar.h"
+#include "fiscal/anexos/AnexoXIV_Simplificado.h"
 
 #include <firebird/Interface.h>
 #include <ibase.h>
@@ -209,6 +211,42 @@ std::vector<std::string> selectsAnexoIV(const ContextoAnexo& c)
     return s;
 }
 
+// The selects of Anexo VII: the restos with their organs, the
+// cancellations, and the liquidations and payments up to the window's end.
+std::vector<std::string> selectsAnexoVII(const ContextoAnexo& c)
+{
+    const QString fim = c.parametros.texto(QStringLiteral("AN_FIM"));
+    return {"select r.NEMP, r.ANO, r.MMAA, r.NDESP, o.CODIGO, o.PODER, r.VALOR_RP_P, r.VALOR_RP_NP from TBRESTOSAPG "
+            "r left join TBORGAO o on o.CODIGO = r.ORGAO",
+            "select c.NEMP, c.ANO, c.LIQUIDADO, c.MMAA, o.CODIGO, o.PODER, sum(c.VALOR) from TBCANCEL_RESTOS c left "
+            "join TBORGAO o on o.CODIGO = c.ORGAO group by 1, 2, 3, 4, 5, 6",
+            QStringLiteral("select EMPENHO, ANO, sum(VALOR) from TBLIQUIDACAO_RP where MMAA <= '%1' group by 1, 2")
+                .arg(fim)
+                .toStdString(),
+            QStringLiteral("select NEMP_RP, ANO_RP, TPLANCAMENTO, sum(VL_PG_RPP), sum(VL_PG_RPNP) from TBCAIXA where "
+                           "RD = 2 and OE = 2 and TPLANCAMENTO in (1, 2) and NEMP_RP is not null and MMAA <= '%1' "
+                           "group by 1, 2, 3")
+                .arg(fim)
+                .toStdString()};
+}
+
+// The whole summary of one bimester: its producers' selects and its own sums.
+std::vector<std::string> selectsAnexoXIV(const ContextoAnexo& c)
+{
+    std::vector<std::string> s =
+        selectsAnexoIII(mesesJanelaRCL(c.parametros.texto(QStringLiteral("AN_INICIO"))), c.ano);
+    for (const auto& parte : {selectsAnexoVII(c), selectsDespesa(c)})
+        s.insert(s.end(), parte.begin(), parte.end());
+    const QString fim = c.parametros.texto(QStringLiteral("AN_FIM"));
+    s.push_back(QStringLiteral("select sum(VALOR) from TBCAIXA where RD = 1 and OE = 1 and MMAA <= '%1' union all "
+                               "select sum(VALOR) from TBCAIXA where RD = 1 and OE = 1 and MMAA <= '%2' and "
+                               "CODRECEITA in (select CODIGO from TBRECEITA where VERSAO = %3 and (CODIGOSTN starting "
+                               "with '21' or CODIGOSTN starting with '22'))")
+                    .arg(c.competencia, fim, c.versaoReceita)
+                    .toStdString());
+    return s;
+}
+
 struct Anexo {
     const char* nome;
     // Runs the annex once; answers the statements it sent.
@@ -267,6 +305,27 @@ const Anexo kAnexos[] = {
          return r.consultas + 2 + r.linhas.tamanho();
      },
      selectsAnexoVI},
+    {"Anexo VII (restos por poder)",
+     [](db::Database& banco, const ContextoAnexo& c, EdicaoRREO e) {
+         const ResultadoAnexoVII r = GerarAnexoVII(banco, c, e);
+         return r.consultas + 2 + r.linhas.tamanho();
+     },
+     selectsAnexoVII},
+    {"Anexo XIV (simplificado, com os anexos que resume)",
+     [](db::Database& banco, const ContextoAnexo& c, EdicaoRREO e) {
+         // Nothing handed over yet: the summary runs every producer it has.
+         sessaoRREO().zerar();
+         const ResultadoAnexoIII iii = GerarAnexoIII(banco, c, e, c.parametros.texto(QStringLiteral("AN_INICIO")));
+         sessaoRREO().valores().anexoIII = iii.valores;
+         sessaoRREO().registrar(kRelatorioAnexoIII, c);
+         const ResultadoAnexoVII vii = GerarAnexoVII(banco, c, e);
+         sessaoRREO().valores().anexoVII = vii.valores;
+         sessaoRREO().registrar(kRelatorioAnexoVII, c);
+         const ResultadoAnexoXIV r = GerarAnexoXIV(banco, c, e);
+         return iii.consultas + 2 + iii.linhas.tamanho() + vii.consultas + 2 + vii.linhas.tamanho() + r.consultas + 2 +
+                r.linhas.tamanho();
+     },
+     selectsAnexoXIV},
 };
 
 } // namespace

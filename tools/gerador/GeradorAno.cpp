@@ -5,6 +5,7 @@
 #include "EducacaoFiscalAno.h"
 #include "ExecucaoAno.h"
 #include "ReceitasFiscaisAno.h"
+#include "RestosFiscaisAno.h"
 #include "Sorteio.h"
 
 #include "db/Database.h"
@@ -46,6 +47,8 @@ ResumoGeracao gerarAno(db::Database& banco, const ParametrosGeracao& p, const Pr
         gravarOrcamento(m, banco, t, execucao.arrecadadoPorReceitaFonte(), s, r);
         if (p.receitasFiscais)
             gravarReceitasFiscais(m, banco, t, p.semente, r);
+        if (p.receitasFiscais)
+            gravarRestosFiscais(m, banco, t, p.semente, r);
         if (p.receitasFiscais)
             gravarDespesasFiscais(m, banco, t, r);
         if (p.receitasFiscais)

@@ -8,6 +8,10 @@
 #include "fiscal/anexos/AnexoIV_RPPS.h"
 #include "fiscal/anexos/TQr_Rel_AnexoIV_Prev.h"
 #include "fiscal/anexos/TQr_Rel_Indices.h"
+#include "fiscal/anexos/AnexoVII_RestosPagar.h"
+#include "fiscal/anexos/AnexoXIV_Simplificado.h"
+#include "fiscal/anexos/TQr_REO_AnexoVII_Demonstrativo_Restos_Poder_Orgao.h"
+#include "fiscal/anexos/TQr_REO_AnexoXIV_Demonstrativo_Simplificado_do_RREO.h"
 #include "fiscal/anexos/TQr_Rel_Rec_Corrente_Liquida_AnexoIII.h"
 #include "fiscal/anexos/TQr_Rel_ResulPrimario_AnexoVI.h"
 #include "fiscal/anexos/ValoresRREO.h"
@@ -48,6 +52,23 @@ std::unique_ptr<report::FramedReport> layoutAnexoVIII(const DadosLayoutRREO& d)
     return layout;
 }
 
+void gerarAnexoVII(db::Database& banco, const ContextoAnexo& c, EdicaoRREO e)
+{
+    sessaoRREO().valores().anexoVII = GerarAnexoVII(banco, c, e).valores;
+}
+
+void gerarAnexoXIV(db::Database& banco, const ContextoAnexo& c, EdicaoRREO e)
+{
+    GerarAnexoXIV(banco, c, e);
+}
+
+std::unique_ptr<report::FramedReport> layoutAnexoVII(const DadosLayoutRREO& d)
+{
+    auto layout = std::make_unique<TQr_REO_AnexoVII_Demonstrativo_Restos_Poder_Orgao>(d.banco, d.edicao);
+    layout->setRows(d.linhas);
+    return layout;
+}
+
 // The period's end date is left as it was by the editions that do not set it.
 void gerarAnexoVI(db::Database& banco, const ContextoAnexo& c, EdicaoRREO e)
 {
@@ -63,6 +84,14 @@ std::unique_ptr<report::FramedReport> layoutAnexoVI(const DadosLayoutRREO& d)
 {
     auto layout =
         std::make_unique<TQr_Rel_ResulPrimario_AnexoVI>(d.banco, d.contexto.parametros.texto(QStringLiteral("BM_FIM")));
+    layout->setRows(d.linhas);
+    return layout;
+}
+
+std::unique_ptr<report::FramedReport> layoutAnexoXIV(const DadosLayoutRREO& d, bool segundaEdicao)
+{
+    auto layout =
+        std::make_unique<TQr_REO_AnexoXIV_Demonstrativo_Simplificado_do_RREO>(d.banco, d.edicao, segundaEdicao);
     layout->setRows(d.linhas);
     return layout;
 }
@@ -107,6 +136,33 @@ std::unique_ptr<report::FramedReport> layoutIndicesSaude(const DadosLayoutRREO& 
     return std::make_unique<TQr_Rel_Indices_Saude>(d.banco, d.linhas);
 }
 
+std::unique_ptr<report::FramedReport> layoutAnexoXIVPrimeira(const DadosLayoutRREO& d)
+{
+    return layoutAnexoXIV(d, false);
+}
+
+std::unique_ptr<report::FramedReport> layoutAnexoXIVSegunda(const DadosLayoutRREO& d)
+{
+    return layoutAnexoXIV(d, true);
+}
+
+// Every builder of the table, followed by the record of the period its
+// hand-over values were computed for, so the summary knows which are
+// current; a run that fails records nothing.
+std::map<ChaveAnexoRREO, ConstrutorAnexoRREO>
+comPeriodoRegistrado(const std::map<ChaveAnexoRREO, ConstrutorAnexoRREO>& tabela)
+{
+    std::map<ChaveAnexoRREO, ConstrutorAnexoRREO> registrados;
+    for (const auto& [chave, gerar] : tabela) {
+        registrados[chave] = [gerar = gerar, relatorio = chave.first](db::Database& banco, const ContextoAnexo& c,
+                                                                      EdicaoRREO e) {
+            gerar(banco, c, e);
+            sessaoRREO().registrar(relatorio, c);
+        };
+    }
+    return registrados;
+}
+
 } // namespace
 
 const std::map<ChaveAnexoRREO, ConstrutorAnexoRREO>& construtoresAnexosRREO()
@@ -140,8 +196,17 @@ const std::map<ChaveAnexoRREO, ConstrutorAnexoRREO>& construtoresAnexosRREO()
         {{kRelatorioAnexoVI, EdicaoRREO::E2019}, gerarAnexoVI},
         {{kRelatorioAnexoVI, EdicaoRREO::E2020}, gerarAnexoVI},
         {{kRelatorioAnexoVI, EdicaoRREO::E2021}, gerarAnexoVI},
+        {{kRelatorioAnexoVII, EdicaoRREO::E2018}, gerarAnexoVII},
+        {{kRelatorioAnexoVII, EdicaoRREO::E2019}, gerarAnexoVII},
+        {{kRelatorioAnexoVII, EdicaoRREO::E2020}, gerarAnexoVII},
+        {{kRelatorioAnexoVII, EdicaoRREO::E2021}, gerarAnexoVII},
+        {{kRelatorioAnexoXIV, EdicaoRREO::E2018}, gerarAnexoXIV},
+        {{kRelatorioAnexoXIV, EdicaoRREO::E2019}, gerarAnexoXIV},
+        {{kRelatorioAnexoXIV, EdicaoRREO::E2020}, gerarAnexoXIV},
+        {{kRelatorioAnexoXIV, EdicaoRREO::E2021}, gerarAnexoXIV},
     };
-    return tabela;
+    static const std::map<ChaveAnexoRREO, ConstrutorAnexoRREO> registrados = comPeriodoRegistrado(tabela);
+    return registrados;
 }
 
 const ConstrutorAnexoRREO* construtorAnexoRREO(int relatorio, EdicaoRREO edicao)
@@ -166,6 +231,9 @@ const std::map<QString, FabricaLayoutRREO>& layoutsAnexosRREO()
         {QStringLiteral("TQr_Rel_Indices_MDE"), layoutIndicesMDE},
         {QStringLiteral("TQr_Rel_Indices_Saude"), layoutIndicesSaude},
         {QStringLiteral("TQr_Rel_ResulPrimario_AnexoVI"), layoutAnexoVI},
+        {QStringLiteral("TQr_REO_AnexoVII_Demonstrativo_Restos_Poder_Orgao"), layoutAnexoVII},
+        {QStringLiteral("TQr_REO_AnexoXIV_Demonstrativo_Simplificado_do_RREO"), layoutAnexoXIVPrimeira},
+        {QStringLiteral("TQr_REO_AnexoXIV_Demonstrativo_Simplificado_do_RREO_10Ed"), layoutAnexoXIVSegunda},
     };
     return tabela;
 }

@@ -1,6 +1,7 @@
 #include "fiscal/anexos/ValoresRREO.h"
 
 #include "core/Contexto.h"
+#include "fiscal/anexos/MolduraAnexo.h"
 
 namespace tavrin {
 
@@ -30,17 +31,38 @@ void SessaoEmissaoRREO::aoAbrirEmissao()
     v.anexoVIII = {};
     v.anexoVIII.ValorMDEAnexoVIII_2021 = indicadores2021;
     v.anexoXII = {};
+    v.periodos.erase(kRelatorioAnexoVIII);
+    v.periodos.erase(kRelatorioAnexoXII);
 }
 
 void SessaoEmissaoRREO::antesDoAnexoII()
 {
     valores().anexoII = {};
+    valores().periodos.erase(kRelatorioAnexoII);
 }
 
 void SessaoEmissaoRREO::zerar()
 {
     valores_ = {};
     entidade_ = entidadeAberta();
+}
+
+void SessaoEmissaoRREO::registrar(int relatorio, const ContextoAnexo& c)
+{
+    valores().periodos[relatorio] = periodoDosValores(c);
+}
+
+bool SessaoEmissaoRREO::doPeriodo(int relatorio, const ContextoAnexo& c)
+{
+    const auto& periodos = valores().periodos;
+    const auto it = periodos.find(relatorio);
+    return it != periodos.end() && it->second == periodoDosValores(c);
+}
+
+QString periodoDosValores(const ContextoAnexo& c)
+{
+    return c.competencia + u'|' + c.parametros.texto(QStringLiteral("BM_FIM")) + u'|' +
+           c.parametros.texto(QStringLiteral("AN_FIM"));
 }
 
 SessaoEmissaoRREO& sessaoRREO()

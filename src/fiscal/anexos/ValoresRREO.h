@@ -15,6 +15,7 @@
 
 #include <QString>
 #include <array>
+#include <map>
 
 namespace tavrin {
 
@@ -77,7 +78,17 @@ struct ValoresRREO {
     ValoresAnexoVII anexoVII;
     ValoresAnexoVIII anexoVIII;
     ValoresAnexoXII anexoXII;
+    // The period each group was computed for, by the report code of its
+    // builder (kRelatorioAnexoII ... kRelatorioAnexoXII): the competência
+    // and the bimester and twelve-month ends of the parameters. A group
+    // without an entry was never computed for this entity.
+    std::map<int, QString> periodos;
 };
+
+struct ContextoAnexo;
+
+// The period a run computes for: competência, BM_FIM and AN_FIM.
+QString periodoDosValores(const ContextoAnexo& c);
 
 // The values of the emissions of the open entity.
 class SessaoEmissaoRREO {
@@ -91,6 +102,11 @@ public:
     // Just before the Anexo II builder runs.
     void antesDoAnexoII();
     void zerar();
+    // The builder of the report code has left its group for the run's
+    // period (the annex table records every run of its builders).
+    void registrar(int relatorio, const ContextoAnexo& c);
+    // The group of the report code holds values of the run's period.
+    bool doPeriodo(int relatorio, const ContextoAnexo& c);
 
 private:
     QString entidade_;

@@ -1,0 +1,32 @@
+#pragma once
+// What the RREO restos a pagar and summary annexes read besides the
+// ordinary execution, written after the fiscal revenue with a chance
+// source of its own: restos of the chamber (PODER '1') inscribed two years
+// back in the intra-budget modality 91, restos of modality 91 in an
+// executive órgão, a processed resto left negative by a payment reversal
+// beside a positive one of the same exercise,
+// cancellations liquidated and not before and after the middle of the year
+// (June), payments of restos with a reversal and one after June; and
+// revenue of credit operations and of asset sales under own codes that
+// are not national codes (mapped to STN "21" and "22" in the fiscal chart),
+// collected and forecast, each on a revenue account of its own. Internal
+// to the generator.
+#include "ModeloAno.h"
+
+namespace tavrin::db {
+class Database;
+class Transaction;
+} // namespace tavrin::db
+
+namespace tavrin::gerador {
+
+struct ResumoGeracao;
+
+// Own codes of the credit-operation and asset-sale revenue.
+inline const char* const kReceitaOperacaoCredito = "1799990100";
+inline const char* const kReceitaAlienacao = "1399990100";
+
+void gravarRestosFiscais(const ModeloAno& m, db::Database& banco, db::Transaction& t, std::uint64_t semente,
+                         ResumoGeracao& r);
+
+} // namespace tavrin::gerador
