@@ -4,6 +4,9 @@
 #include "fiscal/anexos/RegistroAnexosIeII.h"
 #include "fiscal/anexos/TQr_Rel_Rec_Corrente_Liquida_AnexoIII.h"
 #include "fiscal/anexos/ValoresRREO.h"
+#include "core/Contexto.h"
+#include "fiscal/anexos/TQr_REO_AnexoIX_RecOPCredito_DespCapital.h"
+#include "fiscal/anexos/TQr_REO_AnexoXI_RecAlienacaoAtivos_AplicacaoRecursos.h"
 
 namespace tavrin {
 
@@ -21,6 +24,22 @@ std::unique_ptr<report::FramedReport> layoutAnexoIII(const DadosLayoutRREO& d)
         d.edicao, sessaoRREO().valores().anexoIII.MesesJanelaRCL, d.contexto.ano);
     layout->setRows(d.linhas);
     return layout;
+}
+
+// Anexos IX and XI sum the books themselves, once, when their layout is made.
+template <int Edicao>
+std::unique_ptr<report::FramedReport> layoutAnexoIX(const DadosLayoutRREO& d)
+{
+    const EdicaoAnexoIX& e = edicoesAnexoIX()[Edicao];
+    return std::make_unique<TQr_REO_AnexoIX_RecOPCredito_DespCapital>(
+        d.banco, e, calcularAnexoIX(e, entradaAnexosIXeXI(d.contexto, ctx().AnoExercicio)));
+}
+
+std::unique_ptr<report::FramedReport> layoutAnexoXI(const DadosLayoutRREO& d)
+{
+    const EntradaAnexosIXeXI entrada = entradaAnexosIXeXI(d.contexto, ctx().AnoExercicio);
+    return std::make_unique<TQr_REO_AnexoXI_RecAlienacaoAtivos_AplicacaoRecursos>(
+        d.banco, entrada.ano, calcularAnexoXI(entrada, d.contexto.parametros));
 }
 
 } // namespace
@@ -64,6 +83,9 @@ const std::map<QString, FabricaLayoutRREO>& layoutsAnexosRREO()
         {QStringLiteral("TQr_Rel_BalOrc_Receita_AnexoI"), layoutAnexoIReceita},
         {QStringLiteral("TQr_Rel_BalOrc_Despesa_AnexoI"), layoutAnexoIDespesa},
         {QStringLiteral("TQr_Rel_Funcao_Subfuncao_Anexo2"), layoutAnexoII},
+        {QStringLiteral("TQr_REO_AnexoIX_RecOPCredito_DespCapital"), layoutAnexoIX<0>},
+        {QStringLiteral("TQr_REO_AnexoIX_RecOPCredito_DespCapital_9ED"), layoutAnexoIX<1>},
+        {QStringLiteral("TQr_REO_AnexoXI_RecAlienacaoAtivos_AplicacaoRecursos"), layoutAnexoXI},
     };
     return tabela;
 }
