@@ -103,9 +103,9 @@ Currency ValoresAnexoIX::resultadoSaldo(const EdicaoAnexoIX& e) const
     return e.receitaMenosDespesa ? r : -r;
 }
 
-ValoresAnexoIX calcularAnexoIX(const EdicaoAnexoIX& e, const EntradaAnexosIXeXI& entrada)
+ValoresAnexoIX calcularAnexoIX(db::Database& banco, const EdicaoAnexoIX& e, const EntradaAnexosIXeXI& entrada)
 {
-    const auto financeiro = TdmRelFinanceiro::criar();
+    const auto financeiro = db::sharedModule<TdmRelFinanceiro>(banco);
     ValoresAnexoIX v;
     auto somar = [&v](const QString& sql, const db::Params& p) {
         ++v.consultas;

@@ -7,7 +7,7 @@
 // layout is made and printed by it.
 //
 //   const EdicaoAnexoIX& e = edicaoAnexoIX(ano);
-//   ValoresAnexoIX v = calcularAnexoIX(e, entradaAnexosIXeXI(contexto));
+//   ValoresAnexoIX v = calcularAnexoIX(banco, e, entradaAnexosIXeXI(contexto, ctx().AnoExercicio));
 //
 // The two editions differ as a table: 2018 prints the capital expense as
 // one group with liquidated and restos a pagar columns and the result as
@@ -72,7 +72,8 @@ struct ValoresAnexoIX {
     Currency resultadoSaldo(const EdicaoAnexoIX& e) const;
 };
 
-// Needs dmRelFinanceiro (created here when missing, for the time of the sums).
-ValoresAnexoIX calcularAnexoIX(const EdicaoAnexoIX& e, const EntradaAnexosIXeXI& entrada);
+// The sums run through dmRelFinanceiro (made over `banco` for their time when
+// there is none).
+ValoresAnexoIX calcularAnexoIX(db::Database& banco, const EdicaoAnexoIX& e, const EntradaAnexosIXeXI& entrada);
 
 } // namespace tavrin

@@ -81,9 +81,9 @@ QString condicaoAlienacao(const QString& coluna, int linha)
     return partes.join(QStringLiteral(" or "));
 }
 
-ValoresAnexoXI calcularAnexoXI(const EntradaAnexosIXeXI& entrada, const ParametrosRREO& parametros)
+ValoresAnexoXI calcularAnexoXI(db::Database& banco, const EntradaAnexosIXeXI& entrada, const ParametrosRREO& parametros)
 {
-    const auto financeiro = TdmRelFinanceiro::criar();
+    const auto financeiro = db::sharedModule<TdmRelFinanceiro>(banco);
     ValoresAnexoXI v;
     auto somar = [&v](const QString& sql, const db::Params& p) {
         ++v.consultas;

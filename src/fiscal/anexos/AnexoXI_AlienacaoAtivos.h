@@ -9,7 +9,7 @@
 // parameter row; the previous year's balance comes from the previous-year
 // revenue and expense registries (every row of them).
 //
-//   ValoresAnexoXI v = calcularAnexoXI(entradaAnexosIXeXI(contexto, ano), contexto.parametros);
+//   ValoresAnexoXI v = calcularAnexoXI(banco, entradaAnexosIXeXI(contexto, ano), contexto.parametros);
 //
 // The four revenue lines (movables, real estate, intangibles, investment
 // income) net their deductions as the total does, and the total is their
@@ -53,7 +53,9 @@ struct ValoresAnexoXI {
 // of the whole set (-1), on the column.
 QString condicaoAlienacao(const QString& coluna, int linha = -1);
 
-// Needs dmRelFinanceiro (created here when missing, for the time of the sums).
-ValoresAnexoXI calcularAnexoXI(const EntradaAnexosIXeXI& entrada, const ParametrosRREO& parametros);
+// The sums run through dmRelFinanceiro (made over `banco` for their time when
+// there is none).
+ValoresAnexoXI calcularAnexoXI(db::Database& banco, const EntradaAnexosIXeXI& entrada,
+                               const ParametrosRREO& parametros);
 
 } // namespace tavrin

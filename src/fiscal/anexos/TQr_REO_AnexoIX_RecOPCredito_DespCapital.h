@@ -6,7 +6,7 @@
 // computed (calcularAnexoIX) and print the same in every pass.
 //
 //   const EdicaoAnexoIX& e = edicaoAnexoIX(ano);
-//   TQr_REO_AnexoIX_RecOPCredito_DespCapital rel(banco, e, calcularAnexoIX(e, entrada));
+//   TQr_REO_AnexoIX_RecOPCredito_DespCapital rel(banco, e, calcularAnexoIX(banco, e, entrada));
 #include "fiscal/anexos/AnexoIX_OperacoesCredito.h"
 #include "fiscal/anexos/MolduraFiscal.h"
 

@@ -4,7 +4,7 @@
 // to apply (previous year, current year, now), then the system line, the
 // note and the signatures. The amounts come computed (calcularAnexoXI).
 //
-//   TQr_REO_AnexoXI_RecAlienacaoAtivos_AplicacaoRecursos rel(banco, "2021", calcularAnexoXI(entrada, parametros));
+//   TQr_REO_AnexoXI_RecAlienacaoAtivos_AplicacaoRecursos rel(banco, "2021", calcularAnexoXI(banco, entrada, parametros));
 #include "fiscal/anexos/AnexoXI_AlienacaoAtivos.h"
 #include "fiscal/anexos/MolduraFiscal.h"
 

@@ -32,14 +32,14 @@ std::unique_ptr<report::FramedReport> layoutAnexoIX(const DadosLayoutRREO& d)
 {
     const EdicaoAnexoIX& e = edicoesAnexoIX()[Edicao];
     return std::make_unique<TQr_REO_AnexoIX_RecOPCredito_DespCapital>(
-        d.banco, e, calcularAnexoIX(e, entradaAnexosIXeXI(d.contexto, ctx().AnoExercicio)));
+        d.banco, e, calcularAnexoIX(d.banco, e, entradaAnexosIXeXI(d.contexto, ctx().AnoExercicio)));
 }
 
 std::unique_ptr<report::FramedReport> layoutAnexoXI(const DadosLayoutRREO& d)
 {
     const EntradaAnexosIXeXI entrada = entradaAnexosIXeXI(d.contexto, ctx().AnoExercicio);
     return std::make_unique<TQr_REO_AnexoXI_RecAlienacaoAtivos_AplicacaoRecursos>(
-        d.banco, entrada.ano, calcularAnexoXI(entrada, d.contexto.parametros));
+        d.banco, entrada.ano, calcularAnexoXI(d.banco, entrada, d.contexto.parametros));
 }
 
 } // namespace

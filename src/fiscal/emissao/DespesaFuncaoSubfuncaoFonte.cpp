@@ -207,7 +207,7 @@ ResultadoPorFonte montarDespesaFuncaoSubfuncaoFonte(db::Database& banco, const C
 
 ResultadoPorFonte montarDespesaFuncaoSubfuncaoFontePorLinha(db::Database& banco, const ContextoAnexo& c)
 {
-    const auto financeiro = TdmRelFinanceiro::criar();
+    const auto financeiro = db::sharedModule<TdmRelFinanceiro>(banco);
     ResultadoPorFonte r;
     SomasPorLinha somas(c, r.consultas);
     r.linhas = montarLinhas(std::ref(somas), [&](bool intra) {

@@ -32,7 +32,7 @@ struct ResultadoPorFonte {
 };
 
 ResultadoPorFonte montarDespesaFuncaoSubfuncaoFonte(db::Database& banco, const ContextoAnexo& c);
-// Needs dmRelFinanceiro (created here when missing).
+// Its sums run through dmRelFinanceiro (made over `banco` when there is none).
 ResultadoPorFonte montarDespesaFuncaoSubfuncaoFontePorLinha(db::Database& banco, const ContextoAnexo& c);
 
 // Builds the rows and replaces the operator's rows of the code with them,

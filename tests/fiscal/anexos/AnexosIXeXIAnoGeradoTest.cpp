@@ -100,7 +100,7 @@ TEST_F(AnexosIXeXIAnoGerado, CapitalGroupsEqualTheirStatements)
     for (const QString& fim : {QStringLiteral("062021"), QStringLiteral("122021")}) {
         SCOPED_TRACE(fim.toStdString());
         const EdicaoAnexoIX& e = edicaoAnexoIX(QStringLiteral("2021"));
-        const ValoresAnexoIX v = calcularAnexoIX(e, entrada(fim));
+        const ValoresAnexoIX v = calcularAnexoIX(BancoAno(), e, entrada(fim));
         for (const char* g : {"4", "44", "45", "46"}) {
             const QString grupo = QString::fromLatin1(g);
             EXPECT_EQ(v.grupos.at(grupo).dotacao, dotacaoPorExtenso(grupo, fim)) << g;
@@ -111,7 +111,7 @@ TEST_F(AnexosIXeXIAnoGerado, CapitalGroupsEqualTheirStatements)
                                              v.grupos.at(QStringLiteral("45")).empenhado +
                                              v.grupos.at(QStringLiteral("46")).empenhado);
 
-        const ValoresAnexoXI xi = calcularAnexoXI(entrada(fim), lerParametrosRREO(BancoAno()));
+        const ValoresAnexoXI xi = calcularAnexoXI(BancoAno(), entrada(fim), lerParametrosRREO(BancoAno()));
         Currency previsto, realizado;
         for (const ReceitaAlienacao& l : xi.receitas) {
             previsto += l.previsao;

@@ -53,8 +53,8 @@ protected:
                         {{"a", ano}, {"c", mes + ano}});
     }
     static EntradaAnexosIXeXI entrada() { return entradaAnexosIXeXI(contextoAnexoAtual(banco()), ctx().AnoExercicio); }
-    static ValoresAnexoIX anexoIX() { return calcularAnexoIX(edicaoAnexoIX(ctx().AnoExercicio), entrada()); }
-    static ValoresAnexoXI anexoXI() { return calcularAnexoXI(entrada(), lerParametrosRREO(banco())); }
+    static ValoresAnexoIX anexoIX() { return calcularAnexoIX(banco(), edicaoAnexoIX(ctx().AnoExercicio), entrada()); }
+    static ValoresAnexoXI anexoXI() { return calcularAnexoXI(banco(), entrada(), lerParametrosRREO(banco())); }
     static QString ano() { return ctx().AnoExercicio; }
     static QString mes(const char* m) { return QString::fromLatin1(m) + ano(); }
 
@@ -240,7 +240,7 @@ TEST_F(AnexosIXeXI, AFoundNoteFollowsF5OnItsOwnLine)
     banco().execute(QStringLiteral("insert into TBNOTAS_EXPLIC (TIPO, REFERENCIA, NOTA, UND_GESTORA, AAAAMM) "
                                    "values ('RREO', 'AIX', 'NOTA DO MES', '201001', '202112')"));
     const EdicaoAnexoIX& e = edicaoAnexoIX(ano());
-    TQr_REO_AnexoIX_RecOPCredito_DespCapital rel(banco(), e, calcularAnexoIX(e, entrada()));
+    TQr_REO_AnexoIX_RecOPCredito_DespCapital rel(banco(), e, calcularAnexoIX(banco(), e, entrada()));
     const QString texto = pdf(rel);
     const QStringList linhas = texto.split(u'\n');
     const auto f5 = std::find_if(linhas.begin(), linhas.end(), [](const QString& l) { return l.contains(kNotaF5); });
