@@ -13,10 +13,10 @@ namespace tavrin {
 namespace {
 
 const QString kSqlLista = QStringLiteral("select * from TBDESPESAEXERCANT order by MMAA desc");
-const QString kSqlPorMes =
-    QStringLiteral("select * from TBDESPESAEXERCANT where MMAA like :padrao escape '\\' order by MMAA desc");
-const QString kSqlPorAcao =
-    QStringLiteral("select * from TBDESPESAEXERCANT where ACAO like :padrao escape '\\' order by MMAA desc");
+const QString kSqlPorMes = QStringLiteral(
+    "select * from TBDESPESAEXERCANT where MMAA like cast(:padrao as varchar(40)) escape '\\' order by MMAA desc");
+const QString kSqlPorAcao = QStringLiteral(
+    "select * from TBDESPESAEXERCANT where ACAO like cast(:padrao as varchar(40)) escape '\\' order by MMAA desc");
 const QString kSqlDuplicado = QStringLiteral(
     "select count(*) from TBDESPESAEXERCANT where ORGAO = :orgao and FUNCAO = :funcao and SUBFUNCAO = :subfuncao "
     "and PROGRAMA = :programa and ACAO = :acao and NDESP = :ndesp and FONTE = :fonte and MMAA = :mmaa");

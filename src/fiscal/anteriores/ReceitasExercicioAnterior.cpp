@@ -18,9 +18,11 @@ const QString kOrdem = QStringLiteral(" order by RECEITA, MMAA, FONTE, UND_GESTO
 const QString kSqlLista = QStringLiteral("select * from TBRECEITAEXERCANT") + kOrdem;
 // The typed code is a bound pattern with its wildcards escaped.
 const QString kSqlPorCodigo =
-    QStringLiteral("select * from TBRECEITAEXERCANT where RECEITA like :padrao escape '\\'") + kOrdem;
+    QStringLiteral("select * from TBRECEITAEXERCANT where RECEITA like cast(:padrao as varchar(40)) escape '\\'") +
+    kOrdem;
 const QString kSqlPorCodigoCompetencia =
-    QStringLiteral("select * from TBRECEITAEXERCANT where RECEITA like :padrao escape '\\' and MMAA = :competencia") +
+    QStringLiteral("select * from TBRECEITAEXERCANT where RECEITA like cast(:padrao as varchar(40)) escape '\\' and "
+                   "MMAA = :competencia") +
     kOrdem;
 const QString kSqlPorCompetencia = QStringLiteral("select * from TBRECEITAEXERCANT where MMAA = :competencia") + kOrdem;
 

@@ -33,6 +33,18 @@ QStringList palavras(const QString& texto)
 
 class AnexosIXeXI : public BancoAnoTeste {
 protected:
+    static void SetUpTestSuite()
+    {
+        BancoAnoTeste::SetUpTestSuite();
+        for (const char* n : {"4490520000", "4590610000"})
+            banco().execute(QStringLiteral("insert into TBNDESP (CODIGO, DESCR) values (:c, 'CAPITAL')"),
+                            {{"c", QString::fromLatin1(n)}});
+        // Credit operations, movables, real estate and investment income.
+        for (const char* c : {"2110000000", "2210000000", "2220000000", "1321001100"})
+            banco().execute(QStringLiteral("insert into TBRECEITA (CODIGO, DESCR, CODIGOSTN, VERSAO) "
+                                           "values (:c, 'RECEITA', '1112500100', 1)"),
+                            {{"c", QString::fromLatin1(c)}});
+    }
     void SetUp() override
     {
         for (const char* t : {"TBESTORNOLIQ", "TBLIQUIDACAO", "TBRECEITAEXERCANT", "TBDESPESAEXERCANT",

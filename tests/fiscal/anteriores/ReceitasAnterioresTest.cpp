@@ -164,14 +164,14 @@ TEST_F(ReceitasAnteriores, AFailedEditSaysSoAlone)
     ASSERT_TRUE(r.alterar());
     EXPECT_FALSE(r.habilitado(QStringLiteral("FONTE")));
     EXPECT_FALSE(r.habilitado(QStringLiteral("MMAA")));
-    // Beyond NUMERIC(15,2): the database refuses the row.
-    r.definir(QStringLiteral("VALOR"), dinheiro(QStringLiteral("90000000000000.00")));
+    // Another workstation deletes the row meanwhile: the update finds nothing.
+    banco().execute(QStringLiteral("delete from TBRECEITAEXERCANT"));
+    r.definir(QStringLiteral("VALOR"), dinheiro(QStringLiteral("90.00")));
     ui.clear();
     ui.yes();
     EXPECT_FALSE(r.gravar());
     EXPECT_EQ(ui.messages(), QStringList{kMsgErroGravarDados});
-    EXPECT_EQ(banco().value(QStringLiteral("select VALOR from TBRECEITAEXERCANT")).asCurrency(),
-              dinheiro(QStringLiteral("100.00")));
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBRECEITAEXERCANT")), 0);
 }
 
 TEST_F(ReceitasAnteriores, TheSearchesBindWhatIsTyped)

@@ -38,6 +38,8 @@ protected:
     {
         BancoAnoTeste::SetUpTestSuite();
         banco().execute(QStringLiteral("insert into TBFUNCAO (CODIGO, DESCR) values ('10', 'SAUDE')"));
+        banco().execute(QStringLiteral("insert into TBFUNCAO (CODIGO, DESCR) values ('20', 'AGRICULTURA')"));
+        banco().execute(QStringLiteral("insert into TBNDESP (CODIGO, DESCR) values ('3191130000', 'INTRA')"));
         banco().execute(
             QStringLiteral("update or insert into TBFONTE (CODIGO, DESCR, ATIVA, VERSAO) values ('001', 'RECURSOS "
                            "ORDINARIOS', 'S', 9) matching (CODIGO, VERSAO)"));
