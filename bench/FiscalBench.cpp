@@ -10,6 +10,12 @@
 #include "core/Contexto.h"
 #include "db/Database.h"
 #include "fiscal/anexos/MolduraAnexo.h"
+#include "core/Contexto.h"
+#include "fiscal/anexos/AnexoIX_OperacoesCredito.h"
+#include "fiscal/anexos/AnexoXI_AlienacaoAtivos.h"
+#include "fiscal/anexos/TQr_REO_AnexoIX_RecOPCredito_DespCapital.h"
+#include "fiscal/anexos/TQr_REO_AnexoXI_RecAlienacaoAtivos_AplicacaoRecursos.h"
+#include "fiscal/emissao/DespesaFuncaoSubfuncaoFonte.h"
 
 #include <firebird/Interface.h>
 #include <ibase.h>
@@ -60,10 +66,65 @@ struct Medida {
     std::function<std::vector<std::string>(const ContextoAnexo&)> selects;
 };
 
+// The expense reads of the by-fonte report, grouped: appropriations,
+// decrees and reallocations, commitments, their movements.
+std::vector<std::string> leiturasDespesaPorFonte(const ContextoAnexo& c)
+{
+    const std::string ano = c.ano.toStdString(), comp = c.competencia.toStdString();
+    return {"select ORGAO, FUNCAO, SUBFUNCAO, NDESP, FONTE, sum(VL_LEIATUAL) from TBLOADESPESAS where ANOLOA = '" +
+                ano + "' group by ORGAO, FUNCAO, SUBFUNCAO, NDESP, FONTE",
+            "select TIPO, ORGAO, FUNCAO, SUBFUNCAO, NDESP, FONTE, sum(VALOR) from TBDECRETO where MMAA <= '" + comp +
+                "' group by TIPO, ORGAO, FUNCAO, SUBFUNCAO, NDESP, FONTE",
+            "select TIPO, ORGAO, FUNCAO, SUBFUNCAO, NDESP, FONTE, sum(VALOR) from TBREMANEJAMENTO where MMAA <= '" +
+                comp + "' group by TIPO, ORGAO, FUNCAO, SUBFUNCAO, NDESP, FONTE",
+            "select NEMP, ORGAO, FUNCAO, SUBFUNCAO, NDESP, FONTE, MMAA, VALOR from TBEMPENHO where MMAA <= '" + comp +
+                "'",
+            "select EMPENHO, MMAA, sum(VALOR) from TBLIQUIDACAO where MMAA <= '" + comp + "' group by EMPENHO, MMAA",
+            "select NEMP, MMAA, sum(VL_EMP) from TBCAIXA where RD = 2 and OE = 1 and MMAA <= '" + comp +
+                "' group by NEMP, MMAA"};
+}
+
+// The books Anexos IX and XI sum: revenue forecast and receipts, capital
+// appropriations and commitments.
+std::vector<std::string> leiturasAnexosIXeXI(const ContextoAnexo& c)
+{
+    const std::string ano = c.ano.toStdString(), comp = c.competencia.toStdString();
+    return {"select CODIGO, FONTE, TIPO_LANC, sum(VL_LEIATUAL) from TBLOARECEITA where ANOLOA = '" + ano +
+                "' group by CODIGO, FONTE, TIPO_LANC",
+            "select CODRECEITA, TPPAGO, TPLANCAMENTO, TIPO_LAN_REC, sum(VALOR) from TBCAIXA where RD = 1 and OE = 1 "
+            "and MMAA <= '" +
+                comp + "' group by CODRECEITA, TPPAGO, TPLANCAMENTO, TIPO_LAN_REC",
+            "select NDESP, FONTE, sum(VL_LEIATUAL) from TBLOADESPESAS where ANOLOA = '" + ano +
+                "' and NDESP starting with '4' group by NDESP, FONTE",
+            "select NEMP, NDESP, VALOR from TBEMPENHO where MMAA <= '" + comp + "' and NDESP starting with '4'"};
+}
+
 // One entry per measurement, in the order printed.
 const std::vector<Medida>& medidas()
 {
-    static const std::vector<Medida> lista{};
+    static const std::vector<Medida> lista{
+        {"Despesa por função/subfunção/fonte (agrupada)",
+         [](db::Database& b, const ContextoAnexo& c) { GerarDespesaFuncaoSubfuncaoFonte(b, c); },
+         leiturasDespesaPorFonte},
+        {"Despesa por função/subfunção/fonte (por linha)",
+         [](db::Database& b, const ContextoAnexo& c) { montarDespesaFuncaoSubfuncaoFontePorLinha(b, c); },
+         leiturasDespesaPorFonte},
+        {"RREO Anexo IX (somas e impressão)",
+         [](db::Database& b, const ContextoAnexo& c) {
+             const EdicaoAnexoIX& e = edicaoAnexoIX(c.ano);
+             TQr_REO_AnexoIX_RecOPCredito_DespCapital rel(b, e, calcularAnexoIX(b, e, entradaAnexosIXeXI(c, c.ano)));
+             rel.prepare();
+         },
+         leiturasAnexosIXeXI},
+        {"RREO Anexo XI (somas e impressão)",
+         [](db::Database& b, const ContextoAnexo& c) {
+             const EntradaAnexosIXeXI entrada = entradaAnexosIXeXI(c, c.ano);
+             TQr_REO_AnexoXI_RecAlienacaoAtivos_AplicacaoRecursos rel(b, entrada.ano,
+                                                                      calcularAnexoXI(b, entrada, c.parametros));
+             rel.prepare();
+         },
+         leiturasAnexosIXeXI},
+    };
     return lista;
 }
 

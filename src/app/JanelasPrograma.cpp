@@ -13,6 +13,7 @@
 #include "fiscal/TdmRREOeRGF.h"
 #include "fiscal/emissao/forms/TFrmRelatoriosReoRgf.h"
 #include "fiscal/parametros/forms/JanelasParametrosFiscais.h"
+#include "fiscal/anteriores/forms/JanelasExercicioAnterior.h"
 #include "planning/TdmCadastroPPA_LOA.h"
 #include "planning/forms/RegistroJanelasPlanejamento.h"
 #include "registries/forms/TfrmTabelas.h"
@@ -46,6 +47,7 @@ void registrarJanelasPrograma(TFrmPrincipal& principal)
     registrarBalancoMensal(principal);
     registrarRelatoriosPacoteMensal();
     registrarJanelasParametrosFiscais(principal);
+    registrarJanelasExercicioAnterior(principal);
     registrarJanelasBalancoAnual(principal);
     registrarJanelaRelatoriosReoRgf(principal);
     registrarJanelaAbertura(principal);

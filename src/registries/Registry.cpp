@@ -374,6 +374,16 @@ bool Registry::buscarCodigo(const QString& digitado)
     return true;
 }
 
+void Registry::buscar(const QString& nome)
+{
+    for (const BuscaRegistro& b : def_.buscas)
+        if (b.nome == nome && b.acao) {
+            b.acao(*this, textoBusca(nome));
+            avisar();
+            return;
+        }
+}
+
 void Registry::buscarDescricao(const QString& digitado)
 {
     // The typed text is a bound prefix (STARTING WITH), never part of the SQL text.

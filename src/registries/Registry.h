@@ -64,6 +64,11 @@ public:
     // Texts of read-only labels (Entrada::Leitura).
     QString rotulo(const QString& nome) const { return rotulos_.value(nome); }
     void definirRotulo(const QString& nome, const QString& t) { rotulos_[nome] = t; }
+    // The texts of the list tab's own search boxes (RegistryDef::buscas):
+    // the form keeps them here as typed; buscar runs the box's search.
+    QString textoBusca(const QString& nome) const { return textosBusca_.value(nome); }
+    void definirTextoBusca(const QString& nome, const QString& t) { textosBusca_[nome] = t; }
+    void buscar(const QString& nome);
     // The input that should take the focus ("" none); the form reads it after each operation.
     QString foco() const { return foco_; }
     void focar(const QString& nome) { foco_ = nome; }
@@ -100,6 +105,7 @@ private:
     QMap<QString, bool> marcas_;
     QMap<QString, bool> desabilitados_;
     QMap<QString, QString> rotulos_;
+    QMap<QString, QString> textosBusca_;
     QString foco_;
 };
 

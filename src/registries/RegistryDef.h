@@ -66,6 +66,18 @@ struct BotaoRegistro {
     std::function<void(Registry&)> acao;
 };
 
+// A search box of the list tab of the registry's own: what is typed goes to
+// `acao`, at each change (aoDigitar) or on Enter and on its button.
+struct BuscaRegistro {
+    QString nome;   // the box's object name; Registry::textoBusca reads it
+    QString rotulo; // its caption
+    int tamanho = 10;
+    bool digitos = true; // only 0 to 9
+    bool aoDigitar = false;
+    QString botao; // the button's caption ("" a search icon)
+    std::function<void(Registry&, const QString& texto)> acao;
+};
+
 // A grid of child rows on the maintenance tab.
 struct GradeFilha {
     QString titulo;
@@ -92,11 +104,12 @@ struct RegistryDef {
     bool buscaQualquerTamanho = false; // the code search acts on any non-empty text
     bool codigoDigitos = false;
     QString mascaraCodigo;
-    // Caption of the code search.
+    // Caption of the code search ("": the list tab has no code search).
     QString rotuloBuscaCodigo = QStringLiteral("Por Código");
     bool carimbos = true;      // OPERADOR and DATACAD at every save
     bool somenteLista = false; // include, alter and delete disabled
     bool semQuebra = false;    // the form drops line feeds and '|'
+    bool cancelar = false;     // the maintenance tab leaves by "&Cancelar" (not "&Sair")
 
     QString sqlLista;             // full ordered list
     QString sqlBusca;             // prefix search by description, ":texto"
@@ -120,6 +133,7 @@ struct RegistryDef {
     std::vector<ColunaGrade> grade;
     std::vector<CampoRegistro> campos;
     std::vector<BotaoRegistro> botoes;
+    std::vector<BuscaRegistro> buscas;
     std::vector<GradeFilha> filhas;
     // The input focused after "&Incluir" and "&Alterar" ("" the code, then the description).
     QString focoInclusao, focoAlteracao;

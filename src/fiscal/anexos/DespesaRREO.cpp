@@ -11,26 +11,26 @@ namespace tavrin {
 namespace {
 
 const QString kSqlDotacoes = QStringLiteral(R"(
-select ORGAO, FUNCAO, SUBFUNCAO, NDESP, sum(VL_LEIATUAL)
+select ORGAO, FUNCAO, SUBFUNCAO, NDESP, %1, sum(VL_LEIATUAL)
   from TBLOADESPESAS
  where ANOLOA = :ano
- group by ORGAO, FUNCAO, SUBFUNCAO, NDESP)");
+ group by ORGAO, FUNCAO, SUBFUNCAO, NDESP%2)");
 
 // Decrees and reallocations up to the competência, by kind: 'S', 'E' and
 // 'X' open credits (a reallocation only 'S'), 'A' annuls.
 const QString kSqlAlteracoes = QStringLiteral(R"(
-select 1, TIPO, ORGAO, FUNCAO, SUBFUNCAO, NDESP, sum(VALOR)
+select 1, TIPO, ORGAO, FUNCAO, SUBFUNCAO, NDESP, %1, sum(VALOR)
   from TBDECRETO
  where MMAA <= :competencia
- group by TIPO, ORGAO, FUNCAO, SUBFUNCAO, NDESP
+ group by TIPO, ORGAO, FUNCAO, SUBFUNCAO, NDESP%2
 union all
-select 2, TIPO, ORGAO, FUNCAO, SUBFUNCAO, NDESP, sum(VALOR)
+select 2, TIPO, ORGAO, FUNCAO, SUBFUNCAO, NDESP, %1, sum(VALOR)
   from TBREMANEJAMENTO
  where MMAA <= :competencia
- group by TIPO, ORGAO, FUNCAO, SUBFUNCAO, NDESP)");
+ group by TIPO, ORGAO, FUNCAO, SUBFUNCAO, NDESP%2)");
 
 const QString kSqlEmpenhos = QStringLiteral(R"(
-select NEMP, ORGAO, FUNCAO, SUBFUNCAO, NDESP, MMAA, VALOR
+select NEMP, ORGAO, FUNCAO, SUBFUNCAO, NDESP, %1, MMAA, VALOR
   from TBEMPENHO
  where MMAA <= :competencia)");
 
@@ -48,10 +48,22 @@ select 3 + TPLANCAMENTO, NEMP, MMAA, sum(VL_EMP)
  where RD = 2 and OE = 1 and TPLANCAMENTO in (1, 2) and NEMP is not null and MMAA <= :competencia
  group by TPLANCAMENTO, NEMP, MMAA)");
 
+// The four classification columns from `primeira`, then the fonte (an
+// empty text when the read is not by fonte).
 ClasseDespesa classe(const db::Query& q, int primeira)
 {
     return {q.field(primeira).asString().trimmed(), q.field(primeira + 1).asString().trimmed(),
-            q.field(primeira + 2).asString().trimmed(), q.field(primeira + 3).asString().trimmed()};
+            q.field(primeira + 2).asString().trimmed(), q.field(primeira + 3).asString().trimmed(),
+            q.field(primeira + 4).asString().trimmed()};
+}
+
+// The statements with the fonte column, or an empty text in its place.
+QString comFonte(const QString& sql, bool porFonte)
+{
+    const QString coluna = porFonte ? QStringLiteral("FONTE") : QStringLiteral("cast('' as varchar(3))");
+    if (!sql.contains(QStringLiteral("%2")))
+        return sql.arg(coluna);
+    return sql.arg(coluna, porFonte ? QStringLiteral(", FONTE") : QString());
 }
 
 } // namespace
@@ -97,7 +109,7 @@ bool ultimoBimestre(const ContextoAnexo& c)
     return c.parametros.texto(QStringLiteral("BM_FIM")).left(2) == u"12";
 }
 
-DespesaRREO DespesaRREO::ler(db::Database& banco, const ContextoAnexo& c)
+DespesaRREO DespesaRREO::ler(db::Database& banco, const ContextoAnexo& c, bool porFonte)
 {
     DespesaRREO d;
     const QStringList bimestre = mesesDoBimestre(c.competencia);
@@ -105,24 +117,24 @@ DespesaRREO DespesaRREO::ler(db::Database& banco, const ContextoAnexo& c)
 
     db::Transaction t(banco, db::TransactionOptions::readOnlySnapshot());
     db::Query q(banco, &t);
-    q.setSql(kSqlDotacoes);
+    q.setSql(comFonte(kSqlDotacoes, porFonte));
     q.bind(QStringLiteral("ano"), c.ano);
     q.open();
     ++d.consultas_;
     for (; !q.eof(); q.next()) {
         const ClasseDespesa k = classe(q, 0);
-        d.classes_[k].dotacaoInicial += q.field(4).asCurrency();
+        d.classes_[k].dotacaoInicial += q.field(5).asCurrency();
         d.dotadas_.insert(k);
     }
 
-    q.setSql(kSqlAlteracoes);
+    q.setSql(comFonte(kSqlAlteracoes, porFonte));
     q.bind(QStringLiteral("competencia"), c.competencia);
     q.open();
     ++d.consultas_;
     for (; !q.eof(); q.next()) {
         const bool decreto = q.field(0).asInt() == 1;
         const QString tipo = q.field(1).asString().trimmed();
-        const Currency valor = q.field(6).asCurrency();
+        const Currency valor = q.field(7).asCurrency();
         if (tipo == u"S" || (decreto && (tipo == u"E" || tipo == u"X")))
             d.classes_[classe(q, 2)].creditos += valor;
         else if (tipo == u"A")
@@ -132,15 +144,15 @@ DespesaRREO DespesaRREO::ler(db::Database& banco, const ContextoAnexo& c)
     // The commitments registered up to the competência: only their
     // movements count, each under the commitment's classification.
     std::unordered_map<std::int64_t, SomasDespesa*> porEmpenho;
-    q.setSql(kSqlEmpenhos);
+    q.setSql(comFonte(kSqlEmpenhos, porFonte));
     q.bind(QStringLiteral("competencia"), c.competencia);
     q.open();
     ++d.consultas_;
     for (; !q.eof(); q.next()) {
         SomasDespesa& s = d.classes_[classe(q, 1)];
-        const Currency valor = q.field(6).asCurrency();
+        const Currency valor = q.field(7).asCurrency();
         s.empenhado += valor;
-        if (noBimestre(q.field(5)))
+        if (noBimestre(q.field(6)))
             s.empenhadoBimestre += valor;
         porEmpenho[q.field(0).asInteger()] = &s;
     }
@@ -200,6 +212,15 @@ std::vector<std::pair<QString, QString>> DespesaRREO::paresDotados(bool intraOrc
         if (k.intraOrcamentaria() == intraOrcamentaria)
             pares.insert({k.funcao, k.subfuncao});
     return {pares.begin(), pares.end()};
+}
+
+std::vector<std::tuple<QString, QString, QString>> DespesaRREO::triplasDotadas(bool intraOrcamentaria) const
+{
+    std::set<std::tuple<QString, QString, QString>> triplas;
+    for (const ClasseDespesa& k : dotadas_)
+        if (k.intraOrcamentaria() == intraOrcamentaria)
+            triplas.insert({k.funcao, k.subfuncao, k.fonte});
+    return {triplas.begin(), triplas.end()};
 }
 
 } // namespace tavrin

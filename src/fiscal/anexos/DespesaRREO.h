@@ -29,13 +29,15 @@ namespace tavrin {
 
 struct ClasseDespesa {
     QString orgao, funcao, subfuncao, ndesp;
+    QString fonte; // read by fonte only (DespesaRREO::ler with porFonte); empty otherwise
 
     // Characters 3 and 4 of the nature: the modality of application.
     QString modalidade() const { return ndesp.mid(2, 2); }
     bool intraOrcamentaria() const { return modalidade() == u"91"; }
     bool operator<(const ClasseDespesa& o) const
     {
-        return std::tie(orgao, funcao, subfuncao, ndesp) < std::tie(o.orgao, o.funcao, o.subfuncao, o.ndesp);
+        return std::tie(orgao, funcao, subfuncao, ndesp, fonte) <
+               std::tie(o.orgao, o.funcao, o.subfuncao, o.ndesp, o.fonte);
     }
 };
 
@@ -67,7 +69,8 @@ bool ultimoBimestre(const ContextoAnexo& c);
 
 class DespesaRREO {
 public:
-    static DespesaRREO ler(db::Database& banco, const ContextoAnexo& c);
+    // porFonte: the classes are kept by fonte too.
+    static DespesaRREO ler(db::Database& banco, const ContextoAnexo& c, bool porFonte = false);
 
     // The sums of the classes the filter keeps.
     SomasDespesa somar(const std::function<bool(const ClasseDespesa&)>& filtro) const;
@@ -75,6 +78,8 @@ public:
     // The (função, subfunção) pairs of the exercise's appropriations inside
     // or outside the intra-budget modality, in code order.
     std::vector<std::pair<QString, QString>> paresDotados(bool intraOrcamentaria) const;
+    // The same by (função, subfunção, fonte), of a read by fonte.
+    std::vector<std::tuple<QString, QString, QString>> triplasDotadas(bool intraOrcamentaria) const;
     // Statements run on the year database.
     int consultas() const { return consultas_; }
 

@@ -15,6 +15,9 @@
 #include "fiscal/anexos/TQr_Rel_Rec_Corrente_Liquida_AnexoIII.h"
 #include "fiscal/anexos/TQr_Rel_ResulPrimario_AnexoVI.h"
 #include "fiscal/anexos/ValoresRREO.h"
+#include "core/Contexto.h"
+#include "fiscal/anexos/TQr_REO_AnexoIX_RecOPCredito_DespCapital.h"
+#include "fiscal/anexos/TQr_REO_AnexoXI_RecAlienacaoAtivos_AplicacaoRecursos.h"
 
 namespace tavrin {
 
@@ -163,6 +166,22 @@ comPeriodoRegistrado(const std::map<ChaveAnexoRREO, ConstrutorAnexoRREO>& tabela
     return registrados;
 }
 
+// Anexos IX and XI sum the books themselves, once, when their layout is made.
+template <int Edicao>
+std::unique_ptr<report::FramedReport> layoutAnexoIX(const DadosLayoutRREO& d)
+{
+    const EdicaoAnexoIX& e = edicoesAnexoIX()[Edicao];
+    return std::make_unique<TQr_REO_AnexoIX_RecOPCredito_DespCapital>(
+        d.banco, e, calcularAnexoIX(d.banco, e, entradaAnexosIXeXI(d.contexto, ctx().AnoExercicio)));
+}
+
+std::unique_ptr<report::FramedReport> layoutAnexoXI(const DadosLayoutRREO& d)
+{
+    const EntradaAnexosIXeXI entrada = entradaAnexosIXeXI(d.contexto, ctx().AnoExercicio);
+    return std::make_unique<TQr_REO_AnexoXI_RecAlienacaoAtivos_AplicacaoRecursos>(
+        d.banco, entrada.ano, calcularAnexoXI(d.banco, entrada, d.contexto.parametros));
+}
+
 } // namespace
 
 const std::map<ChaveAnexoRREO, ConstrutorAnexoRREO>& construtoresAnexosRREO()
@@ -234,6 +253,9 @@ const std::map<QString, FabricaLayoutRREO>& layoutsAnexosRREO()
         {QStringLiteral("TQr_REO_AnexoVII_Demonstrativo_Restos_Poder_Orgao"), layoutAnexoVII},
         {QStringLiteral("TQr_REO_AnexoXIV_Demonstrativo_Simplificado_do_RREO"), layoutAnexoXIVPrimeira},
         {QStringLiteral("TQr_REO_AnexoXIV_Demonstrativo_Simplificado_do_RREO_10Ed"), layoutAnexoXIVSegunda},
+        {QStringLiteral("TQr_REO_AnexoIX_RecOPCredito_DespCapital"), layoutAnexoIX<0>},
+        {QStringLiteral("TQr_REO_AnexoIX_RecOPCredito_DespCapital_9ED"), layoutAnexoIX<1>},
+        {QStringLiteral("TQr_REO_AnexoXI_RecAlienacaoAtivos_AplicacaoRecursos"), layoutAnexoXI},
     };
     return tabela;
 }

@@ -4,6 +4,8 @@
 #include "core/Interaction.h"
 #include "execution/IndicesLegais.h"
 #include "fiscal/anexos/ValoresRREO.h"
+#include "fiscal/emissao/DespesaFuncaoSubfuncaoFonte.h"
+#include "fiscal/emissao/TQr_Rel_Funcao_Subfuncao_Fonte.h"
 #include "fiscal/emissao/LayoutsFiscais.h"
 #include "fiscal/emissao/ValoresRGF.h"
 #include "report/DbRowSources.h"
@@ -288,6 +290,18 @@ struct Espera {
     }
 };
 
+// The by-fonte rows replace the operator's rows of report 202.
+void gerarPorFonte(db::Database& banco, const ContextoAnexo& c)
+{
+    GerarDespesaFuncaoSubfuncaoFonte(banco, c);
+}
+
+// The shares divide by the totals of the last Anexo II built (0 until one is).
+std::unique_ptr<FramedReport> layoutPorFonte(const DadosLayoutRREO& d)
+{
+    return std::make_unique<TQr_Rel_Funcao_Subfuncao_Fonte>(d.banco, sessaoRREO().valores().anexoII);
+}
+
 bool legislativo(const QString& unidadeGestora)
 {
     return unidadeGestora.startsWith(u'1') || unidadeGestora.startsWith(u'C');
@@ -340,7 +354,9 @@ const std::vector<NotaReoRgf>& notasReoRgf()
 const std::map<QString, PassoReoRgf>& passosEmissaoReoRgf()
 {
     // The by-fonte builder and the RGF Anexo V builders list themselves here.
-    static const std::map<QString, PassoReoRgf> tabela;
+    static const std::map<QString, PassoReoRgf> tabela{
+        {kPassoPorFonte, gerarPorFonte},
+    };
     return tabela;
 }
 
@@ -355,6 +371,7 @@ const std::map<QString, FabricaLayoutRREO>& layoutsEmissaoReoRgf()
         {QStringLiteral("TQr_Rel_DemonstratrivoGarantiasContragarantiasValores"),
          criar<TQr_Rel_DemonstratrivoGarantiasContragarantiasValores>},
         {QStringLiteral("TQr_Rel_DemonstratrivoOperacoesCredito"), criar<TQr_Rel_DemonstratrivoOperacoesCredito>},
+        {QStringLiteral("TQr_Rel_Funcao_Subfuncao_Fonte"), layoutPorFonte},
     };
     return tabela;
 }

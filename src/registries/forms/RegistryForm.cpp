@@ -126,24 +126,55 @@ QWidget* RegistryForm::montarLista()
 
     auto* consulta = new QGroupBox(QStringLiteral("Consulta"), aba);
     auto* lc = new QFormLayout(consulta);
-    auto* linhaCodigo = new QHBoxLayout;
-    const int largura = d.larguraCodigo > 0 ? d.larguraCodigo : 10;
-    buscaCodigo_ = d.codigoDigitos ? new EditCodigo(largura, consulta) : new QLineEdit(consulta);
-    buscaCodigo_->setObjectName(QStringLiteral("edBuscaCodigo"));
-    buscaCodigo_->setMaxLength(largura);
-    buscaCodigo_->setFixedWidth(buscaCodigo_->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (largura + 2) + 12);
-    linhaCodigo->addWidget(buscaCodigo_);
-    if (d.sqlBuscaCodigo.isEmpty()) {
-        auto* procurar = new QToolButton(consulta);
-        procurar->setObjectName(QStringLiteral("btnBuscaCodigo"));
-        procurar->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-        connect(procurar, &QToolButton::clicked, this, [this] { registro_->buscarCodigo(buscaCodigo_->text()); });
-        linhaCodigo->addWidget(procurar);
-    } else {
-        connect(buscaCodigo_, &QLineEdit::textEdited, this, [this](const QString& t) { registro_->buscarCodigo(t); });
+    for (const BuscaRegistro& b : d.buscas) {
+        auto* linha = new QHBoxLayout;
+        QLineEdit* caixa = b.digitos ? new EditCodigo(b.tamanho, consulta) : new QLineEdit(consulta);
+        caixa->setObjectName(b.nome);
+        caixa->setMaxLength(b.tamanho);
+        caixa->setFixedWidth(caixa->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (b.tamanho + 2) + 12);
+        const QString nome = b.nome;
+        const bool aoDigitar = b.aoDigitar;
+        connect(caixa, &QLineEdit::textChanged, this, [this, nome, aoDigitar](const QString& t) {
+            registro_->definirTextoBusca(nome, t);
+            if (aoDigitar)
+                registro_->buscar(nome);
+        });
+        connect(caixa, &QLineEdit::returnPressed, this, [this, nome] { registro_->buscar(nome); });
+        linha->addWidget(caixa);
+        if (!b.aoDigitar) {
+            auto* procurar = new QPushButton(b.botao, consulta);
+            procurar->setObjectName(b.nome + QStringLiteral("Botao"));
+            if (b.botao.isEmpty())
+                procurar->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+            connect(procurar, &QPushButton::clicked, this, [this, nome] { registro_->buscar(nome); });
+            linha->addWidget(procurar);
+        }
+        linha->addStretch();
+        lc->addRow(b.rotulo, linha);
     }
-    linhaCodigo->addStretch();
-    lc->addRow(d.rotuloBuscaCodigo, linhaCodigo);
+    // An empty caption: the registry has no code search.
+    if (!d.rotuloBuscaCodigo.isEmpty()) {
+        auto* linhaCodigo = new QHBoxLayout;
+        const int largura = d.larguraCodigo > 0 ? d.larguraCodigo : 10;
+        buscaCodigo_ = d.codigoDigitos ? new EditCodigo(largura, consulta) : new QLineEdit(consulta);
+        buscaCodigo_->setObjectName(QStringLiteral("edBuscaCodigo"));
+        buscaCodigo_->setMaxLength(largura);
+        buscaCodigo_->setFixedWidth(buscaCodigo_->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (largura + 2) +
+                                    12);
+        linhaCodigo->addWidget(buscaCodigo_);
+        if (d.sqlBuscaCodigo.isEmpty()) {
+            auto* procurar = new QToolButton(consulta);
+            procurar->setObjectName(QStringLiteral("btnBuscaCodigo"));
+            procurar->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+            connect(procurar, &QToolButton::clicked, this, [this] { registro_->buscarCodigo(buscaCodigo_->text()); });
+            linhaCodigo->addWidget(procurar);
+        } else {
+            connect(buscaCodigo_, &QLineEdit::textEdited, this,
+                    [this](const QString& t) { registro_->buscarCodigo(t); });
+        }
+        linhaCodigo->addStretch();
+        lc->addRow(d.rotuloBuscaCodigo, linhaCodigo);
+    }
     if (!d.sqlBusca.isEmpty()) {
         // The expense-service search keeps the case typed.
         buscaDescricao_ = new EditTexto(d.classe == QStringLiteral("TFrmServicoDesp") ? EditTexto::Caixa::Livre
@@ -310,6 +341,7 @@ QWidget* RegistryForm::criarEntrada(const CampoRegistro& c)
     if (registro_->def().aoSair.count(c.nome) && c.entrada != Entrada::Radio && c.entrada != Entrada::Opcao)
         w->installEventFilter(this);
     entradas_[c.nome] = w;
+    todasEntradas_.append({c.nome, w});
     return w;
 }
 
@@ -359,8 +391,10 @@ QWidget* RegistryForm::montarManutencao()
         registro_->gravar();
         sincronizar();
     });
-    auto* sair = new QPushButton(
-        d.classe == QStringLiteral("TTBReceitaNovo") ? QStringLiteral("&Cancelar") : QStringLiteral("&Sair"), aba);
+    auto* sair =
+        new QPushButton(d.classe == QStringLiteral("TTBReceitaNovo") || d.cancelar ? QStringLiteral("&Cancelar")
+                                                                                   : QStringLiteral("&Sair"),
+                        aba);
     sair->setObjectName(QStringLiteral("btnSairManutencao"));
     connect(sair, &QPushButton::clicked, this, [this] {
         registro_->sair();
@@ -383,11 +417,12 @@ void RegistryForm::sincronizar()
     abas_->setTabEnabled(1, !lista);
     abas_->setCurrentIndex(lista ? 0 : 1);
     const QString codigo = registro_->def().codigo;
-    for (auto it = entradas_.cbegin(); it != entradas_.cend(); ++it) {
-        bool habilitado = registro_->habilitado(it.key());
-        if (it.key() == codigo)
+    // Every input of a column, the edit beside its drop-down too.
+    for (const auto& [nome, w] : todasEntradas_) {
+        bool habilitado = registro_->habilitado(nome);
+        if (nome == codigo)
             habilitado = registro_->modo() == Registry::Modo::Inclusao;
-        it.value()->setEnabled(habilitado);
+        w->setEnabled(habilitado);
     }
     for (const QString& nome : {QStringLiteral("btnIncluirFonte"), QStringLiteral("btnExcluirFonte")})
         if (QPushButton* b = botao(nome))

@@ -8,6 +8,7 @@
 #include "kit/forms/Janela.h"
 #include "registries/Registry.h"
 
+#include <QList>
 #include <QMap>
 #include <memory>
 
@@ -54,6 +55,7 @@ private:
     QLineEdit* buscaCodigo_ = nullptr;
     QLineEdit* buscaDescricao_ = nullptr;
     QMap<QString, QWidget*> entradas_;
+    QList<QPair<QString, QWidget*>> todasEntradas_; // a column may have two inputs
     QMap<QString, QLabel*> leituras_;
     QList<std::function<void()>> atualizacoes_;
     db::Subscription ouvinte_;
