@@ -1,8 +1,10 @@
 #include "fiscal/anexos/TabelaAnexos.h"
 
 #include "fiscal/anexos/AnexoIII_RCL.h"
+#include "fiscal/anexos/AnexoXII_Saude.h"
 #include "fiscal/anexos/RegistroAnexosIeII.h"
 #include "fiscal/anexos/TQr_Rel_Rec_Corrente_Liquida_AnexoIII.h"
+#include "fiscal/anexos/TQr_Rel_Saude_AnexoXII.h"
 #include "fiscal/anexos/ValoresRREO.h"
 
 namespace tavrin {
@@ -19,6 +21,26 @@ std::unique_ptr<report::FramedReport> layoutAnexoIII(const DadosLayoutRREO& d)
 {
     auto layout = std::make_unique<TQr_Rel_Rec_Corrente_Liquida_AnexoIII>(
         d.edicao, sessaoRREO().valores().anexoIII.MesesJanelaRCL, d.contexto.ano);
+    layout->setRows(d.linhas);
+    return layout;
+}
+
+// Anexo XII: one builder over the edition's table (2020 and 2021 so far).
+void gerarAnexoXII(db::Database& banco, const ContextoAnexo& c, EdicaoRREO e)
+{
+    sessaoRREO().valores().anexoXII = GerarAnexoXII(banco, c, e).valores;
+}
+
+std::unique_ptr<report::FramedReport> layoutAnexoXII5Edicao(const DadosLayoutRREO& d)
+{
+    auto layout = std::make_unique<TQr_Rel_Saude_AnexoXII_5Edicao>(d.banco, d.contexto.competencia);
+    layout->setRows(d.linhas);
+    return layout;
+}
+
+std::unique_ptr<report::FramedReport> layoutAnexoXII10Edicao(const DadosLayoutRREO& d)
+{
+    auto layout = std::make_unique<TQr_Rel_Saude_AnexoXII_10Edicao>(d.banco, d.contexto.competencia);
     layout->setRows(d.linhas);
     return layout;
 }
@@ -45,6 +67,8 @@ const std::map<ChaveAnexoRREO, ConstrutorAnexoRREO>& construtoresAnexosRREO()
         {{kRelatorioAnexoII, EdicaoRREO::E2019}, construirAnexoII},
         {{kRelatorioAnexoII, EdicaoRREO::E2020}, construirAnexoII},
         {{kRelatorioAnexoII, EdicaoRREO::E2021}, construirAnexoII},
+        {{kRelatorioAnexoXII, EdicaoRREO::E2020}, gerarAnexoXII},
+        {{kRelatorioAnexoXII, EdicaoRREO::E2021}, gerarAnexoXII},
     };
     return tabela;
 }
@@ -64,6 +88,8 @@ const std::map<QString, FabricaLayoutRREO>& layoutsAnexosRREO()
         {QStringLiteral("TQr_Rel_BalOrc_Receita_AnexoI"), layoutAnexoIReceita},
         {QStringLiteral("TQr_Rel_BalOrc_Despesa_AnexoI"), layoutAnexoIDespesa},
         {QStringLiteral("TQr_Rel_Funcao_Subfuncao_Anexo2"), layoutAnexoII},
+        {QStringLiteral("TQr_Rel_Saude_AnexoXII_5Edicao"), layoutAnexoXII5Edicao},
+        {QStringLiteral("TQr_Rel_Saude_AnexoXII_10Edicao"), layoutAnexoXII10Edicao},
     };
     return tabela;
 }
