@@ -4,6 +4,7 @@
 #include "DespesasFiscaisAno.h"
 #include "ExecucaoAno.h"
 #include "ReceitasFiscaisAno.h"
+#include "SaudeFiscalAno.h"
 #include "Sorteio.h"
 
 #include "db/Database.h"
@@ -47,6 +48,8 @@ ResumoGeracao gerarAno(db::Database& banco, const ParametrosGeracao& p, const Pr
             gravarReceitasFiscais(m, banco, t, p.semente, r);
         if (p.receitasFiscais)
             gravarDespesasFiscais(m, banco, t, r);
+        if (p.receitasFiscais)
+            gravarSaudeFiscal(m, banco, t, p.semente, r);
     });
     return r;
 }
