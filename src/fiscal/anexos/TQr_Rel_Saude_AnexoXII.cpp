@@ -2,6 +2,8 @@
 
 #include "fiscal/anexos/CabecalhoRREO.h"
 
+#include <algorithm>
+
 namespace tavrin {
 
 using namespace report;
@@ -309,7 +311,10 @@ void LayoutSaudeAnexoXII::cabecalho(Band& b)
     titulo_->visible = !g->titulo.isEmpty();
     titulo_->text = g->titulo;
     titulo_->rect = QRectF(1, 1, g->larguraDescricao - 2, std::max(altura - 2, 1.0));
-    if (altura <= 0 || g->colunas.empty())
+    // A header without captions (the first edition's lines VII and VIII) shows no rule either.
+    const bool legendas = std::any_of(g->colunas.begin(), g->colunas.end(),
+                                      [](const ColunaLayoutXII& c) { return !c.legenda.isEmpty(); });
+    if (altura <= 0 || !legendas)
         return;
     // The box, the line under the spans and the lines between the columns.
     Element* caixa = regras_[0];
