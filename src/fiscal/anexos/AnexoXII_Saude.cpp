@@ -370,8 +370,8 @@ private:
     // ---- rows
 
     // Every amount as the database keeps it, to the cent: later lines read
-    // what is stored.
-    // Answers the amounts stored (a copy: the rows move as they grow).
+    // what is stored. Answers the amounts stored (a copy: the rows move as
+    // they grow).
     Valores escrever(const QString& tipo, const QString& ref, const QString& desc, const Valores& v)
     {
         const int seq = r_.linhas.tamanho() + 1;
