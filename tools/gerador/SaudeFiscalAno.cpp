@@ -1,5 +1,6 @@
 #include "SaudeFiscalAno.h"
 
+#include "CadastrosAno.h"
 #include "GeradorAno.h"
 #include "Insercao.h"
 #include "Sorteio.h"
@@ -23,7 +24,7 @@ insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, N
                            VL_LEIATUAL, DATALAN, DATACAD, OV, FS, ANOLOA, SEQUENCIA, OPERADOR, ESPECIALIDADE)
 select CONTROLE, ORGAO, FUNCAO, cast(:subfuncao as char(3)), PROGRAMA, ACAO, cast(:ndesp as char(10)), '211',
        cast(:valor as numeric(15,2)), cast(:valor as numeric(15,2)), DATALAN, DATACAD, OV, FS, ANOLOA,
-       (select max(SEQUENCIA) + 1 from TBLOADESPESAS), OPERADOR, ESPECIALIDADE
+       (select max(SEQUENCIA) + 1 from TBLOADESPESAS), OPERADOR, cast(:especialidade as integer)
   from TBLOADESPESAS
  where ANOLOA = :ano and CONTROLE = :controle and ORGAO = :orgao and FUNCAO = '10' and PROGRAMA = :programa
    and ACAO = :acao and NDESP = :modelo
@@ -48,6 +49,18 @@ select coalesce(max(CODIGO), 0) + 1, cast(:nemp as integer), cast(:ano as varcha
        cast(:valor as numeric(15,2)), cast(:orgao as char(5)), cast(:mmaa as varchar(6)), cast(:data as date),
        cast(:operador as varchar(11)), 1
   from TBLIQUIDACAO)");
+
+// A revenue account of its own for a code, made from another code's.
+const QString kSqlContaReceita = QStringLiteral(R"(
+insert into TBPCONTAS (CODIGO, CODCONTA, CONTABIL_PCASP, GRUPOPCASP, DESCRICAO, ACEITALAN, EXTRAORC, RPEXERCICIO,
+                       BANCO, AGENCIA, CONTA, NS, CA, GRUPO_CONTA, SAGRESREC, SAGRESDESP, TIPOCONTA, TRANSFERENCIA,
+                       DATACAD, NREC, RETENCAO, FUNCAO, MMAA, TPESPECIAL, OPERADOR, COD_EXERCANT, ANO_RP, TIPO_CC)
+select cast(:codigo as integer), CODCONTA, CONTABIL_PCASP, GRUPOPCASP, cast(:descr as varchar(50)), ACEITALAN,
+       EXTRAORC, RPEXERCICIO, BANCO, AGENCIA, CONTA, NS, CA, GRUPO_CONTA, SAGRESREC, SAGRESDESP, TIPOCONTA,
+       TRANSFERENCIA, DATACAD, cast(:nrec as varchar(10)), RETENCAO, FUNCAO, MMAA, TPESPECIAL, OPERADOR, COD_EXERCANT,
+       ANO_RP, TIPO_CC
+  from TBPCONTAS
+ where CODIGO = :modelo)");
 
 // Revenue of the health tax base the ordinary year does not collect.
 struct CodigoSaude {
@@ -108,6 +121,14 @@ void gravarSaudeFiscal(const ModeloAno& m, db::Database& banco, db::Transaction&
                         "MMAA",   "DATACAD", "OPERADOR", "TIPO_LAN_REC", "DETALHE_FT", "ID",       "COMPLEMENTO"});
         for (const CodigoSaude& c : kCodigos) {
             const QString receita = QString::fromLatin1(c.codigo);
+            const std::int64_t chave =
+                banco.value(QStringLiteral("select coalesce(max(CODIGO), 0) + 1 from TBPCONTAS"), {}, &t).asInteger();
+            conta(QStringLiteral("TBPCONTAS"), banco.execute(kSqlContaReceita,
+                                                             {{"codigo", chave},
+                                                              {"descr", QString::fromLatin1(c.descr)},
+                                                              {"nrec", receita},
+                                                              {"modelo", m.contaReceita.at(fpm)}},
+                                                             &t));
             const Currency previsto = Currency::fromUnits(s.inteiro(50, 200) * 1000);
             loa.gravar({receita, QDate(m.ano, 1, 2), previsto, previsto, ano, "201001", "001", m.operador, 1,
                         kVersaoReceitaFiscal});
@@ -118,7 +139,7 @@ void gravarSaudeFiscal(const ModeloAno& m, db::Database& banco, db::Transaction&
                 const Currency valor = s.centavos(200000, 1500000);
                 const std::int64_t original = ++codigo;
                 caixa.gravar({original,
-                              m.contaReceita.at(fpm),
+                              chave,
                               m.banco(2, QStringLiteral("001")),
                               1,
                               receita,
@@ -141,7 +162,7 @@ void gravarSaudeFiscal(const ModeloAno& m, db::Database& banco, db::Transaction&
                 if (mes == estornado) {
                     ++codigo;
                     caixa.gravar({codigo,
-                                  m.contaReceita.at(fpm),
+                                  chave,
                                   m.banco(2, QStringLiteral("001")),
                                   2,
                                   receita,
@@ -199,7 +220,8 @@ void gravarSaudeFiscal(const ModeloAno& m, db::Database& banco, db::Transaction&
                                  {"orgao", orgao},
                                  {"programa", programa},
                                  {"acao", acao},
-                                 {"modelo", modelo}},
+                                 {"modelo", modelo},
+                                 {"especialidade", especialidadeDaFonte(QStringLiteral("211"))}},
                                 &t));
 
         int grupo = 0;
@@ -207,8 +229,9 @@ void gravarSaudeFiscal(const ModeloAno& m, db::Database& banco, db::Transaction&
             if (o.codigo == orgao)
                 grupo = o.grupo;
         const std::int64_t base = std::int64_t(grupo) * 1000000;
+        // December: the year's commitment numbers grow with the months.
         struct Empenho {
-            int mes;
+            int dia;
             const char *subfuncao, *ndesp, *tpmeta;
             bool liquidado;
         };
@@ -223,8 +246,8 @@ void gravarSaudeFiscal(const ModeloAno& m, db::Database& banco, db::Transaction&
                 banco.value(QStringLiteral("select max(NEMP) from TBEMPENHO where NEMP > :base and NEMP <= :fim"),
                             {{"base", base}, {"fim", base + 999999}}, &t);
             const std::int64_t nemp = (maior.isNull() ? base : maior.asInteger()) + 1;
-            const Competencia comp(e.mes, m.ano);
-            const QDate dia(m.ano, e.mes, int(s.inteiro(3, 20)));
+            const Competencia comp(12, m.ano);
+            const QDate dia(m.ano, 12, e.dia);
             const Currency valor = s.centavos(500000, 5000000);
             const std::int64_t n = banco.execute(kSqlEmpenho,
                                                  {{"nemp", nemp},
