@@ -243,6 +243,7 @@ LayoutSaudeAnexoXII::LayoutSaudeAnexoXII(db::Database& banco, const QString& com
     }
     for (int i = 0; i < kMaxFaixas; ++i) {
         faixas_.push_back(&h.text(0, 0, 1, 1, {}, sans(5.5, true), Qt::AlignHCenter));
+        faixas_.back()->wrapped();
         regras_.push_back(&h.line(0, 0, 0, 0));
     }
     h.beforePrint = [this](Band& b) { cabecalho(b); };
