@@ -18,6 +18,7 @@
 #include "fiscal/anexos/AnexoVI_Resultados.h"
 #include "fiscal/anexos/AnexoVII_RestosPagar.h"
 #include "fiscal/anexos/AnexoXIV_Simplificado.h"
+#include "fiscal/anexos/AnexoXII_Saude.h"
 
 #include <firebird/Interface.h>
 #include <ibase.h>
@@ -247,6 +248,44 @@ std::vector<std::string> selectsAnexoXIV(const ContextoAnexo& c)
     return s;
 }
 
+// The grouped selects of the health annex (2020 and 2021 tables).
+std::vector<std::string> selectsAnexoXII(const ContextoAnexo& c)
+{
+    const QString ate = u'\'' + c.competencia + u'\'';
+    return {
+        QStringLiteral("select CODIGO, CODIGOSTN from TBRECEITA where VERSAO = %1").arg(c.versaoReceita).toStdString(),
+        QStringLiteral("select CODIGO, FONTE, sum(VL_LEIATUAL) from TBLOARECEITA where ANOLOA = '%1' and TIPO_LANC = 1 "
+                       "group by 1, 2")
+            .arg(c.ano)
+            .toStdString(),
+        QStringLiteral("select CODRECEITA, TPPAGO, TPLANCAMENTO, sum(VALOR) from TBCAIXA where RD = 1 and OE = 1 and "
+                       "TIPO_LAN_REC = 1 and TPLANCAMENTO in (1, 2) and MMAA <= %1 group by 1, 2, 3")
+            .arg(ate)
+            .toStdString(),
+        QStringLiteral("select FUNCAO, SUBFUNCAO, substring(NDESP from 1 for 1), FONTE, sum(VL_LEIATUAL) from "
+                       "TBLOADESPESAS where ANOLOA = '%1' group by 1, 2, 3, 4")
+            .arg(c.ano)
+            .toStdString(),
+        QStringLiteral("select TIPO, FUNCAO, SUBFUNCAO, substring(NDESP from 1 for 1), FONTE, sum(VALOR) from "
+                       "TBDECRETO where MMAA <= %1 group by 1, 2, 3, 4, 5 union all select TIPO, FUNCAO, SUBFUNCAO, "
+                       "substring(NDESP from 1 for 1), FONTE, sum(VALOR) from TBREMANEJAMENTO where MMAA <= %1 group "
+                       "by 1, 2, 3, 4, 5")
+            .arg(ate)
+            .toStdString(),
+        QStringLiteral("select NEMP, FUNCAO, SUBFUNCAO, substring(NDESP from 1 for 1), FONTE, VALOR from TBEMPENHO "
+                       "where MMAA <= %1 and TPMETA > '1'")
+            .arg(ate)
+            .toStdString(),
+        QStringLiteral("select EMPENHO, sum(VALOR) from TBESTORNOEMP where MMAA <= %1 group by 1 union all select "
+                       "EMPENHO, sum(VALOR) from TBLIQUIDACAO where MMAA <= %1 group by 1 union all select EMPENHO, "
+                       "sum(VALOR) from TBESTORNOLIQ where MMAA <= %1 group by 1 union all select NEMP, sum(VL_EMP) "
+                       "from TBCAIXA where RD = 2 and OE = 1 and TPLANCAMENTO in (1, 2) and NEMP is not null and MMAA "
+                       "<= %1 group by TPLANCAMENTO, NEMP")
+            .arg(ate)
+            .toStdString(),
+        "select * from TBEXECUCAO_RP_ASPS order by EXERCICIO desc"};
+}
+
 struct Anexo {
     const char* nome;
     // Runs the annex once; answers the statements it sent.
@@ -326,6 +365,19 @@ const Anexo kAnexos[] = {
                 r.linhas.tamanho();
      },
      selectsAnexoXIV},
+    // Up to 2019 the health annex has no table yet: nothing is run or measured.
+    {"Anexo XII (saude)",
+     [](db::Database& banco, const ContextoAnexo& c, EdicaoRREO e) {
+         if (!edicaoAnexoXII(e))
+             return 0;
+         const ResultadoAnexoXII r = GerarAnexoXII(banco, c, e);
+         return r.consultas + 2 + r.linhas.tamanho();
+     },
+     [](const ContextoAnexo& c) {
+         return edicaoDaCompetencia(c.competencia) && edicaoAnexoXII(*edicaoDaCompetencia(c.competencia))
+                    ? selectsAnexoXII(c)
+                    : std::vector<std::string>{};
+     }},
 };
 
 } // namespace

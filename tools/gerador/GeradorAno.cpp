@@ -6,6 +6,7 @@
 #include "ExecucaoAno.h"
 #include "ReceitasFiscaisAno.h"
 #include "RestosFiscaisAno.h"
+#include "SaudeFiscalAno.h"
 #include "Sorteio.h"
 
 #include "db/Database.h"
@@ -53,6 +54,8 @@ ResumoGeracao gerarAno(db::Database& banco, const ParametrosGeracao& p, const Pr
             gravarDespesasFiscais(m, banco, t, r);
         if (p.receitasFiscais)
             gravarEducacaoFiscal(m, banco, t, p.semente, r);
+        if (p.receitasFiscais)
+            gravarSaudeFiscal(m, banco, t, p.semente, r);
     });
     return r;
 }

@@ -3,6 +3,7 @@
 #include "fiscal/anexos/AnexoIII_RCL.h"
 #include "fiscal/anexos/AnexoVIII_MDE.h"
 #include "fiscal/anexos/AnexoVI_Resultados.h"
+#include "fiscal/anexos/AnexoXII_Saude.h"
 #include "fiscal/anexos/RegistroAnexosIeII.h"
 #include "fiscal/anexos/TQr_Rel_BalOrc_MDE_AnexoVIII.h"
 #include "fiscal/anexos/AnexoIV_RPPS.h"
@@ -14,6 +15,7 @@
 #include "fiscal/anexos/TQr_REO_AnexoXIV_Demonstrativo_Simplificado_do_RREO.h"
 #include "fiscal/anexos/TQr_Rel_Rec_Corrente_Liquida_AnexoIII.h"
 #include "fiscal/anexos/TQr_Rel_ResulPrimario_AnexoVI.h"
+#include "fiscal/anexos/TQr_Rel_Saude_AnexoXII.h"
 #include "fiscal/anexos/ValoresRREO.h"
 #include "core/Contexto.h"
 #include "fiscal/anexos/TQr_REO_AnexoIX_RecOPCredito_DespCapital.h"
@@ -55,6 +57,19 @@ std::unique_ptr<report::FramedReport> layoutAnexoVIII(const DadosLayoutRREO& d)
     return layout;
 }
 
+// Anexo XII: one builder over the edition's table (2020 and 2021 so far).
+void gerarAnexoXII(db::Database& banco, const ContextoAnexo& c, EdicaoRREO e)
+{
+    sessaoRREO().valores().anexoXII = GerarAnexoXII(banco, c, e).valores;
+}
+
+std::unique_ptr<report::FramedReport> layoutAnexoXII5Edicao(const DadosLayoutRREO& d)
+{
+    auto layout = std::make_unique<TQr_Rel_Saude_AnexoXII_5Edicao>(d.banco, d.contexto.competencia);
+    layout->setRows(d.linhas);
+    return layout;
+}
+
 void gerarAnexoVII(db::Database& banco, const ContextoAnexo& c, EdicaoRREO e)
 {
     sessaoRREO().valores().anexoVII = GerarAnexoVII(banco, c, e).valores;
@@ -68,6 +83,13 @@ void gerarAnexoXIV(db::Database& banco, const ContextoAnexo& c, EdicaoRREO e)
 std::unique_ptr<report::FramedReport> layoutAnexoVII(const DadosLayoutRREO& d)
 {
     auto layout = std::make_unique<TQr_REO_AnexoVII_Demonstrativo_Restos_Poder_Orgao>(d.banco, d.edicao);
+    layout->setRows(d.linhas);
+    return layout;
+}
+
+std::unique_ptr<report::FramedReport> layoutAnexoXII10Edicao(const DadosLayoutRREO& d)
+{
+    auto layout = std::make_unique<TQr_Rel_Saude_AnexoXII_10Edicao>(d.banco, d.contexto.competencia);
     layout->setRows(d.linhas);
     return layout;
 }
@@ -223,6 +245,8 @@ const std::map<ChaveAnexoRREO, ConstrutorAnexoRREO>& construtoresAnexosRREO()
         {{kRelatorioAnexoXIV, EdicaoRREO::E2019}, gerarAnexoXIV},
         {{kRelatorioAnexoXIV, EdicaoRREO::E2020}, gerarAnexoXIV},
         {{kRelatorioAnexoXIV, EdicaoRREO::E2021}, gerarAnexoXIV},
+        {{kRelatorioAnexoXII, EdicaoRREO::E2020}, gerarAnexoXII},
+        {{kRelatorioAnexoXII, EdicaoRREO::E2021}, gerarAnexoXII},
     };
     static const std::map<ChaveAnexoRREO, ConstrutorAnexoRREO> registrados = comPeriodoRegistrado(tabela);
     return registrados;
@@ -256,6 +280,8 @@ const std::map<QString, FabricaLayoutRREO>& layoutsAnexosRREO()
         {QStringLiteral("TQr_REO_AnexoIX_RecOPCredito_DespCapital"), layoutAnexoIX<0>},
         {QStringLiteral("TQr_REO_AnexoIX_RecOPCredito_DespCapital_9ED"), layoutAnexoIX<1>},
         {QStringLiteral("TQr_REO_AnexoXI_RecAlienacaoAtivos_AplicacaoRecursos"), layoutAnexoXI},
+        {QStringLiteral("TQr_Rel_Saude_AnexoXII_5Edicao"), layoutAnexoXII5Edicao},
+        {QStringLiteral("TQr_Rel_Saude_AnexoXII_10Edicao"), layoutAnexoXII10Edicao},
     };
     return tabela;
 }

@@ -1,0 +1,809 @@
+#include "fiscal/anexos/AnexoXII_Saude.h"
+
+#include "fiscal/anexos/DespesaRREO.h"
+#include "db/Query.h"
+
+#include <QHash>
+#include <algorithm>
+#include <tuple>
+
+namespace tavrin {
+
+namespace {
+
+using F = FormulaXII;
+using Valores = std::array<Currency, 10>; // VALOR01..VALOR10
+
+// ---------------------------------------------------------------- the tables
+
+// "214:1321011" is the prefix 1321011 of resource 214; "171803" any resource.
+std::vector<TermoReceitaXII> termos(std::initializer_list<const char*> textos)
+{
+    std::vector<TermoReceitaXII> ts;
+    for (const char* t : textos) {
+        const QStringList partes = QString::fromLatin1(t).split(u':');
+        if (partes.size() == 2)
+            ts.push_back({partes[1], {partes[0]}});
+        else
+            ts.push_back({partes[0], {}});
+    }
+    return ts;
+}
+
+LinhaEdicaoXII receita(const char* ref, const char* desc, std::vector<TermoReceitaXII> previsao,
+                       std::vector<TermoReceitaXII> realizada)
+{
+    LinhaEdicaoXII l;
+    l.referencia1 = QString::fromUtf8(ref);
+    l.desc1 = QString::fromUtf8(desc);
+    l.formula = F::Receita;
+    l.previsao = std::move(previsao);
+    l.realizada = std::move(realizada);
+    return l;
+}
+
+// Forecast and receipts of the same prefixes.
+LinhaEdicaoXII receita(const char* ref, const char* desc, std::initializer_list<const char*> prefixos)
+{
+    return receita(ref, desc, termos(prefixos), termos(prefixos));
+}
+
+LinhaEdicaoXII soma(F formula, const char* ref, const char* desc, QStringList parcelas)
+{
+    LinhaEdicaoXII l;
+    l.referencia1 = QString::fromUtf8(ref);
+    l.desc1 = QString::fromUtf8(desc);
+    l.formula = formula;
+    l.parcelas = std::move(parcelas);
+    return l;
+}
+
+LinhaEdicaoXII despesa(RecursoXII recurso, const QString& ref, const QString& desc, const QString& subfuncao,
+                       const QString& categoria)
+{
+    LinhaEdicaoXII l;
+    l.referencia1 = ref;
+    l.desc1 = desc;
+    l.formula = F::Despesa;
+    l.recurso = recurso;
+    l.subfuncao = subfuncao;
+    l.categoria = categoria;
+    return l;
+}
+
+SecaoEdicaoXII receitasBase()
+{
+    SecaoEdicaoXII s{QStringLiteral("0001"), BlocoXII::Linhas, {}};
+    s.linhas = {
+        receita("I", "RECEITAS DE IMPOSTOS (I)", {"1118011", "1118014", "1118023", "1113"}),
+        receita("", "  Receita Resultante do Imp. sobre a Prop. Predial e Territorial Urbana - IPTU", {"1118011"}),
+        receita("", "     IPTU", {"11180111"}),
+        receita("", "     Multas, Juros de Mora, Dívida Ativa e Outros Encargos do IPTU",
+                {"11180112", "11180113", "11180114"}),
+        receita("", "  Receita Resultante do Imposto sobre Transmissão Inter Vivos – ITBI", {"1118014"}),
+        receita("", "     ITBI", {"11180141"}),
+        receita("", "     Multas, Juros de Mora, Dívida Ativa e Outros Encargos do ITBI",
+                {"11180142", "11180143", "11180144"}),
+        receita("", "  Receita Resultante do Imposto sobre Serviços de Qualquer Natureza – ISS", {"1118023"}),
+        receita("", "     ISS", {"11180231"}),
+        receita("", "     Multas, Juros de Mora, Dívida Ativa e Outros Encargos do ISS",
+                {"11180232", "11180233", "11180234"}),
+        receita("",
+                "  Receita Resultante do Imposto sobre a Renda e Proventos de Qualquer Natureza Retido na Fonte – IRRF",
+                {"11130111", "11130211", "11130311", "11130321", "11130331", "11130341"}),
+        receita("II", "RECEITAS DE TRANSFERÊNCIAS CONSTITUCIONAIS E LEGAIS (II)",
+                {"17180121", "17180151", "17180611", "17280111", "17280121", "17280131", "172802"}),
+        receita("", "  Cota-Parte FPM", {"17180121"}),
+        receita("", "  Cota-Parte ITR", {"17180151"}),
+        receita("", "  Cota-Parte IPVA", {"17280121"}),
+        receita("", "  Cota-Parte ICMS", {"17280111"}),
+        receita("", "  Cota-Parte IPI-Exportação", {"17280131"}),
+        receita("", "  Compensações Financeiras Provenientes de Impostos e Transf. Constitucionais",
+                {"17180611", "172802"}),
+        receita("", "      Desoneração ICMS (LC 87/96)", {"17180611"}),
+        receita("", "      Outras", {"172802"}),
+        soma(F::SomaReceita, "III", "TOTAL DAS RECEITAS PARA APURAÇÃO DA APLIC. AÇÕES SERV. PUBL. SAÚDE (III) = I + II",
+             {"I", "II"}),
+    };
+    return s;
+}
+
+// The seven subfunção lines of an expense group, each followed by its
+// current and capital parts, and the total.
+SecaoEdicaoXII despesaPorSubfuncao(const char* tipo, RecursoXII recurso, const QStringList& romanos,
+                                   const QString& total, const QString& legendaTotal)
+{
+    static const char* const nomes[] = {"ATENÇÃO BÁSICA",
+                                        "ASSISTÊNCIA HOSPITALAR E AMBULATORIAL",
+                                        "SUPORTE PROFILÁTICO E TERAPÊUTICO",
+                                        "VIGILÂNCIA SANITÁRIA",
+                                        "VIGILÂNCIA EPIDEMIOLÓGICA",
+                                        "ALIMENTAÇÃO E NUTRIÇÃO",
+                                        "OUTRAS SUBFUNÇÕES"};
+    static const char* const subfuncoes[] = {"301", "302", "303", "304", "305", "306", ""};
+    SecaoEdicaoXII s{QString::fromLatin1(tipo), BlocoXII::Linhas, {}};
+    for (int i = 0; i < 7; ++i) {
+        const QString sub = QString::fromLatin1(subfuncoes[i]);
+        s.linhas.push_back(despesa(recurso, romanos[i],
+                                   QString::fromUtf8(nomes[i]) + QStringLiteral(" (") + romanos[i] + QLatin1Char(')'),
+                                   sub, {}));
+        s.linhas.push_back(despesa(recurso, {}, QStringLiteral("   Despesas Corrente"), sub, QStringLiteral("3")));
+        s.linhas.push_back(despesa(recurso, {}, QStringLiteral("   Despesas de Capital"), sub, QStringLiteral("4")));
+    }
+    LinhaEdicaoXII l = soma(F::SomaDespesa, "", "", romanos);
+    l.referencia1 = total;
+    l.desc1 = legendaTotal;
+    s.linhas.push_back(l);
+    return s;
+}
+
+SecaoEdicaoXII receitasAdicionais2021()
+{
+    SecaoEdicaoXII s{QStringLiteral("0007"), BlocoXII::Linhas, {}};
+    s.linhas = {
+        receita("XXVIII", "RECEITAS DE TRANSFERÊNCIAS PARA A SAÚDE (XXVIII)",
+                termos({"214:1321011", "215:1321011", "171803", "171804", "172803", "173801", "241804"}),
+                termos({"214:13210011", "215:13210011", "171803", "171804", "172803", "173801", "241804"})),
+        receita("", "  Provenientes da União", termos({"214:1321011", "215:1321011", "171803", "171804", "241804"}),
+                termos({"214:13210011", "215:13210011", "171803", "171804", "241804"})),
+        receita("", "  Provenientes dos Estados", {"172803"}),
+        receita("", "  Provenientes de Outros Municípios", {"173801"}),
+        receita("XXIX", "RECEITA DE OPERAÇÕES DE CRÉDITO INTERNAS E EXTERNAS VINCULADAS A SAÚDE (XXIX)",
+                {"21180121", "21280121"}),
+        receita(
+            "XXX", "OUTRAS RECEITAS (XXX)",
+            termos({"214:17180811", "1630011", "215:17180811", "24181011", "24281011", "24381011", "214:19", "215:19"}),
+            termos(
+                {"1630011", "214:17181011", "215:17181011", "24181011", "24281011", "24381011", "214:19", "215:19"})),
+        soma(F::SomaReceita, "XXXI",
+             "TOTAL DE RECEITAS ADICIONAIS PARA FINANCIAMENTO DA SAÚDE (XXXI) = (XXVIII + XXIX + XXX)",
+             {"XXVIII", "XXIX", "XXX"}),
+    };
+    return s;
+}
+
+// The 2020 edition takes other codes in lines XXVIII and XXX and in the
+// Union's line.
+SecaoEdicaoXII receitasAdicionais2020()
+{
+    SecaoEdicaoXII s = receitasAdicionais2021();
+    s.linhas[0].previsao = termos({"171803", "171804", "172803", "173801", "1630011", "241804"});
+    s.linhas[0].realizada = termos({"214:13210011", "215:13210011", "171803", "171804", "214:17180811", "215:17180811",
+                                    "172803", "173801", "1630011", "241804"});
+    s.linhas[1].previsao = termos({"171803", "171804", "241804"});
+    s.linhas[1].realizada = termos({"171803", "171804", "214:17180811", "215:17180811", "241804"});
+    s.linhas[5].previsao = termos({"1630011", "17181011", "17281011", "17381011", "24181011", "24281011", "24381011"});
+    s.linhas[5].realizada = termos({"214:13210011", "215:13210011", "1630011", "17181011", "17281011", "17381011",
+                                    "24181011", "24281011", "24381011"});
+    return s;
+}
+
+SecaoEdicaoXII despesasTotais()
+{
+    SecaoEdicaoXII s{QStringLiteral("0009"), BlocoXII::Linhas, {}};
+    s.linhas = {
+        soma(F::SomaDespesa, "XL", "ATENÇÃO BÁSICA (XL) = (IV + XXXII)", {"IV", "XXXII"}),
+        soma(F::SomaDespesa, "XLI", "ASSISTÊNCIA HOSPITALAR E AMBULATORIAL (XLI) = (V + XXXIII)", {"V", "XXXIII"}),
+        soma(F::SomaDespesa, "XLII", "SUPORTE PROFILÁTICO E TERAPÊUTICO (XLII) = (VI + XXXIV)", {"VI", "XXXIV"}),
+        soma(F::SomaDespesa, "XLIII", "VIGILÂNCIA SANITÁRIA (XLIII) = (VII + XXXV)", {"VII", "XXXV"}),
+        soma(F::SomaDespesa, "XLIV", "VIGILÂNCIA EPIDEMIOLÓGICA (XLIV) = (VIII + XXXVI)", {"VIII", "XXXVI"}),
+        soma(F::SomaDespesa, "XLV", "ALIMENTAÇÃO E NUTRIÇÃO (XLV) = (IX + XXXVII)", {"IX", "XXXVII"}),
+        soma(F::SomaDespesa, "XLVI", "OUTRAS SUBFUNÇÕES (XLVI) = (X + XXXVIII)", {"X", "XXXVIII"}),
+        soma(F::SomaDespesa, "XLVII", "TOTAL DAS DESPESAS COM SAÚDE (XLVII) = (XI + XXXIX)", {"XI", "XXXIX"}),
+        soma(F::Zero, "",
+             "(-) Despesas executadas com recursos provenientes das transferências de recursos de outros entes³", {}),
+        soma(F::SomaDespesa, "XLVIII", "TOTAL DAS DESPESAS EXECUTADAS COM RECURSOS PRÓPRIOS (XLVIII)", {"XLVII"}),
+    };
+    return s;
+}
+
+EdicaoAnexoXII montar(EdicaoRREO e)
+{
+    const QStringList proprios{QStringLiteral("IV"),  QStringLiteral("V"),    QStringLiteral("VI"),
+                               QStringLiteral("VII"), QStringLiteral("VIII"), QStringLiteral("IX"),
+                               QStringLiteral("X")};
+    const QStringList naoComputados{QStringLiteral("XXXII"),  QStringLiteral("XXXIII"), QStringLiteral("XXXIV"),
+                                    QStringLiteral("XXXV"),   QStringLiteral("XXXVI"),  QStringLiteral("XXXVII"),
+                                    QStringLiteral("XXXVIII")};
+    EdicaoAnexoXII ed;
+    ed.edicao = e;
+    ed.secoes = {
+        receitasBase(),
+        despesaPorSubfuncao("0002", RecursoXII::Proprios, proprios, QStringLiteral("XI"),
+                            QStringLiteral("TOTAL (XI) = (IV + V + VI + VII + VIII + IX + X)")),
+        {QStringLiteral("0003"), BlocoXII::Apuracao, {}},
+        {QStringLiteral("0004"), BlocoXII::LimiteNaoCumprido, {}},
+        {QStringLiteral("0005"), BlocoXII::RestosPagar, {}},
+        {QStringLiteral("0006"), BlocoXII::Compensacao, {}},
+        e == EdicaoRREO::E2020 ? receitasAdicionais2020() : receitasAdicionais2021(),
+        despesaPorSubfuncao("0008", RecursoXII::NaoComputados, naoComputados, QStringLiteral("XXXIX"),
+                            QStringLiteral("TOTAL DAS DESPESAS NÃO COMPUTADAS NO CÁLCULO DO MÍNIMO (XXXIX) = (XXXII + "
+                                           "XXXIII + XXXIV + XXXV + XXXVI + XXXVII + XXXVIII)")),
+        despesasTotais(),
+    };
+    return ed;
+}
+
+// ------------------------------------------------------------- the year's data
+
+const QString kSqlCodigosReceita = QStringLiteral("select CODIGO, CODIGOSTN from TBRECEITA where VERSAO = :versao");
+const QString kSqlPrevisao = QStringLiteral(R"(
+select CODIGO, FONTE, sum(VL_LEIATUAL)
+  from TBLOARECEITA
+ where ANOLOA = :ano and TIPO_LANC = 1
+ group by CODIGO, FONTE)");
+// Revenue entries (kind 1) net of their reversals, up to the competência.
+const QString kSqlArrecadacao = QStringLiteral(R"(
+select CODRECEITA, TPPAGO, TPLANCAMENTO, sum(VALOR)
+  from TBCAIXA
+ where RD = 1 and OE = 1 and TIPO_LAN_REC = 1 and TPLANCAMENTO in (1, 2) and MMAA <= :competencia
+ group by CODRECEITA, TPPAGO, TPLANCAMENTO)");
+
+const QString kSqlDotacoes = QStringLiteral(R"(
+select FUNCAO, SUBFUNCAO, substring(NDESP from 1 for 1), FONTE, sum(VL_LEIATUAL)
+  from TBLOADESPESAS
+ where ANOLOA = :ano
+ group by FUNCAO, SUBFUNCAO, substring(NDESP from 1 for 1), FONTE)");
+// Decrees ('S', 'E', 'X' open credits, 'A' annuls) and reallocations ('S'
+// and 'A') up to the competência.
+const QString kSqlAlteracoes = QStringLiteral(R"(
+select 1, TIPO, FUNCAO, SUBFUNCAO, substring(NDESP from 1 for 1), FONTE, sum(VALOR)
+  from TBDECRETO
+ where MMAA <= :competencia
+ group by TIPO, FUNCAO, SUBFUNCAO, substring(NDESP from 1 for 1), FONTE
+union all
+select 2, TIPO, FUNCAO, SUBFUNCAO, substring(NDESP from 1 for 1), FONTE, sum(VALOR)
+  from TBREMANEJAMENTO
+ where MMAA <= :competencia
+ group by TIPO, FUNCAO, SUBFUNCAO, substring(NDESP from 1 for 1), FONTE)");
+// The commitments of the annex: goal types '0' and '1' (the Covid
+// expense) are left out, with their movements.
+const QString kSqlEmpenhos = QStringLiteral(R"(
+select NEMP, FUNCAO, SUBFUNCAO, substring(NDESP from 1 for 1), FONTE, VALOR
+  from TBEMPENHO
+ where MMAA <= :competencia and TPMETA > '1')");
+// 1 annulments, 2 liquidations, 3 their reversals, 4 payments, 5 reversed payments.
+const QString kSqlMovimentos = QStringLiteral(R"(
+select 1, EMPENHO, sum(VALOR) from TBESTORNOEMP where MMAA <= :competencia group by EMPENHO
+union all
+select 2, EMPENHO, sum(VALOR) from TBLIQUIDACAO where MMAA <= :competencia group by EMPENHO
+union all
+select 3, EMPENHO, sum(VALOR) from TBESTORNOLIQ where MMAA <= :competencia group by EMPENHO
+union all
+select 3 + TPLANCAMENTO, NEMP, sum(VL_EMP)
+  from TBCAIXA
+ where RD = 2 and OE = 1 and TPLANCAMENTO in (1, 2) and NEMP is not null and MMAA <= :competencia
+ group by TPLANCAMENTO, NEMP)");
+
+const QString kSqlExecucaoRP = QStringLiteral(R"(
+select EXERCICIO, VL_MIN_APLIC, VL_APLIC, VL_RP_INSCRITO, VL_RP_INSC_SEM_DISP, VL_RP_PAGO, VL_RP_A_PAGAR, VL_RP_CANC
+  from TBEXECUCAO_RP_ASPS
+ order by EXERCICIO desc)");
+
+struct ClasseSaude {
+    QString funcao, subfuncao, categoria, fonte;
+    bool operator<(const ClasseSaude& o) const
+    {
+        return std::tie(funcao, subfuncao, categoria, fonte) < std::tie(o.funcao, o.subfuncao, o.categoria, o.fonte);
+    }
+};
+
+// A revenue amount by code and resource.
+struct MovimentoReceita {
+    QString codigo;
+    int fonte = 0;
+    Currency valor;
+};
+
+// One exercise of TBEXECUCAO_RP_ASPS: (m) minimum, (n) applied, (p)
+// inscribed, (q) inscribed without cash, (s) paid, (t) to pay, (u) cancelled.
+struct ExercicioRP {
+    QString exercicio;
+    Currency m, n, p, q, s, t, u;
+};
+
+const QStringList kSubfuncoesProprias{QStringLiteral("301"), QStringLiteral("302"), QStringLiteral("303"),
+                                      QStringLiteral("304"), QStringLiteral("305"), QStringLiteral("306")};
+
+bool doRecurso(RecursoXII r, const ClasseSaude& k)
+{
+    const bool saude = k.funcao == u"10";
+    const bool proprio = k.fonte == u"211";
+    return r == RecursoXII::Proprios ? saude && proprio : (saude && !proprio) || (!saude && proprio);
+}
+
+bool noFiltro(const LinhaEdicaoXII& l, const ClasseSaude& k)
+{
+    if (!doRecurso(l.recurso, k))
+        return false;
+    if (l.subfuncao.isEmpty() ? kSubfuncoesProprias.contains(k.subfuncao) : k.subfuncao != l.subfuncao)
+        return false;
+    return l.categoria.isEmpty() || k.categoria == l.categoria;
+}
+
+Currency maiorQueZero(Currency v)
+{
+    return v.isNegative() ? Currency() : v;
+}
+
+Currency percentual(Currency parte, Currency todo)
+{
+    return *percentualAnexo(parte, todo);
+}
+
+// ------------------------------------------------------------ the builder run
+
+class Montagem {
+public:
+    Montagem(db::Database& banco, const ContextoAnexo& c, const EdicaoAnexoXII& e)
+        : banco_(banco), c_(c), e_(e), ano_(c.ano.toInt())
+    {}
+
+    ResultadoAnexoXII executar()
+    {
+        ler();
+        for (const SecaoEdicaoXII& s : e_.secoes) {
+            switch (s.bloco) {
+            case BlocoXII::Linhas:
+                for (const LinhaEdicaoXII& l : s.linhas)
+                    linha(s.tipo, l);
+                break;
+            case BlocoXII::Apuracao:
+                apuracao(s.tipo);
+                break;
+            case BlocoXII::LimiteNaoCumprido:
+                limiteNaoCumprido(s.tipo);
+                break;
+            case BlocoXII::RestosPagar:
+                restosPagar(s.tipo);
+                break;
+            case BlocoXII::Compensacao:
+                compensacao(s.tipo);
+                break;
+            }
+        }
+        r_.consultas = consultas_;
+        return std::move(r_);
+    }
+
+private:
+    // ---- rows
+
+    // Every amount as the database keeps it, to the cent: later lines read
+    // what is stored. Answers the amounts stored (a copy: the rows move as
+    // they grow).
+    Valores escrever(const QString& tipo, const QString& ref, const QString& desc, const Valores& v)
+    {
+        const int seq = r_.linhas.tamanho() + 1;
+        LinhaAnexo& l = r_.linhas.adicionar(seq, tipo, ref, desc);
+        l.sit = QString::number(seq);
+        Valores gravados{};
+        for (std::size_t k = 0; k < v.size(); ++k) {
+            gravados[k] = v[k].rounded(2);
+            l.valor[k] = gravados[k];
+        }
+        return gravados;
+    }
+    const LinhaAnexo& achar(const QString& ref) const { return r_.linhas.achar(ref); }
+    Currency param(const char* coluna) const { return c_.parametros.valor(QString::fromLatin1(coluna)); }
+
+    void linha(const QString& tipo, const LinhaEdicaoXII& d)
+    {
+        Valores v{};
+        switch (d.formula) {
+        case F::Receita: {
+            const Currency previsto = somaTermos(previsto_, d.previsao);
+            const Currency realizado = somaTermos(realizado_, d.realizada);
+            v[2] = previsto;
+            v[4] = previsto;
+            v[7] = realizado;
+            v[9] = percentual(realizado, previsto);
+            break;
+        }
+        case F::SomaReceita:
+            for (const QString& p : d.parcelas)
+                for (const int k : {2, 4, 7})
+                    v[std::size_t(k)] += achar(p).v(k);
+            v[9] = percentual(v[7], v[4]);
+            break;
+        case F::Despesa: {
+            SomasDespesa s;
+            for (const auto& [k, somas] : despesa_)
+                if (noFiltro(d, k))
+                    s.somar(somas);
+            const ColunasDespesa col = colunasDespesa(s, ultimoBimestre(c_));
+            v[1] = col[0];
+            v[2] = col[1];
+            v[3] = col[3];
+            v[5] = col[5];
+            v[7] = col[6];
+            v[9] = col[7];
+            percentuaisDespesa(v);
+            break;
+        }
+        case F::SomaDespesa:
+            for (const QString& p : d.parcelas)
+                for (const int k : {1, 2, 3, 5, 7, 9})
+                    v[std::size_t(k)] += achar(p).v(k);
+            percentuaisDespesa(v);
+            break;
+        case F::Zero:
+            break;
+        }
+        escrever(tipo, d.referencia1, d.desc1, v);
+    }
+
+    static void percentuaisDespesa(Valores& v)
+    {
+        v[4] = percentual(v[3], v[2]);
+        v[6] = percentual(v[5], v[2]);
+        v[8] = percentual(v[7], v[2]);
+    }
+
+    // (d), (e), (f) of the minimum's lines: VALOR06, VALOR08, VALOR10.
+    static Valores colunasApuracao(Currency d, Currency e, Currency f)
+    {
+        Valores v{};
+        v[5] = d;
+        v[7] = e;
+        v[9] = f;
+        return v;
+    }
+
+    // The organic law's percentage rules only when it is above 15.
+    bool minimoDaLei() const { return param("PERCENTUAL_SAUDE_LEI_ORG") > Currency::fromUnits(15); }
+
+    void apuracao(const QString& tipo)
+    {
+        const LinhaAnexo& xi = achar(QStringLiteral("XI"));
+        Currency d = xi.v(3), e = xi.v(5), f = xi.v(7);
+        escrever(tipo, QStringLiteral("XII"), QStringLiteral("Total das Despesas com ASPS (XII) = (XI)"),
+                 colunasApuracao(d, e, f));
+        const auto deduzir = [&](const Valores& l) {
+            d -= l[5];
+            e -= l[7];
+            f -= l[9];
+        };
+        deduzir(escrever(tipo, QStringLiteral("XIII"),
+                         QStringLiteral("(-) Restos a Pagar Não Processados Inscritos Indevidamente no Exercício sem "
+                                        "Disponibilidade Financeira (XIII)"),
+                         colunasApuracao(param("VL_RPNP_SEM_DISP"), {}, {})));
+        const Currency pm = param("VL_DESP_CUST_PM");
+        deduzir(escrever(tipo, QStringLiteral("XIV"),
+                         QStringLiteral("(-) Despesas Custeadas com Recursos Vinculados à Parcela do Percentual Mínimo "
+                                        "que não foi Aplicada em ASPS em Exercícios Anteriores (XIV)"),
+                         colunasApuracao(pm, pm, pm)));
+        const Currency rp = param("VL_DESP_CUST_DCVRPC");
+        deduzir(escrever(tipo, QStringLiteral("XV"),
+                         QStringLiteral("(-) Despesas Custeadas com Disponibilidade de Caixa Vinculada aos Restos a "
+                                        "Pagar Cancelados (XV)"),
+                         colunasApuracao(rp, rp, rp)));
+        const Valores xvi = escrever(tipo, QStringLiteral("XVI"),
+                                     QStringLiteral("(=) VALOR APLICADO EM ASPS (XVI) = (XII - XIII - XIV - XV)"),
+                                     colunasApuracao(d, e, f));
+
+        const Currency base = achar(QStringLiteral("III")).v(7);
+        escrever(tipo, QStringLiteral("XVII-A"),
+                 QStringLiteral("Despesa Mínima a ser Aplicada em ASPS (XVII) = (III) x 15% (LC 141/2012)"),
+                 colunasApuracao({}, {}, base.percent(Currency::fromUnits(15))));
+        const Currency lei = param("PERCENTUAL_SAUDE_LEI_ORG");
+        escrever(tipo, QStringLiteral("XVII-B"),
+                 QStringLiteral("Despesa Mínima a ser Aplicada em ASPS (XVII) = (III) x %1% (Lei Orgânica Municipal)")
+                     .arg(lei.format(u"#,##0.00")),
+                 colunasApuracao({}, {}, base.percent(lei)));
+
+        const Currency minimo = minimoAplicavel();
+        const Valores xviii = escrever(
+            tipo, QStringLiteral("XVIII"),
+            QStringLiteral("Diferença entre o Valor Aplicado e a Despesa Mínima a ser Aplicada (XVIII) = (XVI (d ou e) "
+                           "- XVII)¹"),
+            colunasApuracao(xvi[5] - minimo, xvi[7] - minimo, xvi[9] - minimo));
+        // Only the committed column decides whether the limit was met.
+        const Currency naoCumprido = xviii[5].isNegative() ? xviii[5] : Currency();
+        escrever(tipo, QStringLiteral("XIX"),
+                 QStringLiteral("Limite não Cumprido (XIX) = (XVIII) (Quando valor for inferior a zero)"),
+                 colunasApuracao(naoCumprido, {}, {}));
+        const Valores pct =
+            escrever(tipo, QStringLiteral("PERCENT"),
+                     QStringLiteral("PERCENTUAL DA RECEITA DE IMPOSTOS E TRANSFERÊNCIAS CONSTITUCIONAIS E LEGAIS "
+                                    "APLICADO EM ASPS (XVI / III)*100 (mínimo de 15% conforme LC n° 141/2012 ou % da "
+                                    "Lei Orgânica Municipal)"),
+                     colunasApuracao(percentual(xvi[5], base), percentual(xvi[7], base), percentual(xvi[9], base)));
+
+        // December hands over the committed column, every other month the liquidated one.
+        const int coluna = c_.competencia.left(2) == u"12" ? 5 : 7;
+        r_.valores.TotalASPSAnexoXII = xvi[std::size_t(coluna)];
+        r_.valores.PercentualASPSAnexoXII = pct[std::size_t(coluna)];
+    }
+
+    // XVII-B when the organic law asks more than 15 %, XVII-A otherwise.
+    Currency minimoAplicavel() const
+    {
+        return achar(minimoDaLei() ? QStringLiteral("XVII-B") : QStringLiteral("XVII-A")).v(9);
+    }
+
+    void limiteNaoCumprido(const QString& tipo)
+    {
+        Valores v{};
+        v[9] = achar(QStringLiteral("XIX")).v(5);
+        const QString ano = QString::number(ano_);
+        escrever(tipo, ano, QStringLiteral("Diferença de limite não cumprido em %1 (saldo final = XIXd)").arg(ano), v);
+        escrever(tipo, {},
+                 QStringLiteral("Diferença de limite não cumprido em %1 (saldo inicial igual ao saldo final do "
+                                "demonstrativo do exercício anterior))")
+                     .arg(ano_ - 1),
+                 {});
+        escrever(tipo, {},
+                 QStringLiteral("Diferença de limite não cumprido em em Exercícios Anteriores (saldo inicial igual ao "
+                                "saldo final do demonstrativo do exercício anterior)"),
+                 {});
+        escrever(tipo, QStringLiteral("XX"),
+                 QStringLiteral("TOTAL DA DIFERENÇA DE LIMITE NÃO CUMPRIDO EM EXERCÍCIOS ANTERIORES (XX)"), v);
+    }
+
+    // (m) to (v) from the sums of an exercise (or of several: the rules of
+    // (o) and (r) then apply to the sums).
+    static Valores colunasRP(const ExercicioRP& x)
+    {
+        Valores v{};
+        v[0] = x.m;
+        v[1] = x.n;
+        v[2] = maiorQueZero(x.n - x.m);
+        v[3] = x.p;
+        v[4] = x.q;
+        v[5] = maiorQueZero(x.p - (v[2] + x.q));
+        v[6] = x.s;
+        v[7] = x.t;
+        v[8] = x.u;
+        v[9] = v[2] + x.q - x.u;
+        return v;
+    }
+
+    void restosPagar(const QString& tipo)
+    {
+        Currency negativos;
+        const auto rp = [&](const QString& ref, int ano, const ExercicioRP& x) {
+            const Valores v = escrever(tipo, ref, QStringLiteral("Empenhos de %1").arg(ano), colunasRP(x));
+            if (v[9].isNegative())
+                negativos += v[9];
+        };
+        // The exercise's own row is known only when the year closes.
+        ExercicioRP atual;
+        if (ultimoBimestre(c_)) {
+            const LinhaAnexo& xi = achar(QStringLiteral("XI"));
+            atual.m = minimoAplicavel();
+            atual.n = achar(QStringLiteral("XVI")).v(5);
+            atual.p = xi.v(3) - xi.v(7);
+            atual.q = achar(QStringLiteral("XIII")).v(5);
+            atual.t = atual.p;
+        }
+        rp(QStringLiteral("RP-E"), ano_, atual);
+        for (int i = 1; i <= 3; ++i) {
+            ExercicioRP x;
+            const QString exercicio = QString::number(ano_ - i);
+            for (const ExercicioRP& r : execucaoRP_)
+                if (r.exercicio == exercicio)
+                    x = r;
+            rp(QStringLiteral("RP-%1").arg(i), ano_ - i, x);
+        }
+        // The fifth row gathers the fourth exercise back and every older one.
+        ExercicioRP antigos;
+        const QString limite = QString::number(ano_ - 4);
+        for (const ExercicioRP& r : execucaoRP_) {
+            if (QString::compare(r.exercicio, limite) > 0)
+                continue;
+            antigos.m += r.m;
+            antigos.n += r.n;
+            antigos.p += r.p;
+            antigos.q += r.q;
+            antigos.s += r.s;
+            antigos.t += r.t;
+            antigos.u += r.u;
+        }
+        rp(QStringLiteral("RP-4"), ano_ - 4, antigos);
+
+        Valores xxi{};
+        xxi[9] = Currency() - negativos;
+        escrever(tipo, QStringLiteral("XXI"),
+                 QStringLiteral("TOTAL DOS RESTOS A PAGAR CANCELADOS OU PRESCRITOS ATÉ O FINAL DO EXERCÍCIO ATUAL QUE "
+                                "AFETARAM O CUMPRIMENTO DO LIMITE (XXI)"),
+                 xxi);
+        Valores xxii{};
+        xxii[9] = param("VL_RP_CANC_EAACL");
+        escrever(
+            tipo, QStringLiteral("XXII"),
+            QStringLiteral("TOTAL DOS RESTOS A PAGAR CANCELADOS OU PRESCRITOS ATÉ O FINAL DO EXERCÍCIO ANTERIOR QUE "
+                           "AFETARAM O CUMPRIMENTO DO LIMITE (XXII)"),
+            xxii);
+        Valores xxiii{};
+        xxiii[9] = achar(QStringLiteral("XXI")).v(9) - achar(QStringLiteral("XXII")).v(9);
+        escrever(tipo, QStringLiteral("XXIII"),
+                 QStringLiteral("TOTAL DOS RESTOS A PAGAR CANCELADOS OU PRESCRITOS NO EXERCÍCIO ATUAL QUE AFETARAM O "
+                                "CUMPRIMENTO DO LIMITE (XXIII) = (XXI - XXII)"),
+                 xxiii);
+    }
+
+    // (w) the balance to compensate; (x), (y), (z) the year's expense that
+    // compensates it; (aa) = (w) - (x).
+    static Valores colunasCompensacao(Currency w, Currency x)
+    {
+        Valores v{};
+        v[4] = w;
+        v[5] = x;
+        v[6] = x;
+        v[7] = x;
+        v[9] = w - x;
+        return v;
+    }
+
+    void compensacao(const QString& tipo)
+    {
+        escrever(tipo, QStringLiteral("XXIV"),
+                 QStringLiteral("Restos a pagar cancelados ou prescritos em %1 a serem compensados (XXIV)").arg(ano_),
+                 colunasCompensacao(achar(QStringLiteral("XXIII")).v(9), param("VL_DESP_CUST_RP_CANC_EXERC")));
+        escrever(
+            tipo, QStringLiteral("XXV"),
+            QStringLiteral("Restos a pagar cancelados ou prescritos em %1 a serem compensados (XXV)").arg(ano_ - 1),
+            colunasCompensacao(param("VL_SALDO_RP_CANC_EXERC_ANT"), param("VL_DESP_CUST_RP_CANC_EXERC_ANT")));
+        escrever(tipo, QStringLiteral("XXVI"),
+                 QStringLiteral("Restos a pagar cancelados ou prescritos em exercícios anteriores a serem compensados "
+                                "(XXVI)"),
+                 colunasCompensacao(param("VL_SALDO_RP_CANC_DEMAIS_EXERC"), param("VL_DESP_CUST_RP_CANC_EXERC_OUT")));
+        Valores total{};
+        for (const char* ref : {"XXIV", "XXV", "XXVI"})
+            for (const int k : {4, 5, 6, 7, 9})
+                total[std::size_t(k)] += achar(QString::fromLatin1(ref)).v(k);
+        escrever(tipo, QStringLiteral("XXVII"),
+                 QStringLiteral("TOTAL DE RESTOS A PAGAR CANCELADOS OU PRESCRITOS A COMPENSAR (XXVII)"), total);
+    }
+
+    // ---- reading
+
+    // The sum of the terms, each over the codes its prefix covers.
+    Currency somaTermos(const std::vector<MovimentoReceita>& movimentos, const std::vector<TermoReceitaXII>& ts) const
+    {
+        Currency soma;
+        for (const TermoReceitaXII& t : ts) {
+            QList<int> fontes;
+            for (const QString& f : t.fontes)
+                fontes << f.toInt();
+            for (const MovimentoReceita& m : movimentos) {
+                if (!fontes.isEmpty() && !fontes.contains(m.fonte))
+                    continue;
+                const auto it = stn_.constFind(m.codigo);
+                if (it == stn_.cend())
+                    continue;
+                if (std::any_of(it->cbegin(), it->cend(), [&](const QString& s) { return s.startsWith(t.prefixo); }))
+                    soma += m.valor;
+            }
+        }
+        return soma;
+    }
+
+    void ler()
+    {
+        db::Transaction t(banco_, db::TransactionOptions::readOnlySnapshot());
+        db::Query q(banco_, &t);
+        const auto abrir = [&](const QString& sql, std::initializer_list<std::pair<const char*, QString>> ps) {
+            q.setSql(sql);
+            for (const auto& [nome, valor] : ps)
+                q.bind(QString::fromLatin1(nome), valor);
+            q.open();
+            ++consultas_;
+        };
+        const auto texto = [&](int i) { return q.field(i).asString().trimmed(); };
+
+        abrir(kSqlCodigosReceita, {{"versao", c_.versaoReceita}});
+        for (; !q.eof(); q.next())
+            stn_[texto(0)].push_back(texto(1));
+        abrir(kSqlPrevisao, {{"ano", c_.ano}});
+        for (; !q.eof(); q.next())
+            previsto_.push_back({texto(0), texto(1).toInt(), q.field(2).asCurrency()});
+        abrir(kSqlArrecadacao, {{"competencia", c_.competencia}});
+        for (; !q.eof(); q.next()) {
+            const Currency valor = q.field(3).asCurrency();
+            realizado_.push_back({texto(0), texto(1).toInt(), q.field(2).asInt() == 1 ? valor : Currency() - valor});
+        }
+
+        const auto classe = [&](int i) -> SomasDespesa& {
+            return despesa_[{texto(i), texto(i + 1), texto(i + 2), texto(i + 3)}];
+        };
+        abrir(kSqlDotacoes, {{"ano", c_.ano}});
+        for (; !q.eof(); q.next())
+            classe(0).dotacaoInicial += q.field(4).asCurrency();
+        abrir(kSqlAlteracoes, {{"competencia", c_.competencia}});
+        for (; !q.eof(); q.next()) {
+            const bool decreto = q.field(0).asInt() == 1;
+            const QString tipo = texto(1);
+            const Currency valor = q.field(6).asCurrency();
+            if (tipo == u"S" || (decreto && (tipo == u"E" || tipo == u"X")))
+                classe(2).creditos += valor;
+            else if (tipo == u"A")
+                classe(2).reducoes += valor;
+        }
+        std::unordered_map<std::int64_t, SomasDespesa*> porEmpenho;
+        abrir(kSqlEmpenhos, {{"competencia", c_.competencia}});
+        for (; !q.eof(); q.next()) {
+            SomasDespesa& s = classe(1);
+            s.empenhado += q.field(5).asCurrency();
+            porEmpenho[q.field(0).asInteger()] = &s;
+        }
+        abrir(kSqlMovimentos, {{"competencia", c_.competencia}});
+        for (; !q.eof(); q.next()) {
+            const auto it = porEmpenho.find(q.field(1).asInteger());
+            if (it == porEmpenho.end())
+                continue;
+            SomasDespesa& s = *it->second;
+            const Currency valor = q.field(2).asCurrency();
+            switch (q.field(0).asInt()) {
+            case 1:
+                s.anulado += valor;
+                break;
+            case 2:
+                s.liquidado += valor;
+                break;
+            case 3:
+                s.estornado += valor;
+                break;
+            case 4:
+                s.pago += valor;
+                break;
+            default:
+                s.pagoEstornado += valor;
+                break;
+            }
+        }
+
+        abrir(kSqlExecucaoRP, {});
+        for (; !q.eof(); q.next())
+            execucaoRP_.push_back({texto(0), q.field(1).asCurrency(), q.field(2).asCurrency(), q.field(3).asCurrency(),
+                                   q.field(4).asCurrency(), q.field(5).asCurrency(), q.field(6).asCurrency(),
+                                   q.field(7).asCurrency()});
+        t.commit();
+    }
+
+    db::Database& banco_;
+    const ContextoAnexo& c_;
+    const EdicaoAnexoXII& e_;
+    const int ano_;
+    ResultadoAnexoXII r_;
+    int consultas_ = 0;
+
+    QHash<QString, QStringList> stn_; // code of the year's chart -> its STN codes
+    std::vector<MovimentoReceita> previsto_, realizado_;
+    std::map<ClasseSaude, SomasDespesa> despesa_;
+    std::vector<ExercicioRP> execucaoRP_;
+};
+
+} // namespace
+
+const EdicaoAnexoXII* edicaoAnexoXII(EdicaoRREO e)
+{
+    static const EdicaoAnexoXII e2020 = montar(EdicaoRREO::E2020);
+    static const EdicaoAnexoXII e2021 = montar(EdicaoRREO::E2021);
+    switch (e) {
+    case EdicaoRREO::E2020:
+        return &e2020;
+    case EdicaoRREO::E2021:
+        return &e2021;
+    default:
+        return nullptr;
+    }
+}
+
+ResultadoAnexoXII montarAnexoXII(db::Database& banco, const ContextoAnexo& c, EdicaoRREO e)
+{
+    const EdicaoAnexoXII* edicao = edicaoAnexoXII(e);
+    if (!edicao)
+        throw ErroAnexo(kMsgSemEdicaoAnexoXII);
+    return Montagem(banco, c, *edicao).executar();
+}
+
+ResultadoAnexoXII GerarAnexoXII(db::Database& banco, const ContextoAnexo& c, EdicaoRREO e)
+{
+    ResultadoAnexoXII r = montarAnexoXII(banco, c, e);
+    gravarAnexo(banco, kRelatorioAnexoXII, c.cpf, r.linhas);
+    return r;
+}
+
+} // namespace tavrin
