@@ -9,7 +9,9 @@
 #include "Medicao.h"
 #include "core/Contexto.h"
 #include "db/Database.h"
+#include "fiscal/anexos/AnexoIII_RCL.h"
 #include "fiscal/anexos/MolduraAnexo.h"
+#include "fiscal/emissao/DemonstrativoDespesaPessoal.h"
 
 #include <firebird/Interface.h>
 #include <ibase.h>
@@ -63,7 +65,24 @@ struct Medida {
 // One entry per measurement, in the order printed.
 const std::vector<Medida>& medidas()
 {
-    static const std::vector<Medida> lista{};
+    static const std::vector<Medida> lista{
+        // RGF Anexo I, one preparation of the year's edition with the registry,
+        // month by month and by window; the floor is one scan of the liquidations.
+        {"RGF Anexo I (rotina mensal)",
+         [](db::Database& b, const ContextoAnexo& c) {
+             calcularDespesaPessoal(b, edicaoDespesaPessoal(c.ano), EscopoDespesaPessoal::atual(b), false,
+                                    mesesJanelaRCL(c.parametros.texto(QStringLiteral("AN_INICIO"))),
+                                    CalculoDespesaPessoal::PorMes);
+         },
+         [](const ContextoAnexo&) { return std::vector<std::string>{"select sum(VALOR) from TBLIQUIDACAO"}; }},
+        {"RGF Anexo I (janela)",
+         [](db::Database& b, const ContextoAnexo& c) {
+             calcularDespesaPessoal(b, edicaoDespesaPessoal(c.ano), EscopoDespesaPessoal::atual(b), false,
+                                    mesesJanelaRCL(c.parametros.texto(QStringLiteral("AN_INICIO"))),
+                                    CalculoDespesaPessoal::Janela);
+         },
+         [](const ContextoAnexo&) { return std::vector<std::string>{"select sum(VALOR) from TBLIQUIDACAO"}; }},
+    };
     return lista;
 }
 
