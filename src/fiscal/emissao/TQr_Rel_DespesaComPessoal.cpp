@@ -15,7 +15,7 @@ namespace {
 constexpr double kLinha = 3.4;
 
 struct Col {
-    static constexpr double descricao = 0, larguraDescricao = 62, meses = 62, larguraMes = 15;
+    static constexpr double descricao = 0, larguraDescricao = 80, meses = 80, larguraMes = 13.5;
     static constexpr double total = meses + 12 * larguraMes, larguraTotal = 18, restos = total + larguraTotal;
 };
 
