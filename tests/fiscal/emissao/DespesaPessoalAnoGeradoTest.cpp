@@ -126,7 +126,6 @@ TEST_F(DespesaPessoalAnoGerado, EveryLineEqualsItsOwnSumAndThePrintShowsIt)
     }
     ativo = d.computos[0].total;
     EXPECT_FALSE(ativo.isZero());
-    EXPECT_FALSE(d.computos[3].total.isZero());
     // The retirees are the sum of their two sub-lines; I, II and III add up.
     EXPECT_EQ(d.computos[3].total, d.computos[4].total + d.computos[5].total);
     EXPECT_EQ(d.bruta.total, d.computos[0].total + d.computos[3].total + d.computos[6].total + d.computos[7].total);

@@ -347,9 +347,10 @@ TEST_F(DespesaPessoal, TheStatementPrintsItsLinesLimitsAndTrajectory)
         }
         EXPECT_EQ(d.liquida.total, d.bruta.total - d.naoComputada.total);
         EXPECT_EQ(valoresRGF().DespesaTotalPessoalRGF, d.liquida.total);
-        // II of March: the judicial decision before the window (60,00) and the linked-fonte retirees (25,00);
+        // II of March: the judicial decision before the window (60,00), the linked-fonte retirees (25,00);
         // I: Ativo, the retirees again and the outsourced (80,00, another executive unit's organ).
-        EXPECT_EQ(d.naoComputada.meses[10], dinheiro(QStringLiteral("85.00")));
+        // The twelve-month statement also adds the registry's 5,00 of element 92 (no payroll month there).
+        EXPECT_EQ(d.naoComputada.meses[10], dinheiro(doze ? QStringLiteral("90.00") : QStringLiteral("85.00")));
         EXPECT_EQ(d.bruta.meses[10], d.computos[0].meses[10] + dinheiro(QStringLiteral("105.00")));
         for (const char* esperado : {"DEMONSTRATIVO DA DESPESA COM PESSOAL",
                                      "Relatório de Gestão Fiscal",

@@ -105,7 +105,7 @@ TEST_F(JanelaDespesaPessoal, TheTrajectoryFormCountsBackAndEveryCloseTakesTheVal
         EXPECT_EQ(edits[i]->text(), "0,00");
         EXPECT_EQ(edits[i]->isEnabled(), i == 0) << i;
     }
-    EXPECT_EQ(conferirLeiaute(&f), QStringList());
+    EXPECT_EQ(conferirLeiaute(&f).join(u'\n').toStdString(), "");
     // Choice 1, then back to 0: every edit "0,00" again and only Edit1 open.
     achar<QRadioButton>(&f, QStringLiteral("RadioGroup1Item1"))->click();
     EXPECT_TRUE(edits[1]->isEnabled() && !edits[2]->isEnabled());

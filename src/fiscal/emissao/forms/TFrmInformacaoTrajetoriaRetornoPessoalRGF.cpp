@@ -6,6 +6,7 @@
 
 #include <QFrame>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,10 +38,18 @@ TFrmInformacaoTrajetoriaRetornoPessoalRGF::TFrmInformacaoTrajetoriaRetornoPessoa
         new QGroupBox(QStringLiteral("Período que se iniciou o excesso do limite de Gasto com Pessoal ?"), moldura);
     grupo->setObjectName(QStringLiteral("RadioGroup1"));
     grupo->setGeometry(8, 8, 567, 64);
+    // Three columns.
+    auto* colunas = new QHBoxLayout(grupo);
+    colunas->setContentsMargins(4, 2, 4, 2);
+    colunas->setSpacing(4);
     for (int i = 0; i < 3; ++i) {
         auto* r = new QRadioButton(periodos[std::size_t(i)], grupo);
         r->setObjectName(QStringLiteral("RadioGroup1Item%1").arg(i));
-        r->setGeometry(10 + 185 * i, 28, 180, 24);
+        // Three periods side by side fit the dialog's width in the regular weight.
+        QFont regular = r->font();
+        regular.setBold(false);
+        r->setFont(regular);
+        colunas->addWidget(r);
         connect(r, &QRadioButton::toggled, this, [this, i](bool marcado) {
             if (marcado)
                 RadioGroup1Click(i);
