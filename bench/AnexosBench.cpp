@@ -11,14 +11,14 @@
 #include "core/Contexto.h"
 #include "db/Database.h"
 #include "fiscal/anexos/AnexoIII_RCL.h"
-#include "fiscal/anexos/AnexoIV_RPPS.h"
 #include "fiscal/anexos/AnexoII_FuncaoSubfuncao.h"
+#include "fiscal/anexos/AnexoIV_RPPS.h"
 #include "fiscal/anexos/AnexoI_BalancoOrcamentario.h"
 #include "fiscal/anexos/AnexoVIII_MDE.h"
-#include "fiscal/anexos/AnexoVI_Resultados.h"
 #include "fiscal/anexos/AnexoVII_RestosPagar.h"
-#include "fiscal/anexos/AnexoXIV_Simplificado.h"
+#include "fiscal/anexos/AnexoVI_Resultados.h"
 #include "fiscal/anexos/AnexoXII_Saude.h"
+#include "fiscal/anexos/AnexoXIV_Simplificado.h"
 
 #include <firebird/Interface.h>
 #include <ibase.h>

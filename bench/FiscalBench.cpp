@@ -9,12 +9,13 @@
 #include "Medicao.h"
 #include "core/Contexto.h"
 #include "db/Database.h"
-#include "fiscal/anexos/MolduraAnexo.h"
-#include "core/Contexto.h"
+#include "fiscal/anexos/AnexoIII_RCL.h"
 #include "fiscal/anexos/AnexoIX_OperacoesCredito.h"
 #include "fiscal/anexos/AnexoXI_AlienacaoAtivos.h"
+#include "fiscal/anexos/MolduraAnexo.h"
 #include "fiscal/anexos/TQr_REO_AnexoIX_RecOPCredito_DespCapital.h"
 #include "fiscal/anexos/TQr_REO_AnexoXI_RecAlienacaoAtivos_AplicacaoRecursos.h"
+#include "fiscal/emissao/DemonstrativoDespesaPessoal.h"
 #include "fiscal/emissao/DespesaFuncaoSubfuncaoFonte.h"
 
 #include <firebird/Interface.h>
@@ -124,6 +125,22 @@ const std::vector<Medida>& medidas()
              rel.prepare();
          },
          leiturasAnexosIXeXI},
+        // RGF Anexo I, one preparation of the year's edition with the registry,
+        // month by month and by window; the floor is one scan of the liquidations.
+        {"RGF Anexo I (rotina mensal)",
+         [](db::Database& b, const ContextoAnexo& c) {
+             calcularDespesaPessoal(b, edicaoDespesaPessoal(c.ano), EscopoDespesaPessoal::atual(b), false,
+                                    mesesJanelaRCL(c.parametros.texto(QStringLiteral("AN_INICIO"))),
+                                    CalculoDespesaPessoal::PorMes);
+         },
+         [](const ContextoAnexo&) { return std::vector<std::string>{"select sum(VALOR) from TBLIQUIDACAO"}; }},
+        {"RGF Anexo I (janela)",
+         [](db::Database& b, const ContextoAnexo& c) {
+             calcularDespesaPessoal(b, edicaoDespesaPessoal(c.ano), EscopoDespesaPessoal::atual(b), false,
+                                    mesesJanelaRCL(c.parametros.texto(QStringLiteral("AN_INICIO"))),
+                                    CalculoDespesaPessoal::Janela);
+         },
+         [](const ContextoAnexo&) { return std::vector<std::string>{"select sum(VALOR) from TBLIQUIDACAO"}; }},
     };
     return lista;
 }

@@ -58,7 +58,7 @@ void CalcularIndicesLegais(db::Database& banco, const QStringList& marcados, con
     for (const auto& [item, dozeMeses] :
          {std::pair{kIndicePessoalExercicio, false}, std::pair{kIndicePessoal12Meses, true}})
         if (marcados.contains(item) && g.DemonstrativoDespesaComPessoal)
-            g.DemonstrativoDespesaComPessoal(dozeMeses);
+            g.DemonstrativoDespesaComPessoal(banco, dozeMeses, emitir);
     const QString subtitulo = QStringLiteral("ATÉ: ") + competencia.left(2) + u'/' + competencia.mid(2, 4);
     for (const IndiceAplicacao& i : indicesAplicacao()) {
         if (!marcados.contains(i.item))

@@ -41,8 +41,10 @@ struct GeradoresIndicesLegais {
     // for the operator.
     std::function<void(db::Database&, int tipo, const QString& cpf, const QString& competencia)>
         GerarAplicacaoRecursosEducacaoSaude;
-    // The personnel statement (false: in the exercise, true: last 12 months).
-    std::function<void(bool dozeMeses)> DemonstrativoDespesaComPessoal;
+    // The personnel statement (false: in the exercise, true: last 12 months),
+    // handed to `emitir` to print or preview.
+    std::function<void(db::Database&, bool dozeMeses, const std::function<void(report::Report&)>& emitir)>
+        DemonstrativoDespesaComPessoal;
     // The current net revenue of the year (report "203" from the window's
     // first month AN_INICIO), which the personnel statements read; the
     // screen's "Limites Legais" route runs it.

@@ -1,25 +1,25 @@
 #include "fiscal/anexos/TabelaAnexos.h"
 
+#include "core/Contexto.h"
 #include "fiscal/anexos/AnexoIII_RCL.h"
+#include "fiscal/anexos/AnexoIV_RPPS.h"
 #include "fiscal/anexos/AnexoVIII_MDE.h"
+#include "fiscal/anexos/AnexoVII_RestosPagar.h"
 #include "fiscal/anexos/AnexoVI_Resultados.h"
 #include "fiscal/anexos/AnexoXII_Saude.h"
-#include "fiscal/anexos/RegistroAnexosIeII.h"
-#include "fiscal/anexos/TQr_Rel_BalOrc_MDE_AnexoVIII.h"
-#include "fiscal/anexos/AnexoIV_RPPS.h"
-#include "fiscal/anexos/TQr_Rel_AnexoIV_Prev.h"
-#include "fiscal/anexos/TQr_Rel_Indices.h"
-#include "fiscal/anexos/AnexoVII_RestosPagar.h"
 #include "fiscal/anexos/AnexoXIV_Simplificado.h"
+#include "fiscal/anexos/RegistroAnexosIeII.h"
+#include "fiscal/anexos/TQr_REO_AnexoIX_RecOPCredito_DespCapital.h"
 #include "fiscal/anexos/TQr_REO_AnexoVII_Demonstrativo_Restos_Poder_Orgao.h"
 #include "fiscal/anexos/TQr_REO_AnexoXIV_Demonstrativo_Simplificado_do_RREO.h"
+#include "fiscal/anexos/TQr_REO_AnexoXI_RecAlienacaoAtivos_AplicacaoRecursos.h"
+#include "fiscal/anexos/TQr_Rel_AnexoIV_Prev.h"
+#include "fiscal/anexos/TQr_Rel_BalOrc_MDE_AnexoVIII.h"
+#include "fiscal/anexos/TQr_Rel_Indices.h"
 #include "fiscal/anexos/TQr_Rel_Rec_Corrente_Liquida_AnexoIII.h"
 #include "fiscal/anexos/TQr_Rel_ResulPrimario_AnexoVI.h"
 #include "fiscal/anexos/TQr_Rel_Saude_AnexoXII.h"
 #include "fiscal/anexos/ValoresRREO.h"
-#include "core/Contexto.h"
-#include "fiscal/anexos/TQr_REO_AnexoIX_RecOPCredito_DespCapital.h"
-#include "fiscal/anexos/TQr_REO_AnexoXI_RecAlienacaoAtivos_AplicacaoRecursos.h"
 
 namespace tavrin {
 
@@ -39,57 +39,25 @@ std::unique_ptr<report::FramedReport> layoutAnexoIII(const DadosLayoutRREO& d)
     return layout;
 }
 
-// Anexo VIII: the 2021 indicators stay as an earlier run of that edition left them.
-void gerarAnexoVIII(db::Database& banco, const ContextoAnexo& c, EdicaoRREO e)
+std::unique_ptr<report::FramedReport> layoutAnexoIII10Ed(const DadosLayoutRREO& d)
 {
-    const ResultadoAnexoVIII r = GerarRREO_AnexoVIII_MDE(banco, c, e);
-    ValoresAnexoVIII& v = sessaoRREO().valores().anexoVIII;
-    const auto indicadores2021 = v.ValorMDEAnexoVIII_2021;
-    v = r.valores;
-    v.ValorMDEAnexoVIII_2021 = indicadores2021;
-}
-
-std::unique_ptr<report::FramedReport> layoutAnexoVIII(const DadosLayoutRREO& d)
-{
-    auto layout = std::make_unique<TQr_Rel_BalOrc_MDE_AnexoVIII>(
-        d.banco, d.contexto.parametros.texto(QStringLiteral("ANO_ATUA")));
+    auto layout = std::make_unique<TQr_Rel_Rec_Corrente_Liquida_AnexoIII_10Ed>(
+        d.banco, sessaoRREO().valores().anexoIII.MesesJanelaRCL);
     layout->setRows(d.linhas);
     return layout;
 }
 
-// Anexo XII: one builder over the edition's table (2020 and 2021 so far).
-void gerarAnexoXII(db::Database& banco, const ContextoAnexo& c, EdicaoRREO e)
+// Anexo IV: one builder for the four editions; without a pension-fund
+// órgão it leaves no rows and zero values.
+void construirAnexoIV(db::Database& banco, const ContextoAnexo& c, EdicaoRREO e)
 {
-    sessaoRREO().valores().anexoXII = GerarAnexoXII(banco, c, e).valores;
+    sessaoRREO().valores().anexoIV = GerarAnexoIV(banco, c, e).valores;
 }
 
-std::unique_ptr<report::FramedReport> layoutAnexoXII5Edicao(const DadosLayoutRREO& d)
+template <class Layout>
+std::unique_ptr<report::FramedReport> layoutAnexoIV(const DadosLayoutRREO& d)
 {
-    auto layout = std::make_unique<TQr_Rel_Saude_AnexoXII_5Edicao>(d.banco, d.contexto.competencia);
-    layout->setRows(d.linhas);
-    return layout;
-}
-
-void gerarAnexoVII(db::Database& banco, const ContextoAnexo& c, EdicaoRREO e)
-{
-    sessaoRREO().valores().anexoVII = GerarAnexoVII(banco, c, e).valores;
-}
-
-void gerarAnexoXIV(db::Database& banco, const ContextoAnexo& c, EdicaoRREO e)
-{
-    GerarAnexoXIV(banco, c, e);
-}
-
-std::unique_ptr<report::FramedReport> layoutAnexoVII(const DadosLayoutRREO& d)
-{
-    auto layout = std::make_unique<TQr_REO_AnexoVII_Demonstrativo_Restos_Poder_Orgao>(d.banco, d.edicao);
-    layout->setRows(d.linhas);
-    return layout;
-}
-
-std::unique_ptr<report::FramedReport> layoutAnexoXII10Edicao(const DadosLayoutRREO& d)
-{
-    auto layout = std::make_unique<TQr_Rel_Saude_AnexoXII_10Edicao>(d.banco, d.contexto.competencia);
+    auto layout = std::make_unique<Layout>(d.banco, d.contexto.ano);
     layout->setRows(d.linhas);
     return layout;
 }
@@ -113,18 +81,32 @@ std::unique_ptr<report::FramedReport> layoutAnexoVI(const DadosLayoutRREO& d)
     return layout;
 }
 
-std::unique_ptr<report::FramedReport> layoutAnexoXIV(const DadosLayoutRREO& d, bool segundaEdicao)
+void gerarAnexoVII(db::Database& banco, const ContextoAnexo& c, EdicaoRREO e)
 {
-    auto layout =
-        std::make_unique<TQr_REO_AnexoXIV_Demonstrativo_Simplificado_do_RREO>(d.banco, d.edicao, segundaEdicao);
+    sessaoRREO().valores().anexoVII = GerarAnexoVII(banco, c, e).valores;
+}
+
+std::unique_ptr<report::FramedReport> layoutAnexoVII(const DadosLayoutRREO& d)
+{
+    auto layout = std::make_unique<TQr_REO_AnexoVII_Demonstrativo_Restos_Poder_Orgao>(d.banco, d.edicao);
     layout->setRows(d.linhas);
     return layout;
 }
 
-std::unique_ptr<report::FramedReport> layoutAnexoIII10Ed(const DadosLayoutRREO& d)
+// Anexo VIII: the 2021 indicators stay as an earlier run of that edition left them.
+void gerarAnexoVIII(db::Database& banco, const ContextoAnexo& c, EdicaoRREO e)
 {
-    auto layout = std::make_unique<TQr_Rel_Rec_Corrente_Liquida_AnexoIII_10Ed>(
-        d.banco, sessaoRREO().valores().anexoIII.MesesJanelaRCL);
+    const ResultadoAnexoVIII r = GerarRREO_AnexoVIII_MDE(banco, c, e);
+    ValoresAnexoVIII& v = sessaoRREO().valores().anexoVIII;
+    const auto indicadores2021 = v.ValorMDEAnexoVIII_2021;
+    v = r.valores;
+    v.ValorMDEAnexoVIII_2021 = indicadores2021;
+}
+
+std::unique_ptr<report::FramedReport> layoutAnexoVIII(const DadosLayoutRREO& d)
+{
+    auto layout = std::make_unique<TQr_Rel_BalOrc_MDE_AnexoVIII>(
+        d.banco, d.contexto.parametros.texto(QStringLiteral("ANO_ATUA")));
     layout->setRows(d.linhas);
     return layout;
 }
@@ -136,29 +118,53 @@ std::unique_ptr<report::FramedReport> layoutAnexoVIII_11ED(const DadosLayoutRREO
     return layout;
 }
 
-// Anexo IV: one builder for the four editions; without a pension-fund
-// órgão it leaves no rows and zero values.
-void construirAnexoIV(db::Database& banco, const ContextoAnexo& c, EdicaoRREO e)
+// Anexos IX and XI sum the books themselves, once, when their layout is made.
+template <int Edicao>
+std::unique_ptr<report::FramedReport> layoutAnexoIX(const DadosLayoutRREO& d)
 {
-    sessaoRREO().valores().anexoIV = GerarAnexoIV(banco, c, e).valores;
+    const EdicaoAnexoIX& e = edicoesAnexoIX()[Edicao];
+    return std::make_unique<TQr_REO_AnexoIX_RecOPCredito_DespCapital>(
+        d.banco, e, calcularAnexoIX(d.banco, e, entradaAnexosIXeXI(d.contexto, ctx().AnoExercicio)));
 }
 
-template <class Layout>
-std::unique_ptr<report::FramedReport> layoutAnexoIV(const DadosLayoutRREO& d)
+std::unique_ptr<report::FramedReport> layoutAnexoXI(const DadosLayoutRREO& d)
 {
-    auto layout = std::make_unique<Layout>(d.banco, d.contexto.ano);
+    const EntradaAnexosIXeXI entrada = entradaAnexosIXeXI(d.contexto, ctx().AnoExercicio);
+    return std::make_unique<TQr_REO_AnexoXI_RecAlienacaoAtivos_AplicacaoRecursos>(
+        d.banco, entrada.ano, calcularAnexoXI(d.banco, entrada, d.contexto.parametros));
+}
+
+// Anexo XII: one builder over the edition's table (2020 and 2021 so far).
+void gerarAnexoXII(db::Database& banco, const ContextoAnexo& c, EdicaoRREO e)
+{
+    sessaoRREO().valores().anexoXII = GerarAnexoXII(banco, c, e).valores;
+}
+
+std::unique_ptr<report::FramedReport> layoutAnexoXII5Edicao(const DadosLayoutRREO& d)
+{
+    auto layout = std::make_unique<TQr_Rel_Saude_AnexoXII_5Edicao>(d.banco, d.contexto.competencia);
     layout->setRows(d.linhas);
     return layout;
 }
 
-std::unique_ptr<report::FramedReport> layoutIndicesMDE(const DadosLayoutRREO& d)
+std::unique_ptr<report::FramedReport> layoutAnexoXII10Edicao(const DadosLayoutRREO& d)
 {
-    return std::make_unique<TQr_Rel_Indices_MDE>(d.banco, d.linhas);
+    auto layout = std::make_unique<TQr_Rel_Saude_AnexoXII_10Edicao>(d.banco, d.contexto.competencia);
+    layout->setRows(d.linhas);
+    return layout;
 }
 
-std::unique_ptr<report::FramedReport> layoutIndicesSaude(const DadosLayoutRREO& d)
+void gerarAnexoXIV(db::Database& banco, const ContextoAnexo& c, EdicaoRREO e)
 {
-    return std::make_unique<TQr_Rel_Indices_Saude>(d.banco, d.linhas);
+    GerarAnexoXIV(banco, c, e);
+}
+
+std::unique_ptr<report::FramedReport> layoutAnexoXIV(const DadosLayoutRREO& d, bool segundaEdicao)
+{
+    auto layout =
+        std::make_unique<TQr_REO_AnexoXIV_Demonstrativo_Simplificado_do_RREO>(d.banco, d.edicao, segundaEdicao);
+    layout->setRows(d.linhas);
+    return layout;
 }
 
 std::unique_ptr<report::FramedReport> layoutAnexoXIVPrimeira(const DadosLayoutRREO& d)
@@ -169,6 +175,16 @@ std::unique_ptr<report::FramedReport> layoutAnexoXIVPrimeira(const DadosLayoutRR
 std::unique_ptr<report::FramedReport> layoutAnexoXIVSegunda(const DadosLayoutRREO& d)
 {
     return layoutAnexoXIV(d, true);
+}
+
+std::unique_ptr<report::FramedReport> layoutIndicesMDE(const DadosLayoutRREO& d)
+{
+    return std::make_unique<TQr_Rel_Indices_MDE>(d.banco, d.linhas);
+}
+
+std::unique_ptr<report::FramedReport> layoutIndicesSaude(const DadosLayoutRREO& d)
+{
+    return std::make_unique<TQr_Rel_Indices_Saude>(d.banco, d.linhas);
 }
 
 // Every builder of the table, followed by the record of the period its
@@ -186,22 +202,6 @@ comPeriodoRegistrado(const std::map<ChaveAnexoRREO, ConstrutorAnexoRREO>& tabela
         };
     }
     return registrados;
-}
-
-// Anexos IX and XI sum the books themselves, once, when their layout is made.
-template <int Edicao>
-std::unique_ptr<report::FramedReport> layoutAnexoIX(const DadosLayoutRREO& d)
-{
-    const EdicaoAnexoIX& e = edicoesAnexoIX()[Edicao];
-    return std::make_unique<TQr_REO_AnexoIX_RecOPCredito_DespCapital>(
-        d.banco, e, calcularAnexoIX(d.banco, e, entradaAnexosIXeXI(d.contexto, ctx().AnoExercicio)));
-}
-
-std::unique_ptr<report::FramedReport> layoutAnexoXI(const DadosLayoutRREO& d)
-{
-    const EntradaAnexosIXeXI entrada = entradaAnexosIXeXI(d.contexto, ctx().AnoExercicio);
-    return std::make_unique<TQr_REO_AnexoXI_RecAlienacaoAtivos_AplicacaoRecursos>(
-        d.banco, entrada.ano, calcularAnexoXI(d.banco, entrada, d.contexto.parametros));
 }
 
 } // namespace

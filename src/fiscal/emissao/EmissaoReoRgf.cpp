@@ -3,10 +3,12 @@
 #include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "execution/IndicesLegais.h"
+#include "fiscal/anexos/AnexoIII_RCL.h"
 #include "fiscal/anexos/ValoresRREO.h"
 #include "fiscal/emissao/DespesaFuncaoSubfuncaoFonte.h"
-#include "fiscal/emissao/TQr_Rel_Funcao_Subfuncao_Fonte.h"
 #include "fiscal/emissao/LayoutsFiscais.h"
+#include "fiscal/emissao/TQr_Rel_DespesaComPessoal.h"
+#include "fiscal/emissao/TQr_Rel_Funcao_Subfuncao_Fonte.h"
 #include "fiscal/emissao/ValoresRGF.h"
 #include "report/DbRowSources.h"
 #include "report/Render.h"
@@ -372,6 +374,8 @@ const std::map<QString, FabricaLayoutRREO>& layoutsEmissaoReoRgf()
          criar<TQr_Rel_DemonstratrivoGarantiasContragarantiasValores>},
         {QStringLiteral("TQr_Rel_DemonstratrivoOperacoesCredito"), criar<TQr_Rel_DemonstratrivoOperacoesCredito>},
         {QStringLiteral("TQr_Rel_Funcao_Subfuncao_Fonte"), layoutPorFonte},
+        {QStringLiteral("TQr_Rel_DespesaComPessoal"), criar<TQr_Rel_DespesaComPessoal>},
+        {QStringLiteral("TQr_Rel_DespesaComPessoal_11ED"), criar<TQr_Rel_DespesaComPessoal_11ED>},
     };
     return tabela;
 }
@@ -491,17 +495,8 @@ void EmissaoReoRgf::etapasPessoal(bool preencherJanela)
     const ContextoAnexo c = contexto();
     if (preencherJanela) {
         // Twelve months from the window's first, the year turning after December.
-        const QString inicio = c.parametros.texto(QStringLiteral("AN_INICIO"));
-        int mes = inicio.left(2).toInt();
-        int anoJanela = inicio.mid(2, 4).toInt();
-        auto& meses = sessaoRREO().valores().anexoIII.MesesJanelaRCL;
-        for (QString& m : meses) {
-            m = QStringLiteral("%1%2").arg(mes, 2, 10, QLatin1Char('0')).arg(anoJanela, 4, 10, QLatin1Char('0'));
-            if (++mes > 12) {
-                mes = 1;
-                ++anoJanela;
-            }
-        }
+        sessaoRREO().valores().anexoIII.MesesJanelaRCL =
+            mesesJanelaRCL(c.parametros.texto(QStringLiteral("AN_INICIO")));
     }
     if (ui().question(kCaptionSistema, kMsgTrajetoria) && trajetoria)
         trajetoria();
@@ -608,6 +603,7 @@ void ligarIndicesLegaisReoRgf()
         if (it != tabelas.construtores->end())
             it->second(banco, contextoAnexoAtual(banco), *edicao);
     };
+    geradoresIndicesLegais().DemonstrativoDespesaComPessoal = emitirDespesaPessoalIndices;
 }
 
 } // namespace tavrin

@@ -4,6 +4,7 @@
 #include "core/Interaction.h"
 #include "fiscal/anexos/MolduraAnexo.h"
 #include "fiscal/emissao/EmissaoReoRgf.h"
+#include "fiscal/emissao/forms/TFrmInformacaoTrajetoriaRetornoPessoalRGF.h"
 #include "fiscal/parametros/forms/TFrmNotasExplicativas.h"
 #include "kit/forms/ListaLegendas.h"
 #include "report/forms/ReportOutput.h"
@@ -250,6 +251,7 @@ void registrarJanelaRelatoriosReoRgf(TFrmPrincipal& principal)
         janela.exibir();
     });
     ligarIndicesLegaisReoRgf();
+    janelaTrajetoriaRGF() = [](QWidget* dono) { TFrmInformacaoTrajetoriaRetornoPessoalRGF(dono).exibir(); };
 }
 
 } // namespace tavrin

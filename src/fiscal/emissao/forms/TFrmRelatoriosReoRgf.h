@@ -53,7 +53,9 @@ private:
 };
 
 // Registers the form under its class name and hands the year's current net
-// revenue builder to the execution screen's "Limites Legais" route.
+// revenue builder to the execution screen's "Limites Legais" route, its
+// personnel statements to the "Índices Legais" tab, and the trajectory
+// form to the personnel item.
 void registrarJanelaRelatoriosReoRgf(TFrmPrincipal& principal);
 
 } // namespace tavrin

@@ -1,0 +1,245 @@
+#include "fiscal/emissao/DespesaPessoal.h"
+
+#include "core/Contexto.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "fiscal/anexos/MolduraAnexo.h"
+#include "shell/ListaCodigos.h"
+
+#include <map>
+#include <stdexcept>
+
+namespace tavrin {
+
+// clang-format off
+const QString kCondicaoPessoalC1 = QStringLiteral(
+    " or (substring(ndesp from 5 for 2) = '91' and subelemento_STN in ('01','02','08','11','14','17','20','25','26','27','97','99') ) "
+    "  or (substring(ndesp from 1 for 6) = '319092' and subelemento_STN in ('04','11','12','16','17','91','94','96','98','99') ) "
+    " or (substring(ndesp from 1 for 6) = '319192')  ");
+const QString kCondicaoPessoalC2 = QStringLiteral(
+    " or (substring(ndesp from 5 for 2) = '91' and subelemento_STN in ('00','01','02','08','11','14','17','20','25','26','27','97','99') ) "
+    " or (substring(ndesp from 1 for 6) = '319092' and subelemento_STN in ('00','04','11','12','16','17','91','94','96','98') ) "
+    " or (substring(ndesp from 1 for 6) = '319192' and subelemento_STN in ('00','04','13','51','91','96','98','99')  ) ");
+const QString kCondicaoPessoalC3 = QStringLiteral(
+    " or (substring(ndesp from 5 for 2) = '91' and subelemento_STN in ('51','52','53','54') ) "
+    " or (substring(ndesp from 1 for 6) = '319092' and subelemento_STN in ('07','13') ) "
+    " or (substring(ndesp from 1 for 6) = '319192' and subelemento_STN in ('05','06','07','08','09','10','11','12')  ) ");
+const QString kCondicaoPessoalC4 = QStringLiteral(
+    " or (substring(ndesp from 1 for 6) = '319092' and subelemento_STN = '05') ");
+const QString kCondicaoPessoalC5 = QStringLiteral(
+    " or (substring(ndesp from 5 for 2) = '91' and subelemento_STN in ('09','10','12','13','15','16','18','19','23','24','28','29','30','31','36','37') ) "
+    " or (substring(ndesp from 1 for 6) = '319092' and subelemento_STN in ('01','03','59') ) ");
+const QString kCondicaoPessoalC6 = QStringLiteral(
+    " or (substring(ndesp from 5 for 2) = '91' and subelemento_STN in ('09','12','15','18','23','24','28','29') ) "
+    " or (substring(ndesp from 1 for 6) = '319092' and subelemento_STN in ('01','03') ) ");
+const QString kCondicaoPessoalC7 = QStringLiteral(
+    " or (substring(ndesp from 5 for 2) = '91' and subelemento_STN in ('10','13','16','19','30','31','36','37') ) "
+    " or (substring(ndesp from 1 for 6) = '319092' and subelemento_STN = '59' ) ");
+const QString kCondicaoPessoalD1 = QStringLiteral(
+    " or (substring(ndesp from 5 for 2) = '91' and subelemento_STN in ('00','01','02','08','11','14','17','20','25','26','27','51','52','53','54','97','99') ) "
+    "  or (substring(ndesp from 1 for 6) = '319092' and subelemento_STN in ('00','04','05','07','11','12','13','16','17','91','94','96','98') ) "
+    " or (substring(ndesp from 1 for 6) in ('319192', '339004') )  ");
+const QString kCondicaoPessoalD2 = QStringLiteral(
+    " or (substring(ndesp from 5 for 2) = '91' and subelemento_STN in ('00','01','02','08','11','14','17','20','25','26','27','97','99') ) "
+    " or (substring(ndesp from 1 for 6) = '319092' and subelemento_STN in ('00','04','11','12','16','17','91','94','96','98') ) "
+    " or (substring(ndesp from 1 for 6) = '319192' and subelemento_STN in ('00','04','13','51','91','96','98','99')  ) "
+    " or (substring(ndesp from 1 for 6) = '339004' ) ");
+const QString kCondicaoPessoalD7 = QStringLiteral(
+    " or (substring(ndesp from 1 for 6) = '339092' and subelemento_STN = '34' )");
+const QString kCondicaoPessoalD12 = QStringLiteral(
+    " and ( (substring(ndesp from 1 for 6) in ('319001', '319003')) "
+    "or (substring(ndesp from 1 for 6) = '319092' and subelemento_STN in ('01','03')) ) ");
+const QString kCondicaoPessoalR = QStringLiteral(
+    " or (substring(ndesp from 5 for 2) in ('91','92') ) ");
+// The payroll month (MMAAAA) before the window's first month, year first.
+const QString kCondicaoPessoalP = QStringLiteral(
+    " and ( substring(mmaaFolha from 3 for 4) < :anoInicio "
+    "or (substring(mmaaFolha from 3 for 4) = :anoInicio and substring(mmaaFolha from 1 for 2) < :mesInicio) ) ");
+// clang-format on
+
+namespace {
+
+const QString& condicaoConhecida(const QString& c)
+{
+    static const QString* const conhecidas[] = {
+        &kCondicaoPessoalC1,  &kCondicaoPessoalC2, &kCondicaoPessoalC3, &kCondicaoPessoalC4, &kCondicaoPessoalC5,
+        &kCondicaoPessoalC6,  &kCondicaoPessoalC7, &kCondicaoPessoalD1, &kCondicaoPessoalD2, &kCondicaoPessoalD7,
+        &kCondicaoPessoalD12, &kCondicaoPessoalR,  &kCondicaoPessoalP};
+    if (c.isEmpty())
+        return c;
+    for (const QString* k : conhecidas)
+        if (*k == c)
+            return c;
+    throw std::invalid_argument("condição de despesa com pessoal desconhecida");
+}
+
+// The key of a month (MMAAAA) year first, so months of two years order.
+QString anoMes(const QString& mmaaaa)
+{
+    return mmaaaa.mid(2, 4) + mmaaaa.left(2);
+}
+const QString kAnoMesColuna = QStringLiteral("(substring(MMAA from 3 for 4) || substring(MMAA from 1 for 2))");
+
+// The filters of one computation over TBEMPENHO and TBDESPESAEXERCANT
+// (their columns unqualified), with their bound values.
+struct FiltroPessoal {
+    QString empenho, registro;
+    db::Params params;
+};
+
+FiltroPessoal filtroPessoal(const EscopoDespesaPessoal& escopo, const QString& elementos, bool fontesVinculadas,
+                            const QString& condicaoEmpenho, const QString& condicaoRegistro)
+{
+    FiltroPessoal f;
+    const QString lista = MarcadoresDaLista(QStringLiteral("elemento"), CodigosDaLista(elementos), f.params);
+    QString escopoOrgao;
+    const QString& ug = escopo.unidadeGestora;
+    if (ug.startsWith(u'1') || ug.startsWith(u'C')) {
+        escopoOrgao = QStringLiteral(" and ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = %1) ")
+                          .arg(TextoLivre(QStringLiteral("unidade")));
+        f.params.emplace_back(QStringLiteral("unidade"), ug);
+    } else {
+        escopoOrgao = QStringLiteral(
+            " and ORGAO in (select CODIGO from TBORGAO where substring(UND_GESTORA from 1 for 1) not in ('1', 'C')) ");
+    }
+    const QString fonte = fontesVinculadas ? QStringLiteral(" and FONTE in ('410', '420') ") : QString();
+    const auto grupoElemento = [&](const QString& condicao) {
+        return QStringLiteral(
+                   " substring(NDESP from 2 for 1) = '1' and ( (substring(NDESP from 5 for 2) in (%1)) %2 ) ")
+                   .arg(lista, condicaoConhecida(condicao)) +
+               escopoOrgao + fonte;
+    };
+    f.empenho = grupoElemento(condicaoEmpenho);
+    f.registro = grupoElemento(condicaoRegistro);
+    const QString inicio = escopo.anInicio.trimmed();
+    f.params.emplace_back(QStringLiteral("anoInicio"), inicio.mid(2, 4));
+    f.params.emplace_back(QStringLiteral("mesInicio"), inicio.left(2));
+    return f;
+}
+
+// Liquidations (or their reversals) of the month of commitments of the filter.
+QString sqlMes(const QString& tabela, const FiltroPessoal& f)
+{
+    return QStringLiteral("select sum(VALOR) from %1 where MMAA = :mes and EMPENHO in "
+                          "(select NEMP from TBEMPENHO where %2 and %3 <= :anoMes)")
+        .arg(tabela, f.empenho, kAnoMesColuna);
+}
+
+// The same for the months of the window, grouped by month.
+QString sqlJanela(const QString& tabela, const FiltroPessoal& f)
+{
+    return QStringLiteral("select l.MMAA, sum(l.VALOR) from %1 l "
+                          "join (select NEMP, %2 ANOMES from TBEMPENHO where %3) e on e.NEMP = l.EMPENHO "
+                          "where l.MMAA in (:meses) "
+                          "and e.ANOMES <= substring(l.MMAA from 3 for 4) || substring(l.MMAA from 1 for 2) "
+                          "group by l.MMAA")
+        .arg(tabela, kAnoMesColuna, f.empenho);
+}
+
+std::map<QString, Currency> somasPorMes(db::Database& banco, const QString& sql, const db::Params& params,
+                                        const std::array<QString, 12>& meses)
+{
+    db::Query q(banco);
+    q.setSql(sql);
+    q.bind(params);
+    std::vector<db::Value> lista;
+    for (const QString& m : meses)
+        lista.emplace_back(m);
+    q.bindList(QStringLiteral("meses"), lista);
+    q.open();
+    std::map<QString, Currency> r;
+    for (; !q.eof(); q.next())
+        r[q.field(0).asString().trimmed()] += q.field(1).asCurrency();
+    return r;
+}
+
+} // namespace
+
+EscopoDespesaPessoal EscopoDespesaPessoal::atual(db::Database& banco)
+{
+    EscopoDespesaPessoal e;
+    e.unidadeGestora = ctx().UnidadeGestora;
+    try {
+        e.anInicio = lerParametrosRREO(banco).texto(QStringLiteral("AN_INICIO"));
+    } catch (const ErroAnexo&) {
+        // No parameter row: the earlier-payroll lines select nothing.
+    }
+    return e;
+}
+
+Currency CalcularDespesaPessoalMes(db::Database& banco, bool SemExercicioAnterior, const QString& MesAno,
+                                   const QString& Elementos, bool FontesVinculadas, const QString& CondicaoEmpenho,
+                                   const QString& CondicaoExercicioAnterior)
+{
+    return CalcularDespesaPessoalMes(banco, EscopoDespesaPessoal::atual(banco), SemExercicioAnterior, MesAno, Elementos,
+                                     FontesVinculadas, CondicaoEmpenho, CondicaoExercicioAnterior);
+}
+
+Currency CalcularDespesaPessoalMes(db::Database& banco, const EscopoDespesaPessoal& escopo, bool SemExercicioAnterior,
+                                   const QString& MesAno, const QString& Elementos, bool FontesVinculadas,
+                                   const QString& CondicaoEmpenho, const QString& CondicaoExercicioAnterior)
+{
+    const FiltroPessoal f =
+        filtroPessoal(escopo, Elementos, FontesVinculadas, CondicaoEmpenho, CondicaoExercicioAnterior);
+    db::Params p = f.params;
+    p.emplace_back(QStringLiteral("mes"), MesAno);
+    p.emplace_back(QStringLiteral("anoMes"), anoMes(MesAno));
+    Currency r = banco.value(sqlMes(QStringLiteral("TBLIQUIDACAO"), f), p).asCurrency() -
+                 banco.value(sqlMes(QStringLiteral("TBESTORNOLIQ"), f), p).asCurrency();
+    if (!SemExercicioAnterior)
+        r += banco
+                 .value(QStringLiteral("select sum(VALOR_LIQ) from TBDESPESAEXERCANT where MMAA = :mes and %1")
+                            .arg(f.registro),
+                        p)
+                 .asCurrency();
+    return r;
+}
+
+std::array<Currency, 12> CalcularDespesaPessoalJanela(db::Database& banco, const EscopoDespesaPessoal& escopo,
+                                                      bool SemExercicioAnterior, const std::array<QString, 12>& meses,
+                                                      const QString& Elementos, bool FontesVinculadas,
+                                                      const QString& CondicaoEmpenho,
+                                                      const QString& CondicaoExercicioAnterior)
+{
+    const FiltroPessoal f =
+        filtroPessoal(escopo, Elementos, FontesVinculadas, CondicaoEmpenho, CondicaoExercicioAnterior);
+    const auto liquidado = somasPorMes(banco, sqlJanela(QStringLiteral("TBLIQUIDACAO"), f), f.params, meses);
+    const auto estornado = somasPorMes(banco, sqlJanela(QStringLiteral("TBESTORNOLIQ"), f), f.params, meses);
+    std::map<QString, Currency> registro;
+    if (!SemExercicioAnterior)
+        registro = somasPorMes(banco,
+                               QStringLiteral("select MMAA, sum(VALOR_LIQ) from TBDESPESAEXERCANT "
+                                              "where MMAA in (:meses) and %1 group by MMAA")
+                                   .arg(f.registro),
+                               f.params, meses);
+    const auto de = [](const std::map<QString, Currency>& m, const QString& k) {
+        const auto it = m.find(k);
+        return it == m.end() ? Currency() : it->second;
+    };
+    std::array<Currency, 12> r{};
+    for (std::size_t k = 0; k < 12; ++k) {
+        const QString& m = meses[k];
+        if (m.trimmed().isEmpty())
+            continue;
+        r[k] = de(liquidado, m) - de(estornado, m) + de(registro, m);
+    }
+    return r;
+}
+
+LimitesDespesaPessoal limitesDespesaPessoal(Currency despesaTotal, Currency rclAjustada, Currency limiteMaximo)
+{
+    const Currency prudencial = Currency::fromRaw(9500); // 0,95
+    const Currency alerta = Currency::fromRaw(9000);     // 0,90
+    LimitesDespesaPessoal l;
+    l.despesaTotal = despesaTotal;
+    l.percentualDespesa = despesaTotal.percentOf(rclAjustada);
+    l.maximo = rclAjustada.percent(limiteMaximo);
+    l.prudencial = l.maximo * prudencial;
+    l.alerta = l.maximo * alerta;
+    l.percentualMaximo = limiteMaximo;
+    l.percentualPrudencial = limiteMaximo * prudencial;
+    l.percentualAlerta = limiteMaximo * alerta;
+    return l;
+}
+
+} // namespace tavrin
