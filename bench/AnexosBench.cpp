@@ -133,24 +133,6 @@ std::vector<std::string> selectsAnexoVI(const ContextoAnexo& c)
     return s;
 }
 
-double piso(const QString& caminho, const std::vector<std::string>& selects)
-{
-    IMaster* master = fb_get_master_interface();
-    ThrowStatusWrapper st(master->getStatus());
-    IAttachment* att = conectarCru(master, st, caminho);
-    const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency, isc_tpb_wait};
-    QElapsedTimer r;
-    r.start();
-    ITransaction* tra = att->startTransaction(&st, sizeof tpb, tpb);
-    for (const std::string& sql : selects)
-        lerTudoCru(att, st, tra, sql.c_str());
-    tra->commit(&st);
-    const double t = ms(r);
-    att->detach(&st);
-    st.dispose();
-    return t;
-}
-
 // The grouped selects of Anexo VIII: revenue codes, forecasts and receipts,
 // payments, the education budget and its execution, the reconciliation.
 std::vector<std::string> selectsAnexoVIII(const ContextoAnexo& c)

@@ -6,8 +6,10 @@
 #include <firebird/Interface.h>
 #include <ibase.h>
 
+#include <QElapsedTimer>
 #include <QString>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace tavrin::bench {
@@ -44,6 +46,27 @@ inline std::int64_t lerTudoCru(Firebird::IAttachment* att, Firebird::ThrowStatus
     saida->release();
     stmt->free(&st);
     return n;
+}
+
+// The time in ms of the selects fetched in one read-only transaction of the
+// raw client (the attach and detach not counted): a benchmark's floor.
+inline double piso(const QString& caminho, const std::vector<std::string>& selects)
+{
+    using namespace Firebird;
+    IMaster* master = fb_get_master_interface();
+    ThrowStatusWrapper st(master->getStatus());
+    IAttachment* att = conectarCru(master, st, caminho);
+    const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency, isc_tpb_wait};
+    QElapsedTimer r;
+    r.start();
+    ITransaction* tra = att->startTransaction(&st, sizeof tpb, tpb);
+    for (const std::string& sql : selects)
+        lerTudoCru(att, st, tra, sql.c_str());
+    tra->commit(&st);
+    const double t = double(r.nsecsElapsed()) / 1e6;
+    att->detach(&st);
+    st.dispose();
+    return t;
 }
 
 } // namespace tavrin::bench

@@ -40,25 +40,6 @@ namespace {
 
 constexpr int kRodadas = 5;
 
-// The reads of a floor, in one read-only transaction of the raw client.
-double piso(const QString& caminho, const std::vector<std::string>& selects)
-{
-    IMaster* master = fb_get_master_interface();
-    ThrowStatusWrapper st(master->getStatus());
-    IAttachment* att = conectarCru(master, st, caminho);
-    const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency, isc_tpb_wait};
-    QElapsedTimer r;
-    r.start();
-    ITransaction* tra = att->startTransaction(&st, sizeof tpb, tpb);
-    for (const std::string& sql : selects)
-        lerTudoCru(att, st, tra, sql.c_str());
-    tra->commit(&st);
-    const double t = ms(r);
-    att->detach(&st);
-    st.dispose();
-    return t;
-}
-
 struct Medida {
     const char* nome;
     // One run of the work measured.
