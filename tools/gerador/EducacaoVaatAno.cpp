@@ -177,6 +177,11 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
         for (const Despesa& d : despesas) {
             const QString subfuncao = QString::fromLatin1(d.subfuncao), ndesp = QString::fromLatin1(d.ndesp),
                           fonte = QString::fromLatin1(d.fonte);
+            conta(QStringLiteral("TBNDESP"),
+                  banco.execute(QStringLiteral("insert into TBNDESP (CODIGO, DESCR, ACEITA) select cast(:codigo as "
+                                               "char(10)), 'DESPESA DA EDUCACAO', 'S' from RDB$DATABASE where not "
+                                               "exists (select 1 from TBNDESP where CODIGO = :codigo)"),
+                                {{"codigo", ndesp}}, &t));
             conta(QStringLiteral("TBLOADESPESAS"),
                   banco.execute(kSqlDotacao,
                                 {{"subfuncao", subfuncao},

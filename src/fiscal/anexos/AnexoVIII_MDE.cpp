@@ -724,7 +724,11 @@ public:
             const std::array<Currency, 7> v = calcular(d, ls);
             LinhaAnexo& l = ls.adicionar(++sequencia, d.tipo, d.referencia1, legenda(d.desc1));
             l.sit = d.sit;
-            gravarLinha(l, v, empenhadoPago(d.referencia1));
+            if (e_.colunas2021)
+                for (std::size_t k = 0; k < 7; ++k)
+                    l.valor[k] = v[k].rounded(2);
+            else
+                gravarLinha(l, v, empenhadoPago(d.referencia1));
             calculado_[d.referencia1] = v;
             entregar(d.entrega, v, r.valores);
             if (d.gravaVlFundeb) {
@@ -749,7 +753,7 @@ private:
     // The row writer: the seven amounts as the table keeps them; rows "22",
     // "23" and "28" take the committed and paid amounts they are given into
     // VALOR09 and VALOR10, rows "37" and "38" move their VALOR01 and VALOR02
-    // there.
+    // there (up to 2020; the 2021 rows keep the seven amounts alone).
     static void gravarLinha(LinhaAnexo& l, const std::array<Currency, 7>& v,
                             const std::optional<std::pair<Currency, Currency>>& empenhadoPago)
     {
