@@ -3,6 +3,7 @@
 // written out here, the VAAT lines the generator feeds, the totals against
 // the rows they add up, and the 2021 print drawing every column its group
 // shows.
+#include "ConferenciaAno.h"
 #include "GeradorAno.h"
 #include "TempProgramFolder.h"
 #include "core/Contexto.h"
@@ -85,6 +86,9 @@ std::unique_ptr<TempProgramFolder> AnexoVIII2021AnoGerado::pasta_;
 
 TEST_F(AnexoVIII2021AnoGerado, LinesEqualIndependentSums)
 {
+    // The VAAT, modality-71 and restos rows the generator adds keep the year consistent.
+    const gerador::ResultadoConferencia conferencia = gerador::conferirAno(BancoAno(), 2021);
+    EXPECT_TRUE(conferencia.ok()) << conferencia.falhas.join(u'\n').toStdString();
     const db::Params periodo{{"competencia", ctx().CompetenciaAtual}, {"versao", gerador::kVersaoReceitaFiscal}};
     const ResultadoAnexoVIII r = GerarRREO_AnexoVIII_MDE(BancoAno(), contextoAnexoAtual(BancoAno()), EdicaoRREO::E2021);
     const LinhasAnexo& ls = r.linhas;
