@@ -171,6 +171,18 @@ std::vector<std::string> selectsAnexoVIII(const ContextoAnexo& c)
     return s;
 }
 
+// The grouped selects of the 2021 table: those of Anexo VIII and the
+// restos a pagar of education by fonte.
+std::vector<std::string> selectsAnexoVIII2021(const ContextoAnexo& c)
+{
+    std::vector<std::string> s = selectsAnexoVIII(c);
+    s.push_back(QStringLiteral("select r.FONTE, sum(c.VALOR) from TBCANCEL_RESTOS c join TBRESTOSAPG r on r.NEMP = "
+                               "c.NEMP and r.ANO = c.ANO where c.MMAA <= '%1' and r.FUNCAO = '12' group by 1")
+                    .arg(c.competencia)
+                    .toStdString());
+    return s;
+}
+
 // The grouped selects of Anexo IV: the budget expense with the resource,
 // and the revenue of the year, of its forecast and of the previous year.
 std::vector<std::string> selectsAnexoIV(const ContextoAnexo& c)
@@ -314,6 +326,13 @@ const Anexo kAnexos[] = {
          return r.consultas + 3 + r.linhas.tamanho();
      },
      selectsAnexoVIII},
+    {"Anexo VIII (MDE, edicao do ano)",
+     [](db::Database& banco, const ContextoAnexo& c, EdicaoRREO e) {
+         const ResultadoAnexoVIII r = GerarRREO_AnexoVIII_MDE(banco, c, e);
+         // The lock, the delete, one insert per row and, up to 2020, VL_FUNDEB.
+         return r.consultas + 2 + r.linhas.tamanho() + (r.vlFundeb ? 1 : 0);
+     },
+     selectsAnexoVIII2021},
     {"Anexo IV (RPPS)",
      [](db::Database& banco, const ContextoAnexo& c, EdicaoRREO e) {
          const ResultadoAnexoIV r = GerarAnexoIV(banco, c, e);

@@ -3,6 +3,7 @@
 #include "CadastrosAno.h"
 #include "DespesasFiscaisAno.h"
 #include "EducacaoFiscalAno.h"
+#include "EducacaoVaatAno.h"
 #include "ExecucaoAno.h"
 #include "ReceitasFiscaisAno.h"
 #include "RestosFiscaisAno.h"
@@ -56,6 +57,8 @@ ResumoGeracao gerarAno(db::Database& banco, const ParametrosGeracao& p, const Pr
             gravarEducacaoFiscal(m, banco, t, p.semente, r);
         if (p.receitasFiscais)
             gravarSaudeFiscal(m, banco, t, p.semente, r);
+        if (p.receitasFiscais)
+            gravarEducacaoVaat(m, banco, t, p.semente, r);
     });
     return r;
 }

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -64,7 +65,11 @@ const QStringList kConvenios = lista({"125"});
 
 FiltroDespesaMDE filtro(QStringList subfuncoes, QStringList fontes = {}, bool exceto = false)
 {
-    return {std::move(subfuncoes), exceto, std::move(fontes)};
+    FiltroDespesaMDE f;
+    f.subfuncoes = std::move(subfuncoes);
+    f.excetoSubfuncoes = exceto;
+    f.fontes = std::move(fontes);
+    return f;
 }
 
 class Tabela {
@@ -584,10 +589,10 @@ EdicaoAnexoVIII montar2020()
 
 const QString kSqlCodigos = QStringLiteral("select CODIGO, CODIGOSTN from TBRECEITA where VERSAO = :versao");
 const QString kSqlPrevisto = QStringLiteral(R"(
-select CODIGO, TIPO_LANC, FONTE, sum(VL_LEIATUAL)
+select CODIGO, TIPO_LANC, FONTE, sum(VL_LEIATUAL), UND_GESTORA
   from TBLOARECEITA
  where ANOLOA = :ano
- group by CODIGO, TIPO_LANC, FONTE)");
+ group by CODIGO, TIPO_LANC, FONTE, UND_GESTORA)");
 // Every month: the 2018 edition counts the yields of the salário-educação
 // accounts after the competência too.
 const QString kSqlArrecadado = QStringLiteral(R"(
@@ -615,42 +620,67 @@ select p.TPESPECIAL, sum(case when c.TIPO in ('1', '4', '5') then c.VALOR else -
 // The education budget (função 12): 0 appropriations, 1 decrees, 2
 // reallocations by kind; the commitments up to the competência (3) and
 // their annulments (4), liquidations (5), reversals (6), gross payments (7)
-// and reversed payments (8), by the commitment's subfunção, fonte and goal.
+// and reversed payments (8), by the commitment's subfunção, fonte, goal and
+// nature.
 const QString kSqlDespesa = QStringLiteral(R"(
-select 0, cast('L' as varchar(1)), SUBFUNCAO, FONTE, cast('' as varchar(1)), sum(VL_LEIATUAL)
-  from TBLOADESPESAS where ANOLOA = :ano and FUNCAO = '12' group by SUBFUNCAO, FONTE
+select 0, cast('L' as varchar(1)), SUBFUNCAO, FONTE, cast('' as varchar(1)), sum(VL_LEIATUAL), NDESP
+  from TBLOADESPESAS where ANOLOA = :ano and FUNCAO = '12' group by SUBFUNCAO, FONTE, NDESP
 union all
-select 1, TIPO, SUBFUNCAO, FONTE, '', sum(VALOR)
-  from TBDECRETO where MMAA <= :competencia and FUNCAO = '12' group by TIPO, SUBFUNCAO, FONTE
+select 1, TIPO, SUBFUNCAO, FONTE, '', sum(VALOR), NDESP
+  from TBDECRETO where MMAA <= :competencia and FUNCAO = '12' group by TIPO, SUBFUNCAO, FONTE, NDESP
 union all
-select 2, TIPO, SUBFUNCAO, FONTE, '', sum(VALOR)
-  from TBREMANEJAMENTO where MMAA <= :competencia and FUNCAO = '12' group by TIPO, SUBFUNCAO, FONTE
+select 2, TIPO, SUBFUNCAO, FONTE, '', sum(VALOR), NDESP
+  from TBREMANEJAMENTO where MMAA <= :competencia and FUNCAO = '12' group by TIPO, SUBFUNCAO, FONTE, NDESP
 union all
-select 3, '', SUBFUNCAO, FONTE, TPMETA, sum(VALOR)
-  from TBEMPENHO where MMAA <= :competencia and FUNCAO = '12' group by SUBFUNCAO, FONTE, TPMETA
+select 3, '', SUBFUNCAO, FONTE, TPMETA, sum(VALOR), NDESP
+  from TBEMPENHO where MMAA <= :competencia and FUNCAO = '12' group by SUBFUNCAO, FONTE, TPMETA, NDESP
 union all
-select 4, '', e.SUBFUNCAO, e.FONTE, e.TPMETA, sum(x.VALOR)
+select 4, '', e.SUBFUNCAO, e.FONTE, e.TPMETA, sum(x.VALOR), e.NDESP
   from TBESTORNOEMP x join TBEMPENHO e on e.NEMP = x.EMPENHO
- where x.MMAA <= :competencia and e.MMAA <= :competencia and e.FUNCAO = '12' group by e.SUBFUNCAO, e.FONTE, e.TPMETA
+ where x.MMAA <= :competencia and e.MMAA <= :competencia and e.FUNCAO = '12'
+ group by e.SUBFUNCAO, e.FONTE, e.TPMETA, e.NDESP
 union all
-select 5, '', e.SUBFUNCAO, e.FONTE, e.TPMETA, sum(x.VALOR)
+select 5, '', e.SUBFUNCAO, e.FONTE, e.TPMETA, sum(x.VALOR), e.NDESP
   from TBLIQUIDACAO x join TBEMPENHO e on e.NEMP = x.EMPENHO
- where x.MMAA <= :competencia and e.MMAA <= :competencia and e.FUNCAO = '12' group by e.SUBFUNCAO, e.FONTE, e.TPMETA
+ where x.MMAA <= :competencia and e.MMAA <= :competencia and e.FUNCAO = '12'
+ group by e.SUBFUNCAO, e.FONTE, e.TPMETA, e.NDESP
 union all
-select 6, '', e.SUBFUNCAO, e.FONTE, e.TPMETA, sum(x.VALOR)
+select 6, '', e.SUBFUNCAO, e.FONTE, e.TPMETA, sum(x.VALOR), e.NDESP
   from TBESTORNOLIQ x join TBEMPENHO e on e.NEMP = x.EMPENHO
- where x.MMAA <= :competencia and e.MMAA <= :competencia and e.FUNCAO = '12' group by e.SUBFUNCAO, e.FONTE, e.TPMETA
+ where x.MMAA <= :competencia and e.MMAA <= :competencia and e.FUNCAO = '12'
+ group by e.SUBFUNCAO, e.FONTE, e.TPMETA, e.NDESP
 union all
-select 6 + x.TPLANCAMENTO, '', e.SUBFUNCAO, e.FONTE, e.TPMETA, sum(x.VL_EMP)
+select 6 + x.TPLANCAMENTO, '', e.SUBFUNCAO, e.FONTE, e.TPMETA, sum(x.VL_EMP), e.NDESP
   from TBCAIXA x join TBEMPENHO e on e.NEMP = x.NEMP
  where x.RD = 2 and x.OE = 1 and x.TPLANCAMENTO in (1, 2) and x.MMAA <= :competencia and e.MMAA <= :competencia
    and e.FUNCAO = '12'
- group by x.TPLANCAMENTO, e.SUBFUNCAO, e.FONTE, e.TPMETA)");
+ group by x.TPLANCAMENTO, e.SUBFUNCAO, e.FONTE, e.TPMETA, e.NDESP)");
+// The restos a pagar of education (função 12, modality other than 71) by
+// fonte: the opening balance (1), liquidations (2), payments (3) and their
+// reversals (4) and cancellations (5) up to the competência. A balance
+// column left empty counts as 0.
+const QString kSqlRestos = QStringLiteral(R"(
+select 1, r.FONTE, sum(coalesce(r.VALOR_RP_P, 0) + coalesce(r.VALOR_RP_NP, 0))
+  from TBRESTOSAPG r where r.FUNCAO = '12' and substring(r.NDESP from 3 for 2) <> '71' group by r.FONTE
+union all
+select 2, r.FONTE, sum(l.VALOR)
+  from TBLIQUIDACAO_RP l join TBRESTOSAPG r on r.NEMP = l.EMPENHO and r.ANO = l.ANO
+ where l.MMAA <= :competencia and r.FUNCAO = '12' and substring(r.NDESP from 3 for 2) <> '71' group by r.FONTE
+union all
+select 2 + x.TPLANCAMENTO, r.FONTE, sum(x.VL_EMP)
+  from TBCAIXA x join TBRESTOSAPG r on r.NEMP = x.NEMP_RP and r.ANO = x.ANO_RP
+ where x.RD = 2 and x.OE = 2 and x.TPLANCAMENTO in (1, 2) and x.MMAA <= :competencia and r.FUNCAO = '12'
+   and substring(r.NDESP from 3 for 2) <> '71'
+ group by x.TPLANCAMENTO, r.FONTE
+union all
+select 5, r.FONTE, sum(c.VALOR)
+  from TBCANCEL_RESTOS c join TBRESTOSAPG r on r.NEMP = c.NEMP and r.ANO = c.ANO
+ where c.MMAA <= :competencia and r.FUNCAO = '12' and substring(r.NDESP from 3 for 2) <> '71' group by r.FONTE)");
 
 const QString kSqlGravarVlFundeb = QStringLiteral("update TBINFOR_REORGF set VL_FUNDEB = :valor");
 
 struct Previsto {
-    QString stn, fonte;
+    QString stn, fonte, ug;
     int tipo = 0;
     Currency valor;
 };
@@ -664,8 +694,11 @@ struct Pagamento {
     QString tppago;
     Currency valor;
 };
-// Subfunção, fonte and, for the execution, the commitment's goal type.
-using ChaveDespesa = std::tuple<QString, QString, QString>;
+// Subfunção, fonte, for the execution the commitment's goal type, and nature.
+using ChaveDespesa = std::tuple<QString, QString, QString, QString>;
+
+// The restos a pagar of a fonte: opening balance, liquidated, paid, cancelled.
+using SomasRestos = std::array<Currency, 4>;
 
 // What an expense line keeps for the lines after it.
 struct Execucao {
@@ -691,7 +724,11 @@ public:
             const std::array<Currency, 7> v = calcular(d, ls);
             LinhaAnexo& l = ls.adicionar(++sequencia, d.tipo, d.referencia1, legenda(d.desc1));
             l.sit = d.sit;
-            gravarLinha(l, v, empenhadoPago(d.referencia1));
+            if (e_.colunas2021)
+                for (std::size_t k = 0; k < 7; ++k)
+                    l.valor[k] = v[k].rounded(2);
+            else
+                gravarLinha(l, v, empenhadoPago(d.referencia1));
             calculado_[d.referencia1] = v;
             entregar(d.entrega, v, r.valores);
             if (d.gravaVlFundeb) {
@@ -704,7 +741,10 @@ public:
                 vlFundeb_ = s.liquidado - s.estornado;
             }
         }
-        r.vlFundeb = vlFundeb_.value_or(parametro(QStringLiteral("VL_FUNDEB")));
+        const bool gravaVlFundeb =
+            std::any_of(e_.linhas.begin(), e_.linhas.end(), [](const auto& l) { return l.gravaVlFundeb; });
+        if (gravaVlFundeb)
+            r.vlFundeb = vlFundeb_.value_or(parametro(QStringLiteral("VL_FUNDEB")));
         r.consultas = consultas_;
         return r;
     }
@@ -713,7 +753,7 @@ private:
     // The row writer: the seven amounts as the table keeps them; rows "22",
     // "23" and "28" take the committed and paid amounts they are given into
     // VALOR09 and VALOR10, rows "37" and "38" move their VALOR01 and VALOR02
-    // there.
+    // there (up to 2020; the 2021 rows keep the seven amounts alone).
     static void gravarLinha(LinhaAnexo& l, const std::array<Currency, 7>& v,
                             const std::optional<std::pair<Currency, Currency>>& empenhadoPago)
     {
@@ -770,6 +810,18 @@ private:
         case EntregaMDE::PercentualMDE:
             x.PercentualMDEAnexoVIII = v[6];
             break;
+        case EntregaMDE::Indicador2021_1:
+        case EntregaMDE::Indicador2021_2:
+        case EntregaMDE::Indicador2021_3: {
+            const auto i = std::size_t(2 * (int(entrega) - int(EntregaMDE::Indicador2021_1)));
+            x.ValorMDEAnexoVIII_2021[i] = v[3];
+            x.ValorMDEAnexoVIII_2021[i + 1] = v[5];
+            break;
+        }
+        case EntregaMDE::AplicacaoMDE2021:
+            x.TotalMDELimiteAnexoVIII = v[3];
+            x.PercentualMDEAnexoVIII = v[5];
+            break;
         }
     }
 
@@ -799,13 +851,18 @@ private:
             for (const TermoMDE& t : d.termos) {
                 if (t.origem == O::Celula) {
                     const LinhaAnexo& l = ls.achar(t.texto);
-                    previsto += l.v(1) * t.sinal;
+                    previsto += l.v(colunaPrevisto()) * t.sinal;
                     realizado += l.v(5) * t.sinal;
                 } else {
                     const auto [p, r] = receita(t);
                     previsto += p * t.sinal;
                     realizado += r * t.sinal;
                 }
+            }
+            if (e_.colunas2021) {
+                v[2] = previsto;
+                v[5] = realizado;
+                break;
             }
             v[1] = previsto;
             v[3] = previsto;
@@ -816,6 +873,10 @@ private:
         case K::Despesa: {
             const SomasDespesa s = somarDespesa(d.filtro);
             const ColunasDespesa c = colunasDespesa(s, ultimoBimestre(c_));
+            if (e_.colunas2021) {
+                v = {c[1], c[3], c[5], c[6], Currency(), c[7], Currency()};
+                break;
+            }
             v[0] = c[0];
             v[1] = c[1];
             v[2] = c[3];
@@ -827,6 +888,12 @@ private:
             break;
         }
         case K::SomaDespesas: {
+            if (e_.colunas2021) {
+                for (const QString& ref : d.linhas)
+                    for (std::size_t k = 0; k < 6; ++k)
+                        v[k] += ls.achar(ref).v(int(k));
+                break;
+            }
             Currency pago;
             for (const QString& ref : d.linhas) {
                 const LinhaAnexo& l = ls.achar(ref);
@@ -867,8 +934,83 @@ private:
             v[1] = percentual(limite[1], base);
             break;
         }
+        case K::Colunas:
+            for (std::size_t k = 0; k < 7; ++k)
+                v[k] = somar(d.colunas[k], ls);
+            break;
+        case K::DespesaExecutada: {
+            const ColunasDespesa c = colunasDespesa(somarDespesa(d.filtro), ultimoBimestre(c_));
+            v = {c[3], c[5], c[6], c[7], Currency(), Currency(), Currency()};
+            break;
+        }
+        case K::MinimoAlemFundeb:
+            // 5 % and 25 % of exact sums, added and rounded once.
+            for (const int k : {colunaPrevisto(), 5}) {
+                Currency cinco, vinteECinco;
+                for (const QString& ref : d.linhas)
+                    cinco += ls.achar(ref).v(k);
+                for (const QString& ref : d.linhas2)
+                    vinteECinco += ls.achar(ref).v(k);
+                v[std::size_t(k)] = (cinco * 5 + vinteECinco * 25) / 100;
+            }
+            break;
+        case K::Indicador: {
+            const Currency base = ls.achar(d.linhas.value(0)).v(5);
+            const LinhaAnexo& despesa = ls.achar(d.linhas.value(1));
+            v[1] = base.percent(Currency::fromUnits(d.taxa));
+            v[2] = despesa.v(ultimoBimestre(c_) ? 0 : 1);
+            v[3] = v[2] - despesa.v(5);
+            v[5] = percentual(v[3], base);
+            break;
+        }
+        case K::NaoAplicado: {
+            const Currency recebido = ls.achar(d.linhas.value(0)).v(5);
+            Currency aplicado, semCaixa;
+            for (int i = 1; i < d.linhas.size(); ++i) {
+                const LinhaAnexo& l = ls.achar(d.linhas[i]);
+                aplicado += l.v(ultimoBimestre(c_) ? 0 : 1);
+                semCaixa += l.v(5);
+            }
+            v[1] = recebido.percent(Currency::fromUnits(d.taxa));
+            v[2] = recebido - aplicado;
+            v[3] = v[2] + semCaixa;
+            v[5] = percentual(v[3], recebido);
+            break;
+        }
+        case K::Superavit:
+            for (std::size_t k = 0; k < 5; ++k)
+                v[k] = somar(d.colunas[k], ls);
+            if (d.limitaT && v[3] > v[0])
+                v[3] = v[0];
+            v[5] = std::max(Currency(), v[1] - v[2] - v[4]);
+            break;
+        case K::AplicacaoMinima: {
+            const Currency base = ls.achar(d.linhas.value(0)).v(5);
+            v[2] = base.percent(Currency::fromUnits(d.taxa));
+            v[3] = somar(d.termos, ls);
+            v[5] = percentual(v[3], base);
+            break;
+        }
+        case K::RestosPagar: {
+            const SomasRestos s = somarRestos(d.filtro.fontes);
+            v = {s[0], s[1], s[2], s[3], Currency(), s[0] - s[2] - s[3], Currency()};
+            break;
+        }
         }
         return v;
+    }
+
+    // The forecast's column: VALOR02 up to 2020, VALOR03 from 2021.
+    int colunaPrevisto() const { return e_.colunas2021 ? 2 : 1; }
+
+    SomasRestos somarRestos(const QStringList& fontes) const
+    {
+        SomasRestos soma{};
+        for (const auto& [fonte, s] : restos_)
+            if (fontes.contains(fonte))
+                for (std::size_t k = 0; k < 4; ++k)
+                    soma[k] += s[k];
+        return soma;
     }
 
     Currency somar(const std::vector<TermoMDE>& termos, const LinhasAnexo& ls) const
@@ -885,7 +1027,7 @@ private:
         case O::Parametro:
             return parametro(t.texto);
         case O::Celula:
-            return ls.achar(t.texto).v(t.numero - 1);
+            return ls.achar(t.texto).v((t.colunaFimAno && ultimoBimestre(c_) ? t.colunaFimAno : t.numero) - 1);
         case O::Cem:
             return Currency::fromUnits(100);
         case O::Ingresso:
@@ -918,6 +1060,16 @@ private:
         }
         case O::Conciliacao:
             return conciliacao_.value(t.numero);
+        case O::PagoFontes: {
+            Currency soma;
+            for (const Pagamento& p : pagamentos_)
+                if (p.oe == t.numero && t.lista.contains(p.tppago))
+                    soma += p.tpLancamento == 1 ? p.valor : -p.valor;
+            return soma;
+        }
+        case O::Restos:
+            return somarRestos(t.lista)[std::size_t(std::clamp(t.numero, 1, 4) - 1)];
+        case O::ReceitaFonte:
         case O::Receita:
         case O::Aplicacao:
         case O::CotaITR:
@@ -937,10 +1089,34 @@ private:
         return (a.tpLancamento == 2 && a.tipo == 1) || (a.tpLancamento == 1 && a.tipo > 1);
     }
 
-    // Forecast and revenue up to the competência.
+    // Forecast and revenue up to the competência; a term of one part leaves
+    // the other 0.
     std::pair<Currency, Currency> receita(const TermoMDE& t) const
     {
+        auto [p, r] = receitaInteira(t);
+        if (t.parte == 2)
+            p = Currency();
+        else if (t.parte == 1)
+            r = Currency();
+        return {p, r};
+    }
+
+    std::pair<Currency, Currency> receitaInteira(const TermoMDE& t) const
+    {
         switch (t.origem) {
+        case O::ReceitaFonte: {
+            const auto naFonte = [&](const QString& fonte) { return t.lista.isEmpty() || t.lista.contains(fonte); };
+            Currency p, r;
+            if (t.parte != 2)
+                for (const Previsto& x : previsto_)
+                    if (x.tipo == 1 && x.ug == c_.unidadeGestora.trimmed() && naFonte(x.fonte) &&
+                        x.stn.startsWith(t.texto))
+                        p += x.valor;
+            for (const Arrecadado& a : arrecadado_)
+                if (a.tipo == 1 && a.mmaa <= c_.competencia && naFonte(a.tppago) && a.stn.startsWith(t.texto))
+                    r += a.tpLancamento == 1 ? a.valor : a.tpLancamento == 2 ? -a.valor : Currency();
+            return {p, r};
+        }
         case O::Receita:
             return {previsto(t.texto, t.numero), realizado(t.texto, t.numero)};
         case O::Aplicacao: {
@@ -988,21 +1164,27 @@ private:
         return soma;
     }
 
-    bool aceita(const FiltroDespesaMDE& f, const QString& subfuncao, const QString& fonte) const
+    static bool aceita(const FiltroDespesaMDE& f, const ChaveDespesa& k)
     {
-        if (!f.fontes.isEmpty() && !f.fontes.contains(fonte))
+        const auto& [subfuncao, fonte, meta, ndesp] = k;
+        if (!f.fontes.isEmpty() && f.fontes.contains(fonte) == f.excetoFontes)
+            return false;
+        if (f.semModalidade71 && ndesp.mid(2, 2) == u"71")
+            return false;
+        if (f.natureza && !f.natureza(ndesp))
             return false;
         return f.subfuncoes.contains(subfuncao) != f.excetoSubfuncoes;
     }
 
     SomasDespesa somarDespesa(const FiltroDespesaMDE& f) const
     {
+        const bool soMeta = e_.soMetaAcimaDe1 || f.soMetaAcimaDe1;
         SomasDespesa s;
         for (const auto& [k, v] : orcamento_)
-            if (aceita(f, std::get<0>(k), std::get<1>(k)))
+            if (aceita(f, k))
                 s.somar(v);
         for (const auto& [k, v] : execucaoDespesa_)
-            if (aceita(f, std::get<0>(k), std::get<1>(k)) && (!e_.soMetaAcimaDe1 || std::get<2>(k) > u"1"))
+            if (aceita(f, k) && (!soMeta || std::get<2>(k) > u"1"))
                 s.somar(v);
         return s;
     }
@@ -1028,7 +1210,7 @@ private:
         for (; !q.eof(); q.next()) {
             const auto it = stn.constFind(texto(0));
             if (it != stn.constEnd())
-                previsto_.push_back({*it, texto(2), int(q.field(1).asInteger()), q.field(3).asCurrency()});
+                previsto_.push_back({*it, texto(2), texto(4), int(q.field(1).asInteger()), q.field(3).asCurrency()});
         }
 
         abrir(kSqlArrecadado, {});
@@ -1058,7 +1240,7 @@ private:
             const QString tipo = texto(1);
             const Currency valor = q.field(5).asCurrency();
             if (qual <= 2) {
-                SomasDespesa& s = orcamento_[{texto(2), texto(3), QString()}];
+                SomasDespesa& s = orcamento_[{texto(2), texto(3), QString(), texto(6)}];
                 if (qual == 0)
                     s.dotacaoInicial += valor;
                 else if (tipo == u"S" || (qual == 1 && (tipo == u"E" || tipo == u"X")))
@@ -1067,7 +1249,7 @@ private:
                     s.reducoes += valor;
                 continue;
             }
-            SomasDespesa& s = execucaoDespesa_[{texto(2), texto(3), texto(4)}];
+            SomasDespesa& s = execucaoDespesa_[{texto(2), texto(3), texto(4), texto(6)}];
             switch (qual) {
             case 3:
                 s.empenhado += valor;
@@ -1089,7 +1271,39 @@ private:
                 break;
             }
         }
+
+        if (usaRestos()) {
+            abrir(kSqlRestos, {{QStringLiteral("competencia"), c_.competencia}});
+            for (; !q.eof(); q.next()) {
+                SomasRestos& r = restos_[texto(1)];
+                const int qual = int(q.field(0).asInteger());
+                const Currency valor = q.field(2).asCurrency();
+                // Payments (3) less their reversals (4) make the paid column.
+                if (qual == 4)
+                    r[2] -= valor;
+                else
+                    r[std::size_t(qual == 5 ? 3 : qual - 1)] += valor;
+            }
+        }
         t.commit();
+    }
+
+    // Whether a line reads the restos a pagar of earlier years.
+    bool usaRestos() const
+    {
+        for (const LinhaEdicaoAnexoVIII& l : e_.linhas) {
+            if (l.calculo == K::RestosPagar)
+                return true;
+            for (const auto* termos : {&l.termos, &l.termos07})
+                for (const TermoMDE& t : *termos)
+                    if (t.origem == O::Restos)
+                        return true;
+            for (const auto& termos : l.colunas)
+                for (const TermoMDE& t : termos)
+                    if (t.origem == O::Restos)
+                        return true;
+        }
+        return false;
     }
 
     db::Database& banco_;
@@ -1101,6 +1315,7 @@ private:
     std::vector<Pagamento> pagamentos_;
     QHash<int, Currency> conciliacao_;
     std::map<ChaveDespesa, SomasDespesa> orcamento_, execucaoDespesa_;
+    std::map<QString, SomasRestos> restos_; // by fonte
     std::map<QString, Execucao> execucao_;
     std::map<QString, std::array<Currency, 7>> calculado_; // as computed, before the two places of the table
     std::optional<Currency> vlFundeb_;
@@ -1114,13 +1329,15 @@ const EdicaoAnexoVIII& edicaoAnexoVIII(EdicaoRREO e)
     static const EdicaoAnexoVIII e2018 = montar2018();
     static const EdicaoAnexoVIII e2019 = montar2019();
     static const EdicaoAnexoVIII e2020 = montar2020();
+    static const EdicaoAnexoVIII e2021 = montarEdicaoAnexoVIII2021();
     switch (e) {
     case EdicaoRREO::E2018:
         return e2018;
     case EdicaoRREO::E2020:
         return e2020;
-    case EdicaoRREO::E2019:
     case EdicaoRREO::E2021:
+        return e2021;
+    case EdicaoRREO::E2019:
         break;
     }
     return e2019;
@@ -1134,9 +1351,10 @@ ResultadoAnexoVIII montarAnexoVIII(db::Database& banco, const ContextoAnexo& c, 
 ResultadoAnexoVIII GerarRREO_AnexoVIII_MDE(db::Database& banco, const ContextoAnexo& c, EdicaoRREO e)
 {
     ResultadoAnexoVIII r = montarAnexoVIII(banco, c, edicaoAnexoVIII(e));
-    const Currency vlFundeb = r.vlFundeb;
+    const std::optional<Currency> vlFundeb = r.vlFundeb;
     gravarAnexo(banco, kRelatorioAnexoVIII, c.cpf, r.linhas, [&](db::Transaction& t) {
-        banco.execute(kSqlGravarVlFundeb, {{QStringLiteral("valor"), vlFundeb}}, &t);
+        if (vlFundeb)
+            banco.execute(kSqlGravarVlFundeb, {{QStringLiteral("valor"), *vlFundeb}}, &t);
     });
     return r;
 }

@@ -103,6 +103,17 @@ void gerarAnexoVIII(db::Database& banco, const ContextoAnexo& c, EdicaoRREO e)
     v.ValorMDEAnexoVIII_2021 = indicadores2021;
 }
 
+// Anexo VIII of 2021 hands over its three indicators and the limit with its
+// percentage; the other education values stay as an earlier edition left them.
+void gerarAnexoVIII2021(db::Database& banco, const ContextoAnexo& c, EdicaoRREO e)
+{
+    const ResultadoAnexoVIII r = GerarRREO_AnexoVIII_MDE(banco, c, e);
+    ValoresAnexoVIII& v = sessaoRREO().valores().anexoVIII;
+    v.ValorMDEAnexoVIII_2021 = r.valores.ValorMDEAnexoVIII_2021;
+    v.TotalMDELimiteAnexoVIII = r.valores.TotalMDELimiteAnexoVIII;
+    v.PercentualMDEAnexoVIII = r.valores.PercentualMDEAnexoVIII;
+}
+
 std::unique_ptr<report::FramedReport> layoutAnexoVIII(const DadosLayoutRREO& d)
 {
     auto layout = std::make_unique<TQr_Rel_BalOrc_MDE_AnexoVIII>(
@@ -229,6 +240,7 @@ const std::map<ChaveAnexoRREO, ConstrutorAnexoRREO>& construtoresAnexosRREO()
         {{kRelatorioAnexoVIII, EdicaoRREO::E2018}, gerarAnexoVIII},
         {{kRelatorioAnexoVIII, EdicaoRREO::E2019}, gerarAnexoVIII},
         {{kRelatorioAnexoVIII, EdicaoRREO::E2020}, gerarAnexoVIII},
+        {{kRelatorioAnexoVIII, EdicaoRREO::E2021}, gerarAnexoVIII2021},
         {{kRelatorioAnexoIV, EdicaoRREO::E2018}, construirAnexoIV},
         {{kRelatorioAnexoIV, EdicaoRREO::E2019}, construirAnexoIV},
         {{kRelatorioAnexoIV, EdicaoRREO::E2020}, construirAnexoIV},

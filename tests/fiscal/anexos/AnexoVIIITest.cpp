@@ -1,7 +1,9 @@
 // Anexo VIII (education, report 207) over hand-made movements of the
 // report fixture: every edition's lines on an empty year, the FUNDEB
 // totals and indicators, the limit lines, VL_FUNDEB and its transaction,
-// the cash adjustments, the edition differences, and both prints read back.
+// the cash adjustments, the edition differences, and both prints read back;
+// the 2021 edition's rows, revenue, indicators, surplus, limit, restos,
+// total expense and cash flow.
 #include "BancoTeste.h"
 #include "PdfTools.h"
 #include "core/Funcoes.h"
@@ -37,6 +39,13 @@ const char* const kCodigos[][2] = {
     {"1321001100", "1321001101"}, // investment yields
     {"E000000006", "1112011101"}, // ITR collected by the municipality
     {"E000000007", "1718015101"}, // Cota-parte ITR
+    {"E000000008", "1118014101"}, // ITBI
+    {"E000000009", "1118023101"}, // ISS
+    {"E000000010", "1113031101"}, // IRRF
+    {"E000000011", "1718012101"}, // FPM, alínea b
+    {"E000000012", "1718013101"}, // FPM, alínea d
+    {"E000000013", "1728011101"}, // ICMS
+    {"E000000014", "1115011101"}, // IOF-ouro
 };
 const char* const kIptu = "E000000001";
 const char* const kFundeb = "E000000002";
@@ -44,6 +53,13 @@ const char* const kComplemento = "E000000003";
 const char* const kComplemento2018 = "E000000004";
 const char* const kRendimentos = "1321001100";
 const char* const kItr = "E000000006";
+const char* const kItbi = "E000000008";
+const char* const kIss = "E000000009";
+const char* const kIrrf = "E000000010";
+const char* const kFpm = "E000000011";
+const char* const kFpmD = "E000000012";
+const char* const kIcms = "E000000013";
+const char* const kIof = "E000000014";
 
 const char* const kParametros[] = {
     "VL_FUNDEB",
@@ -68,6 +84,17 @@ const char* const kParametros[] = {
     "VL_ARECUPERAR_FIN_SAL_EDUC",
     "VL_EXTRA_FIN_FUNDEB",
     "VL_EXTRA_FIN_SAL_EDUC",
+    "VL_SUPER_FUNDEB_EXERC_ANT",
+    "VL_SUPER_FUNDEB_OUTROS_EXERC",
+    "VL_SUP_PERMIT_EA_FUNDEB",
+    "VL_SUP_PERMIT_EA_COMPL",
+    "VL_NAO_APLIC_EA_FUNDEB",
+    "VL_NAO_APLIC_EA_COMPL",
+    "VL_SUP_APLIC_ATE_QUAD_FUNDEB",
+    "VL_SUP_APLIC_ATE_QUAD_COMP",
+    "VL_SUP_AP_ATE_QD_LT_FUNDEB",
+    "VL_SUP_AP_APOS_QD_FUNDEB",
+    "VL_SUP_AP_APOS_QD_COMPL",
 };
 
 // Bank accounts of the FUNDEB (TPESPECIAL 1) and of the salário-educação (9).
@@ -111,7 +138,8 @@ protected:
     }
     void SetUp() override
     {
-        for (const char* t : {"TBESTORNOLIQ", "TBLIQUIDACAO", "TBREL_CONTABIL", "TBCONCILIACAO"})
+        for (const char* t :
+             {"TBESTORNOLIQ", "TBLIQUIDACAO", "TBREL_CONTABIL", "TBCONCILIACAO", "TBLIQUIDACAO_RP", "TBCANCEL_RESTOS"})
             banco().execute(QStringLiteral("delete from %1").arg(QLatin1String(t)));
         BancoAnoTeste::SetUp();
         if (banco().value(QStringLiteral("select count(*) from TBINFOR_REORGF")).asInt() == 0)
@@ -154,13 +182,17 @@ protected:
         c.codConta = conta;
         caixa(c);
     }
-    static void prever(const char* codigo, const char* valor, int tipo = 1, const char* fonte = "001")
+    static void prever(const char* codigo, const char* valor, int tipo = 1, const char* fonte = "001",
+                       const char* ug = "201001")
     {
-        banco().execute(
-            QStringLiteral("insert into TBLOARECEITA (CODIGO, VL_PROPOSTA, VL_LEIATUAL, ANOLOA, "
-                           "UND_GESTORA, FONTE, TIPO_LANC, VERSAO_REC) values (:c, :v, :v, '2021', "
-                           "'201001', :f, :t, 1)"),
-            {{"c", QString::fromLatin1(codigo)}, {"v", r(valor)}, {"t", tipo}, {"f", QString::fromLatin1(fonte)}});
+        banco().execute(QStringLiteral("insert into TBLOARECEITA (CODIGO, VL_PROPOSTA, VL_LEIATUAL, ANOLOA, "
+                                       "UND_GESTORA, FONTE, TIPO_LANC, VERSAO_REC) values (:c, :v, :v, '2021', "
+                                       ":ug, :f, :t, 1)"),
+                        {{"c", QString::fromLatin1(codigo)},
+                         {"v", r(valor)},
+                         {"t", tipo},
+                         {"f", QString::fromLatin1(fonte)},
+                         {"ug", QString::fromLatin1(ug)}});
     }
     void dotar(const char* subfuncao, const char* fonte, const char* valor)
     {
@@ -174,16 +206,17 @@ protected:
              {"lei", r(valor)}});
     }
     static void empenhar(int nemp, const char* subfuncao, const char* fonte, const char* valor, const char* meta = "2",
-                         const char* mmaa = "062021")
+                         const char* mmaa = "062021", const char* ndesp = "3390300000")
     {
         banco().execute(
             QStringLiteral(
                 "insert into TBEMPENHO (NEMP, DATA, FORNECEDOR, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, "
                 "FONTE, SUBELEMENTO, TPCREDOR, TPSERVICO, TPEMPENHO, TPMETA, VALOR, VL_SDFICHA, OBRA, BENS, MMAA, "
                 "DATACAD, ANOLOA, OPERADOR) values (:nemp, '2021-01-10', '11222333000181', '02001', '12', "
-                ":subfuncao, '0002', '2001', '3390300000', :fonte, '00', 2, 1, '1', :meta, :valor, 0, 'N', 'N', "
+                ":subfuncao, '0002', '2001', :ndesp, :fonte, '00', 2, 1, '1', :meta, :valor, 0, 'N', 'N', "
                 ":mmaa, '2021-01-01', '2021', '52998224725')"),
             {{"nemp", nemp},
+             {"ndesp", QString::fromLatin1(ndesp)},
              {"subfuncao", QString::fromLatin1(subfuncao)},
              {"fonte", QString::fromLatin1(fonte)},
              {"meta", QString::fromLatin1(meta)},
@@ -220,6 +253,55 @@ protected:
                          {"t", QString::fromLatin1(tipo)},
                          {"v", r(valor)},
                          {"m", QString::fromLatin1(mmaa)}});
+    }
+
+    // A resto a pagar of education inscribed in 2020: its processed and
+    // not processed balances.
+    static void inscreverResto(int nemp, const char* fonte, const char* p, const char* np,
+                               const char* ndesp = "3390300000")
+    {
+        banco().execute(
+            QStringLiteral(
+                "insert into TBRESTOSAPG (NEMP, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, "
+                "SUBELEMENTO, DATA, FORNECEDOR, HISTORICO, TPCRED, TPMETA, TPEMPENHO, MMAA, DATACAD, VALOR_RP_P, "
+                "VALOR_RP_NP, OPERADOR) values (:n, '2020', '02001', '12', '361', '0002', '2001', :d, :f, '00', "
+                "'2020-05-10', '11222333000181', 'RESTOS', '2', '2', '1', '052020', '2021-01-01', :p, :np, "
+                "'52998224725')"),
+            {{"n", nemp},
+             {"d", QString::fromLatin1(ndesp)},
+             {"f", QString::fromLatin1(fonte)},
+             {"p", r(p)},
+             {"np", r(np)}});
+    }
+    void liquidarResto(int nemp, const char* valor)
+    {
+        banco().execute(QStringLiteral("insert into TBLIQUIDACAO_RP (CODIGO, PARCELA, EMPENHO, ANO, DATA, VALOR, MMAA, "
+                                       "OPERADOR, DATACAD) values (:c, :c, :n, '2020', '2021-04-01', :v, '042021', "
+                                       "'52998224725', '2021-04-01')"),
+                        {{"c", numero_++}, {"n", nemp}, {"v", r(valor)}});
+    }
+    void cancelarResto(int nemp, const char* valor, const char* mmaa = "052021")
+    {
+        banco().execute(QStringLiteral("insert into TBCANCEL_RESTOS (NUMERO_EST, NEMP, ANO, ORGAO, DATA, LIQUIDADO, "
+                                       "VALOR, HISTORICO, MMAA, DATACAD, OPERADOR) values (:c, :n, '2020', '02001', "
+                                       "'2021-05-01', 'N', :v, 'CANCELAMENTO', :m, '2021-05-01', '52998224725')"),
+                        {{"c", numero_++}, {"n", nemp}, {"v", r(valor)}, {"m", QString::fromLatin1(mmaa)}});
+    }
+    // A payment (or with tpl 2 its reversal) of a resto, in its fonte.
+    void pagarResto(int nemp, const char* valor, const char* fonte, int tpl = 1)
+    {
+        Caixa c;
+        c.codigo = numero_++;
+        c.rd = 2;
+        c.oe = 2;
+        c.tpLancamento = tpl;
+        c.vlEmp = QString::fromLatin1(valor);
+        c.valor = QString::fromLatin1(valor);
+        c.mmaa = QStringLiteral("052021");
+        c.tpPago = QString::fromLatin1(fonte);
+        caixa(c);
+        banco().execute(QStringLiteral("update TBCAIXA set NEMP_RP = :n, ANO_RP = '2020' where CODIGO = :c"),
+                        {{"n", nemp}, {"c", c.codigo}});
     }
 
     // Runs the edition's builder as the emission does.
@@ -702,6 +784,398 @@ TEST_F(AnexoVIII, SecondPrintBoldLinesAndColumns)
     EXPECT_FALSE(negrito(QStringLiteral("8,06")));
     EXPECT_TRUE(texto.contains(QStringLiteral("RECURSOS RECEBIDOS EM EXERCÍCIOS ANTERIORES E NÃO UTILIZADOS")));
     EXPECT_TRUE(texto.contains(QStringLiteral("1 SE RESULTADO LÍQUIDO DA TRANSFERÊNCIA")));
+}
+
+// ---- The 2021 edition ------------------------------------------------------
+
+// The rows of 2021 on a year without movements, against the lines typed
+// from the statement's tables: 108 rows in sixteen groups, every amount 0.
+// A second run gives the same rows; another operator's rows stay.
+TEST_F(AnexoVIII, Edition2021LinesOnAnEmptyYear)
+{
+    QFile f(QStringLiteral(LINHAS_ANEXO_VIII_2021));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    std::vector<QStringList> esperado;
+    for (const QString& l : QString::fromUtf8(f.readAll()).split(u'\n'))
+        if (!l.isEmpty() && !l.startsWith(u'#'))
+            esperado.push_back(l.split(u'\t'));
+    ASSERT_EQ(esperado.size(), 108u);
+
+    const QString outro = QStringLiteral("11144477735");
+    ctx().CpfOperador = outro;
+    gerar(EdicaoRREO::E2021);
+    ctx().CpfOperador = kCpf;
+    parametro("VL_FUNDEB", "55.00");
+    gerar(EdicaoRREO::E2021);
+    const std::vector<Linha> primeira = linhas();
+    const ValoresAnexoVIII v = gerar(EdicaoRREO::E2021);
+    const std::vector<Linha> ls = linhas();
+    ASSERT_EQ(ls.size(), esperado.size());
+    std::map<QString, int> porGrupo;
+    for (std::size_t i = 0; i < ls.size(); ++i) {
+        const Linha& l = ls[i];
+        SCOPED_TRACE(l.ref.toStdString());
+        EXPECT_EQ(QString::number(l.seq), esperado[i][0]);
+        EXPECT_EQ(l.sit, esperado[i][1]);
+        EXPECT_EQ(l.tipo, esperado[i][2]);
+        EXPECT_EQ(l.ref, esperado[i][3]);
+        EXPECT_EQ(l.desc, esperado[i][4]);
+        for (int k = 1; k <= 7; ++k) {
+            EXPECT_FALSE(l.nulo(k)) << k;
+            EXPECT_EQ(l.c(k), Currency()) << k;
+        }
+        for (int k = 8; k <= 10; ++k)
+            EXPECT_TRUE(l.nulo(k)) << k;
+        EXPECT_EQ(l.desc, primeira[i].desc);
+        ++porGrupo[l.tipo];
+    }
+    const std::vector<int> tamanhos{18, 11, 4, 11, 6, 3, 1, 3, 5, 6, 1, 4, 11, 8, 9, 7};
+    for (std::size_t g = 0; g < tamanhos.size(); ++g)
+        EXPECT_EQ(porGrupo[CompletarZeros(int(g) + 1, 4)], tamanhos[g]) << g + 1;
+    EXPECT_EQ(linhas(outro).size(), 108u);
+    // No VL_FUNDEB of its own in 2021.
+    EXPECT_EQ(vlFundeb(), r("55.00"));
+    EXPECT_EQ(v.TotalMDELimiteAnexoVIII, Currency());
+    for (const Currency& x : v.ValorMDEAnexoVIII_2021)
+        EXPECT_EQ(x, Currency());
+}
+
+// The revenue lines: line 5 rounded once over both sums, line 3 the sum of
+// 1 and 2, line 4 the deduction as recorded, line 6 with the entity's
+// forecast and the yields of 151 and 152 only, line 9 of 6 and 8.
+TEST_F(AnexoVIII, Edition2021RevenueLines)
+{
+    receber(kFpm, "400.00");
+    receber(kIcms, "600.00");
+    for (const char* c : {kIptu, kItbi, kIss})
+        receber(c, "100.00");
+    receber(kIrrf, "50.00");
+    receber(kIof, "50.00");
+    receber(kIss, "30.00", "062021", 1, 2); // a reversal up to the period
+    receber(kIss, "30.00", "072021", 1, 2); // and one after it
+    receber(kIss, "30.00");
+    receber(kFpmD, "0.03");
+    receber(kFpm, "80.00", "062021", 3); // the FUNDEB deduction, as recorded
+    prever(kFpm, "1000.00");
+    prever(kFundeb, "300.00", 1, "112");
+    prever(kFundeb, "200.00", 1, "112", "999999"); // another managing unit
+    receber(kFundeb, "500.00", "062021", 1, 1, "112");
+    receber(kRendimentos, "7.00", "062021", 1, 1, "118"); // VAAT yields: 6.3, not 6
+    receber(kRendimentos, "3.00", "062021", 1, 1, "151");
+    parametro("VL_SUPER_FUNDEB_EXERC_ANT", "100.00");
+    parametro("VL_SUPER_FUNDEB_OUTROS_EXERC", "20.00");
+    gerar(EdicaoRREO::E2021);
+    const std::vector<Linha> ls = linhas();
+    auto v = [&](const char* ref, int k) { return linha(ls, ref).c(k); };
+    EXPECT_EQ(v("1.3", 6), r("100.00"));
+    EXPECT_EQ(v("1", 6), r("350.00"));
+    EXPECT_EQ(v("2", 6), r("1050.03"));
+    EXPECT_EQ(v("3", 6), v("1", 6) + v("2", 6));
+    EXPECT_EQ(v("3", 3), v("1", 3) + v("2", 3));
+    // (1000,00 × 5 % + 400,03 × 25 %) once: 150,0075 to two places.
+    EXPECT_EQ(v("5", 6), r("150.01"));
+    EXPECT_EQ(v("5", 3), r("50.00"));
+    EXPECT_EQ(v("4", 6), r("80.00"));
+    for (int k : {3, 6})
+        EXPECT_EQ(v("2.7", k), Currency()) << k;
+    EXPECT_EQ(v("6", 3), r("500.00"));
+    EXPECT_EQ(v("6.1.1", 3), r("300.00"));
+    EXPECT_EQ(v("6", 6), r("503.00"));
+    EXPECT_EQ(v("6.1", 6), r("503.00"));
+    EXPECT_EQ(v("6.3", 6), r("7.00"));
+    EXPECT_EQ(v("6.3.2", 6), r("7.00"));
+    EXPECT_EQ(v("7", 6), r("420.00"));
+    EXPECT_EQ(v("7", 3), r("300.00"));
+    EXPECT_EQ(v("8", 6), r("120.00"));
+    EXPECT_EQ(v("9", 6), r("623.00"));
+}
+
+// Line 5 as the statement states it: 1.000,00 and 400,00 give 150,00.
+TEST_F(AnexoVIII, Edition2021MinimumBeyondFundeb)
+{
+    receber(kFpm, "1000.00");
+    receber(kIptu, "400.00");
+    receber(kFundeb, "500.00", "062021", 1, 1, "112");
+    parametro("VL_SUPER_FUNDEB_EXERC_ANT", "120.00");
+    gerar(EdicaoRREO::E2021);
+    const std::vector<Linha> ls = linhas();
+    EXPECT_EQ(linha(ls, "5").c(6), r("150.00"));
+    EXPECT_EQ(linha(ls, "9").c(6), r("620.00"));
+}
+
+// Lines 13 to 18: committed, liquidated, paid and restos a pagar; the
+// restos only at year end and below the commitments; modality 71 nowhere;
+// the goal type only in lines 10 to 12.
+TEST_F(AnexoVIII, Edition2021FundebTotalsAndYearEnd)
+{
+    empenhar(1, "361", "112", "100.00", "2", "062021", "3190110000");
+    liquidar(1, "80.00");
+    empenhar(2, "361", "112", "40.00", "2", "062021", "3171110000"); // modality 71
+    liquidar(2, "40.00");
+    empenhar(3, "361", "119", "25.00", "1"); // goal type 1: VAAT, not in line 11
+    liquidar(3, "25.00");
+    struct Caso {
+        const char* competencia;
+        const char* pago;
+        const char* restos;
+    };
+    const Caso casos[] = {{"122021", "70.00", "20.00"}, {"122021", "100.00", "0.00"}, {"102021", "70.00", "0.00"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.competencia) + " " + c.pago);
+        banco().execute(QStringLiteral("delete from TBCAIXA"));
+        periodo(QString::fromLatin1(c.competencia));
+        pagar(1, c.pago, "112");
+        gerar(EdicaoRREO::E2021);
+        const std::vector<Linha> ls = linhas();
+        const Linha& l13 = linha(ls, "13");
+        EXPECT_EQ(l13.c(1), r("100.00"));
+        EXPECT_EQ(l13.c(2), r("80.00"));
+        EXPECT_EQ(l13.c(3), r(c.pago));
+        EXPECT_EQ(l13.c(4), r(c.restos));
+        EXPECT_EQ(l13.c(6), Currency());
+        EXPECT_EQ(linha(ls, "14").c(1), r("100.00"));
+        EXPECT_EQ(linha(ls, "16").c(2), r("25.00"));
+        EXPECT_EQ(linha(ls, "10").c(2), r("100.00"));
+        EXPECT_EQ(linha(ls, "10.2").c(3), r("80.00"));
+        EXPECT_EQ(linha(ls, "10").c(6), r(c.restos));
+        EXPECT_EQ(linha(ls, "47").c(2), r("125.00"));
+        for (const char* ref : {"15", "17", "18", "10.1", "11"})
+            EXPECT_EQ(linha(ls, ref).c(1) + linha(ls, ref).c(2), Currency()) << ref;
+    }
+}
+
+// Lines 19 to 21: the required share of the receipts, the liquidated (or,
+// at year end, committed) expense, its share, and the values handed over.
+TEST_F(AnexoVIII, Edition2021Indicators)
+{
+    receber(kFundeb, "1000.00", "062021", 1, 1, "112");
+    empenhar(1, "361", "114", "800.00", "2", "062021", "3190110000");
+    liquidar(1, "750.00");
+    const ContextoAnexo c = contextoAnexoAtual(banco());
+    const ResultadoAnexoVIII m = montarAnexoVIII(banco(), c, edicaoAnexoVIII(EdicaoRREO::E2021));
+    EXPECT_EQ(m.valores.ValorMDEAnexoVIII_2021[1], Currency::fromRaw(750000)); // 75,0000
+    ValoresAnexoVIII v = gerar(EdicaoRREO::E2021);
+    std::vector<Linha> ls = linhas();
+    const Linha& l19 = linha(ls, "19");
+    EXPECT_EQ(l19.c(1), Currency());
+    EXPECT_EQ(l19.c(2), r("700.00"));
+    EXPECT_EQ(l19.c(3), r("750.00"));
+    EXPECT_EQ(l19.c(4), r("750.00"));
+    EXPECT_EQ(l19.c(6), r("75.00"));
+    EXPECT_EQ(v.ValorMDEAnexoVIII_2021[0], r("750.00"));
+    EXPECT_EQ(v.ValorMDEAnexoVIII_2021[1], r("75.00"));
+    for (const char* ref : {"20", "21"})
+        for (int k = 1; k <= 6; ++k)
+            EXPECT_EQ(linha(ls, ref).c(k), Currency()) << ref << k;
+
+    // At year end the committed expense; VAAT receipts make the base of 20 and 21.
+    periodo(QStringLiteral("122021"));
+    receber(kComplemento, "200.00", "062021", 1, 1, "118");
+    empenhar(2, "365", "118", "60.00");
+    empenhar(3, "361", "119", "30.00", "2", "062021", "4490520000");
+    v = gerar(EdicaoRREO::E2021);
+    ls = linhas();
+    EXPECT_EQ(linha(ls, "19").c(2), r("840.00")); // the VAAT receipts count in line 6
+    EXPECT_EQ(linha(ls, "19").c(3), r("800.00"));
+    EXPECT_EQ(linha(ls, "19").c(6), r("66.67"));
+    EXPECT_EQ(linha(ls, "20").c(2), r("100.00"));
+    EXPECT_EQ(linha(ls, "20").c(3), r("60.00"));
+    EXPECT_EQ(linha(ls, "20").c(6), r("30.00"));
+    EXPECT_EQ(linha(ls, "21").c(2), r("30.00"));
+    EXPECT_EQ(linha(ls, "21").c(4), r("30.00"));
+    EXPECT_EQ(linha(ls, "21").c(6), r("15.00"));
+    EXPECT_EQ(v.ValorMDEAnexoVIII_2021[2], r("60.00"));
+    EXPECT_EQ(v.ValorMDEAnexoVIII_2021[5], r("15.00"));
+}
+
+// Line 22, the receipts not applied; lines 23 to 23.2 from the typed
+// surplus, (t) at most (q) and (v) never below 0.
+TEST_F(AnexoVIII, Edition2021UnappliedAndSurplus)
+{
+    receber(kFundeb, "1000.00", "062021", 1, 1, "112");
+    for (const auto& [nemp, fonte, valor] :
+         {std::tuple{1, "112", "600.00"}, std::tuple{2, "114", "300.00"}, std::tuple{3, "118", "150.00"}}) {
+        empenhar(nemp, "361", fonte, valor);
+        liquidar(nemp, valor);
+    }
+    gerar(EdicaoRREO::E2021);
+    const Linha l22 = linha(linhas(), "22");
+    EXPECT_EQ(l22.c(2), r("100.00"));
+    EXPECT_EQ(l22.c(3), r("-50.00"));
+    EXPECT_EQ(l22.c(4), r("-50.00"));
+    EXPECT_EQ(l22.c(6), r("-5.00"));
+
+    struct Caso {
+        const char *q, *r, *s, *t, *u, *v04, *v06;
+    };
+    const Caso casos[] = {
+        {"100.00", "100.00", "30.00", "150.00", "20.00", "100.00", "50.00"},
+        {"100.00", "100.00", "90.00", "150.00", "30.00", "100.00", "0.00"},
+        {"100.00", "100.00", "30.00", "60.00", "20.00", "60.00", "50.00"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.s) + " " + c.t);
+        parametro("VL_SUP_PERMIT_EA_FUNDEB", c.q);
+        parametro("VL_NAO_APLIC_EA_FUNDEB", c.r);
+        parametro("VL_SUP_APLIC_ATE_QUAD_FUNDEB", c.s);
+        parametro("VL_SUP_AP_ATE_QD_LT_FUNDEB", c.t);
+        parametro("VL_SUP_AP_APOS_QD_FUNDEB", c.u);
+        gerar(EdicaoRREO::E2021);
+        const std::vector<Linha> ls = linhas();
+        for (const char* ref : {"23", "23.1"}) {
+            EXPECT_EQ(linha(ls, ref).c(4), r(c.v04)) << ref;
+            EXPECT_EQ(linha(ls, ref).c(6), r(c.v06)) << ref;
+            EXPECT_EQ(linha(ls, ref).c(5), r(c.u)) << ref;
+        }
+        for (int k = 1; k <= 6; ++k)
+            EXPECT_EQ(linha(ls, "23.2").c(k), Currency()) << k;
+    }
+}
+
+// Lines 27 to 33: "d ou e", line 28 with its sign, the typed restos of
+// line 30, the percentage over line 3 and the two values handed over; the
+// 2021 print shows line 33.
+TEST_F(AnexoVIII, Edition2021LimitAndPrint)
+{
+    empenhar(1, "361", "111", "1200.00");
+    liquidar(1, "1000.00");
+    receber(kIptu, "3800.00");
+    receber(kFpm, "200.00");
+    receber(kFpm, "200.00", "062021", 3);
+    parametro("VL_RP_EDUCACAO", "50.00");
+    const ValoresAnexoVIII v = gerar(EdicaoRREO::E2021);
+    const std::vector<Linha> ls = linhas();
+    auto v6 = [&](const char* ref) { return linha(ls, ref).c(6); };
+    EXPECT_EQ(v6("27"), r("1000.00"));
+    EXPECT_EQ(v6("28"), r("-200.00"));
+    EXPECT_EQ(v6("30"), r("50.00"));
+    EXPECT_EQ(v6("32"), r("1150.00"));
+    const Linha& l33 = linha(ls, "33");
+    EXPECT_EQ(l33.c(3), r("1000.00"));
+    EXPECT_EQ(l33.c(4), r("1150.00"));
+    EXPECT_EQ(l33.c(6), r("28.75"));
+    EXPECT_EQ(v.TotalMDELimiteAnexoVIII, r("1150.00"));
+    EXPECT_EQ(v.PercentualMDEAnexoVIII, r("28.75"));
+
+    TQr_Rel_BalOrc_MDE_AnexoVIII_11ED rel(banco());
+    rel.setRows(report::queryRows(banco(),
+                                  QStringLiteral("select * from TBREL_CONTABIL where RELATORIO = 207 and OPERADOR = "
+                                                 ":o order by SEQUENCIA, TIPO"),
+                                  {{"o", kCpf}}));
+    report::Document doc;
+    const QString texto = imprimir(rel, &doc);
+    EXPECT_TRUE(texto.contains(QStringLiteral("33 - APLICAÇÃO EM MDE SOBRE A RECEITA RESULTANTE DE IMPOSTOS")));
+    EXPECT_FALSE(desenhos(doc, QStringLiteral("28,75")).empty());
+    EXPECT_TRUE(texto.contains(
+        QStringLiteral("19 - Mínimo de 70% do FUNDEB na Remuneração dos Profissionais da Educação Básica")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("48 - DISPONIBILIDADE FINANCEIRA EM 31 DE DEZEMBRO DE 2020")));
+    EXPECT_FALSE(desenhos(doc, QStringLiteral("1.150,00")).empty());
+
+    // At year end, line 27 takes the committed amount.
+    periodo(QStringLiteral("122021"));
+    gerar(EdicaoRREO::E2021);
+    EXPECT_EQ(linha(linhas(), "27").c(6), r("1200.00"));
+}
+
+// Lines 34 to 34.3 and 31: the restos of earlier years by their fonte.
+TEST_F(AnexoVIII, Edition2021RestosOfEarlierYears)
+{
+    inscreverResto(1, "112", "200.00", "300.00");
+    liquidarResto(1, "300.00");
+    pagarResto(1, "270.00", "112");
+    pagarResto(1, "20.00", "112", 2); // a reversed payment
+    cancelarResto(1, "100.00");
+    cancelarResto(1, "5.00", "082021"); // after the period
+    inscreverResto(2, "114", "40.00", "0.00");
+    cancelarResto(2, "10.00");
+    inscreverResto(3, "111", "30.00", "0.00", "3371300000"); // modality 71
+    cancelarResto(3, "30.00");
+    gerar(EdicaoRREO::E2021);
+    const std::vector<Linha> ls = linhas();
+    struct Caso {
+        const char *ref, *z, *aa, *ab, *ac, *ad;
+    };
+    const Caso casos[] = {
+        {"34", "540.00", "300.00", "250.00", "110.00", "180.00"},
+        {"34.1", "0.00", "0.00", "0.00", "0.00", "0.00"},
+        {"34.2", "500.00", "300.00", "250.00", "100.00", "150.00"},
+        {"34.3", "40.00", "0.00", "0.00", "10.00", "30.00"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.ref);
+        const Linha& l = linha(ls, c.ref);
+        EXPECT_EQ(l.c(1), r(c.z));
+        EXPECT_EQ(l.c(2), r(c.aa));
+        EXPECT_EQ(l.c(3), r(c.ab));
+        EXPECT_EQ(l.c(4), r(c.ac));
+        EXPECT_EQ(l.c(6), r(c.ad));
+    }
+    EXPECT_EQ(linha(ls, "31").c(6), linha(ls, "34.1").c(4) + linha(ls, "34.2").c(4));
+    EXPECT_EQ(linha(ls, "32").c(6), r("-100.00"));
+}
+
+// Lines 47 to 47.2.2: each by its own natures, overlapping by design.
+TEST_F(AnexoVIII, Edition2021TotalEducationExpenseByNature)
+{
+    struct Caso {
+        const char* ndesp;
+        std::vector<const char*> linhas;
+    };
+    const Caso casos[] = {
+        {"3190110000", {"47", "47.1", "47.1.1"}}, {"3191130000", {"47", "47.1", "47.1.1"}},
+        {"3191920000", {"47", "47.1", "47.1.2"}}, {"3190080000", {"47", "47.1"}},
+        {"3350430000", {"47", "47.1", "47.1.3"}}, {"3350410000", {"47", "47.1", "47.1.3", "47.1.4"}},
+        {"4450420000", {"47", "47.2", "47.2.1"}}, {"4550410000", {"47", "47.2", "47.2.1", "47.2.2"}},
+        {"4490520000", {"47", "47.2", "47.2.2"}}, {"3371300000", {}},
+    };
+    const char* const todas[] = {"47", "47.1", "47.1.1", "47.1.2", "47.1.3", "47.1.4", "47.2", "47.2.1", "47.2.2"};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.ndesp);
+        banco().execute(QStringLiteral("delete from TBEMPENHO"));
+        empenhar(1, "364", "190", "10.00", "2", "062021", c.ndesp);
+        gerar(EdicaoRREO::E2021);
+        const std::vector<Linha> ls = linhas();
+        for (const char* ref : todas) {
+            const bool conta = std::find_if(c.linhas.begin(), c.linhas.end(), [&](const char* x) {
+                                   return QLatin1String(x) == QLatin1String(ref);
+                               }) != c.linhas.end();
+            EXPECT_EQ(linha(ls, ref).c(2), conta ? r("10.00") : Currency()) << ref;
+        }
+        EXPECT_EQ(linha(ls, "44").c(2), c.linhas.empty() ? Currency() : r("10.00"));
+    }
+}
+
+// Lines 48 to 54: the typed balances, receipts, payments and the month's
+// reconciliation of the FUNDEB accounts; the same line 52 on a second run.
+TEST_F(AnexoVIII, Edition2021CashFlow)
+{
+    parametro("VL_SD_FIN_FUNDEB", "500.00");
+    parametro("VL_REC_RETENCAO_FIN_FUNDEB", "10.00");
+    parametro("VL_ARECUPERAR_FIN_FUNDEB", "60.00");
+    receber(kFundeb, "300.00", "062021", 1, 1, "001");
+    receber(kFundeb, "9.00", "062021", 3, 1, "001"); // a deduction does not lower line 49
+    empenhar(1, "361", "112", "200.00");
+    pagar(1, "200.00", "112");
+    conciliar(kContaFundeb, "1", "1000.00");
+    conciliar(kContaFundeb, "2", "100.00");
+    conciliar(kContaFundeb, "5", "50.00");
+    conciliar(kContaFundeb, "1", "1000.00", "052021"); // another month
+    conciliar(kContaSalarioEducacao, "1", "7.00");
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        gerar(EdicaoRREO::E2021);
+        const std::vector<Linha> ls = linhas();
+        auto v = [&](const char* ref, int k) { return linha(ls, ref).c(k); };
+        EXPECT_EQ(v("48", 3), r("500.00"));
+        EXPECT_EQ(v("49", 3), r("300.00"));
+        EXPECT_EQ(v("50", 3), r("200.00"));
+        EXPECT_EQ(v("51", 3), r("600.00"));
+        EXPECT_EQ(v("52", 3), r("960.00"));
+        EXPECT_EQ(v("53", 3), r("60.00"));
+        EXPECT_EQ(v("54", 3), r("1500.00"));
+        EXPECT_EQ(v("52", 6), r("7.00"));
+        EXPECT_EQ(v("54", 6), r("7.00"));
+    }
 }
 
 } // namespace tavrin::test

@@ -1,0 +1,344 @@
+#include "EducacaoVaatAno.h"
+
+#include "CadastrosAno.h"
+#include "GeradorAno.h"
+#include "Insercao.h"
+#include "Sorteio.h"
+
+#include "core/Competencia.h"
+#include "core/Funcoes.h"
+#include "db/Query.h"
+
+namespace tavrin::gerador {
+
+namespace {
+
+// The model of the new appropriations: the year's first education one.
+const QString kSqlModeloEducacao = QStringLiteral(R"(
+select first 1 CONTROLE, ORGAO, PROGRAMA, ACAO, NDESP
+  from TBLOADESPESAS
+ where ANOLOA = :ano and FUNCAO = '12'
+ order by ORGAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE)");
+const QString kSqlDotacao = QStringLiteral(R"(
+insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, VL_PROPOSTA,
+                           VL_LEIATUAL, DATALAN, DATACAD, OV, FS, ANOLOA, SEQUENCIA, OPERADOR, ESPECIALIDADE)
+select CONTROLE, ORGAO, FUNCAO, cast(:subfuncao as char(3)), PROGRAMA, ACAO, cast(:ndesp as char(10)),
+       cast(:fonte as char(3)), cast(:valor as numeric(15,2)), cast(:valor as numeric(15,2)), DATALAN, DATACAD, OV,
+       FS, ANOLOA, (select max(SEQUENCIA) + 1 from TBLOADESPESAS), OPERADOR, cast(:especialidade as integer)
+  from TBLOADESPESAS
+ where ANOLOA = :ano and CONTROLE = :controle and ORGAO = :orgao and FUNCAO = '12' and PROGRAMA = :programa
+   and ACAO = :acao and NDESP = :modelo
+   and not exists (select 1 from TBLOADESPESAS d where d.ANOLOA = :ano and d.ORGAO = :orgao and d.FUNCAO = '12'
+                   and d.SUBFUNCAO = :subfuncao and d.PROGRAMA = :programa and d.ACAO = :acao
+                   and d.NDESP = :ndesp and d.FONTE = :fonte)
+ rows 1)");
+const QString kSqlEmpenho = QStringLiteral(R"(
+insert into TBEMPENHO (NEMP, DATA, FORNECEDOR, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO,
+                       TPCREDOR, TPSERVICO, TPEMPENHO, TPMETA, VALOR, VL_SDFICHA, OBRA, BENS, HISTORICO, MMAA,
+                       DATACAD, ANOLOA, OPERADOR, DETALHE_FT)
+select cast(:nemp as integer), cast(:data as date), FORNECEDOR, ORGAO, '12', cast(:subfuncao as char(3)),
+       cast(:programa as char(4)), cast(:acao as char(4)), cast(:ndesp as char(10)), cast(:fonte as char(3)),
+       SUBELEMENTO, TPCREDOR, TPSERVICO, TPEMPENHO, '2', cast(:valor as numeric(15,2)), 0, 'N', 'N',
+       'EDUCACAO BASICA - FUNDEB', cast(:mmaa as varchar(6)), cast(:data as date), ANOLOA, OPERADOR, DETALHE_FT
+  from TBEMPENHO
+ where NEMP = (select min(NEMP) from TBEMPENHO where ORGAO = :orgao))");
+const QString kSqlLiquidacao = QStringLiteral(R"(
+insert into TBLIQUIDACAO (CODIGO, EMPENHO, ANO, DATA, VALOR, ORGAO, MMAA, DATACAD, OPERADOR, PARCELA)
+select coalesce(max(CODIGO), 0) + 1, cast(:nemp as integer), cast(:ano as varchar(4)), cast(:data as date),
+       cast(:valor as numeric(15,2)), cast(:orgao as char(5)), cast(:mmaa as varchar(6)), cast(:data as date),
+       cast(:operador as varchar(11)), 1
+  from TBLIQUIDACAO)");
+
+const char* const kComplemento = "1751500200"; // STN 1718091101
+const char* const kRendimentos = "1321001100"; // STN 1321001101
+
+struct FonteNova {
+    const char *codigo, *descr;
+};
+const FonteNova kFontes[] = {
+    {"118", "Transferencias do FUNDEB - Complementacao da Uniao VAAT 70%"},
+    {"119", "Transferencias do FUNDEB - Complementacao da Uniao VAAT 30%"},
+    {"151", "Rendimentos do FUNDEB - Impostos"},
+    {"152", "Rendimentos do FUNDEB - Complementacao da Uniao VAAF"},
+};
+
+} // namespace
+
+void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction& t, std::uint64_t semente,
+                        ResumoGeracao& r)
+{
+    Sorteio s(semente ^ 0x7AA7ED2021ULL);
+    const QString ano = QString::number(m.ano);
+    auto conta = [&](const QString& tabela, std::int64_t n) {
+        r.linhasPorTabela[tabela] += n;
+        r.linhas += n;
+    };
+    for (const FonteNova& f : kFontes)
+        conta(QStringLiteral("TBFONTE"),
+              banco.execute(QStringLiteral("insert into TBFONTE (CODIGO, DESCR, ATIVA, VERSAO) select cast(:codigo "
+                                           "as char(3)), cast(:descr as char(100)), 'S', 2 from RDB$DATABASE where "
+                                           "not exists (select 1 from TBFONTE where CODIGO = :codigo and VERSAO = 2)"),
+                            {{"codigo", QString::fromLatin1(f.codigo)}, {"descr", QString::fromLatin1(f.descr)}}, &t));
+
+    // The VAAT complement (fonte 118) and the yields of the FUNDEB fontes:
+    // their forecasts and monthly receipts, one yield receipt reversed.
+    std::int64_t codigo =
+        banco.value(QStringLiteral("select coalesce(max(CODIGO), 0) from TBCAIXA"), {}, &t).asInteger();
+    std::int64_t id = banco.value(QStringLiteral("select coalesce(max(ID), 0) from TBCAIXA"), {}, &t).asInteger();
+    if (m.contaReceita.count(QString::fromLatin1(kComplemento)) &&
+        m.contaReceita.count(QString::fromLatin1(kRendimentos))) {
+        Insercao loa(banco, t, QStringLiteral("TBLOARECEITA"),
+                     {"CODIGO", "DATACAD", "VL_PROPOSTA", "VL_LEIATUAL", "ANOLOA", "UND_GESTORA", "FONTE", "OPERADOR",
+                      "TIPO_LANC", "VERSAO_REC"});
+        Insercao caixa(banco, t, QStringLiteral("TBCAIXA"),
+                       {"CODIGO", "CHAVE",   "CODCONTA", "TPLANCAMENTO", "CODRECEITA", "DATAMOV",  "VALOR",
+                        "RD",     "OE",      "DC",       "DOC",          "HISTORICO",  "RETENCAO", "TPPAGO",
+                        "MMAA",   "DATACAD", "OPERADOR", "TIPO_LAN_REC", "DETALHE_FT", "ID"});
+        struct Receita {
+            const char *codigo, *fonte, *descr;
+            std::int64_t minimo, maximo; // cents a month
+        };
+        const Receita receitas[] = {
+            {kComplemento, "118", "COMPLEMENTACAO DA UNIAO AO FUNDEB - VAAT", 500000, 2000000},
+            {kRendimentos, "118", "RENDIMENTOS DO FUNDEB VAAT", 1000, 20000},
+            {kRendimentos, "119", "RENDIMENTOS DO FUNDEB VAAT", 1000, 20000},
+            {kRendimentos, "151", "RENDIMENTOS DO FUNDEB IMPOSTOS", 5000, 50000},
+            {kRendimentos, "152", "RENDIMENTOS DO FUNDEB VAAF", 1000, 10000},
+        };
+        for (const Receita& x : receitas) {
+            const QString receita = QString::fromLatin1(x.codigo);
+            const QString fonte = QString::fromLatin1(x.fonte);
+            const Currency previsto = Currency::fromCents(x.maximo * 10);
+            loa.gravar({receita, QDate(m.ano, 1, 2), previsto, previsto, ano, QStringLiteral("201001"), fonte,
+                        m.operador, 1, kVersaoReceitaFiscal});
+            const int estornado = int(s.inteiro(1, 12));
+            for (int mes = 1; mes <= 12; ++mes) {
+                const QDate dia(m.ano, mes, int(s.inteiro(5, 25)));
+                const Currency valor = s.centavos(x.minimo, x.maximo);
+                for (int tpl : {1, 2}) {
+                    if (tpl == 2 && (mes != estornado || x.codigo == kComplemento))
+                        continue;
+                    ++codigo;
+                    caixa.gravar({codigo,
+                                  m.contaReceita.at(receita),
+                                  m.banco(2, QStringLiteral("001")),
+                                  tpl,
+                                  receita,
+                                  tpl == 1 ? dia : dia.addDays(1),
+                                  tpl == 1 ? valor : Currency::fromCents(valor.cents() / 4),
+                                  1,
+                                  1,
+                                  tpl == 1 ? "+" : "-",
+                                  QStringLiteral("GUIA %1").arg(CompletarZeros(codigo, 6)),
+                                  (tpl == 1 ? QStringLiteral("ARRECADACAO DE ") : QStringLiteral("ESTORNO DE ")) +
+                                      QLatin1String(x.descr),
+                                  "N",
+                                  fonte,
+                                  Competencia(mes, m.ano).mmaaaa(),
+                                  dia,
+                                  m.operador,
+                                  1,
+                                  "0000",
+                                  ++id});
+                }
+            }
+        }
+        conta(loa.tabela(), loa.linhas());
+        conta(caixa.tabela(), caixa.linhas());
+    }
+
+    // VAAT appropriations and commitments of the education, and one of
+    // the modality 71 (a consortium) that the annex leaves out.
+    db::Query q(banco, &t);
+    q.setSql(kSqlModeloEducacao);
+    q.bind(QStringLiteral("ano"), ano);
+    q.open();
+    if (!q.eof()) {
+        QStringList k;
+        for (int i = 0; i < 5; ++i)
+            k << q.field(i).asString().trimmed();
+        q.close();
+        const QString &controle = k[0], &orgao = k[1], &programa = k[2], &acao = k[3], &modelo = k[4];
+        struct Despesa {
+            const char *subfuncao, *ndesp, *fonte;
+            int dia;
+            bool liquidada;
+        };
+        const Despesa despesas[] = {
+            {"365", "3190110000", "118", 3, true},  {"365", "3390300000", "119", 6, true},
+            {"361", "4490520000", "119", 9, false}, {"361", "4490520000", "118", 10, true},
+            {"361", "3190110000", "118", 12, true}, {"361", "3371700000", "112", 14, true},
+        };
+        int grupo = 0;
+        for (const Orgao& o : m.orgaos)
+            if (o.codigo == orgao)
+                grupo = o.grupo;
+        const std::int64_t base = std::int64_t(grupo) * 1000000;
+        for (const Despesa& d : despesas) {
+            const QString subfuncao = QString::fromLatin1(d.subfuncao), ndesp = QString::fromLatin1(d.ndesp),
+                          fonte = QString::fromLatin1(d.fonte);
+            conta(QStringLiteral("TBNDESP"),
+                  banco.execute(QStringLiteral("insert into TBNDESP (CODIGO, DESCR, ACEITA) select cast(:codigo as "
+                                               "char(10)), 'DESPESA DA EDUCACAO', 'S' from RDB$DATABASE where not "
+                                               "exists (select 1 from TBNDESP where CODIGO = :codigo)"),
+                                {{"codigo", ndesp}}, &t));
+            conta(QStringLiteral("TBLOADESPESAS"),
+                  banco.execute(kSqlDotacao,
+                                {{"subfuncao", subfuncao},
+                                 {"ndesp", ndesp},
+                                 {"fonte", fonte},
+                                 {"valor", Currency::fromUnits(s.inteiro(100, 300) * 1000)},
+                                 {"ano", ano},
+                                 {"controle", controle},
+                                 {"orgao", orgao},
+                                 {"programa", programa},
+                                 {"acao", acao},
+                                 {"modelo", modelo},
+                                 {"especialidade", especialidadeDaFonte(fonte)}},
+                                &t));
+            const db::Value maior =
+                banco.value(QStringLiteral("select max(NEMP) from TBEMPENHO where NEMP > :base and NEMP <= :fim"),
+                            {{"base", base}, {"fim", base + 999999}}, &t);
+            const std::int64_t nemp = (maior.isNull() ? base : maior.asInteger()) + 1;
+            const QDate dia(m.ano, 12, d.dia); // December: the numbers grow with the months
+            const Currency valor = s.centavos(1000000, 6000000);
+            const std::int64_t n = banco.execute(kSqlEmpenho,
+                                                 {{"nemp", nemp},
+                                                  {"data", dia},
+                                                  {"subfuncao", subfuncao},
+                                                  {"programa", programa},
+                                                  {"acao", acao},
+                                                  {"ndesp", ndesp},
+                                                  {"fonte", fonte},
+                                                  {"valor", valor},
+                                                  {"mmaa", Competencia(12, m.ano).mmaaaa()},
+                                                  {"orgao", orgao}},
+                                                 &t);
+            conta(QStringLiteral("TBEMPENHO"), n);
+            if (n == 1 && d.liquidada)
+                conta(QStringLiteral("TBLIQUIDACAO"),
+                      banco.execute(kSqlLiquidacao,
+                                    {{"nemp", nemp},
+                                     {"ano", ano},
+                                     {"data", dia.addDays(10)},
+                                     {"valor", Currency::fromCents(valor.cents() * 4 / 5)},
+                                     {"orgao", orgao},
+                                     {"mmaa", Competencia::doDia(dia.addDays(10)).mmaaaa()},
+                                     {"operador", m.operador}},
+                                    &t));
+        }
+    }
+
+    // Education restos a pagar of fontes 111 to 115 from the two exercises
+    // before: liquidated, paid and cancelled in part during the year.
+    q.setSql(QStringLiteral("select first 1 ORGAO, SUBFUNCAO, PROGRAMA, ACAO from TBLOADESPESAS where ANOLOA = :ano "
+                            "and FUNCAO = '12' order by CONTROLE, NDESP, FONTE"));
+    q.bind(QStringLiteral("ano"), ano);
+    q.open();
+    if (q.eof() || m.credores.empty())
+        return;
+    QStringList k;
+    for (int i = 0; i < 4; ++i)
+        k << q.field(i).asString().trimmed();
+    q.close();
+    int grupo = 0;
+    for (const Orgao& o : m.orgaos)
+        if (o.codigo == k[0])
+            grupo = o.grupo;
+    const Credor& credor = m.credores.front();
+    Insercao restos(banco, t, QStringLiteral("TBRESTOSAPG"),
+                    {"NEMP",      "ANO",        "ORGAO",       "FUNCAO",      "SUBFUNCAO", "PROGRAMA",
+                     "ACAO",      "NDESP",      "FONTE",       "SUBELEMENTO", "DATA",      "FORNECEDOR",
+                     "HISTORICO", "TPCRED",     "TPMETA",      "TPEMPENHO",   "MMAA",      "DATACAD",
+                     "VALOR_EMP", "VALOR_RP_P", "VALOR_RP_NP", "OPERADOR",    "DETALHE_FT"});
+    Insercao cancelamentos(banco, t, QStringLiteral("TBCANCEL_RESTOS"),
+                           {"NUMERO_EST", "NEMP", "ANO", "ORGAO", "DATA", "LIQUIDADO", "VALOR", "HISTORICO", "MMAA",
+                            "DATACAD", "OPERADOR"});
+    Insercao liquidacoes(banco, t, QStringLiteral("TBLIQUIDACAO_RP"),
+                         {"CODIGO", "PARCELA", "EMPENHO", "ANO", "DATA", "VALOR", "MMAA", "OPERADOR", "DATACAD"});
+    Insercao caixa(banco, t, QStringLiteral("TBCAIXA"),
+                   {"CODIGO", "CHAVE",   "CODCONTA", "TPLANCAMENTO", "DATAMOV",   "VALOR",     "FORNECEDOR", "RD",
+                    "OE",     "DC",      "DOC",      "VL_EMP",       "HISTORICO", "RETENCAO",  "TPPAGO",     "PARCELA",
+                    "MMAA",   "DATACAD", "NEMP_RP",  "ANO_RP",       "OPERADOR",  "VL_PG_RPP", "VL_PG_RPNP", "ID"});
+    std::int64_t cancelamento =
+        banco.value(QStringLiteral("select coalesce(max(NUMERO_EST), 0) from TBCANCEL_RESTOS"), {}, &t).asInteger();
+    std::int64_t liquidacao =
+        banco.value(QStringLiteral("select coalesce(max(CODIGO), 0) from TBLIQUIDACAO_RP"), {}, &t).asInteger();
+    const char* const fontes[] = {"111", "112", "113", "114", "115"};
+    int n = 0;
+    for (const char* f : fontes) {
+        ++n;
+        const QString fonte = QString::fromLatin1(f);
+        const std::int64_t nemp = std::int64_t(grupo) * 1000000 + 980000 + n;
+        const QString anoResto = QString::number(m.ano - 1 - n % 2);
+        const Currency p = s.centavos(100000, 500000), np = s.centavos(200000, 800000);
+        const QDate registro(m.ano, 1, 4);
+        restos.gravar({nemp,
+                       anoResto,
+                       k[0],
+                       QStringLiteral("12"),
+                       k[1],
+                       k[2],
+                       k[3],
+                       QStringLiteral("3390300000"),
+                       fonte,
+                       QStringLiteral("001"),
+                       QDate(m.ano - 1 - n % 2, 12, 10),
+                       credor.doc,
+                       QStringLiteral("RESTO DA EDUCACAO %1").arg(nemp),
+                       credor.pj ? "2" : "1",
+                       "2",
+                       "1",
+                       Competencia::doDia(registro).mmaaaa(),
+                       registro,
+                       p + np,
+                       p,
+                       np,
+                       m.operador,
+                       QStringLiteral("0000")});
+        const QDate liquidado(m.ano, 3, 10), pago(m.ano, 4, 15), cancelado(m.ano, 5, 20);
+        const Currency parteLiquidada = Currency::fromCents(np.cents() / 2);
+        liquidacoes.gravar({++liquidacao, 1, nemp, anoResto, liquidado, parteLiquidada,
+                            Competencia::doDia(liquidado).mmaaaa(), m.operador, liquidado});
+        const Currency valorPago = p + Currency::fromCents(parteLiquidada.cents() / 2);
+        for (int tpl : {1, 2}) {
+            if (tpl == 2 && n != 2)
+                continue;
+            const Currency v = tpl == 1 ? valorPago : Currency::fromCents(valorPago.cents() / 10);
+            caixa.gravar({++codigo,
+                          m.contaRestos,
+                          m.banco(2, QStringLiteral("001")),
+                          tpl,
+                          pago.addDays(tpl - 1),
+                          v,
+                          credor.doc,
+                          2,
+                          2,
+                          tpl == 1 ? "-" : "+",
+                          QStringLiteral("RP: %1/%2").arg(CompletarZeros(nemp, 7), anoResto),
+                          v,
+                          tpl == 1 ? QStringLiteral("PAGAMENTO DE RESTOS A PAGAR")
+                                   : QStringLiteral("ESTORNO DE PAGAMENTO DE RESTOS A PAGAR"),
+                          "N",
+                          fonte,
+                          1,
+                          Competencia::doDia(pago).mmaaaa(),
+                          pago,
+                          nemp,
+                          anoResto,
+                          m.operador,
+                          tpl == 1 ? p : Currency(),
+                          tpl == 1 ? valorPago - p : v,
+                          ++id});
+        }
+        cancelamentos.gravar({++cancelamento, nemp, anoResto, k[0], cancelado, "N", Currency::fromCents(np.cents() / 5),
+                              QStringLiteral("CANCELAMENTO DE RESTOS"), Competencia::doDia(cancelado).mmaaaa(),
+                              cancelado, m.operador});
+    }
+    conta(restos.tabela(), restos.linhas());
+    conta(cancelamentos.tabela(), cancelamentos.linhas());
+    conta(liquidacoes.tabela(), liquidacoes.linhas());
+    conta(caixa.tabela(), caixa.linhas());
+}
+
+} // namespace tavrin::gerador
