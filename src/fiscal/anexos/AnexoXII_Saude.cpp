@@ -1,6 +1,7 @@
 #include "fiscal/anexos/AnexoXII_Saude.h"
 
 #include "fiscal/anexos/DespesaRREO.h"
+#include "fiscal/anexos/ExecucaoEmpenhos.h"
 #include "db/Query.h"
 
 #include <QHash>
@@ -268,18 +269,6 @@ select NEMP, FUNCAO, SUBFUNCAO, substring(NDESP from 1 for 6), FONTE, VALOR,
        case when TPMETA > '1' then 1 else 0 end
   from TBEMPENHO
  where MMAA <= :competencia)");
-// 1 annulments, 2 liquidations, 3 their reversals, 4 payments, 5 reversed payments.
-const QString kSqlMovimentos = QStringLiteral(R"(
-select 1, EMPENHO, sum(VALOR) from TBESTORNOEMP where MMAA <= :competencia group by EMPENHO
-union all
-select 2, EMPENHO, sum(VALOR) from TBLIQUIDACAO where MMAA <= :competencia group by EMPENHO
-union all
-select 3, EMPENHO, sum(VALOR) from TBESTORNOLIQ where MMAA <= :competencia group by EMPENHO
-union all
-select 3 + TPLANCAMENTO, NEMP, sum(VL_EMP)
-  from TBCAIXA
- where RD = 2 and OE = 1 and TPLANCAMENTO in (1, 2) and NEMP is not null and MMAA <= :competencia
- group by TPLANCAMENTO, NEMP)");
 
 const QString kSqlExecucaoRP = QStringLiteral(R"(
 select EXERCICIO, VL_MIN_APLIC, VL_APLIC, VL_RP_INSCRITO, VL_RP_INSC_SEM_DISP, VL_RP_PAGO, VL_RP_A_PAGAR, VL_RP_CANC
@@ -1040,38 +1029,11 @@ private:
             else if (tipo == u"A")
                 classe(2).reducoes += valor;
         }
-        std::unordered_map<std::int64_t, SomasDespesa*> porEmpenho;
         abrir(kSqlEmpenhos, {{"competencia", c_.competencia}});
-        for (; !q.eof(); q.next()) {
-            SomasDespesa& s = classe(1, q.field(6).asInt() == 0);
-            s.empenhado += q.field(5).asCurrency();
-            porEmpenho[q.field(0).asInteger()] = &s;
-        }
-        abrir(kSqlMovimentos, {{"competencia", c_.competencia}});
-        for (; !q.eof(); q.next()) {
-            const auto it = porEmpenho.find(q.field(1).asInteger());
-            if (it == porEmpenho.end())
-                continue;
-            SomasDespesa& s = *it->second;
-            const Currency valor = q.field(2).asCurrency();
-            switch (q.field(0).asInt()) {
-            case 1:
-                s.anulado += valor;
-                break;
-            case 2:
-                s.liquidado += valor;
-                break;
-            case 3:
-                s.estornado += valor;
-                break;
-            case 4:
-                s.pago += valor;
-                break;
-            default:
-                s.pagoEstornado += valor;
-                break;
-            }
-        }
+        const auto porEmpenho =
+            somarEmpenhos<SomasDespesa>(q, 5, [&]() -> SomasDespesa& { return classe(1, q.field(6).asInt() == 0); });
+        abrir(kSqlMovimentosEmpenhos, {{"competencia", c_.competencia}});
+        somarMovimentosEmpenhos(q, porEmpenho);
 
         if (e_.colunasAnteriores) {
             abrir(kSqlRestosASPS, {{"competencia", c_.competencia}});
