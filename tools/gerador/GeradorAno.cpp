@@ -7,6 +7,7 @@
 #include "ReceitasFiscaisAno.h"
 #include "RestosFiscaisAno.h"
 #include "SaudeFiscalAno.h"
+#include "SaudeAdicionalAno.h"
 #include "Sorteio.h"
 
 #include "db/Database.h"
@@ -56,6 +57,8 @@ ResumoGeracao gerarAno(db::Database& banco, const ParametrosGeracao& p, const Pr
             gravarEducacaoFiscal(m, banco, t, p.semente, r);
         if (p.receitasFiscais)
             gravarSaudeFiscal(m, banco, t, p.semente, r);
+        if (p.receitasFiscais)
+            gravarSaudeAdicional(m, banco, t, p.semente, r);
     });
     return r;
 }

@@ -693,7 +693,7 @@ TEST_F(AnexoXII, AdditionalRevenueByEdition)
 TEST_F(AnexoXII, NotCountedExpenseAndTotals)
 {
     dotar("1000.00");
-    dotar("500.00", {"10", "302", "4490520000", "214"});
+    dotar("500.00", {"10", "302", "3390300000", "214"});
     empenhar(1, "100.00");                                         // own: IV
     empenhar(2, "60.00", {"10", "302", "4490520000", "214"});      // XXXIII, capital
     empenhar(3, "30.00", {"12", "122", "3390300000", "211"});      // XXXVIII
