@@ -152,6 +152,18 @@ TEST_F(AnexoXIIAnoGerado, BaseAndExpenseEqualIndependentSums)
     EXPECT_EQ(ls.achar(QStringLiteral("XLVII")).v(3), total + outras);
     EXPECT_EQ(ls.achar(QStringLiteral("XLVII")).v(3),
               ls.achar(QStringLiteral("XI")).v(3) + ls.achar(QStringLiteral("XXXIX")).v(3));
+    EXPECT_FALSE(ls.achar(QStringLiteral("XXXIX")).v(3).isZero());
+    // The SUS receipts of resources 214 and 215, less their reversals.
+    const Currency sus = BancoAno()
+                             .value(QStringLiteral("select coalesce(sum(case when TPLANCAMENTO = 1 then VALOR else "
+                                                   "-VALOR end), 0) from TBCAIXA where RD = 1 and OE = 1 and "
+                                                   "TIPO_LAN_REC = 1 and MMAA <= :c and TPPAGO in ('214', '215') and "
+                                                   "CODRECEITA in (select CODIGO from TBRECEITA where VERSAO = :v and "
+                                                   "CODIGOSTN starting with '17181011')"),
+                                    {{"c", c}, {"v", gerador::kVersaoReceitaFiscal}})
+                             .asCurrency();
+    EXPECT_FALSE(sus.isZero());
+    EXPECT_GE(ls.achar(QStringLiteral("XXX")).v(7), sus);
 }
 
 // The 2019 edition over a generated 2019 year in December: line IV against
@@ -184,6 +196,28 @@ TEST_F(AnexoXIIAnoGerado2019, EarlierEditionEqualsIndependentSums)
     EXPECT_EQ(r.valores.PercentualASPSAnexoXII, ls.achar(QStringLiteral("VII")).v(0));
     // The função-10 TOTAL by subfunção is line IV's committed amount.
     EXPECT_EQ(ls.linhas().back().v(2), empenhado);
+
+    // The restos of ASPS inscribed in 2018, less their unliquidated cancellations.
+    const QString restos = QStringLiteral("(select NEMP from TBRESTOSAPG where ANO = '2018' and FUNCAO = '10' and "
+                                          "FONTE = '211' and VALOR_RP_NP > 0 and substring(NDESP from 1 for 6) not in "
+                                          "('319001', '319003'))");
+    const Currency inscritos =
+        BancoAno()
+            .value(QStringLiteral("select coalesce(sum(VALOR_RP_NP), 0) from TBRESTOSAPG where NEMP in %1 and ANO = "
+                                  "'2018'")
+                       .arg(restos))
+            .asCurrency();
+    const Currency cancelados =
+        BancoAno()
+            .value(QStringLiteral("select coalesce(sum(VALOR), 0) from TBCANCEL_RESTOS where LIQUIDADO = 'N' and ANO "
+                                  "= '2018' and NEMP in %1")
+                       .arg(restos))
+            .asCurrency();
+    const LinhaAnexo& de2018 = ls.linhas().at(50);
+    EXPECT_EQ(de2018.desc1, QStringLiteral("Inscritos em 2018"));
+    EXPECT_FALSE(inscritos.isZero());
+    EXPECT_EQ(de2018.v(0), inscritos);
+    EXPECT_EQ(de2018.v(1), cancelados);
 }
 
 } // namespace tavrin::test
