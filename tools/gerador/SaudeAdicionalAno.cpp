@@ -274,8 +274,8 @@ void gravarSaudeAdicional(const ModeloAno& m, db::Database& banco, db::Transacti
                                                                 &t));
     }
 
-    // Health restos of three earlier exercises; the last one's older than
-    // the annex's five years. Each cancelled in part, liquidated and not.
+    // Health restos of the two exercises before the year, each cancelled in
+    // part, liquidated and not.
     Insercao cancelamentos(banco, t, QStringLiteral("TBCANCEL_RESTOS"),
                            {"NUMERO_EST", "NEMP", "ANO", "ORGAO", "DATA", "LIQUIDADO", "VALOR", "HISTORICO", "MMAA",
                             "DATACAD", "OPERADOR"});
@@ -283,7 +283,7 @@ void gravarSaudeAdicional(const ModeloAno& m, db::Database& banco, db::Transacti
         banco.value(QStringLiteral("select coalesce(max(NUMERO_EST), 0) from TBCANCEL_RESTOS"), {}, &t).asInteger();
     const QDate inscricao(m.ano, 1, 3);
     int i = 0;
-    for (const int anosAntes : {1, 2, 7}) {
+    for (const int anosAntes : {1, 2}) {
         const std::int64_t nemp = base + 995000 + ++i;
         const QString anoResto = QString::number(m.ano - anosAntes);
         const Currency np = s.centavos(200000, 2000000);
