@@ -1,6 +1,7 @@
 #include "SaudeAdicionalAno.h"
 
 #include "CadastrosAno.h"
+#include "CodigosReceitaAno.h"
 #include "GeradorAno.h"
 #include "Insercao.h"
 #include "Sorteio.h"
@@ -12,17 +13,6 @@
 namespace tavrin::gerador {
 
 namespace {
-
-// An account like the model, for another revenue code.
-const QString kSqlContaReceita = QStringLiteral(R"(
-insert into TBPCONTAS (CODIGO, CODCONTA, CONTABIL_PCASP, GRUPOPCASP, DESCRICAO, ACEITALAN, EXTRAORC, RPEXERCICIO,
-                       BANCO, AGENCIA, CONTA, NS, CA, GRUPO_CONTA, SAGRESREC, SAGRESDESP, TIPOCONTA, TRANSFERENCIA,
-                       DATACAD, NREC, RETENCAO, FUNCAO, MMAA, TPESPECIAL, OPERADOR, COD_EXERCANT, ANO_RP, TIPO_CC)
-select cast(:codigo as integer), CODCONTA, CONTABIL_PCASP, GRUPOPCASP, cast(:descr as varchar(50)), ACEITALAN,
-       EXTRAORC, RPEXERCICIO, BANCO, AGENCIA, CONTA, NS, CA, GRUPO_CONTA, SAGRESREC, SAGRESDESP, TIPOCONTA,
-       TRANSFERENCIA, DATACAD, cast(:nrec as varchar(10)), RETENCAO, FUNCAO, MMAA, TPESPECIAL, OPERADOR,
-       COD_EXERCANT, ANO_RP, TIPO_CC
-  from TBPCONTAS where CODIGO = :modelo)");
 
 // The year's first health appropriation: órgão, program and action of the
 // new commitments and restos.
@@ -114,32 +104,10 @@ void gravarSaudeAdicional(const ModeloAno& m, db::Database& banco, db::Transacti
                         "MMAA",   "DATACAD", "OPERADOR", "TIPO_LAN_REC", "DETALHE_FT", "ID"});
         for (const CodigoAdicional& c : codigos) {
             const QString receita = QString::fromLatin1(c.codigo);
-            const db::Params p{{"codigo", receita},
-                               {"stn", QString::fromLatin1(c.stn)},
-                               {"descr", QString::fromLatin1(c.descr)},
-                               {"ano", ano},
-                               {"versao", kVersaoReceitaFiscal}};
-            conta(QStringLiteral("TBRECEITA_STNTCE"),
-                  banco.execute(QStringLiteral("insert into TBRECEITA_STNTCE (CODIGO, DESCRICAO, ESCRITURADA, ANO) "
-                                               "select cast(:stn as varchar(10)), cast(:descr as varchar(120)), 'S', "
-                                               "cast(:ano as varchar(4)) from RDB$DATABASE where not exists "
-                                               "(select 1 from TBRECEITA_STNTCE where CODIGO = :stn)"),
-                                p, &t));
-            conta(QStringLiteral("TBRECEITA"),
-                  banco.execute(QStringLiteral("insert into TBRECEITA (CODIGO, DESCR, CODIGOSTN, ACEITA, VERSAO) "
-                                               "select cast(:codigo as char(10)), cast(:descr as varchar(120)), "
-                                               "cast(:stn as varchar(10)), 'S', cast(:versao as integer) "
-                                               "from RDB$DATABASE where not exists (select 1 from TBRECEITA "
-                                               "where CODIGO = :codigo and VERSAO = :versao)"),
-                                p, &t));
+            cadastrarCodigoReceita(banco, t, m.ano, receita, QString::fromLatin1(c.stn), QString::fromLatin1(c.descr),
+                                   r);
             const std::int64_t chave =
-                banco.value(QStringLiteral("select coalesce(max(CODIGO), 0) + 1 from TBPCONTAS"), {}, &t).asInteger();
-            conta(QStringLiteral("TBPCONTAS"), banco.execute(kSqlContaReceita,
-                                                             {{"codigo", chave},
-                                                              {"descr", QString::fromLatin1(c.descr)},
-                                                              {"nrec", receita},
-                                                              {"modelo", m.contaReceita.at(fpm)}},
-                                                             &t));
+                contaReceitaComo(banco, t, m.contaReceita.at(fpm), receita, QString::fromLatin1(c.descr), r);
             const Currency previsto = Currency::fromUnits(s.inteiro(20, 80) * 1000);
             // A code the year already forecasts keeps its forecast.
             if (c.fonteLoa)
