@@ -792,13 +792,17 @@ TEST_F(AnexoXII, EarlierEditionsLines)
         EXPECT_TRUE(l.c(1).isZero() && l.c(4).isZero() && l.c(7).isZero()) << i + 1;
     }
 
-    // 2018: the ITR after the IRRF, every later row one further on with its SIT.
+    // 2018: the ITR after the IRRF, every later row one further on with its
+    // SIT; its receipts count in line I and III of 2018 only.
     periodo(QStringLiteral("062018"));
+    receita("1112011101", "50.00", "032018");
     gerar(EdicaoRREO::E2018);
     const std::vector<Linha> l18 = linhas();
     ASSERT_EQ(l18.size(), std::size_t(80));
     EXPECT_EQ(l18[5].sit, QStringLiteral("6"));
     EXPECT_EQ(l18[5].desc, QStringLiteral("  Imposto Territorial Rural-ITR"));
+    EXPECT_EQ(l18[5].c(3), r("50.00"));
+    EXPECT_EQ(achar(l18, QStringLiteral("III")).c(3), r("50.00"));
     for (std::size_t i = 0; i < ls.size(); ++i) {
         const Linha& l = l18[i < 5 ? i : i + 1];
         EXPECT_EQ(l.seq, int(i < 5 ? i + 1 : i + 2));
@@ -814,6 +818,9 @@ TEST_F(AnexoXII, EarlierEditionsLines)
     EXPECT_EQ(l18[51].desc, QStringLiteral("Inscritos em 2017"));
     EXPECT_EQ(l18[58].desc, QStringLiteral("Restos a Pagar Cancelados ou Prescritos em 2018"));
     EXPECT_EQ(l18[65].desc, QStringLiteral("Diferença de limite não cumprido em 2017"));
+    periodo(QStringLiteral("062019"));
+    gerar(EdicaoRREO::E2019);
+    EXPECT_TRUE(achar(linhas(), QStringLiteral("III")).c(3).isZero());
 }
 
 // VII and VIII over III(b) 1.000,00 and VI committed 180,00, liquidated
