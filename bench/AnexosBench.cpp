@@ -256,18 +256,18 @@ std::vector<std::string> selectsAnexoXII(const ContextoAnexo& c)
                        "TIPO_LAN_REC = 1 and TPLANCAMENTO in (1, 2) and MMAA <= %1 group by 1, 2, 3")
             .arg(ate)
             .toStdString(),
-        QStringLiteral("select FUNCAO, SUBFUNCAO, substring(NDESP from 1 for 1), FONTE, sum(VL_LEIATUAL) from "
+        QStringLiteral("select FUNCAO, SUBFUNCAO, substring(NDESP from 1 for 6), FONTE, sum(VL_LEIATUAL) from "
                        "TBLOADESPESAS where ANOLOA = '%1' group by 1, 2, 3, 4")
             .arg(c.ano)
             .toStdString(),
-        QStringLiteral("select TIPO, FUNCAO, SUBFUNCAO, substring(NDESP from 1 for 1), FONTE, sum(VALOR) from "
+        QStringLiteral("select TIPO, FUNCAO, SUBFUNCAO, substring(NDESP from 1 for 6), FONTE, sum(VALOR) from "
                        "TBDECRETO where MMAA <= %1 group by 1, 2, 3, 4, 5 union all select TIPO, FUNCAO, SUBFUNCAO, "
-                       "substring(NDESP from 1 for 1), FONTE, sum(VALOR) from TBREMANEJAMENTO where MMAA <= %1 group "
+                       "substring(NDESP from 1 for 6), FONTE, sum(VALOR) from TBREMANEJAMENTO where MMAA <= %1 group "
                        "by 1, 2, 3, 4, 5")
             .arg(ate)
             .toStdString(),
-        QStringLiteral("select NEMP, FUNCAO, SUBFUNCAO, substring(NDESP from 1 for 1), FONTE, VALOR from TBEMPENHO "
-                       "where MMAA <= %1 and TPMETA > '1'")
+        QStringLiteral("select NEMP, FUNCAO, SUBFUNCAO, substring(NDESP from 1 for 6), FONTE, VALOR, TPMETA from "
+                       "TBEMPENHO where MMAA <= %1")
             .arg(ate)
             .toStdString(),
         QStringLiteral("select EMPENHO, sum(VALOR) from TBESTORNOEMP where MMAA <= %1 group by 1 union all select "
@@ -277,7 +277,15 @@ std::vector<std::string> selectsAnexoXII(const ContextoAnexo& c)
                        "<= %1 group by TPLANCAMENTO, NEMP")
             .arg(ate)
             .toStdString(),
-        "select * from TBEXECUCAO_RP_ASPS order by EXERCICIO desc"};
+        // The earlier editions read the restos a pagar of ASPS instead.
+        c.ano.toInt() <= 2019
+            ? QStringLiteral("select ANO, sum(VALOR_RP_NP) from TBRESTOSAPG where VALOR_RP_NP > 0 and FUNCAO = '10' "
+                             "and FONTE = '211' and MMAA <= %1 group by 1 union all select ANO, sum(VALOR) from "
+                             "TBCANCEL_RESTOS where LIQUIDADO = 'N' and MMAA <= %1 group by 1 union all select ANO_RP, "
+                             "sum(VL_PG_RPNP) from TBCAIXA where RD = 2 and OE = 2 and MMAA <= %1 group by 1")
+                  .arg(ate)
+                  .toStdString()
+            : "select * from TBEXECUCAO_RP_ASPS order by EXERCICIO desc"};
 }
 
 struct Anexo {
@@ -366,7 +374,7 @@ const Anexo kAnexos[] = {
                 r.linhas.tamanho();
      },
      selectsAnexoXIV},
-    // Up to 2019 the health annex has no table yet: nothing is run or measured.
+    // Every edition from 2018 has its table; a year without one runs nothing.
     {"Anexo XII (saude)",
      [](db::Database& banco, const ContextoAnexo& c, EdicaoRREO e) {
          if (!edicaoAnexoXII(e))

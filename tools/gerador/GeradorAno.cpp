@@ -7,6 +7,7 @@
 #include "ExecucaoAno.h"
 #include "ReceitasFiscaisAno.h"
 #include "RestosFiscaisAno.h"
+#include "SaudeAdicionalAno.h"
 #include "SaudeFiscalAno.h"
 #include "Sorteio.h"
 
@@ -59,6 +60,8 @@ ResumoGeracao gerarAno(db::Database& banco, const ParametrosGeracao& p, const Pr
             gravarSaudeFiscal(m, banco, t, p.semente, r);
         if (p.receitasFiscais)
             gravarEducacaoVaat(m, banco, t, p.semente, r);
+        if (p.receitasFiscais)
+            gravarSaudeAdicional(m, banco, t, p.semente, r);
     });
     return r;
 }

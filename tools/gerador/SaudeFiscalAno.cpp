@@ -1,6 +1,7 @@
 #include "SaudeFiscalAno.h"
 
 #include "CadastrosAno.h"
+#include "CodigosReceitaAno.h"
 #include "GeradorAno.h"
 #include "Insercao.h"
 #include "Sorteio.h"
@@ -50,18 +51,6 @@ select coalesce(max(CODIGO), 0) + 1, cast(:nemp as integer), cast(:ano as varcha
        cast(:operador as varchar(11)), 1
   from TBLIQUIDACAO)");
 
-// A revenue account of its own for a code, made from another code's.
-const QString kSqlContaReceita = QStringLiteral(R"(
-insert into TBPCONTAS (CODIGO, CODCONTA, CONTABIL_PCASP, GRUPOPCASP, DESCRICAO, ACEITALAN, EXTRAORC, RPEXERCICIO,
-                       BANCO, AGENCIA, CONTA, NS, CA, GRUPO_CONTA, SAGRESREC, SAGRESDESP, TIPOCONTA, TRANSFERENCIA,
-                       DATACAD, NREC, RETENCAO, FUNCAO, MMAA, TPESPECIAL, OPERADOR, COD_EXERCANT, ANO_RP, TIPO_CC)
-select cast(:codigo as integer), CODCONTA, CONTABIL_PCASP, GRUPOPCASP, cast(:descr as varchar(50)), ACEITALAN,
-       EXTRAORC, RPEXERCICIO, BANCO, AGENCIA, CONTA, NS, CA, GRUPO_CONTA, SAGRESREC, SAGRESDESP, TIPOCONTA,
-       TRANSFERENCIA, DATACAD, cast(:nrec as varchar(10)), RETENCAO, FUNCAO, MMAA, TPESPECIAL, OPERADOR, COD_EXERCANT,
-       ANO_RP, TIPO_CC
-  from TBPCONTAS
- where CODIGO = :modelo)");
-
 // Revenue of the health tax base the ordinary year does not collect.
 struct CodigoSaude {
     const char *codigo, *stn, *descr;
@@ -84,26 +73,9 @@ void gravarSaudeFiscal(const ModeloAno& m, db::Database& banco, db::Transaction&
     };
 
     // The two codes under the fiscal chart (the relief code may exist already).
-    for (const CodigoSaude& c : kCodigos) {
-        const db::Params p{{"codigo", QString::fromLatin1(c.codigo)},
-                           {"stn", QString::fromLatin1(c.stn)},
-                           {"descr", QString::fromLatin1(c.descr)},
-                           {"ano", ano},
-                           {"versao", kVersaoReceitaFiscal}};
-        conta(QStringLiteral("TBRECEITA_STNTCE"),
-              banco.execute(QStringLiteral("insert into TBRECEITA_STNTCE (CODIGO, DESCRICAO, ESCRITURADA, ANO) "
-                                           "select cast(:stn as varchar(10)), cast(:descr as varchar(120)), 'S', "
-                                           "cast(:ano as varchar(4)) from RDB$DATABASE where not exists "
-                                           "(select 1 from TBRECEITA_STNTCE where CODIGO = :stn)"),
-                            p, &t));
-        conta(QStringLiteral("TBRECEITA"),
-              banco.execute(QStringLiteral("insert into TBRECEITA (CODIGO, DESCR, CODIGOSTN, ACEITA, VERSAO) "
-                                           "select cast(:codigo as char(10)), cast(:descr as varchar(120)), "
-                                           "cast(:stn as varchar(10)), 'S', cast(:versao as integer) "
-                                           "from RDB$DATABASE where not exists (select 1 from TBRECEITA "
-                                           "where CODIGO = :codigo and VERSAO = :versao)"),
-                            p, &t));
-    }
+    for (const CodigoSaude& c : kCodigos)
+        cadastrarCodigoReceita(banco, t, m.ano, QString::fromLatin1(c.codigo), QString::fromLatin1(c.stn),
+                               QString::fromLatin1(c.descr), r);
 
     // Their forecast and monthly receipts, on the FPM's accounts; one
     // receipt of each is reversed in part.
@@ -122,13 +94,7 @@ void gravarSaudeFiscal(const ModeloAno& m, db::Database& banco, db::Transaction&
         for (const CodigoSaude& c : kCodigos) {
             const QString receita = QString::fromLatin1(c.codigo);
             const std::int64_t chave =
-                banco.value(QStringLiteral("select coalesce(max(CODIGO), 0) + 1 from TBPCONTAS"), {}, &t).asInteger();
-            conta(QStringLiteral("TBPCONTAS"), banco.execute(kSqlContaReceita,
-                                                             {{"codigo", chave},
-                                                              {"descr", QString::fromLatin1(c.descr)},
-                                                              {"nrec", receita},
-                                                              {"modelo", m.contaReceita.at(fpm)}},
-                                                             &t));
+                contaReceitaComo(banco, t, m.contaReceita.at(fpm), receita, QString::fromLatin1(c.descr), r);
             const Currency previsto = Currency::fromUnits(s.inteiro(50, 200) * 1000);
             loa.gravar({receita, QDate(m.ano, 1, 2), previsto, previsto, ano, "201001", "001", m.operador, 1,
                         kVersaoReceitaFiscal});

@@ -1,6 +1,7 @@
 #include "fiscal/anexos/AnexoXII_Saude.h"
 
 #include "fiscal/anexos/DespesaRREO.h"
+#include "fiscal/anexos/ExecucaoEmpenhos.h"
 #include "db/Query.h"
 
 #include <QHash>
@@ -9,15 +10,7 @@
 
 namespace tavrin {
 
-namespace {
-
-using F = FormulaXII;
-using Valores = std::array<Currency, 10>; // VALOR01..VALOR10
-
-// ---------------------------------------------------------------- the tables
-
-// "214:1321011" is the prefix 1321011 of resource 214; "171803" any resource.
-std::vector<TermoReceitaXII> termos(std::initializer_list<const char*> textos)
+std::vector<TermoReceitaXII> termosReceitaXII(std::initializer_list<const char*> textos)
 {
     std::vector<TermoReceitaXII> ts;
     for (const char* t : textos) {
@@ -28,6 +21,18 @@ std::vector<TermoReceitaXII> termos(std::initializer_list<const char*> textos)
             ts.push_back({partes[0], {}});
     }
     return ts;
+}
+
+namespace {
+
+using F = FormulaXII;
+using Valores = std::array<Currency, 10>; // VALOR01..VALOR10
+
+// ---------------------------------------------------------------- the tables
+
+std::vector<TermoReceitaXII> termos(std::initializer_list<const char*> textos)
+{
+    return termosReceitaXII(textos);
 }
 
 LinhaEdicaoXII receita(const char* ref, const char* desc, std::vector<TermoReceitaXII> previsao,
@@ -240,59 +245,86 @@ select CODRECEITA, TPPAGO, TPLANCAMENTO, sum(VALOR)
  group by CODRECEITA, TPPAGO, TPLANCAMENTO)");
 
 const QString kSqlDotacoes = QStringLiteral(R"(
-select FUNCAO, SUBFUNCAO, substring(NDESP from 1 for 1), FONTE, sum(VL_LEIATUAL)
+select FUNCAO, SUBFUNCAO, substring(NDESP from 1 for 6), FONTE, sum(VL_LEIATUAL)
   from TBLOADESPESAS
  where ANOLOA = :ano
- group by FUNCAO, SUBFUNCAO, substring(NDESP from 1 for 1), FONTE)");
+ group by FUNCAO, SUBFUNCAO, substring(NDESP from 1 for 6), FONTE)");
 // Decrees ('S', 'E', 'X' open credits, 'A' annuls) and reallocations ('S'
 // and 'A') up to the competência.
 const QString kSqlAlteracoes = QStringLiteral(R"(
-select 1, TIPO, FUNCAO, SUBFUNCAO, substring(NDESP from 1 for 1), FONTE, sum(VALOR)
+select 1, TIPO, FUNCAO, SUBFUNCAO, substring(NDESP from 1 for 6), FONTE, sum(VALOR)
   from TBDECRETO
  where MMAA <= :competencia
- group by TIPO, FUNCAO, SUBFUNCAO, substring(NDESP from 1 for 1), FONTE
+ group by TIPO, FUNCAO, SUBFUNCAO, substring(NDESP from 1 for 6), FONTE
 union all
-select 2, TIPO, FUNCAO, SUBFUNCAO, substring(NDESP from 1 for 1), FONTE, sum(VALOR)
+select 2, TIPO, FUNCAO, SUBFUNCAO, substring(NDESP from 1 for 6), FONTE, sum(VALOR)
   from TBREMANEJAMENTO
  where MMAA <= :competencia
- group by TIPO, FUNCAO, SUBFUNCAO, substring(NDESP from 1 for 1), FONTE)");
-// The commitments of the annex: goal types '0' and '1' (the Covid
-// expense) are left out, with their movements.
+ group by TIPO, FUNCAO, SUBFUNCAO, substring(NDESP from 1 for 6), FONTE)");
+// The commitments up to the competência, marked when their goal type is
+// above '1': the 2020 and 2021 editions leave goal types '0' and '1' (the
+// Covid expense) out, with their movements; the earlier ones count them.
 const QString kSqlEmpenhos = QStringLiteral(R"(
-select NEMP, FUNCAO, SUBFUNCAO, substring(NDESP from 1 for 1), FONTE, VALOR
+select NEMP, FUNCAO, SUBFUNCAO, substring(NDESP from 1 for 6), FONTE, VALOR,
+       case when TPMETA > '1' then 1 else 0 end
   from TBEMPENHO
- where MMAA <= :competencia and TPMETA > '1')");
-// 1 annulments, 2 liquidations, 3 their reversals, 4 payments, 5 reversed payments.
-const QString kSqlMovimentos = QStringLiteral(R"(
-select 1, EMPENHO, sum(VALOR) from TBESTORNOEMP where MMAA <= :competencia group by EMPENHO
-union all
-select 2, EMPENHO, sum(VALOR) from TBLIQUIDACAO where MMAA <= :competencia group by EMPENHO
-union all
-select 3, EMPENHO, sum(VALOR) from TBESTORNOLIQ where MMAA <= :competencia group by EMPENHO
-union all
-select 3 + TPLANCAMENTO, NEMP, sum(VL_EMP)
-  from TBCAIXA
- where RD = 2 and OE = 1 and TPLANCAMENTO in (1, 2) and NEMP is not null and MMAA <= :competencia
- group by TPLANCAMENTO, NEMP)");
+ where MMAA <= :competencia)");
 
 const QString kSqlExecucaoRP = QStringLiteral(R"(
 select EXERCICIO, VL_MIN_APLIC, VL_APLIC, VL_RP_INSCRITO, VL_RP_INSC_SEM_DISP, VL_RP_PAGO, VL_RP_A_PAGAR, VL_RP_CANC
   from TBEXECUCAO_RP_ASPS
  order by EXERCICIO desc)");
 
+// The restos a pagar não processados of ASPS (função 10, fonte 211, not
+// retired staff) of every earlier exercise: inscribed up to the
+// competência, cancelled unliquidated, and paid less reversals. A
+// cancellation or payment is matched to its own resto by number and year.
+const QString kSqlRestosASPS = QStringLiteral(R"(
+select 1, ANO, sum(VALOR_RP_NP)
+  from TBRESTOSAPG
+ where VALOR_RP_NP > 0 and FUNCAO = '10' and FONTE = '211'
+   and substring(NDESP from 1 for 6) not in ('319001', '319003') and MMAA <= :competencia
+ group by ANO
+union all
+select 2, c.ANO, sum(c.VALOR)
+  from TBCANCEL_RESTOS c
+ where c.LIQUIDADO = 'N' and c.MMAA <= :competencia
+   and exists (select 1 from TBRESTOSAPG r
+                where r.NEMP = c.NEMP and r.ANO = c.ANO and r.VALOR_RP_NP > 0 and r.FUNCAO = '10'
+                  and r.FONTE = '211' and substring(r.NDESP from 1 for 6) not in ('319001', '319003'))
+ group by c.ANO
+union all
+select 2 + k.TPLANCAMENTO, k.ANO_RP, sum(k.VL_PG_RPNP)
+  from TBCAIXA k
+ where k.RD = 2 and k.OE = 2 and k.TPLANCAMENTO in (1, 2) and k.MMAA <= :competencia
+   and exists (select 1 from TBRESTOSAPG r
+                where r.NEMP = k.NEMP_RP and r.ANO = k.ANO_RP and r.VALOR_RP_NP > 0 and r.FUNCAO = '10'
+                  and r.FONTE = '211' and substring(r.NDESP from 1 for 6) not in ('319001', '319003'))
+ group by k.TPLANCAMENTO, k.ANO_RP)");
+
+// The first six characters of the nature; commitments of goal type '0' or
+// '1' apart (metaBaixa).
 struct ClasseSaude {
-    QString funcao, subfuncao, categoria, fonte;
+    QString funcao, subfuncao, natureza, fonte;
+    bool metaBaixa = false;
+    QString categoria() const { return natureza.left(1); }
     bool operator<(const ClasseSaude& o) const
     {
-        return std::tie(funcao, subfuncao, categoria, fonte) < std::tie(o.funcao, o.subfuncao, o.categoria, o.fonte);
+        return std::tie(funcao, subfuncao, natureza, fonte, metaBaixa) <
+               std::tie(o.funcao, o.subfuncao, o.natureza, o.fonte, o.metaBaixa);
     }
 };
 
-// A revenue amount by code and resource.
+// A revenue amount by code and resource (the resource's text code).
 struct MovimentoReceita {
     QString codigo;
-    int fonte = 0;
+    QString fonte;
     Currency valor;
+};
+
+// The restos a pagar of ASPS of one exercise of inscription.
+struct RestosASPS {
+    Currency inscritos, cancelados, pagos;
 };
 
 // One exercise of TBEXECUCAO_RP_ASPS: (m) minimum, (n) applied, (p)
@@ -309,16 +341,36 @@ bool doRecurso(RecursoXII r, const ClasseSaude& k)
 {
     const bool saude = k.funcao == u"10";
     const bool proprio = k.fonte == u"211";
-    return r == RecursoXII::Proprios ? saude && proprio : (saude && !proprio) || (!saude && proprio);
+    switch (r) {
+    case RecursoXII::Proprios:
+        return saude && proprio && !k.metaBaixa;
+    case RecursoXII::NaoComputados:
+        return ((saude && !proprio) || (!saude && proprio)) && !k.metaBaixa;
+    case RecursoXII::Saude:
+        return saude;
+    }
+    return false;
+}
+
+bool comecaCom(const QString& natureza, const QStringList& prefixos)
+{
+    return std::any_of(prefixos.cbegin(), prefixos.cend(), [&](const QString& p) { return natureza.startsWith(p); });
 }
 
 bool noFiltro(const LinhaEdicaoXII& l, const ClasseSaude& k)
 {
     if (!doRecurso(l.recurso, k))
         return false;
-    if (l.subfuncao.isEmpty() ? kSubfuncoesProprias.contains(k.subfuncao) : k.subfuncao != l.subfuncao)
+    if (!l.todasSubfuncoes &&
+        (l.subfuncao.isEmpty() ? kSubfuncoesProprias.contains(k.subfuncao) : k.subfuncao != l.subfuncao))
         return false;
-    return l.categoria.isEmpty() || k.categoria == l.categoria;
+    if (!l.categoria.isEmpty() && k.categoria() != l.categoria)
+        return false;
+    if (!l.naturezas.isEmpty() && !comecaCom(k.natureza, l.naturezas))
+        return false;
+    if (comecaCom(k.natureza, l.naturezasFora))
+        return false;
+    return l.fontes.isEmpty() || l.fontes.contains(k.fonte);
 }
 
 Currency maiorQueZero(Currency v)
@@ -343,10 +395,14 @@ public:
     {
         ler();
         for (const SecaoEdicaoXII& s : e_.secoes) {
+            inicioSecao_ = r_.linhas.tamanho();
             switch (s.bloco) {
             case BlocoXII::Linhas:
                 for (const LinhaEdicaoXII& l : s.linhas)
-                    linha(s.tipo, l);
+                    if (e_.colunasAnteriores)
+                        linhaAnterior(s.tipo, l);
+                    else
+                        linha(s.tipo, l);
                 break;
             case BlocoXII::Apuracao:
                 apuracao(s.tipo);
@@ -360,6 +416,24 @@ public:
             case BlocoXII::Compensacao:
                 compensacao(s.tipo);
                 break;
+            case BlocoXII::PercentualAplicado:
+                percentualAplicado(s.tipo);
+                break;
+            case BlocoXII::DiferencaMinimo:
+                diferencaMinimo(s.tipo);
+                break;
+            case BlocoXII::ControleRestos:
+                controleRestos(s.tipo);
+                break;
+            case BlocoXII::RestosCancelados:
+                restosCancelados(s.tipo);
+                break;
+            case BlocoXII::LimiteAnterior:
+                limiteAnterior(s.tipo);
+                break;
+            case BlocoXII::Subfuncoes:
+                subfuncoes(s.tipo);
+                break;
             }
         }
         r_.consultas = consultas_;
@@ -372,19 +446,31 @@ private:
     // Every amount as the database keeps it, to the cent: later lines read
     // what is stored. Answers the amounts stored (a copy: the rows move as
     // they grow).
-    Valores escrever(const QString& tipo, const QString& ref, const QString& desc, const Valores& v)
+    // The earlier editions set VALOR01 to VALOR07 always, VALOR10 only when
+    // it is not 0, and never VALOR08 and VALOR09.
+    Valores escrever(const QString& tipo, const QString& ref, const QString& desc, const Valores& v,
+                     const QString& sit = {})
     {
         const int seq = r_.linhas.tamanho() + 1;
         LinhaAnexo& l = r_.linhas.adicionar(seq, tipo, ref, desc);
-        l.sit = QString::number(seq);
+        l.sit = sit.isEmpty() ? QString::number(seq) : sit;
         Valores gravados{};
         for (std::size_t k = 0; k < v.size(); ++k) {
             gravados[k] = v[k].rounded(2);
-            l.valor[k] = gravados[k];
+            const bool vazio = e_.colunasAnteriores && (k == 7 || k == 8 || (k == 9 && gravados[k].isZero()));
+            if (!vazio)
+                l.valor[k] = gravados[k];
         }
         return gravados;
     }
     const LinhaAnexo& achar(const QString& ref) const { return r_.linhas.achar(ref); }
+    // A line code, or "#n": the n-th line of the section being written.
+    const LinhaAnexo& parcela(const QString& p) const
+    {
+        if (p.startsWith(u'#'))
+            return r_.linhas.linhas().at(std::size_t(inicioSecao_ + p.mid(1).toInt() - 1));
+        return achar(p);
+    }
     Currency param(const char* coluna) const { return c_.parametros.valor(QString::fromLatin1(coluna)); }
 
     void linha(const QString& tipo, const LinhaEdicaoXII& d)
@@ -407,11 +493,7 @@ private:
             v[9] = percentual(v[7], v[4]);
             break;
         case F::Despesa: {
-            SomasDespesa s;
-            for (const auto& [k, somas] : despesa_)
-                if (noFiltro(d, k))
-                    s.somar(somas);
-            const ColunasDespesa col = colunasDespesa(s, ultimoBimestre(c_));
+            const ColunasDespesa col = colunas(d);
             v[1] = col[0];
             v[2] = col[1];
             v[3] = col[3];
@@ -427,6 +509,7 @@ private:
                     v[std::size_t(k)] += achar(p).v(k);
             percentuaisDespesa(v);
             break;
+        case F::Diferenca: // the earlier editions' only
         case F::Zero:
             break;
         }
@@ -657,6 +740,234 @@ private:
                  QStringLiteral("TOTAL DE RESTOS A PAGAR CANCELADOS OU PRESCRITOS A COMPENSAR (XXVII)"), total);
     }
 
+    // ---- the 2018 and 2019 editions
+
+    ColunasDespesa colunas(const LinhaEdicaoXII& d) const
+    {
+        SomasDespesa s;
+        for (const auto& [k, somas] : despesa_)
+            if (noFiltro(d, k))
+                s.somar(somas);
+        return colunasDespesa(s, ultimoBimestre(c_));
+    }
+
+    // Restos a pagar não processados of a line's own amounts: only in the
+    // last bimester, when neither payments nor liquidations reach the
+    // commitments.
+    Currency restosNaoProcessados(Currency empenhado, Currency liquidado, Currency pago) const
+    {
+        if (!ultimoBimestre(c_) || !(pago < empenhado) || !(liquidado < empenhado))
+            return {};
+        return empenhado - liquidado;
+    }
+
+    // Revenue: 0 and 1 forecast, 2 realised, 3 %, 4 and 5 copies of 2 and 3.
+    // Expense: 0 initial, 1 updated, 2 committed, 3 %, 4 liquidated, 5 %, 6
+    // restos não processados, 9 paid.
+    void linhaAnterior(const QString& tipo, const LinhaEdicaoXII& d)
+    {
+        Valores v{};
+        const bool receita = d.formula == F::Receita || d.formula == F::SomaReceita;
+        switch (d.formula) {
+        case F::Receita:
+            v[0] = somaTermos(previsto_, d.previsao);
+            v[1] = v[0];
+            v[2] = somaTermos(realizado_, d.realizada);
+            break;
+        case F::SomaReceita:
+            for (const QString& p : d.parcelas)
+                for (const int k : {0, 1, 2})
+                    v[std::size_t(k)] += parcela(p).v(k);
+            break;
+        case F::Despesa: {
+            const ColunasDespesa col = colunas(d);
+            v[0] = col[0];
+            v[1] = col[1];
+            v[2] = col[3];
+            v[4] = col[5];
+            v[6] = col[7];
+            if (d.pagoEmValor10)
+                v[9] = col[6];
+            break;
+        }
+        case F::SomaDespesa:
+            for (const QString& p : d.parcelas)
+                for (const int k : {0, 1, 2, 4, 6, 9})
+                    v[std::size_t(k)] += parcela(p).v(k);
+            break;
+        case F::Diferenca: {
+            const LinhaAnexo& a = parcela(d.parcelas.at(0));
+            const LinhaAnexo& b = parcela(d.parcelas.at(1));
+            for (const int k : {0, 1, 2, 4, 9})
+                v[std::size_t(k)] = a.v(k) - b.v(k);
+            v[6] = restosNaoProcessados(v[2], v[4], v[9]);
+            break;
+        }
+        case F::Zero:
+            break;
+        }
+        if (receita) {
+            v[3] = percentual(v[2], v[1]);
+            v[4] = v[2];
+            v[5] = v[3];
+        } else if (d.base.isEmpty()) {
+            v[3] = percentual(v[2], v[1]);
+            v[5] = percentual(v[4], v[1]);
+        } else {
+            const LinhaAnexo& b = achar(d.base);
+            v[3] = percentual(v[2], b.v(2));
+            v[5] = percentual(v[4], b.v(4));
+        }
+        escrever(tipo, d.referencia1, d.desc1, v, d.sit);
+    }
+
+    // VII: line VI over the revenue base III, per column; 0 without a base.
+    // Hands over the liquidated column, the committed one in December.
+    void percentualAplicado(const QString& tipo)
+    {
+        const LinhaAnexo& vi = achar(QStringLiteral("VI"));
+        const Currency base = achar(QStringLiteral("III")).v(2);
+        const Currency empenhado = percentual(vi.v(2), base);
+        Valores v{};
+        v[0] = v[1] = v[2] = v[3] = v[5] = empenhado;
+        v[4] = percentual(vi.v(4), base);
+        v[9] = percentual(vi.v(9), base);
+        const Valores vii = escrever(
+            tipo, QStringLiteral("VII"),
+            QStringLiteral("PERCENTUAL DE APLICAÇÃO EM AÇÕES E SERVIÇOS PÚBLICOS DE SAÚDE SOBRE A RECEITA DE IMPOSTOS "
+                           "LÍQUIDA E TRANSFERÊNCIAS CONSTITUCIONAIS E LEGAIS (VII%) = (VI(h ou i) / IIIb x 100) (6) - "
+                           "LIMITE CONSTITUCIONAL"),
+            v, QStringLiteral("50"));
+        const bool dezembro = c_.competencia.left(2) == u"12";
+        r_.valores.TotalASPSAnexoXII = dezembro ? vi.v(2) : vi.v(4);
+        r_.valores.PercentualASPSAnexoXII = dezembro ? vii[0] : vii[4];
+    }
+
+    // VIII: line VI less 15 % of III per column; 2018 takes III times the
+    // committed percentage less 15, that factor kept to four places.
+    void diferencaMinimo(const QString& tipo)
+    {
+        const Currency base = achar(QStringLiteral("III")).v(2);
+        Valores v{};
+        if (e_.diferencaPorPercentual) {
+            const Currency fator = (achar(QStringLiteral("VII")).v(0) - Currency::fromUnits(15)) / 100;
+            const Currency diferenca = base * fator;
+            for (const int k : {0, 1, 2, 3, 4, 5})
+                v[std::size_t(k)] = diferenca;
+            escrever(tipo, QStringLiteral("VIII"),
+                     QStringLiteral("VALOR DIFERENÇA ENTRE O VALOR EXECUTADO E O LIMITE MÍNIMO CONSTITUCIONAL [(VII - "
+                                    "15)/100 X IIIb]"),
+                     v, QStringLiteral("51"));
+            return;
+        }
+        const LinhaAnexo& vi = achar(QStringLiteral("VI"));
+        const Currency minimo = base.percent(Currency::fromUnits(15));
+        v[0] = v[1] = v[2] = v[3] = v[5] = vi.v(2) - minimo;
+        v[4] = vi.v(4) - minimo;
+        v[9] = vi.v(9) - minimo;
+        escrever(tipo, QStringLiteral("VIII"),
+                 QStringLiteral("VALOR REFERENTE À DIFERENÇA ENTRE O VALOR EXECUTADO E O LIMITE MÍNIMO CONSTITUCIONAL "
+                                "[(VI(h ou i) - (15 x IIIb)/100]"),
+                 v, QStringLiteral("51"));
+    }
+
+    // The restos a pagar of ASPS of the five exercises before this one, one
+    // row each, every older one together, and the total.
+    void controleRestos(const QString& tipo)
+    {
+        RestosASPS total;
+        const auto linhaRestos = [&](const QString& desc, const RestosASPS& r, int sit) {
+            Valores v{};
+            v[0] = r.inscritos;
+            v[1] = r.cancelados;
+            v[2] = r.pagos;
+            v[3] = r.inscritos - r.cancelados - r.pagos;
+            escrever(tipo, {}, desc, v, QString::number(sit));
+            total.inscritos += r.inscritos;
+            total.cancelados += r.cancelados;
+            total.pagos += r.pagos;
+        };
+        for (int i = 1; i <= 5; ++i) {
+            const auto it = restosASPS_.find(ano_ - i);
+            linhaRestos(QStringLiteral("Inscritos em %1").arg(ano_ - i),
+                        it == restosASPS_.end() ? RestosASPS{} : it->second, i);
+        }
+        RestosASPS antigos;
+        for (const auto& [ano, r] : restosASPS_)
+            if (ano < ano_ - 5) {
+                antigos.inscritos += r.inscritos;
+                antigos.cancelados += r.cancelados;
+                antigos.pagos += r.pagos;
+            }
+        linhaRestos(QStringLiteral("Inscritos em Exercícios Anteriores a %1").arg(ano_ - 5), antigos, 6);
+        Valores v{};
+        v[0] = total.inscritos;
+        v[1] = total.cancelados;
+        v[2] = total.pagos;
+        v[3] = total.inscritos - total.cancelados - total.pagos;
+        escrever(tipo, QStringLiteral("IX"), QStringLiteral("Total"), v, QStringLiteral("7"));
+    }
+
+    // Seven rows of 0: five years from `primeiro` back, the older ones
+    // before the last of them, and the total.
+    void anosZerados(const QString& tipo, const QString& legenda, const QString& anteriores, int primeiro,
+                     const QString& total, const QString& ref)
+    {
+        for (int i = 0; i < 5; ++i)
+            escrever(tipo, {}, legenda + QString::number(primeiro - i), {}, QString::number(i + 1));
+        escrever(tipo, {}, anteriores + QString::number(primeiro - 4), {}, QStringLiteral("6"));
+        escrever(tipo, ref, total, {}, QStringLiteral("7"));
+    }
+
+    void restosCancelados(const QString& tipo)
+    {
+        anosZerados(tipo, QStringLiteral("Restos a Pagar Cancelados ou Prescritos em "),
+                    QStringLiteral("Restos a Pagar Cancelados ou Prescritos em Exercícios anteriores a "), ano_,
+                    QStringLiteral("Total (VIII)"), QStringLiteral("IX"));
+    }
+
+    void limiteAnterior(const QString& tipo)
+    {
+        anosZerados(tipo, QStringLiteral("Diferença de limite não cumprido em "),
+                    QStringLiteral("Diferença de limite não cumprido em Exercícios anteriores a "), ano_ - 1,
+                    QStringLiteral("Total (IX)"), QStringLiteral("X"));
+    }
+
+    // Função 10 by subfunção, each line's percentages over the função's
+    // totals; the TOTAL is the função's own, not the sum of the lines.
+    void subfuncoes(const QString& tipo)
+    {
+        static const char* const nomes[] = {"Atenção Básica",
+                                            "Assistência Hospitalar e Ambulatorial",
+                                            "Suporte Profilático e Terapêutico",
+                                            "Vigilância Sanitária",
+                                            "Vigilância Epidemiológica",
+                                            "Alimentação e Nutrição",
+                                            "Outras Subfuções"};
+        static const char* const codigos[] = {"301", "302", "303", "304", "305", "306", ""};
+        LinhaEdicaoXII filtro;
+        filtro.recurso = RecursoXII::Saude;
+        filtro.todasSubfuncoes = true;
+        const ColunasDespesa total = colunas(filtro);
+        const auto escreverColunas = [&](const QString& ref, const QString& desc, const ColunasDespesa& col, int sit) {
+            Valores v{};
+            v[0] = col[0];
+            v[1] = col[1];
+            v[2] = col[3];
+            v[3] = percentual(col[3], total[3]);
+            v[4] = col[5];
+            v[5] = percentual(col[5], total[5]);
+            v[6] = col[7];
+            escrever(tipo, ref, desc, v, QString::number(sit));
+        };
+        filtro.todasSubfuncoes = false;
+        for (int i = 0; i < 7; ++i) {
+            filtro.subfuncao = QString::fromLatin1(codigos[i]);
+            escreverColunas({}, QString::fromUtf8(nomes[i]), colunas(filtro), 52 + i);
+        }
+        escreverColunas(QStringLiteral("X"), QStringLiteral("TOTAL"), total, 59);
+    }
+
     // ---- reading
 
     // The sum of the terms, each over the codes its prefix covers.
@@ -664,11 +975,8 @@ private:
     {
         Currency soma;
         for (const TermoReceitaXII& t : ts) {
-            QList<int> fontes;
-            for (const QString& f : t.fontes)
-                fontes << f.toInt();
             for (const MovimentoReceita& m : movimentos) {
-                if (!fontes.isEmpty() && !fontes.contains(m.fonte))
+                if (!t.fontes.isEmpty() && !t.fontes.contains(m.fonte))
                     continue;
                 const auto it = stn_.constFind(m.codigo);
                 if (it == stn_.cend())
@@ -698,15 +1006,15 @@ private:
             stn_[texto(0)].push_back(texto(1));
         abrir(kSqlPrevisao, {{"ano", c_.ano}});
         for (; !q.eof(); q.next())
-            previsto_.push_back({texto(0), texto(1).toInt(), q.field(2).asCurrency()});
+            previsto_.push_back({texto(0), texto(1), q.field(2).asCurrency()});
         abrir(kSqlArrecadacao, {{"competencia", c_.competencia}});
         for (; !q.eof(); q.next()) {
             const Currency valor = q.field(3).asCurrency();
-            realizado_.push_back({texto(0), texto(1).toInt(), q.field(2).asInt() == 1 ? valor : Currency() - valor});
+            realizado_.push_back({texto(0), texto(1), q.field(2).asInt() == 1 ? valor : Currency() - valor});
         }
 
-        const auto classe = [&](int i) -> SomasDespesa& {
-            return despesa_[{texto(i), texto(i + 1), texto(i + 2), texto(i + 3)}];
+        const auto classe = [&](int i, bool metaBaixa = false) -> SomasDespesa& {
+            return despesa_[{texto(i), texto(i + 1), texto(i + 2), texto(i + 3), metaBaixa}];
         };
         abrir(kSqlDotacoes, {{"ano", c_.ano}});
         for (; !q.eof(); q.next())
@@ -721,44 +1029,39 @@ private:
             else if (tipo == u"A")
                 classe(2).reducoes += valor;
         }
-        std::unordered_map<std::int64_t, SomasDespesa*> porEmpenho;
         abrir(kSqlEmpenhos, {{"competencia", c_.competencia}});
-        for (; !q.eof(); q.next()) {
-            SomasDespesa& s = classe(1);
-            s.empenhado += q.field(5).asCurrency();
-            porEmpenho[q.field(0).asInteger()] = &s;
-        }
-        abrir(kSqlMovimentos, {{"competencia", c_.competencia}});
-        for (; !q.eof(); q.next()) {
-            const auto it = porEmpenho.find(q.field(1).asInteger());
-            if (it == porEmpenho.end())
-                continue;
-            SomasDespesa& s = *it->second;
-            const Currency valor = q.field(2).asCurrency();
-            switch (q.field(0).asInt()) {
-            case 1:
-                s.anulado += valor;
-                break;
-            case 2:
-                s.liquidado += valor;
-                break;
-            case 3:
-                s.estornado += valor;
-                break;
-            case 4:
-                s.pago += valor;
-                break;
-            default:
-                s.pagoEstornado += valor;
-                break;
-            }
-        }
+        const auto porEmpenho =
+            somarEmpenhos<SomasDespesa>(q, 5, [&]() -> SomasDespesa& { return classe(1, q.field(6).asInt() == 0); });
+        abrir(kSqlMovimentosEmpenhos, {{"competencia", c_.competencia}});
+        somarMovimentosEmpenhos(q, porEmpenho);
 
-        abrir(kSqlExecucaoRP, {});
-        for (; !q.eof(); q.next())
-            execucaoRP_.push_back({texto(0), q.field(1).asCurrency(), q.field(2).asCurrency(), q.field(3).asCurrency(),
-                                   q.field(4).asCurrency(), q.field(5).asCurrency(), q.field(6).asCurrency(),
-                                   q.field(7).asCurrency()});
+        if (e_.colunasAnteriores) {
+            abrir(kSqlRestosASPS, {{"competencia", c_.competencia}});
+            for (; !q.eof(); q.next()) {
+                RestosASPS& r = restosASPS_[texto(1).toInt()];
+                const Currency valor = q.field(2).asCurrency();
+                switch (q.field(0).asInt()) {
+                case 1:
+                    r.inscritos += valor;
+                    break;
+                case 2:
+                    r.cancelados += valor;
+                    break;
+                case 3:
+                    r.pagos += valor;
+                    break;
+                default:
+                    r.pagos -= valor;
+                    break;
+                }
+            }
+        } else {
+            abrir(kSqlExecucaoRP, {});
+            for (; !q.eof(); q.next())
+                execucaoRP_.push_back({texto(0), q.field(1).asCurrency(), q.field(2).asCurrency(),
+                                       q.field(3).asCurrency(), q.field(4).asCurrency(), q.field(5).asCurrency(),
+                                       q.field(6).asCurrency(), q.field(7).asCurrency()});
+        }
         t.commit();
     }
 
@@ -766,6 +1069,7 @@ private:
     const ContextoAnexo& c_;
     const EdicaoAnexoXII& e_;
     const int ano_;
+    int inicioSecao_ = 0; // index of the section's first row
     ResultadoAnexoXII r_;
     int consultas_ = 0;
 
@@ -773,15 +1077,22 @@ private:
     std::vector<MovimentoReceita> previsto_, realizado_;
     std::map<ClasseSaude, SomasDespesa> despesa_;
     std::vector<ExercicioRP> execucaoRP_;
+    std::map<int, RestosASPS> restosASPS_; // by exercise of inscription
 };
 
 } // namespace
 
 const EdicaoAnexoXII* edicaoAnexoXII(EdicaoRREO e)
 {
+    static const EdicaoAnexoXII e2018 = edicaoAnteriorAnexoXII(EdicaoRREO::E2018);
+    static const EdicaoAnexoXII e2019 = edicaoAnteriorAnexoXII(EdicaoRREO::E2019);
     static const EdicaoAnexoXII e2020 = montar(EdicaoRREO::E2020);
     static const EdicaoAnexoXII e2021 = montar(EdicaoRREO::E2021);
     switch (e) {
+    case EdicaoRREO::E2018:
+        return &e2018;
+    case EdicaoRREO::E2019:
+        return &e2019;
     case EdicaoRREO::E2020:
         return &e2020;
     case EdicaoRREO::E2021:

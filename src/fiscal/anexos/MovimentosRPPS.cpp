@@ -1,5 +1,7 @@
 #include "fiscal/anexos/MovimentosRPPS.h"
 
+#include "fiscal/anexos/ExecucaoEmpenhos.h"
+
 #include "db/Query.h"
 #include "shell/ConsultasSaldo.h"
 
@@ -53,18 +55,6 @@ const QString kSqlEmpenhos = QStringLiteral(R"(
 select NEMP, ORGAO, FUNCAO, FONTE, NDESP, VALOR
   from TBEMPENHO
  where MMAA <= :competencia)");
-// 1 annulments, 2 liquidations, 3 their reversals, 4 payments, 5 reversed payments.
-const QString kSqlMovimentos = QStringLiteral(R"(
-select 1, EMPENHO, sum(VALOR) from TBESTORNOEMP where MMAA <= :competencia group by EMPENHO
-union all
-select 2, EMPENHO, sum(VALOR) from TBLIQUIDACAO where MMAA <= :competencia group by EMPENHO
-union all
-select 3, EMPENHO, sum(VALOR) from TBESTORNOLIQ where MMAA <= :competencia group by EMPENHO
-union all
-select 3 + TPLANCAMENTO, NEMP, sum(VL_EMP)
-  from TBCAIXA
- where RD = 2 and OE = 1 and TPLANCAMENTO in (1, 2) and NEMP is not null and MMAA <= :competencia
- group by TPLANCAMENTO, NEMP)");
 const QString kSqlDespesaAnterior = QStringLiteral(R"(
 select FUNCAO, FONTE, NDESP, sum(VALOR), sum(VALOR_LIQ)
   from TBDESPESAEXERCANT
@@ -173,38 +163,12 @@ MovimentosRPPS MovimentosRPPS::ler(db::Database& banco, const ContextoAnexo& c, 
         else if (decreto || tipo == u"S")
             s.creditos += q.field(6).asCurrency();
     }
-    std::unordered_map<std::int64_t, DespesaLinhaRPPS*> porEmpenho;
     abrir(kSqlEmpenhos, {{"competencia", c.competencia}});
-    for (; !q.eof(); q.next()) {
-        DespesaLinhaRPPS& s = m.despesas_[{texto(q, 1), texto(q, 2), texto(q, 3), texto(q, 4)}];
-        s.empenhado += q.field(5).asCurrency();
-        porEmpenho[q.field(0).asInteger()] = &s;
-    }
-    abrir(kSqlMovimentos, {{"competencia", c.competencia}});
-    for (; !q.eof(); q.next()) {
-        const auto it = porEmpenho.find(q.field(1).asInteger());
-        if (it == porEmpenho.end())
-            continue;
-        DespesaLinhaRPPS& s = *it->second;
-        const Currency valor = q.field(2).asCurrency();
-        switch (q.field(0).asInt()) {
-        case 1:
-            s.anulado += valor;
-            break;
-        case 2:
-            s.liquidado += valor;
-            break;
-        case 3:
-            s.estornado += valor;
-            break;
-        case 4:
-            s.pago += valor;
-            break;
-        default:
-            s.pagoEstornado += valor;
-            break;
-        }
-    }
+    const auto porEmpenho = somarEmpenhos<DespesaLinhaRPPS>(q, 5, [&]() -> DespesaLinhaRPPS& {
+        return m.despesas_[{texto(q, 1), texto(q, 2), texto(q, 3), texto(q, 4)}];
+    });
+    abrir(kSqlMovimentosEmpenhos, {{"competencia", c.competencia}});
+    somarMovimentosEmpenhos(q, porEmpenho);
 
     abrir(kSqlDespesaAnterior, {{"orgao", orgaoRpps}, {"ano", anterior}, {"mes", mesTexto}});
     for (; !q.eof(); q.next()) {

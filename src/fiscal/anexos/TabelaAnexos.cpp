@@ -145,7 +145,7 @@ std::unique_ptr<report::FramedReport> layoutAnexoXI(const DadosLayoutRREO& d)
         d.banco, entrada.ano, calcularAnexoXI(d.banco, entrada, d.contexto.parametros));
 }
 
-// Anexo XII: one builder over the edition's table (2020 and 2021 so far).
+// Anexo XII: one builder over the edition's table (2018 to 2021).
 void gerarAnexoXII(db::Database& banco, const ContextoAnexo& c, EdicaoRREO e)
 {
     sessaoRREO().valores().anexoXII = GerarAnexoXII(banco, c, e).valores;
@@ -257,6 +257,8 @@ const std::map<ChaveAnexoRREO, ConstrutorAnexoRREO>& construtoresAnexosRREO()
         {{kRelatorioAnexoXIV, EdicaoRREO::E2019}, gerarAnexoXIV},
         {{kRelatorioAnexoXIV, EdicaoRREO::E2020}, gerarAnexoXIV},
         {{kRelatorioAnexoXIV, EdicaoRREO::E2021}, gerarAnexoXIV},
+        {{kRelatorioAnexoXII, EdicaoRREO::E2018}, gerarAnexoXII},
+        {{kRelatorioAnexoXII, EdicaoRREO::E2019}, gerarAnexoXII},
         {{kRelatorioAnexoXII, EdicaoRREO::E2020}, gerarAnexoXII},
         {{kRelatorioAnexoXII, EdicaoRREO::E2021}, gerarAnexoXII},
     };

@@ -7,6 +7,7 @@
 #include "core/Funcoes.h"
 #include "db/Query.h"
 #include "fiscal/anexos/AnexoXII_Saude.h"
+#include "fiscal/anexos/TQr_Rel_Indices.h"
 #include "fiscal/anexos/TQr_Rel_Saude_AnexoXII.h"
 #include "fiscal/anexos/TabelaAnexos.h"
 #include "report/DbRowSources.h"
@@ -56,7 +57,8 @@ protected:
     }
     void SetUp() override
     {
-        for (const char* t : {"TBESTORNOLIQ", "TBLIQUIDACAO", "TBREL_CONTABIL", "TBEXECUCAO_RP_ASPS"})
+        for (const char* t :
+             {"TBESTORNOLIQ", "TBLIQUIDACAO", "TBREL_CONTABIL", "TBEXECUCAO_RP_ASPS", "TBCANCEL_RESTOS", "TBCAIXA"})
             banco().execute(QStringLiteral("delete from %1").arg(QLatin1String(t)));
         BancoAnoTeste::SetUp();
         if (banco().value(QStringLiteral("select count(*) from TBINFOR_REORGF")).asInt() == 0)
@@ -96,15 +98,19 @@ protected:
                                        "(:c, 'R', :c, 1) matching (CODIGO, VERSAO)"),
                         {{"c", c}});
     }
+    // The exercise of the competência.
+    static QString ano() { return ctx().CompetenciaAtual.mid(2, 4); }
     static void previsto(const char* stn, const char* valor, const char* fonte = "001")
     {
         codigo(stn);
-        banco().execute(QStringLiteral("insert into TBLOARECEITA (CODIGO, VL_PROPOSTA, VL_LEIATUAL, ANOLOA, "
-                                       "UND_GESTORA, FONTE, TIPO_LANC, VERSAO_REC) values (:c, :v, :v, '2021', "
-                                       "'201001', :f, 1, 1)"),
-                        {{"c", QString::fromLatin1(stn)}, {"v", r(valor)}, {"f", QString::fromLatin1(fonte)}});
+        banco().execute(
+            QStringLiteral("insert into TBLOARECEITA (CODIGO, VL_PROPOSTA, VL_LEIATUAL, ANOLOA, "
+                           "UND_GESTORA, FONTE, TIPO_LANC, VERSAO_REC) values (:c, :v, :v, :a, "
+                           "'201001', :f, 1, 1)"),
+            {{"c", QString::fromLatin1(stn)}, {"v", r(valor)}, {"a", ano()}, {"f", QString::fromLatin1(fonte)}});
     }
-    void receita(const char* stn, const char* valor, const char* mmaa = "032021", int tpl = 1)
+    void receita(const char* stn, const char* valor, const char* mmaa = "032021", int tpl = 1,
+                 const char* tppago = "001")
     {
         codigo(stn);
         Caixa c;
@@ -113,6 +119,7 @@ protected:
         c.valor = QString::fromLatin1(valor);
         c.mmaa = QString::fromLatin1(mmaa);
         c.tpLancamento = tpl;
+        c.tpPago = QString::fromLatin1(tppago);
         caixa(c);
     }
     void dotar(const char* valor, Classe k = {})
@@ -120,13 +127,14 @@ protected:
         banco().execute(
             QStringLiteral("insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, "
                            "FONTE, VL_PROPOSTA, VL_LEIATUAL, OV, FS, ANOLOA) values (:controle, '02001', :funcao, "
-                           ":subfuncao, '0002', '2001', :ndesp, :fonte, :lei, :lei, 'N', 'F', '2021')"),
+                           ":subfuncao, '0002', '2001', :ndesp, :fonte, :lei, :lei, 'N', 'F', :ano)"),
             {{"controle", CompletarZeros(numero_++, 6)},
              {"funcao", QString::fromLatin1(k.funcao)},
              {"subfuncao", QString::fromLatin1(k.subfuncao)},
              {"ndesp", QString::fromLatin1(k.ndesp)},
              {"fonte", QString::fromLatin1(k.fonte)},
-             {"lei", r(valor)}});
+             {"lei", r(valor)},
+             {"ano", ano()}});
     }
     static void empenhar(int nemp, const char* valor, Classe k = {}, const char* tpmeta = "2",
                          const char* mmaa = "032021")
@@ -164,6 +172,51 @@ protected:
         c.valor = QString::fromLatin1(valor);
         c.mmaa = QString::fromLatin1(mmaa);
         caixa(c);
+    }
+    // A resto a pagar of an earlier exercise (processed part p, unprocessed np).
+    static void resto(int nemp, const char* ano, const char* ndesp, const char* fonte, const char* np,
+                      const char* p = "0.00", const char* funcao = "10")
+    {
+        banco().execute(
+            QStringLiteral(
+                "insert into TBRESTOSAPG (NEMP, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, "
+                "SUBELEMENTO, DATA, FORNECEDOR, HISTORICO, TPCRED, TPMETA, TPEMPENHO, MMAA, DATACAD, VALOR_RP_P, "
+                "VALOR_RP_NP, OPERADOR) values (:n, :a, '02001', :f, '301', '0002', '2001', :d, :fonte, '00', "
+                "'2019-01-02', '11222333000181', 'RESTO', '2', '2', '1', '012019', '2019-01-02', :p, :np, "
+                "'52998224725')"),
+            {{"n", nemp},
+             {"a", QString::fromLatin1(ano)},
+             {"f", QString::fromLatin1(funcao)},
+             {"d", QString::fromLatin1(ndesp)},
+             {"fonte", QString::fromLatin1(fonte)},
+             {"p", r(p)},
+             {"np", r(np)}});
+    }
+    void cancelarResto(int nemp, const char* ano, const char* liquidado, const char* valor)
+    {
+        banco().execute(QStringLiteral("insert into TBCANCEL_RESTOS (NUMERO_EST, NEMP, ANO, ORGAO, DATA, LIQUIDADO, "
+                                       "VALOR, HISTORICO, MMAA, DATACAD, OPERADOR) values (:c, :n, :a, '02001', "
+                                       "'2019-03-01', :l, :v, 'CANCELAMENTO', '032019', '2019-03-01', "
+                                       "'52998224725')"),
+                        {{"c", numero_++},
+                         {"n", nemp},
+                         {"a", QString::fromLatin1(ano)},
+                         {"l", QString::fromLatin1(liquidado)},
+                         {"v", r(valor)}});
+    }
+    void pagarResto(int nemp, const char* ano, const char* valor, int tpl = 1)
+    {
+        Caixa c;
+        c.codigo = numero_++;
+        c.rd = 2;
+        c.oe = 2;
+        c.tpLancamento = tpl;
+        c.valor = QString::fromLatin1(valor);
+        c.mmaa = QStringLiteral("042019");
+        caixa(c);
+        banco().execute(QStringLiteral("update TBCAIXA set NEMP_RP = :n, ANO_RP = :a, VL_PG_RPNP = :v where "
+                                       "CODIGO = :c"),
+                        {{"n", nemp}, {"a", QString::fromLatin1(ano)}, {"v", r(valor)}, {"c", c.codigo}});
     }
     static void exercicioRP(const char* exercicio, std::array<const char*, 7> v)
     {
@@ -279,11 +332,8 @@ TEST_F(AnexoXII, LinesOfAnEmptyYear)
     EXPECT_EQ(achar(l20, QStringLiteral("XXV")).desc,
               QStringLiteral("Restos a pagar cancelados ou prescritos em 2019 a serem compensados (XXV)"));
 
-    // No table for the earlier editions yet: a refusal, and the rows stay.
-    EXPECT_THROW(gerar(EdicaoRREO::E2019), ErroAnexo);
-    EXPECT_EQ(linhas().size(), std::size_t(108));
-    EXPECT_EQ(construtorAnexoRREO(kRelatorioAnexoXII, EdicaoRREO::E2019), nullptr);
-    EXPECT_NE(construtorAnexoRREO(kRelatorioAnexoXII, EdicaoRREO::E2021), nullptr);
+    for (const EdicaoRREO e : {EdicaoRREO::E2018, EdicaoRREO::E2019, EdicaoRREO::E2020, EdicaoRREO::E2021})
+        EXPECT_NE(construtorAnexoRREO(kRelatorioAnexoXII, e), nullptr);
 }
 
 // Lines I to III: each from its own prefixes; III adds I and II and takes
@@ -576,6 +626,448 @@ TEST_F(AnexoXII, PrintsReadBack)
     EXPECT_FALSE(mostra(o, 5, 1));
     EXPECT_TRUE(mostra(o, 5, 5));
     EXPECT_TRUE(o.contains(QStringLiteral("Essa linha apresentará valor")));
+}
+
+// Lines XXVIII to XXXI: the 2021 terms against the 2020 ones, each side
+// (forecast, realised) with its own codes and resources.
+TEST_F(AnexoXII, AdditionalRevenueByEdition)
+{
+    previsto("1718031101", "100.00"); // the Union
+    receita("1718031101", "80.00");
+    receita("1718031101", "10.00", "052021", 2); // a reversal within the period
+    receita("1718031101", "500.00", "072021");   // after the period
+    previsto("1728031101", "200.00");            // the State
+    receita("1728031101", "150.00");
+    previsto("1738011101", "50.00"); // other municipalities
+    receita("1738011101", "50.00");
+    previsto("1630011101", "40.00");
+    receita("1630011101", "30.00");
+    receita("1321001101", "20.00", "032021", 1, "214"); // yields of SUS money
+    receita("1321001101", "7.00", "032021", 1, "213");  // another resource: nowhere
+    receita("1718101101", "12.00", "032021", 1, "214");
+    previsto("1718081101", "60.00", "214");
+
+    struct Caso {
+        EdicaoRREO edicao;
+        const char* competencia;
+        // forecast and realised of XXVIII, the three details, XXIX, XXX, XXXI
+        std::array<const char*, 14> v;
+        const char* pctXXXI;
+    };
+    for (const Caso& c : {
+             Caso{EdicaoRREO::E2021,
+                  "062021",
+                  {"350.00", "290.00", "100.00", "90.00", "200.00", "150.00", "50.00", "50.00", "0.00", "0.00",
+                   "100.00", "42.00", "450.00", "332.00"},
+                  "73.78"},
+             // 2020: 1630011 and the 214 yields in XXVIII beyond its details;
+             // the 214 forecast of 17180811 nowhere.
+             Caso{EdicaoRREO::E2020,
+                  "062020",
+                  {"390.00", "320.00", "100.00", "70.00", "200.00", "150.00", "50.00", "50.00", "0.00", "0.00", "40.00",
+                   "62.00", "430.00", "382.00"},
+                  "88.84"},
+         }) {
+        periodo(QString::fromLatin1(c.competencia));
+        banco().execute(QStringLiteral("update TBLOARECEITA set ANOLOA = :a"), {{"a", ano()}});
+        gerar(c.edicao);
+        const std::vector<Linha> ls = linhas();
+        std::size_t i = 0;
+        while (i < ls.size() && ls[i].ref != u"XXVIII")
+            ++i;
+        ASSERT_LT(i + 6, ls.size());
+        for (std::size_t n = 0; n < 7; ++n) {
+            const Linha& l = ls[i + n];
+            EXPECT_EQ(l.c(3), r(c.v[2 * n])) << c.competencia << " " << l.desc.toStdString();
+            EXPECT_EQ(l.c(5), r(c.v[2 * n])) << c.competencia << " " << l.desc.toStdString();
+            EXPECT_EQ(l.c(8), r(c.v[2 * n + 1])) << c.competencia << " " << l.desc.toStdString();
+            for (const int k : {1, 2, 4, 6, 7, 9})
+                EXPECT_TRUE(l.c(k).isZero()) << l.desc.toStdString() << " VALOR" << k;
+        }
+        EXPECT_EQ(ls[i + 6].c(10), r(c.pctXXXI)) << c.competencia;
+    }
+}
+
+// Lines XXXII to XXXIX take what 211 leaves out of função 10 and 211 paid
+// outside it; XL to XLVIII add both per column.
+TEST_F(AnexoXII, NotCountedExpenseAndTotals)
+{
+    dotar("1000.00");
+    dotar("500.00", {"10", "302", "3390300000", "214"});
+    empenhar(1, "100.00");                                         // own: IV
+    empenhar(2, "60.00", {"10", "302", "4490520000", "214"});      // XXXIII, capital
+    empenhar(3, "30.00", {"12", "122", "3390300000", "211"});      // XXXVIII
+    empenhar(4, "45.00", {"10", "301", "3390300000", "214"}, "1"); // Covid goal: nowhere
+    empenhar(5, "25.00", {"12", "301", "3390300000", "001"});      // neither
+    liquidar(2, "40.00");
+    pagar(2, "10.00");
+    liquidar(1, "50.00");
+    periodo(QStringLiteral("122021"));
+    gerar();
+    std::vector<Linha> ls = linhas();
+    EXPECT_EQ(achar(ls, QStringLiteral("IV")).c(4), r("100.00"));
+    EXPECT_TRUE(achar(ls, QStringLiteral("XXXII")).c(4).isZero());
+    const Linha& xxxiii = achar(ls, QStringLiteral("XXXIII"));
+    EXPECT_EQ(xxxiii.c(3), r("500.00"));
+    EXPECT_EQ(xxxiii.c(4), r("60.00"));
+    EXPECT_EQ(xxxiii.c(5), r("12.00"));
+    EXPECT_EQ(xxxiii.c(10), r("20.00"));                             // committed less liquidated in December
+    EXPECT_TRUE(depois(ls, QStringLiteral("XXXIII")).c(4).isZero()); // its current part
+    EXPECT_EQ(achar(ls, QStringLiteral("XXXVIII")).c(4), r("30.00"));
+    EXPECT_EQ(achar(ls, QStringLiteral("XXXIX")).c(4), r("90.00"));
+    EXPECT_EQ(achar(ls, QStringLiteral("XXXIX")).c(8), r("10.00"));
+
+    const QStringList totais{QStringLiteral("XL"),    QStringLiteral("XLI"),  QStringLiteral("XLII"),
+                             QStringLiteral("XLIII"), QStringLiteral("XLIV"), QStringLiteral("XLV"),
+                             QStringLiteral("XLVI"),  QStringLiteral("XLVII")};
+    const QStringList proprias{QStringLiteral("IV"),  QStringLiteral("V"),    QStringLiteral("VI"),
+                               QStringLiteral("VII"), QStringLiteral("VIII"), QStringLiteral("IX"),
+                               QStringLiteral("X"),   QStringLiteral("XI")};
+    const QStringList outras{QStringLiteral("XXXII"),   QStringLiteral("XXXIII"), QStringLiteral("XXXIV"),
+                             QStringLiteral("XXXV"),    QStringLiteral("XXXVI"),  QStringLiteral("XXXVII"),
+                             QStringLiteral("XXXVIII"), QStringLiteral("XXXIX")};
+    const auto pct = [](Currency a, Currency b) { return b.isZero() ? Currency() : a.percentOf(b).rounded(2); };
+    for (int i = 0; i < totais.size(); ++i) {
+        const Linha& t = achar(ls, totais[i]);
+        for (const int k : {2, 3, 4, 6, 8, 10})
+            EXPECT_EQ(t.c(k), achar(ls, proprias[i]).c(k) + achar(ls, outras[i]).c(k))
+                << totais[i].toStdString() << " VALOR" << k;
+        EXPECT_EQ(t.c(5), pct(t.c(4), t.c(3))) << totais[i].toStdString();
+        EXPECT_EQ(t.c(7), pct(t.c(6), t.c(3))) << totais[i].toStdString();
+    }
+    const Linha& xlvii = achar(ls, QStringLiteral("XLVII"));
+    EXPECT_EQ(xlvii.c(4), r("190.00"));
+    for (const int k : {2, 3, 4, 6, 8, 10}) {
+        Currency soma;
+        for (int i = 0; i < 7; ++i)
+            soma += achar(ls, totais[i]).c(k);
+        EXPECT_EQ(xlvii.c(k), soma) << k;
+    }
+    for (int k = 1; k <= 10; ++k) {
+        EXPECT_EQ(achar(ls, QStringLiteral("XLVIII")).c(k), xlvii.c(k)) << k;
+        EXPECT_TRUE(depois(ls, QStringLiteral("XLVII")).c(k).isZero()) << k; // the deduction
+    }
+
+    // Nothing outside the minimum: XL to XLVII repeat IV to XI.
+    for (const char* t : {"TBLIQUIDACAO", "TBCAIXA"})
+        banco().execute(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+    banco().execute(QStringLiteral("delete from TBEMPENHO where NEMP in (2, 3)"));
+    banco().execute(QStringLiteral("delete from TBLOADESPESAS where FONTE = '214'"));
+    liquidar(1, "50.00");
+    gerar();
+    ls = linhas();
+    for (int i = 0; i < totais.size(); ++i)
+        for (int k = 1; k <= 10; ++k)
+            EXPECT_EQ(achar(ls, totais[i]).c(k), achar(ls, proprias[i]).c(k))
+                << totais[i].toStdString() << " VALOR" << k;
+}
+
+// The 2019 and 2018 editions on an empty year: every row as the manual's
+// earlier table, VALOR01 to VALOR07 0,00, VALOR08 to VALOR10 empty; a
+// rerun replaces the rows.
+TEST_F(AnexoXII, EarlierEditionsLines)
+{
+    periodo(QStringLiteral("062019"));
+    gerar(EdicaoRREO::E2019);
+    gerar(EdicaoRREO::E2019);
+    const std::vector<Linha> ls = linhas();
+    QFile f(QStringLiteral(LINHAS_ANEXO_XII_2019));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
+    std::vector<QStringList> esperadas;
+    for (const QString& texto : QString::fromUtf8(f.readAll()).split(u'\n'))
+        if (!texto.isEmpty() && !texto.startsWith(u'#'))
+            esperadas.push_back(texto.split(u'\t'));
+    ASSERT_EQ(esperadas.size(), std::size_t(79));
+    ASSERT_EQ(ls.size(), std::size_t(79));
+    for (std::size_t i = 0; i < ls.size(); ++i) {
+        const QStringList& c = esperadas[i];
+        const Linha& l = ls[i];
+        EXPECT_EQ(l.seq, int(i + 1));
+        EXPECT_EQ(l.sit, c[0]) << i + 1;
+        EXPECT_EQ(l.tipo, c[1]) << i + 1;
+        EXPECT_EQ(l.ref, c[2]) << i + 1;
+        EXPECT_EQ(l.desc, c[3]) << i + 1;
+        for (int k = 1; k <= 10; ++k)
+            EXPECT_EQ(l.v[std::size_t(k - 1)].has_value(), k <= 7) << i + 1 << " VALOR" << k;
+        EXPECT_TRUE(l.c(1).isZero() && l.c(4).isZero() && l.c(7).isZero()) << i + 1;
+    }
+
+    // 2018: the ITR after the IRRF, every later row one further on with its
+    // SIT; its receipts count in line I and III of 2018 only.
+    periodo(QStringLiteral("062018"));
+    receita("1112011101", "50.00", "032018");
+    gerar(EdicaoRREO::E2018);
+    const std::vector<Linha> l18 = linhas();
+    ASSERT_EQ(l18.size(), std::size_t(80));
+    EXPECT_EQ(l18[5].sit, QStringLiteral("6"));
+    EXPECT_EQ(l18[5].desc, QStringLiteral("  Imposto Territorial Rural-ITR"));
+    EXPECT_EQ(l18[5].c(3), r("50.00"));
+    EXPECT_EQ(achar(l18, QStringLiteral("III")).c(3), r("50.00"));
+    for (std::size_t i = 0; i < ls.size(); ++i) {
+        const Linha& l = l18[i < 5 ? i : i + 1];
+        EXPECT_EQ(l.seq, int(i < 5 ? i + 1 : i + 2));
+        EXPECT_EQ(l.sit, ls[i].sit) << i;
+        EXPECT_EQ(l.tipo, ls[i].tipo) << i;
+        EXPECT_EQ(l.ref, ls[i].ref) << i;
+        if (l.tipo < QStringLiteral("0006") || l.tipo == u"0010")
+            EXPECT_EQ(l.desc, ls[i].desc) << i;
+    }
+    EXPECT_EQ(achar(l18, QStringLiteral("VIII")).desc,
+              QStringLiteral("VALOR DIFERENÇA ENTRE O VALOR EXECUTADO E O LIMITE MÍNIMO CONSTITUCIONAL [(VII - 15)/100 "
+                             "X IIIb]"));
+    EXPECT_EQ(l18[51].desc, QStringLiteral("Inscritos em 2017"));
+    EXPECT_EQ(l18[58].desc, QStringLiteral("Restos a Pagar Cancelados ou Prescritos em 2018"));
+    EXPECT_EQ(l18[65].desc, QStringLiteral("Diferença de limite não cumprido em 2017"));
+    periodo(QStringLiteral("062019"));
+    gerar(EdicaoRREO::E2019);
+    EXPECT_TRUE(achar(linhas(), QStringLiteral("III")).c(3).isZero());
+}
+
+// VII and VIII over III(b) 1.000,00 and VI committed 180,00, liquidated
+// 120,00, paid 100,00; the hand-over follows the liquidated column, the
+// committed one in December.
+TEST_F(AnexoXII, EarlierEditionsPercentageAndDifference)
+{
+    periodo(QStringLiteral("062019"));
+    previsto("1718012101", "1000.00");
+    receita("1718012101", "1000.00", "032019");
+    dotar("2000.00");
+    empenhar(1, "180.00", {}, "2", "032019");
+    liquidar(1, "120.00", "032019");
+    pagar(1, "100.00", "032019");
+
+    struct Caso {
+        EdicaoRREO edicao;
+        const char* competencia;
+        std::array<const char*, 7> viii; // VALOR01 to VALOR06, VALOR10 (nullptr: empty)
+        const char* total;
+        const char* percentual;
+    };
+    for (const Caso& c : {
+             Caso{EdicaoRREO::E2019,
+                  "062019",
+                  {"30.00", "30.00", "30.00", "30.00", "-30.00", "30.00", "-50.00"},
+                  "120.00",
+                  "12.00"},
+             Caso{EdicaoRREO::E2019,
+                  "122019",
+                  {"30.00", "30.00", "30.00", "30.00", "-30.00", "30.00", "-50.00"},
+                  "180.00",
+                  "18.00"},
+             Caso{EdicaoRREO::E2018,
+                  "062018",
+                  {"30.00", "30.00", "30.00", "30.00", "30.00", "30.00", nullptr},
+                  "120.00",
+                  "12.00"},
+         }) {
+        periodo(QString::fromLatin1(c.competencia));
+        banco().execute(QStringLiteral("update TBLOARECEITA set ANOLOA = :a"), {{"a", ano()}});
+        banco().execute(QStringLiteral("update TBLOADESPESAS set ANOLOA = :a"), {{"a", ano()}});
+        const ResultadoAnexoXII res = gerar(c.edicao);
+        const std::vector<Linha> ls = linhas();
+        const Linha& vi = achar(ls, QStringLiteral("VI"));
+        EXPECT_EQ(vi.c(3), r("180.00"));
+        EXPECT_EQ(vi.c(5), r("120.00"));
+        EXPECT_EQ(vi.c(10), r("100.00"));
+        const Linha& vii = achar(ls, QStringLiteral("VII"));
+        const char* esperadoVII[] = {"18.00", "18.00", "18.00", "18.00", "12.00", "18.00", "0.00"};
+        for (int k = 1; k <= 7; ++k)
+            EXPECT_EQ(vii.c(k), r(esperadoVII[k - 1])) << c.competencia << " VALOR" << k;
+        EXPECT_EQ(vii.c(10), r("10.00"));
+        const Linha& viii = achar(ls, QStringLiteral("VIII"));
+        for (int k = 1; k <= 6; ++k)
+            EXPECT_EQ(viii.c(k), r(c.viii[std::size_t(k - 1)])) << c.competencia << " VALOR" << k;
+        EXPECT_TRUE(viii.c(7).isZero());
+        if (c.viii[6])
+            EXPECT_EQ(viii.c(10), r(c.viii[6])) << c.competencia;
+        else
+            EXPECT_FALSE(viii.v[9].has_value()) << c.competencia;
+        EXPECT_EQ(res.valores.TotalASPSAnexoXII, r(c.total)) << c.competencia;
+        EXPECT_EQ(res.valores.PercentualASPSAnexoXII, r(c.percentual)) << c.competencia;
+    }
+
+    // 15,33 % committed: 2018 keeps the factor to four places (3,30), 2019
+    // subtracts the minimum (3,33).
+    banco().execute(QStringLiteral("update TBEMPENHO set VALOR = 153.33"));
+    gerar(EdicaoRREO::E2018);
+    EXPECT_EQ(achar(linhas(), QStringLiteral("VII")).c(1), r("15.33"));
+    EXPECT_EQ(achar(linhas(), QStringLiteral("VIII")).c(1), r("3.30"));
+    periodo(QStringLiteral("062019"));
+    banco().execute(QStringLiteral("update TBLOARECEITA set ANOLOA = '2019'"));
+    gerar(EdicaoRREO::E2019);
+    EXPECT_EQ(achar(linhas(), QStringLiteral("VIII")).c(1), r("3.33"));
+
+    // No revenue base: VII is 0,00 in every column.
+    banco().execute(QStringLiteral("delete from TBCAIXA where RD = 1"));
+    banco().execute(QStringLiteral("delete from TBLOARECEITA"));
+    const ResultadoAnexoXII semBase = gerar(EdicaoRREO::E2019);
+    const Linha& zero = achar(linhas(), QStringLiteral("VII"));
+    for (int k = 1; k <= 7; ++k)
+        EXPECT_TRUE(zero.c(k).isZero()) << k;
+    EXPECT_FALSE(zero.v[9].has_value());
+    EXPECT_TRUE(semBase.valores.PercentualASPSAnexoXII.isZero());
+}
+
+// The expense by nature and the expense not counted in the earlier
+// editions: função 10 of every resource and goal type, VALOR10 on the
+// marked lines only, the percentages of V over IV.
+TEST_F(AnexoXII, EarlierEditionsExpenseColumns)
+{
+    periodo(QStringLiteral("122019"));
+    dotar("1000.00");
+    empenhar(1, "100.00", {}, "1", "032019");                                // goal type '1' counts here
+    empenhar(2, "40.00", {"10", "301", "3190011100", "211"}, "2", "032019"); // retired staff
+    empenhar(3, "60.00", {"10", "302", "4490520000", "214"}, "2", "032019"); // SUS resource, capital
+    empenhar(4, "30.00", {"12", "122", "3390300000", "211"}, "2", "032019"); // another função: nowhere
+    liquidar(1, "100.00", "032019");
+    pagar(1, "70.00", "032019");
+    liquidar(2, "40.00", "032019");
+    pagar(2, "40.00", "032019");
+    liquidar(3, "20.00", "032019");
+    gerar(EdicaoRREO::E2019);
+    const std::vector<Linha> ls = linhas();
+    const Linha& correntes = ls[27];
+    EXPECT_EQ(correntes.desc, QStringLiteral("DESPESAS CORRENTES"));
+    EXPECT_EQ(correntes.c(3), r("140.00"));
+    EXPECT_EQ(correntes.c(10), r("110.00"));
+    EXPECT_EQ(correntes.c(4), r("14.00")); // over its own updated appropriation
+    const Linha& outras = ls[30];
+    EXPECT_EQ(outras.desc, QStringLiteral("  Outras Despesas Correntes"));
+    EXPECT_EQ(outras.c(3), r("100.00"));
+    EXPECT_FALSE(outras.v[9].has_value()); // paid, yet a detail line shows no VALOR10
+    EXPECT_EQ(ls[28].c(3), r("40.00"));    // staff
+    const Linha& iv = achar(ls, QStringLiteral("IV"));
+    EXPECT_EQ(iv.c(3), r("200.00"));
+    EXPECT_EQ(iv.c(5), r("160.00"));
+    EXPECT_EQ(iv.c(10), r("110.00"));
+    EXPECT_EQ(iv.c(7), r("40.00")); // December: 60 - 20 of the capital line
+    const Linha& inativos = ls[36];
+    EXPECT_EQ(inativos.c(3), r("40.00"));
+    EXPECT_EQ(inativos.c(4), r("20.00")); // over IV committed
+    EXPECT_EQ(inativos.c(6), r("25.00")); // over IV liquidated
+    EXPECT_EQ(inativos.c(10), r("40.00"));
+    EXPECT_EQ(ls[38].c(3), r("60.00")); // other resources
+    EXPECT_EQ(ls[39].c(3), r("60.00")); //   SUS
+    EXPECT_FALSE(ls[39].v[9].has_value());
+    const Linha& v = achar(ls, QStringLiteral("V"));
+    EXPECT_EQ(v.c(3), r("100.00"));
+    EXPECT_EQ(v.c(5), r("60.00"));
+    EXPECT_EQ(v.c(7), r("40.00"));
+    const Linha& vi = achar(ls, QStringLiteral("VI"));
+    EXPECT_EQ(vi.c(3), r("100.00"));
+    EXPECT_EQ(vi.c(5), r("100.00"));
+    EXPECT_EQ(vi.c(10), r("70.00"));
+    EXPECT_TRUE(vi.c(7).isZero()); // its own amounts: all liquidated, not IV - V
+    EXPECT_EQ(vi.c(4), r("50.00"));
+}
+
+// The restos a pagar of ASPS by year of inscription, the rows of 0 and the
+// expense by subfunção over the função-10 totals.
+TEST_F(AnexoXII, EarlierEditionsRestosAndSubfuncoes)
+{
+    periodo(QStringLiteral("122019"));
+    resto(1, "2018", "3390300000", "211", "100.00");
+    resto(2, "2018", "3190011100", "211", "50.00");               // retired staff: nowhere
+    resto(3, "2017", "3390300000", "214", "70.00");               // another resource: nowhere
+    resto(4, "2012", "3390300000", "211", "40.00");               // before 2014
+    resto(5, "2018", "3390300000", "211", "0.00", "30.00");       // processed: nowhere
+    resto(6, "2016", "3390300000", "211", "25.00", "0.00", "12"); // another função: nowhere
+    cancelarResto(1, "2018", "N", "10.00");
+    cancelarResto(1, "2018", "S", "5.00"); // liquidated: not subtracted
+    cancelarResto(2, "2018", "N", "9.00");
+    pagarResto(1, "2018", "30.00");
+    pagarResto(1, "2018", "5.00", 2);
+    pagarResto(2, "2018", "11.00");
+
+    empenhar(1, "100.00", {}, "2", "032019");
+    empenhar(2, "300.00", {"10", "302", "4490520000", "214"}, "2", "032019");
+    empenhar(3, "50.00", {"12", "301", "3390300000", "211"}, "2", "032019");
+    liquidar(1, "50.00", "032019");
+    liquidar(2, "150.00", "032019");
+    gerar(EdicaoRREO::E2019);
+    const std::vector<Linha> ls = linhas();
+
+    struct Caso {
+        std::size_t linha;
+        const char* desc;
+        std::array<const char*, 4> v;
+    };
+    for (const Caso& c : {Caso{50, "Inscritos em 2018", {"100.00", "10.00", "25.00", "65.00"}},
+                          Caso{51, "Inscritos em 2017", {"0.00", "0.00", "0.00", "0.00"}},
+                          Caso{55, "Inscritos em Exercícios Anteriores a 2014", {"40.00", "0.00", "0.00", "40.00"}},
+                          Caso{56, "Total", {"140.00", "10.00", "25.00", "105.00"}}}) {
+        const Linha& l = ls[c.linha];
+        EXPECT_EQ(l.desc, QString::fromUtf8(c.desc));
+        for (int k = 1; k <= 4; ++k)
+            EXPECT_EQ(l.c(k), r(c.v[std::size_t(k - 1)])) << c.desc << " VALOR" << k;
+        EXPECT_FALSE(l.v[9].has_value());
+    }
+    for (std::size_t i = 57; i < 71; ++i) {
+        for (int k = 1; k <= 7; ++k)
+            EXPECT_TRUE(ls[i].c(k).isZero()) << i << " VALOR" << k;
+        EXPECT_TRUE(ls[i].tipo == u"0008" || ls[i].tipo == u"0009") << i;
+    }
+
+    const Linha& basica = ls[71];
+    EXPECT_EQ(basica.desc, QStringLiteral("Atenção Básica"));
+    EXPECT_EQ(basica.c(3), r("100.00"));
+    EXPECT_EQ(basica.c(4), r("25.00"));
+    EXPECT_EQ(basica.c(5), r("50.00"));
+    EXPECT_EQ(basica.c(6), r("25.00"));
+    EXPECT_EQ(basica.c(7), r("50.00")); // December
+    EXPECT_EQ(ls[72].c(4), r("75.00"));
+    const Linha& total = ls[78];
+    EXPECT_EQ(total.ref, QStringLiteral("X"));
+    EXPECT_EQ(total.c(3), r("400.00"));
+    EXPECT_EQ(total.c(4), r("100.00"));
+    EXPECT_EQ(total.c(5), r("200.00"));
+    EXPECT_EQ(total.c(6), r("100.00"));
+    EXPECT_EQ(total.c(7), r("200.00"));
+
+    // Without função-10 expense the TOTAL's percentages are 0,00.
+    banco().execute(QStringLiteral("delete from TBLIQUIDACAO"));
+    banco().execute(QStringLiteral("delete from TBEMPENHO where FUNCAO = '10'"));
+    gerar(EdicaoRREO::E2019);
+    const std::vector<Linha> vazio = linhas();
+    EXPECT_TRUE(vazio[78].c(4).isZero() && vazio[78].c(6).isZero());
+}
+
+// The earlier layout and the health index over a 2019 run: line VII as the
+// liquidated percentage before December; the second edition's totals.
+TEST_F(AnexoXII, EarlierEditionPrints)
+{
+    periodo(QStringLiteral("062019"));
+    previsto("1718012101", "1000.00");
+    receita("1718012101", "1000.00", "032019");
+    empenhar(1, "180.00", {}, "2", "032019");
+    liquidar(1, "120.00", "032019");
+    pagar(1, "100.00", "032019");
+    gerar(EdicaoRREO::E2019);
+    const QString sql = QStringLiteral("select * from TBREL_CONTABIL where RELATORIO = 208 and OPERADOR = :o "
+                                       "order by TIPO, SEQUENCIA");
+    TQr_Rel_Saude_AnexoXII_5Edicao primeira(banco(), ctx().CompetenciaAtual);
+    primeira.setRows(report::queryRows(banco(), sql, {{"o", kCpf}}));
+    const QString t = imprimir(primeira);
+    EXPECT_TRUE(t.contains(QStringLiteral("(VII%) = (VI(h ou i) / IIIb x 100)"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("12,00")));
+    EXPECT_TRUE(t.contains(QStringLiteral("-30,00"))); // VIII, liquidated
+
+    const QString indices = QStringLiteral("select * from TBREL_CONTABIL where RELATORIO = 208 and OPERADOR = :o and "
+                                           "TIPO in ('0001', '0003', '0004', '0005') order by TIPO, SEQUENCIA");
+    TQr_Rel_Indices_Saude saude(banco(), report::queryRows(banco(), indices, {{"o", kCpf}}));
+    const QString s = imprimir(saude);
+    for (const char* sim : {"PERCENTUAL DE APLICAÇÃO NA SAÚDE (VI / IIIb * 100)", "12,00%", "18,00%", "10,00%",
+                            "DESPESA LIQUIDADA R$ 120,00"})
+        EXPECT_TRUE(s.contains(QString::fromUtf8(sim))) << sim << "\n" << s.toStdString();
+
+    periodo(QStringLiteral("062021"));
+    banco().execute(QStringLiteral("update TBLOARECEITA set ANOLOA = '2021'"));
+    gerar(EdicaoRREO::E2021);
+    TQr_Rel_Saude_AnexoXII_10Edicao segunda(banco(), ctx().CompetenciaAtual);
+    segunda.setRows(report::queryRows(banco(), sql, {{"o", kCpf}}));
+    const QString d = imprimir(segunda);
+    EXPECT_TRUE(d.contains(QStringLiteral("TOTAL DAS DESPESAS COM SAÚDE (XLVII) = (XI + XXXIX)"))) << d.toStdString();
+    EXPECT_TRUE(d.contains(QStringLiteral("ALIMENTAÇÃO E NUTRIÇÃO (XLV) = (IX + XXXVII)")));
 }
 
 } // namespace tavrin::test
