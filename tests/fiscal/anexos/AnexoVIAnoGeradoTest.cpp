@@ -1,25 +1,19 @@
 // Anexo VI over the small generated year at 06/2021: its revenue and
 // expense totals against Anexo I and against sums written out here, and
 // the print of its rows.
+#include "ApoioAnexosTeste.h"
 #include "GeradorAno.h"
-#include "PdfTools.h"
-#include "TempProgramFolder.h"
 #include "core/Contexto.h"
 #include "fiscal/anexos/AnexoI_BalancoOrcamentario.h"
 #include "fiscal/anexos/AnexoVI_Resultados.h"
 #include "fiscal/anexos/TQr_Rel_ResulPrimario_AnexoVI.h"
-#include "report/Render.h"
 #include "shell/Bancos.h"
-#include "shell/CriacaoBancoAno.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace tavrin::test {
 
 namespace {
-
-const QString kCpfGerado = QStringLiteral("52998224725");
 
 // Net receipts of the current revenues, intra-budget ones included.
 const QString kSqlReceitasCorrentes = QStringLiteral(R"(
@@ -38,35 +32,11 @@ select coalesce(sum(case when TPLANCAMENTO = 1 then VL_EMP when TPLANCAMENTO = 2
  where RD = 2 and OE = 1 and MMAA <= :c
    and NEMP in (select NEMP from TBEMPENHO where substring(NDESP from 1 for 1) = '3' and MMAA <= :c))");
 
-class AnexoVIAnoGerado : public ::testing::Test {
+class AnexoVIAnoGerado : public AnoGeradoFiscal {
 protected:
-    static void SetUpTestSuite()
-    {
-        pasta_ = std::make_unique<TempProgramFolder>();
-        if (BancoAno().connected())
-            BancoAno().disconnect();
-        CriarBancoAno(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado-anexo-vi.fdb"), 2021);
-        gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(7);
-        p.receitasFiscais = true;
-        gerador::gerarAno(BancoAno(), p);
-    }
-    static void TearDownTestSuite()
-    {
-        BancoAno().disconnect();
-        pasta_.reset();
-    }
-    static ContextoAnexo contexto(const QString& competencia)
-    {
-        ctx().CpfOperador = kCpfGerado;
-        ctx().CompetenciaAtual = competencia;
-        ctx().VersaoReceita = QString::number(gerador::kVersaoReceitaFiscal);
-        BancoAno().execute(QStringLiteral("update TBINFOR_REORGF set BM_FIM = :f, AN_FIM = :f"), {{"f", competencia}});
-        return contextoAnexoAtual(BancoAno());
-    }
-    static std::unique_ptr<TempProgramFolder> pasta_;
+    // The bimester and the twelve months both end at the competência.
+    static ContextoAnexo contexto(const QString& competencia) { return AnoGeradoFiscal::contexto(competencia, true); }
 };
-
-std::unique_ptr<TempProgramFolder> AnexoVIAnoGerado::pasta_;
 
 } // namespace
 
@@ -99,11 +69,9 @@ TEST_F(AnexoVIAnoGerado, TotalsAgreeWithAnexoIAndWithTheirSums)
     EXPECT_EQ(r.valores.ResultadoPrimarioAnexoVI, ls.achar(QStringLiteral("XXIV")).v(6));
 
     TQr_Rel_ResulPrimario_AnexoVI rel(BancoAno(), competencia);
-    rel.setRows(consultaAnexoVI(BancoAno(), kCpfGerado));
-    QTemporaryDir pasta;
-    const QString pdf = pasta.filePath(QStringLiteral("anexo6.pdf"));
-    ASSERT_TRUE(report::writePdf(rel.prepare(), pdf));
-    const QString texto = pdfText(pdf);
+    rel.setRows(consultaAnexoVI(BancoAno(), kCpfAnoGerado));
+    const QString texto = textoImpresso(rel);
+    ASSERT_FALSE(texto.isEmpty());
     EXPECT_TRUE(texto.contains(ls.achar(QStringLiteral("XXIV")).v(6).format(u"#,##0.00"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(ls.achar(QStringLiteral("I")).v(6).format(u"#,##0.00")));
 }
