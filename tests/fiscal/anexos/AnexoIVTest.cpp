@@ -331,9 +331,7 @@ TEST_F(AnexoIV, SemOrgaoRPPSNaoFicamLinhasAntigas)
     ctx().CpfOperador = kOutroCpf;
     gerar(EdicaoRREO::E2021);
     ctx().CpfOperador = kCpf;
-    const ConstrutorAnexoRREO* construir = construtorAnexoRREO(kRelatorioAnexoIV, EdicaoRREO::E2021);
-    ASSERT_NE(construir, nullptr);
-    (*construir)(banco(), contexto(), EdicaoRREO::E2021);
+    ASSERT_TRUE(construirAnexo(banco(), contexto(), kRelatorioAnexoIV, EdicaoRREO::E2021));
     EXPECT_EQ(sessaoRREO().valores().anexoIV.ReceitasPrevidenciariasPlanoPrevidenciario, r("500.00"));
 
     banco().execute(QStringLiteral("update TBINFOR_REORGF set ORGAORPPS = null"));
@@ -341,7 +339,7 @@ TEST_F(AnexoIV, SemOrgaoRPPSNaoFicamLinhasAntigas)
     EXPECT_FALSE(res.construido);
     EXPECT_TRUE(linhas().empty());
     EXPECT_EQ(linhas(kOutroCpf).size(), 88u);
-    (*construir)(banco(), contexto(), EdicaoRREO::E2021);
+    ASSERT_TRUE(construirAnexo(banco(), contexto(), kRelatorioAnexoIV, EdicaoRREO::E2021));
     EXPECT_TRUE(sessaoRREO().valores().anexoIV.ReceitasPrevidenciariasPlanoPrevidenciario.isZero());
 }
 
@@ -586,10 +584,9 @@ TEST_F(AnexoIV, ImpressoesMostramAsColunasDoGrupo)
                                       QStringLiteral("select * from TBREL_CONTABIL where RELATORIO = 204 and OPERADOR "
                                                      "= :o order by TIPO, SEQUENCIA"),
                                       {{"o", kCpf}});
-        const FabricaLayoutRREO* fabrica = layoutAnexoRREO(QString::fromLatin1(classe));
-        EXPECT_NE(fabrica, nullptr);
-        auto rel = (*fabrica)(DadosLayoutRREO{banco(), c, e, rows});
-        return textoImpresso(*rel);
+        auto rel = layoutAnexo(banco(), c, e, QString::fromLatin1(classe), rows);
+        EXPECT_NE(rel, nullptr);
+        return rel ? textoImpresso(*rel) : QString();
     };
     inserir("0001", 1, "RECEITA UM", 70, 8);
     inserir("0002", 2, "DESPESA DOIS", 80, 8);

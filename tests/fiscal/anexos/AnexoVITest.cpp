@@ -237,9 +237,7 @@ TEST_F(AnexoVI, RowsOfEveryEditionOnAnEmptyYear)
     for (int ano : {2019, 2021, 2018, 2020}) {
         SCOPED_TRACE(ano);
         const EdicaoRREO e = *edicaoDaCompetencia(QStringLiteral("06%1").arg(ano));
-        const auto* construtor = construtorAnexoRREO(kRelatorioAnexoVI, e);
-        ASSERT_NE(construtor, nullptr);
-        (*construtor)(banco(), contexto(), e);
+        ASSERT_TRUE(construirAnexo(banco(), contexto(), kRelatorioAnexoVI, e));
         const std::vector<Linha> ls = linhas();
         const std::vector<QStringList>& esperado = esperadas[ano];
         ASSERT_EQ(ls.size(), esperado.size());
@@ -546,9 +544,9 @@ TEST_F(AnexoVI, PrintsTheGroupsAndTheResults)
     receita("1112500000", "1234.56", "032021");
     const ContextoAnexo c = contexto();
     GerarAnexoVI(banco(), c, EdicaoRREO::E2021);
-    const auto* fabrica = layoutAnexoRREO(QStringLiteral("TQr_Rel_ResulPrimario_AnexoVI"));
-    ASSERT_NE(fabrica, nullptr);
-    auto rel = (*fabrica)({banco(), c, EdicaoRREO::E2021, consultaAnexoVI(banco(), kCpf)});
+    auto rel = layoutAnexo(banco(), c, EdicaoRREO::E2021, QStringLiteral("TQr_Rel_ResulPrimario_AnexoVI"),
+                           consultaAnexoVI(banco(), kCpf));
+    ASSERT_NE(rel, nullptr);
     const QString texto = textoImpresso(*rel);
     ASSERT_FALSE(texto.isEmpty());
     for (const char* t :

@@ -199,19 +199,16 @@ select (select coalesce(sum(VALOR), 0) from TBEMPENHO where MMAA <= :c)
 // Runs the annex's builder of the edition, as the emission does.
 void construir(const ContextoAnexo& c, int relatorio)
 {
-    const ConstrutorAnexoRREO* gerar = construtorAnexoRREO(relatorio, EdicaoRREO::E2021);
-    ASSERT_NE(gerar, nullptr);
-    (*gerar)(BancoAno(), c, EdicaoRREO::E2021);
+    ASSERT_TRUE(construirAnexo(BancoAno(), c, relatorio, EdicaoRREO::E2021));
 }
 // Lays the layout out over the rows read, as the emission does, and reads its PDF back.
 report::Document imprimir(const ContextoAnexo& c, const QString& classe,
                           const std::shared_ptr<report::MemoryRowSource>& linhas, QString* texto)
 {
-    const FabricaLayoutRREO* fabrica = layoutAnexoRREO(classe);
-    EXPECT_NE(fabrica, nullptr) << classe.toStdString();
-    if (!fabrica)
+    auto layout = layoutAnexo(BancoAno(), c, EdicaoRREO::E2021, classe, linhas);
+    EXPECT_NE(layout, nullptr) << classe.toStdString();
+    if (!layout)
         return {};
-    auto layout = (*fabrica)(DadosLayoutRREO{BancoAno(), c, EdicaoRREO::E2021, linhas});
     const report::Document d = layout->prepare();
     *texto = textoImpresso(d);
     return d;

@@ -210,9 +210,7 @@ TEST_F(AnexosIeII, LinesOfEveryEditionOnAnEmptyYear)
         const auto [ano, relatorio] = chave;
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(ano).arg(relatorio).toStdString());
         const EdicaoRREO e = *edicaoDaCompetencia(QStringLiteral("06%1").arg(ano));
-        const auto* construtor = construtorAnexoRREO(relatorio, e);
-        ASSERT_NE(construtor, nullptr);
-        (*construtor)(banco(), contexto(), e);
+        ASSERT_TRUE(construirAnexo(banco(), contexto(), relatorio, e));
         const std::vector<Linha> ls = linhas(relatorio);
         ASSERT_EQ(ls.size(), esperado.size());
         for (std::size_t i = 0; i < ls.size(); ++i) {
@@ -484,7 +482,7 @@ TEST_F(AnexosIeII, FunctionTableLinesAndTotals)
 
     // Through the annex table the totals reach the session.
     sessaoRREO().antesDoAnexoII();
-    (*construtorAnexoRREO(kRelatorioAnexoII, EdicaoRREO::E2019))(banco(), contexto(), EdicaoRREO::E2019);
+    ASSERT_TRUE(construirAnexo(banco(), contexto(), kRelatorioAnexoII, EdicaoRREO::E2019));
     EXPECT_EQ(sessaoRREO().valores().anexoII.TotalAnexoII_ColunaB, r("950.00"));
 
     // Without an intra-budget appropriation its section is the header alone.

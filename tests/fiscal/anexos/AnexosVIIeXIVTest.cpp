@@ -219,10 +219,8 @@ TEST_F(AnexosVIIeXIV, RestosOnAnEmptyYearAreEightZeroRows)
                                   {"01.06", "RESTOS A PAGAR (INTRA-ORÇAMENTÁRIOS)(II)"},
                                   {"01.07", "TOTAL (III) = (I+II)"}};
     for (EdicaoRREO e : {EdicaoRREO::E2018, EdicaoRREO::E2019, EdicaoRREO::E2020, EdicaoRREO::E2021}) {
-        const auto* gerar = construtorAnexoRREO(kRelatorioAnexoVII, e);
-        ASSERT_NE(gerar, nullptr);
         sessaoRREO().valores().anexoVII.Executivo.ProcessadosSaldo = r("1.00");
-        (*gerar)(banco(), contexto(), e);
+        ASSERT_TRUE(construirAnexo(banco(), contexto(), kRelatorioAnexoVII, e));
         const std::vector<Linha> ls = linhas(kRelatorioAnexoVII);
         ASSERT_EQ(ls.size(), 8u);
         for (std::size_t i = 0; i < 8; ++i) {
@@ -396,9 +394,7 @@ TEST_F(AnexosVIIeXIV, SummaryLinesOfEveryEdition)
         periodo(QStringLiteral("06%1").arg(ano));
         const EdicaoRREO e = *edicaoDaCompetencia(ctx().CompetenciaAtual);
         valoresDoPeriodo(contexto());
-        const auto* gerar = construtorAnexoRREO(kRelatorioAnexoXIV, e);
-        ASSERT_NE(gerar, nullptr);
-        (*gerar)(banco(), contexto(), e);
+        ASSERT_TRUE(construirAnexo(banco(), contexto(), kRelatorioAnexoXIV, e));
         const std::vector<Linha> ls = linhas(kRelatorioAnexoXIV);
         ASSERT_EQ(ls.size(), esperado.size());
         for (std::size_t i = 0; i < ls.size(); ++i) {
@@ -562,7 +558,7 @@ TEST_F(AnexosVIIeXIV, StaleValuesAreComputedAgain)
 {
     restosDoExemplo();
     periodo(QStringLiteral("042021"));
-    (*construtorAnexoRREO(kRelatorioAnexoVII, EdicaoRREO::E2021))(banco(), contexto(), EdicaoRREO::E2021);
+    ASSERT_TRUE(construirAnexo(banco(), contexto(), kRelatorioAnexoVII, EdicaoRREO::E2021));
     const ValoresAnexoVII abril = sessaoRREO().valores().anexoVII;
 
     periodo(QStringLiteral("062021"));

@@ -3,6 +3,7 @@
 #include "GeradorAno.h"
 #include "core/Contexto.h"
 #include "db/Query.h"
+#include "fiscal/anexos/TabelaAnexos.h"
 #include "report/Render.h"
 #include "report/Report.h"
 #include "shell/Bancos.h"
@@ -127,6 +128,26 @@ void inserir(db::Database& banco, const PrevisaoTeste& p)
                    {"f", p.fonte},
                    {"t", p.tipo},
                    {"versao", p.versao}});
+}
+
+::testing::AssertionResult construirAnexo(db::Database& banco, const ContextoAnexo& c, int relatorio, EdicaoRREO e)
+{
+    const ConstrutorAnexoRREO* construtor = construtorAnexoRREO(relatorio, e);
+    if (!construtor)
+        return ::testing::AssertionFailure()
+               << "sem construtor do relatório " << relatorio << " na edição " << anoDaEdicao(e);
+    (*construtor)(banco, c, e);
+    return ::testing::AssertionSuccess();
+}
+
+std::unique_ptr<report::FramedReport> layoutAnexo(db::Database& banco, const ContextoAnexo& c, EdicaoRREO e,
+                                                  const QString& classe,
+                                                  std::shared_ptr<report::MemoryRowSource> linhas)
+{
+    const FabricaLayoutRREO* fabrica = layoutAnexoRREO(classe);
+    if (!fabrica)
+        return nullptr;
+    return (*fabrica)(DadosLayoutRREO{banco, c, e, std::move(linhas)});
 }
 
 QString textoImpresso(const report::Document& documento, LeituraPdf leitura)

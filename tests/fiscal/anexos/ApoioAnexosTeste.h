@@ -13,7 +13,9 @@
 //   }
 #include "TempProgramFolder.h"
 #include "core/Currency.h"
+#include "fiscal/anexos/EdicoesRREO.h"
 #include "fiscal/anexos/MolduraAnexo.h"
+#include "report/PageFrame.h"
 
 #include <QDate>
 #include <QString>
@@ -28,9 +30,8 @@ namespace db {
 class Database;
 }
 namespace report {
-class Report;
-struct Document;
-} // namespace report
+class MemoryRowSource;
+}
 } // namespace tavrin
 
 namespace tavrin::test {
@@ -116,6 +117,15 @@ void inserir(db::Database& banco, const DotacaoTeste& d);
 void inserir(db::Database& banco, const EmpenhoTeste& e);
 void inserir(db::Database& banco, const LiquidacaoTeste& l);
 void inserir(db::Database& banco, const PrevisaoTeste& p);
+
+// Runs the annex's builder of the edition through the annex table, as the
+// emission does; false, with the reason, when the table has none.
+::testing::AssertionResult construirAnexo(db::Database& banco, const ContextoAnexo& c, int relatorio, EdicaoRREO e);
+// The annex table's layout of the class over the rows, as the emission
+// makes it; none when the table does not list the class.
+std::unique_ptr<report::FramedReport> layoutAnexo(db::Database& banco, const ContextoAnexo& c, EdicaoRREO e,
+                                                  const QString& classe,
+                                                  std::shared_ptr<report::MemoryRowSource> linhas);
 
 // How pdftotext lays the text out: in reading order, or each printed line
 // on one line of text (-layout).
