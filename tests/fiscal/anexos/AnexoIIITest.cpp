@@ -79,13 +79,7 @@ protected:
     void receita(const char* codigo, const char* valor, const char* mmaa, int tipo = 1, int tpl = 1,
                  const char* detalhe = nullptr)
     {
-        Caixa c;
-        c.codigo = codigo_++;
-        c.codReceita = QString::fromLatin1(codigo);
-        c.valor = QString::fromLatin1(valor);
-        c.mmaa = QString::fromLatin1(mmaa);
-        c.tipoLanRec = tipo;
-        c.tpLancamento = tpl;
+        const Caixa c = caixaReceita(codigo_++, codigo, valor, mmaa, tipo, tpl);
         caixa(c);
         if (detalhe)
             banco().execute(QStringLiteral("update TBCAIXA set DETALHE_FT = :d where CODIGO = :c"),

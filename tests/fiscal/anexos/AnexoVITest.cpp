@@ -88,11 +88,7 @@ protected:
     }
     void receita(const char* codigo, const char* valor, const char* mmaa, int tipo = 1, int tpl = 1)
     {
-        Caixa c = movimento(valor, mmaa);
-        c.codReceita = QString::fromLatin1(codigo);
-        c.tipoLanRec = tipo;
-        c.tpLancamento = tpl;
-        caixa(c);
+        caixa(caixaReceita(numero_++, codigo, valor, mmaa, tipo, tpl));
     }
     static void previsto(const char* codigo, const char* valor, int tipo = 1)
     {

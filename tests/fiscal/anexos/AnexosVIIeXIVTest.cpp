@@ -139,14 +139,7 @@ protected:
     }
     static void receita(const char* codigo, const char* valor, const char* mmaa, int tipo = 1, int tpl = 1)
     {
-        Caixa c;
-        c.codigo = numero_++;
-        c.codReceita = QString::fromLatin1(codigo);
-        c.valor = QString::fromLatin1(valor);
-        c.mmaa = QString::fromLatin1(mmaa);
-        c.tipoLanRec = tipo;
-        c.tpLancamento = tpl;
-        caixa(c);
+        caixa(caixaReceita(numero_++, codigo, valor, mmaa, tipo, tpl));
     }
     static void liquidar(int nemp, const char* valor, const char* mmaa)
     {

@@ -72,6 +72,18 @@ std::vector<LinhaGravada> linhasGravadas(db::Database& banco, int relatorio, con
     return ls;
 }
 
+Caixa caixaReceita(int codigo, const char* receita, const char* valor, const char* mmaa, int tipo, int tpl)
+{
+    Caixa c;
+    c.codigo = codigo;
+    c.codReceita = QString::fromLatin1(receita);
+    c.valor = QString::fromLatin1(valor);
+    c.mmaa = QString::fromLatin1(mmaa);
+    c.tipoLanRec = tipo;
+    c.tpLancamento = tpl;
+    return c;
+}
+
 void inserir(db::Database& banco, const DotacaoTeste& d)
 {
     banco.execute(

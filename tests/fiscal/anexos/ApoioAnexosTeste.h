@@ -11,6 +11,7 @@
 //       ...
 //       EXPECT_TRUE(textoImpresso(rel).contains(...));
 //   }
+#include "BancoTeste.h"
 #include "TempProgramFolder.h"
 #include "core/Currency.h"
 #include "fiscal/anexos/EdicoesRREO.h"
@@ -113,6 +114,9 @@ struct PrevisaoTeste {
     QString ano = QStringLiteral("2021"), unidade = QStringLiteral("201001"), fonte = QStringLiteral("001");
     int versao = 1;
 };
+// A revenue row of tbCaixa: the code's receipt (tipo 1) or deduction, in
+// the month; tpl 2 reverses it.
+Caixa caixaReceita(int codigo, const char* receita, const char* valor, const char* mmaa, int tipo = 1, int tpl = 1);
 void inserir(db::Database& banco, const DotacaoTeste& d);
 void inserir(db::Database& banco, const EmpenhoTeste& e);
 void inserir(db::Database& banco, const LiquidacaoTeste& l);
