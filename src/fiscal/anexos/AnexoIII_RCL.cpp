@@ -416,17 +416,7 @@ const EdicaoAnexoIII& edicaoAnexoIII(EdicaoRREO e)
         return x;
     }();
     static const EdicaoAnexoIII e2021 = montar2021();
-    switch (e) {
-    case EdicaoRREO::E2018:
-        return e2018;
-    case EdicaoRREO::E2019:
-        return e2019;
-    case EdicaoRREO::E2020:
-        return e2020;
-    case EdicaoRREO::E2021:
-        break;
-    }
-    return e2021;
+    return porEdicao(e, e2018, e2019, e2020, e2021);
 }
 
 std::array<QString, 12> mesesJanelaRCL(const QString& inicio)

@@ -113,32 +113,32 @@ public:
     int consultas() const { return consultas_; }
 
 private:
+    // Opens the statement and counts it.
+    void abrir(db::Query& q, const QString& sql, const db::Params& parametros = {})
+    {
+        q.setSql(sql);
+        q.bind(parametros);
+        q.open();
+        ++consultas_;
+    }
     void ler(db::Database& banco, const ContextoAnexo& c)
     {
         db::Transaction t(banco, db::TransactionOptions::readOnlySnapshot());
         db::Query q(banco, &t);
-        q.setSql(kSqlCodigosReceita);
-        q.open();
-        ++consultas_;
+        abrir(q, kSqlCodigosReceita);
         for (; !q.eof(); q.next())
             codigos_.emplace_back(q.field(0).asString().trimmed(), q.field(1).asString());
 
         // The entity's codes of the edition in force and their national codes.
         QHash<QString, QString> stn;
-        q.setSql(kSqlReceitas);
-        q.bind(QStringLiteral("versao"), c.versaoReceita.trimmed().toInt());
-        q.open();
-        ++consultas_;
+        abrir(q, kSqlReceitas, {{"versao", c.versaoReceita.trimmed().toInt()}});
         for (; !q.eof(); q.next())
             if (!q.field(1).isNull())
                 stn.insert(q.field(0).asString().trimmed(), q.field(1).asString().trimmed());
 
         std::map<QString, SomasReceita> porCodigo;
         const QStringList bimestre = mesesDoBimestre(c.competencia);
-        q.setSql(kSqlArrecadacao);
-        q.bind(QStringLiteral("competencia"), c.competencia);
-        q.open();
-        ++consultas_;
+        abrir(q, kSqlArrecadacao, {{"competencia", c.competencia}});
         for (; !q.eof(); q.next()) {
             const QString codigo = q.field(0).asString().trimmed();
             if (!stn.contains(codigo))
@@ -160,10 +160,7 @@ private:
                 s.bimestre += liquido;
         }
 
-        q.setSql(kSqlPrevisao);
-        q.bind(QStringLiteral("ano"), c.ano);
-        q.open();
-        ++consultas_;
+        abrir(q, kSqlPrevisao, {{"ano", c.ano}});
         for (; !q.eof(); q.next()) {
             const QString codigo = q.field(0).asString().trimmed();
             if (!stn.contains(codigo))
@@ -177,10 +174,7 @@ private:
         for (const auto& [codigo, s] : porCodigo)
             porCodigoSTN_[stn.value(codigo)].somar(s);
 
-        q.setSql(kSqlSuperavitCreditos);
-        q.bind(QStringLiteral("fim"), c.parametros.texto(QStringLiteral("BM_FIM")));
-        q.open();
-        ++consultas_;
+        abrir(q, kSqlSuperavitCreditos, {{"fim", c.parametros.texto(QStringLiteral("BM_FIM"))}});
         superavit_ = q.eof() ? Currency() : q.field(0).asCurrency();
         t.commit();
     }

@@ -375,17 +375,7 @@ const EdicaoAnexoVII& edicaoAnexoVII(EdicaoRREO e)
         return x;
     }();
     static const EdicaoAnexoVII e2021;
-    switch (e) {
-    case EdicaoRREO::E2018:
-        return e2018;
-    case EdicaoRREO::E2019:
-        return e2019;
-    case EdicaoRREO::E2020:
-        return e2020;
-    case EdicaoRREO::E2021:
-        break;
-    }
-    return e2021;
+    return porEdicao(e, e2018, e2019, e2020, e2021);
 }
 
 ResultadoAnexoVII montarAnexoVII(db::Database& banco, const ContextoAnexo& c, EdicaoRREO e)

@@ -251,17 +251,7 @@ const EdicaoAnexoXIV& edicaoAnexoXIV(EdicaoRREO e)
     static const EdicaoAnexoXIV e2019 = montar2019();
     static const EdicaoAnexoXIV e2020 = montar2020();
     static const EdicaoAnexoXIV e2021 = montar2021();
-    switch (e) {
-    case EdicaoRREO::E2018:
-        return e2018;
-    case EdicaoRREO::E2019:
-        return e2019;
-    case EdicaoRREO::E2020:
-        return e2020;
-    case EdicaoRREO::E2021:
-        break;
-    }
-    return e2021;
+    return porEdicao(e, e2018, e2019, e2020, e2021);
 }
 
 const std::vector<int>& produtoresAnexoXIV()

@@ -20,4 +20,24 @@ std::optional<EdicaoRREO> edicaoDaCompetencia(const QString& competencia);
 EdicaoRREO edicao2018Ou2019(const QString& competencia);
 int anoDaEdicao(EdicaoRREO e);
 
+// The one of four per-edition tables the edition picks.
+//
+//   static const EdicaoAnexoX e2018 = montar2018(), e2019 = ..., e2020 = ..., e2021 = ...;
+//   return porEdicao(e, e2018, e2019, e2020, e2021);
+template <class T>
+const T& porEdicao(EdicaoRREO e, const T& e2018, const T& e2019, const T& e2020, const T& e2021)
+{
+    switch (e) {
+    case EdicaoRREO::E2018:
+        return e2018;
+    case EdicaoRREO::E2019:
+        return e2019;
+    case EdicaoRREO::E2020:
+        return e2020;
+    case EdicaoRREO::E2021:
+        break;
+    }
+    return e2021;
+}
+
 } // namespace tavrin

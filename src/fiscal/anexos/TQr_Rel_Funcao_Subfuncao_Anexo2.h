@@ -10,23 +10,59 @@
 //
 //   TQr_Rel_Funcao_Subfuncao_Anexo2 rel(banco, sessaoRREO().valores().anexoII);
 //   rel.setRows(consultaAnexoII(banco, cpf));
+#include "db/Database.h"
 #include "fiscal/anexos/MolduraFiscal.h"
 #include "fiscal/anexos/ValoresRREO.h"
 #include "report/RowSource.h"
 
 #include <QHash>
 #include <memory>
+#include <vector>
 
 namespace tavrin {
-
-namespace db {
-class Database;
-}
 
 inline const QString kTituloAnexoII = QStringLiteral("Demonstrativo da Execução das Despesas Por Função/Subfunção");
 
 // The operator's rows of report 202 below TIPO "0003", in print order.
 std::shared_ptr<report::MemoryRowSource> consultaAnexoII(db::Database& banco, const QString& cpf);
+
+// The codes of a registry and their captions, both trimmed (a later row
+// of the same code wins).
+QHash<QString, QString> registroCodigos(db::Database& banco, const QString& sql, const db::Params& parametros = {});
+
+// What the print by função and subfunção shares with the check print by
+// fonte (TQr_Rel_Funcao_Subfuncao_Fonte): the column header, the detail
+// line's columns (eleven columns of 18,9 mm after a caption column of 69
+// mm), the função and subfunção registries and the caption of a função line.
+class ColunasAnexoII {
+public:
+    // The column header across the width, 16 mm high from y, its first
+    // column captioned as given.
+    static void cabecalho(report::Band& banda, double largura, double y, const QString& primeiraColuna);
+    // The detail line, 4 mm high: a rule across the layout's page, the caption the
+    // layout keeps in descricao, the values of the layout's current row and
+    // their shares of the totals (a zero total prints "0,00"), the balances
+    // of the dotação. The layout and its descricao and totais outlive the
+    // band. Reads the função and subfunção registries.
+    ColunasAnexoII(db::Database& banco, report::Band& banda, const report::Report& layout, const QString& descricao,
+                   const ValoresAnexoII& totais);
+
+    // The rule above a função line.
+    report::Element* regua() const { return regua_; }
+    const QHash<QString, QString>& subfuncoes() const { return subfuncoes_; }
+    // A line's caption as its função makes it: on a função line (subfunção
+    // "XXX" or "---") the caption of lines I, II and III or the função's
+    // registry caption, and the rule above it unless the line is the first;
+    // any other line none, without the rule.
+    QString legendaFuncao(const report::Row& linha, bool primeira) const;
+    // Line III (REFERENCIA1 "III") in bold on the shaded band, any other plain on white.
+    void destacar(report::Band& banda, const report::Row& linha) const;
+
+private:
+    report::Element* regua_ = nullptr;
+    std::vector<report::Element*> textos_;
+    QHash<QString, QString> funcoes_, subfuncoes_;
+};
 
 class TQr_Rel_Funcao_Subfuncao_Anexo2 : public LayoutFiscal {
 public:
@@ -41,7 +77,6 @@ private:
     void reportStart() override;
 
     ValoresAnexoII totais_;
-    QHash<QString, QString> funcoes_, subfuncoes_;
     QString descricao_;
     bool primeira_ = true;
 };

@@ -28,7 +28,7 @@ private:
     void reportStart() override;
 
     ValoresAnexoII totais_;
-    QHash<QString, QString> funcoes_, subfuncoes_, fontes_;
+    QHash<QString, QString> fontes_;
     QString descricao_;
     bool primeira_ = true;
 };

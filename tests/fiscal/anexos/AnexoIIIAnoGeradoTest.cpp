@@ -1,21 +1,18 @@
 // Anexo III over the small generated year (06/2021): line by line against
 // the statement's own sums written out here, one statement per month.
+#include "ApoioAnexosTeste.h"
 #include "ConferenciaAno.h"
 #include "GeradorAno.h"
-#include "TempProgramFolder.h"
 #include "core/Competencia.h"
 #include "core/Contexto.h"
 #include "fiscal/anexos/AnexoIII_RCL.h"
 #include "shell/Bancos.h"
-#include "shell/CriacaoBancoAno.h"
 
 #include <gtest/gtest.h>
 
 namespace tavrin::test {
 
 namespace {
-
-const QString kCpfGerado = QStringLiteral("52998224725");
 
 // P - N of an ordinary line in one month, as the statement sums it.
 const QString kSqlMesCaixa = QStringLiteral(R"(
@@ -31,39 +28,22 @@ select coalesce(sum(case when TIPO_LAN_REC = 1 then VALOR when TIPO_LAN_REC > 3 
   from TBRECEITAEXERCANT
  where MMAA = :mmaa and RECEITA in (select CODIGO from TBRECEITA where CODIGOSTN starting with :prefixo))");
 
-class AnexoIIIAnoGerado : public ::testing::Test {
+class AnexoIIIAnoGerado : public AnoGeradoFiscal {
 protected:
-    static void SetUpTestSuite()
-    {
-        pasta_ = std::make_unique<TempProgramFolder>();
-        if (BancoAno().connected())
-            BancoAno().disconnect();
-        CriarBancoAno(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado-anexos.fdb"), 2021);
-        gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(7);
-        p.receitasFiscais = true;
-        gerador::gerarAno(BancoAno(), p);
-    }
-    static void TearDownTestSuite()
-    {
-        BancoAno().disconnect();
-        pasta_.reset();
-    }
     static Currency mes(const QString& prefixo, const QString& mmaa)
     {
         return BancoAno()
             .value(mmaa.endsWith(u"2021") ? kSqlMesCaixa : kSqlMesAnterior, {{"mmaa", mmaa}, {"prefixo", prefixo}})
             .asCurrency();
     }
-    static std::unique_ptr<TempProgramFolder> pasta_;
 };
-std::unique_ptr<TempProgramFolder> AnexoIIIAnoGerado::pasta_;
 
 } // namespace
 
 TEST_F(AnexoIIIAnoGerado, LinesEqualTheirOwnSums)
 {
     EXPECT_TRUE(gerador::conferirAno(BancoAno(), 2021).ok());
-    ctx().CpfOperador = kCpfGerado;
+    ctx().CpfOperador = kCpfAnoGerado;
     ctx().CompetenciaAtual = QStringLiteral("062021");
     ctx().VersaoReceita = QString::number(gerador::kVersaoReceitaFiscal);
     const ContextoAnexo c = contextoAnexoAtual(BancoAno());
@@ -88,7 +68,7 @@ TEST_F(AnexoIIIAnoGerado, LinesEqualTheirOwnSums)
     EXPECT_FALSE(r.valores.EmendasBancada.isZero());
     EXPECT_EQ(BancoAno()
                   .value(QStringLiteral("select count(*) from TBREL_CONTABIL where RELATORIO = 203 and OPERADOR = :o"),
-                         {{"o", kCpfGerado}})
+                         {{"o", kCpfAnoGerado}})
                   .asInt(),
               33);
 }

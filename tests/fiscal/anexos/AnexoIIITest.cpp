@@ -1,18 +1,16 @@
 // Anexo III and the annex frame over hand-made months of the report
 // fixture: the lines of every edition, the sums line by line, the write
 // that replaces one operator's rows in one transaction, and the print.
+#include "ApoioAnexosTeste.h"
 #include "BancoTeste.h"
-#include "PdfTools.h"
 #include "db/Query.h"
 #include "fiscal/anexos/AnexoIII_RCL.h"
 #include "fiscal/anexos/TQr_Rel_Rec_Corrente_Liquida_AnexoIII.h"
-#include "report/Render.h"
 #include "shell/Bancos.h"
 #include "shell/ConsultasValor.h"
 #include "shell/TdmRelFinanceiro.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <thread>
 
 namespace tavrin::test {
@@ -81,13 +79,7 @@ protected:
     void receita(const char* codigo, const char* valor, const char* mmaa, int tipo = 1, int tpl = 1,
                  const char* detalhe = nullptr)
     {
-        Caixa c;
-        c.codigo = codigo_++;
-        c.codReceita = QString::fromLatin1(codigo);
-        c.valor = QString::fromLatin1(valor);
-        c.mmaa = QString::fromLatin1(mmaa);
-        c.tipoLanRec = tipo;
-        c.tpLancamento = tpl;
+        const Caixa c = caixaReceita(codigo_++, codigo, valor, mmaa, tipo, tpl);
         caixa(c);
         if (detalhe)
             banco().execute(QStringLiteral("update TBCAIXA set DETALHE_FT = :d where CODIGO = :c"),
@@ -103,11 +95,11 @@ protected:
     }
     static void previsto(const char* codigo, const char* valor, int tipo = 1, const char* ano = "2021")
     {
-        banco().execute(
-            QStringLiteral("insert into TBLOARECEITA (CODIGO, VL_PROPOSTA, VL_LEIATUAL, ANOLOA, "
-                           "UND_GESTORA, FONTE, TIPO_LANC, VERSAO_REC) values (:c, :v, :v, :a, '201001', "
-                           "'001', :t, 7)"),
-            {{"c", QString::fromLatin1(codigo)}, {"v", r(valor)}, {"a", QString::fromLatin1(ano)}, {"t", tipo}});
+        inserir(banco(), PrevisaoTeste{.codigo = QString::fromLatin1(codigo),
+                                       .valor = r(valor),
+                                       .tipo = tipo,
+                                       .ano = QString::fromLatin1(ano),
+                                       .versao = 7});
     }
     struct Linha {
         int sequencia = 0;
@@ -421,10 +413,8 @@ TEST_F(AnexoIII, PrintsTheNewLayoutWithTheWindowMonths)
     const ResultadoAnexoIII res = gerar(EdicaoRREO::E2021, QStringLiteral("052020"));
     TQr_Rel_Rec_Corrente_Liquida_AnexoIII rel(banco(), EdicaoRREO::E2021, res.valores.MesesJanelaRCL);
     rel.setRows(consultaAnexoIII(banco(), kCpf));
-    QTemporaryDir pasta;
-    const QString pdf = pasta.filePath(QStringLiteral("anexo3.pdf"));
-    ASSERT_TRUE(report::writePdf(rel.prepare(), pdf));
-    const QString texto = pdfText(pdf);
+    const QString texto = textoImpresso(rel);
+    ASSERT_FALSE(texto.isEmpty());
     EXPECT_TRUE(texto.contains(QStringLiteral("RECEITA CORRENTE LÍQUIDA (III) = (I-II)"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("05/2020")));
     EXPECT_TRUE(texto.contains(QStringLiteral("04/2021")));
@@ -439,8 +429,8 @@ TEST_F(AnexoIII, PrintsTheNewLayoutWithTheWindowMonths)
     const ResultadoAnexoIII r19 = gerar(EdicaoRREO::E2019, QStringLiteral("072018"), QStringLiteral("062019"));
     TQr_Rel_Rec_Corrente_Liquida_AnexoIII antigo(banco(), EdicaoRREO::E2019, r19.valores.MesesJanelaRCL);
     antigo.setRows(consultaAnexoIII(banco(), kCpf));
-    ASSERT_TRUE(report::writePdf(antigo.prepare(), pdf));
-    const QString t19 = pdfText(pdf);
+    const QString t19 = textoImpresso(antigo);
+    ASSERT_FALSE(t19.isEmpty());
     EXPECT_TRUE(t19.contains(QStringLiteral("RECEITA CORRENTE LÍQUIDA (III) = (I-II)"))) << t19.toStdString();
     EXPECT_TRUE(t19.contains(QStringLiteral("1.000,00"))) << t19.toStdString();
 }

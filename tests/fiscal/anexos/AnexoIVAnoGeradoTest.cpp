@@ -2,25 +2,19 @@
 // realised revenue and committed expense against statements written out
 // here, the expense total against its lines, and the values for the
 // simplified summary against the lines they come from.
+#include "ApoioAnexosTeste.h"
 #include "GeradorAno.h"
-#include "TempProgramFolder.h"
 #include "core/Contexto.h"
-#include "PdfTools.h"
 #include "fiscal/anexos/AnexoIV_RPPS.h"
 #include "fiscal/anexos/TQr_Rel_AnexoIV_Prev.h"
 #include "report/DbRowSources.h"
-#include "report/Render.h"
 #include "shell/Bancos.h"
-#include "shell/CriacaoBancoAno.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace tavrin::test {
 
 namespace {
-
-const QString kCpfGerado = QStringLiteral("52998224725");
 
 // Receipts of fonte 410 in the accounts of the pension fund's work group,
 // codes of STN prefix 1 or 7, net of deductions and reversals.
@@ -46,35 +40,7 @@ const QString kOrgaosRpps =
     QStringLiteral("select CODIGO from TBORGAO where UND_GESTORA = (select UND_GESTORA from TBORGAO where CODIGO = "
                    "(select first 1 ORGAORPPS from TBINFOR_REORGF))");
 
-class AnexoIVAnoGerado : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        pasta_ = std::make_unique<TempProgramFolder>();
-        if (BancoAno().connected())
-            BancoAno().disconnect();
-        CriarBancoAno(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado-anexo-iv.fdb"), 2021);
-        gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(7);
-        p.receitasFiscais = true;
-        gerador::gerarAno(BancoAno(), p);
-    }
-    static void TearDownTestSuite()
-    {
-        BancoAno().disconnect();
-        pasta_.reset();
-    }
-    static ContextoAnexo contexto(const QString& competencia)
-    {
-        ctx().CpfOperador = kCpfGerado;
-        ctx().CompetenciaAtual = competencia;
-        ctx().VersaoReceita = QString::number(gerador::kVersaoReceitaFiscal);
-        BancoAno().execute(QStringLiteral("update TBINFOR_REORGF set BM_FIM = :f"), {{"f", competencia}});
-        return contextoAnexoAtual(BancoAno());
-    }
-    static std::unique_ptr<TempProgramFolder> pasta_;
-};
-
-std::unique_ptr<TempProgramFolder> AnexoIVAnoGerado::pasta_;
+class AnexoIVAnoGerado : public AnoGeradoFiscal {};
 
 const LinhaAnexo& porSequencia(const ResultadoAnexoIV& r, int seq)
 {
@@ -129,13 +95,11 @@ TEST_F(AnexoIVAnoGerado, ImpressaoMostraOsValoresDasLinhas)
     auto rows = report::queryRows(BancoAno(),
                                   QStringLiteral("select * from TBREL_CONTABIL where RELATORIO = 204 and OPERADOR = "
                                                  ":o order by TIPO, SEQUENCIA"),
-                                  {{"o", kCpfGerado}});
+                                  {{"o", kCpfAnoGerado}});
     TQr_Rel_AnexoIV_Prev_11ED rel(BancoAno(), QStringLiteral("2021"));
     rel.setRows(rows);
-    QTemporaryDir pasta;
-    const QString pdf = pasta.filePath(QStringLiteral("anexo.pdf"));
-    ASSERT_TRUE(report::writePdf(rel.prepare(), pdf));
-    const QString texto = pdfText(pdf);
+    const QString texto = textoImpresso(rel);
+    ASSERT_FALSE(texto.isEmpty());
     const auto grupos = LayoutAnexoIV::grupos(true, QStringLiteral("2021"));
     int vistos = 0;
     for (int i = 0; i < rows->rowCount(); ++i) {

@@ -3,20 +3,17 @@
 // columns, the results, the administration and treasury blocks, the bank
 // balances, the 2018 previous-year codes, an unset pension-fund órgão, and
 // the two prints read back from PDF.
+#include "ApoioAnexosTeste.h"
 #include "BancoTeste.h"
-#include "PdfTools.h"
 #include "core/Funcoes.h"
-#include "db/Query.h"
 #include "fiscal/anexos/AnexoIV_RPPS.h"
 #include "fiscal/anexos/TQr_Rel_AnexoIV_Prev.h"
 #include "fiscal/anexos/TabelaAnexos.h"
 #include "fiscal/parametros/NotasExplicativas.h"
 #include "report/DbRowSources.h"
-#include "report/Render.h"
 
 #include <QFile>
 #include <QSet>
-#include <QTemporaryDir>
 
 namespace tavrin::test {
 
@@ -30,12 +27,7 @@ Currency r(const char* texto)
     return dinheiro(QString::fromLatin1(texto));
 }
 
-struct Linha {
-    int seq = 0;
-    QString tipo, sit, ref, desc;
-    std::array<std::optional<Currency>, 8> v{};
-    Currency c(int i) const { return v[std::size_t(i - 1)].value_or(Currency()); }
-};
+using Linha = LinhaGravada;
 
 // A commitment's classification.
 struct Classe {
@@ -107,14 +99,11 @@ protected:
     static void previsto(const char* codigo, const char* valor, const char* fonte = "410",
                          const char* unidade = "401001")
     {
-        banco().execute(QStringLiteral("insert into TBLOARECEITA (CODIGO, VL_PROPOSTA, VL_LEIATUAL, ANOLOA, "
-                                       "UND_GESTORA, FONTE, TIPO_LANC, VERSAO_REC) values (:c, :v, :v, :a, :u, :f, "
-                                       "1, 1)"),
-                        {{"c", QString::fromLatin1(codigo)},
-                         {"v", r(valor)},
-                         {"a", ctx().CompetenciaAtual.mid(2, 4)},
-                         {"u", QString::fromLatin1(unidade)},
-                         {"f", QString::fromLatin1(fonte)}});
+        inserir(banco(), PrevisaoTeste{.codigo = QString::fromLatin1(codigo),
+                                       .valor = r(valor),
+                                       .ano = ctx().CompetenciaAtual.mid(2, 4),
+                                       .unidade = QString::fromLatin1(unidade),
+                                       .fonte = QString::fromLatin1(fonte)});
     }
     void receita(const char* codigo, const char* valor, const char* fonte = "410", int conta = 40,
                  QDate data = {2021, 6, 10}, int tipo = 1)
@@ -132,17 +121,15 @@ protected:
     }
     void dotar(const char* valor, Classe k = {})
     {
-        banco().execute(
-            QStringLiteral("insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, "
-                           "FONTE, VL_PROPOSTA, VL_LEIATUAL, OV, FS, ANOLOA) values (:controle, :orgao, :funcao, "
-                           "'122', '0002', '2001', :ndesp, :fonte, :lei, :lei, 'V', 'S', :ano)"),
-            {{"controle", CompletarZeros(numero_++, 6)},
-             {"orgao", QString::fromLatin1(k.orgao)},
-             {"funcao", QString::fromLatin1(k.funcao)},
-             {"ndesp", QString::fromLatin1(k.ndesp)},
-             {"fonte", QString::fromLatin1(k.fonte)},
-             {"lei", r(valor)},
-             {"ano", ctx().CompetenciaAtual.mid(2, 4)}});
+        inserir(banco(), DotacaoTeste{.controle = CompletarZeros(numero_++, 6),
+                                      .valor = r(valor),
+                                      .orgao = QString::fromLatin1(k.orgao),
+                                      .funcao = QString::fromLatin1(k.funcao),
+                                      .ndesp = QString::fromLatin1(k.ndesp),
+                                      .fonte = QString::fromLatin1(k.fonte),
+                                      .ov = QStringLiteral("V"),
+                                      .fs = QStringLiteral("S"),
+                                      .ano = ctx().CompetenciaAtual.mid(2, 4)});
     }
     void decretar(const char* tipo, const char* valor, Classe k = {})
     {
@@ -162,27 +149,25 @@ protected:
     int empenhar(const char* valor, Classe k = {})
     {
         const int nemp = numero_++;
-        banco().execute(
-            QStringLiteral(
-                "insert into TBEMPENHO (NEMP, DATA, FORNECEDOR, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, "
-                "FONTE, SUBELEMENTO, TPCREDOR, TPSERVICO, TPEMPENHO, TPMETA, VALOR, VL_SDFICHA, OBRA, BENS, MMAA, "
-                "DATACAD, ANOLOA, OPERADOR) values (:nemp, '2021-06-10', '11222333000181', :orgao, :funcao, '122', "
-                "'0002', '2001', :ndesp, :fonte, '00', 2, 1, '1', 'N', :valor, 0, 'N', 'N', '062021', '2021-06-10', "
-                "'2021', '52998224725')"),
-            {{"nemp", nemp},
-             {"orgao", QString::fromLatin1(k.orgao)},
-             {"funcao", QString::fromLatin1(k.funcao)},
-             {"ndesp", QString::fromLatin1(k.ndesp)},
-             {"fonte", QString::fromLatin1(k.fonte)},
-             {"valor", r(valor)}});
+        inserir(banco(), EmpenhoTeste{.nemp = nemp,
+                                      .valor = r(valor),
+                                      .mmaa = QStringLiteral("062021"),
+                                      .orgao = QString::fromLatin1(k.orgao),
+                                      .funcao = QString::fromLatin1(k.funcao),
+                                      .ndesp = QString::fromLatin1(k.ndesp),
+                                      .fonte = QString::fromLatin1(k.fonte),
+                                      .data = QDate(2021, 6, 10),
+                                      .cadastro = QDate(2021, 6, 10)});
         return nemp;
     }
     void liquidar(int nemp, const char* valor)
     {
-        banco().execute(QStringLiteral("insert into TBLIQUIDACAO (CODIGO, EMPENHO, ANO, DATA, VALOR, ORGAO, MMAA, "
-                                       "DATACAD, OPERADOR, PARCELA) values (:c, :e, '2021', '2021-06-10', :v, "
-                                       "'04001', '062021', '2021-06-10', '52998224725', :c)"),
-                        {{"c", numero_++}, {"e", nemp}, {"v", r(valor)}});
+        inserir(banco(), LiquidacaoTeste{.codigo = numero_++,
+                                         .nemp = nemp,
+                                         .valor = r(valor),
+                                         .mmaa = QStringLiteral("062021"),
+                                         .orgao = QStringLiteral("04001"),
+                                         .data = QDate(2021, 6, 10)});
     }
     void pagar(int nemp, const char* valor)
     {
@@ -210,26 +195,7 @@ protected:
     // The operator's rows of report 204 in SEQUENCIA order.
     static std::vector<Linha> linhas(const QString& cpf = kCpf)
     {
-        db::Query q(banco());
-        q.setSql(QStringLiteral("select SEQUENCIA, TIPO, SIT, REFERENCIA1, DESC1, VALOR01, VALOR02, VALOR03, VALOR04, "
-                                "VALOR05, VALOR06, VALOR07, VALOR08 from TBREL_CONTABIL where RELATORIO = 204 and "
-                                "OPERADOR = :cpf order by SEQUENCIA"));
-        q.bind(QStringLiteral("cpf"), cpf);
-        q.open();
-        std::vector<Linha> ls;
-        for (; !q.eof(); q.next()) {
-            Linha l;
-            l.seq = q.field(0).asInt();
-            l.tipo = q.field(1).asString();
-            l.sit = q.field(2).asString();
-            l.ref = q.field(3).asString();
-            l.desc = q.field(4).asString();
-            for (int k = 0; k < 8; ++k)
-                if (!q.field(5 + k).isNull())
-                    l.v[std::size_t(k)] = q.field(5 + k).asCurrency();
-            ls.push_back(l);
-        }
-        return ls;
+        return linhasGravadas(banco(), 204, cpf, QStringLiteral("SEQUENCIA"));
     }
     static Linha linha(int seq)
     {
@@ -238,13 +204,6 @@ protected:
                 return l;
         ADD_FAILURE() << "sem a linha " << seq;
         return {};
-    }
-    static QString imprimir(report::Report& rel)
-    {
-        QTemporaryDir pasta;
-        const QString pdf = pasta.filePath(QStringLiteral("anexo.pdf"));
-        EXPECT_TRUE(report::writePdf(rel.prepare(), pdf));
-        return pdfText(pdf);
     }
     int numero_ = 1;
 };
@@ -372,9 +331,7 @@ TEST_F(AnexoIV, SemOrgaoRPPSNaoFicamLinhasAntigas)
     ctx().CpfOperador = kOutroCpf;
     gerar(EdicaoRREO::E2021);
     ctx().CpfOperador = kCpf;
-    const ConstrutorAnexoRREO* construir = construtorAnexoRREO(kRelatorioAnexoIV, EdicaoRREO::E2021);
-    ASSERT_NE(construir, nullptr);
-    (*construir)(banco(), contexto(), EdicaoRREO::E2021);
+    ASSERT_TRUE(construirAnexo(banco(), contexto(), kRelatorioAnexoIV, EdicaoRREO::E2021));
     EXPECT_EQ(sessaoRREO().valores().anexoIV.ReceitasPrevidenciariasPlanoPrevidenciario, r("500.00"));
 
     banco().execute(QStringLiteral("update TBINFOR_REORGF set ORGAORPPS = null"));
@@ -382,7 +339,7 @@ TEST_F(AnexoIV, SemOrgaoRPPSNaoFicamLinhasAntigas)
     EXPECT_FALSE(res.construido);
     EXPECT_TRUE(linhas().empty());
     EXPECT_EQ(linhas(kOutroCpf).size(), 88u);
-    (*construir)(banco(), contexto(), EdicaoRREO::E2021);
+    ASSERT_TRUE(construirAnexo(banco(), contexto(), kRelatorioAnexoIV, EdicaoRREO::E2021));
     EXPECT_TRUE(sessaoRREO().valores().anexoIV.ReceitasPrevidenciariasPlanoPrevidenciario.isZero());
 }
 
@@ -627,10 +584,9 @@ TEST_F(AnexoIV, ImpressoesMostramAsColunasDoGrupo)
                                       QStringLiteral("select * from TBREL_CONTABIL where RELATORIO = 204 and OPERADOR "
                                                      "= :o order by TIPO, SEQUENCIA"),
                                       {{"o", kCpf}});
-        const FabricaLayoutRREO* fabrica = layoutAnexoRREO(QString::fromLatin1(classe));
-        EXPECT_NE(fabrica, nullptr);
-        auto rel = (*fabrica)(DadosLayoutRREO{banco(), c, e, rows});
-        return imprimir(*rel);
+        auto rel = layoutAnexo(banco(), c, e, QString::fromLatin1(classe), rows);
+        EXPECT_NE(rel, nullptr);
+        return rel ? textoImpresso(*rel) : QString();
     };
     inserir("0001", 1, "RECEITA UM", 70, 8);
     inserir("0002", 2, "DESPESA DOIS", 80, 8);
@@ -678,7 +634,7 @@ TEST_F(AnexoIV, ImpressaoDe2021DasLinhasConstruidas)
                                   {{"o", kCpf}});
     TQr_Rel_AnexoIV_Prev_11ED rel(banco(), QStringLiteral("2021"));
     rel.setRows(rows);
-    const QString texto = imprimir(rel);
+    const QString texto = textoImpresso(rel);
     EXPECT_TRUE(texto.contains(QStringLiteral("TOTAL DAS DESPESAS DA ADMINISTRAÇÃO RPPS (XV) = (XIII + XIV)")));
     EXPECT_TRUE(texto.contains(QStringLiteral("123,45")));
     EXPECT_TRUE(texto.contains(QStringLiteral("BENEFÍCIOS PREVIDENCIÁRIOS MANTIDOS PELO TESOURO")));

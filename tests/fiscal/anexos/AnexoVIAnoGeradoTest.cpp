@@ -1,28 +1,24 @@
-// Anexo VI over the small generated year at 06/2021: its revenue and
-// expense totals against Anexo I and against sums written out here, and
-// the print of its rows.
+// Anexo VI over the small generated year at 06/2021 and 12/2021: its
+// revenue and expense totals against Anexo I and against sums written out
+// here, and the print of its rows read back against the rows written.
+#include "ApoioAnexosTeste.h"
 #include "GeradorAno.h"
-#include "PdfTools.h"
-#include "TempProgramFolder.h"
 #include "core/Contexto.h"
 #include "fiscal/anexos/AnexoI_BalancoOrcamentario.h"
 #include "fiscal/anexos/AnexoVI_Resultados.h"
 #include "fiscal/anexos/TQr_Rel_ResulPrimario_AnexoVI.h"
-#include "report/Render.h"
+#include "report/Page.h"
 #include "shell/Bancos.h"
-#include "shell/CriacaoBancoAno.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace tavrin::test {
 
 namespace {
 
-const QString kCpfGerado = QStringLiteral("52998224725");
-
-// Net receipts of the current revenues, intra-budget ones included.
-const QString kSqlReceitasCorrentes = QStringLiteral(R"(
+// Net receipts of the revenues whose national code begins with :a or :b
+// (1 and 7: the current ones, intra-budget included; 2 and 8: capital).
+const QString kSqlReceitasPorCategoria = QStringLiteral(R"(
 select coalesce(sum(case when (TPLANCAMENTO = 1 and TIPO_LAN_REC = 1) or (TPLANCAMENTO = 2 and TIPO_LAN_REC > 1)
                          then VALOR
                          when (TPLANCAMENTO = 1 and TIPO_LAN_REC > 1) or (TPLANCAMENTO = 2 and TIPO_LAN_REC = 1)
@@ -30,7 +26,7 @@ select coalesce(sum(case when (TPLANCAMENTO = 1 and TIPO_LAN_REC = 1) or (TPLANC
   from TBCAIXA
  where RD = 1 and OE = 1 and MMAA <= :c
    and CODRECEITA in (select CODIGO from TBRECEITA where VERSAO = :v
-                       and (CODIGOSTN starting with '1' or CODIGOSTN starting with '7')))");
+                       and (CODIGOSTN starting with :a or CODIGOSTN starting with :b)))");
 // Gross payments, less their reversals, of the current-expense commitments.
 const QString kSqlPagoCorrente = QStringLiteral(R"(
 select coalesce(sum(case when TPLANCAMENTO = 1 then VL_EMP when TPLANCAMENTO = 2 then -VL_EMP else 0 end), 0)
@@ -38,35 +34,40 @@ select coalesce(sum(case when TPLANCAMENTO = 1 then VL_EMP when TPLANCAMENTO = 2
  where RD = 2 and OE = 1 and MMAA <= :c
    and NEMP in (select NEMP from TBEMPENHO where substring(NDESP from 1 for 1) = '3' and MMAA <= :c))");
 
-class AnexoVIAnoGerado : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        pasta_ = std::make_unique<TempProgramFolder>();
-        if (BancoAno().connected())
-            BancoAno().disconnect();
-        CriarBancoAno(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado-anexo-vi.fdb"), 2021);
-        gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(7);
-        p.receitasFiscais = true;
-        gerador::gerarAno(BancoAno(), p);
-    }
-    static void TearDownTestSuite()
-    {
-        BancoAno().disconnect();
-        pasta_.reset();
-    }
-    static ContextoAnexo contexto(const QString& competencia)
-    {
-        ctx().CpfOperador = kCpfGerado;
-        ctx().CompetenciaAtual = competencia;
-        ctx().VersaoReceita = QString::number(gerador::kVersaoReceitaFiscal);
-        BancoAno().execute(QStringLiteral("update TBINFOR_REORGF set BM_FIM = :f, AN_FIM = :f"), {{"f", competencia}});
-        return contextoAnexoAtual(BancoAno());
-    }
-    static std::unique_ptr<TempProgramFolder> pasta_;
-};
+// Commitments of the category up to the competência less their annulments up to it.
+const QString kSqlEmpenhadoCategoria = QStringLiteral(R"(
+select (select coalesce(sum(VALOR), 0) from TBEMPENHO where MMAA <= :c and substring(NDESP from 1 for 1) = :k)
+     - (select coalesce(sum(a.VALOR), 0) from TBESTORNOEMP a join TBEMPENHO e on e.NEMP = a.EMPENHO
+         where a.MMAA <= :c and e.MMAA <= :c and substring(e.NDESP from 1 for 1) = :k)
+  from RDB$DATABASE)");
 
-std::unique_ptr<TempProgramFolder> AnexoVIAnoGerado::pasta_;
+// The amounts printed on the line of the caption, left to right.
+std::vector<Currency> valoresNaLinha(const report::Document& d, const QString& legenda)
+{
+    for (const report::Page& p : d.pages) {
+        const report::DrawOp* linha = p.findText(legenda);
+        if (!linha)
+            continue;
+        std::vector<const report::DrawOp*> ops;
+        for (const report::DrawOp& o : p.ops)
+            if (o.amount && qAbs(o.rect.center().y() - linha->rect.center().y()) < 1)
+                ops.push_back(&o);
+        std::sort(ops.begin(), ops.end(),
+                  [](const report::DrawOp* a, const report::DrawOp* b) { return a->rect.left() < b->rect.left(); });
+        std::vector<Currency> v;
+        for (const report::DrawOp* o : ops)
+            v.push_back(*o->amount);
+        return v;
+    }
+    ADD_FAILURE() << "sem a legenda " << legenda.toStdString();
+    return {};
+}
+
+class AnexoVIAnoGerado : public AnoGeradoFiscal {
+protected:
+    // The bimester and the twelve months both end at the competência.
+    static ContextoAnexo contexto(const QString& competencia) { return AnoGeradoFiscal::contexto(competencia, true); }
+};
 
 } // namespace
 
@@ -89,7 +90,8 @@ TEST_F(AnexoVIAnoGerado, TotalsAgreeWithAnexoIAndWithTheirSums)
 
     const Currency correntes =
         BancoAno()
-            .value(kSqlReceitasCorrentes, {{"c", competencia}, {"v", gerador::kVersaoReceitaFiscal}})
+            .value(kSqlReceitasPorCategoria,
+                   {{"c", competencia}, {"v", gerador::kVersaoReceitaFiscal}, {"a", "1"}, {"b", "7"}})
             .asCurrency();
     EXPECT_FALSE(correntes.isZero());
     EXPECT_EQ(ls.achar(QStringLiteral("I")).v(6), correntes);
@@ -99,13 +101,64 @@ TEST_F(AnexoVIAnoGerado, TotalsAgreeWithAnexoIAndWithTheirSums)
     EXPECT_EQ(r.valores.ResultadoPrimarioAnexoVI, ls.achar(QStringLiteral("XXIV")).v(6));
 
     TQr_Rel_ResulPrimario_AnexoVI rel(BancoAno(), competencia);
-    rel.setRows(consultaAnexoVI(BancoAno(), kCpfGerado));
-    QTemporaryDir pasta;
-    const QString pdf = pasta.filePath(QStringLiteral("anexo6.pdf"));
-    ASSERT_TRUE(report::writePdf(rel.prepare(), pdf));
-    const QString texto = pdfText(pdf);
+    rel.setRows(consultaAnexoVI(BancoAno(), kCpfAnoGerado));
+    const QString texto = textoImpresso(rel);
+    ASSERT_FALSE(texto.isEmpty());
     EXPECT_TRUE(texto.contains(ls.achar(QStringLiteral("XXIV")).v(6).format(u"#,##0.00"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(ls.achar(QStringLiteral("I")).v(6).format(u"#,##0.00")));
+}
+
+// December, with the twelve months closed: the rows written against sums
+// written out here, and every amount the print shows on the total lines
+// is the amount of the row written, column by column.
+TEST_F(AnexoVIAnoGerado, DecemberPrintShowsTheRowsWritten)
+{
+    const QString competencia = QStringLiteral("122021");
+    GerarAnexoVI(BancoAno(), contexto(competencia), EdicaoRREO::E2021);
+    const std::vector<LinhaGravada> ls =
+        linhasGravadas(BancoAno(), kRelatorioAnexoVI, kCpfAnoGerado, QStringLiteral("SEQUENCIA"));
+    ASSERT_EQ(ls.size(), 84u);
+
+    const db::Params p{{"c", competencia}, {"v", gerador::kVersaoReceitaFiscal}};
+    const auto receita = [&](const char* a, const char* b) {
+        db::Params q = p;
+        q.push_back({"a", QString::fromLatin1(a)});
+        q.push_back({"b", QString::fromLatin1(b)});
+        return BancoAno().value(kSqlReceitasPorCategoria, q).asCurrency();
+    };
+    const Currency correntes = receita("1", "7"), capital = receita("2", "8");
+    EXPECT_FALSE(correntes.isZero());
+    EXPECT_FALSE(capital.isZero());
+    EXPECT_EQ(acharLinha(ls, QStringLiteral("I")).c(7), correntes);
+    EXPECT_EQ(acharLinha(ls, QStringLiteral("V")).c(7), capital);
+    const auto empenhado = [&](const char* categoria) {
+        return BancoAno()
+            .value(kSqlEmpenhadoCategoria, {{"c", competencia}, {"k", QString::fromLatin1(categoria)}})
+            .asCurrency();
+    };
+    EXPECT_FALSE(empenhado("3").isZero());
+    EXPECT_FALSE(empenhado("4").isZero());
+    EXPECT_EQ(acharLinha(ls, QStringLiteral("XIII")).c(2), empenhado("3"));
+    EXPECT_EQ(acharLinha(ls, QStringLiteral("XVI")).c(2), empenhado("4"));
+    EXPECT_EQ(acharLinha(ls, QStringLiteral("XIII")).c(4),
+              BancoAno().value(kSqlPagoCorrente, {{"c", competencia}}).asCurrency());
+
+    TQr_Rel_ResulPrimario_AnexoVI rel(BancoAno(), competencia);
+    rel.setRows(consultaAnexoVI(BancoAno(), kCpfAnoGerado));
+    const report::Document d = rel.prepare();
+    const QString texto = textoImpresso(d);
+    for (const char* ref : {"XII", "XXIII", "XXIV"}) {
+        SCOPED_TRACE(ref);
+        const LinhaGravada& l = acharLinha(ls, QString::fromLatin1(ref));
+        std::vector<Currency> gravados;
+        for (int k = 1; k <= 7; ++k)
+            if (!l.nulo(k))
+                gravados.push_back(l.c(k));
+        ASSERT_FALSE(gravados.empty());
+        EXPECT_EQ(valoresNaLinha(d, l.desc.trimmed()), gravados);
+        for (const Currency& v : gravados)
+            EXPECT_TRUE(texto.contains(v.format(u"#,##0.00"))) << v.format(u"#,##0.00").toStdString();
+    }
 }
 
 } // namespace tavrin::test

@@ -2,18 +2,15 @@
 // rows on an empty year, the revenue and expense lines, the results above
 // and below the line, the court-ordered debt payments, the 2018 edition's
 // own sources, and the print read back from PDF.
+#include "ApoioAnexosTeste.h"
 #include "BancoTeste.h"
-#include "PdfTools.h"
 #include "core/Funcoes.h"
-#include "db/Query.h"
 #include "fiscal/anexos/AnexoVI_Resultados.h"
 #include "fiscal/anexos/TQr_Rel_ResulPrimario_AnexoVI.h"
 #include "fiscal/anexos/TabelaAnexos.h"
-#include "report/Render.h"
 #include "report/RowSource.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 namespace tavrin::test {
 
@@ -26,13 +23,7 @@ Currency r(const char* texto)
     return dinheiro(QString::fromLatin1(texto));
 }
 
-struct Linha {
-    int seq = 0;
-    QString tipo, ref, sit, desc;
-    std::array<std::optional<Currency>, 7> v{};
-    Currency c(int i) const { return v[std::size_t(i - 1)].value_or(Currency()); }
-    bool nulo(int i) const { return !v[std::size_t(i - 1)].has_value(); }
-};
+using Linha = LinhaGravada;
 
 class AnexoVI : public BancoAnoTeste {
 protected:
@@ -97,18 +88,11 @@ protected:
     }
     void receita(const char* codigo, const char* valor, const char* mmaa, int tipo = 1, int tpl = 1)
     {
-        Caixa c = movimento(valor, mmaa);
-        c.codReceita = QString::fromLatin1(codigo);
-        c.tipoLanRec = tipo;
-        c.tpLancamento = tpl;
-        caixa(c);
+        caixa(caixaReceita(numero_++, codigo, valor, mmaa, tipo, tpl));
     }
     static void previsto(const char* codigo, const char* valor, int tipo = 1)
     {
-        banco().execute(QStringLiteral("insert into TBLOARECEITA (CODIGO, VL_PROPOSTA, VL_LEIATUAL, ANOLOA, "
-                                       "UND_GESTORA, FONTE, TIPO_LANC, VERSAO_REC) values (:c, :v, :v, '2021', "
-                                       "'201001', '001', :t, 1)"),
-                        {{"c", QString::fromLatin1(codigo)}, {"v", r(valor)}, {"t", tipo}});
+        inserir(banco(), PrevisaoTeste{.codigo = QString::fromLatin1(codigo), .valor = r(valor), .tipo = tipo});
     }
     static void empenhar(int nemp, const char* valor, const char* mmaa, const char* ndesp, int divida = 0)
     {
@@ -119,10 +103,8 @@ protected:
     }
     void liquidar(int nemp, const char* valor, const char* mmaa)
     {
-        banco().execute(QStringLiteral("insert into TBLIQUIDACAO (CODIGO, EMPENHO, ANO, DATA, VALOR, ORGAO, MMAA, "
-                                       "DATACAD, OPERADOR, PARCELA) values (:c, :e, '2021', '2021-01-10', :v, "
-                                       "'02001', :m, '2021-01-10', '52998224725', :c)"),
-                        {{"c", numero_++}, {"e", nemp}, {"v", r(valor)}, {"m", QString::fromLatin1(mmaa)}});
+        inserir(banco(), LiquidacaoTeste{
+                             .codigo = numero_++, .nemp = nemp, .valor = r(valor), .mmaa = QString::fromLatin1(mmaa)});
     }
     void pagar(int nemp, const char* valor, const char* mmaa, int tpl = 1)
     {
@@ -221,37 +203,11 @@ protected:
     }
 
     // The operator's rows of report 205 in SEQUENCIA order.
-    static std::vector<Linha> linhas()
-    {
-        std::vector<Linha> v;
-        db::Query q(banco());
-        q.setSql(QStringLiteral("select SEQUENCIA, TIPO, REFERENCIA1, SIT, DESC1, VALOR01, VALOR02, VALOR03, VALOR04, "
-                                "VALOR05, VALOR06, VALOR07 from TBREL_CONTABIL where RELATORIO = 205 and OPERADOR = "
-                                ":o order by SEQUENCIA"));
-        q.bind(QStringLiteral("o"), kCpf);
-        q.open();
-        for (; !q.eof(); q.next()) {
-            Linha l;
-            l.seq = q.field(0).asInt();
-            l.tipo = q.field(1).asString();
-            l.ref = q.field(2).asString();
-            l.sit = q.field(3).asString();
-            l.desc = q.field(4).asString();
-            for (int i = 0; i < 7; ++i)
-                if (!q.field(5 + i).isNull())
-                    l.v[std::size_t(i)] = q.field(5 + i).asCurrency();
-            v.push_back(l);
-        }
-        return v;
-    }
+    static std::vector<Linha> linhas() { return linhasGravadas(banco(), 205, kCpf, QStringLiteral("SEQUENCIA")); }
     // The first row of the reference, as the statement finds it.
     static Linha linha(const std::vector<Linha>& ls, const char* ref)
     {
-        for (const Linha& l : ls)
-            if (l.ref == QLatin1String(ref))
-                return l;
-        ADD_FAILURE() << "no row " << ref;
-        return {};
+        return acharLinha(ls, QString::fromLatin1(ref));
     }
     static std::vector<Linha> gerar(EdicaoRREO e)
     {
@@ -277,9 +233,7 @@ TEST_F(AnexoVI, RowsOfEveryEditionOnAnEmptyYear)
     for (int ano : {2019, 2021, 2018, 2020}) {
         SCOPED_TRACE(ano);
         const EdicaoRREO e = *edicaoDaCompetencia(QStringLiteral("06%1").arg(ano));
-        const auto* construtor = construtorAnexoRREO(kRelatorioAnexoVI, e);
-        ASSERT_NE(construtor, nullptr);
-        (*construtor)(banco(), contexto(), e);
+        ASSERT_TRUE(construirAnexo(banco(), contexto(), kRelatorioAnexoVI, e));
         const std::vector<Linha> ls = linhas();
         const std::vector<QStringList>& esperado = esperadas[ano];
         ASSERT_EQ(ls.size(), esperado.size());
@@ -586,13 +540,11 @@ TEST_F(AnexoVI, PrintsTheGroupsAndTheResults)
     receita("1112500000", "1234.56", "032021");
     const ContextoAnexo c = contexto();
     GerarAnexoVI(banco(), c, EdicaoRREO::E2021);
-    const auto* fabrica = layoutAnexoRREO(QStringLiteral("TQr_Rel_ResulPrimario_AnexoVI"));
-    ASSERT_NE(fabrica, nullptr);
-    auto rel = (*fabrica)({banco(), c, EdicaoRREO::E2021, consultaAnexoVI(banco(), kCpf)});
-    QTemporaryDir pasta;
-    const QString pdf = pasta.filePath(QStringLiteral("anexo6.pdf"));
-    ASSERT_TRUE(report::writePdf(rel->prepare(), pdf));
-    const QString texto = pdfText(pdf);
+    auto rel = layoutAnexo(banco(), c, EdicaoRREO::E2021, QStringLiteral("TQr_Rel_ResulPrimario_AnexoVI"),
+                           consultaAnexoVI(banco(), kCpf));
+    ASSERT_NE(rel, nullptr);
+    const QString texto = textoImpresso(*rel);
+    ASSERT_FALSE(texto.isEmpty());
     for (const char* t :
          {"DEMONSTRATIVO DOS RESULTADOS PRIMÁRIO E NOMINAL", "RECEITAS PRIMÁRIAS", "Até o Bimestre/ 2021",
           "META FISCAL PARA O RESULTADO PRIMÁRIO", "CÁLCULO DO RESULTADO NOMINAL", "ABAIXO DA LINHA", "Em 31/Dez/2020",

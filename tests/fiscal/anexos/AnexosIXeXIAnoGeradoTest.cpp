@@ -1,13 +1,12 @@
 // Anexos IX and XI over the small generated year: the dotation and the
 // commitments of the capital groups against statements written out here,
 // and the asset-sale revenue against its lines.
+#include "ApoioAnexosTeste.h"
 #include "GeradorAno.h"
-#include "TempProgramFolder.h"
 #include "core/Contexto.h"
 #include "fiscal/anexos/AnexoIX_OperacoesCredito.h"
 #include "fiscal/anexos/AnexoXI_AlienacaoAtivos.h"
 #include "shell/Bancos.h"
-#include "shell/CriacaoBancoAno.h"
 
 #include <gtest/gtest.h>
 
@@ -64,34 +63,15 @@ Currency empenhadoPorExtenso(const QString& grupo, const QString& fim)
                .asCurrency();
 }
 
-class AnexosIXeXIAnoGerado : public ::testing::Test {
+class AnexosIXeXIAnoGerado : public AnoGeradoFiscal {
 protected:
-    static void SetUpTestSuite()
-    {
-        pasta_ = std::make_unique<TempProgramFolder>();
-        if (BancoAno().connected())
-            BancoAno().disconnect();
-        CriarBancoAno(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado-anexos-ix-xi.fdb"), 2021);
-        gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(7);
-        p.receitasFiscais = true;
-        gerador::gerarAno(BancoAno(), p);
-    }
-    static void TearDownTestSuite()
-    {
-        BancoAno().disconnect();
-        pasta_.reset();
-    }
+    // The exercise 2021; the bimester and the twelve months both end at fim.
     static EntradaAnexosIXeXI entrada(const QString& fim)
     {
-        ctx().CpfOperador = QStringLiteral("52998224725");
-        ctx().CompetenciaAtual = fim;
         ctx().AnoExercicio = QStringLiteral("2021");
-        BancoAno().execute(QStringLiteral("update TBINFOR_REORGF set AN_FIM = :f, BM_FIM = :f"), {{"f", fim}});
-        return entradaAnexosIXeXI(contextoAnexoAtual(BancoAno()), ctx().AnoExercicio);
+        return entradaAnexosIXeXI(contexto(fim, true), ctx().AnoExercicio);
     }
-    static std::unique_ptr<TempProgramFolder> pasta_;
 };
-std::unique_ptr<TempProgramFolder> AnexosIXeXIAnoGerado::pasta_;
 
 } // namespace
 

@@ -3,18 +3,16 @@
 // result by edition, the groups of capital expense, revenue deductions and
 // their reversals, the asset-sale lines and balances, and the prints read
 // back from PDF.
+#include "ApoioAnexosTeste.h"
 #include "BancoTeste.h"
-#include "PdfTools.h"
 #include "core/Funcoes.h"
 #include "fiscal/anexos/AnexoIX_OperacoesCredito.h"
 #include "fiscal/anexos/AnexoXI_AlienacaoAtivos.h"
 #include "fiscal/anexos/TQr_REO_AnexoIX_RecOPCredito_DespCapital.h"
 #include "fiscal/anexos/TQr_REO_AnexoXI_RecAlienacaoAtivos_AplicacaoRecursos.h"
 #include "fiscal/anexos/TabelaAnexos.h"
-#include "report/Render.h"
 
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 namespace tavrin::test {
 
@@ -72,14 +70,11 @@ protected:
 
     static void previsto(const char* codigo, const char* valor, int tipo = 1, const char* fonte = "001")
     {
-        banco().execute(QStringLiteral("insert into TBLOARECEITA (CODIGO, VL_PROPOSTA, VL_LEIATUAL, ANOLOA, "
-                                       "UND_GESTORA, FONTE, TIPO_LANC, VERSAO_REC) values (:c, :v, :v, :a, "
-                                       "'201001', :f, :t, 1)"),
-                        {{"c", QString::fromLatin1(codigo)},
-                         {"v", r(valor)},
-                         {"a", ano()},
-                         {"f", QString::fromLatin1(fonte)},
-                         {"t", tipo}});
+        inserir(banco(), PrevisaoTeste{.codigo = QString::fromLatin1(codigo),
+                                       .valor = r(valor),
+                                       .tipo = tipo,
+                                       .ano = ano(),
+                                       .fonte = QString::fromLatin1(fonte)});
     }
     void receita(const char* codigo, const char* valor, int tipo = 1, int tpl = 1, const char* fonte = "001")
     {
@@ -95,33 +90,26 @@ protected:
     }
     void dotar(const char* ndesp, const char* valor, const char* fonte = "001")
     {
-        banco().execute(
-            QStringLiteral("insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, "
-                           "FONTE, VL_PROPOSTA, VL_LEIATUAL, OV, FS, ANOLOA) values (:controle, '02001', '04', '122', "
-                           "'0002', '2001', :ndesp, :fonte, :lei, :lei, 'N', 'F', :ano)"),
-            {{"controle", CompletarZeros(numero_++, 6)},
-             {"ndesp", QString::fromLatin1(ndesp)},
-             {"fonte", QString::fromLatin1(fonte)},
-             {"lei", r(valor)},
-             {"ano", ano()}});
+        inserir(banco(), DotacaoTeste{.controle = CompletarZeros(numero_++, 6),
+                                      .valor = r(valor),
+                                      .ndesp = QString::fromLatin1(ndesp),
+                                      .fonte = QString::fromLatin1(fonte),
+                                      .ano = ano()});
     }
     static void empenhar(int nemp, const char* valor, const char* ndesp = "4490520000")
     {
-        banco().execute(
-            QStringLiteral(
-                "insert into TBEMPENHO (NEMP, DATA, FORNECEDOR, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, "
-                "FONTE, SUBELEMENTO, TPCREDOR, TPSERVICO, TPEMPENHO, TPMETA, VALOR, VL_SDFICHA, OBRA, BENS, MMAA, "
-                "DATACAD, ANOLOA, OPERADOR) values (:nemp, '2021-03-10', '11222333000181', '02001', '04', '122', "
-                "'0002', '2001', :ndesp, '001', '00', 2, 1, '1', 'N', :valor, 0, 'N', 'N', :mmaa, '2021-01-01', "
-                "'2021', '52998224725')"),
-            {{"nemp", nemp}, {"ndesp", QString::fromLatin1(ndesp)}, {"valor", r(valor)}, {"mmaa", mes("03")}});
+        inserir(banco(), EmpenhoTeste{.nemp = nemp,
+                                      .valor = r(valor),
+                                      .mmaa = mes("03"),
+                                      .ndesp = QString::fromLatin1(ndesp),
+                                      .data = QDate(2021, 3, 10)});
     }
     void liquidar(int nemp, const char* valor)
     {
-        banco().execute(QStringLiteral("insert into TBLIQUIDACAO (CODIGO, EMPENHO, ANO, DATA, VALOR, ORGAO, MMAA, "
-                                       "DATACAD, OPERADOR, PARCELA) values (:c, :e, '2021', '2021-03-10', :v, "
-                                       "'02001', :m, '2021-03-10', '52998224725', :c)"),
-                        {{"c", numero_++}, {"e", nemp}, {"v", r(valor)}, {"m", mes("04")}});
+        inserir(
+            banco(),
+            LiquidacaoTeste{
+                .codigo = numero_++, .nemp = nemp, .valor = r(valor), .mmaa = mes("04"), .data = QDate(2021, 3, 10)});
     }
     void pagar(int nemp, const char* valor)
     {
@@ -147,14 +135,6 @@ protected:
              {"f", QString::fromLatin1(fonte)},
              {"v", r(valor)},
              {"m", mes("03")}});
-    }
-    template <class Layout>
-    static QString pdf(Layout& rel)
-    {
-        QTemporaryDir pasta;
-        const QString arquivo = pasta.path() + QStringLiteral("/anexo.pdf");
-        EXPECT_TRUE(report::writePdf(rel.prepare(), arquivo));
-        return pdfText(arquivo);
     }
     int numero_ = 1;
 };
@@ -191,7 +171,7 @@ TEST_F(AnexosIXeXI, The2018RestosAPagarDependOnTheLastBimester)
         EXPECT_EQ(v.capital().restos, r(c.restos));
         if (QLatin1String(c.restos) == QLatin1String("200.00")) {
             TQr_REO_AnexoIX_RecOPCredito_DespCapital rel(banco(), edicaoAnexoIX(QStringLiteral("2018")), v);
-            const QString texto = pdf(rel);
+            const QString texto = textoImpresso(rel);
             EXPECT_EQ(palavras(texto).count(QStringLiteral("200,00")), 2) << texto.toStdString();
             EXPECT_TRUE(texto.contains(QStringLiteral("DESPESAS DE CAPITAL LÍQUIDA (II)")));
         }
@@ -215,7 +195,7 @@ TEST_F(AnexosIXeXI, TheGoldenRuleResultChangesSignWithTheEdition)
                                    : QStringLiteral("TQr_REO_AnexoIX_RecOPCredito_DespCapital_9ED"));
         EXPECT_EQ(v.resultadoPrevisto(e), de2018 ? r("-300.00") : r("300.00"));
         TQr_REO_AnexoIX_RecOPCredito_DespCapital rel(banco(), e, v);
-        const QString texto = pdf(rel);
+        const QString texto = textoImpresso(rel);
         EXPECT_TRUE(texto.contains(de2018 ? QStringLiteral("(a - d)") : QStringLiteral("(d - a)")));
         EXPECT_TRUE(palavras(texto).contains(de2018 ? QStringLiteral("-300,00") : QStringLiteral("300,00")))
             << texto.toStdString();
@@ -253,7 +233,7 @@ TEST_F(AnexosIXeXI, AFoundNoteFollowsF5OnItsOwnLine)
                                    "values ('RREO', 'AIX', 'NOTA DO MES', '201001', '202112')"));
     const EdicaoAnexoIX& e = edicaoAnexoIX(ano());
     TQr_REO_AnexoIX_RecOPCredito_DespCapital rel(banco(), e, calcularAnexoIX(banco(), e, entrada()));
-    const QString texto = pdf(rel);
+    const QString texto = textoImpresso(rel);
     const QStringList linhas = texto.split(u'\n');
     const auto f5 = std::find_if(linhas.begin(), linhas.end(), [](const QString& l) { return l.contains(kNotaF5); });
     const auto nota = std::find(linhas.begin(), linhas.end(), QStringLiteral("NOTA DO MES"));
@@ -310,7 +290,7 @@ TEST_F(AnexosIXeXI, TheBalanceToApplyFromBothYears)
 
     exercicio(QStringLiteral("2020"), QStringLiteral("12"));
     TQr_REO_AnexoXI_RecAlienacaoAtivos_AplicacaoRecursos rel(banco(), ano(), v);
-    const QString texto = pdf(rel);
+    const QString texto = textoImpresso(rel);
     const QStringList p = palavras(texto);
     EXPECT_TRUE(p.contains(QStringLiteral("500,00"))) << texto.toStdString();
     EXPECT_TRUE(p.contains(QStringLiteral("600,00")));

@@ -3,10 +3,9 @@
 // one amount at a time, the two annexes against each other, and their
 // totals against independent sums; the prints of Anexos I, II and III
 // against the same sums.
+#include "ApoioAnexosTeste.h"
 #include "ConferenciaAno.h"
 #include "GeradorAno.h"
-#include "PdfTools.h"
-#include "TempProgramFolder.h"
 #include "core/Competencia.h"
 #include "core/Contexto.h"
 #include "fiscal/anexos/AnexoII_FuncaoSubfuncao.h"
@@ -15,18 +14,13 @@
 #include "fiscal/anexos/TQr_Rel_Funcao_Subfuncao_Anexo2.h"
 #include "fiscal/anexos/TQr_Rel_Rec_Corrente_Liquida_AnexoIII.h"
 #include "fiscal/anexos/TabelaAnexos.h"
-#include "report/Render.h"
 #include "shell/Bancos.h"
-#include "shell/CriacaoBancoAno.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace tavrin::test {
 
 namespace {
-
-const QString kCpfGerado = QStringLiteral("52998224725");
 
 // The fifteen sums of a line, one statement each, with the scope of the
 // line (modality, and the função and subfunção when given).
@@ -105,34 +99,7 @@ select (select coalesce(sum(VALOR), 0) from TBEMPENHO where MMAA <= :c and subst
          where a.MMAA <= :c and e.MMAA <= :c and substring(e.NDESP from 3 for 2) <> '91')
   from RDB$DATABASE)");
 
-class AnexosIeIIAnoGerado : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        pasta_ = std::make_unique<TempProgramFolder>();
-        if (BancoAno().connected())
-            BancoAno().disconnect();
-        CriarBancoAno(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado-anexos-i-ii.fdb"), 2021);
-        gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(7);
-        p.receitasFiscais = true;
-        gerador::gerarAno(BancoAno(), p);
-    }
-    static void TearDownTestSuite()
-    {
-        BancoAno().disconnect();
-        pasta_.reset();
-    }
-    static ContextoAnexo contexto(const QString& competencia)
-    {
-        ctx().CpfOperador = kCpfGerado;
-        ctx().CompetenciaAtual = competencia;
-        ctx().VersaoReceita = QString::number(gerador::kVersaoReceitaFiscal);
-        BancoAno().execute(QStringLiteral("update TBINFOR_REORGF set BM_FIM = :f"), {{"f", competencia}});
-        return contextoAnexoAtual(BancoAno());
-    }
-    static std::unique_ptr<TempProgramFolder> pasta_;
-};
-std::unique_ptr<TempProgramFolder> AnexosIeIIAnoGerado::pasta_;
+class AnexosIeIIAnoGerado : public AnoGeradoFiscal {};
 
 } // namespace
 
@@ -232,24 +199,18 @@ select (select coalesce(sum(VALOR), 0) from TBEMPENHO where MMAA <= :c)
 // Runs the annex's builder of the edition, as the emission does.
 void construir(const ContextoAnexo& c, int relatorio)
 {
-    const ConstrutorAnexoRREO* gerar = construtorAnexoRREO(relatorio, EdicaoRREO::E2021);
-    ASSERT_NE(gerar, nullptr);
-    (*gerar)(BancoAno(), c, EdicaoRREO::E2021);
+    ASSERT_TRUE(construirAnexo(BancoAno(), c, relatorio, EdicaoRREO::E2021));
 }
 // Lays the layout out over the rows read, as the emission does, and reads its PDF back.
 report::Document imprimir(const ContextoAnexo& c, const QString& classe,
                           const std::shared_ptr<report::MemoryRowSource>& linhas, QString* texto)
 {
-    const FabricaLayoutRREO* fabrica = layoutAnexoRREO(classe);
-    EXPECT_NE(fabrica, nullptr) << classe.toStdString();
-    if (!fabrica)
+    auto layout = layoutAnexo(BancoAno(), c, EdicaoRREO::E2021, classe, linhas);
+    EXPECT_NE(layout, nullptr) << classe.toStdString();
+    if (!layout)
         return {};
-    auto layout = (*fabrica)(DadosLayoutRREO{BancoAno(), c, EdicaoRREO::E2021, linhas});
     const report::Document d = layout->prepare();
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("anexo.pdf"));
-    EXPECT_TRUE(report::writePdf(d, pdf));
-    *texto = pdfText(pdf);
+    *texto = textoImpresso(d);
     return d;
 }
 // The amount printed on the line of `legenda` under the column headed `cabecalho`.
@@ -273,7 +234,7 @@ std::optional<Currency> naColuna(const report::Document& d, const QString& legen
 // The context of the competência with the current net revenue window that ends in it.
 ContextoAnexo contextoComJanela(const QString& competencia)
 {
-    ctx().CpfOperador = kCpfGerado;
+    ctx().CpfOperador = kCpfAnoGerado;
     ctx().CompetenciaAtual = competencia;
     ctx().VersaoReceita = QString::number(gerador::kVersaoReceitaFiscal);
     BancoAno().execute(QStringLiteral("update TBINFOR_REORGF set BM_FIM = :f, AN_INICIO = :a"),
@@ -297,7 +258,7 @@ TEST_F(AnexosIeIIAnoGerado, TotalsCommittedEqualTheCommitmentsLessAnnulments)
         QString t2;
         construir(c, kRelatorioAnexoII);
         const report::Document a2 = imprimir(c, QStringLiteral("TQr_Rel_Funcao_Subfuncao_Anexo2"),
-                                             consultaAnexoII(BancoAno(), kCpfGerado), &t2);
+                                             consultaAnexoII(BancoAno(), kCpfAnoGerado), &t2);
         EXPECT_EQ(naColuna(a2, QStringLiteral("TOTAL (III) = (I+II)"), QStringLiteral("(b)")), empenhado);
         EXPECT_TRUE(t2.contains(empenhado.format(QStringLiteral("#,##0.00")))) << t2.toStdString();
         EXPECT_TRUE(t2.contains(QStringLiteral("100,00")));
@@ -306,7 +267,7 @@ TEST_F(AnexosIeIIAnoGerado, TotalsCommittedEqualTheCommitmentsLessAnnulments)
         construir(c, kRelatorioAnexoIReceita);
         construir(c, kRelatorioAnexoIDespesa);
         const report::Document a1 = imprimir(c, QStringLiteral("TQr_Rel_BalOrc_Despesa_AnexoI"),
-                                             consultaAnexoIDespesa(BancoAno(), kCpfGerado), &t1);
+                                             consultaAnexoIDespesa(BancoAno(), kCpfAnoGerado), &t1);
         EXPECT_EQ(naColuna(a1, QStringLiteral("TOTAL DAS DESPESAS (XII) = (X+XI)"), QStringLiteral("(f)")), empenhado);
         EXPECT_TRUE(t1.contains(empenhado.format(QStringLiteral("#,##0.00"))));
     }
@@ -319,7 +280,7 @@ TEST_F(AnexosIeIIAnoGerado, AnexoIIITotalsAreTheSumOfTheirPrintedMonths)
     construir(c, kRelatorioAnexoIII);
     QString texto;
     const report::Document d = imprimir(c, QStringLiteral("TQr_Rel_Rec_Corrente_Liquida_AnexoIII_10Ed"),
-                                        consultaAnexoIII(BancoAno(), kCpfGerado), &texto);
+                                        consultaAnexoIII(BancoAno(), kCpfAnoGerado), &texto);
     EXPECT_TRUE(texto.contains(QStringLiteral("07/2020")) && texto.contains(QStringLiteral("06/2021")))
         << texto.toStdString();
     int conferidas = 0, naoNulas = 0;
@@ -347,7 +308,7 @@ TEST_F(AnexosIeIIAnoGerado, AnexoIIITotalsAreTheSumOfTheirPrintedMonths)
                                    "and TOTAL01 is not null");
     for (int k = 1; k <= 12; ++k)
         todas += QStringLiteral(" and VALOR%1 is not null").arg(k, 2, 10, QLatin1Char('0'));
-    EXPECT_EQ(conferidas, BancoAno().value(todas, {{"o", kCpfGerado}}).asInt());
+    EXPECT_EQ(conferidas, BancoAno().value(todas, {{"o", kCpfAnoGerado}}).asInt());
     EXPECT_GT(conferidas, 20);
     EXPECT_GT(naoNulas, 5);
 }

@@ -2,19 +2,16 @@
 // revenue and expense lines, the balance step between reports 200 and 201,
 // the function table, every edition's lines on an empty year, and the
 // prints read back from PDF.
+#include "ApoioAnexosTeste.h"
 #include "BancoTeste.h"
-#include "PdfTools.h"
 #include "core/Funcoes.h"
-#include "db/Query.h"
 #include "fiscal/anexos/AnexoII_FuncaoSubfuncao.h"
 #include "fiscal/anexos/AnexoI_BalancoOrcamentario.h"
 #include "fiscal/anexos/TQr_Rel_BalOrc_AnexoI.h"
 #include "fiscal/anexos/TQr_Rel_Funcao_Subfuncao_Anexo2.h"
 #include "fiscal/anexos/TabelaAnexos.h"
-#include "report/Render.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 namespace tavrin::test {
 
@@ -35,12 +32,7 @@ struct Classe {
     const char* orgao = "02001";
 };
 
-struct Linha {
-    QString sit, tipo, ref, desc, funcao, subfuncao;
-    std::array<std::optional<Currency>, 8> v{};
-    Currency c(int i) const { return v[std::size_t(i - 1)].value_or(Currency()); }
-    bool nulo(int i) const { return !v[std::size_t(i - 1)].has_value(); }
-};
+using Linha = LinhaGravada;
 
 class AnexosIeII : public BancoAnoTeste {
 protected:
@@ -110,59 +102,35 @@ protected:
     }
     void receita(const char* codigo, const char* valor, const char* mmaa, int tipo = 1, int tpl = 1)
     {
-        Caixa c;
-        c.codigo = numero_++;
-        c.codReceita = QString::fromLatin1(codigo);
-        c.valor = QString::fromLatin1(valor);
-        c.mmaa = QString::fromLatin1(mmaa);
-        c.tipoLanRec = tipo;
-        c.tpLancamento = tpl;
-        caixa(c);
+        caixa(caixaReceita(numero_++, codigo, valor, mmaa, tipo, tpl));
     }
     static void previsto(const char* codigo, const char* valor, int tipo = 1)
     {
-        banco().execute(QStringLiteral("insert into TBLOARECEITA (CODIGO, VL_PROPOSTA, VL_LEIATUAL, ANOLOA, "
-                                       "UND_GESTORA, FONTE, TIPO_LANC, VERSAO_REC) values (:c, :v, :v, '2021', "
-                                       "'201001', '001', :t, 1)"),
-                        {{"c", QString::fromLatin1(codigo)}, {"v", r(valor)}, {"t", tipo}});
+        inserir(banco(), PrevisaoTeste{.codigo = QString::fromLatin1(codigo), .valor = r(valor), .tipo = tipo});
     }
     void dotar(const char* valor, Classe k = {})
     {
-        banco().execute(
-            QStringLiteral("insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, "
-                           "FONTE, VL_PROPOSTA, VL_LEIATUAL, OV, FS, ANOLOA) values (:controle, :orgao, :funcao, "
-                           ":subfuncao, '0002', '2001', :ndesp, '001', :lei, :lei, 'N', 'F', '2021')"),
-            {{"controle", CompletarZeros(numero_, 6)},
-             {"orgao", QString::fromLatin1(k.orgao)},
-             {"funcao", QString::fromLatin1(k.funcao)},
-             {"subfuncao", QString::fromLatin1(k.subfuncao)},
-             {"ndesp", QString::fromLatin1(k.ndesp)},
-             {"lei", r(valor)}});
-        ++numero_;
+        inserir(banco(), DotacaoTeste{.controle = CompletarZeros(numero_++, 6),
+                                      .valor = r(valor),
+                                      .orgao = QString::fromLatin1(k.orgao),
+                                      .funcao = QString::fromLatin1(k.funcao),
+                                      .subfuncao = QString::fromLatin1(k.subfuncao),
+                                      .ndesp = QString::fromLatin1(k.ndesp)});
     }
     static void empenhar(int nemp, const char* valor, const char* mmaa, Classe k = {})
     {
-        banco().execute(
-            QStringLiteral(
-                "insert into TBEMPENHO (NEMP, DATA, FORNECEDOR, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, "
-                "FONTE, SUBELEMENTO, TPCREDOR, TPSERVICO, TPEMPENHO, TPMETA, VALOR, VL_SDFICHA, OBRA, BENS, MMAA, "
-                "DATACAD, ANOLOA, OPERADOR) values (:nemp, '2021-01-10', '11222333000181', :orgao, :funcao, "
-                ":subfuncao, '0002', '2001', :ndesp, '001', '00', 2, 1, '1', 'N', :valor, 0, 'N', 'N', :mmaa, "
-                "'2021-01-01', '2021', '52998224725')"),
-            {{"nemp", nemp},
-             {"orgao", QString::fromLatin1(k.orgao)},
-             {"funcao", QString::fromLatin1(k.funcao)},
-             {"subfuncao", QString::fromLatin1(k.subfuncao)},
-             {"ndesp", QString::fromLatin1(k.ndesp)},
-             {"valor", r(valor)},
-             {"mmaa", QString::fromLatin1(mmaa)}});
+        inserir(banco(), EmpenhoTeste{.nemp = nemp,
+                                      .valor = r(valor),
+                                      .mmaa = QString::fromLatin1(mmaa),
+                                      .orgao = QString::fromLatin1(k.orgao),
+                                      .funcao = QString::fromLatin1(k.funcao),
+                                      .subfuncao = QString::fromLatin1(k.subfuncao),
+                                      .ndesp = QString::fromLatin1(k.ndesp)});
     }
     void liquidar(int nemp, const char* valor, const char* mmaa)
     {
-        banco().execute(QStringLiteral("insert into TBLIQUIDACAO (CODIGO, EMPENHO, ANO, DATA, VALOR, ORGAO, MMAA, "
-                                       "DATACAD, OPERADOR, PARCELA) values (:c, :e, '2021', '2021-01-10', :v, "
-                                       "'02001', :m, '2021-01-10', '52998224725', :c)"),
-                        {{"c", numero_++}, {"e", nemp}, {"v", r(valor)}, {"m", QString::fromLatin1(mmaa)}});
+        inserir(banco(), LiquidacaoTeste{
+                             .codigo = numero_++, .nemp = nemp, .valor = r(valor), .mmaa = QString::fromLatin1(mmaa)});
     }
     void pagar(int nemp, const char* valor, const char* mmaa, int tpl = 1)
     {
@@ -198,38 +166,9 @@ protected:
     // The operator's rows of the report in SIT order.
     static std::vector<Linha> linhas(int relatorio, const QString& cpf = kCpf)
     {
-        db::Query q(banco());
-        q.setSql(QStringLiteral("select * from TBREL_CONTABIL where RELATORIO = :r and OPERADOR = :o order by SIT"));
-        q.bind(QStringLiteral("r"), relatorio);
-        q.bind(QStringLiteral("o"), cpf);
-        q.open();
-        std::vector<Linha> ls;
-        for (; !q.eof(); q.next()) {
-            Linha l;
-            l.sit = q.field(QStringLiteral("SIT")).asString();
-            l.tipo = q.field(QStringLiteral("TIPO")).asString();
-            l.ref = q.field(QStringLiteral("REFERENCIA1")).asString();
-            l.desc = q.field(QStringLiteral("DESC1")).asString();
-            l.funcao = q.field(QStringLiteral("FUNCAO")).asString();
-            l.subfuncao = q.field(QStringLiteral("SUBFUNCAO")).asString();
-            for (int k = 0; k < 8; ++k) {
-                const db::Value v = q.field(QStringLiteral("VALOR%1").arg(k + 1, 2, 10, QLatin1Char('0')));
-                if (!v.isNull())
-                    l.v[std::size_t(k)] = v.asCurrency();
-            }
-            ls.push_back(l);
-        }
-        return ls;
+        return linhasGravadas(banco(), relatorio, cpf, QStringLiteral("SIT"));
     }
-    static const Linha& achar(const std::vector<Linha>& ls, const QString& ref)
-    {
-        for (const Linha& l : ls)
-            if (l.ref == ref)
-                return l;
-        static Linha vazia;
-        ADD_FAILURE() << "sem a linha " << ref.toStdString();
-        return vazia;
-    }
+    static const Linha& achar(const std::vector<Linha>& ls, const QString& ref) { return acharLinha(ls, ref); }
     static const Linha& classe(const std::vector<Linha>& ls, const QString& funcao, const QString& subfuncao)
     {
         for (const Linha& l : ls)
@@ -243,13 +182,6 @@ protected:
     {
         GerarAnexoIReceita(banco(), contexto(), e);
         GerarAnexoIDespesa(banco(), contexto(), e);
-    }
-    static QString imprimir(report::Report& rel)
-    {
-        QTemporaryDir pasta;
-        const QString pdf = pasta.filePath(QStringLiteral("anexo.pdf"));
-        EXPECT_TRUE(report::writePdf(rel.prepare(), pdf));
-        return pdfText(pdf);
     }
     int numero_ = 1;
 };
@@ -271,9 +203,7 @@ TEST_F(AnexosIeII, LinesOfEveryEditionOnAnEmptyYear)
         const auto [ano, relatorio] = chave;
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(ano).arg(relatorio).toStdString());
         const EdicaoRREO e = *edicaoDaCompetencia(QStringLiteral("06%1").arg(ano));
-        const auto* construtor = construtorAnexoRREO(relatorio, e);
-        ASSERT_NE(construtor, nullptr);
-        (*construtor)(banco(), contexto(), e);
+        ASSERT_TRUE(construirAnexo(banco(), contexto(), relatorio, e));
         const std::vector<Linha> ls = linhas(relatorio);
         ASSERT_EQ(ls.size(), esperado.size());
         for (std::size_t i = 0; i < ls.size(); ++i) {
@@ -545,7 +475,7 @@ TEST_F(AnexosIeII, FunctionTableLinesAndTotals)
 
     // Through the annex table the totals reach the session.
     sessaoRREO().antesDoAnexoII();
-    (*construtorAnexoRREO(kRelatorioAnexoII, EdicaoRREO::E2019))(banco(), contexto(), EdicaoRREO::E2019);
+    ASSERT_TRUE(construirAnexo(banco(), contexto(), kRelatorioAnexoII, EdicaoRREO::E2019));
     EXPECT_EQ(sessaoRREO().valores().anexoII.TotalAnexoII_ColunaB, r("950.00"));
 
     // Without an intra-budget appropriation its section is the header alone.
@@ -569,7 +499,7 @@ TEST_F(AnexosIeII, PrintsReadBack)
     balanco();
     TQr_Rel_BalOrc_Receita_AnexoI receita(banco());
     receita.setRows(consultaAnexoIReceita(banco(), kCpf));
-    const QString t21 = imprimir(receita);
+    const QString t21 = textoImpresso(receita);
     EXPECT_TRUE(t21.contains(QStringLiteral("TOTAL DAS RECEITAS (V)=(III+IV)"))) << t21.toStdString();
     EXPECT_TRUE(t21.contains(QStringLiteral("DÉFICIT (VI)")));
     EXPECT_TRUE(t21.contains(QStringLiteral("200,00")));
@@ -577,14 +507,14 @@ TEST_F(AnexosIeII, PrintsReadBack)
 
     balanco(EdicaoRREO::E2019);
     receita.setRows(consultaAnexoIReceita(banco(), kCpf));
-    EXPECT_TRUE(imprimir(receita).contains(QStringLiteral("SUBTOTAL COM REFINANCIAMENTO (V)=(III+IV)")));
+    EXPECT_TRUE(textoImpresso(receita).contains(QStringLiteral("SUBTOTAL COM REFINANCIAMENTO (V)=(III+IV)")));
 
     // Expense balances: dotação 2.000,00 less 1.500,00 committed and 1.200,00 liquidated.
     dotar("2000.00");
     GerarAnexoIDespesa(banco(), contexto(), EdicaoRREO::E2021);
     TQr_Rel_BalOrc_Despesa_AnexoI despesa(banco());
     despesa.setRows(consultaAnexoIDespesa(banco(), kCpf));
-    const QString td = imprimir(despesa);
+    const QString td = textoImpresso(despesa);
     EXPECT_TRUE(td.contains(QStringLiteral("TOTAL COM SUPERÁVIT (XIV)=(XII+XIII)"))) << td.toStdString();
     EXPECT_TRUE(td.contains(QStringLiteral("500,00")));
     EXPECT_TRUE(td.contains(QStringLiteral("800,00")));
@@ -596,7 +526,7 @@ TEST_F(AnexosIeII, PrintsReadBack)
     ASSERT_EQ(a2.valores.TotalAnexoII_ColunaB, r("2000.00"));
     TQr_Rel_Funcao_Subfuncao_Anexo2 anexo2(banco(), a2.valores);
     anexo2.setRows(consultaAnexoII(banco(), kCpf));
-    const QString t2 = imprimir(anexo2);
+    const QString t2 = textoImpresso(anexo2);
     EXPECT_TRUE(t2.contains(QStringLiteral("25,00"))) << t2.toStdString();
     EXPECT_TRUE(t2.contains(QStringLiteral("SAUDE")));
     EXPECT_TRUE(t2.contains(QStringLiteral("ATENCAO BASICA")));
@@ -604,7 +534,7 @@ TEST_F(AnexosIeII, PrintsReadBack)
     // Zero totals print their shares as 0,00.
     TQr_Rel_Funcao_Subfuncao_Anexo2 semTotal(banco(), ValoresAnexoII{});
     semTotal.setRows(consultaAnexoII(banco(), kCpf));
-    EXPECT_TRUE(imprimir(semTotal).contains(QStringLiteral("0,00")));
+    EXPECT_TRUE(textoImpresso(semTotal).contains(QStringLiteral("0,00")));
 }
 
 } // namespace tavrin::test
@@ -622,7 +552,7 @@ TEST_F(AnexosIeII, ExpenseBalancesAreLeftOutOnTheSurplusLine)
                         db::Value(), r("1000.00"), db::Value(), r("400.00"), db::Value(), r("250.00")});
     TQr_Rel_BalOrc_Despesa_AnexoI despesa(banco());
     despesa.setRows(linhas);
-    const QString texto = imprimir(despesa);
+    const QString texto = textoImpresso(despesa);
     EXPECT_EQ(texto.count(QStringLiteral("600,00")), 1) << texto.toStdString();
     EXPECT_EQ(texto.count(QStringLiteral("750,00")), 1);
     EXPECT_EQ(texto.count(QStringLiteral("1.000,00")), 2);

@@ -2,9 +2,9 @@
 // the restos by power against sums written out here, the editions against
 // each other, and the summary against the annexes it summarises, every
 // producer run in one session as the emission runs them.
+#include "ApoioAnexosTeste.h"
 #include "ConferenciaAno.h"
 #include "GeradorAno.h"
-#include "TempProgramFolder.h"
 #include "core/Contexto.h"
 #include "db/Query.h"
 #include "fiscal/anexos/AnexoIII_RCL.h"
@@ -13,15 +13,12 @@
 #include "fiscal/anexos/AnexoXIV_Simplificado.h"
 #include "fiscal/anexos/TabelaAnexos.h"
 #include "shell/Bancos.h"
-#include "shell/CriacaoBancoAno.h"
 
 #include <gtest/gtest.h>
 
 namespace tavrin::test {
 
 namespace {
-
-const QString kCpfGerado = QStringLiteral("52998224725");
 
 // Restos of one power and modality (conditions of the test's own table),
 // by the exercise they were inscribed in.
@@ -42,35 +39,15 @@ select coalesce(sum(case when (TPLANCAMENTO = 1 and TIPO_LAN_REC = 1) or (TPLANC
  where RD = 1 and OE = 1 and MMAA <= :fim
    and CODRECEITA in (select CODIGO from TBRECEITA where VERSAO = :v and CODIGOSTN starting with :p))");
 
-class AnexosVIIeXIVAnoGerado : public ::testing::Test {
+class AnexosVIIeXIVAnoGerado : public AnoGeradoFiscal {
 protected:
-    static void SetUpTestSuite()
-    {
-        pasta_ = std::make_unique<TempProgramFolder>();
-        if (BancoAno().connected())
-            BancoAno().disconnect();
-        CriarBancoAno(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado-anexos-vii-xiv.fdb"), 2021);
-        gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(7);
-        p.receitasFiscais = true;
-        gerador::gerarAno(BancoAno(), p);
-    }
-    static void TearDownTestSuite()
-    {
-        BancoAno().disconnect();
-        pasta_.reset();
-    }
+    // The exercise 2021; the bimester and the twelve months both end at the competência.
     static ContextoAnexo contexto(const QString& competencia)
     {
-        ctx().CpfOperador = kCpfGerado;
-        ctx().CompetenciaAtual = competencia;
         ctx().AnoExercicio = QStringLiteral("2021");
-        ctx().VersaoReceita = QString::number(gerador::kVersaoReceitaFiscal);
-        BancoAno().execute(QStringLiteral("update TBINFOR_REORGF set BM_FIM = :f, AN_FIM = :f"), {{"f", competencia}});
-        return contextoAnexoAtual(BancoAno());
+        return AnoGeradoFiscal::contexto(competencia, true);
     }
-    static std::unique_ptr<TempProgramFolder> pasta_;
 };
-std::unique_ptr<TempProgramFolder> AnexosVIIeXIVAnoGerado::pasta_;
 
 } // namespace
 

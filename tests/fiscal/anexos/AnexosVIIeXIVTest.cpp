@@ -2,20 +2,17 @@
 // a pagar by power and their edition rules, the simplified summary's lines
 // and sums, the hand-over values kept with their period, and both prints
 // read back from PDF.
+#include "ApoioAnexosTeste.h"
 #include "BancoTeste.h"
 #include "core/Funcoes.h"
-#include "db/Query.h"
 #include "fiscal/anexos/AnexoVII_RestosPagar.h"
 #include "fiscal/anexos/AnexoXIV_Simplificado.h"
 #include "fiscal/anexos/TQr_REO_AnexoVII_Demonstrativo_Restos_Poder_Orgao.h"
 #include "fiscal/anexos/TQr_REO_AnexoXIV_Demonstrativo_Simplificado_do_RREO.h"
 #include "fiscal/anexos/TabelaAnexos.h"
 #include "report/DbRowSources.h"
-#include "report/Render.h"
 
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 
 namespace tavrin::test {
 
@@ -142,69 +139,28 @@ protected:
     }
     static void receita(const char* codigo, const char* valor, const char* mmaa, int tipo = 1, int tpl = 1)
     {
-        Caixa c;
-        c.codigo = numero_++;
-        c.codReceita = QString::fromLatin1(codigo);
-        c.valor = QString::fromLatin1(valor);
-        c.mmaa = QString::fromLatin1(mmaa);
-        c.tipoLanRec = tipo;
-        c.tpLancamento = tpl;
-        caixa(c);
+        caixa(caixaReceita(numero_++, codigo, valor, mmaa, tipo, tpl));
     }
     static void liquidar(int nemp, const char* valor, const char* mmaa)
     {
-        banco().execute(QStringLiteral("insert into TBLIQUIDACAO (CODIGO, EMPENHO, ANO, DATA, VALOR, ORGAO, MMAA, "
-                                       "DATACAD, OPERADOR, PARCELA) values (:c, :e, '2021', '2021-01-10', :v, "
-                                       "'02001', :m, '2021-01-10', '52998224725', :c)"),
-                        {{"c", numero_++}, {"e", nemp}, {"v", r(valor)}, {"m", QString::fromLatin1(mmaa)}});
+        inserir(banco(), LiquidacaoTeste{
+                             .codigo = numero_++, .nemp = nemp, .valor = r(valor), .mmaa = QString::fromLatin1(mmaa)});
     }
 
-    struct Linha {
-        int seq = 0;
-        QString tipo, ref, desc;
-        std::array<std::optional<Currency>, 12> v{};
-        Currency c(int i) const { return v[std::size_t(i - 1)].value_or(Currency()); }
-        Valores todos() const
-        {
-            Valores x{};
-            for (int k = 0; k < 12; ++k)
-                x[std::size_t(k)] = c(k + 1);
-            return x;
-        }
-    };
+    using Linha = LinhaGravada;
+    // The twelve values of the row, null ones as zero.
+    static Valores todos(const Linha& l)
+    {
+        Valores x{};
+        for (int k = 0; k < 12; ++k)
+            x[std::size_t(k)] = l.c(k + 1);
+        return x;
+    }
     static std::vector<Linha> linhas(int relatorio)
     {
-        db::Query q(banco());
-        q.setSql(QStringLiteral(
-            "select * from TBREL_CONTABIL where RELATORIO = :r and OPERADOR = :o order by SEQUENCIA, REFERENCIA1"));
-        q.bind(QStringLiteral("r"), relatorio);
-        q.bind(QStringLiteral("o"), kCpf);
-        q.open();
-        std::vector<Linha> ls;
-        for (; !q.eof(); q.next()) {
-            Linha l;
-            l.seq = q.field(QStringLiteral("SEQUENCIA")).asInt();
-            l.tipo = q.field(QStringLiteral("TIPO")).asString();
-            l.ref = q.field(QStringLiteral("REFERENCIA1")).asString();
-            l.desc = q.field(QStringLiteral("DESC1")).asString();
-            for (int k = 0; k < 12; ++k) {
-                const db::Value v = q.field(QStringLiteral("VALOR%1").arg(k + 1, 2, 10, QLatin1Char('0')));
-                if (!v.isNull())
-                    l.v[std::size_t(k)] = v.asCurrency();
-            }
-            ls.push_back(l);
-        }
-        return ls;
+        return linhasGravadas(banco(), relatorio, kCpf, QStringLiteral("SEQUENCIA, REFERENCIA1"));
     }
-    static const Linha& achar(const std::vector<Linha>& ls, const QString& ref)
-    {
-        for (const Linha& l : ls)
-            if (l.ref == ref)
-                return l;
-        static Linha vazia;
-        ADD_FAILURE() << "sem a linha " << ref.toStdString();
-        return vazia;
-    }
+    static const Linha& achar(const std::vector<Linha>& ls, const QString& ref) { return acharLinha(ls, ref); }
     static std::shared_ptr<report::MemoryRowSource> consulta(int relatorio, const char* ordem)
     {
         return report::queryRows(banco(),
@@ -214,17 +170,7 @@ protected:
                                  {{"r", relatorio}, {"o", kCpf}});
     }
     // The text of the print with each printed line on one line of text.
-    static QString imprimir(report::Report& rel)
-    {
-        QTemporaryDir pasta;
-        const QString pdf = pasta.filePath(QStringLiteral("anexo.pdf"));
-        EXPECT_TRUE(report::writePdf(rel.prepare(), pdf));
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"),
-                {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-        EXPECT_TRUE(p.waitForFinished(30000));
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
+    static QString imprimir(report::Report& rel) { return textoImpresso(rel, LeituraPdf::Linhas); }
     // Every value the summary reads, marked as computed for this period.
     static void valoresDoPeriodo(const ContextoAnexo& c)
     {
@@ -266,10 +212,8 @@ TEST_F(AnexosVIIeXIV, RestosOnAnEmptyYearAreEightZeroRows)
                                   {"01.06", "RESTOS A PAGAR (INTRA-ORÇAMENTÁRIOS)(II)"},
                                   {"01.07", "TOTAL (III) = (I+II)"}};
     for (EdicaoRREO e : {EdicaoRREO::E2018, EdicaoRREO::E2019, EdicaoRREO::E2020, EdicaoRREO::E2021}) {
-        const auto* gerar = construtorAnexoRREO(kRelatorioAnexoVII, e);
-        ASSERT_NE(gerar, nullptr);
         sessaoRREO().valores().anexoVII.Executivo.ProcessadosSaldo = r("1.00");
-        (*gerar)(banco(), contexto(), e);
+        ASSERT_TRUE(construirAnexo(banco(), contexto(), kRelatorioAnexoVII, e));
         const std::vector<Linha> ls = linhas(kRelatorioAnexoVII);
         ASSERT_EQ(ls.size(), 8u);
         for (std::size_t i = 0; i < 8; ++i) {
@@ -307,13 +251,13 @@ TEST_F(AnexosVIIeXIV, RestosByPowerAndColumn)
         const ResultadoAnexoVII res = GerarAnexoVII(banco(), contexto(), e);
         const std::vector<Linha> ls = linhas(kRelatorioAnexoVII);
         ASSERT_EQ(ls.size(), 8u);
-        EXPECT_EQ(achar(ls, QStringLiteral("01.01")).todos(), executivo);
-        EXPECT_EQ(achar(ls, QStringLiteral("01.02")).todos(), legislativo);
-        EXPECT_EQ(achar(ls, QStringLiteral("01.06")).todos(), intra);
-        EXPECT_EQ(achar(ls, QStringLiteral("01.00")).todos(), linhaI);
-        EXPECT_EQ(achar(ls, QStringLiteral("01.07")).todos(), linhaIII);
+        EXPECT_EQ(todos(achar(ls, QStringLiteral("01.01"))), executivo);
+        EXPECT_EQ(todos(achar(ls, QStringLiteral("01.02"))), legislativo);
+        EXPECT_EQ(todos(achar(ls, QStringLiteral("01.06"))), intra);
+        EXPECT_EQ(todos(achar(ls, QStringLiteral("01.00"))), linhaI);
+        EXPECT_EQ(todos(achar(ls, QStringLiteral("01.07"))), linhaIII);
         for (const char* zero : {"01.03", "01.04", "01.05"})
-            EXPECT_EQ(achar(ls, QString::fromLatin1(zero)).todos(), Valores{});
+            EXPECT_EQ(todos(achar(ls, QString::fromLatin1(zero))), Valores{});
         const RestosPagarPoder& x = res.valores.Executivo;
         EXPECT_EQ(x.ProcessadosInscritos, r("1400.00"));
         EXPECT_EQ(x.ProcessadosCancelados, r("100.00"));
@@ -443,9 +387,7 @@ TEST_F(AnexosVIIeXIV, SummaryLinesOfEveryEdition)
         periodo(QStringLiteral("06%1").arg(ano));
         const EdicaoRREO e = *edicaoDaCompetencia(ctx().CompetenciaAtual);
         valoresDoPeriodo(contexto());
-        const auto* gerar = construtorAnexoRREO(kRelatorioAnexoXIV, e);
-        ASSERT_NE(gerar, nullptr);
-        (*gerar)(banco(), contexto(), e);
+        ASSERT_TRUE(construirAnexo(banco(), contexto(), kRelatorioAnexoXIV, e));
         const std::vector<Linha> ls = linhas(kRelatorioAnexoXIV);
         ASSERT_EQ(ls.size(), esperado.size());
         for (std::size_t i = 0; i < ls.size(); ++i) {
@@ -587,9 +529,7 @@ TEST_F(AnexosVIIeXIV, CapitalAccountsByNationalCode)
     receita("9100000000", "999.00", "072021");      // after AN_FIM
     receita("2100000000", "400.00", "032021");
     receita("9200000000", "90.00", "032021");
-    banco().execute(QStringLiteral("insert into TBLOARECEITA (CODIGO, VL_PROPOSTA, VL_LEIATUAL, ANOLOA, UND_GESTORA, "
-                                   "FONTE, TIPO_LANC, VERSAO_REC) values ('9100000000', 1000, 1000, '2021', '201001', "
-                                   "'001', 1, 1)"));
+    inserir(banco(), PrevisaoTeste{.codigo = QStringLiteral("9100000000"), .valor = r("1000.00")});
     dotacao(QStringLiteral("5000.00"), QStringLiteral("4490520000"));
     empenho(7, QStringLiteral("800.00"), QStringLiteral("022021"), QStringLiteral("4490520000"));
     anulacao(1, 7, QStringLiteral("100.00"), QStringLiteral("032021"));
@@ -611,7 +551,7 @@ TEST_F(AnexosVIIeXIV, StaleValuesAreComputedAgain)
 {
     restosDoExemplo();
     periodo(QStringLiteral("042021"));
-    (*construtorAnexoRREO(kRelatorioAnexoVII, EdicaoRREO::E2021))(banco(), contexto(), EdicaoRREO::E2021);
+    ASSERT_TRUE(construirAnexo(banco(), contexto(), kRelatorioAnexoVII, EdicaoRREO::E2021));
     const ValoresAnexoVII abril = sessaoRREO().valores().anexoVII;
 
     periodo(QStringLiteral("062021"));

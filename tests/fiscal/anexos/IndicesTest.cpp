@@ -1,15 +1,12 @@
 // The MDE and health index statements over hand-made rows of reports 207
 // and 208: which rows and fields print, where the summary reads its
 // amounts and percentages, read back from the laid-out pages and the PDF.
+#include "ApoioAnexosTeste.h"
 #include "BancoTeste.h"
-#include "PdfTools.h"
 #include "core/Contexto.h"
 #include "core/Funcoes.h"
 #include "fiscal/anexos/TQr_Rel_Indices.h"
 #include "fiscal/anexos/TabelaAnexos.h"
-#include "report/Render.h"
-
-#include <QTemporaryDir>
 
 namespace tavrin::test {
 
@@ -49,13 +46,7 @@ protected:
         ctx().CompetenciaAtual = QStringLiteral("102019");
         ctx().VersaoSistema = QStringLiteral("7.02.043");
     }
-    static QString imprimir(report::Report& rel)
-    {
-        QTemporaryDir pasta;
-        const QString pdf = pasta.filePath(QStringLiteral("indice.pdf"));
-        EXPECT_TRUE(report::writePdf(rel.prepare(), pdf));
-        return pdfText(pdf).simplified();
-    }
+    static QString imprimir(report::Report& rel) { return textoImpresso(rel).simplified(); }
     static QStringList linhaDe(const report::Document& d, const QString& parte)
     {
         for (const report::Page& p : d.pages)

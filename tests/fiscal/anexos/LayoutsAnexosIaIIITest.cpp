@@ -1,8 +1,8 @@
 // The prints of Anexos I, II and III in the fiscal frame over hand-made
 // rows: their computed cells, shading, separators, captions and notes,
 // read back from the PDF and from the laid-out pages.
+#include "ApoioAnexosTeste.h"
 #include "BancoTeste.h"
-#include "PdfTools.h"
 #include "core/Competencia.h"
 #include "core/Contexto.h"
 #include "core/Funcoes.h"
@@ -12,9 +12,6 @@
 #include "fiscal/anexos/TQr_Rel_Rec_Corrente_Liquida_AnexoIII.h"
 #include "fiscal/anexos/TabelaAnexos.h"
 #include "fiscal/parametros/NotasExplicativas.h"
-#include "report/Render.h"
-
-#include <QTemporaryDir>
 
 namespace tavrin::test {
 
@@ -52,13 +49,6 @@ protected:
                                   chaveNotaExplicativa(QStringLiteral("RREO"), QString::fromLatin1(referencia),
                                                        kUnidade, *Competencia::deMMAAAA(ctx().CompetenciaAtual)),
                                   texto));
-    }
-    static QString imprimir(report::Report& rel)
-    {
-        QTemporaryDir pasta;
-        const QString pdf = pasta.filePath(QStringLiteral("anexo.pdf"));
-        EXPECT_TRUE(report::writePdf(rel.prepare(), pdf));
-        return pdfText(pdf);
     }
     // The texts of the page on the line of the text that contains `parte`.
     static QStringList linhaDe(const report::Document& d, const QString& parte)
@@ -148,7 +138,7 @@ TEST_F(LayoutsAnexosIaIII, AnexoIExpenseInTheFrameWithItsBalancesShadeAndNote)
     EXPECT_EQ(fundoDe(doc, QStringLiteral("TOTAL COM SUPERÁVIT")), QColor(0xE3, 0xE3, 0xE3));
     EXPECT_EQ(fundoDe(doc, QStringLiteral("DESPESAS CORRENTES")), QColor(Qt::white));
 
-    const QString t = imprimir(despesa).simplified();
+    const QString t = textoImpresso(despesa).simplified();
     EXPECT_TRUE(t.contains(QStringLiteral("Relatório resumido da execução orçamentária"))) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("Orçamentos Fiscal e da Seguridade Social")));
     EXPECT_TRUE(t.contains(QStringLiteral("RREO - ANEXO I ( LRF, Art. 52, Inciso I, alíneas \"a\" e \"b\" do inciso "
@@ -192,7 +182,7 @@ TEST_F(LayoutsAnexosIaIII, AnexoIRevenueKeepsItsFixedLineAndRulesBetweenBlocks)
             ++regras;
     EXPECT_EQ(regras, 1);
 
-    const QString t = imprimir(receita).simplified();
+    const QString t = textoImpresso(receita).simplified();
     EXPECT_TRUE(t.contains(QStringLiteral("RECEITAS RAELIZADAS"))) << t.toStdString();
     const int fonte = t.indexOf(QStringLiteral("FONTE:"));
     const int deficit = t.indexOf(kRodapeDeficitAnexoI.simplified());
@@ -235,7 +225,7 @@ TEST_F(LayoutsAnexosIaIII, AnexoIISharesCaptionsAndNotes)
     EXPECT_FALSE(texto(doc, QStringLiteral("ENSINO FUNDAMENTAL"))->font.bold);
     EXPECT_EQ(fundoDe(doc, QStringLiteral("TOTAL (III) = (I+II)")), QColor(0xE3, 0xE3, 0xE3));
 
-    const QString t = imprimir(anexo);
+    const QString t = textoImpresso(anexo);
     EXPECT_TRUE(t.contains(QStringLiteral("Relatório Resumido da Execução Orçamentária"))) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("RREO - Anexo II ( LRF, Art. 52, Inciso II, alineas \"c\")")));
     // F1, then the note on the line after it.
@@ -297,7 +287,7 @@ TEST_F(LayoutsAnexosIaIII, AnexoIIIDesignsByEdition)
     EXPECT_TRUE(fechamento.contains(QStringLiteral("1.000,00"))) << fechamento.join('|').toStdString();
     EXPECT_FALSE(fechamento.contains(QStringLiteral("1.900,00")));
     EXPECT_EQ(antigo.documentName, QStringLiteral("TQr_Rel_Rec_Corrente_Liquida_AnexoIII"));
-    const QString t1 = imprimir(antigo);
+    const QString t1 = textoImpresso(antigo);
     for (const char* mes : {"05/2020", "12/2020", "01/2021", "04/2021"})
         EXPECT_TRUE(t1.contains(QString::fromLatin1(mes))) << mes;
     EXPECT_TRUE(t1.contains(QStringLiteral("RREO - ANEXO III ( LRF, Art. 53, inciso I)")));

@@ -2,12 +2,11 @@
 // (06/2021 and 12/2021): the grouped read equals every row summed on its
 // own, line III is lines I and II, and the fonte rows of a subfunção add up
 // to it.
+#include "ApoioAnexosTeste.h"
 #include "GeradorAno.h"
-#include "TempProgramFolder.h"
 #include "core/Contexto.h"
 #include "fiscal/emissao/DespesaFuncaoSubfuncaoFonte.h"
 #include "shell/Bancos.h"
-#include "shell/CriacaoBancoAno.h"
 #include "shell/TdmRelFinanceiro.h"
 
 #include <gtest/gtest.h>
@@ -16,33 +15,7 @@ namespace tavrin::test {
 
 namespace {
 
-class PorFonteAnoGerado : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        pasta_ = std::make_unique<TempProgramFolder>();
-        if (BancoAno().connected())
-            BancoAno().disconnect();
-        CriarBancoAno(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado-por-fonte.fdb"), 2021);
-        gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(7);
-        p.receitasFiscais = true;
-        gerador::gerarAno(BancoAno(), p);
-    }
-    static void TearDownTestSuite()
-    {
-        BancoAno().disconnect();
-        pasta_.reset();
-    }
-    static ContextoAnexo contexto(const QString& competencia)
-    {
-        ctx().CpfOperador = QStringLiteral("52998224725");
-        ctx().CompetenciaAtual = competencia;
-        BancoAno().execute(QStringLiteral("update TBINFOR_REORGF set BM_FIM = :f"), {{"f", competencia}});
-        return contextoAnexoAtual(BancoAno());
-    }
-    static std::unique_ptr<TempProgramFolder> pasta_;
-};
-std::unique_ptr<TempProgramFolder> PorFonteAnoGerado::pasta_;
+class PorFonteAnoGerado : public AnoGeradoFiscal {};
 
 QString chave(const LinhaAnexo& l)
 {

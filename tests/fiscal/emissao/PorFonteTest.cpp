@@ -2,6 +2,7 @@
 // report fixture: the bimester columns, the restos a pagar of December, the
 // order and numbering of the rows, and the print with its captions and
 // shares read back from PDF, also through the emission's item.
+#include "ApoioAnexosTeste.h"
 #include "BancoTeste.h"
 #include "PdfTools.h"
 #include "core/Funcoes.h"
@@ -11,7 +12,6 @@
 #include "fiscal/emissao/EmissaoReoRgf.h"
 #include "fiscal/emissao/TQr_Rel_Funcao_Subfuncao_Fonte.h"
 #include "report/DbRowSources.h"
-#include "report/Render.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -59,40 +59,27 @@ protected:
     }
     void dotar(const char* valor, Classe k = {})
     {
-        banco().execute(
-            QStringLiteral("insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, "
-                           "FONTE, VL_PROPOSTA, VL_LEIATUAL, OV, FS, ANOLOA) values (:controle, '02001', :f, :s, "
-                           "'0002', '2001', :n, :x, :lei, :lei, 'N', 'F', '2021')"),
-            {{"controle", CompletarZeros(numero_++, 6)},
-             {"f", QString::fromLatin1(k.funcao)},
-             {"s", QString::fromLatin1(k.subfuncao)},
-             {"n", QString::fromLatin1(k.ndesp)},
-             {"x", QString::fromLatin1(k.fonte)},
-             {"lei", r(valor)}});
+        inserir(banco(), DotacaoTeste{.controle = CompletarZeros(numero_++, 6),
+                                      .valor = r(valor),
+                                      .funcao = QString::fromLatin1(k.funcao),
+                                      .subfuncao = QString::fromLatin1(k.subfuncao),
+                                      .ndesp = QString::fromLatin1(k.ndesp),
+                                      .fonte = QString::fromLatin1(k.fonte)});
     }
     static void empenhar(int nemp, const char* valor, const char* mmaa, Classe k = {})
     {
-        banco().execute(
-            QStringLiteral(
-                "insert into TBEMPENHO (NEMP, DATA, FORNECEDOR, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, "
-                "FONTE, SUBELEMENTO, TPCREDOR, TPSERVICO, TPEMPENHO, TPMETA, VALOR, VL_SDFICHA, OBRA, BENS, MMAA, "
-                "DATACAD, ANOLOA, OPERADOR) values (:nemp, '2021-01-10', '11222333000181', '02001', :f, :s, '0002', "
-                "'2001', :n, :x, '00', 2, 1, '1', 'N', :valor, 0, 'N', 'N', :mmaa, '2021-01-01', '2021', "
-                "'52998224725')"),
-            {{"nemp", nemp},
-             {"f", QString::fromLatin1(k.funcao)},
-             {"s", QString::fromLatin1(k.subfuncao)},
-             {"n", QString::fromLatin1(k.ndesp)},
-             {"x", QString::fromLatin1(k.fonte)},
-             {"valor", r(valor)},
-             {"mmaa", QString::fromLatin1(mmaa)}});
+        inserir(banco(), EmpenhoTeste{.nemp = nemp,
+                                      .valor = r(valor),
+                                      .mmaa = QString::fromLatin1(mmaa),
+                                      .funcao = QString::fromLatin1(k.funcao),
+                                      .subfuncao = QString::fromLatin1(k.subfuncao),
+                                      .ndesp = QString::fromLatin1(k.ndesp),
+                                      .fonte = QString::fromLatin1(k.fonte)});
     }
     void liquidar(int nemp, const char* valor, const char* mmaa)
     {
-        banco().execute(QStringLiteral("insert into TBLIQUIDACAO (CODIGO, EMPENHO, ANO, DATA, VALOR, ORGAO, MMAA, "
-                                       "DATACAD, OPERADOR, PARCELA) values (:c, :e, '2021', '2021-01-10', :v, "
-                                       "'02001', :m, '2021-01-10', '52998224725', :c)"),
-                        {{"c", numero_++}, {"e", nemp}, {"v", r(valor)}, {"m", QString::fromLatin1(mmaa)}});
+        inserir(banco(), LiquidacaoTeste{
+                             .codigo = numero_++, .nemp = nemp, .valor = r(valor), .mmaa = QString::fromLatin1(mmaa)});
     }
     static ContextoAnexo contexto() { return contextoAnexoAtual(banco()); }
     // FUNCAO/SUBFUNCAO/FONTE of each row, in order.
@@ -113,13 +100,6 @@ protected:
                 k.outras.at(QStringLiteral("FONTE")).asString() == x)
                 return k;
         throw std::runtime_error("linha ausente");
-    }
-    static QString imprimir(report::Report& rel)
-    {
-        QTemporaryDir pasta;
-        const QString pdf = pasta.filePath(QStringLiteral("porfonte.pdf"));
-        EXPECT_TRUE(report::writePdf(rel.prepare(), pdf));
-        return pdfText(pdf);
     }
     int numero_ = 1;
 };
@@ -206,7 +186,7 @@ TEST_F(PorFonte, ThePrintCaptionsEachRowAndSharesTheAnexoIITotals)
     // Right after the program starts no Anexo II has been built: "0,00" shares.
     TQr_Rel_Funcao_Subfuncao_Fonte semTotais(banco(), sessaoRREO().valores().anexoII);
     semTotais.setRows(linhas);
-    const QString t0 = imprimir(semTotais).simplified();
+    const QString t0 = textoImpresso(semTotais).simplified();
     EXPECT_TRUE(t0.contains(QStringLiteral("001 RECURSOS ORDINARIOS"))) << t0.toStdString();
     EXPECT_TRUE(t0.contains(QStringLiteral("04 ADMINISTRACAO")));
     EXPECT_TRUE(t0.contains(QStringLiteral("122 ADMINISTRACAO GERAL")));
@@ -220,7 +200,7 @@ TEST_F(PorFonte, ThePrintCaptionsEachRowAndSharesTheAnexoIITotals)
     TQr_Rel_Funcao_Subfuncao_Fonte comTotais(banco(), totais);
     comTotais.setRows(linhas);
     const QStringList palavras =
-        imprimir(comTotais).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        textoImpresso(comTotais).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     EXPECT_TRUE(palavras.contains(QStringLiteral("25,00")));
 }
 
