@@ -9,6 +9,9 @@
 #include "db/DbError.h"
 #include "report/Render.h"
 
+#include <QProcess>
+#include <algorithm>
+
 namespace tavrin::test {
 
 namespace {
@@ -16,6 +19,16 @@ namespace {
 Currency r(const char* v)
 {
     return dinheiro(QString::fromLatin1(v));
+}
+
+// The PDF's text as laid out: one printed line per text line.
+QString textoLinhas(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 class AnexoVRGF : public DisponibilidadeCaixaTeste {
@@ -291,12 +304,21 @@ TEST_F(AnexoVRGF, ThePrintsTotalTheClassesAndLeaveTheCashForTheSimplifiedStateme
     const QString pdf = arquivo(QStringLiteral("anexo-v.pdf"));
     ASSERT_TRUE(report::writePdf(rel.prepare(), pdf));
     const QString t = texto(pdf);
+    const QStringList impressas = textoLinhas(pdf).split(u'\n');
     const auto linhaTotal = [&](const QString& legenda, Currency va, Currency vg, Currency vh, Currency vi) {
-        const int p = t.indexOf(legenda);
-        ASSERT_GE(p, 0) << legenda.toStdString();
-        const QString resto = t.mid(p + legenda.size(), 250);
-        for (Currency v : {va, vg, vh, vi})
-            EXPECT_TRUE(resto.contains(v.format(u"#,##0.00"))) << legenda.toStdString() << ' ' << resto.toStdString();
+        QString linha;
+        for (const QString& l : impressas)
+            if (l.contains(legenda))
+                linha = l.simplified();
+        ASSERT_FALSE(linha.isEmpty()) << legenda.toStdString();
+        // (a) first, then (g), (h) and (i) in the printed order.
+        int de = 0;
+        for (Currency v : {va, vg, vh, vi}) {
+            const int p = linha.indexOf(QLatin1Char(' ') + v.format(u"#,##0.00"), de);
+            EXPECT_GE(p, 0) << legenda.toStdString() << ' ' << v.format(u"#,##0.00").toStdString() << ' '
+                            << linha.toStdString();
+            de = std::max(de, p + 1);
+        }
     };
     linhaTotal(QStringLiteral("TOTAL DOS RECURSOS NÃO VINCULADOS (I)"), a[0], g[0], h[0], g[0] - h[0]);
     linhaTotal(QStringLiteral("TOTAL DOS RECURSOS VINCULADOS (II)"), a[1], g[1], h[1], g[1] - h[1]);
