@@ -299,6 +299,7 @@ TEST_F(AnexoVRGF, ThePrintsTotalTheClassesAndLeaveTheCashForTheSimplifiedStateme
                                         QStringLiteral("select * from TBREL_CONTABIL where RELATORIO = 802 and "
                                                        "OPERADOR = :operador order by TIPO, SEQUENCIA"),
                                         {{"operador", kCpfEmissao}});
+    nota(QStringLiteral("RGF"), QStringLiteral("AV"), QStringLiteral("Saldos conciliados em dezembro."));
     TQr_Rel_DemonstratrivoRestosApagar_9ED rel(banco());
     rel.setRows(rows);
     const QString pdf = arquivo(QStringLiteral("anexo-v.pdf"));
@@ -324,7 +325,10 @@ TEST_F(AnexoVRGF, ThePrintsTotalTheClassesAndLeaveTheCashForTheSimplifiedStateme
     linhaTotal(QStringLiteral("TOTAL DOS RECURSOS VINCULADOS (II)"), a[1], g[1], h[1], g[1] - h[1]);
     linhaTotal(QStringLiteral("TOTAL (III) = (I + II)"), a[0] + a[1], g[0] + g[1], h[0] + h[1],
                g[0] + g[1] - h[0] - h[1]);
-    EXPECT_TRUE(t.contains(QStringLiteral("¹ Essa coluna poderá apresentar valor negativo")));
+    // The fixed footnote, then the month's note.
+    const int f11 = t.indexOf(QStringLiteral("¹ Essa coluna poderá apresentar valor negativo"));
+    EXPECT_GE(f11, 0);
+    EXPECT_GT(t.indexOf(QStringLiteral("Saldos conciliados em dezembro.")), f11);
     EXPECT_TRUE(t.contains(QStringLiteral("(i) = (g-h)")));
     EXPECT_EQ(valoresRGF().DisponibilidadeCaixaRGF, g[0] + g[1] - h[0] - h[1]);
     EXPECT_EQ(valoresRGF().RestosPagarNaoProcessadosRGF, h[0] + h[1]);
