@@ -17,6 +17,7 @@
 #include "fiscal/anexos/TQr_REO_AnexoXI_RecAlienacaoAtivos_AplicacaoRecursos.h"
 #include "fiscal/emissao/DemonstrativoDespesaPessoal.h"
 #include "fiscal/emissao/DespesaFuncaoSubfuncaoFonte.h"
+#include "fiscal/emissao/DisponibilidadeCaixa.h"
 
 #include <firebird/Interface.h>
 #include <ibase.h>
@@ -122,6 +123,14 @@ const std::vector<Medida>& medidas()
                                     CalculoDespesaPessoal::Janela);
          },
          [](const ContextoAnexo&) { return std::vector<std::string>{"select sum(VALOR) from TBLIQUIDACAO"}; }},
+        // RGF Anexo V of the executive, built and written; the floor is one scan
+        // of the commitments and one of the cash rows.
+        {"RGF Anexo V (executivo)",
+         [](db::Database& b, const ContextoAnexo& c) { GerarRGF_AnexoV_DisponibilidadeCaixa_Executivo(b, c); },
+         [](const ContextoAnexo&) {
+             return std::vector<std::string>{"select FONTE, sum(VALOR) from TBEMPENHO group by FONTE",
+                                             "select TPPAGO, sum(VALOR) from TBCAIXA group by TPPAGO"};
+         }},
     };
     return lista;
 }

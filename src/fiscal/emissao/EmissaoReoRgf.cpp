@@ -6,7 +6,10 @@
 #include "fiscal/anexos/AnexoIII_RCL.h"
 #include "fiscal/anexos/ValoresRREO.h"
 #include "fiscal/emissao/DespesaFuncaoSubfuncaoFonte.h"
+#include "fiscal/emissao/DisponibilidadeCaixa.h"
 #include "fiscal/emissao/LayoutsFiscais.h"
+#include "fiscal/emissao/TQr_Rel_DemonstratrivoRestosApagar.h"
+#include "fiscal/emissao/TQr_Rel_DemonstratrivoSimplificadoRGF.h"
 #include "fiscal/emissao/TQr_Rel_DespesaComPessoal.h"
 #include "fiscal/emissao/TQr_Rel_Funcao_Subfuncao_Fonte.h"
 #include "fiscal/emissao/ValoresRGF.h"
@@ -358,6 +361,12 @@ const std::map<QString, PassoReoRgf>& passosEmissaoReoRgf()
     // The by-fonte builder and the RGF Anexo V builders list themselves here.
     static const std::map<QString, PassoReoRgf> tabela{
         {kPassoPorFonte, gerarPorFonte},
+        {kPassoAnexoV2018,
+         [](db::Database& b, const ContextoAnexo& c) { GerarRGF_AnexoV_DisponibilidadeCaixa_2018(b, c); }},
+        {kPassoAnexoVLegislativo,
+         [](db::Database& b, const ContextoAnexo& c) { GerarRGF_AnexoV_DisponibilidadeCaixa_Legislativo(b, c); }},
+        {kPassoAnexoVExecutivo,
+         [](db::Database& b, const ContextoAnexo& c) { GerarRGF_AnexoV_DisponibilidadeCaixa_Executivo(b, c); }},
     };
     return tabela;
 }
@@ -376,6 +385,11 @@ const std::map<QString, FabricaLayoutRREO>& layoutsEmissaoReoRgf()
         {QStringLiteral("TQr_Rel_Funcao_Subfuncao_Fonte"), layoutPorFonte},
         {QStringLiteral("TQr_Rel_DespesaComPessoal"), criar<TQr_Rel_DespesaComPessoal>},
         {QStringLiteral("TQr_Rel_DespesaComPessoal_11ED"), criar<TQr_Rel_DespesaComPessoal_11ED>},
+        {QStringLiteral("TQr_Rel_DemonstratrivoRestosApagar"), criar<TQr_Rel_DemonstratrivoRestosApagar>},
+        {QStringLiteral("TQr_Rel_DemonstratrivoRestosApagar_9ED"), criar<TQr_Rel_DemonstratrivoRestosApagar_9ED>},
+        {QStringLiteral("TQr_Rel_DemonstratrivoSimplificadoRGF"), criar<TQr_Rel_DemonstratrivoSimplificadoRGF>},
+        {QStringLiteral("TQr_Rel_DemonstratrivoSimplificadoRGF_Legislativo"),
+         criar<TQr_Rel_DemonstratrivoSimplificadoRGF_Legislativo>},
     };
     return tabela;
 }
