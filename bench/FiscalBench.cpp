@@ -17,6 +17,9 @@
 #include "fiscal/anexos/TQr_REO_AnexoXI_RecAlienacaoAtivos_AplicacaoRecursos.h"
 #include "fiscal/emissao/DemonstrativoDespesaPessoal.h"
 #include "fiscal/emissao/DespesaFuncaoSubfuncaoFonte.h"
+#include "fiscal/limites/AplicacaoRecursos.h"
+#include "fiscal/limites/LimitesLegais.h"
+#include "shell/TdmRelFinanceiro.h"
 
 #include <firebird/Interface.h>
 #include <ibase.h>
@@ -122,6 +125,21 @@ const std::vector<Medida>& medidas()
                                     CalculoDespesaPessoal::Janela);
          },
          [](const ContextoAnexo&) { return std::vector<std::string>{"select sum(VALOR) from TBLIQUIDACAO"}; }},
+        // The legal limits: statement 01's sums (receipts by poder and kind,
+        // commitments less annulments) and the MDE application rows; the
+        // floor is one scan of the receipts.
+        {"Limites Legais 01 (execução orçamentária)",
+         [](db::Database& b, const ContextoAnexo& c) {
+             const auto modulo = TdmRelFinanceiro::criar();
+             SlotsGraficoLimites s;
+             quadroExecucaoOrcamentaria(b, c.competencia, s);
+         },
+         [](const ContextoAnexo&) { return std::vector<std::string>{"select sum(VALOR) from TBCAIXA"}; }},
+        {"Aplicação de recursos na educação - MDE (linhas 800)",
+         [](db::Database& b, const ContextoAnexo& c) {
+             GerarAplicacaoRecursosEducacaoSaude(b, 2, c.cpf, c.competencia, c.versaoReceita);
+         },
+         [](const ContextoAnexo&) { return std::vector<std::string>{"select sum(VALOR) from TBCAIXA"}; }},
     };
     return lista;
 }
