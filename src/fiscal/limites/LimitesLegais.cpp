@@ -39,8 +39,7 @@ GraficoQuadro barras(const QString& titulo, const QString& subtitulo,
 {
     GraficoQuadro g{titulo, subtitulo, {}};
     g.spec.kind = ChartSpec::Kind::Bar;
-    g.spec.title = titulo;
-    g.spec.categories = {QString()};
+    g.spec.categories = {QStringLiteral(" ")}; // one point per series, no label
     g.spec.axisYTitle = kEixoValores;
     for (const auto& [nome, valor, cor] : series) {
         ChartSeries s;
@@ -59,7 +58,6 @@ GraficoQuadro pizza(const QString& titulo, const QString& subtitulo, const QStri
 {
     GraficoQuadro g{titulo, subtitulo, {}};
     g.spec.kind = ChartSpec::Kind::Pie;
-    g.spec.title = titulo;
     ChartSeries s;
     s.name = serie;
     for (const auto& [rotulo, valor, cor] : fatias) {

@@ -78,6 +78,7 @@ struct BlocoQuadro {
     std::vector<LinhaQuadro> linhas;
 };
 
+// The title and subtitle print above the picture (the picture has none).
 struct GraficoQuadro {
     QString titulo, subtitulo;
     report::ChartSpec spec;

@@ -32,10 +32,10 @@ const QString kGrupoFonte = QStringLiteral(
 // Liquidations less reversals up to the competência, by group code.
 const QString kSqlDespesa = QStringLiteral(R"(
 select g, sum(v) from (
-  select :prefixo || %1 g, l.VALOR v from TBLIQUIDACAO l join TBEMPENHO e on e.NEMP = l.EMPENHO
+  select cast(:prefixo as varchar(2)) || %1 g, l.VALOR v from TBLIQUIDACAO l join TBEMPENHO e on e.NEMP = l.EMPENHO
    where l.MMAA <= :c and %2
   union all
-  select :prefixo || %1 g, -x.VALOR v from TBESTORNOLIQ x join TBEMPENHO e on e.NEMP = x.EMPENHO
+  select cast(:prefixo as varchar(2)) || %1 g, -x.VALOR v from TBESTORNOLIQ x join TBEMPENHO e on e.NEMP = x.EMPENHO
    where x.MMAA <= :c and %2)
 group by g order by g)");
 
