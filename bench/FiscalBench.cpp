@@ -19,6 +19,7 @@
 #include "fiscal/emissao/DespesaFuncaoSubfuncaoFonte.h"
 #include "fiscal/limites/AplicacaoRecursos.h"
 #include "fiscal/limites/LimitesLegais.h"
+#include "shell/Bancos.h"
 #include "shell/TdmRelFinanceiro.h"
 
 #include <firebird/Interface.h>
@@ -169,6 +170,8 @@ int main(int argc, char** argv)
         QFile(destino).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         db::Database banco;
         banco.connect(destino);
+        // The shared sum queries (statement 01 of the legal limits) read the program's year database.
+        BancoAno().connect(destino);
         const ParametrosRREO p = lerParametrosRREO(banco);
         const QString ano = p.texto(QStringLiteral("ANO_ATUA"));
         ctx().CpfOperador = QStringLiteral("52998224725");
@@ -194,6 +197,7 @@ int main(int argc, char** argv)
                          .arg(chao, 0, 'f', 1)
                          .arg(chao > 0 ? t / chao : 0, 0, 'f', 2));
         }
+        BancoAno().disconnect();
         banco.disconnect();
         return 0;
     } catch (const std::exception& e) {
