@@ -18,6 +18,10 @@
 #include "fiscal/emissao/DemonstrativoDespesaPessoal.h"
 #include "fiscal/emissao/DespesaFuncaoSubfuncaoFonte.h"
 #include "fiscal/emissao/DisponibilidadeCaixa.h"
+#include "fiscal/limites/AplicacaoRecursos.h"
+#include "fiscal/limites/LimitesLegais.h"
+#include "shell/Bancos.h"
+#include "shell/TdmRelFinanceiro.h"
 
 #include <firebird/Interface.h>
 #include <ibase.h>
@@ -131,6 +135,21 @@ const std::vector<Medida>& medidas()
              return std::vector<std::string>{"select FONTE, sum(VALOR) from TBEMPENHO group by FONTE",
                                              "select TPPAGO, sum(VALOR) from TBCAIXA group by TPPAGO"};
          }},
+        // The legal limits: statement 01's sums (receipts by poder and kind,
+        // commitments less annulments) and the MDE application rows; the
+        // floor is one scan of the receipts.
+        {"Limites Legais 01 (execução orçamentária)",
+         [](db::Database& b, const ContextoAnexo& c) {
+             const auto modulo = TdmRelFinanceiro::criar();
+             SlotsGraficoLimites s;
+             quadroExecucaoOrcamentaria(b, c.competencia, s);
+         },
+         [](const ContextoAnexo&) { return std::vector<std::string>{"select sum(VALOR) from TBCAIXA"}; }},
+        {"Aplicação de recursos na educação - MDE (linhas 800)",
+         [](db::Database& b, const ContextoAnexo& c) {
+             GerarAplicacaoRecursosEducacaoSaude(b, 2, c.cpf, c.competencia, c.versaoReceita);
+         },
+         [](const ContextoAnexo&) { return std::vector<std::string>{"select sum(VALOR) from TBCAIXA"}; }},
     };
     return lista;
 }
@@ -160,6 +179,8 @@ int main(int argc, char** argv)
         QFile(destino).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         db::Database banco;
         banco.connect(destino);
+        // The shared sum queries (statement 01 of the legal limits) read the program's year database.
+        BancoAno().connect(destino);
         const ParametrosRREO p = lerParametrosRREO(banco);
         const QString ano = p.texto(QStringLiteral("ANO_ATUA"));
         ctx().CpfOperador = QStringLiteral("52998224725");
@@ -185,6 +206,7 @@ int main(int argc, char** argv)
                          .arg(chao, 0, 'f', 1)
                          .arg(chao > 0 ? t / chao : 0, 0, 'f', 2));
         }
+        BancoAno().disconnect();
         banco.disconnect();
         return 0;
     } catch (const std::exception& e) {

@@ -12,6 +12,8 @@
 #include "execution/forms/TTelaExecucao.h"
 #include "fiscal/TdmRREOeRGF.h"
 #include "fiscal/emissao/forms/TFrmRelatoriosReoRgf.h"
+#include "fiscal/limites/AplicacaoRecursos.h"
+#include "fiscal/limites/forms/TFrmRelatoriosConferencia.h"
 #include "fiscal/parametros/forms/JanelasParametrosFiscais.h"
 #include "fiscal/anteriores/forms/JanelasExercicioAnterior.h"
 #include "planning/TdmCadastroPPA_LOA.h"
@@ -50,6 +52,8 @@ void registrarJanelasPrograma(TFrmPrincipal& principal)
     registrarJanelasExercicioAnterior(principal);
     registrarJanelasBalancoAnual(principal);
     registrarJanelaRelatoriosReoRgf(principal);
+    registrarJanelaRelatoriosConferencia(principal);
+    ligarAplicacaoRecursosEducacaoSaude();
     registrarJanelaAbertura(principal);
     // The opening balance sheet prints with the DCASP balance-sheet layout.
     layoutBalancoPatrimonialAbertura() = balancoPatrimonialAbertura;

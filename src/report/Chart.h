@@ -16,6 +16,7 @@ struct ChartSeries {
     QColor color;                 // invalid: the theme's colour
     int alpha = 255;              // 0..255, below 255 shows the bars behind
     bool visible = true;
+    std::vector<QColor> sliceColors; // a pie's slices in order; invalid or missing: the theme's
 };
 
 struct ChartSpec {

@@ -79,6 +79,13 @@ QChart* buildChart(const ChartSpec& grafico)
             }
         }
         chart->addSeries(pie); // the theme colours the slices here
+        if (!grafico.series.empty()) {
+            const ChartSeries& s = grafico.series.front();
+            const auto slices = pie->slices();
+            for (qsizetype i = 0; i < slices.size() && size_t(i) < s.sliceColors.size(); ++i)
+                if (s.sliceColors[size_t(i)].isValid())
+                    slices[i]->setColor(s.sliceColors[size_t(i)]);
+        }
         for (QPieSlice* slice : pie->slices())
             slice->setProperty("tavrinColor", slice->color());
         return chart;
