@@ -10,6 +10,7 @@
 //      the rows are never held twice);
 //   5. deleting every row of a 100,000-row dataset one by one.
 #include "Medicao.h"
+#include "core/Currency.h"
 #include "db/Dataset.h"
 #include "db/Query.h"
 #include "db/ScalarReader.h"

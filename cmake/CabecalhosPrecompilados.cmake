@@ -4,8 +4,12 @@
 # Most of the compile time of a file is spent reading the Qt and standard headers, which never change between
 # builds. Four shared precompiled headers hold them, one per kind of target:
 #   tavrin_pch_logica         the standard library and Qt Core (the logic libraries, the tools);
+#   tavrin_pch_grafica        the same plus the Qt Gui classes of the laid-out pages (report/Page.h: colours,
+#                             images, page layouts), for targets linking Qt Gui but not Qt Widgets (the
+#                             reports and everything above them);
 #   tavrin_pch_janelas        the same plus the Qt Widgets classes the windows use (targets linking Qt Widgets);
-#   tavrin_pch_logica_testes  and tavrin_pch_janelas_testes: the same plus GoogleTest (targets linking it).
+#   tavrin_pch_logica_testes, tavrin_pch_grafica_testes and tavrin_pch_janelas_testes: the same plus GoogleTest
+#                             (targets linking it).
 # Every other target reuses the one of its kind (PRECOMPILE_HEADERS_REUSE_FROM): each is compiled once per
 # build. The project's own headers stay out: they change, and a change would rebuild every file.
 #
@@ -27,6 +31,7 @@ set(TAVRIN_PCH_LOGICA
     <utility> <vector>
     <QByteArray> <QDate> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash> <QList> <QMap> <QObject>
     <QRegularExpression> <QSet> <QString> <QStringList> <QVariant>)
+set(TAVRIN_PCH_GRAFICA <QColor> <QFont> <QImage> <QPageLayout>)
 set(TAVRIN_PCH_JANELAS
     <QApplication> <QCheckBox> <QComboBox> <QDialog> <QFormLayout> <QGridLayout> <QGroupBox> <QHBoxLayout>
     <QHeaderView> <QLabel> <QLineEdit> <QPlainTextEdit> <QPushButton> <QRadioButton> <QTabWidget> <QTableView>
@@ -111,6 +116,7 @@ function(tavrin_aplicar_cabecalhos_precompilados)
     return()
   endif()
   tavrin_nome_real(Qt6::Core qtcore)
+  tavrin_nome_real(Qt6::Gui qtgui)
   tavrin_nome_real(Qt6::Widgets qtwidgets)
   tavrin_nome_real(GTest::gtest gtest)
   tavrin_alvos_da_pasta(${CMAKE_SOURCE_DIR} alvos)
@@ -136,7 +142,11 @@ function(tavrin_aplicar_cabecalhos_precompilados)
     if(qtwidgets IN_LIST ligacoes)
       set(tipo_pch janelas)
       set(libs Qt6::Widgets)
-      list(APPEND cabecalhos ${TAVRIN_PCH_JANELAS})
+      list(APPEND cabecalhos ${TAVRIN_PCH_GRAFICA} ${TAVRIN_PCH_JANELAS})
+    elseif(qtgui IN_LIST ligacoes)
+      set(tipo_pch grafica)
+      set(libs Qt6::Gui)
+      list(APPEND cabecalhos ${TAVRIN_PCH_GRAFICA})
     endif()
     if(gtest AND gtest IN_LIST ligacoes)
       string(APPEND tipo_pch _testes)

@@ -1,5 +1,7 @@
 #include "core/Contexto.h"
 
+#include "core/Versao.h"
+
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>

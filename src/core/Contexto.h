@@ -2,8 +2,6 @@
 // The working context: who works, on which work unit, year, competência and
 // work group, where the data and output folders are, and what a ribbon
 // action hands to the form it opens. One instance for the whole program.
-#include "core/Versao.h"
-
 #include <QString>
 
 namespace tavrin {

@@ -1,5 +1,6 @@
 #include "core/Funcoes.h"
 
+#include "core/Currency.h"
 #include "core/Interaction.h"
 
 #include <array>

@@ -1,11 +1,11 @@
 #pragma once
 // Small text and number routines used throughout the system.
-#include "core/Currency.h"
-
 #include <QString>
 #include <cstdint>
 
 namespace tavrin {
+
+class Currency;
 
 // The text with every character other than '0' to '9' removed.
 QString SomenteDigitos(const QString& texto);

@@ -1,5 +1,6 @@
 #include "db/Dataset.h"
 
+#include "core/Currency.h"
 #include "db/DatasetRows.h"
 #include "db/Query.h"
 #include "db/RowSink.h"

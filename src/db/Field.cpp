@@ -1,3 +1,4 @@
+#include "core/Currency.h"
 #include "db/Dataset.h"
 
 namespace tavrin::db {

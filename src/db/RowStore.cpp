@@ -1,5 +1,6 @@
 #include "db/RowStore.h"
 
+#include "core/Currency.h"
 #include "db/DbError.h"
 
 #include <QDateTime>

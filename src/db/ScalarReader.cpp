@@ -1,5 +1,6 @@
 #include "db/ScalarReader.h"
 
+#include "core/Currency.h"
 #include "db/Query.h"
 
 namespace tavrin::db {

@@ -11,6 +11,10 @@
 // every call the same view. It ends when the reader is destroyed.
 #include "db/Database.h"
 
+namespace tavrin {
+class Currency;
+} // namespace tavrin
+
 namespace tavrin::db {
 
 class ScalarReader {

@@ -1,5 +1,6 @@
 #include "db/Statement.h"
 
+#include "core/Currency.h"
 #include "db/RowSink.h"
 
 #include <QSet>

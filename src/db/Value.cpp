@@ -1,11 +1,16 @@
 #include "db/Value.h"
 
+#include "core/Currency.h"
+
 #include <QHash>
 
 #include <algorithm>
 #include <cmath>
 
 namespace tavrin::db {
+
+Value::Value(Currency v) : type_(Type::Money), i_(v.raw())
+{}
 
 Value::Value(QDate v) : i_(0)
 {

@@ -7,14 +7,16 @@
 // asInteger() and asCurrency() give 0, asDate() an invalid QDate; isNull()
 // tells a null apart.
 //   Value v = q.field("VALOR");  Currency c = v.asCurrency();
-#include "core/Currency.h"
-
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <QTime>
 #include <cstdint>
+
+namespace tavrin {
+class Currency;
+} // namespace tavrin
 
 namespace tavrin::db {
 
@@ -31,7 +33,7 @@ public:
     // A single character is text ('S', 'N'), never its code.
     Value(char c) : type_(Type::Text), s_(QChar::fromLatin1(c)) {}
     Value(QChar c) : type_(Type::Text), s_(c) {}
-    Value(Currency v) : type_(Type::Money), i_(v.raw()) {}
+    Value(Currency v);
     Value(const QString& v) : type_(Type::Text), s_(v) {}
     Value(QString&& v) : type_(Type::Text), s_(std::move(v)) {}
     Value(const char* v) : type_(Type::Text), s_(QString::fromUtf8(v)) {}

@@ -1,5 +1,6 @@
 #include "execution/TdmFinanceiro.h"
 
+#include "core/Currency.h"
 #include "shell/CamposTabelas.h"
 #include "registries/TDMCadastro.h"
 #include "shell/TDM.h"

@@ -1,5 +1,7 @@
 #include "kit/CondicaoGrade.h"
 
+#include "core/Currency.h"
+
 #include <stdexcept>
 
 namespace tavrin {

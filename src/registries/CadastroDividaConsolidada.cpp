@@ -1,6 +1,7 @@
 #include "registries/CadastroDividaConsolidada.h"
 
 #include "core/Contexto.h"
+#include "core/Currency.h"
 #include "core/Interaction.h"
 #include "registries/Registry.h"
 #include "registries/TDMCadastro.h"

@@ -1,5 +1,6 @@
 #include "registries/CadastroPrograma.h"
 
+#include "core/Currency.h"
 #include "core/Interaction.h"
 #include "registries/Registry.h"
 #include "registries/RegistrosOrcamento.h"

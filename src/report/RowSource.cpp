@@ -1,5 +1,7 @@
 #include "report/RowSource.h"
 
+#include "core/Currency.h"
+
 namespace tavrin::report {
 
 QString formatValue(const db::Value& v, const QString& mask)
@@ -48,6 +50,11 @@ db::Value MemoryRowSource::value(int row, int column) const
     if (row < 0 || row >= rowCount() || column < 0 || column >= columns_.size())
         return {};
     return rows_[size_t(row)][size_t(column)];
+}
+
+Currency Row::currency(const QString& c) const
+{
+    return (*this)[c].asCurrency();
 }
 
 db::Value Row::operator[](const QString& column) const

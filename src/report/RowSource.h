@@ -57,7 +57,7 @@ public:
     db::Value operator[](const QString& column) const;
     // As printed (formatValue without a mask): "1.234,56", "05/03/2021".
     QString text(const QString& c) const { return formatValue((*this)[c]); }
-    Currency currency(const QString& c) const { return (*this)[c].asCurrency(); }
+    Currency currency(const QString& c) const;
     QDate date(const QString& c) const { return (*this)[c].asDate(); }
     std::int64_t integer(const QString& c) const { return (*this)[c].asInteger(); }
     bool isNull(const QString& c) const { return (*this)[c].isNull(); }

@@ -1,5 +1,7 @@
 #include "shell/CamposTabelas.h"
 
+#include "core/Currency.h"
+
 namespace tavrin {
 
 void DeclararValorRP(db::Dataset& ds, const QString& rotulo)

@@ -1,5 +1,6 @@
 #include "treasury/TdmFinanceiroAux.h"
 
+#include "core/Currency.h"
 #include "shell/TDM.h"
 
 namespace tavrin {

@@ -1,5 +1,6 @@
 #include "core/ConfigFiles.h"
 #include "core/Contexto.h"
+#include "core/Versao.h"
 
 #include "TempProgramFolder.h"
 

@@ -1,3 +1,4 @@
+#include "core/Currency.h"
 #include "core/Funcoes.h"
 
 #include "ScriptedInteraction.h"

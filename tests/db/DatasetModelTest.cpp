@@ -1,3 +1,4 @@
+#include "core/Currency.h"
 #include "db/forms/DatasetModel.h"
 
 #include <QApplication>

@@ -1,4 +1,5 @@
 #include "DbFixtures.h"
+#include "core/Currency.h"
 
 #include "db/Dataset.h"
 #include "db/Query.h"

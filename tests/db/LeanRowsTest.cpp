@@ -3,6 +3,7 @@
 // every type, null and block of rows; the hooks that run while rows are read
 // (calculated fields) may read the database themselves.
 #include "DbFixtures.h"
+#include "core/Currency.h"
 
 #include "db/Dataset.h"
 #include "db/Query.h"

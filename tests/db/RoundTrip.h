@@ -1,5 +1,6 @@
 #pragma once
 // The same write-and-read-back check for every way of reaching a database.
+#include "core/Currency.h"
 #include "db/Query.h"
 #include "db/Script.h"
 

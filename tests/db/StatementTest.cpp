@@ -1,4 +1,5 @@
 #include "DbFixtures.h"
+#include "core/Currency.h"
 
 #include "db/Query.h"
 #include "db/ScalarReader.h"

@@ -4,6 +4,7 @@
 // code, decrees, reallocations and reservations on the key
 // 02001.04.122.0002.2001.3390300000.001 unless told otherwise.
 #include "BancoTeste.h"
+#include "core/Currency.h"
 
 namespace tavrin::test {
 

@@ -5,6 +5,7 @@
 // grids title, fit and mask their columns.
 #include "DbFixtures.h"
 #include "ScriptedInteraction.h"
+#include "core/Currency.h"
 #include "db/Dataset.h"
 #include "kit/Mascaras.h"
 #include "kit/forms/EditDinheiro.h"

@@ -1,3 +1,4 @@
+#include "core/Currency.h"
 #include "kit/Mascaras.h"
 #include "kit/forms/ComboLookup.h"
 #include "kit/forms/EditCodigo.h"

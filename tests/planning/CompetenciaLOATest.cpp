@@ -2,6 +2,7 @@
 // of the budget into the next exercise, on the fixture year (competência
 // 01/2021), with failures injected by a trigger half-way through.
 #include "PlanejamentoRelatoriosTeste.h"
+#include "core/Currency.h"
 
 #include "ScriptedInteraction.h"
 #include "core/Contexto.h"

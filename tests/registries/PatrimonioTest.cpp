@@ -1,6 +1,7 @@
 // Assets, agreements and participatory-budget items: their own codes and
 // validity rules on top of the common registry.
 #include "BancoCredores.h"
+#include "core/Currency.h"
 
 #include "registries/RegistrosPatrimonio.h"
 

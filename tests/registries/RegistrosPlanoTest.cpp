@@ -1,5 +1,6 @@
 // Laws, expense services, integration axes and macro-objectives.
 #include "BancoRegistros.h"
+#include "core/Currency.h"
 
 #include "registries/RegistrosPlano.h"
 

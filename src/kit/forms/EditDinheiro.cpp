@@ -1,5 +1,6 @@
 #include "kit/forms/EditDinheiro.h"
 
+#include "core/Currency.h"
 #include "kit/Mascaras.h"
 
 namespace tavrin {
@@ -8,6 +9,16 @@ EditDinheiro::EditDinheiro(QWidget* parent) : QLineEdit(parent)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     connect(this, &QLineEdit::editingFinished, this, &EditDinheiro::formatar);
+}
+
+std::optional<Currency> EditDinheiro::valor() const
+{
+    return Currency::parse(text());
+}
+
+Currency EditDinheiro::valorOuZero() const
+{
+    return valor().value_or(Currency());
 }
 
 void EditDinheiro::definirValor(Currency v)

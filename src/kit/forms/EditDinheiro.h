@@ -2,21 +2,21 @@
 // A money edit: takes "1.234,56" the Brazilian way and shows the amount
 // formatted "#,##0.00" when the focus leaves it. An edit left empty or with
 // text that is no amount holds no value.
-#include "core/Currency.h"
-
 #include <QLineEdit>
 #include <optional>
 
 namespace tavrin {
+
+class Currency;
 
 class EditDinheiro : public QLineEdit {
     Q_OBJECT
 public:
     explicit EditDinheiro(QWidget* parent = nullptr);
 
-    std::optional<Currency> valor() const { return Currency::parse(text()); }
+    std::optional<Currency> valor() const;
     // The amount, zero when the text is none.
-    Currency valorOuZero() const { return valor().value_or(Currency()); }
+    Currency valorOuZero() const;
     void definirValor(Currency v);
     // Rewrites the text in the "#,##0.00" form (left as is when it is no amount).
     void formatar();

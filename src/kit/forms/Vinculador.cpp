@@ -1,5 +1,6 @@
 #include "kit/forms/Vinculador.h"
 
+#include "core/Currency.h"
 #include "core/Interaction.h"
 #include "kit/forms/Aplicacao.h"
 #include "kit/forms/ComboLookup.h"

@@ -2,6 +2,7 @@
 // budget revenue code, the first chart reload, carried-over commitment
 // adjustments, cash source years, signature images and the debt table.
 #include "core/Contexto.h"
+#include "core/Currency.h"
 #include "db/Query.h"
 #include "shell/versoes/Passos.h"
 

@@ -1,6 +1,7 @@
 #include "statements/divida/DividaRP.h"
 
 #include "core/Contexto.h"
+#include "core/Currency.h"
 #include "core/Interaction.h"
 #include "db/DbError.h"
 #include "db/Query.h"

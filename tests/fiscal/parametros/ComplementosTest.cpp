@@ -2,6 +2,7 @@
 // years of the row, the refused unit, and the health save that writes the
 // parameter row and the restos-a-pagar rows together or not at all.
 #include "ParametrosTeste.h"
+#include "core/Currency.h"
 
 #include "ControlesTeste.h"
 #include "ScriptedInteraction.h"

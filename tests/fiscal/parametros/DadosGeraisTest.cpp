@@ -3,6 +3,7 @@
 // road through the window (warnings on leaving a box, refusal, save seen by
 // another connection).
 #include "ParametrosTeste.h"
+#include "core/Currency.h"
 
 #include "ControlesTeste.h"
 #include "ScriptedInteraction.h"

@@ -4,6 +4,7 @@
 // statement's totals are the register's.
 #include "ScriptedInteraction.h"
 #include "TempProgramFolder.h"
+#include "core/Currency.h"
 
 #include "GeradorAno.h"
 #include "core/Contexto.h"

@@ -3,6 +3,7 @@
 // managing units, restos a pagar with their payments and cancellations,
 // the register's rows, consolidated debts, and the helpers that add them.
 #include "BancoTeste.h"
+#include "core/Currency.h"
 
 #include <QStringList>
 

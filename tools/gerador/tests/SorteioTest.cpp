@@ -1,4 +1,5 @@
 #include "Sorteio.h"
+#include "core/Currency.h"
 
 #include <gtest/gtest.h>
 

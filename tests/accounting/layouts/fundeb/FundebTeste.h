@@ -5,6 +5,7 @@
 // extra-budget account 51, the resources the statements name and helpers
 // for commitments, payments and restos a pagar of any resource.
 #include "BancoTeste.h"
+#include "core/Currency.h"
 
 #include "accounting/layouts/fundeb/PedidoDemonstrativo.h"
 
