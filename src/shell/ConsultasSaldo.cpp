@@ -9,7 +9,6 @@
 #include <QDate>
 #include <algorithm>
 #include <map>
-#include <set>
 
 namespace tavrin {
 
@@ -48,57 +47,6 @@ db::Dataset& carregar(db::Dataset& ds, const QString& sql, const db::Params& par
         ds.setParam(nome, valor);
     ds.open();
     return ds;
-}
-
-// One tbCaixa row as the balance rules read it.
-struct Linha {
-    int rd, oe, tpLancamento, tipoLanRec, codConta, chave;
-    bool dcMais;
-    Currency valor, vlEmp;
-    bool semNempRp;
-
-    explicit Linha(const db::Dataset& d)
-        : rd(d.value(QStringLiteral("RD")).asInt()),
-          oe(d.value(QStringLiteral("OE")).asInt()),
-          tpLancamento(d.value(QStringLiteral("TPLANCAMENTO")).asInt()),
-          tipoLanRec(d.value(QStringLiteral("TIPO_LAN_REC")).asInt()),
-          codConta(d.value(QStringLiteral("CODCONTA")).asInt()),
-          chave(d.value(QStringLiteral("CHAVE")).asInt()),
-          dcMais(d.value(QStringLiteral("DC")).asString() == QLatin1String("+")),
-          valor(d.value(QStringLiteral("VALOR")).asCurrency()),
-          vlEmp(d.value(QStringLiteral("VL_EMP")).asCurrency()),
-          semNempRp(d.value(QStringLiteral("NEMP_RP")).isNull())
-    {}
-
-    // Receipts and reversed deductions add to the bank.
-    bool entraNoBanco() const
-    {
-        return (oe == 2 && tpLancamento == 1) || (oe == 1 && tpLancamento == 1 && tipoLanRec == 1) ||
-               (oe == 1 && tpLancamento == 2 && tipoLanRec > 1);
-    }
-
-    // The row's effect on its bank account (not for transfers).
-    Currency visaoBanco() const
-    {
-        if (dcMais)
-            return entraNoBanco() ? valor : -valor;
-        if (tpLancamento == 1)
-            return -valor;
-        if (tpLancamento == 2)
-            return valor;
-        return {};
-    }
-};
-
-const QString kColunasLinha = QStringLiteral(
-    "select RD, OE, TPLANCAMENTO, TIPO_LAN_REC, CODCONTA, CHAVE, DC, VALOR, VL_EMP, NEMP_RP from tbCaixa where ");
-
-std::set<int> codigos(db::Dataset& contas)
-{
-    std::set<int> r;
-    for (contas.first(); !contas.eof(); contas.next())
-        r.insert(contas.value(QStringLiteral("CODIGO")).asInt());
-    return r;
 }
 
 // Bank accounts (or extra-budget accounts) of the work groups of the UGs.
@@ -152,7 +100,7 @@ namespace {
 // (receipts and reversed deductions in, every other "+" row out, "-" rows out
 // when entered and back in when reversed), inverted in the extra view.
 // TBCAIXA_SALDODIA_SOMAR keeps the daily sums by the same rules.
-// A row's effect on the bank (Linha::visaoBanco in SQL).
+// A row's effect on the bank.
 const QString kSqlVisaoBanco = QStringLiteral(R"(
       case when DC = '+' then
              case when (OE = 2 and TPLANCAMENTO = 1) or (OE = 1 and TPLANCAMENTO = 1 and TIPO_LAN_REC = 1)
@@ -272,110 +220,17 @@ Currency CalcularSaldoConta(int conta, const QString& data, const QString& extra
 Currency CalcularSaldoContaPorFonte(int conta, const QString& data, const QString& inverter, const QString& fontes,
                                     const QString& ugs)
 {
-    auto dm = modulo();
-    const bool inverte = sim(inverter);
-    std::set<int> bancos =
-        codigos(carregar(dm->cdsTBPContas, QStringLiteral("select * from tbPContas where tipoconta = '1'"), {}));
-    dm->cdsTBPContas.close();
-
-    db::Params p;
-    const QString marcFontes = MarcadoresDaLista(QStringLiteral("fonte"), CodigosDaLista(fontes, kLarguraFonte), p);
-    QString contaCond;
-    if (conta != 0) {
-        contaCond = QStringLiteral("(codconta = :conta or chave = :conta)");
-        p.emplace_back(QStringLiteral("conta"), conta);
-    } else {
-        const QString contas = contasDasUGs(QStringLiteral("tipoconta = '1'"),
-                                            MarcadoresDaLista(QStringLiteral("ug"), CodigosDaLista(ugs), p));
-        contaCond = QStringLiteral("(codconta in %1 or chave in %1)").arg(contas);
-    }
-    auto daConta = [&](int codigo) { return conta != 0 ? codigo == conta : bancos.count(codigo) > 0; };
-
     Currency saldo;
-    db::Dataset& cx = carregar(
-        dm->cdsTBCaixa,
-        kColunasLinha + QStringLiteral("rd = 0 and oe = 0 and tppago in (%1) and %2").arg(marcFontes, contaCond), p);
-    for (cx.first(); !cx.eof(); cx.next()) {
-        const Linha l(cx);
-        saldo += daConta(l.codConta) ? l.valor : -l.valor;
-    }
-
-    p.emplace_back(QStringLiteral("data"), dataMesPrimeiro(data));
-    carregar(
-        cx,
-        kColunasLinha +
-            QStringLiteral("datamov < :data and rd in (1, 2, 3) and tppago in (%1) and %2").arg(marcFontes, contaCond),
-        p);
-    for (cx.first(); !cx.eof(); cx.next()) {
-        const Linha l(cx);
-        if (l.rd == 3) {
-            // Between two banks both apply and the transfer nets to zero.
-            if (daConta(l.codConta))
-                saldo -= l.valor;
-            if (daConta(l.chave))
-                saldo += l.valor;
-        } else if (l.rd == 1) {
-            const Currency v = l.entraNoBanco() ? l.valor : -l.valor;
-            saldo += inverte ? -v : v;
-        } else if (l.rd == 2) {
-            if (inverte) {
-                saldo += l.tpLancamento == 1 ? l.valor : -l.valor;
-            } else {
-                // Payments leave the bank gross; retention receipts come back as rows of their own.
-                const Currency v = (l.oe == 2 && l.semNempRp) ? l.valor : l.vlEmp;
-                saldo += l.tpLancamento == 1 ? -v : v;
-            }
-        }
-    }
-    cx.close();
+    for (const SaldoFonte& s : SaldosContaPorFonte(conta, data, inverter, fontes, ugs))
+        saldo += s.saldo;
     return saldo;
 }
 
 Currency CalcularSaldoExtraPorFonte(int conta, const QString& data, const QString& fontes, const QString& ugs)
 {
-    auto dm = modulo();
-    std::set<int> extras =
-        codigos(carregar(dm->cdsTBPContas, QStringLiteral("select * from tbPContas where extraOrc = 1"), {}));
-    dm->cdsTBPContas.close();
-
-    db::Params p;
-    const QString marcFontes = MarcadoresDaLista(QStringLiteral("fonte"), CodigosDaLista(fontes, kLarguraFonte), p);
-    const QString marcUGs = MarcadoresDaLista(QStringLiteral("ug"), CodigosDaLista(ugs), p);
-    const QString contasExtra = QStringLiteral("(select codigo from tbPContas where extraOrc = 1)");
-    QString contaCond, chaveCond;
-    if (conta != 0) {
-        contaCond = QStringLiteral("(codconta = :conta or chave = :conta)");
-        chaveCond = QStringLiteral("chave = :conta");
-        p.emplace_back(QStringLiteral("conta"), conta);
-    } else {
-        contaCond = QStringLiteral("(codconta in %1 or chave in %1)").arg(contasExtra);
-        chaveCond = QStringLiteral("chave in %1").arg(contasExtra);
-    }
-    auto daConta = [&](int codigo) { return conta != 0 ? codigo == conta : extras.count(codigo) > 0; };
-
     Currency saldo;
-    db::Dataset& cx =
-        carregar(dm->cdsTBCaixa,
-                 kColunasLinha + QStringLiteral("rd = 0 and oe = 0 and %1 and tppago in (%2) and tplancamento in "
-                                                "(select grupo_cont from tbOrgao where und_gestora in (%3))")
-                                     .arg(contaCond, marcFontes, marcUGs),
-                 p);
-    for (cx.first(); !cx.eof(); cx.next()) {
-        const Linha l(cx);
-        saldo += daConta(l.codConta) ? l.valor : -l.valor;
-    }
-
-    p.emplace_back(QStringLiteral("data"), dataMesPrimeiro(data));
-    carregar(cx,
-             kColunasLinha + QStringLiteral("datamov < :data and tppago in (%1) and oe = 2 and %2 and codconta in %3")
-                                 .arg(marcFontes, chaveCond, contasDasUGs(QStringLiteral("tipoConta = '1'"), marcUGs)),
-             p);
-    for (cx.first(); !cx.eof(); cx.next()) {
-        const Linha l(cx);
-        const Currency v = l.tpLancamento == 1 ? l.valor : l.tpLancamento == 2 ? -l.valor : Currency();
-        saldo += l.dcMais ? -v : v;
-    }
-    cx.close();
+    for (const SaldoFonte& s : SaldosExtraPorFonte(conta, data, fontes, ugs))
+        saldo += s.saldo;
     return saldo;
 }
 
@@ -667,6 +522,126 @@ std::vector<Currency> EmpenhosAPagarPorMes(const QStringList& meses, int escopo)
 Currency CalcularEmpenhosAPagar(const QString& competencia, int escopo)
 {
     return EmpenhosAPagarPorMes({competencia}, escopo).front();
+}
+
+namespace {
+
+// Runs a query of (TPPAGO, amount) rows and adds the amounts up by fonte,
+// in the order of `fontes` (the codes of the list).
+std::vector<SaldoFonte> somarPorFonte(db::Query& q, const QString& sql, const db::Params& p, const QStringList& fontes)
+{
+    FecharConsulta fechar{q};
+    q.close();
+    q.setSql(sql);
+    q.bind(p);
+    q.open();
+    std::map<QString, Currency> somas;
+    for (; !q.eof(); q.next())
+        somas[q.field(0).asString().trimmed()] += q.field(1).asCurrency();
+    q.close();
+    std::vector<SaldoFonte> r;
+    for (const QString& f : fontes) {
+        const auto it = somas.find(f.trimmed());
+        if (it == somas.end())
+            continue;
+        r.push_back({it->first, it->second});
+        somas.erase(it);
+    }
+    return r;
+}
+
+// The two sides of a balance by fonte, each read through its own conditions,
+// summed by TPPAGO; the rows are TBCAIXA c (TBPCONTAS has a CODCONTA of its own).
+QString sqlPorFonte(const QString& abertura, const QString& ondeAbertura, const QString& movimento,
+                    const QString& ondeMovimento)
+{
+    return QStringLiteral("select TPPAGO, sum(V) from (select TPPAGO, %1 V from TBCAIXA c where %2 union all "
+                          "select TPPAGO, %3 V from TBCAIXA c where %4) group by TPPAGO")
+        .arg(abertura, ondeAbertura, movimento, ondeMovimento);
+}
+
+} // namespace
+
+std::vector<SaldoFonte> SaldosContaPorFonte(int conta, const QString& data, const QString& inverter,
+                                            const QString& fontes, const QString& ugs)
+{
+    auto dm = modulo();
+    const bool inverte = sim(inverter);
+    db::Params p;
+    const QStringList codigosFontes = CodigosDaLista(fontes, kLarguraFonte);
+    const QString marcFontes = MarcadoresDaLista(QStringLiteral("fonte"), codigosFontes, p);
+    // Whether the account in a column is the account (or, for every account,
+    // a bank account of any unit).
+    QString contaCond, daConta;
+    if (conta != 0) {
+        contaCond = QStringLiteral("(CODCONTA = :conta or CHAVE = :conta)");
+        daConta = QStringLiteral("%1 = :conta");
+        p.emplace_back(QStringLiteral("conta"), conta);
+    } else {
+        const QString contas = contasDasUGs(QStringLiteral("tipoconta = '1'"),
+                                            MarcadoresDaLista(QStringLiteral("ug"), CodigosDaLista(ugs), p));
+        contaCond = QStringLiteral("(CODCONTA in %1 or CHAVE in %1)").arg(contas);
+        daConta = QStringLiteral("exists (select 1 from TBPCONTAS b where b.CODIGO = %1 and b.TIPOCONTA = '1')");
+    }
+    p.emplace_back(QStringLiteral("data"), dataMesPrimeiro(data));
+    const QString naConta = daConta.arg(QStringLiteral("c.CODCONTA"));
+    const QString naChave = daConta.arg(QStringLiteral("c.CHAVE"));
+
+    const QString abertura = QStringLiteral("case when %1 then VALOR else -VALOR end").arg(naConta);
+    // Between two banks both sides of a transfer apply and it nets to zero.
+    // Receipts by their effect on the bank; payments leave the bank gross
+    // (retention receipts come back as rows of their own), or inverted by
+    // their entry.
+    const QString receita =
+        QStringLiteral("case when (OE = 2 and TPLANCAMENTO = 1) or (OE = 1 and TPLANCAMENTO = 1 "
+                       "and TIPO_LAN_REC = 1) or (OE = 1 and TPLANCAMENTO = 2 and TIPO_LAN_REC > 1) "
+                       "then VALOR else -VALOR end");
+    const QString pagamento =
+        inverte ? QStringLiteral("case when TPLANCAMENTO = 1 then VALOR else -VALOR end")
+                : QStringLiteral("case when TPLANCAMENTO = 1 then -1 else 1 end * case when OE = 2 and NEMP_RP is "
+                                 "null then VALOR else VL_EMP end");
+    const QString movimento = QStringLiteral("case when RD = 3 then (case when %1 then VALOR else 0 end) - (case when "
+                                             "%2 then VALOR else 0 end) when RD = 1 then %3(%4) else %5 end")
+                                  .arg(naChave, naConta, inverte ? QStringLiteral("-") : QString(), receita, pagamento);
+    const QString sql = sqlPorFonte(
+        abertura, QStringLiteral("RD = 0 and OE = 0 and TPPAGO in (%1) and %2").arg(marcFontes, contaCond), movimento,
+        QStringLiteral("DATAMOV < :data and RD in (1, 2, 3) and TPPAGO in (%1) and %2").arg(marcFontes, contaCond));
+    return somarPorFonte(dm->sConsulta, sql, p, codigosFontes);
+}
+
+std::vector<SaldoFonte> SaldosExtraPorFonte(int conta, const QString& data, const QString& fontes, const QString& ugs)
+{
+    auto dm = modulo();
+    db::Params p;
+    const QStringList codigosFontes = CodigosDaLista(fontes, kLarguraFonte);
+    const QString marcFontes = MarcadoresDaLista(QStringLiteral("fonte"), codigosFontes, p);
+    const QString marcUGs = MarcadoresDaLista(QStringLiteral("ug"), CodigosDaLista(ugs), p);
+    const QString contasExtra = QStringLiteral("(select codigo from tbPContas where extraOrc = 1)");
+    QString contaCond, chaveCond, naConta;
+    if (conta != 0) {
+        contaCond = QStringLiteral("(CODCONTA = :conta or CHAVE = :conta)");
+        chaveCond = QStringLiteral("CHAVE = :conta");
+        naConta = QStringLiteral("CODCONTA = :conta");
+        p.emplace_back(QStringLiteral("conta"), conta);
+    } else {
+        contaCond = QStringLiteral("(CODCONTA in %1 or CHAVE in %1)").arg(contasExtra);
+        chaveCond = QStringLiteral("CHAVE in %1").arg(contasExtra);
+        naConta = QStringLiteral("exists (select 1 from TBPCONTAS b where b.CODIGO = c.CODCONTA and b.EXTRAORC = 1)");
+    }
+    p.emplace_back(QStringLiteral("data"), dataMesPrimeiro(data));
+
+    // Openings of the units' work groups; extra-budget movements through the
+    // units' banks, a "+" row against the account.
+    const QString sql = sqlPorFonte(
+        QStringLiteral("case when %1 then VALOR else -VALOR end").arg(naConta),
+        QStringLiteral("RD = 0 and OE = 0 and %1 and TPPAGO in (%2) and TPLANCAMENTO in (select grupo_cont from "
+                       "tbOrgao where und_gestora in (%3))")
+            .arg(contaCond, marcFontes, marcUGs),
+        QStringLiteral("case when DC = '+' then -1 else 1 end * case when TPLANCAMENTO = 1 then VALOR when "
+                       "TPLANCAMENTO = 2 then -VALOR else 0 end"),
+        QStringLiteral("DATAMOV < :data and TPPAGO in (%1) and OE = 2 and %2 and CODCONTA in %3")
+            .arg(marcFontes, chaveCond, contasDasUGs(QStringLiteral("tipoConta = '1'"), marcUGs)));
+    return somarPorFonte(dm->sConsulta, sql, p, codigosFontes);
 }
 
 } // namespace tavrin
