@@ -550,14 +550,14 @@ std::vector<SaldoFonte> somarPorFonte(db::Query& q, const QString& sql, const db
     return r;
 }
 
-// The two sides of a balance by fonte, each read through its own conditions,
-// summed by TPPAGO; the rows are TBCAIXA c (TBPCONTAS has a CODCONTA of its own).
-QString sqlPorFonte(const QString& abertura, const QString& ondeAbertura, const QString& movimento,
-                    const QString& ondeMovimento)
+// The amounts of the rows summed by TPPAGO in one read of TBCAIXA c (c:
+// TBPCONTAS has a CODCONTA of its own). Openings and movements are read
+// together: through the account's indexes for one account (the date compared
+// as an expression, or the engine would take the year-wide date index), in
+// one pass over the table for every account.
+QString sqlPorFonte(const QString& valor, const QString& onde)
 {
-    return QStringLiteral("select TPPAGO, sum(V) from (select TPPAGO, %1 V from TBCAIXA c where %2 union all "
-                          "select TPPAGO, %3 V from TBCAIXA c where %4) group by TPPAGO")
-        .arg(abertura, ondeAbertura, movimento, ondeMovimento);
+    return QStringLiteral("select TPPAGO, sum(%1) from TBCAIXA c where %2 group by TPPAGO").arg(valor, onde);
 }
 
 } // namespace
@@ -604,8 +604,9 @@ std::vector<SaldoFonte> SaldosContaPorFonte(int conta, const QString& data, cons
                                              "%2 then VALOR else 0 end) when RD = 1 then %3(%4) else %5 end")
                                   .arg(naChave, naConta, inverte ? QStringLiteral("-") : QString(), receita, pagamento);
     const QString sql = sqlPorFonte(
-        abertura, QStringLiteral("RD = 0 and OE = 0 and TPPAGO in (%1) and %2").arg(marcFontes, contaCond), movimento,
-        QStringLiteral("DATAMOV < :data and RD in (1, 2, 3) and TPPAGO in (%1) and %2").arg(marcFontes, contaCond));
+        QStringLiteral("case when RD = 0 then %1 else %2 end").arg(abertura, movimento),
+        QStringLiteral("TPPAGO in (%1) and %2 and (RD = 0 and OE = 0 or RD in (1, 2, 3) and DATAMOV + 0 < :data)")
+            .arg(marcFontes, contaCond));
     return somarPorFonte(dm->sConsulta, sql, p, codigosFontes);
 }
 
@@ -633,14 +634,14 @@ std::vector<SaldoFonte> SaldosExtraPorFonte(int conta, const QString& data, cons
     // Openings of the units' work groups; extra-budget movements through the
     // units' banks, a "+" row against the account.
     const QString sql = sqlPorFonte(
-        QStringLiteral("case when %1 then VALOR else -VALOR end").arg(naConta),
-        QStringLiteral("RD = 0 and OE = 0 and %1 and TPPAGO in (%2) and TPLANCAMENTO in (select grupo_cont from "
-                       "tbOrgao where und_gestora in (%3))")
-            .arg(contaCond, marcFontes, marcUGs),
-        QStringLiteral("case when DC = '+' then -1 else 1 end * case when TPLANCAMENTO = 1 then VALOR when "
-                       "TPLANCAMENTO = 2 then -VALOR else 0 end"),
-        QStringLiteral("DATAMOV < :data and TPPAGO in (%1) and OE = 2 and %2 and CODCONTA in %3")
-            .arg(marcFontes, chaveCond, contasDasUGs(QStringLiteral("tipoConta = '1'"), marcUGs)));
+        QStringLiteral("case when OE = 0 then (case when %1 then VALOR else -VALOR end) else (case when DC = '+' then "
+                       "-1 else 1 end * case when TPLANCAMENTO = 1 then VALOR when TPLANCAMENTO = 2 then -VALOR else 0 "
+                       "end) end")
+            .arg(naConta),
+        QStringLiteral(
+            "TPPAGO in (%1) and (RD = 0 and OE = 0 and %2 and TPLANCAMENTO in (select grupo_cont from "
+            "tbOrgao where und_gestora in (%3)) or OE = 2 and DATAMOV + 0 < :data and %4 and CODCONTA in %5)")
+            .arg(marcFontes, contaCond, marcUGs, chaveCond, contasDasUGs(QStringLiteral("tipoConta = '1'"), marcUGs)));
     return somarPorFonte(dm->sConsulta, sql, p, codigosFontes);
 }
 
