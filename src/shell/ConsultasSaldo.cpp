@@ -9,6 +9,8 @@
 #include <QDate>
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <set>
 
 namespace tavrin {
 
@@ -526,9 +528,17 @@ Currency CalcularEmpenhosAPagar(const QString& competencia, int escopo)
 
 namespace {
 
-// Runs a query of (TPPAGO, amount) rows and adds the amounts up by fonte,
-// in the order of `fontes` (the codes of the list).
-std::vector<SaldoFonte> somarPorFonte(db::Query& q, const QString& sql, const db::Params& p, const QStringList& fontes)
+// The sums of the cash rows by fonte and pair of accounts: a query of
+// (TPPAGO, CODCONTA, CHAVE, sums...) rows, each pair's share given by `parte`
+// (nothing: the pair is not counted), added up by fonte in the order of
+// `fontes`. Openings and movements are read together, through the account's
+// indexes for one account (the date compared as an expression, or the engine
+// would take the year-wide date index), in one pass over the table for every
+// account; which accounts are banks or the units' is then told from a few
+// rows of TBPCONTAS instead of a lookup per cash row.
+template <class Parte>
+std::vector<SaldoFonte> somarPorFonte(db::Query& q, const QString& sql, const db::Params& p, const QStringList& fontes,
+                                      Parte parte)
 {
     FecharConsulta fechar{q};
     q.close();
@@ -537,7 +547,8 @@ std::vector<SaldoFonte> somarPorFonte(db::Query& q, const QString& sql, const db
     q.open();
     std::map<QString, Currency> somas;
     for (; !q.eof(); q.next())
-        somas[q.field(0).asString().trimmed()] += q.field(1).asCurrency();
+        if (const std::optional<Currency> v = parte(q.field(1).asInt(), q.field(2).asInt(), q))
+            somas[q.field(0).asString().trimmed()] += *v;
     q.close();
     std::vector<SaldoFonte> r;
     for (const QString& f : fontes) {
@@ -550,14 +561,19 @@ std::vector<SaldoFonte> somarPorFonte(db::Query& q, const QString& sql, const db
     return r;
 }
 
-// The amounts of the rows summed by TPPAGO in one read of TBCAIXA c (c:
-// TBPCONTAS has a CODCONTA of its own). Openings and movements are read
-// together: through the account's indexes for one account (the date compared
-// as an expression, or the engine would take the year-wide date index), in
-// one pass over the table for every account.
-QString sqlPorFonte(const QString& valor, const QString& onde)
+// The codes of the accounts of a query of one column.
+std::set<int> contas(db::Query& q, const QString& sql, const db::Params& p)
 {
-    return QStringLiteral("select TPPAGO, sum(%1) from TBCAIXA c where %2 group by TPPAGO").arg(valor, onde);
+    FecharConsulta fechar{q};
+    q.close();
+    q.setSql(sql);
+    q.bind(p);
+    q.open();
+    std::set<int> r;
+    for (; !q.eof(); q.next())
+        r.insert(q.field(0).asInt());
+    q.close();
+    return r;
 }
 
 } // namespace
@@ -566,29 +582,27 @@ std::vector<SaldoFonte> SaldosContaPorFonte(int conta, const QString& data, cons
                                             const QString& fontes, const QString& ugs)
 {
     auto dm = modulo();
+    db::Query& q = dm->sConsulta;
     const bool inverte = sim(inverter);
     db::Params p;
     const QStringList codigosFontes = CodigosDaLista(fontes, kLarguraFonte);
     const QString marcFontes = MarcadoresDaLista(QStringLiteral("fonte"), codigosFontes, p);
-    // Whether the account in a column is the account (or, for every account,
-    // a bank account of any unit).
-    QString contaCond, daConta;
+    QString contaCond;
+    // For every account: the bank accounts of any unit, and those of the UGs
+    // (a row counts when either of its accounts is one of these).
+    std::set<int> bancos, bancosUGs;
     if (conta != 0) {
-        contaCond = QStringLiteral("(CODCONTA = :conta or CHAVE = :conta)");
-        daConta = QStringLiteral("%1 = :conta");
+        contaCond = QStringLiteral(" and (CODCONTA = :conta or CHAVE = :conta)");
         p.emplace_back(QStringLiteral("conta"), conta);
     } else {
-        const QString contas = contasDasUGs(QStringLiteral("tipoconta = '1'"),
-                                            MarcadoresDaLista(QStringLiteral("ug"), CodigosDaLista(ugs), p));
-        contaCond = QStringLiteral("(CODCONTA in %1 or CHAVE in %1)").arg(contas);
-        daConta = QStringLiteral("exists (select 1 from TBPCONTAS b where b.CODIGO = %1 and b.TIPOCONTA = '1')");
+        bancos = contas(q, QStringLiteral("select CODIGO from TBPCONTAS where TIPOCONTA = '1'"), {});
+        db::Params pu;
+        const QString marcUGs = MarcadoresDaLista(QStringLiteral("ug"), CodigosDaLista(ugs), pu);
+        bancosUGs = contas(q, contasDasUGs(QStringLiteral("tipoconta = '1'"), marcUGs).mid(1).chopped(1), pu);
     }
     p.emplace_back(QStringLiteral("data"), dataMesPrimeiro(data));
-    const QString naConta = daConta.arg(QStringLiteral("c.CODCONTA"));
-    const QString naChave = daConta.arg(QStringLiteral("c.CHAVE"));
+    const auto daConta = [&](int codigo) { return conta != 0 ? codigo == conta : bancos.count(codigo) > 0; };
 
-    const QString abertura = QStringLiteral("case when %1 then VALOR else -VALOR end").arg(naConta);
-    // Between two banks both sides of a transfer apply and it nets to zero.
     // Receipts by their effect on the bank; payments leave the bank gross
     // (retention receipts come back as rows of their own), or inverted by
     // their entry.
@@ -600,49 +614,71 @@ std::vector<SaldoFonte> SaldosContaPorFonte(int conta, const QString& data, cons
         inverte ? QStringLiteral("case when TPLANCAMENTO = 1 then VALOR else -VALOR end")
                 : QStringLiteral("case when TPLANCAMENTO = 1 then -1 else 1 end * case when OE = 2 and NEMP_RP is "
                                  "null then VALOR else VL_EMP end");
-    const QString movimento = QStringLiteral("case when RD = 3 then (case when %1 then VALOR else 0 end) - (case when "
-                                             "%2 then VALOR else 0 end) when RD = 1 then %3(%4) else %5 end")
-                                  .arg(naChave, naConta, inverte ? QStringLiteral("-") : QString(), receita, pagamento);
-    const QString sql = sqlPorFonte(
-        QStringLiteral("case when RD = 0 then %1 else %2 end").arg(abertura, movimento),
-        QStringLiteral("TPPAGO in (%1) and %2 and (RD = 0 and OE = 0 or RD in (1, 2, 3) and DATAMOV + 0 < :data)")
-            .arg(marcFontes, contaCond));
-    return somarPorFonte(dm->sConsulta, sql, p, codigosFontes);
+    const QString sql =
+        QStringLiteral("select TPPAGO, CODCONTA, CHAVE, sum(case when RD = 0 then VALOR end), sum(case when RD = 3 "
+                       "then VALOR end), sum(case when RD = 1 then %1(%2) when RD = 2 then %3 end) from TBCAIXA "
+                       "where TPPAGO in (%4)%5 and (RD = 0 and OE = 0 or RD in (1, 2, 3) and DATAMOV + 0 < :data) "
+                       "group by TPPAGO, CODCONTA, CHAVE")
+            .arg(inverte ? QStringLiteral("-") : QString(), receita, pagamento, marcFontes, contaCond);
+    return somarPorFonte(q, sql, p, codigosFontes, [&](int codConta, int chave, const db::Query& r) {
+        std::optional<Currency> v;
+        if (conta == 0 && !bancosUGs.count(codConta) && !bancosUGs.count(chave))
+            return v;
+        const Currency abertura = r.field(3).asCurrency(), transferencia = r.field(4).asCurrency();
+        // Between two banks both sides of a transfer apply and it nets to zero.
+        v = (daConta(codConta) ? abertura - transferencia : -abertura) + (daConta(chave) ? transferencia : Currency()) +
+            r.field(5).asCurrency();
+        return v;
+    });
 }
 
 std::vector<SaldoFonte> SaldosExtraPorFonte(int conta, const QString& data, const QString& fontes, const QString& ugs)
 {
     auto dm = modulo();
+    db::Query& q = dm->sConsulta;
     db::Params p;
     const QStringList codigosFontes = CodigosDaLista(fontes, kLarguraFonte);
     const QString marcFontes = MarcadoresDaLista(QStringLiteral("fonte"), codigosFontes, p);
     const QString marcUGs = MarcadoresDaLista(QStringLiteral("ug"), CodigosDaLista(ugs), p);
-    const QString contasExtra = QStringLiteral("(select codigo from tbPContas where extraOrc = 1)");
-    QString contaCond, chaveCond, naConta;
+    // The units' bank accounts, through which the extra-budget movements pass.
+    db::Params pu;
+    const std::set<int> bancosUGs =
+        contas(q,
+               contasDasUGs(QStringLiteral("tipoconta = '1'"),
+                            MarcadoresDaLista(QStringLiteral("ug"), CodigosDaLista(ugs), pu))
+                   .mid(1)
+                   .chopped(1),
+               pu);
+    std::set<int> extras;
+    QString contaCond;
     if (conta != 0) {
-        contaCond = QStringLiteral("(CODCONTA = :conta or CHAVE = :conta)");
-        chaveCond = QStringLiteral("CHAVE = :conta");
-        naConta = QStringLiteral("CODCONTA = :conta");
+        contaCond = QStringLiteral(" and (CODCONTA = :conta or CHAVE = :conta)");
         p.emplace_back(QStringLiteral("conta"), conta);
     } else {
-        contaCond = QStringLiteral("(CODCONTA in %1 or CHAVE in %1)").arg(contasExtra);
-        chaveCond = QStringLiteral("CHAVE in %1").arg(contasExtra);
-        naConta = QStringLiteral("exists (select 1 from TBPCONTAS b where b.CODIGO = c.CODCONTA and b.EXTRAORC = 1)");
+        extras = contas(q, QStringLiteral("select CODIGO from TBPCONTAS where EXTRAORC = 1"), {});
     }
     p.emplace_back(QStringLiteral("data"), dataMesPrimeiro(data));
+    const auto daConta = [&](int codigo) { return conta != 0 ? codigo == conta : extras.count(codigo) > 0; };
 
     // Openings of the units' work groups; extra-budget movements through the
     // units' banks, a "+" row against the account.
-    const QString sql = sqlPorFonte(
-        QStringLiteral("case when OE = 0 then (case when %1 then VALOR else -VALOR end) else (case when DC = '+' then "
-                       "-1 else 1 end * case when TPLANCAMENTO = 1 then VALOR when TPLANCAMENTO = 2 then -VALOR else 0 "
-                       "end) end")
-            .arg(naConta),
-        QStringLiteral(
-            "TPPAGO in (%1) and (RD = 0 and OE = 0 and %2 and TPLANCAMENTO in (select grupo_cont from "
-            "tbOrgao where und_gestora in (%3)) or OE = 2 and DATAMOV + 0 < :data and %4 and CODCONTA in %5)")
-            .arg(marcFontes, contaCond, marcUGs, chaveCond, contasDasUGs(QStringLiteral("tipoConta = '1'"), marcUGs)));
-    return somarPorFonte(dm->sConsulta, sql, p, codigosFontes);
+    const QString sql =
+        QStringLiteral("select TPPAGO, CODCONTA, CHAVE, sum(case when OE = 0 then VALOR end), sum(case when OE = 2 "
+                       "then case when DC = '+' then -1 else 1 end * case when TPLANCAMENTO = 1 then VALOR when "
+                       "TPLANCAMENTO = 2 then -VALOR else 0 end end) from TBCAIXA where TPPAGO in (%1)%2 and (RD = 0 "
+                       "and OE = 0 and TPLANCAMENTO in (select grupo_cont from tbOrgao where und_gestora in (%3)) or "
+                       "OE = 2 and DATAMOV + 0 < :data) group by TPPAGO, CODCONTA, CHAVE")
+            .arg(marcFontes, contaCond, marcUGs);
+    return somarPorFonte(q, sql, p, codigosFontes, [&](int codConta, int chave, const db::Query& r) {
+        std::optional<Currency> v;
+        if (daConta(codConta) || daConta(chave)) {
+            const Currency abertura = r.field(3).asCurrency();
+            v = daConta(codConta) ? abertura : -abertura;
+        }
+        if (daConta(chave) && bancosUGs.count(codConta))
+            v = v.value_or(Currency()) + r.field(4).asCurrency();
+        return v;
+    });
 }
 
 } // namespace tavrin
