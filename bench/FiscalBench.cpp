@@ -2,7 +2,7 @@
 // the emission form prints) on a generated large year: per measurement the
 // time of its run (the median of a few runs) beside the raw floor of the
 // same reads, through the Firebird client alone, and their ratio.
-// Usage: fiscal_bench --banco ano-2021.fdb [--competencia 122021]
+// Usage: fiscal_bench --banco ano-2021.fdb [--competencia 122021] [--medida "Anexo V"]
 // The database (a year of gerar-ano with its fiscal parameters) is copied
 // into a temporary folder first: the measurements write their rows.
 #include "ClienteCru.h"
@@ -165,6 +165,8 @@ int main(int argc, char** argv)
     opcoes.addOption({QStringLiteral("banco"), QStringLiteral("Banco de um ano gerado."), QStringLiteral("arquivo")});
     opcoes.addOption({QStringLiteral("competencia"), QStringLiteral("Competência MMAAAA (dezembro do ano: padrão)."),
                       QStringLiteral("mmaaaa")});
+    opcoes.addOption(
+        {QStringLiteral("medida"), QStringLiteral("Só as medidas cujo nome contém o texto."), QStringLiteral("texto")});
     opcoes.process(app);
     const QString origem = opcoes.value(QStringLiteral("banco"));
     if (origem.isEmpty()) {
@@ -190,7 +192,10 @@ int main(int argc, char** argv)
         ctx().VersaoReceita = QStringLiteral("2");
         const ContextoAnexo c = contextoAnexoAtual(banco);
         escrever(QStringLiteral("Exercício %1, competência %2 (%3)\n").arg(ano, c.competencia, origem));
+        const QString so = opcoes.value(QStringLiteral("medida"));
         for (const Medida& m : medidas()) {
+            if (!QString::fromUtf8(m.nome).contains(so))
+                continue;
             std::vector<double> tempos, pisos;
             for (int i = 0; i < kRodadas; ++i) {
                 QElapsedTimer r;

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace tavrin {
@@ -48,57 +49,6 @@ db::Dataset& carregar(db::Dataset& ds, const QString& sql, const db::Params& par
         ds.setParam(nome, valor);
     ds.open();
     return ds;
-}
-
-// One tbCaixa row as the balance rules read it.
-struct Linha {
-    int rd, oe, tpLancamento, tipoLanRec, codConta, chave;
-    bool dcMais;
-    Currency valor, vlEmp;
-    bool semNempRp;
-
-    explicit Linha(const db::Dataset& d)
-        : rd(d.value(QStringLiteral("RD")).asInt()),
-          oe(d.value(QStringLiteral("OE")).asInt()),
-          tpLancamento(d.value(QStringLiteral("TPLANCAMENTO")).asInt()),
-          tipoLanRec(d.value(QStringLiteral("TIPO_LAN_REC")).asInt()),
-          codConta(d.value(QStringLiteral("CODCONTA")).asInt()),
-          chave(d.value(QStringLiteral("CHAVE")).asInt()),
-          dcMais(d.value(QStringLiteral("DC")).asString() == QLatin1String("+")),
-          valor(d.value(QStringLiteral("VALOR")).asCurrency()),
-          vlEmp(d.value(QStringLiteral("VL_EMP")).asCurrency()),
-          semNempRp(d.value(QStringLiteral("NEMP_RP")).isNull())
-    {}
-
-    // Receipts and reversed deductions add to the bank.
-    bool entraNoBanco() const
-    {
-        return (oe == 2 && tpLancamento == 1) || (oe == 1 && tpLancamento == 1 && tipoLanRec == 1) ||
-               (oe == 1 && tpLancamento == 2 && tipoLanRec > 1);
-    }
-
-    // The row's effect on its bank account (not for transfers).
-    Currency visaoBanco() const
-    {
-        if (dcMais)
-            return entraNoBanco() ? valor : -valor;
-        if (tpLancamento == 1)
-            return -valor;
-        if (tpLancamento == 2)
-            return valor;
-        return {};
-    }
-};
-
-const QString kColunasLinha = QStringLiteral(
-    "select RD, OE, TPLANCAMENTO, TIPO_LAN_REC, CODCONTA, CHAVE, DC, VALOR, VL_EMP, NEMP_RP from tbCaixa where ");
-
-std::set<int> codigos(db::Dataset& contas)
-{
-    std::set<int> r;
-    for (contas.first(); !contas.eof(); contas.next())
-        r.insert(contas.value(QStringLiteral("CODIGO")).asInt());
-    return r;
 }
 
 // Bank accounts (or extra-budget accounts) of the work groups of the UGs.
@@ -152,7 +102,7 @@ namespace {
 // (receipts and reversed deductions in, every other "+" row out, "-" rows out
 // when entered and back in when reversed), inverted in the extra view.
 // TBCAIXA_SALDODIA_SOMAR keeps the daily sums by the same rules.
-// A row's effect on the bank (Linha::visaoBanco in SQL).
+// A row's effect on the bank.
 const QString kSqlVisaoBanco = QStringLiteral(R"(
       case when DC = '+' then
              case when (OE = 2 and TPLANCAMENTO = 1) or (OE = 1 and TPLANCAMENTO = 1 and TIPO_LAN_REC = 1)
@@ -272,110 +222,17 @@ Currency CalcularSaldoConta(int conta, const QString& data, const QString& extra
 Currency CalcularSaldoContaPorFonte(int conta, const QString& data, const QString& inverter, const QString& fontes,
                                     const QString& ugs)
 {
-    auto dm = modulo();
-    const bool inverte = sim(inverter);
-    std::set<int> bancos =
-        codigos(carregar(dm->cdsTBPContas, QStringLiteral("select * from tbPContas where tipoconta = '1'"), {}));
-    dm->cdsTBPContas.close();
-
-    db::Params p;
-    const QString marcFontes = MarcadoresDaLista(QStringLiteral("fonte"), CodigosDaLista(fontes, kLarguraFonte), p);
-    QString contaCond;
-    if (conta != 0) {
-        contaCond = QStringLiteral("(codconta = :conta or chave = :conta)");
-        p.emplace_back(QStringLiteral("conta"), conta);
-    } else {
-        const QString contas = contasDasUGs(QStringLiteral("tipoconta = '1'"),
-                                            MarcadoresDaLista(QStringLiteral("ug"), CodigosDaLista(ugs), p));
-        contaCond = QStringLiteral("(codconta in %1 or chave in %1)").arg(contas);
-    }
-    auto daConta = [&](int codigo) { return conta != 0 ? codigo == conta : bancos.count(codigo) > 0; };
-
     Currency saldo;
-    db::Dataset& cx = carregar(
-        dm->cdsTBCaixa,
-        kColunasLinha + QStringLiteral("rd = 0 and oe = 0 and tppago in (%1) and %2").arg(marcFontes, contaCond), p);
-    for (cx.first(); !cx.eof(); cx.next()) {
-        const Linha l(cx);
-        saldo += daConta(l.codConta) ? l.valor : -l.valor;
-    }
-
-    p.emplace_back(QStringLiteral("data"), dataMesPrimeiro(data));
-    carregar(
-        cx,
-        kColunasLinha +
-            QStringLiteral("datamov < :data and rd in (1, 2, 3) and tppago in (%1) and %2").arg(marcFontes, contaCond),
-        p);
-    for (cx.first(); !cx.eof(); cx.next()) {
-        const Linha l(cx);
-        if (l.rd == 3) {
-            // Between two banks both apply and the transfer nets to zero.
-            if (daConta(l.codConta))
-                saldo -= l.valor;
-            if (daConta(l.chave))
-                saldo += l.valor;
-        } else if (l.rd == 1) {
-            const Currency v = l.entraNoBanco() ? l.valor : -l.valor;
-            saldo += inverte ? -v : v;
-        } else if (l.rd == 2) {
-            if (inverte) {
-                saldo += l.tpLancamento == 1 ? l.valor : -l.valor;
-            } else {
-                // Payments leave the bank gross; retention receipts come back as rows of their own.
-                const Currency v = (l.oe == 2 && l.semNempRp) ? l.valor : l.vlEmp;
-                saldo += l.tpLancamento == 1 ? -v : v;
-            }
-        }
-    }
-    cx.close();
+    for (const SaldoFonte& s : SaldosContaPorFonte(conta, data, inverter, fontes, ugs))
+        saldo += s.saldo;
     return saldo;
 }
 
 Currency CalcularSaldoExtraPorFonte(int conta, const QString& data, const QString& fontes, const QString& ugs)
 {
-    auto dm = modulo();
-    std::set<int> extras =
-        codigos(carregar(dm->cdsTBPContas, QStringLiteral("select * from tbPContas where extraOrc = 1"), {}));
-    dm->cdsTBPContas.close();
-
-    db::Params p;
-    const QString marcFontes = MarcadoresDaLista(QStringLiteral("fonte"), CodigosDaLista(fontes, kLarguraFonte), p);
-    const QString marcUGs = MarcadoresDaLista(QStringLiteral("ug"), CodigosDaLista(ugs), p);
-    const QString contasExtra = QStringLiteral("(select codigo from tbPContas where extraOrc = 1)");
-    QString contaCond, chaveCond;
-    if (conta != 0) {
-        contaCond = QStringLiteral("(codconta = :conta or chave = :conta)");
-        chaveCond = QStringLiteral("chave = :conta");
-        p.emplace_back(QStringLiteral("conta"), conta);
-    } else {
-        contaCond = QStringLiteral("(codconta in %1 or chave in %1)").arg(contasExtra);
-        chaveCond = QStringLiteral("chave in %1").arg(contasExtra);
-    }
-    auto daConta = [&](int codigo) { return conta != 0 ? codigo == conta : extras.count(codigo) > 0; };
-
     Currency saldo;
-    db::Dataset& cx =
-        carregar(dm->cdsTBCaixa,
-                 kColunasLinha + QStringLiteral("rd = 0 and oe = 0 and %1 and tppago in (%2) and tplancamento in "
-                                                "(select grupo_cont from tbOrgao where und_gestora in (%3))")
-                                     .arg(contaCond, marcFontes, marcUGs),
-                 p);
-    for (cx.first(); !cx.eof(); cx.next()) {
-        const Linha l(cx);
-        saldo += daConta(l.codConta) ? l.valor : -l.valor;
-    }
-
-    p.emplace_back(QStringLiteral("data"), dataMesPrimeiro(data));
-    carregar(cx,
-             kColunasLinha + QStringLiteral("datamov < :data and tppago in (%1) and oe = 2 and %2 and codconta in %3")
-                                 .arg(marcFontes, chaveCond, contasDasUGs(QStringLiteral("tipoConta = '1'"), marcUGs)),
-             p);
-    for (cx.first(); !cx.eof(); cx.next()) {
-        const Linha l(cx);
-        const Currency v = l.tpLancamento == 1 ? l.valor : l.tpLancamento == 2 ? -l.valor : Currency();
-        saldo += l.dcMais ? -v : v;
-    }
-    cx.close();
+    for (const SaldoFonte& s : SaldosExtraPorFonte(conta, data, fontes, ugs))
+        saldo += s.saldo;
     return saldo;
 }
 
@@ -667,6 +524,161 @@ std::vector<Currency> EmpenhosAPagarPorMes(const QStringList& meses, int escopo)
 Currency CalcularEmpenhosAPagar(const QString& competencia, int escopo)
 {
     return EmpenhosAPagarPorMes({competencia}, escopo).front();
+}
+
+namespace {
+
+// The sums of the cash rows by fonte and pair of accounts: a query of
+// (TPPAGO, CODCONTA, CHAVE, sums...) rows, each pair's share given by `parte`
+// (nothing: the pair is not counted), added up by fonte in the order of
+// `fontes`. Openings and movements are read together, through the account's
+// indexes for one account (the date compared as an expression, or the engine
+// would take the year-wide date index), in one pass over the table for every
+// account; which accounts are banks or the units' is then told from a few
+// rows of TBPCONTAS instead of a lookup per cash row.
+template <class Parte>
+std::vector<SaldoFonte> somarPorFonte(db::Query& q, const QString& sql, const db::Params& p, const QStringList& fontes,
+                                      Parte parte)
+{
+    FecharConsulta fechar{q};
+    q.close();
+    q.setSql(sql);
+    q.bind(p);
+    q.open();
+    std::map<QString, Currency> somas;
+    for (; !q.eof(); q.next())
+        if (const std::optional<Currency> v = parte(q.field(1).asInt(), q.field(2).asInt(), q))
+            somas[q.field(0).asString().trimmed()] += *v;
+    q.close();
+    std::vector<SaldoFonte> r;
+    for (const QString& f : fontes) {
+        const auto it = somas.find(f.trimmed());
+        if (it == somas.end())
+            continue;
+        r.push_back({it->first, it->second});
+        somas.erase(it);
+    }
+    return r;
+}
+
+// The codes of the accounts of a query of one column.
+std::set<int> contas(db::Query& q, const QString& sql, const db::Params& p)
+{
+    FecharConsulta fechar{q};
+    q.close();
+    q.setSql(sql);
+    q.bind(p);
+    q.open();
+    std::set<int> r;
+    for (; !q.eof(); q.next())
+        r.insert(q.field(0).asInt());
+    q.close();
+    return r;
+}
+
+} // namespace
+
+std::vector<SaldoFonte> SaldosContaPorFonte(int conta, const QString& data, const QString& inverter,
+                                            const QString& fontes, const QString& ugs)
+{
+    auto dm = modulo();
+    db::Query& q = dm->sConsulta;
+    const bool inverte = sim(inverter);
+    db::Params p;
+    const QStringList codigosFontes = CodigosDaLista(fontes, kLarguraFonte);
+    const QString marcFontes = MarcadoresDaLista(QStringLiteral("fonte"), codigosFontes, p);
+    QString contaCond;
+    // For every account: the bank accounts of any unit, and those of the UGs
+    // (a row counts when either of its accounts is one of these).
+    std::set<int> bancos, bancosUGs;
+    if (conta != 0) {
+        contaCond = QStringLiteral(" and (CODCONTA = :conta or CHAVE = :conta)");
+        p.emplace_back(QStringLiteral("conta"), conta);
+    } else {
+        bancos = contas(q, QStringLiteral("select CODIGO from TBPCONTAS where TIPOCONTA = '1'"), {});
+        db::Params pu;
+        const QString marcUGs = MarcadoresDaLista(QStringLiteral("ug"), CodigosDaLista(ugs), pu);
+        bancosUGs = contas(q, contasDasUGs(QStringLiteral("tipoconta = '1'"), marcUGs).mid(1).chopped(1), pu);
+    }
+    p.emplace_back(QStringLiteral("data"), dataMesPrimeiro(data));
+    const auto daConta = [&](int codigo) { return conta != 0 ? codigo == conta : bancos.count(codigo) > 0; };
+
+    // Receipts by their effect on the bank; payments leave the bank gross
+    // (retention receipts come back as rows of their own), or inverted by
+    // their entry.
+    const QString receita =
+        QStringLiteral("case when (OE = 2 and TPLANCAMENTO = 1) or (OE = 1 and TPLANCAMENTO = 1 "
+                       "and TIPO_LAN_REC = 1) or (OE = 1 and TPLANCAMENTO = 2 and TIPO_LAN_REC > 1) "
+                       "then VALOR else -VALOR end");
+    const QString pagamento =
+        inverte ? QStringLiteral("case when TPLANCAMENTO = 1 then VALOR else -VALOR end")
+                : QStringLiteral("case when TPLANCAMENTO = 1 then -1 else 1 end * case when OE = 2 and NEMP_RP is "
+                                 "null then VALOR else VL_EMP end");
+    const QString sql =
+        QStringLiteral("select TPPAGO, CODCONTA, CHAVE, sum(case when RD = 0 then VALOR end), sum(case when RD = 3 "
+                       "then VALOR end), sum(case when RD = 1 then %1(%2) when RD = 2 then %3 end) from TBCAIXA "
+                       "where TPPAGO in (%4)%5 and (RD = 0 and OE = 0 or RD in (1, 2, 3) and DATAMOV + 0 < :data) "
+                       "group by TPPAGO, CODCONTA, CHAVE")
+            .arg(inverte ? QStringLiteral("-") : QString(), receita, pagamento, marcFontes, contaCond);
+    return somarPorFonte(q, sql, p, codigosFontes, [&](int codConta, int chave, const db::Query& r) {
+        std::optional<Currency> v;
+        if (conta == 0 && !bancosUGs.count(codConta) && !bancosUGs.count(chave))
+            return v;
+        const Currency abertura = r.field(3).asCurrency(), transferencia = r.field(4).asCurrency();
+        // Between two banks both sides of a transfer apply and it nets to zero.
+        v = (daConta(codConta) ? abertura - transferencia : -abertura) + (daConta(chave) ? transferencia : Currency()) +
+            r.field(5).asCurrency();
+        return v;
+    });
+}
+
+std::vector<SaldoFonte> SaldosExtraPorFonte(int conta, const QString& data, const QString& fontes, const QString& ugs)
+{
+    auto dm = modulo();
+    db::Query& q = dm->sConsulta;
+    db::Params p;
+    const QStringList codigosFontes = CodigosDaLista(fontes, kLarguraFonte);
+    const QString marcFontes = MarcadoresDaLista(QStringLiteral("fonte"), codigosFontes, p);
+    const QString marcUGs = MarcadoresDaLista(QStringLiteral("ug"), CodigosDaLista(ugs), p);
+    // The units' bank accounts, through which the extra-budget movements pass.
+    db::Params pu;
+    const std::set<int> bancosUGs =
+        contas(q,
+               contasDasUGs(QStringLiteral("tipoconta = '1'"),
+                            MarcadoresDaLista(QStringLiteral("ug"), CodigosDaLista(ugs), pu))
+                   .mid(1)
+                   .chopped(1),
+               pu);
+    std::set<int> extras;
+    QString contaCond;
+    if (conta != 0) {
+        contaCond = QStringLiteral(" and (CODCONTA = :conta or CHAVE = :conta)");
+        p.emplace_back(QStringLiteral("conta"), conta);
+    } else {
+        extras = contas(q, QStringLiteral("select CODIGO from TBPCONTAS where EXTRAORC = 1"), {});
+    }
+    p.emplace_back(QStringLiteral("data"), dataMesPrimeiro(data));
+    const auto daConta = [&](int codigo) { return conta != 0 ? codigo == conta : extras.count(codigo) > 0; };
+
+    // Openings of the units' work groups; extra-budget movements through the
+    // units' banks, a "+" row against the account.
+    const QString sql =
+        QStringLiteral("select TPPAGO, CODCONTA, CHAVE, sum(case when OE = 0 then VALOR end), sum(case when OE = 2 "
+                       "then case when DC = '+' then -1 else 1 end * case when TPLANCAMENTO = 1 then VALOR when "
+                       "TPLANCAMENTO = 2 then -VALOR else 0 end end) from TBCAIXA where TPPAGO in (%1)%2 and (RD = 0 "
+                       "and OE = 0 and TPLANCAMENTO in (select grupo_cont from tbOrgao where und_gestora in (%3)) or "
+                       "OE = 2 and DATAMOV + 0 < :data) group by TPPAGO, CODCONTA, CHAVE")
+            .arg(marcFontes, contaCond, marcUGs);
+    return somarPorFonte(q, sql, p, codigosFontes, [&](int codConta, int chave, const db::Query& r) {
+        std::optional<Currency> v;
+        if (daConta(codConta) || daConta(chave)) {
+            const Currency abertura = r.field(3).asCurrency();
+            v = daConta(codConta) ? abertura : -abertura;
+        }
+        if (daConta(chave) && bancosUGs.count(codConta))
+            v = v.value_or(Currency()) + r.field(4).asCurrency();
+        return v;
+    });
 }
 
 } // namespace tavrin

@@ -60,6 +60,16 @@ Currency CalcularSaldoContaPorFonte(int conta, const QString& data, const QStrin
 // Extra-budget balance limited to the resources and the banks of the UGs
 // (Conta 0: every extra-budget account).
 Currency CalcularSaldoExtraPorFonte(int conta, const QString& data, const QString& fontes, const QString& ugs);
+// The two balances above for each fonte of the list at once, from one query
+// grouped by TPPAGO (trimmed), in the order of the fontes; a fonte without
+// rows is left out. The functions above are the sum of these.
+struct SaldoFonte {
+    QString fonte;
+    Currency saldo;
+};
+std::vector<SaldoFonte> SaldosContaPorFonte(int conta, const QString& data, const QString& inverter,
+                                            const QString& fontes, const QString& ugs);
+std::vector<SaldoFonte> SaldosExtraPorFonte(int conta, const QString& data, const QString& fontes, const QString& ugs);
 // Total of the bank accounts at the end of the month. Escopo: 0 all, 1 the
 // work group, 2 not incorporated, 3 the UGs' groups, 4 bodies outside
 // poder 1, 8 and 9.

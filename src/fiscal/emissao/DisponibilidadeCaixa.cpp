@@ -290,11 +290,35 @@ LinhasAnexo montarDisponibilidadeCaixa(db::Database& banco, const ContextoAnexo&
     // Cash and other financial obligations of each row's fontes.
     const QString fim = fimDoPeriodo(c.competencia);
     const QString ugs = unidadesDoCaixa(banco, c, edicao.escopo);
+    // Each balance read once for the fontes of every row, then added up by row.
+    QStringList todas;
+    for (const LinhaAnexoV& l : edicao.linhas)
+        todas << listaFontesAnexoV(l);
+    const auto porFonte = [](const std::vector<SaldoFonte>& saldos) {
+        std::map<QString, Currency> m;
+        for (const SaldoFonte& s : saldos)
+            m[s.fonte] = s.saldo;
+        return m;
+    };
+    const std::map<QString, Currency> bancos =
+        porFonte(SaldosContaPorFonte(0, fim, QStringLiteral("N"), todas.join(u','), ugs));
+    const std::map<QString, Currency> extras = porFonte(SaldosExtraPorFonte(0, fim, todas.join(u','), ugs));
     for (std::size_t k = 0; k < edicao.linhas.size(); ++k) {
+        Currency a, e;
+        QStringList vistas;
+        for (const QString& f : edicao.linhas[k].fontes) {
+            // A fonte twice on a row counts once, as in one list of its fontes.
+            if (vistas.contains(f))
+                continue;
+            vistas << f;
+            if (const auto it = bancos.find(f); it != bancos.end())
+                a += it->second;
+            if (const auto it = extras.find(f); it != extras.end())
+                e += it->second;
+        }
         LinhaAnexo& l = linhas.linhas()[k];
-        const QString fontes = listaFontesAnexoV(edicao.linhas[k]);
-        l.valor[std::size_t(col.a)] = CalcularSaldoContaPorFonte(0, fim, QStringLiteral("N"), fontes, ugs);
-        l.valor[std::size_t(col.e)] = -CalcularSaldoExtraPorFonte(0, fim, fontes, ugs);
+        l.valor[std::size_t(col.a)] = a;
+        l.valor[std::size_t(col.e)] = -e;
     }
 
     const QString orgaos = sqlOrgaos(edicao.escopo);

@@ -5,10 +5,13 @@
 #include "GeradorAno.h"
 #include "TempProgramFolder.h"
 #include "core/Contexto.h"
+#include "db/DataModule.h"
 #include "db/Query.h"
 #include "fiscal/emissao/DisponibilidadeCaixa.h"
 #include "shell/Bancos.h"
+#include "shell/ConsultasSaldo.h"
 #include "shell/CriacaoBancoAno.h"
+#include "shell/TdmRelFinanceiro.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -161,6 +164,87 @@ TEST_F(AnexoVAnoGerado, EveryExecutiveRowAgreesWithItsOwnSums)
     q.open();
     EXPECT_EQ(somaA, q.field(0).asCurrency());
     EXPECT_NE(somaA, Currency());
+}
+
+// The balances of a list of fontes read at once equal each fonte's balance
+// read alone, for every account and for one account, in the bank view (as
+// entered and inverted) and the extra-budget view, mid-year and at its end.
+TEST_F(AnexoVAnoGerado, BalancesOfEveryFonteAtOnceEqualEachFonteAlone)
+{
+    const auto financeiro = db::sharedModule<TdmRelFinanceiro>(BancoAno());
+    const auto textos = [](const QString& sql) {
+        db::Query q(BancoAno());
+        q.setSql(sql);
+        q.open();
+        QStringList r;
+        for (; !q.eof(); q.next())
+            r << q.field(0).asString().trimmed();
+        return r;
+    };
+    // Every fonte of the cash rows, and one without rows.
+    QStringList fontes = textos(QStringLiteral("select distinct TPPAGO from TBCAIXA where TPPAGO is not null"));
+    ASSERT_GT(fontes.size(), 3);
+    fontes << QStringLiteral("998");
+    QStringList lista;
+    for (const QString& f : fontes)
+        lista << QLatin1Char('\'') + f + QLatin1Char('\'');
+    QStringList ugs;
+    for (const QString& u :
+         textos(QStringLiteral("select distinct UND_GESTORA from TBORGAO where UND_GESTORA is not null")))
+        ugs << QLatin1Char('\'') + u + QLatin1Char('\'');
+    // The bank account and the extra-budget account with the most rows.
+    const auto maisUsada = [&](const QString& condicao) {
+        return textos(QStringLiteral("select first 1 c.CODCONTA from TBCAIXA c join TBPCONTAS p on p.CODIGO = "
+                                     "c.CODCONTA where %1 group by c.CODCONTA order by count(*) desc")
+                          .arg(condicao))
+            .value(0)
+            .toInt();
+    };
+    const int banco = maisUsada(QStringLiteral("p.TIPOCONTA = '1'"));
+    const int extra = textos(QStringLiteral("select first 1 c.CHAVE from TBCAIXA c join TBPCONTAS p on p.CODIGO = "
+                                            "c.CHAVE where p.EXTRAORC = 1 and c.OE = 2 group by c.CHAVE "
+                                            "order by count(*) desc"))
+                          .value(0)
+                          .toInt();
+    ASSERT_NE(banco, 0);
+    ASSERT_NE(extra, 0);
+
+    struct Caso {
+        int conta;
+        bool extra;
+        const char* inverter;
+    };
+    const Caso casos[] = {{0, false, "N"}, {0, false, "S"}, {banco, false, "N"}, {0, true, ""}, {extra, true, ""}};
+    for (const QString& data : {QStringLiteral("07/01/2021"), QStringLiteral("01/01/2022")}) {
+        for (const Caso& k : casos) {
+            const QString inverter = QString::fromLatin1(k.inverter);
+            const std::vector<SaldoFonte> todas =
+                k.extra ? SaldosExtraPorFonte(k.conta, data, lista.join(u','), ugs.join(u','))
+                        : SaldosContaPorFonte(k.conta, data, inverter, lista.join(u','), ugs.join(u','));
+            std::map<QString, Currency> porFonte;
+            Currency soma;
+            for (const SaldoFonte& s : todas) {
+                EXPECT_TRUE(porFonte.emplace(s.fonte, s.saldo).second) << s.fonte.toStdString();
+                soma += s.saldo;
+            }
+            EXPECT_FALSE(porFonte.count(QStringLiteral("998")));
+            // The whole list alone is the sum of its fontes.
+            EXPECT_EQ(soma,
+                      k.extra ? CalcularSaldoExtraPorFonte(k.conta, data, lista.join(u','), ugs.join(u','))
+                              : CalcularSaldoContaPorFonte(k.conta, data, inverter, lista.join(u','), ugs.join(u',')));
+            int comSaldo = 0;
+            for (const QString& f : fontes) {
+                const Currency so = k.extra ? CalcularSaldoExtraPorFonte(k.conta, data, f, ugs.join(u','))
+                                            : CalcularSaldoContaPorFonte(k.conta, data, inverter, f, ugs.join(u','));
+                const auto it = porFonte.find(f);
+                EXPECT_EQ(it == porFonte.end() ? Currency() : it->second, so)
+                    << data.toStdString() << " conta " << k.conta << " extra " << k.extra << " " << k.inverter << " "
+                    << f.toStdString();
+                comSaldo += so != Currency();
+            }
+            EXPECT_GT(comSaldo, 0) << data.toStdString() << " conta " << k.conta << " extra " << k.extra;
+        }
+    }
 }
 
 } // namespace tavrin::test

@@ -35,6 +35,10 @@ class EmissaoTeste : public BancoAnoTeste {
 protected:
     void SetUp() override
     {
+        // A previous test's liquidations hold its commitments, which the
+        // base set-up deletes: they go first, whatever ran before.
+        for (const char* t : {"TBESTORNOLIQ", "TBLIQUIDACAO"})
+            banco().execute(QStringLiteral("delete from %1").arg(QLatin1String(t)));
         BancoAnoTeste::SetUp();
         ctx().CpfOperador = kCpfEmissao;
         ctx().CompetenciaAtual = QStringLiteral("032021");
