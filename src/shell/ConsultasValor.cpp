@@ -267,16 +267,20 @@ std::vector<ReceitaRealizadaPorPoder> ConsultarReceitaRealizadaPorPoder(int larg
     // The entries summed by STN prefix, kind and account group (an account
     // belongs to one group), the groups' poder read apart: one scan of the
     // cash rows instead of one per prefix, kind and scope.
-    db::Params params{{"versao", ctx().VersaoReceita}};
-    QString sql =
-        QStringLiteral("select substring(r.codigoSTN from 1 for %1) prefixo, c.tipo_lan_rec, p.grupo_conta,"
-                       " sum(case when c.tpLancamento = 1 then c.valor else -c.valor end) soma_valor"
-                       " from tbCaixa c join tbReceita r on r.codigo = c.codReceita and r.versao = :versao"
-                       " join tbPContas p on p.codigo = c.codConta"
-                       " where c.rd = 1 and c.oe = 1 and c.tpLancamento in (1, 2) and c.tipo_lan_rec in (1, 3, 4, 5)")
-            .arg(largura);
-    sql += filtroPeriodo(QStringLiteral("c.mmaa"), periodo, params);
-    sql += QStringLiteral(" group by 1, 2, 3");
+    // The cash rows are summed by code and account first: each code and
+    // account is then looked up once per pair instead of once per row.
+    db::Params params;
+    QString caixa = QStringLiteral(
+        "select codReceita, codConta, tipo_lan_rec, sum(case when tpLancamento = 1 then valor else -valor end) soma"
+        " from tbCaixa where rd = 1 and oe = 1 and tpLancamento in (1, 2) and tipo_lan_rec in (1, 3, 4, 5)");
+    caixa += filtroPeriodo(QStringLiteral("mmaa"), periodo, params);
+    params.emplace_back(QStringLiteral("versao"), ctx().VersaoReceita);
+    const QString sql = QStringLiteral("select substring(r.codigoSTN from 1 for %1) prefixo, c.tipo_lan_rec,"
+                                       " p.grupo_conta, sum(c.soma) soma_valor from (%2 group by 1, 2, 3) c"
+                                       " join tbReceita r on r.codigo = c.codReceita and r.versao = :versao"
+                                       " join tbPContas p on p.codigo = c.codConta group by 1, 2, 3")
+                            .arg(largura)
+                            .arg(caixa);
     const std::vector<SomaAgrupada> somas = ConsultarValoresAgrupados(sql, params);
 
     // The account groups of bodies of poder '2' (escopo 4) and above (5).

@@ -110,16 +110,23 @@ struct PoderColuna {
 // counting where its commitment falls), summed by line (1 current, 2
 // capital, 3 intra-budget: modality '91' whatever the category) and column
 // (0 poder '2', 1 above, 2 poder '1').
-const QString kLinhaColunaDespesa = QStringLiteral(
-    "case when substring(e.NDESP from 3 for 2) = '91' then 3 when substring(e.NDESP from 1 for 1) = '3' then 1"
-    " when substring(e.NDESP from 1 for 1) = '4' then 2 end LINHA,"
-    " case when o.PODER = '2' then 0 when o.PODER > '2' then 1 when o.PODER = '1' then 2 end COLUNA");
+const QString kLinhaDespesa =
+    QStringLiteral("case when substring(e.NDESP from 3 for 2) = '91' then 3 when substring(e.NDESP from 1 for 1) = '3'"
+                   " then 1 when substring(e.NDESP from 1 for 1) = '4' then 2 end");
+// The rows are summed by órgão and line first, the órgãos' poder looked up
+// once per pair.
+const QString kSqlPorPoder =
+    QStringLiteral("select d.LINHA, case when o.PODER = '2' then 0 when o.PODER > '2' then 1 when o.PODER = '1' then 2"
+                   " end COLUNA, sum(d.SOMA) soma_valor from (%1 group by 1, 2) d join TBORGAO o on o.CODIGO = d.ORGAO"
+                   " group by 1, 2");
 const QString kSqlEmpenhado =
-    QStringLiteral("select %1, sum(e.VALOR) soma_valor from TBEMPENHO e join TBORGAO o on o.CODIGO = e.ORGAO"
-                   " where e.MMAA <= :competencia group by 1, 2");
-const QString kSqlAnulado = QStringLiteral(
-    "select %1, sum(x.VALOR) soma_valor from TBESTORNOEMP x join TBEMPENHO e on e.NEMP = x.EMPENHO"
-    " join TBORGAO o on o.CODIGO = e.ORGAO where x.MMAA <= :competencia and e.MMAA <= :competencia group by 1, 2");
+    kSqlPorPoder.arg(QStringLiteral("select e.ORGAO, %1 LINHA, sum(e.VALOR) SOMA from TBEMPENHO e"
+                                    " where e.MMAA <= :competencia")
+                         .arg(kLinhaDespesa));
+const QString kSqlAnulado = kSqlPorPoder.arg(
+    QStringLiteral("select e.ORGAO, %1 LINHA, sum(x.VALOR) SOMA from TBESTORNOEMP x join TBEMPENHO e on e.NEMP ="
+                   " x.EMPENHO where x.MMAA <= :competencia and e.MMAA <= :competencia")
+        .arg(kLinhaDespesa));
 
 } // namespace
 
@@ -252,7 +259,7 @@ QuadroLimite quadroExecucaoOrcamentaria(db::Database& banco, const QString& comp
     Currency v[4][3];
     const db::Params p{{"competencia", competencia}};
     const auto somar = [&v, &p](const QString& sql, int sinal) {
-        for (const SomaAgrupada& x : ConsultarValoresAgrupados(sql.arg(kLinhaColunaDespesa), p)) {
+        for (const SomaAgrupada& x : ConsultarValoresAgrupados(sql, p)) {
             if (x.chaves.at(0).isNull() || x.chaves.at(1).isNull())
                 continue;
             v[x.chaves.at(0).asInteger()][x.chaves.at(1).asInteger()] += sinal * x.valor;
