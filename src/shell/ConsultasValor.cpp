@@ -6,6 +6,9 @@
 #include "shell/TdmRelFinanceiro.h"
 #include "shell/TdmAnoAnterior.h"
 
+#include <map>
+#include <tuple>
+
 namespace tavrin {
 
 namespace {
@@ -25,6 +28,35 @@ Currency somar(db::Query& q, const QString& sql, const db::Params& params)
     } fechar{q};
     q.open();
     return q.field(QStringLiteral("SOMA_VALOR")).asCurrency();
+}
+
+// The rows of a select run on the same query, left closed afterwards.
+std::vector<std::vector<db::Value>> lerLinhas(db::Query& q, const QString& sql, const db::Params& params,
+                                              int* colunaSoma = nullptr)
+{
+    q.close();
+    if (q.sql() != sql)
+        q.setSql(sql);
+    q.bind(params);
+    struct Fechar {
+        db::Query& q;
+        ~Fechar() { q.close(); }
+    } fechar{q};
+    q.open();
+    if (colunaSoma) {
+        *colunaSoma = q.fieldIndex(QStringLiteral("SOMA_VALOR"));
+        if (*colunaSoma < 0)
+            q.field(QStringLiteral("SOMA_VALOR")); // throws: the text has no sum
+    }
+    return q.takeRows();
+}
+
+db::Query& consultaRelFinanceiro()
+{
+    auto dm = db::currentModule<TdmRelFinanceiro>();
+    if (!dm)
+        throw db::DbError(kMsgSemModuloRelFinanceiro);
+    return dm->sqlConsultarValor;
 }
 
 // Resource codes are three characters wide.
@@ -126,6 +158,31 @@ QString filtroEscopo(int escopo, db::Params& params)
     }
 }
 
+// The months of the revenue: 1 the competência, 2 up to it, 3 it and the
+// month before (January: "00" and "01"), other: no condition.
+QString filtroPeriodo(const QString& coluna, int periodo, db::Params& params)
+{
+    const QString competencia = ctx().CompetenciaAtual;
+    switch (periodo) {
+    case 1:
+        params.emplace_back(QStringLiteral("competencia"), competencia);
+        return QStringLiteral(" and %1 = :competencia").arg(coluna);
+    case 2:
+        params.emplace_back(QStringLiteral("competencia"), competencia);
+        return QStringLiteral(" and %1 <= :competencia").arg(coluna);
+    case 3: {
+        // January's previous month is the opening month "00".
+        const int mes = competencia.left(2).toInt();
+        params.emplace_back(QStringLiteral("anterior"),
+                            QString::number(mes - 1).rightJustified(2, QLatin1Char('0')) + competencia.mid(2, 4));
+        params.emplace_back(QStringLiteral("competencia"), competencia);
+        return QStringLiteral(" and %1 in (:anterior, :competencia)").arg(coluna);
+    }
+    default:
+        return {};
+    }
+}
+
 } // namespace
 
 void DefinirParametrosFiscais(db::Dataset* tbInfoReorgf)
@@ -144,6 +201,22 @@ Currency ConsultarValor(const QString& sql, const db::Params& params)
     if (!dm)
         throw db::DbError(kMsgSemModuloRelFinanceiro);
     return somar(dm->sqlConsultarValor, sql, params);
+}
+
+std::vector<SomaAgrupada> ConsultarValoresAgrupados(const QString& sql, const db::Params& params)
+{
+    int soma = -1;
+    std::vector<std::vector<db::Value>> linhas = lerLinhas(consultaRelFinanceiro(), sql, params, &soma);
+    std::vector<SomaAgrupada> r;
+    r.reserve(linhas.size());
+    for (auto& l : linhas) {
+        SomaAgrupada g;
+        g.valor = l.at(soma).asCurrency();
+        l.erase(l.begin() + soma, l.end());
+        g.chaves = std::move(l);
+        r.push_back(std::move(g));
+    }
+    return r;
 }
 
 Currency ConsultarValorAnoAnterior(const QString& sql, const db::Params& params)
@@ -178,28 +251,7 @@ Currency ConsultarReceitaRealizada(const QString& fontes, const QString& prefixo
     sql += QStringLiteral(" and (%1)");
     sql += filtroReceitaSTN(QStringLiteral("codReceita"), prefixoSTN, params);
 
-    const QString competencia = ctx().CompetenciaAtual;
-    switch (periodo) {
-    case 1:
-        sql += QStringLiteral(" and mmaa = :competencia");
-        params.emplace_back(QStringLiteral("competencia"), competencia);
-        break;
-    case 2:
-        sql += QStringLiteral(" and mmaa <= :competencia");
-        params.emplace_back(QStringLiteral("competencia"), competencia);
-        break;
-    case 3: {
-        // January's previous month is the opening month "00".
-        const int mes = competencia.left(2).toInt();
-        sql += QStringLiteral(" and mmaa in (:anterior, :competencia)");
-        params.emplace_back(QStringLiteral("anterior"),
-                            QString::number(mes - 1).rightJustified(2, QLatin1Char('0')) + competencia.mid(2, 4));
-        params.emplace_back(QStringLiteral("competencia"), competencia);
-        break;
-    }
-    default:
-        break;
-    }
+    sql += filtroPeriodo(QStringLiteral("mmaa"), periodo, params);
     sql += filtroEscopo(escopo, params);
 
     return liquidoPorTipo(
@@ -208,6 +260,53 @@ Currency ConsultarReceitaRealizada(const QString& fontes, const QString& prefixo
         QStringLiteral("(tpLancamento = 1 and tipo_lan_rec > 1) or (tpLancamento = 2 and tipo_lan_rec = 1)"),
         QStringLiteral("tpLancamento = 1 and tipo_lan_rec = :tipo"),
         QStringLiteral("tpLancamento = 2 and tipo_lan_rec = :tipo"));
+}
+
+std::vector<ReceitaRealizadaPorPoder> ConsultarReceitaRealizadaPorPoder(int largura, int periodo)
+{
+    // The entries summed by STN prefix, kind and account group (an account
+    // belongs to one group), the groups' poder read apart: one scan of the
+    // cash rows instead of one per prefix, kind and scope.
+    // The cash rows are summed by code and account first: each code and
+    // account is then looked up once per pair instead of once per row.
+    db::Params params;
+    QString caixa = QStringLiteral(
+        "select codReceita, codConta, tipo_lan_rec, sum(case when tpLancamento = 1 then valor else -valor end) soma"
+        " from tbCaixa where rd = 1 and oe = 1 and tpLancamento in (1, 2) and tipo_lan_rec in (1, 3, 4, 5)");
+    caixa += filtroPeriodo(QStringLiteral("mmaa"), periodo, params);
+    params.emplace_back(QStringLiteral("versao"), ctx().VersaoReceita);
+    const QString sql = QStringLiteral("select substring(r.codigoSTN from 1 for %1) prefixo, c.tipo_lan_rec,"
+                                       " p.grupo_conta, sum(c.soma) soma_valor from (%2 group by 1, 2, 3) c"
+                                       " join tbReceita r on r.codigo = c.codReceita and r.versao = :versao"
+                                       " join tbPContas p on p.codigo = c.codConta group by 1, 2, 3")
+                            .arg(largura)
+                            .arg(caixa);
+    const std::vector<SomaAgrupada> somas = ConsultarValoresAgrupados(sql, params);
+
+    // The account groups of bodies of poder '2' (escopo 4) and above (5).
+    std::map<qint64, std::pair<bool, bool>> grupos;
+    for (const auto& l : lerLinhas(consultaRelFinanceiro(),
+                                   QStringLiteral("select distinct grupo_cont, case when poder = '2' then 1 else 0 end"
+                                                  " from tborgao where poder = '2' or poder > '2'"),
+                                   {})) {
+        auto& g = grupos[l.at(0).asInteger()];
+        (l.at(1).asInteger() == 1 ? g.first : g.second) = true;
+    }
+
+    std::map<std::tuple<QString, int, bool, bool>, Currency> porChave;
+    for (const SomaAgrupada& s : somas) {
+        if (s.chaves.at(0).isNull() || s.chaves.at(2).isNull())
+            continue;
+        const auto g = grupos.find(s.chaves.at(2).asInteger());
+        if (g == grupos.end())
+            continue;
+        porChave[{s.chaves.at(0).asString(), static_cast<int>(s.chaves.at(1).asInteger()), g->second.first,
+                  g->second.second}] += s.valor;
+    }
+    std::vector<ReceitaRealizadaPorPoder> r;
+    for (const auto& [chave, valor] : porChave)
+        r.push_back({std::get<0>(chave), std::get<1>(chave), std::get<2>(chave), std::get<3>(chave), valor});
+    return r;
 }
 
 Currency ConsultarReceitaExercicioAnterior(const QString& fontes, const QString& prefixo, const QString& unidade,

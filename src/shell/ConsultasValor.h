@@ -21,11 +21,23 @@
 #include "db/Dataset.h"
 
 #include <QString>
+#include <vector>
 
 namespace tavrin {
 
 Currency ConsultarValor(const QString& sql, const db::Params& params = {});
 Currency ConsultarValorAnoAnterior(const QString& sql, const db::Params& params = {});
+
+// A grouped sum: every column before SOMA_VALOR is a key, one entry per row.
+//
+//   for (const SomaAgrupada& s : ConsultarValoresAgrupados(
+//            "select orgao, sum(valor) soma_valor from tbEmpenho group by orgao"))
+//       total[s.chaves[0].asString()] += s.valor;
+struct SomaAgrupada {
+    std::vector<db::Value> chaves;
+    Currency valor;
+};
+std::vector<SomaAgrupada> ConsultarValoresAgrupados(const QString& sql, const db::Params& params = {});
 
 // Law value of the year's LOA revenue (year of CompetenciaAtual) of the
 // codes whose STN code (edition VersaoReceita) begins with prefixoSTN.
@@ -40,6 +52,21 @@ Currency ConsultarPrevisaoReceita(const QString& prefixoSTN, int tipo);
 // the work group; 2 not of incorporated bodies; 3 of the pension-fund body
 // (ORGAORPPS); 4 of bodies of poder '2'; 5 of bodies of poder above '2'.
 Currency ConsultarReceitaRealizada(const QString& fontes, const QString& prefixoSTN, int periodo, int escopo, int tipo);
+
+// The same revenue of every resource read at once, split by the first
+// `largura` characters of the STN code, by the kind of the entry (1, 3, 4,
+// 5: never the net kind 2) and by the scopes 4 and 5 the accounts fall in
+// (an account of a group shared by bodies of both falls in both). Each
+// value is net of its reversals; an STN prefix and kind of no entry has no
+// entry.
+struct ReceitaRealizadaPorPoder {
+    QString prefixoSTN;
+    int tipo = 0;
+    bool poderDois = false;  // escopo 4
+    bool poderAcima = false; // escopo 5
+    Currency valor;
+};
+std::vector<ReceitaRealizadaPorPoder> ConsultarReceitaRealizadaPorPoder(int largura, int periodo);
 
 // Previous year's realised revenue kept in tbReceitaExercAnt, from the
 // months of the previous year up to the same month (rows of earlier years

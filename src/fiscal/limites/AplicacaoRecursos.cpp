@@ -81,13 +81,16 @@ const std::vector<TipoAplicacao>& tiposAplicacao()
     return tipos;
 }
 
-// Budget receipts up to the competência; the code test is added per kind.
+// Budget receipts up to the competência summed by code, month and kind of
+// entry (a row reads its sign from the kind); the code test is added per
+// kind of application.
 const QString kSqlReceitas = QStringLiteral(R"(
-select c.CODRECEITA, c.MMAA, c.VALOR, c.TPLANCAMENTO, c.TIPO_LAN_REC, r.DESCR
+select c.CODRECEITA, c.MMAA, sum(c.VALOR) VALOR, c.TPLANCAMENTO, c.TIPO_LAN_REC, r.DESCR
   from TBCAIXA c
   left join TBRECEITA r on r.CODIGO = c.CODRECEITA and r.VERSAO = :versao
  where c.OE = 1 and c.RD = 1 and c.MMAA <= :competencia and (%1)
- order by c.CODRECEITA, c.MMAA, c.DATAMOV, c.CODIGO)");
+ group by c.CODRECEITA, c.MMAA, c.TPLANCAMENTO, c.TIPO_LAN_REC, r.DESCR
+ order by c.CODRECEITA, c.MMAA)");
 
 // Expense of the commitments of the kind by (commitment, month): %1 the
 // movement table (liquidations or their reversals), %2 the condition.

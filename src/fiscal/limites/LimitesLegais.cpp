@@ -106,13 +106,27 @@ struct PoderColuna {
     QString unidade; // condition on tbEmpenho.ORGAO
 };
 
+// Commitments up to the competência and their annulments (an annulment
+// counting where its commitment falls), summed by line (1 current, 2
+// capital, 3 intra-budget: modality '91' whatever the category) and column
+// (0 poder '2', 1 above, 2 poder '1').
+const QString kLinhaDespesa =
+    QStringLiteral("case when substring(e.NDESP from 3 for 2) = '91' then 3 when substring(e.NDESP from 1 for 1) = '3'"
+                   " then 1 when substring(e.NDESP from 1 for 1) = '4' then 2 end");
+// The rows are summed by órgão and line first, the órgãos' poder looked up
+// once per pair.
+const QString kSqlPorPoder =
+    QStringLiteral("select d.LINHA, case when o.PODER = '2' then 0 when o.PODER > '2' then 1 when o.PODER = '1' then 2"
+                   " end COLUNA, sum(d.SOMA) soma_valor from (%1 group by 1, 2) d join TBORGAO o on o.CODIGO = d.ORGAO"
+                   " group by 1, 2");
 const QString kSqlEmpenhado =
-    QStringLiteral("select sum(VALOR) soma_valor from TBEMPENHO where MMAA <= :competencia and %1 and ORGAO in "
-                   "(select CODIGO from TBORGAO where PODER %2)");
-const QString kSqlAnulado =
-    QStringLiteral("select sum(VALOR) soma_valor from TBESTORNOEMP where MMAA <= :competencia and EMPENHO in "
-                   "(select NEMP from TBEMPENHO where MMAA <= :competencia and %1 and ORGAO in "
-                   "(select CODIGO from TBORGAO where PODER %2))");
+    kSqlPorPoder.arg(QStringLiteral("select e.ORGAO, %1 LINHA, sum(e.VALOR) SOMA from TBEMPENHO e"
+                                    " where e.MMAA <= :competencia")
+                         .arg(kLinhaDespesa));
+const QString kSqlAnulado = kSqlPorPoder.arg(
+    QStringLiteral("select e.ORGAO, %1 LINHA, sum(x.VALOR) SOMA from TBESTORNOEMP x join TBEMPENHO e on e.NEMP ="
+                   " x.EMPENHO where x.MMAA <= :competencia and e.MMAA <= :competencia")
+        .arg(kLinhaDespesa));
 
 } // namespace
 
@@ -195,7 +209,7 @@ Currency LinhasAnexoLimite::valor(int sequencia, const QString& campo) const
 
 QuadroLimite quadroExecucaoOrcamentaria(db::Database& banco, const QString& competencia, SlotsGraficoLimites& s)
 {
-    Q_UNUSED(banco); // the sums run through the shared sum queries
+    Q_UNUSED(banco); // the sums run through the shared sum queries, each table read once
     QuadroLimite q;
     q.classe = QStringLiteral("ppReport01");
     q.titulo = demonstrativosLimites()[0].titulo;
@@ -207,9 +221,15 @@ QuadroLimite quadroExecucaoOrcamentaria(db::Database& banco, const QString& comp
     struct Receita {
         Currency corrente, capital, intra, fundeb, outras, total;
     };
-    const auto receita = [](int escopo) {
-        const auto r = [escopo](const char* prefixo, int tipo) {
-            return ConsultarReceitaRealizada({}, QString::fromLatin1(prefixo), 2, escopo, tipo);
+    const std::vector<ReceitaRealizadaPorPoder> realizada = ConsultarReceitaRealizadaPorPoder(1, 2);
+    const auto receita = [&realizada](int escopo) {
+        const auto r = [&realizada, escopo](const char* prefixo, int tipo) {
+            Currency v;
+            for (const ReceitaRealizadaPorPoder& x : realizada)
+                if (x.prefixoSTN == QLatin1String(prefixo) && x.tipo == tipo &&
+                    (escopo == 4 ? x.poderDois : x.poderAcima))
+                    v += x.valor;
+            return v;
         };
         Receita x;
         x.corrente = r("1", 1);
@@ -236,26 +256,27 @@ QuadroLimite quadroExecucaoOrcamentaria(db::Database& banco, const QString& comp
 
     // Expense: commitments up to the competência less their annulments, an
     // annulment counting where its commitment falls.
-    const QString condicoes[] = {
-        QStringLiteral("substring(NDESP from 1 for 1) = '3' and substring(NDESP from 3 for 2) <> '91'"),
-        QStringLiteral("substring(NDESP from 1 for 1) = '4' and substring(NDESP from 3 for 2) <> '91'"),
-        QStringLiteral("substring(NDESP from 3 for 2) = '91'"),
+    Currency v[4][3];
+    const db::Params p{{"competencia", competencia}};
+    const auto somar = [&v, &p](const QString& sql, int sinal) {
+        for (const SomaAgrupada& x : ConsultarValoresAgrupados(sql, p)) {
+            if (x.chaves.at(0).isNull() || x.chaves.at(1).isNull())
+                continue;
+            v[x.chaves.at(0).asInteger()][x.chaves.at(1).asInteger()] += sinal * x.valor;
+        }
     };
-    const QString poderes[] = {QStringLiteral("= '2'"), QStringLiteral("> '2'"), QStringLiteral("= '1'")};
+    somar(kSqlEmpenhado, 1);
+    somar(kSqlAnulado, -1);
     BlocoQuadro desp{QStringLiteral("Despesa Executada"), colunas, {}};
     const QString legendas[] = {QStringLiteral("Corrente"), QStringLiteral("Capital"),
                                 QStringLiteral("Intra-Orçamentária")};
     Currency totais[3];
-    const db::Params p{{"competencia", competencia}};
-    for (int i = 0; i < 3; ++i) {
-        Currency v[3];
-        for (int j = 0; j < 3; ++j) {
-            v[j] = ConsultarValor(kSqlEmpenhado.arg(condicoes[i], poderes[j]), p) -
-                   ConsultarValor(kSqlAnulado.arg(condicoes[i], poderes[j]), p);
-            totais[j] += v[j];
-        }
+    for (int i = 1; i <= 3; ++i) {
+        const Currency* l = v[i];
+        for (int j = 0; j < 3; ++j)
+            totais[j] += l[j];
         desp.linhas.push_back(
-            {legendas[i], {fmt(v[0]), fmt(v[1]), fmt(v[0] + v[1]), fmt(v[2]), fmt(v[0] + v[1] + v[2])}});
+            {legendas[i - 1], {fmt(l[0]), fmt(l[1]), fmt(l[0] + l[1]), fmt(l[2]), fmt(l[0] + l[1] + l[2])}});
     }
     const Currency e = totais[0] + totais[1] + totais[2];
     desp.linhas.push_back({QStringLiteral("Total"),

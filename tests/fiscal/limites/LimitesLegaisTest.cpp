@@ -155,6 +155,80 @@ TEST_F(Limites, ExecucaoOrcamentariaPorPoderComIntraOrcamentaria)
     EXPECT_TRUE(QFile::exists(dir_.filePath(QStringLiteral("Execução Orçamentária_042021.pdf"))));
 }
 
+TEST_F(Limites, ExecucaoOrcamentariaContaDeGrupoDeDoisPoderesEIntraPelaModalidade)
+{
+    // A body of poder '3' shares account group 3 with the poder '2' body:
+    // account 30's receipts count in (a) and in (b). Revenue of STN code '7'
+    // (intra-budget) with a deduction of kind 4, a reversal, and a '91'
+    // modality of category '4' counting as intra-budget, not capital.
+    const char* extras[] = {
+        "insert into TBORGAO (CODIGO, DESCR, GRUPO_CONT, AUTARQUIA, PODER, UND_GESTORA, INCORPORADO) "
+        "values ('05001', 'FUNDACAO', 3, 'S', '3', '501001', 'N')",
+        "insert into TBRECEITA_STNTCE (CODIGO, DESCRICAO, ESCRITURADA, ANO) values ('7210290100', 'INTRA', 'S', "
+        "'2021')",
+        "insert into TBRECEITA (CODIGO, DESCR, CODIGOSTN, VERSAO) values ('7210290000', 'INTRA', '7210290100', 1)",
+    };
+    struct Desfazer {
+        ~Desfazer()
+        {
+            banco().execute(QStringLiteral("delete from TBRECEITA where CODIGO = '7210290000'"));
+            banco().execute(QStringLiteral("delete from TBRECEITA_STNTCE where CODIGO = '7210290100'"));
+            banco().execute(QStringLiteral("delete from TBORGAO where CODIGO = '05001'"));
+        }
+    } desfazer;
+    for (const char* e : extras)
+        banco().execute(QString::fromLatin1(e));
+
+    Empenho intra{1};
+    intra.valor = QStringLiteral("400.00");
+    intra.ndesp = QStringLiteral("4491520000");
+    empenhar(intra);
+    Empenho b{2};
+    b.orgao = QStringLiteral("05001");
+    b.valor = QStringLiteral("200.00");
+    empenhar(b);
+
+    const struct {
+        int conta, tpLancamento, tipo;
+        const char* receita;
+        const char* valor;
+    } caixas[] = {
+        {30, 1, 1, "1112500000", "1000.00"},
+        {30, 2, 1, "1112500000", "100.00"},
+        {40, 1, 1, "7210290000", "300.00"},
+        {40, 1, 4, "7210290000", "50.00"},
+    };
+    int n = 0;
+    for (const auto& c : caixas) {
+        Caixa r;
+        r.codigo = r.chave = ++n;
+        r.codConta = c.conta;
+        r.tpLancamento = c.tpLancamento;
+        r.tipoLanRec = c.tipo;
+        r.codReceita = QString::fromLatin1(c.receita);
+        r.valor = QString::fromLatin1(c.valor);
+        caixa(r);
+    }
+
+    EmissaoLimites e(banco(), tabelas_);
+    emitir(e, 1);
+    const QuadroLimite& q = e.ultimoQuadro;
+    EXPECT_EQ(valores(q, 0), (QStringList{
+                                 "Corrente = 900,00|900,00|1.800,00|0,00|1.800,00",
+                                 "Capital = 0,00|0,00|0,00|0,00|0,00",
+                                 "Intra-Orçamentária = 0,00|250,00|250,00|0,00|250,00",
+                                 "(-) Dedução FUNDEB = 0,00|0,00|0,00|0,00|0,00",
+                                 "(-) Dedução (outras) = 0,00|0,00|0,00|0,00|0,00",
+                                 "Total = 900,00|1.150,00|2.050,00|0,00|2.050,00",
+                             }));
+    EXPECT_EQ(valores(q, 1), (QStringList{
+                                 "Corrente = 0,00|200,00|200,00|0,00|200,00",
+                                 "Capital = 0,00|0,00|0,00|0,00|0,00",
+                                 "Intra-Orçamentária = 0,00|0,00|0,00|400,00|400,00",
+                                 "Total = 0,00|200,00|200,00|400,00|600,00",
+                             }));
+}
+
 TEST_F(Limites, ReceitaDeImpostosLeAsLinhasDaEdicao)
 {
     struct Caso {
