@@ -38,16 +38,16 @@ GraficoQuadro barras(const QString& titulo, const QString& subtitulo,
                      const std::vector<std::tuple<QString, Currency, int>>& series)
 {
     GraficoQuadro g{titulo, subtitulo, {}};
-    g.spec.kind = ChartSpec::Kind::Bar;
-    g.spec.categories = {QStringLiteral(" ")}; // one point per series, no label
-    g.spec.axisYTitle = kEixoValores;
+    g.desenho.kind = ChartSpec::Kind::Bar;
+    g.desenho.categories = {QStringLiteral(" ")}; // one point per series, no label
+    g.desenho.axisYTitle = kEixoValores;
     for (const auto& [nome, valor, cor] : series) {
         ChartSeries s;
         s.name = nome;
         s.values = {valor};
         if (cor >= 0)
             s.color = corWindows(cor);
-        g.spec.series.push_back(s);
+        g.desenho.series.push_back(s);
     }
     return g;
 }
@@ -57,15 +57,15 @@ GraficoQuadro pizza(const QString& titulo, const QString& subtitulo, const QStri
                     const std::vector<std::tuple<QString, Currency, int>>& fatias)
 {
     GraficoQuadro g{titulo, subtitulo, {}};
-    g.spec.kind = ChartSpec::Kind::Pie;
+    g.desenho.kind = ChartSpec::Kind::Pie;
     ChartSeries s;
     s.name = serie;
     for (const auto& [rotulo, valor, cor] : fatias) {
-        g.spec.categories << rotulo;
+        g.desenho.categories << rotulo;
         s.values.push_back(valor);
         s.sliceColors.push_back(cor >= 0 ? corWindows(cor) : QColor());
     }
-    g.spec.series.push_back(s);
+    g.desenho.series.push_back(s);
     return g;
 }
 
@@ -750,7 +750,7 @@ TQr_LimitesLegais::TQr_LimitesLegais(const QuadroLimite& quadro, const QString& 
         QImage imagem;
         const QSize pixels(int(largura * 6), int(alturaGrafico * 6));
         if (desenhar)
-            imagem = desenhar(g.spec, pixels);
+            imagem = desenhar(g.desenho, pixels);
         summary.image(0, y + 9, largura, alturaGrafico, imagem).named(QStringLiteral("ppTeeChart%1").arg(i + 1));
         y += 9 + alturaGrafico + 3;
     }

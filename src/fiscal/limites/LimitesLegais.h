@@ -81,7 +81,7 @@ struct BlocoQuadro {
 // The title and subtitle print above the picture (the picture has none).
 struct GraficoQuadro {
     QString titulo, subtitulo;
-    report::ChartSpec spec;
+    report::ChartSpec desenho;
 };
 
 // What one of statements 01 to 06 prints.

@@ -148,7 +148,7 @@ TEST_F(Limites, ExecucaoOrcamentariaPorPoderComIntraOrcamentaria)
     EXPECT_EQ(e.valoresGrafico.ValorGrafico1, dinheiro(QStringLiteral("1000.00")));
     EXPECT_EQ(e.valoresGrafico.ValorGrafico2, dinheiro(QStringLiteral("1700.00")));
     ASSERT_EQ(q.graficos.size(), 1u);
-    EXPECT_EQ(q.graficos[0].spec.series[1].color, QColor(78, 151, 168));
+    EXPECT_EQ(q.graficos[0].desenho.series[1].color, QColor(78, 151, 168));
     for (const char* t : {"Execução Orçamentária", "Competência: 04/2021", "Receita Arrecadada", "Despesa Executada",
                           "1.700,00", "Receita x Despesa", "Prefeitura Municipal de Teste"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t;
@@ -285,7 +285,7 @@ TEST_F(Limites, ReceitaCorrenteLiquidaSomaAsDeducoesNegativas)
                                            "Receita Corrente Líquida (RCL) = 849.999,67",
                                        }));
     EXPECT_EQ(e.valoresGrafico.ValorGrafico3, dinheiro(QStringLiteral("50000.00")));
-    const auto& pizza = e.ultimoQuadro.graficos.at(0).spec;
+    const auto& pizza = e.ultimoQuadro.graficos.at(0).desenho;
     EXPECT_EQ(pizza.kind, report::ChartSpec::Kind::Pie);
     EXPECT_EQ(pizza.categories.at(3), QStringLiteral("10.000,33 (Compensação Financeira)"));
     EXPECT_EQ(pizza.series.at(0).sliceColors.at(1), QColor(78, 151, 168));
@@ -324,9 +324,9 @@ TEST_F(Limites, FundebAte2020)
     EXPECT_EQ(v.at(10), QStringLiteral("Total das Aplicações em Outras Despesas (j) = (h - i) = 300,00"));
     EXPECT_EQ(v.at(12), QStringLiteral("Valor não Aplicado = 50,00"));
     ASSERT_EQ(q.graficos.size(), 2u);
-    EXPECT_EQ(q.graficos[0].spec.series.at(3).values.at(0), dinheiro(QStringLiteral("50.00")));
-    EXPECT_EQ(q.graficos[1].spec.series.at(0).values.at(2), dinheiro(QStringLiteral("5.00")));
-    EXPECT_EQ(q.graficos[1].spec.categories.at(2), QStringLiteral("5,00% (Não Aplicado - Limite Máximo 5%)"));
+    EXPECT_EQ(q.graficos[0].desenho.series.at(3).values.at(0), dinheiro(QStringLiteral("50.00")));
+    EXPECT_EQ(q.graficos[1].desenho.series.at(0).values.at(2), dinheiro(QStringLiteral("5.00")));
+    EXPECT_EQ(q.graficos[1].desenho.categories.at(2), QStringLiteral("5,00% (Não Aplicado - Limite Máximo 5%)"));
     EXPECT_TRUE(texto.contains(QStringLiteral("% Aplicação Despesa no FUNDEB")));
 }
 
@@ -348,7 +348,7 @@ TEST_F(Limites, Fundeb2021EOsPercentuaisFicamEntreExecucoes)
     EXPECT_EQ(e.valoresGrafico.ValorGrafico3, dinheiro(QStringLiteral("40.00")));
     EXPECT_EQ(e.valoresGrafico.PercentualGrafico1, dinheiro(QStringLiteral("72.50")));
     EXPECT_EQ(e.valoresGrafico.PercentualGrafico2, dinheiro(QStringLiteral("51.00")));
-    EXPECT_EQ(e.ultimoQuadro.graficos.at(1).spec.series.at(0).sliceColors.at(2), corWindows(3817515));
+    EXPECT_EQ(e.ultimoQuadro.graficos.at(1).desenho.series.at(0).sliceColors.at(2), corWindows(3817515));
     // Another statement zeroes the values and keeps the percentages.
     emitir(e, 5);
     EXPECT_TRUE(e.valoresGrafico.ValorGrafico3.isZero());
