@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <stdexcept>
 
 namespace tavrin {
@@ -24,11 +25,8 @@ TFrmRelatoriosConferencia::TFrmRelatoriosConferencia(QWidget* parent)
 {
     setObjectName(QStringLiteral("TFrmRelatoriosConferencia"));
     setWindowTitle(kCaptionLimitesLegais);
-    setFixedSize(609, 411);
-
     auto* grupo = new QGroupBox(QStringLiteral(" Relatórios  "), this);
     grupo->setObjectName(QStringLiteral("GroupBox1"));
-    grupo->setGeometry(8, 8, 400, 395);
     auto* lista = new QVBoxLayout(grupo);
     radios_ = new QButtonGroup(this);
     for (const DemonstrativoLimite& d : demonstrativosLimites()) {
@@ -38,10 +36,15 @@ TFrmRelatoriosConferencia::TFrmRelatoriosConferencia(QWidget* parent)
         lista->addWidget(r);
     }
     lista->addStretch();
+    // The list is as wide as its longest caption needs in the font of the
+    // machine, never narrower than the usual 400 points.
+    const int largura = std::max(400, grupo->sizeHint().width());
+    grupo->setGeometry(8, 8, largura, 395);
+    setFixedSize(largura + 209, 411);
 
     auto* impressao = new QGroupBox(QStringLiteral(" Impressão "), this);
     impressao->setObjectName(QStringLiteral("GroupBox2"));
-    impressao->setGeometry(416, 8, 185, 395);
+    impressao->setGeometry(largura + 16, 8, 185, 395);
     auto* col = new QVBoxLayout(impressao);
     auto* grupoComp = new QGroupBox(QStringLiteral(" Competência  "), impressao);
     auto* layComp = new QVBoxLayout(grupoComp);
