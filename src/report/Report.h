@@ -43,6 +43,9 @@
 
 namespace tavrin::report {
 
+// The mask of an amount in Brazilian style: "1.234.567,89".
+inline const QString kMascaraMoeda = QStringLiteral("#,##0.00");
+
 struct PageSetup {
     QSizeF size{210, 297}; // mm, as the sheet is held
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
