@@ -10,10 +10,11 @@ namespace tavrin {
 
 namespace {
 
-using F = FormulaAnexoIII;
+using FIII = FormulaAnexoIII;
 
-LinhaEdicaoAnexoIII linha(int seq, const char* ref, const char* tipo, const char* desc, F f = F::Receita,
-                          QStringList mensal = {}, QStringList previsao = {}, const char* a = "", const char* b = "")
+LinhaEdicaoAnexoIII linhaAnexoIII(int seq, const char* ref, const char* tipo, const char* desc, FIII f = FIII::Receita,
+                                  QStringList mensal = {}, QStringList previsao = {}, const char* a = "",
+                                  const char* b = "")
 {
     LinhaEdicaoAnexoIII l;
     l.sequencia = seq;
@@ -28,54 +29,57 @@ LinhaEdicaoAnexoIII linha(int seq, const char* ref, const char* tipo, const char
     return l;
 }
 
-EdicaoAnexoIII montar2021()
+EdicaoAnexoIII montarAnexoIII2021()
 {
     EdicaoAnexoIII e;
     e.edicao = EdicaoRREO::E2021;
     e.linhas = {
-        linha(1, "1", "1", "RECEITAS CORRENTES (I)"),
-        linha(2, "11", "11", "   Impostos, Taxas e Contribuições de Melhoria"),
-        linha(3, "1118011", "1104", "       IPTU"),
-        linha(4, "1118023", "1106", "       ISS"),
-        linha(5, "1118014", "1105", "       ITBI"),
-        linha(6, "1113", "1107", "       IRRF"),
-        linha(7, "11X", "1108", "      Outros Impostos, Taxas e Contribuições de Melhoria", F::Resto, {}, {}, "11",
-              "111"),
-        linha(8, "12", "12", "   Contribuições"),
-        linha(9, "13", "13", "   Receitas Patrimonial"),
-        linha(10, "1321", "1301", "      Rendimentos de Aplicação Financeira"),
-        linha(11, "13X", "1302", "      Outras Receitas Patrimoniais", F::Resto, {}, {}, "13", "1321"),
-        linha(12, "14", "14", "   Receita Agropecuária"),
-        linha(13, "15", "15", "   Receita Industrial"),
-        linha(14, "16", "16", "   Receita de Serviços"),
-        linha(15, "17", "17", "   Transferências Correntes"),
-        linha(16, "17180121", "1702", "      Cota-Parte do FPM", F::Receita, {"17180121", "17180131", "17180141"}),
-        linha(17, "17280111", "1703", "      Cota-Parte do ICMS"),
-        linha(18, "17280121", "1704", "      Cota-Parte do IPVA"),
-        linha(19, "17180151", "1705", "      Cota-Parte do ITR"),
-        linha(20, "17180611", "1706", "      Transferências da LC 87/1996"),
-        linha(21, "1728013", "1707", "      Transferências da LC 61/1989"),
-        linha(22, "175801", "1708", "      Transferências do FUNDEB", F::Receita, {"175801", "1718091"}),
-        linha(23, "17X", "1709", "      Outras Transferências Correntes", F::Resto, {}, {}, "17", "17"),
-        linha(24, "19", "18", "   Outras Receitas Correntes"),
-        linha(25, "II", "2", "DEDUÇÕES (II)", F::Deducoes),
-        linha(26, "121801", "22", "   Contrib. do Servidor para o Plano de Previdência", F::Deducao,
-              {"121801", "121802"}, {"121801", "121804"}),
-        linha(27, "1990031", "24", "   Compensação Financ. entre Regimes Previdência", F::Deducao,
-              {"1990031", "121803", "121804", "121502"}, {"1990031"}),
-        linha(28, "DED", "25", "   Dedução de Receita para Formação do FUNDEB", F::DeducaoFundeb),
-        linha(29, "III", "3", "RECEITA CORRENTE LÍQUIDA (III) = (I-II)", F::Soma, {}, {}, "1", "II"),
-        linha(30, "IV", "4",
-              "(-) Transferências obrigatórias da União relativas às emendas individuais (art. 166-A, § 1º, da CF) "
-              "(IV)",
-              F::Emenda, {"171"}, {}, "3110"),
-        linha(31, "V", "5", "RCL AJUSTADA P/CALC. LIMITES DE ENDIVIDAMENTO (V)=(III-IV)", F::Diferenca, {}, {}, "III",
-              "IV"),
-        linha(32, "VI", "6",
-              "(-) Transferências obrigatórias da União relativas às emendas de bancada (art. 166, § 16, da CF) (VI)",
-              F::Emenda, {"171"}, {}, "3120"),
-        linha(33, "VII", "7", "RCL AJUSTADA P/CALC. LIMITES DESPESA C/ PESSOAL (VII)=(V-VI)", F::Diferenca, {}, {}, "V",
-              "VI"),
+        linhaAnexoIII(1, "1", "1", "RECEITAS CORRENTES (I)"),
+        linhaAnexoIII(2, "11", "11", "   Impostos, Taxas e Contribuições de Melhoria"),
+        linhaAnexoIII(3, "1118011", "1104", "       IPTU"),
+        linhaAnexoIII(4, "1118023", "1106", "       ISS"),
+        linhaAnexoIII(5, "1118014", "1105", "       ITBI"),
+        linhaAnexoIII(6, "1113", "1107", "       IRRF"),
+        linhaAnexoIII(7, "11X", "1108", "      Outros Impostos, Taxas e Contribuições de Melhoria", FIII::Resto, {}, {},
+                      "11", "111"),
+        linhaAnexoIII(8, "12", "12", "   Contribuições"),
+        linhaAnexoIII(9, "13", "13", "   Receitas Patrimonial"),
+        linhaAnexoIII(10, "1321", "1301", "      Rendimentos de Aplicação Financeira"),
+        linhaAnexoIII(11, "13X", "1302", "      Outras Receitas Patrimoniais", FIII::Resto, {}, {}, "13", "1321"),
+        linhaAnexoIII(12, "14", "14", "   Receita Agropecuária"),
+        linhaAnexoIII(13, "15", "15", "   Receita Industrial"),
+        linhaAnexoIII(14, "16", "16", "   Receita de Serviços"),
+        linhaAnexoIII(15, "17", "17", "   Transferências Correntes"),
+        linhaAnexoIII(16, "17180121", "1702", "      Cota-Parte do FPM", FIII::Receita,
+                      {"17180121", "17180131", "17180141"}),
+        linhaAnexoIII(17, "17280111", "1703", "      Cota-Parte do ICMS"),
+        linhaAnexoIII(18, "17280121", "1704", "      Cota-Parte do IPVA"),
+        linhaAnexoIII(19, "17180151", "1705", "      Cota-Parte do ITR"),
+        linhaAnexoIII(20, "17180611", "1706", "      Transferências da LC 87/1996"),
+        linhaAnexoIII(21, "1728013", "1707", "      Transferências da LC 61/1989"),
+        linhaAnexoIII(22, "175801", "1708", "      Transferências do FUNDEB", FIII::Receita, {"175801", "1718091"}),
+        linhaAnexoIII(23, "17X", "1709", "      Outras Transferências Correntes", FIII::Resto, {}, {}, "17", "17"),
+        linhaAnexoIII(24, "19", "18", "   Outras Receitas Correntes"),
+        linhaAnexoIII(25, "II", "2", "DEDUÇÕES (II)", FIII::Deducoes),
+        linhaAnexoIII(26, "121801", "22", "   Contrib. do Servidor para o Plano de Previdência", FIII::Deducao,
+                      {"121801", "121802"}, {"121801", "121804"}),
+        linhaAnexoIII(27, "1990031", "24", "   Compensação Financ. entre Regimes Previdência", FIII::Deducao,
+                      {"1990031", "121803", "121804", "121502"}, {"1990031"}),
+        linhaAnexoIII(28, "DED", "25", "   Dedução de Receita para Formação do FUNDEB", FIII::DeducaoFundeb),
+        linhaAnexoIII(29, "III", "3", "RECEITA CORRENTE LÍQUIDA (III) = (I-II)", FIII::Soma, {}, {}, "1", "II"),
+        linhaAnexoIII(
+            30, "IV", "4",
+            "(-) Transferências obrigatórias da União relativas às emendas individuais (art. 166-A, § 1º, da CF) "
+            "(IV)",
+            FIII::Emenda, {"171"}, {}, "3110"),
+        linhaAnexoIII(31, "V", "5", "RCL AJUSTADA P/CALC. LIMITES DE ENDIVIDAMENTO (V)=(III-IV)", FIII::Diferenca, {},
+                      {}, "III", "IV"),
+        linhaAnexoIII(
+            32, "VI", "6",
+            "(-) Transferências obrigatórias da União relativas às emendas de bancada (art. 166, § 16, da CF) (VI)",
+            FIII::Emenda, {"171"}, {}, "3120"),
+        linhaAnexoIII(33, "VII", "7", "RCL AJUSTADA P/CALC. LIMITES DESPESA C/ PESSOAL (VII)=(V-VI)", FIII::Diferenca,
+                      {}, {}, "V", "VI"),
     };
     e.legendaRCL = e.linhas[28].desc1;
     return e;
@@ -86,9 +90,9 @@ LinhaEdicaoAnexoIII& porSequencia(EdicaoAnexoIII& e, int seq)
     return e.linhas[std::size_t(seq - 1)];
 }
 
-EdicaoAnexoIII montar2019()
+EdicaoAnexoIII montarAnexoIII2019()
 {
-    EdicaoAnexoIII e = montar2021();
+    EdicaoAnexoIII e = montarAnexoIII2021();
     e.edicao = EdicaoRREO::E2019;
     e.linhas.resize(28);
     e.linhasIIIaVII = false;
@@ -103,9 +107,9 @@ EdicaoAnexoIII montar2019()
     return e;
 }
 
-EdicaoAnexoIII montar2018()
+EdicaoAnexoIII montarAnexoIII2018()
 {
-    EdicaoAnexoIII e = montar2019();
+    EdicaoAnexoIII e = montarAnexoIII2019();
     e.edicao = EdicaoRREO::E2018;
     e.deducaoFundebAnteriorNaLista = true;
     e.mesesDe2017ComCodigosAntigos = true;
@@ -148,9 +152,9 @@ bool comecaCom(const QString& texto, const QStringList& prefixos)
     return false;
 }
 
-class Montagem {
+class MontagemAnexoIII {
 public:
-    Montagem(db::Database& banco, const ContextoAnexo& c, const EdicaoAnexoIII& e, const QString& inicio)
+    MontagemAnexoIII(db::Database& banco, const ContextoAnexo& c, const EdicaoAnexoIII& e, const QString& inicio)
         : banco_(banco), c_(c), e_(e), meses_(mesesJanelaRCL(inicio))
     {}
 
@@ -171,7 +175,7 @@ public:
         }
         // The lines made of others, in this order: each reads the ones before.
         for (const LinhaEdicaoAnexoIII& d : e_.linhas) {
-            if (d.formula != F::Resto)
+            if (d.formula != FIII::Resto)
                 continue;
             LinhaAnexo& l = ls.achar(d.referencia1);
             copiar(l, ls.achar(d.a));
@@ -182,15 +186,15 @@ public:
         }
         LinhaAnexo& ii = ls.achar(QStringLiteral("II"));
         for (const LinhaEdicaoAnexoIII& d : e_.linhas)
-            if (d.sequencia <= 28 && (d.formula == F::Deducao || d.formula == F::DeducaoFundeb))
+            if (d.sequencia <= 28 && (d.formula == FIII::Deducao || d.formula == FIII::DeducaoFundeb))
                 somar(ii, ls.achar(d.referencia1), 1);
         if (e_.linhasIIIaVII) {
             for (const LinhaEdicaoAnexoIII& d : e_.linhas) {
-                if (d.formula != F::Soma && d.formula != F::Diferenca)
+                if (d.formula != FIII::Soma && d.formula != FIII::Diferenca)
                     continue;
                 LinhaAnexo& l = ls.achar(d.referencia1);
                 copiar(l, ls.achar(d.a));
-                somar(l, ls.achar(d.b), d.formula == F::Soma ? 1 : -1);
+                somar(l, ls.achar(d.b), d.formula == FIII::Soma ? 1 : -1);
             }
             ValoresAnexoIII& v = r.valores;
             v.ReceitaCorrenteLiquida = ls.achar(QStringLiteral("III")).t(0);
@@ -324,10 +328,10 @@ select RECEITA, MMAA, TIPO_LAN_REC, DETALHE_FT, sum(VALOR)
     std::optional<Currency> mes(const LinhaEdicaoAnexoIII& d, int k)
     {
         switch (d.formula) {
-        case F::Receita:
-        case F::Deducao:
-        case F::Emenda:
-        case F::DeducaoFundeb:
+        case FIII::Receita:
+        case FIII::Deducao:
+        case FIII::Emenda:
+        case FIII::DeducaoFundeb:
             break;
         default:
             return Currency();
@@ -336,7 +340,7 @@ select RECEITA, MMAA, TIPO_LAN_REC, DETALHE_FT, sum(VALOR)
         const bool caixa = doExercicio(k);
         Currency p, n;
         for (const Movimento& m : porMes_.value(meses_[std::size_t(k)])) {
-            if (d.formula == F::DeducaoFundeb) {
+            if (d.formula == FIII::DeducaoFundeb) {
                 if (caixa) {
                     if (m.tipo == 3 && m.tpLancamento == 2)
                         p += m.valor;
@@ -352,7 +356,7 @@ select RECEITA, MMAA, TIPO_LAN_REC, DETALHE_FT, sum(VALOR)
             }
             if (!codigos.contains(m.codigo))
                 continue;
-            if (d.formula == F::Emenda && m.detalhe != d.a)
+            if (d.formula == FIII::Emenda && m.detalhe != d.a)
                 continue;
             if (caixa) {
                 if ((m.tpLancamento == 1 && m.tipo == 1) || (m.tpLancamento == 2 && m.tipo > 3))
@@ -365,19 +369,19 @@ select RECEITA, MMAA, TIPO_LAN_REC, DETALHE_FT, sum(VALOR)
                 n += m.valor;
             }
         }
-        return d.formula == F::Deducao ? n - p : p - n;
+        return d.formula == FIII::Deducao ? n - p : p - n;
     }
 
     Currency previsao(const LinhaEdicaoAnexoIII& d)
     {
         Currency soma;
-        if (d.formula == F::DeducaoFundeb) {
+        if (d.formula == FIII::DeducaoFundeb) {
             for (const Movimento& m : previsto_)
                 if (m.tipo == 3)
                     soma -= m.valor;
             return soma;
         }
-        if (d.formula != F::Receita && d.formula != F::Deducao)
+        if (d.formula != FIII::Receita && d.formula != FIII::Deducao)
             return soma;
         const QSet<QString>& codigos = lista(!d.previsao.isEmpty() ? d.previsao
                                              : d.mensal.isEmpty()  ? QStringList{d.referencia1}
@@ -390,7 +394,7 @@ select RECEITA, MMAA, TIPO_LAN_REC, DETALHE_FT, sum(VALOR)
             else if (m.tipo > 3)
                 soma -= m.valor;
         }
-        return d.formula == F::Deducao ? -soma : soma;
+        return d.formula == FIII::Deducao ? -soma : soma;
     }
 
     db::Database& banco_;
@@ -408,14 +412,14 @@ select RECEITA, MMAA, TIPO_LAN_REC, DETALHE_FT, sum(VALOR)
 
 const EdicaoAnexoIII& edicaoAnexoIII(EdicaoRREO e)
 {
-    static const EdicaoAnexoIII e2018 = montar2018();
-    static const EdicaoAnexoIII e2019 = montar2019();
+    static const EdicaoAnexoIII e2018 = montarAnexoIII2018();
+    static const EdicaoAnexoIII e2019 = montarAnexoIII2019();
     static const EdicaoAnexoIII e2020 = [] {
-        EdicaoAnexoIII x = montar2021();
+        EdicaoAnexoIII x = montarAnexoIII2021();
         x.edicao = EdicaoRREO::E2020;
         return x;
     }();
-    static const EdicaoAnexoIII e2021 = montar2021();
+    static const EdicaoAnexoIII e2021 = montarAnexoIII2021();
     return porEdicao(e, e2018, e2019, e2020, e2021);
 }
 
@@ -434,7 +438,7 @@ std::array<QString, 12> mesesJanelaRCL(const QString& inicio)
 
 ResultadoAnexoIII montarAnexoIII(db::Database& banco, const ContextoAnexo& c, EdicaoRREO e, const QString& inicio)
 {
-    return Montagem(banco, c, edicaoAnexoIII(e), inicio).executar();
+    return MontagemAnexoIII(banco, c, edicaoAnexoIII(e), inicio).executar();
 }
 
 ResultadoAnexoIII GerarAnexoIII(db::Database& banco, const ContextoAnexo& c, EdicaoRREO e, const QString& inicio,

@@ -7,9 +7,9 @@ namespace tavrin {
 
 namespace {
 
-class Montagem {
+class MontagemAnexoII {
 public:
-    Montagem(const DespesaRREO& despesa, bool ultimo, LinhasAnexo& linhas)
+    MontagemAnexoII(const DespesaRREO& despesa, bool ultimo, LinhasAnexo& linhas)
         : despesa_(despesa), ultimo_(ultimo), linhas_(linhas)
     {}
 
@@ -67,7 +67,7 @@ ResultadoAnexoII montarAnexoII(db::Database& banco, const ContextoAnexo& c, Edic
     const DespesaRREO despesa = DespesaRREO::ler(banco, c);
     ResultadoAnexoII r;
     r.consultas = despesa.consultas();
-    Montagem m(despesa, ultimoBimestre(c), r.linhas);
+    MontagemAnexoII m(despesa, ultimoBimestre(c), r.linhas);
     const QString t1 = QStringLiteral("0001");
     const QString legendaII = QStringLiteral("DESPESAS (INTRA-ORÇAMENTÁRIAS) (II)");
     m.total(t1, QStringLiteral("I"), QStringLiteral("DESPESAS (EXCETO INTRA-ORÇAMENTÁRIAS) (I)"), kFuncaoTotal,

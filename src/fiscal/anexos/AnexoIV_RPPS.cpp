@@ -10,9 +10,9 @@ namespace {
 using F = FormaLinhaIV;
 using Colunas = std::array<Currency, 8>;
 
-class Montagem {
+class MontagemAnexoIV {
 public:
-    Montagem(const MovimentosRPPS& m, const ContextoAnexo& c, const EdicaoAnexoIV& e)
+    MontagemAnexoIV(const MovimentosRPPS& m, const ContextoAnexo& c, const EdicaoAnexoIV& e)
         : m_(m), c_(c), e_(e), ultimoBimestre_(ultimoBimestre(c)), ano2018_(c.ano == u"2018")
     {}
 
@@ -167,7 +167,7 @@ ResultadoAnexoIV montarAnexoIV(db::Database& banco, const ContextoAnexo& c, Edic
     if (orgao.isEmpty())
         return {};
     const MovimentosRPPS m = MovimentosRPPS::ler(banco, c, orgao);
-    ResultadoAnexoIV r = Montagem(m, c, edicaoAnexoIV(e)).executar();
+    ResultadoAnexoIV r = MontagemAnexoIV(m, c, edicaoAnexoIV(e)).executar();
     r.consultas = m.consultas;
     return r;
 }

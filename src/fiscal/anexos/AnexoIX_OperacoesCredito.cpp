@@ -8,14 +8,14 @@ namespace tavrin {
 namespace {
 
 // Forecast of the credit operations: the law rows net of their deductions.
-const QString kSqlPrevisao = QStringLiteral(R"(
+const QString kSqlPrevisaoAnexoIX = QStringLiteral(R"(
 select sum(case when TIPO_LANC = 1 then VL_LEIATUAL when TIPO_LANC > 1 then -VL_LEIATUAL end) soma_valor
   from TBLOARECEITA
  where ANOLOA = :ano and CODIGO starting with '21')");
 
 // Realised: entries of revenue and reversals of deductions add, reversals of
 // revenue and entries of deductions subtract.
-const QString kSqlRealizada = QStringLiteral(R"(
+const QString kSqlRealizadaAnexoIX = QStringLiteral(R"(
 select sum(case when (TPLANCAMENTO = 1 and TIPO_LAN_REC = 1) or (TPLANCAMENTO = 2 and TIPO_LAN_REC > 1) then VALOR
                 when (TPLANCAMENTO = 2 and TIPO_LAN_REC = 1) or (TPLANCAMENTO = 1 and TIPO_LAN_REC > 1) then -VALOR
            end) soma_valor
@@ -111,8 +111,8 @@ ValoresAnexoIX calcularAnexoIX(db::Database& banco, const EdicaoAnexoIX& e, cons
         ++v.consultas;
         return ConsultarValor(sql, p);
     };
-    v.previsao = somar(kSqlPrevisao, {{"ano", entrada.ano}});
-    v.realizada = somar(kSqlRealizada, {{"limite", entrada.anFim}});
+    v.previsao = somar(kSqlPrevisaoAnexoIX, {{"ano", entrada.ano}});
+    v.realizada = somar(kSqlRealizadaAnexoIX, {{"limite", entrada.anFim}});
     const QString limiteRemanejamento = e.limiteCompetencia ? entrada.competencia : entrada.anFim;
     for (const QString& grupo : e.grupos) {
         DespesaCapitalIX& d = v.grupos[grupo];

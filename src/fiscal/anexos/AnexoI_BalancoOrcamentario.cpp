@@ -22,7 +22,7 @@ select CODRECEITA, MMAA, TPLANCAMENTO, TIPO_LAN_REC, sum(VALOR)
   from TBCAIXA
  where RD = 1 and OE = 1 and MMAA <= :competencia
  group by CODRECEITA, MMAA, TPLANCAMENTO, TIPO_LAN_REC)");
-const QString kSqlPrevisao = QStringLiteral(
+const QString kSqlPrevisaoAnexoI = QStringLiteral(
     "select CODIGO, TIPO_LANC, sum(VL_LEIATUAL) from TBLOARECEITA where ANOLOA = :ano group by CODIGO, TIPO_LANC");
 const QString kSqlSuperavitCreditos = QStringLiteral("select sum(VALOR_SF) from TBDECRETO where MMAA <= :fim");
 
@@ -160,7 +160,7 @@ private:
                 s.bimestre += liquido;
         }
 
-        abrir(q, kSqlPrevisao, {{"ano", c.ano}});
+        abrir(q, kSqlPrevisaoAnexoI, {{"ano", c.ano}});
         for (; !q.eof(); q.next()) {
             const QString codigo = q.field(0).asString().trimmed();
             if (!stn.contains(codigo))

@@ -12,17 +12,9 @@ namespace {
 using O = OrigemMDE;
 using K = CalculoMDE;
 
-QStringList lista(std::initializer_list<const char*> itens)
-{
-    QStringList l;
-    for (const char* i : itens)
-        l << QString::fromLatin1(i);
-    return l;
-}
-
 // Forecast (kind 1, or the FUNDEB deduction with kind 3) and revenue of
 // the prefix, for the whole entity.
-TermoMDE rec(const char* prefixo, int especie = 1, int parte = 0)
+TermoMDE rec2021(const char* prefixo, int especie = 1, int parte = 0)
 {
     TermoMDE t{O::Receita, QString::fromLatin1(prefixo), especie, {}, 1};
     t.parte = parte;
@@ -40,17 +32,17 @@ TermoMDE rendimentos(QStringList fontes)
 {
     return {O::Aplicacao, QStringLiteral("1321001"), 1, std::move(fontes), 1};
 }
-TermoMDE par(const char* coluna)
+TermoMDE par2021(const char* coluna)
 {
     return {O::Parametro, QString::fromLatin1(coluna), 1, {}, 1};
 }
-TermoMDE cel(const char* ref, int coluna, int sinal = 1, int colunaFimAno = 0)
+TermoMDE cel2021(const char* ref, int coluna, int sinal = 1, int colunaFimAno = 0)
 {
     TermoMDE t{O::Celula, QString::fromLatin1(ref), coluna, {}, sinal};
     t.colunaFimAno = colunaFimAno;
     return t;
 }
-TermoMDE termo(O origem, const char* texto, int numero, QStringList fontes = {})
+TermoMDE termo2021(O origem, const char* texto, int numero, QStringList fontes = {})
 {
     return {origem, QString::fromLatin1(texto), numero, std::move(fontes), 1};
 }
@@ -72,8 +64,8 @@ bool capital(const QString& ndesp)
 }
 
 // Função 12 but the modality 71; an empty subfunção list takes them all.
-FiltroDespesaMDE filtro(QStringList subfuncoes, QStringList fontes = {},
-                        std::function<bool(const QString&)> natureza = {})
+FiltroDespesaMDE filtro2021(QStringList subfuncoes, QStringList fontes = {},
+                            std::function<bool(const QString&)> natureza = {})
 {
     FiltroDespesaMDE f;
     f.subfuncoes = std::move(subfuncoes);
@@ -84,9 +76,9 @@ FiltroDespesaMDE filtro(QStringList subfuncoes, QStringList fontes = {},
     return f;
 }
 
-class Tabela {
+class Tabela2021 {
 public:
-    explicit Tabela(EdicaoAnexoVIII& e) : e_(e) {}
+    explicit Tabela2021(EdicaoAnexoVIII& e) : e_(e) {}
 
     LinhaEdicaoAnexoVIII& linha(const char* tipo, const char* ref, const char* sit, const char* desc, K calculo)
     {
@@ -136,7 +128,7 @@ private:
 // The restos a pagar columns of the fontes.
 std::vector<TermoMDE> restos(int coluna, std::initializer_list<const char*> fontes)
 {
-    return {termo(O::Restos, "", coluna, lista(fontes))};
+    return {termo2021(O::Restos, "", coluna, listaCodigos(fontes))};
 }
 
 } // namespace
@@ -146,13 +138,13 @@ EdicaoAnexoVIII montarEdicaoAnexoVIII2021()
     EdicaoAnexoVIII e;
     e.edicao = EdicaoRREO::E2021;
     e.colunas2021 = true;
-    Tabela t(e);
+    Tabela2021 t(e);
 
     // Tax revenue and constitutional transfers; the FUNDEB deduction as recorded.
     auto recs = [](std::initializer_list<const char*> prefixos, int especie = 1) {
         std::vector<TermoMDE> v;
         for (const char* p : prefixos)
-            v.push_back(rec(p, especie));
+            v.push_back(rec2021(p, especie));
         return v;
     };
     t.receita("0001", "1", "1", "1 - RECEITAS DE IMPOSTOS", recs({"1118011", "1118014", "1118023", "1113"}));
@@ -178,7 +170,7 @@ EdicaoAnexoVIII montarEdicaoAnexoVIII2021()
     t.receita("0001", "2.6", "22", "   2.6 - Cota-Parte IOF-Ouro", recs({"1115011"}));
     t.linha("0001", "2.7", "22",
             "   2.7 - Compensações Financeiras Provenientes de Impostos e Transferências Constitucionais", K::Zeros);
-    t.somaReceitas("0001", "3", "23", "3 - TOTAL DA RECEITA DE IMPOSTOS (1 + 2)", {cel("1", 0), cel("2", 0)});
+    t.somaReceitas("0001", "3", "23", "3 - TOTAL DA RECEITA DE IMPOSTOS (1 + 2)", {cel2021("1", 0), cel2021("2", 0)});
     t.receita("0001", "4", "23", "4 - TOTAL DESTINADO AO FUNDEB - 20% DE ((2.1.1)+(2.2)+(2.3)+(2.4)+(2.5))",
               recs({"17180121", "17280111", "17280131", "17180151", "17280121"}, 3));
     LinhaEdicaoAnexoVIII& minimo =
@@ -186,47 +178,53 @@ EdicaoAnexoVIII montarEdicaoAnexoVIII2021()
                 "5 - VALOR MÍNIMO A SER APLICADO ALÉM DO VALOR DESTINADO AO FUNDEB - 5% DE "
                 "((2.1.1)+(2.2)+(2.3)+(2.4)+(2.5))+ 25% DE ((1.1)+(1.2)+(1.3)+(1.4)+(2.1.2)+(2.6)+(2.7))",
                 K::MinimoAlemFundeb);
-    minimo.linhas = lista({"2.1.1", "2.2", "2.3", "2.4", "2.5"});
-    minimo.linhas2 = lista({"1.1", "1.2", "1.3", "1.4", "2.1.2", "2.6", "2.7"});
+    minimo.linhas = listaCodigos({"2.1.1", "2.2", "2.3", "2.4", "2.5"});
+    minimo.linhas2 = listaCodigos({"1.1", "1.2", "1.3", "1.4", "2.1.2", "2.6", "2.7"});
 
     // FUNDEB receipts: line 6 takes the entity's forecast of the principal
     // and the yields of fontes 151 and 152 only; its sub-lines the managing
     // unit's forecast by fonte.
-    const QStringList s112 = lista({"112", "113"}), s114 = lista({"114", "115"}), s118 = lista({"118", "119"});
+    const QStringList s112 = listaCodigos({"112", "113"}), s114 = listaCodigos({"114", "115"}),
+                      s118 = listaCodigos({"118", "119"});
     t.receita("0002", "6", "45", "6 - RECEITAS RECEBIDAS DO FUNDEB",
-              {rec("1758011", 1, 1), rec("171809", 1, 1), rendimentos(lista({"151", "152"})), fonte("1758011", s112, 2),
-               fonte("171809", lista({"114", "115", "118", "119"}), 2)});
+              {rec2021("1758011", 1, 1), rec2021("171809", 1, 1), rendimentos(listaCodigos({"151", "152"})),
+               fonte("1758011", s112, 2), fonte("171809", listaCodigos({"114", "115", "118", "119"}), 2)});
     t.receita("0002", "6.1", "46", "   6.1 - FUNDEB - Impostos e Transferências de Impostos",
-              {fonte("1758011", s112), rendimentos(lista({"151"}))});
+              {fonte("1758011", s112), rendimentos(listaCodigos({"151"}))});
     t.receita("0002", "6.1.1", "46", "      6.1.1- Principal", {fonte("1758011", s112)});
-    t.receita("0002", "6.1.2", "46", "      6.1.2- Rendimentos de Aplicação Financeira", {rendimentos(lista({"151"}))});
+    t.receita("0002", "6.1.2", "46", "      6.1.2- Rendimentos de Aplicação Financeira",
+              {rendimentos(listaCodigos({"151"}))});
     t.receita("0002", "6.2", "46", "   6.2- FUNDEB - Complementação da União - VAAF",
-              {fonte("171809", s114), rendimentos(lista({"152"}))});
+              {fonte("171809", s114), rendimentos(listaCodigos({"152"}))});
     t.receita("0002", "6.2.1", "46", "      6.2.1- Principal", {fonte("171809", s114)});
-    t.receita("0002", "6.2.2", "46", "      6.2.2- Rendimentos de Aplicação Financeira", {rendimentos(lista({"152"}))});
+    t.receita("0002", "6.2.2", "46", "      6.2.2- Rendimentos de Aplicação Financeira",
+              {rendimentos(listaCodigos({"152"}))});
     t.receita("0002", "6.3", "46", "   6.3- FUNDEB - Complementação da União - VAAT",
               {fonte("171809", s118), rendimentos(s118)});
     t.receita("0002", "6.3.1", "46", "      6.3.1- Principal", {fonte("171809", s118)});
     t.receita("0002", "6.3.2", "46", "      6.3.2- Rendimentos de Aplicação Financeira", {rendimentos(s118)});
     t.somaReceitas("0002", "7", "49", "7 - RESULTADO LÍQUIDO DAS TRANSFERÊNCIAS DO FUNDEB (6.1.1 – 4)¹",
-                   {cel("6.1.1", 0), cel("4", 0, -1)});
+                   {cel2021("6.1.1", 0), cel2021("4", 0, -1)});
 
     // The FUNDEB surplus of earlier years, as typed.
     t.valor("0003", "8", "8 - TOTAL DOS RECURSOS DE SUPERÁVIT",
-            {par("VL_SUPER_FUNDEB_EXERC_ANT"), par("VL_SUPER_FUNDEB_OUTROS_EXERC")});
-    t.valor("0003", "8.1", "   8.1- SUPERÁVIT DO EXERCÍCIO IMEDIATAMENTE ANTERIOR", {par("VL_SUPER_FUNDEB_EXERC_ANT")});
-    t.valor("0003", "8.2", "   8.2- SUPERÁVIT RESIDUAL DE OUTROS EXERCÍCIOS", {par("VL_SUPER_FUNDEB_OUTROS_EXERC")});
+            {par2021("VL_SUPER_FUNDEB_EXERC_ANT"), par2021("VL_SUPER_FUNDEB_OUTROS_EXERC")});
+    t.valor("0003", "8.1", "   8.1- SUPERÁVIT DO EXERCÍCIO IMEDIATAMENTE ANTERIOR",
+            {par2021("VL_SUPER_FUNDEB_EXERC_ANT")});
+    t.valor("0003", "8.2", "   8.2- SUPERÁVIT RESIDUAL DE OUTROS EXERCÍCIOS",
+            {par2021("VL_SUPER_FUNDEB_OUTROS_EXERC")});
     t.valor("0003", "9", "9 - TOTAL DOS RECURSOS DO FUNDEB DISPONÍVEIS PARA UTILIZAÇÃO (6+8)",
-            {cel("6", 6), cel("8", 6)});
+            {cel2021("6", 6), cel2021("8", 6)});
 
     // FUNDEB expense by area. Line 10 has no personnel condition, its
     // sub-lines have; the creche lines stay 0, pré-escola repeats the
     // educação infantil.
-    const QStringList basica = lista({"365", "361", "366", "367"}), fundamental = lista({"361", "366", "367"});
-    const QStringList infantil = lista({"365"});
-    const QStringList profissionais = lista({"112", "114", "118"}), outras = lista({"113", "115", "119"});
+    const QStringList basica = listaCodigos({"365", "361", "366", "367"}),
+                      fundamental = listaCodigos({"361", "366", "367"});
+    const QStringList infantil = listaCodigos({"365"});
+    const QStringList profissionais = listaCodigos({"112", "114", "118"}), outras = listaCodigos({"113", "115", "119"});
     auto porArea = [](QStringList subfuncoes, QStringList fontes, bool soPessoal) {
-        FiltroDespesaMDE f = filtro(std::move(subfuncoes), std::move(fontes), soPessoal ? pessoal : nullptr);
+        FiltroDespesaMDE f = filtro2021(std::move(subfuncoes), std::move(fontes), soPessoal ? pessoal : nullptr);
         f.soMetaAcimaDe1 = true;
         return f;
     };
@@ -234,32 +232,33 @@ EdicaoAnexoVIII montarEdicaoAnexoVIII2021()
     t.despesa("0004", "10.1", "51", "   10.1 - Educação Infantil", porArea(infantil, profissionais, true));
     t.linha("0004", "10.1.1", "51", "      10.1.1- Creche", K::Zeros);
     t.despesa("0004", "10.1.2", "51", "      10.1.2- Pré-escola", porArea(infantil, profissionais, true));
-    t.despesa("0004", "10.2", "52", "   10.2 - Ensino Fundamental", porArea(fundamental, lista({"112", "114"}), true));
+    t.despesa("0004", "10.2", "52", "   10.2 - Ensino Fundamental",
+              porArea(fundamental, listaCodigos({"112", "114"}), true));
     t.despesa("0004", "11", "53", "11 - OUTRAS DESPESAS", porArea(basica, outras, false));
     t.despesa("0004", "11.1", "54", "   11.1 - Educação Infantil", porArea(infantil, outras, false));
     t.linha("0004", "11.1.1", "54", "       11.1.1- Creche", K::Zeros);
     t.despesa("0004", "11.1.2", "54", "      11.1.2- Pré-escola", porArea(infantil, outras, false));
     t.despesa("0004", "11.2", "55", "   11.2 - Ensino Fundamental", porArea(fundamental, outras, false));
-    t.soma("0004", "12", "56", "12 - TOTAL DAS DESPESAS COM RECURSOS DO FUNDEB (10 + 11)", lista({"10", "11"}));
+    t.soma("0004", "12", "56", "12 - TOTAL DAS DESPESAS COM RECURSOS DO FUNDEB (10 + 11)", listaCodigos({"10", "11"}));
 
     // FUNDEB expense of the year by resource: committed, liquidated, paid, restos.
     const K executada = K::DespesaExecutada;
     t.despesa("0005", "13", "", "13- Total das Despesas do FUNDEB com Profissionais da Educação Básica",
-              filtro({}, profissionais, pessoal), executada);
+              filtro2021({}, profissionais, pessoal), executada);
     t.despesa("0005", "14", "", "14- Total das Despesas custeadas com FUNDEB - Impostos e Transferências de Impostos",
-              filtro({}, lista({"112", "113", "151"})), executada);
+              filtro2021({}, listaCodigos({"112", "113", "151"})), executada);
     t.despesa("0005", "15", "", "15 - Total das Despesas custeadas com FUNDEB - Complementação da União - VAAF",
-              filtro({}, lista({"114", "115", "152"})), executada);
+              filtro2021({}, listaCodigos({"114", "115", "152"})), executada);
     t.despesa("0005", "16", "", "16 - Total das Despesas custeadas com FUNDEB - Complementação da União - VAAT",
-              filtro({}, s118), executada);
+              filtro2021({}, s118), executada);
     t.despesa("0005", "17", "",
               "17 - Total das Despesas custeadas com FUNDEB - Complementação da União - VAAT Aplicadas na Educação "
               "Infantil",
-              filtro(infantil, s118), executada);
+              filtro2021(infantil, s118), executada);
     t.despesa("0005", "18", "",
               "18 - Total das Despesas custeadas com FUNDEB - Complementação da União - VAAT Aplicadas em Despesa de "
               "Capital",
-              filtro({}, s118, capital), executada);
+              filtro2021({}, s118, capital), executada);
 
     // The indicators of art. 212-A: required, applied ("d ou e"), after deductions, percentage.
     auto indicador = [&](const char* ref, const char* desc, const char* base, const char* despesa, int taxa,
@@ -277,7 +276,7 @@ EdicaoAnexoVIII montarEdicaoAnexoVIII2021()
               "18", 15, EntregaMDE::Indicador2021_3);
     LinhaEdicaoAnexoVIII& naoAplicado =
         t.linha("0007", "22", "", "22 - Total da Receita Recebida e não Aplicada no Exercício", K::NaoAplicado);
-    naoAplicado.linhas = lista({"6", "14", "15", "16"});
+    naoAplicado.linhas = listaCodigos({"6", "14", "15", "16"});
     naoAplicado.taxa = 10;
 
     // The previous year's surplus, as typed: (t) at most (q) on lines 23 and 23.1.
@@ -289,34 +288,36 @@ EdicaoAnexoVIII montarEdicaoAnexoVIII2021()
         l.limitaT = limitaT;
     };
     superavit("23", "23 - Total das Despesas custeadas com Superávit do FUNDEB",
-              {{{par("VL_SUP_PERMIT_EA_FUNDEB"), par("VL_SUP_PERMIT_EA_COMPL")},
-                {par("VL_NAO_APLIC_EA_FUNDEB"), par("VL_NAO_APLIC_EA_COMPL")},
-                {par("VL_SUP_APLIC_ATE_QUAD_FUNDEB"), par("VL_SUP_APLIC_ATE_QUAD_COMP")},
-                {par("VL_SUP_AP_ATE_QD_LT_FUNDEB")},
-                {par("VL_SUP_AP_APOS_QD_FUNDEB"), par("VL_SUP_AP_APOS_QD_COMPL")}}},
+              {{{par2021("VL_SUP_PERMIT_EA_FUNDEB"), par2021("VL_SUP_PERMIT_EA_COMPL")},
+                {par2021("VL_NAO_APLIC_EA_FUNDEB"), par2021("VL_NAO_APLIC_EA_COMPL")},
+                {par2021("VL_SUP_APLIC_ATE_QUAD_FUNDEB"), par2021("VL_SUP_APLIC_ATE_QUAD_COMP")},
+                {par2021("VL_SUP_AP_ATE_QD_LT_FUNDEB")},
+                {par2021("VL_SUP_AP_APOS_QD_FUNDEB"), par2021("VL_SUP_AP_APOS_QD_COMPL")}}},
               true);
     superavit("23.1", "   23.1 - Total das Despesas custeadas com FUNDEB - Impostos e Transferências de Impostos",
-              {{{par("VL_SUP_PERMIT_EA_FUNDEB")},
-                {par("VL_NAO_APLIC_EA_FUNDEB")},
-                {par("VL_SUP_APLIC_ATE_QUAD_FUNDEB")},
-                {par("VL_SUP_AP_ATE_QD_LT_FUNDEB")},
-                {par("VL_SUP_AP_APOS_QD_FUNDEB")}}},
+              {{{par2021("VL_SUP_PERMIT_EA_FUNDEB")},
+                {par2021("VL_NAO_APLIC_EA_FUNDEB")},
+                {par2021("VL_SUP_APLIC_ATE_QUAD_FUNDEB")},
+                {par2021("VL_SUP_AP_ATE_QD_LT_FUNDEB")},
+                {par2021("VL_SUP_AP_APOS_QD_FUNDEB")}}},
               true);
     superavit("23.2", "   23.2- Total das Despesas custeadas com FUNDEB - Complementação da União (VAAF + VAAT)",
-              {{{par("VL_SUP_PERMIT_EA_COMPL")},
-                {par("VL_NAO_APLIC_EA_COMPL")},
-                {par("VL_SUP_APLIC_ATE_QUAD_COMP")},
+              {{{par2021("VL_SUP_PERMIT_EA_COMPL")},
+                {par2021("VL_NAO_APLIC_EA_COMPL")},
+                {par2021("VL_SUP_APLIC_ATE_QUAD_COMP")},
                 {},
-                {par("VL_SUP_AP_APOS_QD_COMPL")}}},
+                {par2021("VL_SUP_AP_APOS_QD_COMPL")}}},
               false);
 
     // MDE typical actions paid from tax revenue (fontes 111 and 150).
-    const QStringList impostos = lista({"111", "150"});
-    t.despesa("0009", "24", "70", "24 - EDUCAÇÃO INFANTIL", filtro(infantil, impostos));
+    const QStringList impostos = listaCodigos({"111", "150"});
+    t.despesa("0009", "24", "70", "24 - EDUCAÇÃO INFANTIL", filtro2021(infantil, impostos));
     t.linha("0009", "24.1", "71", "   24.1 - Creche", K::Zeros);
-    t.despesa("0009", "24.2", "74", "   24.2 - Pré-escola", filtro(infantil, impostos));
-    t.despesa("0009", "25", "77", "25 - ENSINO FUNDAMENTAL", filtro(lista({"122", "361", "366", "367"}), impostos));
-    t.soma("0009", "26", "77", "26 - TOTAL DAS DESPESAS COM AÇÕES TÍPICAS DE MDE (24 + 25)", lista({"24", "25"}));
+    t.despesa("0009", "24.2", "74", "   24.2 - Pré-escola", filtro2021(infantil, impostos));
+    t.despesa("0009", "25", "77", "25 - ENSINO FUNDAMENTAL",
+              filtro2021(listaCodigos({"122", "361", "366", "367"}), impostos));
+    t.soma("0009", "26", "77", "26 - TOTAL DAS DESPESAS COM AÇÕES TÍPICAS DE MDE (24 + 25)",
+           listaCodigos({"24", "25"}));
 
     // The expense for the minimum: "d ou e" of lines 14 and 26, line 23.1's
     // (t), less the deductions; line 28 with its sign.
@@ -324,33 +325,33 @@ EdicaoAnexoVIII montarEdicaoAnexoVIII2021()
     t.valor("0010", "27",
             "27 - TOTAL DAS DESPESAS DE MDE CUSTEADAS COM RECURSOS DE IMPOSTOS (FUNDEB E RECEITA DE IMPOSTOS) = "
             "(L14(d ou e) + L26(d ou e) + L23.1(t))",
-            {cel("14", 2, 1, 1), cel("26", 3, 1, 2), cel("23.1", 4)});
-    t.valor("0010", "28", "28 - (-) RESULTADO LÍQUIDO DAS TRANSFERÊNCIAS DO FUNDEB = (L7)", {cel("7", 6)});
+            {cel2021("14", 2, 1, 1), cel2021("26", 3, 1, 2), cel2021("23.1", 4)});
+    t.valor("0010", "28", "28 - (-) RESULTADO LÍQUIDO DAS TRANSFERÊNCIAS DO FUNDEB = (L7)", {cel2021("7", 6)});
     t.valor("0010", "29",
             "29 - (-) RESTOS A PAGAR NÃO PROCESSADOS INSCRITOS NO EXERCÍCIO SEM DISPONIBILIDADE FINANCEIRA DE "
             "RECURSOS DO FUNDEB IMPOSTOS4 = (L14h)",
-            {cel("14", 6)});
+            {cel2021("14", 6)});
     t.valor("0010", "30",
             "30 - (-) RESTOS A PAGAR NÃO PROCESSADOS INSCRITOS NO EXERCÍCIO SEM DISPONIBILIDADE FINANCEIRA DE "
             "RECURSOS DE IMPOSTOS 4 e 7",
-            {par("VL_RP_EDUCACAO")});
+            {par2021("VL_RP_EDUCACAO")});
     t.valor("0010", "31",
             "31 - (-) CANCELAMENTO, NO EXERCÍCIO, DE RESTOS A PAGAR INSCRITOS COM DISPONIBILIDADE FINANCEIRA DE "
             "RECURSOS DE IMPOSTOS VINCULADOS AO ENSINO = (L34.1(ac) + L34.2(ac))",
             restos(4, cancelados));
     t.valor("0010", "32", "32 - TOTAL DAS DESPESAS PARA FINS DE LIMITE (27 – (28 + 29 + 30 + 31))",
-            {cel("27", 6), cel("28", 6, -1), cel("29", 6, -1), cel("30", 6, -1), cel("31", 6, -1)});
+            {cel2021("27", 6), cel2021("28", 6, -1), cel2021("29", 6, -1), cel2021("30", 6, -1), cel2021("31", 6, -1)});
     LinhaEdicaoAnexoVIII& aplicacao =
         t.linha("0011", "33", "", "33 - APLICAÇÃO EM MDE SOBRE A RECEITA RESULTANTE DE IMPOSTOS", K::AplicacaoMinima);
-    aplicacao.linhas = lista({"3"});
+    aplicacao.linhas = listaCodigos({"3"});
     aplicacao.taxa = 25;
-    aplicacao.termos = {cel("32", 6)};
+    aplicacao.termos = {cel2021("32", 6)};
     aplicacao.entrega = EntregaMDE::AplicacaoMDE2021;
 
     // Restos a pagar of earlier years by the resources they were committed in.
     auto restosMDE = [&](const char* ref, const char* desc, std::initializer_list<const char*> fontes) {
         LinhaEdicaoAnexoVIII& l = t.linha("0012", ref, "", desc, K::RestosPagar);
-        l.filtro.fontes = lista(fontes);
+        l.filtro.fontes = listaCodigos(fontes);
     };
     restosMDE("34", "34 - RESTOS A PAGAR DE DESPESAS COM MDE",
               {"111", "112", "113", "114", "115", "118", "119", "150", "151", "152"});
@@ -369,32 +370,32 @@ EdicaoAnexoVIII montarEdicaoAnexoVIII2021()
         std::vector<const char*> prefixos;
         bool rendimentos = true;
     };
-    const QStringList fnde = lista({"120", "121", "122", "123", "124"});
+    const QStringList fnde = listaCodigos({"120", "121", "122", "123", "124"});
     t.receita("0013", "35", "25",
               "35 - RECEITA DE TRANSFERÊNCIAS DO FNDE (INCLUINDO RENDIMENTOS DE APLICAÇÃO FINANCEIRA)",
-              {fonte("171805", fnde), fonte("241805", lista({"124"})), rendimentos(fnde)});
+              {fonte("171805", fnde), fonte("241805", listaCodigos({"124"})), rendimentos(fnde)});
     const Adicional adicionais[] = {
-        {"35.1", "26", "   35.1 - Salário-Educação", lista({"120"}), {"1718051"}},
-        {"35.2", "27", "   35.2 - PDDE", lista({"121"}), {"1718052"}},
-        {"35.3", "28", "   35.3 - PNAE", lista({"122"}), {"1718053"}},
-        {"35.4", "29", "   35.4 - PNATE", lista({"123"}), {"1718054"}},
+        {"35.1", "26", "   35.1 - Salário-Educação", listaCodigos({"120"}), {"1718051"}},
+        {"35.2", "27", "   35.2 - PDDE", listaCodigos({"121"}), {"1718052"}},
+        {"35.3", "28", "   35.3 - PNAE", listaCodigos({"122"}), {"1718053"}},
+        {"35.4", "29", "   35.4 - PNATE", listaCodigos({"123"}), {"1718054"}},
         {"35.5",
          "30",
          "   35.5 - Outras Transferências do FNDE",
-         lista({"124"}),
+         listaCodigos({"124"}),
          {"1718055", "1718056", "1718057", "1718058", "2418051", "2418052", "2418059"}},
         {"36",
          "32",
          "36 - RECEITA DE TRANSFERÊNCIAS DE CONVÊNIOS",
-         lista({"125"}),
+         listaCodigos({"125"}),
          {"1718102", "1718109", "1728102", "1728109", "2418102", "2418109", "2428102", "2428109"}},
         {"37",
          "",
          "37 - RECEITA DE ROYALTIES DESTINADOS À EDUCAÇÃO",
-         lista({"140"}),
+         listaCodigos({"140"}),
          {"1718023", "1718024", "1718025", "1728023"}},
-        {"38", "", "38 - RECEITA DE OPERAÇÕES DE CRÉDITO VINCULADAS À EDUCAÇÃO", lista({"130"}), {"21"}},
-        {"39", "", "39 - OUTRAS RECEITAS PARA FINANCIAMENTO DO ENSINO", lista({"190"}), {"1", "2"}, false},
+        {"38", "", "38 - RECEITA DE OPERAÇÕES DE CRÉDITO VINCULADAS À EDUCAÇÃO", listaCodigos({"130"}), {"21"}},
+        {"39", "", "39 - OUTRAS RECEITAS PARA FINANCIAMENTO DO ENSINO", listaCodigos({"190"}), {"1", "2"}, false},
     };
     for (const Adicional& a : adicionais) {
         std::vector<TermoMDE> termos;
@@ -408,13 +409,13 @@ EdicaoAnexoVIII montarEdicaoAnexoVIII2021()
         t.receita("0013", a.ref, a.sit, a.desc, std::move(termos));
     }
     t.somaReceitas("0013", "40", "37", "40 - TOTAL DAS RECEITAS ADICIONAIS P/FINANCIAMENTO DO ENSINO (35+36+37+38+39)",
-                   {cel("35", 0), cel("36", 0), cel("37", 0), cel("38", 0), cel("39", 0)});
+                   {cel2021("35", 0), cel2021("36", 0), cel2021("37", 0), cel2021("38", 0), cel2021("39", 0)});
 
     // Education expense of the other resources, by stage.
     auto outrosRecursos = [](const char* subfuncao) {
-        FiltroDespesaMDE f =
-            filtro(QStringList{QString::fromLatin1(subfuncao)},
-                   lista({"111", "112", "113", "114", "115", "116", "117", "118", "119", "129", "150", "151", "152"}));
+        FiltroDespesaMDE f = filtro2021(
+            QStringList{QString::fromLatin1(subfuncao)},
+            listaCodigos({"111", "112", "113", "114", "115", "116", "117", "118", "119", "129", "150", "151", "152"}));
         f.excetoFontes = true;
         return f;
     };
@@ -428,59 +429,63 @@ EdicaoAnexoVIII montarEdicaoAnexoVIII2021()
     t.soma("0014", "46", "",
            "46 - TOTAL DAS DESPESAS CUSTEADAS COM RECEITAS ADICIONAIS PARA FINANCIAMENTO DO ENSINO (41 + 42 + 43 + 44 "
            "+ 45)",
-           lista({"41", "42", "43", "44", "45"}));
+           listaCodigos({"41", "42", "43", "44", "45"}));
 
     // Every education expense by economic category: each line its own filter.
-    t.despesa("0015", "47", "", "47 - TOTAL GERAL DAS DESPESAS COM EDUCAÇÃO (12 + 26 + 46)", filtro({}));
+    t.despesa("0015", "47", "", "47 - TOTAL GERAL DAS DESPESAS COM EDUCAÇÃO (12 + 26 + 46)", filtro2021({}));
     t.despesa("0015", "47.1", "", "   47.1 - Despesas Correntes",
-              filtro({}, {}, [](const QString& n) { return n.startsWith(u'3'); }));
-    t.despesa("0015", "47.1.1", "", "      47.1.1 - Pessoal Ativo", filtro({}, {}, [](const QString& n) {
+              filtro2021({}, {}, [](const QString& n) { return n.startsWith(u'3'); }));
+    t.despesa("0015", "47.1.1", "", "      47.1.1 - Pessoal Ativo", filtro2021({}, {}, [](const QString& n) {
                   return comeca(n, {"319004", "319007", "319011", "319012", "319013", "319016", "319017", "319041",
                                     "319067", "319096", "319099", "319091", "319092", "319094"}) ||
                          (n.startsWith(u"3191") && n.mid(4, 2) != u"92");
               }));
-    t.despesa("0015", "47.1.2", "", "      47.1.2 - Pessoal Inativo", filtro({}, {}, [](const QString& n) {
+    t.despesa("0015", "47.1.2", "", "      47.1.2 - Pessoal Inativo", filtro2021({}, {}, [](const QString& n) {
                   return comeca(n, {"319001", "319003", "319192"});
               }));
     t.despesa("0015", "47.1.3", "",
               "      47.1.3 - Transferências às instituições comunitárias, confessionais ou filantrópicas sem fins "
               "lucrativos",
-              filtro({}, {}, [](const QString& n) { return n.startsWith(u"3350"); }));
-    t.despesa("0015", "47.1.4", "", "      47.1.4 - Outras Despesas Correntes", filtro({}, {}, [](const QString& n) {
+              filtro2021({}, {}, [](const QString& n) { return n.startsWith(u"3350"); }));
+    t.despesa("0015", "47.1.4", "", "      47.1.4 - Outras Despesas Correntes",
+              filtro2021({}, {}, [](const QString& n) {
                   return n.startsWith(u'3') && !pessoal(n) && !n.startsWith(u"335043");
               }));
-    t.despesa("0015", "47.2", "", "   47.2 - Despesas Capital", filtro({}, {}, capital));
+    t.despesa("0015", "47.2", "", "   47.2 - Despesas Capital", filtro2021({}, {}, capital));
     t.despesa("0015", "47.2.1", "",
               "      47.2.1 - Transferências às instituições comunitárias, confessionais ou filantrópicas sem fins "
               "lucrativos",
-              filtro({}, {}, [](const QString& n) {
+              filtro2021({}, {}, [](const QString& n) {
                   return comeca(n, {"4450", "4550"});
               }));
-    t.despesa("0015", "47.2.2", "", "      47.2.2 - Outras Despesas de Capital", filtro({}, {}, [](const QString& n) {
+    t.despesa("0015", "47.2.2", "", "      47.2.2 - Outras Despesas de Capital",
+              filtro2021({}, {}, [](const QString& n) {
                   return capital(n) && !comeca(n, {"445042", "455052"});
               }));
 
     // Cash of the FUNDEB and salário-educação resources and the reconciled balance.
-    const QStringList fundeb = lista({"112", "113", "114", "115", "118", "119", "151", "152"});
-    const QStringList salario = lista({"120"});
-    t.caixa("48", "48 - DISPONIBILIDADE FINANCEIRA EM 31 DE DEZEMBRO DE {ANO_ANTERIOR}", {par("VL_SD_FIN_FUNDEB")},
-            {par("VL_SD_FIN_SAL_EDU")});
+    const QStringList fundeb = listaCodigos({"112", "113", "114", "115", "118", "119", "151", "152"});
+    const QStringList salario = listaCodigos({"120"});
+    t.caixa("48", "48 - DISPONIBILIDADE FINANCEIRA EM 31 DE DEZEMBRO DE {ANO_ANTERIOR}", {par2021("VL_SD_FIN_FUNDEB")},
+            {par2021("VL_SD_FIN_SAL_EDU")});
     t.caixa("49", "49 - (+) INGRESSO DE RECURSOS ATÉ O BIMESTRE (orçamentário)",
-            {termo(O::Ingresso, "17580111", 1), termo(O::Ingresso, "17180911", 1),
-             fonte("1321001", lista({"151", "152"}), 2)},
-            {termo(O::Ingresso, "17180511", 1), fonte("1321001", salario, 2)});
+            {termo2021(O::Ingresso, "17580111", 1), termo2021(O::Ingresso, "17180911", 1),
+             fonte("1321001", listaCodigos({"151", "152"}), 2)},
+            {termo2021(O::Ingresso, "17180511", 1), fonte("1321001", salario, 2)});
     t.caixa("50", "50 - (-) PAGAMENTOS EFETUADOS ATÉ O BIMESTRE (orçamentário e restos a pagar)",
-            {termo(O::PagoFontes, "", 1, fundeb), termo(O::PagoFontes, "", 2, fundeb)},
-            {termo(O::PagoFontes, "", 1, salario), termo(O::PagoFontes, "", 2, salario)});
-    t.caixa("51", "51 - (=) DISPONIBILIDADE FINANCEIRA ATÉ O BIMESTRE", {cel("48", 3), cel("49", 3), cel("50", 3, -1)},
-            {cel("48", 6), cel("49", 6), cel("50", 6, -1)});
+            {termo2021(O::PagoFontes, "", 1, fundeb), termo2021(O::PagoFontes, "", 2, fundeb)},
+            {termo2021(O::PagoFontes, "", 1, salario), termo2021(O::PagoFontes, "", 2, salario)});
+    t.caixa("51", "51 - (=) DISPONIBILIDADE FINANCEIRA ATÉ O BIMESTRE",
+            {cel2021("48", 3), cel2021("49", 3), cel2021("50", 3, -1)},
+            {cel2021("48", 6), cel2021("49", 6), cel2021("50", 6, -1)});
     t.caixa("52", "52 - (+) AJUSTES POSITIVOS (RETENÇÕES E OUTROS VALORES EXTRAORÇAMENTÁRIOS)",
-            {par("VL_REC_RETENCAO_FIN_FUNDEB"), termo(O::Conciliacao, "", 1)},
-            {par("VL_REC_RETENCAO_FIN_SAL_EDUC"), termo(O::Conciliacao, "", 9)});
-    t.caixa("53", "53 - (-) AJUSTES NEGATIVOS (OUTROS VALORES EXTRAORÇAMENTÁRIOS)", {par("VL_ARECUPERAR_FIN_FUNDEB")},
-            {par("VL_ARECUPERAR_FIN_SAL_EDUC")});
+            {par2021("VL_REC_RETENCAO_FIN_FUNDEB"), termo2021(O::Conciliacao, "", 1)},
+            {par2021("VL_REC_RETENCAO_FIN_SAL_EDUC"), termo2021(O::Conciliacao, "", 9)});
+    t.caixa("53", "53 - (-) AJUSTES NEGATIVOS (OUTROS VALORES EXTRAORÇAMENTÁRIOS)",
+            {par2021("VL_ARECUPERAR_FIN_FUNDEB")}, {par2021("VL_ARECUPERAR_FIN_SAL_EDUC")});
     t.caixa("54", "54 - (=) SALDO FINANCEIRO CONCILIADO (Saldo Bancário)",
-            {cel("51", 3), cel("52", 3), cel("53", 3, -1)}, {cel("51", 6), cel("52", 6), cel("53", 6, -1)});
+            {cel2021("51", 3), cel2021("52", 3), cel2021("53", 3, -1)},
+            {cel2021("51", 6), cel2021("52", 6), cel2021("53", 6, -1)});
     return e;
 }
 

@@ -23,14 +23,6 @@ QString u8(const char* s)
     return QString::fromUtf8(s);
 }
 
-QStringList lista(std::initializer_list<const char*> itens)
-{
-    QStringList l;
-    for (const char* i : itens)
-        l << QString::fromLatin1(i);
-    return l;
-}
-
 TermoMDE rec(const char* prefixo, int especie = 1)
 {
     return {O::Receita, QString::fromLatin1(prefixo), especie, {}, 1};
@@ -59,9 +51,9 @@ TermoMDE termo(O origem, const char* texto = "", int numero = 1, int sinal = 1)
     return {origem, QString::fromLatin1(texto), numero, {}, sinal};
 }
 
-const QStringList kFundeb = lista({"112", "113", "114", "115"});
-const QStringList kFnde = lista({"120", "122", "123", "124"});
-const QStringList kConvenios = lista({"125"});
+const QStringList kFundeb = listaCodigos({"112", "113", "114", "115"});
+const QStringList kFnde = listaCodigos({"120", "122", "123", "124"});
+const QStringList kConvenios = listaCodigos({"125"});
 
 FiltroDespesaMDE filtro(QStringList subfuncoes, QStringList fontes = {}, bool exceto = false)
 {
@@ -72,9 +64,9 @@ FiltroDespesaMDE filtro(QStringList subfuncoes, QStringList fontes = {}, bool ex
     return f;
 }
 
-class Tabela {
+class TabelaMDE {
 public:
-    explicit Tabela(EdicaoAnexoVIII& e) : e_(e) {}
+    explicit TabelaMDE(EdicaoAnexoVIII& e) : e_(e) {}
 
     LinhaEdicaoAnexoVIII& linha(const char* tipo, const char* ref, const char* desc, K calculo)
     {
@@ -170,14 +162,14 @@ std::vector<TermoMDE> ajustes(bool fundeb, bool quatro)
 }
 
 // The education annex of 2019: 117 rows in twelve groups.
-EdicaoAnexoVIII montar2019()
+EdicaoAnexoVIII montarMDE2019()
 {
     EdicaoAnexoVIII e;
     e.edicao = EdicaoRREO::E2019;
-    Tabela t(e);
-    const QStringList todos = lista({"111", "112", "113", "114", "115"});
-    const QStringList fundamental = lista({"361", "366", "367"});
-    const QStringList basica = lista({"365", "361", "366", "367"});
+    TabelaMDE t(e);
+    const QStringList todos = listaCodigos({"111", "112", "113", "114", "115"});
+    const QStringList fundamental = listaCodigos({"361", "366", "367"});
+    const QStringList basica = listaCodigos({"365", "361", "366", "367"});
 
     // Tax revenue and constitutional transfers.
     t.receita("0001", "1", "1 - RECEITAS DE IMPOSTOS", recs({"1118011", "1118014", "1118023", "1113"}));
@@ -256,15 +248,15 @@ EdicaoAnexoVIII montar2019()
     t.zeros("0003", "12.2", "[SE RES. LIQ. DAS TRANSF.(12)<0]=DECRESCIMO RES. DAS TRANSF.DO FUNDEB");
 
     // FUNDEB expense.
-    const QStringList fundeb60 = lista({"112", "114"}), fundeb40 = lista({"113", "115"});
+    const QStringList fundeb60 = listaCodigos({"112", "114"}), fundeb40 = listaCodigos({"113", "115"});
     t.despesa("0004", "13", "13 - PAGAMENTO DOS PROFISSIONAIS DO MAGISTÉRIO", filtro(basica, fundeb60)).entrega =
         EntregaMDE::FUNDEB60;
-    t.despesa("0004", "13.1", "   13.1 - Com Educação Infantil", filtro(lista({"365"}), fundeb60));
+    t.despesa("0004", "13.1", "   13.1 - Com Educação Infantil", filtro(listaCodigos({"365"}), fundeb60));
     t.despesa("0004", "13.2", "   13.2 - Com Ensino Fundamental", filtro(fundamental, fundeb60));
     t.despesa("0004", "14", "14 - OUTRAS DESPESAS", filtro(basica, fundeb40));
-    t.despesa("0004", "14.1", "   14.1 - Com Educação Infantil", filtro(lista({"365"}), fundeb40));
+    t.despesa("0004", "14.1", "   14.1 - Com Educação Infantil", filtro(listaCodigos({"365"}), fundeb40));
     t.despesa("0004", "14.2", "   14.2 - Com Ensino Fundamental", filtro(fundamental, fundeb40));
-    t.somaDespesas("0004", "15", "15 - TOTAL DAS DESPESAS DO FUNDEB (13+14)", lista({"13", "14"}), false);
+    t.somaDespesas("0004", "15", "15 - TOTAL DAS DESPESAS DO FUNDEB (13+14)", listaCodigos({"13", "14"}), false);
 
     // Deductions for the FUNDEB limit.
     const std::vector<TermoMDE> deducoesFundeb{par("VL_RP_FUNDEB"), par("VL_RP_FUNDEB40"),
@@ -304,27 +296,27 @@ EdicaoAnexoVIII montar2019()
             {par("VL_DESP_CUSTEADA")});
 
     // MDE expense by stage of education.
-    t.despesa("0008", "22", "22 - EDUCAÇÃO INFANTIL", filtro(lista({"365"}), todos));
+    t.despesa("0008", "22", "22 - EDUCAÇÃO INFANTIL", filtro(listaCodigos({"365"}), todos));
     t.zeros("0008", "22.1", "   22.1 - Creche");
     t.zeros("0008", "22.1.1", "      22.1.1 - Despesas Custeadas com Recursos do FUNDEB");
     t.zeros("0008", "22.1.2", "      22.1.2- Despesas Custeadas com Outros Recursos de Impostos");
-    t.despesa("0008", "22.2", "   22.2 - Pré-escola", filtro(lista({"365"}), todos));
+    t.despesa("0008", "22.2", "   22.2 - Pré-escola", filtro(listaCodigos({"365"}), todos));
     t.despesa("0008", "22.2.1", "      22.2.1 - Despesas Custeadas com Recursos do FUNDEB",
-              filtro(lista({"365"}), kFundeb));
+              filtro(listaCodigos({"365"}), kFundeb));
     t.despesa("0008", "22.2.2", "      22.2.2 - Despesas Custeadas com Outros Recursos de Impostos",
-              filtro(lista({"365"}), lista({"111"})));
+              filtro(listaCodigos({"365"}), listaCodigos({"111"})));
     t.despesa("0008", "23", "23 - ENSINO FUNDAMENTAL", filtro(fundamental, todos));
     t.despesa("0008", "23.1", "   23.1 - Despesas Custeadas com Recursos do FUNDEB", filtro(fundamental, kFundeb));
     t.despesa("0008", "23.2", "   23.2 - Despesas Custeadas com Outros Recursos de Impostos",
-              filtro(fundamental, lista({"111"})));
-    t.despesa("0008", "24", "24 - ENSINO MÉDIO", filtro(lista({"362"}), lista({"111"})));
+              filtro(fundamental, listaCodigos({"111"})));
+    t.despesa("0008", "24", "24 - ENSINO MÉDIO", filtro(listaCodigos({"362"}), listaCodigos({"111"})));
     // Superior and professional education count in every fonte.
-    t.despesa("0008", "25", "25 - ENSINO SUPERIOR", filtro(lista({"364"})));
-    t.despesa("0008", "26", "26 - ENSINO PROFISSIONAL NÃO INTEGRADO AO ENSINO REGULAR", filtro(lista({"363"})));
+    t.despesa("0008", "25", "25 - ENSINO SUPERIOR", filtro(listaCodigos({"364"})));
+    t.despesa("0008", "26", "26 - ENSINO PROFISSIONAL NÃO INTEGRADO AO ENSINO REGULAR", filtro(listaCodigos({"363"})));
     t.despesa("0008", "27", "27 - OUTRAS",
-              filtro(lista({"361", "362", "363", "364", "365", "366", "367"}), lista({"111"}), true));
+              filtro(listaCodigos({"361", "362", "363", "364", "365", "366", "367"}), listaCodigos({"111"}), true));
     t.somaDespesas("0008", "28", "28 - TOTAL DAS DESPESAS COM AÇÕES TÍPICAS DE MDE (22+23+24+25+26+27)",
-                   lista({"22", "23", "24", "25", "26", "27"}), true);
+                   listaCodigos({"22", "23", "24", "25", "26", "27"}), true);
 
     // Deductions for the constitutional limit, the total and the percentage.
     const std::vector<TermoMDE> deducoes{cel("12", 6),
@@ -356,24 +348,27 @@ EdicaoAnexoVIII montar2019()
             deducoes);
     LinhaEdicaoAnexoVIII& limite =
         t.linha("0009", "36", "36 - TOTAL DAS DESPESAS PARA FINS DE LIMITE ((22+23)–(35))", K::LimiteMDE);
-    limite.linhas = lista({"22", "23", "35"});
+    limite.linhas = listaCodigos({"22", "23", "35"});
     limite.entrega = EntregaMDE::TotalLimite;
     LinhaEdicaoAnexoVIII& percentual = t.linha("0009", "37",
                                                "37 - PERCENTUAL DE APLICAÇÃO EM MDE SOBRE A RECEITA LÍQUIDA DE "
                                                "IMPOSTOS ((36)/(3)x100)% - LIMITE CONSTITUCIONAL 25%",
                                                K::PercentualMDE);
-    percentual.linhas = lista({"36", "3"});
+    percentual.linhas = listaCodigos({"36", "3"});
     percentual.entrega = EntregaMDE::PercentualMDE;
 
     // Other expense financed by additional revenue, and the grand total.
     t.zeros("0010", "38", "38 - DESP CUSTEADA COM APLIC FIN E OUTROS RECUR IMP VINCULADO");
-    t.despesa("0010", "39", "39 - DESPESAS CUSTEADAS COM CONTRIB SALÁRIO-EDUCAÇÃO", filtro({}, lista({"120"}), true));
-    t.despesa("0010", "40", "40 - DESPESAS CUSTEADAS COM OPERAÇÕES DE CRÉDITO", filtro({}, lista({"130"}), true));
+    t.despesa("0010", "39", "39 - DESPESAS CUSTEADAS COM CONTRIB SALÁRIO-EDUCAÇÃO",
+              filtro({}, listaCodigos({"120"}), true));
+    t.despesa("0010", "40", "40 - DESPESAS CUSTEADAS COM OPERAÇÕES DE CRÉDITO",
+              filtro({}, listaCodigos({"130"}), true));
     t.despesa("0010", "41", "41 - DESP. CUST. COM OUTRAS REC. PARA FINANCIAMENTO DO ENSINO",
-              filtro({}, lista({"190"}), true));
+              filtro({}, listaCodigos({"190"}), true));
     t.somaDespesas("0010", "42", "42 - TOTAL DESP. CUST. C/ RECCEITAS ADI. P/ FINANC. DO ENSINO(38+39+40+41)",
-                   lista({"38", "39", "40", "41"}), true);
-    t.somaDespesas("0010", "43", "43 - TOTAL GERAL DAS DESPESAS COM EDUCAÇÃO (28+42)", lista({"28", "42"}), false);
+                   listaCodigos({"38", "39", "40", "41"}), true);
+    t.somaDespesas("0010", "43", "43 - TOTAL GERAL DAS DESPESAS COM EDUCAÇÃO (28+42)", listaCodigos({"28", "42"}),
+                   false);
 
     // Restos a pagar of MDE expense: balance and cancelled.
     t.dois("0011", "44", "44 - RESTOS A PAGAR DE DESPESAS COM MDE", {par("VL_RP_FUNDEB_BM"), par("VL_RP_EDUCACAO_BM")},
@@ -446,9 +441,9 @@ void renumerar(std::vector<TermoMDE>& termos)
 }
 
 // The education annex of 2018: the 2019 lines with its differences.
-EdicaoAnexoVIII montar2018()
+EdicaoAnexoVIII montarMDE2018()
 {
-    EdicaoAnexoVIII e = montar2019();
+    EdicaoAnexoVIII e = montarMDE2019();
     e.edicao = EdicaoRREO::E2018;
     e.aplicacaoAteCompetencia = false;
     const std::vector<QString> sit2019 = [&] {
@@ -553,7 +548,7 @@ EdicaoAnexoVIII montar2018()
     std::vector<LinhaEdicaoAnexoVIII> itr;
     {
         EdicaoAnexoVIII x;
-        Tabela t(x);
+        TabelaMDE t(x);
         t.receita("0001", "1.5",
                   "   1.5 - Receita Resultante do Imposto Territorial Rural – ITR(CF, art 153, §4º, "
                   "inciso III)",
@@ -572,13 +567,13 @@ EdicaoAnexoVIII montar2018()
 // The education annex of 2020: the 2019 lines, with commitments of TPMETA
 // above '1' only, the subfunção 122 in ensino fundamental and fonte 121 in
 // the FNDE's investment yields of line 5.6.
-EdicaoAnexoVIII montar2020()
+EdicaoAnexoVIII montarMDE2020()
 {
-    EdicaoAnexoVIII e = montar2019();
+    EdicaoAnexoVIII e = montarMDE2019();
     e.edicao = EdicaoRREO::E2020;
     e.soMetaAcimaDe1 = true;
     e.aplicacaoSoEstornos = false;
-    porReferencia(e, "5.6").termos = {apl("1321001", lista({"120", "121", "122", "123", "124"}))};
+    porReferencia(e, "5.6").termos = {apl("1321001", listaCodigos({"120", "121", "122", "123", "124"}))};
     for (const char* ref : {"23", "23.1", "23.2", "27"})
         porReferencia(e, ref).filtro.subfuncoes.prepend(QStringLiteral("122"));
     porReferencia(e, "42").desc1 = u8("42 - TOTAL DESP. CUST. C/ RECEITAS ADI. P/ FINANC. DO ENSINO(38+39+40+41)");
@@ -587,7 +582,7 @@ EdicaoAnexoVIII montar2020()
 
 // ---- Reading what the lines sum -------------------------------------------
 
-const QString kSqlCodigos = QStringLiteral("select CODIGO, CODIGOSTN from TBRECEITA where VERSAO = :versao");
+const QString kSqlCodigosMDE = QStringLiteral("select CODIGO, CODIGOSTN from TBRECEITA where VERSAO = :versao");
 const QString kSqlPrevisto = QStringLiteral(R"(
 select CODIGO, TIPO_LANC, FONTE, sum(VL_LEIATUAL), UND_GESTORA
   from TBLOARECEITA
@@ -603,7 +598,7 @@ select CODRECEITA, TPLANCAMENTO, TIPO_LAN_REC, TPPAGO, CODCONTA, MMAA, sum(VALOR
 const QString kSqlContasEspeciais =
     QStringLiteral("select CODIGO, TPESPECIAL from TBPCONTAS where TIPOCONTA = '1' and TPESPECIAL in (1, 9)");
 // Gross payments of the budget (OE 1) and of restos a pagar (OE 2, with the carried-over commitment).
-const QString kSqlPagamentos = QStringLiteral(R"(
+const QString kSqlPagamentosMDE = QStringLiteral(R"(
 select OE, TPLANCAMENTO, TPPAGO, CODCONTA, sum(VL_EMP)
   from TBCAIXA
  where RD = 2 and MMAA <= :competencia and TPLANCAMENTO in (1, 2) and (OE = 1 or (OE = 2 and NEMP_RP is not null))
@@ -659,7 +654,7 @@ select 6 + x.TPLANCAMENTO, '', e.SUBFUNCAO, e.FONTE, e.TPMETA, sum(x.VL_EMP), e.
 // fonte: the opening balance (1), liquidations (2), payments (3) and their
 // reversals (4) and cancellations (5) up to the competência. A balance
 // column left empty counts as 0.
-const QString kSqlRestos = QStringLiteral(R"(
+const QString kSqlRestosMDE = QStringLiteral(R"(
 select 1, r.FONTE, sum(coalesce(r.VALOR_RP_P, 0) + coalesce(r.VALOR_RP_NP, 0))
   from TBRESTOSAPG r where r.FUNCAO = '12' and substring(r.NDESP from 3 for 2) <> '71' group by r.FONTE
 union all
@@ -689,7 +684,7 @@ struct Arrecadado {
     int tpLancamento = 0, tipo = 0, conta = 0;
     Currency valor;
 };
-struct Pagamento {
+struct PagamentoMDE {
     int oe = 0, tpLancamento = 0, conta = 0;
     QString tppago;
     Currency valor;
@@ -710,9 +705,9 @@ Currency percentual(Currency parte, Currency todo)
     return *percentualAnexo(parte, todo);
 }
 
-class Montagem {
+class MontagemMDE {
 public:
-    Montagem(db::Database& banco, const ContextoAnexo& c, const EdicaoAnexoVIII& e) : banco_(banco), c_(c), e_(e) {}
+    MontagemMDE(db::Database& banco, const ContextoAnexo& c, const EdicaoAnexoVIII& e) : banco_(banco), c_(c), e_(e) {}
 
     ResultadoAnexoVIII executar()
     {
@@ -1035,7 +1030,7 @@ private:
         case O::PagoFundeb:
         case O::PagoSalarioEducacao: {
             Currency soma;
-            for (const Pagamento& p : pagamentos_) {
+            for (const PagamentoMDE& p : pagamentos_) {
                 if (p.oe != t.numero)
                     continue;
                 if (t.origem == O::PagoFundeb ? !kFundeb.contains(p.tppago) : !contasSalarioEducacao_.contains(p.conta))
@@ -1062,7 +1057,7 @@ private:
             return conciliacao_.value(t.numero);
         case O::PagoFontes: {
             Currency soma;
-            for (const Pagamento& p : pagamentos_)
+            for (const PagamentoMDE& p : pagamentos_)
                 if (p.oe == t.numero && t.lista.contains(p.tppago))
                     soma += p.tpLancamento == 1 ? p.valor : -p.valor;
             return soma;
@@ -1202,7 +1197,7 @@ private:
         auto texto = [&q](int i) { return q.field(i).asString().trimmed(); };
 
         QHash<QString, QString> stn;
-        abrir(kSqlCodigos, {{QStringLiteral("versao"), c_.versaoReceita.trimmed().toInt()}});
+        abrir(kSqlCodigosMDE, {{QStringLiteral("versao"), c_.versaoReceita.trimmed().toInt()}});
         for (; !q.eof(); q.next())
             stn.insert(texto(0), texto(1));
 
@@ -1225,7 +1220,7 @@ private:
             if (q.field(1).asInteger() == 9)
                 contasSalarioEducacao_.insert(int(q.field(0).asInteger()));
 
-        abrir(kSqlPagamentos, {{QStringLiteral("competencia"), c_.competencia}});
+        abrir(kSqlPagamentosMDE, {{QStringLiteral("competencia"), c_.competencia}});
         for (; !q.eof(); q.next())
             pagamentos_.push_back({int(q.field(0).asInteger()), int(q.field(1).asInteger()),
                                    int(q.field(3).asInteger()), texto(2), q.field(4).asCurrency()});
@@ -1273,7 +1268,7 @@ private:
         }
 
         if (usaRestos()) {
-            abrir(kSqlRestos, {{QStringLiteral("competencia"), c_.competencia}});
+            abrir(kSqlRestosMDE, {{QStringLiteral("competencia"), c_.competencia}});
             for (; !q.eof(); q.next()) {
                 SomasRestos& r = restos_[texto(1)];
                 const int qual = int(q.field(0).asInteger());
@@ -1312,7 +1307,7 @@ private:
     std::vector<Previsto> previsto_;
     std::vector<Arrecadado> arrecadado_;
     QSet<int> contasSalarioEducacao_;
-    std::vector<Pagamento> pagamentos_;
+    std::vector<PagamentoMDE> pagamentos_;
     QHash<int, Currency> conciliacao_;
     std::map<ChaveDespesa, SomasDespesa> orcamento_, execucaoDespesa_;
     std::map<QString, SomasRestos> restos_; // by fonte
@@ -1326,9 +1321,9 @@ private:
 
 const EdicaoAnexoVIII& edicaoAnexoVIII(EdicaoRREO e)
 {
-    static const EdicaoAnexoVIII e2018 = montar2018();
-    static const EdicaoAnexoVIII e2019 = montar2019();
-    static const EdicaoAnexoVIII e2020 = montar2020();
+    static const EdicaoAnexoVIII e2018 = montarMDE2018();
+    static const EdicaoAnexoVIII e2019 = montarMDE2019();
+    static const EdicaoAnexoVIII e2020 = montarMDE2020();
     static const EdicaoAnexoVIII e2021 = montarEdicaoAnexoVIII2021();
     switch (e) {
     case EdicaoRREO::E2018:
@@ -1345,7 +1340,7 @@ const EdicaoAnexoVIII& edicaoAnexoVIII(EdicaoRREO e)
 
 ResultadoAnexoVIII montarAnexoVIII(db::Database& banco, const ContextoAnexo& c, const EdicaoAnexoVIII& e)
 {
-    return Montagem(banco, c, e).executar();
+    return MontagemMDE(banco, c, e).executar();
 }
 
 ResultadoAnexoVIII GerarRREO_AnexoVIII_MDE(db::Database& banco, const ContextoAnexo& c, EdicaoRREO e)

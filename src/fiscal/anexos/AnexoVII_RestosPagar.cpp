@@ -122,9 +122,9 @@ void somarPoder(RestosPagarPoder& a, const RestosPagarPoder& b)
     a.NaoProcessadosSaldo += b.NaoProcessadosSaldo;
 }
 
-class Montagem {
+class MontagemAnexoVII {
 public:
-    Montagem(db::Database& banco, const ContextoAnexo& c, const EdicaoAnexoVII& e) : banco_(banco), e_(e)
+    MontagemAnexoVII(db::Database& banco, const ContextoAnexo& c, const EdicaoAnexoVII& e) : banco_(banco), e_(e)
     {
         const int ano = c.ano.toInt();
         y2_ = QString::number(ano - 2);
@@ -348,7 +348,7 @@ private:
     int consultas_ = 0;
 };
 
-EdicaoAnexoVII montar2018()
+EdicaoAnexoVII montarAnexoVII2018()
 {
     EdicaoAnexoVII e;
     e.edicao = EdicaoRREO::E2018;
@@ -363,14 +363,14 @@ EdicaoAnexoVII montar2018()
 
 const EdicaoAnexoVII& edicaoAnexoVII(EdicaoRREO e)
 {
-    static const EdicaoAnexoVII e2018 = montar2018();
+    static const EdicaoAnexoVII e2018 = montarAnexoVII2018();
     static const EdicaoAnexoVII e2019 = [] {
-        EdicaoAnexoVII x = montar2018();
+        EdicaoAnexoVII x = montarAnexoVII2018();
         x.edicao = EdicaoRREO::E2019;
         return x;
     }();
     static const EdicaoAnexoVII e2020 = [] {
-        EdicaoAnexoVII x = montar2018();
+        EdicaoAnexoVII x = montarAnexoVII2018();
         x.edicao = EdicaoRREO::E2020;
         return x;
     }();
@@ -380,7 +380,7 @@ const EdicaoAnexoVII& edicaoAnexoVII(EdicaoRREO e)
 
 ResultadoAnexoVII montarAnexoVII(db::Database& banco, const ContextoAnexo& c, EdicaoRREO e)
 {
-    return Montagem(banco, c, edicaoAnexoVII(e)).executar();
+    return MontagemAnexoVII(banco, c, edicaoAnexoVII(e)).executar();
 }
 
 ResultadoAnexoVII GerarAnexoVII(db::Database& banco, const ContextoAnexo& c, EdicaoRREO e, int relatorio)

@@ -12,33 +12,33 @@ const QStringList kModalidades{QStringLiteral("22"), QStringLiteral("32"), QStri
                                QStringLiteral("72"), QStringLiteral("90"), QStringLiteral("91"), QStringLiteral("93"),
                                QStringLiteral("94"), QStringLiteral("95"), QStringLiteral("96"), QStringLiteral("99")};
 
-QString u8(const char* s)
+QString textoUtf8(const char* s)
 {
     return QString::fromUtf8(s);
 }
 
 LinhaReceitaAnexoVI receita(const char* ref, const char* desc, const char* sit, QStringList prefixos)
 {
-    return {u8(ref), u8(desc), u8(sit), std::move(prefixos), {}};
+    return {textoUtf8(ref), textoUtf8(desc), textoUtf8(sit), std::move(prefixos), {}};
 }
 LinhaReceitaAnexoVI derivada(const char* ref, const char* desc, const char* sit, TermosAnexoVI t)
 {
-    return {u8(ref), u8(desc), u8(sit), {}, std::move(t)};
+    return {textoUtf8(ref), textoUtf8(desc), textoUtf8(sit), {}, std::move(t)};
 }
 
 FiltroNaturezaAnexoVI categoria(const char* c)
 {
-    const QString v = u8(c);
+    const QString v = textoUtf8(c);
     return [v](const QString& n) { return n.left(1) == v; };
 }
-FiltroNaturezaAnexoVI grupo(const char* g)
+FiltroNaturezaAnexoVI grupoNatureza(const char* g)
 {
-    const QString v = u8(g);
+    const QString v = textoUtf8(g);
     return [v](const QString& n) { return n.left(2) == v; };
 }
 FiltroNaturezaAnexoVI elemento45(const char* e)
 {
-    const QString v = u8(e);
+    const QString v = textoUtf8(e);
     return [v](const QString& n) { return n.left(2) == u"45" && n.mid(4, 2) == v; };
 }
 FiltroNaturezaAnexoVI modalidade33(bool naLista)
@@ -50,9 +50,9 @@ LinhaDespesaAnexoVI despesa(const char* ref, const char* desc, const char* sit, 
                             bool liquidacaoAteCompetencia = false)
 {
     LinhaDespesaAnexoVI l;
-    l.referencia1 = u8(ref);
-    l.desc1 = u8(desc);
-    l.sit = u8(sit);
+    l.referencia1 = textoUtf8(ref);
+    l.desc1 = textoUtf8(desc);
+    l.sit = textoUtf8(sit);
     l.filtro = std::move(f);
     l.liquidacaoRestosAteCompetencia = liquidacaoAteCompetencia;
     return l;
@@ -60,9 +60,9 @@ LinhaDespesaAnexoVI despesa(const char* ref, const char* desc, const char* sit, 
 LinhaDespesaAnexoVI despesaDerivada(const char* ref, const char* desc, const char* sit, TermosAnexoVI t)
 {
     LinhaDespesaAnexoVI l;
-    l.referencia1 = u8(ref);
-    l.desc1 = u8(desc);
-    l.sit = u8(sit);
+    l.referencia1 = textoUtf8(ref);
+    l.desc1 = textoUtf8(desc);
+    l.sit = textoUtf8(sit);
     l.termos = std::move(t);
     return l;
 }
@@ -70,7 +70,7 @@ LinhaDespesaAnexoVI despesaDerivada(const char* ref, const char* desc, const cha
 LinhaFinalAnexoVI linhaFinal(const char* tipo, const char* ref, const char* sit, const char* desc,
                              ValorFinalAnexoVI v = ValorFinalAnexoVI::Zero, TermosAnexoVI t = {})
 {
-    return {u8(tipo), u8(ref), u8(sit), u8(desc), v, std::move(t)};
+    return {textoUtf8(tipo), textoUtf8(ref), textoUtf8(sit), textoUtf8(desc), v, std::move(t)};
 }
 
 const char* const kDemaisCorrentes[] = {"14", "15", "16", "19", "74", "75", "76", "79"};
@@ -79,18 +79,18 @@ QStringList lista(std::initializer_list<const char*> ps)
 {
     QStringList r;
     for (const char* p : ps)
-        r << u8(p);
+        r << textoUtf8(p);
     return r;
 }
 
-EdicaoAnexoVI montar2021()
+EdicaoAnexoVI montarAnexoVI2021()
 {
     using V = ValorFinalAnexoVI;
     EdicaoAnexoVI e;
     e.edicao = EdicaoRREO::E2021;
     QStringList demais;
     for (const char* p : kDemaisCorrentes)
-        demais << u8(p);
+        demais << textoUtf8(p);
     e.receitas = {
         receita("I", "RECEITAS CORRENTES (I)", "1", lista({"1", "7"})),
         receita("11", "   Impostos, Taxas e Contribuições de Melhoria", "2", lista({"11", "71"})),
@@ -149,30 +149,30 @@ EdicaoAnexoVI montar2021()
     };
     e.despesas = {
         despesa("XIII", "DESPESAS CORRENTES (XIII)", "44", categoria("3")),
-        despesa("31", "   Pessoal e Encargos Sociais", "45", grupo("31")),
-        despesa("XIV", "   Juros e Encargos da Dívida (XIV)", "46", grupo("32")),
-        despesa("33", "   Outras Despesas Correntes", "47", grupo("33")),
+        despesa("31", "   Pessoal e Encargos Sociais", "45", grupoNatureza("31")),
+        despesa("XIV", "   Juros e Encargos da Dívida (XIV)", "46", grupoNatureza("32")),
+        despesa("33", "   Outras Despesas Correntes", "47", grupoNatureza("33")),
         despesa("33T", "      Transferências Constitucionais e Legais", "", modalidade33(false)),
         despesa("33D", "      Demais Despesas Correntes", "", modalidade33(true)),
         despesaDerivada("XV", "DESPESAS PRIMÁRIAS CORRENTES (XV) = (XIII - XIV)", "51",
                         termosAnexoVI({{1, "XIII"}, {-1, "XIV"}})),
         despesa("XVI", "DESPESAS DE CAPITAL (XVI)", "52", categoria("4"), true),
-        despesa("44", "   Investimentos", "53", grupo("44")),
-        despesa("45", "   Inversões Financeiras", "54", grupo("45")),
+        despesa("44", "   Investimentos", "53", grupoNatureza("44")),
+        despesa("45", "   Inversões Financeiras", "54", grupoNatureza("45")),
         despesa("XVII", "      Concessão de Empréstimos e Financiamentos (XVII)", "55", elemento45("66")),
         despesa("XVIII", "      Aquisição de Título de Capital já Integralizado (XVIII)", "56", elemento45("64")),
         despesa("XIX", "      Aquisição de Título de Crédito (XIX)", "57", elemento45("63")),
         despesaDerivada("45X", "      Demais Inversões Financeiras", "58",
                         termosAnexoVI({{1, "45"}, {-1, "XVII"}, {-1, "XVIII"}, {-1, "XIX"}})),
-        despesa("XX", "   Amortização da Dívida (XX)", "59", grupo("46")),
+        despesa("XX", "   Amortização da Dívida (XX)", "59", grupoNatureza("46")),
         despesaDerivada("XXI", "DESPESAS PRIMÁRIAS DE CAPITAL (XXI) = (XVI - XVII - XVIII - XIX - XX)", "60",
                         termosAnexoVI({{1, "XVI"}, {-1, "XVII"}, {-1, "XVIII"}, {-1, "XIX"}, {-1, "XX"}})),
         despesa("XXII", "RESERVA DE CONTINGÊNCIA (XXII)", "61", categoria("9")),
         despesaDerivada("XXIII", "DESPESA PRIMÁRIA TOTAL (XXIII) = (XV + XXI + XXII)", "62",
                         termosAnexoVI({{1, "XV"}, {1, "XXI"}, {1, "XXII"}})),
     };
-    e.legendaXXV = u8("JUROS, ENCARGOS E VARIAÇÕES MONENTÁRIAS ATIVOS (XXV)");
-    e.legendaXXVI = u8("JUROS, ENCARGOS E VARIAÇÕES MONENTÁRIAS PASSIVOS (XXVI)");
+    e.legendaXXV = textoUtf8("JUROS, ENCARGOS E VARIAÇÕES MONENTÁRIAS ATIVOS (XXV)");
+    e.legendaXXVI = textoUtf8("JUROS, ENCARGOS E VARIAÇÕES MONENTÁRIAS PASSIVOS (XXVI)");
     e.finais = {
         linhaFinal("09", "IX", "78", "RECEITA DE ALIENAÇÃO DE INVESTIMENTOS PERMANENTES (IX)", V::ReceitaIX),
         linhaFinal("09", "XXXIV", "79", "PASSIVOS RECONHECIDOS NA DC (XXXIV)"),
@@ -205,10 +205,10 @@ EdicaoAnexoVI montar2021()
     return e;
 }
 
-EdicaoAnexoVI montar2019()
+EdicaoAnexoVI montarAnexoVI2019()
 {
     using V = ValorFinalAnexoVI;
-    EdicaoAnexoVI e = montar2021();
+    EdicaoAnexoVI e = montarAnexoVI2021();
     e.edicao = EdicaoRREO::E2019;
     e.restosAteCompetencia = true;
     e.divida = DividaAnexoVI::RegistroTodo;
@@ -236,7 +236,7 @@ EdicaoAnexoVI montar2019()
     return e;
 }
 
-LinhaReceitaAnexoVI& porReferencia(EdicaoAnexoVI& e, const char* ref)
+LinhaReceitaAnexoVI& porReferenciaVI(EdicaoAnexoVI& e, const char* ref)
 {
     for (LinhaReceitaAnexoVI& l : e.receitas)
         if (l.referencia1 == QLatin1String(ref))
@@ -244,35 +244,35 @@ LinhaReceitaAnexoVI& porReferencia(EdicaoAnexoVI& e, const char* ref)
     throw std::logic_error(ref);
 }
 
-EdicaoAnexoVI montar2018()
+EdicaoAnexoVI montarAnexoVI2018()
 {
     using V = ValorFinalAnexoVI;
-    EdicaoAnexoVI e = montar2019();
+    EdicaoAnexoVI e = montarAnexoVI2019();
     e.edicao = EdicaoRREO::E2018;
     e.juros = false;
     e.divida = DividaAnexoVI::Digitada;
     e.semPoderesPrevidencia = true;
-    e.legendaXXV = u8("JUROS E ENCARGOS ATIVOS (XXV)");
-    e.legendaXXVI = u8("JUROS E ENCARGOS PASSIVOS (XXVI)");
-    porReferencia(e, "17180121").prefixos = lista({"17180121", "17180131", "17180141"});
-    porReferencia(e, "17280111").prefixos = lista({"17280111"});
-    porReferencia(e, "17280121").prefixos = lista({"17280121"});
-    porReferencia(e, "17180151").prefixos = lista({"17180151"});
-    porReferencia(e, "17180611").prefixos = lista({"17180611"});
-    LinhaReceitaAnexoVI& lc61 = porReferencia(e, "17280131");
+    e.legendaXXV = textoUtf8("JUROS E ENCARGOS ATIVOS (XXV)");
+    e.legendaXXVI = textoUtf8("JUROS E ENCARGOS PASSIVOS (XXVI)");
+    porReferenciaVI(e, "17180121").prefixos = lista({"17180121", "17180131", "17180141"});
+    porReferenciaVI(e, "17280111").prefixos = lista({"17280111"});
+    porReferenciaVI(e, "17280121").prefixos = lista({"17280121"});
+    porReferenciaVI(e, "17180151").prefixos = lista({"17180151"});
+    porReferenciaVI(e, "17180611").prefixos = lista({"17180611"});
+    LinhaReceitaAnexoVI& lc61 = porReferenciaVI(e, "17280131");
     lc61.referencia1 = QStringLiteral("LC61");
     lc61.prefixos = {};
-    porReferencia(e, "175801").prefixos = lista({"175801"});
-    porReferencia(e, "VIII").prefixos = lista({"221", "821"});
-    porReferencia(e, "IX").prefixos = lista({"222", "822"});
-    porReferencia(e, "X").prefixos = lista({"291", "299"});
-    LinhaReceitaAnexoVI& primarias = porReferencia(e, "291");
+    porReferenciaVI(e, "175801").prefixos = lista({"175801"});
+    porReferenciaVI(e, "VIII").prefixos = lista({"221", "821"});
+    porReferenciaVI(e, "IX").prefixos = lista({"222", "822"});
+    porReferenciaVI(e, "X").prefixos = lista({"291", "299"});
+    LinhaReceitaAnexoVI& primarias = porReferenciaVI(e, "291");
     primarias.referencia1 = QStringLiteral("292");
     primarias.prefixos = lista({"292", "293", "294"});
-    porReferencia(e, "24C").desc1 = QStringLiteral("   Convênios");
-    porReferencia(e, "24X").desc1 = QStringLiteral("   Outras Transferências de Capital");
+    porReferenciaVI(e, "24C").desc1 = QStringLiteral("   Convênios");
+    porReferenciaVI(e, "24X").desc1 = QStringLiteral("   Outras Transferências de Capital");
     // The zero line of LC 61/1989 is not taken from the remainder.
-    TermosAnexoVI& outras = porReferencia(e, "17X").termos;
+    TermosAnexoVI& outras = porReferenciaVI(e, "17X").termos;
     outras.erase(std::remove_if(outras.begin(), outras.end(), [](const auto& t) { return t.second == u"17280131"; }),
                  outras.end());
     e.finais.resize(2); // IX, XXXIV
@@ -306,9 +306,9 @@ TermosAnexoVI termosAnexoVI(std::initializer_list<std::pair<int, const char*>> t
 
 const EdicaoAnexoVI& edicaoAnexoVI(EdicaoRREO e)
 {
-    static const EdicaoAnexoVI e2018 = montar2018(), e2019 = montar2019(), e2021 = montar2021();
+    static const EdicaoAnexoVI e2018 = montarAnexoVI2018(), e2019 = montarAnexoVI2019(), e2021 = montarAnexoVI2021();
     static const EdicaoAnexoVI e2020 = [] {
-        EdicaoAnexoVI x = montar2021();
+        EdicaoAnexoVI x = montarAnexoVI2021();
         x.edicao = EdicaoRREO::E2020;
         return x;
     }();

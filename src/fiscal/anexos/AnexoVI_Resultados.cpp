@@ -14,7 +14,7 @@ namespace {
 
 // Realised budget revenue up to the competência by national code: gross
 // receipts and reversed deductions less deductions and reversed receipts.
-const QString kSqlRealizada = QStringLiteral(R"(
+const QString kSqlRealizadaAnexoVI = QStringLiteral(R"(
 select r.CODIGOSTN,
        sum(case when (c.TPLANCAMENTO = 1 and c.TIPO_LAN_REC = 1) or (c.TPLANCAMENTO = 2 and c.TIPO_LAN_REC > 1)
                 then c.VALOR
@@ -26,7 +26,7 @@ select r.CODIGOSTN,
  where c.RD = 1 and c.OE = 1 and c.MMAA <= :competencia
  group by r.CODIGOSTN)");
 // The exercise's forecast by national code, net of its deductions.
-const QString kSqlPrevisao = QStringLiteral(R"(
+const QString kSqlPrevisaoAnexoVI = QStringLiteral(R"(
 select r.CODIGOSTN,
        sum(case when l.TIPO_LANC = 1 then l.VL_LEIATUAL when l.TIPO_LANC > 1 then -l.VL_LEIATUAL else 0 end)
   from TBLOARECEITA l
@@ -119,14 +119,14 @@ public:
     ReceitaAnexoVI(db::Query& q, const ContextoAnexo& c)
     {
         const int versao = c.versaoReceita.trimmed().toInt();
-        q.setSql(kSqlRealizada);
+        q.setSql(kSqlRealizadaAnexoVI);
         q.bind(QStringLiteral("versao"), versao);
         q.bind(QStringLiteral("competencia"), c.competencia);
         q.open();
         for (; !q.eof(); q.next())
             if (!q.field(0).isNull())
                 porCodigo_[q.field(0).asString().trimmed()].second += q.field(1).asCurrency();
-        q.setSql(kSqlPrevisao);
+        q.setSql(kSqlPrevisaoAnexoVI);
         q.bind(QStringLiteral("versao"), versao);
         q.bind(QStringLiteral("ano"), c.ano);
         q.open();
@@ -192,7 +192,7 @@ private:
     std::map<std::pair<QString, QString>, RestosNatureza> porChave_;
 };
 
-Currency soma(db::Query& q, const QString& sql, const db::Params& p = {}, int coluna = 0)
+Currency somaConsulta(db::Query& q, const QString& sql, const db::Params& p = {}, int coluna = 0)
 {
     q.setSql(sql);
     q.bind(p);
@@ -213,9 +213,10 @@ void aplicar(const LinhasAnexo& ls, LinhaAnexo& l, const TermosAnexoVI& ts, std:
     }
 }
 
-class Montagem {
+class MontagemAnexoVI {
 public:
-    Montagem(db::Database& banco, const ContextoAnexo& c, const EdicaoAnexoVI& e) : banco_(banco), c_(c), e_(e) {}
+    MontagemAnexoVI(db::Database& banco, const ContextoAnexo& c, const EdicaoAnexoVI& e) : banco_(banco), c_(c), e_(e)
+    {}
 
     ResultadoAnexoVI executar()
     {
@@ -273,7 +274,7 @@ private:
     Currency somar(db::Query& q, const QString& sql, const db::Params& p = {})
     {
         ++consultas_;
-        return soma(q, sql, p);
+        return somaConsulta(q, sql, p);
     }
 
     LinhaAnexo& nova(LinhasAnexo& ls, const QString& tipo, const QString& ref, const QString& sit, const QString& desc)
@@ -512,12 +513,12 @@ private:
 Currency PagamentosDividaConsolidada(db::Database& banco, const QString& competencia, db::Transaction* t)
 {
     db::Query q(banco, t);
-    return soma(q, kSqlPrecatorios, {{"competencia", competencia}});
+    return somaConsulta(q, kSqlPrecatorios, {{"competencia", competencia}});
 }
 
 ResultadoAnexoVI montarAnexoVI(db::Database& banco, const ContextoAnexo& c, EdicaoRREO e)
 {
-    return Montagem(banco, c, edicaoAnexoVI(e)).executar();
+    return MontagemAnexoVI(banco, c, edicaoAnexoVI(e)).executar();
 }
 
 ResultadoAnexoVI GerarAnexoVI(db::Database& banco, const ContextoAnexo& c, EdicaoRREO e, int relatorio)

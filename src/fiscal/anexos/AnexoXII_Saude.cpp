@@ -25,7 +25,7 @@ std::vector<TermoReceitaXII> termosReceitaXII(std::initializer_list<const char*>
 
 namespace {
 
-using F = FormulaXII;
+using FXII = FormulaXII;
 using Valores = std::array<Currency, 10>; // VALOR01..VALOR10
 
 // ---------------------------------------------------------------- the tables
@@ -35,25 +35,25 @@ std::vector<TermoReceitaXII> termos(std::initializer_list<const char*> textos)
     return termosReceitaXII(textos);
 }
 
-LinhaEdicaoXII receita(const char* ref, const char* desc, std::vector<TermoReceitaXII> previsao,
-                       std::vector<TermoReceitaXII> realizada)
+LinhaEdicaoXII receitaSaude(const char* ref, const char* desc, std::vector<TermoReceitaXII> previsao,
+                            std::vector<TermoReceitaXII> realizada)
 {
     LinhaEdicaoXII l;
     l.referencia1 = QString::fromUtf8(ref);
     l.desc1 = QString::fromUtf8(desc);
-    l.formula = F::Receita;
+    l.formula = FXII::Receita;
     l.previsao = std::move(previsao);
     l.realizada = std::move(realizada);
     return l;
 }
 
 // Forecast and receipts of the same prefixes.
-LinhaEdicaoXII receita(const char* ref, const char* desc, std::initializer_list<const char*> prefixos)
+LinhaEdicaoXII receitaSaude(const char* ref, const char* desc, std::initializer_list<const char*> prefixos)
 {
-    return receita(ref, desc, termos(prefixos), termos(prefixos));
+    return receitaSaude(ref, desc, termos(prefixos), termos(prefixos));
 }
 
-LinhaEdicaoXII soma(F formula, const char* ref, const char* desc, QStringList parcelas)
+LinhaEdicaoXII soma(FXII formula, const char* ref, const char* desc, QStringList parcelas)
 {
     LinhaEdicaoXII l;
     l.referencia1 = QString::fromUtf8(ref);
@@ -63,13 +63,13 @@ LinhaEdicaoXII soma(F formula, const char* ref, const char* desc, QStringList pa
     return l;
 }
 
-LinhaEdicaoXII despesa(RecursoXII recurso, const QString& ref, const QString& desc, const QString& subfuncao,
-                       const QString& categoria)
+LinhaEdicaoXII despesaSaude(RecursoXII recurso, const QString& ref, const QString& desc, const QString& subfuncao,
+                            const QString& categoria)
 {
     LinhaEdicaoXII l;
     l.referencia1 = ref;
     l.desc1 = desc;
-    l.formula = F::Despesa;
+    l.formula = FXII::Despesa;
     l.recurso = recurso;
     l.subfuncao = subfuncao;
     l.categoria = categoria;
@@ -80,35 +80,35 @@ SecaoEdicaoXII receitasBase()
 {
     SecaoEdicaoXII s{QStringLiteral("0001"), BlocoXII::Linhas, {}};
     s.linhas = {
-        receita("I", "RECEITAS DE IMPOSTOS (I)", {"1118011", "1118014", "1118023", "1113"}),
-        receita("", "  Receita Resultante do Imp. sobre a Prop. Predial e Territorial Urbana - IPTU", {"1118011"}),
-        receita("", "     IPTU", {"11180111"}),
-        receita("", "     Multas, Juros de Mora, Dívida Ativa e Outros Encargos do IPTU",
-                {"11180112", "11180113", "11180114"}),
-        receita("", "  Receita Resultante do Imposto sobre Transmissão Inter Vivos – ITBI", {"1118014"}),
-        receita("", "     ITBI", {"11180141"}),
-        receita("", "     Multas, Juros de Mora, Dívida Ativa e Outros Encargos do ITBI",
-                {"11180142", "11180143", "11180144"}),
-        receita("", "  Receita Resultante do Imposto sobre Serviços de Qualquer Natureza – ISS", {"1118023"}),
-        receita("", "     ISS", {"11180231"}),
-        receita("", "     Multas, Juros de Mora, Dívida Ativa e Outros Encargos do ISS",
-                {"11180232", "11180233", "11180234"}),
-        receita("",
-                "  Receita Resultante do Imposto sobre a Renda e Proventos de Qualquer Natureza Retido na Fonte – IRRF",
-                {"11130111", "11130211", "11130311", "11130321", "11130331", "11130341"}),
-        receita("II", "RECEITAS DE TRANSFERÊNCIAS CONSTITUCIONAIS E LEGAIS (II)",
-                {"17180121", "17180151", "17180611", "17280111", "17280121", "17280131", "172802"}),
-        receita("", "  Cota-Parte FPM", {"17180121"}),
-        receita("", "  Cota-Parte ITR", {"17180151"}),
-        receita("", "  Cota-Parte IPVA", {"17280121"}),
-        receita("", "  Cota-Parte ICMS", {"17280111"}),
-        receita("", "  Cota-Parte IPI-Exportação", {"17280131"}),
-        receita("", "  Compensações Financeiras Provenientes de Impostos e Transf. Constitucionais",
-                {"17180611", "172802"}),
-        receita("", "      Desoneração ICMS (LC 87/96)", {"17180611"}),
-        receita("", "      Outras", {"172802"}),
-        soma(F::SomaReceita, "III", "TOTAL DAS RECEITAS PARA APURAÇÃO DA APLIC. AÇÕES SERV. PUBL. SAÚDE (III) = I + II",
-             {"I", "II"}),
+        receitaSaude("I", "RECEITAS DE IMPOSTOS (I)", {"1118011", "1118014", "1118023", "1113"}),
+        receitaSaude("", "  Receita Resultante do Imp. sobre a Prop. Predial e Territorial Urbana - IPTU", {"1118011"}),
+        receitaSaude("", "     IPTU", {"11180111"}),
+        receitaSaude("", "     Multas, Juros de Mora, Dívida Ativa e Outros Encargos do IPTU",
+                     {"11180112", "11180113", "11180114"}),
+        receitaSaude("", "  Receita Resultante do Imposto sobre Transmissão Inter Vivos – ITBI", {"1118014"}),
+        receitaSaude("", "     ITBI", {"11180141"}),
+        receitaSaude("", "     Multas, Juros de Mora, Dívida Ativa e Outros Encargos do ITBI",
+                     {"11180142", "11180143", "11180144"}),
+        receitaSaude("", "  Receita Resultante do Imposto sobre Serviços de Qualquer Natureza – ISS", {"1118023"}),
+        receitaSaude("", "     ISS", {"11180231"}),
+        receitaSaude("", "     Multas, Juros de Mora, Dívida Ativa e Outros Encargos do ISS",
+                     {"11180232", "11180233", "11180234"}),
+        receitaSaude(
+            "", "  Receita Resultante do Imposto sobre a Renda e Proventos de Qualquer Natureza Retido na Fonte – IRRF",
+            {"11130111", "11130211", "11130311", "11130321", "11130331", "11130341"}),
+        receitaSaude("II", "RECEITAS DE TRANSFERÊNCIAS CONSTITUCIONAIS E LEGAIS (II)",
+                     {"17180121", "17180151", "17180611", "17280111", "17280121", "17280131", "172802"}),
+        receitaSaude("", "  Cota-Parte FPM", {"17180121"}),
+        receitaSaude("", "  Cota-Parte ITR", {"17180151"}),
+        receitaSaude("", "  Cota-Parte IPVA", {"17280121"}),
+        receitaSaude("", "  Cota-Parte ICMS", {"17280111"}),
+        receitaSaude("", "  Cota-Parte IPI-Exportação", {"17280131"}),
+        receitaSaude("", "  Compensações Financeiras Provenientes de Impostos e Transf. Constitucionais",
+                     {"17180611", "172802"}),
+        receitaSaude("", "      Desoneração ICMS (LC 87/96)", {"17180611"}),
+        receitaSaude("", "      Outras", {"172802"}),
+        soma(FXII::SomaReceita, "III",
+             "TOTAL DAS RECEITAS PARA APURAÇÃO DA APLIC. AÇÕES SERV. PUBL. SAÚDE (III) = I + II", {"I", "II"}),
     };
     return s;
 }
@@ -129,13 +129,14 @@ SecaoEdicaoXII despesaPorSubfuncao(const char* tipo, RecursoXII recurso, const Q
     SecaoEdicaoXII s{QString::fromLatin1(tipo), BlocoXII::Linhas, {}};
     for (int i = 0; i < 7; ++i) {
         const QString sub = QString::fromLatin1(subfuncoes[i]);
-        s.linhas.push_back(despesa(recurso, romanos[i],
-                                   QString::fromUtf8(nomes[i]) + QStringLiteral(" (") + romanos[i] + QLatin1Char(')'),
-                                   sub, {}));
-        s.linhas.push_back(despesa(recurso, {}, QStringLiteral("   Despesas Corrente"), sub, QStringLiteral("3")));
-        s.linhas.push_back(despesa(recurso, {}, QStringLiteral("   Despesas de Capital"), sub, QStringLiteral("4")));
+        s.linhas.push_back(
+            despesaSaude(recurso, romanos[i],
+                         QString::fromUtf8(nomes[i]) + QStringLiteral(" (") + romanos[i] + QLatin1Char(')'), sub, {}));
+        s.linhas.push_back(despesaSaude(recurso, {}, QStringLiteral("   Despesas Corrente"), sub, QStringLiteral("3")));
+        s.linhas.push_back(
+            despesaSaude(recurso, {}, QStringLiteral("   Despesas de Capital"), sub, QStringLiteral("4")));
     }
-    LinhaEdicaoXII l = soma(F::SomaDespesa, "", "", romanos);
+    LinhaEdicaoXII l = soma(FXII::SomaDespesa, "", "", romanos);
     l.referencia1 = total;
     l.desc1 = legendaTotal;
     s.linhas.push_back(l);
@@ -146,21 +147,22 @@ SecaoEdicaoXII receitasAdicionais2021()
 {
     SecaoEdicaoXII s{QStringLiteral("0007"), BlocoXII::Linhas, {}};
     s.linhas = {
-        receita("XXVIII", "RECEITAS DE TRANSFERÊNCIAS PARA A SAÚDE (XXVIII)",
-                termos({"214:1321011", "215:1321011", "171803", "171804", "172803", "173801", "241804"}),
-                termos({"214:13210011", "215:13210011", "171803", "171804", "172803", "173801", "241804"})),
-        receita("", "  Provenientes da União", termos({"214:1321011", "215:1321011", "171803", "171804", "241804"}),
-                termos({"214:13210011", "215:13210011", "171803", "171804", "241804"})),
-        receita("", "  Provenientes dos Estados", {"172803"}),
-        receita("", "  Provenientes de Outros Municípios", {"173801"}),
-        receita("XXIX", "RECEITA DE OPERAÇÕES DE CRÉDITO INTERNAS E EXTERNAS VINCULADAS A SAÚDE (XXIX)",
-                {"21180121", "21280121"}),
-        receita(
+        receitaSaude("XXVIII", "RECEITAS DE TRANSFERÊNCIAS PARA A SAÚDE (XXVIII)",
+                     termos({"214:1321011", "215:1321011", "171803", "171804", "172803", "173801", "241804"}),
+                     termos({"214:13210011", "215:13210011", "171803", "171804", "172803", "173801", "241804"})),
+        receitaSaude("", "  Provenientes da União",
+                     termos({"214:1321011", "215:1321011", "171803", "171804", "241804"}),
+                     termos({"214:13210011", "215:13210011", "171803", "171804", "241804"})),
+        receitaSaude("", "  Provenientes dos Estados", {"172803"}),
+        receitaSaude("", "  Provenientes de Outros Municípios", {"173801"}),
+        receitaSaude("XXIX", "RECEITA DE OPERAÇÕES DE CRÉDITO INTERNAS E EXTERNAS VINCULADAS A SAÚDE (XXIX)",
+                     {"21180121", "21280121"}),
+        receitaSaude(
             "XXX", "OUTRAS RECEITAS (XXX)",
             termos({"214:17180811", "1630011", "215:17180811", "24181011", "24281011", "24381011", "214:19", "215:19"}),
             termos(
                 {"1630011", "214:17181011", "215:17181011", "24181011", "24281011", "24381011", "214:19", "215:19"})),
-        soma(F::SomaReceita, "XXXI",
+        soma(FXII::SomaReceita, "XXXI",
              "TOTAL DE RECEITAS ADICIONAIS PARA FINANCIAMENTO DA SAÚDE (XXXI) = (XXVIII + XXIX + XXX)",
              {"XXVIII", "XXIX", "XXX"}),
     };
@@ -187,17 +189,17 @@ SecaoEdicaoXII despesasTotais()
 {
     SecaoEdicaoXII s{QStringLiteral("0009"), BlocoXII::Linhas, {}};
     s.linhas = {
-        soma(F::SomaDespesa, "XL", "ATENÇÃO BÁSICA (XL) = (IV + XXXII)", {"IV", "XXXII"}),
-        soma(F::SomaDespesa, "XLI", "ASSISTÊNCIA HOSPITALAR E AMBULATORIAL (XLI) = (V + XXXIII)", {"V", "XXXIII"}),
-        soma(F::SomaDespesa, "XLII", "SUPORTE PROFILÁTICO E TERAPÊUTICO (XLII) = (VI + XXXIV)", {"VI", "XXXIV"}),
-        soma(F::SomaDespesa, "XLIII", "VIGILÂNCIA SANITÁRIA (XLIII) = (VII + XXXV)", {"VII", "XXXV"}),
-        soma(F::SomaDespesa, "XLIV", "VIGILÂNCIA EPIDEMIOLÓGICA (XLIV) = (VIII + XXXVI)", {"VIII", "XXXVI"}),
-        soma(F::SomaDespesa, "XLV", "ALIMENTAÇÃO E NUTRIÇÃO (XLV) = (IX + XXXVII)", {"IX", "XXXVII"}),
-        soma(F::SomaDespesa, "XLVI", "OUTRAS SUBFUNÇÕES (XLVI) = (X + XXXVIII)", {"X", "XXXVIII"}),
-        soma(F::SomaDespesa, "XLVII", "TOTAL DAS DESPESAS COM SAÚDE (XLVII) = (XI + XXXIX)", {"XI", "XXXIX"}),
-        soma(F::Zero, "",
+        soma(FXII::SomaDespesa, "XL", "ATENÇÃO BÁSICA (XL) = (IV + XXXII)", {"IV", "XXXII"}),
+        soma(FXII::SomaDespesa, "XLI", "ASSISTÊNCIA HOSPITALAR E AMBULATORIAL (XLI) = (V + XXXIII)", {"V", "XXXIII"}),
+        soma(FXII::SomaDespesa, "XLII", "SUPORTE PROFILÁTICO E TERAPÊUTICO (XLII) = (VI + XXXIV)", {"VI", "XXXIV"}),
+        soma(FXII::SomaDespesa, "XLIII", "VIGILÂNCIA SANITÁRIA (XLIII) = (VII + XXXV)", {"VII", "XXXV"}),
+        soma(FXII::SomaDespesa, "XLIV", "VIGILÂNCIA EPIDEMIOLÓGICA (XLIV) = (VIII + XXXVI)", {"VIII", "XXXVI"}),
+        soma(FXII::SomaDespesa, "XLV", "ALIMENTAÇÃO E NUTRIÇÃO (XLV) = (IX + XXXVII)", {"IX", "XXXVII"}),
+        soma(FXII::SomaDespesa, "XLVI", "OUTRAS SUBFUNÇÕES (XLVI) = (X + XXXVIII)", {"X", "XXXVIII"}),
+        soma(FXII::SomaDespesa, "XLVII", "TOTAL DAS DESPESAS COM SAÚDE (XLVII) = (XI + XXXIX)", {"XI", "XXXIX"}),
+        soma(FXII::Zero, "",
              "(-) Despesas executadas com recursos provenientes das transferências de recursos de outros entes³", {}),
-        soma(F::SomaDespesa, "XLVIII", "TOTAL DAS DESPESAS EXECUTADAS COM RECURSOS PRÓPRIOS (XLVIII)", {"XLVII"}),
+        soma(FXII::SomaDespesa, "XLVIII", "TOTAL DAS DESPESAS EXECUTADAS COM RECURSOS PRÓPRIOS (XLVIII)", {"XLVII"}),
     };
     return s;
 }
@@ -231,27 +233,28 @@ EdicaoAnexoXII montar(EdicaoRREO e)
 
 // ------------------------------------------------------------- the year's data
 
-const QString kSqlCodigosReceita = QStringLiteral("select CODIGO, CODIGOSTN from TBRECEITA where VERSAO = :versao");
-const QString kSqlPrevisao = QStringLiteral(R"(
+const QString kSqlCodigosReceitaAnexoXII =
+    QStringLiteral("select CODIGO, CODIGOSTN from TBRECEITA where VERSAO = :versao");
+const QString kSqlPrevisaoAnexoXII = QStringLiteral(R"(
 select CODIGO, FONTE, sum(VL_LEIATUAL)
   from TBLOARECEITA
  where ANOLOA = :ano and TIPO_LANC = 1
  group by CODIGO, FONTE)");
 // Revenue entries (kind 1) net of their reversals, up to the competência.
-const QString kSqlArrecadacao = QStringLiteral(R"(
+const QString kSqlArrecadacaoAnexoXII = QStringLiteral(R"(
 select CODRECEITA, TPPAGO, TPLANCAMENTO, sum(VALOR)
   from TBCAIXA
  where RD = 1 and OE = 1 and TIPO_LAN_REC = 1 and TPLANCAMENTO in (1, 2) and MMAA <= :competencia
  group by CODRECEITA, TPPAGO, TPLANCAMENTO)");
 
-const QString kSqlDotacoes = QStringLiteral(R"(
+const QString kSqlDotacoesAnexoXII = QStringLiteral(R"(
 select FUNCAO, SUBFUNCAO, substring(NDESP from 1 for 6), FONTE, sum(VL_LEIATUAL)
   from TBLOADESPESAS
  where ANOLOA = :ano
  group by FUNCAO, SUBFUNCAO, substring(NDESP from 1 for 6), FONTE)");
 // Decrees ('S', 'E', 'X' open credits, 'A' annuls) and reallocations ('S'
 // and 'A') up to the competência.
-const QString kSqlAlteracoes = QStringLiteral(R"(
+const QString kSqlAlteracoesAnexoXII = QStringLiteral(R"(
 select 1, TIPO, FUNCAO, SUBFUNCAO, substring(NDESP from 1 for 6), FONTE, sum(VALOR)
   from TBDECRETO
  where MMAA <= :competencia
@@ -264,7 +267,7 @@ select 2, TIPO, FUNCAO, SUBFUNCAO, substring(NDESP from 1 for 6), FONTE, sum(VAL
 // The commitments up to the competência, marked when their goal type is
 // above '1': the 2020 and 2021 editions leave goal types '0' and '1' (the
 // Covid expense) out, with their movements; the earlier ones count them.
-const QString kSqlEmpenhos = QStringLiteral(R"(
+const QString kSqlEmpenhosAnexoXII = QStringLiteral(R"(
 select NEMP, FUNCAO, SUBFUNCAO, substring(NDESP from 1 for 6), FONTE, VALOR,
        case when TPMETA > '1' then 1 else 0 end
   from TBEMPENHO
@@ -352,7 +355,7 @@ bool doRecurso(RecursoXII r, const ClasseSaude& k)
     return false;
 }
 
-bool comecaCom(const QString& natureza, const QStringList& prefixos)
+bool comecaComNatureza(const QString& natureza, const QStringList& prefixos)
 {
     return std::any_of(prefixos.cbegin(), prefixos.cend(), [&](const QString& p) { return natureza.startsWith(p); });
 }
@@ -366,9 +369,9 @@ bool noFiltro(const LinhaEdicaoXII& l, const ClasseSaude& k)
         return false;
     if (!l.categoria.isEmpty() && k.categoria() != l.categoria)
         return false;
-    if (!l.naturezas.isEmpty() && !comecaCom(k.natureza, l.naturezas))
+    if (!l.naturezas.isEmpty() && !comecaComNatureza(k.natureza, l.naturezas))
         return false;
-    if (comecaCom(k.natureza, l.naturezasFora))
+    if (comecaComNatureza(k.natureza, l.naturezasFora))
         return false;
     return l.fontes.isEmpty() || l.fontes.contains(k.fonte);
 }
@@ -378,16 +381,16 @@ Currency maiorQueZero(Currency v)
     return v.isNegative() ? Currency() : v;
 }
 
-Currency percentual(Currency parte, Currency todo)
+Currency percentualSaude(Currency parte, Currency todo)
 {
     return *percentualAnexo(parte, todo);
 }
 
 // ------------------------------------------------------------ the builder run
 
-class Montagem {
+class MontagemAnexoXII {
 public:
-    Montagem(db::Database& banco, const ContextoAnexo& c, const EdicaoAnexoXII& e)
+    MontagemAnexoXII(db::Database& banco, const ContextoAnexo& c, const EdicaoAnexoXII& e)
         : banco_(banco), c_(c), e_(e), ano_(c.ano.toInt())
     {}
 
@@ -477,22 +480,22 @@ private:
     {
         Valores v{};
         switch (d.formula) {
-        case F::Receita: {
+        case FXII::Receita: {
             const Currency previsto = somaTermos(previsto_, d.previsao);
             const Currency realizado = somaTermos(realizado_, d.realizada);
             v[2] = previsto;
             v[4] = previsto;
             v[7] = realizado;
-            v[9] = percentual(realizado, previsto);
+            v[9] = percentualSaude(realizado, previsto);
             break;
         }
-        case F::SomaReceita:
+        case FXII::SomaReceita:
             for (const QString& p : d.parcelas)
                 for (const int k : {2, 4, 7})
                     v[std::size_t(k)] += achar(p).v(k);
-            v[9] = percentual(v[7], v[4]);
+            v[9] = percentualSaude(v[7], v[4]);
             break;
-        case F::Despesa: {
+        case FXII::Despesa: {
             const ColunasDespesa col = colunas(d);
             v[1] = col[0];
             v[2] = col[1];
@@ -503,14 +506,14 @@ private:
             percentuaisDespesa(v);
             break;
         }
-        case F::SomaDespesa:
+        case FXII::SomaDespesa:
             for (const QString& p : d.parcelas)
                 for (const int k : {1, 2, 3, 5, 7, 9})
                     v[std::size_t(k)] += achar(p).v(k);
             percentuaisDespesa(v);
             break;
-        case F::Diferenca: // the earlier editions' only
-        case F::Zero:
+        case FXII::Diferenca: // the earlier editions' only
+        case FXII::Zero:
             break;
         }
         escrever(tipo, d.referencia1, d.desc1, v);
@@ -518,9 +521,9 @@ private:
 
     static void percentuaisDespesa(Valores& v)
     {
-        v[4] = percentual(v[3], v[2]);
-        v[6] = percentual(v[5], v[2]);
-        v[8] = percentual(v[7], v[2]);
+        v[4] = percentualSaude(v[3], v[2]);
+        v[6] = percentualSaude(v[5], v[2]);
+        v[8] = percentualSaude(v[7], v[2]);
     }
 
     // (d), (e), (f) of the minimum's lines: VALOR06, VALOR08, VALOR10.
@@ -591,7 +594,8 @@ private:
                      QStringLiteral("PERCENTUAL DA RECEITA DE IMPOSTOS E TRANSFERÊNCIAS CONSTITUCIONAIS E LEGAIS "
                                     "APLICADO EM ASPS (XVI / III)*100 (mínimo de 15% conforme LC n° 141/2012 ou % da "
                                     "Lei Orgânica Municipal)"),
-                     colunasApuracao(percentual(xvi[5], base), percentual(xvi[7], base), percentual(xvi[9], base)));
+                     colunasApuracao(percentualSaude(xvi[5], base), percentualSaude(xvi[7], base),
+                                     percentualSaude(xvi[9], base)));
 
         // December hands over the committed column, every other month the liquidated one.
         const int coluna = c_.competencia.left(2) == u"12" ? 5 : 7;
@@ -767,19 +771,19 @@ private:
     void linhaAnterior(const QString& tipo, const LinhaEdicaoXII& d)
     {
         Valores v{};
-        const bool receita = d.formula == F::Receita || d.formula == F::SomaReceita;
+        const bool receita = d.formula == FXII::Receita || d.formula == FXII::SomaReceita;
         switch (d.formula) {
-        case F::Receita:
+        case FXII::Receita:
             v[0] = somaTermos(previsto_, d.previsao);
             v[1] = v[0];
             v[2] = somaTermos(realizado_, d.realizada);
             break;
-        case F::SomaReceita:
+        case FXII::SomaReceita:
             for (const QString& p : d.parcelas)
                 for (const int k : {0, 1, 2})
                     v[std::size_t(k)] += parcela(p).v(k);
             break;
-        case F::Despesa: {
+        case FXII::Despesa: {
             const ColunasDespesa col = colunas(d);
             v[0] = col[0];
             v[1] = col[1];
@@ -790,12 +794,12 @@ private:
                 v[9] = col[6];
             break;
         }
-        case F::SomaDespesa:
+        case FXII::SomaDespesa:
             for (const QString& p : d.parcelas)
                 for (const int k : {0, 1, 2, 4, 6, 9})
                     v[std::size_t(k)] += parcela(p).v(k);
             break;
-        case F::Diferenca: {
+        case FXII::Diferenca: {
             const LinhaAnexo& a = parcela(d.parcelas.at(0));
             const LinhaAnexo& b = parcela(d.parcelas.at(1));
             for (const int k : {0, 1, 2, 4, 9})
@@ -803,20 +807,20 @@ private:
             v[6] = restosNaoProcessados(v[2], v[4], v[9]);
             break;
         }
-        case F::Zero:
+        case FXII::Zero:
             break;
         }
         if (receita) {
-            v[3] = percentual(v[2], v[1]);
+            v[3] = percentualSaude(v[2], v[1]);
             v[4] = v[2];
             v[5] = v[3];
         } else if (d.base.isEmpty()) {
-            v[3] = percentual(v[2], v[1]);
-            v[5] = percentual(v[4], v[1]);
+            v[3] = percentualSaude(v[2], v[1]);
+            v[5] = percentualSaude(v[4], v[1]);
         } else {
             const LinhaAnexo& b = achar(d.base);
-            v[3] = percentual(v[2], b.v(2));
-            v[5] = percentual(v[4], b.v(4));
+            v[3] = percentualSaude(v[2], b.v(2));
+            v[5] = percentualSaude(v[4], b.v(4));
         }
         escrever(tipo, d.referencia1, d.desc1, v, d.sit);
     }
@@ -827,11 +831,11 @@ private:
     {
         const LinhaAnexo& vi = achar(QStringLiteral("VI"));
         const Currency base = achar(QStringLiteral("III")).v(2);
-        const Currency empenhado = percentual(vi.v(2), base);
+        const Currency empenhado = percentualSaude(vi.v(2), base);
         Valores v{};
         v[0] = v[1] = v[2] = v[3] = v[5] = empenhado;
-        v[4] = percentual(vi.v(4), base);
-        v[9] = percentual(vi.v(9), base);
+        v[4] = percentualSaude(vi.v(4), base);
+        v[9] = percentualSaude(vi.v(9), base);
         const Valores vii = escrever(
             tipo, QStringLiteral("VII"),
             QStringLiteral("PERCENTUAL DE APLICAÇÃO EM AÇÕES E SERVIÇOS PÚBLICOS DE SAÚDE SOBRE A RECEITA DE IMPOSTOS "
@@ -954,9 +958,9 @@ private:
             v[0] = col[0];
             v[1] = col[1];
             v[2] = col[3];
-            v[3] = percentual(col[3], total[3]);
+            v[3] = percentualSaude(col[3], total[3]);
             v[4] = col[5];
-            v[5] = percentual(col[5], total[5]);
+            v[5] = percentualSaude(col[5], total[5]);
             v[6] = col[7];
             escrever(tipo, ref, desc, v, QString::number(sit));
         };
@@ -1001,13 +1005,13 @@ private:
         };
         const auto texto = [&](int i) { return q.field(i).asString().trimmed(); };
 
-        abrir(kSqlCodigosReceita, {{"versao", c_.versaoReceita}});
+        abrir(kSqlCodigosReceitaAnexoXII, {{"versao", c_.versaoReceita}});
         for (; !q.eof(); q.next())
             stn_[texto(0)].push_back(texto(1));
-        abrir(kSqlPrevisao, {{"ano", c_.ano}});
+        abrir(kSqlPrevisaoAnexoXII, {{"ano", c_.ano}});
         for (; !q.eof(); q.next())
             previsto_.push_back({texto(0), texto(1), q.field(2).asCurrency()});
-        abrir(kSqlArrecadacao, {{"competencia", c_.competencia}});
+        abrir(kSqlArrecadacaoAnexoXII, {{"competencia", c_.competencia}});
         for (; !q.eof(); q.next()) {
             const Currency valor = q.field(3).asCurrency();
             realizado_.push_back({texto(0), texto(1), q.field(2).asInt() == 1 ? valor : Currency() - valor});
@@ -1016,10 +1020,10 @@ private:
         const auto classe = [&](int i, bool metaBaixa = false) -> SomasDespesa& {
             return despesa_[{texto(i), texto(i + 1), texto(i + 2), texto(i + 3), metaBaixa}];
         };
-        abrir(kSqlDotacoes, {{"ano", c_.ano}});
+        abrir(kSqlDotacoesAnexoXII, {{"ano", c_.ano}});
         for (; !q.eof(); q.next())
             classe(0).dotacaoInicial += q.field(4).asCurrency();
-        abrir(kSqlAlteracoes, {{"competencia", c_.competencia}});
+        abrir(kSqlAlteracoesAnexoXII, {{"competencia", c_.competencia}});
         for (; !q.eof(); q.next()) {
             const bool decreto = q.field(0).asInt() == 1;
             const QString tipo = texto(1);
@@ -1029,7 +1033,7 @@ private:
             else if (tipo == u"A")
                 classe(2).reducoes += valor;
         }
-        abrir(kSqlEmpenhos, {{"competencia", c_.competencia}});
+        abrir(kSqlEmpenhosAnexoXII, {{"competencia", c_.competencia}});
         const auto porEmpenho =
             somarEmpenhos<SomasDespesa>(q, 5, [&]() -> SomasDespesa& { return classe(1, q.field(6).asInt() == 0); });
         abrir(kSqlMovimentosEmpenhos, {{"competencia", c_.competencia}});
@@ -1107,7 +1111,7 @@ ResultadoAnexoXII montarAnexoXII(db::Database& banco, const ContextoAnexo& c, Ed
     const EdicaoAnexoXII* edicao = edicaoAnexoXII(e);
     if (!edicao)
         throw ErroAnexo(kMsgSemEdicaoAnexoXII);
-    return Montagem(banco, c, *edicao).executar();
+    return MontagemAnexoXII(banco, c, *edicao).executar();
 }
 
 ResultadoAnexoXII GerarAnexoXII(db::Database& banco, const ContextoAnexo& c, EdicaoRREO e)

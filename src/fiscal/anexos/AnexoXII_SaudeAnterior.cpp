@@ -10,9 +10,9 @@ namespace tavrin {
 
 namespace {
 
-using F = FormulaXII;
+using FXII = FormulaXII;
 
-LinhaEdicaoXII linha(const char* sit, const char* ref, const char* desc, F formula)
+LinhaEdicaoXII linhaAnterior(const char* sit, const char* ref, const char* desc, FXII formula)
 {
     LinhaEdicaoXII l;
     l.sit = QString::fromLatin1(sit);
@@ -22,36 +22,37 @@ LinhaEdicaoXII linha(const char* sit, const char* ref, const char* desc, F formu
     return l;
 }
 
-LinhaEdicaoXII receita(const char* sit, const char* ref, const char* desc, std::vector<TermoReceitaXII> previsao,
-                       std::vector<TermoReceitaXII> realizada)
+LinhaEdicaoXII receitaAnterior(const char* sit, const char* ref, const char* desc,
+                               std::vector<TermoReceitaXII> previsao, std::vector<TermoReceitaXII> realizada)
 {
-    LinhaEdicaoXII l = linha(sit, ref, desc, F::Receita);
+    LinhaEdicaoXII l = linhaAnterior(sit, ref, desc, FXII::Receita);
     l.previsao = std::move(previsao);
     l.realizada = std::move(realizada);
     return l;
 }
 
 // Forecast and receipts of the same prefixes.
-LinhaEdicaoXII receita(const char* sit, const char* ref, const char* desc, std::initializer_list<const char*> codigos)
+LinhaEdicaoXII receitaAnterior(const char* sit, const char* ref, const char* desc,
+                               std::initializer_list<const char*> codigos)
 {
-    return receita(sit, ref, desc, termosReceitaXII(codigos), termosReceitaXII(codigos));
+    return receitaAnterior(sit, ref, desc, termosReceitaXII(codigos), termosReceitaXII(codigos));
 }
 
-LinhaEdicaoXII soma(const char* sit, const char* ref, const char* desc, F formula, QStringList parcelas)
+LinhaEdicaoXII somaAnterior(const char* sit, const char* ref, const char* desc, FXII formula, QStringList parcelas)
 {
-    LinhaEdicaoXII l = linha(sit, ref, desc, formula);
+    LinhaEdicaoXII l = linhaAnterior(sit, ref, desc, formula);
     l.parcelas = std::move(parcelas);
-    l.pagoEmValor10 = formula == F::SomaDespesa;
+    l.pagoEmValor10 = formula == FXII::SomaDespesa;
     return l;
 }
 
 // Função 10 (every subfunção and goal type) over the natures and resources
 // given; percentages over `base` (empty: the line's own updated
 // appropriation).
-LinhaEdicaoXII despesa(const char* sit, const char* desc, QStringList naturezas, bool pago, const char* base = "",
-                       QStringList naturezasFora = {}, QStringList fontes = {})
+LinhaEdicaoXII despesaAnterior(const char* sit, const char* desc, QStringList naturezas, bool pago,
+                               const char* base = "", QStringList naturezasFora = {}, QStringList fontes = {})
 {
-    LinhaEdicaoXII l = linha(sit, "", desc, F::Despesa);
+    LinhaEdicaoXII l = linhaAnterior(sit, "", desc, FXII::Despesa);
     l.recurso = RecursoXII::Saude;
     l.todasSubfuncoes = true;
     l.naturezas = std::move(naturezas);
@@ -64,26 +65,27 @@ LinhaEdicaoXII despesa(const char* sit, const char* desc, QStringList naturezas,
 
 LinhaEdicaoXII zero(const char* sit, const char* desc)
 {
-    LinhaEdicaoXII l = linha(sit, "", desc, F::Zero);
+    LinhaEdicaoXII l = linhaAnterior(sit, "", desc, FXII::Zero);
     l.base = QStringLiteral("IV");
     return l;
 }
 
-SecaoEdicaoXII receitasBase(bool e2018)
+SecaoEdicaoXII receitasBaseAnterior(bool e2018)
 {
     SecaoEdicaoXII s{QStringLiteral("0001"), BlocoXII::Linhas, {}};
     s.linhas = {
-        e2018 ? receita("1", "I", "RECEITAS DE IMPOSTOS LÍQUIDA (I)",
-                        {"1118011", "1118014", "1118023", "1113", "1112011"})
-              : receita("1", "I", "RECEITAS DE IMPOSTOS LÍQUIDA (I)", {"1118011", "1118014", "1118023", "1113"}),
-        receita("2", "", "  Imposto Predial e Territorial Urbano-IPTU", {"11180111"}),
-        receita("3", "", "  Imposto sobre Transmissão de Bens Intervivos-ITBI", {"11180141"}),
-        receita("4", "", "  Imposto sobre Serviço de Qualquer Natureza-ISS", {"11180231"}),
-        receita("5", "", "  Imposto de Renda Retido na Fonte-IRRF",
-                {"11130111", "11130211", "11130311", "11130321", "11130331", "11130341"}),
+        e2018
+            ? receitaAnterior("1", "I", "RECEITAS DE IMPOSTOS LÍQUIDA (I)",
+                              {"1118011", "1118014", "1118023", "1113", "1112011"})
+            : receitaAnterior("1", "I", "RECEITAS DE IMPOSTOS LÍQUIDA (I)", {"1118011", "1118014", "1118023", "1113"}),
+        receitaAnterior("2", "", "  Imposto Predial e Territorial Urbano-IPTU", {"11180111"}),
+        receitaAnterior("3", "", "  Imposto sobre Transmissão de Bens Intervivos-ITBI", {"11180141"}),
+        receitaAnterior("4", "", "  Imposto sobre Serviço de Qualquer Natureza-ISS", {"11180231"}),
+        receitaAnterior("5", "", "  Imposto de Renda Retido na Fonte-IRRF",
+                        {"11130111", "11130211", "11130311", "11130321", "11130331", "11130341"}),
     };
     if (e2018)
-        s.linhas.push_back(receita("6", "", "  Imposto Territorial Rural-ITR", {"11120111"}));
+        s.linhas.push_back(receitaAnterior("6", "", "  Imposto Territorial Rural-ITR", {"11120111"}));
     // The fines, debts and their charges: the last digit of the tax's code.
     const auto acessorios = [&](const char* sit, const char* desc, char digito) {
         QStringList codigos{QStringLiteral("1118011"), QStringLiteral("1118014"), QStringLiteral("1118023"),
@@ -94,25 +96,26 @@ SecaoEdicaoXII receitasBase(bool e2018)
         std::vector<TermoReceitaXII> termos;
         for (const QString& c : codigos)
             termos.push_back({c + QLatin1Char(digito), {}});
-        s.linhas.push_back(receita(sit, "", desc, termos, termos));
+        s.linhas.push_back(receitaAnterior(sit, "", desc, termos, termos));
     };
     acessorios("7", "  Multas, Juros de Mora e Outros Encargos dos Impostos", '2');
     acessorios("8", "  Dívida Ativa dos Impostos", '3');
     acessorios("9", "  Multas, Juros de Mora e Outros Encargos da Dívida", '4');
     for (LinhaEdicaoXII l : {
-             receita("10", "II", "RECEITAS DE TRANSFERÊNCIAS CONSTITUCIONAIS E LEGAIS (II)",
-                     {"17180121", "17180151", "17180611", "17280111", "17280121", "17280131", "172802"}),
-             receita("11", "", "  Cota-Parte FPM", {"17180121"}),
-             receita("12", "", "  Cota-Parte ITR", {"17180151"}),
-             receita("13", "", "  Cota-Parte IPVA", {"17280121"}),
-             receita("14", "", "  Cota-Parte ICMS", {"17280111"}),
-             receita("15", "", "  Cota-Parte IPI-Exportação", {"17280131"}),
-             receita("16", "", "  Compensações Financeiras Provenientes de Impostos e Transf. Constitucionais",
-                     {"17180611", "172802"}),
-             receita("17", "", "      Desoneração ICMS (LC 87/96)", {"17180611"}),
-             receita("18", "", "      Outras", {"172802"}),
-             soma("19", "III", "TOTAL DAS RECEITAS PARA APURAÇÃO DA APLIC. AÇÕES SERV. PUBL. SAÚDE (III) = I + II",
-                  F::SomaReceita, {QStringLiteral("I"), QStringLiteral("II")}),
+             receitaAnterior("10", "II", "RECEITAS DE TRANSFERÊNCIAS CONSTITUCIONAIS E LEGAIS (II)",
+                             {"17180121", "17180151", "17180611", "17280111", "17280121", "17280131", "172802"}),
+             receitaAnterior("11", "", "  Cota-Parte FPM", {"17180121"}),
+             receitaAnterior("12", "", "  Cota-Parte ITR", {"17180151"}),
+             receitaAnterior("13", "", "  Cota-Parte IPVA", {"17280121"}),
+             receitaAnterior("14", "", "  Cota-Parte ICMS", {"17280111"}),
+             receitaAnterior("15", "", "  Cota-Parte IPI-Exportação", {"17280131"}),
+             receitaAnterior("16", "", "  Compensações Financeiras Provenientes de Impostos e Transf. Constitucionais",
+                             {"17180611", "172802"}),
+             receitaAnterior("17", "", "      Desoneração ICMS (LC 87/96)", {"17180611"}),
+             receitaAnterior("18", "", "      Outras", {"172802"}),
+             somaAnterior("19", "III",
+                          "TOTAL DAS RECEITAS PARA APURAÇÃO DA APLIC. AÇÕES SERV. PUBL. SAÚDE (III) = I + II",
+                          FXII::SomaReceita, {QStringLiteral("I"), QStringLiteral("II")}),
          })
         s.linhas.push_back(l);
     return s;
@@ -123,33 +126,33 @@ SecaoEdicaoXII receitasAdicionais(bool e2018)
     SecaoEdicaoXII s{QStringLiteral("0002"), BlocoXII::Linhas, {}};
     if (e2018)
         s.linhas = {
-            receita("20", "", "TRANSFERÊNCIAS DE RECURSOS DOS SISTEMA ÚNICO DE SAÚDE-SUS",
-                    {"17180311", "17280311", "17380111", "1630011"}),
-            receita("21", "", "  Provenientes da União", {"17180311"}),
-            receita("22", "", "  Provenientes dos Estados", {"17280311"}),
-            receita("23", "", "  Provenientes de Outros Municípios", {"17380111"}),
-            receita("24", "", "  Outras Receitas do SUS", {"1630011"}),
+            receitaAnterior("20", "", "TRANSFERÊNCIAS DE RECURSOS DOS SISTEMA ÚNICO DE SAÚDE-SUS",
+                            {"17180311", "17280311", "17380111", "1630011"}),
+            receitaAnterior("21", "", "  Provenientes da União", {"17180311"}),
+            receitaAnterior("22", "", "  Provenientes dos Estados", {"17280311"}),
+            receitaAnterior("23", "", "  Provenientes de Outros Municípios", {"17380111"}),
+            receitaAnterior("24", "", "  Outras Receitas do SUS", {"1630011"}),
         };
     else
         s.linhas = {
-            receita("20", "", "TRANSFERÊNCIAS DE RECURSOS DOS SISTEMA ÚNICO DE SAÚDE-SUS",
-                    termosReceitaXII({"171803", "171804", "172803", "173801", "1630011", "241804"}),
-                    termosReceitaXII({"214:13210011", "215:13210011", "171803", "171804", "214:17180811",
-                                      "215:17180811", "172803", "173801", "1630011", "241804"})),
-            receita("21", "", "  Provenientes da União", termosReceitaXII({"171803", "171804", "241804"}),
-                    termosReceitaXII({"171803", "171804", "214:17180811", "215:17180811", "241804"})),
-            receita("22", "", "  Provenientes dos Estados", {"172803"}),
-            receita("23", "", "  Provenientes de Outros Municípios", {"173801"}),
-            receita("24", "", "  Outras Receitas do SUS", termosReceitaXII({"1630011"}),
-                    termosReceitaXII({"214:13210011", "215:13210011", "1630011"})),
+            receitaAnterior("20", "", "TRANSFERÊNCIAS DE RECURSOS DOS SISTEMA ÚNICO DE SAÚDE-SUS",
+                            termosReceitaXII({"171803", "171804", "172803", "173801", "1630011", "241804"}),
+                            termosReceitaXII({"214:13210011", "215:13210011", "171803", "171804", "214:17180811",
+                                              "215:17180811", "172803", "173801", "1630011", "241804"})),
+            receitaAnterior("21", "", "  Provenientes da União", termosReceitaXII({"171803", "171804", "241804"}),
+                            termosReceitaXII({"171803", "171804", "214:17180811", "215:17180811", "241804"})),
+            receitaAnterior("22", "", "  Provenientes dos Estados", {"172803"}),
+            receitaAnterior("23", "", "  Provenientes de Outros Municípios", {"173801"}),
+            receitaAnterior("24", "", "  Outras Receitas do SUS", termosReceitaXII({"1630011"}),
+                            termosReceitaXII({"214:13210011", "215:13210011", "1630011"})),
         };
     for (LinhaEdicaoXII l : {
-             receita("25", "", "TRANSFERÊNCIAS VOLUNTÁRIAS",
-                     {"17181011", "17281011", "17381011", "24181011", "24281011", "24381011"}),
-             receita("26", "", "RECEITAS DE OPERAÇÕES DE CRÉDITO VINCULADAS À SAÚDE", {"21180121", "21280121"}),
-             receita("27", "", "OUTRAS RECEITAS PARA FINANCIAMENTO DA SAÚDE", {"999999"}),
-             soma("28", "", "TOTAL RECEITAS ADICIONAIS PARA FINANCIAMENTO DA SAÚDE", F::SomaReceita,
-                  {QStringLiteral("#1"), QStringLiteral("#6"), QStringLiteral("#7"), QStringLiteral("#8")}),
+             receitaAnterior("25", "", "TRANSFERÊNCIAS VOLUNTÁRIAS",
+                             {"17181011", "17281011", "17381011", "24181011", "24281011", "24381011"}),
+             receitaAnterior("26", "", "RECEITAS DE OPERAÇÕES DE CRÉDITO VINCULADAS À SAÚDE", {"21180121", "21280121"}),
+             receitaAnterior("27", "", "OUTRAS RECEITAS PARA FINANCIAMENTO DA SAÚDE", {"999999"}),
+             somaAnterior("28", "", "TOTAL RECEITAS ADICIONAIS PARA FINANCIAMENTO DA SAÚDE", FXII::SomaReceita,
+                          {QStringLiteral("#1"), QStringLiteral("#6"), QStringLiteral("#7"), QStringLiteral("#8")}),
          })
         s.linhas.push_back(l);
     return s;
@@ -159,16 +162,16 @@ SecaoEdicaoXII despesasPorNatureza()
 {
     SecaoEdicaoXII s{QStringLiteral("0003"), BlocoXII::Linhas, {}};
     s.linhas = {
-        despesa("29", "DESPESAS CORRENTES", {QStringLiteral("3")}, true),
-        despesa("30", "  Pessoal e Encargos Sociais", {QStringLiteral("31")}, false),
-        despesa("31", "  Juros e Encargos da Dívida", {QStringLiteral("32")}, false),
-        despesa("32", "  Outras Despesas Correntes", {QStringLiteral("33")}, false),
-        despesa("33", "DESPESAS DE CAPITAL", {QStringLiteral("4")}, true),
-        despesa("34", "  Investimentos", {QStringLiteral("44")}, false),
-        despesa("35", "  Inversões Financeiras", {QStringLiteral("45")}, false),
-        despesa("36", "  Amortização da Dívida", {QStringLiteral("46")}, false),
-        soma("37", "IV", "TOTAL DAS DESPESAS COM SAÚDE (IV)", F::SomaDespesa,
-             {QStringLiteral("#1"), QStringLiteral("#5")}),
+        despesaAnterior("29", "DESPESAS CORRENTES", {QStringLiteral("3")}, true),
+        despesaAnterior("30", "  Pessoal e Encargos Sociais", {QStringLiteral("31")}, false),
+        despesaAnterior("31", "  Juros e Encargos da Dívida", {QStringLiteral("32")}, false),
+        despesaAnterior("32", "  Outras Despesas Correntes", {QStringLiteral("33")}, false),
+        despesaAnterior("33", "DESPESAS DE CAPITAL", {QStringLiteral("4")}, true),
+        despesaAnterior("34", "  Investimentos", {QStringLiteral("44")}, false),
+        despesaAnterior("35", "  Inversões Financeiras", {QStringLiteral("45")}, false),
+        despesaAnterior("36", "  Amortização da Dívida", {QStringLiteral("46")}, false),
+        somaAnterior("37", "IV", "TOTAL DAS DESPESAS COM SAÚDE (IV)", FXII::SomaDespesa,
+                     {QStringLiteral("#1"), QStringLiteral("#5")}),
     };
     return s;
 }
@@ -186,24 +189,25 @@ SecaoEdicaoXII despesasNaoComputadas(bool e2018)
     };
     SecaoEdicaoXII s{QStringLiteral("0004"), BlocoXII::Linhas, {}};
     s.linhas = {
-        despesa("38", "DESPESAS COM INATIVOS E PENSIONISTAS", inativos, true, "IV"),
+        despesaAnterior("38", "DESPESAS COM INATIVOS E PENSIONISTAS", inativos, true, "IV"),
         zero("39", "DESPESAS COM ASSIST. SAÚDE QUE NÃO ATENDE AO PRINCÍPIO DE ACESSO UNIVERSAL"),
-        despesa("40", "DESPESAS CUSTEADAS COM OUTROS RECURSOS", {}, true, "IV", inativos,
-                fontes({"001", "090", "212", "213", "214", "215", "220", "230", "240", "290"})),
-        despesa("41", "  Recursos de Transferência do Sistema Único de Saúde - SUS", {}, false, "IV", inativos,
-                fontes({"212", "213", "214", "215"})),
-        despesa("42", "  Recursos de Operações de Crédito", {}, false, "IV", inativos, fontes({"230"})),
-        despesa("43", "  Outros Recursos", {}, false, "IV", inativos, fontes({"001", "090", "220", "240", "290"})),
+        despesaAnterior("40", "DESPESAS CUSTEADAS COM OUTROS RECURSOS", {}, true, "IV", inativos,
+                        fontes({"001", "090", "212", "213", "214", "215", "220", "230", "240", "290"})),
+        despesaAnterior("41", "  Recursos de Transferência do Sistema Único de Saúde - SUS", {}, false, "IV", inativos,
+                        fontes({"212", "213", "214", "215"})),
+        despesaAnterior("42", "  Recursos de Operações de Crédito", {}, false, "IV", inativos, fontes({"230"})),
+        despesaAnterior("43", "  Outros Recursos", {}, false, "IV", inativos,
+                        fontes({"001", "090", "220", "240", "290"})),
         zero("44", "OUTRAS AÇÕES E SERVIÇOS NÃO COMPUTADOS"),
         zero("45", "RESTOS A PAGAR NÃO PROCESSADOS INSCRITOS INDEVIDAMENTE NO EXERC. SEM DISPON. FINANCEIRA(1)"),
         zero("46", "DESPESAS CUSTEADAS COM DISPON. DE CAIXA VINCULADA AOS RESTOS A PAGAR CANCELADOS(2)"),
         zero("47", "DESP. CUSTEADAS RECURSOS VINC. À PARC. PERCENT. MÍN. NÃO APLIC. AÇÕES SERV. SAÚDE EXERC. "
                    "ANTER.(3)"),
-        soma("48", "V", "TOTAL DAS DESPESAS NÃO COMPUTADAS (V)", F::SomaDespesa,
-             {QStringLiteral("#1"), QStringLiteral("#2"), QStringLiteral("#3"), QStringLiteral("#7"),
-              QStringLiteral("#8"), QStringLiteral("#9"), QStringLiteral("#10")}),
-        soma("49", "VI", "TOTAL DAS DESPESAS COM AÇÕES E SERVIÇOS PÚBLICOS DE SAÚDE (VI) = (IV - V)", F::Diferenca,
-             {QStringLiteral("IV"), QStringLiteral("V")}),
+        somaAnterior("48", "V", "TOTAL DAS DESPESAS NÃO COMPUTADAS (V)", FXII::SomaDespesa,
+                     {QStringLiteral("#1"), QStringLiteral("#2"), QStringLiteral("#3"), QStringLiteral("#7"),
+                      QStringLiteral("#8"), QStringLiteral("#9"), QStringLiteral("#10")}),
+        somaAnterior("49", "VI", "TOTAL DAS DESPESAS COM AÇÕES E SERVIÇOS PÚBLICOS DE SAÚDE (VI) = (IV - V)",
+                     FXII::Diferenca, {QStringLiteral("IV"), QStringLiteral("V")}),
     };
     s.linhas[10].base = QStringLiteral("IV");
     s.linhas[11].base = QStringLiteral("IV");
@@ -220,7 +224,7 @@ EdicaoAnexoXII edicaoAnteriorAnexoXII(EdicaoRREO e)
     ed.colunasAnteriores = true;
     ed.diferencaPorPercentual = e2018;
     ed.secoes = {
-        receitasBase(e2018),
+        receitasBaseAnterior(e2018),
         receitasAdicionais(e2018),
         despesasPorNatureza(),
         despesasNaoComputadas(e2018),

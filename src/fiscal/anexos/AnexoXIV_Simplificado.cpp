@@ -12,77 +12,81 @@ namespace tavrin {
 
 namespace {
 
-LinhaEdicaoAnexoXIV linha(const char* ref, const char* tipo, const char* desc)
+LinhaEdicaoAnexoXIV linhaAnexoXIV(const char* ref, const char* tipo, const char* desc)
 {
     return {QString::fromLatin1(ref), QString::fromLatin1(tipo), QString::fromUtf8(desc)};
 }
 
-EdicaoAnexoXIV montar2021()
+EdicaoAnexoXIV montarAnexoXIV2021()
 {
     EdicaoAnexoXIV e;
     e.edicao = EdicaoRREO::E2021;
     e.linhas = {
-        linha("01.00", "0001", "RECEITAS"),
-        linha("01.01", "0001", "  Previsão Inicial"),
-        linha("01.02", "0001", "  Previsão Atualizada"),
-        linha("01.03", "0001", "  Receitas Realizadas"),
-        linha("01.04", "0001", "  Déficit Orçamentário"),
-        linha("01.05", "0001", "  Saldo de Exercícios Anteriores(Utilizado para Créditos Adicionais)"),
-        linha("02.00", "0001", "DESPESAS"),
-        linha("02.01", "0001", "   Dotação Inicial"),
-        linha("02.02", "0001", "   Créditos Adicionais"),
-        linha("02.03", "0001", "   Dotação Atualizada"),
-        linha("02.04", "0001", "   Despesas Empenhadas"),
-        linha("02.05", "0001", "   Despesas Líquidadas"),
-        linha("02.06", "0001", "   Despesas Pagas"),
-        linha("02.07", "0001", "   Superávit Orçamentário"),
-        linha("03.00", "0002", "Despesas Empenhadas"),
-        linha("04.00", "0002", "Despesas Líquidadas"),
-        linha("05.01", "0003", "Receita Corrente Líquida"),
-        linha("05.02", "0003", "RCL Ajustada para Cálculo dos Limites de Endividamento"),
-        linha("05.03", "0003", "RCL Ajustada para Cálculo dos Limites da Despesa com Pessoal"),
-        linha("06.00", "0004", "Regime Próprio de Previdência dos Servidores - PLANO PREVIDENCIÁRIO"),
-        linha("06.01", "0004", "   Receitas Previdenciárias Realizadas"),
-        linha("06.02", "0004", "   Despesas Previdenciárias Empenhadas"),
-        linha("06.03", "0004", "   Despesas Previdenciárias Liquidadas"),
-        linha("06.04", "0004", "   Resultado Previdenciário"),
-        linha("07.00", "0004", "Regime Próprio de Previdência dos Servidores - PLANO FINANCEIRO"),
-        linha("07.01", "0004", "   Receitas Previdenciárias Realizadas"),
-        linha("07.02", "0004", "   Despesas Previdenciárias Empenhadas"),
-        linha("07.03", "0004", "   Despesas Previdenciárias Liquidadas"),
-        linha("07.04", "0004", "   Resultado Previdenciário"),
-        linha("08.00", "0005", "Resultado Primário"),
-        linha("09.00", "0005", "Resultado Nominal"),
-        linha("10.00", "0006", "RESTOS A PAGAR PROCESSADOS"),
-        linha("10.01", "0006", "   Poder Executivo"),
-        linha("10.02", "0006", "   Poder Legislativo"),
-        linha("10.03", "0006", "   Poder Judiciário"),
-        linha("10.04", "0006", "   Ministério Público"),
-        linha("11.00", "0006", "RESTOS A PAGAR NÃO-PROCESSADOS"),
-        linha("11.01", "0006", "   Poder Executivo"),
-        linha("11.02", "0006", "   Poder Legislativo"),
-        linha("11.03", "0006", "   Poder Judiciário"),
-        linha("11.04", "0006", "   Ministério Público"),
-        linha("11.05", "0006", "TOTAL"),
-        linha("12.00", "0007",
-              "Mínimo Anual de <18% / 25%> das Receitas de Impostos na Manutenção e Desenvolvimento do Ensino"),
-        linha("13.00", "0007", "Mínimo Anual de 70% do FUNDEB na Remuneração dos Profissionais da Educação Básica"),
-        linha("14.00", "0007", "Percentual de 50% da Complementação da União ao FUNDEB (VAAT) na Educação Infantil"),
-        linha("15.00", "0007", "Mínimo de 15% da Complementação da União ao FUNDEB (VAAT) em Despesas de Capital"),
-        linha("16.00", "0008", "Receitas de Operações de Crédito"),
-        linha("17.00", "0008", "Despesa de Capital Líquida"),
-        linha("18.00", "0009", "Plano Previdenciário"),
-        linha("18.01", "0009", "   Receitas Previdenciárias"),
-        linha("18.02", "0009", "   Despesas Previdenciárias"),
-        linha("18.03", "0009", "   Resultado Previdenciário"),
-        linha("19.00", "0009", "Plano Financeiro"),
-        linha("19.01", "0009", "   Receitas Previdenciárias"),
-        linha("19.02", "0009", "   Despesas Previdenciárias"),
-        linha("19.03", "0009", "   Resultado Previdenciário"),
-        linha("20.00", "0010", "Receita de Capital Resultante da Alienação de Ativos"),
-        linha("21.00", "0010", "Aplicação de Recursos da Alienação de Ativos"),
-        linha("23.00", "0011", "Despesas com Ações e Serviços Públicos de Saúde executadas com recursos de impostos"),
-        linha("24.00", "0012", "Total das Despesas /RCL (%)"),
+        linhaAnexoXIV("01.00", "0001", "RECEITAS"),
+        linhaAnexoXIV("01.01", "0001", "  Previsão Inicial"),
+        linhaAnexoXIV("01.02", "0001", "  Previsão Atualizada"),
+        linhaAnexoXIV("01.03", "0001", "  Receitas Realizadas"),
+        linhaAnexoXIV("01.04", "0001", "  Déficit Orçamentário"),
+        linhaAnexoXIV("01.05", "0001", "  Saldo de Exercícios Anteriores(Utilizado para Créditos Adicionais)"),
+        linhaAnexoXIV("02.00", "0001", "DESPESAS"),
+        linhaAnexoXIV("02.01", "0001", "   Dotação Inicial"),
+        linhaAnexoXIV("02.02", "0001", "   Créditos Adicionais"),
+        linhaAnexoXIV("02.03", "0001", "   Dotação Atualizada"),
+        linhaAnexoXIV("02.04", "0001", "   Despesas Empenhadas"),
+        linhaAnexoXIV("02.05", "0001", "   Despesas Líquidadas"),
+        linhaAnexoXIV("02.06", "0001", "   Despesas Pagas"),
+        linhaAnexoXIV("02.07", "0001", "   Superávit Orçamentário"),
+        linhaAnexoXIV("03.00", "0002", "Despesas Empenhadas"),
+        linhaAnexoXIV("04.00", "0002", "Despesas Líquidadas"),
+        linhaAnexoXIV("05.01", "0003", "Receita Corrente Líquida"),
+        linhaAnexoXIV("05.02", "0003", "RCL Ajustada para Cálculo dos Limites de Endividamento"),
+        linhaAnexoXIV("05.03", "0003", "RCL Ajustada para Cálculo dos Limites da Despesa com Pessoal"),
+        linhaAnexoXIV("06.00", "0004", "Regime Próprio de Previdência dos Servidores - PLANO PREVIDENCIÁRIO"),
+        linhaAnexoXIV("06.01", "0004", "   Receitas Previdenciárias Realizadas"),
+        linhaAnexoXIV("06.02", "0004", "   Despesas Previdenciárias Empenhadas"),
+        linhaAnexoXIV("06.03", "0004", "   Despesas Previdenciárias Liquidadas"),
+        linhaAnexoXIV("06.04", "0004", "   Resultado Previdenciário"),
+        linhaAnexoXIV("07.00", "0004", "Regime Próprio de Previdência dos Servidores - PLANO FINANCEIRO"),
+        linhaAnexoXIV("07.01", "0004", "   Receitas Previdenciárias Realizadas"),
+        linhaAnexoXIV("07.02", "0004", "   Despesas Previdenciárias Empenhadas"),
+        linhaAnexoXIV("07.03", "0004", "   Despesas Previdenciárias Liquidadas"),
+        linhaAnexoXIV("07.04", "0004", "   Resultado Previdenciário"),
+        linhaAnexoXIV("08.00", "0005", "Resultado Primário"),
+        linhaAnexoXIV("09.00", "0005", "Resultado Nominal"),
+        linhaAnexoXIV("10.00", "0006", "RESTOS A PAGAR PROCESSADOS"),
+        linhaAnexoXIV("10.01", "0006", "   Poder Executivo"),
+        linhaAnexoXIV("10.02", "0006", "   Poder Legislativo"),
+        linhaAnexoXIV("10.03", "0006", "   Poder Judiciário"),
+        linhaAnexoXIV("10.04", "0006", "   Ministério Público"),
+        linhaAnexoXIV("11.00", "0006", "RESTOS A PAGAR NÃO-PROCESSADOS"),
+        linhaAnexoXIV("11.01", "0006", "   Poder Executivo"),
+        linhaAnexoXIV("11.02", "0006", "   Poder Legislativo"),
+        linhaAnexoXIV("11.03", "0006", "   Poder Judiciário"),
+        linhaAnexoXIV("11.04", "0006", "   Ministério Público"),
+        linhaAnexoXIV("11.05", "0006", "TOTAL"),
+        linhaAnexoXIV("12.00", "0007",
+                      "Mínimo Anual de <18% / 25%> das Receitas de Impostos na Manutenção e Desenvolvimento do Ensino"),
+        linhaAnexoXIV("13.00", "0007",
+                      "Mínimo Anual de 70% do FUNDEB na Remuneração dos Profissionais da Educação Básica"),
+        linhaAnexoXIV("14.00", "0007",
+                      "Percentual de 50% da Complementação da União ao FUNDEB (VAAT) na Educação Infantil"),
+        linhaAnexoXIV("15.00", "0007",
+                      "Mínimo de 15% da Complementação da União ao FUNDEB (VAAT) em Despesas de Capital"),
+        linhaAnexoXIV("16.00", "0008", "Receitas de Operações de Crédito"),
+        linhaAnexoXIV("17.00", "0008", "Despesa de Capital Líquida"),
+        linhaAnexoXIV("18.00", "0009", "Plano Previdenciário"),
+        linhaAnexoXIV("18.01", "0009", "   Receitas Previdenciárias"),
+        linhaAnexoXIV("18.02", "0009", "   Despesas Previdenciárias"),
+        linhaAnexoXIV("18.03", "0009", "   Resultado Previdenciário"),
+        linhaAnexoXIV("19.00", "0009", "Plano Financeiro"),
+        linhaAnexoXIV("19.01", "0009", "   Receitas Previdenciárias"),
+        linhaAnexoXIV("19.02", "0009", "   Despesas Previdenciárias"),
+        linhaAnexoXIV("19.03", "0009", "   Resultado Previdenciário"),
+        linhaAnexoXIV("20.00", "0010", "Receita de Capital Resultante da Alienação de Ativos"),
+        linhaAnexoXIV("21.00", "0010", "Aplicação de Recursos da Alienação de Ativos"),
+        linhaAnexoXIV("23.00", "0011",
+                      "Despesas com Ações e Serviços Públicos de Saúde executadas com recursos de impostos"),
+        linhaAnexoXIV("24.00", "0012", "Total das Despesas /RCL (%)"),
     };
     return e;
 }
@@ -101,9 +105,9 @@ void remover(EdicaoAnexoXIV& e, const char* ref)
                                 [&](const LinhaEdicaoAnexoXIV& l) { return l.referencia1 == QLatin1String(ref); }));
 }
 
-EdicaoAnexoXIV montar2020()
+EdicaoAnexoXIV montarAnexoXIV2020()
 {
-    EdicaoAnexoXIV e = montar2021();
+    EdicaoAnexoXIV e = montarAnexoXIV2021();
     e.edicao = EdicaoRREO::E2020;
     e.educacao2021 = false;
     porChave(e, "12.00").desc1 = QStringLiteral("Mínimo Anual de <18% / 25%> das Receitas de Impostos na MDE");
@@ -115,9 +119,9 @@ EdicaoAnexoXIV montar2020()
     return e;
 }
 
-EdicaoAnexoXIV montar2019()
+EdicaoAnexoXIV montarAnexoXIV2019()
 {
-    EdicaoAnexoXIV e = montar2020();
+    EdicaoAnexoXIV e = montarAnexoXIV2020();
     e.edicao = EdicaoRREO::E2019;
     e.rclAjustada = false;
     e.primarioPrimeiro = false;
@@ -131,9 +135,9 @@ EdicaoAnexoXIV montar2019()
     return e;
 }
 
-EdicaoAnexoXIV montar2018()
+EdicaoAnexoXIV montarAnexoXIV2018()
 {
-    EdicaoAnexoXIV e = montar2019();
+    EdicaoAnexoXIV e = montarAnexoXIV2019();
     e.edicao = EdicaoRREO::E2018;
     e.previdenciaEmpenhada = false;
     remover(e, "06.02");
@@ -247,10 +251,10 @@ Currency percentualMeta(Currency resultado, Currency meta)
 
 const EdicaoAnexoXIV& edicaoAnexoXIV(EdicaoRREO e)
 {
-    static const EdicaoAnexoXIV e2018 = montar2018();
-    static const EdicaoAnexoXIV e2019 = montar2019();
-    static const EdicaoAnexoXIV e2020 = montar2020();
-    static const EdicaoAnexoXIV e2021 = montar2021();
+    static const EdicaoAnexoXIV e2018 = montarAnexoXIV2018();
+    static const EdicaoAnexoXIV e2019 = montarAnexoXIV2019();
+    static const EdicaoAnexoXIV e2020 = montarAnexoXIV2020();
+    static const EdicaoAnexoXIV e2021 = montarAnexoXIV2021();
     return porEdicao(e, e2018, e2019, e2020, e2021);
 }
 

@@ -10,12 +10,12 @@ namespace tavrin {
 namespace {
 
 // The forecast of a line, net of its deduction rows.
-const QString kSqlPrevisao = QStringLiteral(R"(
+const QString kSqlPrevisaoAnexoXI = QStringLiteral(R"(
 select sum(case when TIPO_LANC = 1 then VL_LEIATUAL when TIPO_LANC > 1 then -VL_LEIATUAL end) soma_valor
   from TBLOARECEITA
  where ANOLOA = :ano and FONTE = '930' and (%1))");
 
-const QString kSqlRealizada = QStringLiteral(R"(
+const QString kSqlRealizadaAnexoXI = QStringLiteral(R"(
 select sum(case when (TPLANCAMENTO = 1 and TIPO_LAN_REC = 1) or (TPLANCAMENTO = 2 and TIPO_LAN_REC > 1) then VALOR
                 when (TPLANCAMENTO = 2 and TIPO_LAN_REC = 1) or (TPLANCAMENTO = 1 and TIPO_LAN_REC > 1) then -VALOR
            end) soma_valor
@@ -35,9 +35,9 @@ select sum(VALOR) soma_valor from (
    where NDESP starting with :grupo and MMAA <= :limite and FONTE = '930'))");
 
 // Every row of the registries counts: they hold the previous exercise only.
-const QString kSqlReceitaAnterior =
+const QString kSqlReceitaAnteriorAnexoXI =
     QStringLiteral("select sum(VALOR) soma_valor from TBRECEITAEXERCANT where FONTE = '930' and (%1)");
-const QString kSqlDespesaAnterior = QStringLiteral(
+const QString kSqlDespesaAnteriorAnexoXI = QStringLiteral(
     "select sum(VALOR) soma_valor from TBDESPESAEXERCANT where NDESP starting with '4' and FONTE = '930'");
 
 const QStringList kPrefixos[] = {
@@ -91,9 +91,10 @@ ValoresAnexoXI calcularAnexoXI(db::Database& banco, const EntradaAnexosIXeXI& en
     };
     for (int i = 0; i < 4; ++i) {
         ReceitaAlienacao& r = v.receitas[std::size_t(i)];
-        r.previsao = somar(kSqlPrevisao.arg(condicaoAlienacao(QStringLiteral("CODIGO"), i)), {{"ano", entrada.ano}});
-        r.realizada =
-            somar(kSqlRealizada.arg(condicaoAlienacao(QStringLiteral("CODRECEITA"), i)), {{"limite", entrada.anFim}});
+        r.previsao =
+            somar(kSqlPrevisaoAnexoXI.arg(condicaoAlienacao(QStringLiteral("CODIGO"), i)), {{"ano", entrada.ano}});
+        r.realizada = somar(kSqlRealizadaAnexoXI.arg(condicaoAlienacao(QStringLiteral("CODRECEITA"), i)),
+                            {{"limite", entrada.anFim}});
         v.total.previsao += r.previsao;
         v.total.realizada += r.realizada;
     }
@@ -112,8 +113,8 @@ ValoresAnexoXI calcularAnexoXI(db::Database& banco, const EntradaAnexosIXeXI& en
             *total[k] += *destino[k];
         }
     }
-    const Currency anterior = somar(kSqlReceitaAnterior.arg(condicaoAlienacao(QStringLiteral("RECEITA"))), {}) -
-                              somar(kSqlDespesaAnterior, {});
+    const Currency anterior = somar(kSqlReceitaAnteriorAnexoXI.arg(condicaoAlienacao(QStringLiteral("RECEITA"))), {}) -
+                              somar(kSqlDespesaAnteriorAnexoXI, {});
     v.saldoAnterior = anterior.isNegative() ? Currency() : anterior;
     v.saldoAtual = v.total.realizada - (capital.pago + capital.pagoRestos);
     return v;

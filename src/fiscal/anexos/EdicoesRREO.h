@@ -7,6 +7,8 @@
 //
 //   if (auto e = edicaoDaCompetencia(ctx().CompetenciaAtual)) GerarAnexoIII(..., *e, ...);
 #include <QString>
+#include <QStringList>
+#include <initializer_list>
 #include <optional>
 
 namespace tavrin {
@@ -38,6 +40,15 @@ const T& porEdicao(EdicaoRREO e, const T& e2018, const T& e2019, const T& e2020,
         break;
     }
     return e2021;
+}
+
+// The codes an edition table writes as literals, as a list.
+inline QStringList listaCodigos(std::initializer_list<const char*> codigos)
+{
+    QStringList l;
+    for (const char* c : codigos)
+        l << QString::fromLatin1(c);
+    return l;
 }
 
 } // namespace tavrin

@@ -35,13 +35,13 @@ select RECEITA, FONTE, UND_GESTORA, TIPO_LAN_REC, sum(VALOR)
  where substring(MMAA from 3 for 4) = :ano and substring(MMAA from 1 for 2) <= :mes
  group by RECEITA, FONTE, UND_GESTORA, TIPO_LAN_REC)");
 
-const QString kSqlDotacoes = QStringLiteral(R"(
+const QString kSqlDotacoesRPPS = QStringLiteral(R"(
 select ORGAO, FUNCAO, FONTE, NDESP, sum(VL_LEIATUAL)
   from TBLOADESPESAS
  where ANOLOA = :ano
  group by ORGAO, FUNCAO, FONTE, NDESP)");
 // Every decree kind but 'A' opens a credit; of the reallocations only 'S'.
-const QString kSqlAlteracoes = QStringLiteral(R"(
+const QString kSqlAlteracoesRPPS = QStringLiteral(R"(
 select 1, TIPO, ORGAO, FUNCAO, FONTE, NDESP, sum(VALOR)
   from TBDECRETO
  where MMAA <= :competencia
@@ -51,7 +51,7 @@ select 2, TIPO, ORGAO, FUNCAO, FONTE, NDESP, sum(VALOR)
   from TBREMANEJAMENTO
  where MMAA <= :competencia
  group by TIPO, ORGAO, FUNCAO, FONTE, NDESP)");
-const QString kSqlEmpenhos = QStringLiteral(R"(
+const QString kSqlEmpenhosRPPS = QStringLiteral(R"(
 select NEMP, ORGAO, FUNCAO, FONTE, NDESP, VALOR
   from TBEMPENHO
  where MMAA <= :competencia)");
@@ -150,10 +150,10 @@ MovimentosRPPS MovimentosRPPS::ler(db::Database& banco, const ContextoAnexo& c, 
 
     // The year's expense by class; the execution counted under the
     // classification of its commitment.
-    abrir(kSqlDotacoes, {{"ano", c.ano}});
+    abrir(kSqlDotacoesRPPS, {{"ano", c.ano}});
     for (; !q.eof(); q.next())
         m.despesas_[{texto(q, 0), texto(q, 1), texto(q, 2), texto(q, 3)}].dotacaoInicial += q.field(4).asCurrency();
-    abrir(kSqlAlteracoes, {{"competencia", c.competencia}});
+    abrir(kSqlAlteracoesRPPS, {{"competencia", c.competencia}});
     for (; !q.eof(); q.next()) {
         const bool decreto = q.field(0).asInt() == 1;
         const QString tipo = texto(q, 1);
@@ -163,7 +163,7 @@ MovimentosRPPS MovimentosRPPS::ler(db::Database& banco, const ContextoAnexo& c, 
         else if (decreto || tipo == u"S")
             s.creditos += q.field(6).asCurrency();
     }
-    abrir(kSqlEmpenhos, {{"competencia", c.competencia}});
+    abrir(kSqlEmpenhosRPPS, {{"competencia", c.competencia}});
     const auto porEmpenho = somarEmpenhos<DespesaLinhaRPPS>(q, 5, [&]() -> DespesaLinhaRPPS& {
         return m.despesas_[{texto(q, 1), texto(q, 2), texto(q, 3), texto(q, 4)}];
     });

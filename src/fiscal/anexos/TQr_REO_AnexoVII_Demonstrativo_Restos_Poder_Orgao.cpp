@@ -8,11 +8,10 @@ using namespace report;
 
 namespace {
 
-const QString kMoeda = QStringLiteral("#,##0.00");
 // The grey of a total line.
 const QColor kLuz3D(0xE3, 0xE3, 0xE3);
 
-struct Col {
+struct ColRestos {
     static constexpr double larguraDescricao = 61, largura = 18;
     static double x(int coluna) { return larguraDescricao + coluna * largura; }
 };
@@ -21,7 +20,7 @@ struct Col {
 // cancelled (d), as the statement orders them.
 const int kValorDaColuna[12] = {1, 2, 4, 3, 5, 6, 7, 8, 9, 10, 11, 12};
 
-QString colunaValor(int n)
+QString colunaValorRestos(int n)
 {
     return QStringLiteral("VALOR%1").arg(n, 2, 10, QLatin1Char('0'));
 }
@@ -45,35 +44,37 @@ TQr_REO_AnexoVII_Demonstrativo_Restos_Poder_Orgao::TQr_REO_AnexoVII_Demonstrativ
     h.text(w - 30, 0, 30, 3.5, QStringLiteral("R$ 1,00"), sans(7, true), Qt::AlignRight);
     const double y0 = 4, alto = 24;
     h.frame(0, y0, w, alto);
-    h.text(1, y0 + 10, Col::larguraDescricao - 2, 4, QStringLiteral("PODER / ÓRGÃO"), sans(6, true), Qt::AlignHCenter);
+    h.text(1, y0 + 10, ColRestos::larguraDescricao - 2, 4, QStringLiteral("PODER / ÓRGÃO"), sans(6, true),
+           Qt::AlignHCenter);
     for (int k = 0; k < 12; ++k)
-        h.line(Col::x(k), y0 + (k == 0 || k == 5 || k == 11 ? 0 : 5), Col::x(k), y0 + alto);
-    h.line(Col::x(0), y0 + 5, Col::x(11), y0 + 5);
+        h.line(ColRestos::x(k), y0 + (k == 0 || k == 5 || k == 11 ? 0 : 5), ColRestos::x(k), y0 + alto);
+    h.line(ColRestos::x(0), y0 + 5, ColRestos::x(11), y0 + 5);
     // Processed group (a..e).
     grupoDuasLinhas_[0] =
-        &h.text(Col::x(0), y0 + 0.3, 5 * Col::largura, 2.4,
+        &h.text(ColRestos::x(0), y0 + 0.3, 5 * ColRestos::largura, 2.4,
                 QStringLiteral("RESTOS A PAGAR PROCESSADOS E NÃO PROCESSADOS"), cab, Qt::AlignHCenter);
-    grupoDuasLinhas_[1] = &h.text(Col::x(0), y0 + 2.6, 5 * Col::largura, 2.4,
+    grupoDuasLinhas_[1] = &h.text(ColRestos::x(0), y0 + 2.6, 5 * ColRestos::largura, 2.4,
                                   QStringLiteral("LIQUIDADOS EM EXERCICIOS ANTERIORES"), cab, Qt::AlignHCenter);
-    grupoUmaLinha_ = &h.text(Col::x(0), y0 + 1.3, 5 * Col::largura, 3, QStringLiteral("RESTOA A PAGAR PROCESSADO"), cab,
-                             Qt::AlignHCenter);
-    h.text(Col::x(5), y0 + 1.3, 6 * Col::largura, 3, QStringLiteral("RESTOS A PAGAR NÃO PROCESSADOS"), cab,
+    grupoUmaLinha_ = &h.text(ColRestos::x(0), y0 + 1.3, 5 * ColRestos::largura, 3,
+                             QStringLiteral("RESTOA A PAGAR PROCESSADO"), cab, Qt::AlignHCenter);
+    h.text(ColRestos::x(5), y0 + 1.3, 6 * ColRestos::largura, 3, QStringLiteral("RESTOS A PAGAR NÃO PROCESSADOS"), cab,
            Qt::AlignHCenter);
     // "Inscritos" over a-b and f-g.
     for (int k : {0, 5}) {
-        h.text(Col::x(k), y0 + 5.3, 2 * Col::largura, 3, QStringLiteral("Inscritos"), cab, Qt::AlignHCenter);
-        h.line(Col::x(k), y0 + 8.5, Col::x(k + 2), y0 + 8.5);
+        h.text(ColRestos::x(k), y0 + 5.3, 2 * ColRestos::largura, 3, QStringLiteral("Inscritos"), cab,
+               Qt::AlignHCenter);
+        h.line(ColRestos::x(k), y0 + 8.5, ColRestos::x(k + 2), y0 + 8.5);
     }
     auto coluna = [&](int k, double topo, const QStringList& linhas) {
         for (int i = 0; i < linhas.size(); ++i)
-            h.text(Col::x(k), topo + 3 * i, Col::largura, 3, linhas[i], cab, Qt::AlignHCenter);
+            h.text(ColRestos::x(k), topo + 3 * i, ColRestos::largura, 3, linhas[i], cab, Qt::AlignHCenter);
     };
     auto em31 = [&](int k, const QString& letra) {
-        h.text(Col::x(k), y0 + 9.5, Col::largura, 3, QStringLiteral("Em"), cab, Qt::AlignHCenter);
+        h.text(ColRestos::x(k), y0 + 9.5, ColRestos::largura, 3, QStringLiteral("Em"), cab, Qt::AlignHCenter);
         h.expression(
-            Col::x(k), y0 + 12.5, Col::largura, 3, [this] { return QStringLiteral("31/Dez/") + anoAnterior_; }, cab,
-            Qt::AlignHCenter);
-        h.text(Col::x(k), y0 + 15.5, Col::largura, 3, letra, cab, Qt::AlignHCenter);
+            ColRestos::x(k), y0 + 12.5, ColRestos::largura, 3,
+            [this] { return QStringLiteral("31/Dez/") + anoAnterior_; }, cab, Qt::AlignHCenter);
+        h.text(ColRestos::x(k), y0 + 15.5, ColRestos::largura, 3, letra, cab, Qt::AlignHCenter);
     };
     const double baixo = y0 + 11;
     coluna(0, y0 + 9.5, {QStringLiteral("Em Exercícios"), QStringLiteral("Anteriores"), QStringLiteral("(a)")});
@@ -95,10 +96,11 @@ TQr_REO_AnexoVII_Demonstrativo_Restos_Poder_Orgao::TQr_REO_AnexoVII_Demonstrativ
     d.height = 4;
     Element* regua = &d.line(0, 0, w, 0);
     std::vector<Element*> textos{
-        &d.field(1, 0.3, Col::larguraDescricao - 2, 3.5, QStringLiteral("DESC1"), {}, sans(6))};
+        &d.field(1, 0.3, ColRestos::larguraDescricao - 2, 3.5, QStringLiteral("DESC1"), {}, sans(6))};
     for (int k = 0; k < 12; ++k)
-        textos.push_back(&d.field(Col::x(k), 0.3, Col::largura - 0.8, 3.5, colunaValor(kValorDaColuna[k]), kMoeda,
-                                  sans(5.5), Qt::AlignRight));
+        textos.push_back(&d.field(ColRestos::x(k), 0.3, ColRestos::largura - 0.8, 3.5,
+                                  colunaValorRestos(kValorDaColuna[k]), report::kMascaraMoeda, sans(5.5),
+                                  Qt::AlignRight));
     d.beforePrint = [this, regua, textos](Band& band) {
         const bool total = row()[QStringLiteral("REFERENCIA1")].asString().trimmed() == u"01.07";
         regua->visible = total;

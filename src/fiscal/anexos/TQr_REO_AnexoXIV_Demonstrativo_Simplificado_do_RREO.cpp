@@ -8,17 +8,17 @@ using namespace report;
 
 namespace {
 
-using F = FormaLinhaXIV;
+using FXIV = FormaLinhaXIV;
 
-const QString kMoeda = QStringLiteral("#,###,##0.00");
+const QString kMascaraAnexoXIV = QStringLiteral("#,###,##0.00");
 const QString kPercentualInteiro = QStringLiteral("#,##0");
 const QString kPercentual = QStringLiteral("#,##0.00");
 
-constexpr double kLinha = 3.4;
+constexpr double kLinhaAnexoXIV = 3.4;
 constexpr double kCabecalho = 8;
-constexpr double kDescricao = 96;
+constexpr double kDescricaoAnexoXIV = 96;
 
-LinhaPlanoXIV l(int secao, const char* ref, const char* legenda, F forma = F::Valor, const char* minimo = "",
+LinhaPlanoXIV l(int secao, const char* ref, const char* legenda, FXIV forma = FXIV::Valor, const char* minimo = "",
                 bool negrito = false)
 {
     return {secao, QString::fromLatin1(ref), QString::fromUtf8(legenda), forma, QString::fromUtf8(minimo), negrito};
@@ -94,13 +94,13 @@ Secao secao(int n)
 std::vector<LinhaPlanoXIV> planoAnexoXIV(bool segunda, EdicaoRREO linhas)
 {
     std::vector<LinhaPlanoXIV> p{
-        l(1, "01.00", "RECEITAS", F::Titulo),
+        l(1, "01.00", "RECEITAS", FXIV::Titulo),
         l(1, "01.01", "  Previsão Inicial"),
         l(1, "01.02", "  Previsão Atualizada"),
         l(1, "01.03", "  Receitas Realizadas"),
         l(1, "01.04", "  Déficit Orçamentário"),
         l(1, "01.05", "  Saldo de Exercícios Anteriores(Utilizado para Créditos Adicionais)"),
-        l(1, "02.00", "DESPESAS", F::Titulo),
+        l(1, "02.00", "DESPESAS", FXIV::Titulo),
         l(1, "02.01", "   Dotação Inicial"),
         l(1, "02.02", "   Créditos Adicionais"),
         l(1, "02.03", "   Dotação Atualizada"),
@@ -124,7 +124,7 @@ std::vector<LinhaPlanoXIV> planoAnexoXIV(bool segunda, EdicaoRREO linhas)
         const QString grupo = QString::fromLatin1(g);
         auto ref = [&](int n) { return (grupo + QStringLiteral(".0%1").arg(n)).toLatin1(); };
         p.push_back(l(4, ref(0).constData(),
-                      ("Regime Próprio de Previdência dos Servidores - " + std::string(plano)).c_str(), F::Titulo));
+                      ("Regime Próprio de Previdência dos Servidores - " + std::string(plano)).c_str(), FXIV::Titulo));
         p.push_back(l(4, ref(1).constData(), "   Receitas Previdenciárias Realizadas"));
         if (semEmpenhadas) {
             p.push_back(l(4, ref(2).constData(), "   Despesas Previdenciárias Liquidadas"));
@@ -136,57 +136,57 @@ std::vector<LinhaPlanoXIV> planoAnexoXIV(bool segunda, EdicaoRREO linhas)
         }
     }
     if (segunda) {
-        p.push_back(l(5, "08.00", "Resultado Primário", F::Resultado));
-        p.push_back(l(5, "09.00", "Resultado Nominal", F::Resultado));
+        p.push_back(l(5, "08.00", "Resultado Primário", FXIV::Resultado));
+        p.push_back(l(5, "09.00", "Resultado Nominal", FXIV::Resultado));
     } else {
-        p.push_back(l(5, "08.00", "Resultado Nominal", F::Resultado));
-        p.push_back(l(5, "09.00", "Resultado Primário", F::Resultado));
+        p.push_back(l(5, "08.00", "Resultado Nominal", FXIV::Resultado));
+        p.push_back(l(5, "09.00", "Resultado Primário", FXIV::Resultado));
     }
     for (const char* g : {"10", "11"}) {
         const bool processados = QLatin1String(g) == QLatin1String("10");
         auto ref = [&](int n) { return (QString::fromLatin1(g) + QStringLiteral(".0%1").arg(n)).toLatin1(); };
         p.push_back(l(6, ref(0).constData(),
-                      processados ? "RESTOS A PAGAR PROCESSADOS" : "RESTOS A PAGAR NÃO-PROCESSADOS", F::Quatro));
-        p.push_back(l(6, ref(1).constData(), "   Poder Executivo", F::Quatro));
-        p.push_back(l(6, ref(2).constData(), "   Poder Legislativo", F::Quatro));
-        p.push_back(l(6, ref(3).constData(), "   Poder Judiciário", F::Quatro));
-        p.push_back(l(6, ref(4).constData(), "   Ministério Público", F::Quatro));
-        p.push_back(l(6, "", "   Defensoria Pública", F::Zeros));
+                      processados ? "RESTOS A PAGAR PROCESSADOS" : "RESTOS A PAGAR NÃO-PROCESSADOS", FXIV::Quatro));
+        p.push_back(l(6, ref(1).constData(), "   Poder Executivo", FXIV::Quatro));
+        p.push_back(l(6, ref(2).constData(), "   Poder Legislativo", FXIV::Quatro));
+        p.push_back(l(6, ref(3).constData(), "   Poder Judiciário", FXIV::Quatro));
+        p.push_back(l(6, ref(4).constData(), "   Ministério Público", FXIV::Quatro));
+        p.push_back(l(6, "", "   Defensoria Pública", FXIV::Zeros));
     }
-    p.push_back(l(6, "11.05", "TOTAL", F::Quatro, "", true));
+    p.push_back(l(6, "11.05", "TOTAL", FXIV::Quatro, "", true));
     // Section 7's minimum is the municipalities' 25 % of CF art. 212.
-    p.push_back(l(7, "12.00", "Mínimo Anual de <18% / 25%> das Receitas de Impostos na MDE", F::Minimo, "25%"));
+    p.push_back(l(7, "12.00", "Mínimo Anual de <18% / 25%> das Receitas de Impostos na MDE", FXIV::Minimo, "25%"));
     if (segunda) {
         p.push_back(l(7, "13.00", "Mínimo Anual de 70% do FUNDEB na Remuneração dos Profissionais da Educação Básica",
-                      F::Minimo, "70%"));
+                      FXIV::Minimo, "70%"));
         p.push_back(l(7, "14.00", "Percentual de 50% da Complementação da União ao FUNDEB (VAAT) na Educação Infantil",
-                      F::Minimo, "50%"));
+                      FXIV::Minimo, "50%"));
         p.push_back(l(7, "15.00", "Mínimo de 15% da Complementação da União ao FUNDEB (VAAT) em Despesas de Capital",
-                      F::Minimo, "15%"));
+                      FXIV::Minimo, "15%"));
     } else {
         p.push_back(l(7, "13.00",
                       "Mínimo Anual de 60% do FUNDEB na Remuneração do Magistério com Ensino Fundamental e Médio",
-                      F::SoMinimo, "60%"));
+                      FXIV::SoMinimo, "60%"));
         p.push_back(l(7, "14.00",
                       "Mínimo Anual de 60% do FUNDEB na Renumeração do Magistério com Educação Infantil e Ensino "
                       "Fundamental",
-                      F::Minimo, "60%"));
-        p.push_back(l(7, "15.00", "Complementação da UNIÃO ao FUNDEB", F::Minimo, "100%"));
+                      FXIV::Minimo, "60%"));
+        p.push_back(l(7, "15.00", "Complementação da UNIÃO ao FUNDEB", FXIV::Minimo, "100%"));
     }
-    p.push_back(l(8, "16.00", "Receitas de Operações de Crédito", F::Apurado));
-    p.push_back(l(8, "17.00", "Despesa de Capital Líquida", F::Apurado));
+    p.push_back(l(8, "16.00", "Receitas de Operações de Crédito", FXIV::Apurado));
+    p.push_back(l(8, "17.00", "Despesa de Capital Líquida", FXIV::Apurado));
     for (const auto& [g, plano] : {std::pair{"18", "Plano Previdenciário"}, std::pair{"19", "Plano Financeiro"}}) {
         auto ref = [&, g = g](int n) { return (QString::fromLatin1(g) + QStringLiteral(".0%1").arg(n)).toLatin1(); };
-        p.push_back(l(9, ref(0).constData(), plano, F::Titulo));
-        p.push_back(l(9, ref(1).constData(), "   Receitas Previdenciárias", F::Quatro));
-        p.push_back(l(9, ref(2).constData(), "   Despesas Previdenciárias", F::Quatro));
-        p.push_back(l(9, ref(3).constData(), "   Resultado Previdenciário", F::Quatro));
+        p.push_back(l(9, ref(0).constData(), plano, FXIV::Titulo));
+        p.push_back(l(9, ref(1).constData(), "   Receitas Previdenciárias", FXIV::Quatro));
+        p.push_back(l(9, ref(2).constData(), "   Despesas Previdenciárias", FXIV::Quatro));
+        p.push_back(l(9, ref(3).constData(), "   Resultado Previdenciário", FXIV::Quatro));
     }
-    p.push_back(l(10, "20.00", "Receita de Capital Resultante da Alienação de Ativos", F::Apurado));
-    p.push_back(l(10, "21.00", "Aplicação de Recursos da Alienação de Ativos", F::Apurado));
+    p.push_back(l(10, "20.00", "Receita de Capital Resultante da Alienação de Ativos", FXIV::Apurado));
+    p.push_back(l(10, "21.00", "Aplicação de Recursos da Alienação de Ativos", FXIV::Apurado));
     p.push_back(l(11, "23.00", "Despesas com Ações e Serviços Públicos de Saúde executadas com recursos de impostos",
-                  F::Minimo, "15%"));
-    p.push_back(l(12, "24.00", "Total das Despesas /RCL (%)", F::Percentual));
+                  FXIV::Minimo, "15%"));
+    p.push_back(l(12, "24.00", "Total das Despesas /RCL (%)", FXIV::Percentual));
     return p;
 }
 
@@ -207,8 +207,8 @@ TQr_REO_AnexoXIV_Demonstrativo_Simplificado_do_RREO::TQr_REO_AnexoXIV_Demonstrat
     documentName = segundaEdicao ? QStringLiteral("TQr_REO_AnexoXIV_Demonstrativo_Simplificado_do_RREO_10Ed")
                                  : QStringLiteral("TQr_REO_AnexoXIV_Demonstrativo_Simplificado_do_RREO");
     const double w = page.contentWidth();
-    const double largura = (w - kDescricao) / 4;
-    auto x = [&](int coluna) { return kDescricao + (coluna - 1) * largura; };
+    const double largura = (w - kDescricaoAnexoXIV) / 4;
+    auto x = [&](int coluna) { return kDescricaoAnexoXIV + (coluna - 1) * largura; };
     const Font cab = sans(6, true);
 
     detail.height = 0;
@@ -237,7 +237,7 @@ TQr_REO_AnexoXIV_Demonstrativo_Simplificado_do_RREO::TQr_REO_AnexoXIV_Demonstrat
             const Secao s = secao(secaoAtual);
             y += 1;
             b->frame(0, y, w, kCabecalho);
-            b->text(1, y + 0.5, kDescricao - 2, kCabecalho - 1, s.titulo, sans(7, true)).wrapped();
+            b->text(1, y + 0.5, kDescricaoAnexoXIV - 2, kCabecalho - 1, s.titulo, sans(7, true)).wrapped();
             double topo = y;
             if (!s.grupo.isEmpty()) {
                 b->text(x(3), y + 0.3, 2 * largura, 2.6, s.grupo, cab, Qt::AlignHCenter);
@@ -256,49 +256,50 @@ TQr_REO_AnexoXIV_Demonstrativo_Simplificado_do_RREO::TQr_REO_AnexoXIV_Demonstrat
             y += kCabecalho;
         }
         const LinhaPlanoXIV* p = &linha;
-        const Font f = sans(6.5, linha.negrito || linha.forma == F::Titulo);
+        const Font f = sans(6.5, linha.negrito || linha.forma == FXIV::Titulo);
         b->expression(
-             1, y + 0.2, kDescricao - 2, kLinha, [this, p] { return legenda(*p); }, f)
+             1, y + 0.2, kDescricaoAnexoXIV - 2, kLinhaAnexoXIV, [this, p] { return legenda(*p); }, f)
             .wrapped(false);
         auto coluna = [&](int c, std::function<QString()> fn) {
-            b->expression(x(c), y + 0.2, largura - 1, kLinha, std::move(fn), sans(6.5, linha.negrito), Qt::AlignRight);
+            b->expression(x(c), y + 0.2, largura - 1, kLinhaAnexoXIV, std::move(fn), sans(6.5, linha.negrito),
+                          Qt::AlignRight);
         };
         switch (linha.forma) {
-        case F::Titulo:
+        case FXIV::Titulo:
             break;
-        case F::Valor:
-            coluna(4, [this, p] { return valor(*p, 4, kMoeda); });
+        case FXIV::Valor:
+            coluna(4, [this, p] { return valor(*p, 4, kMascaraAnexoXIV); });
             break;
-        case F::Resultado:
-            coluna(2, [this, p] { return valor(*p, 2, kMoeda); });
-            coluna(3, [this, p] { return valor(*p, 3, kMoeda); });
+        case FXIV::Resultado:
+            coluna(2, [this, p] { return valor(*p, 2, kMascaraAnexoXIV); });
+            coluna(3, [this, p] { return valor(*p, 3, kMascaraAnexoXIV); });
             coluna(4, [this, p] { return valor(*p, 4, kPercentualInteiro, QStringLiteral("%")); });
             break;
-        case F::Quatro:
+        case FXIV::Quatro:
             for (int c = 1; c <= 4; ++c)
-                coluna(c, [this, p, c] { return valor(*p, c, kMoeda); });
+                coluna(c, [this, p, c] { return valor(*p, c, kMascaraAnexoXIV); });
             break;
-        case F::Zeros:
+        case FXIV::Zeros:
             for (int c = 1; c <= 4; ++c)
                 coluna(c, [] { return QStringLiteral("0,00"); });
             break;
-        case F::Minimo:
-            coluna(2, [this, p] { return valor(*p, 2, kMoeda); });
+        case FXIV::Minimo:
+            coluna(2, [this, p] { return valor(*p, 2, kMascaraAnexoXIV); });
             coluna(3, [p] { return p->minimo; });
-            coluna(4, [this, p] { return valor(*p, 4, kMoeda); });
+            coluna(4, [this, p] { return valor(*p, 4, kMascaraAnexoXIV); });
             break;
-        case F::SoMinimo:
+        case FXIV::SoMinimo:
             coluna(3, [p] { return p->minimo; });
             break;
-        case F::Apurado:
-            coluna(3, [this, p] { return valor(*p, 3, kMoeda); });
-            coluna(4, [this, p] { return valor(*p, 4, kMoeda); });
+        case FXIV::Apurado:
+            coluna(3, [this, p] { return valor(*p, 3, kMascaraAnexoXIV); });
+            coluna(4, [this, p] { return valor(*p, 4, kMascaraAnexoXIV); });
             break;
-        case F::Percentual:
+        case FXIV::Percentual:
             coluna(4, [this, p] { return valor(*p, 4, kPercentual, QStringLiteral("%")); });
             break;
         }
-        y += kLinha;
+        y += kLinhaAnexoXIV;
     }
     y += 2;
     y = moldura.colocarLinhaSistema(resumo, y);

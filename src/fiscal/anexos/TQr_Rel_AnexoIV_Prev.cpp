@@ -8,7 +8,6 @@ using namespace report;
 
 namespace {
 
-const QString kMoeda = QStringLiteral("#,##0.00");
 constexpr double kTopo = 4.5;      // the plan caption's line above the caption boxes
 constexpr double kCaixas = 12;     // height of the caption boxes
 constexpr double kLinhaUnica = 5;  // one-value groups: the top line only
@@ -16,7 +15,7 @@ constexpr double kResultado = 1.5; // result groups: no caption
 constexpr double kSubdivisao = 5;  // a split box: its caption, then the halves
 constexpr int kCelulas = 14;
 
-QString coluna(int i)
+QString colunaAnexoIV(int i)
 {
     return QStringLiteral("VALOR%1").arg(i, 2, 10, QLatin1Char('0'));
 }
@@ -217,7 +216,7 @@ LayoutAnexoIV::LayoutAnexoIV(db::Database& banco, bool segunda, const QString& e
     detail.field(1, 0.3, larguraDescricao_ - 2, 3.2, QStringLiteral("DESC1"), {}, sans(6));
     for (int i = 1; i <= colunas_; ++i)
         valores_.push_back(&detail.field(larguraDescricao_ + (i - 1) * larguraColuna_, 0.3, larguraColuna_ - 1, 3.2,
-                                         coluna(i), kMoeda, sans(6), Qt::AlignRight));
+                                         colunaAnexoIV(i), report::kMascaraMoeda, sans(6), Qt::AlignRight));
     detail.line(0, 3.5, w, 3.5, 0.1);
 
     Band& b = summary;

@@ -10,7 +10,6 @@ using namespace report;
 
 namespace {
 
-const QString kMoeda = QStringLiteral("#,##0.00");
 const QString kReferenciaAnexoI =
     QStringLiteral("RREO - ANEXO I ( LRF, Art. 52, Inciso I, alíneas \"a\" e \"b\" do inciso II e § 1º)");
 
@@ -50,7 +49,7 @@ std::shared_ptr<MemoryRowSource> consulta(db::Database& banco, int relatorio, co
         {{"relatorio", relatorio}, {"operador", cpf}});
 }
 
-QString coluna(int i)
+QString colunaAnexoI(int i)
 {
     return QStringLiteral("VALOR%1").arg(i + 1, 2, 10, QLatin1Char('0'));
 }
@@ -115,8 +114,8 @@ TQr_Rel_BalOrc_Receita_AnexoI::TQr_Rel_BalOrc_Receita_AnexoI(db::Database& banco
     Element* regua = &d.line(0, 0, largura, 0, 0.1);
     std::vector<Element*> textos{&d.field(1, 0.4, descricao - 2, 3.4, QStringLiteral("DESC1"), {}, sans(5.5))};
     for (int i = 0; i < 7; ++i)
-        textos.push_back(
-            &d.field(descricao + i * col, 0.4, col - 0.8, 3.4, coluna(i), kMoeda, sans(5.5), Qt::AlignRight));
+        textos.push_back(&d.field(descricao + i * col, 0.4, col - 0.8, 3.4, colunaAnexoI(i), report::kMascaraMoeda,
+                                  sans(5.5), Qt::AlignRight));
     d.beforePrint = [this, regua](Band& band) {
         const int tipo = tipoDaLinha(row());
         regua->visible = tipo != tipoAnterior_;
@@ -178,16 +177,16 @@ TQr_Rel_BalOrc_Despesa_AnexoI::TQr_Rel_BalOrc_Despesa_AnexoI(db::Database& banco
     for (int i = 0; i < 10; ++i) {
         const double x = descricao + i * col;
         if (campos[i] >= 0) {
-            d.field(x, 0.4, col - 0.8, 3.4, coluna(campos[i]), kMoeda, sans(5.5), Qt::AlignRight);
+            d.field(x, 0.4, col - 0.8, 3.4, colunaAnexoI(campos[i]), report::kMascaraMoeda, sans(5.5), Qt::AlignRight);
             continue;
         }
-        const QString subtraendo = coluna(campos[i] == -1 ? 3 : 5);
+        const QString subtraendo = colunaAnexoI(campos[i] == -1 ? 3 : 5);
         d.expression(
             x, 0.4, col - 0.8, 3.4,
             [this, subtraendo]() -> QString {
                 if (row()[QStringLiteral("REFERENCIA1")].asString().trimmed() == u"XIII")
                     return {};
-                return (row().currency(coluna(1)) - row().currency(subtraendo)).format(kMoeda);
+                return (row().currency(colunaAnexoI(1)) - row().currency(subtraendo)).format(report::kMascaraMoeda);
             },
             sans(5.5), Qt::AlignRight);
     }

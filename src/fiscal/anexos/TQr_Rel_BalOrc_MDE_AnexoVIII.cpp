@@ -8,13 +8,12 @@ using namespace report;
 
 namespace {
 
-const QString kMoeda = QStringLiteral("#,##0.00");
 const QString kReferencia = QStringLiteral("RREO - ANEXO VIII (LDB, art. 72)");
 // The group tables keep the sizes of the original layout, in its units
 // (pixels of a 96 dpi screen).
 constexpr double kUnidade = 25.4 / 96;
 constexpr double kSecao = 4; // height of the section caption above a block
-constexpr double kLinha = 3.6;
+constexpr double kLinhaMDE = 3.6;
 
 DescricaoMoldura descricaoAnexoVIII(const QString& notaFixa)
 {
@@ -40,7 +39,7 @@ void tituloLongo(LayoutFiscal& r)
     r.frame.titulo->font = sans(8, true);
 }
 
-void fechamento(LayoutFiscal& r)
+void fechamentoMDE(LayoutFiscal& r)
 {
     Band& s = r.summary;
     s.line(0, 0.5, r.page.contentWidth(), 0.5);
@@ -342,13 +341,13 @@ TQr_Rel_BalOrc_MDE_AnexoVIII::TQr_Rel_BalOrc_MDE_AnexoVIII(db::Database& banco, 
 
     Band& d = detail;
     d.name = QStringLiteral("DetailBand1");
-    d.height = kLinha;
-    p.descricao = &d.field(1, 0.3, p.x0 - 2, kLinha - 0.4, QStringLiteral("DESC1"), {}, sans(5.5));
+    d.height = kLinhaMDE;
+    p.descricao = &d.field(1, 0.3, p.x0 - 2, kLinhaMDE - 0.4, QStringLiteral("DESC1"), {}, sans(5.5));
     for (int i = 0; i < 7; ++i)
-        p.campos[std::size_t(i)] =
-            &d.field(x(i + 1), 0.3, cw - 0.8, kLinha - 0.4, valor(i + 1), kMoeda, sans(5.5), Qt::AlignRight);
+        p.campos[std::size_t(i)] = &d.field(x(i + 1), 0.3, cw - 0.8, kLinhaMDE - 0.4, valor(i + 1),
+                                            report::kMascaraMoeda, sans(5.5), Qt::AlignRight);
 
-    fechamento(*this);
+    fechamentoMDE(*this);
 }
 
 void TQr_Rel_BalOrc_MDE_AnexoVIII::reportStart()
@@ -421,14 +420,14 @@ TQr_Rel_BalOrc_MDE_AnexoVIII_11ED::TQr_Rel_BalOrc_MDE_AnexoVIII_11ED(db::Databas
 
     Band& d = detail;
     d.name = QStringLiteral("DetailBand1");
-    d.height = kLinha;
-    p.descricao = &d.field(1, 0.3, p.x0 - 2, kLinha - 0.4, QStringLiteral("DESC1"), {}, sans(5.5));
+    d.height = kLinhaMDE;
+    p.descricao = &d.field(1, 0.3, p.x0 - 2, kLinhaMDE - 0.4, QStringLiteral("DESC1"), {}, sans(5.5));
     for (int i = 0; i < 6; ++i)
-        p.campos[std::size_t(i)] =
-            &d.field(p.x0 + i * cw, 0.3, cw - 0.8, kLinha - 0.4, valor(i + 1), kMoeda, sans(5.5), Qt::AlignRight);
+        p.campos[std::size_t(i)] = &d.field(p.x0 + i * cw, 0.3, cw - 0.8, kLinhaMDE - 0.4, valor(i + 1),
+                                            report::kMascaraMoeda, sans(5.5), Qt::AlignRight);
     d.beforePrint = [this](Band&) { aplicarLinha(); };
 
-    fechamento(*this);
+    fechamentoMDE(*this);
 }
 
 void TQr_Rel_BalOrc_MDE_AnexoVIII_11ED::aplicarGrupo(Band& cabecalho)

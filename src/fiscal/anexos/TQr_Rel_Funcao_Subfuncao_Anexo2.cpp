@@ -11,9 +11,7 @@ using namespace report;
 
 namespace {
 
-const QString kMoeda = QStringLiteral("#,##0.00");
-
-QString coluna(int i)
+QString colunaAnexoII(int i)
 {
     return QStringLiteral("VALOR%1").arg(i + 1, 2, 10, QLatin1Char('0'));
 }
@@ -79,8 +77,8 @@ ColunasAnexoII::ColunasAnexoII(db::Database& banco, Band& d, const Report& layou
     textos_.push_back(&d.expression(
         1, 0.4, kDescricao - 2, 3.4, [&descricao] { return descricao; }, sans(5.5)));
     auto valor = [&](int i, int campo) {
-        textos_.push_back(
-            &d.field(kDescricao + i * col, 0.4, col - 0.8, 3.4, coluna(campo), kMoeda, sans(5.5), Qt::AlignRight));
+        textos_.push_back(&d.field(kDescricao + i * col, 0.4, col - 0.8, 3.4, colunaAnexoII(campo),
+                                   report::kMascaraMoeda, sans(5.5), Qt::AlignRight));
     };
     auto calculada = [&](int i, std::function<QString()> f) {
         textos_.push_back(
@@ -93,15 +91,23 @@ ColunasAnexoII::ColunasAnexoII(db::Database& banco, Band& d, const Report& layou
     valor(2, 2);
     valor(3, 3);
     calculada(4, [rel, t] {
-        return percentualAnexo(rel->row().currency(coluna(3)), t->TotalAnexoII_ColunaB)->format(kMoeda);
+        return percentualAnexo(rel->row().currency(colunaAnexoII(3)), t->TotalAnexoII_ColunaB)
+            ->format(report::kMascaraMoeda);
     });
-    calculada(5, [rel] { return (rel->row().currency(coluna(1)) - rel->row().currency(coluna(3))).format(kMoeda); });
+    calculada(5, [rel] {
+        return (rel->row().currency(colunaAnexoII(1)) - rel->row().currency(colunaAnexoII(3)))
+            .format(report::kMascaraMoeda);
+    });
     valor(6, 4);
     valor(7, 5);
     calculada(8, [rel, t] {
-        return percentualAnexo(rel->row().currency(coluna(5)), t->TotalAnexoII_ColunaD)->format(kMoeda);
+        return percentualAnexo(rel->row().currency(colunaAnexoII(5)), t->TotalAnexoII_ColunaD)
+            ->format(report::kMascaraMoeda);
     });
-    calculada(9, [rel] { return (rel->row().currency(coluna(1)) - rel->row().currency(coluna(5))).format(kMoeda); });
+    calculada(9, [rel] {
+        return (rel->row().currency(colunaAnexoII(1)) - rel->row().currency(colunaAnexoII(5)))
+            .format(report::kMascaraMoeda);
+    });
     valor(10, 7);
 }
 

@@ -10,14 +10,12 @@ using namespace report;
 
 namespace {
 
-const QString kMoeda = QStringLiteral("#,##0.00");
-
-QString texto(const RowSource& r, int linha, const char* coluna)
+QString textoIndice(const RowSource& r, int linha, const char* coluna)
 {
     return r.value(linha, r.columnIndex(QString::fromLatin1(coluna))).asString().trimmed();
 }
 
-Currency valor(const RowSource& r, int linha, const char* coluna)
+Currency valorIndice(const RowSource& r, int linha, const char* coluna)
 {
     return r.value(linha, r.columnIndex(QString::fromLatin1(coluna))).asCurrency();
 }
@@ -71,12 +69,14 @@ void resumoNaBanda(Band& s, double largura, double y, const QString& titulo, con
         const double x = coluna * i;
         s.expression(
             x + 1, y + 8, coluna - 2, 4,
-            [rotulo = rotulos[i], resumo, i] { return rotulo + resumo().valores[std::size_t(i)].format(kMoeda); },
+            [rotulo = rotulos[i], resumo, i] {
+                return rotulo + resumo().valores[std::size_t(i)].format(report::kMascaraMoeda);
+            },
             sans(7, true), Qt::AlignHCenter);
         s.expression(
             x + 1, y + 14, coluna - 2, 4,
-            [resumo, i] { return resumo().percentuais[std::size_t(i)].format(kMoeda) + u'%'; }, sans(9, true),
-            Qt::AlignHCenter);
+            [resumo, i] { return resumo().percentuais[std::size_t(i)].format(report::kMascaraMoeda) + u'%'; },
+            sans(9, true), Qt::AlignHCenter);
     }
 }
 
@@ -198,7 +198,7 @@ const NumeracaoIndiceMDE& numeracaoIndiceMDE(const RowSource& linhas)
     static const NumeracaoIndiceMDE n2019{
         "36", {"VALOR01", "VALOR07", "VALOR02"}, "37", {"VALOR09", "VALOR07", "VALOR10"}};
     for (int i = 0; i < linhas.rowCount(); ++i)
-        if (texto(linhas, i, "TIPO") == u"0009" && texto(linhas, i, "REFERENCIA1") == u"38")
+        if (textoIndice(linhas, i, "TIPO") == u"0009" && textoIndice(linhas, i, "REFERENCIA1") == u"38")
             return n2018;
     return n2019;
 }
@@ -208,14 +208,14 @@ ResumoIndice resumoIndiceMDE(const RowSource& linhas)
     const NumeracaoIndiceMDE& n = numeracaoIndiceMDE(linhas);
     ResumoIndice r;
     for (int i = 0; i < linhas.rowCount(); ++i) {
-        if (texto(linhas, i, "TIPO") != u"0009")
+        if (textoIndice(linhas, i, "TIPO") != u"0009")
             continue;
-        const QString ref = texto(linhas, i, "REFERENCIA1");
+        const QString ref = textoIndice(linhas, i, "REFERENCIA1");
         for (std::size_t k = 0; k < 3; ++k) {
             if (ref == QLatin1String(n.total))
-                r.valores[k] = valor(linhas, i, n.camposTotal[k]);
+                r.valores[k] = valorIndice(linhas, i, n.camposTotal[k]);
             if (ref == QLatin1String(n.percentual))
-                r.percentuais[k] = valor(linhas, i, n.camposPercentual[k]);
+                r.percentuais[k] = valorIndice(linhas, i, n.camposPercentual[k]);
         }
     }
     return r;
@@ -235,13 +235,13 @@ SelecaoIndiceSaude selecaoIndiceSaude(const RowSource& linhas)
         if (pular > 0) {
             --pular;
             if (percentualSeguinte) {
-                s.resumo.percentuais = {valor(linhas, i, "VALOR01"), valor(linhas, i, "VALOR05"),
-                                        valor(linhas, i, "VALOR10")};
+                s.resumo.percentuais = {valorIndice(linhas, i, "VALOR01"), valorIndice(linhas, i, "VALOR05"),
+                                        valorIndice(linhas, i, "VALOR10")};
                 percentualSeguinte = false;
             }
             continue;
         }
-        const QString tipo = texto(linhas, i, "TIPO");
+        const QString tipo = textoIndice(linhas, i, "TIPO");
         if (tipo != grupo) {
             grupo = tipo;
             contador = 0;
@@ -251,7 +251,8 @@ SelecaoIndiceSaude selecaoIndiceSaude(const RowSource& linhas)
         if (tipo == u"0003" && (contador == 1 || contador == 2))
             pular = 3;
         if (tipo == u"0004" && contador == 12) {
-            s.resumo.valores = {valor(linhas, i, "VALOR03"), valor(linhas, i, "VALOR05"), valor(linhas, i, "VALOR10")};
+            s.resumo.valores = {valorIndice(linhas, i, "VALOR03"), valorIndice(linhas, i, "VALOR05"),
+                                valorIndice(linhas, i, "VALOR10")};
             pular = 1;
             percentualSeguinte = true;
         }
@@ -312,7 +313,8 @@ TQr_Rel_Indices_MDE::TQr_Rel_Indices_MDE(db::Database& banco, std::shared_ptr<co
                 const GrupoMDE* gr = *atual;
                 if (!gr || !gr->colunas[std::size_t(i)].campo)
                     return {};
-                return formatValue(row()[QString::fromLatin1(gr->colunas[std::size_t(i)].campo)], kMoeda);
+                return formatValue(row()[QString::fromLatin1(gr->colunas[std::size_t(i)].campo)],
+                                   report::kMascaraMoeda);
             },
             sans(5.5), Qt::AlignRight);
     }
@@ -424,7 +426,8 @@ TQr_Rel_Indices_Saude::TQr_Rel_Indices_Saude(db::Database& banco, std::shared_pt
                 const GrupoSaude* gr = *atual;
                 if (!gr || !gr->colunas[std::size_t(i)].campo)
                     return {};
-                return formatValue(row()[QString::fromLatin1(gr->colunas[std::size_t(i)].campo)], kMoeda);
+                return formatValue(row()[QString::fromLatin1(gr->colunas[std::size_t(i)].campo)],
+                                   report::kMascaraMoeda);
             },
             sans(5.5), Qt::AlignRight);
 

@@ -10,7 +10,6 @@ using namespace report;
 
 namespace {
 
-const QString kMoeda = QStringLiteral("#,##0.00");
 const QString kMoedaResumo = QStringLiteral(" ###,###,##0.00");
 
 struct Col {
@@ -102,8 +101,8 @@ TQr_Rel_Rec_Corrente_Liquida_AnexoIII::TQr_Rel_Rec_Corrente_Liquida_AnexoIII(db:
         &d.field(Col::descricao + 1, 0.3, Col::larguraDescricao - 2, 3.5, QStringLiteral("DESC1"), {}, sans(5.5));
     std::vector<Element*> textos{desc};
     for (int i = 0; i < 14; ++i)
-        textos.push_back(
-            &d.field(xColuna(i), 0.3, larguraColuna(i) - 0.5, 3.5, coluna(i), kMoeda, sans(5), Qt::AlignRight));
+        textos.push_back(&d.field(xColuna(i), 0.3, larguraColuna(i) - 0.5, 3.5, coluna(i), report::kMascaraMoeda,
+                                  sans(5), Qt::AlignRight));
     d.beforePrint = [this, textos](Band& band) {
         const QString ref = row()[QStringLiteral("REFERENCIA1")].asString().trimmed();
         if (forma_.linhaFechamento && (ref == u"1" || ref == u"II"))

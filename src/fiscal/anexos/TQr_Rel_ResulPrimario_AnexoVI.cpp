@@ -12,7 +12,6 @@ using namespace report;
 
 namespace {
 
-const QString kMoeda = QStringLiteral("#,##0.00");
 const QString kAteBimestreAno = QStringLiteral("Até o Bimestre/ {ano}");
 
 // The columns: the description, then seven amounts.
@@ -21,7 +20,7 @@ constexpr double kLinhaCab = 3.2;
 // Heights of the header bands in mm (66, 15, 40, 46 and 92 screen points).
 constexpr double kAltaReceita = 17.5, kEspaco = 4, kMeta = 10.6, kJuros = 12.2, kAbaixo = 24.3;
 
-QString coluna(int i)
+QString colunaAnexoVI(int i)
 {
     return QStringLiteral("VALOR%1").arg(i + 1, 2, 10, QLatin1Char('0'));
 }
@@ -251,7 +250,7 @@ void TQr_Rel_ResulPrimario_AnexoVI::montarDetalhe()
     for (int i = 0; i < 7; ++i) {
         const double x = descricao + i * kColuna;
         d.line(x, 0, x, d.height, 0.1);
-        d.field(x + 0.5, 0.3, kColuna - 1, 3.4, coluna(i), kMoeda, fonte, Qt::AlignRight);
+        d.field(x + 0.5, 0.3, kColuna - 1, 3.4, colunaAnexoVI(i), report::kMascaraMoeda, fonte, Qt::AlignRight);
     }
     d.line(0, 0, w, 0, 0.1);
     d.beforePrint = [this](Band& band) {

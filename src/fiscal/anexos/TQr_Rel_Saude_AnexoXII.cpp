@@ -10,7 +10,6 @@ using namespace report;
 
 namespace {
 
-const QString kMoeda = QStringLiteral("#,##0.00");
 constexpr double kMmPorPonto = 25.4 / 96; // the header sizes are screen points
 constexpr int kMaxColunas = 10, kMaxFaixas = 3;
 
@@ -19,7 +18,7 @@ double mm(double pontos)
     return pontos * kMmPorPonto;
 }
 
-ColunaLayoutXII coluna(int valor, int posicao, const char* legenda)
+ColunaLayoutXII colunaAnexoXII(int valor, int posicao, const char* legenda)
 {
     return {valor, 0, posicao, QString::fromUtf8(legenda)};
 }
@@ -51,7 +50,7 @@ constexpr double kAltura5 = 67, kDescricao5 = 62;
 GrupoLayoutXII receita5(const char* tipo, const char* titulo, const char* a, const char* b, const char* pct)
 {
     return grupo({tipo}, titulo, mm(kAltura5), kDescricao5, 7,
-                 {coluna(1, 1, "PREVISÃO\nINICIAL"),
+                 {colunaAnexoXII(1, 1, "PREVISÃO\nINICIAL"),
                   {2, 0, 2, QStringLiteral("PREVISÃO\nATUALIZADA\n") + QString::fromUtf8(a)},
                   {3, 0, 4, QStringLiteral("Até o \nBimestre\n") + QString::fromUtf8(b)},
                   {4, 0, 6, QStringLiteral("%\n") + QString::fromUtf8(pct)}},
@@ -62,26 +61,26 @@ GrupoLayoutXII despesa5(const char* tipo, const char* titulo, const char* atuali
                         const char* pctEmp, const char* liq, const char* pctLiq)
 {
     return grupo({tipo}, titulo, mm(kAltura5), kDescricao5, 7,
-                 {coluna(1, 1, "DOTAÇÃO\nINICIAL"),
+                 {colunaAnexoXII(1, 1, "DOTAÇÃO\nINICIAL"),
                   {2, 0, 2, QString::fromUtf8(atualizada)},
                   {3, 0, 3, QStringLiteral("Até o\nBimestre\n") + QString::fromUtf8(emp)},
                   {4, 0, 4, QString::fromUtf8(pctEmp)},
                   {5, 0, 5, QStringLiteral("Até o\nBimestre\n") + QString::fromUtf8(liq)},
                   {6, 0, 6, QString::fromUtf8(pctLiq)},
-                  coluna(7, 7, "Inscritas em Restos a Pagar não Proces-sado. (7)")},
+                  colunaAnexoXII(7, 7, "Inscritas em Restos a Pagar não Proces-sado. (7)")},
                  {faixa(3, 2, "DESPESAS EMPENHADAS"), faixa(5, 2, "DESPESAS LIQUIDADAS")});
 }
 
 GrupoLayoutXII controle5(const char* tipo, const char* titulo, const char* faixaTopo, const char* letra)
 {
     return grupo({tipo}, titulo, mm(kAltura5), kDescricao5, 7,
-                 {coluna(1, 2, "SALDO\nINICIAL"),
+                 {colunaAnexoXII(1, 2, "SALDO\nINICIAL"),
                   {2, 0, 4, QStringLiteral("DESPESAS CUSTEADAS\nNO EXERCICIO\nDE REF.\n") + QString::fromUtf8(letra)},
-                  coluna(3, 6, "SALDO FINAL\n(NÃO APLICADO)")},
+                  colunaAnexoXII(3, 6, "SALDO FINAL\n(NÃO APLICADO)")},
                  {faixa(2, 5, faixaTopo)});
 }
 
-LayoutAnexoXII primeiraEdicao()
+LayoutAnexoXII primeiraEdicaoXII()
 {
     LayoutAnexoXII t;
     t.segundaEdicao = false;
@@ -98,8 +97,9 @@ LayoutAnexoXII primeiraEdicao()
         percentual,
         grupo({"0007"}, "EXECUÇÃO DE RESTOS A PAGAR NÃO PROCESSADOS INSCRITOS COM DISPONIBILIDADE DE CAIXA",
               mm(kAltura5), kDescricao5, 7,
-              {coluna(1, 1, "INSCRITOS"), coluna(2, 2, "CANCELADOS/\nPRESCRITOS"), coluna(3, 3, "PAGOS"),
-               coluna(4, 4, "A PAGAR"), coluna(5, 5, "PARCELA\nCONSIDERADA\nNO LIMITE")}),
+              {colunaAnexoXII(1, 1, "INSCRITOS"), colunaAnexoXII(2, 2, "CANCELADOS/\nPRESCRITOS"),
+               colunaAnexoXII(3, 3, "PAGOS"), colunaAnexoXII(4, 4, "A PAGAR"),
+               colunaAnexoXII(5, 5, "PARCELA\nCONSIDERADA\nNO LIMITE")}),
         controle5("0008",
                   "CRONTOLE DOS RESTOS A PAGAR CANCELADOS OU PRESCRITOS PARA FINS DE APLICAÇÃO DA DISPONIBILIDADE DE "
                   "CAIXA CONFORME ARTIGO 24, § 1º E 2º",
@@ -119,8 +119,8 @@ LayoutAnexoXII primeiraEdicao()
 GrupoLayoutXII receita10(const char* tipo, const char* titulo)
 {
     return grupo({tipo}, titulo, mm(37), mm(338), 4,
-                 {coluna(3, 1, "PREVISÃO INICIAL"), coluna(5, 2, "PREVISÃO ATUALIZADA\n(a)"),
-                  coluna(8, 3, "Até o Bimestre (b)"), coluna(10, 4, "% (b/a) x 100")},
+                 {colunaAnexoXII(3, 1, "PREVISÃO INICIAL"), colunaAnexoXII(5, 2, "PREVISÃO ATUALIZADA\n(a)"),
+                  colunaAnexoXII(8, 3, "Até o Bimestre (b)"), colunaAnexoXII(10, 4, "% (b/a) x 100")},
                  {faixa(3, 2, "RECEITAS REALIZADAS")});
 }
 
@@ -128,10 +128,11 @@ GrupoLayoutXII despesa10(const char* tipo, const char* titulo)
 {
     return grupo(
         {tipo}, titulo, mm(57), mm(338), 9,
-        {coluna(2, 1, "DOTAÇÃO\nINICIAL"), coluna(3, 2, "DOTAÇÃO\nATUALIZADA\n(c)"),
-         coluna(4, 3, "Até o bimestre\n(d)"), coluna(5, 4, "% (d/c) x 100"), coluna(6, 5, "Até o bimestre\n(e)"),
-         coluna(7, 6, "% (e/c) x 100"), coluna(8, 7, "Até o bimestre\n(f)"), coluna(9, 8, "% (f/c) x 100"),
-         coluna(10, 9, "Inscritas em\nRestos a \nPagar não\nProcessados\n(g)")},
+        {colunaAnexoXII(2, 1, "DOTAÇÃO\nINICIAL"), colunaAnexoXII(3, 2, "DOTAÇÃO\nATUALIZADA\n(c)"),
+         colunaAnexoXII(4, 3, "Até o bimestre\n(d)"), colunaAnexoXII(5, 4, "% (d/c) x 100"),
+         colunaAnexoXII(6, 5, "Até o bimestre\n(e)"), colunaAnexoXII(7, 6, "% (e/c) x 100"),
+         colunaAnexoXII(8, 7, "Até o bimestre\n(f)"), colunaAnexoXII(9, 8, "% (f/c) x 100"),
+         colunaAnexoXII(10, 9, "Inscritas em\nRestos a \nPagar não\nProcessados\n(g)")},
         {faixa(3, 2, "DESPESAS EMPENHADAS"), faixa(5, 2, "DESPESAS LIQUIDADAS"), faixa(7, 2, "DESPESAS PAGAS")});
 }
 
@@ -147,22 +148,24 @@ GrupoLayoutXII controle10(const char* tipo, const char* titulo, const char* faix
                  {faixa(1, 5, faixaTopo), faixa(2, 3, "Despesas Custeadas no Exercício de\nReferência")});
 }
 
-LayoutAnexoXII segundaEdicao()
+LayoutAnexoXII segundaEdicaoXII()
 {
     LayoutAnexoXII t;
     t.segundaEdicao = true;
-    GrupoLayoutXII restos =
-        grupo({"0005"}, "EXECUÇÃO DE RESTOS A PAGAR", mm(104), mm(280), 10,
-              {coluna(1, 1, "Valor Mínimo para aplicação em ASPS\n(m)"),
-               coluna(2, 2, "Valor aplicado em ASPS no exercício\n(n)"),
-               coluna(3, 3, "Valor aplicado além do limite mínimo\n(o) = (n - m), se < 0, então (o) = 0"),
-               coluna(4, 4, "Total inscrito em RP no exercício\n(p)"),
-               coluna(5, 5, "RPNP Inscritos Indevidamente no Exercício sem Disponibilidade Financeira\n(q) = (XIIId)"),
-               coluna(6, 6, "Valor Inscrito em RP considerado no Limite \n(r) = (p - (o + q)), se  < 0, então (r) = 0"),
-               coluna(7, 7, "Total de RP pagos\n(s)"), coluna(8, 8, "Total de RP a pagar\n(t)"),
-               coluna(9, 9, "Total de RP cancelados ou prescritos\n(u)"),
-               coluna(10, 10,
-                      "Diferença entre o valor aplicado além do limite e o total de RP cancelados\n(v)=((o + q)-u))")});
+    GrupoLayoutXII restos = grupo(
+        {"0005"}, "EXECUÇÃO DE RESTOS A PAGAR", mm(104), mm(280), 10,
+        {colunaAnexoXII(1, 1, "Valor Mínimo para aplicação em ASPS\n(m)"),
+         colunaAnexoXII(2, 2, "Valor aplicado em ASPS no exercício\n(n)"),
+         colunaAnexoXII(3, 3, "Valor aplicado além do limite mínimo\n(o) = (n - m), se < 0, então (o) = 0"),
+         colunaAnexoXII(4, 4, "Total inscrito em RP no exercício\n(p)"),
+         colunaAnexoXII(5, 5,
+                        "RPNP Inscritos Indevidamente no Exercício sem Disponibilidade Financeira\n(q) = (XIIId)"),
+         colunaAnexoXII(6, 6,
+                        "Valor Inscrito em RP considerado no Limite \n(r) = (p - (o + q)), se  < 0, então (r) = 0"),
+         colunaAnexoXII(7, 7, "Total de RP pagos\n(s)"), colunaAnexoXII(8, 8, "Total de RP a pagar\n(t)"),
+         colunaAnexoXII(9, 9, "Total de RP cancelados ou prescritos\n(u)"),
+         colunaAnexoXII(
+             10, 10, "Diferença entre o valor aplicado além do limite e o total de RP cancelados\n(v)=((o + q)-u))")});
     restos.titulo += QStringLiteral("\nEXERCÍCIO DO EMPENHO²");
     t.grupos = {
         receita10("0001", "RECEITAS RESULTANTES DE IMPOSTOS E TRANSFERÊNCIAS CONSTITUCIONAIS E LEGAIS"),
@@ -174,8 +177,8 @@ LayoutAnexoXII segundaEdicao()
         despesa10("0009", "DESPESAS TOTAIS COM SAÚDE EXECUTADAS COM RECURSOS PRÓPRIOS E COM RECURSOS TRANSFERIDOS DE "
                           "OUTROS ENTES"),
         grupo({"0003"}, "APURAÇÃO DO CUMPRIMENTO DO LIMITE MÍNIMO PARA APLICAÇÃO EM ASPS", mm(31), mm(510), 3,
-              {coluna(6, 1, "DESPESAS EMPENHADAS\n(d)"), coluna(8, 2, "DESPESAS LIQUIDADAS\n(e)"),
-               coluna(10, 3, "DESPESAS PAGAS\n(f)")}),
+              {colunaAnexoXII(6, 1, "DESPESAS EMPENHADAS\n(d)"), colunaAnexoXII(8, 2, "DESPESAS LIQUIDADAS\n(e)"),
+               colunaAnexoXII(10, 3, "DESPESAS PAGAS\n(f)")}),
         controle10(
             "0004",
             "CONTROLE DO VALOR REFERENTE AO PERCENTUAL MÍNIMO NÃO CUMPRIDO EM EXERCÍCIOS ANTERIORES PARA FINS DE "
@@ -212,8 +215,8 @@ DescricaoMoldura molduraAnexoXII(bool segundaEdicao)
 
 const LayoutAnexoXII& layoutAnexoXII(bool segunda)
 {
-    static const LayoutAnexoXII primeira = primeiraEdicao();
-    static const LayoutAnexoXII decima = segundaEdicao();
+    static const LayoutAnexoXII primeira = primeiraEdicaoXII();
+    static const LayoutAnexoXII decima = segundaEdicaoXII();
     return segunda ? decima : primeira;
 }
 
@@ -254,7 +257,7 @@ LayoutSaudeAnexoXII::LayoutSaudeAnexoXII(db::Database& banco, const QString& com
     descricao_->wrapped();
     for (int i = 0; i < kMaxColunas; ++i) {
         valores_.push_back(&detail.field(0, 0.2, 1, 3.4, QStringLiteral("VALOR%1").arg(i + 1, 2, 10, QLatin1Char('0')),
-                                         kMoeda, sans(6), Qt::AlignRight));
+                                         report::kMascaraMoeda, sans(6), Qt::AlignRight));
         valores_.back()->named(QStringLiteral("VALOR%1").arg(i + 1, 2, 10, QLatin1Char('0')));
     }
     detail.beforePrint = [this](Band& b) { detalhe(b); };

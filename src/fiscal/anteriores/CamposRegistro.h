@@ -12,4 +12,8 @@ CampoRegistro listaAnterior(const QString& nome, const QString& rotulo, const QS
                             const QString& chave = QStringLiteral("CODIGO"),
                             const QString& texto = QStringLiteral("DESCR"));
 
+// The active fontes of a version, for the fonte drop-down of both registries.
+inline const QString kSqlFontesAtivas =
+    QStringLiteral("select * from TBFONTE where ATIVA = 'S' and VERSAO = :versao order by CODIGO");
+
 } // namespace tavrin

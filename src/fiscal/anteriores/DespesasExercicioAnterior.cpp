@@ -12,16 +12,14 @@ namespace tavrin {
 
 namespace {
 
-const QString kSqlLista = QStringLiteral("select * from TBDESPESAEXERCANT order by MMAA desc");
+const QString kSqlListaDespesas = QStringLiteral("select * from TBDESPESAEXERCANT order by MMAA desc");
 const QString kSqlPorMes = QStringLiteral(
     "select * from TBDESPESAEXERCANT where MMAA like cast(:padrao as varchar(40)) escape '\\' order by MMAA desc");
 const QString kSqlPorAcao = QStringLiteral(
     "select * from TBDESPESAEXERCANT where ACAO like cast(:padrao as varchar(40)) escape '\\' order by MMAA desc");
-const QString kSqlDuplicado = QStringLiteral(
+const QString kSqlDespesaDuplicada = QStringLiteral(
     "select count(*) from TBDESPESAEXERCANT where ORGAO = :orgao and FUNCAO = :funcao and SUBFUNCAO = :subfuncao "
     "and PROGRAMA = :programa and ACAO = :acao and NDESP = :ndesp and FONTE = :fonte and MMAA = :mmaa");
-const QString kSqlFontes =
-    QStringLiteral("select * from TBFONTE where ATIVA = 'S' and VERSAO = :versao order by CODIGO");
 
 // The seven classification columns, each with its code box and drop-down.
 const struct {
@@ -50,7 +48,7 @@ void buscarContendo(Registry& r, const QString& sql, const QString& texto)
     }
 }
 
-void chavesHabilitadas(Registry& r, bool sim)
+void chavesDespesaHabilitadas(Registry& r, bool sim)
 {
     for (const auto& c : kClassificacao)
         r.habilitar(QString::fromLatin1(c.coluna), sim);
@@ -84,7 +82,7 @@ RegistryDef registroDespesasExercicioAnterior()
     d.rotuloBuscaCodigo.clear();
     d.carimbos = false;
     d.cancelar = true;
-    d.sqlLista = kSqlLista;
+    d.sqlLista = kSqlListaDespesas;
     // The whole key is tested with its own message (confirmar); the key is
     // the table's primary key, so the database refuses a row saved meanwhile.
     d.sqlDuplicado = QStringLiteral("select 0 from RDB$DATABASE");
@@ -147,7 +145,7 @@ RegistryDef registroDespesasExercicioAnterior()
                 lista.close();
                 lista.clearParams();
                 lista.setParam(QStringLiteral("versao"), ctx().VersaoFonte.toInt());
-                lista.reopen(kSqlFontes);
+                lista.reopen(kSqlFontesAtivas);
             } else {
                 lista.close();
                 lista.open();
@@ -162,8 +160,8 @@ RegistryDef registroDespesasExercicioAnterior()
             lista.restoreDefaultCommandText();
         }
     };
-    d.aoIncluir = [](Registry& r) { chavesHabilitadas(r, true); };
-    d.aoAlterar = [](Registry& r) { chavesHabilitadas(r, false); };
+    d.aoIncluir = [](Registry& r) { chavesDespesaHabilitadas(r, true); };
+    d.aoAlterar = [](Registry& r) { chavesDespesaHabilitadas(r, false); };
     d.aoSair[QStringLiteral("MMAA")] = [](Registry& r) {
         if (r.texto(QStringLiteral("MMAA")).size() < 6)
             ui().error(kMsgDigiteSeisDigitos);
@@ -175,7 +173,7 @@ RegistryDef registroDespesasExercicioAnterior()
         return !r.valor(QStringLiteral("VALOR")).isNull() && r.texto(QStringLiteral("MMAA")).size() == 6;
     };
     d.confirmar = [](Registry& r) {
-        if (r.modo() != Registry::Modo::Inclusao || r.banco().value(kSqlDuplicado, chave(r)).asInteger() == 0)
+        if (r.modo() != Registry::Modo::Inclusao || r.banco().value(kSqlDespesaDuplicada, chave(r)).asInteger() == 0)
             return true;
         ui().message(kCaptionSistema,
                      kMsgDespesaAntJaCadastrada + r.texto(QStringLiteral("ORGAO")) + u'/' +

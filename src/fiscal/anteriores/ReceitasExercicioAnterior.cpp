@@ -38,8 +38,6 @@ const QString kSqlVersaoAtual =
     QStringLiteral("select count(*) from TBRECEITA where CODIGO = :codigo and VERSAO = :versao");
 
 const QString kSqlReceitas = QStringLiteral("select * from TBRECEITA order by CODIGO");
-const QString kSqlFontes =
-    QStringLiteral("select * from TBFONTE where ATIVA = 'S' and VERSAO = :versao order by CODIGO");
 
 const QStringList kItensAte2019 = {
     QStringLiteral("0000 - Sem Detalhamento "),
@@ -225,7 +223,7 @@ RegistryDef registroReceitasExercicioAnterior(const QString& ano)
         fontes.close();
         fontes.clearParams();
         fontes.setParam(QStringLiteral("versao"), ctx().VersaoFonte.toInt());
-        fontes.reopen(kSqlFontes);
+        fontes.reopen(kSqlFontesAtivas);
         r.lista(QStringLiteral("tbEmpresa")).open();
     };
     d.aoFechar = [](Registry& r) {

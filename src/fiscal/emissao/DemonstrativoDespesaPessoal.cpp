@@ -24,7 +24,7 @@ const QString kExerciciosAnteriores =
     QStringLiteral("Despesas de Exercícios Anteriores de período anterior ao da apuração");
 const QString kInativosVinculados = QStringLiteral("Inativos e Pensionistas com Recursos Vinculados");
 
-EdicaoDespesaPessoal montar2018()
+EdicaoDespesaPessoal montarDespesaPessoal2018()
 {
     return {QStringLiteral("TQr_Rel_DespesaComPessoal"),
             {
@@ -136,7 +136,7 @@ struct Quadrimestre {
 
 const EdicaoDespesaPessoal& edicaoDespesaPessoal2018()
 {
-    static const EdicaoDespesaPessoal e = montar2018();
+    static const EdicaoDespesaPessoal e = montarDespesaPessoal2018();
     return e;
 }
 

@@ -78,7 +78,7 @@ EdicaoAnexoV montarLegislativo()
             1};
 }
 
-EdicaoAnexoV montar2018()
+EdicaoAnexoV montarDisponibilidade2018()
 {
     return {QStringLiteral("2018"),
             {
@@ -180,7 +180,7 @@ QString preencher(QString sql, const QString& orgaos, const RestosAnexoV* r = nu
 
 using SomasPorFonte = std::map<QString, std::vector<Currency>>;
 
-SomasPorFonte somar(db::Database& banco, const QString& sql, const db::Params& p)
+SomasPorFonte somarPorFonte(db::Database& banco, const QString& sql, const db::Params& p)
 {
     db::Query q(banco);
     q.setSql(sql);
@@ -250,7 +250,7 @@ const EdicaoAnexoV& edicaoAnexoVLegislativo()
 }
 const EdicaoAnexoV& edicaoAnexoV2018()
 {
-    static const EdicaoAnexoV e = montar2018();
+    static const EdicaoAnexoV e = montarDisponibilidade2018();
     return e;
 }
 
@@ -332,13 +332,13 @@ LinhasAnexo montarDisponibilidadeCaixa(db::Database& banco, const ContextoAnexo&
     };
 
     // The year's commitments: the unpaid part split between (c) and (h).
-    const SomasPorFonte empenhado = somar(banco, preencher(kSqlEmpenhado, orgaos), p);
-    const SomasPorFonte pago = somar(banco, preencher(kSqlPagoEmpenhos, orgaos), p);
-    const SomasPorFonte anulado = somar(banco, preencher(kSqlAnulado, orgaos), p);
+    const SomasPorFonte empenhado = somarPorFonte(banco, preencher(kSqlEmpenhado, orgaos), p);
+    const SomasPorFonte pago = somarPorFonte(banco, preencher(kSqlPagoEmpenhos, orgaos), p);
+    const SomasPorFonte anulado = somarPorFonte(banco, preencher(kSqlAnulado, orgaos), p);
     const SomasPorFonte liquidado =
-        somar(banco, preencher(kSqlLiquidado, orgaos, nullptr, QStringLiteral("TBLIQUIDACAO")), p);
+        somarPorFonte(banco, preencher(kSqlLiquidado, orgaos, nullptr, QStringLiteral("TBLIQUIDACAO")), p);
     const SomasPorFonte estornado =
-        somar(banco, preencher(kSqlLiquidado, orgaos, nullptr, QStringLiteral("TBESTORNOLIQ")), p);
+        somarPorFonte(banco, preencher(kSqlLiquidado, orgaos, nullptr, QStringLiteral("TBESTORNOLIQ")), p);
     for (const auto& [fonte, v] : empenhado) {
         LinhaAnexo* l = linhaDe(fonte);
         if (!l)
@@ -354,9 +354,9 @@ LinhasAnexo montarDisponibilidadeCaixa(db::Database& banco, const ContextoAnexo&
 
     // Restos a pagar of earlier years: what remains of each kind to pay.
     for (const auto& [r, coluna] : {std::pair{&kNaoProcessados, col.d}, std::pair{&kProcessados, col.b}}) {
-        const SomasPorFonte base = somar(banco, preencher(kSqlRestos, orgaos, r), p);
-        const SomasPorFonte pagos = somar(banco, preencher(kSqlPagoRestos, orgaos, r), p);
-        const SomasPorFonte cancelados = somar(banco, preencher(kSqlCanceladoRestos, orgaos, r), p);
+        const SomasPorFonte base = somarPorFonte(banco, preencher(kSqlRestos, orgaos, r), p);
+        const SomasPorFonte pagos = somarPorFonte(banco, preencher(kSqlPagoRestos, orgaos, r), p);
+        const SomasPorFonte cancelados = somarPorFonte(banco, preencher(kSqlCanceladoRestos, orgaos, r), p);
         for (const auto& [fonte, v] : base) {
             LinhaAnexo* l = linhaDe(fonte);
             if (!l || (r->soComSaldo && v[0] <= Currency()))

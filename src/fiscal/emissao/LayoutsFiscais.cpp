@@ -6,7 +6,7 @@ using namespace report;
 
 namespace {
 
-constexpr double kLinha = 3.4;
+constexpr double kLinhaQuadro = 3.4;
 
 // A table of a statement with nothing to report: its heading, the balance
 // columns (some under a caption that may carry the exercise year), the
@@ -55,11 +55,11 @@ double tabelaSemValores(LayoutFiscal& r, Band& b, double y, const TabelaSemValor
         }
     }
     y += alturaCab;
-    const double altura = kLinha * double(t.linhas.size());
+    const double altura = kLinhaQuadro * double(t.linhas.size());
     b.frame(0, y, w, altura);
     b.line(xValores, y, xValores, y + altura);
     for (int i = 0; i < t.linhas.size(); ++i)
-        b.text(1, y + kLinha * i + 0.2, xValores - 2, kLinha, t.linhas[i], sans(6));
+        b.text(1, y + kLinhaQuadro * i + 0.2, xValores - 2, kLinhaQuadro, t.linhas[i], sans(6));
     if (!t.marca.isEmpty())
         b.text(xValores, y + altura / 2 - 3, w - xValores, 6, t.marca, sans(12, true), Qt::AlignHCenter)
             .named(QStringLiteral("QRLabelSemMovimento"));

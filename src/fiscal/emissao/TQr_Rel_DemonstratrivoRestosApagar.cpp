@@ -9,9 +9,8 @@ using namespace report;
 
 namespace {
 
-const QString kMoeda = QStringLiteral("#,##0.00");
 const QString kTipoClasseI = QStringLiteral("0001");
-constexpr double kAlturaCabecalho = 31, kLinha = 3.6, kLetras = 26.5;
+constexpr double kAlturaCabecalho = 31, kLinhaRestos = 3.6, kLetras = 26.5;
 
 // A printed value column: the statement's column in the edition, its total
 // (or -1 for (f) and (i), which have their own) and its heading.
@@ -94,14 +93,14 @@ LayoutRestosAPagar::LayoutRestosAPagar(db::Database& banco, const EdicaoLayoutAn
 
     // The rows, the class totals as the rows go by.
     detail.name = QStringLiteral("DetailBand1");
-    detail.height = kLinha;
-    detail.field(1, 0.4, larguraDescricao_ - 2, kLinha, QStringLiteral("DESC1"), {}, sans(5.5));
+    detail.height = kLinhaRestos;
+    detail.field(1, 0.4, larguraDescricao_ - 2, kLinhaRestos, QStringLiteral("DESC1"), {}, sans(5.5));
     for (int k = 0; k < colunasValor_; ++k) {
         const int coluna = edicao.colunas.*kImpressas[k].campo;
-        detail.field(larguraDescricao_ + k * larguraValor_, 0.4, larguraValor_ - 0.8, kLinha, campo(coluna), kMoeda,
-                     sans(5.5), Qt::AlignRight);
+        detail.field(larguraDescricao_ + k * larguraValor_, 0.4, larguraValor_ - 0.8, kLinhaRestos, campo(coluna),
+                     report::kMascaraMoeda, sans(5.5), Qt::AlignRight);
     }
-    detail.line(0, kLinha, page.contentWidth(), kLinha, 0.1);
+    detail.line(0, kLinhaRestos, page.contentWidth(), kLinhaRestos, 0.1);
     detail.beforePrint = [this](Band&) {
         auto& t = totais_[std::size_t(classeDoTipo(row()[QStringLiteral("TIPO")].asString()))];
         const ColunasAnexoV& c = edicao_.colunas;
@@ -119,7 +118,7 @@ LayoutRestosAPagar::LayoutRestosAPagar(db::Database& banco, const EdicaoLayoutAn
     tipo.header.name = QStringLiteral("QRGroup1");
     Band& rodape = tipo.footer;
     rodape.name = QStringLiteral("QRBand2");
-    rodape.height = kLinha + 0.4;
+    rodape.height = kLinhaRestos + 0.4;
     rodape.background = corDestaqueRREO();
     classe_ = montarLinhaTotal(rodape, QStringLiteral("lbTotalClasse"));
     rodape.beforePrint = [this](Band&) {
@@ -133,7 +132,7 @@ LayoutRestosAPagar::LayoutRestosAPagar(db::Database& banco, const EdicaoLayoutAn
     Band& s = summary;
     geral_ = montarLinhaTotal(s, QStringLiteral("lbTotalGeral"));
     geral_.legenda->text = QStringLiteral("TOTAL (III) = (I + II)");
-    double y = moldura.colocarLinhaSistema(s, kLinha + 2);
+    double y = moldura.colocarLinhaSistema(s, kLinhaRestos + 2);
     s.height = moldura.colocarNota(s, y + 1);
     s.beforePrint = [this](Band&) {
         std::array<Currency, NTotais> soma{};
@@ -189,12 +188,12 @@ LayoutRestosAPagar::LinhaTotal LayoutRestosAPagar::montarLinhaTotal(Band& b, con
 {
     LinhaTotal t;
     const Font f = sans(5.5, true);
-    t.legenda = &b.text(1, 0.4, larguraDescricao_ - 2, kLinha, {}, f).named(nome);
+    t.legenda = &b.text(1, 0.4, larguraDescricao_ - 2, kLinhaRestos, {}, f).named(nome);
     for (int k = 0; k < colunasValor_; ++k)
-        t.valores.push_back(
-            &b.text(larguraDescricao_ + k * larguraValor_, 0.4, larguraValor_ - 0.8, kLinha, {}, f, Qt::AlignRight)
-                 .named(nome + QString::number(k + 1)));
-    b.frame(0, 0, page.contentWidth(), kLinha + 0.2, 0.1);
+        t.valores.push_back(&b.text(larguraDescricao_ + k * larguraValor_, 0.4, larguraValor_ - 0.8, kLinhaRestos, {},
+                                    f, Qt::AlignRight)
+                                 .named(nome + QString::number(k + 1)));
+    b.frame(0, 0, page.contentWidth(), kLinhaRestos + 0.2, 0.1);
     return t;
 }
 
@@ -203,7 +202,7 @@ void LayoutRestosAPagar::preencherTotal(LinhaTotal& t, const std::array<Currency
     for (int k = 0; k < colunasValor_; ++k) {
         const ColunaImpressa& c = kImpressas[k];
         const Currency valor = k == kIndiceF ? f : c.total < 0 ? i : v[std::size_t(c.total)];
-        t.valores[std::size_t(k)]->text = valor.format(kMoeda);
+        t.valores[std::size_t(k)]->text = valor.format(report::kMascaraMoeda);
     }
 }
 

@@ -11,8 +11,7 @@ using namespace report;
 
 namespace {
 
-const QString kMoeda = QStringLiteral("#,##0.00");
-constexpr double kLinha = 4;
+constexpr double kLinhaSimplificado = 4;
 constexpr double kValor = 125, kLarguraValor = 35, kPercentual = kValor + kLarguraValor;
 
 } // namespace
@@ -43,21 +42,21 @@ double LayoutSimplificadoRGF::montarRCL(double y)
     Band& s = summary;
     const double w = page.contentWidth();
     const double topo = y;
-    s.text(1, y + 0.5, kValor - 2, kLinha, QStringLiteral("RECEITA CORRENTE LÍQUIDA"), sans(6.5, true));
-    s.text(kValor, y + 0.3, w - kValor, 2 * kLinha, QStringLiteral("VALOR ATÉ O QUADRIMESTRE/SEMESTRE"), sans(6, true),
-           Qt::AlignHCenter)
+    s.text(1, y + 0.5, kValor - 2, kLinhaSimplificado, QStringLiteral("RECEITA CORRENTE LÍQUIDA"), sans(6.5, true));
+    s.text(kValor, y + 0.3, w - kValor, 2 * kLinhaSimplificado, QStringLiteral("VALOR ATÉ O QUADRIMESTRE/SEMESTRE"),
+           sans(6, true), Qt::AlignHCenter)
         .wrapped();
-    y += 2 * kLinha;
+    y += 2 * kLinhaSimplificado;
     s.line(0, y, w, y);
     QStringList legendas{QStringLiteral("Receita Corrente Líquida")};
     if (!legislativo_)
         legendas << QStringLiteral("Receita Corrente Líquida Ajustada para Cálculo dos Limites de Endividamento")
                  << QStringLiteral("Receita Corrente Líquida Ajustada para Cálculo dos Limites da Despesa com Pessoal");
     for (int i = 0; i < legendas.size(); ++i) {
-        s.text(1, y + 0.4, kValor - 2, kLinha, legendas[i], sans(6));
-        rcl_.push_back(&s.text(kValor, y + 0.4, w - kValor - 1, kLinha, {}, sans(6), Qt::AlignRight)
+        s.text(1, y + 0.4, kValor - 2, kLinhaSimplificado, legendas[i], sans(6));
+        rcl_.push_back(&s.text(kValor, y + 0.4, w - kValor - 1, kLinhaSimplificado, {}, sans(6), Qt::AlignRight)
                             .named(QStringLiteral("lbRCL%1").arg(i + 1)));
-        y += kLinha;
+        y += kLinhaSimplificado;
     }
     s.frame(0, topo, w, y - topo);
     s.line(kValor, topo, kValor, y);
@@ -69,11 +68,12 @@ double LayoutSimplificadoRGF::montarPessoal(double y)
     Band& s = summary;
     const double w = page.contentWidth();
     const double topo = y;
-    s.text(1, y + 0.5, kValor - 2, kLinha, QStringLiteral("DESPESA COM PESSOAL"), sans(6.5, true));
-    s.text(kValor, y + 0.5, kLarguraValor, kLinha, QStringLiteral("VALOR"), sans(6, true), Qt::AlignHCenter);
-    s.text(kPercentual, y + 0.5, w - kPercentual, kLinha, QStringLiteral("% SOBRE A RCL AJUSTADA"), sans(6, true),
+    s.text(1, y + 0.5, kValor - 2, kLinhaSimplificado, QStringLiteral("DESPESA COM PESSOAL"), sans(6.5, true));
+    s.text(kValor, y + 0.5, kLarguraValor, kLinhaSimplificado, QStringLiteral("VALOR"), sans(6, true),
            Qt::AlignHCenter);
-    y += kLinha + 0.5;
+    s.text(kPercentual, y + 0.5, w - kPercentual, kLinhaSimplificado, QStringLiteral("% SOBRE A RCL AJUSTADA"),
+           sans(6, true), Qt::AlignHCenter);
+    y += kLinhaSimplificado + 0.5;
     s.line(0, y, w, y);
     const QString legendas[4] = {
         QStringLiteral("Despesa Total com Pessoal - DTP"),
@@ -83,12 +83,14 @@ double LayoutSimplificadoRGF::montarPessoal(double y)
     };
     const char* nomes[4] = {"DTP", "LimiteMaximo", "LimitePrudencial", "LimiteAlerta"};
     for (std::size_t i = 0; i < 4; ++i) {
-        s.text(1, y + 0.4, kValor - 2, kLinha, legendas[i], sans(6));
-        valoresPessoal_[i] = &s.text(kValor, y + 0.4, kLarguraValor - 1, kLinha, {}, sans(6), Qt::AlignRight)
-                                  .named(QStringLiteral("lb%1").arg(QLatin1String(nomes[i])));
-        percentuaisPessoal_[i] = &s.text(kPercentual, y + 0.4, w - kPercentual - 1, kLinha, {}, sans(6), Qt::AlignRight)
-                                      .named(QStringLiteral("lbPerc%1").arg(QLatin1String(nomes[i])));
-        y += kLinha;
+        s.text(1, y + 0.4, kValor - 2, kLinhaSimplificado, legendas[i], sans(6));
+        valoresPessoal_[i] =
+            &s.text(kValor, y + 0.4, kLarguraValor - 1, kLinhaSimplificado, {}, sans(6), Qt::AlignRight)
+                 .named(QStringLiteral("lb%1").arg(QLatin1String(nomes[i])));
+        percentuaisPessoal_[i] =
+            &s.text(kPercentual, y + 0.4, w - kPercentual - 1, kLinhaSimplificado, {}, sans(6), Qt::AlignRight)
+                 .named(QStringLiteral("lbPerc%1").arg(QLatin1String(nomes[i])));
+        y += kLinhaSimplificado;
     }
     s.frame(0, topo, w, y - topo);
     s.line(kValor, topo, kValor, y);
@@ -118,20 +120,21 @@ double LayoutSimplificadoRGF::montarNadaARegistrar(double y)
     };
     for (const auto& secao : secoes) {
         const double topo = y;
-        s.text(1, y + 0.5, kValor - 2, kLinha, QString::fromUtf8(secao.titulo), sans(6.5, true));
-        s.text(kValor, y + 0.5, kLarguraValor, kLinha, QStringLiteral("VALOR"), sans(6, true), Qt::AlignHCenter);
-        s.text(kPercentual, y + 0.5, w - kPercentual, kLinha, QStringLiteral("% SOBRE A RCL"), sans(6, true),
+        s.text(1, y + 0.5, kValor - 2, kLinhaSimplificado, QString::fromUtf8(secao.titulo), sans(6.5, true));
+        s.text(kValor, y + 0.5, kLarguraValor, kLinhaSimplificado, QStringLiteral("VALOR"), sans(6, true),
                Qt::AlignHCenter);
-        y += kLinha + 0.5;
+        s.text(kPercentual, y + 0.5, w - kPercentual, kLinhaSimplificado, QStringLiteral("% SOBRE A RCL"),
+               sans(6, true), Qt::AlignHCenter);
+        y += kLinhaSimplificado + 0.5;
         s.line(0, y, w, y);
         const double corpo = y;
         for (const QString& l : secao.linhas) {
-            const double altura = l.contains(u'\n') ? 2 * kLinha : kLinha;
+            const double altura = l.contains(u'\n') ? 2 * kLinhaSimplificado : kLinhaSimplificado;
             s.text(1, y + 0.4, kValor - 2, altura, l, sans(6)).wrapped();
             y += altura;
         }
-        s.text(kValor, corpo + (y - corpo - kLinha) / 2, w - kValor, kLinha, kNadaAResgistrar, sans(6, true),
-               Qt::AlignHCenter);
+        s.text(kValor, corpo + (y - corpo - kLinhaSimplificado) / 2, w - kValor, kLinhaSimplificado, kNadaAResgistrar,
+               sans(6, true), Qt::AlignHCenter);
         s.frame(0, topo, w, y - topo);
         s.line(kValor, topo, kValor, corpo);
         s.line(kPercentual, topo, kPercentual, corpo);
@@ -147,7 +150,7 @@ double LayoutSimplificadoRGF::montarRestos(double y)
     const double w = page.contentWidth();
     const double topo = y;
     const double altura = 4 * 3;
-    s.text(1, y + 4, kValor - 2, kLinha, QStringLiteral("RESTOS A PAGAR"), sans(6.5, true));
+    s.text(1, y + 4, kValor - 2, kLinhaSimplificado, QStringLiteral("RESTOS A PAGAR"), sans(6.5, true));
     const QString restos = legislativo_ ? QStringLiteral("RESTOS A PAGAR\nEMPENHADOS E  NÃO\nLIQUIDADOS DO EXERCÍCIO")
                                         : QStringLiteral("RESTOS A PAGAR\nEMPENHADO E NÃO\nLIQUIDADOS DO EXERCÍCIO");
     s.text(kValor - 20, y + 0.5, kLarguraValor + 20, altura, restos, sans(5.5, true), Qt::AlignHCenter).wrapped();
@@ -160,12 +163,12 @@ double LayoutSimplificadoRGF::montarRestos(double y)
         .wrapped();
     y += altura + 0.5;
     s.line(0, y, w, y);
-    s.text(1, y + 0.4, kValor - 22, kLinha, QStringLiteral("Valor Total"), sans(6));
-    restos_ = &s.text(kValor - 20, y + 0.4, kLarguraValor + 19, kLinha, {}, sans(6), Qt::AlignRight)
+    s.text(1, y + 0.4, kValor - 22, kLinhaSimplificado, QStringLiteral("Valor Total"), sans(6));
+    restos_ = &s.text(kValor - 20, y + 0.4, kLarguraValor + 19, kLinhaSimplificado, {}, sans(6), Qt::AlignRight)
                    .named(QStringLiteral("lbRestosPagar"));
-    caixa_ = &s.text(kPercentual, y + 0.4, w - kPercentual - 1, kLinha, {}, sans(6), Qt::AlignRight)
+    caixa_ = &s.text(kPercentual, y + 0.4, w - kPercentual - 1, kLinhaSimplificado, {}, sans(6), Qt::AlignRight)
                   .named(QStringLiteral("lbDisponibilidadeCaixa"));
-    y += kLinha;
+    y += kLinhaSimplificado;
     s.frame(0, topo, w, y - topo);
     s.line(kValor - 20, topo, kValor - 20, y);
     s.line(kPercentual, topo, kPercentual, y);
@@ -177,11 +180,11 @@ void LayoutSimplificadoRGF::reportStart()
     const ValoresAnexoIII& rcl = sessaoRREO().valores().anexoIII;
     const ValoresRGF& v = valoresRGF();
     if (legislativo_) {
-        rcl_[0]->text = rcl.RCLAjustadaPessoal.format(kMoeda);
+        rcl_[0]->text = rcl.RCLAjustadaPessoal.format(report::kMascaraMoeda);
     } else {
-        rcl_[0]->text = rcl.ReceitaCorrenteLiquida.format(kMoeda);
-        rcl_[1]->text = rcl.RCLAjustadaEndividamento.format(kMoeda);
-        rcl_[2]->text = rcl.RCLAjustadaPessoal.format(kMoeda);
+        rcl_[0]->text = rcl.ReceitaCorrenteLiquida.format(report::kMascaraMoeda);
+        rcl_[1]->text = rcl.RCLAjustadaEndividamento.format(report::kMascaraMoeda);
+        rcl_[2]->text = rcl.RCLAjustadaPessoal.format(report::kMascaraMoeda);
     }
 
     Currency limite;
@@ -195,8 +198,8 @@ void LayoutSimplificadoRGF::reportStart()
     const Currency percentuais[4] = {limites_.percentualDespesa, limites_.percentualMaximo,
                                      limites_.percentualPrudencial, limites_.percentualAlerta};
     for (std::size_t i = 0; i < 4; ++i) {
-        valoresPessoal_[i]->text = valores[i].format(kMoeda);
-        percentuaisPessoal_[i]->text = percentuais[i].format(kMoeda);
+        valoresPessoal_[i]->text = valores[i].format(report::kMascaraMoeda);
+        percentuaisPessoal_[i]->text = percentuais[i].format(report::kMascaraMoeda);
     }
 
     // The restos a pagar and the net cash only at the end of the year.
@@ -204,8 +207,8 @@ void LayoutSimplificadoRGF::reportStart()
     restos_->text = kNadaARegistrar;
     caixa_->text.clear();
     if (competencia.left(2) == u"12") {
-        restos_->text = v.RestosPagarNaoProcessadosRGF.format(kMoeda);
-        caixa_->text = v.DisponibilidadeCaixaRGF.format(kMoeda);
+        restos_->text = v.RestosPagarNaoProcessadosRGF.format(report::kMascaraMoeda);
+        caixa_->text = v.DisponibilidadeCaixaRGF.format(report::kMascaraMoeda);
     }
     // The 2018 Anexo V leaves the net cash before the year's restos a pagar.
     const bool antes = !legislativo_ && competencia.mid(2, 4) == u"2018";

@@ -12,19 +12,18 @@ using namespace report;
 
 namespace {
 
-constexpr double kLinha = 3.4;
+constexpr double kLinhaPessoal = 3.4;
 
 struct Col {
     static constexpr double descricao = 0, larguraDescricao = 80, meses = 80, larguraMes = 13.5;
     static constexpr double total = meses + 12 * larguraMes, larguraTotal = 18, restos = total + larguraTotal;
 };
 
-const QString kMoeda = QStringLiteral("#,##0.00");
 const QString kZero = QStringLiteral("0,00");
 
 QString dinheiro(Currency c)
 {
-    return c.format(kMoeda);
+    return c.format(report::kMascaraMoeda);
 }
 
 } // namespace
@@ -90,24 +89,24 @@ double LayoutDespesaPessoal::montarDespesas(double y)
     const double topo = y;
     const auto linha = [&](int fonte, const QString& legenda, int recuo, bool destaque, const QString& complemento) {
         if (destaque) {
-            s.frame(0, y, w, kLinha, 0.1);
+            s.frame(0, y, w, kLinhaPessoal, 0.1);
         }
         const Font f = sans(5.5, destaque);
-        Element& d = s.text(Col::descricao + 1 + 2.5 * recuo, y + 0.3, Col::larguraDescricao - 2 - 2.5 * recuo, kLinha,
-                            legenda, f);
+        Element& d = s.text(Col::descricao + 1 + 2.5 * recuo, y + 0.3, Col::larguraDescricao - 2 - 2.5 * recuo,
+                            kLinhaPessoal, legenda, f);
         if (!complemento.isEmpty())
-            s.text(d.rect.x() + textWidth(legenda, f) + 1, y + 0.6, 22, kLinha, complemento, sans(4.5))
+            s.text(d.rect.x() + textWidth(legenda, f) + 1, y + 0.6, 22, kLinhaPessoal, complemento, sans(4.5))
                 .named(QStringLiteral("lbArtigo18"));
         LinhaImpressa l{fonte, {}};
         for (int k = 0; k < 13; ++k) {
             const double x = k < 12 ? Col::meses + k * Col::larguraMes : Col::total;
             const double largura = k < 12 ? Col::larguraMes : Col::larguraTotal;
             l.valores[std::size_t(k)] =
-                &s.text(x, y + 0.3, largura - 0.6, kLinha, {}, sans(5, destaque), Qt::AlignRight);
+                &s.text(x, y + 0.3, largura - 0.6, kLinhaPessoal, {}, sans(5, destaque), Qt::AlignRight);
         }
-        s.text(Col::restos, y + 0.3, w - Col::restos - 0.6, kLinha, kZero, sans(5, destaque), Qt::AlignRight);
+        s.text(Col::restos, y + 0.3, w - Col::restos - 0.6, kLinhaPessoal, kZero, sans(5, destaque), Qt::AlignRight);
         linhas_.push_back(l);
-        y += kLinha;
+        y += kLinhaPessoal;
     };
     linha(-1, QStringLiteral("DESPESAS BRUTA COM PESSOAL (I)"), 0, true, {});
     bool segunda = false;
@@ -133,12 +132,12 @@ double LayoutDespesaPessoal::montarLimites(double y)
     const double xValor = w - 70, xPercentual = w - 35;
     const Font cab = sans(6, true);
     const double topo = y;
-    s.frame(0, y, w, kLinha + 0.6);
-    s.text(1, y + 0.5, xValor - 2, kLinha, QStringLiteral("APURAÇÃO DO CUMPRIMENTO DO LIMITE LEGAL"), cab,
+    s.frame(0, y, w, kLinhaPessoal + 0.6);
+    s.text(1, y + 0.5, xValor - 2, kLinhaPessoal, QStringLiteral("APURAÇÃO DO CUMPRIMENTO DO LIMITE LEGAL"), cab,
            Qt::AlignHCenter);
-    s.text(xValor, y + 0.5, 35, kLinha, QStringLiteral("VALOR"), cab, Qt::AlignHCenter);
-    s.text(xPercentual, y + 0.5, 35, kLinha, QStringLiteral("% SOBRE RCL"), cab, Qt::AlignHCenter);
-    y += kLinha + 0.6;
+    s.text(xValor, y + 0.5, 35, kLinhaPessoal, QStringLiteral("VALOR"), cab, Qt::AlignHCenter);
+    s.text(xPercentual, y + 0.5, 35, kLinhaPessoal, QStringLiteral("% SOBRE RCL"), cab, Qt::AlignHCenter);
+    y += kLinhaPessoal + 0.6;
     const QString legendas[8] = {
         QStringLiteral("RECEITA CORRENTE LÍQUIDA - RCL (IV)"),
         QStringLiteral("(-) Transferências obrigatórias da União relat ivas às emendas individuais (art . 166-A, § "
@@ -155,13 +154,14 @@ double LayoutDespesaPessoal::montarLimites(double y)
     const char* nomes[8] = {"RCL", "EmendasIndividuais", "EmendasBancada",   "RCLAjustada",
                             "DTP", "LimiteMaximo",       "LimitePrudencial", "LimiteAlerta"};
     for (int i = 0; i < 8; ++i) {
-        s.text(1, y + 0.3, xValor - 2, kLinha, legendas[i], sans(5.5, i == 4));
-        valoresLimite_[std::size_t(i)] = &s.text(xValor, y + 0.3, 34, kLinha, {}, sans(5.5, i == 4), Qt::AlignRight)
-                                              .named(QStringLiteral("lb%1").arg(QLatin1String(nomes[i])));
+        s.text(1, y + 0.3, xValor - 2, kLinhaPessoal, legendas[i], sans(5.5, i == 4));
+        valoresLimite_[std::size_t(i)] =
+            &s.text(xValor, y + 0.3, 34, kLinhaPessoal, {}, sans(5.5, i == 4), Qt::AlignRight)
+                 .named(QStringLiteral("lb%1").arg(QLatin1String(nomes[i])));
         percentuaisLimite_[std::size_t(i)] =
-            &s.text(xPercentual, y + 0.3, 35, kLinha, QStringLiteral("-"), sans(5.5, i == 4), Qt::AlignHCenter)
+            &s.text(xPercentual, y + 0.3, 35, kLinhaPessoal, QStringLiteral("-"), sans(5.5, i == 4), Qt::AlignHCenter)
                  .named(QStringLiteral("lbPerc%1").arg(QLatin1String(nomes[i])));
-        y += kLinha;
+        y += kLinhaPessoal;
     }
     s.frame(0, topo, w, y - topo);
     s.line(xValor, topo, xValor, y);
@@ -177,13 +177,13 @@ double LayoutDespesaPessoal::montarTrajetoria(double y)
         trajetoria_.push_back(&e);
         return e;
     };
-    guardar(s.text(0, y, w, kLinha + 0.5,
+    guardar(s.text(0, y, w, kLinhaPessoal + 0.5,
                    QStringLiteral("TRAJETÓRIA DE RETORNO AO LIMITE DA DESPESA TOTAL COM PESSOAL"), sans(6.5, true),
                    Qt::AlignHCenter))
         .named(QStringLiteral("lbTituloTrajetoria"));
-    y += kLinha + 1;
+    y += kLinhaPessoal + 1;
     const double bloco = w / 3, coluna = bloco / 3;
-    const double alturaColunas = 3 * kLinha;
+    const double alturaColunas = 3 * kLinhaPessoal;
     const QStringList colunas[9] = {
         {QStringLiteral("Limite Máximo"), QStringLiteral("(a)")},
         {QStringLiteral("% DTP"), QStringLiteral("(b)")},
@@ -197,26 +197,27 @@ double LayoutDespesaPessoal::montarTrajetoria(double y)
     };
     const char* nomesExercicio[3] = {"lbTrajExercicio", "lbTrajExercP1", "lbTrajExercP2"};
     const char* nomesQuadrimestre[3] = {"lbQuadrmestre", "lbQuadrP1", "lbQuadrP2"};
-    const double altura = 2 * kLinha + alturaColunas + kLinha + 0.5;
+    const double altura = 2 * kLinhaPessoal + alturaColunas + kLinhaPessoal + 0.5;
     for (int b = 0; b < 3; ++b) {
         const double x = b * bloco;
         guardar(s.frame(x, y, bloco, altura));
-        exercicios_[std::size_t(b)] = &guardar(s.text(x, y + 0.3, bloco, kLinha, {}, sans(6, true), Qt::AlignHCenter))
-                                           .named(QString::fromLatin1(nomesExercicio[b]));
+        exercicios_[std::size_t(b)] =
+            &guardar(s.text(x, y + 0.3, bloco, kLinhaPessoal, {}, sans(6, true), Qt::AlignHCenter))
+                 .named(QString::fromLatin1(nomesExercicio[b]));
         quadrimestres_[std::size_t(b)] =
-            &guardar(s.text(x, y + kLinha, bloco, kLinha, {}, sans(6, true), Qt::AlignHCenter))
+            &guardar(s.text(x, y + kLinhaPessoal, bloco, kLinhaPessoal, {}, sans(6, true), Qt::AlignHCenter))
                  .named(QString::fromLatin1(nomesQuadrimestre[b]));
-        guardar(s.line(x, y + 2 * kLinha + 0.2, x + bloco, y + 2 * kLinha + 0.2));
+        guardar(s.line(x, y + 2 * kLinhaPessoal + 0.2, x + bloco, y + 2 * kLinhaPessoal + 0.2));
         for (int c = 0; c < 3; ++c) {
             const int i = b * 3 + c;
             const double xc = x + c * coluna;
             if (c > 0)
-                guardar(s.line(xc, y + 2 * kLinha + 0.2, xc, y + altura));
-            guardar(s.text(xc + 0.5, y + 2 * kLinha + 0.5, coluna - 1, alturaColunas, colunas[i].join(u'\n'),
+                guardar(s.line(xc, y + 2 * kLinhaPessoal + 0.2, xc, y + altura));
+            guardar(s.text(xc + 0.5, y + 2 * kLinhaPessoal + 0.5, coluna - 1, alturaColunas, colunas[i].join(u'\n'),
                            sans(5, true), Qt::AlignHCenter))
                 .wrapped();
-            celulas_[std::size_t(i)] = &guardar(s.text(xc, y + 2 * kLinha + alturaColunas + 0.3, coluna - 0.6, kLinha,
-                                                       {}, sans(5.5), Qt::AlignHCenter))
+            celulas_[std::size_t(i)] = &guardar(s.text(xc, y + 2 * kLinhaPessoal + alturaColunas + 0.3, coluna - 0.6,
+                                                       kLinhaPessoal, {}, sans(5.5), Qt::AlignHCenter))
                                             .named(QStringLiteral("lbTraj%1").arg(QChar(u'A' + i)));
         }
     }

@@ -35,11 +35,6 @@ const struct {
     {"1112020000", "1112020000", 1}, // old IPTU code, read in 2017 months
 };
 
-Currency r(const char* texto)
-{
-    return dinheiro(QString::fromLatin1(texto));
-}
-
 class AnexoIII : public BancoAnoTeste {
 protected:
     static void SetUpTestSuite()

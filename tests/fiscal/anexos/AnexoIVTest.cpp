@@ -22,11 +22,6 @@ namespace {
 const QString kCpf = QStringLiteral("52998224725");
 const QString kOutroCpf = QStringLiteral("11144477735");
 
-Currency r(const char* texto)
-{
-    return dinheiro(QString::fromLatin1(texto));
-}
-
 using Linha = LinhaGravada;
 
 // A commitment's classification.

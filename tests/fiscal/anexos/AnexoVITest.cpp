@@ -18,11 +18,6 @@ namespace {
 
 const QString kCpf = QStringLiteral("52998224725");
 
-Currency r(const char* texto)
-{
-    return dinheiro(QString::fromLatin1(texto));
-}
-
 using Linha = LinhaGravada;
 
 class AnexoVI : public BancoAnoTeste {

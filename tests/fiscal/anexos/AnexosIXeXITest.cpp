@@ -18,11 +18,6 @@ namespace tavrin::test {
 
 namespace {
 
-Currency r(const char* texto)
-{
-    return dinheiro(QString::fromLatin1(texto));
-}
-
 // The words of a PDF's text: cells of one line may come out joined by blanks.
 QStringList palavras(const QString& texto)
 {

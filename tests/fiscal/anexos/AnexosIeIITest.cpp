@@ -19,11 +19,6 @@ namespace {
 
 const QString kCpf = QStringLiteral("52998224725");
 
-Currency r(const char* texto)
-{
-    return dinheiro(QString::fromLatin1(texto));
-}
-
 // Nature, função, subfunção and órgão of an appropriation or commitment.
 struct Classe {
     const char* ndesp = "3390300000";

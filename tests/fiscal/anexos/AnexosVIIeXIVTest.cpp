@@ -24,11 +24,6 @@ const char* const kLegislativo = "07001"; // PODER '1'
 const char* const kConsumo = "3390300000";
 const char* const kIntra = "3391300000";
 
-Currency r(const char* texto)
-{
-    return dinheiro(QString::fromLatin1(texto));
-}
-
 using Valores = std::array<Currency, 12>;
 
 Valores vs(std::initializer_list<const char*> textos)

@@ -37,6 +37,12 @@ class MemoryRowSource;
 
 namespace tavrin::test {
 
+// "1234.56" as money, for the tables of expected rows.
+inline Currency r(const char* texto)
+{
+    return dinheiro(QString::fromLatin1(texto));
+}
+
 // The operator the generated-year tests run the annexes as.
 inline const QString kCpfAnoGerado = QStringLiteral("52998224725");
 

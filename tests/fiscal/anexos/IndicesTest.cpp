@@ -12,11 +12,6 @@ namespace tavrin::test {
 
 namespace {
 
-Currency r(const char* texto)
-{
-    return dinheiro(QString::fromLatin1(texto));
-}
-
 // TIPO, REFERENCIA1, DESC1 and VALOR01..VALOR10 ("" leaves a value null).
 using Linha = std::tuple<const char*, const char*, const char*, std::array<const char*, 10>>;
 

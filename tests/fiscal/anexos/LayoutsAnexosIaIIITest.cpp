@@ -19,11 +19,6 @@ namespace {
 
 const QString kUnidade = QStringLiteral("201001");
 
-Currency r(const char* texto)
-{
-    return dinheiro(QString::fromLatin1(texto));
-}
-
 db::Value v(const char* texto)
 {
     return texto ? db::Value(r(texto)) : db::Value();

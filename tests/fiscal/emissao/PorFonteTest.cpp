@@ -20,11 +20,6 @@ namespace tavrin::test {
 
 namespace {
 
-Currency r(const char* texto)
-{
-    return dinheiro(QString::fromLatin1(texto));
-}
-
 struct Classe {
     const char* funcao = "04";
     const char* subfuncao = "122";
