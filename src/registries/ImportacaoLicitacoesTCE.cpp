@@ -28,28 +28,28 @@ values (:codigo, :nome, :tipo, :cpfcnpj, :mmaa, :operador, :datacad))";
 
 constexpr auto kSqlLicitacaoValor = R"(
 select VALOR from TBLICITACAO where UND_GESTORA = :ug and NUMERO = :numero and TIPOLICI = :tipo)";
-constexpr auto kSqlInserirLicitacao = R"(
+constexpr auto kSqlInserirLicitacaoTCE = R"(
 insert into TBLICITACAO (NUMERO, TIPOLICI, UND_GESTORA, DESCRICAO, DTHOMOLOG, QTPROPOSTAS, OBJETOLICI, VALOR,
                          MMAA, DATACAD, OPERADOR)
 values (:numero, :tipo, :ug, :descricao, :dthomolog, :qtpropostas, :objeto, :valor, :mmaa, :datacad, :operador))";
 
-constexpr auto kSqlLerParticipante = R"(
+constexpr auto kSqlLerParticipanteTCE = R"(
 select VALOR, DATA from TBLICIFORNEC
  where NUMERO = :numero and TIPOLICI = :tipo and FORNECEDOR = :fornecedor and UND_GESTORA = :ug)";
-constexpr auto kSqlInserirParticipante = R"(
+constexpr auto kSqlInserirParticipanteTCE = R"(
 insert into TBLICIFORNEC (NUMERO, TIPOLICI, UND_GESTORA, FORNECEDOR, VALOR, DATA)
 values (:numero, :tipo, :ug, :fornecedor, :valor, :data))";
-constexpr auto kSqlAlterarParticipante = R"(
+constexpr auto kSqlAlterarParticipanteTCE = R"(
 update TBLICIFORNEC set VALOR = :valor, DATA = :data
  where NUMERO = :numero and TIPOLICI = :tipo and FORNECEDOR = :fornecedor and UND_GESTORA = :ug)";
-constexpr auto kSqlSomaParticipantes = R"(
+constexpr auto kSqlSomaParticipantesTCE = R"(
 select sum(VALOR) as SOMA, count(*) as QUANTOS from TBLICIFORNEC
  where UND_GESTORA = :ug and NUMERO = :numero and TIPOLICI = :tipo)";
 constexpr auto kSqlContratoExiste = R"(
 select count(*) from TBCONTRATO
  where NUMERO = :contrato and LICITACAO = :numero and TIPOLICI = :tipo and UND_GESTORA = :ug
    and FORNECEDOR = :fornecedor)";
-constexpr auto kSqlInserirContrato = R"(
+constexpr auto kSqlInserirContratoTCE = R"(
 insert into TBCONTRATO (NUMERO, LICITACAO, TIPOLICI, UND_GESTORA, FORNECEDOR, DATA, VALOR, OPERADOR, DATACAD)
 values (:contrato, :numero, :tipo, :ug, :fornecedor, :data, :valor, :operador, :datacad))";
 
@@ -60,7 +60,7 @@ constexpr auto kSqlAditivoExiste = R"(
 select count(*) from TBADITIVOLICI
  where NUMERO = :aditivo and LICITACAO = :numero and TIPOLICI = :tipo and FORNECEDOR = :fornecedor
    and UND_GESTORA = :ug)";
-constexpr auto kSqlInserirAditivo = R"(
+constexpr auto kSqlInserirAditivoTCE = R"(
 insert into TBADITIVOLICI (NUMERO, LICITACAO, TIPOLICI, UND_GESTORA, FORNECEDOR, DATA, VALOR, OPERADOR, DATACAD)
 values (:aditivo, :numero, :tipo, :ug, :fornecedor, :data, :valor, :operador, :datacad))";
 
@@ -147,7 +147,7 @@ public:
                                {"mmaa", competencia()},
                                {"datacad", QDate::currentDate()},
                                {"operador", ctx().CpfOperador}});
-            if (gravar([&] { banco_.execute(QString::fromUtf8(kSqlInserirLicitacao), p, &t_); },
+            if (gravar([&] { banco_.execute(QString::fromUtf8(kSqlInserirLicitacaoTCE), p, &t_); },
                        QStringLiteral("Erro ao importar a Licitação: %1, modalidade: %2")
                            .arg(c.texto("NUMERO"), c.texto("TIPOLICI")),
                        c.linha))
@@ -171,7 +171,8 @@ public:
             if (!lido) {
                 db::Params p = participante;
                 p.insert(p.end(), {{"valor", antigo ? c.valor("VALOR") : Currency()}, {"data", validade}});
-                if (!gravar([&] { banco_.execute(QString::fromUtf8(kSqlInserirParticipante), p, &t_); }, erro, c.linha))
+                if (!gravar([&] { banco_.execute(QString::fromUtf8(kSqlInserirParticipanteTCE), p, &t_); }, erro,
+                            c.linha))
                     continue;
                 lido = lerParticipante(participante);
             }
@@ -185,7 +186,7 @@ public:
                     .value(QString::fromUtf8(kSqlLicitacaoValor), {{"ug", ug}, {"numero", numero}, {"tipo", tipo}}, &t_)
                     .asCurrency();
             db::Query soma(banco_, &t_);
-            soma.setSql(QString::fromUtf8(kSqlSomaParticipantes));
+            soma.setSql(QString::fromUtf8(kSqlSomaParticipantesTCE));
             soma.bind("ug", ug).bind("numero", numero).bind("tipo", tipo);
             soma.open();
             const bool temSoma = soma.field("QUANTOS").asInt() > 0;
@@ -211,8 +212,8 @@ public:
                     db::Params novo = participante;
                     novo.insert(novo.end(), {{"valor", lido->valor + valor},
                                              {"data", lido->data < validade ? validade : lido->data}});
-                    banco_.execute(QString::fromUtf8(kSqlAlterarParticipante), novo, &t_);
-                    banco_.execute(QString::fromUtf8(kSqlInserirContrato), p, &t_);
+                    banco_.execute(QString::fromUtf8(kSqlAlterarParticipanteTCE), novo, &t_);
+                    banco_.execute(QString::fromUtf8(kSqlInserirContratoTCE), p, &t_);
                 },
                 erro, c.linha);
             if (gravado)
@@ -245,7 +246,7 @@ public:
                                {"valor", c.valor("VALOR")},
                                {"operador", ctx().CpfOperador},
                                {"datacad", QDate::currentDate()}});
-            if (gravar([&] { banco_.execute(QString::fromUtf8(kSqlInserirAditivo), p, &t_); },
+            if (gravar([&] { banco_.execute(QString::fromUtf8(kSqlInserirAditivoTCE), p, &t_); },
                        QStringLiteral("Erro ao importar o Aditivo: %1 da Licitação %2, modalidade: %3")
                            .arg(c.texto("NUMERO"), numero, tipo),
                        c.linha))
@@ -262,7 +263,7 @@ private:
     std::optional<Participante> lerParticipante(const db::Params& chave)
     {
         db::Query q(banco_, &t_);
-        q.setSql(QString::fromUtf8(kSqlLerParticipante));
+        q.setSql(QString::fromUtf8(kSqlLerParticipanteTCE));
         q.bind(chave);
         q.open();
         if (q.isEmpty())
