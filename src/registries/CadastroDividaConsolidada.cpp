@@ -52,20 +52,10 @@ QString exercicio()
     return ctx().CompetenciaAtual.mid(2, 4);
 }
 
-CampoRegistro campoDivida(const QString& nome, const QString& rotulo, Entrada e, int tamanho = 0)
-{
-    CampoRegistro c;
-    c.nome = nome;
-    c.rotulo = rotulo;
-    c.entrada = e;
-    c.tamanho = tamanho;
-    return c;
-}
-
 CampoRegistro lookup(const QString& nome, const QString& rotulo, const QString& dataset, const QString& chave,
                      const QString& texto)
 {
-    CampoRegistro c = campoDivida(nome, rotulo, Entrada::Lookup);
+    CampoRegistro c = campoRegistro(nome, rotulo, Entrada::Lookup);
     c.lookupDataset = dataset;
     c.lookupChave = chave;
     c.lookupTexto = texto;
@@ -137,28 +127,28 @@ RegistryDef registroDividaConsolidada()
                {"ANO", "Ano", {}},
                {"ORIGEM", "Origem da Dívida", {}},
                {"VALOR_PRINCIPAL", "Valor Principal", "#,##0.00"}};
-    CampoRegistro tipo = campoDivida("TIPO", "Tipo da Dívida", Entrada::Radio);
+    CampoRegistro tipo = campoRegistro("TIPO", "Tipo da Dívida", Entrada::Radio);
     tipo.textos = kTiposDivida;
     for (int i = 1; i <= kTiposDivida.size(); ++i)
         tipo.valores << QString::number(i);
-    d.campos = {campoDivida("ID_DIVIDA", "Identificador", Entrada::Digitos, 4),
+    d.campos = {campoRegistro("ID_DIVIDA", "Identificador", Entrada::Digitos, 4),
                 lookup("UND_GESTORA", "Unidade Gestora", "tbEmpresa", "UND_GESTORA", "RAZSOC"),
-                campoDivida("NUMERO", "Nº Termo Parcelamento", Entrada::Maiuscula, 15),
-                campoDivida("DATA", "Data (Termo Parcelamento)", Entrada::Data),
-                campoDivida("ANO", "Ano (Termo Parcelamento)", Entrada::Digitos, 4),
-                campoDivida("ORIGEM", "Origem da Dívida", Entrada::Maiuscula, 120),
+                campoRegistro("NUMERO", "Nº Termo Parcelamento", Entrada::Maiuscula, 15),
+                campoRegistro("DATA", "Data (Termo Parcelamento)", Entrada::Data),
+                campoRegistro("ANO", "Ano (Termo Parcelamento)", Entrada::Digitos, 4),
+                campoRegistro("ORIGEM", "Origem da Dívida", Entrada::Maiuscula, 120),
                 tipo,
                 lookup("CONTABIL_PCASP", "Contábil (PCASP) - F1", "cdsContasPCASP", "CODIGO", "DESCRICAO"),
-                campoDivida("VALOR_PRINCIPAL", "Valor PRINCIPAL ", Entrada::Dinheiro),
-                campoDivida("VALOR_ENTE", "Valor (Ente)", Entrada::Dinheiro),
-                campoDivida("VALOR_SEGURADO", "Valor (Segurado)", Entrada::Dinheiro),
-                campoDivida("VALOR_ACRESCIMOS", "Valor (Acréscimos)", Entrada::Dinheiro),
-                campoDivida("VALOR_CANCELADO", "Valor CANCELADO", Entrada::Dinheiro),
-                campoDivida("INDICE_ATUALIZACAO", "Índice de Atualização", Entrada::Dinheiro),
+                campoRegistro("VALOR_PRINCIPAL", "Valor PRINCIPAL ", Entrada::Dinheiro),
+                campoRegistro("VALOR_ENTE", "Valor (Ente)", Entrada::Dinheiro),
+                campoRegistro("VALOR_SEGURADO", "Valor (Segurado)", Entrada::Dinheiro),
+                campoRegistro("VALOR_ACRESCIMOS", "Valor (Acréscimos)", Entrada::Dinheiro),
+                campoRegistro("VALOR_CANCELADO", "Valor CANCELADO", Entrada::Dinheiro),
+                campoRegistro("INDICE_ATUALIZACAO", "Índice de Atualização", Entrada::Dinheiro),
                 lookup("FORNECEDOR", "Credor da Dívida", "cdsCredores", "CPFCNPJ", "NOME"),
-                campoDivida("NUMERO_PARCELAS", "Nº de Parcelas", Entrada::Digitos, 4),
-                campoDivida("DIA_VENCIMENTO", "Dia do Vencimento", Entrada::Digitos, 2),
-                campoDivida("DESCRICAO", "Descrição", Entrada::Memo, 255)};
+                campoRegistro("NUMERO_PARCELAS", "Nº de Parcelas", Entrada::Digitos, 4),
+                campoRegistro("DIA_VENCIMENTO", "Dia do Vencimento", Entrada::Digitos, 2),
+                campoRegistro("DESCRICAO", "Descrição", Entrada::Memo, 255)};
     d.botoes = {{QStringLiteral("btnJuros"), QStringLiteral("&Juros da Dívida "), true, abrirJuros}};
     d.focoInclusao = QStringLiteral("NUMERO");
     d.focoAlteracao = QStringLiteral("DATA");
