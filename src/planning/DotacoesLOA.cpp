@@ -54,11 +54,6 @@ const QString kSqlIndiceAcao = QStringLiteral("select first 1 %1 from DESPESA wh
 const QString kSqlAjusta =
     QStringLiteral("update TBLOADESPESAS set VL_PROPOSTA = :valor where ANOLOA = :anoloa and") + kCondCompleta;
 
-bool existeDotacao(db::Database& banco, const QString& sql, const db::Params& p, db::Transaction* t = nullptr)
-{
-    return banco.value(sql, p, t).asInteger() > 0;
-}
-
 db::Params classificacao(const DotacaoLOA& d, bool completa, const QString& prefixo = {})
 {
     db::Params p{{prefixo + "orgao", d.orgao},
@@ -92,17 +87,17 @@ QString completarNatureza(const QString& ndesp)
 
 bool naturezaOferecida(db::Database& banco, const QString& ndesp)
 {
-    return existeDotacao(banco, kSqlNatureza, {{"codigo", ndesp}});
+    return existeRegistro(banco, kSqlNatureza, {{"codigo", ndesp}});
 }
 
 bool subfuncaoOferecida(db::Database& banco, const QString& codigo)
 {
-    return existeDotacao(banco, kSqlSubFuncaoLOA, {{"codigo", codigo}});
+    return existeRegistro(banco, kSqlSubFuncaoLOA, {{"codigo", codigo}});
 }
 
 bool fonteOferecida(db::Database& banco, const QString& fonte, const QString& versaoFonte)
 {
-    return existeDotacao(banco, kSqlFonte, {{"codigo", fonte}, {"versao", versaoFonte.toInt()}});
+    return existeRegistro(banco, kSqlFonte, {{"codigo", fonte}, {"versao", versaoFonte.toInt()}});
 }
 
 bool dotacaoCompleta(db::Database& banco, const DotacaoLOA& d, const QString& versaoFonte)
@@ -301,7 +296,7 @@ bool gravarDotacaoLOA(db::Database& banco, const QString& anoLoa, const DotacaoL
     p.push_back({QStringLiteral("operador"), cpfOperador});
     const bool mesmaChave = original && classificacao(d, true) == classificacao(*original, true);
     const bool duplicada =
-        (inclusao || !mesmaChave) && existeDotacao(banco, kSqlDotacaoExiste, comAno(classificacao(d, true), anoLoa));
+        (inclusao || !mesmaChave) && existeRegistro(banco, kSqlDotacaoExiste, comAno(classificacao(d, true), anoLoa));
     if (duplicada) {
         ui().error(inclusao ? kMsgFuncionalJaCadastrada : kMsgAlteracaoDotacaoRecusada);
         return false;
@@ -361,8 +356,8 @@ bool ajustarDespesa(db::Database& banco, const PlanoLOA& plano, AjusteDespesa mo
                 const db::Value v = banco.value(kSqlIndiceAcao.arg(QStringLiteral("IND_ANO_0%1").arg(plano.periodo)),
                                                 classificacao(d, false), &t);
                 if (v.isNull() &&
-                    !existeDotacao(banco, QStringLiteral("select count(*) from DESPESA where") + kCondClassificacao,
-                                   classificacao(d, false), &t))
+                    !existeRegistro(banco, QStringLiteral("select count(*) from DESPESA where") + kCondClassificacao,
+                                    classificacao(d, false), &t))
                     continue; // no PPA action: left alone
                 indice = v.asCurrency();
             }

@@ -64,11 +64,6 @@ db::Params chaveReceita(const PrevisaoLOA& p, const QString& anoLoa)
         {"codigo", p.codigo}, {"fonte", p.fonte}, {"unidade", p.undGestora}, {"anoloa", anoLoa}, {"tipo", p.tipoLanc}};
 }
 
-bool existeReceita(db::Database& banco, const QString& sql, const db::Params& p, db::Transaction* t = nullptr)
-{
-    return banco.value(sql, p, t).asInteger() > 0;
-}
-
 struct Divisao {
     QString fonte;
     Currency percentual;
@@ -165,10 +160,10 @@ bool gravarPrevisaoLOA(db::Database& banco, const PlanoLOA& plano, const Previsa
 {
     const int tipos[] = {kLancReceita, kDeducaoFundeb, kDeducaoRendimentos, kOutrasDeducoes};
     const bool valido =
-        existeReceita(banco, kSqlCodigoListado, {{"codigo", p.codigo}, {"versao", c.versaoReceita.toInt()}}) &&
+        existeRegistro(banco, kSqlCodigoListado, {{"codigo", p.codigo}, {"versao", c.versaoReceita.toInt()}}) &&
         std::find(std::begin(tipos), std::end(tipos), p.tipoLanc) != std::end(tipos) &&
-        existeReceita(banco, kSqlUnidadeListada, {{"unidade", p.undGestora}}) &&
-        existeReceita(banco, kSqlFonteListada, {{"fonte", p.fonte}, {"versao", c.versaoFonte.toInt()}}) &&
+        existeRegistro(banco, kSqlUnidadeListada, {{"unidade", p.undGestora}}) &&
+        existeRegistro(banco, kSqlFonteListada, {{"fonte", p.fonte}, {"versao", c.versaoFonte.toInt()}}) &&
         (modo != ModoPrevisao::Alteracao || original);
     if (!valido) {
         ui().warning(kMsgInformacoesInvalidas);
@@ -195,7 +190,7 @@ bool gravarPrevisaoLOA(db::Database& banco, const PlanoLOA& plano, const Previsa
         if (previsaoCongelada(banco, plano, *original))
             return false; // the law fixed it
         const bool outraChave = chaveReceita(p, plano.anoLoa) != chaveReceita(*original, plano.anoLoa);
-        if (outraChave && existeReceita(banco, kSqlPrevisaoExiste, chaveReceita(p, plano.anoLoa))) {
+        if (outraChave && existeRegistro(banco, kSqlPrevisaoExiste, chaveReceita(p, plano.anoLoa))) {
             ui().error(kMsgAlteracaoReceitaLOA);
             return false;
         }
@@ -213,7 +208,7 @@ bool gravarPrevisaoLOA(db::Database& banco, const PlanoLOA& plano, const Previsa
     // the forecast as it was.
     const bool apagarAntes = modo == ModoPrevisao::Redistribuicao && usaDivisoes(plano.anoLoa);
     const auto splits = usaDivisoes(plano.anoLoa) ? divisoes(banco, p.codigo, c.versaoReceita) : std::vector<Divisao>{};
-    if (!apagarAntes && existeReceita(banco, kSqlPrevisaoExiste, chaveReceita(p, plano.anoLoa))) {
+    if (!apagarAntes && existeRegistro(banco, kSqlPrevisaoExiste, chaveReceita(p, plano.anoLoa))) {
         ui().error(kMsgReceitaJaPrevista);
         return false;
     }
@@ -238,7 +233,7 @@ bool gravarPrevisaoLOA(db::Database& banco, const PlanoLOA& plano, const Previsa
             PrevisaoLOA parte = p;
             parte.fonte = splits[i].fonte;
             parte.vlProposta = partes[i];
-            if (existeReceita(banco, kSqlPrevisaoExiste, chaveReceita(parte, plano.anoLoa), &t)) {
+            if (existeRegistro(banco, kSqlPrevisaoExiste, chaveReceita(parte, plano.anoLoa), &t)) {
                 recusadas << QStringLiteral("Receita já prevista na fonte: ") + parte.fonte +
                                  QStringLiteral(", para a Unidade Gestora: ") + p.undGestora + QStringLiteral(".");
                 continue;
@@ -281,12 +276,12 @@ bool excluirPrevisaoLOA(db::Database& banco, const PlanoLOA& plano, const Previs
     bool excluida = false;
     banco.atomically([&](db::Transaction& t) {
         const db::Value lei = banco.value(kSqlLeiAtual, chaveReceita(p, plano.anoLoa), &t);
-        if (lei.isNull() && !existeReceita(banco, kSqlPrevisaoExiste, chaveReceita(p, plano.anoLoa), &t))
+        if (lei.isNull() && !existeRegistro(banco, kSqlPrevisaoExiste, chaveReceita(p, plano.anoLoa), &t))
             return;
         if (lei.asCurrency() != Currency())
             return;
         if (plano.anoLoa == c.anoExercicio &&
-            !existeReceita(banco, kSqlRecebimentos, {{"ano", c.anoExercicio}, {"codigo", p.codigo}}, &t))
+            !existeRegistro(banco, kSqlRecebimentos, {{"ano", c.anoExercicio}, {"codigo", p.codigo}}, &t))
             banco.execute(kSqlApagaContas, {{"codigo", p.codigo}, {"unidade", p.undGestora}}, &t);
         excluida = banco.execute(kSqlExcluiPrevisao, chaveReceita(p, plano.anoLoa), &t) > 0;
     });
@@ -329,7 +324,7 @@ bool concederAumento(db::Database& banco, const PlanoLOA& plano, const QString& 
 
 bool avisarReceitaSemFonte(db::Database& banco, const QString& anoLoa)
 {
-    if (!existeReceita(banco, kSqlSemFonte, {{"anoloa", anoLoa}}))
+    if (!existeRegistro(banco, kSqlSemFonte, {{"anoloa", anoLoa}}))
         return false;
     ui().error(kMsgReceitaLOASemFonte);
     return true;
