@@ -1,4 +1,5 @@
 #include "registries/ImportacaoLicitacoesTCE.h"
+#include "registries/SqlLicitacao.h"
 
 #include "core/ConfigFiles.h"
 #include "core/Contexto.h"
@@ -36,23 +37,13 @@ values (:numero, :tipo, :ug, :descricao, :dthomolog, :qtpropostas, :objeto, :val
 constexpr auto kSqlLerParticipanteTCE = R"(
 select VALOR, DATA from TBLICIFORNEC
  where NUMERO = :numero and TIPOLICI = :tipo and FORNECEDOR = :fornecedor and UND_GESTORA = :ug)";
-constexpr auto kSqlInserirParticipanteTCE = R"(
-insert into TBLICIFORNEC (NUMERO, TIPOLICI, UND_GESTORA, FORNECEDOR, VALOR, DATA)
-values (:numero, :tipo, :ug, :fornecedor, :valor, :data))";
 constexpr auto kSqlAlterarParticipanteTCE = R"(
 update TBLICIFORNEC set VALOR = :valor, DATA = :data
  where NUMERO = :numero and TIPOLICI = :tipo and FORNECEDOR = :fornecedor and UND_GESTORA = :ug)";
-constexpr auto kSqlSomaParticipantesTCE = R"(
-select sum(VALOR) as SOMA, count(*) as QUANTOS from TBLICIFORNEC
- where UND_GESTORA = :ug and NUMERO = :numero and TIPOLICI = :tipo)";
 constexpr auto kSqlContratoExiste = R"(
 select count(*) from TBCONTRATO
  where NUMERO = :contrato and LICITACAO = :numero and TIPOLICI = :tipo and UND_GESTORA = :ug
    and FORNECEDOR = :fornecedor)";
-constexpr auto kSqlInserirContratoTCE = R"(
-insert into TBCONTRATO (NUMERO, LICITACAO, TIPOLICI, UND_GESTORA, FORNECEDOR, DATA, VALOR, OPERADOR, DATACAD)
-values (:contrato, :numero, :tipo, :ug, :fornecedor, :data, :valor, :operador, :datacad))";
-
 // The contract of an amendment is found by its number alone.
 constexpr auto kSqlContratoDoAditivo = R"(
 select first 1 LICITACAO, TIPOLICI, FORNECEDOR from TBCONTRATO where NUMERO = :contrato)";
@@ -60,10 +51,6 @@ constexpr auto kSqlAditivoExiste = R"(
 select count(*) from TBADITIVOLICI
  where NUMERO = :aditivo and LICITACAO = :numero and TIPOLICI = :tipo and FORNECEDOR = :fornecedor
    and UND_GESTORA = :ug)";
-constexpr auto kSqlInserirAditivoTCE = R"(
-insert into TBADITIVOLICI (NUMERO, LICITACAO, TIPOLICI, UND_GESTORA, FORNECEDOR, DATA, VALOR, OPERADOR, DATACAD)
-values (:aditivo, :numero, :tipo, :ug, :fornecedor, :data, :valor, :operador, :datacad))";
-
 QStringList codigosModalidade()
 {
     QStringList r;
@@ -171,8 +158,7 @@ public:
             if (!lido) {
                 db::Params p = participante;
                 p.insert(p.end(), {{"valor", antigo ? c.valor("VALOR") : Currency()}, {"data", validade}});
-                if (!gravar([&] { banco_.execute(QString::fromUtf8(kSqlInserirParticipanteTCE), p, &t_); }, erro,
-                            c.linha))
+                if (!gravar([&] { banco_.execute(QString::fromUtf8(kSqlInserirParticipante), p, &t_); }, erro, c.linha))
                     continue;
                 lido = lerParticipante(participante);
             }
@@ -186,7 +172,7 @@ public:
                     .value(QString::fromUtf8(kSqlLicitacaoValor), {{"ug", ug}, {"numero", numero}, {"tipo", tipo}}, &t_)
                     .asCurrency();
             db::Query soma(banco_, &t_);
-            soma.setSql(QString::fromUtf8(kSqlSomaParticipantesTCE));
+            soma.setSql(QString::fromUtf8(kSqlSomaParticipantes));
             soma.bind("ug", ug).bind("numero", numero).bind("tipo", tipo);
             soma.open();
             const bool temSoma = soma.field("QUANTOS").asInt() > 0;
@@ -213,7 +199,7 @@ public:
                     novo.insert(novo.end(), {{"valor", lido->valor + valor},
                                              {"data", lido->data < validade ? validade : lido->data}});
                     banco_.execute(QString::fromUtf8(kSqlAlterarParticipanteTCE), novo, &t_);
-                    banco_.execute(QString::fromUtf8(kSqlInserirContratoTCE), p, &t_);
+                    banco_.execute(QString::fromUtf8(kSqlInserirContrato), p, &t_);
                 },
                 erro, c.linha);
             if (gravado)
@@ -246,7 +232,7 @@ public:
                                {"valor", c.valor("VALOR")},
                                {"operador", ctx().CpfOperador},
                                {"datacad", QDate::currentDate()}});
-            if (gravar([&] { banco_.execute(QString::fromUtf8(kSqlInserirAditivoTCE), p, &t_); },
+            if (gravar([&] { banco_.execute(QString::fromUtf8(kSqlInserirAditivo), p, &t_); },
                        QStringLiteral("Erro ao importar o Aditivo: %1 da Licitação %2, modalidade: %3")
                            .arg(c.texto("NUMERO"), numero, tipo),
                        c.linha))
