@@ -28,11 +28,6 @@ bool receita(const Row& r)
     return r[QStringLiteral("TIPO")].asString().trimmed() == QLatin1String("0001");
 }
 
-QString textoIndice(const Row& r, const char* c)
-{
-    return r[QString::fromLatin1(c)].asString().trimmed();
-}
-
 void cabecalhoColunas(Report& r, const QString& codigo, const QString& descricao, const QString& valor)
 {
     const Font cab = sans(7, true);
@@ -57,6 +52,11 @@ void linhaValor(Band& b, double y, std::function<QString()> legenda, std::functi
 }
 
 } // namespace
+
+QString textoLinhaLOA(const Row& r, const char* coluna)
+{
+    return r[QString::fromLatin1(coluna)].asString().trimmed();
+}
 
 QString receitaIndice(const QString& codigo)
 {
@@ -95,11 +95,11 @@ TQr_Rel_LOA_Indice::TQr_Rel_LOA_Indice(const QString& nome, Variante variante)
     cabecalhoColunas(*this, QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Valor R$"));
 
     Group& g = addGroup([variante](const Row& r) {
-        QString k = textoIndice(r, "TIPO");
+        QString k = textoLinhaLOA(r, "TIPO");
         if (variante == Variante::Educacao || variante == Variante::Fundeb)
-            k += u'|' + textoIndice(r, "FONTE");
+            k += u'|' + textoLinhaLOA(r, "FONTE");
         if (variante == Variante::Fundeb)
-            k += u'|' + textoIndice(r, "DESC3");
+            k += u'|' + textoLinhaLOA(r, "DESC3");
         return k;
     });
     g.header.name = QStringLiteral("GroupHeaderBand1");
@@ -120,10 +120,10 @@ TQr_Rel_LOA_Indice::TQr_Rel_LOA_Indice(const QString& nome, Variante variante)
             case Variante::Fundeb:
                 break;
             }
-            QString t = QStringLiteral("DESPESAS NA FONTE: ") + textoIndice(row(), "FONTE") + QStringLiteral(" - ") +
-                        textoIndice(row(), "DESC1");
+            QString t = QStringLiteral("DESPESAS NA FONTE: ") + textoLinhaLOA(row(), "FONTE") + QStringLiteral(" - ") +
+                        textoLinhaLOA(row(), "DESC1");
             if (variante == Variante::Fundeb)
-                t += QStringLiteral(" (") + textoIndice(row(), "DESC3") + u')';
+                t += QStringLiteral(" (") + textoLinhaLOA(row(), "DESC3") + u')';
             return t;
         },
         sans(8, true));
@@ -136,7 +136,7 @@ TQr_Rel_LOA_Indice::TQr_Rel_LOA_Indice(const QString& nome, Variante variante)
             const bool r = receita(row());
             if (porFonte)
                 return r ? QStringLiteral("Total(a)  R$")
-                         : QStringLiteral("Total (FT") + textoIndice(row(), "FONTE") + QStringLiteral(")  R$");
+                         : QStringLiteral("Total (FT") + textoLinhaLOA(row(), "FONTE") + QStringLiteral(")  R$");
             if (variante == Variante::Saude)
                 return r ? QStringLiteral("TOTAL DA RECEITA R$") : QStringLiteral("TOTAL DA DESPESA R$");
             return QStringLiteral("Total  R$");
@@ -147,7 +147,7 @@ TQr_Rel_LOA_Indice::TQr_Rel_LOA_Indice(const QString& nome, Variante variante)
             g.footer, 5.5,
             [this] {
                 return receita(row()) ? QString()
-                                      : QStringLiteral("Índice  %      ((FT") + textoIndice(row(), "FONTE") +
+                                      : QStringLiteral("Índice  %      ((FT") + textoLinhaLOA(row(), "FONTE") +
                                             QStringLiteral(") / a)*100");
             },
             [this] { return receita(row()) ? QString() : indicePercentual(grupo_, receita_); });
@@ -162,11 +162,11 @@ TQr_Rel_LOA_Indice::TQr_Rel_LOA_Indice(const QString& nome, Variante variante)
     detail.expression(
         ColIndice::codigo, 0.3, ColIndice::descricao - 1, 4,
         [this, variante, porFonte] {
-            const QString ref = textoIndice(row(), "REFERENCIA1");
+            const QString ref = textoLinhaLOA(row(), "REFERENCIA1");
             if (receita(row()))
                 return receitaIndice(ref);
             if (variante == Variante::Saude)
-                return textoIndice(row(), "FONTE");
+                return textoLinhaLOA(row(), "FONTE");
             return porFonte ? naturezaIndiceModalidade(ref) : naturezaIndice(ref);
         },
         sans(7));
@@ -250,7 +250,9 @@ TQr_Rel_LOA_Educacao_MDE::TQr_Rel_LOA_Educacao_MDE(const QString& anoLOA)
     detail.height = 4.5;
     detail.expression(
         ColIndice::codigo, 0.3, ColIndice::descricao - 1, 4,
-        [this] { return receita(row()) ? receitaMDE(textoIndice(row(), "REFERENCIA1")) : textoIndice(row(), "FONTE"); },
+        [this] {
+            return receita(row()) ? receitaMDE(textoLinhaLOA(row(), "REFERENCIA1")) : textoLinhaLOA(row(), "FONTE");
+        },
         sans(7));
     detail.field(ColIndice::descricao, 0.3, deducoes - ColIndice::descricao - 1, 4, QStringLiteral("DESC0"), {},
                  sans(7));
@@ -262,7 +264,7 @@ TQr_Rel_LOA_Educacao_MDE::TQr_Rel_LOA_Educacao_MDE(const QString& anoLOA)
                  sans(7), Qt::AlignRight);
     detail.beforePrint = [this](Band&) {
         const Currency v1 = row().currency(QStringLiteral("VALOR01"));
-        const QString ref = textoIndice(row(), "REFERENCIA1");
+        const QString ref = textoLinhaLOA(row(), "REFERENCIA1");
         if (receita(row())) {
             s_.bruta += v1;
             s_.deducoes += row().currency(QStringLiteral("VALOR02"));
@@ -279,7 +281,7 @@ TQr_Rel_LOA_Educacao_MDE::TQr_Rel_LOA_Educacao_MDE(const QString& anoLOA)
                 s_.base += v1;
         } else {
             s_.despesa += v1;
-            const QString f = textoIndice(row(), "FONTE");
+            const QString f = textoLinhaLOA(row(), "FONTE");
             for (const char* c : {"114", "115", "541", "542", "543"})
                 if (f == QLatin1String(c))
                     s_.complemento += v1;

@@ -13,11 +13,6 @@ struct ColQDD {
                             largura = 24;
 };
 
-QString textoQDD(const Row& r, const char* c)
-{
-    return r[QString::fromLatin1(c)].asString().trimmed();
-}
-
 } // namespace
 
 TQr_Rel_LOA_QDD::TQr_Rel_LOA_QDD(bool despesaAteModalidade) : FramedReport(HeaderVariant::Subtitle)
@@ -35,17 +30,17 @@ TQr_Rel_LOA_QDD::TQr_Rel_LOA_QDD(bool despesaAteModalidade) : FramedReport(Heade
     orgao.header.expression(
         0, 0.5, w, 4.5,
         [this] {
-            const QString o = textoQDD(row(), "ORGAO");
+            const QString o = textoLinhaLOA(row(), "ORGAO");
             return o.left(2) + QStringLiteral(".0000") +
-                   (textoQDD(row(), "PODER") == QLatin1String("1") ? QStringLiteral(" - LEGISLATIVO")
-                                                                   : QStringLiteral(" - EXECUTIVO"));
+                   (textoLinhaLOA(row(), "PODER") == QLatin1String("1") ? QStringLiteral(" - LEGISLATIVO")
+                                                                        : QStringLiteral(" - EXECUTIVO"));
         },
         sans(8, true));
     orgao.header.expression(
         0, 5, w, 4.5,
         [this] {
-            const QString o = textoQDD(row(), "ORGAO");
-            return o.left(2) + u'.' + o.mid(2) + u'-' + textoQDD(row(), "DESCR_ORGAO");
+            const QString o = textoLinhaLOA(row(), "ORGAO");
+            return o.left(2) + u'.' + o.mid(2) + u'-' + textoLinhaLOA(row(), "DESCR_ORGAO");
         },
         sans(8, true));
     orgao.header.frame(0, 10.5, w, 9);
@@ -67,24 +62,24 @@ TQr_Rel_LOA_QDD::TQr_Rel_LOA_QDD(bool despesaAteModalidade) : FramedReport(Heade
     orgao.footer.afterPrint = [this](Band&) { orgao_ = {}; };
 
     Group& acao = addGroup([](const Row& r) {
-        return textoQDD(r, "ORGAO") + textoQDD(r, "FUNCAO") + textoQDD(r, "SUBFUNCAO") + textoQDD(r, "PROGRAMA") +
-               textoQDD(r, "ACAO");
+        return textoLinhaLOA(r, "ORGAO") + textoLinhaLOA(r, "FUNCAO") + textoLinhaLOA(r, "SUBFUNCAO") +
+               textoLinhaLOA(r, "PROGRAMA") + textoLinhaLOA(r, "ACAO");
     });
     acao.header.name = QStringLiteral("GroupHeaderAcao");
     acao.header.height = 6;
     acao.header.expression(
         0, 1, w, 4.5,
         [this] {
-            return textoQDD(row(), "ORGAO") + u'.' + textoQDD(row(), "FUNCAO") + u'.' + textoQDD(row(), "SUBFUNCAO") +
-                   u'.' + textoQDD(row(), "PROGRAMA") + u'.' + textoQDD(row(), "ACAO") + QStringLiteral(" - ") +
-                   textoQDD(row(), "DESCR_ACAO");
+            return textoLinhaLOA(row(), "ORGAO") + u'.' + textoLinhaLOA(row(), "FUNCAO") + u'.' +
+                   textoLinhaLOA(row(), "SUBFUNCAO") + u'.' + textoLinhaLOA(row(), "PROGRAMA") + u'.' +
+                   textoLinhaLOA(row(), "ACAO") + QStringLiteral(" - ") + textoLinhaLOA(row(), "DESCR_ACAO");
         },
         sans(7.5, true));
     acao.footer.name = QStringLiteral("GroupFooterAcao");
     acao.footer.height = 6;
     acao.footer.expression(
         ColQDD::descricao, 1, ColQDD::total - ColQDD::descricao - 1, 4,
-        [this] { return QStringLiteral("Total da Ficha Orçamentária - ") + textoQDD(row(), "CONTROLE"); }, cab,
+        [this] { return QStringLiteral("Total da Ficha Orçamentária - ") + textoLinhaLOA(row(), "CONTROLE"); }, cab,
         Qt::AlignRight);
     acao.footer.expression(
         ColQDD::total, 1, ColQDD::largura, 4, [this] { return ficha_.format(); }, cab, Qt::AlignRight);
@@ -106,16 +101,16 @@ TQr_Rel_LOA_QDD::TQr_Rel_LOA_QDD(bool despesaAteModalidade) : FramedReport(Heade
         const Currency v = row().currency(QStringLiteral("VL_PROPOSTA"));
         if (despesaAteModalidade) {
             classificacao->text = d.isNull() ? QStringLiteral("Código da Modalidade não cadastrado!")
-                                             : naturezaIndiceModalidade(textoQDD(row(), "NDESP"));
+                                             : naturezaIndiceModalidade(textoLinhaLOA(row(), "NDESP"));
             descricao->text = d.asString().trimmed();
         } else {
             // A nature missing from the registry prints nothing and adds nothing.
             if (d.isNull())
                 return;
-            classificacao->text = naturezaIndice(textoQDD(row(), "NDESP"));
+            classificacao->text = naturezaIndice(textoLinhaLOA(row(), "NDESP"));
             descricao->text = d.asString().trimmed();
-            sequencia->text = textoQDD(row(), "SEQUENCIA");
-            fonte->text = textoQDD(row(), "FONTE");
+            sequencia->text = textoLinhaLOA(row(), "SEQUENCIA");
+            fonte->text = textoLinhaLOA(row(), "FONTE");
         }
         valor->text = v.format();
         ficha_ += v;
