@@ -1,4 +1,5 @@
 #include "execution/AnulacaoEmpenho.h"
+#include "execution/Gravacao.h"
 
 #include "core/Funcoes.h"
 #include "core/Contexto.h"
@@ -31,43 +32,35 @@ select e.VALOR,
 
 // Two annulments of one commitment queue here, so the second reads the
 // balances with the first already in them.
-const QString kSqlTravarEmpenho = QStringLiteral(R"(select NEMP from TBEMPENHO where NEMP = :nemp with lock)");
+const QString kSqlTravarEmpenhoAnulacao = QStringLiteral(R"(select NEMP from TBEMPENHO where NEMP = :nemp with lock)");
 
-const QString kSqlMaiorCodigo =
+const QString kSqlMaiorCodigoAnulacao =
     QStringLiteral(R"(select max(CODIGO) from TBESTORNOEMP where CODIGO > :base and CODIGO < :teto)");
 
-const QString kSqlInserir = QStringLiteral(R"(
+const QString kSqlInserirAnulacao = QStringLiteral(R"(
 insert into TBESTORNOEMP (CODIGO, EMPENHO, ORGAO, ANO, DATA, VALOR, MOTIVO, LIQUIDADO, MMAA, DATACAD, OPERADOR,
                           NOME_EMITENTE, TIPO_MOTIVO)
 values (:CODIGO, :EMPENHO, :ORGAO, :ANO, :DATA, :VALOR, :MOTIVO, :LIQUIDADO, :MMAA, :DATACAD, :OPERADOR,
         :NOME_EMITENTE, :TIPO_MOTIVO))");
 
 // An alteration changes only the reason, its kind and the liquidated mark.
-const QString kSqlAlterar = QStringLiteral(R"(
+const QString kSqlAlterarAnulacao = QStringLiteral(R"(
 update TBESTORNOEMP set MOTIVO = :MOTIVO, TIPO_MOTIVO = :TIPO_MOTIVO, LIQUIDADO = :LIQUIDADO, OPERADOR = :OPERADOR,
        NOME_EMITENTE = :NOME_EMITENTE
  where CODIGO = :CODIGO)");
 
-const QString kSqlLer = QStringLiteral(R"(select * from TBESTORNOEMP where CODIGO = :codigo)");
-const QString kSqlExcluir = QStringLiteral(R"(delete from TBESTORNOEMP where CODIGO = :codigo)");
+const QString kSqlLerAnulacao = QStringLiteral(R"(select * from TBESTORNOEMP where CODIGO = :codigo)");
+const QString kSqlExcluirUmaAnulacao = QStringLiteral(R"(delete from TBESTORNOEMP where CODIGO = :codigo)");
 
-const QString kSqlTravarDotacao = QStringLiteral(R"(
+const QString kSqlTravarDotacaoAnulacao = QStringLiteral(R"(
 select ANOLOA from TBLOADESPESAS
  where ANOLOA = :ano and ORGAO = :orgao and FUNCAO = :funcao and SUBFUNCAO = :subfuncao and PROGRAMA = :programa
    and ACAO = :acao and NDESP = :ndesp and FONTE = :fonte
   with lock)");
 
-constexpr int kMaxTentativas = 25;
-const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
-
 qint64 base(int grupo)
 {
     return qint64(grupo) * 1000000;
-}
-
-bool perdeuCorrida(const db::DbError& err)
-{
-    return err.isUniqueKey() || err.hasCode(db::DbError::kUpdateConflict) || err.hasCode(db::DbError::kLockConflict);
 }
 
 Currency moeda(const db::Query& q, const char* campo)
@@ -106,7 +99,7 @@ db::Params parametros(const AnulacaoEmpenho& a)
             {"TIPO_MOTIVO", a.TIPO_MOTIVO}};
 }
 
-db::Params chaveDotacao(const Empenho& e)
+db::Params chaveDotacaoAnulacao(const Empenho& e)
 {
     return {{"ano", e.ANOLOA},        {"orgao", e.ORGAO}, {"funcao", e.FUNCAO}, {"subfuncao", e.SUBFUNCAO},
             {"programa", e.PROGRAMA}, {"acao", e.ACAO},   {"ndesp", e.NDESP},   {"fonte", e.FONTE}};
@@ -139,16 +132,16 @@ FimGravacao inserir(db::Database& banco, AnulacaoEmpenho& a, const ContextoAnula
     for (int tentativa = 0;; ++tentativa) {
         try {
             banco.atomically([&](db::Transaction& t) {
-                banco.value(kSqlTravarEmpenho, {{"nemp", a.EMPENHO}}, &t);
+                banco.value(kSqlTravarEmpenhoAnulacao, {{"nemp", a.EMPENHO}}, &t);
                 const SaldosAnulacao s = lerSaldos(banco, a.EMPENHO, &t);
                 if (a.VALOR > s.aPagar || a.VALOR > s.aLiquidar) {
                     fim = FimGravacao::Saldo;
                     return;
                 }
                 const db::Value maior =
-                    banco.value(kSqlMaiorCodigo, {{"base", base(c.grupo)}, {"teto", base(c.grupo + 1)}}, &t);
+                    banco.value(kSqlMaiorCodigoAnulacao, {{"base", base(c.grupo)}, {"teto", base(c.grupo + 1)}}, &t);
                 a.CODIGO = int(maior.isNull() ? base(c.grupo) + 1 : maior.asInteger() + 1);
-                banco.execute(kSqlInserir, parametros(a), &t);
+                banco.execute(kSqlInserirAnulacao, parametros(a), &t);
                 fim = FimGravacao::Gravado;
             });
             return fim;
@@ -281,7 +274,7 @@ bool gravarAnulacao(db::Database& banco, AnulacaoEmpenho& a, bool inclusao, cons
     a.OPERADOR = c.cpfOperador;
     if (!inclusao) {
         try {
-            banco.atomically([&](db::Transaction& t) { banco.execute(kSqlAlterar, parametros(a), &t); });
+            banco.atomically([&](db::Transaction& t) { banco.execute(kSqlAlterarAnulacao, parametros(a), &t); });
             return true;
         } catch (const db::DbError&) {
             ui().error(kMsgErroGravacaoAnulacao);
@@ -310,7 +303,7 @@ bool gravarAnulacao(db::Database& banco, AnulacaoEmpenho& a, bool inclusao, cons
     return false;
 }
 
-void abrirListaAnulacoes(db::Dataset& lista, const ContextoAnulacao& c, int nemp, FiltroFornecedor filtro,
+void abrirListaAnulacoes(db::Dataset& lista, const ContextoAnulacao& c, int nemp, FiltroCredor filtro,
                          const QString& texto)
 {
     QString sql = QStringLiteral(R"(
@@ -329,7 +322,7 @@ select es.CODIGO, es.EMPENHO, f.NOME, es.VALOR, es.LIQUIDADO
     lista.setParam(QStringLiteral("teto"), base(c.grupo + 1));
     if (nemp > 0)
         lista.setParam(QStringLiteral("nemp"), nemp);
-    if (filtro != FiltroFornecedor::Nenhum)
+    if (filtro != FiltroCredor::Nenhum)
         lista.setParam(QStringLiteral("padrao"), fornecedor.padrao);
     lista.open();
     const struct {
@@ -347,7 +340,7 @@ select es.CODIGO, es.EMPENHO, f.NOME, es.VALOR, es.LIQUIDADO
 std::optional<AnulacaoEmpenho> lerAnulacao(db::Database& banco, int codigo)
 {
     db::Query q(banco);
-    q.setSql(kSqlLer);
+    q.setSql(kSqlLerAnulacao);
     q.bind(QStringLiteral("codigo"), codigo);
     q.open();
     if (q.isEmpty())
@@ -402,14 +395,14 @@ bool excluirAnulacao(db::Database& banco, int codigo, const ContextoAnulacao& c)
             if (e) {
                 // Held like a commitment save holds it, so a commitment saved
                 // meanwhile and this delete cannot both spend the same credit.
-                banco.value(kSqlTravarDotacao, chaveDotacao(*e), &t);
+                banco.value(kSqlTravarDotacaoAnulacao, chaveDotacaoAnulacao(*e), &t);
                 saldo = saldoAnualDotacao(banco, *e, c, &t);
                 if (saldo < a->VALOR) {
                     fim = Fim::Saldo;
                     return;
                 }
             }
-            banco.execute(kSqlExcluir, {{"codigo", codigo}}, &t);
+            banco.execute(kSqlExcluirUmaAnulacao, {{"codigo", codigo}}, &t);
         });
     } catch (const db::DbError&) {
         ui().error(kMsgAnulacaoComReferencia, kCaptionAtencao);

@@ -120,7 +120,7 @@ bool gravarAnulacao(db::Database& banco, AnulacaoEmpenho& a, bool inclusao, cons
 // LIQUIDADO of the competência's annulments in the work group's block;
 // `nemp` above 0 keeps one commitment. `filtro` as in the liquidation list.
 void abrirListaAnulacoes(db::Dataset& lista, const ContextoAnulacao& c, int nemp = 0,
-                         FiltroFornecedor filtro = FiltroFornecedor::Nenhum, const QString& texto = {});
+                         FiltroCredor filtro = FiltroCredor::Nenhum, const QString& texto = {});
 
 std::optional<AnulacaoEmpenho> lerAnulacao(db::Database& banco, int codigo);
 // "&Excluir": the freeze, the day of registration, the appropriation's free

@@ -61,7 +61,7 @@ void abrir(db::Dataset& ds, const QString& sql, int nemp)
     ds.open();
 }
 
-Currency moeda(const db::Query& q, const char* campo)
+Currency moedaConsulta(const db::Query& q, const char* campo)
 {
     const db::Value v = q.field(QString::fromLatin1(campo));
     return v.isNull() ? Currency() : v.asCurrency();
@@ -69,16 +69,16 @@ Currency moeda(const db::Query& q, const char* campo)
 
 } // namespace
 
-ClausulaFornecedor clausulaFornecedor(FiltroFornecedor filtro, const QString& texto, const QString& ordem)
+ClausulaFornecedor clausulaFornecedor(FiltroCredor filtro, const QString& texto, const QString& ordem)
 {
     switch (filtro) {
-    case FiltroFornecedor::Nome:
+    case FiltroCredor::Nome:
         return {QStringLiteral(R"(and f.NOME like :padrao escape '\' order by f.NOME)"), escaparLike(texto) + u'%'};
-    case FiltroFornecedor::Cpf:
-    case FiltroFornecedor::Cnpj:
+    case FiltroCredor::Cpf:
+    case FiltroCredor::Cnpj:
         return {QStringLiteral(R"(and f.CPFCNPJ like :padrao escape '\' order by f.CPFCNPJ)"),
-                (filtro == FiltroFornecedor::Cpf ? QStringLiteral("000") : QString()) + escaparLike(texto) + u'%'};
-    case FiltroFornecedor::Nenhum:
+                (filtro == FiltroCredor::Cpf ? QStringLiteral("000") : QString()) + escaparLike(texto) + u'%'};
+    case FiltroCredor::Nenhum:
         break;
     }
     return {ordem, QString()};
@@ -177,8 +177,8 @@ DetalheEmpenho detalheEmpenho(db::Database& banco, int nemp)
     q.open();
     if (q.isEmpty())
         return {};
-    return {moeda(q, "VALOR"),          moeda(q, "ANULADO"),   moeda(q, "PAGO"),
-            moeda(q, "PAGO_ESTORNADO"), moeda(q, "LIQUIDADO"), moeda(q, "LIQ_ESTORNADO")};
+    return {moedaConsulta(q, "VALOR"),          moedaConsulta(q, "ANULADO"),   moedaConsulta(q, "PAGO"),
+            moedaConsulta(q, "PAGO_ESTORNADO"), moedaConsulta(q, "LIQUIDADO"), moedaConsulta(q, "LIQ_ESTORNADO")};
 }
 
 } // namespace tavrin

@@ -26,7 +26,7 @@ enum class BuscaEmpenho {
 
 // The creditor filters of the execution lists: name, or document with
 // "CPF" (stored as "000" + the 11 digits) or "CNPJ", each "begins with".
-enum class FiltroFornecedor { Nenhum, Nome, Cpf, Cnpj };
+enum class FiltroCredor { Nenhum, Nome, Cpf, Cnpj };
 
 // The end of a list's query for a creditor filter (the creditor joined as
 // `f`): the condition and its order, or `ordem` alone with no filter; and
@@ -35,7 +35,7 @@ struct ClausulaFornecedor {
     QString sql;
     QString padrao;
 };
-ClausulaFornecedor clausulaFornecedor(FiltroFornecedor filtro, const QString& texto, const QString& ordem);
+ClausulaFornecedor clausulaFornecedor(FiltroCredor filtro, const QString& texto, const QString& ordem);
 
 // dmFinanceiro.cdsExibirEmp for the inquiry: NEMP, DATA, NOME, VALOR,
 // DESCR, ACAO, NDESP, FONTE, NUMEROLICI, TPLICI, HISTORICO, COMP_HISTORICO

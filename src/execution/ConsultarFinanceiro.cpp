@@ -8,7 +8,7 @@ namespace tavrin {
 
 namespace {
 
-const QString kSqlBase = QStringLiteral(R"(
+const QString kSqlBaseFinanceiro = QStringLiteral(R"(
 select c.*, f.NOME from TBCAIXA c join TBFORNEC f on f.CPFCNPJ = c.FORNECEDOR
  where c.CODCONTA in (select CODIGO from TBPCONTAS where GRUPO_CONTA = :grupo) )");
 
@@ -40,19 +40,19 @@ void abrirConsultaFinanceiro(db::Dataset& lista, ChaveFinanceiro chave, const QS
         sql = kSqlCodigo;
         break;
     case ChaveFinanceiro::Cheque:
-        sql = kSqlBase + QStringLiteral("and c.CHEQUE = :chave") + kOrdem;
+        sql = kSqlBaseFinanceiro + QStringLiteral("and c.CHEQUE = :chave") + kOrdem;
         break;
     case ChaveFinanceiro::Empenho:
-        sql = kSqlBase + QStringLiteral("and c.NEMP = :chave") + kOrdem;
+        sql = kSqlBaseFinanceiro + QStringLiteral("and c.NEMP = :chave") + kOrdem;
         break;
     case ChaveFinanceiro::EmpenhoRP:
-        sql = kSqlBase + QStringLiteral("and c.NEMP_RP = :chave") + kOrdem;
+        sql = kSqlBaseFinanceiro + QStringLiteral("and c.NEMP_RP = :chave") + kOrdem;
         break;
     case ChaveFinanceiro::Documento:
-        sql = kSqlBase + QStringLiteral("and c.DOC_DEBAUT = :chave") + kOrdem;
+        sql = kSqlBaseFinanceiro + QStringLiteral("and c.DOC_DEBAUT = :chave") + kOrdem;
         break;
     case ChaveFinanceiro::NotaFiscal:
-        sql = kSqlBase + QStringLiteral("and c.NUMERONF = :chave") + kOrdem;
+        sql = kSqlBaseFinanceiro + QStringLiteral("and c.NUMERONF = :chave") + kOrdem;
         break;
     }
     lista.close();

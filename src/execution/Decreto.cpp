@@ -37,7 +37,7 @@ select count(*) from TBDECRETO
  where NUMERO = :numero and ANO = :anodec and ORGAO = :orgao and FUNCAO = :funcao and SUBFUNCAO = :subfuncao
    and PROGRAMA = :programa and ACAO = :acao and FONTE = :fonte and TIPO <> :tipo
    and substring(NDESP from 1 for 6) = :elemento)");
-const QString kSqlInserir = QStringLiteral(R"(
+const QString kSqlInserirDecreto = QStringLiteral(R"(
 insert into TBDECRETO (NUMERO, ANO, DATA, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, TIPO, VALOR,
                        VALOR_SF, VALOR_EA, VALOR_AD, VALOR_OC, MMAA, DATACAD, LEI, OPERADOR)
 values (:numero, :anodec, :data, :orgao, :funcao, :subfuncao, :programa, :acao, :ndesp, :fonte, :tipo, :valor,
@@ -49,7 +49,7 @@ update TBDECRETO set VALOR = :valor + :soma * VALOR, VALOR_SF = :sf + :soma * VA
        MMAA = :mmaa, DATACAD = :hoje, OPERADOR = :operador
  where NUMERO = :numero and ANO = :anodec and ORGAO = :orgao and FUNCAO = :funcao and SUBFUNCAO = :subfuncao
    and PROGRAMA = :programa and ACAO = :acao and NDESP = :ndesp and FONTE = :fonte)");
-const QString kSqlExcluir = QStringLiteral(R"(
+const QString kSqlExcluirDecreto = QStringLiteral(R"(
 delete from TBDECRETO
  where NUMERO = :numero and ANO = :anodec and ORGAO = :orgao and FUNCAO = :funcao and SUBFUNCAO = :subfuncao
    and PROGRAMA = :programa and ACAO = :acao and NDESP = :ndesp and FONTE = :fonte)");
@@ -402,7 +402,7 @@ std::optional<QString> escreverLinhaDecreto(db::Database& banco, const ContextoD
                 p.insert(p.end(), {{QStringLiteral("data"), l.DATA},
                                    {QStringLiteral("tipo"), QString(l.TIPO)},
                                    {QStringLiteral("lei"), l.LEI}});
-                banco.execute(kSqlInserir, p, &t);
+                banco.execute(kSqlInserirDecreto, p, &t);
             }
         }
         moverCredito(banco, t, chave, ano, colunaCredito(l.TIPO), delta);
@@ -479,7 +479,7 @@ bool excluirLinhaDecreto(db::Database& banco, const ContextoDecreto& c, const Li
             recusa = kMsgSaldoInsuficienteDecreto;
             return;
         }
-        if (banco.execute(kSqlExcluir, paramsLinha(*salva), &t) != 1) {
+        if (banco.execute(kSqlExcluirDecreto, paramsLinha(*salva), &t) != 1) {
             recusa = kMsgNaoFoiPossivelExcluirDecreto;
             return;
         }

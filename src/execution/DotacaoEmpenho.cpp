@@ -18,7 +18,8 @@ const QString kSqlControleEmpenho =
     QStringLiteral(R"(select CONTROLE_EMPENHO from TBEMPRESA where UND_GESTORA = :unidade)");
 const QString kSqlAutorEmpenho = QStringLiteral(
     R"(select * from TBAUTOR_EMPENHO where UND_GESTORA = :unidade and ORGAO = :orgao and NDESP = :grupo)");
-const QString kSqlOrgao = QStringLiteral(R"(select DESCR, GRUPO_CONT, PODER from TBORGAO where CODIGO = :orgao)");
+const QString kSqlOrgaoDotacao =
+    QStringLiteral(R"(select DESCR, GRUPO_CONT, PODER from TBORGAO where CODIGO = :orgao)");
 const QString kSqlSubelementos =
     QStringLiteral(R"(select COD_SUBELEMENTO from TBSUBELEMENTO where COD_ELEMENTO = :elemento order by DESCRICAO)");
 const QString kSqlStnNatureza = QStringLiteral(
@@ -122,7 +123,7 @@ DotacaoEscolhida localizarDotacao(db::Database& banco, const ContextoEmpenho& ct
         d.limiteCronograma = a.isEmpty() ? Currency() : a.field(coluna).asCurrency();
     }
     db::Query o(banco);
-    o.setSql(kSqlOrgao);
+    o.setSql(kSqlOrgaoDotacao);
     o.bind(QStringLiteral("orgao"), orgao);
     o.open();
     if (o.isEmpty() || o.field(QStringLiteral("GRUPO_CONT")).asInt() != ctx.grupo) {

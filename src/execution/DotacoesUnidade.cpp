@@ -6,11 +6,11 @@ namespace tavrin {
 
 namespace {
 
-const QString kSqlBase = QStringLiteral(R"(
+const QString kSqlBaseDotacoes = QStringLiteral(R"(
 select * from TBLOADESPESAS
  where ANOLOA = :ano
    and ORGAO in (select distinct CODIGO from TBORGAO where UND_GESTORA = :unidade))");
-const QString kOrdem = QStringLiteral(" ORDER BY ORGAO,FUNCAO,SUBFUNCAO,PROGRAMA,ACAO,NDESP,FONTE");
+const QString kOrdemDotacoes = QStringLiteral(" ORDER BY ORGAO,FUNCAO,SUBFUNCAO,PROGRAMA,ACAO,NDESP,FONTE");
 
 const QString kSqlDotacao = QStringLiteral(R"(
 select first 1 d.ORGAO, d.FUNCAO, d.SUBFUNCAO, d.PROGRAMA, d.ACAO, d.NDESP, d.FONTE, d.ANOLOA, d.SEQUENCIA,
@@ -57,12 +57,12 @@ std::optional<Dotacao> buscar(db::Database& banco, const QString& condicao, cons
 
 QString sqlDotacoesUnidade(const FiltroDotacoes& filtro)
 {
-    QString sql = kSqlBase;
+    QString sql = kSqlBaseDotacoes;
     for (const Condicao& c : kCondicoes)
         if (!(filtro.*c.valor).isEmpty())
             sql += QStringLiteral(" AND %1 LIKE '%' || cast(:%2 as varchar(100)) || '%'")
                        .arg(QLatin1String(c.coluna), QString::fromLatin1(c.coluna).toLower());
-    return sql + kOrdem;
+    return sql + kOrdemDotacoes;
 }
 
 void listarDotacoes(db::Dataset& lista, const QString& ano, const QString& unidade, const FiltroDotacoes& filtro)

@@ -1,4 +1,5 @@
 #include "execution/Empenho.h"
+#include "execution/Gravacao.h"
 
 #include "core/Contexto.h"
 #include "core/Interaction.h"
@@ -31,7 +32,7 @@ select ANOLOA from TBLOADESPESAS
    and ACAO = :acao and NDESP = :ndesp and FONTE = :fonte
   with lock)");
 
-const QString kSqlInserir = QStringLiteral(R"(
+const QString kSqlInserirEmpenho = QStringLiteral(R"(
 insert into TBEMPENHO (NEMP, DATA, FORNECEDOR, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO,
                        TPCREDOR, TPSERVICO, TPEMPENHO, TPMETA, VALOR, VL_SDFICHA, NUMEROLICI, TPLICI, UND_GESTORA_LICI,
                        OBRA, NUMEROOBRA, BENS, NUMEROBENS, HISTORICO, PROCESSO, MMAAFOLHA, MMAA, DATACAD, ANOLOA,
@@ -45,7 +46,7 @@ values (:NEMP, :DATA, :FORNECEDOR, :ORGAO, :FUNCAO, :SUBFUNCAO, :PROGRAMA, :ACAO
 
 // An alteration keeps the number, date, value, appropriation, balance and
 // the stamps of the first save.
-const QString kSqlAlterar = QStringLiteral(R"(
+const QString kSqlAlterarEmpenho = QStringLiteral(R"(
 update TBEMPENHO set FORNECEDOR = :FORNECEDOR, SUBELEMENTO = :SUBELEMENTO, TPCREDOR = :TPCREDOR,
        TPSERVICO = :TPSERVICO, TPEMPENHO = :TPEMPENHO, TPMETA = :TPMETA, NUMEROLICI = :NUMEROLICI, TPLICI = :TPLICI,
        UND_GESTORA_LICI = :UND_GESTORA_LICI, OBRA = :OBRA, NUMEROOBRA = :NUMEROOBRA, BENS = :BENS,
@@ -58,11 +59,7 @@ update TBEMPENHO set FORNECEDOR = :FORNECEDOR, SUBELEMENTO = :SUBELEMENTO, TPCRE
 // The payments of a commitment follow its creditor.
 const QString kSqlCaixaFornecedor = QStringLiteral(R"(update TBCAIXA set FORNECEDOR = :fornecedor where NEMP = :nemp)");
 
-const QString kSqlLer = QStringLiteral(R"(select * from TBEMPENHO where NEMP = :nemp)");
-
-// How often a save that lost a number or the appropriation to another
-// workstation starts again before giving up.
-constexpr int kMaxTentativas = 25;
+const QString kSqlLerEmpenho = QStringLiteral(R"(select * from TBEMPENHO where NEMP = :nemp)");
 
 db::Value texto(const QString& s)
 {
@@ -73,7 +70,7 @@ db::Value inteiro(const std::optional<int>& v)
     return v ? db::Value(*v) : db::Value();
 }
 
-db::Params parametros(const Empenho& e)
+db::Params parametrosEmpenho(const Empenho& e)
 {
     return {{"NEMP", e.NEMP},
             {"DATA", e.DATA},
@@ -134,12 +131,12 @@ bool naturezaObra(const Empenho& e)
     return el == u"51" || (el == u"39" && e.SUBELEMENTO == u"044") || (el == u"36" && e.SUBELEMENTO == u"030");
 }
 
+} // namespace
+
 bool perdeuCorrida(const db::DbError& err)
 {
     return err.isUniqueKey() || err.hasCode(db::DbError::kUpdateConflict) || err.hasCode(db::DbError::kLockConflict);
 }
-
-} // namespace
 
 ContextoEmpenho ContextoEmpenho::atual()
 {
@@ -371,8 +368,8 @@ Currency GravacaoEmpenho::saldo(const Empenho& e, const QString& competencia, db
 void GravacaoEmpenho::inserir(Empenho& e, db::Transaction& t)
 {
     db::Query q(banco_, &t);
-    q.setSql(kSqlInserir);
-    q.bind(parametros(e));
+    q.setSql(kSqlInserirEmpenho);
+    q.bind(parametrosEmpenho(e));
     q.exec();
 }
 
@@ -420,8 +417,8 @@ bool GravacaoEmpenho::alterar(Empenho& e, EstadoEmpenho& estado)
     try {
         banco_.atomically([&](db::Transaction& t) {
             db::Query q(banco_, &t);
-            q.setSql(kSqlAlterar);
-            q.bind(parametros(e));
+            q.setSql(kSqlAlterarEmpenho);
+            q.bind(parametrosEmpenho(e));
             if (q.exec() != 1)
                 throw db::DbError(QStringLiteral("Empenho não localizado"), 0, {db::DbError::kRowChanged});
             if (e.FORNECEDOR != estado.fornecedorOriginal) {
@@ -517,7 +514,7 @@ void aposGravarEmpenho(const Empenho& e, bool inclusao, bool multiplos, bool pag
 std::optional<Empenho> lerEmpenho(db::Database& banco, int nemp)
 {
     db::Query q(banco);
-    q.setSql(kSqlLer);
+    q.setSql(kSqlLerEmpenho);
     q.bind(QStringLiteral("nemp"), nemp);
     q.open();
     if (q.isEmpty())

@@ -1,4 +1,5 @@
 #include "execution/EstornoLiquidacao.h"
+#include "execution/Gravacao.h"
 
 #include "core/Interaction.h"
 #include "db/DbError.h"
@@ -17,18 +18,17 @@ const QString kSqlLiquidadoParcela =
     QStringLiteral(R"(select sum(VALOR) from TBLIQUIDACAO where EMPENHO = :empenho and PARCELA = :parcela)");
 const QString kSqlEstornadoParcela =
     QStringLiteral(R"(select sum(VALOR) from TBESTORNOLIQ where EMPENHO = :empenho and PARCELA = :parcela)");
-const QString kSqlMaiorCodigo = QStringLiteral(R"(select max(CODIGO) from TBESTORNOLIQ)");
-const QString kSqlInserir = QStringLiteral(R"(
+const QString kSqlMaiorCodigoEstorno = QStringLiteral(R"(select max(CODIGO) from TBESTORNOLIQ)");
+const QString kSqlInserirEstorno = QStringLiteral(R"(
 insert into TBESTORNOLIQ (CODIGO, EMPENHO, ORGAO, LIQUIDACAO, PARCELA, DATA, VALOR, MMAA, MOTIVO, DATACAD, OPERADOR)
 values (:CODIGO, :EMPENHO, :ORGAO, :LIQUIDACAO, :PARCELA, :DATA, :VALOR, :MMAA, :MOTIVO, :DATACAD, :OPERADOR))");
 // Only the reason (and the operator) change once stored.
-const QString kSqlAlterar =
+const QString kSqlAlterarEstorno =
     QStringLiteral(R"(update TBESTORNOLIQ set MOTIVO = :MOTIVO, OPERADOR = :OPERADOR where CODIGO = :CODIGO)");
-const QString kSqlLer = QStringLiteral(R"(select * from TBESTORNOLIQ where CODIGO = :codigo)");
-const QString kSqlExcluir = QStringLiteral(R"(delete from TBESTORNOLIQ where CODIGO = :codigo)");
+const QString kSqlLerEstorno = QStringLiteral(R"(select * from TBESTORNOLIQ where CODIGO = :codigo)");
+const QString kSqlExcluirEstorno = QStringLiteral(R"(delete from TBESTORNOLIQ where CODIGO = :codigo)");
 const QString kSqlValorEmpenho = QStringLiteral(R"(select VALOR from TBEMPENHO where NEMP = :nemp)");
 
-constexpr int kMaxTentativas = 25;
 constexpr int kMotivoMinimo = 50;
 
 Currency somaParcela(db::Database& banco, const QString& sql, int empenho, int parcela, db::Transaction* t)
@@ -40,7 +40,7 @@ Currency somaParcela(db::Database& banco, const QString& sql, int empenho, int p
     return q.field(0).isNull() ? Currency() : q.field(0).asCurrency();
 }
 
-db::Params parametros(const EstornoLiquidacao& e)
+db::Params parametrosEstorno(const EstornoLiquidacao& e)
 {
     return {{"CODIGO", e.CODIGO},   {"EMPENHO", e.EMPENHO}, {"ORGAO", e.ORGAO},      {"LIQUIDACAO", e.LIQUIDACAO},
             {"PARCELA", e.PARCELA}, {"DATA", e.DATA},       {"VALOR", e.VALOR},      {"MMAA", e.MMAA},
@@ -167,7 +167,7 @@ bool gravarEstorno(db::Database& banco, EstornoLiquidacao& e, bool inclusao, con
     e.OPERADOR = c.cpfOperador;
     if (!inclusao) {
         try {
-            banco.atomically([&](db::Transaction& t) { banco.execute(kSqlAlterar, parametros(e), &t); });
+            banco.atomically([&](db::Transaction& t) { banco.execute(kSqlAlterarEstorno, parametrosEstorno(e), &t); });
         } catch (const db::DbError&) {
             ui().error(QStringLiteral("Erro no processo de gravação!"));
             return false;
@@ -189,10 +189,10 @@ bool gravarEstorno(db::Database& banco, EstornoLiquidacao& e, bool inclusao, con
                 if (!cabe)
                     return;
                 db::Query q(banco, &t);
-                q.setSql(kSqlMaiorCodigo);
+                q.setSql(kSqlMaiorCodigoEstorno);
                 q.open();
                 e.CODIGO = q.field(0).isNull() ? 1 : q.field(0).asInt() + 1;
-                banco.execute(kSqlInserir, parametros(e), &t);
+                banco.execute(kSqlInserirEstorno, parametrosEstorno(e), &t);
             });
             if (!cabe) {
                 e.CODIGO = 0;
@@ -214,7 +214,7 @@ bool gravarEstorno(db::Database& banco, EstornoLiquidacao& e, bool inclusao, con
 std::optional<EstornoLiquidacao> lerEstorno(db::Database& banco, int codigo)
 {
     db::Query q(banco);
-    q.setSql(kSqlLer);
+    q.setSql(kSqlLerEstorno);
     q.bind(QStringLiteral("codigo"), codigo);
     q.open();
     if (q.isEmpty())
@@ -262,7 +262,7 @@ bool excluirEstorno(db::Database& banco, int codigo, const ContextoLiquidacao& c
             travarEmpenho(banco, e->EMPENHO, t);
             cabe = exclusaoCabe(banco, *e, &t);
             if (cabe)
-                banco.execute(kSqlExcluir, {{"codigo", codigo}}, &t);
+                banco.execute(kSqlExcluirEstorno, {{"codigo", codigo}}, &t);
         });
     } catch (const db::DbError&) {
         ui().error(kMsgEstornoComReferencia, kCaptionAtencao);

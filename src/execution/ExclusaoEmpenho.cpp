@@ -1,4 +1,5 @@
 #include "execution/ExclusaoEmpenho.h"
+#include "execution/Gravacao.h"
 
 #include "core/Contexto.h"
 #include "core/Funcoes.h"
@@ -13,19 +14,17 @@ namespace tavrin {
 
 namespace {
 
-const QString kSqlLer = QStringLiteral(R"(
+const QString kSqlLerExclusao = QStringLiteral(R"(
 select NDESP, SUBELEMENTO, DATA, DATACAD from TBEMPENHO where NEMP = :nemp and MMAA = :mmaa)");
 // Dependents first: payments, liquidation reversals, liquidations, annulments.
 const QString kSqlExcluirCaixa = QStringLiteral(R"(delete from TBCAIXA where NEMP = :nemp)");
 const QString kSqlExcluirEstornoLiq = QStringLiteral(R"(delete from TBESTORNOLIQ where EMPENHO = :nemp)");
 const QString kSqlExcluirLiquidacao = QStringLiteral(R"(delete from TBLIQUIDACAO where EMPENHO = :nemp)");
-const QString kSqlExcluirAnulacao = QStringLiteral(R"(delete from TBESTORNOEMP where EMPENHO = :nemp)");
+const QString kSqlExcluirAnulacoesDoEmpenho = QStringLiteral(R"(delete from TBESTORNOEMP where EMPENHO = :nemp)");
 const QString kSqlExcluirEmpenho = QStringLiteral(R"(delete from TBEMPENHO where NEMP = :nemp)");
 
 const QString kSqlNumerosDoBloco = QStringLiteral(R"(
 select NEMP, DATA from TBEMPENHO where MMAA = :mmaa and NEMP > :base and NEMP < :teto order by NEMP)");
-
-const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 
 } // namespace
 
@@ -45,7 +44,7 @@ bool exclusaoLevaDependentes(const QString& ndesp, const QString& subelemento)
 bool excluirEmpenho(db::Database& banco, int nemp, const ContextoExclusaoEmpenho& c)
 {
     db::Query q(banco);
-    q.setSql(kSqlLer);
+    q.setSql(kSqlLerExclusao);
     q.bind({{"nemp", nemp}, {"mmaa", c.competencia}});
     q.open();
     const QDate envio = QDate::fromString(c.dataEnvioTCE.trimmed(), kFormatoData);
@@ -65,8 +64,8 @@ bool excluirEmpenho(db::Database& banco, int nemp, const ContextoExclusaoEmpenho
         banco.atomically([&](db::Transaction& t) {
             const db::Params p{{"nemp", nemp}};
             if (dependentes)
-                for (const QString* sql :
-                     {&kSqlExcluirCaixa, &kSqlExcluirEstornoLiq, &kSqlExcluirLiquidacao, &kSqlExcluirAnulacao})
+                for (const QString* sql : {&kSqlExcluirCaixa, &kSqlExcluirEstornoLiq, &kSqlExcluirLiquidacao,
+                                           &kSqlExcluirAnulacoesDoEmpenho})
                     banco.execute(*sql, p, &t);
             banco.execute(kSqlExcluirEmpenho, p, &t);
         });

@@ -34,7 +34,7 @@ QString condicaoConta(const ParametrosExtrato& p)
                                           "and GRUPO_CONTA = :grupo)");
 }
 
-db::Params parametros(const ParametrosExtrato& p)
+db::Params parametrosExtrato(const ParametrosExtrato& p)
 {
     db::Params r{{"fornecedor", p.fornecedor}, {"d1", p.inicio}, {"d2", p.fim}};
     if (p.filtro && kCamposFiltro.contains(p.filtro->campo))
@@ -48,11 +48,11 @@ const QString kSqlEmpenhado = QStringLiteral(R"(
 select coalesce(sum(e.VALOR - coalesce((select sum(es.VALOR) from TBESTORNOEMP es where es.EMPENHO = e.NEMP), 0)), 0)
   from TBEMPENHO e
  where e.FORNECEDOR = :fornecedor and e.DATA between :d1 and :d2 %1)");
-const QString kSqlLiquidado = QStringLiteral(R"(
+const QString kSqlLiquidadoExtrato = QStringLiteral(R"(
 select coalesce(sum(l.VALOR - coalesce((select sum(el.VALOR) from TBESTORNOLIQ el where el.LIQUIDACAO = l.CODIGO), 0)), 0)
   from TBLIQUIDACAO l join TBEMPENHO e on e.NEMP = l.EMPENHO
  where e.FORNECEDOR = :fornecedor and l.DATA between :d1 and :d2 %1)");
-const QString kSqlPago = QStringLiteral(R"(
+const QString kSqlPagoExtrato = QStringLiteral(R"(
 select coalesce(sum(case when c.TPLANCAMENTO = 1 then c.VL_EMP else -c.VL_EMP end), 0)
   from TBCAIXA c join TBEMPENHO e on e.NEMP = c.NEMP
  where c.RD = 2 and c.OE = 1 and c.FORNECEDOR = :fornecedor and c.DATAMOV between :d1 and :d2 %1)");
@@ -64,11 +64,11 @@ select coalesce(sum(rp.VALOR_EMP - coalesce(rp.VALOR_CANC_ANT, 0) - coalesce(rp.
                                  where cr.NEMP = rp.NEMP and cr.ANO = rp.ANO), 0)), 0)
   from TBRESTOSAPG rp
  where rp.FORNECEDOR = :fornecedor and cast(:d1 as date) is not null and cast(:d2 as date) is not null %1)");
-const QString kSqlLiquidadoRP = QStringLiteral(R"(
+const QString kSqlLiquidadoRPExtrato = QStringLiteral(R"(
 select coalesce(sum(l.VALOR), 0)
   from TBLIQUIDACAO_RP l join TBRESTOSAPG rp on rp.NEMP = l.EMPENHO and rp.ANO = l.ANO
  where rp.FORNECEDOR = :fornecedor and l.DATA between :d1 and :d2 %1)");
-const QString kSqlPagoRP = QStringLiteral(R"(
+const QString kSqlPagoRPExtrato = QStringLiteral(R"(
 select coalesce(sum(case when c.TPLANCAMENTO = 1 then c.VL_EMP else -c.VL_EMP end), 0)
   from TBCAIXA c join TBRESTOSAPG rp on rp.NEMP = c.NEMP_RP and rp.ANO = c.ANO_RP
  where c.RD = 2 and c.OE = 2 and c.FORNECEDOR = :fornecedor and c.DATAMOV between :d1 and :d2 %1)");
@@ -101,7 +101,7 @@ select rp.ANO, rp.NEMP, rp.DATA, rp.VALOR_EMP - coalesce(rp.VALOR_CANC_ANT, 0) -
   from TBRESTOSAPG rp
  where rp.FORNECEDOR = :fornecedor %1
  order by rp.ANO, rp.NEMP)");
-const QString kSqlListaLiquidacoes = QStringLiteral(R"(
+const QString kSqlListaLiquidacoesExtrato = QStringLiteral(R"(
 select l.EMPENHO, l.ANO, l.PARCELA, l.DATA, l.VALOR,
        coalesce((select sum(el.VALOR) from TBESTORNOLIQ el where el.LIQUIDACAO = l.CODIGO), 0) VL_EST_LIQ,
        l.DATANF, l.NUMERONF, l.SERIENF, l.GRUPOFOLHA, l.MMAA
@@ -192,7 +192,7 @@ ConsultaExtrato consultaExtrato(const ParametrosExtrato& p, ListaExtrato lista)
         sql = (rp ? kSqlListaEmpenhosRP : kSqlListaEmpenhos).arg(cond, conta);
         break;
     case ListaExtrato::Liquidacoes:
-        sql = (rp ? kSqlListaLiquidacoesRP : kSqlListaLiquidacoes).arg(cond);
+        sql = (rp ? kSqlListaLiquidacoesRP : kSqlListaLiquidacoesExtrato).arg(cond);
         break;
     case ListaExtrato::Retencoes:
         sql = (rp ? kSqlListaCaixaRP : kSqlListaCaixa).arg(cond, rd1, QStringLiteral("c.CODRECEITA"));
@@ -205,7 +205,7 @@ ConsultaExtrato consultaExtrato(const ParametrosExtrato& p, ListaExtrato lista)
         sql = (rp ? kSqlDetalhadoRP : kSqlDetalhado).arg(cond);
         break;
     }
-    return {sql, parametros(p)};
+    return {sql, parametrosExtrato(p)};
 }
 
 std::shared_ptr<report::MemoryRowSource> linhasExtrato(db::Database& banco, const ParametrosExtrato& p,
@@ -299,11 +299,13 @@ TotaisExtrato totaisExtratoFornecedor(db::Database& banco, const ParametrosExtra
 {
     const QString x = p.restosAPagar ? QStringLiteral("rp") : QStringLiteral("e");
     const QString cond = condicoes(p, x);
-    const db::Params par = parametros(p);
+    const db::Params par = parametrosExtrato(p);
     TotaisExtrato t;
     t.empenhado = banco.value((p.restosAPagar ? kSqlEmpenhadoRP : kSqlEmpenhado).arg(cond), par).asCurrency();
-    t.liquidado = banco.value((p.restosAPagar ? kSqlLiquidadoRP : kSqlLiquidado).arg(cond), par).asCurrency();
-    t.pago = banco.value((p.restosAPagar ? kSqlPagoRP : kSqlPago).arg(cond + condicaoConta(p)), par).asCurrency();
+    t.liquidado =
+        banco.value((p.restosAPagar ? kSqlLiquidadoRPExtrato : kSqlLiquidadoExtrato).arg(cond), par).asCurrency();
+    t.pago = banco.value((p.restosAPagar ? kSqlPagoRPExtrato : kSqlPagoExtrato).arg(cond + condicaoConta(p)), par)
+                 .asCurrency();
     return t;
 }
 

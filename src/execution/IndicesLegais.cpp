@@ -9,7 +9,7 @@ namespace tavrin {
 
 namespace {
 
-const QString kSqlLinhas = QStringLiteral(R"(
+const QString kSqlLinhasIndices = QStringLiteral(R"(
 select * from TBREL01 where REL = '800' and OPERADOR = :cpf order by TIPO, SIT, REFERENCIA1)");
 const QString kSqlApagar = QStringLiteral(R"(delete from TBREL01 where REL = '800' and OPERADOR = :cpf)");
 
@@ -39,7 +39,7 @@ GeradoresIndicesLegais& geradoresIndicesLegais()
 std::shared_ptr<report::MemoryRowSource> consultaAplicacaoRecursos(db::Database& banco, const QString& cpf)
 {
     db::Query q(banco);
-    q.setSql(kSqlLinhas);
+    q.setSql(kSqlLinhasIndices);
     q.bind("cpf", cpf);
     q.open();
     QStringList colunas;

@@ -1,4 +1,5 @@
 #include "execution/Liquidacao.h"
+#include "execution/Gravacao.h"
 
 #include "core/Contexto.h"
 #include "core/Funcoes.h"
@@ -80,9 +81,7 @@ select CODIGO from TBGRUPOFOLHA
                            where MMAA <= :mmaa and ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = :ug)))
  order by MMAA desc, CODIGO)");
 
-constexpr int kMaxTentativas = 25;
-
-db::Value texto(const QString& s)
+db::Value textoLiquidacao(const QString& s)
 {
     return s.isEmpty() ? db::Value() : db::Value(s);
 }
@@ -100,7 +99,7 @@ Currency soma(db::Database& banco, const QString& sql, int nemp, db::Transaction
     return q.isEmpty() || q.field(0).isNull() ? Currency() : q.field(0).asCurrency();
 }
 
-db::Params parametros(const Liquidacao& l)
+db::Params parametrosLiquidacao(const Liquidacao& l)
 {
     return {{"CODIGO", l.CODIGO},
             {"EMPENHO", l.EMPENHO},
@@ -108,16 +107,16 @@ db::Params parametros(const Liquidacao& l)
             {"ANO", l.ANO},
             {"DATA", data(l.DATA)},
             {"VALOR", l.VALOR},
-            {"NUMERONF", texto(l.NUMERONF)},
-            {"SERIENF", texto(l.SERIENF)},
+            {"NUMERONF", textoLiquidacao(l.NUMERONF)},
+            {"SERIENF", textoLiquidacao(l.SERIENF)},
             {"DATANF", data(l.DATANF)},
             {"ORGAO", l.ORGAO},
             {"MMAA", l.MMAA},
             {"DATACAD", data(l.DATACAD)},
-            {"GRUPOFOLHA", texto(l.GRUPOFOLHA)},
+            {"GRUPOFOLHA", textoLiquidacao(l.GRUPOFOLHA)},
             {"OPERADOR", l.OPERADOR},
             {"TIPO_NF", l.TIPO_NF},
-            {"CHAVE_NFE", texto(l.CHAVE_NFE)},
+            {"CHAVE_NFE", textoLiquidacao(l.CHAVE_NFE)},
             {"VALOR_NF", l.VALOR_NF == Currency() ? db::Value() : db::Value(l.VALOR_NF)}};
 }
 
@@ -147,7 +146,7 @@ bool inserirLiquidacao(db::Database& banco, Liquidacao& l, Currency* saldoNoMome
                         return;
                 }
                 l.CODIGO = proximoCodigoLiquidacao(banco, &t);
-                banco.execute(kSqlInserir, parametros(l), &t);
+                banco.execute(kSqlInserir, parametrosLiquidacao(l), &t);
                 inserida = true;
             });
             if (!inserida)
@@ -230,8 +229,7 @@ bool sairDataNotaFiscal(Liquidacao& l, const ContextoLiquidacao& c)
     return true;
 }
 
-void abrirListaLiquidacoes(db::Dataset& lista, const ContextoLiquidacao& c, FiltroFornecedor filtro,
-                           const QString& texto)
+void abrirListaLiquidacoes(db::Dataset& lista, const ContextoLiquidacao& c, FiltroCredor filtro, const QString& texto)
 {
     const ClausulaFornecedor fornecedor = clausulaFornecedor(filtro, texto, QStringLiteral("order by l.EMPENHO"));
     const QString sql = kSqlListaLiquidacoes + fornecedor.sql;
@@ -241,7 +239,7 @@ void abrirListaLiquidacoes(db::Dataset& lista, const ContextoLiquidacao& c, Filt
     lista.setParam(QStringLiteral("mmaa"), c.competencia);
     lista.setParam(QStringLiteral("base"), qint64(c.grupo) * 1000000);
     lista.setParam(QStringLiteral("teto"), qint64(c.grupo + 1) * 1000000);
-    if (filtro != FiltroFornecedor::Nenhum)
+    if (filtro != FiltroCredor::Nenhum)
         lista.setParam(QStringLiteral("padrao"), fornecedor.padrao);
     lista.open();
     const struct {
@@ -444,7 +442,7 @@ bool gravarLiquidacao(db::Database& banco, Liquidacao& l, const Empenho& e, bool
             return false;
         }
         if (!inclusao)
-            banco.atomically([&](db::Transaction& t) { banco.execute(kSqlAlterar, parametros(l), &t); });
+            banco.atomically([&](db::Transaction& t) { banco.execute(kSqlAlterar, parametrosLiquidacao(l), &t); });
         return true;
     } catch (const db::DbError&) {
         ui().error(inclusao ? kMsgParcelaExistenteInclusao : kMsgParcelaExistenteAlteracao);
@@ -635,7 +633,7 @@ bool LiquidarEmpenhoFolha(db::Database& banco, const Empenho& e, const EscolherG
         if (e.elemento() != u"13" && l.GRUPOFOLHA.isEmpty())
             throw db::DbError(kMsgInformeGrupoFolha);
         if (existente)
-            banco.atomically([&](db::Transaction& t) { banco.execute(kSqlAlterar, parametros(l), &t); });
+            banco.atomically([&](db::Transaction& t) { banco.execute(kSqlAlterar, parametrosLiquidacao(l), &t); });
         else
             inserirLiquidacao(banco, l);
     } catch (const db::DbError&) {

@@ -115,8 +115,8 @@ bool sairDataNotaFiscal(Liquidacao& l, const ContextoLiquidacao& c);
 // The list tab (dmFinanceiro.cdsExibirLiquidacao): the competência's
 // parcels of the work group's commitments with NOME, CPFCNPJ, VLEMP, DTEMP;
 // optionally only creditors whose name, or document, begins with `filtro`.
-void abrirListaLiquidacoes(db::Dataset& lista, const ContextoLiquidacao& c,
-                           FiltroFornecedor filtro = FiltroFornecedor::Nenhum, const QString& texto = {});
+void abrirListaLiquidacoes(db::Dataset& lista, const ContextoLiquidacao& c, FiltroCredor filtro = FiltroCredor::Nenhum,
+                           const QString& texto = {});
 
 // Leaving the commitment field: a commitment of the work group's block
 // registered up to the competência, else the warning and nullopt.

@@ -12,7 +12,7 @@ namespace tavrin {
 namespace {
 
 // The creditors' MMAA is MMAAAA: compared as AAAAMM.
-const QString kSqlFornecedores = QStringLiteral(R"(
+const QString kSqlFornecedoresMultiplos = QStringLiteral(R"(
 select CPFCNPJ from TBFORNEC
  where CPFCNPJ in (:cpfcnpjs)
    and (substring(MMAA from 3 for 4) || substring(MMAA from 1 for 2)) <= :aaaamm
@@ -95,7 +95,7 @@ QStringList fornecedoresMultiplos(db::Database& banco, const QStringList& cpfcnp
     for (const QString& c : cpfcnpjs)
         valores.emplace_back(c);
     db::Query q(banco);
-    q.setSql(kSqlFornecedores);
+    q.setSql(kSqlFornecedoresMultiplos);
     q.bindList(QStringLiteral("cpfcnpjs"), std::move(valores));
     q.bind(QStringLiteral("aaaamm"), competencia.mid(2, 4) + competencia.left(2));
     q.open();

@@ -19,7 +19,7 @@ namespace {
 
 const QString kSqlSoma = QStringLiteral("select sum(%1) from %2 where %3 = :nemp%4");
 
-const QString kSqlInserir = QStringLiteral(R"(
+const QString kSqlInserirPagamento = QStringLiteral(R"(
 insert into TBCAIXA (ID, CODIGO, CHAVE, CODCONTA, RD, OE, TPLANCAMENTO, DC, NEMP, PARCELA, VL_EMP, VALOR, DATAMOV, MMAA,
                      FORNECEDOR, TPPAGO, DETALHE_FT, FT_EXERCICIO, DOC, CHEQUE, DOC_DEBAUT, COMPLEMENTO, HISTORICO,
                      NUMERONF, SERIENF, DATANF, VIBINSS, VIBIRRF, VIBRPPS, ORIGINALRETIFIC, RETENCAO, OPERADOR,
@@ -292,7 +292,7 @@ int gravarMovimento(db::Database& banco, const std::vector<LinhaMovimento>& mode
             if (l.get("RD").asInteger() == 1 && l.get("OE").asInteger() == 1 &&
                 l.get("RETENCAO").asString() == QLatin1String("S"))
                 vincularReceitaRetida(banco, t, l);
-            banco.execute(kSqlInserir, l.p, &t);
+            banco.execute(kSqlInserirPagamento, l.p, &t);
         }
     });
     return codigo;

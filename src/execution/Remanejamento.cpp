@@ -8,16 +8,17 @@ namespace tavrin {
 
 namespace {
 
-const QString kSqlMaiorCodigo = QStringLiteral("select max(CODIGO) from TBREMANEJAMENTO");
-const QString kSqlInserir = QStringLiteral(R"(
+const QString kSqlMaiorCodigoRemanejamento = QStringLiteral("select max(CODIGO) from TBREMANEJAMENTO");
+const QString kSqlInserirRemanejamento = QStringLiteral(R"(
 insert into TBREMANEJAMENTO (CODIGO, TIPO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, ANO, VALOR, DATA,
                              MMAA, OPERADOR, DATACAD, OFICIO)
 values (:codigo, :tipo, :orgao, :funcao, :subfuncao, :programa, :acao, :ndesp, :fonte, :ano, :valor, :data, :mmaa,
         :operador, :hoje, :oficio))");
-const QString kSqlLinhas = QStringLiteral(
+const QString kSqlLinhasRemanejamento = QStringLiteral(
     "select TIPO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, VALOR, DATACAD, OFICIO from TBREMANEJAMENTO "
     "where CODIGO = :codigo order by CODIGO, TIPO");
-const QString kSqlExcluir = QStringLiteral("delete from TBREMANEJAMENTO where CODIGO = :codigo and TIPO = :tipo");
+const QString kSqlExcluirRemanejamento =
+    QStringLiteral("delete from TBREMANEJAMENTO where CODIGO = :codigo and TIPO = :tipo");
 const QString kSqlOficioOutraCompetencia =
     QStringLiteral("select first 1 MMAA from TBREMANEJAMENTO where OFICIO = :oficio and MMAA <> :mmaa");
 // What still names an appropriation, so that it must stay.
@@ -56,7 +57,7 @@ struct LinhaRem {
 std::vector<LinhaRem> linhas(db::Database& banco, int codigo, db::Transaction* t = nullptr)
 {
     db::Query q(banco, t);
-    q.setSql(kSqlLinhas);
+    q.setSql(kSqlLinhasRemanejamento);
     q.bind(QStringLiteral("codigo"), codigo);
     q.open();
     std::vector<LinhaRem> r;
@@ -142,7 +143,7 @@ std::variant<int, QString> escreverRemanejamento(db::Database& banco, const Cont
                 const QChar fs = origem->FS.isEmpty() ? QLatin1Char('F') : origem->FS.at(0);
                 criarFicha(banco, t, r.destino, ano, ov, fs, r.entreElementos ? r.data : c.hoje, c.cpfOperador);
             }
-            const int codigo = int(banco.value(kSqlMaiorCodigo, {}, &t).asInteger()) + 1;
+            const int codigo = int(banco.value(kSqlMaiorCodigoRemanejamento, {}, &t).asInteger()) + 1;
             auto inserir = [&](const char* tipo, const ChaveDotacao& k) {
                 db::Params p = k.params();
                 p.insert(p.end(), {{QStringLiteral("codigo"), codigo},
@@ -154,7 +155,7 @@ std::variant<int, QString> escreverRemanejamento(db::Database& banco, const Cont
                                    {QStringLiteral("operador"), c.cpfOperador},
                                    {QStringLiteral("hoje"), c.hoje},
                                    {QStringLiteral("oficio"), r.entreElementos ? db::Value(r.oficio) : db::Value()}});
-                banco.execute(kSqlInserir, p, &t);
+                banco.execute(kSqlInserirRemanejamento, p, &t);
             };
             inserir("S", r.destino);
             if (depoisDaSuplementacao)
@@ -216,8 +217,8 @@ bool excluirRemanejamento(db::Database& banco, const ContextoDecreto& c, int cod
             moverCredito(banco, t, l.chave, ano,
                          l.tipo == QLatin1Char('S') ? QStringLiteral("VL_REMANDEB") : QStringLiteral("VL_REMANCRED"),
                          -l.valor);
-            banco.execute(kSqlExcluir, {{QStringLiteral("codigo"), codigo}, {QStringLiteral("tipo"), QString(l.tipo)}},
-                          &t);
+            banco.execute(kSqlExcluirRemanejamento,
+                          {{QStringLiteral("codigo"), codigo}, {QStringLiteral("tipo"), QString(l.tipo)}}, &t);
         }
         if (!elemento)
             return;

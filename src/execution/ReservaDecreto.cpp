@@ -8,9 +8,9 @@ namespace tavrin {
 namespace {
 
 const QString kSqlUsado = QStringLiteral("select count(*) from TBDECRETO where NUMERO = :numero");
-const QString kSqlInserir =
+const QString kSqlInserirReserva =
     QStringLiteral("insert into TBRESERVARDECRETO (NUMERO, ENTIDADE) values (:numero, :entidade)");
-const QString kSqlExcluir = QStringLiteral("delete from TBRESERVARDECRETO where NUMERO = :numero");
+const QString kSqlExcluirReserva = QStringLiteral("delete from TBRESERVARDECRETO where NUMERO = :numero");
 
 bool soDigitos(const QString& s)
 {
@@ -41,8 +41,8 @@ bool reservarNumeroDecreto(db::Database& banco, const QString& numero, const QSt
         return false;
     }
     try {
-        banco.execute(kSqlInserir, {{QStringLiteral("numero"), numero},
-                                    {QStringLiteral("entidade"), entidade.trimmed().toUpper().left(20)}});
+        banco.execute(kSqlInserirReserva, {{QStringLiteral("numero"), numero},
+                                           {QStringLiteral("entidade"), entidade.trimmed().toUpper().left(20)}});
     } catch (const db::DbError&) {
         ui().warning(QStringLiteral("O número do decreto ") + numero +
                          QStringLiteral(" já está cadastrado na tabela de reserva!"),
@@ -56,7 +56,7 @@ bool excluirReservaDecreto(db::Database& banco, const QString& numero)
 {
     if (!ui().question(kCaptionSistema, kMsgConfirmaExclusaoReserva))
         return false;
-    return banco.execute(kSqlExcluir, {{QStringLiteral("numero"), numero}}) > 0;
+    return banco.execute(kSqlExcluirReserva, {{QStringLiteral("numero"), numero}}) > 0;
 }
 
 } // namespace tavrin

@@ -14,10 +14,10 @@ namespace {
 const QString kOrdemLista = QStringLiteral(" order by orgao, programa, ndesp, fonte");
 const QString kSqlTodas = QStringLiteral("select * from tbReservaOrc") + kOrdemLista;
 const QString kSqlPorAcao = QStringLiteral("select * from tbReservaOrc where acao = :texto") + kOrdemLista;
-const QString kSqlPorCodigo = QStringLiteral("select * from tbReservaOrc where codigo = :codigo") + kOrdemLista;
+const QString kSqlPorCodigoReserva = QStringLiteral("select * from tbReservaOrc where codigo = :codigo") + kOrdemLista;
 const QString kSqlPorProcesso = QStringLiteral(
     "select * from tbReservaOrc where processo = :texto order by processo, orgao, programa, ndesp, fonte");
-const QString kSqlMaiorCodigo = QStringLiteral("select max(CODIGO) from TBRESERVAORC");
+const QString kSqlMaiorCodigoReserva = QStringLiteral("select max(CODIGO) from TBRESERVAORC");
 
 const char* const kClassificacao[] = {"ORGAO", "FUNCAO", "SUBFUNCAO", "PROGRAMA", "ACAO", "NDESP", "FONTE"};
 
@@ -109,7 +109,7 @@ bool CadastroReservaOrc::consultar(ConsultaReserva consulta, const QString& text
     case ConsultaReserva::Codigo: {
         bool numero = false;
         const int codigo = texto.trimmed().toInt(&numero);
-        sql = kSqlPorCodigo;
+        sql = kSqlPorCodigoReserva;
         params = {{QStringLiteral("codigo"), numero ? db::Value(codigo) : db::Value()}}; // not a number: no row
         break;
     }
@@ -280,7 +280,7 @@ std::optional<int> CadastroReservaOrc::gravar()
             // The code is taken inside the save's transaction, so two
             // workstations including at once do not both take the same one.
             if (inclusao) {
-                codigo = int(banco_.value(kSqlMaiorCodigo, {}, &t).asInteger()) + 1;
+                codigo = int(banco_.value(kSqlMaiorCodigoReserva, {}, &t).asInteger()) + 1;
                 ds_.setValue(QStringLiteral("CODIGO"), codigo);
             }
             ds_.post();

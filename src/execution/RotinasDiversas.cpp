@@ -44,13 +44,13 @@ const QString kSqlApagarLiquidacoes = QStringLiteral(R"(
 delete from TBLIQUIDACAO
  where MMAA = :competencia and GRUPOFOLHA is null
    and CODIGO not in (select LIQUIDACAO from TBESTORNOLIQ where LIQUIDACAO is not null))");
-const QString kSqlMaiorCodigo = QStringLiteral(R"(select max(CODIGO) from TBLIQUIDACAO)");
+const QString kSqlMaiorCodigoRotinas = QStringLiteral(R"(select max(CODIGO) from TBLIQUIDACAO)");
 const QString kSqlPagamentosMes = QStringLiteral(R"(
 select c.NEMP, c.PARCELA, c.DATAMOV, c.VL_EMP, c.DATANF, c.NUMERONF, c.SERIENF, c.MMAA, e.NDESP, e.ORGAO, e.VALOR
   from TBCAIXA c join TBEMPENHO e on e.NEMP = c.NEMP
  where c.MMAA = :competencia and c.RD = 2 and c.OE = 1 and c.TPLANCAMENTO = 1 and c.NEMP is not null
  order by c.CODIGO)");
-const QString kSqlLiquidado = QStringLiteral(R"(
+const QString kSqlLiquidadoRotinas = QStringLiteral(R"(
 select coalesce((select sum(VALOR) from TBLIQUIDACAO where EMPENHO = :nemp), 0)
      - coalesce((select sum(VALOR) from TBESTORNOLIQ where EMPENHO = :nemp), 0) from RDB$DATABASE)");
 const QString kSqlInserirLiquidacao = QStringLiteral(R"(
@@ -66,7 +66,7 @@ select distinct c.CODCONTA, c.CODRECEITA, :ano, :ug from TBCAIXA c
    and not exists (select 1 from TBRECEITACONTA r
                     where r.CONTA = c.CODCONTA and r.RECEITA = c.CODRECEITA and r.ANO = :ano and r.UND_GESTORA = :ug))");
 
-bool soDigitos(const QString& s)
+bool soDigitosRotinas(const QString& s)
 {
     if (s.isEmpty())
         return false;
@@ -99,7 +99,7 @@ bool RotinasDiversas::renumerar(const QString& inicio)
     // The new numbers stay in the group's block: above its start and the
     // earlier months' numbers.
     const qint64 limite = std::max(maiorNumeroAnterior(), faixa.primeiro - 1);
-    const qint64 n = soDigitos(texto) && texto.size() <= 9 ? texto.toLongLong() : 0;
+    const qint64 n = soDigitosRotinas(texto) && texto.size() <= 9 ? texto.toLongLong() : 0;
     if (n <= limite) {
         ui().error(kMsgInicioEmpenho + CompletarZeros(limite, 7));
         return false;
@@ -200,7 +200,7 @@ bool RotinasDiversas::AjustarLiquidacaoPeloPagamento(QStringList& memo)
                     q.field("TIPO_NF"), q.field("CHAVE_NFE"), q.field("VALOR_NF")};
         }
         banco_.execute(kSqlApagarLiquidacoes, {{"competencia", c_.competencia}}, &t);
-        qint64 codigo = banco_.value(kSqlMaiorCodigo, {}, &t).asInteger();
+        qint64 codigo = banco_.value(kSqlMaiorCodigoRotinas, {}, &t).asInteger();
 
         db::Query p(banco_, &t);
         p.setSql(kSqlPagamentosMes);
@@ -211,7 +211,7 @@ bool RotinasDiversas::AjustarLiquidacaoPeloPagamento(QStringList& memo)
                 continue;
             ++codigo; // every candidate takes a code, stored or not
             const qint64 nemp = p.field("NEMP").asInteger();
-            const Currency liquidado = banco_.value(kSqlLiquidado, {{"nemp", nemp}}, &t).asCurrency();
+            const Currency liquidado = banco_.value(kSqlLiquidadoRotinas, {{"nemp", nemp}}, &t).asCurrency();
             const Currency empenhado = p.field("VALOR").asCurrency();
             Currency valor = p.field("VL_EMP").asCurrency();
             if (empenhado < valor + liquidado)

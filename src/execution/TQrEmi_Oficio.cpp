@@ -9,7 +9,7 @@ using namespace report;
 
 namespace {
 
-const QString kSqlOficio = QStringLiteral(R"(
+const QString kSqlOficioImpresso = QStringLiteral(R"(
 select r.*, o.DESCR DESCR_ORGAO, n.DESCR DESCR_NDESP from TBRemanejamento r
   left join TBORGAO o on o.CODIGO = r.ORGAO
   left join TBNDESP n on n.CODIGO = r.NDESP
@@ -31,7 +31,7 @@ bool suplementacao(const Row& r)
 
 std::shared_ptr<MemoryRowSource> consultaOficio(db::Database& banco, const QString& oficio)
 {
-    return queryRows(banco, kSqlOficio, {{QStringLiteral("oficio"), oficio}});
+    return queryRows(banco, kSqlOficioImpresso, {{QStringLiteral("oficio"), oficio}});
 }
 
 std::pair<QString, QString> unidadeEGestor(db::Database& banco, const QString& unidade)

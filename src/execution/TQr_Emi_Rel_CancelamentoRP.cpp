@@ -18,7 +18,7 @@ select c.NUMERO_EST, c.NEMP, c.ANO, c.ORGAO, c.DATA, c.LIQUIDADO, c.VALOR, c.HIS
   left join TBFORNEC f on f.CPFCNPJ = r.FORNECEDOR
  order by c.ANO, c.ORGAO, c.NEMP, c.NUMERO_EST)");
 
-struct Col {
+struct ColCancelamentoRP {
     static constexpr double numero = 0, empenho = 20, historico = 42, liquidado = 130, data = 146, valor = 165,
                             fimValor = 190;
 };
@@ -53,14 +53,15 @@ void TQr_Emi_Rel_CancelamentoRP::montarCabecalhoColunas()
 {
     const Font f = sans(7, true);
     columnHeader.height = 9;
-    columnHeader.text(Col::numero, 0.5, 20, 4, QStringLiteral("Número "), f);
-    columnHeader.text(Col::numero, 4, 20, 4, QStringLiteral("da Anulação"), f);
-    columnHeader.text(Col::empenho, 0.5, 22, 4, QStringLiteral("Número/Ano"), f);
-    columnHeader.text(Col::empenho, 4, 22, 4, QStringLiteral("do Empenho"), f);
-    columnHeader.text(Col::historico, 2, 80, 4, QStringLiteral("Histórico"), f);
-    columnHeader.text(Col::liquidado, 2, 16, 4, QStringLiteral("Liquidado"), f);
-    columnHeader.text(Col::data, 2, 18, 4, QStringLiteral("Data"), f);
-    columnHeader.text(Col::valor, 2, Col::fimValor - Col::valor, 4, QStringLiteral("Valor  - R$ "), f, Qt::AlignRight);
+    columnHeader.text(ColCancelamentoRP::numero, 0.5, 20, 4, QStringLiteral("Número "), f);
+    columnHeader.text(ColCancelamentoRP::numero, 4, 20, 4, QStringLiteral("da Anulação"), f);
+    columnHeader.text(ColCancelamentoRP::empenho, 0.5, 22, 4, QStringLiteral("Número/Ano"), f);
+    columnHeader.text(ColCancelamentoRP::empenho, 4, 22, 4, QStringLiteral("do Empenho"), f);
+    columnHeader.text(ColCancelamentoRP::historico, 2, 80, 4, QStringLiteral("Histórico"), f);
+    columnHeader.text(ColCancelamentoRP::liquidado, 2, 16, 4, QStringLiteral("Liquidado"), f);
+    columnHeader.text(ColCancelamentoRP::data, 2, 18, 4, QStringLiteral("Data"), f);
+    columnHeader.text(ColCancelamentoRP::valor, 2, ColCancelamentoRP::fimValor - ColCancelamentoRP::valor, 4,
+                      QStringLiteral("Valor  - R$ "), f, Qt::AlignRight);
     columnHeader.line(0, 8.5, page.contentWidth(), 8.5);
 }
 
@@ -72,9 +73,10 @@ void TQr_Emi_Rel_CancelamentoRP::montarGrupos()
     ano.header.text(0, 1, 10, 4, QStringLiteral("Ano:"), sans(8, true));
     ano.header.field(11, 1, 20, 4, QStringLiteral("ANO"), {}, sans(8, true));
     ano.footer.height = 6;
-    ano.footer.text(Col::liquidado - 30, 1, 50, 4, QStringLiteral("Total do Ano - R$"), sans(8, true));
+    ano.footer.text(ColCancelamentoRP::liquidado - 30, 1, 50, 4, QStringLiteral("Total do Ano - R$"), sans(8, true));
     totalAno =
-        &ano.footer.text(Col::valor - 10, 1, Col::fimValor - Col::valor + 10, 4, {}, sans(8, true), Qt::AlignRight);
+        &ano.footer.text(ColCancelamentoRP::valor - 10, 1, ColCancelamentoRP::fimValor - ColCancelamentoRP::valor + 10,
+                         4, {}, sans(8, true), Qt::AlignRight);
     ano.footer.beforePrint = [this](Band&) { totalAno->text = somaAno_.format(); };
     ano.footer.afterPrint = [this](Band&) { somaAno_ = Currency(); };
 
@@ -90,9 +92,11 @@ void TQr_Emi_Rel_CancelamentoRP::montarGrupos()
         },
         sans(8, true));
     orgao.footer.height = 6;
-    orgao.footer.text(Col::liquidado - 30, 1, 50, 4, QStringLiteral("Total do Órgão - R$"), sans(8, true));
-    totalOrgao =
-        &orgao.footer.text(Col::valor - 10, 1, Col::fimValor - Col::valor + 10, 4, {}, sans(8, true), Qt::AlignRight);
+    orgao.footer.text(ColCancelamentoRP::liquidado - 30, 1, 50, 4, QStringLiteral("Total do Órgão - R$"),
+                      sans(8, true));
+    totalOrgao = &orgao.footer.text(ColCancelamentoRP::valor - 10, 1,
+                                    ColCancelamentoRP::fimValor - ColCancelamentoRP::valor + 10, 4, {}, sans(8, true),
+                                    Qt::AlignRight);
     orgao.footer.beforePrint = [this](Band&) { totalOrgao->text = somaOrgao_.format(); };
     orgao.footer.afterPrint = [this](Band&) { somaOrgao_ = Currency(); };
 }
@@ -101,29 +105,31 @@ void TQr_Emi_Rel_CancelamentoRP::montarDetalhe()
 {
     const Font f = sans(7);
     detail.height = 10;
-    detail.text(Col::numero, 0, 20, 4, QStringLiteral("Fornecedor:"), sans(7, true));
+    detail.text(ColCancelamentoRP::numero, 0, 20, 4, QStringLiteral("Fornecedor:"), sans(7, true));
     detail.expression(
-        Col::empenho, 0, 150, 4,
+        ColCancelamentoRP::empenho, 0, 150, 4,
         [this] {
             return row().text(QStringLiteral("CPFCNPJ")).trimmed() + QStringLiteral("  ") +
                    row().text(QStringLiteral("NOME")).trimmed();
         },
         f);
-    detail.field(Col::numero, 5, 18, 4, QStringLiteral("NUMERO_EST"), QStringLiteral("000000"), f);
+    detail.field(ColCancelamentoRP::numero, 5, 18, 4, QStringLiteral("NUMERO_EST"), QStringLiteral("000000"), f);
     detail.expression(
-        Col::empenho, 5, 22, 4,
+        ColCancelamentoRP::empenho, 5, 22, 4,
         [this] {
             return QStringLiteral("%1/%2")
                 .arg(row().integer(QStringLiteral("NEMP")), 7, 10, QLatin1Char('0'))
                 .arg(row().text(QStringLiteral("ANO")));
         },
         f);
-    detail.field(Col::historico, 5, Col::liquidado - Col::historico - 2, 4, QStringLiteral("HISTORICO"), {}, f)
+    detail
+        .field(ColCancelamentoRP::historico, 5, ColCancelamentoRP::liquidado - ColCancelamentoRP::historico - 2, 4,
+               QStringLiteral("HISTORICO"), {}, f)
         .wrapped();
-    detail.field(Col::liquidado, 5, 14, 4, QStringLiteral("LIQUIDADO"), {}, f);
-    detail.field(Col::data, 5, 18, 4, QStringLiteral("DATA"), QStringLiteral("dd/MM/yyyy"), f);
-    detail.field(Col::valor, 5, Col::fimValor - Col::valor, 4, QStringLiteral("VALOR"), QStringLiteral("#,##0.00"), f,
-                 Qt::AlignRight);
+    detail.field(ColCancelamentoRP::liquidado, 5, 14, 4, QStringLiteral("LIQUIDADO"), {}, f);
+    detail.field(ColCancelamentoRP::data, 5, 18, 4, QStringLiteral("DATA"), QStringLiteral("dd/MM/yyyy"), f);
+    detail.field(ColCancelamentoRP::valor, 5, ColCancelamentoRP::fimValor - ColCancelamentoRP::valor, 4,
+                 QStringLiteral("VALOR"), QStringLiteral("#,##0.00"), f, Qt::AlignRight);
     detail.beforePrint = [this](Band&) {
         const Currency v = row().currency(QStringLiteral("VALOR"));
         somaOrgao_ += v;
@@ -135,9 +141,10 @@ void TQr_Emi_Rel_CancelamentoRP::montarDetalhe()
 void TQr_Emi_Rel_CancelamentoRP::montarResumo()
 {
     summary.height = 8;
-    summary.text(Col::liquidado - 30, 1, 50, 4, QStringLiteral("Total Geral R$"), sans(8, true));
+    summary.text(ColCancelamentoRP::liquidado - 30, 1, 50, 4, QStringLiteral("Total Geral R$"), sans(8, true));
     totalGeral =
-        &summary.text(Col::valor - 10, 1, Col::fimValor - Col::valor + 10, 4, {}, sans(8, true), Qt::AlignRight);
+        &summary.text(ColCancelamentoRP::valor - 10, 1, ColCancelamentoRP::fimValor - ColCancelamentoRP::valor + 10, 4,
+                      {}, sans(8, true), Qt::AlignRight);
     summary.beforePrint = [this](Band&) { totalGeral->text = somaGeral_.format(); };
     frame.addSignatureBlock(summary, 14);
 }

@@ -7,7 +7,7 @@ using namespace report;
 namespace {
 
 // E M P E N H O on the left, P A G A M E N T O on the right.
-struct Col {
+struct ColPagamentoDetalhado {
     static constexpr double empenho = 0, orgao = 20, natureza = 32, acao = 52, fonte = 62, data = 72, valor = 90,
                             liquidado = 112, pgData = 136, est = 154, parc = 162, conta = 170, pgValor = 196, nf = 222,
                             fim = 277;
@@ -45,35 +45,38 @@ void TQr_Emi_Rel_ExtraDespesaFornecedorPagamentoDetalhado::montarCabecalho(const
 {
     const Font cab = sans(7, true);
     columnHeader.height = 16;
-    columnHeader.text(0, 0.5, Col::fim, 4, favorecido, sans(8, true));
-    columnHeader.text(Col::empenho, 5.5, Col::pgData - 2, 4, QStringLiteral("E  M  P  E  N  H  O"), cab,
-                      Qt::AlignHCenter);
-    columnHeader.text(Col::pgData, 5.5, Col::fim - Col::pgData, 4, QStringLiteral("P  A  G  A  M  E  N  T  O"), cab,
-                      Qt::AlignHCenter);
+    columnHeader.text(0, 0.5, ColPagamentoDetalhado::fim, 4, favorecido, sans(8, true));
+    columnHeader.text(ColPagamentoDetalhado::empenho, 5.5, ColPagamentoDetalhado::pgData - 2, 4,
+                      QStringLiteral("E  M  P  E  N  H  O"), cab, Qt::AlignHCenter);
+    columnHeader.text(ColPagamentoDetalhado::pgData, 5.5, ColPagamentoDetalhado::fim - ColPagamentoDetalhado::pgData, 4,
+                      QStringLiteral("P  A  G  A  M  E  N  T  O"), cab, Qt::AlignHCenter);
     const struct {
         double x, l;
         const char* rotulo;
         bool direita;
     } colunas[] = {
-        {Col::empenho, 18, "Empenho", false},
-        {Col::orgao, 12, "Órgão", false},
-        {Col::natureza, 20, "Nat. Desp.", false},
-        {Col::acao, 10, "Ação", false},
-        {Col::fonte, 10, "Fonte", false},
-        {Col::data, 18, "Data", false},
-        {Col::valor, Col::liquidado - Col::valor - 2, "Valor Empenhado R$", true},
-        {Col::liquidado, Col::pgData - Col::liquidado - 2, "Liquidado R$", true},
-        {Col::pgData, 18, "Data", false},
-        {Col::est, 8, "Est", false},
-        {Col::parc, 8, "Parc", false},
-        {Col::conta, 24, "Conta", false},
-        {Col::pgValor, Col::nf - Col::pgValor - 2, "Valor R$", true},
-        {Col::nf, Col::fim - Col::nf, "Nota Fiscal", false},
+        {ColPagamentoDetalhado::empenho, 18, "Empenho", false},
+        {ColPagamentoDetalhado::orgao, 12, "Órgão", false},
+        {ColPagamentoDetalhado::natureza, 20, "Nat. Desp.", false},
+        {ColPagamentoDetalhado::acao, 10, "Ação", false},
+        {ColPagamentoDetalhado::fonte, 10, "Fonte", false},
+        {ColPagamentoDetalhado::data, 18, "Data", false},
+        {ColPagamentoDetalhado::valor, ColPagamentoDetalhado::liquidado - ColPagamentoDetalhado::valor - 2,
+         "Valor Empenhado R$", true},
+        {ColPagamentoDetalhado::liquidado, ColPagamentoDetalhado::pgData - ColPagamentoDetalhado::liquidado - 2,
+         "Liquidado R$", true},
+        {ColPagamentoDetalhado::pgData, 18, "Data", false},
+        {ColPagamentoDetalhado::est, 8, "Est", false},
+        {ColPagamentoDetalhado::parc, 8, "Parc", false},
+        {ColPagamentoDetalhado::conta, 24, "Conta", false},
+        {ColPagamentoDetalhado::pgValor, ColPagamentoDetalhado::nf - ColPagamentoDetalhado::pgValor - 2, "Valor R$",
+         true},
+        {ColPagamentoDetalhado::nf, ColPagamentoDetalhado::fim - ColPagamentoDetalhado::nf, "Nota Fiscal", false},
     };
     for (const auto& c : colunas)
         columnHeader.text(c.x, 10.5, c.l, 4, QString::fromUtf8(c.rotulo), cab,
                           c.direita ? int(Qt::AlignRight) : int(Qt::AlignLeft));
-    columnHeader.line(0, 15.5, Col::fim, 15.5);
+    columnHeader.line(0, 15.5, ColPagamentoDetalhado::fim, 15.5);
 }
 
 void TQr_Emi_Rel_ExtraDespesaFornecedorPagamentoDetalhado::montarGrupo(bool restosAPagar, bool comHistorico)
@@ -85,21 +88,21 @@ void TQr_Emi_Rel_ExtraDespesaFornecedorPagamentoDetalhado::montarGrupo(bool rest
     Band& h = g.header;
     h.height = comHistorico ? 15 : 10;
     h.expression(
-        Col::empenho, 0.5, 18, 4,
+        ColPagamentoDetalhado::empenho, 0.5, 18, 4,
         [this, restosAPagar] {
             const QString n = QStringLiteral("%1").arg(row().integer(QStringLiteral("NEMP")), 7, 10, QLatin1Char('0'));
             return restosAPagar ? n + u'/' + row().text(QStringLiteral("ANO")) : n;
         },
         b);
-    h.field(Col::orgao, 0.5, 12, 4, QStringLiteral("ORGAO"), {}, f);
-    h.field(Col::natureza, 0.5, 20, 4, QStringLiteral("NDESP"), {}, f);
-    h.field(Col::acao, 0.5, 10, 4, QStringLiteral("ACAO"), {}, f);
-    h.field(Col::fonte, 0.5, 10, 4, QStringLiteral("FONTE"), {}, f);
-    h.field(Col::data, 0.5, 18, 4, QStringLiteral("DATA"), QStringLiteral("dd/MM/yyyy"), f);
-    h.field(Col::valor, 0.5, Col::liquidado - Col::valor - 2, 4, QStringLiteral("VALOR"), QStringLiteral("#,##0.00"), f,
-            Qt::AlignRight);
+    h.field(ColPagamentoDetalhado::orgao, 0.5, 12, 4, QStringLiteral("ORGAO"), {}, f);
+    h.field(ColPagamentoDetalhado::natureza, 0.5, 20, 4, QStringLiteral("NDESP"), {}, f);
+    h.field(ColPagamentoDetalhado::acao, 0.5, 10, 4, QStringLiteral("ACAO"), {}, f);
+    h.field(ColPagamentoDetalhado::fonte, 0.5, 10, 4, QStringLiteral("FONTE"), {}, f);
+    h.field(ColPagamentoDetalhado::data, 0.5, 18, 4, QStringLiteral("DATA"), QStringLiteral("dd/MM/yyyy"), f);
+    h.field(ColPagamentoDetalhado::valor, 0.5, ColPagamentoDetalhado::liquidado - ColPagamentoDetalhado::valor - 2, 4,
+            QStringLiteral("VALOR"), QStringLiteral("#,##0.00"), f, Qt::AlignRight);
     h.expression(
-        Col::liquidado, 0.5, Col::pgData - Col::liquidado - 2, 4,
+        ColPagamentoDetalhado::liquidado, 0.5, ColPagamentoDetalhado::pgData - ColPagamentoDetalhado::liquidado - 2, 4,
         [this] {
             return (row().currency(QStringLiteral("VL_LIQ")) - row().currency(QStringLiteral("VL_EST_LIQ"))).format();
         },
@@ -107,11 +110,11 @@ void TQr_Emi_Rel_ExtraDespesaFornecedorPagamentoDetalhado::montarGrupo(bool rest
     // Without the history the procurement line takes the whole width.
     const double largura = comHistorico ? 224 * 0.2 : 440 * 0.2;
     h.expression(
-        Col::empenho, 5.5, largura + 20, 4,
+        ColPagamentoDetalhado::empenho, 5.5, largura + 20, 4,
         [this] { return QStringLiteral("Licitação: ") + row().text(QStringLiteral("LICITACAO")).trimmed(); }, f);
     if (comHistorico)
         h.expression(
-             Col::empenho, 10.5, Col::fim, 4,
+             ColPagamentoDetalhado::empenho, 10.5, ColPagamentoDetalhado::fim, 4,
              [this] {
                  return QStringLiteral("Histórico do Empenho: ") + row().text(QStringLiteral("HISTORICO")).trimmed() +
                         QStringLiteral(" ") + row().text(QStringLiteral("COMP_HISTORICO")).trimmed();
@@ -128,42 +131,43 @@ void TQr_Emi_Rel_ExtraDespesaFornecedorPagamentoDetalhado::montarGrupo(bool rest
 
     Band& r = g.footer;
     r.height = 11;
-    r.text(Col::pgData - 40, 0.5, 70, 4, QStringLiteral("Valor Total do Pagamento R$"), b);
+    r.text(ColPagamentoDetalhado::pgData - 40, 0.5, 70, 4, QStringLiteral("Valor Total do Pagamento R$"), b);
     r.expression(
-        Col::pgValor, 0.5, Col::nf - Col::pgValor - 2, 4, [this] { return (pagoGrupo_ - estornoGrupo_).format(); }, b,
-        Qt::AlignRight);
-    r.text(Col::pgData - 40, 5.5, 70, 4, QStringLiteral("Valor Total a Pagar R$"), b);
+        ColPagamentoDetalhado::pgValor, 0.5, ColPagamentoDetalhado::nf - ColPagamentoDetalhado::pgValor - 2, 4,
+        [this] { return (pagoGrupo_ - estornoGrupo_).format(); }, b, Qt::AlignRight);
+    r.text(ColPagamentoDetalhado::pgData - 40, 5.5, 70, 4, QStringLiteral("Valor Total a Pagar R$"), b);
     r.expression(
-        Col::pgValor, 5.5, Col::nf - Col::pgValor - 2, 4,
+        ColPagamentoDetalhado::pgValor, 5.5, ColPagamentoDetalhado::nf - ColPagamentoDetalhado::pgValor - 2, 4,
         [this] {
             return (row().currency(QStringLiteral("VALOR")) - row().currency(QStringLiteral("VL_ESTORNO")) -
                     (pagoGrupo_ - estornoGrupo_))
                 .format();
         },
         b, Qt::AlignRight);
-    r.line(0, 10.5, Col::fim, 10.5);
+    r.line(0, 10.5, ColPagamentoDetalhado::fim, 10.5);
 }
 
 void TQr_Emi_Rel_ExtraDespesaFornecedorPagamentoDetalhado::montarDetalhe()
 {
     const Font f = sans(7);
     detail.height = 4.5;
-    detail.field(Col::pgData, 0, 18, 4, QStringLiteral("DATAMOV"), QStringLiteral("dd/MM/yyyy"), f);
+    detail.field(ColPagamentoDetalhado::pgData, 0, 18, 4, QStringLiteral("DATAMOV"), QStringLiteral("dd/MM/yyyy"), f);
     detail.expression(
-        Col::est, 0, 8, 4,
+        ColPagamentoDetalhado::est, 0, 8, 4,
         [this] {
             if (!temPagamento(row()))
                 return QString();
             return row().integer(QStringLiteral("TPLANCAMENTO")) == 1 ? QStringLiteral("N") : QStringLiteral("S");
         },
         f);
-    detail.field(Col::parc, 0, 8, 4, QStringLiteral("PARCELA"), {}, f);
-    detail.field(Col::conta, 0, 24, 4, QStringLiteral("CONTA"), {}, f);
+    detail.field(ColPagamentoDetalhado::parc, 0, 8, 4, QStringLiteral("PARCELA"), {}, f);
+    detail.field(ColPagamentoDetalhado::conta, 0, 24, 4, QStringLiteral("CONTA"), {}, f);
     detail.expression(
-        Col::pgValor, 0, Col::nf - Col::pgValor - 2, 4,
+        ColPagamentoDetalhado::pgValor, 0, ColPagamentoDetalhado::nf - ColPagamentoDetalhado::pgValor - 2, 4,
         [this] { return temPagamento(row()) ? row().currency(QStringLiteral("VL_EMP")).format() : QString(); }, f,
         Qt::AlignRight);
-    detail.field(Col::nf, 0, Col::fim - Col::nf, 4, QStringLiteral("NUMERONF"), {}, f);
+    detail.field(ColPagamentoDetalhado::nf, 0, ColPagamentoDetalhado::fim - ColPagamentoDetalhado::nf, 4,
+                 QStringLiteral("NUMERONF"), {}, f);
     detail.beforePrint = [this](Band&) {
         if (!temPagamento(row()))
             return;
@@ -194,15 +198,16 @@ void TQr_Emi_Rel_ExtraDespesaFornecedorPagamentoDetalhado::montarResumo()
     };
     double y = 1;
     for (const auto& l : linhas) {
-        summary.text(Col::pgData - 40, y, 80, 4, QString::fromUtf8(l.rotulo), b);
+        summary.text(ColPagamentoDetalhado::pgData - 40, y, 80, 4, QString::fromUtf8(l.rotulo), b);
         summary.expression(
-            Col::pgValor, y, Col::nf - Col::pgValor - 2, 4, [this, t = l.total] { return (this->*t).format(); }, b,
-            Qt::AlignRight);
+            ColPagamentoDetalhado::pgValor, y, ColPagamentoDetalhado::nf - ColPagamentoDetalhado::pgValor - 2, 4,
+            [this, t = l.total] { return (this->*t).format(); }, b, Qt::AlignRight);
         y += 5;
     }
-    summary.text(Col::pgData - 40, y, 100, 4, QStringLiteral("Saldo a Pagar (Emp - Est - (Pg - EstPg))       R$"), b);
+    summary.text(ColPagamentoDetalhado::pgData - 40, y, 100, 4,
+                 QStringLiteral("Saldo a Pagar (Emp - Est - (Pg - EstPg))       R$"), b);
     saldoAPagar = &summary.expression(
-        Col::pgValor, y, Col::nf - Col::pgValor - 2, 4,
+        ColPagamentoDetalhado::pgValor, y, ColPagamentoDetalhado::nf - ColPagamentoDetalhado::pgValor - 2, 4,
         [this] { return (empenhos_ - anulacoes_ - (pagamentos_ - estornosPag_)).format(); }, b, Qt::AlignRight);
     summary.height = y + 6;
 }

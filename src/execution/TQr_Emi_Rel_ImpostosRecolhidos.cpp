@@ -22,7 +22,7 @@ const QString kCondicaoGrupo =
 const QString kMoeda = QStringLiteral("#,##0.00");
 const QString kLinhaAssinatura = QStringLiteral("___________________________________");
 
-struct Col {
+struct ColImpostosRecolhidos {
     static constexpr double controle = 0, descricao = 16, empenho = 86, data = 106, documento = 124, base = 142,
                             recolhido = 166, largura = 24;
 };
@@ -56,16 +56,19 @@ TQr_Emi_Rel_ImpostosRecolhidos::TQr_Emi_Rel_ImpostosRecolhidos(bool umPorPagina)
 
     Band& h = columnHeader;
     h.height = 10;
-    h.text(Col::controle, 1, 16, 4, QStringLiteral("Controle"), cab);
-    h.text(Col::controle, 5, 16, 4, QStringLiteral("Financeiro"), cab);
-    h.text(Col::descricao, 5, 70, 4, QStringLiteral("Descrição do Imposto"), cab);
-    h.text(Col::empenho, 1, 20, 4, QStringLiteral("Número do"), cab);
-    h.text(Col::empenho, 5, 20, 4, QStringLiteral("Empenho"), cab);
-    h.text(Col::data, 5, 18, 4, QStringLiteral("Data"), cab);
-    h.text(Col::documento, 5, 18, 4, QStringLiteral("Documento"), cab);
-    h.text(Col::base, 1, 2 * Col::largura, 4, QStringLiteral("Valores"), cab, Qt::AlignHCenter);
-    h.text(Col::base, 5, Col::largura, 4, QStringLiteral("Base de Cálculo"), cab, Qt::AlignRight);
-    h.text(Col::recolhido, 5, Col::largura, 4, QStringLiteral("Recolhido"), cab, Qt::AlignRight);
+    h.text(ColImpostosRecolhidos::controle, 1, 16, 4, QStringLiteral("Controle"), cab);
+    h.text(ColImpostosRecolhidos::controle, 5, 16, 4, QStringLiteral("Financeiro"), cab);
+    h.text(ColImpostosRecolhidos::descricao, 5, 70, 4, QStringLiteral("Descrição do Imposto"), cab);
+    h.text(ColImpostosRecolhidos::empenho, 1, 20, 4, QStringLiteral("Número do"), cab);
+    h.text(ColImpostosRecolhidos::empenho, 5, 20, 4, QStringLiteral("Empenho"), cab);
+    h.text(ColImpostosRecolhidos::data, 5, 18, 4, QStringLiteral("Data"), cab);
+    h.text(ColImpostosRecolhidos::documento, 5, 18, 4, QStringLiteral("Documento"), cab);
+    h.text(ColImpostosRecolhidos::base, 1, 2 * ColImpostosRecolhidos::largura, 4, QStringLiteral("Valores"), cab,
+           Qt::AlignHCenter);
+    h.text(ColImpostosRecolhidos::base, 5, ColImpostosRecolhidos::largura, 4, QStringLiteral("Base de Cálculo"), cab,
+           Qt::AlignRight);
+    h.text(ColImpostosRecolhidos::recolhido, 5, ColImpostosRecolhidos::largura, 4, QStringLiteral("Recolhido"), cab,
+           Qt::AlignRight);
     h.line(0, 9.5, largura, 9.5);
 
     // The signature line under a total.
@@ -89,11 +92,14 @@ TQr_Emi_Rel_ImpostosRecolhidos::TQr_Emi_Rel_ImpostosRecolhidos(bool umPorPagina)
     rodapeCredor.name = QStringLiteral("QRBand3");
     rodapeCredor.enabled = umPorPagina;
     rodapeCredor.height = 22;
-    rodapeCredor.line(Col::recolhido, 0.5, largura, 0.5);
-    rodapeCredor.text(Col::documento, 1.5, 30, 4, QStringLiteral("Total Recolhido"), cab);
-    rodapeCredor.text(Col::base, 1.5, Col::largura, 4, QStringLiteral("R$"), cab, Qt::AlignRight);
-    Element* totalCredor = &rodapeCredor.text(Col::recolhido, 1.5, Col::largura, 4, {}, cab, Qt::AlignRight)
-                                .named(QStringLiteral("LB_TF_VL_REC"));
+    rodapeCredor.line(ColImpostosRecolhidos::recolhido, 0.5, largura, 0.5);
+    rodapeCredor.text(ColImpostosRecolhidos::documento, 1.5, 30, 4, QStringLiteral("Total Recolhido"), cab);
+    rodapeCredor.text(ColImpostosRecolhidos::base, 1.5, ColImpostosRecolhidos::largura, 4, QStringLiteral("R$"), cab,
+                      Qt::AlignRight);
+    Element* totalCredor =
+        &rodapeCredor
+             .text(ColImpostosRecolhidos::recolhido, 1.5, ColImpostosRecolhidos::largura, 4, {}, cab, Qt::AlignRight)
+             .named(QStringLiteral("LB_TF_VL_REC"));
     assinatura(rodapeCredor, 12);
     rodapeCredor.beforePrint = [this, totalCredor](Band&) { totalCredor->text = credor_.format(kMoeda); };
     rodapeCredor.afterPrint = [this](Band&) { credor_ = {}; };
@@ -108,11 +114,14 @@ TQr_Emi_Rel_ImpostosRecolhidos::TQr_Emi_Rel_ImpostosRecolhidos(bool umPorPagina)
     };
     imposto.footer.name = QStringLiteral("QRBand2");
     imposto.footer.height = 6;
-    imposto.footer.line(Col::recolhido, 0.5, largura, 0.5);
-    imposto.footer.text(Col::documento, 1, 30, 4, QStringLiteral("Total do Imposto"), cab);
-    imposto.footer.text(Col::base, 1, Col::largura, 4, QStringLiteral("R$"), cab, Qt::AlignRight);
-    Element* totalImposto = &imposto.footer.text(Col::recolhido, 1, Col::largura, 4, {}, cab, Qt::AlignRight)
-                                 .named(QStringLiteral("LB_TI_VL_REC"));
+    imposto.footer.line(ColImpostosRecolhidos::recolhido, 0.5, largura, 0.5);
+    imposto.footer.text(ColImpostosRecolhidos::documento, 1, 30, 4, QStringLiteral("Total do Imposto"), cab);
+    imposto.footer.text(ColImpostosRecolhidos::base, 1, ColImpostosRecolhidos::largura, 4, QStringLiteral("R$"), cab,
+                        Qt::AlignRight);
+    Element* totalImposto =
+        &imposto.footer
+             .text(ColImpostosRecolhidos::recolhido, 1, ColImpostosRecolhidos::largura, 4, {}, cab, Qt::AlignRight)
+             .named(QStringLiteral("LB_TI_VL_REC"));
     imposto.footer.beforePrint = [this, totalImposto](Band&) {
         totalImposto->text = imposto_.format(kMoeda);
         credor_ += imposto_;
@@ -122,14 +131,18 @@ TQr_Emi_Rel_ImpostosRecolhidos::TQr_Emi_Rel_ImpostosRecolhidos(bool umPorPagina)
     Band& d = detail;
     d.name = QStringLiteral("DetailBand1");
     d.height = 4.5;
-    d.field(Col::controle, 0, 16, 4, QStringLiteral("CODIGO"), QStringLiteral("000000"), f);
-    Element* descricao = &d.text(Col::descricao, 0, 70, 4, {}, f).named(QStringLiteral("LB_DESCRICAO"));
-    Element* empenho = &d.text(Col::empenho, 0, 20, 4, {}, f).named(QStringLiteral("lbEmp"));
-    d.field(Col::data, 0, 18, 4, QStringLiteral("DATAMOV"), {}, f);
-    Element* documento = &d.text(Col::documento, 0, 18, 4, {}, f).named(QStringLiteral("LB_DOCUMENTO"));
-    d.field(Col::base, 0, Col::largura, 4, QStringLiteral("VL_EMP"), kMoeda, f, Qt::AlignRight);
+    d.field(ColImpostosRecolhidos::controle, 0, 16, 4, QStringLiteral("CODIGO"), QStringLiteral("000000"), f);
+    Element* descricao =
+        &d.text(ColImpostosRecolhidos::descricao, 0, 70, 4, {}, f).named(QStringLiteral("LB_DESCRICAO"));
+    Element* empenho = &d.text(ColImpostosRecolhidos::empenho, 0, 20, 4, {}, f).named(QStringLiteral("lbEmp"));
+    d.field(ColImpostosRecolhidos::data, 0, 18, 4, QStringLiteral("DATAMOV"), {}, f);
+    Element* documento =
+        &d.text(ColImpostosRecolhidos::documento, 0, 18, 4, {}, f).named(QStringLiteral("LB_DOCUMENTO"));
+    d.field(ColImpostosRecolhidos::base, 0, ColImpostosRecolhidos::largura, 4, QStringLiteral("VL_EMP"), kMoeda, f,
+            Qt::AlignRight);
     Element* valor =
-        &d.text(Col::recolhido, 0, Col::largura, 4, {}, f, Qt::AlignRight).named(QStringLiteral("LB_VALOR"));
+        &d.text(ColImpostosRecolhidos::recolhido, 0, ColImpostosRecolhidos::largura, 4, {}, f, Qt::AlignRight)
+             .named(QStringLiteral("LB_VALOR"));
     d.beforePrint = [this, descricao, empenho, documento, valor](Band&) {
         const Row& r = row();
         descricao->text = r.text(QStringLiteral("CHAVE_DESCRICAO")).trimmed() + QLatin1Char('-') +
@@ -150,11 +163,13 @@ TQr_Emi_Rel_ImpostosRecolhidos::TQr_Emi_Rel_ImpostosRecolhidos(bool umPorPagina)
     summary.name = QStringLiteral("QRBand1");
     summary.enabled = !umPorPagina;
     summary.height = 22;
-    summary.line(Col::recolhido, 0.5, largura, 0.5);
-    summary.text(Col::documento, 1.5, 30, 4, QStringLiteral("Total Retido"), cab);
-    summary.text(Col::base, 1.5, Col::largura, 4, QStringLiteral("R$"), cab, Qt::AlignRight);
+    summary.line(ColImpostosRecolhidos::recolhido, 0.5, largura, 0.5);
+    summary.text(ColImpostosRecolhidos::documento, 1.5, 30, 4, QStringLiteral("Total Retido"), cab);
+    summary.text(ColImpostosRecolhidos::base, 1.5, ColImpostosRecolhidos::largura, 4, QStringLiteral("R$"), cab,
+                 Qt::AlignRight);
     Element* total =
-        &summary.text(Col::recolhido, 1.5, Col::largura, 4, {}, cab, Qt::AlignRight).named(QStringLiteral("lbTG"));
+        &summary.text(ColImpostosRecolhidos::recolhido, 1.5, ColImpostosRecolhidos::largura, 4, {}, cab, Qt::AlignRight)
+             .named(QStringLiteral("lbTG"));
     assinatura(summary, 12);
     summary.beforePrint = [this, total](Band&) { total->text = geral_.format(kMoeda); };
 }

@@ -6,7 +6,7 @@ namespace tavrin {
 
 namespace {
 
-const QString kSqlExibirEmp = QStringLiteral(R"(
+const QString kSqlExibirEmpConsultas = QStringLiteral(R"(
 select e.NEMP, e.DATA, e.ORGAO, e.ACAO, e.NDESP, e.FONTE, e.HISTORICO, e.COMP_HISTORICO, e.VALOR,
        (select sum(a.VALOR) from TBESTORNOEMP a where a.EMPENHO = e.NEMP) VL_ESTORNO
   from TBEMPENHO e order by e.DATA, e.NEMP)");
@@ -98,7 +98,7 @@ TdmConsultas::TdmConsultas(db::Database& banco)
                                QStringLiteral("select codigo, conta, descricao from tbPContas order by codigo"))),
       cdsExibirCaixaRec(dataset(QStringLiteral("cdsExibirCaixaRec"), QStringLiteral("select * from tbCaixa"))),
       cdsExibirCaixaDesp(dataset(QStringLiteral("cdsExibirCaixaDesp"), QStringLiteral("select * from tbCaixa"))),
-      cdsExibirEmp(dataset(QStringLiteral("cdsExibirEmp"), kSqlExibirEmp)),
+      cdsExibirEmp(dataset(QStringLiteral("cdsExibirEmp"), kSqlExibirEmpConsultas)),
       cdsExibirCaixaEmp(dataset(QStringLiteral("cdsExibirCaixaEmp"), kSqlExibirCaixaEmp)),
       cdsExibirEmpRP(dataset(QStringLiteral("cdsExibirEmpRP"), kSqlExibirEmpRP)),
       cdsGroupEstPGRP(dataset(QStringLiteral("cdsGroupEstPGRP"), pagamentosRP(2))),

@@ -11,7 +11,7 @@ namespace tavrin {
 namespace {
 
 const QString kSqlDiario = QStringLiteral("select first 1 DECRETO_DIARIO from TBEMPRESA where UND_GESTORA = :unidade");
-const QString kSqlLista = QStringLiteral(R"(
+const QString kSqlListaDecreto = QStringLiteral(R"(
 select numero, ano, data, sum(valor) valor, lei from tbdecreto
  where tipo <> 'A' and mmaa = :mmaa
  group by numero, ano, data, lei order by numero, ano, data, lei)");
@@ -21,9 +21,9 @@ select first 1 numero, ano from tbdecreto where mmaa = :mmaa
 const QString kSqlLinhas = QStringLiteral("select * from tbDecreto where numero = :numero order by %1");
 const char* const kOrdens[] = {"numero, data", "orgao, numero, data", "acao, numero, data", "ndesp, numero, data",
                                "valor, numero, data"};
-const QString kSqlTotais = QStringLiteral(R"(
+const QString kSqlTotaisDecreto = QStringLiteral(R"(
 select TIPO, MMAA, sum(VALOR), sum(VALOR_SF), sum(VALOR_EA), sum(VALOR_OC) from TBDECRETO %1 group by TIPO, MMAA)");
-const QString kSqlDotacao = QStringLiteral(R"(
+const QString kSqlDotacaoDecreto = QStringLiteral(R"(
 select first 1 d.ORGAO, d.FUNCAO, d.SUBFUNCAO, d.PROGRAMA, d.ACAO, d.NDESP, d.FONTE, d.ANOLOA, d.SEQUENCIA
   from TBLOADESPESAS d
  where substring(d.NDESP from 5 for 2) <> '09' and d.ANOLOA = :ano and d.SEQUENCIA = :sequencia
@@ -44,7 +44,7 @@ void somar(TotaisDecretos& t, const QString& tipo, Currency valor, Currency sf, 
     t.operacaoCredito += oc;
 }
 
-QString texto(const QDate& d)
+QString textoData(const QDate& d)
 {
     return d.toString(QStringLiteral("dd/MM/yyyy"));
 }
@@ -60,7 +60,7 @@ void listarDecretos(db::Dataset& lista, const QString& competencia)
 {
     lista.close();
     lista.clearParams();
-    lista.setCommandText(kSqlLista);
+    lista.setCommandText(kSqlListaDecreto);
     lista.setParam(QStringLiteral("mmaa"), competencia);
     lista.open();
     db::rotularCampos(lista, {{"NUMERO", "Número"},
@@ -113,7 +113,7 @@ PaineisDecretos totaisDecretos(db::Database& banco, const QString& competencia)
 {
     PaineisDecretos p;
     db::Query q(banco);
-    q.setSql(kSqlTotais.arg(QString()));
+    q.setSql(kSqlTotaisDecreto.arg(QString()));
     q.open();
     for (; !q.eof(); q.next()) {
         const QString tipo = q.field(0).asString().trimmed();
@@ -130,7 +130,7 @@ SaldoDecreto saldoDecreto(db::Database& banco, const QString& numero)
 {
     SaldoDecreto s;
     db::Query q(banco);
-    q.setSql(kSqlTotais.arg(QStringLiteral("where NUMERO = :numero")));
+    q.setSql(kSqlTotaisDecreto.arg(QStringLiteral("where NUMERO = :numero")));
     q.bind(QStringLiteral("numero"), numero);
     q.open();
     for (; !q.eof(); q.next())
@@ -152,14 +152,14 @@ bool verificarDataDecreto(const ContextoDecreto& c, const QDate& data, bool diar
     }
     bool ok = true;
     if (data > c.hoje) {
-        ui().warning(QStringLiteral("A data do Decreto ") + texto(data) +
-                         QStringLiteral(" não pode ser maior que a data atual ") + texto(c.hoje),
+        ui().warning(QStringLiteral("A data do Decreto ") + textoData(data) +
+                         QStringLiteral(" não pode ser maior que a data atual ") + textoData(c.hoje),
                      kCaptionSistema);
         ok = false;
     }
     if (diario && c.dataProcessamento.isValid() && data < c.dataProcessamento) {
-        ui().warning(QStringLiteral("A data do Decreto ") + texto(data) +
-                         QStringLiteral(" é inferior a data de processamento. ") + texto(c.dataProcessamento),
+        ui().warning(QStringLiteral("A data do Decreto ") + textoData(data) +
+                         QStringLiteral(" é inferior a data de processamento. ") + textoData(c.dataProcessamento),
                      kCaptionSistema);
         ok = false;
     }
@@ -176,7 +176,7 @@ std::optional<Dotacao> dotacaoDoDecreto(db::Database& banco, const ContextoDecre
     const qlonglong codigo = codigoReduzido.trimmed().toLongLong(&numero);
     if (numero) {
         db::Query q(banco);
-        q.setSql(kSqlDotacao);
+        q.setSql(kSqlDotacaoDecreto);
         q.bind({{QStringLiteral("ano"), c.ano()},
                 {QStringLiteral("unidade"), c.unidade},
                 {QStringLiteral("sequencia"), codigo}});

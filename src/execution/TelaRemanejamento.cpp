@@ -10,7 +10,7 @@ namespace tavrin {
 
 namespace {
 
-const QString kSqlLista =
+const QString kSqlListaRemanejamento =
     QStringLiteral("select * from TBRemanejamento where oficio is %1 and mmaa = :mmaa %2 order by codigo, tipo%3");
 const QString kOrdemDotacao = QStringLiteral(" order by ORGAO,FUNCAO,SUBFUNCAO,PROGRAMA,ACAO,NDESP,FONTE");
 const QString kSqlAnulacao =
@@ -29,7 +29,7 @@ select * from TBLOADESPESAS
 const QString kSqlOficio = QStringLiteral(
     "select first 1 MMAA, DATA from TBREMANEJAMENTO where OFICIO = :oficio order by iif(MMAA = :mmaa, 1, 0)");
 
-void abrir(db::Dataset& ds, const QString& sql, const db::Params& params)
+void abrirRemanejamento(db::Dataset& ds, const QString& sql, const db::Params& params)
 {
     ds.close();
     ds.clearParams();
@@ -68,11 +68,12 @@ void listarRemanejamentos(db::Dataset& lista, const QString& competencia, bool e
     db::Params p = {{QStringLiteral("mmaa"), competencia}};
     if (!acao.isEmpty())
         p.push_back({QStringLiteral("acao"), acao});
-    abrir(lista,
-          kSqlLista.arg(entreElementos ? QStringLiteral("not null") : QStringLiteral("null"),
-                        acao.isEmpty() ? QString() : QStringLiteral("and acao = :acao"),
-                        entreElementos && acao.isEmpty() ? QStringLiteral(", oficio") : QString()),
-          p);
+    abrirRemanejamento(
+        lista,
+        kSqlListaRemanejamento.arg(entreElementos ? QStringLiteral("not null") : QStringLiteral("null"),
+                                   acao.isEmpty() ? QString() : QStringLiteral("and acao = :acao"),
+                                   entreElementos && acao.isEmpty() ? QStringLiteral(", oficio") : QString()),
+        p);
     db::rotularCampos(lista, {{"CODIGO", "Código"},
                               {"TIPO", "Tipo"},
                               {"ORGAO", "Órgão"},
@@ -99,7 +100,7 @@ Currency totalRemanejado(const db::Dataset& lista)
 
 void listarFichasAnulacao(db::Dataset& lista, const QString& ano, const QString& acao)
 {
-    abrir(lista, kSqlAnulacao, {{QStringLiteral("acao"), acao}, {QStringLiteral("ano"), ano}});
+    abrirRemanejamento(lista, kSqlAnulacao, {{QStringLiteral("acao"), acao}, {QStringLiteral("ano"), ano}});
     rotularFichas(lista);
 }
 
@@ -111,12 +112,12 @@ void listarFichasSuplementacao(db::Dataset& lista, const QString& ano, const Cha
     if (entreElementos) {
         p.push_back({QStringLiteral("modalidade"), o.ndesp.left(4)});
         p.push_back({QStringLiteral("elemento"), o.ndesp.mid(4, 2)});
-        abrir(lista, kSqlOutroElemento, p);
+        abrirRemanejamento(lista, kSqlOutroElemento, p);
     } else {
         p.push_back({QStringLiteral("elemento"), o.ndesp.left(6)});
         p.push_back({QStringLiteral("resto"), o.ndesp.mid(6, 4)});
         p.push_back({QStringLiteral("fonte"), o.fonte});
-        abrir(lista, kSqlMesmoElemento, p);
+        abrirRemanejamento(lista, kSqlMesmoElemento, p);
     }
     rotularFichas(lista);
 }

@@ -9,7 +9,8 @@ namespace tavrin {
 namespace {
 
 const QString kSqlLerTrava = QStringLiteral(R"(select PCONTAS_TRAVADO from TBNOTAS)");
-const QString kSqlTravar = QStringLiteral(R"(update TBNOTAS set PCONTAS_TRAVADO = 'S' where PCONTAS_TRAVADO = 'N')");
+const QString kSqlTravarPlano =
+    QStringLiteral(R"(update TBNOTAS set PCONTAS_TRAVADO = 'S' where PCONTAS_TRAVADO = 'N')");
 const QString kSqlLiberar = QStringLiteral(R"(update TBNOTAS set PCONTAS_TRAVADO = 'N' where PCONTAS_TRAVADO = 'S')");
 
 // A workstation taking the flag at the same moment holds the row only for
@@ -31,7 +32,7 @@ bool travarPlanoContas(db::Database& banco)
 {
     int linhas = 0;
     try {
-        banco.atomically([&](db::Transaction& t) { linhas = banco.execute(kSqlTravar, {}, &t); },
+        banco.atomically([&](db::Transaction& t) { linhas = banco.execute(kSqlTravarPlano, {}, &t); },
                          db::TransactionOptions::waitAtMost(kEsperaSegundos));
     } catch (const db::DbError&) {
         return false; // the other workstation's update won

@@ -31,16 +31,18 @@ const QString kSqlZeraAcoesForaDaLOA = QStringLiteral(R"(
 update DESPESA set %1 = 0.00
  where ORGAO || FUNCAO || SUBFUNCAO || PROGRAMA || ACAO not in
        (select distinct ORGAO || FUNCAO || SUBFUNCAO || PROGRAMA || ACAO from TBLOADESPESAS where ANOLOA = :anoloa))");
-const QString kSqlMaiorControle = QStringLiteral("select first 1 CONTROLE from DESPESA order by CONTROLE desc");
+const QString kSqlMaiorControleAtualizacao =
+    QStringLiteral("select first 1 CONTROLE from DESPESA order by CONTROLE desc");
 const QString kSqlAcoesDaLOA = QStringLiteral(R"(
 select ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, sum(VL_PROPOSTA) VALOR from TBLOADESPESAS where ANOLOA = :anoloa
  group by ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO order by ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO)");
 const QString kCondAcao = QStringLiteral(
     " where ORGAO = :orgao and FUNCAO = :funcao and SUBFUNCAO = :subfuncao and PROGRAMA = :programa and ACAO = :acao");
-const QString kSqlAcaoPPA = QStringLiteral("select first 1 CONTROLE, IND_ANO_01, IND_ANO_02, IND_ANO_03, IND_ANO_04, "
-                                           "VL_ANO_01, VL_ANO_02, VL_ANO_03, VL_ANO_04 "
-                                           "from DESPESA") +
-                            kCondAcao + QStringLiteral(" order by CONTROLE");
+const QString kSqlAcaoPPAIndicadores =
+    QStringLiteral("select first 1 CONTROLE, IND_ANO_01, IND_ANO_02, IND_ANO_03, IND_ANO_04, "
+                   "VL_ANO_01, VL_ANO_02, VL_ANO_03, VL_ANO_04 "
+                   "from DESPESA") +
+    kCondAcao + QStringLiteral(" order by CONTROLE");
 const QString kSqlNovaAcaoPPA = QStringLiteral(R"(
 insert into DESPESA (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, DATALAN, IND_ANO_01, IND_ANO_02, IND_ANO_03,
                      IND_ANO_04, QT_ANO_01, QT_ANO_02, QT_ANO_03, QT_ANO_04)
@@ -128,7 +130,7 @@ bool atualizarDespesasPPA(db::Database& banco, const PlanoLOA& plano, const QStr
         banco.execute(kSqlZeraAcoesForaDaLOA.arg(colunaAnoPPA(p)), {{"anoloa", plano.anoLoa}}, &t);
         // The last number in use; with no action yet the numbering starts at
         // the LOA year followed by 00, so the first action is ANOLOA + "01".
-        const QString maior = banco.value(kSqlMaiorControle, {}, &t).asString().trimmed();
+        const QString maior = banco.value(kSqlMaiorControleAtualizacao, {}, &t).asString().trimmed();
         bool numero = false;
         qlonglong ultimo = maior.toLongLong(&numero);
         if (!numero)
@@ -142,7 +144,7 @@ bool atualizarDespesasPPA(db::Database& banco, const PlanoLOA& plano, const QStr
             const db::Params classe{
                 {"orgao", a[0]}, {"funcao", a[1]}, {"subfuncao", a[2]}, {"programa", a[3]}, {"acao", a[4]}};
             db::Query q(banco, &t);
-            q.setSql(kSqlAcaoPPA);
+            q.setSql(kSqlAcaoPPAIndicadores);
             q.bind(classe);
             q.open();
             QString controle;

@@ -74,7 +74,7 @@ QString sit(int contador)
     return CompletarZeros(contador % 1000, 3);
 }
 
-QString chave(std::initializer_list<QString> partes)
+QString chavePartes(std::initializer_list<QString> partes)
 {
     return QStringList(partes).join(QLatin1Char('|'));
 }
@@ -96,7 +96,7 @@ void montarPorNivel(LinhasRel01& linhas, const std::vector<Grupo>& grupos, bool 
         const QString coluna = colunaValor(g);
         for (const Nivel& n : niveis(g)) {
             const QString orgao = comOrgao ? g.orgao : QString();
-            const QString k = chave({orgao, n.funcao, n.subfuncao, n.programa, n.acao});
+            const QString k = chavePartes({orgao, n.funcao, n.subfuncao, n.programa, n.acao});
             const int i = linhas.achar(k);
             if (i >= 0) {
                 if (!coluna.isEmpty())
@@ -163,7 +163,7 @@ void GerarDemonstrativoDespesaOrgaoNatureza(db::Database& banco, const QString& 
             if (codigos[nivel] == anterior)
                 continue;
             anterior = codigos[nivel];
-            const QString k = chave({g.orgao, codigos[nivel]});
+            const QString k = chavePartes({g.orgao, codigos[nivel]});
             const int i = linhas.achar(k);
             if (i >= 0) {
                 LinhasRel01::somar(linhas[i], QStringLiteral("VALOR01"), g.soma);
@@ -232,7 +232,7 @@ void GerarDemonstrativoOrgaoFuncao(db::Database& banco, const QString& rel, cons
     int contador = 0;
     for (const Grupo& g : lerGrupos(banco, ano, modo, QStringLiteral("ORGAO, FUNCAO"))) {
         ++contador; // once per source group: the numbers have gaps
-        const QString k = chave({g.orgao, g.funcao});
+        const QString k = chavePartes({g.orgao, g.funcao});
         const int i = linhas.achar(k);
         if (i >= 0) {
             LinhasRel01::somar(linhas[i], QStringLiteral("VALOR01"), g.soma);
@@ -289,8 +289,9 @@ const LinhaCategoria kLinhasCategoria[] = {
     {"019", "0002", "2500000000", nullptr, "", "", LinhaCategoria::Propria},
 };
 
-const QString V1 = QStringLiteral("VALOR01"), V2 = QStringLiteral("VALOR02"), V3 = QStringLiteral("VALOR03"),
-              V4 = QStringLiteral("VALOR04"), V5 = QStringLiteral("VALOR05");
+const QString kColunaValor1 = QStringLiteral("VALOR01"), kColunaValor2 = QStringLiteral("VALOR02"),
+              kColunaValor3 = QStringLiteral("VALOR03"), kColunaValor4 = QStringLiteral("VALOR04"),
+              kColunaValor5 = QStringLiteral("VALOR05");
 
 } // namespace
 
@@ -310,7 +311,7 @@ void GerarDemonstrativoCategoriaEconomica(db::Database& banco, const QString& re
     for (const LinhaCategoria& c : kLinhasCategoria) {
         const QString receita = QString::fromLatin1(c.receita);
         const QString despesa = QString::fromLatin1(c.despesa);
-        auto& l = linhas.inserir(chave({QString::fromLatin1(c.tipo), receita}));
+        auto& l = linhas.inserir(chavePartes({QString::fromLatin1(c.tipo), receita}));
         l[QStringLiteral("TIPO")] = QString::fromLatin1(c.tipo);
         l[QStringLiteral("SIT")] = QString::fromLatin1(c.sit);
         l[QStringLiteral("REFERENCIA1")] = receita;
@@ -323,19 +324,19 @@ void GerarDemonstrativoCategoriaEconomica(db::Database& banco, const QString& re
             continue;
         if (c.arrecadado == LinhaCategoria::Propria) {
             if (arrecadado.contains(receita))
-                l[V1] = arrecadado.value(receita);
+                l[kColunaValor1] = arrecadado.value(receita);
         } else {
             for (const char* d : {"9100000000", "9500000000", "9700000000"})
                 if (arrecadado.contains(QString::fromLatin1(d)))
-                    LinhasRel01::somar(l, V1, arrecadado.value(QString::fromLatin1(d)));
+                    LinhasRel01::somar(l, kColunaValor1, arrecadado.value(QString::fromLatin1(d)));
         }
     }
     // The expense lines of a block, by their expense code.
     QHash<QString, int> porDespesa;
     for (int i = 0; i < int(std::size(kLinhasCategoria)); ++i)
         if (*kLinhasCategoria[i].despesa)
-            porDespesa.insert(chave({QString::fromLatin1(kLinhasCategoria[i].tipo),
-                                     QString::fromLatin1(kLinhasCategoria[i].despesa)}),
+            porDespesa.insert(chavePartes({QString::fromLatin1(kLinhasCategoria[i].tipo),
+                                           QString::fromLatin1(kLinhasCategoria[i].despesa)}),
                               i);
 
     if (modo == kModoProposta) {
@@ -361,11 +362,11 @@ void GerarDemonstrativoCategoriaEconomica(db::Database& banco, const QString& re
                 bloco = QStringLiteral("0001");
                 linha = QStringLiteral("9000000000");
             }
-            const int i = linhas.achar(chave({bloco, linha}));
+            const int i = linhas.achar(chavePartes({bloco, linha}));
             if (i < 0)
                 continue;
             const Currency v = q.field(QStringLiteral("VL_PROPOSTA")).asCurrency();
-            LinhasRel01::somar(linhas[i], V1, linha == QLatin1String("9000000000") ? -v : v);
+            LinhasRel01::somar(linhas[i], kColunaValor1, linha == QLatin1String("9000000000") ? -v : v);
         }
     }
 
@@ -386,9 +387,9 @@ void GerarDemonstrativoCategoriaEconomica(db::Database& banco, const QString& re
             bloco = QStringLiteral("0001");
         else if (ndesp.startsWith(QLatin1Char('4')))
             bloco = QStringLiteral("0002");
-        const int i = porDespesa.value(chave({bloco, ndesp.left(2) + QStringLiteral("00000000")}), -1);
+        const int i = porDespesa.value(chavePartes({bloco, ndesp.left(2) + QStringLiteral("00000000")}), -1);
         if (i >= 0)
-            LinhasRel01::somar(linhas[i], V3, valorDespesa());
+            LinhasRel01::somar(linhas[i], kColunaValor3, valorDespesa());
     }
     // Reserves: only shown beside the first two lines, in no total.
     for (dot.first(); !dot.eof(); dot.next()) {
@@ -404,7 +405,7 @@ void GerarDemonstrativoCategoriaEconomica(db::Database& banco, const QString& re
         }
         if (i < 0)
             continue;
-        LinhasRel01::somar(linhas[i], V5, valorDespesa());
+        LinhasRel01::somar(linhas[i], kColunaValor5, valorDespesa());
         linhas[i][QStringLiteral("DESC2")] = desc;
     }
 
@@ -414,26 +415,26 @@ void GerarDemonstrativoCategoriaEconomica(db::Database& banco, const QString& re
         const QChar d = QLatin1Char(kLinhasCategoria[i].receita[0]);
         const bool corrente = QLatin1String(kLinhasCategoria[i].tipo) == QLatin1String("0001");
         if (corrente && d != QLatin1Char('7') && d != QLatin1Char('9')) {
-            recCorrente += l[V1].asCurrency();
-            despCorrente += l[V3].asCurrency();
+            recCorrente += l[kColunaValor1].asCurrency();
+            despCorrente += l[kColunaValor3].asCurrency();
         } else if (!corrente) {
-            recCapital += l[V1].asCurrency();
-            despCapital += l[V3].asCurrency();
+            recCapital += l[kColunaValor1].asCurrency();
+            despCapital += l[kColunaValor3].asCurrency();
         }
         if (d == QLatin1Char('7'))
-            intra += l[V1].asCurrency();
+            intra += l[kColunaValor1].asCurrency();
         if (d == QLatin1Char('9'))
-            deducoes += l[V1].asCurrency();
+            deducoes += l[kColunaValor1].asCurrency();
     }
     auto linha = [&](const char* tipo, const char* codigo) -> LinhasRel01::Linha& {
-        return linhas[linhas.achar(chave({QString::fromLatin1(tipo), QString::fromLatin1(codigo)}))];
+        return linhas[linhas.achar(chavePartes({QString::fromLatin1(tipo), QString::fromLatin1(codigo)}))];
     };
-    linha("0001", "1000000000")[V2] = recCorrente;
-    linha("0001", "1000000000")[V4] = despCorrente;
-    linha("0002", "2000000000")[V2] = recCapital;
-    linha("0002", "2000000000")[V4] = despCapital;
-    linha("0001", "7000000000")[V2] = intra;
-    linha("0001", "9000000000")[V2] = deducoes;
+    linha("0001", "1000000000")[kColunaValor2] = recCorrente;
+    linha("0001", "1000000000")[kColunaValor4] = despCorrente;
+    linha("0002", "2000000000")[kColunaValor2] = recCapital;
+    linha("0002", "2000000000")[kColunaValor4] = despCapital;
+    linha("0001", "7000000000")[kColunaValor2] = intra;
+    linha("0001", "9000000000")[kColunaValor2] = deducoes;
     linhas.gravar(banco, rel, operador);
 }
 

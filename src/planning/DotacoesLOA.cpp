@@ -14,7 +14,7 @@ namespace {
 
 const QString kSqlNatureza =
     QStringLiteral("select count(*) from TBNDESP where CODIGO = :codigo and substring(CODIGO from 5 for 2) <> '09'");
-const QString kSqlSubFuncao = QStringLiteral(
+const QString kSqlSubFuncaoLOA = QStringLiteral(
     "select count(*) from TBSUBFUNCAO where CODIGO = :codigo and CODIGO not in ('601', '602', '603', '604')");
 const QString kSqlFonte =
     QStringLiteral("select count(*) from TBFONTE where CODIGO = :codigo and ATIVA in ('S', 'T') and VERSAO = :versao");
@@ -54,11 +54,6 @@ const QString kSqlIndiceAcao = QStringLiteral("select first 1 %1 from DESPESA wh
 const QString kSqlAjusta =
     QStringLiteral("update TBLOADESPESAS set VL_PROPOSTA = :valor where ANOLOA = :anoloa and") + kCondCompleta;
 
-bool existe(db::Database& banco, const QString& sql, const db::Params& p, db::Transaction* t = nullptr)
-{
-    return banco.value(sql, p, t).asInteger() > 0;
-}
-
 db::Params classificacao(const DotacaoLOA& d, bool completa, const QString& prefixo = {})
 {
     db::Params p{{prefixo + "orgao", d.orgao},
@@ -92,17 +87,17 @@ QString completarNatureza(const QString& ndesp)
 
 bool naturezaOferecida(db::Database& banco, const QString& ndesp)
 {
-    return existe(banco, kSqlNatureza, {{"codigo", ndesp}});
+    return existeRegistro(banco, kSqlNatureza, {{"codigo", ndesp}});
 }
 
 bool subfuncaoOferecida(db::Database& banco, const QString& codigo)
 {
-    return existe(banco, kSqlSubFuncao, {{"codigo", codigo}});
+    return existeRegistro(banco, kSqlSubFuncaoLOA, {{"codigo", codigo}});
 }
 
 bool fonteOferecida(db::Database& banco, const QString& fonte, const QString& versaoFonte)
 {
-    return existe(banco, kSqlFonte, {{"codigo", fonte}, {"versao", versaoFonte.toInt()}});
+    return existeRegistro(banco, kSqlFonte, {{"codigo", fonte}, {"versao", versaoFonte.toInt()}});
 }
 
 bool dotacaoCompleta(db::Database& banco, const DotacaoLOA& d, const QString& versaoFonte)
@@ -301,7 +296,7 @@ bool gravarDotacaoLOA(db::Database& banco, const QString& anoLoa, const DotacaoL
     p.push_back({QStringLiteral("operador"), cpfOperador});
     const bool mesmaChave = original && classificacao(d, true) == classificacao(*original, true);
     const bool duplicada =
-        (inclusao || !mesmaChave) && existe(banco, kSqlDotacaoExiste, comAno(classificacao(d, true), anoLoa));
+        (inclusao || !mesmaChave) && existeRegistro(banco, kSqlDotacaoExiste, comAno(classificacao(d, true), anoLoa));
     if (duplicada) {
         ui().error(inclusao ? kMsgFuncionalJaCadastrada : kMsgAlteracaoDotacaoRecusada);
         return false;
@@ -361,8 +356,8 @@ bool ajustarDespesa(db::Database& banco, const PlanoLOA& plano, AjusteDespesa mo
                 const db::Value v = banco.value(kSqlIndiceAcao.arg(QStringLiteral("IND_ANO_0%1").arg(plano.periodo)),
                                                 classificacao(d, false), &t);
                 if (v.isNull() &&
-                    !existe(banco, QStringLiteral("select count(*) from DESPESA where") + kCondClassificacao,
-                            classificacao(d, false), &t))
+                    !existeRegistro(banco, QStringLiteral("select count(*) from DESPESA where") + kCondClassificacao,
+                                    classificacao(d, false), &t))
                     continue; // no PPA action: left alone
                 indice = v.asCurrency();
             }

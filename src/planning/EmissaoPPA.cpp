@@ -29,7 +29,7 @@ using report::MemoryRowSource;
 namespace {
 
 // clang-format off
-constexpr std::array<RelatorioPPA, 11> kRelatorios{{
+constexpr std::array<RelatorioPPA, 11> kRelatoriosPPA{{
     {1,  "CheckBox1",  "Anexo I   - Demostrativo da Receita - PPA", "TQr_Rel_Receita_AnexoI", "Anexo I-Demostrativo da Receita PPA Periodo", ""},
     {2,  "CheckBox2",  "Anexo I   - Demostrativo da Despesa por Ação - PPA", "TQr_Rel_Despesa_Acao_AnexoI", "Anexo I-Demostrativo da Despesa Por Ação PPA Periodo", "001"},
     {3,  "CheckBox3",  "Anexo II  - Programas (Apoio/Finalístico/Especial) - PPA", "TQr_Rel_Programa_Finalistico", "", ""},
@@ -47,7 +47,7 @@ constexpr std::array<RelatorioPPA, 11> kRelatorios{{
 // The complementary organ/programme/action listing goes out between Anexo IV and the function summary.
 constexpr std::array<int, 11> kOrdem{1, 2, 3, 4, 5, 10, 6, 7, 8, 9, 11};
 
-const QString kSqlProgramas = QStringLiteral(R"(
+const QString kSqlProgramasEmissao = QStringLiteral(R"(
 select d.ORGAO, d.FUNCAO, d.SUBFUNCAO, d.PROGRAMA, d.ACAO,
        d.QT_ANO_01, d.QT_ANO_02, d.QT_ANO_03, d.QT_ANO_04, d.VL_ANO_01, d.VL_ANO_02, d.VL_ANO_03, d.VL_ANO_04,
        p.DESCR as PROG_DESCR, p.PUB_ALVO, p.TIPO as PROG_TIPO,
@@ -59,7 +59,7 @@ select d.ORGAO, d.FUNCAO, d.SUBFUNCAO, d.PROGRAMA, d.ACAO,
  order by d.PROGRAMA, d.ACAO)");
 const QString kFiltroTipoPrograma = QStringLiteral(" and p.TIPO = :tipo ");
 
-const QString kSqlDespesa = QStringLiteral(R"(
+const QString kSqlDespesaEmissao = QStringLiteral(R"(
 select d.ORGAO, d.FUNCAO, d.SUBFUNCAO, d.PROGRAMA, d.ACAO, d.VL_ANO_01, d.VL_ANO_02, d.VL_ANO_03, d.VL_ANO_04,
        o.DESCR as ORGAO_DESCR, p.DESCR as PROG_DESCR, a.DESCR as ACAO_DESCR
   from DESPESA d
@@ -97,12 +97,12 @@ select PROGRAMA, CODIGO, DESCRICAO from TBOBJETIVO_PROGRAMA order by PROGRAMA, C
 
 std::span<const RelatorioPPA> relatoriosPPA()
 {
-    return kRelatorios;
+    return kRelatoriosPPA;
 }
 
 const RelatorioPPA* relatorioPPA(int numero)
 {
-    return numero >= 1 && numero <= int(kRelatorios.size()) ? &kRelatorios[size_t(numero - 1)] : nullptr;
+    return numero >= 1 && numero <= int(kRelatoriosPPA.size()) ? &kRelatoriosPPA[size_t(numero - 1)] : nullptr;
 }
 
 QSet<int> relatoriosMarcarPPA()
@@ -138,13 +138,13 @@ TipoProgramaPPA tipoProgramaPPA(const QString& resposta)
 std::shared_ptr<MemoryRowSource> consultaProgramasPPA(db::Database& banco, int tipo)
 {
     if (tipo >= 1 && tipo <= 3)
-        return linhasDaConsulta(banco, kSqlProgramas.arg(kFiltroTipoPrograma), {{"tipo", tipo}});
-    return linhasDaConsulta(banco, kSqlProgramas.arg(QString()));
+        return linhasDaConsulta(banco, kSqlProgramasEmissao.arg(kFiltroTipoPrograma), {{"tipo", tipo}});
+    return linhasDaConsulta(banco, kSqlProgramasEmissao.arg(QString()));
 }
 
 std::shared_ptr<MemoryRowSource> consultaDespesaPPA(db::Database& banco, bool porAcao)
 {
-    return linhasDaConsulta(banco, kSqlDespesa.arg(porAcao ? kOrdemOrgaoAcao : kOrdemOrgaoPrograma));
+    return linhasDaConsulta(banco, kSqlDespesaEmissao.arg(porAcao ? kOrdemOrgaoAcao : kOrdemOrgaoPrograma));
 }
 
 std::shared_ptr<MemoryRowSource> consultaEixosPPA(db::Database& banco)

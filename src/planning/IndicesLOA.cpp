@@ -12,7 +12,7 @@ namespace tavrin {
 
 namespace {
 
-const QString V1 = QStringLiteral("VALOR01"), V2 = QStringLiteral("VALOR02");
+const QString kValor1 = QStringLiteral("VALOR01"), kValor2 = QStringLiteral("VALOR02");
 
 bool comecaCom(const QString& codigo, std::initializer_list<const char*> prefixos)
 {
@@ -171,7 +171,7 @@ private:
 void receitaPorCodigo(Indice& x, const LinhaReceitaLOA& r)
 {
     // Revenue proper in VALOR01, the other lines (deductions) in VALOR02, both positive.
-    LinhasRel01::somar(x.linhaPorCodigo(r), r.receita() ? V1 : V2, r.VL_PROPOSTA);
+    LinhasRel01::somar(x.linhaPorCodigo(r), r.receita() ? kValor1 : kValor2, r.VL_PROPOSTA);
 }
 
 void despesaPorNaturezaEFonte(Indice& x, const LinhaDotacaoLOA& d, const QString& parcela)
@@ -185,7 +185,7 @@ void despesaPorNaturezaEFonte(Indice& x, const LinhaDotacaoLOA& d, const QString
         if (!parcela.isEmpty())
             l[QStringLiteral("DESC3")] = parcela;
     });
-    LinhasRel01::somar(l, V1, d.VL_PROPOSTA);
+    LinhasRel01::somar(l, kValor1, d.VL_PROPOSTA);
 }
 
 void despesaPorFonte(Indice& x, const LinhaDotacaoLOA& d, const QString& sufixo)
@@ -194,7 +194,7 @@ void despesaPorFonte(Indice& x, const LinhaDotacaoLOA& d, const QString& sufixo)
         l[QStringLiteral("FONTE")] = d.FONTE;
         l[QStringLiteral("DESC0")] = (descricaoOuAviso(x.fonteDesc(), d.FONTE) + sufixo).left(50);
     });
-    LinhasRel01::somar(l, V1, d.VL_PROPOSTA);
+    LinhasRel01::somar(l, kValor1, d.VL_PROPOSTA);
 }
 
 void pessoal(Indice& x, const PedidoEmissaoLOA& p, db::Database& banco)
@@ -207,7 +207,7 @@ void pessoal(Indice& x, const PedidoEmissaoLOA& p, db::Database& banco)
             l[QStringLiteral("REFERENCIA1")] = k;
             l[QStringLiteral("DESC0")] = descricaoOuAviso(x.receitaDesc(), k).left(50);
         });
-        LinhasRel01::somar(l, V1, r.receita() ? r.VL_PROPOSTA : -r.VL_PROPOSTA);
+        LinhasRel01::somar(l, kValor1, r.receita() ? r.VL_PROPOSTA : -r.VL_PROPOSTA);
     }
     for (const LinhaDotacaoLOA& g : lerGruposLOA(banco, p.anoLOA, p.escopo, "NDESP")) {
         if (!g.NDESP.startsWith(QLatin1String("31")) || umDe(g.NDESP.mid(4, 2), {"01", "03", "05", "91", "92", "94"}))
@@ -216,7 +216,7 @@ void pessoal(Indice& x, const PedidoEmissaoLOA& p, db::Database& banco)
             l[QStringLiteral("REFERENCIA1")] = g.NDESP;
             l[QStringLiteral("DESC0")] = descricaoOuAviso(x.naturezaDesc(), g.NDESP).left(50);
         });
-        LinhasRel01::somar(l, V1, g.VL_PROPOSTA);
+        LinhasRel01::somar(l, kValor1, g.VL_PROPOSTA);
     }
 }
 
@@ -240,7 +240,7 @@ void fundeb(Indice& x)
             l[QStringLiteral("FONTE")] = x.de2022() ? QStringLiteral("000") : QStringLiteral("00");
             l[QStringLiteral("DESC0")] = descricaoOuAviso(x.receitaDesc(), r.CODIGO).left(50);
         });
-        LinhasRel01::somar(l, V1, r.VL_PROPOSTA); // every line added, whatever its kind
+        LinhasRel01::somar(l, kValor1, r.VL_PROPOSTA); // every line added, whatever its kind
     }
     for (const LinhaDotacaoLOA& d : x.dotacoes("FONTE, NDESP")) {
         if (d.FUNCAO != QLatin1String("12"))
@@ -263,7 +263,7 @@ void legislativo(Indice& x)
             l[QStringLiteral("REFERENCIA1")] = r.CODIGO;
             l[QStringLiteral("DESC0")] = descricaoOuAviso(x.receitaDesc(), r.CODIGO).left(50);
         });
-        LinhasRel01::somar(l, V1, r.VL_PROPOSTA);
+        LinhasRel01::somar(l, kValor1, r.VL_PROPOSTA);
     }
     for (const LinhaDotacaoLOA& d : x.dotacoes("NDESP")) {
         const QString elemento = d.NDESP.mid(4, 2);
@@ -278,7 +278,7 @@ void legislativo(Indice& x)
             l[QStringLiteral("DESC0")] = descricaoOuAviso(x.naturezaDesc(), d.NDESP).left(50);
             l[QStringLiteral("DESC1")] = descricaoOuAviso(x.orgaoDesc(), d.ORGAO).left(50);
         });
-        LinhasRel01::somar(l, V1, d.VL_PROPOSTA);
+        LinhasRel01::somar(l, kValor1, d.VL_PROPOSTA);
     }
 }
 
@@ -296,7 +296,7 @@ void saude(Indice& x)
 {
     for (const LinhaReceitaLOA& r : x.receitas())
         if (receitaSaude(r, x.de2022()))
-            LinhasRel01::somar(x.linhaPorCodigo(r), V1, r.VL_PROPOSTA);
+            LinhasRel01::somar(x.linhaPorCodigo(r), kValor1, r.VL_PROPOSTA);
     for (const LinhaDotacaoLOA& d : x.dotacoes("FONTE"))
         if (despesaSaude(d, x.de2022()))
             despesaPorFonte(x, d, QStringLiteral(" (ASPS)"));

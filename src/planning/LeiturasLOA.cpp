@@ -13,25 +13,25 @@ select CODIGO, FONTE, TIPO_LANC, VL_PROPOSTA
  where ANOLOA = :ano %1
  order by ANOLOA, CODIGO)");
 
-const QString kSqlDotacoes = QStringLiteral(R"(
+const QString kSqlDotacoesLeitura = QStringLiteral(R"(
 select ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, OV, FS, CONTROLE, ESPECIALIDADE, SEQUENCIA, VL_PROPOSTA
   from TBLOADESPESAS
  where ANOLOA = :ano %1
  order by %2)");
 
-const QString kSqlGrupos = QStringLiteral(R"(
+const QString kSqlGruposLeitura = QStringLiteral(R"(
 select ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, OV, FS, sum(VL_PROPOSTA) as VL_PROPOSTA
   from TBLOADESPESAS
  where ANOLOA = :ano %1
  group by ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, OV, FS
  order by %2)");
 
-const QString kSqlDescReceita = QStringLiteral(R"(select CODIGO, DESCR from TBRECEITA where VERSAO = :versao)");
+const QString kSqlDescReceitaLeitura = QStringLiteral(R"(select CODIGO, DESCR from TBRECEITA where VERSAO = :versao)");
 const QString kSqlDescNatureza = QStringLiteral(R"(select CODIGO, DESCR from TBNDESP)");
 const QString kSqlFontes = QStringLiteral(R"(
 select CODIGO, DESCR from TBFONTE where ATIVA in ('S', 'T') and VERSAO = :versao order by CODIGO)");
-const QString kSqlOrgaos = QStringLiteral(R"(select CODIGO, DESCR from TBORGAO)");
-const QString kSqlTiposAcao = QStringLiteral(R"(select CODIGO, TIPO from TBACAO)");
+const QString kSqlOrgaosLeitura = QStringLiteral(R"(select CODIGO, DESCR from TBORGAO)");
+const QString kSqlTiposAcaoLeitura = QStringLiteral(R"(select CODIGO, TIPO from TBACAO)");
 
 db::Params parametros(const QString& ano, const EscopoLOA& escopo)
 {
@@ -108,18 +108,20 @@ std::vector<LinhaReceitaLOA> lerReceitasLOA(db::Database& banco, const QString& 
 std::vector<LinhaDotacaoLOA> lerDotacoesLOA(db::Database& banco, const QString& ano, const EscopoLOA& escopo,
                                             const char* ordem)
 {
-    return lerDotacoes(banco, kSqlDotacoes.arg(escopo.filtroDespesa(), QString::fromLatin1(ordem)), ano, escopo, false);
+    return lerDotacoes(banco, kSqlDotacoesLeitura.arg(escopo.filtroDespesa(), QString::fromLatin1(ordem)), ano, escopo,
+                       false);
 }
 
 std::vector<LinhaDotacaoLOA> lerGruposLOA(db::Database& banco, const QString& ano, const EscopoLOA& escopo,
                                           const char* ordem)
 {
-    return lerDotacoes(banco, kSqlGrupos.arg(escopo.filtroDespesa(), QString::fromLatin1(ordem)), ano, escopo, true);
+    return lerDotacoes(banco, kSqlGruposLeitura.arg(escopo.filtroDespesa(), QString::fromLatin1(ordem)), ano, escopo,
+                       true);
 }
 
 DescricoesLOA descricoesReceita(db::Database& banco, const QString& versaoReceita)
 {
-    return mapa(banco, kSqlDescReceita, {{"versao", versaoReceita}});
+    return mapa(banco, kSqlDescReceitaLeitura, {{"versao", versaoReceita}});
 }
 
 DescricoesLOA descricoesNatureza(db::Database& banco)
@@ -141,12 +143,12 @@ std::vector<std::pair<QString, QString>> fontesAtivas(db::Database& banco, const
 
 DescricoesLOA descricoesOrgao(db::Database& banco)
 {
-    return mapa(banco, kSqlOrgaos);
+    return mapa(banco, kSqlOrgaosLeitura);
 }
 
 DescricoesLOA tiposAcao(db::Database& banco)
 {
-    return mapa(banco, kSqlTiposAcao);
+    return mapa(banco, kSqlTiposAcaoLeitura);
 }
 
 QString descricaoOuAviso(const DescricoesLOA& d, const QString& codigo)

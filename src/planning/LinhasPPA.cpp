@@ -20,7 +20,7 @@ select ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, VL_ANO_01, VL_ANO_02, VL_ANO_03
 const QString kSqlAcoes = QStringLiteral(R"(select CODIGO, TIPO, DESCR from TBACAO)");
 const QString kSqlProgramas = QStringLiteral(R"(select CODIGO, MACROOBJETIVO, DESCR from TBPROGRAMA)");
 const QString kSqlMacroobjetivos = QStringLiteral(R"(select CODIGO, DESCRICAO from TBMACROOBJETIVO)");
-const QString kSqlFuncoes = QStringLiteral(R"(select CODIGO, DESCR from TBFUNCAO)");
+const QString kSqlFuncoesPPA = QStringLiteral(R"(select CODIGO, DESCR from TBFUNCAO)");
 const QString kSqlSubfuncoes = QStringLiteral(R"(select CODIGO, DESCR from TBSUBFUNCAO)");
 
 struct Registro {
@@ -90,7 +90,7 @@ std::shared_ptr<report::MemoryRowSource> PrepararDespesaPPA(db::Database& banco,
 
     const auto acoes = lerRegistro(banco, kSqlAcoes);
     const auto programas = lerRegistro(banco, kSqlProgramas);
-    const auto funcoes = lerRegistro(banco, kSqlFuncoes);
+    const auto funcoes = lerRegistro(banco, kSqlFuncoesPPA);
     const auto subfuncoes = lerRegistro(banco, kSqlSubfuncoes);
     QHash<QString, Registro> macros;
     {

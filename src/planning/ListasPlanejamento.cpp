@@ -17,7 +17,7 @@ select r.CODIGO, r.TIPO_LANC, r.VL_ANO_01, r.VL_ANO_02, r.VL_ANO_03, r.VL_ANO_04
  order by r.CODIGO, r.TIPO_LANC)");
 const QString kSqlListaDespesasPPA =
     QStringLiteral("select * from DESPESA order by ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO");
-const QString kSqlReceitaPPA = QStringLiteral(R"(
+const QString kSqlReceitaPPALista = QStringLiteral(R"(
 select first 1 LEIATUAL, IND_ANO_01, IND_ANO_02, IND_ANO_03, IND_ANO_04, VL_ANO_01, VL_ANO_02, VL_ANO_03, VL_ANO_04
   from RECEITA where CODIGO = :codigo and TIPO_LANC = :tipo)");
 const QString kSqlDespesaPPA = QStringLiteral(R"(
@@ -83,7 +83,7 @@ void abrirListaDespesasPPA(db::Dataset& ds)
 std::optional<ReceitaPPA> lerReceitaPPA(db::Database& banco, const QString& codigo, int tipoLanc)
 {
     db::Query q(banco);
-    q.setSql(kSqlReceitaPPA);
+    q.setSql(kSqlReceitaPPALista);
     q.bind(QStringLiteral("codigo"), codigo).bind(QStringLiteral("tipo"), tipoLanc);
     q.open();
     if (q.eof())

@@ -58,15 +58,10 @@ const QString kSqlAumenta = QStringLiteral("update TBLOARECEITA set VL_PROPOSTA 
 const QString kSqlSemFonte =
     QStringLiteral("select count(*) from TBLOARECEITA where FONTE = '--' and ANOLOA = :anoloa");
 
-db::Params chave(const PrevisaoLOA& p, const QString& anoLoa)
+db::Params chaveReceita(const PrevisaoLOA& p, const QString& anoLoa)
 {
     return {
         {"codigo", p.codigo}, {"fonte", p.fonte}, {"unidade", p.undGestora}, {"anoloa", anoLoa}, {"tipo", p.tipoLanc}};
-}
-
-bool existe(db::Database& banco, const QString& sql, const db::Params& p, db::Transaction* t = nullptr)
-{
-    return banco.value(sql, p, t).asInteger() > 0;
 }
 
 struct Divisao {
@@ -164,11 +159,12 @@ bool gravarPrevisaoLOA(db::Database& banco, const PlanoLOA& plano, const Previsa
                        const ContextoLOA& c, const std::optional<PrevisaoLOA>& original)
 {
     const int tipos[] = {kLancReceita, kDeducaoFundeb, kDeducaoRendimentos, kOutrasDeducoes};
-    const bool valido = existe(banco, kSqlCodigoListado, {{"codigo", p.codigo}, {"versao", c.versaoReceita.toInt()}}) &&
-                        std::find(std::begin(tipos), std::end(tipos), p.tipoLanc) != std::end(tipos) &&
-                        existe(banco, kSqlUnidadeListada, {{"unidade", p.undGestora}}) &&
-                        existe(banco, kSqlFonteListada, {{"fonte", p.fonte}, {"versao", c.versaoFonte.toInt()}}) &&
-                        (modo != ModoPrevisao::Alteracao || original);
+    const bool valido =
+        existeRegistro(banco, kSqlCodigoListado, {{"codigo", p.codigo}, {"versao", c.versaoReceita.toInt()}}) &&
+        std::find(std::begin(tipos), std::end(tipos), p.tipoLanc) != std::end(tipos) &&
+        existeRegistro(banco, kSqlUnidadeListada, {{"unidade", p.undGestora}}) &&
+        existeRegistro(banco, kSqlFonteListada, {{"fonte", p.fonte}, {"versao", c.versaoFonte.toInt()}}) &&
+        (modo != ModoPrevisao::Alteracao || original);
     if (!valido) {
         ui().warning(kMsgInformacoesInvalidas);
         return false;
@@ -182,7 +178,7 @@ bool gravarPrevisaoLOA(db::Database& banco, const PlanoLOA& plano, const Previsa
 
     const QDate hoje = QDate::currentDate();
     auto linha = [&](const PrevisaoLOA& x, int versao) {
-        db::Params r = chave(x, plano.anoLoa);
+        db::Params r = chaveReceita(x, plano.anoLoa);
         r.push_back({QStringLiteral("versao"), versao});
         r.push_back({QStringLiteral("valor"), x.vlProposta});
         r.push_back({QStringLiteral("hoje"), hoje});
@@ -193,8 +189,8 @@ bool gravarPrevisaoLOA(db::Database& banco, const PlanoLOA& plano, const Previsa
     if (modo == ModoPrevisao::Alteracao) {
         if (previsaoCongelada(banco, plano, *original))
             return false; // the law fixed it
-        const bool outraChave = chave(p, plano.anoLoa) != chave(*original, plano.anoLoa);
-        if (outraChave && existe(banco, kSqlPrevisaoExiste, chave(p, plano.anoLoa))) {
+        const bool outraChave = chaveReceita(p, plano.anoLoa) != chaveReceita(*original, plano.anoLoa);
+        if (outraChave && existeRegistro(banco, kSqlPrevisaoExiste, chaveReceita(p, plano.anoLoa))) {
             ui().error(kMsgAlteracaoReceitaLOA);
             return false;
         }
@@ -212,7 +208,7 @@ bool gravarPrevisaoLOA(db::Database& banco, const PlanoLOA& plano, const Previsa
     // the forecast as it was.
     const bool apagarAntes = modo == ModoPrevisao::Redistribuicao && usaDivisoes(plano.anoLoa);
     const auto splits = usaDivisoes(plano.anoLoa) ? divisoes(banco, p.codigo, c.versaoReceita) : std::vector<Divisao>{};
-    if (!apagarAntes && existe(banco, kSqlPrevisaoExiste, chave(p, plano.anoLoa))) {
+    if (!apagarAntes && existeRegistro(banco, kSqlPrevisaoExiste, chaveReceita(p, plano.anoLoa))) {
         ui().error(kMsgReceitaJaPrevista);
         return false;
     }
@@ -237,7 +233,7 @@ bool gravarPrevisaoLOA(db::Database& banco, const PlanoLOA& plano, const Previsa
             PrevisaoLOA parte = p;
             parte.fonte = splits[i].fonte;
             parte.vlProposta = partes[i];
-            if (existe(banco, kSqlPrevisaoExiste, chave(parte, plano.anoLoa), &t)) {
+            if (existeRegistro(banco, kSqlPrevisaoExiste, chaveReceita(parte, plano.anoLoa), &t)) {
                 recusadas << QStringLiteral("Receita já prevista na fonte: ") + parte.fonte +
                                  QStringLiteral(", para a Unidade Gestora: ") + p.undGestora + QStringLiteral(".");
                 continue;
@@ -270,7 +266,7 @@ std::optional<Currency> totalParaRedistribuir(db::Database& banco, const PlanoLO
 
 bool previsaoCongelada(db::Database& banco, const PlanoLOA& plano, const PrevisaoLOA& p)
 {
-    return banco.value(kSqlLeiAtual, chave(p, plano.anoLoa)).asCurrency() != Currency();
+    return banco.value(kSqlLeiAtual, chaveReceita(p, plano.anoLoa)).asCurrency() != Currency();
 }
 
 bool excluirPrevisaoLOA(db::Database& banco, const PlanoLOA& plano, const PrevisaoLOA& p, const ContextoLOA& c)
@@ -279,15 +275,15 @@ bool excluirPrevisaoLOA(db::Database& banco, const PlanoLOA& plano, const Previs
         return false;
     bool excluida = false;
     banco.atomically([&](db::Transaction& t) {
-        const db::Value lei = banco.value(kSqlLeiAtual, chave(p, plano.anoLoa), &t);
-        if (lei.isNull() && !existe(banco, kSqlPrevisaoExiste, chave(p, plano.anoLoa), &t))
+        const db::Value lei = banco.value(kSqlLeiAtual, chaveReceita(p, plano.anoLoa), &t);
+        if (lei.isNull() && !existeRegistro(banco, kSqlPrevisaoExiste, chaveReceita(p, plano.anoLoa), &t))
             return;
         if (lei.asCurrency() != Currency())
             return;
         if (plano.anoLoa == c.anoExercicio &&
-            !existe(banco, kSqlRecebimentos, {{"ano", c.anoExercicio}, {"codigo", p.codigo}}, &t))
+            !existeRegistro(banco, kSqlRecebimentos, {{"ano", c.anoExercicio}, {"codigo", p.codigo}}, &t))
             banco.execute(kSqlApagaContas, {{"codigo", p.codigo}, {"unidade", p.undGestora}}, &t);
-        excluida = banco.execute(kSqlExcluiPrevisao, chave(p, plano.anoLoa), &t) > 0;
+        excluida = banco.execute(kSqlExcluiPrevisao, chaveReceita(p, plano.anoLoa), &t) > 0;
     });
     return excluida;
 }
@@ -310,7 +306,7 @@ bool concederAumento(db::Database& banco, const PlanoLOA& plano, const QString& 
             q.open();
             for (const auto& l : q.takeRows()) {
                 const PrevisaoLOA p{l[0].asString(), l[1].asString(), l[2].asString(), l[3].asInt(), {}};
-                db::Params r = chave(p, plano.anoLoa);
+                db::Params r = chaveReceita(p, plano.anoLoa);
                 r.push_back({QStringLiteral("valor"), crescerPPA(l[4].asCurrency(), *pct)});
                 banco.execute(kSqlAumenta, r, &t);
             }
@@ -328,7 +324,7 @@ bool concederAumento(db::Database& banco, const PlanoLOA& plano, const QString& 
 
 bool avisarReceitaSemFonte(db::Database& banco, const QString& anoLoa)
 {
-    if (!existe(banco, kSqlSemFonte, {{"anoloa", anoLoa}}))
+    if (!existeRegistro(banco, kSqlSemFonte, {{"anoloa", anoLoa}}))
         return false;
     ui().error(kMsgReceitaLOASemFonte);
     return true;

@@ -66,11 +66,6 @@ update DESPESA set IND_ANO_01 = :i1, IND_ANO_02 = :i2, IND_ANO_03 = :i3, IND_ANO
        VL_ANO_01 = :v1, VL_ANO_02 = :v2, VL_ANO_03 = :v3, VL_ANO_04 = :v4
  where CONTROLE = :controle)");
 
-bool existe(db::Database& banco, const QString& sql, const db::Params& p, db::Transaction* t = nullptr)
-{
-    return banco.value(sql, p, t).asInteger() > 0;
-}
-
 void valoresComoParametros(const ValoresPPA& v, db::Params& p)
 {
     p.push_back({QStringLiteral("lei"), v.leiAtual});
@@ -81,6 +76,11 @@ void valoresComoParametros(const ValoresPPA& v, db::Params& p)
 }
 
 } // namespace
+
+bool existeRegistro(db::Database& banco, const QString& sql, const db::Params& p, db::Transaction* t)
+{
+    return banco.value(sql, p, t).asInteger() > 0;
+}
 
 int tipoLancPadrao(const QString& codigo)
 {
@@ -107,7 +107,8 @@ bool conferirValorInicial(Currency leiAtual)
 bool gravarReceitaPPA(db::Database& banco, const ReceitaPPA& r, bool inclusao, const QString& versaoReceita,
                       const QString& cpfOperador)
 {
-    const bool listado = existe(banco, kSqlReceitaAceita, {{"codigo", r.codigo}, {"versao", versaoReceita.toInt()}});
+    const bool listado =
+        existeRegistro(banco, kSqlReceitaAceita, {{"codigo", r.codigo}, {"versao", versaoReceita.toInt()}});
     if (!listado || r.valores.leiAtual <= Currency()) {
         ui().warning(kMsgInformacoesInvalidasReceita);
         return false;
@@ -128,7 +129,7 @@ bool gravarReceitaPPA(db::Database& banco, const ReceitaPPA& r, bool inclusao, c
     bool gravado = false;
     banco.atomically([&](db::Transaction& t) {
         if (inclusao) {
-            if (existe(banco, kSqlReceitaExiste, {{"codigo", r.codigo}, {"tipo", r.tipoLanc}}, &t))
+            if (existeRegistro(banco, kSqlReceitaExiste, {{"codigo", r.codigo}, {"tipo", r.tipoLanc}}, &t))
                 return;
             banco.execute(kSqlInsereReceita, p, &t);
         } else {
@@ -170,7 +171,7 @@ bool gravarDespesaPPA(db::Database& banco, const DespesaPPA& d, bool inclusao, c
                                                                 {kSqlAcao, d.acao}};
     bool valido = d.controle.size() == 6;
     for (const auto& [sql, codigo] : listas)
-        valido = valido && !codigo.trimmed().isEmpty() && existe(banco, sql, {{"codigo", codigo}});
+        valido = valido && !codigo.trimmed().isEmpty() && existeRegistro(banco, sql, {{"codigo", codigo}});
     if (!valido) {
         ui().warning(kMsgInformacoesInvalidas);
         return false;
@@ -191,17 +192,18 @@ bool gravarDespesaPPA(db::Database& banco, const DespesaPPA& d, bool inclusao, c
                                     {"subfuncao", d.subfuncao},
                                     {"programa", d.programa},
                                     {"acao", d.acao}};
-            if (existe(banco, kSqlDespesaDuplicada, classe, &t)) {
+            if (existeRegistro(banco, kSqlDespesaDuplicada, classe, &t)) {
                 recusa = kMsgFuncionalJaCadastrada;
                 return;
             }
-            if (existe(banco, kSqlControleExiste, {{"controle", d.controle}}, &t)) {
+            if (existeRegistro(banco, kSqlControleExiste, {{"controle", d.controle}}, &t)) {
                 recusa = kMsgControleJaCadastrado;
                 return;
             }
             banco.execute(kSqlInsereDespesa, p, &t);
         } else {
-            if (d.controle != controleOriginal && existe(banco, kSqlControleExiste, {{"controle", d.controle}}, &t)) {
+            if (d.controle != controleOriginal &&
+                existeRegistro(banco, kSqlControleExiste, {{"controle", d.controle}}, &t)) {
                 recusa = kMsgControleJaCadastrado;
                 return;
             }

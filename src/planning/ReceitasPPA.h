@@ -90,4 +90,7 @@ enum class TabelaPPA { Receita, Despesa };
 std::optional<Currency> lerIndice(const QString& texto);
 bool aplicarReajustePPA(db::Database& banco, TabelaPPA tabela, const std::array<QString, 4>& textosIndices);
 
+// A count query (select count(*) ...) that finds at least one row.
+bool existeRegistro(db::Database& banco, const QString& sql, const db::Params& p, db::Transaction* t = nullptr);
+
 } // namespace tavrin

@@ -17,7 +17,7 @@ using report::MemoryRowSource;
 
 namespace {
 
-const QString kSqlReceitaPPA = QStringLiteral(R"(
+const QString kSqlReceitaPPARelatorio = QStringLiteral(R"(
 select CODIGO, TIPO_LANC, VL_ANO_01, VL_ANO_02, VL_ANO_03, VL_ANO_04
   from RECEITA
  where CODIGO in (select CODIGO from TBRECEITA where VERSAO = :versao)
@@ -55,7 +55,7 @@ std::shared_ptr<MemoryRowSource> PrepararRelatorioPPA(db::Database& banco, const
     };
     std::map<QString, Valores> niveis;
     db::Query q(banco);
-    q.setSql(kSqlReceitaPPA);
+    q.setSql(kSqlReceitaPPARelatorio);
     q.bind(QStringLiteral("versao"), versaoReceita);
     q.open();
     for (; !q.eof(); q.next()) {

@@ -22,7 +22,7 @@ select DESC0, VALOR01 from TBREL01 where REL = :rel and OPERADOR = :operador ord
 
 const QString V1 = QStringLiteral("VALOR01"), V2 = QStringLiteral("VALOR02"), V3 = QStringLiteral("VALOR03");
 
-QString sit(int n)
+QString sitTrabalho(int n)
 {
     // SIT holds three digits: past 999 the numbers wrap rather than fail the whole run.
     return CompletarZeros(n % 1000, 3);
@@ -42,7 +42,7 @@ QString tipoDaAcao(const DescricoesLOA& tipos, const LinhaDotacaoLOA& d)
     return it.value();
 }
 
-QString colunaPorTipo(const QString& tipo)
+QString colunaPorTipoTrabalho(const QString& tipo)
 {
     if (tipo == QLatin1String("P"))
         return V1;
@@ -60,7 +60,7 @@ LinhasRel01::Linha& linhaNumerada(LinhasRel01& linhas, const QString& chave, int
     auto& l = linhas.obter(chave, &criada);
     if (criada) {
         l[QStringLiteral("TIPO")] = QStringLiteral("0000");
-        l[QStringLiteral("SIT")] = sit(n++);
+        l[QStringLiteral("SIT")] = sitTrabalho(n++);
     }
     if (nova)
         *nova = criada;
@@ -91,7 +91,7 @@ void gerarResumoDespesa(db::Database& banco, const PedidoEmissaoLOA& p)
             bool nova = false;
             auto& l = linhas.obter(codigos[i], &nova);
             if (nova) {
-                l[QStringLiteral("SIT")] = sit(n++);
+                l[QStringLiteral("SIT")] = sitTrabalho(n++);
                 l[QStringLiteral("NDESP")] = codigos[i];
             }
             LinhasRel01::somar(l, V1, g.VL_PROPOSTA);
@@ -185,7 +185,7 @@ void gerarConsolidado(db::Database& banco, const Consolidado& c, const PedidoEmi
                                              : tipo == QLatin1String("A") ? QStringLiteral("2")
                                                                           : QStringLiteral("3");
         }
-        if (const QString v = colunaPorTipo(tipo); !v.isEmpty())
+        if (const QString v = colunaPorTipoTrabalho(tipo); !v.isEmpty())
             LinhasRel01::somar(l, v, g.VL_PROPOSTA);
     }
     linhas.gravar(banco, QString::fromLatin1(c.rel), p.operador);
@@ -224,7 +224,7 @@ void gerarReceitaDespesa(db::Database& banco, const PedidoEmissaoLOA& p)
         auto& l = i <= receitas ? linhas[i - 1] : linhas.inserir(QStringLiteral("F|") + funcao);
         if (i > receitas) {
             l[QStringLiteral("TIPO")] = QStringLiteral("0000");
-            l[QStringLiteral("SIT")] = sit(i);
+            l[QStringLiteral("SIT")] = sitTrabalho(i);
         }
         l[QStringLiteral("FUNCAO")] = funcao;
         LinhasRel01::somar(l, V2, porFuncao[funcao]);

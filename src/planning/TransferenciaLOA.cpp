@@ -41,13 +41,13 @@ select CODIGO, UND_GESTORA, FONTE, TIPO_LANC, VERSAO_REC, VL_PROPOSTA
  where ANOLOA = :ano
  order by CODIGO, UND_GESTORA, FONTE, TIPO_LANC)");
 // Credits add and annulments subtract; a decree without a kind counts for nothing.
-const QString kSqlDecretos = QStringLiteral(R"(
+const QString kSqlDecretosTransferencia = QStringLiteral(R"(
 select ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE,
        sum(case when TIPO = 'A' then -VALOR else VALOR end)
   from TBDECRETO
  where TIPO is not null
  group by ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE)");
-const QString kSqlRemanejamentos = QStringLiteral(R"(
+const QString kSqlRemanejamentosTransferencia = QStringLiteral(R"(
 select ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE,
        sum(case when TIPO = 'S' then VALOR else -VALOR end)
   from TBREMANEJAMENTO
@@ -76,7 +76,7 @@ const QHash<int, QString> kFontes2022{
 };
 // clang-format on
 
-QString texto(const db::Query& q, int i)
+QString textoTransferencia(const db::Query& q, int i)
 {
     return q.field(i).asString().trimmed();
 }
@@ -84,11 +84,11 @@ QString texto(const db::Query& q, int i)
 // The seven classification values of an appropriation, with its source last.
 using Classificacao = std::array<QString, 7>;
 
-Classificacao classificacao(const db::Query& q, int primeira)
+Classificacao classificacaoTransferencia(const db::Query& q, int primeira)
 {
     Classificacao c;
     for (int i = 0; i < 7; ++i)
-        c[size_t(i)] = texto(q, primeira + i);
+        c[size_t(i)] = textoTransferencia(q, primeira + i);
     return c;
 }
 
@@ -104,7 +104,7 @@ std::map<Classificacao, Currency> somasPorClassificacao(db::Database& banco, db:
     q.setSql(sql);
     q.open();
     for (; !q.eof(); q.next())
-        somas[classificacao(q, 0)] += q.field(7).asCurrency();
+        somas[classificacaoTransferencia(q, 0)] += q.field(7).asCurrency();
     return somas;
 }
 
@@ -168,8 +168,8 @@ ResultadoTransferenciaLOA transferirOrcamentoLOA(db::Database& banco, const QStr
 
         std::map<Classificacao, Currency> decretos, remanejamentos;
         if (opcoes.dotacaoAtualizada && !opcoes.semValores) {
-            decretos = somasPorClassificacao(banco, t, kSqlDecretos);
-            remanejamentos = somasPorClassificacao(banco, t, kSqlRemanejamentos);
+            decretos = somasPorClassificacao(banco, t, kSqlDecretosTransferencia);
+            remanejamentos = somasPorClassificacao(banco, t, kSqlRemanejamentosTransferencia);
         }
 
         // Appropriations: recoded sources that meet under one classification are summed.
@@ -179,7 +179,7 @@ ResultadoTransferenciaLOA transferirOrcamentoLOA(db::Database& banco, const QStr
         q.bind(QStringLiteral("ano"), anoAnterior);
         q.open();
         for (; !q.eof(); q.next()) {
-            const Classificacao antiga = classificacao(q, 1);
+            const Classificacao antiga = classificacaoTransferencia(q, 1);
             Currency proposta = q.field(11).asCurrency();
             if (opcoes.semValores)
                 proposta = Currency();
@@ -203,9 +203,9 @@ ResultadoTransferenciaLOA transferirOrcamentoLOA(db::Database& banco, const QStr
             auto [it, inserida] = dotacoes.try_emplace(nova);
             NovaDotacao& d = it->second;
             if (inserida) {
-                d.controle = texto(q, 0);
-                d.ov = texto(q, 8);
-                d.fs = texto(q, 9);
+                d.controle = textoTransferencia(q, 0);
+                d.ov = textoTransferencia(q, 8);
+                d.fs = textoTransferencia(q, 9);
                 d.especialidade = especialidade;
                 d.especialidadeNula = especialidadeNula;
             } else if (d.especialidadeNula || d.especialidade == 0) {
@@ -243,10 +243,11 @@ ResultadoTransferenciaLOA transferirOrcamentoLOA(db::Database& banco, const QStr
         rq.bind(QStringLiteral("ano"), anoAnterior);
         rq.open();
         for (; !rq.eof(); rq.next()) {
-            const QString codigo = texto(rq, 0), ug = texto(rq, 1), fonteAntiga = texto(rq, 2);
+            const QString codigo = textoTransferencia(rq, 0), ug = textoTransferencia(rq, 1),
+                          fonteAntiga = textoTransferencia(rq, 2);
             const QString linha = QStringLiteral("Receita %1 UG %2 fonte %3").arg(codigo, ug, fonteAntiga);
             if (rq.field(4).asInt() != kVersaoReceitaTransferencia) {
-                r.naoTransferidos << linha + QStringLiteral(": versão de receita %1").arg(texto(rq, 4));
+                r.naoTransferidos << linha + QStringLiteral(": versão de receita %1").arg(textoTransferencia(rq, 4));
                 continue;
             }
             QString fonte = fonteAntiga;

@@ -12,7 +12,7 @@ namespace tavrin {
 
 namespace {
 
-const QString kSqlLista = QStringLiteral(R"(select * from TBDIVIDACONSOLIDADA order by NUMERO, ANO)");
+const QString kSqlListaDividas = QStringLiteral(R"(select * from TBDIVIDACONSOLIDADA order by NUMERO, ANO)");
 const QString kSqlDuplicado =
     QStringLiteral(R"(select count(*) from TBDIVIDACONSOLIDADA where NUMERO = :numero and ANO = :ano)");
 const QString kSqlMesmoTipo = QStringLiteral(R"(select count(*) from TBDIVIDACONSOLIDADA where TIPO = :tipo)");
@@ -20,7 +20,7 @@ const QString kSqlProximaDivida = QStringLiteral(R"(select coalesce(max(ID_DIVID
 const QString kSqlApagarJuros = QStringLiteral(R"(delete from TBJUROS_DIVIDA where ID_DIVIDA = :id)");
 const QString kSqlContasDivida = QStringLiteral(
     R"(select * from TBCONTABIL_PCASP where ESCRITURACAO = 'S' and CODIGO < '300000000' order by CODIGO)");
-const QString kSqlContasPadrao = QStringLiteral(R"(select * from TBCONTABIL_PCASP order by CODIGO)");
+const QString kSqlContasPadraoDivida = QStringLiteral(R"(select * from TBCONTABIL_PCASP order by CODIGO)");
 const QString kSqlJuros = QStringLiteral(R"(select * from TBJUROS_DIVIDA where ID_DIVIDA = :divida order by ID)");
 const QString kSqlProximoJuros = QStringLiteral(R"(select coalesce(max(ID), 0) + 1 from TBJUROS_DIVIDA)");
 
@@ -52,20 +52,10 @@ QString exercicio()
     return ctx().CompetenciaAtual.mid(2, 4);
 }
 
-CampoRegistro campo(const QString& nome, const QString& rotulo, Entrada e, int tamanho = 0)
-{
-    CampoRegistro c;
-    c.nome = nome;
-    c.rotulo = rotulo;
-    c.entrada = e;
-    c.tamanho = tamanho;
-    return c;
-}
-
 CampoRegistro lookup(const QString& nome, const QString& rotulo, const QString& dataset, const QString& chave,
                      const QString& texto)
 {
-    CampoRegistro c = campo(nome, rotulo, Entrada::Lookup);
+    CampoRegistro c = campoRegistro(nome, rotulo, Entrada::Lookup);
     c.lookupDataset = dataset;
     c.lookupChave = chave;
     c.lookupTexto = texto;
@@ -121,7 +111,7 @@ RegistryDef registroDividaConsolidada()
     d.semQuebra = true;
     d.incluirRecarrega = false;
     d.alterarRecarrega = false;
-    d.sqlLista = kSqlLista;
+    d.sqlLista = kSqlListaDividas;
     d.sqlDuplicado = kSqlDuplicado;
     d.parametros = [](Registry& r) {
         return db::Params{{QStringLiteral("numero"), r.texto(QStringLiteral("NUMERO"))},
@@ -137,28 +127,28 @@ RegistryDef registroDividaConsolidada()
                {"ANO", "Ano", {}},
                {"ORIGEM", "Origem da Dívida", {}},
                {"VALOR_PRINCIPAL", "Valor Principal", "#,##0.00"}};
-    CampoRegistro tipo = campo("TIPO", "Tipo da Dívida", Entrada::Radio);
+    CampoRegistro tipo = campoRegistro("TIPO", "Tipo da Dívida", Entrada::Radio);
     tipo.textos = kTiposDivida;
     for (int i = 1; i <= kTiposDivida.size(); ++i)
         tipo.valores << QString::number(i);
-    d.campos = {campo("ID_DIVIDA", "Identificador", Entrada::Digitos, 4),
+    d.campos = {campoRegistro("ID_DIVIDA", "Identificador", Entrada::Digitos, 4),
                 lookup("UND_GESTORA", "Unidade Gestora", "tbEmpresa", "UND_GESTORA", "RAZSOC"),
-                campo("NUMERO", "Nº Termo Parcelamento", Entrada::Maiuscula, 15),
-                campo("DATA", "Data (Termo Parcelamento)", Entrada::Data),
-                campo("ANO", "Ano (Termo Parcelamento)", Entrada::Digitos, 4),
-                campo("ORIGEM", "Origem da Dívida", Entrada::Maiuscula, 120),
+                campoRegistro("NUMERO", "Nº Termo Parcelamento", Entrada::Maiuscula, 15),
+                campoRegistro("DATA", "Data (Termo Parcelamento)", Entrada::Data),
+                campoRegistro("ANO", "Ano (Termo Parcelamento)", Entrada::Digitos, 4),
+                campoRegistro("ORIGEM", "Origem da Dívida", Entrada::Maiuscula, 120),
                 tipo,
                 lookup("CONTABIL_PCASP", "Contábil (PCASP) - F1", "cdsContasPCASP", "CODIGO", "DESCRICAO"),
-                campo("VALOR_PRINCIPAL", "Valor PRINCIPAL ", Entrada::Dinheiro),
-                campo("VALOR_ENTE", "Valor (Ente)", Entrada::Dinheiro),
-                campo("VALOR_SEGURADO", "Valor (Segurado)", Entrada::Dinheiro),
-                campo("VALOR_ACRESCIMOS", "Valor (Acréscimos)", Entrada::Dinheiro),
-                campo("VALOR_CANCELADO", "Valor CANCELADO", Entrada::Dinheiro),
-                campo("INDICE_ATUALIZACAO", "Índice de Atualização", Entrada::Dinheiro),
+                campoRegistro("VALOR_PRINCIPAL", "Valor PRINCIPAL ", Entrada::Dinheiro),
+                campoRegistro("VALOR_ENTE", "Valor (Ente)", Entrada::Dinheiro),
+                campoRegistro("VALOR_SEGURADO", "Valor (Segurado)", Entrada::Dinheiro),
+                campoRegistro("VALOR_ACRESCIMOS", "Valor (Acréscimos)", Entrada::Dinheiro),
+                campoRegistro("VALOR_CANCELADO", "Valor CANCELADO", Entrada::Dinheiro),
+                campoRegistro("INDICE_ATUALIZACAO", "Índice de Atualização", Entrada::Dinheiro),
                 lookup("FORNECEDOR", "Credor da Dívida", "cdsCredores", "CPFCNPJ", "NOME"),
-                campo("NUMERO_PARCELAS", "Nº de Parcelas", Entrada::Digitos, 4),
-                campo("DIA_VENCIMENTO", "Dia do Vencimento", Entrada::Digitos, 2),
-                campo("DESCRICAO", "Descrição", Entrada::Memo, 255)};
+                campoRegistro("NUMERO_PARCELAS", "Nº de Parcelas", Entrada::Digitos, 4),
+                campoRegistro("DIA_VENCIMENTO", "Dia do Vencimento", Entrada::Digitos, 2),
+                campoRegistro("DESCRICAO", "Descrição", Entrada::Memo, 255)};
     d.botoes = {{QStringLiteral("btnJuros"), QStringLiteral("&Juros da Dívida "), true, abrirJuros}};
     d.focoInclusao = QStringLiteral("NUMERO");
     d.focoAlteracao = QStringLiteral("DATA");
@@ -170,7 +160,7 @@ RegistryDef registroDividaConsolidada()
     d.aoFechar = [](Registry& r) {
         db::Dataset& contas = r.lista(QStringLiteral("cdsContasPCASP"));
         contas.close();
-        contas.setCommandText(kSqlContasPadrao);
+        contas.setCommandText(kSqlContasPadraoDivida);
         r.lista(QStringLiteral("cdsCredores")).close();
         r.lista(QStringLiteral("tbEmpresa")).close();
     };

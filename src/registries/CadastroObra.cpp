@@ -32,14 +32,14 @@ update TBOBRA set DTCADASTRO = :dtcadastro, DESCRICAO = :descricao, LOCALIZACAO 
        RECIBO_TCE = :recibo
  where NUMERO = :numero)";
 constexpr auto kSqlExcluirObra = R"(delete from TBOBRA where NUMERO = :numero)";
-constexpr auto kSqlUnidadesGestoras = R"(
+constexpr auto kSqlUnidadesGestorasObra = R"(
 select UND_GESTORA from TBEMPRESA where UND_GESTORA is not null order by UND_GESTORA)";
 
 db::Value dataOuNula(const QDate& d)
 {
     return d.isValid() ? db::Value(d) : db::Value();
 }
-db::Value textoOuNulo(const QString& s)
+db::Value textoOuNuloObra(const QString& s)
 {
     return s.isEmpty() ? db::Value() : db::Value(s);
 }
@@ -55,7 +55,7 @@ int anoMesAtual()
     return c.mid(2, 4).toInt() * 100 + c.left(2).toInt();
 }
 
-QStringList codigos(int de, int ate)
+QStringList codigosObra(int de, int ate)
 {
     QStringList r;
     for (int i = de; i <= ate; ++i)
@@ -91,9 +91,9 @@ db::Params parametros(const DadosObra& d)
             {"datacad", QDate::currentDate()},
             {"incorpora", d.INCORPORA},
             {"vlorcado", d.VLORCADO},
-            {"contabil", textoOuNulo(d.CONTABIL_PCASP)},
+            {"contabil", textoOuNuloObra(d.CONTABIL_PCASP)},
             {"operador", ctx().CpfOperador},
-            {"ug", textoOuNulo(d.UND_GESTORA)},
+            {"ug", textoOuNuloObra(d.UND_GESTORA)},
             {"gerar", d.GERAR_INFO},
             {"recibo", d.RECIBO_TCE ? db::Value(*d.RECIBO_TCE) : db::Value()}};
 }
@@ -287,7 +287,7 @@ const LayoutLinha& layoutObraTCE()
                                 {QStringLiteral("DTCADASTRO"), 23, 8, Campo::Data},
                                 {QStringLiteral("LOCALIZACAO"), 31, 143, Campo::Texto},
                                 {QStringLiteral("DESCRICAO"), 174, 255, Campo::Texto},
-                                {QStringLiteral("TIPO"), 429, 2, Campo::Digitos, codigos(1, 36)},
+                                {QStringLiteral("TIPO"), 429, 2, Campo::Digitos, codigosObra(1, 36)},
                                 {QStringLiteral("CATEGORIA"), 431, 1, Campo::Texto, umAte(6)},
                                 {QStringLiteral("PRAZOCONC"), 432, 6, Campo::Digitos},
                                 {QStringLiteral("DTINICIO"), 438, 8, Campo::DataOuZeros},
@@ -366,7 +366,7 @@ ResultadoImportacaoObras importarObrasTCE(db::Database& banco)
     perguntarCompetenciaInicial(kPromptCompetenciaObras);
 
     db::Query unidades(banco);
-    unidades.setSql(QString::fromUtf8(kSqlUnidadesGestoras));
+    unidades.setSql(QString::fromUtf8(kSqlUnidadesGestorasObra));
     unidades.open();
     std::vector<std::pair<QString, std::vector<CamposLinha>>> lidas;
     QStringList arquivos;

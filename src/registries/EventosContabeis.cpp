@@ -13,7 +13,7 @@ namespace {
 
 const QString kSqlPrimeiraRegraDoEvento = QStringLiteral(R"(
 select first 1 CODIGO from TBEVENTO_CONTABIL where EVENTO = :evento order by EVENTO, CONTA_DEB, CONTA_CRED)");
-const QString kSqlMaiorCodigo = QStringLiteral(R"(select max(CODIGO) from TBEVENTO_CONTABIL)");
+const QString kSqlMaiorCodigoEvento = QStringLiteral(R"(select max(CODIGO) from TBEVENTO_CONTABIL)");
 const QString kSqlInserirRegra = QStringLiteral(R"(
 insert into TBEVENTO_CONTABIL (CODIGO, EVENTO, CONTA_DEB, CONTA_CRED, REFERENCIA, PADRAO, DATACAD, OPERADOR)
 values (:codigo, :evento, :deb, :cred, :referencia, 'N', :data, :operador))");
@@ -54,7 +54,7 @@ bool gravarEventoContabil(db::Database& banco, EventoContabil& regra)
     try {
         int codigo = 0;
         banco.atomically([&](db::Transaction& t) {
-            codigo = int(banco.value(kSqlMaiorCodigo, {}, &t).asInteger()) + 1;
+            codigo = int(banco.value(kSqlMaiorCodigoEvento, {}, &t).asInteger()) + 1;
             banco.execute(kSqlInserirRegra,
                           {{"codigo", codigo},
                            {"evento", *regra.EVENTO},

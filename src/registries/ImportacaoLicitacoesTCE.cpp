@@ -1,4 +1,5 @@
 #include "registries/ImportacaoLicitacoesTCE.h"
+#include "registries/SqlLicitacao.h"
 
 #include "core/ConfigFiles.h"
 #include "core/Contexto.h"
@@ -28,31 +29,21 @@ values (:codigo, :nome, :tipo, :cpfcnpj, :mmaa, :operador, :datacad))";
 
 constexpr auto kSqlLicitacaoValor = R"(
 select VALOR from TBLICITACAO where UND_GESTORA = :ug and NUMERO = :numero and TIPOLICI = :tipo)";
-constexpr auto kSqlInserirLicitacao = R"(
+constexpr auto kSqlInserirLicitacaoTCE = R"(
 insert into TBLICITACAO (NUMERO, TIPOLICI, UND_GESTORA, DESCRICAO, DTHOMOLOG, QTPROPOSTAS, OBJETOLICI, VALOR,
                          MMAA, DATACAD, OPERADOR)
 values (:numero, :tipo, :ug, :descricao, :dthomolog, :qtpropostas, :objeto, :valor, :mmaa, :datacad, :operador))";
 
-constexpr auto kSqlLerParticipante = R"(
+constexpr auto kSqlLerParticipanteTCE = R"(
 select VALOR, DATA from TBLICIFORNEC
  where NUMERO = :numero and TIPOLICI = :tipo and FORNECEDOR = :fornecedor and UND_GESTORA = :ug)";
-constexpr auto kSqlInserirParticipante = R"(
-insert into TBLICIFORNEC (NUMERO, TIPOLICI, UND_GESTORA, FORNECEDOR, VALOR, DATA)
-values (:numero, :tipo, :ug, :fornecedor, :valor, :data))";
-constexpr auto kSqlAlterarParticipante = R"(
+constexpr auto kSqlAlterarParticipanteTCE = R"(
 update TBLICIFORNEC set VALOR = :valor, DATA = :data
  where NUMERO = :numero and TIPOLICI = :tipo and FORNECEDOR = :fornecedor and UND_GESTORA = :ug)";
-constexpr auto kSqlSomaParticipantes = R"(
-select sum(VALOR) as SOMA, count(*) as QUANTOS from TBLICIFORNEC
- where UND_GESTORA = :ug and NUMERO = :numero and TIPOLICI = :tipo)";
 constexpr auto kSqlContratoExiste = R"(
 select count(*) from TBCONTRATO
  where NUMERO = :contrato and LICITACAO = :numero and TIPOLICI = :tipo and UND_GESTORA = :ug
    and FORNECEDOR = :fornecedor)";
-constexpr auto kSqlInserirContrato = R"(
-insert into TBCONTRATO (NUMERO, LICITACAO, TIPOLICI, UND_GESTORA, FORNECEDOR, DATA, VALOR, OPERADOR, DATACAD)
-values (:contrato, :numero, :tipo, :ug, :fornecedor, :data, :valor, :operador, :datacad))";
-
 // The contract of an amendment is found by its number alone.
 constexpr auto kSqlContratoDoAditivo = R"(
 select first 1 LICITACAO, TIPOLICI, FORNECEDOR from TBCONTRATO where NUMERO = :contrato)";
@@ -60,10 +51,6 @@ constexpr auto kSqlAditivoExiste = R"(
 select count(*) from TBADITIVOLICI
  where NUMERO = :aditivo and LICITACAO = :numero and TIPOLICI = :tipo and FORNECEDOR = :fornecedor
    and UND_GESTORA = :ug)";
-constexpr auto kSqlInserirAditivo = R"(
-insert into TBADITIVOLICI (NUMERO, LICITACAO, TIPOLICI, UND_GESTORA, FORNECEDOR, DATA, VALOR, OPERADOR, DATACAD)
-values (:aditivo, :numero, :tipo, :ug, :fornecedor, :data, :valor, :operador, :datacad))";
-
 QStringList codigosModalidade()
 {
     QStringList r;
@@ -147,7 +134,7 @@ public:
                                {"mmaa", competencia()},
                                {"datacad", QDate::currentDate()},
                                {"operador", ctx().CpfOperador}});
-            if (gravar([&] { banco_.execute(QString::fromUtf8(kSqlInserirLicitacao), p, &t_); },
+            if (gravar([&] { banco_.execute(QString::fromUtf8(kSqlInserirLicitacaoTCE), p, &t_); },
                        QStringLiteral("Erro ao importar a Licitação: %1, modalidade: %2")
                            .arg(c.texto("NUMERO"), c.texto("TIPOLICI")),
                        c.linha))
@@ -211,7 +198,7 @@ public:
                     db::Params novo = participante;
                     novo.insert(novo.end(), {{"valor", lido->valor + valor},
                                              {"data", lido->data < validade ? validade : lido->data}});
-                    banco_.execute(QString::fromUtf8(kSqlAlterarParticipante), novo, &t_);
+                    banco_.execute(QString::fromUtf8(kSqlAlterarParticipanteTCE), novo, &t_);
                     banco_.execute(QString::fromUtf8(kSqlInserirContrato), p, &t_);
                 },
                 erro, c.linha);
@@ -262,7 +249,7 @@ private:
     std::optional<Participante> lerParticipante(const db::Params& chave)
     {
         db::Query q(banco_, &t_);
-        q.setSql(QString::fromUtf8(kSqlLerParticipante));
+        q.setSql(QString::fromUtf8(kSqlLerParticipanteTCE));
         q.bind(chave);
         q.open();
         if (q.isEmpty())

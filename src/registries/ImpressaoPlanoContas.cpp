@@ -26,7 +26,7 @@ select CODIGO, DESCRICAO from TBPCONTAS where TIPOCONTA = '1' and ACEITALAN = 'S
 const QString kSqlReceitasConta = QStringLiteral(R"(
 select rc.RECEITA, (select first 1 r.DESCR from TBRECEITA r where r.CODIGO = rc.RECEITA and r.VERSAO = :versao) DESCR
   from TBRECEITACONTA rc where rc.CONTA = :conta order by rc.RECEITA)");
-const QString kSqlFontesConta = QStringLiteral(R"(
+const QString kSqlFontesContaImpressao = QStringLiteral(R"(
 select t.TPPAGO, (select first 1 f.DESCR from TBFONTE f
                    where f.CODIGO = t.TPPAGO and f.ATIVA = 'S' and f.VERSAO = :versao and f.CODIGO <> '--') DESCR
   from TBTPPAGO t where t.PCONTAS = :conta order by t.TPPAGO)");
@@ -87,7 +87,7 @@ std::shared_ptr<report::MemoryRowSource> consultaContasBancarias(db::Database& b
         for (; !q.eof(); q.next())
             texto << QStringLiteral("Receita: ") + aplicarMascara(kMascaraReceita, q.field(0).asString().trimmed()) +
                          QStringLiteral(" - ") + q.field(1).asString();
-        q.setSql(kSqlFontesConta);
+        q.setSql(kSqlFontesContaImpressao);
         q.bind("versao", ctx().VersaoFonte.toInt()).bind("conta", codigo);
         q.open();
         for (; !q.eof(); q.next()) {

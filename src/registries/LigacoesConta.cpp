@@ -38,7 +38,7 @@ const QString kSqlInserirReceitaConta = QStringLiteral(R"(
 insert into TBRECEITACONTA (CONTA, RECEITA, ANO, UND_GESTORA) values (:conta, :receita, :ano, :ug))");
 const QString kSqlApagarReceitaConta = QStringLiteral(R"(
 delete from TBRECEITACONTA where CONTA = :conta and RECEITA = :receita and ANO = :ano and UND_GESTORA = :ug)");
-const QString kSqlApagarRetencaoUG = QStringLiteral(R"(delete from TBRETENCAO_UG where PCONTAS = :conta)");
+const QString kSqlApagarRetencaoUGConta = QStringLiteral(R"(delete from TBRETENCAO_UG where PCONTAS = :conta)");
 const QString kSqlInserirRetencaoUG =
     QStringLiteral(R"(insert into TBRETENCAO_UG (PCONTAS, UND_GESTORA) values (:conta, :ug))");
 const QString kSqlUnidadesRetencao =
@@ -51,7 +51,7 @@ select t.TPPAGO, t.ATIVA,
 const QString kSqlAtivarFonte =
     QStringLiteral(R"(update TBTPPAGO set ATIVA = :ativa where PCONTAS = :conta and TPPAGO = :fonte)");
 
-const QString kSqlUnidadesGestoras =
+const QString kSqlUnidadesGestorasConta =
     QStringLiteral(R"(select UND_GESTORA, RAZSOC from TBEMPRESA order by UND_GESTORA)");
 
 QString anoExercicio()
@@ -147,7 +147,7 @@ bool excluirRelacionamentoReceita(db::Database& banco, int conta, const QString&
 void gravarRetencaoUG(db::Database& banco, int conta, const QStringList& unidades)
 {
     banco.atomically([&](db::Transaction& t) {
-        banco.execute(kSqlApagarRetencaoUG, {{"conta", conta}}, &t);
+        banco.execute(kSqlApagarRetencaoUGConta, {{"conta", conta}}, &t);
         QStringList feitas;
         for (auto it = unidades.crbegin(); it != unidades.crend(); ++it) {
             const QString ug = it->section(QLatin1Char(' '), 0, 0).trimmed();
@@ -179,7 +179,7 @@ const QString kSqlReceitasDaConta =
 QStringList unidadesGestoras(db::Database& banco)
 {
     db::Query q(banco);
-    q.setSql(kSqlUnidadesGestoras);
+    q.setSql(kSqlUnidadesGestorasConta);
     q.open();
     QStringList lista;
     for (; !q.eof(); q.next())

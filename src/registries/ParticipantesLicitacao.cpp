@@ -1,4 +1,5 @@
 #include "registries/ParticipantesLicitacao.h"
+#include "registries/SqlLicitacao.h"
 
 #include "core/Contexto.h"
 #include "core/Interaction.h"
@@ -10,17 +11,9 @@ namespace tavrin {
 
 namespace {
 
-constexpr auto kSqlSomaParticipantes = R"(
-select sum(VALOR) as SOMA, count(*) as QUANTOS from TBLICIFORNEC
- where UND_GESTORA = :ug and NUMERO = :numero and TIPOLICI = :tipo)";
-
 constexpr auto kSqlLerParticipante = R"(
 select VALOR, DATA from TBLICIFORNEC
  where NUMERO = :numero and TIPOLICI = :tipo and UND_GESTORA = :ug and FORNECEDOR = :fornecedor)";
-
-constexpr auto kSqlInserirParticipante = R"(
-insert into TBLICIFORNEC (NUMERO, TIPOLICI, UND_GESTORA, FORNECEDOR, VALOR, DATA)
-values (:numero, :tipo, :ug, :fornecedor, :valor, :data))";
 
 constexpr auto kSqlAlterarParticipante = R"(
 update TBLICIFORNEC set VALOR = :valor, DATA = :data
@@ -41,10 +34,6 @@ select c.NUMERO, c.DATA, c.VALOR, f.VALOR_ANO_ANTERIOR from TBCONTRATO c
  where c.NUMERO = :contrato and c.LICITACAO = :numero and c.TIPOLICI = :tipo and c.UND_GESTORA = :ug
    and c.FORNECEDOR = :fornecedor)";
 
-constexpr auto kSqlInserirContrato = R"(
-insert into TBCONTRATO (NUMERO, LICITACAO, TIPOLICI, UND_GESTORA, FORNECEDOR, DATA, VALOR, OPERADOR, DATACAD)
-values (:contrato, :numero, :tipo, :ug, :fornecedor, :data, :valor, :operador, :datacad))";
-
 constexpr auto kSqlAlterarContrato = R"(
 update TBCONTRATO set NUMERO = :novo, DATA = :data, VALOR = :valor, OPERADOR = :operador, DATACAD = :datacad
  where NUMERO = :contrato and LICITACAO = :numero and TIPOLICI = :tipo and UND_GESTORA = :ug
@@ -54,10 +43,6 @@ constexpr auto kSqlExcluirContrato = R"(
 delete from TBCONTRATO
  where NUMERO = :contrato and LICITACAO = :numero and TIPOLICI = :tipo and UND_GESTORA = :ug
    and FORNECEDOR = :fornecedor)";
-
-constexpr auto kSqlInserirAditivo = R"(
-insert into TBADITIVOLICI (NUMERO, LICITACAO, TIPOLICI, UND_GESTORA, FORNECEDOR, DATA, VALOR, OPERADOR, DATACAD)
-values (:aditivo, :numero, :tipo, :ug, :fornecedor, :data, :valor, :operador, :datacad))";
 
 constexpr auto kSqlAlterarAditivo = R"(
 update TBADITIVOLICI set NUMERO = :aditivo, DATA = :data, VALOR = :valor, OPERADOR = :operador, DATACAD = :datacad

@@ -66,7 +66,7 @@ const QString kSqlApagarConta = QStringLiteral(R"(delete from TBPCONTAS where CO
 const QString kSqlListaBase = QStringLiteral("select * from TBPCONTAS");
 const QString kOrdemPadrao = QStringLiteral(" order by CONTABIL_PCASP, GRUPOPCASP, CODIGO");
 
-db::Value textoOuNulo(const QString& s)
+db::Value textoOuNuloConta(const QString& s)
 {
     return s.trimmed().isEmpty() ? db::Value() : db::Value(s);
 }
@@ -83,37 +83,37 @@ db::Params parametrosConta(const ContaPlano& c)
 {
     return {{"CODIGO", c.CODIGO},
             {"CODCONTA", c.CODCONTA},
-            {"CONTABIL_PCASP", textoOuNulo(c.CONTABIL_PCASP)},
-            {"GRUPOPCASP", textoOuNulo(c.GRUPOPCASP)},
+            {"CONTABIL_PCASP", textoOuNuloConta(c.CONTABIL_PCASP)},
+            {"GRUPOPCASP", textoOuNuloConta(c.GRUPOPCASP)},
             {"DESCRICAO", c.DESCRICAO},
             {"ACEITALAN", c.ACEITALAN},
             {"EXTRAORC", c.EXTRAORC},
-            {"RPEXERCICIO", textoOuNulo(c.RPEXERCICIO)},
-            {"BANCO", textoOuNulo(c.BANCO)},
-            {"AGENCIA", textoOuNulo(c.AGENCIA)},
-            {"CONTA", textoOuNulo(c.CONTA)},
+            {"RPEXERCICIO", textoOuNuloConta(c.RPEXERCICIO)},
+            {"BANCO", textoOuNuloConta(c.BANCO)},
+            {"AGENCIA", textoOuNuloConta(c.AGENCIA)},
+            {"CONTA", textoOuNuloConta(c.CONTA)},
             {"NS", c.NS},
             {"CA", c.CA},
             {"GRUPO_CONTA", inteiroOuNulo(c.GRUPO_CONTA)},
-            {"SAGRESREC", textoOuNulo(c.SAGRESREC)},
-            {"SAGRESDESP", textoOuNulo(c.SAGRESDESP)},
+            {"SAGRESREC", textoOuNuloConta(c.SAGRESREC)},
+            {"SAGRESDESP", textoOuNuloConta(c.SAGRESDESP)},
             {"TIPOCONTA", c.TIPOCONTA},
             {"TRANSFERENCIA", c.TRANSFERENCIA},
             {"DATACAD", c.DATACAD},
-            {"NREC", textoOuNulo(c.NREC)},
+            {"NREC", textoOuNuloConta(c.NREC)},
             {"RETENCAO", c.RETENCAO},
-            {"FUNCAO", textoOuNulo(c.FUNCAO)},
+            {"FUNCAO", textoOuNuloConta(c.FUNCAO)},
             {"MMAA", c.DATACAD.toString(QStringLiteral("MMyyyy"))},
             {"TPESPECIAL", c.TPESPECIAL},
-            {"CODCONTARPPS", textoOuNulo(c.CODCONTARPPS)},
-            {"UG_SAGRES", textoOuNulo(c.UG_SAGRES)},
-            {"ANO_RP", textoOuNulo(c.ANO_RP)},
+            {"CODCONTARPPS", textoOuNuloConta(c.CODCONTARPPS)},
+            {"UG_SAGRES", textoOuNuloConta(c.UG_SAGRES)},
+            {"ANO_RP", textoOuNuloConta(c.ANO_RP)},
             {"OPERADOR", ctx().CpfOperador},
             {"TIPO_RETENCAO", inteiroOuNulo(c.TIPO_RETENCAO)},
             {"COD_EXERCANT", c.COD_EXERCANT.value_or(c.CODIGO)},
             {"TIPO_CC", inteiroOuNulo(c.TIPO_CC)},
-            {"COVID", textoOuNulo(c.COVID)},
-            {"CONVENIO", textoOuNulo(c.CONVENIO)}};
+            {"COVID", textoOuNuloConta(c.COVID)},
+            {"CONVENIO", textoOuNuloConta(c.CONVENIO)}};
 }
 
 // The revenue code already collected by another account: the user may

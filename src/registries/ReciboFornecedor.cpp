@@ -9,7 +9,7 @@ namespace tavrin {
 
 namespace {
 
-const QString kSqlFornecedor = QStringLiteral(R"(select * from tbfornec where CODIGO = :codigo)");
+const QString kSqlFornecedorRecibo = QStringLiteral(R"(select * from tbfornec where CODIGO = :codigo)");
 const QString kSqlRecibo = QStringLiteral(R"(select * from TBRECIBO where CPFCNPJ = :doc)");
 const QString kSqlHistoricoEmpenho = QStringLiteral(R"(select first 1 HISTORICO from TBEMPENHO where NEMP = :nemp)");
 const QString kSqlEmpenhoExiste = QStringLiteral(R"(select count(*) from TBEMPENHO where NEMP = :nemp)");
@@ -42,7 +42,7 @@ ReciboFornecedor::~ReciboFornecedor()
 bool ReciboFornecedor::abrir(int codigo)
 {
     db::Query f(dm_.database());
-    f.setSql(kSqlFornecedor);
+    f.setSql(kSqlFornecedorRecibo);
     f.bind(QStringLiteral("codigo"), codigo);
     f.open();
     if (f.eof())

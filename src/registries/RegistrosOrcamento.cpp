@@ -15,20 +15,10 @@ namespace {
 const QStringList kSimNao = {QStringLiteral("Sim"), QStringLiteral("Não")};
 const QStringList kSN = {QStringLiteral("S"), QStringLiteral("N")};
 
-CampoRegistro campo(const QString& nome, const QString& rotulo, Entrada e, int tamanho = 0)
-{
-    CampoRegistro c;
-    c.nome = nome;
-    c.rotulo = rotulo;
-    c.entrada = e;
-    c.tamanho = tamanho;
-    return c;
-}
-
 CampoRegistro opcoes(const QString& nome, const QString& rotulo, Entrada e, const QStringList& textos,
                      const QStringList& valores)
 {
-    CampoRegistro c = campo(nome, rotulo, e);
+    CampoRegistro c = campoRegistro(nome, rotulo, e);
     c.textos = textos;
     c.valores = valores;
     return c;
@@ -59,8 +49,8 @@ RegistryDef registroBase(const QString& classe, const QString& caption, const QS
     d.sqlBusca = QStringLiteral("select * from %1 where DESCR starting with :texto order by DESCR").arg(tabela);
     d.grade = {{QStringLiteral("CODIGO"), QStringLiteral("Código"), {}},
                {QStringLiteral("DESCR"), QStringLiteral("Descrição"), {}}};
-    d.campos = {campo(QStringLiteral("CODIGO"), QStringLiteral("Código*"), Entrada::Texto, larguraCodigo),
-                campo(QStringLiteral("DESCR"), QStringLiteral("Descrição*"), Entrada::Maiuscula, 50)};
+    d.campos = {campoRegistro(QStringLiteral("CODIGO"), QStringLiteral("Código*"), Entrada::Texto, larguraCodigo),
+                campoRegistro(QStringLiteral("DESCR"), QStringLiteral("Descrição*"), Entrada::Maiuscula, 50)};
     d.valido = [larguraCodigo](Registry& r) { return r.texto(QStringLiteral("CODIGO")).size() == larguraCodigo; };
     return d;
 }
@@ -81,28 +71,28 @@ RegistryDef registroOrgao()
                {"INCORPORADO", "Incorporado", {}},
                {"ORDENADOR", "Ordenador Desp.", {}},
                {"UND_GESTORA", "Unid. Gestora", {}}};
-    CampoRegistro cpf = campo("CPF", "C.P.F. do Responsável*", Entrada::Mascara);
+    CampoRegistro cpf = campoRegistro("CPF", "C.P.F. do Responsável*", Entrada::Mascara);
     cpf.mascara = kMascaraCpf;
-    CampoRegistro ug = campo("UND_GESTORA", "Unidade Gestora", Entrada::Lookup);
+    CampoRegistro ug = campoRegistro("UND_GESTORA", "Unidade Gestora", Entrada::Lookup);
     ug.lookupDataset = "tbEmpresa";
     ug.lookupChave = "UND_GESTORA";
     ug.lookupTexto = "RAZSOC";
-    d.campos = {campo("CODIGO", "Código*", Entrada::Digitos, 5),
+    d.campos = {campoRegistro("CODIGO", "Código*", Entrada::Digitos, 5),
                 opcoes("PODER", "Tipo da Natureza Jurídica*", Entrada::Lista, kNaturezasJuridicas,
                        primeirosCaracteres(kNaturezasJuridicas)),
-                campo("DESCR", "Descrição*", Entrada::Maiuscula, 50),
-                campo("RESPONSAVEL", "Responsável*", Entrada::Maiuscula, 50),
+                campoRegistro("DESCR", "Descrição*", Entrada::Maiuscula, 50),
+                campoRegistro("RESPONSAVEL", "Responsável*", Entrada::Maiuscula, 50),
                 cpf,
                 opcoes("TIPOATO", "Ato Administrativo*", Entrada::Lista, kAtosAdministrativos,
                        primeirosCaracteres(kAtosAdministrativos)),
-                campo("CONTATO", "Telefone de Contato", Entrada::Texto, 20),
+                campoRegistro("CONTATO", "Telefone de Contato", Entrada::Texto, 20),
                 opcoes("AUTARQUIA", "Grupo Distinto ", Entrada::Radio, kSimNao, kSN),
                 opcoes("INCORPORADO", "Órgão de Incorporação?", Entrada::Radio, kSimNao, kSN),
                 opcoes("ORDENADOR", "Ordenador da Despesa", Entrada::Radio, kSimNao, kSN),
-                campo("GRUPO_CONT", "Nº do Grupo Contábil", Entrada::Digitos, 2),
+                campoRegistro("GRUPO_CONT", "Nº do Grupo Contábil", Entrada::Digitos, 2),
                 ug,
-                campo("chkAlterarData", "Alterar data de cadastro p/ ordenador", Entrada::Opcao),
-                campo("DATACAD", "Data de cadastro", Entrada::Data)};
+                campoRegistro("chkAlterarData", "Alterar data de cadastro p/ ordenador", Entrada::Opcao),
+                campoRegistro("DATACAD", "Data de cadastro", Entrada::Data)};
     const auto prepararData = [](Registry& r) {
         r.marcar(QStringLiteral("chkAlterarData"), false);
         r.habilitar(QStringLiteral("DATACAD"), false);
@@ -190,8 +180,8 @@ RegistryDef registroAcao()
     d.campos.push_back(
         opcoes("TIPO", "Tipo da Ação*", Entrada::Radio, {"Projeto", "Atividade", "Especial"}, {"P", "A", "E"}));
     d.campos.push_back(opcoes("PRODUTO", "Produto", Entrada::Radio, {"Bens", "Serviço", "Outros"}, {"1", "2", "3"}));
-    d.campos.push_back(campo("MEDIDA", "Unidade de Medida*", Entrada::Texto, 50));
-    d.campos.push_back(campo("DESCRICAOMETA", "Descrição da Meta*", Entrada::Texto, 150));
+    d.campos.push_back(campoRegistro("MEDIDA", "Unidade de Medida*", Entrada::Texto, 50));
+    d.campos.push_back(campoRegistro("DESCRICAOMETA", "Descrição da Meta*", Entrada::Texto, 150));
     d.aoIncluir = [](Registry& r) {
         r.definir("TIPO", "A");
         r.definir("PRODUTO", "3");

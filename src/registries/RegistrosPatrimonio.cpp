@@ -24,19 +24,10 @@ const QStringList kTiposBem = {QStringLiteral("Aquisição"), QStringLiteral("Ba
 const QStringList kSituacoesConvenio = {QStringLiteral("1 - Adimplente"), QStringLiteral("2 - Inadiplente"),
                                         QStringLiteral("3 - Concluído")};
 
-CampoRegistro campo(const QString& nome, const QString& rotulo, Entrada e, int tamanho = 0)
+CampoRegistro opcoesPatrimonio(const QString& nome, const QString& rotulo, const QStringList& textos,
+                               const QStringList& valores)
 {
-    CampoRegistro c;
-    c.nome = nome;
-    c.rotulo = rotulo;
-    c.entrada = e;
-    c.tamanho = tamanho;
-    return c;
-}
-
-CampoRegistro opcoes(const QString& nome, const QString& rotulo, const QStringList& textos, const QStringList& valores)
-{
-    CampoRegistro c = campo(nome, rotulo, Entrada::Radio);
+    CampoRegistro c = campoRegistro(nome, rotulo, Entrada::Radio);
     c.textos = textos;
     c.valores = valores;
     return c;
@@ -84,18 +75,18 @@ RegistryDef registroBens()
     d.grade = {{"CODIGO", "Código", "00000"},  {"DESCRICAO", "Descrição", {}},
                {"LOTACAO", "Localização", {}}, {"DTAQUISICAO", "Data de Aquisição", {}},
                {"VALOR", "Valor", "#,##0.00"}, {"NTOMB", "Nº Tombamento", {}}};
-    CampoRegistro conta = campo("CONTABIL_PCASP", "Conta Contábil PCASP", Entrada::Lookup);
+    CampoRegistro conta = campoRegistro("CONTABIL_PCASP", "Conta Contábil PCASP", Entrada::Lookup);
     conta.lookupDataset = "cdsContasPCASP";
     conta.lookupChave = "CODIGO";
     conta.lookupTexto = "DESCRICAO";
-    d.campos = {campo("CODIGO", "Código", Entrada::Digitos, 5),
-                campo("DESCRICAO", "Descrição*", Entrada::Memo, 250),
-                campo("LOTACAO", "Localização (Destinado à...)*", Entrada::Maiuscula, 50),
-                campo("DTAQUISICAO", "Data de Aquisição*", Entrada::Data),
-                opcoes("TIPO", "Tipo", kTiposBem, {"1", "2", "3"}),
-                campo("VALOR", "Valor*", Entrada::Dinheiro),
-                opcoes("INCORPORA", "Incorporar ao Patrimônio?*", {"Sim", "Não"}, {"S", "N"}),
-                campo("NTOMB", "Nº Tombamento", Entrada::Texto, 12),
+    d.campos = {campoRegistro("CODIGO", "Código", Entrada::Digitos, 5),
+                campoRegistro("DESCRICAO", "Descrição*", Entrada::Memo, 250),
+                campoRegistro("LOTACAO", "Localização (Destinado à...)*", Entrada::Maiuscula, 50),
+                campoRegistro("DTAQUISICAO", "Data de Aquisição*", Entrada::Data),
+                opcoesPatrimonio("TIPO", "Tipo", kTiposBem, {"1", "2", "3"}),
+                campoRegistro("VALOR", "Valor*", Entrada::Dinheiro),
+                opcoesPatrimonio("INCORPORA", "Incorporar ao Patrimônio?*", {"Sim", "Não"}, {"S", "N"}),
+                campoRegistro("NTOMB", "Nº Tombamento", Entrada::Texto, 12),
                 conta};
     d.focoInclusao = d.focoAlteracao = QStringLiteral("VALOR");
     d.aoAbrir = [](Registry& r) { r.lista(QStringLiteral("cdsContasPCASP")).reopen(kSqlContasBens); };
@@ -152,17 +143,17 @@ RegistryDef registroConvenio()
                {"DT_CELEBRACAO", "Celebração", {}},
                {"VALOR_CONV", "Valor", "#,##0.00"},
                {"SITUACAO", "Situação", {}}};
-    d.campos = {campo("NUMERO", "Número*", Entrada::Maiuscula, 8),
-                campo("DT_CELEBRACAO", "Celebração*", Entrada::Data),
-                campo("DT_PUBLICACAO", "Publicação*", Entrada::Data),
-                campo("DT_VIRGENCIA", "Vigência*", Entrada::Data),
-                campo("VALOR_CONV", "Valor do Convênio*", Entrada::Dinheiro),
-                campo("VALOR_CONTRA", "Valor da Contrapartida*", Entrada::Dinheiro),
-                campo("CONCEDENTE", "Concedente*", Entrada::Maiuscula, 50),
-                campo("CONVENENTE", "Convenente*", Entrada::Maiuscula, 50),
-                campo("OBJETIVO", "Objetivo*", Entrada::Memo, 255),
-                campo("JUSTIFICATIVA", "Justificativa*", Entrada::Memo, 255),
-                opcoes("SITUACAO", "Situação", kSituacoesConvenio, {"1", "2", "3"})};
+    d.campos = {campoRegistro("NUMERO", "Número*", Entrada::Maiuscula, 8),
+                campoRegistro("DT_CELEBRACAO", "Celebração*", Entrada::Data),
+                campoRegistro("DT_PUBLICACAO", "Publicação*", Entrada::Data),
+                campoRegistro("DT_VIRGENCIA", "Vigência*", Entrada::Data),
+                campoRegistro("VALOR_CONV", "Valor do Convênio*", Entrada::Dinheiro),
+                campoRegistro("VALOR_CONTRA", "Valor da Contrapartida*", Entrada::Dinheiro),
+                campoRegistro("CONCEDENTE", "Concedente*", Entrada::Maiuscula, 50),
+                campoRegistro("CONVENENTE", "Convenente*", Entrada::Maiuscula, 50),
+                campoRegistro("OBJETIVO", "Objetivo*", Entrada::Memo, 255),
+                campoRegistro("JUSTIFICATIVA", "Justificativa*", Entrada::Memo, 255),
+                opcoesPatrimonio("SITUACAO", "Situação", kSituacoesConvenio, {"1", "2", "3"})};
     d.focoInclusao = QStringLiteral("NUMERO");
     d.focoAlteracao = QStringLiteral("CONCEDENTE");
     d.aoIncluir = [](Registry& r) { r.definir(QStringLiteral("SITUACAO"), 1); };
@@ -198,9 +189,9 @@ RegistryDef registroOrcamentoDemocratico()
     d.msgRecusa = kMsgOrcDemocReferenciado;
     d.aposRecusa = RegistryDef::AposRecusa::SoMensagem;
     d.grade = {{"CODIGO", "Código", "00000"}, {"REGIAO", "Região", {}}, {"DESCRICAO", "Descrição", {}}};
-    d.campos = {campo("CODIGO", "Código", Entrada::Digitos, 5),
-                campo("REGIAO", "Número da Região*", Entrada::Digitos, 9),
-                campo("DESCRICAO", "Descrição*", Entrada::Memo, 255)};
+    d.campos = {campoRegistro("CODIGO", "Código", Entrada::Digitos, 5),
+                campoRegistro("REGIAO", "Número da Região*", Entrada::Digitos, 9),
+                campoRegistro("DESCRICAO", "Descrição*", Entrada::Memo, 255)};
     d.focoInclusao = d.focoAlteracao = QStringLiteral("REGIAO");
     d.proximoCodigo = [](Registry& r) { return int(r.banco().value(kSqlProximoOrcDemoc).asInteger()); };
     d.aoIncluir = [](Registry& r) { r.habilitar(QStringLiteral("CODIGO"), false); };

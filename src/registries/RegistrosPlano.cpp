@@ -13,16 +13,6 @@ namespace {
 
 const QString kSqlValorLoa = QStringLiteral(R"(select first 1 VALOR from TBLEIS where TIPO = 0 order by NUMERO)");
 
-CampoRegistro campo(const QString& nome, const QString& rotulo, Entrada e, int tamanho = 0)
-{
-    CampoRegistro c;
-    c.nome = nome;
-    c.rotulo = rotulo;
-    c.entrada = e;
-    c.tamanho = tamanho;
-    return c;
-}
-
 // Integer code registries with a DESCRICAO column.
 RegistryDef registroInteiro(const QString& classe, const QString& caption, const QString& aba, const QString& tabela,
                             const QString& dataset, const QString& formato, const QString& recusa)
@@ -33,8 +23,8 @@ RegistryDef registroInteiro(const QString& classe, const QString& caption, const
     d.descricao = QStringLiteral("DESCRICAO");
     d.sqlBusca = QStringLiteral("select * from %1 where DESCRICAO starting with :texto order by DESCRICAO").arg(tabela);
     d.grade = {{"CODIGO", "Código", formato}, {"DESCRICAO", "Descrição", {}}};
-    d.campos = {campo("CODIGO", "Código*", Entrada::Digitos, 6),
-                campo("DESCRICAO", "Descrição*", Entrada::Maiuscula, 50)};
+    d.campos = {campoRegistro("CODIGO", "Código*", Entrada::Digitos, 6),
+                campoRegistro("DESCRICAO", "Descrição*", Entrada::Maiuscula, 50)};
     d.valido = [](Registry& r) { return !r.texto("CODIGO").isEmpty() && !r.texto("DESCRICAO").isEmpty(); };
     d.alterarRecarrega = false;
     return d;
@@ -81,15 +71,16 @@ RegistryDef registroLeis()
     d.alterarRecarrega = false;
     d.focoAlteracao = QStringLiteral("DATA");
     d.grade = {{"NUMERO", "Número", {}}, {"DATA", "Data", {}}, {"TIPO", "Tipo", {}}, {"DESCRICAO", "Descrição", {}}};
-    CampoRegistro tipo = campo("TIPO", "Tipo da Lei", Entrada::Radio);
+    CampoRegistro tipo = campoRegistro("TIPO", "Tipo da Lei", Entrada::Radio);
     tipo.textos = kTiposLei;
     tipo.valores = {"0", "1", "2", "3", "4", "5", "6"};
-    d.campos = {campo("NUMERO", "Número", Entrada::Texto, 8), campo("DATA", "Data", Entrada::Data), tipo,
-                campo("DESCRICAO", " Descrição ", Entrada::Memo, 100)};
+    d.campos = {campoRegistro("NUMERO", "Número", Entrada::Texto, 8), campoRegistro("DATA", "Data", Entrada::Data),
+                tipo, campoRegistro("DESCRICAO", " Descrição ", Entrada::Memo, 100)};
     d.campos.push_back(
-        campo("VALOR", "Valor da Lei Orçamentária ................................R$", Entrada::Dinheiro));
-    d.campos.push_back(campo("PERCENTUAL", "Percentual para Suplementação por Anulação      %", Entrada::Dinheiro));
-    CampoRegistro decreto = campo("DECRETO", "Decreto de calamidade pública", Entrada::Marca);
+        campoRegistro("VALOR", "Valor da Lei Orçamentária ................................R$", Entrada::Dinheiro));
+    d.campos.push_back(
+        campoRegistro("PERCENTUAL", "Percentual para Suplementação por Anulação      %", Entrada::Dinheiro));
+    CampoRegistro decreto = campoRegistro("DECRETO", "Decreto de calamidade pública", Entrada::Marca);
     decreto.valores = {"S", "N"};
     d.campos.push_back(decreto);
 
@@ -144,7 +135,7 @@ RegistryDef registroEixoIntegracao()
     d.carimbos = false;
     d.aposRecusa = RegistryDef::AposRecusa::SoMensagem;
     d.grade.push_back({"OBJETIVO", "Objetivo", {}});
-    d.campos.push_back(campo("OBJETIVO", "Objetivo*", Entrada::Memo, 250));
+    d.campos.push_back(campoRegistro("OBJETIVO", "Objetivo*", Entrada::Memo, 250));
     d.campos[1].tamanho = 80;
     d.focoAlteracao = QStringLiteral("OBJETIVO");
     d.proximoCodigo = [](Registry& r) { return proximoCodigoTabela(r, QStringLiteral("TBEIXO_INTEGRACAO")); };
@@ -166,7 +157,7 @@ RegistryDef registroMacroObjetivo()
     d.grade.push_back({"EIXO_INTEGRACAO", "Exixo de Integração", {}});
     d.campos[1].entrada = Entrada::Memo;
     d.campos[1].tamanho = 255;
-    CampoRegistro eixo = campo("EIXO_INTEGRACAO", "Eixo de\nIntegração*", Entrada::Lookup);
+    CampoRegistro eixo = campoRegistro("EIXO_INTEGRACAO", "Eixo de\nIntegração*", Entrada::Lookup);
     eixo.lookupDataset = "cdsTBEixo_Integracao";
     eixo.lookupChave = "CODIGO";
     eixo.lookupTexto = "DESCRICAO";

@@ -55,6 +55,17 @@ struct CampoRegistro {
     bool semQuebra = false; // drops line feeds and '|'
 };
 
+// A field with its column, caption, kind and length (0: the column's).
+inline CampoRegistro campoRegistro(const QString& nome, const QString& rotulo, Entrada e, int tamanho = 0)
+{
+    CampoRegistro c;
+    c.nome = nome;
+    c.rotulo = rotulo;
+    c.entrada = e;
+    c.tamanho = tamanho;
+    return c;
+}
+
 struct ColunaGrade {
     QString coluna, rotulo, formato;
 };

@@ -15,7 +15,7 @@ const QString kSqlContaContabil =
 const QString kSqlGrupoExiste =
     QStringLiteral(R"(select count(*) from TBORGAO where AUTARQUIA = 'S' and GRUPO_CONT = :grupo)");
 const QString kSqlFornecedorExiste = QStringLiteral(R"(select count(*) from TBFORNEC where CPFCNPJ = :cpfcnpj)");
-const QString kSqlVincularFonte = QStringLiteral(R"(
+const QString kSqlVincularFonteLancamento = QStringLiteral(R"(
 insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA)
 select :conta, :fonte, 'S' from RDB$DATABASE
  where not exists (select 1 from TBTPPAGO where PCONTAS = :conta and TPPAGO = :fonte))");
@@ -74,7 +74,7 @@ FontePadraoLancamento fontePadraoLancamento(const QString& versaoFonte)
 
 void vincularFonteConta(db::Database& banco, db::Transaction& t, int conta, const QString& fonte)
 {
-    banco.execute(kSqlVincularFonte, {{"conta", conta}, {"fonte", fonte}}, &t);
+    banco.execute(kSqlVincularFonteLancamento, {{"conta", conta}, {"fonte", fonte}}, &t);
 }
 
 ContaLancamento lerContaLancamento(db::Database& banco, int codigo)

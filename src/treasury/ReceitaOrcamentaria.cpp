@@ -10,7 +10,7 @@ namespace tavrin {
 
 namespace {
 
-void erro(const QString& texto)
+void erroReceita(const QString& texto)
 {
     ui().message(kCaptionSistema, texto, MsgIcon::Error);
 }
@@ -22,12 +22,12 @@ bool conferirEntrada(const EntradaReceita& e, const OperadorCaixa& op)
     // Each own check shows its message; then the required-fields message.
     const QStringList proprias = checarReceita(e.codReceita, e.tipoLanRec, e.fonte);
     for (const QString& m : proprias)
-        erro(m);
+        erroReceita(m);
     const bool faltando = e.chave == 0 || e.conta == 0 || e.codReceita.isEmpty() || e.fornecedor.isEmpty() ||
                           e.ftExercicio == 0 || !e.data.isValid() || e.valor <= Currency() || e.historico.size() <= 5 ||
                           e.fonte.isEmpty() || e.detalheFt.isEmpty();
     if (!proprias.isEmpty() || faltando) {
-        erro(kMsgCampoObrigatorio);
+        erroReceita(kMsgCampoObrigatorio);
         return false;
     }
     if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao))
@@ -72,12 +72,12 @@ std::vector<int> salvarReceitaOrcamentaria(db::Database& banco, const EntradaRec
     try {
         codigos = gravarReceita(banco, linha, fontes, aposLinha);
     } catch (const RecusaCaixa& r) {
-        erro(r.texto());
+        erroReceita(r.texto());
         return {};
     } catch (const std::exception&) {
         if (fontes.empty())
             throw;
-        erro(kMsgErroDistribuicao);
+        erroReceita(kMsgErroDistribuicao);
         return {};
     }
     if (listaImpressao) {

@@ -20,7 +20,7 @@ select c.CODIGO, c.DATAMOV, c.CODCONTA, c.CHAVE, c.OE, c.TPLANCAMENTO, c.VALOR,
  where %1
  order by c.TPLANCAMENTO, c.DATAMOV, c.CODIGO)");
 
-struct Col {
+struct ColConferenciaCaixa {
     static constexpr double lancamento = 0, data = 16, conversor = 34, contabil = 48, descricao = 68, tp = 128,
                             debito = 136, credito = 163;
 };
@@ -50,14 +50,15 @@ TQrEmi_ConferenciaLancamentoCaixa::TQrEmi_ConferenciaLancamentoCaixa(const QStri
     const double w = page.contentWidth();
     const Font cab = sans(7, true);
     columnHeader.height = 6;
-    columnHeader.text(Col::lancamento, 0.5, 16, 4, QStringLiteral("Lançamento"), cab);
-    columnHeader.text(Col::data, 0.5, 18, 4, QStringLiteral("Data"), cab);
-    columnHeader.text(Col::conversor, 0.5, 14, 4, QStringLiteral("Conversor"), cab);
-    columnHeader.text(Col::contabil, 0.5, 20, 4, QStringLiteral("Cod. Contábil"), cab);
-    columnHeader.text(Col::descricao, 0.5, 58, 4, QStringLiteral("Descrição"), cab);
-    columnHeader.text(Col::tp, 0.5, 8, 4, QStringLiteral("TP"), cab);
-    columnHeader.text(Col::debito, 0.5, 26, 4, QStringLiteral("Débito   R$"), cab, Qt::AlignRight);
-    columnHeader.text(Col::credito, 0.5, w - Col::credito, 4, QStringLiteral("Crédito   R$"), cab, Qt::AlignRight);
+    columnHeader.text(ColConferenciaCaixa::lancamento, 0.5, 16, 4, QStringLiteral("Lançamento"), cab);
+    columnHeader.text(ColConferenciaCaixa::data, 0.5, 18, 4, QStringLiteral("Data"), cab);
+    columnHeader.text(ColConferenciaCaixa::conversor, 0.5, 14, 4, QStringLiteral("Conversor"), cab);
+    columnHeader.text(ColConferenciaCaixa::contabil, 0.5, 20, 4, QStringLiteral("Cod. Contábil"), cab);
+    columnHeader.text(ColConferenciaCaixa::descricao, 0.5, 58, 4, QStringLiteral("Descrição"), cab);
+    columnHeader.text(ColConferenciaCaixa::tp, 0.5, 8, 4, QStringLiteral("TP"), cab);
+    columnHeader.text(ColConferenciaCaixa::debito, 0.5, 26, 4, QStringLiteral("Débito   R$"), cab, Qt::AlignRight);
+    columnHeader.text(ColConferenciaCaixa::credito, 0.5, w - ColConferenciaCaixa::credito, 4,
+                      QStringLiteral("Crédito   R$"), cab, Qt::AlignRight);
     columnHeader.line(0, 5.5, w, 5.5);
 
     Group& grupo = addGroup(QStringLiteral("TPLANCAMENTO"));
@@ -68,32 +69,34 @@ TQrEmi_ConferenciaLancamentoCaixa::TQrEmi_ConferenciaLancamentoCaixa(const QStri
         sans(8, true));
     grupo.header.afterPrint = [this](Band&) { grupoDebito_ = grupoCredito_ = {}; };
     grupo.footer.height = 6;
-    grupo.footer.text(Col::descricao, 1, 60, 4, QStringLiteral("Total do Grupo R$"), sans(8, true));
+    grupo.footer.text(ColConferenciaCaixa::descricao, 1, 60, 4, QStringLiteral("Total do Grupo R$"), sans(8, true));
     grupo.footer.expression(
-        Col::debito, 1, 26, 4, [this] { return grupoDebito_.format(); }, sans(8, true), Qt::AlignRight);
+        ColConferenciaCaixa::debito, 1, 26, 4, [this] { return grupoDebito_.format(); }, sans(8, true), Qt::AlignRight);
     grupo.footer.expression(
-        Col::credito, 1, w - Col::credito, 4, [this] { return grupoCredito_.format(); }, sans(8, true), Qt::AlignRight);
+        ColConferenciaCaixa::credito, 1, w - ColConferenciaCaixa::credito, 4, [this] { return grupoCredito_.format(); },
+        sans(8, true), Qt::AlignRight);
 
     const Font f = sans(7);
     detail.height = 9;
-    detail.field(Col::lancamento, 0, 16, 4, QStringLiteral("CODIGO"), QStringLiteral("000000"), f);
+    detail.field(ColConferenciaCaixa::lancamento, 0, 16, 4, QStringLiteral("CODIGO"), QStringLiteral("000000"), f);
     const struct {
         double y;
         const char *conta, *pcasp, *descricao;
         bool debito;
     } lados[] = {{0, "CODCONTA", "PCASP_DEB", "DESC_DEB", true}, {4.5, "CHAVE", "PCASP_CRED", "DESC_CRED", false}};
     for (const auto& l : lados) {
-        detail.field(Col::data, l.y, 18, 4, QStringLiteral("DATAMOV"), QStringLiteral("dd/MM/yyyy"), f);
-        detail.field(Col::conversor, l.y, 14, 4, QString::fromLatin1(l.conta), QStringLiteral("00000"), f);
-        detail.field(Col::contabil, l.y, 20, 4, QString::fromLatin1(l.pcasp), {}, f);
-        detail.field(Col::descricao, l.y, 58, 4, QString::fromLatin1(l.descricao), {}, f);
-        detail.field(Col::tp, l.y, 8, 4, QStringLiteral("OE"), {}, f);
+        detail.field(ColConferenciaCaixa::data, l.y, 18, 4, QStringLiteral("DATAMOV"), QStringLiteral("dd/MM/yyyy"), f);
+        detail.field(ColConferenciaCaixa::conversor, l.y, 14, 4, QString::fromLatin1(l.conta), QStringLiteral("00000"),
+                     f);
+        detail.field(ColConferenciaCaixa::contabil, l.y, 20, 4, QString::fromLatin1(l.pcasp), {}, f);
+        detail.field(ColConferenciaCaixa::descricao, l.y, 58, 4, QString::fromLatin1(l.descricao), {}, f);
+        detail.field(ColConferenciaCaixa::tp, l.y, 8, 4, QStringLiteral("OE"), {}, f);
         if (l.debito)
-            detail.field(Col::debito, l.y, 26, 4, QStringLiteral("VALOR"), QStringLiteral("#,##0.00"), f,
-                         Qt::AlignRight);
+            detail.field(ColConferenciaCaixa::debito, l.y, 26, 4, QStringLiteral("VALOR"), QStringLiteral("#,##0.00"),
+                         f, Qt::AlignRight);
         else
-            detail.field(Col::credito, l.y, w - Col::credito, 4, QStringLiteral("VALOR"), QStringLiteral("#,##0.00"), f,
-                         Qt::AlignRight);
+            detail.field(ColConferenciaCaixa::credito, l.y, w - ColConferenciaCaixa::credito, 4,
+                         QStringLiteral("VALOR"), QStringLiteral("#,##0.00"), f, Qt::AlignRight);
     }
     detail.beforePrint = [this](Band&) {
         const Currency v = row().currency(QStringLiteral("VALOR"));
@@ -105,11 +108,12 @@ TQrEmi_ConferenciaLancamentoCaixa::TQrEmi_ConferenciaLancamentoCaixa(const QStri
 
     summary.height = 7;
     summary.line(0, 0.5, w, 0.5, 0.3);
-    summary.text(Col::descricao, 2, 60, 4, QStringLiteral("Total R$"), sans(8, true));
+    summary.text(ColConferenciaCaixa::descricao, 2, 60, 4, QStringLiteral("Total R$"), sans(8, true));
     summary.expression(
-        Col::debito, 2, 26, 4, [this] { return totalDebito_.format(); }, sans(8, true), Qt::AlignRight);
+        ColConferenciaCaixa::debito, 2, 26, 4, [this] { return totalDebito_.format(); }, sans(8, true), Qt::AlignRight);
     summary.expression(
-        Col::credito, 2, w - Col::credito, 4, [this] { return totalCredito_.format(); }, sans(8, true), Qt::AlignRight);
+        ColConferenciaCaixa::credito, 2, w - ColConferenciaCaixa::credito, 4, [this] { return totalCredito_.format(); },
+        sans(8, true), Qt::AlignRight);
 }
 
 void TQrEmi_ConferenciaLancamentoCaixa::reportStart()

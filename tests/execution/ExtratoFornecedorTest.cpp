@@ -20,7 +20,7 @@ namespace tavrin::test {
 namespace {
 
 // Text laid out as on the page, one printed line per line.
-QString textoDaPagina(const QString& pdf)
+QString textoDaPaginaExtrato(const QString& pdf)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"),
@@ -126,7 +126,7 @@ TEST_F(ExtratoFornecedorTeste, BudgetStatementsAsPdf)
     TQr_Emi_Rel_ExtraDespesaFornecedor rel(p.inicio, p.fim, favorecido, true);
     rel.setRows(linhasExtrato(banco(), p, ListaExtrato::Empenhos));
     ASSERT_TRUE(report::writePdf(rel.prepare(), pdf));
-    QString texto = textoDaPagina(pdf);
+    QString texto = textoDaPaginaExtrato(pdf);
     for (const char* esperado : {"Extrato das Despesas Empenhadas", "Período: 01/01/2021 até 31/12/2021",
                                  "Favorecido: O'BRIEN COMERCIO LTDA - CPF/CNPJ: 11222333000181",
                                  "0000001 02001 3390300000 2001 001 10/02/2021 1.000,00 550,00 300,00 600,00",
@@ -138,7 +138,7 @@ TEST_F(ExtratoFornecedorTeste, BudgetStatementsAsPdf)
         false, true);
     det.setRows(linhasExtrato(banco(), p, ListaExtrato::Detalhado));
     ASSERT_TRUE(report::writePdf(det.prepare(), pdf));
-    texto = textoDaPagina(pdf);
+    texto = textoDaPaginaExtrato(pdf);
     // The detailed statement lists every payment of the commitment, whatever the account.
     for (const char* esperado :
          {"Extrato das Despesas Empenhadas por Fornecedor - Detalhado", "E M P E N H O", "P A G A M E N T O",
@@ -169,7 +169,7 @@ TEST_F(ExtratoFornecedorTeste, WithheldTaxesOfTheWorkGroupAsPdf)
     rel.frame.dados.tituloRelatorio = QStringLiteral("IMPOSTOS RECOLHIDOS");
     rel.setRows(consultaImpostosRecolhidos(banco(), QStringLiteral("11222333000181"), false, 1));
     ASSERT_TRUE(report::writePdf(rel.prepare(), pdf));
-    const QString texto = textoDaPagina(pdf);
+    const QString texto = textoDaPaginaExtrato(pdf);
     for (const char* esperado : {"IMPOSTOS RECOLHIDOS", "O'BRIEN COMERCIO LTDA - CPF/CNPJ: 11222333000181",
                                  "000008 CONTA- 1 15/01/2021", "25,00", "Total Recolhido R$ 25,00"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
@@ -210,7 +210,7 @@ values (7, '2020', '02001', '04', '122', '0002', '2001', '3390300000', '001', '0
     TQr_Emi_Rel_ExtraDespesaFornecedorRP rel(linhaFavorecido(QStringLiteral("MARIA DA SILVA"), p.fornecedor), false);
     rel.setRows(linhasExtrato(banco(), p, ListaExtrato::Empenhos));
     ASSERT_TRUE(report::writePdf(rel.prepare(), pdf));
-    const QString texto = textoDaPagina(pdf);
+    const QString texto = textoDaPaginaExtrato(pdf);
     for (const char* esperado :
          {"Extrato das Despesas Inscritas em Restos a Pagar", "Favorecido: MARIA DA SILVA - CPF/CNPJ: 00052998224725",
           "2020 / 0000007 02001 3390300000 2001 001 01/06/2020 620,00 100,00", "Total R$ 620,00 100,00",
@@ -223,7 +223,7 @@ values (7, '2020', '02001', '04', '122', '0002', '2001', '3390300000', '001', '0
         linhaFavorecido(QStringLiteral("MARIA DA SILVA"), p.fornecedor), true, false);
     det.setRows(linhasExtrato(banco(), p, ListaExtrato::Detalhado));
     ASSERT_TRUE(report::writePdf(det.prepare(), pdf));
-    const QString detalhado = textoDaPagina(pdf);
+    const QString detalhado = textoDaPaginaExtrato(pdf);
     for (const char* esperado :
          {"0000007/2020", "Licitação: Sem Licitação", "05/03/2021 N", "Valor Total do Pagamento R$ 100,00",
           "Total dos Empenhos R$ 700,00", "Total das Anulações de Empenho R$ 80,00", "Total das Liquidações R$ 700,00",

@@ -520,14 +520,14 @@ TEST_F(Liquidacoes, ListKeepsToTheWorkGroupAndFiltersByCreditor)
     c.grupo = 1;
     db::Dataset lista("cdsExibirLiquidacao", &banco());
     const struct {
-        FiltroFornecedor filtro;
+        FiltroCredor filtro;
         const char* texto;
         int linhas;
-    } casos[] = {{FiltroFornecedor::Nenhum, "", 1},
-                 {FiltroFornecedor::Nome, "O'BRIEN", 1},
-                 {FiltroFornecedor::Nome, "%", 0},
-                 {FiltroFornecedor::Cnpj, "11222", 1},
-                 {FiltroFornecedor::Cpf, "11222", 0}};
+    } casos[] = {{FiltroCredor::Nenhum, "", 1},
+                 {FiltroCredor::Nome, "O'BRIEN", 1},
+                 {FiltroCredor::Nome, "%", 0},
+                 {FiltroCredor::Cnpj, "11222", 1},
+                 {FiltroCredor::Cpf, "11222", 0}};
     for (const auto& caso : casos) {
         abrirListaLiquidacoes(lista, c, caso.filtro, QString::fromLatin1(caso.texto));
         EXPECT_EQ(lista.recordCount(), caso.linhas) << caso.texto;

@@ -30,7 +30,7 @@ namespace tavrin::test {
 
 namespace {
 
-bool contem(const QString& texto, const QString& esperado)
+bool contemTexto(const QString& texto, const QString& esperado)
 {
     static const QRegularExpression brancos(QStringLiteral("\\s+"));
     return QString(texto).remove(brancos).contains(QString(esperado).remove(brancos));
@@ -220,8 +220,8 @@ TEST_F(EmissaoPPA, ActionAnnexGroupsByTypeWithSubtotalsAndTheirSum)
           "Operações Especiais", "AMORTIZACAO DA DIVIDA", "Sub Total R$ 100,00 200,00 300,00 400,00 1.000,00",
           "Sub Total R$ 50,00 50,00 50,00 50,00 200,00", "Total Geral R$ 150,00 250,00 350,00 450,00 1.200,00",
           "Sistema de Planejamento do Plano Plurianual"})
-        EXPECT_TRUE(contem(t, QString::fromUtf8(esperado))) << esperado << "\n" << t.toStdString();
-    EXPECT_FALSE(contem(t, QStringLiteral("Atividades")));
+        EXPECT_TRUE(contemTexto(t, QString::fromUtf8(esperado))) << esperado << "\n" << t.toStdString();
+    EXPECT_FALSE(contemTexto(t, QStringLiteral("Atividades")));
 }
 
 TEST_F(EmissaoPPA, ProgrammeAnnexSumsPhysicalTargetsAndAmounts)
@@ -246,7 +246,7 @@ TEST_F(EmissaoPPA, ProgrammeAnnexSumsPhysicalTargetsAndAmounts)
           "TAXA DE ATENDIMENTO", "Índice de Desejado : 80,00 %", "AMPLIAR O ATENDIMENTO", "Projeto: 1001-CONSTRUCAO",
           "Atividade: 2003-MANUTENCAO FROTA", "Meta Física R$ 3,00 6,00 3,00 3,00 15,00",
           "Valores R$ 300,00 600,00 900,00 1.200,00 3.000,00"})
-        EXPECT_TRUE(contem(t, QString::fromUtf8(esperado))) << esperado << "\n" << t.toStdString();
+        EXPECT_TRUE(contemTexto(t, QString::fromUtf8(esperado))) << esperado << "\n" << t.toStdString();
     // Another type leaves the programme out.
     EXPECT_EQ(consultaProgramasPPA(banco(), 2)->rowCount(), 0);
     EXPECT_EQ(consultaProgramasPPA(banco(), 0)->rowCount(), 3);
@@ -263,11 +263,11 @@ TEST_F(EmissaoPPA, QddByActionPrintsThePlanYearOfTheLoa)
          {"Quadro de Detalhamento de Despesa Por Ação", "Unidade Orçamentária: 02001 - SECRETARIA DE ADMINISTRACAO",
           "04.122.0002.2001", "MANUTENCAO", "300,00", "Total por Órgão R$ 300,00", "CAMARA MUNICIPAL", "33,00",
           "Total por Órgão R$ 33,00", "________________"})
-        EXPECT_TRUE(contem(t, QString::fromUtf8(esperado))) << esperado << "\n" << t.toStdString();
+        EXPECT_TRUE(contemTexto(t, QString::fromUtf8(esperado))) << esperado << "\n" << t.toStdString();
 
     TQr_Rel_QDD_Acao semPeriodo(QStringLiteral("9"));
     semPeriodo.setRows(consultaDespesaPPA(banco(), true));
-    EXPECT_TRUE(contem(comoTexto(semPeriodo), QStringLiteral("Total por Órgão R$ 0,00")));
+    EXPECT_TRUE(contemTexto(comoTexto(semPeriodo), QStringLiteral("Total por Órgão R$ 0,00")));
 }
 
 TEST_F(EmissaoPPA, IntegrationAxesSumTheirProgrammesAndAnEmptyAxisPrintsZeros)
@@ -290,7 +290,7 @@ TEST_F(EmissaoPPA, IntegrationAxesSumTheirProgrammesAndAnEmptyAxisPrintsZeros)
     for (const char* esperado :
          {"Anexo - Eixos de Integração do PPA - Periodo: 2022 a 2025", "SOCIAL", "Objetivo: INCLUIR",
           "200,00 400,00 600,00 800,00 2.000,00", "URBANO", "0,00 0,00 0,00 0,00 0,00", "Total Geral R$"})
-        EXPECT_TRUE(contem(t, QString::fromUtf8(esperado))) << esperado << "\n" << t.toStdString();
+        EXPECT_TRUE(contemTexto(t, QString::fromUtf8(esperado))) << esperado << "\n" << t.toStdString();
 }
 
 TEST_F(EmissaoPPA, MacroObjectiveAndFunctionAnnexesPrintTheirRegistryOrTheError)
@@ -315,8 +315,8 @@ TEST_F(EmissaoPPA, MacroObjectiveAndFunctionAnnexesPrintTheirRegistryOrTheError)
     for (Caso& c : casos) {
         c.layout->setRows(PrepararDespesaPPA(banco(), c.rel));
         const QString t = comoTexto(*c.layout);
-        EXPECT_TRUE(contem(t, QString::fromUtf8(c.esperado))) << c.esperado << "\n" << t.toStdString();
-        EXPECT_TRUE(contem(t, QStringLiteral("Periodo: 2022 a 2025"))) << t.toStdString();
+        EXPECT_TRUE(contemTexto(t, QString::fromUtf8(c.esperado))) << c.esperado << "\n" << t.toStdString();
+        EXPECT_TRUE(contemTexto(t, QStringLiteral("Periodo: 2022 a 2025"))) << t.toStdString();
     }
 }
 
@@ -369,14 +369,14 @@ TEST_F(EmissaoPPA, RunHandsOutTheTickedReportsInOrderWithEmptyPagesUnderTheirTit
     EXPECT_EQ(s.prompts(), QStringList{kPromptTipoPrograma});
 
     // No revenue and no axis: the empty-report page under the report's own title.
-    EXPECT_TRUE(contem(textos[1], QStringLiteral("SEM MOVIMENTO")));
-    EXPECT_TRUE(contem(textos[1], QStringLiteral("Anexo I-Demostrativo da Receita PPA Periodo")));
-    EXPECT_TRUE(contem(textos[9], QStringLiteral("Anexo - Eixos de Integração do PPA")));
-    EXPECT_TRUE(contem(textos[9], QStringLiteral("SEM MOVIMENTO")));
-    EXPECT_TRUE(contem(textos[3], QStringLiteral("Anexo II - Progamas (Apoio/Finalístico/Especial) - Periodo")));
-    EXPECT_TRUE(contem(textos[10], QStringLiteral("PPA por Órgão - Programa - Ação")));
-    EXPECT_TRUE(contem(textos[10], QStringLiteral("Total do Órgão R$ 100,00 200,00 300,00 400,00 1.000,00")));
-    EXPECT_TRUE(contem(textos[8], QStringLiteral("MANUTENCAO")));
+    EXPECT_TRUE(contemTexto(textos[1], QStringLiteral("SEM MOVIMENTO")));
+    EXPECT_TRUE(contemTexto(textos[1], QStringLiteral("Anexo I-Demostrativo da Receita PPA Periodo")));
+    EXPECT_TRUE(contemTexto(textos[9], QStringLiteral("Anexo - Eixos de Integração do PPA")));
+    EXPECT_TRUE(contemTexto(textos[9], QStringLiteral("SEM MOVIMENTO")));
+    EXPECT_TRUE(contemTexto(textos[3], QStringLiteral("Anexo II - Progamas (Apoio/Finalístico/Especial) - Periodo")));
+    EXPECT_TRUE(contemTexto(textos[10], QStringLiteral("PPA por Órgão - Programa - Ação")));
+    EXPECT_TRUE(contemTexto(textos[10], QStringLiteral("Total do Órgão R$ 100,00 200,00 300,00 400,00 1.000,00")));
+    EXPECT_TRUE(contemTexto(textos[8], QStringLiteral("MANUTENCAO")));
 
     EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBDESPFOR")).asInt(), 1);
     EXPECT_EQ(banco().value(QStringLiteral("select VALORMES from TBRECFOR")).asCurrency(), dinheiro("7"));
@@ -407,8 +407,8 @@ TEST_F(EmissaoPPA, AnEmptyProgrammeSelectionPrintsTheEmptyPageUnderTheTypeTitle)
     PedidoEmissaoPPA pedido = pedidoPPA({3});
     QString texto;
     emitirRelatoriosPPA(banco(), pedido, [&](const RelatorioPPA&, report::Report& rel) { texto = comoTexto(rel); });
-    EXPECT_TRUE(contem(texto, QStringLiteral("Anexo II - Progamas (Finalístico)"))) << texto.toStdString();
-    EXPECT_TRUE(contem(texto, QStringLiteral("SEM MOVIMENTO")));
+    EXPECT_TRUE(contemTexto(texto, QStringLiteral("Anexo II - Progamas (Finalístico)"))) << texto.toStdString();
+    EXPECT_TRUE(contemTexto(texto, QStringLiteral("SEM MOVIMENTO")));
 }
 
 } // namespace

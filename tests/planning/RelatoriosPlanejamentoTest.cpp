@@ -21,7 +21,7 @@ namespace tavrin::test {
 namespace {
 
 // pdftotext joins letter-spaced captions and collapses runs of blanks: compare without blanks.
-bool contem(const QString& texto, const char* esperado)
+bool contemRelatorio(const QString& texto, const char* esperado)
 {
     static const QRegularExpression brancos(QStringLiteral("\\s+"));
     return QString(texto).remove(brancos).contains(QString::fromUtf8(esperado).remove(brancos));
@@ -105,7 +105,7 @@ TEST_F(RelatoriosPlanejamento, PPAAnnexIPrintsHeadingsLevelsAndTotals)
           "Página : 1/1", "Receitas Correntes", "1.1.1.2.50.0.0.00", "IPTU", "Código não cadastrado no Sistema",
           "Sub Total", "Dedução", "Total Bruto da Receita R$", "Total Líquido da Receita R$", "1.000,00", "-100,00",
           "900,00", "4.200,00"})
-        EXPECT_TRUE(contem(t, esperado)) << esperado << "\n" << t.toStdString();
+        EXPECT_TRUE(contemRelatorio(t, esperado)) << esperado << "\n" << t.toStdString();
     EXPECT_EQ(t.count(QStringLiteral("4.200,00")), 8); // five level rows, subtotal, gross and net
 }
 
@@ -174,7 +174,7 @@ TEST_F(RelatoriosPlanejamento, RevenueAnexoIIPrintsMasksAndSumsOnlyCategories)
          {"Sistema de Planejamento da Lei Orçamentária Anual - LOA", "Receitas Correntes", "1.1.1.2.50.0.1.00",
           "Sem Descrição de Tabelas", "Categoria Econômica", "Espécie e Detalhe",
           "Total da Categoria Econômica (receitas - deduções)", "Total da Lei Orçamentária", "Página : 1/1"})
-        EXPECT_TRUE(contem(t, esperado)) << esperado << "\n" << t.toStdString();
+        EXPECT_TRUE(contemRelatorio(t, esperado)) << esperado << "\n" << t.toStdString();
     EXPECT_EQ(t.count(QStringLiteral("450,00")), 2); // category total and law total, not three times the rows
 }
 
@@ -198,7 +198,7 @@ TEST_F(RelatoriosPlanejamento, ExpenseAnexoIIOfThreePagesNumbersThemOfThree)
     ASSERT_EQ(paginas, 3);
     for (const char* esperado : {"Página : 1/3", "Página : 2/3", "Página : 3/3", "Despesas Correntes", " Categ.  Econ.",
                                  "Total Geral  R$", "Sem Descrição em Tabelas"})
-        EXPECT_TRUE(contem(t, esperado)) << esperado;
+        EXPECT_TRUE(contemRelatorio(t, esperado)) << esperado;
     EXPECT_EQ(t.count(QStringLiteral("1.000,00")), 3); // the row, the category total and the grand total
 }
 
@@ -217,7 +217,7 @@ TEST_F(RelatoriosPlanejamento, EvolutionPrintsCategoriesAtTheMarginAndSumsEveryR
     for (const char* esperado :
          {"Receita Orçamentária", "E V O L U Ç Ã O", "E S T I M A T I V A", "2018", "2021", "2022",
           "10-RECEITAS CORRENTES", "11-IMPOSTOS", "20-RECEITAS DE CAPITAL", "Total  R$", "300,00", "30,00"})
-        EXPECT_TRUE(contem(t, esperado)) << esperado << "\n" << t.toStdString();
+        EXPECT_TRUE(contemRelatorio(t, esperado)) << esperado << "\n" << t.toStdString();
 }
 
 TEST_F(RelatoriosPlanejamento, SupplementedAppropriationsWithTheirPercentage)
@@ -248,7 +248,7 @@ TEST_F(RelatoriosPlanejamento, SupplementedAppropriationsWithTheirPercentage)
          {"Relação das dotações suplementadas no exercício corrente", "Exercício: 2021", "Dotação Inicial",
           "Dotação Atualizada", "% Suplementado", "02001.04.122.0002.2001.3390300000.001", "1.000,00", "1.200,00",
           "20,00", "02001.04.122.0002.2001.3190110000.001", "50,00"})
-        EXPECT_TRUE(contem(t, esperado)) << esperado << "\n" << t.toStdString();
+        EXPECT_TRUE(contemRelatorio(t, esperado)) << esperado << "\n" << t.toStdString();
     const auto linhas = consultaDotacoesSuplementadas(banco(), QStringLiteral("2021"));
     ASSERT_EQ(linhas->rowCount(), 2);
     const report::Row semLei(linhas.get(), 0);

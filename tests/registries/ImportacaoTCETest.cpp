@@ -24,7 +24,7 @@ QString credor(const char* doc, const char* nome, const char* tipo)
     return QStringLiteral("000000") + doc + QString::fromUtf8(nome).leftJustified(80) + tipo;
 }
 
-QString licitacao(const char* numero, const char* tipo, const char* homologacao, const char* valorLicitado)
+QString licitacaoTCE(const char* numero, const char* tipo, const char* homologacao, const char* valorLicitado)
 {
     return QStringLiteral("201001") + numero + tipo + homologacao + "003" + "2" + valor(valorLicitado) +
            QStringLiteral("AQUISICAO DE MATERIAL %1").arg(numero).leftJustified(255);
@@ -41,29 +41,29 @@ QString aditivo(const char* contrato, const char* numero, const char* v, const c
     return QStringLiteral("201001") + contrato + numero + QString(208, QLatin1Char(' ')) + valor(v) + data;
 }
 
-const char* kPessoa = "00011144477735";
-const char* kEmpresa = "11222333000181"; // already registered
+const char* kPessoaTCE = "00011144477735";
+const char* kEmpresaTCE = "11222333000181"; // already registered
 
 QStringList resposta(bool comAditivos = true)
 {
     QStringList l{
         "<fornecedores>",
-        credor(kPessoa, "JOSÉ DA SILVA", "1"),
-        credor(kEmpresa, "O BRIEN", "2"),
+        credor(kPessoaTCE, "JOSÉ DA SILVA", "1"),
+        credor(kEmpresaTCE, "O BRIEN", "2"),
         "</fornecedores>",
         "<licitacao>",
-        licitacao("000012018", "01", "10102018", "1000.00"),
-        licitacao("000022018", "10", "11102018", "500.00"),
+        licitacaoTCE("000012018", "01", "10102018", "1000.00"),
+        licitacaoTCE("000022018", "10", "11102018", "500.00"),
         "</licitacao>",
         "<contratos>",
         // 11/2018: the participant takes the value, no contract
-        contrato("000000000001", "15112018", "31122018", kPessoa, "000012018", "01", "300.00"),
+        contrato("000000000001", "15112018", "31122018", kPessoaTCE, "000012018", "01", "300.00"),
         // 12/2018: a contract, added to a participant created with 0
-        contrato("000000000002", "10122018", "30062019", kEmpresa, "000012018", "01", "400.00"),
+        contrato("000000000002", "10122018", "30062019", kEmpresaTCE, "000012018", "01", "400.00"),
         // above the procured value of 500.00: cut
-        contrato("000000000003", "05012019", "31122019", kPessoa, "000022018", "10", "800.00"),
+        contrato("000000000003", "05012019", "31122019", kPessoaTCE, "000022018", "10", "800.00"),
         // a procurement the database does not have
-        contrato("000000000004", "05012019", "31122019", kPessoa, "000092018", "01", "10.00"),
+        contrato("000000000004", "05012019", "31122019", kPessoaTCE, "000092018", "01", "10.00"),
         "</contratos>",
     };
     if (comAditivos)
@@ -126,22 +126,22 @@ TEST_F(ImportacaoTCE, ProcurementImportCountsWhatIsNewAndASecondRunNothing)
     EXPECT_EQ(m[2], "Foram importadas 2 Licitações, para competência selecionada.");
     EXPECT_EQ(servidor_.pedidos().back(), kAlvoLicitacoes.toUtf8());
 
-    EXPECT_EQ(banco().value("select NOME from TBFORNEC where CPFCNPJ = :d", {{"d", kPessoa}}).asString(),
+    EXPECT_EQ(banco().value("select NOME from TBFORNEC where CPFCNPJ = :d", {{"d", kPessoaTCE}}).asString(),
               "JOSÉ DA SILVA");
-    EXPECT_EQ(banco().value("select CODIGO from TBFORNEC where CPFCNPJ = :d", {{"d", kPessoa}}).asInt(), 3);
+    EXPECT_EQ(banco().value("select CODIGO from TBFORNEC where CPFCNPJ = :d", {{"d", kPessoaTCE}}).asInt(), 3);
     auto participante = [&](const char* doc, const char* lic) {
         return banco()
             .value("select VALOR from TBLICIFORNEC where FORNECEDOR = :d and NUMERO = :n", {{"d", doc}, {"n", lic}})
             .asCurrency();
     };
-    EXPECT_EQ(participante(kPessoa, "000012018"), test::dinheiro("300.00"));
-    EXPECT_EQ(participante(kEmpresa, "000012018"), test::dinheiro("400.00"));
-    EXPECT_EQ(participante(kPessoa, "000022018"), test::dinheiro("500.00"));
+    EXPECT_EQ(participante(kPessoaTCE, "000012018"), test::dinheiro("300.00"));
+    EXPECT_EQ(participante(kEmpresaTCE, "000012018"), test::dinheiro("400.00"));
+    EXPECT_EQ(participante(kPessoaTCE, "000022018"), test::dinheiro("500.00"));
     EXPECT_EQ(contar("select count(*) from TBCONTRATO where NUMERO = '000000000001'"), 0);
     EXPECT_EQ(banco().value("select VALOR from TBCONTRATO where NUMERO = '000000000003'").asCurrency(),
               test::dinheiro("500.00"));
     EXPECT_EQ(banco().value("select DATA from TBADITIVOLICI where NUMERO = '00000003'").asDate(), QDate(2021, 12, 31));
-    EXPECT_EQ(banco().value("select FORNECEDOR from TBADITIVOLICI where NUMERO = '00000001'").asString(), kEmpresa);
+    EXPECT_EQ(banco().value("select FORNECEDOR from TBADITIVOLICI where NUMERO = '00000001'").asString(), kEmpresaTCE);
     EXPECT_FALSE(QFile::exists(arquivoLicitacoesTCE("201001")));
 
     const auto segunda = importar();
@@ -149,8 +149,8 @@ TEST_F(ImportacaoTCE, ProcurementImportCountsWhatIsNewAndASecondRunNothing)
     EXPECT_EQ((std::vector<int>{segunda.credores, segunda.licitacoes, segunda.contratos, segunda.aditivos}),
               (std::vector<int>{0, 0, 0, 0}));
     EXPECT_EQ(ui_.messages().last(), "Foram importadas 0 Licitações, para competência selecionada.");
-    EXPECT_EQ(participante(kPessoa, "000012018"), test::dinheiro("300.00"));
-    EXPECT_EQ(participante(kEmpresa, "000012018"), test::dinheiro("400.00"));
+    EXPECT_EQ(participante(kPessoaTCE, "000012018"), test::dinheiro("300.00"));
+    EXPECT_EQ(participante(kEmpresaTCE, "000012018"), test::dinheiro("400.00"));
 }
 
 TEST_F(ImportacaoTCE, ReplyWithoutAmendmentsSkipsThem)
@@ -214,7 +214,8 @@ TEST_F(ImportacaoTCE, FirstCompetenciaMayNotPassTheActiveOne)
 
 namespace {
 
-QString obra(const char* numero, const char* categoria, const char* inicio = "00000000", const char* data = "05012021")
+QString obraTCE(const char* numero, const char* categoria, const char* inicio = "00000000",
+                const char* data = "05012021")
 {
     return QStringLiteral("201001") + numero + QString(8, QLatin1Char(' ')) + data +
            QStringLiteral("RUA DAS FLORES").leftJustified(143) +
@@ -240,8 +241,8 @@ TEST_F(ImportacaoTCE, WorksImportSkipsExistingNumbersAndSetsIncorporation)
     ui_.yes();
     ASSERT_TRUE(gravarObra(banco(), existente, ModoCadastro::Incluir));
 
-    servidor_.responder(kAlvoObras, corpo({obra("00012020", "2"), obra("00022020", "4", "10012021"),
-                                           obra("00032020", "2"), obra("00042020", "3")}));
+    servidor_.responder(kAlvoObras, corpo({obraTCE("00012020", "2"), obraTCE("00022020", "4", "10012021"),
+                                           obraTCE("00032020", "2"), obraTCE("00042020", "3")}));
     ui_.clear();
     ui_.type("012021");
     const auto r = importarObrasTCE(banco());
@@ -267,7 +268,8 @@ TEST_F(ImportacaoTCE, WorksImportSkipsExistingNumbersAndSetsIncorporation)
 
 TEST_F(ImportacaoTCE, WorksConversionErrorIsReportedAsSuchAndImportsNothing)
 {
-    servidor_.responder(kAlvoObras, corpo({obra("00022020", "2"), obra("00032020", "2", "00000000", "31022021")}));
+    servidor_.responder(kAlvoObras,
+                        corpo({obraTCE("00022020", "2"), obraTCE("00032020", "2", "00000000", "31022021")}));
     ui_.type("012021");
     const auto r = importarObrasTCE(banco());
     EXPECT_FALSE(r.concluida);

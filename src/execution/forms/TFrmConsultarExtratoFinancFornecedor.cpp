@@ -29,7 +29,7 @@ namespace tavrin {
 
 namespace {
 
-QPushButton* botao(const QString& texto, const char* nome, QWidget* pai)
+QPushButton* botaoExtrato(const QString& texto, const char* nome, QWidget* pai)
 {
     auto* b = new QPushButton(texto, pai);
     b->setObjectName(QString::fromLatin1(nome));
@@ -93,9 +93,9 @@ TFrmConsultarExtratoFinancFornecedor::TFrmConsultarExtratoFinancFornecedor(bool 
     lp->addWidget(gradeCredores, 2, 0, 1, 4);
     topo->addWidget(pesquisa, 2);
     auto* lado = new QVBoxLayout;
-    auto* todos = botao(QStringLiteral("Exibir &Todos"), "btnExibirTodos", this);
-    auto* selecionar = botao(QStringLiteral("Selecionar o &Fornecedor"), "btnSelecionar", this);
-    auto* filtro = botao(QStringLiteral("Filtro"), "btnFiltro", this);
+    auto* todos = botaoExtrato(QStringLiteral("Exibir &Todos"), "btnExibirTodos", this);
+    auto* selecionar = botaoExtrato(QStringLiteral("Selecionar o &Fornecedor"), "btnSelecionar", this);
+    auto* filtro = botaoExtrato(QStringLiteral("Filtro"), "btnFiltro", this);
     inicio_ = new QDateEdit(this);
     inicio_->setObjectName(QStringLiteral("DataInicial"));
     fim_ = new QDateEdit(this);
@@ -153,10 +153,10 @@ TFrmConsultarExtratoFinancFornecedor::TFrmConsultarExtratoFinancFornecedor(bool 
     aPagar_ = total("Valor a Pagar", "lbValorAPagar");
     layout->addLayout(rodape);
     auto* botoes = new QHBoxLayout;
-    extrato_ = botao(QStringLiteral("&Extrato Financeiro"), "btnExtrato", this);
-    impostos_ = botao(QStringLiteral("&Impostos Recolhidos"), "btnImpostos", this);
-    detalhado_ = botao(QStringLiteral("&Extrato Fin. D.O. - Detalhado"), "btnDetalhado", this);
-    auto* sair = botao(QStringLiteral("&Sair"), "btnSair", this);
+    extrato_ = botaoExtrato(QStringLiteral("&Extrato Financeiro"), "btnExtrato", this);
+    impostos_ = botaoExtrato(QStringLiteral("&Impostos Recolhidos"), "btnImpostos", this);
+    detalhado_ = botaoExtrato(QStringLiteral("&Extrato Fin. D.O. - Detalhado"), "btnDetalhado", this);
+    auto* sair = botaoExtrato(QStringLiteral("&Sair"), "btnSair", this);
     for (QPushButton* b : {extrato_, impostos_, detalhado_})
         b->setEnabled(false);
     for (QPushButton* b : {extrato_, impostos_, detalhado_, sair})

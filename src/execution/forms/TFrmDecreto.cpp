@@ -41,7 +41,7 @@ QString mesAno(const QString& competencia)
     return competencia.left(2) + QLatin1Char('/') + competencia.mid(2, 4);
 }
 
-QPushButton* botao(const QString& texto, const char* nome, QWidget* pai, QBoxLayout* l)
+QPushButton* botaoDecreto(const QString& texto, const char* nome, QWidget* pai, QBoxLayout* l)
 {
     auto* b = new QPushButton(texto, pai);
     b->setObjectName(QString::fromLatin1(nome));
@@ -89,7 +89,7 @@ TFrmDecreto::TFrmDecreto(QWidget* parent)
     consulta_->setObjectName(QStringLiteral("EditConsulta"));
     lc->addWidget(new QLabel(QStringLiteral(" Consulta "), lista_));
     lc->addWidget(consulta_);
-    auto* buscar = botao(QStringLiteral("Pesquisar"), "btnConsulta", lista_, lc);
+    auto* buscar = botaoDecreto(QStringLiteral("Pesquisar"), "btnConsulta", lista_, lc);
     lc->addStretch();
     ll->addLayout(lc);
     grade_ = new GradeDataset(dm_->cdsExibirDecreto, lista_);
@@ -102,12 +102,12 @@ TFrmDecreto::TFrmDecreto(QWidget* parent)
     ll->addWidget(totais_);
     ll->addWidget(lei_);
     auto* lb = new QHBoxLayout;
-    auto* incluir = botao(QStringLiteral("&Incluir"), "btnIncluir", lista_, lb);
-    auto* exibir = botao(QStringLiteral("&Exibir "), "btnExibir", lista_, lb);
-    auto* imprimir = botao(QStringLiteral("Imprimir Decreto"), "btnImprimirDecreto", lista_, lb);
-    auto* reservar = botao(QStringLiteral("Reservar Número"), "btnReservar", lista_, lb);
-    auto* informacoes = botao(QStringLiteral("Imprimir informações"), "btnInformacoes", lista_, lb);
-    auto* sair = botao(QStringLiteral("&Sair"), "btnSair", lista_, lb);
+    auto* incluir = botaoDecreto(QStringLiteral("&Incluir"), "btnIncluir", lista_, lb);
+    auto* exibir = botaoDecreto(QStringLiteral("&Exibir "), "btnExibir", lista_, lb);
+    auto* imprimir = botaoDecreto(QStringLiteral("Imprimir Decreto"), "btnImprimirDecreto", lista_, lb);
+    auto* reservar = botaoDecreto(QStringLiteral("Reservar Número"), "btnReservar", lista_, lb);
+    auto* informacoes = botaoDecreto(QStringLiteral("Imprimir informações"), "btnInformacoes", lista_, lb);
+    auto* sair = botaoDecreto(QStringLiteral("&Sair"), "btnSair", lista_, lb);
     ll->addLayout(lb);
 
     // Second tab: the lines of one decree and the line panel.
@@ -127,9 +127,9 @@ TFrmDecreto::TFrmDecreto(QWidget* parent)
     lm->addWidget(gradeLinhas_, 1);
     operacoes_ = new QGroupBox(QStringLiteral(" Operações "), manutencao_);
     auto* lop = new QHBoxLayout(operacoes_);
-    auto* incluirLinha = botao(QStringLiteral("I&ncluir"), "btnIncluirLinha", operacoes_, lop);
-    auto* alterarLinha = botao(QStringLiteral("&Alterar"), "btnAlterar", operacoes_, lop);
-    auto* excluirLinha = botao(QStringLiteral("&Excluir"), "btnExcluir", operacoes_, lop);
+    auto* incluirLinha = botaoDecreto(QStringLiteral("I&ncluir"), "btnIncluirLinha", operacoes_, lop);
+    auto* alterarLinha = botaoDecreto(QStringLiteral("&Alterar"), "btnAlterar", operacoes_, lop);
+    auto* excluirLinha = botaoDecreto(QStringLiteral("&Excluir"), "btnExcluir", operacoes_, lop);
     lm->addWidget(operacoes_);
 
     painelLinha_ = new QWidget(manutencao_);
@@ -183,9 +183,9 @@ TFrmDecreto::TFrmDecreto(QWidget* parent)
     f->addRow(QStringLiteral("por Op. Crédito "), oc_);
     lm->addWidget(painelLinha_);
     auto* lg = new QHBoxLayout;
-    gravar_ = botao(QStringLiteral("&Gravar"), "btnGravar", manutencao_, lg);
-    cancelar_ = botao(QStringLiteral("&Cancelar"), "btnCancelar", manutencao_, lg);
-    auto* btnVoltar = botao(QStringLiteral("&Voltar"), "btnVoltar", manutencao_, lg);
+    gravar_ = botaoDecreto(QStringLiteral("&Gravar"), "btnGravar", manutencao_, lg);
+    cancelar_ = botaoDecreto(QStringLiteral("&Cancelar"), "btnCancelar", manutencao_, lg);
+    auto* btnVoltar = botaoDecreto(QStringLiteral("&Voltar"), "btnVoltar", manutencao_, lg);
     lm->addLayout(lg);
 
     paginas_->addTab(lista_, QStringLiteral("Decreto"));
@@ -561,9 +561,9 @@ TUnitReservarNDecreto::TUnitReservarNDecreto(TdmFinanceiro& dm, QWidget* parent)
     f->addRow(QStringLiteral("Entidade"), entidade);
     l->addWidget(info);
     auto* lb = new QHBoxLayout;
-    auto* incluir = botao(QStringLiteral("&Incluir"), "btnIncluir", this, lb);
-    auto* excluir = botao(QStringLiteral("&Excluir"), "btnExcluir", this, lb);
-    auto* sair = botao(QStringLiteral("&Sair"), "btnSair", this, lb);
+    auto* incluir = botaoDecreto(QStringLiteral("&Incluir"), "btnIncluir", this, lb);
+    auto* excluir = botaoDecreto(QStringLiteral("&Excluir"), "btnExcluir", this, lb);
+    auto* sair = botaoDecreto(QStringLiteral("&Sair"), "btnSair", this, lb);
     l->addLayout(lb);
     connect(incluir, &QPushButton::clicked, this, [&ds, numero, entidade, db = &dm.database()] {
         if (reservarNumeroDecreto(*db, numero->text(), entidade->text())) {

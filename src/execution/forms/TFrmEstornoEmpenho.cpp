@@ -1,4 +1,5 @@
 #include "execution/forms/TFrmEstornoEmpenho.h"
+#include "execution/Gravacao.h"
 
 #include "core/Contexto.h"
 #include "core/Funcoes.h"
@@ -31,8 +32,6 @@
 namespace tavrin {
 
 namespace {
-
-const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 
 QRadioButton* radio(const char* texto, const char* nome, QWidget* pai)
 {
@@ -179,13 +178,13 @@ TFrmEstornoEmpenho::TFrmEstornoEmpenho(QWidget* parent)
         }
     });
     connect(filtroNome_, &QLineEdit::textEdited, this,
-            [this] { abrirListaAnulacoes(lista_, c_, 0, FiltroFornecedor::Nome, filtroNome_->text()); });
+            [this] { abrirListaAnulacoes(lista_, c_, 0, FiltroCredor::Nome, filtroNome_->text()); });
     connect(filtroDocumento_, &QLineEdit::textEdited, this, [this] {
         const QString d = filtroDocumento_->text().trimmed();
         if (d.isEmpty())
             recarregar();
         else
-            abrirListaAnulacoes(lista_, c_, 0, cpf_->isChecked() ? FiltroFornecedor::Cpf : FiltroFornecedor::Cnpj, d);
+            abrirListaAnulacoes(lista_, c_, 0, cpf_->isChecked() ? FiltroCredor::Cpf : FiltroCredor::Cnpj, d);
     });
     connect(empenho_, &QLineEdit::editingFinished, this, [this] {
         if (empenho_->isModified()) {

@@ -1,4 +1,5 @@
 #include "execution/forms/TFrmEstornoLiquidacao.h"
+#include "execution/Gravacao.h"
 
 #include "core/Contexto.h"
 #include "core/Funcoes.h"
@@ -26,11 +27,7 @@
 
 namespace tavrin {
 
-namespace {
-
-const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
-
-} // namespace
+namespace {} // namespace
 
 struct TFrmEstornoLiquidacao::Dados {
     ContextoLiquidacao c = ContextoLiquidacao::atual();

@@ -1,4 +1,5 @@
 #include "execution/forms/TFrmLiquidacao.h"
+#include "execution/Gravacao.h"
 
 #include "core/Contexto.h"
 #include "core/Funcoes.h"
@@ -32,8 +33,6 @@
 namespace tavrin {
 
 namespace {
-
-const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 
 QLineEdit* campo(int tamanho, const char* nome, QWidget* pai)
 {
@@ -431,12 +430,11 @@ void TFrmLiquidacao::filtrar()
 {
     const QString documento = filtroDocumento_->text().trimmed();
     if (sender() == filtroNome_)
-        abrirListaLiquidacoes(lista_, c_, FiltroFornecedor::Nome, filtroNome_->text());
+        abrirListaLiquidacoes(lista_, c_, FiltroCredor::Nome, filtroNome_->text());
     else if (documento.isEmpty())
         abrirListaLiquidacoes(lista_, c_);
     else
-        abrirListaLiquidacoes(lista_, c_, cpf_->isChecked() ? FiltroFornecedor::Cpf : FiltroFornecedor::Cnpj,
-                              documento);
+        abrirListaLiquidacoes(lista_, c_, cpf_->isChecked() ? FiltroCredor::Cpf : FiltroCredor::Cnpj, documento);
 }
 
 void TFrmLiquidacao::consultar()

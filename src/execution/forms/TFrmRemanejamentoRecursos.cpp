@@ -30,7 +30,7 @@ namespace tavrin {
 
 namespace {
 
-QPushButton* botao(const QString& texto, const char* nome, QWidget* pai, QBoxLayout* l)
+QPushButton* botaoRemanejamento(const QString& texto, const char* nome, QWidget* pai, QBoxLayout* l)
 {
     auto* b = new QPushButton(texto, pai);
     b->setObjectName(QString::fromLatin1(nome));
@@ -61,7 +61,7 @@ TFrmRemanejamentoRecursos::TFrmRemanejamentoRecursos(bool entreElementos, QWidge
     consultaAcao_->setObjectName(QStringLiteral("EditConsultaAcao"));
     lc->addWidget(new QLabel(QStringLiteral("Ação"), lista_));
     lc->addWidget(consultaAcao_);
-    auto* buscar = botao(QStringLiteral("Pesquisar"), "btnConsulta", lista_, lc);
+    auto* buscar = botaoRemanejamento(QStringLiteral("Pesquisar"), "btnConsulta", lista_, lc);
     lc->addStretch();
     ll->addLayout(lc);
     auto* grade = new GradeDataset(dm_->cdsTBRemAux, lista_);
@@ -71,9 +71,9 @@ TFrmRemanejamentoRecursos::TFrmRemanejamentoRecursos(bool entreElementos, QWidge
     total_->setObjectName(QStringLiteral("lbTotal"));
     ll->addWidget(total_);
     auto* lb = new QHBoxLayout;
-    incluir_ = botao(QStringLiteral("&Incluir"), "btnIncluir", lista_, lb);
-    auto* btnExcluir = botao(QStringLiteral("&Excluir"), "btnExcluir", lista_, lb);
-    auto* sair = botao(QStringLiteral("&Sair"), "btnSair", lista_, lb);
+    incluir_ = botaoRemanejamento(QStringLiteral("&Incluir"), "btnIncluir", lista_, lb);
+    auto* btnExcluir = botaoRemanejamento(QStringLiteral("&Excluir"), "btnExcluir", lista_, lb);
+    auto* sair = botaoRemanejamento(QStringLiteral("&Sair"), "btnSair", lista_, lb);
     ll->addLayout(lb);
     auto preview = [this](report::Report& r) {
         hide();
@@ -83,7 +83,7 @@ TFrmRemanejamentoRecursos::TFrmRemanejamentoRecursos(bool entreElementos, QWidge
     };
     const QString subtitulo = QStringLiteral("COMPETÊNCIA: ") + ctx_.competencia;
     if (elemento_) {
-        auto* oficio = botao(QStringLiteral("Imprimir Ofício"), "btnImprimirOficio", lista_, lb);
+        auto* oficio = botaoRemanejamento(QStringLiteral("Imprimir Ofício"), "btnImprimirOficio", lista_, lb);
         connect(oficio, &QPushButton::clicked, this, [this, preview] {
             if (dm_->cdsTBRemAux.isEmpty())
                 return;
@@ -93,9 +93,9 @@ TFrmRemanejamentoRecursos::TFrmRemanejamentoRecursos(bool entreElementos, QWidge
             preview(rel);
         });
     }
-    auto* imprimir =
-        botao(elemento_ ? QStringLiteral("Imprimir Transferência") : QStringLiteral("Imprimir Remanejamentos"),
-              "btnImprimir", lista_, lb);
+    auto* imprimir = botaoRemanejamento(elemento_ ? QStringLiteral("Imprimir Transferência")
+                                                  : QStringLiteral("Imprimir Remanejamentos"),
+                                        "btnImprimir", lista_, lb);
     connect(imprimir, &QPushButton::clicked, this, [this, preview, subtitulo] {
         const QString titulo = elemento_ ? kTituloRelTransferencia : kTituloRelRemanejamento;
         const auto linhas = consultaRelRemanejamento(banco_, ctx_.competencia, elemento_);
@@ -123,7 +123,7 @@ TFrmRemanejamentoRecursos::TFrmRemanejamentoRecursos(bool entreElementos, QWidge
     acao_->setObjectName(QStringLiteral("EditAcao"));
     lac->addWidget(new QLabel(QStringLiteral("Ação"), anul));
     lac->addWidget(acao_);
-    auto* btnAcao = botao(QStringLiteral("..."), "btnAcao", anul, lac);
+    auto* btnAcao = botaoRemanejamento(QStringLiteral("..."), "btnAcao", anul, lac);
     saldo_ = new QLabel(QStringLiteral("0,00"), anul);
     saldo_->setObjectName(QStringLiteral("lbSaldo"));
     lac->addWidget(new QLabel(QStringLiteral("Saldo da Ficha  -  R$"), anul));
@@ -185,8 +185,8 @@ TFrmRemanejamentoRecursos::TFrmRemanejamentoRecursos(bool entreElementos, QWidge
     ln->addWidget(fonte_);
     lm->addWidget(nova);
     auto* lg = new QHBoxLayout;
-    auto* btnGravar = botao(QStringLiteral("&Gravar"), "btnGravar", manutencao_, lg);
-    auto* btnCancelar = botao(QStringLiteral("&Cancelar"), "btnCancelar", manutencao_, lg);
+    auto* btnGravar = botaoRemanejamento(QStringLiteral("&Gravar"), "btnGravar", manutencao_, lg);
+    auto* btnCancelar = botaoRemanejamento(QStringLiteral("&Cancelar"), "btnCancelar", manutencao_, lg);
     lm->addLayout(lg);
 
     paginas_->addTab(lista_, QStringLiteral("Transferência"));

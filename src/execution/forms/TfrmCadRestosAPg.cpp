@@ -66,7 +66,7 @@ const char* const kValores[][2] = {{"VALOR_EMP", "Valor Empenhado*"},
 // Fields locked on alteration.
 const QStringList kTravados{"NEMP", "ANO", "PROGRAMA", "ACAO", "NDESP", "FONTE"};
 
-QPushButton* botao(const QString& texto, const char* nome, QWidget* pai)
+QPushButton* botaoRestos(const QString& texto, const char* nome, QWidget* pai)
 {
     auto* b = new QPushButton(texto, pai);
     b->setObjectName(QString::fromLatin1(nome));
@@ -130,7 +130,7 @@ TfrmCadRestosAPg::TfrmCadRestosAPg(QWidget* parent)
     buscaEmpenho->setObjectName(QStringLiteral("EditBuscaEmpenho"));
     auto* buscaAno = new EditCodigo(4, listaPagina_);
     buscaAno->setObjectName(QStringLiteral("EditBuscaAno"));
-    auto* localizar = botao(QStringLiteral("..."), "btnLocalizar", listaPagina_);
+    auto* localizar = botaoRestos(QStringLiteral("..."), "btnLocalizar", listaPagina_);
     auto* divida = new EditCodigo(9, listaPagina_);
     divida->setObjectName(QStringLiteral("EditDivida"));
     auto* obra = new EditCodigo(8, listaPagina_);
@@ -164,11 +164,11 @@ TfrmCadRestosAPg::TfrmCadRestosAPg(QWidget* parent)
     grade_->setObjectName(QStringLiteral("DBGrid1"));
     ll->addWidget(grade_, 1);
     auto* botoes = new QHBoxLayout;
-    auto* incluir = botao(QStringLiteral("&Incluir"), "btnIncluir", listaPagina_);
-    auto* alterar = botao(QStringLiteral("&Alterar"), "btnAlterar", listaPagina_);
-    auto* excluir = botao(QStringLiteral("&Excluir"), "btnExcluir", listaPagina_);
-    auto* extrato = botao(QStringLiteral("Extrato do Fornecedor"), "btnExtrato", listaPagina_);
-    auto* sair = botao(QStringLiteral("&Sair"), "btnSair", listaPagina_);
+    auto* incluir = botaoRestos(QStringLiteral("&Incluir"), "btnIncluir", listaPagina_);
+    auto* alterar = botaoRestos(QStringLiteral("&Alterar"), "btnAlterar", listaPagina_);
+    auto* excluir = botaoRestos(QStringLiteral("&Excluir"), "btnExcluir", listaPagina_);
+    auto* extrato = botaoRestos(QStringLiteral("Extrato do Fornecedor"), "btnExtrato", listaPagina_);
+    auto* sair = botaoRestos(QStringLiteral("&Sair"), "btnSair", listaPagina_);
     for (QPushButton* b : {incluir, alterar, excluir, extrato, sair})
         botoes->addWidget(b);
     ll->addLayout(botoes);
@@ -227,14 +227,14 @@ TfrmCadRestosAPg::TfrmCadRestosAPg(QWidget* parent)
     lc->addRow(tpCred_);
     documento_ = new QLineEdit(grupoCredor);
     documento_->setObjectName(QStringLiteral("EditCpfCnpj"));
-    auto* buscaDoc = botao(QStringLiteral("..."), "btnBuscaDocumento", grupoCredor);
+    auto* buscaDoc = botaoRestos(QStringLiteral("..."), "btnBuscaDocumento", grupoCredor);
     auto* linhaDoc = new QHBoxLayout;
     linhaDoc->addWidget(documento_);
     linhaDoc->addWidget(buscaDoc);
     lc->addRow(QStringLiteral("CPF/CNPJ:"), linhaDoc);
     credor_ = new QComboBox(grupoCredor);
     credor_->setObjectName(QStringLiteral("cbFornecedor"));
-    auto* cadastro = botao(QStringLiteral("..."), "btnCadastroFornecedor", grupoCredor);
+    auto* cadastro = botaoRestos(QStringLiteral("..."), "btnCadastroFornecedor", grupoCredor);
     auto* linhaNome = new QHBoxLayout;
     linhaNome->addWidget(credor_, 1);
     linhaNome->addWidget(cadastro);
@@ -253,8 +253,8 @@ TfrmCadRestosAPg::TfrmCadRestosAPg(QWidget* parent)
     linhaCad->addWidget(alterarDataCad_);
     direita->addRow(QStringLiteral("Data de Cadastro"), linhaCad);
     auto* bm = new QHBoxLayout;
-    auto* gravar = botao(QStringLiteral("&Gravar"), "btnGravar", manutencao_);
-    auto* sairManut = botao(QStringLiteral("&Sair"), "btnSairManutencao", manutencao_);
+    auto* gravar = botaoRestos(QStringLiteral("&Gravar"), "btnGravar", manutencao_);
+    auto* sairManut = botaoRestos(QStringLiteral("&Sair"), "btnSairManutencao", manutencao_);
     bm->addStretch();
     bm->addWidget(gravar);
     bm->addWidget(sairManut);

@@ -29,7 +29,7 @@ namespace tavrin {
 
 namespace {
 
-QPushButton* botao(const QString& texto, const char* nome, QWidget* pai)
+QPushButton* botaoCancelamento(const QString& texto, const char* nome, QWidget* pai)
 {
     auto* b = new QPushButton(texto, pai);
     b->setObjectName(QString::fromLatin1(nome));
@@ -46,7 +46,7 @@ QLineEdit* somenteLeitura(const char* nome, QWidget* pai)
 
 // The list's columns and their captions; the others stay hidden. The list
 // declares its fields at every open, so the captions are set again each time.
-void rotularLista(db::Dataset& ds)
+void rotularListaCancelamento(db::Dataset& ds)
 {
     static const char* const colunas[][2] = {
         {"NUMERO_EST", "Nº Estorno"},
@@ -75,7 +75,7 @@ TfrmCanRestosAPg::TfrmCanRestosAPg(QWidget* parent)
     setWindowTitle(QStringLiteral("Cancelamento de Restos a Pagar"));
     emitir = [this](report::Report& r) { report::showPreview(report::preparerOf(r), {}, this); };
     lista_.open();
-    rotularLista(lista_);
+    rotularListaCancelamento(lista_);
 
     paginas_ = new QTabWidget(this);
     listaPagina_ = new QWidget;
@@ -85,8 +85,8 @@ TfrmCanRestosAPg::TfrmCanRestosAPg(QWidget* parent)
     buscaEstorno_->setObjectName(QStringLiteral("EditNumeroEstorno"));
     buscaEmpenho_ = new EditCodigo(7, listaPagina_);
     buscaEmpenho_->setObjectName(QStringLiteral("EditEmpenhoBusca"));
-    auto* porEstorno = botao(QStringLiteral("..."), "btnBuscaEstorno", listaPagina_);
-    auto* porEmpenho = botao(QStringLiteral("..."), "btnBuscaEmpenho", listaPagina_);
+    auto* porEstorno = botaoCancelamento(QStringLiteral("..."), "btnBuscaEstorno", listaPagina_);
+    auto* porEmpenho = botaoCancelamento(QStringLiteral("..."), "btnBuscaEmpenho", listaPagina_);
     busca->addWidget(new QLabel(QStringLiteral("Nº do Estorno"), listaPagina_));
     busca->addWidget(buscaEstorno_);
     busca->addWidget(porEstorno);
@@ -99,13 +99,13 @@ TfrmCanRestosAPg::TfrmCanRestosAPg(QWidget* parent)
     grade_->setObjectName(QStringLiteral("DBGrid1"));
     ll->addWidget(grade_, 1);
     auto* botoes = new QHBoxLayout;
-    auto* incluir = botao(QStringLiteral("&Incluir"), "btnIncluir", listaPagina_);
-    auto* alterar = botao(QStringLiteral("&Alterar"), "btnAlterar", listaPagina_);
+    auto* incluir = botaoCancelamento(QStringLiteral("&Incluir"), "btnIncluir", listaPagina_);
+    auto* alterar = botaoCancelamento(QStringLiteral("&Alterar"), "btnAlterar", listaPagina_);
     alterar->setEnabled(false); // cancellations are not altered
-    auto* excluir = botao(QStringLiteral("&Excluir"), "btnExcluir", listaPagina_);
-    auto* relatorio = botao(QStringLiteral("Imprimir Relatório"), "btnImprimirRelatorio", listaPagina_);
-    auto* guia = botao(QStringLiteral("Imprimir Guia"), "btnImprimirGuia", listaPagina_);
-    auto* sair = botao(QStringLiteral("&Sair"), "btnSair", listaPagina_);
+    auto* excluir = botaoCancelamento(QStringLiteral("&Excluir"), "btnExcluir", listaPagina_);
+    auto* relatorio = botaoCancelamento(QStringLiteral("Imprimir Relatório"), "btnImprimirRelatorio", listaPagina_);
+    auto* guia = botaoCancelamento(QStringLiteral("Imprimir Guia"), "btnImprimirGuia", listaPagina_);
+    auto* sair = botaoCancelamento(QStringLiteral("&Sair"), "btnSair", listaPagina_);
     for (QPushButton* b : {incluir, alterar, excluir, relatorio, guia, sair})
         botoes->addWidget(b);
     ll->addLayout(botoes);
@@ -141,7 +141,8 @@ TfrmCanRestosAPg::TfrmCanRestosAPg(QWidget* parent)
     fi->addRow(QStringLiteral("Valor RP Proc."), valorP_);
     fi->addRow(QStringLiteral("Valor RP Não Proc."), valorNP_);
     form->addRow(infoBox);
-    auto* historicoEmpenho = botao(QStringLiteral("&Histórico do Empenho"), "btnHistoricoEmpenho", manutencao_);
+    auto* historicoEmpenho =
+        botaoCancelamento(QStringLiteral("&Histórico do Empenho"), "btnHistoricoEmpenho", manutencao_);
     form->addRow(historicoEmpenho);
     liquidado_ = new GrupoRadio(QStringLiteral(" RP está Liquidado? * "),
                                 {QStringLiteral("Sim"), QStringLiteral("Não")}, manutencao_);
@@ -163,8 +164,8 @@ TfrmCanRestosAPg::TfrmCanRestosAPg(QWidget* parent)
     form->addRow(QStringLiteral("Histórico*"), historico_);
     lm->addLayout(form);
     auto* bm = new QHBoxLayout;
-    auto* gravar = botao(QStringLiteral("&Gravar"), "btnGravar", manutencao_);
-    auto* sairManut = botao(QStringLiteral("&Sair"), "btnSairManutencao", manutencao_);
+    auto* gravar = botaoCancelamento(QStringLiteral("&Gravar"), "btnGravar", manutencao_);
+    auto* sairManut = botaoCancelamento(QStringLiteral("&Sair"), "btnSairManutencao", manutencao_);
     bm->addStretch();
     bm->addWidget(gravar);
     bm->addWidget(sairManut);
@@ -311,7 +312,7 @@ bool TfrmCanRestosAPg::gravar()
         return false;
     }
     lista_.refresh();
-    rotularLista(lista_);
+    rotularListaCancelamento(lista_);
     lista_.locate(QStringLiteral("NUMERO_EST"), {*numero});
     mostrarLista();
     return true;
@@ -324,7 +325,7 @@ void TfrmCanRestosAPg::excluir()
     const int numero = lista_.value(QStringLiteral("NUMERO_EST")).asInt();
     if (excluirCancelamento(BancoAno(), ContextoRP::atual(), numero)) {
         lista_.refresh();
-        rotularLista(lista_);
+        rotularListaCancelamento(lista_);
     }
 }
 

@@ -7,7 +7,7 @@ namespace tavrin {
 
 namespace {
 
-QHash<QString, QString> mapa(db::Database& banco, const QString& sql, const db::Params& params = {})
+QHash<QString, QString> mapaDescricoes(db::Database& banco, const QString& sql, const db::Params& params = {})
 {
     db::Query q(banco);
     q.setSql(sql);
@@ -25,24 +25,24 @@ QHash<QString, QString> descricoesRegistroLOA(db::Database& banco, RegistroLOA r
 {
     switch (registro) {
     case RegistroLOA::Natureza:
-        return mapa(banco, QStringLiteral("select CODIGO, DESCR from TBNDESP"));
+        return mapaDescricoes(banco, QStringLiteral("select CODIGO, DESCR from TBNDESP"));
     case RegistroLOA::Orgao:
-        return mapa(banco, QStringLiteral("select CODIGO, DESCR from TBORGAO"));
+        return mapaDescricoes(banco, QStringLiteral("select CODIGO, DESCR from TBORGAO"));
     case RegistroLOA::Funcao:
-        return mapa(banco, QStringLiteral("select CODIGO, DESCR from TBFUNCAO"));
+        return mapaDescricoes(banco, QStringLiteral("select CODIGO, DESCR from TBFUNCAO"));
     case RegistroLOA::Subfuncao:
-        return mapa(banco, QStringLiteral("select CODIGO, DESCR from TBSUBFUNCAO"));
+        return mapaDescricoes(banco, QStringLiteral("select CODIGO, DESCR from TBSUBFUNCAO"));
     case RegistroLOA::Programa:
-        return mapa(banco, QStringLiteral("select CODIGO, DESCR from TBPROGRAMA"));
+        return mapaDescricoes(banco, QStringLiteral("select CODIGO, DESCR from TBPROGRAMA"));
     case RegistroLOA::Acao:
-        return mapa(banco, QStringLiteral("select CODIGO, DESCR from TBACAO"));
+        return mapaDescricoes(banco, QStringLiteral("select CODIGO, DESCR from TBACAO"));
     }
     return {};
 }
 
 QHash<QString, QString> poderesOrgaosLOA(db::Database& banco)
 {
-    return mapa(banco, QStringLiteral("select CODIGO, PODER from TBORGAO"));
+    return mapaDescricoes(banco, QStringLiteral("select CODIGO, PODER from TBORGAO"));
 }
 
 QHash<QString, QString> descricoesFonteLOA(db::Database& banco, const QString& versao)

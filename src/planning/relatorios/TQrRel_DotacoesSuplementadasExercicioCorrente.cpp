@@ -13,7 +13,7 @@ namespace {
 // The figures of each appropriation as the appropriation form shows them:
 // law value of the exercise year, decrees (type "A" annuls) and
 // reallocations (type "S" in, "A" out) of the same seven columns.
-const QString kSqlDotacoes = QStringLiteral(R"(
+const QString kSqlDotacoesSuplementadas = QStringLiteral(R"(
 select d.ORGAO, d.FUNCAO, d.SUBFUNCAO, d.PROGRAMA, d.ACAO, d.NDESP, d.FONTE,
        (select first 1 l.VL_LEIATUAL from TBLOADESPESAS l
          where l.ANOLOA = :ano and l.ORGAO = d.ORGAO and l.FUNCAO = d.FUNCAO and l.SUBFUNCAO = d.SUBFUNCAO
@@ -28,7 +28,7 @@ select d.ORGAO, d.FUNCAO, d.SUBFUNCAO, d.PROGRAMA, d.ACAO, d.NDESP, d.FONTE,
  group by d.ORGAO, d.FUNCAO, d.SUBFUNCAO, d.PROGRAMA, d.ACAO, d.NDESP, d.FONTE
  order by d.ORGAO, d.FUNCAO, d.SUBFUNCAO, d.PROGRAMA, d.ACAO, d.NDESP, d.FONTE)");
 
-struct Col {
+struct ColSuplementadas {
     static constexpr double classificacao = 0, inicial = 100, atualizada = 130, percentual = 160, fim = 190;
 };
 
@@ -37,7 +37,7 @@ struct Col {
 std::shared_ptr<MemoryRowSource> consultaDotacoesSuplementadas(db::Database& banco, const QString& exercicio)
 {
     db::Query q(banco);
-    q.setSql(kSqlDotacoes);
+    q.setSql(kSqlDotacoesSuplementadas);
     q.bind(QStringLiteral("ano"), exercicio);
     q.open();
     auto linhas = std::make_shared<MemoryRowSource>(
@@ -66,28 +66,29 @@ TQrRel_DotacoesSuplementadasExercicioCorrente::TQrRel_DotacoesSuplementadasExerc
         if (frame.segundaLinha)
             frame.segundaLinha->text = QStringLiteral("Exercício: ") + exercicio;
     });
-    pageHeader.dateTime(Col::fim - 40, 5, 40, 4, QStringLiteral("dd/MM/yyyy"), sans(8), Qt::AlignRight);
+    pageHeader.dateTime(ColSuplementadas::fim - 40, 5, 40, 4, QStringLiteral("dd/MM/yyyy"), sans(8), Qt::AlignRight);
     const Font cab = sans(7, true);
     columnHeader.name = QStringLiteral("ColumnHeaderBand1");
     columnHeader.height = 10;
-    columnHeader.frame(0, 0, Col::fim, 10);
+    columnHeader.frame(0, 0, ColSuplementadas::fim, 10);
     columnHeader.text(1, 0.5, 98, 4, QStringLiteral("Classificação Orçamentária"), cab);
     columnHeader.text(1, 5, 98, 4, QStringLiteral("órgão.função.subfunção.programa.ação.nat despesa.fonte"), sans(7));
-    columnHeader.text(Col::inicial, 0.5, Col::fim - Col::inicial, 4, QStringLiteral("Valores R$"), cab,
-                      Qt::AlignHCenter);
-    columnHeader.text(Col::inicial, 5, 29, 4, QStringLiteral("Dotação Inicial"), cab, Qt::AlignRight);
-    columnHeader.text(Col::atualizada, 5, 29, 4, QStringLiteral("Dotação Atualizada"), cab, Qt::AlignRight);
-    columnHeader.text(Col::percentual, 5, 29, 4, QStringLiteral("% Suplementado"), cab, Qt::AlignRight);
+    columnHeader.text(ColSuplementadas::inicial, 0.5, ColSuplementadas::fim - ColSuplementadas::inicial, 4,
+                      QStringLiteral("Valores R$"), cab, Qt::AlignHCenter);
+    columnHeader.text(ColSuplementadas::inicial, 5, 29, 4, QStringLiteral("Dotação Inicial"), cab, Qt::AlignRight);
+    columnHeader.text(ColSuplementadas::atualizada, 5, 29, 4, QStringLiteral("Dotação Atualizada"), cab,
+                      Qt::AlignRight);
+    columnHeader.text(ColSuplementadas::percentual, 5, 29, 4, QStringLiteral("% Suplementado"), cab, Qt::AlignRight);
 
     detail.name = QStringLiteral("DetailBand1");
     detail.height = 4.5;
     detail.field(0, 0.3, 99, 4, QStringLiteral("CLASSIFICACAO"), {}, sans(7));
-    detail.field(Col::inicial, 0.3, 29, 4, QStringLiteral("DOTACAO_INICIAL"), QStringLiteral("#,##0.00"), sans(7),
-                 Qt::AlignRight);
-    detail.field(Col::atualizada, 0.3, 29, 4, QStringLiteral("DOTACAO_ATUALIZADA"), QStringLiteral("#,##0.00"), sans(7),
-                 Qt::AlignRight);
-    detail.field(Col::percentual, 0.3, 29, 4, QStringLiteral("PERCENTUAL"), QStringLiteral("#,##0.00"), sans(7),
-                 Qt::AlignRight);
+    detail.field(ColSuplementadas::inicial, 0.3, 29, 4, QStringLiteral("DOTACAO_INICIAL"), QStringLiteral("#,##0.00"),
+                 sans(7), Qt::AlignRight);
+    detail.field(ColSuplementadas::atualizada, 0.3, 29, 4, QStringLiteral("DOTACAO_ATUALIZADA"),
+                 QStringLiteral("#,##0.00"), sans(7), Qt::AlignRight);
+    detail.field(ColSuplementadas::percentual, 0.3, 29, 4, QStringLiteral("PERCENTUAL"), QStringLiteral("#,##0.00"),
+                 sans(7), Qt::AlignRight);
 }
 
 } // namespace tavrin

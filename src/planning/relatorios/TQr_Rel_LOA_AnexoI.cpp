@@ -6,7 +6,7 @@ using namespace report;
 
 namespace {
 
-struct Col {
+struct ColAnexoI {
     static constexpr double receita = 0, receita1 = 88, receita2 = 113, despesa = 141, despesa1 = 224, despesa2 = 250,
                             largura = 25, largura2 = 27;
 };
@@ -46,17 +46,17 @@ TQr_Rel_LOA_AnexoI::TQr_Rel_LOA_AnexoI(db::Database& banco, bool assinaturas)
     columnHeader.name = QStringLiteral("ColumnHeaderBand1");
     columnHeader.height = 11;
     columnHeader.frame(0, 0, w, 11);
-    columnHeader.text(Col::receita, 1, Col::despesa, 4, QStringLiteral("R   E   C   E    I   T   A  "), cab,
+    columnHeader.text(ColAnexoI::receita, 1, ColAnexoI::despesa, 4, QStringLiteral("R   E   C   E    I   T   A  "), cab,
                       Qt::AlignHCenter);
-    columnHeader.text(Col::despesa, 1, w - Col::despesa, 4, QStringLiteral("D   E   S   P   E   S   A"), cab,
-                      Qt::AlignHCenter);
-    columnHeader.text(Col::receita + 1, 6, 60, 4, QStringLiteral("Titulos"), cab);
-    columnHeader.text(Col::receita1, 6, Col::largura, 4, QStringLiteral("R$"), cab, Qt::AlignRight);
-    columnHeader.text(Col::receita2, 6, Col::largura, 4, QStringLiteral("R$"), cab, Qt::AlignRight);
-    columnHeader.text(Col::despesa + 1, 6, 60, 4, QStringLiteral("Titulos"), cab);
-    columnHeader.text(Col::despesa1, 6, Col::largura, 4, QStringLiteral("R$"), cab, Qt::AlignRight);
-    columnHeader.text(Col::despesa2, 6, Col::largura2, 4, QStringLiteral("R$"), cab, Qt::AlignRight);
-    columnHeader.line(Col::despesa - 1, 5, Col::despesa - 1, 11);
+    columnHeader.text(ColAnexoI::despesa, 1, w - ColAnexoI::despesa, 4, QStringLiteral("D   E   S   P   E   S   A"),
+                      cab, Qt::AlignHCenter);
+    columnHeader.text(ColAnexoI::receita + 1, 6, 60, 4, QStringLiteral("Titulos"), cab);
+    columnHeader.text(ColAnexoI::receita1, 6, ColAnexoI::largura, 4, QStringLiteral("R$"), cab, Qt::AlignRight);
+    columnHeader.text(ColAnexoI::receita2, 6, ColAnexoI::largura, 4, QStringLiteral("R$"), cab, Qt::AlignRight);
+    columnHeader.text(ColAnexoI::despesa + 1, 6, 60, 4, QStringLiteral("Titulos"), cab);
+    columnHeader.text(ColAnexoI::despesa1, 6, ColAnexoI::largura, 4, QStringLiteral("R$"), cab, Qt::AlignRight);
+    columnHeader.text(ColAnexoI::despesa2, 6, ColAnexoI::largura2, 4, QStringLiteral("R$"), cab, Qt::AlignRight);
+    columnHeader.line(ColAnexoI::despesa - 1, 5, ColAnexoI::despesa - 1, 11);
 
     montarDetalhe();
     montarRodapeGrupo();
@@ -68,12 +68,12 @@ void TQr_Rel_LOA_AnexoI::montarDetalhe()
     detail.name = QStringLiteral("DetailBand1");
     detail.height = 4.2;
     const Font f = sans(7);
-    Element* receita = &detail.text(Col::receita, 0.2, Col::receita1 - 1, 4, {}, f);
-    Element* rec1 = &detail.text(Col::receita1, 0.2, Col::largura, 4, {}, f, Qt::AlignRight);
-    Element* rec2 = &detail.text(Col::receita2, 0.2, Col::largura, 4, {}, f, Qt::AlignRight);
-    Element* despesa = &detail.text(Col::despesa, 0.2, Col::despesa1 - Col::despesa - 1, 4, {}, f);
-    Element* des1 = &detail.text(Col::despesa1, 0.2, Col::largura, 4, {}, f, Qt::AlignRight);
-    Element* des2 = &detail.text(Col::despesa2, 0.2, Col::largura2, 4, {}, f, Qt::AlignRight);
+    Element* receita = &detail.text(ColAnexoI::receita, 0.2, ColAnexoI::receita1 - 1, 4, {}, f);
+    Element* rec1 = &detail.text(ColAnexoI::receita1, 0.2, ColAnexoI::largura, 4, {}, f, Qt::AlignRight);
+    Element* rec2 = &detail.text(ColAnexoI::receita2, 0.2, ColAnexoI::largura, 4, {}, f, Qt::AlignRight);
+    Element* despesa = &detail.text(ColAnexoI::despesa, 0.2, ColAnexoI::despesa1 - ColAnexoI::despesa - 1, 4, {}, f);
+    Element* des1 = &detail.text(ColAnexoI::despesa1, 0.2, ColAnexoI::largura, 4, {}, f, Qt::AlignRight);
+    Element* des2 = &detail.text(ColAnexoI::despesa2, 0.2, ColAnexoI::largura2, 4, {}, f, Qt::AlignRight);
     const std::array<Element*, 6> todos{receita, rec1, rec2, despesa, des1, des2};
     detail.beforePrint = [this, todos, receita, rec1, rec2, despesa, des1, des2](Band&) {
         const Row& r = row();
@@ -142,10 +142,11 @@ void TQr_Rel_LOA_AnexoI::montarRodapeGrupo()
     std::array<Element*, 12> e{};
     for (int linha = 0; linha < 3; ++linha) {
         const double y = 1 + linha * 4.5;
-        e[size_t(linha * 4)] = &b.text(Col::receita, y, Col::receita2 - 1, 4, {}, f);
-        e[size_t(linha * 4 + 1)] = &b.text(Col::receita2, y, Col::largura, 4, {}, f, Qt::AlignRight);
-        e[size_t(linha * 4 + 2)] = &b.text(Col::despesa, y, Col::despesa2 - Col::despesa - 1, 4, {}, f);
-        e[size_t(linha * 4 + 3)] = &b.text(Col::despesa2, y, Col::largura2, 4, {}, f, Qt::AlignRight);
+        e[size_t(linha * 4)] = &b.text(ColAnexoI::receita, y, ColAnexoI::receita2 - 1, 4, {}, f);
+        e[size_t(linha * 4 + 1)] = &b.text(ColAnexoI::receita2, y, ColAnexoI::largura, 4, {}, f, Qt::AlignRight);
+        e[size_t(linha * 4 + 2)] =
+            &b.text(ColAnexoI::despesa, y, ColAnexoI::despesa2 - ColAnexoI::despesa - 1, 4, {}, f);
+        e[size_t(linha * 4 + 3)] = &b.text(ColAnexoI::despesa2, y, ColAnexoI::largura2, 4, {}, f, Qt::AlignRight);
     }
     b.beforePrint = [this, e](Band&) {
         for (Element* x : e)
@@ -196,12 +197,15 @@ void TQr_Rel_LOA_AnexoI::montarResumo()
                                    "TOTAL GERAL"};
     for (int i = 0; i < 7; ++i) {
         const double y = 3 + i * 4.5;
-        s.text(Col::receita, y, Col::receita2 - 1, 4, QString::fromUtf8(esquerda[i]), f);
-        s.text(Col::despesa, y, Col::despesa2 - Col::despesa - 1, 4, QString::fromUtf8(direita[i]), f);
+        s.text(ColAnexoI::receita, y, ColAnexoI::receita2 - 1, 4, QString::fromUtf8(esquerda[i]), f);
+        s.text(ColAnexoI::despesa, y, ColAnexoI::despesa2 - ColAnexoI::despesa - 1, 4, QString::fromUtf8(direita[i]),
+               f);
         s.expression(
-            Col::receita2, y, Col::largura, 4, [this, i] { return valorResumo(i, true); }, f, Qt::AlignRight);
+            ColAnexoI::receita2, y, ColAnexoI::largura, 4, [this, i] { return valorResumo(i, true); }, f,
+            Qt::AlignRight);
         s.expression(
-            Col::despesa2, y, Col::largura2, 4, [this, i] { return valorResumo(i, false); }, f, Qt::AlignRight);
+            ColAnexoI::despesa2, y, ColAnexoI::largura2, 4, [this, i] { return valorResumo(i, false); }, f,
+            Qt::AlignRight);
     }
     s.height = 3 + 7 * 4.5 + 1;
     assinaturasEm(s, s.height + 4);

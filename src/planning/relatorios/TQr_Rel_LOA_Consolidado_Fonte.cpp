@@ -6,7 +6,7 @@ using namespace report;
 
 namespace {
 
-struct Col {
+struct ColConsolidadoFonte {
     static constexpr double codigo = 0, descricao = 16, valores = 106, largura = 21;
 };
 
@@ -20,24 +20,28 @@ TQr_Rel_LOA_Consolidado_Fonte::TQr_Rel_LOA_Consolidado_Fonte(db::Database& banco
     columnHeader.name = QStringLiteral("ColumnHeaderBand1");
     columnHeader.height = 10;
     columnHeader.frame(0, 0, w, 10);
-    columnHeader.text(Col::codigo + 1, 5, Col::descricao - 2, 4, QStringLiteral("Código"), cab);
-    columnHeader.text(Col::descricao, 5, Col::valores - Col::descricao, 4, QStringLiteral("Descrição"), cab);
-    columnHeader.text(Col::valores, 0.5, 4 * Col::largura, 4, QStringLiteral("V A L O R  R$"), cab, Qt::AlignHCenter);
+    columnHeader.text(ColConsolidadoFonte::codigo + 1, 5, ColConsolidadoFonte::descricao - 2, 4,
+                      QStringLiteral("Código"), cab);
+    columnHeader.text(ColConsolidadoFonte::descricao, 5, ColConsolidadoFonte::valores - ColConsolidadoFonte::descricao,
+                      4, QStringLiteral("Descrição"), cab);
+    columnHeader.text(ColConsolidadoFonte::valores, 0.5, 4 * ColConsolidadoFonte::largura, 4,
+                      QStringLiteral("V A L O R  R$"), cab, Qt::AlignHCenter);
     const char* const colunas[] = {"Projeto", "Atividade", "Especial", "Total"};
     for (int i = 0; i < 4; ++i)
-        columnHeader.text(Col::valores + i * Col::largura, 5, Col::largura, 4, QString::fromLatin1(colunas[i]), cab,
-                          Qt::AlignRight);
+        columnHeader.text(ColConsolidadoFonte::valores + i * ColConsolidadoFonte::largura, 5,
+                          ColConsolidadoFonte::largura, 4, QString::fromLatin1(colunas[i]), cab, Qt::AlignRight);
 
     detail.name = QStringLiteral("DetailBand1");
     detail.height = 4.5;
-    detail.field(Col::codigo, 0.3, Col::descricao - 1, 4, QStringLiteral("FONTE"), {}, sans(7));
+    detail.field(ColConsolidadoFonte::codigo, 0.3, ColConsolidadoFonte::descricao - 1, 4, QStringLiteral("FONTE"), {},
+                 sans(7));
     detail.expression(
-        Col::descricao, 0.3, Col::valores - Col::descricao - 1, 4,
+        ColConsolidadoFonte::descricao, 0.3, ColConsolidadoFonte::valores - ColConsolidadoFonte::descricao - 1, 4,
         [this] { return fontes_.value(row().text(QStringLiteral("FONTE")).trimmed()); }, sans(7));
     std::array<Element*, 4> valores{};
     for (size_t i = 0; i < 4; ++i)
-        valores[i] =
-            &detail.text(Col::valores + double(i) * Col::largura, 0.3, Col::largura, 4, {}, sans(7), Qt::AlignRight);
+        valores[i] = &detail.text(ColConsolidadoFonte::valores + double(i) * ColConsolidadoFonte::largura, 0.3,
+                                  ColConsolidadoFonte::largura, 4, {}, sans(7), Qt::AlignRight);
     detail.beforePrint = [this, valores](Band&) {
         Currency soma;
         for (size_t i = 0; i < 3; ++i) {
@@ -53,11 +57,11 @@ TQr_Rel_LOA_Consolidado_Fonte::TQr_Rel_LOA_Consolidado_Fonte(db::Database& banco
     summary.name = QStringLiteral("SummaryBand1");
     summary.height = 6;
     summary.line(0, 0.5, w, 0.5);
-    summary.text(Col::descricao, 1.5, Col::valores - Col::descricao - 1, 4, QStringLiteral("Total R$"), cab,
-                 Qt::AlignRight);
+    summary.text(ColConsolidadoFonte::descricao, 1.5, ColConsolidadoFonte::valores - ColConsolidadoFonte::descricao - 1,
+                 4, QStringLiteral("Total R$"), cab, Qt::AlignRight);
     for (int i = 0; i < 4; ++i)
         summary.expression(
-            Col::valores + i * Col::largura, 1.5, Col::largura, 4,
+            ColConsolidadoFonte::valores + i * ColConsolidadoFonte::largura, 1.5, ColConsolidadoFonte::largura, 4,
             [this, i] { return total_[size_t(i)].format(kMoedaAnexoLOA); }, cab, Qt::AlignRight);
 }
 

@@ -6,7 +6,7 @@ using namespace report;
 
 namespace {
 
-struct Col {
+struct ColConsolidadoReceitaDespesa {
     static constexpr double receita = 0, valorReceita = 105, despesa = 140, valorDespesa = 245, largura = 30;
 };
 
@@ -24,17 +24,25 @@ TQr_Rel_LOA_Consolidado_Receita_Despesa::TQr_Rel_LOA_Consolidado_Receita_Despesa
     columnHeader.name = QStringLiteral("ColumnHeaderBand1");
     columnHeader.height = 6;
     columnHeader.frame(0, 0, w, 6);
-    columnHeader.text(Col::receita + 1, 1, 100, 4, QStringLiteral("R   E   C   E    I   T   A  S "), cab);
-    columnHeader.text(Col::valorReceita, 1, Col::largura, 4, QStringLiteral("Valor R$"), cab, Qt::AlignRight);
-    columnHeader.text(Col::despesa, 1, 100, 4, QStringLiteral("D E S P E S A S"), cab);
-    columnHeader.text(Col::valorDespesa, 1, Col::largura, 4, QStringLiteral("Valor R$"), cab, Qt::AlignRight);
+    columnHeader.text(ColConsolidadoReceitaDespesa::receita + 1, 1, 100, 4,
+                      QStringLiteral("R   E   C   E    I   T   A  S "), cab);
+    columnHeader.text(ColConsolidadoReceitaDespesa::valorReceita, 1, ColConsolidadoReceitaDespesa::largura, 4,
+                      QStringLiteral("Valor R$"), cab, Qt::AlignRight);
+    columnHeader.text(ColConsolidadoReceitaDespesa::despesa, 1, 100, 4, QStringLiteral("D E S P E S A S"), cab);
+    columnHeader.text(ColConsolidadoReceitaDespesa::valorDespesa, 1, ColConsolidadoReceitaDespesa::largura, 4,
+                      QStringLiteral("Valor R$"), cab, Qt::AlignRight);
 
     detail.name = QStringLiteral("DetailBand1");
     detail.height = 4.5;
-    Element* descReceita = &detail.text(Col::receita, 0.3, Col::valorReceita - 1, 4, {}, sans(7));
-    Element* valorReceita = &detail.text(Col::valorReceita, 0.3, Col::largura, 4, {}, sans(7), Qt::AlignRight);
-    Element* descDespesa = &detail.text(Col::despesa, 0.3, Col::valorDespesa - Col::despesa - 1, 4, {}, sans(7));
-    Element* valorDespesa = &detail.text(Col::valorDespesa, 0.3, Col::largura, 4, {}, sans(7), Qt::AlignRight);
+    Element* descReceita = &detail.text(ColConsolidadoReceitaDespesa::receita, 0.3,
+                                        ColConsolidadoReceitaDespesa::valorReceita - 1, 4, {}, sans(7));
+    Element* valorReceita = &detail.text(ColConsolidadoReceitaDespesa::valorReceita, 0.3,
+                                         ColConsolidadoReceitaDespesa::largura, 4, {}, sans(7), Qt::AlignRight);
+    Element* descDespesa = &detail.text(
+        ColConsolidadoReceitaDespesa::despesa, 0.3,
+        ColConsolidadoReceitaDespesa::valorDespesa - ColConsolidadoReceitaDespesa::despesa - 1, 4, {}, sans(7));
+    Element* valorDespesa = &detail.text(ColConsolidadoReceitaDespesa::valorDespesa, 0.3,
+                                         ColConsolidadoReceitaDespesa::largura, 4, {}, sans(7), Qt::AlignRight);
     detail.beforePrint = [=, this](Band&) {
         for (Element* e : {descReceita, valorReceita, descDespesa, valorDespesa})
             e->text.clear();
@@ -67,14 +75,17 @@ TQr_Rel_LOA_Consolidado_Receita_Despesa::TQr_Rel_LOA_Consolidado_Receita_Despesa
     summary.name = QStringLiteral("SummaryBand1");
     summary.height = 6;
     summary.line(0, 0.5, w, 0.5);
-    summary.text(Col::receita, 1.5, Col::valorReceita - 1, 4, QStringLiteral("Total das Receitas R$"), sans(7, true),
-                 Qt::AlignRight);
+    summary.text(ColConsolidadoReceitaDespesa::receita, 1.5, ColConsolidadoReceitaDespesa::valorReceita - 1, 4,
+                 QStringLiteral("Total das Receitas R$"), sans(7, true), Qt::AlignRight);
     summary.expression(
-        Col::valorReceita, 1.5, Col::largura, 4, [this] { return receita_.format(); }, sans(7, true), Qt::AlignRight);
-    summary.text(Col::despesa, 1.5, Col::valorDespesa - Col::despesa - 1, 4, QStringLiteral("Total das Despesas R$"),
-                 sans(7, true), Qt::AlignRight);
+        ColConsolidadoReceitaDespesa::valorReceita, 1.5, ColConsolidadoReceitaDespesa::largura, 4,
+        [this] { return receita_.format(); }, sans(7, true), Qt::AlignRight);
+    summary.text(ColConsolidadoReceitaDespesa::despesa, 1.5,
+                 ColConsolidadoReceitaDespesa::valorDespesa - ColConsolidadoReceitaDespesa::despesa - 1, 4,
+                 QStringLiteral("Total das Despesas R$"), sans(7, true), Qt::AlignRight);
     summary.expression(
-        Col::valorDespesa, 1.5, Col::largura, 4, [this] { return despesa_.format(); }, sans(7, true), Qt::AlignRight);
+        ColConsolidadoReceitaDespesa::valorDespesa, 1.5, ColConsolidadoReceitaDespesa::largura, 4,
+        [this] { return despesa_.format(); }, sans(7, true), Qt::AlignRight);
 }
 
 void TQr_Rel_LOA_Consolidado_Receita_Despesa::reportStart()

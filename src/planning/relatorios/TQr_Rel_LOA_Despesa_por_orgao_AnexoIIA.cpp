@@ -8,7 +8,7 @@ using namespace report;
 
 namespace {
 
-struct Col {
+struct ColDespesaOrgao {
     static constexpr double codigo = 0, descricao = 24, elemento = 118, natureza = 142, categoria = 166, largura = 24;
 };
 
@@ -49,31 +49,39 @@ TQr_Rel_LOA_Despesa_por_orgao_AnexoIIA::TQr_Rel_LOA_Despesa_por_orgao_AnexoIIA(d
     const Font cab = sans(7, true);
 
     Group& orgao = grupoOrgao();
-    orgao.header.text(Col::codigo + 1, 17, Col::descricao - 2, 4, QStringLiteral("Código"), cab);
-    orgao.header.text(Col::descricao, 17, Col::elemento - Col::descricao, 4, QStringLiteral("Descrição"), cab);
-    orgao.header.text(Col::elemento, 12.5, 3 * Col::largura, 4, QStringLiteral("V A L O R  R$"), cab, Qt::AlignHCenter);
-    orgao.header.text(Col::elemento, 15.5, Col::largura, 3, QStringLiteral("Modalidade e/ou"), cab, Qt::AlignRight);
-    orgao.header.text(Col::elemento, 18.5, Col::largura, 3, QStringLiteral("Elemento"), cab, Qt::AlignRight);
-    orgao.header.text(Col::natureza, 17, Col::largura, 4, QStringLiteral("Natureza"), cab, Qt::AlignRight);
-    orgao.header.text(Col::categoria, 17, Col::largura, 4, QStringLiteral(" Categ.  Econ."), cab, Qt::AlignRight);
+    orgao.header.text(ColDespesaOrgao::codigo + 1, 17, ColDespesaOrgao::descricao - 2, 4, QStringLiteral("Código"),
+                      cab);
+    orgao.header.text(ColDespesaOrgao::descricao, 17, ColDespesaOrgao::elemento - ColDespesaOrgao::descricao, 4,
+                      QStringLiteral("Descrição"), cab);
+    orgao.header.text(ColDespesaOrgao::elemento, 12.5, 3 * ColDespesaOrgao::largura, 4, QStringLiteral("V A L O R  R$"),
+                      cab, Qt::AlignHCenter);
+    orgao.header.text(ColDespesaOrgao::elemento, 15.5, ColDespesaOrgao::largura, 3, QStringLiteral("Modalidade e/ou"),
+                      cab, Qt::AlignRight);
+    orgao.header.text(ColDespesaOrgao::elemento, 18.5, ColDespesaOrgao::largura, 3, QStringLiteral("Elemento"), cab,
+                      Qt::AlignRight);
+    orgao.header.text(ColDespesaOrgao::natureza, 17, ColDespesaOrgao::largura, 4, QStringLiteral("Natureza"), cab,
+                      Qt::AlignRight);
+    orgao.header.text(ColDespesaOrgao::categoria, 17, ColDespesaOrgao::largura, 4, QStringLiteral(" Categ.  Econ."),
+                      cab, Qt::AlignRight);
     orgao.footer.name = QStringLiteral("QRBand1");
     orgao.footer.height = 7;
     orgao.footer.line(0, 0.5, w, 0.5);
-    orgao.footer.text(Col::descricao, 1.5, Col::categoria - Col::descricao - 1, 4,
+    orgao.footer.text(ColDespesaOrgao::descricao, 1.5, ColDespesaOrgao::categoria - ColDespesaOrgao::descricao - 1, 4,
                       QStringLiteral("Total do Órgão   R$"), cab, Qt::AlignRight);
     orgao.footer.expression(
-        Col::categoria, 1.5, Col::largura, 4, [this] { return somaOrgao_.format(kMoedaTotalLOA); }, cab,
-        Qt::AlignRight);
+        ColDespesaOrgao::categoria, 1.5, ColDespesaOrgao::largura, 4,
+        [this] { return somaOrgao_.format(kMoedaTotalLOA); }, cab, Qt::AlignRight);
     orgao.footer.afterPrint = [this](Band&) { somaOrgao_ = {}; };
 
     detail.name = QStringLiteral("DetailBand1");
     detail.height = 4.2;
-    Element* codigo = &detail.text(Col::codigo, 0.2, Col::descricao - 1, 4, {}, sans(7));
-    Element* descricao = &detail.text(Col::descricao, 0.2, Col::elemento - Col::descricao - 1, 4, {}, sans(7));
+    Element* codigo = &detail.text(ColDespesaOrgao::codigo, 0.2, ColDespesaOrgao::descricao - 1, 4, {}, sans(7));
+    Element* descricao = &detail.text(ColDespesaOrgao::descricao, 0.2,
+                                      ColDespesaOrgao::elemento - ColDespesaOrgao::descricao - 1, 4, {}, sans(7));
     std::array<Element*, 3> valores{};
-    const double xs[3] = {Col::elemento, Col::natureza, Col::categoria};
+    const double xs[3] = {ColDespesaOrgao::elemento, ColDespesaOrgao::natureza, ColDespesaOrgao::categoria};
     for (size_t i = 0; i < 3; ++i)
-        valores[i] = &detail.text(xs[i], 0.2, Col::largura, 4, {}, sans(7), Qt::AlignRight);
+        valores[i] = &detail.text(xs[i], 0.2, ColDespesaOrgao::largura, 4, {}, sans(7), Qt::AlignRight);
     detail.beforePrint = [this, codigo, descricao, valores](Band&) {
         codigo->text.clear();
         descricao->text.clear();
@@ -103,11 +111,11 @@ TQr_Rel_LOA_Despesa_por_orgao_AnexoIIA::TQr_Rel_LOA_Despesa_por_orgao_AnexoIIA(d
     summary.forceNewPage = true;
     summary.height = 7;
     summary.line(0, 0.5, w, 0.5);
-    summary.text(Col::descricao, 1.5, Col::categoria - Col::descricao - 1, 4, QStringLiteral("Total Geral   R$"), cab,
-                 Qt::AlignRight);
+    summary.text(ColDespesaOrgao::descricao, 1.5, ColDespesaOrgao::categoria - ColDespesaOrgao::descricao - 1, 4,
+                 QStringLiteral("Total Geral   R$"), cab, Qt::AlignRight);
     summary.expression(
-        Col::categoria, 1.5, Col::largura, 4, [this] { return somaGeral_.format(kMoedaTotalLOA); }, cab,
-        Qt::AlignRight);
+        ColDespesaOrgao::categoria, 1.5, ColDespesaOrgao::largura, 4,
+        [this] { return somaGeral_.format(kMoedaTotalLOA); }, cab, Qt::AlignRight);
     assinaturasEm(summary, 10);
 }
 

@@ -8,7 +8,7 @@ using namespace report;
 
 namespace {
 
-struct Col {
+struct ColEvolucao {
     static constexpr double rotulo = 0, valores = 88, largura = 20;
 };
 const char* const kColunas[5] = {"VL_ANO03", "VL_ANO02", "VL_ANO01", "VL_LEI", "VL_PROPOSTA"};
@@ -28,18 +28,19 @@ TQr_Rel_LOA_Evolucao::TQr_Rel_LOA_Evolucao(const QString& nome, const QString& t
     columnHeader.name = QStringLiteral("ColumnHeaderBand1");
     columnHeader.height = 11;
     columnHeader.frame(0, 0, w, 11);
-    columnHeader.text(1, 4, Col::valores - 2, 4, tituloPrimeiraColuna, cab);
-    columnHeader.text(Col::valores, 0.5, 3 * Col::largura, 4, QStringLiteral("E V O L U Ç Ã O"), cab, Qt::AlignHCenter);
-    columnHeader.text(Col::valores + 3 * Col::largura, 0.5, 2 * Col::largura, 4, QStringLiteral("E S T I M A T I V A"),
-                      cab, Qt::AlignHCenter);
+    columnHeader.text(1, 4, ColEvolucao::valores - 2, 4, tituloPrimeiraColuna, cab);
+    columnHeader.text(ColEvolucao::valores, 0.5, 3 * ColEvolucao::largura, 4, QStringLiteral("E V O L U Ç Ã O"), cab,
+                      Qt::AlignHCenter);
+    columnHeader.text(ColEvolucao::valores + 3 * ColEvolucao::largura, 0.5, 2 * ColEvolucao::largura, 4,
+                      QStringLiteral("E S T I M A T I V A"), cab, Qt::AlignHCenter);
     for (int i = 0; i < 5; ++i)
-        anos[size_t(i)] =
-            &columnHeader.text(Col::valores + i * Col::largura, 6, Col::largura, 4, {}, cab, Qt::AlignRight);
+        anos[size_t(i)] = &columnHeader.text(ColEvolucao::valores + i * ColEvolucao::largura, 6, ColEvolucao::largura,
+                                             4, {}, cab, Qt::AlignRight);
 
     detail.name = QStringLiteral("DetailBand1");
     detail.height = 4.5;
     detail.expression(
-        Col::rotulo, 0.3, Col::valores - 1, 4,
+        ColEvolucao::rotulo, 0.3, ColEvolucao::valores - 1, 4,
         [this] {
             const QString grupo = row()[QStringLiteral("CODIGO")].asString().left(2);
             const QString rotulo = grupo + QLatin1Char('-') + row()[QStringLiteral("DESCR")].asString().trimmed();
@@ -47,8 +48,8 @@ TQr_Rel_LOA_Evolucao::TQr_Rel_LOA_Evolucao(const QString& nome, const QString& t
         },
         mono(7));
     for (int i = 0; i < 5; ++i)
-        detail.field(Col::valores + i * Col::largura, 0.3, Col::largura, 4, QString::fromLatin1(kColunas[i]),
-                     QStringLiteral("#,##0.00"), sans(7), Qt::AlignRight);
+        detail.field(ColEvolucao::valores + i * ColEvolucao::largura, 0.3, ColEvolucao::largura, 4,
+                     QString::fromLatin1(kColunas[i]), QStringLiteral("#,##0.00"), sans(7), Qt::AlignRight);
     detail.beforePrint = [this](Band&) {
         // Every printed row is added, the flush-left category rows included.
         for (size_t i = 0; i < 5; ++i)
@@ -58,11 +59,11 @@ TQr_Rel_LOA_Evolucao::TQr_Rel_LOA_Evolucao(const QString& nome, const QString& t
     summary.name = QStringLiteral("SummaryBand1");
     summary.height = 6;
     summary.line(0, 0.5, w, 0.5);
-    summary.text(0, 1.5, Col::valores - 1, 4, QStringLiteral("Total  R$"), sans(7, true), Qt::AlignRight);
+    summary.text(0, 1.5, ColEvolucao::valores - 1, 4, QStringLiteral("Total  R$"), sans(7, true), Qt::AlignRight);
     for (int i = 0; i < 5; ++i)
         summary.expression(
-            Col::valores + i * Col::largura, 1.5, Col::largura, 4, [this, i] { return total_[size_t(i)].format(); },
-            sans(7, true), Qt::AlignRight);
+            ColEvolucao::valores + i * ColEvolucao::largura, 1.5, ColEvolucao::largura, 4,
+            [this, i] { return total_[size_t(i)].format(); }, sans(7, true), Qt::AlignRight);
 }
 
 void TQr_Rel_LOA_Evolucao::reportStart()

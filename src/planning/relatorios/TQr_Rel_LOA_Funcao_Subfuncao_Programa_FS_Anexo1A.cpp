@@ -9,7 +9,6 @@ using namespace report;
 namespace {
 
 using Col = ColunasLOA;
-const auto& kValores = kValoresLOA;
 
 } // namespace
 
@@ -36,7 +35,7 @@ TQr_Rel_LOA_Funcao_Subfuncao_Programa_FS_Anexo1A::TQr_Rel_LOA_Funcao_Subfuncao_P
         const bool linhaSubfuncao = !linhaFuncao && programa == QLatin1String("....");
         std::array<Currency, 3> v;
         for (size_t i = 0; i < 3; ++i) {
-            v[i] = row().currency(QString::fromLatin1(kValores[i]));
+            v[i] = row().currency(QString::fromLatin1(kValoresLOA[i]));
             linha_[2 + i]->text = v[i].format();
         }
         if (linhaFuncao) {

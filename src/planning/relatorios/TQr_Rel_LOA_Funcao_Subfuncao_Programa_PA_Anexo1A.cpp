@@ -6,7 +6,7 @@ using namespace report;
 
 namespace {
 
-struct Col {
+struct ColFuncaoPA {
     static constexpr double codigo = 0, descricao = 24, valores = 110, largura = 20;
 };
 
@@ -22,24 +22,26 @@ TQr_Rel_LOA_Funcao_Subfuncao_Programa_Anexo1A::TQr_Rel_LOA_Funcao_Subfuncao_Prog
     columnHeader.name = QStringLiteral("ColumnHeaderBand1");
     columnHeader.height = 14;
     columnHeader.frame(0, 0, w, 14);
-    columnHeader.text(Col::codigo + 1, 1, Col::descricao - 2, 4, QStringLiteral("Função"), cab);
-    columnHeader.text(Col::codigo + 1, 5, Col::descricao - 2, 4, QStringLiteral("Subfunção"), cab);
-    columnHeader.text(Col::codigo + 1, 9, Col::descricao - 2, 4, QStringLiteral("Programa"), cab);
-    columnHeader.text(Col::descricao, 5, Col::valores - Col::descricao, 4, QStringLiteral("Descrição"), cab);
-    columnHeader.text(Col::valores, 1, 4 * Col::largura, 4, QStringLiteral("V A L O R E S    R$"), cab,
+    columnHeader.text(ColFuncaoPA::codigo + 1, 1, ColFuncaoPA::descricao - 2, 4, QStringLiteral("Função"), cab);
+    columnHeader.text(ColFuncaoPA::codigo + 1, 5, ColFuncaoPA::descricao - 2, 4, QStringLiteral("Subfunção"), cab);
+    columnHeader.text(ColFuncaoPA::codigo + 1, 9, ColFuncaoPA::descricao - 2, 4, QStringLiteral("Programa"), cab);
+    columnHeader.text(ColFuncaoPA::descricao, 5, ColFuncaoPA::valores - ColFuncaoPA::descricao, 4,
+                      QStringLiteral("Descrição"), cab);
+    columnHeader.text(ColFuncaoPA::valores, 1, 4 * ColFuncaoPA::largura, 4, QStringLiteral("V A L O R E S    R$"), cab,
                       Qt::AlignHCenter);
     for (int i = 0; i < 4; ++i)
-        columnHeader.text(Col::valores + i * Col::largura, 8, Col::largura, 4,
+        columnHeader.text(ColFuncaoPA::valores + i * ColFuncaoPA::largura, 8, ColFuncaoPA::largura, 4,
                           i < 3 ? QString::fromUtf8(colunas[size_t(i)]) : QStringLiteral("Total"), cab, Qt::AlignRight);
 
     detail.name = QStringLiteral("DetailBand1");
     detail.height = 4.2;
     std::array<Element*, 6> linha{};
-    linha[0] = &detail.text(Col::codigo, 0.2, Col::descricao - 1, 4, {}, sans(7));
-    linha[1] = &detail.text(Col::descricao, 0.2, Col::valores - Col::descricao - 1, 4, {}, sans(7));
+    linha[0] = &detail.text(ColFuncaoPA::codigo, 0.2, ColFuncaoPA::descricao - 1, 4, {}, sans(7));
+    linha[1] =
+        &detail.text(ColFuncaoPA::descricao, 0.2, ColFuncaoPA::valores - ColFuncaoPA::descricao - 1, 4, {}, sans(7));
     for (size_t i = 0; i < 4; ++i)
-        linha[2 + i] =
-            &detail.text(Col::valores + double(i) * Col::largura, 0.2, Col::largura, 4, {}, sans(7), Qt::AlignRight);
+        linha[2 + i] = &detail.text(ColFuncaoPA::valores + double(i) * ColFuncaoPA::largura, 0.2, ColFuncaoPA::largura,
+                                    4, {}, sans(7), Qt::AlignRight);
     detail.beforePrint = [this, linha](Band&) {
         for (Element* e : linha) {
             e->text.clear();
@@ -81,11 +83,11 @@ TQr_Rel_LOA_Funcao_Subfuncao_Programa_Anexo1A::TQr_Rel_LOA_Funcao_Subfuncao_Prog
     summary.name = QStringLiteral("SummaryBand1");
     summary.height = 7;
     summary.line(0, 0.5, w, 0.5);
-    summary.text(Col::descricao, 1.5, Col::valores - Col::descricao - 1, 4, QStringLiteral("Total R$"), cab,
-                 Qt::AlignRight);
+    summary.text(ColFuncaoPA::descricao, 1.5, ColFuncaoPA::valores - ColFuncaoPA::descricao - 1, 4,
+                 QStringLiteral("Total R$"), cab, Qt::AlignRight);
     for (int i = 0; i < 4; ++i)
         summary.expression(
-            Col::valores + i * Col::largura, 1.5, Col::largura, 4,
+            ColFuncaoPA::valores + i * ColFuncaoPA::largura, 1.5, ColFuncaoPA::largura, 4,
             [this, i] { return total_[size_t(i)].format(kMoedaAnexoLOA); }, cab, Qt::AlignRight);
     assinaturasEm(summary, 10);
 }

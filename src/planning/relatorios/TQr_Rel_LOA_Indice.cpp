@@ -7,7 +7,7 @@ using namespace report;
 
 namespace {
 
-struct Col {
+struct ColIndice {
     static constexpr double codigo = 0, descricao = 30, valor = 150, largura = 40;
 };
 
@@ -28,35 +28,35 @@ bool receita(const Row& r)
     return r[QStringLiteral("TIPO")].asString().trimmed() == QLatin1String("0001");
 }
 
-QString texto(const Row& r, const char* c)
-{
-    return r[QString::fromLatin1(c)].asString().trimmed();
-}
-
 void cabecalhoColunas(Report& r, const QString& codigo, const QString& descricao, const QString& valor)
 {
     const Font cab = sans(7, true);
     r.columnHeader.name = QStringLiteral("ColumnHeaderBand1");
     r.columnHeader.height = 6;
     r.columnHeader.frame(0, 0, r.page.contentWidth(), 6);
-    r.columnHeader.text(Col::codigo + 1, 1, Col::descricao - 2, 4, codigo, cab);
-    r.columnHeader.text(Col::descricao, 1, Col::valor - Col::descricao, 4, descricao, cab);
-    r.columnHeader.text(Col::valor, 1, Col::largura, 4, valor, cab, Qt::AlignRight);
+    r.columnHeader.text(ColIndice::codigo + 1, 1, ColIndice::descricao - 2, 4, codigo, cab);
+    r.columnHeader.text(ColIndice::descricao, 1, ColIndice::valor - ColIndice::descricao, 4, descricao, cab);
+    r.columnHeader.text(ColIndice::valor, 1, ColIndice::largura, 4, valor, cab, Qt::AlignRight);
 }
 
 // A captioned amount on its own line of a band.
 void linhaValor(Band& b, double y, const QString& legenda, std::function<QString()> valor)
 {
-    b.text(0, y, Col::valor - 1, 4, legenda, sans(7, true), Qt::AlignRight);
-    b.expression(Col::valor, y, Col::largura, 4, std::move(valor), sans(7, true), Qt::AlignRight);
+    b.text(0, y, ColIndice::valor - 1, 4, legenda, sans(7, true), Qt::AlignRight);
+    b.expression(ColIndice::valor, y, ColIndice::largura, 4, std::move(valor), sans(7, true), Qt::AlignRight);
 }
 void linhaValor(Band& b, double y, std::function<QString()> legenda, std::function<QString()> valor)
 {
-    b.expression(0, y, Col::valor - 1, 4, std::move(legenda), sans(7, true), Qt::AlignRight);
-    b.expression(Col::valor, y, Col::largura, 4, std::move(valor), sans(7, true), Qt::AlignRight);
+    b.expression(0, y, ColIndice::valor - 1, 4, std::move(legenda), sans(7, true), Qt::AlignRight);
+    b.expression(ColIndice::valor, y, ColIndice::largura, 4, std::move(valor), sans(7, true), Qt::AlignRight);
 }
 
 } // namespace
+
+QString textoLinhaLOA(const Row& r, const char* coluna)
+{
+    return r[QString::fromLatin1(coluna)].asString().trimmed();
+}
 
 QString receitaIndice(const QString& codigo)
 {
@@ -95,11 +95,11 @@ TQr_Rel_LOA_Indice::TQr_Rel_LOA_Indice(const QString& nome, Variante variante)
     cabecalhoColunas(*this, QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Valor R$"));
 
     Group& g = addGroup([variante](const Row& r) {
-        QString k = texto(r, "TIPO");
+        QString k = textoLinhaLOA(r, "TIPO");
         if (variante == Variante::Educacao || variante == Variante::Fundeb)
-            k += u'|' + texto(r, "FONTE");
+            k += u'|' + textoLinhaLOA(r, "FONTE");
         if (variante == Variante::Fundeb)
-            k += u'|' + texto(r, "DESC3");
+            k += u'|' + textoLinhaLOA(r, "DESC3");
         return k;
     });
     g.header.name = QStringLiteral("GroupHeaderBand1");
@@ -120,10 +120,10 @@ TQr_Rel_LOA_Indice::TQr_Rel_LOA_Indice(const QString& nome, Variante variante)
             case Variante::Fundeb:
                 break;
             }
-            QString t = QStringLiteral("DESPESAS NA FONTE: ") + texto(row(), "FONTE") + QStringLiteral(" - ") +
-                        texto(row(), "DESC1");
+            QString t = QStringLiteral("DESPESAS NA FONTE: ") + textoLinhaLOA(row(), "FONTE") + QStringLiteral(" - ") +
+                        textoLinhaLOA(row(), "DESC1");
             if (variante == Variante::Fundeb)
-                t += QStringLiteral(" (") + texto(row(), "DESC3") + u')';
+                t += QStringLiteral(" (") + textoLinhaLOA(row(), "DESC3") + u')';
             return t;
         },
         sans(8, true));
@@ -136,7 +136,7 @@ TQr_Rel_LOA_Indice::TQr_Rel_LOA_Indice(const QString& nome, Variante variante)
             const bool r = receita(row());
             if (porFonte)
                 return r ? QStringLiteral("Total(a)  R$")
-                         : QStringLiteral("Total (FT") + texto(row(), "FONTE") + QStringLiteral(")  R$");
+                         : QStringLiteral("Total (FT") + textoLinhaLOA(row(), "FONTE") + QStringLiteral(")  R$");
             if (variante == Variante::Saude)
                 return r ? QStringLiteral("TOTAL DA RECEITA R$") : QStringLiteral("TOTAL DA DESPESA R$");
             return QStringLiteral("Total  R$");
@@ -147,7 +147,7 @@ TQr_Rel_LOA_Indice::TQr_Rel_LOA_Indice(const QString& nome, Variante variante)
             g.footer, 5.5,
             [this] {
                 return receita(row()) ? QString()
-                                      : QStringLiteral("Índice  %      ((FT") + texto(row(), "FONTE") +
+                                      : QStringLiteral("Índice  %      ((FT") + textoLinhaLOA(row(), "FONTE") +
                                             QStringLiteral(") / a)*100");
             },
             [this] { return receita(row()) ? QString() : indicePercentual(grupo_, receita_); });
@@ -160,19 +160,20 @@ TQr_Rel_LOA_Indice::TQr_Rel_LOA_Indice(const QString& nome, Variante variante)
     detail.name = QStringLiteral("DetailBand1");
     detail.height = 4.5;
     detail.expression(
-        Col::codigo, 0.3, Col::descricao - 1, 4,
+        ColIndice::codigo, 0.3, ColIndice::descricao - 1, 4,
         [this, variante, porFonte] {
-            const QString ref = texto(row(), "REFERENCIA1");
+            const QString ref = textoLinhaLOA(row(), "REFERENCIA1");
             if (receita(row()))
                 return receitaIndice(ref);
             if (variante == Variante::Saude)
-                return texto(row(), "FONTE");
+                return textoLinhaLOA(row(), "FONTE");
             return porFonte ? naturezaIndiceModalidade(ref) : naturezaIndice(ref);
         },
         sans(7));
-    detail.field(Col::descricao, 0.3, Col::valor - Col::descricao - 1, 4, QStringLiteral("DESC0"), {}, sans(7));
-    detail.field(Col::valor, 0.3, Col::largura, 4, QStringLiteral("VALOR01"), QStringLiteral("#,##0.00"), sans(7),
-                 Qt::AlignRight);
+    detail.field(ColIndice::descricao, 0.3, ColIndice::valor - ColIndice::descricao - 1, 4, QStringLiteral("DESC0"), {},
+                 sans(7));
+    detail.field(ColIndice::valor, 0.3, ColIndice::largura, 4, QStringLiteral("VALOR01"), QStringLiteral("#,##0.00"),
+                 sans(7), Qt::AlignRight);
     detail.beforePrint = [this](Band&) {
         const Currency v = row().currency(QStringLiteral("VALOR01"));
         (receita(row()) ? receita_ : despesa_) += v;
@@ -217,7 +218,7 @@ TQr_Rel_LOA_Educacao_MDE::TQr_Rel_LOA_Educacao_MDE(const QString& anoLOA)
     const double w = page.contentWidth();
     constexpr double deducoes = 110;
     cabecalhoColunas(*this, QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Valor R$"));
-    columnHeader.text(deducoes, 1, Col::largura, 4, QStringLiteral("Deduções R$"), sans(7, true), Qt::AlignRight);
+    columnHeader.text(deducoes, 1, ColIndice::largura, 4, QStringLiteral("Deduções R$"), sans(7, true), Qt::AlignRight);
 
     Group& g = addGroup(QStringLiteral("TIPO"));
     g.header.name = QStringLiteral("GroupHeaderBand1");
@@ -239,27 +240,31 @@ TQr_Rel_LOA_Educacao_MDE::TQr_Rel_LOA_Educacao_MDE(const QString& anoLOA)
         },
         sans(7, true), Qt::AlignRight);
     g.footer.expression(
-        deducoes, 1, Col::largura, 4, [this] { return receita(row()) ? s_.deducoes.format() : QString(); },
+        deducoes, 1, ColIndice::largura, 4, [this] { return receita(row()) ? s_.deducoes.format() : QString(); },
         sans(7, true), Qt::AlignRight);
     g.footer.expression(
-        Col::valor, 1, Col::largura, 4, [this] { return (receita(row()) ? s_.bruta : s_.despesa).format(); },
-        sans(7, true), Qt::AlignRight);
+        ColIndice::valor, 1, ColIndice::largura, 4,
+        [this] { return (receita(row()) ? s_.bruta : s_.despesa).format(); }, sans(7, true), Qt::AlignRight);
 
     detail.name = QStringLiteral("DetailBand1");
     detail.height = 4.5;
     detail.expression(
-        Col::codigo, 0.3, Col::descricao - 1, 4,
-        [this] { return receita(row()) ? receitaMDE(texto(row(), "REFERENCIA1")) : texto(row(), "FONTE"); }, sans(7));
-    detail.field(Col::descricao, 0.3, deducoes - Col::descricao - 1, 4, QStringLiteral("DESC0"), {}, sans(7));
+        ColIndice::codigo, 0.3, ColIndice::descricao - 1, 4,
+        [this] {
+            return receita(row()) ? receitaMDE(textoLinhaLOA(row(), "REFERENCIA1")) : textoLinhaLOA(row(), "FONTE");
+        },
+        sans(7));
+    detail.field(ColIndice::descricao, 0.3, deducoes - ColIndice::descricao - 1, 4, QStringLiteral("DESC0"), {},
+                 sans(7));
     detail.expression(
-        deducoes, 0.3, Col::largura, 4,
+        deducoes, 0.3, ColIndice::largura, 4,
         [this] { return receita(row()) ? row().currency(QStringLiteral("VALOR02")).format() : QString(); }, sans(7),
         Qt::AlignRight);
-    detail.field(Col::valor, 0.3, Col::largura, 4, QStringLiteral("VALOR01"), QStringLiteral("#,##0.00"), sans(7),
-                 Qt::AlignRight);
+    detail.field(ColIndice::valor, 0.3, ColIndice::largura, 4, QStringLiteral("VALOR01"), QStringLiteral("#,##0.00"),
+                 sans(7), Qt::AlignRight);
     detail.beforePrint = [this](Band&) {
         const Currency v1 = row().currency(QStringLiteral("VALOR01"));
-        const QString ref = texto(row(), "REFERENCIA1");
+        const QString ref = textoLinhaLOA(row(), "REFERENCIA1");
         if (receita(row())) {
             s_.bruta += v1;
             s_.deducoes += row().currency(QStringLiteral("VALOR02"));
@@ -276,7 +281,7 @@ TQr_Rel_LOA_Educacao_MDE::TQr_Rel_LOA_Educacao_MDE(const QString& anoLOA)
                 s_.base += v1;
         } else {
             s_.despesa += v1;
-            const QString f = texto(row(), "FONTE");
+            const QString f = textoLinhaLOA(row(), "FONTE");
             for (const char* c : {"114", "115", "541", "542", "543"})
                 if (f == QLatin1String(c))
                     s_.complemento += v1;

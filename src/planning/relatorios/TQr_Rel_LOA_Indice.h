@@ -17,6 +17,8 @@ QString naturezaIndice(const QString& ndesp);           // x.x.xx.xx.xx.xx
 QString naturezaIndiceModalidade(const QString& ndesp); // x.x.xx when characters 5-10 are zeros
 // part × 100 / whole as printed, "0,00" when whole is zero.
 QString indicePercentual(Currency parte, Currency todo);
+// A column of a LOA statement row as text, without the padding of CHAR columns.
+QString textoLinhaLOA(const report::Row& r, const char* coluna);
 
 class TQr_Rel_LOA_Indice : public report::FramedReport {
 public:

@@ -6,7 +6,7 @@ using namespace report;
 
 namespace {
 
-struct Col {
+struct ColOrgaoAcao {
     static constexpr double codigo = 0, descricao = 26, valores = 110, largura = 20;
 };
 
@@ -20,31 +20,35 @@ TQr_Rel_LOA_Orgao_Funcao_subfuncao_programa_acao_Anexo1d::TQr_Rel_LOA_Orgao_Func
     const Font cab = sans(7, true);
 
     Group& orgao = grupoOrgao();
-    orgao.header.text(Col::codigo + 1, 17, Col::descricao - 2, 4, QStringLiteral("Código"), cab);
-    orgao.header.text(Col::descricao, 17, Col::valores - Col::descricao, 4, QStringLiteral("Descrição"), cab);
-    orgao.header.text(Col::valores, 12.5, 4 * Col::largura, 4, QStringLiteral("V A L O R  R$"), cab, Qt::AlignHCenter);
+    orgao.header.text(ColOrgaoAcao::codigo + 1, 17, ColOrgaoAcao::descricao - 2, 4, QStringLiteral("Código"), cab);
+    orgao.header.text(ColOrgaoAcao::descricao, 17, ColOrgaoAcao::valores - ColOrgaoAcao::descricao, 4,
+                      QStringLiteral("Descrição"), cab);
+    orgao.header.text(ColOrgaoAcao::valores, 12.5, 4 * ColOrgaoAcao::largura, 4, QStringLiteral("V A L O R  R$"), cab,
+                      Qt::AlignHCenter);
     const char* const colunas[] = {"Projeto", "Atividade", "Especial", "Total"};
     for (int i = 0; i < 4; ++i)
-        orgao.header.text(Col::valores + i * Col::largura, 17, Col::largura, 4, QString::fromLatin1(colunas[i]), cab,
-                          Qt::AlignRight);
+        orgao.header.text(ColOrgaoAcao::valores + i * ColOrgaoAcao::largura, 17, ColOrgaoAcao::largura, 4,
+                          QString::fromLatin1(colunas[i]), cab, Qt::AlignRight);
     orgao.footer.name = QStringLiteral("QRBand1");
     orgao.footer.height = 7;
     orgao.footer.line(0, 0.5, w, 0.5);
-    orgao.footer.text(Col::descricao, 1.5, Col::valores + 3 * Col::largura - Col::descricao - 1, 4,
+    orgao.footer.text(ColOrgaoAcao::descricao, 1.5,
+                      ColOrgaoAcao::valores + 3 * ColOrgaoAcao::largura - ColOrgaoAcao::descricao - 1, 4,
                       QStringLiteral("Total do Órgão R$"), cab, Qt::AlignRight);
     orgao.footer.expression(
-        Col::valores + 3 * Col::largura, 1.5, Col::largura, 4, [this] { return somaOrgao_.format(kMoedaTotalLOA); },
-        cab, Qt::AlignRight);
+        ColOrgaoAcao::valores + 3 * ColOrgaoAcao::largura, 1.5, ColOrgaoAcao::largura, 4,
+        [this] { return somaOrgao_.format(kMoedaTotalLOA); }, cab, Qt::AlignRight);
     orgao.footer.afterPrint = [this](Band&) { somaOrgao_ = {}; };
 
     detail.name = QStringLiteral("DetailBand1");
     detail.height = 4.2;
     std::array<Element*, 6> linha{};
-    linha[0] = &detail.text(Col::codigo, 0.2, Col::descricao - 1, 4, {}, sans(7));
-    linha[1] = &detail.text(Col::descricao, 0.2, Col::valores - Col::descricao - 1, 4, {}, sans(7));
+    linha[0] = &detail.text(ColOrgaoAcao::codigo, 0.2, ColOrgaoAcao::descricao - 1, 4, {}, sans(7));
+    linha[1] =
+        &detail.text(ColOrgaoAcao::descricao, 0.2, ColOrgaoAcao::valores - ColOrgaoAcao::descricao - 1, 4, {}, sans(7));
     for (size_t i = 0; i < 4; ++i)
-        linha[2 + i] =
-            &detail.text(Col::valores + double(i) * Col::largura, 0.2, Col::largura, 4, {}, sans(7), Qt::AlignRight);
+        linha[2 + i] = &detail.text(ColOrgaoAcao::valores + double(i) * ColOrgaoAcao::largura, 0.2,
+                                    ColOrgaoAcao::largura, 4, {}, sans(7), Qt::AlignRight);
     detail.beforePrint = [this, linha](Band&) {
         for (Element* e : linha) {
             e->text.clear();

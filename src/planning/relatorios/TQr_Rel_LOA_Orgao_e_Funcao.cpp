@@ -6,7 +6,7 @@ using namespace report;
 
 namespace {
 
-struct Col {
+struct ColOrgaoFuncao {
     static constexpr double valor = 150, largura = 40;
 };
 
@@ -21,31 +21,35 @@ AnexoDoisNiveisLOA::AnexoDoisNiveisLOA(db::Database& banco, bool assinaturas, co
     columnHeader.name = QStringLiteral("ColumnHeaderBand1");
     columnHeader.height = 10;
     columnHeader.frame(0, 0, w, 10);
-    columnHeader.text(1, 3, Col::valor - 2, 4, r.cabecalho, cab);
-    columnHeader.text(Col::valor, 1, Col::largura, 4, QStringLiteral("Despesa Empenhada"), cab, Qt::AlignRight);
-    columnHeader.text(Col::valor, 5, Col::largura, 4, QStringLiteral("Valor R$"), cab, Qt::AlignRight);
+    columnHeader.text(1, 3, ColOrgaoFuncao::valor - 2, 4, r.cabecalho, cab);
+    columnHeader.text(ColOrgaoFuncao::valor, 1, ColOrgaoFuncao::largura, 4, QStringLiteral("Despesa Empenhada"), cab,
+                      Qt::AlignRight);
+    columnHeader.text(ColOrgaoFuncao::valor, 5, ColOrgaoFuncao::largura, 4, QStringLiteral("Valor R$"), cab,
+                      Qt::AlignRight);
 
     Group& grupo = addGroup(r.colunaGrupo);
     grupo.header.name = QStringLiteral("QRGroup1");
     grupo.header.height = 6;
     grupo.header.text(0, 1, 15, 4.5, r.grupo, cab);
     grupo.header.field(15, 1, 15, 4.5, r.colunaGrupo, {}, cab);
-    grupo.header.field(32, 1, Col::valor - 32, 4.5, r.descGrupo, {}, cab);
+    grupo.header.field(32, 1, ColOrgaoFuncao::valor - 32, 4.5, r.descGrupo, {}, cab);
     grupo.header.beforePrint = [this](Band&) { somaGrupo_ = {}; };
     grupo.footer.name = QStringLiteral("QRBand1");
     grupo.footer.height = 7;
-    grupo.footer.line(Col::valor, 0.5, w, 0.5);
-    grupo.footer.text(0, 1.5, Col::valor - 1, 4, r.totalGrupo, cab, Qt::AlignRight);
+    grupo.footer.line(ColOrgaoFuncao::valor, 0.5, w, 0.5);
+    grupo.footer.text(0, 1.5, ColOrgaoFuncao::valor - 1, 4, r.totalGrupo, cab, Qt::AlignRight);
     grupo.footer.expression(
-        Col::valor, 1.5, Col::largura, 4, [this] { return somaGrupo_.format(kMoedaTotalLOA); }, cab, Qt::AlignRight);
+        ColOrgaoFuncao::valor, 1.5, ColOrgaoFuncao::largura, 4, [this] { return somaGrupo_.format(kMoedaTotalLOA); },
+        cab, Qt::AlignRight);
 
     // Every row is one line, counted once: two rows of one code print as two lines.
     detail.name = QStringLiteral("QRGroup2");
     detail.height = 4.5;
     detail.text(6, 0.3, 15, 4, r.linha, sans(8));
     detail.field(21, 0.3, 10, 4, r.colunaLinha, {}, sans(8));
-    detail.field(32, 0.3, Col::valor - 33, 4, r.descLinha, {}, sans(8));
-    detail.field(Col::valor, 0.3, Col::largura, 4, QStringLiteral("VALOR01"), kMoedaTotalLOA, sans(8), Qt::AlignRight);
+    detail.field(32, 0.3, ColOrgaoFuncao::valor - 33, 4, r.descLinha, {}, sans(8));
+    detail.field(ColOrgaoFuncao::valor, 0.3, ColOrgaoFuncao::largura, 4, QStringLiteral("VALOR01"), kMoedaTotalLOA,
+                 sans(8), Qt::AlignRight);
     detail.beforePrint = [this](Band&) {
         const Currency v = row().currency(QStringLiteral("VALOR01"));
         somaGrupo_ += v;
@@ -55,9 +59,10 @@ AnexoDoisNiveisLOA::AnexoDoisNiveisLOA(db::Database& banco, bool assinaturas, co
     summary.name = QStringLiteral("SummaryBand1");
     summary.height = 7;
     summary.line(0, 0.5, w, 0.5);
-    summary.text(0, 1.5, Col::valor - 1, 4, QStringLiteral("Total R$"), cab, Qt::AlignRight);
+    summary.text(0, 1.5, ColOrgaoFuncao::valor - 1, 4, QStringLiteral("Total R$"), cab, Qt::AlignRight);
     summary.expression(
-        Col::valor, 1.5, Col::largura, 4, [this] { return somaGeral_.format(kMoedaTotalLOA); }, cab, Qt::AlignRight);
+        ColOrgaoFuncao::valor, 1.5, ColOrgaoFuncao::largura, 4, [this] { return somaGeral_.format(kMoedaTotalLOA); },
+        cab, Qt::AlignRight);
     assinaturasEm(summary, 10);
 }
 

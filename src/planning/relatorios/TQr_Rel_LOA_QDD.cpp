@@ -8,15 +8,10 @@ using namespace report;
 
 namespace {
 
-struct Col {
+struct ColQDD {
     static constexpr double sequencia = 0, classificacao = 14, descricao = 44, fonte = 130, valor = 142, total = 166,
                             largura = 24;
 };
-
-QString texto(const Row& r, const char* c)
-{
-    return r[QString::fromLatin1(c)].asString().trimmed();
-}
 
 } // namespace
 
@@ -35,68 +30,69 @@ TQr_Rel_LOA_QDD::TQr_Rel_LOA_QDD(bool despesaAteModalidade) : FramedReport(Heade
     orgao.header.expression(
         0, 0.5, w, 4.5,
         [this] {
-            const QString o = texto(row(), "ORGAO");
+            const QString o = textoLinhaLOA(row(), "ORGAO");
             return o.left(2) + QStringLiteral(".0000") +
-                   (texto(row(), "PODER") == QLatin1String("1") ? QStringLiteral(" - LEGISLATIVO")
-                                                                : QStringLiteral(" - EXECUTIVO"));
+                   (textoLinhaLOA(row(), "PODER") == QLatin1String("1") ? QStringLiteral(" - LEGISLATIVO")
+                                                                        : QStringLiteral(" - EXECUTIVO"));
         },
         sans(8, true));
     orgao.header.expression(
         0, 5, w, 4.5,
         [this] {
-            const QString o = texto(row(), "ORGAO");
-            return o.left(2) + u'.' + o.mid(2) + u'-' + texto(row(), "DESCR_ORGAO");
+            const QString o = textoLinhaLOA(row(), "ORGAO");
+            return o.left(2) + u'.' + o.mid(2) + u'-' + textoLinhaLOA(row(), "DESCR_ORGAO");
         },
         sans(8, true));
     orgao.header.frame(0, 10.5, w, 9);
-    orgao.header.text(Col::sequencia + 0.5, 13, Col::classificacao - 1, 4, QStringLiteral("Sequência"), cab);
-    orgao.header.text(Col::classificacao, 11, Col::descricao - Col::classificacao, 4, QStringLiteral("Classificação"),
-                      cab);
-    orgao.header.text(Col::classificacao, 15, Col::descricao - Col::classificacao, 4, QStringLiteral("da Despesa"),
-                      cab);
-    orgao.header.text(Col::descricao, 13, Col::fonte - Col::descricao, 4, QStringLiteral("Descrição"), cab);
-    orgao.header.text(Col::fonte, 13, Col::valor - Col::fonte, 4, QStringLiteral("Fonte"), cab);
-    orgao.header.text(Col::valor, 13, Col::largura, 4, QStringLiteral("Valor Orçado"), cab, Qt::AlignRight);
-    orgao.header.text(Col::total, 13, Col::largura, 4, QStringLiteral("Total"), cab, Qt::AlignRight);
+    orgao.header.text(ColQDD::sequencia + 0.5, 13, ColQDD::classificacao - 1, 4, QStringLiteral("Sequência"), cab);
+    orgao.header.text(ColQDD::classificacao, 11, ColQDD::descricao - ColQDD::classificacao, 4,
+                      QStringLiteral("Classificação"), cab);
+    orgao.header.text(ColQDD::classificacao, 15, ColQDD::descricao - ColQDD::classificacao, 4,
+                      QStringLiteral("da Despesa"), cab);
+    orgao.header.text(ColQDD::descricao, 13, ColQDD::fonte - ColQDD::descricao, 4, QStringLiteral("Descrição"), cab);
+    orgao.header.text(ColQDD::fonte, 13, ColQDD::valor - ColQDD::fonte, 4, QStringLiteral("Fonte"), cab);
+    orgao.header.text(ColQDD::valor, 13, ColQDD::largura, 4, QStringLiteral("Valor Orçado"), cab, Qt::AlignRight);
+    orgao.header.text(ColQDD::total, 13, ColQDD::largura, 4, QStringLiteral("Total"), cab, Qt::AlignRight);
     orgao.footer.name = QStringLiteral("GroupFooterOrgao");
     orgao.footer.height = 6;
-    orgao.footer.text(Col::descricao, 1, Col::total - Col::descricao - 1, 4, QStringLiteral("Total por Orgão    R$"),
-                      cab, Qt::AlignRight);
+    orgao.footer.text(ColQDD::descricao, 1, ColQDD::total - ColQDD::descricao - 1, 4,
+                      QStringLiteral("Total por Orgão    R$"), cab, Qt::AlignRight);
     orgao.footer.expression(
-        Col::total, 1, Col::largura, 4, [this] { return orgao_.format(); }, cab, Qt::AlignRight);
+        ColQDD::total, 1, ColQDD::largura, 4, [this] { return orgao_.format(); }, cab, Qt::AlignRight);
     orgao.footer.afterPrint = [this](Band&) { orgao_ = {}; };
 
     Group& acao = addGroup([](const Row& r) {
-        return texto(r, "ORGAO") + texto(r, "FUNCAO") + texto(r, "SUBFUNCAO") + texto(r, "PROGRAMA") + texto(r, "ACAO");
+        return textoLinhaLOA(r, "ORGAO") + textoLinhaLOA(r, "FUNCAO") + textoLinhaLOA(r, "SUBFUNCAO") +
+               textoLinhaLOA(r, "PROGRAMA") + textoLinhaLOA(r, "ACAO");
     });
     acao.header.name = QStringLiteral("GroupHeaderAcao");
     acao.header.height = 6;
     acao.header.expression(
         0, 1, w, 4.5,
         [this] {
-            return texto(row(), "ORGAO") + u'.' + texto(row(), "FUNCAO") + u'.' + texto(row(), "SUBFUNCAO") + u'.' +
-                   texto(row(), "PROGRAMA") + u'.' + texto(row(), "ACAO") + QStringLiteral(" - ") +
-                   texto(row(), "DESCR_ACAO");
+            return textoLinhaLOA(row(), "ORGAO") + u'.' + textoLinhaLOA(row(), "FUNCAO") + u'.' +
+                   textoLinhaLOA(row(), "SUBFUNCAO") + u'.' + textoLinhaLOA(row(), "PROGRAMA") + u'.' +
+                   textoLinhaLOA(row(), "ACAO") + QStringLiteral(" - ") + textoLinhaLOA(row(), "DESCR_ACAO");
         },
         sans(7.5, true));
     acao.footer.name = QStringLiteral("GroupFooterAcao");
     acao.footer.height = 6;
     acao.footer.expression(
-        Col::descricao, 1, Col::total - Col::descricao - 1, 4,
-        [this] { return QStringLiteral("Total da Ficha Orçamentária - ") + texto(row(), "CONTROLE"); }, cab,
+        ColQDD::descricao, 1, ColQDD::total - ColQDD::descricao - 1, 4,
+        [this] { return QStringLiteral("Total da Ficha Orçamentária - ") + textoLinhaLOA(row(), "CONTROLE"); }, cab,
         Qt::AlignRight);
     acao.footer.expression(
-        Col::total, 1, Col::largura, 4, [this] { return ficha_.format(); }, cab, Qt::AlignRight);
+        ColQDD::total, 1, ColQDD::largura, 4, [this] { return ficha_.format(); }, cab, Qt::AlignRight);
     acao.footer.afterPrint = [this](Band&) { ficha_ = {}; };
 
     detail.name = QStringLiteral("DetailBand1");
     detail.height = 4.5;
-    Element* sequencia = &detail.text(Col::sequencia, 0.3, Col::classificacao - 1, 4, {}, sans(7));
+    Element* sequencia = &detail.text(ColQDD::sequencia, 0.3, ColQDD::classificacao - 1, 4, {}, sans(7));
     Element* classificacao =
-        &detail.text(Col::classificacao, 0.3, Col::descricao - Col::classificacao - 1, 4, {}, sans(7));
-    Element* descricao = &detail.text(Col::descricao, 0.3, Col::fonte - Col::descricao - 1, 4, {}, sans(7));
-    Element* fonte = &detail.text(Col::fonte, 0.3, Col::valor - Col::fonte - 1, 4, {}, sans(7));
-    Element* valor = &detail.text(Col::valor, 0.3, Col::largura, 4, {}, sans(7), Qt::AlignRight);
+        &detail.text(ColQDD::classificacao, 0.3, ColQDD::descricao - ColQDD::classificacao - 1, 4, {}, sans(7));
+    Element* descricao = &detail.text(ColQDD::descricao, 0.3, ColQDD::fonte - ColQDD::descricao - 1, 4, {}, sans(7));
+    Element* fonte = &detail.text(ColQDD::fonte, 0.3, ColQDD::valor - ColQDD::fonte - 1, 4, {}, sans(7));
+    Element* valor = &detail.text(ColQDD::valor, 0.3, ColQDD::largura, 4, {}, sans(7), Qt::AlignRight);
     sequencia->visible = fonte->visible = !despesaAteModalidade;
     detail.beforePrint = [=, this](Band&) {
         for (Element* e : {sequencia, classificacao, descricao, fonte, valor})
@@ -105,16 +101,16 @@ TQr_Rel_LOA_QDD::TQr_Rel_LOA_QDD(bool despesaAteModalidade) : FramedReport(Heade
         const Currency v = row().currency(QStringLiteral("VL_PROPOSTA"));
         if (despesaAteModalidade) {
             classificacao->text = d.isNull() ? QStringLiteral("Código da Modalidade não cadastrado!")
-                                             : naturezaIndiceModalidade(texto(row(), "NDESP"));
+                                             : naturezaIndiceModalidade(textoLinhaLOA(row(), "NDESP"));
             descricao->text = d.asString().trimmed();
         } else {
             // A nature missing from the registry prints nothing and adds nothing.
             if (d.isNull())
                 return;
-            classificacao->text = naturezaIndice(texto(row(), "NDESP"));
+            classificacao->text = naturezaIndice(textoLinhaLOA(row(), "NDESP"));
             descricao->text = d.asString().trimmed();
-            sequencia->text = texto(row(), "SEQUENCIA");
-            fonte->text = texto(row(), "FONTE");
+            sequencia->text = textoLinhaLOA(row(), "SEQUENCIA");
+            fonte->text = textoLinhaLOA(row(), "FONTE");
         }
         valor->text = v.format();
         ficha_ += v;

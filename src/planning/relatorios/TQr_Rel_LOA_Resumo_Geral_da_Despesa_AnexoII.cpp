@@ -6,11 +6,11 @@ using namespace report;
 
 namespace {
 
-struct Col {
+struct ColResumoDespesa {
     static constexpr double codigo = 0, descricao = 28, valores = 130, largura = 20;
 };
 
-bool zeros(const QString& s)
+bool zerosDespesa(const QString& s)
 {
     return s.count(QLatin1Char('0')) == s.size();
 }
@@ -22,13 +22,13 @@ NivelDespesa nivelDespesaAnexoII(const QString& ndesp)
     const QString c = ndesp.trimmed().leftJustified(10, QLatin1Char('0'), true);
     const QString c1 = c.left(1), c2 = c.mid(1, 1), c34 = c.mid(2, 2), c56 = c.mid(4, 2), c78 = c.mid(6, 2),
                   c910 = c.mid(8, 2);
-    if (zeros(c.mid(1)))
+    if (zerosDespesa(c.mid(1)))
         return {c1, 0, 2, true};
-    if (zeros(c.mid(2)))
+    if (zerosDespesa(c.mid(2)))
         return {c1 + u'.' + c2, 3, 1, true};
-    if (zeros(c.mid(4)))
+    if (zerosDespesa(c.mid(4)))
         return {c1 + u'.' + c2 + u'.' + c34, 6, 0, true};
-    if (zeros(c.mid(6)))
+    if (zerosDespesa(c.mid(6)))
         return {c1 + u'.' + c2 + u'.' + c34 + u'.' + c56, 9, 0, false};
     if (c910 == QLatin1String("00"))
         return {c1 + u'.' + c2 + u'.' + c34 + u'.' + c56 + u'.' + c78, 12, 0, false};
@@ -47,15 +47,18 @@ TQr_Rel_LOA_Resumo_Geral_da_Despesa_AnexoII::TQr_Rel_LOA_Resumo_Geral_da_Despesa
     columnHeader.name = QStringLiteral("ColumnHeaderBand1");
     columnHeader.height = 13;
     columnHeader.frame(0, 0, w, 13);
-    columnHeader.text(Col::codigo + 1, 6, 26, 4, QStringLiteral("Código"), cab);
-    columnHeader.text(Col::descricao, 6, 100, 4, QStringLiteral("Descrição"), cab);
-    columnHeader.text(Col::valores, 0.5, 3 * Col::largura, 4, QStringLiteral("V A L O R   R$"), cab, Qt::AlignHCenter);
-    columnHeader.text(Col::valores, 4.5, Col::largura, 4, QStringLiteral("Modalidade e/ou"), cab, Qt::AlignRight);
-    columnHeader.text(Col::valores, 8.5, Col::largura, 4, QStringLiteral("Elemento"), cab, Qt::AlignRight);
-    columnHeader.text(Col::valores + Col::largura, 6.5, Col::largura, 4, QStringLiteral("Natureza"), cab,
+    columnHeader.text(ColResumoDespesa::codigo + 1, 6, 26, 4, QStringLiteral("Código"), cab);
+    columnHeader.text(ColResumoDespesa::descricao, 6, 100, 4, QStringLiteral("Descrição"), cab);
+    columnHeader.text(ColResumoDespesa::valores, 0.5, 3 * ColResumoDespesa::largura, 4,
+                      QStringLiteral("V A L O R   R$"), cab, Qt::AlignHCenter);
+    columnHeader.text(ColResumoDespesa::valores, 4.5, ColResumoDespesa::largura, 4, QStringLiteral("Modalidade e/ou"),
+                      cab, Qt::AlignRight);
+    columnHeader.text(ColResumoDespesa::valores, 8.5, ColResumoDespesa::largura, 4, QStringLiteral("Elemento"), cab,
                       Qt::AlignRight);
-    columnHeader.text(Col::valores + 2 * Col::largura, 6.5, Col::largura, 4, QStringLiteral(" Categ.  Econ."), cab,
-                      Qt::AlignRight);
+    columnHeader.text(ColResumoDespesa::valores + ColResumoDespesa::largura, 6.5, ColResumoDespesa::largura, 4,
+                      QStringLiteral("Natureza"), cab, Qt::AlignRight);
+    columnHeader.text(ColResumoDespesa::valores + 2 * ColResumoDespesa::largura, 6.5, ColResumoDespesa::largura, 4,
+                      QStringLiteral(" Categ.  Econ."), cab, Qt::AlignRight);
 
     Group& g = addGroup([](const Row& r) { return r[QStringLiteral("NDESP")].asString().left(1); });
     g.repeatHeader = true;
@@ -71,20 +74,22 @@ TQr_Rel_LOA_Resumo_Geral_da_Despesa_AnexoII::TQr_Rel_LOA_Resumo_Geral_da_Despesa
     };
     g.footer.name = QStringLiteral("GroupFooterBand1");
     g.footer.height = 6;
-    g.footer.text(Col::descricao, 1, Col::valores + Col::largura - Col::descricao, 4, QStringLiteral("Total R$"),
-                  sans(7, true), Qt::AlignRight);
+    g.footer.text(ColResumoDespesa::descricao, 1,
+                  ColResumoDespesa::valores + ColResumoDespesa::largura - ColResumoDespesa::descricao, 4,
+                  QStringLiteral("Total R$"), sans(7, true), Qt::AlignRight);
     g.footer.expression(
-        Col::valores + 2 * Col::largura, 1, Col::largura, 4, [this] { return totalGrupo_.format(); }, sans(7, true),
-        Qt::AlignRight);
+        ColResumoDespesa::valores + 2 * ColResumoDespesa::largura, 1, ColResumoDespesa::largura, 4,
+        [this] { return totalGrupo_.format(); }, sans(7, true), Qt::AlignRight);
     g.footer.afterPrint = [this](Band&) { totalGrupo_ = {}; };
 
     detail.name = QStringLiteral("DetailBand1");
     detail.height = 4.5;
-    Element* codigo = &detail.text(Col::codigo, 0.3, Col::descricao - 1, 4, {}, sans(7));
-    Element* descricao = &detail.text(Col::descricao, 0.3, Col::valores - Col::descricao - 1, 4, {}, mono(7));
+    Element* codigo = &detail.text(ColResumoDespesa::codigo, 0.3, ColResumoDespesa::descricao - 1, 4, {}, sans(7));
+    Element* descricao = &detail.text(ColResumoDespesa::descricao, 0.3,
+                                      ColResumoDespesa::valores - ColResumoDespesa::descricao - 1, 4, {}, mono(7));
     for (int i = 0; i < 3; ++i)
-        valores_[size_t(i)] =
-            &detail.text(Col::valores + i * Col::largura, 0.3, Col::largura, 4, {}, sans(7), Qt::AlignRight);
+        valores_[size_t(i)] = &detail.text(ColResumoDespesa::valores + i * ColResumoDespesa::largura, 0.3,
+                                           ColResumoDespesa::largura, 4, {}, sans(7), Qt::AlignRight);
     detail.beforePrint = [this, codigo, descricao](Band&) {
         for (Element* e : valores_)
             e->text.clear();
@@ -106,11 +111,12 @@ TQr_Rel_LOA_Resumo_Geral_da_Despesa_AnexoII::TQr_Rel_LOA_Resumo_Geral_da_Despesa
     summary.name = QStringLiteral("SummaryBand1");
     summary.height = 6;
     summary.line(0, 0.5, w, 0.5);
-    summary.text(Col::descricao, 1.5, Col::valores + Col::largura - Col::descricao, 4,
+    summary.text(ColResumoDespesa::descricao, 1.5,
+                 ColResumoDespesa::valores + ColResumoDespesa::largura - ColResumoDespesa::descricao, 4,
                  QStringLiteral("Total Geral  R$"), sans(7, true), Qt::AlignRight);
     summary.expression(
-        Col::valores + 2 * Col::largura, 1.5, Col::largura, 4, [this] { return totalGeral_.format(); }, sans(7, true),
-        Qt::AlignRight);
+        ColResumoDespesa::valores + 2 * ColResumoDespesa::largura, 1.5, ColResumoDespesa::largura, 4,
+        [this] { return totalGeral_.format(); }, sans(7, true), Qt::AlignRight);
 }
 
 void TQr_Rel_LOA_Resumo_Geral_da_Despesa_AnexoII::reportStart()

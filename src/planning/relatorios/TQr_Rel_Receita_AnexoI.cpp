@@ -9,11 +9,11 @@ using namespace report;
 
 namespace {
 
-struct Col {
+struct ColReceitaAnexoI {
     static constexpr double codigo = 0, descricao = 26, valores = 92, largura = 19.5, total = 248, fim = 277;
 };
-const char* const kValores[8] = {"VALORANO1PPA", "VALORANO1PPA_RED", "VALORANO2PPA", "VALORANO2PPA_RED",
-                                 "VALORANO3PPA", "VALORANO3PPA_RED", "VALORANO4PPA", "VALORANO4PPA_RED"};
+const char* const kValoresReceita[8] = {"VALORANO1PPA", "VALORANO1PPA_RED", "VALORANO2PPA", "VALORANO2PPA_RED",
+                                        "VALORANO3PPA", "VALORANO3PPA_RED", "VALORANO4PPA", "VALORANO4PPA_RED"};
 
 bool nivelCategoria(const QString& codigo)
 {
@@ -66,17 +66,20 @@ void TQr_Rel_Receita_AnexoI::montarCabecalhoColunas()
     columnHeader.name = QStringLiteral("ColumnHeaderBand1");
     columnHeader.height = 10;
     const Font f = sans(7, true);
-    columnHeader.frame(0, 0, Col::fim, 10);
-    columnHeader.text(Col::codigo + 1, 3, 24, 4, QStringLiteral("Código"), f);
-    columnHeader.text(Col::descricao + 1, 3, 60, 4, QStringLiteral("Descrição"), f);
+    columnHeader.frame(0, 0, ColReceitaAnexoI::fim, 10);
+    columnHeader.text(ColReceitaAnexoI::codigo + 1, 3, 24, 4, QStringLiteral("Código"), f);
+    columnHeader.text(ColReceitaAnexoI::descricao + 1, 3, 60, 4, QStringLiteral("Descrição"), f);
     for (int a = 0; a < 4; ++a) {
-        const double x = Col::valores + a * 2 * Col::largura;
-        anos[size_t(a)] = &columnHeader.text(x, 0.5, 2 * Col::largura, 4, QStringLiteral("Ano"), f, Qt::AlignHCenter)
-                               .named(QStringLiteral("QRLabelAno%1").arg(a + 1));
-        columnHeader.text(x, 5.5, Col::largura, 4, QStringLiteral("Receita"), f, Qt::AlignRight);
-        columnHeader.text(x + Col::largura, 5.5, Col::largura, 4, QStringLiteral("Dedução"), f, Qt::AlignRight);
+        const double x = ColReceitaAnexoI::valores + a * 2 * ColReceitaAnexoI::largura;
+        anos[size_t(a)] =
+            &columnHeader.text(x, 0.5, 2 * ColReceitaAnexoI::largura, 4, QStringLiteral("Ano"), f, Qt::AlignHCenter)
+                 .named(QStringLiteral("QRLabelAno%1").arg(a + 1));
+        columnHeader.text(x, 5.5, ColReceitaAnexoI::largura, 4, QStringLiteral("Receita"), f, Qt::AlignRight);
+        columnHeader.text(x + ColReceitaAnexoI::largura, 5.5, ColReceitaAnexoI::largura, 4, QStringLiteral("Dedução"),
+                          f, Qt::AlignRight);
     }
-    columnHeader.text(Col::total, 3, Col::fim - Col::total - 1, 4, QStringLiteral("Total"), f, Qt::AlignRight);
+    columnHeader.text(ColReceitaAnexoI::total, 3, ColReceitaAnexoI::fim - ColReceitaAnexoI::total - 1, 4,
+                      QStringLiteral("Total"), f, Qt::AlignRight);
 
     Group& g = addGroup([](const Row& r) { return r[QStringLiteral("CODIGO")].asString().left(1); });
     g.repeatHeader = true;
@@ -90,7 +93,8 @@ void TQr_Rel_Receita_AnexoI::montarCabecalhoColunas()
     };
     g.footer.name = QStringLiteral("GroupFooterBand1");
     g.footer.height = 6;
-    g.footer.text(Col::descricao, 1, 60, 4, QStringLiteral("Sub Total   R$"), sans(7, true), Qt::AlignRight);
+    g.footer.text(ColReceitaAnexoI::descricao, 1, 60, 4, QStringLiteral("Sub Total   R$"), sans(7, true),
+                  Qt::AlignRight);
     colunasValores(
         g.footer, 1, [this](int i) { return subtotal_[size_t(i)]; }, true);
     g.footer.afterPrint = [this](Band&) { subtotal_ = {}; };
@@ -101,10 +105,10 @@ void TQr_Rel_Receita_AnexoI::colunasValores(Band& b, double y, const std::functi
     const Font f = sans(6.5, negrito);
     for (int i = 0; i < 8; ++i)
         b.expression(
-            Col::valores + i * Col::largura, y, Col::largura, 4, [valor, i] { return valor(i).format(); }, f,
-            Qt::AlignRight);
+            ColReceitaAnexoI::valores + i * ColReceitaAnexoI::largura, y, ColReceitaAnexoI::largura, 4,
+            [valor, i] { return valor(i).format(); }, f, Qt::AlignRight);
     b.expression(
-        Col::total, y, Col::fim - Col::total, 4,
+        ColReceitaAnexoI::total, y, ColReceitaAnexoI::fim - ColReceitaAnexoI::total, 4,
         [valor] {
             Currency soma;
             for (int i = 0; i < 8; ++i)
@@ -119,23 +123,23 @@ void TQr_Rel_Receita_AnexoI::montarDetalhe()
     detail.name = QStringLiteral("DetailBand1");
     detail.height = 4.5;
     detail.expression(
-        Col::codigo, 0.3, Col::descricao - 1, 4,
+        ColReceitaAnexoI::codigo, 0.3, ColReceitaAnexoI::descricao - 1, 4,
         [this] { return mascaraReceita(row()[QStringLiteral("CODIGO")].asString()); }, sans(6.5));
     detail.expression(
-        Col::descricao, 0.3, Col::valores - Col::descricao - 1, 4,
+        ColReceitaAnexoI::descricao, 0.3, ColReceitaAnexoI::valores - ColReceitaAnexoI::descricao - 1, 4,
         [this] {
             const db::Value d = row()[QStringLiteral("DESCR")];
             return d.isNull() ? kDescCodigoNaoCadastrado : d.asString().trimmed();
         },
         sans(6.5));
     colunasValores(
-        detail, 0.3, [this](int i) { return row().currency(QString::fromLatin1(kValores[i])); }, false);
+        detail, 0.3, [this](int i) { return row().currency(QString::fromLatin1(kValoresReceita[i])); }, false);
     detail.beforePrint = [this](Band&) {
         if (!nivelCategoria(row()[QStringLiteral("CODIGO")].asString()))
             return;
         // Only the category rows carry the whole category: the totals come from them.
         for (size_t i = 0; i < 8; ++i) {
-            const Currency v = row().currency(QString::fromLatin1(kValores[i]));
+            const Currency v = row().currency(QString::fromLatin1(kValoresReceita[i]));
             subtotal_[i] += v;
             total_[i] += v;
         }
@@ -146,20 +150,20 @@ void TQr_Rel_Receita_AnexoI::montarTotais()
 {
     summary.name = QStringLiteral("SummaryBand1");
     summary.height = 12;
-    summary.line(0, 0.5, Col::fim, 0.5);
-    summary.text(Col::codigo, 1.5, Col::valores - 1, 4, QStringLiteral("Total Bruto da Receita R$"), sans(7, true),
-                 Qt::AlignRight);
+    summary.line(0, 0.5, ColReceitaAnexoI::fim, 0.5);
+    summary.text(ColReceitaAnexoI::codigo, 1.5, ColReceitaAnexoI::valores - 1, 4,
+                 QStringLiteral("Total Bruto da Receita R$"), sans(7, true), Qt::AlignRight);
     colunasValores(
         summary, 1.5, [this](int i) { return total_[size_t(i)]; }, true);
-    summary.text(Col::codigo, 6.5, Col::valores - 1, 4, QStringLiteral("Total Líquido da Receita R$"), sans(7, true),
-                 Qt::AlignRight);
+    summary.text(ColReceitaAnexoI::codigo, 6.5, ColReceitaAnexoI::valores - 1, 4,
+                 QStringLiteral("Total Líquido da Receita R$"), sans(7, true), Qt::AlignRight);
     const Font f = sans(6.5, true);
     for (int a = 0; a < 4; ++a)
         summary.expression(
-            Col::valores + (2 * a + 1) * Col::largura, 6.5, Col::largura, 4,
+            ColReceitaAnexoI::valores + (2 * a + 1) * ColReceitaAnexoI::largura, 6.5, ColReceitaAnexoI::largura, 4,
             [this, a] { return (total_[size_t(2 * a)] + total_[size_t(2 * a + 1)]).format(); }, f, Qt::AlignRight);
     summary.expression(
-        Col::total, 6.5, Col::fim - Col::total, 4,
+        ColReceitaAnexoI::total, 6.5, ColReceitaAnexoI::fim - ColReceitaAnexoI::total, 4,
         [this] {
             Currency soma;
             for (const Currency& c : total_)

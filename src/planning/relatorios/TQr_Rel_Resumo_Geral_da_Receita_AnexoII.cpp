@@ -6,11 +6,11 @@ using namespace report;
 
 namespace {
 
-struct Col {
+struct ColResumoReceita {
     static constexpr double receita = 0, fonte = 24, descricao = 36, valores = 155, largura = 20;
 };
 
-bool zeros(const QString& s)
+bool zerosReceita(const QString& s)
 {
     return s.count(QLatin1Char('0')) == s.size();
 }
@@ -21,11 +21,11 @@ NivelReceita nivelReceitaAnexoII(const QString& codigo)
 {
     const QString c = codigo.trimmed().leftJustified(10, QLatin1Char('0'), true);
     auto d = [&](int i) { return c.at(i - 1); }; // c1 .. c10
-    if (zeros(c.mid(1)))
+    if (zerosReceita(c.mid(1)))
         return {c.left(1), 2, true};
-    if (zeros(c.mid(2)))
+    if (zerosReceita(c.mid(2)))
         return {QString(d(1)) + u'.' + d(2), 1, true};
-    if (zeros(c.mid(3)))
+    if (zerosReceita(c.mid(3)))
         return {QString(d(1)) + u'.' + d(2) + u'.' + d(3), 0, true};
     return {QString(d(1)) + u'.' + d(2) + u'.' + d(3) + u'.' + d(4) + u'.' + c.mid(4, 2) + u'.' + d(7) + u'.' + d(8) +
                 u'.' + c.mid(8, 2),
@@ -44,16 +44,18 @@ TQr_Rel_Resumo_Geral_da_Receita_AnexoII::TQr_Rel_Resumo_Geral_da_Receita_AnexoII
     columnHeader.name = QStringLiteral("ColumnHeaderBand1");
     columnHeader.height = 14;
     columnHeader.frame(0, 0, w, 14);
-    columnHeader.text(Col::receita + 1, 8, 22, 4, QStringLiteral("Receita"), cab);
-    columnHeader.text(Col::fonte, 8, 12, 4, QStringLiteral("Fonte"), cab);
-    columnHeader.text(Col::descricao, 8, 100, 4, QStringLiteral("Descrição da Receita"), cab);
-    columnHeader.text(Col::valores, 0.5, 6 * Col::largura, 4, QStringLiteral("VALORES R$"), cab, Qt::AlignHCenter);
+    columnHeader.text(ColResumoReceita::receita + 1, 8, 22, 4, QStringLiteral("Receita"), cab);
+    columnHeader.text(ColResumoReceita::fonte, 8, 12, 4, QStringLiteral("Fonte"), cab);
+    columnHeader.text(ColResumoReceita::descricao, 8, 100, 4, QStringLiteral("Descrição da Receita"), cab);
+    columnHeader.text(ColResumoReceita::valores, 0.5, 6 * ColResumoReceita::largura, 4, QStringLiteral("VALORES R$"),
+                      cab, Qt::AlignHCenter);
     const char* pares[3] = {"Espécie e Detalhe", "Origem", "Categoria Econômica"};
     for (int p = 0; p < 3; ++p) {
-        const double x = Col::valores + 2 * p * Col::largura;
-        columnHeader.text(x, 4.5, 2 * Col::largura, 4, QString::fromUtf8(pares[p]), cab, Qt::AlignHCenter);
-        columnHeader.text(x, 9, Col::largura, 4, QStringLiteral("Receita"), cab, Qt::AlignRight);
-        columnHeader.text(x + Col::largura, 9, Col::largura, 4, QStringLiteral("Dedução"), cab, Qt::AlignRight);
+        const double x = ColResumoReceita::valores + 2 * p * ColResumoReceita::largura;
+        columnHeader.text(x, 4.5, 2 * ColResumoReceita::largura, 4, QString::fromUtf8(pares[p]), cab, Qt::AlignHCenter);
+        columnHeader.text(x, 9, ColResumoReceita::largura, 4, QStringLiteral("Receita"), cab, Qt::AlignRight);
+        columnHeader.text(x + ColResumoReceita::largura, 9, ColResumoReceita::largura, 4, QStringLiteral("Dedução"),
+                          cab, Qt::AlignRight);
     }
 
     Group& g = addGroup([](const Row& r) { return r[QStringLiteral("CODIGO")].asString().left(1); });
@@ -75,23 +77,25 @@ TQr_Rel_Resumo_Geral_da_Receita_AnexoII::TQr_Rel_Resumo_Geral_da_Receita_AnexoII
     };
     g.footer.name = QStringLiteral("GroupFooterBand1");
     g.footer.height = 6;
-    g.footer.text(Col::descricao, 1, w - Col::descricao - Col::largura * 2, 4,
+    g.footer.text(ColResumoReceita::descricao, 1, w - ColResumoReceita::descricao - ColResumoReceita::largura * 2, 4,
                   QStringLiteral("Total da Categoria Econômica (receitas - deduções)   R$"), sans(7, true),
                   Qt::AlignRight);
     g.footer.expression(
-        w - 2 * Col::largura, 1, 2 * Col::largura, 4, [this] { return totalGrupo_.format(); }, sans(7, true),
-        Qt::AlignRight);
+        w - 2 * ColResumoReceita::largura, 1, 2 * ColResumoReceita::largura, 4, [this] { return totalGrupo_.format(); },
+        sans(7, true), Qt::AlignRight);
     g.footer.afterPrint = [this](Band&) { totalGrupo_ = {}; };
 
     detail.name = QStringLiteral("DetailBand1");
     detail.height = 4.5;
-    Element& codigo = detail.text(Col::receita, 0.3, Col::fonte - 1, 4, {}, sans(6.5));
-    detail.field(Col::fonte, 0.3, Col::descricao - Col::fonte - 1, 4, QStringLiteral("FONTE"), {}, sans(6.5));
-    Element& descricao = detail.text(Col::descricao, 0.3, Col::valores - Col::descricao - 1, 4, {}, sans(6.5));
+    Element& codigo = detail.text(ColResumoReceita::receita, 0.3, ColResumoReceita::fonte - 1, 4, {}, sans(6.5));
+    detail.field(ColResumoReceita::fonte, 0.3, ColResumoReceita::descricao - ColResumoReceita::fonte - 1, 4,
+                 QStringLiteral("FONTE"), {}, sans(6.5));
+    Element& descricao = detail.text(ColResumoReceita::descricao, 0.3,
+                                     ColResumoReceita::valores - ColResumoReceita::descricao - 1, 4, {}, sans(6.5));
     destacados_ = {&codigo, &descricao};
     for (int i = 0; i < 6; ++i) {
-        valores_[size_t(i)] =
-            &detail.text(Col::valores + i * Col::largura, 0.3, Col::largura, 4, {}, sans(6.5), Qt::AlignRight);
+        valores_[size_t(i)] = &detail.text(ColResumoReceita::valores + i * ColResumoReceita::largura, 0.3,
+                                           ColResumoReceita::largura, 4, {}, sans(6.5), Qt::AlignRight);
         destacados_.push_back(valores_[size_t(i)]);
     }
     detail.beforePrint = [this, cod = &codigo, desc = &descricao](Band&) {
@@ -117,12 +121,12 @@ TQr_Rel_Resumo_Geral_da_Receita_AnexoII::TQr_Rel_Resumo_Geral_da_Receita_AnexoII
     summary.name = QStringLiteral("SummaryBand1");
     summary.height = 6;
     summary.line(0, 0.5, w, 0.5);
-    summary.text(Col::descricao, 1.5, w - Col::descricao - Col::largura * 2, 4,
+    summary.text(ColResumoReceita::descricao, 1.5, w - ColResumoReceita::descricao - ColResumoReceita::largura * 2, 4,
                  QStringLiteral("Total da Lei Orçamentária (receitas - deduções)         R$"), sans(7, true),
                  Qt::AlignRight);
     summary.expression(
-        w - 2 * Col::largura, 1.5, 2 * Col::largura, 4, [this] { return totalGeral_.format(); }, sans(7, true),
-        Qt::AlignRight);
+        w - 2 * ColResumoReceita::largura, 1.5, 2 * ColResumoReceita::largura, 4,
+        [this] { return totalGeral_.format(); }, sans(7, true), Qt::AlignRight);
 }
 
 void TQr_Rel_Resumo_Geral_da_Receita_AnexoII::DestacarLinha(bool negrito)

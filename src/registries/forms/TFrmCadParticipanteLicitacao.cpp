@@ -20,7 +20,7 @@ namespace tavrin {
 
 namespace {
 
-QPushButton* botao(const QString& texto, const QString& nome, QWidget* pai)
+QPushButton* botaoParticipante(const QString& texto, const QString& nome, QWidget* pai)
 {
     auto* b = new QPushButton(texto, pai);
     b->setObjectName(nome);
@@ -68,11 +68,11 @@ TFrmCadParticipanteLicitacao::TFrmCadParticipanteLicitacao(db::Database& banco, 
     vg->addWidget(grade_);
     layout->addWidget(grupo);
     auto* bl = new QHBoxLayout;
-    auto* incluir = botao(QStringLiteral("&Incluir"), QStringLiteral("btnIncluir"), this);
-    auto* alterar = botao(QStringLiteral("&Alterar"), QStringLiteral("btnAlterar"), this);
-    auto* excluir = botao(QStringLiteral("&Excluir"), QStringLiteral("btnExcluir"), this);
-    auto* aditivos = botao(QStringLiteral("A&ditivos"), QStringLiteral("btnAditivos"), this);
-    auto* sair = botao(QStringLiteral("&Sair"), QStringLiteral("btnSair"), this);
+    auto* incluir = botaoParticipante(QStringLiteral("&Incluir"), QStringLiteral("btnIncluir"), this);
+    auto* alterar = botaoParticipante(QStringLiteral("&Alterar"), QStringLiteral("btnAlterar"), this);
+    auto* excluir = botaoParticipante(QStringLiteral("&Excluir"), QStringLiteral("btnExcluir"), this);
+    auto* aditivos = botaoParticipante(QStringLiteral("A&ditivos"), QStringLiteral("btnAditivos"), this);
+    auto* sair = botaoParticipante(QStringLiteral("&Sair"), QStringLiteral("btnSair"), this);
     for (QPushButton* b : {incluir, alterar, excluir, aditivos, sair})
         bl->addWidget(b);
     layout->addLayout(bl);
@@ -165,10 +165,10 @@ TFrmCadAditivoLicitacao::TFrmCadAditivoLicitacao(db::Database& banco, const Lici
     vg->addWidget(grade_);
     layout->addWidget(grupo);
     auto* bl = new QHBoxLayout;
-    auto* incluir = botao(QStringLiteral("&Incluir"), QStringLiteral("btnIncluir"), this);
-    auto* alterar = botao(QStringLiteral("&Alterar"), QStringLiteral("btnAlterar"), this);
-    auto* excluir = botao(QStringLiteral("&Excluir"), QStringLiteral("btnExcluir"), this);
-    auto* sair = botao(QStringLiteral("&Sair"), QStringLiteral("btnSair"), this);
+    auto* incluir = botaoParticipante(QStringLiteral("&Incluir"), QStringLiteral("btnIncluir"), this);
+    auto* alterar = botaoParticipante(QStringLiteral("&Alterar"), QStringLiteral("btnAlterar"), this);
+    auto* excluir = botaoParticipante(QStringLiteral("&Excluir"), QStringLiteral("btnExcluir"), this);
+    auto* sair = botaoParticipante(QStringLiteral("&Sair"), QStringLiteral("btnSair"), this);
     botoesLista_ = {incluir, alterar, excluir, sair};
     for (QPushButton* b : botoesLista_)
         bl->addWidget(b);
@@ -185,8 +185,8 @@ TFrmCadAditivoLicitacao::TFrmCadAditivoLicitacao(db::Database& banco, const Lici
     form->addRow(QStringLiteral("Número do Aditivo"), numero_);
     form->addRow(QStringLiteral("Data Vigência Aditivo"), data_);
     form->addRow(QStringLiteral("Valor do Aditivo"), valor_);
-    auto* gravar = botao(QStringLiteral("&Gravar"), QStringLiteral("btnGravar"), dados_);
-    auto* cancelar = botao(QStringLiteral("&Cancelar"), QStringLiteral("btnCancelar"), dados_);
+    auto* gravar = botaoParticipante(QStringLiteral("&Gravar"), QStringLiteral("btnGravar"), dados_);
+    auto* cancelar = botaoParticipante(QStringLiteral("&Cancelar"), QStringLiteral("btnCancelar"), dados_);
     auto* bd = new QHBoxLayout;
     bd->addWidget(gravar);
     bd->addWidget(cancelar);

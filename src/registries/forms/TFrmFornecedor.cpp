@@ -39,7 +39,7 @@ namespace {
 
 enum Aba { Lista = 0, Manutencao, Recibo, Atualizacao };
 
-QPushButton* botao(const QString& nome, const QString& texto, QWidget* dono)
+QPushButton* botaoFornecedor(const QString& nome, const QString& texto, QWidget* dono)
 {
     auto* b = new QPushButton(texto, dono);
     b->setObjectName(nome);
@@ -101,7 +101,7 @@ QWidget* TFrmFornecedor::montarLista()
     c->addRow(QStringLiteral("Por C.N.P.J"), buscaCnpj_);
     c->addRow(QStringLiteral("Por Nome: "), buscaNome_);
     c->addRow(QStringLiteral("Por C.P.F"), buscaCpf_);
-    auto* todos = botao(QStringLiteral("btnTodos"), QStringLiteral("Exibir &Todos"), consulta);
+    auto* todos = botaoFornecedor(QStringLiteral("btnTodos"), QStringLiteral("Exibir &Todos"), consulta);
     c->addRow(todos);
     l->addWidget(consulta);
     connect(buscaCnpj_, &QLineEdit::textEdited, this, [this] { cadastro_->buscarCnpj(buscaCnpj_->valor()); });
@@ -116,14 +116,16 @@ QWidget* TFrmFornecedor::montarLista()
 
     auto* ops = new QGroupBox(QStringLiteral(" Operações "), w);
     auto* o = new QHBoxLayout(ops);
-    auto* incluir = botao(QStringLiteral("btnIncluir"), QStringLiteral("&Incluir"), ops);
-    auto* alterar = botao(QStringLiteral("btnAlterar"), QStringLiteral("&Alterar"), ops);
-    auto* excluir = botao(QStringLiteral("btnExcluir"), QStringLiteral("&Excluir"), ops);
-    auto* sair = botao(QStringLiteral("btnSair"), QStringLiteral("&Sair"), ops);
-    auto* recibo = botao(QStringLiteral("btnRecibo"), QStringLiteral("&Recibo"), ops);
-    auto* relacao = botao(QStringLiteral("btnImprimirRelacao"), QStringLiteral("Imprimir Relação"), ops);
-    auto* purga = botao(QStringLiteral("btnDeletarInvalidos"), QStringLiteral("Deletar CPF/CNPJ Invalidos"), ops);
-    auto* atualizar = botao(QStringLiteral("btnAtualizarDados"), QStringLiteral("Atualizar Dados Cadastrais"), ops);
+    auto* incluir = botaoFornecedor(QStringLiteral("btnIncluir"), QStringLiteral("&Incluir"), ops);
+    auto* alterar = botaoFornecedor(QStringLiteral("btnAlterar"), QStringLiteral("&Alterar"), ops);
+    auto* excluir = botaoFornecedor(QStringLiteral("btnExcluir"), QStringLiteral("&Excluir"), ops);
+    auto* sair = botaoFornecedor(QStringLiteral("btnSair"), QStringLiteral("&Sair"), ops);
+    auto* recibo = botaoFornecedor(QStringLiteral("btnRecibo"), QStringLiteral("&Recibo"), ops);
+    auto* relacao = botaoFornecedor(QStringLiteral("btnImprimirRelacao"), QStringLiteral("Imprimir Relação"), ops);
+    auto* purga =
+        botaoFornecedor(QStringLiteral("btnDeletarInvalidos"), QStringLiteral("Deletar CPF/CNPJ Invalidos"), ops);
+    auto* atualizar =
+        botaoFornecedor(QStringLiteral("btnAtualizarDados"), QStringLiteral("Atualizar Dados Cadastrais"), ops);
     for (QPushButton* b : {incluir, alterar, excluir, sair, recibo, relacao, purga, atualizar})
         o->addWidget(b);
     l->addWidget(ops);
@@ -276,8 +278,8 @@ QWidget* TFrmFornecedor::montarManutencao()
     rodape->addSpacing(24);
     rodape->addWidget(new QLabel(QStringLiteral("* Informações Obrigatorias"), w));
     rodape->addStretch();
-    auto* gravar = botao(QStringLiteral("btnGravar"), QStringLiteral("&Gravar"), w);
-    auto* cancelar = botao(QStringLiteral("btnCancelar"), QStringLiteral("&Cancelar"), w);
+    auto* gravar = botaoFornecedor(QStringLiteral("btnGravar"), QStringLiteral("&Gravar"), w);
+    auto* cancelar = botaoFornecedor(QStringLiteral("btnCancelar"), QStringLiteral("&Cancelar"), w);
     rodape->addWidget(gravar);
     rodape->addWidget(cancelar);
     l->addStretch();
@@ -366,7 +368,7 @@ QWidget* TFrmFornecedor::montarRecibo()
     auto* h = new QHBoxLayout(hist);
     empenho_ = nomeado(new QLineEdit(hist), QStringLiteral("edEmpenho"));
     empenho_->setMaxLength(7);
-    auto* copiar = botao(QStringLiteral("btnCopiar"), QStringLiteral("Copiar"), hist);
+    auto* copiar = botaoFornecedor(QStringLiteral("btnCopiar"), QStringLiteral("Copiar"), hist);
     h->addWidget(empenho_);
     h->addWidget(copiar);
     l->addWidget(hist);
@@ -378,8 +380,8 @@ QWidget* TFrmFornecedor::montarRecibo()
     auto* impressao = new QGroupBox(QStringLiteral(" Impressão "), w);
     auto* i = new QHBoxLayout(impressao);
     copias_ = nomeado(new QLineEdit(QStringLiteral("2"), impressao), QStringLiteral("edCopias"));
-    auto* visualizar = botao(QStringLiteral("btnVisualizar"), QStringLiteral("Vis&ualizar"), impressao);
-    auto* imprimir = botao(QStringLiteral("btnImprimir"), QStringLiteral("I&mprimir"), impressao);
+    auto* visualizar = botaoFornecedor(QStringLiteral("btnVisualizar"), QStringLiteral("Vis&ualizar"), impressao);
+    auto* imprimir = botaoFornecedor(QStringLiteral("btnImprimir"), QStringLiteral("I&mprimir"), impressao);
     i->addWidget(new QLabel(QStringLiteral("Nº de Cópias:"), impressao));
     i->addWidget(copias_);
     i->addWidget(visualizar);
@@ -387,7 +389,7 @@ QWidget* TFrmFornecedor::montarRecibo()
     l->addWidget(impressao);
     connect(visualizar, &QPushButton::clicked, this, [this] { emitirRecibo(false); });
     connect(imprimir, &QPushButton::clicked, this, [this] { emitirRecibo(true); });
-    auto* voltar = botao(QStringLiteral("btnVoltar"), QStringLiteral("&Voltar"), w);
+    auto* voltar = botaoFornecedor(QStringLiteral("btnVoltar"), QStringLiteral("&Voltar"), w);
     l->addWidget(voltar);
     connect(voltar, &QPushButton::clicked, this, [this] {
         recibo_->voltar();
@@ -479,8 +481,8 @@ QWidget* TFrmFornecedor::montarAtualizacao()
                              "O campo CPF/CNPJ deve conter 14 dígitos; um CPF é escrito com três zeros à esquerda."})
         l->addWidget(new QLabel(QString::fromUtf8(nota), w));
     auto* botoes = new QHBoxLayout;
-    auto* atualizar = botao(QStringLiteral("btnAtualizar"), QStringLiteral("&Atualizar"), w);
-    auto* cancelar = botao(QStringLiteral("btnCancelarAtualizacao"), QStringLiteral("&Cancelar"), w);
+    auto* atualizar = botaoFornecedor(QStringLiteral("btnAtualizar"), QStringLiteral("&Atualizar"), w);
+    auto* cancelar = botaoFornecedor(QStringLiteral("btnCancelarAtualizacao"), QStringLiteral("&Cancelar"), w);
     botoes->addWidget(atualizar);
     botoes->addWidget(cancelar);
     l->addLayout(botoes);

@@ -25,7 +25,7 @@ namespace tavrin {
 
 namespace {
 
-QPushButton* botao(const QString& texto, const QString& nome, QWidget* pai)
+QPushButton* botaoLicitacao(const QString& texto, const QString& nome, QWidget* pai)
 {
     auto* b = new QPushButton(texto, pai);
     b->setObjectName(nome);
@@ -79,12 +79,12 @@ TFrmLicitacao::TFrmLicitacao(db::Database& banco, QWidget* parent)
     progresso_->setVisible(false);
     vl->addWidget(progresso_);
     auto* bl = new QHBoxLayout;
-    auto* incluir = botao(QStringLiteral("&Incluir"), QStringLiteral("btnIncluir"), pLista);
-    auto* alterar = botao(QStringLiteral("&Alterar"), QStringLiteral("btnAlterar"), pLista);
-    auto* excluir = botao(QStringLiteral("&Excluir"), QStringLiteral("btnExcluir"), pLista);
-    auto* participantes = botao(QStringLiteral("&Participantes"), QStringLiteral("btnParticipantes"), pLista);
-    importar_ = botao(QStringLiteral("Importar do &TCE"), QStringLiteral("BitBtnImportarTCE"), pLista);
-    auto* sair = botao(QStringLiteral("&Sair"), QStringLiteral("btnSair"), pLista);
+    auto* incluir = botaoLicitacao(QStringLiteral("&Incluir"), QStringLiteral("btnIncluir"), pLista);
+    auto* alterar = botaoLicitacao(QStringLiteral("&Alterar"), QStringLiteral("btnAlterar"), pLista);
+    auto* excluir = botaoLicitacao(QStringLiteral("&Excluir"), QStringLiteral("btnExcluir"), pLista);
+    auto* participantes = botaoLicitacao(QStringLiteral("&Participantes"), QStringLiteral("btnParticipantes"), pLista);
+    importar_ = botaoLicitacao(QStringLiteral("Importar do &TCE"), QStringLiteral("BitBtnImportarTCE"), pLista);
+    auto* sair = botaoLicitacao(QStringLiteral("&Sair"), QStringLiteral("btnSair"), pLista);
     for (QPushButton* b : {incluir, alterar, excluir, participantes, importar_, sair})
         bl->addWidget(b);
     vl->addLayout(bl);
@@ -122,8 +122,8 @@ TFrmLicitacao::TFrmLicitacao(db::Database& banco, QWidget* parent)
     form->addRow(QStringLiteral("Valor Licitado"), valor_);
     form->addRow(QStringLiteral("Nº Recibo TCE-RN"), recibo_);
     auto* bm = new QHBoxLayout;
-    auto* gravar = botao(QStringLiteral("&Gravar"), QStringLiteral("btnGravar"), pManut);
-    auto* sairManut = botao(QStringLiteral("&Sair"), QStringLiteral("btnSairManutencao"), pManut);
+    auto* gravar = botaoLicitacao(QStringLiteral("&Gravar"), QStringLiteral("btnGravar"), pManut);
+    auto* sairManut = botaoLicitacao(QStringLiteral("&Sair"), QStringLiteral("btnSairManutencao"), pManut);
     bm->addWidget(gravar);
     bm->addWidget(sairManut);
     form->addRow(bm);

@@ -27,14 +27,14 @@ namespace {
 
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 
-QPushButton* botao(const QString& texto, const QString& nome, QWidget* pai)
+QPushButton* botaoObra(const QString& texto, const QString& nome, QWidget* pai)
 {
     auto* b = new QPushButton(texto, pai);
     b->setObjectName(nome);
     return b;
 }
 
-QLineEdit* edit(const QString& nome, int largura, QWidget* pai, bool soDigitos = false)
+QLineEdit* editObra(const QString& nome, int largura, QWidget* pai, bool soDigitos = false)
 {
     auto* e = new QLineEdit(pai);
     e->setObjectName(nome);
@@ -84,9 +84,9 @@ TFrmObras::TFrmObras(db::Database& banco, QWidget* parent)
     auto* pLista = new QWidget;
     auto* vl = new QVBoxLayout(pLista);
     auto* buscas = new QHBoxLayout;
-    buscaNumero_ = edit(QStringLiteral("edPorNumero"), 8, pLista, true);
-    auto* buscar = botao(QStringLiteral("Buscar"), QStringLiteral("btnBuscarNumero"), pLista);
-    buscaDescricao_ = edit(QStringLiteral("edPorDescricao"), 50, pLista);
+    buscaNumero_ = editObra(QStringLiteral("edPorNumero"), 8, pLista, true);
+    auto* buscar = botaoObra(QStringLiteral("Buscar"), QStringLiteral("btnBuscarNumero"), pLista);
+    buscaDescricao_ = editObra(QStringLiteral("edPorDescricao"), 50, pLista);
     buscas->addWidget(new QLabel(QStringLiteral("Por Número"), pLista));
     buscas->addWidget(buscaNumero_);
     buscas->addWidget(buscar);
@@ -97,11 +97,11 @@ TFrmObras::TFrmObras(db::Database& banco, QWidget* parent)
     grade_->setObjectName(QStringLiteral("DBGrid1"));
     vl->addWidget(grade_);
     auto* bl = new QHBoxLayout;
-    auto* incluir = botao(QStringLiteral("&Incluir"), QStringLiteral("btnIncluir"), pLista);
-    auto* alterar = botao(QStringLiteral("&Alterar"), QStringLiteral("btnAlterar"), pLista);
-    auto* excluir = botao(QStringLiteral("&Excluir"), QStringLiteral("btnExcluir"), pLista);
-    importar_ = botao(QStringLiteral("Importar do &TCE"), QStringLiteral("BitBtnImportarTCE"), pLista);
-    auto* sair = botao(QStringLiteral("&Sair"), QStringLiteral("btnSair"), pLista);
+    auto* incluir = botaoObra(QStringLiteral("&Incluir"), QStringLiteral("btnIncluir"), pLista);
+    auto* alterar = botaoObra(QStringLiteral("&Alterar"), QStringLiteral("btnAlterar"), pLista);
+    auto* excluir = botaoObra(QStringLiteral("&Excluir"), QStringLiteral("btnExcluir"), pLista);
+    importar_ = botaoObra(QStringLiteral("Importar do &TCE"), QStringLiteral("BitBtnImportarTCE"), pLista);
+    auto* sair = botaoObra(QStringLiteral("&Sair"), QStringLiteral("btnSair"), pLista);
     for (QPushButton* b : {incluir, alterar, excluir, importar_, sair})
         bl->addWidget(b);
     vl->addLayout(bl);
@@ -110,15 +110,15 @@ TFrmObras::TFrmObras(db::Database& banco, QWidget* parent)
 
     auto* pManut = new QWidget;
     auto* form = new QFormLayout(pManut);
-    numero_ = edit(QStringLiteral("edNumeroObra"), 8, pManut, true);
+    numero_ = editObra(QStringLiteral("edNumeroObra"), 8, pManut, true);
     cadastro_ = editData(QStringLiteral("edDataCadastro"), pManut);
-    descricao_ = edit(QStringLiteral("edDescricaoObra"), 255, pManut);
-    localizacao_ = edit(QStringLiteral("edLocalizacao"), 150, pManut);
+    descricao_ = editObra(QStringLiteral("edDescricaoObra"), 255, pManut);
+    localizacao_ = editObra(QStringLiteral("edLocalizacao"), 150, pManut);
     tipo_ = combo(QStringLiteral("cbTipo"), tiposObra(), pManut);
     categoria_ = combo(QStringLiteral("cbCategoria"), categoriasObra(), pManut);
     fonte_ = combo(QStringLiteral("cbFonteRecursos"), fontesRecursoObra(), pManut);
     situacao_ = combo(QStringLiteral("cbSituacao"), situacoesObra(), pManut);
-    prazo_ = edit(QStringLiteral("edPrazoConclusao"), 6, pManut, true);
+    prazo_ = editObra(QStringLiteral("edPrazoConclusao"), 6, pManut, true);
     inicio_ = editData(QStringLiteral("edDataInicio"), pManut);
     final_ = editData(QStringLiteral("edDataFinal"), pManut);
     recebimento_ = editData(QStringLiteral("edDataRecebimento"), pManut);
@@ -136,7 +136,7 @@ TFrmObras::TFrmObras(db::Database& banco, QWidget* parent)
     unidade_->setObjectName(QStringLiteral("cbUnidadeGestora"));
     for (const OpcaoLista& u : unidadesGestorasComCodigo(banco_))
         unidade_->addItem(u.rotulo, u.codigo);
-    recibo_ = edit(QStringLiteral("edReciboTCE"), 9, pManut, true);
+    recibo_ = editObra(QStringLiteral("edReciboTCE"), 9, pManut, true);
     form->addRow(QStringLiteral("Número da Obra"), numero_);
     form->addRow(QStringLiteral("Data de Cadastro"), cadastro_);
     form->addRow(QStringLiteral("Descrição da Obra"), descricao_);
@@ -162,8 +162,8 @@ TFrmObras::TFrmObras(db::Database& banco, QWidget* parent)
                  gerarInfo_);
     form->addRow(QStringLiteral("Nº Recibo - TCE-RN ("), recibo_);
     auto* bm = new QHBoxLayout;
-    auto* gravar = botao(QStringLiteral("&Gravar"), QStringLiteral("btnGravar"), pManut);
-    auto* sairManut = botao(QStringLiteral("&Sair"), QStringLiteral("btnSairManutencao"), pManut);
+    auto* gravar = botaoObra(QStringLiteral("&Gravar"), QStringLiteral("btnGravar"), pManut);
+    auto* sairManut = botaoObra(QStringLiteral("&Sair"), QStringLiteral("btnSairManutencao"), pManut);
     bm->addWidget(gravar);
     bm->addWidget(sairManut);
     form->addRow(bm);

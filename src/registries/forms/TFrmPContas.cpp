@@ -36,14 +36,14 @@ namespace tavrin {
 
 namespace {
 
-QPushButton* botao(QWidget* dono, const QString& nome, const QString& texto)
+QPushButton* botaoConta(QWidget* dono, const QString& nome, const QString& texto)
 {
     auto* b = new QPushButton(texto, dono);
     b->setObjectName(nome);
     return b;
 }
 
-QLineEdit* edit(QWidget* dono, const QString& nome, int tamanho)
+QLineEdit* editConta(QWidget* dono, const QString& nome, int tamanho)
 {
     auto* e = new QLineEdit(dono);
     e->setObjectName(nome);
@@ -52,7 +52,7 @@ QLineEdit* edit(QWidget* dono, const QString& nome, int tamanho)
 }
 
 // A combo of (value, caption) pairs.
-QComboBox* combo(QWidget* dono, const QString& nome, const QList<QPair<QVariant, QString>>& itens)
+QComboBox* comboConta(QWidget* dono, const QString& nome, const QList<QPair<QVariant, QString>>& itens)
 {
     auto* c = new QComboBox(dono);
     c->setObjectName(nome);
@@ -126,10 +126,10 @@ QWidget* TFrmPContas::montarLista()
 
     auto* consulta = new QGroupBox(QStringLiteral("Consulta"), w);
     auto* lc = new QHBoxLayout(consulta);
-    buscaCodigo_ = edit(consulta, QStringLiteral("edCodigo"), 5);
-    auto* buscar = botao(consulta, QStringLiteral("btnBuscar"), QStringLiteral("..."));
-    buscaDescricao_ = edit(consulta, QStringLiteral("edDescricao"), 50);
-    buscaConta_ = edit(consulta, QStringLiteral("edContaCorrente"), 12);
+    buscaCodigo_ = editConta(consulta, QStringLiteral("edCodigo"), 5);
+    auto* buscar = botaoConta(consulta, QStringLiteral("btnBuscar"), QStringLiteral("..."));
+    buscaDescricao_ = editConta(consulta, QStringLiteral("edDescricao"), 50);
+    buscaConta_ = editConta(consulta, QStringLiteral("edContaCorrente"), 12);
     lc->addWidget(new QLabel(QStringLiteral("Código Reduzido"), consulta));
     lc->addWidget(buscaCodigo_);
     lc->addWidget(buscar);
@@ -189,13 +189,13 @@ QWidget* TFrmPContas::montarLista()
         {"btnDesabilitarFontes", "Desabilitar Fontes", &TFrmPContas::desabilitarFontes},
     };
     for (const auto& a : acoes) {
-        auto* b = botao(w, QString::fromLatin1(a.nome), QString::fromUtf8(a.texto));
+        auto* b = botaoConta(w, QString::fromLatin1(a.nome), QString::fromUtf8(a.texto));
         connect(b, &QPushButton::clicked, this, a.acao);
         botoes->addWidget(b);
     }
-    auto* imprimirPlano = botao(w, QStringLiteral("btnImprimir"), QStringLiteral("Imprimir P. Contas "));
-    auto* relConta = botao(w, QStringLiteral("btnRelConta"), QStringLiteral("Rel. Conta Bancária"));
-    auto* sair = botao(w, QStringLiteral("btnSair"), QStringLiteral("&Sair"));
+    auto* imprimirPlano = botaoConta(w, QStringLiteral("btnImprimir"), QStringLiteral("Imprimir P. Contas "));
+    auto* relConta = botaoConta(w, QStringLiteral("btnRelConta"), QStringLiteral("Rel. Conta Bancária"));
+    auto* sair = botaoConta(w, QStringLiteral("btnSair"), QStringLiteral("&Sair"));
     botoes->addWidget(imprimirPlano);
     botoes->addWidget(relConta);
     botoes->addStretch();
@@ -214,10 +214,10 @@ QWidget* TFrmPContas::montarEspecificacao()
     auto* w = new QWidget(this);
     auto* l = new QVBoxLayout(w);
     auto* f = new QFormLayout;
-    codigo_ = edit(w, QStringLiteral("edCodigoReduzido"), 5);
+    codigo_ = editConta(w, QStringLiteral("edCodigoReduzido"), 5);
     codigo_->setReadOnly(true);
-    descricao_ = edit(w, QStringLiteral("edDescricaoConta"), 50);
-    exercAnt_ = edit(w, QStringLiteral("edCodExercAnt"), 5);
+    descricao_ = editConta(w, QStringLiteral("edDescricaoConta"), 50);
+    exercAnt_ = editConta(w, QStringLiteral("edCodExercAnt"), 5);
     contabil_ = new ComboLookup(w);
     contabil_->setObjectName(QStringLiteral("cbContabilPCASP"));
     contabil_->configurar(pcasp_, QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"));
@@ -229,7 +229,7 @@ QWidget* TFrmPContas::montarEspecificacao()
     f->addRow(QStringLiteral("Cód. Exercício Anterior"), exercAnt_);
     f->addRow(QStringLiteral("Contábil PCASP (F1)*"), contabil_);
     auto* linhaGrupo = new QHBoxLayout;
-    auto* consultarGrupo = botao(w, QStringLiteral("btnGrupoPCASP"), QStringLiteral("..."));
+    auto* consultarGrupo = botaoConta(w, QStringLiteral("btnGrupoPCASP"), QStringLiteral("..."));
     linhaGrupo->addWidget(grupoPcasp_);
     linhaGrupo->addWidget(consultarGrupo);
     f->addRow(QStringLiteral("Grupo PCASP*"), linhaGrupo);
@@ -263,9 +263,9 @@ QWidget* TFrmPContas::montarEspecificacao()
     connect(tipo_, &GrupoRadio::indiceAlterado, this, [this] { tipoAlterado(); });
     auto* bancaria = new QGroupBox(QStringLiteral("Conta Bancária "), w);
     auto* lb = new QHBoxLayout(bancaria);
-    banco1_ = edit(bancaria, QStringLiteral("edBanco"), 3);
-    agencia_ = edit(bancaria, QStringLiteral("edAgencia"), 6);
-    conta_ = edit(bancaria, QStringLiteral("edConta"), 12);
+    banco1_ = editConta(bancaria, QStringLiteral("edBanco"), 3);
+    agencia_ = editConta(bancaria, QStringLiteral("edAgencia"), 6);
+    conta_ = editConta(bancaria, QStringLiteral("edConta"), 12);
     for (auto [rotulo, e] : {std::pair{"Banco", banco1_}, {"Agência", agencia_}, {"Conta", conta_}}) {
         lb->addWidget(new QLabel(QString::fromUtf8(rotulo), bancaria));
         lb->addWidget(e);
@@ -276,8 +276,8 @@ QWidget* TFrmPContas::montarEspecificacao()
     l->addWidget(new QLabel(QStringLiteral("Fontes Disponíveis / Fontes Ultilizadas"), w));
     l->addWidget(fontes_);
     auto* botoes = new QHBoxLayout;
-    auto* continuar = botao(w, QStringLiteral("btnContinuar"), QStringLiteral("Continuar"));
-    auto* cancelar = botao(w, QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"));
+    auto* continuar = botaoConta(w, QStringLiteral("btnContinuar"), QStringLiteral("Continuar"));
+    auto* cancelar = botaoConta(w, QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"));
     botoes->addStretch();
     botoes->addWidget(continuar);
     botoes->addWidget(cancelar);
@@ -299,59 +299,59 @@ QWidget* TFrmPContas::montarDetalhamento()
     auto* w = new QWidget(this);
     auto* l = new QVBoxLayout(w);
     auto* f = new QFormLayout;
-    extraorc_ = combo(w, QStringLiteral("cbExtraorc"),
-                      {{0, "Não é Extraorçamentária"},
-                       {1, "Extraorçamentária"},
-                       {4, "Restos a Pagar - Exercício anterior"},
-                       {5, "Restos a Pagar - Outros Exercícios"}});
-    anoRP_ = edit(w, QStringLiteral("edAnoRP"), 4);
-    rpExercicio_ = combo(w, QStringLiteral("cbRPExercicio"), {{"N", "Não"}, {"S", "Sim"}});
-    transferencia_ = combo(w, QStringLiteral("cbTransferencia"),
-                           {{0, "0 - Não é Transferência"},
-                            {1, "1 - Duodécimo da Câmara"},
-                            {8, "8 - Devolução de Recursos"},
-                            {9, "9 - Transferência Indireta"},
-                            {10, "10 -Estorno de Transferência "},
-                            {98, "98 -Transferência de Receitas para Conta Tributos"},
-                            {99, "99 -Transferências Conta p/ Conta (Contra Partida)"}});
-    retencao_ = combo(w, QStringLiteral("cbRetencao"),
-                      {{"0", "Retenção - NÃO"},
-                       {"1", "Retenção - ISS"},
-                       {"2", "Retenção - IRRF"},
-                       {"3", "Retenção - INSS"},
-                       {"4", "Retenção - Previdência Própria"},
-                       {"5", "Retenção - Outras Consignações"}});
-    covid_ = combo(w, QStringLiteral("cbCovid"),
-                   {{"0", "Não"},
-                    {"1", "MP 938"},
-                    {"2", "LC 173, Art. 5º, Inc. I"},
-                    {"3", "LC 173, Art. 5º, Inc. II"},
-                    {"4", "LC 172 (SUS)"},
-                    {"5", "Portaria 369 (SUAS)"},
-                    {"6", "MP 1.062"}});
-    especial_ = combo(w, QStringLiteral("cbEspecialidade"),
-                      {{0, "Sem Especialidade"},
-                       {1, "FUNDEB"},
-                       {2, "Saúde"},
-                       {3, "Convênio"},
-                       {4, "Convênio da Educação"},
-                       {5, "Convênio da Saúde"},
-                       {6, "FMAS"},
-                       {7, "Convênio FMAS"},
-                       {8, "Outros Recursos Vinculados"},
-                       {9, "Salário Educação"}});
-    ns_ = combo(w, QStringLiteral("cbNatureza"), {{"0", "Devedor"}, {"1", "Credor"}, {"2", "Misto"}});
-    sagresRec_ = edit(w, QStringLiteral("edSagresRec"), 8);
-    sagresDesp_ = edit(w, QStringLiteral("edSagresDesp"), 8);
-    ugSagres_ = edit(w, QStringLiteral("edUGTransf"), 6);
-    nrec_ = edit(w, QStringLiteral("edReceita"), 10);
-    grupoConta_ = edit(w, QStringLiteral("edGrupoConta"), 4);
-    convenio_ = edit(w, QStringLiteral("edConvenio"), 8);
-    rpps_ = edit(w, QStringLiteral("edContabilRPPS"), 11);
+    extraorc_ = comboConta(w, QStringLiteral("cbExtraorc"),
+                           {{0, "Não é Extraorçamentária"},
+                            {1, "Extraorçamentária"},
+                            {4, "Restos a Pagar - Exercício anterior"},
+                            {5, "Restos a Pagar - Outros Exercícios"}});
+    anoRP_ = editConta(w, QStringLiteral("edAnoRP"), 4);
+    rpExercicio_ = comboConta(w, QStringLiteral("cbRPExercicio"), {{"N", "Não"}, {"S", "Sim"}});
+    transferencia_ = comboConta(w, QStringLiteral("cbTransferencia"),
+                                {{0, "0 - Não é Transferência"},
+                                 {1, "1 - Duodécimo da Câmara"},
+                                 {8, "8 - Devolução de Recursos"},
+                                 {9, "9 - Transferência Indireta"},
+                                 {10, "10 -Estorno de Transferência "},
+                                 {98, "98 -Transferência de Receitas para Conta Tributos"},
+                                 {99, "99 -Transferências Conta p/ Conta (Contra Partida)"}});
+    retencao_ = comboConta(w, QStringLiteral("cbRetencao"),
+                           {{"0", "Retenção - NÃO"},
+                            {"1", "Retenção - ISS"},
+                            {"2", "Retenção - IRRF"},
+                            {"3", "Retenção - INSS"},
+                            {"4", "Retenção - Previdência Própria"},
+                            {"5", "Retenção - Outras Consignações"}});
+    covid_ = comboConta(w, QStringLiteral("cbCovid"),
+                        {{"0", "Não"},
+                         {"1", "MP 938"},
+                         {"2", "LC 173, Art. 5º, Inc. I"},
+                         {"3", "LC 173, Art. 5º, Inc. II"},
+                         {"4", "LC 172 (SUS)"},
+                         {"5", "Portaria 369 (SUAS)"},
+                         {"6", "MP 1.062"}});
+    especial_ = comboConta(w, QStringLiteral("cbEspecialidade"),
+                           {{0, "Sem Especialidade"},
+                            {1, "FUNDEB"},
+                            {2, "Saúde"},
+                            {3, "Convênio"},
+                            {4, "Convênio da Educação"},
+                            {5, "Convênio da Saúde"},
+                            {6, "FMAS"},
+                            {7, "Convênio FMAS"},
+                            {8, "Outros Recursos Vinculados"},
+                            {9, "Salário Educação"}});
+    ns_ = comboConta(w, QStringLiteral("cbNatureza"), {{"0", "Devedor"}, {"1", "Credor"}, {"2", "Misto"}});
+    sagresRec_ = editConta(w, QStringLiteral("edSagresRec"), 8);
+    sagresDesp_ = editConta(w, QStringLiteral("edSagresDesp"), 8);
+    ugSagres_ = editConta(w, QStringLiteral("edUGTransf"), 6);
+    nrec_ = editConta(w, QStringLiteral("edReceita"), 10);
+    grupoConta_ = editConta(w, QStringLiteral("edGrupoConta"), 4);
+    convenio_ = editConta(w, QStringLiteral("edConvenio"), 8);
+    rpps_ = editConta(w, QStringLiteral("edContabilRPPS"), 11);
     usarConversor_ = new QCheckBox(QStringLiteral("Controle da sequência do CONVERSOR feita pelo usuário:"), w);
-    conversor_ = edit(w, QStringLiteral("edConversor"), 5);
+    conversor_ = editConta(w, QStringLiteral("edConversor"), 5);
     alterarData_ = new QCheckBox(QStringLiteral("Alterar data de cadastro"), w);
-    dataCad_ = edit(w, QStringLiteral("edDataCad"), 10);
+    dataCad_ = editConta(w, QStringLiteral("edDataCad"), 10);
     f->addRow(QStringLiteral("Extraorçamentária"), extraorc_);
     f->addRow(QStringLiteral("Ano da Conta de R.P."), anoRP_);
     f->addRow(QStringLiteral("Conta Empenhos a Pagar do Execício "), rpExercicio_);
@@ -363,8 +363,8 @@ QWidget* TFrmPContas::montarDetalhamento()
     for (auto [rotulo, caixa, tipo] : {std::tuple{"Receita Extra (SAGRES-PB)", sagresRec_, 1},
                                        std::tuple{"Despesa Extra (SAGRES-PB)", sagresDesp_, 2}}) {
         auto* linha = new QHBoxLayout;
-        auto* consultar =
-            botao(w, tipo == 1 ? QStringLiteral("btnExtraRec") : QStringLiteral("btnExtraDesp"), QStringLiteral("..."));
+        auto* consultar = botaoConta(w, tipo == 1 ? QStringLiteral("btnExtraRec") : QStringLiteral("btnExtraDesp"),
+                                     QStringLiteral("..."));
         consultar->setToolTip(tipo == 1 ? QStringLiteral("Consultar Código da Receita Extra")
                                         : QStringLiteral("Consultar Código da Despesa Extra"));
         linha->addWidget(caixa);
@@ -380,13 +380,13 @@ QWidget* TFrmPContas::montarDetalhamento()
     f->addRow(QStringLiteral("Código/ Receita"), nrec_);
     f->addRow(QStringLiteral("Grupo da Conta"), grupoConta_);
     auto* linhaConvenio = new QHBoxLayout;
-    auto* limpar = botao(w, QStringLiteral("btnLimparConvenio"), QStringLiteral("Limpar"));
+    auto* limpar = botaoConta(w, QStringLiteral("btnLimparConvenio"), QStringLiteral("Limpar"));
     linhaConvenio->addWidget(convenio_);
     linhaConvenio->addWidget(limpar);
     f->addRow(QStringLiteral("Convênio"), linhaConvenio);
     connect(limpar, &QPushButton::clicked, convenio_, &QLineEdit::clear);
     auto* linhaRpps = new QHBoxLayout;
-    auto* habilitarRpps = botao(w, QStringLiteral("btnHabilitarRPPS"), QStringLiteral("Habiliatar Contábil RPPS"));
+    auto* habilitarRpps = botaoConta(w, QStringLiteral("btnHabilitarRPPS"), QStringLiteral("Habiliatar Contábil RPPS"));
     linhaRpps->addWidget(rpps_);
     linhaRpps->addWidget(habilitarRpps);
     f->addRow(QStringLiteral("Conta Contábil RPPS*"), linhaRpps);
@@ -411,10 +411,10 @@ QWidget* TFrmPContas::montarDetalhamento()
     });
     connect(alterarData_, &QCheckBox::toggled, dataCad_, &QWidget::setEnabled);
     auto* botoes = new QHBoxLayout;
-    auto* gravar = botao(w, QStringLiteral("btnGravar"), QStringLiteral("&Gravar"));
-    auto* voltar = botao(w, QStringLiteral("btnVoltar"), QStringLiteral("<<"));
+    auto* gravar = botaoConta(w, QStringLiteral("btnGravar"), QStringLiteral("&Gravar"));
+    auto* voltar = botaoConta(w, QStringLiteral("btnVoltar"), QStringLiteral("<<"));
     voltar->setToolTip(QStringLiteral("Voltar para tela anterior."));
-    auto* sair = botao(w, QStringLiteral("btnSairDetalhe"), QStringLiteral("&Sair"));
+    auto* sair = botaoConta(w, QStringLiteral("btnSairDetalhe"), QStringLiteral("&Sair"));
     botoes->addStretch();
     botoes->addWidget(gravar);
     botoes->addWidget(voltar);

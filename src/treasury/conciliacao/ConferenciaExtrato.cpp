@@ -31,7 +31,7 @@ select c.CODIGO, c.CODCONTA, c.CHAVE, c.RD, c.OE, c.DC, c.TPLANCAMENTO, c.TIPO_L
  where c.MMAA = :mmaa and c.RD not in (0, 4) and c.RETENCAO = 'N' and (c.CODCONTA = :conta or c.CHAVE = :conta)
  order by c.DATAMOV, c.CHEQUE, c.DOC_DEBAUT)");
 
-const QString kSqlInserir = QStringLiteral(R"(
+const QString kSqlInserirConferencia = QStringLiteral(R"(
 insert into TBREL_CONTABIL (RELATORIO, OPERADOR, SIT, SEQUENCIA, REFERENCIA1, REFERENCIA2, REFERENCIA3, DESC1,
                             TIPO, VALOR01, DESC2, VALOR02)
 values (:relatorio, :operador, :sit, :sequencia, :ref1, :ref2, :ref3, :desc1, :tipo, :valor01, :desc2, :valor02))");
@@ -216,7 +216,7 @@ ResultadoConferencia conferirExtrato(db::Database& banco, int relatorio, const Q
         banco.atomically([&](db::Transaction& t) {
             banco.execute(kSqlApagar, {{"relatorio", relatorio}, {"operador", operador}}, &t);
             for (const Linha& l : linhas)
-                banco.execute(kSqlInserir,
+                banco.execute(kSqlInserirConferencia,
                               {{"relatorio", relatorio},
                                {"operador", operador},
                                {"sit", l.sit},

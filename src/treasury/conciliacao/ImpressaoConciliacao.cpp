@@ -22,7 +22,7 @@ using report::MemoryRowSource;
 
 namespace {
 
-const QString kSqlConta = QStringLiteral(R"(
+const QString kSqlContaImpressao = QStringLiteral(R"(
 select CODIGO, DESCRICAO, CONTA from TBPCONTAS where CODIGO = :codigo and GRUPO_CONTA = :grupo)");
 
 const QString kSqlAnexoXV = QStringLiteral(R"(
@@ -76,7 +76,7 @@ QString ContaBancariaConciliacao::linha() const
 std::optional<ContaBancariaConciliacao> contaDoGrupo(db::Database& banco, int codigo, int grupoTrabalho)
 {
     db::Query q(banco);
-    q.setSql(kSqlConta);
+    q.setSql(kSqlContaImpressao);
     q.bind({{QStringLiteral("codigo"), codigo}, {QStringLiteral("grupo"), grupoTrabalho}});
     q.open();
     if (q.isEmpty())

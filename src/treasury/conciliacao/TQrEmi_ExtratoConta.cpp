@@ -20,7 +20,7 @@ select p.CODIGO as CONTA_RAZAO, p.DESCRICAO as DESCRICAO_CONTA, p.CONTA as CONTA
  where p.CODIGO in (%2) and c.DATAMOV between :inicio and :fim %3
  order by p.CODIGO, %4)");
 
-struct Col {
+struct ColExtratoConta {
     static constexpr double controle = 0, credor = 14, doc = 62, data = 86, cheque = 103, debito = 122, credito = 144,
                             saldo = 166, fim = 190;
     // The extra-budget ledger makes room for the commitment.
@@ -169,31 +169,35 @@ void TQrEmi_ExtratoConta::montarCabecalhoColunas(Band& b, double y)
     const Font f = sans(7, true);
     const bool extra = visao_ == VisaoRazao::Extra;
     b.height = y + 13;
-    b.line(0, y + 0.2, Col::fim, y + 0.2);
-    b.text(Col::controle, y + 2, 14, 4, QStringLiteral("Controle"), f);
-    b.text(extra ? Col::credorExtra : Col::credor, y + 2, 40, 4, QStringLiteral("Credor/Origem da Receita"), f);
-    b.text(extra ? Col::docExtra : Col::doc, y + 2, 20, 4, QStringLiteral("Doc."), f);
+    b.line(0, y + 0.2, ColExtratoConta::fim, y + 0.2);
+    b.text(ColExtratoConta::controle, y + 2, 14, 4, QStringLiteral("Controle"), f);
+    b.text(extra ? ColExtratoConta::credorExtra : ColExtratoConta::credor, y + 2, 40, 4,
+           QStringLiteral("Credor/Origem da Receita"), f);
+    b.text(extra ? ColExtratoConta::docExtra : ColExtratoConta::doc, y + 2, 20, 4, QStringLiteral("Doc."), f);
     if (extra)
-        b.text(Col::empenho, y + 2, 14, 4, QStringLiteral("Empenho"), f);
-    b.text(Col::data, y + 2, 17, 4, QStringLiteral("Data"), f);
-    b.text(Col::cheque, y + 0.5, 19, 3.5, QStringLiteral("Cheque/"), f);
-    b.text(Col::cheque, y + 3.5, 19, 3.5, QStringLiteral("Doc."), f);
+        b.text(ColExtratoConta::empenho, y + 2, 14, 4, QStringLiteral("Empenho"), f);
+    b.text(ColExtratoConta::data, y + 2, 17, 4, QStringLiteral("Data"), f);
+    b.text(ColExtratoConta::cheque, y + 0.5, 19, 3.5, QStringLiteral("Cheque/"), f);
+    b.text(ColExtratoConta::cheque, y + 3.5, 19, 3.5, QStringLiteral("Doc."), f);
     if (extra) {
-        b.text(Col::debito, y + 0.5, 22, 3.5, QStringLiteral("Crédito"), f, Qt::AlignRight);
-        b.text(Col::debito, y + 3.5, 22, 3.5, QStringLiteral("(arrecadado)"), f, Qt::AlignRight);
-        b.text(Col::credito, y + 0.5, 22, 3.5, QStringLiteral("Débito"), f, Qt::AlignRight);
-        b.text(Col::credito, y + 3.5, 22, 3.5, QStringLiteral("(pago)"), f, Qt::AlignRight);
+        b.text(ColExtratoConta::debito, y + 0.5, 22, 3.5, QStringLiteral("Crédito"), f, Qt::AlignRight);
+        b.text(ColExtratoConta::debito, y + 3.5, 22, 3.5, QStringLiteral("(arrecadado)"), f, Qt::AlignRight);
+        b.text(ColExtratoConta::credito, y + 0.5, 22, 3.5, QStringLiteral("Débito"), f, Qt::AlignRight);
+        b.text(ColExtratoConta::credito, y + 3.5, 22, 3.5, QStringLiteral("(pago)"), f, Qt::AlignRight);
     } else {
-        b.text(Col::debito, y + 2, 22, 4,
+        b.text(ColExtratoConta::debito, y + 2, 22, 4,
                visao_ == VisaoRazao::Orcamentario ? QStringLiteral("Debito") : QStringLiteral("Débito"), f,
                Qt::AlignRight);
-        b.text(Col::credito, y + 2, 22, 4, QStringLiteral("Crédito"), f, Qt::AlignRight);
+        b.text(ColExtratoConta::credito, y + 2, 22, 4, QStringLiteral("Crédito"), f, Qt::AlignRight);
     }
-    b.text(Col::saldo, y + 2, Col::fim - Col::saldo, 4, QStringLiteral("Saldo"), f, Qt::AlignRight);
-    b.line(0, y + 7.2, Col::fim, y + 7.2);
-    b.text(Col::debito, y + 8, Col::saldo - Col::debito, 4, QStringLiteral("Saldo Anterior - R$"), f, Qt::AlignRight);
+    b.text(ColExtratoConta::saldo, y + 2, ColExtratoConta::fim - ColExtratoConta::saldo, 4, QStringLiteral("Saldo"), f,
+           Qt::AlignRight);
+    b.line(0, y + 7.2, ColExtratoConta::fim, y + 7.2);
+    b.text(ColExtratoConta::debito, y + 8, ColExtratoConta::saldo - ColExtratoConta::debito, 4,
+           QStringLiteral("Saldo Anterior - R$"), f, Qt::AlignRight);
     b.expression(
-         Col::saldo, y + 8, Col::fim - Col::saldo, 4, [this] { return moeda(anterior_); }, f, Qt::AlignRight)
+         ColExtratoConta::saldo, y + 8, ColExtratoConta::fim - ColExtratoConta::saldo, 4,
+         [this] { return moeda(anterior_); }, f, Qt::AlignRight)
         .named(QStringLiteral("lbSaldoAnterior"));
 }
 
@@ -204,28 +208,32 @@ void TQrEmi_ExtratoConta::montarDetalhe()
     const Font f = sans(7);
     const bool extra = visao_ == VisaoRazao::Extra;
     d.height = comHistorico_ ? 12.5 : 4.5;
-    d.field(Col::controle, 0, 14, 4, QStringLiteral("CODIGO"), QStringLiteral("000000"), f);
-    const double xCredor = extra ? Col::credorExtra : Col::credor;
-    const double xDoc = extra ? Col::docExtra : Col::doc;
+    d.field(ColExtratoConta::controle, 0, 14, 4, QStringLiteral("CODIGO"), QStringLiteral("000000"), f);
+    const double xCredor = extra ? ColExtratoConta::credorExtra : ColExtratoConta::credor;
+    const double xDoc = extra ? ColExtratoConta::docExtra : ColExtratoConta::doc;
     d.field(xCredor, 0, xDoc - xCredor - 1, 4, QStringLiteral("NOME_CREDOR"), {}, f);
-    d.field(xDoc, 0, (extra ? Col::empenho : Col::data) - xDoc - 1, 4, QStringLiteral("DOC"), {}, f);
+    d.field(xDoc, 0, (extra ? ColExtratoConta::empenho : ColExtratoConta::data) - xDoc - 1, 4, QStringLiteral("DOC"),
+            {}, f);
     if (extra)
-        d.field(Col::empenho, 0, 14, 4, QStringLiteral("NEMP"), QStringLiteral("0000000"), f);
-    d.field(Col::data, 0, 17, 4, QStringLiteral("DATAMOV"), QStringLiteral("dd/MM/yyyy"), f);
+        d.field(ColExtratoConta::empenho, 0, 14, 4, QStringLiteral("NEMP"), QStringLiteral("0000000"), f);
+    d.field(ColExtratoConta::data, 0, 17, 4, QStringLiteral("DATAMOV"), QStringLiteral("dd/MM/yyyy"), f);
     d.expression(
-        Col::cheque, 0, 19, 4,
+        ColExtratoConta::cheque, 0, 19, 4,
         [this] {
             return chequeOuDocumento(row().text(QStringLiteral("CHEQUE")), row().text(QStringLiteral("DOC_DEBAUT")),
                                      visao_);
         },
         f);
-    Element* debito = &d.text(Col::debito, 0, 22, 4, {}, f, Qt::AlignRight).named(QStringLiteral("lbDebito"));
-    Element* credito = &d.text(Col::credito, 0, 22, 4, {}, f, Qt::AlignRight).named(QStringLiteral("lbCredito"));
+    Element* debito =
+        &d.text(ColExtratoConta::debito, 0, 22, 4, {}, f, Qt::AlignRight).named(QStringLiteral("lbDebito"));
+    Element* credito =
+        &d.text(ColExtratoConta::credito, 0, 22, 4, {}, f, Qt::AlignRight).named(QStringLiteral("lbCredito"));
     Element* saldo =
-        &d.text(Col::saldo, 0, Col::fim - Col::saldo, 4, {}, f, Qt::AlignRight).named(QStringLiteral("lbSaldo"));
+        &d.text(ColExtratoConta::saldo, 0, ColExtratoConta::fim - ColExtratoConta::saldo, 4, {}, f, Qt::AlignRight)
+             .named(QStringLiteral("lbSaldo"));
     if (comHistorico_) {
         d.text(xCredor, 4.5, 60, 4, QStringLiteral("Histórico do Lançamento:"), sans(7, true));
-        d.field(xCredor, 8.5, Col::fim - xCredor, 4, QStringLiteral("HISTORICO"), {}, f);
+        d.field(xCredor, 8.5, ColExtratoConta::fim - xCredor, 4, QStringLiteral("HISTORICO"), {}, f);
     }
     d.beforePrint = [this, debito, credito, saldo](Band&) {
         const int conta = int(row().integer(QStringLiteral("CONTA_RAZAO")));
@@ -247,23 +255,27 @@ void TQrEmi_ExtratoConta::montarFechamento(Band& b, bool assinaturas)
     const Font n = sans(7.5, true);
     const bool extra = visao_ == VisaoRazao::Extra;
     b.height = 7;
-    b.line(0, 0.3, Col::fim, 0.3);
-    b.text(Col::data, 1.5, Col::debito - Col::data - 24, 4, QStringLiteral("Saldo Anterior R$"), n, Qt::AlignRight);
+    b.line(0, 0.3, ColExtratoConta::fim, 0.3);
+    b.text(ColExtratoConta::data, 1.5, ColExtratoConta::debito - ColExtratoConta::data - 24, 4,
+           QStringLiteral("Saldo Anterior R$"), n, Qt::AlignRight);
     b.expression(
-        Col::debito - 24, 1.5, 23, 4, [this] { return moeda(anterior_); }, n, Qt::AlignRight);
+        ColExtratoConta::debito - 24, 1.5, 23, 4, [this] { return moeda(anterior_); }, n, Qt::AlignRight);
     b.expression(
-         Col::debito, 1.5, 22, 4, [this, extra] { return moeda(extra ? creditos_ : debitos_); }, n, Qt::AlignRight)
+         ColExtratoConta::debito, 1.5, 22, 4, [this, extra] { return moeda(extra ? creditos_ : debitos_); }, n,
+         Qt::AlignRight)
         .named(QStringLiteral("lbTotalDebito"));
     b.expression(
-         Col::credito, 1.5, 22, 4, [this, extra] { return moeda(extra ? debitos_ : creditos_); }, n, Qt::AlignRight)
+         ColExtratoConta::credito, 1.5, 22, 4, [this, extra] { return moeda(extra ? debitos_ : creditos_); }, n,
+         Qt::AlignRight)
         .named(QStringLiteral("lbTotalCredito"));
     b.expression(
-         Col::saldo, 1.5, Col::fim - Col::saldo, 4, [this] { return moeda(saldo_); }, n, Qt::AlignRight)
+         ColExtratoConta::saldo, 1.5, ColExtratoConta::fim - ColExtratoConta::saldo, 4,
+         [this] { return moeda(saldo_); }, n, Qt::AlignRight)
         .named(QStringLiteral("lbSaldoFinal"));
     double y = 7;
     if (extra) {
         b.expression(
-             0, y, Col::fim, 4, [this] { return observacaoExtra(saldo_); }, sans(7.5, true))
+             0, y, ColExtratoConta::fim, 4, [this] { return observacaoExtra(saldo_); }, sans(7.5, true))
             .named(QStringLiteral("lbOBS"));
         y += 6;
         b.height = y;
@@ -271,7 +283,8 @@ void TQrEmi_ExtratoConta::montarFechamento(Band& b, bool assinaturas)
     if (assinaturas) {
         frame.addSignatureBlock(b, y + 2);
     } else {
-        b.text(0, y + 2, Col::fim, 5, QStringLiteral("CONCILIAÇÃO DE SALDO BANCÁRIO"), sans(9, true), Qt::AlignHCenter);
+        b.text(0, y + 2, ColExtratoConta::fim, 5, QStringLiteral("CONCILIAÇÃO DE SALDO BANCÁRIO"), sans(9, true),
+               Qt::AlignHCenter);
         b.height = y + 8;
     }
 }

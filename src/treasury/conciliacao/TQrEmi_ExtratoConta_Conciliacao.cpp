@@ -8,7 +8,7 @@ using namespace report;
 
 namespace {
 
-struct Col {
+struct ColExtratoConciliacao {
     static constexpr double descricao = 0, data = 58, documento = 76, valor = 94, tipo = 114, conciliado = 122,
                             escrita = 144, extrato = 168;
 };
@@ -39,18 +39,21 @@ void TQrEmi_ExtratoConta_Conciliacao::montarCabecalhoColunas()
     c.name = QStringLiteral("ColumnHeaderBand1");
     c.height = 10;
     const Font f = sans(7, true);
-    c.text(Col::descricao, 0.5, 60, 4, QStringLiteral("Descriminação"), f);
-    c.text(Col::data, 0.5, 18, 4, QStringLiteral("Data"), f);
-    c.text(Col::documento, 0.5, 20, 4, QStringLiteral("Cheque ou"), f);
-    c.text(Col::documento, 4.5, 20, 4, QStringLiteral("Documento"), f);
-    c.text(Col::valor, 0.5, 18, 4, QStringLiteral("Valor"), f, Qt::AlignRight);
-    c.text(Col::tipo, 0.5, 10, 4, QStringLiteral("Tipo de"), f);
-    c.text(Col::tipo, 4.5, 10, 4, QStringLiteral("Conc."), f);
-    c.text(Col::conciliado, 0.5, 20, 4, QStringLiteral("Conciliado"), f, Qt::AlignRight);
-    c.text(Col::escrita, 0.5, 22, 4, QStringLiteral("Saldo"), f, Qt::AlignRight);
-    c.text(Col::escrita, 4.5, 22, 4, QStringLiteral("em Nossa Escrita"), sans(6, true), Qt::AlignRight);
-    c.text(Col::extrato, 0.5, w - Col::extrato, 4, QStringLiteral("Saldo"), f, Qt::AlignRight);
-    c.text(Col::extrato, 4.5, w - Col::extrato, 4, QStringLiteral("Extrato Bancário"), sans(6, true), Qt::AlignRight);
+    c.text(ColExtratoConciliacao::descricao, 0.5, 60, 4, QStringLiteral("Descriminação"), f);
+    c.text(ColExtratoConciliacao::data, 0.5, 18, 4, QStringLiteral("Data"), f);
+    c.text(ColExtratoConciliacao::documento, 0.5, 20, 4, QStringLiteral("Cheque ou"), f);
+    c.text(ColExtratoConciliacao::documento, 4.5, 20, 4, QStringLiteral("Documento"), f);
+    c.text(ColExtratoConciliacao::valor, 0.5, 18, 4, QStringLiteral("Valor"), f, Qt::AlignRight);
+    c.text(ColExtratoConciliacao::tipo, 0.5, 10, 4, QStringLiteral("Tipo de"), f);
+    c.text(ColExtratoConciliacao::tipo, 4.5, 10, 4, QStringLiteral("Conc."), f);
+    c.text(ColExtratoConciliacao::conciliado, 0.5, 20, 4, QStringLiteral("Conciliado"), f, Qt::AlignRight);
+    c.text(ColExtratoConciliacao::escrita, 0.5, 22, 4, QStringLiteral("Saldo"), f, Qt::AlignRight);
+    c.text(ColExtratoConciliacao::escrita, 4.5, 22, 4, QStringLiteral("em Nossa Escrita"), sans(6, true),
+           Qt::AlignRight);
+    c.text(ColExtratoConciliacao::extrato, 0.5, w - ColExtratoConciliacao::extrato, 4, QStringLiteral("Saldo"), f,
+           Qt::AlignRight);
+    c.text(ColExtratoConciliacao::extrato, 4.5, w - ColExtratoConciliacao::extrato, 4,
+           QStringLiteral("Extrato Bancário"), sans(6, true), Qt::AlignRight);
     c.line(0, 9.5, w, 9.5);
     c.beforePrint = [this](Band& b) { b.height = rows() && rows()->rowCount() > 0 ? 10 : 0; };
 }
@@ -68,7 +71,7 @@ void TQrEmi_ExtratoConta_Conciliacao::montarGrupos()
         0, 0.5, 90, 4,
         [this] { return QStringLiteral("Total na Data ") + dataDocumento(row()) + QStringLiteral(" (R$):"); }, negrito);
     data.footer.expression(
-        Col::conciliado - 10, 0.5, 30, 4, [this] { return dia_.format(); }, negrito, Qt::AlignRight);
+        ColExtratoConciliacao::conciliado - 10, 0.5, 30, 4, [this] { return dia_.format(); }, negrito, Qt::AlignRight);
     data.footer.afterPrint = [this](Band&) { dia_ = {}; };
 
     Group& tipo = addGroup(QStringLiteral("TIPO"));
@@ -88,7 +91,7 @@ void TQrEmi_ExtratoConta_Conciliacao::montarGrupos()
         },
         normal);
     tipo.footer.expression(
-        Col::valor - 10, 0.5, 28, 4, [this] { return tipo_.format(); }, normal, Qt::AlignRight);
+        ColExtratoConciliacao::valor - 10, 0.5, 28, 4, [this] { return tipo_.format(); }, normal, Qt::AlignRight);
     tipo.footer.afterPrint = [this](Band&) { tipo_ = {}; };
 }
 
@@ -97,17 +100,19 @@ void TQrEmi_ExtratoConta_Conciliacao::montarDetalhe()
     detail.name = QStringLiteral("DetailBand1");
     detail.height = 4.5;
     const Font f = sans(7.5);
-    detail.field(Col::descricao + 8, 0, Col::data - 9, 4, QStringLiteral("DESCRICAO"), {}, f);
-    detail.field(Col::data, 0, 18, 4, QStringLiteral("DTDOCUMENTO"), QStringLiteral("dd/MM/yyyy"), f);
+    detail.field(ColExtratoConciliacao::descricao + 8, 0, ColExtratoConciliacao::data - 9, 4,
+                 QStringLiteral("DESCRICAO"), {}, f);
+    detail.field(ColExtratoConciliacao::data, 0, 18, 4, QStringLiteral("DTDOCUMENTO"), QStringLiteral("dd/MM/yyyy"), f);
     detail.expression(
-        Col::documento, 0, 20, 4,
+        ColExtratoConciliacao::documento, 0, 20, 4,
         [this] {
             const QString doc = row().text(QStringLiteral("DOCUMENTO")).trimmed();
             return doc.isEmpty() ? row().text(QStringLiteral("CHEQUE")).trimmed() : doc;
         },
         f);
-    detail.field(Col::valor, 0, 18, 4, QStringLiteral("VALOR"), QStringLiteral("#,##0.00"), f, Qt::AlignRight);
-    detail.field(Col::tipo + 3, 0, 8, 4, QStringLiteral("TIPO"), {}, f);
+    detail.field(ColExtratoConciliacao::valor, 0, 18, 4, QStringLiteral("VALOR"), QStringLiteral("#,##0.00"), f,
+                 Qt::AlignRight);
+    detail.field(ColExtratoConciliacao::tipo + 3, 0, 8, 4, QStringLiteral("TIPO"), {}, f);
     detail.beforePrint = [this](Band&) {
         const QString t = row().text(QStringLiteral("TIPO"));
         const Currency v = row().currency(QStringLiteral("VALOR"));
@@ -126,12 +131,13 @@ void TQrEmi_ExtratoConta_Conciliacao::montarResumo()
     summary.line(0, 0.5, w, 0.5, 0.3);
     summary.text(0, 2, 60, 4, QStringLiteral("Total Geral (RS):"), negrito);
     conciliadoGeral = &summary.expression(
-        Col::conciliado - 10, 2, 30, 4, [this] { return conciliado_.format(); }, negrito, Qt::AlignRight);
-    escritaGeral = &summary.expression(
-        Col::escrita, 2, 22, 4, [this] { return saldoEscrita_.format(); }, negrito, Qt::AlignRight);
-    extratoGeral = &summary.expression(
-        Col::extrato, 2, w - Col::extrato, 4, [this] { return (saldoEscrita_ + conciliado_).format(); }, negrito,
+        ColExtratoConciliacao::conciliado - 10, 2, 30, 4, [this] { return conciliado_.format(); }, negrito,
         Qt::AlignRight);
+    escritaGeral = &summary.expression(
+        ColExtratoConciliacao::escrita, 2, 22, 4, [this] { return saldoEscrita_.format(); }, negrito, Qt::AlignRight);
+    extratoGeral = &summary.expression(
+        ColExtratoConciliacao::extrato, 2, w - ColExtratoConciliacao::extrato, 4,
+        [this] { return (saldoEscrita_ + conciliado_).format(); }, negrito, Qt::AlignRight);
     frame.addSignatureBlock(summary, 12);
 }
 

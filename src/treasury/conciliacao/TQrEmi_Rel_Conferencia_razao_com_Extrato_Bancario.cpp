@@ -5,7 +5,7 @@ namespace tavrin {
 using namespace report;
 
 namespace {
-struct Col {
+struct ColConferenciaRazao {
     static constexpr double controle = 0, credor = 16, data = 96, documento = 114, contabilidade = 136, extrato = 166;
 };
 const QColor kAzul(0, 0, 200);
@@ -38,14 +38,16 @@ TQrEmi_Rel_Conferencia_razao_com_Extrato_Bancario::TQrEmi_Rel_Conferencia_razao_
     const double w = page.contentWidth();
     const Font cab = sans(7, true);
     columnHeader.height = 10;
-    columnHeader.text(Col::contabilidade, 0.5, w - Col::contabilidade, 4, QStringLiteral("Valores R$"), cab,
-                      Qt::AlignHCenter);
-    columnHeader.text(Col::controle, 4.5, 16, 4, QStringLiteral("Controle"), cab);
-    columnHeader.text(Col::credor, 4.5, 78, 4, QStringLiteral("Credor/Origem da Receita"), cab);
-    columnHeader.text(Col::data, 4.5, 18, 4, QStringLiteral("Data"), cab);
-    columnHeader.text(Col::documento, 4.5, 22, 4, QStringLiteral("Documento"), cab);
-    columnHeader.text(Col::contabilidade, 4.5, 28, 4, QStringLiteral("Contabilidade"), cab, Qt::AlignRight);
-    columnHeader.text(Col::extrato, 4.5, w - Col::extrato, 4, QStringLiteral("Extrato Bancário"), cab, Qt::AlignRight);
+    columnHeader.text(ColConferenciaRazao::contabilidade, 0.5, w - ColConferenciaRazao::contabilidade, 4,
+                      QStringLiteral("Valores R$"), cab, Qt::AlignHCenter);
+    columnHeader.text(ColConferenciaRazao::controle, 4.5, 16, 4, QStringLiteral("Controle"), cab);
+    columnHeader.text(ColConferenciaRazao::credor, 4.5, 78, 4, QStringLiteral("Credor/Origem da Receita"), cab);
+    columnHeader.text(ColConferenciaRazao::data, 4.5, 18, 4, QStringLiteral("Data"), cab);
+    columnHeader.text(ColConferenciaRazao::documento, 4.5, 22, 4, QStringLiteral("Documento"), cab);
+    columnHeader.text(ColConferenciaRazao::contabilidade, 4.5, 28, 4, QStringLiteral("Contabilidade"), cab,
+                      Qt::AlignRight);
+    columnHeader.text(ColConferenciaRazao::extrato, 4.5, w - ColConferenciaRazao::extrato, 4,
+                      QStringLiteral("Extrato Bancário"), cab, Qt::AlignRight);
     columnHeader.line(0, 9.5, w, 9.5);
 
     Group& sit = addGroup(QStringLiteral("SIT"));
@@ -55,10 +57,10 @@ TQrEmi_Rel_Conferencia_razao_com_Extrato_Bancario::TQrEmi_Rel_Conferencia_razao_
 
     const Font f = sans(7);
     detail.height = 4.5;
-    detail.field(Col::controle, 0, 16, 4, QStringLiteral("REFERENCIA1"), {}, f);
-    detail.field(Col::credor, 0, 78, 4, QStringLiteral("DESC1"), {}, f);
-    detail.field(Col::data, 0, 18, 4, QStringLiteral("REFERENCIA3"), {}, f);
-    detail.field(Col::documento, 0, 22, 4, QStringLiteral("REFERENCIA2"), {}, f);
+    detail.field(ColConferenciaRazao::controle, 0, 16, 4, QStringLiteral("REFERENCIA1"), {}, f);
+    detail.field(ColConferenciaRazao::credor, 0, 78, 4, QStringLiteral("DESC1"), {}, f);
+    detail.field(ColConferenciaRazao::data, 0, 18, 4, QStringLiteral("REFERENCIA3"), {}, f);
+    detail.field(ColConferenciaRazao::documento, 0, 22, 4, QStringLiteral("REFERENCIA2"), {}, f);
     auto valor = [this](const char* coluna, const char* letra) {
         return [this, coluna, letra] {
             const db::Value v = row()[QString::fromLatin1(coluna)];
@@ -66,9 +68,10 @@ TQrEmi_Rel_Conferencia_razao_com_Extrato_Bancario::TQrEmi_Rel_Conferencia_razao_
                               : v.asCurrency().format() + u' ' + row().text(QString::fromLatin1(letra)).trimmed();
         };
     };
-    Element& contab = detail.expression(Col::contabilidade, 0, 28, 4, valor("VALOR01", "TIPO"), f, Qt::AlignRight);
-    Element& ext =
-        detail.expression(Col::extrato, 0, w - Col::extrato, 4, valor("VALOR02", "DESC2"), f, Qt::AlignRight);
+    Element& contab =
+        detail.expression(ColConferenciaRazao::contabilidade, 0, 28, 4, valor("VALOR01", "TIPO"), f, Qt::AlignRight);
+    Element& ext = detail.expression(ColConferenciaRazao::extrato, 0, w - ColConferenciaRazao::extrato, 4,
+                                     valor("VALOR02", "DESC2"), f, Qt::AlignRight);
     // Ledger "D" is money in (blue); on the statement the bank's "C" is.
     detail.beforePrint = [this, &contab, &ext](Band&) {
         contab.font.color = row().text(QStringLiteral("TIPO")).trimmed() == u"D" ? kAzul : kVermelho;

@@ -9,7 +9,7 @@ using namespace report;
 namespace {
 
 // Shared by the column heads, the detail and the footers.
-struct Col {
+struct ColConciliacaoSaldos {
     static constexpr double descricao = 0, valor = 92, tipo = 120, data = 133, documento = 156;
     static constexpr double conciliado = 70, escrita = 105, extrato = 145, largura = 35;
 };
@@ -45,15 +45,15 @@ void TQr_Emi_ConciliacaoSaldosBancarios::montarCabecalhoColunas()
     c.name = QStringLiteral("ColumnHeaderBand1");
     c.height = 10;
     const Font f = sans(7, true);
-    c.text(Col::descricao, 0.5, 80, 4, QStringLiteral("Descrição"), f);
-    c.text(Col::valor, 0.5, 26, 4, QStringLiteral("Valor"), f, Qt::AlignRight);
+    c.text(ColConciliacaoSaldos::descricao, 0.5, 80, 4, QStringLiteral("Descrição"), f);
+    c.text(ColConciliacaoSaldos::valor, 0.5, 26, 4, QStringLiteral("Valor"), f, Qt::AlignRight);
     if (detalhado_) {
-        c.text(Col::tipo, 0.5, 12, 4, QStringLiteral("Tipo de"), f);
-        c.text(Col::tipo, 4.5, 12, 4, QStringLiteral("Conc."), f);
-        c.text(Col::data, 0.5, 22, 4, QStringLiteral("Data do"), f);
-        c.text(Col::data, 4.5, 22, 4, QStringLiteral("Documento"), f);
-        c.text(Col::documento, 0.5, 34, 4, QStringLiteral("Cheque ou"), f);
-        c.text(Col::documento, 4.5, 34, 4, QStringLiteral("Documento"), f);
+        c.text(ColConciliacaoSaldos::tipo, 0.5, 12, 4, QStringLiteral("Tipo de"), f);
+        c.text(ColConciliacaoSaldos::tipo, 4.5, 12, 4, QStringLiteral("Conc."), f);
+        c.text(ColConciliacaoSaldos::data, 0.5, 22, 4, QStringLiteral("Data do"), f);
+        c.text(ColConciliacaoSaldos::data, 4.5, 22, 4, QStringLiteral("Documento"), f);
+        c.text(ColConciliacaoSaldos::documento, 0.5, 34, 4, QStringLiteral("Cheque ou"), f);
+        c.text(ColConciliacaoSaldos::documento, 4.5, 34, 4, QStringLiteral("Documento"), f);
     }
     c.line(0, 9.5, w, 9.5);
 }
@@ -87,7 +87,7 @@ void TQr_Emi_ConciliacaoSaldosBancarios::montarGrupos()
         [this] { return QStringLiteral("Conciliação Competência ") + mesDocumento(row()) + QStringLiteral(" R$"); },
         negrito);
     mes.footer.expression(
-        Col::valor - 10, 0.5, 36, 4, [this] { return mes_.format(); }, negrito, Qt::AlignRight);
+        ColConciliacaoSaldos::valor - 10, 0.5, 36, 4, [this] { return mes_.format(); }, negrito, Qt::AlignRight);
     mes.footer.afterPrint = [this](Band&) { mes_ = {}; };
 
     Group& tipo = addGroup(QStringLiteral("TIPO"));
@@ -107,7 +107,7 @@ void TQr_Emi_ConciliacaoSaldosBancarios::montarGrupos()
         },
         normal);
     tipo.footer.expression(
-        Col::valor - 10, 0.5, 36, 4, [this] { return tipo_.format(); }, normal, Qt::AlignRight);
+        ColConciliacaoSaldos::valor - 10, 0.5, 36, 4, [this] { return tipo_.format(); }, normal, Qt::AlignRight);
     tipo.footer.afterPrint = [this](Band&) { tipo_ = {}; };
 
     if (!detalhado_)
@@ -117,14 +117,14 @@ void TQr_Emi_ConciliacaoSaldosBancarios::montarGrupos()
     // Account footer: the three amounts, and in the summary layout the account itself.
     conta.footer.name = QStringLiteral("GroupFooterConta");
     conta.footer.height = 11;
-    conta.footer.text(Col::conciliado, 0.5, Col::largura, 4, QStringLiteral("Conciliado"), sans(7, true),
-                      Qt::AlignRight);
-    conta.footer.text(Col::escrita, 0.5, Col::largura, 4, QStringLiteral("Saldo em Nossa Escrita"), sans(7, true),
-                      Qt::AlignRight);
-    conta.footer.text(Col::extrato, 0.5, Col::largura + 10, 4, QStringLiteral("Saldo Extrato Bancário"), sans(7, true),
-                      Qt::AlignRight);
+    conta.footer.text(ColConciliacaoSaldos::conciliado, 0.5, ColConciliacaoSaldos::largura, 4,
+                      QStringLiteral("Conciliado"), sans(7, true), Qt::AlignRight);
+    conta.footer.text(ColConciliacaoSaldos::escrita, 0.5, ColConciliacaoSaldos::largura, 4,
+                      QStringLiteral("Saldo em Nossa Escrita"), sans(7, true), Qt::AlignRight);
+    conta.footer.text(ColConciliacaoSaldos::extrato, 0.5, ColConciliacaoSaldos::largura + 10, 4,
+                      QStringLiteral("Saldo Extrato Bancário"), sans(7, true), Qt::AlignRight);
     conta.footer.expression(
-        0, 5.5, Col::conciliado, 4,
+        0, 5.5, ColConciliacaoSaldos::conciliado, 4,
         [this] {
             const QString codigo = row()[QStringLiteral("PCONTAS")].asString().rightJustified(5, u'0');
             return QStringLiteral("Total R$ ") + codigo +
@@ -133,12 +133,14 @@ void TQr_Emi_ConciliacaoSaldosBancarios::montarGrupos()
         },
         negrito);
     conciliadoConta = &conta.footer.expression(
-        Col::conciliado, 5.5, Col::largura, 4, [this] { return conciliado_.format(); }, negrito, Qt::AlignRight);
+        ColConciliacaoSaldos::conciliado, 5.5, ColConciliacaoSaldos::largura, 4,
+        [this] { return conciliado_.format(); }, negrito, Qt::AlignRight);
     escritaConta = &conta.footer.expression(
-        Col::escrita, 5.5, Col::largura, 4, [this] { return escrita_.format(); }, negrito, Qt::AlignRight);
+        ColConciliacaoSaldos::escrita, 5.5, ColConciliacaoSaldos::largura, 4, [this] { return escrita_.format(); },
+        negrito, Qt::AlignRight);
     extratoConta = &conta.footer.expression(
-        Col::extrato, 5.5, Col::largura + 10, 4, [this] { return (escrita_ + conciliado_).format(); }, negrito,
-        Qt::AlignRight);
+        ColConciliacaoSaldos::extrato, 5.5, ColConciliacaoSaldos::largura + 10, 4,
+        [this] { return (escrita_ + conciliado_).format(); }, negrito, Qt::AlignRight);
     conta.footer.line(0, 10.5, w, 10.5, 0.1);
     conta.footer.afterPrint = [this](Band&) {
         geralConciliado_ += conciliado_;
@@ -153,12 +155,14 @@ void TQr_Emi_ConciliacaoSaldosBancarios::montarDetalhe()
     detail.name = QStringLiteral("DetailBand1");
     detail.height = detalhado_ ? 4.5 : 0;
     const Font f = sans(8);
-    detail.field(Col::descricao + 12, 0, Col::valor - 14, 4, QStringLiteral("DESCRICAO"), {}, f);
-    detail.field(Col::valor, 0, 26, 4, QStringLiteral("VALOR"), QStringLiteral("#,##0.00"), f, Qt::AlignRight);
-    detail.field(Col::tipo + 3, 0, 10, 4, QStringLiteral("TIPO"), {}, f);
-    detail.field(Col::data, 0, 22, 4, QStringLiteral("DTDOCUMENTO"), QStringLiteral("dd/MM/yyyy"), f);
+    detail.field(ColConciliacaoSaldos::descricao + 12, 0, ColConciliacaoSaldos::valor - 14, 4,
+                 QStringLiteral("DESCRICAO"), {}, f);
+    detail.field(ColConciliacaoSaldos::valor, 0, 26, 4, QStringLiteral("VALOR"), QStringLiteral("#,##0.00"), f,
+                 Qt::AlignRight);
+    detail.field(ColConciliacaoSaldos::tipo + 3, 0, 10, 4, QStringLiteral("TIPO"), {}, f);
+    detail.field(ColConciliacaoSaldos::data, 0, 22, 4, QStringLiteral("DTDOCUMENTO"), QStringLiteral("dd/MM/yyyy"), f);
     detail.expression(
-        Col::documento, 0, 34, 4, [this] { return chequeOuDocumento(row()); }, f);
+        ColConciliacaoSaldos::documento, 0, 34, 4, [this] { return chequeOuDocumento(row()); }, f);
     // Every item counts, printed or not (the summary layout hides the line).
     detail.beforePrint = [this](Band&) {
         const QString t = row().text(QStringLiteral("TIPO"));
@@ -177,13 +181,16 @@ void TQr_Emi_ConciliacaoSaldosBancarios::montarResumo()
     summary.height = 8;
     const Font negrito = sans(8, true);
     summary.line(0, 0.5, w, 0.5, 0.3);
-    summary.text(0, 2, Col::conciliado, 4, QStringLiteral("Total Geral R$"), negrito);
+    summary.text(0, 2, ColConciliacaoSaldos::conciliado, 4, QStringLiteral("Total Geral R$"), negrito);
     conciliadoGeral = &summary.expression(
-        Col::conciliado, 2, Col::largura, 4, [this] { return geralConciliado_.format(); }, negrito, Qt::AlignRight);
+        ColConciliacaoSaldos::conciliado, 2, ColConciliacaoSaldos::largura, 4,
+        [this] { return geralConciliado_.format(); }, negrito, Qt::AlignRight);
     escritaGeral = &summary.expression(
-        Col::escrita, 2, Col::largura, 4, [this] { return geralEscrita_.format(); }, negrito, Qt::AlignRight);
+        ColConciliacaoSaldos::escrita, 2, ColConciliacaoSaldos::largura, 4, [this] { return geralEscrita_.format(); },
+        negrito, Qt::AlignRight);
     extratoGeral = &summary.expression(
-        Col::extrato, 2, Col::largura + 10, 4, [this] { return geralExtrato_.format(); }, negrito, Qt::AlignRight);
+        ColConciliacaoSaldos::extrato, 2, ColConciliacaoSaldos::largura + 10, 4,
+        [this] { return geralExtrato_.format(); }, negrito, Qt::AlignRight);
     frame.addSignatureBlock(summary, 12);
     summary.afterPrint = [this](Band&) { geralConciliado_ = geralEscrita_ = geralExtrato_ = {}; };
 }

@@ -27,7 +27,7 @@ select e.NEMP, e.DATA, e.ORGAO, e.ACAO, e.NDESP, e.FONTE, e.HISTORICO, e.COMP_HI
  where e.TPSERVICO = :tipo and e.DATA between :inicio and :fim
  order by e.DATA, e.NEMP)");
 
-const QString kSqlExtrato = QStringLiteral(R"(
+const QString kSqlExtratoTipoServico = QStringLiteral(R"(
 select e.NEMP, e.ORGAO, e.ACAO, e.NDESP, e.FONTE, e.FORNECEDOR, e.VALOR, e.DATA, c.CODCONTA, c.TPPAGO, c.PARCELA,
        c.TPLANCAMENTO, c.DATAMOV, c.VL_EMP, f.NOME,
        coalesce((select sum(es.VALOR) from TBESTORNOEMP es
@@ -117,7 +117,7 @@ std::shared_ptr<report::MemoryRowSource> consultaExtratoTipoServico(db::Database
                                                                     const QDate& fim)
 {
     db::Query q(banco);
-    q.setSql(kSqlExtrato);
+    q.setSql(kSqlExtratoTipoServico);
     q.bind(filtro(tipo, inicio, fim));
     q.open();
     QStringList colunas;

@@ -7,7 +7,7 @@ namespace tavrin {
 using namespace report;
 
 namespace {
-struct Col {
+struct ColTipoServico {
     static constexpr double empenho = 0, data = 16, dotacao = 34, valor = 80, dataPagamento = 104, conta = 124,
                             fonte = 137, parcela = 147, pago = 158, estorno = 182;
 };
@@ -50,18 +50,18 @@ void TQrEmi_Rel_ConsultaTipoServico::montarCabecalhoColunas()
     Band& c = columnHeader;
     c.height = 10;
     const Font f = sans(7, true);
-    c.text(Col::empenho, 0.5, 16, 4, QStringLiteral("Empenho"), f);
-    c.text(Col::empenho, 4.5, 16, 4, QStringLiteral("Número"), f);
-    c.text(Col::data, 4.5, 18, 4, QStringLiteral("Data"), f);
-    c.text(Col::dotacao, 4.5, 46, 4, QStringLiteral("Orgão.Ação.N Desp.Fonte"), f);
-    c.text(Col::valor, 4.5, 22, 4, QStringLiteral("Valor*"), f, Qt::AlignRight);
-    c.text(Col::dataPagamento, 0.5, 20, 4, QStringLiteral("Data do"), f);
-    c.text(Col::dataPagamento, 4.5, 20, 4, QStringLiteral("Pagamento"), f);
-    c.text(Col::conta, 4.5, 13, 4, QStringLiteral("Conta"), f);
-    c.text(Col::fonte, 4.5, 10, 4, QStringLiteral("FT PG"), f);
-    c.text(Col::parcela, 4.5, 11, 4, QStringLiteral("Parcela"), f);
-    c.text(Col::pago, 4.5, 22, 4, QStringLiteral("Valor Pago"), f, Qt::AlignRight);
-    c.text(Col::estorno, 4.5, w - Col::estorno, 4, QStringLiteral("Estorno"), f);
+    c.text(ColTipoServico::empenho, 0.5, 16, 4, QStringLiteral("Empenho"), f);
+    c.text(ColTipoServico::empenho, 4.5, 16, 4, QStringLiteral("Número"), f);
+    c.text(ColTipoServico::data, 4.5, 18, 4, QStringLiteral("Data"), f);
+    c.text(ColTipoServico::dotacao, 4.5, 46, 4, QStringLiteral("Orgão.Ação.N Desp.Fonte"), f);
+    c.text(ColTipoServico::valor, 4.5, 22, 4, QStringLiteral("Valor*"), f, Qt::AlignRight);
+    c.text(ColTipoServico::dataPagamento, 0.5, 20, 4, QStringLiteral("Data do"), f);
+    c.text(ColTipoServico::dataPagamento, 4.5, 20, 4, QStringLiteral("Pagamento"), f);
+    c.text(ColTipoServico::conta, 4.5, 13, 4, QStringLiteral("Conta"), f);
+    c.text(ColTipoServico::fonte, 4.5, 10, 4, QStringLiteral("FT PG"), f);
+    c.text(ColTipoServico::parcela, 4.5, 11, 4, QStringLiteral("Parcela"), f);
+    c.text(ColTipoServico::pago, 4.5, 22, 4, QStringLiteral("Valor Pago"), f, Qt::AlignRight);
+    c.text(ColTipoServico::estorno, 4.5, w - ColTipoServico::estorno, 4, QStringLiteral("Estorno"), f);
     c.line(0, 9.5, w, 9.5);
 }
 
@@ -70,10 +70,10 @@ void TQrEmi_Rel_ConsultaTipoServico::montarDetalhe()
     const double w = page.contentWidth();
     const Font f = sans(7);
     detail.height = 4.5;
-    detail.field(Col::empenho, 0, 16, 4, QStringLiteral("NEMP"), QStringLiteral("0000000"), f);
-    detail.field(Col::data, 0, 18, 4, QStringLiteral("DATA"), QStringLiteral("dd/MM/yyyy"), f);
+    detail.field(ColTipoServico::empenho, 0, 16, 4, QStringLiteral("NEMP"), QStringLiteral("0000000"), f);
+    detail.field(ColTipoServico::data, 0, 18, 4, QStringLiteral("DATA"), QStringLiteral("dd/MM/yyyy"), f);
     detail.expression(
-        Col::dotacao, 0, 46, 4,
+        ColTipoServico::dotacao, 0, 46, 4,
         [this] {
             QStringList partes;
             for (const char* c : {"ORGAO", "ACAO", "NDESP", "FONTE"})
@@ -82,19 +82,20 @@ void TQrEmi_Rel_ConsultaTipoServico::montarDetalhe()
         },
         f);
     detail.expression(
-        Col::valor, 0, 22, 4,
+        ColTipoServico::valor, 0, 22, 4,
         [this] {
             return (row().currency(QStringLiteral("VALOR")) - row().currency(QStringLiteral("VL_ESTORNO_PERIODO")))
                 .format();
         },
         f, Qt::AlignRight);
-    detail.field(Col::dataPagamento, 0, 20, 4, QStringLiteral("DATAMOV"), QStringLiteral("dd/MM/yyyy"), f);
-    detail.field(Col::conta, 0, 13, 4, QStringLiteral("CODCONTA"), {}, f);
-    detail.field(Col::fonte, 0, 10, 4, QStringLiteral("TPPAGO"), {}, f);
-    detail.field(Col::parcela, 0, 11, 4, QStringLiteral("PARCELA"), {}, f);
-    detail.field(Col::pago, 0, 22, 4, QStringLiteral("VL_EMP"), QStringLiteral("#,##0.00"), f, Qt::AlignRight);
+    detail.field(ColTipoServico::dataPagamento, 0, 20, 4, QStringLiteral("DATAMOV"), QStringLiteral("dd/MM/yyyy"), f);
+    detail.field(ColTipoServico::conta, 0, 13, 4, QStringLiteral("CODCONTA"), {}, f);
+    detail.field(ColTipoServico::fonte, 0, 10, 4, QStringLiteral("TPPAGO"), {}, f);
+    detail.field(ColTipoServico::parcela, 0, 11, 4, QStringLiteral("PARCELA"), {}, f);
+    detail.field(ColTipoServico::pago, 0, 22, 4, QStringLiteral("VL_EMP"), QStringLiteral("#,##0.00"), f,
+                 Qt::AlignRight);
     detail.expression(
-        Col::estorno + 3, 0, w - Col::estorno - 3, 4,
+        ColTipoServico::estorno + 3, 0, w - ColTipoServico::estorno - 3, 4,
         [this] {
             const db::Value t = row()[QStringLiteral("TPLANCAMENTO")];
             return t.isNull() ? QString() : t.asInt() == 1 ? QStringLiteral("N") : QStringLiteral("S");

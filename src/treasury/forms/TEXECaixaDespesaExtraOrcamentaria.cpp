@@ -25,7 +25,7 @@ namespace tavrin {
 
 namespace {
 
-ConfiguracaoJanelaCaixa configuracao()
+ConfiguracaoJanelaCaixa configuracaoDespesaExtra()
 {
     ConfiguracaoJanelaCaixa c;
     c.titulo = QStringLiteral("Despesas Extra Orçamentária");
@@ -43,7 +43,7 @@ ConfiguracaoJanelaCaixa configuracao()
 } // namespace
 
 TEXECaixaDespesaExtraOrcamentaria::TEXECaixaDespesaExtraOrcamentaria(QWidget* parent)
-    : JanelaCaixaExtra(configuracao(), 2, parent)
+    : JanelaCaixaExtra(configuracaoDespesaExtra(), 2, parent)
 {
     setObjectName(QStringLiteral("TEXECaixaDespesaExtraOrcamentaria"));
     auto* f = formulario();

@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kTiposLanRec[] = {1, 3, 4, 5};
 
-ConfiguracaoJanelaCaixa configuracao()
+ConfiguracaoJanelaCaixa configuracaoReceitaOrcamentaria()
 {
     ConfiguracaoJanelaCaixa c;
     c.titulo = QStringLiteral("Receitas Orçamentárias");
@@ -41,7 +41,8 @@ ConfiguracaoJanelaCaixa configuracao()
 
 } // namespace
 
-TEXECaixaReceitaOrcamentaria::TEXECaixaReceitaOrcamentaria(QWidget* parent) : JanelaCaixa(configuracao(), parent)
+TEXECaixaReceitaOrcamentaria::TEXECaixaReceitaOrcamentaria(QWidget* parent)
+    : JanelaCaixa(configuracaoReceitaOrcamentaria(), parent)
 {
     setObjectName(QStringLiteral("TEXECaixaReceitaOrcamentaria"));
     c_.conta = campoCodigo(QStringLiteral("Conta Banco*"), "DBEdit3", 5);

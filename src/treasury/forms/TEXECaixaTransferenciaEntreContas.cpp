@@ -33,7 +33,7 @@ int tipoDaTela()
     return valoresExecucao().TipoTransferencia == 1 ? 1 : 2;
 }
 
-ConfiguracaoJanelaCaixa configuracao()
+ConfiguracaoJanelaCaixa configuracaoTransferencia()
 {
     ConfiguracaoJanelaCaixa c;
     c.titulo = QStringLiteral("Transferência");
@@ -53,7 +53,7 @@ ConfiguracaoJanelaCaixa configuracao()
 } // namespace
 
 TEXECaixaTransferenciaEntreContas::TEXECaixaTransferenciaEntreContas(QWidget* parent)
-    : JanelaCaixa(configuracao(), parent), tipo_(tipoDaTela())
+    : JanelaCaixa(configuracaoTransferencia(), parent), tipo_(tipoDaTela())
 {
     setObjectName(QStringLiteral("TEXECaixaTransferenciaEntreContas"));
     auto* f = formulario();

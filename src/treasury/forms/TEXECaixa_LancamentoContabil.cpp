@@ -24,12 +24,12 @@ namespace tavrin {
 
 namespace {
 
-int exercicio()
+int exercicioLancamento()
 {
     return ctx().CompetenciaAtual.mid(2, 4).toInt();
 }
 
-ConfiguracaoJanelaCaixa configuracao()
+ConfiguracaoJanelaCaixa configuracaoLancamento()
 {
     ConfiguracaoJanelaCaixa c;
     c.titulo = QStringLiteral("Lançamentos Contábeis");
@@ -52,7 +52,8 @@ ConfiguracaoJanelaCaixa configuracao()
 
 } // namespace
 
-TEXECaixa_LancamentoContabil::TEXECaixa_LancamentoContabil(QWidget* parent) : JanelaCaixa(configuracao(), parent)
+TEXECaixa_LancamentoContabil::TEXECaixa_LancamentoContabil(QWidget* parent)
+    : JanelaCaixa(configuracaoLancamento(), parent)
 {
     setObjectName(QStringLiteral("TEXECaixa_LancamentoContabil"));
     emitir = [this](const report::Preparer& p) { report::showPreview(p, windowTitle(), this); };
@@ -77,7 +78,7 @@ TEXECaixa_LancamentoContabil::TEXECaixa_LancamentoContabil(QWidget* parent) : Ja
     f->adicionarLinha(atributoDeb_);
     detalhe_ = new QComboBox(this);
     detalhe_->setObjectName(QStringLiteral("DBComboBox4"));
-    montarDetalheFonte(detalhe_, fonte_, exercicio());
+    montarDetalheFonte(detalhe_, fonte_, exercicioLancamento());
     f->adicionar(QStringLiteral("Detalhe Fonte*"), detalhe_);
     chave_ = codigo(QStringLiteral("Contrapartida (Crédito)*"), "DBEdit2", 5);
     fornecedor_ = codigo(QString(), "DBEdit10", 14, false);
@@ -134,7 +135,7 @@ LancamentoContabil TEXECaixa_LancamentoContabil::entrada() const
     l.codConta = conta_->text().toInt();
     l.chave = chave_->text().toInt();
     l.tpPago = fonte_->text();
-    l.detalheFt = l.tpPago.isEmpty() ? QString() : detalheDoItem(exercicio(), detalhe_->currentIndex());
+    l.detalheFt = l.tpPago.isEmpty() ? QString() : detalheDoItem(exercicioLancamento(), detalhe_->currentIndex());
     l.atributoDeb = atributoDeb_->indice() == 1 ? QStringLiteral("P") : QStringLiteral("F");
     l.atributoCred = atributoCred_->indice() == 1 ? QStringLiteral("P") : QStringLiteral("F");
     l.ftExercicio = exercicio_->indice() + 1;
@@ -155,7 +156,8 @@ void TEXECaixa_LancamentoContabil::novaEntrada()
     atributoCred_->definirIndice(0);
     exercicio_->definirIndice(0);
     valor_->definirValor(Currency());
-    historico_->setPlainText(QStringLiteral("Lançamentos Contábeis do Exercício de ") + QString::number(exercicio()));
+    historico_->setPlainText(QStringLiteral("Lançamentos Contábeis do Exercício de ") +
+                             QString::number(exercicioLancamento()));
     detalhe_->setCurrentIndex(0);
 }
 
@@ -177,7 +179,7 @@ bool TEXECaixa_LancamentoContabil::carregarEntrada(const db::Dataset& l)
     historico_->setPlainText(t("HISTORICO"));
     grupo_->setCurrentIndex(grupo_->findData(l.value(QStringLiteral("TPLANCAMENTO")).asInt()));
     exercicio_->definirIndice(l.value(QStringLiteral("FT_EXERCICIO")).asInt() == 2 ? 1 : 0);
-    selecionarDetalhe(detalhe_, t("DETALHE_FT"), exercicio());
+    selecionarDetalhe(detalhe_, t("DETALHE_FT"), exercicioLancamento());
     return true;
 }
 

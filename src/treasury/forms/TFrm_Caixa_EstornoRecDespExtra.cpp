@@ -24,7 +24,7 @@ namespace tavrin {
 
 namespace {
 
-QPushButton* botao(const QString& texto, const char* nome, QWidget* dono)
+QPushButton* botaoEstorno(const QString& texto, const char* nome, QWidget* dono)
 {
     auto* b = new QPushButton(texto, dono);
     b->setObjectName(QString::fromLatin1(nome));
@@ -77,12 +77,12 @@ TFrm_Caixa_EstornoRecDespExtra::TFrm_Caixa_EstornoRecDespExtra(int lado, QWidget
     fe->addRow(QStringLiteral("Código Extra"), codigoExtra_);
     fe->addRow(QStringLiteral("Competência"), competencia_);
     ve->addLayout(fe);
-    auto* localizarBt = botao(QStringLiteral("&Localizar"), "BitBtn1", esquerdaBox);
+    auto* localizarBt = botaoEstorno(QStringLiteral("&Localizar"), "BitBtn1", esquerdaBox);
     ve->addWidget(localizarBt);
     ve->addWidget(titulos(esquerdaBox));
     esquerda_ = lista("ListBox1", esquerdaBox);
     ve->addWidget(esquerda_, 1);
-    auto* sair = botao(QStringLiteral("&Sair"), "BitBtn5", esquerdaBox);
+    auto* sair = botaoEstorno(QStringLiteral("&Sair"), "BitBtn5", esquerdaBox);
     ve->addWidget(sair);
     h->addWidget(esquerdaBox, 1);
 
@@ -92,7 +92,7 @@ TFrm_Caixa_EstornoRecDespExtra::TFrm_Caixa_EstornoRecDespExtra(int lado, QWidget
     QPushButton* setas[4];
     meio->addStretch();
     for (int i = 0; i < 4; ++i) {
-        setas[i] = botao(QString::fromLatin1(textos[i]), nomes[i], this);
+        setas[i] = botaoEstorno(QString::fromLatin1(textos[i]), nomes[i], this);
         meio->addWidget(setas[i]);
     }
     meio->addStretch();
@@ -123,8 +123,8 @@ TFrm_Caixa_EstornoRecDespExtra::TFrm_Caixa_EstornoRecDespExtra(int lado, QWidget
     fd->addRow(QStringLiteral("Motivo do estorno:"), motivo_);
     vd->addLayout(fd);
     auto* bd = new QHBoxLayout;
-    auto* gravarBt = botao(QStringLiteral("&Gravar"), "BitBtn2", direitaBox);
-    auto* cancelarBt = botao(QStringLiteral("&Cancelar"), "BitBtn3", direitaBox);
+    auto* gravarBt = botaoEstorno(QStringLiteral("&Gravar"), "BitBtn2", direitaBox);
+    auto* cancelarBt = botaoEstorno(QStringLiteral("&Cancelar"), "BitBtn3", direitaBox);
     bd->addWidget(gravarBt);
     bd->addWidget(cancelarBt);
     vd->addLayout(bd);
