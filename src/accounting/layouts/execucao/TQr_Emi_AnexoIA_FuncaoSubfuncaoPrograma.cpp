@@ -18,12 +18,10 @@ select r.REL, r.SIT, r.FUNCAO, r.SUBFUNCAO, r.PROGRAMA, r.VALOR01, r.VALOR02, r.
  where r.REL = :rel and r.OPERADOR = :operador
  order by r.FUNCAO, r.SUBFUNCAO desc, r.PROGRAMA desc)");
 
-const QString kMascara = QStringLiteral("#,##0.00");
-
 // Only an exact zero leaves the cell empty.
 QString valor(Currency v)
 {
-    return v.isZero() ? QString() : v.format(kMascara);
+    return v.isZero() ? QString() : v.format(kMascaraMoeda);
 }
 
 } // namespace
@@ -137,7 +135,7 @@ void TQr_Emi_AnexoIA_FuncaoSubfuncaoPrograma::montarResumo()
     frame.addSignatureBlock(s, 8);
     s.beforePrint = [this, el](Band&) {
         for (int i = 0; i < 4; ++i)
-            el[size_t(i)]->text = total_[size_t(i)].format(kMascara);
+            el[size_t(i)]->text = total_[size_t(i)].format(kMascaraMoeda);
         impresso_ = total_;
     };
 }

@@ -13,8 +13,6 @@ namespace {
 const QString kSqlLinhas = QStringLiteral(R"(
 select * from TBREL01 where REL = :rel and OPERADOR = :operador order by TIPO, SIT, REFERENCIA2)");
 
-const QString kMoeda = QStringLiteral("#,##0.00");
-
 QString tipoDe(const Row& r)
 {
     return r[QStringLiteral("TIPO")].asString().trimmed();
@@ -146,8 +144,8 @@ void TQr_Emi_ConfereAnexoIeAnexo2::montarGrupoTipo()
         band.height = 8;
         for (Element* e : bloco)
             e->visible = false;
-        mes->text = tipo_[0].format(kMoeda);
-        ateMes->text = tipo_[1].format(kMoeda);
+        mes->text = tipo_[0].format(kMascaraMoeda);
+        ateMes->text = tipo_[1].format(kMascaraMoeda);
         const QString tipo = tipoDe(row());
         if (tipo == u"0001") {
             legendaTotal->text = QStringLiteral("Total das Receitas V = I + II + III + IV");
@@ -157,10 +155,10 @@ void TQr_Emi_ConfereAnexoIeAnexo2::montarGrupoTipo()
             for (Element* e : bloco)
                 e->visible = true;
             const QString brancos = QStringLiteral(" ");
-            recMes->text = brancos + receita_[0].format(kMoeda);
-            recAte->text = brancos + receita_[1].format(kMoeda);
-            despMes->text = brancos + despesa_[0].format(kMoeda);
-            despAte->text = brancos + despesa_[1].format(kMoeda);
+            recMes->text = brancos + receita_[0].format(kMascaraMoeda);
+            recAte->text = brancos + receita_[1].format(kMascaraMoeda);
+            despMes->text = brancos + despesa_[0].format(kMascaraMoeda);
+            despAte->text = brancos + despesa_[1].format(kMascaraMoeda);
         } else {
             // The lists lose their trailing " +" (each time, as they always have).
             numeraisReceita_.chop(2);
@@ -201,8 +199,8 @@ void TQr_Emi_ConfereAnexoIeAnexo2::montarGrupoSit()
     Element* mes = &f.text(Col::mes, 1.2, Col::largura, 4, {}, b, Qt::AlignRight);
     Element* ateMes = &f.text(Col::ateMes, 1.2, Col::largura - 1, 4, {}, b, Qt::AlignRight);
     f.beforePrint = [this, mes, ateMes](Band&) {
-        mes->text = sit_[0].format(kMoeda);
-        ateMes->text = sit_[1].format(kMoeda);
+        mes->text = sit_[0].format(kMascaraMoeda);
+        ateMes->text = sit_[1].format(kMascaraMoeda);
     };
 }
 
@@ -224,8 +222,8 @@ void TQr_Emi_ConfereAnexoIeAnexo2::montarDetalhe()
          f)
         .named(QStringLiteral("sDescricao"))
         .wrapped();
-    d.field(Col::mes, 0, Col::largura, 4, QStringLiteral("VALOR01"), kMoeda, f, Qt::AlignRight);
-    d.field(Col::ateMes, 0, Col::largura - 1, 4, QStringLiteral("VALOR02"), kMoeda, f, Qt::AlignRight);
+    d.field(Col::mes, 0, Col::largura, 4, QStringLiteral("VALOR01"), kMascaraMoeda, f, Qt::AlignRight);
+    d.field(Col::ateMes, 0, Col::largura - 1, 4, QStringLiteral("VALOR02"), kMascaraMoeda, f, Qt::AlignRight);
     d.beforePrint = [this](Band&) {
         const Par v{row().currency(QStringLiteral("VALOR01")), row().currency(QStringLiteral("VALOR02"))};
         const QString tipo = tipoDe(row());

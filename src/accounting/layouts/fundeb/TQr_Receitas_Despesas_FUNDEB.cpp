@@ -6,8 +6,6 @@ using namespace report;
 
 namespace {
 
-const QString kMoeda = QStringLiteral("#,##0.00");
-
 QString tipoDe(const Row& r)
 {
     return r[QStringLiteral("TIPO")].asString().trimmed();
@@ -100,7 +98,7 @@ void TQr_Receitas_Despesas_FUNDEB::montarDetalhe()
     std::array<Element*, 3> valores{};
     for (int i = 0; i < 3; ++i)
         valores[size_t(i)] = &d.field(Col::valores + i * Col::largura, 0, Col::largura, 4,
-                                      QStringLiteral("VALOR0%1").arg(i + 1), kMoeda, f, Qt::AlignRight);
+                                      QStringLiteral("VALOR0%1").arg(i + 1), kMascaraMoeda, f, Qt::AlignRight);
     // The second and third lines of a commitment.
     std::vector<Element*> despesa{
         &d.text(Col::descricao, 4, 14, 4, QStringLiteral("N.Desp.:"), b),
@@ -138,7 +136,7 @@ void TQr_Receitas_Despesas_FUNDEB::montarRodape()
         const Tipo t = tipoDaSecao(tipoDe(row()));
         for (int i = 0; i < 3; ++i) {
             const bool mostra = i == 2 || (i == 1 && t != Saldo) || (i == 0 && t == Despesa);
-            totais[size_t(i)]->text = mostra ? somas_[size_t(i)].format(kMoeda) : QString();
+            totais[size_t(i)]->text = mostra ? somas_[size_t(i)].format(kMascaraMoeda) : QString();
         }
     };
     f.afterPrint = [this](Band&) { somas_ = {}; };
