@@ -9,7 +9,7 @@ using namespace report;
 
 namespace {
 
-const QString kSqlEmpenhos = QStringLiteral(R"(
+const QString kSqlEmpenhosComEstornos = QStringLiteral(R"(
 select e.NEMP, e.ORGAO, o.DESCR, e.ACAO, e.NDESP, e.FONTE, e.VALOR, sum(es.VALOR) VL_ESTORNADO
   from TBEMPENHO e
   left join TBESTORNOEMP es on e.NEMP = es.EMPENHO and es.MMAA <= :competencia
@@ -30,7 +30,7 @@ QString valor(Currency v)
 std::shared_ptr<MemoryRowSource> consultaConferenciaEmpenhos(db::Database& banco, const QString& competencia,
                                                              bool naoAnuladas)
 {
-    const auto empenhos = queryRows(banco, kSqlEmpenhos.arg(naoAnuladas ? kSoNaoAnuladas : QString()),
+    const auto empenhos = queryRows(banco, kSqlEmpenhosComEstornos.arg(naoAnuladas ? kSoNaoAnuladas : QString()),
                                     {{QStringLiteral("competencia"), competencia}});
     const auto somas = somasPorEmpenho(banco, competencia);
     auto linhas = std::make_shared<MemoryRowSource>(QStringList{

@@ -8,7 +8,7 @@ using namespace report;
 
 namespace {
 
-const QString kSqlLinhas = QStringLiteral(R"(
+const QString kSqlFuncoesSubfuncoes = QStringLiteral(R"(
 select r.REL, r.SIT, r.FUNCAO, r.SUBFUNCAO, r.PROGRAMA, r.VALOR01, r.VALOR02, r.VALOR03,
        f.DESCR DESCR_FUNCAO, s.DESCR DESCR_SUBFUNCAO, p.DESCR DESCR_PROGRAMA
   from TBREL01 r
@@ -29,7 +29,8 @@ QString valor(Currency v)
 std::shared_ptr<MemoryRowSource> consultaFuncaoSubfuncaoPrograma(db::Database& banco, const QString& rel,
                                                                  const QString& operador)
 {
-    return queryRows(banco, kSqlLinhas, {{QStringLiteral("rel"), rel}, {QStringLiteral("operador"), operador}});
+    return queryRows(banco, kSqlFuncoesSubfuncoes,
+                     {{QStringLiteral("rel"), rel}, {QStringLiteral("operador"), operador}});
 }
 
 TQr_Emi_AnexoIA_FuncaoSubfuncaoPrograma::TQr_Emi_AnexoIA_FuncaoSubfuncaoPrograma()

@@ -9,7 +9,7 @@ using namespace report;
 
 namespace {
 
-const QString kSqlLinhas = QStringLiteral(R"(
+const QString kSqlDespesasPorNatureza = QStringLiteral(R"(
 select d.CODIGO, d.VLEMPMES, d.VLEMPATEMES, n.DESCR
   from TBDESPFOR d
   left join TBNDESP n on n.CODIGO = d.CODIGO
@@ -20,7 +20,7 @@ select d.CODIGO, d.VLEMPMES, d.VLEMPATEMES, n.DESCR
 
 std::shared_ptr<MemoryRowSource> consultaResumoGeralDespesa(db::Database& banco)
 {
-    return queryRows(banco, kSqlLinhas);
+    return queryRows(banco, kSqlDespesasPorNatureza);
 }
 
 NivelNatureza nivelNatureza(const QString& codigo, const std::optional<QString>& descr)

@@ -10,7 +10,7 @@ using namespace report;
 namespace {
 
 // A commitment whose creditor is not registered is listed all the same, with an empty name.
-const QString kSqlEmpenhos = QStringLiteral(R"(
+const QString kSqlEmpenhosComFornecedor = QStringLiteral(R"(
 select e.NEMP, e.DATA, e.ACAO, e.NDESP, e.FONTE, coalesce(f.NOME, '') NOME, e.VALOR
   from TBEMPENHO e
   left join TBFORNEC f on f.CPFCNPJ = e.FORNECEDOR
@@ -24,7 +24,7 @@ std::shared_ptr<MemoryRowSource> consultaEmpenhosOrdemAlfa(db::Database& banco, 
 {
     db::Params p{{QStringLiteral("competencia"), competencia}};
     const QString cond = escopo.empenho(QStringLiteral("e.NEMP"), QStringLiteral("e.ORGAO"), p);
-    const auto empenhos = queryRows(banco, kSqlEmpenhos.arg(cond), p);
+    const auto empenhos = queryRows(banco, kSqlEmpenhosComFornecedor.arg(cond), p);
     const auto somas = somasPorEmpenho(banco, competencia);
     auto linhas = std::make_shared<MemoryRowSource>(
         QStringList{"NEMP", "DATA", "ACAO", "NDESP", "FONTE", "NOME", "VALOR", "VL_ESTEMP", "VL_PAGO", "VL_APAGAR"});

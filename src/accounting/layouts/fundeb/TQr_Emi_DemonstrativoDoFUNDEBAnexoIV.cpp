@@ -10,7 +10,7 @@ namespace {
 
 // The document's number is read from REFERENCIA2 only where it is all
 // digits, so a malformed reference finds nothing instead of failing.
-const QString kSqlLinhas = QStringLiteral(R"(
+const QString kSqlLinhasAnexoIV = QStringLiteral(R"(
 select r.SIT, r.FONTE, r.SUBFUNCAO, r.REFERENCIA2, r.ACAO, r.NDESP, r.VALOR01, r.VALOR02,
        (select first 1 f.DESCR from TBFONTE f where f.CODIGO = r.FONTE and f.ATIVA = 'S' and f.VERSAO = :versaoFonte)
          FONTE_DESCR,
@@ -37,7 +37,7 @@ QString texto(const Row& r, const char* coluna)
 std::shared_ptr<MemoryRowSource> consultaAnexoDespesaEducacaoSaude(db::Database& banco, const QString& rel,
                                                                    const QString& operador, const QString& versaoFonte)
 {
-    return queryRows(banco, kSqlLinhas, {{"rel", rel}, {"operador", operador}, {"versaoFonte", versaoFonte}});
+    return queryRows(banco, kSqlLinhasAnexoIV, {{"rel", rel}, {"operador", operador}, {"versaoFonte", versaoFonte}});
 }
 
 TQr_Emi_DemonstrativoDoFUNDEBAnexoIV::TQr_Emi_DemonstrativoDoFUNDEBAnexoIV(bool saude)
