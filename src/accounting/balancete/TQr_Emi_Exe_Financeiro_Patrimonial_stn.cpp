@@ -23,8 +23,6 @@ select c.CODCONTA, c.DESCRICAO, c.VANOD, c.VANOC, c.VALORANTD, c.VALORANTC, c.DE
     or p.VANOD <> 0 or p.VANOC <> 0 or p.VALORANTD <> 0 or p.VALORANTC <> 0 or p.DEBITO <> 0 or p.CREDITO <> 0
  order by c.CODCONTA, p.CODIGO)");
 
-const QString kMoeda = QStringLiteral("#,##0.00");
-
 // Where each group of d.d.d.d.d.dd.dd.dd begins and its width.
 constexpr int kInicio[] = {0, 1, 2, 3, 4, 5, 7, 9};
 constexpr int kTamanho[] = {1, 1, 1, 1, 1, 2, 2, 2};
@@ -51,7 +49,7 @@ Saldos saldos(const Row& r, const QString& sufixo)
 
 QString moeda(const Currency& c)
 {
-    return c.format(kMoeda);
+    return c.format(kMascaraMoeda);
 }
 
 } // namespace

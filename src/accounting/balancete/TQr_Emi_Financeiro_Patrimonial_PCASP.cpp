@@ -11,7 +11,6 @@ namespace {
 
 const QString kSqlBalancete =
     QStringLiteral(R"(select * from TBREL_CONTABIL where RELATORIO = :relatorio order by REFERENCIA1, SEQUENCIA)");
-const QString kMoeda = QStringLiteral("#,##0.00");
 
 // The code cut into its levels 1.1.1.1.1.22.22, the first `niveis` of them;
 // a code shorter than the levels asked ends in a point.
@@ -137,7 +136,7 @@ void TQr_Emi_Financeiro_Patrimonial_PCASP::montarDetalhe()
     for (int i = 0; i < 6; ++i)
         d.field(Col::valores + i * Col::largura, 0,
                 i < 5 ? Col::largura : page.contentWidth() - Col::valores - 5 * Col::largura, 4,
-                QStringLiteral("VALOR%1").arg(i + 1, 2, 10, QLatin1Char('0')), kMoeda, f, Qt::AlignRight);
+                QStringLiteral("VALOR%1").arg(i + 1, 2, 10, QLatin1Char('0')), kMascaraMoeda, f, Qt::AlignRight);
     d.beforePrint = [this, conta, codigo, descricao](Band&) {
         const Row& r = row();
         const QString sit = r.text(QStringLiteral("SIT")).trimmed();

@@ -8,8 +8,6 @@ using namespace report;
 
 namespace {
 
-const QString kMascara = QStringLiteral("#,##0.00");
-
 const QString kSqlAnulado =
     QStringLiteral("select EMPENHO, sum(VALOR) from TBESTORNOEMP where MMAA <= :competencia group by EMPENHO");
 // The budget payments of the commitments and their reversals.
@@ -128,9 +126,9 @@ TQr_Emi_Balanco_Despesas_Capital::TQr_Emi_Balanco_Despesas_Capital(CadastrosDesp
     Element* gp = &destino.footer.text(xP, 1, lv, 4, {}, b, Qt::AlignRight);
     Element* gap = &destino.footer.text(xAP, 1, lv, 4, {}, b, Qt::AlignRight);
     destino.footer.beforePrint = [this, ge, gp, gap](Band&) {
-        ge->text = ge_.format(kMascara);
-        gp->text = gp_.format(kMascara);
-        gap->text = (ge_ - gp_).format(kMascara);
+        ge->text = ge_.format(kMascaraMoeda);
+        gp->text = gp_.format(kMascaraMoeda);
+        gap->text = (ge_ - gp_).format(kMascaraMoeda);
         te_ += ge_;
         tp_ += gp_;
     };
@@ -157,9 +155,9 @@ TQr_Emi_Balanco_Despesas_Capital::TQr_Emi_Balanco_Despesas_Capital(CadastrosDesp
         p_ = {};
         if (const auto it = c_.pago.find(nemp); it != c_.pago.end())
             p_ = it->second;
-        ve->text = e_.format(kMascara);
-        vp->text = p_.format(kMascara);
-        vap->text = (e_ - p_).format(kMascara);
+        ve->text = e_.format(kMascaraMoeda);
+        vp->text = p_.format(kMascaraMoeda);
+        vap->text = (e_ - p_).format(kMascaraMoeda);
         ge_ += e_;
         gp_ += p_;
     };
@@ -172,9 +170,9 @@ TQr_Emi_Balanco_Despesas_Capital::TQr_Emi_Balanco_Despesas_Capital(CadastrosDesp
     Element* tap = &summary.text(xAP, 1, lv, 4, {}, b, Qt::AlignRight);
     frame.addSignatureBlock(summary, 8);
     summary.beforePrint = [this, te, tp, tap](Band&) {
-        te->text = te_.format(kMascara);
-        tp->text = tp_.format(kMascara);
-        tap->text = (te_ - tp_).format(kMascara);
+        te->text = te_.format(kMascaraMoeda);
+        tp->text = tp_.format(kMascaraMoeda);
+        tap->text = (te_ - tp_).format(kMascaraMoeda);
         impressoE_ = te_;
         impressoP_ = tp_;
     };

@@ -9,8 +9,6 @@ using namespace report;
 
 namespace {
 
-const QString kMascara = QStringLiteral("#,##0.00");
-
 std::map<QString, QString> mapa(db::Database& banco, const QString& sql)
 {
     std::map<QString, QString> m;
@@ -96,7 +94,7 @@ TQr_Rel_Incorpora_Bens_Moveis_Imoveis_Anexo21::TQr_Rel_Incorpora_Bens_Moveis_Imo
         const GrupoBens& g = grupoDoTipo(row().text(QStringLiteral("TIPO")).trimmed());
         legendaGrupo->text = QString::fromUtf8(g.legenda);
         // Printed only: the group's final balance takes the accounts' openings.
-        aberturaGrupo->text = c_.saldos.aberturaDoPrefixo(QString::fromLatin1(g.prefixo)).format(kMascara);
+        aberturaGrupo->text = c_.saldos.aberturaDoPrefixo(QString::fromLatin1(g.prefixo)).format(kMascaraMoeda);
     };
     grupo.footer.height = 10;
     grupo.footer.line(xValor, 0.5, w, 0.5);
@@ -105,8 +103,8 @@ TQr_Rel_Incorpora_Bens_Moveis_Imoveis_Anexo21::TQr_Rel_Incorpora_Bens_Moveis_Imo
     grupo.footer.text(xTomb - 40, 5, 70, 4, QStringLiteral("Saldo Final (c = a + b)  R$"), b, Qt::AlignRight);
     Element* final = &grupo.footer.text(xValor, 5, 30, 4, {}, b, Qt::AlignRight);
     grupo.footer.beforePrint = [this, inscrito, final](Band&) {
-        inscrito->text = b_.format(kMascara);
-        final->text = (b_ + a_).format(kMascara);
+        inscrito->text = b_.format(kMascaraMoeda);
+        final->text = (b_ + a_).format(kMascaraMoeda);
         geral_ += b_ + a_;
     };
     grupo.footer.afterPrint = [this](Band&) {
@@ -128,7 +126,7 @@ TQr_Rel_Incorpora_Bens_Moveis_Imoveis_Anexo21::TQr_Rel_Incorpora_Bens_Moveis_Imo
             if (it != c_.saldos.abertura.end())
                 abertura = it->second;
         }
-        aberturaConta->text = abertura.format(kMascara);
+        aberturaConta->text = abertura.format(kMascaraMoeda);
         a_ += abertura;
     };
     porConta.footer.height = 9;
@@ -140,10 +138,10 @@ TQr_Rel_Incorpora_Bens_Moveis_Imoveis_Anexo21::TQr_Rel_Incorpora_Bens_Moveis_Imo
         const QString codigo = conta(row());
         const auto it = c_.saldos.desincorporacao.find(codigo);
         const Currency d = it == c_.saldos.desincorporacao.end() ? Currency() : it->second;
-        desincorporado->text = d.format(kMascara);
+        desincorporado->text = d.format(kMascaraMoeda);
         legendaTotal->text = legendaContaAnexoXXI(codigo, c_.contas) +
                              QStringLiteral(" | Valor Incorporado/Desincorporação no Exercício  R$");
-        totalConta->text = conta_.format(kMascara);
+        totalConta->text = conta_.format(kMascaraMoeda);
         b_ += conta_ - d;
     };
     porConta.footer.afterPrint = [this](Band&) { conta_ = {}; };
@@ -159,7 +157,7 @@ TQr_Rel_Incorpora_Bens_Moveis_Imoveis_Anexo21::TQr_Rel_Incorpora_Bens_Moveis_Imo
     Element* valor = &detail.text(xValor, 0, 30, 4, {}, f, Qt::AlignRight);
     detail.beforePrint = [this, valor](Band&) {
         const Currency v = row().currency(QStringLiteral("VALOR01"));
-        valor->text = v.format(kMascara);
+        valor->text = v.format(kMascaraMoeda);
         conta_ += v;
     };
 
@@ -169,7 +167,7 @@ TQr_Rel_Incorpora_Bens_Moveis_Imoveis_Anexo21::TQr_Rel_Incorpora_Bens_Moveis_Imo
                  Qt::AlignRight);
     Element* geral = &summary.text(xValor, 1, 30, 4, {}, b, Qt::AlignRight);
     frame.addSignatureBlock(summary, 8);
-    summary.beforePrint = [this, geral](Band&) { geral->text = geral_.format(kMascara); };
+    summary.beforePrint = [this, geral](Band&) { geral->text = geral_.format(kMascaraMoeda); };
 }
 
 void TQr_Rel_Incorpora_Bens_Moveis_Imoveis_Anexo21::reportStart()

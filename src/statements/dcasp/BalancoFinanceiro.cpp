@@ -112,7 +112,7 @@ QString texto(const db::Value& v)
 }
 
 // One year of the statement: its bounds, its journal groups.
-struct Ano {
+struct AnoBalanco {
     db::Database* banco = nullptr; // null: the year is not there
     QString fim;                   // MMAAAA of the last month read
     QString abertura;              // "00" + the year
@@ -120,7 +120,8 @@ struct Ano {
 };
 
 // Binds :fim, :abertura and (when asked) :unidades.
-void bindComuns(db::Query& q, const Ano& a, const QStringList& unidades, bool comAbertura, bool comUnidades = true)
+void bindComuns(db::Query& q, const AnoBalanco& a, const QStringList& unidades, bool comAbertura,
+                bool comUnidades = true)
 {
     q.bind(QStringLiteral("fim"), a.fim);
     if (comAbertura)
@@ -133,7 +134,7 @@ void bindComuns(db::Query& q, const Ano& a, const QStringList& unidades, bool co
     }
 }
 
-void lerGrupos(Ano& a, ContextoDemonstracao& c)
+void lerGrupos(AnoBalanco& a, ContextoDemonstracao& c)
 {
     if (!a.banco)
         return;
@@ -164,7 +165,7 @@ void lerGrupos(Ano& a, ContextoDemonstracao& c)
 
 using Condicao = std::function<bool(const GrupoBF&)>;
 
-Currency somar(const Ano& a, const Condicao& f)
+Currency somar(const AnoBalanco& a, const Condicao& f)
 {
     Currency total;
     for (const GrupoBF& g : a.grupos)
@@ -283,7 +284,7 @@ Plano lerPlano(db::Database& banco)
     return p;
 }
 
-QStringList listar(const Ano& a, const QString& sql, ContextoDemonstracao& c, bool comUnidades,
+QStringList listar(const AnoBalanco& a, const QString& sql, ContextoDemonstracao& c, bool comUnidades,
                    const QString& conta = {})
 {
     QStringList r;
@@ -331,7 +332,7 @@ public:
 
 private:
     // A row of both years: the same formula on each year's groups.
-    using Formula = std::function<Currency(const Ano&)>;
+    using Formula = std::function<Currency(const AnoBalanco&)>;
 
     void linha(const char* chave, const QString& esquerda, const QString& direita, int brancos, const Valores& v,
                bool alimenta = false, const QString& referencia2 = {})
@@ -363,7 +364,7 @@ private:
     {
         totais_ = {};
         auto receitaLiquida = [](const FiltroFonte& f) {
-            return [f](const Ano& a) {
+            return [f](const AnoBalanco& a) {
                 const Currency rec = somar(a, [&](const GrupoBF& g) { return receita(g) && f(g) && g.dc == 2; }) -
                                      somar(a, [&](const GrupoBF& g) { return receita(g) && f(g) && g.dc != 2; });
                 const Currency ded = somar(a, [&](const GrupoBF& g) { return deducao(g) && f(g) && g.dc == 1; }) -
@@ -372,7 +373,7 @@ private:
             };
         };
         auto empenhado = [](const FiltroFonte& f) {
-            return [f](const Ano& a) {
+            return [f](const AnoBalanco& a) {
                 return somar(a, [&](const GrupoBF& g) { return empenho(g) && f(g) && g.dc == 2; }) -
                        somar(a, [&](const GrupoBF& g) { return empenho(g) && f(g) && g.dc != 2; });
             };
@@ -410,7 +411,7 @@ private:
     void transferencias()
     {
         auto saldo = [](const Condicao& conta, int positivo) {
-            return [conta, positivo](const Ano& a) {
+            return [conta, positivo](const AnoBalanco& a) {
                 return somar(a, [&](const GrupoBF& g) { return conta(g) && g.tpMovimento == 2 && g.dc == positivo; }) -
                        somar(a,
                              [&](const GrupoBF& g) { return conta(g) && g.tpMovimento == 2 && g.dc == 3 - positivo; });
@@ -420,7 +421,7 @@ private:
               dosDois(saldo(transferenciaRecebida, 2), saldo(transferenciaConcedida, 1)), true);
 
         // One row per bank account, on the side of its first journal line.
-        auto valor = [](const Ano& a, const QString& conta, const QString& pcontas, bool recebida) {
+        auto valor = [](const AnoBalanco& a, const QString& conta, const QString& pcontas, bool recebida) {
             const int positivo = recebida ? 2 : 1;
             auto da = [&](int dc) {
                 return somar(a, [&](const GrupoBF& g) {
@@ -470,7 +471,7 @@ private:
               referencia2);
     }
 
-    std::vector<std::pair<QString, QString>> contasTransferencias(const Ano& a)
+    std::vector<std::pair<QString, QString>> contasTransferencias(const AnoBalanco& a)
     {
         std::vector<std::pair<QString, QString>> r;
         if (!a.banco)
@@ -489,8 +490,8 @@ private:
     void extraorcamentario()
     {
         const bool estimar = c_.competencia.mes() != 12;
-        auto s = [](const Ano& a, const Condicao& f) { return somar(a, f); };
-        const Formula recebimentos = [s](const Ano& a) {
+        auto s = [](const AnoBalanco& a, const Condicao& f) { return somar(a, f); };
+        const Formula recebimentos = [s](const AnoBalanco& a) {
             return s(a,
                      [](const GrupoBF& g) {
                          return extra(g) && g.dc == 2 && g.tipo == 1 && doAno(g) && g.tpMovimento < 3;
@@ -503,7 +504,7 @@ private:
                        return extra(g) && g.dc == 1 && g.tipo == 2 && doAno(g) && g.tpMovimento < 3;
                    });
         };
-        const Formula pagamentos = [s](const Ano& a) {
+        const Formula pagamentos = [s](const AnoBalanco& a) {
             return s(a,
                      [](const GrupoBF& g) {
                          return inicio(g, 4, {"6314", "6322"}) && g.dc == 2;
@@ -540,7 +541,7 @@ private:
         const QString insc = QString::fromLatin1(inscricao);
         const QString pag = QString::fromLatin1(pagamento);
         auto pagos = [pag](const QString& ano) {
-            return [pag, ano](const Ano& a) {
+            return [pag, ano](const AnoBalanco& a) {
                 auto lado = [&](int dc) {
                     return somar(a, [&](const GrupoBF& g) {
                         return g.conta.startsWith(pag) && g.dc == dc && doAno(g) && (ano.isNull() || g.anoRP == ano);
@@ -549,7 +550,7 @@ private:
                 return lado(2) - lado(1);
             };
         };
-        const Formula inscritos = [insc](const Ano& a) {
+        const Formula inscritos = [insc](const AnoBalanco& a) {
             return somar(a, [&](const GrupoBF& g) { return g.conta.startsWith(insc) && doAno(g); });
         };
         Valores v = dosDois(inscritos, pagos(QString()));
@@ -574,7 +575,7 @@ private:
     // One row per extra-budget account, both sides.
     void contasExtra()
     {
-        auto lado = [](const Ano& a, const QString& pcontasExtra, int dcPositivo) {
+        auto lado = [](const AnoBalanco& a, const QString& pcontasExtra, int dcPositivo) {
             auto soma = [&](int dc, int tipo) {
                 return somar(a, [&](const GrupoBF& g) {
                     return extraGrupo(g) && g.dc == dc && g.tipo == tipo && g.pcontasExtra == pcontasExtra &&
@@ -618,11 +619,11 @@ private:
     {
         // Debit balances: at the opening (left) and at the end of the competência (right).
         auto saldo = [](const Condicao& f) {
-            const Formula inicial = [f](const Ano& a) {
+            const Formula inicial = [f](const AnoBalanco& a) {
                 return somar(a, [&](const GrupoBF& g) { return f(g) && abertura(g) && g.dc == 1; }) -
                        somar(a, [&](const GrupoBF& g) { return f(g) && abertura(g) && g.dc != 1; });
             };
-            const Formula encerramento = [f](const Ano& a) {
+            const Formula encerramento = [f](const AnoBalanco& a) {
                 return somar(a, [&](const GrupoBF& g) { return f(g) && g.dc == 1; }) -
                        somar(a, [&](const GrupoBF& g) { return f(g) && g.dc != 1; });
             };
@@ -649,7 +650,7 @@ private:
     }
 
     ContextoDemonstracao& c_;
-    Ano atual_, anterior_;
+    AnoBalanco atual_, anterior_;
     Plano plano_;
     std::vector<LinhaDemonstracao> linhas_;
     std::array<Currency, 4> totais_{};

@@ -46,7 +46,7 @@ struct GrupoCaixa {
 };
 
 // One exercise's journal as the statement reads it.
-struct Ano {
+struct AnoCaixa {
     SomasDiario somas;
     std::vector<GrupoCaixa> caixa;
 
@@ -60,9 +60,9 @@ struct Ano {
     }
 };
 
-Ano lerAno(db::Database& banco, const Competencia& fim, const QStringList& unidades, int& consultas)
+AnoCaixa lerAno(db::Database& banco, const Competencia& fim, const QStringList& unidades, int& consultas)
 {
-    Ano a{lerSomasDiario(&banco, kSqlReceitasPagamentos, fim.mmaaaa(), unidades, consultas), {}};
+    AnoCaixa a{lerSomasDiario(&banco, kSqlReceitasPagamentos, fim.mmaaaa(), unidades, consultas), {}};
     for (const auto& r : consultarDiario(banco, kSqlCaixa, fim.mmaaaa(), unidades, consultas))
         a.caixa.push_back({r[0].asString().trimmed(), r[1].asInt(), r[2].asInt(), r[3].asInt(), r[4].asInt() == 1,
                            r[5].asCurrency()});
@@ -87,12 +87,12 @@ Filtro ou(std::initializer_list<Filtro> alternativas)
 }
 
 // Realised revenue less its deductions.
-Currency receita(const Ano& a, const Filtro& f)
+Currency receita(const AnoCaixa& a, const Filtro& f)
 {
     return a.somas.credoras(conta("621200000"), f) - a.somas.devedoras(prefixo("6213"), f);
 }
 
-Currency pago(const Ano& a, const Filtro& f)
+Currency pago(const AnoCaixa& a, const Filtro& f)
 {
     return a.somas.credoras(conta("622130400"), f) + a.somas.credoras(conta("631400000"), f) +
            a.somas.credoras(conta("632200000"), f);
@@ -100,7 +100,7 @@ Currency pago(const Ano& a, const Filtro& f)
 
 // Credits less debits of the realised revenue (no deduction), for the
 // previous-year rules of the editions up to 2018.
-Currency creditosMenosDebitos(const Ano& a, const char* conta, const Filtro& f)
+Currency creditosMenosDebitos(const AnoCaixa& a, const char* conta, const Filtro& f)
 {
     return a.somas.creditos(dcasp::conta(conta), f) - a.somas.debitos(dcasp::conta(conta), f);
 }
@@ -117,7 +117,7 @@ bool comecaCom(const QString& prefixo, std::initializer_list<const char*> inicio
 // and restitutable values moved outside the opening and the closing, the
 // revenue of the other operating codes, and the intra-budget variations of
 // the treasury.
-Currency outrosIngressos(const Ano& a)
+Currency outrosIngressos(const AnoCaixa& a)
 {
     auto recebiveis = [](int dc, int tipo) {
         return [dc, tipo](const GrupoCaixa& g) {
@@ -136,7 +136,7 @@ Currency outrosIngressos(const Ano& a)
     return A - B + C + E;
 }
 
-Currency outrosDesembolsos(const Ano& a)
+Currency outrosDesembolsos(const AnoCaixa& a)
 {
     auto recebiveis = [](int dc, int tipo) {
         return [dc, tipo](const GrupoCaixa& g) {
@@ -152,18 +152,18 @@ Currency outrosDesembolsos(const Ano& a)
 }
 
 // Debits less credits of cash: the opening alone or up to the end.
-Currency caixa(const Ano& a, bool soAbertura)
+Currency caixa(const AnoCaixa& a, bool soAbertura)
 {
     return a.caixaSoma(
         [soAbertura](const GrupoCaixa& g) { return g.prefixo.startsWith(u"111") && (!soAbertura || g.abertura); }, 1,
         -1);
 }
 
-using Calculo = std::function<Currency(const Ano&)>;
+using Calculo = std::function<Currency(const AnoCaixa&)>;
 
 class Fluxos {
 public:
-    Fluxos(ContextoDemonstracao& c, const Ano& atual, const std::optional<Ano>& anterior)
+    Fluxos(ContextoDemonstracao& c, const AnoCaixa& atual, const std::optional<AnoCaixa>& anterior)
         : c(c), ano(c.competencia.ano()), atual(atual), anterior(anterior)
     {}
 
@@ -216,7 +216,7 @@ public:
         const Par saidas = bloco("DESEMB_AI", [&] {
             valor("AANC", "    Aquisição de ativos não circulantes", pg(aquisicao));
             valor("CEF", "    Concessão de empréstimos e financiamentos", pg(concessao));
-            valor("ODI", "    Outros desembolsos de investimentos", [=](const Ano& a) {
+            valor("ODI", "    Outros desembolsos de investimentos", [=](const AnoCaixa& a) {
                 return pago(a, nd(1, 2, {"44", "45"})) - pago(a, aquisicao) - pago(a, concessao);
             });
         });
@@ -232,7 +232,7 @@ public:
             // came under other codes, without deductions.
             const Calculo integralizacao = rec(ref(1, 4, {"2910", "8910"}));
             valor("ICSED", "    Integralização do capital social de empresas dependentes", integralizacao,
-                  ano > 2018 ? integralizacao : Calculo([](const Ano& a) {
+                  ano > 2018 ? integralizacao : Calculo([](const AnoCaixa& a) {
                       return creditosMenosDebitos(a, "621200000",
                                                   ref(1, 4, {"2520", "2521", "2522", "8520", "8521", "8522"}));
                   }));
@@ -276,7 +276,7 @@ public:
         };
         auto antigas = [](std::initializer_list<const char*> codigos, bool deducao) -> Calculo {
             const Filtro f = ref(1, 4, codigos);
-            return [f, deducao](const Ano& a) {
+            return [f, deducao](const AnoCaixa& a) {
                 Currency v = creditosMenosDebitos(a, "621200000", f);
                 if (deducao)
                     v -= a.somas.debitos(conta("621310100"), f) - a.somas.creditos(conta("621310100"), f);
@@ -297,7 +297,7 @@ public:
             "1758", "Outras transferências recebidas",
             ref(1, 3, {"174", "175", "176", "177", "178", "244", "245", "246", "247", "248",
                        "274", "275", "276", "277", "278", "844", "845", "846", "847", "848"}),
-            [](const Ano& a) {
+            [](const AnoCaixa& a) {
                 return creditosMenosDebitos(
                     a, "621200000",
                     ou({ref(1, 2, {"77"}), ref(1, 4, {"1724", "1730", "1740", "1750", "1764", "1765"})}));
@@ -387,11 +387,11 @@ private:
 
     static Calculo rec(const Filtro& f)
     {
-        return [f](const Ano& a) { return receita(a, f); };
+        return [f](const AnoCaixa& a) { return receita(a, f); };
     }
     static Calculo pg(const Filtro& f)
     {
-        return [f](const Ano& a) { return pago(a, f); };
+        return [f](const AnoCaixa& a) { return pago(a, f); };
     }
     static Filtro remuneracao()
     {
@@ -454,8 +454,8 @@ private:
 
     ContextoDemonstracao& c;
     const int ano;
-    const Ano& atual;
-    const std::optional<Ano>& anterior;
+    const AnoCaixa& atual;
+    const std::optional<AnoCaixa>& anterior;
     Par slot_, geracao_{Currency(), Currency()};
 };
 
@@ -463,10 +463,10 @@ private:
 
 std::vector<LinhaDemonstracao> GerarDemonstracaoFluxosCaixaDCASP(ContextoDemonstracao& c)
 {
-    const Ano atual = lerAno(c.banco, c.competencia, c.unidades, c.consultas);
+    const AnoCaixa atual = lerAno(c.banco, c.competencia, c.unidades, c.consultas);
     // The previous exercise whole; a year that is not there or cannot be
     // read leaves its column as the statement says.
-    std::optional<Ano> anterior;
+    std::optional<AnoCaixa> anterior;
     if (c.anterior && c.anterior->connected()) {
         try {
             anterior = lerAno(*c.anterior, Competencia(12, c.competencia.ano() - 1), c.unidades, c.consultas);

@@ -8,7 +8,6 @@ namespace tavrin {
 using namespace report;
 
 namespace {
-const QString kMascara = QStringLiteral("#,##0.00");
 QString valor(int i)
 {
     return QStringLiteral("VALOR0%1").arg(i + 1);
@@ -55,7 +54,8 @@ TQr_Emi_DemostOrigemAplicacaoDeRecursosNaoConsignadosNoOrcamento::
     detail.field(Col::codigo, 0.2, Col::descricao - Col::codigo - 1, 3.6, QStringLiteral("REFERENCIA1"), {}, f);
     detail.field(Col::descricao, 0.2, Col::valores - Col::descricao - 1, 3.6, QStringLiteral("DESC0"), {}, f);
     for (int i = 0; i < 5; ++i)
-        detail.field(Col::valores + i * Col::largura, 0.2, Col::largura, 3.6, valor(i), kMascara, f, Qt::AlignRight);
+        detail.field(Col::valores + i * Col::largura, 0.2, Col::largura, 3.6, valor(i), kMascaraMoeda, f,
+                     Qt::AlignRight);
     LB_VL_SALDO = &detail.text(Col::saldo - 2, 0.2, Col::lado - Col::saldo + 2, 3.6, {}, f, Qt::AlignRight)
                        .named(QStringLiteral("LB_VL_SALDO"));
     lbDC =
@@ -80,7 +80,7 @@ TQr_Emi_DemostOrigemAplicacaoDeRecursosNaoConsignadosNoOrcamento::
         const QColor cor = l.contraNatureza ? QColor(Qt::red) : QColor(Qt::black);
         lbDC->text = l.lado;
         lbDC->colored(cor);
-        LB_VL_SALDO->text = e.abs().format(kMascara);
+        LB_VL_SALDO->text = e.abs().format(kMascaraMoeda);
         LB_VL_SALDO->colored(cor);
         for (int i = 0; i < 5; ++i)
             totais_[size_t(i)] += row().currency(valor(i));
@@ -96,7 +96,7 @@ TQr_Emi_DemostOrigemAplicacaoDeRecursosNaoConsignadosNoOrcamento::
         summary
             .expression(
                 Col::valores + i * Col::largura, 1.5, Col::largura, 4,
-                [this, i] { return totais_[size_t(i)].format(kMascara); }, fb, Qt::AlignRight)
+                [this, i] { return totais_[size_t(i)].format(kMascaraMoeda); }, fb, Qt::AlignRight)
             .named(QString::fromLatin1(nomes[i]));
     LB_TOTAL_SALDO = &summary.text(Col::saldo - 2, 1.5, Col::lado - Col::saldo + 2, 4, {}, fb, Qt::AlignRight)
                           .named(QStringLiteral("LB_TOTAL_SALDO"));
@@ -104,7 +104,7 @@ TQr_Emi_DemostOrigemAplicacaoDeRecursosNaoConsignadosNoOrcamento::
                   .named(QStringLiteral("lbDC_T"));
     summary.beforePrint = [this](Band&) {
         const Currency e = totais_[0] - totais_[1] + totais_[2] - totais_[3] + totais_[4];
-        LB_TOTAL_SALDO->text = e.abs().format(kMascara);
+        LB_TOTAL_SALDO->text = e.abs().format(kMascaraMoeda);
         lbDC_T->text = e.isNegative() ? QStringLiteral("C") : QStringLiteral("D");
     };
     summary.height = 7;

@@ -7,7 +7,6 @@ namespace tavrin {
 using namespace report;
 
 namespace {
-const QString kMascara = QStringLiteral("#,##0.00");
 const QString kMascaraLinha = QStringLiteral(" ###,###,##0.00");
 
 bool restos(const Row& r)
@@ -37,7 +36,7 @@ TQr_Rel_Divida_Flutuante_Anexo17::TQr_Rel_Divida_Flutuante_Anexo17() : FramedRep
         },
         fb);
     valoresColunasDivida(
-        tipo.footer, 1.5, [this](int i) { return tipo_[size_t(i)]; }, kMascara, fb);
+        tipo.footer, 1.5, [this](int i) { return tipo_[size_t(i)]; }, kMascaraMoeda, fb);
     tipo.footer.afterPrint = [this](Band&) { tipo_ = {}; };
 
     Group& grupo = addGroup(QStringLiteral("REFERENCIA2"));
@@ -55,7 +54,7 @@ TQr_Rel_Divida_Flutuante_Anexo17::TQr_Rel_Divida_Flutuante_Anexo17() : FramedRep
     grupo.footer.height = 5;
     grupo.footer.text(0, 0.5, C::valores, 4, QStringLiteral("Total"), fb);
     valoresColunasDivida(
-        grupo.footer, 0.5, [this](int i) { return grupo_[size_t(i)]; }, kMascara, fb);
+        grupo.footer, 0.5, [this](int i) { return grupo_[size_t(i)]; }, kMascaraMoeda, fb);
     grupo.footer.afterPrint = [this](Band&) { grupo_ = {}; };
 
     detail.height = 4.5;
@@ -75,7 +74,7 @@ TQr_Rel_Divida_Flutuante_Anexo17::TQr_Rel_Divida_Flutuante_Anexo17() : FramedRep
     summary.line(0, 0.5, C::fim, 0.5);
     summary.text(0, 1.5, C::valores, 4, QStringLiteral("Total da Dívida Flutuante"), sans(8, true));
     valoresColunasDivida(
-        summary, 1.5, [this](int i) { return total_[size_t(i)]; }, kMascara, fb);
+        summary, 1.5, [this](int i) { return total_[size_t(i)]; }, kMascaraMoeda, fb);
     summary.height = 8;
     frame.addSignatureBlock(summary, 10);
 }

@@ -179,8 +179,8 @@ const char* linhaPassivoRpps(const ContaBalanco& c)
     return linha;
 }
 
-constexpr auto kSqlContabil = "select * from TBCONTABIL order by CODCONTA";
-constexpr auto kSqlPContas = "select * from TBPCONTAS order by CODCONTA";
+constexpr auto kSqlTodoContabil = "select * from TBCONTABIL order by CODCONTA";
+constexpr auto kSqlTodoPContas = "select * from TBPCONTAS order by CODCONTA";
 
 } // namespace
 
@@ -189,7 +189,7 @@ void GerarAnexo14_BalancoPatrimonialRPPS(db::Database& banco, const QString& rel
     LinhasRel01 linhas = linhasFixas(kLinhasAnexo14);
 
     // Assets: the absolute balance, whichever its side.
-    for (const ContaBalanco& c : lerContas(banco, QString::fromLatin1(kSqlContabil))) {
+    for (const ContaBalanco& c : lerContas(banco, QString::fromLatin1(kSqlTodoContabil))) {
         const char* linha = linhaAtivoRpps(c);
         const Currency v = c.saldo().abs();
         if (linha && !v.isZero())
@@ -205,7 +205,7 @@ void GerarAnexo14_BalancoPatrimonialRPPS(db::Database& banco, const QString& rel
     totalizar(linhas, "1.03.00.00", {"1.03.01.00", "1.03.05.00", "1.04.00.00", "1.05.00.00", "1.06.00.00"}, 1);
 
     // Liabilities: credit minus debit, sign kept.
-    for (const ContaBalanco& c : lerContas(banco, QString::fromLatin1(kSqlPContas))) {
+    for (const ContaBalanco& c : lerContas(banco, QString::fromLatin1(kSqlTodoPContas))) {
         const char* linha = linhaPassivoRpps(c);
         const Currency v = c.creditos() - c.debitos();
         if (linha && !v.isZero())
@@ -266,7 +266,7 @@ void GerarAnexo15_VariacoesPatrimoniaisRPPS(db::Database& banco, const QString& 
     // The year's movement of the accounts (debit minus credit, the opening
     // left out): incorporations of assets by the account's code, of
     // liabilities by its RPPS code.
-    for (const ContaBalanco& c : lerContas(banco, QString::fromLatin1(kSqlPContas))) {
+    for (const ContaBalanco& c : lerContas(banco, QString::fromLatin1(kSqlTodoPContas))) {
         const Currency v = c.movimentoAno();
         if (v.isZero())
             continue;

@@ -8,7 +8,7 @@ using namespace report;
 
 namespace {
 
-BalancoPorGrupos::Legendas legendas()
+BalancoPorGrupos::Legendas legendasAnexo13()
 {
     BalancoPorGrupos::Legendas l;
     l.esquerda = QStringLiteral("R   E   C   E    I   T   A  ");
@@ -26,7 +26,7 @@ BalancoPorGrupos::Legendas legendas()
 
 } // namespace
 
-TQr_Rel_Balanco_Financeiro_ANEXO13::TQr_Rel_Balanco_Financeiro_ANEXO13() : BalancoPorGrupos(legendas())
+TQr_Rel_Balanco_Financeiro_ANEXO13::TQr_Rel_Balanco_Financeiro_ANEXO13() : BalancoPorGrupos(legendasAnexo13())
 {
     documentName = QStringLiteral("TQr_Rel_Balanco_Financeiro_ANEXO13");
     frame.dados.tituloRelatorio = kTituloAnexo13RPPS;

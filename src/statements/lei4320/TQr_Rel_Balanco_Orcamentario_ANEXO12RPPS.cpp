@@ -4,10 +4,6 @@ namespace tavrin {
 
 using namespace report;
 
-namespace {
-const QString kMascara = QStringLiteral("#,##0.00");
-}
-
 QString mascaraTotalBalanco(Currency v)
 {
     return QLatin1Char(' ') + v.format(u"###,###,##0.00");
@@ -28,8 +24,8 @@ TQr_Rel_Balanco_Orcamentario_ANEXO12RPPS::TQr_Rel_Balanco_Orcamentario_ANEXO12RP
     detail.field(Col::titulo, 0.1, e - Col::titulo - 1, 3.2, QStringLiteral("DESC0"), {}, f);
     detail.field(Col::direita, 0.1, d - Col::direita - 1, 3.2, QStringLiteral("DESC1"), {}, f);
     for (int i = 0; i < 3; ++i) {
-        detail.field(e + i * w, 0.1, w, 3.2, QStringLiteral("VALOR0%1").arg(i + 1), kMascara, f, Qt::AlignRight);
-        detail.field(d + i * w, 0.1, w, 3.2, QStringLiteral("VALOR0%1").arg(i + 4), kMascara, f, Qt::AlignRight);
+        detail.field(e + i * w, 0.1, w, 3.2, QStringLiteral("VALOR0%1").arg(i + 1), kMascaraMoeda, f, Qt::AlignRight);
+        detail.field(d + i * w, 0.1, w, 3.2, QStringLiteral("VALOR0%1").arg(i + 4), kMascaraMoeda, f, Qt::AlignRight);
     }
     detail.beforePrint = [this](Band&) {
         // Category lines on the revenue side; each amount counted once.

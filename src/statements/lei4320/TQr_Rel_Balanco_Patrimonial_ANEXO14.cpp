@@ -8,7 +8,7 @@ using namespace report;
 
 namespace {
 
-BalancoPorGrupos::Legendas legendas()
+BalancoPorGrupos::Legendas legendasAnexo14()
 {
     BalancoPorGrupos::Legendas l;
     l.esquerda = QStringLiteral("A T I V O ");
@@ -21,7 +21,7 @@ BalancoPorGrupos::Legendas legendas()
 
 } // namespace
 
-TQr_Rel_Balanco_Patrimonial_ANEXO14::TQr_Rel_Balanco_Patrimonial_ANEXO14() : BalancoPorGrupos(legendas())
+TQr_Rel_Balanco_Patrimonial_ANEXO14::TQr_Rel_Balanco_Patrimonial_ANEXO14() : BalancoPorGrupos(legendasAnexo14())
 {
     documentName = QStringLiteral("TQr_Rel_Balanco_Patrimonial_ANEXO14");
     frame.dados.tituloRelatorio = kTituloAnexo14;

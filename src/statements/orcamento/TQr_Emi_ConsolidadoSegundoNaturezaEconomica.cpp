@@ -8,7 +8,7 @@ using namespace report;
 
 namespace {
 
-struct Col {
+struct ColConsolidado {
     static constexpr double codigo = 0, descricao = 24, valores = 106, largura = 21;
 };
 
@@ -29,23 +29,27 @@ TQr_Emi_ConsolidadoSegundoNaturezaEconomica::TQr_Emi_ConsolidadoSegundoNaturezaE
     columnHeader.name = QStringLiteral("ColumnHeaderBand1");
     columnHeader.height = 10;
     columnHeader.frame(0, 0, w, 10);
-    columnHeader.text(Col::codigo + 1, 5, Col::descricao - 2, 4, QStringLiteral("Nat. Desp."), cab);
-    columnHeader.text(Col::descricao, 5, Col::valores - Col::descricao, 4, QStringLiteral("Descrição"), cab);
-    columnHeader.text(Col::valores, 1, 2 * Col::largura, 4, QStringLiteral("DESPESA EMPENHADA"), cab, Qt::AlignHCenter);
-    columnHeader.text(Col::valores + 2 * Col::largura, 1, 2 * Col::largura, 4, QStringLiteral("DESPESA PAGA"), cab,
-                      Qt::AlignHCenter);
+    columnHeader.text(ColConsolidado::codigo + 1, 5, ColConsolidado::descricao - 2, 4, QStringLiteral("Nat. Desp."),
+                      cab);
+    columnHeader.text(ColConsolidado::descricao, 5, ColConsolidado::valores - ColConsolidado::descricao, 4,
+                      QStringLiteral("Descrição"), cab);
+    columnHeader.text(ColConsolidado::valores, 1, 2 * ColConsolidado::largura, 4, QStringLiteral("DESPESA EMPENHADA"),
+                      cab, Qt::AlignHCenter);
+    columnHeader.text(ColConsolidado::valores + 2 * ColConsolidado::largura, 1, 2 * ColConsolidado::largura, 4,
+                      QStringLiteral("DESPESA PAGA"), cab, Qt::AlignHCenter);
     for (int i = 0; i < 4; ++i)
-        columnHeader.text(Col::valores + i * Col::largura, 5, Col::largura, 4,
+        columnHeader.text(ColConsolidado::valores + i * ColConsolidado::largura, 5, ColConsolidado::largura, 4,
                           i % 2 == 0 ? QStringLiteral("No Mês") : QStringLiteral("Até o Mês"), cab, Qt::AlignRight);
 
     detail.name = QStringLiteral("DetailBand1");
     detail.height = 4.2;
-    Element* codigo = &detail.text(Col::codigo, 0.2, Col::descricao - 1, 4, {}, sans(7));
-    Element* descricao = &detail.text(Col::descricao, 0.2, Col::valores - Col::descricao - 1, 4, {}, sans(7));
+    Element* codigo = &detail.text(ColConsolidado::codigo, 0.2, ColConsolidado::descricao - 1, 4, {}, sans(7));
+    Element* descricao = &detail.text(ColConsolidado::descricao, 0.2,
+                                      ColConsolidado::valores - ColConsolidado::descricao - 1, 4, {}, sans(7));
     std::array<Element*, 4> valores{};
     for (size_t i = 0; i < 4; ++i)
-        valores[i] =
-            &detail.text(Col::valores + double(i) * Col::largura, 0.2, Col::largura, 4, {}, sans(7), Qt::AlignRight);
+        valores[i] = &detail.text(ColConsolidado::valores + double(i) * ColConsolidado::largura, 0.2,
+                                  ColConsolidado::largura, 4, {}, sans(7), Qt::AlignRight);
     detail.beforePrint = [this, codigo, descricao, valores](Band&) {
         const Row& r = row();
         const QString c = r.text(QStringLiteral("CODIGO")).trimmed();
@@ -64,11 +68,11 @@ TQr_Emi_ConsolidadoSegundoNaturezaEconomica::TQr_Emi_ConsolidadoSegundoNaturezaE
     summary.name = QStringLiteral("SummaryBand1");
     summary.height = 7;
     summary.line(0, 0.5, w, 0.5);
-    summary.text(Col::descricao, 1.5, Col::valores - Col::descricao - 1, 4, QStringLiteral("Total - R$"), cab,
-                 Qt::AlignRight);
+    summary.text(ColConsolidado::descricao, 1.5, ColConsolidado::valores - ColConsolidado::descricao - 1, 4,
+                 QStringLiteral("Total - R$"), cab, Qt::AlignRight);
     for (int i = 0; i < 4; ++i)
         summary.expression(
-            Col::valores + i * Col::largura, 1.5, Col::largura, 4,
+            ColConsolidado::valores + i * ColConsolidado::largura, 1.5, ColConsolidado::largura, 4,
             [this, i] { return total_[size_t(i)].format(kMoedaTotalLOA); }, cab, Qt::AlignRight);
     frame.addSignatureBlock(summary, 10);
 }

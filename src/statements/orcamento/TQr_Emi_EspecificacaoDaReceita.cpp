@@ -12,7 +12,7 @@ using namespace report;
 
 namespace {
 
-struct Col {
+struct ColEspecificacao {
     static constexpr double codigo = 0, descricao = 22, valores = 127, largura = 21;
 };
 
@@ -66,22 +66,27 @@ TQr_Emi_EspecificacaoDaReceita::TQr_Emi_EspecificacaoDaReceita(db::Database& ban
     columnHeader.name = QStringLiteral("ColumnHeaderBand1");
     columnHeader.height = 10;
     columnHeader.frame(0, 0, w, 10);
-    columnHeader.text(Col::codigo + 1, 5, Col::descricao - 2, 4, QStringLiteral("Código"), cab);
-    columnHeader.text(Col::descricao, 5, Col::valores - Col::descricao, 4, QStringLiteral("Descrição"), cab);
-    columnHeader.text(Col::valores, 1, 3 * Col::largura, 4, QStringLiteral("V A L O R E S"), cab, Qt::AlignHCenter);
+    columnHeader.text(ColEspecificacao::codigo + 1, 5, ColEspecificacao::descricao - 2, 4, QStringLiteral("Código"),
+                      cab);
+    columnHeader.text(ColEspecificacao::descricao, 5, ColEspecificacao::valores - ColEspecificacao::descricao, 4,
+                      QStringLiteral("Descrição"), cab);
+    columnHeader.text(ColEspecificacao::valores, 1, 3 * ColEspecificacao::largura, 4, QStringLiteral("V A L O R E S"),
+                      cab, Qt::AlignHCenter);
     const char* const colunas[] = {"Fonte", "Sub-Categoria", " Categ.  Econômica"};
     for (int i = 0; i < 3; ++i)
-        columnHeader.text(Col::valores + i * Col::largura, 5, Col::largura, 4, QString::fromUtf8(colunas[i]), cab,
-                          Qt::AlignRight);
+        columnHeader.text(ColEspecificacao::valores + i * ColEspecificacao::largura, 5, ColEspecificacao::largura, 4,
+                          QString::fromUtf8(colunas[i]), cab, Qt::AlignRight);
 
     detail.name = QStringLiteral("DetailBand1");
     detail.height = 4.2;
-    detail.field(Col::codigo, 0.2, Col::descricao - 1, 4, QStringLiteral("CODIGO"), {}, sans(7));
-    Element* descricao = &detail.text(Col::descricao, 0.2, Col::valores - Col::descricao - 1, 4, {}, sans(7));
+    detail.field(ColEspecificacao::codigo, 0.2, ColEspecificacao::descricao - 1, 4, QStringLiteral("CODIGO"), {},
+                 sans(7));
+    Element* descricao = &detail.text(ColEspecificacao::descricao, 0.2,
+                                      ColEspecificacao::valores - ColEspecificacao::descricao - 1, 4, {}, sans(7));
     std::array<Element*, 3> valores{};
     for (size_t i = 0; i < 3; ++i)
-        valores[i] =
-            &detail.text(Col::valores + double(i) * Col::largura, 0.2, Col::largura, 4, {}, sans(7), Qt::AlignRight);
+        valores[i] = &detail.text(ColEspecificacao::valores + double(i) * ColEspecificacao::largura, 0.2,
+                                  ColEspecificacao::largura, 4, {}, sans(7), Qt::AlignRight);
     detail.beforePrint = [this, descricao, valores](Band&) {
         descricao->text.clear();
         for (Element* e : valores)
@@ -101,10 +106,10 @@ TQr_Emi_EspecificacaoDaReceita::TQr_Emi_EspecificacaoDaReceita(db::Database& ban
     summary.name = QStringLiteral("SummaryBand1");
     summary.height = 7;
     summary.line(0, 0.5, w, 0.5);
-    summary.text(Col::descricao, 1.5, Col::valores - Col::descricao - 1, 4, QStringLiteral("Total R$"), cab,
-                 Qt::AlignRight);
+    summary.text(ColEspecificacao::descricao, 1.5, ColEspecificacao::valores - ColEspecificacao::descricao - 1, 4,
+                 QStringLiteral("Total R$"), cab, Qt::AlignRight);
     summary.expression(
-        Col::valores + 2 * Col::largura, 1.5, Col::largura, 4,
+        ColEspecificacao::valores + 2 * ColEspecificacao::largura, 1.5, ColEspecificacao::largura, 4,
         [this] { return totalCategorias_.format(kMoedaTotalLOA); }, cab, Qt::AlignRight);
     frame.addSignatureBlock(summary, 10);
 }

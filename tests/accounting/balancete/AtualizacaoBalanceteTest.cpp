@@ -11,8 +11,6 @@ namespace tavrin::test {
 
 namespace {
 
-const Competencia kMarco(3, 2021);
-
 class AtualizacaoBalancete : public BalanceteTeste {
 protected:
     void SetUp() override

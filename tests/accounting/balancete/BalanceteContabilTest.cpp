@@ -14,7 +14,6 @@ namespace tavrin::test {
 
 namespace {
 
-const Competencia kMarco(3, 2021);
 const QString kUg = QStringLiteral("201001");
 const QString kCamara = QStringLiteral("301001");
 

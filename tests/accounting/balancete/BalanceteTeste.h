@@ -7,6 +7,7 @@
 #include "TempProgramFolder.h"
 
 #include "accounting/balancete/BalanceteContabil.h"
+#include "core/Competencia.h"
 #include "core/Currency.h"
 #include "db/Database.h"
 
@@ -15,6 +16,9 @@
 #include <optional>
 
 namespace tavrin::test {
+
+// The month the tests close: March 2021.
+inline const Competencia kMarco(3, 2021);
 
 // "1234.56" as money.
 Currency moeda(const char* texto);

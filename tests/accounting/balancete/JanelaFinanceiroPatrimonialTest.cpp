@@ -19,8 +19,6 @@ namespace tavrin::test {
 
 namespace {
 
-const Competencia kMarco(3, 2021);
-
 // Runs `dirigir` on the modal window named `nome` once it shows (a failure
 // when it never does, unless it is not `esperada`).
 QPointer<QTimer> quandoAbrir(const QString& nome, std::function<void(QWidget*)> dirigir, bool esperada = true)

@@ -15,8 +15,6 @@ namespace tavrin::test {
 
 namespace {
 
-const Competencia kMarco(3, 2021);
-
 QStringList textos(const report::Document& d)
 {
     QStringList t;

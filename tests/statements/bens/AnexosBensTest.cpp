@@ -16,7 +16,6 @@ namespace tavrin::test {
 
 namespace {
 
-const QString kCpf = QStringLiteral("52998224725");
 const QString kOutroCpf = QStringLiteral("11144477735");
 
 class AnexosBens : public LayoutsExecucaoTeste {

@@ -15,9 +15,9 @@ namespace tavrin::test {
 
 namespace {
 
-const QString kLista = QStringLiteral(" '201001' , '201002' ");
+const QString kListaUnidades = QStringLiteral(" '201001' , '201002' ");
 
-struct Lanc {
+struct LancFluxos {
     QString conta;
     int dc = 1;
     Currency valor;
@@ -29,11 +29,11 @@ struct Lanc {
 
 long long gNumeroDFC = 7000000;
 
-void escrever(const std::vector<Lanc>& ls, db::Database& b)
+void escrever(const std::vector<LancFluxos>& ls, db::Database& b)
 {
     auto texto = [](const std::optional<QString>& s) { return s ? db::Value(*s) : db::Value(); };
     b.atomically([&](db::Transaction& t) {
-        for (const Lanc& l : ls)
+        for (const LancFluxos& l : ls)
             b.execute(
                 QStringLiteral("insert into TBLANCONTABIL (NUMERO, CONTABIL, DATA, TIPO, TPMOVIMENTO, HISTORICO, "
                                "REFERENCIA, DC, VALOR, EXTRA, MMAA, PAR, UND_GESTORA, MSC_ND, MSC_FS) values (:n, "
@@ -54,9 +54,9 @@ void escrever(const std::vector<Lanc>& ls, db::Database& b)
 }
 
 // The amounts as the SQL sums they are defined by, over one year.
-class Definicao {
+class DefinicaoFluxos {
 public:
-    Definicao(db::Database& banco, int ano) : banco_(banco), ano_(ano) {}
+    DefinicaoFluxos(db::Database& banco, int ano) : banco_(banco), ano_(ano) {}
 
     Currency soma(const QString& expressao, const QString& condicao, const QString& periodo = {}) const
     {
@@ -133,13 +133,13 @@ QString nd(int de, int n, const char* l)
     return em("MSC_ND", de, n, l);
 }
 
-using Formula = std::function<Currency(const Definicao&)>;
+using Formula = std::function<Currency(const DefinicaoFluxos&)>;
 
 // Every value row by SEQUENCIA (the functions' rows are checked apart).
 std::map<int, Formula> formulas()
 {
-    auto R = [](QString c) { return Formula([c](const Definicao& d) { return d.receita(c); }); };
-    auto P = [](QString c) { return Formula([c](const Definicao& d) { return d.pago(c); }); };
+    auto R = [](QString c) { return Formula([c](const DefinicaoFluxos& d) { return d.receita(c); }); };
+    auto P = [](QString c) { return Formula([c](const DefinicaoFluxos& d) { return d.pago(c); }); };
     const QString remuneracao =
         QStringLiteral("'1321001','1321002','1321003','1321004','7321001','7321002','7321003','7321004'");
     const QString aquisicao =
@@ -162,7 +162,7 @@ std::map<int, Formula> formulas()
                "'1321001','1321002','1321003','1321004','7321001','7321002','7321003','7321004','2930000','8930000'"))},
         {10, R(ref(2, "'17','77','24','84'"))},
         {11,
-         [](const Definicao& d) {
+         [](const DefinicaoFluxos& d) {
              return d.recebiveis(2, 1) - d.recebiveis(1, 2) +
                     d.receita(ref(2, "'19','79'") + " or " + ref(6, "'292000','892000'") + " or " +
                               ref(7, "'8212041'") + " or " + ref(8, "'29400011','29900011','89400011','89900011'")) +
@@ -173,25 +173,28 @@ std::map<int, Formula> formulas()
                " and MSC_FS in ('28841','28842','28843','28844')")},
         {15, P(nd(3, 2, "'91'"))},
         {16,
-         [](const Definicao& d) {
+         [](const DefinicaoFluxos& d) {
              return d.recebiveis(1, 1) - d.recebiveis(2, 2) +
                     d.devedoras("substring(contabil from 1 for 3) in ('351', '357') and tpMovimento = 2");
          }},
         {21, R(ref(2, "'22','82'"))},
         {22, R(ref(2, "'23','83'"))},
-        {23, [](const Definicao&) { return Currency(); }},
+        {23, [](const DefinicaoFluxos&) { return Currency(); }},
         {25, P(aquisicao)},
         {26, P(concessao)},
-        {27, [=](const Definicao& d) { return d.pago(nd(1, 2, "'44','45'")) - d.pago(aquisicao) - d.pago(concessao); }},
+        {27,
+         [=](const DefinicaoFluxos& d) {
+             return d.pago(nd(1, 2, "'44','45'")) - d.pago(aquisicao) - d.pago(concessao);
+         }},
         {32, R(ref(2, "'21','81'"))},
         {33, R(ref(4, "'2910','8910'"))},
-        {34, [](const Definicao&) { return Currency(); }},
+        {34, [](const DefinicaoFluxos&) { return Currency(); }},
         {36,
          P(QStringLiteral("substring(MSC_ND from 1 for 2) = '46' and ") +
            "substring(MSC_ND from 1 for 6) not in ('469071','469072','469076','469077','469073','469074','469075')")},
         {37, P(nd(1, 6, "'469071','469072','469076','469077'"))},
-        {43, [](const Definicao& d) { return d.caixa(true); }},
-        {44, [](const Definicao& d) { return d.caixa(false); }},
+        {43, [](const DefinicaoFluxos& d) { return d.caixa(true); }},
+        {44, [](const DefinicaoFluxos& d) { return d.caixa(false); }},
         {46, R(ref(3, "'171','172','173','241','242','243'"))},
         {47, R(ref(3, "'171','241'"))},
         {48, R(ref(3, "'172','242'"))},
@@ -214,7 +217,7 @@ std::map<int, Formula> formulas()
 }
 
 // A journal that touches every filter of the statement, nulls included.
-std::vector<Lanc> diarioAleatorio(int ano, quint32 semente)
+std::vector<LancFluxos> diarioAleatorio(int ano, quint32 semente)
 {
     QRandomGenerator g(semente);
     const std::vector<const char*> contas{"621200000", "621310100", "621320000", "622130400", "631400000", "632200000",
@@ -231,9 +234,9 @@ std::vector<Lanc> diarioAleatorio(int ano, quint32 semente)
                                              "449039", "469001", "465000", "332041", "333041", "334041", "455041",
                                              "454041", "337170", "339170", "319113", "44",     "3"};
     const std::vector<const char*> funcoes{"28841", "28842", "28843", "28844", "10301", "12361", "04122", "28"};
-    std::vector<Lanc> ls;
+    std::vector<LancFluxos> ls;
     for (int i = 0; i < 400; ++i) {
-        Lanc l;
+        LancFluxos l;
         l.conta = QString::fromLatin1(contas[g.bounded(int(contas.size()))]);
         l.dc = 1 + g.bounded(2);
         l.valor = Currency::fromCents(100 + g.bounded(100000));
@@ -261,7 +264,7 @@ protected:
         TravaPlanoContas trava(banco());
         EXPECT_TRUE(trava.obtida());
         const ResultadoDemonstracoes r =
-            GerarDemonstracoesDCASP(banco(), trava, {c, kLista, ctx().CpfOperador, anterior, {}});
+            GerarDemonstracoesDCASP(banco(), trava, {c, kListaUnidades, ctx().CpfOperador, anterior, {}});
         EXPECT_FALSE(r.falhas.contains(kErroFluxosCaixa));
         return linhas(kRelatorioFluxosCaixa);
     }
@@ -277,10 +280,10 @@ protected:
     static Currency c(const std::optional<Currency>& v) { return v.value_or(Currency()); }
 };
 
-Lanc lanc(const char* conta, int dc, const char* valor, std::optional<QString> referencia = {},
-          std::optional<QString> nd = {}, const char* mmaa = "032021")
+LancFluxos lanc(const char* conta, int dc, const char* valor, std::optional<QString> referencia = {},
+                std::optional<QString> nd = {}, const char* mmaa = "032021")
 {
-    Lanc l;
+    LancFluxos l;
     l.conta = QString::fromLatin1(conta);
     l.dc = dc;
     l.valor = dinheiro(valor);
@@ -297,7 +300,7 @@ TEST_F(FluxosCaixa, EveryValueRowIsItsDefinitionInBothYears)
     escrever(diarioAleatorio(2021, 73), banco());
     escrever(diarioAleatorio(2020, 37), banco2020());
     const auto ls = fluxos(Competencia(12, 2021), &banco2020());
-    const Definicao atual(banco(), 2021), anterior(banco2020(), 2020);
+    const DefinicaoFluxos atual(banco(), 2021), anterior(banco2020(), 2020);
     // The positions after the function quadro.
     int funcoes = 0;
     for (const LinhaLida& l : ls)
@@ -389,7 +392,7 @@ TEST_F(FluxosCaixa, TheFlowsExplainTheChangeInCash)
 {
     // Every cash line's counterpart is a line a row takes: revenue,
     // payments, a transfer between cash accounts.
-    std::vector<Lanc> ls{
+    std::vector<LancFluxos> ls{
         lanc("111110100", 1, "1000.00", {}, {}, "002021"),
         lanc("237110100", 2, "1000.00", {}, {}, "002021"),
         lanc("111110100", 1, "700.00", {}, {}, "032021"),
@@ -410,9 +413,9 @@ TEST_F(FluxosCaixa, TheFlowsExplainTheChangeInCash)
         lanc("622130400", 2, "20.00", {}, QStringLiteral("454041"), "092021"),
     };
     escrever(ls, banco());
-    std::vector<Lanc> anterior{lanc("111110100", 1, "400.00", {}, {}, "002020"),
-                               lanc("111110100", 1, "60.00", {}, {}, "032020"),
-                               lanc("621200000", 2, "60.00", QStringLiteral("1112500100"), {}, "032020")};
+    std::vector<LancFluxos> anterior{lanc("111110100", 1, "400.00", {}, {}, "002020"),
+                                     lanc("111110100", 1, "60.00", {}, {}, "032020"),
+                                     lanc("621200000", 2, "60.00", QStringLiteral("1112500100"), {}, "032020")};
     escrever(anterior, banco2020());
     const auto r = fluxos(Competencia(12, 2021), &banco2020());
     for (int k : {0, 1})
@@ -432,11 +435,11 @@ TEST_F(FluxosCaixa, TheFlowsExplainTheChangeInCash)
 
 TEST_F(FluxosCaixa, The2018EditionTakesThePreviousYearFromTheOlderCodes)
 {
-    std::vector<Lanc> atual{lanc("621200000", 2, "10.00", QStringLiteral("2910000000"), {}, "032018"),
-                            lanc("621200000", 2, "20.00", QStringLiteral("1718000000"), {}, "032018"),
-                            lanc("621200000", 2, "40.00", QStringLiteral("7718000000"), {}, "032018")};
+    std::vector<LancFluxos> atual{lanc("621200000", 2, "10.00", QStringLiteral("2910000000"), {}, "032018"),
+                                  lanc("621200000", 2, "20.00", QStringLiteral("1718000000"), {}, "032018"),
+                                  lanc("621200000", 2, "40.00", QStringLiteral("7718000000"), {}, "032018")};
     escrever(atual, banco());
-    std::vector<Lanc> anterior{
+    std::vector<LancFluxos> anterior{
         lanc("621200000", 2, "5.00", QStringLiteral("2520000000"), {}, "032017"),
         lanc("621200000", 2, "7.00", QStringLiteral("8522000000"), {}, "032017"),
         lanc("621200000", 2, "99.00", QStringLiteral("2910000000"), {}, "032017"),

@@ -23,7 +23,7 @@ namespace tavrin::test {
 
 namespace {
 
-const QString kCpf = QStringLiteral("52998224725");
+const QString kCpfOperador = QStringLiteral("52998224725");
 
 class AnoGeradoLei4320 : public ::testing::Test {
 protected:
@@ -42,7 +42,7 @@ protected:
         const auto r = run.executar();
         ASSERT_TRUE(r.concluida) << r.mensagem.toStdString();
         ctx().CompetenciaAtual = QStringLiteral("122021");
-        ctx().CpfOperador = kCpf;
+        ctx().CpfOperador = kCpfOperador;
     }
     static void TearDownTestSuite()
     {
@@ -58,7 +58,7 @@ protected:
         return banco()
             .value(QStringLiteral("select coalesce(sum(%1), 0) from TBREL01 where REL = :rel and OPERADOR = :op and %2")
                        .arg(coluna, filtro),
-                   {{"rel", rel}, {"op", kCpf}})
+                   {{"rel", rel}, {"op", kCpfOperador}})
             .asCurrency();
     }
     static Currency valor(const QString& rel, const QString& chave, const QString& coluna)
@@ -66,7 +66,7 @@ protected:
         return banco()
             .value(QStringLiteral("select %1 from TBREL01 where REL = :rel and OPERADOR = :op and REFERENCIA1 = :k")
                        .arg(coluna),
-                   {{"rel", rel}, {"op", kCpf}, {"k", chave}})
+                   {{"rel", rel}, {"op", kCpfOperador}, {"k", chave}})
             .asCurrency();
     }
     // The print of the step over the operator's rows, as text.
@@ -79,7 +79,7 @@ protected:
                 l.setSql(
                     QStringLiteral("select * from TBREL01 where REL = :rel and OPERADOR = :op order by TIPO, SIT"));
                 l.bind(QStringLiteral("rel"), rel);
-                l.bind(QStringLiteral("op"), kCpf);
+                l.bind(QStringLiteral("op"), kCpfOperador);
                 l.open();
                 layout->setRows(report::copyRows(l));
                 QTemporaryDir dir;
@@ -100,7 +100,7 @@ const QString kCategorias = QStringLiteral("substring(REFERENCIA1 from 2 for 9) 
 
 TEST_F(AnoGeradoLei4320, TheBudgetBalanceSheetsEqualTheStoredRevenueAndExpenseSums)
 {
-    GerarAnexo12_BalancoOrcamentarioRPPS(banco(), QStringLiteral("417"), QStringLiteral("2021"), kCpf);
+    GerarAnexo12_BalancoOrcamentarioRPPS(banco(), QStringLiteral("417"), QStringLiteral("2021"), kCpfOperador);
     const QString categorias =
         QStringLiteral(" from TBRECFOR where CODIGO in ('1000000000', '2000000000', '7000000000', '9000000000')");
     const Currency r1 = soma(QStringLiteral("select coalesce(sum(VALORLEI), 0)") + categorias);
@@ -132,7 +132,7 @@ TEST_F(AnoGeradoLei4320, TheBudgetBalanceSheetsEqualTheStoredRevenueAndExpenseSu
     EXPECT_GE(t.count(std::max(r1, d1).format(u"#,##0.00")), 2) << t.toStdString();
     EXPECT_GE(t.count(std::max(r2, d2).format(u"#,##0.00")), 2) << t.toStdString();
 
-    GerarAnexo12_BalancoOrcamentario(banco(), QStringLiteral("416"), QStringLiteral("2021"), kCpf);
+    GerarAnexo12_BalancoOrcamentario(banco(), QStringLiteral("416"), QStringLiteral("2021"), kCpfOperador);
     const Currency empenhado =
         soma(QStringLiteral("select coalesce(sum(VL_VEMES + VL_VEATMES), 0) from TBLOADESPESAS where ANOLOA = '2021'"));
     EXPECT_EQ(somaLinhas(QStringLiteral("416"), QStringLiteral("VALOR05")), empenhado);
@@ -143,7 +143,7 @@ TEST_F(AnoGeradoLei4320, TheBudgetBalanceSheetsEqualTheStoredRevenueAndExpenseSu
 
 TEST_F(AnoGeradoLei4320, ThePatrimonialStatementsCloseOnThemselves)
 {
-    GerarAnexo15_VariacoesPatrimoniaisRPPS(banco(), QStringLiteral("421"), QStringLiteral("2021"), kCpf);
+    GerarAnexo15_VariacoesPatrimoniaisRPPS(banco(), QStringLiteral("421"), QStringLiteral("2021"), kCpfOperador);
     EXPECT_EQ(valor(QStringLiteral("421"), QStringLiteral("1.01.01.00"), QStringLiteral("VALOR01")),
               soma(QStringLiteral("select coalesce(sum(VALORATMES), 0) from TBRECFOR where CODIGO = '1000000000'")));
     EXPECT_EQ(valor(QStringLiteral("421"), QStringLiteral("1.01.01.00"), QStringLiteral("VALOR02")),
@@ -152,7 +152,7 @@ TEST_F(AnoGeradoLei4320, ThePatrimonialStatementsCloseOnThemselves)
     EXPECT_EQ(valor(QStringLiteral("421"), QStringLiteral("2.05.00.00"), QStringLiteral("VALOR01")),
               valor(QStringLiteral("421"), QStringLiteral("2.05.00.00"), QStringLiteral("VALOR02")));
 
-    GerarAnexo14_BalancoPatrimonialRPPS(banco(), QStringLiteral("422"), kCpf);
+    GerarAnexo14_BalancoPatrimonialRPPS(banco(), QStringLiteral("422"), kCpfOperador);
     const Currency ativoReal = valor(QStringLiteral("422"), QStringLiteral("1.07.00.00"), QStringLiteral("VALOR01"));
     EXPECT_FALSE(ativoReal.isZero());
     EXPECT_EQ(valor(QStringLiteral("422"), QStringLiteral("1.09.00.00"), QStringLiteral("VALOR01")), ativoReal);
@@ -162,18 +162,18 @@ TEST_F(AnoGeradoLei4320, ThePatrimonialStatementsCloseOnThemselves)
                                   "TBCONTABIL where CODCONTA = '11110000000'")));
 
     // The general Anexo 14: both "Total Geral" amounts equal the larger sum.
-    GerarAnexo14_BalancoPatrimonial(banco(), QStringLiteral("415"), kCpf);
+    GerarAnexo14_BalancoPatrimonial(banco(), QStringLiteral("415"), kCpfOperador);
     const Currency a = somaLinhas(QStringLiteral("415"), QStringLiteral("VALOR02"));
     const Currency l = somaLinhas(QStringLiteral("415"), QStringLiteral("VALOR05"));
     const QString t = impresso(13, QStringLiteral("415"));
     EXPECT_GE(t.count(std::max(a, l).format(u"#,##0.00")), 3) << t.toStdString();
 
-    GerarAnexo13_BalancoFinanceiroRPPS(banco(), QStringLiteral("414"), kCpf);
-    EXPECT_GE(
-        banco()
-            .value(QStringLiteral("select count(*) from TBREL01 where REL = '414' and OPERADOR = :op"), {{"op", kCpf}})
-            .asInt(),
-        20);
+    GerarAnexo13_BalancoFinanceiroRPPS(banco(), QStringLiteral("414"), kCpfOperador);
+    EXPECT_GE(banco()
+                  .value(QStringLiteral("select count(*) from TBREL01 where REL = '414' and OPERADOR = :op"),
+                         {{"op", kCpfOperador}})
+                  .asInt(),
+              20);
     // The category rows hold the year's credits of the revenue accounts, the row 001 the net debits of the expense ones.
     EXPECT_EQ(somaLinhas(QStringLiteral("414"), QStringLiteral("VALOR02"), QStringLiteral("TIPO = '0001'")),
               soma(QStringLiteral("select coalesce(sum(coalesce(VALORANTC, 0) + coalesce(CREDITO, 0)), 0) from "

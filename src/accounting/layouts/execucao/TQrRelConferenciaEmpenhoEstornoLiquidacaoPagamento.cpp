@@ -9,7 +9,7 @@ using namespace report;
 
 namespace {
 
-const QString kSqlEmpenhos = QStringLiteral(R"(
+const QString kSqlEmpenhosComEstornos = QStringLiteral(R"(
 select e.NEMP, e.ORGAO, o.DESCR, e.ACAO, e.NDESP, e.FONTE, e.VALOR, sum(es.VALOR) VL_ESTORNADO
   from TBEMPENHO e
   left join TBESTORNOEMP es on e.NEMP = es.EMPENHO and es.MMAA <= :competencia
@@ -19,12 +19,10 @@ select e.NEMP, e.ORGAO, o.DESCR, e.ACAO, e.NDESP, e.FONTE, e.VALOR, sum(es.VALOR
  order by e.ORGAO, e.NEMP)");
 const QString kSoNaoAnuladas = QStringLiteral(" having (sum(es.VALOR) is null) or (sum(es.VALOR) < e.VALOR)");
 
-const QString kMoeda = QStringLiteral("#,##0.00");
-
 // Nothing liquidated or paid leaves the cell empty, not 0,00.
 QString valor(Currency v)
 {
-    return v.isZero() ? QString() : v.format(kMoeda);
+    return v.isZero() ? QString() : v.format(kMascaraMoeda);
 }
 
 } // namespace
@@ -32,7 +30,7 @@ QString valor(Currency v)
 std::shared_ptr<MemoryRowSource> consultaConferenciaEmpenhos(db::Database& banco, const QString& competencia,
                                                              bool naoAnuladas)
 {
-    const auto empenhos = queryRows(banco, kSqlEmpenhos.arg(naoAnuladas ? kSoNaoAnuladas : QString()),
+    const auto empenhos = queryRows(banco, kSqlEmpenhosComEstornos.arg(naoAnuladas ? kSoNaoAnuladas : QString()),
                                     {{QStringLiteral("competencia"), competencia}});
     const auto somas = somasPorEmpenho(banco, competencia);
     auto linhas = std::make_shared<MemoryRowSource>(QStringList{
@@ -96,8 +94,8 @@ TQrRelConferenciaEmpenhoEstornoLiquidacaoPagamento::TQrRelConferenciaEmpenhoEsto
          },
          n)
         .named(QStringLiteral("lbFuncional"));
-    d.field(c[2].x, 0, c[2].w, 4, QStringLiteral("VALOR"), kMoeda, n, Qt::AlignRight);
-    d.field(c[3].x, 0, c[3].w, 4, QStringLiteral("VL_ESTORNADO"), kMoeda, n, Qt::AlignRight);
+    d.field(c[2].x, 0, c[2].w, 4, QStringLiteral("VALOR"), kMascaraMoeda, n, Qt::AlignRight);
+    d.field(c[3].x, 0, c[3].w, 4, QStringLiteral("VL_ESTORNADO"), kMascaraMoeda, n, Qt::AlignRight);
     std::array<Element*, 3> el{};
     const char* nomes[] = {"lbVLLiq", "lbVLPago", "lbVLEstPagamento"};
     for (int i = 0; i < 3; ++i)
@@ -124,7 +122,7 @@ TQrRelConferenciaEmpenhoEstornoLiquidacaoPagamento::TQrRelConferenciaEmpenhoEsto
             t[size_t(i)] = &b.text(c[i + 2].x, 1, c[i + 2].w, 4, {}, f, Qt::AlignRight);
         b.beforePrint = [this, t, &fonte, geral](Band&) {
             for (int i = 0; i < 5; ++i)
-                t[size_t(i)]->text = fonte[size_t(i)].format(kMoeda);
+                t[size_t(i)]->text = fonte[size_t(i)].format(kMascaraMoeda);
             if (geral)
                 impresso_ = fonte;
         };

@@ -8,7 +8,7 @@ using namespace report;
 
 namespace {
 
-const QString kSqlLinhas = QStringLiteral(R"(
+const QString kSqlFuncoesSubfuncoes = QStringLiteral(R"(
 select r.REL, r.SIT, r.FUNCAO, r.SUBFUNCAO, r.PROGRAMA, r.VALOR01, r.VALOR02, r.VALOR03,
        f.DESCR DESCR_FUNCAO, s.DESCR DESCR_SUBFUNCAO, p.DESCR DESCR_PROGRAMA
   from TBREL01 r
@@ -18,12 +18,10 @@ select r.REL, r.SIT, r.FUNCAO, r.SUBFUNCAO, r.PROGRAMA, r.VALOR01, r.VALOR02, r.
  where r.REL = :rel and r.OPERADOR = :operador
  order by r.FUNCAO, r.SUBFUNCAO desc, r.PROGRAMA desc)");
 
-const QString kMascara = QStringLiteral("#,##0.00");
-
 // Only an exact zero leaves the cell empty.
 QString valor(Currency v)
 {
-    return v.isZero() ? QString() : v.format(kMascara);
+    return v.isZero() ? QString() : v.format(kMascaraMoeda);
 }
 
 } // namespace
@@ -31,7 +29,8 @@ QString valor(Currency v)
 std::shared_ptr<MemoryRowSource> consultaFuncaoSubfuncaoPrograma(db::Database& banco, const QString& rel,
                                                                  const QString& operador)
 {
-    return queryRows(banco, kSqlLinhas, {{QStringLiteral("rel"), rel}, {QStringLiteral("operador"), operador}});
+    return queryRows(banco, kSqlFuncoesSubfuncoes,
+                     {{QStringLiteral("rel"), rel}, {QStringLiteral("operador"), operador}});
 }
 
 TQr_Emi_AnexoIA_FuncaoSubfuncaoPrograma::TQr_Emi_AnexoIA_FuncaoSubfuncaoPrograma()
@@ -137,7 +136,7 @@ void TQr_Emi_AnexoIA_FuncaoSubfuncaoPrograma::montarResumo()
     frame.addSignatureBlock(s, 8);
     s.beforePrint = [this, el](Band&) {
         for (int i = 0; i < 4; ++i)
-            el[size_t(i)]->text = total_[size_t(i)].format(kMascara);
+            el[size_t(i)]->text = total_[size_t(i)].format(kMascaraMoeda);
         impresso_ = total_;
     };
 }

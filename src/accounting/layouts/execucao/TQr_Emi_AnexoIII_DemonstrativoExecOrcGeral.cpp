@@ -6,7 +6,6 @@ using namespace report;
 
 namespace {
 
-const QString kMoeda = QStringLiteral("#,##0.00");
 const char* const kChaves[] = {"ORGAO", "FUNCAO", "SUBFUNCAO", "PROGRAMA", "ACAO", "NDESP", "FONTE"};
 
 QString chaveDotacao(const RowSource& r, int i)
@@ -229,7 +228,7 @@ Band& TQr_Emi_AnexoIII_DemonstrativoExecOrcGeral::rodape(Band& b, const QString&
         el[size_t(i)] = &b.text(Col::valores + i * Col::largura, 1, Col::largura, 3.5, {}, f, Qt::AlignRight);
     b.beforePrint = [this, el, nivel](Band&) {
         for (int i = 0; i < 12; ++i) {
-            el[size_t(i)]->text = somas_[nivel][size_t(i)].format(kMoeda);
+            el[size_t(i)]->text = somas_[nivel][size_t(i)].format(kMascaraMoeda);
             if (i == 4)
                 el[size_t(i)]->text += QLatin1Char('*');
         }
@@ -255,7 +254,7 @@ void TQr_Emi_AnexoIII_DemonstrativoExecOrcGeral::montarDetalhe()
         codigo->text = adaptador_->codigo(r);
         const Valores v = adaptador_->valores(r);
         for (int i = 0; i < 12; ++i) {
-            el[size_t(i)]->text = v[size_t(i)].format(kMoeda);
+            el[size_t(i)]->text = v[size_t(i)].format(kMascaraMoeda);
             for (auto& nivel : somas_)
                 nivel[size_t(i)] += v[size_t(i)];
         }
@@ -274,7 +273,7 @@ void TQr_Emi_AnexoIII_DemonstrativoExecOrcGeral::montarResumo()
     auto antes = s.beforePrint;
     s.beforePrint = [this, antes, reman](Band& band) {
         antes(band);
-        reman->text = remanejamento_.format(kMoeda);
+        reman->text = remanejamento_.format(kMascaraMoeda);
     };
 }
 

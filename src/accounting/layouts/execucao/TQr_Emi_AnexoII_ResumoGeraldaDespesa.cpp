@@ -9,20 +9,18 @@ using namespace report;
 
 namespace {
 
-const QString kSqlLinhas = QStringLiteral(R"(
+const QString kSqlDespesasPorNatureza = QStringLiteral(R"(
 select d.CODIGO, d.VLEMPMES, d.VLEMPATEMES, n.DESCR
   from TBDESPFOR d
   left join TBNDESP n on n.CODIGO = d.CODIGO
  where d.REL = '200' and (coalesce(d.VLEMPMES, 0) + coalesce(d.VLEMPATEMES, 0)) <> 0
  order by d.CODIGO)");
 
-const QString kMascara = QStringLiteral("#,##0.00");
-
 } // namespace
 
 std::shared_ptr<MemoryRowSource> consultaResumoGeralDespesa(db::Database& banco)
 {
-    return queryRows(banco, kSqlLinhas);
+    return queryRows(banco, kSqlDespesasPorNatureza);
 }
 
 NivelNatureza nivelNatureza(const QString& codigo, const std::optional<QString>& descr)
@@ -108,7 +106,7 @@ void TQr_Emi_AnexoII_ResumoGeraldaDespesa::montarDetalhe()
         descricao->text = n.descricao;
         const Currency a = r.currency(QStringLiteral("VLEMPMES")) + r.currency(QStringLiteral("VLEMPATEMES"));
         if (n.coluna != NivelNatureza::Nenhuma)
-            el[size_t(n.coluna) - 1]->text = a.format(kMascara);
+            el[size_t(n.coluna) - 1]->text = a.format(kMascaraMoeda);
         if (n.coluna == NivelNatureza::Categoria)
             categoria_ += a;
     };
@@ -125,7 +123,7 @@ void TQr_Emi_AnexoII_ResumoGeraldaDespesa::montarResumo()
     Element* total = &s.text(Col::valores + 2 * Col::largura, 1.5, Col::largura, 4, {}, b, Qt::AlignRight);
     frame.addSignatureBlock(s, 8);
     s.beforePrint = [this, total](Band&) {
-        total->text = categoria_.format(kMascara);
+        total->text = categoria_.format(kMascaraMoeda);
         impresso_ = categoria_;
     };
     s.afterPrint = [this](Band&) { categoria_ = {}; };

@@ -18,8 +18,6 @@ select e.NUMEROBENS, e.NEMP, e.DATA, e.NDESP, e.VALOR, e.FORNECEDOR, f.NOME, b.D
  where e.BENS = 'S' and e.MMAA <= :competencia %1
  order by e.NUMEROBENS, e.NEMP)");
 
-const QString kMoeda = QStringLiteral("#,##0.00");
-
 } // namespace
 
 QString tipoBem(const QString& tipo)
@@ -111,7 +109,7 @@ void TQr_Emi_DemonstrativoDeBens::montarGrupoBem()
     h.field(Col::descricao, 1, Col::aquisicao - Col::descricao - 2, 4, QStringLiteral("DESCRICAO"), {}, f).wrapped();
     h.field(Col::aquisicao, 1, 17, 4, QStringLiteral("DTAQUISICAO"), {}, f);
     Element* tipo = &h.text(Col::tipo, 1, 25, 4, {}, f).named(QStringLiteral("LB_TIPO"));
-    h.field(Col::valorBem, 1, Col::larguraBem, 4, QStringLiteral("VALOR_BEM"), kMoeda, f, Qt::AlignRight);
+    h.field(Col::valorBem, 1, Col::larguraBem, 4, QStringLiteral("VALOR_BEM"), kMascaraMoeda, f, Qt::AlignRight);
     h.beforePrint = [this, tipo](Band&) {
         bem_ = {};
         // An asset missing from the registry, or of another type, prints an empty type.
@@ -131,7 +129,7 @@ void TQr_Emi_DemonstrativoDeBens::montarGrupoBem()
         el[size_t(i)] = &ft.text(Col::valores + (i - 1) * Col::largura, 1, Col::largura, 4, {}, b, Qt::AlignRight);
     ft.beforePrint = [this, el](Band&) {
         for (int i = 0; i < 4; ++i) {
-            el[size_t(i)]->text = bem_[size_t(i)].format(kMoeda);
+            el[size_t(i)]->text = bem_[size_t(i)].format(kMascaraMoeda);
             geral_[size_t(i)] += bem_[size_t(i)];
         }
     };
@@ -150,7 +148,7 @@ void TQr_Emi_DemonstrativoDeBens::montarDetalhe()
     d.field(Col::ndesp, 0, 19, 4, QStringLiteral("NDESP"), {}, f);
     const char* colunas[] = {"VL_EMPENHADO", "VL_LIQUIDADO", "VL_PAGO"};
     for (int i = 0; i < 3; ++i)
-        d.field(Col::valores + i * Col::largura, 0, Col::largura, 4, QLatin1String(colunas[i]), kMoeda, f,
+        d.field(Col::valores + i * Col::largura, 0, Col::largura, 4, QLatin1String(colunas[i]), kMascaraMoeda, f,
                 Qt::AlignRight);
     d.beforePrint = [this](Band&) {
         const char* c[] = {"VL_EMPENHADO", "VL_LIQUIDADO", "VL_PAGO"};
@@ -176,7 +174,7 @@ void TQr_Emi_DemonstrativoDeBens::montarResumo()
     frame.addSignatureBlock(s, 8);
     s.beforePrint = [this, el](Band&) {
         for (int i = 0; i < 4; ++i)
-            el[size_t(i)]->text = geral_[size_t(i)].format(kMoeda);
+            el[size_t(i)]->text = geral_[size_t(i)].format(kMascaraMoeda);
         impresso_ = geral_;
     };
     s.afterPrint = [this](Band&) { geral_ = {}; };

@@ -19,8 +19,6 @@ select e.NUMEROOBRA, e.NEMP, e.DATA, e.VALOR, e.FORNECEDOR, f.NOME, o.DESCRICAO,
  where e.OBRA = 'S' and e.MMAA <= :competencia %1
  order by e.NUMEROOBRA, e.NEMP)");
 
-const QString kMoeda = QStringLiteral("#,##0.00");
-
 } // namespace
 
 std::shared_ptr<MemoryRowSource> consultaDemonstrativoDeObras(db::Database& banco, const QString& competencia,
@@ -113,8 +111,9 @@ void TQr_Emi_DemonstrativoDeObras::montarGrupoObra()
     h.field(Col::numero, 1, 16, 4, QStringLiteral("NUMEROOBRA"), {}, b);
     h.field(Col::descricao, 1, Col::inicio - Col::descricao - 2, 4, QStringLiteral("DESCRICAO"), {}, f).wrapped();
     h.field(Col::inicio, 1, 17, 4, QStringLiteral("DTINICIO"), {}, f);
-    h.field(Col::anteriores, 1, Col::largura, 4, QStringLiteral("VLEMPANT"), kMoeda, f, Qt::AlignRight);
-    h.field(Col::anteriores + Col::largura, 1, Col::largura, 4, QStringLiteral("VLPAGANT"), kMoeda, f, Qt::AlignRight);
+    h.field(Col::anteriores, 1, Col::largura, 4, QStringLiteral("VLEMPANT"), kMascaraMoeda, f, Qt::AlignRight);
+    h.field(Col::anteriores + Col::largura, 1, Col::largura, 4, QStringLiteral("VLPAGANT"), kMascaraMoeda, f,
+            Qt::AlignRight);
     h.field(Col::descricao, 5, 140, 4, QStringLiteral("LOCALIZACAO"), {}, f);
     h.beforePrint = [this](Band&) {
         obra_ = {};
@@ -136,10 +135,10 @@ void TQr_Emi_DemonstrativoDeObras::montarGrupoObra()
     for (int i = 0; i < 4; ++i)
         el[size_t(i)] = &ft.text(Col::valores + i * Col::larguraValor, 1, Col::larguraValor, 4, {}, b, Qt::AlignRight);
     ft.beforePrint = [this, el, empAnt, pagAnt](Band&) {
-        empAnt->text = anterioresObra_[0].format(kMoeda);
-        pagAnt->text = anterioresObra_[1].format(kMoeda);
+        empAnt->text = anterioresObra_[0].format(kMascaraMoeda);
+        pagAnt->text = anterioresObra_[1].format(kMascaraMoeda);
         for (int i = 0; i < 4; ++i) {
-            el[size_t(i)]->text = obra_[size_t(i)].format(kMoeda);
+            el[size_t(i)]->text = obra_[size_t(i)].format(kMascaraMoeda);
             geral_[size_t(i)] += obra_[size_t(i)];
         }
     };
@@ -157,8 +156,8 @@ void TQr_Emi_DemonstrativoDeObras::montarDetalhe()
     d.field(Col::data, 0, 17, 4, QStringLiteral("DATA"), {}, f);
     const char* colunas[] = {"VL_EMPENHADO", "VL_LIQUIDADO", "VL_PAGO_MES", "VL_PAGO"};
     for (int i = 0; i < 4; ++i)
-        d.field(Col::valores + i * Col::larguraValor, 0, Col::larguraValor, 4, QLatin1String(colunas[i]), kMoeda, f,
-                Qt::AlignRight);
+        d.field(Col::valores + i * Col::larguraValor, 0, Col::larguraValor, 4, QLatin1String(colunas[i]), kMascaraMoeda,
+                f, Qt::AlignRight);
     d.beforePrint = [this](Band&) {
         const char* c[] = {"VL_EMPENHADO", "VL_LIQUIDADO", "VL_PAGO_MES", "VL_PAGO"};
         for (int i = 0; i < 4; ++i)
@@ -182,10 +181,10 @@ void TQr_Emi_DemonstrativoDeObras::montarResumo()
         el[size_t(i)] = &s.text(Col::valores + i * Col::larguraValor, 1.5, Col::larguraValor, 4, {}, b, Qt::AlignRight);
     frame.addSignatureBlock(s, 8);
     s.beforePrint = [this, el, empAnt, pagAnt](Band&) {
-        empAnt->text = anteriores_[0].format(kMoeda);
-        pagAnt->text = anteriores_[1].format(kMoeda);
+        empAnt->text = anteriores_[0].format(kMascaraMoeda);
+        pagAnt->text = anteriores_[1].format(kMascaraMoeda);
         for (int i = 0; i < 4; ++i)
-            el[size_t(i)]->text = geral_[size_t(i)].format(kMoeda);
+            el[size_t(i)]->text = geral_[size_t(i)].format(kMascaraMoeda);
         impresso_ = geral_;
         anterioresImpresso_ = anteriores_;
     };

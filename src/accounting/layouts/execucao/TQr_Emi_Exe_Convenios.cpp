@@ -39,8 +39,6 @@ select CODCONTA,
  where MMAA <= :competencia and CODCONTA in (select CODIGO from TBPCONTAS where TPESPECIAL in (3, 4, 5, 7))
  group by CODCONTA)");
 
-const QString kMoeda = QStringLiteral("#,##0.00");
-
 } // namespace
 
 std::shared_ptr<MemoryRowSource> consultaConvenios(db::Database& banco, const QString& competencia,
@@ -114,7 +112,7 @@ TQr_Emi_Exe_Convenios::TQr_Emi_Exe_Convenios() : FramedReport(HeaderVariant::Com
     d.field(c[2].x, 0, c[2].w, 4, QStringLiteral("DT_CELEBRACAO"), {}, n);
     const char* colunas[] = {"VALOR_CONV", "VALOR_CONTRA", "VL_SDINICIAL", "VL_RECEITAS", "VL_DESPESAS", "VL_SALDO"};
     for (int i = 0; i < 6; ++i)
-        d.field(c[i + 3].x, 0, c[i + 3].w, 4, QLatin1String(colunas[i]), kMoeda, n, Qt::AlignRight);
+        d.field(c[i + 3].x, 0, c[i + 3].w, 4, QLatin1String(colunas[i]), kMascaraMoeda, n, Qt::AlignRight);
     d.beforePrint = [this](Band&) {
         const char* somadas[] = {"VL_SDINICIAL", "VL_RECEITAS", "VL_DESPESAS", "VL_SALDO"};
         for (int i = 0; i < 4; ++i)
@@ -132,7 +130,7 @@ TQr_Emi_Exe_Convenios::TQr_Emi_Exe_Convenios() : FramedReport(HeaderVariant::Com
     frame.addSignatureBlock(s, 8);
     s.beforePrint = [this, el](Band&) {
         for (int i = 0; i < 4; ++i)
-            el[size_t(i)]->text = total_[size_t(i)].format(kMoeda);
+            el[size_t(i)]->text = total_[size_t(i)].format(kMascaraMoeda);
         impresso_ = total_;
     };
 }

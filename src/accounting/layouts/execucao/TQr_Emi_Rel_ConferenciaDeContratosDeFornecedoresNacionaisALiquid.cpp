@@ -12,8 +12,6 @@ const QString kSqlLinhas = QStringLiteral(R"(
 select TIPO, SIT, REFERENCIA1, REFERENCIA2, ORGAO, ACAO, NDESP, FONTE, DESC0, DESC1, VALOR01
   from TBREL01 where REL = '267' and OPERADOR = :operador order by TIPO, SIT)");
 
-const QString kMoeda = QStringLiteral("#,##0.00");
-
 bool restos(const Row& r)
 {
     return r.text(QStringLiteral("TIPO")).trimmed() == QLatin1String("0002");
@@ -64,7 +62,7 @@ TQr_Emi_Rel_ConferenciaDeContratosDeFornecedoresNacionaisALiquid::
         const bool rp = restos(row());
         rotulo->text = rp ? QStringLiteral("TOTAL DE RESTOS A PAGAR A LIQUIDAR R$")
                           : QStringLiteral("TOTAL DE EMPENHOS A LIQUIDAR DO EXERCÍCIO R$");
-        grupo->text = (rp ? restos_ : exercicio_).format(kMoeda);
+        grupo->text = (rp ? restos_ : exercicio_).format(kMascaraMoeda);
     };
 
     Band& d = detail;
@@ -80,7 +78,7 @@ TQr_Emi_Rel_ConferenciaDeContratosDeFornecedoresNacionaisALiquid::
     const char* colunas[] = {"DESC1", "ORGAO", "ACAO", "NDESP", "FONTE", "DESC0"};
     for (int i = 0; i < 6; ++i)
         d.field(c[i + 1].x, 0, c[i + 1].w - 0.5, 4, QLatin1String(colunas[i]), {}, n);
-    d.field(c[7].x, 0, c[7].w, 4, QStringLiteral("VALOR01"), kMoeda, n, Qt::AlignRight);
+    d.field(c[7].x, 0, c[7].w, 4, QStringLiteral("VALOR01"), kMascaraMoeda, n, Qt::AlignRight);
     d.beforePrint = [this](Band&) {
         (restos(row()) ? restos_ : exercicio_) += row().currency(QStringLiteral("VALOR01"));
     };
@@ -94,7 +92,7 @@ TQr_Emi_Rel_ConferenciaDeContratosDeFornecedoresNacionaisALiquid::
     frame.addSignatureBlock(s, 8);
     s.beforePrint = [this, total](Band&) {
         impresso_ = exercicio_ + restos_;
-        total->text = impresso_.format(kMoeda);
+        total->text = impresso_.format(kMascaraMoeda);
     };
 }
 

@@ -10,14 +10,12 @@ using namespace report;
 namespace {
 
 // A commitment whose creditor is not registered is listed all the same, with an empty name.
-const QString kSqlEmpenhos = QStringLiteral(R"(
+const QString kSqlEmpenhosComFornecedor = QStringLiteral(R"(
 select e.NEMP, e.DATA, e.ACAO, e.NDESP, e.FONTE, coalesce(f.NOME, '') NOME, e.VALOR
   from TBEMPENHO e
   left join TBFORNEC f on f.CPFCNPJ = e.FORNECEDOR
  where e.MMAA = :competencia %1
  order by 6, e.NEMP)");
-
-const QString kMoeda = QStringLiteral("#,##0.00");
 
 } // namespace
 
@@ -26,7 +24,7 @@ std::shared_ptr<MemoryRowSource> consultaEmpenhosOrdemAlfa(db::Database& banco, 
 {
     db::Params p{{QStringLiteral("competencia"), competencia}};
     const QString cond = escopo.empenho(QStringLiteral("e.NEMP"), QStringLiteral("e.ORGAO"), p);
-    const auto empenhos = queryRows(banco, kSqlEmpenhos.arg(cond), p);
+    const auto empenhos = queryRows(banco, kSqlEmpenhosComFornecedor.arg(cond), p);
     const auto somas = somasPorEmpenho(banco, competencia);
     auto linhas = std::make_shared<MemoryRowSource>(
         QStringList{"NEMP", "DATA", "ACAO", "NDESP", "FONTE", "NOME", "VALOR", "VL_ESTEMP", "VL_PAGO", "VL_APAGAR"});
@@ -81,7 +79,7 @@ TQr_Emi_RelacaoDosEmpenhosOrdemAlfa::TQr_Emi_RelacaoDosEmpenhosOrdemAlfa()
     d.field(c[3].x, 0, c[3].w - 1, 4, QStringLiteral("NOME"), {}, n);
     const char* colunas[] = {"VALOR", "VL_ESTEMP", "VL_PAGO", "VL_APAGAR"};
     for (int i = 0; i < 4; ++i)
-        d.field(c[i + 4].x, 0, c[i + 4].w, 4, QLatin1String(colunas[i]), kMoeda, n, Qt::AlignRight);
+        d.field(c[i + 4].x, 0, c[i + 4].w, 4, QLatin1String(colunas[i]), kMascaraMoeda, n, Qt::AlignRight);
     d.beforePrint = [this](Band&) {
         total_[0] += row().currency(QStringLiteral("VALOR"));
         total_[1] += row().currency(QStringLiteral("VL_ESTEMP"));
@@ -100,7 +98,7 @@ TQr_Emi_RelacaoDosEmpenhosOrdemAlfa::TQr_Emi_RelacaoDosEmpenhosOrdemAlfa()
     s.beforePrint = [this, el](Band&) {
         total_[3] = total_[0] - total_[1] - total_[2];
         for (int i = 0; i < 4; ++i)
-            el[size_t(i)]->text = total_[size_t(i)].format(kMoeda);
+            el[size_t(i)]->text = total_[size_t(i)].format(kMascaraMoeda);
         impresso_ = total_;
     };
 }

@@ -11,7 +11,7 @@ namespace tavrin {
 namespace {
 
 // Budget receipts summed by revenue code, kind, deduction kind and month.
-const QString kSqlReceitas = QStringLiteral(R"(
+const QString kSqlReceitasPorMes = QStringLiteral(R"(
 select c.CODRECEITA, c.TPLANCAMENTO, c.TIPO_LAN_REC, extract(month from c.DATAMOV) MES, sum(c.VALOR) SOMA
   from TBCAIXA c
  where c.RD = 1 and c.OE = 1 %1
@@ -96,7 +96,7 @@ public:
         const auto nomes = descricoes(banco_, QStringLiteral("select CODIGO, DESCR from TBRECEITA where VERSAO = :v"),
                                       {{"v", pedido_.versaoReceita}});
         db::Query q(banco_);
-        q.setSql(kSqlReceitas.arg(condicao));
+        q.setSql(kSqlReceitasPorMes.arg(condicao));
         q.bind(p);
         q.open();
         for (; !q.eof(); q.next()) {

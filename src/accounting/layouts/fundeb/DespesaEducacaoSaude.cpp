@@ -11,7 +11,7 @@ namespace {
 
 // The commitments dated up to the competência's month that have an
 // appropriation, each with all its annulments summed.
-const QString kSqlEmpenhos = QStringLiteral(R"(
+const QString kSqlEmpenhosDaLoa = QStringLiteral(R"(
 select e.NEMP, e.ORGAO, e.FUNCAO, e.SUBFUNCAO, e.PROGRAMA, e.ACAO, e.NDESP, e.FONTE, e.DATA, e.VALOR,
        coalesce((select sum(a.VALOR) from TBESTORNOEMP a where a.EMPENHO = e.NEMP), 0) ANULADO
   from TBEMPENHO e
@@ -98,7 +98,7 @@ int GerarDespesaEducacaoSaude(db::Database& banco, const PedidoDemonstrativo& pe
     }
 
     db::Query e(banco);
-    e.setSql(kSqlEmpenhos);
+    e.setSql(kSqlEmpenhosDaLoa);
     e.bind(QStringLiteral("mes"), c.mes());
     e.open();
     for (; !e.eof(); e.next()) {

@@ -14,7 +14,7 @@ namespace {
 const QString kFontes = QStringLiteral("('112', '113', '114', '115')");
 
 // Grouped as the statement has always counted its receipt rows: SEQUENCIA depends on it.
-const QString kSqlReceitas = QStringLiteral(R"(
+const QString kSqlReceitasFundeb = QStringLiteral(R"(
 select c.CODRECEITA, c.TPLANCAMENTO, c.TIPO_LAN_REC, c.DATAMOV, sum(c.VALOR) SOMA
   from TBCAIXA c
  where c.RD = 1 and c.OE = 1 and c.MMAA <= :competencia and c.TPPAGO in %1
@@ -27,7 +27,7 @@ select c.CHAVE, c.TPLANCAMENTO, c.MMAA, case when c.NEMP_RP is not null then c.V
  where c.RD = :rd and c.OE = 2 and c.MMAA <= :competencia and c.TPPAGO in %1
  order by c.CODIGO, c.ID)");
 
-const QString kSqlEmpenhos = QStringLiteral(R"(
+const QString kSqlEmpenhosFundeb = QStringLiteral(R"(
 select e.NEMP, e.DATA, e.HISTORICO, e.ACAO, e.NDESP, e.FONTE, e.VALOR,
        (select first 1 f.NOME from TBFORNEC f where f.CPFCNPJ = e.FORNECEDOR) NOME
   from TBEMPENHO e
@@ -50,7 +50,7 @@ select CODIGO, DESCRICAO from TBPCONTAS
  where TIPOCONTA = '1' and CONTA is not null and CA = '1' and TPESPECIAL = 1
  order by CODIGO)");
 
-const QString kSqlLinhas = QStringLiteral(R"(
+const QString kSqlLinhasRelContabil = QStringLiteral(R"(
 select * from TBREL_CONTABIL where RELATORIO = :relatorio and OPERADOR = :operador
  order by TIPO, SEQUENCIA)");
 
@@ -114,7 +114,7 @@ public:
         for (; !d.eof(); d.next())
             nomes.insert(d.field(0).asString().trimmed(), d.field(1).asString().trimmed());
         db::Query q(banco_);
-        q.setSql(kSqlReceitas.arg(kFontes));
+        q.setSql(kSqlReceitasFundeb.arg(kFontes));
         q.bind(QStringLiteral("competencia"), pedido_.competencia.mmaaaa());
         q.open();
         for (; !q.eof(); q.next()) {
@@ -161,7 +161,7 @@ public:
         const auto pago = somasPorEmpenho(banco_, kSqlPagamentos, {p[0], {"tpl", 1}});
         const auto estornoPag = somasPorEmpenho(banco_, kSqlPagamentos, {p[0], {"tpl", 2}});
         db::Query q(banco_);
-        q.setSql(kSqlEmpenhos.arg(kFontes));
+        q.setSql(kSqlEmpenhosFundeb.arg(kFontes));
         q.bind(p);
         q.open();
         for (; !q.eof(); q.next()) {
@@ -231,7 +231,7 @@ int GerarReceitasDespesasFUNDEB(db::Database& banco, const PedidoDemonstrativo& 
 std::shared_ptr<report::MemoryRowSource> consultaReceitasDespesasFUNDEB(db::Database& banco, const QString& operador,
                                                                         int relatorio)
 {
-    return report::queryRows(banco, kSqlLinhas, {{"relatorio", relatorio}, {"operador", operador}});
+    return report::queryRows(banco, kSqlLinhasRelContabil, {{"relatorio", relatorio}, {"operador", operador}});
 }
 
 } // namespace tavrin

@@ -1,5 +1,6 @@
 #include "accounting/layouts/fundeb/TQr_Emi_ConfereAnexoIeAnexo2.h"
 
+#include "accounting/layouts/fundeb/TipoDaLinha.h"
 #include "report/DbRowSources.h"
 
 #include <array>
@@ -10,15 +11,9 @@ using namespace report;
 
 namespace {
 
-const QString kSqlLinhas = QStringLiteral(R"(
+const QString kSqlLinhasRel01 = QStringLiteral(R"(
 select * from TBREL01 where REL = :rel and OPERADOR = :operador order by TIPO, SIT, REFERENCIA2)");
 
-const QString kMoeda = QStringLiteral("#,##0.00");
-
-QString tipoDe(const Row& r)
-{
-    return r[QStringLiteral("TIPO")].asString().trimmed();
-}
 QString sitDe(const Row& r)
 {
     return r[QStringLiteral("SIT")].asString().trimmed();
@@ -79,7 +74,7 @@ const LegendaSit kLegendas[] = {
 std::shared_ptr<MemoryRowSource> consultaConfereAnexoIeAnexo2(db::Database& banco, const QString& rel,
                                                               const QString& operador)
 {
-    return queryRows(banco, kSqlLinhas, {{"rel", rel}, {"operador", operador}});
+    return queryRows(banco, kSqlLinhasRel01, {{"rel", rel}, {"operador", operador}});
 }
 
 TQr_Emi_ConfereAnexoIeAnexo2::TQr_Emi_ConfereAnexoIeAnexo2() : FramedReport(HeaderVariant::Competencia)
@@ -115,13 +110,13 @@ void TQr_Emi_ConfereAnexoIeAnexo2::montarCabecalhoColunas()
 
 void TQr_Emi_ConfereAnexoIeAnexo2::montarGrupoTipo()
 {
-    Group& g = addGroup([](const Row& r) { return tipoDe(r); });
+    Group& g = addGroup([](const Row& r) { return tipoDaLinha(r); });
     Band& h = g.header;
     h.name = QStringLiteral("QRGroup1");
     h.height = 6;
     Element* legenda = &h.text(0, 1, page.contentWidth(), 4.5, {}, sans(8, true));
     h.beforePrint = [this, legenda](Band&) {
-        legenda->text = legendaTipo(tipoDe(row()));
+        legenda->text = legendaTipo(tipoDaLinha(row()));
         tipo_ = {};
     };
 
@@ -146,9 +141,9 @@ void TQr_Emi_ConfereAnexoIeAnexo2::montarGrupoTipo()
         band.height = 8;
         for (Element* e : bloco)
             e->visible = false;
-        mes->text = tipo_[0].format(kMoeda);
-        ateMes->text = tipo_[1].format(kMoeda);
-        const QString tipo = tipoDe(row());
+        mes->text = tipo_[0].format(kMascaraMoeda);
+        ateMes->text = tipo_[1].format(kMascaraMoeda);
+        const QString tipo = tipoDaLinha(row());
         if (tipo == u"0001") {
             legendaTotal->text = QStringLiteral("Total das Receitas V = I + II + III + IV");
         } else if (tipo == u"0002") {
@@ -157,10 +152,10 @@ void TQr_Emi_ConfereAnexoIeAnexo2::montarGrupoTipo()
             for (Element* e : bloco)
                 e->visible = true;
             const QString brancos = QStringLiteral(" ");
-            recMes->text = brancos + receita_[0].format(kMoeda);
-            recAte->text = brancos + receita_[1].format(kMoeda);
-            despMes->text = brancos + despesa_[0].format(kMoeda);
-            despAte->text = brancos + despesa_[1].format(kMoeda);
+            recMes->text = brancos + receita_[0].format(kMascaraMoeda);
+            recAte->text = brancos + receita_[1].format(kMascaraMoeda);
+            despMes->text = brancos + despesa_[0].format(kMascaraMoeda);
+            despAte->text = brancos + despesa_[1].format(kMascaraMoeda);
         } else {
             // The lists lose their trailing " +" (each time, as they always have).
             numeraisReceita_.chop(2);
@@ -174,7 +169,7 @@ void TQr_Emi_ConfereAnexoIeAnexo2::montarGrupoTipo()
 
 void TQr_Emi_ConfereAnexoIeAnexo2::montarGrupoSit()
 {
-    Group& g = addGroup([](const Row& r) { return tipoDe(r) + sitDe(r); });
+    Group& g = addGroup([](const Row& r) { return tipoDaLinha(r) + sitDe(r); });
     Band& h = g.header;
     h.name = QStringLiteral("QRGroup2");
     h.height = 5.5;
@@ -201,8 +196,8 @@ void TQr_Emi_ConfereAnexoIeAnexo2::montarGrupoSit()
     Element* mes = &f.text(Col::mes, 1.2, Col::largura, 4, {}, b, Qt::AlignRight);
     Element* ateMes = &f.text(Col::ateMes, 1.2, Col::largura - 1, 4, {}, b, Qt::AlignRight);
     f.beforePrint = [this, mes, ateMes](Band&) {
-        mes->text = sit_[0].format(kMoeda);
-        ateMes->text = sit_[1].format(kMoeda);
+        mes->text = sit_[0].format(kMascaraMoeda);
+        ateMes->text = sit_[1].format(kMascaraMoeda);
     };
 }
 
@@ -224,11 +219,11 @@ void TQr_Emi_ConfereAnexoIeAnexo2::montarDetalhe()
          f)
         .named(QStringLiteral("sDescricao"))
         .wrapped();
-    d.field(Col::mes, 0, Col::largura, 4, QStringLiteral("VALOR01"), kMoeda, f, Qt::AlignRight);
-    d.field(Col::ateMes, 0, Col::largura - 1, 4, QStringLiteral("VALOR02"), kMoeda, f, Qt::AlignRight);
+    d.field(Col::mes, 0, Col::largura, 4, QStringLiteral("VALOR01"), kMascaraMoeda, f, Qt::AlignRight);
+    d.field(Col::ateMes, 0, Col::largura - 1, 4, QStringLiteral("VALOR02"), kMascaraMoeda, f, Qt::AlignRight);
     d.beforePrint = [this](Band&) {
         const Par v{row().currency(QStringLiteral("VALOR01")), row().currency(QStringLiteral("VALOR02"))};
-        const QString tipo = tipoDe(row());
+        const QString tipo = tipoDaLinha(row());
         for (int i = 0; i < 2; ++i) {
             sit_[i] += v[i];
             tipo_[i] += v[i];

@@ -10,7 +10,7 @@ namespace {
 
 // The document's number is read from REFERENCIA2 only where it is all
 // digits, so a malformed reference finds nothing instead of failing.
-const QString kSqlLinhas = QStringLiteral(R"(
+const QString kSqlLinhasAnexoIV = QStringLiteral(R"(
 select r.SIT, r.FONTE, r.SUBFUNCAO, r.REFERENCIA2, r.ACAO, r.NDESP, r.VALOR01, r.VALOR02,
        (select first 1 f.DESCR from TBFONTE f where f.CODIGO = r.FONTE and f.ATIVA = 'S' and f.VERSAO = :versaoFonte)
          FONTE_DESCR,
@@ -27,8 +27,6 @@ select r.SIT, r.FONTE, r.SUBFUNCAO, r.REFERENCIA2, r.ACAO, r.NDESP, r.VALOR01, r
  where r.REL = :rel and r.OPERADOR = :operador
  order by r.SIT, r.FONTE, r.REFERENCIA2)");
 
-const QString kMoeda = QStringLiteral("#,##0.00");
-
 QString texto(const Row& r, const char* coluna)
 {
     return r[QLatin1String(coluna)].asString().trimmed();
@@ -39,7 +37,7 @@ QString texto(const Row& r, const char* coluna)
 std::shared_ptr<MemoryRowSource> consultaAnexoDespesaEducacaoSaude(db::Database& banco, const QString& rel,
                                                                    const QString& operador, const QString& versaoFonte)
 {
-    return queryRows(banco, kSqlLinhas, {{"rel", rel}, {"operador", operador}, {"versaoFonte", versaoFonte}});
+    return queryRows(banco, kSqlLinhasAnexoIV, {{"rel", rel}, {"operador", operador}, {"versaoFonte", versaoFonte}});
 }
 
 TQr_Emi_DemonstrativoDoFUNDEBAnexoIV::TQr_Emi_DemonstrativoDoFUNDEBAnexoIV(bool saude)
@@ -148,14 +146,14 @@ void TQr_Emi_DemonstrativoDoFUNDEBAnexoIV::montarRodape(Band& f, Nivel nivel)
                                               : "lbTotal3");
     f.beforePrint = [this, nivel, mes, ateMes](Band&) {
         if (mes)
-            mes->text = somas_[nivel][0].format(kMoeda);
+            mes->text = somas_[nivel][0].format(kMascaraMoeda);
         if (!ateMes)
             return;
         if (!saude_) {
-            ateMes->text = somas_[nivel][1].format(kMoeda);
+            ateMes->text = somas_[nivel][1].format(kMascaraMoeda);
             return;
         }
-        ateMes->text = ateMes_[nivel].isZero() ? QString() : ateMes_[nivel].format(kMoeda);
+        ateMes->text = ateMes_[nivel].isZero() ? QString() : ateMes_[nivel].format(kMascaraMoeda);
     };
     f.afterPrint = [this, nivel](Band&) {
         somas_[nivel] = {};
@@ -190,8 +188,8 @@ void TQr_Emi_DemonstrativoDoFUNDEBAnexoIV::montarDetalhe()
          },
          f, Qt::AlignHCenter)
         .named("sData");
-    d.field(Col::mes, 0, Col::largura, 4, QStringLiteral("VALOR01"), kMoeda, f, Qt::AlignRight);
-    d.field(Col::ateMes, 0, Col::largura - 1, 4, QStringLiteral("VALOR02"), kMoeda, f, Qt::AlignRight);
+    d.field(Col::mes, 0, Col::largura, 4, QStringLiteral("VALOR01"), kMascaraMoeda, f, Qt::AlignRight);
+    d.field(Col::ateMes, 0, Col::largura - 1, 4, QStringLiteral("VALOR02"), kMascaraMoeda, f, Qt::AlignRight);
     d.expression(
          Col::documento + 1, 4, 22, 4, [this] { return texto(row(), "ACAO") + u'-' + texto(row(), "NDESP").left(8); },
          f)

@@ -1,19 +1,10 @@
 #include "accounting/layouts/fundeb/TQr_Receitas_Despesas_FUNDEB.h"
 
+#include "accounting/layouts/fundeb/TipoDaLinha.h"
+
 namespace tavrin {
 
 using namespace report;
-
-namespace {
-
-const QString kMoeda = QStringLiteral("#,##0.00");
-
-QString tipoDe(const Row& r)
-{
-    return r[QStringLiteral("TIPO")].asString().trimmed();
-}
-
-} // namespace
 
 TQr_Receitas_Despesas_FUNDEB::Tipo TQr_Receitas_Despesas_FUNDEB::tipoDaSecao(const QString& tipo)
 {
@@ -42,7 +33,7 @@ void TQr_Receitas_Despesas_FUNDEB::reportStart()
 // One group on TIPO whose heading is that of the section's kind.
 void TQr_Receitas_Despesas_FUNDEB::montarCabecalho()
 {
-    Group& g = addGroup([](const Row& r) { return tipoDe(r); });
+    Group& g = addGroup([](const Row& r) { return tipoDaLinha(r); });
     Band& h = g.header;
     h.name = QStringLiteral("QRGroup1");
     const Font b = sans(8, true);
@@ -63,7 +54,7 @@ void TQr_Receitas_Despesas_FUNDEB::montarCabecalho()
         &h.text(x2, 6.5, Col::largura, 4, QStringLiteral("Pago"), f, Qt::AlignRight)};
     Element* linha = &h.line(0, 6.5, page.contentWidth(), 6.5);
     h.beforePrint = [=, this](Band& band) {
-        const QString tipo = tipoDe(row());
+        const QString tipo = tipoDaLinha(row());
         const Tipo t = tipoDaSecao(tipo);
         // Another kind of section starts every total from zero.
         if (t != ultimoTipo_)
@@ -100,7 +91,7 @@ void TQr_Receitas_Despesas_FUNDEB::montarDetalhe()
     std::array<Element*, 3> valores{};
     for (int i = 0; i < 3; ++i)
         valores[size_t(i)] = &d.field(Col::valores + i * Col::largura, 0, Col::largura, 4,
-                                      QStringLiteral("VALOR0%1").arg(i + 1), kMoeda, f, Qt::AlignRight);
+                                      QStringLiteral("VALOR0%1").arg(i + 1), kMascaraMoeda, f, Qt::AlignRight);
     // The second and third lines of a commitment.
     std::vector<Element*> despesa{
         &d.text(Col::descricao, 4, 14, 4, QStringLiteral("N.Desp.:"), b),
@@ -112,7 +103,7 @@ void TQr_Receitas_Despesas_FUNDEB::montarDetalhe()
         &d.text(Col::descricao, 8, 16, 4, QStringLiteral("Histórico:"), b),
         &d.field(Col::descricao + 16, 8, page.contentWidth() - Col::descricao - 16, 4, QStringLiteral("DESC2"), {}, f)};
     d.beforePrint = [=, this](Band& band) {
-        const Tipo t = tipoDaSecao(tipoDe(row()));
+        const Tipo t = tipoDaSecao(tipoDaLinha(row()));
         band.height = t == Despesa ? 12.5 : 4.5;
         for (Element* e : despesa)
             e->visible = t == Despesa;
@@ -135,10 +126,10 @@ void TQr_Receitas_Despesas_FUNDEB::montarRodape()
     for (int i = 0; i < 3; ++i)
         totais[size_t(i)] = &f.text(Col::valores + i * Col::largura, 1.2, Col::largura, 4, {}, b, Qt::AlignRight);
     f.beforePrint = [this, totais](Band&) {
-        const Tipo t = tipoDaSecao(tipoDe(row()));
+        const Tipo t = tipoDaSecao(tipoDaLinha(row()));
         for (int i = 0; i < 3; ++i) {
             const bool mostra = i == 2 || (i == 1 && t != Saldo) || (i == 0 && t == Despesa);
-            totais[size_t(i)]->text = mostra ? somas_[size_t(i)].format(kMoeda) : QString();
+            totais[size_t(i)]->text = mostra ? somas_[size_t(i)].format(kMascaraMoeda) : QString();
         }
     };
     f.afterPrint = [this](Band&) { somas_ = {}; };

@@ -27,7 +27,7 @@ bool destacada(const QString& chave)
     return chaves.contains(chave);
 }
 
-QString legendaQuadro(const QString& tipo)
+QString legendaQuadroDfc(const QString& tipo)
 {
     static const QMap<QString, QString> legendas{
         {QStringLiteral("01"), QStringLiteral("DEMONSTRAÇÃO DOS FLUXOS DE CAIXA")},
@@ -48,7 +48,7 @@ TQr_Balanco_DemonstracaoFluxoCaixa::TQr_Balanco_DemonstracaoFluxoCaixa()
     const double xValor1 = w - 62, xValor2 = w - 31;
     const Font f = sans(7.5);
 
-    lbTitulo = quadrosPorTipo(1, xValor1, legendaQuadro);
+    lbTitulo = quadrosPorTipo(1, xValor1, legendaQuadroDfc);
 
     detail.name = QStringLiteral("DetailBand1");
     detail.height = 4.5;

@@ -6,7 +6,7 @@ using namespace report;
 
 namespace {
 
-bool destacada(const QString& chave)
+bool chaveDestacadaDvp(const QString& chave)
 {
     static const QStringList chaves{QStringLiteral("300000000"), QStringLiteral("400000000"), QStringLiteral("TVPA"),
                                     QStringLiteral("TVPD"), QStringLiteral("RES_PATRIM")};
@@ -81,7 +81,7 @@ TQr_Balanco_DemonstrativoVariacoesPatrimoniais::TQr_Balanco_DemonstrativoVariaco
         const QString conta = row().text(QStringLiteral("REFERENCIA1")).trimmed();
         const QString sit = row().text(QStringLiteral("SIT")).trimmed();
         const QString descricao = row().text(QStringLiteral("DESC1"));
-        const bool destaque = destacada(conta);
+        const bool destaque = chaveDestacadaDvp(conta);
         const CodigoVariacoes c = codigoVariacoesPatrimoniais(conta, sit);
         // An empty account (the blank line) prints no code.
         lbCodigo->text = destaque || conta.isEmpty() ? QString() : c.codigo;

@@ -6,7 +6,7 @@ using namespace report;
 
 namespace {
 
-bool destacada(const QString& chave)
+bool chaveDestacadaBf(const QString& chave)
 {
     static const QStringList chaves{QStringLiteral("RDO"), QStringLiteral("RDT"), QStringLiteral("RD EXTRA"),
                                     QStringLiteral("SALDO A-S"), QStringLiteral("TOTAL")};
@@ -48,7 +48,7 @@ TQr_Balanco_Financeiro::TQr_Balanco_Financeiro()
     Element* v4 = &valor(detail, meio + desc + 30, 29, QStringLiteral("VALOR04"), f).named(QStringLiteral("QRDBText6"));
     detail.line(meio, 0, meio, 5);
     detail.beforePrint = [this, d1, v1, v2, d2, v3, v4](Band& b) {
-        estilo(b, {d1, v1, v2, d2, v3, v4}, destacada(row().text(QStringLiteral("REFERENCIA1")).trimmed()));
+        estilo(b, {d1, v1, v2, d2, v3, v4}, chaveDestacadaBf(row().text(QStringLiteral("REFERENCIA1")).trimmed()));
     };
 }
 

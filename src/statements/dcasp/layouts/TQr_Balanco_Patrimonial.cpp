@@ -17,7 +17,7 @@ bool total(const QString& chave)
     return chaves.contains(chave);
 }
 
-QString legendaQuadro(const QString& tipo)
+QString legendaQuadroBp(const QString& tipo)
 {
     static const QMap<QString, QString> legendas{
         {QStringLiteral("01"), QStringLiteral("ATIVO")},
@@ -64,7 +64,7 @@ TQr_Balanco_Patrimonial::TQr_Balanco_Patrimonial()
     const double xValor1 = w - 62, xValor2 = w - 31;
     const Font f = sans(7.5);
 
-    lbTitulo = quadrosPorTipo(25, xValor1, legendaQuadro);
+    lbTitulo = quadrosPorTipo(25, xValor1, legendaQuadroBp);
 
     detail.name = QStringLiteral("DetailBand1");
     detail.height = 4.5;

@@ -16,7 +16,7 @@ namespace tavrin::test {
 
 namespace {
 
-const Competencia kMaio{5, 2021};
+const Competencia kMaio2021{5, 2021};
 
 class Tesouraria : public AnexosTeste {
 protected:
@@ -40,7 +40,7 @@ protected:
     static report::Document previstaArrecadada()
     {
         TQrRel_ReceitaPrevistaArrecadada r;
-        r.setDados(consultaReceitaPrevistaArrecadada(banco(), kMaio, todos(), QStringLiteral("1")));
+        r.setDados(consultaReceitaPrevistaArrecadada(banco(), kMaio2021, todos(), QStringLiteral("1")));
         return r.prepare();
     }
     std::shared_ptr<TdmRelFinanceiro> modulo;
@@ -171,7 +171,7 @@ TEST_F(Tesouraria, FinancialStatementLines)
     entreBancos.chave = 10;
     add(entreBancos);
 
-    const D d = consultaDemonstrativoFinanceiro(banco(), kMaio, {QStringLiteral("201001")});
+    const D d = consultaDemonstrativoFinanceiro(banco(), kMaio2021, {QStringLiteral("201001")});
     const struct {
         D::Linha linha;
         const char* mes;
@@ -240,7 +240,7 @@ TEST_F(Tesouraria, WithoutRetentionsReceiptsEqualPayments)
     p.valor = QStringLiteral("120.00");
     p.vlEmp = QStringLiteral("120.00");
     lancar(p);
-    const auto d = consultaDemonstrativoFinanceiro(banco(), kMaio, {QStringLiteral("201001")});
+    const auto d = consultaDemonstrativoFinanceiro(banco(), kMaio2021, {QStringLiteral("201001")});
     EXPECT_EQ(d.totalReceitas[0], d.totalDespesas[0]);
     EXPECT_EQ(d.totalReceitas[1], d.totalDespesas[1]);
 
@@ -256,7 +256,7 @@ TEST_F(Tesouraria, WithoutRetentionsReceiptsEqualPayments)
     ret.retencao = QStringLiteral("S");
     ret.valor = QStringLiteral("12.00");
     lancar(ret);
-    const auto comRetencao = consultaDemonstrativoFinanceiro(banco(), kMaio, {QStringLiteral("201001")});
+    const auto comRetencao = consultaDemonstrativoFinanceiro(banco(), kMaio2021, {QStringLiteral("201001")});
     EXPECT_EQ(comRetencao.valores[DemonstrativoFinanceiro::ReceitaExtra][0], dinheiro("12.00"));
     EXPECT_EQ(comRetencao.totalReceitas[0], comRetencao.totalDespesas[0]);
     EXPECT_EQ(comRetencao.totalReceitas[0], d.totalReceitas[0] + dinheiro("12.00"));
@@ -300,7 +300,7 @@ TEST_F(Tesouraria, ExtraSummarySidesAndColours)
                 "'2021-01-01', 'N', '012021', 0, '52998224725', 0, 1)"),
             {{"c", codigo}, {"p", QString::fromLatin1(pcasp)}});
 
-    auto linhas = consultaResumoRecDespExtra(banco(), kMaio, todos());
+    auto linhas = consultaResumoRecDespExtra(banco(), kMaio2021, todos());
     ASSERT_EQ(linhas->rowCount(), 3);
     TQr_Emi_ResumoRecDespExtra r;
     r.setDados(linhas);
@@ -328,7 +328,7 @@ TEST_F(Tesouraria, ExtraSummarySidesAndColours)
 
     // Without a PCASP account: no nature (read as credit), not the row before's.
     banco().execute(QStringLiteral("update TBPCONTAS set CONTABIL_PCASP = null where CODIGO = 50"));
-    linhas = consultaResumoRecDespExtra(banco(), kMaio, todos());
+    linhas = consultaResumoRecDespExtra(banco(), kMaio2021, todos());
     ASSERT_EQ(linhas->rowCount(), 3);
     for (int i = 0; i < 3; ++i) {
         if (linhas->value(i, 0).asInt() == 50) {
@@ -381,7 +381,7 @@ TEST_F(Tesouraria, MonthlyDecreeCheck)
         "VALOR_SF, VALOR_EA, VALOR_AD, VALOR_OC, MMAA, DATACAD, LEI, OPERADOR) values ('0012', '2021', '2021-05-03', "
         "'03001', '04', '122', '0002', '2001', '3390300000', '001', 'Q', 40, 0, 40, 0, 0, '052021', '2021-05-03', "
         "'0001', '52998224725')"));
-    PedidoAnexo p{kMaio, todos(), kTituloDecretoMensal, subtituloCompetencia(kMaio), {}};
+    PedidoAnexo p{kMaio2021, todos(), kTituloDecretoMensal, subtituloCompetencia(kMaio2021), {}};
     report::Document doc;
     emitirDecretoMensalConferencia(banco(), p, [&](const report::Preparer& d, const QString&) { doc = d(); });
     const QStringList t = textos(doc);
@@ -409,9 +409,9 @@ TEST_F(Tesouraria, MonthlyDecreeCheck)
 
 TEST_F(Tesouraria, SagresChoiceOfUnits)
 {
-    EXPECT_FALSE(pedidoDemonstrativoSagres({}, kMaio));
-    EXPECT_FALSE(pedidoDemonstrativoSagres(QStringLiteral("1"), kMaio));
-    const auto p = pedidoDemonstrativoSagres(QStringLiteral(" '201001' , '301001' "), kMaio);
+    EXPECT_FALSE(pedidoDemonstrativoSagres({}, kMaio2021));
+    EXPECT_FALSE(pedidoDemonstrativoSagres(QStringLiteral("1"), kMaio2021));
+    const auto p = pedidoDemonstrativoSagres(QStringLiteral(" '201001' , '301001' "), kMaio2021);
     ASSERT_TRUE(p);
     EXPECT_EQ(p->tituloRelatorio, QStringLiteral("DEMONSTRATIVO FINANCEIRO COMPETÊNCIA: 05/2021"));
     EXPECT_EQ(p->subtituloRelatorio, QStringLiteral("UG  '201001' , '301001' "));

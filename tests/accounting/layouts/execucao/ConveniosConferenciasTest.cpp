@@ -11,8 +11,6 @@ namespace tavrin::test {
 
 namespace {
 
-const QString kCpf = QStringLiteral("52998224725");
-
 class ConveniosConferencias : public LayoutsExecucaoTeste {
 protected:
     static void convenio(const QString& numero, const QDate& celebracao)

@@ -9,8 +9,6 @@ namespace tavrin::test {
 
 namespace {
 
-const QString kCpf = QStringLiteral("52998224725");
-
 class FuncaoSubfuncaoPrograma : public LayoutsExecucaoTeste {
 protected:
     // 1000001 project 1001 on 04.122.0002 (1.000, 100 annulled, paid 300 and

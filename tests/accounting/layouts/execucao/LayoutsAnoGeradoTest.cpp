@@ -27,7 +27,7 @@ namespace tavrin::test {
 namespace {
 
 const QString kCompetencia = QStringLiteral("062021");
-const QString kCpf = QStringLiteral("52998224725");
+const QString kCpfOperador = QStringLiteral("52998224725");
 
 class LayoutsAnoGerado : public ::testing::Test {
 protected:
@@ -83,9 +83,9 @@ TEST_F(LayoutsAnoGerado, EveryLayoutPrintsAndItsTotalsAgreeWithTheMovements)
                                            valor("select sum(VALOR) from TBESTORNOLIQ where MMAA <= :c"));
     }
     {
-        GerarFuncaoSubfuncaoPrograma(b, 1, QStringLiteral("132"), 1, kCompetencia, kCpf);
+        GerarFuncaoSubfuncaoPrograma(b, 1, QStringLiteral("132"), 1, kCompetencia, kCpfOperador);
         TQr_Emi_AnexoIA_FuncaoSubfuncaoPrograma rel;
-        rel.setRows(consultaFuncaoSubfuncaoPrograma(b, QStringLiteral("132"), kCpf));
+        rel.setRows(consultaFuncaoSubfuncaoPrograma(b, QStringLiteral("132"), kCpfOperador));
         imprimir(rel, QStringLiteral("funcao"));
         EXPECT_GT(rel.total()[3], Currency());
     }
@@ -118,9 +118,9 @@ TEST_F(LayoutsAnoGerado, EveryLayoutPrintsAndItsTotalsAgreeWithTheMovements)
                                                                   "where UND_GESTORA is not null"));
         for (int i = 0; i < unidades->rowCount(); ++i)
             ugs << unidades->value(i, 0).asString().trimmed();
-        GerarConferenciaContratosALiquidar(b, kCompetencia, kCpf, ugs);
+        GerarConferenciaContratosALiquidar(b, kCompetencia, kCpfOperador, ugs);
         TQr_Emi_Rel_ConferenciaDeContratosDeFornecedoresNacionaisALiquid rel;
-        rel.setRows(consultaContratosALiquidar(b, kCpf));
+        rel.setRows(consultaContratosALiquidar(b, kCpfOperador));
         imprimir(rel, QStringLiteral("contratos"));
     }
 }

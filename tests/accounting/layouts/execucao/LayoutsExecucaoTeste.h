@@ -10,6 +10,9 @@
 
 namespace tavrin::test {
 
+// The operator whose report rows the builders write.
+inline const QString kCpf = QStringLiteral("52998224725");
+
 // An appropriation key; defaults 02001.04.122.0002.2001.3390300000.001.
 struct Chave {
     QString orgao = QStringLiteral("02001"), funcao = QStringLiteral("04"), subfuncao = QStringLiteral("122"),
