@@ -1,6 +1,7 @@
 #include "reports/execucao/ReceitaDespesaFonte.h"
 
 #include "db/Query.h"
+#include "report/Report.h"
 #include "reports/execucao/LinhasEmMemoria.h"
 #include "shell/ListaCodigos.h"
 
@@ -80,8 +81,6 @@ select TPPAGO, sum(case when CHAVE in {C} then VALOR else 0 end) - sum(case when
 const QString kSqlAjustes = QStringLiteral(R"(
 select TPPAGO, sum(case when CODCONTA in {C} then VALOR else 0 end) - sum(case when CHAVE in {C} then VALOR else 0 end)
   from TBCAIXA where RD = 4 and TPLANCAMENTO in {G} group by TPPAGO)");
-
-const QString kMoeda = QStringLiteral("#,##0.00");
 
 // The texts with the units' markers and their values.
 struct Textos {
@@ -227,7 +226,7 @@ TabelaFonte::TabelaFonte(std::vector<Coluna> colunas)
     d.field(0, 0, 12, 4, QStringLiteral("CODIGO"), {}, f).named(QStringLiteral("QRDBText1"));
     d.field(12, 0, x0 - 13, 4, QStringLiteral("DESCR"), {}, f).named(QStringLiteral("QRDBText2"));
     for (size_t i = 0; i < n; ++i)
-        d.field(x0 + double(i) * w, 0, w, 4, colunas_[i].campo, kMoeda, f, Qt::AlignRight);
+        d.field(x0 + double(i) * w, 0, w, 4, colunas_[i].campo, report::kMascaraMoeda, f, Qt::AlignRight);
     d.beforePrint = [this](Band&) {
         for (size_t i = 0; i < colunas_.size(); ++i)
             totais_[i] += row().currency(colunas_[i].campo);
@@ -242,7 +241,7 @@ TabelaFonte::TabelaFonte(std::vector<Coluna> colunas)
         e.push_back(&s.text(x0 + double(i) * w, 1.5, w, 4, {}, b, Qt::AlignRight));
     s.beforePrint = [this, e](Band&) {
         for (size_t i = 0; i < e.size(); ++i)
-            e[i]->text = totais_[i].format(kMoeda);
+            e[i]->text = totais_[i].format(report::kMascaraMoeda);
         impresso_ = totais_;
     };
 }
