@@ -30,13 +30,6 @@ Currency minimo(Currency a, Currency b)
     return a < b ? a : b;
 }
 
-// Whole hundreds of reais, up.
-Currency centenasAcima(Currency v)
-{
-    const std::int64_t c = v.cents();
-    return Currency::fromCents((c + 9999) / 10000 * 10000);
-}
-
 // Month weights of new commitments: January opens the year's contracts.
 const std::vector<int> kPesoMes{14, 9, 9, 8, 8, 8, 8, 8, 8, 8, 8, 6};
 

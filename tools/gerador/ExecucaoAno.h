@@ -154,4 +154,10 @@ private:
         restosApg_, liquidacaoRp_, cancelRestos_, receitaConta_i_, tpPago_i_;
 };
 
+// Whole hundreds of reais, up.
+inline Currency centenasAcima(Currency v)
+{
+    return Currency::fromCents((v.cents() + 9999) / 10000 * 10000);
+}
+
 } // namespace tavrin::gerador
