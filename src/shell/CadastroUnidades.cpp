@@ -51,7 +51,7 @@ int idValido(const QString& id)
     return ok && v >= 1 && v <= 99 ? v : 0;
 }
 
-bool anoValido(const QString& ano)
+bool anoValidoUnidade(const QString& ano)
 {
     static const QRegularExpression re(QStringLiteral("^[0-9]{4}$"));
     return re.match(ano).hasMatch();
@@ -157,7 +157,7 @@ bool CadastroUnidades::dadosValidos(const DadosUnidade& d) const
     if (modo_ != Modo::Inclusao)
         return true;
     // Parts of the new folders.
-    if (!idValido(d.id) || !codigoValido(d.codigo) || !anoValido(d.anoCriacao))
+    if (!idValido(d.id) || !codigoValido(d.codigo) || !anoValidoUnidade(d.anoCriacao))
         return false;
     return !ctx().TerminalService || nomePastaValido(d.clienteTS);
 }
@@ -315,7 +315,8 @@ void EntidadesExercicio::carregar(const QString& ano)
 bool EntidadesExercicio::confirmar(const QString& ano, const QList<int>& participantes)
 {
     // Text comparison of the year, as the list offers it.
-    if (participantes.isEmpty() || !anoValido(ano) || ano < QStringLiteral("2015") || ano >= QStringLiteral("2050"))
+    if (participantes.isEmpty() || !anoValidoUnidade(ano) || ano < QStringLiteral("2015") ||
+        ano >= QStringLiteral("2050"))
         return false;
     if (!ui().question(kCaptionAtencao, QStringLiteral("Deseja Cadastrar participantes no Exercício de ") + ano + u'?'))
         return false;
