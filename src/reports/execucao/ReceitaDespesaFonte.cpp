@@ -66,7 +66,7 @@ const QString kContasDisponibilidade = QStringLiteral(
 const QString kContasAjuste =
     QStringLiteral("(select CODIGO from TBPCONTAS where substring(CONTABIL_PCASP from 1 for 5) = '82111')");
 // (c) of the DDR: the units' restos a pagar inscribed up to the competência, less their cancellations.
-const QString kSqlRestos = QStringLiteral(R"(
+const QString kSqlRestosPorFonte = QStringLiteral(R"(
 select FONTE, sum(V) from (
   select FONTE, cast(coalesce(VALOR_RP_P, 0) + coalesce(VALOR_RP_NP, 0) as numeric(18, 2)) V
     from TBRESTOSAPG where MMAA <= :competencia and ORGAO in {O}
@@ -74,7 +74,7 @@ select FONTE, sum(V) from (
   select r.FONTE, -c.VALOR from TBCANCEL_RESTOS c join TBRESTOSAPG r on r.NEMP = c.NEMP and r.ANO = c.ANO
    where c.MMAA <= :competencia and r.ORGAO in {O}) x group by FONTE)");
 // (e) of the DDR: transfers into the units' accounts less transfers out of them.
-const QString kSqlTransferencias = QStringLiteral(R"(
+const QString kSqlTransferenciasPorFonte = QStringLiteral(R"(
 select TPPAGO, sum(case when CHAVE in {C} then VALOR else 0 end) - sum(case when CODCONTA in {C} then VALOR else 0 end)
   from TBCAIXA where RD = 3 and OE = 3 and MMAA <= :competencia group by TPPAGO)");
 // (f) of the DDR: the units' adjustment entries, with no competência bound.
@@ -177,9 +177,9 @@ std::shared_ptr<MemoryRowSource> consultaDDR(db::Database& banco, const SelecaoR
     const Textos t = textos(s);
     const auto inicial = somasPorChave(banco, t.montar(kSqlAbertura, kContasDisponibilidade), t.p);
     const auto arrecadada = somasPorChave(banco, t.montar(kSqlArrecadada), t.p);
-    const auto restos = somasPorChave(banco, t.montar(kSqlRestos), t.p);
+    const auto restos = somasPorChave(banco, t.montar(kSqlRestosPorFonte), t.p);
     const auto empenhado = somasPorChave(banco, t.montar(kSqlEmpenhado), t.p);
-    const auto transf = somasPorChave(banco, t.montar(kSqlTransferencias), t.p);
+    const auto transf = somasPorChave(banco, t.montar(kSqlTransferenciasPorFonte), t.p);
     const auto ajustes = somasPorChave(banco, t.montar(kSqlAjustes, kContasAjuste), t.p);
     const Colunas c{
         {QStringLiteral("VL_SD_INICIAL"), [&](const QString& f) { return inicial.valor(f); }},

@@ -14,7 +14,7 @@ using namespace report;
 
 namespace {
 
-const QString kColunas = QStringLiteral(R"(
+const QString kColunasExtraFonte = QStringLiteral(R"(
 select p.CODIGO EXTRA, p.DESCRICAO EXTRA_DESCRICAO, c.TPPAGO, f.DESCR FONTE_DESCR, c.CODIGO, c.CHAVE, c.CODCONTA,
        c.RD, c.OE, c.DATAMOV, c.VALOR, c.RETENCAO, c.TPLANCAMENTO, c.FORNECEDOR, c.DC,
        (select first 1 n.NOME from TBFORNEC n where n.CPFCNPJ = c.FORNECEDOR) NOME
@@ -81,9 +81,10 @@ ConsultaRelatorio sqlConsultaRecDespExtraFonte(const SelecaoRecDespExtraFonte& s
         abertura += QStringLiteral(" and p.CODIGO = :conta");
     }
     const QString sql =
-        kColunas.arg(QStringLiteral("p.CODIGO = c.CHAVE join TBPCONTAS b on b.CODIGO = c.CODCONTA"), movimentos) +
+        kColunasExtraFonte.arg(QStringLiteral("p.CODIGO = c.CHAVE join TBPCONTAS b on b.CODIGO = c.CODCONTA"),
+                               movimentos) +
         QStringLiteral(" union all ") +
-        kColunas.arg(QStringLiteral("(p.CODIGO = c.CHAVE or p.CODIGO = c.CODCONTA)"), abertura) +
+        kColunasExtraFonte.arg(QStringLiteral("(p.CODIGO = c.CHAVE or p.CODIGO = c.CODCONTA)"), abertura) +
         QStringLiteral(" order by 1, 3, 10, 5");
     return {sql, p};
 }

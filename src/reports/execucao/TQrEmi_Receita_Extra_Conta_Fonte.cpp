@@ -11,7 +11,7 @@ using namespace report;
 
 namespace {
 
-const QString kSqlReceitas = QStringLiteral(R"(
+const QString kSqlReceitasExtraFonte = QStringLiteral(R"(
 select p.DESCRICAO BANCO_DESCRICAO, p.CONTA, k.DESCRICAO EXTRA_DESCRICAO, f.DESCR FONTE_DESCR,
        (select first 1 n.NOME from TBFORNEC n where n.CPFCNPJ = c.FORNECEDOR) NOME,
        c.CODIGO, c.CHAVE, c.CODCONTA, c.OE, c.DATAMOV, c.VALOR, c.RETENCAO, c.TPPAGO, c.TPLANCAMENTO, c.FORNECEDOR,
@@ -38,7 +38,7 @@ ConsultaRelatorio sqlConsultaReceitaExtraContaFonte(const SelecaoReceitaExtraCon
                  {QStringLiteral("fim"), f.fim}};
     const QString cond =
         condicaoEscopo(f, ColunasEscopo::deConta(QStringLiteral("c.CODCONTA"), QStringLiteral("c.CODCONTA")), p);
-    return {kSqlReceitas.arg(cond), p};
+    return {kSqlReceitasExtraFonte.arg(cond), p};
 }
 
 std::shared_ptr<MemoryRowSource> consultaReceitaExtraContaFonte(db::Database& banco,

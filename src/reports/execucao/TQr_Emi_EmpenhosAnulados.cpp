@@ -21,7 +21,7 @@ select a.CODIGO, a.EMPENHO, a.ORGAO, a.DATA, a.VALOR, a.MOTIVO, o.DESCR, e.NEMP,
  where a.DATA between :inicio and :fim %3
  order by a.ORGAO, a.DATA, a.EMPENHO)");
 
-enum { Empenhado, Anulado, Pago };
+enum { kTotalEmpenhado, kTotalAnulado, kTotalPago };
 
 } // namespace
 
@@ -71,11 +71,11 @@ std::array<Element*, 5> TQr_Emi_EmpenhosAnulados::valoresNaBanda(Band& b, double
 // Committed, annulled, committed − annulled, paid, committed − annulled − paid.
 void TQr_Emi_EmpenhosAnulados::escrever(const std::array<Element*, 5>& alvo, const Totais& t)
 {
-    alvo[0]->text = t[Empenhado].format(report::kMascaraMoeda);
-    alvo[1]->text = t[Anulado].format(report::kMascaraMoeda);
-    alvo[2]->text = (t[Empenhado] - t[Anulado]).format(report::kMascaraMoeda);
-    alvo[3]->text = t[Pago].format(report::kMascaraMoeda);
-    alvo[4]->text = (t[Empenhado] - t[Anulado] - t[Pago]).format(report::kMascaraMoeda);
+    alvo[0]->text = t[kTotalEmpenhado].format(report::kMascaraMoeda);
+    alvo[1]->text = t[kTotalAnulado].format(report::kMascaraMoeda);
+    alvo[2]->text = (t[kTotalEmpenhado] - t[kTotalAnulado]).format(report::kMascaraMoeda);
+    alvo[3]->text = t[kTotalPago].format(report::kMascaraMoeda);
+    alvo[4]->text = (t[kTotalEmpenhado] - t[kTotalAnulado] - t[kTotalPago]).format(report::kMascaraMoeda);
 }
 
 void TQr_Emi_EmpenhosAnulados::montarCabecalhoColunas()
@@ -166,13 +166,13 @@ void TQr_Emi_EmpenhosAnulados::montarDetalhe(bool historico)
         saldo->text = (empenho - anulado).format(report::kMascaraMoeda);
         pago->text = vlPago.format(report::kMascaraMoeda);
         aPagar->text = (empenho - anulado - vlPago).format(report::kMascaraMoeda);
-        orgao_[Anulado] += anulado;
+        orgao_[kTotalAnulado] += anulado;
         // A commitment annulled twice in the group counts its value and payments once.
         const std::int64_t nemp = r.integer(QStringLiteral("EMPENHO"));
         if (!empenhosOrgao_.contains(nemp)) {
             empenhosOrgao_.insert(nemp);
-            orgao_[Empenhado] += empenho;
-            orgao_[Pago] += vlPago;
+            orgao_[kTotalEmpenhado] += empenho;
+            orgao_[kTotalPago] += vlPago;
         }
     };
 }

@@ -10,7 +10,7 @@ using namespace report;
 
 namespace {
 
-const QString kSqlRelacao = QStringLiteral(R"(
+const QString kSqlRelacaoDetalhada = QStringLiteral(R"(
 select c.CODIGO, c.CODCONTA, c.CHAVE, c.CODRECEITA, c.TPPAGO, c.TPLANCAMENTO, c.TIPO_LAN_REC, c.RETENCAO, c.VALOR,
        c.HISTORICO, c.DATAMOV, b.CODCONTA CONTA_CODCONTA, b.DESCRICAO CONTA_DESCRICAO, k.DESCRICAO CHAVE_DESCRICAO
   from TBCAIXA c
@@ -63,7 +63,8 @@ ConsultaRelatorio sqlConsultaRelacaoConta(const SelecaoRelacaoConta& s)
     }
     if (f.soEstorno)
         cond += QStringLiteral(" and c.TPLANCAMENTO = 2");
-    return {kSqlRelacao.arg(cond, orcamentaria(s.tipo) ? QStringLiteral("c.CODRECEITA") : QStringLiteral("c.CHAVE")),
+    return {kSqlRelacaoDetalhada.arg(cond,
+                                     orcamentaria(s.tipo) ? QStringLiteral("c.CODRECEITA") : QStringLiteral("c.CHAVE")),
             p};
 }
 
