@@ -49,7 +49,7 @@ const char* const kRendimentos = "1321001100"; // STN 1321001101
 struct FonteNova {
     const char *codigo, *descr;
 };
-const FonteNova kFontes[] = {
+const FonteNova kFontesVaat[] = {
     {"118", "Transferencias do FUNDEB - Complementacao da Uniao VAAT 70%"},
     {"119", "Transferencias do FUNDEB - Complementacao da Uniao VAAT 30%"},
     {"151", "Rendimentos do FUNDEB - Impostos"},
@@ -67,7 +67,7 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
         r.linhasPorTabela[tabela] += n;
         r.linhas += n;
     };
-    for (const FonteNova& f : kFontes)
+    for (const FonteNova& f : kFontesVaat)
         conta(QStringLiteral("TBFONTE"),
               banco.execute(QStringLiteral("insert into TBFONTE (CODIGO, DESCR, ATIVA, VERSAO) select cast(:codigo "
                                            "as char(3)), cast(:descr as char(100)), 'S', 2 from RDB$DATABASE where "

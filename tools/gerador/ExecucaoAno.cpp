@@ -12,13 +12,6 @@ namespace tavrin::gerador {
 
 namespace {
 
-// A part of an amount, in percent, to the cent (half up), never below a cent.
-Currency parte(Currency v, std::int64_t porCento)
-{
-    const std::int64_t c = (v.cents() * porCento + 50) / 100;
-    return Currency::fromCents(std::max<std::int64_t>(1, c));
-}
-
 // A rate in hundredths of a percent (500 = 5 %), to the cent, half up.
 Currency aliquota(Currency v, std::int64_t centesimos)
 {

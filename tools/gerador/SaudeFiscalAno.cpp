@@ -49,7 +49,7 @@ select cast(:nemp as integer), cast(:data as date), FORNECEDOR, ORGAO, '10', cas
 struct CodigoSaude {
     const char *codigo, *stn, *descr;
 };
-const CodigoSaude kCodigos[] = {
+const CodigoSaude kCodigosSaude[] = {
     {"1718061100", "1718061101", "TRANSFERENCIAS DA LC 87/1996"},
     {"1728021100", "1728021101", "OUTRAS COMPENSACOES FINANCEIRAS"},
 };
@@ -67,7 +67,7 @@ void gravarSaudeFiscal(const ModeloAno& m, db::Database& banco, db::Transaction&
     };
 
     // The two codes under the fiscal chart (the relief code may exist already).
-    for (const CodigoSaude& c : kCodigos)
+    for (const CodigoSaude& c : kCodigosSaude)
         cadastrarCodigoReceita(banco, t, m.ano, QString::fromLatin1(c.codigo), QString::fromLatin1(c.stn),
                                QString::fromLatin1(c.descr), r);
 
@@ -85,7 +85,7 @@ void gravarSaudeFiscal(const ModeloAno& m, db::Database& banco, db::Transaction&
                        {"CODIGO", "CHAVE",   "CODCONTA", "TPLANCAMENTO", "CODRECEITA", "DATAMOV",  "VALOR",
                         "RD",     "OE",      "DC",       "DOC",          "HISTORICO",  "RETENCAO", "TPPAGO",
                         "MMAA",   "DATACAD", "OPERADOR", "TIPO_LAN_REC", "DETALHE_FT", "ID",       "COMPLEMENTO"});
-        for (const CodigoSaude& c : kCodigos) {
+        for (const CodigoSaude& c : kCodigosSaude) {
             const QString receita = QString::fromLatin1(c.codigo);
             const std::int64_t chave =
                 contaReceitaComo(banco, t, m.contaReceita.at(fpm), receita, QString::fromLatin1(c.descr), r);
