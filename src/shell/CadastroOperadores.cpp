@@ -19,7 +19,7 @@ const QString kSqlOperadores = QStringLiteral(R"(select %1 from OPERACAO order b
 const QString kSqlPorCpf = QStringLiteral(R"(select %1 from OPERACAO where CPF like :cpf order by CPF)").arg(kColunas);
 const QString kSqlPorNome =
     QStringLiteral(R"(select %1 from OPERACAO where NOME like :nome order by NOME)").arg(kColunas);
-const QString kSqlUnidades = QStringLiteral(R"(select ID, PREFEITURA from ACESSO order by ID, CODIGO)");
+const QString kSqlUnidadesOperador = QStringLiteral(R"(select ID, PREFEITURA from ACESSO order by ID, CODIGO)");
 const QString kSqlEntesDoCpf =
     QStringLiteral(R"(select ENTIDADE from ACESSO_OPERADOR where CPF_OPERADOR = :cpf order by ENTIDADE)");
 const QString kSqlCpfDeOutro = QStringLiteral(R"(select count(*) from OPERACAO where CPF = :cpf and CPF <> :original)");
@@ -145,7 +145,7 @@ void CadastroOperadores::carregarEntes(const QString& cpf)
             doCpf << q.field("ENTIDADE").asInt();
     }
     db::Query u(banco_);
-    u.setSql(kSqlUnidades);
+    u.setSql(kSqlUnidadesOperador);
     u.open();
     for (; !u.eof(); u.next()) {
         const int id = u.field("ID").asInt();

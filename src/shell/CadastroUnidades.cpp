@@ -20,16 +20,16 @@ namespace tavrin {
 
 namespace {
 
-const QString kSqlUnidades =
+const QString kSqlUnidadesAcesso =
     QStringLiteral(R"(select ID, CODIGO, PREFEITURA, CAMINHO, MUNICIPIO, ESTADO from ACESSO order by ID, CODIGO)");
 const QString kSqlIdExiste = QStringLiteral(R"(select count(*) from ACESSO where ID = :id)");
 const QString kSqlCaminhoExiste = QStringLiteral(R"(select count(*) from ACESSO where CAMINHO = :caminho)");
-const QString kSqlInserir = QStringLiteral(
+const QString kSqlInserirUnidade = QStringLiteral(
     R"(insert into ACESSO (ID, CODIGO, PREFEITURA, CAMINHO, MUNICIPIO, ESTADO)
        values (:id, :codigo, :prefeitura, :caminho, :municipio, :estado))");
-const QString kSqlAlterar = QStringLiteral(
+const QString kSqlAlterarUnidade = QStringLiteral(
     R"(update ACESSO set PREFEITURA = :prefeitura, MUNICIPIO = :municipio, ESTADO = :estado where ID = :id)");
-const QString kSqlExcluir = QStringLiteral(R"(delete from ACESSO where ID = :id)");
+const QString kSqlExcluirUnidade = QStringLiteral(R"(delete from ACESSO where ID = :id)");
 const QString kSqlParticipantes =
     QStringLiteral(R"(select ID_ENTIDADE from ACESSOANO where ANO = :ano order by ANO, ID_ENTIDADE)");
 const QString kSqlApagarAno = QStringLiteral(R"(delete from ACESSOANO where ANO = :ano)");
@@ -51,7 +51,7 @@ int idValido(const QString& id)
     return ok && v >= 1 && v <= 99 ? v : 0;
 }
 
-bool anoValido(const QString& ano)
+bool anoValidoUnidade(const QString& ano)
 {
     static const QRegularExpression re(QStringLiteral("^[0-9]{4}$"));
     return re.match(ano).hasMatch();
@@ -66,7 +66,7 @@ bool codigoValido(const QString& codigo)
 } // namespace
 
 CadastroUnidades::CadastroUnidades(db::Database& acesso)
-    : banco_(acesso), unidades_(QStringLiteral("tbAcesso"), &acesso, kSqlUnidades)
+    : banco_(acesso), unidades_(QStringLiteral("tbAcesso"), &acesso, kSqlUnidadesAcesso)
 {
     unidades_.addField(QStringLiteral("ID"), db::FieldType::Integer).setLabel(QStringLiteral("ID"));
     unidades_.addField(QStringLiteral("CODIGO"), db::FieldType::String, 2).setLabel(QStringLiteral("Código"));
@@ -89,7 +89,7 @@ bool CadastroUnidades::abrir()
 {
     if (!administrador())
         return false;
-    unidades_.reopen(kSqlUnidades);
+    unidades_.reopen(kSqlUnidadesAcesso);
     modo_ = Modo::Lista;
     return true;
 }
@@ -157,7 +157,7 @@ bool CadastroUnidades::dadosValidos(const DadosUnidade& d) const
     if (modo_ != Modo::Inclusao)
         return true;
     // Parts of the new folders.
-    if (!idValido(d.id) || !codigoValido(d.codigo) || !anoValido(d.anoCriacao))
+    if (!idValido(d.id) || !codigoValido(d.codigo) || !anoValidoUnidade(d.anoCriacao))
         return false;
     return !ctx().TerminalService || nomePastaValido(d.clienteTS);
 }
@@ -191,16 +191,16 @@ bool CadastroUnidades::gravar(const DadosUnidade& entrada)
                 ui().error(kMsgCodigoUnidadeCadastrado, kCaptionDlgErro);
                 return false;
             }
-            banco_.execute(kSqlInserir, {{"id", id},
-                                         {"codigo", d.codigo},
-                                         {"prefeitura", d.prefeitura},
-                                         {"caminho", d.caminho},
-                                         {"municipio", d.municipio.trimmed()},
-                                         {"estado", d.estado}});
+            banco_.execute(kSqlInserirUnidade, {{"id", id},
+                                                {"codigo", d.codigo},
+                                                {"prefeitura", d.prefeitura},
+                                                {"caminho", d.caminho},
+                                                {"municipio", d.municipio.trimmed()},
+                                                {"estado", d.estado}});
             criarPastasEBanco(d);
         } else {
             banco_.execute(
-                kSqlAlterar,
+                kSqlAlterarUnidade,
                 {{"id", id}, {"prefeitura", d.prefeitura}, {"municipio", d.municipio.trimmed()}, {"estado", d.estado}});
         }
     } catch (const db::DbError& e) {
@@ -249,7 +249,7 @@ bool CadastroUnidades::excluir()
         return false;
     const int id = unidades_.value(QStringLiteral("ID")).asInt();
     try {
-        banco_.execute(kSqlExcluir, {{"id", id}});
+        banco_.execute(kSqlExcluirUnidade, {{"id", id}});
     } catch (const db::DbError&) {
         ui().error(kMsgUnidadeReferenciada, kCaptionDlgErro);
         unidades_.refresh();
@@ -303,7 +303,7 @@ void EntidadesExercicio::carregar(const QString& ano)
     for (; !q.eof(); q.next())
         doAno << q.field("ID_ENTIDADE").asInt();
     db::Query u(banco_);
-    u.setSql(kSqlUnidades);
+    u.setSql(kSqlUnidadesAcesso);
     u.open();
     for (; !u.eof(); u.next()) {
         const int id = u.field("ID").asInt();
@@ -315,7 +315,8 @@ void EntidadesExercicio::carregar(const QString& ano)
 bool EntidadesExercicio::confirmar(const QString& ano, const QList<int>& participantes)
 {
     // Text comparison of the year, as the list offers it.
-    if (participantes.isEmpty() || !anoValido(ano) || ano < QStringLiteral("2015") || ano >= QStringLiteral("2050"))
+    if (participantes.isEmpty() || !anoValidoUnidade(ano) || ano < QStringLiteral("2015") ||
+        ano >= QStringLiteral("2050"))
         return false;
     if (!ui().question(kCaptionAtencao, QStringLiteral("Deseja Cadastrar participantes no Exercício de ") + ano + u'?'))
         return false;

@@ -16,8 +16,6 @@ namespace tavrin {
 
 namespace {
 
-constexpr int kLarguraFonte = 3;
-
 std::shared_ptr<TdmRelFinanceiro> modulo()
 {
     auto dm = db::currentModule<TdmRelFinanceiro>();

@@ -59,9 +59,6 @@ db::Query& consultaRelFinanceiro()
     return dm->sqlConsultarValor;
 }
 
-// Resource codes are three characters wide.
-constexpr int kLarguraFonte = 3;
-
 // " and coluna in (:f0, ...)" for a non-empty list, nothing otherwise.
 QString filtroFontes(const QString& coluna, const QString& fontes, db::Params& params)
 {

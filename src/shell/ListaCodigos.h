@@ -14,6 +14,9 @@ namespace tavrin {
 // database compared such numbers with the fixed-width codes by value).
 QStringList CodigosDaLista(const QString& lista, int largura = 0);
 
+// Resource (fonte) codes are three characters wide.
+inline constexpr int kLarguraFonte = 3;
+
 // Widest text a code parameter is read as.
 inline constexpr int kLarguraMaxima = 100;
 

@@ -126,19 +126,19 @@ QStringList valoresDasLinhas(const db::Dataset& lista, const QList<int>& linhas,
     return r;
 }
 
-void carregarFornecedores(db::Dataset& lista, db::Database& banco, FiltroFornecedor filtro, const QString& texto)
+void carregarFornecedores(db::Dataset& lista, db::Database& banco, FiltroSelecaoFornecedor filtro, const QString& texto)
 {
     QString condicao;
     switch (filtro) {
-    case FiltroFornecedor::Todos:
+    case FiltroSelecaoFornecedor::Todos:
         break;
-    case FiltroFornecedor::Nome:
+    case FiltroSelecaoFornecedor::Nome:
         condicao = kCondNome;
         break;
-    case FiltroFornecedor::Cnpj:
+    case FiltroSelecaoFornecedor::Cnpj:
         condicao = kCondCnpj;
         break;
-    case FiltroFornecedor::Cpf:
+    case FiltroSelecaoFornecedor::Cpf:
         condicao = kCondCpf;
         break;
     }

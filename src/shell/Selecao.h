@@ -57,8 +57,9 @@ QStringList valoresDasLinhas(const db::Dataset& lista, const QList<int>& linhas,
 
 // TFrmSelecionarFornec: every creditor, or those whose name, CNPJ or CPF
 // (characters 4 to 14 of CPFCNPJ) begins with the typed text; by NOME.
-enum class FiltroFornecedor { Todos, Nome, Cnpj, Cpf };
-void carregarFornecedores(db::Dataset& lista, db::Database& banco, FiltroFornecedor filtro, const QString& texto);
+enum class FiltroSelecaoFornecedor { Todos, Nome, Cnpj, Cpf };
+void carregarFornecedores(db::Dataset& lista, db::Database& banco, FiltroSelecaoFornecedor filtro,
+                          const QString& texto);
 
 // TFrmContabilPCASP: every PCASP account, those whose code begins with the
 // digits, or those whose description contains the text.

@@ -22,7 +22,7 @@ const QString kSqlRetencoesPorDescricao = QStringLiteral(R"(
     select * from TBTIPO_RETENCAO where CODIGO not in (1, 2, 3, 5) and DESCRICAO like :texto and UF = :uf
     order by CODIGO)");
 // Creditors registered up to the competência: MMAA "MMAAAA" compared as AAAAMM.
-const QString kSqlFornecedores = QStringLiteral(R"(
+const QString kSqlFornecedoresAteCompetencia = QStringLiteral(R"(
     select CPFCNPJ, NOME from TBFORNEC
     where substring(MMAA from 3 for 4) || substring(MMAA from 1 for 2) <= :aaaamm %1
     order by NOME)");
@@ -135,7 +135,8 @@ void SelecaoGenerica::carregar()
         break;
     default: {
         const QString aaaamm = c.CompetenciaAtual.mid(2, 4) + c.CompetenciaAtual.left(2);
-        recarregar(kSqlFornecedores.arg(modo_ == 4 ? kCondPessoaFisica : QString()), {{"aaaamm", aaaamm}});
+        recarregar(kSqlFornecedoresAteCompetencia.arg(modo_ == 4 ? kCondPessoaFisica : QString()),
+                   {{"aaaamm", aaaamm}});
         lista_.field(kCampoSelecionado).setCheckBox();
         break;
     }

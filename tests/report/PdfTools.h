@@ -1,6 +1,7 @@
 #pragma once
 // Reads real PDFs back through poppler's command-line tools.
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +25,12 @@ inline int pdfPages(const QString& path)
         if (l.startsWith("Pages:"))
             return l.mid(6).trimmed().toInt();
     return -1;
+}
+
+// Text of a PDF with its line breaks and runs of blanks made single blanks.
+inline QString pdfTextoPlano(const QString& t)
+{
+    return QString(t).replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
 }
 
 } // namespace

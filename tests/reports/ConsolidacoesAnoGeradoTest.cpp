@@ -4,6 +4,7 @@
 #include "BancoTeste.h"
 
 #include "GeradorAno.h"
+#include "SomaAnoGerado.h"
 #include "db/Query.h"
 #include "reports/execucao/ConsolidacoesSistn.h"
 #include "reports/execucao/ReceitaDespesaFonte.h"
@@ -54,11 +55,6 @@ protected:
 
 std::unique_ptr<TempProgramFolder> ConsolidacoesAnoGerado::pasta_;
 
-Currency soma(const QString& sql, const db::Params& p)
-{
-    return BancoAno().value(sql, p).asCurrency();
-}
-
 // The budget figures of one key (`onde`, with its values in p), ten sums as defined.
 Sete orcamentoDe(const QString& onde, db::Params p, const SelecaoSistn& s)
 {
@@ -70,7 +66,7 @@ Sete orcamentoDe(const QString& onde, db::Params p, const SelecaoSistn& s)
     const QString k = condicaoEscopo(s.escopo, s.grupoTrabalho, ColunasEscopo::deConta(QStringLiteral("CODCONTA")), p);
     const QString sel =
         QStringLiteral(" (select NEMP from TBEMPENHO where MMAA <= :m and ") + onde + e + QStringLiteral(")");
-    auto q = [&](const QString& sql) { return soma(sql, p); };
+    auto q = [&](const QString& sql) { return somaNoAno(sql, p); };
     Sete v{};
     v[0] = q(QStringLiteral("select sum(VL_LEIATUAL) from TBLOADESPESAS where ANOLOA = :ano and ") + onde + orgao);
     const QString dec = QStringLiteral("select sum(VALOR) from TBDECRETO where MMAA <= :m and ") + onde + orgao;
@@ -96,7 +92,7 @@ Sete restosDe(const QString& onde, db::Params p, const SelecaoSistn& s)
     const QString r = QStringLiteral(" from TBRESTOSAPG r where ") + onde +
                       condicaoEscopo(s.escopo, s.grupoTrabalho, ColunasEscopo::deOrgao(QStringLiteral("r.ORGAO")), p);
     const QString k = condicaoEscopo(s.escopo, s.grupoTrabalho, ColunasEscopo::deConta(QStringLiteral("CODCONTA")), p);
-    auto q = [&](const QString& sql) { return soma(sql, p); };
+    auto q = [&](const QString& sql) { return somaNoAno(sql, p); };
     auto de = [&](const QString& nemp, const QString& ano) {
         return QStringLiteral(" and exists (select 1") + r + QStringLiteral(" and r.NEMP = ") + nemp +
                QStringLiteral(" and r.ANO = ") + ano + QStringLiteral(")");
@@ -294,16 +290,17 @@ TEST_F(ConsolidacoesAnoGerado, SummaryByNaturezaEqualsItsSumQueriesPerServiceTyp
                 QStringLiteral(" and EMPENHO in (") + sel + QStringLiteral(" and extract(month from DATA) = :mes)");
             const QString todos = QStringLiteral(" and EMPENHO in (") + sel + QStringLiteral(")");
             auto liq = [&](const QString& em) {
-                return soma(QStringLiteral("select sum(VALOR) from TBLIQUIDACAO where MMAA <= :m") + em, p) -
-                       soma(QStringLiteral("select sum(VALOR) from TBESTORNOLIQ where MMAA <= :m") + em, p);
+                return somaNoAno(QStringLiteral("select sum(VALOR) from TBLIQUIDACAO where MMAA <= :m") + em, p) -
+                       somaNoAno(QStringLiteral("select sum(VALOR) from TBESTORNOLIQ where MMAA <= :m") + em, p);
             };
             auto emp = [&](const QString& em) {
-                return soma(QStringLiteral("select sum(VALOR) from TBEMPENHO where NEMP in (") + sel + em +
-                                QStringLiteral(")"),
-                            p) -
-                       soma(QStringLiteral("select sum(VALOR) from TBESTORNOEMP where MMAA <= :m and EMPENHO in (") +
-                                sel + em + QStringLiteral(")"),
-                            p);
+                return somaNoAno(QStringLiteral("select sum(VALOR) from TBEMPENHO where NEMP in (") + sel + em +
+                                     QStringLiteral(")"),
+                                 p) -
+                       somaNoAno(
+                           QStringLiteral("select sum(VALOR) from TBESTORNOEMP where MMAA <= :m and EMPENHO in (") +
+                               sel + em + QStringLiteral(")"),
+                           p);
             };
             const QString caixa = QStringLiteral(" from TBCAIXA where MMAA <= :m and RD = 2 and OE = 1") + k +
                                   QStringLiteral(" and NEMP in (") + sel + QStringLiteral(")");
@@ -313,8 +310,8 @@ TEST_F(ConsolidacoesAnoGerado, SummaryByNaturezaEqualsItsSumQueriesPerServiceTyp
             v[2] = emp(QStringLiteral(" and extract(month from DATA) = :mes"));
             v[3] = liq(todos);
             v[4] = liq(mes);
-            v[5] = soma(pago + caixa, p);
-            v[6] = soma(pago + caixa + QStringLiteral(" and substring(MMAA from 1 for 2) = :mm"), p);
+            v[5] = somaNoAno(pago + caixa, p);
+            v[6] = somaNoAno(pago + caixa + QStringLiteral(" and substring(MMAA from 1 for 2) = :mm"), p);
             const Sete impresso = figuras(l);
             for (int j = 1; j < 7; ++j)
                 ASSERT_EQ(impresso[size_t(j)], v[size_t(j)])
@@ -339,11 +336,11 @@ TEST_F(ConsolidacoesAnoGerado, SummaryByNaturezaEqualsItsSumQueriesPerServiceTyp
         const QString e = condicaoEscopo(s.escopo, s.grupoTrabalho,
                                          ColunasEscopo::deEmpenho(QStringLiteral("NEMP"), QStringLiteral("ORGAO")), p);
         const Currency esperado =
-            soma(QStringLiteral("select sum(VALOR) from TBEMPENHO where MMAA <= :m") + e, p) -
-            soma(QStringLiteral("select sum(VALOR) from TBESTORNOEMP where MMAA <= :m and EMPENHO in (select NEMP "
-                                "from TBEMPENHO where MMAA <= :m") +
-                     e + QStringLiteral(")"),
-                 p);
+            somaNoAno(QStringLiteral("select sum(VALOR) from TBEMPENHO where MMAA <= :m") + e, p) -
+            somaNoAno(QStringLiteral("select sum(VALOR) from TBESTORNOEMP where MMAA <= :m and EMPENHO in (select NEMP "
+                                     "from TBEMPENHO where MMAA <= :m") +
+                          e + QStringLiteral(")"),
+                      p);
         EXPECT_EQ(rel.totalGeral()[1], esperado) << int(s.escopo);
     }
 }
@@ -382,7 +379,7 @@ TEST_F(ConsolidacoesAnoGerado, ByFonteEqualsItsSumQueriesPerFonte)
                 QStringLiteral("(select GRUPO_CONT from TBORGAO where UND_GESTORA in (") + u + QStringLiteral("))");
             const QString contas =
                 QStringLiteral("(select CODIGO from TBPCONTAS where GRUPO_CONTA in ") + grupos + QStringLiteral(")");
-            auto q = [&](const QString& sql) { return soma(sql, p); };
+            auto q = [&](const QString& sql) { return somaNoAno(sql, p); };
             const QString rec = QStringLiteral("select sum(VALOR) from TBCAIXA where RD = 1 and OE = 1 and TPPAGO = :f "
                                                "and MMAA <= :c and CODCONTA in ") +
                                 contas;

@@ -26,11 +26,6 @@ namespace tavrin::test {
 
 namespace {
 
-QString plano(const QString& t)
-{
-    return QString(t).replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
-}
-
 // One source row's printed figures, by key (NDESP, or FUNCAO + SUBFUNCAO).
 struct Figuras {
     QString desc;
@@ -115,7 +110,7 @@ protected:
         SaidaRelatorio saida(Destino::Pdf, pasta->path(), f.competencia.mmaaaa());
         ExecucaoRelatorio x{banco(), f, saida, std::move(dialogos)};
         LancadorRelatorios().executar(botao, x);
-        return saida.arquivos().size() == 1 ? plano(pdfText(saida.arquivos()[0])) : QString();
+        return saida.arquivos().size() == 1 ? pdfTextoPlano(pdfText(saida.arquivos()[0])) : QString();
     }
 
     struct Chave {
@@ -718,12 +713,12 @@ TEST_F(RelatoriosConsolidacao, RevenueExpenseAndAvailabilityByFonteForTheUnitsPi
     }
     ASSERT_EQ(saida.arquivos().size(), 2);
     EXPECT_NE(saida.arquivos()[0], saida.arquivos()[1]);
-    const QString t = plano(pdfText(saida.arquivos()[0]));
+    const QString t = pdfTextoPlano(pdfText(saida.arquivos()[0]));
     EXPECT_TRUE(t.contains(kTituloReceitaDespesaFonte)) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("COMPETÊNCIA: 122021 - (UG '201001')")));
     EXPECT_TRUE(t.contains(QStringLiteral("002 SAUDE")));
     EXPECT_FALSE(t.contains(QStringLiteral("INATIVA")));
-    EXPECT_TRUE(plano(pdfText(saida.arquivos()[1])).contains(kTituloDDR));
+    EXPECT_TRUE(pdfTextoPlano(pdfText(saida.arquivos()[1])).contains(kTituloDDR));
     d.escolherUnidadesGestoras = [] { return std::optional<QStringList>(); };
     ExecucaoRelatorio x{banco(), filtro(), saida, d};
     LancadorRelatorios().executar(QStringLiteral("RadioButton58"), x);

@@ -26,12 +26,6 @@ namespace tavrin::test {
 
 namespace {
 
-// Text of a PDF with its line breaks and runs of blanks made single blanks.
-QString plano(const QString& t)
-{
-    return QString(t).replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
-}
-
 class RelatoriosDespesa : public BancoAnoTeste {
 protected:
     void SetUp() override
@@ -67,7 +61,7 @@ protected:
         SaidaRelatorio saida(Destino::Pdf, pasta->path(), f.competencia.mmaaaa());
         ExecucaoRelatorio x{banco(), f, saida, std::move(dialogos)};
         LancadorRelatorios().executar(botao, x);
-        return saida.arquivos().size() == 1 ? plano(pdfText(saida.arquivos()[0])) : QString();
+        return saida.arquivos().size() == 1 ? pdfTextoPlano(pdfText(saida.arquivos()[0])) : QString();
     }
 
     // Lays the report of `botao` out and hands it to `ler` (nothing when no report ran).

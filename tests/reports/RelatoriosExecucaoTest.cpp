@@ -156,12 +156,6 @@ QString linhaDe(const report::Document& doc, const QString& parte)
     return {};
 }
 
-// Text of a PDF with its line breaks and runs of blanks made single blanks.
-QString plano(const QString& t)
-{
-    return QString(t).replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
-}
-
 } // namespace
 
 TEST(LancadorRelatorios, CompetenciaListPeriodAndRestoreOnClose)
@@ -297,7 +291,7 @@ TEST_F(RelatoriosExecucao, CommitmentListPaidNetOfReversalsFieldFilterAndOrgaoTo
     {
         ScriptedInteraction ui;
         ui.no().type(QStringLiteral("1"));
-        const QString t = plano(texto(QStringLiteral("RadioButton32"), filtroAno()));
+        const QString t = pdfTextoPlano(texto(QStringLiteral("RadioButton32"), filtroAno()));
         EXPECT_EQ(ui.questions(), QStringList{kMsgEspecificarFiltro});
         EXPECT_TRUE(t.contains(kTituloRelacaoEmpenhos));
         EXPECT_TRUE(t.contains(QStringLiteral("60,00"))) << t.toStdString();
@@ -361,7 +355,7 @@ TEST_F(RelatoriosExecucao, CommitmentsToPaySplitProcessedAndMatchTheBalanceFunct
     {
         ScriptedInteraction ui;
         ui.type(QStringLiteral("4")).no();
-        const QString t = plano(texto(QStringLiteral("RadioButton21"), filtroAno()));
+        const QString t = pdfTextoPlano(texto(QStringLiteral("RadioButton21"), filtroAno()));
         EXPECT_TRUE(t.contains(QStringLiteral("Processado")));
         EXPECT_TRUE(t.contains(QStringLiteral("Ordinário")));
         ui.type(QStringLiteral("4")).no();
@@ -389,7 +383,7 @@ TEST_F(RelatoriosExecucao, CommitmentsToPaySplitProcessedAndMatchTheBalanceFunct
             .type(QStringLiteral("1"))
             .type(QStringLiteral("12"))
             .type(QStringLiteral("0"));
-        const QString t = plano(texto(QStringLiteral("RadioButton20"), filtroAno()));
+        const QString t = pdfTextoPlano(texto(QStringLiteral("RadioButton20"), filtroAno()));
         EXPECT_TRUE(t.contains(QStringLiteral("1000001")));
         EXPECT_TRUE(t.contains(kTituloEmpenhosMeta + QStringLiteral(" (0 - Despesas Covid (PFEC-Art. 5º, I))")))
             << t.toStdString();
@@ -466,7 +460,7 @@ TEST_F(RelatoriosExecucao, AnnulledCommitmentsCountEachCommitmentOnce)
     pagamento(1, 1000001, QStringLiteral("150.00"), 1, QStringLiteral("032021"));
     ScriptedInteraction ui;
     const QString bruto = texto(QStringLiteral("RadioButton19"), filtroAno());
-    const QString t = plano(bruto);
+    const QString t = pdfTextoPlano(bruto);
     EXPECT_TRUE(t.contains(QStringLiteral("900,00")));
     EXPECT_TRUE(t.contains(QStringLiteral("800,00")));
     // Órgão: committed 1.000,00 once, annulled 300,00, balance 700,00, paid 150,00 once, to pay 550,00.
@@ -495,7 +489,7 @@ TEST_F(RelatoriosExecucao, DecreeTotalsByKindAndSource)
     decreto(QStringLiteral("0013"), QStringLiteral("Z"), QStringLiteral("3390300000"), QStringLiteral("77.00"),
             QStringLiteral("0"), QStringLiteral("0"));
     ScriptedInteraction ui;
-    const QString t = plano(texto(QStringLiteral("RadioButton42"), filtroAno()));
+    const QString t = pdfTextoPlano(texto(QStringLiteral("RadioButton42"), filtroAno()));
     EXPECT_TRUE(t.contains(kTituloDecretos));
     EXPECT_TRUE(t.contains(QStringLiteral("PERÍODO: 01/01/2021 até 31/12/2021")));
     const report::Document doc = documento(QStringLiteral("RadioButton42"), filtroAno());
@@ -539,7 +533,7 @@ TEST_F(RelatoriosExecucao, ToPayAsSpreadsheetAndRtf)
     pagamento(1, 1000001, QStringLiteral("400.00"), 1, QStringLiteral("042021"));
     ScriptedInteraction ui;
     ui.type(QStringLiteral("4")).no();
-    const QString pdf = plano(texto(QStringLiteral("RadioButton21"), filtroAno()));
+    const QString pdf = pdfTextoPlano(texto(QStringLiteral("RadioButton21"), filtroAno()));
     ui.type(QStringLiteral("4")).no();
     const QStringList xlsx = emitir(QStringLiteral("RadioButton21"), filtroAno(), Destino::Excel);
     ASSERT_EQ(xlsx.size(), 1);

@@ -35,11 +35,6 @@ QString textoLayout(const QString& pdf)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-QString plano(const QString& t)
-{
-    return QString(t).replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
-}
-
 class RelatoriosReceita : public BancoAnoTeste {
 protected:
     void SetUp() override
@@ -75,7 +70,7 @@ protected:
     QString texto(const QString& botao, const FiltroExecucao& f, DialogosRelatorio dialogos = {})
     {
         const QStringList a = arquivos(botao, f, std::move(dialogos));
-        return a.size() == 1 ? plano(textoLayout(a[0])) : QString();
+        return a.size() == 1 ? pdfTextoPlano(textoLayout(a[0])) : QString();
     }
     // The pages of the run's one PDF, each as plain text.
     QStringList paginas(const QString& botao, const FiltroExecucao& f)
@@ -84,7 +79,7 @@ protected:
         QStringList p;
         if (a.size() == 1)
             for (const QString& pg : textoLayout(a[0]).split(QLatin1Char('\f'), Qt::SkipEmptyParts))
-                p << plano(pg);
+                p << pdfTextoPlano(pg);
         return p;
     }
     // Lays the report of `botao` out and hands it to `ler`.
@@ -196,7 +191,7 @@ TEST_F(RelatoriosReceita, BudgetRevenueListOfOneAccountAndOneFonte)
     ASSERT_EQ(a.size(), 1);
     EXPECT_TRUE(a[0].endsWith(QStringLiteral("_052021_00012.pdf"))) << a[0].toStdString();
     EXPECT_EQ(ui.prompts().size(), 2); // a code of two characters is asked again
-    const QString t = plano(textoLayout(a[0]));
+    const QString t = pdfTextoPlano(textoLayout(a[0]));
     EXPECT_TRUE(t.contains(QStringLiteral("RELAÇÃO DE RECEITAS ORÇAMENTÁRIAS POR CONTA - 00012")));
     EXPECT_TRUE(t.contains(QStringLiteral("Total R$ 10,00"))) << t.toStdString();
     // Cancel on the fonte ends the run.
@@ -353,7 +348,7 @@ TEST_F(RelatoriosReceita, WithheldTaxesByCreditorPageOrInARow)
     ASSERT_EQ(a.size(), 1);
     EXPECT_TRUE(a[0].endsWith(QStringLiteral("_122021_00020.pdf"))) << a[0].toStdString();
     EXPECT_EQ(pdfPages(a[0]), 1);
-    const QString t = plano(textoLayout(a[0]));
+    const QString t = pdfTextoPlano(textoLayout(a[0]));
     EXPECT_TRUE(t.contains(QStringLiteral("Total Retido R$ 37,00"))) << t.toStdString();
     EXPECT_FALSE(t.contains(QStringLiteral("Total Recolhido")));
     Currency total;
@@ -463,7 +458,7 @@ TEST_F(ExtraPorFonte, OpeningBalanceRunningBalanceAndManagingUnits)
                                    ugs({QStringLiteral("201001"), QStringLiteral("301001")}));
     ASSERT_EQ(a.size(), 1);
     EXPECT_TRUE(a[0].endsWith(QStringLiteral("_122021_(UG  '201001' , '301001' ).pdf"))) << a[0].toStdString();
-    const QString t = plano(textoLayout(a[0]));
+    const QString t = pdfTextoPlano(textoLayout(a[0]));
     EXPECT_TRUE(t.contains(QStringLiteral("PERÍODO:01/01/2021 à 31/12/2021 - (UG '201001' , '301001' )")))
         << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("12/05/2021 100,00 900,00"))) << t.toStdString();
@@ -552,7 +547,7 @@ TEST_F(RetencaoINSS, ByProviderNaturesRetentionsAndPayments)
     EXPECT_EQ(ui.prompts().size(), 2);
     ASSERT_EQ(a.size(), 1);
     EXPECT_TRUE(a[0].endsWith(QStringLiteral("_122021_50.pdf"))) << a[0].toStdString();
-    const QString t = plano(textoLayout(a[0]));
+    const QString t = pdfTextoPlano(textoLayout(a[0]));
     EXPECT_TRUE(t.contains(QStringLiteral("Código: 00050 - Desc.: CONTA C/C:"))) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("-11,00"))) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("15 2020"))) << t.toStdString();

@@ -27,11 +27,6 @@ namespace tavrin::test {
 
 namespace {
 
-QString plano(const QString& t)
-{
-    return QString(t).replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
-}
-
 const QString kPessoa = QStringLiteral("00052998224725");
 const QString kEmpresa = QStringLiteral("11222333000181");
 
@@ -74,7 +69,7 @@ protected:
         ExecucaoRelatorio x{banco(), f, saida, std::move(dialogos)};
         LancadorRelatorios().executar(botao, x);
         arquivos = saida.arquivos();
-        return saida.arquivos().size() == 1 ? plano(pdfText(saida.arquivos()[0])) : QString();
+        return saida.arquivos().size() == 1 ? pdfTextoPlano(pdfText(saida.arquivos()[0])) : QString();
     }
 
     // Lays the report of `botao` out; its texts joined by '|' into `linhas`.

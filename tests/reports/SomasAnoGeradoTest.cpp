@@ -4,6 +4,7 @@
 #include "BancoTeste.h"
 
 #include "GeradorAno.h"
+#include "SomaAnoGerado.h"
 #include "core/Funcoes.h"
 #include "db/Query.h"
 #include "report/DbRowSources.h"
@@ -59,12 +60,6 @@ protected:
 
 std::unique_ptr<TempProgramFolder> SomasAnoGerado::pasta_;
 
-// The sum of one reference query (zero when null).
-Currency soma(const QString& sql, const db::Params& p)
-{
-    return BancoAno().value(sql, p).asCurrency();
-}
-
 // The nine amounts of a nature prefix, one sum query each as the summary defines them.
 NoveValores resumoDoPrefixo(const QString& prefixo, const QString& m, EscopoImpressao escopo, int grupo)
 {
@@ -81,25 +76,27 @@ NoveValores resumoDoPrefixo(const QString& prefixo, const QString& m, EscopoImpr
     NoveValores v{};
     for (int j = 0; j < 3; ++j) {
         const QString w = janelas[j];
-        v[j] = soma(QStringLiteral("select sum(VALOR) from TBEMPENHO where substring(NDESP from 1 for ") + l +
-                        QStringLiteral(") = :p and ") + w + e,
-                    p) -
-               soma(QStringLiteral("select sum(VALOR) from TBESTORNOEMP where ") + w +
-                        QStringLiteral(" and EMPENHO in") + s,
-                    p);
-        v[3 + j] = soma(QStringLiteral("select sum(VALOR) from TBLIQUIDACAO where ") + w +
-                            QStringLiteral(" and EMPENHO in") + s,
-                        p) -
-                   soma(QStringLiteral("select sum(VALOR) from TBESTORNOLIQ where ") + w +
-                            QStringLiteral(" and EMPENHO in") + s,
-                        p);
+        v[j] = somaNoAno(QStringLiteral("select sum(VALOR) from TBEMPENHO where substring(NDESP from 1 for ") + l +
+                             QStringLiteral(") = :p and ") + w + e,
+                         p) -
+               somaNoAno(QStringLiteral("select sum(VALOR) from TBESTORNOEMP where ") + w +
+                             QStringLiteral(" and EMPENHO in") + s,
+                         p);
+        v[3 + j] = somaNoAno(QStringLiteral("select sum(VALOR) from TBLIQUIDACAO where ") + w +
+                                 QStringLiteral(" and EMPENHO in") + s,
+                             p) -
+                   somaNoAno(QStringLiteral("select sum(VALOR) from TBESTORNOLIQ where ") + w +
+                                 QStringLiteral(" and EMPENHO in") + s,
+                             p);
         v[6 + j] =
-            soma(QStringLiteral("select sum(VL_EMP) from TBCAIXA where TPLANCAMENTO = 1 and RD = 2 and OE = 1 and ") +
-                     w + k + QStringLiteral(" and NEMP in") + s,
-                 p) -
-            soma(QStringLiteral("select sum(VL_EMP) from TBCAIXA where TPLANCAMENTO = 2 and RD = 2 and OE = 1 and ") +
-                     w + k + QStringLiteral(" and NEMP in") + s,
-                 p);
+            somaNoAno(
+                QStringLiteral("select sum(VL_EMP) from TBCAIXA where TPLANCAMENTO = 1 and RD = 2 and OE = 1 and ") +
+                    w + k + QStringLiteral(" and NEMP in") + s,
+                p) -
+            somaNoAno(
+                QStringLiteral("select sum(VL_EMP) from TBCAIXA where TPLANCAMENTO = 2 and RD = 2 and OE = 1 and ") +
+                    w + k + QStringLiteral(" and NEMP in") + s,
+                p);
     }
     return v;
 }
@@ -151,7 +148,7 @@ TEST_F(SomasAnoGerado, PaymentListGrandTotalIsTheSqlSumOfThePeriod)
         rel.prepare();
         db::Params p{{QStringLiteral("i"), s.inicio}, {QStringLiteral("f"), s.fim}};
         const QString k = condicaoEscopo(escopo, grupo, ColunasEscopo::deConta(QStringLiteral("CODCONTA")), p);
-        const Currency esperado = soma(
+        const Currency esperado = somaNoAno(
             QStringLiteral("select sum(case when TPLANCAMENTO = 1 then VL_EMP else -VL_EMP end) from TBCAIXA where "
                            "RD = 2 and OE = 1 and DATAMOV between :i and :f and NEMP is not null") +
                 k,
@@ -183,10 +180,11 @@ TEST_F(SomasAnoGerado, ConsolidatedByOrgaoSourceEqualsItsSumQueryPerLine)
                 "select sum(c.VL_EMP) from TBEMPENHO e, TBCAIXA c where e.NEMP = c.NEMP and e.ORGAO = :o and "
                 "c.TPPAGO = :f and c.CODCONTA = :c and e.NDESP = :n and c.TPLANCAMENTO = :t and c.RD = 2 and c.OE = 1 "
                 "and exists (select 1 from TBFONTE f where f.CODIGO = c.TPPAGO and f.VERSAO = 2) and ");
-            ASSERT_EQ(r.currency(QStringLiteral("SOMA")), soma(base + QStringLiteral("c.DATAMOV <= :fim") + cond, p))
+            ASSERT_EQ(r.currency(QStringLiteral("SOMA")),
+                      somaNoAno(base + QStringLiteral("c.DATAMOV <= :fim") + cond, p))
                 << i;
             ASSERT_EQ(r.currency(QStringLiteral("SOMA_PERIODO")),
-                      soma(base + QStringLiteral("c.DATAMOV between :i and :fim") + cond, p))
+                      somaNoAno(base + QStringLiteral("c.DATAMOV between :i and :fim") + cond, p))
                 << i;
         }
     }
@@ -217,18 +215,18 @@ TEST_F(SomasAnoGerado, ConsolidatedByServiceTypeEqualsItsSumQueriesPerLine)
                 const QString janelas[] = {QStringLiteral("MMAA <= :c"), QStringLiteral("MMAA = :c")};
                 for (int j = 0; j < 2; ++j) {
                     const QString w = janelas[j];
-                    v[2 * j] = soma(QStringLiteral("select sum(VALOR) from TBEMPENHO where ") + w +
-                                        QStringLiteral(" and ") + chave + e,
-                                    p) -
-                               soma(QStringLiteral("select sum(VALOR) from TBESTORNOEMP where ") + w +
-                                        QStringLiteral(" and EMPENHO in") + dos,
-                                    p);
+                    v[2 * j] = somaNoAno(QStringLiteral("select sum(VALOR) from TBEMPENHO where ") + w +
+                                             QStringLiteral(" and ") + chave + e,
+                                         p) -
+                               somaNoAno(QStringLiteral("select sum(VALOR) from TBESTORNOEMP where ") + w +
+                                             QStringLiteral(" and EMPENHO in") + dos,
+                                         p);
                     const QString pg =
                         QStringLiteral(
                             "select sum(VL_EMP) from TBCAIXA where RD = 2 and OE = 1 and NEMP is not null and ") +
                         w + k + QStringLiteral(" and NEMP in") + dos;
-                    v[2 * j + 1] = soma(pg + QStringLiteral(" and TPLANCAMENTO = 1"), p) -
-                                   soma(pg + QStringLiteral(" and TPLANCAMENTO = 2"), p);
+                    v[2 * j + 1] = somaNoAno(pg + QStringLiteral(" and TPLANCAMENTO = 1"), p) -
+                                   somaNoAno(pg + QStringLiteral(" and TPLANCAMENTO = 2"), p);
                 }
                 v[4] = v[0] - v[1];
                 return TQr_Emi_Rel_ConsolidadoTipoServico::Cinco{v[0], v[1], v[2], v[3], v[4]};
@@ -251,12 +249,13 @@ TEST_F(SomasAnoGerado, ConsolidatedByServiceTypeEqualsItsSumQueriesPerLine)
             db::Params p{{QStringLiteral("c"), c}};
             const QString e = condicaoEscopo(
                 escopo, grupo, ColunasEscopo::deEmpenho(QStringLiteral("NEMP"), QStringLiteral("ORGAO")), p);
-            EXPECT_EQ(rel.totalGeral()[0],
-                      soma(QStringLiteral("select sum(VALOR) from TBEMPENHO where MMAA <= :c") + e, p) -
-                          soma(QStringLiteral("select sum(VALOR) from TBESTORNOEMP where MMAA <= :c and EMPENHO in "
-                                              "(select NEMP from TBEMPENHO where MMAA <= :c") +
-                                   e + QStringLiteral(")"),
-                               p));
+            EXPECT_EQ(
+                rel.totalGeral()[0],
+                somaNoAno(QStringLiteral("select sum(VALOR) from TBEMPENHO where MMAA <= :c") + e, p) -
+                    somaNoAno(QStringLiteral("select sum(VALOR) from TBESTORNOEMP where MMAA <= :c and EMPENHO in "
+                                             "(select NEMP from TBEMPENHO where MMAA <= :c") +
+                                  e + QStringLiteral(")"),
+                              p));
             EXPECT_EQ(rel.totalGeral()[4], rel.totalGeral()[0] - rel.totalGeral()[1]);
         }
 }
@@ -282,26 +281,30 @@ TEST_F(SomasAnoGerado, CommittedByFunctionEqualsItsTenSumQueriesPerFunction)
             const QString rp =
                 QStringLiteral(" (select NEMP || ANO from TBRESTOSAPG where FUNCAO = :f") + e + QStringLiteral(")");
             const TQrEmi_Funcao::Seis esperado{
-                soma(QStringLiteral("select sum(VALOR) from TBEMPENHO where FUNCAO = :f and DATA between :i and :fim") +
-                         e,
-                     p) -
-                    soma(QStringLiteral("select sum(VALOR) from TBESTORNOEMP where EMPENHO in") + s, p),
-                soma(QStringLiteral("select sum(VALOR) from TBLIQUIDACAO where EMPENHO in") + s, p) -
-                    soma(QStringLiteral("select sum(VALOR) from TBESTORNOLIQ where EMPENHO in") + s, p),
-                soma(QStringLiteral("select sum(VL_EMP) from TBCAIXA where RD = 2 and OE = 1 and TPLANCAMENTO = 1") +
-                         k + QStringLiteral(" and NEMP in") + s,
-                     p) -
-                    soma(
+                somaNoAno(
+                    QStringLiteral("select sum(VALOR) from TBEMPENHO where FUNCAO = :f and DATA between :i and :fim") +
+                        e,
+                    p) -
+                    somaNoAno(QStringLiteral("select sum(VALOR) from TBESTORNOEMP where EMPENHO in") + s, p),
+                somaNoAno(QStringLiteral("select sum(VALOR) from TBLIQUIDACAO where EMPENHO in") + s, p) -
+                    somaNoAno(QStringLiteral("select sum(VALOR) from TBESTORNOLIQ where EMPENHO in") + s, p),
+                somaNoAno(
+                    QStringLiteral("select sum(VL_EMP) from TBCAIXA where RD = 2 and OE = 1 and TPLANCAMENTO = 1") + k +
+                        QStringLiteral(" and NEMP in") + s,
+                    p) -
+                    somaNoAno(
                         QStringLiteral("select sum(VL_EMP) from TBCAIXA where RD = 2 and OE = 1 and TPLANCAMENTO = 2") +
                             k + QStringLiteral(" and NEMP in") + s,
                         p),
-                soma(QStringLiteral("select sum(VALOR_RP_P + VALOR_RP_NP) from TBRESTOSAPG where FUNCAO = :f") + e, p) -
-                    soma(QStringLiteral("select sum(VALOR) from TBCANCEL_RESTOS where NEMP || ANO in") + rp, p),
-                soma(QStringLiteral("select sum(VALOR) from TBLIQUIDACAO_RP where EMPENHO || ANO in") + rp, p),
-                soma(QStringLiteral("select sum(VL_EMP) from TBCAIXA where RD = 2 and OE = 2 and TPLANCAMENTO = 1") +
-                         k + QStringLiteral(" and NEMP_RP || ANO_RP in") + rp,
-                     p) -
-                    soma(
+                somaNoAno(QStringLiteral("select sum(VALOR_RP_P + VALOR_RP_NP) from TBRESTOSAPG where FUNCAO = :f") + e,
+                          p) -
+                    somaNoAno(QStringLiteral("select sum(VALOR) from TBCANCEL_RESTOS where NEMP || ANO in") + rp, p),
+                somaNoAno(QStringLiteral("select sum(VALOR) from TBLIQUIDACAO_RP where EMPENHO || ANO in") + rp, p),
+                somaNoAno(
+                    QStringLiteral("select sum(VL_EMP) from TBCAIXA where RD = 2 and OE = 2 and TPLANCAMENTO = 1") + k +
+                        QStringLiteral(" and NEMP_RP || ANO_RP in") + rp,
+                    p) -
+                    somaNoAno(
                         QStringLiteral("select sum(VL_EMP) from TBCAIXA where RD = 2 and OE = 2 and TPLANCAMENTO = 2") +
                             k + QStringLiteral(" and NEMP_RP || ANO_RP in") + rp,
                         p)};
@@ -347,14 +350,14 @@ TEST_F(SomasAnoGerado, ExpenseBySupplierEqualsItsSumQueriesPerServiceTypeLine)
                 const QString w = QStringLiteral("MMAA ") + ops[j] + QStringLiteral(" :m");
                 const QString dos =
                     QStringLiteral(" (select e.NEMP from TBEMPENHO e where e.") + w + e + grupoK + QStringLiteral(")");
-                v[j] = soma(QStringLiteral("select sum(e.VALOR) from TBEMPENHO e where e.") + w + e + grupoK, p) -
-                       soma(QStringLiteral("select sum(VALOR) from TBESTORNOEMP where ") + w +
-                                QStringLiteral(" and EMPENHO in") + dos,
-                            p);
+                v[j] = somaNoAno(QStringLiteral("select sum(e.VALOR) from TBEMPENHO e where e.") + w + e + grupoK, p) -
+                       somaNoAno(QStringLiteral("select sum(VALOR) from TBESTORNOEMP where ") + w +
+                                     QStringLiteral(" and EMPENHO in") + dos,
+                                 p);
                 const QString pg = QStringLiteral("select sum(VL_EMP) from TBCAIXA where RD = 2 and OE = 1 and ") + w +
                                    k + QStringLiteral(" and NEMP in") + dos;
-                v[2 + j] = soma(pg + QStringLiteral(" and TPLANCAMENTO = 1"), p) -
-                           soma(pg + QStringLiteral(" and TPLANCAMENTO = 2"), p);
+                v[2 + j] = somaNoAno(pg + QStringLiteral(" and TPLANCAMENTO = 1"), p) -
+                           somaNoAno(pg + QStringLiteral(" and TPLANCAMENTO = 2"), p);
             }
             ASSERT_EQ(r.currency(QStringLiteral("EMP_NM")), v[0]) << chave.toStdString();
             ASSERT_EQ(r.currency(QStringLiteral("EMP_AM")), v[1]) << chave.toStdString();
@@ -392,17 +395,22 @@ TEST_F(SomasAnoGerado, MonthlyExpenseBySupplierEqualsItsSixSumQueriesPerMonth)
             const QString dos = QStringLiteral(" (select NEMP from TBEMPENHO where FORNECEDOR = :f and MMAA <= :p)");
             Currency e, l, pg;
             if (m <= 6) {
-                e = soma(QStringLiteral("select sum(VALOR) from TBEMPENHO where FORNECEDOR = :f and MMAA = :p"), p) -
-                    soma(QStringLiteral("select sum(VALOR) from TBESTORNOEMP where MMAA = :p and EMPENHO in") + dos, p);
-                l = soma(QStringLiteral("select sum(VALOR) from TBLIQUIDACAO where MMAA = :p and EMPENHO in") + dos,
+                e = somaNoAno(QStringLiteral("select sum(VALOR) from TBEMPENHO where FORNECEDOR = :f and MMAA = :p"),
+                              p) -
+                    somaNoAno(
+                        QStringLiteral("select sum(VALOR) from TBESTORNOEMP where MMAA = :p and EMPENHO in") + dos, p);
+                l = somaNoAno(
+                        QStringLiteral("select sum(VALOR) from TBLIQUIDACAO where MMAA = :p and EMPENHO in") + dos, p) -
+                    somaNoAno(
+                        QStringLiteral("select sum(VALOR) from TBESTORNOLIQ where MMAA = :p and EMPENHO in") + dos, p);
+                pg = somaNoAno(
+                         QStringLiteral("select sum(VL_EMP) from TBCAIXA where RD = 2 and OE = 1 and TPLANCAMENTO = 1 "
+                                        "and MMAA = :p and FORNECEDOR = :f"),
                          p) -
-                    soma(QStringLiteral("select sum(VALOR) from TBESTORNOLIQ where MMAA = :p and EMPENHO in") + dos, p);
-                pg = soma(QStringLiteral("select sum(VL_EMP) from TBCAIXA where RD = 2 and OE = 1 and TPLANCAMENTO = 1 "
-                                         "and MMAA = :p and FORNECEDOR = :f"),
-                          p) -
-                     soma(QStringLiteral("select sum(VL_EMP) from TBCAIXA where RD = 2 and OE = 1 and TPLANCAMENTO = 2 "
-                                         "and MMAA = :p and FORNECEDOR = :f"),
-                          p);
+                     somaNoAno(
+                         QStringLiteral("select sum(VL_EMP) from TBCAIXA where RD = 2 and OE = 1 and TPLANCAMENTO = 2 "
+                                        "and MMAA = :p and FORNECEDOR = :f"),
+                         p);
             }
             const QString mm = CompletarZeros(m, 2);
             ASSERT_EQ(r.currency(QStringLiteral("E") + mm), e) << i << " " << m;

@@ -26,7 +26,7 @@ using namespace tavrin;
 
 namespace {
 
-const QString kCpfAdm = "52998224725";
+const QString kCpfAdministrador = "52998224725";
 const QString kCpfOp = "11144477735";
 
 using Instalacao = InstalacaoDeTeste;
@@ -36,7 +36,7 @@ using Instalacao = InstalacaoDeTeste;
 TEST_F(Instalacao, FirstInstallationCreatesAdministratorUnitAndYearDatabase)
 {
     db::Database& a = acesso();
-    EXPECT_EQ(a.value("select ACESSO from OPERACAO where CPF = :c", {{"c", kCpfAdm}}).asInt(), 1);
+    EXPECT_EQ(a.value("select ACESSO from OPERACAO where CPF = :c", {{"c", kCpfAdministrador}}).asInt(), 1);
     EXPECT_EQ(a.value("select SENHA from OPERACAO").asString(), "");
     EXPECT_EQ(a.value("select ESTADO from ACESSO where ID = 1").asString(), "PARAÍBA");
     EXPECT_EQ(a.value("select count(*) from ACESSOANO where ANO = '2021'").asInt(), 1);
@@ -74,7 +74,7 @@ TEST_F(Instalacao, WrongPasswordIsRefusedAndTheRightOneOpensTheUnit)
     {
         test::ScriptedInteraction s;
         ProcessoLogin login(m);
-        EXPECT_FALSE(login.confirmar(kCpfAdm, "errada"));
+        EXPECT_FALSE(login.confirmar(kCpfAdministrador, "errada"));
         ASSERT_EQ(s.messages().size(), 1);
         EXPECT_EQ(s.messages().front(), kMsgOperadorInvalido);
         EXPECT_EQ(s.shown().front().caption, "Acesso ao Sistema");
@@ -82,7 +82,7 @@ TEST_F(Instalacao, WrongPasswordIsRefusedAndTheRightOneOpensTheUnit)
     test::ScriptedInteraction s;
     ProcessoLogin login(m);
     s.type("2017").type("2022").type("abcd").cancel(); // cancelled: 2021
-    ASSERT_TRUE(login.confirmar(kCpfAdm, "s3nha"));
+    ASSERT_TRUE(login.confirmar(kCpfAdministrador, "s3nha"));
     EXPECT_EQ(s.messages(), (QStringList{kMsgAnoAbaixo, kMsgAnoAcima, kMsgAnoAcima}));
     EXPECT_TRUE(login.administrador());
     ASSERT_EQ(login.unidades(), (QList<ItemUnidade>{{"01-PREFEITURA MUNICIPAL DE SOUSA", 1}}));
@@ -91,7 +91,7 @@ TEST_F(Instalacao, WrongPasswordIsRefusedAndTheRightOneOpensTheUnit)
     ASSERT_TRUE(login.abrirUnidade());
 
     const ContextoTrabalho& c = ctx();
-    EXPECT_EQ(c.CpfOperador, kCpfAdm);
+    EXPECT_EQ(c.CpfOperador, kCpfAdministrador);
     EXPECT_EQ(c.NomeOperador, "ANA");
     EXPECT_EQ(c.NivelAcesso, 1);
     EXPECT_EQ(c.AnoExercicio, "2021");
@@ -277,7 +277,7 @@ TEST_F(Instalacao, ChangeOfEntityLeavesNothingOfThePreviousUnitAndKeepsTheSessio
     a.execute("insert into ACESSO values (2, '02', 'CAMARA MUNICIPAL', :c, 'POMBAL', 'BAHIA')",
               {{"c", pasta.path() + "Dados/02/"}});
     a.execute("insert into ACESSOANO values ('2021', 2)");
-    a.execute("insert into ACESSO_OPERADOR values (2, :c)", {{"c", kCpfAdm}});
+    a.execute("insert into ACESSO_OPERADOR values (2, :c)", {{"c", kCpfAdministrador}});
     a.disconnect();
     {
         db::Database y;
@@ -303,7 +303,7 @@ TEST_F(Instalacao, ChangeOfEntityLeavesNothingOfThePreviousUnitAndKeepsTheSessio
     test::ScriptedInteraction s;
     ProcessoLogin login(m);
     s.type("2021");
-    ASSERT_TRUE(login.confirmar(kCpfAdm, "s3nha"));
+    ASSERT_TRUE(login.confirmar(kCpfAdministrador, "s3nha"));
     ASSERT_TRUE(login.escolherUnidade(1));
     ASSERT_TRUE(login.abrirUnidade());
     ASSERT_TRUE(CarregarSessao(BancoAno(), QDate(2031, 1, 2)));
@@ -354,7 +354,7 @@ TEST_F(Instalacao, DamagedYearDatabaseIsNamedAndAnotherUnitMayBeChosen)
     test::ScriptedInteraction s;
     ProcessoLogin login(m);
     s.type("2021");
-    ASSERT_TRUE(login.confirmar(kCpfAdm, "s3nha"));
+    ASSERT_TRUE(login.confirmar(kCpfAdministrador, "s3nha"));
     ASSERT_TRUE(login.escolherUnidade(1));
     EXPECT_FALSE(login.abrirUnidade());
     ASSERT_EQ(s.messages().size(), 1);

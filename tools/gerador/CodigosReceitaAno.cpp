@@ -8,7 +8,7 @@ namespace tavrin::gerador {
 
 namespace {
 
-const QString kSqlContaReceita = QStringLiteral(R"(
+const QString kSqlContaReceitaCodigos = QStringLiteral(R"(
 insert into TBPCONTAS (CODIGO, CODCONTA, CONTABIL_PCASP, GRUPOPCASP, DESCRICAO, ACEITALAN, EXTRAORC, RPEXERCICIO,
                        BANCO, AGENCIA, CONTA, NS, CA, GRUPO_CONTA, SAGRESREC, SAGRESDESP, TIPOCONTA, TRANSFERENCIA,
                        DATACAD, NREC, RETENCAO, FUNCAO, MMAA, TPESPECIAL, OPERADOR, COD_EXERCANT, ANO_RP, TIPO_CC)
@@ -56,8 +56,8 @@ std::int64_t contaReceitaComo(db::Database& banco, db::Transaction& t, int model
     const std::int64_t chave =
         banco.value(QStringLiteral("select coalesce(max(CODIGO), 0) + 1 from TBPCONTAS"), {}, &t).asInteger();
     contar(r, QStringLiteral("TBPCONTAS"),
-           banco.execute(kSqlContaReceita, {{"codigo", chave}, {"descr", descr}, {"nrec", codigo}, {"modelo", modelo}},
-                         &t));
+           banco.execute(kSqlContaReceitaCodigos,
+                         {{"codigo", chave}, {"descr", descr}, {"nrec", codigo}, {"modelo", modelo}}, &t));
     return chave;
 }
 

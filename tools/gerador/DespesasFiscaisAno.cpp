@@ -1,6 +1,7 @@
 #include "DespesasFiscaisAno.h"
 
 #include "GeradorAno.h"
+#include "Insercao.h"
 
 #include "core/Currency.h"
 #include "db/Query.h"
@@ -74,7 +75,7 @@ select CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, cast(:intra as char(1
    and ACAO = :acao and NDESP = :ndesp and FONTE = :fonte)");
 // A commitment made from another of the same órgão: its creditor and kinds,
 // with no procurement, work, asset or agreement.
-const QString kSqlEmpenho = QStringLiteral(R"(
+const QString kSqlEmpenhoFiscal = QStringLiteral(R"(
 insert into TBEMPENHO (NEMP, DATA, FORNECEDOR, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO,
                        TPCREDOR, TPSERVICO, TPEMPENHO, TPMETA, VALOR, VL_SDFICHA, OBRA, BENS, HISTORICO, MMAA,
                        DATACAD, ANOLOA, OPERADOR, DETALHE_FT)
@@ -85,12 +86,6 @@ select cast(:nemp as integer), cast(:data as date), FORNECEDOR, ORGAO, cast(:fun
        DETALHE_FT
   from TBEMPENHO
  where NEMP = (select min(NEMP) from TBEMPENHO where ORGAO = :orgao))");
-const QString kSqlLiquidacao = QStringLiteral(R"(
-insert into TBLIQUIDACAO (CODIGO, EMPENHO, ANO, DATA, VALOR, ORGAO, MMAA, DATACAD, OPERADOR, PARCELA)
-select coalesce(max(CODIGO), 0) + 1, cast(:nemp as integer), cast(:ano as varchar(4)), cast(:data as date),
-       cast(:valor as numeric(15,2)), cast(:orgao as char(5)), cast(:mmaa as varchar(6)), cast(:data as date),
-       cast(:operador as varchar(11)), 1
-  from TBLIQUIDACAO)");
 
 } // namespace
 
@@ -144,7 +139,7 @@ void gravarDespesasFiscais(const ModeloAno& m, db::Database& banco, db::Transact
                         {{"base", base}, {"fim", base + 999999}}, &t);
         const std::int64_t nemp = (maior.isNull() ? base : maior.asInteger()) + 1;
         conta(QStringLiteral("TBEMPENHO"),
-              banco.execute(kSqlEmpenho,
+              banco.execute(kSqlEmpenhoFiscal,
                             {{"nemp", nemp},
                              {"data", dia},
                              {"orgao", k[0]},
@@ -193,7 +188,7 @@ void gravarDespesasFiscais(const ModeloAno& m, db::Database& banco, db::Transact
                                                              &t));
         const Currency valor = Currency::fromCents(1234567 * vez);
         const std::int64_t nemp = empenhar(k, kPatronalIntra, valor);
-        conta(QStringLiteral("TBLIQUIDACAO"), banco.execute(kSqlLiquidacao,
+        conta(QStringLiteral("TBLIQUIDACAO"), banco.execute(kSqlLiquidacaoNova,
                                                             {{"nemp", nemp},
                                                              {"ano", ano},
                                                              {"data", dia},

@@ -19,7 +19,7 @@ select first 1 CONTROLE, ORGAO, PROGRAMA, ACAO, NDESP
   from TBLOADESPESAS
  where ANOLOA = :ano and FUNCAO = '12'
  order by ORGAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE)");
-const QString kSqlDotacao = QStringLiteral(R"(
+const QString kSqlDotacaoFundeb = QStringLiteral(R"(
 insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, VL_PROPOSTA,
                            VL_LEIATUAL, DATALAN, DATACAD, OV, FS, ANOLOA, SEQUENCIA, OPERADOR, ESPECIALIDADE)
 select CONTROLE, ORGAO, FUNCAO, cast(:subfuncao as char(3)), PROGRAMA, ACAO, cast(:ndesp as char(10)),
@@ -32,7 +32,7 @@ select CONTROLE, ORGAO, FUNCAO, cast(:subfuncao as char(3)), PROGRAMA, ACAO, cas
                    and d.SUBFUNCAO = :subfuncao and d.PROGRAMA = :programa and d.ACAO = :acao
                    and d.NDESP = :ndesp and d.FONTE = :fonte)
  rows 1)");
-const QString kSqlEmpenho = QStringLiteral(R"(
+const QString kSqlEmpenhoFundeb = QStringLiteral(R"(
 insert into TBEMPENHO (NEMP, DATA, FORNECEDOR, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO,
                        TPCREDOR, TPSERVICO, TPEMPENHO, TPMETA, VALOR, VL_SDFICHA, OBRA, BENS, HISTORICO, MMAA,
                        DATACAD, ANOLOA, OPERADOR, DETALHE_FT)
@@ -42,12 +42,6 @@ select cast(:nemp as integer), cast(:data as date), FORNECEDOR, ORGAO, '12', cas
        'EDUCACAO BASICA - FUNDEB', cast(:mmaa as varchar(6)), cast(:data as date), ANOLOA, OPERADOR, DETALHE_FT
   from TBEMPENHO
  where NEMP = (select min(NEMP) from TBEMPENHO where ORGAO = :orgao))");
-const QString kSqlLiquidacao = QStringLiteral(R"(
-insert into TBLIQUIDACAO (CODIGO, EMPENHO, ANO, DATA, VALOR, ORGAO, MMAA, DATACAD, OPERADOR, PARCELA)
-select coalesce(max(CODIGO), 0) + 1, cast(:nemp as integer), cast(:ano as varchar(4)), cast(:data as date),
-       cast(:valor as numeric(15,2)), cast(:orgao as char(5)), cast(:mmaa as varchar(6)), cast(:data as date),
-       cast(:operador as varchar(11)), 1
-  from TBLIQUIDACAO)");
 
 const char* const kComplemento = "1751500200"; // STN 1718091101
 const char* const kRendimentos = "1321001100"; // STN 1321001101
@@ -55,7 +49,7 @@ const char* const kRendimentos = "1321001100"; // STN 1321001101
 struct FonteNova {
     const char *codigo, *descr;
 };
-const FonteNova kFontes[] = {
+const FonteNova kFontesVaat[] = {
     {"118", "Transferencias do FUNDEB - Complementacao da Uniao VAAT 70%"},
     {"119", "Transferencias do FUNDEB - Complementacao da Uniao VAAT 30%"},
     {"151", "Rendimentos do FUNDEB - Impostos"},
@@ -73,7 +67,7 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
         r.linhasPorTabela[tabela] += n;
         r.linhas += n;
     };
-    for (const FonteNova& f : kFontes)
+    for (const FonteNova& f : kFontesVaat)
         conta(QStringLiteral("TBFONTE"),
               banco.execute(QStringLiteral("insert into TBFONTE (CODIGO, DESCR, ATIVA, VERSAO) select cast(:codigo "
                                            "as char(3)), cast(:descr as char(100)), 'S', 2 from RDB$DATABASE where "
@@ -183,7 +177,7 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
                                                "exists (select 1 from TBNDESP where CODIGO = :codigo)"),
                                 {{"codigo", ndesp}}, &t));
             conta(QStringLiteral("TBLOADESPESAS"),
-                  banco.execute(kSqlDotacao,
+                  banco.execute(kSqlDotacaoFundeb,
                                 {{"subfuncao", subfuncao},
                                  {"ndesp", ndesp},
                                  {"fonte", fonte},
@@ -202,7 +196,7 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
             const std::int64_t nemp = (maior.isNull() ? base : maior.asInteger()) + 1;
             const QDate dia(m.ano, 12, d.dia); // December: the numbers grow with the months
             const Currency valor = s.centavos(1000000, 6000000);
-            const std::int64_t n = banco.execute(kSqlEmpenho,
+            const std::int64_t n = banco.execute(kSqlEmpenhoFundeb,
                                                  {{"nemp", nemp},
                                                   {"data", dia},
                                                   {"subfuncao", subfuncao},
@@ -217,7 +211,7 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
             conta(QStringLiteral("TBEMPENHO"), n);
             if (n == 1 && d.liquidada)
                 conta(QStringLiteral("TBLIQUIDACAO"),
-                      banco.execute(kSqlLiquidacao,
+                      banco.execute(kSqlLiquidacaoNova,
                                     {{"nemp", nemp},
                                      {"ano", ano},
                                      {"data", dia.addDays(10)},

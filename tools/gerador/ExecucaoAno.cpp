@@ -12,13 +12,6 @@ namespace tavrin::gerador {
 
 namespace {
 
-// A part of an amount, in percent, to the cent (half up), never below a cent.
-Currency parte(Currency v, std::int64_t porCento)
-{
-    const std::int64_t c = (v.cents() * porCento + 50) / 100;
-    return Currency::fromCents(std::max<std::int64_t>(1, c));
-}
-
 // A rate in hundredths of a percent (500 = 5 %), to the cent, half up.
 Currency aliquota(Currency v, std::int64_t centesimos)
 {
@@ -28,13 +21,6 @@ Currency aliquota(Currency v, std::int64_t centesimos)
 Currency minimo(Currency a, Currency b)
 {
     return a < b ? a : b;
-}
-
-// Whole hundreds of reais, up.
-Currency centenasAcima(Currency v)
-{
-    const std::int64_t c = v.cents();
-    return Currency::fromCents((c + 9999) / 10000 * 10000);
 }
 
 // Month weights of new commitments: January opens the year's contracts.

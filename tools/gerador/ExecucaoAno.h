@@ -12,6 +12,7 @@
 #include "ModeloAno.h"
 #include "Sorteio.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -153,5 +154,17 @@ private:
     std::unique_ptr<Insercao> empenho_, liquidacao_, estornoEmp_, estornoLiq_, caixa_, decreto_, remanejamento_,
         restosApg_, liquidacaoRp_, cancelRestos_, receitaConta_i_, tpPago_i_;
 };
+
+// A share of an amount, in percent, to the cent (half up), never below a cent.
+inline Currency parte(Currency v, std::int64_t porCento)
+{
+    return Currency::fromCents(std::max<std::int64_t>(1, (v.cents() * porCento + 50) / 100));
+}
+
+// Whole hundreds of reais, up.
+inline Currency centenasAcima(Currency v)
+{
+    return Currency::fromCents((v.cents() + 9999) / 10000 * 10000);
+}
 
 } // namespace tavrin::gerador

@@ -9,10 +9,6 @@ namespace tavrin::gerador {
 
 namespace {
 
-Currency centenasAcima(Currency v)
-{
-    return Currency::fromCents((v.cents() + 9999) / 10000 * 10000);
-}
 Currency centenasAbaixo(Currency v)
 {
     return Currency::fromCents(v.cents() / 10000 * 10000);

@@ -8,15 +8,6 @@
 
 namespace tavrin::gerador {
 
-namespace {
-
-Currency parte(Currency v, std::int64_t porCento)
-{
-    return Currency::fromCents(std::max<std::int64_t>(1, (v.cents() * porCento + 50) / 100));
-}
-
-} // namespace
-
 void ExecucaoAno::gravarCaixa(const Caixa& c)
 {
     caixa_->gravar({c.codigo,

@@ -16,14 +16,14 @@ namespace {
 
 // The year's first health appropriation: órgão, program and action of the
 // new commitments and restos.
-const QString kSqlModeloSaude = QStringLiteral(R"(
+const QString kSqlModeloSaudeOutros = QStringLiteral(R"(
 select first 1 ORGAO, PROGRAMA, ACAO
   from TBLOADESPESAS
  where ANOLOA = :ano and FUNCAO = '10'
  order by ORGAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE)");
 // An appropriation like the first health one, of the função, subfunção,
 // nature and fonte given, unless the year has it.
-const QString kSqlDotacao = QStringLiteral(R"(
+const QString kSqlDotacaoSaudeOutros = QStringLiteral(R"(
 insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, VL_PROPOSTA,
                            VL_LEIATUAL, DATALAN, DATACAD, OV, FS, ANOLOA, SEQUENCIA, OPERADOR, ESPECIALIDADE)
 select first 1 CONTROLE, ORGAO, cast(:funcao as char(2)), cast(:subfuncao as char(3)), PROGRAMA, ACAO,
@@ -36,7 +36,7 @@ select first 1 CONTROLE, ORGAO, cast(:funcao as char(2)), cast(:subfuncao as cha
                    and d.SUBFUNCAO = :subfuncao and d.PROGRAMA = :programa and d.ACAO = :acao
                    and d.NDESP = :ndesp and d.FONTE = :fonte))");
 // A commitment like the órgão's first one, of the função and fonte given.
-const QString kSqlEmpenho = QStringLiteral(R"(
+const QString kSqlEmpenhoSaudeOutros = QStringLiteral(R"(
 insert into TBEMPENHO (NEMP, DATA, FORNECEDOR, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO,
                        TPCREDOR, TPSERVICO, TPEMPENHO, TPMETA, VALOR, VL_SDFICHA, OBRA, BENS, HISTORICO, MMAA,
                        DATACAD, ANOLOA, OPERADOR, DETALHE_FT)
@@ -47,12 +47,6 @@ select cast(:nemp as integer), cast(:data as date), FORNECEDOR, ORGAO, cast(:fun
        DETALHE_FT
   from TBEMPENHO
  where NEMP = (select min(NEMP) from TBEMPENHO where ORGAO = :orgao))");
-const QString kSqlLiquidacao = QStringLiteral(R"(
-insert into TBLIQUIDACAO (CODIGO, EMPENHO, ANO, DATA, VALOR, ORGAO, MMAA, DATACAD, OPERADOR, PARCELA)
-select coalesce(max(CODIGO), 0) + 1, cast(:nemp as integer), cast(:ano as varchar(4)), cast(:data as date),
-       cast(:valor as numeric(15,2)), cast(:orgao as char(5)), cast(:mmaa as varchar(6)), cast(:data as date),
-       cast(:operador as varchar(11)), 1
-  from TBLIQUIDACAO)");
 // A resto a pagar of an earlier exercise, of the órgão's first commitment's creditor.
 const QString kSqlResto = QStringLiteral(R"(
 insert into TBRESTOSAPG (NEMP, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO, DATA,
@@ -170,7 +164,7 @@ void gravarSaudeAdicional(const ModeloAno& m, db::Database& banco, db::Transacti
     }
 
     db::Query q(banco, &t);
-    q.setSql(kSqlModeloSaude);
+    q.setSql(kSqlModeloSaudeOutros);
     q.bind(QStringLiteral("ano"), ano);
     q.open();
     if (q.eof())
@@ -198,7 +192,7 @@ void gravarSaudeAdicional(const ModeloAno& m, db::Database& banco, db::Transacti
     };
     for (const Empenho& e : empenhos) {
         conta(QStringLiteral("TBLOADESPESAS"),
-              banco.execute(kSqlDotacao,
+              banco.execute(kSqlDotacaoSaudeOutros,
                             {{"funcao", QString::fromLatin1(e.funcao)},
                              {"subfuncao", QString::fromLatin1(e.subfuncao)},
                              {"ndesp", QString::fromLatin1(e.ndesp)},
@@ -216,7 +210,7 @@ void gravarSaudeAdicional(const ModeloAno& m, db::Database& banco, db::Transacti
         const std::int64_t nemp = (maior.isNull() ? base : maior.asInteger()) + 1;
         const QDate dia(m.ano, 12, int(s.inteiro(3, 20)));
         const Currency valor = s.centavos(300000, 3000000);
-        const std::int64_t n = banco.execute(kSqlEmpenho,
+        const std::int64_t n = banco.execute(kSqlEmpenhoSaudeOutros,
                                              {{"nemp", nemp},
                                               {"data", dia},
                                               {"funcao", QString::fromLatin1(e.funcao)},
@@ -231,7 +225,7 @@ void gravarSaudeAdicional(const ModeloAno& m, db::Database& banco, db::Transacti
                                              &t);
         conta(QStringLiteral("TBEMPENHO"), n);
         if (n == 1 && e.liquidado)
-            conta(QStringLiteral("TBLIQUIDACAO"), banco.execute(kSqlLiquidacao,
+            conta(QStringLiteral("TBLIQUIDACAO"), banco.execute(kSqlLiquidacaoNova,
                                                                 {{"nemp", nemp},
                                                                  {"ano", ano},
                                                                  {"data", dia.addDays(3)},

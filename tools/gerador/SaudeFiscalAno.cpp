@@ -20,7 +20,7 @@ select first 1 CONTROLE, ORGAO, PROGRAMA, ACAO, NDESP
   from TBLOADESPESAS
  where ANOLOA = :ano and FUNCAO = '10' and NDESP starting with '3'
  order by ORGAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE)");
-const QString kSqlDotacao = QStringLiteral(R"(
+const QString kSqlDotacaoSaude = QStringLiteral(R"(
 insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, VL_PROPOSTA,
                            VL_LEIATUAL, DATALAN, DATACAD, OV, FS, ANOLOA, SEQUENCIA, OPERADOR, ESPECIALIDADE)
 select CONTROLE, ORGAO, FUNCAO, cast(:subfuncao as char(3)), PROGRAMA, ACAO, cast(:ndesp as char(10)), '211',
@@ -33,7 +33,7 @@ select CONTROLE, ORGAO, FUNCAO, cast(:subfuncao as char(3)), PROGRAMA, ACAO, cas
                    and d.SUBFUNCAO = :subfuncao and d.PROGRAMA = :programa and d.ACAO = :acao
                    and d.NDESP = :ndesp and d.FONTE = '211')
  rows 1)");
-const QString kSqlEmpenho = QStringLiteral(R"(
+const QString kSqlEmpenhoSaude = QStringLiteral(R"(
 insert into TBEMPENHO (NEMP, DATA, FORNECEDOR, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO,
                        TPCREDOR, TPSERVICO, TPEMPENHO, TPMETA, VALOR, VL_SDFICHA, OBRA, BENS, HISTORICO, MMAA,
                        DATACAD, ANOLOA, OPERADOR, DETALHE_FT)
@@ -44,18 +44,12 @@ select cast(:nemp as integer), cast(:data as date), FORNECEDOR, ORGAO, '10', cas
        DETALHE_FT
   from TBEMPENHO
  where NEMP = (select min(NEMP) from TBEMPENHO where ORGAO = :orgao))");
-const QString kSqlLiquidacao = QStringLiteral(R"(
-insert into TBLIQUIDACAO (CODIGO, EMPENHO, ANO, DATA, VALOR, ORGAO, MMAA, DATACAD, OPERADOR, PARCELA)
-select coalesce(max(CODIGO), 0) + 1, cast(:nemp as integer), cast(:ano as varchar(4)), cast(:data as date),
-       cast(:valor as numeric(15,2)), cast(:orgao as char(5)), cast(:mmaa as varchar(6)), cast(:data as date),
-       cast(:operador as varchar(11)), 1
-  from TBLIQUIDACAO)");
 
 // Revenue of the health tax base the ordinary year does not collect.
 struct CodigoSaude {
     const char *codigo, *stn, *descr;
 };
-const CodigoSaude kCodigos[] = {
+const CodigoSaude kCodigosSaude[] = {
     {"1718061100", "1718061101", "TRANSFERENCIAS DA LC 87/1996"},
     {"1728021100", "1728021101", "OUTRAS COMPENSACOES FINANCEIRAS"},
 };
@@ -73,7 +67,7 @@ void gravarSaudeFiscal(const ModeloAno& m, db::Database& banco, db::Transaction&
     };
 
     // The two codes under the fiscal chart (the relief code may exist already).
-    for (const CodigoSaude& c : kCodigos)
+    for (const CodigoSaude& c : kCodigosSaude)
         cadastrarCodigoReceita(banco, t, m.ano, QString::fromLatin1(c.codigo), QString::fromLatin1(c.stn),
                                QString::fromLatin1(c.descr), r);
 
@@ -91,7 +85,7 @@ void gravarSaudeFiscal(const ModeloAno& m, db::Database& banco, db::Transaction&
                        {"CODIGO", "CHAVE",   "CODCONTA", "TPLANCAMENTO", "CODRECEITA", "DATAMOV",  "VALOR",
                         "RD",     "OE",      "DC",       "DOC",          "HISTORICO",  "RETENCAO", "TPPAGO",
                         "MMAA",   "DATACAD", "OPERADOR", "TIPO_LAN_REC", "DETALHE_FT", "ID",       "COMPLEMENTO"});
-        for (const CodigoSaude& c : kCodigos) {
+        for (const CodigoSaude& c : kCodigosSaude) {
             const QString receita = QString::fromLatin1(c.codigo);
             const std::int64_t chave =
                 contaReceitaComo(banco, t, m.contaReceita.at(fpm), receita, QString::fromLatin1(c.descr), r);
@@ -177,7 +171,7 @@ void gravarSaudeFiscal(const ModeloAno& m, db::Database& banco, db::Transaction&
             {"301", "3390300000"}, {"301", "4490520000"}, {"302", "3390390000"}, {"122", "3190110000"}};
         for (const Dotacao& d : dotacoes)
             conta(QStringLiteral("TBLOADESPESAS"),
-                  banco.execute(kSqlDotacao,
+                  banco.execute(kSqlDotacaoSaude,
                                 {{"subfuncao", QString::fromLatin1(d.subfuncao)},
                                  {"ndesp", QString::fromLatin1(d.ndesp)},
                                  {"valor", Currency::fromUnits(s.inteiro(100, 400) * 1000)},
@@ -215,7 +209,7 @@ void gravarSaudeFiscal(const ModeloAno& m, db::Database& banco, db::Transaction&
             const Competencia comp(12, m.ano);
             const QDate dia(m.ano, 12, e.dia);
             const Currency valor = s.centavos(500000, 5000000);
-            const std::int64_t n = banco.execute(kSqlEmpenho,
+            const std::int64_t n = banco.execute(kSqlEmpenhoSaude,
                                                  {{"nemp", nemp},
                                                   {"data", dia},
                                                   {"subfuncao", QString::fromLatin1(e.subfuncao)},
@@ -230,7 +224,7 @@ void gravarSaudeFiscal(const ModeloAno& m, db::Database& banco, db::Transaction&
             conta(QStringLiteral("TBEMPENHO"), n);
             if (n == 1 && e.liquidado)
                 conta(QStringLiteral("TBLIQUIDACAO"),
-                      banco.execute(kSqlLiquidacao,
+                      banco.execute(kSqlLiquidacaoNova,
                                     {{"nemp", nemp},
                                      {"ano", ano},
                                      {"data", dia.addDays(5)},

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QWidget>
 
 namespace tavrin {
@@ -55,6 +56,13 @@ bool EnterAvanca::eventFilter(QObject* alvo, QEvent* evento)
         }
     }
     return QObject::eventFilter(alvo, evento);
+}
+
+QPushButton* BotaoSemPadrao(const QString& texto, QWidget* pai)
+{
+    auto* b = new QPushButton(texto, pai);
+    b->setAutoDefault(false);
+    return b;
 }
 
 } // namespace tavrin

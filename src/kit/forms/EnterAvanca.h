@@ -1,6 +1,8 @@
 #pragma once
 #include <QObject>
 
+class QPushButton;
+class QString;
 class QWidget;
 
 namespace tavrin {
@@ -18,5 +20,9 @@ protected:
 private:
     explicit EnterAvanca(QObject* parent) : QObject(parent) {}
 };
+
+// A button that never becomes the dialog's default one: Enter on an edit
+// moves on (EnterAvanca) instead of clicking it.
+QPushButton* BotaoSemPadrao(const QString& texto, QWidget* pai);
 
 } // namespace tavrin

@@ -69,7 +69,7 @@ QString condicaoSelecao(SelecaoCaixa s)
     return QStringLiteral("1 = 0");
 }
 
-std::shared_ptr<MemoryRowSource> abrir(db::Query& q)
+std::shared_ptr<MemoryRowSource> abrirComVersaoReceita(db::Query& q)
 {
     q.bind({{QStringLiteral("versaoReceita"), ctx().VersaoReceita.toInt()},
             {QStringLiteral("mmaa"), ctx().CompetenciaAtual}});
@@ -572,7 +572,7 @@ std::shared_ptr<MemoryRowSource> consultaCaixa(db::Database& banco, SelecaoCaixa
     if (valores.empty())
         valores.push_back(db::Value(-1));
     q.bindList(QStringLiteral("codigos"), std::move(valores));
-    return abrir(q);
+    return abrirComVersaoReceita(q);
 }
 
 std::shared_ptr<MemoryRowSource> consultaCaixaPeriodo(db::Database& banco, SelecaoCaixa s, const FiltroGuias& f)
@@ -602,7 +602,7 @@ std::shared_ptr<MemoryRowSource> consultaCaixaPeriodo(db::Database& banco, Selec
     db::Query q(banco);
     q.setSql(kSqlCaixa.arg(condicao));
     q.bind(p);
-    return abrir(q);
+    return abrirComVersaoReceita(q);
 }
 
 QString nomePdfGuia(SelecaoCaixa s, const Row& primeira)

@@ -10,7 +10,7 @@ using namespace report;
 
 namespace {
 
-const QString kSqlLiquidacoes = QStringLiteral(R"(
+const QString kSqlLiquidacoesNota = QStringLiteral(R"(
 select l.CODIGO, l.DATA, l.EMPENHO, l.ANO, l.PARCELA, l.VALOR, l.NUMERONF, l.SERIENF, l.DATANF, l.VALOR_NF,
        l.CHAVE_NFE, l.GRUPOFOLHA, l.TIPO_NF,
        e.HISTORICO, e.COMP_HISTORICO, f.CPFCNPJ, f.NOME,
@@ -31,7 +31,7 @@ QString ufTiposNotaFiscal(const QString& tituloEstado)
 std::shared_ptr<MemoryRowSource> consultaLiquidacao(db::Database& banco, int codigo, const QString& uf)
 {
     db::Query q(banco);
-    q.setSql(kSqlLiquidacoes.arg(QStringLiteral("l.CODIGO = :codigo")));
+    q.setSql(kSqlLiquidacoesNota.arg(QStringLiteral("l.CODIGO = :codigo")));
     q.bind({{QStringLiteral("codigo"), codigo}, {QStringLiteral("uf"), uf}});
     q.open();
     return copyRows(q);
@@ -45,9 +45,9 @@ std::shared_ptr<MemoryRowSource> consultaLiquidacoesPeriodo(db::Database& banco,
     const QString condicao = condicaoEscopo(
         escopo, grupoTrabalho, ColunasEscopo::deEmpenho(QStringLiteral("e2.NEMP"), QStringLiteral("e2.ORGAO")), p);
     db::Query q(banco);
-    q.setSql(kSqlLiquidacoes.arg(QStringLiteral("l.DATA between :d1 and :d2 and l.EMPENHO in (select e2.NEMP from "
-                                                "TBEMPENHO e2 where e2.NEMP is not null") +
-                                 condicao + QStringLiteral(")")));
+    q.setSql(kSqlLiquidacoesNota.arg(QStringLiteral("l.DATA between :d1 and :d2 and l.EMPENHO in (select e2.NEMP from "
+                                                    "TBEMPENHO e2 where e2.NEMP is not null") +
+                                     condicao + QStringLiteral(")")));
     q.bind(p);
     q.open();
     return copyRows(q);

@@ -1,16 +1,13 @@
 #include "reports/execucao/BalancoOrcamentarioSistn.h"
 
+#include "report/Report.h"
 #include "reports/execucao/LinhasEmMemoria.h"
 
 namespace tavrin {
 
 using namespace report;
 
-namespace {
-
-const QString kMoeda = QStringLiteral("#,##0.00");
-
-} // namespace
+namespace {} // namespace
 
 BalancoOrcamentarioSistn::BalancoOrcamentarioSistn(bool restos, const QString& captionCodigo,
                                                    const QString& captionSubcodigo,
@@ -54,7 +51,7 @@ BalancoOrcamentarioSistn::BalancoOrcamentarioSistn(bool restos, const QString& c
         codigo = &d.text(Col::codigo, 0, Col::descricao, 4, {}, f);
         descricao = &d.text(Col::descricao, 0, v - Col::descricao, 4, {}, f);
         for (int k = 0; k < 7; ++k)
-            d.field(v + k * w, 0, w, 4, colunaValor(k), kMoeda, f, Qt::AlignRight);
+            d.field(v + k * w, 0, w, 4, colunaValor(k), report::kMascaraMoeda, f, Qt::AlignRight);
         d.beforePrint = [this, contar = std::move(contar)](Band&) {
             if (!contar(row()))
                 return;
@@ -75,7 +72,7 @@ BalancoOrcamentarioSistn::BalancoOrcamentarioSistn(bool restos, const QString& c
         frame.addSignatureBlock(s, 8);
         s.beforePrint = [this, totais](Band&) {
             for (int k = 0; k < 7; ++k)
-                totais[k]->text = geral_[k].format(kMoeda);
+                totais[k]->text = geral_[k].format(report::kMascaraMoeda);
             impresso_ = geral_;
         };
     }

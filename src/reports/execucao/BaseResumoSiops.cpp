@@ -1,16 +1,13 @@
 #include "reports/execucao/BaseResumoSiops.h"
 
+#include "report/Report.h"
 #include "reports/execucao/LinhasEmMemoria.h"
 
 namespace tavrin {
 
 using namespace report;
 
-namespace {
-
-const QString kMoeda = QStringLiteral("#,##0.00");
-
-} // namespace
+namespace {} // namespace
 
 BaseResumoSiops::BaseResumoSiops() : FramedReport(HeaderVariant::Competencia, PageSetup::a4Landscape())
 {
@@ -58,7 +55,7 @@ BaseResumoSiops::Oito BaseResumoSiops::figuras() const
 void BaseResumoSiops::escrever(const std::array<Element*, 8>& e, const Oito& v) const
 {
     for (int k = 0; k < 8; ++k)
-        e[size_t(k)]->text = v[size_t(k)].format(kMoeda);
+        e[size_t(k)]->text = v[size_t(k)].format(report::kMascaraMoeda);
     if (row().isNull(colunaValor(0)))
         e[0]->text.clear();
 }
@@ -66,7 +63,7 @@ void BaseResumoSiops::escrever(const std::array<Element*, 8>& e, const Oito& v) 
 void BaseResumoSiops::escreverTotais(const std::array<Element*, 8>& e, const Oito& v)
 {
     for (int k = 0; k < 8; ++k)
-        e[size_t(k)]->text = v[size_t(k)].format(kMoeda);
+        e[size_t(k)]->text = v[size_t(k)].format(report::kMascaraMoeda);
 }
 
 void BaseResumoSiops::somar(Oito& a, const Oito& b, int desde)

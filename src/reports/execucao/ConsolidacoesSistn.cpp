@@ -19,7 +19,7 @@ using Sete = std::array<Currency, 7>;
 // given subtract.
 const QString kSqlDotacao = QStringLiteral(R"(
 select %1, sum(VL_LEIATUAL) VL from TBLOADESPESAS where ANOLOA = :ano %2 group by %1)");
-const QString kSqlDecretos = QStringLiteral(R"(
+const QString kSqlDecretosSistn = QStringLiteral(R"(
 select %1, sum(case when TIPO = 'A' then -VALOR else VALOR end) VL
   from TBDECRETO where MMAA <= :competencia %2 group by %1)");
 const QString kSqlRemanejamentos = QStringLiteral(R"(
@@ -30,7 +30,7 @@ select %1, sum(case TIPO when 'S' then VALOR when 'A' then -VALOR else 0 end) VL
 // annulments, liquidations net of reversals and payments net of reversals
 // (each up to the competência), summed by the commitment's key (%1, on e).
 // %2 the account scope of the payments, %3 the commitment conditions.
-const QString kSqlEmpenhos = QStringLiteral(R"(
+const QString kSqlEmpenhosSistn = QStringLiteral(R"(
 select %1, sum(m.EMP) EMP, sum(m.ANU) ANU, sum(m.LIQ) LIQ, sum(m.PAG) PAG
   from (select NEMP, cast(VALOR as numeric(18, 2)) EMP, cast(0 as numeric(18, 2)) ANU,
                cast(0 as numeric(18, 2)) LIQ, cast(0 as numeric(18, 2)) PAG
@@ -80,8 +80,8 @@ select %1, sum(m.EMP) EMP, sum(m.CANC_ANT) CANC_ANT, sum(m.PG_ANT) PG_ANT, sum(m
  group by %1
  order by %1)");
 
-const QStringList kColunas{"TIPO",    "SIT",     "NDESP",   "FUNCAO",  "SUBFUNCAO", "ORGAO",   "DESC0",
-                           "VALOR01", "VALOR02", "VALOR03", "VALOR04", "VALOR05",   "VALOR06", "VALOR07"};
+const QStringList kColunasSistn{"TIPO",    "SIT",     "NDESP",   "FUNCAO",  "SUBFUNCAO", "ORGAO",   "DESC0",
+                                "VALOR01", "VALOR02", "VALOR03", "VALOR04", "VALOR05",   "VALOR06", "VALOR07"};
 
 QHash<QString, QString> descricoes(db::Database& banco, const QString& tabela)
 {
@@ -100,7 +100,7 @@ ConsultaRelatorio sqlEmpenhos(const SelecaoSistn& s, const QString& chave)
         empenho += QStringLiteral(" and e.TPMETA = :meta");
         p.push_back({QStringLiteral("meta"), QString::number(*s.meta)});
     }
-    return {kSqlEmpenhos.arg(chave, conta, empenho), p};
+    return {kSqlEmpenhosSistn.arg(chave, conta, empenho), p};
 }
 
 ConsultaRelatorio sqlRestos(const SelecaoSistn& s, const QString& chave, bool comAno)
@@ -131,7 +131,7 @@ std::vector<std::pair<QString, Sete>> figurasOrcamento(db::Database& banco, cons
         orgao += condicaoCampo(s.campo, {}, p);
     const int n = int(chave.count(QLatin1Char(',')) + 1);
     const SomasPorChave dotacao = somasPorChave(banco, kSqlDotacao.arg(chave, orgao), p, n);
-    const SomasPorChave decretos = somasPorChave(banco, kSqlDecretos.arg(chave, orgao), p, n);
+    const SomasPorChave decretos = somasPorChave(banco, kSqlDecretosSistn.arg(chave, orgao), p, n);
     const SomasPorChave remanejamentos = somasPorChave(banco, kSqlRemanejamentos.arg(chave, orgao), p, n);
 
     const ConsultaRelatorio ce = sqlEmpenhos(s, chaveEmpenho);
@@ -256,7 +256,7 @@ LinhasRel01 porFuncao(const std::vector<std::pair<QString, Sete>>& figuras, db::
 // The rows in the order of their keys, as the forms read them.
 std::shared_ptr<report::MemoryRowSource> emOrdem(LinhasRel01& linhas)
 {
-    return linhasOrdenadas(linhas, kColunas, [](LinhasRel01::Linha& l) {
+    return linhasOrdenadas(linhas, kColunasSistn, [](LinhasRel01::Linha& l) {
         return l[QStringLiteral("NDESP")].asString() + QLatin1Char('|') + l[QStringLiteral("FUNCAO")].asString() +
                QLatin1Char('|') + l[QStringLiteral("SUBFUNCAO")].asString();
     });

@@ -1,6 +1,7 @@
 #include "reports/execucao/ReceitaDespesaFonte.h"
 
 #include "db/Query.h"
+#include "report/Report.h"
 #include "reports/execucao/LinhasEmMemoria.h"
 #include "shell/ListaCodigos.h"
 
@@ -65,7 +66,7 @@ const QString kContasDisponibilidade = QStringLiteral(
 const QString kContasAjuste =
     QStringLiteral("(select CODIGO from TBPCONTAS where substring(CONTABIL_PCASP from 1 for 5) = '82111')");
 // (c) of the DDR: the units' restos a pagar inscribed up to the competência, less their cancellations.
-const QString kSqlRestos = QStringLiteral(R"(
+const QString kSqlRestosPorFonte = QStringLiteral(R"(
 select FONTE, sum(V) from (
   select FONTE, cast(coalesce(VALOR_RP_P, 0) + coalesce(VALOR_RP_NP, 0) as numeric(18, 2)) V
     from TBRESTOSAPG where MMAA <= :competencia and ORGAO in {O}
@@ -73,15 +74,13 @@ select FONTE, sum(V) from (
   select r.FONTE, -c.VALOR from TBCANCEL_RESTOS c join TBRESTOSAPG r on r.NEMP = c.NEMP and r.ANO = c.ANO
    where c.MMAA <= :competencia and r.ORGAO in {O}) x group by FONTE)");
 // (e) of the DDR: transfers into the units' accounts less transfers out of them.
-const QString kSqlTransferencias = QStringLiteral(R"(
+const QString kSqlTransferenciasPorFonte = QStringLiteral(R"(
 select TPPAGO, sum(case when CHAVE in {C} then VALOR else 0 end) - sum(case when CODCONTA in {C} then VALOR else 0 end)
   from TBCAIXA where RD = 3 and OE = 3 and MMAA <= :competencia group by TPPAGO)");
 // (f) of the DDR: the units' adjustment entries, with no competência bound.
 const QString kSqlAjustes = QStringLiteral(R"(
 select TPPAGO, sum(case when CODCONTA in {C} then VALOR else 0 end) - sum(case when CHAVE in {C} then VALOR else 0 end)
   from TBCAIXA where RD = 4 and TPLANCAMENTO in {G} group by TPPAGO)");
-
-const QString kMoeda = QStringLiteral("#,##0.00");
 
 // The texts with the units' markers and their values.
 struct Textos {
@@ -178,9 +177,9 @@ std::shared_ptr<MemoryRowSource> consultaDDR(db::Database& banco, const SelecaoR
     const Textos t = textos(s);
     const auto inicial = somasPorChave(banco, t.montar(kSqlAbertura, kContasDisponibilidade), t.p);
     const auto arrecadada = somasPorChave(banco, t.montar(kSqlArrecadada), t.p);
-    const auto restos = somasPorChave(banco, t.montar(kSqlRestos), t.p);
+    const auto restos = somasPorChave(banco, t.montar(kSqlRestosPorFonte), t.p);
     const auto empenhado = somasPorChave(banco, t.montar(kSqlEmpenhado), t.p);
-    const auto transf = somasPorChave(banco, t.montar(kSqlTransferencias), t.p);
+    const auto transf = somasPorChave(banco, t.montar(kSqlTransferenciasPorFonte), t.p);
     const auto ajustes = somasPorChave(banco, t.montar(kSqlAjustes, kContasAjuste), t.p);
     const Colunas c{
         {QStringLiteral("VL_SD_INICIAL"), [&](const QString& f) { return inicial.valor(f); }},
@@ -227,7 +226,7 @@ TabelaFonte::TabelaFonte(std::vector<Coluna> colunas)
     d.field(0, 0, 12, 4, QStringLiteral("CODIGO"), {}, f).named(QStringLiteral("QRDBText1"));
     d.field(12, 0, x0 - 13, 4, QStringLiteral("DESCR"), {}, f).named(QStringLiteral("QRDBText2"));
     for (size_t i = 0; i < n; ++i)
-        d.field(x0 + double(i) * w, 0, w, 4, colunas_[i].campo, kMoeda, f, Qt::AlignRight);
+        d.field(x0 + double(i) * w, 0, w, 4, colunas_[i].campo, report::kMascaraMoeda, f, Qt::AlignRight);
     d.beforePrint = [this](Band&) {
         for (size_t i = 0; i < colunas_.size(); ++i)
             totais_[i] += row().currency(colunas_[i].campo);
@@ -242,7 +241,7 @@ TabelaFonte::TabelaFonte(std::vector<Coluna> colunas)
         e.push_back(&s.text(x0 + double(i) * w, 1.5, w, 4, {}, b, Qt::AlignRight));
     s.beforePrint = [this, e](Band&) {
         for (size_t i = 0; i < e.size(); ++i)
-            e[i]->text = totais_[i].format(kMoeda);
+            e[i]->text = totais_[i].format(report::kMascaraMoeda);
         impresso_ = totais_;
     };
 }

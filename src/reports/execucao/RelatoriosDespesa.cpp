@@ -17,7 +17,7 @@ namespace tavrin {
 namespace {
 
 // Filter 01 as an account code; a code with anything but digits matches no account.
-std::optional<int> contaDoFiltro(const FiltroExecucao& f)
+std::optional<int> contaDoFiltroOuInexistente(const FiltroExecucao& f)
 {
     const QString t = f.conta.trimmed();
     if (t.isEmpty())
@@ -69,7 +69,7 @@ void pagamentoOrgao(ExecucaoRelatorio& x)
     SelecaoPagamentoEmpenhos s = selecaoPagamentos(x.filtro);
     if (ui().question(kCaptionSistema, kMsgEspecificarFiltro) && x.dialogos.escolherCampo)
         s.campo = x.dialogos.escolherCampo();
-    s.conta = contaDoFiltro(x.filtro);
+    s.conta = contaDoFiltroOuInexistente(x.filtro);
     emitirPagamentos(x, kTituloPagamentoOrgao, s);
 }
 
@@ -84,7 +84,7 @@ void pagamentoTipoCredor(ExecucaoRelatorio& x)
         return;
     if (*tipo != QLatin1String("0"))
         s.tipoCredor = tipo->toInt();
-    s.conta = contaDoFiltro(x.filtro);
+    s.conta = contaDoFiltroOuInexistente(x.filtro);
     emitirPagamentos(x, kTituloPagamentoTipoCredor, s);
 }
 
@@ -223,7 +223,7 @@ void despesaMensalFornecedor(ExecucaoRelatorio& x)
 void despOrcPorConta(ExecucaoRelatorio& x)
 {
     const FiltroExecucao& f = x.filtro;
-    const auto conta = contaDoFiltro(f);
+    const auto conta = contaDoFiltroOuInexistente(f);
     if (!conta) {
         ui().message(kCaptionSistema, kMsgInformeConta, MsgIcon::Warning);
         return;

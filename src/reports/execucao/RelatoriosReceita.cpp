@@ -210,7 +210,7 @@ int perguntarNaturezaINSS()
     }
 }
 
-QString codigoConta(int codigo)
+QString codigoContaReceita(int codigo)
 {
     return QStringLiteral("%1").arg(codigo, 5, 10, QLatin1Char('0'));
 }
@@ -221,15 +221,16 @@ void semMovimentacaoINSS(ExecucaoRelatorio& x, const QString& titulo, int conta)
     const auto plano = contaDoPlano(x.banco, conta);
     const Currency saldo =
         CalcularSaldoConta(conta, x.filtro.inicio.toString(QStringLiteral("MM/dd/yyyy")), QStringLiteral("S"), {});
-    report::TQr_Emi_ContaBancariaSemMovimentacao pagina(
-        titulo, codigoConta(conta), plano ? plano->descricao : QString(), plano ? plano->conta : QString(), saldo);
+    report::TQr_Emi_ContaBancariaSemMovimentacao pagina(titulo, codigoContaReceita(conta),
+                                                        plano ? plano->descricao : QString(),
+                                                        plano ? plano->conta : QString(), saldo);
     x.saida.emitirRelatorio(pagina, titulo);
 }
 
 QString linhaContaINSS(db::Database& banco, int conta)
 {
     const auto plano = contaDoPlano(banco, conta);
-    return report::linhaConta(codigoConta(conta), plano ? plano->descricao : QString(),
+    return report::linhaConta(codigoContaReceita(conta), plano ? plano->descricao : QString(),
                               plano ? plano->conta : QString());
 }
 

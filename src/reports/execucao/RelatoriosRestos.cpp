@@ -23,7 +23,7 @@ std::optional<QString> anoDoFiltro(const FiltroExecucao& f)
 }
 
 // "Deseja Especificar Filtro?" and TFrmSelecaoCampo; No or a dialog given up: no filter.
-std::optional<FiltroExtrato> filtroDeCampo(ExecucaoRelatorio& x)
+std::optional<FiltroExtrato> filtroDeCampoRestos(ExecucaoRelatorio& x)
 {
     if (!ui().question(kCaptionSistema, kMsgEspecificarFiltro) || !x.dialogos.escolherCampo)
         return std::nullopt;
@@ -37,7 +37,7 @@ void relacaoRestos(ExecucaoRelatorio& x)
     SelecaoRestosAPagar s;
     s.competencia = f.competencia.mmaaaa();
     s.ano = anoDoFiltro(f);
-    s.campo = filtroDeCampo(x);
+    s.campo = filtroDeCampoRestos(x);
     s.escopo = f.escopo;
     s.grupoTrabalho = f.grupoTrabalho;
     const bool historico = f.detalhar;
@@ -72,7 +72,7 @@ void pagamentoRestos(ExecucaoRelatorio& x)
     s.fim = f.fim;
     s.conta = f.conta.trimmed();
     s.ano = anoDoFiltro(f);
-    s.campo = filtroDeCampo(x);
+    s.campo = filtroDeCampoRestos(x);
     s.escopo = f.escopo;
     s.grupoTrabalho = f.grupoTrabalho;
     s.versaoFonte = ctx().VersaoFonte;

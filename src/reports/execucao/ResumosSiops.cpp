@@ -30,7 +30,7 @@ select %1, sum(V) from (
 // payments (a payment adds, any other kind of row subtracts) up to the
 // competência and in its month. %1 the account scope, %2 the commitment
 // scope and the órgão.
-const QString kSqlEmpenhos = QStringLiteral(R"(
+const QString kSqlEmpenhosSiops = QStringLiteral(R"(
 select e.NEMP, e.ORGAO, e.FUNCAO, e.SUBFUNCAO, e.PROGRAMA, e.ACAO, e.NDESP, e.FONTE, e.TPSERVICO,
        extract(month from e.DATA) MES, e.VALOR, m.ANU, m.LIQ, m.PAG, m.PAG_MES
   from (select NEMP, sum(ANU) ANU, sum(LIQ) LIQ, sum(PAG) PAG, sum(PAG_MES) PAG_MES
@@ -49,9 +49,10 @@ select e.NEMP, e.ORGAO, e.FUNCAO, e.SUBFUNCAO, e.PROGRAMA, e.ACAO, e.NDESP, e.FO
   join TBEMPENHO e on e.NEMP = m.NEMP
  where e.MMAA <= :competencia %2)");
 
-const QStringList kColunas{"SIT",     "TIPO",    "ORGAO",   "FUNCAO",   "SUBFUNCAO",   "PROGRAMA", "ACAO",    "NDESP",
-                           "FONTE",   "VALOR01", "VALOR02", "VALOR03",  "VALOR04",     "VALOR05",  "VALOR06", "VALOR07",
-                           "D_ORGAO", "D_NDESP", "D_TIPO",  "D_FUNCAO", "D_SUBFUNCAO", "D_FONTE"};
+const QStringList kColunasSiops{"SIT",     "TIPO",     "ORGAO",       "FUNCAO",  "SUBFUNCAO", "PROGRAMA",
+                                "ACAO",    "NDESP",    "FONTE",       "VALOR01", "VALOR02",   "VALOR03",
+                                "VALOR04", "VALOR05",  "VALOR06",     "VALOR07", "D_ORGAO",   "D_NDESP",
+                                "D_TIPO",  "D_FUNCAO", "D_SUBFUNCAO", "D_FONTE"};
 
 QString orgaoCondicao(const SelecaoResumoSiops& s, db::Params& p)
 {
@@ -189,7 +190,7 @@ std::shared_ptr<report::MemoryRowSource> montar(db::Database& banco, const Selec
         l[QStringLiteral("D_SUBFUNCAO")] = subfuncoes.value(l[QStringLiteral("SUBFUNCAO")].asString());
         l[QStringLiteral("D_FONTE")] = fontes.value(l[QStringLiteral("FONTE")].asString());
     }
-    return linhasOrdenadas(linhas, kColunas, [&ordemChave](LinhasRel01::Linha& l) {
+    return linhasOrdenadas(linhas, kColunasSiops, [&ordemChave](LinhasRel01::Linha& l) {
         QStringList partes;
         for (const QString& col : ordemChave)
             partes << l[col].asString();
@@ -213,7 +214,7 @@ ConsultaRelatorio sqlConsultaResumoSiops(const SelecaoResumoSiops& s)
         empenho += QStringLiteral(" and e.ORGAO = :orgao");
         p.push_back({QStringLiteral("orgao"), *s.orgao});
     }
-    return {kSqlEmpenhos.arg(conta, empenho), p};
+    return {kSqlEmpenhosSiops.arg(conta, empenho), p};
 }
 
 std::shared_ptr<report::MemoryRowSource> consultaResumoNaturezaServico(db::Database& banco, const SelecaoResumoSiops& s)

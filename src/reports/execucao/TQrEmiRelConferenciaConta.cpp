@@ -1,8 +1,9 @@
 #include "reports/execucao/TQrEmiRelConferenciaConta.h"
 
 #include "report/DbRowSources.h"
-#include "treasury/conciliacao/TQrEmi_ExtratoConta.h"
+#include "report/Report.h"
 #include "treasury/ClassificacaoMovimento.h"
+#include "treasury/conciliacao/TQrEmi_ExtratoConta.h"
 
 namespace tavrin {
 
@@ -20,9 +21,7 @@ select c.CODIGO, c.DATAMOV, c.RD, c.OE, c.DC, c.TPLANCAMENTO, c.TIPO_LAN_REC, c.
  where c.DATAMOV between :inicio and :fim %1
  order by c.DATAMOV, %2c.CODIGO)");
 
-const QString kMoeda = QStringLiteral("#,##0.00");
-
-struct Col {
+struct ColConferenciaConta {
     static constexpr double controle = 0, credor = 14, extra = 74, r = 86, rd = 92, oe = 100, cheque = 108,
                             debito = 126, credito = 150, largura = 24, conta = 176;
 };
@@ -92,24 +91,26 @@ TQrEmiRelConferenciaConta::TQrEmiRelConferenciaConta() : FramedReport(HeaderVari
 
     Band& h = columnHeader;
     h.height = 10;
-    h.text(Col::controle, 5, 14, 4, QStringLiteral("Controle"), cab);
-    h.text(Col::credor, 5, 60, 4, QStringLiteral("Credor/Origem da Receita"), cab);
-    h.text(Col::extra, 5, 12, 4, QStringLiteral("Extra"), cab);
-    h.text(Col::r, 5, 6, 4, QStringLiteral("R"), cab);
-    h.text(Col::rd, 1, 8, 4, QStringLiteral("R=1"), cab);
-    h.text(Col::rd, 5, 8, 4, QStringLiteral("D=2"), cab);
-    h.text(Col::oe, 1, 8, 4, QStringLiteral("O=1"), cab);
-    h.text(Col::oe, 5, 8, 4, QStringLiteral("E=2"), cab);
-    h.text(Col::cheque, 1, 18, 4, QStringLiteral("Cheque"), cab);
-    h.text(Col::cheque, 5, 18, 4, QStringLiteral("/ Doc"), cab);
-    h.text(Col::debito, 5, Col::largura, 4, QStringLiteral("Débito"), cab, Qt::AlignRight);
-    h.text(Col::credito, 5, Col::largura, 4, QStringLiteral("Crédito"), cab, Qt::AlignRight);
-    h.text(Col::conta, 5, 14, 4, QStringLiteral("Conta"), cab);
+    h.text(ColConferenciaConta::controle, 5, 14, 4, QStringLiteral("Controle"), cab);
+    h.text(ColConferenciaConta::credor, 5, 60, 4, QStringLiteral("Credor/Origem da Receita"), cab);
+    h.text(ColConferenciaConta::extra, 5, 12, 4, QStringLiteral("Extra"), cab);
+    h.text(ColConferenciaConta::r, 5, 6, 4, QStringLiteral("R"), cab);
+    h.text(ColConferenciaConta::rd, 1, 8, 4, QStringLiteral("R=1"), cab);
+    h.text(ColConferenciaConta::rd, 5, 8, 4, QStringLiteral("D=2"), cab);
+    h.text(ColConferenciaConta::oe, 1, 8, 4, QStringLiteral("O=1"), cab);
+    h.text(ColConferenciaConta::oe, 5, 8, 4, QStringLiteral("E=2"), cab);
+    h.text(ColConferenciaConta::cheque, 1, 18, 4, QStringLiteral("Cheque"), cab);
+    h.text(ColConferenciaConta::cheque, 5, 18, 4, QStringLiteral("/ Doc"), cab);
+    h.text(ColConferenciaConta::debito, 5, ColConferenciaConta::largura, 4, QStringLiteral("Débito"), cab,
+           Qt::AlignRight);
+    h.text(ColConferenciaConta::credito, 5, ColConferenciaConta::largura, 4, QStringLiteral("Crédito"), cab,
+           Qt::AlignRight);
+    h.text(ColConferenciaConta::conta, 5, 14, 4, QStringLiteral("Conta"), cab);
     h.line(0, 9.5, page.contentWidth(), 9.5);
 
     // The withholding line of a footer: the five kinds and their amounts.
     auto linhaTipos = [&](Band& b, double y, const QString& rotulo) {
-        b.text(Col::credor, y, 40, 4, rotulo, cab);
+        b.text(ColConferenciaConta::credor, y, 40, 4, rotulo, cab);
         std::array<Element*, 5> el{};
         for (int k = 0; k < 5; ++k) {
             const double x = 56 + k * 27;
@@ -131,35 +132,38 @@ TQrEmiRelConferenciaConta::TQrEmiRelConferenciaConta() : FramedReport(HeaderVari
     Band& rodape = g.footer;
     rodape.name = QStringLiteral("QRBand1");
     rodape.height = 11;
-    rodape.line(Col::debito, 0.5, Col::credito + Col::largura, 0.5);
-    rodape.text(Col::cheque - 8, 1, 26, 4, QStringLiteral("Sub-Total  R$"), cab);
+    rodape.line(ColConferenciaConta::debito, 0.5, ColConferenciaConta::credito + ColConferenciaConta::largura, 0.5);
+    rodape.text(ColConferenciaConta::cheque - 8, 1, 26, 4, QStringLiteral("Sub-Total  R$"), cab);
     Element* dDeb =
-        &rodape.text(Col::debito, 1, Col::largura, 4, {}, cab, Qt::AlignRight).named(QStringLiteral("lbVLTDebito"));
+        &rodape.text(ColConferenciaConta::debito, 1, ColConferenciaConta::largura, 4, {}, cab, Qt::AlignRight)
+             .named(QStringLiteral("lbVLTDebito"));
     Element* dCred =
-        &rodape.text(Col::credito, 1, Col::largura, 4, {}, cab, Qt::AlignRight).named(QStringLiteral("lbVLTCredito"));
+        &rodape.text(ColConferenciaConta::credito, 1, ColConferenciaConta::largura, 4, {}, cab, Qt::AlignRight)
+             .named(QStringLiteral("lbVLTCredito"));
     const auto dTipos = linhaTipos(rodape, 6, QStringLiteral("Sub-Total das Retenções :"));
     rodape.beforePrint = [this, dDeb, dCred, dTipos](Band&) {
-        dDeb->text = diaDebito_.format(kMoeda);
-        dCred->text = diaCredito_.format(kMoeda);
+        dDeb->text = diaDebito_.format(report::kMascaraMoeda);
+        dCred->text = diaCredito_.format(report::kMascaraMoeda);
         for (int k = 0; k < 5; ++k)
-            dTipos[k]->text = diaTipo_[k].format(kMoeda);
+            dTipos[k]->text = diaTipo_[k].format(report::kMascaraMoeda);
     };
 
     Band& d = detail;
     d.name = QStringLiteral("DetailBand1");
     d.height = 4.5;
-    d.field(Col::controle, 0, 14, 4, QStringLiteral("CODIGO"), QStringLiteral("000000"), f);
+    d.field(ColConferenciaConta::controle, 0, 14, 4, QStringLiteral("CODIGO"), QStringLiteral("000000"), f);
     // A creditor missing from the registry prints no name.
-    d.field(Col::credor, 0, 60, 4, QStringLiteral("NOME"), {}, f);
-    d.field(Col::extra, 0, 12, 4, QStringLiteral("CHAVE"), QStringLiteral("00000"), f);
-    d.field(Col::r, 0, 6, 4, QStringLiteral("RETENCAO"), {}, f);
-    d.field(Col::rd, 0, 8, 4, QStringLiteral("RD"), {}, f);
-    d.field(Col::oe, 0, 8, 4, QStringLiteral("OE"), {}, f);
-    Element* cheque = &d.text(Col::cheque, 0, 18, 4, {}, f).named(QStringLiteral("lbCheque"));
-    Element* deb = &d.text(Col::debito, 0, Col::largura, 4, {}, f, Qt::AlignRight).named(QStringLiteral("lbVLDebitoD"));
-    Element* cred =
-        &d.text(Col::credito, 0, Col::largura, 4, {}, f, Qt::AlignRight).named(QStringLiteral("lbVLCreditoD"));
-    Element* conta = &d.text(Col::conta, 0, 14, 4, {}, f).named(QStringLiteral("lbConta"));
+    d.field(ColConferenciaConta::credor, 0, 60, 4, QStringLiteral("NOME"), {}, f);
+    d.field(ColConferenciaConta::extra, 0, 12, 4, QStringLiteral("CHAVE"), QStringLiteral("00000"), f);
+    d.field(ColConferenciaConta::r, 0, 6, 4, QStringLiteral("RETENCAO"), {}, f);
+    d.field(ColConferenciaConta::rd, 0, 8, 4, QStringLiteral("RD"), {}, f);
+    d.field(ColConferenciaConta::oe, 0, 8, 4, QStringLiteral("OE"), {}, f);
+    Element* cheque = &d.text(ColConferenciaConta::cheque, 0, 18, 4, {}, f).named(QStringLiteral("lbCheque"));
+    Element* deb = &d.text(ColConferenciaConta::debito, 0, ColConferenciaConta::largura, 4, {}, f, Qt::AlignRight)
+                        .named(QStringLiteral("lbVLDebitoD"));
+    Element* cred = &d.text(ColConferenciaConta::credito, 0, ColConferenciaConta::largura, 4, {}, f, Qt::AlignRight)
+                         .named(QStringLiteral("lbVLCreditoD"));
+    Element* conta = &d.text(ColConferenciaConta::conta, 0, 14, 4, {}, f).named(QStringLiteral("lbConta"));
     d.beforePrint = [this, cheque, deb, cred, conta](Band&) {
         const Row& r = row();
         const MovimentoCaixa m = movimentoDaLinha(r);
@@ -170,7 +174,7 @@ TQrEmiRelConferenciaConta::TQrEmiRelConferenciaConta() : FramedReport(HeaderVari
         cred->text.clear();
         if (m.rd == 3) {
             // A transfer leaves one bank account and enters the other: both sides.
-            deb->text = cred->text = m.valor.format(kMoeda);
+            deb->text = cred->text = m.valor.format(report::kMascaraMoeda);
             diaDebito_ += m.valor;
             geralDebito_ += m.valor;
             diaCredito_ += m.valor;
@@ -180,7 +184,7 @@ TQrEmiRelConferenciaConta::TQrEmiRelConferenciaConta() : FramedReport(HeaderVari
         }
         // The sign of the bank ledgers: a deduction entered lowers the money in, its reversal raises it.
         const LancamentoRazao l = classificarMovimento(m, m.codConta, VisaoRazao::Liquido);
-        const QString texto = l.valor.format(kMoeda);
+        const QString texto = l.valor.format(report::kMascaraMoeda);
         if (l.debito) {
             deb->text = texto;
             diaDebito_ += l.valor;
@@ -204,17 +208,19 @@ TQrEmiRelConferenciaConta::TQrEmiRelConferenciaConta() : FramedReport(HeaderVari
     summary.name = QStringLiteral("SummaryBand1");
     summary.height = 12;
     const auto gTipos = linhaTipos(summary, 1, QStringLiteral("Total das Retenções :"));
-    summary.line(Col::debito, 5.5, Col::credito + Col::largura, 5.5);
-    summary.text(Col::cheque - 8, 6.5, 26, 4, QStringLiteral("Total  R$"), cab);
+    summary.line(ColConferenciaConta::debito, 5.5, ColConferenciaConta::credito + ColConferenciaConta::largura, 5.5);
+    summary.text(ColConferenciaConta::cheque - 8, 6.5, 26, 4, QStringLiteral("Total  R$"), cab);
     Element* gDeb =
-        &summary.text(Col::debito, 6.5, Col::largura, 4, {}, cab, Qt::AlignRight).named(QStringLiteral("lbVLTGDebito"));
-    Element* gCred = &summary.text(Col::credito, 6.5, Col::largura, 4, {}, cab, Qt::AlignRight)
-                          .named(QStringLiteral("lbVLTGCredito"));
+        &summary.text(ColConferenciaConta::debito, 6.5, ColConferenciaConta::largura, 4, {}, cab, Qt::AlignRight)
+             .named(QStringLiteral("lbVLTGDebito"));
+    Element* gCred =
+        &summary.text(ColConferenciaConta::credito, 6.5, ColConferenciaConta::largura, 4, {}, cab, Qt::AlignRight)
+             .named(QStringLiteral("lbVLTGCredito"));
     summary.beforePrint = [this, gDeb, gCred, gTipos](Band&) {
-        gDeb->text = geralDebito_.format(kMoeda);
-        gCred->text = geralCredito_.format(kMoeda);
+        gDeb->text = geralDebito_.format(report::kMascaraMoeda);
+        gCred->text = geralCredito_.format(report::kMascaraMoeda);
         for (int k = 0; k < 5; ++k)
-            gTipos[k]->text = geralTipo_[k].format(kMoeda);
+            gTipos[k]->text = geralTipo_[k].format(report::kMascaraMoeda);
     };
     frame.addSignatureBlock(summary, 13);
 }

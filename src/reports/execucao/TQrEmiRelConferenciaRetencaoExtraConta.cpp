@@ -1,6 +1,7 @@
 #include "reports/execucao/TQrEmiRelConferenciaRetencaoExtraConta.h"
 
 #include "report/DbRowSources.h"
+#include "report/Report.h"
 #include "treasury/ClassificacaoMovimento.h"
 #include "treasury/conciliacao/TQrEmi_ExtratoConta.h"
 
@@ -19,9 +20,7 @@ select c.CODIGO, c.CHAVE, c.CODCONTA, c.RD, c.OE, c.DC, c.TPLANCAMENTO, c.DATAMO
  where c.DATAMOV between :inicio and :fim and c.OE = 2 %1
  order by c.CHAVE, c.DATAMOV, c.CHEQUE, c.DOC_DEBAUT, c.CODIGO)");
 
-const QString kMoeda = QStringLiteral("#,##0.00");
-
-struct Col {
+struct ColConferenciaRetencao {
     static constexpr double controle = 0, credor = 14, data = 72, ret = 90, rd = 96, oe = 104, cheque = 112,
                             debito = 130, credito = 154, largura = 22, conta = 178;
 };
@@ -55,22 +54,24 @@ TQrEmiRelConferenciaRetencaoExtraConta::TQrEmiRelConferenciaRetencaoExtraConta(b
 
     Band& h = columnHeader;
     h.height = 13;
-    h.text(Col::controle, 9, 14, 4, QStringLiteral("Controle"), cab);
-    h.text(Col::credor, 9, 56, 4, QStringLiteral("Credor/Origem da Receita"), cab);
-    h.text(Col::data, 9, 18, 4, QStringLiteral("Data"), cab);
-    h.text(Col::ret, 1, 5, 4, QStringLiteral("R"), cab);
-    h.text(Col::ret, 5, 5, 4, QStringLiteral("E"), cab);
-    h.text(Col::ret, 9, 5, 4, QStringLiteral("T"), cab);
-    h.text(Col::rd, 5, 8, 4, QStringLiteral("R=1"), cab);
-    h.text(Col::rd, 9, 8, 4, QStringLiteral("D=2"), cab);
-    h.text(Col::oe, 5, 8, 4, QStringLiteral("O=1"), cab);
-    h.text(Col::oe, 9, 8, 4, QStringLiteral("E=2"), cab);
-    h.text(Col::cheque, 5, 18, 4, QStringLiteral("Cheque/"), cab);
-    h.text(Col::cheque, 9, 18, 4, QStringLiteral("Documento"), cab);
-    h.text(Col::debito, 9, Col::largura, 4, QStringLiteral("Débito"), cab, Qt::AlignRight);
-    h.text(Col::credito, 9, Col::largura, 4, QStringLiteral("Crédito"), cab, Qt::AlignRight);
-    h.text(Col::conta, 5, 12, 4, QStringLiteral("Conta"), cab);
-    h.text(Col::conta, 9, 12, 4, QStringLiteral("Reduz."), cab);
+    h.text(ColConferenciaRetencao::controle, 9, 14, 4, QStringLiteral("Controle"), cab);
+    h.text(ColConferenciaRetencao::credor, 9, 56, 4, QStringLiteral("Credor/Origem da Receita"), cab);
+    h.text(ColConferenciaRetencao::data, 9, 18, 4, QStringLiteral("Data"), cab);
+    h.text(ColConferenciaRetencao::ret, 1, 5, 4, QStringLiteral("R"), cab);
+    h.text(ColConferenciaRetencao::ret, 5, 5, 4, QStringLiteral("E"), cab);
+    h.text(ColConferenciaRetencao::ret, 9, 5, 4, QStringLiteral("T"), cab);
+    h.text(ColConferenciaRetencao::rd, 5, 8, 4, QStringLiteral("R=1"), cab);
+    h.text(ColConferenciaRetencao::rd, 9, 8, 4, QStringLiteral("D=2"), cab);
+    h.text(ColConferenciaRetencao::oe, 5, 8, 4, QStringLiteral("O=1"), cab);
+    h.text(ColConferenciaRetencao::oe, 9, 8, 4, QStringLiteral("E=2"), cab);
+    h.text(ColConferenciaRetencao::cheque, 5, 18, 4, QStringLiteral("Cheque/"), cab);
+    h.text(ColConferenciaRetencao::cheque, 9, 18, 4, QStringLiteral("Documento"), cab);
+    h.text(ColConferenciaRetencao::debito, 9, ColConferenciaRetencao::largura, 4, QStringLiteral("Débito"), cab,
+           Qt::AlignRight);
+    h.text(ColConferenciaRetencao::credito, 9, ColConferenciaRetencao::largura, 4, QStringLiteral("Crédito"), cab,
+           Qt::AlignRight);
+    h.text(ColConferenciaRetencao::conta, 5, 12, 4, QStringLiteral("Conta"), cab);
+    h.text(ColConferenciaRetencao::conta, 9, 12, 4, QStringLiteral("Reduz."), cab);
     h.line(0, 12.5, largura, 12.5);
 
     Group& g = addGroup(QStringLiteral("CHAVE"));
@@ -88,35 +89,41 @@ TQrEmiRelConferenciaRetencaoExtraConta::TQrEmiRelConferenciaRetencaoExtraConta(b
     };
     g.footer.name = QStringLiteral("QRBand1");
     g.footer.height = 6;
-    g.footer.line(Col::debito, 0.5, Col::credito + Col::largura, 0.5);
-    g.footer.text(Col::cheque - 20, 1, 38, 4, QStringLiteral("Total da Retenção  R$"), cab);
+    g.footer.line(ColConferenciaRetencao::debito, 0.5,
+                  ColConferenciaRetencao::credito + ColConferenciaRetencao::largura, 0.5);
+    g.footer.text(ColConferenciaRetencao::cheque - 20, 1, 38, 4, QStringLiteral("Total da Retenção  R$"), cab);
     Element* tDeb =
-        &g.footer.text(Col::debito, 1, Col::largura, 4, {}, cab, Qt::AlignRight).named(QStringLiteral("lbVLTDebito"));
+        &g.footer.text(ColConferenciaRetencao::debito, 1, ColConferenciaRetencao::largura, 4, {}, cab, Qt::AlignRight)
+             .named(QStringLiteral("lbVLTDebito"));
     Element* tCred =
-        &g.footer.text(Col::credito, 1, Col::largura, 4, {}, cab, Qt::AlignRight).named(QStringLiteral("lbVLTCredito"));
+        &g.footer.text(ColConferenciaRetencao::credito, 1, ColConferenciaRetencao::largura, 4, {}, cab, Qt::AlignRight)
+             .named(QStringLiteral("lbVLTCredito"));
     g.footer.beforePrint = [this, tDeb, tCred](Band&) {
-        tDeb->text = contaDebito_.format(kMoeda);
-        tCred->text = contaCredito_.format(kMoeda);
+        tDeb->text = contaDebito_.format(report::kMascaraMoeda);
+        tCred->text = contaCredito_.format(report::kMascaraMoeda);
     };
 
     Band& d = detail;
     d.name = QStringLiteral("DetailBand1");
     d.height = historico ? 9 : 4.5;
-    d.field(Col::controle, 0, 14, 4, QStringLiteral("CODIGO"), QStringLiteral("000000"), f);
+    d.field(ColConferenciaRetencao::controle, 0, 14, 4, QStringLiteral("CODIGO"), QStringLiteral("000000"), f);
     // A creditor missing from the registry prints no name.
-    d.field(Col::credor, 0, 56, 4, QStringLiteral("NOME"), {}, f);
-    d.field(Col::data, 0, 18, 4, QStringLiteral("DATAMOV"), {}, f);
-    d.field(Col::ret, 0, 5, 4, QStringLiteral("RETENCAO"), {}, f);
-    d.field(Col::rd, 0, 8, 4, QStringLiteral("RD"), {}, f);
-    d.field(Col::oe, 0, 8, 4, QStringLiteral("OE"), {}, f);
-    Element* cheque = &d.text(Col::cheque, 0, 18, 4, {}, f).named(QStringLiteral("lbCheque"));
-    Element* deb = &d.text(Col::debito, 0, Col::largura, 4, {}, f, Qt::AlignRight).named(QStringLiteral("lbVLDebitoD"));
+    d.field(ColConferenciaRetencao::credor, 0, 56, 4, QStringLiteral("NOME"), {}, f);
+    d.field(ColConferenciaRetencao::data, 0, 18, 4, QStringLiteral("DATAMOV"), {}, f);
+    d.field(ColConferenciaRetencao::ret, 0, 5, 4, QStringLiteral("RETENCAO"), {}, f);
+    d.field(ColConferenciaRetencao::rd, 0, 8, 4, QStringLiteral("RD"), {}, f);
+    d.field(ColConferenciaRetencao::oe, 0, 8, 4, QStringLiteral("OE"), {}, f);
+    Element* cheque = &d.text(ColConferenciaRetencao::cheque, 0, 18, 4, {}, f).named(QStringLiteral("lbCheque"));
+    Element* deb = &d.text(ColConferenciaRetencao::debito, 0, ColConferenciaRetencao::largura, 4, {}, f, Qt::AlignRight)
+                        .named(QStringLiteral("lbVLDebitoD"));
     Element* cred =
-        &d.text(Col::credito, 0, Col::largura, 4, {}, f, Qt::AlignRight).named(QStringLiteral("lbVLCreditoD"));
-    Element* conta = &d.text(Col::conta, 0, 12, 4, {}, f).named(QStringLiteral("lbConta"));
+        &d.text(ColConferenciaRetencao::credito, 0, ColConferenciaRetencao::largura, 4, {}, f, Qt::AlignRight)
+             .named(QStringLiteral("lbVLCreditoD"));
+    Element* conta = &d.text(ColConferenciaRetencao::conta, 0, 12, 4, {}, f).named(QStringLiteral("lbConta"));
     if (historico) {
-        d.text(Col::controle, 4.5, 14, 4, QStringLiteral("Histórico:"), cab);
-        d.field(Col::credor, 4.5, largura - Col::credor, 4, QStringLiteral("HISTORICO"), {}, f);
+        d.text(ColConferenciaRetencao::controle, 4.5, 14, 4, QStringLiteral("Histórico:"), cab);
+        d.field(ColConferenciaRetencao::credor, 4.5, largura - ColConferenciaRetencao::credor, 4,
+                QStringLiteral("HISTORICO"), {}, f);
     }
     d.beforePrint = [this, cheque, deb, cred, conta](Band&) {
         const Row& r = row();
@@ -126,7 +133,7 @@ TQrEmiRelConferenciaRetencaoExtraConta::TQrEmiRelConferenciaRetencaoExtraConta(b
         deb->text.clear();
         cred->text.clear();
         const Currency v = r.currency(QStringLiteral("VALOR"));
-        const QString valor = v.format(kMoeda);
+        const QString valor = v.format(report::kMascaraMoeda);
         if (r.integer(QStringLiteral("RD")) == 3) {
             deb->text = cred->text = valor;
             contaDebito_ += v;
@@ -140,11 +147,11 @@ TQrEmiRelConferenciaRetencaoExtraConta::TQrEmiRelConferenciaRetencaoExtraConta(b
         // what was withheld (DC "+") under Débito, what was paid under Crédito.
         const LancamentoRazao l = classificarMovimento(movimentoDaLinha(r), 0, VisaoRazao::Extra);
         if (!l.debito) {
-            deb->text = l.valor.format(kMoeda);
+            deb->text = l.valor.format(report::kMascaraMoeda);
             contaDebito_ += l.valor;
             geralDebito_ += l.valor;
         } else {
-            cred->text = l.valor.format(kMoeda);
+            cred->text = l.valor.format(report::kMascaraMoeda);
             contaCredito_ += l.valor;
             geralCredito_ += l.valor;
         }
@@ -152,15 +159,18 @@ TQrEmiRelConferenciaRetencaoExtraConta::TQrEmiRelConferenciaRetencaoExtraConta(b
 
     summary.name = QStringLiteral("SummaryBand1");
     summary.height = 6;
-    summary.line(Col::debito, 0.5, Col::credito + Col::largura, 0.5);
-    summary.text(Col::cheque - 20, 1, 38, 4, QStringLiteral("Total  R$"), cab);
+    summary.line(ColConferenciaRetencao::debito, 0.5, ColConferenciaRetencao::credito + ColConferenciaRetencao::largura,
+                 0.5);
+    summary.text(ColConferenciaRetencao::cheque - 20, 1, 38, 4, QStringLiteral("Total  R$"), cab);
     Element* gDeb =
-        &summary.text(Col::debito, 1, Col::largura, 4, {}, cab, Qt::AlignRight).named(QStringLiteral("lbVLTGDebito"));
+        &summary.text(ColConferenciaRetencao::debito, 1, ColConferenciaRetencao::largura, 4, {}, cab, Qt::AlignRight)
+             .named(QStringLiteral("lbVLTGDebito"));
     Element* gCred =
-        &summary.text(Col::credito, 1, Col::largura, 4, {}, cab, Qt::AlignRight).named(QStringLiteral("lbVLTGCredito"));
+        &summary.text(ColConferenciaRetencao::credito, 1, ColConferenciaRetencao::largura, 4, {}, cab, Qt::AlignRight)
+             .named(QStringLiteral("lbVLTGCredito"));
     summary.beforePrint = [this, gDeb, gCred](Band&) {
-        gDeb->text = geralDebito_.format(kMoeda);
-        gCred->text = geralCredito_.format(kMoeda);
+        gDeb->text = geralDebito_.format(report::kMascaraMoeda);
+        gCred->text = geralCredito_.format(report::kMascaraMoeda);
     };
     frame.addSignatureBlock(summary, 7);
 }

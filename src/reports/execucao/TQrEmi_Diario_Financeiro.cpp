@@ -1,6 +1,7 @@
 #include "reports/execucao/TQrEmi_Diario_Financeiro.h"
 
 #include "report/DbRowSources.h"
+#include "report/Report.h"
 
 namespace tavrin {
 
@@ -26,8 +27,6 @@ select c.CODIGO, c.DATAMOV, c.RD, c.OE, c.CODCONTA, c.CHAVE, c.CHEQUE, c.DOC_DEB
 
 const QString kSqlTotal =
     QStringLiteral("select coalesce(sum(%1), 0) from TBCAIXA c where c.DATAMOV between :inicio and :fim %2");
-
-const QString kMoeda = QStringLiteral("#,##0.00");
 
 QString escopo(const SelecaoDiario& s, db::Params& p)
 {
@@ -113,9 +112,9 @@ void TQrEmi_Diario_Financeiro::montarDia()
         const QString data = row().date(QStringLiteral("DATAMOV")).toString(QStringLiteral("dd/MM/yyyy"));
         acumulado_ += dia_;
         rotuloDia->text = QStringLiteral("Total do Dia (") + data + QStringLiteral(")  R$");
-        totalDia->text = dia_.format(kMoeda);
+        totalDia->text = dia_.format(report::kMascaraMoeda);
         rotuloAte->text = QStringLiteral("Total até o Dia (") + data + QStringLiteral(")  R$");
-        totalAte->text = acumulado_.format(kMoeda);
+        totalAte->text = acumulado_.format(report::kMascaraMoeda);
     };
 }
 
@@ -134,7 +133,7 @@ void TQrEmi_Diario_Financeiro::montarDetalhe()
             return ch.isEmpty() ? row().text(QStringLiteral("DOC_DEBAUT")).trimmed() : ch;
         },
         f);
-    d.field(Col::valor, 0, 22, 4, QStringLiteral("VALOR_DIARIO"), kMoeda, f, Qt::AlignRight);
+    d.field(Col::valor, 0, 22, 4, QStringLiteral("VALOR_DIARIO"), report::kMascaraMoeda, f, Qt::AlignRight);
     d.field(Col::debito, 0, 22, 4, QStringLiteral("CONTA_DEBITO"), {}, f);
     d.field(Col::credito, 0, Col::fim - Col::credito, 4, QStringLiteral("CONTA_CREDITO"), {}, f);
     d.text(Col::descricao, 4.5, 14, 4, QStringLiteral("Histórico:"), sans(7, true));
@@ -152,7 +151,7 @@ void TQrEmi_Diario_Financeiro::montarResumo()
     const Font n = sans(8, true);
     s.text(0, 1, Col::valor - 2, 4, QStringLiteral("Total R$"), n, Qt::AlignRight);
     s.expression(
-         Col::valor, 1, 22, 4, [this] { return acumulado_.format(kMoeda); }, n, Qt::AlignRight)
+         Col::valor, 1, 22, 4, [this] { return acumulado_.format(report::kMascaraMoeda); }, n, Qt::AlignRight)
         .named(QStringLiteral("lbTotal"));
     frame.addSignatureBlock(s, 8);
 }

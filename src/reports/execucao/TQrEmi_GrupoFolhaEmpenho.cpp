@@ -1,6 +1,7 @@
 #include "reports/execucao/TQrEmi_GrupoFolhaEmpenho.h"
 
 #include "db/Query.h"
+#include "report/Report.h"
 
 #include <QHash>
 
@@ -30,8 +31,6 @@ select l.GRUPOFOLHA, sum(x.VALOR)
 const QString kSqlGrupos = QStringLiteral(R"(
 select CODIGO, DESCRICAO from TBGRUPOFOLHA
  order by CODIGO, case when UND_GESTORA = :ug then 0 else 1 end, UND_GESTORA)");
-
-const QString kMoeda = QStringLiteral("#,##0.00");
 
 } // namespace
 
@@ -128,7 +127,7 @@ TQrEmi_GrupoFolhaEmpenho::TQrEmi_GrupoFolhaEmpenho(bool detalhado) : FramedRepor
     d.field(45, 0, 35, 4, QStringLiteral("ORGAO"), {}, f);
     d.field(85, 0, 35, 4, QStringLiteral("NDESP"), {}, f);
     d.field(125, 0, 20, 4, QStringLiteral("DATA"), {}, f);
-    d.field(150, 0, 40, 4, QStringLiteral("VALOR"), kMoeda, f, Qt::AlignRight);
+    d.field(150, 0, 40, 4, QStringLiteral("VALOR"), report::kMascaraMoeda, f, Qt::AlignRight);
     d.beforePrint = [this](Band&) {
         grupo_ += row().currency(QStringLiteral("VALOR"));
         liquidado_ += row().currency(QStringLiteral("VALOR"));
@@ -152,9 +151,9 @@ TQrEmi_GrupoFolhaEmpenho::TQrEmi_GrupoFolhaEmpenho(bool detalhado) : FramedRepor
     r.beforePrint = [this, valores](Band&) {
         const Currency anterior = row().currency(QStringLiteral("ESTORNO_ANTERIOR"));
         estorno_ += anterior;
-        valores[0]->text = grupo_.format(kMoeda);
-        valores[1]->text = anterior.format(kMoeda);
-        valores[2]->text = (grupo_ - anterior).format(kMoeda);
+        valores[0]->text = grupo_.format(report::kMascaraMoeda);
+        valores[1]->text = anterior.format(report::kMascaraMoeda);
+        valores[2]->text = (grupo_ - anterior).format(report::kMascaraMoeda);
     };
 
     Band& s = summary;
@@ -169,9 +168,9 @@ TQrEmi_GrupoFolhaEmpenho::TQrEmi_GrupoFolhaEmpenho(bool detalhado) : FramedRepor
     }
     s.height = 16;
     s.beforePrint = [this, t](Band&) {
-        t[0]->text = liquidado_.format(kMoeda);
-        t[1]->text = estorno_.format(kMoeda);
-        t[2]->text = (liquidado_ - estorno_).format(kMoeda);
+        t[0]->text = liquidado_.format(report::kMascaraMoeda);
+        t[1]->text = estorno_.format(report::kMascaraMoeda);
+        t[2]->text = (liquidado_ - estorno_).format(report::kMascaraMoeda);
         liquidadoImpresso_ = liquidado_;
         estornoImpresso_ = estorno_;
     };

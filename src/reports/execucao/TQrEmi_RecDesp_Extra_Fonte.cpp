@@ -2,10 +2,11 @@
 
 #include "db/Query.h"
 #include "report/DbRowSources.h"
-#include "treasury/ClassificacaoMovimento.h"
-#include "treasury/conciliacao/TQrEmi_ExtratoConta.h"
+#include "report/Report.h"
 #include "shell/ConsultasSaldo.h"
 #include "shell/ListaCodigos.h"
+#include "treasury/ClassificacaoMovimento.h"
+#include "treasury/conciliacao/TQrEmi_ExtratoConta.h"
 
 namespace tavrin {
 
@@ -13,7 +14,7 @@ using namespace report;
 
 namespace {
 
-const QString kColunas = QStringLiteral(R"(
+const QString kColunasExtraFonte = QStringLiteral(R"(
 select p.CODIGO EXTRA, p.DESCRICAO EXTRA_DESCRICAO, c.TPPAGO, f.DESCR FONTE_DESCR, c.CODIGO, c.CHAVE, c.CODCONTA,
        c.RD, c.OE, c.DATAMOV, c.VALOR, c.RETENCAO, c.TPLANCAMENTO, c.FORNECEDOR, c.DC,
        (select first 1 n.NOME from TBFORNEC n where n.CPFCNPJ = c.FORNECEDOR) NOME
@@ -22,9 +23,7 @@ select p.CODIGO EXTRA, p.DESCRICAO EXTRA_DESCRICAO, c.TPPAGO, f.DESCR FONTE_DESC
   left join TBFONTE f on f.CODIGO = c.TPPAGO and f.VERSAO = :versao
  where p.EXTRAORC = 1 and %2)");
 
-const QString kMoeda = QStringLiteral("#,##0.00");
-
-struct Col {
+struct ColRecDespExtraFonte {
     static constexpr double controle = 0, credor = 14, conta = 80, ret = 96, data = 104, credito = 122, debito = 144,
                             saldo = 166, largura = 22;
 };
@@ -82,9 +81,10 @@ ConsultaRelatorio sqlConsultaRecDespExtraFonte(const SelecaoRecDespExtraFonte& s
         abertura += QStringLiteral(" and p.CODIGO = :conta");
     }
     const QString sql =
-        kColunas.arg(QStringLiteral("p.CODIGO = c.CHAVE join TBPCONTAS b on b.CODIGO = c.CODCONTA"), movimentos) +
+        kColunasExtraFonte.arg(QStringLiteral("p.CODIGO = c.CHAVE join TBPCONTAS b on b.CODIGO = c.CODCONTA"),
+                               movimentos) +
         QStringLiteral(" union all ") +
-        kColunas.arg(QStringLiteral("(p.CODIGO = c.CHAVE or p.CODIGO = c.CODCONTA)"), abertura) +
+        kColunasExtraFonte.arg(QStringLiteral("(p.CODIGO = c.CHAVE or p.CODIGO = c.CODCONTA)"), abertura) +
         QStringLiteral(" order by 1, 3, 10, 5");
     return {sql, p};
 }
@@ -122,28 +122,34 @@ TQrEmi_RecDesp_Extra_Fonte::TQrEmi_RecDesp_Extra_Fonte(SaldosExtraFonte saldos)
 
     Band& h = columnHeader;
     h.height = 10;
-    h.text(Col::controle, 5, 14, 4, QStringLiteral("Controle"), cab);
-    h.text(Col::credor, 5, 64, 4, QStringLiteral("Credor/Origem da Receita"), cab);
-    h.text(Col::conta, 1, 16, 4, QStringLiteral("Cod. Reduz."), cab);
-    h.text(Col::conta, 5, 16, 4, QStringLiteral("Conta Banc."), cab);
-    h.text(Col::ret, 5, 8, 4, QStringLiteral("Ret."), cab);
-    h.text(Col::data, 5, 18, 4, QStringLiteral("Data"), cab);
-    h.text(Col::credito, 1, Col::largura, 4, QStringLiteral("Crédito"), cab, Qt::AlignRight);
-    h.text(Col::credito, 5, Col::largura, 4, QStringLiteral("(arrecadado)"), cab, Qt::AlignRight);
-    h.text(Col::debito, 1, Col::largura, 4, QStringLiteral("Débito"), cab, Qt::AlignRight);
-    h.text(Col::debito, 5, Col::largura, 4, QStringLiteral("(pago)"), cab, Qt::AlignRight);
-    h.text(Col::saldo, 5, Col::largura, 4, QStringLiteral("Saldo"), cab, Qt::AlignRight);
+    h.text(ColRecDespExtraFonte::controle, 5, 14, 4, QStringLiteral("Controle"), cab);
+    h.text(ColRecDespExtraFonte::credor, 5, 64, 4, QStringLiteral("Credor/Origem da Receita"), cab);
+    h.text(ColRecDespExtraFonte::conta, 1, 16, 4, QStringLiteral("Cod. Reduz."), cab);
+    h.text(ColRecDespExtraFonte::conta, 5, 16, 4, QStringLiteral("Conta Banc."), cab);
+    h.text(ColRecDespExtraFonte::ret, 5, 8, 4, QStringLiteral("Ret."), cab);
+    h.text(ColRecDespExtraFonte::data, 5, 18, 4, QStringLiteral("Data"), cab);
+    h.text(ColRecDespExtraFonte::credito, 1, ColRecDespExtraFonte::largura, 4, QStringLiteral("Crédito"), cab,
+           Qt::AlignRight);
+    h.text(ColRecDespExtraFonte::credito, 5, ColRecDespExtraFonte::largura, 4, QStringLiteral("(arrecadado)"), cab,
+           Qt::AlignRight);
+    h.text(ColRecDespExtraFonte::debito, 1, ColRecDespExtraFonte::largura, 4, QStringLiteral("Débito"), cab,
+           Qt::AlignRight);
+    h.text(ColRecDespExtraFonte::debito, 5, ColRecDespExtraFonte::largura, 4, QStringLiteral("(pago)"), cab,
+           Qt::AlignRight);
+    h.text(ColRecDespExtraFonte::saldo, 5, ColRecDespExtraFonte::largura, 4, QStringLiteral("Saldo"), cab,
+           Qt::AlignRight);
     h.line(0, 9.5, largura, 9.5);
 
     // A footer line: caption, opening, credit, debit and final.
     auto totais = [&](Band& b, const QString& rotulo, std::array<Element*, 4>& el) {
         b.height = 6;
-        b.line(Col::credito - 22, 0.5, largura, 0.5);
-        b.text(Col::controle, 1, 60, 4, rotulo, cab);
-        el[0] = &b.text(Col::credito - 22, 1, Col::largura, 4, {}, cab, Qt::AlignRight);
-        el[1] = &b.text(Col::credito, 1, Col::largura, 4, {}, cab, Qt::AlignRight);
-        el[2] = &b.text(Col::debito, 1, Col::largura, 4, {}, cab, Qt::AlignRight);
-        el[3] = &b.text(Col::saldo, 1, Col::largura, 4, {}, cab, Qt::AlignRight);
+        b.line(ColRecDespExtraFonte::credito - 22, 0.5, largura, 0.5);
+        b.text(ColRecDespExtraFonte::controle, 1, 60, 4, rotulo, cab);
+        el[0] =
+            &b.text(ColRecDespExtraFonte::credito - 22, 1, ColRecDespExtraFonte::largura, 4, {}, cab, Qt::AlignRight);
+        el[1] = &b.text(ColRecDespExtraFonte::credito, 1, ColRecDespExtraFonte::largura, 4, {}, cab, Qt::AlignRight);
+        el[2] = &b.text(ColRecDespExtraFonte::debito, 1, ColRecDespExtraFonte::largura, 4, {}, cab, Qt::AlignRight);
+        el[3] = &b.text(ColRecDespExtraFonte::saldo, 1, ColRecDespExtraFonte::largura, 4, {}, cab, Qt::AlignRight);
     };
 
     Group& conta = addGroup(QStringLiteral("EXTRA"));
@@ -156,10 +162,10 @@ TQrEmi_RecDesp_Extra_Fonte::TQrEmi_RecDesp_Extra_Fonte(SaldosExtraFonte saldos)
     conta.footer.name = QStringLiteral("QRBand1");
     totais(conta.footer, QStringLiteral("Total Extraorçamentário R$"), ex);
     conta.footer.beforePrint = [this, ex](Band&) {
-        ex[0]->text = contaInicial_.format(kMoeda);
-        ex[1]->text = contaCredito_.format(kMoeda);
-        ex[2]->text = contaDebito_.format(kMoeda);
-        ex[3]->text = (contaInicial_ - contaCredito_ + contaDebito_).format(kMoeda);
+        ex[0]->text = contaInicial_.format(report::kMascaraMoeda);
+        ex[1]->text = contaCredito_.format(report::kMascaraMoeda);
+        ex[2]->text = contaDebito_.format(report::kMascaraMoeda);
+        ex[3]->text = (contaInicial_ - contaCredito_ + contaDebito_).format(report::kMascaraMoeda);
     };
 
     Group& fonte = addGroup(QStringLiteral("TPPAGO"));
@@ -167,9 +173,10 @@ TQrEmi_RecDesp_Extra_Fonte::TQrEmi_RecDesp_Extra_Fonte(SaldosExtraFonte saldos)
     fonte.header.height = 5;
     fonte.header.field(4, 0.5, 10, 4, QStringLiteral("TPPAGO"), {}, cab);
     fonte.header.field(16, 0.5, 100, 4, QStringLiteral("FONTE_DESCR"), {}, cab);
-    fonte.header.text(Col::credito - 4, 0.5, 30, 4, QStringLiteral("Saldo Anterior - R$"), cab);
-    Element* inicial = &fonte.header.text(Col::saldo, 0.5, Col::largura, 4, {}, cab, Qt::AlignRight)
-                            .named(QStringLiteral("lbSaldoInicial"));
+    fonte.header.text(ColRecDespExtraFonte::credito - 4, 0.5, 30, 4, QStringLiteral("Saldo Anterior - R$"), cab);
+    Element* inicial =
+        &fonte.header.text(ColRecDespExtraFonte::saldo, 0.5, ColRecDespExtraFonte::largura, 4, {}, cab, Qt::AlignRight)
+             .named(QStringLiteral("lbSaldoInicial"));
     fonte.header.beforePrint = [this, inicial](Band&) {
         const auto it =
             saldos_.find({int(row().integer(QStringLiteral("EXTRA"))), row().text(QStringLiteral("TPPAGO"))});
@@ -177,32 +184,34 @@ TQrEmi_RecDesp_Extra_Fonte::TQrEmi_RecDesp_Extra_Fonte(SaldosExtraFonte saldos)
         contaInicial_ += inicial_;
         debito_ = credito_ = {};
         saldo_ = inicial_;
-        inicial->text = inicial_.format(kMoeda);
+        inicial->text = inicial_.format(report::kMascaraMoeda);
     };
     std::array<Element*, 4> ft{};
     fonte.footer.name = QStringLiteral("QRBand2");
     totais(fonte.footer, QStringLiteral("Saldo Anterior R$"), ft);
     fonte.footer.beforePrint = [this, ft](Band&) {
-        ft[0]->text = inicial_.format(kMoeda);
-        ft[1]->text = credito_.format(kMoeda);
-        ft[2]->text = debito_.format(kMoeda);
-        ft[3]->text = (inicial_ - credito_ + debito_).format(kMoeda);
+        ft[0]->text = inicial_.format(report::kMascaraMoeda);
+        ft[1]->text = credito_.format(report::kMascaraMoeda);
+        ft[2]->text = debito_.format(report::kMascaraMoeda);
+        ft[3]->text = (inicial_ - credito_ + debito_).format(report::kMascaraMoeda);
         contaDebito_ += debito_;
         contaCredito_ += credito_;
     };
 
     Band& d = detail;
     d.name = QStringLiteral("DetailBand1");
-    d.field(Col::controle, 0, 14, 4, QStringLiteral("CODIGO"), QStringLiteral("000000"), f);
+    d.field(ColRecDespExtraFonte::controle, 0, 14, 4, QStringLiteral("CODIGO"), QStringLiteral("000000"), f);
     // A creditor missing from the registry prints no name.
-    d.field(Col::credor, 0, 64, 4, QStringLiteral("NOME"), {}, f);
-    d.field(Col::conta, 0, 16, 4, QStringLiteral("CODCONTA"), QStringLiteral("00000"), f);
-    d.field(Col::ret, 0, 8, 4, QStringLiteral("RETENCAO"), {}, f);
-    d.field(Col::data, 0, 18, 4, QStringLiteral("DATAMOV"), {}, f);
-    Element* cred =
-        &d.text(Col::credito, 0, Col::largura, 4, {}, f, Qt::AlignRight).named(QStringLiteral("lbVLCredito"));
-    Element* deb = &d.text(Col::debito, 0, Col::largura, 4, {}, f, Qt::AlignRight).named(QStringLiteral("lbVLDebito"));
-    Element* saldo = &d.text(Col::saldo, 0, Col::largura, 4, {}, f, Qt::AlignRight).named(QStringLiteral("lbVLSaldo"));
+    d.field(ColRecDespExtraFonte::credor, 0, 64, 4, QStringLiteral("NOME"), {}, f);
+    d.field(ColRecDespExtraFonte::conta, 0, 16, 4, QStringLiteral("CODCONTA"), QStringLiteral("00000"), f);
+    d.field(ColRecDespExtraFonte::ret, 0, 8, 4, QStringLiteral("RETENCAO"), {}, f);
+    d.field(ColRecDespExtraFonte::data, 0, 18, 4, QStringLiteral("DATAMOV"), {}, f);
+    Element* cred = &d.text(ColRecDespExtraFonte::credito, 0, ColRecDespExtraFonte::largura, 4, {}, f, Qt::AlignRight)
+                         .named(QStringLiteral("lbVLCredito"));
+    Element* deb = &d.text(ColRecDespExtraFonte::debito, 0, ColRecDespExtraFonte::largura, 4, {}, f, Qt::AlignRight)
+                        .named(QStringLiteral("lbVLDebito"));
+    Element* saldo = &d.text(ColRecDespExtraFonte::saldo, 0, ColRecDespExtraFonte::largura, 4, {}, f, Qt::AlignRight)
+                          .named(QStringLiteral("lbVLSaldo"));
     d.beforePrint = [this, cred, deb, saldo](Band& b) {
         const Row& r = row();
         // An opening row only brings its account and fonte in.
@@ -215,10 +224,10 @@ TQrEmi_RecDesp_Extra_Fonte::TQrEmi_RecDesp_Extra_Fonte(SaldosExtraFonte saldos)
         deb->text.clear();
         // Withheld (DC "+") under Crédito, lowering the balance; paid under Débito.
         const LancamentoRazao l = classificarMovimento(movimentoDaLinha(r), 0, VisaoRazao::Extra);
-        (l.debito ? deb : cred)->text = l.valor.format(kMoeda);
+        (l.debito ? deb : cred)->text = l.valor.format(report::kMascaraMoeda);
         (l.debito ? debito_ : credito_) += l.valor;
         saldo_ += l.efeitoSaldo();
-        saldo->text = saldo_.format(kMoeda);
+        saldo->text = saldo_.format(report::kMascaraMoeda);
     };
 
     summary.name = QStringLiteral("SummaryBand1");

@@ -1,6 +1,7 @@
 #include "reports/execucao/TQrEmi_Receita_Extra_Conta_Fonte.h"
 
 #include "report/DbRowSources.h"
+#include "report/Report.h"
 #include "treasury/ClassificacaoMovimento.h"
 #include "treasury/conciliacao/TQrEmi_ExtratoConta.h"
 
@@ -10,7 +11,7 @@ using namespace report;
 
 namespace {
 
-const QString kSqlReceitas = QStringLiteral(R"(
+const QString kSqlReceitasExtraFonte = QStringLiteral(R"(
 select p.DESCRICAO BANCO_DESCRICAO, p.CONTA, k.DESCRICAO EXTRA_DESCRICAO, f.DESCR FONTE_DESCR,
        (select first 1 n.NOME from TBFORNEC n where n.CPFCNPJ = c.FORNECEDOR) NOME,
        c.CODIGO, c.CHAVE, c.CODCONTA, c.OE, c.DATAMOV, c.VALOR, c.RETENCAO, c.TPPAGO, c.TPLANCAMENTO, c.FORNECEDOR,
@@ -22,9 +23,7 @@ select p.DESCRICAO BANCO_DESCRICAO, p.CONTA, k.DESCRICAO EXTRA_DESCRICAO, f.DESC
  where c.DATAMOV between :inicio and :fim and c.RD = 1 and c.OE = 2 %1
  order by p.CONTA, c.CODCONTA, c.CHAVE, c.TPPAGO, c.DATAMOV, c.CODIGO)");
 
-const QString kMoeda = QStringLiteral("#,##0.00");
-
-struct Col {
+struct ColReceitaExtraFonte {
     static constexpr double controle = 0, credor = 14, empenho = 80, rp = 96, ret = 116, data = 124, credito = 144,
                             debito = 168, largura = 22;
 };
@@ -39,7 +38,7 @@ ConsultaRelatorio sqlConsultaReceitaExtraContaFonte(const SelecaoReceitaExtraCon
                  {QStringLiteral("fim"), f.fim}};
     const QString cond =
         condicaoEscopo(f, ColunasEscopo::deConta(QStringLiteral("c.CODCONTA"), QStringLiteral("c.CODCONTA")), p);
-    return {kSqlReceitas.arg(cond), p};
+    return {kSqlReceitasExtraFonte.arg(cond), p};
 }
 
 std::shared_ptr<MemoryRowSource> consultaReceitaExtraContaFonte(db::Database& banco,
@@ -58,16 +57,20 @@ TQrEmi_Receita_Extra_Conta_Fonte::TQrEmi_Receita_Extra_Conta_Fonte() : FramedRep
 
     Band& h = columnHeader;
     h.height = 10;
-    h.text(Col::controle, 5, 14, 4, QStringLiteral("Controle"), cab);
-    h.text(Col::credor, 5, 64, 4, QStringLiteral("Credor/Origem da Receita"), cab);
-    h.text(Col::empenho, 5, 16, 4, QStringLiteral("Empenho"), cab);
-    h.text(Col::rp, 5, 18, 4, QStringLiteral("R. P."), cab);
-    h.text(Col::ret, 5, 8, 4, QStringLiteral("Ret."), cab);
-    h.text(Col::data, 5, 18, 4, QStringLiteral("Data"), cab);
-    h.text(Col::credito, 1, Col::largura, 4, QStringLiteral("Crédito"), cab, Qt::AlignRight);
-    h.text(Col::credito, 5, Col::largura, 4, QStringLiteral("(arrecadado)"), cab, Qt::AlignRight);
-    h.text(Col::debito, 1, Col::largura, 4, QStringLiteral("Débito"), cab, Qt::AlignRight);
-    h.text(Col::debito, 5, Col::largura, 4, QStringLiteral("(pago)"), cab, Qt::AlignRight);
+    h.text(ColReceitaExtraFonte::controle, 5, 14, 4, QStringLiteral("Controle"), cab);
+    h.text(ColReceitaExtraFonte::credor, 5, 64, 4, QStringLiteral("Credor/Origem da Receita"), cab);
+    h.text(ColReceitaExtraFonte::empenho, 5, 16, 4, QStringLiteral("Empenho"), cab);
+    h.text(ColReceitaExtraFonte::rp, 5, 18, 4, QStringLiteral("R. P."), cab);
+    h.text(ColReceitaExtraFonte::ret, 5, 8, 4, QStringLiteral("Ret."), cab);
+    h.text(ColReceitaExtraFonte::data, 5, 18, 4, QStringLiteral("Data"), cab);
+    h.text(ColReceitaExtraFonte::credito, 1, ColReceitaExtraFonte::largura, 4, QStringLiteral("Crédito"), cab,
+           Qt::AlignRight);
+    h.text(ColReceitaExtraFonte::credito, 5, ColReceitaExtraFonte::largura, 4, QStringLiteral("(arrecadado)"), cab,
+           Qt::AlignRight);
+    h.text(ColReceitaExtraFonte::debito, 1, ColReceitaExtraFonte::largura, 4, QStringLiteral("Débito"), cab,
+           Qt::AlignRight);
+    h.text(ColReceitaExtraFonte::debito, 5, ColReceitaExtraFonte::largura, 4, QStringLiteral("(pago)"), cab,
+           Qt::AlignRight);
     h.line(0, 9.5, largura, 9.5);
 
     // Each bank account by its code: two accounts may share a number.
@@ -80,13 +83,15 @@ TQrEmi_Receita_Extra_Conta_Fonte::TQrEmi_Receita_Extra_Conta_Fonte() : FramedRep
 
     auto totais = [&](Band& b, const QString& rotulo, Currency* credito, Currency* debito) {
         b.height = 6;
-        b.line(Col::credito, 0.5, largura, 0.5);
-        b.text(Col::rp, 1, 46, 4, rotulo, cab);
-        Element* c = &b.text(Col::credito, 1, Col::largura, 4, {}, cab, Qt::AlignRight);
-        Element* d = &b.text(Col::debito, 1, Col::largura, 4, {}, cab, Qt::AlignRight);
+        b.line(ColReceitaExtraFonte::credito, 0.5, largura, 0.5);
+        b.text(ColReceitaExtraFonte::rp, 1, 46, 4, rotulo, cab);
+        Element* c =
+            &b.text(ColReceitaExtraFonte::credito, 1, ColReceitaExtraFonte::largura, 4, {}, cab, Qt::AlignRight);
+        Element* d =
+            &b.text(ColReceitaExtraFonte::debito, 1, ColReceitaExtraFonte::largura, 4, {}, cab, Qt::AlignRight);
         b.beforePrint = [credito, debito, c, d](Band&) {
-            c->text = credito->format(kMoeda);
-            d->text = debito->format(kMoeda);
+            c->text = credito->format(report::kMascaraMoeda);
+            d->text = debito->format(report::kMascaraMoeda);
         };
     };
 
@@ -119,16 +124,17 @@ TQrEmi_Receita_Extra_Conta_Fonte::TQrEmi_Receita_Extra_Conta_Fonte() : FramedRep
     Band& d = detail;
     d.name = QStringLiteral("DetailBand1");
     d.height = 4.5;
-    d.field(Col::controle, 0, 14, 4, QStringLiteral("CODIGO"), QStringLiteral("000000"), f);
+    d.field(ColReceitaExtraFonte::controle, 0, 14, 4, QStringLiteral("CODIGO"), QStringLiteral("000000"), f);
     // A creditor missing from the registry prints no name.
-    d.field(Col::credor, 0, 64, 4, QStringLiteral("NOME"), {}, f);
-    d.field(Col::empenho, 0, 16, 4, QStringLiteral("NEMP"), {}, f);
-    Element* rp = &d.text(Col::rp, 0, 18, 4, {}, f);
-    d.field(Col::ret, 0, 8, 4, QStringLiteral("RETENCAO"), {}, f);
-    d.field(Col::data, 0, 18, 4, QStringLiteral("DATAMOV"), {}, f);
-    Element* cred =
-        &d.text(Col::credito, 0, Col::largura, 4, {}, f, Qt::AlignRight).named(QStringLiteral("lbVLCredito"));
-    Element* deb = &d.text(Col::debito, 0, Col::largura, 4, {}, f, Qt::AlignRight).named(QStringLiteral("lbVLDebito"));
+    d.field(ColReceitaExtraFonte::credor, 0, 64, 4, QStringLiteral("NOME"), {}, f);
+    d.field(ColReceitaExtraFonte::empenho, 0, 16, 4, QStringLiteral("NEMP"), {}, f);
+    Element* rp = &d.text(ColReceitaExtraFonte::rp, 0, 18, 4, {}, f);
+    d.field(ColReceitaExtraFonte::ret, 0, 8, 4, QStringLiteral("RETENCAO"), {}, f);
+    d.field(ColReceitaExtraFonte::data, 0, 18, 4, QStringLiteral("DATAMOV"), {}, f);
+    Element* cred = &d.text(ColReceitaExtraFonte::credito, 0, ColReceitaExtraFonte::largura, 4, {}, f, Qt::AlignRight)
+                         .named(QStringLiteral("lbVLCredito"));
+    Element* deb = &d.text(ColReceitaExtraFonte::debito, 0, ColReceitaExtraFonte::largura, 4, {}, f, Qt::AlignRight)
+                        .named(QStringLiteral("lbVLDebito"));
     d.beforePrint = [this, rp, cred, deb](Band&) {
         const Row& r = row();
         rp->text = r.isNull(QStringLiteral("NEMP_RP"))
@@ -138,7 +144,7 @@ TQrEmi_Receita_Extra_Conta_Fonte::TQrEmi_Receita_Extra_Conta_Fonte() : FramedRep
         deb->text.clear();
         // Received (DC "+") under Crédito, anything else under Débito.
         const LancamentoRazao l = classificarMovimento(movimentoDaLinha(r), 0, VisaoRazao::Extra);
-        (l.debito ? deb : cred)->text = l.valor.format(kMoeda);
+        (l.debito ? deb : cred)->text = l.valor.format(report::kMascaraMoeda);
         (l.debito ? fonteDebito_ : fonteCredito_) += l.valor;
     };
 }

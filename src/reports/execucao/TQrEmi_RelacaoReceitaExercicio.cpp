@@ -1,9 +1,10 @@
 #include "reports/execucao/TQrEmi_RelacaoReceitaExercicio.h"
 
 #include "report/DbRowSources.h"
-#include "treasury/conciliacao/TQrEmi_ExtratoConta.h"
+#include "report/Report.h"
 #include "shell/ListaCodigos.h"
 #include "treasury/ClassificacaoMovimento.h"
+#include "treasury/conciliacao/TQrEmi_ExtratoConta.h"
 
 namespace tavrin {
 
@@ -21,9 +22,7 @@ select c.CODIGO, c.CODCONTA, c.DATAMOV, c.CHEQUE, c.DOC_DEBAUT, c.TPLANCAMENTO, 
  where c.DATAMOV between :inicio and :fim and c.RD = 1 %1
  order by c.CODCONTA, c.DATAMOV, c.CODIGO)");
 
-const QString kMoeda = QStringLiteral("#,##0.00");
-
-struct Col {
+struct ColReceitaExercicio {
     static constexpr double controle = 0, credor = 16, documento = 86, data = 116, doc = 134, tipo = 152, valor = 166,
                             largura = 24;
 };
@@ -74,14 +73,15 @@ TQrEmi_RelacaoReceitaExercicio::TQrEmi_RelacaoReceitaExercicio(bool historico) :
 
     Band& h = columnHeader;
     h.height = 10;
-    h.text(Col::controle, 5, 16, 4, QStringLiteral("Controle"), cab);
-    h.text(Col::credor, 5, 70, 4, QStringLiteral("Credor/Origem da Receita"), cab);
-    h.text(Col::data, 5, 18, 4, QStringLiteral("Data"), cab);
-    h.text(Col::doc, 1, 18, 4, QStringLiteral("Cheque/"), cab);
-    h.text(Col::doc, 5, 18, 4, QStringLiteral("Doc."), cab);
-    h.text(Col::tipo, 1, 14, 4, QStringLiteral("Tipo"), cab);
-    h.text(Col::tipo, 5, 14, 4, QStringLiteral("Lançamento"), cab);
-    h.text(Col::valor, 5, Col::largura, 4, QStringLiteral("Valor - R$"), cab, Qt::AlignRight);
+    h.text(ColReceitaExercicio::controle, 5, 16, 4, QStringLiteral("Controle"), cab);
+    h.text(ColReceitaExercicio::credor, 5, 70, 4, QStringLiteral("Credor/Origem da Receita"), cab);
+    h.text(ColReceitaExercicio::data, 5, 18, 4, QStringLiteral("Data"), cab);
+    h.text(ColReceitaExercicio::doc, 1, 18, 4, QStringLiteral("Cheque/"), cab);
+    h.text(ColReceitaExercicio::doc, 5, 18, 4, QStringLiteral("Doc."), cab);
+    h.text(ColReceitaExercicio::tipo, 1, 14, 4, QStringLiteral("Tipo"), cab);
+    h.text(ColReceitaExercicio::tipo, 5, 14, 4, QStringLiteral("Lançamento"), cab);
+    h.text(ColReceitaExercicio::valor, 5, ColReceitaExercicio::largura, 4, QStringLiteral("Valor - R$"), cab,
+           Qt::AlignRight);
     h.line(0, 9.5, page.contentWidth(), 9.5);
 
     Group& g = addGroup(QStringLiteral("CODCONTA"));
@@ -89,28 +89,31 @@ TQrEmi_RelacaoReceitaExercicio::TQrEmi_RelacaoReceitaExercicio(bool historico) :
     g.header.name = QStringLiteral("QRGroup1");
     g.footer.name = QStringLiteral("QRBand1");
     g.footer.height = 7;
-    g.footer.line(Col::valor, 0.5, page.contentWidth(), 0.5);
-    g.footer.text(Col::tipo, 1.5, 14, 4, QStringLiteral("Total R$"), cab);
+    g.footer.line(ColReceitaExercicio::valor, 0.5, page.contentWidth(), 0.5);
+    g.footer.text(ColReceitaExercicio::tipo, 1.5, 14, 4, QStringLiteral("Total R$"), cab);
     Element* total =
-        &g.footer.text(Col::valor, 1.5, Col::largura, 4, {}, cab, Qt::AlignRight).named(QStringLiteral("lbVLTDebito"));
-    g.footer.beforePrint = [this, total](Band&) { total->text = conta_.format(kMoeda); };
+        &g.footer.text(ColReceitaExercicio::valor, 1.5, ColReceitaExercicio::largura, 4, {}, cab, Qt::AlignRight)
+             .named(QStringLiteral("lbVLTDebito"));
+    g.footer.beforePrint = [this, total](Band&) { total->text = conta_.format(report::kMascaraMoeda); };
     g.footer.afterPrint = [this](Band&) { conta_ = {}; };
     frame.addSignatureBlock(g.footer, 8);
 
     Band& d = detail;
     d.name = QStringLiteral("DetailBand1");
     d.height = historico ? 9 : 4.5;
-    d.field(Col::controle, 0, 16, 4, QStringLiteral("CODIGO"), QStringLiteral("000000"), f);
+    d.field(ColReceitaExercicio::controle, 0, 16, 4, QStringLiteral("CODIGO"), QStringLiteral("000000"), f);
     // A creditor missing from the registry prints no name.
-    d.field(Col::credor, 0, 50, 4, QStringLiteral("NOME"), {}, f);
-    Element* documento = &d.text(Col::documento, 0, 30, 4, {}, f).named(QStringLiteral("lbDocumento"));
-    d.field(Col::data, 0, 18, 4, QStringLiteral("DATAMOV"), {}, f);
-    Element* doc = &d.text(Col::doc, 0, 18, 4, {}, f).named(QStringLiteral("lbDoc"));
-    Element* tipo = &d.text(Col::tipo, 0, 14, 4, {}, f).named(QStringLiteral("lbTPLancamento"));
-    d.field(Col::valor, 0, Col::largura, 4, QStringLiteral("VALOR"), kMoeda, f, Qt::AlignRight);
+    d.field(ColReceitaExercicio::credor, 0, 50, 4, QStringLiteral("NOME"), {}, f);
+    Element* documento = &d.text(ColReceitaExercicio::documento, 0, 30, 4, {}, f).named(QStringLiteral("lbDocumento"));
+    d.field(ColReceitaExercicio::data, 0, 18, 4, QStringLiteral("DATAMOV"), {}, f);
+    Element* doc = &d.text(ColReceitaExercicio::doc, 0, 18, 4, {}, f).named(QStringLiteral("lbDoc"));
+    Element* tipo = &d.text(ColReceitaExercicio::tipo, 0, 14, 4, {}, f).named(QStringLiteral("lbTPLancamento"));
+    d.field(ColReceitaExercicio::valor, 0, ColReceitaExercicio::largura, 4, QStringLiteral("VALOR"),
+            report::kMascaraMoeda, f, Qt::AlignRight);
     if (historico) {
-        d.text(Col::controle, 4.5, 16, 4, QStringLiteral("Histórico:"), cab);
-        d.field(Col::credor, 4.5, page.contentWidth() - Col::credor, 4, QStringLiteral("HISTORICO"), {}, f);
+        d.text(ColReceitaExercicio::controle, 4.5, 16, 4, QStringLiteral("Histórico:"), cab);
+        d.field(ColReceitaExercicio::credor, 4.5, page.contentWidth() - ColReceitaExercicio::credor, 4,
+                QStringLiteral("HISTORICO"), {}, f);
     }
     d.beforePrint = [this, documento, doc, tipo](Band&) {
         const Row& r = row();

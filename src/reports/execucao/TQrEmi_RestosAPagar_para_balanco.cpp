@@ -1,6 +1,7 @@
 #include "reports/execucao/TQrEmi_RestosAPagar_para_balanco.h"
 
 #include "report/DbRowSources.h"
+#include "report/Report.h"
 #include "shell/ListaCodigos.h"
 
 namespace tavrin {
@@ -81,8 +82,6 @@ select CONTA, sum(EMP) EMPENHADO, sum(LIQ) LIQUIDADO, sum(PAGO) PAGO from (
    where k.ORGAO in (select codigo from tbOrgao where und_gestora in (%2)))
  where CONTA is not null
  group by CONTA)");
-
-const QString kMoeda = QStringLiteral("#,##0.00");
 
 } // namespace
 
@@ -211,8 +210,8 @@ void TQrEmi_RestosAPagar_para_balanco::montarGrupoAno()
         totalP_ += anoP_;
         totalNP_ += anoNP_;
         rotulo->text = row().text(QStringLiteral("ANO")).trimmed() + QStringLiteral(" - Total  R$");
-        p->text = anoP_.format(kMoeda);
-        np->text = anoNP_.format(kMoeda);
+        p->text = anoP_.format(report::kMascaraMoeda);
+        np->text = anoNP_.format(report::kMascaraMoeda);
     };
 }
 
@@ -236,8 +235,8 @@ void TQrEmi_RestosAPagar_para_balanco::montarDetalhe()
             vp = rp;
             vnp = {};
         }
-        p->text = vp.format(kMoeda);
-        np->text = vnp.format(kMoeda);
+        p->text = vp.format(report::kMascaraMoeda);
+        np->text = vnp.format(report::kMascaraMoeda);
         anoP_ += vp;
         anoNP_ += vnp;
     };
@@ -263,14 +262,14 @@ void TQrEmi_RestosAPagar_para_balanco::montarResumo(const QString& ano)
         s.text(Col::ano, y, 20, 4, ano, f);
         s.text(Col::ano + 12, y, 6, 4, l.processado, f);
         s.text(Col::conta, y, 60, 4, l.conta, f);
-        s.text(Col::processado, y, Col::largura, 4, l.valor.format(kMoeda), f, Qt::AlignRight);
+        s.text(Col::processado, y, Col::largura, 4, l.valor.format(report::kMascaraMoeda), f, Qt::AlignRight);
         total += l.valor;
         y += 4.5;
     }
     totalExercicio_ = total;
     s.line(Col::processado, y + 0.5, Col::processado + Col::largura, y + 0.5);
     s.text(Col::conta, y + 1, 60, 4, QStringLiteral("Total  R$"), b, Qt::AlignRight);
-    s.text(Col::processado, y + 1, Col::largura, 4, total.format(kMoeda), b, Qt::AlignRight);
+    s.text(Col::processado, y + 1, Col::largura, 4, total.format(report::kMascaraMoeda), b, Qt::AlignRight);
     y += 9;
     s.text(0, y, 20, 4, QStringLiteral("NOTA:"), b);
     y += 4.5;
@@ -284,8 +283,8 @@ void TQrEmi_RestosAPagar_para_balanco::montarResumo(const QString& ano)
     }
     s.height = y + 2;
     s.beforePrint = [this, p, np](Band&) {
-        p->text = totalP_.format(kMoeda);
-        np->text = totalNP_.format(kMoeda);
+        p->text = totalP_.format(report::kMascaraMoeda);
+        np->text = totalNP_.format(report::kMascaraMoeda);
         impressoP_ = totalP_;
         impressoNP_ = totalNP_;
     };

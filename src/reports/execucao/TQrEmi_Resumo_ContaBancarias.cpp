@@ -2,6 +2,7 @@
 
 #include "db/Query.h"
 #include "report/DbRowSources.h"
+#include "report/Report.h"
 #include "shell/ConsultasSaldo.h"
 #include "treasury/conciliacao/Conciliacao.h"
 #include "treasury/conciliacao/TQrEmi_ExtratoConta.h"
@@ -35,9 +36,7 @@ select CODCONTA,
  where RD = 1 and OE = 1 and DATAMOV between :inicio and :fim and substring(CODRECEITA from 1 for 7) = '1321001'
  group by CODCONTA)");
 
-const QString kMoeda = QStringLiteral("#,##0.00");
-
-struct Col {
+struct ColResumoContas {
     static constexpr double codigo = 0, descricao = 14, valores = 86, largura = 27.3;
 };
 
@@ -138,24 +137,26 @@ TQrEmi_Resumo_ContaBancarias::TQrEmi_Resumo_ContaBancarias()
     const Font f = sans(7, true);
     columnHeader.height = 10;
     columnHeader.line(0, 0.2, w, 0.2);
-    columnHeader.text(Col::codigo, 1, 14, 4, QStringLiteral("Código"), f);
-    columnHeader.text(Col::codigo, 5, 14, 4, QStringLiteral("Reduzido"), f);
-    columnHeader.text(Col::descricao, 3, 70, 4, QStringLiteral("Descrição"), f);
+    columnHeader.text(ColResumoContas::codigo, 1, 14, 4, QStringLiteral("Código"), f);
+    columnHeader.text(ColResumoContas::codigo, 5, 14, 4, QStringLiteral("Reduzido"), f);
+    columnHeader.text(ColResumoContas::descricao, 3, 70, 4, QStringLiteral("Descrição"), f);
     const char* titulos[] = {"Saldo Anterior",       "Débito",      "Crédito",
                              "Saldo Contábil",       "Conciliação", "Saldo Bancário",
                              "Rendimentos Aplicação"};
     for (int i = 0; i < 7; ++i)
-        columnHeader.text(Col::valores + i * Col::largura, 3, Col::largura, 4, QString::fromUtf8(titulos[i]), f,
-                          Qt::AlignRight);
+        columnHeader.text(ColResumoContas::valores + i * ColResumoContas::largura, 3, ColResumoContas::largura, 4,
+                          QString::fromUtf8(titulos[i]), f, Qt::AlignRight);
     columnHeader.line(0, 9.7, w, 9.7);
 
     const Font d = sans(7);
     detail.height = 4.5;
-    detail.field(Col::codigo, 0, 14, 4, QStringLiteral("CODIGO"), QStringLiteral("00000"), d);
-    detail.field(Col::descricao, 0, Col::valores - Col::descricao - 1, 4, QStringLiteral("DESCRICAO"), {}, d);
+    detail.field(ColResumoContas::codigo, 0, 14, 4, QStringLiteral("CODIGO"), QStringLiteral("00000"), d);
+    detail.field(ColResumoContas::descricao, 0, ColResumoContas::valores - ColResumoContas::descricao - 1, 4,
+                 QStringLiteral("DESCRICAO"), {}, d);
     for (int i = 0; i < 7; ++i)
         detail
-            .field(Col::valores + i * Col::largura, 0, Col::largura, 4, colunas()[size_t(i)], kMoeda, d, Qt::AlignRight)
+            .field(ColResumoContas::valores + i * ColResumoContas::largura, 0, ColResumoContas::largura, 4,
+                   colunas()[size_t(i)], report::kMascaraMoeda, d, Qt::AlignRight)
             .named(QStringLiteral("lb") + colunas()[size_t(i)]);
     detail.beforePrint = [this](Band&) {
         for (size_t i = 0; i < 7; ++i)
@@ -164,12 +165,12 @@ TQrEmi_Resumo_ContaBancarias::TQrEmi_Resumo_ContaBancarias()
 
     summary.height = 6;
     summary.line(0, 0.2, w, 0.2);
-    summary.text(Col::descricao, 1, 60, 4, QStringLiteral("Total R$"), f);
+    summary.text(ColResumoContas::descricao, 1, 60, 4, QStringLiteral("Total R$"), f);
     for (int i = 0; i < 7; ++i)
         summary
             .expression(
-                Col::valores + i * Col::largura, 1, Col::largura, 4,
-                [this, i] { return totais_[size_t(i)].format(kMoeda); }, f, Qt::AlignRight)
+                ColResumoContas::valores + i * ColResumoContas::largura, 1, ColResumoContas::largura, 4,
+                [this, i] { return totais_[size_t(i)].format(report::kMascaraMoeda); }, f, Qt::AlignRight)
             .named(QStringLiteral("lbTotal") + colunas()[size_t(i)]);
 }
 

@@ -2,6 +2,7 @@
 
 #include "execution/ExtratoFornecedor.h"
 #include "report/DbRowSources.h"
+#include "report/Report.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -28,9 +29,7 @@ select e.ORGAO, o.DESCR, c.CODIGO, f.NOME, e.NDESP, e.HISTORICO, c.VALOR, c.DATA
  where c.RD = 1 and c.OE = 2 and c.CHAVE = :conta and c.DATAMOV between :inicio and :fim
    and substring(e.NDESP from 1 for 6) in %6 %7)");
 
-const QString kMoeda = QStringLiteral("#,##0.00");
-
-struct Col {
+struct ColRetencaoInssOrgao {
     static constexpr double controle = 0, doc = 14, credor = 50, documento = 110, empenho = 132, ano = 146, data = 156,
                             banco = 174, agencia = 184, conta = 198, largura = 24, vlEmpenho = 218, pago = 242,
                             retido = 253;
@@ -109,27 +108,27 @@ TQrEmi_RetencaoINSSporOrgao::TQrEmi_RetencaoINSSporOrgao(const QString& linhaCon
     const Font cab = sans(6.5, true);
     const Font f = sans(6.5);
     const double largura = page.contentWidth();
-    const double w = (largura - Col::vlEmpenho) / 3; // the three amounts
+    const double w = (largura - ColRetencaoInssOrgao::vlEmpenho) / 3; // the three amounts
 
     Band& h = columnHeader;
     h.height = 15;
     h.text(0, 0.5, largura, 4, natureza, sans(8, true)).named(QStringLiteral("LBNDESP"));
-    h.text(Col::controle, 10, 14, 4, QStringLiteral("Controle"), cab);
-    h.text(Col::doc, 10, 90, 4, QStringLiteral("Credor / Origem da Receita"), cab);
-    h.text(Col::documento, 10, 22, 4, QStringLiteral("Documento"), cab);
-    h.text(Col::empenho, 10, 14, 4, QStringLiteral("Empenho"), cab);
-    h.text(Col::ano, 10, 10, 4, QStringLiteral("Ano"), cab);
-    h.text(Col::data, 6, 18, 4, QStringLiteral("Data da"), cab);
-    h.text(Col::data, 10, 18, 4, QStringLiteral("Retenção"), cab);
-    h.text(Col::banco, 10, 10, 4, QStringLiteral("Banco"), cab);
-    h.text(Col::agencia, 10, 14, 4, QStringLiteral("Agência"), cab);
-    h.text(Col::conta, 10, 20, 4, QStringLiteral("Conta"), cab);
-    h.text(Col::vlEmpenho, 6, w, 4, QStringLiteral("Valor do"), cab, Qt::AlignRight);
-    h.text(Col::vlEmpenho, 10, w, 4, QStringLiteral("Empenho"), cab, Qt::AlignRight);
-    h.text(Col::vlEmpenho + w, 6, w, 4, QStringLiteral("Valor"), cab, Qt::AlignRight);
-    h.text(Col::vlEmpenho + w, 10, w, 4, QStringLiteral("Pago"), cab, Qt::AlignRight);
-    h.text(Col::vlEmpenho + 2 * w, 6, w, 4, QStringLiteral("Valor"), cab, Qt::AlignRight);
-    h.text(Col::vlEmpenho + 2 * w, 10, w, 4, QStringLiteral("Retido"), cab, Qt::AlignRight);
+    h.text(ColRetencaoInssOrgao::controle, 10, 14, 4, QStringLiteral("Controle"), cab);
+    h.text(ColRetencaoInssOrgao::doc, 10, 90, 4, QStringLiteral("Credor / Origem da Receita"), cab);
+    h.text(ColRetencaoInssOrgao::documento, 10, 22, 4, QStringLiteral("Documento"), cab);
+    h.text(ColRetencaoInssOrgao::empenho, 10, 14, 4, QStringLiteral("Empenho"), cab);
+    h.text(ColRetencaoInssOrgao::ano, 10, 10, 4, QStringLiteral("Ano"), cab);
+    h.text(ColRetencaoInssOrgao::data, 6, 18, 4, QStringLiteral("Data da"), cab);
+    h.text(ColRetencaoInssOrgao::data, 10, 18, 4, QStringLiteral("Retenção"), cab);
+    h.text(ColRetencaoInssOrgao::banco, 10, 10, 4, QStringLiteral("Banco"), cab);
+    h.text(ColRetencaoInssOrgao::agencia, 10, 14, 4, QStringLiteral("Agência"), cab);
+    h.text(ColRetencaoInssOrgao::conta, 10, 20, 4, QStringLiteral("Conta"), cab);
+    h.text(ColRetencaoInssOrgao::vlEmpenho, 6, w, 4, QStringLiteral("Valor do"), cab, Qt::AlignRight);
+    h.text(ColRetencaoInssOrgao::vlEmpenho, 10, w, 4, QStringLiteral("Empenho"), cab, Qt::AlignRight);
+    h.text(ColRetencaoInssOrgao::vlEmpenho + w, 6, w, 4, QStringLiteral("Valor"), cab, Qt::AlignRight);
+    h.text(ColRetencaoInssOrgao::vlEmpenho + w, 10, w, 4, QStringLiteral("Pago"), cab, Qt::AlignRight);
+    h.text(ColRetencaoInssOrgao::vlEmpenho + 2 * w, 6, w, 4, QStringLiteral("Valor"), cab, Qt::AlignRight);
+    h.text(ColRetencaoInssOrgao::vlEmpenho + 2 * w, 10, w, 4, QStringLiteral("Retido"), cab, Qt::AlignRight);
     h.line(0, 14.5, largura, 14.5);
 
     Group& g = addGroup(QStringLiteral("ORGAO"));
@@ -140,42 +139,48 @@ TQrEmi_RetencaoINSSporOrgao::TQrEmi_RetencaoINSSporOrgao(const QString& linhaCon
     g.header.field(48, 1, 150, 4, QStringLiteral("DESCR"), {}, cab);
     g.footer.name = QStringLiteral("QRBand1");
     g.footer.height = 6;
-    g.footer.line(Col::vlEmpenho + w, 0.5, largura, 0.5);
-    Element* rotulo = &g.footer.text(Col::documento - 40, 1, 150, 4, {}, cab).named(QStringLiteral("QRLabel12"));
-    Element* pagoO =
-        &g.footer.text(Col::vlEmpenho + w, 1, w, 4, {}, cab, Qt::AlignRight).named(QStringLiteral("lbVLPagoO"));
-    Element* retidoO =
-        &g.footer.text(Col::vlEmpenho + 2 * w, 1, w, 4, {}, cab, Qt::AlignRight).named(QStringLiteral("lbVLRetidoO"));
+    g.footer.line(ColRetencaoInssOrgao::vlEmpenho + w, 0.5, largura, 0.5);
+    Element* rotulo =
+        &g.footer.text(ColRetencaoInssOrgao::documento - 40, 1, 150, 4, {}, cab).named(QStringLiteral("QRLabel12"));
+    Element* pagoO = &g.footer.text(ColRetencaoInssOrgao::vlEmpenho + w, 1, w, 4, {}, cab, Qt::AlignRight)
+                          .named(QStringLiteral("lbVLPagoO"));
+    Element* retidoO = &g.footer.text(ColRetencaoInssOrgao::vlEmpenho + 2 * w, 1, w, 4, {}, cab, Qt::AlignRight)
+                            .named(QStringLiteral("lbVLRetidoO"));
     g.footer.beforePrint = [this, rotulo, pagoO, retidoO](Band&) {
         rotulo->text = QStringLiteral("Total da Unidade Orçamentária: ") +
                        row().text(QStringLiteral("ORGAO")).trimmed() + QStringLiteral(" - ") +
                        row().text(QStringLiteral("DESCR")).trimmed() + QStringLiteral("    R$:");
-        pagoO->text = pagoOrgao_.format(kMoeda);
-        retidoO->text = retidoOrgao_.format(kMoeda);
+        pagoO->text = pagoOrgao_.format(report::kMascaraMoeda);
+        retidoO->text = retidoOrgao_.format(report::kMascaraMoeda);
     };
     g.footer.afterPrint = [this](Band&) { pagoOrgao_ = retidoOrgao_ = {}; };
 
     Band& d = detail;
     d.name = QStringLiteral("DetailBand1");
     d.height = historico ? 13 : 4.5;
-    d.field(Col::controle, 0, 14, 4, QStringLiteral("CODIGO"), QStringLiteral("000000"), f);
-    Element* documento = &d.text(Col::doc, 0, 36, 4, {}, f).named(QStringLiteral("LB_CPFCNPJ"));
-    d.field(Col::credor, 0, 58, 4, QStringLiteral("NOME"), {}, f);
-    d.field(Col::documento, 0, 22, 4, QStringLiteral("DOC"), {}, f).named(QStringLiteral("lbDocumento"));
-    d.field(Col::empenho, 0, 14, 4, QStringLiteral("NEMP"), {}, f);
-    d.field(Col::ano, 0, 10, 4, QStringLiteral("ANOEMP"), {}, f);
-    d.field(Col::data, 0, 18, 4, QStringLiteral("DATAMOV"), {}, f);
-    d.field(Col::banco, 0, 10, 4, QStringLiteral("BANCO"), {}, f).named(QStringLiteral("LB_BANCO"));
-    d.field(Col::agencia, 0, 14, 4, QStringLiteral("AGENCIA"), {}, f).named(QStringLiteral("LB_AGENCIA"));
-    d.field(Col::conta, 0, 20, 4, QStringLiteral("CONTA"), {}, f).named(QStringLiteral("LB_CONTA"));
-    Element* empenho = &d.text(Col::vlEmpenho, 0, w, 4, {}, f, Qt::AlignRight).named(QStringLiteral("VL_EMP"));
-    Element* pago = &d.text(Col::vlEmpenho + w, 0, w, 4, {}, f, Qt::AlignRight).named(QStringLiteral("VL_PAGO"));
-    Element* retido =
-        &d.text(Col::vlEmpenho + 2 * w, 0, w, 4, {}, f, Qt::AlignRight).named(QStringLiteral("lbVLRetido"));
+    d.field(ColRetencaoInssOrgao::controle, 0, 14, 4, QStringLiteral("CODIGO"), QStringLiteral("000000"), f);
+    Element* documento = &d.text(ColRetencaoInssOrgao::doc, 0, 36, 4, {}, f).named(QStringLiteral("LB_CPFCNPJ"));
+    d.field(ColRetencaoInssOrgao::credor, 0, 58, 4, QStringLiteral("NOME"), {}, f);
+    d.field(ColRetencaoInssOrgao::documento, 0, 22, 4, QStringLiteral("DOC"), {}, f)
+        .named(QStringLiteral("lbDocumento"));
+    d.field(ColRetencaoInssOrgao::empenho, 0, 14, 4, QStringLiteral("NEMP"), {}, f);
+    d.field(ColRetencaoInssOrgao::ano, 0, 10, 4, QStringLiteral("ANOEMP"), {}, f);
+    d.field(ColRetencaoInssOrgao::data, 0, 18, 4, QStringLiteral("DATAMOV"), {}, f);
+    d.field(ColRetencaoInssOrgao::banco, 0, 10, 4, QStringLiteral("BANCO"), {}, f).named(QStringLiteral("LB_BANCO"));
+    d.field(ColRetencaoInssOrgao::agencia, 0, 14, 4, QStringLiteral("AGENCIA"), {}, f)
+        .named(QStringLiteral("LB_AGENCIA"));
+    d.field(ColRetencaoInssOrgao::conta, 0, 20, 4, QStringLiteral("CONTA"), {}, f).named(QStringLiteral("LB_CONTA"));
+    Element* empenho =
+        &d.text(ColRetencaoInssOrgao::vlEmpenho, 0, w, 4, {}, f, Qt::AlignRight).named(QStringLiteral("VL_EMP"));
+    Element* pago =
+        &d.text(ColRetencaoInssOrgao::vlEmpenho + w, 0, w, 4, {}, f, Qt::AlignRight).named(QStringLiteral("VL_PAGO"));
+    Element* retido = &d.text(ColRetencaoInssOrgao::vlEmpenho + 2 * w, 0, w, 4, {}, f, Qt::AlignRight)
+                           .named(QStringLiteral("lbVLRetido"));
     if (historico) {
-        d.text(Col::doc, 4.5, 60, 4, QStringLiteral("Histórico do Lançamento:"), cab)
+        d.text(ColRetencaoInssOrgao::doc, 4.5, 60, 4, QStringLiteral("Histórico do Lançamento:"), cab)
             .named(QStringLiteral("QRLabel26"));
-        d.field(Col::doc, 8.5, largura - Col::doc, 4, QStringLiteral("HISTORICO"), {}, f)
+        d.field(ColRetencaoInssOrgao::doc, 8.5, largura - ColRetencaoInssOrgao::doc, 4, QStringLiteral("HISTORICO"), {},
+                f)
             .named(QStringLiteral("QRDBText5"));
     }
     d.beforePrint = [this, documento, empenho, pago, retido](Band&) {
@@ -183,9 +188,9 @@ TQrEmi_RetencaoINSSporOrgao::TQrEmi_RetencaoINSSporOrgao(const QString& linhaCon
         documento->text =
             documentoRetencaoINSS(r.text(QStringLiteral("CPFCNPJ")), r.text(QStringLiteral("TIPOCREDOR")));
         const ValoresRetencaoINSS v = valoresRetencaoINSS(r);
-        empenho->text = v.empenho.format(kMoeda);
-        pago->text = v.pago.format(kMoeda);
-        retido->text = v.retido.format(kMoeda);
+        empenho->text = v.empenho.format(report::kMascaraMoeda);
+        pago->text = v.pago.format(report::kMascaraMoeda);
+        retido->text = v.retido.format(report::kMascaraMoeda);
         pagoOrgao_ += v.pago;
         pagoTotal_ += v.pago;
         retidoOrgao_ += v.retido;
@@ -194,15 +199,15 @@ TQrEmi_RetencaoINSSporOrgao::TQrEmi_RetencaoINSSporOrgao(const QString& linhaCon
 
     summary.name = QStringLiteral("SummaryBand1");
     summary.height = 6;
-    summary.line(Col::vlEmpenho + w, 0.5, largura, 0.5);
-    summary.text(Col::documento - 40, 1, 60, 4, QStringLiteral("Total Geral R$:"), cab);
-    Element* pagoT =
-        &summary.text(Col::vlEmpenho + w, 1, w, 4, {}, cab, Qt::AlignRight).named(QStringLiteral("lbVLPagoT"));
-    Element* retidoT =
-        &summary.text(Col::vlEmpenho + 2 * w, 1, w, 4, {}, cab, Qt::AlignRight).named(QStringLiteral("lbVLRetidoT"));
+    summary.line(ColRetencaoInssOrgao::vlEmpenho + w, 0.5, largura, 0.5);
+    summary.text(ColRetencaoInssOrgao::documento - 40, 1, 60, 4, QStringLiteral("Total Geral R$:"), cab);
+    Element* pagoT = &summary.text(ColRetencaoInssOrgao::vlEmpenho + w, 1, w, 4, {}, cab, Qt::AlignRight)
+                          .named(QStringLiteral("lbVLPagoT"));
+    Element* retidoT = &summary.text(ColRetencaoInssOrgao::vlEmpenho + 2 * w, 1, w, 4, {}, cab, Qt::AlignRight)
+                            .named(QStringLiteral("lbVLRetidoT"));
     summary.beforePrint = [this, pagoT, retidoT](Band&) {
-        pagoT->text = pagoTotal_.format(kMoeda);
-        retidoT->text = retidoTotal_.format(kMoeda);
+        pagoT->text = pagoTotal_.format(report::kMascaraMoeda);
+        retidoT->text = retidoTotal_.format(report::kMascaraMoeda);
     };
     frame.addSignatureBlock(summary, 7);
 }

@@ -1,6 +1,7 @@
 #include "reports/execucao/TQrEmi_RetencaoINSSporPrestador.h"
 
 #include "report/DbRowSources.h"
+#include "report/Report.h"
 #include "treasury/ClassificacaoMovimento.h"
 #include "treasury/conciliacao/TQrEmi_ExtratoConta.h"
 
@@ -23,9 +24,7 @@ select c.CODIGO, c.RD, c.DC, c.TPLANCAMENTO, c.NEMP, c.NEMP_RP, c.ANO_RP, c.MMAA
    and (substring(e.NDESP from 1 for 6) in %2 or substring(r.NDESP from 1 for 6) in %2)
  order by c.DATAMOV, c.CODIGO)");
 
-const QString kMoeda = QStringLiteral("#,##0.00");
-
-struct Col {
+struct ColRetencaoInssPrestador {
     static constexpr double controle = 0, credor = 14, empenho = 76, ano = 92, data = 102, doc = 120, credito = 142,
                             debito = 166, largura = 24;
 };
@@ -83,36 +82,45 @@ TQrEmi_RetencaoINSSporPrestador::TQrEmi_RetencaoINSSporPrestador(const QString& 
 
     Band& h = columnHeader;
     h.height = 10;
-    h.text(Col::controle, 5, 14, 4, QStringLiteral("Controle"), cab);
-    h.text(Col::credor, 5, 60, 4, QStringLiteral("Credor / Origem da Receita"), cab);
-    h.text(Col::empenho, 5, 16, 4, QStringLiteral("Empenho"), cab);
-    h.text(Col::ano, 5, 10, 4, QStringLiteral("Ano"), cab);
-    h.text(Col::data, 5, 18, 4, QStringLiteral("Data"), cab);
-    h.text(Col::doc, 1, 20, 4, QStringLiteral("Cheque/"), cab);
-    h.text(Col::doc, 5, 20, 4, QStringLiteral("Doc."), cab);
-    h.text(Col::credito, 1, Col::largura, 4, QStringLiteral("Crédito"), cab, Qt::AlignRight);
-    h.text(Col::credito, 5, Col::largura, 4, QStringLiteral("(arrecadado)"), cab, Qt::AlignRight);
-    h.text(Col::debito, 1, Col::largura, 4, QStringLiteral("Débito"), cab, Qt::AlignRight);
-    h.text(Col::debito, 5, Col::largura, 4, QStringLiteral("(pago)"), cab, Qt::AlignRight);
+    h.text(ColRetencaoInssPrestador::controle, 5, 14, 4, QStringLiteral("Controle"), cab);
+    h.text(ColRetencaoInssPrestador::credor, 5, 60, 4, QStringLiteral("Credor / Origem da Receita"), cab);
+    h.text(ColRetencaoInssPrestador::empenho, 5, 16, 4, QStringLiteral("Empenho"), cab);
+    h.text(ColRetencaoInssPrestador::ano, 5, 10, 4, QStringLiteral("Ano"), cab);
+    h.text(ColRetencaoInssPrestador::data, 5, 18, 4, QStringLiteral("Data"), cab);
+    h.text(ColRetencaoInssPrestador::doc, 1, 20, 4, QStringLiteral("Cheque/"), cab);
+    h.text(ColRetencaoInssPrestador::doc, 5, 20, 4, QStringLiteral("Doc."), cab);
+    h.text(ColRetencaoInssPrestador::credito, 1, ColRetencaoInssPrestador::largura, 4, QStringLiteral("Crédito"), cab,
+           Qt::AlignRight);
+    h.text(ColRetencaoInssPrestador::credito, 5, ColRetencaoInssPrestador::largura, 4, QStringLiteral("(arrecadado)"),
+           cab, Qt::AlignRight);
+    h.text(ColRetencaoInssPrestador::debito, 1, ColRetencaoInssPrestador::largura, 4, QStringLiteral("Débito"), cab,
+           Qt::AlignRight);
+    h.text(ColRetencaoInssPrestador::debito, 5, ColRetencaoInssPrestador::largura, 4, QStringLiteral("(pago)"), cab,
+           Qt::AlignRight);
     h.line(0, 9.5, largura, 9.5);
 
     Band& d = detail;
     d.name = QStringLiteral("DetailBand1");
     d.height = historico ? 13 : 4.5;
-    d.field(Col::controle, 0, 14, 4, QStringLiteral("CODIGO"), QStringLiteral("000000"), f);
+    d.field(ColRetencaoInssPrestador::controle, 0, 14, 4, QStringLiteral("CODIGO"), QStringLiteral("000000"), f);
     // A creditor missing from the registry prints no name.
-    d.field(Col::credor, 0, 40, 4, QStringLiteral("NOME"), {}, f);
-    d.field(Col::credor + 42, 0, 18, 4, QStringLiteral("DOC"), {}, f).named(QStringLiteral("lbDocumento"));
-    Element* nemp = &d.text(Col::empenho, 0, 16, 4, {}, f).named(QStringLiteral("LB_NEMP"));
-    Element* ano = &d.text(Col::ano, 0, 10, 4, {}, f).named(QStringLiteral("LB_ANO"));
-    d.field(Col::data, 0, 18, 4, QStringLiteral("DATAMOV"), {}, f);
-    Element* doc = &d.text(Col::doc, 0, 20, 4, {}, f).named(QStringLiteral("lbDoc"));
+    d.field(ColRetencaoInssPrestador::credor, 0, 40, 4, QStringLiteral("NOME"), {}, f);
+    d.field(ColRetencaoInssPrestador::credor + 42, 0, 18, 4, QStringLiteral("DOC"), {}, f)
+        .named(QStringLiteral("lbDocumento"));
+    Element* nemp = &d.text(ColRetencaoInssPrestador::empenho, 0, 16, 4, {}, f).named(QStringLiteral("LB_NEMP"));
+    Element* ano = &d.text(ColRetencaoInssPrestador::ano, 0, 10, 4, {}, f).named(QStringLiteral("LB_ANO"));
+    d.field(ColRetencaoInssPrestador::data, 0, 18, 4, QStringLiteral("DATAMOV"), {}, f);
+    Element* doc = &d.text(ColRetencaoInssPrestador::doc, 0, 20, 4, {}, f).named(QStringLiteral("lbDoc"));
     Element* cred =
-        &d.text(Col::credito, 0, Col::largura, 4, {}, f, Qt::AlignRight).named(QStringLiteral("lbVLCredito"));
-    Element* deb = &d.text(Col::debito, 0, Col::largura, 4, {}, f, Qt::AlignRight).named(QStringLiteral("lbVLDebito"));
+        &d.text(ColRetencaoInssPrestador::credito, 0, ColRetencaoInssPrestador::largura, 4, {}, f, Qt::AlignRight)
+             .named(QStringLiteral("lbVLCredito"));
+    Element* deb =
+        &d.text(ColRetencaoInssPrestador::debito, 0, ColRetencaoInssPrestador::largura, 4, {}, f, Qt::AlignRight)
+             .named(QStringLiteral("lbVLDebito"));
     if (historico) {
-        d.text(Col::credor, 4.5, 60, 4, QStringLiteral("Histórico do Lançamento:"), cab);
-        d.field(Col::credor, 8.5, largura - Col::credor, 4, QStringLiteral("HISTORICO_LINHA"), {}, f)
+        d.text(ColRetencaoInssPrestador::credor, 4.5, 60, 4, QStringLiteral("Histórico do Lançamento:"), cab);
+        d.field(ColRetencaoInssPrestador::credor, 8.5, largura - ColRetencaoInssPrestador::credor, 4,
+                QStringLiteral("HISTORICO_LINHA"), {}, f)
             .named(QStringLiteral("LB_HISTORICO"));
     }
     d.beforePrint = [this, nemp, ano, doc, cred, deb](Band&) {
@@ -132,20 +140,24 @@ TQrEmi_RetencaoINSSporPrestador::TQrEmi_RetencaoINSSporPrestador(const QString& 
         deb->text.clear();
         // Withheld (DC "+") under Crédito, paid under Débito.
         const LancamentoRazao l = classificarMovimento(movimentoDaLinha(r), 0, VisaoRazao::Extra);
-        (l.debito ? deb : cred)->text = l.valor.format(kMoeda);
+        (l.debito ? deb : cred)->text = l.valor.format(report::kMascaraMoeda);
         (l.debito ? debito_ : credito_) += l.valor;
     };
 
     summary.name = QStringLiteral("SummaryBand1");
     summary.height = 6;
-    summary.line(Col::credito, 0.5, largura, 0.5);
+    summary.line(ColRetencaoInssPrestador::credito, 0.5, largura, 0.5);
     Element* tCred =
-        &summary.text(Col::credito, 1, Col::largura, 4, {}, cab, Qt::AlignRight).named(QStringLiteral("lbVLTCredito"));
+        &summary
+             .text(ColRetencaoInssPrestador::credito, 1, ColRetencaoInssPrestador::largura, 4, {}, cab, Qt::AlignRight)
+             .named(QStringLiteral("lbVLTCredito"));
     Element* tDeb =
-        &summary.text(Col::debito, 1, Col::largura, 4, {}, cab, Qt::AlignRight).named(QStringLiteral("lbVLTDebito"));
+        &summary
+             .text(ColRetencaoInssPrestador::debito, 1, ColRetencaoInssPrestador::largura, 4, {}, cab, Qt::AlignRight)
+             .named(QStringLiteral("lbVLTDebito"));
     summary.beforePrint = [this, tCred, tDeb](Band&) {
-        tCred->text = credito_.format(kMoeda);
-        tDeb->text = debito_.format(kMoeda);
+        tCred->text = credito_.format(report::kMascaraMoeda);
+        tDeb->text = debito_.format(report::kMascaraMoeda);
     };
     frame.addSignatureBlock(summary, 7);
 }

@@ -1,6 +1,7 @@
 #include "reports/execucao/TQrEmi_Transferencias.h"
 
 #include "report/DbRowSources.h"
+#include "report/Report.h"
 
 namespace tavrin {
 
@@ -26,9 +27,7 @@ select p.CODIGO, p.CONTABIL_PCASP, p.DESCRICAO, c.CODCONTA, c.CHAVE, c.HISTORICO
    and p.CONTABIL_PCASP > '300000000' and p.CONTABIL_PCASP < '500000000'
  order by c.DATAMOV, p.CONTABIL_PCASP, c.CODIGO)");
 
-const QString kMoeda = QStringLiteral("#,##0.00");
-
-struct Col {
+struct ColTransferencias {
     static constexpr double controle = 0, conta = 16, fonte = 110, data = 124, debito = 144, credito = 167, fim = 190;
 };
 
@@ -38,13 +37,16 @@ void resumo(FramedReport& r, const Currency& debito, const Currency& credito)
     s.name = QStringLiteral("SummaryBand1");
     s.height = 6;
     const Font n = sans(8, true);
-    s.line(0, 0.3, Col::fim, 0.3);
-    s.text(Col::data, 1, Col::debito - Col::data, 4, QStringLiteral("Total R$"), n);
+    s.line(0, 0.3, ColTransferencias::fim, 0.3);
+    s.text(ColTransferencias::data, 1, ColTransferencias::debito - ColTransferencias::data, 4,
+           QStringLiteral("Total R$"), n);
     s.expression(
-         Col::debito, 1, 22, 4, [&debito] { return debito.format(kMoeda); }, n, Qt::AlignRight)
+         ColTransferencias::debito, 1, 22, 4, [&debito] { return debito.format(report::kMascaraMoeda); }, n,
+         Qt::AlignRight)
         .named(QStringLiteral("lbTotalDebito"));
     s.expression(
-         Col::credito, 1, Col::fim - Col::credito, 4, [&credito] { return credito.format(kMoeda); }, n, Qt::AlignRight)
+         ColTransferencias::credito, 1, ColTransferencias::fim - ColTransferencias::credito, 4,
+         [&credito] { return credito.format(report::kMascaraMoeda); }, n, Qt::AlignRight)
         .named(QStringLiteral("lbTotalCredito"));
     r.frame.addSignatureBlock(s, 8);
 }
@@ -120,43 +122,46 @@ TQrEmi_TransferenciaValores::TQrEmi_TransferenciaValores(bool historico) : Frame
     const Font cab = sans(7, true);
     const Font f = sans(7);
     columnHeader.height = 6;
-    columnHeader.line(0, 0.2, Col::fim, 0.2);
-    columnHeader.text(Col::controle, 1, 16, 4, QStringLiteral("Controle"), cab);
-    columnHeader.text(Col::conta, 1, 90, 4, QStringLiteral("Conta da Movimentação"), cab);
-    columnHeader.text(Col::fonte, 1, 14, 4, QStringLiteral("Fonte"), cab);
-    columnHeader.text(Col::data, 1, 18, 4, QStringLiteral("Data"), cab);
-    columnHeader.text(Col::debito, 1, 22, 4, QStringLiteral("Débito"), cab, Qt::AlignRight);
-    columnHeader.text(Col::credito, 1, Col::fim - Col::credito, 4, QStringLiteral("Crédito"), cab, Qt::AlignRight);
-    columnHeader.line(0, 5.7, Col::fim, 5.7);
+    columnHeader.line(0, 0.2, ColTransferencias::fim, 0.2);
+    columnHeader.text(ColTransferencias::controle, 1, 16, 4, QStringLiteral("Controle"), cab);
+    columnHeader.text(ColTransferencias::conta, 1, 90, 4, QStringLiteral("Conta da Movimentação"), cab);
+    columnHeader.text(ColTransferencias::fonte, 1, 14, 4, QStringLiteral("Fonte"), cab);
+    columnHeader.text(ColTransferencias::data, 1, 18, 4, QStringLiteral("Data"), cab);
+    columnHeader.text(ColTransferencias::debito, 1, 22, 4, QStringLiteral("Débito"), cab, Qt::AlignRight);
+    columnHeader.text(ColTransferencias::credito, 1, ColTransferencias::fim - ColTransferencias::credito, 4,
+                      QStringLiteral("Crédito"), cab, Qt::AlignRight);
+    columnHeader.line(0, 5.7, ColTransferencias::fim, 5.7);
 
     detail.name = QStringLiteral("QRBand1");
     detail.height = historico ? 14 : 9.5;
-    const double largura = Col::fonte - Col::conta - 1;
-    detail.field(Col::controle, 0, 16, 4, QStringLiteral("CODIGO"), QStringLiteral("000000"), f);
+    const double largura = ColTransferencias::fonte - ColTransferencias::conta - 1;
+    detail.field(ColTransferencias::controle, 0, 16, 4, QStringLiteral("CODIGO"), QStringLiteral("000000"), f);
     detail.expression(
-        Col::conta, 0, largura, 4,
+        ColTransferencias::conta, 0, largura, 4,
         [this] {
             return QStringLiteral("Receita: ") + row().text(QStringLiteral("DESCRICAO_RECEITA")).trimmed() +
                    QStringLiteral(" - ") + row().text(QStringLiteral("CONTA_RECEITA")).trimmed();
         },
         f);
-    detail.field(Col::data, 0, 18, 4, QStringLiteral("DATAMOV"), QStringLiteral("dd/MM/yyyy"), f);
-    detail.field(Col::debito, 0, 22, 4, QStringLiteral("VALOR"), kMoeda, f, Qt::AlignRight)
+    detail.field(ColTransferencias::data, 0, 18, 4, QStringLiteral("DATAMOV"), QStringLiteral("dd/MM/yyyy"), f);
+    detail.field(ColTransferencias::debito, 0, 22, 4, QStringLiteral("VALOR"), report::kMascaraMoeda, f, Qt::AlignRight)
         .named(QStringLiteral("lbDebito"));
-    detail.field(Col::controle, 4.5, 16, 4, QStringLiteral("CODIGO"), QStringLiteral("000000"), f);
+    detail.field(ColTransferencias::controle, 4.5, 16, 4, QStringLiteral("CODIGO"), QStringLiteral("000000"), f);
     detail.expression(
-        Col::conta, 4.5, largura, 4,
+        ColTransferencias::conta, 4.5, largura, 4,
         [this] {
             return QStringLiteral("Despesa: ") + row().text(QStringLiteral("DESCRICAO_DESPESA")).trimmed() +
                    QStringLiteral(" - ") + row().text(QStringLiteral("CONTA_DESPESA")).trimmed();
         },
         f);
-    detail.field(Col::fonte, 4.5, 14, 4, QStringLiteral("TPPAGO"), {}, f);
-    detail.field(Col::credito, 4.5, Col::fim - Col::credito, 4, QStringLiteral("VALOR"), kMoeda, f, Qt::AlignRight)
+    detail.field(ColTransferencias::fonte, 4.5, 14, 4, QStringLiteral("TPPAGO"), {}, f);
+    detail
+        .field(ColTransferencias::credito, 4.5, ColTransferencias::fim - ColTransferencias::credito, 4,
+               QStringLiteral("VALOR"), report::kMascaraMoeda, f, Qt::AlignRight)
         .named(QStringLiteral("lbCredito"));
     if (historico)
         detail.expression(
-            Col::conta, 9, Col::fim - Col::conta, 4,
+            ColTransferencias::conta, 9, ColTransferencias::fim - ColTransferencias::conta, 4,
             [this] { return QStringLiteral("Histórico: ") + row().text(QStringLiteral("HISTORICO")); }, f);
     detail.beforePrint = [this](Band&) {
         const Currency v = row().currency(QStringLiteral("VALOR"));
@@ -178,28 +183,34 @@ TQrEmi_TransferenciaConcedidaRecebida::TQrEmi_TransferenciaConcedidaRecebida(boo
     const Font cab = sans(7, true);
     const Font f = sans(7);
     columnHeader.height = 6;
-    columnHeader.line(0, 0.2, Col::fim, 0.2);
-    columnHeader.text(Col::controle, 1, 16, 4, QStringLiteral("Controle"), cab);
-    columnHeader.text(Col::conta, 1, 14, 4, QStringLiteral("Conta"), cab);
-    columnHeader.text(Col::conta + 14, 1, 90, 4, QStringLiteral("Conta da Movimentação"), cab);
-    columnHeader.text(Col::data, 1, 18, 4, QStringLiteral("Data"), cab);
-    columnHeader.text(Col::debito, 1, 22, 4, QStringLiteral("Débito"), cab, Qt::AlignRight);
-    columnHeader.text(Col::credito, 1, Col::fim - Col::credito, 4, QStringLiteral("Crédito"), cab, Qt::AlignRight);
-    columnHeader.line(0, 5.7, Col::fim, 5.7);
+    columnHeader.line(0, 0.2, ColTransferencias::fim, 0.2);
+    columnHeader.text(ColTransferencias::controle, 1, 16, 4, QStringLiteral("Controle"), cab);
+    columnHeader.text(ColTransferencias::conta, 1, 14, 4, QStringLiteral("Conta"), cab);
+    columnHeader.text(ColTransferencias::conta + 14, 1, 90, 4, QStringLiteral("Conta da Movimentação"), cab);
+    columnHeader.text(ColTransferencias::data, 1, 18, 4, QStringLiteral("Data"), cab);
+    columnHeader.text(ColTransferencias::debito, 1, 22, 4, QStringLiteral("Débito"), cab, Qt::AlignRight);
+    columnHeader.text(ColTransferencias::credito, 1, ColTransferencias::fim - ColTransferencias::credito, 4,
+                      QStringLiteral("Crédito"), cab, Qt::AlignRight);
+    columnHeader.line(0, 5.7, ColTransferencias::fim, 5.7);
 
     detail.name = QStringLiteral("QRBand1");
     detail.height = historico ? 9 : 4.5;
-    detail.field(Col::controle, 0, 16, 4, QStringLiteral("CONTROLE"), QStringLiteral("000000"), f);
-    Element* codConta = &detail.text(Col::conta, 0, 14, 4, {}, f).named(QStringLiteral("lbCodConta"));
+    detail.field(ColTransferencias::controle, 0, 16, 4, QStringLiteral("CONTROLE"), QStringLiteral("000000"), f);
+    Element* codConta = &detail.text(ColTransferencias::conta, 0, 14, 4, {}, f).named(QStringLiteral("lbCodConta"));
     Element* conta =
-        &detail.text(Col::conta + 14, 0, Col::data - Col::conta - 15, 4, {}, f).named(QStringLiteral("lbConta"));
-    detail.field(Col::data, 0, 18, 4, QStringLiteral("DATAMOV"), QStringLiteral("dd/MM/yyyy"), f);
-    Element* debito = &detail.text(Col::debito, 0, 22, 4, {}, f, Qt::AlignRight).named(QStringLiteral("lbDebito"));
-    Element* credito = &detail.text(Col::credito, 0, Col::fim - Col::credito, 4, {}, f, Qt::AlignRight)
+        &detail
+             .text(ColTransferencias::conta + 14, 0, ColTransferencias::data - ColTransferencias::conta - 15, 4, {}, f)
+             .named(QStringLiteral("lbConta"));
+    detail.field(ColTransferencias::data, 0, 18, 4, QStringLiteral("DATAMOV"), QStringLiteral("dd/MM/yyyy"), f);
+    Element* debito =
+        &detail.text(ColTransferencias::debito, 0, 22, 4, {}, f, Qt::AlignRight).named(QStringLiteral("lbDebito"));
+    Element* credito = &detail
+                            .text(ColTransferencias::credito, 0, ColTransferencias::fim - ColTransferencias::credito, 4,
+                                  {}, f, Qt::AlignRight)
                             .named(QStringLiteral("lbCredito"));
     if (historico)
         detail.expression(
-            Col::conta, 4.5, Col::fim - Col::conta, 4,
+            ColTransferencias::conta, 4.5, ColTransferencias::fim - ColTransferencias::conta, 4,
             [this] { return QStringLiteral("Histórico: ") + row().text(QStringLiteral("HISTORICO")); }, f);
     detail.beforePrint = [this, codConta, conta, debito, credito](Band&) {
         const Row& r = row();
@@ -213,8 +224,8 @@ TQrEmi_TransferenciaConcedidaRecebida::TQrEmi_TransferenciaConcedidaRecebida(boo
                       r.text(QStringLiteral("DESCRICAO")).trimmed();
         codConta->text = r.text(noDebito ? QStringLiteral("CHAVE") : QStringLiteral("CODCONTA"));
         const Currency v = r.currency(QStringLiteral("VALOR"));
-        debito->text = noDebito ? v.format(kMoeda) : QString();
-        credito->text = noDebito ? QString() : v.format(kMoeda);
+        debito->text = noDebito ? v.format(report::kMascaraMoeda) : QString();
+        credito->text = noDebito ? QString() : v.format(report::kMascaraMoeda);
         (noDebito ? debito_ : credito_) += v;
     };
     resumo(*this, debito_, credito_);

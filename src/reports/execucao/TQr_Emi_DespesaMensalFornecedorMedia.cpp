@@ -3,6 +3,7 @@
 #include "core/Funcoes.h"
 #include "execution/ExtratoFornecedor.h"
 #include "report/DbRowSources.h"
+#include "report/Report.h"
 
 #include <QHash>
 
@@ -45,7 +46,6 @@ select FORNECEDOR, MMAA, sum(E) E, sum(L) L, sum(P) P from (
      and c.MMAA between :janeiro and :competencia %2) m
  group by FORNECEDOR, MMAA)");
 
-const QString kMoeda = QStringLiteral("#,##0.00");
 const char* const kMeses[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
                               "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
 
@@ -68,7 +68,7 @@ Escopo escopoDe(const SelecaoDespesaMensalFornecedor& s, db::Params& p)
 QString tituloDespesaMensalFornecedor(const Currency& limite)
 {
     return QStringLiteral("DESPESA MENSAL POR FORNECEDOR (MÉDIA) - COM DESPESAS PAGAS ACIMA DE R$") +
-           limite.format(kMoeda);
+           limite.format(report::kMascaraMoeda);
 }
 
 ConsultaRelatorio sqlConsultaDespesaMensalFornecedor(const SelecaoDespesaMensalFornecedor& s)
@@ -170,10 +170,10 @@ void TQr_Emi_DespesaMensalFornecedorMedia::montarDetalhe()
         const QString l = QString::fromLatin1(letras[k]);
         d.text(Col::rotulo, yy, 17, 4, QString::fromLatin1(rotulos[k]), f);
         for (int m = 1; m <= 12; ++m)
-            d.field(Col::meses + (m - 1) * Col::largura, yy, Col::largura, 4, l + CompletarZeros(m, 2), kMoeda, f,
-                    Qt::AlignRight);
-        d.field(Col::total, yy, 23, 4, QStringLiteral("T") + l, kMoeda, f, Qt::AlignRight);
-        d.field(Col::media, yy, 25, 4, QStringLiteral("M") + l, kMoeda, f, Qt::AlignRight);
+            d.field(Col::meses + (m - 1) * Col::largura, yy, Col::largura, 4, l + CompletarZeros(m, 2),
+                    report::kMascaraMoeda, f, Qt::AlignRight);
+        d.field(Col::total, yy, 23, 4, QStringLiteral("T") + l, report::kMascaraMoeda, f, Qt::AlignRight);
+        d.field(Col::media, yy, 25, 4, QStringLiteral("M") + l, report::kMascaraMoeda, f, Qt::AlignRight);
     }
     d.beforePrint = [this, documento](Band&) {
         const Row& r = row();
@@ -204,7 +204,7 @@ void TQr_Emi_DespesaMensalFornecedorMedia::montarResumo()
     }
     s.beforePrint = [this, v](Band&) {
         for (int k = 0; k < 3; ++k)
-            v[k]->text = geral_[k].format(kMoeda);
+            v[k]->text = geral_[k].format(report::kMascaraMoeda);
         impresso_ = geral_;
     };
 }

@@ -1,6 +1,7 @@
 #include "reports/execucao/TQr_Emi_EmpenhosAnulados.h"
 
 #include "report/DbRowSources.h"
+#include "report/Report.h"
 #include "reports/execucao/SomasEmpenho.h"
 
 namespace tavrin {
@@ -20,9 +21,7 @@ select a.CODIGO, a.EMPENHO, a.ORGAO, a.DATA, a.VALOR, a.MOTIVO, o.DESCR, e.NEMP,
  where a.DATA between :inicio and :fim %3
  order by a.ORGAO, a.DATA, a.EMPENHO)");
 
-const QString kMoeda = QStringLiteral("#,##0.00");
-
-enum { Empenhado, Anulado, Pago };
+enum { kTotalEmpenhado, kTotalAnulado, kTotalPago };
 
 } // namespace
 
@@ -72,11 +71,11 @@ std::array<Element*, 5> TQr_Emi_EmpenhosAnulados::valoresNaBanda(Band& b, double
 // Committed, annulled, committed − annulled, paid, committed − annulled − paid.
 void TQr_Emi_EmpenhosAnulados::escrever(const std::array<Element*, 5>& alvo, const Totais& t)
 {
-    alvo[0]->text = t[Empenhado].format(kMoeda);
-    alvo[1]->text = t[Anulado].format(kMoeda);
-    alvo[2]->text = (t[Empenhado] - t[Anulado]).format(kMoeda);
-    alvo[3]->text = t[Pago].format(kMoeda);
-    alvo[4]->text = (t[Empenhado] - t[Anulado] - t[Pago]).format(kMoeda);
+    alvo[0]->text = t[kTotalEmpenhado].format(report::kMascaraMoeda);
+    alvo[1]->text = t[kTotalAnulado].format(report::kMascaraMoeda);
+    alvo[2]->text = (t[kTotalEmpenhado] - t[kTotalAnulado]).format(report::kMascaraMoeda);
+    alvo[3]->text = t[kTotalPago].format(report::kMascaraMoeda);
+    alvo[4]->text = (t[kTotalEmpenhado] - t[kTotalAnulado] - t[kTotalPago]).format(report::kMascaraMoeda);
 }
 
 void TQr_Emi_EmpenhosAnulados::montarCabecalhoColunas()
@@ -141,8 +140,9 @@ void TQr_Emi_EmpenhosAnulados::montarDetalhe(bool historico)
     d.field(Col::data, 0, 18, 4, QStringLiteral("DATA"), {}, f);
     Element* funcional = &d.text(Col::funcional, 0, 40, 4, {}, f).named(QStringLiteral("lbFuncional"));
     Element* favorecido = &d.text(Col::favorecido, 0, 63, 4, {}, f).named(QStringLiteral("lbFavorecido"));
-    d.field(Col::valores, 0, Col::largura, 4, QStringLiteral("VL_EMPENHO"), kMoeda, f, Qt::AlignRight);
-    d.field(Col::valores + Col::largura, 0, Col::largura, 4, QStringLiteral("VALOR"), kMoeda, f, Qt::AlignRight);
+    d.field(Col::valores, 0, Col::largura, 4, QStringLiteral("VL_EMPENHO"), report::kMascaraMoeda, f, Qt::AlignRight);
+    d.field(Col::valores + Col::largura, 0, Col::largura, 4, QStringLiteral("VALOR"), report::kMascaraMoeda, f,
+            Qt::AlignRight);
     Element* saldo = &d.text(Col::valores + 2 * Col::largura, 0, Col::largura, 4, {}, f, Qt::AlignRight)
                           .named(QStringLiteral("lbvlTotal"));
     Element* pago = &d.text(Col::valores + 3 * Col::largura, 0, Col::largura, 4, {}, f, Qt::AlignRight)
@@ -163,16 +163,16 @@ void TQr_Emi_EmpenhosAnulados::montarDetalhe(bool historico)
         const Currency empenho = r.currency(QStringLiteral("VL_EMPENHO"));
         const Currency anulado = r.currency(QStringLiteral("VALOR"));
         const Currency vlPago = r.currency(QStringLiteral("VL_PAGO"));
-        saldo->text = (empenho - anulado).format(kMoeda);
-        pago->text = vlPago.format(kMoeda);
-        aPagar->text = (empenho - anulado - vlPago).format(kMoeda);
-        orgao_[Anulado] += anulado;
+        saldo->text = (empenho - anulado).format(report::kMascaraMoeda);
+        pago->text = vlPago.format(report::kMascaraMoeda);
+        aPagar->text = (empenho - anulado - vlPago).format(report::kMascaraMoeda);
+        orgao_[kTotalAnulado] += anulado;
         // A commitment annulled twice in the group counts its value and payments once.
         const std::int64_t nemp = r.integer(QStringLiteral("EMPENHO"));
         if (!empenhosOrgao_.contains(nemp)) {
             empenhosOrgao_.insert(nemp);
-            orgao_[Empenhado] += empenho;
-            orgao_[Pago] += vlPago;
+            orgao_[kTotalEmpenhado] += empenho;
+            orgao_[kTotalPago] += vlPago;
         }
     };
 }

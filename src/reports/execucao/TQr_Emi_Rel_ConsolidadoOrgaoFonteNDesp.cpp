@@ -1,6 +1,7 @@
 #include "reports/execucao/TQr_Emi_Rel_ConsolidadoOrgaoFonteNDesp.h"
 
 #include "report/DbRowSources.h"
+#include "report/Report.h"
 
 namespace tavrin {
 
@@ -25,7 +26,6 @@ select e.ORGAO, o.DESCR, c.TPPAGO, f.DESCR DESCR_1, c.CODCONTA, p.DESCRICAO, e.N
  group by e.ORGAO, o.DESCR, c.TPPAGO, f.DESCR, c.CODCONTA, p.DESCRICAO, e.NDESP, nd.DESCR, c.TPLANCAMENTO
  order by e.ORGAO, c.TPPAGO, c.CODCONTA, e.NDESP, c.TPLANCAMENTO)");
 
-const QString kMoeda = QStringLiteral("#,##0.00");
 enum { Orgao, Fonte, Conta, Geral };
 
 } // namespace
@@ -130,7 +130,7 @@ void TQr_Emi_Rel_ConsolidadoOrgaoFonteNDesp::montarNivel(int nivel, const QStrin
             rotulo->text = QStringLiteral("Total da Conta (") + formatValue(row()[coluna], QStringLiteral("00000")) +
                            QStringLiteral(") - R$");
         for (int i = 0; i < 4; ++i)
-            valores[i]->text = totais_[nivel][i].format(kMoeda);
+            valores[i]->text = totais_[nivel][i].format(report::kMascaraMoeda);
     };
 }
 
@@ -151,8 +151,8 @@ void TQr_Emi_Rel_ConsolidadoOrgaoFonteNDesp::montarDetalhe()
         const Currency ate = r.currency(QStringLiteral("SOMA"));
         for (auto* e : valores)
             e->text.clear();
-        valores[base]->text = periodo.format(kMoeda);
-        valores[base + 2]->text = ate.format(kMoeda);
+        valores[base]->text = periodo.format(report::kMascaraMoeda);
+        valores[base + 2]->text = ate.format(report::kMascaraMoeda);
         for (Quatro& t : totais_) {
             t[base] += periodo;
             t[base + 2] += ate;
@@ -171,7 +171,7 @@ void TQr_Emi_Rel_ConsolidadoOrgaoFonteNDesp::montarResumo()
     frame.addSignatureBlock(s, 8);
     s.beforePrint = [this, valores](Band&) {
         for (int i = 0; i < 4; ++i)
-            valores[i]->text = totais_[Geral][i].format(kMoeda);
+            valores[i]->text = totais_[Geral][i].format(report::kMascaraMoeda);
         impresso_ = totais_[Geral];
     };
 }

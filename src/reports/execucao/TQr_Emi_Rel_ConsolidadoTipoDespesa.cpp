@@ -1,6 +1,7 @@
 #include "reports/execucao/TQr_Emi_Rel_ConsolidadoTipoDespesa.h"
 
 #include "report/DbRowSources.h"
+#include "report/Report.h"
 
 #include <QHash>
 
@@ -38,7 +39,6 @@ select e.FORNECEDOR, e.NDESP, e.TPSERVICO,
  where e.MMAA <= :competencia %2
  group by e.FORNECEDOR, e.NDESP, e.TPSERVICO)");
 
-const QString kMoeda = QStringLiteral("#,##0.00");
 const char* const kFiguras[] = {"EMP_NM", "EMP_AM", "PG_NM", "PG_AM", "RESTOS"};
 
 // The procurement choice and the scope on the commitment alias e.
@@ -185,7 +185,7 @@ void TQr_Emi_Rel_ConsolidadoTipoDespesa::montarGrupos()
         const auto v = valoresNaBanda(r, 1, b);
         r.beforePrint = [this, v](Band&) {
             for (int k = 0; k < 5; ++k)
-                v[k]->text = fornecedor_[k].format(kMoeda);
+                v[k]->text = fornecedor_[k].format(report::kMascaraMoeda);
         };
         r.afterPrint = [this](Band&) { fornecedor_ = {}; };
     }
@@ -211,7 +211,7 @@ void TQr_Emi_Rel_ConsolidadoTipoDespesa::montarGrupos()
     g.header.beforePrint = [this, v](Band&) {
         for (int k = 0; k < 5; ++k) {
             const Currency x = row().currency(QString::fromLatin1(kFiguras[k]));
-            v[k]->text = x.format(kMoeda);
+            v[k]->text = x.format(report::kMascaraMoeda);
             tipo_[k] += x;
             fornecedor_[k] += x;
             geral_[k] += x;
@@ -224,7 +224,7 @@ void TQr_Emi_Rel_ConsolidadoTipoDespesa::montarGrupos()
     const auto t = valoresNaBanda(r, 1, b);
     r.beforePrint = [this, t](Band&) {
         for (int k = 0; k < 5; ++k)
-            t[k]->text = tipo_[k].format(kMoeda);
+            t[k]->text = tipo_[k].format(report::kMascaraMoeda);
     };
     r.afterPrint = [this](Band&) { tipo_ = {}; };
 }
@@ -244,7 +244,7 @@ void TQr_Emi_Rel_ConsolidadoTipoDespesa::montarDetalhe(bool detalhar)
     d.field(Col::descricao + 61, 0, 16, 4, QStringLiteral("NUMEROLICI"), {}, f);
     d.field(Col::descricao + 77, 0, 6, 4, QStringLiteral("TPLICI"), {}, f);
     d.text(Col::descricao + 84, 0, 12, 4, QStringLiteral("Valor R$"), f);
-    d.field(Col::descricao + 96, 0, 24, 4, QStringLiteral("VALOR"), kMoeda, f, Qt::AlignRight);
+    d.field(Col::descricao + 96, 0, 24, 4, QStringLiteral("VALOR"), report::kMascaraMoeda, f, Qt::AlignRight);
 }
 
 void TQr_Emi_Rel_ConsolidadoTipoDespesa::montarResumo()
@@ -258,7 +258,7 @@ void TQr_Emi_Rel_ConsolidadoTipoDespesa::montarResumo()
     frame.addSignatureBlock(s, 8);
     s.beforePrint = [this, v](Band&) {
         for (int k = 0; k < 5; ++k)
-            v[k]->text = geral_[k].format(kMoeda);
+            v[k]->text = geral_[k].format(report::kMascaraMoeda);
         impresso_ = geral_;
     };
     s.afterPrint = [this](Band&) { geral_ = {}; };

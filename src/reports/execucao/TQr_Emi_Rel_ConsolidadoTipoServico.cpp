@@ -1,6 +1,7 @@
 #include "reports/execucao/TQr_Emi_Rel_ConsolidadoTipoServico.h"
 
 #include "report/DbRowSources.h"
+#include "report/Report.h"
 
 namespace tavrin {
 
@@ -31,8 +32,7 @@ select e.TPSERVICO, t.DESCRICAO, e.ORGAO, o.DESCR,
  group by e.TPSERVICO, t.DESCRICAO, e.ORGAO, o.DESCR
  order by e.TPSERVICO, e.ORGAO)");
 
-const QString kMoeda = QStringLiteral("#,##0.00");
-const char* const kFiguras[] = {"EMP_ATE", "PAG_ATE", "EMP_MES", "PAG_MES", "RESTOS"};
+const char* const kFigurasTipoServico[] = {"EMP_ATE", "PAG_ATE", "EMP_MES", "PAG_MES", "RESTOS"};
 
 } // namespace
 
@@ -58,9 +58,9 @@ std::shared_ptr<MemoryRowSource> consultaConsolidadoTipoServico(db::Database& ba
     const auto somas = queryRows(banco, c.sql, c.params);
     QStringList colunas{QStringLiteral("TPSERVICO"), QStringLiteral("DESCRICAO"), QStringLiteral("ORGAO"),
                         QStringLiteral("DESCR")};
-    for (const char* f : kFiguras)
+    for (const char* f : kFigurasTipoServico)
         colunas << QString::fromLatin1(f);
-    for (const char* f : kFiguras)
+    for (const char* f : kFigurasTipoServico)
         colunas << QStringLiteral("T_") + QString::fromLatin1(f);
     auto linhas = std::make_shared<MemoryRowSource>(colunas);
     auto figuras = [&somas](int i) {
@@ -142,8 +142,8 @@ void TQr_Emi_Rel_ConsolidadoTipoServico::montarGrupos()
         const auto valores = valoresNaBanda(g.header, 0.5, b);
         g.header.beforePrint = [this, valores](Band&) {
             for (int k = 0; k < 5; ++k) {
-                const Currency v = row().currency(QStringLiteral("T_") + QString::fromLatin1(kFiguras[k]));
-                valores[k]->text = v.format(kMoeda);
+                const Currency v = row().currency(QStringLiteral("T_") + QString::fromLatin1(kFigurasTipoServico[k]));
+                valores[k]->text = v.format(report::kMascaraMoeda);
                 geral_[k] += v;
             }
         };
@@ -158,7 +158,8 @@ void TQr_Emi_Rel_ConsolidadoTipoServico::montarGrupos()
     // The órgão lines add to no total.
     g.header.beforePrint = [this, valores](Band&) {
         for (int k = 0; k < 5; ++k)
-            valores[k]->text = row().currency(QString::fromLatin1(kFiguras[k])).format(kMoeda);
+            valores[k]->text =
+                row().currency(QString::fromLatin1(kFigurasTipoServico[k])).format(report::kMascaraMoeda);
     };
 }
 
@@ -173,7 +174,7 @@ void TQr_Emi_Rel_ConsolidadoTipoServico::montarResumo()
     frame.addSignatureBlock(s, 8);
     s.beforePrint = [this, valores](Band&) {
         for (int k = 0; k < 5; ++k)
-            valores[k]->text = geral_[k].format(kMoeda);
+            valores[k]->text = geral_[k].format(report::kMascaraMoeda);
         impresso_ = geral_;
     };
     s.afterPrint = [this](Band&) { geral_ = {}; };

@@ -2,6 +2,7 @@
 
 #include "execution/ExtratoFornecedor.h"
 #include "report/DbRowSources.h"
+#include "report/Report.h"
 #include "shell/ListaCodigos.h"
 
 namespace tavrin {
@@ -32,8 +33,6 @@ select lici.NUMERO, lici.TIPOLICI, lici.UND_GESTORA, lici.DESCRICAO, lici.VALOR 
         and e.UND_GESTORA_LICI = lf.UND_GESTORA and e.FORNECEDOR = lf.FORNECEDOR and e.MMAA <= :competencia
  where 1 = 1 %2
  order by lici.NUMERO, lici.TIPOLICI, lici.UND_GESTORA, lf.FORNECEDOR, e.DATA, e.NEMP)");
-
-const QString kMoeda = QStringLiteral("#,##0.00");
 
 QString chaveLicitacao(const Row& r)
 {
@@ -125,14 +124,14 @@ void TQr_Emi_Rel_ConsultaLicitacao::montarGrupoLicitacao()
     h.text(68, 1, 22, 4, QStringLiteral("Unid. Gestora:"), b);
     h.field(90, 1, 14, 4, QStringLiteral("UND_GESTORA"), {}, f);
     h.text(106, 1, 54, 4, QStringLiteral("Valor Licitado (A) R$:"), b, Qt::AlignRight);
-    h.field(160, 1, 30, 4, QStringLiteral("VL_LICITADO"), kMoeda, f, Qt::AlignRight);
+    h.field(160, 1, 30, 4, QStringLiteral("VL_LICITADO"), report::kMascaraMoeda, f, Qt::AlignRight);
     h.text(0, 5.5, 16, 4, QStringLiteral("Objeto:"), b);
     h.field(16, 5.5, 90, 4, QStringLiteral("DESCRICAO"), {}, f);
     h.text(106, 5.5, 54, 4, QStringLiteral("Valor Aditivado (B) R$:"), b, Qt::AlignRight);
     Element* vb = &h.text(160, 5.5, 30, 4, {}, f, Qt::AlignRight);
     h.beforePrint = [this, vb](Band&) {
         b_ = row().currency(QStringLiteral("VL_ADITIVO_LICI"));
-        vb->text = b_.format(kMoeda);
+        vb->text = b_.format(report::kMascaraMoeda);
     };
 
     Band& ft = g.footer;
@@ -148,7 +147,7 @@ void TQr_Emi_Rel_ConsultaLicitacao::montarGrupoLicitacao()
                        r.text(QStringLiteral("UND_GESTORA")).trimmed();
         const Currency v =
             r.currency(QStringLiteral("VL_LICITADO")) + b_ - cLicitacao_ - licitacao_.empenhado + licitacao_.anulado;
-        saldo->text = v.format(kMoeda);
+        saldo->text = v.format(report::kMascaraMoeda);
         saldosLicitacao_.push_back(v);
         geral_.empenhado += licitacao_.empenhado;
         geral_.anulado += licitacao_.anulado;
@@ -208,9 +207,9 @@ void TQr_Emi_Rel_ConsultaLicitacao::montarGrupoParticipante()
         rotuloDoc->text = rotulo;
         doc->text = numero;
         nome->text = r.text(QStringLiteral("NOME")).trimmed();
-        vc->text = c_.format(kMoeda);
-        vd->text = d_.format(kMoeda);
-        ve->text = e_.format(kMoeda);
+        vc->text = c_.format(report::kMascaraMoeda);
+        vd->text = d_.format(report::kMascaraMoeda);
+        ve->text = e_.format(report::kMascaraMoeda);
     };
 
     Band& ft = g.footer;
@@ -226,11 +225,11 @@ void TQr_Emi_Rel_ConsultaLicitacao::montarGrupoParticipante()
     ft.line(0, 10.7, w, 10.7);
     ft.beforePrint = [this, saldo, tf, tg, tp](Band&) {
         const Currency v = d_ + e_ - c_ - participante_.empenhado + participante_.anulado;
-        saldo->text = v.format(kMoeda);
+        saldo->text = v.format(report::kMascaraMoeda);
         saldosContrato_.push_back(v);
-        tf->text = participante_.empenhado.format(kMoeda);
-        tg->text = participante_.anulado.format(kMoeda);
-        tp->text = participante_.pago.format(kMoeda);
+        tf->text = participante_.empenhado.format(report::kMascaraMoeda);
+        tg->text = participante_.anulado.format(report::kMascaraMoeda);
+        tp->text = participante_.pago.format(report::kMascaraMoeda);
         licitacao_.empenhado += participante_.empenhado;
         licitacao_.anulado += participante_.anulado;
         licitacao_.pago += participante_.pago;
@@ -247,7 +246,8 @@ void TQr_Emi_Rel_ConsultaLicitacao::montarDetalhe()
     d.field(Col::nemp, 0, 18, 4, QStringLiteral("NEMP"), QStringLiteral("0000000"), f);
     d.field(Col::data, 0, 18, 4, QStringLiteral("DATA"), {}, f);
     Element* funcional = &d.text(Col::funcional, 0, 64, 4, {}, f);
-    d.field(Col::empenhado, 0, Col::largura, 4, QStringLiteral("VL_EMPENHADO"), kMoeda, f, Qt::AlignRight);
+    d.field(Col::empenhado, 0, Col::largura, 4, QStringLiteral("VL_EMPENHADO"), report::kMascaraMoeda, f,
+            Qt::AlignRight);
     Element* g = &d.text(Col::anulado, 0, Col::largura, 4, {}, f, Qt::AlignRight);
     Element* pago = &d.text(Col::pago, 0, Col::largura, 4, {}, f, Qt::AlignRight);
     d.beforePrint = [this, funcional, g, pago](Band&) {
@@ -263,8 +263,8 @@ void TQr_Emi_Rel_ConsultaLicitacao::montarDetalhe()
                           r.text(QStringLiteral("FONTE")).trimmed();
         const Currency vg = r.currency(QStringLiteral("VL_ANULADO"));
         const Currency vp = r.currency(QStringLiteral("VL_PAGO"));
-        g->text = vg.format(kMoeda);
-        pago->text = vp.format(kMoeda);
+        g->text = vg.format(report::kMascaraMoeda);
+        pago->text = vp.format(report::kMascaraMoeda);
         participante_.empenhado += r.currency(QStringLiteral("VL_EMPENHADO"));
         participante_.anulado += vg;
         participante_.pago += vp;
@@ -284,9 +284,9 @@ void TQr_Emi_Rel_ConsultaLicitacao::montarResumo()
     Element* tp = &s.text(Col::pago, 1.5, Col::largura, 4, {}, b, Qt::AlignRight);
     frame.addSignatureBlock(s, 8);
     s.beforePrint = [this, tf, tg, tp](Band&) {
-        tf->text = geral_.empenhado.format(kMoeda);
-        tg->text = geral_.anulado.format(kMoeda);
-        tp->text = geral_.pago.format(kMoeda);
+        tf->text = geral_.empenhado.format(report::kMascaraMoeda);
+        tg->text = geral_.anulado.format(report::kMascaraMoeda);
+        tp->text = geral_.pago.format(report::kMascaraMoeda);
         impresso_ = geral_;
     };
 }

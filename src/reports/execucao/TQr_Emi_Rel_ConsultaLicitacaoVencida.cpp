@@ -1,6 +1,7 @@
 #include "reports/execucao/TQr_Emi_Rel_ConsultaLicitacaoVencida.h"
 
 #include "report/DbRowSources.h"
+#include "report/Report.h"
 #include "reports/execucao/TQr_Emi_Rel_ConsultaLicitacao.h"
 
 namespace tavrin {
@@ -26,9 +27,7 @@ select lf.NUMERO, lf.TIPOLICI, lf.UND_GESTORA, lf.FORNECEDOR, lf.VALOR, lf.VALOR
  where 1 = 1 %1
  order by lf.NUMERO, lf.TIPOLICI, lf.FORNECEDOR)");
 
-const QString kMoeda = QStringLiteral("#,##0.00");
-
-struct Col {
+struct ColLicitacaoVencida {
     static constexpr double numero = 0, modalidade = 20, participante = 38, ug = 96, vigencia = 118, vencimento = 144,
                             saldo = 161;
 };
@@ -105,13 +104,13 @@ void TQr_Emi_Rel_ConsultaLicitacaoVencida::montarCabecalhoColunas()
     h.height = 6;
     const Font f = sans(7, true);
     h.frame(0, 0, page.contentWidth(), 6);
-    h.text(Col::numero + 1, 1, 19, 4, QStringLiteral("Licitação"), f);
-    h.text(Col::modalidade, 1, 18, 4, QStringLiteral("Modalidade"), f);
-    h.text(Col::participante, 1, 58, 4, QStringLiteral("Participante"), f);
-    h.text(Col::ug, 1, 22, 4, QStringLiteral("Unid. Gestora"), f);
-    h.text(Col::vigencia, 1, 26, 4, QStringLiteral("Vigência"), f);
-    h.text(Col::vencimento, 1, 18, 4, QStringLiteral("Vencimento"), f);
-    h.text(Col::saldo, 1, 28, 4, QStringLiteral("Saldo da Licitação R$"), f, Qt::AlignRight);
+    h.text(ColLicitacaoVencida::numero + 1, 1, 19, 4, QStringLiteral("Licitação"), f);
+    h.text(ColLicitacaoVencida::modalidade, 1, 18, 4, QStringLiteral("Modalidade"), f);
+    h.text(ColLicitacaoVencida::participante, 1, 58, 4, QStringLiteral("Participante"), f);
+    h.text(ColLicitacaoVencida::ug, 1, 22, 4, QStringLiteral("Unid. Gestora"), f);
+    h.text(ColLicitacaoVencida::vigencia, 1, 26, 4, QStringLiteral("Vigência"), f);
+    h.text(ColLicitacaoVencida::vencimento, 1, 18, 4, QStringLiteral("Vencimento"), f);
+    h.text(ColLicitacaoVencida::saldo, 1, 28, 4, QStringLiteral("Saldo da Licitação R$"), f, Qt::AlignRight);
 }
 
 void TQr_Emi_Rel_ConsultaLicitacaoVencida::montarDetalhe()
@@ -119,13 +118,13 @@ void TQr_Emi_Rel_ConsultaLicitacaoVencida::montarDetalhe()
     Band& d = detail;
     d.name = QStringLiteral("QRBand1");
     const Font f = sans(7);
-    d.field(Col::numero + 1, 0, 19, 4, QStringLiteral("NUMERO"), {}, f);
-    d.field(Col::modalidade, 0, 18, 4, QStringLiteral("TIPOLICI"), {}, f);
-    d.field(Col::participante, 0, 58, 4, QStringLiteral("NOME"), {}, f);
-    d.field(Col::ug, 0, 16, 4, QStringLiteral("UND_GESTORA"), {}, f);
-    Element* vigencia = &d.text(Col::vigencia, 0, 26, 4, {}, f);
-    Element* vencimento = &d.text(Col::vencimento, 0, 18, 4, {}, f);
-    Element* saldo = &d.text(Col::saldo, 0, 28, 4, {}, f, Qt::AlignRight);
+    d.field(ColLicitacaoVencida::numero + 1, 0, 19, 4, QStringLiteral("NUMERO"), {}, f);
+    d.field(ColLicitacaoVencida::modalidade, 0, 18, 4, QStringLiteral("TIPOLICI"), {}, f);
+    d.field(ColLicitacaoVencida::participante, 0, 58, 4, QStringLiteral("NOME"), {}, f);
+    d.field(ColLicitacaoVencida::ug, 0, 16, 4, QStringLiteral("UND_GESTORA"), {}, f);
+    Element* vigencia = &d.text(ColLicitacaoVencida::vigencia, 0, 26, 4, {}, f);
+    Element* vencimento = &d.text(ColLicitacaoVencida::vencimento, 0, 18, 4, {}, f);
+    Element* saldo = &d.text(ColLicitacaoVencida::saldo, 0, 28, 4, {}, f, Qt::AlignRight);
     d.beforePrint = [this, vigencia, vencimento, saldo](Band& b) {
         const Row& r = row();
         const VencimentoParticipante v = vencimentoParticipante(r.date(QStringLiteral("DATA")),
@@ -140,7 +139,7 @@ void TQr_Emi_Rel_ConsultaLicitacaoVencida::montarDetalhe()
         const Currency resto = r.currency(QStringLiteral("VALOR")) + r.currency(QStringLiteral("VL_ADITIVOS")) -
                                r.currency(QStringLiteral("VALOR_ANO_ANTERIOR")) -
                                (r.currency(QStringLiteral("VL_EMPENHADO")) - r.currency(QStringLiteral("VL_ANULADO")));
-        saldo->text = resto.format(kMoeda);
+        saldo->text = resto.format(report::kMascaraMoeda);
         listados_ << r.text(QStringLiteral("NUMERO")).trimmed() + QLatin1Char('|') +
                          r.text(QStringLiteral("FORNECEDOR")).trimmed();
     };

@@ -1,6 +1,7 @@
 #include "reports/execucao/TQr_Emi_Rel_DE_APagarDoExercicio.h"
 
 #include "report/DbRowSources.h"
+#include "report/Report.h"
 
 namespace tavrin {
 
@@ -27,8 +28,6 @@ select c.NEMP, c.PARCELA, c.CHAVE, c.MMAA, c.DOC, s.VLREC, s.VLESTREC, s.VLDESP,
  where c.RD = 1 and c.OE = 2 and c.TPLANCAMENTO = 1 and c.DATAMOV between :inicio and :fim
    and c.NEMP is not null and c.MMAA <= :competencia %1
  order by c.CHAVE, c.MMAA, c.NEMP, c.PARCELA)");
-
-const QString kMoeda = QStringLiteral("#,##0.00");
 
 } // namespace
 
@@ -83,7 +82,9 @@ TQr_Emi_Rel_DE_APagarDoExercicio::TQr_Emi_Rel_DE_APagarDoExercicio() : FramedRep
     detail.field(Col::doc, 0, 58, 4, QStringLiteral("DOC"), {}, f);
     detail.field(Col::parcela, 0, 28, 4, QStringLiteral("PARCELA"), {}, f);
     detail.field(Col::mmaa, 0, 30, 4, QStringLiteral("MMAA"), {}, f);
-    detail.field(Col::valor, 0, Col::fim - Col::valor, 4, QStringLiteral("VALOR"), kMoeda, f, Qt::AlignRight)
+    detail
+        .field(Col::valor, 0, Col::fim - Col::valor, 4, QStringLiteral("VALOR"), report::kMascaraMoeda, f,
+               Qt::AlignRight)
         .named(QStringLiteral("lbValor"));
     detail.beforePrint = [this](Band&) {
         const Currency v = row().currency(QStringLiteral("VALOR"));
@@ -101,7 +102,7 @@ TQr_Emi_Rel_DE_APagarDoExercicio::TQr_Emi_Rel_DE_APagarDoExercicio() : FramedRep
     g.footer.beforePrint = [this, rodape, valorGrupo](Band&) {
         rodape->text = row().text(QStringLiteral("CHAVE")) + QStringLiteral(" - ") +
                        row().text(QStringLiteral("DESCRICAO_CONTA")).trimmed();
-        valorGrupo->text = grupo_.format(kMoeda);
+        valorGrupo->text = grupo_.format(report::kMascaraMoeda);
     };
 
     summary.name = QStringLiteral("SummaryBand1");
@@ -110,7 +111,8 @@ TQr_Emi_Rel_DE_APagarDoExercicio::TQr_Emi_Rel_DE_APagarDoExercicio() : FramedRep
     summary.text(Col::mmaa, 1.5, 30, 4, QStringLiteral("Total Geral R$"), n, Qt::AlignRight);
     summary
         .expression(
-            Col::valor, 1.5, Col::fim - Col::valor, 4, [this] { return total_.format(kMoeda); }, n, Qt::AlignRight)
+            Col::valor, 1.5, Col::fim - Col::valor, 4, [this] { return total_.format(report::kMascaraMoeda); }, n,
+            Qt::AlignRight)
         .named(QStringLiteral("lbVlTotal"));
     frame.addSignatureBlock(summary, 9);
 }

@@ -1,6 +1,7 @@
 #include "reports/execucao/TQr_Emi_Rel_DespOrcPorConta.h"
 
 #include "report/DbRowSources.h"
+#include "report/Report.h"
 
 namespace tavrin {
 
@@ -17,8 +18,6 @@ select c.CODCONTA, c.CHAVE, c.NEMP, c.PARCELA, c.FORNECEDOR, c.TPPAGO, c.TPLANCA
   left join TBPCONTAS p on p.CODIGO = c.CODCONTA
  where c.DATAMOV between :inicio and :fim and c.RD = 2 and c.OE = 1 and c.CODCONTA = :conta %1
  order by c.CODCONTA, c.CHAVE, c.DATAMOV, c.CODIGO)");
-
-const QString kMoeda = QStringLiteral("#,##0.00");
 
 } // namespace
 
@@ -96,8 +95,8 @@ void TQr_Emi_Rel_DespOrcPorConta::montarGrupos()
         Element* bruto = &f.text(Col::bruto, 1, Col::largura, 4, {}, b, Qt::AlignRight);
         Element* liquido = &f.text(Col::liquido, 1, Col::largura, 4, {}, b, Qt::AlignRight);
         f.beforePrint = [valores, bruto, liquido](Band&) {
-            bruto->text = (*valores)[0].format(kMoeda);
-            liquido->text = (*valores)[1].format(kMoeda);
+            bruto->text = (*valores)[0].format(report::kMascaraMoeda);
+            liquido->text = (*valores)[1].format(report::kMascaraMoeda);
         };
         f.afterPrint = [valores](Band&) { *valores = {}; };
     };
@@ -140,8 +139,8 @@ void TQr_Emi_Rel_DespOrcPorConta::montarDetalhe(bool historico)
     d.field(Col::fonte, 0, 10, 4, QStringLiteral("TPPAGO"), {}, f);
     Element* tipo = &d.text(Col::tipo, 0, 17, 4, {}, f).named(QStringLiteral("LB_TIPO"));
     Element* retencao = &d.text(Col::retencao, 0, 15, 4, {}, f).named(QStringLiteral("LB_RET"));
-    d.field(Col::bruto, 0, Col::largura, 4, QStringLiteral("VL_EMP"), kMoeda, f, Qt::AlignRight);
-    d.field(Col::liquido, 0, Col::largura, 4, QStringLiteral("VALOR"), kMoeda, f, Qt::AlignRight);
+    d.field(Col::bruto, 0, Col::largura, 4, QStringLiteral("VL_EMP"), report::kMascaraMoeda, f, Qt::AlignRight);
+    d.field(Col::liquido, 0, Col::largura, 4, QStringLiteral("VALOR"), report::kMascaraMoeda, f, Qt::AlignRight);
     if (historico) {
         d.text(Col::empenho, 4.5, 15, 4, QStringLiteral("Histórico:"), sans(6.5, true));
         d.field(Col::empenho + 15, 4.5, page.contentWidth() - Col::empenho - 15, 4, QStringLiteral("HISTORICO"), {}, f);

@@ -1,6 +1,7 @@
 #include "reports/execucao/TQr_Emi_Rel_PagamentoEmpenhosNoMes.h"
 
 #include "report/DbRowSources.h"
+#include "report/Report.h"
 
 namespace tavrin {
 
@@ -23,8 +24,6 @@ select c.CODIGO, c.CODCONTA, c.TPPAGO, c.VL_EMP, c.NEMP, c.PARCELA, c.CHEQUE, c.
   left join TBPCONTAS p on p.CODIGO = c.CODCONTA and p.TIPOCONTA = '1'
  where c.DATAMOV between :inicio and :fim and c.RD = 2 and c.OE = 1 %1
  order by %2)");
-
-const QString kMoeda = QStringLiteral("#,##0.00");
 
 } // namespace
 
@@ -126,7 +125,7 @@ void TQr_Emi_Rel_PagamentoEmpenhosNoMes::montarGrupos(bool soFonte)
         Element* valor = &f.text(Col::pago, 1, 22, 4, {}, b, Qt::AlignRight).named(nomeTotal);
         f.beforePrint = [this, codigo, valor, total, coluna](Band&) {
             codigo->text = row().text(coluna).trimmed();
-            valor->text = total->format(kMoeda);
+            valor->text = total->format(report::kMascaraMoeda);
         };
     };
     if (!soFonte) {
@@ -183,8 +182,8 @@ void TQr_Emi_Rel_PagamentoEmpenhosNoMes::montarDetalhe(bool historico)
     Element* funcional = &d.text(Col::funcional, 0, 42, 4, {}, f).named(QStringLiteral("LB_FUNCIONAL"));
     d.field(Col::favorecido, 0, 67, 4, QStringLiteral("NOME"), {}, f);
     d.field(Col::pagamento, 0, 17, 4, QStringLiteral("DATAMOV"), {}, f);
-    d.field(Col::empenhado, 0, 22, 4, QStringLiteral("VL_EMPENHO"), kMoeda, f, Qt::AlignRight);
-    d.field(Col::pago, 0, 22, 4, QStringLiteral("VL_EMP"), kMoeda, f, Qt::AlignRight);
+    d.field(Col::empenhado, 0, 22, 4, QStringLiteral("VL_EMPENHO"), report::kMascaraMoeda, f, Qt::AlignRight);
+    d.field(Col::pago, 0, 22, 4, QStringLiteral("VL_EMP"), report::kMascaraMoeda, f, Qt::AlignRight);
     d.field(Col::parcela, 0, 6, 4, QStringLiteral("PARCELA"), QStringLiteral("00"), f);
     Element* ep = &d.text(Col::estorno, 0, 6, 4, {}, f).named(QStringLiteral("LB_EP"));
     Element* conta = &d.text(Col::conta, 0, 35, 4, {}, f).named(QStringLiteral("LB_CONTA"));
@@ -227,7 +226,7 @@ void TQr_Emi_Rel_PagamentoEmpenhosNoMes::montarResumo()
         &s.text(Col::pago, 1.5, 22, 4, {}, sans(7, true), Qt::AlignRight).named(QStringLiteral("LB_TOTAL_VL_PAGO"));
     frame.addSignatureBlock(s, 8);
     s.beforePrint = [this, total](Band&) {
-        total->text = geral_.format(kMoeda);
+        total->text = geral_.format(report::kMascaraMoeda);
         impresso_ = geral_;
     };
     s.afterPrint = [this](Band&) { geral_ = {}; };

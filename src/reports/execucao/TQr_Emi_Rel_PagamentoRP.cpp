@@ -1,6 +1,7 @@
 #include "reports/execucao/TQr_Emi_Rel_PagamentoRP.h"
 
 #include "report/DbRowSources.h"
+#include "report/Report.h"
 #include "reports/execucao/TQr_Emi_Rel_PagamentoEmpenhosNoMes.h"
 
 namespace tavrin {
@@ -23,8 +24,6 @@ select c.CODIGO, c.CODCONTA, c.TPPAGO, c.VL_EMP, c.NEMP_RP, c.ANO_RP, c.PARCELA,
   left join TBPCONTAS p on p.CODIGO = c.CODCONTA and p.TIPOCONTA = '1'
  where c.DATAMOV between :inicio and :fim and c.RD = 2 and c.OE = 2 %1
  order by rp.ORGAO, c.TPPAGO, c.DATAMOV, c.CODIGO)");
-
-const QString kMoeda = QStringLiteral("#,##0.00");
 
 } // namespace
 
@@ -116,7 +115,7 @@ void TQr_Emi_Rel_PagamentoRP::montarGrupoFonte()
     Element* valor = &f.text(Col::pago, 1, 22, 4, {}, b, Qt::AlignRight).named(QStringLiteral("LB_TF_VL_PAGO"));
     f.beforePrint = [this, codigo, valor](Band&) {
         codigo->text = row().text(QStringLiteral("TPPAGO")).trimmed();
-        valor->text = fonte_.format(kMoeda);
+        valor->text = fonte_.format(report::kMascaraMoeda);
         geral_ += fonte_;
     };
     f.afterPrint = [this](Band&) { fonte_ = {}; };
@@ -134,8 +133,8 @@ void TQr_Emi_Rel_PagamentoRP::montarDetalhe(bool historico)
     Element* funcional = &d.text(Col::funcional, 0, 37, 4, {}, f).named(QStringLiteral("LB_FUNCIONAL"));
     d.field(Col::favorecido, 0, 64, 4, QStringLiteral("NOME"), {}, f);
     d.field(Col::pagamento, 0, 17, 4, QStringLiteral("DATAMOV"), {}, f);
-    d.field(Col::empenhado, 0, 22, 4, QStringLiteral("VALOR_RP"), kMoeda, f, Qt::AlignRight);
-    d.field(Col::pago, 0, 22, 4, QStringLiteral("VL_EMP"), kMoeda, f, Qt::AlignRight);
+    d.field(Col::empenhado, 0, 22, 4, QStringLiteral("VALOR_RP"), report::kMascaraMoeda, f, Qt::AlignRight);
+    d.field(Col::pago, 0, 22, 4, QStringLiteral("VL_EMP"), report::kMascaraMoeda, f, Qt::AlignRight);
     d.field(Col::parcela, 0, 6, 4, QStringLiteral("PARCELA"), QStringLiteral("00"), f);
     Element* ep = &d.text(Col::estorno, 0, 6, 4, {}, f).named(QStringLiteral("LB_EP"));
     Element* conta = &d.text(Col::conta, 0, 36, 4, {}, f).named(QStringLiteral("LB_CONTA"));
@@ -175,7 +174,7 @@ void TQr_Emi_Rel_PagamentoRP::montarResumo()
     Element* total = &s.text(Col::pago, 1.5, 22, 4, {}, sans(7, true), Qt::AlignRight);
     frame.addSignatureBlock(s, 8);
     s.beforePrint = [this, total](Band&) {
-        total->text = geral_.format(kMoeda);
+        total->text = geral_.format(report::kMascaraMoeda);
         impresso_ = geral_;
     };
     s.afterPrint = [this](Band&) { geral_ = {}; };

@@ -1,6 +1,7 @@
 #include "reports/execucao/TQr_Emi_Rel_RecDesDetalhadoPorConta.h"
 
 #include "report/DbRowSources.h"
+#include "report/Report.h"
 #include "shell/ListaCodigos.h"
 
 namespace tavrin {
@@ -9,7 +10,7 @@ using namespace report;
 
 namespace {
 
-const QString kSqlRelacao = QStringLiteral(R"(
+const QString kSqlRelacaoDetalhada = QStringLiteral(R"(
 select c.CODIGO, c.CODCONTA, c.CHAVE, c.CODRECEITA, c.TPPAGO, c.TPLANCAMENTO, c.TIPO_LAN_REC, c.RETENCAO, c.VALOR,
        c.HISTORICO, c.DATAMOV, b.CODCONTA CONTA_CODCONTA, b.DESCRICAO CONTA_DESCRICAO, k.DESCRICAO CHAVE_DESCRICAO
   from TBCAIXA c
@@ -18,9 +19,7 @@ select c.CODIGO, c.CODCONTA, c.CHAVE, c.CODRECEITA, c.TPPAGO, c.TPLANCAMENTO, c.
  where c.DATAMOV between :inicio and :fim and c.RD = :rd and c.OE = :oe %1
  order by c.CODCONTA, %2, c.DATAMOV, c.CODIGO)");
 
-const QString kMoeda = QStringLiteral("#,##0.00");
-
-struct Col {
+struct ColRecDesDetalhado {
     static constexpr double codigo = 0, descricao = 24, fonte = 106, tipo = 118, retencao = 138, valor = 156,
                             largura = 34;
 };
@@ -64,7 +63,8 @@ ConsultaRelatorio sqlConsultaRelacaoConta(const SelecaoRelacaoConta& s)
     }
     if (f.soEstorno)
         cond += QStringLiteral(" and c.TPLANCAMENTO = 2");
-    return {kSqlRelacao.arg(cond, orcamentaria(s.tipo) ? QStringLiteral("c.CODRECEITA") : QStringLiteral("c.CHAVE")),
+    return {kSqlRelacaoDetalhada.arg(cond,
+                                     orcamentaria(s.tipo) ? QStringLiteral("c.CODRECEITA") : QStringLiteral("c.CHAVE")),
             p};
 }
 
@@ -100,23 +100,24 @@ TQr_Emi_Rel_RecDesDetalhadoPorConta::TQr_Emi_Rel_RecDesDetalhadoPorConta(TipoRel
 
     Band& h = columnHeader;
     h.height = 10;
-    h.text(Col::codigo, 1, 22, 4, QStringLiteral("Código"), cab);
-    h.text(Col::codigo, 5, 22, 4, receita ? QStringLiteral("da Receita") : QStringLiteral("da Despesa"), cab);
-    h.text(Col::descricao, 5, 80, 4, QStringLiteral("Descrição"), cab);
-    h.text(Col::fonte, 5, 12, 4, QStringLiteral("Fonte"), cab);
-    h.text(Col::tipo, 5, 20, 4, QStringLiteral("Tipo"), cab);
-    h.text(Col::retencao, 5, 18, 4, QStringLiteral("Retenção"), cab);
-    h.text(Col::valor, 5, Col::largura, 4,
+    h.text(ColRecDesDetalhado::codigo, 1, 22, 4, QStringLiteral("Código"), cab);
+    h.text(ColRecDesDetalhado::codigo, 5, 22, 4, receita ? QStringLiteral("da Receita") : QStringLiteral("da Despesa"),
+           cab);
+    h.text(ColRecDesDetalhado::descricao, 5, 80, 4, QStringLiteral("Descrição"), cab);
+    h.text(ColRecDesDetalhado::fonte, 5, 12, 4, QStringLiteral("Fonte"), cab);
+    h.text(ColRecDesDetalhado::tipo, 5, 20, 4, QStringLiteral("Tipo"), cab);
+    h.text(ColRecDesDetalhado::retencao, 5, 18, 4, QStringLiteral("Retenção"), cab);
+    h.text(ColRecDesDetalhado::valor, 5, ColRecDesDetalhado::largura, 4,
            receita ? QStringLiteral("Valor da Receita") : QStringLiteral("Valor da Despesa"), cab, Qt::AlignRight);
     h.line(0, 9.5, page.contentWidth(), 9.5);
 
     auto totais = [&](Band& b, const QString& rotulo, Currency* valor) {
         b.height = 6;
-        b.line(Col::valor, 0.5, page.contentWidth(), 0.5);
-        b.text(Col::descricao, 1, 80, 4, rotulo, cab);
-        b.text(Col::retencao, 1, 18, 4, QStringLiteral("R$"), cab, Qt::AlignRight);
-        Element* e = &b.text(Col::valor, 1, Col::largura, 4, {}, cab, Qt::AlignRight);
-        b.beforePrint = [valor, e](Band&) { e->text = valor->format(kMoeda); };
+        b.line(ColRecDesDetalhado::valor, 0.5, page.contentWidth(), 0.5);
+        b.text(ColRecDesDetalhado::descricao, 1, 80, 4, rotulo, cab);
+        b.text(ColRecDesDetalhado::retencao, 1, 18, 4, QStringLiteral("R$"), cab, Qt::AlignRight);
+        Element* e = &b.text(ColRecDesDetalhado::valor, 1, ColRecDesDetalhado::largura, 4, {}, cab, Qt::AlignRight);
+        b.beforePrint = [valor, e](Band&) { e->text = valor->format(report::kMascaraMoeda); };
     };
     Group& g1 = addGroup(QStringLiteral("CODCONTA"));
     g1.startNewPage = true;
@@ -143,16 +144,19 @@ TQr_Emi_Rel_RecDesDetalhadoPorConta::TQr_Emi_Rel_RecDesDetalhadoPorConta(TipoRel
     Band& d = detail;
     d.name = QStringLiteral("DetailBand1");
     d.height = historico ? 9 : 4.5;
-    d.field(Col::codigo, 0, 22, 4, codigo, {}, f);
+    d.field(ColRecDesDetalhado::codigo, 0, 22, 4, codigo, {}, f);
     // A counterpart missing from the chart prints no description.
-    d.field(Col::descricao, 0, 80, 4, QStringLiteral("CHAVE_DESCRICAO"), {}, f).named(QStringLiteral("LB_DESCRICAO"));
-    d.field(Col::fonte, 0, 12, 4, QStringLiteral("TPPAGO"), {}, f);
-    Element* tipoEl = &d.text(Col::tipo, 0, 20, 4, {}, f).named(QStringLiteral("LB_TIPO"));
-    Element* ret = &d.text(Col::retencao, 0, 18, 4, {}, f).named(QStringLiteral("LB_RET"));
-    d.field(Col::valor, 0, Col::largura, 4, QStringLiteral("VALOR"), kMoeda, f, Qt::AlignRight);
+    d.field(ColRecDesDetalhado::descricao, 0, 80, 4, QStringLiteral("CHAVE_DESCRICAO"), {}, f)
+        .named(QStringLiteral("LB_DESCRICAO"));
+    d.field(ColRecDesDetalhado::fonte, 0, 12, 4, QStringLiteral("TPPAGO"), {}, f);
+    Element* tipoEl = &d.text(ColRecDesDetalhado::tipo, 0, 20, 4, {}, f).named(QStringLiteral("LB_TIPO"));
+    Element* ret = &d.text(ColRecDesDetalhado::retencao, 0, 18, 4, {}, f).named(QStringLiteral("LB_RET"));
+    d.field(ColRecDesDetalhado::valor, 0, ColRecDesDetalhado::largura, 4, QStringLiteral("VALOR"),
+            report::kMascaraMoeda, f, Qt::AlignRight);
     if (historico) {
-        d.text(Col::codigo, 4.5, 22, 4, QStringLiteral("Histórico:"), cab);
-        d.field(Col::descricao, 4.5, page.contentWidth() - Col::descricao, 4, QStringLiteral("HISTORICO"), {}, f);
+        d.text(ColRecDesDetalhado::codigo, 4.5, 22, 4, QStringLiteral("Histórico:"), cab);
+        d.field(ColRecDesDetalhado::descricao, 4.5, page.contentWidth() - ColRecDesDetalhado::descricao, 4,
+                QStringLiteral("HISTORICO"), {}, f);
     }
     d.beforePrint = [this, tipo, tipoEl, ret](Band&) {
         const Row& r = row();
@@ -170,12 +174,13 @@ TQr_Emi_Rel_RecDesDetalhadoPorConta::TQr_Emi_Rel_RecDesDetalhadoPorConta(TipoRel
 
     summary.name = QStringLiteral("SummaryBand1");
     summary.height = 7;
-    summary.line(Col::valor, 0.5, page.contentWidth(), 0.5);
-    summary.text(Col::descricao, 1, 80, 4, QStringLiteral("Total"), cab);
-    summary.text(Col::retencao, 1, 18, 4, QStringLiteral("R$"), cab, Qt::AlignRight);
+    summary.line(ColRecDesDetalhado::valor, 0.5, page.contentWidth(), 0.5);
+    summary.text(ColRecDesDetalhado::descricao, 1, 80, 4, QStringLiteral("Total"), cab);
+    summary.text(ColRecDesDetalhado::retencao, 1, 18, 4, QStringLiteral("R$"), cab, Qt::AlignRight);
     Element* total =
-        &summary.text(Col::valor, 1, Col::largura, 4, {}, cab, Qt::AlignRight).named(QStringLiteral("lbTotalGeral"));
-    summary.beforePrint = [this, total](Band&) { total->text = geral_.format(kMoeda); };
+        &summary.text(ColRecDesDetalhado::valor, 1, ColRecDesDetalhado::largura, 4, {}, cab, Qt::AlignRight)
+             .named(QStringLiteral("lbTotalGeral"));
+    summary.beforePrint = [this, total](Band&) { total->text = geral_.format(report::kMascaraMoeda); };
     frame.addSignatureBlock(summary, 8);
 }
 

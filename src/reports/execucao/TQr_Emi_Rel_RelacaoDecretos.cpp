@@ -1,6 +1,7 @@
 #include "reports/execucao/TQr_Emi_Rel_RelacaoDecretos.h"
 
 #include "report/DbRowSources.h"
+#include "report/Report.h"
 
 namespace tavrin {
 
@@ -12,8 +13,6 @@ const QString kSqlDecretos = QStringLiteral(R"(
 select * from TBDECRETO
  where DATA between :inicio and :fim %1
  order by NUMERO, DATA, TIPO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE)");
-
-const QString kMoeda = QStringLiteral("#,##0.00");
 
 enum { Sup, Esp, Ext, Anu, SF, EA, AD, OC };
 
@@ -99,11 +98,11 @@ void TQr_Emi_Rel_RelacaoDecretos::totaisNaBanda(Band& b, double y, const QString
 
 void TQr_Emi_Rel_RelacaoDecretos::escrever(const std::array<Element*, 9>& alvo, const Totais& t)
 {
-    alvo[0]->text = (t[Sup] + t[Esp] + t[Ext]).format(kMoeda);
+    alvo[0]->text = (t[Sup] + t[Esp] + t[Ext]).format(report::kMascaraMoeda);
     for (int i = 0; i < 4; ++i)
-        alvo[1 + i]->text = t[SF + i].format(kMoeda);
+        alvo[1 + i]->text = t[SF + i].format(report::kMascaraMoeda);
     for (int i = 0; i < 4; ++i)
-        alvo[5 + i]->text = t[Sup + i].format(kMoeda);
+        alvo[5 + i]->text = t[Sup + i].format(report::kMascaraMoeda);
 }
 
 void TQr_Emi_Rel_RelacaoDecretos::montarGrupo()
@@ -141,11 +140,11 @@ void TQr_Emi_Rel_RelacaoDecretos::montarDetalhe()
     const Font f = sans(7);
     Element* funcional = &d.text(Col::funcional, 0, 58, 4, {}, f).named(QStringLiteral("lbFuncional"));
     Element* tipo = &d.text(Col::tipo, 0, 22, 4, {}, f).named(QStringLiteral("lbTipo"));
-    d.field(Col::valor, 0, 25, 4, QStringLiteral("VALOR"), kMoeda, f, Qt::AlignRight);
+    d.field(Col::valor, 0, 25, 4, QStringLiteral("VALOR"), report::kMascaraMoeda, f, Qt::AlignRight);
     const char* fontes[] = {"VALOR_SF", "VALOR_EA", "VALOR_AD", "VALOR_OC"};
     for (int i = 0; i < 4; ++i)
-        d.field(Col::fontes + i * Col::largura, 0, Col::largura, 4, QString::fromLatin1(fontes[i]), kMoeda, f,
-                Qt::AlignRight);
+        d.field(Col::fontes + i * Col::largura, 0, Col::largura, 4, QString::fromLatin1(fontes[i]),
+                report::kMascaraMoeda, f, Qt::AlignRight);
     d.beforePrint = [this, funcional, tipo](Band&) {
         const Row& r = row();
         QStringList partes;

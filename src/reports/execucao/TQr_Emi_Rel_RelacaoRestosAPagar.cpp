@@ -1,6 +1,7 @@
 #include "reports/execucao/TQr_Emi_Rel_RelacaoRestosAPagar.h"
 
 #include "report/DbRowSources.h"
+#include "report/Report.h"
 
 namespace tavrin {
 
@@ -12,7 +13,7 @@ namespace {
 // movements still has its line; payments add and their reversals subtract.
 // A creditor missing from its table prints a blank name: the commitment
 // still counts.
-const QString kSqlRestos = QStringLiteral(R"(
+const QString kSqlRelacaoRestos = QStringLiteral(R"(
 select rp.ANO, rp.NEMP, rp.ORGAO, o.DESCR DESCR_ORGAO, rp.FONTE, rp.DATA, rp.NDESP, rp.HISTORICO, f.NOME,
        coalesce(rp.VALOR_RP_P, 0) VL_A, coalesce(rp.VALOR_RP_NP, 0) VL_B,
        coalesce(rp.VALOR_RP_P, 0) + coalesce(rp.VALOR_RP_NP, 0) VL_C,
@@ -40,8 +41,6 @@ select rp.ANO, rp.NEMP, rp.ORGAO, o.DESCR DESCR_ORGAO, rp.FONTE, rp.DATA, rp.NDE
  where 1 = 1 %1
  order by %2)");
 
-const QString kMoeda = QStringLiteral("#,##0.00");
-
 enum { A, B, C, D, E, F, G, H, I, J, L };
 
 } // namespace
@@ -58,7 +57,7 @@ ConsultaRelatorio sqlConsultaRelacaoRestosAPagar(const SelecaoRestosAPagar& s)
     cond += condicaoEscopo(s.escopo, s.grupoTrabalho, ColunasEscopo::deOrgao(QStringLiteral("rp.ORGAO")), p);
     const QString ordem =
         s.alfabetica ? QStringLiteral("f.NOME, rp.ANO, rp.NEMP") : QStringLiteral("rp.ORGAO, rp.ANO, rp.NEMP");
-    return {kSqlRestos.arg(cond, ordem), p};
+    return {kSqlRelacaoRestos.arg(cond, ordem), p};
 }
 
 std::shared_ptr<MemoryRowSource> consultaRelacaoRestosAPagar(db::Database& banco, const SelecaoRestosAPagar& s)
@@ -109,7 +108,7 @@ std::array<Element*, 11> TQr_Emi_Rel_RelacaoRestosAPagar::valoresNaBanda(Band& b
 void TQr_Emi_Rel_RelacaoRestosAPagar::escrever(const std::array<Element*, 11>& alvo, const Valores& v)
 {
     for (int i = 0; i < 11; ++i)
-        alvo[i]->text = v[i].format(kMoeda);
+        alvo[i]->text = v[i].format(report::kMascaraMoeda);
 }
 
 void TQr_Emi_Rel_RelacaoRestosAPagar::montarCabecalhoColunas()

@@ -1,6 +1,7 @@
 #include "reports/execucao/TQr_Emi_RelacaoDosEmpenhos.h"
 
 #include "report/DbRowSources.h"
+#include "report/Report.h"
 #include "reports/execucao/SomasEmpenho.h"
 #include "shell/ListaCodigos.h"
 
@@ -38,8 +39,6 @@ QString ordem(const SelecaoRelacaoEmpenhos& s)
         return orgao + QStringLiteral(", e.NEMP");
     }
 }
-
-const QString kMoeda = QStringLiteral("#,##0.00");
 
 } // namespace
 
@@ -116,10 +115,10 @@ void TQr_Emi_RelacaoDosEmpenhos::totaisNaBanda(Band& b, double y, std::array<Ele
 
 void TQr_Emi_RelacaoDosEmpenhos::escrever(const std::array<Element*, 4>& alvo, const Totais& t)
 {
-    alvo[0]->text = t.empenhado.format(kMoeda);
-    alvo[1]->text = t.anulado.format(kMoeda);
-    alvo[2]->text = t.pago.format(kMoeda);
-    alvo[3]->text = t.aPagar.format(kMoeda);
+    alvo[0]->text = t.empenhado.format(report::kMascaraMoeda);
+    alvo[1]->text = t.anulado.format(report::kMascaraMoeda);
+    alvo[2]->text = t.pago.format(report::kMascaraMoeda);
+    alvo[3]->text = t.aPagar.format(report::kMascaraMoeda);
 }
 
 void TQr_Emi_RelacaoDosEmpenhos::montarGrupos(bool porAcao)
@@ -182,7 +181,7 @@ void TQr_Emi_RelacaoDosEmpenhos::montarDetalhe(bool historico)
     d.field(Col::data, 0, 18, 4, QStringLiteral("DATA"), {}, f);
     Element* funcional = &d.text(Col::funcional, 0, 40, 4, {}, f).named(QStringLiteral("LB_FUNCIONAL"));
     Element* favorecido = &d.text(Col::favorecido, 0, 92, 4, {}, f).named(QStringLiteral("LB_FAVORECIDO"));
-    d.field(Col::empenhado, 0, Col::largura, 4, QStringLiteral("VALOR"), kMoeda, f, Qt::AlignRight);
+    d.field(Col::empenhado, 0, Col::largura, 4, QStringLiteral("VALOR"), report::kMascaraMoeda, f, Qt::AlignRight);
     linhaEl_[0] = nullptr;
     linhaEl_[1] =
         &d.text(Col::anulado, 0, Col::largura, 4, {}, f, Qt::AlignRight).named(QStringLiteral("LB_VL_ESTEMP"));
@@ -203,9 +202,9 @@ void TQr_Emi_RelacaoDosEmpenhos::montarDetalhe(bool historico)
         linha_.anulado = r.currency(QStringLiteral("VL_ANULADO"));
         linha_.pago = r.currency(QStringLiteral("VL_PAGO"));
         linha_.aPagar = linha_.empenhado - linha_.anulado - linha_.pago;
-        linhaEl_[1]->text = linha_.anulado.format(kMoeda);
-        linhaEl_[2]->text = linha_.pago.format(kMoeda);
-        linhaEl_[3]->text = linha_.aPagar.format(kMoeda);
+        linhaEl_[1]->text = linha_.anulado.format(report::kMascaraMoeda);
+        linhaEl_[2]->text = linha_.pago.format(report::kMascaraMoeda);
+        linhaEl_[3]->text = linha_.aPagar.format(report::kMascaraMoeda);
         acao_.somar(linha_);
         orgao_.somar(linha_);
     };

@@ -1,6 +1,7 @@
 #include "reports/execucao/TQr_Emi_RelacaoDosEmpenhosAPagar.h"
 
 #include "report/DbRowSources.h"
+#include "report/Report.h"
 #include "reports/execucao/SomasEmpenho.h"
 
 namespace tavrin {
@@ -18,8 +19,6 @@ select e.NEMP, e.DATA, e.ORGAO, e.ACAO, e.NDESP, e.FONTE, e.VALOR, e.FORNECEDOR,
   left join TBORGAO o on o.CODIGO = e.ORGAO
  where e.DATA between :inicio and :fim %4
  order by %5)");
-
-const QString kMoeda = QStringLiteral("#,##0.00");
 
 enum { Empenhado, Liquidado, Pago, Processado, NaoProcessado };
 
@@ -110,7 +109,7 @@ std::array<Element*, 5> TQr_Emi_RelacaoDosEmpenhosAPagar::valoresNaBanda(Band& b
 void TQr_Emi_RelacaoDosEmpenhosAPagar::escrever(const std::array<Element*, 5>& alvo, const Valores& v)
 {
     for (int i = 0; i < 5; ++i)
-        alvo[i]->text = v[i].format(kMoeda);
+        alvo[i]->text = v[i].format(report::kMascaraMoeda);
 }
 
 void TQr_Emi_RelacaoDosEmpenhosAPagar::montarCabecalhoColunas(Agrupamento agrupamento)

@@ -1,16 +1,13 @@
 #include "reports/execucao/TQr_Emi_RelacaoDosEmpenhosAPagarOrdemAlfa.h"
 
+#include "report/Report.h"
 #include "reports/execucao/SomasEmpenho.h"
 
 namespace tavrin {
 
 using namespace report;
 
-namespace {
-
-const QString kMoeda = QStringLiteral("#,##0.00");
-
-} // namespace
+namespace {} // namespace
 
 TQr_Emi_RelacaoDosEmpenhosAPagarOrdemAlfa::TQr_Emi_RelacaoDosEmpenhosAPagarOrdemAlfa()
     : FramedReport(HeaderVariant::Subtitle, PageSetup::a4Landscape())
@@ -55,7 +52,7 @@ void TQr_Emi_RelacaoDosEmpenhosAPagarOrdemAlfa::montarDetalhe()
     d.field(Col::data, 0, 18, 4, QStringLiteral("DATA"), {}, f);
     Element* funcional = &d.text(Col::funcional, 0, 40, 4, {}, f).named(QStringLiteral("LB_FUNCIONAL"));
     d.field(Col::favorecido, 0, 96, 4, QStringLiteral("NOME"), {}, f);
-    d.field(Col::valores, 0, Col::largura, 4, QStringLiteral("VALOR"), kMoeda, f, Qt::AlignRight);
+    d.field(Col::valores, 0, Col::largura, 4, QStringLiteral("VALOR"), report::kMascaraMoeda, f, Qt::AlignRight);
     const char* nomes[] = {"LB_VL_ESTEMP", "LB_VL_PAGO", "LB_VL_APAGAR"};
     for (int i = 0; i < 3; ++i)
         linhaEl_[i] = &d.text(Col::valores + (i + 1) * Col::largura, 0, Col::largura, 4, {}, f, Qt::AlignRight)
@@ -73,9 +70,9 @@ void TQr_Emi_RelacaoDosEmpenhosAPagarOrdemAlfa::montarDetalhe()
         b.height = 4.5;
         const Currency aPagar = valor - anulado - pago;
         funcional->text = funcionalEmpenho(r);
-        linhaEl_[0]->text = anulado.format(kMoeda);
-        linhaEl_[1]->text = pago.format(kMoeda);
-        linhaEl_[2]->text = aPagar.format(kMoeda);
+        linhaEl_[0]->text = anulado.format(report::kMascaraMoeda);
+        linhaEl_[1]->text = pago.format(report::kMascaraMoeda);
+        linhaEl_[2]->text = aPagar.format(report::kMascaraMoeda);
         geral_[0] += valor;
         geral_[1] += anulado;
         geral_[2] += pago;
@@ -98,7 +95,7 @@ void TQr_Emi_RelacaoDosEmpenhosAPagarOrdemAlfa::montarResumo()
     frame.addSignatureBlock(s, 8);
     s.beforePrint = [this](Band&) {
         for (int i = 0; i < 4; ++i)
-            geralEl_[i]->text = geral_[i].format(kMoeda);
+            geralEl_[i]->text = geral_[i].format(report::kMascaraMoeda);
         impresso_ = geral_;
     };
     s.afterPrint = [this](Band&) { geral_ = {}; };

@@ -2,6 +2,7 @@
 
 #include "core/Funcoes.h"
 #include "report/DbRowSources.h"
+#include "report/Report.h"
 
 #include <QMap>
 
@@ -45,7 +46,6 @@ const QString kSqlNaturezas =
     QStringLiteral("select n.CODIGO, n.DESCR from (select distinct NDESP from TBEMPENHO where MMAA <= :competencia) e "
                    "join TBNDESP n on n.CODIGO = e.NDESP order by n.CODIGO");
 
-const QString kMoeda = QStringLiteral("#,##0.00");
 const int kTamanhos[] = {1, 2, 4};
 
 QString sufixo(int nivel)
@@ -193,7 +193,7 @@ void TQr_Emi_ResumaDaDespesaEmpenhadaPagaLiquidada::montarNivel(int nivel, int t
             recuo + (r.isNull(QStringLiteral("DESCR") + suf) ? kMsgCadastreElemento
                                                              : r.text(QStringLiteral("DESCR") + suf).trimmed());
         for (int k = 0; k < 9; ++k)
-            valores[k]->text = r.currency(QStringLiteral("V%1").arg(k) + suf).format(kMoeda);
+            valores[k]->text = r.currency(QStringLiteral("V%1").arg(k) + suf).format(report::kMascaraMoeda);
     };
     // The footers exist in the layout but print nothing.
     g.footer.enabled = false;
@@ -216,7 +216,7 @@ void TQr_Emi_ResumaDaDespesaEmpenhadaPagaLiquidada::montarDetalhe()
             (r.isNull(QStringLiteral("DESCR")) ? kMsgCadastreElemento : r.text(QStringLiteral("DESCR")).trimmed());
         for (int k = 0; k < 9; ++k) {
             const Currency v = r.currency(QStringLiteral("V%1").arg(k));
-            valores[k]->text = v.format(kMoeda);
+            valores[k]->text = v.format(report::kMascaraMoeda);
             geral_[k] += v;
         }
     };
@@ -233,7 +233,7 @@ void TQr_Emi_ResumaDaDespesaEmpenhadaPagaLiquidada::montarResumo()
     frame.addSignatureBlock(s, 8);
     s.beforePrint = [this, valores](Band&) {
         for (int k = 0; k < 9; ++k)
-            valores[k]->text = geral_[k].format(kMoeda);
+            valores[k]->text = geral_[k].format(report::kMascaraMoeda);
         impresso_ = geral_;
     };
 }

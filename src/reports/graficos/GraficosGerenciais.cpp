@@ -16,7 +16,7 @@ namespace {
 // Budget revenue per code, month and kind of entry, on the bank accounts of
 // the work groups that are not incorporated bodies. A revenue entry and a
 // deduction reversal collect; a cancellation and a deduction give back.
-const QString kSqlReceitas = QStringLiteral(R"(
+const QString kSqlReceitasGrafico = QStringLiteral(R"(
 select c.MMAA, c.CODRECEITA, r.DESCR, c.TIPO_LAN_REC,
        sum(case when (c.TPLANCAMENTO = 1 and c.TIPO_LAN_REC = 1) or (c.TPLANCAMENTO = 2 and c.TIPO_LAN_REC > 1)
                 then c.VALOR else 0 end) VL_RECEITA,
@@ -33,7 +33,7 @@ select c.MMAA, c.CODRECEITA, r.DESCR, c.TIPO_LAN_REC,
 // Commitments per nature and month with the annulments and payments of
 // those commitments, summed in one pass over their union, on the órgãos
 // that are not incorporated.
-const QString kSqlDespesas = QStringLiteral(R"(
+const QString kSqlDespesasGrafico = QStringLiteral(R"(
 select u.MMAA, u.NDESP, d.DESCR, sum(u.EMP) VL_EMP, sum(u.ANU) VL_CANCELADO_EMP, sum(u.PG) VL_PGTO_EMP,
        sum(u.EST) VL_EST_PGTO_EMP
   from (select e.MMAA, e.NDESP, e.ORGAO, e.VALOR EMP, cast(0 as numeric(18, 2)) ANU, cast(0 as numeric(18, 2)) PG,
@@ -132,14 +132,14 @@ std::shared_ptr<report::MemoryRowSource> receitas(db::Database& banco, const Con
 {
     db::Params p{{QStringLiteral("versao"), c.versaoReceita}, {QStringLiteral("competencia"), c.competencia}};
     const QString cond = condicaoGrupos(QStringLiteral("p.GRUPO_CONTA"), c.gruposOperador, p);
-    return report::queryRows(banco, kSqlReceitas.arg(cond), p);
+    return report::queryRows(banco, kSqlReceitasGrafico.arg(cond), p);
 }
 
 std::shared_ptr<report::MemoryRowSource> despesas(db::Database& banco, const ContextoGrafico& c)
 {
     db::Params p{{QStringLiteral("competencia"), c.competencia}};
     const QString cond = condicaoGrupos(QStringLiteral("o.GRUPO_CONT"), c.gruposOperador, p);
-    return report::queryRows(banco, kSqlDespesas.arg(cond), p);
+    return report::queryRows(banco, kSqlDespesasGrafico.arg(cond), p);
 }
 
 QString descricao(db::Database& banco, const QString& sql, const db::Params& p)

@@ -21,17 +21,6 @@
 
 namespace tavrin {
 
-namespace {
-
-QPushButton* botao(const QString& texto, QWidget* pai)
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
-
 TFormMudarEntiOUComp::TFormMudarEntiOUComp(ModuloAcesso& acesso, int modo, QWidget* parent)
     : QDialog(parent), modo_(modo)
 {
@@ -56,8 +45,8 @@ TFormMudarEntiOUComp::TFormMudarEntiOUComp(ModuloAcesso& acesso, int modo, QWidg
     // the list grows with its longest line.
     unidades_->setMinimumWidth(320);
     unidades_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    definirEntidade_ = botao(QStringLiteral("Definir Entidade"), entidade);
-    auto* cancelarEntidade = botao(QStringLiteral("Cancelar"), entidade);
+    definirEntidade_ = BotaoSemPadrao(QStringLiteral("Definir Entidade"), entidade);
+    auto* cancelarEntidade = BotaoSemPadrao(QStringLiteral("Cancelar"), entidade);
     auto* le = new QVBoxLayout(entidade);
     le->addWidget(titEntidade);
     le->addWidget(unidades_);
@@ -78,8 +67,8 @@ TFormMudarEntiOUComp::TFormMudarEntiOUComp(ModuloAcesso& acesso, int modo, QWidg
     ano_->setObjectName(QStringLiteral("edAA"));
     ano_->setMaxLength(4);
     ano_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), ano_));
-    definirCompetencia_ = botao(QStringLiteral("Definir Competência"), competencia);
-    auto* cancelarCompetencia = botao(QStringLiteral("Cancelar"), competencia);
+    definirCompetencia_ = BotaoSemPadrao(QStringLiteral("Definir Competência"), competencia);
+    auto* cancelarCompetencia = BotaoSemPadrao(QStringLiteral("Cancelar"), competencia);
     auto* lc = new QVBoxLayout(competencia);
     lc->addWidget(titCompetencia);
     auto* campos = new QFormLayout;

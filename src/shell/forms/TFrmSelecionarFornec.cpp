@@ -19,7 +19,7 @@ TFrmSelecionarFornec::TFrmSelecionarFornec(db::Database& banco, QWidget* parent)
 {
     setObjectName(QStringLiteral("TFrmSelecionarFornec"));
     setWindowTitle(QStringLiteral("Selecionar Fornecedor"));
-    carregarFornecedores(lista_, banco_, FiltroFornecedor::Todos, {});
+    carregarFornecedores(lista_, banco_, FiltroSelecaoFornecedor::Todos, {});
 
     nome_ = new EditTexto(EditTexto::Caixa::Maiuscula, this);
     cnpj_ = new EditMascara(kMascaraCnpj, this);
@@ -44,18 +44,18 @@ TFrmSelecionarFornec::TFrmSelecionarFornec(db::Database& banco, QWidget* parent)
     resize(640, 480);
 
     connect(nome_, &QLineEdit::textChanged, this,
-            [this] { carregarFornecedores(lista_, banco_, FiltroFornecedor::Nome, nome_->text()); });
+            [this] { carregarFornecedores(lista_, banco_, FiltroSelecaoFornecedor::Nome, nome_->text()); });
     connect(cnpj_, &QLineEdit::textEdited, this,
-            [this] { carregarFornecedores(lista_, banco_, FiltroFornecedor::Cnpj, cnpj_->valor()); });
+            [this] { carregarFornecedores(lista_, banco_, FiltroSelecaoFornecedor::Cnpj, cnpj_->valor()); });
     connect(cpf_, &QLineEdit::textEdited, this,
-            [this] { carregarFornecedores(lista_, banco_, FiltroFornecedor::Cpf, cpf_->valor()); });
+            [this] { carregarFornecedores(lista_, banco_, FiltroSelecaoFornecedor::Cpf, cpf_->valor()); });
     connect(todos, &QPushButton::clicked, this, [this] {
         for (QLineEdit* e :
              {static_cast<QLineEdit*>(nome_), static_cast<QLineEdit*>(cnpj_), static_cast<QLineEdit*>(cpf_)}) {
             QSignalBlocker b(e);
             e->clear();
         }
-        carregarFornecedores(lista_, banco_, FiltroFornecedor::Todos, {});
+        carregarFornecedores(lista_, banco_, FiltroSelecaoFornecedor::Todos, {});
     });
     connect(selecionar_, &QPushButton::clicked, this, [this] {
         if (lista_.isEmpty())

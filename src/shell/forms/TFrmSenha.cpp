@@ -60,13 +60,6 @@ private:
     std::function<void()> acao_;
 };
 
-QPushButton* botao(const QString& texto, QWidget* pai)
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 TFrmSenha::TFrmSenha(ModuloAcesso& acesso, QWidget* parent)
@@ -104,7 +97,7 @@ TFrmSenha::TFrmSenha(ModuloAcesso& acesso, QWidget* parent)
     estilo->setParent(senha_);
     senha_->setStyle(estilo);
     senha_->setEchoMode(QLineEdit::Password);
-    ok_ = botao(QStringLiteral("OK"), moldura);
+    ok_ = BotaoSemPadrao(QStringLiteral("OK"), moldura);
 
     unidades_ = new QComboBox(moldura);
     unidades_->setObjectName(QStringLiteral("cbAlias"));
@@ -113,15 +106,15 @@ TFrmSenha::TFrmSenha(ModuloAcesso& acesso, QWidget* parent)
     // the list grows with its longest line.
     unidades_->setMinimumWidth(320);
     unidades_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    abrir_ = botao(QStringLiteral("Abrir"), moldura);
+    abrir_ = BotaoSemPadrao(QStringLiteral("Abrir"), moldura);
     abrir_->setObjectName(QStringLiteral("btnAlias"));
     caminho_ = new QLabel(processo_.rotuloCaminho(), moldura);
     caminho_->setObjectName(QStringLiteral("lblCaminho"));
 
-    cadSenhas_ = botao(QStringLiteral("Cadastro de Senhas"), moldura);
-    cadUnidade_ = botao(QStringLiteral("Cadastro de Unidade"), moldura);
-    entidades_ = botao(QStringLiteral("Entidades/Exercício"), moldura);
-    fechar_ = botao(QStringLiteral("Fechar"), moldura);
+    cadSenhas_ = BotaoSemPadrao(QStringLiteral("Cadastro de Senhas"), moldura);
+    cadUnidade_ = BotaoSemPadrao(QStringLiteral("Cadastro de Unidade"), moldura);
+    entidades_ = BotaoSemPadrao(QStringLiteral("Entidades/Exercício"), moldura);
+    fechar_ = BotaoSemPadrao(QStringLiteral("Fechar"), moldura);
 
     auto* grade = new QGridLayout;
     grade->addWidget(new QLabel(QStringLiteral("CPF"), moldura), 0, 0);

@@ -22,6 +22,10 @@ void registrarPassos79(std::map<int, PassoVersao>& passos);
 void registrarPassos80(std::map<int, PassoVersao>& passos);
 void registrarPassos81(std::map<int, PassoVersao>& passos);
 
+// The foreign key from TBRECEITA.CODIGOSTN to the STN revenue table (TBRECEITA_STNTCE).
+inline const QString kChaveReceitaStn =
+    QStringLiteral("FOREIGN KEY (CODIGOSTN) REFERENCES TBRECEITA_STNTCE (CODIGO) ON UPDATE CASCADE");
+
 // One rename of an account in the accounting-event rules.
 struct RenomeacaoConta {
     const char* coluna; // CONTA_DEB or CONTA_CRED

@@ -40,9 +40,6 @@ const QString kSqlLigarStnExistentes = QStringLiteral(R"(
 update TBRECEITA r set CODIGOSTN = null
  where CODIGOSTN is not null and not exists (select 1 from TBRECEITA_STNTCE s where s.CODIGO = r.CODIGOSTN))");
 
-const QString kChaveReceitaStn =
-    QStringLiteral("FOREIGN KEY (CODIGOSTN) REFERENCES TBRECEITA_STNTCE (CODIGO) ON UPDATE CASCADE");
-
 bool passo11(db::Database& banco)
 {
     Atualizador a(banco);

@@ -33,7 +33,7 @@ select :e, :s, :d from RDB$DATABASE
                {{"e", n[0]}, {"s", n[1]}, {"d", QString::fromUtf8(n[2])}});
 }
 
-const QString kSqlTabelaTemplateMsc = QStringLiteral(R"(
+const QString kSqlTabelaTemplateMscIc7 = QStringLiteral(R"(
 CREATE TABLE TBTEMPLATE_MSC (
     CODIGO  VARCHAR(10)  NOT NULL,
     IC1     VARCHAR(2),
@@ -62,7 +62,7 @@ bool passo34(db::Database& banco)
     if (a.ano("2020")) {
         recarregarPlano(a, {QStringLiteral("TBCONTABIL_PCASP_2020.sql"), true, true, false, renomeacoes2020()});
         a.soltarTabela("TBTEMPLATE_MSC");
-        a.ddl(kSqlTabelaTemplateMsc);
+        a.ddl(kSqlTabelaTemplateMscIc7);
     }
     a.concluir(34, [&](db::Transaction& t) {
         if (!a.ano("2020"))

@@ -41,9 +41,6 @@ void inserirFonteTolerante(Atualizador& a, db::Transaction& t, const char* codig
         {{"codigo", codigo}, {"descr", QString::fromUtf8(descr)}, {"datacad", datacad}, {"versao", versao}});
 }
 
-const QString kChaveReceitaStn =
-    QStringLiteral("FOREIGN KEY (CODIGOSTN) REFERENCES TBRECEITA_STNTCE (CODIGO) ON UPDATE CASCADE");
-
 bool passo60(db::Database& banco)
 {
     Atualizador a(banco);
