@@ -68,7 +68,7 @@ TFrmConsultarExtratoFinancFornecedor::TFrmConsultarExtratoFinancFornecedor(bool 
     };
     ctx().FiltroCamposSelecionados.clear();
     prepararCredoresExtrato(credores_);
-    carregarFornecedores(credores_, BancoAno(), FiltroFornecedor::Todos, {});
+    carregarFornecedores(credores_, BancoAno(), FiltroSelecaoFornecedor::Todos, {});
 
     auto* layout = new QVBoxLayout(this);
     auto* topo = new QHBoxLayout;
@@ -164,18 +164,19 @@ TFrmConsultarExtratoFinancFornecedor::TFrmConsultarExtratoFinancFornecedor(bool 
     layout->addLayout(botoes);
     resize(1100, 760);
 
-    auto buscar = [this](FiltroFornecedor f, QLineEdit* origem) {
+    auto buscar = [this](FiltroSelecaoFornecedor f, QLineEdit* origem) {
         carregarFornecedores(credores_, BancoAno(), f,
-                             f == FiltroFornecedor::Nome ? origem->text().toUpper() : SomenteDigitos(origem->text()));
+                             f == FiltroSelecaoFornecedor::Nome ? origem->text().toUpper()
+                                                                : SomenteDigitos(origem->text()));
         ajustarColunas();
     };
-    connect(porCnpj_, &QLineEdit::textEdited, this, [=] { buscar(FiltroFornecedor::Cnpj, porCnpj_); });
-    connect(porCpf_, &QLineEdit::textEdited, this, [=] { buscar(FiltroFornecedor::Cpf, porCpf_); });
-    connect(porNome_, &QLineEdit::textEdited, this, [=] { buscar(FiltroFornecedor::Nome, porNome_); });
+    connect(porCnpj_, &QLineEdit::textEdited, this, [=] { buscar(FiltroSelecaoFornecedor::Cnpj, porCnpj_); });
+    connect(porCpf_, &QLineEdit::textEdited, this, [=] { buscar(FiltroSelecaoFornecedor::Cpf, porCpf_); });
+    connect(porNome_, &QLineEdit::textEdited, this, [=] { buscar(FiltroSelecaoFornecedor::Nome, porNome_); });
     connect(todos, &QPushButton::clicked, this, [this] {
         for (QLineEdit* e : {porCnpj_, porCpf_, porNome_})
             e->clear();
-        carregarFornecedores(credores_, BancoAno(), FiltroFornecedor::Todos, {});
+        carregarFornecedores(credores_, BancoAno(), FiltroSelecaoFornecedor::Todos, {});
         ajustarColunas();
     });
     connect(selecionar, &QPushButton::clicked, this, &TFrmConsultarExtratoFinancFornecedor::selecionarFornecedor);
