@@ -9,6 +9,17 @@
 
 namespace {
 
+// The sources a compile command covers: a unity source compiles the ones it includes.
+int fontesCobertas(const QString& arquivo)
+{
+    if (!arquivo.contains(QStringLiteral("/Unity/")))
+        return 1;
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    return int(f.readAll().count("#include \""));
+}
+
 TEST(Layering, ReportLogicCompilesWithoutWidgetsOrPrintSupport)
 {
     QFile f(QStringLiteral(TAVRIN_BINARY_DIR "/compile_commands.json"));
@@ -18,15 +29,17 @@ TEST(Layering, ReportLogicCompilesWithoutWidgetsOrPrintSupport)
     for (const auto& c : commands) {
         const QJsonObject o = c.toObject();
         const QString file = o.value("file").toString();
-        if (!file.contains("/src/report/"))
-            continue;
         const QString command = o.value("command").toString();
+        // The target is told by the object the command writes (a unity source lives in the build folder).
+        const bool deForms = command.contains(QStringLiteral("/tavrin_report_forms.dir/"));
+        if (!deForms && !command.contains(QStringLiteral("/tavrin_report.dir/")))
+            continue;
         const bool hasWidgets = command.contains("QtWidgets") || command.contains("QtPrintSupport");
-        if (file.contains("/src/report/forms/") || file.contains("tavrin_report_forms_autogen")) {
-            ++forms;
+        if (deForms) {
+            forms += fontesCobertas(file);
             EXPECT_TRUE(hasWidgets) << file.toStdString(); // the check itself sees them where they are
         } else {
-            ++logic;
+            logic += fontesCobertas(file);
             EXPECT_FALSE(hasWidgets) << file.toStdString();
         }
     }
