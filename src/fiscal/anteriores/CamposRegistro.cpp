@@ -4,12 +4,7 @@ namespace tavrin {
 
 CampoRegistro campoAnterior(const QString& nome, const QString& rotulo, Entrada e, int tamanho)
 {
-    CampoRegistro c;
-    c.nome = nome;
-    c.rotulo = rotulo;
-    c.entrada = e;
-    c.tamanho = tamanho;
-    return c;
+    return campoRegistro(nome, rotulo, e, tamanho);
 }
 
 CampoRegistro listaAnterior(const QString& nome, const QString& rotulo, const QString& dataset, const QString& chave,

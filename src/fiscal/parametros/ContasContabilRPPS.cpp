@@ -15,19 +15,9 @@ namespace {
 // key, so the delete looks them up inside its own transaction.
 const QString kSqlReferencias = QStringLiteral(R"(select count(*) from TBPCONTAS where CODCONTARPPS = :conta)");
 
-CampoRegistro campo(const QString& nome, const QString& rotulo, Entrada e, int tamanho = 0)
-{
-    CampoRegistro c;
-    c.nome = nome;
-    c.rotulo = rotulo;
-    c.entrada = e;
-    c.tamanho = tamanho;
-    return c;
-}
-
 CampoRegistro radio(const QString& nome, const QString& rotulo, const QStringList& textos)
 {
-    CampoRegistro c = campo(nome, rotulo, Entrada::Radio);
+    CampoRegistro c = campoRegistro(nome, rotulo, Entrada::Radio);
     c.textos = textos;
     for (int i = 1; i <= textos.size(); ++i)
         c.valores << QString::number(i);
@@ -63,14 +53,15 @@ RegistryDef registroContasContabilRPPS()
                {"TIPOCONTA", "Tipo", {}},
                {"TSC", "Sistema", {}},
                {"ACEITALAN", "Aceita Lançamento", {}}};
-    d.campos = {campo("CODCONTA", "Código", Entrada::Digitos, 11), campo("DESCRICAO", "Descrição", Entrada::Texto, 50),
+    d.campos = {campoRegistro("CODCONTA", "Código", Entrada::Digitos, 11),
+                campoRegistro("DESCRICAO", "Descrição", Entrada::Texto, 50),
                 radio("TIPOCONTA", "Tipo da Conta Contábil",
                       {"1 - Conta Bancária", "2 - Conta de Receita", "3 - Conta de Despesa",
                        "4 - Conta Retificadora de Receita", "5 - Conta de Receita Extra-Orçamentária",
                        "6 - Conta de Despesa Extra-Orçamentária", "7 - Conta Interfencial"}),
                 radio("TSC", "Tipo Sistema Contábil",
                       {"1- Orçamentário", "2 - Financeiro", "3 - Patrimonial", "4 - Compensação"}),
-                campo("DESCFUNCAO", "Descrição da Função da Conta", Entrada::Memo, 255)};
+                campoRegistro("DESCFUNCAO", "Descrição da Função da Conta", Entrada::Memo, 255)};
     d.focoAlteracao = QStringLiteral("DESCRICAO");
     d.aoIncluir = [](Registry& r) { r.definir(QStringLiteral("TIPOCONTA"), QStringLiteral("7")); };
     d.valido = [](Registry& r) {

@@ -194,16 +194,6 @@ int importar(db::Database& banco, const QString& ano, const std::function<void(i
     return escritas;
 }
 
-CampoRegistro campo(const QString& nome, const QString& rotulo, Entrada e, int tamanho = 0)
-{
-    CampoRegistro c;
-    c.nome = nome;
-    c.rotulo = rotulo;
-    c.entrada = e;
-    c.tamanho = tamanho;
-    return c;
-}
-
 const QStringList kValores{QStringLiteral("VL_ABERTURA"), QStringLiteral("VL_INSCRICAO"),
                            QStringLiteral("VL_PAGAMENTO"), QStringLiteral("VL_CANCELAMENTO")};
 
@@ -259,22 +249,26 @@ RegistryDef registroDividaRP()
                {"VL_PAGAMENTO", "Pagamento", "#,##0.00"},
                {"VL_CANCELAMENTO", "Cancelamento", "#,##0.00"},
                {"UND_GESTORA", "Unid. Gestora", {}}};
-    CampoRegistro processado = campo(QStringLiteral("PROCESSADO"), QStringLiteral("Processado?"), Entrada::Radio);
+    CampoRegistro processado =
+        campoRegistro(QStringLiteral("PROCESSADO"), QStringLiteral("Processado?"), Entrada::Radio);
     processado.textos = {QStringLiteral("Sim"), QStringLiteral("Não")};
     processado.valores = {QStringLiteral("S"), QStringLiteral("N")};
-    CampoRegistro ug = campo(QStringLiteral("UND_GESTORA"), QStringLiteral("Unidade Gestora*"), Entrada::Lookup);
+    CampoRegistro ug =
+        campoRegistro(QStringLiteral("UND_GESTORA"), QStringLiteral("Unidade Gestora*"), Entrada::Lookup);
     ug.lookupDataset = QStringLiteral("tbEmpresa");
     ug.lookupChave = QStringLiteral("UND_GESTORA");
     ug.lookupTexto = QStringLiteral("RAZSOC");
-    d.campos = {
-        campo(QStringLiteral("ANO"), QStringLiteral("Exercício*"), Entrada::Digitos, 4),
-        processado,
-        campo(QStringLiteral("VL_ABERTURA"), QStringLiteral("Valor da Abertura do Exercício *"), Entrada::Dinheiro),
-        campo(QStringLiteral("VL_INSCRICAO"), QStringLiteral("Valor da Inscrição no Exercício*"), Entrada::Dinheiro),
-        campo(QStringLiteral("VL_PAGAMENTO"), QStringLiteral("Valor do Pagamento no Exercício*"), Entrada::Dinheiro),
-        campo(QStringLiteral("VL_CANCELAMENTO"), QStringLiteral("Valor do Cacelamento no Exercício*"),
-              Entrada::Dinheiro),
-        ug};
+    d.campos = {campoRegistro(QStringLiteral("ANO"), QStringLiteral("Exercício*"), Entrada::Digitos, 4),
+                processado,
+                campoRegistro(QStringLiteral("VL_ABERTURA"), QStringLiteral("Valor da Abertura do Exercício *"),
+                              Entrada::Dinheiro),
+                campoRegistro(QStringLiteral("VL_INSCRICAO"), QStringLiteral("Valor da Inscrição no Exercício*"),
+                              Entrada::Dinheiro),
+                campoRegistro(QStringLiteral("VL_PAGAMENTO"), QStringLiteral("Valor do Pagamento no Exercício*"),
+                              Entrada::Dinheiro),
+                campoRegistro(QStringLiteral("VL_CANCELAMENTO"), QStringLiteral("Valor do Cacelamento no Exercício*"),
+                              Entrada::Dinheiro),
+                ug};
     d.focoInclusao = QStringLiteral("ANO");
     d.focoAlteracao = QStringLiteral("ANO");
     // The window adds the note "* Informações Obrigatorias" under the inputs.
