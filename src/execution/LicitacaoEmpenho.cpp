@@ -85,7 +85,8 @@ Currency totalSemLicitacao(db::Database& banco, const QString& fornecedor)
     return banco.value(kSqlSemLicitacao, {{"fornecedor", fornecedor}}).asCurrency();
 }
 
-std::optional<ContratoLicitacao> contratoLicitacao(db::Database& banco, const ContextoEmpenho& ctx, const Empenho& e)
+std::optional<ContratoLicitacaoEmpenho> contratoLicitacao(db::Database& banco, const ContextoEmpenho& ctx,
+                                                          const Empenho& e)
 {
     const db::Params chave{
         {"fornecedor", e.FORNECEDOR}, {"numero", e.NUMEROLICI}, {"tipo", e.TPLICI}, {"unidade", e.UND_GESTORA_LICI}};
@@ -95,7 +96,7 @@ std::optional<ContratoLicitacao> contratoLicitacao(db::Database& banco, const Co
     v.open();
     if (v.isEmpty())
         return std::nullopt;
-    ContratoLicitacao c;
+    ContratoLicitacaoEmpenho c;
     c.valorContrato =
         v.field(QStringLiteral("VALOR")).asCurrency() - v.field(QStringLiteral("VALOR_ANO_ANTERIOR")).asCurrency();
     // Without a contract date there is no validity and no amendment counts.
@@ -117,7 +118,7 @@ std::optional<ContratoLicitacao> contratoLicitacao(db::Database& banco, const Co
     return c;
 }
 
-QString mensagemExcessoContrato(const Empenho& e, const QString& nomeFornecedor, const ContratoLicitacao& c)
+QString mensagemExcessoContrato(const Empenho& e, const QString& nomeFornecedor, const ContratoLicitacaoEmpenho& c)
 {
     return QStringLiteral("O somatório dos EMPENHOS da licitação: ") + e.NUMEROLICI + QStringLiteral(" modalidade: ") +
            e.TPLICI + QStringLiteral("\rpara o FORNECEDOR: ") + nomeFornecedor +

@@ -34,17 +34,18 @@ bool copiarHistorico(db::Database& banco, const ContextoEmpenho& ctx, Empenho& e
 Currency totalSemLicitacao(db::Database& banco, const QString& fornecedor);
 
 // The contract of the row's procurement for its creditor.
-struct ContratoLicitacao {
+struct ContratoLicitacaoEmpenho {
     Currency valorContrato;  // ValorContratoLicitacao
     Currency totalEmpenhado; // TotalEmpenhadoLicitacao
     QDate vigencia;          // validity: the contract's or the last amendment's date
     Currency saldo() const { return valorContrato - totalEmpenhado; }
 };
 // nullopt when the creditor is not a winner of the row's procurement.
-std::optional<ContratoLicitacao> contratoLicitacao(db::Database& banco, const ContextoEmpenho& ctx, const Empenho& e);
+std::optional<ContratoLicitacaoEmpenho> contratoLicitacao(db::Database& banco, const ContextoEmpenho& ctx,
+                                                          const Empenho& e);
 
 // The excess message for the row's value against the contract.
-QString mensagemExcessoContrato(const Empenho& e, const QString& nomeFornecedor, const ContratoLicitacao& c);
+QString mensagemExcessoContrato(const Empenho& e, const QString& nomeFornecedor, const ContratoLicitacaoEmpenho& c);
 
 // The procurement part of the value field, made again by the save: with a
 // procurement, a value beyond the contract shows the excess message and

@@ -122,7 +122,8 @@ TEST_F(ImpressoesConciliacao, CheckMatchesEachMovementOnceAndKeepsTheCounterOver
                                "X;12345;X;31032021;X;X;X;SALDO0000000000000;999;SALDO;1043750;C;\n";
     ASSERT_TRUE(importar(extrato).importado);
 
-    const ResultadoConferencia r = conferirExtrato(banco(), 999, QStringLiteral("10"), ctx_.competencia, ctx_.operador);
+    const ResultadoConferenciaExtrato r =
+        conferirExtrato(banco(), 999, QStringLiteral("10"), ctx_.competencia, ctx_.operador);
     ASSERT_TRUE(r.ok) << r.erro.toStdString();
     EXPECT_EQ(r.saldoAnterior, dinheiro("10000.00"));
     EXPECT_EQ(linhasConferencia().join(u'|'), (QStringList{
@@ -147,7 +148,7 @@ TEST_F(ImpressoesConciliacao, CheckMatchesEachMovementOnceAndKeepsTheCounterOver
     EXPECT_EQ(semExtrato.filter(QStringLiteral("02 ")).size(), 4);
 
     // A code that is not a number: no row, a failure to report.
-    const ResultadoConferencia falha =
+    const ResultadoConferenciaExtrato falha =
         conferirExtrato(banco(), 999, QStringLiteral("1 or 1=1"), ctx_.competencia, ctx_.operador);
     EXPECT_FALSE(falha.ok);
     EXPECT_TRUE(linhasConferencia().isEmpty());

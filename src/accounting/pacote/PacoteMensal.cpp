@@ -21,7 +21,7 @@
 #include "accounting/layouts/fundeb/TQr_Emi_DemonstrativoDoFUNDEBAnexoIV.h"
 #include "accounting/layouts/fundeb/TQr_Receitas_Despesas_FUNDEB.h"
 #include "accounting/pacote/TQr_Aplicacao_Recurso_TipoMeta_COVID19.h"
-#include "accounting/pacote/TQr_Emi_RelacaoDosEmpenhosAPagar.h"
+#include "accounting/pacote/TQr_Emi_RelacaoEmpenhosAPagarPacote.h"
 #include "accounting/pacote/TQr_Receitas_Por_Fonte_COVID19.h"
 #include "core/Contexto.h"
 #include "core/Interaction.h"
@@ -419,7 +419,7 @@ void Execucao::empenhosAPagar()
     } else {
         auto linhas = consultaEmpenhosAPagar(banco_, e_.competencia, e_.escopo);
         if (linhas->rowCount() > 0) {
-            auto lista = std::make_unique<TQr_Emi_RelacaoDosEmpenhosAPagar>(kTituloPacoteEmpenhosAPagar, subtitulo);
+            auto lista = std::make_unique<TQr_Emi_RelacaoEmpenhosAPagarPacote>(kTituloPacoteEmpenhosAPagar, subtitulo);
             lista->setRows(linhas);
             rel = std::move(lista);
         }

@@ -69,12 +69,12 @@ GraficoQuadro pizza(const QString& titulo, const QString& subtitulo, const QStri
     return g;
 }
 
-LinhaQuadro linha(const QString& legenda, Currency valor, bool negrito = false)
+LinhaQuadroLimite linha(const QString& legenda, Currency valor, bool negrito = false)
 {
     return {legenda, {fmt(valor)}, negrito, negrito};
 }
 
-BlocoQuadro blocoValor(const QString& titulo, std::vector<LinhaQuadro> linhas)
+BlocoQuadro blocoValor(const QString& titulo, std::vector<LinhaQuadroLimite> linhas)
 {
     return {titulo, {QStringLiteral("Valor (R$)")}, std::move(linhas)};
 }
@@ -634,12 +634,13 @@ QuadroLimite quadroSaude(const LinhasAnexoLimite& l, const QString& competencia,
         pct = percentual(l_, c); // a zero base prints 0,00
     s.ValorGrafico1 = c;
     s.ValorGrafico2 = l_;
-    std::vector<LinhaQuadro> linhas{
+    std::vector<LinhaQuadroLimite> linhas{
         linha(QStringLiteral("Receitas de Impostos Líquida (a)"), a),
         linha(QStringLiteral("Receitas de Transferências Constitucionais e Legais (b)"), b),
         linha(QStringLiteral("Total das Receitas para Apuração da ASPS (c) = (a + b)"), c, true)};
     for (int i = 0; i < 8; ++i)
-        linhas.push_back(i < linhasDespesa ? linha(legendas[i], despesas[size_t(i)]) : LinhaQuadro{{}, {QString()}});
+        linhas.push_back(i < linhasDespesa ? linha(legendas[i], despesas[size_t(i)])
+                                           : LinhaQuadroLimite{{}, {QString()}});
     linhas.push_back(linha(legendaTotal, l_, true));
     linhas.push_back(linha(legendaPct, pct));
     q.blocos = {blocoValor(QStringLiteral("Aplicações em Saúde"), std::move(linhas))};
@@ -721,7 +722,7 @@ TQr_LimitesLegais::TQr_LimitesLegais(const QuadroLimite& quadro, const QString& 
     detail.beforePrint = [this, legenda, valores, largura](report::Band& band) {
         const auto indice = [this](const char* c) { return size_t(row()[QString::fromLatin1(c)].asInteger()); };
         const BlocoQuadro& b = quadro_.blocos[indice("BLOCO")];
-        const LinhaQuadro& l = b.linhas[indice("LINHA")];
+        const LinhaQuadroLimite& l = b.linhas[indice("LINHA")];
         const Colunas col = colunasDe(b, largura);
         band.background = l.destaque ? kCorDestaque : QColor();
         legenda->text = l.legenda;

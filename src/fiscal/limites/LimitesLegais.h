@@ -64,7 +64,7 @@ struct SlotsGraficoLimites {
 QColor corWindows(int bgr);
 
 // One printed line: its caption and one text per value column.
-struct LinhaQuadro {
+struct LinhaQuadroLimite {
     QString legenda;
     QStringList valores;
     bool negrito = false;
@@ -75,7 +75,7 @@ struct LinhaQuadro {
 struct BlocoQuadro {
     QString titulo;
     QStringList colunas;
-    std::vector<LinhaQuadro> linhas;
+    std::vector<LinhaQuadroLimite> linhas;
 };
 
 // The title and subtitle print above the picture (the picture has none).

@@ -36,7 +36,7 @@ QString codigoConta(int codigo)
     return QStringLiteral("%1").arg(codigo, 5, 10, QLatin1Char('0'));
 }
 
-QString linhaDaConta(const std::optional<ContaPlano>& c, int codigo)
+QString linhaDaConta(const std::optional<ContaPlanoTesouraria>& c, int codigo)
 {
     return c ? report::linhaConta(codigoConta(c->codigo), c->descricao, c->conta)
              : report::linhaConta(codigoConta(codigo), {}, {});
@@ -263,7 +263,7 @@ void resumoDetalhado(ExecucaoRelatorio& x)
 
 } // namespace
 
-std::optional<ContaPlano> contaDoPlano(db::Database& banco, int codigo)
+std::optional<ContaPlanoTesouraria> contaDoPlano(db::Database& banco, int codigo)
 {
     db::Query q(banco);
     q.setSql(QStringLiteral("select CODIGO, DESCRICAO, CONTA from TBPCONTAS where CODIGO = :codigo"));
@@ -271,9 +271,9 @@ std::optional<ContaPlano> contaDoPlano(db::Database& banco, int codigo)
     q.open();
     if (q.eof())
         return std::nullopt;
-    return ContaPlano{q.field(QStringLiteral("CODIGO")).asInt(),
-                      q.field(QStringLiteral("DESCRICAO")).asString().trimmed(),
-                      q.field(QStringLiteral("CONTA")).asString().trimmed()};
+    return ContaPlanoTesouraria{q.field(QStringLiteral("CODIGO")).asInt(),
+                                q.field(QStringLiteral("DESCRICAO")).asString().trimmed(),
+                                q.field(QStringLiteral("CONTA")).asString().trimmed()};
 }
 
 void emitirExtratoCaixa(db::Database& banco, const PedidoExtrato& pedido, SaidaRelatorio& saida)

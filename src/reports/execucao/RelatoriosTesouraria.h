@@ -13,11 +13,11 @@ inline const QString kTituloRazaoOrcamentario = QStringLiteral("RAZÃO MENSAL OR
 inline const QString kTituloExtratoExtra = QStringLiteral("EXTRATO EXTRAORÇAMENTÁRIO - Período :");
 
 // The chart row of an account: "Código: ... - Desc.: ... C/C: ..." parts.
-struct ContaPlano {
+struct ContaPlanoTesouraria {
     int codigo = 0;
     QString descricao, conta;
 };
-std::optional<ContaPlano> contaDoPlano(db::Database& banco, int codigo);
+std::optional<ContaPlanoTesouraria> contaDoPlano(db::Database& banco, int codigo);
 
 // The net ledger of a treasury form's "Extrato Bancário" for the month of
 // the request, or the account no-movement page, down the output road.

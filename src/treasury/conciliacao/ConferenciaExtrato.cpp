@@ -109,10 +109,10 @@ void apagarConferencia(db::Database& banco, int relatorio, const QString& operad
     });
 }
 
-ResultadoConferencia conferirExtrato(db::Database& banco, int relatorio, const QString& codigoConta,
-                                     const QString& competencia, const QString& operador)
+ResultadoConferenciaExtrato conferirExtrato(db::Database& banco, int relatorio, const QString& codigoConta,
+                                            const QString& competencia, const QString& operador)
 {
-    ResultadoConferencia r;
+    ResultadoConferenciaExtrato r;
     try {
         if (!somenteDigitos(codigoConta) || codigoConta.size() > 9)
             throw std::runtime_error(kMsgCodigoNumerico.toStdString());

@@ -24,7 +24,7 @@ extern const QString kPerguntaContaConferencia;
 extern const QString kMsgFalhaConferencia;
 QString tituloConferenciaExtrato(const QString& competencia);
 
-struct ResultadoConferencia {
+struct ResultadoConferenciaExtrato {
     bool ok = false;
     Currency saldoAnterior; // SaldoAnteriorConta
     QString erro;           // the failure, when not ok
@@ -32,8 +32,8 @@ struct ResultadoConferencia {
 
 // Writes the rows in one transaction (deleting the operator's earlier rows
 // of the code there); a failure leaves none of the code for the operator.
-ResultadoConferencia conferirExtrato(db::Database& banco, int relatorio, const QString& codigoConta,
-                                     const QString& competencia, const QString& operador);
+ResultadoConferenciaExtrato conferirExtrato(db::Database& banco, int relatorio, const QString& codigoConta,
+                                            const QString& competencia, const QString& operador);
 
 // Deletes the operator's rows of the code.
 void apagarConferencia(db::Database& banco, int relatorio, const QString& operador);

@@ -224,7 +224,7 @@ void imprimirConferenciaExtrato(db::Database& banco, const ContextoConciliacao& 
         return;
     const QString codigo = resposta->trimmed();
     const QString titulo = tituloConferenciaExtrato(ctx.competencia);
-    const ResultadoConferencia r =
+    const ResultadoConferenciaExtrato r =
         conferirExtrato(banco, kRelatorioConferenciaExtrato, codigo, ctx.competencia, ctx.operador);
     if (!r.ok) {
         ui().error(kMsgFalhaConferencia + QStringLiteral("\r") + r.erro);

@@ -184,7 +184,7 @@ TEST_F(LimitesAnoGerado, ExecucaoOrcamentariaConfereComAsSomasDoAno)
     const QuadroLimite& q = e.ultimoQuadro;
     // (c) = (a) + (b) on every line; no revenue under the legislative.
     for (const BlocoQuadro& b : q.blocos)
-        for (const LinhaQuadro& l : b.linhas) {
+        for (const LinhaQuadroLimite& l : b.linhas) {
             const auto v = [&](int i) { return *Currency::parse(l.valores.at(i)); };
             EXPECT_EQ(v(2), v(0) + v(1)) << l.legenda.toStdString();
             if (b.titulo == QLatin1String("Receita Arrecadada"))

@@ -67,7 +67,7 @@ protected:
     static QStringList valores(const QuadroLimite& q, size_t bloco = 0)
     {
         QStringList v;
-        for (const LinhaQuadro& l : q.blocos.at(bloco).linhas)
+        for (const LinhaQuadroLimite& l : q.blocos.at(bloco).linhas)
             v << l.legenda + QStringLiteral(" = ") + l.valores.join(u'|');
         return v;
     }

@@ -1,4 +1,4 @@
-#include "accounting/pacote/TQr_Emi_RelacaoDosEmpenhosAPagar.h"
+#include "accounting/pacote/TQr_Emi_RelacaoEmpenhosAPagarPacote.h"
 
 #include "accounting/layouts/execucao/SomasPorEmpenho.h"
 #include "db/Query.h"
@@ -40,7 +40,8 @@ std::shared_ptr<MemoryRowSource> consultaEmpenhosAPagar(db::Database& banco, con
     return linhas;
 }
 
-TQr_Emi_RelacaoDosEmpenhosAPagar::TQr_Emi_RelacaoDosEmpenhosAPagar(const QString& titulo, const QString& subtitulo)
+TQr_Emi_RelacaoEmpenhosAPagarPacote::TQr_Emi_RelacaoEmpenhosAPagarPacote(const QString& titulo,
+                                                                         const QString& subtitulo)
     : FramedReport(HeaderVariant::Subtitle)
 {
     documentName = QStringLiteral("TQr_Emi_RelacaoDosEmpenhosAPagar");

@@ -5,7 +5,7 @@
 // something to pay, with their value, annulments, net payments and the
 // balance to pay, and the totals. A4 portrait.
 //
-//   TQr_Emi_RelacaoDosEmpenhosAPagar rel(titulo, subtitulo);
+//   TQr_Emi_RelacaoEmpenhosAPagarPacote rel(titulo, subtitulo);
 //   rel.setRows(consultaEmpenhosAPagar(banco, competencia, escopo));
 #include "core/Competencia.h"
 #include "db/Database.h"
@@ -23,9 +23,9 @@ namespace tavrin {
 std::shared_ptr<report::MemoryRowSource> consultaEmpenhosAPagar(db::Database& banco, const Competencia& competencia,
                                                                 const EscopoPacote& escopo);
 
-class TQr_Emi_RelacaoDosEmpenhosAPagar : public report::FramedReport {
+class TQr_Emi_RelacaoEmpenhosAPagarPacote : public report::FramedReport {
 public:
-    TQr_Emi_RelacaoDosEmpenhosAPagar(const QString& titulo, const QString& subtitulo);
+    TQr_Emi_RelacaoEmpenhosAPagarPacote(const QString& titulo, const QString& subtitulo);
     // Committed, annulled, paid, to pay of the last summary.
     using Valores = std::array<Currency, 4>;
     const Valores& total() const { return impresso_; }
