@@ -27,8 +27,6 @@
 
 namespace tavrin {
 
-namespace {} // namespace
-
 struct TFrmEstornoLiquidacao::Dados {
     ContextoLiquidacao c = ContextoLiquidacao::atual();
     EstornoLiquidacao e;

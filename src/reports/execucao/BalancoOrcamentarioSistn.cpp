@@ -7,8 +7,6 @@ namespace tavrin {
 
 using namespace report;
 
-namespace {} // namespace
-
 BalancoOrcamentarioSistn::BalancoOrcamentarioSistn(bool restos, const QString& captionCodigo,
                                                    const QString& captionSubcodigo,
                                                    std::function<bool(const report::Row&)> contar)

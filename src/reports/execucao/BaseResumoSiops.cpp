@@ -7,8 +7,6 @@ namespace tavrin {
 
 using namespace report;
 
-namespace {} // namespace
-
 BaseResumoSiops::BaseResumoSiops() : FramedReport(HeaderVariant::Competencia, PageSetup::a4Landscape())
 {
     Band& h = columnHeader;

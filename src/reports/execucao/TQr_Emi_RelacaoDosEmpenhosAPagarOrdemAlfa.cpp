@@ -7,8 +7,6 @@ namespace tavrin {
 
 using namespace report;
 
-namespace {} // namespace
-
 TQr_Emi_RelacaoDosEmpenhosAPagarOrdemAlfa::TQr_Emi_RelacaoDosEmpenhosAPagarOrdemAlfa()
     : FramedReport(HeaderVariant::Subtitle, PageSetup::a4Landscape())
 {
