@@ -55,7 +55,9 @@ struct Credor {
 };
 
 struct Receita {
-    QString codigo, descr, fonte;
+    QString codigo;
+    QString stn; // its STN code in edition kVersaoReceitaFiscal
+    QString descr, fonte;
     int peso = 1;
 };
 
