@@ -429,6 +429,7 @@ void montarCadastros(ModeloAno& m, Sorteio& s, const ParametrosGeracao& p, int c
     m.contaEmpenhosAPagar = 600;
     m.contaRestos = 610;
     m.contaRestosPessoal = 611;
+    m.contaResultadoAnterior = 620;
     m.contaDepositos = 700;
     m.contaISS = 701;
     m.contaIRRF = 702;

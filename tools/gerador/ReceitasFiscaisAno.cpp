@@ -56,9 +56,10 @@ void gravarReceitasFiscais(const ModeloAno& m, db::Database& banco, db::Transact
         banco.value(QStringLiteral("select coalesce(max(CODIGO), 0) from TBCAIXA"), {}, &t).asInteger();
     std::int64_t id = banco.value(QStringLiteral("select coalesce(max(ID), 0) from TBCAIXA"), {}, &t).asInteger();
     Insercao caixa(banco, t, QStringLiteral("TBCAIXA"),
-                   {"CODIGO", "CHAVE",   "CODCONTA", "TPLANCAMENTO", "CODRECEITA", "DATAMOV",  "VALOR",
-                    "RD",     "OE",      "DC",       "DOC",          "HISTORICO",  "RETENCAO", "TPPAGO",
-                    "MMAA",   "DATACAD", "OPERADOR", "TIPO_LAN_REC", "DETALHE_FT", "ID",       "COMPLEMENTO"});
+                   {"CODIGO",     "CHAVE",  "CODCONTA",    "TPLANCAMENTO", "CODRECEITA", "DATAMOV",
+                    "VALOR",      "RD",     "OE",          "DC",           "DOC",        "HISTORICO",
+                    "RETENCAO",   "TPPAGO", "MMAA",        "DATACAD",      "OPERADOR",   "TIPO_LAN_REC",
+                    "DETALHE_FT", "ID",     "COMPLEMENTO", "FT_EXERCICIO"});
     struct Movimento {
         const char* receita;
         int tipo;
@@ -97,7 +98,7 @@ void gravarReceitasFiscais(const ModeloAno& m, db::Database& banco, db::Transact
                           valor,
                           1,
                           1,
-                          deducao ? "-" : "+",
+                          "+", // the receipt form writes deductions with "+" too
                           QStringLiteral("GUIA %1").arg(CompletarZeros(original, 6)),
                           deducao ? QStringLiteral("DEDUCAO DA RECEITA %1").arg(rc->descr).left(100)
                                   : QStringLiteral("ARRECADACAO DE %1").arg(rc->descr).left(100),
@@ -109,7 +110,8 @@ void gravarReceitasFiscais(const ModeloAno& m, db::Database& banco, db::Transact
                           mv.tipo,
                           QString::fromLatin1(mv.detalhe),
                           ++id,
-                          db::Value()});
+                          db::Value(),
+                          1});
             // Some deductions are reversed in part a few days later.
             if (deducao && s.chance(300)) {
                 ++codigo;
@@ -133,7 +135,8 @@ void gravarReceitasFiscais(const ModeloAno& m, db::Database& banco, db::Transact
                               mv.tipo,
                               QString::fromLatin1(mv.detalhe),
                               ++id,
-                              CompletarZeros(original, 5) + QStringLiteral("01")});
+                              CompletarZeros(original, 5) + QStringLiteral("01"),
+                              1});
             }
         }
     }

@@ -85,7 +85,7 @@ void gravarRestosFiscais(const ModeloAno& m, db::Database& banco, db::Transactio
                    {"CODIGO",     "CHAVE",     "CODCONTA",   "TPLANCAMENTO", "CODRECEITA", "DATAMOV", "VALOR",
                     "FORNECEDOR", "RD",        "OE",         "DC",           "DOC",        "VL_EMP",  "HISTORICO",
                     "RETENCAO",   "TPPAGO",    "PARCELA",    "MMAA",         "DATACAD",    "NEMP_RP", "ANO_RP",
-                    "OPERADOR",   "VL_PG_RPP", "VL_PG_RPNP", "TIPO_LAN_REC", "DETALHE_FT", "ID"});
+                    "OPERADOR",   "VL_PG_RPP", "VL_PG_RPNP", "TIPO_LAN_REC", "DETALHE_FT", "ID",      "FT_EXERCICIO"});
     std::int64_t numeroCancelamento =
         banco.value(QStringLiteral("select coalesce(max(NUMERO_EST), 0) from TBCANCEL_RESTOS"), {}, &t).asInteger();
     std::int64_t codigoLiquidacao =
@@ -158,7 +158,7 @@ void gravarRestosFiscais(const ModeloAno& m, db::Database& banco, db::Transactio
                           credor.doc,
                           2,
                           2,
-                          tpl == 1 ? "-" : "+",
+                          "-", // the restos form writes a reversal with "-" too
                           QStringLiteral("RP: %1/%2").arg(CompletarZeros(nemp, 7), anoResto),
                           valor,
                           tpl == 1 ? QStringLiteral("PAGAMENTO DE RESTOS A PAGAR")
@@ -175,7 +175,8 @@ void gravarRestosFiscais(const ModeloAno& m, db::Database& banco, db::Transactio
                           processado ? Currency() : valor,
                           db::Value(),
                           db::Value(),
-                          proximoId()});
+                          proximoId(),
+                          1});
         };
         switch (n) {
         case 1: // the chamber's: cancellations before June, a payment
@@ -258,7 +259,7 @@ void gravarRestosFiscais(const ModeloAno& m, db::Database& banco, db::Transactio
                                   db::Value(),
                                   1,
                                   1,
-                                  tpl == 1 ? "+" : "-",
+                                  "+",
                                   QStringLiteral("GUIA %1").arg(CompletarZeros(codigoCaixa, 6)),
                                   db::Value(),
                                   tpl == 1 ? QStringLiteral("ARRECADACAO DE %1").arg(QLatin1String(x.descr))
@@ -275,7 +276,8 @@ void gravarRestosFiscais(const ModeloAno& m, db::Database& banco, db::Transactio
                                   db::Value(),
                                   1,
                                   QStringLiteral("0000"),
-                                  proximoId()});
+                                  proximoId(),
+                                  1});
                 }
             }
         }
