@@ -24,6 +24,7 @@ std::map<int, PassoVersao>& PassosVersao()
         versoes::registrarPassos79(p);
         versoes::registrarPassos80(p);
         versoes::registrarPassos81(p);
+        versoes::registrarPassos82(p);
         return p;
     }();
     return passos;
