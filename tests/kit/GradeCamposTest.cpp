@@ -7,6 +7,7 @@
 #include "kit/forms/EditMascara.h"
 #include "kit/forms/GradeCampos.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QFormLayout>
@@ -190,6 +191,15 @@ TEST(ConferenciaLeiaute, AWindowLargerThanTheScreenIsAFaultUntilItsBodyScrolls)
         if (!c.falha) {
             EXPECT_TRUE(p.isEmpty()) << p.toStdString();
             EXPECT_LE(gravar->mapTo(&janela, QPoint(0, gravar->height())).y(), janela.height());
+        }
+        if (c.rolavel) {
+            // The last field, once the cursor goes there, is scrolled into view.
+            auto* area = janela.findChild<CorpoRolavel*>();
+            QWidget* ultimo = campos->itemAt(campos->rowCount() - 1, QFormLayout::FieldRole)->widget();
+            ultimo->setFocus();
+            QApplication::processEvents();
+            const QRect r(ultimo->mapTo(area->viewport(), QPoint(0, 0)), ultimo->size());
+            EXPECT_TRUE(area->viewport()->rect().contains(r)) << r.y() << " " << area->viewport()->height();
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "kit/forms/CorpoRolavel.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLayout>
 #include <QScrollBar>
@@ -48,6 +49,12 @@ CorpoRolavel::CorpoRolavel(QWidget* corpo, QWidget* parent) : QScrollArea(parent
     viewport()->setAutoFillBackground(false);
     corpo->setAutoFillBackground(false);
     corpo->installEventFilter(new AvisoLeiaute(this));
+    // The field the cursor goes to comes into view, however it got there
+    // (Tab, Enter moving on, a check putting the cursor back).
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* agora) {
+        if (agora && widget() && widget()->isAncestorOf(agora))
+            ensureWidgetVisible(agora);
+    });
 }
 
 CorpoRolavel::CorpoRolavel(QLayout* corpo, QWidget* parent) : CorpoRolavel(corpoDe(corpo), parent)

@@ -4,7 +4,8 @@
 // body scrolls, and what the window lays outside it (the row of "Gravar",
 // "Visualizar", "Sair") stays in view. The area asks for the body's whole
 // width (no sideways scrolling) and lets the window be as short as a few
-// lines of the body; the body keeps the window's background.
+// lines of the body; the body keeps the window's background, and the field
+// the cursor goes to scrolls into view.
 //
 //   auto* v = new QVBoxLayout(aba);
 //   auto* corpo = new QWidget;  ...fields into corpo...
