@@ -76,7 +76,7 @@ const QHash<QString, QString>& rotulosConhecidos()
         {QStringLiteral("TPLICI"), QStringLiteral("Modalidade")},
         {QStringLiteral("NUMEROLICI"), QStringLiteral("Licitação")},
         {QStringLiteral("DIVIDACONSOLIDADA"), QStringLiteral("Dívida Consolidada")},
-        {QStringLiteral("VL_EMP"), QStringLiteral("Valor Empenhado")},
+        {QStringLiteral("VL_EMP"), QStringLiteral("Valor Empenho")},
         {QStringLiteral("VL_ANUEMP"), QStringLiteral("Valor Anulado")},
         {QStringLiteral("VL_LIQ"), QStringLiteral("Valor Liquidado")},
         {QStringLiteral("VL_ESTLIQ"), QStringLiteral("Estorno de Liquidação")},

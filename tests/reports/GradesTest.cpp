@@ -167,7 +167,7 @@ TEST_F(Grades, CommitmentGridSumsGroupsAndListsThePaymentsOfACommitment)
     const QAbstractItemModel* m = janela.grade()->tabela()->model();
     EXPECT_EQ(m->headerData(v.indiceColuna("NEMP"), Qt::Horizontal).toString(), QStringLiteral("Empenho"));
     EXPECT_EQ(m->headerData(v.indiceColuna("TPEMPENHO"), Qt::Horizontal).toString(), QStringLiteral("Tipo do Empenho"));
-    EXPECT_EQ(m->headerData(v.indiceColuna("VL_EMP"), Qt::Horizontal).toString(), QStringLiteral("Valor Empenhado"));
+    EXPECT_EQ(m->headerData(v.indiceColuna("VL_EMP"), Qt::Horizontal).toString(), QStringLiteral("Valor Empenho"));
 
     janela.grade()->agrupar({"ORGAO"});
     const auto& ls = v.linhas();
@@ -197,7 +197,7 @@ TEST_F(Grades, CommitmentGridSumsGroupsAndListsThePaymentsOfACommitment)
     EXPECT_EQ(janela.grade()->avisoSemDados()->text(), QStringLiteral("<Não há dados para visualização>"));
     // A value its column cannot read is refused with a message and leaves the filter alone.
     EXPECT_FALSE(janela.grade()->adicionarCondicao({"VL_EMP", OperadorGrade::Igual, "mil"}));
-    EXPECT_EQ(ui.messages(), QStringList{kMsgValorFiltroInvalido.arg("Valor Empenhado", "mil")});
+    EXPECT_EQ(ui.messages(), QStringList{kMsgValorFiltroInvalido.arg("Valor Empenho", "mil")});
     EXPECT_EQ(v.condicoes().size(), 1u);
 }
 

@@ -12,7 +12,7 @@ namespace tavrin {
 
 namespace {
 
-// Each column titled as the operator reads it ("Valor Empenhado", not VL_EMP).
+// Each column titled as the operator reads it ("Valor Empenho", not VL_EMP).
 std::vector<ColunaVisao> colunas(const QStringList& campos, const std::vector<std::pair<QString, QString>>& somas)
 {
     std::vector<ColunaVisao> r;
