@@ -97,9 +97,11 @@ ParametrosRREO lerParametrosRREO(db::Database& banco, const QString& competencia
     if (const auto c = Competencia::deMMAAAA(competencia)) {
         const PeriodosFiscais f = c->periodosFiscais();
         const std::pair<const char*, const QString*> periodos[] = {
-            {"ANO_ATUA", &f.ANO_ATUA},   {"ANO_ANTERIOR", &f.ANO_ANTERIOR}, {"MES_INICIO", &f.MES_INICIO},
-            {"BM_INICIO", &f.BM_INICIO}, {"BM_FIM", &f.BM_FIM},             {"SM_INICIO", &f.SM_INICIO},
-            {"SM_FIM", &f.SM_FIM},       {"AN_INICIO", &f.AN_INICIO},       {"AN_FIM", &f.AN_FIM}};
+            {"ANO_ATUA", &f.ANO_ATUA},     {"ANO_ANTERIOR", &f.ANO_ANTERIOR},
+            {"MES_INICIO", &f.MES_INICIO}, {"BM_INICIO", &f.BM_INICIO},
+            {"BM_FIM", &f.BM_FIM},         {"SM_INICIO", &f.SM_INICIO},
+            {"SM_FIM", &f.SM_FIM},         {"AN_INICIO", &f.AN_INICIO},
+            {"AN_FIM", &f.AN_FIM}};
         for (const auto& [coluna, valor] : periodos)
             p.definir(QLatin1String(coluna), *valor);
     }

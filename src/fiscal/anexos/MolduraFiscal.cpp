@@ -126,9 +126,9 @@ MolduraFiscal::MolduraFiscal(FramedReport& r, db::Database& banco, DescricaoMold
             e.rect = QRectF(QPointF(0, y), QPointF(w, y));
     h.height = y + 1;
     baseCabecalho_ = y + 1;
-    f.pagina->text =
-        descricao_.cabecalho == FormaFiscal::RREO ? QStringLiteral("Página : %1/%2")
-                                                  : QStringLiteral("Página : %1") + descricao_.sufixoPagina;
+    f.pagina->text = descricao_.cabecalho == FormaFiscal::RREO
+                         ? QStringLiteral("Página : %1/%2")
+                         : QStringLiteral("Página : %1") + descricao_.sufixoPagina;
     r.onStart([this] { aoIniciar(); });
 }
 

@@ -546,8 +546,9 @@ void EmissaoReoRgf::etapasSimplificado()
     const QString titulo = itemReoRgf(QStringLiteral("CheckBox17"))->emissoes.front().titulo;
     v.OrgaoRPPS = contexto().parametros.texto(QStringLiteral("ORGAORPPS"));
     emitirLayout(titulo,
-                 unidadeLegislativa(ctx().UnidadeGestora) ? QStringLiteral("TQr_Rel_DemonstratrivoSimplificadoRGF_Legislativo")
-                                                   : QStringLiteral("TQr_Rel_DemonstratrivoSimplificadoRGF"),
+                 unidadeLegislativa(ctx().UnidadeGestora)
+                     ? QStringLiteral("TQr_Rel_DemonstratrivoSimplificadoRGF_Legislativo")
+                     : QStringLiteral("TQr_Rel_DemonstratrivoSimplificadoRGF"),
                  linhas({}));
 }
 

@@ -34,8 +34,8 @@ namespace {
 // The statement's page corner reads "Página : n/2".
 DescricaoMoldura molduraAnexoI()
 {
-    DescricaoMoldura d =
-        molduraRGF(QStringLiteral("RGF - Anexo I - (LRF, Art. 55, Inciso I, alíneas \"a\")"), QStringLiteral("AI"), kNotaF9);
+    DescricaoMoldura d = molduraRGF(QStringLiteral("RGF - Anexo I - (LRF, Art. 55, Inciso I, alíneas \"a\")"),
+                                    QStringLiteral("AI"), kNotaF9);
     d.sufixoPagina = QStringLiteral("/2");
     return d;
 }

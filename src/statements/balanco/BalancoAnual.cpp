@@ -724,9 +724,8 @@ QStringList emitirBalancoAnual(db::Database& banco, PedidoBalancoAnual& pedido, 
 {
     bool precisaTotais = false;
     for (const PassoBalanco& p : kRelatorios)
-        precisaTotais = precisaTotais ||
-                        (p.tipo == T::Relatorio && passoLeTotaisMensais(p.numero) &&
-                         pedido.marcados.contains(QString::fromLatin1(p.caixa)));
+        precisaTotais = precisaTotais || (p.tipo == T::Relatorio && passoLeTotaisMensais(p.numero) &&
+                                          pedido.marcados.contains(QString::fromLatin1(p.caixa)));
     if (precisaTotais && !totaisMensaisGravados(banco)) {
         ui().warning(kMsgTotaisDesatualizados.arg(pedido.mes() + u'/' + pedido.ano()), kCaptionSistema);
         return {};

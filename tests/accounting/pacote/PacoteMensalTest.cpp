@@ -113,8 +113,13 @@ TEST_F(PacoteMensal, EveryReportRunsInEachPrintScope)
          {EscopoImpressao::Incorporacoes, EscopoImpressao::GrupoTrabalho, EscopoImpressao::UG}) {
         SCOPED_TRACE(int(escopo));
         ScriptedInteraction ui;
-        ui.type(QString()).type(QStringLiteral("n")).type(QStringLiteral("1234567")).type(QStringLiteral("0012"))
-            .type(QStringLiteral("N")).type(QStringLiteral("0")).type(QStringLiteral("0"));
+        ui.type(QString())
+            .type(QStringLiteral("n"))
+            .type(QStringLiteral("1234567"))
+            .type(QStringLiteral("0012"))
+            .type(QStringLiteral("N"))
+            .type(QStringLiteral("0"))
+            .type(QStringLiteral("0"));
         EscolhaPacote e = escolha(todasAsCaixas(), Competencia(3, 2021), EntidadePacote::Prefeitura, escopo);
         e.destino = QStringLiteral("1");
         ServicosPacote s = servicos();
