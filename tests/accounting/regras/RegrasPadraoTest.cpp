@@ -51,8 +51,9 @@ const std::vector<std::pair<int, std::vector<Par>>> kUniversais = {
 
 // The restos-a-pagar liquidation pair of every element the expense account
 // table names: its default accounts (the register's account for works,
-// assets and debts; 300000000 where the generator puts the debt's account).
-// Elements 08, 40, 66 and 96 are rules the system shipped before.
+// assets and debts; for the debt elements and court judgments the liability
+// the payment extinguishes, which the generator replaces by the debt's
+// account). Elements 08, 40, 66 and 96 are rules the system shipped before.
 const std::vector<std::pair<const char*, Par>> kElementos = {
     {"01", {"321119900", "211210100"}}, {"03", {"322110100", "211310100"}}, {"04", {"311210101", "211110101"}},
     {"05", {"329111201", "211210100"}}, {"06", {"323910000", "211310100"}}, {"08", {"329111201", "213110199"}},
@@ -68,9 +69,9 @@ const std::vector<std::pair<const char*, Par>> kElementos = {
     {"46", {"352350200", "213110199"}}, {"47", {"372110400", "213110199"}}, {"48", {"394910000", "213110199"}},
     {"49", {"352350200", "213110199"}}, {"51", {"123210601", "213110199"}}, {"52", {"123119999", "213110199"}},
     {"59", {"322910000", "213110199"}}, {"61", {"123219999", "213110199"}}, {"66", {"121140301", "213110199"}},
-    {"70", {"355110000", "213110199"}}, {"71", {"300000000", "213110199"}}, {"72", {"300000000", "213110199"}},
-    {"73", {"300000000", "213110199"}}, {"74", {"300000000", "213110199"}}, {"76", {"300000000", "213110199"}},
-    {"77", {"300000000", "213110199"}}, {"91", {"300000000", "213110199"}}, {"92", {"237210300", "213110199"}},
+    {"70", {"355110000", "213110199"}}, {"71", {"212110201", "213110199"}}, {"72", {"212110101", "213110199"}},
+    {"73", {"212110201", "213110199"}}, {"74", {"212110101", "213110199"}}, {"76", {"212110101", "213110199"}},
+    {"77", {"212110201", "213110199"}}, {"91", {"213110900", "213110199"}}, {"92", {"237210300", "213110199"}},
     {"93", {"399610000", "213110199"}}, {"94", {"311110211", "211110101"}}, {"95", {"311110211", "211110101"}},
     {"96", {"311210101", "211110101"}}, {"97", {"351320101", "213110199"}},
 };
@@ -143,13 +144,12 @@ TEST_P(RegrasPadraoAno, AccountsUniversalPairsAndReferencesOfANewYear)
     db::Database banco;
     CriarBancoAno(banco, pasta.file(QStringLiteral("DBKVEL.FDB")), ano);
 
-    // Every account takes entries in the year's chart; 300000000 is the
-    // placeholder the liquidation of a debt replaces.
+    // Every account takes entries in the year's chart.
     db::Query q(banco);
     q.setSql(QStringLiteral(
         "select r.CODIGO, c.CONTA from TBEVENTO_CONTABIL r join (select CODIGO, CONTA_DEB as CONTA from "
         "TBEVENTO_CONTABIL union all select CODIGO, CONTA_CRED from TBEVENTO_CONTABIL) c on c.CODIGO = r.CODIGO "
-        "where c.CONTA <> '300000000' and not exists (select 1 from TBCONTABIL_PCASP p where p.CODIGO = c.CONTA "
+        "where not exists (select 1 from TBCONTABIL_PCASP p where p.CODIGO = c.CONTA "
         "and p.ESCRITURACAO = 'S')"));
     q.open();
     for (; !q.eof(); q.next())
