@@ -536,7 +536,7 @@ TEST_F(LancamentosTesouraria, APaymentSettlesItsLiabilityAgainstTheBankAndItsRev
 
     const auto pago = linhasDiario(banco(), QStringLiteral("where MMAA = '022021'"));
     ASSERT_EQ(pago.size(), 8u);
-    EXPECT_EQ(contas(pago), u"622130300/622130400 622920103/622920104 821130100/821140000 211210100/111111900");
+    EXPECT_EQ(contas(pago), u"622130300/622130400 622920103/622920104 821130100/821140100 211210100/111111900");
     for (std::size_t i = 0; i < pago.size(); ++i) {
         EXPECT_EQ(pago[i].HISTORICO, u"Pagamento do Empenho: 1 Parcela: 1");
         EXPECT_EQ(pago[i].VALOR, *Currency::parse(u"750.00"));
@@ -553,7 +553,7 @@ TEST_F(LancamentosTesouraria, APaymentSettlesItsLiabilityAgainstTheBankAndItsRev
 
     const auto estornado = linhasDiario(banco(), QStringLiteral("where MMAA = '032021'"));
     ASSERT_EQ(estornado.size(), 8u);
-    EXPECT_EQ(contas(estornado), u"622130400/622130300 622920104/622920103 821140000/821130100 111111900/211210100");
+    EXPECT_EQ(contas(estornado), u"622130400/622130300 622920104/622920103 821140100/821130100 111111900/211210100");
     EXPECT_EQ(estornado[0].HISTORICO, u"Estorno do Pagamento do Empenho: 1 Parcela: 1");
     EXPECT_EQ(estornado[0].TIPO, 2);
     EXPECT_EQ(pc.at(estornado[6].NUMERO), kBanco);
@@ -600,7 +600,7 @@ TEST_F(LancamentosTesouraria, ExtraBudgetReceiptsAndExpensesMoveTheBankAndTheirC
 
     const auto despesas = linhasDiario(banco(), QStringLiteral("where MMAA = '032021'"));
     ASSERT_EQ(despesas.size(), 6u);
-    EXPECT_EQ(contas(despesas), u"218810102/111111900 821130200/821140000 218810102/111111900");
+    EXPECT_EQ(contas(despesas), u"218810102/111111900 821130200/821140200 218810102/111111900");
     EXPECT_EQ(despesas[0].HISTORICO, u"Pagamento da Despesa Extraorçamentária de INSS RETIDO");
     EXPECT_EQ(despesas[0].DIARIO_FIN, despesas[3].DIARIO_FIN);
     EXPECT_EQ(despesas[4].DIARIO_FIN, despesas[3].DIARIO_FIN + 1);
@@ -613,22 +613,20 @@ TEST_F(LancamentosTesouraria, ExtraBudgetReceiptsAndExpensesMoveTheBankAndTheirC
 
     const auto estornada = linhasDiario(banco(), QStringLiteral("where MMAA = '042021'"));
     ASSERT_EQ(estornada.size(), 4u);
-    EXPECT_EQ(contas(estornada), u"111111900/218810102 821140000/821130200");
+    EXPECT_EQ(contas(estornada), u"111111900/218810102 821140200/821130200");
     EXPECT_EQ(estornada[0].TIPO, 2);
     EXPECT_EQ(estornada[0].HISTORICO, u"Estorno de Pagamento da Despesa Extraorçamentária de INSS RETIDO");
     EXPECT_EQ(estornada[2].TIPO, 1);
     EXPECT_EQ(estornada[2].TPMOVIMENTO, 1);
-    // Posted as the control pairs have it, though the year's chart does not
-    // open the account for entries.
-    EXPECT_TRUE(
-        conferir().avisos.contains(QStringLiteral("Conta 821140000 não aceita lançamentos no plano do exercício.")));
+    // Every control account takes entries in the year's chart.
+    EXPECT_EQ(conferir().avisos, QStringList());
 
     // The opening and closing run deletes the control pairs (opening lines)
     // and writes them again; the movement lines stay as they were.
     const auto movimento = linhasDiario(banco(), QStringLiteral("where TPMOVIMENTO = 2"));
     ASSERT_FALSE(gerar(4, 2021, ModoGeracao::AberturaEncerramento).falhou);
     EXPECT_EQ(contas(linhasDiario(banco(), QStringLiteral("where TPMOVIMENTO = 1"))),
-              u"821130200/821140000 821140000/821130200");
+              u"821130200/821140200 821140200/821130200");
     EXPECT_EQ(linhasDiario(banco(), QStringLiteral("where TPMOVIMENTO = 2")).size(), movimento.size());
     conferir();
 }
@@ -642,14 +640,14 @@ TEST_F(LancamentosTesouraria, TransfersPostByTheKindOfTheirTwoAccounts)
         const char* pares;
     } casos[] = {
         {"banco a banco", kBanco2, kBanco, "001", "111111900/111111900"},
-        {"concedida", kConcedida, kBanco, "001", "351120100/111111900 821110100/821140000"},
+        {"concedida", kConcedida, kBanco, "001", "351120100/111111900 821110100/821149900"},
         {"recebida, fonte 099", kBanco, kRecebida, "099", "111111900/451120100 721110000/821110100"},
         {"recebida, fonte 002", kBanco, kRecebida, "002", "111111900/451120100 721120000/821110100"},
         {"outras concedidas", kOutrasConc, kBanco, "001",
-         "351220199/218919800 821110100/821139900 218919800/111111900 821139900/821140000"},
-        {"outras recebidas", kBanco, kOutrasRec, "001", "113820000/451220199 721110000/821110100 111111900/113820000"},
+         "351220199/218919800 821110100/821139900 218919800/111111900 821139900/821149900"},
+        {"outras recebidas", kBanco, kOutrasRec, "001", "113829900/451220199 721110000/821110100 111111900/113829900"},
         {"outras recebidas, fonte 090", kBanco, kOutrasRec, "090",
-         "113820000/451220199 721120000/821110100 111111900/113820000"},
+         "113829900/451220199 721120000/821110100 111111900/113829900"},
         {"passivo", kPassivo, kBanco, "001", ""},
         {"caixa a banco", kCaixa, kBanco, "001", "111110100/111111900"},
     };
@@ -697,10 +695,7 @@ TEST_F(LancamentosTesouraria, TransfersPostByTheKindOfTheirTwoAccounts)
             for (const LinhaDiario& l : linhas)
                 EXPECT_EQ(l.REFERENCIA, u"") << c.nome;
         }
-        EXPECT_EQ(
-            conferir().avisos.contains(QStringLiteral("Conta 113820000 não aceita lançamentos no plano do exercício.")),
-            nome.startsWith(u"outras recebidas"))
-            << c.nome;
+        EXPECT_EQ(conferir().avisos, QStringList()) << c.nome;
     }
 
     // A reversal: the same accounts, kind 2 and its own history.
@@ -710,7 +705,7 @@ TEST_F(LancamentosTesouraria, TransfersPostByTheKindOfTheirTwoAccounts)
     caixa(estorno);
     ASSERT_FALSE(gerar(2).falhou);
     const auto linhas = linhasDiario(banco());
-    EXPECT_EQ(contas(linhas), u"351120100/111111900 821110100/821140000");
+    EXPECT_EQ(contas(linhas), u"351120100/111111900 821110100/821149900");
     for (const LinhaDiario& l : linhas) {
         EXPECT_EQ(l.TIPO, 2);
         EXPECT_EQ(l.HISTORICO, u"Estorno de Transferência Entre Contas");

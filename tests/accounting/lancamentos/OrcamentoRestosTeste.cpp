@@ -53,7 +53,7 @@ void OrcamentoRestos::SetUpTestSuite()
     } dividas[] = {
         {kPrecatorioTJ, "TJ-1", "211110700", 7},
         {kPrecatorioTRT, "TRT-1", "211110700", 8},
-        {kParcelamento, "PARC-1", "222410100", 3},
+        {kParcelamento, "PARC-1", "221410100", 3},
     };
     // Registered for their accounts and kinds: without principal, so that the
     // year's opening writes no debt lines beside the lines these tests count.
