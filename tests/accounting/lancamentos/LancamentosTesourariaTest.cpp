@@ -68,6 +68,7 @@ struct Caixa {
     QString anoRp = {};
     QString vlRpp = {}, vlRpnp = {};
     int codigo = 0; // 0: ID
+    std::optional<int> ftExercicio = 1;
 };
 
 class LancamentosTesouraria : public ::testing::Test {
@@ -250,7 +251,7 @@ protected:
                 "VL_EMP, HISTORICO, RETENCAO, TPPAGO, PARCELA, NEMP, MMAA, DATACAD, NEMP_RP, ANO_RP, OPERADOR, "
                 "VL_PG_RPP, VL_PG_RPNP, TIPO_LAN_REC, FT_EXERCICIO, DETALHE_FT) values (:id, :codigo, :chave, :conta, "
                 ":tp, :receita, :data, :valor, :rd, :oe, :valor, 'TESTE', 'N', :tppago, :parcela, :nemp, :mmaa, "
-                "'2021-01-01', :nemprp, :anorp, '52998224725', :rpp, :rpnp, :tiporec, 1, '0000')"),
+                "'2021-01-01', :nemprp, :anorp, '52998224725', :rpp, :rpnp, :tiporec, :ft, '0000')"),
             {{"id", id},
              {"codigo", c.codigo ? c.codigo : id},
              {"chave", c.chave},
@@ -269,7 +270,8 @@ protected:
              {"anorp", c.anoRp.isEmpty() ? db::Value() : db::Value(c.anoRp)},
              {"rpp", dinheiro(c.vlRpp)},
              {"rpnp", dinheiro(c.vlRpnp)},
-             {"tiporec", c.tipoLanRec}});
+             {"tiporec", c.tipoLanRec},
+             {"ft", inteiro(c.ftExercicio)}});
         return id;
     }
     static void regra(int evento, const char* debito, const char* credito, const char* referencia)
@@ -945,6 +947,51 @@ TEST_F(LancamentosTesouraria, RestosAPagarPaymentsPostTheUniversalRulesOfTheirEv
     regra(22, "213110199", "111110200", "0000000000");
     ASSERT_FALSE(gerar(2).falhou);
     EXPECT_EQ(contas(linhasDiario(banco(), QStringLiteral("where DIARIO_FIN = 2000003"))), u"213110900/111111900");
+}
+
+// A row saved without its exercise (FT_EXERCICIO empty) takes the one of its
+// kind in the MSC source: the restos a pagar payments are of previous
+// exercises, the other movements of the year's own; a row's own exercise
+// stays whatever its kind.
+TEST_F(LancamentosTesouraria, ARowWithoutItsExerciseTakesTheOneOfItsKindInTheMscSource)
+{
+    Caixa receita{1, 1, kBanco, kBanco, QStringLiteral("90.00")};
+    receita.codReceita = QStringLiteral("1112500100");
+    receita.tpPago = QStringLiteral("002");
+    Caixa restos{2, 2, kBanco, kRetencao, QStringLiteral("60.00")};
+    restos.nempRp = 15;
+    restos.anoRp = QStringLiteral("2020");
+    restos.vlRpp = QStringLiteral("60.00");
+    Caixa transferencia{3, 3, kBanco, kBanco2, QStringLiteral("30.00")};
+    Caixa extra{1, 2, kBanco, kRetencao, QStringLiteral("40.00")};
+    const struct {
+        const char* nome;
+        Caixa linha;
+        std::optional<int> exercicio;
+        const char* fonte; // MSC_FR of every line
+    } casos[] = {
+        {"receita", receita, {}, "10020000"},
+        {"receita de exercício anterior", receita, 2, "20020000"},
+        {"restos a pagar", restos, {}, "21020000"},
+        {"restos a pagar do exercício", restos, 1, "11020000"},
+        {"transferência", transferencia, {}, "10010000"},
+        {"receita extraorçamentária", extra, {}, "10010000"},
+    };
+    for (const auto& c : casos) {
+        SetUp();
+        regra(2, "721110000", "821110100", "0000000000");
+        regra(21, "213110199", "111110200", "0000000000");
+        resto(15, QStringLiteral("2020"), QStringLiteral("3390390000"), QStringLiteral("01"));
+        Caixa linha = c.linha;
+        linha.ftExercicio = c.exercicio;
+        caixa(linha);
+        const ResultadoGeracao r = gerar(2);
+        ASSERT_FALSE(r.falhou) << c.nome << r.texto.toStdString();
+        const auto linhas = linhasDiario(banco());
+        ASSERT_FALSE(linhas.empty()) << c.nome;
+        for (const LinhaDiario& l : linhas)
+            EXPECT_EQ(l.MSC_FR, QString::fromLatin1(c.fonte)) << c.nome << " " << l.CONTABIL.toStdString();
+    }
 }
 
 TEST_F(LancamentosTesouraria, ARowThatCannotBePostedKeepsTheJournalAndIsNamed)
