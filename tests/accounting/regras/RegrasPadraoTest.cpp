@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
@@ -279,6 +280,47 @@ TEST(RegrasPadrao, Step82BringsTheRevenueRulesToAYearOfTheEarlierRules)
 
     rodarPasso(banco, 82);
     EXPECT_EQ(regrasComoTexto(banco), completas);
+}
+
+// A year whose standard liquidation rules of the debt elements and court
+// judgments still debit the summary account 300000000: the step gives each
+// the liability of the shipped file, drops a standard rule whose corrected
+// twin the year has already, keeps a rule whose new account the year's chart
+// lacks, leaves the user's own rule, and changes nothing the second time.
+TEST(RegrasPadrao, Step83MovesTheShippedDebtRulesOffTheSummaryAccount)
+{
+    TempProgramFolder pasta;
+    db::Database banco;
+    abrirCopiaBancoComReferencia(banco, pasta.file(QStringLiteral("ANO.FDB")));
+    const QStringList novas = regrasComoTexto(banco);
+    // Rule 1059 (element 71) came in corrected; an older standard rule of
+    // the element still debits 300000000, as do the other shipped ones.
+    banco.execute(QStringLiteral("update TBEVENTO_CONTABIL set CONTA_DEB = '300000000' where CODIGO between 1060 "
+                                 "and 1065"));
+    const char* const kSqlRegra = "insert into TBEVENTO_CONTABIL (CODIGO, EVENTO, CONTA_DEB, CONTA_CRED, REFERENCIA, "
+                                  "PADRAO, DATACAD, OPERADOR) values (:c, 25, '300000000', '213110199', :r, :p, "
+                                  "'2018-05-22', 'IMPO')";
+    banco.execute(QString::fromLatin1(kSqlRegra), {{"c", 188}, {"r", "71"}, {"p", "S"}});
+    banco.execute(QString::fromLatin1(kSqlRegra), {{"c", 700}, {"r", "73"}, {"p", "N"}});
+    // A chart without the securities debt: its three rules keep their debit.
+    banco.execute(QStringLiteral("delete from TBCONTABIL_PCASP where CODIGO = '212110101'"));
+
+    rodarPasso(banco, 83);
+    QStringList esperadas;
+    for (const QString& r : novas)
+        esperadas << (r.contains(QStringLiteral("212110101"))
+                          ? QString(r).replace(QStringLiteral("212110101"), QStringLiteral("300000000"))
+                          : r);
+    esperadas << QStringLiteral("700 25 73 300000000/213110199");
+    std::sort(esperadas.begin(), esperadas.end(), [](const QString& a, const QString& b) {
+        return a.section(u' ', 0, 0).toInt() < b.section(u' ', 0, 0).toInt();
+    });
+    EXPECT_EQ(regrasComoTexto(banco), esperadas);
+    for (const char* r : {"1060 25 72", "1062 25 74", "1063 25 76"})
+        EXPECT_TRUE(esperadas.contains(QLatin1String(r) + QStringLiteral(" 300000000/213110199"))) << r;
+
+    rodarPasso(banco, 83);
+    EXPECT_EQ(regrasComoTexto(banco), esperadas);
 }
 
 namespace {
