@@ -235,13 +235,8 @@ TEST_F(LancamentosRestos, ALiquidationWhoseSubElementIsNoNumberKeepsTheJournal)
     resto({1, QStringLiteral("2020"), QStringLiteral("3390390000"), QStringLiteral("0X4"), QStringLiteral("01"),
            QStringLiteral("2"), QStringLiteral("012021"), QStringLiteral("0"), QStringLiteral("500.00")});
     liquidacaoRP(7, 1, QStringLiteral("2020"), QStringLiteral("022021"), QStringLiteral("10.00"));
-    const ResultadoGeracao r = gerar(2);
-    EXPECT_TRUE(r.falhou);
-    EXPECT_TRUE(r.texto.startsWith(kMsgErrosGeracaoLancamentos +
-                                   QStringLiteral("\r   * Lançamentos dos PAGAMENTOS DE RP NP 022021 - TBLIQUIDACAO_RP "
-                                                  "CODIGO 7: SUBELEMENTO \"0X4\" do resto a pagar 0000001/2020 não é "
-                                                  "um número\r")))
-        << r.texto.toStdString();
+    esperarFalha(gerar(2), QStringLiteral("   * Lançamentos dos PAGAMENTOS DE RP NP 022021 - TBLIQUIDACAO_RP CODIGO "
+                                          "7: SUBELEMENTO \"0X4\" do resto a pagar 0000001/2020 não é um número"));
     EXPECT_TRUE(linhasDiario(banco()).empty());
 }
 
@@ -310,33 +305,21 @@ TEST_F(LancamentosRestos, ARuleOrALineOnASummaryAccountKeepsTheJournal)
     for (const auto& c : regras) {
         regra(25, QString::fromLatin1(c.debito), QString::fromLatin1(c.credito), QStringLiteral("71"));
         const int codigo = banco().value(QStringLiteral("select max(CODIGO) from TBEVENTO_CONTABIL")).asInt();
-        const ResultadoGeracao r = gerar(2);
-        EXPECT_TRUE(r.falhou) << c.conta;
-        EXPECT_TRUE(r.texto.startsWith(kMsgErrosGeracaoLancamentos +
-                                       QStringLiteral("\r   * Regra %1 do evento 25 (referência 71): a conta de %2 %3 "
-                                                      "não aceita lançamentos no plano do exercício\r")
-                                           .arg(codigo)
-                                           .arg(QString::fromUtf8(c.lado), QString::fromLatin1(c.conta))))
-            << r.texto.toStdString();
+        esperarFalha(gerar(2), QStringLiteral("   * Regra %1 do evento 25 (referência 71): a conta de %2 %3 não aceita "
+                                              "lançamentos no plano do exercício")
+                                   .arg(codigo)
+                                   .arg(QString::fromUtf8(c.lado), QString::fromLatin1(c.conta)));
         EXPECT_EQ(diarioCompleto(banco()), antes) << c.conta;
         banco().execute(QStringLiteral("delete from TBEVENTO_CONTABIL where CODIGO = :c"), {{"c", codigo}});
     }
 
-    banco().execute(QStringLiteral(
-        "insert into TBDIVIDACONSOLIDADA (ID_DIVIDA, UND_GESTORA, NUMERO, DATA, ANO, ORIGEM, CONTABIL_PCASP, "
-        "VALOR_PRINCIPAL, VALOR_ENTE, VALOR_SEGURADO, VALOR_ACRESCIMOS, VALOR_CANCELADO, INDICE_ATUALIZACAO, "
-        "FORNECEDOR, TIPO) values (90, '201001', 'SINT-1', '2019-05-01', '2019', 'CONTRATO', '212110000', 0, 0, 0, "
-        "0, 0, 0, '11222333000181', 3)"));
+    divida(90, QStringLiteral("SINT-1"), QStringLiteral("212110000"), 3);
     banco().execute(QStringLiteral("update TBRESTOSAPG set DIVIDACONSOLIDADA = 90 where NEMP = 1"));
     const ResultadoGeracao r = gerar(2);
     banco().execute(QStringLiteral("delete from TBRESTOSAPG where NEMP = 1"));
     banco().execute(QStringLiteral("delete from TBDIVIDACONSOLIDADA where ID_DIVIDA = 90"));
-    EXPECT_TRUE(r.falhou);
-    EXPECT_TRUE(r.texto.startsWith(kMsgErrosGeracaoLancamentos +
-                                   QStringLiteral("\r   * Lançamentos dos PAGAMENTOS DE RP NP 022021 - TBLIQUIDACAO_RP "
-                                                  "CODIGO 7: conta contábil 212110000 não aceita lançamentos no plano "
-                                                  "do exercício\r")))
-        << r.texto.toStdString();
+    esperarFalha(r, QStringLiteral("   * Lançamentos dos PAGAMENTOS DE RP NP 022021 - TBLIQUIDACAO_RP CODIGO 7: conta "
+                                   "contábil 212110000 não aceita lançamentos no plano do exercício"));
     EXPECT_EQ(diarioCompleto(banco()), antes);
 }
 
