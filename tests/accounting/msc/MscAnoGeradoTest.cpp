@@ -20,12 +20,11 @@
 
 #include <gtest/gtest.h>
 #include <map>
+#include <utility>
 
 namespace tavrin::test {
 
 namespace {
-
-constexpr int kRestoDivida = 2000029;
 
 class MscAnoGerado : public ::testing::Test {
 protected:
@@ -38,12 +37,18 @@ protected:
         p.receitasFiscais = true;
         gerador::gerarAno(*banco_, p);
         ctx().VersaoReceita = QStringLiteral("2");
-        // One restos a pagar liquidated in July becomes a contract debt's
+        // A restos a pagar liquidated once becomes a contract debt's
         // principal (element 71) with no debt registered: the liquidation
         // whose debit once went to the class account 300000000.
+        db::Query q(*banco_);
+        q.setSql(QStringLiteral("select first 1 EMPENHO, ANO from TBLIQUIDACAO_RP group by EMPENHO, ANO "
+                                "having count(*) = 1 order by EMPENHO, ANO"));
+        q.open();
+        ASSERT_FALSE(q.eof());
+        restoDivida_ = {q.field(0).asInt(), q.field(1).asString()};
         banco_->execute(QStringLiteral("update TBRESTOSAPG set NDESP = '4690710000', DIVIDACONSOLIDADA = null "
-                                       "where NEMP = :nemp and ANO = '2020'"),
-                        {{"nemp", kRestoDivida}});
+                                       "where NEMP = :nemp and ANO = :ano"),
+                        {{"nemp", restoDivida_.first}, {"ano", restoDivida_.second}});
         // The powers of the generated units: chamber, pension fund, the rest
         // the city hall's.
         banco_->execute(QStringLiteral("update TBEMPRESA set CODMUNICIPIO = '2507507', MSC_PO = case UND_GESTORA "
@@ -74,10 +79,12 @@ protected:
 
     static std::unique_ptr<TempProgramFolder> pasta_;
     static std::unique_ptr<db::Database> banco_;
+    static std::pair<int, QString> restoDivida_; // NEMP, ANO
 };
 
 std::unique_ptr<TempProgramFolder> MscAnoGerado::pasta_;
 std::unique_ptr<db::Database> MscAnoGerado::banco_;
+std::pair<int, QString> MscAnoGerado::restoDivida_;
 
 } // namespace
 
@@ -131,7 +138,9 @@ TEST_F(MscAnoGerado, DecemberAndClosingFilesAreWrittenWithNoLineOnASummaryAccoun
     EXPECT_EQ(banco()
                   .value(QStringLiteral("select list(CONTABIL || '/' || DC) from TBLANCONTABIL where HISTORICO = "
                                         ":h and CONTABIL starting with '2'"),
-                         {{"h", QStringLiteral("Liquidação de Restos a Pagar - EMP: %1 ANO: 2020").arg(kRestoDivida)}})
+                         {{"h", QStringLiteral("Liquidação de Restos a Pagar - EMP: %1 ANO: %2")
+                                    .arg(restoDivida_.first, 7, 10, QChar(u'0'))
+                                    .arg(restoDivida_.second)}})
                   .asString(),
               QStringLiteral("212110201/1,213110199/2"));
 
