@@ -25,6 +25,7 @@ std::map<int, PassoVersao>& PassosVersao()
         versoes::registrarPassos80(p);
         versoes::registrarPassos81(p);
         versoes::registrarPassos82(p);
+        versoes::registrarPassos83(p);
         return p;
     }();
     return passos;
