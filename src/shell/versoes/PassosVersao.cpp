@@ -21,6 +21,7 @@ std::map<int, PassoVersao>& PassosVersao()
         versoes::registrarPassos79(p);
         versoes::registrarPassos80(p);
         versoes::registrarPassos81(p);
+        versoes::registrarPassosTemp82e83(p);
         return p;
     }();
     return passos;
