@@ -22,6 +22,7 @@ std::map<int, PassoVersao>& PassosVersao()
         versoes::registrarPassos80(p);
         versoes::registrarPassos81(p);
         versoes::registrarPassosTemp82e83(p);
+        versoes::registrarPassos84(p);
         return p;
     }();
     return passos;
