@@ -436,7 +436,10 @@ void RegistryForm::sincronizar()
         if (buscaDescricao_)
             buscaDescricao_->clear();
     }
+    // Taken once: a later refresh (a child grid's button, a check box) leaves
+    // the cursor where the operator put it.
     const QString foco = registro_->foco();
+    registro_->focar(QString());
     if (QWidget* w = entradas_.value(foco))
         w->setFocus();
     else if (QPushButton* b = botao(foco))
