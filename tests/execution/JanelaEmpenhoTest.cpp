@@ -50,6 +50,14 @@ protected:
         EXPECT_TRUE(r) << nome;
         return r;
     }
+    // The window shown, "&Incluir", and the appropriation of reduced code 1.
+    static void incluirNaDotacao1(TFrmEmpenho& janela)
+    {
+        janela.show();
+        achar<QPushButton>(&janela, "btnIncluir")->click();
+        achar<QLineEdit>(&janela, "edtCodReduzido")->setText(QStringLiteral("1"));
+        janela.localizarCodigo();
+    }
 };
 
 TEST_F(JanelaEmpenho, ACommitmentTypedAndSaved)
@@ -106,10 +114,7 @@ TEST_F(JanelaEmpenho, ACommitmentSavedPrintsItsNoteToPdf)
     ctx().CaminhoGeracao = pasta.path();
     ScriptedInteraction ui;
     TFrmEmpenho janela;
-    janela.show();
-    achar<QPushButton>(&janela, "btnIncluir")->click();
-    achar<QLineEdit>(&janela, "edtCodReduzido")->setText(QStringLiteral("1"));
-    janela.localizarCodigo();
+    incluirNaDotacao1(janela);
     achar<QPushButton>(&janela, "btnSelecionarFornecedor")->click();
     achar<QLineEdit>(&janela, "edtData")->setText(QStringLiteral("15/02/2021"));
     achar<QLineEdit>(&janela, "edtSubElemento")->setText(QStringLiteral("099"));
@@ -202,10 +207,7 @@ TEST_F(JanelaEmpenho, TheHighlightedCreditorIsChosenAndATypedHistoryStays)
                         {{"c", codigo}, {"n", QString::fromLatin1(nome)}, {"d", QString::fromLatin1(doc)}});
     ScriptedInteraction ui;
     TFrmEmpenho janela;
-    janela.show();
-    achar<QPushButton>(&janela, "btnIncluir")->click();
-    achar<QLineEdit>(&janela, "edtCodReduzido")->setText(QStringLiteral("1"));
-    janela.localizarCodigo();
+    incluirNaDotacao1(janela);
     const QString digitado = QStringLiteral("MANUTENCAO DAS VIATURAS DA SECRETARIA");
     achar<QPlainTextEdit>(&janela, "memHistorico")->setPlainText(digitado);
     auto* grade = achar<QTableView>(&janela, "DBGridFornecedor");
