@@ -630,3 +630,35 @@ TEST(PassosVersao, Step81KeepsOnlyTheJournalIndexesItsReadersUse)
     EXPECT_EQ(indices(), QStringLiteral("IDX_TBLANCONTABIL_CONTABIL,IDX_TBLANCONTABIL_MMAA"));
     EXPECT_EQ(a.banco.value("select count(*) from TBLANCONTABIL").asInt(), linhas);
 }
+
+// The PCASP groups and the kinds of fiscal document reach a year of version
+// 83: only the rows it lacks, so those the user registered keep his texts.
+TEST(PassosVersao, Step84AddsTheGroupsAndDocumentKindsTheYearLacks)
+{
+    Ambiente a(2021);
+    const std::map<int, PassoVersao> todos = PassosVersao();
+    PassosVersao().erase(PassosVersao().upper_bound(83), PassosVersao().end());
+    AtualizarVersaoBanco(a.banco);
+    PassosVersao() = todos;
+    ASSERT_EQ(versao(a.banco), 83);
+    EXPECT_EQ(a.banco.value("select count(*) from TBGRUPOPCASP").asInt(), 0);
+    a.banco.execute("insert into TBGRUPOPCASP (CODIGO, DESCRICAO) values ('11111', 'BANCOS DA PREFEITURA')");
+    a.banco.execute("insert into TBTIPO_NF (CODIGO, DESCRICAO, UF) values (38, 'SEM NOTA FISCAL', 'PB')");
+    a.banco.execute("insert into TBTIPO_NF (CODIGO, DESCRICAO, UF) values (90, 'NOTA DO MUNICIPIO', 'PB')");
+
+    ASSERT_TRUE(PassosVersao().at(84)(a.banco));
+    EXPECT_EQ(versao(a.banco), 84);
+    auto linhas = [&](const char* arquivo) {
+        QFile f(a.pasta.file(QString::fromLatin1(arquivo)));
+        return f.open(QIODevice::ReadOnly) ? int(QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts).size())
+                                           : -1;
+    };
+    EXPECT_GT(linhas("TBGRUPOPCASP.sql"), 0);
+    EXPECT_EQ(a.banco.value("select count(*) from TBGRUPOPCASP").asInt(), linhas("TBGRUPOPCASP.sql"));
+    EXPECT_EQ(a.banco.value("select DESCRICAO from TBGRUPOPCASP where CODIGO = '11111'").asString(),
+              "BANCOS DA PREFEITURA");
+    EXPECT_EQ(a.banco.value("select count(*) from TBTIPO_NF").asInt(), linhas("TBTIPO_NF.sql") + 1);
+    EXPECT_EQ(a.banco.value("select DESCRICAO from TBTIPO_NF where CODIGO = 38 and UF = 'PB'").asString(),
+              "SEM NOTA FISCAL");
+    EXPECT_EQ(a.banco.value("select DESCRICAO from TBTIPO_NF where CODIGO = 38 and UF = 'RN'").asString(), "OUTROS");
+}

@@ -26,6 +26,7 @@ std::map<int, PassoVersao>& PassosVersao()
         versoes::registrarPassos81(p);
         versoes::registrarPassos82(p);
         versoes::registrarPassos83(p);
+        versoes::registrarPassos84(p);
         return p;
     }();
     return passos;
