@@ -21,6 +21,12 @@ std::map<int, PassoVersao>& PassosVersao()
         versoes::registrarPassos79(p);
         versoes::registrarPassos80(p);
         versoes::registrarPassos81(p);
+        // TEMP: the steps of parallel branches, dropped at merge.
+        for (int v : {82, 83, 84})
+            p[v] = [v](db::Database& banco) {
+                Atualizador(banco).concluir(v);
+                return true;
+            };
         return p;
     }();
     return passos;
