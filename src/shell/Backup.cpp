@@ -6,6 +6,7 @@
 #include "db/Database.h"
 #include "db/Servico.h"
 #include "shell/ConferenciaBanco.h"
+#include "shell/TravasControle.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,9 +23,6 @@ namespace tavrin {
 namespace {
 
 const QString kSqlSituacaoBackup = QStringLiteral(R"(select SITUACAO_BK from TBNOTAS)");
-const QString kSqlReservarBackup =
-    QStringLiteral(R"(update TBNOTAS set SITUACAO_BK = 1 where coalesce(SITUACAO_BK, 0) = 0)");
-const QString kSqlZerarSituacaoBackup = QStringLiteral(R"(UPDATE TBNOTAS SET SITUACAO_BK = '0' )");
 
 QString textoErroZip(int codigo)
 {
@@ -174,10 +172,11 @@ QStringList argumentosScript(const QString& arquivoBanco, const QString& arquivo
             QStringLiteral("TBNOTAS")};
 }
 
-// The server backup: SITUACAO_BK must be idle (it is set to 1, "running",
-// before the script starts); the script is started and
-// SITUACAO_BK read up to 21 times, one wait after each read that is neither
-// 2 nor 3. SITUACAO_BK goes back to 0 whatever the outcome.
+// The server backup: SITUACAO_BK must be idle, or left by a program that no
+// longer exists (it is set to 1, "running", before the script starts, with
+// this connection as its holder); the script is started and SITUACAO_BK read
+// up to 21 times, one wait after each read that is neither 2 nor 3.
+// SITUACAO_BK goes back to 0 whatever the outcome.
 ResultadoBackup backupServidor(db::Database& banco, const QString& arquivoBanco, const QString& arquivoZip,
                                const AmbienteBackup& amb, bool* esgotado)
 {
@@ -185,7 +184,7 @@ ResultadoBackup backupServidor(db::Database& banco, const QString& arquivoBanco,
         *esgotado = false;
     // Claimed in one statement, so two workstations that both find it idle
     // cannot both start the script: the second finds it taken.
-    if (banco.execute(kSqlReservarBackup) == 0)
+    if (!tomarTravaControle(banco, kTravaBackupServidor))
         return ResultadoBackup::OutroEmAndamento;
     ResultadoBackup r = ResultadoBackup::Falha;
     try {
@@ -204,10 +203,10 @@ ResultadoBackup backupServidor(db::Database& banco, const QString& arquivoBanco,
             }
         }
     } catch (...) {
-        banco.execute(kSqlZerarSituacaoBackup);
+        soltarTravaControle(banco, kTravaBackupServidor);
         throw;
     }
-    banco.execute(kSqlZerarSituacaoBackup);
+    soltarTravaControle(banco, kTravaBackupServidor);
     return r;
 }
 

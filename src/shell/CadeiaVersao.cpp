@@ -98,6 +98,7 @@ std::vector<std::vector<Teste>> despachantes()
     d2021.push_back(unico(79, 80, {"TBEVENTO_CONTABIL_PADRAO.sql"}));
     d2021.push_back(unico(80, 81));
     faixa(d2021, 81, 83); // TEMP: the steps of parallel branches, dropped at merge
+    d2021.push_back(unico(84, 85));
 
     return {d2018, d2019, d2020, d2021};
 }

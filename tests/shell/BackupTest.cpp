@@ -5,6 +5,7 @@
 // list, the permission of the restore, and the server script's handshake.
 #include "shell/Backup.h"
 #include "shell/Sessao.h"
+#include "shell/TravasControle.h"
 
 #include "AdmTeste.h"
 
@@ -249,6 +250,32 @@ TEST_F(BackupTeste, ServerBackupAlreadyRunningStartsNothing)
               ResultadoBackup::OutroEmAndamento);
     EXPECT_EQ(inicios, 0);
     EXPECT_EQ(BancoAno().value("select SITUACAO_BK from TBNOTAS").asInt(), 1);
+}
+
+// A server backup left running by a program that no longer exists (its
+// connection is gone) is taken over, the operator told; one marked running
+// by a program that records no holder (an older one, or the script itself)
+// still starts nothing.
+TEST_F(BackupTeste, ServerBackupLeftByAConnectionThatIsGoneIsTakenOver)
+{
+    ctx().TerminalService = true;
+    {
+        db::Database morta;
+        morta.connect(ctx().CaminhoBancoExercicio);
+        ASSERT_EQ(db::tomarTrava(morta, kTravaBackupServidor, 5), db::Obtencao::Obtida);
+        morta.execute("update TBNOTAS set SITUACAO_BK = 3");
+        ScriptedInteraction s;
+        EXPECT_EQ(RealizarBackup(BancoAno(), pasta.path() + "a.zip", ctx().CaminhoBancoExercicio, servidorMudo()),
+                  ResultadoBackup::OutroEmAndamento);
+        EXPECT_EQ(inicios, 0);
+    }
+    ScriptedInteraction s;
+    EXPECT_EQ(RealizarBackup(BancoAno(), pasta.path() + "a.zip", ctx().CaminhoBancoExercicio, servidorMudo()),
+              ResultadoBackup::Falha);
+    EXPECT_EQ(inicios, 1);
+    EXPECT_EQ(s.messages(), QStringList{kMsgTravaRetomada});
+    EXPECT_EQ(BancoAno().value("select SITUACAO_BK from TBNOTAS").asInt(), 0);
+    EXPECT_TRUE(BancoAno().value("select SITUACAO_BK_CONEXAO from TBNOTAS").isNull());
 }
 
 TEST_F(BackupTeste, ServerScriptThatNeverAnswersTimesOut)

@@ -27,6 +27,7 @@ std::map<int, PassoVersao>& PassosVersao()
                 Atualizador(banco).concluir(v);
                 return true;
             };
+        versoes::registrarPassos85(p);
         return p;
     }();
     return passos;
