@@ -108,6 +108,9 @@ void AbrirBancoUnidade(const UnidadeTrabalho& u, const QString& ano, bool comSec
         QFile marca(MarcaBancoEmUso(arquivo));
         if (marca.open(QIODevice::WriteOnly))
             arquivoLocalAberto() = arquivo;
+        // Open here, the database is the one in use: what an earlier restore
+        // left beside it is no longer needed by anyone.
+        RemoverSobrasRestauracao(u.caminho + ano + u'/');
     }
     c.LoginConfirmado = true;
     c.AnoExercicio = ano;
