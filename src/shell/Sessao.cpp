@@ -62,6 +62,21 @@ void FecharBancoUnidade()
     aberto.clear();
 }
 
+void EncerrarSessao()
+{
+    FecharBancoUnidade();
+    BancoAcesso().disconnect();
+}
+
+FimDeSessao::~FimDeSessao()
+{
+    try {
+        EncerrarSessao();
+    } catch (const std::exception&) {
+        // Ending anyway: the mark left behind says the year was not closed cleanly.
+    }
+}
+
 void AbrirBancoUnidade(const UnidadeTrabalho& u, const QString& ano, bool comSecundario)
 {
     if (!anoValido(ano))

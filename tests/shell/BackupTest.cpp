@@ -2,16 +2,23 @@
 // unzip and restored into a fresh folder), the restore from the window with
 // its safety archive, the archive that tries to leave the year folder or
 // holds a damaged database, a restore stopped after any step, the archive
-// list, the permission of the restore, and the server script's handshake.
+// list, the permission of the restore, the server script's handshake, the
+// modes of the files, and the year's in-use mark at the opening and at the
+// program's end, a signal's included.
 #include "shell/Backup.h"
+#include "core/TerminoPorSinal.h"
 #include "shell/Sessao.h"
 #include "shell/TravasControle.h"
 
 #include "AdmTeste.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
+#include <QTimer>
+#include <csignal>
 #include <random>
 #include <sys/stat.h>
 #include <zip.h>
@@ -587,6 +594,53 @@ TEST_F(BackupTeste, AYearLeftOpenByAStoppedProgramIsCheckedBeforeItOpens)
     // Still here, and another year still opens.
     criarBancoAnoPequeno(BancoAno(), pasta.path() + "outro.fdb", 3);
     EXPECT_EQ(contar(BancoAno(), "DADOS"), 3);
+}
+
+// SIGTERM (a session logging out, a service stopping) ends the program as
+// closing its main window does: the event loop and a dialog's loop over it
+// end, a loop the closing code opens ends at once, and the session's end
+// closes the databases and takes the year's in-use mark away.
+TEST_F(BackupTeste, ASigtermEndsTheProgramAsClosingItsMainWindowDoes)
+{
+    int argc = 1;
+    char arg0[] = "t";
+    char* argv[] = {arg0};
+    QCoreApplication app(argc, argv);
+    BancoAno().disconnect();
+    acesso();
+    UnidadeTrabalho u;
+    u.id = 1;
+    u.codigo = "01";
+    u.caminho = pasta.path() + "VUSK01/";
+    AbrirBancoUnidade(u, "2021", false);
+    const QString marca = MarcaBancoEmUso(ctx().PastaExercicio + "DBKVEL.FDB");
+    ASSERT_TRUE(QFile::exists(marca));
+
+    bool dialogoTerminou = false, seguinteTerminou = false;
+    {
+        TerminoPorSinal termino;
+        FimDeSessao fim;
+        QTimer::singleShot(0, [&] {
+            QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+            QEventLoop dialogo;
+            dialogo.exec();
+            dialogoTerminou = true;
+            QEventLoop seguinte;
+            seguinte.exec();
+            seguinteTerminou = true;
+        });
+        QTimer::singleShot(30000, [&] {
+            ADD_FAILURE() << "the signal ended no loop";
+            QCoreApplication::exit(1);
+        });
+        EXPECT_EQ(app.exec(), 0);
+        EXPECT_TRUE(termino.recebido());
+        EXPECT_TRUE(dialogoTerminou);
+        EXPECT_TRUE(seguinteTerminou);
+    }
+    EXPECT_FALSE(QFile::exists(marca));
+    EXPECT_FALSE(BancoAno().connected());
+    EXPECT_FALSE(BancoAcesso().connected());
 }
 
 TEST_F(BackupTeste, TheListOffersOnlyCompleteArchivesAndOldTemporaryFilesGo)
