@@ -321,18 +321,14 @@ TEST_F(Xlsx, HandWrittenPartsAreReadAsExcelReadsThem)
     UsoPlanilha uso;
     const Workbook wb = Workbook::open(caminho("mao.xlsx"), &uso);
     ASSERT_EQ(wb.sheetNames(), QStringList({"F1", "F2"}));
+    const std::pair<const char*, const char*> celulas[] = {
+        {"A1", "em linha"}, {"B1", "1"},    {"C1", "fórmula"}, {"D1", "15"}, {"E1", "0.25"},
+        {"A2", "simples"},  {"B2", "rico"}, {"A3", "2"},       {"B3", ""},   {"Z9", ""},
+    };
     for (int i = 0; i < 2; ++i) {
         const Sheet& s = wb.sheet(i);
-        EXPECT_EQ(s.text("A1"), "em linha");
-        EXPECT_EQ(s.text("B1"), "1");
-        EXPECT_EQ(s.text("C1"), "fórmula");
-        EXPECT_EQ(s.text("D1"), "15");
-        EXPECT_EQ(s.text("E1"), "0.25");
-        EXPECT_EQ(s.text("A2"), "simples");
-        EXPECT_EQ(s.text("B2"), "rico");
-        EXPECT_EQ(s.text("A3"), "2");
-        EXPECT_EQ(s.text("B3"), "");
-        EXPECT_EQ(s.text("Z9"), "");
+        for (const auto& [ref, texto] : celulas)
+            EXPECT_EQ(s.text(QString::fromLatin1(ref)), QString::fromUtf8(texto)) << ref;
         EXPECT_EQ(s.lastRow(), 3);
     }
     // The sheet part counts once per sheet that names it.
