@@ -28,7 +28,7 @@ inline void criarBancoAnoPequeno(db::Database& banco, const QString& caminho, in
     banco.create(caminho);
     banco.executeRaw("create table TBNOTAS (MM varchar(2), AA varchar(4), ANO1PPA varchar(4), ANO2PPA varchar(4), "
                      "ANO3PPA varchar(4), ANO4PPA varchar(4), ANOLOA varchar(4), PERIODOLOA varchar(1), "
-                     "SITUACAO_BK integer default 0)");
+                     "SITUACAO_BK integer default 0, SITUACAO_BK_CONEXAO bigint)");
     banco.executeRaw("create table DADOS (ID integer not null primary key, TXT varchar(20))");
     banco.execute("insert into TBNOTAS (MM, AA, SITUACAO_BK) values ('01', '2020', 0)");
     for (int i = 1; i <= linhas; ++i)

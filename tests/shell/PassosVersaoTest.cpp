@@ -195,12 +195,21 @@ QString somasDiarias(db::Database& banco)
                .asString();
 }
 
+// The source of the trigger that forgets the holder of a freed control flag.
+QString gatilhoTravas(db::Database& banco)
+{
+    return banco.value("select RDB$TRIGGER_SOURCE from RDB$TRIGGERS where RDB$TRIGGER_NAME = 'TBNOTAS_TRAVAS_DONO'")
+        .asString()
+        .trimmed();
+}
+
 // Columns, keys and numbering indexes of a database created at the current version.
 struct EsquemaModelo {
     QMap<QString, QString> colunas;
     QSet<QString> chaves;
     QString indices;
     QString somasDiarias;
+    QString gatilhoTravas;
 };
 
 const EsquemaModelo& esquemaModelo()
@@ -209,7 +218,8 @@ const EsquemaModelo& esquemaModelo()
     static const EsquemaModelo e = [] {
         db::Database modelo;
         CriarBancoAno(modelo, pasta.path() + "/MODELO.FDB", 2021, false);
-        return EsquemaModelo{colunas(modelo), chaves(modelo), indicesNumeracao(modelo), somasDiarias(modelo)};
+        return EsquemaModelo{colunas(modelo), chaves(modelo), indicesNumeracao(modelo), somasDiarias(modelo),
+                             gatilhoTravas(modelo)};
     }();
     return e;
 }
@@ -524,7 +534,12 @@ TEST(PassosVersao, Step77AddsTheMultipleCommitmentMarker)
     ASSERT_TRUE(PassosVersao().at(77)(a.banco));
     EXPECT_EQ(versao(a.banco), 77);
     EXPECT_EQ(a.banco.value("select count(*) from TBEMPENHO where LOTE_MULTIPLO is null").asInt(), empenhos);
-    EXPECT_EQ(colunas(a.banco), esquemaModelo().colunas);
+    // The commitments' columns are the model's (later steps add to other tables).
+    const auto deEmpenhos = [](QMap<QString, QString> c) {
+        c.removeIf([](const auto& coluna) { return !coluna.key().startsWith("TBEMPENHO."); });
+        return c;
+    };
+    EXPECT_EQ(deEmpenhos(colunas(a.banco)), deEmpenhos(esquemaModelo().colunas));
 }
 
 // The numbering and balance indexes arrive on a database of version 77 and
@@ -661,4 +676,30 @@ TEST(PassosVersao, Step84AddsTheGroupsAndDocumentKindsTheYearLacks)
     EXPECT_EQ(a.banco.value("select DESCRICAO from TBTIPO_NF where CODIGO = 38 and UF = 'PB'").asString(),
               "SEM NOTA FISCAL");
     EXPECT_EQ(a.banco.value("select DESCRICAO from TBTIPO_NF where CODIGO = 38 and UF = 'RN'").asString(), "OUTROS");
+}
+
+// The control row's flags get their holders on a database of version 84,
+// with the model's trigger: a flag given back forgets its holder, whoever
+// gives it back, and a backup the server script marked done keeps it.
+TEST(PassosVersao, Step85RecordsTheHoldersOfTheControlRowFlags)
+{
+    Ambiente a(2021);
+    const std::map<int, PassoVersao> todos = PassosVersao();
+    PassosVersao().erase(PassosVersao().upper_bound(84), PassosVersao().end());
+    AtualizarVersaoBanco(a.banco);
+    PassosVersao() = todos;
+    ASSERT_EQ(versao(a.banco), 84);
+
+    ASSERT_TRUE(PassosVersao().at(85)(a.banco));
+    EXPECT_EQ(versao(a.banco), 85);
+    EXPECT_EQ(colunas(a.banco), esquemaModelo().colunas);
+    ASSERT_FALSE(esquemaModelo().gatilhoTravas.isEmpty());
+    EXPECT_EQ(gatilhoTravas(a.banco).toStdString(), esquemaModelo().gatilhoTravas.toStdString());
+
+    a.banco.execute("update TBNOTAS set PCONTAS_TRAVADO = 'S', PCONTAS_TRAVADO_CONEXAO = 7, SITUACAO_BK = 1, "
+                    "SITUACAO_BK_CONEXAO = 7");
+    a.banco.execute("update TBNOTAS set SITUACAO_BK = 3");
+    EXPECT_EQ(a.banco.value("select SITUACAO_BK_CONEXAO from TBNOTAS").asInt(), 7);
+    a.banco.execute("update TBNOTAS set PCONTAS_TRAVADO = 'N', SITUACAO_BK = 0");
+    EXPECT_TRUE(a.banco.value("select coalesce(PCONTAS_TRAVADO_CONEXAO, SITUACAO_BK_CONEXAO) from TBNOTAS").isNull());
 }

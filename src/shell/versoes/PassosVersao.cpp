@@ -27,6 +27,7 @@ std::map<int, PassoVersao>& PassosVersao()
         versoes::registrarPassos82(p);
         versoes::registrarPassos83(p);
         versoes::registrarPassos84(p);
+        versoes::registrarPassos85(p);
         return p;
     }();
     return passos;
