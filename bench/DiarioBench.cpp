@@ -230,8 +230,9 @@ int main(int argc, char** argv)
     lerOpcoesAnoMedido(
         opcoes, app, QStringLiteral("Mede a geração dos Lançamentos Contábeis de um ano gerado."),
         {
-            {QStringLiteral("versao-receita"), QStringLiteral("Versão da tabela de receitas (a do gerador: 1)."),
-             QStringLiteral("n"), QStringLiteral("1")},
+            {QStringLiteral("versao-receita"),
+             QStringLiteral("Versão da tabela de receitas (a padrão do programa: %1).").arg(kVersaoReceitaPadrao),
+             QStringLiteral("n"), QString::number(kVersaoReceitaPadrao)},
             {QStringLiteral("comparar-indices"),
              QStringLiteral("Mede de novo com os índices NUMERO, PCONTAS, PCONTAS_EXTRA e UND_GESTORA do diário.")},
         });
