@@ -398,6 +398,7 @@ TEST_F(JanelasPlanejamento, TheRibbonOpensTheLoaReportsForLevelOneOnly)
 TEST_F(JanelasPlanejamento, TheLoaOf2022IsReadWithTheTablesOfThatYearUntilTheScreenCloses)
 {
     ctx().AnoLOA = QStringLiteral("2022");
+    // The old edition, neither 2022's nor the default, so that the way back shows.
     ctx().VersaoReceita = QStringLiteral("1");
     {
         TTelaLOA janela;
@@ -465,6 +466,7 @@ TEST_F(JanelasPlanejamento, PpaYearsTabFollowsTheBaseYearAndRebasesOnSave)
     // The backup before the re-basing is taken of the fixture's year database.
     ctx().PastaExercicio = QFileInfo(caminhoBanco()).absolutePath() + QLatin1Char('/');
     ctx().ModoTelaPPA = QStringLiteral("competencia");
+    // The plan's revenue row is of the old edition, and the way back to it shows.
     ctx().VersaoReceita = QStringLiteral("1");
     {
         TTelaLaPPA janela;

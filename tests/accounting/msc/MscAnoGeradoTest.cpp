@@ -29,7 +29,7 @@ protected:
         banco_ = std::make_unique<db::Database>();
         abrirCopiaBancoComReferencia(*banco_, pasta_->path() + QStringLiteral("ano-gerado.fdb"));
         gerador::gerarAno(*banco_, gerador::ParametrosGeracao::pequeno(7));
-        ctx().VersaoReceita = QStringLiteral("1");
+        ctx().VersaoReceita = QString::number(kVersaoReceitaPadrao);
         // The powers of the generated units: chamber, pension fund, the rest
         // the city hall's.
         banco_->execute(QStringLiteral("update TBEMPRESA set CODMUNICIPIO = '2507507', MSC_PO = case UND_GESTORA "
