@@ -288,7 +288,10 @@ int main(int argc, char** argv)
         const ConferenciaDiario c = conferirDiario(banco);
         const double conferencia = ms(r);
 
-        escrever(QStringLiteral("Contas bancárias: diário, abertura, saldo de caixa (SaldoConta) e diferença\n"));
+        // The journal carries the opening pairs, so the journal balance is the
+        // whole cash balance; the opening is shown beside it for reference.
+        escrever(QStringLiteral(
+            "Contas bancárias: diário (com a abertura), abertura, saldo de caixa (SaldoConta) e diferença\n"));
         {
             db::Query q(banco);
             q.setSql(kSqlSaldosBancos);
@@ -303,7 +306,7 @@ int main(int argc, char** argv)
                              .arg(diario.format(), 16)
                              .arg(abertura.format(), 16)
                              .arg(caixa.format(), 16)
-                             .arg((caixa - abertura - diario).format(), 14));
+                             .arg((caixa - diario).format(), 14));
             }
         }
 
