@@ -78,7 +78,8 @@ TEST_F(JanelasPlanejamento, LoaRevenueInsertThroughTheWindowAndTheWarningOnLeavi
 {
     ScriptedInteraction ui;
     banco().execute(QStringLiteral("insert into RECEITA (CODIGO, TIPO_LANC, VERSAO_REC, VL_ANO_02) "
-                                   "values ('1112500101', 1, 1, 75)"));
+                                   "values ('1112500101', 1, :v, 75)"),
+                    {{"v", kVersaoReceitaPadrao}});
     TReceitaLOANovo janela;
     janela.show();
     clicar(&janela, "btnIncluir");
@@ -93,7 +94,8 @@ TEST_F(JanelasPlanejamento, LoaRevenueInsertThroughTheWindowAndTheWarningOnLeavi
 
     banco().execute(QStringLiteral("insert into TBLOARECEITA (CODIGO, FONTE, UND_GESTORA, ANOLOA, TIPO_LANC, "
                                    "VERSAO_REC, VL_PROPOSTA, VL_LEIATUAL) "
-                                   "values ('1112500101', '--', '201001', '2023', 1, 1, 1, 0)"));
+                                   "values ('1112500101', '--', '201001', '2023', 1, :v, 1, 0)"),
+                    {{"v", kVersaoReceitaPadrao}});
     clicar(&janela, "btnSair");
     EXPECT_EQ(
         ui.messages(),

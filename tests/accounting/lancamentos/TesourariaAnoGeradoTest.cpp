@@ -1,7 +1,7 @@
 // The treasury and payment entries on the generator's small year with the
 // rules a fresh year ships: the journal check passes, every generator posts
 // lines, and each bank account's journal balance, its opening included, is
-// the cash balance.
+// the cash balance, with no receipt left without its bank and VPA pair.
 #include "DiarioTeste.h"
 #include "TempProgramFolder.h"
 
@@ -69,7 +69,10 @@ TEST_F(TesourariaAnoGerado, TheYearRebuiltPassesTheCheckAndEveryGeneratorPosts)
 
 TEST_F(TesourariaAnoGerado, EachBankAccountsJournalBalanceWithItsOpeningIsItsCashBalance)
 {
-    ASSERT_FALSE(gerarLancamentosContabeis(banco(), ModoGeracao::AteCompetencia, Competencia(12, 2021)).falhou);
+    const ResultadoGeracao r = gerarLancamentosContabeis(banco(), ModoGeracao::AteCompetencia, Competencia(12, 2021));
+    ASSERT_FALSE(r.falhou) << r.texto.toStdString();
+    // Every receipt reached a bank and a VPA account.
+    EXPECT_TRUE(r.receitasSemBancoVpa.empty()) << avisoReceitasSemBancoVpa(r).toStdString();
     db::Query q(banco());
     q.setSql(QStringLiteral(R"(
 select p.CODIGO,
