@@ -1,5 +1,6 @@
 #include "execution/DotacaoEmpenho.h"
 
+#include "core/CamposGravacao.h"
 #include "core/Interaction.h"
 #include "db/Query.h"
 #include "execution/LicitacaoEmpenho.h"
@@ -22,6 +23,8 @@ const QString kSqlOrgaoDotacao =
     QStringLiteral(R"(select DESCR, GRUPO_CONT, PODER from TBORGAO where CODIGO = :orgao)");
 const QString kSqlSubelementos =
     QStringLiteral(R"(select COD_SUBELEMENTO from TBSUBELEMENTO where COD_ELEMENTO = :elemento order by DESCRICAO)");
+const QString kSqlSubelementoExiste =
+    QStringLiteral(R"(select count(*) from TBSUBELEMENTO where COD_ELEMENTO = :elemento and COD_SUBELEMENTO = :sub)");
 const QString kSqlStnNatureza = QStringLiteral(
     R"(select SUBELEMENTO from TBSUBELEMENTO_STN where NDESP = :ndesp and ATIVA = 'S' order by DESCRICAO)");
 const QString kSqlStnPrefixo = QStringLiteral(R"(
@@ -57,7 +60,9 @@ QString metaSalvoCovid(const Empenho& e, const char* meta)
     return e.TPMETA == u"9" ? e.TPMETA : QString::fromLatin1(meta);
 }
 
-QString primeiroStn(db::Database& banco, const QString& natureza, int* linhas)
+} // namespace
+
+QStringList subelementosStn(db::Database& banco, const QString& natureza)
 {
     db::Query q(banco);
     q.setSql(kSqlStnNatureza);
@@ -70,11 +75,19 @@ QString primeiroStn(db::Database& banco, const QString& natureza, int* linhas)
         q.bind(QStringLiteral("prefixo"), natureza.left(n));
         q.open();
     }
-    *linhas = q.recordCount();
-    return q.isEmpty() ? QString() : trim(q, "SUBELEMENTO");
+    QStringList lista;
+    for (; !q.eof(); q.next())
+        lista << trim(q, "SUBELEMENTO");
+    return lista;
 }
 
-} // namespace
+bool subelementoDoElemento(db::Database& banco, const QString& elemento, const QString& subelemento)
+{
+    return banco
+               .value(kSqlSubelementoExiste,
+                      {{QStringLiteral("elemento"), elemento}, {QStringLiteral("sub"), subelemento}})
+               .asInteger() > 0;
+}
 
 DotacaoEscolhida localizarDotacao(db::Database& banco, const ContextoEmpenho& ctx, Empenho& e, EstadoEmpenho& estado,
                                   BuscaDotacao busca, const QString& codigo, bool multiplos)
@@ -144,11 +157,10 @@ DotacaoEscolhida localizarDotacao(db::Database& banco, const ContextoEmpenho& ct
     s.bind(QStringLiteral("elemento"), elemento);
     s.open();
     e.SUBELEMENTO = s.isEmpty() ? QString() : trim(s, "COD_SUBELEMENTO");
-    int linhasStn = 0;
-    const QString stn = primeiroStn(banco, natureza, &linhasStn);
-    estado.listaSubelementoStnVazia = linhasStn == 0;
-    if (linhasStn == 1)
-        e.SUBELEMENTO_STN = stn;
+    const QStringList stn = subelementosStn(banco, natureza);
+    estado.listaSubelementoStnVazia = stn.isEmpty();
+    if (stn.size() == 1)
+        e.SUBELEMENTO_STN = stn.first();
 
     d.textoOrgao = orgao + QStringLiteral(" - ") + o.field(QStringLiteral("DESCR")).asString().trimmed();
     d.textoDotacao =
@@ -253,6 +265,10 @@ void limitesSemLicitacao(const ContextoEmpenho& ctx, const Empenho& e, const Est
 SaidaValor sairValorEmpenho(db::Database& banco, const ContextoEmpenho& ctx, Empenho& e, const EstadoEmpenho& estado,
                             DotacaoEscolhida& d, const std::function<void()>& suplementar, int quantidade)
 {
+    if (!valorEmCentavos(e.VALOR)) {
+        ui().error(kMsgValorCasasDecimais);
+        return SaidaValor::VoltaAoValor;
+    }
     SaidaValor saida = SaidaValor::Segue;
     if (e.VALOR <= d.saldoFicha && d.saldoFicha >= e.VALOR * std::int64_t(quantidade)) {
         if (e.TPLICI == u"09" || e.TPLICI.isEmpty())
