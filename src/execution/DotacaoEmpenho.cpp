@@ -23,8 +23,9 @@ const QString kSqlOrgaoDotacao =
     QStringLiteral(R"(select DESCR, GRUPO_CONT, PODER from TBORGAO where CODIGO = :orgao)");
 const QString kSqlSubelementos =
     QStringLiteral(R"(select COD_SUBELEMENTO from TBSUBELEMENTO where COD_ELEMENTO = :elemento order by DESCRICAO)");
-const QString kSqlSubelementoExiste =
-    QStringLiteral(R"(select count(*) from TBSUBELEMENTO where COD_ELEMENTO = :elemento and COD_SUBELEMENTO = :sub)");
+const QString kSqlSubelementoExiste = QStringLiteral(R"(
+select count(*) as TODOS, coalesce(sum(iif(COD_SUBELEMENTO = :sub, 1, 0)), 0) as ESTE
+  from TBSUBELEMENTO where COD_ELEMENTO = :elemento)");
 const QString kSqlStnNatureza = QStringLiteral(
     R"(select SUBELEMENTO from TBSUBELEMENTO_STN where NDESP = :ndesp and ATIVA = 'S' order by DESCRICAO)");
 const QString kSqlStnPrefixo = QStringLiteral(R"(
@@ -83,10 +84,13 @@ QStringList subelementosStn(db::Database& banco, const QString& natureza)
 
 bool subelementoDoElemento(db::Database& banco, const QString& elemento, const QString& subelemento)
 {
-    return banco
-               .value(kSqlSubelementoExiste,
-                      {{QStringLiteral("elemento"), elemento}, {QStringLiteral("sub"), subelemento}})
-               .asInteger() > 0;
+    if (!codigoCompleto(subelemento, 3))
+        return false;
+    db::Query q(banco);
+    q.setSql(kSqlSubelementoExiste);
+    q.bind({{QStringLiteral("elemento"), elemento}, {QStringLiteral("sub"), subelemento}});
+    q.open();
+    return q.field(QStringLiteral("TODOS")).asInteger() == 0 || q.field(QStringLiteral("ESTE")).asInteger() > 0;
 }
 
 DotacaoEscolhida localizarDotacao(db::Database& banco, const ContextoEmpenho& ctx, Empenho& e, EstadoEmpenho& estado,

@@ -49,7 +49,9 @@ DotacaoEscolhida localizarDotacao(db::Database& banco, const ContextoEmpenho& ct
 // The national (STN) sub-elements offered for a nature (characters 1-6 of
 // NDESP): those of the nature, else of its first 4, 2 or 1 characters.
 QStringList subelementosStn(db::Database& banco, const QString& natureza);
-// Is `subelemento` one of the element's sub-elements (TBSUBELEMENTO)?
+// May a commitment of the element take `subelemento`? Three digits, and one
+// of the element's registered sub-elements (TBSUBELEMENTO) when it has any: a
+// year whose element has none registered has no list to check against.
 bool subelementoDoElemento(db::Database& banco, const QString& elemento, const QString& subelemento);
 
 // The schedule check of the value field: true when the value fits the

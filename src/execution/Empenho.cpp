@@ -223,7 +223,7 @@ QStringList regrasEmpenho(db::Database& banco, const ContextoEmpenho& ctx, Empen
         // A typed national sub-element must be one the nature offers (a year without the national list
         // offers none to check against).
         const QStringList stn = subelementosStn(banco, e.natureza());
-        if (!stn.isEmpty() && !stn.contains(e.SUBELEMENTO_STN))
+        if (!codigoCompleto(e.SUBELEMENTO_STN, 2) || (!stn.isEmpty() && !stn.contains(e.SUBELEMENTO_STN)))
             erros << r::kSubelementoStn;
     }
     if (e.VALOR <= Currency())
@@ -241,7 +241,7 @@ QStringList regrasEmpenho(db::Database& banco, const ContextoEmpenho& ctx, Empen
     } else if ((el == u"52" || el == u"61") && (e.BENS != u"S" || !e.NUMEROBENS)) {
         erros << r::kBens;
     }
-    if (e.SUBELEMENTO.isEmpty() || !subelementoDoElemento(banco, el, e.SUBELEMENTO))
+    if (!subelementoDoElemento(banco, el, e.SUBELEMENTO))
         erros << r::kSubelemento;
     if (e.HISTORICO.size() < 100)
         erros << r::kHistorico;

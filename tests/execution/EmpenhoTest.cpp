@@ -59,12 +59,9 @@ protected:
         ctx().PermissaoOperador = 1;
         dotacaoComCodigo(1, QStringLiteral("02001"), QStringLiteral("2001"), "1000.00");
         dotacaoComCodigo(4, QStringLiteral("03001"), QStringLiteral("2001"), "90.00");
-        // The sub-elements a user registered for the elements these tests commit in.
-        for (const char* el : {"30", "39", "51", "52", "71", "91"})
-            banco().execute(QStringLiteral("update or insert into TBSUBELEMENTO (COD_ELEMENTO, COD_SUBELEMENTO, "
-                                           "DESCRICAO) values (:el, '099', 'OUTROS') matching (COD_ELEMENTO, "
-                                           "COD_SUBELEMENTO)"),
-                            {{"el", QString::fromLatin1(el)}});
+        // The sub-element a user registered for element 30 (other elements have none here).
+        banco().execute(QStringLiteral("update or insert into TBSUBELEMENTO (COD_ELEMENTO, COD_SUBELEMENTO, DESCRICAO) "
+                                       "values ('30', '099', 'OUTROS') matching (COD_ELEMENTO, COD_SUBELEMENTO)"));
     }
 
     static Empenho novo(const char* valor, const QDate& data = QDate(2021, 2, 15))
@@ -295,6 +292,12 @@ TEST_F(Empenhos, TheSaveChecksEveryFieldItself)
         {"sub-element of another element", [](Empenho& e) { e.SUBELEMENTO = "100"; }, erros({r::kSubelemento})},
         {"STN sub-element not of the nature", [](Empenho& e) { e.SUBELEMENTO_STN = "07"; },
          erros({r::kSubelementoStn})},
+        {"sub-element no code of an element without a list",
+         [](Empenho& e) {
+             e.NDESP = "3390360000";
+             e.SUBELEMENTO = "ZZZ";
+         },
+         erros({r::kSubelemento})},
         {"three decimals", [](Empenho& e) { e.VALOR = Currency::fromRaw(10); }, erros({kMsgValorCasasDecimais})},
         {"three decimals over a real", [](Empenho& e) { e.VALOR = Currency::fromRaw(10050); },
          erros({kMsgValorCasasDecimais})},
