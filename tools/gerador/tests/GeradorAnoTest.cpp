@@ -250,6 +250,16 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
                         "where e.NEMP = :n and e.NUMEROLICI = f.NUMERO and e.FORNECEDOR = f.FORNECEDOR)"),
          {{"n", empenhoLicitado}},
          "acima do contrato"},
+        {"unidade sem Poder/Orgão",
+         QStringLiteral("update TBEMPRESA set MSC_PO = null where UND_GESTORA = :n"),
+         QStringLiteral("update TBEMPRESA set MSC_PO = '10131' where UND_GESTORA = :n"),
+         {{"n", QStringLiteral("201001")}},
+         "Unidade gestora 201001 com Poder/Orgão ''"},
+        {"unidade sem município",
+         QStringLiteral("update TBEMPRESA set CODMUNICIPIO = null where UND_GESTORA = :n"),
+         QStringLiteral("update TBEMPRESA set CODMUNICIPIO = '2513703' where UND_GESTORA = :n"),
+         {{"n", QStringLiteral("101001")}},
+         "Unidade gestora 101001 com Poder/Orgão '20231' e município ''"},
         {"dívida sem juros",
          QStringLiteral(
              "insert into TBDIVIDACONSOLIDADA (ID_DIVIDA, UND_GESTORA, NUMERO, DATA, ANO, ORIGEM, CONTABIL_PCASP, "
