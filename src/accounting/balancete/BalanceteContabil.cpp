@@ -225,7 +225,7 @@ void GerarBalanceteContabilConsolidado(db::Database& banco, int relatorio, const
         l.referencia1 = r[1].asString().trimmed();
         l.referencia2 = r[2].asString().trimmed();
         l.desc1 = r[3].asString();
-        l.nivel = 9;
+        l.nivel = kNivelContaEscrituracao;
         l.valores = valoresBalancete(balancete::lerSomas(r, 4), l.referencia2);
         if (contaRedutora(l.referencia1))
             for (Currency& v : l.valores)

@@ -36,6 +36,14 @@ inline constexpr int kRelatorioBalanceteAnterior = 799;
 // SIT of a posting-account row (and of an extra-budget row without code).
 inline const QString kSitContaEscrituracao = QStringLiteral("00000");
 
+// NIVEL of the rows of 899 and 799: a posting account's row carries
+// kNivelContaEscrituracao, a synthetic account's row the length of its
+// significant prefix (tamanhoPrefixoConta), so the row that totals a class
+// is the one of NIVEL kNivelClasse. A posting made on the class account
+// itself has a row of its own under the same code, beside the class total.
+inline constexpr int kNivelContaEscrituracao = 9;
+inline constexpr int kNivelClasse = 1;
+
 // Relatorio 898 from the year's journal up to `competencia`: lines whose
 // history begins with "Encer" are left out. An account the chart lacks gets
 // an empty nature and description.

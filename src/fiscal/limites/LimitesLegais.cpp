@@ -296,15 +296,16 @@ QuadroLimite quadroExecucaoOrcamentaria(db::Database& banco, const QString& comp
 
 LinhasReceitaImpostos linhasReceitaImpostos(const QString& ano)
 {
+    const QString previsaoAte2020 = QStringLiteral("VALOR04"), percentualAte2020 = QStringLiteral("VALOR07");
     switch (edicaoDoAno(ano)) {
     case Edicao::Ate2018:
-        return {26, 18, 19};
+        return {26, 18, 19, previsaoAte2020, percentualAte2020};
     case Edicao::De2019a2020:
-        return {23, 15, 16};
+        return {23, 15, 16, previsaoAte2020, percentualAte2020};
     case Edicao::Desde2021:
         break;
     }
-    return {16, 9, 0};
+    return {16, 9, 0, QStringLiteral("VALOR03"), QString()};
 }
 
 QuadroLimite quadroReceitaImpostos(const LinhasAnexoLimite& l, const QString& competencia, SlotsGraficoLimites& s)
@@ -320,24 +321,29 @@ QuadroLimite quadroReceitaImpostos(const LinhasAnexoLimite& l, const QString& co
     const report::RowSource& rows = l.linhas();
     const int cDesc = rows.columnIndex(QStringLiteral("DESC1"));
     const int cSeq = rows.columnIndex(QStringLiteral("SEQUENCIA"));
-    const auto texto = [&](int i, const char* campo) {
-        const db::Value v = rows.value(i, rows.columnIndex(QString::fromLatin1(campo)));
-        return v.isNull() ? QString() : fmt(v.asCurrency());
-    };
+    const QString colunaArrecadada = QStringLiteral("VALOR06");
+    const auto celula = [&](int i, const QString& campo) { return rows.value(i, rows.columnIndex(campo)); };
+    const auto texto = [&](const db::Value& v) { return v.isNull() ? QString() : fmt(v.asCurrency()); };
     for (int i = 0; i < rows.rowCount(); ++i) {
         const bool total = cSeq >= 0 && rows.value(i, cSeq).asInteger() == n.total;
+        const db::Value previsao = celula(i, n.previsao), arrecadada = celula(i, colunaArrecadada);
+        QString percentual;
+        if (!n.percentual.isEmpty())
+            percentual = texto(celula(i, n.percentual));
+        else if (!previsao.isNull())
+            percentual = fmt(percentualAnexo(arrecadada.asCurrency(), previsao.asCurrency())->rounded(2));
         b.linhas.push_back({cDesc < 0 ? QString() : rows.value(i, cDesc).asString(),
-                            {texto(i, "VALOR04"), texto(i, "VALOR06"), texto(i, "VALOR07")},
+                            {texto(previsao), texto(arrecadada), percentual},
                             total,
                             total});
     }
     q.blocos = {b};
-    const Currency arrecadado = l.valor(n.total, QStringLiteral("VALOR06"));
-    s.ValorGrafico1 = l.valor(n.total, QStringLiteral("VALOR04"));
+    const Currency arrecadado = l.valor(n.total, colunaArrecadada);
+    s.ValorGrafico1 = l.valor(n.total, n.previsao);
     s.ValorGrafico2 = arrecadado;
-    Currency saude = arrecadado - l.valor(n.fpm1, QStringLiteral("VALOR06"));
+    Currency saude = arrecadado - l.valor(n.fpm1, colunaArrecadada);
     if (n.fpm2)
-        saude -= l.valor(n.fpm2, QStringLiteral("VALOR06"));
+        saude -= l.valor(n.fpm2, colunaArrecadada);
     q.notas = {
         QStringLiteral("Obs: 1 - RECEITA RESULTANTE DE IMPOSTOS - MDE (caput do Art. 212 da Constituição) - R$ ") +
             fmt(arrecadado),

@@ -121,9 +121,15 @@ QuadroLimite quadroMde(const LinhasAnexoLimite& l, const QString& competencia, S
 QuadroLimite quadroSaude(const LinhasAnexoLimite& l, const QString& competencia, SlotsGraficoLimites& s);
 
 // Statement 02's rows by edition: the tax-revenue total and the FPM parcels
-// left out of the health base (2021: one joined line, `fpm2` 0).
+// left out of the health base (2021: one joined line, `fpm2` 0), and the
+// columns the edition's education statement writes them in: the forecast
+// in VALOR04 and its percentage in VALOR07 up to 2020; from 2021 the
+// forecast in VALOR03 and no percentage (`percentual` empty: the collected
+// amount's share of the forecast, as the earlier editions write it). The
+// collected amount is VALOR06 in every edition.
 struct LinhasReceitaImpostos {
     int total, fpm1, fpm2;
+    QString previsao, percentual;
 };
 LinhasReceitaImpostos linhasReceitaImpostos(const QString& ano);
 

@@ -16,14 +16,16 @@ namespace {
 using Valores = std::array<std::optional<Currency>, 6>;
 using Linhas = std::vector<std::vector<db::Value>>;
 
-// The trial balance of the units chosen: the balance sheet's groups and the
-// compensation accounts of the potential acts.
+// The trial balance of the units chosen: the class rows the sides total,
+// the balance sheet's groups and the compensation accounts of the potential
+// acts. A synthetic row comes before a posting row of the same code (a
+// posting made on a synthetic account).
 const QString kSqlBalancete = QStringLiteral(R"(
 select REFERENCIA1, REFERENCIA2, DESC1, NIVEL, VALOR01, VALOR06
   from TBREL_CONTABIL
- where RELATORIO = 899 and NIVEL in (2, 3, 4, 9)
+ where RELATORIO = 899 and NIVEL in (1, 2, 3, 4, 9)
    and (REFERENCIA1 starting with '1' or REFERENCIA1 starting with '2' or REFERENCIA1 starting with '81')
- order by REFERENCIA1, TIPO, SEQUENCIA)");
+ order by REFERENCIA1, NIVEL, SEQUENCIA)");
 
 // The journal balances of each unit: opening debits and credits, debits
 // and credits of the months.
@@ -164,18 +166,21 @@ public:
 
     void ativo()
     {
-        grupo(u"11", "01", "TOTAL_ATC", "Total do Ativo Circulante", lado(0));
-        grupo(u"12", "01", "TOTAL_ATNC", "Total do Ativo Não Circulante", lado(0));
-        linha("01", QStringLiteral("TOTAL_AT"), QStringLiteral("TOTAL DO ATIVO"), lados_[0]);
+        grupo(u"11", "01", "TOTAL_ATC", "Total do Ativo Circulante");
+        grupo(u"12", "01", "TOTAL_ATNC", "Total do Ativo Não Circulante");
+        linha("01", QStringLiteral("TOTAL_AT"), QStringLiteral("TOTAL DO ATIVO"), totalClasse(u'1'));
         c.etapa(QStringLiteral("ativo"));
     }
 
     void passivo()
     {
-        grupo(u"21", "02", "TOTAL_PAC", "Total do Passivo Circulante", lado(1));
-        grupo(u"22", "02", "TOTAL_PANC", "Total do Passivo Não Circulante", lado(1));
+        grupo(u"21", "02", "TOTAL_PAC", "Total do Passivo Circulante");
+        grupo(u"22", "02", "TOTAL_PANC", "Total do Passivo Não Circulante");
         patrimonioLiquido();
-        linha("02", QStringLiteral("TOTAL_PA"), QStringLiteral("TOTAL DO PASSIVO E DO PATRIMÔNIO LÍQUIDO"), lados_[1]);
+        // The result the trial balance leaves out belongs to the net equity.
+        Par total = totalClasse(u'2');
+        total += {r_, a_};
+        linha("02", QStringLiteral("TOTAL_PA"), QStringLiteral("TOTAL DO PASSIVO E DO PATRIMÔNIO LÍQUIDO"), total);
         c.etapa(QStringLiteral("passivo"));
     }
 
@@ -194,7 +199,16 @@ private:
         }
     };
 
-    Par& lado(int i) { return lados_[i]; }
+    // A side's total is its class row, which holds every posting of the
+    // class, one made on the class account itself too (it belongs to no
+    // group); without a class row (nothing in the class) it is zero.
+    Par totalClasse(QChar digito) const
+    {
+        for (const ContaBalancete& conta : contas_)
+            if (conta.nivel == kNivelClasse && conta.codigo.startsWith(digito))
+                return {conta.atual, conta.inicial};
+        return {};
+    }
 
     void linha(const char* tipo, const QString& chave, const QString& descricao, const Par& v)
     {
@@ -232,7 +246,7 @@ private:
             const int redutora = contaRedutora(conta.codigo) ? -1 : 1;
             if (classe * natureza * redutora == 1)
                 continue;
-            for (int n : {2, 3, 4}) {
+            for (int n : {1, 2, 3, 4}) {
                 Par& a = ajustes[conta.codigo.left(n)];
                 a.atual -= conta.atual * 2;
                 a.anterior -= conta.inicial * 2;
@@ -289,7 +303,7 @@ private:
               {conta.atual + extra.atual, conta.inicial + extra.anterior});
     }
 
-    void grupo(QStringView prefixo, const char* tipo, const char* chaveTotal, const char* titulo, Par& lado)
+    void grupo(QStringView prefixo, const char* tipo, const char* chaveTotal, const char* titulo)
     {
         Par soma;
         for (const ContaBalancete& conta : contas_) {
@@ -304,7 +318,6 @@ private:
                 unidades(conta);
         }
         linha(tipo, QString::fromLatin1(chaveTotal), QString::fromUtf8(titulo), soma);
-        lado += soma;
         emBranco(tipo);
     }
 
@@ -445,7 +458,6 @@ private:
         else if (!m9)
             cadeia(9);
         linha("02", QStringLiteral("TOTAL_PAPL"), QStringLiteral("Total do Patrimônio Líquido"), somaPL_);
-        lados_[1] += somaPL_;
         emBranco("02");
     }
 
@@ -468,7 +480,6 @@ private:
     QHash<QString, std::vector<Detalhe>> detalhe_;
     Currency r_, a_;
     QHash<QString, Currency> rUnidade_, aUnidade_;
-    Par lados_[2];
     Par somaPL_;
     Par superavit_;   // financial assets less financial liabilities
     int tabelas_ = 0; // reads of the trial balance and registers (not of the journal)

@@ -11,14 +11,22 @@ namespace tavrin {
 
 namespace {
 
+// A synthetic row before a posting row of the same code (a posting made on
+// a synthetic account), so the total of a level heads what it holds.
 const QString kSqlClasse = QStringLiteral(R"(
-select REFERENCIA1, REFERENCIA2, DESC1, SIT, VALOR06 from TBREL_CONTABIL
+select REFERENCIA1, REFERENCIA2, DESC1, SIT, NIVEL, VALOR06 from TBREL_CONTABIL
  where RELATORIO = :relatorio and substring(REFERENCIA1 from 1 for 1) = :classe
- order by REFERENCIA1, TIPO, SEQUENCIA)");
+ order by REFERENCIA1, NIVEL, SEQUENCIA)");
 
 struct LinhaBalancete {
     QString conta, natureza, descricao, sit;
+    int nivel = 0; // 0: none
     std::optional<Currency> saldo;
+
+    // A row is its account at its level: a posting on a synthetic account
+    // and the synthetic account's total share the code, not the row.
+    QString chave() const { return conta + u'/' + QString::number(nivel); }
+    bool totalDaClasse(const QString& contaClasse) const { return nivel == kNivelClasse && conta == contaClasse; }
 };
 
 std::vector<LinhaBalancete> lerClasse(db::Database& banco, int relatorio, const QString& classe,
@@ -32,9 +40,14 @@ std::vector<LinhaBalancete> lerClasse(db::Database& banco, int relatorio, const 
     std::vector<LinhaBalancete> r;
     r.reserve(q.rows().size());
     for (const auto& l : q.rows()) {
-        LinhaBalancete b{l[0].asString().trimmed(), l[1].asString(), l[2].asString(), l[3].asString(), {}};
-        if (!l[4].isNull())
-            b.saldo = l[4].asCurrency();
+        LinhaBalancete b{l[0].asString().trimmed(),
+                         l[1].asString(),
+                         l[2].asString(),
+                         l[3].asString(),
+                         l[4].isNull() ? 0 : l[4].asInt(),
+                         {}};
+        if (!l[5].isNull())
+            b.saldo = l[5].asCurrency();
         r.push_back(std::move(b));
     }
     return r;
@@ -43,7 +56,7 @@ std::vector<LinhaBalancete> lerClasse(db::Database& banco, int relatorio, const 
 struct Classe {
     const char* digito;
     const char* tipo;
-    const char* conta; // the class account, whose rows hold the class's total
+    const char* conta; // the class account, whose class row holds the class's total
     const char* chaveTotal;
     const char* ordemTotal;
     const char* legendaTotal;
@@ -65,11 +78,11 @@ std::vector<LinhaDemonstracao> GerarVariacoesPatrimoniaisDCASP(ContextoDemonstra
         const QString contaClasse = QString::fromLatin1(k.conta);
         const std::vector<LinhaBalancete> atuais = lerClasse(c.banco, kRelatorioBalancete, digito, c);
         const std::vector<LinhaBalancete> anteriores = lerClasse(c.banco, kRelatorioBalanceteAnterior, digito, c);
-        // The previous exercise by account: the first row of each.
+        // The previous exercise by account and level.
         QHash<QString, const LinhaBalancete*> anteriorPorConta;
         for (const LinhaBalancete& b : anteriores)
-            if (!anteriorPorConta.contains(b.conta))
-                anteriorPorConta.insert(b.conta, &b);
+            if (!anteriorPorConta.contains(b.chave()))
+                anteriorPorConta.insert(b.chave(), &b);
         std::array<Currency, 2> total{};
         auto inserir = [&](const LinhaBalancete& b, std::optional<Currency> atual, Currency anterior) {
             LinhaDemonstracao l;
@@ -85,26 +98,28 @@ std::vector<LinhaDemonstracao> GerarVariacoesPatrimoniaisDCASP(ContextoDemonstra
         };
         QSet<QString> escritas;
         for (const LinhaBalancete& b : atuais) {
-            const auto i = anteriorPorConta.constFind(b.conta);
+            const auto i = anteriorPorConta.constFind(b.chave());
             const Currency anterior = i != anteriorPorConta.cend() ? (*i)->saldo.value_or(Currency()) : Currency();
             inserir(b, b.saldo, anterior);
-            escritas.insert(b.conta);
+            escritas.insert(b.chave());
         }
         for (const LinhaBalancete& b : anteriores) {
-            if (escritas.contains(b.conta))
+            if (escritas.contains(b.chave()))
                 continue;
             inserir(b, Currency(), b.saldo.value_or(Currency()));
-            escritas.insert(b.conta);
+            escritas.insert(b.chave());
         }
-        // The class's total is its own account's balance, never a sum of
-        // the rows, which hold every level of the chart.
-        for (const LinhaBalancete& b : atuais)
-            if (b.conta == contaClasse) {
-                total[0] = b.saldo.value_or(Currency());
-                break;
-            }
-        if (const auto i = anteriorPorConta.constFind(contaClasse); i != anteriorPorConta.cend())
-            total[1] = (*i)->saldo.value_or(Currency());
+        // The class's total is its class row, never a sum of the rows (they
+        // hold every level of the chart) nor a posting made on the class
+        // account, whose row carries the same code.
+        auto totalClasse = [&contaClasse](const std::vector<LinhaBalancete>& linhas) {
+            for (const LinhaBalancete& b : linhas)
+                if (b.totalDaClasse(contaClasse))
+                    return b.saldo.value_or(Currency());
+            return Currency();
+        };
+        total[0] = totalClasse(atuais);
+        total[1] = totalClasse(anteriores);
         LinhaDemonstracao t;
         t.tipo = tipo;
         t.referencia1 = QString::fromLatin1(k.chaveTotal);

@@ -1,7 +1,10 @@
 // The legal limits over the small generated year at 10/2021: the expense of
 // the education (kind 1) and health (kind 3) application rows by group
-// against sums written here, their print from the execution screen, and
-// statement 01's totals against the receipts and commitments of the year.
+// against sums written here, their print from the execution screen,
+// statement 01's totals against the receipts and commitments of the year,
+// and statement 02's tax revenue against the forecast and receipts of the
+// year and of a generated 2019, whose education statement writes other
+// columns.
 #include "BancoTeste.h"
 #include "GeradorAno.h"
 #include "PdfTools.h"
@@ -9,6 +12,7 @@
 
 #include "core/Contexto.h"
 #include "execution/IndicesLegais.h"
+#include "fiscal/anexos/MolduraAnexo.h"
 #include "fiscal/limites/AplicacaoRecursos.h"
 #include "fiscal/limites/LimitesLegais.h"
 #include "report/Render.h"
@@ -196,6 +200,78 @@ TEST_F(LimitesAnoGerado, ExecucaoOrcamentariaConfereComAsSomasDoAno)
     EXPECT_EQ(q.blocos.at(1).linhas.back().valores.at(4), despesa.format());
     EXPECT_TRUE(texto.contains(receita.format()));
     EXPECT_TRUE(texto.contains(despesa.format()));
+}
+
+TEST_F(LimitesAnoGerado, ReceitaDeImpostosConfereComAPrevisaoEAArrecadacaoDoAno)
+{
+    // The tax and transfer codes of the total line of each edition's
+    // education statement (2019 also counts the ICMS relief, 17180611).
+    const QStringList comuns = {QStringLiteral("1118011"),  QStringLiteral("1118014"),  QStringLiteral("1118023"),
+                                QStringLiteral("1113"),     QStringLiteral("17180121"), QStringLiteral("17180131"),
+                                QStringLiteral("17180141"), QStringLiteral("17280111"), QStringLiteral("17280131"),
+                                QStringLiteral("17180151"), QStringLiteral("17280121"), QStringLiteral("1115011")};
+    const struct {
+        int ano;
+        QStringList prefixos;
+    } casos[] = {{2019, comuns + QStringList{QStringLiteral("17180611")}}, {2021, comuns}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ano);
+        std::unique_ptr<db::Database> outroAno;
+        db::Database* banco = &BancoAno();
+        if (c.ano != 2021) {
+            outroAno = std::make_unique<db::Database>();
+            CriarBancoAno(*outroAno, pasta_->path() + QStringLiteral("ano-gerado-limites-%1.fdb").arg(c.ano), c.ano);
+            gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(7);
+            p.ano = c.ano;
+            p.receitasFiscais = true;
+            gerador::gerarAno(*outroAno, p);
+            banco = outroAno.get();
+        }
+        ctx().CompetenciaAtual = QStringLiteral("10%1").arg(c.ano);
+        db::Params p{
+            {"ano", QString::number(c.ano)}, {"v", ctx().VersaoReceita.toInt()}, {"c", ctx().CompetenciaAtual}};
+        QStringList condicoes;
+        for (int i = 0; i < c.prefixos.size(); ++i) {
+            condicoes << QStringLiteral("CODIGOSTN starting with :p%1").arg(i);
+            p.emplace_back(QStringLiteral("p%1").arg(i), c.prefixos[i]);
+        }
+        const QString codigos = QStringLiteral("select CODIGO from TBRECEITA where VERSAO = :v and (%1)")
+                                    .arg(condicoes.join(QStringLiteral(" or ")));
+        const Currency previsao =
+            banco
+                ->value(QStringLiteral("select coalesce(sum(VL_LEIATUAL), 0) from TBLOARECEITA where TIPO_LANC = 1 "
+                                       "and ANOLOA = :ano and CODIGO in (%1)")
+                            .arg(codigos),
+                        p)
+                .asCurrency();
+        const Currency arrecadada =
+            banco
+                ->value(QStringLiteral("select coalesce(sum(case TPLANCAMENTO when 1 then VALOR when 2 then -VALOR "
+                                       "end), 0) from TBCAIXA where RD = 1 and OE = 1 and TIPO_LAN_REC = 1 and MMAA "
+                                       "<= :c and CODRECEITA in (%1)")
+                            .arg(codigos),
+                        p)
+                .asCurrency();
+        EXPECT_FALSE(previsao.isZero());
+        EXPECT_FALSE(arrecadada.isZero());
+
+        EmissaoLimites e(*banco);
+        e.saida = [](report::Report&, const QString&) {};
+        e.emitir(2);
+        EXPECT_EQ(e.valoresGrafico.ValorGrafico1, previsao);
+        EXPECT_EQ(e.valoresGrafico.ValorGrafico2, arrecadada);
+        const QString percentual = percentualAnexo(arrecadada, previsao)->rounded(2).format();
+        const QString total = QStringLiteral("3 - TOTAL DA RECEITA DE IMPOSTOS");
+        int linhasTotal = 0;
+        for (const LinhaQuadroLimite& l : e.ultimoQuadro.blocos.at(0).linhas)
+            if (l.legenda.startsWith(total)) {
+                ++linhasTotal;
+                EXPECT_TRUE(l.negrito);
+                EXPECT_EQ(l.valores.join(u'|').toStdString(),
+                          (QStringList{previsao.format(), arrecadada.format(), percentual}.join(u'|').toStdString()));
+            }
+        EXPECT_EQ(linhasTotal, 1);
+    }
 }
 
 } // namespace tavrin::test

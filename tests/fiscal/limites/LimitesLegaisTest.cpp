@@ -229,19 +229,28 @@ TEST_F(Limites, ExecucaoOrcamentariaContaDeGrupoDeDoisPoderesEIntraPelaModalidad
                              }));
 }
 
-TEST_F(Limites, ReceitaDeImpostosLeAsLinhasDaEdicao)
+TEST_F(Limites, ReceitaDeImpostosLeAsLinhasEColunasDaEdicao)
 {
+    // The forecast and the percentage in the columns the edition's education
+    // statement writes them in; from 2021 it writes no percentage (VALOR07 0).
     struct Caso {
         const char* competencia;
         int total, fpm1, fpm2;
-    } casos[] = {{"062018", 26, 18, 19}, {"062019", 23, 15, 16}, {"062020", 23, 15, 16}, {"062021", 16, 9, 0}};
+        const char* previsao;
+        const char* percentual;
+        const char* percentualImpresso;
+    } casos[] = {{"062018", 26, 18, 19, "VALOR04", "12.34", "12,34"},
+                 {"062019", 23, 15, 16, "VALOR04", "12.34", "12,34"},
+                 {"062020", 23, 15, 16, "VALOR04", "12.34", "12,34"},
+                 {"062021", 16, 9, 0, "VALOR03", "0.00", "80,00"}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.competencia);
         banco().execute(QStringLiteral("delete from TBREL_CONTABIL"));
         ctx().CompetenciaAtual = QString::fromLatin1(c.competencia);
         linhaAnexo(207, c.total, QStringLiteral("T"), QStringLiteral("VALOR06"), QStringLiteral("20000.00"),
                    QStringLiteral("0001"), QStringLiteral("3 - TOTAL DA RECEITA DE IMPOSTOS"));
-        linhaAnexo(207, c.total, QStringLiteral("T"), QStringLiteral("VALOR04"), QStringLiteral("25000.00"));
+        linhaAnexo(207, c.total, QStringLiteral("T"), QString::fromLatin1(c.previsao), QStringLiteral("25000.00"));
+        linhaAnexo(207, c.total, QStringLiteral("T"), QStringLiteral("VALOR07"), QString::fromLatin1(c.percentual));
         linhaAnexo(207, c.fpm1, QStringLiteral("F1"), QStringLiteral("VALOR06"),
                    c.fpm2 ? QStringLiteral("1000.00") : QStringLiteral("1500.00"));
         if (c.fpm2)
@@ -258,6 +267,9 @@ TEST_F(Limites, ReceitaDeImpostosLeAsLinhasDaEdicao)
         EXPECT_TRUE(texto.contains(QStringLiteral("SERVIÇOS PÚBLICOS DE SAÚDE * - R$ 18.500,00")));
         EXPECT_EQ(e.valoresGrafico.ValorGrafico1, dinheiro(QStringLiteral("25000.00")));
         EXPECT_EQ(e.valoresGrafico.ValorGrafico2, dinheiro(QStringLiteral("20000.00")));
+        EXPECT_TRUE(valores(e.ultimoQuadro)
+                        .contains(QStringLiteral("3 - TOTAL DA RECEITA DE IMPOSTOS = 25.000,00|20.000,00|") +
+                                  QString::fromLatin1(c.percentualImpresso)));
     }
     // The year's education builder ran each time.
     EXPECT_EQ(construidos_.size(), 4u);

@@ -100,7 +100,7 @@ namespace {
 const QString kSqlLancar =
     QStringLiteral("insert into TBLANCONTABIL (NUMERO, CONTABIL, DATA, TIPO, TPMOVIMENTO, HISTORICO, "
                    "REFERENCIA, DC, VALOR, EXTRA, MMAA, PAR, UND_GESTORA, MSC_ND, MSC_NR, MSC_FS) values "
-                   "(:numero, :conta, '2021-01-01', 1, :tp, 'LANCAMENTO DE TESTE', :referencia, :dc, "
+                   "(:numero, :conta, '2021-01-01', 1, :tp, :historico, :referencia, :dc, "
                    ":valor, '2', :mmaa, 1, :ug, :nd, :nr, :fs)");
 
 db::Params parametros(const LinhaJournal& l)
@@ -108,7 +108,7 @@ db::Params parametros(const LinhaJournal& l)
     auto texto = [](const std::optional<QString>& s) { return s ? db::Value(*s) : db::Value(); };
     return {{"numero", ++gNumero}, {"conta", l.conta},  {"tp", l.tpmovimento}, {"referencia", texto(l.referencia)},
             {"dc", l.dc},          {"valor", l.valor},  {"mmaa", l.mmaa},      {"ug", l.ug},
-            {"nd", texto(l.nd)},   {"nr", texto(l.nr)}, {"fs", texto(l.fs)}};
+            {"nd", texto(l.nd)},   {"nr", texto(l.nr)}, {"fs", texto(l.fs)},   {"historico", l.historico}};
 }
 
 } // namespace

@@ -34,6 +34,7 @@ struct LinhaJournal {
     QString ug = QStringLiteral("201001");
     std::optional<QString> referencia, nd, nr, fs;
     int tpmovimento = 2;
+    QString historico = QStringLiteral("LANCAMENTO DE TESTE");
 };
 
 struct LinhaLida {

@@ -4,6 +4,7 @@
 // class totals from the class accounts and the result.
 #include "DemonstracoesTeste.h"
 
+#include "accounting/balancete/BalanceteContabil.h"
 #include "db/Query.h"
 #include "execution/TravaPlanoContas.h"
 
@@ -22,15 +23,17 @@ protected:
                           const char* saldo, bool folha = true)
     {
         static int sequencia = 0;
+        const QString codigo = QString::fromLatin1(conta);
         banco().execute(QStringLiteral("insert into TBREL_CONTABIL (RELATORIO, SEQUENCIA, TIPO, REFERENCIA1, "
-                                       "REFERENCIA2, DESC1, SIT, VALOR06, OPERADOR) values (:r, :s, '01', :conta, "
-                                       ":natureza, :descricao, :sit, :saldo, '52998224725')"),
+                                       "REFERENCIA2, DESC1, SIT, NIVEL, VALOR06, OPERADOR) values (:r, :s, '01', "
+                                       ":conta, :natureza, :descricao, :sit, :nivel, :saldo, '52998224725')"),
                         {{"r", relatorio},
                          {"s", ++sequencia},
-                         {"conta", QString::fromLatin1(conta)},
+                         {"conta", codigo},
                          {"natureza", QString::fromLatin1(natureza)},
                          {"descricao", QString::fromUtf8(descricao)},
-                         {"sit", folha ? db::Value(QStringLiteral("00000")) : db::Value()},
+                         {"sit", folha ? db::Value(kSitContaEscrituracao) : db::Value()},
+                         {"nivel", folha ? kNivelContaEscrituracao : tamanhoPrefixoConta(codigo)},
                          {"saldo", dinheiro(saldo)}});
     }
     static std::vector<LinhaDVP> gerarDVP()
