@@ -148,6 +148,11 @@ select UND_GESTORA, coalesce(MSC_PO, ''), coalesce(CODMUNICIPIO, '') from TBEMPR
  where coalesce(MSC_PO, '') not in (%1) or char_length(trim(coalesce(CODMUNICIPIO, ''))) <> 7
  order by UND_GESTORA)");
 
+// Payments whose DC is not the payment forms' "-" (a reversal included):
+// the cash would count a reversal as money out.
+const QString kSqlPagamentosForaDoSinal = QStringLiteral(R"(
+select ID, OE, TPLANCAMENTO, DC from TBCAIXA where RD = 2 and DC is distinct from '-' order by ID)");
+
 const QString kSqlDividasSemJuros = QStringLiteral(R"(
 select d.ID_DIVIDA from TBDIVIDACONSOLIDADA d
  where not exists (select 1 from TBJUROS_DIVIDA j where j.ID_DIVIDA = d.ID_DIVIDA))");
@@ -317,6 +322,11 @@ void conferirCadastros(db::Database& banco, int ano, Falhas& falha)
     for (; !q.eof(); q.next())
         falha(QStringLiteral("unidade"), QStringLiteral("Unidade gestora %1 com Poder/Orgão '%2' e município '%3'")
                                              .arg(q.field(0).asString(), q.field(1).asString(), q.field(2).asString()));
+    abrir(kSqlPagamentosForaDoSinal);
+    for (; !q.eof(); q.next())
+        falha(QStringLiteral("sinal"),
+              QStringLiteral("Pagamento %1 (OE %2, lançamento %3) com DC '%4'")
+                  .arg(q.field(0).asString(), q.field(1).asString(), q.field(2).asString(), q.field(3).asString()));
     abrir(kSqlDividasSemJuros);
     for (; !q.eof(); q.next())
         falha(QStringLiteral("juros"), QStringLiteral("Dívida %1 sem juros").arg(q.field(0).asString()));

@@ -299,6 +299,7 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
             if (tpl == 2 && n != 2)
                 continue;
             const Currency v = tpl == 1 ? valorPago : Currency::fromCents(valorPago.cents() / 10);
+            // DC "-" on the reversal too, as the payment form writes it.
             caixa.gravar({++codigo,
                           m.contaRestos,
                           m.banco(2, QStringLiteral("001")),
@@ -308,7 +309,7 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
                           credor.doc,
                           2,
                           2,
-                          tpl == 1 ? "-" : "+",
+                          "-",
                           QStringLiteral("RP: %1/%2").arg(CompletarZeros(nemp, 7), anoResto),
                           v,
                           tpl == 1 ? QStringLiteral("PAGAMENTO DE RESTOS A PAGAR")

@@ -156,6 +156,8 @@ void gravarRestosFiscais(const ModeloAno& m, db::Database& banco, db::Transactio
             cancelamentos.gravar({++numeroCancelamento, nemp, anoResto, f.orgao, d, liquidado ? "S" : "N", valor,
                                   QStringLiteral("CANCELAMENTO DE RESTOS"), competencia(d), d, m.operador});
         };
+        // The payment form writes DC "-" on a reversal too: the cash counts
+        // it back by its TPLANCAMENTO.
         auto pagar = [&](bool processado, Currency valor, int mes, int tpl) {
             const QDate d = dia(mes);
             caixa.gravar({++codigoCaixa,
@@ -168,7 +170,7 @@ void gravarRestosFiscais(const ModeloAno& m, db::Database& banco, db::Transactio
                           credor.doc,
                           2,
                           2,
-                          tpl == 1 ? "-" : "+",
+                          "-",
                           QStringLiteral("RP: %1/%2").arg(CompletarZeros(nemp, 7), anoResto),
                           valor,
                           tpl == 1 ? QStringLiteral("PAGAMENTO DE RESTOS A PAGAR")

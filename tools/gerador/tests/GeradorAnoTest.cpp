@@ -170,6 +170,8 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
     const int anulacao = int(contar(QStringLiteral("select min(CODIGO) from TBESTORNOEMP")));
     const int retencao = int(contar(QStringLiteral("select min(ID) from TBCAIXA where RETENCAO = 'S'")));
     const int resto = int(contar(QStringLiteral("select min(NEMP) from TBRESTOSAPG")));
+    const int estornoPagamento =
+        int(contar(QStringLiteral("select min(ID) from TBCAIXA where RD = 2 and TPLANCAMENTO <> 1")));
     const int empenhoObra = int(contar(QStringLiteral("select min(NEMP) from TBEMPENHO where OBRA = 'S'")));
     const int divida = int(contar(QStringLiteral("select min(ID_DIVIDA) from TBDIVIDACONSOLIDADA")));
     const int empenhoLicitado =
@@ -250,6 +252,11 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
                         "where e.NEMP = :n and e.NUMEROLICI = f.NUMERO and e.FORNECEDOR = f.FORNECEDOR)"),
          {{"n", empenhoLicitado}},
          "acima do contrato"},
+        {"estorno de pagamento que a tesouraria conta como saída",
+         QStringLiteral("update TBCAIXA set DC = '+' where ID = :n"),
+         QStringLiteral("update TBCAIXA set DC = '-' where ID = :n"),
+         {{"n", estornoPagamento}},
+         "com DC '+'"},
         {"unidade sem Poder/Orgão",
          QStringLiteral("update TBEMPRESA set MSC_PO = null where UND_GESTORA = :n"),
          QStringLiteral("update TBEMPRESA set MSC_PO = '10131' where UND_GESTORA = :n"),
