@@ -358,25 +358,47 @@ select substring(k.CONTABIL from 1 for 5), substring(d.HISTORICO from 1 for 40),
         return s;
     }
 
-    // The account's budget revenue rows in the treasury, by kind and sign,
-    // beside what the journal posted on the account for them.
-    std::string receitasDaConta(int conta)
+    // The treasury's rows under a condition by kind, entry or reversal and
+    // DC (the cash counts a row by its DC).
+    std::string linhasTesouraria(const QString& condicao, const db::Params& p = {})
     {
         db::Query q(banco());
-        q.setSql(QStringLiteral(R"(
-select TIPO_LAN_REC, TPLANCAMENTO, DC, count(*), sum(VALOR) from TBCAIXA
- where RD = 1 and OE = 1 and CODCONTA = :c group by 1, 2, 3 order by 1, 2, 3)"));
-        q.bind(QStringLiteral("c"), conta);
+        q.setSql(QStringLiteral("select RD, OE, coalesce(TIPO_LAN_REC, 0), TPLANCAMENTO, DC, count(*), sum(VALOR) "
+                                "from TBCAIXA where %1 group by 1, 2, 3, 4, 5 order by 1, 2, 3, 4, 5")
+                     .arg(condicao));
+        q.bind(p);
         q.open();
         std::string s;
         for (; !q.eof(); q.next())
-            s += QStringLiteral("    tesouraria: receita tipo %1, lançamento %2, DC '%3': %4 linhas, %5\n")
+            s += QStringLiteral("    tesouraria: RD %1 OE %2 receita tipo %3, lançamento %4, DC '%5': %6 linhas, %7\n")
                      .arg(q.field(0).asInt())
                      .arg(q.field(1).asInt())
-                     .arg(q.field(2).asString())
-                     .arg(q.field(3).asInteger())
-                     .arg(q.field(4).asCurrency().format())
+                     .arg(q.field(2).asInt())
+                     .arg(q.field(3).asInt())
+                     .arg(q.field(4).asString())
+                     .arg(q.field(5).asInteger())
+                     .arg(q.field(6).asCurrency().format())
                      .toStdString();
+        return s;
+    }
+
+    // What sets the journal's cash apart from the treasury's, summed over
+    // the bank accounts: the opening the journal holds, the receipts left
+    // without a bank/VPA pair, and the budget revenue rows by kind and DC
+    // (the treasury counts a row by its DC).
+    std::string explicacaoCaixa()
+    {
+        const Currency aberturaDiario = soma(QStringLiteral(R"(
+select sum(case when l.DC = 1 then l.VALOR else -l.VALOR end) from TBLANCONTABIL l
+  join TBPCONTAS p on p.CODIGO = l.PCONTAS and p.CONTABIL_PCASP = l.CONTABIL
+ where p.TIPOCONTA = '1' and l.MMAA starting with '00')"));
+        std::string s = "  caixa inicial da tesouraria " + c_->caixaInicial.format().toStdString() +
+                        ", abertura das contas bancárias no diário " + aberturaDiario.format().toStdString() + "\n";
+        const QStringList descobertas = receitasDescobertas();
+        s += "  receitas sem par banco/VPA: " +
+             (descobertas.isEmpty() ? std::string("nenhuma") : descobertas.last().toStdString()) + "\n";
+        // Reversals and deductions: the rows whose DC the cash reads twice.
+        s += linhasTesouraria(QStringLiteral("RD in (1, 2) and (TPLANCAMENTO <> 1 or TIPO_LAN_REC > 1)"));
         return s;
     }
 
@@ -466,7 +488,9 @@ select p.CODIGO, p.CONTABIL_PCASP,
                                << fim.format().toStdString() << " (abertura " << inicio.format().toStdString()
                                << "), diferença " << (diario - fim).format().toStdString()
                                << "; linhas de caixa por contrapartida:\n"
-                               << caixaPorContrapartida(conta) << receitasDaConta(conta);
+                               << caixaPorContrapartida(conta)
+                               << linhasTesouraria(QStringLiteral("RD = 1 and OE = 1 and CODCONTA = :c"),
+                                                   {{"c", conta}});
     }
 }
 
@@ -500,7 +524,8 @@ TEST_P(CadeiaContabil, TheFinancialBalanceMeetsAndEndsWithTheYearEndCash)
         << "saldo para o exercício seguinte " << saldo.v[2].format().toStdString() << " (caixa e equivalentes "
         << linha(bf, QStringLiteral("SALDO CEC")).v[2].format().toStdString() << ", depósitos restituíveis "
         << linha(bf, QStringLiteral("SALDO DRVV")).v[2].format().toStdString() << "), caixa das contas bancárias "
-        << c_->caixaFinal.format().toStdString();
+        << c_->caixaFinal.format().toStdString() << "\n"
+        << explicacaoCaixa();
     EXPECT_EQ(saldo.v[0], c_->caixaInicial) << "saldo do exercício anterior " << saldo.v[0].format().toStdString()
                                             << ", caixa inicial " << c_->caixaInicial.format().toStdString();
 }
@@ -515,7 +540,8 @@ TEST_P(CadeiaContabil, TheCashFlowsExplainTheChangeInCash)
         << " - inicial " << c_->caixaInicial.format().toStdString() << " = "
         << (c_->caixaFinal - c_->caixaInicial).format().toStdString() << " (a DFC diz inicial "
         << sequencia(dfc, 43).v[0].format().toStdString() << ", final "
-        << sequencia(dfc, 44).v[0].format().toStdString() << ")";
+        << sequencia(dfc, 44).v[0].format().toStdString() << ")\n"
+        << explicacaoCaixa();
 }
 
 TEST_P(CadeiaContabil, TheDvpResultIsTheClosingEntry)
