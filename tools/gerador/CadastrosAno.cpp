@@ -1,5 +1,6 @@
 #include "CadastrosAno.h"
 
+#include "CodigosReceitaAno.h"
 #include "ContasAno.h"
 #include "Insercao.h"
 #include "PatrimonioAno.h"
@@ -156,27 +157,31 @@ const NaturezaFixa kNaturezas[] = {
     {"3190030000", "PENSOES DO RPPS E DO MILITAR", Retencoes::Folha, 0, 0, true},                                // P
 };
 
+// The revenue codes the year collects, each with the STN code of the 2018
+// to 2021 chart that edition kVersaoReceitaFiscal links it to (edition 1
+// links a code to itself).
 struct ReceitaFixa {
     const char* codigo;
+    const char* stn;
     const char* descr;
     const char* fonte;
     int peso;
 };
 const ReceitaFixa kReceitas[] = {
-    {"1112500100", "IMPOSTO SOBRE A PROPRIEDADE PREDIAL E TERRITORIAL URBANA", "001", 8},
-    {"1112530100", "IMPOSTO SOBRE TRANSMISSAO INTER VIVOS DE BENS IMOVEIS", "001", 3},
-    {"1114511100", "IMPOSTO SOBRE SERVICOS DE QUALQUER NATUREZA", "001", 10},
-    {"1113031100", "IMPOSTO DE RENDA RETIDO NA FONTE - TRABALHO", "001", 4},
-    {"1121010100", "TAXAS PELO EXERCICIO DO PODER DE POLICIA", "001", 2},
-    {"1718012100", "COTA-PARTE DO FUNDO DE PARTICIPACAO DOS MUNICIPIOS", "001", 30},
-    {"1728011100", "COTA-PARTE DO ICMS", "001", 20},
-    {"1321001100", "REMUNERACAO DE DEPOSITOS BANCARIOS", "001", 1},
-    {"1751500100", "TRANSFERENCIAS DO FUNDEB - IMPOSTOS", "112", 10},
-    {"1751500200", "TRANSFERENCIAS DO FUNDEB - COMPLEMENTACAO", "113", 3},
-    {"1718051100", "TRANSFERENCIA DO SALARIO-EDUCACAO", "190", 2},
-    {"1713311100", "TRANSFERENCIAS DO SUS - ATENCAO PRIMARIA", "214", 8},
-    {"1215011100", "CONTRIBUICAO DO SERVIDOR AO REGIME PROPRIO", "410", 3},
-    {"1215011200", "CONTRIBUICAO PATRONAL AO REGIME PROPRIO", "410", 4},
+    {"1112500100", "1118011101", "IMPOSTO SOBRE A PROPRIEDADE PREDIAL E TERRITORIAL URBANA", "001", 8},
+    {"1112530100", "1118014101", "IMPOSTO SOBRE TRANSMISSAO INTER VIVOS DE BENS IMOVEIS", "001", 3},
+    {"1114511100", "1118023101", "IMPOSTO SOBRE SERVICOS DE QUALQUER NATUREZA", "001", 10},
+    {"1113031100", "1113031101", "IMPOSTO DE RENDA RETIDO NA FONTE - TRABALHO", "001", 4},
+    {"1121010100", "1121010101", "TAXAS PELO EXERCICIO DO PODER DE POLICIA", "001", 2},
+    {"1718012100", "1718012101", "COTA-PARTE DO FUNDO DE PARTICIPACAO DOS MUNICIPIOS", "001", 30},
+    {"1728011100", "1728011101", "COTA-PARTE DO ICMS", "001", 20},
+    {"1321001100", "1321001101", "REMUNERACAO DE DEPOSITOS BANCARIOS", "001", 1},
+    {"1751500100", "1758011101", "TRANSFERENCIAS DO FUNDEB - IMPOSTOS", "112", 10},
+    {"1751500200", "1718091101", "TRANSFERENCIAS DO FUNDEB - COMPLEMENTACAO", "113", 3},
+    {"1718051100", "1718051101", "TRANSFERENCIA DO SALARIO-EDUCACAO", "190", 2},
+    {"1713311100", "1713311101", "TRANSFERENCIAS DO SUS - ATENCAO PRIMARIA", "214", 8},
+    {"1215011100", "1218011101", "CONTRIBUICAO DO SERVIDOR AO REGIME PROPRIO", "410", 3},
+    {"1215011200", "1218021101", "CONTRIBUICAO PATRONAL AO REGIME PROPRIO", "410", 4},
 };
 
 struct FonteFixa {
@@ -381,8 +386,8 @@ void montarCadastros(ModeloAno& m, Sorteio& s, const ParametrosGeracao& p, int c
     }
 
     for (const ReceitaFixa& r : kReceitas)
-        m.receitas.push_back(
-            {QString::fromLatin1(r.codigo), QString::fromLatin1(r.descr), QString::fromLatin1(r.fonte), r.peso});
+        m.receitas.push_back({QString::fromLatin1(r.codigo), QString::fromLatin1(r.stn), QString::fromLatin1(r.descr),
+                              QString::fromLatin1(r.fonte), r.peso});
     m.receitaISS = QStringLiteral("1114511100");
     m.receitaIRRF = QStringLiteral("1113031100");
 
@@ -430,6 +435,7 @@ void montarCadastros(ModeloAno& m, Sorteio& s, const ParametrosGeracao& p, int c
     m.contaEmpenhosAPagar = 600;
     m.contaRestos = 610;
     m.contaRestosPessoal = 611;
+    m.contaResultadoAnterior = 620;
     m.contaDepositos = 700;
     m.contaISS = 701;
     m.contaIRRF = 702;
@@ -537,14 +543,8 @@ void gravarCadastros(const ModeloAno& m, db::Database& banco, db::Transaction& t
         r.linhas += n;
     }
 
-    Insercao stn(banco, t, QStringLiteral("TBRECEITA_STNTCE"), {"CODIGO", "DESCRICAO", "ESCRITURADA", "ANO"});
-    Insercao receita(banco, t, QStringLiteral("TBRECEITA"), {"CODIGO", "DESCR", "CODIGOSTN", "ACEITA", "VERSAO"});
-    for (const Receita& rc : m.receitas) {
-        stn.gravar({rc.codigo, rc.descr, "S", QString::number(m.ano)});
-        conta(stn);
-        receita.gravar({rc.codigo, rc.descr, rc.codigo, "S", 1});
-        conta(receita);
-    }
+    for (const Receita& rc : m.receitas)
+        cadastrarReceita(banco, t, m.ano, rc.codigo, rc.stn, rc.descr, r);
 
     gravarContas(m, banco, t, r);
 

@@ -25,16 +25,11 @@ void contar(ResumoGeracao& r, const QString& tabela, std::int64_t n)
     r.linhas += n;
 }
 
-} // namespace
-
-void cadastrarCodigoReceita(db::Database& banco, db::Transaction& t, int ano, const QString& codigo, const QString& stn,
-                            const QString& descr, ResumoGeracao& r)
+void gravarCodigo(db::Database& banco, db::Transaction& t, int ano, const QString& codigo, const QString& stn,
+                  const QString& descr, int versao, ResumoGeracao& r)
 {
-    const db::Params p{{"codigo", codigo},
-                       {"stn", stn},
-                       {"descr", descr},
-                       {"ano", QString::number(ano)},
-                       {"versao", kVersaoReceitaFiscal}};
+    const db::Params p{
+        {"codigo", codigo}, {"stn", stn}, {"descr", descr}, {"ano", QString::number(ano)}, {"versao", versao}};
     contar(r, QStringLiteral("TBRECEITA_STNTCE"),
            banco.execute(QStringLiteral("insert into TBRECEITA_STNTCE (CODIGO, DESCRICAO, ESCRITURADA, ANO) "
                                         "select cast(:stn as varchar(10)), cast(:descr as varchar(120)), 'S', "
@@ -48,6 +43,21 @@ void cadastrarCodigoReceita(db::Database& banco, db::Transaction& t, int ano, co
                                         "from RDB$DATABASE where not exists (select 1 from TBRECEITA "
                                         "where CODIGO = :codigo and VERSAO = :versao)"),
                          p, &t));
+}
+
+} // namespace
+
+void cadastrarReceita(db::Database& banco, db::Transaction& t, int ano, const QString& codigo, const QString& stn,
+                      const QString& descr, ResumoGeracao& r)
+{
+    gravarCodigo(banco, t, ano, codigo, codigo, descr, 1, r);
+    gravarCodigo(banco, t, ano, codigo, stn, descr, kVersaoReceitaFiscal, r);
+}
+
+void cadastrarCodigoReceita(db::Database& banco, db::Transaction& t, int ano, const QString& codigo, const QString& stn,
+                            const QString& descr, ResumoGeracao& r)
+{
+    gravarCodigo(banco, t, ano, codigo, stn, descr, kVersaoReceitaFiscal, r);
 }
 
 std::int64_t contaReceitaComo(db::Database& banco, db::Transaction& t, int modelo, const QString& codigo,

@@ -1,8 +1,7 @@
 #pragma once
-// Revenue codes the fiscal additions of the generator bring into the
-// year: the code of the fiscal chart with its STN code, and a revenue
-// account of its own made from another code's account. Internal to the
-// generator.
+// Revenue codes of the generated year: a code with its STN code in each
+// edition, and a revenue account of its own made from another code's
+// account. Internal to the generator.
 #include <QString>
 #include <cstdint>
 
@@ -15,7 +14,13 @@ namespace tavrin::gerador {
 
 struct ResumoGeracao;
 
-// The code of the fiscal chart and its STN code, each unless the year has it.
+// A code the year collects, in both editions the program reads: under
+// edition 1 linked to itself, under kVersaoReceitaFiscal to `stn`, its code
+// of the 2018 to 2021 chart; each row and STN code unless the year has it.
+void cadastrarReceita(db::Database& banco, db::Transaction& t, int ano, const QString& codigo, const QString& stn,
+                      const QString& descr, ResumoGeracao& r);
+// The code under kVersaoReceitaFiscal only (codes no edition-1 year has),
+// and its STN code, each unless the year has it.
 void cadastrarCodigoReceita(db::Database& banco, db::Transaction& t, int ano, const QString& codigo, const QString& stn,
                             const QString& descr, ResumoGeracao& r);
 // A revenue account for `codigo` like the account `modelo`; answers its number.

@@ -1,6 +1,7 @@
 #include "ConferenciaAno.h"
 
 #include "CadastrosAno.h"
+#include "GeradorAno.h"
 
 #include "db/Database.h"
 #include "db/Query.h"
@@ -107,6 +108,25 @@ const QString kSqlContasRpExercicio = QStringLiteral(R"(select count(*) from TBP
 const QString kSqlReceitasForaDaConta = QStringLiteral(R"(
 select c.CODIGO, c.CODRECEITA, p.CODIGO from TBCAIXA c join TBPCONTAS p on p.CODIGO = c.CHAVE
  where c.RD = 1 and c.OE = 1 and c.CODRECEITA <> p.NREC)");
+// Cash rows a treasury form would not write, in one pass: an opening row
+// debiting and crediting one account (it vanishes from the journal) or
+// without the previous exercise's resources; a DC other than the form's,
+// "+" on receipts (RD 1) and their reversals and "-" on every other kind (the
+// cash balance reads a row's effect from DC and TPLANCAMENTO together); an
+// empty FT_EXERCICIO.
+const QString kSqlCaixaForaDosFormularios = QStringLiteral(R"(
+select CODIGO, RD, OE, TPLANCAMENTO, DC, CODCONTA, CHAVE, FT_EXERCICIO from TBCAIXA
+ where (RD = 0 and OE = 0 and (CODCONTA = CHAVE or CHAVE is null or FT_EXERCICIO is distinct from 2))
+    or (RD = 1 and DC is distinct from '+') or (RD <> 1 and DC is distinct from '-')
+    or FT_EXERCICIO is null or FT_EXERCICIO not in (1, 2))");
+// The codes collected (1) and only forecast (0), each once.
+const QString kSqlCodigosReceita = QStringLiteral(R"(
+select CODRECEITA, max(ARRECADADA) from (
+  select CODRECEITA, 1 ARRECADADA from TBCAIXA where RD = 1 and OE = 1
+  union select CODIGO, 0 from TBLOARECEITA) group by 1)");
+// The revenue rows of the editions the year is read under.
+const QString kSqlReceitasVersoes = QStringLiteral(R"(
+select CODIGO, VERSAO, CODIGOSTN from TBRECEITA where VERSAO in (1, :versao))");
 // Commitments naming a work, asset, procurement or agreement that is not
 // registered, or a procurement the creditor did not take part in.
 const QString kSqlEmpenhosSemCadastro = QStringLiteral(R"(
@@ -147,11 +167,6 @@ const QString kSqlUnidadesSemPoder = QStringLiteral(R"(
 select UND_GESTORA, coalesce(MSC_PO, ''), coalesce(CODMUNICIPIO, '') from TBEMPRESA
  where coalesce(MSC_PO, '') not in (%1) or char_length(trim(coalesce(CODMUNICIPIO, ''))) <> 7
  order by UND_GESTORA)");
-
-// Payments whose DC is not the payment forms' "-" (a reversal included):
-// the cash would count a reversal as money out.
-const QString kSqlPagamentosForaDoSinal = QStringLiteral(R"(
-select ID, OE, TPLANCAMENTO, DC from TBCAIXA where RD = 2 and DC is distinct from '-' order by ID)");
 
 const QString kSqlDividasSemJuros = QStringLiteral(R"(
 select d.ID_DIVIDA from TBDIVIDACONSOLIDADA d
@@ -322,14 +337,72 @@ void conferirCadastros(db::Database& banco, int ano, Falhas& falha)
     for (; !q.eof(); q.next())
         falha(QStringLiteral("unidade"), QStringLiteral("Unidade gestora %1 com Poder/Orgão '%2' e município '%3'")
                                              .arg(q.field(0).asString(), q.field(1).asString(), q.field(2).asString()));
-    abrir(kSqlPagamentosForaDoSinal);
-    for (; !q.eof(); q.next())
-        falha(QStringLiteral("sinal"),
-              QStringLiteral("Pagamento %1 (OE %2, lançamento %3) com DC '%4'")
-                  .arg(q.field(0).asString(), q.field(1).asString(), q.field(2).asString(), q.field(3).asString()));
     abrir(kSqlDividasSemJuros);
     for (; !q.eof(); q.next())
         falha(QStringLiteral("juros"), QStringLiteral("Dívida %1 sem juros").arg(q.field(0).asString()));
+}
+
+// The cash rows as the treasury forms write them, and the revenue codes
+// under the editions the program reads.
+void conferirTesouraria(db::Database& banco, Falhas& falha)
+{
+    db::Query q(banco);
+    q.setSql(kSqlCaixaForaDosFormularios);
+    q.open();
+    for (; !q.eof(); q.next()) {
+        const QString codigo = q.field(0).asString();
+        const int rd = q.field(1).asInt();
+        const QString dc = q.field(4).asString(), formulario = rd == 1 ? QStringLiteral("+") : QStringLiteral("-");
+        const db::Value ft = q.field(7);
+        if (rd == 0 && q.field(2).asInt() == 0 && (q.field(6).isNull() || q.field(5).asInt() == q.field(6).asInt()))
+            falha(QStringLiteral("abertura"),
+                  QStringLiteral("Abertura %1 debita e credita a conta %2: o saldo some do diário")
+                      .arg(codigo, q.field(5).asString()));
+        else if (rd == 0 && q.field(2).asInt() == 0 && !ft.isNull() && ft.asInt() != 2)
+            falha(
+                QStringLiteral("abertura"),
+                QStringLiteral("Abertura %1 com FT_EXERCICIO '%2' (o formulário grava 2)").arg(codigo, ft.asString()));
+        if (dc != formulario)
+            falha(QStringLiteral("dc"),
+                  QStringLiteral("%1 %2 (RD %3, OE %4) com DC '%5': o formulário grava '%6'")
+                      .arg(rd != 0 && q.field(3).asInt() == 2 ? QStringLiteral("Estorno") : QStringLiteral("Movimento"),
+                           codigo, q.field(1).asString(), q.field(2).asString(), dc, formulario));
+        if (ft.isNull() || (ft.asInt() != 1 && ft.asInt() != 2))
+            falha(QStringLiteral("ft_exercicio"), QStringLiteral("Movimento %1 (RD %2, OE %3) com FT_EXERCICIO '%4'")
+                                                      .arg(codigo, q.field(1).asString(), q.field(2).asString(),
+                                                           ft.isNull() ? QString() : ft.asString()));
+    }
+
+    // Every code collected or forecast is of the category (the first digit)
+    // of its STN code in each edition, as Anexo I classifies by the one and
+    // the statements by the other; every code collected has its STN code in
+    // the program's edition.
+    std::map<std::pair<QString, int>, QString> stn; // (code, edition) -> STN code
+    q.setSql(kSqlReceitasVersoes);
+    q.bind(QStringLiteral("versao"), kVersaoReceitaFiscal);
+    q.open();
+    for (; !q.eof(); q.next())
+        stn[{q.field(0).asString().trimmed(), q.field(1).asInt()}] = q.field(2).asString().trimmed();
+    q.setSql(kSqlCodigosReceita);
+    q.open();
+    for (; !q.eof(); q.next()) {
+        const QString codigo = q.field(0).asString().trimmed();
+        for (const int versao : {1, kVersaoReceitaFiscal}) {
+            const auto i = stn.find({codigo, versao});
+            if (i != stn.end() && !codigo.isEmpty() && !codigo.startsWith(u'9') && !i->second.isEmpty() &&
+                i->second.at(0) != codigo.at(0))
+                falha(QStringLiteral("categoria"),
+                      QStringLiteral("Receita %1 (versão %2) ligada ao código STN %3 de outra categoria")
+                          .arg(codigo)
+                          .arg(versao)
+                          .arg(i->second));
+        }
+        const auto v = stn.find({codigo, kVersaoReceitaFiscal});
+        if (q.field(1).asInt() == 1 && (v == stn.end() || v->second.isEmpty()))
+            falha(QStringLiteral("versao"), QStringLiteral("Receita %1 arrecadada sem código STN na versão %2")
+                                                .arg(codigo)
+                                                .arg(kVersaoReceitaFiscal));
+    }
 }
 
 } // namespace
@@ -541,6 +614,7 @@ ResultadoConferencia conferirAno(db::Database& banco, int ano)
     }
 
     conferirCadastros(banco, ano, falha);
+    conferirTesouraria(banco, falha);
     return c;
 }
 

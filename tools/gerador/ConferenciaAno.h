@@ -49,7 +49,13 @@ struct ResultadoConferencia {
 // speciality that of its fonte; every tbPContas row, work, asset, debt and
 // interest row on a PCASP account that accepts entries, every account in
 // the older chart, and the control accounts the monthly update looks up;
-// budget receipts booked on the revenue account of their code; every
+// budget receipts booked on the revenue account of their code; cash rows
+// as the treasury forms write them (opening rows debiting one account and
+// crediting another with resources of the previous exercise, DC "+" on
+// receipts and their reversals and "-" on the other kinds, FT_EXERCICIO 1
+// or 2); every collected code with its STN code in the program's edition
+// (kVersaoReceitaFiscal), and the codes collected or forecast of the
+// category of their STN code in each edition; every
 // commitment's work, asset, procurement (with the creditor among its
 // participants) and agreement registered, and within the participant's
 // contract and amendments; every debt with its interest.

@@ -23,6 +23,7 @@ const char* const kPcaspReceita = "621200000";   // receita realizada
 const char* const kPcaspEmpenhosAPagar = "213110101";
 const char* const kPcaspRestosFornecedores = "213110199"; // the liability the restos cancellations look for
 const char* const kPcaspRestosPessoal = "211110101";
+const char* const kPcaspResultadoAnterior = "237110200"; // superávits ou déficits de exercícios anteriores
 const char* const kPcaspDepositos = "218810401";
 const char* const kPcaspIss = "218810108";
 const char* const kPcaspIrrf = "218810104";
@@ -149,6 +150,7 @@ void gravarContas(const ModeloAno& m, db::Database& banco, db::Transaction& t, R
         {m.contaEmpenhosAPagar, "EMPENHOS A PAGAR DO EXERCICIO", kPcaspEmpenhosAPagar, 0, "S", "3", "0"},
         {m.contaRestos, "RESTOS A PAGAR - FORNECEDORES", kPcaspRestosFornecedores, 4, "N", "6", "0"},
         {m.contaRestosPessoal, "RESTOS A PAGAR - PESSOAL", kPcaspRestosPessoal, 4, "N", "6", "0"},
+        {m.contaResultadoAnterior, "SUPERAVITS DE EXERCICIOS ANTERIORES", kPcaspResultadoAnterior, 0, "N", "3", "0"},
         {m.contaDepositos, "DEPOSITOS E CAUCOES", kPcaspDepositos, 1, "N", "5", "0"},
         {m.contaISS, "ISS RETIDO NA FONTE", kPcaspIss, 1, "N", "5", "1"},
         {m.contaIRRF, "IRRF RETIDO NA FONTE", kPcaspIrrf, 1, "N", "5", "2"},

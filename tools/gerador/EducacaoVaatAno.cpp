@@ -87,7 +87,7 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
         Insercao caixa(banco, t, QStringLiteral("TBCAIXA"),
                        {"CODIGO", "CHAVE",   "CODCONTA", "TPLANCAMENTO", "CODRECEITA", "DATAMOV",  "VALOR",
                         "RD",     "OE",      "DC",       "DOC",          "HISTORICO",  "RETENCAO", "TPPAGO",
-                        "MMAA",   "DATACAD", "OPERADOR", "TIPO_LAN_REC", "DETALHE_FT", "ID"});
+                        "MMAA",   "DATACAD", "OPERADOR", "TIPO_LAN_REC", "DETALHE_FT", "ID",       "FT_EXERCICIO"});
         struct Receita {
             const char *codigo, *fonte, *descr;
             std::int64_t minimo, maximo; // cents a month
@@ -122,7 +122,7 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
                                   tpl == 1 ? valor : Currency::fromCents(valor.cents() / 4),
                                   1,
                                   1,
-                                  tpl == 1 ? "+" : "-",
+                                  "+",
                                   QStringLiteral("GUIA %1").arg(CompletarZeros(codigo, 6)),
                                   (tpl == 1 ? QStringLiteral("ARRECADACAO DE ") : QStringLiteral("ESTORNO DE ")) +
                                       QLatin1String(x.descr),
@@ -133,7 +133,8 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
                                   m.operador,
                                   1,
                                   "0000",
-                                  ++id});
+                                  ++id,
+                                  1});
                 }
             }
         }
@@ -251,9 +252,10 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
     Insercao liquidacoes(banco, t, QStringLiteral("TBLIQUIDACAO_RP"),
                          {"CODIGO", "PARCELA", "EMPENHO", "ANO", "DATA", "VALOR", "MMAA", "OPERADOR", "DATACAD"});
     Insercao caixa(banco, t, QStringLiteral("TBCAIXA"),
-                   {"CODIGO", "CHAVE",   "CODCONTA", "TPLANCAMENTO", "DATAMOV",   "VALOR",     "FORNECEDOR", "RD",
-                    "OE",     "DC",      "DOC",      "VL_EMP",       "HISTORICO", "RETENCAO",  "TPPAGO",     "PARCELA",
-                    "MMAA",   "DATACAD", "NEMP_RP",  "ANO_RP",       "OPERADOR",  "VL_PG_RPP", "VL_PG_RPNP", "ID"});
+                   {"CODIGO",    "CHAVE",      "CODCONTA", "TPLANCAMENTO", "DATAMOV", "VALOR",     "FORNECEDOR",
+                    "RD",        "OE",         "DC",       "DOC",          "VL_EMP",  "HISTORICO", "RETENCAO",
+                    "TPPAGO",    "PARCELA",    "MMAA",     "DATACAD",      "NEMP_RP", "ANO_RP",    "OPERADOR",
+                    "VL_PG_RPP", "VL_PG_RPNP", "ID",       "FT_EXERCICIO"});
     std::int64_t cancelamento =
         banco.value(QStringLiteral("select coalesce(max(NUMERO_EST), 0) from TBCANCEL_RESTOS"), {}, &t).asInteger();
     std::int64_t liquidacao =
@@ -299,7 +301,6 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
             if (tpl == 2 && n != 2)
                 continue;
             const Currency v = tpl == 1 ? valorPago : Currency::fromCents(valorPago.cents() / 10);
-            // DC "-" on the reversal too, as the payment form writes it.
             caixa.gravar({++codigo,
                           m.contaRestos,
                           m.banco(2, QStringLiteral("001")),
@@ -309,7 +310,7 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
                           credor.doc,
                           2,
                           2,
-                          "-",
+                          "-", // the restos form writes a reversal with "-" too
                           QStringLiteral("RP: %1/%2").arg(CompletarZeros(nemp, 7), anoResto),
                           v,
                           tpl == 1 ? QStringLiteral("PAGAMENTO DE RESTOS A PAGAR")
@@ -324,7 +325,8 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
                           m.operador,
                           tpl == 1 ? p : Currency(),
                           tpl == 1 ? valorPago - p : v,
-                          ++id});
+                          ++id,
+                          1});
         }
         cancelamentos.gravar({++cancelamento, nemp, anoResto, k[0], cancelado, "N", Currency::fromCents(np.cents() / 5),
                               QStringLiteral("CANCELAMENTO DE RESTOS"), Competencia::doDia(cancelado).mmaaaa(),

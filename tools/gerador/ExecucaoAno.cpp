@@ -95,7 +95,9 @@ ExecucaoAno::ExecucaoAno(ModeloAno& m, Sorteio& s, db::Database& banco, db::Tran
                               "FT_EXERCICIO",
                               "DETALHE_FT",
                               "ID",
-                              "ESTORNO_ID"});
+                              "ESTORNO_ID",
+                              "ATRIBUTO_SF_DEB",
+                              "ATRIBUTO_SF_CRED"});
     decreto_ = nova("TBDECRETO", {"NUMERO",   "ANO",      "DATA",  "ORGAO",   "FUNCAO", "SUBFUNCAO", "PROGRAMA",
                                   "ACAO",     "NDESP",    "FONTE", "TIPO",    "VALOR",  "VALOR_SF",  "VALOR_EA",
                                   "VALOR_AD", "VALOR_OC", "MMAA",  "DATACAD", "LEI",    "OPERADOR"});

@@ -91,6 +91,8 @@ private:
     struct Caixa {
         int codigo = 0, chave = 0, conta = 0, tpLancamento = 1, rd = 0, oe = 0, id = 0;
         QString codReceita, fornecedor, dc, doc, historico, retencao = QStringLiteral("N"), cheque, tpPago, complemento;
+        int ftExercicio = 1;                 // 1 the exercise's resources, 2 the previous one's
+        db::Value atributoDeb, atributoCred; // financial or permanent side of an opening row
         QDate data, dataNf;
         Currency valor;
         db::Value vlEmp, parcela, nemp, nempRp, anoRp, vlPgRpp, vlPgRpnp, tipoLanRec, estornoId, numeroNf,

@@ -44,10 +44,12 @@ void ExecucaoAno::gravarCaixa(const Caixa& c)
                     c.vlPgRpnp,
                     c.tipoLanRec,
                     QStringLiteral("GERADOR"),
-                    1,
+                    c.ftExercicio,
                     c.tpPago == u"410" ? QStringLiteral("0131") : QStringLiteral("0000"),
                     c.id,
-                    c.estornoId});
+                    c.estornoId,
+                    c.atributoDeb,
+                    c.atributoCred});
 }
 
 void ExecucaoAno::ligarReceitaConta(int conta, const QString& receita, const QString& ug)
@@ -99,7 +101,9 @@ void ExecucaoAno::estornarReceita(int /*id*/, int codigo, int receita, Currency 
     c.rd = 1;
     c.oe = 1;
     c.codReceita = rc.codigo;
-    c.dc = QStringLiteral("-");
+    // The receipt form writes "+" on a reversal too: with TPLANCAMENTO 2 the
+    // bank balance counts it as money out.
+    c.dc = QStringLiteral("+");
     c.valor = valor;
     c.data = hoje_;
     c.tpPago = rc.fonte;
@@ -201,20 +205,27 @@ void ExecucaoAno::devolverDeposito(Currency valor, int credor)
 
 void ExecucaoAno::saldosIniciais()
 {
+    // As the opening form writes them: the bank debited (CODCONTA), the
+    // surplus of earlier exercises credited (CHAVE), resources of the
+    // previous exercise, the work group in TPLANCAMENTO.
     for (const auto& [par, conta] : m_.contaBanco) {
         Caixa c;
         c.codigo = ++codigoCaixa_;
         c.id = ++idCaixa_;
         c.conta = conta;
-        c.chave = conta;
-        c.tpLancamento = par.first; // opening rows carry the work group here
+        c.chave = m_.contaResultadoAnterior;
+        c.tpLancamento = par.first;
         c.rd = 0;
         c.oe = 0;
-        c.dc = QStringLiteral("+");
+        c.dc = QStringLiteral("-");
         c.valor = s_.centavos(1000000, 50000000);
         c.data = QDate(m_.ano, 1, 1);
         c.tpPago = par.second;
-        c.historico = historico(QStringLiteral("SALDO DO EXERCICIO ANTERIOR"));
+        c.ftExercicio = 2;
+        c.atributoDeb = QStringLiteral("F");
+        c.atributoCred = QStringLiteral("P");
+        c.fornecedor = m_.cnpjEntidade;
+        c.historico = QStringLiteral("Saldo de abertura de balanço %1").arg(m_.ano);
         gravarCaixa(c);
     }
 }

@@ -37,11 +37,10 @@ struct ParametrosGeracao {
     int ano = 2021;
     // All secretariats of a city, or the five órgãos of a small one.
     bool cidadeCompleta = false;
-    // Also what the fiscal annexes read (ReceitasFiscaisAno.h): the codes
-    // under the 2018-2021 chart, deductions, amendment transfers and the
-    // previous exercise. Off by default: the journal's event rules do not
-    // cover those codes yet.
-    // With them, what the budget-balance annexes read (DespesasFiscaisAno.h).
+    // Also what the fiscal annexes read (ReceitasFiscaisAno.h): further
+    // codes of the 2018-2021 chart, deductions, amendment transfers, capital
+    // revenue and the previous exercise; with them, what the budget-balance
+    // annexes read (DespesasFiscaisAno.h).
     bool receitasFiscais = false;
 
     static ParametrosGeracao pequeno(std::uint64_t semente = 1); // a few hundred movements
@@ -55,7 +54,9 @@ struct ResumoGeracao {
 };
 
 // The version of tbReceita under which the year's codes carry the STN
-// codes of the 2018 to 2021 editions, read by the fiscal statements.
+// codes of the 2018 to 2021 editions: the revenue edition the program runs
+// by default (VersaoReceita). Every collected code also has a row under
+// version 1, linked to itself.
 inline constexpr int kVersaoReceitaFiscal = 2;
 
 // Called now and then with the rows written so far and the day reached.

@@ -55,7 +55,9 @@ struct Credor {
 };
 
 struct Receita {
-    QString codigo, descr, fonte;
+    QString codigo;
+    QString stn; // its STN code in edition kVersaoReceitaFiscal
+    QString descr, fonte;
     int peso = 1;
 };
 
@@ -110,6 +112,7 @@ struct ModeloAno {
     std::map<std::pair<int, QString>, int> contaBanco; // (work group, fonte) -> bank account
     std::map<QString, int> contaReceita;               // revenue code -> its revenue account
     int contaEmpenhosAPagar = 0, contaRestos = 0, contaRestosPessoal = 0, contaDepositos = 0;
+    int contaResultadoAnterior = 0; // surplus of earlier exercises: the opening balances' counterpart
     int contaISS = 0, contaIRRF = 0, contaINSS = 0, contaRPPS = 0;
     QString receitaISS, receitaIRRF;
     QString operador; // CPF stamped in OPERADOR

@@ -1,5 +1,6 @@
 #include "ReceitasFiscaisAno.h"
 
+#include "CodigosReceitaAno.h"
 #include "GeradorAno.h"
 #include "Insercao.h"
 #include "Sorteio.h"
@@ -12,39 +13,24 @@ namespace tavrin::gerador {
 
 namespace {
 
-// The year's codes under the STN chart of the 2018 to 2021 editions; codes
-// the execution does not collect are read only in the previous exercise
-// and in the forecast.
+// Codes of the 2018 to 2021 chart the year does not collect, read only in
+// the previous exercise and in the forecast (the collected ones are the
+// model's, ModeloAno::receitas).
 struct CodigoFiscal {
     const char *codigo, *stn, *descr;
-    bool doAno; // collected in the year (a code of the generated chart)
 };
 const CodigoFiscal kCodigos[] = {
-    {"1112500100", "1118011101", "IPTU - PRINCIPAL", true},
-    {"1112530100", "1118014101", "ITBI - PRINCIPAL", true},
-    {"1114511100", "1118023101", "ISS - PRINCIPAL", true},
-    {"1113031100", "1113031101", "IRRF - TRABALHO", true},
-    {"1121010100", "1121010101", "TAXAS PELO PODER DE POLICIA", true},
-    {"1718012100", "1718012101", "COTA-PARTE DO FPM - COTA MENSAL", true},
-    {"1728011100", "1728011101", "COTA-PARTE DO ICMS", true},
-    {"1321001100", "1321001101", "REMUNERACAO DE DEPOSITOS BANCARIOS", true},
-    {"1751500100", "1758011101", "TRANSFERENCIAS DO FUNDEB", true},
-    {"1751500200", "1718091101", "COMPLEMENTACAO DA UNIAO AO FUNDEB", true},
-    {"1718051100", "1718051101", "TRANSFERENCIA DO SALARIO-EDUCACAO", true},
-    {"1713311100", "1713311101", "TRANSFERENCIAS DO SUS - ATENCAO PRIMARIA", true},
-    {"1215011100", "1218011101", "CONTRIBUICAO DO SERVIDOR AO RPPS", true},
-    {"1215011200", "1218021101", "CONTRIBUICAO PATRONAL AO RPPS", true},
-    {"1718013100", "1718013101", "COTA-PARTE DO FPM - 1% DEZEMBRO", false},
-    {"1728012100", "1728012101", "COTA-PARTE DO IPVA", false},
-    {"1718015100", "1718015101", "COTA-PARTE DO ITR", false},
-    {"1718061100", "1718061101", "TRANSFERENCIAS DA LC 87/1996", false},
-    {"1728013100", "1728013101", "TRANSFERENCIAS DA LC 61/1989", false},
-    {"1990031100", "1990031101", "COMPENSACAO FINANCEIRA ENTRE REGIMES", false},
-    {"1218031100", "1218031101", "CONTRIBUICAO DO SERVIDOR INATIVO AO RPPS", false},
-    {"1610011100", "1610011101", "SERVICOS ADMINISTRATIVOS", false},
-    {"1922011100", "1922011101", "RESTITUICOES", false},
-    {"2422011100", "2422011101", "TRANSFERENCIAS DE CONVENIOS DA UNIAO", false},
-    {"7218011100", "7218011101", "CONTRIBUICAO PATRONAL INTRAORCAMENTARIA", false},
+    {"1718013100", "1718013101", "COTA-PARTE DO FPM - 1% DEZEMBRO"},
+    {"1728012100", "1728012101", "COTA-PARTE DO IPVA"},
+    {"1718015100", "1718015101", "COTA-PARTE DO ITR"},
+    {"1718061100", "1718061101", "TRANSFERENCIAS DA LC 87/1996"},
+    {"1728013100", "1728013101", "TRANSFERENCIAS DA LC 61/1989"},
+    {"1990031100", "1990031101", "COMPENSACAO FINANCEIRA ENTRE REGIMES"},
+    {"1218031100", "1218031101", "CONTRIBUICAO DO SERVIDOR INATIVO AO RPPS"},
+    {"1610011100", "1610011101", "SERVICOS ADMINISTRATIVOS"},
+    {"1922011100", "1922011101", "RESTITUICOES"},
+    {"2422011100", "2422011101", "TRANSFERENCIAS DE CONVENIOS DA UNIAO"},
+    {"7218011100", "7218011101", "CONTRIBUICAO PATRONAL INTRAORCAMENTARIA"},
 };
 
 } // namespace
@@ -60,23 +46,9 @@ void gravarReceitasFiscais(const ModeloAno& m, db::Database& banco, db::Transact
         r.linhas += n;
     };
 
-    for (const CodigoFiscal& c : kCodigos) {
-        const db::Params p{{"codigo", QString::fromLatin1(c.codigo)},
-                           {"stn", QString::fromLatin1(c.stn)},
-                           {"descr", QString::fromLatin1(c.descr)},
-                           {"ano", ano},
-                           {"versao", kVersaoReceitaFiscal}};
-        conta(QStringLiteral("TBRECEITA_STNTCE"),
-              banco.execute(QStringLiteral("insert into TBRECEITA_STNTCE (CODIGO, DESCRICAO, ESCRITURADA, ANO) "
-                                           "select cast(:stn as varchar(10)), cast(:descr as varchar(120)), 'S', "
-                                           "cast(:ano as varchar(4)) from RDB$DATABASE where not exists "
-                                           "(select 1 from TBRECEITA_STNTCE where CODIGO = :stn)"),
-                            p, &t));
-        conta(QStringLiteral("TBRECEITA"),
-              banco.execute(QStringLiteral("insert into TBRECEITA (CODIGO, DESCR, CODIGOSTN, ACEITA, VERSAO) values "
-                                           "(:codigo, :descr, :stn, 'S', :versao)"),
-                            p, &t));
-    }
+    for (const CodigoFiscal& c : kCodigos)
+        cadastrarCodigoReceita(banco, t, m.ano, QString::fromLatin1(c.codigo), QString::fromLatin1(c.stn),
+                               QString::fromLatin1(c.descr), r);
 
     // Deductions and amendment transfers of the year, on codes the year
     // collects and on their own revenue and bank accounts.
@@ -84,9 +56,10 @@ void gravarReceitasFiscais(const ModeloAno& m, db::Database& banco, db::Transact
         banco.value(QStringLiteral("select coalesce(max(CODIGO), 0) from TBCAIXA"), {}, &t).asInteger();
     std::int64_t id = banco.value(QStringLiteral("select coalesce(max(ID), 0) from TBCAIXA"), {}, &t).asInteger();
     Insercao caixa(banco, t, QStringLiteral("TBCAIXA"),
-                   {"CODIGO", "CHAVE",   "CODCONTA", "TPLANCAMENTO", "CODRECEITA", "DATAMOV",  "VALOR",
-                    "RD",     "OE",      "DC",       "DOC",          "HISTORICO",  "RETENCAO", "TPPAGO",
-                    "MMAA",   "DATACAD", "OPERADOR", "TIPO_LAN_REC", "DETALHE_FT", "ID",       "COMPLEMENTO"});
+                   {"CODIGO",     "CHAVE",  "CODCONTA",    "TPLANCAMENTO", "CODRECEITA", "DATAMOV",
+                    "VALOR",      "RD",     "OE",          "DC",           "DOC",        "HISTORICO",
+                    "RETENCAO",   "TPPAGO", "MMAA",        "DATACAD",      "OPERADOR",   "TIPO_LAN_REC",
+                    "DETALHE_FT", "ID",     "COMPLEMENTO", "FT_EXERCICIO"});
     struct Movimento {
         const char* receita;
         int tipo;
@@ -125,7 +98,7 @@ void gravarReceitasFiscais(const ModeloAno& m, db::Database& banco, db::Transact
                           valor,
                           1,
                           1,
-                          deducao ? "-" : "+",
+                          "+", // the receipt form writes deductions with "+" too
                           QStringLiteral("GUIA %1").arg(CompletarZeros(original, 6)),
                           deducao ? QStringLiteral("DEDUCAO DA RECEITA %1").arg(rc->descr).left(100)
                                   : QStringLiteral("ARRECADACAO DE %1").arg(rc->descr).left(100),
@@ -137,7 +110,8 @@ void gravarReceitasFiscais(const ModeloAno& m, db::Database& banco, db::Transact
                           mv.tipo,
                           QString::fromLatin1(mv.detalhe),
                           ++id,
-                          db::Value()});
+                          db::Value(),
+                          1});
             // Some deductions are reversed in part a few days later.
             if (deducao && s.chance(300)) {
                 ++codigo;
@@ -161,7 +135,8 @@ void gravarReceitasFiscais(const ModeloAno& m, db::Database& banco, db::Transact
                               mv.tipo,
                               QString::fromLatin1(mv.detalhe),
                               ++id,
-                              CompletarZeros(original, 5) + QStringLiteral("01")});
+                              CompletarZeros(original, 5) + QStringLiteral("01"),
+                              1});
             }
         }
     }
@@ -171,9 +146,14 @@ void gravarReceitasFiscais(const ModeloAno& m, db::Database& banco, db::Transact
     // it (which no twelve-month window of this year reaches).
     Insercao exercAnt(banco, t, QStringLiteral("TBRECEITAEXERCANT"),
                       {"RECEITA", "VALOR", "MMAA", "UND_GESTORA", "FONTE", "VERSAO_REC", "TIPO_LAN_REC", "DETALHE_FT"});
+    // Every code of the chart: the collected ones, then the others.
+    QStringList codigos;
+    for (const Receita& rc : m.receitas)
+        codigos << rc.codigo;
+    for (const CodigoFiscal& c : kCodigos)
+        codigos << QString::fromLatin1(c.codigo);
     auto exercicioAnterior = [&](const Competencia& comp) {
-        for (const CodigoFiscal& c : kCodigos) {
-            const QString receita = QString::fromLatin1(c.codigo);
+        for (const QString& receita : codigos) {
             const QString ug = receita.startsWith(u"1215") || receita.startsWith(u"1218") ? QStringLiteral("401001")
                                                                                           : QStringLiteral("201001");
             exercAnt.gravar(

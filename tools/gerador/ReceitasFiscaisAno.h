@@ -1,9 +1,9 @@
 #pragma once
 // What the fiscal statements read besides the ordinary execution, written
 // after it with a chance source of its own (so the rest of the year is the
-// same for one seed): the year's revenue codes also under the chart of the
-// 2018 to 2021 editions (tbReceita VERSAO kVersaoReceitaFiscal), with one
-// code per family the annexes name; deductions of kinds 3 to 5 and their
+// same for one seed): besides the collected codes, one code per family the
+// annexes name under the chart of the 2018 to 2021 editions (tbReceita
+// VERSAO kVersaoReceitaFiscal); deductions of kinds 3 to 5 and their
 // reversals; transfers of parliamentary amendments ('3110', '3120'); the
 // months of the previous exercise (and a few of the one before it) in
 // tbReceitaExercAnt; the FUNDEB deduction forecast; and the pension-fund

@@ -1,5 +1,6 @@
 #include "RestosFiscaisAno.h"
 
+#include "CodigosReceitaAno.h"
 #include "GeradorAno.h"
 #include "Insercao.h"
 #include "Sorteio.h"
@@ -17,17 +18,6 @@ const QString kExecutivo = QStringLiteral("02001");
 const QString kExecutivo2 = QStringLiteral("02002");
 const QString kIntra = QStringLiteral("3391390000");
 const QString kConsumo = QStringLiteral("3390300000");
-
-// An account like the model, for another revenue code.
-const QString kSqlContaReceita = QStringLiteral(R"(
-insert into TBPCONTAS (CODIGO, CODCONTA, CONTABIL_PCASP, GRUPOPCASP, DESCRICAO, ACEITALAN, EXTRAORC, RPEXERCICIO,
-                       BANCO, AGENCIA, CONTA, NS, CA, GRUPO_CONTA, SAGRESREC, SAGRESDESP, TIPOCONTA, TRANSFERENCIA,
-                       DATACAD, NREC, RETENCAO, FUNCAO, MMAA, TPESPECIAL, OPERADOR, COD_EXERCANT, ANO_RP, TIPO_CC)
-select cast(:codigo as integer), CODCONTA, CONTABIL_PCASP, GRUPOPCASP, cast(:descr as varchar(50)), ACEITALAN,
-       EXTRAORC, RPEXERCICIO, BANCO, AGENCIA, CONTA, NS, CA, GRUPO_CONTA, SAGRESREC, SAGRESDESP, TIPOCONTA,
-       TRANSFERENCIA, DATACAD, cast(:nrec as varchar(10)), RETENCAO, FUNCAO, MMAA, TPESPECIAL, OPERADOR,
-       COD_EXERCANT, ANO_RP, TIPO_CC
-  from TBPCONTAS where CODIGO = :modelo)");
 
 struct RestoFiscal {
     QString orgao;
@@ -95,7 +85,7 @@ void gravarRestosFiscais(const ModeloAno& m, db::Database& banco, db::Transactio
                    {"CODIGO",     "CHAVE",     "CODCONTA",   "TPLANCAMENTO", "CODRECEITA", "DATAMOV", "VALOR",
                     "FORNECEDOR", "RD",        "OE",         "DC",           "DOC",        "VL_EMP",  "HISTORICO",
                     "RETENCAO",   "TPPAGO",    "PARCELA",    "MMAA",         "DATACAD",    "NEMP_RP", "ANO_RP",
-                    "OPERADOR",   "VL_PG_RPP", "VL_PG_RPNP", "TIPO_LAN_REC", "DETALHE_FT", "ID"});
+                    "OPERADOR",   "VL_PG_RPP", "VL_PG_RPNP", "TIPO_LAN_REC", "DETALHE_FT", "ID",      "FT_EXERCICIO"});
     std::int64_t numeroCancelamento =
         banco.value(QStringLiteral("select coalesce(max(NUMERO_EST), 0) from TBCANCEL_RESTOS"), {}, &t).asInteger();
     std::int64_t codigoLiquidacao =
@@ -156,8 +146,6 @@ void gravarRestosFiscais(const ModeloAno& m, db::Database& banco, db::Transactio
             cancelamentos.gravar({++numeroCancelamento, nemp, anoResto, f.orgao, d, liquidado ? "S" : "N", valor,
                                   QStringLiteral("CANCELAMENTO DE RESTOS"), competencia(d), d, m.operador});
         };
-        // The payment form writes DC "-" on a reversal too: the cash counts
-        // it back by its TPLANCAMENTO.
         auto pagar = [&](bool processado, Currency valor, int mes, int tpl) {
             const QDate d = dia(mes);
             caixa.gravar({++codigoCaixa,
@@ -170,7 +158,7 @@ void gravarRestosFiscais(const ModeloAno& m, db::Database& banco, db::Transactio
                           credor.doc,
                           2,
                           2,
-                          "-",
+                          "-", // the restos form writes a reversal with "-" too
                           QStringLiteral("RP: %1/%2").arg(CompletarZeros(nemp, 7), anoResto),
                           valor,
                           tpl == 1 ? QStringLiteral("PAGAMENTO DE RESTOS A PAGAR")
@@ -187,7 +175,8 @@ void gravarRestosFiscais(const ModeloAno& m, db::Database& banco, db::Transactio
                           processado ? Currency() : valor,
                           db::Value(),
                           db::Value(),
-                          proximoId()});
+                          proximoId(),
+                          1});
         };
         switch (n) {
         case 1: // the chamber's: cancellations before June, a payment
@@ -220,44 +209,36 @@ void gravarRestosFiscais(const ModeloAno& m, db::Database& banco, db::Transactio
     conta(cancelamentos.tabela(), int(cancelamentos.linhas()));
     conta(liquidacoes.tabela(), int(liquidacoes.linhas()));
 
-    // Credit operations and asset sales under own codes mapped to STN codes.
+    // Credit operations and asset sales: capital revenue, under capital codes
+    // in both editions (Anexo I classifies by the budget code, the
+    // statements by its STN code).
     const auto modelo = m.contaReceita.find(QStringLiteral("1718012100"));
     if (modelo != m.contaReceita.end()) {
         const struct {
             const char *codigo, *stn, *descr;
             std::int64_t previsto;
         } receitas[] = {
-            {kReceitaOperacaoCredito, "2119011101", "OPERACOES DE CREDITO INTERNAS", 20000000},
-            {kReceitaAlienacao, "2210011101", "ALIENACAO DE BENS MOVEIS", 3000000},
+            {kReceitaOperacaoCredito, "2112010101", "OPERACOES DE CREDITO CONTRATUAIS INTERNAS", 20000000},
+            {kReceitaAlienacao, "2213010101", "ALIENACAO DE BENS MOVEIS", 3000000},
         };
-        std::int64_t codigoConta =
-            banco.value(QStringLiteral("select coalesce(max(CODIGO), 0) from TBPCONTAS"), {}, &t).asInteger();
+        // The monthly update looks for the forecast control account of each
+        // revenue category: those of capital are made like the current ones'.
+        const std::int64_t controle =
+            banco.value(QStringLiteral("select min(CODIGO) from TBPCONTAS where NREC = '1777000000'"), {}, &t)
+                .asInteger();
         Insercao loa(banco, t, QStringLiteral("TBLOARECEITA"),
                      {"CODIGO", "DATACAD", "VL_PROPOSTA", "VL_LEIATUAL", "ANOLOA", "UND_GESTORA", "FONTE", "OPERADOR",
                       "TIPO_LANC", "VERSAO_REC"});
         for (const auto& x : receitas) {
             const QString codigo = QString::fromLatin1(x.codigo);
-            const db::Params p{{"codigo", codigo},
-                               {"stn", QString::fromLatin1(x.stn)},
-                               {"descr", QString::fromLatin1(x.descr)},
-                               {"ano", ano},
-                               {"versao", kVersaoReceitaFiscal}};
-            conta(QStringLiteral("TBRECEITA_STNTCE"),
-                  banco.execute(QStringLiteral("insert into TBRECEITA_STNTCE (CODIGO, DESCRICAO, ESCRITURADA, ANO) "
-                                               "select cast(:stn as varchar(10)), cast(:descr as varchar(120)), 'S', "
-                                               "cast(:ano as varchar(4)) from RDB$DATABASE where not exists "
-                                               "(select 1 from TBRECEITA_STNTCE where CODIGO = :stn)"),
-                                p, &t));
-            conta(QStringLiteral("TBRECEITA"),
-                  banco.execute(QStringLiteral("insert into TBRECEITA (CODIGO, DESCR, CODIGOSTN, ACEITA, VERSAO) "
-                                               "values (:codigo, :descr, :stn, 'S', :versao)"),
-                                p, &t));
-            conta(QStringLiteral("TBPCONTAS"), banco.execute(kSqlContaReceita,
-                                                             {{"codigo", ++codigoConta},
-                                                              {"descr", QString::fromLatin1(x.descr)},
-                                                              {"nrec", codigo},
-                                                              {"modelo", modelo->second}},
-                                                             &t));
+            cadastrarReceita(banco, t, m.ano, codigo, QString::fromLatin1(x.stn), QString::fromLatin1(x.descr), r);
+            const std::int64_t codigoConta =
+                contaReceitaComo(banco, t, modelo->second, codigo, QString::fromLatin1(x.descr), r);
+            const QString nrec = codigo.left(2) + QStringLiteral("77000000");
+            if (banco.value(QStringLiteral("select count(*) from TBPCONTAS where NREC = :nrec"), {{"nrec", nrec}}, &t)
+                    .asInteger() == 0)
+                contaReceitaComo(banco, t, int(controle), nrec,
+                                 QStringLiteral("PREVISAO DA RECEITA - CATEGORIA %1").arg(codigo.left(2)), r);
             const Currency previsto = Currency::fromCents(x.previsto);
             loa.gravar({codigo, QDate(m.ano, 1, 2), previsto, previsto, ano, QStringLiteral("201001"),
                         QStringLiteral("001"), m.operador, 1, kVersaoReceitaFiscal});
@@ -278,7 +259,7 @@ void gravarRestosFiscais(const ModeloAno& m, db::Database& banco, db::Transactio
                                   db::Value(),
                                   1,
                                   1,
-                                  tpl == 1 ? "+" : "-",
+                                  "+",
                                   QStringLiteral("GUIA %1").arg(CompletarZeros(codigoCaixa, 6)),
                                   db::Value(),
                                   tpl == 1 ? QStringLiteral("ARRECADACAO DE %1").arg(QLatin1String(x.descr))
@@ -295,7 +276,8 @@ void gravarRestosFiscais(const ModeloAno& m, db::Database& banco, db::Transactio
                                   db::Value(),
                                   1,
                                   QStringLiteral("0000"),
-                                  proximoId()});
+                                  proximoId(),
+                                  1});
                 }
             }
         }

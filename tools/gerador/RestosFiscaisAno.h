@@ -7,10 +7,9 @@
 // beside a positive one of the same exercise,
 // cancellations liquidated and not before and after the middle of the year
 // (June), payments of restos with a reversal and one after June; and
-// revenue of credit operations and of asset sales under own codes that
-// are not national codes (mapped to STN "21" and "22" in the fiscal chart),
-// collected and forecast, each on a revenue account of its own. Internal
-// to the generator.
+// revenue of credit operations and of asset sales under capital codes
+// (STN "21" and "22" in the fiscal chart), collected and forecast, each on
+// a revenue account of its own. Internal to the generator.
 #include "ModeloAno.h"
 
 namespace tavrin::db {
@@ -22,9 +21,9 @@ namespace tavrin::gerador {
 
 struct ResumoGeracao;
 
-// Own codes of the credit-operation and asset-sale revenue.
-inline const char* const kReceitaOperacaoCredito = "1799990100";
-inline const char* const kReceitaAlienacao = "1399990100";
+// Codes of the credit-operation and asset-sale revenue.
+inline const char* const kReceitaOperacaoCredito = "2112010100";
+inline const char* const kReceitaAlienacao = "2213010100";
 
 void gravarRestosFiscais(const ModeloAno& m, db::Database& banco, db::Transaction& t, std::uint64_t semente,
                          ResumoGeracao& r);

@@ -95,7 +95,7 @@ void gravarSaudeAdicional(const ModeloAno& m, db::Database& banco, db::Transacti
         Insercao caixa(banco, t, QStringLiteral("TBCAIXA"),
                        {"CODIGO", "CHAVE",   "CODCONTA", "TPLANCAMENTO", "CODRECEITA", "DATAMOV",  "VALOR",
                         "RD",     "OE",      "DC",       "DOC",          "HISTORICO",  "RETENCAO", "TPPAGO",
-                        "MMAA",   "DATACAD", "OPERADOR", "TIPO_LAN_REC", "DETALHE_FT", "ID"});
+                        "MMAA",   "DATACAD", "OPERADOR", "TIPO_LAN_REC", "DETALHE_FT", "ID",       "FT_EXERCICIO"});
         for (const CodigoAdicional& c : codigos) {
             const QString receita = QString::fromLatin1(c.codigo);
             cadastrarCodigoReceita(banco, t, m.ano, receita, QString::fromLatin1(c.stn), QString::fromLatin1(c.descr),
@@ -144,7 +144,7 @@ void gravarSaudeAdicional(const ModeloAno& m, db::Database& banco, db::Transacti
                                   tpl == 1 ? valor : Currency::fromCents(valor.cents() / 4),
                                   1,
                                   1,
-                                  tpl == 1 ? "+" : "-",
+                                  "+",
                                   QStringLiteral("GUIA %1").arg(CompletarZeros(codigo, 6)),
                                   QStringLiteral("%1 %2").arg(tpl == 1 ? QStringLiteral("ARRECADACAO DE")
                                                                        : QStringLiteral("ESTORNO DE"),
@@ -156,7 +156,8 @@ void gravarSaudeAdicional(const ModeloAno& m, db::Database& banco, db::Transacti
                                   m.operador,
                                   1,
                                   "0000",
-                                  ++id});
+                                  ++id,
+                                  1});
                 }
             }
         }

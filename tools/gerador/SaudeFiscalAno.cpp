@@ -82,9 +82,10 @@ void gravarSaudeFiscal(const ModeloAno& m, db::Database& banco, db::Transaction&
             banco.value(QStringLiteral("select coalesce(max(CODIGO), 0) from TBCAIXA"), {}, &t).asInteger();
         std::int64_t id = banco.value(QStringLiteral("select coalesce(max(ID), 0) from TBCAIXA"), {}, &t).asInteger();
         Insercao caixa(banco, t, QStringLiteral("TBCAIXA"),
-                       {"CODIGO", "CHAVE",   "CODCONTA", "TPLANCAMENTO", "CODRECEITA", "DATAMOV",  "VALOR",
-                        "RD",     "OE",      "DC",       "DOC",          "HISTORICO",  "RETENCAO", "TPPAGO",
-                        "MMAA",   "DATACAD", "OPERADOR", "TIPO_LAN_REC", "DETALHE_FT", "ID",       "COMPLEMENTO"});
+                       {"CODIGO",     "CHAVE",  "CODCONTA",    "TPLANCAMENTO", "CODRECEITA", "DATAMOV",
+                        "VALOR",      "RD",     "OE",          "DC",           "DOC",        "HISTORICO",
+                        "RETENCAO",   "TPPAGO", "MMAA",        "DATACAD",      "OPERADOR",   "TIPO_LAN_REC",
+                        "DETALHE_FT", "ID",     "COMPLEMENTO", "FT_EXERCICIO"});
         for (const CodigoSaude& c : kCodigosSaude) {
             const QString receita = QString::fromLatin1(c.codigo);
             const std::int64_t chave =
@@ -118,7 +119,8 @@ void gravarSaudeFiscal(const ModeloAno& m, db::Database& banco, db::Transaction&
                               1,
                               "0000",
                               ++id,
-                              db::Value()});
+                              db::Value(),
+                              1});
                 if (mes == estornado) {
                     ++codigo;
                     caixa.gravar({codigo,
@@ -130,7 +132,7 @@ void gravarSaudeFiscal(const ModeloAno& m, db::Database& banco, db::Transaction&
                                   Currency::fromCents(valor.cents() / 3),
                                   1,
                                   1,
-                                  "-",
+                                  "+",
                                   QStringLiteral("GUIA %1").arg(CompletarZeros(codigo, 6)),
                                   QStringLiteral("ESTORNO DE %1").arg(QLatin1String(c.descr)),
                                   "N",
@@ -141,7 +143,8 @@ void gravarSaudeFiscal(const ModeloAno& m, db::Database& banco, db::Transaction&
                                   1,
                                   "0000",
                                   ++id,
-                                  CompletarZeros(original, 5) + QStringLiteral("01")});
+                                  CompletarZeros(original, 5) + QStringLiteral("01"),
+                                  1});
                 }
             }
         }

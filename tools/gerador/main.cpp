@@ -68,8 +68,8 @@ int main(int argc, char** argv)
         {QStringLiteral("ano"), QStringLiteral("Exercício."), QStringLiteral("aaaa"), QStringLiteral("2021")},
         {QStringLiteral("medir"), QStringLiteral("Mede também o piso de inserção da camada de dados.")},
         {QStringLiteral("fiscal"),
-         QStringLiteral("Grava também o que os anexos fiscais leem (receitas do plano de 2018 a 2021, deduções, "
-                        "emendas, exercício anterior).")},
+         QStringLiteral("Grava também o que os anexos fiscais leem (mais receitas do plano de 2018 a 2021, "
+                        "deduções, emendas, receitas de capital, exercício anterior).")},
     });
     opcoes.process(app);
     const QString saida = opcoes.value(QStringLiteral("saida"));

@@ -1,7 +1,8 @@
 // The treasury and payment entries on the generator's small year, with rules
 // of events 2, 21 and 22 that move the bank on every receipt and restos a
 // pagar payment: the journal check passes, every generator posts lines, and
-// each bank account's journal balance, with its opening, is the cash balance.
+// each bank account's journal balance, its opening included, is the cash
+// balance.
 #include "DiarioTeste.h"
 #include "TempProgramFolder.h"
 
@@ -28,10 +29,6 @@ protected:
         banco_ = std::make_unique<db::Database>();
         abrirCopiaBancoComReferencia(*banco_, pasta_->path() + QStringLiteral("tesouraria-ano.fdb"));
         gerador::gerarAno(*banco_, gerador::ParametrosGeracao::pequeno(7));
-        // The treasury form writes a budget receipt's reversal with DC "+",
-        // which the cash balance counts as money out; the generator writes
-        // "-", which it counts as money in.
-        banco_->execute(QStringLiteral("update TBCAIXA set DC = '+' where RD = 1 and OE = 1 and TPLANCAMENTO <> 1"));
         banco_->execute(QStringLiteral("delete from TBEVENTO_CONTABIL where EVENTO in (2, 21, 22)"));
         const struct {
             int evento;
@@ -96,17 +93,14 @@ TEST_F(TesourariaAnoGerado, EachBankAccountsJournalBalanceWithItsOpeningIsItsCas
     q.setSql(QStringLiteral(R"(
 select p.CODIGO,
        (select coalesce(sum(case when l.DC = 1 then l.VALOR else -l.VALOR end), 0) from TBLANCONTABIL l
-         where l.PCONTAS = p.CODIGO and l.CONTABIL = p.CONTABIL_PCASP),
-       (select coalesce(sum(c.VALOR), 0) from TBCAIXA c where c.RD = 0 and c.OE = 0 and c.CODCONTA = p.CODIGO) -
-       (select coalesce(sum(c.VALOR), 0) from TBCAIXA c where c.RD = 0 and c.OE = 0 and c.CHAVE = p.CODIGO
-           and c.CODCONTA <> p.CODIGO)
+         where l.PCONTAS = p.CODIGO and l.CONTABIL = p.CONTABIL_PCASP)
   from TBPCONTAS p where p.TIPOCONTA = '1' order by p.CODIGO)"));
     q.open();
     int contas = 0;
     for (; !q.eof(); q.next(), ++contas) {
         const int conta = q.field(0).asInt();
-        const Currency diario = q.field(1).asCurrency(), abertura = q.field(2).asCurrency();
-        EXPECT_EQ(diario + abertura, SaldoConta(banco(), conta, QDate(2022, 1, 1), false))
+        const Currency diario = q.field(1).asCurrency();
+        EXPECT_EQ(diario, SaldoConta(banco(), conta, QDate(2022, 1, 1), false))
             << "conta " << conta << ": diário " << diario.format().toStdString();
     }
     EXPECT_GT(contas, 1);

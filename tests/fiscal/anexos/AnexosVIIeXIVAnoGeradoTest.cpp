@@ -150,12 +150,6 @@ TEST_F(AnexosVIIeXIVAnoGerado, SummaryEqualsTheAnnexesItSummarises)
         EXPECT_EQ(x.linhas.achar(QStringLiteral("16.00")).v(2), operacoes);
         EXPECT_FALSE(operacoes.isZero());
         EXPECT_FALSE(x.linhas.achar(QStringLiteral("20.00")).v(2).isZero());
-        // No own code of the generated year begins with the national prefix.
-        EXPECT_EQ(BancoAno()
-                      .value(QStringLiteral("select count(*) from TBCAIXA where RD = 1 and OE = 1 and CODRECEITA "
-                                            "starting with '21'"))
-                      .asInt(),
-                  0);
     }
 }
 

@@ -176,6 +176,9 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
     const int divida = int(contar(QStringLiteral("select min(ID_DIVIDA) from TBDIVIDACONSOLIDADA")));
     const int empenhoLicitado =
         int(contar(QStringLiteral("select min(NEMP) from TBEMPENHO where NUMEROLICI is not null")));
+    const int abertura = int(contar(QStringLiteral("select min(ID) from TBCAIXA where RD = 0")));
+    const int estornoReceita =
+        int(contar(QStringLiteral("select min(ID) from TBCAIXA where RD = 1 and OE = 1 and TPLANCAMENTO = 2")));
     const struct {
         const char* regra;
         QString quebrar, consertar;
@@ -256,7 +259,7 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
          QStringLiteral("update TBCAIXA set DC = '+' where ID = :n"),
          QStringLiteral("update TBCAIXA set DC = '-' where ID = :n"),
          {{"n", estornoPagamento}},
-         "com DC '+'"},
+         "com DC '+': o formulário grava '-'"},
         {"unidade sem Poder/Orgão",
          QStringLiteral("update TBEMPRESA set MSC_PO = null where UND_GESTORA = :n"),
          QStringLiteral("update TBEMPRESA set MSC_PO = '10131' where UND_GESTORA = :n"),
@@ -277,6 +280,37 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
          QStringLiteral("delete from TBDIVIDACONSOLIDADA where ID_DIVIDA = 99 and :n > 0"),
          {{"n", divida}},
          "Dívida 99 sem juros"},
+        {"abertura que debita e credita a mesma conta",
+         QStringLiteral("update TBCAIXA set CHAVE = CODCONTA where ID = :n"),
+         QStringLiteral("update TBCAIXA set CHAVE = 620 where ID = :n"),
+         {{"n", abertura}},
+         "debita e credita a conta"},
+        {"abertura sem os recursos do exercício anterior",
+         QStringLiteral("update TBCAIXA set FT_EXERCICIO = 1 where ID = :n"),
+         QStringLiteral("update TBCAIXA set FT_EXERCICIO = 2 where ID = :n"),
+         {{"n", abertura}},
+         "com FT_EXERCICIO '1'"},
+        {"estorno de receita que o saldo do banco somaria",
+         QStringLiteral("update TBCAIXA set DC = '-' where ID = :n"),
+         QStringLiteral("update TBCAIXA set DC = '+' where ID = :n"),
+         {{"n", estornoReceita}},
+         "com DC '-': o formulário grava '+'"},
+        {"movimento sem FT_EXERCICIO",
+         QStringLiteral("update TBCAIXA set FT_EXERCICIO = null where ID = :n"),
+         QStringLiteral("update TBCAIXA set FT_EXERCICIO = 1 where ID = :n"),
+         {{"n", retencao}},
+         "com FT_EXERCICIO ''"},
+        {"receita corrente ligada a um código STN de capital",
+         QStringLiteral("update TBRECEITA set CODIGOSTN = (select min(CODIGO) from TBRECEITA_STNTCE where CODIGO "
+                        "starting with '2') where CODIGO = :c and VERSAO = 2"),
+         QStringLiteral("update TBRECEITA set CODIGOSTN = '1118011101' where CODIGO = :c and VERSAO = 2"),
+         {{"c", QStringLiteral("1112500100")}},
+         "Receita 1112500100 (versão 2) ligada ao código STN 2"},
+        {"receita arrecadada sem a versão do programa",
+         QStringLiteral("update TBRECEITA set VERSAO = 9 where CODIGO = :c and VERSAO = 2"),
+         QStringLiteral("update TBRECEITA set VERSAO = 2 where CODIGO = :c and VERSAO = 9"),
+         {{"c", QStringLiteral("1112500100")}},
+         "Receita 1112500100 arrecadada sem código STN na versão 2"},
     };
     for (const auto& c : casos) {
         ASSERT_GT(b.execute(c.quebrar, c.p), 0) << c.regra;
