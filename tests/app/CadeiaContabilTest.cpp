@@ -286,20 +286,18 @@ select trim(CODRECEITA),
             r[q.field(0).asString()] = q.field(1).asCurrency();
         return r;
     }
-    // The receipts' amounts that reach a bank account against a VPA in the
-    // journal (a reversal's pair subtracted), per revenue code.
-    std::map<QString, Currency> receitasComParBancoVpa()
+    // The receipts' amounts the journal debits to their bank account (a
+    // reversal's credit subtracted), per revenue code. The other side is the
+    // rule's: a VPA, or the liability of a credit operation, the asset a
+    // sale or a loan repayment gives.
+    std::map<QString, Currency> receitasNoBanco()
     {
         db::Query q(banco());
         q.setSql(QStringLiteral(R"(
-select d.HISTORICO, sum(case when d.CONTABIL starting with '111' then d.VALOR else -d.VALOR end)
-  from TBLANCONTABIL d
-  join TBLANCONTABIL k on k.DIARIO_FIN = d.DIARIO_FIN and k.PAR = d.PAR and k.MMAA = d.MMAA and k.DC = 2
- where d.DC = 1
-   and ((d.CONTABIL starting with '111' and k.CONTABIL starting with '4')
-     or (d.CONTABIL starting with '4' and k.CONTABIL starting with '111'))
-   and (d.HISTORICO starting with :r or d.HISTORICO starting with :e)
- group by d.HISTORICO)"));
+select l.HISTORICO, sum(case when l.DC = 1 then l.VALOR else -l.VALOR end)
+  from TBLANCONTABIL l join TBPCONTAS p on p.CODIGO = l.PCONTAS and p.CONTABIL_PCASP = l.CONTABIL
+ where p.TIPOCONTA = '1' and (l.HISTORICO starting with :r or l.HISTORICO starting with :e)
+ group by l.HISTORICO)"));
         q.bind(QStringLiteral("r"), QStringLiteral("Receita Orçamentária Arrecadada "));
         q.bind(QStringLiteral("e"), QStringLiteral("Estorno da Receita Orçamentária Arrecadada "));
         q.open();
@@ -316,24 +314,24 @@ select d.HISTORICO, sum(case when d.CONTABIL starting with '111' then d.VALOR el
             .asString()
             .trimmed();
     }
-    // The receipts left without a bank/VPA pair: "code (STN): collected,
-    // with the pair".
+    // The receipts the journal leaves off their bank: "code (STN):
+    // collected, in the bank".
     QStringList receitasDescobertas()
     {
-        const auto diario = receitasComParBancoVpa();
+        const auto diario = receitasNoBanco();
         QStringList r;
         Currency total;
         for (const auto& [codigo, valor] : receitasPorCodigo(true)) {
             const auto it = diario.find(codigo);
             const Currency comPar = it == diario.end() ? Currency() : it->second;
             if (comPar != valor) {
-                r << QStringLiteral("%1 (STN %2): arrecadado %3, com par banco/VPA %4")
+                r << QStringLiteral("%1 (STN %2): arrecadado %3, no banco %4")
                          .arg(codigo, codigoStn(codigo), valor.format(), comPar.format());
                 total += valor - comPar;
             }
         }
         if (!r.isEmpty())
-            r << QStringLiteral("total sem par: %1").arg(total.format());
+            r << QStringLiteral("total fora do banco: %1").arg(total.format());
         return r;
     }
     // The cash balances in the journal less the treasury's, grouped by the
@@ -384,7 +382,7 @@ select substring(k.CONTABIL from 1 for 5), substring(d.HISTORICO from 1 for 40),
 
     // What sets the journal's cash apart from the treasury's, summed over
     // the bank accounts: the opening the journal holds, the receipts left
-    // without a bank/VPA pair, and the budget revenue rows by kind and DC
+    // off their bank, and the budget revenue rows by kind and DC
     // (the treasury counts a row by its DC).
     std::string explicacaoCaixa()
     {
@@ -395,7 +393,7 @@ select sum(case when l.DC = 1 then l.VALOR else -l.VALOR end) from TBLANCONTABIL
         std::string s = "  caixa inicial da tesouraria " + c_->caixaInicial.format().toStdString() +
                         ", abertura das contas bancárias no diário " + aberturaDiario.format().toStdString() + "\n";
         const QStringList descobertas = receitasDescobertas();
-        s += "  receitas sem par banco/VPA: " +
+        s += "  receitas fora do banco no diário: " +
              (descobertas.isEmpty() ? std::string("nenhuma") : descobertas.last().toStdString()) + "\n";
         // Reversals and deductions: the rows whose DC the cash reads twice.
         s += linhasTesouraria(QStringLiteral("RD in (1, 2) and (TPLANCAMENTO <> 1 or TIPO_LAN_REC > 1)"));
@@ -441,7 +439,7 @@ TEST_P(CadeiaContabil, TheHooksRunWithoutFailure)
               0);
 }
 
-TEST_P(CadeiaContabil, EveryReceiptReachesABankAndAVpa)
+TEST_P(CadeiaContabil, EveryReceiptReachesItsBank)
 {
     const QStringList descobertas = receitasDescobertas();
     EXPECT_TRUE(descobertas.isEmpty()) << lista(descobertas);
