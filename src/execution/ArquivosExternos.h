@@ -56,7 +56,9 @@ struct EscritoresContabeis {
     std::function<bool(const QString&, const QString&, const QString&)> GerarMSCCsv;
     std::function<bool()> ValidarInformacoesComplementaresMSC;
     std::function<bool(const QString&)> GerarArquivoLabPI;
-    // Rebuilds the year's journal (mode "2"); answers the failures' text.
+    // Rebuilds the year's journal (mode "2"); answers what the user is to be
+    // shown: the failures, or the revenue left without its bank and VPA
+    // pair; empty when there is nothing to say.
     std::function<QString()> GerarLancamentosContabeis;
 };
 EscritoresContabeis& escritoresContabeis();

@@ -97,6 +97,7 @@ std::vector<std::vector<Teste>> despachantes()
     faixa(d2021, 70, 78);
     d2021.push_back(unico(79, 80, {"TBEVENTO_CONTABIL_PADRAO.sql"}));
     d2021.push_back(unico(80, 81));
+    d2021.push_back(unico(81, 82, {"TBEVENTO_CONTABIL_PADRAO.sql"}));
 
     return {d2018, d2019, d2020, d2021};
 }

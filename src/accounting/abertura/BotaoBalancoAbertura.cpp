@@ -53,9 +53,11 @@ ResultadoBalancoAbertura executarBalancoAbertura(db::Database& banco, const Comp
                         ? passos.gerarLancamentos()
                         : gerarLancamentosContabeis(banco, ModoGeracao::AberturaEncerramento, competencia);
                 // A failed rebuild keeps the journal as it was: the user is
-                // told, and the sheet is computed from the lines there.
-                if (g.falhou)
-                    ui().warning(g.texto, kCaptionSistema);
+                // told, and the sheet is computed from the lines there. A
+                // written one may still have left revenue off its bank.
+                const QString aviso = g.falhou ? g.texto : avisoReceitasSemBancoVpa(g);
+                if (!aviso.isEmpty())
+                    ui().warning(aviso, kCaptionSistema);
             }
             ParametrosBalancoAbertura p;
             p.ano = competencia.ano();

@@ -115,6 +115,30 @@ std::vector<const RegraEvento*> RegrasReceita::especificas(const QString& codigo
     return r;
 }
 
+RegrasDaReceita RegrasReceita::daReceita(const QString& codigoStn, bool deducao) const
+{
+    RegrasDaReceita r;
+    if (deducao && !deducoes_.empty()) {
+        for (const RegraEvento& regra : deducoes_)
+            r.especificas.push_back(&regra);
+        return r;
+    }
+    if (!deducao)
+        for (const RegraEvento& regra : gerais_)
+            r.gerais.push_back(&regra);
+    r.especificas = especificas(codigoStn.leftJustified(10, u'0'));
+    return r;
+}
+
+bool RegrasDaReceita::movimentaBanco() const
+{
+    for (const auto* regras : {&gerais, &especificas})
+        for (const RegraEvento* regra : *regras)
+            if (regra->CONTA_DEB == kContaBancoDaRegra || regra->CONTA_CRED == kContaBancoDaRegra)
+                return true;
+    return false;
+}
+
 FontesTesouraria FontesTesouraria::ler(db::Database& banco, db::Transaction& t, const RegrasEventos& regras)
 {
     FontesTesouraria f;

@@ -65,6 +65,14 @@ struct RestoAPagarFonte {
     Currency VALOR_RP_P, VALOR_RP_NP;
 };
 
+// The rules one budget revenue row posts, in the order of its pairs.
+struct RegrasDaReceita {
+    std::vector<const RegraEvento*> gerais;      // a receipt's universal rules; none for a deduction
+    std::vector<const RegraEvento*> especificas; // the rules of its code, or a deduction's from "9" on
+    // Some pair moves the row's own bank account (the placeholder 111110200).
+    bool movimentaBanco() const;
+};
+
 // The rules of the budget revenue, ready for each row: the universal ones,
 // the rules of each start of REFERENCIA (its first two characters, or the
 // one of a one-character reference) longest reference first, and the rules
@@ -82,6 +90,12 @@ public:
     // none when no reference begins it. A one-character reference is met
     // before the longer references of its digit, as the rule order has it.
     std::vector<const RegraEvento*> especificas(const QString& codigo) const;
+    // The rules of a row of STN code `codigoStn` (padded with zeros to ten
+    // characters before it is compared): a receipt takes the universal rules
+    // and those of its code; a deduction no universal rule, and every rule
+    // from the first of REFERENCIA "9" on or, without such a rule, those of
+    // its code. The revenue entries post exactly these.
+    RegrasDaReceita daReceita(const QString& codigoStn, bool deducao) const;
 
 private:
     std::vector<RegraEvento> gerais_, deducoes_;

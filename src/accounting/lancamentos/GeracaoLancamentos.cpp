@@ -76,6 +76,7 @@ ResultadoGeracao gerarLancamentosContabeis(db::Database& banco, ModoGeracao modo
 {
     QStringList falhas;
     ResultadoGeracao r;
+    std::map<QString, Currency> receitasSemBanco;
     {
         db::Transaction t(banco, db::TransactionOptions{false, true, -1});
         apagar(banco, t, modo, competencia);
@@ -84,7 +85,7 @@ ResultadoGeracao gerarLancamentosContabeis(db::Database& banco, ModoGeracao modo
         const int primeiro = modo == ModoGeracao::Mes ? competencia.mes() : 1;
         for (int mes = primeiro; mes <= competencia.mes(); ++mes) {
             escritor.iniciarMes(mes);
-            GeracaoMes g{fontes, escritor, modo, competencia, mes, escritor.mmaa(), &banco, &t};
+            GeracaoMes g{fontes, escritor, modo, competencia, mes, escritor.mmaa(), &banco, &t, &receitasSemBanco};
             for (const GeradorLancamentos& gerador : geradores) {
                 if (!rodaNoMes(gerador, modo, mes, competencia))
                     continue;
@@ -111,6 +112,8 @@ ResultadoGeracao gerarLancamentosContabeis(db::Database& banco, ModoGeracao modo
     }
     if (falhas.isEmpty()) {
         r.texto = textoLinhas(r.linhas);
+        for (const auto& [codigo, valor] : receitasSemBanco)
+            r.receitasSemBancoVpa.push_back({codigo, valor});
         return r;
     }
     r.falhou = true;
@@ -118,6 +121,16 @@ ResultadoGeracao gerarLancamentosContabeis(db::Database& banco, ModoGeracao modo
     r.texto = kMsgErrosGeracaoLancamentos + u'\r' + falhas.join(u'\r') + QStringLiteral("\r\r") +
               kMsgLancamentosMantidos + QStringLiteral("\r\r") + textoLinhas(r.linhas);
     return r;
+}
+
+QString avisoReceitasSemBancoVpa(const ResultadoGeracao& r)
+{
+    if (r.receitasSemBancoVpa.empty())
+        return {};
+    QString texto = kMsgReceitasSemBancoVpa;
+    for (const ReceitaSemBancoVpa& receita : r.receitasSemBancoVpa)
+        texto += u'\r' + receita.codigo + QStringLiteral(" - ") + receita.valor.format();
+    return texto;
 }
 
 } // namespace tavrin

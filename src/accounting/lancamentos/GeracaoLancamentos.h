@@ -7,15 +7,21 @@
 // it is rolled back, the journal stays as it was, and the answer names each
 // failed generator, its month and the source row it stopped on.
 //
+// A written journal answers too the revenue codes whose receipts reached no
+// bank account by their rules (avisoReceitasSemBancoVpa): money collected
+// that the journal does not show.
+//
 // The caller asks the question and holds the lock (TravaPlanoContas); the
 // rebuild neither asks nor locks.
 //
 //   const ResultadoGeracao r = gerarLancamentosContabeis(banco, ModoGeracao::AteCompetencia, *competencia);
 //   if (r.falhou) ui().warning(r.texto);
 #include "core/Competencia.h"
+#include "core/Currency.h"
 
 #include <QString>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -33,6 +39,8 @@ inline const QString kMsgErrosGeracaoLancamentos =
     QStringLiteral("O Sistema encontrou erros na geração dos seguintes Lançamentos Contábeis:");
 inline const QString kMsgLancamentosMantidos =
     QStringLiteral("Nenhum lançamento foi gravado: os Lançamentos Contábeis continuam como estavam antes da geração.");
+// Followed by one line "<código> - <valor>" per revenue code.
+inline const QString kMsgReceitasSemBancoVpa = QStringLiteral("Receitas sem lançamento de banco e VPA:");
 
 enum class ModoGeracao {
     Mes = 1,                 // "1": the competência's month
@@ -54,6 +62,9 @@ struct GeracaoMes {
     // lines already written in this run (the closing of the result accounts).
     db::Database* banco = nullptr;
     db::Transaction* transacao = nullptr;
+    // The budget revenue codes whose rules move no bank account, with the
+    // amount of their rows (reversals subtract), gathered over the rebuild.
+    std::map<QString, Currency>* receitasSemBanco = nullptr;
     int ano() const { return competencia.ano(); }
 };
 
@@ -76,11 +87,24 @@ struct GeradorLancamentos {
 // The program's generators in their order.
 const std::vector<GeradorLancamentos>& geradoresLancamentos();
 
+struct ReceitaSemBancoVpa {
+    QString codigo; // TBCAIXA CODRECEITA
+    Currency valor;
+};
+
 struct ResultadoGeracao {
     QString texto; // the failures (if any) and "Foram realizados N Lançamento Contábeis."
     bool falhou = false;
     int linhas = 0; // journal lines of the year after the run
+    // The revenue rows of the journal written whose rules posted no pair on
+    // their bank (no rule of their code, or none naming the bank), by code.
+    std::vector<ReceitaSemBancoVpa> receitasSemBancoVpa;
 };
+
+// What the user is shown of a rebuild that was written: kMsgReceitasSemBancoVpa
+// and a line "<código> - <valor>" per code; empty when every receipt reached
+// its bank.
+QString avisoReceitasSemBancoVpa(const ResultadoGeracao& r);
 
 // Rebuilds the journal. An error deleting or reading the sources is thrown
 // (nothing changed); a generator's failure is answered.

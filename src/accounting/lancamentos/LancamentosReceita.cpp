@@ -66,26 +66,20 @@ void gerarLancamentosReceitaOrcamentaria(GeracaoMes& g)
                 std::swap(debito, credito);
             pares.push_back({conta(debito), conta(credito), historico + c.CODRECEITA});
         };
-        if (!deducao) {
-            const QString historico = c.estorno() ? QStringLiteral("Estorno da Receita Orçamentária Arrecadada ")
-                                                  : QStringLiteral("Receita Orçamentária Arrecadada ");
-            for (const RegraEvento& r : regras.gerais()) {
-                const bool vinculado = r.CONTA_DEB == u"721110000" && !fonteOrdinariaReceita(c.TPPAGO);
-                acrescentar(vinculado ? QStringLiteral("721120000") : r.CONTA_DEB, r.CONTA_CRED, historico);
-            }
-        }
-        std::vector<const RegraEvento*> especificas;
-        if (deducao && !regras.deducoes().empty()) {
-            for (const RegraEvento& r : regras.deducoes())
-                especificas.push_back(&r);
-        } else {
-            especificas = regras.especificas(codigo);
-        }
+        const RegrasDaReceita daReceita = regras.daReceita(stn, deducao);
+        // A row none of whose pairs reaches its bank is listed at the end of
+        // the rebuild: its money is in the bank and nowhere in the journal.
+        if (!daReceita.movimentaBanco() && g.receitasSemBanco)
+            (*g.receitasSemBanco)[c.CODRECEITA] += c.estorno() ? -c.VALOR : c.VALOR;
         const QString historico = deducao ? (c.estorno() ? QStringLiteral("Estorno da Dedução da Receita Orçamentária ")
                                                          : QStringLiteral("Dedução da Receita Orçamentária "))
                                           : (c.estorno() ? QStringLiteral("Estorno da Receita Orçamentária Arrecadada ")
                                                          : QStringLiteral("Receita Orçamentária Arrecadada "));
-        for (const RegraEvento* r : especificas)
+        for (const RegraEvento* r : daReceita.gerais) {
+            const bool vinculado = r->CONTA_DEB == u"721110000" && !fonteOrdinariaReceita(c.TPPAGO);
+            acrescentar(vinculado ? QStringLiteral("721120000") : r->CONTA_DEB, r->CONTA_CRED, historico);
+        }
+        for (const RegraEvento* r : daReceita.especificas)
             acrescentar(r->CONTA_DEB, r->CONTA_CRED, historico);
 
         for (const Par& par : pares) {

@@ -4,7 +4,8 @@
 // a receipt the universal rules, then the rules of the longest REFERENCIA
 // that begins its code; a deduction (TIPO_LAN_REC above 1) every rule from
 // the first of REFERENCIA "9" on, or, without such a rule, those of its code.
-// Each pair is a journal document of its own (DIARIO_FIN).
+// Each pair is a journal document of its own (DIARIO_FIN). A row none of
+// whose pairs moves its bank account is gathered for the rebuild's answer.
 namespace tavrin {
 
 struct GeracaoMes;

@@ -3,6 +3,7 @@
 // expenses and their control pairs, extra-budget revenue, and transfers
 // between accounts; and the columns every cash row's lines share.
 #include "accounting/lancamentos/ParLancamento.h"
+#include "accounting/lancamentos/RegrasEventos.h"
 
 namespace tavrin {
 
@@ -18,9 +19,6 @@ ParLancamento parDaCaixa(const CaixaFonte& c, const UnidadeLancamento& u);
 // PCASP account, or the cash account 111110100 for an account without a bank
 // number ("000000000000").
 QString contaDoBanco(const ContaFonte& banco);
-
-// The placeholder of the rules for the movement's own bank account.
-inline const QString kContaBancoDaRegra = QStringLiteral("111110200");
 
 void gerarLancamentosDespesaExtra(GeracaoMes& g);
 void gerarLancamentosReceitaExtra(GeracaoMes& g);

@@ -24,6 +24,9 @@ class Transaction;
 } // namespace db
 
 inline const QString kReferenciaUniversal = QStringLiteral("0000000000");
+// The rules' placeholder for the movement's own bank account (the cash
+// movements replace it by the account's PCASP account).
+inline const QString kContaBancoDaRegra = QStringLiteral("111110200");
 
 // Fields spelt as the columns.
 struct RegraEvento {

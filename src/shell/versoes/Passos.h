@@ -21,6 +21,7 @@ void registrarPassos78(std::map<int, PassoVersao>& passos);
 void registrarPassos79(std::map<int, PassoVersao>& passos);
 void registrarPassos80(std::map<int, PassoVersao>& passos);
 void registrarPassos81(std::map<int, PassoVersao>& passos);
+void registrarPassos82(std::map<int, PassoVersao>& passos);
 
 // The foreign key from TBRECEITA.CODIGOSTN to the STN revenue table (TBRECEITA_STNTCE).
 inline const QString kChaveReceitaStn =
@@ -57,6 +58,16 @@ struct RegraEvento {
     const char* datacad; // yyyy-MM-dd
 };
 void inserirRegra(Atualizador& a, db::Transaction& t, const RegraEvento& r);
+
+// Ends a step at version `versao` with the standard accounting-event rules
+// of the shipped file (TBEVENTO_CONTABIL_PADRAO.sql) the year lacks. A year
+// keeps every rule it has, shipped or the user's: a rule is added only when
+// the year has none of its event, reference and two accounts. It takes the
+// code the file gives it or, when the year already uses that code, a code
+// above every code of the year and of the file. A rule naming an account the
+// year's chart lacks (a chart of another edition put in by the user) is left
+// out: the chart's key would refuse it and keep the year from opening.
+void concluirComRegrasPadrao(Atualizador& a, int versao);
 
 // Inserts one fonte (DATACAD yyyy-MM-dd).
 struct FonteNova {

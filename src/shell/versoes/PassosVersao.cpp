@@ -3,6 +3,9 @@
 #include "db/Query.h"
 #include "shell/versoes/Passos.h"
 
+#include <QRegularExpression>
+#include <algorithm>
+
 namespace tavrin {
 
 std::map<int, PassoVersao>& PassosVersao()
@@ -21,6 +24,7 @@ std::map<int, PassoVersao>& PassosVersao()
         versoes::registrarPassos79(p);
         versoes::registrarPassos80(p);
         versoes::registrarPassos81(p);
+        versoes::registrarPassos82(p);
         return p;
     }();
     return passos;
@@ -51,6 +55,68 @@ const ChavePlano kChavesEventos[] = {
 // Accounts of the debt tables may not be empty: a code gone from the chart
 // becomes the root account instead.
 const QString kContaRaiz = QStringLiteral("100000000");
+
+const QString kArquivoRegras = QStringLiteral("TBEVENTO_CONTABIL_PADRAO.sql");
+
+struct RegraArquivo {
+    int codigo = 0;
+    int evento = 0;
+    QByteArray debito, credito, referencia, datacad;
+};
+
+// The rules of the file, one insert a line.
+std::vector<RegraArquivo> regrasDoArquivo(const QString& texto)
+{
+    static const QRegularExpression valores(QStringLiteral(
+        R"(SELECT (\d+), (\d+), '(\d{9})', '(\d{9})', '(\d{1,10})', 'S', '(\d{4}-\d\d-\d\d)', 'IMPO' FROM)"));
+    std::vector<RegraArquivo> regras;
+    int numero = 0;
+    for (const QString& linha : texto.split(u'\n')) {
+        ++numero;
+        if (linha.trimmed().isEmpty())
+            continue;
+        const QRegularExpressionMatch m = valores.match(linha);
+        if (!m.hasMatch())
+            throw FalhaPasso(QStringLiteral("%1, linha %2: regra fora do formato").arg(kArquivoRegras).arg(numero));
+        regras.push_back({m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toLatin1(),
+                          m.captured(4).toLatin1(), m.captured(5).toLatin1(), m.captured(6).toLatin1()});
+    }
+    return regras;
+}
+
+void inserirRegrasPadrao(Atualizador& a, db::Transaction& t, const std::vector<RegraArquivo>& regras)
+{
+    // Codes for the rules whose own code the year uses: above every code of
+    // the year and of the file, so that no later rule of the file meets them.
+    int proximo = a.valor(t, QStringLiteral("select coalesce(max(CODIGO), 0) from TBEVENTO_CONTABIL")).asInt();
+    for (const RegraArquivo& r : regras)
+        proximo = std::max(proximo, r.codigo);
+    for (const RegraArquivo& r : regras) {
+        const db::Params regra{{"evento", r.evento},
+                               {"ref", QString::fromLatin1(r.referencia)},
+                               {"deb", QString::fromLatin1(r.debito)},
+                               {"cred", QString::fromLatin1(r.credito)}};
+        if (a.valor(t,
+                    QStringLiteral("select count(*) from TBEVENTO_CONTABIL where EVENTO = :evento and "
+                                   "REFERENCIA = :ref and CONTA_DEB = :deb and CONTA_CRED = :cred"),
+                    regra)
+                .asInt() > 0)
+            continue;
+        if (a.valor(t,
+                    QStringLiteral("select count(distinct CODIGO) from TBCONTABIL_PCASP where CODIGO in "
+                                   "(:deb, :cred)"),
+                    {{"deb", QString::fromLatin1(r.debito)}, {"cred", QString::fromLatin1(r.credito)}})
+                .asInt() < (r.debito == r.credito ? 1 : 2))
+            continue;
+        int codigo = r.codigo;
+        if (a.valor(t, QStringLiteral("select count(*) from TBEVENTO_CONTABIL where CODIGO = :c"), {{"c", codigo}})
+                .asInt() > 0)
+            codigo = ++proximo;
+        inserirRegra(a, t,
+                     {codigo, r.evento, r.debito.constData(), r.credito.constData(), r.referencia.constData(),
+                      r.datacad.constData()});
+    }
+}
 
 } // namespace
 
@@ -129,6 +195,12 @@ values (:codigo, :evento, :deb, :cred, :ref, 'S', :datacad, 'IMPO'))"),
             {"cred", r.credito},
             {"ref", r.referencia},
             {"datacad", QDate::fromString(QString::fromLatin1(r.datacad), Qt::ISODate)}});
+}
+
+void concluirComRegrasPadrao(Atualizador& a, int versao)
+{
+    const std::vector<RegraArquivo> regras = regrasDoArquivo(a.textoScript(kArquivoRegras));
+    a.concluir(versao, [&](db::Transaction& t) { inserirRegrasPadrao(a, t, regras); });
 }
 
 void inserirFonte(Atualizador& a, db::Transaction& t, const FonteNova& f)

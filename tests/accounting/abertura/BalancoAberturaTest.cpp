@@ -353,7 +353,7 @@ TEST_F(BalancoAbertura, TheButtonAsksAfterThePickerAndTheLockAndComputesFromTheL
     ui.type(QStringLiteral("S"));
     p.gerarLancamentos = [&] {
         gerou = true;
-        return ResultadoGeracao{QStringLiteral("Falha no gerador X"), true, 0};
+        return ResultadoGeracao{QStringLiteral("Falha no gerador X"), true, 0, {}};
     };
     EXPECT_EQ(botao(p).situacao, SituacaoBalancoAbertura::Calculado);
     EXPECT_TRUE(gerou);

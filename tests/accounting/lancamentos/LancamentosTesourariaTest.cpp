@@ -1,8 +1,9 @@
 // The treasury and payment entries on a small hand-made year: liquidation
 // reversals, commitment payments and the liability they settle, extra-budget
 // receipts and expenses, transfers between accounts, budget revenue and its
-// deductions by the rules of event 2, restos-a-pagar payments by the rules of
-// events 21 and 22, and the rows the rebuild refuses.
+// deductions by the rules of event 2 (and the receipts they leave off their
+// bank), restos-a-pagar payments by the rules of events 21 and 22, and the
+// rows the rebuild refuses.
 #include "DiarioTeste.h"
 #include "TempProgramFolder.h"
 
@@ -11,9 +12,11 @@
 #include "accounting/lancamentos/FontesTesouraria.h"
 #include "accounting/lancamentos/GeracaoLancamentos.h"
 #include "accounting/lancamentos/LancamentosPagamentos.h"
+#include "accounting/lancamentos/RegistroLancamentos.h"
 #include "core/Contexto.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "execution/ArquivosExternos.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -464,6 +467,12 @@ TEST(RegrasReceita, ACodeTakesTheLongestReferenceOfItsOwnGroups)
     EXPECT_EQ(codigos(indice.gerais()), u"1 2");
     EXPECT_EQ(codigos(indice.deducoes()), u"8 9 10");
     EXPECT_EQ(codigos(indice.especificas(QStringLiteral("1112500100"))), u"3 4");
+    // What a row posts: a receipt the universal rules and those of its code
+    // (padded to ten characters), a deduction only the rules from "9" on.
+    const RegrasDaReceita receita = indice.daReceita(QStringLiteral("11125001"), false);
+    EXPECT_EQ(codigos(receita.gerais) + u'/' + codigos(receita.especificas), u"1 2/3 4");
+    const RegrasDaReceita deducao = indice.daReceita(QStringLiteral("17185001"), true);
+    EXPECT_EQ(codigos(deducao.gerais) + u'/' + codigos(deducao.especificas), u"/8 9 10");
     EXPECT_EQ(codigos(indice.especificas(QStringLiteral("1113000000"))), u"5");
     EXPECT_EQ(codigos(indice.especificas(QStringLiteral("1190000000"))), u"6");
     EXPECT_EQ(codigos(indice.especificas(QStringLiteral("2100000000"))), u"");
@@ -777,6 +786,58 @@ TEST_F(LancamentosTesouraria, BudgetRevenueTakesTheGeneralPairsAndTheLongestRefe
     const auto pc = pcontas();
     for (const LinhaDiario& l : linhas)
         EXPECT_EQ(pc.at(l.NUMERO), l.DIARIO_FIN < 2000005 || l.DIARIO_FIN > 2000008 ? kBanco : kCaixa);
+    conferir();
+}
+
+// A receipt whose rules never reach its bank (no rule of its code, or only
+// rules without the bank) is listed by code with its amount, reversals
+// subtracted, once the journal is written; the hook the screens call answers
+// that list. Covered receipts are not listed.
+TEST_F(LancamentosTesouraria, RevenueWhoseRulesMissItsBankIsListedWithItsAmount)
+{
+    for (const char* r : {"'1321010100', 'JUROS', '13210101'", "'1711511100', 'FPM', '17115111'"})
+        banco().execute(QStringLiteral("update or insert into TBRECEITA (CODIGO, DESCR, CODIGOSTN, ACEITA, VERSAO) "
+                                       "values (%1, 'S', 2) matching (CODIGO, VERSAO)")
+                            .arg(QString::fromLatin1(r)));
+    regra(2, "621100000", "621200000", "0000000000");
+    regra(2, "111110200", "411210200", "1112");
+    regra(2, "621100000", "621200000", "1711");
+    Caixa iptu{1, 1, kBanco, kBanco, QStringLiteral("90.00")};
+    iptu.codReceita = QStringLiteral("1112500100");
+    caixa(iptu);
+    Caixa juros = iptu;
+    juros.codReceita = QStringLiteral("1321010100");
+    juros.valor = QStringLiteral("50.00");
+    caixa(juros);
+    Caixa estorno = juros;
+    estorno.tpLancamento = 2;
+    estorno.valor = QStringLiteral("20.00");
+    caixa(estorno);
+    Caixa fpm = iptu;
+    fpm.codReceita = QStringLiteral("1711511100");
+    fpm.valor = QStringLiteral("1234.56");
+    fpm.mmaa = QStringLiteral("012021");
+    caixa(fpm);
+    const ResultadoGeracao r = gerar(2);
+    ASSERT_FALSE(r.falhou) << r.texto.toStdString();
+    const QString lista = QStringLiteral("Receitas sem lançamento de banco e VPA:\r1321010100 - 30,00\r"
+                                         "1711511100 - 1.234,56");
+    EXPECT_EQ(avisoReceitasSemBancoVpa(r), lista);
+    ASSERT_EQ(r.receitasSemBancoVpa.size(), 2u);
+    EXPECT_EQ(r.receitasSemBancoVpa[1].valor, *Currency::parse(u"1234.56"));
+
+    const QString competencia = ctx().CompetenciaAtual;
+    ctx().CompetenciaAtual = QStringLiteral("022021");
+    registrarLancamentosContabeis(banco());
+    EXPECT_EQ(escritoresContabeis().GerarLancamentosContabeis(), lista);
+
+    // With a rule of each code on the bank nothing is left to say.
+    regra(2, "111110200", "445110000", "13");
+    regra(2, "111110200", "452130200", "1711");
+    EXPECT_EQ(escritoresContabeis().GerarLancamentosContabeis(), QString());
+    EXPECT_TRUE(gerar(2).receitasSemBancoVpa.empty());
+    escritoresContabeis().GerarLancamentosContabeis = {};
+    ctx().CompetenciaAtual = competencia;
     conferir();
 }
 

@@ -1,13 +1,15 @@
 // The standard accounting-event rules a year database gets: their accounts
 // in the year's chart, each event's universal pairs in order, the element
-// and revenue references the generators match, the upgrade step that brings
-// them to a year made before them, and a whole generated year rebuilt with
-// them.
+// and revenue references the generators match (every nature of the revenue
+// tables the system ships reaches the bank), the upgrade steps that bring
+// them to a year made before them, and whole generated years rebuilt with
+// them, the revenue of the 2018 to 2021 edition included.
 #include "DiarioTeste.h"
 #include "TempProgramFolder.h"
 
 #include "GeradorAno.h"
 #include "accounting/lancamentos/ConferenciaDiario.h"
+#include "accounting/lancamentos/FontesTesouraria.h"
 #include "accounting/lancamentos/GeracaoLancamentos.h"
 #include "accounting/lancamentos/RegrasEventos.h"
 #include "core/Contexto.h"
@@ -18,6 +20,7 @@
 #include "shell/Sessao.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
 #include <memory>
@@ -111,11 +114,22 @@ void instalarArquivoRegras(const TempProgramFolder& pasta)
     pasta.write(kArquivoRegras, f.readAll());
 }
 
-void rodarPasso80(db::Database& banco)
+// The upgrade steps that add the rules a year lacks.
+const int kPassosRegras[] = {80, 82};
+
+void rodarPasso(db::Database& banco, int passo)
 {
-    banco.execute(QStringLiteral("update TBNOTAS set CONTROLEVERSAO = 79"));
-    ASSERT_TRUE(PassosVersao().at(80)(banco));
-    ASSERT_EQ(banco.value(QStringLiteral("select CONTROLEVERSAO from TBNOTAS")).asInt(), 80);
+    banco.execute(QStringLiteral("update TBNOTAS set CONTROLEVERSAO = :v"), {{"v", passo - 1}});
+    ASSERT_TRUE(PassosVersao().at(passo)(banco));
+    ASSERT_EQ(banco.value(QStringLiteral("select CONTROLEVERSAO from TBNOTAS")).asInt(), passo);
+}
+
+// The revenue rules as the budget revenue entries read them.
+RegrasReceita regrasDaReceita(db::Database& banco)
+{
+    RegrasEventos r;
+    banco.atomically([&](db::Transaction& t) { r = RegrasEventos::ler(banco, t); });
+    return RegrasReceita(r.doEvento(2));
 }
 
 class RegrasPadraoAno : public ::testing::TestWithParam<int> {};
@@ -192,12 +206,15 @@ TEST_P(RegrasPadraoAno, AccountsUniversalPairsAndReferencesOfANewYear)
 
 INSTANTIATE_TEST_SUITE_P(Exercicios, RegrasPadraoAno, ::testing::Values(2018, 2019, 2020, 2021));
 
-// A year made before the standard rules: the step adds those it lacks, leaves
-// the user's rules and the rules it already has as they are, takes another
-// code where the user holds the file's, skips a rule whose account the
-// year's chart lacks, and adds nothing the second time.
-TEST(RegrasPadrao, Step80AddsOnlyTheMissingRules)
+// A year made before the standard rules: each step adds those it lacks,
+// leaves the user's rules and the rules it already has as they are, takes
+// another code where the user holds the file's, skips a rule whose account
+// the year's chart lacks, and adds nothing the second time.
+class PassoRegrasPadrao : public ::testing::TestWithParam<int> {};
+
+TEST_P(PassoRegrasPadrao, AddsOnlyTheMissingRules)
 {
+    const int passo = GetParam();
     TempProgramFolder pasta;
     instalarArquivoRegras(pasta);
     db::Database banco;
@@ -214,17 +231,17 @@ TEST(RegrasPadrao, Step80AddsOnlyTheMissingRules)
     // The user's own rule under the file's first code, and the user's copy
     // of the first universal rule of event 22 (code 1010 in the file).
     banco.execute(QString::fromLatin1(kSqlRegra),
-                  {{"c", 1000}, {"e", 2}, {"d", "111110200"}, {"k", "412119900"}, {"r", "1121"}});
+                  {{"c", 1000}, {"e", 2}, {"d", "111110200"}, {"k", "412110100"}, {"r", "1121"}});
     banco.execute(QString::fromLatin1(kSqlRegra),
                   {{"c", 500}, {"e", 22}, {"d", "631300000"}, {"k", "631400000"}, {"r", "0000000000"}});
     // A chart of another edition, without the account of element 06.
     banco.execute(QStringLiteral("delete from TBCONTABIL_PCASP where CODIGO = '323910000'"));
 
-    rodarPasso80(banco);
+    rodarPasso(banco, passo);
     EXPECT_EQ(banco.value(QStringLiteral("select count(*) from TBEVENTO_CONTABIL where CODIGO >= 1000")).asInt(),
               padrao - 2 + 1); // the copy and the rule of element 06 are not added; the user's 1000 stays
     const QStringList depois = regrasComoTexto(banco);
-    EXPECT_TRUE(depois.contains(QStringLiteral("1000 2 1121 111110200/412119900")));
+    EXPECT_TRUE(depois.contains(QStringLiteral("1000 2 1121 111110200/412110100")));
     EXPECT_TRUE(depois.contains(QStringLiteral("500 22 0000000000 631300000/631400000")));
     EXPECT_FALSE(depois.contains(QStringLiteral("1010 22 0000000000 631300000/631400000")));
     const int novo = banco
@@ -240,8 +257,83 @@ TEST(RegrasPadrao, Step80AddsOnlyTheMissingRules)
         }
     }
 
-    rodarPasso80(banco);
+    rodarPasso(banco, passo);
     EXPECT_EQ(regrasComoTexto(banco), depois);
+}
+
+INSTANTIATE_TEST_SUITE_P(Passos, PassoRegrasPadrao, ::testing::ValuesIn(kPassosRegras));
+
+// A year that took the standard rules before the revenue of every edition
+// was in them (its rules end at 1095): step 82 brings the revenue rules it
+// lacks, under their own codes, and the year's rules stay.
+TEST(RegrasPadrao, Step82BringsTheRevenueRulesToAYearOfTheEarlierRules)
+{
+    TempProgramFolder pasta;
+    instalarArquivoRegras(pasta);
+    db::Database banco;
+    abrirCopiaBancoComReferencia(banco, pasta.file(QStringLiteral("ANO.FDB")));
+    const QStringList completas = regrasComoTexto(banco);
+    banco.execute(QStringLiteral("delete from TBEVENTO_CONTABIL where CODIGO > 1095"));
+    const QStringList anteriores = regrasComoTexto(banco);
+    ASSERT_LT(anteriores.size(), completas.size());
+
+    rodarPasso(banco, 82);
+    EXPECT_EQ(regrasComoTexto(banco), completas);
+}
+
+namespace {
+
+// A shipped revenue table: its file, the pattern of a row (code, the STN
+// code when it differs, and whether a receipt may be posted under it).
+struct TabelaReceita {
+    const char* arquivo;
+    const char* padrao;
+};
+const char* const kNatureza = R"(VALUES \('(\d+)', '(?:[^']|'')*', '()(\w)', '\d{4}'\);)";
+const char* const kReceita2022 =
+    R"(SELECT '(\d+)', '(?:[^']|'')*', \(SELECT S.CODIGO FROM TBRECEITA_STNTCE S WHERE S.CODIGO = '(\d+)'\), '(\w)',)";
+const TabelaReceita kTabelasReceita[] = {
+    {"TBReceita_STNTCE_2018.sql", kNatureza},
+    {"TBRECEITA_STN_2019.sql", kNatureza},
+    {"TBRECEITA_STN_2021.sql", kNatureza},
+    {"TBReceita_2022.sql", kReceita2022},
+};
+
+} // namespace
+
+// Every budget revenue code of the revenue tables the system ships, but the
+// deductions (a code beginning with "9"), reaches by the revenue entries'
+// own matching a rule that debits its bank: none is collected into the bank
+// and left out of the journal.
+TEST(RegrasPadrao, EveryShippedRevenueCodeReachesARuleThatDebitsTheBank)
+{
+    TempProgramFolder pasta;
+    db::Database banco;
+    abrirCopiaBancoComReferencia(banco, pasta.file(QStringLiteral("ANO.FDB")));
+    const RegrasReceita regras = regrasDaReceita(banco);
+    for (const TabelaReceita& tabela : kTabelasReceita) {
+        QFile f(PastaScriptsReferencia() + QString::fromLatin1(tabela.arquivo));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << tabela.arquivo;
+        const QRegularExpression linha(QString::fromLatin1(tabela.padrao));
+        int lancaveis = 0;
+        QStringList semBanco;
+        for (const QString& texto : QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+            const QRegularExpressionMatch m = linha.match(texto);
+            ASSERT_TRUE(m.hasMatch()) << tabela.arquivo << ": " << texto.left(120).toStdString();
+            const QString codigo = m.captured(1);
+            const QString stn = m.captured(2).isEmpty() ? codigo : m.captured(2);
+            if (m.captured(3) != u"S" || codigo.startsWith(u'9') || stn.startsWith(u'9'))
+                continue;
+            ++lancaveis;
+            bool debitaBanco = false;
+            for (const RegraEvento* r : regras.daReceita(stn, false).especificas)
+                debitaBanco = debitaBanco || r->CONTA_DEB == kContaBancoDaRegra;
+            if (!debitaBanco)
+                semBanco << codigo;
+        }
+        EXPECT_GT(lancaveis, 4000) << tabela.arquivo;
+        EXPECT_EQ(semBanco, QStringList()) << tabela.arquivo;
+    }
 }
 
 namespace {
@@ -390,10 +482,115 @@ TEST_F(RegrasAnoGerado, TheWholeYearBalancesAndRebuildsTheSame)
     // nothing is added, and the journal stays the same.
     const QStringList regras = regrasComoTexto(banco());
     CarregarScriptsReferencia(banco(), 2021, FaseReferencia::DepoisDosDados);
-    rodarPasso80(banco());
+    for (const int passo : kPassosRegras)
+        rodarPasso(banco(), passo);
     EXPECT_EQ(regrasComoTexto(banco()), regras);
     ASSERT_FALSE(gerarAteDezembro().falhou);
     EXPECT_EQ(diarioCompleto(banco()), primeiro);
+}
+
+namespace {
+
+// The revenue a small year of the 2018 to 2021 edition collects, by STN
+// code, and the account its receipts credit: the VPA, or the liability of a
+// credit operation and the gain of a sale of goods.
+struct ReceitaEsperada {
+    const char* stn;
+    const char* credito;
+};
+const ReceitaEsperada kReceitasAnoFiscal[] = {
+    {"1118011101", "411210200"}, // IPTU
+    {"1118014101", "411210400"}, // ITBI
+    {"1118023101", "411310200"}, // ISS
+    {"1113031101", "411210301"}, // IR retido sobre o trabalho
+    {"1121010101", "412119900"}, // taxas pelo poder de polícia
+    {"1218011101", "421110201"}, // contribuição do servidor ao RPPS
+    {"1218021101", "421120101"}, // contribuição patronal ao RPPS
+    {"1321001101", "445110000"}, // remuneração de depósitos bancários
+    {"1630011101", "433119900"}, // serviços de saúde
+    {"1713311101", "452130700"}, // SUS
+    {"1718012101", "452130200"}, // FPM
+    {"1718051101", "452130900"}, // salário-educação
+    {"1718061101", "452131000"}, // LC 87/1996
+    {"1718091101", "452230000"}, // complementação da União ao FUNDEB
+    {"1718101101", "452339900"}, // convênios do SUS
+    {"1728011101", "452140100"}, // ICMS
+    {"1728021101", "452140500"}, // compensações financeiras dos estados
+    {"1758011101", "452240000"}, // FUNDEB
+    {"2112010101", "222110298"}, // operações de crédito contratuais internas
+    {"2213010101", "462210199"}, // alienação de bens móveis
+};
+
+// A small year with the revenue of the 2018 to 2021 edition, rebuilt once
+// to December on the program's defaults (revenue edition "2") with the
+// rules it was made with.
+class ReceitaAnoFiscal : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ctx().iniciar();
+        pasta_ = std::make_unique<TempProgramFolder>();
+        banco_ = std::make_unique<db::Database>();
+        abrirCopiaBancoComReferencia(*banco_, pasta_->path() + QStringLiteral("ano-fiscal.fdb"));
+        gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(7);
+        p.receitasFiscais = true;
+        gerador::gerarAno(*banco_, p);
+        resultado_ = gerarLancamentosContabeis(*banco_, ModoGeracao::AteCompetencia, Competencia(12, 2021));
+    }
+    static void TearDownTestSuite()
+    {
+        banco_.reset();
+        pasta_.reset();
+    }
+    static Currency soma(const QString& sql, const db::Params& p) { return banco_->value(sql, p).asCurrency(); }
+
+    static std::unique_ptr<TempProgramFolder> pasta_;
+    static std::unique_ptr<db::Database> banco_;
+    static ResultadoGeracao resultado_;
+};
+
+std::unique_ptr<TempProgramFolder> ReceitaAnoFiscal::pasta_;
+std::unique_ptr<db::Database> ReceitaAnoFiscal::banco_;
+ResultadoGeracao ReceitaAnoFiscal::resultado_;
+
+} // namespace
+
+// Per STN code the year collects, its receipts less their reversals (the
+// cash rows) are debited to each row's own bank and credited to the code's
+// account, and no receipt is left without them.
+TEST_F(ReceitaAnoFiscal, EachRevenueDebitsItsBankAndCreditsItsAccount)
+{
+    ASSERT_EQ(ctx().VersaoReceita, u"2");
+    ASSERT_FALSE(resultado_.falhou) << resultado_.texto.toStdString();
+    EXPECT_TRUE(resultado_.receitasSemBancoVpa.empty()) << avisoReceitasSemBancoVpa(resultado_).toStdString();
+    for (const ReceitaEsperada& e : kReceitasAnoFiscal) {
+        db::Query q(*banco_);
+        q.setSql(QStringLiteral("select CODIGO from TBRECEITA where VERSAO = 2 and CODIGOSTN = :stn"));
+        q.bind(QStringLiteral("stn"), QString::fromLatin1(e.stn));
+        q.open();
+        Currency caixa, banco, credito;
+        for (; !q.eof(); q.next()) {
+            const QString codigo = q.field(0).asString().trimmed();
+            const db::Value receita = QStringLiteral("Receita Orçamentária Arrecadada ") + codigo;
+            const db::Value estorno = QStringLiteral("Estorno da Receita Orçamentária Arrecadada ") + codigo;
+            caixa += soma(QStringLiteral("select coalesce(sum(case when TPLANCAMENTO = 1 then VALOR else -VALOR end), "
+                                         "0) from TBCAIXA where RD = 1 and OE = 1 and coalesce(TIPO_LAN_REC, 1) <= 1 "
+                                         "and CODRECEITA = :codigo"),
+                          {{"codigo", codigo}});
+            banco += soma(QStringLiteral("select coalesce(sum(case when l.DC = 1 then l.VALOR else -l.VALOR end), 0) "
+                                         "from TBLANCONTABIL l join TBPCONTAS c on c.CODIGO = l.PCONTAS where "
+                                         "(l.CONTABIL = c.CONTABIL_PCASP or l.CONTABIL = '111110100') and "
+                                         "l.HISTORICO in (:receita, :estorno)"),
+                          {{"receita", receita}, {"estorno", estorno}});
+            credito +=
+                soma(QStringLiteral("select coalesce(sum(case when DC = 2 then VALOR else -VALOR end), 0) from "
+                                    "TBLANCONTABIL where CONTABIL = :conta and HISTORICO in (:receita, :estorno)"),
+                     {{"conta", QString::fromLatin1(e.credito)}, {"receita", receita}, {"estorno", estorno}});
+        }
+        EXPECT_FALSE(caixa.isZero()) << e.stn << ": the year collects nothing under it";
+        EXPECT_EQ(banco.format(), caixa.format()) << e.stn;
+        EXPECT_EQ(credito.format(), caixa.format()) << e.stn << " on " << e.credito;
+    }
 }
 
 } // namespace tavrin::test
