@@ -14,6 +14,7 @@
 #include "GeradorAno.h"
 #include "accounting/atualizacao/AtualizacaoMensal.h"
 #include "accounting/balancete/AtualizacaoBalancete.h"
+#include "accounting/lancamentos/GeracaoLancamentos.h"
 #include "accounting/lancamentos/RegistroLancamentos.h"
 #include "accounting/msc/RegistroMSC.h"
 #include "core/Contexto.h"
@@ -66,8 +67,8 @@ struct Cadeia {
     int ano = 0;
     QString caminho;
     std::unique_ptr<db::Database> banco;
-    QString unidades; // the unit dialog's answer
-    QString falhasDiario;
+    QString unidades;       // the unit dialog's answer
+    QString respostaDiario; // what the rebuild's hook answered (shown to the user)
     QStringList logAtualizacao, mensagensAtualizacao;
     bool atualizacaoConcluida = false;
     SituacaoAtualizacaoBalancete balancete = SituacaoAtualizacaoBalancete::Ocupado;
@@ -144,7 +145,7 @@ Cadeia& cadeia(int ano)
 
     // The journal, under the lock, as the outside-files page rebuilds it.
     executarComPlanoContasTravado(BancoAno(), kMsgSemPermissaoLancamentos,
-                                  [&c] { c.falhasDiario = escritoresContabeis().GerarLancamentosContabeis(); });
+                                  [&c] { c.respostaDiario = escritoresContabeis().GerarLancamentosContabeis(); });
     {
         // "Atualizar" with the incorporations, as for the annual statements.
         ScriptedInteraction ui;
@@ -412,7 +413,7 @@ std::string lista(const QStringList& l)
 
 TEST_P(CadeiaContabil, TheHooksRunWithoutFailure)
 {
-    EXPECT_EQ(c_->falhasDiario, QString()) << "reconstrução do diário";
+    EXPECT_FALSE(c_->respostaDiario.contains(kMsgErrosGeracaoLancamentos)) << c_->respostaDiario.toStdString();
     EXPECT_TRUE(c_->atualizacaoConcluida) << lista(c_->mensagensAtualizacao) << "\n" << lista(c_->logAtualizacao);
     // The update names what it could not post; the only such line allowed
     // is a commitment whose appropriation really is not in the budget (the
@@ -441,6 +442,9 @@ TEST_P(CadeiaContabil, TheHooksRunWithoutFailure)
 
 TEST_P(CadeiaContabil, EveryReceiptReachesItsBank)
 {
+    // The rebuild's own list, as its hook shows it, and the same from the
+    // journal and the treasury, per code with the amounts.
+    EXPECT_FALSE(c_->respostaDiario.contains(kMsgReceitasSemBancoVpa)) << c_->respostaDiario.toStdString();
     const QStringList descobertas = receitasDescobertas();
     EXPECT_TRUE(descobertas.isEmpty()) << lista(descobertas);
 }
