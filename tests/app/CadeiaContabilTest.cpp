@@ -7,6 +7,7 @@
 // Each identity is checked against sums of the movement tables written here,
 // never against a table the run wrote or the program's own scope filters; a
 // miss names the accounts, codes and amounts that make it.
+#include "DiarioTeste.h"
 #include "ScriptedInteraction.h"
 #include "TempProgramFolder.h"
 #include "VerificadorMSC.h"
@@ -26,7 +27,6 @@
 #include "fiscal/anexos/TabelaAnexos.h"
 #include "shell/Bancos.h"
 #include "shell/ConsultasSaldo.h"
-#include "shell/CriacaoBancoAno.h"
 #include "shell/TdmRelFinanceiro.h"
 #include "statements/dcasp/AtualizacaoMCASP.h"
 
@@ -128,7 +128,7 @@ Cadeia& cadeia(int ano)
     c.caminho = dir + QStringLiteral("/DBKVEL.FDB");
     if (BancoAno().connected())
         BancoAno().disconnect();
-    CriarBancoAno(BancoAno(), c.caminho, ano);
+    abrirCopiaBancoComReferencia(BancoAno(), c.caminho, ano);
     gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(7);
     p.ano = ano;
     p.receitasFiscais = true;
