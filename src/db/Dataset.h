@@ -88,6 +88,7 @@ struct Field {
     FieldKind kind = FieldKind::Data;
     QString displayLabel;  // empty: the name
     QString displayFormat; // "#,##0.00", "dd/MM/yyyy", ...
+    QString editMask;      // text fields: the mask the grids lay the value into ("0.0.0.0.0.00.00")
     bool visible = true;
     bool required = false;
     bool readOnly = false;
@@ -114,6 +115,11 @@ struct Field {
     Field& setFormat(const QString& f)
     {
         displayFormat = f;
+        return *this;
+    }
+    Field& setMask(const QString& m)
+    {
+        editMask = m;
         return *this;
     }
     Field& setVisible(bool v)

@@ -16,6 +16,19 @@ namespace {
 
 const QString kSqlCodigoMunicipio = QStringLiteral(R"(select CODMUNICIPIO from TBEMPRESA where UND_GESTORA = :ug)");
 
+// The non-empty lines of a written text file.
+int linhasDoArquivo(const QString& arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    int n = 0;
+    while (!f.atEnd())
+        if (!f.readLine().trimmed().isEmpty())
+            ++n;
+    return n;
+}
+
 } // namespace
 
 EscritoresContabeis& escritoresContabeis()
@@ -117,12 +130,22 @@ bool ArquivosExternos::gerarMscCsv()
     const QString nome = (tipo == u"2" ? QStringLiteral("SiconfiMSC_Encerramento_") : QStringLiteral("SiconfiMSC_")) +
                          c_.competencia + QStringLiteral(".csv");
     const auto& gerar = escritoresContabeis().GerarMSCCsv;
+    bool semMovimento = false;
     const bool ok = escrever(*pasta, nome,
                              gerar ? std::function<bool(const QString&)>([&](const QString& arquivo) {
-                                 return gerar(arquivo, kCodigosPoderesMsc, tipo);
+                                 if (!gerar(arquivo, kCodigosPoderesMsc, tipo))
+                                     return false;
+                                 // Its two header lines alone: nothing to send.
+                                 if (linhasDoArquivo(arquivo) > 2)
+                                     return true;
+                                 QFile::remove(arquivo);
+                                 semMovimento = true;
+                                 return false;
                              })
                                    : std::function<bool(const QString&)>());
-    if (ok)
+    if (semMovimento)
+        ui().info(kMsgMscSemMovimento.arg(c_.competencia.left(2) + u'/' + c_.competencia.mid(2, 4)));
+    else if (ok)
         ui().info(kMsgMscConcluida);
     else
         ui().error(kMsgErroMsc);

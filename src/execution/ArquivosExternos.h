@@ -39,6 +39,8 @@ inline const QString kMsgErroValidacaoMsc =
                    "Quintaleva Informática.");
 inline const QString kMsgMscConcluida = QStringLiteral("Geração da MSC concluida.");
 inline const QString kMsgErroMsc = QStringLiteral("Erro na geração da MSC.");
+// A MSC without any account line is no file to send: it is removed and this said instead.
+inline const QString kMsgMscSemMovimento = QStringLiteral("Não há movimento para a MSC de %1.");
 inline const QString kMsgLabPIConcluida = QStringLiteral("Geração dos arquivos para LabPI concluida.");
 inline const QString kMsgErroLabPI = QStringLiteral("Erro na geração dos arquivos para LabPI.");
 inline const QString kMsgErroTransferencia = QStringLiteral("Erro ao transferir arquivos para o Cliente: ");

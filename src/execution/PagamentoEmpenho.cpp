@@ -118,7 +118,7 @@ LinhaMovimento linhaPagamento(const Pagamento& pg, int chave)
 QString msgLiquidadoMenorAteData(const QDate& data)
 {
     return QStringLiteral("A soma dos valores LIQUIDADOS para este empenho até a data ") +
-           data.toString(u"MM/dd/yyyy") + QStringLiteral(" é menor que a soma dos seus pagamentos.") +
+           data.toString(u"dd/MM/yyyy") + QStringLiteral(" é menor que a soma dos seus pagamentos.") +
            QStringLiteral("\r") +
            QStringLiteral("Por favor faça a LIQUIDAÇÃO deste EMPENHO ou revise a data das liquidações.");
 }

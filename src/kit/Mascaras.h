@@ -11,6 +11,8 @@ namespace tavrin {
 inline const QString kMascaraCpf = QStringLiteral("999.999.999-99");
 inline const QString kMascaraCnpj = QStringLiteral("99.999.999/9999-99");
 inline const QString kMascaraNaturezaDespesa = QStringLiteral("9.9.99.99.99.99");
+// A PCASP account of nine digits.
+inline const QString kMascaraContaPcasp = QStringLiteral("0.0.0.0.0.00.00");
 inline const QString kMascaraData = QStringLiteral("99/99/9999");
 // The text a date edit shows with nothing typed.
 inline const QString kDataEmBranco = QStringLiteral("  /  /    ");

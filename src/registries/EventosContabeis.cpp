@@ -3,6 +3,7 @@
 #include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "db/DbError.h"
+#include "kit/Mascaras.h"
 #include "core/Mensagens.h"
 
 #include <QDate>
@@ -27,6 +28,33 @@ const QString kSqlRegrasEventos =
     QStringLiteral(R"(select * from TBEVENTO_CONTABIL order by EVENTO, CONTA_DEB, CONTA_CRED)");
 const QString kSqlContasEscrituradas =
     QStringLiteral(R"(select * from TBCONTABIL_PCASP where ESCRITURACAO = 'S' order by CODIGO)");
+
+void rotularRegrasEventos(db::Dataset& regras)
+{
+    const struct {
+        const char* coluna;
+        const char* rotulo;
+        QString formato, mascara;
+    } colunas[] = {
+        {"CODIGO", "Código", QStringLiteral("000000"), {}},
+        {"EVENTO", "Evento", QStringLiteral("00"), {}},
+        {"CONTA_DEB", "Conta de Débito", {}, kMascaraContaPcasp},
+        {"CONTA_CRED", "Conta Crédito", {}, kMascaraContaPcasp},
+        {"REFERENCIA", "Referência", {}, {}},
+        {"PADRAO", "Evento Padrão", {}, {}},
+    };
+    for (int i = 0; i < regras.fieldCount(); ++i)
+        regras.fieldAt(i).setVisible(false);
+    for (const auto& c : colunas) {
+        if (regras.fieldIndex(QString::fromLatin1(c.coluna)) < 0)
+            continue;
+        regras.field(QString::fromLatin1(c.coluna))
+            .setVisible(true)
+            .setLabel(QString::fromUtf8(c.rotulo))
+            .setFormat(c.formato)
+            .setMask(c.mascara);
+    }
+}
 
 std::optional<int> localizarEvento(db::Database& banco, const QString& texto)
 {

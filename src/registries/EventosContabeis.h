@@ -4,6 +4,7 @@
 // window only consults them ("&Incluir" and "&Excluir" stay disabled); the
 // save and delete below are what those buttons do.
 #include "db/Database.h"
+#include "db/Dataset.h"
 #include "core/Mensagens.h"
 
 #include <QString>
@@ -33,6 +34,11 @@ struct EventoContabil {
     std::optional<int> EVENTO;
     QString CONTA_DEB, CONTA_CRED, REFERENCIA;
 };
+
+// The rule list as the register's grid shows it: "Código" (000000),
+// "Evento" (00), "Conta de Débito" and "Conta Crédito" in the PCASP mask,
+// "Referência", "Evento Padrão"; the registration stamps hidden.
+void rotularRegrasEventos(db::Dataset& regras);
 
 // The code of the first rule (in the list's order) of the typed event
 // number; a text that is not a number says so; an event without rules

@@ -22,6 +22,7 @@
 #include "ScriptedInteraction.h"
 #include "TempProgramFolder.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -67,23 +68,20 @@ void assentar()
         QApplication::processEvents();
 }
 
+// The text of a button as the operator reads it ("&Incluir" -> "Incluir").
+QString textoBotao(const QAbstractButton* b)
+{
+    return b->text().remove(u'&').trimmed();
+}
+
 // Pictures and checks every modal window that opens while it lives (the
 // registered one and any it opens on show), then closes it.
 class Fotografo {
 public:
-    explicit Fotografo(QString classe) : classe_(std::move(classe))
+    Fotografo(QString classe, ScriptedInteraction& respostas) : classe_(std::move(classe)), respostas_(respostas)
     {
         timer_.setInterval(20);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (!w || !w->isVisible())
-                return;
-            fotografar(w);
-            if (auto* d = qobject_cast<QDialog*>(w))
-                d->reject();
-            else
-                w->close();
-        });
+        QObject::connect(&timer_, &QTimer::timeout, [this] { tratarModal(); });
         timer_.start();
     }
     QStringList problemas() const { return problemas_; }
@@ -91,19 +89,38 @@ public:
     int janelas() const { return janelas_; }
 
 private:
+    // The modal window on top, unless it is being pictured already.
+    void tratarModal()
+    {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible() || emFoto_.contains(w))
+            return;
+        emFoto_ << w;
+        fotografar(w);
+        emFoto_.remove(w);
+        if (auto* d = qobject_cast<QDialog*>(w))
+            d->reject();
+        else
+            w->close();
+    }
     void fotografar(QWidget* w)
     {
         assentar();
         const QString base = janelas_++ == 0 ? classe_ : classe_ + QStringLiteral("--") + w->objectName();
         salvar(w, base + QStringLiteral(".png"));
         problemas_ << conferirLeiaute(w);
-        // Every page of every tab, the hidden ones too (the maintenance tab
-        // shows after "Incluir"): each is a state the operator sees.
-        percorrer(w, w, base);
+        // Every page the window shows and lets the operator choose, each a
+        // state the operator sees.
+        QSet<const QWidget*> feitas;
+        percorrer(w, w, base, feitas, true);
+        // The pages of the record being entered (hidden, disabled or not yet
+        // in the tabs at opening) are reached as the operator reaches them,
+        // through "Incluir": pictured in edit mode, never forced into view.
+        if (!abasDe(w, w).isEmpty() && incluir(w))
+            percorrer(w, w, base, feitas, false);
     }
-    // The tabs directly inside `dentro` (not inside another tab of it), each
-    // page in turn, and the tabs of that page.
-    void percorrer(QWidget* janela, QWidget* dentro, const QString& base)
+    // The tabs directly inside `dentro` (not inside another tab of it).
+    static QList<QTabWidget*> abasDe(QWidget* janela, QWidget* dentro)
     {
         QList<QTabWidget*> abas;
         for (QTabWidget* t : dentro->findChildren<QTabWidget*>()) {
@@ -114,28 +131,66 @@ private:
             if (direto && t->window() == janela)
                 abas << t;
         }
+        return abas;
+    }
+    // Presses the window's "Incluir" as the operator would (false when it
+    // has none in view). Questions it asks are cancelled.
+    bool incluir(QWidget* janela)
+    {
+        QAbstractButton* botao = nullptr;
+        for (QAbstractButton* b : janela->findChildren<QAbstractButton*>())
+            if (b->window() == janela && b->isVisible() && b->isEnabled() &&
+                textoBotao(b) == QLatin1String("Incluir")) {
+                botao = b;
+                break;
+            }
+        if (!botao)
+            return false;
+        for (int i = 0; i < 10; ++i)
+            respostas_.cancel();
+        // A window "Incluir" opens is pictured and closed by a timer of its
+        // own: the one running now does not fire again until it returns.
+        QTimer vigia;
+        vigia.setInterval(20);
+        QObject::connect(&vigia, &QTimer::timeout, [this] { tratarModal(); });
+        vigia.start();
+        botao->click();
+        assentar();
+        vigia.stop();
+        return true;
+    }
+    // Each page of the tabs inside `dentro` that the operator can choose
+    // (visible and enabled) and that was not pictured yet, then the tabs of
+    // that page. At opening, the pages already shown are the window's own
+    // picture.
+    void percorrer(QWidget* janela, QWidget* dentro, const QString& base, QSet<const QWidget*>& feitas, bool abertura)
+    {
+        const QList<QTabWidget*> abas = abasDe(janela, dentro);
         for (int a = 0; a < abas.size(); ++a) {
             QTabWidget* t = abas[a];
             const int atual = t->currentIndex();
-            QList<bool> visiveis;
-            for (int i = 0; i < t->count(); ++i)
-                visiveis << t->isTabVisible(i);
             for (int i = 0; i < t->count(); ++i) {
-                const QString nome =
+                if (!t->isTabVisible(i) || !t->isTabEnabled(i))
+                    continue;
+                QString nome =
                     base + (abas.size() > 1 ? QStringLiteral("-%1.%2").arg(a).arg(i) : QStringLiteral("-%1").arg(i));
-                t->setTabVisible(i, true);
                 t->setCurrentIndex(i);
                 assentar();
-                if (i != atual) {
+                if (abertura && i == atual) {
+                    feitas.insert(t->widget(i));
+                } else if (!feitas.contains(t->widget(i))) {
+                    feitas.insert(t->widget(i));
+                    // A page "Incluir" put where another was pictured keeps both pictures.
+                    if (arquivos_.contains(pastaGaleria() + u'/' + nome + QStringLiteral(".png")))
+                        nome += QStringLiteral("-incluir");
                     salvar(janela, nome + QStringLiteral(".png"));
                     for (const QString& p : conferirLeiaute(janela))
                         problemas_ << p + QStringLiteral(" (aba \"") + t->tabText(i) + QStringLiteral("\")");
                 }
-                percorrer(janela, t->widget(i), nome);
+                percorrer(janela, t->widget(i), nome, feitas, abertura && i == atual);
             }
-            t->setCurrentIndex(atual);
-            for (int i = 0; i < t->count(); ++i)
-                t->setTabVisible(i, visiveis[i]);
+            if (atual >= 0 && atual < t->count() && t->isTabVisible(atual))
+                t->setCurrentIndex(atual);
             assentar();
         }
     }
@@ -147,7 +202,9 @@ private:
     }
 
     QString classe_;
+    ScriptedInteraction& respostas_;
     QTimer timer_;
+    QSet<QWidget*> emFoto_;
     int janelas_ = 0;
     QStringList problemas_;
     QStringList arquivos_;
@@ -200,7 +257,7 @@ protected:
     {
         SCOPED_TRACE(classe.toStdString());
         ScriptedInteraction s;
-        Fotografo f(classe);
+        Fotografo f(classe, s);
         abrirJanela();
         if (f.janelas() == 0) {
             if (!kSoDeDentro.contains(classe))

@@ -214,6 +214,9 @@ TEST_F(Pagamentos, SaldoAPagarLiquidacaoEParcela)
     auto cedo = pagamento("700.00", "700.00");
     EXPECT_FALSE(g.gravar(cedo));
     EXPECT_TRUE(ui.messages().contains(msgLiquidadoMenorAteData(QDate(2021, 2, 10))));
+    // The date as the operator reads it, day first.
+    EXPECT_TRUE(ui.messages().join(u'|').contains(u"até a data 10/02/2021 é menor"))
+        << ui.messages().join(u'|').toStdString();
     EXPECT_EQ(contar(), 0);
 
     ui.clear();

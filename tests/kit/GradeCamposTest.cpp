@@ -1,16 +1,20 @@
 // The layout rule of the data-entry sections and its mechanical checks.
 #include "kit/Mascaras.h"
 #include "kit/forms/ConferenciaLeiaute.h"
+#include "kit/forms/CorpoRolavel.h"
 #include "kit/forms/EditCodigo.h"
 #include "kit/forms/EditDinheiro.h"
 #include "kit/forms/EditMascara.h"
 #include "kit/forms/GradeCampos.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -129,6 +133,12 @@ TEST(GradeCampos, TheChecksNameWindowAndWidgetOfEachFault)
     estrela->setGeometry(0, 150, 90, 20);
     auto* escondido = new QLabel("Número", &janela);
     escondido->hide();
+    // One caption in two titled groups reads apart by its group: no fault.
+    for (const char* titulo : {"Regime Geral", "Regime Próprio"}) {
+        auto* grupo = new QGroupBox(QString::fromUtf8(titulo), &janela);
+        grupo->setGeometry(0, titulo[7] == 'G' ? 180 : 240, 250, 50);
+        new QLabel("Receitas", grupo);
+    }
     exibir(janela);
 
     const QString p = juntos(conferirLeiaute(&janela));
@@ -138,4 +148,58 @@ TEST(GradeCampos, TheChecksNameWindowAndWidgetOfEachFault)
     EXPECT_TRUE(p.contains("TFrmRuim: edNome: campo obrigatório sem \"*\"")) << p.toStdString();
     EXPECT_TRUE(p.contains("TFrmRuim: lbTipo: o \"*\" de obrigatório escrito de outro modo")) << p.toStdString();
     EXPECT_EQ(conferirLeiaute(&janela).size(), 5) << p.toStdString();
+}
+
+// A window taller or wider than a 1366x768 screen holds is a fault; the same
+// body in a CorpoRolavel fits, with the buttons laid after it inside the
+// window; maximized, what the window cannot go below must fit.
+TEST(ConferenciaLeiaute, AWindowLargerThanTheScreenIsAFaultUntilItsBodyScrolls)
+{
+    const struct {
+        const char* nome;
+        int campos, largura; // fields of the body; a fixed width of one of them (0: none)
+        bool rolavel, maximizada, falha;
+    } casos[] = {
+        {"alta", 40, 0, false, false, true},    {"alta rolando", 40, 0, true, false, false},
+        {"larga", 3, 1400, false, false, true}, {"alta maximizada", 40, 0, false, true, true},
+        {"curta", 5, 0, false, false, false},   {"alta rolando maximizada", 40, 0, true, true, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QDialog janela;
+        janela.setObjectName("TFrmAlta");
+        auto* v = new QVBoxLayout(&janela);
+        auto* corpo = new QWidget;
+        auto* campos = new QFormLayout(corpo);
+        for (int i = 0; i < c.campos; ++i) {
+            auto* e = new QLineEdit;
+            if (i == 0 && c.largura)
+                e->setFixedWidth(c.largura);
+            campos->addRow(QString("Campo %1").arg(i + 1), e);
+        }
+        if (c.rolavel)
+            v->addWidget(new CorpoRolavel(corpo, &janela), 1);
+        else
+            v->addWidget(corpo);
+        auto* gravar = new QPushButton("&Gravar");
+        v->addWidget(gravar);
+        if (c.maximizada)
+            janela.setWindowState(Qt::WindowMaximized);
+        exibir(janela);
+        const QString p = juntos(conferirLeiaute(&janela));
+        EXPECT_EQ(p.contains("TFrmAlta: janela maior que 1366x740"), c.falha) << p.toStdString();
+        if (!c.falha) {
+            EXPECT_TRUE(p.isEmpty()) << p.toStdString();
+            EXPECT_LE(gravar->mapTo(&janela, QPoint(0, gravar->height())).y(), janela.height());
+        }
+        if (c.rolavel) {
+            // The last field, once the cursor goes there, is scrolled into view.
+            auto* area = janela.findChild<CorpoRolavel*>();
+            QWidget* ultimo = campos->itemAt(campos->rowCount() - 1, QFormLayout::FieldRole)->widget();
+            ultimo->setFocus();
+            QApplication::processEvents();
+            const QRect r(ultimo->mapTo(area->viewport(), QPoint(0, 0)), ultimo->size());
+            EXPECT_TRUE(area->viewport()->rect().contains(r)) << r.y() << " " << area->viewport()->height();
+        }
+    }
 }

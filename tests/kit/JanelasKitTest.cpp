@@ -199,6 +199,7 @@ TEST(KitGridColumns, TitlesMasksAlignmentAndWidths)
     ds.addField("VALOR_EMP", FieldType::Currency);
     ds.addField("HISTORICO", FieldType::String, 400).setLabel("Histórico do Empenho");
     ds.addField("MM_DATABASE", FieldType::String, 2);
+    ds.addField("CONTA_DEB", FieldType::String, 9).setLabel("Conta de Débito").setMask(kMascaraContaPcasp);
     ds.createDataset();
     const QString longo = QString(300, u'h');
     const struct {
@@ -213,6 +214,7 @@ TEST(KitGridColumns, TitlesMasksAlignmentAndWidths)
         ds.setValue("VALOR_EMP", Currency::fromCents(123456789));
         ds.setValue("HISTORICO", l.historico ? QString::fromUtf8(l.historico) : longo);
         ds.setValue("MM_DATABASE", "05");
+        ds.setValue("CONTA_DEB", "111110100");
         ds.post();
     }
     GradeDataset grade(ds);
@@ -232,6 +234,7 @@ TEST(KitGridColumns, TitlesMasksAlignmentAndWidths)
         {"Valor Emp", "1.234.567,89", "1.234.567,89", true},
         {"Histórico do Empenho", "curto", nullptr, false},
         {"Mm Database", "05", "05", false},
+        {"Conta de Débito", "1.1.1.1.1.01.00", "1.1.1.1.1.01.00", false},
     };
     const QAbstractItemModel* m = grade.model();
     ASSERT_EQ(m->columnCount(), int(std::size(casos)));

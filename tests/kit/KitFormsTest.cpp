@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -85,6 +86,65 @@ TEST(KitEdits, TypedTextFollowsTheEditRules)
     EXPECT_EQ(dinheiro.valorOuZero(), Currency::fromCents(123450));
     dinheiro.setText("abc");
     EXPECT_FALSE(dinheiro.valor());
+}
+
+// Alt with a letter is a shortcut of the window (a button's "&Gravar" or
+// none at all), never text: the edits type nothing of it.
+TEST(KitEdits, AltWithALetterTypesNothing)
+{
+    QDialog janela;
+    auto* layout = new QVBoxLayout(&janela);
+    auto* maiusculo = new EditTexto(EditTexto::Caixa::Maiuscula);
+    auto* livre = new EditTexto;
+    auto* gravar = new QPushButton("&Gravar");
+    layout->addWidget(maiusculo);
+    layout->addWidget(livre);
+    layout->addWidget(gravar);
+    int gravacoes = 0;
+    QObject::connect(gravar, &QPushButton::clicked, [&] { ++gravacoes; });
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    for (EditTexto* e : {maiusculo, livre}) {
+        e->setFocus();
+        QTest::keyClicks(e, "ab");
+        QTest::keyClick(e, Qt::Key_G, Qt::AltModifier); // the button's shortcut
+        QTest::keyClick(e, Qt::Key_X, Qt::AltModifier); // no shortcut
+        QTest::keyClick(e, Qt::Key_C);
+        QTest::qWait(300); // a mnemonic clicks its button after a short animation
+    }
+    EXPECT_EQ(maiusculo->text(), "ABC");
+    EXPECT_EQ(livre->text(), "abc");
+    EXPECT_EQ(gravacoes, 2);
+}
+
+// A click past what is typed puts the cursor where typing goes on (the start
+// of the empty part); a click inside what is typed stays where it fell.
+TEST(KitEdits, AClickInAMaskedEditLandsWhereTypingGoesOn)
+{
+    const struct {
+        const QString& mascara;
+        char16_t branco;
+        const char* valor;
+        bool noFim; // clicked near the right end, else on the first character
+        int posicao;
+    } casos[] = {
+        {kMascaraCpf, u'_', "", true, 0},      {kMascaraCpf, u' ', "", true, 0},
+        {kMascaraCpf, u'_', "52998", true, 6}, {kMascaraCpf, u'_', "52998", false, 0},
+        {kMascaraData, u' ', "1502", true, 6}, {kMascaraCpf, u'_', "52998224725", true, 14},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.valor) + (c.noFim ? " fim" : " início"));
+        QWidget janela;
+        auto* layout = new QVBoxLayout(&janela);
+        auto* edit = new EditMascara(c.mascara, nullptr, QChar(c.branco));
+        edit->setMinimumWidth(200);
+        layout->addWidget(edit);
+        janela.show();
+        edit->definirValor(QString::fromLatin1(c.valor));
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(c.noFim ? edit->width() - 6 : 4, edit->height() / 2));
+        EXPECT_EQ(edit->cursorPosition(), c.posicao);
+        EXPECT_EQ(edit->valor(), QString::fromLatin1(c.valor));
+    }
 }
 
 TEST(KitEdits, EnterMovesToTheNextControl)

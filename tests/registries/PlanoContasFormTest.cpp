@@ -15,7 +15,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 
 using namespace tavrin;
@@ -107,6 +109,20 @@ TEST_F(JanelaPlano, EventRegisterIsConsultedOnly)
     filho<QLineEdit>(f, "edEvento")->setText("abc");
     filho<QPushButton>(f, "btnBuscar")->click();
     EXPECT_EQ(ui_.messages(), QStringList{kMsgEventoNaoLocalizado});
+
+    // The rule grid reads as the register: its captions, the accounts in the PCASP mask.
+    const QAbstractItemModel* m = filho<QTableView>(f, "DBGrid1")->model();
+    QStringList titulos;
+    for (int c = 0; c < m->columnCount(); ++c)
+        titulos << m->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(titulos,
+              (QStringList{"Código", "Evento", "Conta de Débito", "Conta Crédito", "Referência", "Evento Padrão"}));
+    ASSERT_GT(m->rowCount(), 0);
+    const QRegularExpression conta(QStringLiteral("^\\d\\.\\d\\.\\d\\.\\d\\.\\d\\.\\d\\d\\.\\d\\d$"));
+    for (int c : {2, 3})
+        EXPECT_TRUE(conta.match(m->data(m->index(0, c)).toString()).hasMatch())
+            << m->data(m->index(0, c)).toString().toStdString();
+    EXPECT_EQ(m->data(m->index(0, 0)).toString().size(), 6);
 }
 
 TEST_F(JanelaPlano, ExtraBudgetCodeAndGroupLookups)

@@ -129,14 +129,19 @@ TEST_F(Grades, EveryDeclarationOpensWithEachOfItsColumns)
             c.preparar(ds, ctx().CompetenciaAtual);
         ASSERT_NO_THROW(ds.open());
         report::DatasetRowSource linhas(ds);
-        for (const ColunaVisao& col : c.colunas)
+        // Every column is titled for the operator, never by its name in the table.
+        for (const ColunaVisao& col : c.colunas) {
             EXPECT_GE(linhas.columnIndex(col.campo), 0) << col.campo.toStdString();
+            EXPECT_NE(col.cabecalho(), col.campo);
+        }
         if (c.detalhe) {
             db::Dataset& d = c.detalhe->dataset(dm);
             d.open();
             report::DatasetRowSource det(d);
-            for (const ColunaVisao& col : c.detalhe->colunas)
+            for (const ColunaVisao& col : c.detalhe->colunas) {
                 EXPECT_GE(det.columnIndex(col.campo), 0) << col.campo.toStdString();
+                EXPECT_NE(col.cabecalho(), col.campo);
+            }
             EXPECT_GE(linhas.columnIndex(c.detalhe->chaveMestre), 0);
         }
         ds.restoreDefaultCommandText();
@@ -159,12 +164,16 @@ TEST_F(Grades, CommitmentGridSumsGroupsAndListsThePaymentsOfACommitment)
               soma("select sum(VL_EMP) from TBCAIXA where RD = 2 and OE = 1 and TPLANCAMENTO = 2"));
     EXPECT_EQ(v.total("VL_LIQUIDO"), dinheiro("380.00"));
     EXPECT_EQ(janela.grade()->rodape()->item(0, v.indiceColuna("VL_EMP"))->text(), QStringLiteral("1.325,00"));
+    const QAbstractItemModel* m = janela.grade()->tabela()->model();
+    EXPECT_EQ(m->headerData(v.indiceColuna("NEMP"), Qt::Horizontal).toString(), QStringLiteral("Empenho"));
+    EXPECT_EQ(m->headerData(v.indiceColuna("TPEMPENHO"), Qt::Horizontal).toString(), QStringLiteral("Tipo do Empenho"));
+    EXPECT_EQ(m->headerData(v.indiceColuna("VL_EMP"), Qt::Horizontal).toString(), QStringLiteral("Valor Empenho"));
 
     janela.grade()->agrupar({"ORGAO"});
     const auto& ls = v.linhas();
     ASSERT_EQ(ls.size(), 5u);
     EXPECT_EQ(v.textoGrupo(ls[0]),
-              QStringLiteral("ORGAO: 02001  Emp R$  1.075,00|Anu R$  50,00|Liq R$  600,00|Est Liq "
+              QStringLiteral("Orgão: 02001  Emp R$  1.075,00|Anu R$  50,00|Liq R$  600,00|Est Liq "
                              "R$  100,00|Pag R$  400,00|Est PG R$  100,00|Valor Líquido R$  380,00"));
     EXPECT_EQ(janela.grade()->tabela()->columnSpan(0, 0), int(v.colunas().size()));
 
@@ -188,7 +197,7 @@ TEST_F(Grades, CommitmentGridSumsGroupsAndListsThePaymentsOfACommitment)
     EXPECT_EQ(janela.grade()->avisoSemDados()->text(), QStringLiteral("<Não há dados para visualização>"));
     // A value its column cannot read is refused with a message and leaves the filter alone.
     EXPECT_FALSE(janela.grade()->adicionarCondicao({"VL_EMP", OperadorGrade::Igual, "mil"}));
-    EXPECT_EQ(ui.messages(), QStringList{kMsgValorFiltroInvalido.arg("VL_EMP", "mil")});
+    EXPECT_EQ(ui.messages(), QStringList{kMsgValorFiltroInvalido.arg("Valor Empenho", "mil")});
     EXPECT_EQ(v.condicoes().size(), 1u);
 }
 
@@ -208,7 +217,7 @@ TEST_F(Grades, ExportWritesTheChosenFileAndOpensIt)
     EXPECT_EQ(ui.shown()[0].caption, QStringLiteral("Exportar Dados"));
     ASSERT_EQ(abertos, QStringList{pasta.filePath("X.XLSX")});
     const auto wb = office::Workbook::open(abertos[0]);
-    EXPECT_TRUE(wb.sheet(0).text(2, 1).startsWith(QStringLiteral("ORGAO: 02001  Emp R$  1.075,00|")));
+    EXPECT_TRUE(wb.sheet(0).text(2, 1).startsWith(QStringLiteral("Orgão: 02001  Emp R$  1.075,00|")));
     EXPECT_EQ(wb.sheet(0).text(3, 15), QStringLiteral("1000"));
 
     // Without an extension the workbook is the default; a cancelled dialog does nothing.

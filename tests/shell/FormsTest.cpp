@@ -1,5 +1,8 @@
 #include "core/Contexto.h"
 #include "kit/forms/Aplicacao.h"
+#include "kit/forms/ConferenciaLeiaute.h"
+#include "kit/forms/EditMascara.h"
+#include "kit/forms/GradeCampos.h"
 #include "shell/Acesso.h"
 #include "shell/Bancos.h"
 #include "shell/RegrasCompetencia.h"
@@ -80,6 +83,12 @@ TEST_F(Janelas, LoginWindowOpensTheChosenUnit)
     EXPECT_FALSE(login.mask().isEmpty());
     EXPECT_FALSE(login.listaUnidades()->isEnabled());
     EXPECT_FALSE(login.botaoAbrir()->isEnabled());
+
+    // A click in the middle of the empty CPF puts the cursor at its first digit.
+    login.show();
+    QTest::mouseClick(login.campoCpf(), Qt::LeftButton, {}, login.campoCpf()->rect().center());
+    EXPECT_EQ(login.campoCpf()->cursorPosition(), 0);
+    login.hide();
 
     // A ten-character argument is not a CPF.
     login.definirCpf(CpfDaLinhaDeComando({"tavrin", "5299822472"}));
@@ -266,6 +275,15 @@ TEST(JanelaInstalacao, FieldsAreCheckedInPlaceAndKeepTheirText)
     test::ScriptedInteraction s;
     FrmNovaInstalacao janela;
     EXPECT_EQ(janela.windowTitle(), kCaptionInstalacao);
+    // Every line is needed to install, and its caption says so.
+    janela.show();
+    EXPECT_EQ(conferirLeiaute(&janela), QStringList());
+    for (const QLabel* l : janela.findChildren<QLabel*>())
+        if (l->buddy()) {
+            EXPECT_TRUE(rotuloMarcaObrigatorio(l->text())) << l->text().toStdString();
+            EXPECT_TRUE(l->buddy()->property(kPropriedadeObrigatorio).toBool()) << l->text().toStdString();
+        }
+    janela.hide();
     janela.findChild<QLineEdit*>("edNome")->setText("Ana");
     janela.findChild<QLineEdit*>("edCpf")->setText("52998224726");
     janela.findChild<QLineEdit*>("edSenha")->setText("123456789012345");

@@ -7,7 +7,9 @@
 #include "db/Query.h"
 #include "execution/TelaExecucao.h"
 #include "execution/forms/TTelaExecucao.h"
+#include "kit/forms/CorpoRolavel.h"
 #include "kit/forms/EditDinheiro.h"
+#include "kit/forms/GradeCampos.h"
 #include "shell/ConsultasSaldo.h"
 #include "shell/Bancos.h"
 #include "shell/forms/TFrmPesquisaGeral.h"
@@ -107,6 +109,7 @@ TEXECaixaDespesaOrcamentaria::TEXECaixaDespesaOrcamentaria(QWidget* parent)
     // The entry page joins the tabs only while a payment is typed; until then
     // it is not painted over the list.
     entrada_->hide();
+    resize(900, 600); // as the other cash windows
 
     contaEmpenhosAPagar_ = gravacao_.contaEmpenhosAPagar();
     if (contaEmpenhosAPagar_ == 0)
@@ -156,18 +159,27 @@ void TEXECaixaDespesaOrcamentaria::montarLista(QWidget* pagina)
     status->addItems({QStringLiteral("Todos os Lançamentos"), QStringLiteral("Despesa"), QStringLiteral("Estorno")});
     status->setEnabled(false);
     filtros->addWidget(status);
-    filtros->addWidget(new QLabel(QStringLiteral(" Filtrar por Fornecedor "), pagina));
-    filtros->addWidget(new QLabel(QStringLiteral("Nome"), pagina));
+    filtros->addStretch();
+    v->addLayout(filtros);
+    // The creditor filter on a row of its own, each box as wide as what it takes.
+    auto* fornecedor = new QHBoxLayout;
+    fornecedor->addWidget(new QLabel(QStringLiteral(" Filtrar por Fornecedor "), pagina));
+    fornecedor->addWidget(new QLabel(QStringLiteral("Nome"), pagina));
     filtroNome_ = nomeado(new QLineEdit(pagina), "edtFiltroNome");
-    filtros->addWidget(filtroNome_);
+    filtroNome_->setMaxLength(50);
+    ajustarLargura(filtroNome_);
+    fornecedor->addWidget(filtroNome_, 1);
     filtroCpf_ = new QRadioButton(QStringLiteral("CPF"), pagina);
     filtroCnpj_ = new QRadioButton(QStringLiteral("CNPJ"), pagina);
     filtroCnpj_->setChecked(true);
-    filtros->addWidget(filtroCpf_);
-    filtros->addWidget(filtroCnpj_);
+    fornecedor->addWidget(filtroCpf_);
+    fornecedor->addWidget(filtroCnpj_);
     filtroDocumento_ = nomeado(new QLineEdit(pagina), "edtFiltroDocumento");
-    filtros->addWidget(filtroDocumento_);
-    v->addLayout(filtros);
+    filtroDocumento_->setInputMask(QStringLiteral("99.999.999/9999-99;_"));
+    ajustarLargura(filtroDocumento_); // the CNPJ, the longer of the two masks
+    fornecedor->addWidget(filtroDocumento_);
+    fornecedor->addStretch();
+    v->addLayout(fornecedor);
 
     grade_ = nomeado(new QTableWidget(0, 9, pagina), "DBGrid1");
     grade_->setHorizontalHeaderLabels({QStringLiteral("Controle"), QStringLiteral("Data"), QStringLiteral("Empenho"),
@@ -226,7 +238,11 @@ void TEXECaixaDespesaOrcamentaria::montarLista(QWidget* pagina)
 
 void TEXECaixaDespesaOrcamentaria::montarEntrada(QWidget* pagina)
 {
-    auto* v = new QVBoxLayout(pagina);
+    // The fields scroll; "&Gravar" and "&Cancelar" stay in view.
+    auto* raiz = new QVBoxLayout(pagina);
+    auto* corpo = new QWidget;
+    auto* v = new QVBoxLayout(corpo);
+    v->setContentsMargins(0, 0, 0, 0);
     auto* f = new QGridLayout;
     int linha = 0;
     auto rotulo = [&](const char* texto, int coluna = 0) {
@@ -358,13 +374,14 @@ void TEXECaixaDespesaOrcamentaria::montarEntrada(QWidget* pagina)
     v->addWidget(info);
     v->addWidget(new QLabel(QStringLiteral("F2 - Calculadora     F1 - Localizar contas     * Informações Obrigatorias"),
                             pagina));
+    raiz->addWidget(new CorpoRolavel(corpo, pagina), 1);
 
     auto* botoes = new QHBoxLayout;
     auto* gravarBotao = nomeado(new QPushButton(QStringLiteral("&Gravar"), pagina), "btnGravar");
     auto* cancelarBotao = nomeado(new QPushButton(QStringLiteral("&Cancelar"), pagina), "btnCancelar");
     botoes->addWidget(gravarBotao);
     botoes->addWidget(cancelarBotao);
-    v->addLayout(botoes);
+    raiz->addLayout(botoes);
 
     connect(gravarBotao, &QPushButton::clicked, this, [this] { gravar(); });
     connect(cancelarBotao, &QPushButton::clicked, this, &TEXECaixaDespesaOrcamentaria::cancelar);

@@ -162,7 +162,7 @@ TFrmConsultarExtratoFinancFornecedor::TFrmConsultarExtratoFinancFornecedor(bool 
     for (QPushButton* b : {extrato_, impostos_, detalhado_, sair})
         botoes->addWidget(b);
     layout->addLayout(botoes);
-    resize(1100, 760);
+    resize(1100, 720);
 
     auto buscar = [this](FiltroSelecaoFornecedor f, QLineEdit* origem) {
         carregarFornecedores(credores_, BancoAno(), f,

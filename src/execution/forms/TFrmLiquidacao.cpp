@@ -15,6 +15,7 @@
 #include "kit/forms/EditDinheiro.h"
 #include "kit/forms/EditMascara.h"
 #include "kit/forms/EditTexto.h"
+#include "kit/forms/GradeCampos.h"
 #include "kit/forms/GradeDataset.h"
 #include "shell/Bancos.h"
 #include "registries/CadastroFornecedor.h"
@@ -152,7 +153,8 @@ TFrmLiquidacao::TFrmLiquidacao(QWidget* parent)
     form->addRow(QStringLiteral("Nº. Nota Fiscal"), numeroNf_);
     form->addRow(QStringLiteral("Série NF"), serieNf_);
     form->addRow(QStringLiteral("Data da NF"), dataNf_);
-    form->addRow(QStringLiteral("Tipo Documento Fiscal"), tipoNf_);
+    tipoNf_->setProperty(kPropriedadeObrigatorio, true); // "Informe o Tipo de Documento Fiscal."
+    form->addRow(QStringLiteral("Tipo Documento Fiscal*"), tipoNf_);
     form->addRow(QStringLiteral("Chave NF-e (44 dígitos)"), chave_);
     form->addRow(QStringLiteral("Valor da Nota Fiscal"), valorNf_);
     registroGrupos_ = botao("...", "SpeedButton1", manutencao_);

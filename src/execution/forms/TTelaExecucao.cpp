@@ -5,6 +5,7 @@
 #include "execution/TdmConsultas.h"
 #include "execution/TdmFinanceiro.h"
 #include "execution/TdmGrupos.h"
+#include "kit/forms/CorpoRolavel.h"
 #include "kit/forms/ListaLegendas.h"
 #include "planning/TdmCadastroPPA_LOA.h"
 #include "registries/TDMCadastro.h"
@@ -222,7 +223,8 @@ QWidget* TTelaExecucao::montarAba(AbaExecucao aba)
     if (aba == AbaExecucao::Rotinas)
         montarRotinas(grupo, lg);
     lg->addStretch();
-    layout->addWidget(grupo, 1);
+    // A long list of options scrolls; "OK" and "Sair" stay in view.
+    layout->addWidget(new CorpoRolavel(grupo, pag), 1);
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
     if (aba != AbaExecucao::Atualizacao) {

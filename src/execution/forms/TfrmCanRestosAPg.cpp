@@ -6,6 +6,7 @@
 #include "execution/TQrEmi_CancelamentoRP.h"
 #include "execution/TQr_Emi_Rel_CancelamentoRP.h"
 #include "kit/Mascaras.h"
+#include "kit/forms/CorpoRolavel.h"
 #include "kit/forms/EditCodigo.h"
 #include "kit/forms/EditDinheiro.h"
 #include "kit/forms/EditMascara.h"
@@ -162,7 +163,8 @@ TfrmCanRestosAPg::TfrmCanRestosAPg(QWidget* parent)
     form->addRow(QStringLiteral("Valor*"), valor_);
     form->addRow(QStringLiteral("Data*"), data_);
     form->addRow(QStringLiteral("Histórico*"), historico_);
-    lm->addLayout(form);
+    // The fields scroll; "&Gravar" and "&Sair" stay in view.
+    lm->addWidget(new CorpoRolavel(form, manutencao_), 1);
     auto* bm = new QHBoxLayout;
     auto* gravar = botaoCancelamento(QStringLiteral("&Gravar"), "btnGravar", manutencao_);
     auto* sairManut = botaoCancelamento(QStringLiteral("&Sair"), "btnSairManutencao", manutencao_);

@@ -15,6 +15,8 @@ const QString kSqlUnidade = QStringLiteral(R"(select count(*) from TBORGAO where
 
 const QString k231 = QStringLiteral("23.1- Total das Despesas com FUNDEB - Impostos e Transf. de Impostos ");
 const QString k232 = QStringLiteral("23.2- Total das Despesas com FUNDEB - Complementação da União (VAAF + VAAT) ");
+// Over the two boxes of the lines that split an amount by fund.
+const QStringList kTitulosFundebSalarioEducacao{QStringLiteral("FUNDEB"), QStringLiteral("Salário Educação")};
 
 bool escrever(EdicaoInfoReoRgf& edicao, const std::function<void(db::Transaction&)>& junto = {})
 {
@@ -56,6 +58,7 @@ std::vector<LinhaComplemento> linhasEducacao(const QString& anoAtual, const QStr
         {"46 - Disponibilidade Financeiro do FUNDEB em 31 de Dezembro de " + anoAnterior, {"VL_SD_FIN_FUNDEB"}},
         {"46 - Disponibilidade Financeiro do Salário Educação em 31 de Dezembro de " + anoAnterior,
          {"VL_SD_FIN_SAL_EDU"}},
+        {{}, {}, kTitulosFundebSalarioEducacao},
         {"51.1 - Retenções (Controle da Disponibilidade Financeira)",
          {"VL_REC_RETENCAO_FIN_FUNDEB", "VL_REC_RETENCAO_FIN_SAL_EDUC"}},
         {"51.2 - Valores a Recuperar (Controle da Disponibilidade Financeira)",
@@ -82,6 +85,7 @@ std::vector<LinhaComplemento> linhasEducacaoED11(const QString& anoAnterior)
         {"30 (-) RESTOS A PAGAR NÃO PROCESSADOS INSC. NO EXERCÍCIO SEM DISPONIBILIDADE FINANCEIRA DE RECURSOS DE "
          "IMPOSTOS",
          {"VL_RP_EDUCACAO"}},
+        {{}, {}, kTitulosFundebSalarioEducacao},
         {"48- DISPONIBILIDADE FINANCEIRA EM 31 DE DEZEMBRO DE " + anoAnterior,
          {"VL_SD_FIN_FUNDEB", "VL_SD_FIN_SAL_EDU"}},
         {"52- (+) AJUSTES POSITIVOS (RETENÇÕES E OUTROS VALORES EXTRAORÇAMENTÁRIOS)",
@@ -121,20 +125,36 @@ std::vector<LinhaComplemento> linhasSaude(int exercicio)
 
 std::vector<LinhaComplemento> linhasPrevidencia()
 {
-    return {
-        {"Regime Geral de Previdência Social - Receitas previdenciarias", {"VL_REC_INSS"}},
-        {"Regime Geral de Previdência Social - Despesas Previdenciarias", {"VL_DESP_INSS"}},
-        {"Regime Próprio de Previdencia Social dos Servidores Públicos - Receitas previdenciarias", {"VL_REC_RPPS"}},
-        {"Regime Próprio de Previdencia Social dos Servidores Públicos - Despesas Previdenciarias", {"VL_DESP_RPPS"}},
-        {"Projeção Atuarial - Regime Geral de Previdência Social - Receitas",
-         {"VL_REC_INSS1", "VL_REC_INSS2", "VL_REC_INSS3", "VL_REC_INSS4"}},
-        {"Projeção Atuarial - Regime Geral de Previdência Social - Despesas",
-         {"VL_DESP_INSS1", "VL_DESP_INSS2", "VL_DESP_INSS3", "VL_DESP_INSS4"}},
-        {"Projeção Atuarial - Regime Próprio de Previdencia Social - Receitas",
-         {"VL_REC_RPPS1", "VL_REC_RPPS2", "VL_REC_RPPS3", "VL_REC_RPPS4"}},
-        {"Projeção Atuarial - Regime Próprio de Previdencia Social - Despesas",
-         {"VL_DESP_RPPS1", "VL_DESP_RPPS2", "VL_DESP_RPPS3", "VL_DESP_RPPS4"}},
+    const QString receitas = QStringLiteral("Receitas previdenciarias");
+    const QString despesas = QStringLiteral("Despesas Previdenciarias");
+    const QString receitasDespesas = QStringLiteral("Receitas / Despesa Previdenciária");
+    const QString projecao = QStringLiteral("Projeção Atuarial de Ativos Regime de Previdência");
+    const QString geral = QStringLiteral("Regime Geral de Previdência Social");
+    const QStringList anos{QStringLiteral("Exercício"), QStringLiteral("10º Execício"), QStringLiteral("20º Exercício"),
+                           QStringLiteral("35º Exercício")};
+    std::vector<LinhaComplemento> r;
+    auto grupo = [&](const QString& area, const QString& titulo, const QString& rec, const QString& desp,
+                     int anosProjecao) {
+        QStringList cRec{rec}, cDesp{desp};
+        if (anosProjecao > 0) {
+            cRec.clear();
+            cDesp.clear();
+            for (int i = 1; i <= anosProjecao; ++i) {
+                cRec << rec + QString::number(i);
+                cDesp << desp + QString::number(i);
+            }
+            r.push_back({QString(), {}, anos, area, titulo});
+        }
+        r.push_back({receitas, cRec, {}, area, titulo});
+        r.push_back({despesas, cDesp, {}, area, titulo});
     };
+    grupo(receitasDespesas, geral, QStringLiteral("VL_REC_INSS"), QStringLiteral("VL_DESP_INSS"), 0);
+    grupo(receitasDespesas, QStringLiteral("Regime Próprio de Previdencia Social dos Servidores Públicos"),
+          QStringLiteral("VL_REC_RPPS"), QStringLiteral("VL_DESP_RPPS"), 0);
+    grupo(projecao, geral, QStringLiteral("VL_REC_INSS"), QStringLiteral("VL_DESP_INSS"), 4);
+    grupo(projecao, QStringLiteral("Regime Próprio de Previdencia Social "), QStringLiteral("VL_REC_RPPS"),
+          QStringLiteral("VL_DESP_RPPS"), 4);
+    return r;
 }
 
 bool unidadeCadastrada(db::Database& banco, const QString& codigo)

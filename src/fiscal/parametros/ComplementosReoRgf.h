@@ -16,10 +16,16 @@ class Dataset;
 } // namespace db
 
 // One line of a form: its caption and the amount columns it edits (two for
-// the FUNDEB / salário-educação pairs).
+// the FUNDEB / salário-educação pairs, four for the actuarial years). A line
+// with `titulos` and no columns heads the boxes of the lines below it, one
+// title over each box, so an amount goes into the box of its year or fund.
+// Lines of one `grupo` (inside one `area`, when given) stand in a box of
+// that title, in the order they come.
 struct LinhaComplemento {
     QString rotulo;
     QStringList campos;
+    QStringList titulos = {};
+    QString area = {}, grupo = {};
 };
 
 // Education up to 2020, from 2021, health and pension; years as the row
@@ -28,7 +34,8 @@ std::vector<LinhaComplemento> linhasEducacao(const QString& anoAtual, const QStr
 std::vector<LinhaComplemento> linhasEducacaoED11(const QString& anoAnterior);
 std::vector<LinhaComplemento> linhasSaude(int exercicio);
 // The pension form's groups, in the order of the form: RGPS and RPPS
-// revenue/expense, then the actuarial projections (four columns each).
+// revenue/expense, then the actuarial projections (four years each, under
+// their headings).
 std::vector<LinhaComplemento> linhasPrevidencia();
 
 // The education column shown but computed by the RREO Anexo VIII builders (item 30 up to 2020).

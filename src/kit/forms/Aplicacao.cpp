@@ -3,13 +3,39 @@
 #include "core/Interaction.h"
 #include "db/DbError.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
 namespace tavrin {
+
+namespace {
+
+// A key that reached a field after no shortcut took it: Alt with a printable
+// character, Ctrl not held (Ctrl+Alt is AltGr on Windows, which types).
+bool altSemAtalho(QObject* receptor, const QKeyEvent* e)
+{
+    const auto mods = e->modifiers();
+    if (!(mods & Qt::AltModifier) || (mods & Qt::ControlModifier) || e->text().isEmpty() || !e->text().at(0).isPrint())
+        return false;
+    return qobject_cast<QLineEdit*>(receptor) || qobject_cast<QAbstractSpinBox*>(receptor) ||
+           qobject_cast<QPlainTextEdit*>(receptor) || qobject_cast<QTextEdit*>(receptor) ||
+           qobject_cast<QComboBox*>(receptor) || qobject_cast<QAbstractItemView*>(receptor);
+}
+
+} // namespace
 
 Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv)
 {}
 
 bool Aplicacao::notify(QObject* receiver, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && altSemAtalho(receiver, static_cast<QKeyEvent*>(event)))
+        return true;
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {

@@ -7,6 +7,11 @@
 // in the database is undone by its transaction, which rolls back when the
 // error leaves it.
 //
+// It also keeps Alt with a letter from typing: that is a shortcut, and when
+// no control of the window answers to it, an edit or a list takes nothing
+// (the letter would land in the field the cursor is in, turned upper case in
+// the upper-case edits).
+//
 //   Aplicacao app(argc, argv);   // instead of QApplication, in main() and in window tests
 #include <QApplication>
 

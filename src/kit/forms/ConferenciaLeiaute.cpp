@@ -1,5 +1,6 @@
 #include "kit/forms/ConferenciaLeiaute.h"
 
+#include "kit/forms/CorpoRolavel.h"
 #include "kit/forms/GradeCampos.h"
 #include "kit/forms/ListaLegendas.h"
 
@@ -67,6 +68,17 @@ bool ehCampo(const QWidget* w)
            qobject_cast<const QTextEdit*>(w) || qobject_cast<const QAbstractItemView*>(w);
 }
 
+// The titled group a caption belongs to (null: the window itself). The
+// same caption in two groups reads apart by its group ("Receitas" of the
+// general regime and of the own regime).
+const QGroupBox* grupoDe(const QWidget* w, const QWidget* janela)
+{
+    for (const QWidget* p = w->parentWidget(); p && p != janela; p = p->parentWidget())
+        if (const auto* g = qobject_cast<const QGroupBox*>(p); g && !g->title().trimmed().isEmpty())
+            return g;
+    return nullptr;
+}
+
 // Inside another field (the edit of a combo or of a spin box): checked with it.
 bool parteDeCampo(const QWidget* w, const QWidget* janela)
 {
@@ -85,13 +97,25 @@ QStringList conferirLeiaute(QWidget* janela)
     auto falha = [&](const QWidget* w, const QString& o_que) {
         problemas << nomeJanela + QStringLiteral(": ") + nomeDe(w) + QStringLiteral(": ") + o_que;
     };
-    QMap<QString, const QWidget*> legendas;
+    if (janela->isWindow()) {
+        // A maximized window takes the screen it is on: what it cannot go below must fit.
+        const bool tela = janela->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+        const QSize tamanho = tela ? janela->minimumSizeHint().expandedTo(janela->minimumSize()) : janela->size();
+        if (tamanho.width() > kLarguraMaximaJanela || tamanho.height() > kAlturaMaximaJanela)
+            problemas << nomeJanela +
+                             QStringLiteral(": janela maior que %1x%2 (%3x%4): role o corpo (CorpoRolavel) ou use abas")
+                                 .arg(kLarguraMaximaJanela)
+                                 .arg(kAlturaMaximaJanela)
+                                 .arg(tamanho.width())
+                                 .arg(tamanho.height());
+    }
+    QMap<std::pair<const QGroupBox*, QString>, const QWidget*> legendas;
     auto legenda = [&](const QWidget* w, const QString& texto) {
         if (!temLetra(texto))
             return; // values (amounts, dates) may repeat
         if (rotuloMarcaObrigatorio(texto) && texto.trimmed() != rotuloObrigatorio(texto).trimmed())
             falha(w, QStringLiteral("o \"*\" de obrigatório escrito de outro modo: \"") + texto + u'"');
-        const QString chave = normalizado(texto);
+        const std::pair chave{grupoDe(w, janela), normalizado(texto)};
         if (const QWidget* outro = legendas.value(chave))
             falha(w, QStringLiteral("rótulo igual ao de ") + nomeDe(outro) + QStringLiteral(": \"") + texto + u'"');
         else

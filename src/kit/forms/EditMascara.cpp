@@ -2,22 +2,48 @@
 
 #include "kit/Mascaras.h"
 
+#include <QMouseEvent>
+
 namespace tavrin {
 
-EditMascara::EditMascara(const QString& mascara, QWidget* parent) : QLineEdit(parent), mascara_(mascara)
+EditMascara::EditMascara(const QString& mascara, QWidget* parent, QChar branco)
+    : QLineEdit(parent), mascara_(mascara), branco_(branco)
 {
-    // The blank of a typed position is a space, so an empty date reads "  /  /    ".
-    setInputMask(mascara + QStringLiteral("; "));
+    // The blank of a typed position is a space by default, so an empty date reads "  /  /    ".
+    setInputMask(mascara + u';' + branco);
 }
 
 QString EditMascara::valor() const
 {
-    return textoSemLiterais(mascara_, displayText());
+    QString texto = displayText();
+    if (branco_ != u' ')
+        texto.replace(branco_, u' ');
+    return textoSemLiterais(mascara_, texto);
 }
 
 void EditMascara::definirValor(const QString& valor)
 {
     setText(aplicarMascara(mascara_, valor));
+}
+
+int EditMascara::inicioDoVazio() const
+{
+    const QString texto = displayText();
+    int ultimo = -1;
+    for (int i = 0; i < int(texto.size()) && i < int(mascara_.size()); ++i)
+        if (posicaoDigitavel(mascara_[i]) && texto[i] != branco_)
+            ultimo = i;
+    for (int i = ultimo + 1; i < int(mascara_.size()); ++i)
+        if (posicaoDigitavel(mascara_[i]))
+            return i;
+    return int(texto.size());
+}
+
+void EditMascara::mousePressEvent(QMouseEvent* e)
+{
+    QLineEdit::mousePressEvent(e);
+    if (e->button() == Qt::LeftButton && !hasSelectedText() && cursorPosition() > inicioDoVazio())
+        setCursorPosition(inicioDoVazio());
 }
 
 } // namespace tavrin

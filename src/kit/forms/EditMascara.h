@@ -1,6 +1,8 @@
 #pragma once
 // A line edit with an input mask ("999.999.999-99", "99/99/9999", ...):
-// shows the literals, stores the typed characters without them.
+// shows the literals, stores the typed characters without them. A click
+// past what is typed puts the cursor where typing goes on (the start of the
+// empty part), never in the middle of the blank mask.
 //
 //   EditMascara cpf(kMascaraCpf);  cpf.definirValor("52998224725");
 //   cpf.valor() == "52998224725";  cpf.text() == "529.982.247-25"
@@ -11,7 +13,8 @@ namespace tavrin {
 class EditMascara : public QLineEdit {
     Q_OBJECT
 public:
-    explicit EditMascara(const QString& mascara, QWidget* parent = nullptr);
+    // `branco`: what a position not typed yet shows.
+    explicit EditMascara(const QString& mascara, QWidget* parent = nullptr, QChar branco = u' ');
 
     const QString& mascara() const { return mascara_; }
     // The typed characters without the literals.
@@ -19,9 +22,16 @@ public:
     void definirValor(const QString& valor);
     // Nothing typed (for a date: the blank mask "  /  /    ").
     bool vazio() const { return valor().isEmpty(); }
+    // Where typing goes on: the first typed position after the last
+    // character typed (0 when nothing is typed).
+    int inicioDoVazio() const;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
 
 private:
     QString mascara_;
+    QChar branco_;
 };
 
 } // namespace tavrin

@@ -258,7 +258,10 @@ bool GradeAgrupada::adicionarCondicao(const CondicaoGrade& c)
 {
     const bool comparaTexto = c.operador == OperadorGrade::Contem || c.operador == OperadorGrade::ComecaCom;
     if (!comparaTexto && !lerValorGrade(c.valor, tipoDaColuna(c.coluna))) {
-        ui().warning(kMsgValorFiltroInvalido.arg(c.coluna, c.valor), kCaptionSistema);
+        // The column as its header names it.
+        const int i = visao_.indiceColuna(c.coluna);
+        const QString coluna = i < 0 ? c.coluna : visao_.colunas()[std::size_t(i)].cabecalho();
+        ui().warning(kMsgValorFiltroInvalido.arg(coluna, c.valor), kCaptionSistema);
         return false;
     }
     visao_.adicionarCondicao(c);

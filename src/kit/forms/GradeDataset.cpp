@@ -12,7 +12,8 @@ namespace tavrin {
 namespace {
 
 // The dataset's columns as the operator reads them: a title for every
-// column the form gave no label, CPF and CNPJ with their masks.
+// column the form gave no label, CPF and CNPJ with their masks, a text
+// column with an edit mask laid into it.
 class ModeloGrade : public db::DatasetModel {
 public:
     using db::DatasetModel::DatasetModel;
@@ -30,7 +31,12 @@ public:
     {
         const QVariant v = db::DatasetModel::data(index, role);
         const int fi = role == Qt::DisplayRole ? fieldOfColumn(index.column()) : -1;
-        if (fi < 0 || !colunaDeDocumento(dataset().fieldAt(fi).name))
+        if (fi < 0)
+            return v;
+        const db::Field& f = dataset().fieldAt(fi);
+        if (!f.editMask.isEmpty() && !v.toString().isEmpty())
+            return aplicarMascara(f.editMask, v.toString().trimmed());
+        if (!colunaDeDocumento(f.name))
             return v;
         return formatarDocumento(v.toString());
     }

@@ -2,6 +2,7 @@
 
 #include "core/Contexto.h"
 #include "core/Interaction.h"
+#include "kit/forms/CorpoRolavel.h"
 #include "kit/forms/ListaLegendas.h"
 #include "planning/TdmCadastroPPA_LOA.h"
 #include "planning/TrabalhoLOA.h"
@@ -45,17 +46,21 @@ TTelaLOA::TTelaLOA(QWidget* parent) : JanelaModal(parent), dm_(TdmCadastroPPA_LO
     emissao->setObjectName(QStringLiteral("TabSheetEmissaoLOA"));
     abas->addTab(emissao, QStringLiteral("Emissão da L.O.A."));
     auto* layout = new QVBoxLayout(emissao);
+    // The reports and options scroll; the buttons stay in view.
+    auto* corpo = new QWidget;
+    auto* lc = new QVBoxLayout(corpo);
+    lc->setContentsMargins(0, 0, 0, 0);
 
-    auto* ano = new QGroupBox(QStringLiteral("Ano da LOA"), emissao);
+    auto* ano = new QGroupBox(QStringLiteral("Ano da LOA"), corpo);
     auto* la = new QHBoxLayout(ano);
     auto* rotuloAno = new QLabel(ctx().AnoLOA, ano);
     rotuloAno->setObjectName(QStringLiteral("Label11"));
     la->addWidget(rotuloAno);
-    layout->addWidget(ano);
+    lc->addWidget(ano);
 
     auto* lista = new QGridLayout;
     for (const RelatorioLOA& r : relatoriosLOA()) {
-        auto* caixa = new QCheckBox(emissao);
+        auto* caixa = new QCheckBox(corpo);
         caixa->setObjectName(QString::fromLatin1(r.caixa));
         caixas_[r.numero] = caixa;
         // 01-15 on the left, 16-29 on the right: number, code, caption.
@@ -65,9 +70,9 @@ TTelaLOA::TTelaLOA(QWidget* parent) : JanelaModal(parent), dm_(TdmCadastroPPA_LO
                          QStringLiteral("%1").arg(r.numero, 2, 10, QLatin1Char('0')));
     }
     lista->setColumnMinimumWidth(3, 16);
-    layout->addLayout(lista);
+    lc->addLayout(lista);
 
-    auto* graficos = new QGroupBox(QStringLiteral("Gráficos "), emissao);
+    auto* graficos = new QGroupBox(QStringLiteral("Gráficos "), corpo);
     auto* lg = new QHBoxLayout(graficos);
     for (const GraficoLOA& g : graficosLOA()) {
         auto* caixa = new QCheckBox(QString::fromUtf8(g.legenda), graficos);
@@ -75,9 +80,9 @@ TTelaLOA::TTelaLOA(QWidget* parent) : JanelaModal(parent), dm_(TdmCadastroPPA_LO
         graficos_[QString::fromLatin1(g.rel)] = caixa;
         lg->addWidget(caixa);
     }
-    layout->addWidget(graficos);
+    lc->addWidget(graficos);
 
-    auto* opcoes = new QGroupBox(QStringLiteral("Opções dos Relatórios"), emissao);
+    auto* opcoes = new QGroupBox(QStringLiteral("Opções dos Relatórios"), corpo);
     auto* lo = new QVBoxLayout(opcoes);
     modalidade_ = new QCheckBox(QStringLiteral("Despesa Orçamentária até  \"MODALIDADE DE APLICAÇÃO\""), opcoes);
     modalidade_->setObjectName(QStringLiteral("CheckBox19"));
@@ -88,9 +93,9 @@ TTelaLOA::TTelaLOA(QWidget* parent) : JanelaModal(parent), dm_(TdmCadastroPPA_LO
     lo->addWidget(modalidade_);
     lo->addWidget(dataHora_);
     lo->addWidget(manutencao_);
-    layout->addWidget(opcoes);
+    lc->addWidget(opcoes);
 
-    auto* escopo = new QGroupBox(QStringLiteral(" Tipo de Impressão "), emissao);
+    auto* escopo = new QGroupBox(QStringLiteral(" Tipo de Impressão "), corpo);
     escopo->setObjectName(QStringLiteral("RadioGroup1"));
     auto* le = new QHBoxLayout(escopo);
     consolidado_ = new QRadioButton(QStringLiteral("Consolidado"), escopo);
@@ -98,11 +103,13 @@ TTelaLOA::TTelaLOA(QWidget* parent) : JanelaModal(parent), dm_(TdmCadastroPPA_LO
     consolidado_->setChecked(true);
     le->addWidget(consolidado_);
     le->addWidget(unidade_);
-    layout->addWidget(escopo);
+    lc->addWidget(escopo);
     if (EscopoLOA::escopoFixado(ctx().GruposTrabalhoOperador)) {
         unidade_->setChecked(true);
         escopo->setEnabled(false);
     }
+
+    layout->addWidget(new CorpoRolavel(corpo, emissao), 1);
 
     auto* botoes = new QHBoxLayout;
     const auto botao = [&](const QString& texto, const char* nome) {

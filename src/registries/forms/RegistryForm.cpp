@@ -3,6 +3,7 @@
 #include "core/Interaction.h"
 #include "kit/Mascaras.h"
 #include "kit/forms/ComboLookup.h"
+#include "kit/forms/CorpoRolavel.h"
 #include "kit/forms/EditCodigo.h"
 #include "kit/forms/EditDinheiro.h"
 #include "kit/forms/EditMascara.h"
@@ -352,7 +353,11 @@ QWidget* RegistryForm::montarManutencao()
     aba->setObjectName(QStringLiteral("tsManutencao"));
     auto* layout = new QVBoxLayout(aba);
     vinculo_ = new Vinculador(registro_->dados(), this);
-    auto* campos = new QWidget(aba);
+    // The fields (and the child grids) scroll; "&Gravar" and "&Sair" stay in view.
+    auto* corpo = new QWidget;
+    auto* lc = new QVBoxLayout(corpo);
+    lc->setContentsMargins(0, 0, 0, 0);
+    auto* campos = new QWidget(corpo);
     campos->setObjectName(QStringLiteral("pnCampos"));
     auto* form = new GradeCampos(campos);
     for (const CampoRegistro& c : d.campos) {
@@ -364,10 +369,10 @@ QWidget* RegistryForm::montarManutencao()
     }
     for (const BotaoRegistro& b : d.botoes)
         if (!b.naLista)
-            form->adicionar(QString(), criarBotao(b, aba));
-    layout->addWidget(campos);
+            form->adicionar(QString(), criarBotao(b, corpo));
+    lc->addWidget(campos);
     for (const GradeFilha& f : d.filhas) {
-        auto* grupo = new QGroupBox(rotuloMarcaObrigatorio(f.titulo) ? rotuloObrigatorio(f.titulo) : f.titulo, aba);
+        auto* grupo = new QGroupBox(rotuloMarcaObrigatorio(f.titulo) ? rotuloObrigatorio(f.titulo) : f.titulo, corpo);
         auto* lg = new QHBoxLayout(grupo);
         auto* grade = new GradeDataset(registro_->lista(f.dataset), grupo);
         grade->setObjectName(QStringLiteral("grd") + f.dataset);
@@ -378,11 +383,12 @@ QWidget* RegistryForm::montarManutencao()
             lb->addWidget(criarBotao(b, grupo));
         lb->addStretch();
         lg->addLayout(lb);
-        layout->addWidget(grupo);
+        lc->addWidget(grupo);
     }
-    auto* nota = new QLabel(QStringLiteral("* Informações Obrigatorias"), aba);
-    layout->addWidget(nota);
-    layout->addStretch();
+    auto* nota = new QLabel(QStringLiteral("* Informações Obrigatorias"), corpo);
+    lc->addWidget(nota);
+    lc->addStretch();
+    layout->addWidget(new CorpoRolavel(corpo, aba), 1);
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
     auto* gravar = new QPushButton(QStringLiteral("&Gravar"), aba);

@@ -5,6 +5,7 @@
 #include "db/DbError.h"
 #include "kit/forms/ComboLookup.h"
 #include "kit/forms/EnterAvanca.h"
+#include "kit/forms/GradeCampos.h"
 #include "kit/forms/GradeDataset.h"
 #include "kit/forms/GrupoRadio.h"
 #include "kit/forms/ListaDupla.h"
@@ -378,7 +379,9 @@ QWidget* TFrmPContas::montarDetalhamento()
     }
     f->addRow(QStringLiteral("Código Unid. Gestora (Transf)"), ugSagres_);
     f->addRow(QStringLiteral("Código/ Receita"), nrec_);
-    f->addRow(QStringLiteral("Grupo da Conta"), grupoConta_);
+    // Asked of every bank account ("Informe o GRUPO DA CONTA."); the other kinds leave it disabled.
+    grupoConta_->setProperty(kPropriedadeObrigatorio, true);
+    f->addRow(QStringLiteral("Grupo da Conta*"), grupoConta_);
     auto* linhaConvenio = new QHBoxLayout;
     auto* limpar = botaoConta(w, QStringLiteral("btnLimparConvenio"), QStringLiteral("Limpar"));
     linhaConvenio->addWidget(convenio_);

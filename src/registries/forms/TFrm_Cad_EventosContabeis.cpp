@@ -21,6 +21,7 @@ TFrm_Cad_EventosContabeis::TFrm_Cad_EventosContabeis(db::Database& banco, QWidge
     setWindowTitle(kCaptionEventosContabeis);
     regras_.setReadOnly(true);
     regras_.reopen(kSqlRegrasEventos);
+    rotularRegrasEventos(regras_);
     auto* layout = new QVBoxLayout(this);
     auto* abas = new QTabWidget(this);
     auto* lista = new QWidget(abas);

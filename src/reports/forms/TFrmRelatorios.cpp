@@ -4,6 +4,7 @@
 #include "core/Interaction.h"
 #include "execution/Empenho.h"
 #include "execution/forms/TTelaExecucao.h"
+#include "kit/forms/CorpoRolavel.h"
 #include "kit/forms/EditCodigo.h"
 #include "kit/forms/EditMascara.h"
 #include "kit/forms/GrupoRadio.h"
@@ -68,8 +69,9 @@ TFrmRelatorios::TFrmRelatorios(QWidget* parent) : JanelaModal(parent), modulos_(
     auto* topo = new QHBoxLayout;
     paginas_ = new QTabWidget(this);
     paginas_->setObjectName(QStringLiteral("PageControl1"));
+    // The lists of reports scroll; the printing buttons and the filters stay in view.
     for (AbaRelatorios aba : kAbas)
-        paginas_->addTab(montarAba(aba), legendaAba(aba));
+        paginas_->addTab(new CorpoRolavel(montarAba(aba), paginas_), legendaAba(aba));
     topo->addWidget(paginas_, 1);
     topo->addWidget(montarImpressao());
     raiz->addLayout(topo);
@@ -166,7 +168,7 @@ void TFrmRelatorios::done(int r)
 
 QWidget* TFrmRelatorios::montarAba(AbaRelatorios aba)
 {
-    auto* pagina = new QWidget(paginas_);
+    auto* pagina = new QWidget;
     pagina->setObjectName(QStringLiteral("TabSheet%1").arg(int(aba) + 1));
     auto* grade = new QGridLayout(pagina);
     auto* grupo = new QButtonGroup(pagina);

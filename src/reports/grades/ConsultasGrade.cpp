@@ -3,6 +3,7 @@
 #include "db/Dataset.h"
 #include "db/Query.h"
 #include "execution/TdmGrupos.h"
+#include "kit/RotulosColunas.h"
 #include "shell/GruposTrabalho.h"
 
 #include <QSet>
@@ -11,15 +12,16 @@ namespace tavrin {
 
 namespace {
 
+// Each column titled as the operator reads it ("Valor Empenho", not VL_EMP).
 std::vector<ColunaVisao> colunas(const QStringList& campos, const std::vector<std::pair<QString, QString>>& somas)
 {
     std::vector<ColunaVisao> r;
     for (const QString& c : campos) {
         auto it = std::find_if(somas.begin(), somas.end(), [&](const auto& s) { return s.first == c; });
         if (it == somas.end())
-            r.emplace_back(c);
+            r.emplace_back(c, rotuloColuna(c));
         else
-            r.emplace_back(c, QString(), it->second);
+            r.emplace_back(c, rotuloColuna(c), it->second);
     }
     return r;
 }

@@ -2,6 +2,9 @@
 
 #include "core/Contexto.h"
 #include "core/Interaction.h"
+#include "kit/Mascaras.h"
+#include "kit/forms/EditMascara.h"
+#include "kit/forms/GradeCampos.h"
 #include "shell/Estados.h"
 #include "shell/Login.h"
 #include "shell/forms/TFrmEspera.h"
@@ -23,8 +26,8 @@ FrmNovaInstalacao::FrmNovaInstalacao(QWidget* parent) : QDialog(parent)
     setWindowTitle(kCaptionInstalacao);
 
     nome_ = campoTexto(QStringLiteral("edNome"), kTamanhoNomeOperador);
-    cpf_ = campoTexto(QStringLiteral("edCpf"), 0);
-    cpf_->setInputMask(QStringLiteral("999.999.999-99;_"));
+    cpf_ = new EditMascara(kMascaraCpf, this, u'_');
+    cpf_->setObjectName(QStringLiteral("edCpf"));
     senha_ = campoTexto(QStringLiteral("edSenha"), kTamanhoMaximoSenha);
     senha_->setEchoMode(QLineEdit::Password);
     confirmacao_ = campoTexto(QStringLiteral("edConfirmacao"), kTamanhoMaximoSenha);
@@ -74,8 +77,10 @@ FrmNovaInstalacao::FrmNovaInstalacao(QWidget* parent) : QDialog(parent)
     auto* grade = new QGridLayout;
     int linha = 0;
     for (const auto& l : linhas) {
-        auto* rotulo = new QLabel(QString::fromUtf8(l.rotulo), this);
+        // Every line is needed to create the installation.
+        auto* rotulo = new QLabel(rotuloObrigatorio(QString::fromUtf8(l.rotulo)), this);
         rotulo->setBuddy(l.foco);
+        l.foco->setProperty(kPropriedadeObrigatorio, true);
         auto* erro = new QLabel(this);
         erro->setStyleSheet(QStringLiteral("color: #B00000;"));
         erro->setVisible(false);
@@ -99,6 +104,7 @@ FrmNovaInstalacao::FrmNovaInstalacao(QWidget* parent) : QDialog(parent)
     auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
     cancelar->setAutoDefault(false);
     auto* botoes = new QHBoxLayout;
+    botoes->addWidget(new QLabel(QStringLiteral("* Informações Obrigatorias"), this));
     botoes->addStretch();
     botoes->addWidget(criar_);
     botoes->addWidget(cancelar);

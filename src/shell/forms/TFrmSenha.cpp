@@ -1,6 +1,8 @@
 #include "shell/forms/TFrmSenha.h"
 
 #include "core/Contexto.h"
+#include "kit/Mascaras.h"
+#include "kit/forms/EditMascara.h"
 #include "shell/Bancos.h"
 #include "shell/forms/EnterAvanca.h"
 
@@ -86,9 +88,8 @@ TFrmSenha::TFrmSenha(ModuloAcesso& acesso, QWidget* parent)
     auto* titulo = new QLabel(kCaptionLogin, moldura);
     titulo->setAlignment(Qt::AlignCenter);
 
-    cpf_ = new QLineEdit(moldura);
+    cpf_ = new EditMascara(kMascaraCpf, moldura, u'_');
     cpf_->setObjectName(QStringLiteral("edCpf"));
-    cpf_->setInputMask(QStringLiteral("999.999.999-99;_"));
     senha_ = new QLineEdit(moldura);
     senha_->setObjectName(QStringLiteral("edSenha"));
     senha_->setMaxLength(kTamanhoMaximoSenha);

@@ -13,6 +13,8 @@ class QPushButton;
 
 namespace tavrin {
 
+class EditMascara;
+
 class TFrmSenha : public QDialog {
     Q_OBJECT
 public:
@@ -30,7 +32,7 @@ public:
     std::function<void()> abrirEntidadesExercicio;
 
     // Controls, for the tests that drive the window.
-    QLineEdit* campoCpf() const { return cpf_; }
+    EditMascara* campoCpf() const { return cpf_; }
     QLineEdit* campoSenha() const { return senha_; }
     QPushButton* botaoOk() const { return ok_; }
     QComboBox* listaUnidades() const { return unidades_; }
@@ -56,7 +58,7 @@ private:
 
     ProcessoLogin processo_;
     bool limparCampos_ = false;
-    QLineEdit* cpf_;
+    EditMascara* cpf_;
     QLineEdit* senha_;
     QPushButton* ok_;
     QComboBox* unidades_;

@@ -201,6 +201,15 @@ inline const QString kPromptAnexoXXII =
 // journal lock. False (nothing changed) when another user holds the lock.
 bool zerarExercicioAnterior(db::Database& banco, int relatorio);
 
+// The budget annexes and the Lei 4.320 balances (steps 1 to 8, 11, 13 and
+// 25 to 28) print the totals of the monthly "Atualizar" (TBRECFOR,
+// TBDESPFOR, the appropriation and account totals): with none stored, the
+// run says so and prints nothing rather than a page of empty annexes.
+bool passoLeTotaisMensais(int numero);
+bool totaisMensaisGravados(db::Database& banco);
+inline const QString kMsgTotaisDesatualizados =
+    QStringLiteral("Os totais mensais não foram atualizados até %1: execute Atualizar antes de emitir.");
+
 // Where each report goes: the report ready to lay out and the name of its
 // PDF file. A failure throws and stops the run at that step.
 using SaidaBalancoAnual = std::function<void(report::Report&, const QString& arquivo)>;

@@ -6,6 +6,7 @@
 #include "core/Interaction.h"
 #include "db/DbError.h"
 #include "core/ValoresExecucao.h"
+#include "kit/forms/CorpoRolavel.h"
 #include "kit/forms/EditCodigo.h"
 #include "kit/forms/EditDinheiro.h"
 #include "kit/forms/GradeCampos.h"
@@ -262,20 +263,25 @@ void JanelaCaixa::montarEntrada()
     abaEntrada_ = new QWidget(this);
     abaEntrada_->setObjectName(QStringLiteral("TabEntrada"));
     auto* v = new QVBoxLayout(abaEntrada_);
-    lbTpLancamento_ = new QLabel(abaEntrada_);
+    // The fields scroll; "&Gravar" and "&Cancelar" stay in view.
+    auto* corpo = new QWidget;
+    auto* vc = new QVBoxLayout(corpo);
+    vc->setContentsMargins(0, 0, 0, 0);
+    lbTpLancamento_ = new QLabel(corpo);
     lbTpLancamento_->setObjectName(QStringLiteral("lbTpLancamento"));
-    v->addWidget(lbTpLancamento_);
-    auto* controle = new QGroupBox(QStringLiteral("Controle*"), abaEntrada_);
+    vc->addWidget(lbTpLancamento_);
+    auto* controle = new QGroupBox(QStringLiteral("Controle*"), corpo);
     auto* hc = new QHBoxLayout(controle);
     lbControle_ = new QLabel(controle);
     lbControle_->setObjectName(QStringLiteral("Controle"));
     hc->addWidget(lbControle_);
-    v->addWidget(controle);
-    auto* campos = new QWidget(abaEntrada_);
+    vc->addWidget(controle);
+    auto* campos = new QWidget(corpo);
     campos->setObjectName(QStringLiteral("pnCampos"));
     formulario_ = new GradeCampos(campos);
-    v->addWidget(campos);
-    v->addStretch();
+    vc->addWidget(campos);
+    vc->addStretch();
+    v->addWidget(new CorpoRolavel(corpo, abaEntrada_), 1);
     auto* botoes = new QHBoxLayout;
     auto* gravarBt = botao(QStringLiteral("&Gravar"), "BitBtn5", abaEntrada_);
     auto* cancelarBt = botao(QStringLiteral("&Cancelar"), "BitBtn8", abaEntrada_);

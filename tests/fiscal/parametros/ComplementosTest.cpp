@@ -10,9 +10,13 @@
 #include "fiscal/parametros/ComplementosReoRgf.h"
 #include "fiscal/parametros/MensagensParametros.h"
 #include "fiscal/parametros/forms/TFrmCadComplemenrEduc.h"
+#include "fiscal/parametros/forms/TFrmCadComplemenrEduc_ED11.h"
+#include "fiscal/parametros/forms/TFrmCadComplemenrPrevPropria.h"
 #include "fiscal/parametros/forms/TFrmCadComplemenrSaude.h"
+#include "kit/forms/ConferenciaLeiaute.h"
 #include "kit/forms/EditDinheiro.h"
 
+#include <QApplication>
 #include <QLabel>
 
 namespace tavrin::test {
@@ -54,6 +58,55 @@ TEST_F(Complementos, TheEducationFormCaptionsTheYearsAndRefusesAnUnknownUnit)
     EXPECT_EQ(coluna(QStringLiteral("UO_EDUCACAO")), QStringLiteral("02001"));
     EXPECT_EQ(banco().value(QStringLiteral("select VL_RP_FUNDEB from TBINFOR_REORGF")).asCurrency(),
               dinheiro(QStringLiteral("15.00")));
+}
+
+// Each amount box stands under the heading of its year or fund, in the group
+// of its regime: an amount typed under "20º Exercício" is the third year's.
+TEST_F(Complementos, EveryAmountBoxStandsUnderItsHeading)
+{
+    ScriptedInteraction ui;
+    TFrmCadComplemenrPrevPropria previdencia;
+    TFrmCadComplemenrEduc educacao;
+    TFrmCadComplemenrEduc_ED11 educacao2021;
+    const struct {
+        QWidget* janela;
+        const char* titulo;
+        const char* campo;
+    } casos[] = {
+        {&previdencia, "Exercício", "VL_REC_INSS1"},
+        {&previdencia, "10º Execício", "VL_DESP_INSS2"},
+        {&previdencia, "20º Exercício", "VL_REC_RPPS3"},
+        {&previdencia, "35º Exercício", "VL_DESP_RPPS4"},
+        {&previdencia, "Exercício", "VL_DESP_RPPS1"},
+        {&educacao, "FUNDEB", "VL_EXTRA_FIN_FUNDEB"},
+        {&educacao, "Salário Educação", "VL_REC_RETENCAO_FIN_SAL_EDUC"},
+        {&educacao2021, "FUNDEB", "VL_SD_FIN_FUNDEB"},
+        {&educacao2021, "Salário Educação", "VL_ARECUPERAR_FIN_SAL_EDUC"},
+    };
+    const QList<QWidget*> janelas{&previdencia, &educacao, &educacao2021};
+    // The regimes' groups keep their captions apart: no fault of the layout checks.
+    for (QWidget* w : janelas) {
+        w->show();
+        QApplication::processEvents();
+        EXPECT_EQ(conferirLeiaute(w).join(u'|'), QString());
+        w->resize(1200, 2000); // every line in view, the scrolled ones too
+    }
+    QApplication::processEvents();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.campo) + " / " + c.titulo);
+        const auto* caixa = achar<EditDinheiro>(*c.janela, c.campo);
+        // The heading of the box's own group (the general and the own regime have one each).
+        const QLabel* titulo = nullptr;
+        for (const QLabel* l : caixa->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            if (l->text() == QString::fromUtf8(c.titulo))
+                titulo = l;
+        ASSERT_TRUE(titulo);
+        const QRect r = titulo->geometry();
+        const QRect b = caixa->geometry();
+        EXPECT_GE(r.center().x(), b.left());
+        EXPECT_LE(r.center().x(), b.right());
+        EXPECT_LE(r.bottom(), b.top());
+    }
 }
 
 TEST_F(Complementos, TheHealthSaveWritesBothTablesInOneTransaction)

@@ -4,6 +4,7 @@
 #include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "execution/ArquivosExternos.h"
+#include "kit/forms/CorpoRolavel.h"
 #include "kit/forms/GrupoRadio.h"
 #include "report/forms/ReportOutput.h"
 #include "shell/Bancos.h"
@@ -53,11 +54,12 @@ TFrmBalMensal::TFrmBalMensal(QWidget* parent) : JanelaModal(parent)
     paginas_ = new QTabWidget(this);
     paginas_->setObjectName(QStringLiteral("PageControl1"));
     QGridLayout* grades[2];
+    // The lists of reports scroll; the printing row stays in view.
     for (int i = 0; i < 2; ++i) {
-        auto* aba = new QWidget(paginas_);
+        auto* aba = new QWidget;
         aba->setObjectName(QStringLiteral("TabSheet%1").arg(i + 1));
         grades[i] = new QGridLayout(aba);
-        paginas_->addTab(aba, kAbasPacote[i]);
+        paginas_->addTab(new CorpoRolavel(aba, paginas_), kAbasPacote[i]);
     }
     for (const CaixaPacote& c : caixasPacote()) {
         QGridLayout* g = grades[c.aba];
@@ -69,7 +71,7 @@ TFrmBalMensal::TFrmBalMensal(QWidget* parent) : JanelaModal(parent)
         g->addWidget(caixa, linha, 1);
         caixas_.insert(c.nome, caixa);
     }
-    layout->addWidget(paginas_);
+    layout->addWidget(paginas_, 1);
 
     auto* impressao = new QGroupBox(QStringLiteral(" Impressão "), this);
     impressao->setObjectName(QStringLiteral("GroupBox3"));

@@ -1,11 +1,11 @@
 #include "fiscal/parametros/forms/JanelaComplementoReoRgf.h"
 
+#include "kit/forms/CorpoRolavel.h"
 #include "kit/forms/EditDinheiro.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -28,10 +28,7 @@ void JanelaComplementoReoRgf::montar(const QString& aba, const std::vector<Linha
     auto* corpo = new QWidget(pagina);
     auto* g = new QGridLayout(corpo);
     adicionarLinhas(g, linhas);
-    auto* rolagem = new QScrollArea(pagina);
-    rolagem->setWidgetResizable(true);
-    rolagem->setWidget(corpo);
-    v->addWidget(rolagem, 1);
+    v->addWidget(new CorpoRolavel(corpo, pagina), 1);
     abas->addTab(pagina, aba);
 
     // Item 30 up to 2020 is the RREO Anexo VIII builders' own figure.

@@ -7,9 +7,11 @@
 #include "registries/TDMCadastro.h"
 
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace tavrin {
 
@@ -49,14 +51,45 @@ EditDinheiro* JanelaInfoReoRgf::caixaValor(const QString& campo, QWidget* dono)
 void JanelaInfoReoRgf::adicionarLinhas(QGridLayout* grade, const std::vector<LinhaComplemento>& linhas)
 {
     QWidget* dono = grade->parentWidget();
+    QGroupBox* area = nullptr;
+    QGroupBox* grupo = nullptr;
+    QGridLayout* alvo = grade; // where the next line goes
     for (const LinhaComplemento& l : linhas) {
-        const int linha = grade->rowCount();
-        auto* rotulo = new QLabel(l.rotulo, dono);
-        rotulo->setWordWrap(true);
-        grade->addWidget(rotulo, linha, 0);
+        if (l.area.isEmpty() && l.grupo.isEmpty()) {
+            area = grupo = nullptr;
+            alvo = grade;
+        } else {
+            if (!l.area.isEmpty() && (!area || area->title() != l.area)) {
+                area = new QGroupBox(l.area, dono);
+                new QVBoxLayout(area);
+                grade->addWidget(area, grade->rowCount(), 0, 1, -1);
+                grupo = nullptr;
+            }
+            if (!grupo || grupo->title() != l.grupo) {
+                grupo = new QGroupBox(l.grupo, area ? static_cast<QWidget*>(area) : dono);
+                alvo = new QGridLayout(grupo);
+                if (area)
+                    area->layout()->addWidget(grupo);
+                else
+                    grade->addWidget(grupo, grade->rowCount(), 0, 1, -1);
+            }
+        }
+        QWidget* pai = alvo->parentWidget();
+        const int linha = alvo->rowCount();
+        if (!l.rotulo.isEmpty()) {
+            auto* rotulo = new QLabel(l.rotulo, pai);
+            rotulo->setWordWrap(true);
+            alvo->addWidget(rotulo, linha, 0);
+        }
         int coluna = 1;
+        // A heading over the boxes below: each title centred over its box.
+        for (const QString& t : l.titulos) {
+            auto* titulo = new QLabel(t, pai);
+            titulo->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+            alvo->addWidget(titulo, linha, coluna++);
+        }
         for (const QString& c : l.campos)
-            grade->addWidget(caixaValor(c, dono), linha, coluna++);
+            alvo->addWidget(caixaValor(c, pai), linha, coluna++);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Contexto.h"
 #include "core/Interaction.h"
+#include "kit/forms/CorpoRolavel.h"
 #include "planning/EmissaoLOA.h"
 #include "report/forms/ReportOutput.h"
 #include "shell/Bancos.h"
@@ -41,11 +42,12 @@ TFrmBalancoAnual::TFrmBalancoAnual(QWidget* parent)
 
     abas_ = new QTabWidget(this);
     abas_->setObjectName(QStringLiteral("PageControl1"));
-    raiz->addWidget(abas_);
+    raiz->addWidget(abas_, 1);
     const std::pair<AbaBalanco, const char*> nomesAbas[] = {
         {AbaBalanco::Geral, "Balanço Geral"}, {AbaBalanco::Rpps, "Balanço RPPS"}, {AbaBalanco::Mcasp, "Balanço MCASP"}};
+    // The lists of annexes scroll; the competência and the buttons stay in view.
     for (const auto& [aba, nome] : nomesAbas) {
-        auto* pagina = new QWidget(abas_);
+        auto* pagina = new QWidget;
         auto* lista = new QVBoxLayout(pagina);
         for (const CaixaBalanco& c : caixasBalancoAnual()) {
             if (c.aba != aba)
@@ -63,7 +65,7 @@ TFrmBalancoAnual::TFrmBalancoAnual(QWidget* parent)
             }
         }
         lista->addStretch();
-        abas_->addTab(pagina, QString::fromUtf8(nome));
+        abas_->addTab(new CorpoRolavel(pagina, abas_), QString::fromUtf8(nome));
     }
     abas_->setCurrentIndex(0);
 
