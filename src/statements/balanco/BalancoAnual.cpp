@@ -280,10 +280,9 @@ QString subtituloPassoBalanco(db::Database& banco, const PassoBalanco& p, const 
     case S::UnidadesDivida:
         return e.codigosUnidades.isEmpty()
                    ? QStringLiteral("EXERCÍCIO: ") + ano
-                   : QStringLiteral("EXERCÍCIO: ") + ano + QStringLiteral(" - Unidade Gestora(") + e.codigosUnidades +
-                         QLatin1Char(')');
+                   : QStringLiteral("EXERCÍCIO: ") + ano + QStringLiteral(" - ") + RotuloUnidades(e.unidades);
     case S::UnidadesAnexoXX:
-        return QStringLiteral("EXERCICIO: ") + ano + QStringLiteral(" (UG ") + e.codigosUnidades + QLatin1Char(')');
+        return QStringLiteral("EXERCICIO: ") + ano + QStringLiteral(" - ") + RotuloUnidades(e.unidades);
     case S::Referencia3:
         return referencia3(banco, p).value_or(QString());
     case S::Referencia3Orcamento:

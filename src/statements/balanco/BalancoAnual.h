@@ -43,8 +43,8 @@ enum class SubtituloBalanco {
     Exercicio,            // "EXERCÍCIO: " + Y
     ExercicioSemAcento,   // "EXERCICIO: " + Y
     Periodo,              // "PERÍODO: 01/" + Y, and " à " + MM + "/" + Y after January
-    UnidadesDivida,       // "EXERCÍCIO: " + Y + " - Unidade Gestora(" + units + ")"
-    UnidadesAnexoXX,      // "EXERCICIO: " + Y + " (UG " + units + ")"
+    UnidadesDivida,       // "EXERCÍCIO: " + Y + " - UG 201001, 201003"
+    UnidadesAnexoXX,      // "EXERCICIO: " + Y + " - UG 201001, 201003"
     Referencia3,          // REFERENCIA3 of the statement's first row
     Referencia3Orcamento, // "ORÇAMENTO FISCAL E DA SEGURIDADE SOCIAL " + REFERENCIA3
     Dmpl,                 // REFERENCIA3 of the first row of the lowest statement 1-5 with rows

@@ -285,10 +285,9 @@ TEST_F(PacoteMensal, TheFinancialStatementRebuildsTheBalancesEvenWithoutAJournal
     EXPECT_GT(contar(QStringLiteral("select count(*) from TBREL_CONTABIL where RELATORIO = 898")), 0);
     EXPECT_EQ(ctx().CodigosSelecionados, QStringLiteral(" '") + ug_ + QStringLiteral("' "));
     ASSERT_EQ(r.pdfs.size(), 1);
-    EXPECT_EQ(
-        QFileInfo(r.pdfs[0]).fileName(),
-        LimparNomeArquivo(QStringLiteral("DEMONSTRATIVO FINANCEIRO PATRIMONIAL (UG  '") + ug_ + QStringLiteral("' )")) +
-            QStringLiteral("_032021.pdf"));
+    EXPECT_EQ(QFileInfo(r.pdfs[0]).fileName(),
+              LimparNomeArquivo(QStringLiteral("DEMONSTRATIVO FINANCEIRO PATRIMONIAL (UG ") + ug_ + u')') +
+                  QStringLiteral("_032021.pdf"));
     EXPECT_TRUE(ui.messages().isEmpty());
     EXPECT_EQ(banco().value(QStringLiteral("select PCONTAS_TRAVADO from TBNOTAS")).asString(), QStringLiteral("N"));
 }
