@@ -127,6 +127,12 @@ select CODRECEITA, max(ARRECADADA) from (
 // The revenue rows of the editions the year is read under.
 const QString kSqlReceitasVersoes = QStringLiteral(R"(
 select CODIGO, VERSAO, CODIGOSTN from TBRECEITA where VERSAO in (1, :versao))");
+// Forecast (LOA) and multi-year plan revenue rows of another edition than
+// the program's.
+const QString kSqlPrevisoesForaDaVersao = QStringLiteral(R"(
+select 'TBLOARECEITA', CODIGO, VERSAO_REC from TBLOARECEITA where VERSAO_REC is distinct from :versao
+union all
+select 'RECEITA', CODIGO, VERSAO_REC from RECEITA where VERSAO_REC is distinct from :versao)");
 // Commitments naming a work, asset, procurement or agreement that is not
 // registered, or a procurement the creditor did not take part in.
 const QString kSqlEmpenhosSemCadastro = QStringLiteral(R"(
@@ -403,6 +409,14 @@ void conferirTesouraria(db::Database& banco, Falhas& falha)
                                                 .arg(codigo)
                                                 .arg(kVersaoReceitaFiscal));
     }
+    q.setSql(kSqlPrevisoesForaDaVersao);
+    q.bind(QStringLiteral("versao"), kVersaoReceitaFiscal);
+    q.open();
+    for (; !q.eof(); q.next())
+        falha(QStringLiteral("versao"),
+              QStringLiteral("Previsão %1 da receita %2 na versão '%3', não na %4")
+                  .arg(q.field(0).asString().trimmed(), q.field(1).asString().trimmed(), q.field(2).asString())
+                  .arg(kVersaoReceitaFiscal));
 }
 
 } // namespace

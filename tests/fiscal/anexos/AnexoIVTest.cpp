@@ -56,9 +56,7 @@ protected:
             banco().execute(QStringLiteral("insert into TBRECEITA_STNTCE (CODIGO, DESCRICAO, ESCRITURADA, ANO) "
                                            "values (:c, 'RPPS', 'S', '2021')"),
                             {{"c", QString::fromLatin1(c[1])}});
-            banco().execute(QStringLiteral("insert into TBRECEITA (CODIGO, DESCR, CODIGOSTN, VERSAO) values (:c, "
-                                           "'RPPS', :s, 1)"),
-                            {{"c", QString::fromLatin1(c[0])}, {"s", QString::fromLatin1(c[1])}});
+            cadastrarReceita(banco(), c[0], c[1]);
         }
         // The fund's bank accounts: 41 a current account, 42 an investment.
         for (const auto& [codigo, tipoCC] : {std::pair{41, 1}, std::pair{42, 5}})
@@ -180,9 +178,12 @@ protected:
     static void receitaAnterior(const char* codigo, const char* valor, const char* mmaa)
     {
         banco().execute(QStringLiteral("insert into TBRECEITAEXERCANT (RECEITA, VALOR, MMAA, UND_GESTORA, FONTE, "
-                                       "VERSAO_REC, TIPO_LAN_REC, DETALHE_FT) values (:c, :v, :m, '401001', '410', 1, "
-                                       "1, '0000')"),
-                        {{"c", QString::fromLatin1(codigo)}, {"v", r(valor)}, {"m", QString::fromLatin1(mmaa)}});
+                                       "VERSAO_REC, TIPO_LAN_REC, DETALHE_FT) values (:c, :v, :m, '401001', '410', "
+                                       ":versao, 1, '0000')"),
+                        {{"c", QString::fromLatin1(codigo)},
+                         {"v", r(valor)},
+                         {"m", QString::fromLatin1(mmaa)},
+                         {"versao", kVersaoReceitaPadrao}});
     }
 
     static ResultadoAnexoIV gerar(EdicaoRREO e) { return GerarAnexoIV(banco(), contexto(), e); }

@@ -37,9 +37,6 @@ protected:
             "'S', '2021')",
             "insert into TBRECEITA_STNTCE (CODIGO, DESCRICAO, ESCRITURADA, ANO) values ('1728013101', 'LC 61', 'S', "
             "'2021')",
-            "insert into TBRECEITA (CODIGO, DESCR, CODIGOSTN, VERSAO) values ('2218012100', 'ALIENACAO', "
-            "'2218012101', 1)",
-            "insert into TBRECEITA (CODIGO, DESCR, CODIGOSTN, VERSAO) values ('1728013100', 'LC 61', '1728013101', 1)",
             "insert into TBORGAO (CODIGO, DESCR, GRUPO_CONT, AUTARQUIA, PODER, UND_GESTORA, INCORPORADO) "
             "values ('05001', 'AUTARQUIA PREVIDENCIARIA', 5, 'S', '8', '501001', 'N')",
             "insert into TBPCONTAS (CODIGO, CODCONTA, DESCRICAO, ACEITALAN, EXTRAORC, NS, CA, TIPOCONTA, "
@@ -49,6 +46,8 @@ protected:
         };
         for (const char* l : linhas)
             banco().execute(QString::fromUtf8(l));
+        cadastrarReceita(banco(), "2218012100", "2218012101");
+        cadastrarReceita(banco(), "1728013100", "1728013101");
     }
     void SetUp() override
     {
@@ -263,7 +262,7 @@ TEST_F(AnexoVI, RowsOfEveryEditionOnAnEmptyYear)
 TEST_F(AnexoVI, RevenueLinesByPrefixAndTheirRemainders)
 {
     receita("1321000000", "300.00", "032021");    // 13 and II, not 13X
-    receita("1112500000", "1000.00", "042021");   // 11 and its remainder 11X
+    receita("1112500000", "1000.00", "042021");   // 11 and IPTU, none in the remainder 11X
     receita("1112500000", "100.00", "052021", 5); // a deduction
     receita("1112500000", "999.00", "072021");    // after the competência
     receita("1728013100", "80.00", "052021");     // LC 61/1989 from 2019, the remainder 17X in 2018
@@ -279,8 +278,10 @@ TEST_F(AnexoVI, RevenueLinesByPrefixAndTheirRemainders)
         EXPECT_EQ(linha(ls, "I").c(7), r("1280.00"));
         EXPECT_EQ(linha(ls, "I").c(1), r("4900.00"));
         EXPECT_EQ(linha(ls, "11").c(7), r("900.00"));
-        EXPECT_EQ(linha(ls, "11X").c(7), r("900.00"));
-        EXPECT_EQ(linha(ls, "11X").c(1), r("4500.00"));
+        EXPECT_EQ(linha(ls, "1118011").c(7), r("900.00"));
+        EXPECT_EQ(linha(ls, "1118011").c(1), r("4500.00"));
+        EXPECT_EQ(linha(ls, "11X").c(7), Currency());
+        EXPECT_EQ(linha(ls, "11X").c(1), Currency());
         EXPECT_EQ(linha(ls, "13").c(7), r("300.00"));
         EXPECT_EQ(linha(ls, "II").c(7), r("300.00"));
         EXPECT_EQ(linha(ls, "II").c(1), r("400.00"));

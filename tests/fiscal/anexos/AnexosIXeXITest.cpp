@@ -34,9 +34,7 @@ protected:
                             {{"c", QString::fromLatin1(n)}});
         // Credit operations, movables, real estate and investment income.
         for (const char* c : {"2110000000", "2210000000", "2220000000", "1321001100"})
-            banco().execute(QStringLiteral("insert into TBRECEITA (CODIGO, DESCR, CODIGOSTN, VERSAO) "
-                                           "values (:c, 'RECEITA', '1112500100', 1)"),
-                            {{"c", QString::fromLatin1(c)}});
+            cadastrarReceita(banco(), c, "1118011101");
     }
     void SetUp() override
     {
@@ -264,9 +262,11 @@ TEST_F(AnexosIXeXI, AssetSaleLinesNetTheirDeductionsAsTheTotalDoes)
 
 TEST_F(AnexosIXeXI, TheBalanceToApplyFromBothYears)
 {
-    banco().execute(QStringLiteral(
-        "insert into TBRECEITAEXERCANT (RECEITA, VALOR, MMAA, UND_GESTORA, FONTE, VERSAO_REC, TIPO_LAN_REC, "
-        "DETALHE_FT) values ('2210000000', 100, '052020', '201001', '930', 1, 1, '0000')"));
+    banco().execute(
+        QStringLiteral(
+            "insert into TBRECEITAEXERCANT (RECEITA, VALOR, MMAA, UND_GESTORA, FONTE, VERSAO_REC, "
+            "TIPO_LAN_REC, DETALHE_FT) values ('2210000000', 100, '052020', '201001', '930', :v, 1, '0000')"),
+        {{"v", kVersaoReceitaPadrao}});
     banco().execute(QStringLiteral("insert into TBDESPESAEXERCANT (ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, "
                                    "FONTE, MMAA, VALOR) values ('02001', '04', '122', '0002', '2001', '4490520000', "
                                    "'930', '052020', 150)"));

@@ -509,15 +509,16 @@ TEST_F(AnexosVIIeXIV, RestosLinesOfTheSummary)
 TEST_F(AnexosVIIeXIV, CapitalAccountsByNationalCode)
 {
     const char* codigos[][2] = {{"9100000000", "2111011101"}, // own code, STN credit operation
-                                {"2100000000", "1112500100"}, // begins with 21, STN tax
+                                {"2100000000", "1118011101"}, // begins with 21, STN tax
                                 {"9200000000", "2210011101"}};
     for (const auto& c : codigos) {
         banco().execute(QStringLiteral("update or insert into TBRECEITA_STNTCE (CODIGO, DESCRICAO, ESCRITURADA, ANO) "
                                        "values (:s, 'R', 'S', '2021') matching (CODIGO)"),
                         {{"s", QString::fromLatin1(c[1])}});
-        banco().execute(QStringLiteral("update or insert into TBRECEITA (CODIGO, DESCR, CODIGOSTN, VERSAO) values (:c, "
-                                       "'R', :s, 1) matching (CODIGO, VERSAO)"),
-                        {{"c", QString::fromLatin1(c[0])}, {"s", QString::fromLatin1(c[1])}});
+        banco().execute(
+            QStringLiteral("update or insert into TBRECEITA (CODIGO, DESCR, CODIGOSTN, VERSAO) values (:c, "
+                           "'R', :s, :v) matching (CODIGO, VERSAO)"),
+            {{"c", QString::fromLatin1(c[0])}, {"s", QString::fromLatin1(c[1])}, {"v", kVersaoReceitaPadrao}});
     }
     receita("9100000000", "700.00", "032021");
     receita("9100000000", "50.00", "042021", 1, 2); // its reversal

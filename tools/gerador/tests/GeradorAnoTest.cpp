@@ -306,11 +306,16 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
          QStringLiteral("update TBRECEITA set CODIGOSTN = '1118011101' where CODIGO = :c and VERSAO = 2"),
          {{"c", QStringLiteral("1112500100")}},
          "Receita 1112500100 (versão 2) ligada ao código STN 2"},
-        {"receita arrecadada sem a versão do programa",
-         QStringLiteral("update TBRECEITA set VERSAO = 9 where CODIGO = :c and VERSAO = 2"),
-         QStringLiteral("update TBRECEITA set VERSAO = 2 where CODIGO = :c and VERSAO = 9"),
+        {"receita arrecadada sem código STN na versão do programa",
+         QStringLiteral("update TBRECEITA set CODIGOSTN = null where CODIGO = :c and VERSAO = 2"),
+         QStringLiteral("update TBRECEITA set CODIGOSTN = '1118011101' where CODIGO = :c and VERSAO = 2"),
          {{"c", QStringLiteral("1112500100")}},
          "Receita 1112500100 arrecadada sem código STN na versão 2"},
+        {"previsão de receita na versão antiga",
+         QStringLiteral("update TBLOARECEITA set VERSAO_REC = 1 where CODIGO = :c"),
+         QStringLiteral("update TBLOARECEITA set VERSAO_REC = 2 where CODIGO = :c"),
+         {{"c", QStringLiteral("1112500100")}},
+         "Previsão TBLOARECEITA da receita 1112500100 na versão '1'"},
     };
     for (const auto& c : casos) {
         ASSERT_GT(b.execute(c.quebrar, c.p), 0) << c.regra;
