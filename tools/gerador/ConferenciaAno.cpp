@@ -7,6 +7,7 @@
 #include "db/Query.h"
 #include "planning/SaldoDotacao.h"
 #include "planning/SqlDotacao.h"
+#include "shell/CadastroEmpresa.h"
 
 #include <QDate>
 #include <algorithm>
@@ -166,6 +167,13 @@ select f.NUMERO, f.FORNECEDOR,
              and e.FORNECEDOR = f.FORNECEDOR) EMPENHADO
   from TBLICIFORNEC f) x
  where EMPENHADO > LIMITE)");
+// The managing units the form would refuse or the MSC could not name:
+// without one of the form's powers, or without a seven-digit municipality.
+const QString kSqlUnidadesSemPoder = QStringLiteral(R"(
+select UND_GESTORA, coalesce(MSC_PO, ''), coalesce(CODMUNICIPIO, '') from TBEMPRESA
+ where coalesce(MSC_PO, '') not in (%1) or char_length(trim(coalesce(CODMUNICIPIO, ''))) <> 7
+ order by UND_GESTORA)");
+
 const QString kSqlDividasSemJuros = QStringLiteral(R"(
 select d.ID_DIVIDA from TBDIVIDACONSOLIDADA d
  where not exists (select 1 from TBJUROS_DIVIDA j where j.ID_DIVIDA = d.ID_DIVIDA))");
@@ -328,6 +336,13 @@ void conferirCadastros(db::Database& banco, int ano, Falhas& falha)
               QStringLiteral("Licitação %1: empenhado %2 ao fornecedor %3 acima do contrato %4")
                   .arg(q.field(0).asString(), dinheiro(q.field(3).asCurrency()), q.field(1).asString(),
                        dinheiro(q.field(2).asCurrency())));
+    QStringList poderes;
+    for (const QString& p : kPoderesOrgao)
+        poderes << u'\'' + p.left(5) + u'\'';
+    abrir(kSqlUnidadesSemPoder.arg(poderes.join(u',')));
+    for (; !q.eof(); q.next())
+        falha(QStringLiteral("unidade"), QStringLiteral("Unidade gestora %1 com Poder/Orgão '%2' e município '%3'")
+                                             .arg(q.field(0).asString(), q.field(1).asString(), q.field(2).asString()));
     abrir(kSqlDividasSemJuros);
     for (; !q.eof(); q.next())
         falha(QStringLiteral("juros"), QStringLiteral("Dívida %1 sem juros").arg(q.field(0).asString()));

@@ -170,6 +170,8 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
     const int anulacao = int(contar(QStringLiteral("select min(CODIGO) from TBESTORNOEMP")));
     const int retencao = int(contar(QStringLiteral("select min(ID) from TBCAIXA where RETENCAO = 'S'")));
     const int resto = int(contar(QStringLiteral("select min(NEMP) from TBRESTOSAPG")));
+    const int estornoPagamento =
+        int(contar(QStringLiteral("select min(ID) from TBCAIXA where RD = 2 and TPLANCAMENTO <> 1")));
     const int empenhoObra = int(contar(QStringLiteral("select min(NEMP) from TBEMPENHO where OBRA = 'S'")));
     const int divida = int(contar(QStringLiteral("select min(ID_DIVIDA) from TBDIVIDACONSOLIDADA")));
     const int empenhoLicitado =
@@ -253,6 +255,21 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
                         "where e.NEMP = :n and e.NUMEROLICI = f.NUMERO and e.FORNECEDOR = f.FORNECEDOR)"),
          {{"n", empenhoLicitado}},
          "acima do contrato"},
+        {"estorno de pagamento que a tesouraria conta como saída",
+         QStringLiteral("update TBCAIXA set DC = '+' where ID = :n"),
+         QStringLiteral("update TBCAIXA set DC = '-' where ID = :n"),
+         {{"n", estornoPagamento}},
+         "com DC '+': o formulário grava '-'"},
+        {"unidade sem Poder/Orgão",
+         QStringLiteral("update TBEMPRESA set MSC_PO = null where UND_GESTORA = :n"),
+         QStringLiteral("update TBEMPRESA set MSC_PO = '10131' where UND_GESTORA = :n"),
+         {{"n", QStringLiteral("201001")}},
+         "Unidade gestora 201001 com Poder/Orgão ''"},
+        {"unidade sem município",
+         QStringLiteral("update TBEMPRESA set CODMUNICIPIO = null where UND_GESTORA = :n"),
+         QStringLiteral("update TBEMPRESA set CODMUNICIPIO = '2513703' where UND_GESTORA = :n"),
+         {{"n", QStringLiteral("101001")}},
+         "Unidade gestora 101001 com Poder/Orgão '20231' e município ''"},
         {"dívida sem juros",
          QStringLiteral(
              "insert into TBDIVIDACONSOLIDADA (ID_DIVIDA, UND_GESTORA, NUMERO, DATA, ANO, ORIGEM, CONTABIL_PCASP, "
