@@ -422,11 +422,14 @@ TEST_F(AnexoVI, ResultsBelowTheLineAndTheAdjustments)
 
 TEST_F(AnexoVI, BoundsOfTheBimesterAndTheCompetencia)
 {
-    parametro("BM_FIM", QStringLiteral("042021"));
+    // The bimester ends with the competência emitted for: the register up to
+    // its last day, the interest up to its month.
+    ctx().CompetenciaAtual = QStringLiteral("042021");
     divida(1, 9, "2021", QDate(2021, 5, 15), "500.00"); // after the bimester's last day
-    juros(1, "343110000", "7.00", "052021");            // after BM_FIM, by the competência
+    juros(1, "343110000", "7.00", "042021");
+    juros(1, "343110000", "9.00", "052021"); // after the competência
     const std::vector<Linha> l21 = gerar(EdicaoRREO::E2021);
-    EXPECT_EQ(linha(l21, "XXVI").c(7), Currency());
+    EXPECT_EQ(linha(l21, "XXVI").c(7), r("7.00"));
     EXPECT_EQ(linha(l21, "XXVIII").c(7), r("7.00"));
     EXPECT_EQ(linha(l21, "XXVIII").c(4), Currency()); // registered in the exercise
     const std::vector<Linha> l19 = gerar(EdicaoRREO::E2019);
@@ -440,12 +443,15 @@ TEST_F(AnexoVI, BoundsOfTheBimesterAndTheCompetencia)
     } casos[] = {
         {"022020", "29/02/2020"}, {"022021", "28/02/2021"}, {"062021", "30/06/2021"}, {"122021", "31/12/2021"}};
     for (const auto& c : casos) {
-        parametro("BM_FIM", QString::fromLatin1(c.bm));
+        SCOPED_TRACE(c.bm);
+        ctx().CompetenciaAtual = QString::fromLatin1(c.bm);
         EXPECT_EQ(montarAnexoVI(banco(), contexto(), EdicaoRREO::E2020).dataFinalPeriodo, QString::fromLatin1(c.data));
     }
-    parametro("BM_FIM", QStringLiteral("132021"));
+    ctx().CompetenciaAtual = QStringLiteral("062021");
+    ContextoAnexo malformado = contexto();
+    malformado.parametros.definir(QStringLiteral("BM_FIM"), QStringLiteral("132021"));
     try {
-        GerarAnexoVI(banco(), contexto(), EdicaoRREO::E2021);
+        GerarAnexoVI(banco(), malformado, EdicaoRREO::E2021);
         ADD_FAILURE() << "no refusal";
     } catch (const ErroAnexo& e) {
         EXPECT_EQ(e.mensagem(), kMsgFimBimestreInvalido);

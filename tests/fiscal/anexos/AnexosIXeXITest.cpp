@@ -47,13 +47,12 @@ protected:
         ctx().CpfOperador = QStringLiteral("52998224725");
         numero_ = 1;
     }
-    // The exercise and the month that closes its year, period and window.
+    // The exercise and the competência emitted for, whose month closes the
+    // bimester and the window.
     static void exercicio(const QString& ano, const QString& mes)
     {
         ctx().AnoExercicio = ano;
         ctx().CompetenciaAtual = mes + ano;
-        banco().execute(QStringLiteral("update TBINFOR_REORGF set ANO_ATUA = :a, AN_FIM = :c, BM_FIM = :c"),
-                        {{"a", ano}, {"c", mes + ano}});
     }
     static EntradaAnexosIXeXI entrada() { return entradaAnexosIXeXI(contextoAnexoAtual(banco()), ctx().AnoExercicio); }
     static ValoresAnexoIX anexoIX() { return calcularAnexoIX(banco(), edicaoAnexoIX(ctx().AnoExercicio), entrada()); }
@@ -138,21 +137,21 @@ protected:
 TEST_F(AnexosIXeXI, The2018RestosAPagarDependOnTheLastBimester)
 {
     const struct {
-        const char* bmFim;
+        const char* mes;
         const char* liquidado;
         const char* pago;
         const char* restos;
     } casos[] = {
-        {"122018", "800.00", "700.00", "200.00"},
-        {"102018", "800.00", "700.00", "0.00"},
-        {"122018", "1000.00", "700.00", "0.00"},
-        {"122018", "800.00", "1000.00", "0.00"},
+        {"12", "800.00", "700.00", "200.00"},
+        {"10", "800.00", "700.00", "0.00"},
+        {"12", "1000.00", "700.00", "0.00"},
+        {"12", "800.00", "1000.00", "0.00"},
     };
     for (const auto& c : casos) {
-        SCOPED_TRACE(std::string(c.bmFim) + " " + c.liquidado + " " + c.pago);
+        SCOPED_TRACE(std::string(c.mes) + " " + c.liquidado + " " + c.pago);
         SetUp();
-        exercicio(QStringLiteral("2018"), QStringLiteral("12"));
-        banco().execute(QStringLiteral("update TBINFOR_REORGF set BM_FIM = :b"), {{"b", QString::fromLatin1(c.bmFim)}});
+        // The last bimester is the one of the competência emitted for.
+        exercicio(QStringLiteral("2018"), QString::fromLatin1(c.mes));
         dotar("4490520000", "5000.00");
         empenhar(1, "1000.00");
         liquidar(1, c.liquidado);
