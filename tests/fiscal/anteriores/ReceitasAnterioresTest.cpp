@@ -247,7 +247,7 @@ TEST_F(ReceitasAnteriores, TheMonthLeftWithTabKeepsTheNextInputTyped)
     r.definir(QStringLiteral("UND_GESTORA"), QStringLiteral("201001"));
     ui.yes();
     f.botao(QStringLiteral("btnGravar"))->click();
-    EXPECT_EQ(linhas(), QStringList{QStringLiteral("1112500000|042020|001|1|0000|1")})
+    EXPECT_EQ(linhas(), QStringList{QStringLiteral("1112500000|042020|001|1|0000|%1").arg(kVersaoReceitaPadrao)})
         << ui.messages().join('|').toStdString();
     EXPECT_EQ(banco().value(QStringLiteral("select VALOR from TBRECEITAEXERCANT")).asCurrency(), dinheiro("75.00"));
     f.reject();
