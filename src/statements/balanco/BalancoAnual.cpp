@@ -707,7 +707,8 @@ private:
 
 bool passoLeTotaisMensais(int numero)
 {
-    return (numero >= 1 && numero <= 8) || numero == 11 || numero == 13 || (numero >= 25 && numero <= 28);
+    return (numero >= 1 && numero <= 8) || numero == 11 || numero == 13 || numero == 19 ||
+           (numero >= 25 && numero <= 28);
 }
 
 bool totaisMensaisGravados(db::Database& banco)

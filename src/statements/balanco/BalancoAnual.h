@@ -201,7 +201,7 @@ inline const QString kPromptAnexoXXII =
 // journal lock. False (nothing changed) when another user holds the lock.
 bool zerarExercicioAnterior(db::Database& banco, int relatorio);
 
-// The budget annexes and the Lei 4.320 balances (steps 1 to 8, 11, 13 and
+// The budget annexes and the Lei 4.320 balances (steps 1 to 8, 11, 13, 19 and
 // 25 to 28) print the totals of the monthly "Atualizar" (TBRECFOR,
 // TBDESPFOR, the appropriation and account totals): with none stored, the
 // run says so and prints nothing rather than a page of empty annexes.
