@@ -147,6 +147,42 @@ TEST(KitEdits, AClickInAMaskedEditLandsWhereTypingGoesOn)
     }
 }
 
+// Focus given by the program (a form's "Incluir" sending the cursor to its
+// first field) lands where typing goes on, so the keys typed next are taken;
+// a value already whole keeps the cursor at its end.
+TEST(KitEdits, AMaskedEditFocusedByTheProgramTakesTheKeysTypedNext)
+{
+    const struct {
+        const QString& mascara;
+        const char* antes;
+        const char* digitado;
+        const char* depois;
+    } casos[] = {
+        {kMascaraCpf, "", "52998224725", "52998224725"},
+        {kMascaraCpf, "52998", "224725", "52998224725"},
+        {kMascaraData, "", "15022021", "15022021"},
+        {kMascaraCpf, "52998224725", "1", "52998224725"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.antes) + " + " + c.digitado);
+        QWidget janela;
+        auto* layout = new QVBoxLayout(&janela);
+        auto* outro = new QLineEdit;
+        auto* edit = new EditMascara(c.mascara);
+        layout->addWidget(outro);
+        layout->addWidget(edit);
+        janela.show();
+        QApplication::setActiveWindow(&janela);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+        outro->setFocus();
+        edit->definirValor(QString::fromLatin1(c.antes));
+        edit->setFocus();
+        ASSERT_TRUE(edit->hasFocus());
+        QTest::keyClicks(edit, QString::fromLatin1(c.digitado));
+        EXPECT_EQ(edit->valor(), QString::fromLatin1(c.depois));
+    }
+}
+
 TEST(KitEdits, EnterMovesToTheNextControl)
 {
     QWidget janela;

@@ -2,6 +2,7 @@
 
 #include "kit/Mascaras.h"
 
+#include <QFocusEvent>
 #include <QMouseEvent>
 
 namespace tavrin {
@@ -43,6 +44,16 @@ void EditMascara::mousePressEvent(QMouseEvent* e)
 {
     QLineEdit::mousePressEvent(e);
     if (e->button() == Qt::LeftButton && !hasSelectedText() && cursorPosition() > inicioDoVazio())
+        setCursorPosition(inicioDoVazio());
+}
+
+void EditMascara::focusInEvent(QFocusEvent* e)
+{
+    QLineEdit::focusInEvent(e);
+    // Tab and shortcuts place the cursor themselves and a click is placed on
+    // the press; focus given by the program would leave it where the last
+    // setText put it, at the end of the mask, where nothing can be typed.
+    if (e->reason() == Qt::OtherFocusReason && !hasSelectedText() && cursorPosition() > inicioDoVazio())
         setCursorPosition(inicioDoVazio());
 }
 

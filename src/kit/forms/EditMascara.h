@@ -1,8 +1,9 @@
 #pragma once
 // A line edit with an input mask ("999.999.999-99", "99/99/9999", ...):
 // shows the literals, stores the typed characters without them. A click
-// past what is typed puts the cursor where typing goes on (the start of the
-// empty part), never in the middle of the blank mask.
+// past what is typed, or the cursor put in by the program (a form's
+// "Incluir" focusing its first field), lands where typing goes on (the start
+// of the empty part), never in the middle or at the end of the blank mask.
 //
 //   EditMascara cpf(kMascaraCpf);  cpf.definirValor("52998224725");
 //   cpf.valor() == "52998224725";  cpf.text() == "529.982.247-25"
@@ -28,6 +29,7 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
 
 private:
     QString mascara_;
