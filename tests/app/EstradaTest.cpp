@@ -2,14 +2,23 @@
 // program folder: the installation form, the login, the registries, the
 // budget, the year opening, the accounts, and a commitment liquidated, paid
 // with an INSS withholding (its guide printed to PDF), its rest annulled,
-// then a revenue receipt and a transfer. Every save must succeed, and after
-// each step the appropriation's balance shown by the program must equal the
-// figure plain SQL gives over the tables.
+// then a revenue receipt and a transfer; then the month closed as its
+// accountant does: "Atualizar", the balancete package to PDF, the trial
+// balance, the MSC file, the Balanço Patrimonial and the RREO and RGF Anexo I.
+// Every save must succeed, and after each step the appropriation's balance
+// shown by the program must equal the figure plain SQL gives over the
+// tables; every report read back from its PDF shows the figure plain SQL
+// gives over the movement tables. The windows open by their names, through
+// the main window's registration, as the ribbon opens them.
 //
 // With TAVRIN_CAPTURA set to a folder, some windows are also saved there as
 // pictures for a person to look at.
+#include "accounting/lancamentos/RegistroLancamentos.h"
+#include "accounting/msc/RegistroMSC.h"
+#include "app/JanelasPrograma.h"
 #include "core/Contexto.h"
 #include "db/Database.h"
+#include "db/Query.h"
 #include "execution/AberturaExercicio.h"
 #include "planning/SaldoDotacao.h"
 #include "execution/TelaExecucao.h"
@@ -41,6 +50,7 @@
 #include "shell/forms/TFrmCad_Empresa.h"
 #include "shell/forms/TFrmPrincipal.h"
 #include "reports/forms/TFrmPrepararImpressao.h"
+#include "shell/forms/TFrmSelecaoGenerica.h"
 #include "shell/forms/TFrmSenha.h"
 #include "treasury/FormularioCaixa.h"
 #include "treasury/forms/TEXECaixaReceitaOrcamentaria.h"
@@ -54,6 +64,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -64,6 +75,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -89,7 +101,10 @@ const QString kPrograma = QStringLiteral("0002");
 const QString kAcao = QStringLiteral("2001");
 const QString kNatureza = QStringLiteral("3390390000");
 const QString kFonte = QStringLiteral("001");
+// IPTU, as the revenue natures a new 2021 year ships hold it: its national
+// code (the first eight digits) is one of TBRECEITA_STNTCE's.
 const QString kReceita = QStringLiteral("1112500100");
+const QString kReceitaStn = QStringLiteral("11125001");
 
 void garantirAplicacao()
 {
@@ -209,6 +224,13 @@ private:
     int rodadas_ = 0;
 };
 
+// `valor` shown as a figure of its own in `texto` (not the tail of a larger one).
+bool mostra(const QString& texto, Currency valor)
+{
+    return texto.contains(QRegularExpression(QStringLiteral("(^|\\s)") + QRegularExpression::escape(valor.format()) +
+                                             QStringLiteral("(\\s|$)")));
+}
+
 QString pdfTexto(const QString& caminho)
 {
     QProcess p;
@@ -305,6 +327,21 @@ protected:
     void anularResto(int nemp);
     void receber();
     void transferir();
+    void abrir(const QString& acao, const QString& janela, std::function<void(QWidget*)> dirigir);
+    QString pastaSaida(const QString& nome);
+    QString pdfDaPasta(const QString& pasta, const QString& inicio);
+    QString pdfDaPrevia(std::function<void()> abrirPrevia, const QString& arquivo);
+    Currency receitaSql();
+    Currency bancoSql(int conta);
+    Currency caixaSql();
+    QString livroCaixa();
+    Currency empenhadoSql();
+    void atualizar();
+    void pacoteMensal();
+    void financeiroPatrimonial();
+    void msc();
+    void balancoPatrimonial();
+    void rreoRgf();
 
     TempProgramFolder pasta;
     ScriptedInteraction ui;
@@ -377,6 +414,11 @@ void Estrada::entrar()
     // A January day of the year: the year opening is a January task.
     ASSERT_TRUE(CarregarSessao(BancoAno(), QDate(2021, 1, 4))) << mensagens().toStdString();
     principal = std::make_unique<TFrmPrincipal>();
+    // What the program registers at its start: every window by its name and
+    // the journal and MSC writers.
+    registrarJanelasPrograma(*principal);
+    registrarLancamentosContabeis(BancoAno());
+    registrarArquivosMSC(BancoAno());
     principal->atualizarTela();
     ui.clear();
 }
@@ -485,9 +527,10 @@ void Estrada::registros()
         f.botao(QStringLiteral("btnIncluir"))->click();
         auto* codigo = qobject_cast<EditMascara*>(f.entrada(QStringLiteral("CODIGO")));
         ASSERT_TRUE(codigo);
-        codigo->setFocus();
-        codigo->home(false);
+        // "Incluir" puts the cursor in the code: the operator just types.
+        ASSERT_TRUE(codigo->hasFocus());
         QTest::keyClicks(codigo, kReceita);
+        EXPECT_EQ(codigo->valor(), kReceita);
         digitar(&f, f.entrada(QStringLiteral("DESCR"))->objectName(), QStringLiteral("IPTU PRINCIPAL"));
         capturar(&f, QStringLiteral("05-receita.png"));
         ui.yes();
@@ -496,6 +539,10 @@ void Estrada::registros()
                                         "and CODIGOSTN = '11125001'")),
                   1)
             << mensagens().toStdString();
+        EXPECT_EQ(contar(QStringLiteral("select count(*) from TBRECEITA_STNTCE where CODIGO = '%1' and ANO = '2021' "
+                                        "and ESCRITURADA = 'S'")
+                             .arg(kReceitaStn)),
+                  1);
     }
     ui.clear();
     // The organ's work group becomes the session's, as a change of group does.
@@ -699,6 +746,9 @@ int Estrada::empenhar()
                                       "GABINETE DO PREFEITO, CONFORME CONTRATO 1/2021"));
     capturar(&f, QStringLiteral("07-empenho.png"));
     ui.yes().no(); // confirm; not liquidated now
+    // The save offers the commitment's note to print; closed unprinted.
+    quandoAbrir(QStringLiteral("TFrmPrepararImpressao"),
+                [](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("BtnFechar"))->click(); });
     const auto nemp = f.gravar();
     EXPECT_TRUE(nemp) << mensagens().toStdString();
     ui.clear();
@@ -874,6 +924,271 @@ void Estrada::transferir()
     ui.clear();
 }
 
+// A ribbon command run as a click does; `dirigir` drives the window it opens
+// (modal) and closes it.
+void Estrada::abrir(const QString& acao, const QString& janela, std::function<void(QWidget*)> dirigir)
+{
+    bool aberta = false;
+    quandoAbrir(janela, [&aberta, dirigir](QWidget* w) {
+        aberta = true;
+        dirigir(w);
+        if (w->isVisible())
+            w->close();
+    });
+    principal->executarAcao(acao);
+    EXPECT_TRUE(aberta) << acao.toStdString() << ": " << mensagens().toStdString();
+}
+
+// A fresh folder for one report's files, given when the program asks where.
+QString Estrada::pastaSaida(const QString& nome)
+{
+    const QString p = saidas.filePath(nome);
+    QDir().mkpath(p);
+    return p;
+}
+
+// The text of the one PDF of `pasta` whose name begins with `inicio`.
+QString Estrada::pdfDaPasta(const QString& pasta, const QString& inicio)
+{
+    const QStringList arquivos = QDir(pasta).entryList({inicio + QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+    EXPECT_EQ(arquivos.size(), 1) << inicio.toStdString() << " em "
+                                  << QDir(pasta).entryList(QDir::Files).join(u'|').toStdString();
+    return arquivos.isEmpty() ? QString() : pdfTexto(QDir(pasta).filePath(arquivos.front())).simplified();
+}
+
+// A report's preview, opened by `abrirPrevia`, printed to `arquivo` as a
+// user prints it to a PDF printer; its text.
+QString Estrada::pdfDaPrevia(std::function<void()> abrirPrevia, const QString& arquivo)
+{
+    bool impresso = false;
+    quandoAbrir(QStringLiteral("ReportPreview"), [arquivo, &impresso](QWidget* w) {
+        QPrinter impressora(QPrinter::HighResolution);
+        impressora.setOutputFormat(QPrinter::PdfFormat);
+        impressora.setOutputFileName(arquivo);
+        impresso = static_cast<report::ReportPreview*>(w)->printTo(impressora);
+        w->findChild<QPushButton*>(QStringLiteral("fechar"))->click();
+    });
+    abrirPrevia();
+    EXPECT_TRUE(impresso) << arquivo.toStdString() << ": " << mensagens().toStdString();
+    return impresso ? pdfTexto(arquivo).simplified() : QString();
+}
+
+// The month's budget revenue received, by plain SQL over the cash book.
+Currency Estrada::receitaSql()
+{
+    return ano()
+        .value(QStringLiteral("select sum(VALOR) from TBCAIXA where RD = 1 and OE = 1 and DATAMOV between "
+                              "'2021-01-01' and '2021-01-31'"))
+        .asCurrency();
+}
+
+// A bank account's balance at the month's end by plain SQL over the cash
+// book: what came in (receipts, transfers into it) less what went out
+// (transfers out of it, and payments of commitments at their gross value:
+// the amount withheld comes back in as the withholding's own receipt).
+Currency Estrada::bancoSql(int conta)
+{
+    const db::Params p{{"c", conta}};
+    const Currency entrou =
+        ano().value(QStringLiteral("select sum(VALOR) from TBCAIXA where RD = 1 and CODCONTA = :c"), p).asCurrency() +
+        ano().value(QStringLiteral("select sum(VALOR) from TBCAIXA where RD = 3 and CHAVE = :c"), p).asCurrency();
+    const Currency saiu =
+        ano()
+            .value(QStringLiteral("select sum(case when RD = 2 and OE = 1 then VL_EMP else VALOR end) from TBCAIXA "
+                                  "where RD in (2, 3) and CODCONTA = :c"),
+                   p)
+            .asCurrency();
+    return entrou - saiu;
+}
+
+// Cash and cash equivalents: both bank accounts (one PCASP account).
+Currency Estrada::caixaSql()
+{
+    return bancoSql(contaBanco) + bancoSql(contaBanco2);
+}
+
+// The cash book's rows, for a failure's message.
+QString Estrada::livroCaixa()
+{
+    db::Query q(ano());
+    q.setSql(QStringLiteral("select CHAVE, CODCONTA, RD, OE, VALOR, VL_EMP, NEMP from TBCAIXA order by 1"));
+    q.open();
+    QStringList linhas;
+    for (; !q.eof(); q.next()) {
+        QStringList l;
+        for (int i = 0; i < 7; ++i)
+            l << q.field(i).asString().trimmed();
+        linhas << l.join(u' ');
+    }
+    return QStringLiteral("\nCHAVE CODCONTA RD OE VALOR VL_EMP NEMP\n") + linhas.join(u'\n');
+}
+
+// The month's commitments, less their annulments, by plain SQL.
+Currency Estrada::empenhadoSql()
+{
+    return ano().value(QStringLiteral("select sum(VALOR) from TBEMPENHO")).asCurrency() -
+           ano().value(QStringLiteral("select sum(VALOR) from TBESTORNOEMP")).asCurrency();
+}
+
+// The month's "Atualizar" on the execution screen's update tab.
+void Estrada::atualizar()
+{
+    QString log;
+    abrir(QStringLiteral("ActionAtualizacao"), QStringLiteral("TTelaExecucao"), [&log](QWidget* w) {
+        auto* escopo = w->findChild<QComboBox*>(QStringLiteral("ComboBox2"));
+        auto* botao = w->findChild<QPushButton*>(QStringLiteral("SpeedButton3"));
+        auto* memo = w->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+        ASSERT_TRUE(escopo && botao && memo);
+        capturar(w, QStringLiteral("13-atualizacao.png"));
+        // With the incorporations, as the RREO and the annual statements read it.
+        escopo->setCurrentIndex(0);
+        botao->click();
+        log = memo->toPlainText();
+    });
+    EXPECT_TRUE(ui.messages().contains(QStringLiteral("Atualização Concluida."))) << mensagens().toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Demonstrativo Financeiro - OK"))) << log.toStdString();
+    // The bank account's month totals are its movement.
+    const Currency debito =
+        ano().value(QStringLiteral("select DEBITO from TBPCONTAS where CODIGO = :c"), {{"c", contaBanco}}).asCurrency();
+    const Currency credito =
+        ano()
+            .value(QStringLiteral("select CREDITO from TBPCONTAS where CODIGO = :c"), {{"c", contaBanco}})
+            .asCurrency();
+    EXPECT_EQ((debito - credito).format(), bancoSql(contaBanco).format()) << livroCaixa().toStdString();
+    ui.clear();
+}
+
+// The month's balancete package to PDF: Anexo I (revenue) and Anexo II
+// (expense).
+void Estrada::pacoteMensal()
+{
+    const QString destino = pastaSaida(QStringLiteral("balancete"));
+    abrir(QStringLiteral("Action2"), QStringLiteral("TFrmBalMensal"), [this, destino](QWidget* w) {
+        EXPECT_EQ(w->findChild<QComboBox*>(QStringLiteral("ComboBox1"))->currentText(), QStringLiteral("012021"));
+        for (const char* c : {"CheckBox1", "CheckBox2"}) {
+            auto* caixa = w->findChild<QCheckBox*>(QString::fromLatin1(c));
+            ASSERT_TRUE(caixa && caixa->isEnabled()) << c;
+            caixa->setChecked(true);
+        }
+        capturar(w, QStringLiteral("14-balancete.png"));
+        ui.type(destino);
+        w->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+    });
+    const QString receita = pdfDaPasta(destino, QStringLiteral("ANEXO I -"));
+    EXPECT_TRUE(mostra(receita, receitaSql())) << receita.toStdString();
+    const QString despesa = pdfDaPasta(destino, QStringLiteral("ANEXO II"));
+    EXPECT_TRUE(mostra(despesa, empenhadoSql())) << despesa.toStdString();
+    ui.clear();
+}
+
+// The trial balance of the month ("Financeiro Patrimonial", 898/899) for
+// the managing unit, the journal rebuilt first.
+void Estrada::financeiroPatrimonial()
+{
+    const QString arquivo = saidas.filePath(QStringLiteral("financeiro-patrimonial.pdf"));
+    QString texto;
+    abrir(QStringLiteral("ActionAtualizacao"), QStringLiteral("TTelaExecucao"), [this, &texto, arquivo](QWidget* w) {
+        quandoAbrir(QStringLiteral("TFrmSelecaoGenerica"), [](QWidget* s) {
+            for (auto* b : s->findChildren<QPushButton*>())
+                if (b->text() == QStringLiteral("Marcar Todos"))
+                    b->click();
+            static_cast<TFrmSelecaoGenerica*>(s)->botaoOk()->click();
+        });
+        ui.type(QStringLiteral("S")); // the journal rebuilt from the month's movement
+        texto = pdfDaPrevia([w] { w->findChild<QPushButton*>(QStringLiteral("SpeedButton4"))->click(); }, arquivo);
+    });
+    EXPECT_TRUE(texto.contains(QStringLiteral("DEMONSTRATIVO FINANCEIRO PATRIMONIAL"))) << texto.toStdString();
+    EXPECT_TRUE(mostra(texto, caixaSql())) << texto.toStdString();
+    ui.clear();
+}
+
+// The month's MSC file from the outside-files page.
+void Estrada::msc()
+{
+    const QString destino = pastaSaida(QStringLiteral("msc"));
+    abrir(QStringLiteral("ActionArqExternos"), QStringLiteral("TTelaExecucao"), [this, destino](QWidget* w) {
+        auto* tela = static_cast<TTelaExecucao*>(w);
+        QRadioButton* item = tela->item(AbaExecucao::ArquivosExternos, QStringLiteral("MSC SICONFI - .CSV"));
+        ASSERT_TRUE(item);
+        item->setChecked(true);
+        ui.type(destino).type(QStringLiteral("S")); // the journal brought up to date first
+        tela->botaoOk(AbaExecucao::ArquivosExternos)->click();
+    });
+    const QString arquivo = QDir(destino).filePath(QStringLiteral("SiconfiMSC_012021.csv"));
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString() << ": " << mensagens().toStdString();
+    const QStringList linhas = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    // The banks' PCASP account closes the month with the cash in both banks.
+    Currency saldo, receita;
+    for (const QString& l : linhas) {
+        // CONTA; six pairs of information and its type; Valor; Tipo_valor; Natureza_valor.
+        const QStringList c = l.trimmed().split(u';');
+        if (c.size() < 16 || c[14] != QStringLiteral("ending_balance"))
+            continue;
+        const Currency v = Currency::parse(c[13]).value_or(Currency());
+        if (c[0] == QStringLiteral("111110200"))
+            saldo += c[15] == QStringLiteral("C") ? -v : v;
+        // The revenue realized, under the national nature the revenue code was tied to.
+        if (c[0] == QStringLiteral("621200000") && c.mid(1).contains(kReceitaStn))
+            receita += c[15] == QStringLiteral("C") ? v : -v;
+    }
+    EXPECT_EQ(receita.format(), receitaSql().format()) << linhas.mid(0, 40).join(u'\n').toStdString();
+    EXPECT_EQ(saldo.format(), caixaSql().format()) << linhas.mid(0, 40).join(u'\n').toStdString();
+    ui.clear();
+}
+
+// The Balanço Patrimonial (DCASP) of January, its data brought up to date
+// first, to PDF.
+void Estrada::balancoPatrimonial()
+{
+    const QString destino = pastaSaida(QStringLiteral("balanco"));
+    abrir(QStringLiteral("Action3"), QStringLiteral("TFrmBalancoAnual"), [this, destino](QWidget* w) {
+        w->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(2);
+        for (const char* c : {"CheckBox28", "CheckBox31"})
+            w->findChild<QCheckBox*>(QString::fromLatin1(c))->setChecked(true);
+        quandoAbrir(QStringLiteral("TFrmSelecaoGenerica"), [](QWidget* s) {
+            for (auto* b : s->findChildren<QPushButton*>())
+                if (b->text() == QStringLiteral("Marcar Todos"))
+                    b->click();
+            static_cast<TFrmSelecaoGenerica*>(s)->botaoOk()->click();
+        });
+        ui.type(destino).type(QStringLiteral("N"));
+        capturar(w, QStringLiteral("15-balanco.png"));
+        w->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+    });
+    const QString texto = pdfDaPasta(destino, QStringLiteral("BALANÇO PATRIMONIAL"));
+    EXPECT_TRUE(mostra(texto, caixaSql())) << texto.toStdString();
+    ui.clear();
+}
+
+// RREO Anexo I (Balanço Orçamentário) and RGF Anexo I (Despesa com
+// Pessoal) of the first bimester, to PDF.
+void Estrada::rreoRgf()
+{
+    const QString destino = pastaSaida(QStringLiteral("rreo"));
+    abrir(QStringLiteral("Impressão"), QStringLiteral("TFrmRelatoriosReoRgf"), [this, destino](QWidget* w) {
+        for (const char* c : {"CheckBox1", "CheckBox11"})
+            w->findChild<QCheckBox*>(QString::fromLatin1(c))->setChecked(true);
+        ui.type(destino).no(); // no return path of the personnel expense
+        capturar(w, QStringLiteral("16-rreo.png"));
+        w->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+    });
+    const QString receita = pdfDaPasta(destino, QStringLiteral("ANEXO I - Balanço Orçamentário - Receitas"));
+    EXPECT_TRUE(mostra(receita, receitaSql())) << receita.toStdString();
+    const QString despesa = pdfDaPasta(destino, QStringLiteral("ANEXO I - Balanço Orçamentário - Despesas"));
+    EXPECT_TRUE(mostra(despesa, empenhadoSql())) << despesa.toStdString();
+    const QStringList todos = QDir(destino).entryList(QDir::Files);
+    QString pessoal;
+    for (const QString& a : todos)
+        if (!a.startsWith(QStringLiteral("ANEXO I - Balanço")))
+            pessoal = pdfTexto(QDir(destino).filePath(a)).simplified();
+    EXPECT_TRUE(pessoal.contains(QStringLiteral("DEMONSTRATIVO DA DESPESA COM PESSOAL")))
+        << todos.join(u'|').toStdString();
+    // The month's revenue is all of the net current revenue the limits are measured on.
+    EXPECT_TRUE(mostra(pessoal, receitaSql())) << pessoal.toStdString();
+    ui.clear();
+}
+
 } // namespace
 
 TEST_F(Estrada, FromTheInstallationToAPaidCommitmentThroughTheWindows)
@@ -900,6 +1215,12 @@ TEST_F(Estrada, FromTheInstallationToAPaidCommitmentThroughTheWindows)
     ASSERT_NO_FATAL_FAILURE(receber());
     ASSERT_NO_FATAL_FAILURE(transferir());
     ASSERT_NO_FATAL_FAILURE(conferirSaldo("fim", QStringLiteral("9.400,00")));
+    ASSERT_NO_FATAL_FAILURE(atualizar());
+    ASSERT_NO_FATAL_FAILURE(pacoteMensal());
+    ASSERT_NO_FATAL_FAILURE(financeiroPatrimonial());
+    ASSERT_NO_FATAL_FAILURE(msc());
+    ASSERT_NO_FATAL_FAILURE(balancoPatrimonial());
+    ASSERT_NO_FATAL_FAILURE(rreoRgf());
 }
 
 // Trying the program without typing a budget: a year written by the
