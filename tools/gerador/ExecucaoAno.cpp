@@ -4,6 +4,7 @@
 
 #include "core/Funcoes.h"
 #include "db/Database.h"
+#include "execution/PagamentoEmpenho.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -21,6 +22,31 @@ Currency aliquota(Currency v, std::int64_t centesimos)
 Currency minimo(Currency a, Currency b)
 {
     return a < b ? a : b;
+}
+
+// The ceiling of the INSS contribution of the year: an individual
+// provider's withholding stops there, whatever the month's payments.
+Currency tetoInss(int ano)
+{
+    switch (ano) {
+    case 2018:
+        return Currency::fromCents(564580);
+    case 2019:
+        return Currency::fromCents(583945);
+    case 2020:
+        return Currency::fromCents(610106);
+    default:
+        return Currency::fromCents(643357);
+    }
+}
+
+// The bases the payment form proposes for an element: 100 % of the gross
+// for the services SEFIP and DIRF read, none for the others.
+db::Value baseSefip(const QString& ndesp)
+{
+    SituacaoEmpenho s;
+    s.ndesp = ndesp;
+    return s.temBaseSefip() ? db::Value(Currency::fromUnits(100)) : db::Value();
 }
 
 // Month weights of new commitments: January opens the year's contracts.
@@ -97,7 +123,10 @@ ExecucaoAno::ExecucaoAno(ModeloAno& m, Sorteio& s, db::Database& banco, db::Tran
                               "ID",
                               "ESTORNO_ID",
                               "ATRIBUTO_SF_DEB",
-                              "ATRIBUTO_SF_CRED"});
+                              "ATRIBUTO_SF_CRED",
+                              "VIBINSS",
+                              "VIBIRRF",
+                              "VIBRPPS"});
     decreto_ = nova("TBDECRETO", {"NUMERO",   "ANO",      "DATA",  "ORGAO",   "FUNCAO", "SUBFUNCAO", "PROGRAMA",
                                   "ACAO",     "NDESP",    "FONTE", "TIPO",    "VALOR",  "VALOR_SF",  "VALOR_EA",
                                   "VALOR_AD", "VALOR_OC", "MMAA",  "DATACAD", "LEI",    "OPERADOR"});
@@ -270,6 +299,24 @@ void ExecucaoAno::planejar(int movimentos)
         ligarCadastros(p, d, k == 8);
         planos_.push_back(p);
     }
+    // Two service providers' commitments every year holds: one paid above the
+    // INSS ceiling in a single payment, and one whose payment is reversed
+    // with its withholdings.
+    std::vector<int> servicosPf;
+    for (int i : outras)
+        if (m_.naturezas[std::size_t(m_.dotacoes[std::size_t(i)].natureza)].retencoes == Retencoes::ServicoPF)
+            servicosPf.push_back(i);
+    for (int k = 0; k < 2 && !servicosPf.empty() && !pf.empty(); ++k) {
+        Plano p;
+        p.dotacao = servicosPf[std::size_t(k) % servicosPf.size()];
+        p.data = QDate(m_.ano, 3 + 4 * k, 10);
+        while (p.data.dayOfWeek() > 5)
+            p.data = p.data.addDays(1);
+        p.valor = k == 0 ? tetoInss(m_.ano) * 5 / 4 : Currency::fromUnits(3000);
+        p.credor = pf[std::size_t(k) % pf.size()];
+        p.estornarPag = k == 1;
+        planos_.push_back(p);
+    }
     std::stable_sort(planos_.begin(), planos_.end(), [](const Plano& a, const Plano& b) { return a.data < b.data; });
 
     // The law gives each appropriation about what its plan needs, some a
@@ -355,7 +402,9 @@ void ExecucaoAno::planejarTesouraria(int movimentos)
         }
     }
     for (int mes = 1; mes <= 12; ++mes) {
-        for (int grupo : {1, 3}) {
+        // The chamber, the health fund and the incorporated foundation live on
+        // the prefeitura's ordinary resources.
+        for (int grupo : {1, 3, 5}) {
             const auto l = lei.find({grupo, QStringLiteral("001")});
             if (l == lei.end() || !m_.contaBanco.count({2, QStringLiteral("001")}))
                 continue;
@@ -673,6 +722,18 @@ void ExecucaoAno::pagar(Empenho& e, Currency bruto, int liquidacao)
         if (v > Currency())
             retidas.push_back({conta, oe, receita, QString::fromLatin1(descr), v});
     };
+    // An individual provider's INSS: 11 % of what the month's payments
+    // leave under the ceiling.
+    auto reterInss = [&]() {
+        Currency& base = baseInss_[{e.credor, hoje_.month()}];
+        const Currency abaixo = minimo(g, tetoInss(m_.ano) - base);
+        base += g;
+        if (abaixo > Currency()) {
+            const Currency v = aliquota(abaixo, 1100);
+            if (v > Currency())
+                retidas.push_back({m_.contaINSS, 2, {}, QStringLiteral("INSS RETIDO"), v});
+        }
+    };
     switch (n.retencoes) {
     case Retencoes::Folha:
         reter(m_.contaRPPS, 2, {}, "CONTRIBUICAO AO REGIME PROPRIO", 1100);
@@ -683,10 +744,10 @@ void ExecucaoAno::pagar(Empenho& e, Currency bruto, int liquidacao)
         if (c.pj)
             reter(m_.contaIRRF, 1, m_.receitaIRRF, "IRRF RETIDO", 150);
         else
-            reter(m_.contaINSS, 2, {}, "INSS RETIDO", 1100);
+            reterInss();
         break;
     case Retencoes::ServicoPF:
-        reter(m_.contaINSS, 2, {}, "INSS RETIDO", 1100);
+        reterInss();
         if (g > Currency::fromUnits(2000))
             reter(m_.contaIRRF, 1, m_.receitaIRRF, "IRRF RETIDO", 750);
         break;
@@ -718,6 +779,7 @@ void ExecucaoAno::pagar(Empenho& e, Currency bruto, int liquidacao)
     p.cheque = CompletarZeros(s_.inteiro(1, 999999), 6);
     p.historico = historico(QStringLiteral("PAGAMENTO DO EMPENHO %1 PARCELA %2 - %3 - %4")
                                 .arg(CompletarZeros(e.nemp, 7), CompletarZeros(parcela, 2), n.descr, c.nome));
+    p.vibInss = p.vibIrrf = p.vibRpps = baseSefip(d.ndesp);
     if (!l.numeroNf.isEmpty()) {
         p.numeroNf = l.numeroNf;
         p.dataNf = l.dataNf;
@@ -762,9 +824,11 @@ void ExecucaoAno::pagar(Empenho& e, Currency bruto, int liquidacao)
             aRecolher_[{hoje_.month(), r.conta, banco}] += r.valor;
         }
         gravarCaixa(q);
+        if (e.estornarPag)
+            retidasDoPagamento_[p.id].push_back(q);
     }
     e.pago += g;
-    if (e.estornarPag && retidas.empty()) {
+    if (e.estornarPag) {
         e.estornarPag = false;
         agendar(hoje_.addDays(s_.inteiro(1, 5)),
                 {Tipo::EstornarPagamento, int(&e - empenhos_.data()), g, p.id, parcela, liquidacao});
@@ -797,7 +861,40 @@ void ExecucaoAno::estornarPagamento(Empenho& e, int id, int parcela, Currency br
     p.historico = historico(QStringLiteral("ESTORNO DO PAGAMENTO DO EMPENHO %1 PARCELA %2 - CHEQUE DEVOLVIDO")
                                 .arg(CompletarZeros(e.nemp, 7), CompletarZeros(parcela, 2)));
     p.estornoId = id;
+    p.vibInss = p.vibIrrf = p.vibRpps = baseSefip(d.ndesp);
     gravarCaixa(p);
+    // As the payment form reverses them: one row per withholding of the
+    // movement, on its account and revenue code, naming it in ESTORNO_ID.
+    const auto retidas = retidasDoPagamento_.find(id);
+    int sequencia = 0;
+    for (const Caixa& r : retidas != retidasDoPagamento_.end() ? retidas->second : std::vector<Caixa>{}) {
+        Caixa q = r;
+        q.codigo = p.codigo;
+        q.id = ++idCaixa_;
+        q.tpLancamento = 2;
+        q.estornoId = r.id;
+        q.retencao = QStringLiteral("N");
+        q.data = hoje_;
+        q.competenciaRef = mmaa(hoje_);
+        q.complemento = CompletarZeros(p.codigo, 5) + CompletarZeros(++sequencia, 2);
+        q.doc = QStringLiteral("%1-%2.%3")
+                    .arg(r.oe == 1 ? QStringLiteral("RO") : QStringLiteral("RE"), CompletarZeros(p.codigo, 6),
+                         CompletarZeros(r.chave, 5));
+        q.historico = historico(QStringLiteral("ESTORNO DE RECEITA DE RETENÇÃO DO EMPENHO: %1 - PARCELA: %2, PELO "
+                                               "MOTIVO DE ESTORNO DO PAGAMENTO DO MESMO.")
+                                    .arg(CompletarZeros(e.nemp, 7), CompletarZeros(parcela, 2)));
+        gravarCaixa(q);
+        if (r.oe == 1) {
+            arrecadado_[{r.codReceita, r.tpPago}] -= r.valor;
+        } else {
+            // Not yet paid over: the month's remittance shrinks.
+            const auto a = aRecolher_.find({r.data.month(), r.chave, r.conta});
+            if (a != aRecolher_.end() && a->second >= r.valor)
+                a->second -= r.valor;
+        }
+    }
+    if (retidas != retidasDoPagamento_.end())
+        retidasDoPagamento_.erase(retidas);
     e.pago -= g;
     agendar(hoje_.addDays(s_.inteiro(2, 10)), {Tipo::Pagar, int(&e - empenhos_.data()), g, liquidacao});
 }

@@ -5,6 +5,7 @@
 #include "EducacaoFiscalAno.h"
 #include "EducacaoVaatAno.h"
 #include "ExecucaoAno.h"
+#include "LdoAberturaAno.h"
 #include "ReceitasFiscaisAno.h"
 #include "RestosFiscaisAno.h"
 #include "SaudeAdicionalAno.h"
@@ -48,6 +49,8 @@ ResumoGeracao gerarAno(db::Database& banco, const ParametrosGeracao& p, const Pr
         ExecucaoAno execucao(m, s, banco, t, r, progresso);
         execucao.executar(p.movimentos);
         gravarOrcamento(m, banco, t, execucao.arrecadadoPorReceitaFonte(), s, r);
+        gravarLdo(m, banco, t, p.semente, r);
+        gravarMovimentoAnterior(m, banco, t, p.semente, r);
         if (p.receitasFiscais)
             gravarReceitasFiscais(m, banco, t, p.semente, r);
         if (p.receitasFiscais)
