@@ -299,22 +299,27 @@ void ExecucaoAno::planejar(int movimentos)
         ligarCadastros(p, d, k == 8);
         planos_.push_back(p);
     }
-    // Two service providers' commitments every year holds: one paid above the
-    // INSS ceiling in a single payment, and one whose payment is reversed
-    // with its withholdings.
+    // Service providers' commitments every year holds: one paid above the
+    // INSS ceiling in a single payment, one whose payment is reversed with
+    // its withholdings, and a provider under two monthly contracts (paid
+    // several times in a month).
     std::vector<int> servicosPf;
     for (int i : outras)
         if (m_.naturezas[std::size_t(m_.dotacoes[std::size_t(i)].natureza)].retencoes == Retencoes::ServicoPF)
             servicosPf.push_back(i);
-    for (int k = 0; k < 2 && !servicosPf.empty() && !pf.empty(); ++k) {
+    for (int k = 0; k < 4 && !servicosPf.empty() && !pf.empty(); ++k) {
         Plano p;
         p.dotacao = servicosPf[std::size_t(k) % servicosPf.size()];
-        p.data = QDate(m_.ano, 3 + 4 * k, 10);
+        p.data = QDate(m_.ano, k < 2 ? 3 + 4 * k : 1, k < 2 ? 10 : 15);
         while (p.data.dayOfWeek() > 5)
             p.data = p.data.addDays(1);
-        p.valor = k == 0 ? tetoInss(m_.ano) * 5 / 4 : Currency::fromUnits(3000);
-        p.credor = pf[std::size_t(k) % pf.size()];
+        p.valor = k == 0 ? tetoInss(m_.ano) * 5 / 4 : k == 1 ? Currency::fromUnits(3000) : Currency::fromUnits(15000);
+        p.credor = pf[std::size_t(std::min(k, 2)) % pf.size()];
         p.estornarPag = k == 1;
+        if (k >= 2) {
+            p.tipo = '2';
+            p.parcelas = 10;
+        }
         planos_.push_back(p);
     }
     std::stable_sort(planos_.begin(), planos_.end(), [](const Plano& a, const Plano& b) { return a.data < b.data; });
