@@ -458,9 +458,10 @@ void montarCadastros(ModeloAno& m, Sorteio& s, const ParametrosGeracao& p, int c
         Credor c;
         c.pj = false;
         c.doc = QStringLiteral("000") + gerarCpf(prestadores);
-        c.nome = QStringLiteral("%1 %2 %3")
-                     .arg(QLatin1String(qualquer(prestadores, kNomes)), QLatin1String(qualquer(prestadores, kSobrenomes)),
-                          QLatin1String(qualquer(prestadores, kSobrenomes)));
+        c.nome =
+            QStringLiteral("%1 %2 %3")
+                .arg(QLatin1String(qualquer(prestadores, kNomes)), QLatin1String(qualquer(prestadores, kSobrenomes)),
+                     QLatin1String(qualquer(prestadores, kSobrenomes)));
         if (docs.contains(c.doc))
             continue;
         docs.insert(c.doc);

@@ -214,8 +214,7 @@ select m.CODIGO, m.PCONTAS, m.MMAA, m.TIPO, m.UND_GESTORA, p.TIPOCONTA, p.ACEITA
   from TBMOVEXERCANT m left join TBPCONTAS p on p.CODIGO = m.PCONTAS)");
 // The converter account of net equity the opening rows are written against.
 const int kContaConversora = 206;
-const QString kSqlConversora =
-    QStringLiteral(R"(select CONTABIL_PCASP from TBPCONTAS where CODIGO = :conta)");
+const QString kSqlConversora = QStringLiteral(R"(select CONTABIL_PCASP from TBPCONTAS where CODIGO = :conta)");
 const QString kSqlAberturasSemConversora = QStringLiteral(R"(
 select CODIGO from TBCAIXA where RD = 0 and OE = 0 and CODCONTA <> :conta and CHAVE <> :conta)");
 
@@ -402,14 +401,15 @@ void conferirArquivosExternos(db::Database& banco, int ano, Falhas& falha)
             bool valido = false;
             try {
                 valido = pis.size() == 11 && ValidarPIS(pis);
-            } catch (const std::invalid_argument&) {
-            }
+            } catch (const std::invalid_argument&) {}
             if (!valido)
-                falha(QStringLiteral("pis"), QStringLiteral("Credor %1 com PIS/PASEP %2 de dígito inválido").arg(codigo, pis));
+                falha(QStringLiteral("pis"),
+                      QStringLiteral("Credor %1 com PIS/PASEP %2 de dígito inválido").arg(codigo, pis));
             if (!pisVistos.insert(pis).second)
                 falha(QStringLiteral("pis"), QStringLiteral("PIS/PASEP %1 em mais de um credor").arg(pis));
             if (q.field(2).asString() != u"1")
-                falha(QStringLiteral("pis"), QStringLiteral("Credor %1 com PIS/PASEP sem ser pessoa física").arg(codigo));
+                falha(QStringLiteral("pis"),
+                      QStringLiteral("Credor %1 com PIS/PASEP sem ser pessoa física").arg(codigo));
         }
         if (q.field(3).asInt() == 1 || q.field(4).asInt() == 1)
             falha(QStringLiteral("sefip"),
@@ -430,8 +430,9 @@ void conferirArquivosExternos(db::Database& banco, int ano, Falhas& falha)
     }
     abrir(kSqlRetencoesSemChave);
     for (; !q.eof(); q.next())
-        falha(QStringLiteral("chave"), QStringLiteral("Retenção do movimento %1 sem a chave da conta de retenção ('%2')")
-                                           .arg(q.field(0).asString(), q.field(1).asString()));
+        falha(QStringLiteral("chave"),
+              QStringLiteral("Retenção do movimento %1 sem a chave da conta de retenção ('%2')")
+                  .arg(q.field(0).asString(), q.field(1).asString()));
     abrir(kSqlEstornosDeRetencao);
     for (; !q.eof(); q.next())
         falha(QStringLiteral("chave"), QStringLiteral("Estorno %1 da retenção do movimento %2 em outra conta ou valor")
@@ -448,12 +449,20 @@ void conferirArquivosExternos(db::Database& banco, int ano, Falhas& falha)
         const auto i = ldo.lower_bound({relatorio, grupo, 0});
         return i != ldo.end() && std::get<0>(i->first) == relatorio && std::get<1>(i->first) == grupo;
     };
-    for (const auto& [relatorio, grupos] : std::vector<std::pair<int, std::vector<int>>>{
-             {1, {1}}, {2, {1}}, {3, {1}}, {4, {1, 2}}, {5, {1}}, {6, {1, 2}}, {7, {1, 2, 3}}, {8, {1}}, {9, {1}},
-             {99, {1}}})
+    for (const auto& [relatorio, grupos] : std::vector<std::pair<int, std::vector<int>>>{{1, {1}},
+                                                                                         {2, {1}},
+                                                                                         {3, {1}},
+                                                                                         {4, {1, 2}},
+                                                                                         {5, {1}},
+                                                                                         {6, {1, 2}},
+                                                                                         {7, {1, 2, 3}},
+                                                                                         {8, {1}},
+                                                                                         {9, {1}},
+                                                                                         {99, {1}}})
         for (int grupo : grupos)
             if (!tem(relatorio, grupo))
-                falha(QStringLiteral("ldo"), QStringLiteral("LDO sem o relatório %1 grupo %2").arg(relatorio).arg(grupo));
+                falha(QStringLiteral("ldo"),
+                      QStringLiteral("LDO sem o relatório %1 grupo %2").arg(relatorio).arg(grupo));
     const db::Params doAno{{"ano", QString::number(ano)}};
     const Currency receita = banco.value(kSqlReceitaPrevista, doAno).asCurrency();
     const Currency despesa = banco.value(kSqlDespesaFixada, doAno).asCurrency();
@@ -471,8 +480,7 @@ void conferirArquivosExternos(db::Database& banco, int ano, Falhas& falha)
             falha(QStringLiteral("ldo"),
                   QStringLiteral("Metas comparadas da LDO: linha %1 do ano de referência difere das metas anuais")
                       .arg(seq));
-    const Currency margem =
-        valor(9, 1, 1).first - valor(9, 1, 2).first - valor(9, 1, 3).first + valor(9, 1, 4).first;
+    const Currency margem = valor(9, 1, 1).first - valor(9, 1, 2).first - valor(9, 1, 3).first + valor(9, 1, 4).first;
     if (valor(9, 1, 5).first > margem)
         falha(QStringLiteral("ldo"), QStringLiteral("Novas DOCC %1 acima da margem bruta %2")
                                          .arg(valor(9, 1, 5).first.format(), margem.format()));
@@ -485,9 +493,9 @@ void conferirArquivosExternos(db::Database& banco, int ano, Falhas& falha)
                       .arg(q.field(0).asString()));
     abrir(kSqlContasForaDoBloco);
     for (; !q.eof(); q.next())
-        falha(QStringLiteral("incorporado"), QStringLiteral("Conta %1 do órgão incorporado %2 fora do bloco %3")
-                                                 .arg(q.field(0).asString(), q.field(1).asString(),
-                                                      q.field(2).asString() + QStringLiteral("0000")));
+        falha(QStringLiteral("incorporado"),
+              QStringLiteral("Conta %1 do órgão incorporado %2 fora do bloco %3")
+                  .arg(q.field(0).asString(), q.field(1).asString(), q.field(2).asString() + QStringLiteral("0000")));
 
     std::set<std::tuple<int, QString, QString, int>> chaves;
     abrir(kSqlMovimentoAnterior);

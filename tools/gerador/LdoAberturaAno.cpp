@@ -21,11 +21,15 @@ const char* const kMetasAnuais[] = {"Receita Total",
                                     "Dívida Consolidada Líquida",
                                     "Rec. Primárias advindas de PPP (IV)",
                                     "Desp. Primárias geradas por PPP (V)"};
-const char* const kAvaliacao[] = {"Receita Total",      "Receitas Não-Financeiras (I)", "Despesa Total",
-                                  "Despesas Não-Financeiras (II)", "Resultado Nominal", "Dívida Pública Consolidada",
+const char* const kAvaliacao[] = {"Receita Total",
+                                  "Receitas Não-Financeiras (I)",
+                                  "Despesa Total",
+                                  "Despesas Não-Financeiras (II)",
+                                  "Resultado Nominal",
+                                  "Dívida Pública Consolidada",
                                   "Dívida Consolidada Líquida"};
-const char* const kPatrimonio[] = {"Patrimônio/Capital",        "Reservas",        "Resultado Acumulado",
-                                   "Patrimônio (RPPS)",         "Reservas (RPPS)", "Lucros ou Prejuízos Acumulados (RPPS)"};
+const char* const kPatrimonio[] = {"Patrimônio/Capital", "Reservas",        "Resultado Acumulado",
+                                   "Patrimônio (RPPS)",  "Reservas (RPPS)", "Lucros ou Prejuízos Acumulados (RPPS)"};
 const char* const kAlienacao[] = {"(RECEITA) Alienação de Bens Móveis",
                                   "(RECEITA) Alienação de Bens Imóveis",
                                   "(RECEITA) Alienação de Bens Intangíveis",
@@ -36,8 +40,7 @@ const char* const kAlienacao[] = {"(RECEITA) Alienação de Bens Móveis",
                                   "(DESPESAS CORRENTES) RGPS",
                                   "(DESPESAS CORRENTES) RPPS"};
 const char* const kMargem[] = {"Aumento Permanente de Receitas", "(-) Transferências Constitucionais",
-                               "(-) Transferência do FUNDEB", "Redução Permanente de Despesa",
-                               "Impacto de Novas DOCC"};
+                               "(-) Transferência do FUNDEB", "Redução Permanente de Despesa", "Impacto de Novas DOCC"};
 struct Risco {
     const char* providencia;
     bool comValor;
@@ -152,8 +155,9 @@ void gravarLdo(const ModeloAno& m, db::Database& banco, db::Transaction& t, std:
         for (int i = 0; i < 7; ++i) {
             Linha& l = linha(4, grupo, i + 1, QString::fromUtf8(kMetasAnuais[i]));
             for (int k = 0; k < 6; ++k) {
-                const Currency v = k == 3 ? referencia[i] : k < 3 ? perto(cresce(referencia[i], k - 3))
-                                                                 : cresce(referencia[i], k - 3);
+                const Currency v = k == 3  ? referencia[i]
+                                   : k < 3 ? perto(cresce(referencia[i], k - 3))
+                                           : cresce(referencia[i], k - 3);
                 l.v[k] = grupo == 1 ? v : constante(v);
             }
         }
@@ -209,24 +213,23 @@ void gravarLdo(const ModeloAno& m, db::Database& banco, db::Transaction& t, std:
         "update TBLDO set DESCRICAO = :descricao, VALOR01 = :v1, VALOR02 = :v2, VALOR03 = :v3 where RELATORIO = "
         ":relatorio and GRUPO = :grupo and SEQUENCIA = :sequencia");
     Insercao ldo(banco, t, QStringLiteral("TBLDO"),
-                 {"RELATORIO", "GRUPO", "SEQUENCIA", "DESCRICAO", "VALOR01", "VALOR02", "VALOR03", "VALOR04",
-                  "VALOR05", "VALOR06", "TRIBUTO", "MODALIDADE", "SPB", "COMPENSACAO"});
+                 {"RELATORIO", "GRUPO", "SEQUENCIA", "DESCRICAO", "VALOR01", "VALOR02", "VALOR03", "VALOR04", "VALOR05",
+                  "VALOR06", "TRIBUTO", "MODALIDADE", "SPB", "COMPENSACAO"});
     // Goals keep six amounts; the other reports three.
     auto valor = [](const Linha& l, int k) {
         return l.relatorio == 2 || l.relatorio == 4 || k < 3 ? db::Value(l.v[k]) : db::Value();
     };
     for (const Linha& l : linhas) {
         const db::Value descricao = l.descricao.isEmpty() ? db::Value() : db::Value(l.descricao.left(255));
-        if (l.relatorio == 6 &&
-            banco.execute(kSqlAtualizar,
-                          {{"descricao", descricao},
-                           {"v1", l.v[0]},
-                           {"v2", l.v[1]},
-                           {"v3", l.v[2]},
-                           {"relatorio", l.relatorio},
-                           {"grupo", l.grupo},
-                           {"sequencia", l.sequencia}},
-                          &t) > 0)
+        if (l.relatorio == 6 && banco.execute(kSqlAtualizar,
+                                              {{"descricao", descricao},
+                                               {"v1", l.v[0]},
+                                               {"v2", l.v[1]},
+                                               {"v3", l.v[2]},
+                                               {"relatorio", l.relatorio},
+                                               {"grupo", l.grupo},
+                                               {"sequencia", l.sequencia}},
+                                              &t) > 0)
             continue;
         ldo.gravar({l.relatorio, l.grupo, l.sequencia, descricao, valor(l, 0), valor(l, 1), valor(l, 2), valor(l, 3),
                     valor(l, 4), valor(l, 5), l.tributo, l.modalidade, l.spb, l.compensacao});
@@ -237,7 +240,8 @@ void gravarLdo(const ModeloAno& m, db::Database& banco, db::Transaction& t, std:
                     {"RELATORIO", "GRUPO", "SEQUENCIA", "DESCRICAO", "VALOR01", "PERCENTUAL01", "PERCENTUAL02",
                      "PERCENTUAL03", "PERCENTUAL04"});
     indice.gravar({99, 1, 1, QStringLiteral("Valor do PIB Estadual R$"), receita * 1500, Currency::fromUnits(kInflacao),
-                   Currency::fromUnits(kInflacao), Currency::fromUnits(kCrescimento), Currency::fromUnits(kCrescimento)});
+                   Currency::fromUnits(kInflacao), Currency::fromUnits(kCrescimento),
+                   Currency::fromUnits(kCrescimento)});
     r.linhasPorTabela[ldo.tabela()] += ldo.linhas() + indice.linhas();
     r.linhas += ldo.linhas() + indice.linhas();
 }
@@ -247,9 +251,9 @@ void gravarMovimentoAnterior(const ModeloAno& m, db::Database& banco, db::Transa
 {
     Sorteio s(semente * 40503u + 7);
     const QString anterior = QString::number(m.ano - 1);
-    Insercao mov(banco, t, QStringLiteral("TBMOVEXERCANT"),
-                 {"CODIGO", "PCONTAS", "MMAA", "TIPO", "VL_DEBITO", "VL_CREDITO", "VALOR", "REFERENCIA", "ANO",
-                  "UND_GESTORA"});
+    Insercao mov(
+        banco, t, QStringLiteral("TBMOVEXERCANT"),
+        {"CODIGO", "PCONTAS", "MMAA", "TIPO", "VL_DEBITO", "VL_CREDITO", "VALOR", "REFERENCIA", "ANO", "UND_GESTORA"});
     int codigo = 0;
     // Bank accounts: the opening each had in the previous exercise, under the
     // managing unit of its work group.

@@ -102,10 +102,12 @@ protected:
             int minimo;
         } casos[] = {
             {"pagamento com base de INSS",
-             QStringLiteral("select count(*) from TBCAIXA where RD = 2 and OE = 1 and TPLANCAMENTO = 1 and VIBINSS > 0"),
+             QStringLiteral(
+                 "select count(*) from TBCAIXA where RD = 2 and OE = 1 and TPLANCAMENTO = 1 and VIBINSS > 0"),
              30},
             {"pagamento com base de IRRF",
-             QStringLiteral("select count(*) from TBCAIXA where RD = 2 and OE = 1 and TPLANCAMENTO = 1 and VIBIRRF > 0"),
+             QStringLiteral(
+                 "select count(*) from TBCAIXA where RD = 2 and OE = 1 and TPLANCAMENTO = 1 and VIBIRRF > 0"),
              30},
             {"prestador com vários pagamentos num mês",
              QStringLiteral("select count(*) from (select c.FORNECEDOR, c.MMAA from TBCAIXA c join TBFORNEC f on "
@@ -124,7 +126,8 @@ protected:
                             "e.TPLANCAMENTO = 2 and r.RETENCAO = 'S' and e.CHAVE = r.CHAVE"),
              1},
             {"relatórios da LDO 1 a 9 e 99",
-             QStringLiteral("select count(distinct RELATORIO) from TBLDO where RELATORIO between 1 and 9 or RELATORIO = 99"),
+             QStringLiteral(
+                 "select count(distinct RELATORIO) from TBLDO where RELATORIO between 1 and 9 or RELATORIO = 99"),
              10},
             {"órgão incorporado com empenhos",
              QStringLiteral("select count(*) from TBORGAO o where o.INCORPORADO = 'S' and exists (select 1 from "
@@ -243,8 +246,8 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
     const int estornoReceita =
         int(contar(QStringLiteral("select min(ID) from TBCAIXA where RD = 1 and OE = 1 and TPLANCAMENTO = 2")));
     const int prestador = int(contar(QStringLiteral("select min(CODIGO) from TBFORNEC where PISPASEP is not null")));
-    const QString pis = b.value(QStringLiteral("select PISPASEP from TBFORNEC where CODIGO = :n"), {{"n", prestador}})
-                            .asString();
+    const QString pis =
+        b.value(QStringLiteral("select PISPASEP from TBFORNEC where CODIGO = :n"), {{"n", prestador}}).asString();
     const QString pisErrado = pis.left(10) + QChar(u'0' + (pis.at(10).unicode() - u'0' + 1) % 10);
     const int chaveRetencao =
         int(b.value(QStringLiteral("select CHAVE from TBCAIXA where ID = :n"), {{"n", retencao}}).asInteger());
@@ -361,12 +364,14 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
          {{"c", QStringLiteral("1112500100")}},
          "Receita 1112500100 (versão 2) ligada ao código STN 2"},
         {"PIS/PASEP com o dígito errado",
-         QStringLiteral("update TBFORNEC set PISPASEP = :errado where CODIGO = :n and cast(:certo as varchar(11)) > ''"),
-         QStringLiteral("update TBFORNEC set PISPASEP = :certo where CODIGO = :n and cast(:errado as varchar(11)) > ''"),
+         QStringLiteral(
+             "update TBFORNEC set PISPASEP = :errado where CODIGO = :n and cast(:certo as varchar(11)) > ''"),
+         QStringLiteral(
+             "update TBFORNEC set PISPASEP = :certo where CODIGO = :n and cast(:errado as varchar(11)) > ''"),
          {{"n", prestador}, {"errado", pisErrado}, {"certo", pis}},
          "de dígito inválido"},
         {"retenção sem a sua chave",
-         QStringLiteral("update TBCAIXA set CHAVE = null where ID = :n and cast(:c as integer) > 0"),
+         QStringLiteral("update TBCAIXA set CHAVE = 0 where ID = :n and cast(:c as integer) > 0"),
          QStringLiteral("update TBCAIXA set CHAVE = :c where ID = :n"),
          {{"n", retencao}, {"c", chaveRetencao}},
          "sem a chave da conta de retenção"},
