@@ -294,6 +294,13 @@ struct Falhas {
     }
 };
 
+void abrirConsulta(db::Query& q, const QString& sql, const db::Params& p)
+{
+    q.setSql(sql);
+    q.bind(p);
+    q.open();
+}
+
 QString dinheiro(Currency c)
 {
     return c.format();
@@ -303,11 +310,7 @@ QString dinheiro(Currency c)
 void conferirCadastros(db::Database& banco, int ano, Falhas& falha)
 {
     db::Query q(banco);
-    auto abrir = [&](const QString& sql, const db::Params& p = {}) {
-        q.setSql(sql);
-        q.bind(p);
-        q.open();
-    };
+    auto abrir = [&](const QString& sql, const db::Params& p = {}) { abrirConsulta(q, sql, p); };
     abrir(kSqlAcoes);
     for (; !q.eof(); q.next()) {
         const QString codigo = q.field(0).asString(), tipo = q.field(1).asString();
@@ -388,11 +391,7 @@ void conferirCadastros(db::Database& banco, int ano, Falhas& falha)
 void conferirArquivosExternos(db::Database& banco, int ano, Falhas& falha)
 {
     db::Query q(banco);
-    auto abrir = [&](const QString& sql, const db::Params& p = {}) {
-        q.setSql(sql);
-        q.bind(p);
-        q.open();
-    };
+    auto abrir = [&](const QString& sql, const db::Params& p = {}) { abrirConsulta(q, sql, p); };
     std::set<QString> pisVistos;
     abrir(kSqlPrestadores);
     for (; !q.eof(); q.next()) {
@@ -622,11 +621,7 @@ ResultadoConferencia conferirAno(db::Database& banco, int ano)
 {
     ResultadoConferencia c;
     Falhas falha{c.falhas, {}};
-    auto abrir = [&](db::Query& q, const QString& sql, const db::Params& p = {}) {
-        q.setSql(sql);
-        q.bind(p);
-        q.open();
-    };
+    auto abrir = [&](db::Query& q, const QString& sql, const db::Params& p = {}) { abrirConsulta(q, sql, p); };
 
     // Commitments: numbers in their block, growing with the months.
     std::map<int, Vida> vidas;
