@@ -49,8 +49,6 @@ ResumoGeracao gerarAno(db::Database& banco, const ParametrosGeracao& p, const Pr
         ExecucaoAno execucao(m, s, banco, t, r, progresso);
         execucao.executar(p.movimentos);
         gravarOrcamento(m, banco, t, execucao.arrecadadoPorReceitaFonte(), s, r);
-        gravarLdo(m, banco, t, p.semente, r);
-        gravarMovimentoAnterior(m, banco, t, p.semente, r);
         if (p.receitasFiscais)
             gravarReceitasFiscais(m, banco, t, p.semente, r);
         if (p.receitasFiscais)
@@ -65,6 +63,9 @@ ResumoGeracao gerarAno(db::Database& banco, const ParametrosGeracao& p, const Pr
             gravarEducacaoVaat(m, banco, t, p.semente, r);
         if (p.receitasFiscais)
             gravarSaudeAdicional(m, banco, t, p.semente, r);
+        // Last: the LDO goals repeat the budget as the fiscal rows left it.
+        gravarLdo(m, banco, t, p.semente, r);
+        gravarMovimentoAnterior(m, banco, t, p.semente, r);
     });
     return r;
 }
