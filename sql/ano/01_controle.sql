@@ -19,13 +19,33 @@ CREATE TABLE TBNOTAS (
     DATACAD             DATE,
     -- 'S' while the chart of accounts is locked or a journal rebuild runs
     PCONTAS_TRAVADO     VARCHAR(1)   DEFAULT 'N' NOT NULL,
+    -- the connection (CURRENT_CONNECTION) of the rebuild holding it; null when
+    -- none is recorded (the lock command, an older program)
+    PCONTAS_TRAVADO_CONEXAO BIGINT,
     ULTIMA_ATUALIZACAO  INTEGER,
     -- schema version; every upgrade step writes it last
     CONTROLEVERSAO      INTEGER,
     OPERADOR            VARCHAR(11),
     -- 0 idle, 2 server backup failed, 3 server backup done; anything else: running
-    SITUACAO_BK         INTEGER      DEFAULT 0
+    SITUACAO_BK         INTEGER      DEFAULT 0,
+    -- the connection of the program waiting for that backup
+    SITUACAO_BK_CONEXAO BIGINT
 );
+
+-- A flag given back forgets its holder, whoever gives it back: an older
+-- program that frees a flag and takes it again writes no holder, and must not
+-- inherit the one of an earlier take.
+SET TERM ^ ;
+CREATE TRIGGER TBNOTAS_TRAVAS_DONO FOR TBNOTAS
+ACTIVE BEFORE INSERT OR UPDATE POSITION 0
+AS
+BEGIN
+    IF (NEW.PCONTAS_TRAVADO = 'N') THEN
+        NEW.PCONTAS_TRAVADO_CONEXAO = NULL;
+    IF (coalesce(NEW.SITUACAO_BK, 0) = 0) THEN
+        NEW.SITUACAO_BK_CONEXAO = NULL;
+END^
+SET TERM ; ^
 
 -- Managing units (unidades gestoras) of the entity. UND_GESTORA is the code
 -- every movement carries; it is unique so that other tables can point at it.

@@ -3,6 +3,7 @@
 #include "accounting/msc/RegistroMSC.h"
 #include "core/Contexto.h"
 #include "core/Interaction.h"
+#include "core/TerminoPorSinal.h"
 #include "core/forms/QtInteraction.h"
 #include "core/forms/TraducaoQt.h"
 #include "kit/forms/Aplicacao.h"
@@ -51,6 +52,10 @@ int main(int argc, char** argv)
 {
     // An error inside any window's handler becomes a message; the window stays open.
     Aplicacao app(argc, argv);
+    // SIGTERM or SIGINT ends every event loop, and main() leaves as when the
+    // main window closes; whichever way it leaves, the session ends here.
+    TerminoPorSinal termino;
+    FimDeSessao fimDeSessao;
     QApplication::setApplicationName(kTituloAplicacao);
     instalarTraducaoQt(app);
     QtInteraction interaction;
@@ -120,9 +125,8 @@ int main(int argc, char** argv)
     if (const QScreen* tela = QGuiApplication::primaryScreen())
         principal.setGeometry(tela->availableGeometry());
     principal.showMaximized();
-    const int r = app.exec();
+    // A signal that came while no event loop ran has not ended one yet.
+    const int r = termino.recebido() ? 0 : app.exec();
     interaction.setParent(nullptr);
-    FecharBancoUnidade();
-    BancoAcesso().disconnect();
     return r;
 }

@@ -22,6 +22,9 @@ public:
     virtual void message(const QString& caption, const QString& text, MsgIcon icon) = 0;
     // Yes/No question; true on Yes.
     virtual bool question(const QString& caption, const QString& text) = 0;
+    // Yes/No question whose default button (Enter) is No: asked where a
+    // hurried Yes would start work the operator did not mean.
+    virtual bool questionDefaultNo(const QString& caption, const QString& text) { return question(caption, text); }
     // Input box; nullopt when cancelled.
     virtual std::optional<QString> input(const QString& caption, const QString& prompt, const QString& initial) = 0;
     // Masked input (passwords); nullopt when cancelled.

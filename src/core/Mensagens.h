@@ -30,4 +30,12 @@ inline const QString kMsgEdicaoRetencao = QStringLiteral("Não é permitido a ed
 inline const QString kEstadoParaiba = QStringLiteral("ESTADO DA PARAÍBA");
 inline const QString kEstadoRioGrandeDoNorte = QStringLiteral("ESTADO DO RIO GRANDE DO NORTE");
 
+// The list of kinds of fiscal document (TBTIPO_NF.UF) the liquidations of a
+// state use: Paraíba has its own, every other state takes Rio Grande do
+// Norte's.
+inline QString ufTiposNotaFiscal(const QString& tituloEstado)
+{
+    return tituloEstado.trimmed() == kEstadoParaiba ? QStringLiteral("PB") : QStringLiteral("RN");
+}
+
 } // namespace tavrin

@@ -16,6 +16,25 @@ namespace {
 
 const QString kSqlCodigoMunicipio = QStringLiteral(R"(select CODMUNICIPIO from TBEMPRESA where UND_GESTORA = :ug)");
 
+// The non-empty lines of a written text file.
+int linhasDoArquivo(const QString& arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    int n = 0;
+    while (!f.atEnd())
+        if (!f.readLine().trimmed().isEmpty())
+            ++n;
+    return n;
+}
+
+// A failure's message followed by what stopped it, when known.
+QString comMotivo(const QString& mensagem, const QString& motivo)
+{
+    return motivo.isEmpty() ? mensagem : mensagem + u'\r' + motivo;
+}
+
 } // namespace
 
 EscritoresContabeis& escritoresContabeis()
@@ -53,7 +72,7 @@ std::optional<QString> ArquivosExternos::pastaGeracao()
     return pasta;
 }
 
-bool ArquivosExternos::atualizarLancamentos()
+ResultadoEscritor ArquivosExternos::atualizarLancamentos()
 {
     if (ui().confirmSN(kCaptionSistema, kPerguntaAtualizarLancamentos, QStringLiteral("N"))) {
         executarComPlanoContasTravado(banco_, kMsgSemPermissaoLancamentos, [] {
@@ -64,15 +83,14 @@ bool ArquivosExternos::atualizarLancamentos()
         });
     }
     const auto& validar = escritoresContabeis().ValidarInformacoesComplementaresMSC;
-    if (!validar || !validar()) {
+    const ResultadoEscritor validacao = validar ? validar() : ResultadoEscritor();
+    if (!validacao.ok)
         ui().error(kMsgErroValidacaoMsc);
-        return false;
-    }
-    return true;
+    return validacao;
 }
 
-bool ArquivosExternos::escrever(const QString& pasta, const QString& nome,
-                                const std::function<bool(const QString&)>& escritor)
+ResultadoEscritor ArquivosExternos::escrever(const QString& pasta, const QString& nome,
+                                             const std::function<ResultadoEscritor(const QString&)>& escritor)
 {
     if (!escritor)
         return false;
@@ -80,8 +98,8 @@ bool ArquivosExternos::escrever(const QString& pasta, const QString& nome,
         return escritor(pasta + u'/' + nome);
     QDir().mkpath(pastaPerfil);
     const QString local = pastaPerfil + u'/' + nome;
-    if (!escritor(local))
-        return false;
+    if (ResultadoEscritor r = escritor(local); !r.ok)
+        return r;
     const QString destino = pasta + u'/' + nome;
     QFile::remove(destino);
     QFile copia(local);
@@ -109,24 +127,36 @@ bool ArquivosExternos::gerarMscCsv()
                                    QStringLiteral(")\r2 - Encerramento (Balanço)"),
                                QString(), [](const QString& s) { return s.trimmed() == u"1" || s.trimmed() == u"2"; })
                    .trimmed();
-    if (!atualizarLancamentos()) {
+    if (const ResultadoEscritor validacao = atualizarLancamentos(); !validacao.ok) {
         // A file from columns the template does not allow would be refused.
-        ui().error(kMsgErroMsc);
+        ui().error(comMotivo(kMsgErroMsc, validacao.motivo));
         return false;
     }
     const QString nome = (tipo == u"2" ? QStringLiteral("SiconfiMSC_Encerramento_") : QStringLiteral("SiconfiMSC_")) +
                          c_.competencia + QStringLiteral(".csv");
     const auto& gerar = escritoresContabeis().GerarMSCCsv;
-    const bool ok = escrever(*pasta, nome,
-                             gerar ? std::function<bool(const QString&)>([&](const QString& arquivo) {
-                                 return gerar(arquivo, kCodigosPoderesMsc, tipo);
-                             })
-                                   : std::function<bool(const QString&)>());
-    if (ok)
+    bool semMovimento = false;
+    const ResultadoEscritor r =
+        escrever(*pasta, nome,
+                 gerar ? std::function<ResultadoEscritor(const QString&)>([&](const QString& arquivo) {
+                     ResultadoEscritor escrito = gerar(arquivo, kCodigosPoderesMsc, tipo);
+                     // Its two header lines alone: nothing to send.
+                     if (!escrito.ok || linhasDoArquivo(arquivo) > 2)
+                         return escrito;
+                     QFile::remove(arquivo);
+                     semMovimento = true;
+                     return ResultadoEscritor{false, {}};
+                 })
+                       : std::function<ResultadoEscritor(const QString&)>());
+    if (semMovimento) {
+        ui().info(kMsgMscSemMovimento.arg(c_.competencia.left(2) + u'/' + c_.competencia.mid(2, 4)));
+        return false;
+    }
+    if (r.ok)
         ui().info(kMsgMscConcluida);
     else
-        ui().error(kMsgErroMsc);
-    return ok;
+        ui().error(comMotivo(kMsgErroMsc, r.motivo));
+    return r.ok;
 }
 
 bool ArquivosExternos::gerarLabPI()
@@ -134,13 +164,14 @@ bool ArquivosExternos::gerarLabPI()
     const auto pasta = pastaGeracao();
     if (!pasta)
         return false;
-    const bool ok = escrever(*pasta, QStringLiteral("LabPI_Contabil_") + c_.competencia + QStringLiteral(".csv"),
-                             escritoresContabeis().GerarArquivoLabPI);
-    if (ok)
+    const ResultadoEscritor r =
+        escrever(*pasta, QStringLiteral("LabPI_Contabil_") + c_.competencia + QStringLiteral(".csv"),
+                 escritoresContabeis().GerarArquivoLabPI);
+    if (r.ok)
         ui().info(kMsgLabPIConcluida);
     else
-        ui().error(kMsgErroLabPI);
-    return ok;
+        ui().error(comMotivo(kMsgErroLabPI, r.motivo));
+    return r.ok;
 }
 
 QStringList ArquivosExternos::argumentosXbrl(const QString& pasta, const QString& entidade,
@@ -167,7 +198,7 @@ bool ArquivosExternos::gerarMscXbrl()
         return false;
     const QString entidade =
         banco_.value(kSqlCodigoMunicipio, {{"ug", c_.unidadeGestora}}).asString() + QStringLiteral("EX");
-    if (!atualizarLancamentos())
+    if (!atualizarLancamentos().ok)
         return false;
     // A user of the year database with read rights only, set up for the
     // generator; the administrator's password never goes on a command line.

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace tavrin {
 
@@ -39,6 +40,8 @@ inline const QString kMsgErroValidacaoMsc =
                    "Quintaleva Informática.");
 inline const QString kMsgMscConcluida = QStringLiteral("Geração da MSC concluida.");
 inline const QString kMsgErroMsc = QStringLiteral("Erro na geração da MSC.");
+// A MSC without any account line is no file to send: it is removed and this said instead.
+inline const QString kMsgMscSemMovimento = QStringLiteral("Não há movimento para a MSC de %1.");
 inline const QString kMsgLabPIConcluida = QStringLiteral("Geração dos arquivos para LabPI concluida.");
 inline const QString kMsgErroLabPI = QStringLiteral("Erro na geração dos arquivos para LabPI.");
 inline const QString kMsgErroTransferencia = QStringLiteral("Erro ao transferir arquivos para o Cliente: ");
@@ -50,12 +53,21 @@ inline const QString kVariavelSenhaXbrl = QStringLiteral("ISC_PASSWORD");
 // pension fund, legislative chamber.
 inline const QString kCodigosPoderesMsc = QStringLiteral("'10131', '10132', '20231' ");
 
+// What a writer of the accounting subsystem answers: done, or not done and
+// why (the reason empty when it gives none). A plain success or failure
+// converts to it.
+struct ResultadoEscritor {
+    bool ok = false;
+    QString motivo;
+    ResultadoEscritor(bool feito = false, QString porque = {}) : ok(feito), motivo(std::move(porque)) {}
+};
+
 // The writers of the accounting subsystem.
 struct EscritoresContabeis {
     // (file, power codes, kind "" monthly / "2" closing) -> success
-    std::function<bool(const QString&, const QString&, const QString&)> GerarMSCCsv;
-    std::function<bool()> ValidarInformacoesComplementaresMSC;
-    std::function<bool(const QString&)> GerarArquivoLabPI;
+    std::function<ResultadoEscritor(const QString&, const QString&, const QString&)> GerarMSCCsv;
+    std::function<ResultadoEscritor()> ValidarInformacoesComplementaresMSC;
+    std::function<ResultadoEscritor(const QString&)> GerarArquivoLabPI;
     // Rebuilds the year's journal (mode "2"); answers what the user is to be
     // shown: the failures, or the revenue left without its bank and VPA
     // pair; empty when there is nothing to say.
@@ -74,11 +86,13 @@ public:
     // refusal message.
     std::optional<QString> pastaGeracao();
     // The rebuild question, the rebuild under the lock, the validation.
-    // False (after kMsgErroValidacaoMsc) when the validation failed: the
-    // journal's MSC columns are then not fit for a file.
-    bool atualizarLancamentos();
+    // Not done (after kMsgErroValidacaoMsc; the answer carries the
+    // validation's reason) when the validation failed: the journal's MSC columns are then not fit
+    // for a file.
+    ResultadoEscritor atualizarLancamentos();
 
-    // The three items. True when the file was written.
+    // The three items. True when the file was written; a failure's message
+    // is followed by its reason.
     bool gerarMscCsv();
     bool gerarLabPI();
     // Starts the outside generator (the item stays disabled on the screen).
@@ -94,7 +108,8 @@ public:
 private:
     // In terminal-service mode the file is written in the profile and then
     // copied to `pasta`; only that file is removed from the profile.
-    bool escrever(const QString& pasta, const QString& nome, const std::function<bool(const QString&)>& escritor);
+    ResultadoEscritor escrever(const QString& pasta, const QString& nome,
+                               const std::function<ResultadoEscritor(const QString&)>& escritor);
 
     db::Database& banco_;
     ContextoRotinas c_;

@@ -20,6 +20,9 @@ const QString kSqlAutorEmpenho = QStringLiteral(
     R"(select * from TBAUTOR_EMPENHO where UND_GESTORA = :unidade and ORGAO = :orgao and NDESP = :grupo)");
 const QString kSqlOrgaoDotacao =
     QStringLiteral(R"(select DESCR, GRUPO_CONT, PODER from TBORGAO where CODIGO = :orgao)");
+// A work group's name: the organ that forms it ('S' in AUTARQUIA), else its first organ.
+const QString kSqlNomeGrupo =
+    QStringLiteral(R"(select first 1 DESCR from TBORGAO where GRUPO_CONT = :grupo order by AUTARQUIA desc, CODIGO)");
 const QString kSqlSubelementos =
     QStringLiteral(R"(select COD_SUBELEMENTO from TBSUBELEMENTO where COD_ELEMENTO = :elemento order by DESCRICAO)");
 const QString kSqlStnNatureza = QStringLiteral(
@@ -57,6 +60,13 @@ QString metaSalvoCovid(const Empenho& e, const char* meta)
     return e.TPMETA == u"9" ? e.TPMETA : QString::fromLatin1(meta);
 }
 
+// "G - name" of a work group.
+QString descricaoGrupo(db::Database& banco, int grupo)
+{
+    const QString nome = banco.value(kSqlNomeGrupo, {{"grupo", grupo}}).asString().trimmed();
+    return nome.isEmpty() ? QString::number(grupo) : QString::number(grupo) + QStringLiteral(" - ") + nome;
+}
+
 QString primeiroStn(db::Database& banco, const QString& natureza, int* linhas)
 {
     db::Query q(banco);
@@ -75,6 +85,12 @@ QString primeiroStn(db::Database& banco, const QString& natureza, int* linhas)
 }
 
 } // namespace
+
+QString msgGrupoOrgaoDiferente(const QString& grupoOrgao, const QString& grupoSessao)
+{
+    return kMsgGrupoOrgaoDiferente + u'\r' + QStringLiteral("Órgão: ") + grupoOrgao + QStringLiteral("; sessão: ") +
+           grupoSessao;
+}
 
 DotacaoEscolhida localizarDotacao(db::Database& banco, const ContextoEmpenho& ctx, Empenho& e, EstadoEmpenho& estado,
                                   BuscaDotacao busca, const QString& codigo, bool multiplos)
@@ -127,7 +143,11 @@ DotacaoEscolhida localizarDotacao(db::Database& banco, const ContextoEmpenho& ct
     o.bind(QStringLiteral("orgao"), orgao);
     o.open();
     if (o.isEmpty() || o.field(QStringLiteral("GRUPO_CONT")).asInt() != ctx.grupo) {
-        ui().error(kMsgGrupoOrgaoDiferente);
+        ui().error(o.isEmpty()
+                       ? kMsgGrupoOrgaoDiferente
+                       : msgGrupoOrgaoDiferente(descricaoGrupo(banco, o.field(QStringLiteral("GRUPO_CONT")).asInt()),
+                                                ctx.descricaoGrupo.isEmpty() ? descricaoGrupo(banco, ctx.grupo)
+                                                                             : ctx.descricaoGrupo));
         limpar(e);
         d.controleCronograma = false;
         return d;

@@ -18,6 +18,9 @@ inline const QString kMsgMultiplosSo339048 =
     QStringLiteral("Múltiplos empenhos só sera permitido na classificação da despesa 339048.");
 inline const QString kMsgGrupoOrgaoDiferente =
     QStringLiteral("O Grupo de Trabalho do Órgão é diferente do Grupo de Trabalho Selecionado.");
+// The refusal naming both groups, each as "G - name":
+// "...Selecionado.\rÓrgão: 1 - SECRETARIA ...; sessão: 0 - PREFEITURA ...".
+QString msgGrupoOrgaoDiferente(const QString& grupoOrgao, const QString& grupoSessao);
 inline const QString kMsgDespesaPessoal = QStringLiteral("Para Empenhar Despesas de Pessoal, o TIPO DE CREDOR deverá "
                                                          "ser: FOLHA DE PAGAMENTO. Junto com o CNPJ da Entidade.");
 inline const QString kMsgSaldoDotacaoInsuficiente = QStringLiteral("Saldo insuficiente para a Dotação Orçamentária.");

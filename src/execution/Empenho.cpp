@@ -141,8 +141,8 @@ bool perdeuCorrida(const db::DbError& err)
 ContextoEmpenho ContextoEmpenho::atual()
 {
     const auto& c = ctx();
-    return {c.CompetenciaAtual, c.GrupoTrabalho, c.UnidadeGestora, c.CpfOperador,
-            c.NomeOperador,     c.TituloEstado,  c.CnpjEntidade,   c.PermissaoOperador};
+    return {c.CompetenciaAtual, c.GrupoTrabalho, c.UnidadeGestora,    c.CpfOperador,           c.NomeOperador,
+            c.TituloEstado,     c.CnpjEntidade,  c.PermissaoOperador, c.DescricaoGrupoTrabalho};
 }
 
 FaixaEmpenho FaixaEmpenho::doGrupo(int grupo)
@@ -499,7 +499,8 @@ void aposGravarEmpenho(const Empenho& e, bool inclusao, bool multiplos, bool pag
     ctx().NumeroEmpenhoSelecionado = 0;
     if (empenhoDeFolha(e) && e.TPEMPENHO != u"2") {
         executar(passos.liquidarFolha);
-    } else if (inclusao && !multiplos && ui().question(kCaptionAtencao, kMsgEmpenhoLiquidado)) {
+    } else if (inclusao && !multiplos && ui().questionDefaultNo(kCaptionAtencao, kMsgEmpenhoLiquidado)) {
+        // Enter answers No: a Yes opens the liquidation on the whole value.
         ctx().NumeroEmpenhoSelecionado = e.NEMP;
         executar(passos.abrirLiquidacao);
     }

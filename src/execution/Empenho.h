@@ -162,7 +162,8 @@ struct ContextoEmpenho {
     int grupo = 0;       // GrupoTrabalho
     QString unidade;     // UnidadeGestora
     QString cpfOperador, nomeOperador, tituloEstado, cnpjEntidade;
-    int permissao = 0; // PermissaoOperador
+    int permissao = 0;      // PermissaoOperador
+    QString descricaoGrupo; // DescricaoGrupoTrabalho, "G - name" as the status bar shows it
     QString ano() const { return competencia.mid(2, 4); }
     static ContextoEmpenho atual();
 };

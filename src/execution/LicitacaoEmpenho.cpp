@@ -59,6 +59,18 @@ HistoricoProposto historicoProposto(db::Database& banco, const ContextoEmpenho& 
     return {kHistoricoPadrao, {}};
 }
 
+void aplicarHistoricoProposto(Empenho& e, const HistoricoProposto& h, HistoricoProposto& anterior)
+{
+    const auto livre = [](const QString& texto, const QString& proposto) {
+        return texto.trimmed().isEmpty() || texto == proposto;
+    };
+    if (livre(e.HISTORICO, anterior.historico))
+        e.HISTORICO = h.historico;
+    if (livre(e.COMP_HISTORICO, anterior.complemento))
+        e.COMP_HISTORICO = h.complemento;
+    anterior = h;
+}
+
 bool copiarHistorico(db::Database& banco, const ContextoEmpenho& ctx, Empenho& e)
 {
     if (ctx.permissao <= 0)

@@ -23,6 +23,11 @@ struct HistoricoProposto {
     QString historico, complemento;
 };
 HistoricoProposto historicoProposto(db::Database& banco, const ContextoEmpenho& ctx, const QString& fornecedor);
+// Puts a proposal in the row only where the operator wrote nothing: each
+// text fills its box when the box is empty or still holds, untouched, the
+// proposal of the creditor chosen before (`anterior`, which becomes `h`).
+// A history typed before the creditor is chosen stays.
+void aplicarHistoricoProposto(Empenho& e, const HistoricoProposto& h, HistoricoProposto& anterior);
 
 // "Copiar &Histórico do Empenho ...": asks the number and copies its
 // history into the row. It follows the same permission as the proposal:

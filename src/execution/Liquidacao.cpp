@@ -286,7 +286,7 @@ void abrirTiposNotaFiscal(db::Dataset& tipos, const QString& tituloEstado)
     tipos.close();
     tipos.clearParams();
     tipos.setCommandText(QStringLiteral("select * from TBTIPO_NF where UF = :uf order by DESCRICAO"));
-    tipos.setParam(QStringLiteral("uf"), tituloEstado == kEstadoParaiba ? QStringLiteral("PB") : QStringLiteral("RN"));
+    tipos.setParam(QStringLiteral("uf"), ufTiposNotaFiscal(tituloEstado));
     tipos.open();
 }
 

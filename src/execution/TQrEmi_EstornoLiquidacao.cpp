@@ -27,8 +27,7 @@ std::shared_ptr<MemoryRowSource> consultaEstornoLiquidacao(db::Database& banco, 
 {
     db::Query q(banco);
     q.setSql(kSqlEstorno);
-    q.bind({{QStringLiteral("codigo"), codigo},
-            {QStringLiteral("uf"), tituloEstado == kEstadoParaiba ? QStringLiteral("PB") : QStringLiteral("RN")}});
+    q.bind({{QStringLiteral("codigo"), codigo}, {QStringLiteral("uf"), ufTiposNotaFiscal(tituloEstado)}});
     q.open();
     return copyRows(q);
 }

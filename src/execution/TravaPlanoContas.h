@@ -3,7 +3,9 @@
 // ("N" free, "S" taken), which the chart-of-accounts lock of the main window
 // shares. Taking it is one update that succeeds only on a free flag, so two
 // workstations can never both take it; the holder gives it back when done,
-// whatever happened in between.
+// whatever happened in between. The connection that took it is recorded
+// beside it (shell/TravasControle.h): a flag left taken by a run that was
+// killed is taken over by the next rebuild, which tells the operator so.
 //
 //   TravaPlanoContas trava(banco);
 //   if (!trava.obtida()) { ...refuse... }
@@ -17,12 +19,15 @@ namespace db {
 class Database;
 }
 
-// True when the flag reads "N" (the test mode of TravarPlanoContas).
+// True when the flag reads "N", or its holder no longer exists (the test
+// mode of TravarPlanoContas).
 bool planoContasLivre(db::Database& banco);
-// Sets the flag from "N" to "S" in one statement; false when it was not
-// free or another workstation was taking it at the same moment.
+// Sets the flag from "N" to "S" in one statement, or takes it over from a
+// holder that no longer exists (saying so); false when another connection
+// holds it, when the chart is locked, or when another workstation was taking
+// it at the same moment.
 bool travarPlanoContas(db::Database& banco);
-// Gives the flag back ("S" to "N").
+// Gives the flag back ("S" to "N") when this connection holds it.
 void liberarPlanoContas(db::Database& banco);
 
 // Every journal rebuild runs its work through here: the flag is taken in one

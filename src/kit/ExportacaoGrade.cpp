@@ -1,5 +1,7 @@
 #include "kit/ExportacaoGrade.h"
 
+#include "core/ArquivosDados.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,8 +32,10 @@ bool gravarXlsx(const VisaoGrade& v, const QString& destino, QString* erro)
     const QString temp = QFileInfo(destino).absolutePath() + QStringLiteral("/.") + QFileInfo(destino).fileName() +
                          QLatin1Char('.') + QUuid::createUuid().toString(QUuid::Id128).left(8) + QStringLiteral(".tmp");
     const QByteArray nome = QFile::encodeName(temp);
-    lxw_workbook* wb = workbook_new(nome.constData());
+    // The library writes the file by name and keeps the mode it finds.
+    lxw_workbook* wb = prepararArquivoDados(temp) ? workbook_new(nome.constData()) : nullptr;
     if (!wb) {
+        QFile::remove(temp);
         if (erro)
             *erro = msgCriar(destino);
         return false;
@@ -125,7 +129,7 @@ Quadro montarQuadro(const VisaoGrade& v)
 bool gravarTexto(const QString& destino, const QByteArray& conteudo, QString* erro)
 {
     QSaveFile f(destino);
-    if (!f.open(QIODevice::WriteOnly) || f.write(conteudo) != conteudo.size() || !f.commit()) {
+    if (!abrirArquivoDados(f) || f.write(conteudo) != conteudo.size() || !f.commit()) {
         if (erro)
             *erro = msgCriar(destino);
         return false;

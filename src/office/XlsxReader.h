@@ -6,13 +6,20 @@
 // that is not a readable workbook throws XlsxError with a clear text, before
 // any cell is handed back.
 //
+// The whole workbook is read against one budget: the bytes all its parts
+// unpack to and the values it keeps (cells and shared strings). Each part is
+// read once whatever names it, but every sheet that names a part counts it
+// again, so a small archive cannot grow into a large workbook by naming one
+// sheet many times. The XML is read as a stream and never held whole; cells
+// are kept as small values in rows order (a shared string by its index).
+//
 //   Workbook wb = Workbook::open(path);
 //   const Sheet& s = wb.sheet(0);
 //   QString cpf = s.text(2, 1);          // row 2, column A
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <map>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -24,19 +31,31 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The most any one part of a workbook may unpack to. Real workbooks stay far
-// below it (a full sheet of a million rows is a few hundred MB only in
-// theory); a small archive that unpacks to gigabytes is refused before it can
-// exhaust the machine.
-inline constexpr std::uint64_t kTamanhoMaximoParte = 256ull * 1024 * 1024;
-// Refusal of a part above kTamanhoMaximoParte: %1 the part, %2 the limit in MB.
-inline const QString kMsgArquivoGrandeDemais =
-    QStringLiteral("Planilha recusada: arquivo grande demais (a parte \"%1\" descompactada passa de %2 MB).");
+// The most all the parts of one workbook may unpack to, together, and the
+// most values (cells and shared strings) it may keep. Real workbooks stay far
+// below both; a small archive that unpacks past them is refused before it can
+// take the machine.
+inline constexpr std::uint64_t kOrcamentoBytesPlanilha = 64ull * 1024 * 1024;
+inline constexpr std::uint64_t kOrcamentoCelulasPlanilha = 2'000'000;
+// Refusal of a workbook past its budget: %1 the file, %2 what passed it.
+inline const QString kMsgPlanilhaGrandeDemais = QStringLiteral("Planilha %1 recusada: arquivo grande demais (%2).");
+
+// What reading one workbook took, filled whether it was read or refused.
+struct UsoPlanilha {
+    std::uint64_t bytes = 0;       // unpacked bytes counted against the budget
+    std::uint64_t celulas = 0;     // values counted against the budget
+    std::uint64_t memoriaPico = 0; // the most the reader held at once, in bytes
+};
 
 // "B12" -> {row 12, column 2}; throws XlsxError on a malformed reference.
 std::pair<int, int> parseCellReference(const QString& ref);
 // 1 -> "A", 27 -> "AA".
 QString columnLetters(int column);
+
+namespace detalhe {
+struct DadosFolha;
+class Textos;
+} // namespace detalhe
 
 class Sheet {
 public:
@@ -45,18 +64,19 @@ public:
     QString text(int row, int column) const;
     QString text(const QString& ref) const;
     // The highest row that holds any cell (0 for an empty sheet).
-    int lastRow() const { return lastRow_; }
+    int lastRow() const;
 
 private:
     friend class Workbook;
     QString name_;
-    std::map<std::pair<int, int>, QString> cells_;
-    int lastRow_ = 0;
+    std::shared_ptr<const detalhe::DadosFolha> dados_;
+    std::shared_ptr<const detalhe::Textos> compartilhados_;
 };
 
 class Workbook {
 public:
-    static Workbook open(const QString& path);
+    // `uso`, when given, tells what the reading took, also when it threw.
+    static Workbook open(const QString& path, UsoPlanilha* uso = nullptr);
     int sheetCount() const { return int(sheets_.size()); }
     QStringList sheetNames() const;
     const Sheet& sheet(int index) const; // throws XlsxError when out of range

@@ -174,8 +174,8 @@ RegistryDef registroReceita()
                {"CODIGOTCE", "Código Receita TCE", {}}};
     CampoRegistro codigo{"CODIGO", "Código*", Entrada::Mascara, 0, d.mascaraCodigo, {}, {}, {}, {}, {}, false};
     CampoRegistro descr{"DESCR", "Descrição*", Entrada::Maiuscula, 120, {}, {}, {}, {}, {}, {}, false};
-    CampoRegistro stn{"CODIGOSTN", "Código STN/TCE*",    Entrada::Lookup, 0,           {},   {},
-                      {},          "cdsTBReceitaSTNTCE", "CODIGO",        "DESCRICAO", false};
+    CampoRegistro stn{"CODIGOSTN", "Código STN/TCE*",    Entrada::Lookup, 0,           {},    {},
+                      {},          "cdsTBReceitaSTNTCE", "CODIGO",        "DESCRICAO", false, true};
     CampoRegistro stnEdit{"CODIGOSTN", "", Entrada::Digitos, 10, {}, {}, {}, {}, {}, {}, false};
     CampoRegistro tce{"CODIGOTCE", "Código TCE (ant)", Entrada::Digitos, 10, {}, {}, {}, {}, {}, {}, false};
     CampoRegistro covid{

@@ -7,6 +7,7 @@
 #include "registries/RegistrosOrcamento.h"
 #include "registries/RegistrosPatrimonio.h"
 #include "registries/RegistrosPlano.h"
+#include "registries/RegistrosReferencia.h"
 
 namespace tavrin {
 
@@ -30,7 +31,9 @@ std::vector<RegistryDef> todosRegistros()
             registroBens(),
             registroConvenio(),
             registroOrcamentoDemocratico(),
-            registroDividaConsolidada()};
+            registroDividaConsolidada(),
+            registroGrupoPcasp(),
+            registroTipoNotaFiscal()};
 }
 
 std::optional<RegistryDef> registroDaClasse(const QString& classe)

@@ -13,7 +13,8 @@ namespace {
 
 const QString kSqlValorLoa = QStringLiteral(R"(select first 1 VALOR from TBLEIS where TIPO = 0 order by NUMERO)");
 
-// Integer code registries with a DESCRICAO column.
+} // namespace
+
 RegistryDef registroInteiro(const QString& classe, const QString& caption, const QString& aba, const QString& tabela,
                             const QString& dataset, const QString& formato, const QString& recusa)
 {
@@ -29,8 +30,6 @@ RegistryDef registroInteiro(const QString& classe, const QString& caption, const
     d.alterarRecarrega = false;
     return d;
 }
-
-} // namespace
 
 int proximoCodigoTabela(Registry& r, const QString& tabela)
 {

@@ -21,6 +21,11 @@ RegistryDef registroLeis();
 RegistryDef registroEixoIntegracao();
 RegistryDef registroMacroObjetivo();
 
+// The common parts of a registry with an integer code and a DESCRICAO column;
+// `formato` is the code's display format in the grid ("0000").
+RegistryDef registroInteiro(const QString& classe, const QString& caption, const QString& aba, const QString& tabela,
+                            const QString& dataset, const QString& formato, const QString& recusa);
+
 // The highest code of a table plus one (1 for an empty table).
 int proximoCodigoTabela(class Registry& r, const QString& tabela);
 

@@ -165,8 +165,10 @@ void Registry::definir(const QString& coluna, const db::Value& v)
 void Registry::marcar(const QString& nome, bool sim)
 {
     marcas_[nome] = sim;
-    if (auto it = def_.aoSair.find(nome); it != def_.aoSair.end())
+    if (auto it = def_.aoSair.find(nome); it != def_.aoSair.end()) {
+        foco_.clear();
         it->second(*this);
+    }
     avisar();
 }
 
@@ -393,6 +395,9 @@ void Registry::buscarDescricao(const QString& digitado)
 void Registry::sairCampo(const QString& nome)
 {
     if (auto it = def_.aoSair.find(nome); it != def_.aoSair.end() && editando()) {
+        // The cursor goes where the operator sent it, unless the hook
+        // refuses the value and asks for the input back (focar).
+        foco_.clear();
         it->second(*this);
         avisar();
     }

@@ -69,7 +69,9 @@ public:
     QString textoBusca(const QString& nome) const { return textosBusca_.value(nome); }
     void definirTextoBusca(const QString& nome, const QString& t) { textosBusca_[nome] = t; }
     void buscar(const QString& nome);
-    // The input that should take the focus ("" none); the form reads it after each operation.
+    // The input that should take the focus ("" none); the form reads it after
+    // each operation and moves the cursor there once. An exit hook starts
+    // with none: only a refusal (focar) calls the cursor back.
     QString foco() const { return foco_; }
     void focar(const QString& nome) { foco_ = nome; }
 

@@ -52,7 +52,8 @@ struct CampoRegistro {
     QString mascara;
     QStringList textos, valores;
     QString lookupDataset, lookupChave, lookupTexto;
-    bool semQuebra = false; // drops line feeds and '|'
+    bool semQuebra = false;       // drops line feeds and '|'
+    bool lookupComCodigo = false; // a Lookup lists "code - text"
 };
 
 // A field with its column, caption, kind and length (0: the column's).

@@ -48,6 +48,9 @@ TDMCadastro::TDMCadastro(db::Database& banco)
       cdsContasPCASP(
           dataset(QStringLiteral("cdsContasPCASP"), QStringLiteral("select * from TBCONTABIL_PCASP order by codigo"))),
       cdsCredores(dataset(QStringLiteral("cdsCredores"), QStringLiteral("select * from tbfornec order by nome"))),
+      cdsTBGrupoPCASP(
+          dataset(QStringLiteral("cdsTBGrupoPCASP"), QStringLiteral("select * from TBGRUPOPCASP order by codigo"))),
+      cdsTBTipoNF(dataset(QStringLiteral("cdsTBTipoNF"), QStringLiteral("select * from TBTIPO_NF order by codigo"))),
       sConsulta(query(QStringLiteral("sConsulta"), QStringLiteral("select * from TBORGAO"))),
       sqlConsutarLei(query(QStringLiteral("sqlConsutarLei"), QStringLiteral("select * from TBLEIS order by numero"))),
       sqlGrupoFolha(

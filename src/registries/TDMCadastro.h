@@ -40,6 +40,9 @@ public:
     // Pick lists of the asset and debt registries: PCASP accounts, creditors.
     db::Dataset& cdsContasPCASP;
     db::Dataset& cdsCredores;
+    // The lists the chart of accounts and the liquidations choose from, as registries.
+    db::Dataset& cdsTBGrupoPCASP;
+    db::Dataset& cdsTBTipoNF;
     db::Query& sConsulta;
     db::Query& sqlConsutarLei;
     db::Query& sqlGrupoFolha;

@@ -101,6 +101,9 @@ std::vector<OpcaoTabela> opcoesTabelas()
         {17, QStringLiteral("Convênios"), QStringLiteral("TFrmConvenio"), std::nullopt},
         {18, QStringLiteral("Dívida Consolidada"), QStringLiteral("TFrmCadDividaConsolidada"), std::nullopt},
         {19, QStringLiteral("Orçamento Democrático"), QStringLiteral("TFrmOrcamentoDemocratico"), std::nullopt},
+        // The lists a new year brings filled, which the user may complete.
+        {20, QStringLiteral("Grupo PCASP"), QStringLiteral("TFrmCadGrupoPCASP"), std::nullopt},
+        {21, QStringLiteral("Tipo de Documento Fiscal"), QStringLiteral("TFrmCadTipoNF"), std::nullopt},
     };
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The table hub's declarations: the nineteen tables it lists, the registry
+// The table hub's declarations: the twenty-one tables it lists, the registry
 // window each opens, and the ten table listings (title, query, headings and
 // columns) printed by the one listing layout TQr_Rel_Tabela.
 //

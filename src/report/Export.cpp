@@ -1,5 +1,7 @@
 #include "report/Export.h"
 
+#include "core/ArquivosDados.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -77,7 +79,8 @@ TextTable textTable(const Document& doc)
 bool writeXlsx(const Document& doc, const QString& path, QString* error)
 {
     const QByteArray file = QFile::encodeName(path);
-    lxw_workbook* wb = workbook_new(file.constData());
+    // The library writes the file by name and keeps the mode it finds.
+    lxw_workbook* wb = prepararArquivoDados(path) ? workbook_new(file.constData()) : nullptr;
     if (!wb) {
         if (error)
             *error = QStringLiteral("Não foi possível criar o arquivo ") + path;
@@ -127,7 +130,7 @@ static QByteArray rtfEscape(const QString& s)
 bool writeRtf(const Document& doc, const QString& path, QString* error)
 {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
+    if (!abrirArquivoDados(f)) {
         if (error)
             *error = QStringLiteral("Não foi possível criar o arquivo ") + path;
         return false;

@@ -1,5 +1,6 @@
 #include "report/Render.h"
 
+#include "core/ArquivosDados.h"
 #include "core/Funcoes.h"
 
 #include <QDir>
@@ -111,6 +112,12 @@ bool writePdf(const Document& doc, const QString& path, QString* error)
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
     const QString tmp = path + QStringLiteral(".part");
+    // The writer writes the file by name and keeps the mode it finds.
+    if (!prepararArquivoDados(tmp)) {
+        if (error)
+            *error = QStringLiteral("Não foi possível gerar o arquivo ") + path;
+        return false;
+    }
     {
         QPdfWriter writer(tmp);
         writer.setResolution(1200);

@@ -1,5 +1,7 @@
 #include "report/Report.h"
 
+#include <limits>
+
 #include <QDateTime>
 #include <QFontMetricsF>
 #include <QImageReader>
@@ -68,6 +70,47 @@ QStringList wrapText(const QString& text, const Font& f, double widthMm)
         out << line;
     }
     return out;
+}
+
+QString elideText(const QString& text, const Font& f, double widthMm)
+{
+    QFontMetricsF fm(f.qfont(), &measureDevice());
+    const double width = widthMm / kMmPerPx;
+    if (fm.horizontalAdvance(text) <= width)
+        return text;
+    return fm.elidedText(text, Qt::ElideRight, width);
+}
+
+double roomOnLine(const std::deque<Element>& elements, const Element& e)
+{
+    const double inicio = e.rect.x();
+    double fim = std::numeric_limits<double>::max();
+    for (const Element& o : elements) {
+        if (&o == &e || !o.visible)
+            continue;
+        switch (o.kind) {
+        case Element::Kind::Text:
+            if (o.text.isEmpty())
+                continue;
+            break;
+        case Element::Kind::Field:
+        case Element::Kind::Expression:
+        case Element::Kind::DateTime:
+        case Element::Kind::PageNumber:
+        case Element::Kind::Image:
+            break;
+        case Element::Kind::Line:
+        case Element::Kind::Frame:
+            continue;
+        }
+        // On the same line: the boxes share some height.
+        const bool mesmaLinha = o.rect.top() < e.rect.bottom() - 1e-6 && e.rect.top() < o.rect.bottom() - 1e-6;
+        if (mesmaLinha && o.rect.x() > inicio + 1e-6)
+            fim = std::min(fim, o.rect.x());
+    }
+    if (fim == std::numeric_limits<double>::max())
+        return std::numeric_limits<double>::max();
+    return std::max(e.rect.width(), fim - inicio - 0.5);
 }
 
 PageSetup PageSetup::a4Portrait(double m)
@@ -272,6 +315,9 @@ Report::Placed Report::layoutBand(Band& b)
         const QStringList lines = e.wordWrap ? wrapText(text, e.font, e.rect.width()) : text.split('\n');
         if (lines.size() == 1) {
             op.text = lines.front();
+            // A left-aligned text stops before the next column.
+            if (!e.wordWrap && (e.align & Qt::AlignHorizontal_Mask & ~Qt::AlignLeft) == 0)
+                op.text = elideText(op.text, e.font, roomOnLine(b.elements_, e));
             p.ops.push_back(op);
             continue;
         }

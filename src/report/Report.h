@@ -179,6 +179,13 @@ struct Group {
 double textWidth(const QString& text, const Font& f);
 double lineHeight(const Font& f);
 QStringList wrapText(const QString& text, const Font& f, double widthMm);
+// A one-line text cut to the width with an ellipsis ("…"); unchanged when it fits.
+QString elideText(const QString& text, const Font& f, double widthMm);
+// The width a one-line, left-aligned element of the band may print in: up to
+// the next element that starts to its right on the same line, never less
+// than its own box. Layouts rely on this to keep a long description from
+// running over the value columns.
+double roomOnLine(const std::deque<Element>& elements, const Element& e);
 
 class Report;
 // Lays a report out again from the start (preview repaints, copies, parts).

@@ -7,6 +7,7 @@
 #include "db/Query.h"
 #include "shell/RelacionamentosPCASP.h"
 #include "shell/Segredos.h"
+#include "shell/TravasControle.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -161,8 +162,9 @@ bool AcoesPrincipal::executarComando(const ComandoFaixa& c)
 
 bool AcoesPrincipal::planoDeContasLiberado()
 {
-    // Anything but "N" (an empty flag too) keeps the chart closed.
-    if (banco_.value(kSqlTravaPlano).asString() != QStringLiteral("N")) {
+    // Anything but "N" (an empty flag too) keeps the chart closed, but for a
+    // rebuild's flag whose holder no longer exists.
+    if (!db::travaDisponivel(banco_, kTravaPlanoContas)) {
         ui().error(kMsgPlanoBloqueado);
         return false;
     }

@@ -1,19 +1,24 @@
 #include "shell/Backup.h"
 
+#include "core/ArquivosDados.h"
 #include "core/ConfigFiles.h"
 #include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "db/Database.h"
 #include "db/Servico.h"
 #include "shell/ConferenciaBanco.h"
+#include "shell/TravasControle.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStorageInfo>
 #include <QThread>
+#include <QUuid>
 
 #include <filesystem>
+#include <limits>
 #include <system_error>
 #include <zip.h>
 
@@ -22,9 +27,6 @@ namespace tavrin {
 namespace {
 
 const QString kSqlSituacaoBackup = QStringLiteral(R"(select SITUACAO_BK from TBNOTAS)");
-const QString kSqlReservarBackup =
-    QStringLiteral(R"(update TBNOTAS set SITUACAO_BK = 1 where coalesce(SITUACAO_BK, 0) = 0)");
-const QString kSqlZerarSituacaoBackup = QStringLiteral(R"(UPDATE TBNOTAS SET SITUACAO_BK = '0' )");
 
 QString textoErroZip(int codigo)
 {
@@ -54,14 +56,14 @@ struct ZipLeitura {
             out << QString::fromUtf8(zip_get_name(z, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS));
         return out;
     }
-    // Writes entry `indice` into `destino` (a new file).
-    void extrair(zip_int64_t indice, const QString& destino) const
+    // Writes entry `indice` into `destino` (a new file, of the year's data).
+    void extrair(zip_int64_t indice, const QString& destino, TipoArquivoDados tipo) const
     {
         zip_file_t* f = zip_fopen_index(z, static_cast<zip_uint64_t>(indice), 0);
         if (!f)
             throw ErroArquivoZip(QStringLiteral("Não foi possível ler a entrada ") + nomes().value(int(indice)));
         QFile saida(destino);
-        if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (!abrirArquivoDados(saida, QIODevice::WriteOnly | QIODevice::Truncate, tipo)) {
             zip_fclose(f);
             throw ErroArquivoZip(QStringLiteral("Não foi possível gravar ") + destino);
         }
@@ -76,6 +78,27 @@ struct ZipLeitura {
             QFile::remove(destino);
             throw ErroArquivoZip(QStringLiteral("Não foi possível extrair ") + nomes().value(int(indice)));
         }
+    }
+    // The entry holding the year database (the last of that name), or -1.
+    int indiceBanco() const
+    {
+        const QStringList n = nomes();
+        int indice = -1;
+        for (int i = 0; i < n.size(); ++i)
+            if (QFileInfo(QString(n.at(i)).replace(u'\\', u'/'))
+                    .fileName()
+                    .compare(kArquivoBancoAno, Qt::CaseInsensitive) == 0)
+                indice = i;
+        return indice;
+    }
+    // What entry `indice` unpacks to, as its header says (0 when unknown).
+    qint64 tamanho(int indice) const
+    {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(z, zip_uint64_t(indice), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+            return 0;
+        return qint64(std::min<zip_uint64_t>(st.size, std::numeric_limits<qint64>::max()));
     }
     // Every entry must stay inside the target folder.
     void conferirEntradas() const
@@ -98,10 +121,12 @@ void removerSeExiste(const QString& arquivo)
 QString copiaTemporaria(const QString& arquivoBanco)
 {
     const QString temp = ctx().PastaExercicio + QStringLiteral("Temp/");
-    QDir().mkpath(temp);
+    // The engine writes the copy with its own mode: the folder keeps others out meanwhile.
+    criarPastaDados(temp);
     const QString copia = temp + kArquivoBancoAno;
     removerSeExiste(copia);
     db::copiaConsistente(ctx().ServidorBanco, arquivoBanco, copia);
+    protegerArquivoDados(copia, TipoArquivoDados::Banco);
     return copia;
 }
 
@@ -174,10 +199,11 @@ QStringList argumentosScript(const QString& arquivoBanco, const QString& arquivo
             QStringLiteral("TBNOTAS")};
 }
 
-// The server backup: SITUACAO_BK must be idle (it is set to 1, "running",
-// before the script starts); the script is started and
-// SITUACAO_BK read up to 21 times, one wait after each read that is neither
-// 2 nor 3. SITUACAO_BK goes back to 0 whatever the outcome.
+// The server backup: SITUACAO_BK must be idle, or left by a program that no
+// longer exists (it is set to 1, "running", before the script starts, with
+// this connection as its holder); the script is started and SITUACAO_BK read
+// up to 21 times, one wait after each read that is neither 2 nor 3.
+// SITUACAO_BK goes back to 0 whatever the outcome.
 ResultadoBackup backupServidor(db::Database& banco, const QString& arquivoBanco, const QString& arquivoZip,
                                const AmbienteBackup& amb, bool* esgotado)
 {
@@ -185,7 +211,7 @@ ResultadoBackup backupServidor(db::Database& banco, const QString& arquivoBanco,
         *esgotado = false;
     // Claimed in one statement, so two workstations that both find it idle
     // cannot both start the script: the second finds it taken.
-    if (banco.execute(kSqlReservarBackup) == 0)
+    if (!tomarTravaControle(banco, kTravaBackupServidor))
         return ResultadoBackup::OutroEmAndamento;
     ResultadoBackup r = ResultadoBackup::Falha;
     try {
@@ -204,10 +230,10 @@ ResultadoBackup backupServidor(db::Database& banco, const QString& arquivoBanco,
             }
         }
     } catch (...) {
-        banco.execute(kSqlZerarSituacaoBackup);
+        soltarTravaControle(banco, kTravaBackupServidor);
         throw;
     }
-    banco.execute(kSqlZerarSituacaoBackup);
+    soltarTravaControle(banco, kTravaBackupServidor);
     return r;
 }
 
@@ -235,10 +261,22 @@ QString nomeBackupAutomatico(const QString& idUnidade, const QString& ano, const
 
 bool CompactarArquivo(const QString& arquivo, const QString& arquivoZip)
 {
-    int erro = 0;
-    zip_t* z = zip_open(QFile::encodeName(arquivoZip).constData(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
-    if (!z)
+    // Written under a name of the zip library's own temporary kind (swept
+    // alike when a stopped backup leaves it), made first with the mode of
+    // the year's data, which the library keeps; renamed once complete.
+    const QString parcial = arquivoZip + u'.' + QUuid::createUuid().toString(QUuid::Id128).left(6);
+    if (!prepararArquivoDados(parcial))
         return false;
+    const auto falhou = [&](zip_t* z) {
+        if (z)
+            zip_discard(z);
+        QFile::remove(parcial);
+        return false;
+    };
+    int erro = 0;
+    zip_t* z = zip_open(QFile::encodeName(parcial).constData(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
+    if (!z)
+        return falhou(nullptr);
     if (QFileInfo::exists(arquivo)) {
         zip_source_t* fonte = zip_source_file(z, QFile::encodeName(arquivo).constData(), 0, -1);
         const QByteArray nome = QFileInfo(arquivo).fileName().toUtf8();
@@ -247,16 +285,21 @@ bool CompactarArquivo(const QString& arquivo, const QString& arquivoZip)
         if (i < 0) {
             if (fonte)
                 zip_source_free(fonte);
-            zip_discard(z);
-            return false;
+            return falhou(z);
         }
         zip_set_file_compression(z, static_cast<zip_uint64_t>(i), ZIP_CM_DEFLATE, 0);
     }
-    if (zip_close(z) != 0) {
-        zip_discard(z);
+    if (zip_close(z) != 0)
+        return falhou(z);
+    // An archive of nothing is no file at all, as the library leaves it.
+    if (!QFileInfo::exists(parcial)) {
         QFile::remove(arquivoZip);
-        return false;
+        return true;
     }
+    std::error_code e;
+    std::filesystem::rename(caminhoFs(parcial), caminhoFs(arquivoZip), e);
+    if (e)
+        return falhou(nullptr);
     return true;
 }
 
@@ -278,7 +321,8 @@ bool DescompactarArquivo(const QString& arquivoZip, const QString& pasta)
             continue;
         }
         QDir().mkpath(QFileInfo(destino).absolutePath());
-        z.extrair(i, destino);
+        const bool banco = QFileInfo(destino).suffix().compare(QStringLiteral("FDB"), Qt::CaseInsensitive) == 0;
+        z.extrair(i, destino, banco ? TipoArquivoDados::Banco : TipoArquivoDados::Copia);
     }
     return true;
 }
@@ -290,6 +334,7 @@ AmbienteBackup::AmbienteBackup()
       esperar([](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }),
       progresso([](int) {}),
       aposPasso([](PassoRestauracao) {}),
+      espacoLivre([](const QString& pasta) { return QStorageInfo(pasta).bytesAvailable(); }),
       tempoConferencia(kTempoConferenciaPadrao),
       programaConferencia(ProgramaConferencia())
 {}
@@ -322,6 +367,13 @@ bool RecolocarBancoInterrompido(const QString& pastaExercicio)
     // The archive's copy never got its place: it is left over.
     QFile::remove(banco + QStringLiteral(".restaurando"));
     return true;
+}
+
+void RemoverSobrasRestauracao(const QString& pastaExercicio)
+{
+    const QString banco = comBarraFinal(pastaExercicio) + kArquivoBancoAno;
+    for (const char* sufixo : {".anterior", ".restaurando"})
+        QFile::remove(banco + QLatin1String(sufixo));
 }
 
 bool ConfirmarBackupOperacao(ResultadoBackup resultado)
@@ -454,6 +506,42 @@ bool ProcessoBackup::backupDeSeguranca()
     return ui().question(kCaptionSistema, kMsgIniciarProcedimento);
 }
 
+// What a restore writes, and where: the safety archive (no larger than the
+// database it holds) in the backup folder; in the year folder, first the
+// copy that archive is made from (the current database again), then the
+// archive's database extracted. Folders on one disk add up.
+bool ProcessoBackup::haEspacoParaRestaurar(const QString& arquivoZip)
+{
+    qint64 extraido = 0;
+    try {
+        ZipLeitura z(arquivoZip);
+        if (const int i = z.indiceBanco(); i >= 0)
+            extraido = z.tamanho(i);
+    } catch (const ErroArquivoZip&) {
+        return true; // the restore itself says what is wrong with the archive
+    }
+    const qint64 atual = QFileInfo(banco_arquivo_).size();
+    struct Necessidade {
+        QString pasta;
+        qint64 bytes;
+    };
+    std::vector<Necessidade> necessidades{{pasta_, atual}, {ctx().PastaExercicio, std::max(atual, extraido)}};
+    if (QStorageInfo(pasta_).rootPath() == QStorageInfo(ctx().PastaExercicio).rootPath() &&
+        QStorageInfo(pasta_).device() == QStorageInfo(ctx().PastaExercicio).device())
+        necessidades = {{ctx().PastaExercicio, atual + std::max(atual, extraido)}};
+    constexpr qint64 kMB = 1024 * 1024;
+    for (const Necessidade& n : necessidades) {
+        const qint64 livre = amb_.espacoLivre(n.pasta);
+        if (livre >= n.bytes)
+            continue;
+        ui().error(kMsgEspacoRestauracao.arg((n.bytes + kMB - 1) / kMB)
+                       .arg(QDir::toNativeSeparators(n.pasta))
+                       .arg(std::max<qint64>(livre, 0) / kMB));
+        return false;
+    }
+    return true;
+}
+
 bool ProcessoBackup::restaurar(const QString& escolhido)
 {
     if (!restauracaoDisponivel()) {
@@ -468,7 +556,7 @@ bool ProcessoBackup::restaurar(const QString& escolhido)
         ui().warning(kMsgEscolhaArquivo, kCaptionSistema);
         return false;
     }
-    if (!backupDeSeguranca())
+    if (!haEspacoParaRestaurar(pasta_ + escolhido) || !backupDeSeguranca())
         return false;
     try {
         restaurarArquivo(pasta_ + escolhido);
@@ -493,13 +581,7 @@ void ProcessoBackup::restaurarArquivo(const QString& arquivoZip)
     const ContextoTrabalho& c = ctx();
     ZipLeitura z(arquivoZip);
     z.conferirEntradas();
-    const QStringList nomes = z.nomes();
-    int indice = -1;
-    for (int i = 0; i < nomes.size(); ++i)
-        if (QFileInfo(QString(nomes.at(i)).replace(u'\\', u'/'))
-                .fileName()
-                .compare(kArquivoBancoAno, Qt::CaseInsensitive) == 0)
-            indice = i;
+    const int indice = z.indiceBanco();
     if (indice < 0)
         throw ErroArquivoZip(QStringLiteral("O arquivo de backup não contém o banco de dados ") + kArquivoBancoAno);
 
@@ -511,7 +593,7 @@ void ProcessoBackup::restaurarArquivo(const QString& arquivoZip)
     const QString nomeArquivo = QFileInfo(arquivoZip).fileName();
     removerSeExiste(novo);
     try {
-        z.extrair(indice, novo);
+        z.extrair(indice, novo, TipoArquivoDados::Banco);
     } catch (const ErroArquivoZip&) {
         throw ErroArquivoZip(kMsgBackupDanificado.arg(nomeArquivo));
     }

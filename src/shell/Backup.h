@@ -49,6 +49,11 @@ inline const QString kMsgBackupDanificado =
 // %2: why).
 inline const QString kMsgBackupNaoConferido = QStringLiteral(
     "O arquivo de backup %1 não pôde ser conferido e não foi restaurado (%2). O banco de dados atual foi mantido.");
+// A restore refused before it began for want of disk space (%1: the space
+// needed in MB, %2: the folder, %3: the space it has in MB).
+inline const QString kMsgEspacoRestauracao =
+    QStringLiteral("Espaço em disco insuficiente para restaurar o backup: são necessários %1 MB livres em %2 "
+                   "(há %3 MB). Nada foi alterado.");
 // At the opening of a unit whose restore was cut short (%1: the database file).
 inline const QString kMsgBancoRecolocado =
     QStringLiteral("A restauração de um backup foi interrompida antes do fim. O banco de dados anterior desta "
@@ -100,6 +105,8 @@ struct AmbienteBackup {
     // Told each step of a restore as it ends (tests stop the restore there,
     // as a kill would: an exception thrown here is not cleaned up after).
     std::function<void(PassoRestauracao)> aposPasso;
+    // The bytes free on the disk of a folder (tests give a figure of their own).
+    std::function<qint64(const QString& pasta)> espacoLivre;
     // How long the check of a restored database may run, in milliseconds,
     // and the program that checks it (tavrin-conferir-banco).
     int tempoConferencia;
@@ -127,6 +134,11 @@ ResultadoBackup RealizarBackup(db::Database& banco, const QString& arquivoZip, c
 // DBKVEL.FDB.anterior, the latter is put back. True when it was; the caller
 // tells the operator (kMsgBancoRecolocado).
 bool RecolocarBancoInterrompido(const QString& pastaExercicio);
+
+// Removes what an earlier restore left beside a unit's database
+// (DBKVEL.FDB.anterior, DBKVEL.FDB.restaurando), once that database has
+// opened: the restore is over, whichever way it ended.
+void RemoverSobrasRestauracao(const QString& pastaExercicio);
 
 // The reaction every caller of RealizarBackup shares: true when the
 // operation may go on (done, or failed and the operator insists).
@@ -164,12 +176,15 @@ public:
     // extracted beside the current one and checked in a process of its own
     // before the current one is touched; the swap is one rename, so a stop
     // at any moment leaves the unit with the old database or the new one.
+    // Before anything is made, the disks must have room for the safety
+    // archive and the extracted database (kMsgEspacoRestauracao).
     bool restaurar(const QString& escolhido);
 
 private:
     bool criarLocal();
     bool criarServidor();
     bool backupDeSeguranca();
+    bool haEspacoParaRestaurar(const QString& arquivoZip);
     void restaurarArquivo(const QString& arquivoZip);
 
     db::Database& banco_;

@@ -98,6 +98,9 @@ std::vector<std::vector<Teste>> despachantes()
     d2021.push_back(unico(79, 80, {"TBEVENTO_CONTABIL_PADRAO.sql"}));
     d2021.push_back(unico(80, 81));
     d2021.push_back(unico(81, 82, {"TBEVENTO_CONTABIL_PADRAO.sql"}));
+    d2021.push_back(unico(82, 83));
+    d2021.push_back(unico(83, 84, {"TBGRUPOPCASP.sql", "TBTIPO_NF.sql"}));
+    d2021.push_back(unico(84, 85));
 
     return {d2018, d2019, d2020, d2021};
 }

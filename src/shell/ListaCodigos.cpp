@@ -23,6 +23,16 @@ QStringList CodigosDaLista(const QString& lista, int largura)
     return codigos;
 }
 
+QString RotuloUnidades(const QString& lista)
+{
+    return RotuloUnidades(CodigosDaLista(lista));
+}
+
+QString RotuloUnidades(const QStringList& codigos)
+{
+    return QStringLiteral("UG ") + codigos.join(QStringLiteral(", "));
+}
+
 QString TextoLivre(const QString& nome)
 {
     return QStringLiteral("cast(:%1 as varchar(%2))").arg(nome).arg(kLarguraMaxima);

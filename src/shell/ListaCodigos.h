@@ -14,6 +14,11 @@ namespace tavrin {
 // database compared such numbers with the fixed-width codes by value).
 QStringList CodigosDaLista(const QString& lista, int largura = 0);
 
+// "UG 201001, 201003": the managing units as a report heading shows them,
+// from the unit dialog's quoted list (" '201001' , '201003' ") or the codes.
+QString RotuloUnidades(const QString& lista);
+QString RotuloUnidades(const QStringList& codigos);
+
 // Resource (fonte) codes are three characters wide.
 inline constexpr int kLarguraFonte = 3;
 

@@ -46,6 +46,11 @@ QList<ScriptReferencia> ScriptsReferenciaDoAno(int ano)
         {QStringLiteral("TBFUNCAO.sql"), DepoisDosDados},
         {QStringLiteral("TBSUBFUNCAO.sql"), DepoisDosDados},
         {QStringLiteral("TBNDESP.sql"), DepoisDosDados},
+        // The lists the chart of accounts and the liquidation choose from:
+        // the PCASP groups of the entity's accounts and the kinds of fiscal
+        // document, only those the year lacks.
+        {QStringLiteral("TBGRUPOPCASP.sql"), DepoisDosDados},
+        {QStringLiteral("TBTIPO_NF.sql"), DepoisDosDados},
         // The standard accounting-event rules, after the shipped ones and
         // the chart they point at: only the rules the year lacks.
         {QStringLiteral("TBEVENTO_CONTABIL_PADRAO.sql"), DepoisDosDados},

@@ -1,7 +1,8 @@
 #pragma once
 // The federal reference tables of a year database (PCASP chart, revenue
 // natures, fontes, functions and subfunctions, expense natures and
-// sub-elements, MSC templates, LDO annex lines),
+// sub-elements, MSC templates, LDO annex lines, PCASP groups, kinds of fiscal
+// document),
 // shipped as one-statement-per-line script files beside the program. The
 // upgrade steps reload them as the versions pass; a year database created
 // at the current version gets at once what that chain would have left in

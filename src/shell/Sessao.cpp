@@ -62,6 +62,21 @@ void FecharBancoUnidade()
     aberto.clear();
 }
 
+void EncerrarSessao()
+{
+    FecharBancoUnidade();
+    BancoAcesso().disconnect();
+}
+
+FimDeSessao::~FimDeSessao()
+{
+    try {
+        EncerrarSessao();
+    } catch (const std::exception&) {
+        // Ending anyway: the mark left behind says the year was not closed cleanly.
+    }
+}
+
 void AbrirBancoUnidade(const UnidadeTrabalho& u, const QString& ano, bool comSecundario)
 {
     if (!anoValido(ano))
@@ -108,6 +123,9 @@ void AbrirBancoUnidade(const UnidadeTrabalho& u, const QString& ano, bool comSec
         QFile marca(MarcaBancoEmUso(arquivo));
         if (marca.open(QIODevice::WriteOnly))
             arquivoLocalAberto() = arquivo;
+        // Open here, the database is the one in use: what an earlier restore
+        // left beside it is no longer needed by anyone.
+        RemoverSobrasRestauracao(u.caminho + ano + u'/');
     }
     c.LoginConfirmado = true;
     c.AnoExercicio = ano;

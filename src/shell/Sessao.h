@@ -33,6 +33,18 @@ void AbrirBancoUnidade(const UnidadeTrabalho& u, const QString& ano, bool comSec
 // Closes the year database and clears its in-use mark: its next opening
 // knows it was closed cleanly.
 void FecharBancoUnidade();
+// The end of the program, whatever ended it (its main window closed, a
+// signal, a dialog cancelled after the year opened): the year database
+// closes, its in-use mark going, and the access database closes.
+void EncerrarSessao();
+// Ends the session when it goes out of scope, whichever way main() leaves.
+class FimDeSessao {
+public:
+    FimDeSessao() = default;
+    ~FimDeSessao();
+    FimDeSessao(const FimDeSessao&) = delete;
+    FimDeSessao& operator=(const FimDeSessao&) = delete;
+};
 // The in-use mark beside a local year database: present from its opening to
 // its clean closing, so a mark found at opening means the last use ended
 // abruptly and the file is checked before it opens.

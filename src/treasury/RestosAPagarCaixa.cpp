@@ -1046,8 +1046,7 @@ std::vector<TipoNotaRP> tiposNotaRP(db::Database& banco, const QString& tituloEs
 {
     db::Query q(banco);
     q.setSql(QStringLiteral("select CODIGO, DESCRICAO from TBTIPO_NF where UF = :uf order by DESCRICAO"));
-    q.bind(QStringLiteral("uf"),
-           tituloEstado == QStringLiteral("ESTADO DA PARAÍBA") ? QStringLiteral("PB") : QStringLiteral("RN"));
+    q.bind(QStringLiteral("uf"), ufTiposNotaFiscal(tituloEstado));
     q.open();
     std::vector<TipoNotaRP> r;
     for (const auto& linha : q.rows())

@@ -1,5 +1,6 @@
 #include "treasury/TQrEmi_LiquidacaoRP.h"
 
+#include "core/Mensagens.h"
 #include "db/Query.h"
 #include "report/Voucher.h"
 
@@ -29,8 +30,7 @@ std::shared_ptr<MemoryRowSource> consultaLiquidacoesRP(db::Database& banco, int 
     q.setSql(kSqlLiquidacoes);
     q.bind({{QStringLiteral("nemp"), nemp},
             {QStringLiteral("ano"), ano},
-            {QStringLiteral("uf"),
-             tituloEstado == QStringLiteral("ESTADO DA PARAÍBA") ? QStringLiteral("PB") : QStringLiteral("RN")}});
+            {QStringLiteral("uf"), ufTiposNotaFiscal(tituloEstado)}});
     q.open();
     return copyRows(q);
 }

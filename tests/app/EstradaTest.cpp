@@ -90,7 +90,6 @@ const QString kAcao = QStringLiteral("2001");
 const QString kNatureza = QStringLiteral("3390390000");
 const QString kFonte = QStringLiteral("001");
 const QString kReceita = QStringLiteral("1112500100");
-const QString kGrupoPcasp = QStringLiteral("20500");
 
 void garantirAplicacao()
 {
@@ -316,19 +315,6 @@ protected:
     int contaBanco = 0, contaBanco2 = 0;
 };
 
-// Lists the windows require and nothing fills: the PCASP account groups
-// every account of the chart must name and the invoice kinds every
-// liquidation must name. No window registers them and no federal table
-// holds them, so the road writes the one row of each it uses.
-void tabelasSemCadastro(db::Database& banco)
-{
-    banco.execute(QStringLiteral("update or insert into TBGRUPOPCASP (CODIGO, DESCRICAO) values (:c, 'PODER "
-                                 "EXECUTIVO') matching (CODIGO)"),
-                  {{"c", kGrupoPcasp}});
-    banco.execute(QStringLiteral("update or insert into TBTIPO_NF (CODIGO, DESCRICAO, UF) values (38, 'OUTROS', 'PB') "
-                                 "matching (CODIGO, UF)"));
-}
-
 void Estrada::instalarPelaJanela()
 {
     ASSERT_TRUE(InstalacaoAusente());
@@ -363,10 +349,12 @@ void Estrada::instalar()
     EXPECT_EQ(contagem("select count(*) from TBSUBFUNCAO where CODIGO = '122'"), 1);
     EXPECT_EQ(contagem("select count(*) from TBNDESP where CODIGO = '3390390000'"), 1);
     EXPECT_GT(contagem("select count(*) from TBCONTABIL_PCASP"), 0);
+    // The lists the chart of accounts and the liquidation choose from.
+    EXPECT_GT(contagem("select count(*) from TBGRUPOPCASP"), 0);
+    EXPECT_EQ(contagem("select count(*) from TBTIPO_NF where CODIGO = 38 and UF = 'PB'"), 1);
     // The installation's unit is the first managing unit; its LOA is 2021's.
     EXPECT_EQ(contagem("select count(*) from TBEMPRESA"), 1);
     EXPECT_EQ(banco.value(QStringLiteral("select ANOLOA from TBNOTAS")).asString().trimmed(), QStringLiteral("2021"));
-    tabelasSemCadastro(banco);
     banco.disconnect();
     ui.clear();
 }
@@ -578,7 +566,9 @@ int Estrada::novaConta(const NovaConta& c)
     clicar(&f, QStringLiteral("btnIncluir"));
     digitar(&f, QStringLiteral("edDescricaoConta"), c.descricao);
     escolher(achar<ComboLookup>(&f, QStringLiteral("cbContabilPCASP")), c.pcasp);
-    escolher(achar<ComboLookup>(&f, QStringLiteral("cbGrupoPCASP")), kGrupoPcasp);
+    // The account's group, from the groups a new year brings: its first five digits.
+    EXPECT_GT(achar<ComboLookup>(&f, QStringLiteral("cbGrupoPCASP"))->count(), 2000);
+    escolher(achar<ComboLookup>(&f, QStringLiteral("cbGrupoPCASP")), c.pcasp.left(5));
     achar<GrupoRadio>(&f, QStringLiteral("rgTipoConta"))->botao(c.tipo)->click();
     auto escolher = [&](const char* nome, const QVariant& valor) {
         auto* cb = achar<QComboBox>(&f, QString::fromLatin1(nome));
@@ -727,6 +717,8 @@ void Estrada::liquidar(int nemp)
     valor->setModified(true);
     emit valor->editingFinished();
     achar<QLineEdit>(&f, QStringLiteral("DBEdit4"))->setText(QStringLiteral("04/01/2021"));
+    // The kinds of fiscal document of Paraíba's list, as a new year brings them.
+    EXPECT_GT(achar<ComboLookup>(&f, QStringLiteral("DBLookupComboBox1"))->count(), 10);
     escolher(achar<ComboLookup>(&f, QStringLiteral("DBLookupComboBox1")), QStringLiteral("38"));
     ui.yes().no(); // confirm; no guide
     clicar(&f, QStringLiteral("BitBtn5"));

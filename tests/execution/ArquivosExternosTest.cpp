@@ -31,7 +31,7 @@ protected:
         e.GerarMSCCsv = [this](const QString& arquivo, const QString& codigos, const QString& tipo) {
             escritos << QFileInfo(arquivo).fileName() + "|" + codigos + "|" + tipo;
             QFile f(arquivo);
-            return f.open(QIODevice::WriteOnly) && f.write("MSC\n") > 0;
+            return f.open(QIODevice::WriteOnly) && f.write(vazia ? "MSC\nCONTA\n" : "MSC\nCONTA\n111110100;1\n") > 0;
         };
         e.GerarArquivoLabPI = [this](const QString& arquivo) {
             escritos << QFileInfo(arquivo).fileName();
@@ -54,7 +54,19 @@ protected:
     QStringList escritos;
     QString travaDuranteRebuild;
     int rebuilds = 0;
+    bool vazia = false; // the MSC writer finds no account line
 };
+
+TEST_F(Externos, AnMscWithoutAccountLinesIsNoFileAndNoSuccess)
+{
+    ctx().CompetenciaAtual = QStringLiteral("032021");
+    vazia = true;
+    ScriptedInteraction ui;
+    ui.type("n");
+    EXPECT_FALSE(arquivos(saida.path()).gerarMscCsv());
+    EXPECT_EQ(ui.messages(), (QStringList{kMsgMscAgregada, QStringLiteral("Não há movimento para a MSC de 03/2021.")}));
+    EXPECT_FALSE(QFile::exists(saida.path() + "/SiconfiMSC_032021.csv"));
+}
 
 TEST_F(Externos, DecemberClosingMscGoesStraightIntoTheConfiguredFolder)
 {

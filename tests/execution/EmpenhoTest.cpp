@@ -445,6 +445,35 @@ TEST_F(Empenhos, ASaveWaitsForTheOneHoldingTheAppropriation)
     EXPECT_EQ(quantos(), 1);
 }
 
+// A creditor's proposal fills only what the operator has not written: an
+// empty box, or one still holding the previous creditor's proposal as it was.
+TEST(HistoricoEmpenho, TheProposalNeverTakesTheOperatorsText)
+{
+    const HistoricoProposto anterior{QStringLiteral("SERVICOS DO CREDOR A"), QStringLiteral("CONTRATO A")};
+    const HistoricoProposto novo{QStringLiteral("SERVICOS DO CREDOR B"), QStringLiteral("CONTRATO B")};
+    const struct {
+        const char *historico, *complemento; // in the row when the creditor is chosen
+        const char *ficaHistorico, *ficaComplemento;
+    } casos[] = {
+        {"", "", "SERVICOS DO CREDOR B", "CONTRATO B"},
+        {"   ", "", "SERVICOS DO CREDOR B", "CONTRATO B"},
+        {"SERVICOS DO CREDOR A", "CONTRATO A", "SERVICOS DO CREDOR B", "CONTRATO B"},
+        {"PINTURA DA ESCOLA", "CONTRATO A", "PINTURA DA ESCOLA", "CONTRATO B"},
+        {"SERVICOS DO CREDOR A - PINTURA", "NOTA 12", "SERVICOS DO CREDOR A - PINTURA", "NOTA 12"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.historico);
+        Empenho e;
+        e.HISTORICO = QString::fromLatin1(c.historico);
+        e.COMP_HISTORICO = QString::fromLatin1(c.complemento);
+        HistoricoProposto ultimo = anterior;
+        aplicarHistoricoProposto(e, novo, ultimo);
+        EXPECT_EQ(e.HISTORICO, QString::fromLatin1(c.ficaHistorico));
+        EXPECT_EQ(e.COMP_HISTORICO, QString::fromLatin1(c.ficaComplemento));
+        EXPECT_EQ(ultimo.historico, novo.historico);
+    }
+}
+
 TEST_F(Empenhos, LookupRefusesAnotherWorkGroupsOrganAndAnotherYear)
 {
     for (const char* codigo : {"4", "99"}) {
@@ -455,8 +484,12 @@ TEST_F(Empenhos, LookupRefusesAnotherWorkGroupsOrganAndAnotherYear)
         const DotacaoEscolhida d = localizarDotacao(banco(), ContextoEmpenho::atual(), e, s, BuscaDotacao::PorCodigo,
                                                     QString::fromLatin1(codigo));
         EXPECT_FALSE(d.localizada);
-        EXPECT_EQ(ui.messages(), QStringList{QString::fromLatin1(codigo) == u"4" ? kMsgGrupoOrgaoDiferente
-                                                                                 : kMsgFichaEmpenhoNaoLocalizada});
+        // Both groups named: the organ's (03001 forms group 3) and the session's.
+        EXPECT_EQ(ui.messages(),
+                  QStringList{QString::fromLatin1(codigo) == u"4"
+                                  ? msgGrupoOrgaoDiferente(QStringLiteral("3 - CAMARA MUNICIPAL"),
+                                                           QStringLiteral("1 - SECRETARIA DE ADMINISTRACAO"))
+                                  : kMsgFichaEmpenhoNaoLocalizada});
         EXPECT_TRUE(e.ORGAO.isEmpty());
         EXPECT_TRUE(e.SUBELEMENTO.isEmpty());
     }

@@ -5,6 +5,8 @@
 #include "execution/ConsultasEmpenho.h"
 #include "execution/forms/TFrmEmpenho.h"
 #include "execution/forms/TTelaExecucao.h"
+#include "kit/forms/GradeDataset.h"
+#include "registries/forms/RegistryForm.h"
 #include "reports/forms/TFrmPrepararImpressao.h"
 #include "shell/Faixa.h"
 #include "treasury/FormularioCaixa.h"
@@ -22,7 +24,9 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <tuple>
 
 #include "PdfTools.h"
 
@@ -45,6 +49,14 @@ protected:
         T* r = w->findChild<T*>(QString::fromLatin1(nome));
         EXPECT_TRUE(r) << nome;
         return r;
+    }
+    // The window shown, "&Incluir", and the appropriation of reduced code 1.
+    static void incluirNaDotacao1(TFrmEmpenho& janela)
+    {
+        janela.show();
+        achar<QPushButton>(&janela, "btnIncluir")->click();
+        achar<QLineEdit>(&janela, "edtCodReduzido")->setText(QStringLiteral("1"));
+        janela.localizarCodigo();
     }
 };
 
@@ -81,6 +93,11 @@ TEST_F(JanelaEmpenho, ACommitmentTypedAndSaved)
     ui.yes().no(); // confirm; not liquidated
     ASSERT_EQ(janela.gravar(), 1000001);
     EXPECT_EQ(ui.questions(), (QStringList{kMsgConfirmarGravacaoEmpenho, kMsgEmpenhoLiquidado}));
+    // Enter on the liquidation question answers No: a hurried Enter must not
+    // liquidate the whole commitment.
+    ASSERT_GE(ui.shown().size(), 2u);
+    EXPECT_FALSE(ui.shown().front().defaultNo);
+    EXPECT_TRUE(ui.shown().back().defaultNo);
     EXPECT_EQ(impressoes, 1);
     EXPECT_EQ(paginas->count(), 1);
     auto* grade = achar<QTableView>(&janela, "DBGrid1");
@@ -97,10 +114,7 @@ TEST_F(JanelaEmpenho, ACommitmentSavedPrintsItsNoteToPdf)
     ctx().CaminhoGeracao = pasta.path();
     ScriptedInteraction ui;
     TFrmEmpenho janela;
-    janela.show();
-    achar<QPushButton>(&janela, "btnIncluir")->click();
-    achar<QLineEdit>(&janela, "edtCodReduzido")->setText(QStringLiteral("1"));
-    janela.localizarCodigo();
+    incluirNaDotacao1(janela);
     achar<QPushButton>(&janela, "btnSelecionarFornecedor")->click();
     achar<QLineEdit>(&janela, "edtData")->setText(QStringLiteral("15/02/2021"));
     achar<QLineEdit>(&janela, "edtSubElemento")->setText(QStringLiteral("099"));
@@ -180,6 +194,98 @@ TEST_F(JanelaEmpenho, TheListShowsOneMultipleCommitmentRun)
     EXPECT_EQ(grade->model()->index(1, 0).data().toString(), QStringLiteral("1000003"));
     lote->setChecked(false);
     EXPECT_EQ(grade->model()->rowCount(), 4);
+}
+
+// The creditor grid: the row the operator highlights is the chosen
+// creditor, and choosing one keeps a history already typed.
+TEST_F(JanelaEmpenho, TheHighlightedCreditorIsChosenAndATypedHistoryStays)
+{
+    for (const auto& [codigo, nome, doc] :
+         {std::tuple{2, "ALFA LTDA", "22333444000190"}, std::tuple{3, "BETA SERVICOS LTDA", "33444555000101"}})
+        banco().execute(QStringLiteral("insert into TBFORNEC (CODIGO, NOME, TIPOCREDOR, MMAA, DATACAD, CPFCNPJ, "
+                                       "OPERADOR) values (:c, :n, '2', '012021', '2021-01-02', :d, '52998224725')"),
+                        {{"c", codigo}, {"n", QString::fromLatin1(nome)}, {"d", QString::fromLatin1(doc)}});
+    ScriptedInteraction ui;
+    TFrmEmpenho janela;
+    incluirNaDotacao1(janela);
+    const QString digitado = QStringLiteral("MANUTENCAO DAS VIATURAS DA SECRETARIA");
+    achar<QPlainTextEdit>(&janela, "memHistorico")->setPlainText(digitado);
+    auto* grade = achar<QTableView>(&janela, "DBGridFornecedor");
+    auto* nome = achar<QLabel>(&janela, "lblNomeFornecedor");
+    ASSERT_EQ(grade->model()->rowCount(), 3); // by name: ALFA, BETA, O'BRIEN
+    EXPECT_TRUE(nome->text().isEmpty());
+
+    // A click highlights BETA: BETA is the creditor, the history stays.
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(grade->model()->index(1, 0)).center());
+    EXPECT_EQ(nome->text(), QStringLiteral("BETA SERVICOS LTDA"));
+    EXPECT_EQ(janela.empenhoAtual().FORNECEDOR, QStringLiteral("33444555000101"));
+    EXPECT_EQ(achar<QPlainTextEdit>(&janela, "memHistorico")->toPlainText(), digitado);
+    // The arrow key moves the highlight and the choice with it; the button
+    // takes the highlighted row and goes on to the date.
+    QTest::keyClick(grade, Qt::Key_Down);
+    EXPECT_EQ(nome->text(), QStringLiteral("O'BRIEN COMERCIO LTDA"));
+    achar<QPushButton>(&janela, "btnSelecionarFornecedor")->click();
+    EXPECT_EQ(nome->text(), QStringLiteral("O'BRIEN COMERCIO LTDA"));
+    EXPECT_EQ(janela.empenhoAtual().FORNECEDOR, QStringLiteral("11222333000181"));
+    EXPECT_EQ(achar<QPlainTextEdit>(&janela, "memHistorico")->toPlainText(), digitado);
+
+    // A new search highlights nothing; the button then takes the row the
+    // list stands on and highlights it.
+    QTest::keyClicks(achar<QLineEdit>(&janela, "edtPorNome"), QStringLiteral("AL"));
+    ASSERT_EQ(grade->model()->rowCount(), 1);
+    EXPECT_TRUE(grade->selectionModel()->selectedRows().isEmpty());
+    EXPECT_EQ(nome->text(), QStringLiteral("O'BRIEN COMERCIO LTDA"));
+    achar<QPushButton>(&janela, "btnSelecionarFornecedor")->click();
+    EXPECT_EQ(nome->text(), QStringLiteral("ALFA LTDA"));
+    EXPECT_EQ(grade->selectionModel()->selectedRows().size(), 1);
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(" | ").toStdString();
+    janela.cancelar();
+}
+
+// The "..." of "Tipo de Serviço*" opens the service registry as a pick: the
+// service double-clicked, or Enter on the list, comes back to the field, and
+// Enter no longer starts "&Incluir".
+TEST_F(JanelaEmpenho, TheServiceRegistryPicksTheRowDoubleClickedOrEntered)
+{
+    banco().execute(QStringLiteral("delete from TBTPSERVICODESP"));
+    for (const auto& [codigo, descricao] : {std::pair{7, "CONSULTORIA"}, {8, "MANUTENCAO"}})
+        banco().execute(
+            QStringLiteral("insert into TBTPSERVICODESP (CODIGO, DESCRICAO, DATACAD, OPERADOR) values (:c, :d, "
+                           "'2021-01-04', '52998224725')"),
+            {{"c", codigo}, {"d", QString::fromLatin1(descricao)}});
+    for (const bool duploClique : {false, true}) {
+        SCOPED_TRACE(duploClique ? "double-click" : "Enter");
+        ScriptedInteraction ui;
+        TFrmEmpenho janela;
+        janela.show();
+        achar<QPushButton>(&janela, "btnIncluir")->click();
+        bool viu = false;
+        QTimer::singleShot(0, [&] {
+            auto* registro = qobject_cast<RegistryForm*>(QApplication::activeModalWidget());
+            ASSERT_NE(registro, nullptr);
+            EXPECT_EQ(registro->objectName(), QStringLiteral("TFrmServicoDesp"));
+            viu = true;
+            QTableView* grade = registro->grade();
+            const QModelIndex segunda = grade->model()->index(1, 0);
+            if (duploClique) {
+                const QPoint ponto = grade->visualRect(segunda).center();
+                QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, ponto);
+                QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, ponto);
+            } else {
+                grade->setCurrentIndex(segunda);
+                QTest::keyClick(grade, Qt::Key_Return);
+            }
+            if (registro->isVisible()) { // not picked: leave, so the test goes on
+                EXPECT_EQ(registro->registro().modo(), Registry::Modo::Lista);
+                registro->reject();
+            }
+        });
+        achar<QPushButton>(&janela, "btnRegistroServico")->click();
+        EXPECT_TRUE(viu);
+        EXPECT_EQ(achar<QLineEdit>(&janela, "edtTipoServico")->text(), QStringLiteral("8"));
+        EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBTPSERVICODESP")).asInt(), 2);
+        janela.cancelar();
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -21,6 +22,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QHeaderView>
 #include <QTest>
 
 namespace tavrin::test {
@@ -193,6 +195,9 @@ TEST_F(Janelas, ReducedCodePick)
     auto* grade = achar<QTableView>(&pick, "DBGrid1");
     EXPECT_EQ(grade->model()->rowCount(), 2);
     EXPECT_TRUE(ctx().CodigosSelecionados.isEmpty());
+    // The reduced code the entry forms ask for leads each row.
+    auto primeiraColuna = [grade] { return grade->horizontalHeader()->logicalIndex(0); };
+    EXPECT_EQ(grade->model()->headerData(primeiraColuna(), Qt::Horizontal).toString(), QStringLiteral("Cód. Reduzido"));
     QTest::keyClicks(achar<QLineEdit>(&pick, "EditOrgao"), QStringLiteral("9"));
     EXPECT_EQ(grade->model()->rowCount(), 0);
     achar<QPushButton>(&pick, "btnSelecionar")->click();
@@ -202,6 +207,8 @@ TEST_F(Janelas, ReducedCodePick)
     EXPECT_TRUE(achar<QLineEdit>(&pick, "EditOrgao")->text().isEmpty());
     QTest::keyClicks(achar<QLineEdit>(&pick, "EditAcao"), QStringLiteral("200"));
     ASSERT_EQ(grade->model()->rowCount(), 1);
+    EXPECT_EQ(grade->model()->headerData(primeiraColuna(), Qt::Horizontal).toString(), QStringLiteral("Cód. Reduzido"));
+    EXPECT_EQ(grade->model()->index(0, primeiraColuna()).data().toString(), QStringLiteral("1"));
     achar<QPushButton>(&pick, "btnSelecionar")->click();
     EXPECT_FALSE(pick.isVisible());
     EXPECT_EQ(pick.result(), int(QDialog::Accepted));

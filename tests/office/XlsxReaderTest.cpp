@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <gtest/gtest.h>
 #include <string>
 #include <zip.h>
@@ -90,58 +91,82 @@ TEST_F(Xlsx, FilesThatAreNotWorkbooksAreRefusedClearly)
     }
 }
 
-// A deflate stream of `blocos` MiB of spaces, built from one compressed MiB:
-// each copy starts after a full flush, so it stands on its own and the copies
-// can simply follow one another. The test never holds or deflates the whole.
-struct Bomba {
-    std::string bloco, fim;
-    zip_uint64_t blocos, declarado;
+// A part made of a head, `vezes` copies of a block and a tail, deflated from
+// one compressed copy of each: every piece ends with a full flush, so it
+// stands on its own and the copies can simply follow one another. The test
+// never holds or deflates the whole. The size declared in the archive is the
+// real one unless given.
+struct ParteRepetida {
+    std::string cabeca, bloco, cauda; // deflated
+    zip_uint64_t vezes, tamanho, declarado;
     uLong crc = 0;
     zip_uint64_t posicao = 0;
 
-    Bomba(zip_uint64_t mib, zip_uint64_t tamanhoDeclarado) : blocos(mib), declarado(tamanhoDeclarado)
+    ParteRepetida(const std::string& cabecaXml, const std::string& blocoXml, zip_uint64_t copias,
+                  const std::string& caudaXml, std::optional<zip_uint64_t> tamanhoDeclarado = {})
+        : vezes(copias),
+          tamanho(cabecaXml.size() + copias * blocoXml.size() + caudaXml.size()),
+          declarado(tamanhoDeclarado.value_or(tamanho))
     {
-        const std::string espacos(1024 * 1024, ' ');
         z_stream z{};
         deflateInit2(&z, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
-        std::string saida(64 * 1024, '\0');
         const auto comprimir = [&](const std::string& entrada, int flush) {
+            std::string out;
+            char saida[64 * 1024];
             z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(entrada.data()));
             z.avail_in = uInt(entrada.size());
-            z.next_out = reinterpret_cast<Bytef*>(saida.data());
-            z.avail_out = uInt(saida.size());
-            deflate(&z, flush);
-            return saida.substr(0, saida.size() - z.avail_out);
+            do {
+                z.next_out = reinterpret_cast<Bytef*>(saida);
+                z.avail_out = sizeof saida;
+                deflate(&z, flush);
+                out.append(saida, sizeof saida - z.avail_out);
+            } while (z.avail_out == 0);
+            return out;
         };
-        bloco = comprimir(espacos, Z_FULL_FLUSH);
-        fim = comprimir({}, Z_FINISH);
+        cabeca = comprimir(cabecaXml, Z_FULL_FLUSH);
+        bloco = comprimir(blocoXml, Z_FULL_FLUSH);
+        cauda = comprimir(caudaXml, Z_FINISH);
         deflateEnd(&z);
-        const uLong crcBloco = crc32(0, reinterpret_cast<const Bytef*>(espacos.data()), uInt(espacos.size()));
-        for (zip_uint64_t i = 0; i < blocos; ++i)
-            crc = crc32_combine(crc, crcBloco, z_off_t(espacos.size()));
+        const auto crcDe = [](const std::string& t) {
+            return crc32(0, reinterpret_cast<const Bytef*>(t.data()), uInt(t.size()));
+        };
+        crc = crcDe(cabecaXml);
+        const uLong crcBloco = crcDe(blocoXml);
+        for (zip_uint64_t i = 0; i < vezes; ++i)
+            crc = crc32_combine(crc, crcBloco, z_off_t(blocoXml.size()));
+        crc = crc32_combine(crc, crcDe(caudaXml), z_off_t(caudaXml.size()));
     }
 
-    zip_uint64_t comprimido() const { return blocos * bloco.size() + fim.size(); }
+    zip_uint64_t comprimido() const { return cabeca.size() + vezes * bloco.size() + cauda.size(); }
 
     static zip_int64_t fonte(void* eu, void* dados, zip_uint64_t n, zip_source_cmd_t cmd)
     {
-        auto* b = static_cast<Bomba*>(eu);
+        auto* p = static_cast<ParteRepetida*>(eu);
         switch (cmd) {
         case ZIP_SOURCE_OPEN:
-            b->posicao = 0;
+            p->posicao = 0;
             return 0;
         case ZIP_SOURCE_READ: {
             auto* saida = static_cast<char*>(dados);
             zip_uint64_t feito = 0;
-            while (feito < n && b->posicao < b->comprimido()) {
-                const bool noFim = b->posicao >= b->blocos * b->bloco.size();
-                const std::string& parte = noFim ? b->fim : b->bloco;
-                const zip_uint64_t dentro =
-                    noFim ? b->posicao - b->blocos * b->bloco.size() : b->posicao % b->bloco.size();
-                const zip_uint64_t k = std::min(n - feito, parte.size() - dentro);
-                std::memcpy(saida + feito, parte.data() + dentro, k);
+            const zip_uint64_t fimBlocos = p->cabeca.size() + p->vezes * p->bloco.size();
+            while (feito < n && p->posicao < p->comprimido()) {
+                const std::string* parte;
+                zip_uint64_t dentro;
+                if (p->posicao < p->cabeca.size()) {
+                    parte = &p->cabeca;
+                    dentro = p->posicao;
+                } else if (p->posicao < fimBlocos) {
+                    parte = &p->bloco;
+                    dentro = (p->posicao - p->cabeca.size()) % p->bloco.size();
+                } else {
+                    parte = &p->cauda;
+                    dentro = p->posicao - fimBlocos;
+                }
+                const zip_uint64_t k = std::min(n - feito, parte->size() - dentro);
+                std::memcpy(saida + feito, parte->data() + dentro, k);
                 feito += k;
-                b->posicao += k;
+                p->posicao += k;
             }
             return zip_int64_t(feito);
         }
@@ -150,10 +175,10 @@ struct Bomba {
             auto* st = static_cast<zip_stat_t*>(dados);
             zip_stat_init(st);
             st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC;
-            st->size = b->declarado;
-            st->comp_size = b->comprimido();
+            st->size = p->declarado;
+            st->comp_size = p->comprimido();
             st->comp_method = ZIP_CM_DEFLATE;
-            st->crc = zip_uint32_t(b->crc);
+            st->crc = zip_uint32_t(p->crc);
             return sizeof(zip_stat_t);
         }
         case ZIP_SOURCE_ERROR:
@@ -169,31 +194,57 @@ struct Bomba {
 };
 
 const char* const kFolha = "xl/worksheets/sheet1.xml";
+const char* const kTextos = "xl/sharedStrings.xml";
 
-// A workbook whose one sheet unpacks to `mib` MiB and declares `declarado` bytes.
-bool escreverBomba(const QString& caminho, zip_uint64_t mib, zip_uint64_t declarado)
+// A workbook of the given parts: small ones written as they are, large ones
+// as repeated parts.
+bool escreverPastaTrabalho(const QString& caminho, const std::vector<std::pair<const char*, std::string>>& pequenas,
+                           const std::vector<std::pair<const char*, ParteRepetida*>>& grandes = {})
 {
     int erro = 0;
     zip_t* z = zip_open(QFile::encodeName(caminho).constData(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
     if (!z)
         return false;
-    const auto texto = [&](const char* nome, const char* xml) {
-        zip_source_t* s = zip_source_buffer(z, xml, std::strlen(xml), 0);
-        return s && zip_file_add(z, nome, s, 0) >= 0;
-    };
-    Bomba bomba(mib, declarado);
-    zip_source_t* folha = zip_source_function(z, &Bomba::fonte, &bomba);
-    const bool ok =
-        texto("xl/workbook.xml",
-              "<workbook xmlns:r=\"r\"><sheets><sheet name=\"Plan1\" r:id=\"rId1\"/></sheets></workbook>") &&
-        texto("xl/_rels/workbook.xml.rels",
-              "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>") &&
-        folha && zip_file_add(z, kFolha, folha, 0) >= 0;
+    bool ok = true;
+    for (const auto& [nome, xml] : pequenas) {
+        zip_source_t* s = zip_source_buffer(z, xml.data(), xml.size(), 0);
+        ok = ok && s && zip_file_add(z, nome, s, 0) >= 0;
+    }
+    for (const auto& [nome, parte] : grandes) {
+        zip_source_t* s = zip_source_function(z, &ParteRepetida::fonte, parte);
+        ok = ok && s && zip_file_add(z, nome, s, 0) >= 0;
+    }
     if (!ok) {
         zip_discard(z);
         return false;
     }
     return zip_close(z) == 0;
+}
+
+// The workbook part naming one sheet per relationship id given, and the
+// relationships: rId1 to rId4 the sheet part (each written its own way), and
+// the shared strings when the workbook has them.
+std::vector<std::pair<const char*, std::string>> estrutura(const std::vector<const char*>& ids = {"rId1"},
+                                                           bool comTextos = false)
+{
+    std::string folhas;
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        folhas += "<sheet name=\"F" + std::to_string(i + 1) + "\" r:id=\"" + ids[i] + "\"/>";
+    return {{"xl/workbook.xml", "<workbook xmlns:r=\"r\"><sheets>" + folhas + "</sheets></workbook>"},
+            {"xl/_rels/workbook.xml.rels",
+             "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/>"
+             "<Relationship Id=\"rId2\" Target=\"/xl/worksheets/sheet1.xml\"/>"
+             "<Relationship Id=\"rId3\" Target=\"../xl/./worksheets/sheet1.xml\"/>"
+             "<Relationship Id=\"rId4\" Target=\"worksheets/sheet1.xml\"/>" +
+                 std::string(comTextos ? "<Relationship Id=\"rIdT\" Target=\"sharedStrings.xml\"/>" : "") +
+                 "</Relationships>"}};
+}
+
+// A workbook whose one sheet unpacks to `mib` MiB of spaces and declares `declarado` bytes.
+bool escreverBomba(const QString& caminho, zip_uint64_t mib, zip_uint64_t declarado)
+{
+    ParteRepetida folha("", std::string(1024 * 1024, ' '), mib, "", declarado);
+    return escreverPastaTrabalho(caminho, estrutura(), {{kFolha, &folha}});
 }
 
 // What the archive's directory says the sheet unpacks to.
@@ -225,7 +276,7 @@ TEST_F(Xlsx, PartsThatUnpackPastTheLimitAreRefusedWithoutExhaustingMemory)
 {
     const zip_uint64_t gib = 1024ull * 1024 * 1024;
     ASSERT_TRUE(escreverBomba(caminho("4gib.xlsx"), 4 * 1024, 4 * gib));
-    const zip_uint64_t passaDoLimite = kTamanhoMaximoParte / (1024 * 1024) + 64;
+    const zip_uint64_t passaDoLimite = kOrcamentoBytesPlanilha / (1024 * 1024) + 64;
     ASSERT_TRUE(escreverBomba(caminho("mente.xlsx"), passaDoLimite, 1000));
     ASSERT_EQ(tamanhoDeclarado(caminho("4gib.xlsx")), 4 * gib);
     ASSERT_EQ(tamanhoDeclarado(caminho("mente.xlsx")), 1000u);
@@ -244,6 +295,160 @@ TEST_F(Xlsx, PartsThatUnpackPastTheLimitAreRefusedWithoutExhaustingMemory)
     std::printf("peak memory of the test process (VmHWM): %lld kB\n", pico);
     EXPECT_GT(pico, 0);
     EXPECT_LT(pico, 200 * 1024);
+}
+
+// Parts written by hand the ways the format allows: rows and cells out of
+// order (the last of two cells in one place stands), rich text runs with a
+// phonetic hint left out, inline and formula strings, booleans, numbers in
+// exponent form, an empty shared string, prefixed element names, and one
+// sheet part named by two sheets through two spellings of its path.
+TEST_F(Xlsx, HandWrittenPartsAreReadAsExcelReadsThem)
+{
+    auto partes = estrutura({"rId1", "rId2"}, true);
+    partes.push_back({kTextos, "<sst><si><t>simples</t></si>"
+                               "<si><r><t>ri</t></r><r><rPr/><t>co</t></r><rPh><t>fonética</t></rPh></si>"
+                               "<si><t></t></si></sst>"});
+    partes.push_back({kFolha, "<x:worksheet><x:sheetData>"
+                              "<x:row r=\"2\"><x:c r=\"B2\" t=\"s\"><x:v>1</x:v></x:c>"
+                              "<x:c r=\"A2\" t=\"s\"><x:v>0</x:v></x:c></x:row>"
+                              "<x:row r=\"1\"><x:c t=\"inlineStr\"><x:is><x:t>em linha</x:t></x:is></x:c>"
+                              "<x:c t=\"b\"><x:v>1</x:v></x:c><x:c t=\"str\"><x:f>A1</x:f><x:v>fórmula</x:v></x:c>"
+                              "<x:c><x:v>1.5E1</x:v></x:c><x:c><x:v>0.25</x:v></x:c></x:row>"
+                              "<x:row r=\"3\"><x:c r=\"A3\"><x:v>1</x:v></x:c><x:c r=\"A3\"><x:v>2</x:v></x:c>"
+                              "<x:c r=\"B3\" t=\"s\"><x:v>2</x:v></x:c></x:row>"
+                              "</x:sheetData></x:worksheet>"});
+    ASSERT_TRUE(escreverPastaTrabalho(caminho("mao.xlsx"), partes));
+    UsoPlanilha uso;
+    const Workbook wb = Workbook::open(caminho("mao.xlsx"), &uso);
+    ASSERT_EQ(wb.sheetNames(), QStringList({"F1", "F2"}));
+    const std::pair<const char*, const char*> celulas[] = {
+        {"A1", "em linha"}, {"B1", "1"},    {"C1", "fórmula"}, {"D1", "15"}, {"E1", "0.25"},
+        {"A2", "simples"},  {"B2", "rico"}, {"A3", "2"},       {"B3", ""},   {"Z9", ""},
+    };
+    for (int i = 0; i < 2; ++i) {
+        const Sheet& s = wb.sheet(i);
+        for (const auto& [ref, texto] : celulas)
+            EXPECT_EQ(s.text(QString::fromLatin1(ref)), QString::fromUtf8(texto)) << ref;
+        EXPECT_EQ(s.lastRow(), 3);
+    }
+    // The sheet part counts once per sheet that names it.
+    EXPECT_GT(uso.bytes, 2 * partes.back().second.size());
+}
+
+// Faults inside the parts, each refused naming what is wrong; a document
+// type (the way to an entity that expands a few bytes into gigabytes) is
+// refused before any entity is read.
+TEST_F(Xlsx, FaultsInsidePartsAreRefusedNamingThem)
+{
+    const std::string laughs =
+        "<?xml version=\"1.0\"?><!DOCTYPE worksheet [<!ENTITY a \"aaaaaaaaaa\">"
+        "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;\">]>"
+        "<worksheet><sheetData><row><c t=\"inlineStr\"><is><t>&c;</t></is></c></row>"
+        "</sheetData></worksheet>";
+    struct Caso {
+        const char* nome;
+        std::string folha;
+        const char* texto;
+    };
+    const Caso casos[] = {
+        {"dtd.xlsx", laughs, "declaração de tipo de documento em \"xl/worksheets/sheet1.xml\""},
+        {"malformado.xlsx", "<worksheet><sheetData><row></sheetData>",
+         "XML malformado em \"xl/worksheets/sheet1.xml\""},
+        {"indice.xlsx", "<worksheet><sheetData><row><c t=\"s\"><v>5</v></c></row></sheetData></worksheet>",
+         "texto compartilhado 5 inexistente"},
+        {"referencia.xlsx", "<worksheet><sheetData><row><c r=\"1A\"><v>5</v></c></row></sheetData></worksheet>",
+         "referência de célula \"1A\" malformada"},
+        {"linha.xlsx", "<worksheet><sheetData><row r=\"x\"/></sheetData></worksheet>", "número de linha malformado"},
+    };
+    for (const Caso& c : casos) {
+        auto partes = estrutura();
+        partes.push_back({kFolha, c.folha});
+        ASSERT_TRUE(escreverPastaTrabalho(caminho(c.nome), partes));
+        try {
+            Workbook::open(caminho(c.nome));
+            ADD_FAILURE() << c.nome << " was read";
+        } catch (const XlsxError& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QString::fromUtf8(c.texto))) << e.what();
+        }
+    }
+}
+
+// Small archives that unpack past the workbook's budget, each refused with
+// the file and the part named, the reader never holding twice the budget
+// (its own count of what it held). The part named four times is read once:
+// the reader holds about one copy of it.
+TEST_F(Xlsx, WorkbooksPastTheBudgetAreRefusedNamingTheFile)
+{
+    const zip_uint64_t mib = 1024 * 1024;
+    const auto linhas = [](std::size_t bytes, const std::string& linha) {
+        std::string b;
+        while (b.size() + linha.size() <= bytes)
+            b += linha;
+        return b;
+    };
+    const std::string linhaTexto =
+        "<row><c t=\"inlineStr\"><is><t>" + std::string(2000, 'A') + "</t></is></c><c><v>7</v></c></row>";
+    const std::string linhaNumeros = "<row><c><v>1</v></c><c><v>2</v></c><c><v>3</v></c><c><v>4</v></c></row>";
+
+    // The two largest understate their size, so that the reader finds it out
+    // while it reads them.
+    ParteRepetida grande("<worksheet><sheetData>", linhas(mib, linhaTexto), kOrcamentoBytesPlanilha / mib + 6,
+                         "</sheetData></worksheet>", 1000);
+    ParteRepetida muitasCelulas("<worksheet><sheetData>", linhas(mib, linhaNumeros), 40, "</sheetData></worksheet>");
+    ParteRepetida quarto("<worksheet><sheetData>", linhas(mib, linhaTexto), kOrcamentoBytesPlanilha / mib / 4 + 4,
+                         "</sheetData></worksheet>");
+    ParteRepetida textosLongos("<sst>", linhas(mib, "<si><t>" + std::string(500, 'B') + "</t></si>"),
+                               kOrcamentoBytesPlanilha / mib + 6, "</sst>", 1000);
+    ParteRepetida textosCurtos("<sst>", linhas(mib, "<si><t>b</t></si>"), 36, "</sst>");
+    const std::string folhaPequena = "<worksheet><sheetData/></worksheet>";
+
+    struct Caso {
+        const char* arquivo;
+        std::vector<std::pair<const char*, std::string>> pequenas;
+        std::vector<std::pair<const char*, ParteRepetida*>> grandes;
+        const char* parte;
+        const char* motivo;
+        std::uint64_t memoriaMaxima;
+    };
+    const std::uint64_t orcamento = kOrcamentoBytesPlanilha;
+    std::vector<Caso> casos = {
+        {"textos.xlsx", estrutura(), {{kFolha, &grande}}, kFolha, "MB", 2 * orcamento},
+        {"celulas.xlsx", estrutura(), {{kFolha, &muitasCelulas}}, kFolha, "células", 2 * orcamento},
+        {"quatro.xlsx",
+         estrutura({"rId1", "rId2", "rId3", "rId4"}),
+         {{kFolha, &quarto}},
+         kFolha,
+         "MB",
+         quarto.tamanho * 3 / 2},
+        {"compartilhados.xlsx", estrutura({"rId1"}, true), {{kTextos, &textosLongos}}, kTextos, "MB", 2 * orcamento},
+        {"muitos.xlsx", estrutura({"rId1"}, true), {{kTextos, &textosCurtos}}, kTextos, "células", 2 * orcamento},
+    };
+    casos[3].pequenas.push_back({kFolha, folhaPequena});
+    casos[4].pequenas.push_back({kFolha, folhaPequena});
+
+    for (const Caso& c : casos) {
+        const QString arquivo = caminho(c.arquivo);
+        ASSERT_TRUE(escreverPastaTrabalho(arquivo, c.pequenas, c.grandes)) << c.arquivo;
+        EXPECT_LT(QFile(arquivo).size(), 600 * 1024) << c.arquivo;
+        UsoPlanilha uso;
+        try {
+            Workbook::open(arquivo, &uso);
+            ADD_FAILURE() << c.arquivo << " was read";
+        } catch (const XlsxError& e) {
+            const QString texto = QString::fromUtf8(e.what());
+            EXPECT_TRUE(texto.startsWith(
+                QStringLiteral("Planilha %1 recusada: arquivo grande demais").arg(QString::fromLatin1(c.arquivo))))
+                << e.what();
+            EXPECT_TRUE(texto.contains(QString::fromLatin1(c.parte))) << e.what();
+            EXPECT_TRUE(texto.contains(QString::fromUtf8(c.motivo))) << e.what();
+        }
+        std::printf("%s: %lld bytes, refused after %llu bytes and %llu values, the reader holding at most %llu\n",
+                    c.arquivo, static_cast<long long>(QFile(arquivo).size()),
+                    static_cast<unsigned long long>(uso.bytes), static_cast<unsigned long long>(uso.celulas),
+                    static_cast<unsigned long long>(uso.memoriaPico));
+        EXPECT_LT(uso.memoriaPico, c.memoriaMaxima) << c.arquivo;
+        EXPECT_GT(uso.memoriaPico, 0u) << c.arquivo;
+    }
 }
 
 } // namespace

@@ -132,6 +132,21 @@ TEST_F(JanelasPlanejamento, AppropriationAndPpaActionWindowsSave)
                                    {"EditPrograma", "0002"},
                                    {"EditAcao", "2001"}})
             digitar(&janela, nome, QString::fromLatin1(texto));
+        // Each code shows its name beside it.
+        for (auto [nome, texto] : {std::pair{"LookupOrgao", "02001 - SECRETARIA DE ADMINISTRACAO"},
+                                   {"LookupFuncao", "04 - ADMINISTRACAO"},
+                                   {"LookupSubFuncao", "122 - ADMINISTRACAO GERAL"},
+                                   {"LookupPrograma", "0002 - GESTAO"},
+                                   {"LookupAcao", "2001 - MANUTENCAO"}})
+            EXPECT_EQ(achar<QComboBox>(&janela, nome)->currentText(), QString::fromLatin1(texto)) << nome;
+        // A name chosen in the list writes its code.
+        auto* orgaos = achar<QComboBox>(&janela, "LookupOrgao");
+        const int camara = orgaos->findText(QStringLiteral("03001 - CAMARA MUNICIPAL"));
+        ASSERT_GE(camara, 0);
+        orgaos->setCurrentIndex(camara);
+        emit orgaos->activated(camara);
+        EXPECT_EQ(achar<QLineEdit>(&janela, "EditOrgao")->text(), QStringLiteral("03001"));
+        digitar(&janela, "EditOrgao", QStringLiteral("02001"));
         digitar(&janela, "EditLeiAtual", QStringLiteral("800,00"));
         ui.yes();
         clicar(&janela, "btnGravar");

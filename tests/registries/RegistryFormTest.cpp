@@ -2,18 +2,25 @@
 // insert and save, a refused delete. With TAVRIN_CAPTURA set to a folder, the
 // tabs are also saved as pictures for a person to look at.
 #include "BancoRegistros.h"
+#include "DigitacaoRegistro.h"
 
 #include "kit/forms/GradeDataset.h"
 #include "kit/forms/ComboLookup.h"
 #include "kit/forms/EditDinheiro.h"
+#include "registries/CadastroDividaConsolidada.h"
+#include "registries/CadastroGrupoFolha.h"
 #include "registries/CadastroPrograma.h"
 #include "registries/CadastroReceita.h"
+#include "registries/RegistrosPlano.h"
+#include "shell/CadastroEmpresa.h"
 #include "registries/forms/TFrmInfomarFonteReceita.h"
 #include "registries/RegistrosOrcamento.h"
 #include "registries/forms/RegistryForm.h"
+#include "kit/forms/GrupoRadio.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -148,6 +155,113 @@ TEST_F(Janela, RevenueSplitThroughItsDialog)
     banco().execute(QStringLiteral("delete from TBRECEITAFONTE"));
     banco().execute(QStringLiteral("delete from TBRECEITA where CODIGO = '1112500100'"));
     banco().execute(QStringLiteral("delete from TBFONTE where CODIGO = '901'"));
+}
+
+// Every registry with an exit hook, through its window: the input with the
+// hook typed and left with Tab (a radio option chosen), another input
+// clicked and typed into, the save. The hook never calls the cursor back to
+// an input it accepted, so both values reach the table.
+TEST_F(Janela, ExitHooksLeaveTheCursorWhereTheOperatorSendsIt)
+{
+    ctx().CompetenciaAtual = QStringLiteral("122021");
+    ctx().UnidadeGestora = QStringLiteral("201001");
+    banco().execute(QStringLiteral("update TBNOTAS set ANOLOA = '2021'"));
+    if (contar(QStringLiteral("select count(*) from TBEMPRESA where UND_GESTORA = '201001'")) == 0)
+        banco().execute(QStringLiteral(
+            "insert into TBEMPRESA (CNPJ, RAZSOC, UND_GESTORA) values ('11222333000181', 'PREFEITURA', '201001')"));
+    if (contar(QStringLiteral("select count(*) from TBCONTABIL_PCASP where CODIGO = '222110101'")) == 0)
+        banco().execute(QStringLiteral("insert into TBCONTABIL_PCASP (CODIGO, DESCRICAO, FUNCAO, ESCRITURACAO, "
+                                       "NATUREZA, ANO_CRIACAO, RPPS) values ('222110101', 'DIVIDA', 'F', 'S', 'C', "
+                                       "'2021', 'N')"));
+    const QString credor =
+        banco().value(QStringLiteral("select first 1 CPFCNPJ from TBFORNEC order by CODIGO")).asString().trimmed();
+    const auto apagar = [] {
+        for (const char* sql :
+             {"delete from TBRECEITA where CODIGO = '1112500100'",
+              "delete from TBGRUPOFOLHA where CODIGO = '0000000007'", "delete from TBORGAO where CODIGO = '09001'",
+              "delete from TBLEIS where NUMERO = '00012021'", "delete from TBDIVIDACONSOLIDADA where NUMERO = 'T-77'"})
+            banco().execute(QString::fromLatin1(sql));
+    };
+    apagar();
+    const auto digitar = [](const char* nome, const char* texto) {
+        return
+            [nome, texto](RegistryForm& f) { digitarESair(f, QString::fromLatin1(nome), QString::fromLatin1(texto)); };
+    };
+    const struct {
+        const char* registro;
+        std::function<RegistryDef()> def;
+        std::function<void(RegistryForm&)> primeiro; // the input whose hook runs
+        const char *segundo, *texto;                 // the input clicked next
+        std::function<void(Registry&)> completar;    // the other required columns
+        const char* gravado;                         // count(*) of the row saved
+    } casos[] = {
+        {"TTBReceitaNovo", registroReceita, digitar("CODIGO", "1112500100"), "DESCR", "IPTU",
+         [](Registry& r) { r.definir("CODIGOSTN", "1112500100"); },
+         "select count(*) from TBRECEITA where CODIGO = '1112500100' and DESCR = 'IPTU'"},
+        {"TFrmCAD_AgrupamentoFolhaPagamento", registroGrupoFolha, digitar("CODIGO", "7"), "DESCRICAO", "SECRETARIA",
+         [](Registry& r) { r.definir("UND_GESTORA", "201001"); },
+         "select count(*) from TBGRUPOFOLHA where CODIGO = '0000000007' and DESCRICAO = 'SECRETARIA'"},
+        {"TOrgaoNovo", registroOrgao, digitar("CPF", "52998224725"), "DESCR", "SECRETARIA DE OBRAS",
+         [](Registry& r) {
+             r.definir("CODIGO", "09001");
+             r.definir("RESPONSAVEL", "JOSE DA SILVA");
+         },
+         "select count(*) from TBORGAO where CODIGO = '09001' and CPF = '52998224725' and DESCR = "
+         "'SECRETARIA DE OBRAS'"},
+        {"TFrmCadLeis", registroLeis,
+         [](RegistryForm& f) {
+             auto* tipo = qobject_cast<GrupoRadio*>(f.entrada(QStringLiteral("TIPO")));
+             ASSERT_NE(tipo, nullptr);
+             // On its round mark, as an operator clicks it.
+             QTest::mouseClick(tipo->botao(4), Qt::LeftButton, {}, QPoint(8, tipo->botao(4)->height() / 2));
+             EXPECT_EQ(tipo->indice(), 4);
+         },
+         "DESCRICAO", "ABERTURA DE CREDITO",
+         [](Registry& r) {
+             r.definir("NUMERO", "00012021");
+             r.definir("DATA", QDate(2021, 3, 1));
+         },
+         "select count(*) from TBLEIS where NUMERO = '00012021' and TIPO = 4 and DESCRICAO = 'ABERTURA DE CREDITO'"},
+        {"TFrmCadDividaConsolidada", registroDividaConsolidada, digitar("ANO", "2020"), "ORIGEM", "PARCELAMENTO INSS",
+         [credor](Registry& r) {
+             r.definir("NUMERO", "T-77");
+             r.definir("DATA", QDate(2021, 1, 10));
+             r.definir("VALOR_PRINCIPAL", Currency::fromUnits(5000));
+             r.definir("CONTABIL_PCASP", "222110101");
+             r.definir("FORNECEDOR", credor);
+             r.definir("UND_GESTORA", "201001");
+         },
+         "select count(*) from TBDIVIDACONSOLIDADA where NUMERO = 'T-77' and ANO = '2020' and ORIGEM = "
+         "'PARCELAMENTO INSS'"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.registro);
+        RegistryForm f(c.def());
+        mostrarAtiva(f);
+        f.botao("btnIncluir")->click();
+        QApplication::processEvents();
+        c.primeiro(f);
+        clicarEDigitar(f, QString::fromLatin1(c.segundo), QString::fromLatin1(c.texto));
+        c.completar(f.registro());
+        ui_.yes().yes(); // the save, and a same-kind question where one comes
+        f.botao("btnGravar")->click();
+        EXPECT_EQ(contar(QString::fromLatin1(c.gravado)), 1) << ui_.messages().join(" | ").toStdString();
+        f.reject();
+        ui_.clear();
+    }
+    apagar();
+}
+
+// A hook that refuses the value says why and calls the cursor back to it.
+TEST_F(Janela, ARefusedValueCallsTheCursorBack)
+{
+    RegistryForm f(registroOrgao());
+    mostrarAtiva(f);
+    f.botao("btnIncluir")->click();
+    digitarESair(f, QStringLiteral("CPF"), QStringLiteral("52998224726"), false);
+    EXPECT_EQ(ui_.messages(), QStringList{kMsgCpfInvalido});
+    f.botao("btnSairManutencao")->click();
+    f.reject();
 }
 
 } // namespace

@@ -46,15 +46,15 @@ protected:
     QTemporaryDir dir_;
 };
 
-TEST_F(Tabelas, NineteenOptionsTenOfThemWithAListing)
+TEST_F(Tabelas, TwentyOneOptionsTenOfThemWithAListing)
 {
     const auto opcoes = opcoesTabelas();
-    ASSERT_EQ(opcoes.size(), 19u);
+    ASSERT_EQ(opcoes.size(), 21u);
     QList<int> semListagem;
     for (const OpcaoTabela& o : opcoes)
         if (!o.listagem)
             semListagem << o.numero;
-    EXPECT_EQ(semListagem, (QList<int>{10, 12, 13, 14, 15, 16, 17, 18, 19}));
+    EXPECT_EQ(semListagem, (QList<int>{10, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21}));
 }
 
 TEST_F(Tabelas, EveryListingPrintsItsTitleHeadingsAndRows)

@@ -4,6 +4,10 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QPainter>
+#include <QRegularExpression>
 #include <QLegend>
 #include <QLegendMarker>
 #include <gtest/gtest.h>
@@ -82,3 +86,25 @@ TEST(Chart, LegendEntryTogglesItsSeries)
 }
 
 } // namespace
+
+// The value axis reads as the reports' amounts: "1.500,00", never "1500.00".
+TEST(Chart, TheValueAxisPrintsBrazilianNumbers)
+{
+    QGraphicsScene scene;
+    QChart* chart = buildChart(receitaDespesa());
+    scene.addItem(chart);
+    chart->setGeometry(QRectF(0, 0, 800, 500));
+    QImage img(800, 500, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&img);
+    scene.render(&p);
+    p.end();
+    QStringList rotulos;
+    for (QGraphicsItem* i : scene.items())
+        if (auto* t = dynamic_cast<QGraphicsTextItem*>(i))
+            rotulos << t->toPlainText();
+    EXPECT_TRUE(rotulos.contains(QStringLiteral("0,00"))) << rotulos.join(u'|').toStdString();
+    EXPECT_TRUE(rotulos.filter(QRegularExpression(QStringLiteral("^\\d{1,3}(\\.\\d{3})*,\\d\\d$"))).size() >= 3)
+        << rotulos.join(u'|').toStdString();
+    EXPECT_TRUE(rotulos.filter(QRegularExpression(QStringLiteral("\\d\\.\\d\\d$"))).isEmpty())
+        << rotulos.join(u'|').toStdString();
+}

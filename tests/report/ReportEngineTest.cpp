@@ -513,4 +513,42 @@ TEST_F(ReportEngine, FontColourAndBandBackground)
     EXPECT_GT(vermelhos, 20);
 }
 
+// A one-line description stops before the next column of its line: cut with
+// an ellipsis where it would run over, kept whole where it fits or where
+// nothing follows it; a wrapped one wraps to its own width.
+TEST_F(ReportEngine, ALongDescriptionStopsBeforeTheNextColumn)
+{
+    const QString longa = QString(QStringLiteral("DESCRIÇÃO MUITO LONGA ")).repeated(10).left(200);
+    ASSERT_EQ(longa.size(), 200);
+    auto rows = std::make_shared<MemoryRowSource>(QStringList{"DESCR"});
+    rows->addRow({longa});
+    rows->addRow({QStringLiteral("Curta")});
+    Report rel;
+    rel.setRows(rows);
+    rel.detail.height = 12;
+    rel.detail.field(0, 0, 60, 4, "DESCR").named("descr");
+    rel.detail.text(100, 0, 30, 4, "1.234,56", sans(8), Qt::AlignRight).named("valor");
+    rel.detail.field(0, 4, 60, 4, "DESCR").named("sozinha");
+    rel.detail.field(0, 8, 60, 4, "DESCR").wrapped().named("quebrada");
+    const Document doc = rel.prepare();
+    QStringList descricoes, sozinhas;
+    for (const auto& p : doc.pages)
+        for (const auto& op : p.ops) {
+            if (op.name == "descr") {
+                descricoes << op.text;
+                EXPECT_LE(op.rect.left() + textWidth(op.text, op.font), op.rect.left() + 100 + 1e-6);
+            } else if (op.name == "sozinha") {
+                sozinhas << op.text;
+            } else if (op.name == "quebrada") {
+                EXPECT_LE(textWidth(op.text, op.font), 60 + 1e-6) << op.text.toStdString();
+            }
+        }
+    ASSERT_EQ(descricoes.size(), 2);
+    EXPECT_TRUE(descricoes[0].endsWith(QChar(0x2026))) << descricoes[0].toStdString();
+    EXPECT_TRUE(longa.startsWith(descricoes[0].chopped(1)));
+    EXPECT_EQ(descricoes[1], "Curta");
+    EXPECT_EQ(sozinhas, (QStringList{longa, "Curta"}));
+    EXPECT_EQ(elideText(longa, sans(8), 1000), longa);
+}
+
 } // namespace

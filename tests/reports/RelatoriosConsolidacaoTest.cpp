@@ -366,7 +366,7 @@ TEST_F(RelatoriosConsolidacao, FunctionRowCarriesTheAppropriationAndTheGoalRestr
     EXPECT_EQ(ui.prompts(), (QStringList{kPromptTipoRelatorioSistn, kPromptTipoRelatorioSistn, kPromptMetaCovid,
                                          kPromptMetaCovid, kPromptMetaCovid}));
     EXPECT_EQ(ui.questions(), (QStringList{kMsgEspecificarMeta, kMsgEspecificarFiltro}));
-    EXPECT_TRUE(t.contains(QStringLiteral("COMPETÊNCIA: 122021 (Meta: 4 - Obras)"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("COMPETÊNCIA: 12/2021 (Meta: 4 - Obras)"))) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("1.500,00 1.700,00 300,00 0,00 0,00 300,00 0,00 Total - R$")));
 
     // A field filter on another função leaves no row; No right after it filters nothing.
@@ -715,7 +715,7 @@ TEST_F(RelatoriosConsolidacao, RevenueExpenseAndAvailabilityByFonteForTheUnitsPi
     EXPECT_NE(saida.arquivos()[0], saida.arquivos()[1]);
     const QString t = pdfTextoPlano(pdfText(saida.arquivos()[0]));
     EXPECT_TRUE(t.contains(kTituloReceitaDespesaFonte)) << t.toStdString();
-    EXPECT_TRUE(t.contains(QStringLiteral("COMPETÊNCIA: 122021 - (UG '201001')")));
+    EXPECT_TRUE(t.contains(QStringLiteral("COMPETÊNCIA: 12/2021 - UG 201001")));
     EXPECT_TRUE(t.contains(QStringLiteral("002 SAUDE")));
     EXPECT_FALSE(t.contains(QStringLiteral("INATIVA")));
     EXPECT_TRUE(pdfTextoPlano(pdfText(saida.arquivos()[1])).contains(kTituloDDR));

@@ -258,6 +258,11 @@ TEST_F(RelatoriosDespesa, ConsolidatedByOrgaoSourceKeepsPaymentsAndReversalsApar
     pagamento(1, 1000001, QStringLiteral("800.00"), 1, QStringLiteral("042021"));
     pagamento(2, 1000001, QStringLiteral("800.00"), 2, QStringLiteral("042021"), 22);
     pagamento(3, 1000001, QStringLiteral("150.00"), 1, QStringLiteral("022021"));
+    // Paid from a fonte registered only in the earlier version: it still counts, under that version's name.
+    banco().execute(QStringLiteral("insert into TBFONTE (CODIGO, DESCR, ATIVA, VERSAO) values "
+                                   "('007', 'FONTE SO DA VERSAO 1', 'S', 1)"));
+    pagamento(4, 1000001, QStringLiteral("30.00"), 1, QStringLiteral("042021"));
+    banco().execute(QStringLiteral("update TBCAIXA set TPPAGO = '007' where CODIGO = 4"));
     FiltroExecucao f = filtroAno();
     f.inicio = QDate(2021, 4, 1);
     f.fim = QDate(2021, 4, 30);
@@ -273,14 +278,16 @@ TEST_F(RelatoriosDespesa, ConsolidatedByOrgaoSourceKeepsPaymentsAndReversalsApar
                     linhas += op.text + QLatin1Char('|');
         });
         EXPECT_EQ(ui.questions(), (QStringList{kMsgEspecificarOrgao, kMsgAgruparConta}));
-        // Paid 800 in the period and 950 to date; reversed 800 in both; the version-1 fonte counts nothing.
+        // Paid 800 in the period and 950 to date; reversed 800 in both; the fonte 001 counted once.
         EXPECT_TRUE(linhas.contains(QStringLiteral("MATERIAL DE CONSUMO|800,00||950,00||"))) << linhas.toStdString();
         EXPECT_TRUE(linhas.contains(QStringLiteral("MATERIAL DE CONSUMO||800,00||800,00|")));
         EXPECT_TRUE(linhas.contains(QStringLiteral("Total da Fonte ( 001) - R$")));
+        EXPECT_TRUE(linhas.contains(QStringLiteral("FONTE SO DA VERSAO 1"))) << linhas.toStdString();
+        EXPECT_FALSE(linhas.contains(QStringLiteral("FONTE ANTIGA")));
         EXPECT_TRUE(linhas.contains(QStringLiteral("Total do Órgão (02001) - R$")));
         EXPECT_FALSE(linhas.contains(QStringLiteral("Total da Conta")));
         const TQr_Emi_Rel_ConsolidadoOrgaoFonteNDesp::Quatro esperado{
-            dinheiro(QStringLiteral("800.00")), dinheiro(QStringLiteral("800.00")), dinheiro(QStringLiteral("950.00")),
+            dinheiro(QStringLiteral("830.00")), dinheiro(QStringLiteral("800.00")), dinheiro(QStringLiteral("980.00")),
             dinheiro(QStringLiteral("800.00"))};
         EXPECT_EQ(total, esperado);
     }
@@ -293,8 +300,10 @@ TEST_F(RelatoriosDespesa, ConsolidatedByOrgaoSourceKeepsPaymentsAndReversalsApar
         ui.yes().type(QStringLiteral("02001")).yes();
         const QString t = texto(QStringLiteral("RadioButton31"), f);
         EXPECT_TRUE(t.contains(QStringLiteral("Total da Conta (00010) - R$"))) << t.toStdString();
-        ui.yes().cancel();
-        EXPECT_TRUE(texto(QStringLiteral("RadioButton31"), f).isEmpty());
+        // A cancelled órgão box asks again.
+        ui.yes().cancel().type(QStringLiteral("02001")).no();
+        EXPECT_TRUE(texto(QStringLiteral("RadioButton31"), f).contains(QStringLiteral("Total do Órgão (02001) - R$")));
+        EXPECT_EQ(ui.pending(), 0u);
     }
 }
 

@@ -457,10 +457,9 @@ TEST_F(ExtraPorFonte, OpeningBalanceRunningBalanceAndManagingUnits)
     const QStringList a = arquivos(QStringLiteral("RadioButton59"), filtroAno(),
                                    ugs({QStringLiteral("201001"), QStringLiteral("301001")}));
     ASSERT_EQ(a.size(), 1);
-    EXPECT_TRUE(a[0].endsWith(QStringLiteral("_122021_(UG  '201001' , '301001' ).pdf"))) << a[0].toStdString();
+    EXPECT_TRUE(a[0].endsWith(QStringLiteral("_122021_UG 201001, 301001.pdf"))) << a[0].toStdString();
     const QString t = pdfTextoPlano(textoLayout(a[0]));
-    EXPECT_TRUE(t.contains(QStringLiteral("PERÍODO:01/01/2021 à 31/12/2021 - (UG '201001' , '301001' )")))
-        << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("PERÍODO:01/01/2021 à 31/12/2021 - UG 201001, 301001"))) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("12/05/2021 100,00 900,00"))) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("13/05/2021 -100,00 1.000,00"))) << t.toStdString();
 

@@ -28,7 +28,7 @@ inline void criarBancoAnoPequeno(db::Database& banco, const QString& caminho, in
     banco.create(caminho);
     banco.executeRaw("create table TBNOTAS (MM varchar(2), AA varchar(4), ANO1PPA varchar(4), ANO2PPA varchar(4), "
                      "ANO3PPA varchar(4), ANO4PPA varchar(4), ANOLOA varchar(4), PERIODOLOA varchar(1), "
-                     "SITUACAO_BK integer default 0)");
+                     "SITUACAO_BK integer default 0, SITUACAO_BK_CONEXAO bigint)");
     banco.executeRaw("create table DADOS (ID integer not null primary key, TXT varchar(20))");
     banco.execute("insert into TBNOTAS (MM, AA, SITUACAO_BK) values ('01', '2020', 0)");
     for (int i = 1; i <= linhas; ++i)
@@ -50,6 +50,8 @@ inline void criarModeloPequeno(db::Database& banco, const QString& caminho)
     banco.executeRaw("create table TBNDESP (CODIGO char(10), DESCR varchar(50), ACEITA char(1), DATACAD date, "
                      "OPERADOR varchar(11))");
     banco.executeRaw("create table TBCONTABIL_PCASP (CODIGO varchar(9), ESCRITURACAO varchar(1))");
+    banco.executeRaw("create table TBGRUPOPCASP (CODIGO varchar(5), DESCRICAO varchar(50))");
+    banco.executeRaw("create table TBTIPO_NF (CODIGO integer, DESCRICAO varchar(255), UF varchar(2))");
     banco.executeRaw("create table TBEVENTO_CONTABIL (CODIGO integer, EVENTO integer, CONTA_DEB varchar(9), "
                      "CONTA_CRED varchar(9), REFERENCIA varchar(10), PADRAO varchar(1), DATACAD date, "
                      "OPERADOR varchar(11))");

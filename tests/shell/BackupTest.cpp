@@ -2,16 +2,25 @@
 // unzip and restored into a fresh folder), the restore from the window with
 // its safety archive, the archive that tries to leave the year folder or
 // holds a damaged database, a restore stopped after any step, the archive
-// list, the permission of the restore, and the server script's handshake.
+// list, the permission of the restore, the server script's handshake, the
+// modes of the files, and the year's in-use mark at the opening and at the
+// program's end, a signal's included.
 #include "shell/Backup.h"
+#include "core/TerminoPorSinal.h"
 #include "shell/Sessao.h"
+#include "shell/TravasControle.h"
 
 #include "AdmTeste.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
+#include <QTimer>
+#include <csignal>
 #include <random>
+#include <sys/stat.h>
 #include <zip.h>
 
 using namespace tavrin;
@@ -75,6 +84,13 @@ void zipCom(const QString& arquivo, const QStringList& nomes)
         ASSERT_GE(zip_file_add(z, n.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8), 0);
     }
     ASSERT_EQ(zip_close(z), 0);
+}
+
+// The permission bits of a file.
+unsigned modo(const QString& arquivo)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(arquivo).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
 // What a kill does: the run stops where it is, nothing is cleaned up.
@@ -249,6 +265,32 @@ TEST_F(BackupTeste, ServerBackupAlreadyRunningStartsNothing)
               ResultadoBackup::OutroEmAndamento);
     EXPECT_EQ(inicios, 0);
     EXPECT_EQ(BancoAno().value("select SITUACAO_BK from TBNOTAS").asInt(), 1);
+}
+
+// A server backup left running by a program that no longer exists (its
+// connection is gone) is taken over, the operator told; one marked running
+// by a program that records no holder (an older one, or the script itself)
+// still starts nothing.
+TEST_F(BackupTeste, ServerBackupLeftByAConnectionThatIsGoneIsTakenOver)
+{
+    ctx().TerminalService = true;
+    {
+        db::Database morta;
+        morta.connect(ctx().CaminhoBancoExercicio);
+        ASSERT_EQ(db::tomarTrava(morta, kTravaBackupServidor, 5), db::Obtencao::Obtida);
+        morta.execute("update TBNOTAS set SITUACAO_BK = 3");
+        ScriptedInteraction s;
+        EXPECT_EQ(RealizarBackup(BancoAno(), pasta.path() + "a.zip", ctx().CaminhoBancoExercicio, servidorMudo()),
+                  ResultadoBackup::OutroEmAndamento);
+        EXPECT_EQ(inicios, 0);
+    }
+    ScriptedInteraction s;
+    EXPECT_EQ(RealizarBackup(BancoAno(), pasta.path() + "a.zip", ctx().CaminhoBancoExercicio, servidorMudo()),
+              ResultadoBackup::Falha);
+    EXPECT_EQ(inicios, 1);
+    EXPECT_EQ(s.messages(), QStringList{kMsgTravaRetomada});
+    EXPECT_EQ(BancoAno().value("select SITUACAO_BK from TBNOTAS").asInt(), 0);
+    EXPECT_TRUE(BancoAno().value("select SITUACAO_BK_CONEXAO from TBNOTAS").isNull());
 }
 
 TEST_F(BackupTeste, ServerScriptThatNeverAnswersTimesOut)
@@ -479,6 +521,9 @@ TEST_F(BackupTeste, AStopAfterAnyStepLeavesTheUnitWithTheOldOrTheNewDatabase)
         AbrirBancoUnidade(u, "2021", false);
         EXPECT_TRUE(s.messages().isEmpty()) << s.messages().join("|").toStdString();
         EXPECT_EQ(contar(BancoAno(), "DADOS"), parada < P::Trocado ? 4 : 3);
+        // What the stopped restore left beside the database went with the opening.
+        EXPECT_FALSE(QFile::exists(arquivo + ".anterior"));
+        EXPECT_FALSE(QFile::exists(arquivo + ".restaurando"));
         BancoAno().execute("delete from DADOS where ID = 4");
     }
 
@@ -551,6 +596,53 @@ TEST_F(BackupTeste, AYearLeftOpenByAStoppedProgramIsCheckedBeforeItOpens)
     EXPECT_EQ(contar(BancoAno(), "DADOS"), 3);
 }
 
+// SIGTERM (a session logging out, a service stopping) ends the program as
+// closing its main window does: the event loop and a dialog's loop over it
+// end, a loop the closing code opens ends at once, and the session's end
+// closes the databases and takes the year's in-use mark away.
+TEST_F(BackupTeste, ASigtermEndsTheProgramAsClosingItsMainWindowDoes)
+{
+    int argc = 1;
+    char arg0[] = "t";
+    char* argv[] = {arg0};
+    QCoreApplication app(argc, argv);
+    BancoAno().disconnect();
+    acesso();
+    UnidadeTrabalho u;
+    u.id = 1;
+    u.codigo = "01";
+    u.caminho = pasta.path() + "VUSK01/";
+    AbrirBancoUnidade(u, "2021", false);
+    const QString marca = MarcaBancoEmUso(ctx().PastaExercicio + "DBKVEL.FDB");
+    ASSERT_TRUE(QFile::exists(marca));
+
+    bool dialogoTerminou = false, seguinteTerminou = false;
+    {
+        TerminoPorSinal termino;
+        FimDeSessao fim;
+        QTimer::singleShot(0, [&] {
+            QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+            QEventLoop dialogo;
+            dialogo.exec();
+            dialogoTerminou = true;
+            QEventLoop seguinte;
+            seguinte.exec();
+            seguinteTerminou = true;
+        });
+        QTimer::singleShot(30000, [&] {
+            ADD_FAILURE() << "the signal ended no loop";
+            QCoreApplication::exit(1);
+        });
+        EXPECT_EQ(app.exec(), 0);
+        EXPECT_TRUE(termino.recebido());
+        EXPECT_TRUE(dialogoTerminou);
+        EXPECT_TRUE(seguinteTerminou);
+    }
+    EXPECT_FALSE(QFile::exists(marca));
+    EXPECT_FALSE(BancoAno().connected());
+    EXPECT_FALSE(BancoAcesso().connected());
+}
+
 TEST_F(BackupTeste, TheListOffersOnlyCompleteArchivesAndOldTemporaryFilesGo)
 {
     ScriptedInteraction s;
@@ -579,4 +671,74 @@ TEST_F(BackupTeste, TheListOffersOnlyCompleteArchivesAndOldTemporaryFilesGo)
     s.yes();
     EXPECT_FALSE(p.restaurar(QFileInfo(recente).fileName()));
     EXPECT_EQ(s.messages().last(), kMsgEscolhaArquivo);
+}
+
+// The files of the year's data are their owner's alone, or also their
+// group's when the folder they go into is shared with the group (the group
+// may write in it): the archive of a backup, the safety archive, and the
+// database a restore puts in place (which the group's members open too).
+TEST_F(BackupTeste, BackupsAndTheRestoredDatabaseAreForTheOwnerOrTheSharingGroupOnly)
+{
+    struct Caso {
+        unsigned pasta, arquivo, banco;
+    };
+    int segundo = 0;
+    for (const Caso& c : {Caso{0755, 0600, 0600}, Caso{02770, 0640, 0660}}) {
+        SCOPED_TRACE(c.pasta);
+        ScriptedInteraction s;
+        ProcessoBackup p(BancoAno(), momento.addSecs(++segundo));
+        ASSERT_TRUE(QDir().mkpath(p.pasta()));
+        for (const QString& pasta : {p.pasta(), ctx().PastaExercicio})
+            ASSERT_EQ(::chmod(QFile::encodeName(pasta).constData(), c.pasta), 0);
+        ASSERT_TRUE(p.criarBackup());
+        EXPECT_EQ(modo(p.arquivoBackup()), c.arquivo);
+
+        ASSERT_TRUE(p.escolherOpcao(1));
+        s.yes();
+        ASSERT_TRUE(p.restaurar(QFileInfo(p.arquivoBackup()).fileName())) << s.messages().join("|").toStdString();
+        EXPECT_EQ(modo(p.arquivoBackup() + kSufixoBackupRestauracao), c.arquivo);
+        EXPECT_EQ(modo(ctx().PastaExercicio + "DBKVEL.FDB"), c.banco);
+    }
+}
+
+// A restore that the disk cannot hold is refused before anything is made,
+// naming the space it needs: the safety archive and the copy it is made
+// from, or the extracted database, whichever is larger.
+TEST_F(BackupTeste, ARestoreWithoutRoomOnTheDiskIsRefusedBeforeAnythingIsMade)
+{
+    ScriptedInteraction s;
+    ProcessoBackup feito(BancoAno(), momento);
+    ASSERT_TRUE(feito.criarBackup());
+    const QString escolhido = QFileInfo(feito.arquivoBackup()).fileName();
+    BancoAno().execute("insert into DADOS (ID, TXT) values (4, 'depois')");
+    const qint64 banco = QFileInfo(ctx().PastaExercicio + "DBKVEL.FDB").size();
+    const qint64 mb = 1024 * 1024;
+    const qint64 necessario = 2 * banco; // the archive's database is no larger than the current one
+
+    for (const qint64 livre : {necessario - 1, necessario}) {
+        SCOPED_TRACE(livre);
+        AmbienteBackup amb;
+        QStringList perguntadas;
+        amb.espacoLivre = [&](const QString& pasta) {
+            perguntadas << pasta;
+            return livre;
+        };
+        ProcessoBackup p(BancoAno(), momento.addSecs(1), amb);
+        ASSERT_TRUE(p.escolherOpcao(1));
+        s.clear();
+        s.yes();
+        const bool restaurou = p.restaurar(escolhido);
+        EXPECT_EQ(restaurou, livre >= necessario);
+        EXPECT_EQ(perguntadas, QStringList{ctx().PastaExercicio});
+        if (!restaurou) {
+            EXPECT_EQ(s.messages().last(), kMsgEspacoRestauracao.arg((necessario + mb - 1) / mb)
+                                               .arg(QDir::toNativeSeparators(ctx().PastaExercicio))
+                                               .arg(livre / mb));
+            EXPECT_EQ(s.shown().back().icon, MsgIcon::Error);
+            EXPECT_FALSE(QFile::exists(p.arquivoBackup() + kSufixoBackupRestauracao));
+            EXPECT_EQ(contar(BancoAno(), "DADOS"), 4);
+        } else {
+            EXPECT_EQ(contar(BancoAno(), "DADOS"), 3);
+        }
+    }
 }

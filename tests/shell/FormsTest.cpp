@@ -13,6 +13,7 @@
 #include "shell/Sessao.h"
 #include "shell/forms/TFormMudarEntiOUComp.h"
 #include "shell/forms/TFrmPrincipal.h"
+#include "core/forms/QtInteraction.h"
 #include "core/forms/TraducaoQt.h"
 #include "shell/forms/FrmNovaInstalacao.h"
 #include "shell/forms/TFrmSenha.h"
@@ -28,6 +29,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -348,4 +350,27 @@ TEST(JanelaPadrao, QtDialogsSpeakPortugueseAndTheUnitLineFitsWhole)
     const int largura = login.listaUnidades()->fontMetrics().horizontalAdvance(login.listaUnidades()->itemText(0));
     EXPECT_GE(login.listaUnidades()->sizeHint().width(), largura);
     EXPECT_GE(login.sizeHint().width(), largura);
+}
+
+// Enter answers a question with its default button: Yes for the usual ones,
+// No for those asked where a hurried Yes would start unwanted work.
+TEST(JanelaPadrao, EnterTakesTheQuestionsDefaultAnswer)
+{
+    garantirAplicacao();
+    QtInteraction q;
+    for (const bool padraoNao : {false, true}) {
+        SCOPED_TRACE(padraoNao ? "default No" : "default Yes");
+        QString pergunta;
+        QTimer::singleShot(0, [&pergunta] {
+            if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                pergunta = caixa->text();
+                QTest::keyClick(caixa, Qt::Key_Return);
+            }
+        });
+        const bool sim = padraoNao
+                             ? q.questionDefaultNo(kCaptionSistema, QStringLiteral("Este empenho está LIQUIDADO ? "))
+                             : q.question(kCaptionSistema, QStringLiteral("Confirmar a Gravação?"));
+        EXPECT_FALSE(pergunta.isEmpty());
+        EXPECT_EQ(sim, !padraoNao);
+    }
 }

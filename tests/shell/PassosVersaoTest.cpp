@@ -195,12 +195,21 @@ QString somasDiarias(db::Database& banco)
                .asString();
 }
 
+// The source of the trigger that forgets the holder of a freed control flag.
+QString gatilhoTravas(db::Database& banco)
+{
+    return banco.value("select RDB$TRIGGER_SOURCE from RDB$TRIGGERS where RDB$TRIGGER_NAME = 'TBNOTAS_TRAVAS_DONO'")
+        .asString()
+        .trimmed();
+}
+
 // Columns, keys and numbering indexes of a database created at the current version.
 struct EsquemaModelo {
     QMap<QString, QString> colunas;
     QSet<QString> chaves;
     QString indices;
     QString somasDiarias;
+    QString gatilhoTravas;
 };
 
 const EsquemaModelo& esquemaModelo()
@@ -209,7 +218,8 @@ const EsquemaModelo& esquemaModelo()
     static const EsquemaModelo e = [] {
         db::Database modelo;
         CriarBancoAno(modelo, pasta.path() + "/MODELO.FDB", 2021, false);
-        return EsquemaModelo{colunas(modelo), chaves(modelo), indicesNumeracao(modelo), somasDiarias(modelo)};
+        return EsquemaModelo{colunas(modelo), chaves(modelo), indicesNumeracao(modelo), somasDiarias(modelo),
+                             gatilhoTravas(modelo)};
     }();
     return e;
 }
@@ -524,7 +534,12 @@ TEST(PassosVersao, Step77AddsTheMultipleCommitmentMarker)
     ASSERT_TRUE(PassosVersao().at(77)(a.banco));
     EXPECT_EQ(versao(a.banco), 77);
     EXPECT_EQ(a.banco.value("select count(*) from TBEMPENHO where LOTE_MULTIPLO is null").asInt(), empenhos);
-    EXPECT_EQ(colunas(a.banco), esquemaModelo().colunas);
+    // The commitments' columns are the model's (later steps add to other tables).
+    const auto deEmpenhos = [](QMap<QString, QString> c) {
+        c.removeIf([](const auto& coluna) { return !coluna.key().startsWith("TBEMPENHO."); });
+        return c;
+    };
+    EXPECT_EQ(deEmpenhos(colunas(a.banco)), deEmpenhos(esquemaModelo().colunas));
 }
 
 // The numbering and balance indexes arrive on a database of version 77 and
@@ -629,4 +644,62 @@ TEST(PassosVersao, Step81KeepsOnlyTheJournalIndexesItsReadersUse)
     EXPECT_EQ(versao(a.banco), 81);
     EXPECT_EQ(indices(), QStringLiteral("IDX_TBLANCONTABIL_CONTABIL,IDX_TBLANCONTABIL_MMAA"));
     EXPECT_EQ(a.banco.value("select count(*) from TBLANCONTABIL").asInt(), linhas);
+}
+
+// The PCASP groups and the kinds of fiscal document reach a year of version
+// 83: only the rows it lacks, so those the user registered keep his texts.
+TEST(PassosVersao, Step84AddsTheGroupsAndDocumentKindsTheYearLacks)
+{
+    Ambiente a(2021);
+    const std::map<int, PassoVersao> todos = PassosVersao();
+    PassosVersao().erase(PassosVersao().upper_bound(83), PassosVersao().end());
+    AtualizarVersaoBanco(a.banco);
+    PassosVersao() = todos;
+    ASSERT_EQ(versao(a.banco), 83);
+    EXPECT_EQ(a.banco.value("select count(*) from TBGRUPOPCASP").asInt(), 0);
+    a.banco.execute("insert into TBGRUPOPCASP (CODIGO, DESCRICAO) values ('11111', 'BANCOS DA PREFEITURA')");
+    a.banco.execute("insert into TBTIPO_NF (CODIGO, DESCRICAO, UF) values (38, 'SEM NOTA FISCAL', 'PB')");
+    a.banco.execute("insert into TBTIPO_NF (CODIGO, DESCRICAO, UF) values (90, 'NOTA DO MUNICIPIO', 'PB')");
+
+    ASSERT_TRUE(PassosVersao().at(84)(a.banco));
+    EXPECT_EQ(versao(a.banco), 84);
+    auto linhas = [&](const char* arquivo) {
+        QFile f(a.pasta.file(QString::fromLatin1(arquivo)));
+        return f.open(QIODevice::ReadOnly) ? int(QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts).size())
+                                           : -1;
+    };
+    EXPECT_GT(linhas("TBGRUPOPCASP.sql"), 0);
+    EXPECT_EQ(a.banco.value("select count(*) from TBGRUPOPCASP").asInt(), linhas("TBGRUPOPCASP.sql"));
+    EXPECT_EQ(a.banco.value("select DESCRICAO from TBGRUPOPCASP where CODIGO = '11111'").asString(),
+              "BANCOS DA PREFEITURA");
+    EXPECT_EQ(a.banco.value("select count(*) from TBTIPO_NF").asInt(), linhas("TBTIPO_NF.sql") + 1);
+    EXPECT_EQ(a.banco.value("select DESCRICAO from TBTIPO_NF where CODIGO = 38 and UF = 'PB'").asString(),
+              "SEM NOTA FISCAL");
+    EXPECT_EQ(a.banco.value("select DESCRICAO from TBTIPO_NF where CODIGO = 38 and UF = 'RN'").asString(), "OUTROS");
+}
+
+// The control row's flags get their holders on a database of version 84,
+// with the model's trigger: a flag given back forgets its holder, whoever
+// gives it back, and a backup the server script marked done keeps it.
+TEST(PassosVersao, Step85RecordsTheHoldersOfTheControlRowFlags)
+{
+    Ambiente a(2021);
+    const std::map<int, PassoVersao> todos = PassosVersao();
+    PassosVersao().erase(PassosVersao().upper_bound(84), PassosVersao().end());
+    AtualizarVersaoBanco(a.banco);
+    PassosVersao() = todos;
+    ASSERT_EQ(versao(a.banco), 84);
+
+    ASSERT_TRUE(PassosVersao().at(85)(a.banco));
+    EXPECT_EQ(versao(a.banco), 85);
+    EXPECT_EQ(colunas(a.banco), esquemaModelo().colunas);
+    ASSERT_FALSE(esquemaModelo().gatilhoTravas.isEmpty());
+    EXPECT_EQ(gatilhoTravas(a.banco).toStdString(), esquemaModelo().gatilhoTravas.toStdString());
+
+    a.banco.execute("update TBNOTAS set PCONTAS_TRAVADO = 'S', PCONTAS_TRAVADO_CONEXAO = 7, SITUACAO_BK = 1, "
+                    "SITUACAO_BK_CONEXAO = 7");
+    a.banco.execute("update TBNOTAS set SITUACAO_BK = 3");
+    EXPECT_EQ(a.banco.value("select SITUACAO_BK_CONEXAO from TBNOTAS").asInt(), 7);
+    a.banco.execute("update TBNOTAS set PCONTAS_TRAVADO = 'N', SITUACAO_BK = 0");
+    EXPECT_TRUE(a.banco.value("select coalesce(PCONTAS_TRAVADO_CONEXAO, SITUACAO_BK_CONEXAO) from TBNOTAS").isNull());
 }

@@ -160,8 +160,10 @@ TEST(PrimeiraInstalacao, FailureLeavesNothingBehindAndIsSaid)
 }
 
 // The 2021 year of a new installation: the classification its first budget
-// needs, the first managing unit from the form's data, and the LOA of the
-// running year; the model keeps preparing the next year's.
+// needs, the PCASP groups and the kinds of fiscal document its first bank
+// account and liquidation choose from, the first managing unit from the
+// form's data, and the LOA of the running year; the model keeps preparing
+// the next year's.
 TEST_F(InstalacaoFeita, YearHoldsTheClassificationTheFirstUnitAndItsOwnLoa)
 {
     db::Database ano;
@@ -169,7 +171,8 @@ TEST_F(InstalacaoFeita, YearHoldsTheClassificationTheFirstUnitAndItsOwnLoa)
     const struct {
         const char* tabela;
         int linhas;
-    } tabelas[] = {{"TBFUNCAO", 29}, {"TBSUBFUNCAO", 111}, {"TBNDESP", 1200}};
+    } tabelas[] = {
+        {"TBFUNCAO", 29}, {"TBSUBFUNCAO", 111}, {"TBNDESP", 1200}, {"TBGRUPOPCASP", 2518}, {"TBTIPO_NF", 36}};
     for (const auto& t : tabelas) {
         const QString tabela = QString::fromLatin1(t.tabela);
         EXPECT_EQ(ano.value("select count(*) from " + tabela).asInt(), t.linhas) << t.tabela;

@@ -121,6 +121,26 @@ const std::vector<Arquivo>& arquivos()
          "SELECT COUNT(*) FROM TBRECEITA WHERE VERSAO = 3",
          {"SELECT COUNT(*) FROM TBRECEITA WHERE CODIGO = '1112500100' AND VERSAO = 3 AND CODIGOSTN = '11125001'",
           "SELECT COUNT(*) FROM TBRECEITA WHERE CODIGO = '1000000000' AND VERSAO = 3 AND ACEITA = 'N'"}},
+        // After the chart above: a group for every account it holds.
+        {"TBGRUPOPCASP.sql",
+         "TBGRUPOPCASP",
+         true,
+         {"DELETE FROM TBGRUPOPCASP"},
+         "SELECT COUNT(*) FROM TBGRUPOPCASP",
+         {"SELECT 1 - COUNT(*) FROM TBCONTABIL_PCASP P WHERE NOT EXISTS "
+          "(SELECT 1 FROM TBGRUPOPCASP G WHERE G.CODIGO = SUBSTRING(P.CODIGO FROM 1 FOR 5))",
+          "SELECT COUNT(*) FROM TBGRUPOPCASP WHERE CODIGO = '11111' "
+          "AND DESCRICAO = 'CAIXA E EQUIVALENTES DE CAIXA EM MOEDA NACIONAL'"}},
+        {"TBTIPO_NF.sql",
+         "TBTIPO_NF",
+         true,
+         {"DELETE FROM TBTIPO_NF"},
+         "SELECT COUNT(*) FROM TBTIPO_NF",
+         {// the kinds the liquidation's checks name, in both states' lists
+          "SELECT IIF(COUNT(*) = 14, 1, 0) FROM TBTIPO_NF WHERE CODIGO IN (1, 2, 3, 6, 7, 8, 38)",
+          "SELECT COUNT(*) FROM TBTIPO_NF WHERE CODIGO = 38 AND UF = 'RN' AND DESCRICAO = 'OUTROS'",
+          // the codes the upgrade to version 1 withdrew in Paraíba stay unused
+          "SELECT 1 - COUNT(*) FROM TBTIPO_NF WHERE CODIGO IN (4, 5, 9, 10, 14)"}},
     };
     return lista;
 }

@@ -70,7 +70,17 @@ void ScriptedInteraction::message(const QString& caption, const QString& text, M
 
 bool ScriptedInteraction::question(const QString& caption, const QString& text)
 {
-    const Answer a = next({Shown::Question, caption, text, MsgIcon::Question});
+    return simOuNao({Shown::Question, caption, text, MsgIcon::Question});
+}
+
+bool ScriptedInteraction::questionDefaultNo(const QString& caption, const QString& text)
+{
+    return simOuNao({Shown::Question, caption, text, MsgIcon::Question, true});
+}
+
+bool ScriptedInteraction::simOuNao(const Shown& pergunta)
+{
+    const Answer a = next(pergunta);
     if (const bool* b = std::get_if<bool>(&a))
         return *b;
     if (std::holds_alternative<Cancel>(a))

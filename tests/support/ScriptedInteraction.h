@@ -17,6 +17,7 @@ struct Shown {
     QString caption;
     QString text; // message text, question text or prompt
     MsgIcon icon = MsgIcon::None;
+    bool defaultNo = false; // a question whose default button is No
 };
 
 struct Cancel {};
@@ -70,6 +71,7 @@ public:
 
     void message(const QString& caption, const QString& text, MsgIcon icon) override;
     bool question(const QString& caption, const QString& text) override;
+    bool questionDefaultNo(const QString& caption, const QString& text) override;
     std::optional<QString> input(const QString& caption, const QString& prompt, const QString& initial) override;
     std::optional<QString> password(const QString& caption, const QString& prompt) override;
     std::optional<int> pick(const QString& caption, const QString& prompt, const QStringList& items,
@@ -80,6 +82,7 @@ public:
 
 private:
     Answer next(const Shown& asked);
+    bool simOuNao(const Shown& pergunta);
     std::optional<QString> nextText(Shown::Kind kind, const QString& caption, const QString& prompt);
 
     // Tests where two workstations save at once ask from two threads.

@@ -261,13 +261,19 @@ void gravarContas(const ModeloAno& m, db::Database& banco, db::Transaction& t, R
     r.linhasPorTabela[pcontas.tabela()] += pcontas.linhas();
     r.linhas += pcontas.linhas();
 
-    Insercao grupo(banco, t, QStringLiteral("TBGRUPOPCASP"), {"CODIGO", "DESCRICAO"});
+    // A year database brings the chart's groups already (sql/referencia):
+    // the groups the accounts name take the generator's texts, the others stay.
+    db::Query grupo(banco, &t);
+    grupo.setSql(QStringLiteral(
+        "update or insert into TBGRUPOPCASP (CODIGO, DESCRICAO) values (:codigo, :descricao) matching (CODIGO)"));
     for (const QString& g : grupos) {
         const auto i = plano.find(g + QStringLiteral("0000"));
-        grupo.gravar({g, (i != plano.end() ? i->second.descricao : QStringLiteral("GRUPO ") + g).left(50)});
+        grupo.bind({{"codigo", g},
+                    {"descricao", (i != plano.end() ? i->second.descricao : QStringLiteral("GRUPO ") + g).left(50)}});
+        grupo.exec();
     }
-    r.linhasPorTabela[grupo.tabela()] += grupo.linhas();
-    r.linhas += grupo.linhas();
+    r.linhasPorTabela[QStringLiteral("TBGRUPOPCASP")] += std::int64_t(grupos.size());
+    r.linhas += std::int64_t(grupos.size());
 
     Insercao contabil(
         banco, t, QStringLiteral("TBCONTABIL"),

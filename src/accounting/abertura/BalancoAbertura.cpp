@@ -118,7 +118,7 @@ Calculo::Calculo(db::Database& banco, db::Transaction& t, const ParametrosBalanc
       p_(p),
       mes00_(QStringLiteral("00") + QString::number(p.ano)),
       unidades_(CodigosDaLista(p.lista)),
-      referencia3_((QStringLiteral("(UG ") + p.lista + QStringLiteral(")")).left(100))
+      referencia3_(RotuloUnidades(p.lista).left(100))
 {
     marcadores_ = MarcadoresDaLista(QStringLiteral("ug"), unidades_, paramsUnidades_);
 }

@@ -64,7 +64,7 @@ struct ParametrosBalancoAbertura {
     int ano = 0;
     QString competencia; // "MMAAAA": the registered-account lines look at the months up to it
     // The managing units as the picker answers them (" '201001' , '201003' "):
-    // the codes are bound; the text itself only goes into "(UG " + lista + ")".
+    // the codes are bound; the text itself only goes into "UG 201001, 201003".
     QString lista;
     QString operador; // OPERADOR of every row
     // Tests: runs before each step ("198", "199", "11", "12", "21", "22", "23").

@@ -2,6 +2,8 @@
 
 #include "accounting/balancete/BalanceteContabil.h"
 #include "report/DbRowSources.h"
+#include "report/PageFrame.h"
+#include "shell/ListaCodigos.h"
 
 namespace tavrin {
 
@@ -39,7 +41,7 @@ bool zerosAteOFim(const QString& codigo, int de)
 
 QString tituloFinanceiroPatrimonial(const QString& codigosSelecionados)
 {
-    return QStringLiteral("DEMONSTRATIVO FINANCEIRO PATRIMONIAL (UG ") + codigosSelecionados + QStringLiteral(")");
+    return QStringLiteral("DEMONSTRATIVO FINANCEIRO PATRIMONIAL (") + RotuloUnidades(codigosSelecionados) + u')';
 }
 
 QString linhaReferenciaBalancete(const Competencia& c)

@@ -18,7 +18,7 @@ namespace db {
 class Database;
 }
 
-// "DEMONSTRATIVO FINANCEIRO PATRIMONIAL (UG " + the unit dialog's answer + ")".
+// "DEMONSTRATIVO FINANCEIRO PATRIMONIAL (UG 201001, 201003)" from the unit dialog's answer.
 QString tituloFinanceiroPatrimonial(const QString& codigosSelecionados);
 // "REFERÊNCIA: 01/2021 à 03/2021".
 QString linhaReferenciaBalancete(const Competencia& competencia);

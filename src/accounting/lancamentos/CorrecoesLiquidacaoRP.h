@@ -25,9 +25,9 @@ struct ContasLiquidacaoRP {
 
 // The rule's accounts corrected for row `r` in exercise `ano`. A
 // SUBELEMENTO or TPCRED that is not a whole number where a correction reads
-// it stops the liquidation (FalhaLancamento). The debit 300000000 the schema
-// gives the rules of the debt elements and court judgments stays when no
-// debt applies.
+// it stops the liquidation (FalhaLancamento). The rule's debit of a debt
+// element (the liability the payment extinguishes, in the shipped rules)
+// stays when no debt is registered for the row.
 ContasLiquidacaoRP corrigirRegraLiquidacaoRP(const RegraEvento& regra, const RestoAPagarFonte& r, int ano,
                                              const FontesLancamentos& f);
 

@@ -72,10 +72,14 @@ void EscritorLancamentos::escreverPar(const ParLancamento& par)
     // the movement lines of the same documents are still in the journal.
     if (aberturaEncerramento_ && par.tpMovimento == 2)
         return;
-    for (const QString& conta : {par.debito.conta, par.credito.conta})
+    for (const QString& conta : {par.debito.conta, par.credito.conta}) {
         if (!contaValida(conta))
             throw FalhaLancamento(QStringLiteral("conta contábil \"") + conta +
                                   QStringLiteral("\" não é um código PCASP de nove dígitos"));
+        if (fontes_.contaSintetica(conta))
+            throw FalhaLancamento(QStringLiteral("conta contábil ") + conta +
+                                  QStringLiteral(" não aceita lançamentos no plano do exercício"));
+    }
     if (numero_ + 2 > limite_)
         throw FalhaLancamento(QStringLiteral("o mês ") + mmaa_ + QStringLiteral(" passou do limite de lançamentos"));
     escreverLinha(par, par.debito, 1);

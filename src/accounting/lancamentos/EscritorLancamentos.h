@@ -8,8 +8,9 @@
 //   - PAR, one per pair: every pair takes the next value, whatever generator
 //     writes it.
 // Both accounts of a pair are checked before either line is written: an
-// account that is not a nine-digit code stops the generator, naming the
-// source row that novoDocumento announced.
+// account that is not a nine-digit code, or a summary account of the year's
+// chart (one that takes no entries), stops the generator, naming the source
+// row that novoDocumento announced.
 #include "accounting/lancamentos/ParLancamento.h"
 #include "db/Query.h"
 

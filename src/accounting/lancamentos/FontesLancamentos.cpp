@@ -9,6 +9,7 @@ namespace tavrin {
 
 namespace {
 
+const QString kSqlContasSinteticas = QStringLiteral(R"(select CODIGO from TBCONTABIL_PCASP where ESCRITURACAO <> 'S')");
 const QString kSqlEmpenhos = QStringLiteral(R"(
 select NEMP, DATA, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, DETALHE_FT, SUBELEMENTO, SUBELEMENTO_STN,
        ANOLOA, MMAA, NUMEROOBRA, TPCREDOR, NUMEROBENS, DIVIDACONSOLIDADA, VALOR
@@ -88,6 +89,8 @@ FontesLancamentos FontesLancamentos::ler(db::Database& banco, db::Transaction& t
         f.atributosContas.insert(q.field(QStringLiteral("CODIGO")).asString(),
                                  q.field(QStringLiteral("ATRIBUTO_SF")).asString());
     });
+    lerLinhas(banco, t, kSqlContasSinteticas,
+              [&](const db::Query& q) { f.contasSinteticas.insert(q.field(0).asString()); });
     f.regras = RegrasEventos::ler(banco, t);
     f.tesouraria = FontesTesouraria::ler(banco, t, f.regras);
     lerLinhas(banco, t, kSqlOrgaos, [&](const db::Query& q) {

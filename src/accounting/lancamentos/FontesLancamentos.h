@@ -13,6 +13,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <array>
 #include <optional>
@@ -127,6 +128,10 @@ public:
 
     // ATRIBUTO_SF of the accounts open for entries; nullptr when absent.
     const QString* atributoConta(const QString& codigo) const;
+    // An account of the year's chart that takes no entries (a summary
+    // account, ESCRITURACAO other than 'S'). An account missing from the
+    // chart is not one: a chart of another edition may lack a year's account.
+    bool contaSintetica(const QString& codigo) const { return contasSinteticas.contains(codigo); }
     // The commitment of a number, the managing unit of a body: a row whose
     // look-up finds nothing cannot be posted (FalhaLancamento).
     const EmpenhoFonte& empenho(int nemp) const;
@@ -161,6 +166,7 @@ public:
     std::optional<int> contaRPExercicio;
 
     QHash<QString, QString> atributosContas;
+    QSet<QString> contasSinteticas;
     QHash<int, EmpenhoFonte> empenhoPorNumero;
     QHash<QString, QString> unidadePorOrgao; // tborgao CODIGO -> UND_GESTORA
     QHash<QString, QString> mscPoPorUnidade; // TBEMPRESA UND_GESTORA -> MSC_PO

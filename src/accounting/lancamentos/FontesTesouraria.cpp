@@ -56,6 +56,16 @@ QString inicio(const QString& referencia)
     return referencia.left(2);
 }
 
+// The exercise indicator of a row saved without one (FT_EXERCICIO empty),
+// the first character of the line's MSC source: "2", resources of previous
+// exercises, for the opening balances and the restos a pagar payments, as the
+// restos a pagar entries write it; "1", the year's own, for any other row.
+QString exercicioDaLinha(int rd, int oe, const std::optional<int>& nempRP)
+{
+    const bool restos = rd == 2 && oe == 2 && nempRP;
+    return QString::fromLatin1(rd == 0 || restos ? "2" : "1");
+}
+
 // `quem` ends the failure texts (" da conta 10").
 UnidadeLancamento unidadeDoGrupo(const FontesLancamentos& f, int grupo, const QString& quem)
 {
@@ -166,6 +176,8 @@ FontesTesouraria FontesTesouraria::ler(db::Database& banco, db::Transaction& t, 
         c.NEMP_RP = inteiro(q.field(19));
         const int rd = q.field(20).asInt(), oe = q.field(21).asInt();
         c.OE = oe;
+        if (c.FT_EXERCICIO.isEmpty())
+            c.FT_EXERCICIO = exercicioDaLinha(rd, oe, c.NEMP_RP);
         c.ATRIBUTO_SF_DEB = texto(q.field(22));
         c.ATRIBUTO_SF_CRED = texto(q.field(23));
         if (rd == 0 && oe == 0) {

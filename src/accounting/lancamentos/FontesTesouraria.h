@@ -29,7 +29,9 @@ class Transaction;
 class FontesLancamentos;
 struct UnidadeLancamento;
 
-// Rows and look-ups, fields spelt as the columns.
+// Rows and look-ups, fields spelt as the columns. A row without
+// FT_EXERCICIO takes its exercise by its kind: "2" for an opening row (RD 0)
+// and a restos a pagar payment, "1" for any other.
 struct CaixaFonte {
     int ID = 0, CODIGO = 0, CHAVE = 0, CODCONTA = 0, TPLANCAMENTO = 0, TIPO_LAN_REC = 0;
     QDate DATAMOV;

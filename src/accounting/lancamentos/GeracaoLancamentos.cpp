@@ -6,6 +6,7 @@
 #include "db/Database.h"
 
 #include <QStringList>
+#include <utility>
 
 namespace tavrin {
 
@@ -58,6 +59,58 @@ QString textoLinhas(int linhas)
     return QStringLiteral("Foram realizados ") + QString::number(linhas) + QStringLiteral(" Lançamento Contábeis.");
 }
 
+// A rule naming an account that takes no entries would post a line the MSC
+// and the statements cannot place: every such rule is named, each of its
+// accounts a failure line, before a line is written.
+QStringList regrasEmContasSinteticas(const FontesLancamentos& f)
+{
+    QStringList falhas;
+    for (const RegraEvento* regra : f.regras.todas()) {
+        const std::pair<const char*, const QString*> lados[] = {{"débito", &regra->CONTA_DEB},
+                                                                {"crédito", &regra->CONTA_CRED}};
+        for (const auto& [lado, conta] : lados)
+            if (f.contaSintetica(*conta))
+                falhas << QStringLiteral("   * Regra %1 do evento %2 (referência %3): a conta de %4 %5 não aceita "
+                                         "lançamentos no plano do exercício")
+                              .arg(regra->CODIGO)
+                              .arg(regra->EVENTO)
+                              .arg(regra->REFERENCIA, QString::fromUtf8(lado), *conta);
+    }
+    return falhas;
+}
+
+// Every month of the run, each generator in its order: the failures, one
+// line each (the generator, its month, the source row it stopped on).
+QStringList gerarMeses(db::Database& banco, db::Transaction& t, const FontesLancamentos& fontes, ModoGeracao modo,
+                       const Competencia& competencia, const std::vector<GeradorLancamentos>& geradores,
+                       std::map<QString, Currency>& receitasSemBanco)
+{
+    QStringList falhas;
+    EscritorLancamentos escritor(banco, t, fontes, competencia.ano(), modo == ModoGeracao::AberturaEncerramento);
+    const int primeiro = modo == ModoGeracao::Mes ? competencia.mes() : 1;
+    for (int mes = primeiro; mes <= competencia.mes(); ++mes) {
+        escritor.iniciarMes(mes);
+        GeracaoMes g{fontes, escritor, modo, competencia, mes, escritor.mmaa(), &banco, &t, &receitasSemBanco};
+        for (const GeradorLancamentos& gerador : geradores) {
+            if (!rodaNoMes(gerador, modo, mes, competencia))
+                continue;
+            escritor.limparOrigem();
+            try {
+                gerador.gerar(g);
+            } catch (const std::exception& e) {
+                const QString motivo = dynamic_cast<const FalhaLancamento*>(&e)
+                                           ? static_cast<const FalhaLancamento&>(e).motivo()
+                                           : QString::fromUtf8(e.what());
+                QString linha = gerador.linhaFalha + g.mmaa;
+                if (!escritor.origem().isEmpty())
+                    linha += QStringLiteral(" - ") + escritor.origem();
+                falhas << linha + QStringLiteral(": ") + motivo;
+            }
+        }
+    }
+    return falhas;
+}
+
 } // namespace
 
 std::optional<ModoGeracao> modoGeracao(const QString& texto)
@@ -79,29 +132,11 @@ ResultadoGeracao gerarLancamentosContabeis(db::Database& banco, ModoGeracao modo
     std::map<QString, Currency> receitasSemBanco;
     {
         db::Transaction t(banco, db::TransactionOptions{false, true, -1});
-        apagar(banco, t, modo, competencia);
         const FontesLancamentos fontes = FontesLancamentos::ler(banco, t);
-        EscritorLancamentos escritor(banco, t, fontes, competencia.ano(), modo == ModoGeracao::AberturaEncerramento);
-        const int primeiro = modo == ModoGeracao::Mes ? competencia.mes() : 1;
-        for (int mes = primeiro; mes <= competencia.mes(); ++mes) {
-            escritor.iniciarMes(mes);
-            GeracaoMes g{fontes, escritor, modo, competencia, mes, escritor.mmaa(), &banco, &t, &receitasSemBanco};
-            for (const GeradorLancamentos& gerador : geradores) {
-                if (!rodaNoMes(gerador, modo, mes, competencia))
-                    continue;
-                escritor.limparOrigem();
-                try {
-                    gerador.gerar(g);
-                } catch (const std::exception& e) {
-                    const QString motivo = dynamic_cast<const FalhaLancamento*>(&e)
-                                               ? static_cast<const FalhaLancamento&>(e).motivo()
-                                               : QString::fromUtf8(e.what());
-                    QString linha = gerador.linhaFalha + g.mmaa;
-                    if (!escritor.origem().isEmpty())
-                        linha += QStringLiteral(" - ") + escritor.origem();
-                    falhas << linha + QStringLiteral(": ") + motivo;
-                }
-            }
+        falhas = regrasEmContasSinteticas(fontes);
+        if (falhas.isEmpty()) {
+            apagar(banco, t, modo, competencia);
+            falhas = gerarMeses(banco, t, fontes, modo, competencia, geradores, receitasSemBanco);
         }
         if (falhas.isEmpty()) {
             r.linhas = int(banco.value(kSqlContarLinhas, {}, &t).asInteger());

@@ -5,7 +5,10 @@
 // snapshot transaction: deletion, every source read, every line. It is
 // committed only when every generator of every month succeeded; otherwise
 // it is rolled back, the journal stays as it was, and the answer names each
-// failed generator, its month and the source row it stopped on.
+// failed generator, its month and the source row it stopped on. An event
+// rule naming a summary account of the year's chart (one that takes no
+// entries) stops the rebuild the same way before anything is deleted, the
+// answer naming the rule, its event and the account.
 //
 // A written journal answers too the revenue codes whose receipts reached no
 // bank account by their rules (avisoReceitasSemBancoVpa): money collected

@@ -168,7 +168,9 @@ void gerarLancamentosPagamentos(GeracaoMes& g)
         const QString dotacao = e.NDESP.left(6) + e.FUNCAO + e.SUBFUNCAO;
         escrever(controle("622130300"), controle("622130400"));
         escrever(controle("622920103", dotacao), controle("622920104", dotacao));
-        escrever(controle("821130100"), controle("821140000"));
+        // The resource committed by the liquidation is used by the budget's own
+        // execution (the summary 821140000 takes no entries).
+        escrever(controle("821130100"), controle("821140100"));
         LadoPar liquidado = LadoPar::de(passivo, historico, e.ANOLOA);
         LadoPar pago = LadoPar::de(contaBanco, historico, e.ANOLOA);
         liquidado.fp = pago.fp = QStringLiteral("1");

@@ -112,10 +112,11 @@ void gerarLancamentosDespesaExtra(GeracaoMes& g)
             controle.credito = LadoPar::de(QString::fromLatin1(k), p.debito.historico);
             g.escritor.escreverPar(controle);
         };
+        // Committed by retentions and consignments, then used by them.
         if (contaDeControleExtra(p.debito.conta))
-            escreverControle("821130200", "821140000");
+            escreverControle("821130200", "821140200");
         if (contaDeControleExtra(p.credito.conta))
-            escreverControle("821140000", "821130200");
+            escreverControle("821140200", "821130200");
     }
 }
 
@@ -169,7 +170,11 @@ void gerarLancamentosTransferencias(GeracaoMes& g)
             g.escritor.escreverPar(p);
         };
         const QString outrasConcedidas = QStringLiteral("351220199"), outrasRecebidas = QStringLiteral("451220199");
-        const QString disponivel = QStringLiteral("821110100");
+        // The accounts the transfer's control pairs use: a resource given
+        // away by a transfer is of the other uses (821149900), the receivable
+        // of the other transfers received an intra-OFSS short-term credit
+        // (113829900); their summary accounts take no entries.
+        const QString disponivel = QStringLiteral("821110100"), utilizada = QStringLiteral("821149900");
         auto transferenciaIntra = [&](const QString& conta) {
             return (conta.startsWith(u"35") && conta != outrasConcedidas) ||
                    (conta.startsWith(u"45") && conta != outrasRecebidas);
@@ -178,7 +183,7 @@ void gerarLancamentosTransferencias(GeracaoMes& g)
             escrever(linhaK(numero, "1"), linhaB(numero, "1"));
         } else if (transferenciaIntra(k) && b.startsWith(u"1111")) {
             escrever(linhaK(numero, ""), linhaB(numero, "1"));
-            escrever(fixa(disponivel, ""), fixa(QStringLiteral("821140000"), ""));
+            escrever(fixa(disponivel, ""), fixa(utilizada, ""));
         } else if (k.startsWith(u"1111") && transferenciaIntra(b)) {
             escrever(linhaK(numero, "1"), linhaB(numero, ""));
             escrever(fixa(controle, ""), fixa(disponivel, ""));
@@ -187,9 +192,9 @@ void gerarLancamentosTransferencias(GeracaoMes& g)
             escrever(linhaK({}, ""), fixa(obrigacao, "1"));
             escrever(fixa(disponivel, ""), fixa(comprometida, ""));
             escrever(fixa(obrigacao, "1"), linhaB({}, "1"));
-            escrever(fixa(comprometida, ""), fixa(QStringLiteral("821140000"), ""));
+            escrever(fixa(comprometida, ""), fixa(utilizada, ""));
         } else if (k.startsWith(u"1111") && b == outrasRecebidas) {
-            const QString credito = QStringLiteral("113820000");
+            const QString credito = QStringLiteral("113829900");
             escrever(fixa(credito, "1"), linhaB({}, ""));
             escrever(fixa(controle, ""), fixa(disponivel, ""));
             escrever(linhaK({}, "1"), fixa(credito, "1"));

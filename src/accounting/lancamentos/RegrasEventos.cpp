@@ -2,6 +2,8 @@
 
 #include "db/Query.h"
 
+#include <algorithm>
+
 namespace tavrin {
 
 namespace {
@@ -29,6 +31,16 @@ const std::vector<RegraEvento>& RegrasEventos::doEvento(int evento) const
     static const std::vector<RegraEvento> nenhuma;
     const auto it = porEvento_.constFind(evento);
     return it == porEvento_.cend() ? nenhuma : *it;
+}
+
+std::vector<const RegraEvento*> RegrasEventos::todas() const
+{
+    std::vector<const RegraEvento*> r;
+    for (const std::vector<RegraEvento>& regras : porEvento_)
+        for (const RegraEvento& regra : regras)
+            r.push_back(&regra);
+    std::sort(r.begin(), r.end(), [](const RegraEvento* a, const RegraEvento* b) { return a->CODIGO < b->CODIGO; });
+    return r;
 }
 
 std::vector<const RegraEvento*> RegrasEventos::universais(int evento) const

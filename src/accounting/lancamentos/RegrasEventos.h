@@ -44,6 +44,8 @@ public:
 
     // The event's rules in matching order (empty for an event without rules).
     const std::vector<RegraEvento>& doEvento(int evento) const;
+    // Every rule of every event, by CODIGO.
+    std::vector<const RegraEvento*> todas() const;
 
     // The universal pass: the leading rules of REFERENCIA "0000000000".
     std::vector<const RegraEvento*> universais(int evento) const;

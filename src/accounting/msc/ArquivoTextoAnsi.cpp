@@ -1,13 +1,14 @@
 #include "accounting/msc/ArquivoTextoAnsi.h"
 
 #include "accounting/msc/LayoutDelimitado.h"
+#include "core/ArquivosDados.h"
 #include "registries/CadastroGrupoFolha.h"
 
 namespace tavrin {
 
 ArquivoTextoAnsi::ArquivoTextoAnsi(const QString& caminho) : arquivo_(caminho)
 {
-    if (!arquivo_.open(QIODevice::WriteOnly))
+    if (!abrirArquivoDados(arquivo_))
         throw FalhaArquivo(
             QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(caminho, arquivo_.errorString()));
 }

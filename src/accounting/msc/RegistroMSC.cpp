@@ -5,7 +5,7 @@
 #include "accounting/msc/LayoutDelimitado.h"
 #include "accounting/msc/ValidacaoMSC.h"
 #include "core/Contexto.h"
-#include "core/Interaction.h"
+#include "db/DbError.h"
 #include "execution/ArquivosExternos.h"
 
 #include <exception>
@@ -28,17 +28,21 @@ QStringList codigosPoderes(const QString& lista)
     return codigos;
 }
 
-// The page says only that the file failed; what stopped it (an account the
-// layout cannot hold, a file that cannot be written) is said first.
-bool executar(const std::function<void()>& escrever)
+// The page says that the file failed and, after it, what stopped it (an
+// account the layout cannot hold, a file that cannot be written, a refused
+// statement).
+ResultadoEscritor executar(const std::function<void()>& escrever)
 {
     try {
         escrever();
         return true;
     } catch (const FalhaArquivo& f) {
-        ui().error(f.motivo());
-    } catch (const std::exception&) {}
-    return false;
+        return {false, f.motivo()};
+    } catch (const db::DbError& e) {
+        return {false, e.message()};
+    } catch (const std::exception& e) {
+        return {false, QString::fromUtf8(e.what())};
+    }
 }
 
 } // namespace
@@ -46,7 +50,7 @@ bool executar(const std::function<void()>& escrever)
 void registrarArquivosMSC(db::Database& banco)
 {
     EscritoresContabeis& e = escritoresContabeis();
-    e.GerarMSCCsv = [&banco](const QString& arquivo, const QString& poderes, const QString& tipo) {
+    e.GerarMSCCsv = [&banco](const QString& arquivo, const QString& poderes, const QString& tipo) -> ResultadoEscritor {
         const auto competencia = Competencia::deMMAAAA(ctx().CompetenciaAtual);
         if (!competencia)
             return false;
@@ -59,7 +63,7 @@ void registrarArquivosMSC(db::Database& banco)
         const QString ano = ctx().CompetenciaAtual.mid(2, 4);
         return executar([&] { validarInformacoesComplementaresMSC(banco, ano.toInt()); });
     };
-    e.GerarArquivoLabPI = [&banco](const QString& arquivo) {
+    e.GerarArquivoLabPI = [&banco](const QString& arquivo) -> ResultadoEscritor {
         const auto competencia = Competencia::deMMAAAA(ctx().CompetenciaAtual);
         if (!competencia)
             return false;

@@ -54,7 +54,7 @@ select c.*, p.DESCRICAO DESCRICAO_CONTA from TBCONCILIACAO c join TBPCONTAS p on
 
 QString subtituloCC(const Competencia& c)
 {
-    return QStringLiteral("COMPETÊNCIA: ") + c.mmaaaa();
+    return report::linhaCompetencia(c.mmaaaa());
 }
 
 bool soDigitos(const QString& s)
@@ -395,7 +395,7 @@ void Execucao::contratos()
                                                 CodigosDaLista(ctx().CodigosSelecionados));
     TQr_Emi_Rel_ConferenciaDeContratosDeFornecedoresNacionaisALiquid rel;
     imprimirOuVazio(rel, consultaContratosALiquidar(banco_, e_.operador), kTituloContratosALiquidar,
-                    QStringLiteral("(UG ") + ctx().CodigosSelecionados + u')');
+                    RotuloUnidades(ctx().CodigosSelecionados));
 }
 
 void Execucao::empenhos()

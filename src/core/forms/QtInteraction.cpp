@@ -30,14 +30,28 @@ void QtInteraction::message(const QString& caption, const QString& text, MsgIcon
     box.exec();
 }
 
-bool QtInteraction::question(const QString& caption, const QString& text)
+namespace {
+
+bool perguntar(QWidget* parent, const QString& caption, const QString& text, bool padraoSim)
 {
-    QMessageBox box(QMessageBox::Question, caption, withLineBreaks(text), QMessageBox::NoButton, parent_);
+    QMessageBox box(QMessageBox::Question, caption, withLineBreaks(text), QMessageBox::NoButton, parent);
     QPushButton* sim = box.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
-    box.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
-    box.setDefaultButton(sim);
+    QPushButton* nao = box.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
+    box.setDefaultButton(padraoSim ? sim : nao);
     box.exec();
     return box.clickedButton() == sim;
+}
+
+} // namespace
+
+bool QtInteraction::question(const QString& caption, const QString& text)
+{
+    return perguntar(parent_, caption, text, true);
+}
+
+bool QtInteraction::questionDefaultNo(const QString& caption, const QString& text)
+{
+    return perguntar(parent_, caption, text, false);
 }
 
 std::optional<QString> QtInteraction::input(const QString& caption, const QString& prompt, const QString& initial)

@@ -18,6 +18,7 @@
 #include "kit/forms/EditTexto.h"
 #include "kit/forms/EnterAvanca.h"
 #include "kit/forms/GradeDataset.h"
+#include "registries/forms/RegistryForm.h"
 #include "registries/TdmFornec.h"
 #include "shell/ListaCodigos.h"
 #include "shell/TDM.h"
@@ -27,6 +28,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -251,6 +253,13 @@ void TFrmEmpenho::montarDotacaoFornecedor(QWidget* pagina)
     gradeFornecedores_ = new GradeDataset(fornec_->cdsTBFornecAux, caixaFornecedor);
     gradeFornecedores_->setObjectName(QStringLiteral("DBGridFornecedor"));
     gradeFornecedores_->setMaximumHeight(140);
+    gradeFornecedores_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The row the operator highlights (a click, the arrow keys) is the chosen creditor.
+    connect(gradeFornecedores_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const QList<int> linhas = gradeFornecedores_->linhasSelecionadas();
+        if (linhas.size() == 1 && caixaFornecedor_->isEnabled() && !escolhendoFornecedor_)
+            escolherFornecedor(linhas.first());
+    });
     lf->addWidget(gradeFornecedores_);
     auto* escolhido = new QHBoxLayout;
     nomeFornecedor_ = new QLabel(caixaFornecedor);
@@ -377,7 +386,11 @@ void TFrmEmpenho::montarInformacoes(QWidget* pagina)
     linhaServico->addWidget(tipoServico_, 1);
     linhaServico->addWidget(registroServico);
     lt->addRow(QStringLiteral("Tipo de Serviço*"), linhaServico);
-    connect(registroServico, &QPushButton::clicked, this, [this] { abrirJanela(QStringLiteral("TFrmServicoDesp")); });
+    // The registry as a pick: the service double-clicked (or Enter on it) comes back.
+    connect(registroServico, &QPushButton::clicked, this, [this] {
+        if (const auto codigo = escolherRegistro(QStringLiteral("TFrmServicoDesp"), this))
+            tipoServico_->setText(codigo->asString().trimmed());
+    });
     l->addWidget(tipos);
     l->addWidget(new QLabel(QStringLiteral("Complemento do Historico do Empenho "), pagina));
     complemento_ = new QPlainTextEdit(pagina);
@@ -425,6 +438,7 @@ void TFrmEmpenho::incluir()
     for (QWidget* w : std::initializer_list<QWidget*>{data_, codigo_, f5_, valor_})
         w->setEnabled(true);
     numeroPeloUsuario_->setChecked(false);
+    historicoProposto_ = HistoricoProposto();
     buscaNome_->clear();
     buscarFornecedores(fornec_->cdsTBFornecAux, ctx_, {});
     credoresMultiplos_.clear();
@@ -575,6 +589,27 @@ void TFrmEmpenho::selecionarFornecedor()
     db::Dataset& f = fornec_->cdsTBFornecAux;
     if (!f.active() || f.isEmpty())
         return;
+    const QList<int> linhas = gradeFornecedores_->linhasSelecionadas();
+    const int linha = linhas.isEmpty() ? std::max(0, f.recNo() - 1) : linhas.first();
+    if (linhas.isEmpty()) {
+        escolhendoFornecedor_ = true; // chosen below, once
+        gradeFornecedores_->selectRow(linha);
+        escolhendoFornecedor_ = false;
+    }
+    // A highlighted row was chosen when it was highlighted.
+    if (linhas.isEmpty() ||
+        f.valueAt(linha, f.fieldIndex(QStringLiteral("CPFCNPJ"))).asString().trimmed() != empenho_.FORNECEDOR)
+        escolherFornecedor(linha);
+    data_->setFocus();
+}
+
+void TFrmEmpenho::escolherFornecedor(int linha)
+{
+    db::Dataset& f = fornec_->cdsTBFornecAux;
+    if (linha < 0 || linha >= f.recordCount())
+        return;
+    if (f.recNo() != linha + 1)
+        f.setRecNo(linha + 1);
     lerCampos();
     const QString doc = f.value(QStringLiteral("CPFCNPJ")).asString().trimmed();
     const bool fisica = f.value(QStringLiteral("TIPOCREDOR")).asString().trimmed() == u"1";
@@ -583,12 +618,9 @@ void TFrmEmpenho::selecionarFornecedor()
     estado_.tipoCredorFornecedor = empenho_.TPCREDOR;
     nomeFornecedor_->setText(f.value(QStringLiteral("NOME")).asString().trimmed());
     documento_->setText(documentoFornecedor(doc, fisica));
-    const HistoricoProposto h = historicoProposto(DM().MDatabasePrincipal, ctx_, doc);
-    empenho_.HISTORICO = h.historico;
-    empenho_.COMP_HISTORICO = h.complemento;
+    aplicarHistoricoProposto(empenho_, historicoProposto(DM().MDatabasePrincipal, ctx_, doc), historicoProposto_);
     estado_.totalSemLicitacao = totalSemLicitacao(DM().MDatabasePrincipal, doc);
     mostrarLinha();
-    data_->setFocus();
 }
 
 void TFrmEmpenho::sairValor()

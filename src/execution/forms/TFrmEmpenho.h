@@ -8,6 +8,7 @@
 // through janelasExecucao() when they are registered.
 #include "execution/DotacaoEmpenho.h"
 #include "execution/Empenho.h"
+#include "execution/LicitacaoEmpenho.h"
 #include "kit/forms/Janela.h"
 
 #include <functional>
@@ -50,6 +51,8 @@ public:
     void cancelar();
     std::optional<int> gravar();
     void localizarCodigo();
+    // "Selecionar &Fornecedor": the highlighted creditor (with none, the
+    // row the list stands on, highlighted now), then the date.
     void selecionarFornecedor();
     void sairValor();
     // The commitment just saved or shown (read by the payroll liquidation).
@@ -67,6 +70,9 @@ private:
     void mostrarEdicao();
     void mostrarLinha();
     void lerCampos();
+    // The creditor of the list's row `linha` becomes the row's: a row the
+    // operator highlights is the chosen creditor.
+    void escolherFornecedor(int linha);
     void abrirJanela(const QString& nome);
     // The print dialog with the notes of these commitments.
     void imprimirNotas(const QList<int>& nemps);
@@ -81,6 +87,8 @@ private:
     std::shared_ptr<TdmFornec> fornec_;
     Empenho empenho_;
     EstadoEmpenho estado_;
+    HistoricoProposto historicoProposto_; // the last creditor's proposal, still replaceable
+    bool escolhendoFornecedor_ = false;
     DotacaoEscolhida dotacao_;
     QStringList credoresMultiplos_;
     QList<int> empenhosGerados_;

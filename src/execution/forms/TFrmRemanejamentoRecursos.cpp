@@ -13,6 +13,7 @@
 #include "kit/forms/EditMascara.h"
 #include "kit/forms/EnterAvanca.h"
 #include "kit/forms/GradeDataset.h"
+#include "report/PageFrame.h"
 #include "report/forms/ReportOutput.h"
 
 #include <QButtonGroup>
@@ -81,7 +82,7 @@ TFrmRemanejamentoRecursos::TFrmRemanejamentoRecursos(bool entreElementos, QWidge
         show();
         activateWindow();
     };
-    const QString subtitulo = QStringLiteral("COMPETÊNCIA: ") + ctx_.competencia;
+    const QString subtitulo = report::linhaCompetencia(ctx_.competencia);
     if (elemento_) {
         auto* oficio = botaoRemanejamento(QStringLiteral("Imprimir Ofício"), "btnImprimirOficio", lista_, lb);
         connect(oficio, &QPushButton::clicked, this, [this, preview] {

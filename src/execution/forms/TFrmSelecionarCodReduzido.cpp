@@ -23,15 +23,17 @@ TFrmSelecionarCodReduzido::TFrmSelecionarCodReduzido(QWidget* parent)
     db::Dataset& lista = dm_->cdsExibirLoaDespesas;
     ctx().CodigosSelecionados.clear();
     listarDotacoes(lista, ctx().CompetenciaAtual.mid(2, 4), ctx().UnidadeGestora);
-    // The grid shows the classification and the balance; the reduced code is the answer, not a column.
-    for (const char* c : {"CONTROLE", "VL_PROPOSTA", "VL_LEIATUAL", "ANOLOA", "SEQUENCIA", "OV", "FS"})
+    // The grid shows the reduced code the entry forms ask for, the
+    // classification and the balance.
+    for (const char* c : {"CONTROLE", "VL_PROPOSTA", "VL_LEIATUAL", "ANOLOA", "OV", "FS"})
         if (lista.fieldIndex(QString::fromLatin1(c)) >= 0)
             lista.field(QString::fromLatin1(c)).setVisible(false);
     const struct {
         const char* campo;
         const char* rotulo;
-    } rotulos[] = {{"ORGAO", "Orgão"}, {"FUNCAO", "Função"},   {"SUBFUNCAO", "SubFunção"}, {"PROGRAMA", "Programa"},
-                   {"ACAO", "Ação"},   {"NDESP", "Nat.Desp."}, {"FONTE", "Fonte "}};
+    } rotulos[] = {{"SEQUENCIA", "Cód. Reduzido"}, {"ORGAO", "Orgão"},       {"FUNCAO", "Função"},
+                   {"SUBFUNCAO", "SubFunção"},     {"PROGRAMA", "Programa"}, {"ACAO", "Ação"},
+                   {"NDESP", "Nat.Desp."},         {"FONTE", "Fonte "}};
     for (const auto& r : rotulos)
         lista.field(QString::fromLatin1(r.campo)).setLabel(QString::fromUtf8(r.rotulo));
 
@@ -57,6 +59,7 @@ TFrmSelecionarCodReduzido::TFrmSelecionarCodReduzido(QWidget* parent)
     grade_ = new GradeDataset(lista, this);
     grade_->setObjectName(QStringLiteral("DBGrid1"));
     grade_->horizontalHeader()->setStretchLastSection(true);
+    codigoPrimeiro();
     auto* selecionar = new QPushButton(QStringLiteral("&Selecionar"), this);
     selecionar->setObjectName(QStringLiteral("btnSelecionar"));
     auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
@@ -97,6 +100,17 @@ void TFrmSelecionarCodReduzido::filtrar()
 {
     listarDotacoes(dm_->cdsExibirLoaDespesas, ctx().CompetenciaAtual.mid(2, 4), ctx().UnidadeGestora,
                    {orgao_->text(), programa_->text(), acao_->text(), ndesp_->text(), fonte_->text()});
+    codigoPrimeiro();
+}
+
+void TFrmSelecionarCodReduzido::codigoPrimeiro()
+{
+    // Each reload lays the columns out again in the table's order.
+    QHeaderView* cabecalho = grade_->horizontalHeader();
+    const int campo = dm_->cdsExibirLoaDespesas.fieldIndex(QStringLiteral("SEQUENCIA"));
+    for (int c = 0; c < grade_->modelo()->columnCount(); ++c)
+        if (grade_->modelo()->fieldOfColumn(c) == campo)
+            cabecalho->moveSection(cabecalho->visualIndex(c), 0);
 }
 
 void TFrmSelecionarCodReduzido::done(int r)

@@ -1,8 +1,8 @@
 #pragma once
 // "Pesquisar Dotação Orçamentária": the appropriations of the year and of
-// the managing unit's organs, narrowed by digits typed in five filters; the
-// answer (the chosen row's reduced code, SEQUENCIA) goes to
-// CodigosSelecionados, empty when nothing was chosen.
+// the managing unit's organs, each with its reduced code, narrowed by digits
+// typed in five filters; the answer (the chosen row's reduced code,
+// SEQUENCIA) goes to CodigosSelecionados, empty when nothing was chosen.
 #include "kit/forms/Janela.h"
 
 #include <memory>
@@ -25,6 +25,7 @@ public:
 
 private:
     void filtrar();
+    void codigoPrimeiro(); // the reduced code as the grid's first column
 
     std::shared_ptr<TdmCadastroPPA_LOA> dm_;
     QLineEdit *orgao_, *programa_, *acao_, *ndesp_, *fonte_;

@@ -1,5 +1,6 @@
 #include "fiscal/anexos/MolduraAnexo.h"
 
+#include "core/Competencia.h"
 #include "core/Contexto.h"
 #include "db/Query.h"
 
@@ -78,6 +79,11 @@ Currency ParametrosRREO::valor(const QString& coluna) const
 
 ParametrosRREO lerParametrosRREO(db::Database& banco)
 {
+    return lerParametrosRREO(banco, ctx().CompetenciaAtual);
+}
+
+ParametrosRREO lerParametrosRREO(db::Database& banco, const QString& competencia)
+{
     db::Query q(banco);
     q.setSql(QStringLiteral("select * from TBINFOR_REORGF"));
     q.open();
@@ -87,7 +93,19 @@ ParametrosRREO lerParametrosRREO(db::Database& banco)
     const auto& cols = q.columns();
     for (std::size_t i = 0; i < cols.size(); ++i)
         colunas[cols[i].name.toUpper()] = q.field(int(i));
-    return ParametrosRREO(std::move(colunas));
+    ParametrosRREO p(std::move(colunas));
+    if (const auto c = Competencia::deMMAAAA(competencia)) {
+        const PeriodosFiscais f = c->periodosFiscais();
+        const std::pair<const char*, const QString*> periodos[] = {
+            {"ANO_ATUA", &f.ANO_ATUA},     {"ANO_ANTERIOR", &f.ANO_ANTERIOR},
+            {"MES_INICIO", &f.MES_INICIO}, {"BM_INICIO", &f.BM_INICIO},
+            {"BM_FIM", &f.BM_FIM},         {"SM_INICIO", &f.SM_INICIO},
+            {"SM_FIM", &f.SM_FIM},         {"AN_INICIO", &f.AN_INICIO},
+            {"AN_FIM", &f.AN_FIM}};
+        for (const auto& [coluna, valor] : periodos)
+            p.definir(QLatin1String(coluna), *valor);
+    }
+    return p;
 }
 
 ContextoAnexo contextoAnexoAtual(db::Database& banco)

@@ -60,6 +60,7 @@ public:
     QString texto(const QString& coluna) const;
     // An amount column (0 when null).
     Currency valor(const QString& coluna) const;
+    void definir(const QString& coluna, const db::Value& valor) { colunas_[coluna.toUpper()] = valor; }
 
 private:
     std::map<QString, db::Value> colunas_;
@@ -77,7 +78,12 @@ struct ContextoAnexo {
 };
 
 // The parameter row of the year database; throws ErroAnexo with
-// kMsgSemParametrosRREO when there is none.
+// kMsgSemParametrosRREO when there is none. Its period columns (ANO_ATUA to
+// AN_FIM) are those of `competencia` (MMAAAA), the month the report is
+// emitted for: the stored ones are whatever the last change of competência
+// wrote, perhaps another month's. A malformed competência keeps the stored
+// ones. The one-argument form takes the working competência.
+ParametrosRREO lerParametrosRREO(db::Database& banco, const QString& competencia);
 ParametrosRREO lerParametrosRREO(db::Database& banco);
 // The working context's values and the parameter row.
 ContextoAnexo contextoAnexoAtual(db::Database& banco);

@@ -66,10 +66,15 @@ QString linhaSistemaFiscal(FormaFiscal forma, const QString& versao, const QDate
     return forma == FormaFiscal::RREO ? texto + u'.' : texto;
 }
 
-QString periodoFiscal(const QString& bmInicio, const QString& bmFim)
+QString periodoFiscal(const QString& competencia)
 {
-    const auto mesAno = [](const QString& t) { return t.left(2) + u'/' + t.mid(2, 4); };
-    return QStringLiteral("Bimestre: ") + mesAno(bmInicio) + QStringLiteral(" - ") + mesAno(bmFim);
+    const auto c = Competencia::deMMAAAA(competencia);
+    if (!c)
+        return {};
+    // Bimesters run January-February, March-April...
+    const Competencia inicio(c->mes() - (c->mes() - 1) % 2, c->ano());
+    return QStringLiteral("Bimestre: ") + inicio.mmBarraAaaa() + QStringLiteral(" - ") +
+           inicio.seguinte().mmBarraAaaa();
 }
 
 QString textoNotaFiscal(const QString& inicio, const std::optional<QString>& nota, NotaEncontrada modo)
@@ -121,8 +126,9 @@ MolduraFiscal::MolduraFiscal(FramedReport& r, db::Database& banco, DescricaoMold
             e.rect = QRectF(QPointF(0, y), QPointF(w, y));
     h.height = y + 1;
     baseCabecalho_ = y + 1;
-    f.pagina->text =
-        descricao_.cabecalho == FormaFiscal::RREO ? QStringLiteral("Página : %1/%2") : QStringLiteral("Página : %1");
+    f.pagina->text = descricao_.cabecalho == FormaFiscal::RREO
+                         ? QStringLiteral("Página : %1/%2")
+                         : QStringLiteral("Página : %1") + descricao_.sufixoPagina;
     r.onStart([this] { aoIniciar(); });
 }
 
@@ -157,8 +163,7 @@ void MolduraFiscal::aoIniciar()
 {
     // The frame has read the working context already (its own start hook runs first).
     const FrameData& d = relatorio_.frame.dados;
-    const ParametrosRREO p = lerParametrosRREO(banco_);
-    periodo->text = periodoFiscal(p.texto(QStringLiteral("BM_INICIO")), p.texto(QStringLiteral("BM_FIM")));
+    periodo->text = periodoFiscal(d.competenciaAtual);
     if (linhaSistema)
         linhaSistema->text = linhaSistemaFiscal(descricao_.fechamento, d.versaoSistema, relatorio_.frame.relogio());
     if (nota) {

@@ -1,7 +1,7 @@
 #pragma once
 // The frame every RREO and RGF statement prints in: the page header (logo,
 // state, entity, the report line, title, budget line, legal reference, the
-// period "Bimestre: MM/AAAA - MM/AAAA" from BM_INICIO and BM_FIM, and the
+// period "Bimestre: MM/AAAA - MM/AAAA" of the competência emitted for, and the
 // page corner: "Página : n/N" in the RREO form, the number alone in the
 // RGF form), the page footer (NotaRodape, with the date and time of
 // emission when ImprimirDataHora), and the closing block printed once after
@@ -44,6 +44,7 @@ struct DescricaoMoldura {
     QString referenciaNota;  // "AX", "AII", ...
     QString notaInicial;     // the fixed text the note label starts from
     NotaEncontrada nota = NotaEncontrada::Acrescenta;
+    QString sufixoPagina; // a fixed text after the page number of the RGF form ("/2")
 };
 
 // The fixed lines of the page headers.
@@ -66,8 +67,9 @@ extern const QString kNotaF1, kNotaF2, kNotaF3, kNotaF4, kNotaF5, kNotaF6, kNota
 // "Sistema: TAVRIN(V7.02.043), Unidade Responsável: Secretaria de Finanças, Data de emissão: dd/MM/yyyy e hora
 // de emissão: hh:mm." (RREO) or the same with "(v" and no stop (RGF).
 QString linhaSistemaFiscal(FormaFiscal forma, const QString& versao, const QDateTime& agora);
-// "Bimestre: 03/2021 - 04/2021" from two MMAAAA texts (a short one gives what it has).
-QString periodoFiscal(const QString& bmInicio, const QString& bmFim);
+// "Bimestre: 03/2021 - 04/2021": the bimester that holds the competência
+// (MMAAAA) the report is emitted for; empty for a malformed one.
+QString periodoFiscal(const QString& competencia);
 // The note label: the fixed start, then the note found (replacing it, or
 // after a line break). The stored note's own line breaks print as such.
 QString textoNotaFiscal(const QString& inicio, const std::optional<QString>& nota, NotaEncontrada modo);

@@ -242,4 +242,22 @@ LimitesDespesaPessoal limitesDespesaPessoal(Currency despesaTotal, Currency rclA
     return l;
 }
 
+bool unidadeLegislativa(const QString& unidadeGestora)
+{
+    return unidadeGestora.startsWith(u'1') || unidadeGestora.startsWith(u'C');
+}
+
+Currency limitePessoalMaximo(db::Database& banco, const QString& unidadeGestora)
+{
+    Currency limite;
+    try {
+        limite = lerParametrosRREO(banco).valor(QStringLiteral("LIMITE_PESSOAL_MAX"));
+    } catch (const ErroAnexo&) {
+        // Without the parameter row, the legal limit.
+    }
+    if (!limite.isZero())
+        return limite;
+    return unidadeLegislativa(unidadeGestora) ? Currency::fromRaw(60000) : Currency::fromRaw(540000);
+}
+
 } // namespace tavrin

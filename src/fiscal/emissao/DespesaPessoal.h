@@ -76,4 +76,12 @@ struct LimitesDespesaPessoal {
 };
 LimitesDespesaPessoal limitesDespesaPessoal(Currency despesaTotal, Currency rclAjustada, Currency limiteMaximo);
 
+// A managing unit of the legislative power (its code starts with 1 or C).
+bool unidadeLegislativa(const QString& unidadeGestora);
+// The maximum personnel limit in percent: LIMITE_PESSOAL_MAX of the fiscal
+// parameters, or, while it is not filled in (0 or no row), the legal limit
+// of the unit's power (LRF art. 20, III: 54 executive, 6 legislative), so a
+// year never printed a limit of 0.
+Currency limitePessoalMaximo(db::Database& banco, const QString& unidadeGestora);
+
 } // namespace tavrin

@@ -6,6 +6,7 @@
 #include "fiscal/anexos/AnexoIII_RCL.h"
 #include "fiscal/anexos/ValoresRREO.h"
 #include "fiscal/emissao/DespesaFuncaoSubfuncaoFonte.h"
+#include "fiscal/emissao/DespesaPessoal.h"
 #include "fiscal/emissao/DisponibilidadeCaixa.h"
 #include "fiscal/emissao/LayoutsFiscais.h"
 #include "fiscal/emissao/TQr_Rel_DemonstratrivoRestosApagar.h"
@@ -307,11 +308,6 @@ std::unique_ptr<FramedReport> layoutPorFonte(const DadosLayoutRREO& d)
     return std::make_unique<TQr_Rel_Funcao_Subfuncao_Fonte>(d.banco, sessaoRREO().valores().anexoII);
 }
 
-bool legislativo(const QString& unidadeGestora)
-{
-    return unidadeGestora.startsWith(u'1') || unidadeGestora.startsWith(u'C');
-}
-
 } // namespace
 
 const std::vector<ItemReoRgf>& itensReoRgf()
@@ -529,7 +525,7 @@ void EmissaoReoRgf::etapasCaixa(const QString& titulo)
         valoresRGF().OrgaoRPPS = contexto().parametros.texto(QStringLiteral("ORGAORPPS"));
         if (ano() == QStringLiteral("2018"))
             executarPasso(kPassoAnexoV2018);
-        else if (legislativo(ctx().UnidadeGestora))
+        else if (unidadeLegislativa(ctx().UnidadeGestora))
             executarPasso(kPassoAnexoVLegislativo);
         else
             executarPasso(kPassoAnexoVExecutivo);
@@ -550,8 +546,9 @@ void EmissaoReoRgf::etapasSimplificado()
     const QString titulo = itemReoRgf(QStringLiteral("CheckBox17"))->emissoes.front().titulo;
     v.OrgaoRPPS = contexto().parametros.texto(QStringLiteral("ORGAORPPS"));
     emitirLayout(titulo,
-                 legislativo(ctx().UnidadeGestora) ? QStringLiteral("TQr_Rel_DemonstratrivoSimplificadoRGF_Legislativo")
-                                                   : QStringLiteral("TQr_Rel_DemonstratrivoSimplificadoRGF"),
+                 unidadeLegislativa(ctx().UnidadeGestora)
+                     ? QStringLiteral("TQr_Rel_DemonstratrivoSimplificadoRGF_Legislativo")
+                     : QStringLiteral("TQr_Rel_DemonstratrivoSimplificadoRGF"),
                  linhas({}));
 }
 

@@ -1,6 +1,8 @@
 #include "fiscal/emissao/TQr_Rel_DemonstratrivoSimplificadoRGF.h"
 
+#include "core/Contexto.h"
 #include "fiscal/anexos/MolduraAnexo.h"
+#include "fiscal/emissao/DespesaPessoal.h"
 #include "fiscal/anexos/ValoresRREO.h"
 #include "fiscal/emissao/LayoutsFiscais.h"
 #include "fiscal/emissao/ValoresRGF.h"
@@ -187,12 +189,7 @@ void LayoutSimplificadoRGF::reportStart()
         rcl_[2]->text = rcl.RCLAjustadaPessoal.format(report::kMascaraMoeda);
     }
 
-    Currency limite;
-    try {
-        limite = lerParametrosRREO(banco_).valor(QStringLiteral("LIMITE_PESSOAL_MAX"));
-    } catch (const ErroAnexo&) {
-        // Without the parameter row the limit reads 0.
-    }
+    const Currency limite = limitePessoalMaximo(banco_, ctx().UnidadeGestora);
     limites_ = limitesDespesaPessoal(v.DespesaTotalPessoalRGF, rcl.RCLAjustadaPessoal, limite);
     const Currency valores[4] = {limites_.despesaTotal, limites_.maximo, limites_.prudencial, limites_.alerta};
     const Currency percentuais[4] = {limites_.percentualDespesa, limites_.percentualMaximo,

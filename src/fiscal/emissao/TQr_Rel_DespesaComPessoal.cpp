@@ -3,6 +3,7 @@
 #include "core/Contexto.h"
 #include "fiscal/anexos/MolduraAnexo.h"
 #include "fiscal/anexos/ValoresRREO.h"
+#include "fiscal/emissao/DespesaPessoal.h"
 #include "fiscal/emissao/EmissaoReoRgf.h"
 #include "fiscal/emissao/ValoresRGF.h"
 
@@ -28,11 +29,21 @@ QString dinheiro(Currency c)
 
 } // namespace
 
+namespace {
+
+// The statement's page corner reads "Página : n/2".
+DescricaoMoldura molduraAnexoI()
+{
+    DescricaoMoldura d = molduraRGF(QStringLiteral("RGF - Anexo I - (LRF, Art. 55, Inciso I, alíneas \"a\")"),
+                                    QStringLiteral("AI"), kNotaF9);
+    d.sufixoPagina = QStringLiteral("/2");
+    return d;
+}
+
+} // namespace
+
 LayoutDespesaPessoal::LayoutDespesaPessoal(db::Database& banco, const EdicaoDespesaPessoal& edicao)
-    : LayoutFiscal(banco, kTituloDespesaPessoal,
-                   molduraRGF(QStringLiteral("RGF - Anexo I - (LRF, Art. 55, Inciso I, alíneas \"a\")"),
-                              QStringLiteral("AI"), kNotaF9),
-                   PageSetup::a4Landscape()),
+    : LayoutFiscal(banco, kTituloDespesaPessoal, molduraAnexoI(), PageSetup::a4Landscape()),
       banco_(banco),
       edicao_(edicao)
 {
@@ -253,12 +264,7 @@ void LayoutDespesaPessoal::preencher()
     // Column (b) has no amount: the DTP is III (a).
     const Currency dtp = demonstrativo_.liquida.total;
     valoresRGF().DespesaTotalPessoalRGF = dtp;
-    Currency limite;
-    try {
-        limite = lerParametrosRREO(banco_).valor(QStringLiteral("LIMITE_PESSOAL_MAX"));
-    } catch (const ErroAnexo&) {
-        // Without the parameter row the limit reads 0.
-    }
+    const Currency limite = limitePessoalMaximo(banco_, ctx().UnidadeGestora);
     limites_ = limitesDespesaPessoal(dtp, rcl.RCLAjustadaPessoal, limite);
     const Currency valores[8] = {rcl.ReceitaCorrenteLiquida,
                                  rcl.EmendasIndividuais,

@@ -9,11 +9,12 @@ ComboLookup::ComboLookup(QWidget* parent) : QComboBox(parent)
 
 ComboLookup::~ComboLookup() = default;
 
-void ComboLookup::configurar(db::Dataset& lista, const QString& campoChave, const QString& campoLista)
+void ComboLookup::configurar(db::Dataset& lista, const QString& campoChave, const QString& campoLista, bool comCodigo)
 {
     lista_ = &lista;
     campoChave_ = campoChave;
     campoLista_ = campoLista;
+    comCodigo_ = comCodigo;
     ouvinte_ = lista.subscribe([this](db::Dataset::Event e) {
         if (e == db::Dataset::Event::Reset)
             recarregar();
@@ -33,7 +34,8 @@ void ComboLookup::recarregar()
     const int t = lista_->fieldIndex(campoLista_);
     for (int i = 0; i < lista_->recordCount(); ++i) {
         chaves_.push_back(lista_->valueAt(i, k));
-        addItem(lista_->valueAt(i, t).asString());
+        const QString texto = lista_->valueAt(i, t).asString();
+        addItem(comCodigo_ ? chaves_.back().asString().trimmed() + QStringLiteral(" - ") + texto.trimmed() : texto);
     }
     definirChave(atual);
 }

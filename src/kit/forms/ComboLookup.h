@@ -18,7 +18,9 @@ public:
     explicit ComboLookup(QWidget* parent = nullptr);
     ~ComboLookup() override;
 
-    void configurar(db::Dataset& lista, const QString& campoChave, const QString& campoLista);
+    // `comCodigo`: each line reads "key - text", for lists whose codes the
+    // operator knows by heart (accounts, revenue natures).
+    void configurar(db::Dataset& lista, const QString& campoChave, const QString& campoLista, bool comCodigo = false);
     // Re-reads the list dataset (done by itself when the dataset reloads).
     void recarregar();
     // Null when nothing is chosen.
@@ -33,6 +35,7 @@ private:
     db::Dataset* lista_ = nullptr;
     db::Subscription ouvinte_;
     QString campoChave_, campoLista_;
+    bool comCodigo_ = false;
     std::vector<db::Value> chaves_;
 };
 

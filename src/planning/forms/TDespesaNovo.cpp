@@ -2,6 +2,7 @@
 
 #include "core/Contexto.h"
 #include "core/Interaction.h"
+#include "kit/forms/ComboLookup.h"
 #include "kit/forms/EditCodigo.h"
 #include "kit/forms/EditDinheiro.h"
 #include "planning/ListasPlanejamento.h"
@@ -9,6 +10,7 @@
 #include "planning/ReceitasPPA.h"
 #include "planning/TdmCadastroPPA_LOA.h"
 #include "planning/forms/QuadroAnosPPA.h"
+#include "registries/TDMCadastro.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -23,7 +25,8 @@ namespace tavrin {
 TDespesaNovo::TDespesaNovo(QWidget* parent)
     : JanelaPlanejamento(
           QStringLiteral("TDespesaNovo"), QStringLiteral("Cadastro das Despesas para o PPA"),
-          [](TdmCadastroPPA_LOA& dm) -> db::Dataset& { return dm.cdsDESPESA; }, parent)
+          [](TdmCadastroPPA_LOA& dm) -> db::Dataset& { return dm.cdsDESPESA; }, parent),
+      cadastro_(TDMCadastro::criar())
 {
     paginas_->setTabText(0, QStringLiteral("Despesa"));
     auto* consulta = new QGroupBox(QStringLiteral("Consulta"), lista_);
@@ -54,19 +57,38 @@ TDespesaNovo::TDespesaNovo(QWidget* parent)
     controle_ = new EditCodigo(6, manutencao_);
     controle_->setObjectName(QStringLiteral("EditControle"));
     form->addRow(QStringLiteral("Controle*"), controle_);
+    // Each code beside the list of its registry, which names it.
     const struct {
         const char* rotulo;
         const char* nome;
         int tamanho;
-    } campos[] = {{"Orgão*", "EditOrgao", 5},
-                  {"Função*", "EditFuncao", 2},
-                  {"Sub Função*", "EditSubFuncao", 3},
-                  {"Programa*", "EditPrograma", 4},
-                  {"Ação*", "EditAcao", 4}};
+        const char* lista; // the DMCadastro list naming the code
+    } campos[] = {{"Orgão*", "EditOrgao", 5, "cdsTBOrgao"},
+                  {"Função*", "EditFuncao", 2, "cdsTBFuncao"},
+                  {"Sub Função*", "EditSubFuncao", 3, "cdsTBSubFuncao"},
+                  {"Programa*", "EditPrograma", 4, "cdsTBPrograma"},
+                  {"Ação*", "EditAcao", 4, "cdsTBAcao"}};
     for (int i = 0; i < 5; ++i) {
         classe_[i] = new EditCodigo(campos[i].tamanho, manutencao_);
         classe_[i]->setObjectName(QString::fromLatin1(campos[i].nome));
-        form->addRow(QString::fromUtf8(campos[i].rotulo), classe_[i]);
+        db::Dataset& lista = (*cadastro_)[QString::fromLatin1(campos[i].lista)];
+        if (!lista.active()) {
+            lista.open();
+            abertas_.push_back(&lista);
+        }
+        nomes_[i] = new ComboLookup(manutencao_);
+        nomes_[i]->setObjectName(
+            QString::fromLatin1(campos[i].nome).replace(QStringLiteral("Edit"), QStringLiteral("Lookup")));
+        nomes_[i]->configurar(lista, QStringLiteral("CODIGO"), QStringLiteral("DESCR"), true);
+        auto* linha = new QHBoxLayout;
+        linha->addWidget(classe_[i]);
+        linha->addWidget(nomes_[i], 1);
+        form->addRow(QString::fromUtf8(campos[i].rotulo), linha);
+        QLineEdit* codigo = classe_[i];
+        ComboLookup* nome = nomes_[i];
+        connect(codigo, &QLineEdit::textChanged, nome, [nome](const QString& t) { nome->definirChave(t); });
+        connect(nome, &ComboLookup::chaveAlterada, codigo,
+                [codigo, nome] { codigo->setText(nome->chave().asString().trimmed()); });
     }
     leiAtual_ = new EditDinheiro(manutencao_);
     leiAtual_->setObjectName(QStringLiteral("EditLeiAtual"));
@@ -151,6 +173,15 @@ TDespesaNovo::TDespesaNovo(QWidget* parent)
     });
     abrirListaDespesasPPA(lista);
     mostrarLista();
+}
+
+TDespesaNovo::~TDespesaNovo()
+{
+    // The lookups listen to the lists, which may go with the module first.
+    for (ComboLookup* c : nomes_)
+        delete c;
+    for (db::Dataset* l : abertas_)
+        l->close();
 }
 
 void TDespesaNovo::lerTela()

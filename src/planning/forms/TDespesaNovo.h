@@ -7,18 +7,22 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class QLineEdit;
 
 namespace tavrin {
 
+class ComboLookup;
 class EditDinheiro;
+class TDMCadastro;
 class QuadroAnosPPA;
 
 class TDespesaNovo : public JanelaPlanejamento {
     Q_OBJECT
 public:
     explicit TDespesaNovo(QWidget* parent = nullptr);
+    ~TDespesaNovo() override;
 
 private:
     void gravar();
@@ -28,7 +32,10 @@ private:
     std::unique_ptr<EdicaoPPA> edicao_;
     QString controleOriginal_;
     QLineEdit *controle_, *porAcao_;
+    std::shared_ptr<TDMCadastro> cadastro_; // the lists naming the five codes
     std::array<QLineEdit*, 5> classe_{};
+    std::array<ComboLookup*, 5> nomes_{};
+    std::vector<db::Dataset*> abertas_; // lists this form opened, closed with it
     EditDinheiro* leiAtual_;
     QuadroAnosPPA* anos_;
     std::array<QLineEdit*, 4> reajustes_{};

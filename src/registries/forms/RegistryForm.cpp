@@ -44,6 +44,17 @@ bool abrirRegistro(const QString& classe, QWidget* dono)
     return true;
 }
 
+std::optional<db::Value> escolherRegistro(const QString& classe, QWidget* dono)
+{
+    auto def = registroDaClasse(classe);
+    if (!def)
+        return std::nullopt;
+    RegistryForm janela(std::move(*def), dono);
+    janela.permitirEscolha();
+    janela.exibir();
+    return janela.escolhido();
+}
+
 RegistryForm::RegistryForm(RegistryDef def, QWidget* parent)
     : JanelaModal(parent), registro_(std::make_unique<Registry>(std::move(def)))
 {
@@ -310,7 +321,7 @@ QWidget* RegistryForm::criarEntrada(const CampoRegistro& c)
         db::Dataset& lista = registro_->lista(c.lookupDataset);
         if (!lista.active())
             lista.open();
-        combo->configurar(lista, c.lookupChave, c.lookupTexto);
+        combo->configurar(lista, c.lookupChave, c.lookupTexto, c.lookupComCodigo);
         vinculo_->ligar(combo, c.nome);
         w = combo;
         break;
@@ -442,11 +453,32 @@ void RegistryForm::sincronizar()
         if (buscaDescricao_)
             buscaDescricao_->clear();
     }
+    // Taken once: a later refresh (a child grid's button, a check box) leaves
+    // the cursor where the operator put it.
     const QString foco = registro_->foco();
+    registro_->focar(QString());
     if (QWidget* w = entradas_.value(foco))
         w->setFocus();
     else if (QPushButton* b = botao(foco))
         b->setFocus();
+}
+
+void RegistryForm::permitirEscolha()
+{
+    if (escolha_)
+        return;
+    escolha_ = true;
+    grade_->installEventFilter(this);
+    connect(grade_, &QAbstractItemView::doubleClicked, this, &RegistryForm::escolher);
+}
+
+void RegistryForm::escolher()
+{
+    const db::Dataset& lista = registro_->dados();
+    if (registro_->modo() != Registry::Modo::Lista || !lista.active() || lista.isEmpty())
+        return;
+    escolhido_ = registro_->valor(registro_->def().codigo);
+    accept();
 }
 
 void RegistryForm::abrirJanela(const QString& classe)
@@ -465,6 +497,15 @@ void RegistryForm::abrirJanela(const QString& classe)
 
 bool RegistryForm::eventFilter(QObject* alvo, QEvent* evento)
 {
+    // A pick takes the row on Enter; the key goes no further (the dialog
+    // would click its default button, "&Incluir").
+    if (escolha_ && alvo == grade_ && evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            escolher();
+            return true;
+        }
+    }
     // Multi-line texts take no line breaks (nor '|'): Enter moves on, as everywhere in the window.
     if (evento->type() == QEvent::KeyPress && qobject_cast<QPlainTextEdit*>(alvo)) {
         const auto* k = static_cast<QKeyEvent*>(evento);

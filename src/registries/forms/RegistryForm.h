@@ -11,6 +11,7 @@
 #include <QList>
 #include <QMap>
 #include <memory>
+#include <optional>
 
 class QLineEdit;
 class QPushButton;
@@ -35,6 +36,13 @@ public:
     QWidget* entrada(const QString& nome) const { return entradas_.value(nome); }
     QPushButton* botao(const QString& nome) const;
 
+    // The window as a pick: a row of the list double-clicked, or Enter on
+    // the list, answers that row's code and closes the window (Enter no
+    // longer reaches "&Incluir"). The other work of the window stays.
+    void permitirEscolha();
+    // The code picked; nullopt when the window closed without a pick.
+    const std::optional<db::Value>& escolhido() const { return escolhido_; }
+
 protected:
     void showEvent(QShowEvent* e) override;
     void done(int r) override;
@@ -47,6 +55,7 @@ private:
     QPushButton* criarBotao(const BotaoRegistro& b, QWidget* dono);
     void sincronizar();
     void abrirJanela(const QString& classe);
+    void escolher();
 
     std::unique_ptr<Registry> registro_;
     Vinculador* vinculo_ = nullptr;
@@ -60,10 +69,15 @@ private:
     QList<std::function<void()>> atualizacoes_;
     db::Subscription ouvinte_;
     bool aberto_ = false;
+    bool escolha_ = false;
+    std::optional<db::Value> escolhido_;
 };
 
 // Opens a registry window by its form's class name, modally; false when the
 // class is no registry.
 bool abrirRegistro(const QString& classe, QWidget* dono);
+// Opens it as a pick (RegistryForm::permitirEscolha): the code of the row
+// picked, nullopt when none was (or the class is no registry).
+std::optional<db::Value> escolherRegistro(const QString& classe, QWidget* dono);
 
 } // namespace tavrin

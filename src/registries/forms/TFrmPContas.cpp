@@ -221,10 +221,10 @@ QWidget* TFrmPContas::montarEspecificacao()
     exercAnt_ = editConta(w, QStringLiteral("edCodExercAnt"), 5);
     contabil_ = new ComboLookup(w);
     contabil_->setObjectName(QStringLiteral("cbContabilPCASP"));
-    contabil_->configurar(pcasp_, QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"));
+    contabil_->configurar(pcasp_, QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"), true);
     grupoPcasp_ = new ComboLookup(w);
     grupoPcasp_->setObjectName(QStringLiteral("cbGrupoPCASP"));
-    grupoPcasp_->configurar(grupos_, QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"));
+    grupoPcasp_->configurar(grupos_, QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"), true);
     f->addRow(QStringLiteral("Código Reduzido"), codigo_);
     f->addRow(QStringLiteral("Descrição"), descricao_);
     f->addRow(QStringLiteral("Cód. Exercício Anterior"), exercAnt_);

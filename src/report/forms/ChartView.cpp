@@ -8,6 +8,7 @@
 #include <QGraphicsScene>
 #include <QBarLegendMarker>
 #include <QLegendMarker>
+#include <QLocale>
 #include <QPieLegendMarker>
 #include <QPainter>
 #include <QPieSeries>
@@ -66,6 +67,9 @@ QChart* buildChart(const ChartSpec& grafico)
     auto* chart = new QChart;
     chart->setTitle(grafico.title);
     chart->setAnimationOptions(QChart::NoAnimation);
+    // Axis labels print as the reports' amounts do: "1.000,00", never "1000.00".
+    chart->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    chart->setLocalizeNumbers(true);
     chart->legend()->setVisible(grafico.legend);
     chart->legend()->setAlignment(Qt::AlignBottom);
     if (grafico.kind == ChartSpec::Kind::Pie) {
@@ -119,7 +123,7 @@ QChart* buildChart(const ChartSpec& grafico)
     bars->attachAxis(ax);
     auto* ay = new QValueAxis;
     ay->setTitleText(grafico.axisYTitle);
-    ay->setLabelFormat(QStringLiteral("%.0f"));
+    ay->setLabelFormat(QStringLiteral("%.2f"));
     chart->addAxis(ay, Qt::AlignLeft);
     bars->attachAxis(ay);
     ay->applyNiceNumbers();

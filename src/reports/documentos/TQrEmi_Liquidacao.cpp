@@ -23,11 +23,6 @@ select l.CODIGO, l.DATA, l.EMPENHO, l.ANO, l.PARCELA, l.VALOR, l.NUMERONF, l.SER
 
 } // namespace
 
-QString ufTiposNotaFiscal(const QString& tituloEstado)
-{
-    return tituloEstado.trimmed() == QStringLiteral("ESTADO DA PARAÍBA") ? QStringLiteral("PB") : QStringLiteral("RN");
-}
-
 std::shared_ptr<MemoryRowSource> consultaLiquidacao(db::Database& banco, int codigo, const QString& uf)
 {
     db::Query q(banco);

@@ -2,6 +2,7 @@
 // The liquidation document "LIQUIDAÇÃO DE EMPENHO": one page per
 // liquidation with its commitment, creditor, invoice data, the commitment's
 // history, the attestation and the two signature lines.
+#include "core/Mensagens.h"
 #include "report/PageFrame.h"
 #include "report/RowSource.h"
 #include "reports/FiltroExecucao.h"
@@ -22,8 +23,6 @@ std::shared_ptr<report::MemoryRowSource> consultaLiquidacao(db::Database& banco,
 std::shared_ptr<report::MemoryRowSource> consultaLiquidacoesPeriodo(db::Database& banco, const QDate& inicio,
                                                                     const QDate& fim, EscopoImpressao escopo,
                                                                     int grupoTrabalho, const QString& uf);
-// The invoice types' state: "PB" under "ESTADO DA PARAÍBA", otherwise "RN".
-QString ufTiposNotaFiscal(const QString& tituloEstado);
 
 class TQrEmi_Liquidacao : public report::FramedReport {
 public:

@@ -20,8 +20,8 @@ std::pair<QString, QString> linhasExtensoCheque(const QString& palavras)
 
 TQr_Relatorio_Cheque::TQr_Relatorio_Cheque(bool comCanhoto)
 {
-    documentName =
-        comCanhoto ? QStringLiteral("TQr_Relatorio_Cheque_Com_Canhoto") : QStringLiteral("TQr_Relatorio_Cheque");
+    // The name a print queue and a preview show.
+    documentName = comCanhoto ? QStringLiteral("EMISSÃO DE CHEQUE COM CANHOTO") : QStringLiteral("EMISSÃO DE CHEQUE");
     page = PageSetup::noMargins({297, 210}, QPageLayout::Landscape);
     Group& g = addGroup([](const Row& r) { return QString::number(r.index()); });
     g.startNewPage = true;

@@ -1,6 +1,7 @@
 #include "reports/execucao/ReceitaDespesaFonte.h"
 
 #include "db/Query.h"
+#include "report/PageFrame.h"
 #include "report/Report.h"
 #include "reports/execucao/LinhasEmMemoria.h"
 #include "shell/ListaCodigos.h"
@@ -135,11 +136,7 @@ std::shared_ptr<MemoryRowSource> linhasPorFonte(db::Database& banco, const Selec
 
 QString subtituloReceitaDespesaFonte(const SelecaoReceitaDespesaFonte& s)
 {
-    QStringList aspas;
-    for (const QString& u : s.unidadesGestoras)
-        aspas << QLatin1Char('\'') + u + QLatin1Char('\'');
-    return QStringLiteral("COMPETÊNCIA: ") + s.competencia + QStringLiteral(" - (UG ") +
-           aspas.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return report::linhaCompetencia(s.competencia) + QStringLiteral(" - ") + RotuloUnidades(s.unidadesGestoras);
 }
 
 ConsultaRelatorio sqlConsultaReceitaDespesaFonte(const SelecaoReceitaDespesaFonte& s)

@@ -30,7 +30,7 @@ struct SelecaoReceitaDespesaFonte {
     QString versaoFonte;
 };
 
-// "COMPETÊNCIA: 122021 - (UG '201001', '201003')"
+// "COMPETÊNCIA: 12/2021 - UG 201001, 201003"
 QString subtituloReceitaDespesaFonte(const SelecaoReceitaDespesaFonte& s);
 
 std::shared_ptr<report::MemoryRowSource> consultaReceitaDespesaFonte(db::Database& banco,

@@ -1,6 +1,7 @@
 #include "reports/execucao/RelatoriosConsolidacao.h"
 
 #include "core/Interaction.h"
+#include "report/PageFrame.h"
 #include "reports/execucao/ConsolidacoesSistn.h"
 #include "core/Contexto.h"
 #include "reports/execucao/RelatoriosExecucao.h"
@@ -12,6 +13,7 @@
 #include "reports/execucao/TQrEmi_GrupoFolhaEmpenho.h"
 #include "reports/execucao/TQr_Emi_balanco_orcamentario_despesas_categoria_economica_SISTN.h"
 #include "reports/execucao/TQr_Emi_balanco_orcamentario_despesas_funcao_subfuncao_SISTN.h"
+#include "shell/ListaCodigos.h"
 
 namespace tavrin {
 
@@ -62,7 +64,7 @@ void sistnFuncao(ExecucaoRelatorio& x)
                        consultaSistnRestosFuncao(x.banco, s), criar);
         return;
     }
-    QString subtitulo = QStringLiteral("COMPETÊNCIA: ") + s.competencia;
+    QString subtitulo = report::linhaCompetencia(s.competencia);
     if (ui().question(kCaptionSistema, kMsgEspecificarMeta)) {
         const auto meta = perguntarAteValido(kPromptMetaCovid, QStringLiteral("0"),
                                              [](const QString& r) { return bool(metaValida(r)); });
@@ -81,8 +83,7 @@ void sistnRestosCategoria(ExecucaoRelatorio& x)
 {
     SelecaoSistn s = selecaoSistn(x.filtro);
     s.anoRestos = x.filtro.ano.trimmed();
-    QString subtitulo =
-        QStringLiteral("COMPETÊNCIA: ") + s.competencia.left(2) + QLatin1Char('/') + s.competencia.mid(2, 4);
+    QString subtitulo = report::linhaCompetencia(s.competencia);
     if (!s.anoRestos.isEmpty())
         subtitulo += QStringLiteral(" RP EXERCÍCIO: ") + s.anoRestos;
     x.saida.emitir(kTituloSistnRestosCategoria, subtitulo, consultaSistnRestosCategoria(x.banco, s), [] {
@@ -131,8 +132,7 @@ void grupoFolha(ExecucaoRelatorio& x, bool detalhado)
     const FiltroExecucao& f = x.filtro;
     const QString c = f.competencia.mmaaaa();
     const SelecaoGrupoFolha s{c, f.escopo, f.grupoTrabalho, ctx().UnidadeGestora};
-    x.saida.emitir(kTituloGrupoFolha, QStringLiteral("COMPETÊNCIA: ") + c.left(2) + QLatin1Char('/') + c.mid(2, 4),
-                   consultaGrupoFolha(x.banco, s),
+    x.saida.emitir(kTituloGrupoFolha, report::linhaCompetencia(c), consultaGrupoFolha(x.banco, s),
                    [detalhado] { return std::make_unique<TQrEmi_GrupoFolhaEmpenho>(detalhado); });
 }
 

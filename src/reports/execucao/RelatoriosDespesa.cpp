@@ -2,6 +2,7 @@
 
 #include "core/Contexto.h"
 #include "core/Interaction.h"
+#include "report/PageFrame.h"
 #include "reports/execucao/RelatoriosExecucao.h"
 #include "reports/execucao/TQr_Emi_DespesaMensalFornecedorMedia.h"
 #include "reports/execucao/TQr_Emi_Rel_ConsolidadoOrgaoFonteNDesp.h"
@@ -98,16 +99,13 @@ void resumoDespesa(ExecucaoRelatorio& x)
         [] { return std::make_unique<TQr_Emi_ResumaDaDespesaEmpenhadaPagaLiquidada>(); }, {}, false, true);
 }
 
-// Row 19: the órgão asked until five characters (Cancel ends the run), the account grouping.
+// Row 19: the órgão asked until five characters (a cancelled box asks again), the account grouping.
 void consolidadoOrgaoFonte(ExecucaoRelatorio& x)
 {
     const FiltroExecucao& f = x.filtro;
     SelecaoConsolidadoOrgaoFonte s{f.inicio, f.fim, f.escopo, f.grupoTrabalho, ctx().VersaoFonte, std::nullopt};
     if (ui().question(kCaptionSistema, kMsgEspecificarOrgao)) {
-        const auto orgao = perguntarAteValido(kPromptOrgao, {}, [](const QString& r) { return r.size() == 5; });
-        if (!orgao)
-            return;
-        s.orgao = *orgao;
+        s.orgao = ui().inputUntil(kCaptionSistema, kPromptOrgao, {}, [](const QString& r) { return r.size() == 5; });
     }
     const bool porConta = ui().question(kCaptionSistema, kMsgAgruparConta);
     x.saida.emitir(kTituloConsolidadoOrgaoFonte, subtituloPeriodoPagamentos(f),
@@ -164,8 +162,8 @@ void consolidadoFornecedor(ExecucaoRelatorio& x)
     const auto licitada = perguntarLetra(kPromptDespesaLicitada, {}, QStringLiteral("SNT"));
     if (!licitada)
         return;
-    const QString mes = f.competencia.mmaaaa().left(2) + QLatin1Char('/') + f.competencia.mmaaaa().mid(2);
-    QString subtitulo = QStringLiteral("COMPETÊNCIA: ") + mes;
+    const QString mes = f.competencia.mmBarraAaaa();
+    QString subtitulo = report::linhaCompetencia(f.competencia.mmaaaa());
     if (*licitada == QLatin1String("S")) {
         s.licitacao = L::Licitada;
         subtitulo = QStringLiteral("DESPESA LICITADA - COMPETÊNCIA: ") + mes;

@@ -165,14 +165,12 @@ void recDespExtraFonte(ExecucaoRelatorio& x)
         return;
     const FiltroExecucao& f = x.filtro;
     const SelecaoRecDespExtraFonte s{f, *ugs, ctx().VersaoFonte};
-    const QString u = listaUGs(*ugs);
+    const QString u = RotuloUnidades(*ugs);
     auto linhas = consultaRecDespExtraFonte(x.banco, s);
     SaldosExtraFonte saldos = saldosExtraFonte(*linhas, s);
     x.saida.emitir(
-        kTituloRecDespExtraFonte,
-        QStringLiteral("PERÍODO:") + periodo(f) + QStringLiteral(" - (UG ") + u + QStringLiteral(")"), linhas,
-        [&saldos] { return std::make_unique<TQrEmi_RecDesp_Extra_Fonte>(std::move(saldos)); },
-        QStringLiteral("(UG ") + u + QStringLiteral(")"));
+        kTituloRecDespExtraFonte, QStringLiteral("PERÍODO:") + periodo(f) + QStringLiteral(" - ") + u, linhas,
+        [&saldos] { return std::make_unique<TQrEmi_RecDesp_Extra_Fonte>(std::move(saldos)); }, u);
 }
 
 // Row 17 of "GERENCIAL": the receipts only, within the print scope and filter 01.

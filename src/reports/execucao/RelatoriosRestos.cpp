@@ -4,6 +4,7 @@
 #include "core/Interaction.h"
 #include "core/Relogio.h"
 #include "accounting/layouts/execucao/TQr_Emi_DemonstrativoDeObras.h"
+#include "report/PageFrame.h"
 #include "reports/execucao/RelatoriosDespesa.h"
 #include "reports/execucao/RelatoriosExecucao.h"
 #include "reports/execucao/TQrEmi_RestosAPagar_para_balanco.h"
@@ -11,6 +12,7 @@
 #include "reports/execucao/TQr_Emi_Rel_ConsultaLicitacaoVencida.h"
 #include "reports/execucao/TQr_Emi_Rel_PagamentoRP.h"
 #include "reports/execucao/TQr_Emi_Rel_RelacaoRestosAPagar.h"
+#include "shell/ListaCodigos.h"
 
 namespace tavrin {
 
@@ -95,9 +97,8 @@ void restosParaAbertura(ExecucaoRelatorio& x)
     const QString ano = x.filtro.competencia.mmaaaa().mid(2, 4);
     auto exercicio = linhasExercicioRP(exercicioParaAbertura(x.banco, *ugs));
     x.saida.emitir(
-        QStringLiteral("RESTOS A PAGAR PARA ABERTURA DO BALANÇO - (UG ") + listaUnidadesGestoras(*ugs) +
-            QLatin1Char(')'),
-        {}, consultaRestosParaAbertura(x.banco, *ugs),
+        QStringLiteral("RESTOS A PAGAR PARA ABERTURA DO BALANÇO - ") + RotuloUnidades(*ugs), {},
+        consultaRestosParaAbertura(x.banco, *ugs),
         [ano, exercicio] { return std::make_unique<TQrEmi_RestosAPagar_para_balanco>(ano, exercicio); }, {}, false,
         true);
 }
@@ -107,7 +108,7 @@ void consultaObra(ExecucaoRelatorio& x)
 {
     const FiltroExecucao& f = x.filtro;
     const QString w = f.obra.trimmed();
-    x.saida.emitir(kTituloObras, QStringLiteral("COMPETÊNCIA: ") + f.competencia.mmBarraAaaa(),
+    x.saida.emitir(kTituloObras, report::linhaCompetencia(f.competencia.mmaaaa()),
                    consultaDemonstrativoDeObras(x.banco, f.competencia.mmaaaa(),
                                                 w.isEmpty() ? std::nullopt : std::optional<QString>(w), f.escopo,
                                                 f.grupoTrabalho),

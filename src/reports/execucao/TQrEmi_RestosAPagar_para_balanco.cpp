@@ -96,14 +96,6 @@ const std::vector<ContaAberturaRP>& contasAberturaRP()
     return c;
 }
 
-QString listaUnidadesGestoras(const QStringList& ugs)
-{
-    QString t;
-    for (int i = 0; i < ugs.size(); ++i)
-        t += (i == 0 ? QStringLiteral(" '") : QStringLiteral(", '")) + ugs[i] + QStringLiteral("' ");
-    return t;
-}
-
 ConsultaRelatorio sqlConsultaRestosParaAbertura(const QStringList& ugs)
 {
     db::Params p;

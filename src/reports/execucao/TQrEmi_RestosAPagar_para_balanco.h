@@ -31,9 +31,6 @@ struct ContaAberturaRP {
 // The twelve accounts, in the order the report prints them.
 const std::vector<ContaAberturaRP>& contasAberturaRP();
 
-// The quoted list as the managing-unit choice leaves it: " '201001' , '201003' ".
-QString listaUnidadesGestoras(const QStringList& ugs);
-
 // ANO, VL_RP, VL_P, VL_NP, CONTAPCASP: per year of inscription and account,
 // year descending, then non-processed amount and total.
 std::shared_ptr<report::MemoryRowSource> consultaRestosParaAbertura(db::Database& banco, const QStringList& ugs);

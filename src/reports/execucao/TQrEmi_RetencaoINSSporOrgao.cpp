@@ -1,5 +1,6 @@
 #include "reports/execucao/TQrEmi_RetencaoINSSporOrgao.h"
 
+#include "core/ArquivosDados.h"
 #include "execution/ExtratoFornecedor.h"
 #include "report/DbRowSources.h"
 #include "report/Report.h"
@@ -222,9 +223,12 @@ void gravarPlanilhaRetencaoINSS(const QString& arquivo, const CabecalhoPlanilhaI
     const QString temporario = arquivo + QStringLiteral(".tmp");
     QFile::remove(temporario);
     const QByteArray nome = QFile::encodeName(temporario);
-    lxw_workbook* wb = workbook_new(nome.constData());
-    if (!wb)
+    // The library writes the file by name and keeps the mode it finds.
+    lxw_workbook* wb = prepararArquivoDados(temporario) ? workbook_new(nome.constData()) : nullptr;
+    if (!wb) {
+        QFile::remove(temporario);
         throw std::runtime_error("workbook_new");
+    }
     lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
     lxw_format* negrito = workbook_add_format(wb);
     format_set_bold(negrito);

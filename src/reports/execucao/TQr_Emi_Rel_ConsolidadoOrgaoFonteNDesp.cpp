@@ -9,21 +9,24 @@ using namespace report;
 
 namespace {
 
-// The period's sum and the year-to-date sum of each key in one pass. The
-// fonte is joined on its version: a code kept in several versions is
-// counted once.
+// The period's sum and the year-to-date sum of each key in one pass. A
+// payment counts whatever version its fonte is registered in: the source is
+// named by the session's version, or by the latest one that has the code,
+// and a code kept in several versions is still counted once.
 const QString kSqlConsolidado = QStringLiteral(R"(
-select e.ORGAO, o.DESCR, c.TPPAGO, f.DESCR DESCR_1, c.CODCONTA, p.DESCRICAO, e.NDESP, nd.DESCR DESCR_2,
+select e.ORGAO, o.DESCR, c.TPPAGO,
+       (select first 1 f.DESCR from TBFONTE f where f.CODIGO = c.TPPAGO
+         order by case when f.VERSAO = :versaoFonte then 0 else 1 end, f.VERSAO desc) DESCR_1,
+       c.CODCONTA, p.DESCRICAO, e.NDESP, nd.DESCR DESCR_2,
        c.TPLANCAMENTO, sum(case when c.DATAMOV >= :inicio then c.VL_EMP else 0 end) SOMA_PERIODO,
        sum(c.VL_EMP) SOMA
   from TBEMPENHO e
   join TBCAIXA c on c.NEMP = e.NEMP
   join TBNDESP nd on nd.CODIGO = e.NDESP
-  join TBFONTE f on f.CODIGO = c.TPPAGO and f.VERSAO = :versaoFonte
   join TBORGAO o on o.CODIGO = e.ORGAO
   join TBPCONTAS p on p.CODIGO = c.CODCONTA
  where c.DATAMOV <= :fim and c.RD = 2 and c.OE = 1 %1
- group by e.ORGAO, o.DESCR, c.TPPAGO, f.DESCR, c.CODCONTA, p.DESCRICAO, e.NDESP, nd.DESCR, c.TPLANCAMENTO
+ group by e.ORGAO, o.DESCR, c.TPPAGO, c.CODCONTA, p.DESCRICAO, e.NDESP, nd.DESCR, c.TPLANCAMENTO
  order by e.ORGAO, c.TPPAGO, c.CODCONTA, e.NDESP, c.TPLANCAMENTO)");
 
 enum { Orgao, Fonte, Conta, Geral };

@@ -22,7 +22,7 @@ struct SelecaoConsolidadoOrgaoFonte {
     QDate inicio, fim; // the period; the year to date ends with it
     EscopoImpressao escopo = EscopoImpressao::Incorporacoes;
     int grupoTrabalho = 0;
-    QString versaoFonte;          // the fonte rows of this version name the sources
+    QString versaoFonte;          // the version whose fonte rows name the sources first
     std::optional<QString> orgao; // one órgão
 };
 

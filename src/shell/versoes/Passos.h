@@ -22,6 +22,9 @@ void registrarPassos79(std::map<int, PassoVersao>& passos);
 void registrarPassos80(std::map<int, PassoVersao>& passos);
 void registrarPassos81(std::map<int, PassoVersao>& passos);
 void registrarPassos82(std::map<int, PassoVersao>& passos);
+void registrarPassos83(std::map<int, PassoVersao>& passos);
+void registrarPassos84(std::map<int, PassoVersao>& passos);
+void registrarPassos85(std::map<int, PassoVersao>& passos);
 
 // The foreign key from TBRECEITA.CODIGOSTN to the STN revenue table (TBRECEITA_STNTCE).
 inline const QString kChaveReceitaStn =

@@ -25,6 +25,9 @@ std::map<int, PassoVersao>& PassosVersao()
         versoes::registrarPassos80(p);
         versoes::registrarPassos81(p);
         versoes::registrarPassos82(p);
+        versoes::registrarPassos83(p);
+        versoes::registrarPassos84(p);
+        versoes::registrarPassos85(p);
         return p;
     }();
     return passos;

@@ -280,10 +280,9 @@ QString subtituloPassoBalanco(db::Database& banco, const PassoBalanco& p, const 
     case S::UnidadesDivida:
         return e.codigosUnidades.isEmpty()
                    ? QStringLiteral("EXERCÍCIO: ") + ano
-                   : QStringLiteral("EXERCÍCIO: ") + ano + QStringLiteral(" - Unidade Gestora(") + e.codigosUnidades +
-                         QLatin1Char(')');
+                   : QStringLiteral("EXERCÍCIO: ") + ano + QStringLiteral(" - ") + RotuloUnidades(e.unidades);
     case S::UnidadesAnexoXX:
-        return QStringLiteral("EXERCICIO: ") + ano + QStringLiteral(" (UG ") + e.codigosUnidades + QLatin1Char(')');
+        return QStringLiteral("EXERCICIO: ") + ano + QStringLiteral(" - ") + RotuloUnidades(e.unidades);
     case S::Referencia3:
         return referencia3(banco, p).value_or(QString());
     case S::Referencia3Orcamento:
@@ -706,9 +705,31 @@ private:
 
 } // namespace
 
+bool passoLeTotaisMensais(int numero)
+{
+    return (numero >= 1 && numero <= 8) || numero == 11 || numero == 13 || (numero >= 25 && numero <= 28);
+}
+
+bool totaisMensaisGravados(db::Database& banco)
+{
+    return banco
+               .value(QStringLiteral("select (select count(*) from TBRECFOR) + (select count(*) from TBDESPFOR) "
+                                     "from RDB$DATABASE"))
+               .asInteger() > 0;
+}
+
 QStringList emitirBalancoAnual(db::Database& banco, PedidoBalancoAnual& pedido, const SaidaBalancoAnual& saida,
                                const PassosBalancoAnual& passos, const FabricaLayoutBalanco& fabrica)
 {
+    bool precisaTotais = false;
+    for (const PassoBalanco& p : kRelatorios)
+        precisaTotais = precisaTotais || (p.tipo == T::Relatorio && passoLeTotaisMensais(p.numero) &&
+                                          pedido.marcados.contains(QString::fromLatin1(p.caixa)));
+    if (precisaTotais && !totaisMensaisGravados(banco)) {
+        ui().warning(kMsgTotaisDesatualizados.arg(pedido.mes() + u'/' + pedido.ano()), kCaptionSistema);
+        return {};
+    }
+
     ctx().ImprimirDataHora = pedido.imprimirDataHora;
     escopoProgramaBalanco().filtros =
         filtrosEscopoBalanco(pedido.ultimaAtualizacao, pedido.grupoTrabalho, pedido.unidadeGestora);

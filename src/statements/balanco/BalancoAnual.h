@@ -43,8 +43,8 @@ enum class SubtituloBalanco {
     Exercicio,            // "EXERCÍCIO: " + Y
     ExercicioSemAcento,   // "EXERCICIO: " + Y
     Periodo,              // "PERÍODO: 01/" + Y, and " à " + MM + "/" + Y after January
-    UnidadesDivida,       // "EXERCÍCIO: " + Y + " - Unidade Gestora(" + units + ")"
-    UnidadesAnexoXX,      // "EXERCICIO: " + Y + " (UG " + units + ")"
+    UnidadesDivida,       // "EXERCÍCIO: " + Y + " - UG 201001, 201003"
+    UnidadesAnexoXX,      // "EXERCICIO: " + Y + " - UG 201001, 201003"
     Referencia3,          // REFERENCIA3 of the statement's first row
     Referencia3Orcamento, // "ORÇAMENTO FISCAL E DA SEGURIDADE SOCIAL " + REFERENCIA3
     Dmpl,                 // REFERENCIA3 of the first row of the lowest statement 1-5 with rows
@@ -200,6 +200,15 @@ inline const QString kPromptAnexoXXII =
 // stored rows set to zero for every operator, in one transaction under the
 // journal lock. False (nothing changed) when another user holds the lock.
 bool zerarExercicioAnterior(db::Database& banco, int relatorio);
+
+// The budget annexes and the Lei 4.320 balances (steps 1 to 8, 11, 13 and
+// 25 to 28) print the totals of the monthly "Atualizar" (TBRECFOR,
+// TBDESPFOR, the appropriation and account totals): with none stored, the
+// run says so and prints nothing rather than a page of empty annexes.
+bool passoLeTotaisMensais(int numero);
+bool totaisMensaisGravados(db::Database& banco);
+inline const QString kMsgTotaisDesatualizados =
+    QStringLiteral("Os totais mensais não foram atualizados até %1: execute Atualizar antes de emitir.");
 
 // Where each report goes: the report ready to lay out and the name of its
 // PDF file. A failure throws and stops the run at that step.

@@ -88,9 +88,12 @@ select distinct substring(REFERENCIA from 1 for 4) from TBLANCONTABIL
  where substring(CONTABIL from 1 for 4) = :conta and MMAA > :abertura and MMAA <= :fim
  order by 1)");
 
+// The receivable a transfer from the other transfers received debits and
+// credits at once (113829900, naming no account of the chart) is no
+// extra-budget movement.
 const QString kSqlContasExtra = QStringLiteral(R"(
 select distinct PCONTAS_EXTRA from TBLANCONTABIL
- where substring(CONTABIL from 1 for 4) in %1 and CONTABIL <> '113820000'
+ where substring(CONTABIL from 1 for 4) in %1 and not (CONTABIL = '113829900' and PCONTAS_EXTRA is null)
    and MMAA > :abertura and MMAA <= :fim and TPMOVIMENTO < 3 and UND_GESTORA in (:unidades)
  order by 1)")
                                     .arg(QLatin1String(kContasExtra));
@@ -210,7 +213,7 @@ bool extraGrupo(const GrupoBF& g)
 }
 bool extra(const GrupoBF& g)
 {
-    return extraGrupo(g) && g.conta != QLatin1String("113820000");
+    return extraGrupo(g) && !(g.conta == QLatin1String("113829900") && g.pcontasExtra.isEmpty());
 }
 bool caixa(const GrupoBF& g)
 {

@@ -64,7 +64,7 @@ void gravar(db::Database& banco, const std::vector<LinhaDemonstracao>& linhas, c
 
 QString referenciaUnidades(const QString& codigosSelecionados)
 {
-    return (QStringLiteral("(UG ") + codigosSelecionados + QLatin1Char(')')).left(kTamanhoReferencia3);
+    return RotuloUnidades(codigosSelecionados).left(kTamanhoReferencia3);
 }
 
 std::vector<DemonstracaoDCASP>& demonstracoesDCASP()

@@ -101,7 +101,7 @@ struct ContextoDemonstracao {
     db::Database* anterior;
     Competencia competencia;
     QStringList unidades;
-    QString referencia3; // "(UG " + the list + ")", cut to the column
+    QString referencia3; // "UG 201001, 201003", cut to the column
     QString operador;
     const GanchoDemonstracao& gancho;
     int relatorio = 0;
@@ -141,7 +141,7 @@ ResultadoDemonstracoes GerarDemonstracoesDCASP(db::Database& banco, const TravaP
 // on failure deletes them and throws.
 void GerarDemonstracao(db::Database& banco, const DemonstracaoDCASP& d, ContextoDemonstracao& c);
 
-// "(UG " + list + ")" cut to the 100 characters of REFERENCIA3.
+// "UG 201001, 201003" (RotuloUnidades) cut to the 100 characters of REFERENCIA3.
 QString referenciaUnidades(const QString& codigosSelecionados);
 
 } // namespace tavrin

@@ -14,6 +14,7 @@
 #include "db/Query.h"
 #include "execution/ArquivosExternos.h"
 #include "report/Render.h"
+#include "shell/ListaCodigos.h"
 
 #include <QTemporaryDir>
 
@@ -241,7 +242,7 @@ TEST_F(BalancoAbertura, WithoutMonth00LinesTheSheetHoldsItsFrameWithZeros)
     std::vector<Impressa> lidas;
     for (const LinhaRel& l : r0) {
         lidas.push_back({l.referencia1, l.desc1, l.valor02});
-        EXPECT_EQ(l.referencia3, QStringLiteral("(UG ") + kDuasUnidades + QStringLiteral(")"));
+        EXPECT_EQ(l.referencia3, RotuloUnidades(kDuasUnidades));
         EXPECT_EQ(l.tipo, l.sequencia <= 5 ? QStringLiteral("01") : QStringLiteral("02")) << l.sequencia;
         // The "Exercício Atual" column is zero, empty on the blank rows.
         EXPECT_EQ(l.valor01, l.valor02 ? std::optional<Currency>(z) : std::nullopt) << l.sequencia;
@@ -430,7 +431,7 @@ TEST_F(BalancoAbertura, TheSheetPrintsThroughTheLayoutHookUnderItsTitle)
                                         [&](const report::Preparer& p) { ASSERT_TRUE(report::writePdf(p(), pdf)); }));
     const QString texto = pdfText(pdf);
     for (const QString& esperado :
-         {kTituloBalancoAbertura, QStringLiteral("(UG '201001' )"), QStringLiteral("Caixa e equivalentes de caixa"),
+         {kTituloBalancoAbertura, QStringLiteral("UG 201001"), QStringLiteral("Caixa e equivalentes de caixa"),
           QStringLiteral("1.234,56"), QStringLiteral("TOTAL DO PASSIVO E DO PATRIMÔNIO LÍQUIDO")})
         EXPECT_TRUE(texto.contains(esperado)) << esperado.toStdString() << "\n" << texto.toStdString();
 }

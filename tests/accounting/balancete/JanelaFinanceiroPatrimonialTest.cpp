@@ -81,7 +81,7 @@ TEST_F(JanelaFinanceiroPatrimonial, RefusedByAnotherLockItPreviewsTheStoredRows)
     });
     botao->click();
     EXPECT_EQ(ui.messages(), QStringList{kMsgSemPermissaoRelatorio});
-    EXPECT_TRUE(textos.contains(QStringLiteral("DEMONSTRATIVO FINANCEIRO PATRIMONIAL (UG  '201001' )")))
+    EXPECT_TRUE(textos.contains(QStringLiteral("DEMONSTRATIVO FINANCEIRO PATRIMONIAL (UG 201001)")))
         << textos.join(u'|').toStdString();
     EXPECT_TRUE(textos.contains(QStringLiteral("Página: 1/1")));
     EXPECT_TRUE(textos.contains(QString(10, u' ') + QStringLiteral("CAIXA"))) << textos.join(u'|').toStdString();

@@ -81,7 +81,7 @@ TEST_F(LayoutBalancete, PcaspStatementPrintsTheReferencePeriodCodesAndIndents)
     GerarBalanceteContabilConsolidado(banco(), kRelatorioBalancete, kMarco, {QStringLiteral("201001")},
                                       ctx().CpfOperador);
     const QString titulo = tituloFinanceiroPatrimonial(QStringLiteral(" '201001' "));
-    EXPECT_EQ(titulo, QStringLiteral("DEMONSTRATIVO FINANCEIRO PATRIMONIAL (UG  '201001' )"));
+    EXPECT_EQ(titulo, QStringLiteral("DEMONSTRATIVO FINANCEIRO PATRIMONIAL (UG 201001)"));
     auto rel = relatorioFinanceiroPatrimonial(banco(), titulo, kMarco);
     ASSERT_TRUE(dynamic_cast<TQr_Emi_Financeiro_Patrimonial_PCASP*>(rel.get()));
     report::Document doc = rel->prepare();

@@ -15,7 +15,9 @@
 #include "db/Query.h"
 #include "execution/ArquivosExternos.h"
 #include "execution/TravaPlanoContas.h"
+#include "shell/TravasControle.h"
 
+#include <QProcess>
 #include <algorithm>
 #include <atomic>
 #include <thread>
@@ -311,6 +313,46 @@ TEST_F(DiarioAnoGerado, TwoWorkstationsRebuildingAtOnceOneIsRefused)
     EXPECT_EQ(ui.messages(), QStringList{kMsgSemPermissaoLancamentos});
     EXPECT_EQ(trava(), QStringLiteral("N"));
     EXPECT_EQ(diarioCompleto(banco()), unica);
+}
+
+// A run killed with the lock taken (a process of its own, killed with
+// SIGKILL while it holds it) leaves the flag set: the next rebuild takes it
+// over, says so, and rebuilds. A holder alive on another connection still
+// refuses it.
+TEST_F(DiarioAnoGerado, ALockLeftByAKilledRunIsTakenOverAndALiveOneStillRefuses)
+{
+    ASSERT_FALSE(gerar(ModoGeracao::AteCompetencia, 12).falhou);
+    const auto completo = diarioCompleto(banco());
+    banco().execute(QStringLiteral("delete from TBLANCONTABIL where MMAA = '122021'"));
+    // Embedded, the file belongs to one process at a time.
+    banco().disconnect();
+    QProcess filho;
+    filho.start(QStringLiteral(TAVRIN_SEGURAR_TRAVA), {caminho()});
+    ASSERT_TRUE(filho.waitForReadyRead(60000));
+    ASSERT_EQ(filho.readLine().trimmed(), "tomada");
+    filho.kill();
+    ASSERT_TRUE(filho.waitForFinished(30000));
+    EXPECT_EQ(filho.exitStatus(), QProcess::CrashExit);
+    banco().connect(caminho());
+    ASSERT_EQ(trava(), QStringLiteral("S"));
+
+    ScriptedInteraction ui;
+    EXPECT_TRUE(executarComPlanoContasTravado(banco(), kMsgSemPermissaoLancamentos,
+                                              [&] { EXPECT_FALSE(gerar(ModoGeracao::AteCompetencia, 12).falhou); }));
+    EXPECT_EQ(ui.messages(), QStringList{kMsgTravaRetomada});
+    EXPECT_EQ(trava(), QStringLiteral("N"));
+    EXPECT_EQ(diarioCompleto(banco()), completo);
+
+    db::Database outra;
+    outra.connect(caminho());
+    ASSERT_TRUE(travarPlanoContas(outra));
+    ui.clear();
+    bool rodou = false;
+    EXPECT_FALSE(executarComPlanoContasTravado(banco(), kMsgSemPermissaoLancamentos, [&] { rodou = true; }));
+    EXPECT_FALSE(rodou);
+    EXPECT_EQ(ui.messages(), QStringList{kMsgSemPermissaoLancamentos});
+    liberarPlanoContas(outra);
+    EXPECT_EQ(trava(), QStringLiteral("N"));
 }
 
 } // namespace tavrin::test

@@ -223,13 +223,9 @@ TEST_F(LancamentosOrcamento, TheBudgetLawOpensItsForecastsPositiveAndItsAppropri
 TEST_F(LancamentosOrcamento, AForecastOfARevenueCodeNotInTheTableKeepsTheJournal)
 {
     previsao(QStringLiteral("1999999900"), 1, "10.00");
-    const ResultadoGeracao r = gerar(1);
-    EXPECT_TRUE(r.falhou);
-    EXPECT_TRUE(r.texto.startsWith(kMsgErrosGeracaoLancamentos +
-                                   QStringLiteral("\r   * Lançamentos da LOA 012021 - TBLOARECEITA CODIGO 1999999900 "
-                                                  "FONTE 001 UND_GESTORA 301001 TIPO_LANC 1: receita 1999999900 não "
-                                                  "encontrada na tabela de receitas (versão 1)\r")))
-        << r.texto.toStdString();
+    esperarFalha(gerar(1), QStringLiteral("   * Lançamentos da LOA 012021 - TBLOARECEITA CODIGO 1999999900 FONTE 001 "
+                                          "UND_GESTORA 301001 TIPO_LANC 1: receita 1999999900 não encontrada na "
+                                          "tabela de receitas (versão 1)"));
     EXPECT_TRUE(linhasDiario(banco()).empty());
 }
 

@@ -4,6 +4,8 @@
 #include "OrcamentoRestosTeste.h"
 
 #include "accounting/lancamentos/ConferenciaDiario.h"
+#include "db/Script.h"
+#include "shell/ScriptsReferencia.h"
 
 namespace tavrin::test {
 
@@ -121,7 +123,7 @@ TEST_F(LancamentosRestos, ALiquidationPostsItsEventRulesCorrectedByElement)
         const char* sub;
         const char* tpCred;
         std::optional<int> divida;
-        const char* referencia; // of the rule, debiting 300000000 for the debt elements, else 332319900
+        const char* referencia; // of the rule, debiting 332319900 (the debt cases replace it)
         const char* contas;     // of the liquidation's lines
     } casos[] = {
         {"consórcio com regra", 2020, "3371700000", "001", "2", {}, "70", "122110107/213110199 355110000/122110107"},
@@ -129,11 +131,10 @@ TEST_F(LancamentosRestos, ALiquidationPostsItsEventRulesCorrectedByElement)
         {"consórcio sem regra", 2020, "3371700000", "001", "2", {}, nullptr, ""},
         {"22 em 2019, P. Jurídica", 2019, "3390220000", "001", "2", {}, "22", "342319902/213110199"},
         {"22 em 2020, P. Física", 2020, "3390220000", "001", "1", {}, "22", "332319900/213110199"},
-        {"22 em 2021 com dívida", 2021, "3390220000", "001", "2", kParcelamento, "22", "222410100/213110199"},
+        {"22 em 2021 com dívida", 2021, "3390220000", "001", "2", kParcelamento, "22", "221410100/213110199"},
         {"91 de pessoal sem dívida", 2021, "3190910000", "001", "2", {}, "91", "311210300/211110600"},
         {"91 de pessoal, precatório T.J.", 2021, "3190910000", "001", "2", kPrecatorioTJ, "91", "211110700/211110700"},
         {"91 de outras despesas em 2019", 2019, "3390910000", "001", "2", {}, "91", "399919900/213110900"},
-        {"71 sem dívida", 2021, "4690710000", "001", "2", {}, "71", "300000000/213110199"},
         {"39/044 obra em andamento", 2021, "3390390000", "044", "2", {}, "39", "123219999/213110199"},
         {"30/017 fica a da regra", 2021, "3390300000", "017", "2", {}, "30", "332319900/213110199"},
         {"36/030 obra em andamento", 2021, "3390360000", "030", "1", {}, "36", "123219999/213110199"},
@@ -143,11 +144,8 @@ TEST_F(LancamentosRestos, ALiquidationPostsItsEventRulesCorrectedByElement)
         const QString ano = QString::number(c.ano - 1);
         const QString ndesp = QString::fromLatin1(c.ndesp);
         const QString mmaa = QStringLiteral("04") + QString::number(c.ano);
-        if (c.referencia) {
-            const QString ref = QString::fromLatin1(c.referencia);
-            const bool divida = QStringLiteral("71 72 73 74 76 77 91").split(u' ').contains(ref);
-            regra(25, QString::fromLatin1(divida ? "300000000" : "332319900"), QStringLiteral("213110199"), ref);
-        }
+        if (c.referencia)
+            regra(25, QStringLiteral("332319900"), QStringLiteral("213110199"), QString::fromLatin1(c.referencia));
         resto({1, ano, ndesp, QString::fromLatin1(c.sub), QStringLiteral("01"), QString::fromLatin1(c.tpCred),
                QStringLiteral("01") + QString::number(c.ano), QStringLiteral("0"), QStringLiteral("500.00"), c.divida});
         liquidacaoRP(1, 1, ano, mmaa, QStringLiteral("120.00"));
@@ -173,14 +171,8 @@ TEST_F(LancamentosRestos, ALiquidationPostsItsEventRulesCorrectedByElement)
         }
         const ConferenciaDiario conferencia = conferirDiario(banco());
         EXPECT_TRUE(conferencia.aprovado()) << c.nome << conferencia.erros.join(u'\n').toStdString();
-        // The schema's placeholder takes no entries, and the accounts of 2019
-        // are not in the chart shipped for every year: the check names them.
-        const QString debito = QString::fromLatin1(c.contas).left(9);
-        if (debito == u"300000000") {
-            EXPECT_TRUE(conferencia.avisos.contains(
-                QStringLiteral("Conta 300000000 não aceita lançamentos no plano do exercício.")))
-                << conferencia.avisos.join(u'\n').toStdString();
-        }
+        // The accounts of 2019 are not in the chart shipped for every year:
+        // the check names them.
         for (const char* antiga : {"342319902", "355010000", "399919900"}) {
             if (QString::fromLatin1(c.contas).contains(QLatin1String(antiga))) {
                 EXPECT_TRUE(conferencia.avisos.contains(QStringLiteral("Conta ") + QLatin1String(antiga) +
@@ -243,14 +235,92 @@ TEST_F(LancamentosRestos, ALiquidationWhoseSubElementIsNoNumberKeepsTheJournal)
     resto({1, QStringLiteral("2020"), QStringLiteral("3390390000"), QStringLiteral("0X4"), QStringLiteral("01"),
            QStringLiteral("2"), QStringLiteral("012021"), QStringLiteral("0"), QStringLiteral("500.00")});
     liquidacaoRP(7, 1, QStringLiteral("2020"), QStringLiteral("022021"), QStringLiteral("10.00"));
-    const ResultadoGeracao r = gerar(2);
-    EXPECT_TRUE(r.falhou);
-    EXPECT_TRUE(r.texto.startsWith(kMsgErrosGeracaoLancamentos +
-                                   QStringLiteral("\r   * Lançamentos dos PAGAMENTOS DE RP NP 022021 - TBLIQUIDACAO_RP "
-                                                  "CODIGO 7: SUBELEMENTO \"0X4\" do resto a pagar 0000001/2020 não é "
-                                                  "um número\r")))
-        << r.texto.toStdString();
+    esperarFalha(gerar(2), QStringLiteral("   * Lançamentos dos PAGAMENTOS DE RP NP 022021 - TBLIQUIDACAO_RP CODIGO "
+                                          "7: SUBELEMENTO \"0X4\" do resto a pagar 0000001/2020 não é um número"));
     EXPECT_TRUE(linhasDiario(banco()).empty());
+}
+
+// With the rules the system ships, a liquidation of a debt element or a
+// court judgment with no consolidated debt registered debits the liability
+// the payment extinguishes (a registered debt, its own account), never the
+// class account of the decreases of net worth.
+TEST_F(LancamentosRestos, ADebtElementWithoutItsDebtDebitsTheLiabilityThePaymentExtinguishes)
+{
+    db::runScriptFile(banco(), PastaScriptsReferencia() + QStringLiteral("TBEVENTO_CONTABIL_PADRAO.sql"));
+    const struct {
+        const char* ndesp;
+        std::optional<int> divida;
+        const char* par; // the element's pair, after the event's universal ones
+    } casos[] = {
+        {"4690710000", {}, "212110201/213110199"},
+        {"4690720000", {}, "212110101/213110199"},
+        {"4690730000", {}, "212110201/213110199"},
+        {"4690740000", {}, "212110101/213110199"},
+        {"4690760000", {}, "212110101/213110199"},
+        {"4690770000", {}, "212110201/213110199"},
+        {"4690710000", kParcelamento, "221410100/213110199"},
+        {"3390910000", {}, "399910000/213110900"},
+    };
+    int nemp = 0;
+    for (const auto& c : casos) {
+        ++nemp;
+        resto({nemp, QStringLiteral("2020"), QString::fromLatin1(c.ndesp), QStringLiteral("001"), QStringLiteral("01"),
+               QStringLiteral("2"), QStringLiteral("012021"), QStringLiteral("0"), QStringLiteral("500.00"), c.divida});
+        liquidacaoRP(nemp, nemp, QStringLiteral("2020"), QStringLiteral("032021"), QStringLiteral("80.00"));
+    }
+    const ResultadoGeracao r = gerar(3);
+    ASSERT_FALSE(r.falhou) << r.texto.toStdString();
+    const auto linhas = linhasDiario(banco(), QStringLiteral("where MMAA = '032021'"));
+    for (std::size_t i = 0; i < std::size(casos); ++i)
+        EXPECT_EQ(contas(doDiario(linhas, 3000001 + i)),
+                  QStringLiteral("631100000/631300000 821120100/821130100 ") + QString::fromLatin1(casos[i].par))
+            << casos[i].ndesp;
+    const ConferenciaDiario conferencia = conferirDiario(banco());
+    EXPECT_TRUE(conferencia.aprovado()) << conferencia.erros.join(u'\n').toStdString();
+    EXPECT_EQ(conferencia.avisos, QStringList());
+}
+
+// A rule naming a summary account stops the rebuild before anything is
+// written, naming the rule; so does a line the walk would post on one (here
+// a debt registered on a summary account), naming its row. The journal stays
+// as it was.
+TEST_F(LancamentosRestos, ARuleOrALineOnASummaryAccountKeepsTheJournal)
+{
+    regra(25, QStringLiteral("631100000"), QStringLiteral("631300000"));
+    regra(25, QStringLiteral("212110201"), QStringLiteral("213110199"), QStringLiteral("71"));
+    resto({1, QStringLiteral("2020"), QStringLiteral("4690710000"), QStringLiteral("001"), QStringLiteral("01"),
+           QStringLiteral("2"), QStringLiteral("012021"), QStringLiteral("0"), QStringLiteral("500.00")});
+    liquidacaoRP(7, 1, QStringLiteral("2020"), QStringLiteral("022021"), QStringLiteral("10.00"));
+    ASSERT_FALSE(gerar(2).falhou);
+    const auto antes = diarioCompleto(banco());
+    ASSERT_EQ(antes.size(), 4u);
+
+    const struct {
+        const char* debito;
+        const char* credito;
+        const char* lado;
+        const char* conta;
+    } regras[] = {{"300000000", "213110199", "débito", "300000000"},
+                  {"212110201", "821140000", "crédito", "821140000"}};
+    for (const auto& c : regras) {
+        regra(25, QString::fromLatin1(c.debito), QString::fromLatin1(c.credito), QStringLiteral("71"));
+        const int codigo = banco().value(QStringLiteral("select max(CODIGO) from TBEVENTO_CONTABIL")).asInt();
+        esperarFalha(gerar(2), QStringLiteral("   * Regra %1 do evento 25 (referência 71): a conta de %2 %3 não aceita "
+                                              "lançamentos no plano do exercício")
+                                   .arg(codigo)
+                                   .arg(QString::fromUtf8(c.lado), QString::fromLatin1(c.conta)));
+        EXPECT_EQ(diarioCompleto(banco()), antes) << c.conta;
+        banco().execute(QStringLiteral("delete from TBEVENTO_CONTABIL where CODIGO = :c"), {{"c", codigo}});
+    }
+
+    divida(90, QStringLiteral("SINT-1"), QStringLiteral("212110000"), 3);
+    banco().execute(QStringLiteral("update TBRESTOSAPG set DIVIDACONSOLIDADA = 90 where NEMP = 1"));
+    const ResultadoGeracao r = gerar(2);
+    banco().execute(QStringLiteral("delete from TBRESTOSAPG where NEMP = 1"));
+    banco().execute(QStringLiteral("delete from TBDIVIDACONSOLIDADA where ID_DIVIDA = 90"));
+    esperarFalha(r, QStringLiteral("   * Lançamentos dos PAGAMENTOS DE RP NP 022021 - TBLIQUIDACAO_RP CODIGO 7: conta "
+                                   "contábil 212110000 não aceita lançamentos no plano do exercício"));
+    EXPECT_EQ(diarioCompleto(banco()), antes);
 }
 
 TEST_F(LancamentosRestos, ACancellationAnnulsByItsEventWithTheRowsLiabilityAndTheExerciseAccounts)

@@ -68,6 +68,7 @@ struct Caixa {
     QString anoRp = {};
     QString vlRpp = {}, vlRpnp = {};
     int codigo = 0; // 0: ID
+    std::optional<int> ftExercicio = 1;
 };
 
 class LancamentosTesouraria : public ::testing::Test {
@@ -250,7 +251,7 @@ protected:
                 "VL_EMP, HISTORICO, RETENCAO, TPPAGO, PARCELA, NEMP, MMAA, DATACAD, NEMP_RP, ANO_RP, OPERADOR, "
                 "VL_PG_RPP, VL_PG_RPNP, TIPO_LAN_REC, FT_EXERCICIO, DETALHE_FT) values (:id, :codigo, :chave, :conta, "
                 ":tp, :receita, :data, :valor, :rd, :oe, :valor, 'TESTE', 'N', :tppago, :parcela, :nemp, :mmaa, "
-                "'2021-01-01', :nemprp, :anorp, '52998224725', :rpp, :rpnp, :tiporec, 1, '0000')"),
+                "'2021-01-01', :nemprp, :anorp, '52998224725', :rpp, :rpnp, :tiporec, :ft, '0000')"),
             {{"id", id},
              {"codigo", c.codigo ? c.codigo : id},
              {"chave", c.chave},
@@ -269,7 +270,8 @@ protected:
              {"anorp", c.anoRp.isEmpty() ? db::Value() : db::Value(c.anoRp)},
              {"rpp", dinheiro(c.vlRpp)},
              {"rpnp", dinheiro(c.vlRpnp)},
-             {"tiporec", c.tipoLanRec}});
+             {"tiporec", c.tipoLanRec},
+             {"ft", inteiro(c.ftExercicio)}});
         return id;
     }
     static void regra(int evento, const char* debito, const char* credito, const char* referencia)
@@ -536,7 +538,7 @@ TEST_F(LancamentosTesouraria, APaymentSettlesItsLiabilityAgainstTheBankAndItsRev
 
     const auto pago = linhasDiario(banco(), QStringLiteral("where MMAA = '022021'"));
     ASSERT_EQ(pago.size(), 8u);
-    EXPECT_EQ(contas(pago), u"622130300/622130400 622920103/622920104 821130100/821140000 211210100/111111900");
+    EXPECT_EQ(contas(pago), u"622130300/622130400 622920103/622920104 821130100/821140100 211210100/111111900");
     for (std::size_t i = 0; i < pago.size(); ++i) {
         EXPECT_EQ(pago[i].HISTORICO, u"Pagamento do Empenho: 1 Parcela: 1");
         EXPECT_EQ(pago[i].VALOR, *Currency::parse(u"750.00"));
@@ -553,7 +555,7 @@ TEST_F(LancamentosTesouraria, APaymentSettlesItsLiabilityAgainstTheBankAndItsRev
 
     const auto estornado = linhasDiario(banco(), QStringLiteral("where MMAA = '032021'"));
     ASSERT_EQ(estornado.size(), 8u);
-    EXPECT_EQ(contas(estornado), u"622130400/622130300 622920104/622920103 821140000/821130100 111111900/211210100");
+    EXPECT_EQ(contas(estornado), u"622130400/622130300 622920104/622920103 821140100/821130100 111111900/211210100");
     EXPECT_EQ(estornado[0].HISTORICO, u"Estorno do Pagamento do Empenho: 1 Parcela: 1");
     EXPECT_EQ(estornado[0].TIPO, 2);
     EXPECT_EQ(pc.at(estornado[6].NUMERO), kBanco);
@@ -600,7 +602,7 @@ TEST_F(LancamentosTesouraria, ExtraBudgetReceiptsAndExpensesMoveTheBankAndTheirC
 
     const auto despesas = linhasDiario(banco(), QStringLiteral("where MMAA = '032021'"));
     ASSERT_EQ(despesas.size(), 6u);
-    EXPECT_EQ(contas(despesas), u"218810102/111111900 821130200/821140000 218810102/111111900");
+    EXPECT_EQ(contas(despesas), u"218810102/111111900 821130200/821140200 218810102/111111900");
     EXPECT_EQ(despesas[0].HISTORICO, u"Pagamento da Despesa Extraorçamentária de INSS RETIDO");
     EXPECT_EQ(despesas[0].DIARIO_FIN, despesas[3].DIARIO_FIN);
     EXPECT_EQ(despesas[4].DIARIO_FIN, despesas[3].DIARIO_FIN + 1);
@@ -613,22 +615,20 @@ TEST_F(LancamentosTesouraria, ExtraBudgetReceiptsAndExpensesMoveTheBankAndTheirC
 
     const auto estornada = linhasDiario(banco(), QStringLiteral("where MMAA = '042021'"));
     ASSERT_EQ(estornada.size(), 4u);
-    EXPECT_EQ(contas(estornada), u"111111900/218810102 821140000/821130200");
+    EXPECT_EQ(contas(estornada), u"111111900/218810102 821140200/821130200");
     EXPECT_EQ(estornada[0].TIPO, 2);
     EXPECT_EQ(estornada[0].HISTORICO, u"Estorno de Pagamento da Despesa Extraorçamentária de INSS RETIDO");
     EXPECT_EQ(estornada[2].TIPO, 1);
     EXPECT_EQ(estornada[2].TPMOVIMENTO, 1);
-    // Posted as the control pairs have it, though the year's chart does not
-    // open the account for entries.
-    EXPECT_TRUE(
-        conferir().avisos.contains(QStringLiteral("Conta 821140000 não aceita lançamentos no plano do exercício.")));
+    // Every control account takes entries in the year's chart.
+    EXPECT_EQ(conferir().avisos, QStringList());
 
     // The opening and closing run deletes the control pairs (opening lines)
     // and writes them again; the movement lines stay as they were.
     const auto movimento = linhasDiario(banco(), QStringLiteral("where TPMOVIMENTO = 2"));
     ASSERT_FALSE(gerar(4, 2021, ModoGeracao::AberturaEncerramento).falhou);
     EXPECT_EQ(contas(linhasDiario(banco(), QStringLiteral("where TPMOVIMENTO = 1"))),
-              u"821130200/821140000 821140000/821130200");
+              u"821130200/821140200 821140200/821130200");
     EXPECT_EQ(linhasDiario(banco(), QStringLiteral("where TPMOVIMENTO = 2")).size(), movimento.size());
     conferir();
 }
@@ -642,14 +642,14 @@ TEST_F(LancamentosTesouraria, TransfersPostByTheKindOfTheirTwoAccounts)
         const char* pares;
     } casos[] = {
         {"banco a banco", kBanco2, kBanco, "001", "111111900/111111900"},
-        {"concedida", kConcedida, kBanco, "001", "351120100/111111900 821110100/821140000"},
+        {"concedida", kConcedida, kBanco, "001", "351120100/111111900 821110100/821149900"},
         {"recebida, fonte 099", kBanco, kRecebida, "099", "111111900/451120100 721110000/821110100"},
         {"recebida, fonte 002", kBanco, kRecebida, "002", "111111900/451120100 721120000/821110100"},
         {"outras concedidas", kOutrasConc, kBanco, "001",
-         "351220199/218919800 821110100/821139900 218919800/111111900 821139900/821140000"},
-        {"outras recebidas", kBanco, kOutrasRec, "001", "113820000/451220199 721110000/821110100 111111900/113820000"},
+         "351220199/218919800 821110100/821139900 218919800/111111900 821139900/821149900"},
+        {"outras recebidas", kBanco, kOutrasRec, "001", "113829900/451220199 721110000/821110100 111111900/113829900"},
         {"outras recebidas, fonte 090", kBanco, kOutrasRec, "090",
-         "113820000/451220199 721120000/821110100 111111900/113820000"},
+         "113829900/451220199 721120000/821110100 111111900/113829900"},
         {"passivo", kPassivo, kBanco, "001", ""},
         {"caixa a banco", kCaixa, kBanco, "001", "111110100/111111900"},
     };
@@ -697,10 +697,7 @@ TEST_F(LancamentosTesouraria, TransfersPostByTheKindOfTheirTwoAccounts)
             for (const LinhaDiario& l : linhas)
                 EXPECT_EQ(l.REFERENCIA, u"") << c.nome;
         }
-        EXPECT_EQ(
-            conferir().avisos.contains(QStringLiteral("Conta 113820000 não aceita lançamentos no plano do exercício.")),
-            nome.startsWith(u"outras recebidas"))
-            << c.nome;
+        EXPECT_EQ(conferir().avisos, QStringList()) << c.nome;
     }
 
     // A reversal: the same accounts, kind 2 and its own history.
@@ -710,7 +707,7 @@ TEST_F(LancamentosTesouraria, TransfersPostByTheKindOfTheirTwoAccounts)
     caixa(estorno);
     ASSERT_FALSE(gerar(2).falhou);
     const auto linhas = linhasDiario(banco());
-    EXPECT_EQ(contas(linhas), u"351120100/111111900 821110100/821140000");
+    EXPECT_EQ(contas(linhas), u"351120100/111111900 821110100/821149900");
     for (const LinhaDiario& l : linhas) {
         EXPECT_EQ(l.TIPO, 2);
         EXPECT_EQ(l.HISTORICO, u"Estorno de Transferência Entre Contas");
@@ -950,6 +947,51 @@ TEST_F(LancamentosTesouraria, RestosAPagarPaymentsPostTheUniversalRulesOfTheirEv
     regra(22, "213110199", "111110200", "0000000000");
     ASSERT_FALSE(gerar(2).falhou);
     EXPECT_EQ(contas(linhasDiario(banco(), QStringLiteral("where DIARIO_FIN = 2000003"))), u"213110900/111111900");
+}
+
+// A row saved without its exercise (FT_EXERCICIO empty) takes the one of its
+// kind in the MSC source: the restos a pagar payments are of previous
+// exercises, the other movements of the year's own; a row's own exercise
+// stays whatever its kind.
+TEST_F(LancamentosTesouraria, ARowWithoutItsExerciseTakesTheOneOfItsKindInTheMscSource)
+{
+    Caixa receita{1, 1, kBanco, kBanco, QStringLiteral("90.00")};
+    receita.codReceita = QStringLiteral("1112500100");
+    receita.tpPago = QStringLiteral("002");
+    Caixa restos{2, 2, kBanco, kRetencao, QStringLiteral("60.00")};
+    restos.nempRp = 15;
+    restos.anoRp = QStringLiteral("2020");
+    restos.vlRpp = QStringLiteral("60.00");
+    Caixa transferencia{3, 3, kBanco, kBanco2, QStringLiteral("30.00")};
+    Caixa extra{1, 2, kBanco, kRetencao, QStringLiteral("40.00")};
+    const struct {
+        const char* nome;
+        Caixa linha;
+        std::optional<int> exercicio;
+        const char* fonte; // MSC_FR of every line
+    } casos[] = {
+        {"receita", receita, {}, "10020000"},
+        {"receita de exercício anterior", receita, 2, "20020000"},
+        {"restos a pagar", restos, {}, "21020000"},
+        {"restos a pagar do exercício", restos, 1, "11020000"},
+        {"transferência", transferencia, {}, "10010000"},
+        {"receita extraorçamentária", extra, {}, "10010000"},
+    };
+    for (const auto& c : casos) {
+        SetUp();
+        regra(2, "721110000", "821110100", "0000000000");
+        regra(21, "213110199", "111110200", "0000000000");
+        resto(15, QStringLiteral("2020"), QStringLiteral("3390390000"), QStringLiteral("01"));
+        Caixa linha = c.linha;
+        linha.ftExercicio = c.exercicio;
+        caixa(linha);
+        const ResultadoGeracao r = gerar(2);
+        ASSERT_FALSE(r.falhou) << c.nome << r.texto.toStdString();
+        const auto linhas = linhasDiario(banco());
+        ASSERT_FALSE(linhas.empty()) << c.nome;
+        for (const LinhaDiario& l : linhas)
+            EXPECT_EQ(l.MSC_FR, QString::fromLatin1(c.fonte)) << c.nome << " " << l.CONTABIL.toStdString();
+    }
 }
 
 TEST_F(LancamentosTesouraria, ARowThatCannotBePostedKeepsTheJournalAndIsNamed)

@@ -53,20 +53,28 @@ void OrcamentoRestos::SetUpTestSuite()
     } dividas[] = {
         {kPrecatorioTJ, "TJ-1", "211110700", 7},
         {kPrecatorioTRT, "TRT-1", "211110700", 8},
-        {kParcelamento, "PARC-1", "222410100", 3},
+        {kParcelamento, "PARC-1", "221410100", 3},
     };
     // Registered for their accounts and kinds: without principal, so that the
     // year's opening writes no debt lines beside the lines these tests count.
     for (const auto& d : dividas)
-        banco_->execute(
-            QStringLiteral("insert into TBDIVIDACONSOLIDADA (ID_DIVIDA, UND_GESTORA, NUMERO, DATA, ANO, ORIGEM, "
-                           "CONTABIL_PCASP, VALOR_PRINCIPAL, VALOR_ENTE, VALOR_SEGURADO, VALOR_ACRESCIMOS, "
-                           "VALOR_CANCELADO, INDICE_ATUALIZACAO, FORNECEDOR, TIPO) values (:id, '201001', :numero, "
-                           "'2019-05-01', '2019', 'SENTENCA', :conta, 0, 0, 0, 0, 0, 0, '11222333000181', :tipo)"),
-            {{"id", d.id},
-             {"numero", QString::fromLatin1(d.numero)},
-             {"conta", QString::fromLatin1(d.conta)},
-             {"tipo", d.tipo}});
+        divida(d.id, QString::fromLatin1(d.numero), QString::fromLatin1(d.conta), d.tipo);
+}
+
+void OrcamentoRestos::divida(int id, const QString& numero, const QString& conta, int tipo)
+{
+    banco().execute(
+        QStringLiteral("insert into TBDIVIDACONSOLIDADA (ID_DIVIDA, UND_GESTORA, NUMERO, DATA, ANO, ORIGEM, "
+                       "CONTABIL_PCASP, VALOR_PRINCIPAL, VALOR_ENTE, VALOR_SEGURADO, VALOR_ACRESCIMOS, "
+                       "VALOR_CANCELADO, INDICE_ATUALIZACAO, FORNECEDOR, TIPO) values (:id, '201001', :numero, "
+                       "'2019-05-01', '2019', 'SENTENCA', :conta, 0, 0, 0, 0, 0, 0, '11222333000181', :tipo)"),
+        {{"id", id}, {"numero", numero}, {"conta", conta}, {"tipo", tipo}});
+}
+
+void OrcamentoRestos::esperarFalha(const ResultadoGeracao& r, const QString& linha)
+{
+    EXPECT_TRUE(r.falhou) << linha.toStdString();
+    EXPECT_TRUE(r.texto.startsWith(kMsgErrosGeracaoLancamentos + u'\r' + linha + u'\r')) << r.texto.toStdString();
 }
 
 void OrcamentoRestos::TearDownTestSuite()

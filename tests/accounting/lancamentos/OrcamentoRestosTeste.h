@@ -52,6 +52,13 @@ protected:
     static void pagamentoRPNP(int codigo, int nemp, const QString& ano, int chave, const QDate& data);
     // A tbPContas account of the restos a pagar of `anoRP`.
     static void contaRestos(int codigo, const QString& anoRP, const QString& contabil);
+    // A consolidated debt of the first unit on PCASP account `conta`, of
+    // kind `tipo` (7 and 8 court orders), without principal: the year's
+    // opening writes no line for it.
+    static void divida(int id, const QString& numero, const QString& conta, int tipo);
+
+    // The rebuild failed, and its failure list begins with `linha`.
+    static void esperarFalha(const ResultadoGeracao& r, const QString& linha);
 
     static ResultadoGeracao gerar(int mes, int ano = 2021, ModoGeracao modo = ModoGeracao::AteCompetencia);
     static void conferir();

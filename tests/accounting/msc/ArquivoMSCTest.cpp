@@ -26,6 +26,9 @@ TEST_F(ArquivoMsc, MonthlyFileFollowsTheFederalLayout)
     gerarMscCsv(banco(), f, kPoderes, TipoMSC::Mensal, Competencia(3, 2021),
                 [&gauge](int p, int m) { gauge.emplace_back(p, m); });
     EXPECT_EQ(verificarArquivoMSC(f), QStringList{});
+    // The year's balances are for the owner only: the folder is not shared with its group.
+    const QFileDevice::Permissions usuario = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    EXPECT_EQ(QFile::permissions(f) & ~usuario, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QStringList linhas = linhasArquivo(f);
     ASSERT_GE(linhas.size(), 2);
     EXPECT_EQ(linhas[0], "2507507EX;2021-03");

@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <QFileInfo>
+
 namespace tavrin::test {
 
 namespace {
@@ -34,12 +36,12 @@ TEST_F(JanelaMsc, ExecutionScreenWritesTheMonthsMsc)
         QTest::mouseClick(tela.botaoOk(AbaExecucao::ArquivosExternos), Qt::LeftButton);
     };
 
-    // No line of the listed powers: the two first lines, and the success.
+    // No line of the listed powers: no file, and no success.
     ScriptedInteraction ui;
     ui.type("N");
     gerar();
-    EXPECT_EQ(ui.messages(), (QStringList{kMsgMscAgregada, kMsgMscConcluida}));
-    EXPECT_EQ(linhasArquivo(f), (QStringList{"2507507EX;2021-03", kCabecalhoMSC}));
+    EXPECT_EQ(ui.messages(), (QStringList{kMsgMscAgregada, kMsgMscSemMovimento.arg("03/2021")}));
+    EXPECT_FALSE(QFileInfo::exists(f));
 
     diarioExemplo();
     ui.clear();

@@ -1,6 +1,8 @@
-// The MSC over a whole generated year's journal, as the engine writes it:
-// validated, then March's and the closing files read back against the
-// official layout, and March's endings against the journal balances.
+// The MSC over a whole generated year's journal (with the fiscal revenue
+// codes, under the program's revenue edition), as the engine writes it:
+// validated, then March's, December's and the closing files read back against
+// the official layout, March's endings against the journal balances, and no
+// journal line on an account that takes no entries.
 #include "DiarioTeste.h"
 #include "TempProgramFolder.h"
 #include "VerificadorMSC.h"
@@ -9,13 +11,16 @@
 #include "accounting/balancete/BalanceteContabil.h"
 #include "accounting/lancamentos/GeracaoLancamentos.h"
 #include "accounting/msc/ArquivoMSC.h"
+#include "accounting/msc/RegistroMSC.h"
 #include "accounting/msc/ValidacaoMSC.h"
 #include "core/Contexto.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "execution/ArquivosExternos.h"
 
 #include <gtest/gtest.h>
 #include <map>
+#include <utility>
 
 namespace tavrin::test {
 
@@ -28,8 +33,22 @@ protected:
         pasta_ = std::make_unique<TempProgramFolder>();
         banco_ = std::make_unique<db::Database>();
         abrirCopiaBancoComReferencia(*banco_, pasta_->path() + QStringLiteral("ano-gerado.fdb"));
-        gerador::gerarAno(*banco_, gerador::ParametrosGeracao::pequeno(7));
-        ctx().VersaoReceita = QStringLiteral("1");
+        gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(7);
+        p.receitasFiscais = true;
+        gerador::gerarAno(*banco_, p);
+        ctx().VersaoReceita = QStringLiteral("2");
+        // A restos a pagar liquidated once becomes a contract debt's
+        // principal (element 71) with no debt registered: the liquidation
+        // whose debit once went to the class account 300000000.
+        db::Query q(*banco_);
+        q.setSql(QStringLiteral("select first 1 EMPENHO, ANO from TBLIQUIDACAO_RP group by EMPENHO, ANO "
+                                "having count(*) = 1 order by EMPENHO, ANO"));
+        q.open();
+        ASSERT_FALSE(q.eof());
+        restoDivida_ = {q.field(0).asInt(), q.field(1).asString()};
+        banco_->execute(QStringLiteral("update TBRESTOSAPG set NDESP = '4690710000', DIVIDACONSOLIDADA = null "
+                                       "where NEMP = :nemp and ANO = :ano"),
+                        {{"nemp", restoDivida_.first}, {"ano", restoDivida_.second}});
         // The powers of the generated units: chamber, pension fund, the rest
         // the city hall's.
         banco_->execute(QStringLiteral("update TBEMPRESA set CODMUNICIPIO = '2507507', MSC_PO = case UND_GESTORA "
@@ -60,10 +79,12 @@ protected:
 
     static std::unique_ptr<TempProgramFolder> pasta_;
     static std::unique_ptr<db::Database> banco_;
+    static std::pair<int, QString> restoDivida_; // NEMP, ANO
 };
 
 std::unique_ptr<TempProgramFolder> MscAnoGerado::pasta_;
 std::unique_ptr<db::Database> MscAnoGerado::banco_;
+std::pair<int, QString> MscAnoGerado::restoDivida_;
 
 } // namespace
 
@@ -75,17 +96,8 @@ TEST_F(MscAnoGerado, MarchAndClosingFilesFollowTheLayoutAndTheJournal)
     const QString encerramento = pasta_->path() + QStringLiteral("SiconfiMSC_Encerramento_122021.csv");
     gerarMscCsv(banco(), marco, p, TipoMSC::Mensal, Competencia(3, 2021));
     gerarMscCsv(banco(), encerramento, p, TipoMSC::Encerramento, Competencia(12, 2021));
-    // The treasury entries post the budget-control account 821140000, which
-    // the chart and the layout of the shipped edition no longer list: its
-    // lines are still in the sums below, only the account is out of the
-    // layout.
-    const QStringList conhecidos{QStringLiteral("conta 821140000 fora do leiaute")};
-    for (const QString& f : {marco, encerramento}) {
-        QStringList problemas = verificarArquivoMSC(f);
-        for (const QString& c : conhecidos)
-            problemas.removeAll(c);
-        EXPECT_EQ(problemas, QStringList{}) << f.toStdString();
-    }
+    for (const QString& f : {marco, encerramento})
+        EXPECT_EQ(verificarArquivoMSC(f), QStringList{}) << f.toStdString();
     EXPECT_GT(linhasArquivo(marco).size(), 20);
 
     // Each account's endings over its keys are its journal balance at the
@@ -110,6 +122,39 @@ TEST_F(MscAnoGerado, MarchAndClosingFilesFollowTheLayoutAndTheJournal)
     for (auto it = doDiario.begin(); it != doDiario.end();)
         it = it->second == Currency() && !doArquivo.count(it->first) ? doDiario.erase(it) : std::next(it);
     EXPECT_EQ(doArquivo, doDiario);
+}
+
+// December's and the closing files through the outside-files page's writer,
+// as a user runs them after the rebuild: written, sound, with no line on a
+// summary account in the journal and the liquidation of the debt's principal
+// on the loan it pays.
+TEST_F(MscAnoGerado, DecemberAndClosingFilesAreWrittenWithNoLineOnASummaryAccount)
+{
+    EXPECT_EQ(banco()
+                  .value(QStringLiteral("select count(*) from TBLANCONTABIL l join TBCONTABIL_PCASP p on p.CODIGO = "
+                                        "l.CONTABIL where p.ESCRITURACAO <> 'S'"))
+                  .asInteger(),
+              0);
+    EXPECT_EQ(banco()
+                  .value(QStringLiteral("select list(CONTABIL || '/' || DC) from TBLANCONTABIL where HISTORICO = "
+                                        ":h and CONTABIL starting with '2'"),
+                         {{"h", QStringLiteral("Liquidação de Restos a Pagar - EMP: %1 ANO: %2")
+                                    .arg(restoDivida_.first, 7, 10, QChar(u'0'))
+                                    .arg(restoDivida_.second)}})
+                  .asString(),
+              QStringLiteral("212110201/1,213110199/2"));
+
+    registrarArquivosMSC(banco());
+    ctx().CompetenciaAtual = QStringLiteral("122021");
+    const auto& gerar = escritoresContabeis().GerarMSCCsv;
+    for (const char* tipo : {"", "2"}) {
+        const QString arquivo = pasta_->path() + QStringLiteral("SiconfiMSC_%1122021.csv").arg(QLatin1String(tipo));
+        const ResultadoEscritor r = gerar(arquivo, kCodigosPoderesMsc, QString::fromLatin1(tipo));
+        ASSERT_TRUE(r.ok) << r.motivo.toStdString();
+        EXPECT_EQ(verificarArquivoMSC(arquivo), QStringList{}) << tipo;
+        EXPECT_GT(linhasArquivo(arquivo).size(), 20) << tipo;
+    }
+    escritoresContabeis() = {};
 }
 
 } // namespace tavrin::test

@@ -107,8 +107,27 @@ TEST_F(ValidacaoMsc, FailedValidationChangesNothingAndWritesNoFile)
         BancoAno().executeRaw(QStringLiteral("drop trigger TR_TESTE_MSC"), t);
         BancoAno().executeRaw(QStringLiteral("drop exception E_TESTE_MSC"), t);
     });
-    EXPECT_EQ(ui.messages(), (QStringList{kMsgMscAgregada, kMsgErroValidacaoMsc, kMsgErroMsc}));
+    // The file's failure says what stopped the validation.
+    ASSERT_EQ(ui.messages().size(), 3);
+    EXPECT_EQ(ui.messages().mid(0, 2), (QStringList{kMsgMscAgregada, kMsgErroValidacaoMsc}));
+    EXPECT_TRUE(ui.messages()[2].startsWith(kMsgErroMsc + u'\r')) << ui.messages()[2].toStdString();
+    EXPECT_TRUE(ui.messages()[2].contains(QStringLiteral("E_TESTE_MSC"))) << ui.messages()[2].toStdString();
     EXPECT_EQ(diarioCompleto(banco()), antes);
+    EXPECT_EQ(QDir(saida.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+}
+
+// A file the layout cannot hold: the page's failure names the account.
+TEST_F(ValidacaoMsc, AFailedFileSaysWhatStoppedIt)
+{
+    diarioExemplo();
+    lancar("999999999", 1, "1.00", "032021", kCheio);
+    ScriptedInteraction ui;
+    ui.type("N");
+    EXPECT_FALSE(ArquivosExternos(banco(), ContextoRotinas::atual(), saida.path()).gerarMscCsv());
+    EXPECT_EQ(ui.messages(),
+              (QStringList{kMsgMscAgregada, kMsgErroMsc + QStringLiteral("\rA conta 999999999 tem 10 informações "
+                                                                         "complementares preenchidas; o leiaute da "
+                                                                         "MSC admite 6.")}));
     EXPECT_EQ(QDir(saida.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
 }
 

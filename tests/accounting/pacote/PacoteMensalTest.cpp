@@ -104,6 +104,38 @@ TEST_F(PacoteMensal, AWholePackageToPdfWritesOneFilePerReportAndClearsEveryBox)
     EXPECT_TRUE(QDir(pastaSaida()).entryList({QStringLiteral("*.part")}, QDir::Files).isEmpty());
 }
 
+// Every report of the package in each of the three print scopes: its
+// queries run (no SQL error) and it prints its rows or the no-movement page.
+TEST_F(PacoteMensal, EveryReportRunsInEachPrintScope)
+{
+    registrarRelatoriosPacoteMensal();
+    for (const EscopoImpressao escopo :
+         {EscopoImpressao::Incorporacoes, EscopoImpressao::GrupoTrabalho, EscopoImpressao::UG}) {
+        SCOPED_TRACE(int(escopo));
+        ScriptedInteraction ui;
+        ui.type(QString())
+            .type(QStringLiteral("n"))
+            .type(QStringLiteral("1234567"))
+            .type(QStringLiteral("0012"))
+            .type(QStringLiteral("N"))
+            .type(QStringLiteral("0"))
+            .type(QStringLiteral("0"));
+        EscolhaPacote e = escolha(todasAsCaixas(), Competencia(3, 2021), EntidadePacote::Prefeitura, escopo);
+        e.destino = QStringLiteral("1");
+        ServicosPacote s = servicos();
+        QStringList impressos;
+        s.imprimir = [&](const report::Preparer& documento, const QString& titulo) {
+            // Laid out as the preview would: a layout's own reads run too.
+            EXPECT_FALSE(documento().pages.empty()) << titulo.toStdString();
+            impressos << titulo;
+        };
+        const ResultadoPacote r = ImprimirAnexos(banco(), e, s);
+        ASSERT_FALSE(r.erro) << r.erro->toStdString();
+        EXPECT_EQ(r.concluidas.size(), 35);
+        EXPECT_GE(impressos.size(), 34);
+    }
+}
+
 TEST_F(PacoteMensal, TheAnexoIIITitleFollowsTheEntity)
 {
     for (auto [entidade, titulo] :
@@ -253,10 +285,9 @@ TEST_F(PacoteMensal, TheFinancialStatementRebuildsTheBalancesEvenWithoutAJournal
     EXPECT_GT(contar(QStringLiteral("select count(*) from TBREL_CONTABIL where RELATORIO = 898")), 0);
     EXPECT_EQ(ctx().CodigosSelecionados, QStringLiteral(" '") + ug_ + QStringLiteral("' "));
     ASSERT_EQ(r.pdfs.size(), 1);
-    EXPECT_EQ(
-        QFileInfo(r.pdfs[0]).fileName(),
-        LimparNomeArquivo(QStringLiteral("DEMONSTRATIVO FINANCEIRO PATRIMONIAL (UG  '") + ug_ + QStringLiteral("' )")) +
-            QStringLiteral("_032021.pdf"));
+    EXPECT_EQ(QFileInfo(r.pdfs[0]).fileName(),
+              LimparNomeArquivo(QStringLiteral("DEMONSTRATIVO FINANCEIRO PATRIMONIAL (UG ") + ug_ + u')') +
+                  QStringLiteral("_032021.pdf"));
     EXPECT_TRUE(ui.messages().isEmpty());
     EXPECT_EQ(banco().value(QStringLiteral("select PCONTAS_TRAVADO from TBNOTAS")).asString(), QStringLiteral("N"));
 }

@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
@@ -51,8 +52,9 @@ const std::vector<std::pair<int, std::vector<Par>>> kUniversais = {
 
 // The restos-a-pagar liquidation pair of every element the expense account
 // table names: its default accounts (the register's account for works,
-// assets and debts; 300000000 where the generator puts the debt's account).
-// Elements 08, 40, 66 and 96 are rules the system shipped before.
+// assets and debts; for the debt elements and court judgments the liability
+// the payment extinguishes, which the generator replaces by the debt's
+// account). Elements 08, 40, 66 and 96 are rules the system shipped before.
 const std::vector<std::pair<const char*, Par>> kElementos = {
     {"01", {"321119900", "211210100"}}, {"03", {"322110100", "211310100"}}, {"04", {"311210101", "211110101"}},
     {"05", {"329111201", "211210100"}}, {"06", {"323910000", "211310100"}}, {"08", {"329111201", "213110199"}},
@@ -68,9 +70,9 @@ const std::vector<std::pair<const char*, Par>> kElementos = {
     {"46", {"352350200", "213110199"}}, {"47", {"372110400", "213110199"}}, {"48", {"394910000", "213110199"}},
     {"49", {"352350200", "213110199"}}, {"51", {"123210601", "213110199"}}, {"52", {"123119999", "213110199"}},
     {"59", {"322910000", "213110199"}}, {"61", {"123219999", "213110199"}}, {"66", {"121140301", "213110199"}},
-    {"70", {"355110000", "213110199"}}, {"71", {"300000000", "213110199"}}, {"72", {"300000000", "213110199"}},
-    {"73", {"300000000", "213110199"}}, {"74", {"300000000", "213110199"}}, {"76", {"300000000", "213110199"}},
-    {"77", {"300000000", "213110199"}}, {"91", {"300000000", "213110199"}}, {"92", {"237210300", "213110199"}},
+    {"70", {"355110000", "213110199"}}, {"71", {"212110201", "213110199"}}, {"72", {"212110101", "213110199"}},
+    {"73", {"212110201", "213110199"}}, {"74", {"212110101", "213110199"}}, {"76", {"212110101", "213110199"}},
+    {"77", {"212110201", "213110199"}}, {"91", {"213110900", "213110199"}}, {"92", {"237210300", "213110199"}},
     {"93", {"399610000", "213110199"}}, {"94", {"311110211", "211110101"}}, {"95", {"311110211", "211110101"}},
     {"96", {"311210101", "211110101"}}, {"97", {"351320101", "213110199"}},
 };
@@ -143,13 +145,12 @@ TEST_P(RegrasPadraoAno, AccountsUniversalPairsAndReferencesOfANewYear)
     db::Database banco;
     CriarBancoAno(banco, pasta.file(QStringLiteral("DBKVEL.FDB")), ano);
 
-    // Every account takes entries in the year's chart; 300000000 is the
-    // placeholder the liquidation of a debt replaces.
+    // Every account takes entries in the year's chart.
     db::Query q(banco);
     q.setSql(QStringLiteral(
         "select r.CODIGO, c.CONTA from TBEVENTO_CONTABIL r join (select CODIGO, CONTA_DEB as CONTA from "
         "TBEVENTO_CONTABIL union all select CODIGO, CONTA_CRED from TBEVENTO_CONTABIL) c on c.CODIGO = r.CODIGO "
-        "where c.CONTA <> '300000000' and not exists (select 1 from TBCONTABIL_PCASP p where p.CODIGO = c.CONTA "
+        "where not exists (select 1 from TBCONTABIL_PCASP p where p.CODIGO = c.CONTA "
         "and p.ESCRITURACAO = 'S')"));
     q.open();
     for (; !q.eof(); q.next())
@@ -279,6 +280,47 @@ TEST(RegrasPadrao, Step82BringsTheRevenueRulesToAYearOfTheEarlierRules)
 
     rodarPasso(banco, 82);
     EXPECT_EQ(regrasComoTexto(banco), completas);
+}
+
+// A year whose standard liquidation rules of the debt elements and court
+// judgments still debit the summary account 300000000: the step gives each
+// the liability of the shipped file, drops a standard rule whose corrected
+// twin the year has already, keeps a rule whose new account the year's chart
+// lacks, leaves the user's own rule, and changes nothing the second time.
+TEST(RegrasPadrao, Step83MovesTheShippedDebtRulesOffTheSummaryAccount)
+{
+    TempProgramFolder pasta;
+    db::Database banco;
+    abrirCopiaBancoComReferencia(banco, pasta.file(QStringLiteral("ANO.FDB")));
+    const QStringList novas = regrasComoTexto(banco);
+    // Rule 1059 (element 71) came in corrected; an older standard rule of
+    // the element still debits 300000000, as do the other shipped ones.
+    banco.execute(QStringLiteral("update TBEVENTO_CONTABIL set CONTA_DEB = '300000000' where CODIGO between 1060 "
+                                 "and 1065"));
+    const char* const kSqlRegra = "insert into TBEVENTO_CONTABIL (CODIGO, EVENTO, CONTA_DEB, CONTA_CRED, REFERENCIA, "
+                                  "PADRAO, DATACAD, OPERADOR) values (:c, 25, '300000000', '213110199', :r, :p, "
+                                  "'2018-05-22', 'IMPO')";
+    banco.execute(QString::fromLatin1(kSqlRegra), {{"c", 188}, {"r", "71"}, {"p", "S"}});
+    banco.execute(QString::fromLatin1(kSqlRegra), {{"c", 700}, {"r", "73"}, {"p", "N"}});
+    // A chart without the securities debt: its three rules keep their debit.
+    banco.execute(QStringLiteral("delete from TBCONTABIL_PCASP where CODIGO = '212110101'"));
+
+    rodarPasso(banco, 83);
+    QStringList esperadas;
+    for (const QString& r : novas)
+        esperadas << (r.contains(QStringLiteral("212110101"))
+                          ? QString(r).replace(QStringLiteral("212110101"), QStringLiteral("300000000"))
+                          : r);
+    esperadas << QStringLiteral("700 25 73 300000000/213110199");
+    std::sort(esperadas.begin(), esperadas.end(), [](const QString& a, const QString& b) {
+        return a.section(u' ', 0, 0).toInt() < b.section(u' ', 0, 0).toInt();
+    });
+    EXPECT_EQ(regrasComoTexto(banco), esperadas);
+    for (const char* r : {"1060 25 72", "1062 25 74", "1063 25 76"})
+        EXPECT_TRUE(esperadas.contains(QLatin1String(r) + QStringLiteral(" 300000000/213110199"))) << r;
+
+    rodarPasso(banco, 83);
+    EXPECT_EQ(regrasComoTexto(banco), esperadas);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // says so and lists everything again, the duplicate names the órgão and the
 // month, and an edit keeps the key.
 #include "AnterioresTeste.h"
+#include "DigitacaoRegistro.h"
 
 #include "ScriptedInteraction.h"
 #include "fiscal/anteriores/DespesasExercicioAnterior.h"
@@ -120,6 +121,31 @@ TEST_F(DespesasAnteriores, TheWindowSearchesByItsButtonAndLocksTheKeyOnEdit)
     f.botao(QStringLiteral("btnSairManutencao"))->click();
     EXPECT_TRUE(f.abas()->isTabVisible(0));
     EXPECT_TRUE(ui.messages().isEmpty());
+}
+
+// The month's exit hook leaves the cursor where the operator goes next:
+// the value clicked and typed after it reaches the row.
+TEST_F(DespesasAnteriores, TheMonthLeftWithTabKeepsTheNextInputTyped)
+{
+    ScriptedInteraction ui;
+    RegistryForm f(registroDespesasExercicioAnterior());
+    mostrarAtiva(f);
+    f.botao(QStringLiteral("btnIncluir"))->click();
+    digitarESair(f, QStringLiteral("MMAA"), QStringLiteral("032020"));
+    clicarEDigitar(f, QStringLiteral("VALOR"), QStringLiteral("75,00"));
+    Registry& r = f.registro();
+    const std::pair<const char*, const char*> valores[] = {
+        {"ORGAO", "02001"}, {"FUNCAO", "04"},        {"SUBFUNCAO", "122"}, {"PROGRAMA", "0002"},
+        {"ACAO", "2002"},   {"NDESP", "3390300000"}, {"FONTE", "001"}};
+    for (const auto& [c, v] : valores)
+        r.definir(QString::fromLatin1(c), QString::fromLatin1(v));
+    ui.yes();
+    f.botao(QStringLiteral("btnGravar"))->click();
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBDESPESAEXERCANT where ACAO = '2002' and MMAA = '032020' "
+                                    "and VALOR = 75")),
+              1)
+        << ui.messages().join('|').toStdString();
+    f.reject();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // duplicate without the detail, also between two workstations at once, a
 // refused edit, and the searches with typed text bound.
 #include "AnterioresTeste.h"
+#include "DigitacaoRegistro.h"
 
 #include "ScriptedInteraction.h"
 #include "db/Query.h"
@@ -227,6 +228,29 @@ TEST_F(ReceitasAnteriores, TheWindowShowsOneTabAndTheYearsDetails)
     f.botao(QStringLiteral("btnSairManutencao"))->click();
     EXPECT_TRUE(f.abas()->isTabVisible(0));
     EXPECT_TRUE(ui.messages().isEmpty());
+}
+
+// The month's exit hook leaves the cursor where the operator goes next:
+// the value clicked and typed after it reaches the row.
+TEST_F(ReceitasAnteriores, TheMonthLeftWithTabKeepsTheNextInputTyped)
+{
+    ScriptedInteraction ui;
+    RegistryForm f(registroReceitasExercicioAnterior(QStringLiteral("2021")));
+    mostrarAtiva(f);
+    f.botao(QStringLiteral("btnIncluir"))->click();
+    digitarESair(f, QStringLiteral("MMAA"), QStringLiteral("042020"));
+    clicarEDigitar(f, QStringLiteral("VALOR"), QStringLiteral("75,00"));
+    Registry& r = f.registro();
+    r.definir(QStringLiteral("RECEITA"), QStringLiteral("1112500000"));
+    r.definir(QStringLiteral("FONTE"), QStringLiteral("001"));
+    r.definir(QStringLiteral("DETALHE_FT"), QStringLiteral("0000"));
+    r.definir(QStringLiteral("UND_GESTORA"), QStringLiteral("201001"));
+    ui.yes();
+    f.botao(QStringLiteral("btnGravar"))->click();
+    EXPECT_EQ(linhas(), QStringList{QStringLiteral("1112500000|042020|001|1|0000|1")})
+        << ui.messages().join('|').toStdString();
+    EXPECT_EQ(banco().value(QStringLiteral("select VALOR from TBRECEITAEXERCANT")).asCurrency(), dinheiro("75.00"));
+    f.reject();
 }
 
 } // namespace

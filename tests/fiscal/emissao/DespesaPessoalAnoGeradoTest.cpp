@@ -8,6 +8,7 @@
 #include "TempProgramFolder.h"
 #include "core/Contexto.h"
 #include "fiscal/anexos/AnexoIII_RCL.h"
+#include "fiscal/anexos/MolduraAnexo.h"
 #include "fiscal/anexos/ValoresRREO.h"
 #include "fiscal/emissao/EmissaoReoRgf.h"
 #include "fiscal/emissao/TQr_Rel_DespesaComPessoal.h"
@@ -139,6 +140,34 @@ TEST_F(DespesaPessoalAnoGerado, EveryLineEqualsItsOwnSumAndThePrintShowsIt)
     for (int m = 1; m <= 12; ++m)
         EXPECT_TRUE(t.contains(QStringLiteral("%1/2021").arg(m, 2, 10, QLatin1Char('0')))) << m;
     for (const char* esperado : {"540.000,00", "513.000,00", "486.000,00", "54,00", "51,30", "48,60"})
+        EXPECT_TRUE(t.contains(QString::fromLatin1(esperado))) << esperado;
+}
+
+// Emitted at 01/2021 after a session that last worked in 12/2021 (whose
+// periods the parameter row keeps), with no limit filled in.
+TEST_F(DespesaPessoalAnoGerado, TheWindowAndBimesterAreThoseOfTheCompetenciaEmittedFor)
+{
+    BancoAno().execute(QStringLiteral("update TBINFOR_REORGF set BM_INICIO = '112021', BM_FIM = '122021', "
+                                      "AN_INICIO = '012021', AN_FIM = '122021', LIMITE_PESSOAL_MAX = 0"));
+    ctx().CompetenciaAtual = QStringLiteral("012021");
+    ValoresAnexoIII& rcl = sessaoRREO().valores().anexoIII;
+    rcl.MesesJanelaRCL = mesesJanelaRCL(lerParametrosRREO(BancoAno()).texto(QStringLiteral("AN_INICIO")));
+    EXPECT_EQ(rcl.MesesJanelaRCL.front(), "022020");
+    EXPECT_EQ(rcl.MesesJanelaRCL.back(), "012021");
+    rcl.RCLAjustadaPessoal = rcl.ReceitaCorrenteLiquida = dinheiro(QStringLiteral("1000000.00"));
+    TQr_Rel_DespesaComPessoal_11ED rel(BancoAno());
+    rel.frame.dados.subtituloRelatorio = kSubtituloDozeMeses;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("pessoal.pdf"));
+    ASSERT_TRUE(report::writePdf(rel.prepare(), pdf));
+    const QString t = pdfText(pdf).simplified();
+    EXPECT_TRUE(t.contains(QStringLiteral("Bimestre: 01/2021 - 02/2021"))) << t.left(600).toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("11/2021")));
+    for (const char* mes : {"02/2020", "06/2020", "12/2020", "01/2021"})
+        EXPECT_TRUE(t.contains(QString::fromLatin1(mes))) << mes;
+    EXPECT_TRUE(t.contains(QStringLiteral("Página : 1/2")));
+    // The executive's legal limit stands in for the empty parameter.
+    for (const char* esperado : {"540.000,00", "54,00", "51,30", "48,60"})
         EXPECT_TRUE(t.contains(QString::fromLatin1(esperado))) << esperado;
 }
 

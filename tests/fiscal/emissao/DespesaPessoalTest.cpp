@@ -220,7 +220,10 @@ TEST_F(DespesaPessoal, TheMonthlyRoutineAndItsWindowAgreeCaseByCase)
     }
     // AN_INICIO is read year first: a payroll of January 2021 is not before May 2020.
     ctx().UnidadeGestora = kUnidadeEmissao;
+    // Without a competência the stored window start stands: none, so P selects nothing.
     banco().execute(QStringLiteral("update TBINFOR_REORGF set AN_INICIO = null"));
+    const QString competencia = ctx().CompetenciaAtual;
+    ctx().CompetenciaAtual.clear();
     EXPECT_TRUE(CalcularDespesaPessoalMes(banco(), true, QStringLiteral("032021"), QStringLiteral(" '91' "), false,
                                           kCondicaoPessoalP, {})
                     .isZero());
@@ -228,6 +231,7 @@ TEST_F(DespesaPessoal, TheMonthlyRoutineAndItsWindowAgreeCaseByCase)
     EXPECT_THROW(CalcularDespesaPessoalMes(banco(), true, QStringLiteral("032021"), QStringLiteral(" '11' "), false,
                                            QStringLiteral(" or 1 = 1 "), {}),
                  std::invalid_argument);
+    ctx().CompetenciaAtual = competencia;
 }
 
 TEST(LimitesDespesaPessoal, TheLimitsOfTheAdjustedRevenueRoundOnlyWhenPrinted)
@@ -381,9 +385,8 @@ TEST_F(DespesaPessoal, TheStatementPrintsItsLinesLimitsAndTrajectory)
         EXPECT_FALSE(t.contains(QStringLiteral("Beneficios Previdenciários")));
         // The DTP is far below the limit and nothing was entered: no trajectory.
         EXPECT_FALSE(t.contains(QStringLiteral("TRAJETÓRIA DE RETORNO")));
-        // The RGF corner: the page number alone.
-        EXPECT_TRUE(t.contains(QStringLiteral("Página : 1"))) << t.toStdString();
-        EXPECT_FALSE(t.contains(QStringLiteral("Página : 1/")));
+        // The statement's corner: the page number and the fixed "/2".
+        EXPECT_TRUE(t.contains(QStringLiteral("Página : 1/2"))) << t.toStdString();
     }
 
     // The earlier edition up to 2020, the entered trajectory printed.

@@ -61,6 +61,13 @@ protected:
         for (const char* t : {"TBREL01", "TBREL_CONTABIL"})
             banco().execute(QStringLiteral("delete from %1").arg(QLatin1String(t)));
         banco().execute(QStringLiteral("update TBNOTAS set PCONTAS_TRAVADO = 'N'"));
+        totaisAtualizados();
+    }
+    // The monthly "Atualizar" has run: a revenue total is stored.
+    static void totaisAtualizados()
+    {
+        banco().execute(QStringLiteral("delete from TBRECFOR"));
+        banco().execute(QStringLiteral("insert into TBRECFOR (CODIGO, VALORLEI) values ('1000000000', 0)"));
     }
     PedidoBalancoAnual pedido(const QSet<QString>& marcados)
     {
@@ -152,6 +159,29 @@ TEST_F(BalancoAnual, TickedStepsRunInCatalogueOrderAndAFailureStopsAtItsStep)
     EXPECT_EQ(p.marcados, (QSet<QString>{QStringLiteral("CheckBox8"), QStringLiteral("CheckBox9")}));
     EXPECT_EQ(linhasRel01(QStringLiteral("406"), kCpf), 0);
     EXPECT_EQ(linhasRel01(QStringLiteral("406"), kOutroCpf), 1);
+}
+
+TEST_F(BalancoAnual, AYearNeverUpdatedSaysSoAndPrintsNothing)
+{
+    banco().execute(QStringLiteral("delete from TBRECFOR"));
+    banco().execute(QStringLiteral("delete from TBDESPFOR"));
+    ScriptedInteraction ui;
+    int impressos = 0;
+    PedidoBalancoAnual p = pedido({QStringLiteral("CheckBox1"), QStringLiteral("CheckBox9")});
+    p.competencia = QStringLiteral("122021");
+    const QStringList arquivos =
+        emitirBalancoAnual(banco(), p, [&](report::Report&, const QString&) { ++impressos; }, {});
+    EXPECT_TRUE(arquivos.isEmpty());
+    EXPECT_EQ(impressos, 0);
+    EXPECT_EQ(ui.messages(),
+              QStringList{QStringLiteral(
+                  "Os totais mensais não foram atualizados até 12/2021: execute Atualizar antes de emitir.")});
+    // The boxes stay ticked for the run after the update.
+    EXPECT_EQ(p.marcados, (QSet<QString>{QStringLiteral("CheckBox1"), QStringLiteral("CheckBox9")}));
+    // Steps that read no monthly totals still print.
+    p = pedido({QStringLiteral("CheckBox9")});
+    emitirBalancoAnual(banco(), p, [&](report::Report&, const QString&) { ++impressos; }, {});
+    EXPECT_EQ(impressos, 1);
 }
 
 TEST_F(BalancoAnual, FileNamesAndTheUnitChoice)

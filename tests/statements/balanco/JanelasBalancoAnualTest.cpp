@@ -53,6 +53,9 @@ protected:
         ctx().NotaRodape = QStringLiteral("Nota do sistema.");
         ctx().CaminhoGeracao = dir_.path();
         banco().execute(QStringLiteral("delete from TBREL_CONTABIL"));
+        // The monthly "Atualizar" has run: a revenue total is stored.
+        banco().execute(QStringLiteral("delete from TBRECFOR"));
+        banco().execute(QStringLiteral("insert into TBRECFOR (CODIGO, VALORLEI) values ('1000000000', 0)"));
     }
     void TearDown() override { ctx().CaminhoGeracao.clear(); }
     template <class T>

@@ -205,7 +205,8 @@ TEST_F(BalancoFinanceiro, DetailRowsOfBankAccountsYearsAndExtraBudgetAccounts)
         {QStringLiteral("451100000"), 2, "100", QStringLiteral("022021"), 990001},
         {QStringLiteral("351100000"), 1, "30", QStringLiteral("032021"), 990001},
         {QStringLiteral("218810000"), 2, "70", QStringLiteral("032021"), {}, 990003},
-        {QStringLiteral("113820000"), 1, "20", QStringLiteral("032021"), {}, 990004},
+        // A transfer's receivable, naming no account of the chart.
+        {QStringLiteral("113829900"), 1, "20", QStringLiteral("032021")},
         // Restos a pagar of 2019 paid by a unit outside the list.
         {QStringLiteral("631400000"),
          2,
@@ -262,7 +263,7 @@ TEST_F(BalancoFinanceiro, DetailRowsOfBankAccountsYearsAndExtraBudgetAccounts)
     EXPECT_EQ(rpp2018.v[2], Currency());
     EXPECT_EQ(rpp2018.v[3], dinheiro("8"));
 
-    // Extra-budget accounts: none for 113820000 alone; the previous ones without a twin share one row.
+    // Extra-budget accounts: none for the transfer's receivable; the previous ones without a twin share one row.
     ASSERT_EQ(contar(ls, "RDE-DETAL"), 2);
     const LinhaBF& consignacao = bf(ls, "RDE-DETAL", QStringLiteral("990003"));
     EXPECT_EQ(consignacao.desc1, QStringLiteral("    Consignações inss"));

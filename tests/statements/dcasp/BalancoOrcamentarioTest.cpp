@@ -4,6 +4,7 @@
 // quadro.
 #include "DemonstracoesTeste.h"
 
+#include "shell/ListaCodigos.h"
 #include "statements/dcasp/BalancoOrcamentario.h"
 
 #include <QRandomGenerator>
@@ -367,7 +368,7 @@ protected:
             EXPECT_EQ(ls[i].sequencia, int(i + 1));
             EXPECT_EQ(ls[i].referencia1, defs[i].chave);
             EXPECT_EQ(ls[i].tipo, i < 30 ? "01" : i < 51 ? "02" : i < 60 ? "03" : "04");
-            EXPECT_EQ(ls[i].referencia3, QStringLiteral("(UG ") + lista + u')');
+            EXPECT_EQ(ls[i].referencia3, RotuloUnidades(lista));
             if (defs[i].valores)
                 EXPECT_EQ(ls[i].v, defs[i].valores(d));
         }
@@ -540,7 +541,7 @@ TEST_F(BalancoOrcamentario, AYearWithoutJournalGivesZerosAndTheParameterSuperavi
 TEST_F(BalancoOrcamentario, ALongUnitListIsCutInTheSubtitleButSummedWhole)
 {
     QStringList codigos;
-    for (int i = 1; i <= 12; ++i)
+    for (int i = 1; i <= 14; ++i)
         codigos << QStringLiteral("'2010%1'").arg(i, 2, 10, QLatin1Char('0'));
     const QString lista = u' ' + codigos.join(QStringLiteral(" , ")) + u' ';
     LinhaJournal l;
@@ -548,12 +549,12 @@ TEST_F(BalancoOrcamentario, ALongUnitListIsCutInTheSubtitleButSummedWhole)
     l.dc = 2;
     l.valor = dinheiro("10.00");
     l.referencia = QStringLiteral("1112500100");
-    l.ug = QStringLiteral("201012"); // the last unit, past the cut
+    l.ug = QStringLiteral("201014"); // the last unit, past the cut
     lancarPar(l);
     gerar(Competencia(12, 2021), lista);
     const auto ls = linhas(kRelatorioBalancoOrcamentario);
     ASSERT_EQ(ls.size(), 69u);
-    EXPECT_EQ(ls.front().referencia3, (QStringLiteral("(UG ") + lista + u')').left(100));
+    EXPECT_EQ(ls.front().referencia3, RotuloUnidades(lista).left(100));
     EXPECT_EQ(ls.front().referencia3.size(), 100);
     EXPECT_EQ(ls.front().v[4], dinheiro("10.00"));
 }

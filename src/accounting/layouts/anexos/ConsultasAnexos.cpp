@@ -50,19 +50,20 @@ const QString kSqlDescricoesReceita =
     QStringLiteral("select CODIGO, DESCR from TBRECEITA where VERSAO = :versao order by CODIGO");
 
 // Payments of the commitments of each organ and nature (RD 2, OE 1, gross
-// VL_EMP). The commitment scope also stands inside the sub-selects on the
-// outer row e, as the statement has always summed: every commitment of the
-// organ and nature counts, whichever work group it belongs to.
+// VL_EMP). The commitment scope stands twice: on the outer rows (which organ
+// and nature are listed) and on the sub-selects' own commitments (%3), so a
+// group's statement sums only its commitments. The sub-selects cannot name
+// the outer e.NEMP: it is not a grouped column.
 const QString kSqlDespesaOrcamentaria = QStringLiteral(R"(
 select e.ORGAO, e.NDESP, o.DESCR, n.DESCR DESCR_1,
   (select sum(x.VL_EMP * (case when x.TPLANCAMENTO = 1 then 1 else -1 end)) from TBCAIXA x
     where x.RD = 2 and x.OE = 1 and x.MMAA = :competencia%1
       and x.NEMP in (select NEMP from TBEMPENHO where ORGAO = e.ORGAO and NDESP = e.NDESP
-                     and MMAA <= :competencia%2)) VL_MES,
+                     and MMAA <= :competencia%3)) VL_MES,
   (select sum(x.VL_EMP * (case when x.TPLANCAMENTO = 1 then 1 else -1 end)) from TBCAIXA x
     where x.RD = 2 and x.OE = 1 and x.MMAA <= :competencia%1
       and x.NEMP in (select NEMP from TBEMPENHO where ORGAO = e.ORGAO and NDESP = e.NDESP
-                     and MMAA <= :competencia%2)) VL_ATEMES
+                     and MMAA <= :competencia%3)) VL_ATEMES
 from TBEMPENHO e, TBORGAO o, TBNDESP n
 where e.MMAA <= :competencia and e.ORGAO = o.CODIGO and e.NDESP = n.CODIGO%2
 group by e.ORGAO, e.NDESP, o.DESCR, n.DESCR
@@ -275,7 +276,8 @@ std::shared_ptr<MemoryRowSource> consultaAnexoII_DO(db::Database& banco, const C
     db::Params p{{QStringLiteral("competencia"), c.mmaaaa()}};
     const QString sql =
         kSqlDespesaOrcamentaria.arg(escopo.contas(QStringLiteral("x.CODCONTA"), p),
-                                    escopo.empenho(QStringLiteral("e.NEMP"), QStringLiteral("e.ORGAO"), p));
+                                    escopo.empenho(QStringLiteral("e.NEMP"), QStringLiteral("e.ORGAO"), p),
+                                    escopo.empenho(QStringLiteral("NEMP"), QStringLiteral("ORGAO"), p));
     auto linhas =
         std::make_shared<MemoryRowSource>(QStringList{"ORGAO", "NDESP", "DESCR", "DESCR_1", "VL_MES", "VL_ATEMES"});
     db::Query q = abrir(banco, sql, p);

@@ -158,7 +158,7 @@ std::optional<PedidoDemonstrativoSagres> pedidoDemonstrativoSagres(const QString
     const QString r = resposta.trimmed();
     if (r.isEmpty() || r == QLatin1String("1"))
         return std::nullopt;
-    return PedidoDemonstrativoSagres{kTituloDemonstrativoFinanceiro + c.mmBarraAaaa(), QStringLiteral("UG ") + resposta,
+    return PedidoDemonstrativoSagres{kTituloDemonstrativoFinanceiro + c.mmBarraAaaa(), RotuloUnidades(r),
                                      CodigosDaLista(r)};
 }
 
