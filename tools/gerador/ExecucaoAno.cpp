@@ -7,6 +7,7 @@
 #include "execution/PagamentoEmpenho.h"
 
 #include <algorithm>
+#include <set>
 #include <stdexcept>
 
 namespace tavrin::gerador {
@@ -228,6 +229,14 @@ void ExecucaoAno::planejar(int movimentos)
     std::vector<int> pf, pj;
     for (std::size_t i = 1; i < m_.credores.size(); ++i)
         (m_.credores[i].pj ? pj : pf).push_back(int(i));
+    // Services go to a provider of the kind the element withholds for.
+    auto credorPara = [&](const Natureza& n) {
+        if (n.retencoes == Retencoes::ServicoPF && !pf.empty())
+            return s_.escolher(pf);
+        if (n.retencoes == Retencoes::ServicoPJ && !pj.empty())
+            return s_.escolher(pj);
+        return int(s_.inteiro(1, std::int64_t(m_.credores.size()) - 1));
+    };
 
     std::vector<std::vector<int>> ligadas(5);
     for (int i : outras) {
@@ -275,7 +284,8 @@ void ExecucaoAno::planejar(int movimentos)
             p.dotacao = s_.escolher(ligadas[std::size_t(forcada)]);
         const Dotacao& d = m_.dotacoes[std::size_t(p.dotacao)];
         const Natureza& n = m_.naturezas[std::size_t(d.natureza)];
-        const int mes = k < 4 ? 2 + k : int(s_.ponderado(kPesoMes)) + 1;
+        // The works commitment falls in the first quarter, as a city's do.
+        const int mes = k < 4 ? 2 + k : forcada == 0 ? 3 : int(s_.ponderado(kPesoMes)) + 1;
         p.data = QDate(m_.ano, mes, int(s_.inteiro(1, QDate(m_.ano, mes, 1).daysInMonth())));
         // Weekends move to the nearest working day of the same month.
         if (p.data.dayOfWeek() == 6)
@@ -290,13 +300,38 @@ void ExecucaoAno::planejar(int movimentos)
         p.estornarLiq = k == 1 || s_.chance(20);
         p.estornarPag = reverterPagamento;
         p.naoLiquidar = mes == 12 && k > 3 && s_.chance(350);
-        if (n.retencoes == Retencoes::ServicoPF && !pf.empty())
-            p.credor = s_.escolher(pf);
-        else if (n.retencoes == Retencoes::ServicoPJ && !pj.empty())
-            p.credor = s_.escolher(pj);
-        else
-            p.credor = int(s_.inteiro(1, std::int64_t(m_.credores.size()) - 1));
+        p.credor = credorPara(n);
         ligarCadastros(p, d, k == 8);
+        planos_.push_back(p);
+    }
+    // Every managing unit commits in its first quarter and annuls part of it,
+    // on its ordinary resources where it has them: so the health fund's
+    // ordinary health spending is liquidated early too, whatever the draws.
+    std::set<QString> ugs;
+    for (const Orgao& o : m_.orgaos)
+        ugs.insert(o.ug);
+    int dia = 0;
+    for (const QString& ug : ugs) {
+        std::vector<int> daUnidade, ordinarias;
+        for (int i : outras) {
+            const Dotacao& d = m_.dotacoes[std::size_t(i)];
+            if (m_.orgaos[std::size_t(d.orgao)].ug != ug)
+                continue;
+            daUnidade.push_back(i);
+            if (d.fonte == u"001")
+                ordinarias.push_back(i);
+        }
+        if (daUnidade.empty())
+            continue;
+        Plano p;
+        p.dotacao = s_.escolher(ordinarias.empty() ? daUnidade : ordinarias);
+        const Natureza& n = m_.naturezas[std::size_t(m_.dotacoes[std::size_t(p.dotacao)].natureza)];
+        p.data = QDate(m_.ano, 2, 1).addDays(dia++);
+        while (p.data.dayOfWeek() > 5)
+            p.data = p.data.addDays(1);
+        p.valor = s_.valorTipico(n.medioCentavos);
+        p.anular = true;
+        p.credor = credorPara(n);
         planos_.push_back(p);
     }
     // Service providers' commitments every year holds: one paid above the
