@@ -419,7 +419,7 @@ int main(int argc, char** argv)
             const QString ano = p.texto(QStringLiteral("ANO_ATUA"));
             ctx().CpfOperador = QStringLiteral("52998224725");
             ctx().CompetenciaAtual = QStringLiteral("12") + ano;
-            ctx().VersaoReceita = QStringLiteral("2");
+            ctx().VersaoReceita = QString::number(kVersaoReceitaPadrao);
             const ContextoAnexo c = contextoAnexoAtual(banco);
             const std::optional<EdicaoRREO> e = edicaoDaCompetencia(c.competencia);
             if (!e) {

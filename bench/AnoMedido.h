@@ -44,11 +44,12 @@ inline void lerOpcoesAnoMedido(QCommandLineParser& opcoes, const QCoreApplicatio
 }
 
 // Opens `destino` as the year of the options, printing how long the
-// generation took. Without a revenue edition chosen, the generator's (1).
+// generation took. Without a revenue edition chosen, the program's default,
+// the one the generated year's codes and forecasts carry.
 inline void abrirAnoMedido(db::Database& banco, const QString& destino, const QCommandLineParser& opcoes)
 {
     if (ctx().VersaoReceita.isEmpty())
-        ctx().VersaoReceita = QStringLiteral("1");
+        ctx().VersaoReceita = QString::number(kVersaoReceitaPadrao);
     if (const QString origem = opcoes.value(QStringLiteral("banco")); !origem.isEmpty()) {
         if (!QFile::copy(origem, destino))
             throw std::runtime_error("cannot copy " + origem.toStdString());

@@ -230,8 +230,9 @@ int main(int argc, char** argv)
     lerOpcoesAnoMedido(
         opcoes, app, QStringLiteral("Mede a geração dos Lançamentos Contábeis de um ano gerado."),
         {
-            {QStringLiteral("versao-receita"), QStringLiteral("Versão da tabela de receitas (a do gerador: 1)."),
-             QStringLiteral("n"), QStringLiteral("1")},
+            {QStringLiteral("versao-receita"),
+             QStringLiteral("Versão da tabela de receitas (a padrão do programa: %1).").arg(kVersaoReceitaPadrao),
+             QStringLiteral("n"), QString::number(kVersaoReceitaPadrao)},
             {QStringLiteral("comparar-indices"),
              QStringLiteral("Mede de novo com os índices NUMERO, PCONTAS, PCONTAS_EXTRA e UND_GESTORA do diário.")},
         });
@@ -287,7 +288,10 @@ int main(int argc, char** argv)
         const ConferenciaDiario c = conferirDiario(banco);
         const double conferencia = ms(r);
 
-        escrever(QStringLiteral("Contas bancárias: diário, abertura, saldo de caixa (SaldoConta) e diferença\n"));
+        // The journal carries the opening pairs, so the journal balance is the
+        // whole cash balance; the opening is shown beside it for reference.
+        escrever(QStringLiteral(
+            "Contas bancárias: diário (com a abertura), abertura, saldo de caixa (SaldoConta) e diferença\n"));
         {
             db::Query q(banco);
             q.setSql(kSqlSaldosBancos);
@@ -302,7 +306,7 @@ int main(int argc, char** argv)
                              .arg(diario.format(), 16)
                              .arg(abertura.format(), 16)
                              .arg(caixa.format(), 16)
-                             .arg((caixa - abertura - diario).format(), 14));
+                             .arg((caixa - diario).format(), 14));
             }
         }
 

@@ -189,7 +189,7 @@ int main(int argc, char** argv)
         ctx().CompetenciaAtual = opcoes.isSet(QStringLiteral("competencia"))
                                      ? opcoes.value(QStringLiteral("competencia"))
                                      : QStringLiteral("12") + ano;
-        ctx().VersaoReceita = QStringLiteral("2");
+        ctx().VersaoReceita = QString::number(kVersaoReceitaPadrao);
         const ContextoAnexo c = contextoAnexoAtual(banco);
         escrever(QStringLiteral("Exercício %1, competência %2 (%3)\n").arg(ano, c.competencia, origem));
         const QString so = opcoes.value(QStringLiteral("medida"));

@@ -55,7 +55,7 @@ void ContextoTrabalho::iniciar()
         PastaPrograma = comBarraFinal(QCoreApplication::applicationDirPath());
     else
         PastaPrograma = comBarraFinal(QDir::currentPath());
-    VersaoReceita = QStringLiteral("2");
+    VersaoReceita = QString::number(kVersaoReceitaPadrao);
     VersaoFonte = QStringLiteral("2");
     TipoContasRelatorio = QStringLiteral("Contabil");
     NumeroCopias = 3;

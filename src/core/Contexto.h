@@ -98,6 +98,10 @@ QString juntarCaminho(const QString& pasta, const QString& relativo);
 // The folder with exactly one final '/'.
 QString comBarraFinal(const QString& pasta);
 
+// The revenue edition (tbReceita.VERSAO) a session works under until the
+// user picks another: the one whose codes carry the STN codes of 2018 on.
+inline constexpr int kVersaoReceitaPadrao = 2;
+
 inline const QString kTituloAplicacao = QStringLiteral("KVEL2021");
 
 } // namespace tavrin

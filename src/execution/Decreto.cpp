@@ -1,5 +1,6 @@
 #include "execution/Decreto.h"
 
+#include "core/CamposGravacao.h"
 #include "core/Contexto.h"
 #include "core/Funcoes.h"
 #include "core/Interaction.h"
@@ -7,6 +8,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "execution/FichaDotacao.h"
+#include "execution/TelaDecreto.h"
 #include "planning/SaldoDotacao.h"
 
 namespace tavrin {
@@ -262,13 +264,23 @@ bool verificarLinhaDecreto(db::Database& banco, const ContextoDecreto& c, LinhaD
         ui().warning(kMsgSaldoInsuficienteDecreto, kCaptionSistema);
         ok = false;
     }
-    // 2. The date in the active competência.
-    if (l.DATA.isValid() && l.DATA.toString(QStringLiteral("MMyyyy")) != c.competencia) {
+    // 2. The date in the active competência; a new line's date also as leaving its field checks it.
+    if (l.DATA.isValid() && !dataNaCompetencia(l.DATA, c.competencia)) {
         ui().warning(kMsgDataForaCompetenciaDecreto + QStringLiteral("\rCompetência: ") + c.competencia.left(2) +
                          QLatin1Char('/') + c.ano(),
                      kCaptionSistema);
         ok = false;
+    } else if (l.DATA.isValid() && modo == ModoDecreto::Incluir &&
+               !verificarDataDecreto(c, l.DATA, decretoDiario(banco, c.unidade))) {
+        ok = false;
     }
+    // Values the money columns cannot hold whole.
+    for (Currency v : {l.VALOR, l.VALOR_SF, l.VALOR_EA, l.VALOR_AD, l.VALOR_OC})
+        if (!valorEmCentavos(v)) {
+            ui().warning(kMsgValorCasasDecimais, kCaptionSistema);
+            ok = false;
+            break;
+        }
     // 3. An annulment joins a decree that has a saved line, under its law.
     if (l.TIPO == QLatin1Char('A')) {
         l.LEI = banco.value(kSqlLeiDoDecreto, {{QStringLiteral("numero"), l.NUMERO}, {QStringLiteral("anodec"), l.ANO}})
@@ -295,8 +307,8 @@ bool verificarLinhaDecreto(db::Database& banco, const ContextoDecreto& c, LinhaD
     // 6. Completeness.
     const bool chaves = !l.ORGAO.isEmpty() && !l.FUNCAO.isEmpty() && !l.SUBFUNCAO.isEmpty() && !l.PROGRAMA.isEmpty() &&
                         !l.ACAO.isEmpty() && !l.NDESP.isEmpty() && !l.FONTE.isEmpty();
-    if (!ok || l.NUMERO.size() != 4 || l.ANO.size() != 4 || !l.DATA.isValid() || !chaves || l.VALOR <= Currency() ||
-        l.LEI.size() != 8) {
+    if (!ok || !codigoCompleto(l.NUMERO, 4) || !codigoCompleto(l.ANO, 4) || !l.DATA.isValid() || !chaves ||
+        l.VALOR <= Currency() || l.LEI.size() != 8) {
         ui().error(kMsgTodosCampos);
         return false;
     }

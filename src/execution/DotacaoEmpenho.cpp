@@ -1,5 +1,6 @@
 #include "execution/DotacaoEmpenho.h"
 
+#include "core/CamposGravacao.h"
 #include "core/Interaction.h"
 #include "db/Query.h"
 #include "execution/LicitacaoEmpenho.h"
@@ -25,6 +26,9 @@ const QString kSqlNomeGrupo =
     QStringLiteral(R"(select first 1 DESCR from TBORGAO where GRUPO_CONT = :grupo order by AUTARQUIA desc, CODIGO)");
 const QString kSqlSubelementos =
     QStringLiteral(R"(select COD_SUBELEMENTO from TBSUBELEMENTO where COD_ELEMENTO = :elemento order by DESCRICAO)");
+const QString kSqlSubelementoExiste = QStringLiteral(R"(
+select count(*) as TODOS, coalesce(sum(iif(COD_SUBELEMENTO = :sub, 1, 0)), 0) as ESTE
+  from TBSUBELEMENTO where COD_ELEMENTO = :elemento)");
 const QString kSqlStnNatureza = QStringLiteral(
     R"(select SUBELEMENTO from TBSUBELEMENTO_STN where NDESP = :ndesp and ATIVA = 'S' order by DESCRICAO)");
 const QString kSqlStnPrefixo = QStringLiteral(R"(
@@ -67,7 +71,9 @@ QString descricaoGrupo(db::Database& banco, int grupo)
     return nome.isEmpty() ? QString::number(grupo) : QString::number(grupo) + QStringLiteral(" - ") + nome;
 }
 
-QString primeiroStn(db::Database& banco, const QString& natureza, int* linhas)
+} // namespace
+
+QStringList subelementosStn(db::Database& banco, const QString& natureza)
 {
     db::Query q(banco);
     q.setSql(kSqlStnNatureza);
@@ -80,11 +86,22 @@ QString primeiroStn(db::Database& banco, const QString& natureza, int* linhas)
         q.bind(QStringLiteral("prefixo"), natureza.left(n));
         q.open();
     }
-    *linhas = q.recordCount();
-    return q.isEmpty() ? QString() : trim(q, "SUBELEMENTO");
+    QStringList lista;
+    for (; !q.eof(); q.next())
+        lista << trim(q, "SUBELEMENTO");
+    return lista;
 }
 
-} // namespace
+bool subelementoDoElemento(db::Database& banco, const QString& elemento, const QString& subelemento)
+{
+    if (!codigoCompleto(subelemento, 3))
+        return false;
+    db::Query q(banco);
+    q.setSql(kSqlSubelementoExiste);
+    q.bind({{QStringLiteral("elemento"), elemento}, {QStringLiteral("sub"), subelemento}});
+    q.open();
+    return q.field(QStringLiteral("TODOS")).asInteger() == 0 || q.field(QStringLiteral("ESTE")).asInteger() > 0;
+}
 
 QString msgGrupoOrgaoDiferente(const QString& grupoOrgao, const QString& grupoSessao)
 {
@@ -164,11 +181,10 @@ DotacaoEscolhida localizarDotacao(db::Database& banco, const ContextoEmpenho& ct
     s.bind(QStringLiteral("elemento"), elemento);
     s.open();
     e.SUBELEMENTO = s.isEmpty() ? QString() : trim(s, "COD_SUBELEMENTO");
-    int linhasStn = 0;
-    const QString stn = primeiroStn(banco, natureza, &linhasStn);
-    estado.listaSubelementoStnVazia = linhasStn == 0;
-    if (linhasStn == 1)
-        e.SUBELEMENTO_STN = stn;
+    const QStringList stn = subelementosStn(banco, natureza);
+    estado.listaSubelementoStnVazia = stn.isEmpty();
+    if (stn.size() == 1)
+        e.SUBELEMENTO_STN = stn.first();
 
     d.textoOrgao = orgao + QStringLiteral(" - ") + o.field(QStringLiteral("DESCR")).asString().trimmed();
     d.textoDotacao =
@@ -273,6 +289,10 @@ void limitesSemLicitacao(const ContextoEmpenho& ctx, const Empenho& e, const Est
 SaidaValor sairValorEmpenho(db::Database& banco, const ContextoEmpenho& ctx, Empenho& e, const EstadoEmpenho& estado,
                             DotacaoEscolhida& d, const std::function<void()>& suplementar, int quantidade)
 {
+    if (!valorEmCentavos(e.VALOR)) {
+        ui().error(kMsgValorCasasDecimais);
+        return SaidaValor::VoltaAoValor;
+    }
     SaidaValor saida = SaidaValor::Segue;
     if (e.VALOR <= d.saldoFicha && d.saldoFicha >= e.VALOR * std::int64_t(quantidade)) {
         if (e.TPLICI == u"09" || e.TPLICI.isEmpty())

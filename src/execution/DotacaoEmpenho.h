@@ -49,6 +49,14 @@ enum class BuscaDotacao { PorCodigo = 1, PorClassificacao = 2 };
 DotacaoEscolhida localizarDotacao(db::Database& banco, const ContextoEmpenho& ctx, Empenho& e, EstadoEmpenho& estado,
                                   BuscaDotacao busca, const QString& codigo = {}, bool multiplos = false);
 
+// The national (STN) sub-elements offered for a nature (characters 1-6 of
+// NDESP): those of the nature, else of its first 4, 2 or 1 characters.
+QStringList subelementosStn(db::Database& banco, const QString& natureza);
+// May a commitment of the element take `subelemento`? Three digits, and one
+// of the element's registered sub-elements (TBSUBELEMENTO) when it has any: a
+// year whose element has none registered has no list to check against.
+bool subelementoDoElemento(db::Database& banco, const QString& elemento, const QString& subelemento);
+
 // The schedule check of the value field: true when the value fits the
 // month's limit (always when the control is off); otherwise the message.
 // `quantidade` is the number of commitments of a multiple commitment.

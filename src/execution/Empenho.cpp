@@ -1,10 +1,12 @@
 #include "execution/Empenho.h"
 #include "execution/Gravacao.h"
 
+#include "core/CamposGravacao.h"
 #include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "execution/DotacaoEmpenho.h"
 #include "execution/LicitacaoEmpenho.h"
 #include "planning/SaldoDotacao.h"
 
@@ -141,8 +143,9 @@ bool perdeuCorrida(const db::DbError& err)
 ContextoEmpenho ContextoEmpenho::atual()
 {
     const auto& c = ctx();
-    return {c.CompetenciaAtual, c.GrupoTrabalho, c.UnidadeGestora,    c.CpfOperador,           c.NomeOperador,
-            c.TituloEstado,     c.CnpjEntidade,  c.PermissaoOperador, c.DescricaoGrupoTrabalho};
+    return {c.CompetenciaAtual,       c.GrupoTrabalho,     c.UnidadeGestora, c.CpfOperador,
+            c.NomeOperador,           c.TituloEstado,      c.CnpjEntidade,   c.PermissaoOperador,
+            c.DescricaoGrupoTrabalho, c.DataProcessamento, c.DataEnvioTCE};
 }
 
 FaixaEmpenho FaixaEmpenho::doGrupo(int grupo)
@@ -217,9 +220,17 @@ QStringList regrasEmpenho(db::Database& banco, const ContextoEmpenho& ctx, Empen
             e.SUBELEMENTO_STN = QStringLiteral("00");
         else
             erros << r::kSubelementoStn;
+    } else {
+        // A typed national sub-element must be one the nature offers (a year without the national list
+        // offers none to check against).
+        const QStringList stn = subelementosStn(banco, e.natureza());
+        if (!codigoCompleto(e.SUBELEMENTO_STN, 2) || (!stn.isEmpty() && !stn.contains(e.SUBELEMENTO_STN)))
+            erros << r::kSubelementoStn;
     }
     if (e.VALOR <= Currency())
         erros << r::kValorZero;
+    else if (!valorEmCentavos(e.VALOR))
+        erros << kMsgValorCasasDecimais;
     static const QStringList dividaElementos{"21", "22", "71", "72", "73", "74", "76", "77"};
     static const QStringList stnSemDivida{"05", "26", "27", "28", "29", "30", "31"};
     if (dividaElementos.contains(el) && !e.DIVIDACONSOLIDADA)
@@ -231,7 +242,7 @@ QStringList regrasEmpenho(db::Database& banco, const ContextoEmpenho& ctx, Empen
     } else if ((el == u"52" || el == u"61") && (e.BENS != u"S" || !e.NUMEROBENS)) {
         erros << r::kBens;
     }
-    if (e.SUBELEMENTO.isEmpty())
+    if (!subelementoDoElemento(banco, el, e.SUBELEMENTO))
         erros << r::kSubelemento;
     if (e.HISTORICO.size() < 100)
         erros << r::kHistorico;
@@ -271,6 +282,14 @@ GravacaoEmpenho::GravacaoEmpenho(db::Database& banco, ContextoEmpenho ctx) : ban
 
 bool GravacaoEmpenho::conferir(Empenho& e, EstadoEmpenho& estado)
 {
+    // The date of a new commitment, as its field's exit checks it (it cannot change in an alteration).
+    if (estado.inclusao) {
+        const QString erroData = erroDataEmpenho(e.DATA, ctx_, ctx_.dataProcessamento, ctx_.dataEnvioTCE);
+        if (!erroData.isEmpty()) {
+            ui().error(erroData);
+            return false;
+        }
+    }
     const QStringList erros = regrasEmpenho(banco_, ctx_, e, estado);
     if (!erros.isEmpty()) {
         ui().error(kMsgErrosEmpenho + erros.join(QLatin1Char('\r')) + QLatin1Char('\r'));
@@ -436,35 +455,34 @@ bool GravacaoEmpenho::alterar(Empenho& e, EstadoEmpenho& estado)
     return true;
 }
 
+QString erroDataEmpenho(const QDate& data, const ContextoEmpenho& ctx, const QString& dataProcessamento,
+                        const QString& dataEnvioTCE, const QDate& hoje)
+{
+    const QString formato = QStringLiteral("dd/MM/yyyy");
+    if (!data.isValid())
+        return kMsgDataEmpenhoInvalida;
+    if (!dataNaCompetencia(data, ctx.competencia))
+        return kMsgDataForaDaCompetencia;
+    const QDate processamento = QDate::fromString(dataProcessamento.trimmed(), formato);
+    if (processamento.isValid() && data < processamento)
+        return QStringLiteral("A data do empenho ") + data.toString(formato) +
+               QStringLiteral(" é inferior a data de processamento ") + dataProcessamento.trimmed();
+    if (data > hoje)
+        return QStringLiteral("A data do empenho ") + data.toString(formato) +
+               QStringLiteral(" não pode ser maior que a data atual ") + hoje.toString(formato);
+    const QDate envio = QDate::fromString(dataEnvioTCE.trimmed(), formato);
+    if (envio.isValid() && data <= envio)
+        return kMsgDataJaEnviadaTCE;
+    return {};
+}
+
 bool sairDataEmpenho(const QDate& data, const ContextoEmpenho& ctx, const QString& dataProcessamento,
                      const QString& dataEnvioTCE, const QDate& hoje)
 {
-    const QString formato = QStringLiteral("dd/MM/yyyy");
-    if (!data.isValid()) {
-        ui().error(kMsgDataEmpenhoInvalida);
-        return false;
-    }
-    if (data.toString(QStringLiteral("MMyyyy")) != ctx.competencia) {
-        ui().error(kMsgDataForaDaCompetencia);
-        return false;
-    }
-    const QDate processamento = QDate::fromString(dataProcessamento.trimmed(), formato);
-    if (processamento.isValid() && data < processamento) {
-        ui().error(QStringLiteral("A data do empenho ") + data.toString(formato) +
-                   QStringLiteral(" é inferior a data de processamento ") + dataProcessamento.trimmed());
-        return false;
-    }
-    if (data > hoje) {
-        ui().error(QStringLiteral("A data do empenho ") + data.toString(formato) +
-                   QStringLiteral(" não pode ser maior que a data atual ") + hoje.toString(formato));
-        return false;
-    }
-    const QDate envio = QDate::fromString(dataEnvioTCE.trimmed(), formato);
-    if (envio.isValid() && data <= envio) {
-        ui().error(kMsgDataJaEnviadaTCE);
-        return false;
-    }
-    return true;
+    const QString erro = erroDataEmpenho(data, ctx, dataProcessamento, dataEnvioTCE, hoje);
+    if (!erro.isEmpty())
+        ui().error(erro);
+    return erro.isEmpty();
 }
 
 void sairHistoricoEmpenho(const QString& historico)

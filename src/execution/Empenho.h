@@ -162,8 +162,9 @@ struct ContextoEmpenho {
     int grupo = 0;       // GrupoTrabalho
     QString unidade;     // UnidadeGestora
     QString cpfOperador, nomeOperador, tituloEstado, cnpjEntidade;
-    int permissao = 0;      // PermissaoOperador
-    QString descricaoGrupo; // DescricaoGrupoTrabalho, "G - name" as the status bar shows it
+    int permissao = 0;                       // PermissaoOperador
+    QString descricaoGrupo;                  // DescricaoGrupoTrabalho, "G - name" as the status bar shows it
+    QString dataProcessamento, dataEnvioTCE; // dd/mm/aaaa or empty
     QString ano() const { return competencia.mid(2, 4); }
     static ContextoEmpenho atual();
 };
@@ -249,6 +250,9 @@ inline const QString kMsgDataJaEnviadaTCE =
     QStringLiteral("Não é possível fazer despesas nesta data, pois as informações já foram geradas para o TCE.");
 bool sairDataEmpenho(const QDate& data, const ContextoEmpenho& ctx, const QString& dataProcessamento,
                      const QString& dataEnvioTCE, const QDate& hoje = QDate::currentDate());
+// The same test for the save: the first message that applies, empty when the date passes.
+QString erroDataEmpenho(const QDate& data, const ContextoEmpenho& ctx, const QString& dataProcessamento,
+                        const QString& dataEnvioTCE, const QDate& hoje = QDate::currentDate());
 // Leaving the history: a warning under 100 characters (the save refuses it).
 void sairHistoricoEmpenho(const QString& historico);
 

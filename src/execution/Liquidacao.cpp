@@ -1,6 +1,7 @@
 #include "execution/Liquidacao.h"
 #include "execution/Gravacao.h"
 
+#include "core/CamposGravacao.h"
 #include "core/Contexto.h"
 #include "core/Funcoes.h"
 #include "core/Interaction.h"
@@ -387,6 +388,11 @@ bool validarLiquidacao(const Liquidacao& l, const Empenho& e, bool inclusao, con
             ui().warning(msg, caption);
         ok = false;
     };
+    // A new parcel's date as leaving its field checks it.
+    if (inclusao && l.DATA.isValid() && !sairDataLiquidacao(l.DATA, e.DATA, c))
+        ok = false;
+    if (!valorEmCentavos(l.VALOR) || !valorEmCentavos(l.VALOR_NF))
+        falha(kMsgValorCasasDecimais, false);
     const QString el = e.elemento();
     const bool folha = liquidacaoComGrupoFolha(e);
     if (folha && l.GRUPOFOLHA.isEmpty())

@@ -1,5 +1,6 @@
 #include "execution/PagamentoEmpenho.h"
 
+#include "core/CamposGravacao.h"
 #include "core/Mensagens.h"
 #include "core/Contexto.h"
 #include "core/Funcoes.h"
@@ -381,12 +382,20 @@ std::optional<int> GravacaoPagamento::gravar(Pagamento& p, const GradeRetencoes&
             saldoOk = false;
         }
     }
+    // The date and the amounts as leaving their fields checks them.
+    const bool dataOk = !p.DATAMOV.isValid() || conferirData(p.NEMP, p.DATAMOV);
+    bool centavosOk = valorEmCentavos(p.VL_EMP) && valorEmCentavos(p.VALOR);
+    for (const auto& v : {p.VIBINSS, p.VIBIRRF, p.VIBRPPS})
+        centavosOk = centavosOk && (!v || valorEmCentavos(*v));
+    if (!centavosOk)
+        ui().error(kMsgValorCasasDecimais);
     if (p.HISTORICO.size() < 50)
         ui().warning(QStringLiteral("O histórico deve conter no mínimo 50 caractéres!"), kCaptionSistema);
-    const bool completo = p.VL_EMP > Currency() && p.VALOR <= p.VL_EMP && p.NEMP > 0 && p.PARCELA >= 1 &&
-                          p.DATAMOV.isValid() && (!p.CHEQUE.trimmed().isEmpty() || !p.DOC_DEBAUT.trimmed().isEmpty()) &&
-                          p.CODCONTA > 0 && !p.FORNECEDOR.isEmpty() && !p.TPPAGO.isEmpty() &&
-                          p.HISTORICO.size() >= 50 && saldoOk && notaOk && !p.DETALHE_FT.isEmpty();
+    const bool completo = dataOk && centavosOk && p.VL_EMP > Currency() && p.VALOR <= p.VL_EMP && p.NEMP > 0 &&
+                          p.PARCELA >= 1 && p.DATAMOV.isValid() &&
+                          (!p.CHEQUE.trimmed().isEmpty() || !p.DOC_DEBAUT.trimmed().isEmpty()) && p.CODCONTA > 0 &&
+                          !p.FORNECEDOR.isEmpty() && !p.TPPAGO.isEmpty() && p.HISTORICO.size() >= 50 && saldoOk &&
+                          notaOk && !p.DETALHE_FT.isEmpty();
     if (!completo) {
         ui().error(kMsgCamposObrigatorios);
         return std::nullopt;

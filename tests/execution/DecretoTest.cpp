@@ -4,6 +4,7 @@
 // annulment.
 #include "MovimentosTeste.h"
 
+#include "core/CamposGravacao.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "execution/Decreto.h"
@@ -287,6 +288,48 @@ TEST_F(Decretos, CoverConflictMergeAndRefusals)
     EXPECT_FALSE(gravarLinhaDecreto(banco(), contexto(), l, ModoDecreto::Incluir));
     EXPECT_TRUE(ui.messages().contains(kMsgSuplementacaoNaoEncontrada));
     EXPECT_EQ(ui.messages().last(), kMsgTodosCampos);
+}
+
+// A save started with a field still focused: each value its field would
+// refuse is refused by the save, with the message, and no line is written.
+TEST_F(Decretos, TheSaveChecksEveryFieldItself)
+{
+    const QString foraCompetencia = kMsgDataForaCompetenciaDecreto + QStringLiteral("\rCompetência: 01/2021");
+    const struct {
+        const char* caso;
+        std::function<void(LinhaDecreto&)> muda;
+        QStringList mensagens;
+    } casos[] = {
+        {"number longer than its mask", [](LinhaDecreto& l) { l.NUMERO = "00012"; }, {kMsgTodosCampos}},
+        {"number with a letter", [](LinhaDecreto& l) { l.NUMERO = "00A1"; }, {kMsgTodosCampos}},
+        {"value of three decimals",
+         [](LinhaDecreto& l) { l.VALOR = l.VALOR_AD = Currency::fromRaw(1000050); },
+         {kMsgValorCasasDecimais, kMsgTodosCampos}},
+        {"source of three decimals",
+         [](LinhaDecreto& l) {
+             l.VALOR_AD = Currency::fromRaw(999995);
+             l.VALOR_OC = Currency::fromRaw(5);
+         },
+         {kMsgValorCasasDecimais, kMsgTodosCampos}},
+        {"date of the next year",
+         [](LinhaDecreto& l) { l.DATA = QDate(2022, 1, 15); },
+         {foraCompetencia, kMsgTodosCampos}},
+        {"date after today",
+         [](LinhaDecreto& l) { l.DATA = QDate(2021, 1, 21); },
+         {QStringLiteral("A data do Decreto 21/01/2021 não pode ser maior que a data atual 20/01/2021"),
+          kMsgTodosCampos}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ScriptedInteraction ui;
+        ui.yes();
+        LinhaDecreto l = linha("0001", 'S', "100.00");
+        c.muda(l);
+        EXPECT_FALSE(gravarLinhaDecreto(banco(), contexto(), l, ModoDecreto::Incluir));
+        EXPECT_EQ(ui.messages(), c.mensagens);
+        EXPECT_EQ(linhasDecreto(), 0);
+        EXPECT_EQ(coluna("VL_SUP"), Currency());
+    }
 }
 
 TEST_F(Decretos, SpecialCreditAndItsAppropriation)

@@ -4,6 +4,7 @@
 // connection that saves in a thread while this one holds a transaction.
 #include "MovimentosTeste.h"
 
+#include "core/CamposGravacao.h"
 #include "db/Query.h"
 #include "execution/DotacaoEmpenho.h"
 #include "execution/Empenho.h"
@@ -48,7 +49,8 @@ protected:
     void SetUp() override
     {
         ExecucaoTeste::SetUp();
-        for (const char* t : {"TBADITIVOLICI", "TBLICIFORNEC", "TBLICITACAO", "TBAUTOR_EMPENHO", "TBRECIBO"})
+        for (const char* t :
+             {"TBADITIVOLICI", "TBLICIFORNEC", "TBLICITACAO", "TBAUTOR_EMPENHO", "TBRECIBO", "TBSUBELEMENTO_STN"})
             banco().execute(QStringLiteral("delete from %1").arg(QLatin1String(t)));
         banco().execute(QStringLiteral("delete from TBFORNEC where CODIGO <> 1"));
         banco().execute(QStringLiteral("update TBEMPRESA set CONTROLE_EMPENHO = 'N'"));
@@ -57,6 +59,9 @@ protected:
         ctx().PermissaoOperador = 1;
         dotacaoComCodigo(1, QStringLiteral("02001"), QStringLiteral("2001"), "1000.00");
         dotacaoComCodigo(4, QStringLiteral("03001"), QStringLiteral("2001"), "90.00");
+        // The sub-element a user registered for element 30 (other elements have none here).
+        banco().execute(QStringLiteral("update or insert into TBSUBELEMENTO (COD_ELEMENTO, COD_SUBELEMENTO, DESCRICAO) "
+                                       "values ('30', '099', 'OUTROS') matching (COD_ELEMENTO, COD_SUBELEMENTO)"));
     }
 
     static Empenho novo(const char* valor, const QDate& data = QDate(2021, 2, 15))
@@ -269,6 +274,60 @@ TEST_F(Empenhos, RulesAreCollectedInOneMessageBeforeAnyQuestion)
     EXPECT_EQ(ui.messages(), QStringList{erros({r::kValorZero, r::kSubelemento, r::kHistorico})});
     EXPECT_TRUE(ui.questions().isEmpty());
     EXPECT_EQ(quantos(), 0);
+}
+
+// A save started with a field still focused: every value its exit refuses is
+// refused by the save too, with the same message, and nothing is stored.
+TEST_F(Empenhos, TheSaveChecksEveryFieldItself)
+{
+    ctx().DataProcessamento = QStringLiteral("10/02/2021");
+    banco().execute(QStringLiteral("insert into TBSUBELEMENTO_STN (SUBELEMENTO, NDESP, DESCRICAO, ATIVA, ANO) values "
+                                   "('01', '339030', 'COMBUSTÍVEIS', 'S', '2021')"));
+    const struct {
+        const char* caso;
+        std::function<void(Empenho&)> muda;
+        QString mensagem;
+    } casos[] = {
+        {"sub-element not of the element", [](Empenho& e) { e.SUBELEMENTO = "ZZZ"; }, erros({r::kSubelemento})},
+        {"sub-element of another element", [](Empenho& e) { e.SUBELEMENTO = "100"; }, erros({r::kSubelemento})},
+        {"STN sub-element not of the nature", [](Empenho& e) { e.SUBELEMENTO_STN = "07"; },
+         erros({r::kSubelementoStn})},
+        {"sub-element no code of an element without a list",
+         [](Empenho& e) {
+             e.NDESP = "3390360000";
+             e.SUBELEMENTO = "ZZZ";
+         },
+         erros({r::kSubelemento})},
+        {"three decimals", [](Empenho& e) { e.VALOR = Currency::fromRaw(10); }, erros({kMsgValorCasasDecimais})},
+        {"three decimals over a real", [](Empenho& e) { e.VALOR = Currency::fromRaw(10050); },
+         erros({kMsgValorCasasDecimais})},
+        {"date of the next year", [](Empenho& e) { e.DATA = QDate(2022, 2, 15); }, kMsgDataForaDaCompetencia},
+        {"date of another month", [](Empenho& e) { e.DATA = QDate(2021, 3, 1); }, kMsgDataForaDaCompetencia},
+        {"no date", [](Empenho& e) { e.DATA = QDate(); }, kMsgDataEmpenhoInvalida},
+        {"date before the processing", [](Empenho& e) { e.DATA = QDate(2021, 2, 9); },
+         QStringLiteral("A data do empenho 09/02/2021 é inferior a data de processamento 10/02/2021")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ScriptedInteraction ui;
+        ui.yes();
+        Empenho e = novo("10.00");
+        c.muda(e);
+        EstadoEmpenho s = estado();
+        EXPECT_FALSE(GravacaoEmpenho(banco(), ContextoEmpenho::atual()).gravar(e, s));
+        EXPECT_EQ(ui.messages(), QStringList{c.mensagem});
+        EXPECT_EQ(quantos(), 0);
+    }
+    // The value exit refuses what the save refuses.
+    ScriptedInteraction ui;
+    Empenho e = novo("10.00");
+    e.VALOR = Currency::fromRaw(10);
+    DotacaoEscolhida d;
+    d.saldoFicha = dinheiro("1000.00");
+    EXPECT_EQ(sairValorEmpenho(banco(), ContextoEmpenho::atual(), e, estado(), d, {}), SaidaValor::VoltaAoValor);
+    EXPECT_EQ(ui.messages(), QStringList{kMsgValorCasasDecimais});
+    // The same row with sound values is stored.
+    EXPECT_EQ(gravar(novo("10.00")), 1000001);
 }
 
 TEST_F(Empenhos, RulesOfNatureAndProcurement)

@@ -3,6 +3,7 @@
 // delete checks, and two workstations saving at once.
 #include "MovimentosTeste.h"
 
+#include "core/CamposGravacao.h"
 #include "db/Dataset.h"
 #include "db/Query.h"
 #include "execution/Liquidacao.h"
@@ -110,6 +111,44 @@ TEST_F(Liquidacoes, BalanceIsCommittedLessAnnulledLessNetLiquidatedAndCapsTheVal
     EXPECT_FALSE(validarLiquidacao(l, emp(1000001), true, SaldoALiquidar(banco(), 1000001), c));
     EXPECT_EQ(ui.messages(), (QStringList{"O valor da liquidação não pode ser superior a R$ 400,00",
                                           "Informações Inválidas para Gravação!"}));
+}
+
+// A save started with a field still focused: each value its field would
+// refuse is refused by the save's rules, with the message, and nothing is stored.
+TEST_F(Liquidacoes, TheSaveChecksEveryFieldItself)
+{
+    empenho(1000001, "1000.00", "022021");
+    const Empenho e = emp(1000001);
+    const QString invalidas = kMsgInformacoesInvalidas;
+    const struct {
+        const char* caso;
+        std::function<void(Liquidacao&)> muda;
+        QStringList mensagens;
+    } casos[] = {
+        {"value of three decimals",
+         [](Liquidacao& l) { l.VALOR = Currency::fromRaw(10); },
+         {kMsgValorCasasDecimais, invalidas}},
+        {"invoice value of three decimals",
+         [](Liquidacao& l) { l.VALOR_NF = Currency::fromRaw(1000010); },
+         {kMsgValorCasasDecimais, invalidas}},
+        {"date of the next year",
+         [](Liquidacao& l) { l.DATA = QDate(2022, 2, 12); },
+         {msgDataCompetenciaAtiva(QStringLiteral("022021")), invalidas}},
+        {"date before the commitment",
+         [&e](Liquidacao& l) { l.DATA = e.DATA.addDays(-1); },
+         {kMsgLiquidacaoAntesEmpenho, invalidas}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        Liquidacao l = novaLiquidacao(banco(), e, c);
+        l.DATA = e.DATA;
+        l.TIPO_NF = 1;
+        caso.muda(l);
+        ScriptedInteraction ui;
+        EXPECT_FALSE(validarLiquidacao(l, e, true, SaldoALiquidar(banco(), 1000001), c));
+        EXPECT_EQ(ui.messages(), caso.mensagens);
+        EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBLIQUIDACAO")).asInt(), 0);
+    }
 }
 
 TEST_F(Liquidacoes, FullyAnnulledProposesZeroAndIsRefused)

@@ -3,6 +3,7 @@
 // withholding accounts 61 (INSS, budget revenue) and 62 (IRRF, extra-budget).
 #include "MovimentosTeste.h"
 
+#include "core/CamposGravacao.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "execution/PagamentoEmpenho.h"
@@ -229,6 +230,36 @@ TEST_F(Pagamentos, SaldoAPagarLiquidacaoEParcela)
     EXPECT_FALSE(g.gravar(repetida));
     EXPECT_TRUE(ui.messages().contains(kMsgParcelaJaCadastrada));
     EXPECT_EQ(contar(), 1);
+}
+
+// A save started with a field still focused: each value its field would
+// refuse is refused by the save, with the field's message, and nothing is stored.
+TEST_F(Pagamentos, AGravacaoConfereCadaCampoElaMesma)
+{
+    const struct {
+        const char* caso;
+        std::function<void(Pagamento&)> muda;
+        QString mensagem;
+    } casos[] = {
+        {"bruto de três casas", [](Pagamento& p) { p.VL_EMP = p.VALOR = Currency::fromRaw(1000050); },
+         kMsgValorCasasDecimais},
+        {"base do INSS de três casas", [](Pagamento& p) { p.VIBINSS = Currency::fromRaw(5); }, kMsgValorCasasDecimais},
+        {"data do ano seguinte", [](Pagamento& p) { p.DATAMOV = QDate(2022, 2, 10); },
+         checarDataCompetencia(QDate(2022, 2, 10), QStringLiteral("022021"))},
+        {"data antes da liquidação", [](Pagamento& p) { p.DATAMOV = QDate(2021, 2, 4); },
+         QStringLiteral("A data deve ser maior ou igual que a data da Liquidação.\rData da Liquidação: 05/02/2021")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ScriptedInteraction ui;
+        ui.yes();
+        auto p = pagamento("100.00", "100.00");
+        c.muda(p);
+        EXPECT_FALSE(GravacaoPagamento(banco()).gravar(p));
+        EXPECT_TRUE(ui.messages().contains(c.mensagem)) << ui.messages().join(u'|').toStdString();
+        EXPECT_EQ(ui.messages().last(), kMsgCamposObrigatorios);
+        EXPECT_EQ(contar(), 0);
+    }
 }
 
 TEST_F(Pagamentos, SaldoBancarioBloqueadoOuAvisado)

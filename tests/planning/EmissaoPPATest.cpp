@@ -123,7 +123,7 @@ protected:
     {
         PedidoEmissaoPPA p;
         p.marcados = marcados;
-        p.versaoReceita = QStringLiteral("1");
+        p.versaoReceita = QStringLiteral("1"); // the plan's history, of the old codes
         p.periodoLOA = QStringLiteral("1");
         return p;
     }

@@ -132,6 +132,7 @@ TEST_F(Historico, SaveChecksTheCodeAndRefusesADuplicateInsert)
 
 TEST_F(Historico, RevenueRebuildOfTheWindowLeavesItsRevenueVersionAndTheListCarriesTheYears)
 {
+    // An edition other than the history's, so that the switch to it shows.
     ctx().VersaoReceita = QStringLiteral("1");
     banco().execute(QStringLiteral("update or insert into TBRECEITA (CODIGO, DESCR, VERSAO) "
                                    "values ('1100000000', 'IMPOSTOS', 2) matching (CODIGO, VERSAO)"));

@@ -78,7 +78,8 @@ TEST_F(JanelasPlanejamento, LoaRevenueInsertThroughTheWindowAndTheWarningOnLeavi
 {
     ScriptedInteraction ui;
     banco().execute(QStringLiteral("insert into RECEITA (CODIGO, TIPO_LANC, VERSAO_REC, VL_ANO_02) "
-                                   "values ('1112500101', 1, 1, 75)"));
+                                   "values ('1112500101', 1, :v, 75)"),
+                    {{"v", kVersaoReceitaPadrao}});
     TReceitaLOANovo janela;
     janela.show();
     clicar(&janela, "btnIncluir");
@@ -93,7 +94,8 @@ TEST_F(JanelasPlanejamento, LoaRevenueInsertThroughTheWindowAndTheWarningOnLeavi
 
     banco().execute(QStringLiteral("insert into TBLOARECEITA (CODIGO, FONTE, UND_GESTORA, ANOLOA, TIPO_LANC, "
                                    "VERSAO_REC, VL_PROPOSTA, VL_LEIATUAL) "
-                                   "values ('1112500101', '--', '201001', '2023', 1, 1, 1, 0)"));
+                                   "values ('1112500101', '--', '201001', '2023', 1, :v, 1, 0)"),
+                    {{"v", kVersaoReceitaPadrao}});
     clicar(&janela, "btnSair");
     EXPECT_EQ(
         ui.messages(),
@@ -413,6 +415,7 @@ TEST_F(JanelasPlanejamento, TheRibbonOpensTheLoaReportsForLevelOneOnly)
 TEST_F(JanelasPlanejamento, TheLoaOf2022IsReadWithTheTablesOfThatYearUntilTheScreenCloses)
 {
     ctx().AnoLOA = QStringLiteral("2022");
+    // The old edition, neither 2022's nor the default, so that the way back shows.
     ctx().VersaoReceita = QStringLiteral("1");
     {
         TTelaLOA janela;
@@ -480,6 +483,7 @@ TEST_F(JanelasPlanejamento, PpaYearsTabFollowsTheBaseYearAndRebasesOnSave)
     // The backup before the re-basing is taken of the fixture's year database.
     ctx().PastaExercicio = QFileInfo(caminhoBanco()).absolutePath() + QLatin1Char('/');
     ctx().ModoTelaPPA = QStringLiteral("competencia");
+    // The plan's revenue row is of the old edition, and the way back to it shows.
     ctx().VersaoReceita = QStringLiteral("1");
     {
         TTelaLaPPA janela;

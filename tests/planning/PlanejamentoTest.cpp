@@ -45,7 +45,7 @@ TEST_F(Planejamento, PpaRevenueSavesOncePerCodeAndKind)
     r.valores.leiAtual = Currency();
     EXPECT_FALSE(gravarReceitaPPA(banco(), r, false, QStringLiteral("1"), kCpf));
     r.valores.leiAtual = dinheiro("1.00");
-    EXPECT_FALSE(gravarReceitaPPA(banco(), r, false, QStringLiteral("2"), kCpf));
+    EXPECT_FALSE(gravarReceitaPPA(banco(), r, false, QStringLiteral("3"), kCpf));
     EXPECT_EQ(ui.messages().mid(2), QStringList(2, kMsgInformacoesInvalidasReceita));
     EXPECT_EQ(ui.pending(), 0u);
     EXPECT_EQ(linhas(QStringLiteral("select CODIGO, TIPO_LANC, VL_ANO_04, OPERADOR from RECEITA order by TIPO_LANC")),

@@ -35,6 +35,11 @@ protected:
         };
         for (const char* l : linhas)
             banco().execute(QString::fromUtf8(l));
+        // The windows run on the program's edition; the plan's history on the old one.
+        for (const QString& codigo : {kReceita, kDeducao})
+            banco().execute(QStringLiteral("insert into TBRECEITA (CODIGO, DESCR, VERSAO, ACEITA) "
+                                           "select CODIGO, DESCR, :v, ACEITA from TBRECEITA where CODIGO = :c"),
+                            {{"c", codigo}, {"v", kVersaoReceitaPadrao}});
     }
     void SetUp() override
     {

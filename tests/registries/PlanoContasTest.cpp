@@ -23,9 +23,10 @@ protected:
         for (const char* sql :
              {"delete from TBTPPAGO", "delete from TBRETENCAO_UG", "delete from TBMOVEXERCANT",
               "delete from TBRECEITACONTA", "delete from TBPCONTAS where CODIGO not in (10, 11, 20, 30, 40, 50)",
-              "update TBPCONTAS set BANCO = null, AGENCIA = null, CONTA = null, TIPO_CC = null, NREC = null",
-              "delete from TBRECEITA where CODIGO not in ('1112500000', '1321000000') or VERSAO <> 1"})
+              "update TBPCONTAS set BANCO = null, AGENCIA = null, CONTA = null, TIPO_CC = null, NREC = null"})
             banco().execute(QString::fromLatin1(sql));
+        banco().execute("delete from TBRECEITA where CODIGO not in ('1112500000', '1321000000') or VERSAO <> :v",
+                        {{"v", kVersaoReceitaPadrao}});
         ctx().DataSessao = QStringLiteral("15/01/2021");
         // Bank accounts and the chart account of the revenue accounts the budget lacks.
         carregarPlanoReferencia(banco(), {"1111", "113819900"});
@@ -203,8 +204,9 @@ TEST_F(PlanoContas, RevenueAccountCreatesItsRevenueOnce)
     GravacaoConta g = receita(QStringLiteral("1718999900"));
     ui_.yes();
     ASSERT_TRUE(gravarConta(banco(), g));
-    EXPECT_EQ(contar("select count(*) from TBRECEITA where CODIGO = '1718999900' and VERSAO = 1 and ACEITA = 'S' "
-                     "and COVID19 = '0' and CODIGOTCE = '1718999900'"),
+    EXPECT_EQ(contar("select count(*) from TBRECEITA where CODIGO = '1718999900' and VERSAO = :v and ACEITA = 'S' "
+                     "and COVID19 = '0' and CODIGOTCE = '1718999900'",
+                     {{"v", kVersaoReceitaPadrao}}),
               1);
     EXPECT_EQ(contar("select count(*) from TBLOARECEITA where CODIGO = '1718999900' and UND_GESTORA = '201001' "
                      "and FONTE = '001' and TIPO_LANC = 1 and ANOLOA = '2021' and VL_PROPOSTA = 0"),
@@ -215,7 +217,7 @@ TEST_F(PlanoContas, RevenueAccountCreatesItsRevenueOnce)
     // A deduction gets a valid deduction kind; another version a row of its own.
     CadastrarReceitaInexistente(banco(), "9111250000", "DEDUCAO", "001");
     EXPECT_EQ(contar("select TIPO_LANC from TBLOARECEITA where CODIGO = '9111250000'"), 5);
-    ctx().VersaoReceita = QStringLiteral("2");
+    ctx().VersaoReceita = QStringLiteral("1");
     CadastrarReceitaInexistente(banco(), "1718999900", "OUTRA", "001");
     EXPECT_EQ(contar("select count(*) from TBRECEITA where CODIGO = '1718999900'"), 2);
     EXPECT_EQ(contar("select count(*) from TBLOARECEITA where CODIGO = '1718999900'"), 1);
@@ -304,8 +306,8 @@ TEST_F(PlanoContas, MissingRevenueAccountsOfTheBudgetAreCreated)
 {
     for (const char* codigo : {"1112500000", "1321000000"})
         banco().execute("insert into TBLOARECEITA (CODIGO, ANOLOA, UND_GESTORA, FONTE, TIPO_LANC, VERSAO_REC) "
-                        "values (:c, '2021', '201001', '001', 1, 1)",
-                        {{"c", QString::fromLatin1(codigo)}});
+                        "values (:c, '2021', '201001', '001', 1, :v)",
+                        {{"c", QString::fromLatin1(codigo)}, {"v", kVersaoReceitaPadrao}});
     contaSimples(1);
     EXPECT_EQ(CriarContasReceitaLOA(banco()), 2);
     EXPECT_EQ(banco().value("select NREC from TBPCONTAS where CODIGO = 2").asString(), "1112500000");

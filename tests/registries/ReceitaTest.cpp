@@ -15,8 +15,9 @@ protected:
     {
         BancoRegistros::SetUp();
         banco().execute(QStringLiteral("delete from TBRECEITAFONTE"));
-        banco().execute(
-            QStringLiteral("delete from TBRECEITA where CODIGO not in ('1112500000', '1321000000') or VERSAO <> 1"));
+        banco().execute(QStringLiteral("delete from TBRECEITA where CODIGO not in ('1112500000', '1321000000') or "
+                                       "VERSAO <> :v"),
+                        {{"v", kVersaoReceitaPadrao}});
         banco().execute(QStringLiteral("update TBNOTAS set ANOLOA = '2021'"));
         ctx().CompetenciaAtual = QStringLiteral("122021");
     }
@@ -27,7 +28,7 @@ protected:
         r.incluir();
         r.definir("CODIGO", codigo);
         r.definir("DESCR", "IPTU PRINCIPAL");
-        r.definir("CODIGOSTN", "1112500100");
+        r.definir("CODIGOSTN", "1118011101");
     }
     static Currency pct(int n) { return Currency::fromCents(n * 100); }
 };
@@ -68,11 +69,14 @@ TEST_F(Receita, SplitMustSumToAHundred)
     ui_.clear();
     ui_.yes();
     ASSERT_TRUE(r.gravar()) << ui_.messages().join(" | ").toStdString();
-    EXPECT_EQ(contar("select count(*) from TBRECEITA where CODIGO = '1112500100' and VERSAO = 1 and ACEITA = 'S' and "
-                     "COVID19 = '1'"),
+    const db::Params versao{{"v", kVersaoReceitaPadrao}};
+    EXPECT_EQ(contar("select count(*) from TBRECEITA where CODIGO = '1112500100' and VERSAO = :v and ACEITA = 'S' "
+                     "and COVID19 = '1'",
+                     versao),
               1);
     EXPECT_EQ(banco()
-                  .value("select sum(PERCENTUAL) from TBRECEITAFONTE where RECEITA = '1112500100' and VERSAO_REC = 1")
+                  .value("select sum(PERCENTUAL) from TBRECEITAFONTE where RECEITA = '1112500100' and VERSAO_REC = :v",
+                         versao)
                   .asCurrency(),
               pct(100));
     // No postings: the split goes.
@@ -127,11 +131,14 @@ TEST_F(Receita, SplitButtonsOnlyUpTo2021)
 
 TEST_F(Receita, RefusedDeleteKeepsTheSplit)
 {
+    const db::Params versao{{"v", kVersaoReceitaPadrao}};
     banco().execute(QStringLiteral("insert into TBRECEITAFONTE (RECEITA, FONTE, PERCENTUAL, VERSAO_REC) "
-                                   "values ('1112500000', '001', 100, 1)"));
+                                   "values ('1112500000', '001', 100, :v)"),
+                    versao);
     banco().execute(
         QStringLiteral("insert into TBLOARECEITA (CODIGO, ANOLOA, UND_GESTORA, FONTE, TIPO_LANC, VERSAO_REC) "
-                       "values ('1112500000', '2021', '201001', '001', 1, 1)"));
+                       "values ('1112500000', '2021', '201001', '001', 1, :v)"),
+        versao);
     Registry r(registroReceita());
     r.abrir();
     ASSERT_TRUE(r.localizar(QStringLiteral("1112500000")));

@@ -123,7 +123,8 @@ TEST_F(Janela, RevenueSplitThroughItsDialog)
     banco().execute(QStringLiteral("update TBNOTAS set ANOLOA = '2021'"));
     banco().execute(QStringLiteral("delete from TBRECEITA where CODIGO = '1112500100'"));
     banco().execute(QStringLiteral("insert into TBRECEITA (CODIGO, DESCR, CODIGOSTN, VERSAO, ACEITA) "
-                                   "values ('1112500100', 'IPTU PRINCIPAL', '1112500100', 1, 'S')"));
+                                   "values ('1112500100', 'IPTU PRINCIPAL', '1118011101', :v, 'S')"),
+                    {{"v", kVersaoReceitaPadrao}});
     ctx().CompetenciaAtual = QStringLiteral("122021");
     RegistryForm f(registroReceita());
     f.show();

@@ -144,7 +144,7 @@ TEST_F(Padrao, AlterOnAnEmptyListDoesNothingAndCloseRestoresTheDefaultText)
 // that exist, and its list and description search run.
 TEST_F(Padrao, EveryDeclarationMatchesTheSchema)
 {
-    ctx().VersaoReceita = QStringLiteral("1");
+    ctx().VersaoReceita = QString::number(kVersaoReceitaPadrao);
     for (const RegistryDef& d : todosRegistros()) {
         SCOPED_TRACE(d.classe.toStdString());
         Registry r(d);

@@ -91,6 +91,23 @@ void BancoAnoTeste::SetUpTestSuite()
     };
     for (const char* l : linhas)
         b.execute(QString::fromUtf8(l));
+    // The same codes under the edition the program runs, with their STN codes
+    // of the 2018 structure.
+    const struct {
+        const char *codigo, *stn, *descr;
+    } receitas[] = {{"1112500000", "1118011101", "IPTU"}, {"1321000000", "1321001101", "RENDIMENTOS"}};
+    for (const auto& r : receitas) {
+        const db::Params p{{"codigo", QString::fromLatin1(r.codigo)},
+                           {"stn", QString::fromLatin1(r.stn)},
+                           {"descr", QString::fromLatin1(r.descr)},
+                           {"versao", kVersaoReceitaPadrao}};
+        b.execute(QStringLiteral("insert into TBRECEITA_STNTCE (CODIGO, DESCRICAO, ESCRITURADA, ANO) "
+                                 "values (:stn, :descr, 'S', '2021')"),
+                  p);
+        b.execute(QStringLiteral("insert into TBRECEITA (CODIGO, DESCR, CODIGOSTN, VERSAO) "
+                                 "values (:codigo, :descr, :stn, :versao)"),
+                  p);
+    }
     // Bank accounts 10 and 11 (group 1), 30 (group 3), 40 (group 4, incorporated
     // body); revenue account 20; extra-budget account 50.
     const struct {
@@ -120,7 +137,7 @@ void BancoAnoTeste::TearDownTestSuite()
 void BancoAnoTeste::SetUp()
 {
     ctx().CompetenciaAtual = QStringLiteral("012021");
-    ctx().VersaoReceita = QStringLiteral("1");
+    ctx().VersaoReceita = QString::number(kVersaoReceitaPadrao);
     ctx().GrupoTrabalho = 1;
     ctx().UnidadeGestora = QStringLiteral("201001");
     for (const char* t : {"TBCAIXA", "TBRESERVAORC", "TBDECRETO", "TBREMANEJAMENTO", "TBESTORNOEMP", "TBEMPENHO",

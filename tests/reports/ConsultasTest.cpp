@@ -84,32 +84,34 @@ TEST_F(Consultas, RealisedRevenueNetOfDeductionsAndReversals)
         c.mmaa = QString::fromLatin1(l.mmaa);
         caixa(c);
     }
-    // Six characters of the STN code: 111250 of 1112500100.
-    EXPECT_EQ(ConsultarReceitaRealizada({}, QStringLiteral("111250"), 1, 0, 2), reais("75.00"));
-    EXPECT_EQ(ConsultarReceitaRealizada({}, QStringLiteral("111250"), 1, 0, 3), reais("15.00"));
-    EXPECT_EQ(ConsultarReceitaRealizada({}, QStringLiteral("111250"), 1, 0, 1), reais("90.00"));
+    // Six characters of the STN code: 111801 of 1118011101.
+    EXPECT_EQ(ConsultarReceitaRealizada({}, QStringLiteral("111801"), 1, 0, 2), reais("75.00"));
+    EXPECT_EQ(ConsultarReceitaRealizada({}, QStringLiteral("111801"), 1, 0, 3), reais("15.00"));
+    EXPECT_EQ(ConsultarReceitaRealizada({}, QStringLiteral("111801"), 1, 0, 1), reais("90.00"));
     // January's previous month is the opening month 00.
-    EXPECT_EQ(ConsultarReceitaRealizada({}, QStringLiteral("111250"), 3, 0, 2), reais("82.00"));
-    EXPECT_EQ(ConsultarReceitaRealizada({}, QStringLiteral("111250"), 9, 0, 2), reais("1082.00"));
+    EXPECT_EQ(ConsultarReceitaRealizada({}, QStringLiteral("111801"), 3, 0, 2), reais("82.00"));
+    EXPECT_EQ(ConsultarReceitaRealizada({}, QStringLiteral("111801"), 9, 0, 2), reais("1082.00"));
     // Resource lists, quoted or not; another prefix; the work group's accounts.
-    EXPECT_EQ(ConsultarReceitaRealizada(QStringLiteral("1, 2"), QStringLiteral("111250"), 1, 0, 2), reais("75.00"));
-    EXPECT_EQ(ConsultarReceitaRealizada(QStringLiteral("'002'"), QStringLiteral("111250"), 1, 0, 2), Currency());
+    EXPECT_EQ(ConsultarReceitaRealizada(QStringLiteral("1, 2"), QStringLiteral("111801"), 1, 0, 2), reais("75.00"));
+    EXPECT_EQ(ConsultarReceitaRealizada(QStringLiteral("'002'"), QStringLiteral("111801"), 1, 0, 2), Currency());
     EXPECT_EQ(ConsultarReceitaRealizada({}, QStringLiteral("1321"), 1, 0, 2), Currency());
-    EXPECT_EQ(ConsultarReceitaRealizada({}, QStringLiteral("111250"), 1, 1, 2), reais("75.00"));
-    EXPECT_EQ(ConsultarReceitaRealizada({}, QStringLiteral("111250"), 1, 4, 2), Currency());
+    EXPECT_EQ(ConsultarReceitaRealizada({}, QStringLiteral("111801"), 1, 1, 2), reais("75.00"));
+    EXPECT_EQ(ConsultarReceitaRealizada({}, QStringLiteral("111801"), 1, 4, 2), Currency());
 }
 
 TEST_F(Consultas, ForecastRevenueByKind)
 {
     banco().execute(
         QStringLiteral("insert into TBLOARECEITA (CODIGO, VL_PROPOSTA, VL_LEIATUAL, ANOLOA, UND_GESTORA, FONTE, "
-                       "TIPO_LANC, VERSAO_REC) values ('1112500000', 500, 500, '2021', '201001', '001', 1, 1)"));
+                       "TIPO_LANC, VERSAO_REC) values ('1112500000', 500, 500, '2021', '201001', '001', 1, :v)"),
+        {{"v", kVersaoReceitaPadrao}});
     banco().execute(
         QStringLiteral("insert into TBLOARECEITA (CODIGO, VL_PROPOSTA, VL_LEIATUAL, ANOLOA, UND_GESTORA, FONTE, "
-                       "TIPO_LANC, VERSAO_REC) values ('1112500000', 100, 100, '2021', '201001', '001', 3, 1)"));
-    EXPECT_EQ(ConsultarPrevisaoReceita(QStringLiteral("1112"), 2), reais("400.00"));
-    EXPECT_EQ(ConsultarPrevisaoReceitaFonte(QStringLiteral("1"), QStringLiteral("1112"), 3), reais("100.00"));
-    EXPECT_EQ(ConsultarPrevisaoReceitaFonteUG({}, QStringLiteral("1112"), QStringLiteral("301001"), 1), Currency());
+                       "TIPO_LANC, VERSAO_REC) values ('1112500000', 100, 100, '2021', '201001', '001', 3, :v)"),
+        {{"v", kVersaoReceitaPadrao}});
+    EXPECT_EQ(ConsultarPrevisaoReceita(QStringLiteral("1118"), 2), reais("400.00"));
+    EXPECT_EQ(ConsultarPrevisaoReceitaFonte(QStringLiteral("1"), QStringLiteral("1118"), 3), reais("100.00"));
+    EXPECT_EQ(ConsultarPrevisaoReceitaFonteUG({}, QStringLiteral("1118"), QStringLiteral("301001"), 1), Currency());
 }
 
 TEST_F(Consultas, BankAccountBalanceCountsOpeningsOfTheDayButMovementsBeforeIt)

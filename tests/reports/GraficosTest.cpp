@@ -108,7 +108,6 @@ TEST_F(Graficos, ACodeShowsItsOwnSeriesAndAnUnknownFirstDigitEmptiesTheExpense)
 {
     despesaDeMarco();
     receita(1, 1, 1, "1000.00", "012021");
-    ctx().VersaoReceita = QStringLiteral("1");
     TGraficoEvolucaoReceitaDespesa janela;
     EXPECT_EQ(janela.windowTitle(), QStringLiteral("Grafico das Receitas e Despesas "));
     auto* codigo = janela.findChild<QLineEdit*>(QStringLiteral("edCodigo"));

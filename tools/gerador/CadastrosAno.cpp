@@ -46,17 +46,23 @@ const OrgaoFixo kOrgaos[] = {
     {"05001", "FUNDACAO MUNICIPAL DE CULTURA", 5, "501001", "2", false, true, true},
 };
 
+// Each unit with its "Poder/Orgão" of the managing-unit form (the power the
+// MSC reports it under): the chamber, the city hall with its health fund and
+// the foundation whose books it keeps, the pension fund.
 struct UgFixa {
     const char* ug;
     const char* nome;
+    const char* poder;
 };
 const UgFixa kUgs[] = {
-    {"101001", "CAMARA MUNICIPAL DE SAO BENTO DO ORIENTE"},
-    {"201001", "PREFEITURA MUNICIPAL DE SAO BENTO DO ORIENTE"},
-    {"301001", "FUNDO MUNICIPAL DE SAUDE DE SAO BENTO"},
-    {"401001", "INSTITUTO DE PREVIDENCIA DE SAO BENTO"},
-    {"501001", "FUNDACAO MUNICIPAL DE CULTURA DE SAO BENTO"},
+    {"101001", "CAMARA MUNICIPAL DE SAO BENTO DO ORIENTE", "20231"},
+    {"201001", "PREFEITURA MUNICIPAL DE SAO BENTO DO ORIENTE", "10131"},
+    {"301001", "FUNDO MUNICIPAL DE SAUDE DE SAO BENTO", "10131"},
+    {"401001", "INSTITUTO DE PREVIDENCIA DE SAO BENTO", "10132"},
+    {"501001", "FUNDACAO MUNICIPAL DE CULTURA DE SAO BENTO", "10131"},
 };
+// The municipality's IBGE code (a code of the state's range), line 1 of the MSC.
+const QString kCodigoMunicipio = QStringLiteral("2513703");
 
 // An action of an órgão: função, subfunção, programa, ação, its fontes and
 // the natures it commits.
@@ -525,7 +531,8 @@ void gravarCadastros(const ModeloAno& m, db::Database& banco, db::Transaction& t
     };
 
     Insercao empresa(banco, t, QStringLiteral("TBEMPRESA"),
-                     {"CNPJ", "RAZSOC", "UND_GESTORA", "NOMERESUMIDO", "CIDADE", "UF", "GESTOR", "CONTADOR", "CRC"});
+                     {"CNPJ", "RAZSOC", "UND_GESTORA", "NOMERESUMIDO", "CIDADE", "UF", "GESTOR", "CONTADOR", "CRC",
+                      "MSC_PO", "CODMUNICIPIO"});
     bool primeira = true;
     std::uint64_t semente = 0;
     for (QChar c : m.cnpjEntidade)
@@ -541,7 +548,7 @@ void gravarCadastros(const ModeloAno& m, db::Database& banco, db::Transaction& t
                         QString::fromLatin1(u.ug), QString::fromLatin1(u.nome).left(40),
                         QStringLiteral("SAO BENTO DO ORIENTE"), QStringLiteral("PB"),
                         QStringLiteral("GESTOR MUNICIPAL"), QStringLiteral("CONTADOR RESPONSAVEL"),
-                        QStringLiteral("PB-012345/O")});
+                        QStringLiteral("PB-012345/O"), QString::fromLatin1(u.poder), kCodigoMunicipio});
         conta(empresa);
         primeira = false;
     }

@@ -11,6 +11,7 @@
 #include "db/Query.h"
 #include "planning/SaldoDotacao.h"
 #include "planning/SqlDotacao.h"
+#include "shell/CadastroEmpresa.h"
 
 #include <QDate>
 #include <algorithm>
@@ -136,6 +137,12 @@ select CODRECEITA, max(ARRECADADA) from (
 // The revenue rows of the editions the year is read under.
 const QString kSqlReceitasVersoes = QStringLiteral(R"(
 select CODIGO, VERSAO, CODIGOSTN from TBRECEITA where VERSAO in (1, :versao))");
+// Forecast (LOA) and multi-year plan revenue rows of another edition than
+// the program's.
+const QString kSqlPrevisoesForaDaVersao = QStringLiteral(R"(
+select 'TBLOARECEITA', CODIGO, VERSAO_REC from TBLOARECEITA where VERSAO_REC is distinct from :versao
+union all
+select 'RECEITA', CODIGO, VERSAO_REC from RECEITA where VERSAO_REC is distinct from :versao)");
 // Commitments naming a work, asset, procurement or agreement that is not
 // registered, or a procurement the creditor did not take part in.
 const QString kSqlEmpenhosSemCadastro = QStringLiteral(R"(
@@ -170,6 +177,13 @@ select f.NUMERO, f.FORNECEDOR,
              and e.FORNECEDOR = f.FORNECEDOR) EMPENHADO
   from TBLICIFORNEC f) x
  where EMPENHADO > LIMITE)");
+// The managing units the form would refuse or the MSC could not name:
+// without one of the form's powers, or without a seven-digit municipality.
+const QString kSqlUnidadesSemPoder = QStringLiteral(R"(
+select UND_GESTORA, coalesce(MSC_PO, ''), coalesce(CODMUNICIPIO, '') from TBEMPRESA
+ where coalesce(MSC_PO, '') not in (%1) or char_length(trim(coalesce(CODMUNICIPIO, ''))) <> 7
+ order by UND_GESTORA)");
+
 const QString kSqlDividasSemJuros = QStringLiteral(R"(
 select d.ID_DIVIDA from TBDIVIDACONSOLIDADA d
  where not exists (select 1 from TBJUROS_DIVIDA j where j.ID_DIVIDA = d.ID_DIVIDA))");
@@ -379,6 +393,13 @@ void conferirCadastros(db::Database& banco, int ano, Falhas& falha)
               QStringLiteral("Licitação %1: empenhado %2 ao fornecedor %3 acima do contrato %4")
                   .arg(q.field(0).asString(), dinheiro(q.field(3).asCurrency()), q.field(1).asString(),
                        dinheiro(q.field(2).asCurrency())));
+    QStringList poderes;
+    for (const QString& p : kPoderesOrgao)
+        poderes << u'\'' + p.left(5) + u'\'';
+    abrir(kSqlUnidadesSemPoder.arg(poderes.join(u',')));
+    for (; !q.eof(); q.next())
+        falha(QStringLiteral("unidade"), QStringLiteral("Unidade gestora %1 com Poder/Orgão '%2' e município '%3'")
+                                             .arg(q.field(0).asString(), q.field(1).asString(), q.field(2).asString()));
     abrir(kSqlDividasSemJuros);
     for (; !q.eof(); q.next())
         falha(QStringLiteral("juros"), QStringLiteral("Dívida %1 sem juros").arg(q.field(0).asString()));
@@ -583,6 +604,14 @@ void conferirTesouraria(db::Database& banco, Falhas& falha)
                                                 .arg(codigo)
                                                 .arg(kVersaoReceitaFiscal));
     }
+    q.setSql(kSqlPrevisoesForaDaVersao);
+    q.bind(QStringLiteral("versao"), kVersaoReceitaFiscal);
+    q.open();
+    for (; !q.eof(); q.next())
+        falha(QStringLiteral("versao"),
+              QStringLiteral("Previsão %1 da receita %2 na versão '%3', não na %4")
+                  .arg(q.field(0).asString().trimmed(), q.field(1).asString().trimmed(), q.field(2).asString())
+                  .arg(kVersaoReceitaFiscal));
 }
 
 } // namespace

@@ -55,7 +55,8 @@ struct ResultadoConferencia {
 // receipts and their reversals and "-" on the other kinds, FT_EXERCICIO 1
 // or 2); every collected code with its STN code in the program's edition
 // (kVersaoReceitaFiscal), and the codes collected or forecast of the
-// category of their STN code in each edition; every
+// category of their STN code in each edition; the forecast and plan revenue
+// rows under that edition; every
 // commitment's work, asset, procurement (with the creditor among its
 // participants) and agreement registered, and within the participant's
 // contract and amendments; every debt with its interest.

@@ -16,6 +16,7 @@
 //
 // Everything is written in one transaction: a failure leaves the database
 // as it was.
+#include "core/Contexto.h"
 #include "core/Currency.h"
 
 #include <QString>
@@ -55,9 +56,10 @@ struct ResumoGeracao {
 
 // The version of tbReceita under which the year's codes carry the STN
 // codes of the 2018 to 2021 editions: the revenue edition the program runs
-// by default (VersaoReceita). Every collected code also has a row under
-// version 1, linked to itself.
-inline constexpr int kVersaoReceitaFiscal = 2;
+// by default (VersaoReceita), and the edition the year's forecast and
+// multi-year plan rows name (VERSAO_REC). Every collected code also has a row
+// under version 1, linked to itself.
+inline constexpr int kVersaoReceitaFiscal = kVersaoReceitaPadrao;
 
 // Called now and then with the rows written so far and the day reached.
 using Progresso = std::function<void(std::int64_t linhas, int diaDoAno)>;

@@ -74,7 +74,8 @@ void gravarOrcamento(const ModeloAno& m, db::Database& banco, db::Transaction& t
         // The forecast misses the collection by up to a tenth either way,
         // rounded to whole hundreds of reais.
         const Currency previsto = Currency::fromUnits((valor.cents() / 100 * s.inteiro(90, 110) / 100) / 100 * 100);
-        loaReceita.gravar({chave.first, cadastro, previsto, previsto, ano, ug, fonte, m.operador, 1, 1});
+        loaReceita.gravar(
+            {chave.first, cadastro, previsto, previsto, ano, ug, fonte, m.operador, 1, kVersaoReceitaFiscal});
         previstoPorReceita[chave.first] += previsto;
     }
     r.linhasPorTabela[loaReceita.tabela()] += loaReceita.linhas();
@@ -132,7 +133,7 @@ void gravarOrcamento(const ModeloAno& m, db::Database& banco, db::Transaction& t
         v.push_back(lancamento);
         v.push_back(lancamento);
         v.push_back(m.operador);
-        v.push_back(1);
+        v.push_back(kVersaoReceitaFiscal);
         receita.gravar(v);
     }
     r.linhasPorTabela[receita.tabela()] += receita.linhas();

@@ -181,7 +181,8 @@ void gravarReceitasFiscais(const ModeloAno& m, db::Database& banco, db::Transact
                   "TIPO_LANC", "VERSAO_REC"});
     for (const char* receita : {"1718012100", "1728011100"}) {
         const Currency v = Currency::fromUnits(s.inteiro(300, 900) * 1000);
-        loa.gravar({QString::fromLatin1(receita), cadastro, v, v, ano, "201001", "001", m.operador, 3, 1});
+        loa.gravar(
+            {QString::fromLatin1(receita), cadastro, v, v, ano, "201001", "001", m.operador, 3, kVersaoReceitaFiscal});
     }
     conta(loa.tabela(), int(loa.linhas()));
 

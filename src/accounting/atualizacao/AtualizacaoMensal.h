@@ -14,6 +14,7 @@
 //   AtualizacaoMensal run(banco, {competencia, indiceEscopo, grupo, ug}, log, progresso);
 //   ResultadoAtualizacao r = run.executar();
 #include "accounting/atualizacao/PostagemAtualizacao.h"
+#include "core/Contexto.h"
 #include "db/Database.h"
 
 #include <QString>
@@ -47,7 +48,7 @@ struct ParametrosAtualizacao {
     // of their descriptions, and which accounting code they show ("Contabil":
     // CODCONTA; otherwise the RPPS code CODCONTARPPS).
     QString cpfOperador;
-    QString versaoReceita = QStringLiteral("1");
+    QString versaoReceita = QString::number(kVersaoReceitaPadrao);
     QString tipoContasRelatorio = QStringLiteral("Contabil");
 };
 

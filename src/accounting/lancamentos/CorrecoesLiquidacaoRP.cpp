@@ -82,7 +82,7 @@ ContasLiquidacaoRP corrigirRegraLiquidacaoRP(const RegraEvento& regra, const Res
         if ((ref == u"21" || ref == u"22") && divida)
             contaDaDivida();
     } else if (ref == u"22" && despesa() && tipoCredor(r) == 2) {
-        c.debito = QString::fromLatin1(ano > 2019 ? "342319900" : "342319902");
+        c.debito = f.contaDaEdicao(ano, 2019, "342319902", "342319900");
     }
     if (ref == u"30" && despesa())
         c.debito = porSubelemento(kElemento30, r, c.debito);
@@ -108,7 +108,7 @@ ContasLiquidacaoRP corrigirRegraLiquidacaoRP(const RegraEvento& regra, const Res
             c.debito = QStringLiteral("311210300");
             c.credito = QStringLiteral("211110600");
         } else {
-            c.debito = QString::fromLatin1(ano > 2019 ? "399910000" : "399919900");
+            c.debito = f.contaDaEdicao(ano, 2019, "399919900", "399910000");
             c.credito = QStringLiteral("213110900");
         }
     }

@@ -285,6 +285,12 @@ const QString* FontesLancamentos::atributoConta(const QString& codigo) const
     return it == atributosContas.cend() ? nullptr : &*it;
 }
 
+QString FontesLancamentos::contaDaEdicao(int ano, int ultimoAno, const char* antiga, const char* atual) const
+{
+    const QString velha = QString::fromLatin1(antiga);
+    return ano <= ultimoAno && atributosContas.contains(velha) ? velha : QString::fromLatin1(atual);
+}
+
 const EmpenhoFonte& FontesLancamentos::empenho(int nemp) const
 {
     const auto it = empenhoPorNumero.constFind(nemp);

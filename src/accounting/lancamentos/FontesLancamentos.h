@@ -128,6 +128,12 @@ public:
 
     // ATRIBUTO_SF of the accounts open for entries; nullptr when absent.
     const QString* atributoConta(const QString& codigo) const;
+    // The account an exercise up to `ultimoAno` books under the older chart
+    // (`antiga`), when the year's chart carries it open for entries; the
+    // current account otherwise: the chart shipped for the older years is
+    // of a later edition, which knows only the current one, and a line on an
+    // account the year's chart lacks reaches no statement.
+    QString contaDaEdicao(int ano, int ultimoAno, const char* antiga, const char* atual) const;
     // An account of the year's chart that takes no entries (a summary
     // account, ESCRITURACAO other than 'S'). An account missing from the
     // chart is not one: a chart of another edition may lack a year's account.

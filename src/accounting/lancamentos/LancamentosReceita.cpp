@@ -29,7 +29,7 @@ void gerarLancamentosReceitaOrcamentaria(GeracaoMes& g)
 {
     const FontesTesouraria& t = g.fontes.tesouraria;
     const RegrasReceita& regras = t.regrasReceita;
-    const QString variacaoDeducao = QString::fromLatin1(g.ano() <= 2019 ? "449010000" : "449110000");
+    const QString variacaoDeducao = g.fontes.contaDaEdicao(g.ano(), 2019, "449010000", "449110000");
     for (const CaixaFonte& c : FontesLancamentos::doMes(t.receitasOrcamentarias, g.mmaa)) {
         const QString origem = c.origem();
         g.escritor.nomearOrigem(origem);

@@ -176,7 +176,7 @@ void gerarLancamentosLiquidacaoRP(GeracaoMes& g)
     const FontesLancamentos& f = g.fontes;
     const bool semRegras = f.regras.doEvento(25).empty();
     const auto universais = f.regras.universais(25);
-    const QString aporteConsorcio = QString::fromLatin1(g.ano() > 2019 ? "355110000" : "355010000");
+    const QString aporteConsorcio = f.contaDaEdicao(g.ano(), 2019, "355010000", "355110000");
     const QString um = QStringLiteral("1");
     for (const LiquidacaoRPFonte& l : FontesLancamentos::doMes(f.liquidacoesRP, g.mmaa)) {
         const RestoAPagarFonte* r = f.resto(l.EMPENHO, l.ANO);

@@ -93,12 +93,12 @@ std::vector<ParElemento> paresDoElemento(const EmpenhoFonte& e, const ContextoEl
     const QString& sub = e.SUBELEMENTO;
     const QString& stn = e.SUBELEMENTO_STN;
     const int tpCredor = e.TPCREDOR.value_or(0);
-    const bool ate2019 = c.ano <= 2019, ate2020 = c.ano <= 2020;
+    const bool ate2020 = c.ano <= 2020;
     const FontesLancamentos& f = c.fontes;
     const RegistroPatrimonial* obra = f.obra(e.NUMEROOBRA);
     const RegistroPatrimonial* bem = e.NUMEROBENS ? f.bem(*e.NUMEROBENS) : nullptr;
     const RegistroPatrimonial* divida = f.divida(e.DIVIDACONSOLIDADA.value_or(0));
-    const QString contaAporte = QString::fromLatin1(ate2019 ? "355010000" : "355110000");
+    const QString contaAporte = f.contaDaEdicao(c.ano, 2019, "355010000", "355110000");
     auto fixo = [](const char* debito) { return par(QString::fromLatin1(debito), kPassivo); };
     auto contaObra = [&]() -> const QString& { return contaRegistro(*obra, "obra", e.NUMEROOBRA); };
     auto contaBem = [&]() -> const QString& {
@@ -146,14 +146,15 @@ std::vector<ParElemento> paresDoElemento(const EmpenhoFonte& e, const ContextoEl
     // 9 and 10: transport and meal allowances
     if (umDe(el, {"21", "22"})) {
         if (ate2020)
-            r.push_back(fixo(!ate2019 ? "342319900" : tpCredor == 1 ? "342319901" : "342319902"));
+            r.push_back(
+                par(f.contaDaEdicao(c.ano, 2019, tpCredor == 1 ? "342319901" : "342319902", "342319900"), kPassivo));
         else if (divida)
             r.push_back(parPatrimonial(contaDivida(), kPassivo, true));
     }
     if (umDe(el, {"23", "24"}))
         r.push_back(fixo("341310000"));
     if (el == u"27")
-        r.push_back(fixo(ate2019 ? "399910200" : "399910000"));
+        r.push_back(par(f.contaDaEdicao(c.ano, 2019, "399910200", "399910000"), kPassivo));
     // 13: consumables go to stock, then to the liability
     if (el == u"30") {
         ParElemento estoque = par(contaDaTabela(kContasElemento30, subelementoNumero(e), "331119900"),
@@ -251,7 +252,7 @@ std::vector<ParElemento> paresDoElemento(const EmpenhoFonte& e, const ContextoEl
         } else {
             sentenca = pessoal
                            ? par(QStringLiteral("311210300"), QStringLiteral("211110600"))
-                           : par(QString::fromLatin1(ate2019 ? "399919900" : "399910000"), QStringLiteral("213110900"));
+                           : par(f.contaDaEdicao(c.ano, 2019, "399919900", "399910000"), QStringLiteral("213110900"));
             sentenca.fpDebito = QStringLiteral("2");
         }
         r.push_back(sentenca);

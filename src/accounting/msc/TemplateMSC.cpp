@@ -7,8 +7,9 @@ namespace tavrin {
 namespace {
 
 const QString kSqlTemplate = QStringLiteral(R"(
-select CODIGO, IC1, IC2, IC3, IC4, IC5, IC6, IC7 from TBTEMPLATE_MSC
- where ANO = :ano and VERSAO = 1 order by CODIGO)");
+select t.CODIGO, t.IC1, t.IC2, t.IC3, t.IC4, t.IC5, t.IC6, t.IC7 from TBTEMPLATE_MSC t
+ where t.ANO = :ano and %1 order by t.CODIGO)")
+                                 .arg(kVersaoTemplateMSC);
 
 } // namespace
 

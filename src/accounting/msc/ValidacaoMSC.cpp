@@ -1,5 +1,7 @@
 #include "accounting/msc/ValidacaoMSC.h"
 
+#include "accounting/msc/TemplateMSC.h"
+
 #include "db/Database.h"
 
 #include <QStringList>
@@ -64,16 +66,16 @@ QString sqlTemplate()
     return QStringLiteral(R"(
 merge into TBLANCONTABIL l
 using (select m.CODIGO, %1 from (
-         select t.CODIGO, %2 from TBTEMPLATE_MSC t where t.ANO = :ano and t.VERSAO = 1
+         select t.CODIGO, %2 from TBTEMPLATE_MSC t where t.ANO = :ano and %5
          union all
          select cast('211110201' as varchar(10)), %2 from TBTEMPLATE_MSC t
-          where t.ANO = :ano and t.VERSAO = 1 and t.CODIGO = '211110101'
+          where t.ANO = :ano and %5 and t.CODIGO = '211110101'
             and exists (select 1 from TBLANCONTABIL o where o.CONTABIL = '211110101')) m
        group by m.CODIGO) s
    on l.CONTABIL = s.CODIGO
  when matched and (%3) then update set %4)")
         .arg(minimos.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")), algum.join(QStringLiteral(" or ")),
-             sets.join(QStringLiteral(", ")));
+             sets.join(QStringLiteral(", ")), kVersaoTemplateMSC);
 }
 
 // An empty DC or ES is no item, on any account.

@@ -418,7 +418,9 @@ TQr_Rel_Indices_Saude::TQr_Rel_Indices_Saude(db::Database& banco, std::shared_pt
 
     Band& d = detail;
     d.height = 4;
-    d.field(1, 0.3, descricao - 2, 3.5, QStringLiteral("DESC1"), {}, sans(5.5));
+    // The totals' long labels end in the formula the summary refers to: they
+    // wrap rather than lose it.
+    d.field(1, 0.3, descricao - 2, 3.5, QStringLiteral("DESC1"), {}, sans(5.5)).wrapped();
     for (int i = 0; i < 6; ++i)
         (*campos)[std::size_t(i)] = &d.expression(
             x(i), 0.3, larguraValor - 1, 3.5,

@@ -1,5 +1,6 @@
 #include "kit/forms/EditDinheiro.h"
 
+#include "core/CamposGravacao.h"
 #include "core/Currency.h"
 #include "kit/Mascaras.h"
 
@@ -28,7 +29,8 @@ void EditDinheiro::definirValor(Currency v)
 
 void EditDinheiro::formatar()
 {
-    if (const auto v = valor())
+    // A value with more than two decimals stays as typed: the save refuses it rather than round it.
+    if (const auto v = valor(); v && valorEmCentavos(*v))
         setText(v->format(kFormatoDinheiro));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A money edit: takes "1.234,56" the Brazilian way and shows the amount
-// formatted "#,##0.00" when the focus leaves it. An edit left empty or with
+// formatted "#,##0.00" when the focus leaves it (a value with more than two
+// decimals is left as typed, for the save to refuse). An edit left empty or with
 // text that is no amount holds no value.
 #include <QLineEdit>
 #include <optional>

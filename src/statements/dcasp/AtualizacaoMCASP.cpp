@@ -2,6 +2,8 @@
 
 #include "accounting/balancete/AtualizacaoBalancete.h"
 #include "core/Interaction.h"
+#include "db/Database.h"
+#include "shell/ListaCodigos.h"
 
 #include <exception>
 
@@ -18,6 +20,36 @@ struct Desmarcar {
     }
 };
 
+// Journal lines of the units up to the end of the period (month 00, the opening, included).
+const QString kSqlLinhasDiario =
+    QStringLiteral("select count(*) from TBLANCONTABIL where MMAA <= :fim and UND_GESTORA in (%1)");
+
+bool temLancamentos(db::Database& banco, const QString& fim, const QStringList& unidades)
+{
+    db::Params params{{"fim", fim}};
+    const QString marcadores = MarcadoresDaLista(QStringLiteral("ug"), unidades, params);
+    return banco.value(kSqlLinhasDiario.arg(marcadores), params).asInteger() > 0;
+}
+
+// Statements summed over a journal without a line of the units would print
+// every line at zero as if the units owned nothing: none is written, the
+// stored ones go (their prints say there is no movement) and the update says
+// why.
+QString semLancamentos(db::Database& banco, db::Database* anterior, const Competencia& competencia,
+                       const QStringList& unidades)
+{
+    if (temLancamentos(banco, competencia.mmaaaa(), unidades))
+        return {};
+    if (anterior && temLancamentos(*anterior, QStringLiteral("12%1").arg(competencia.ano() - 1), unidades))
+        return {};
+    banco.atomically([&](db::Transaction& t) {
+        for (const DemonstracaoDCASP& d : demonstracoesDCASP())
+            banco.execute(QStringLiteral("delete from TBREL_CONTABIL where RELATORIO = :relatorio"),
+                          {{"relatorio", d.relatorio}}, &t);
+    });
+    return kMsgDemonstracoesSemLancamentos.arg(RotuloUnidades(unidades), competencia.mmBarraAaaa()) + QLatin1Char('\r');
+}
+
 } // namespace
 
 SituacaoAtualizacaoMCASP AtualizarInformacoesMCASP(db::Database& banco, const Competencia& competencia,
@@ -32,6 +64,8 @@ SituacaoAtualizacaoMCASP AtualizarInformacoesMCASP(db::Database& banco, const Co
     p.reunirFalhas = true;
     p.exercicioAnterior = true;
     p.sobTrava = [&](const TravaPlanoContas& trava, db::Database* anterior, const ResultadoAtualizacaoBalancete& r) {
+        if (const QString vazio = semLancamentos(banco, anterior, competencia, r.unidades); !vazio.isEmpty())
+            return vazio;
         ParametrosDemonstracoes d{competencia, r.codigosSelecionados, operador, anterior, passos.gancho};
         return GerarDemonstracoesDCASP(banco, trava, d).falhas;
     };

@@ -27,6 +27,12 @@ inline const QString kMsgSemPermissaoRelatorios =
     QStringLiteral("Neste momento você não tem permissão para atualizar os relatórios, pois existe outro usuário "
                    "realizando essa atualização. Tente outra vez mais tarde...");
 inline const QString kMsgAtualizacaoConcluida = QStringLiteral("Atualização concluída.");
+// The units chosen have no journal line up to the competência, nor in the
+// previous exercise (the journal never generated, or nothing posted): the
+// statements are not written, and their prints show the page without movement.
+inline const QString kMsgDemonstracoesSemLancamentos =
+    QStringLiteral("Não há movimento para as demonstrações de %1 até %2: o Diário Contábil não tem lançamentos "
+                   "dessas unidades. Responda S em \"Deseja Atualizar os Lançamento Contábeis?\" para gerá-los.");
 
 struct PassosAtualizacaoMCASP {
     // Shows (true) or removes (false) the wait form.

@@ -24,7 +24,7 @@ TEST(AberturaAnoGerado, TheButtonRebuildsTheOpeningLinesAndComputesEveryUnitsShe
     abrirCopiaBancoComReferencia(banco, pasta.path() + QStringLiteral("abertura-ano.fdb"));
     gerador::gerarAno(banco, gerador::ParametrosGeracao::pequeno(7));
     ASSERT_GT(banco.value(QStringLiteral("select count(*) from TBCAIXA where RD = 0 and OE = 0")).asInteger(), 0);
-    ctx().VersaoReceita = QStringLiteral("1");
+    ctx().VersaoReceita = QString::number(kVersaoReceitaPadrao);
     db::Query u(banco);
     u.setSql(QStringLiteral("select UND_GESTORA from TBEMPRESA order by UND_GESTORA"));
     u.open();

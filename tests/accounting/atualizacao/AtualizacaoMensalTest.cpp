@@ -295,7 +295,8 @@ TEST_F(AtualizacaoTeste, ForecastAndCollectionRollUpOverTheCodeLevels)
 {
     banco().execute(QStringLiteral("insert into TBLOARECEITA (CODIGO, VL_PROPOSTA, VL_LEIATUAL, ANOLOA, UND_GESTORA, "
                                    "FONTE, TIPO_LANC, VERSAO_REC) values ('1112500100', 1000, 1000, '2021', '201001', "
-                                   "'001', 1, 1)"));
+                                   "'001', 1, :v)"),
+                    {{"v", kVersaoReceitaPadrao}});
     const QStringList niveis{QStringLiteral("1112500100"), QStringLiteral("1112500000"), QStringLiteral("1112000000"),
                              QStringLiteral("1110000000"), QStringLiteral("1100000000"), QStringLiteral("1000000000")};
     Caixa c;

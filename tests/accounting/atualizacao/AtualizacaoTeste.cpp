@@ -23,7 +23,8 @@ void AtualizacaoTeste::SetUp()
                                        "'-', 'S', 'C', '2020', 'N') matching (CODIGO)"),
                         {{"c", QString::fromLatin1(pcasp)}});
     banco().execute(QStringLiteral("update or insert into TBRECEITA (CODIGO, DESCR, CODIGOSTN, VERSAO) values "
-                                   "('1112500100', 'IPTU', '1112500100', 1) matching (CODIGO, VERSAO)"));
+                                   "('1112500100', 'IPTU', '1118011101', :v) matching (CODIGO, VERSAO)"),
+                    {{"v", kVersaoReceitaPadrao}});
     // The control accounts the revenue and decree steps find by revenue code.
     int codigo = 100;
     for (const char* nrec : {"1177000000", "9777000000", "7277000000", "9966000000", "4155000000", "4255000000",

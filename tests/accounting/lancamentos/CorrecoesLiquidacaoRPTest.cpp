@@ -17,9 +17,13 @@ namespace {
 
 constexpr int kTJ = 7, kTRT = 8, kOutra = 3, kInexistente = 99;
 
-FontesLancamentos fontes()
+// With the chart of the 2019 edition (the accounts that year books) or not.
+FontesLancamentos fontes(bool planoAte2019 = true)
 {
     FontesLancamentos f;
+    if (planoAte2019)
+        for (const char* c : {"342319902", "399919900"})
+            f.atributosContas.insert(QString::fromLatin1(c), QStringLiteral("P"));
     f.dividas.insert(kTJ, {QStringLiteral("211110700"), 7});
     f.dividas.insert(kTRT, {QStringLiteral("211110700"), 8});
     f.dividas.insert(kOutra, {QStringLiteral("221410100"), 3});
@@ -106,6 +110,27 @@ TEST(CorrecoesLiquidacaoRP, TheRuleAccountsAreCorrectedByElementCreditorDebtAndY
             << c.nome;
         EXPECT_EQ(r.fpDebito + u'/' + r.dcDebito, QString::fromLatin1(c.fp) + u'/' + QString::fromLatin1(c.dc))
             << c.nome;
+    }
+}
+
+// 2019 on the chart shipped for every year (a later edition, without the
+// accounts of 2019) books the current accounts.
+TEST(CorrecoesLiquidacaoRP, An2019LiquidationOnALaterChartBooksTheCurrentAccounts)
+{
+    const FontesLancamentos f = fontes(false);
+    const struct {
+        const char* referencia;
+        RestoAPagarFonte resto;
+        const char* debito;
+    } casos[] = {
+        {"22", resto("3390220000"), "342319900"},
+        {"91", resto("3390910000"), "399910000"},
+    };
+    for (const auto& c : casos) {
+        const RegraEvento regra{1, 25, QStringLiteral("300000000"), QStringLiteral("213110199"),
+                                QString::fromLatin1(c.referencia)};
+        EXPECT_EQ(corrigirRegraLiquidacaoRP(regra, c.resto, 2019, f).debito, QString::fromLatin1(c.debito))
+            << c.referencia;
     }
 }
 

@@ -36,8 +36,7 @@ protected:
         banco_ = std::make_unique<db::Database>();
         abrirCopiaBancoComReferencia(*banco_, pasta_->path() + QStringLiteral("ano-gerado.fdb"));
         gerador::gerarAno(*banco_, gerador::ParametrosGeracao::pequeno(7));
-        // The generator's revenue items are of edition 1.
-        ctx().VersaoReceita = QStringLiteral("1");
+        ctx().VersaoReceita = QString::number(kVersaoReceitaPadrao);
     }
     static void TearDownTestSuite()
     {

@@ -17,7 +17,7 @@ namespace tavrin::test {
 
 namespace {
 
-QString bancoModeloComReferencia()
+QString bancoModeloComReferencia(int ano)
 {
     // The schema scripts and the version number the creation stamps name the model.
     QCryptographicHash digest(QCryptographicHash::Sha1);
@@ -30,14 +30,14 @@ QString bancoModeloComReferencia()
                 digest.addData(f.readAll());
         }
     }
-    const QString modelo = QDir::tempPath() + QStringLiteral("/tavrin-teste-ano2021-referencia-") +
+    const QString modelo = QDir::tempPath() + QStringLiteral("/tavrin-teste-ano%1-referencia-").arg(ano) +
                            QString::fromLatin1(digest.result().toHex().left(16)) + QStringLiteral(".fdb");
     if (QFile::exists(modelo))
         return modelo;
     const QString temporario = modelo + QStringLiteral(".") + QString::number(QCoreApplication::applicationPid());
     {
         db::Database b;
-        CriarBancoAno(b, temporario, 2021, true);
+        CriarBancoAno(b, temporario, ano, true);
         b.disconnect();
     }
     if (!QFile::rename(temporario, modelo))
@@ -47,9 +47,9 @@ QString bancoModeloComReferencia()
 
 } // namespace
 
-void abrirCopiaBancoComReferencia(db::Database& banco, const QString& caminho)
+void abrirCopiaBancoComReferencia(db::Database& banco, const QString& caminho, int ano)
 {
-    if (!QFile::copy(bancoModeloComReferencia(), caminho))
+    if (!QFile::copy(bancoModeloComReferencia(ano), caminho))
         throw std::runtime_error("cópia do banco modelo falhou: " + caminho.toStdString());
     QFile(caminho).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     banco.connect(caminho);

@@ -40,11 +40,11 @@ struct LinhaDiario {
     QString MSC_AI;
 };
 
-// A 2021 year database with the federal reference tables (the PCASP chart
-// the journal check reads) at `caminho`, connected to `banco`: a copy of a
-// model built once per schema and reference scripts, which every test process
-// of the suites shares.
-void abrirCopiaBancoComReferencia(db::Database& banco, const QString& caminho);
+// A year database of `ano` with that year's federal reference tables (the
+// PCASP chart the journal check reads, the MSC template...) at `caminho`,
+// connected to `banco`: a copy of a model built once per year, schema and
+// reference scripts, which every test process of the suites shares.
+void abrirCopiaBancoComReferencia(db::Database& banco, const QString& caminho, int ano = 2021);
 
 std::vector<LinhaDiario> linhasDiario(db::Database& banco, const QString& condicao = {});
 // Every column of every line, NUMERO order: two journals compare row for row.

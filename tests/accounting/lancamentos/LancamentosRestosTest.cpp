@@ -127,14 +127,14 @@ TEST_F(LancamentosRestos, ALiquidationPostsItsEventRulesCorrectedByElement)
         const char* contas;     // of the liquidation's lines
     } casos[] = {
         {"consórcio com regra", 2020, "3371700000", "001", "2", {}, "70", "122110107/213110199 355110000/122110107"},
-        {"consórcio em 2019", 2019, "3371700000", "001", "2", {}, "70", "122110107/213110199 355010000/122110107"},
+        {"consórcio em 2019", 2019, "3371700000", "001", "2", {}, "70", "122110107/213110199 355110000/122110107"},
         {"consórcio sem regra", 2020, "3371700000", "001", "2", {}, nullptr, ""},
-        {"22 em 2019, P. Jurídica", 2019, "3390220000", "001", "2", {}, "22", "342319902/213110199"},
+        {"22 em 2019, P. Jurídica", 2019, "3390220000", "001", "2", {}, "22", "342319900/213110199"},
         {"22 em 2020, P. Física", 2020, "3390220000", "001", "1", {}, "22", "332319900/213110199"},
         {"22 em 2021 com dívida", 2021, "3390220000", "001", "2", kParcelamento, "22", "221410100/213110199"},
         {"91 de pessoal sem dívida", 2021, "3190910000", "001", "2", {}, "91", "311210300/211110600"},
         {"91 de pessoal, precatório T.J.", 2021, "3190910000", "001", "2", kPrecatorioTJ, "91", "211110700/211110700"},
-        {"91 de outras despesas em 2019", 2019, "3390910000", "001", "2", {}, "91", "399919900/213110900"},
+        {"91 de outras despesas em 2019", 2019, "3390910000", "001", "2", {}, "91", "399910000/213110900"},
         {"39/044 obra em andamento", 2021, "3390390000", "044", "2", {}, "39", "123219999/213110199"},
         {"30/017 fica a da regra", 2021, "3390300000", "017", "2", {}, "30", "332319900/213110199"},
         {"36/030 obra em andamento", 2021, "3390360000", "030", "1", {}, "36", "123219999/213110199"},
@@ -171,15 +171,11 @@ TEST_F(LancamentosRestos, ALiquidationPostsItsEventRulesCorrectedByElement)
         }
         const ConferenciaDiario conferencia = conferirDiario(banco());
         EXPECT_TRUE(conferencia.aprovado()) << c.nome << conferencia.erros.join(u'\n').toStdString();
-        // The accounts of 2019 are not in the chart shipped for every year:
-        // the check names them.
-        for (const char* antiga : {"342319902", "355010000", "399919900"}) {
-            if (QString::fromLatin1(c.contas).contains(QLatin1String(antiga))) {
-                EXPECT_TRUE(conferencia.avisos.contains(QStringLiteral("Conta ") + QLatin1String(antiga) +
-                                                        QStringLiteral(" não está no plano de contas do exercício.")))
-                    << c.nome << conferencia.avisos.join(u'\n').toStdString();
-            }
-        }
+        // The chart shipped for 2019 is of a later edition: 2019 books the
+        // current accounts, never one the chart lacks.
+        for (const QString& aviso : conferencia.avisos)
+            EXPECT_FALSE(aviso.contains(QStringLiteral("não está no plano de contas do exercício")))
+                << c.nome << aviso.toStdString();
     }
 }
 

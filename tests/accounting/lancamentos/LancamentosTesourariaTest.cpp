@@ -856,7 +856,7 @@ TEST_F(LancamentosTesouraria, DeductionsTakeEveryRuleFromReferenceNineWithTheirO
          "Dedução da Receita Orçamentária 9717185001"},
         {2, 2021, true, "111111900/352240000 621200000/621310100 621200000/621310100",
          "Estorno da Dedução da Receita Orçamentária 9717185001"},
-        {4, 2019, false, "449010000/111111900 621390000/621200000 621390000/621200000",
+        {4, 2019, false, "449110000/111111900 621390000/621200000 621390000/621200000",
          "Dedução da Receita Orçamentária 9717185001"},
         {4, 2020, false, "449110000/111111900 621390000/621200000 621390000/621200000",
          "Dedução da Receita Orçamentária 9717185001"},
@@ -877,10 +877,10 @@ TEST_F(LancamentosTesouraria, DeductionsTakeEveryRuleFromReferenceNineWithTheirO
         EXPECT_EQ(contas(linhas), QString::fromLatin1(c.pares)) << c.tipo << ' ' << c.ano;
         for (const LinhaDiario& l : linhas)
             EXPECT_EQ(l.HISTORICO, QString::fromUtf8(c.historico));
-        // The account of 2019 is no longer in the chart the year loads.
-        EXPECT_EQ(
-            conferir().avisos.contains(QStringLiteral("Conta 449010000 não está no plano de contas do exercício.")),
-            c.ano == 2019 && c.tipo == 4);
+        // The chart shipped for 2019 is of a later edition: 2019 books its
+        // current account, which the chart carries.
+        EXPECT_FALSE(
+            conferir().avisos.contains(QStringLiteral("Conta 449010000 não está no plano de contas do exercício.")));
     }
     // Without a rule of reference "9" a deduction is matched by its code, with
     // the deduction's history and still no general pair.

@@ -19,9 +19,7 @@ namespace {
 
 class RestosAnoGerado : public ::testing::Test {
 protected:
-    // The revenue items the budget revenue entries look up are the
-    // generator's edition.
-    void SetUp() override { ctx().VersaoReceita = QStringLiteral("1"); }
+    void SetUp() override { ctx().VersaoReceita = QString::number(kVersaoReceitaPadrao); }
     static void SetUpTestSuite()
     {
         pasta_ = std::make_unique<TempProgramFolder>();

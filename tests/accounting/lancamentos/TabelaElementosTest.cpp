@@ -34,9 +34,15 @@ QString descrever(const std::vector<ParElemento>& pares)
     return r.join(u' ');
 }
 
-FontesLancamentos registros(bool previdencia)
+// The accounts 2019 and earlier book under the chart of their own edition.
+const char* const kContasAte2019[] = {"342319901", "342319902", "399910200", "355010000", "399919900"};
+
+FontesLancamentos registros(bool previdencia, bool planoAte2019 = true)
 {
     FontesLancamentos f;
+    if (planoAte2019)
+        for (const char* c : kContasAte2019)
+            f.atributosContas.insert(QString::fromLatin1(c), QStringLiteral("P"));
     f.possuiUnidadePrevidenciaria = previdencia;
     f.obras.insert(QStringLiteral("00000007"), {QStringLiteral("123110501"), 0});
     f.bens.insert(3, {QStringLiteral("123110101"), 0});
@@ -141,6 +147,23 @@ TEST(TabelaElementos, ASubElementThatIsNoNumberOrAPayrollElement35StopsTheLiquid
     };
     for (const Caso& c : casos)
         EXPECT_THROW(paresDoElemento(empenho(c, false), {c.ano, f}), FalhaLancamento) << c.nome;
+}
+
+// A year up to 2019 whose chart is of a later edition (the one shipped for
+// every year) books the current accounts: the older ones are not in it.
+TEST(TabelaElementos, AnOlderYearOnALaterChartBooksTheCurrentAccounts)
+{
+    const Caso casos[] = {
+        {"21 em 2019 PJ", "3390210000", "001", "", 2, 2019, 0, false, false, "342319900/213110199/A"},
+        {"21 em 2019 PF", "3390210000", "001", "", 1, 2019, 0, false, false, "342319900/213110199/A"},
+        {"27 em 2019", "3390270000", "001", "", 2, 2019, 0, false, false, "399910000/213110199/A"},
+        {"70 em 2019", "3350700000", "001", "", 2, 2019, 0, false, false, "355110000/213110199/A"},
+        {"91 custeio 2018 sem dívida", "3390910000", "001", "", 2, 2018, 0, false, false, "399910000/213110900/A"},
+    };
+    const FontesLancamentos f = registros(false, false);
+    for (const Caso& c : casos)
+        EXPECT_EQ(descrever(paresDoElemento(empenho(c, c.comObraEBem), {c.ano, f})), QString::fromUtf8(c.pares))
+            << c.nome;
 }
 
 } // namespace tavrin::test

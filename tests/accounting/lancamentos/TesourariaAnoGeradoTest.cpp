@@ -1,8 +1,7 @@
-// The treasury and payment entries on the generator's small year, with rules
-// of events 2, 21 and 22 that move the bank on every receipt and restos a
-// pagar payment: the journal check passes, every generator posts lines, and
-// each bank account's journal balance, its opening included, is the cash
-// balance.
+// The treasury and payment entries on the generator's small year with the
+// rules a fresh year ships: the journal check passes, every generator posts
+// lines, and each bank account's journal balance, its opening included, is
+// the cash balance, with no receipt left without its bank and VPA pair.
 #include "DiarioTeste.h"
 #include "TempProgramFolder.h"
 
@@ -29,31 +28,13 @@ protected:
         banco_ = std::make_unique<db::Database>();
         abrirCopiaBancoComReferencia(*banco_, pasta_->path() + QStringLiteral("tesouraria-ano.fdb"));
         gerador::gerarAno(*banco_, gerador::ParametrosGeracao::pequeno(7));
-        banco_->execute(QStringLiteral("delete from TBEVENTO_CONTABIL where EVENTO in (2, 21, 22)"));
-        const struct {
-            int evento;
-            const char* debito;
-            const char* credito;
-        } regras[] = {
-            {2, "721110000", "821110100"},  {2, "111110200", "411110000"},  {2, "621100000", "621200000"},
-            {21, "213110199", "111110200"}, {22, "213110199", "111110200"},
-        };
-        int codigo = 9000;
-        for (const auto& r : regras)
-            banco_->execute(QStringLiteral("insert into TBEVENTO_CONTABIL (CODIGO, EVENTO, CONTA_DEB, CONTA_CRED, "
-                                           "REFERENCIA, PADRAO, DATACAD, OPERADOR) values (:c, :e, :d, :k, "
-                                           "'0000000000', 'N', '2021-01-01', '52998224725')"),
-                            {{"c", ++codigo},
-                             {"e", r.evento},
-                             {"d", QString::fromLatin1(r.debito)},
-                             {"k", QString::fromLatin1(r.credito)}});
     }
     static void TearDownTestSuite()
     {
         banco_.reset();
         pasta_.reset();
     }
-    void SetUp() override { ctx().VersaoReceita = QStringLiteral("1"); }
+    void SetUp() override { ctx().VersaoReceita = QString::number(kVersaoReceitaPadrao); }
     static db::Database& banco() { return *banco_; }
     static long long contar(const QString& sql) { return banco().value(sql).asInteger(); }
 
@@ -88,7 +69,10 @@ TEST_F(TesourariaAnoGerado, TheYearRebuiltPassesTheCheckAndEveryGeneratorPosts)
 
 TEST_F(TesourariaAnoGerado, EachBankAccountsJournalBalanceWithItsOpeningIsItsCashBalance)
 {
-    ASSERT_FALSE(gerarLancamentosContabeis(banco(), ModoGeracao::AteCompetencia, Competencia(12, 2021)).falhou);
+    const ResultadoGeracao r = gerarLancamentosContabeis(banco(), ModoGeracao::AteCompetencia, Competencia(12, 2021));
+    ASSERT_FALSE(r.falhou) << r.texto.toStdString();
+    // Every receipt reached a bank and a VPA account.
+    EXPECT_TRUE(r.receitasSemBancoVpa.empty()) << avisoReceitasSemBancoVpa(r).toStdString();
     db::Query q(banco());
     q.setSql(QStringLiteral(R"(
 select p.CODIGO,

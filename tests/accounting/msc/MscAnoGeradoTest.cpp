@@ -36,7 +36,7 @@ protected:
         gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(7);
         p.receitasFiscais = true;
         gerador::gerarAno(*banco_, p);
-        ctx().VersaoReceita = QStringLiteral("2");
+        ctx().VersaoReceita = QString::number(kVersaoReceitaPadrao);
         // A restos a pagar liquidated once becomes a contract debt's
         // principal (element 71) with no debt registered: the liquidation
         // whose debit once went to the class account 300000000.

@@ -3,6 +3,9 @@
 // leave the journal and the folder as they were.
 #include "MscTeste.h"
 
+#include "VerificadorMSC.h"
+
+#include "accounting/msc/ArquivoMSC.h"
 #include "accounting/msc/ValidacaoMSC.h"
 #include "core/Contexto.h"
 #include "db/Database.h"
@@ -79,6 +82,31 @@ TEST_F(ValidacaoMsc, TemplateKeepsOnlyWhatItLists)
     ASSERT_FALSE(gauge.empty());
     EXPECT_LE(gauge.back().second, 12);
     EXPECT_EQ(gauge.back().first, gauge.back().second);
+}
+
+// A year whose template was loaded again under a second version (2020's
+// reload; a year database created after it holds only that one) follows
+// the second: the validation and the file read the same rows.
+TEST_F(ValidacaoMsc, TheYearsLatestTemplateVersionRules)
+{
+    banco().execute(QStringLiteral("insert into TBTEMPLATE_MSC (CODIGO, IC1, IC2, ANO, VERSAO) "
+                                   "values ('999000002', 'PO', 'FP', '2021', 2)"));
+    lancar("999000002", 1, "1.00", "032021", kCheio);
+    // Another power's line, outside the file below.
+    ItensMSC camara = kCheio;
+    camara.PO = "20231";
+    lancar("999000003", 2, "1.00", "032021", camara);
+    validarInformacoesComplementaresMSC(banco(), 2021);
+    const QString arquivo = saida.path() + QStringLiteral("/versao2.csv");
+    gerarMscCsv(banco(), arquivo, {QStringLiteral("10131")}, TipoMSC::Mensal, Competencia(3, 2021));
+    banco().execute(QStringLiteral("delete from TBTEMPLATE_MSC where CODIGO = '999000002'"));
+    EXPECT_EQ(itens(QStringLiteral("999000002")), QStringList{QStringLiteral("10131|1|-|-|-|-|-|-|-|-|-")});
+    // No row of its own in the second version: outside the template, untouched.
+    EXPECT_EQ(itens(QStringLiteral("999000003")),
+              QStringList{QStringLiteral("20231|1|1|15000000|1001|11125001|33903900|04122|2020|3|1001")});
+    const QStringList linhas = linhasArquivo(arquivo, true);
+    EXPECT_TRUE(linhas.contains(QStringLiteral("999000002;10131;PO;1;FP;;;;;;;;;1.00;period_change;D")))
+        << linhas.join(u'\n').toStdString();
 }
 
 TEST_F(ValidacaoMsc, FailedValidationChangesNothingAndWritesNoFile)

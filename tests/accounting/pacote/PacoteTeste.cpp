@@ -23,7 +23,7 @@ void PacoteTeste::SetUpTestSuite()
     gerador::gerarAno(BancoAno(), gerador::ParametrosGeracao::pequeno(7));
     registrarLancamentosContabeis(BancoAno());
     // The journal up to the session's month, as the package finds it.
-    ctx().VersaoReceita = QStringLiteral("1"); // the generator's edition
+    ctx().VersaoReceita = QString::number(kVersaoReceitaPadrao);
     const ResultadoGeracao r = gerarLancamentosContabeis(BancoAno(), ModoGeracao::AteCompetencia, Competencia(5, 2021));
     ASSERT_FALSE(r.falhou) << r.texto.toStdString();
     ug_ = BancoAno().value(QStringLiteral("select min(UND_GESTORA) from TBORGAO")).asString().trimmed();
@@ -50,7 +50,7 @@ void PacoteTeste::SetUp()
     x.GruposTrabalhoOperador.clear();
     x.GrupoTrabalho = grupo_;
     x.UnidadeGestora = ug_;
-    x.VersaoReceita = QStringLiteral("1");
+    x.VersaoReceita = QString::number(kVersaoReceitaPadrao);
     x.VersaoFonte = BancoAno().value(QStringLiteral("select max(VERSAO) from TBFONTE where CODIGO = '112'")).asString();
     x.TipoContasRelatorio = QStringLiteral("Contabil");
     x.NomeEntidade = QStringLiteral("PREFEITURA MUNICIPAL DE SAO BENTO");

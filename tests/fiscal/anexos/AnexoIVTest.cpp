@@ -56,9 +56,7 @@ protected:
             banco().execute(QStringLiteral("insert into TBRECEITA_STNTCE (CODIGO, DESCRICAO, ESCRITURADA, ANO) "
                                            "values (:c, 'RPPS', 'S', '2021')"),
                             {{"c", QString::fromLatin1(c[1])}});
-            banco().execute(QStringLiteral("insert into TBRECEITA (CODIGO, DESCR, CODIGOSTN, VERSAO) values (:c, "
-                                           "'RPPS', :s, 1)"),
-                            {{"c", QString::fromLatin1(c[0])}, {"s", QString::fromLatin1(c[1])}});
+            cadastrarReceita(banco(), c[0], c[1]);
         }
         // The fund's bank accounts: 41 a current account, 42 an investment.
         for (const auto& [codigo, tipoCC] : {std::pair{41, 1}, std::pair{42, 5}})
@@ -83,12 +81,8 @@ protected:
         ctx().CpfOperador = kCpf;
         sessaoRREO().zerar();
     }
-    static void periodo(const QString& competencia, const QString& bmFim = {})
-    {
-        ctx().CompetenciaAtual = competencia;
-        banco().execute(QStringLiteral("update TBINFOR_REORGF set BM_FIM = :f"),
-                        {{"f", bmFim.isEmpty() ? competencia : bmFim}});
-    }
+    // The bimester and the other periods follow the competência emitted for.
+    static void periodo(const QString& competencia) { ctx().CompetenciaAtual = competencia; }
     static ContextoAnexo contexto() { return contextoAnexoAtual(banco()); }
 
     static void previsto(const char* codigo, const char* valor, const char* fonte = "410",
@@ -180,9 +174,12 @@ protected:
     static void receitaAnterior(const char* codigo, const char* valor, const char* mmaa)
     {
         banco().execute(QStringLiteral("insert into TBRECEITAEXERCANT (RECEITA, VALOR, MMAA, UND_GESTORA, FONTE, "
-                                       "VERSAO_REC, TIPO_LAN_REC, DETALHE_FT) values (:c, :v, :m, '401001', '410', 1, "
-                                       "1, '0000')"),
-                        {{"c", QString::fromLatin1(codigo)}, {"v", r(valor)}, {"m", QString::fromLatin1(mmaa)}});
+                                       "VERSAO_REC, TIPO_LAN_REC, DETALHE_FT) values (:c, :v, :m, '401001', '410', "
+                                       ":versao, 1, '0000')"),
+                        {{"c", QString::fromLatin1(codigo)},
+                         {"v", r(valor)},
+                         {"m", QString::fromLatin1(mmaa)},
+                         {"versao", kVersaoReceitaPadrao}});
     }
 
     static ResultadoAnexoIV gerar(EdicaoRREO e) { return GerarAnexoIV(banco(), contexto(), e); }
@@ -383,15 +380,15 @@ TEST_F(AnexoIV, TotalDasReceitasSubtraiOsAportes)
 TEST_F(AnexoIV, RestosNaoProcessadosSoNoUltimoBimestre)
 {
     const struct {
-        const char *bmFim, *liquidado, *pago, *esperado;
+        const char *competencia, *liquidado, *pago, *esperado;
     } casos[] = {{"122021", "60.00", "50.00", "40.00"},
                  {"122021", "60.00", "100.00", "0.00"},
                  {"122021", "100.00", "50.00", "0.00"},
                  {"062021", "60.00", "50.00", "0.00"}};
     for (const auto& c : casos) {
-        SCOPED_TRACE(c.bmFim + std::string(" ") + c.liquidado + " " + c.pago);
+        SCOPED_TRACE(c.competencia + std::string(" ") + c.liquidado + " " + c.pago);
         SetUp();
-        periodo(QStringLiteral("122021"), QString::fromLatin1(c.bmFim));
+        periodo(QString::fromLatin1(c.competencia));
         const int nemp = empenhar("100.00");
         liquidar(nemp, c.liquidado);
         pagar(nemp, c.pago);
@@ -410,7 +407,7 @@ TEST_F(AnexoIV, RestosNaoProcessadosSoNoUltimoBimestre)
 // The budget reserve of 2020 repeats its updated appropriation in the last column.
 TEST_F(AnexoIV, ReservaDe2020RepeteADotacaoAtualizada)
 {
-    periodo(QStringLiteral("122021"), QStringLiteral("062021"));
+    periodo(QStringLiteral("062021"));
     const Classe reserva{"9999999999", "999", "04002", "04"};
     dotar("300.00", reserva);
     decretar("S", "50.00", reserva);

@@ -119,12 +119,14 @@ protected:
             banco().execute(QStringLiteral("insert into TBSUBFUNCAO (CODIGO, DESCR) values (:c, 'ENSINO')"),
                             {{"c", QString::fromLatin1(s)}});
         for (const auto& c : kCodigos) {
-            const db::Params p{{"c", QString::fromLatin1(c[0])}, {"s", QString::fromLatin1(c[1])}};
-            banco().execute(QStringLiteral("insert into TBRECEITA_STNTCE (CODIGO, DESCRICAO, ESCRITURADA, ANO) "
-                                           "values (:s, 'RECEITA', 'S', '2021')"),
+            const db::Params p{
+                {"c", QString::fromLatin1(c[0])}, {"s", QString::fromLatin1(c[1])}, {"v", kVersaoReceitaPadrao}};
+            // The report fixture may already carry the STN code.
+            banco().execute(QStringLiteral("update or insert into TBRECEITA_STNTCE (CODIGO, DESCRICAO, ESCRITURADA, "
+                                           "ANO) values (:s, 'RECEITA', 'S', '2021') matching (CODIGO)"),
                             p);
             banco().execute(QStringLiteral("insert into TBRECEITA (CODIGO, DESCR, CODIGOSTN, VERSAO) values (:c, "
-                                           "'RECEITA', :s, 1)"),
+                                           "'RECEITA', :s, :v)"),
                             p);
         }
         for (const auto& [conta, especial] : {std::pair{kContaFundeb, 1}, std::pair{kContaSalarioEducacao, 9}})
@@ -187,8 +189,9 @@ protected:
     {
         banco().execute(QStringLiteral("insert into TBLOARECEITA (CODIGO, VL_PROPOSTA, VL_LEIATUAL, ANOLOA, "
                                        "UND_GESTORA, FONTE, TIPO_LANC, VERSAO_REC) values (:c, :v, :v, '2021', "
-                                       ":ug, :f, :t, 1)"),
-                        {{"c", QString::fromLatin1(codigo)},
+                                       ":ug, :f, :t, :versao)"),
+                        {{"versao", kVersaoReceitaPadrao},
+                         {"c", QString::fromLatin1(codigo)},
                          {"v", r(valor)},
                          {"t", tipo},
                          {"f", QString::fromLatin1(fonte)},

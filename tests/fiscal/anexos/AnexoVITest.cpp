@@ -37,9 +37,6 @@ protected:
             "'S', '2021')",
             "insert into TBRECEITA_STNTCE (CODIGO, DESCRICAO, ESCRITURADA, ANO) values ('1728013101', 'LC 61', 'S', "
             "'2021')",
-            "insert into TBRECEITA (CODIGO, DESCR, CODIGOSTN, VERSAO) values ('2218012100', 'ALIENACAO', "
-            "'2218012101', 1)",
-            "insert into TBRECEITA (CODIGO, DESCR, CODIGOSTN, VERSAO) values ('1728013100', 'LC 61', '1728013101', 1)",
             "insert into TBORGAO (CODIGO, DESCR, GRUPO_CONT, AUTARQUIA, PODER, UND_GESTORA, INCORPORADO) "
             "values ('05001', 'AUTARQUIA PREVIDENCIARIA', 5, 'S', '8', '501001', 'N')",
             "insert into TBPCONTAS (CODIGO, CODCONTA, DESCRICAO, ACEITALAN, EXTRAORC, NS, CA, TIPOCONTA, "
@@ -49,6 +46,8 @@ protected:
         };
         for (const char* l : linhas)
             banco().execute(QString::fromUtf8(l));
+        cadastrarReceita(banco(), "2218012100", "2218012101");
+        cadastrarReceita(banco(), "1728013100", "1728013101");
     }
     void SetUp() override
     {
@@ -263,7 +262,7 @@ TEST_F(AnexoVI, RowsOfEveryEditionOnAnEmptyYear)
 TEST_F(AnexoVI, RevenueLinesByPrefixAndTheirRemainders)
 {
     receita("1321000000", "300.00", "032021");    // 13 and II, not 13X
-    receita("1112500000", "1000.00", "042021");   // 11 and its remainder 11X
+    receita("1112500000", "1000.00", "042021");   // 11 and IPTU, none in the remainder 11X
     receita("1112500000", "100.00", "052021", 5); // a deduction
     receita("1112500000", "999.00", "072021");    // after the competência
     receita("1728013100", "80.00", "052021");     // LC 61/1989 from 2019, the remainder 17X in 2018
@@ -279,8 +278,10 @@ TEST_F(AnexoVI, RevenueLinesByPrefixAndTheirRemainders)
         EXPECT_EQ(linha(ls, "I").c(7), r("1280.00"));
         EXPECT_EQ(linha(ls, "I").c(1), r("4900.00"));
         EXPECT_EQ(linha(ls, "11").c(7), r("900.00"));
-        EXPECT_EQ(linha(ls, "11X").c(7), r("900.00"));
-        EXPECT_EQ(linha(ls, "11X").c(1), r("4500.00"));
+        EXPECT_EQ(linha(ls, "1118011").c(7), r("900.00"));
+        EXPECT_EQ(linha(ls, "1118011").c(1), r("4500.00"));
+        EXPECT_EQ(linha(ls, "11X").c(7), Currency());
+        EXPECT_EQ(linha(ls, "11X").c(1), Currency());
         EXPECT_EQ(linha(ls, "13").c(7), r("300.00"));
         EXPECT_EQ(linha(ls, "II").c(7), r("300.00"));
         EXPECT_EQ(linha(ls, "II").c(1), r("400.00"));
@@ -421,11 +422,14 @@ TEST_F(AnexoVI, ResultsBelowTheLineAndTheAdjustments)
 
 TEST_F(AnexoVI, BoundsOfTheBimesterAndTheCompetencia)
 {
-    parametro("BM_FIM", QStringLiteral("042021"));
+    // The bimester ends with the competência emitted for: the register up to
+    // its last day, the interest up to its month.
+    ctx().CompetenciaAtual = QStringLiteral("042021");
     divida(1, 9, "2021", QDate(2021, 5, 15), "500.00"); // after the bimester's last day
-    juros(1, "343110000", "7.00", "052021");            // after BM_FIM, by the competência
+    juros(1, "343110000", "7.00", "042021");
+    juros(1, "343110000", "9.00", "052021"); // after the competência
     const std::vector<Linha> l21 = gerar(EdicaoRREO::E2021);
-    EXPECT_EQ(linha(l21, "XXVI").c(7), Currency());
+    EXPECT_EQ(linha(l21, "XXVI").c(7), r("7.00"));
     EXPECT_EQ(linha(l21, "XXVIII").c(7), r("7.00"));
     EXPECT_EQ(linha(l21, "XXVIII").c(4), Currency()); // registered in the exercise
     const std::vector<Linha> l19 = gerar(EdicaoRREO::E2019);
@@ -439,12 +443,15 @@ TEST_F(AnexoVI, BoundsOfTheBimesterAndTheCompetencia)
     } casos[] = {
         {"022020", "29/02/2020"}, {"022021", "28/02/2021"}, {"062021", "30/06/2021"}, {"122021", "31/12/2021"}};
     for (const auto& c : casos) {
-        parametro("BM_FIM", QString::fromLatin1(c.bm));
+        SCOPED_TRACE(c.bm);
+        ctx().CompetenciaAtual = QString::fromLatin1(c.bm);
         EXPECT_EQ(montarAnexoVI(banco(), contexto(), EdicaoRREO::E2020).dataFinalPeriodo, QString::fromLatin1(c.data));
     }
-    parametro("BM_FIM", QStringLiteral("132021"));
+    ctx().CompetenciaAtual = QStringLiteral("062021");
+    ContextoAnexo malformado = contexto();
+    malformado.parametros.definir(QStringLiteral("BM_FIM"), QStringLiteral("132021"));
     try {
-        GerarAnexoVI(banco(), contexto(), EdicaoRREO::E2021);
+        GerarAnexoVI(banco(), malformado, EdicaoRREO::E2021);
         ADD_FAILURE() << "no refusal";
     } catch (const ErroAnexo& e) {
         EXPECT_EQ(e.mensagem(), kMsgFimBimestreInvalido);

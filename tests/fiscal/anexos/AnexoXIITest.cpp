@@ -95,19 +95,22 @@ protected:
                                        "values (:c, 'R', 'S', '2021') matching (CODIGO)"),
                         {{"c", c}});
         banco().execute(QStringLiteral("update or insert into TBRECEITA (CODIGO, DESCR, CODIGOSTN, VERSAO) values "
-                                       "(:c, 'R', :c, 1) matching (CODIGO, VERSAO)"),
-                        {{"c", c}});
+                                       "(:c, 'R', :c, :v) matching (CODIGO, VERSAO)"),
+                        {{"c", c}, {"v", kVersaoReceitaPadrao}});
     }
     // The exercise of the competência.
     static QString ano() { return ctx().CompetenciaAtual.mid(2, 4); }
     static void previsto(const char* stn, const char* valor, const char* fonte = "001")
     {
         codigo(stn);
-        banco().execute(
-            QStringLiteral("insert into TBLOARECEITA (CODIGO, VL_PROPOSTA, VL_LEIATUAL, ANOLOA, "
-                           "UND_GESTORA, FONTE, TIPO_LANC, VERSAO_REC) values (:c, :v, :v, :a, "
-                           "'201001', :f, 1, 1)"),
-            {{"c", QString::fromLatin1(stn)}, {"v", r(valor)}, {"a", ano()}, {"f", QString::fromLatin1(fonte)}});
+        banco().execute(QStringLiteral("insert into TBLOARECEITA (CODIGO, VL_PROPOSTA, VL_LEIATUAL, ANOLOA, "
+                                       "UND_GESTORA, FONTE, TIPO_LANC, VERSAO_REC) values (:c, :v, :v, :a, "
+                                       "'201001', :f, 1, :versao)"),
+                        {{"c", QString::fromLatin1(stn)},
+                         {"v", r(valor)},
+                         {"a", ano()},
+                         {"f", QString::fromLatin1(fonte)},
+                         {"versao", kVersaoReceitaPadrao}});
     }
     void receita(const char* stn, const char* valor, const char* mmaa = "032021", int tpl = 1,
                  const char* tppago = "001")

@@ -34,9 +34,7 @@ protected:
                             {{"c", QString::fromLatin1(n)}});
         // Credit operations, movables, real estate and investment income.
         for (const char* c : {"2110000000", "2210000000", "2220000000", "1321001100"})
-            banco().execute(QStringLiteral("insert into TBRECEITA (CODIGO, DESCR, CODIGOSTN, VERSAO) "
-                                           "values (:c, 'RECEITA', '1112500100', 1)"),
-                            {{"c", QString::fromLatin1(c)}});
+            cadastrarReceita(banco(), c, "1118011101");
     }
     void SetUp() override
     {
@@ -49,13 +47,12 @@ protected:
         ctx().CpfOperador = QStringLiteral("52998224725");
         numero_ = 1;
     }
-    // The exercise and the month that closes its year, period and window.
+    // The exercise and the competência emitted for, whose month closes the
+    // bimester and the window.
     static void exercicio(const QString& ano, const QString& mes)
     {
         ctx().AnoExercicio = ano;
         ctx().CompetenciaAtual = mes + ano;
-        banco().execute(QStringLiteral("update TBINFOR_REORGF set ANO_ATUA = :a, AN_FIM = :c, BM_FIM = :c"),
-                        {{"a", ano}, {"c", mes + ano}});
     }
     static EntradaAnexosIXeXI entrada() { return entradaAnexosIXeXI(contextoAnexoAtual(banco()), ctx().AnoExercicio); }
     static ValoresAnexoIX anexoIX() { return calcularAnexoIX(banco(), edicaoAnexoIX(ctx().AnoExercicio), entrada()); }
@@ -140,21 +137,21 @@ protected:
 TEST_F(AnexosIXeXI, The2018RestosAPagarDependOnTheLastBimester)
 {
     const struct {
-        const char* bmFim;
+        const char* mes;
         const char* liquidado;
         const char* pago;
         const char* restos;
     } casos[] = {
-        {"122018", "800.00", "700.00", "200.00"},
-        {"102018", "800.00", "700.00", "0.00"},
-        {"122018", "1000.00", "700.00", "0.00"},
-        {"122018", "800.00", "1000.00", "0.00"},
+        {"12", "800.00", "700.00", "200.00"},
+        {"10", "800.00", "700.00", "0.00"},
+        {"12", "1000.00", "700.00", "0.00"},
+        {"12", "800.00", "1000.00", "0.00"},
     };
     for (const auto& c : casos) {
-        SCOPED_TRACE(std::string(c.bmFim) + " " + c.liquidado + " " + c.pago);
+        SCOPED_TRACE(std::string(c.mes) + " " + c.liquidado + " " + c.pago);
         SetUp();
-        exercicio(QStringLiteral("2018"), QStringLiteral("12"));
-        banco().execute(QStringLiteral("update TBINFOR_REORGF set BM_FIM = :b"), {{"b", QString::fromLatin1(c.bmFim)}});
+        // The last bimester is the one of the competência emitted for.
+        exercicio(QStringLiteral("2018"), QString::fromLatin1(c.mes));
         dotar("4490520000", "5000.00");
         empenhar(1, "1000.00");
         liquidar(1, c.liquidado);
@@ -264,9 +261,11 @@ TEST_F(AnexosIXeXI, AssetSaleLinesNetTheirDeductionsAsTheTotalDoes)
 
 TEST_F(AnexosIXeXI, TheBalanceToApplyFromBothYears)
 {
-    banco().execute(QStringLiteral(
-        "insert into TBRECEITAEXERCANT (RECEITA, VALOR, MMAA, UND_GESTORA, FONTE, VERSAO_REC, TIPO_LAN_REC, "
-        "DETALHE_FT) values ('2210000000', 100, '052020', '201001', '930', 1, 1, '0000')"));
+    banco().execute(
+        QStringLiteral(
+            "insert into TBRECEITAEXERCANT (RECEITA, VALOR, MMAA, UND_GESTORA, FONTE, VERSAO_REC, "
+            "TIPO_LAN_REC, DETALHE_FT) values ('2210000000', 100, '052020', '201001', '930', :v, 1, '0000')"),
+        {{"v", kVersaoReceitaPadrao}});
     banco().execute(QStringLiteral("insert into TBDESPESAEXERCANT (ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, "
                                    "FONTE, MMAA, VALOR) values ('02001', '04', '122', '0002', '2001', '4490520000', "
                                    "'930', '052020', 150)"));

@@ -47,12 +47,11 @@ protected:
             "'2021')",
             "insert into TBRECEITA_STNTCE (CODIGO, DESCRICAO, ESCRITURADA, ANO) values ('2422011101', 'CONVENIOS', "
             "'S', '2021')",
-            "insert into TBRECEITA (CODIGO, DESCR, CODIGOSTN, VERSAO) values ('7218011100', 'INTRA', '7218011101', 1)",
-            "insert into TBRECEITA (CODIGO, DESCR, CODIGOSTN, VERSAO) values ('2422011100', 'CONVENIOS', "
-            "'2422011101', 1)",
         };
         for (const char* l : linhas)
             banco().execute(QString::fromUtf8(l));
+        cadastrarReceita(banco(), "7218011100", "7218011101");
+        cadastrarReceita(banco(), "2422011100", "2422011101");
     }
     void SetUp() override
     {

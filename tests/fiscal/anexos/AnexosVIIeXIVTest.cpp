@@ -66,13 +66,8 @@ protected:
         sessaoRREO().zerar();
         numero_ = 1;
     }
-    // The competência, the end of the reported bimester and of the window.
-    static void periodo(const QString& competencia, const QString& fimJanela = {})
-    {
-        ctx().CompetenciaAtual = competencia;
-        banco().execute(QStringLiteral("update TBINFOR_REORGF set BM_FIM = :f, AN_FIM = :a"),
-                        {{"f", competencia}, {"a", fimJanela.isEmpty() ? competencia : fimJanela}});
-    }
+    // The competência emitted for: the end of the reported bimester and of the window.
+    static void periodo(const QString& competencia) { ctx().CompetenciaAtual = competencia; }
     static ContextoAnexo contexto() { return contextoAnexoAtual(banco()); }
 
     static void resto(int nemp, const char* ano, const char* orgao, const char* ndesp, const char* p, const char* np,
@@ -348,7 +343,13 @@ TEST_F(AnexosVIIeXIV, RestosPrint)
         QStringLiteral("REFERENCIA1"), QStringLiteral("DESC1"), QStringLiteral("VALOR03"), QStringLiteral("VALOR04")});
     fonte->addRow({QStringLiteral("01.01"), QStringLiteral("     PODER EXECUTIVO"), r("100.00"), r("250.00")});
     fonte->addRow({QStringLiteral("01.07"), QStringLiteral("TOTAL (III) = (I+II)"), r("100.00"), r("250.00")});
-    for (const auto& [competencia, umaLinha] : {std::pair{"062020", true}, std::pair{"062019", false}}) {
+    // The restos are those inscribed on 31 December of the year before the competência's.
+    const struct {
+        const char* competencia;
+        bool umaLinha;
+        const char* inscricao;
+    } casos[] = {{"062020", true, "31/Dez/2019"}, {"062019", false, "31/Dez/2018"}};
+    for (const auto& [competencia, umaLinha, inscricao] : casos) {
         SCOPED_TRACE(competencia);
         ctx().CompetenciaAtual = QString::fromLatin1(competencia);
         TQr_REO_AnexoVII_Demonstrativo_Restos_Poder_Orgao rel(banco(), EdicaoRREO::E2020);
@@ -356,7 +357,7 @@ TEST_F(AnexosVIIeXIV, RestosPrint)
         const QString texto = imprimir(rel);
         EXPECT_EQ(texto.contains(QStringLiteral("RESTOA A PAGAR PROCESSADO")), umaLinha);
         EXPECT_EQ(texto.contains(QStringLiteral("LIQUIDADOS EM EXERCICIOS ANTERIORES")), !umaLinha);
-        EXPECT_TRUE(texto.contains(QStringLiteral("31/Dez/2020")));
+        EXPECT_TRUE(texto.contains(QString::fromLatin1(inscricao))) << texto.toStdString();
         EXPECT_TRUE(texto.contains(QStringLiteral("TOTAL (III) = (I+II)")));
         EXPECT_TRUE(texto.contains(QStringLiteral("RREO - ANEXO VII ( LRF, Art. 53, Inciso V)")));
         // Paid (c) prints before cancelled (d).
@@ -509,15 +510,16 @@ TEST_F(AnexosVIIeXIV, RestosLinesOfTheSummary)
 TEST_F(AnexosVIIeXIV, CapitalAccountsByNationalCode)
 {
     const char* codigos[][2] = {{"9100000000", "2111011101"}, // own code, STN credit operation
-                                {"2100000000", "1112500100"}, // begins with 21, STN tax
+                                {"2100000000", "1118011101"}, // begins with 21, STN tax
                                 {"9200000000", "2210011101"}};
     for (const auto& c : codigos) {
         banco().execute(QStringLiteral("update or insert into TBRECEITA_STNTCE (CODIGO, DESCRICAO, ESCRITURADA, ANO) "
                                        "values (:s, 'R', 'S', '2021') matching (CODIGO)"),
                         {{"s", QString::fromLatin1(c[1])}});
-        banco().execute(QStringLiteral("update or insert into TBRECEITA (CODIGO, DESCR, CODIGOSTN, VERSAO) values (:c, "
-                                       "'R', :s, 1) matching (CODIGO, VERSAO)"),
-                        {{"c", QString::fromLatin1(c[0])}, {"s", QString::fromLatin1(c[1])}});
+        banco().execute(
+            QStringLiteral("update or insert into TBRECEITA (CODIGO, DESCR, CODIGOSTN, VERSAO) values (:c, "
+                           "'R', :s, :v) matching (CODIGO, VERSAO)"),
+            {{"c", QString::fromLatin1(c[0])}, {"s", QString::fromLatin1(c[1])}, {"v", kVersaoReceitaPadrao}});
     }
     receita("9100000000", "700.00", "032021");
     receita("9100000000", "50.00", "042021", 1, 2); // its reversal

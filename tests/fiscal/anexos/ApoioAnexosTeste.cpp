@@ -44,6 +44,13 @@ ContextoAnexo AnoGeradoFiscal::contexto(const QString& competencia, bool anual)
     return contextoAnexoAtual(BancoAno());
 }
 
+void cadastrarReceita(db::Database& banco, const char* codigo, const char* stn)
+{
+    banco.execute(
+        QStringLiteral("insert into TBRECEITA (CODIGO, DESCR, CODIGOSTN, VERSAO) values (:c, 'RECEITA', :s, :v)"),
+        {{"c", QString::fromLatin1(codigo)}, {"s", QString::fromLatin1(stn)}, {"v", kVersaoReceitaPadrao}});
+}
+
 std::vector<LinhaGravada> linhasGravadas(db::Database& banco, int relatorio, const QString& cpf, const QString& ordem)
 {
     db::Query q(banco);

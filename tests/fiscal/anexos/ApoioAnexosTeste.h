@@ -13,6 +13,7 @@
 //   }
 #include "BancoTeste.h"
 #include "TempProgramFolder.h"
+#include "core/Contexto.h"
 #include "core/Currency.h"
 #include "fiscal/anexos/EdicoesRREO.h"
 #include "fiscal/anexos/MolduraAnexo.h"
@@ -118,7 +119,7 @@ struct PrevisaoTeste {
     Currency valor; // the proposal and the law in force
     int tipo = 1;   // TIPO_LANC
     QString ano = QStringLiteral("2021"), unidade = QStringLiteral("201001"), fonte = QStringLiteral("001");
-    int versao = 1;
+    int versao = kVersaoReceitaPadrao;
 };
 // A revenue row of tbCaixa: the code's receipt (tipo 1) or deduction, in
 // the month; tpl 2 reverses it.
@@ -127,6 +128,8 @@ void inserir(db::Database& banco, const DotacaoTeste& d);
 void inserir(db::Database& banco, const EmpenhoTeste& e);
 void inserir(db::Database& banco, const LiquidacaoTeste& l);
 void inserir(db::Database& banco, const PrevisaoTeste& p);
+// The chart's revenue `codigo` linked to `stn`, under the program's edition.
+void cadastrarReceita(db::Database& banco, const char* codigo, const char* stn);
 
 // Runs the annex's builder of the edition through the annex table, as the
 // emission does; false, with the reason, when the table has none.

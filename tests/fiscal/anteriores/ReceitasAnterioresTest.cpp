@@ -63,7 +63,7 @@ TEST_F(ReceitasAnteriores, UpTo2019ANewRowTakesTheDetailWithoutDetailing)
     EXPECT_EQ(r.texto(QStringLiteral("TIPO_LAN_REC")), QStringLiteral("1"));
     ui.yes();
     EXPECT_TRUE(r.gravar()) << ui.messages().join('|').toStdString();
-    EXPECT_EQ(linhas(), QStringList{QStringLiteral("1112500000|032020|001|1|0000|1")});
+    EXPECT_EQ(linhas(), QStringList{QStringLiteral("1112500000|032020|001|1|0000|%1").arg(kVersaoReceitaPadrao)});
     EXPECT_EQ(itensDetalheFonte(QStringLiteral("2019")).size(), 3);
     EXPECT_EQ(itensDetalheFonte(QStringLiteral("2020")).size(), 8);
 }
@@ -136,8 +136,8 @@ TEST_F(ReceitasAnteriores, TwoWorkstationsSavingOneRevenueKeepOneRow)
     auto primeira = std::make_unique<db::Transaction>(segunda);
     segunda.execute(QStringLiteral("insert into TBRECEITAEXERCANT (RECEITA, VALOR, MMAA, UND_GESTORA, FONTE, "
                                    "VERSAO_REC, TIPO_LAN_REC, DETALHE_FT) values ('1112500000', 5, '032020', "
-                                   "'201001', '410', 1, 1, '2111')"),
-                    {}, primeira.get());
+                                   "'201001', '410', :v, 1, '2111')"),
+                    {{"v", kVersaoReceitaPadrao}}, primeira.get());
     travarControle(segunda, *primeira);
     Registry r(registroReceitasExercicioAnterior(QStringLiteral("2021")));
     r.abrir();
@@ -178,12 +178,12 @@ TEST_F(ReceitasAnteriores, AFailedEditSaysSoAlone)
 TEST_F(ReceitasAnteriores, TheSearchesBindWhatIsTyped)
 {
     ScriptedInteraction ui;
-    banco().execute(QStringLiteral(
-        "insert into TBRECEITAEXERCANT (RECEITA, VALOR, MMAA, UND_GESTORA, FONTE, VERSAO_REC, TIPO_LAN_REC, "
-        "DETALHE_FT) values ('1112500000', 1, '012020', '201001', '001', 1, 1, '0000')"));
-    banco().execute(QStringLiteral(
-        "insert into TBRECEITAEXERCANT (RECEITA, VALOR, MMAA, UND_GESTORA, FONTE, VERSAO_REC, TIPO_LAN_REC, "
-        "DETALHE_FT) values ('1321000000', 1, '022020', '201001', '001', 1, 1, '0000')"));
+    for (const auto& [receita, mmaa] : {std::pair{"1112500000", "012020"}, std::pair{"1321000000", "022020"}})
+        banco().execute(
+            QStringLiteral("insert into TBRECEITAEXERCANT (RECEITA, VALOR, MMAA, UND_GESTORA, FONTE, "
+                           "VERSAO_REC, TIPO_LAN_REC, DETALHE_FT) values (:r, 1, :m, '201001', '001', "
+                           ":v, 1, '0000')"),
+            {{"r", QString::fromLatin1(receita)}, {"m", QString::fromLatin1(mmaa)}, {"v", kVersaoReceitaPadrao}});
     Registry r(registroReceitasExercicioAnterior(QStringLiteral("2021")));
     r.abrir();
     const struct {
@@ -247,7 +247,7 @@ TEST_F(ReceitasAnteriores, TheMonthLeftWithTabKeepsTheNextInputTyped)
     r.definir(QStringLiteral("UND_GESTORA"), QStringLiteral("201001"));
     ui.yes();
     f.botao(QStringLiteral("btnGravar"))->click();
-    EXPECT_EQ(linhas(), QStringList{QStringLiteral("1112500000|042020|001|1|0000|1")})
+    EXPECT_EQ(linhas(), QStringList{QStringLiteral("1112500000|042020|001|1|0000|%1").arg(kVersaoReceitaPadrao)})
         << ui.messages().join('|').toStdString();
     EXPECT_EQ(banco().value(QStringLiteral("select VALOR from TBRECEITAEXERCANT")).asCurrency(), dinheiro("75.00"));
     f.reject();

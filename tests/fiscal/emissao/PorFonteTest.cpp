@@ -125,11 +125,12 @@ TEST_F(PorFonte, DecemberCarriesCommittedLessLiquidated)
     dotar("1000.00");
     empenhar(1, "100.00", "012021");
     liquidar(1, "30.00", "022021");
-    for (const char* bmFim : {"122021", "102021"}) {
-        SCOPED_TRACE(bmFim);
-        banco().execute(QStringLiteral("update TBINFOR_REORGF set BM_FIM = :b"), {{"b", QString::fromLatin1(bmFim)}});
+    // The bimester ends at the competência emitted for.
+    for (const char* competencia : {"122021", "102021"}) {
+        SCOPED_TRACE(competencia);
+        ctx().CompetenciaAtual = QString::fromLatin1(competencia);
         const ResultadoPorFonte p = montarDespesaFuncaoSubfuncaoFonte(banco(), contexto());
-        const Currency esperado = bmFim[0] == '1' && bmFim[1] == '2' ? r("70.00") : Currency();
+        const Currency esperado = competencia[0] == '1' && competencia[1] == '2' ? r("70.00") : Currency();
         EXPECT_EQ(p.linhas.achar(QStringLiteral("I")).v(7), esperado);
         EXPECT_EQ(fonte(p.linhas, "04", "122", "001").v(7), esperado);
         EXPECT_EQ(p.linhas.achar(QStringLiteral("III")).v(7), esperado);

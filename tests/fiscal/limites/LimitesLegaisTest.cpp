@@ -164,20 +164,22 @@ TEST_F(Limites, ExecucaoOrcamentariaContaDeGrupoDeDoisPoderesEIntraPelaModalidad
     const char* extras[] = {
         "insert into TBORGAO (CODIGO, DESCR, GRUPO_CONT, AUTARQUIA, PODER, UND_GESTORA, INCORPORADO) "
         "values ('05001', 'FUNDACAO', 3, 'S', '3', '501001', 'N')",
-        "insert into TBRECEITA_STNTCE (CODIGO, DESCRICAO, ESCRITURADA, ANO) values ('7210290100', 'INTRA', 'S', "
+        "insert into TBRECEITA_STNTCE (CODIGO, DESCRICAO, ESCRITURADA, ANO) values ('7218011101', 'INTRA', 'S', "
         "'2021')",
-        "insert into TBRECEITA (CODIGO, DESCR, CODIGOSTN, VERSAO) values ('7210290000', 'INTRA', '7210290100', 1)",
     };
     struct Desfazer {
         ~Desfazer()
         {
-            banco().execute(QStringLiteral("delete from TBRECEITA where CODIGO = '7210290000'"));
-            banco().execute(QStringLiteral("delete from TBRECEITA_STNTCE where CODIGO = '7210290100'"));
+            banco().execute(QStringLiteral("delete from TBRECEITA where CODIGO = '7218011100'"));
+            banco().execute(QStringLiteral("delete from TBRECEITA_STNTCE where CODIGO = '7218011101'"));
             banco().execute(QStringLiteral("delete from TBORGAO where CODIGO = '05001'"));
         }
     } desfazer;
     for (const char* e : extras)
         banco().execute(QString::fromLatin1(e));
+    banco().execute(QStringLiteral("insert into TBRECEITA (CODIGO, DESCR, CODIGOSTN, VERSAO) "
+                                   "values ('7218011100', 'INTRA', '7218011101', :v)"),
+                    {{"v", kVersaoReceitaPadrao}});
 
     Empenho intra{1};
     intra.valor = QStringLiteral("400.00");
@@ -195,8 +197,8 @@ TEST_F(Limites, ExecucaoOrcamentariaContaDeGrupoDeDoisPoderesEIntraPelaModalidad
     } caixas[] = {
         {30, 1, 1, "1112500000", "1000.00"},
         {30, 2, 1, "1112500000", "100.00"},
-        {40, 1, 1, "7210290000", "300.00"},
-        {40, 1, 4, "7210290000", "50.00"},
+        {40, 1, 1, "7218011100", "300.00"},
+        {40, 1, 4, "7218011100", "50.00"},
     };
     int n = 0;
     for (const auto& c : caixas) {

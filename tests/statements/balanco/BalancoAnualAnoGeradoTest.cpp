@@ -8,12 +8,14 @@
 #include "TempProgramFolder.h"
 
 #include "accounting/atualizacao/AtualizacaoMensal.h"
+#include "accounting/lancamentos/RegistroLancamentos.h"
 #include "core/Contexto.h"
 #include "db/Query.h"
 #include "report/Report.h"
 #include "shell/Bancos.h"
 #include "shell/CriacaoBancoAno.h"
 #include "statements/balanco/BalancoAnual.h"
+#include "statements/dcasp/AtualizacaoMCASP.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -127,6 +129,76 @@ TEST_F(BalancoAnualAnoGerado, EveryStepRunsInEachScopeTheUpdateLeaves)
         // Each step's work rows are gone after its print.
         EXPECT_EQ(linhasTrabalho(), antes);
     }
+}
+
+// The Câmara, a managing unit of its own, chosen alone in the MCASP update
+// as the window does: on a year whose journal was never generated the update
+// says so and the balance sheet prints the page without movement; with the
+// journal generated the sheet holds the Câmara's own balances.
+TEST_F(BalancoAnualAnoGerado, TheCamarasBalanceSheetIsItsJournalOrSaysThereIsNone)
+{
+    const QString camara = QStringLiteral("101001");
+    ASSERT_EQ(BancoAno()
+                  .value(QStringLiteral("select count(*) from TBEMPRESA where UND_GESTORA = :u"), {{"u", camara}})
+                  .asInteger(),
+              1);
+    // As the program wires the update and the journal at start.
+    atualizacaoMCASP() = [](db::Database& banco, const QString& competencia, const QString& operador,
+                            const PassosAtualizacaoMCASP& passos) {
+        if (const std::optional<Competencia> c = Competencia::deMMAAAA(competencia))
+            AtualizarInformacoesMCASP(banco, *c, operador, passos);
+    };
+    registrarLancamentosContabeis(BancoAno());
+    ctx().VersaoReceita = QString::number(gerador::kVersaoReceitaFiscal);
+    BancoAno().execute(QStringLiteral("delete from TBLANCONTABIL"));
+
+    const auto emitir = [&](const char* resposta, QStringList& textos) {
+        ScriptedInteraction ui;
+        ui.type(QString::fromLatin1(resposta));
+        QTemporaryDir saida;
+        PedidoBalancoAnual pedido = pedidoBalancoAnual({kCaixaAtualizarMcasp, QStringLiteral("CheckBox31")}, ctx());
+        pedido.pasta = saida.path();
+        PassosBalancoAnual passos;
+        passos.escolherUnidades = [&] { return std::optional<QString>(QStringLiteral(" '%1' ").arg(camara)); };
+        emitirBalancoAnual(
+            BancoAno(), pedido,
+            [&](report::Report& r, const QString&) {
+                for (const auto& p : r.prepare().pages)
+                    textos << p.texts();
+            },
+            passos);
+        return ui.messages();
+    };
+
+    QStringList textos;
+    const QStringList mensagens = emitir("N", textos);
+    ASSERT_EQ(mensagens.size(), 2) << mensagens.join(u'|').toStdString();
+    EXPECT_EQ(mensagens[0],
+              kMsgDemonstracoesSemLancamentos.arg(QStringLiteral("UG 101001"), QStringLiteral("12/2021")) + u'\r');
+    EXPECT_EQ(mensagens[1], kMsgAtualizacaoConcluida);
+    EXPECT_TRUE(textos.contains(QStringLiteral("SEM MOVIMENTAÇÃO!"))) << textos.join(u'|').toStdString();
+    EXPECT_FALSE(textos.contains(QStringLiteral("TOTAL DO ATIVO")));
+
+    textos.clear();
+    EXPECT_EQ(emitir("S", textos), QStringList{kMsgAtualizacaoConcluida});
+    const auto total = [](const char* chave) {
+        return BancoAno()
+            .value(QStringLiteral("select VALOR01 from TBREL_CONTABIL where RELATORIO = 3 and REFERENCIA1 = :c"),
+                   {{"c", QString::fromLatin1(chave)}})
+            .asCurrency();
+    };
+    const Currency diario =
+        BancoAno()
+            .value(QStringLiteral("select sum(case when DC = 1 then VALOR else -VALOR end) from TBLANCONTABIL "
+                                  "where CONTABIL starting with '1' and UND_GESTORA = :u and MMAA <= '122021'"),
+                   {{"u", camara}})
+            .asCurrency();
+    EXPECT_FALSE(diario.isZero());
+    EXPECT_EQ(total("TOTAL_AT"), diario);
+    EXPECT_EQ(total("TOTAL_AT"), total("TOTAL_PAC") + total("TOTAL_PANC") + total("TOTAL_PAPL"));
+    EXPECT_EQ(total("TOTAL_PA"), total("TOTAL_AT"));
+    EXPECT_TRUE(textos.contains(diario.format())) << textos.join(u'|').toStdString();
+    EXPECT_TRUE(textos.contains(QStringLiteral("UG 101001")));
 }
 
 } // namespace tavrin::test

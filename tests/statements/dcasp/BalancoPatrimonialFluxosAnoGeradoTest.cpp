@@ -35,7 +35,7 @@ protected:
     static void SetUpTestSuite()
     {
         pasta_ = std::make_unique<TempProgramFolder>();
-        ctx().VersaoReceita = QStringLiteral("1");
+        ctx().VersaoReceita = QString::number(kVersaoReceitaPadrao);
         const QStringList codigos = gerarAnosComDiario(*pasta_, 11, banco_, anterior_);
         ctx().CompetenciaAtual = QStringLiteral("122021");
         ctx().AnoExercicio = QStringLiteral("2021");

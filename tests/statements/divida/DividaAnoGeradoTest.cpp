@@ -46,7 +46,7 @@ protected:
         const QString dir = pasta_->path() + QStringLiteral("Dados/2021");
         QDir().mkpath(dir);
         banco_ = std::make_unique<db::Database>();
-        ctx().VersaoReceita = QStringLiteral("1");
+        ctx().VersaoReceita = QString::number(kVersaoReceitaPadrao);
         CriarBancoAno(*banco_, dir + QStringLiteral("/DBKVEL.FDB"), 2021);
         gerador::gerarAno(*banco_, gerador::ParametrosGeracao::pequeno(7));
     }

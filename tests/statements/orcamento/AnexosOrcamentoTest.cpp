@@ -6,6 +6,8 @@
 #include "BancoTeste.h"
 #include "ScriptedInteraction.h"
 
+#include "accounting/atualizacao/PassosAtualizacao.h"
+
 #include "db/Query.h"
 #include "planning/EmissaoLOA.h"
 #include "planning/forms/TTelaLOA.h"
@@ -148,7 +150,24 @@ protected:
              {"ov", d.ov}});
     }
 
-    // Three appropriations: 625,00 committed (600,00 in 02001), 1.750,00 proposed.
+    // The summary by expense nature the monthly "Atualizar" stores (TBDESPFOR)
+    // from the appropriations' totals, which the hand-made rows stand in for.
+    static void gravarTotaisMensais()
+    {
+        db::Transaction t(banco());
+        const atualizacao::ParametrosAtualizacao p{.competencia = ctx().CompetenciaAtual};
+        atualizacao::EstadoAtualizacao e(banco(), t, p);
+        e.mes = p.competencia.left(2).toInt();
+        e.ano = p.competencia.mid(2, 4);
+        e.dotacoes.carregar(banco(), t, e.ano);
+        atualizacao::AtualizarDespesaPrevista(e);
+        e.despFor.gravar(banco(), t);
+        t.commit();
+    }
+
+    // Three appropriations: 625,00 committed (600,00 in 02001), 1.750,00
+    // proposed; their monthly totals stored, as when a user emits after
+    // "Atualizar".
     static void tresDotacoes()
     {
         dotacao(
@@ -162,6 +181,7 @@ protected:
                  .remanDeb = "40",
                  .remanCred = "10"});
         dotacao({.orgao = QStringLiteral("03001"), .proposta = "250", .lei = "250", .veMes = "25"});
+        gravarTotaisMensais();
     }
 
     PedidoBalancoAnual pedido(const QSet<QString>& marcados)
@@ -587,19 +607,30 @@ TEST_F(AnexosOrcamento, AnnexIIOfRevenueAndAnnexXIX)
     EXPECT_TRUE(contem(textoPdf(r, arquivo(QStringLiteral("receita.pdf"))), QStringLiteral("Total R$ 700,00")));
 }
 
+// Without the monthly totals the window says so and writes nothing; after
+// "Atualizar" it writes the annexes.
 TEST_F(AnexosOrcamento, TheLauncherWindowWritesTheAnnexesPdfs)
 {
     tresDotacoes();
     ctx().CaminhoGeracao = dir_.path();
-    ScriptedInteraction ui;
-    {
+    const auto emitir = [] {
         TFrmBalancoAnual janela;
         janela.show();
         for (const char* c : {"CheckBox4", "CheckBox10"})
             janela.findChild<QCheckBox*>(QString::fromLatin1(c))->setChecked(true);
         janela.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
-        EXPECT_TRUE(janela.marcados().isEmpty());
+        return janela.marcados();
+    };
+    banco().execute(QStringLiteral("delete from TBDESPFOR"));
+    {
+        ScriptedInteraction ui;
+        EXPECT_FALSE(emitir().isEmpty());
+        EXPECT_EQ(ui.messages(), QStringList{kMsgTotaisDesatualizados.arg(QStringLiteral("03/2021"))});
+        EXPECT_TRUE(QDir(dir_.path()).entryList(QDir::Files).isEmpty());
     }
+    gravarTotaisMensais();
+    ScriptedInteraction ui;
+    EXPECT_TRUE(emitir().isEmpty());
     ctx().CaminhoGeracao.clear();
     const QString anexoVI = textoLayout(
         arquivo(QStringLiteral("ANEXO VI - ESPECIFICAÇÃO DA DESPESA POR ÓRGÃO - LEI 4320 de 1964_PCA.pdf")));

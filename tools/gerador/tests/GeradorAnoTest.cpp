@@ -238,6 +238,8 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
     const int anulacao = int(contar(QStringLiteral("select min(CODIGO) from TBESTORNOEMP")));
     const int retencao = int(contar(QStringLiteral("select min(ID) from TBCAIXA where RETENCAO = 'S'")));
     const int resto = int(contar(QStringLiteral("select min(NEMP) from TBRESTOSAPG")));
+    const int estornoPagamento =
+        int(contar(QStringLiteral("select min(ID) from TBCAIXA where RD = 2 and TPLANCAMENTO <> 1")));
     const int empenhoObra = int(contar(QStringLiteral("select min(NEMP) from TBEMPENHO where OBRA = 'S'")));
     const int divida = int(contar(QStringLiteral("select min(ID_DIVIDA) from TBDIVIDACONSOLIDADA")));
     const int empenhoLicitado =
@@ -327,6 +329,21 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
                         "where e.NEMP = :n and e.NUMEROLICI = f.NUMERO and e.FORNECEDOR = f.FORNECEDOR)"),
          {{"n", empenhoLicitado}},
          "acima do contrato"},
+        {"estorno de pagamento que a tesouraria conta como saída",
+         QStringLiteral("update TBCAIXA set DC = '+' where ID = :n"),
+         QStringLiteral("update TBCAIXA set DC = '-' where ID = :n"),
+         {{"n", estornoPagamento}},
+         "com DC '+': o formulário grava '-'"},
+        {"unidade sem Poder/Orgão",
+         QStringLiteral("update TBEMPRESA set MSC_PO = null where UND_GESTORA = :n"),
+         QStringLiteral("update TBEMPRESA set MSC_PO = '10131' where UND_GESTORA = :n"),
+         {{"n", QStringLiteral("201001")}},
+         "Unidade gestora 201001 com Poder/Orgão ''"},
+        {"unidade sem município",
+         QStringLiteral("update TBEMPRESA set CODMUNICIPIO = null where UND_GESTORA = :n"),
+         QStringLiteral("update TBEMPRESA set CODMUNICIPIO = '2513703' where UND_GESTORA = :n"),
+         {{"n", QStringLiteral("101001")}},
+         "Unidade gestora 101001 com Poder/Orgão '20231' e município ''"},
         {"dívida sem juros",
          QStringLiteral(
              "insert into TBDIVIDACONSOLIDADA (ID_DIVIDA, UND_GESTORA, NUMERO, DATA, ANO, ORIGEM, CONTABIL_PCASP, "
@@ -392,11 +409,16 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
                         "and TIPOCONTA = '1') where CODIGO = :n"),
          {{"n", 1}},
          "fora do que a importação grava"},
-        {"receita arrecadada sem a versão do programa",
-         QStringLiteral("update TBRECEITA set VERSAO = 9 where CODIGO = :c and VERSAO = 2"),
-         QStringLiteral("update TBRECEITA set VERSAO = 2 where CODIGO = :c and VERSAO = 9"),
+        {"receita arrecadada sem código STN na versão do programa",
+         QStringLiteral("update TBRECEITA set CODIGOSTN = null where CODIGO = :c and VERSAO = 2"),
+         QStringLiteral("update TBRECEITA set CODIGOSTN = '1118011101' where CODIGO = :c and VERSAO = 2"),
          {{"c", QStringLiteral("1112500100")}},
          "Receita 1112500100 arrecadada sem código STN na versão 2"},
+        {"previsão de receita na versão antiga",
+         QStringLiteral("update TBLOARECEITA set VERSAO_REC = 1 where CODIGO = :c"),
+         QStringLiteral("update TBLOARECEITA set VERSAO_REC = 2 where CODIGO = :c"),
+         {{"c", QStringLiteral("1112500100")}},
+         "Previsão TBLOARECEITA da receita 1112500100 na versão '1'"},
     };
     for (const auto& c : casos) {
         ASSERT_GT(b.execute(c.quebrar, c.p), 0) << c.regra;

@@ -82,7 +82,7 @@ TEST_F(DemonstrativoSagres, ChosenUnitsPreviewTheStatement)
         f.botaoOk()->click();
     });
     EXPECT_TRUE(t.contains(QStringLiteral("DEMONSTRATIVO FINANCEIRO COMPETÊNCIA: 05/2021")));
-    EXPECT_TRUE(t.contains(QStringLiteral("UG  '201001' "))) << t.join('|').toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("UG 201001"))) << t.join('|').toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("321,00")));
 }
 

@@ -414,7 +414,7 @@ TEST_F(Tesouraria, SagresChoiceOfUnits)
     const auto p = pedidoDemonstrativoSagres(QStringLiteral(" '201001' , '301001' "), kMaio2021);
     ASSERT_TRUE(p);
     EXPECT_EQ(p->tituloRelatorio, QStringLiteral("DEMONSTRATIVO FINANCEIRO COMPETÊNCIA: 05/2021"));
-    EXPECT_EQ(p->subtituloRelatorio, QStringLiteral("UG  '201001' , '301001' "));
+    EXPECT_EQ(p->subtituloRelatorio, QStringLiteral("UG 201001, 301001"));
     EXPECT_EQ(p->unidades, (QStringList{"201001", "301001"}));
 }
 

@@ -1,0 +1,631 @@
+// The accounting chain of a whole year, per edition 2018 to 2021, on what a
+// user has: the generator's small year with its fiscal revenue, the program's
+// own revenue edition and the shipped event rules, run through the hooks the
+// windows call, in the order of a year's close: the journal rebuilt under its
+// lock, the monthly "Atualizar" up to December, the trial balances 898/899,
+// the DCASP statements, the December and closing MSC and the RREO Anexo I.
+// Each identity is checked against sums of the movement tables written here,
+// never against a table the run wrote or the program's own scope filters; a
+// miss names the accounts, codes and amounts that make it.
+#include "DiarioTeste.h"
+#include "ScriptedInteraction.h"
+#include "TempProgramFolder.h"
+#include "VerificadorMSC.h"
+
+#include "GeradorAno.h"
+#include "accounting/atualizacao/AtualizacaoMensal.h"
+#include "accounting/balancete/AtualizacaoBalancete.h"
+#include "accounting/lancamentos/GeracaoLancamentos.h"
+#include "accounting/lancamentos/RegistroLancamentos.h"
+#include "accounting/msc/RegistroMSC.h"
+#include "core/Contexto.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "execution/ArquivosExternos.h"
+#include "execution/TravaPlanoContas.h"
+#include "fiscal/anexos/MolduraAnexo.h"
+#include "fiscal/anexos/TabelaAnexos.h"
+#include "shell/Bancos.h"
+#include "shell/ConsultasSaldo.h"
+#include "shell/TdmRelFinanceiro.h"
+#include "statements/dcasp/AtualizacaoMCASP.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+
+namespace tavrin {
+
+// Amounts and texts as a reader writes them in the failure messages.
+inline void PrintTo(const Currency& v, std::ostream* os)
+{
+    *os << v.format().toStdString();
+}
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+} // namespace tavrin
+
+namespace tavrin::test {
+
+namespace {
+
+const QString kCpf = QStringLiteral("52998224725");
+
+// A statement row: its key and VALOR01..VALOR06 (zero where null).
+struct LinhaRel {
+    int sequencia = 0;
+    QString chave;
+    std::array<Currency, 8> v{};
+};
+
+// What one edition's run left: its database and what the hooks answered.
+struct Cadeia {
+    int ano = 0;
+    QString caminho;
+    std::unique_ptr<db::Database> banco;
+    QString unidades;       // the unit dialog's answer
+    QString respostaDiario; // what the rebuild's hook answered (shown to the user)
+    QStringList logAtualizacao, mensagensAtualizacao;
+    bool atualizacaoConcluida = false;
+    SituacaoAtualizacaoBalancete balancete = SituacaoAtualizacaoBalancete::Ocupado;
+    SituacaoAtualizacaoMCASP mcasp = SituacaoAtualizacaoMCASP::Falhou;
+    QStringList mensagensMcasp;
+    struct Msc {
+        QString arquivo;
+        bool escrito = false;
+        QStringList mensagens;
+    } dezembro, encerramento;
+    QString falhaAnexoI;
+    // Each bank account's cash balance (CalcularSaldoConta) at the
+    // year's opening and end.
+    std::map<int, std::pair<Currency, Currency>> tesouraria;
+    Currency caixaInicial, caixaFinal;
+};
+
+std::unique_ptr<TempProgramFolder> gPasta;
+std::map<int, std::unique_ptr<Cadeia>> gCadeias;
+
+// The managing units, as the unit dialog answers all of them.
+QString todasUnidades(db::Database& b)
+{
+    db::Query q(b);
+    q.setSql(QStringLiteral("select UND_GESTORA from TBEMPRESA order by UND_GESTORA"));
+    q.open();
+    QStringList u;
+    for (; !q.eof(); q.next())
+        u << u'\'' + q.field(0).asString().trimmed() + u'\'';
+    return u' ' + u.join(QStringLiteral(" , ")) + u' ';
+}
+
+void gerarMsc(Cadeia& c, Cadeia::Msc& m, const QString& tipo)
+{
+    const QString pasta = gPasta->path() + QString::number(c.ano);
+    QDir().mkpath(pasta);
+    ScriptedInteraction ui;
+    ui.type(tipo).type(QStringLiteral("N"));
+    ArquivosExternos externos(BancoAno(), ContextoRotinas::atual(), pasta);
+    m.escrito = externos.gerarMscCsv();
+    m.mensagens = ui.messages();
+    m.arquivo = pasta + (tipo == u"2" ? QStringLiteral("/SiconfiMSC_Encerramento_") : QStringLiteral("/SiconfiMSC_")) +
+                ctx().CompetenciaAtual + QStringLiteral(".csv");
+}
+
+// The chain of one edition, run once and kept for its cases.
+Cadeia& cadeia(int ano)
+{
+    auto& slot = gCadeias[ano];
+    if (slot)
+        return *slot;
+    slot = std::make_unique<Cadeia>();
+    Cadeia& c = *slot;
+    c.ano = ano;
+    const QString dir = gPasta->path() + QStringLiteral("Dados/01/%1").arg(ano);
+    QDir().mkpath(dir);
+    c.caminho = dir + QStringLiteral("/DBKVEL.FDB");
+    if (BancoAno().connected())
+        BancoAno().disconnect();
+    abrirCopiaBancoComReferencia(BancoAno(), c.caminho, ano);
+    gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(7);
+    p.ano = ano;
+    p.receitasFiscais = true;
+    gerador::gerarAno(BancoAno(), p);
+
+    ContextoTrabalho& w = ctx();
+    w.AnoExercicio = QString::number(ano);
+    w.CompetenciaAtual = QStringLiteral("12%1").arg(ano);
+    w.CpfOperador = kCpf;
+    w.UnidadeGestora = BancoAno().value(QStringLiteral("select min(UND_GESTORA) from TBEMPRESA")).asString();
+    c.unidades = todasUnidades(BancoAno());
+    registrarLancamentosContabeis(BancoAno());
+    registrarArquivosMSC(BancoAno());
+
+    // The journal, under the lock, as the outside-files page rebuilds it.
+    executarComPlanoContasTravado(BancoAno(), kMsgSemPermissaoLancamentos,
+                                  [&c] { c.respostaDiario = escritoresContabeis().GerarLancamentosContabeis(); });
+    {
+        // "Atualizar" with the incorporations, as for the annual statements.
+        ScriptedInteraction ui;
+        c.atualizacaoConcluida = atualizacao::AtualizarTotaisMensais(
+            atualizacao::ComIncorporacoes, [&c](const QString& l) { c.logAtualizacao << l; }, {});
+        c.mensagensAtualizacao = ui.messages();
+    }
+    const auto unidades = [&c] { return std::optional<QString>(c.unidades); };
+    {
+        ScriptedInteraction ui;
+        ui.type(QStringLiteral("N"));
+        PassosAtualizacaoBalancete passos;
+        passos.escolherUnidades = unidades;
+        c.balancete = AtualizarBalanceteContabil(BancoAno(), Competencia(12, ano), kCpf, passos).situacao;
+    }
+    {
+        ScriptedInteraction ui;
+        ui.type(QStringLiteral("N"));
+        PassosAtualizacaoMCASP passos;
+        passos.escolherUnidades = unidades;
+        c.mcasp = AtualizarInformacoesMCASP(BancoAno(), Competencia(12, ano), kCpf, passos);
+        c.mensagensMcasp = ui.messages();
+    }
+    gerarMsc(c, c.dezembro, QStringLiteral("1"));
+    gerarMsc(c, c.encerramento, QStringLiteral("2"));
+
+    // Anexo I of the last bimester, as the emission runs it.
+    try {
+        BancoAno().execute(QStringLiteral("update TBINFOR_REORGF set BM_FIM = :f"), {{"f", w.CompetenciaAtual}});
+        const ContextoAnexo contexto = contextoAnexoAtual(BancoAno());
+        const EdicaoRREO e = *edicaoDaCompetencia(w.CompetenciaAtual);
+        for (int r : {kRelatorioAnexoIReceita, kRelatorioAnexoIDespesa})
+            (*construtorAnexoRREO(r, e))(BancoAno(), contexto, e);
+    } catch (const std::exception& e) {
+        c.falhaAnexoI = QString::fromUtf8(e.what());
+    }
+
+    {
+        const auto financeiro = db::sharedModule<TdmRelFinanceiro>(BancoAno());
+        db::Query q(BancoAno());
+        q.setSql(QStringLiteral("select CODIGO from TBPCONTAS where TIPOCONTA = '1' order by CODIGO"));
+        q.open();
+        std::vector<int> contas;
+        for (; !q.eof(); q.next())
+            contas.push_back(q.field(0).asInt());
+        for (int conta : contas) {
+            const Currency inicio = CalcularSaldoConta(conta, QStringLiteral("01/01/%1").arg(ano), QStringLiteral("N"),
+                                                       QStringLiteral("N"));
+            const Currency fim = CalcularSaldoConta(conta, QStringLiteral("01/01/%1").arg(ano + 1), QStringLiteral("N"),
+                                                    QStringLiteral("N"));
+            c.tesouraria[conta] = {inicio, fim};
+            c.caixaInicial += inicio;
+            c.caixaFinal += fim;
+        }
+    }
+    BancoAno().disconnect();
+    c.banco = std::make_unique<db::Database>();
+    c.banco->connect(db::Database::connectionText(QString(), c.caminho));
+    return c;
+}
+
+class CadeiaContabil : public ::testing::TestWithParam<int> {
+protected:
+    static void SetUpTestSuite()
+    {
+        ctx().iniciar();
+        gPasta = std::make_unique<TempProgramFolder>();
+    }
+    static void TearDownTestSuite()
+    {
+        gCadeias.clear();
+        if (BancoAno().connected())
+            BancoAno().disconnect();
+        gPasta.reset();
+    }
+    void SetUp() override
+    {
+        c_ = &cadeia(GetParam());
+        ASSERT_TRUE(c_->banco && c_->banco->connected());
+    }
+
+    db::Database& banco() { return *c_->banco; }
+    Currency soma(const QString& sql, const db::Params& p = {}) { return banco().value(sql, p).asCurrency(); }
+    std::vector<LinhaRel> relatorio(int r, const QString& operador = {})
+    {
+        db::Query q(banco());
+        q.setSql(QStringLiteral("select SEQUENCIA, REFERENCIA1, VALOR01, VALOR02, VALOR03, VALOR04, VALOR05, VALOR06, "
+                                "VALOR07, VALOR08 from TBREL_CONTABIL where RELATORIO = :r %1 order by TIPO, SEQUENCIA")
+                     .arg(operador.isEmpty() ? QString() : QStringLiteral("and OPERADOR = :o")));
+        q.bind(QStringLiteral("r"), r);
+        if (!operador.isEmpty())
+            q.bind(QStringLiteral("o"), operador);
+        q.open();
+        std::vector<LinhaRel> ls;
+        for (; !q.eof(); q.next()) {
+            LinhaRel l;
+            l.sequencia = q.field(0).asInt();
+            l.chave = q.field(1).asString().trimmed();
+            for (int k = 0; k < 8; ++k)
+                l.v[std::size_t(k)] = q.field(2 + k).asCurrency();
+            ls.push_back(l);
+        }
+        return ls;
+    }
+    static const LinhaRel& linha(const std::vector<LinhaRel>& ls, const QString& chave)
+    {
+        for (const LinhaRel& l : ls)
+            if (l.chave == chave)
+                return l;
+        static const LinhaRel vazia;
+        ADD_FAILURE() << "linha ausente: " << chave.toStdString();
+        return vazia;
+    }
+    static const LinhaRel& sequencia(const std::vector<LinhaRel>& ls, int s)
+    {
+        for (const LinhaRel& l : ls)
+            if (l.sequencia == s)
+                return l;
+        static const LinhaRel vazia;
+        ADD_FAILURE() << "sequência ausente: " << s;
+        return vazia;
+    }
+
+    // The year's budget receipts net of reversals, deductions subtracted
+    // (a deduction's reversal adds back), per revenue code: every row of
+    // the treasury, whatever its code.
+    std::map<QString, Currency> receitasPorCodigo(bool soReceitaPropria)
+    {
+        db::Query q(banco());
+        q.setSql(QStringLiteral(R"(
+select trim(CODRECEITA),
+       sum(case when (TPLANCAMENTO = 1 and TIPO_LAN_REC = 1) or (TPLANCAMENTO <> 1 and TIPO_LAN_REC > 1) then VALOR
+                else -VALOR end)
+  from TBCAIXA where RD = 1 and OE = 1 %1 group by 1)")
+                     .arg(soReceitaPropria ? QStringLiteral("and TIPO_LAN_REC = 1") : QString()));
+        q.open();
+        std::map<QString, Currency> r;
+        for (; !q.eof(); q.next())
+            r[q.field(0).asString()] = q.field(1).asCurrency();
+        return r;
+    }
+    // The receipts' amounts the journal debits to their bank account (a
+    // reversal's credit subtracted), per revenue code. The other side is the
+    // rule's: a VPA, or the liability of a credit operation, the asset a
+    // sale or a loan repayment gives.
+    std::map<QString, Currency> receitasNoBanco()
+    {
+        db::Query q(banco());
+        q.setSql(QStringLiteral(R"(
+select l.HISTORICO, sum(case when l.DC = 1 then l.VALOR else -l.VALOR end)
+  from TBLANCONTABIL l join TBPCONTAS p on p.CODIGO = l.PCONTAS and p.CONTABIL_PCASP = l.CONTABIL
+ where p.TIPOCONTA = '1' and (l.HISTORICO starting with :r or l.HISTORICO starting with :e)
+ group by l.HISTORICO)"));
+        q.bind(QStringLiteral("r"), QStringLiteral("Receita Orçamentária Arrecadada "));
+        q.bind(QStringLiteral("e"), QStringLiteral("Estorno da Receita Orçamentária Arrecadada "));
+        q.open();
+        std::map<QString, Currency> r;
+        for (; !q.eof(); q.next())
+            r[q.field(0).asString().trimmed().section(u' ', -1)] += q.field(1).asCurrency();
+        return r;
+    }
+    QString codigoStn(const QString& codigo)
+    {
+        return banco()
+            .value(QStringLiteral("select CODIGOSTN from TBRECEITA where CODIGO = :c and VERSAO = :v"),
+                   {{"c", codigo}, {"v", ctx().VersaoReceita}})
+            .asString()
+            .trimmed();
+    }
+    // The receipts the journal leaves off their bank: "code (STN):
+    // collected, in the bank".
+    QStringList receitasDescobertas()
+    {
+        const auto diario = receitasNoBanco();
+        QStringList r;
+        Currency total;
+        for (const auto& [codigo, valor] : receitasPorCodigo(true)) {
+            const auto it = diario.find(codigo);
+            const Currency comPar = it == diario.end() ? Currency() : it->second;
+            if (comPar != valor) {
+                r << QStringLiteral("%1 (STN %2): arrecadado %3, no banco %4")
+                         .arg(codigo, codigoStn(codigo), valor.format(), comPar.format());
+                total += valor - comPar;
+            }
+        }
+        if (!r.isEmpty())
+            r << QStringLiteral("total fora do banco: %1").arg(total.format());
+        return r;
+    }
+    // The cash balances in the journal less the treasury's, grouped by the
+    // account of the other side of the pair: where a difference comes from.
+    std::string caixaPorContrapartida(int conta)
+    {
+        db::Query q(banco());
+        q.setSql(QStringLiteral(R"(
+select substring(k.CONTABIL from 1 for 5), substring(d.HISTORICO from 1 for 40),
+       sum(case when d.DC = 1 then d.VALOR else -d.VALOR end)
+  from TBLANCONTABIL d
+  join TBLANCONTABIL k on k.DIARIO_FIN = d.DIARIO_FIN and k.PAR = d.PAR and k.MMAA = d.MMAA and k.DC <> d.DC
+  join TBPCONTAS p on p.CODIGO = d.PCONTAS and p.CONTABIL_PCASP = d.CONTABIL
+ where d.PCONTAS = :c
+ group by 1, 2 order by 1, 2)"));
+        q.bind(QStringLiteral("c"), conta);
+        q.open();
+        std::string s;
+        for (; !q.eof(); q.next())
+            s += "    " + q.field(0).asString().toStdString() + " " + q.field(1).asString().toStdString() + ": " +
+                 q.field(2).asCurrency().format().toStdString() + "\n";
+        return s;
+    }
+
+    // The treasury's rows under a condition by kind, entry or reversal and
+    // DC (the cash counts a row by its DC).
+    std::string linhasTesouraria(const QString& condicao, const db::Params& p = {})
+    {
+        db::Query q(banco());
+        q.setSql(QStringLiteral("select RD, OE, coalesce(TIPO_LAN_REC, 0), TPLANCAMENTO, DC, count(*), sum(VALOR) "
+                                "from TBCAIXA where %1 group by 1, 2, 3, 4, 5 order by 1, 2, 3, 4, 5")
+                     .arg(condicao));
+        q.bind(p);
+        q.open();
+        std::string s;
+        for (; !q.eof(); q.next())
+            s += QStringLiteral("    tesouraria: RD %1 OE %2 receita tipo %3, lançamento %4, DC '%5': %6 linhas, %7\n")
+                     .arg(q.field(0).asInt())
+                     .arg(q.field(1).asInt())
+                     .arg(q.field(2).asInt())
+                     .arg(q.field(3).asInt())
+                     .arg(q.field(4).asString())
+                     .arg(q.field(5).asInteger())
+                     .arg(q.field(6).asCurrency().format())
+                     .toStdString();
+        return s;
+    }
+
+    // What sets the journal's cash apart from the treasury's, summed over
+    // the bank accounts: the opening the journal holds, the receipts left
+    // off their bank, and the budget revenue rows by kind and DC
+    // (the treasury counts a row by its DC).
+    std::string explicacaoCaixa()
+    {
+        const Currency aberturaDiario = soma(QStringLiteral(R"(
+select sum(case when l.DC = 1 then l.VALOR else -l.VALOR end) from TBLANCONTABIL l
+  join TBPCONTAS p on p.CODIGO = l.PCONTAS and p.CONTABIL_PCASP = l.CONTABIL
+ where p.TIPOCONTA = '1' and l.MMAA starting with '00')"));
+        std::string s = "  caixa inicial da tesouraria " + c_->caixaInicial.format().toStdString() +
+                        ", abertura das contas bancárias no diário " + aberturaDiario.format().toStdString() + "\n";
+        const QStringList descobertas = receitasDescobertas();
+        s += "  receitas fora do banco no diário: " +
+             (descobertas.isEmpty() ? std::string("nenhuma") : descobertas.last().toStdString()) + "\n";
+        // Reversals and deductions: the rows whose DC the cash reads twice.
+        s += linhasTesouraria(QStringLiteral("RD in (1, 2) and (TPLANCAMENTO <> 1 or TIPO_LAN_REC > 1)"));
+        return s;
+    }
+
+    Cadeia* c_ = nullptr;
+};
+
+std::string lista(const QStringList& l)
+{
+    return l.join(u'\n').toStdString();
+}
+
+} // namespace
+
+TEST_P(CadeiaContabil, TheHooksRunWithoutFailure)
+{
+    EXPECT_FALSE(c_->respostaDiario.contains(kMsgErrosGeracaoLancamentos)) << c_->respostaDiario.toStdString();
+    EXPECT_TRUE(c_->atualizacaoConcluida) << lista(c_->mensagensAtualizacao) << "\n" << lista(c_->logAtualizacao);
+    // The update names what it could not post; the only such line allowed
+    // is a commitment whose appropriation really is not in the budget (the
+    // generated year keeps one, for the fiscal annexes).
+    const QString semFicha = QStringLiteral("ERRO:.......... Ficha Orçamentária não localizada para o EMPENHO: ");
+    for (const QString& l : c_->logAtualizacao) {
+        if (!l.startsWith(QStringLiteral("ERRO")))
+            continue;
+        const bool semDotacao =
+            l.startsWith(semFicha) &&
+            banco().value(QStringLiteral("select count(*) from TBEMPENHO e where e.NEMP = :n and not exists (select 1 "
+                                         "from TBLOADESPESAS d where d.ANOLOA = e.ANOLOA and d.ORGAO = e.ORGAO and "
+                                         "d.FUNCAO = e.FUNCAO and d.SUBFUNCAO = e.SUBFUNCAO and d.PROGRAMA = "
+                                         "e.PROGRAMA and d.ACAO = e.ACAO and d.NDESP = e.NDESP and d.FONTE = e.FONTE)"),
+                          {{"n", l.mid(semFicha.size()).trimmed().toInt()}})
+                    .asInteger() == 1;
+        EXPECT_TRUE(semDotacao) << l.toStdString();
+    }
+    EXPECT_EQ(c_->balancete, SituacaoAtualizacaoBalancete::Atualizado);
+    EXPECT_EQ(c_->mcasp, SituacaoAtualizacaoMCASP::Atualizado);
+    EXPECT_EQ(c_->mensagensMcasp, QStringList{kMsgAtualizacaoConcluida});
+    EXPECT_EQ(c_->falhaAnexoI, QString());
+    EXPECT_GT(banco().value(QStringLiteral("select count(*) from TBREL_CONTABIL where RELATORIO = 899")).asInteger(),
+              0);
+}
+
+TEST_P(CadeiaContabil, EveryReceiptReachesItsBank)
+{
+    // The rebuild's own list, as its hook shows it, and the same from the
+    // journal and the treasury, per code with the amounts.
+    EXPECT_FALSE(c_->respostaDiario.contains(kMsgReceitasSemBancoVpa)) << c_->respostaDiario.toStdString();
+    const QStringList descobertas = receitasDescobertas();
+    EXPECT_TRUE(descobertas.isEmpty()) << lista(descobertas);
+}
+
+TEST_P(CadeiaContabil, NoJournalLineOnASummaryAccount)
+{
+    db::Query q(banco());
+    q.setSql(QStringLiteral(R"(
+select l.CONTABIL, coalesce(p.ESCRITURACAO, '?'), count(*), sum(l.VALOR),
+       list(distinct substring(l.HISTORICO from 1 for 45), ' | ')
+  from TBLANCONTABIL l left join TBCONTABIL_PCASP p on p.CODIGO = l.CONTABIL
+ where p.CODIGO is null or p.ESCRITURACAO <> 'S'
+ group by 1, 2 order by 1)"));
+    q.open();
+    QStringList contas;
+    for (; !q.eof(); q.next())
+        contas << QStringLiteral("%1 (escrituração %2): %3 linhas, %4 - %5")
+                      .arg(q.field(0).asString(), q.field(1).asString())
+                      .arg(q.field(2).asInteger())
+                      .arg(q.field(3).asCurrency().format(), q.field(4).asString().left(300));
+    EXPECT_TRUE(contas.isEmpty()) << lista(contas);
+}
+
+TEST_P(CadeiaContabil, EachBankAccountsJournalBalanceIsItsCashBalance)
+{
+    ASSERT_GT(c_->tesouraria.size(), 1u);
+    db::Query q(banco());
+    q.setSql(QStringLiteral(R"(
+select p.CODIGO, p.CONTABIL_PCASP,
+       (select coalesce(sum(case when l.DC = 1 then l.VALOR else -l.VALOR end), 0) from TBLANCONTABIL l
+         where l.PCONTAS = p.CODIGO and l.CONTABIL = p.CONTABIL_PCASP),
+       (select coalesce(sum(case when l.DC = 1 then l.VALOR else -l.VALOR end), 0) from TBLANCONTABIL l
+         where l.PCONTAS = p.CODIGO and l.CONTABIL = p.CONTABIL_PCASP and l.MMAA starting with '00')
+  from TBPCONTAS p where p.TIPOCONTA = '1' order by p.CODIGO)"));
+    q.open();
+    for (; !q.eof(); q.next()) {
+        const int conta = q.field(0).asInt();
+        const Currency diario = q.field(2).asCurrency(), aberturaDiario = q.field(3).asCurrency();
+        const auto& [inicio, fim] = c_->tesouraria.at(conta);
+        EXPECT_EQ(diario, fim) << "conta " << conta << " (" << q.field(1).asString().toStdString() << "): diário "
+                               << diario.format().toStdString() << " (abertura "
+                               << aberturaDiario.format().toStdString() << "), tesouraria "
+                               << fim.format().toStdString() << " (abertura " << inicio.format().toStdString()
+                               << "), diferença " << (diario - fim).format().toStdString()
+                               << "; linhas de caixa por contrapartida:\n"
+                               << caixaPorContrapartida(conta)
+                               << linhasTesouraria(QStringLiteral("RD = 1 and OE = 1 and CODCONTA = :c"),
+                                                   {{"c", conta}});
+    }
+}
+
+TEST_P(CadeiaContabil, TheBalanceSheetBalances)
+{
+    const auto bp = relatorio(kRelatorioBalancoPatrimonial);
+    ASSERT_FALSE(bp.empty());
+    const LinhaRel& at = linha(bp, QStringLiteral("TOTAL_AT"));
+    const LinhaRel& pa = linha(bp, QStringLiteral("TOTAL_PA"));
+    EXPECT_GT(at.v[0], Currency());
+    EXPECT_EQ(at.v[0], pa.v[0]) << "ativo " << at.v[0].format().toStdString() << ", passivo + PL "
+                                << pa.v[0].format().toStdString() << " (circulante "
+                                << linha(bp, QStringLiteral("TOTAL_PAC")).v[0].format().toStdString()
+                                << ", não circulante "
+                                << linha(bp, QStringLiteral("TOTAL_PANC")).v[0].format().toStdString() << ", PL "
+                                << linha(bp, QStringLiteral("TOTAL_PAPL")).v[0].format().toStdString() << ")";
+    // Cash and equivalents are not negative.
+    EXPECT_GE(c_->caixaFinal, Currency());
+}
+
+TEST_P(CadeiaContabil, TheFinancialBalanceMeetsAndEndsWithTheYearEndCash)
+{
+    const auto bf = relatorio(kRelatorioBalancoFinanceiro);
+    ASSERT_FALSE(bf.empty());
+    const LinhaRel& total = linha(bf, QStringLiteral("TOTAL"));
+    const LinhaRel& saldo = linha(bf, QStringLiteral("SALDO A-S"));
+    EXPECT_EQ(total.v[0], total.v[2]) << "ingressos " << total.v[0].format().toStdString() << ", dispêndios "
+                                      << total.v[2].format().toStdString() << ", diferença "
+                                      << (total.v[0] - total.v[2]).format().toStdString();
+    EXPECT_EQ(saldo.v[2], c_->caixaFinal)
+        << "saldo para o exercício seguinte " << saldo.v[2].format().toStdString() << " (caixa e equivalentes "
+        << linha(bf, QStringLiteral("SALDO CEC")).v[2].format().toStdString() << ", depósitos restituíveis "
+        << linha(bf, QStringLiteral("SALDO DRVV")).v[2].format().toStdString() << "), caixa das contas bancárias "
+        << c_->caixaFinal.format().toStdString() << "\n"
+        << explicacaoCaixa();
+    EXPECT_EQ(saldo.v[0], c_->caixaInicial) << "saldo do exercício anterior " << saldo.v[0].format().toStdString()
+                                            << ", caixa inicial " << c_->caixaInicial.format().toStdString();
+}
+
+TEST_P(CadeiaContabil, TheCashFlowsExplainTheChangeInCash)
+{
+    const auto dfc = relatorio(kRelatorioFluxosCaixa);
+    ASSERT_FALSE(dfc.empty());
+    const Currency fluxo = sequencia(dfc, 40).v[0];
+    EXPECT_EQ(fluxo, c_->caixaFinal - c_->caixaInicial)
+        << "fluxo líquido " << fluxo.format().toStdString() << ", caixa final " << c_->caixaFinal.format().toStdString()
+        << " - inicial " << c_->caixaInicial.format().toStdString() << " = "
+        << (c_->caixaFinal - c_->caixaInicial).format().toStdString() << " (a DFC diz inicial "
+        << sequencia(dfc, 43).v[0].format().toStdString() << ", final "
+        << sequencia(dfc, 44).v[0].format().toStdString() << ")\n"
+        << explicacaoCaixa();
+}
+
+TEST_P(CadeiaContabil, TheDvpResultIsTheClosingEntry)
+{
+    const auto dvp = relatorio(kRelatorioVariacoesPatrimoniais);
+    ASSERT_FALSE(dvp.empty());
+    // The closing of the result accounts: what it takes out of the VPA
+    // less what it takes out of the VPD.
+    const Currency vpa = soma(QStringLiteral("select sum(case when DC = 1 then VALOR else -VALOR end) from "
+                                             "TBLANCONTABIL where TPMOVIMENTO = 3 and CONTABIL starting with '4'"));
+    const Currency vpd = soma(QStringLiteral("select sum(case when DC = 2 then VALOR else -VALOR end) from "
+                                             "TBLANCONTABIL where TPMOVIMENTO = 3 and CONTABIL starting with '3'"));
+    EXPECT_GT(vpa, Currency());
+    const LinhaRel& tvpa = linha(dvp, QStringLiteral("TVPA"));
+    const LinhaRel& tvpd = linha(dvp, QStringLiteral("TVPD"));
+    EXPECT_EQ(linha(dvp, QStringLiteral("RES_PATRIM")).v[0], vpa - vpd)
+        << "DVP: VPA " << tvpa.v[0].format().toStdString() << " - VPD " << tvpd.v[0].format().toStdString()
+        << "; encerramento: VPA " << vpa.format().toStdString() << " - VPD " << vpd.format().toStdString();
+    EXPECT_EQ(tvpa.v[0], vpa);
+    EXPECT_EQ(tvpd.v[0], vpd);
+}
+
+TEST_P(CadeiaContabil, TheBudgetBalanceIsTheMovementTablesAndAnexoI)
+{
+    const auto bo = relatorio(kRelatorioBalancoOrcamentario);
+    ASSERT_FALSE(bo.empty());
+    Currency arrecadado;
+    for (const auto& [codigo, v] : receitasPorCodigo(false))
+        arrecadado += v;
+    const Currency empenhado = soma(QStringLiteral("select sum(VALOR) from TBEMPENHO")) -
+                               soma(QStringLiteral("select sum(VALOR) from TBESTORNOEMP"));
+    const Currency liquidado = soma(QStringLiteral("select sum(VALOR) from TBLIQUIDACAO")) -
+                               soma(QStringLiteral("select sum(VALOR) from TBESTORNOLIQ"));
+    const Currency pago =
+        soma(QStringLiteral("select sum(VL_EMP) from TBCAIXA where RD = 2 and OE = 1 and TPLANCAMENTO = 1")) -
+        soma(QStringLiteral("select sum(VL_EMP) from TBCAIXA where RD = 2 and OE = 1 and TPLANCAMENTO <> 1"));
+    EXPECT_GT(arrecadado, Currency());
+    EXPECT_GT(pago, Currency());
+    const LinhaRel& receita = linha(bo, QStringLiteral("TOTAL V"));
+    const LinhaRel& despesa = linha(bo, QStringLiteral("TOTAL XIII"));
+    EXPECT_EQ(receita.v[4], arrecadado) << "receita realizada do BO " << receita.v[4].format().toStdString()
+                                        << ", arrecadado menos deduções " << arrecadado.format().toStdString()
+                                        << ", diferença " << (receita.v[4] - arrecadado).format().toStdString();
+    EXPECT_EQ(despesa.v[2], empenhado) << "empenhado";
+    EXPECT_EQ(despesa.v[3], liquidado) << "liquidado";
+    EXPECT_EQ(despesa.v[4], pago) << "pago";
+
+    const auto receitaI = relatorio(kRelatorioAnexoIReceita, kCpf);
+    const auto despesaI = relatorio(kRelatorioAnexoIDespesa, kCpf);
+    ASSERT_FALSE(receitaI.empty());
+    ASSERT_FALSE(despesaI.empty());
+    const LinhaRel& v = linha(receitaI, QStringLiteral("V"));
+    const LinhaRel& xii = linha(despesaI, QStringLiteral("XII"));
+    EXPECT_EQ(v.v[4], receita.v[4]) << "Anexo I receita realizada até o bimestre";
+    EXPECT_EQ(v.v[0], receita.v[1]) << "Anexo I previsão inicial";
+    EXPECT_EQ(xii.v[0], despesa.v[0]) << "Anexo I dotação inicial";
+    EXPECT_EQ(xii.v[1], despesa.v[1]) << "Anexo I dotação atualizada";
+    EXPECT_EQ(xii.v[3], despesa.v[2]) << "Anexo I empenhado até o bimestre";
+    EXPECT_EQ(xii.v[5], despesa.v[3]) << "Anexo I liquidado até o bimestre";
+    EXPECT_EQ(xii.v[6], despesa.v[4]) << "Anexo I pago até o bimestre";
+}
+
+TEST_P(CadeiaContabil, TheMscFilesAreWrittenInTheFederalLayout)
+{
+    for (const Cadeia::Msc* m : {&c_->dezembro, &c_->encerramento}) {
+        SCOPED_TRACE(m->arquivo.toStdString());
+        EXPECT_TRUE(m->escrito) << lista(m->mensagens);
+        if (!m->escrito)
+            continue;
+        // Each kind of problem once, with how many lines have it.
+        std::map<QString, int> tipos;
+        for (const QString& p : verificarArquivoMSC(m->arquivo))
+            ++tipos[p.section(QStringLiteral("): "), -1)];
+        QStringList problemas;
+        for (const auto& [tipo, n] : tipos)
+            problemas << QStringLiteral("%1 (%2 vezes)").arg(tipo).arg(n);
+        EXPECT_TRUE(problemas.isEmpty()) << lista(problemas);
+        EXPECT_GT(linhasArquivo(m->arquivo, true).size(), 20);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Edicoes, CadeiaContabil, ::testing::Values(2018, 2019, 2020, 2021),
+                         [](const ::testing::TestParamInfo<int>& i) { return std::to_string(i.param); });
+
+} // namespace tavrin::test
