@@ -9,6 +9,7 @@
 #include "db/Database.h"
 
 #include <QSet>
+#include <map>
 #include <set>
 #include <stdexcept>
 
@@ -26,6 +27,7 @@ struct OrgaoFixo {
     const char* poder;
     bool autarquia;
     bool pequeno;
+    bool incorporado = false;
 };
 const OrgaoFixo kOrgaos[] = {
     {"01001", "CAMARA MUNICIPAL", 1, "101001", "1", false, true},
@@ -41,11 +43,12 @@ const OrgaoFixo kOrgaos[] = {
     {"02010", "SECRETARIA MUNICIPAL DE FINANCAS", 2, "201001", "2", false, false},
     {"03001", "FUNDO MUNICIPAL DE SAUDE", 3, "301001", "2", false, true},
     {"04001", "INSTITUTO DE PREVIDENCIA DOS SERVIDORES", 4, "401001", "2", true, true},
+    {"05001", "FUNDACAO MUNICIPAL DE CULTURA", 5, "501001", "2", false, true, true},
 };
 
 // Each unit with its "Poder/Orgão" of the managing-unit form (the power the
-// MSC reports it under): the chamber, the city hall with its health fund,
-// the pension fund.
+// MSC reports it under): the chamber, the city hall with its health fund and
+// the foundation whose books it keeps, the pension fund.
 struct UgFixa {
     const char* ug;
     const char* nome;
@@ -56,6 +59,7 @@ const UgFixa kUgs[] = {
     {"201001", "PREFEITURA MUNICIPAL DE SAO BENTO DO ORIENTE", "10131"},
     {"301001", "FUNDO MUNICIPAL DE SAUDE DE SAO BENTO", "10131"},
     {"401001", "INSTITUTO DE PREVIDENCIA DE SAO BENTO", "10132"},
+    {"501001", "FUNDACAO MUNICIPAL DE CULTURA DE SAO BENTO", "10131"},
 };
 // The municipality's IBGE code (a code of the state's range), line 1 of the MSC.
 const QString kCodigoMunicipio = QStringLiteral("2513703");
@@ -93,6 +97,7 @@ const AcaoFixa kAcoes[] = {
     {"03001", "10", "302", "0006", "2014", "MEDIA E ALTA COMPLEXIDADE", "214", "CDEJ"},
     {"04001", "09", "272", "0007", "2015", "PAGAMENTO DE APOSENTADORIAS E PENSOES", "410", "OP"},
     {"04001", "09", "122", "0007", "2016", "ADMINISTRACAO DO REGIME PROPRIO", "410", "ABCDE"},
+    {"05001", "13", "392", "0030", "2017", "MANUTENCAO DA FUNDACAO DE CULTURA", "001", "CDE"},
 };
 
 // The further actions of a whole city: per órgão a theme, its função and
@@ -255,6 +260,41 @@ QString gerarCnpj(Sorteio& s)
     }
 }
 
+// A PIS/PASEP number: ten digits and the check digit of ValidarPIS.
+QString gerarPis(Sorteio& s)
+{
+    static const int pesos[] = {3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
+    QString c = QStringLiteral("1") + digitos(s, 9);
+    int soma = 0;
+    for (int i = 0; i < 10; ++i)
+        soma += (c.at(i).unicode() - u'0') * pesos[i];
+    const int resto = soma % 11;
+    return c + QChar(u'0' + (resto > 1 ? 11 - resto : 0));
+}
+
+// The SEFIP worker category of service providers who are not employees
+// (contribuinte individual) and the occupations (CBO families) of the
+// people a city hires for services.
+const char* const kCategoriaPrestador = "13";
+struct CboFixo {
+    const char* codigo;
+    const char* descr;
+};
+const CboFixo kCbos[] = {
+    {"07152", "TRABALHADORES DE ESTRUTURAS DE ALVENARIA"},
+    {"05143", "TRABALHADORES NOS SERVICOS DE MANUTENCAO DE EDIFICACOES"},
+    {"07823", "MOTORISTAS DE VEICULOS DE PEQUENO E MEDIO PORTE"},
+    {"02231", "MEDICOS"},
+    {"03222", "TECNICOS E AUXILIARES DE ENFERMAGEM"},
+    {"02394", "PROGRAMADORES, AVALIADORES E ORIENTADORES DE ENSINO"},
+    {"05132", "COZINHEIROS"},
+    {"02625", "ATORES, DIRETORES DE ESPETACULOS E AFINS"},
+};
+
+// Service providers a small year needs at least, so that the SEFIP and
+// DIRF files have workers to list.
+constexpr int kPrestadoresMinimos = 24;
+
 } // namespace
 
 QString tipoAcao(const QString& acao)
@@ -311,7 +351,7 @@ void montarCadastros(ModeloAno& m, Sorteio& s, const ParametrosGeracao& p, int c
         if (!p.cidadeCompleta && !o.pequeno)
             continue;
         m.orgaos.push_back({QString::fromLatin1(o.codigo), QString::fromLatin1(o.descr), QString::fromLatin1(o.ug),
-                            o.grupo, QString::fromLatin1(o.poder), o.autarquia});
+                            o.grupo, QString::fromLatin1(o.poder), o.autarquia, o.incorporado});
         orgaosUsados.insert(QString::fromLatin1(o.codigo));
     }
     for (const NaturezaFixa& n : kNaturezas)
@@ -413,6 +453,38 @@ void montarCadastros(ModeloAno& m, Sorteio& s, const ParametrosGeracao& p, int c
         docs.insert(c.doc);
         m.credores.push_back(c);
     }
+    // Natural persons are service providers with their PIS/PASEP, drawn
+    // apart so that the rest of the year keeps its numbers; a small year
+    // gets a few more of them.
+    Sorteio prestadores(p.semente * 1000003 + 17);
+    int pessoas = 0;
+    for (const Credor& c : m.credores)
+        pessoas += c.pj ? 0 : 1;
+    while (pessoas < kPrestadoresMinimos) {
+        Credor c;
+        c.pj = false;
+        c.doc = QStringLiteral("000") + gerarCpf(prestadores);
+        c.nome =
+            QStringLiteral("%1 %2 %3")
+                .arg(QLatin1String(qualquer(prestadores, kNomes)), QLatin1String(qualquer(prestadores, kSobrenomes)),
+                     QLatin1String(qualquer(prestadores, kSobrenomes)));
+        if (docs.contains(c.doc))
+            continue;
+        docs.insert(c.doc);
+        m.credores.push_back(c);
+        ++pessoas;
+    }
+    QSet<QString> pisUsados;
+    for (Credor& c : m.credores) {
+        if (c.pj)
+            continue;
+        do
+            c.pis = gerarPis(prestadores);
+        while (pisUsados.contains(c.pis));
+        pisUsados.insert(c.pis);
+        c.categoria = QString::fromLatin1(kCategoriaPrestador);
+        c.cbo = QString::fromLatin1(qualquer(prestadores, kCbos).codigo);
+    }
 
     montarPatrimonio(m, s, p);
 
@@ -427,15 +499,21 @@ void montarCadastros(ModeloAno& m, Sorteio& s, const ParametrosGeracao& p, int c
         const int grupo = r.fonte == u"214" ? 3 : r.fonte == u"410" ? 4 : 2;
         pares.insert({grupo, r.fonte});
     }
-    for (const auto& par : pares)
-        m.contaBanco[par] = codigo++;
+    std::map<int, int> blocoIncorporado; // work group -> next account code of its block
+    for (const Orgao& o : m.orgaos)
+        if (o.incorporado)
+            blocoIncorporado[o.grupo] = o.grupo * 10000 + 100;
+    for (const auto& par : pares) {
+        const auto b = blocoIncorporado.find(par.first);
+        m.contaBanco[par] = b != blocoIncorporado.end() ? b->second++ : codigo++;
+    }
     // One revenue account per revenue code, as the receipt form books them.
     for (std::size_t i = 0; i < m.receitas.size(); ++i)
         m.contaReceita[m.receitas[i].codigo] = 500 + int(i);
     m.contaEmpenhosAPagar = 600;
     m.contaRestos = 610;
     m.contaRestosPessoal = 611;
-    m.contaResultadoAnterior = 620;
+    m.contaResultadoAnterior = 206;
     m.contaDepositos = 700;
     m.contaISS = 701;
     m.contaIRRF = 702;
@@ -479,7 +557,8 @@ void gravarCadastros(const ModeloAno& m, db::Database& banco, db::Transaction& t
         banco, t, QStringLiteral("TBORGAO"),
         {"CODIGO", "DESCR", "PODER", "GRUPO_CONT", "AUTARQUIA", "INCORPORADO", "UND_GESTORA", "DATACAD", "OPERADOR"});
     for (const Orgao& o : m.orgaos) {
-        orgao.gravar({o.codigo, o.descr, o.poder, o.grupo, o.autarquia ? "S" : "N", "N", o.ug, cadastro, m.operador});
+        orgao.gravar({o.codigo, o.descr, o.poder, o.grupo, o.autarquia ? "S" : "N", o.incorporado ? "S" : "N", o.ug,
+                      cadastro, m.operador});
         conta(orgao);
     }
 
@@ -548,12 +627,31 @@ void gravarCadastros(const ModeloAno& m, db::Database& banco, db::Transaction& t
 
     gravarContas(m, banco, t, r);
 
+    // The worker categories and occupations the providers name, as the
+    // creditor form picks them from these lists.
+    const QString kSqlCategoria = QStringLiteral(
+        "insert into TBCATEGORIA_TRAB (CODIGO, DESCRICAO) select cast(:codigo as varchar(2)), "
+        "cast(:descr as varchar(150)) from RDB$DATABASE where not exists (select 1 from TBCATEGORIA_TRAB where "
+        "CODIGO = :codigo)");
+    seFalta(kSqlCategoria,
+            {{"codigo", QString::fromLatin1(kCategoriaPrestador)},
+             {"descr", QStringLiteral("CONTRIBUINTE INDIVIDUAL - TRABALHADOR AUTONOMO OU A ESTE EQUIPARADO")}},
+            QStringLiteral("TBCATEGORIA_TRAB"));
+    for (const CboFixo& c : kCbos)
+        seFalta(QStringLiteral("insert into TBCBOSEFIP (CODIGO, DESCRICAO) select cast(:codigo as varchar(5)), "
+                               "cast(:descr as varchar(200)) from RDB$DATABASE where not exists (select 1 from "
+                               "TBCBOSEFIP where CODIGO = :codigo)"),
+                {{"codigo", QString::fromLatin1(c.codigo)}, {"descr", QString::fromLatin1(c.descr)}},
+                QStringLiteral("TBCBOSEFIP"));
+
     Insercao fornec(banco, t, QStringLiteral("TBFORNEC"),
-                    {"CODIGO", "NOME", "CIDADE", "UF", "TIPOCREDOR", "MMAA", "DATACAD", "CPFCNPJ", "OPERADOR"});
+                    {"CODIGO", "NOME", "CIDADE", "UF", "TIPOCREDOR", "MMAA", "DATACAD", "CPFCNPJ", "OPERADOR",
+                     "PISPASEP", "CATEGORIA", "CBO"});
     int codigo = 1;
+    auto ouNulo = [](const QString& v) { return v.isEmpty() ? db::Value() : db::Value(v); };
     for (const Credor& c : m.credores) {
         fornec.gravar({codigo++, c.nome, QStringLiteral("SAO BENTO DO ORIENTE"), "PB", c.pj ? "2" : "1", inicio,
-                       cadastro, c.doc, m.operador});
+                       cadastro, c.doc, m.operador, ouNulo(c.pis), ouNulo(c.categoria), ouNulo(c.cbo)});
         conta(fornec);
     }
 

@@ -2,6 +2,10 @@
 
 #include "CadastrosAno.h"
 #include "GeradorAno.h"
+#include "LdoAberturaAno.h"
+
+#include "core/CpfCnpj.h"
+#include "execution/PagamentoEmpenho.h"
 
 #include "db/Database.h"
 #include "db/Query.h"
@@ -12,6 +16,8 @@
 #include <QDate>
 #include <algorithm>
 #include <map>
+#include <set>
+#include <stdexcept>
 #include <tuple>
 
 namespace tavrin::gerador {
@@ -57,6 +63,10 @@ const TabelaSomada kTabelas[] = {
     {"TBCONVENIO", "VALOR_CONV"},
     {"TBDIVIDACONSOLIDADA", "VALOR_PRINCIPAL"},
     {"TBJUROS_DIVIDA", "VALOR"},
+    {"TBCATEGORIA_TRAB", nullptr},
+    {"TBCBOSEFIP", nullptr},
+    {"TBLDO", "VALOR01"},
+    {"TBMOVEXERCANT", "VALOR"},
 };
 
 // The amount columns of a table: NUMERIC columns with decimals.
@@ -178,6 +188,50 @@ const QString kSqlDividasSemJuros = QStringLiteral(R"(
 select d.ID_DIVIDA from TBDIVIDACONSOLIDADA d
  where not exists (select 1 from TBJUROS_DIVIDA j where j.ID_DIVIDA = d.ID_DIVIDA))");
 
+// What the SEFIP and DIRF files read of creditors and payments.
+const QString kSqlPrestadores = QStringLiteral(R"(
+select f.CODIGO, f.PISPASEP, f.TIPOCREDOR,
+       iif(f.CATEGORIA is not null and not exists (select 1 from TBCATEGORIA_TRAB c where c.CODIGO = f.CATEGORIA), 1, 0),
+       iif(f.CBO is not null and not exists (select 1 from TBCBOSEFIP b where b.CODIGO = f.CBO), 1, 0)
+  from TBFORNEC f
+ where f.PISPASEP is not null or f.CATEGORIA is not null or f.CBO is not null)");
+const QString kSqlBasesSefip = QStringLiteral(R"(
+select c.ID, e.NDESP, c.VIBINSS, c.VIBIRRF, c.VIBRPPS from TBCAIXA c join TBEMPENHO e on e.NEMP = c.NEMP
+ where c.RD = 2 and c.OE = 1)");
+// Withholding rows whose key (CHAVE) is not a withholding account, and
+// reversals of a withholding on another account or amount.
+const QString kSqlRetencoesSemChave = QStringLiteral(R"(
+select c.CODIGO, c.CHAVE from TBCAIXA c
+ where c.RETENCAO = 'S' and not exists (select 1 from TBPCONTAS p where p.CODIGO = c.CHAVE and p.RETENCAO <> '0'))");
+const QString kSqlEstornosDeRetencao = QStringLiteral(R"(
+select e.CODIGO, r.CODIGO from TBCAIXA e join TBCAIXA r on r.ID = e.ESTORNO_ID
+ where e.RD = 1 and e.TPLANCAMENTO = 2 and r.RETENCAO = 'S'
+   and (e.CHAVE is distinct from r.CHAVE or e.VALOR <> r.VALOR or e.CODCONTA <> r.CODCONTA))");
+// The LDO sets by report code and group.
+const QString kSqlLdo = QStringLiteral(R"(
+select RELATORIO, GRUPO, SEQUENCIA, VALOR01, VALOR04 from TBLDO order by RELATORIO, GRUPO, SEQUENCIA)");
+// Incorporated bodies: a single-digit work group, a managing unit of their
+// own, and bank accounts in the block of their digit.
+const QString kSqlIncorporados = QStringLiteral(R"(
+select o.CODIGO, o.GRUPO_CONT, (select count(*) from TBEMPRESA u where u.UND_GESTORA = o.UND_GESTORA)
+  from TBORGAO o where o.INCORPORADO = 'S')");
+const QString kSqlContasForaDoBloco = QStringLiteral(R"(
+select p.CODIGO, o.CODIGO, o.GRUPO_CONT from TBPCONTAS p join TBORGAO o on o.GRUPO_CONT = p.GRUPO_CONTA
+ where o.INCORPORADO = 'S' and (p.CODIGO < o.GRUPO_CONT * 10000 or p.CODIGO > o.GRUPO_CONT * 10000 + 9999))");
+// The previous exercise's movement as the imports write it: bank accounts
+// (TIPO 1) under their work group's managing unit, extra-budget accounts
+// (TIPO 2), months of the previous exercise, one row per key.
+const QString kSqlMovimentoAnterior = QStringLiteral(R"(
+select m.CODIGO, m.PCONTAS, m.MMAA, m.TIPO, m.UND_GESTORA, p.TIPOCONTA, p.ACEITALAN, p.EXTRAORC,
+       (select count(*) from TBORGAO o where o.UND_GESTORA = m.UND_GESTORA
+           and (m.TIPO <> 1 or o.GRUPO_CONT = p.GRUPO_CONTA))
+  from TBMOVEXERCANT m left join TBPCONTAS p on p.CODIGO = m.PCONTAS)");
+// The converter account of net equity the opening rows are written against.
+const int kContaConversora = 206;
+const QString kSqlConversora = QStringLiteral(R"(select CONTABIL_PCASP from TBPCONTAS where CODIGO = :conta)");
+const QString kSqlAberturasSemConversora = QStringLiteral(R"(
+select CODIGO from TBCAIXA where RD = 0 and OE = 0 and CODCONTA <> :conta and CHAVE <> :conta)");
+
 const QString kSqlEmpenhos = QStringLiteral(R"(
 select e.NEMP, e.VALOR, e.DATA, e.MMAA, o.GRUPO_CONT
   from TBEMPENHO e join TBORGAO o on o.CODIGO = e.ORGAO)");
@@ -254,6 +308,13 @@ struct Falhas {
     }
 };
 
+void abrirConsulta(db::Query& q, const QString& sql, const db::Params& p)
+{
+    q.setSql(sql);
+    q.bind(p);
+    q.open();
+}
+
 QString dinheiro(Currency c)
 {
     return c.format();
@@ -263,11 +324,7 @@ QString dinheiro(Currency c)
 void conferirCadastros(db::Database& banco, int ano, Falhas& falha)
 {
     db::Query q(banco);
-    auto abrir = [&](const QString& sql, const db::Params& p = {}) {
-        q.setSql(sql);
-        q.bind(p);
-        q.open();
-    };
+    auto abrir = [&](const QString& sql, const db::Params& p = {}) { abrirConsulta(q, sql, p); };
     abrir(kSqlAcoes);
     for (; !q.eof(); q.next()) {
         const QString codigo = q.field(0).asString(), tipo = q.field(1).asString();
@@ -346,6 +403,144 @@ void conferirCadastros(db::Database& banco, int ano, Falhas& falha)
     abrir(kSqlDividasSemJuros);
     for (; !q.eof(); q.next())
         falha(QStringLiteral("juros"), QStringLiteral("Dívida %1 sem juros").arg(q.field(0).asString()));
+}
+
+// What the export files, the incorporation import and the opening of the
+// next exercise read: service providers, SEFIP bases and withholding keys,
+// the LDO sets, incorporated bodies, the previous exercise's movement and
+// the converter account.
+void conferirArquivosExternos(db::Database& banco, int ano, Falhas& falha)
+{
+    db::Query q(banco);
+    auto abrir = [&](const QString& sql, const db::Params& p = {}) { abrirConsulta(q, sql, p); };
+    std::set<QString> pisVistos;
+    abrir(kSqlPrestadores);
+    for (; !q.eof(); q.next()) {
+        const QString codigo = q.field(0).asString(), pis = q.field(1).asString();
+        if (!pis.isEmpty()) {
+            bool valido = false;
+            try {
+                valido = pis.size() == 11 && ValidarPIS(pis);
+            } catch (const std::invalid_argument&) {}
+            if (!valido)
+                falha(QStringLiteral("pis"),
+                      QStringLiteral("Credor %1 com PIS/PASEP %2 de dígito inválido").arg(codigo, pis));
+            if (!pisVistos.insert(pis).second)
+                falha(QStringLiteral("pis"), QStringLiteral("PIS/PASEP %1 em mais de um credor").arg(pis));
+            if (q.field(2).asString() != u"1")
+                falha(QStringLiteral("pis"),
+                      QStringLiteral("Credor %1 com PIS/PASEP sem ser pessoa física").arg(codigo));
+        }
+        if (q.field(3).asInt() == 1 || q.field(4).asInt() == 1)
+            falha(QStringLiteral("sefip"),
+                  QStringLiteral("Credor %1 com categoria ou CBO fora das tabelas da SEFIP").arg(codigo));
+    }
+    abrir(kSqlBasesSefip);
+    for (; !q.eof(); q.next()) {
+        SituacaoEmpenho e;
+        e.ndesp = q.field(1).asString();
+        for (int i = 2; i < 5; ++i) {
+            const bool vazio = q.field(i).isNull();
+            const Currency v = q.field(i).asCurrency();
+            if ((!e.temBaseSefip() && !vazio) || v < Currency() || v > Currency::fromUnits(100))
+                falha(QStringLiteral("basesefip"),
+                      QStringLiteral("Pagamento %1 do elemento %2 com base da SEFIP %3: o formulário não a grava")
+                          .arg(q.field(0).asString(), e.ndesp.left(6), v.format()));
+        }
+    }
+    abrir(kSqlRetencoesSemChave);
+    for (; !q.eof(); q.next())
+        falha(QStringLiteral("chave"),
+              QStringLiteral("Retenção do movimento %1 sem a chave da conta de retenção ('%2')")
+                  .arg(q.field(0).asString(), q.field(1).asString()));
+    abrir(kSqlEstornosDeRetencao);
+    for (; !q.eof(); q.next())
+        falha(QStringLiteral("chave"), QStringLiteral("Estorno %1 da retenção do movimento %2 em outra conta ou valor")
+                                           .arg(q.field(0).asString(), q.field(1).asString()));
+
+    // LDO: every report code with its rows, the goals of the reference year
+    // those of the budget, and the new continuing expenses within the margin.
+    std::map<std::tuple<int, int, int>, std::pair<Currency, Currency>> ldo;
+    abrir(kSqlLdo);
+    for (; !q.eof(); q.next())
+        ldo[{q.field(0).asInt(), q.field(1).asInt(), q.field(2).asInt()}] = {q.field(3).asCurrency(),
+                                                                             q.field(4).asCurrency()};
+    auto tem = [&](int relatorio, int grupo) {
+        const auto i = ldo.lower_bound({relatorio, grupo, 0});
+        return i != ldo.end() && std::get<0>(i->first) == relatorio && std::get<1>(i->first) == grupo;
+    };
+    for (const auto& [relatorio, grupos] : std::vector<std::pair<int, std::vector<int>>>{{1, {1}},
+                                                                                         {2, {1}},
+                                                                                         {3, {1}},
+                                                                                         {4, {1, 2}},
+                                                                                         {5, {1}},
+                                                                                         {6, {1, 2}},
+                                                                                         {7, {1, 2, 3}},
+                                                                                         {8, {1}},
+                                                                                         {9, {1}},
+                                                                                         {99, {1}}})
+        for (int grupo : grupos)
+            if (!tem(relatorio, grupo))
+                falha(QStringLiteral("ldo"),
+                      QStringLiteral("LDO sem o relatório %1 grupo %2").arg(relatorio).arg(grupo));
+    const db::Params doAno{{"ano", QString::number(ano)}};
+    const Currency receita = banco.value(kSqlReceitaPrevista, doAno).asCurrency();
+    const Currency despesa = banco.value(kSqlDespesaFixada, doAno).asCurrency();
+    auto valor = [&](int relatorio, int grupo, int seq) {
+        const auto i = ldo.find({relatorio, grupo, seq});
+        return i == ldo.end() ? std::pair<Currency, Currency>{} : i->second;
+    };
+    if (valor(2, 1, 1).first != receita || valor(2, 1, 3).first != despesa)
+        falha(QStringLiteral("ldo"), QStringLiteral("Metas anuais da LDO (receita %1, despesa %2) diferem do orçamento "
+                                                    "(receita %3, despesa %4)")
+                                         .arg(valor(2, 1, 1).first.format(), valor(2, 1, 3).first.format(),
+                                              receita.format(), despesa.format()));
+    for (int seq = 1; seq <= 7; ++seq)
+        if (valor(4, 1, seq).second != valor(2, 1, seq).first)
+            falha(QStringLiteral("ldo"),
+                  QStringLiteral("Metas comparadas da LDO: linha %1 do ano de referência difere das metas anuais")
+                      .arg(seq));
+    const Currency margem = valor(9, 1, 1).first - valor(9, 1, 2).first - valor(9, 1, 3).first + valor(9, 1, 4).first;
+    if (valor(9, 1, 5).first > margem)
+        falha(QStringLiteral("ldo"), QStringLiteral("Novas DOCC %1 acima da margem bruta %2")
+                                         .arg(valor(9, 1, 5).first.format(), margem.format()));
+
+    abrir(kSqlIncorporados);
+    for (; !q.eof(); q.next())
+        if (q.field(1).asInt() < 1 || q.field(1).asInt() > 9 || q.field(2).asInt() == 0)
+            falha(QStringLiteral("incorporado"),
+                  QStringLiteral("Órgão incorporado %1 sem grupo de um dígito ou sem a sua unidade gestora")
+                      .arg(q.field(0).asString()));
+    abrir(kSqlContasForaDoBloco);
+    for (; !q.eof(); q.next())
+        falha(QStringLiteral("incorporado"),
+              QStringLiteral("Conta %1 do órgão incorporado %2 fora do bloco %3")
+                  .arg(q.field(0).asString(), q.field(1).asString(), q.field(2).asString() + QStringLiteral("0000")));
+
+    std::set<std::tuple<int, QString, QString, int>> chaves;
+    abrir(kSqlMovimentoAnterior);
+    const QString anterior = QString::number(ano - 1);
+    for (; !q.eof(); q.next()) {
+        const int tipo = q.field(3).asInt();
+        const QString mmaa = q.field(2).asString();
+        const bool conta = tipo == 1   ? q.field(5).asString() == u"1" && q.field(6).asString() == u"S"
+                           : tipo == 2 ? !q.field(7).isNull() && q.field(7).asInt() != 0
+                                       : false;
+        if (!conta || mmaa.mid(2) != anterior || q.field(8).asInt() == 0 ||
+            !chaves.insert({q.field(1).asInt(), mmaa, q.field(4).asString(), tipo}).second)
+            falha(QStringLiteral("exercant"),
+                  QStringLiteral("Movimento do exercício anterior %1 (conta %2, %3, tipo %4, unidade %5) fora do que "
+                                 "a importação grava")
+                      .arg(q.field(0).asString(), q.field(1).asString(), mmaa)
+                      .arg(tipo)
+                      .arg(q.field(4).asString()));
+    }
+    if (!banco.value(kSqlConversora, {{"conta", kContaConversora}}).asString().startsWith(u"23"))
+        falha(QStringLiteral("conversora"), QStringLiteral("Falta a conta conversora 0206 do patrimônio líquido"));
+    abrir(kSqlAberturasSemConversora, {{"conta", kContaConversora}});
+    for (; !q.eof(); q.next())
+        falha(QStringLiteral("conversora"),
+              QStringLiteral("Abertura %1 sem a conta conversora 0206").arg(q.field(0).asString()));
 }
 
 // The cash rows as the treasury forms write them, and the revenue codes
@@ -455,11 +650,7 @@ ResultadoConferencia conferirAno(db::Database& banco, int ano)
 {
     ResultadoConferencia c;
     Falhas falha{c.falhas, {}};
-    auto abrir = [&](db::Query& q, const QString& sql, const db::Params& p = {}) {
-        q.setSql(sql);
-        q.bind(p);
-        q.open();
-    };
+    auto abrir = [&](db::Query& q, const QString& sql, const db::Params& p = {}) { abrirConsulta(q, sql, p); };
 
     // Commitments: numbers in their block, growing with the months.
     std::map<int, Vida> vidas;
@@ -628,6 +819,7 @@ ResultadoConferencia conferirAno(db::Database& banco, int ano)
     }
 
     conferirCadastros(banco, ano, falha);
+    conferirArquivosExternos(banco, ano, falha);
     conferirTesouraria(banco, falha);
     return c;
 }

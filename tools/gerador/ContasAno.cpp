@@ -65,10 +65,12 @@ struct Conta {
 };
 
 // An account of the older chart: the first 7 digits of its PCASP account
-// and the reduced code, eleven characters.
+// and the reduced code, eleven characters (6 and 5 for the codes of an
+// incorporated body's block, G0000 to G9999).
 QString codConta(const Conta& c)
 {
-    return c.pcasp.left(7) + CompletarZeros(c.codigo, 4);
+    return c.codigo >= 10000 ? c.pcasp.left(6) + CompletarZeros(c.codigo, 5)
+                             : c.pcasp.left(7) + CompletarZeros(c.codigo, 4);
 }
 
 } // namespace
@@ -150,7 +152,7 @@ void gravarContas(const ModeloAno& m, db::Database& banco, db::Transaction& t, R
         {m.contaEmpenhosAPagar, "EMPENHOS A PAGAR DO EXERCICIO", kPcaspEmpenhosAPagar, 0, "S", "3", "0"},
         {m.contaRestos, "RESTOS A PAGAR - FORNECEDORES", kPcaspRestosFornecedores, 4, "N", "6", "0"},
         {m.contaRestosPessoal, "RESTOS A PAGAR - PESSOAL", kPcaspRestosPessoal, 4, "N", "6", "0"},
-        {m.contaResultadoAnterior, "SUPERAVITS DE EXERCICIOS ANTERIORES", kPcaspResultadoAnterior, 0, "N", "3", "0"},
+        {m.contaResultadoAnterior, "CONVERSOR DO PATRIMONIO LIQUIDO", kPcaspResultadoAnterior, 0, "N", "3", "0"},
         {m.contaDepositos, "DEPOSITOS E CAUCOES", kPcaspDepositos, 1, "N", "5", "0"},
         {m.contaISS, "ISS RETIDO NA FONTE", kPcaspIss, 1, "N", "5", "1"},
         {m.contaIRRF, "IRRF RETIDO NA FONTE", kPcaspIrrf, 1, "N", "5", "2"},

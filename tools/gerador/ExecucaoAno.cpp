@@ -4,8 +4,10 @@
 
 #include "core/Funcoes.h"
 #include "db/Database.h"
+#include "execution/PagamentoEmpenho.h"
 
 #include <algorithm>
+#include <set>
 #include <stdexcept>
 
 namespace tavrin::gerador {
@@ -21,6 +23,31 @@ Currency aliquota(Currency v, std::int64_t centesimos)
 Currency minimo(Currency a, Currency b)
 {
     return a < b ? a : b;
+}
+
+// The ceiling of the INSS contribution of the year: an individual
+// provider's withholding stops there, whatever the month's payments.
+Currency tetoInss(int ano)
+{
+    switch (ano) {
+    case 2018:
+        return Currency::fromCents(564580);
+    case 2019:
+        return Currency::fromCents(583945);
+    case 2020:
+        return Currency::fromCents(610106);
+    default:
+        return Currency::fromCents(643357);
+    }
+}
+
+// The bases the payment form proposes for an element: 100 % of the gross
+// for the services SEFIP and DIRF read, none for the others.
+db::Value baseSefip(const QString& ndesp)
+{
+    SituacaoEmpenho s;
+    s.ndesp = ndesp;
+    return s.temBaseSefip() ? db::Value(Currency::fromUnits(100)) : db::Value();
 }
 
 // Month weights of new commitments: January opens the year's contracts.
@@ -97,7 +124,10 @@ ExecucaoAno::ExecucaoAno(ModeloAno& m, Sorteio& s, db::Database& banco, db::Tran
                               "ID",
                               "ESTORNO_ID",
                               "ATRIBUTO_SF_DEB",
-                              "ATRIBUTO_SF_CRED"});
+                              "ATRIBUTO_SF_CRED",
+                              "VIBINSS",
+                              "VIBIRRF",
+                              "VIBRPPS"});
     decreto_ = nova("TBDECRETO", {"NUMERO",   "ANO",      "DATA",  "ORGAO",   "FUNCAO", "SUBFUNCAO", "PROGRAMA",
                                   "ACAO",     "NDESP",    "FONTE", "TIPO",    "VALOR",  "VALOR_SF",  "VALOR_EA",
                                   "VALOR_AD", "VALOR_OC", "MMAA",  "DATACAD", "LEI",    "OPERADOR"});
@@ -199,6 +229,14 @@ void ExecucaoAno::planejar(int movimentos)
     std::vector<int> pf, pj;
     for (std::size_t i = 1; i < m_.credores.size(); ++i)
         (m_.credores[i].pj ? pj : pf).push_back(int(i));
+    // Services go to a provider of the kind the element withholds for.
+    auto credorPara = [&](const Natureza& n) {
+        if (n.retencoes == Retencoes::ServicoPF && !pf.empty())
+            return s_.escolher(pf);
+        if (n.retencoes == Retencoes::ServicoPJ && !pj.empty())
+            return s_.escolher(pj);
+        return int(s_.inteiro(1, std::int64_t(m_.credores.size()) - 1));
+    };
 
     std::vector<std::vector<int>> ligadas(5);
     for (int i : outras) {
@@ -246,7 +284,8 @@ void ExecucaoAno::planejar(int movimentos)
             p.dotacao = s_.escolher(ligadas[std::size_t(forcada)]);
         const Dotacao& d = m_.dotacoes[std::size_t(p.dotacao)];
         const Natureza& n = m_.naturezas[std::size_t(d.natureza)];
-        const int mes = k < 4 ? 2 + k : int(s_.ponderado(kPesoMes)) + 1;
+        // The works commitment falls in the first quarter, as a city's do.
+        const int mes = k < 4 ? 2 + k : forcada == 0 ? 3 : int(s_.ponderado(kPesoMes)) + 1;
         p.data = QDate(m_.ano, mes, int(s_.inteiro(1, QDate(m_.ano, mes, 1).daysInMonth())));
         // Weekends move to the nearest working day of the same month.
         if (p.data.dayOfWeek() == 6)
@@ -261,13 +300,61 @@ void ExecucaoAno::planejar(int movimentos)
         p.estornarLiq = k == 1 || s_.chance(20);
         p.estornarPag = reverterPagamento;
         p.naoLiquidar = mes == 12 && k > 3 && s_.chance(350);
-        if (n.retencoes == Retencoes::ServicoPF && !pf.empty())
-            p.credor = s_.escolher(pf);
-        else if (n.retencoes == Retencoes::ServicoPJ && !pj.empty())
-            p.credor = s_.escolher(pj);
-        else
-            p.credor = int(s_.inteiro(1, std::int64_t(m_.credores.size()) - 1));
+        p.credor = credorPara(n);
         ligarCadastros(p, d, k == 8);
+        planos_.push_back(p);
+    }
+    // Every managing unit commits in its first quarter and annuls part of it,
+    // on its ordinary resources where it has them: so the health fund's
+    // ordinary health spending is liquidated early too, whatever the draws.
+    std::set<QString> ugs;
+    for (const Orgao& o : m_.orgaos)
+        ugs.insert(o.ug);
+    int dia = 0;
+    for (const QString& ug : ugs) {
+        std::vector<int> daUnidade, ordinarias;
+        for (int i : outras) {
+            const Dotacao& d = m_.dotacoes[std::size_t(i)];
+            if (m_.orgaos[std::size_t(d.orgao)].ug != ug)
+                continue;
+            daUnidade.push_back(i);
+            if (d.fonte == u"001")
+                ordinarias.push_back(i);
+        }
+        if (daUnidade.empty())
+            continue;
+        Plano p;
+        p.dotacao = s_.escolher(ordinarias.empty() ? daUnidade : ordinarias);
+        const Natureza& n = m_.naturezas[std::size_t(m_.dotacoes[std::size_t(p.dotacao)].natureza)];
+        p.data = QDate(m_.ano, 2, 1).addDays(dia++);
+        while (p.data.dayOfWeek() > 5)
+            p.data = p.data.addDays(1);
+        p.valor = s_.valorTipico(n.medioCentavos);
+        p.anular = true;
+        p.credor = credorPara(n);
+        planos_.push_back(p);
+    }
+    // Service providers' commitments every year holds: one paid above the
+    // INSS ceiling in a single payment, one whose payment is reversed with
+    // its withholdings, and a provider under two monthly contracts (paid
+    // several times in a month).
+    std::vector<int> servicosPf;
+    for (int i : outras)
+        if (m_.naturezas[std::size_t(m_.dotacoes[std::size_t(i)].natureza)].retencoes == Retencoes::ServicoPF)
+            servicosPf.push_back(i);
+    for (int k = 0; k < 4 && !servicosPf.empty() && !pf.empty(); ++k) {
+        Plano p;
+        p.dotacao = servicosPf[std::size_t(k) % servicosPf.size()];
+        p.data = QDate(m_.ano, k < 2 ? 3 + 4 * k : 1, k < 2 ? 10 : 15);
+        while (p.data.dayOfWeek() > 5)
+            p.data = p.data.addDays(1);
+        p.valor = k == 0 ? tetoInss(m_.ano) * 5 / 4 : k == 1 ? Currency::fromUnits(3000) : Currency::fromUnits(15000);
+        p.credor = pf[std::size_t(std::min(k, 2)) % pf.size()];
+        p.estornarPag = k == 1;
+        if (k >= 2) {
+            p.tipo = '2';
+            p.parcelas = 10;
+        }
         planos_.push_back(p);
     }
     std::stable_sort(planos_.begin(), planos_.end(), [](const Plano& a, const Plano& b) { return a.data < b.data; });
@@ -355,7 +442,9 @@ void ExecucaoAno::planejarTesouraria(int movimentos)
         }
     }
     for (int mes = 1; mes <= 12; ++mes) {
-        for (int grupo : {1, 3}) {
+        // The chamber, the health fund and the incorporated foundation live on
+        // the prefeitura's ordinary resources.
+        for (int grupo : {1, 3, 5}) {
             const auto l = lei.find({grupo, QStringLiteral("001")});
             if (l == lei.end() || !m_.contaBanco.count({2, QStringLiteral("001")}))
                 continue;
@@ -673,6 +762,18 @@ void ExecucaoAno::pagar(Empenho& e, Currency bruto, int liquidacao)
         if (v > Currency())
             retidas.push_back({conta, oe, receita, QString::fromLatin1(descr), v});
     };
+    // An individual provider's INSS: 11 % of what the month's payments
+    // leave under the ceiling.
+    auto reterInss = [&]() {
+        Currency& base = baseInss_[{e.credor, hoje_.month()}];
+        const Currency abaixo = minimo(g, tetoInss(m_.ano) - base);
+        base += g;
+        if (abaixo > Currency()) {
+            const Currency v = aliquota(abaixo, 1100);
+            if (v > Currency())
+                retidas.push_back({m_.contaINSS, 2, {}, QStringLiteral("INSS RETIDO"), v});
+        }
+    };
     switch (n.retencoes) {
     case Retencoes::Folha:
         reter(m_.contaRPPS, 2, {}, "CONTRIBUICAO AO REGIME PROPRIO", 1100);
@@ -683,10 +784,10 @@ void ExecucaoAno::pagar(Empenho& e, Currency bruto, int liquidacao)
         if (c.pj)
             reter(m_.contaIRRF, 1, m_.receitaIRRF, "IRRF RETIDO", 150);
         else
-            reter(m_.contaINSS, 2, {}, "INSS RETIDO", 1100);
+            reterInss();
         break;
     case Retencoes::ServicoPF:
-        reter(m_.contaINSS, 2, {}, "INSS RETIDO", 1100);
+        reterInss();
         if (g > Currency::fromUnits(2000))
             reter(m_.contaIRRF, 1, m_.receitaIRRF, "IRRF RETIDO", 750);
         break;
@@ -718,6 +819,7 @@ void ExecucaoAno::pagar(Empenho& e, Currency bruto, int liquidacao)
     p.cheque = CompletarZeros(s_.inteiro(1, 999999), 6);
     p.historico = historico(QStringLiteral("PAGAMENTO DO EMPENHO %1 PARCELA %2 - %3 - %4")
                                 .arg(CompletarZeros(e.nemp, 7), CompletarZeros(parcela, 2), n.descr, c.nome));
+    p.vibInss = p.vibIrrf = p.vibRpps = baseSefip(d.ndesp);
     if (!l.numeroNf.isEmpty()) {
         p.numeroNf = l.numeroNf;
         p.dataNf = l.dataNf;
@@ -762,9 +864,11 @@ void ExecucaoAno::pagar(Empenho& e, Currency bruto, int liquidacao)
             aRecolher_[{hoje_.month(), r.conta, banco}] += r.valor;
         }
         gravarCaixa(q);
+        if (e.estornarPag)
+            retidasDoPagamento_[p.id].push_back(q);
     }
     e.pago += g;
-    if (e.estornarPag && retidas.empty()) {
+    if (e.estornarPag) {
         e.estornarPag = false;
         agendar(hoje_.addDays(s_.inteiro(1, 5)),
                 {Tipo::EstornarPagamento, int(&e - empenhos_.data()), g, p.id, parcela, liquidacao});
@@ -797,7 +901,40 @@ void ExecucaoAno::estornarPagamento(Empenho& e, int id, int parcela, Currency br
     p.historico = historico(QStringLiteral("ESTORNO DO PAGAMENTO DO EMPENHO %1 PARCELA %2 - CHEQUE DEVOLVIDO")
                                 .arg(CompletarZeros(e.nemp, 7), CompletarZeros(parcela, 2)));
     p.estornoId = id;
+    p.vibInss = p.vibIrrf = p.vibRpps = baseSefip(d.ndesp);
     gravarCaixa(p);
+    // As the payment form reverses them: one row per withholding of the
+    // movement, on its account and revenue code, naming it in ESTORNO_ID.
+    const auto retidas = retidasDoPagamento_.find(id);
+    int sequencia = 0;
+    for (const Caixa& r : retidas != retidasDoPagamento_.end() ? retidas->second : std::vector<Caixa>{}) {
+        Caixa q = r;
+        q.codigo = p.codigo;
+        q.id = ++idCaixa_;
+        q.tpLancamento = 2;
+        q.estornoId = r.id;
+        q.retencao = QStringLiteral("N");
+        q.data = hoje_;
+        q.competenciaRef = mmaa(hoje_);
+        q.complemento = CompletarZeros(p.codigo, 5) + CompletarZeros(++sequencia, 2);
+        q.doc = QStringLiteral("%1-%2.%3")
+                    .arg(r.oe == 1 ? QStringLiteral("RO") : QStringLiteral("RE"), CompletarZeros(p.codigo, 6),
+                         CompletarZeros(r.chave, 5));
+        q.historico = historico(QStringLiteral("ESTORNO DE RECEITA DE RETENÇÃO DO EMPENHO: %1 - PARCELA: %2, PELO "
+                                               "MOTIVO DE ESTORNO DO PAGAMENTO DO MESMO.")
+                                    .arg(CompletarZeros(e.nemp, 7), CompletarZeros(parcela, 2)));
+        gravarCaixa(q);
+        if (r.oe == 1) {
+            arrecadado_[{r.codReceita, r.tpPago}] -= r.valor;
+        } else {
+            // Not yet paid over: the month's remittance shrinks.
+            const auto a = aRecolher_.find({r.data.month(), r.chave, r.conta});
+            if (a != aRecolher_.end() && a->second >= r.valor)
+                a->second -= r.valor;
+        }
+    }
+    if (retidas != retidasDoPagamento_.end())
+        retidasDoPagamento_.erase(retidas);
     e.pago -= g;
     agendar(hoje_.addDays(s_.inteiro(2, 10)), {Tipo::Pagar, int(&e - empenhos_.data()), g, liquidacao});
 }

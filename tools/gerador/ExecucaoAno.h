@@ -97,6 +97,7 @@ private:
         Currency valor;
         db::Value vlEmp, parcela, nemp, nempRp, anoRp, vlPgRpp, vlPgRpnp, tipoLanRec, estornoId, numeroNf,
             competenciaRef;
+        db::Value vibInss, vibIrrf, vibRpps; // SEFIP and DIRF bases of a service payment, in percent
     };
 
     void planejar(int movimentos);
@@ -153,6 +154,8 @@ private:
     std::map<std::pair<int, int>, Currency> empenhadoLicitacao_; // (procurement, creditor) -> committed
     std::set<std::tuple<int, QString, QString>> receitaConta_;
     std::set<std::pair<int, QString>> tpPago_;
+    std::map<int, std::vector<Caixa>> retidasDoPagamento_; // payment ID -> its withholding rows, for a reversal
+    std::map<std::pair<int, int>, Currency> baseInss_;     // (creditor, month) -> INSS base paid so far
     std::unique_ptr<Insercao> empenho_, liquidacao_, estornoEmp_, estornoLiq_, caixa_, decreto_, remanejamento_,
         restosApg_, liquidacaoRp_, cancelRestos_, receitaConta_i_, tpPago_i_;
 };

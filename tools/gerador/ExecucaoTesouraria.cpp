@@ -49,7 +49,10 @@ void ExecucaoAno::gravarCaixa(const Caixa& c)
                     c.id,
                     c.estornoId,
                     c.atributoDeb,
-                    c.atributoCred});
+                    c.atributoCred,
+                    c.vibInss,
+                    c.vibIrrf,
+                    c.vibRpps});
 }
 
 void ExecucaoAno::ligarReceitaConta(int conta, const QString& receita, const QString& ug)

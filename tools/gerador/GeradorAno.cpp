@@ -5,6 +5,7 @@
 #include "EducacaoFiscalAno.h"
 #include "EducacaoVaatAno.h"
 #include "ExecucaoAno.h"
+#include "LdoAberturaAno.h"
 #include "ReceitasFiscaisAno.h"
 #include "RestosFiscaisAno.h"
 #include "SaudeAdicionalAno.h"
@@ -62,6 +63,9 @@ ResumoGeracao gerarAno(db::Database& banco, const ParametrosGeracao& p, const Pr
             gravarEducacaoVaat(m, banco, t, p.semente, r);
         if (p.receitasFiscais)
             gravarSaudeAdicional(m, banco, t, p.semente, r);
+        // Last: the LDO goals repeat the budget as the fiscal rows left it.
+        gravarLdo(m, banco, t, p.semente, r);
+        gravarMovimentoAnterior(m, banco, t, p.semente, r);
     });
     return r;
 }

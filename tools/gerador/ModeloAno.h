@@ -16,6 +16,10 @@ struct Orgao {
     int grupo = 0; // work group (tborgao.GRUPO_CONT)
     QString poder;
     bool autarquia = false;
+    // A body whose books the executive keeps and consolidates: its work
+    // group is a single digit and its bank accounts lie in that digit's
+    // block of codes (G0000 to G9999), as the incorporation import reads them.
+    bool incorporado = false;
 };
 
 // Kinds of retention applied on paying an element.
@@ -52,6 +56,9 @@ struct Credor {
     QString doc; // CNPJ, or "000" + CPF
     QString nome;
     bool pj = true;
+    // A natural person who provides services: PIS/PASEP, SEFIP worker
+    // category and occupation (CBO), as the SEFIP file reads them.
+    QString pis, categoria, cbo;
 };
 
 struct Receita {
@@ -112,7 +119,9 @@ struct ModeloAno {
     std::map<std::pair<int, QString>, int> contaBanco; // (work group, fonte) -> bank account
     std::map<QString, int> contaReceita;               // revenue code -> its revenue account
     int contaEmpenhosAPagar = 0, contaRestos = 0, contaRestosPessoal = 0, contaDepositos = 0;
-    int contaResultadoAnterior = 0; // surplus of earlier exercises: the opening balances' counterpart
+    // The net-equity converter account ("0206") that takes the other side of
+    // the opening balances, as the previous-exercise imports write them.
+    int contaResultadoAnterior = 0;
     int contaISS = 0, contaIRRF = 0, contaINSS = 0, contaRPPS = 0;
     QString receitaISS, receitaIRRF;
     QString operador; // CPF stamped in OPERADOR

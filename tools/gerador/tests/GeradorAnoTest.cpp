@@ -26,7 +26,7 @@ namespace {
 // per schema and reference scripts and copied for each generated year
 // (building it from the scripts takes seconds). Its name is its own: other
 // fixtures keep a model without the reference tables.
-QString bancoVazio()
+QString bancoVazio(int ano = 2021)
 {
     QCryptographicHash digest(QCryptographicHash::Sha1);
     for (const QString& nomePasta : {PastaSql() + QStringLiteral("ano"), PastaScriptsReferencia()}) {
@@ -37,14 +37,14 @@ QString bancoVazio()
                 digest.addData(f.readAll());
         }
     }
-    const QString modelo = QDir::tempPath() + QStringLiteral("/tavrin-teste-gerador-ano2021-") +
+    const QString modelo = QDir::tempPath() + QStringLiteral("/tavrin-teste-gerador-ano%1-").arg(ano) +
                            QString::fromLatin1(digest.result().toHex().left(16)) + QStringLiteral(".fdb");
     if (QFile::exists(modelo))
         return modelo;
     const QString temporario = modelo + QStringLiteral(".") + QString::number(QCoreApplication::applicationPid());
     {
         db::Database b;
-        CriarBancoAno(b, temporario, 2021);
+        CriarBancoAno(b, temporario, ano);
         b.disconnect();
     }
     if (!QFile::rename(temporario, modelo))
@@ -73,15 +73,70 @@ protected:
     }
     // Generates the small year of `semente` into a new copy and leaves it
     // open as the year database.
-    static ResumoGeracao gerar(const QString& nome, std::uint64_t semente)
+    static ResumoGeracao gerar(const QString& nome, std::uint64_t semente, int ano = 2021)
     {
         if (BancoAno().connected())
             BancoAno().disconnect();
         const QString caminho = pasta_->path() + nome;
-        EXPECT_TRUE(QFile::copy(bancoVazio(), caminho));
+        EXPECT_TRUE(QFile::copy(bancoVazio(ano), caminho));
         QFile(caminho).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         BancoAno().connect(caminho);
-        return gerarAno(BancoAno(), ParametrosGeracao::pequeno(semente));
+        ParametrosGeracao p = ParametrosGeracao::pequeno(semente);
+        p.ano = ano;
+        return gerarAno(BancoAno(), p);
+    }
+    // What the SEFIP and DIRF files, the LDO annexes, the incorporation
+    // import and the opening of the next exercise find in the open year.
+    static void conferirArquivosExternos(int ano, Currency tetoInss)
+    {
+        db::Query q(BancoAno());
+        q.setSql(QStringLiteral("select PISPASEP from TBFORNEC where TIPOCREDOR = '1' and PISPASEP is not null"));
+        q.open();
+        int pisValidos = 0;
+        for (; !q.eof(); q.next())
+            pisValidos += ValidarPIS(q.field(0).asString()) ? 1 : 0;
+        EXPECT_GE(pisValidos, 20) << ano;
+        const struct {
+            const char* oQue;
+            QString sql;
+            int minimo;
+        } casos[] = {
+            {"pagamento com base de INSS",
+             QStringLiteral(
+                 "select count(*) from TBCAIXA where RD = 2 and OE = 1 and TPLANCAMENTO = 1 and VIBINSS > 0"),
+             30},
+            {"pagamento com base de IRRF",
+             QStringLiteral(
+                 "select count(*) from TBCAIXA where RD = 2 and OE = 1 and TPLANCAMENTO = 1 and VIBIRRF > 0"),
+             30},
+            {"prestador com vários pagamentos num mês",
+             QStringLiteral("select count(*) from (select c.FORNECEDOR, c.MMAA from TBCAIXA c join TBFORNEC f on "
+                            "f.CPFCNPJ = c.FORNECEDOR where c.RD = 2 and c.OE = 1 and c.TPLANCAMENTO = 1 and "
+                            "c.VIBINSS > 0 and f.PISPASEP is not null group by 1, 2 having count(*) > 1)"),
+             1},
+            {"prestador acima do teto do INSS",
+             QStringLiteral("select count(*) from (select c.FORNECEDOR, c.MMAA from TBCAIXA c join TBFORNEC f on "
+                            "f.CPFCNPJ = c.FORNECEDOR where c.RD = 2 and c.OE = 1 and c.TPLANCAMENTO = 1 and "
+                            "f.PISPASEP is not null group by 1, 2 having sum(c.VL_EMP * c.VIBINSS / 100) > %1.%2)")
+                 .arg(tetoInss.cents() / 100)
+                 .arg(tetoInss.cents() % 100, 2, 10, QLatin1Char('0')),
+             1},
+            {"estorno de pagamento com as suas retenções",
+             QStringLiteral("select count(*) from TBCAIXA e join TBCAIXA r on r.ID = e.ESTORNO_ID where "
+                            "e.TPLANCAMENTO = 2 and r.RETENCAO = 'S' and e.CHAVE = r.CHAVE"),
+             1},
+            {"relatórios da LDO 1 a 9 e 99",
+             QStringLiteral(
+                 "select count(distinct RELATORIO) from TBLDO where RELATORIO between 1 and 9 or RELATORIO = 99"),
+             10},
+            {"órgão incorporado com empenhos",
+             QStringLiteral("select count(*) from TBORGAO o where o.INCORPORADO = 'S' and exists (select 1 from "
+                            "TBEMPENHO e where e.ORGAO = o.CODIGO)"),
+             1},
+            {"movimento do exercício anterior", QStringLiteral("select count(*) from TBMOVEXERCANT"), 1},
+        };
+        for (const auto& c : casos)
+            EXPECT_GE(contar(c.sql), c.minimo) << c.oQue << " " << ano;
     }
     static std::int64_t contar(const QString& sql) { return BancoAno().value(sql).asInteger(); }
 
@@ -144,6 +199,8 @@ TEST_F(GeradorAnoTest, AnoPequenoConfereETemTodoTipoDeMovimento)
     for (const auto& t : tipos)
         EXPECT_GT(contar(QString::fromUtf8(t.sql)), 0) << t.oQue;
 
+    conferirArquivosExternos(2021, Currency::fromCents(643357));
+
     // Every reversal names a payment of the same commitment.
     EXPECT_EQ(contar(QStringLiteral(
                   "select count(*) from TBCAIXA e where e.ESTORNO_ID is not null and not exists "
@@ -160,6 +217,17 @@ TEST_F(GeradorAnoTest, AnoPequenoConfereETemTodoTipoDeMovimento)
         else
             EXPECT_TRUE(ValidarCNPJ(doc)) << doc.toStdString();
     }
+}
+
+// A year of the first edition the program runs: the same records, the
+// ceiling of its own year.
+TEST_F(GeradorAnoTest, Ano2018ConfereComOQueOsArquivosLeem)
+{
+    gerar(QStringLiteral("ano7-2018.fdb"), 7, 2018);
+    const ResultadoConferencia c = conferirAno(BancoAno(), 2018);
+    EXPECT_TRUE(c.ok()) << c.falhas.join(u'\n').toStdString();
+    conferirArquivosExternos(2018, Currency::fromCents(564580));
+    gerar(QStringLiteral("ano7d.fdb"), 7); // the others expect seed 7 of 2021
 }
 
 // Each rule of the check catches a year broken on purpose (and put back).
@@ -179,6 +247,12 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
     const int abertura = int(contar(QStringLiteral("select min(ID) from TBCAIXA where RD = 0")));
     const int estornoReceita =
         int(contar(QStringLiteral("select min(ID) from TBCAIXA where RD = 1 and OE = 1 and TPLANCAMENTO = 2")));
+    const int prestador = int(contar(QStringLiteral("select min(CODIGO) from TBFORNEC where PISPASEP is not null")));
+    const QString pis =
+        b.value(QStringLiteral("select PISPASEP from TBFORNEC where CODIGO = :n"), {{"n", prestador}}).asString();
+    const QString pisErrado = pis.left(10) + QChar(u'0' + (pis.at(10).unicode() - u'0' + 1) % 10);
+    const int chaveRetencao =
+        int(b.value(QStringLiteral("select CHAVE from TBCAIXA where ID = :n"), {{"n", retencao}}).asInteger());
     const struct {
         const char* regra;
         QString quebrar, consertar;
@@ -282,7 +356,7 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
          "Dívida 99 sem juros"},
         {"abertura que debita e credita a mesma conta",
          QStringLiteral("update TBCAIXA set CHAVE = CODCONTA where ID = :n"),
-         QStringLiteral("update TBCAIXA set CHAVE = 620 where ID = :n"),
+         QStringLiteral("update TBCAIXA set CHAVE = 206 where ID = :n"),
          {{"n", abertura}},
          "debita e credita a conta"},
         {"abertura sem os recursos do exercício anterior",
@@ -306,6 +380,35 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
          QStringLiteral("update TBRECEITA set CODIGOSTN = '1118011101' where CODIGO = :c and VERSAO = 2"),
          {{"c", QStringLiteral("1112500100")}},
          "Receita 1112500100 (versão 2) ligada ao código STN 2"},
+        {"PIS/PASEP com o dígito errado",
+         QStringLiteral(
+             "update TBFORNEC set PISPASEP = :errado where CODIGO = :n and cast(:certo as varchar(11)) > ''"),
+         QStringLiteral(
+             "update TBFORNEC set PISPASEP = :certo where CODIGO = :n and cast(:errado as varchar(11)) > ''"),
+         {{"n", prestador}, {"errado", pisErrado}, {"certo", pis}},
+         "de dígito inválido"},
+        {"retenção sem a sua chave",
+         QStringLiteral("update TBCAIXA set CHAVE = 0 where ID = :n and cast(:c as integer) > 0"),
+         QStringLiteral("update TBCAIXA set CHAVE = :c where ID = :n"),
+         {{"n", retencao}, {"c", chaveRetencao}},
+         "sem a chave da conta de retenção"},
+        {"base da SEFIP num elemento sem base",
+         QStringLiteral("update TBCAIXA set VIBINSS = 100 where ID = :n"),
+         QStringLiteral("update TBCAIXA set VIBINSS = null where ID = :n"),
+         {{"n", contar(QStringLiteral("select min(c.ID) from TBCAIXA c join TBEMPENHO e on e.NEMP = c.NEMP where "
+                                      "c.RD = 2 and c.OE = 1 and e.NDESP starting with '33903'"))}},
+         "com base da SEFIP"},
+        {"metas da LDO fora do orçamento",
+         QStringLiteral("update TBLDO set VALOR01 = VALOR01 + 1 where RELATORIO = 2 and SEQUENCIA = :n"),
+         QStringLiteral("update TBLDO set VALOR01 = VALOR01 - 1 where RELATORIO = 2 and SEQUENCIA = :n"),
+         {{"n", 1}},
+         "diferem do orçamento"},
+        {"movimento anterior de conta que não é de banco",
+         QStringLiteral("update TBMOVEXERCANT set PCONTAS = 600 where CODIGO = :n"),
+         QStringLiteral("update TBMOVEXERCANT set PCONTAS = (select min(CODIGO) from TBPCONTAS where CODIGO >= 100 "
+                        "and TIPOCONTA = '1') where CODIGO = :n"),
+         {{"n", 1}},
+         "fora do que a importação grava"},
         {"receita arrecadada sem código STN na versão do programa",
          QStringLiteral("update TBRECEITA set CODIGOSTN = null where CODIGO = :c and VERSAO = 2"),
          QStringLiteral("update TBRECEITA set CODIGOSTN = '1118011101' where CODIGO = :c and VERSAO = 2"),
