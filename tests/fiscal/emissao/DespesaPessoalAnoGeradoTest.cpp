@@ -83,6 +83,18 @@ protected:
 };
 std::unique_ptr<TempProgramFolder> DespesaPessoalAnoGerado::pasta_;
 
+// The statement of the twelve months printed to PDF and read back; empty when
+// the PDF could not be written.
+QString textoImpresso(TQr_Rel_DespesaComPessoal_11ED& rel)
+{
+    rel.frame.dados.subtituloRelatorio = kSubtituloDozeMeses;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("pessoal.pdf"));
+    if (!report::writePdf(rel.prepare(), pdf))
+        return {};
+    return pdfText(pdf).simplified();
+}
+
 } // namespace
 
 TEST_F(DespesaPessoalAnoGerado, EveryLineEqualsItsOwnSumAndThePrintShowsIt)
@@ -102,11 +114,8 @@ TEST_F(DespesaPessoalAnoGerado, EveryLineEqualsItsOwnSumAndThePrintShowsIt)
     rcl.RCLAjustadaPessoal = rcl.ReceitaCorrenteLiquida = dinheiro(QStringLiteral("1000000.00"));
 
     TQr_Rel_DespesaComPessoal_11ED rel(BancoAno());
-    rel.frame.dados.subtituloRelatorio = kSubtituloDozeMeses;
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("pessoal.pdf"));
-    ASSERT_TRUE(report::writePdf(rel.prepare(), pdf));
-    const QString t = pdfText(pdf).simplified();
+    const QString t = textoImpresso(rel);
+    ASSERT_FALSE(t.isEmpty());
     const DemonstrativoDespesaPessoal& d = rel.demonstrativo();
     ASSERT_EQ(d.computos.size(), 12u);
     Currency ativo;
@@ -156,11 +165,8 @@ TEST_F(DespesaPessoalAnoGerado, TheWindowAndBimesterAreThoseOfTheCompetenciaEmit
     EXPECT_EQ(rcl.MesesJanelaRCL.back(), "012021");
     rcl.RCLAjustadaPessoal = rcl.ReceitaCorrenteLiquida = dinheiro(QStringLiteral("1000000.00"));
     TQr_Rel_DespesaComPessoal_11ED rel(BancoAno());
-    rel.frame.dados.subtituloRelatorio = kSubtituloDozeMeses;
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("pessoal.pdf"));
-    ASSERT_TRUE(report::writePdf(rel.prepare(), pdf));
-    const QString t = pdfText(pdf).simplified();
+    const QString t = textoImpresso(rel);
+    ASSERT_FALSE(t.isEmpty());
     EXPECT_TRUE(t.contains(QStringLiteral("Bimestre: 01/2021 - 02/2021"))) << t.left(600).toStdString();
     EXPECT_FALSE(t.contains(QStringLiteral("11/2021")));
     for (const char* mes : {"02/2020", "06/2020", "12/2020", "01/2021"})
