@@ -83,23 +83,7 @@ protected:
                            "OPERADOR, RUA, NUMERO, BAIRRO, CIDADE) values (2, 'MARIA DA SILVA', '1', '012021', "
                            "'2021-01-02', '00052998224725', '52998224725', 'RUA DO SOL', '12', 'CENTRO', 'SOUSA') "
                            "matching (CODIGO)"));
-        // The codes the register's rows use, as a user registers them (the
-        // save checks each as its field does).
-        for (const char* sql :
-             {"update or insert into TBNDESP (CODIGO, DESCR) values ('3390390000', 'SERVICOS') matching (CODIGO)",
-              "update or insert into TBNDESP (CODIGO, DESCR) values ('3391910000', 'SENTENCAS') matching (CODIGO)",
-              "update or insert into TBFONTE (CODIGO, DESCR, ATIVA, VERSAO) values ('001', 'LIVRES', 'S', 1) "
-              "matching (CODIGO, VERSAO)",
-              "update or insert into TBSUBELEMENTO (COD_ELEMENTO, COD_SUBELEMENTO, DESCRICAO) values ('39', '001', "
-              "'SERVICOS') matching (COD_ELEMENTO, COD_SUBELEMENTO)",
-              "update or insert into TBSUBELEMENTO (COD_ELEMENTO, COD_SUBELEMENTO, DESCRICAO) values ('91', '001', "
-              "'SENTENCAS') matching (COD_ELEMENTO, COD_SUBELEMENTO)"})
-            banco().execute(QString::fromUtf8(sql));
-        banco().execute(QStringLiteral("delete from TBSUBELEMENTO_STN where NDESP in ('339039', '339191')"));
-        for (const char* par : {"33903901", "33919126", "33919101"})
-            banco().execute(QStringLiteral("insert into TBSUBELEMENTO_STN (SUBELEMENTO, NDESP, DESCRICAO, ATIVA, ANO) "
-                                           "values (:stn, :ndesp, 'STN', 'S', '2021')"),
-                            {{"stn", QString::fromLatin1(par + 6)}, {"ndesp", QString::fromLatin1(par, 6)}});
+        codigosDosRestos();
     }
     static ContextoRP contexto()
     {
