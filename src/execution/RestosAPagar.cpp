@@ -1,5 +1,6 @@
 #include "execution/RestosAPagar.h"
 
+#include "core/CamposGravacao.h"
 #include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "db/DbError.h"
@@ -127,10 +128,59 @@ bool exigeDividaConsolidada(const QString& ndesp, const QString& subelementoStn)
 
 namespace {
 
-// Steps 2 to 5 of "&Gravar", shared by insert and alteration.
-bool conferirEConfirmar(const ContextoRP& c, RestoAPagar& rp)
+// What the fields' exits check, again for the save (a save started with a
+// field still focused judges a value its exit never saw), each with its
+// message: the year of origin, the codes in their tables, the sub-elements of
+// the nature, the detail of the source, the amounts in cents and in their
+// bounds. An alteration checks only what differs from the stored row, so a
+// code since retired does not hold up a change of the history.
+bool conferirCamposRP(db::Database& banco, const ContextoRP& c, RestoAPagar& rp, const RestoAPagar* gravado)
 {
-    bool preOk = true;
+    bool ok = true;
+    const auto mudou = [gravado](const QString RestoAPagar::*campo, const RestoAPagar& r) {
+        return !gravado || r.*campo != gravado->*campo;
+    };
+    if (!gravado && !anoOrigemValido(rp.ano, c))
+        ok = false;
+    const std::pair<CampoRP, QString RestoAPagar::*> codigos[] = {
+        {CampoRP::Orgao, &RestoAPagar::orgao},         {CampoRP::Funcao, &RestoAPagar::funcao},
+        {CampoRP::Subfuncao, &RestoAPagar::subfuncao}, {CampoRP::Programa, &RestoAPagar::programa},
+        {CampoRP::Acao, &RestoAPagar::acao},           {CampoRP::Natureza, &RestoAPagar::ndesp},
+        {CampoRP::Fonte, &RestoAPagar::fonte}};
+    for (const auto& [campo, membro] : codigos)
+        if (!(rp.*membro).isEmpty() && mudou(membro, rp) && !conferirCodigoRP(banco, c, campo, rp.*membro))
+            ok = false;
+    if (!rp.subelemento.isEmpty() && mudou(&RestoAPagar::subelemento, rp) &&
+        !conferirSubelementoRP(banco, rp.ndesp, rp.subelemento))
+        ok = false;
+    if (!rp.subelementoStn.isEmpty() && mudou(&RestoAPagar::subelementoStn, rp) &&
+        !conferirSubelementoStnRP(banco, rp.ndesp, rp.subelementoStn))
+        ok = false;
+    if (!rp.detalheFonte.isEmpty() && (mudou(&RestoAPagar::detalheFonte, rp) || mudou(&RestoAPagar::fonte, rp)) &&
+        !conferirDetalheFonte(rp.fonte, rp.detalheFonte, c.exercicio()))
+        ok = false;
+    if (gravado)
+        return ok;
+    if (!(rp.empenhado > Currency())) {
+        ui().error(kMsgEmpenhadoMaiorZero);
+        ok = false;
+    }
+    bool centavos = true;
+    for (Currency v : {rp.empenhado, rp.canceladoAnt, rp.liquidadoAnt, rp.pagoAnt})
+        centavos = centavos && valorEmCentavos(v);
+    if (!centavos) {
+        ui().error(kMsgValorCasasDecimais);
+        ok = false;
+    } else if (!conferirValoresAnteriores(rp)) {
+        ok = false;
+    }
+    return ok;
+}
+
+// Steps 2 to 5 of "&Gravar", shared by insert and alteration (`gravado` the stored row).
+bool conferirEConfirmar(db::Database& banco, const ContextoRP& c, RestoAPagar& rp, const RestoAPagar* gravado)
+{
+    bool preOk = conferirCamposRP(banco, c, rp, gravado);
     if (rp.detalheFonte.isEmpty()) {
         ui().warning(kMsgDetalhamentoFonteVazio);
         preOk = false;
@@ -164,7 +214,7 @@ bool conferirEConfirmar(const ContextoRP& c, RestoAPagar& rp)
 
 bool gravarRestoAPagar(db::Database& banco, const ContextoRP& c, RestoAPagar& rp)
 {
-    if (!conferirEConfirmar(c, rp))
+    if (!conferirEConfirmar(banco, c, rp, nullptr))
         return false;
 
     const QString duplicado = QStringLiteral("O Número do Empenho: ") + QString::number(rp.nemp) +
@@ -302,7 +352,7 @@ bool alterarRestoAPagar(db::Database& banco, const ContextoRP& c, RestoAPagar& r
         ui().warning(kMsgInformacoesInvalidas);
         return false;
     }
-    if (!conferirEConfirmar(c, rp))
+    if (!conferirEConfirmar(banco, c, rp, &*gravado))
         return false;
     banco.atomically([&](db::Transaction& t) {
         banco.execute(kSqlAlterarRP,
@@ -561,7 +611,7 @@ bool conferirValorCancelamento(const SaldosRP& s, Currency valor)
 
 bool dataNaCompetencia(const QDate& data, const ContextoRP& c)
 {
-    if (data.isValid() && data.toString(QStringLiteral("MMyyyy")) == c.competencia)
+    if (dataNaCompetencia(data, c.competencia))
         return true;
     ui().error(QStringLiteral("A data deve estar na competência ativa.\rCompetência Ativa: ") + c.competencia);
     return false;

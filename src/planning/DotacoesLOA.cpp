@@ -1,5 +1,6 @@
 #include "planning/DotacoesLOA.h"
 
+#include "core/CamposGravacao.h"
 #include "core/Interaction.h"
 #include "db/Query.h"
 #include "planning/ProjecaoPPA.h"
@@ -176,9 +177,25 @@ QString descricaoLookupDotacao(db::Database& banco, CampoDotacao campo, const QS
     return r.empty() ? QString() : (r.front().descricao.isEmpty() ? r.front().codigo : r.front().descricao);
 }
 
-std::optional<CampoDotacao> campoInvalidoDotacao(db::Database& banco, const DotacaoLOA& d, const QString& versaoFonte)
+namespace {
+
+// The row as leaving its fields completes it: the control number padded to
+// six digits, a short nature to ten.
+DotacaoLOA completada(DotacaoLOA d)
 {
-    if (d.controle.trimmed().isEmpty())
+    d.controle = completarControle(d.controle);
+    d.ndesp = completarNatureza(d.ndesp);
+    return d;
+}
+
+} // namespace
+
+std::optional<CampoDotacao> campoInvalidoDotacao(db::Database& banco, const DotacaoLOA& dotacao,
+                                                 const QString& versaoFonte)
+{
+    const DotacaoLOA d = completada(dotacao);
+    // The column holds six digits: a longer number is refused, never cut.
+    if (!codigoCompleto(d.controle, 6))
         return CampoDotacao::Controle;
     const std::pair<CampoDotacao, const QString&> codigos[] = {
         {CampoDotacao::Orgao, d.orgao},       {CampoDotacao::Funcao, d.funcao}, {CampoDotacao::SubFuncao, d.subfuncao},
@@ -187,7 +204,7 @@ std::optional<CampoDotacao> campoInvalidoDotacao(db::Database& banco, const Dota
     for (const auto& [campo, codigo] : codigos)
         if (descricaoLookupDotacao(banco, campo, codigo, versaoFonte).isEmpty())
             return campo;
-    if (!d.valorInformado)
+    if (!d.valorInformado || !valorEmCentavos(d.vlProposta))
         return CampoDotacao::Valor;
     return std::nullopt;
 }
@@ -274,6 +291,10 @@ bool gravarDotacaoLOA(db::Database& banco, const QString& anoLoa, const DotacaoL
     const auto falta = campoInvalidoDotacao(banco, dotacao, versaoFonte);
     if (campoFalho)
         *campoFalho = falta;
+    if (falta == CampoDotacao::Valor && dotacao.valorInformado) {
+        ui().warning(kMsgValorCasasDecimais);
+        return false;
+    }
     if (falta || (!inclusao && !original)) {
         ui().warning(kMsgInformacoesInvalidas);
         return false;
@@ -281,7 +302,7 @@ bool gravarDotacaoLOA(db::Database& banco, const QString& anoLoa, const DotacaoL
     if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao))
         return false;
     // Once the law has values, an alteration keeps the value and source.
-    DotacaoLOA d = dotacao;
+    DotacaoLOA d = completada(dotacao);
     if (!inclusao && valoresBloqueados(banco, anoLoa)) {
         d.vlProposta = original->vlProposta;
         d.fonte = original->fonte;

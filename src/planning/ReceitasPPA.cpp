@@ -151,9 +151,11 @@ bool excluirReceitaPPA(db::Database& banco, const QString& codigo, int tipoLanc)
 
 QString completarControle(const QString& texto)
 {
+    // A number of more than six digits is answered as typed, for the save to
+    // refuse: padding keeps only the last six.
     bool numero = false;
     const qlonglong n = texto.trimmed().toLongLong(&numero);
-    return numero ? CompletarZeros(n, 6) : texto;
+    return numero && n >= 0 && n < 1000000 ? CompletarZeros(n, 6) : texto;
 }
 
 QString proximoControleDespesa(db::Database& banco)

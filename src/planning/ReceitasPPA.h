@@ -69,7 +69,7 @@ struct DespesaPPA {
 };
 
 // A typed control number as its integer with six digits; text that is not
-// a number is answered as typed.
+// a number, or a number of more digits, is answered as typed.
 QString completarControle(const QString& texto);
 // The number proposed for a new PPA action: the highest plus one.
 QString proximoControleDespesa(db::Database& banco);

@@ -263,26 +263,32 @@ bool CadastroFornecedor::verificarDocumento()
     return true;
 }
 
-void CadastroFornecedor::sairPis()
+QString CadastroFornecedor::erroPis() const
 {
     const QString pis = texto(QStringLiteral("PISPASEP"));
-    if (pis.size() != 11)
-        return;
-    if (!pisValido(pis)) {
-        ui().error(kMsgPisInvalido);
-        registro().setValue(QStringLiteral("PISPASEP"), db::Value());
-        return;
-    }
+    if (!pisValido(pis))
+        return kMsgPisInvalido;
     if (pis == pisLembrado_)
-        return;
+        return {};
     const QString nome =
         dm_.database()
             .value(kSqlPisDe, {{QStringLiteral("pis"), pis}, {QStringLiteral("codigo"), codigoLembrado_}})
             .asString();
-    if (!nome.isEmpty()) {
-        registro().setValue(QStringLiteral("PISPASEP"), db::Value());
-        ui().warning(kMsgPisCadastrado + semBrancos(nome), kCaptionSistema);
-    }
+    return nome.isEmpty() ? QString() : kMsgPisCadastrado + semBrancos(nome);
+}
+
+void CadastroFornecedor::sairPis()
+{
+    if (texto(QStringLiteral("PISPASEP")).size() != 11)
+        return;
+    const QString erro = erroPis();
+    if (erro.isEmpty())
+        return;
+    registro().setValue(QStringLiteral("PISPASEP"), db::Value());
+    if (erro == kMsgPisInvalido)
+        ui().error(erro);
+    else
+        ui().warning(erro, kCaptionSistema);
 }
 
 bool CadastroFornecedor::verificarDocumentoCadastrado()
@@ -321,6 +327,15 @@ bool CadastroFornecedor::gravar()
     if (texto(QStringLiteral("NOME")).isEmpty() || !documentoOk_ || doc.size() != 14) {
         ui().warning(kMsgInformacoesInvalidas, kCaptionSistema);
         return false;
+    }
+    // The PIS/PASEP as leaving its box checks it; an incomplete number is
+    // refused as invalid too.
+    if (!texto(QStringLiteral("PISPASEP")).isEmpty()) {
+        const QString erro = erroPis();
+        if (!erro.isEmpty()) {
+            erro == kMsgPisInvalido ? ui().error(erro) : ui().warning(erro, kCaptionSistema);
+            return false;
+        }
     }
     if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao))
         return false;

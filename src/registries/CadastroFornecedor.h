@@ -116,6 +116,8 @@ public:
 
 private:
     bool verificarDocumentoCadastrado();
+    // The PIS/PASEP check of its box and of the save: the message, "" when it passes.
+    QString erroPis() const;
     void reabrirLista(const QString& sql, const db::Params& p = {});
     void voltarLista(int codigo);
 

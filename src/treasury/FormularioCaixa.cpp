@@ -1,5 +1,6 @@
 #include "treasury/FormularioCaixa.h"
 
+#include "core/CamposGravacao.h"
 #include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "db/Query.h"
@@ -81,6 +82,19 @@ bool conferirDatasCaixa(const QDate& data, const QString& competencia, const QDa
             return false;
         }
     return true;
+}
+
+QStringList checarCamposCaixa(Currency valor, const QString& fonte, const QString& detalhe, int exercicio)
+{
+    QStringList erros;
+    if (!valorEmCentavos(valor))
+        erros << kMsgValorCasasDecimais;
+    if (!fonte.trimmed().isEmpty() && !detalhe.trimmed().isEmpty()) {
+        const QString m = checarDetalheFonteCodigo(exercicio, fonte.trimmed(), detalhe);
+        if (!m.isEmpty())
+            erros << m;
+    }
+    return erros;
 }
 
 bool gravarAlteracaoCaixa(db::Database& banco, const AlteracaoCaixa& a)

@@ -42,6 +42,13 @@ void exigirSaldoDebito(db::Database& banco, db::Transaction& t, int conta, Curre
 // Shows the first broken rule as an error; true when both hold.
 bool conferirDatasCaixa(const QDate& data, const QString& competencia, const QDate& hoje);
 
+// What the exits of the value and the fonte detail check, again for the save
+// (a save started with a field still focused judges a value its exit never
+// saw): the value in cents, the detail allowed for the fonte of the year
+// (no fonte or no detail: nothing to check; whether they are required is
+// each form's rule). Every failing message, in order.
+QStringList checarCamposCaixa(Currency valor, const QString& fonte, const QString& detalhe, int exercicio);
+
 // A new row of a form's entry `e`: the columns every form fills alike (the
 // accounts, fonte and its detail, creditor, date, value, documents, history,
 // no retention, the competência and the stamps of `op`), then `outros`.

@@ -198,6 +198,16 @@ QString checarDetalheFonte(int exercicio, const QString& fonte, int item)
     return erros.isEmpty() ? QString() : erros.first();
 }
 
+QString checarDetalheFonteCodigo(int exercicio, const QString& fonte, const QString& detalhe)
+{
+    const std::vector<ItemDetalheFonte>& lista = tabelaDetalheFonte(exercicio);
+    int item = -1;
+    for (int i = 0; i < int(lista.size()); ++i)
+        if (lista[i].codigo == detalhe.trimmed())
+            item = i;
+    return checarDetalheFonte(exercicio, fonte, item);
+}
+
 QStringList checarDetalheFonteTodas(int exercicio, const QString& fonte, int item)
 {
     const bool f410 = fonte == u"410" || fonte == u"420";
@@ -218,6 +228,13 @@ QStringList checarDetalheFonteTodas(int exercicio, const QString& fonte, int ite
         erros << QStringLiteral(
             "Este Tipo de Detalhe da Fonte é permitido apenas para as fontes de recursos 214 e 215.");
     return erros;
+}
+
+bool fornecedorCadastrado(db::Database& banco, const QString& cpfcnpj)
+{
+    return !cpfcnpj.isEmpty() &&
+           banco.value(QStringLiteral("select count(*) from TBFORNEC where CPFCNPJ = :cpfcnpj"), {{"cpfcnpj", cpfcnpj}})
+                   .asInteger() > 0;
 }
 
 QString checarExclusaoData(const QDate& dataCad, const QString& dataSessao)

@@ -75,6 +75,8 @@ QString checarDetalheFonte(int exercicio, const QString& fonte, int item);
 // Every failing check, in order (fonte 410 with the COVID-19 detail fails
 // two of them).
 QStringList checarDetalheFonteTodas(int exercicio, const QString& fonte, int item);
+// The first failing check of a detail code (DETALHE_FT) as its combo item.
+QString checarDetalheFonteCodigo(int exercicio, const QString& fonte, const QString& detalhe);
 // "Detalhe Fonte*": the items of the exercise (three up to 2019, eight after),
 // the code (DETALHE_FT) and the text the combo shows.
 struct ItemDetalheFonte {
@@ -85,6 +87,8 @@ const std::vector<ItemDetalheFonte>& tabelaDetalheFonte(int exercicio);
 QStringList textosDetalheFonte(int exercicio);
 // DETALHE_FT of a combo item for the year ("" when out of range).
 QString detalheDoItem(int exercicio, int item);
+// A creditor registered with this CPF/CNPJ (as stored).
+bool fornecedorCadastrado(db::Database& banco, const QString& cpfcnpj);
 // Deleting: only rows registered on the working date (dd/mm/aaaa).
 QString checarExclusaoData(const QDate& dataCad, const QString& dataSessao);
 

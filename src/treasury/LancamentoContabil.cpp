@@ -4,6 +4,7 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "shell/ListaCodigos.h"
+#include "treasury/FormularioCaixa.h"
 #include "treasury/LancamentoCaixa.h"
 
 namespace tavrin {
@@ -14,11 +15,11 @@ const QString kSqlContaContabil =
     QStringLiteral(R"(select CONTABIL_PCASP, TIPOCONTA from TBPCONTAS where CODIGO = :codigo)");
 const QString kSqlGrupoExiste =
     QStringLiteral(R"(select count(*) from TBORGAO where AUTARQUIA = 'S' and GRUPO_CONT = :grupo)");
-const QString kSqlFornecedorExiste = QStringLiteral(R"(select count(*) from TBFORNEC where CPFCNPJ = :cpfcnpj)");
 const QString kSqlVincularFonteLancamento = QStringLiteral(R"(
 insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA)
 select :conta, :fonte, 'S' from RDB$DATABASE
  where not exists (select 1 from TBTPPAGO where PCONTAS = :conta and TPPAGO = :fonte))");
+const QString kSqlDataLancamento = QStringLiteral(R"(select DATAMOV from TBCAIXA where RD = 4 and CODIGO = :codigo)");
 const QString kSqlAlterar = QStringLiteral(R"(
 update TBCAIXA set OE = :oe, CODCONTA = :codconta, CHAVE = :chave, TPPAGO = :tppago, DETALHE_FT = :detalhe,
        ATRIBUTO_SF_DEB = :deb, ATRIBUTO_SF_CRED = :cred, FT_EXERCICIO = :ft, FORNECEDOR = :fornecedor,
@@ -89,7 +90,8 @@ ContaLancamento lerContaLancamento(db::Database& banco, int codigo)
             q.field(QStringLiteral("TIPOCONTA")).asString().trimmed() == u"1"};
 }
 
-QStringList checarLancamentoContabil(db::Database& banco, const LancamentoContabil& l)
+QStringList checarLancamentoContabil(db::Database& banco, const LancamentoContabil& l, const QString& competencia,
+                                     int alterado)
 {
     if (l.codConta != 0 && l.codConta == l.chave)
         return {kMsgMesmaContaDebitoCredito};
@@ -99,20 +101,30 @@ QStringList checarLancamentoContabil(db::Database& banco, const LancamentoContab
         if (!grupos.isEmpty())
             return grupos;
     }
+    // A date after today is accepted here: only the competência bounds it.
+    const bool dataGuardada = alterado && banco.value(kSqlDataLancamento, {{"codigo", alterado}}).asDate() == l.dataMov;
+    QStringList campos;
+    if (l.dataMov.isValid() && !dataGuardada) {
+        const QString m = checarDataCompetencia(l.dataMov, competencia);
+        if (!m.isEmpty())
+            campos << m;
+    }
+    campos << checarCamposCaixa(l.valor, l.tpPago, l.detalheFt, competencia.mid(2, 4).toInt());
+    if (!campos.isEmpty())
+        return campos;
     const auto atributo = [](const QString& a) { return a == u"F" || a == u"P"; };
-    const bool preenchido = deb.existe && !deb.bancaria && cred.existe && !cred.bancaria && !l.fornecedor.isEmpty() &&
-                            banco.value(kSqlFornecedorExiste, {{"cpfcnpj", l.fornecedor}}).asInteger() > 0 &&
-                            atributo(l.atributoDeb) && atributo(l.atributoCred) && l.dataMov.isValid() &&
-                            l.valor > Currency() && l.historico.trimmed().size() > 5 &&
-                            banco.value(kSqlGrupoExiste, {{"grupo", l.grupo}}).asInteger() > 0 &&
-                            (l.ftExercicio == 1 || l.ftExercicio == 2);
+    const bool preenchido =
+        deb.existe && !deb.bancaria && cred.existe && !cred.bancaria && fornecedorCadastrado(banco, l.fornecedor) &&
+        atributo(l.atributoDeb) && atributo(l.atributoCred) && l.dataMov.isValid() && l.valor > Currency() &&
+        l.historico.trimmed().size() > 5 && banco.value(kSqlGrupoExiste, {{"grupo", l.grupo}}).asInteger() > 0 &&
+        (l.ftExercicio == 1 || l.ftExercicio == 2);
     return preenchido ? QStringList() : QStringList{kMsgCampoObrigatorio};
 }
 
 int gravarLancamentoContabil(db::Database& banco, const LancamentoContabil& l, const OperadorCaixa& op,
                              const QString& versaoFonte, int alterado, const std::function<void()>& antesDaLinha)
 {
-    const QStringList erros = checarLancamentoContabil(banco, l);
+    const QStringList erros = checarLancamentoContabil(banco, l, op.competencia, alterado);
     if (!erros.isEmpty())
         throw RecusaCaixa(erros.join(u'\n'));
     QString fonte = l.tpPago, detalhe = l.detalheFt;

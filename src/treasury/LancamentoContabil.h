@@ -61,8 +61,13 @@ struct ContaLancamento {
 ContaLancamento lerContaLancamento(db::Database& banco, int codigo);
 
 // The save's checks: same account, then the group rules (their messages
-// only), then the required fields (kMsgCampoObrigatorio). Empty: passes.
-QStringList checarLancamentoContabil(db::Database& banco, const LancamentoContabil& l);
+// only), what the fields' exits check (the date in `competencia`, the value
+// in cents, the detail of a fonte given), then the required fields
+// (kMsgCampoObrigatorio). An alteration (`alterado` its CODIGO) of an entry
+// of another month keeps its date unchecked while the date is not changed.
+// Empty: passes.
+QStringList checarLancamentoContabil(db::Database& banco, const LancamentoContabil& l, const QString& competencia,
+                                     int alterado = 0);
 
 // Writes a new entry (`alterado` 0) or alters entry `alterado`; answers its
 // CODIGO. Throws RecusaCaixa with the messages joined by "\n". `antesDaLinha`

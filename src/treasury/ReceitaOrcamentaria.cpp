@@ -2,6 +2,7 @@
 
 #include "core/Mensagens.h"
 #include "treasury/FormularioCaixa.h"
+#include "treasury/Transferencia.h"
 
 #include "core/Interaction.h"
 #include "db/Query.h"
@@ -15,17 +16,33 @@ void erroReceita(const QString& texto)
     ui().message(kCaptionSistema, texto, MsgIcon::Error);
 }
 
-// The own checks, the required fields, the confirmation and the date rules
-// that both an insert and an alteration go through.
-bool conferirEntrada(const EntradaReceita& e, const OperadorCaixa& op)
+// The codes of a new receipt as their lookups offer them: a bank account, a
+// fonte it accepts, a registered creditor. The revenue's own account is
+// looked up again from the code (empty: the code has none).
+bool codigosDaReceita(db::Database& banco, EntradaReceita& e, const OperadorCaixa& op)
+{
+    if (!e.codReceita.isEmpty())
+        e.chave = dadosDaReceita(banco, e.codReceita, e.conta, op.versaoReceita).chave;
+    return contaBancaria(banco, e.conta) && fontesAtivasDaConta(banco, e.conta).contains(e.fonte) &&
+           fornecedorCadastrado(banco, e.fornecedor);
+}
+
+// The own checks, what the fields' exits check, the required fields, the
+// confirmation and the date rules that both an insert and an alteration go
+// through; an insert also checks its codes.
+bool conferirEntrada(db::Database& banco, EntradaReceita& e, const OperadorCaixa& op, bool inclusao)
 {
     // Each own check shows its message; then the required-fields message.
-    const QStringList proprias = checarReceita(e.codReceita, e.tipoLanRec, e.fonte);
+    QStringList proprias = checarReceita(e.codReceita, e.tipoLanRec, e.fonte);
+    proprias << checarCamposCaixa(e.valor, e.fonte, e.detalheFt, op.competencia.mid(2, 4).toInt());
+    const bool codigos = !inclusao || codigosDaReceita(banco, e, op);
+    if (inclusao && !e.codReceita.isEmpty() && e.chave == 0)
+        proprias << kMsgReceitaSemConta;
     for (const QString& m : proprias)
         erroReceita(m);
-    const bool faltando = e.chave == 0 || e.conta == 0 || e.codReceita.isEmpty() || e.fornecedor.isEmpty() ||
-                          e.ftExercicio == 0 || !e.data.isValid() || e.valor <= Currency() || e.historico.size() <= 5 ||
-                          e.fonte.isEmpty() || e.detalheFt.isEmpty();
+    const bool faltando = !codigos || e.chave == 0 || e.conta == 0 || e.codReceita.isEmpty() ||
+                          e.fornecedor.isEmpty() || e.ftExercicio == 0 || !e.data.isValid() || e.valor <= Currency() ||
+                          e.historico.size() <= 5 || e.fonte.isEmpty() || e.detalheFt.isEmpty();
     if (!proprias.isEmpty() || faltando) {
         erroReceita(kMsgCampoObrigatorio);
         return false;
@@ -38,12 +55,13 @@ bool conferirEntrada(const EntradaReceita& e, const OperadorCaixa& op)
 
 } // namespace
 
-std::vector<int> salvarReceitaOrcamentaria(db::Database& banco, const EntradaReceita& e, const OperadorCaixa& op,
+std::vector<int> salvarReceitaOrcamentaria(db::Database& banco, const EntradaReceita& entrada, const OperadorCaixa& op,
                                            QString* listaImpressao, const std::function<void(int)>& aposLinha)
 {
     if (listaImpressao)
         listaImpressao->clear();
-    if (!conferirEntrada(e, op))
+    EntradaReceita e = entrada;
+    if (!conferirEntrada(banco, e, op, true))
         return {};
 
     const LinhaCaixa linha = linhaNovaCaixa(e, op,
@@ -89,9 +107,10 @@ std::vector<int> salvarReceitaOrcamentaria(db::Database& banco, const EntradaRec
     return codigos;
 }
 
-bool alterarReceitaOrcamentaria(db::Database& banco, int codigo, const EntradaReceita& e, const OperadorCaixa& op)
+bool alterarReceitaOrcamentaria(db::Database& banco, int codigo, const EntradaReceita& entrada, const OperadorCaixa& op)
 {
-    if (!conferirEntrada(e, op))
+    EntradaReceita e = entrada;
+    if (!conferirEntrada(banco, e, op, false))
         return false;
     return alterarEntradaCaixa(banco, codigo, e, op, {{"DOC", e.doc}});
 }

@@ -69,7 +69,7 @@ QList<int> contasTransferencia(db::Database& banco, int tipo, bool pagadora, int
     return r;
 }
 
-QString checarTransferencia(db::Database& banco, const Transferencia& t, int grupoTrabalho)
+QString checarTransferencia(db::Database& banco, const Transferencia& t, int grupoTrabalho, const OperadorCaixa& op)
 {
     if (t.tipo == 1) {
         db::Query a(banco), b(banco);
@@ -90,19 +90,29 @@ QString checarTransferencia(db::Database& banco, const Transferencia& t, int gru
                 return kMsgTransferenciaSemContaBancaria;
         }
     }
-    const bool preenchido =
-        contasTransferencia(banco, t.tipo, true, grupoTrabalho).contains(t.codConta) &&
-        contasTransferencia(banco, t.tipo, false, grupoTrabalho).contains(t.chave) && !t.fornecedor.isEmpty() &&
-        (!t.docDebAut.trimmed().isEmpty() || !t.cheque.trimmed().isEmpty()) &&
-        (t.ftExercicio == 1 || t.ftExercicio == 2) && t.dataMov.isValid() && t.valor > Currency() &&
-        t.historico.trimmed().size() > 5 && !t.tpPago.isEmpty() && t.codConta != t.chave && t.detalheEscolhido;
+    if (t.dataMov.isValid())
+        for (const QString& m :
+             {checarDataCompetencia(t.dataMov, op.competencia), checarDataFutura(t.dataMov, op.hoje)})
+            if (!m.isEmpty())
+                return m;
+    const QStringList campos =
+        checarCamposCaixa(t.valor, t.detalheEscolhido ? t.tpPago : QString(), t.detalheFt, exercicio(op.competencia));
+    if (!campos.isEmpty())
+        return campos.first();
+    const bool preenchido = contasTransferencia(banco, t.tipo, true, grupoTrabalho).contains(t.codConta) &&
+                            contasTransferencia(banco, t.tipo, false, grupoTrabalho).contains(t.chave) &&
+                            fornecedorCadastrado(banco, t.fornecedor) &&
+                            (!t.docDebAut.trimmed().isEmpty() || !t.cheque.trimmed().isEmpty()) &&
+                            (t.ftExercicio == 1 || t.ftExercicio == 2) && t.dataMov.isValid() && t.valor > Currency() &&
+                            t.historico.trimmed().size() > 5 && !t.tpPago.isEmpty() && t.codConta != t.chave &&
+                            t.detalheEscolhido;
     return preenchido ? QString() : kMsgCampoObrigatorio;
 }
 
 int gravarTransferencia(db::Database& banco, const Transferencia& t, const OperadorCaixa& op, int grupoTrabalho,
                         const QString& bloquearSaldo)
 {
-    const QString erro = checarTransferencia(banco, t, grupoTrabalho);
+    const QString erro = checarTransferencia(banco, t, grupoTrabalho, op);
     if (!erro.isEmpty())
         throw RecusaCaixa(erro);
     const LinhaCaixa linha{{"RD", 3},

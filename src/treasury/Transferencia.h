@@ -50,9 +50,11 @@ struct Transferencia {
     bool detalheEscolhido = true;
 };
 
-// The form's checks in order: the kind-1 account rules, then the required
-// fields (kMsgCampoObrigatorio). Empty: passes.
-QString checarTransferencia(db::Database& banco, const Transferencia& t, int grupoTrabalho);
+// The form's checks in order: the kind-1 account rules, what the fields'
+// exits check (the date in the competência of `op` and not after its day,
+// the value in cents, the detail of the fonte), then the required fields
+// (kMsgCampoObrigatorio). Empty: passes.
+QString checarTransferencia(db::Database& banco, const Transferencia& t, int grupoTrabalho, const OperadorCaixa& op);
 
 // Writes the transfer; answers its CODIGO. Throws RecusaCaixa (checks, the
 // balance with BloquearSaldo "S").

@@ -21,6 +21,26 @@ void ExecucaoTeste::SetUp()
                        "matching (CODIGO, VERSAO)"));
 }
 
+void ExecucaoTeste::codigosDosRestos()
+{
+    for (const char* sql :
+         {"update or insert into TBNDESP (CODIGO, DESCR) values ('3390390000', 'SERVICOS') matching (CODIGO)",
+          "update or insert into TBNDESP (CODIGO, DESCR) values ('3391910000', 'SENTENCAS') matching (CODIGO)",
+          "update or insert into TBFONTE (CODIGO, DESCR, ATIVA, VERSAO) values ('001', 'LIVRES', 'S', 1) "
+          "matching (CODIGO, VERSAO)"})
+        banco().execute(QString::fromUtf8(sql));
+    for (const char* elemento : {"30", "39", "91"})
+        banco().execute(QStringLiteral("update or insert into TBSUBELEMENTO (COD_ELEMENTO, COD_SUBELEMENTO, "
+                                       "DESCRICAO) values (:e, '001', 'SUBELEMENTO') matching (COD_ELEMENTO, "
+                                       "COD_SUBELEMENTO)"),
+                        {{"e", QString::fromLatin1(elemento)}});
+    banco().execute(QStringLiteral("delete from TBSUBELEMENTO_STN where NDESP in ('339030', '339039', '339191')"));
+    for (const char* par : {"33903001", "33903901", "33919126", "33919101"})
+        banco().execute(QStringLiteral("insert into TBSUBELEMENTO_STN (SUBELEMENTO, NDESP, DESCRICAO, ATIVA, ANO) "
+                                       "values (:stn, :ndesp, 'STN', 'S', '2021')"),
+                        {{"stn", QString::fromLatin1(par + 6)}, {"ndesp", QString::fromLatin1(par, 6)}});
+}
+
 void ExecucaoTeste::dotacaoComCodigo(int sequencia, const QString& orgao, const QString& acao, const QString& lei,
                                      const QString& fonte, const QString& ano)
 {

@@ -13,6 +13,11 @@ protected:
     void SetUp() override;
 
     // An appropriation of the year with its reduced code.
+    // The codes the restos a pagar rows of the tests use, registered as a
+    // user registers them (the register's save checks each as its field
+    // does): natures 3390390000 and 3391910000, source 001 of version 1,
+    // sub-element 001 of elements 30, 39 and 91 and their STN pairs.
+    static void codigosDosRestos();
     static void dotacaoComCodigo(int sequencia, const QString& orgao, const QString& acao, const QString& lei,
                                  const QString& fonte = QStringLiteral("001"),
                                  const QString& ano = QStringLiteral("2021"));

@@ -52,11 +52,13 @@ protected:
             QStringLiteral("update or insert into TBFORNEC (CODIGO, NOME, TIPOCREDOR, MMAA, DATACAD, CPFCNPJ, "
                            "OPERADOR) values (2, 'MARIA DA SILVA', '1', '012021', '2021-01-02', "
                            "'00052998224725', '52998224725') matching (CODIGO)"));
+        codigosDosRestos();
     }
     // A register row of MARIA DA SILVA inserted on `dia`: 300 processed, 200 not.
     static void inscrito(int nemp, const QDate& dia)
     {
-        ContextoRP c{QStringLiteral("032021"), QStringLiteral("201001"), QStringLiteral("52998224725")};
+        ContextoRP c{QStringLiteral("032021"), QStringLiteral("201001"), QStringLiteral("52998224725"),
+                     QStringLiteral("1")};
         c.hoje = dia;
         RestoAPagar rp;
         rp.nemp = nemp;

@@ -2,6 +2,7 @@
 // save and the cancellations with their balances and numbering.
 #include "MovimentosTeste.h"
 
+#include "core/CamposGravacao.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "execution/RestosAPagar.h"
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace tavrin::test {
@@ -81,10 +83,12 @@ protected:
                            "OPERADOR, RUA, NUMERO, BAIRRO, CIDADE) values (2, 'MARIA DA SILVA', '1', '012021', "
                            "'2021-01-02', '00052998224725', '52998224725', 'RUA DO SOL', '12', 'CENTRO', 'SOUSA') "
                            "matching (CODIGO)"));
+        codigosDosRestos();
     }
     static ContextoRP contexto()
     {
         ContextoRP c{QStringLiteral("032021"), QStringLiteral("201001"), QStringLiteral("52998224725")};
+        c.versaoFonte = QStringLiteral("1");
         c.hoje = QDate(2021, 3, 10);
         c.dataSessao = c.hoje;
         return c;
@@ -182,6 +186,63 @@ TEST_F(RestosAPagarTeste, RegisterYearAndDebtChecks)
     EXPECT_FALSE(gravarRestoAPagar(banco(), contexto(), rp));
     EXPECT_EQ(ui.messages(), (QStringList{kMsgRelacioneDivida, kMsgInformacoesInvalidas}));
     EXPECT_EQ(linhas("TBRESTOSAPG"), 1);
+}
+
+// A save started with a field still focused: each value its field's exit
+// refuses is refused by the save, with the exit's message and then the
+// save's own, and nothing is stored.
+TEST_F(RestosAPagarTeste, TheRegisterSaveChecksEveryFieldItself)
+{
+    const struct {
+        const char* caso;
+        std::function<void(RestoAPagar&)> muda;
+        QString mensagem;
+    } casos[] = {
+        {"year of origin not before the exercise", [](RestoAPagar& rp) { rp.ano = "2021"; }, kMsgAnoMenorCompetencia},
+        {"órgão not registered", [](RestoAPagar& rp) { rp.orgao = "09999"; },
+         QStringLiteral("O Orgão de Nº09999 não está cadastrado no Sistema!")},
+        {"source of another version", [](RestoAPagar& rp) { rp.fonte = "002"; },
+         QStringLiteral("A Fonte de Nº002 não está cadastrada no Sistema, ou não está ativa!")},
+        {"sub-element not of the element", [](RestoAPagar& rp) { rp.subelemento = "ZZZ"; },
+         QStringLiteral("O SubElemento de NºZZZ não está cadastrado no Sistema!")},
+        {"STN sub-element not of the nature", [](RestoAPagar& rp) { rp.subelementoStn = "07"; },
+         QStringLiteral("O Subelemento do STN de Nº07 não está relacionado a esta Natureza da Despesa!")},
+        {"detail of the RPPS sources", [](RestoAPagar& rp) { rp.detalheFonte = "1111"; },
+         QStringLiteral("Este Tipo de Detalhe da Fonte é permitido apenas para as fontes de recursos 410 e 420.")},
+        {"committed of three decimals", [](RestoAPagar& rp) { rp.empenhado = Currency::fromRaw(10000005); },
+         kMsgValorCasasDecimais},
+        {"liquidated above committed", [](RestoAPagar& rp) { rp.liquidadoAnt = dinheiro("1100"); },
+         kMsgLiquidadoMaiorEmpenhado},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ScriptedInteraction ui;
+        ui.yes();
+        RestoAPagar rp = resto();
+        c.muda(rp);
+        EXPECT_FALSE(gravarRestoAPagar(banco(), contexto(), rp));
+        EXPECT_EQ(ui.messages(), (QStringList{c.mensagem, kMsgInformacoesInvalidas}));
+        EXPECT_EQ(linhas("TBRESTOSAPG"), 0);
+    }
+    // An alteration checks what it changes: a source since retired does not
+    // hold up a new history, a sub-element typed wrong does.
+    {
+        ScriptedInteraction ui;
+        ui.yes();
+        RestoAPagar rp = resto();
+        ASSERT_TRUE(gravarRestoAPagar(banco(), contexto(), rp)) << ui.messages().join('|').toStdString();
+    }
+    banco().execute(QStringLiteral("update TBFONTE set ATIVA = 'N' where CODIGO = '001' and VERSAO = 1"));
+    ScriptedInteraction ui;
+    ui.yes();
+    RestoAPagar rp = *lerRestoAPagar(banco(), 15, QStringLiteral("2020"));
+    rp.historico = QStringLiteral("HISTORICO CORRIGIDO");
+    EXPECT_TRUE(alterarRestoAPagar(banco(), contexto(), rp)) << ui.messages().join('|').toStdString();
+    rp.subelemento = QStringLiteral("ZZZ");
+    EXPECT_FALSE(alterarRestoAPagar(banco(), contexto(), rp));
+    EXPECT_EQ(ui.messages(), (QStringList{QStringLiteral("O SubElemento de NºZZZ não está cadastrado no Sistema!"),
+                                          kMsgInformacoesInvalidas}));
+    EXPECT_EQ(banco().value(QStringLiteral("select SUBELEMENTO from TBRESTOSAPG")).asString(), QStringLiteral("001"));
 }
 
 TEST_F(RestosAPagarTeste, CancellationIsCappedToTheChosenPart)

@@ -10,6 +10,7 @@
 #include "ImprimirQt.h"
 #include "PlanejamentoTeste.h"
 #include "ScriptedInteraction.h"
+#include "core/CamposGravacao.h"
 #include "core/Mensagens.h"
 
 namespace tavrin::test {
@@ -58,6 +59,7 @@ TEST_F(Planejamento, PpaActionTakesTheNextControlNumberAndRefusesDuplicates)
     EXPECT_EQ(proximoControleDespesa(banco()), QStringLiteral("000001"));
     EXPECT_EQ(completarControle(QStringLiteral("12")), QStringLiteral("000012"));
     EXPECT_EQ(completarControle(QStringLiteral("1x")), QStringLiteral("1x"));
+    EXPECT_EQ(completarControle(QStringLiteral("1234567")), QStringLiteral("1234567")); // never cut
     DespesaPPA d{QStringLiteral("000012"),
                  QStringLiteral("02001"),
                  QStringLiteral("04"),
@@ -219,6 +221,40 @@ TEST_F(Planejamento, AppropriationLookupsBarElementNineAndIntraSubfunctions)
     EXPECT_EQ(ui.pending(), 0u);
     EXPECT_TRUE(especialidadeEditavel(QStringLiteral("540")));
     EXPECT_FALSE(especialidadeEditavel(QStringLiteral("001")));
+}
+
+// A save started with a field still focused: a short nature is completed as
+// leaving it completes it, a control number the column cannot hold whole and a
+// value of three decimals are refused with their message, nothing stored.
+TEST_F(Planejamento, AppropriationSaveChecksEveryFieldItself)
+{
+    const struct {
+        const char* caso;
+        std::function<void(DotacaoLOA&)> muda;
+        QString mensagem;
+    } casos[] = {
+        {"control number longer than its mask", [](DotacaoLOA& d) { d.controle = "1234567"; },
+         kMsgInformacoesInvalidas},
+        {"control number with a letter", [](DotacaoLOA& d) { d.controle = "12A"; }, kMsgInformacoesInvalidas},
+        {"value of three decimals", [](DotacaoLOA& d) { d.vlProposta = Currency::fromRaw(5000010); },
+         kMsgValorCasasDecimais},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ScriptedInteraction ui;
+        ui.yes();
+        DotacaoLOA d = dotacao();
+        c.muda(d);
+        EXPECT_FALSE(
+            gravarDotacaoLOA(banco(), QStringLiteral("2022"), d, true, std::nullopt, QStringLiteral("1"), kCpf));
+        EXPECT_EQ(ui.messages(), QStringList{c.mensagem});
+        EXPECT_EQ(linhas(QStringLiteral("select count(*) from TBLOADESPESAS")), QStringList{"0"});
+    }
+    ScriptedInteraction ui;
+    ui.yes();
+    EXPECT_TRUE(gravarDotacaoLOA(banco(), QStringLiteral("2022"), dotacao("339030"), true, std::nullopt,
+                                 QStringLiteral("1"), kCpf));
+    EXPECT_EQ(linhas(QStringLiteral("select CONTROLE, NDESP from TBLOADESPESAS")), QStringList{"000012|3390300000"});
 }
 
 TEST_F(Planejamento, AppropriationSaveComparesWithThePpaActionAndLocksOnceLawValuesExist)

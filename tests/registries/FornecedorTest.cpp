@@ -142,6 +142,40 @@ TEST_F(Fornecedor, PisPasepChecks)
     EXPECT_TRUE(ui_.messages().isEmpty());
 }
 
+// A save started with the PIS/PASEP box still focused: what leaving it would
+// refuse is refused by the save, with the message, and nothing is stored; an
+// incomplete number is refused too (the column itself refuses a longer one).
+TEST_F(Fornecedor, TheSaveChecksThePisPasepItself)
+{
+    credor(2, "ANTONIO PEREIRA", "00052998224725", "1", "12056412545");
+    const struct {
+        const char* caso;
+        const char* pis;
+        QString mensagem;
+    } casos[] = {
+        {"wrong check digit", "12056412546", kMsgPisInvalido},
+        {"another creditor's number", "12056412545", kMsgPisCadastrado + "ANTONIO PEREIRA"},
+        {"ten digits", "1205641254", kMsgPisInvalido},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ui_.clear();
+        novo("JOAO", "1", "98765432100");
+        c_->definir("PISPASEP", QString::fromLatin1(c.pis));
+        ui_.yes();
+        EXPECT_FALSE(c_->gravar());
+        EXPECT_EQ(ui_.messages(), QStringList{c.mensagem});
+        EXPECT_EQ(contar("select count(*) from TBFORNEC"), 2);
+        c_->cancelar();
+    }
+    ui_.clear();
+    novo("JOAO", "1", "98765432100");
+    c_->definir("PISPASEP", "17023456781");
+    ui_.yes();
+    EXPECT_TRUE(c_->gravar()) << ui_.messages().join(" | ").toStdString();
+    EXPECT_EQ(contar("select count(*) from TBFORNEC where PISPASEP = '17023456781'"), 1);
+}
+
 TEST_F(Fornecedor, AlteringWithoutTouchingTheDocumentRestampsTheCompetencia)
 {
     credor(2, "MARIA", "00052998224725", "1");

@@ -31,6 +31,9 @@ protected:
     {
         BancoAnoTeste::SetUpTestSuite();
         banco().execute(QStringLiteral("update TBPCONTAS set NREC = '1112500000' where CODIGO = 20"));
+        // Bank account 10 accepts fonte 001: what its fonte lookup offers.
+        banco().execute(QStringLiteral("delete from TBTPPAGO where PCONTAS = 10"));
+        banco().execute(QStringLiteral("insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA) values (10, '001', 'S')"));
         banco().execute(QStringLiteral(
             "insert into TBFORNEC (CODIGO, NOME, TIPOCREDOR, MMAA, DATACAD, CPFCNPJ, OPERADOR) values (2, 'JOSE DA "
             "SILVA', '1', '012021', '2021-01-02', '00012345678909', '52998224725')"));

@@ -74,7 +74,7 @@ TEST_F(JanelasTransferencia, BankTransferSavedFromTheEntryTabAndDeleted)
     EXPECT_EQ(janela.lista().recordCount(), 1);
 
     // An alteration keeps the saved fonte detail and still needs the required fields.
-    const QString detalhe = detalheDoItem(2021, 1);
+    const QString detalhe = detalheDoItem(2021, 6);
     ASSERT_FALSE(detalhe.isEmpty());
     banco().execute(QStringLiteral("update TBCAIXA set DETALHE_FT = :d where RD = 3"), {{"d", detalhe}});
     janela.listar();
@@ -84,7 +84,7 @@ TEST_F(JanelasTransferencia, BankTransferSavedFromTheEntryTabAndDeleted)
     for (const char* texto : {"CURTO", "TRANSFERENCIA CORRIGIDA"}) {
         janela.alterar();
         ASSERT_EQ(janela.estado(), JanelaCaixa::Estado::Alteracao);
-        EXPECT_EQ(achar<QComboBox>(&janela, "DBComboBox4")->currentIndex(), 1);
+        EXPECT_EQ(achar<QComboBox>(&janela, "DBComboBox4")->currentIndex(), 6);
         achar<QPlainTextEdit>(&janela, "DBMemo1")->setPlainText(QString::fromLatin1(texto));
         ui.yes();
         janela.gravar();
@@ -172,7 +172,7 @@ TEST_F(JanelasTransferencia, ManualEntriesListAndCheckListWithoutRows)
                         {{"c", QString::fromLatin1(pcasp)}});
     banco().execute(QStringLiteral("update TBPCONTAS set CONTABIL_PCASP = iif(CODIGO = 20, '111000000', "
                                    "'211000000') where CODIGO in (20, 50)"));
-    const QString detalhe = detalheDoItem(2021, 1);
+    const QString detalhe = detalheDoItem(2021, 6);
     banco().execute(
         QStringLiteral("insert into TBCAIXA (CODIGO, CHAVE, CODCONTA, TPLANCAMENTO, DATAMOV, VALOR, RD, OE, DC, "
                        "HISTORICO, RETENCAO, FORNECEDOR, TPPAGO, DETALHE_FT, FT_EXERCICIO, ATRIBUTO_SF_DEB, "

@@ -1,7 +1,10 @@
 // The receipt save as the form runs it: messages, questions, the split.
 #include "BancoTeste.h"
 
+#include "core/CamposGravacao.h"
 #include "treasury/ReceitaOrcamentaria.h"
+
+#include <functional>
 
 #include "ScriptedInteraction.h"
 
@@ -14,6 +17,8 @@ protected:
     void SetUp() override
     {
         BancoAnoTeste::SetUp();
+        // Account 20 is IPTU's own revenue account.
+        banco().execute(QStringLiteral("update TBPCONTAS set NREC = '1112500000' where CODIGO = 20"));
         banco().execute(QStringLiteral("delete from TBRECEITAFONTE"));
         banco().execute(QStringLiteral("delete from TBTPPAGO where PCONTAS = 10"));
         for (const char* f : {"001", "002"})
@@ -63,7 +68,7 @@ TEST_F(SalvarReceita, OwnChecksAreEachShownThenTheRequiredFieldsMessage)
         s.messages(),
         (QStringList{QStringLiteral("Para este código de receita, o Tipo de Lançamento da Receita não pode ser: 1 - "
                                     "Lançamento de Receita."),
-                     kMsgCampoObrigatorio}));
+                     kMsgReceitaSemConta, kMsgCampoObrigatorio}));
     EXPECT_EQ(linhas(), 0);
 }
 
@@ -81,6 +86,51 @@ TEST_F(SalvarReceita, DatesAreRefusedAtSave)
                   QStringLiteral("A data deve estar na competência ativa.\rCompetência Ativa: 012021"),
                   QStringLiteral("A data de lançamento 21/01/2021 não pode ser maior que a data atual 20/01/2021")}));
     EXPECT_EQ(linhas(), 0);
+}
+
+// A save started with a field still focused: each value its exit (or its
+// lookup) would refuse is refused by the save, with the message, and no row
+// is written.
+TEST_F(SalvarReceita, TheSaveChecksEveryFieldItself)
+{
+    const QString soRpps =
+        QStringLiteral("Este Tipo de Detalhe da Fonte é permitido apenas para as fontes de recursos 410 e 420.");
+    const struct {
+        const char* caso;
+        std::function<void(EntradaReceita&)> muda;
+        QStringList mensagens;
+    } casos[] = {
+        {"value of three decimals",
+         [](EntradaReceita& e) { e.valor = Currency::fromRaw(100010); },
+         {kMsgValorCasasDecimais, kMsgCampoObrigatorio}},
+        {"detail of the RPPS sources", [](EntradaReceita& e) { e.detalheFt = "1111"; }, {soRpps, kMsgCampoObrigatorio}},
+        {"revenue without its own account",
+         [](EntradaReceita& e) { e.codReceita = "1321000000"; },
+         {kMsgReceitaSemConta, kMsgCampoObrigatorio}},
+        {"fonte the account does not accept", [](EntradaReceita& e) { e.fonte = "003"; }, {kMsgCampoObrigatorio}},
+        {"creditor not registered", [](EntradaReceita& e) { e.fornecedor = "99999999000191"; }, {kMsgCampoObrigatorio}},
+        {"account not a bank account", [](EntradaReceita& e) { e.conta = 50; }, {kMsgCampoObrigatorio}},
+        {"date of the next year",
+         [](EntradaReceita& e) { e.data = QDate(2022, 1, 15); },
+         {QStringLiteral("A data deve estar na competência ativa.\rCompetência Ativa: 012021")}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ScriptedInteraction s;
+        s.yes();
+        EntradaReceita e = entrada("10.00");
+        e.chave = 0; // the save finds the revenue's own account itself
+        c.muda(e);
+        EXPECT_TRUE(salvarReceitaOrcamentaria(banco(), e, operador()).empty());
+        EXPECT_EQ(s.messages(), c.mensagens);
+        EXPECT_EQ(linhas(), 0);
+    }
+    ScriptedInteraction s;
+    s.yes();
+    EntradaReceita e = entrada("10.00");
+    e.chave = 0;
+    EXPECT_EQ(salvarReceitaOrcamentaria(banco(), e, operador()), std::vector<int>{1});
+    EXPECT_EQ(banco().value(QStringLiteral("select CHAVE from TBCAIXA")).asInt(), 20);
 }
 
 TEST_F(SalvarReceita, SplitAsksThenWritesEveryRowOrNoneWithTheMessage)

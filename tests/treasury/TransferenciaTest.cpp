@@ -6,6 +6,7 @@
 
 #include "PdfTools.h"
 #include "ScriptedInteraction.h"
+#include "core/CamposGravacao.h"
 #include "core/Contexto.h"
 #include "db/Query.h"
 #include "report/Render.h"
@@ -125,14 +126,91 @@ TEST_F(Transferencias, AccountRulesOfEachKind)
         {2, 10, 11, QString()},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(checarTransferencia(banco(), transferencia(c.tipo, c.de, c.para), 1), c.mensagem)
+        EXPECT_EQ(checarTransferencia(banco(), transferencia(c.tipo, c.de, c.para), 1, op_), c.mensagem)
             << c.tipo << ' ' << c.de << ' ' << c.para;
     Transferencia semDocumento = transferencia(2, 10, 11);
     semDocumento.cheque.clear();
-    EXPECT_EQ(checarTransferencia(banco(), semDocumento, 1), kMsgCampoObrigatorio);
+    EXPECT_EQ(checarTransferencia(banco(), semDocumento, 1, op_), kMsgCampoObrigatorio);
     EXPECT_EQ(recusa([&] { gravarTransferencia(banco(), transferencia(1, 10, 11), op_, 1, QStringLiteral("N")); }),
               kMsgTransferenciaBancariaNestaOpcao);
     EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCAIXA")), 0);
+}
+
+// A save started with a field still focused: each value the exits of the
+// transfer and manual-entry fields refuse is refused by their saves, with the
+// message, and nothing is written.
+TEST_F(Transferencias, TheSavesCheckEveryFieldThemselves)
+{
+    const QString foraCompetencia =
+        QStringLiteral("A data deve estar na competência ativa.\rCompetência Ativa: 012021");
+    const QString soRpps =
+        QStringLiteral("Este Tipo de Detalhe da Fonte é permitido apenas para as fontes de recursos 410 e 420.");
+    const struct {
+        const char* caso;
+        std::function<void(Transferencia&)> muda;
+        QString mensagem;
+    } transferencias[] = {
+        {"value of three decimals", [](Transferencia& t) { t.valor = Currency::fromRaw(10000010); },
+         kMsgValorCasasDecimais},
+        {"date of the next year", [](Transferencia& t) { t.dataMov = QDate(2022, 1, 15); }, foraCompetencia},
+        {"date after today", [](Transferencia& t) { t.dataMov = QDate(2021, 1, 21); },
+         QStringLiteral("A data de lançamento 21/01/2021 não pode ser maior que a data atual 20/01/2021")},
+        {"detail of the RPPS sources", [](Transferencia& t) { t.detalheFt = "1111"; }, soRpps},
+        {"creditor not registered", [](Transferencia& t) { t.fornecedor = "99999999000191"; }, kMsgCampoObrigatorio},
+    };
+    for (const auto& c : transferencias) {
+        SCOPED_TRACE(c.caso);
+        Transferencia t = transferencia(2, 10, 11);
+        c.muda(t);
+        EXPECT_EQ(recusa([&] { gravarTransferencia(banco(), t, op_, 1, QStringLiteral("N")); }), c.mensagem);
+    }
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCAIXA")), 0);
+
+    LancamentoContabil base;
+    base.codConta = 101;
+    base.chave = 102;
+    base.fornecedor = QStringLiteral("11222333000181");
+    base.grupo = 4;
+    base.dataMov = QDate(2021, 1, 31); // after the operator's day: a manual entry accepts it
+    base.valor = dinheiro("10.00");
+    base.historico = QStringLiteral("AJUSTE DE SALDO");
+    const struct {
+        const char* caso;
+        std::function<void(LancamentoContabil&)> muda;
+        QString mensagem;
+    } lancamentos[] = {
+        {"value of three decimals", [](LancamentoContabil& l) { l.valor = Currency::fromRaw(100001); },
+         kMsgValorCasasDecimais},
+        {"date of the next year", [](LancamentoContabil& l) { l.dataMov = QDate(2022, 1, 15); }, foraCompetencia},
+        {"detail of the RPPS sources",
+         [](LancamentoContabil& l) {
+             l.tpPago = "001";
+             l.detalheFt = "1111";
+         },
+         soRpps},
+        {"creditor not registered", [](LancamentoContabil& l) { l.fornecedor = "99999999000191"; },
+         kMsgCampoObrigatorio},
+    };
+    for (const auto& c : lancamentos) {
+        SCOPED_TRACE(c.caso);
+        LancamentoContabil l = base;
+        c.muda(l);
+        EXPECT_EQ(recusa([&] { gravarLancamentoContabil(banco(), l, op_, QStringLiteral("2")); }), c.mensagem);
+    }
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCAIXA")), 0);
+
+    // An entry of another month is altered in this one as long as its date stays.
+    OperadorCaixa fevereiro = op_;
+    fevereiro.competencia = QStringLiteral("022021");
+    LancamentoContabil l = base;
+    l.dataMov = QDate(2021, 2, 10);
+    const int codigo = gravarLancamentoContabil(banco(), l, fevereiro, QStringLiteral("2"));
+    l.historico = QStringLiteral("AJUSTE DE SALDO CORRIGIDO");
+    EXPECT_EQ(gravarLancamentoContabil(banco(), l, op_, QStringLiteral("2"), codigo), codigo);
+    l.dataMov = QDate(2021, 2, 11);
+    EXPECT_EQ(recusa([&] { gravarLancamentoContabil(banco(), l, op_, QStringLiteral("2"), codigo); }), foraCompetencia);
+    EXPECT_EQ(banco().value(QStringLiteral("select DATAMOV from TBCAIXA where CODIGO = :c"), {{"c", codigo}}).asDate(),
+              QDate(2021, 2, 10));
 }
 
 TEST_F(Transferencias, ReversalSwapsTheAccountsOnceOnly)
@@ -335,7 +413,7 @@ TEST_F(Transferencias, ManualEntryGroupRules)
         l.dataMov = QDate(2021, 1, 31);
         l.valor = dinheiro("10.00");
         l.historico = QStringLiteral("Lançamentos Contábeis do Exercício de 2021");
-        EXPECT_EQ(checarLancamentoContabil(banco(), l), c.mensagens) << c.debito << '/' << c.credito;
+        EXPECT_EQ(checarLancamentoContabil(banco(), l, op_.competencia), c.mensagens) << c.debito << '/' << c.credito;
         const QString r = recusa([&] { gravarLancamentoContabil(banco(), l, op_, QStringLiteral("1")); });
         EXPECT_EQ(r, c.mensagens.join(u'\n'));
     }

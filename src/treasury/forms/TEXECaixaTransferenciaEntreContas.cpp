@@ -195,7 +195,7 @@ std::vector<int> TEXECaixaTransferenciaEntreContas::gravarEntrada()
     // The required fields hold for an alteration too: the typed history,
     // date and documents are what an alteration changes.
     const Transferencia t = entrada();
-    const QString erro = checarTransferencia(banco(), t, ctx().GrupoTrabalho);
+    const QString erro = checarTransferencia(banco(), t, ctx().GrupoTrabalho, operador());
     if (!erro.isEmpty()) {
         ui().error(erro);
         return {};

@@ -190,7 +190,8 @@ std::vector<int> TEXECaixa_LancamentoContabil::gravarEntrada()
         return {};
     }
     const LancamentoContabil l = entrada();
-    const QStringList erros = checarLancamentoContabil(banco(), l);
+    const int alterado = estado() == Estado::Alteracao ? codigoAtual() : 0;
+    const QStringList erros = checarLancamentoContabil(banco(), l, ctx().CompetenciaAtual, alterado);
     if (!erros.isEmpty()) {
         for (const QString& e : erros)
             e == kMsgMesmaContaDebitoCredito ? ui().message(kCaptionSistema, e, MsgIcon::Question) : ui().error(e);
@@ -201,7 +202,6 @@ std::vector<int> TEXECaixa_LancamentoContabil::gravarEntrada()
         return {};
     const OperadorCaixa op{ctx().CompetenciaAtual, ctx().VersaoReceita, ctx().CpfOperador, ctx().NomeOperador,
                            QDate::currentDate()};
-    const int alterado = estado() == Estado::Alteracao ? codigoAtual() : 0;
     return {gravarLancamentoContabil(banco(), l, op, ctx().VersaoFonte, alterado)};
 }
 
