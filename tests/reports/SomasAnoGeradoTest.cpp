@@ -14,6 +14,7 @@
 #include "reports/execucao/TQr_Emi_Rel_ConsolidadoTipoServico.h"
 #include "reports/execucao/TQr_Emi_Rel_PagamentoEmpenhosNoMes.h"
 #include "reports/execucao/TQr_Emi_ResumaDaDespesaEmpenhadaPagaLiquidada.h"
+#include "reports/documentos/GuiaTesouraria.h"
 #include "reports/execucao/TQrEmi_Funcao.h"
 #include "shell/Bancos.h"
 #include "shell/CriacaoBancoAno.h"
@@ -418,6 +419,57 @@ TEST_F(SomasAnoGerado, MonthlyExpenseBySupplierEqualsItsSixSumQueriesPerMonth)
             ASSERT_EQ(r.currency(QStringLiteral("P") + mm), pg) << i << " " << m;
         }
         EXPECT_EQ(r.currency(QStringLiteral("MP")), r.currency(QStringLiteral("TP")) / 6);
+    }
+}
+
+// The guides' payment blocks: a receipt has no commitment, so its four sums
+// are 0 without being looked up; a payment's and a restos payment's are the
+// plain sums of TBCAIXA up to the row's own instalment.
+TEST_F(SomasAnoGerado, GuidePaymentSumsAreZeroOnReceiptsAndTheLedgerSumsOnPayments)
+{
+    const FiltroGuias ano{QDate(2021, 1, 1), QDate(2021, 12, 31)};
+    const QString pagos =
+        QStringLiteral("select sum(VL_EMP) from TBCAIXA where RD = 2 and OE = %1 and PARCELA <= :parcela "
+                       "and TPLANCAMENTO %2 1 and %3");
+    const QString doEmpenho = QStringLiteral("NEMP = :nemp");
+    const QString dosRestos = QStringLiteral("NEMP_RP = :nemp and ANO_RP = :ano");
+    struct Caso {
+        SelecaoCaixa selecao;
+        const char* nome;
+    };
+    for (const Caso& caso :
+         {Caso{SelecaoCaixa::ReceitaOrcamentaria, "receita"}, Caso{SelecaoCaixa::ReceitaExtra, "receita extra"},
+          Caso{SelecaoCaixa::DespesaOrcamentaria, "pagamento"}, Caso{SelecaoCaixa::DespesaRestos, "restos"}}) {
+        const auto linhas = consultaCaixaPeriodo(banco(), caso.selecao, ano);
+        ASSERT_GT(linhas->rowCount(), 0) << caso.nome;
+        // A spread of rows across the year is enough; every row would repeat the same sums.
+        const int passo = std::max(1, linhas->rowCount() / 40);
+        for (int i = 0; i < linhas->rowCount(); i += passo) {
+            const report::Row r(linhas.get(), i);
+            db::Params p{{QStringLiteral("parcela"), r["PARCELA"]}};
+            Currency pago, estornado, pagoRp, estornadoRp;
+            if (!r.isNull(QStringLiteral("NEMP"))) {
+                p.push_back({QStringLiteral("nemp"), r["NEMP"]});
+                pago = somaNoAno(pagos.arg(1).arg(QStringLiteral("="), doEmpenho), p);
+                estornado = somaNoAno(pagos.arg(1).arg(QStringLiteral("<>"), doEmpenho), p);
+            } else if (!r.isNull(QStringLiteral("NEMP_RP"))) {
+                p.push_back({QStringLiteral("nemp"), r["NEMP_RP"]});
+                p.push_back({QStringLiteral("ano"), r["ANO_RP"]});
+                pagoRp = somaNoAno(pagos.arg(2).arg(QStringLiteral("="), dosRestos), p);
+                estornadoRp = somaNoAno(pagos.arg(2).arg(QStringLiteral("<>"), dosRestos), p);
+            }
+            const QString onde = QStringLiteral("%1 linha %2").arg(QString::fromUtf8(caso.nome)).arg(i);
+            ASSERT_EQ(r.currency(QStringLiteral("PAGO")), pago) << onde.toStdString();
+            ASSERT_EQ(r.currency(QStringLiteral("ESTORNADO")), estornado) << onde.toStdString();
+            ASSERT_EQ(r.currency(QStringLiteral("PAGO_RP")), pagoRp) << onde.toStdString();
+            ASSERT_EQ(r.currency(QStringLiteral("ESTORNADO_RP")), estornadoRp) << onde.toStdString();
+        }
+        if (caso.selecao == SelecaoCaixa::DespesaOrcamentaria || caso.selecao == SelecaoCaixa::DespesaRestos) {
+            // Not all zero: the sums are really read on the rows that carry a commitment.
+            const QString coluna =
+                caso.selecao == SelecaoCaixa::DespesaRestos ? QStringLiteral("PAGO_RP") : QStringLiteral("PAGO");
+            EXPECT_FALSE(report::Row(linhas.get(), linhas->rowCount() - 1).currency(coluna).isZero()) << caso.nome;
+        }
     }
 }
 

@@ -16,7 +16,10 @@ namespace {
 // and the value blocks of the commitment and of the restos a pagar, each
 // counting the payments up to the movement's own instalment (a guide
 // printed again later shows the situation of its instalment). A run of a
-// whole month reads every block in this one statement.
+// whole month reads every block in this one statement. Each sum is keyed by
+// a column that is null on receipts and transfers, and the engine answers
+// "= null" by walking every null entry of the foreign-key index; the case
+// guards skip the sum on those rows so a month's batch stays linear.
 const QString kSqlCaixa = QStringLiteral(R"(
 select c.CODIGO, c.ID, c.DOC, c.ESTORNO_ID, c.CHAVE, c.CODCONTA, c.TPLANCAMENTO, c.CODRECEITA, c.DATAMOV, c.VALOR,
        c.VL_EMP, c.FORNECEDOR, c.RD, c.OE, c.HISTORICO, c.RETENCAO, c.CHEQUE, c.DOC_DEBAUT, c.TPPAGO, c.PARCELA,
@@ -27,19 +30,31 @@ select c.CODIGO, c.ID, c.DOC, c.ESTORNO_ID, c.CHAVE, c.CODCONTA, c.TPLANCAMENTO,
        (select first 1 r.DESCR from TBRECEITA r where r.CODIGO = c.CODRECEITA and r.VERSAO = :versaoReceita)
            DESCR_RECEITA,
        e.ORGAO, e.ACAO, e.NDESP, e.VALOR VALOR_EMPENHO,
-       (select coalesce(sum(x.VALOR), 0) from TBESTORNOEMP x where x.EMPENHO = c.NEMP and x.MMAA <= :mmaa) ANULADO,
-       (select coalesce(sum(p.VL_EMP), 0) from TBCAIXA p
-         where p.NEMP = c.NEMP and p.RD = 2 and p.OE = 1 and p.PARCELA <= c.PARCELA and p.TPLANCAMENTO = 1) PAGO,
-       (select coalesce(sum(p.VL_EMP), 0) from TBCAIXA p
-         where p.NEMP = c.NEMP and p.RD = 2 and p.OE = 1 and p.PARCELA <= c.PARCELA and p.TPLANCAMENTO <> 1) ESTORNADO,
-       (select coalesce(rp.VALOR_RP_P, 0) + coalesce(rp.VALOR_RP_NP, 0) from TBRESTOSAPG rp
-         where rp.NEMP = c.NEMP_RP and rp.ANO = c.ANO_RP) VALOR_RP,
-       (select coalesce(sum(p.VL_EMP), 0) from TBCAIXA p
-         where p.NEMP_RP = c.NEMP_RP and p.ANO_RP = c.ANO_RP and p.RD = 2 and p.OE = 2 and p.PARCELA <= c.PARCELA
-           and p.TPLANCAMENTO = 1) PAGO_RP,
-       (select coalesce(sum(p.VL_EMP), 0) from TBCAIXA p
-         where p.NEMP_RP = c.NEMP_RP and p.ANO_RP = c.ANO_RP and p.RD = 2 and p.OE = 2 and p.PARCELA <= c.PARCELA
-           and p.TPLANCAMENTO <> 1) ESTORNADO_RP
+       case when c.NEMP is null then 0 else
+         (select coalesce(sum(x.VALOR), 0) from TBESTORNOEMP x where x.EMPENHO = c.NEMP and x.MMAA <= :mmaa)
+       end ANULADO,
+       case when c.NEMP is null then 0 else
+         (select coalesce(sum(p.VL_EMP), 0) from TBCAIXA p
+           where p.NEMP = c.NEMP and p.RD = 2 and p.OE = 1 and p.PARCELA <= c.PARCELA and p.TPLANCAMENTO = 1)
+       end PAGO,
+       case when c.NEMP is null then 0 else
+         (select coalesce(sum(p.VL_EMP), 0) from TBCAIXA p
+           where p.NEMP = c.NEMP and p.RD = 2 and p.OE = 1 and p.PARCELA <= c.PARCELA and p.TPLANCAMENTO <> 1)
+       end ESTORNADO,
+       case when c.NEMP_RP is null or c.ANO_RP is null then null else
+         (select coalesce(rp.VALOR_RP_P, 0) + coalesce(rp.VALOR_RP_NP, 0) from TBRESTOSAPG rp
+           where rp.NEMP = c.NEMP_RP and rp.ANO = c.ANO_RP)
+       end VALOR_RP,
+       case when c.NEMP_RP is null or c.ANO_RP is null then 0 else
+         (select coalesce(sum(p.VL_EMP), 0) from TBCAIXA p
+           where p.NEMP_RP = c.NEMP_RP and p.ANO_RP = c.ANO_RP and p.RD = 2 and p.OE = 2 and p.PARCELA <= c.PARCELA
+             and p.TPLANCAMENTO = 1)
+       end PAGO_RP,
+       case when c.NEMP_RP is null or c.ANO_RP is null then 0 else
+         (select coalesce(sum(p.VL_EMP), 0) from TBCAIXA p
+           where p.NEMP_RP = c.NEMP_RP and p.ANO_RP = c.ANO_RP and p.RD = 2 and p.OE = 2 and p.PARCELA <= c.PARCELA
+             and p.TPLANCAMENTO <> 1)
+       end ESTORNADO_RP
   from TBCAIXA c
   left join TBFORNEC f on f.CPFCNPJ = c.FORNECEDOR
   left join TBPCONTAS k on k.CODIGO = c.CHAVE
