@@ -442,7 +442,7 @@ int main(int argc, char** argv)
                 dentroDaMeta = dentroDaMeta && razao <= kMeta;
                 escrever(QStringLiteral("  %1: %2 ms, %3 comandos; piso (somas agrupadas, cliente cru) %4 ms; "
                                         "razão %5 (meta %6)\n")
-                             .arg(QLatin1String(a.nome))
+                             .arg(QString::fromUtf8(a.nome))
                              .arg(t, 0, 'f', 1)
                              .arg(comandos)
                              .arg(chao, 0, 'f', 1)

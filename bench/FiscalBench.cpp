@@ -27,7 +27,7 @@
 #include <ibase.h>
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -158,7 +158,11 @@ const std::vector<Medida>& medidas()
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // RREO Anexos IX and XI are laid out as reports, and a layout measures
+    // its text through the GUI's fonts: no display is needed for that.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCommandLineParser opcoes;
     opcoes.setApplicationDescription(QStringLiteral("Mede os relatórios fiscais num ano gerado."));
     opcoes.addHelpOption();
@@ -206,7 +210,7 @@ int main(int argc, char** argv)
             }
             const double t = mediana(tempos), chao = mediana(pisos);
             escrever(QStringLiteral("  %1: %2 ms; piso (mesmas leituras, cliente cru) %3 ms; razão %4\n")
-                         .arg(QLatin1String(m.nome))
+                         .arg(QString::fromUtf8(m.nome))
                          .arg(t, 0, 'f', 1)
                          .arg(chao, 0, 'f', 1)
                          .arg(chao > 0 ? t / chao : 0, 0, 'f', 2));
