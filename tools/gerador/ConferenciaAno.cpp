@@ -267,6 +267,30 @@ select ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE,
              sqldot::somaDecreto(d, QStringLiteral("X")), sqldot::somaDecreto(d, QStringLiteral("A")),
              sqldot::somaRemanejamento(d, QStringLiteral("S")), sqldot::somaRemanejamento(d, QStringLiteral("A")));
 }
+// Every movement of an appropriation's free balance by its day: the budget
+// and the reservations before the year, credits of decrees and
+// reallocations, their annulments, commitments and commitment annulments.
+// The commitment form reads the balance on the day it saves, with only the
+// credits dated up to then, so the balance must hold at the end of every day.
+QString sqlMovimentosDotacao()
+{
+    const QString k = QStringLiteral("ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE");
+    const QString ke = QStringLiteral("e.ORGAO, e.FUNCAO, e.SUBFUNCAO, e.PROGRAMA, e.ACAO, e.NDESP, e.FONTE");
+    return QStringLiteral(R"(
+select %1, cast(null as date) DATA, coalesce(VL_LEIATUAL, 0) VALOR, 0 TIPO from TBLOADESPESAS where ANOLOA = :ano
+union all
+select %1, cast(null as date), -(coalesce(VALORRESERVA, 0) - coalesce(VALORLIBERADO, 0)), 2 from TBRESERVAORC
+union all
+select %1, DATA, iif(TIPO = 'A', -VALOR, VALOR), 2 from TBDECRETO where TIPO in ('S', 'E', 'X', 'A')
+union all
+select %1, DATA, iif(TIPO = 'A', -VALOR, VALOR), 2 from TBREMANEJAMENTO where TIPO in ('S', 'A')
+union all
+select %1, DATA, -VALOR, 1 from TBEMPENHO
+union all
+select %2, a.DATA, a.VALOR, 2 from TBESTORNOEMP a join TBEMPENHO e on e.NEMP = a.EMPENHO
+ order by 1, 2, 3, 4, 5, 6, 7, 8 nulls first, 10)")
+        .arg(k, ke);
+}
 const QString kSqlRestos = QStringLiteral(R"(
 select r.NEMP, r.ANO, r.VALOR_RP_P, r.VALOR_RP_NP,
        (select coalesce(sum(l.VALOR), 0) from TBLIQUIDACAO_RP l where l.EMPENHO = r.NEMP and l.ANO = r.ANO) LIQUIDADO,
@@ -805,6 +829,46 @@ ResultadoConferencia conferirAno(db::Database& banco, int ano)
                 falha(QStringLiteral("creditos"),
                       QStringLiteral("Dotação %1: créditos da lei orçamentária diferem dos decretos e remanejamentos")
                           .arg(k.join(u'.')));
+    }
+
+    // The free balance at the end of each day with a commitment, with the
+    // credits dated up to that day, of the appropriations of the budget (a
+    // commitment with no appropriation is the fiscal fixture's own).
+    abrir(q, sqlMovimentosDotacao(), {{"ano", QString::number(ano)}});
+    {
+        QStringList chave;
+        QDate dia;
+        Currency saldo;
+        bool noOrcamento = false, empenhou = false, acusada = false;
+        auto fecharDia = [&] {
+            if (noOrcamento && empenhou && !acusada && saldo < Currency()) {
+                acusada = true;
+                falha(QStringLiteral("saldo do dia"),
+                      QStringLiteral("Dotação %1 empenhada além do saldo em %2: saldo %3")
+                          .arg(chave.join(u'.'), dia.toString(QStringLiteral("dd/MM/yyyy")), dinheiro(saldo)));
+            }
+            empenhou = false;
+        };
+        for (; !q.eof(); q.next()) {
+            QStringList k;
+            for (int i = 0; i < 7; ++i)
+                k << q.field(i).asString();
+            const QDate d = q.field(7).asDate();
+            if (k != chave) {
+                fecharDia();
+                chave = k;
+                saldo = Currency();
+                acusada = false;
+                // The budget row sorts first within its key.
+                noOrcamento = q.field(9).asInt() == 0;
+            } else if (d != dia) {
+                fecharDia();
+            }
+            dia = d;
+            saldo += q.field(8).asCurrency();
+            empenhou = empenhou || q.field(9).asInt() == 1;
+        }
+        fecharDia();
     }
 
     abrir(q, kSqlRestos);

@@ -288,6 +288,13 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
              "e.PROGRAMA = d.PROGRAMA and e.ACAO = d.ACAO and e.NDESP = d.NDESP and e.FONTE = d.FONTE)"),
          {{"n", nemp}},
          "com saldo -"},
+        // Credits of supplementary decrees moved past the year: the December
+        // balance still counts them, the commitments made before them do not.
+        {"empenho antes do crédito que o cobre",
+         QStringLiteral("update TBDECRETO set DATA = DATA + 400 where TIPO = 'S' and :n > 0"),
+         QStringLiteral("update TBDECRETO set DATA = DATA - 400 where TIPO = 'S' and :n > 0"),
+         {{"n", 1}},
+         "empenhada além do saldo"},
         {"crédito sem decreto",
          QStringLiteral("update TBLOADESPESAS set VL_SUP = coalesce(VL_SUP, 0) + 1 where SEQUENCIA = :n"),
          QStringLiteral("update TBLOADESPESAS set VL_SUP = nullif(VL_SUP - 1, 0) where SEQUENCIA = :n"),
