@@ -86,6 +86,8 @@ private:
         linha_ = r ? inteiro(r) : linha_ + 1;
         if (linha_ < 1)
             falhar(QStringLiteral("Planilha inválida: número de linha malformado."));
+        if (linha_ > kUltimaLinhaPlanilha)
+            falhar(QStringLiteral("Planilha inválida: linha além da última."));
         coluna_ = 0;
         emLinha_ = true;
     }
@@ -94,7 +96,7 @@ private:
         linhaCelula_ = linha_;
         if (const char* r = atributo(atributos, "r"))
             std::tie(linhaCelula_, coluna_) = parseCellReference(QString::fromUtf8(r));
-        else if (++coluna_ > 16384)
+        else if (++coluna_ > kUltimaColunaPlanilha)
             falhar(QStringLiteral("Planilha inválida: coluna além da última."));
         const char* t = atributo(atributos, "t");
         tipo_ = t ? t : "";

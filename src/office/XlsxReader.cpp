@@ -34,13 +34,14 @@ std::pair<int, int> parseCellReference(const QString& ref)
     int i = 0, column = 0;
     while (i < ref.size() && ref[i].isLetter() && ref[i].unicode() < 128) {
         column = column * 26 + (ref[i].toUpper().unicode() - 'A' + 1);
-        if (column > 16384)
+        if (column > kUltimaColunaPlanilha)
             break;
         ++i;
     }
     bool ok = false;
     const int row = ref.mid(i).toInt(&ok);
-    if (i == 0 || column > 16384 || !ok || row < 1 || !ref.mid(i).front().isDigit())
+    if (i == 0 || column > kUltimaColunaPlanilha || !ok || row < 1 || row > kUltimaLinhaPlanilha ||
+        !ref.mid(i).front().isDigit())
         falhar(QStringLiteral("Planilha inválida: referência de célula \"%1\" malformada.").arg(ref));
     return {row, column};
 }

@@ -47,7 +47,14 @@ struct UsoPlanilha {
     std::uint64_t memoriaPico = 0; // the most the reader held at once, in bytes
 };
 
-// "B12" -> {row 12, column 2}; throws XlsxError on a malformed reference.
+// The last row and column a worksheet has (XFD1048576): a reference or a row
+// number past them is refused, so a caller that walks the rows up to
+// lastRow() never walks more than a real sheet holds.
+inline constexpr int kUltimaLinhaPlanilha = 1048576;
+inline constexpr int kUltimaColunaPlanilha = 16384;
+
+// "B12" -> {row 12, column 2}; throws XlsxError on a malformed reference or
+// one past the last row or column.
 std::pair<int, int> parseCellReference(const QString& ref);
 // 1 -> "A", 27 -> "AA".
 QString columnLetters(int column);

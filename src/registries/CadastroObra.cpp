@@ -298,6 +298,15 @@ const LayoutLinha& layoutObraTCE()
     return l;
 }
 
+std::vector<CamposLinha> lerRespostaObrasTCE(const QStringList& linhas)
+{
+    std::vector<CamposLinha> obras;
+    for (int i = 0; i < linhas.size(); ++i)
+        if (linhas[i].size() > 15)
+            obras.push_back(lerLinha(layoutObraTCE(), linhas[i], i + 1));
+    return obras;
+}
+
 QString urlObrasTCE(const QString& host, const QString& undGestora)
 {
     QString base = host.trimmed();
@@ -387,11 +396,8 @@ ResultadoImportacaoObras importarObrasTCE(db::Database& banco)
             continue;
         }
         std::vector<CamposLinha> obras;
-        const QStringList linhas = linhasAnsi(f.readAll());
         try {
-            for (int i = 0; i < linhas.size(); ++i)
-                if (linhas[i].size() > 15)
-                    obras.push_back(lerLinha(layoutObraTCE(), linhas[i], i + 1));
+            obras = lerRespostaObrasTCE(linhasAnsi(f.readAll()));
         } catch (const LinhaInvalida& e) {
             ui().warning(QStringLiteral("Erro na conversão dos dados das obras da Unidade Gestora %1, linha %2: %3. "
                                         "Nada foi importado.")

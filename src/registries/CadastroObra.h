@@ -82,6 +82,9 @@ std::vector<OpcaoLista> contasPcaspObras(db::Database& banco);
 
 // One line of the works reply.
 const LayoutLinha& layoutObraTCE();
+// A works reply read and checked: every line longer than 15 characters is a
+// work. Throws LinhaInvalida for a malformed one.
+std::vector<CamposLinha> lerRespostaObrasTCE(const QStringList& linhas);
 
 struct ResultadoImportacaoObras {
     bool concluida = false; // false: nothing was written

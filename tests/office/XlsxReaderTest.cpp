@@ -61,7 +61,7 @@ TEST_F(Xlsx, CellReferences)
         EXPECT_EQ(parseCellReference(QString::fromLatin1(c.ref)), std::make_pair(c.linha, c.coluna)) << c.ref;
         EXPECT_EQ(columnLetters(c.coluna), QString::fromLatin1(c.ref).toUpper().remove(QRegularExpression("[0-9]")));
     }
-    for (const char* ruim : {"", "A", "1", "A0", "A-1", "XFE1", "1A", "A1B"})
+    for (const char* ruim : {"", "A", "1", "A0", "A-1", "XFE1", "1A", "A1B", "A1048577", "XFD1097152", "A2147483647"})
         EXPECT_THROW(parseCellReference(QString::fromLatin1(ruim)), XlsxError) << ruim;
 }
 
@@ -359,6 +359,17 @@ TEST_F(Xlsx, FaultsInsidePartsAreRefusedNamingThem)
         {"referencia.xlsx", "<worksheet><sheetData><row><c r=\"1A\"><v>5</v></c></row></sheetData></worksheet>",
          "referência de célula \"1A\" malformada"},
         {"linha.xlsx", "<worksheet><sheetData><row r=\"x\"/></sheetData></worksheet>", "número de linha malformado"},
+        // Past the last row a sheet has: a caller walking up to lastRow()
+        // would walk billions of rows of a few bytes' file.
+        {"alem.xlsx",
+         "<worksheet><sheetData><row r=\"1048576\"><c r=\"XFD1097152\"><v>9</v></c></row></sheetData></worksheet>",
+         "referência de célula \"XFD1097152\" malformada"},
+        {"linha-alem.xlsx",
+         "<worksheet><sheetData><row r=\"99999999999\"><c><v>9</v></c></row></sheetData></worksheet>",
+         "linha além da última"},
+        {"seguinte.xlsx",
+         "<worksheet><sheetData><row r=\"1048576\"/><row><c><v>9</v></c></row></sheetData></worksheet>",
+         "linha além da última"},
     };
     for (const Caso& c : casos) {
         auto partes = estrutura();
