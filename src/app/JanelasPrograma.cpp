@@ -10,6 +10,7 @@
 #include "execution/TdmFinanceiro.h"
 #include "execution/forms/RegistroJanelasExecucao.h"
 #include "execution/forms/TTelaExecucao.h"
+#include "exports/forms/RegistroJanelasExportacao.h"
 #include "fiscal/TdmRREOeRGF.h"
 #include "fiscal/emissao/forms/TFrmRelatoriosReoRgf.h"
 #include "fiscal/limites/AplicacaoRecursos.h"
@@ -58,6 +59,7 @@ void registrarJanelasPrograma(TFrmPrincipal& principal)
     // The opening balance sheet prints with the DCASP balance-sheet layout.
     layoutBalancoPatrimonialAbertura() = balancoPatrimonialAbertura;
     registrarJanelasDividaRP(principal);
+    registrarJanelasExportacao(principal);
     janelasExecucao().insert(QStringLiteral("TFrm_Cad_EventosContabeis"), abrirEventosContabeis);
     // The data modules of higher areas the execution screen and the table hub hold while open.
     modulosExecucao().push_back([] { return TdmRelatorios::criar(); });

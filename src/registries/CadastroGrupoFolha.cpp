@@ -3,6 +3,7 @@
 #include "core/Contexto.h"
 #include "core/Funcoes.h"
 #include "core/Interaction.h"
+#include "core/Windows1252.h"
 #include "registries/Registry.h"
 #include "registries/RegistrosOrcamento.h"
 
@@ -20,43 +21,7 @@ select count(*) from TBGRUPOFOLHA where CODIGO = :codigo and UND_GESTORA = :ug)"
 const QString kSqlInserir = QStringLiteral(R"(
 insert into TBGRUPOFOLHA (CODIGO, DESCRICAO, UND_GESTORA, MMAA) values (:codigo, :descricao, :ug, :mmaa))");
 
-// Characters 0x80 to 0x9F of Windows-1252; the rest are those of Latin-1.
-constexpr char16_t kCp1252[32] = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
-                                  0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
-
 } // namespace
-
-QString textoWindows1252(const QByteArray& bytes)
-{
-    QString t;
-    t.reserve(bytes.size());
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        t.append(b >= 0x80 && b <= 0x9F ? QChar(kCp1252[b - 0x80]) : QChar(b));
-    }
-    return t;
-}
-
-QByteArray bytesWindows1252(QStringView texto)
-{
-    QByteArray b;
-    b.reserve(texto.size());
-    for (const QChar c : texto) {
-        const char16_t u = c.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            b.append(char(u));
-            continue;
-        }
-        char byte = '?';
-        for (int i = 0; i < 32; ++i)
-            if (kCp1252[i] == u && u != 0xFFFD)
-                byte = char(0x80 + i);
-        b.append(byte);
-    }
-    return b;
-}
 
 RegistryDef registroGrupoFolha()
 {

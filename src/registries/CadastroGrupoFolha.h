@@ -29,9 +29,4 @@ int importarGruposFolha(Registry& r, const QString& arquivo);
 // The button: the message, the file dialog, the import.
 void importarGruposFolhaEscolhendo(Registry& r);
 
-// Windows-1252 bytes as text.
-QString textoWindows1252(const QByteArray& bytes);
-// Text as Windows-1252 bytes; a character that code page lacks becomes '?'.
-QByteArray bytesWindows1252(QStringView texto);
-
 } // namespace tavrin

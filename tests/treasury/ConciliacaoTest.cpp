@@ -1,7 +1,7 @@
 // Bank reconciliation: the .bbt statement import, the register's items and
 // marker items, and the carry-over.
 #include "ConciliacaoTeste.h"
-#include "registries/CadastroGrupoFolha.h"
+#include "core/Windows1252.h"
 
 #include <chrono>
 #include <thread>

@@ -1,6 +1,6 @@
 #include "accounting/msc/ArquivoLabPI.h"
 
-#include "accounting/msc/ArquivoTextoAnsi.h"
+#include "core/ArquivoTexto.h"
 #include "accounting/msc/LayoutDelimitado.h"
 #include "db/Query.h"
 
@@ -123,7 +123,7 @@ void gerarArquivoLabPI(db::Database& banco, const QString& arquivo, const Compet
 {
     if (progresso)
         progresso(0, 0);
-    ArquivoTextoAnsi saida(arquivo);
+    ArquivoTexto saida(arquivo, Codificacao::Windows1252);
     const bool regimeProprio = banco.value(kSqlPoderRegimeProprio).asInteger() > 0;
     db::Query q(banco);
     q.setSql(kSqlLiquidacoes);

@@ -1,6 +1,6 @@
 #include "accounting/msc/ArquivoMSC.h"
 
-#include "accounting/msc/ArquivoTextoAnsi.h"
+#include "core/ArquivoTexto.h"
 #include "accounting/msc/LayoutDelimitado.h"
 #include "accounting/msc/TemplateMSC.h"
 #include "core/Currency.h"
@@ -206,7 +206,7 @@ void gerarMscCsv(db::Database& banco, const QString& arquivo, const QStringList&
         valor += r[cValor].asCurrency();
     }
 
-    ArquivoTextoAnsi saida(arquivo);
+    ArquivoTexto saida(arquivo, Codificacao::Windows1252);
     const QString municipio = banco.value(kSqlCodigoMunicipio).asString().trimmed();
     saida.escreverLinha(municipio + QStringLiteral("EX;") + QString::number(competencia.ano()) + u'-' +
                         (tipo == TipoMSC::Encerramento

@@ -11,6 +11,7 @@
 //       {"Data",  TipoCampo::Data,  [](const Linha& l) { return l.data; }, "dd/MM/yyyy"},
 //   }};
 //   arquivo.escreverLinha(montarLinha(kLayout, linha));
+#include "core/ArquivoTexto.h"
 #include "core/Currency.h"
 
 #include <QDate>
@@ -22,16 +23,6 @@
 #include <vector>
 
 namespace tavrin {
-
-// What a field fails on, and why: the layout and the field are named.
-class FalhaArquivo : public std::runtime_error {
-public:
-    explicit FalhaArquivo(const QString& motivo) : std::runtime_error(motivo.toStdString()), motivo_(motivo) {}
-    const QString& motivo() const { return motivo_; }
-
-private:
-    QString motivo_;
-};
 
 enum class TipoCampo { Texto, Valor, Data };
 using ValorCampo = std::variant<QString, Currency, QDate>;

@@ -2,7 +2,7 @@
 
 #include "db/Database.h"
 #include "db/Query.h"
-#include "registries/CadastroGrupoFolha.h"
+#include "core/Windows1252.h"
 #include "treasury/LancamentoCaixa.h"
 
 #include <QFile>

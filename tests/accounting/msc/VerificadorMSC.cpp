@@ -1,6 +1,6 @@
 #include "VerificadorMSC.h"
 
-#include "registries/CadastroGrupoFolha.h"
+#include "core/Windows1252.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,28 +1,34 @@
-#include "accounting/msc/ArquivoTextoAnsi.h"
+#include "core/ArquivoTexto.h"
 
-#include "accounting/msc/LayoutDelimitado.h"
 #include "core/ArquivosDados.h"
-#include "registries/CadastroGrupoFolha.h"
+#include "core/Windows1252.h"
 
 namespace tavrin {
 
-ArquivoTextoAnsi::ArquivoTextoAnsi(const QString& caminho) : arquivo_(caminho)
+QByteArray bytesCodificados(QStringView texto, Codificacao codificacao)
+{
+    return codificacao == Codificacao::Windows1252 ? bytesWindows1252(texto) : texto.toUtf8();
+}
+
+ArquivoTexto::ArquivoTexto(const QString& caminho, Codificacao codificacao)
+    : arquivo_(caminho), codificacao_(codificacao)
 {
     if (!abrirArquivoDados(arquivo_))
         throw FalhaArquivo(
             QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(caminho, arquivo_.errorString()));
 }
 
-void ArquivoTextoAnsi::escreverLinha(QStringView linha)
+void ArquivoTexto::escreverLinha(QStringView linha)
 {
-    QByteArray bytes = bytesWindows1252(linha);
+    QByteArray bytes = bytesCodificados(linha, codificacao_);
     bytes.append("\r\n", 2);
     if (arquivo_.write(bytes) != bytes.size())
         throw FalhaArquivo(
             QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(arquivo_.fileName(), arquivo_.errorString()));
+    ++linhas_;
 }
 
-void ArquivoTextoAnsi::concluir()
+void ArquivoTexto::concluir()
 {
     if (!arquivo_.commit())
         throw FalhaArquivo(

@@ -1,0 +1,47 @@
+// The outside bodies' files on a generated year, each beside the bare reading
+// of its rows. Not a test: run it through scripts/bench-exportacao.
+#include "AnoMedido.h"
+#include "Medicao.h"
+#include "exports/MedidasExportacao.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <exception>
+
+using namespace tavrin;
+using namespace tavrin::bench;
+
+int main(int argc, char** argv)
+{
+    // Check prints lay out text, which needs a GUI application.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QCommandLineParser opcoes;
+    const QCommandLineOption soMedida(QStringLiteral("medida"), QStringLiteral("Só as medidas que contêm este texto."),
+                                      QStringLiteral("texto"));
+    lerOpcoesAnoMedido(opcoes, app, QStringLiteral("Arquivos de exportação sobre um ano gerado."), {soMedida});
+    try {
+        QTemporaryDir dir;
+        const QString caminho = dir.filePath(QStringLiteral("ano.fdb"));
+        db::Database banco;
+        abrirAnoMedido(banco, caminho, opcoes);
+        const QString filtro = opcoes.value(soMedida);
+        for (const Medida& m : medidasExportacao()) {
+            if (!filtro.isEmpty() && !m.nome.contains(filtro, Qt::CaseInsensitive))
+                continue;
+            QTemporaryDir pasta;
+            MedidaExportacao medida{banco, caminho, pasta.path()};
+            escrever(QStringLiteral("== %1\n").arg(m.nome));
+            m.executar(medida);
+        }
+        if (medidasExportacao().empty())
+            escrever(QStringLiteral("Nenhuma medida registrada.\n"));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The measures of the export benchmark: each file family adds its own in a
+// file of this folder, registered by a static object, and the program runs
+// them in order of registration on one measured year, printing each file's
+// time beside its floor (the same rows read alone through the raw client).
+//
+//   static const RegistroMedida r{"SIAI A14_", [](MedidaExportacao& m) { ... m.linha(...); }};
+#include "Medicao.h"
+#include "db/Database.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace tavrin::bench {
+
+struct MedidaExportacao {
+    db::Database& banco;
+    QString caminhoBanco; // the year's file, for the raw client's floor
+    QString pasta;        // where the files are written
+
+    // One line: the work's time beside its floor, and the ratio.
+    void linha(const QString& nome, double msTrabalho, double msPiso, const QString& extra = {}) const
+    {
+        escrever(QStringLiteral("%1  %2 ms  piso %3 ms  razão %4x%5\n")
+                     .arg(nome, -34)
+                     .arg(msTrabalho, 9, 'f', 0)
+                     .arg(msPiso, 9, 'f', 0)
+                     .arg(msPiso > 0 ? msTrabalho / msPiso : 0, 5, 'f', 2)
+                     .arg(extra.isEmpty() ? QString() : QStringLiteral("  ") + extra));
+    }
+};
+
+struct Medida {
+    QString nome;
+    std::function<void(MedidaExportacao&)> executar;
+};
+
+inline std::vector<Medida>& medidasExportacao()
+{
+    static std::vector<Medida> m;
+    return m;
+}
+
+struct RegistroMedida {
+    RegistroMedida(const char* nome, std::function<void(MedidaExportacao&)> executar)
+    {
+        medidasExportacao().push_back({QString::fromUtf8(nome), std::move(executar)});
+    }
+};
+
+} // namespace tavrin::bench

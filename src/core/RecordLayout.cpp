@@ -1,0 +1,317 @@
+#include "core/RecordLayout.h"
+
+#include <algorithm>
+#include <set>
+
+namespace tavrin {
+
+namespace {
+
+QString naoCabe(const RecordLayout& layout, const CampoFixo& campo, const QString& valor)
+{
+    return QStringLiteral("Arquivo %1: o valor \"%2\" do campo %3 não cabe em %4 posições.")
+        .arg(layout.nome, valor, campo.nome)
+        .arg(campo.largura);
+}
+
+QString tipoErrado(const RecordLayout& layout, const CampoFixo& campo, const QString& valor)
+{
+    return QStringLiteral("Arquivo %1: o valor \"%2\" do campo %3 não é do tipo do campo.")
+        .arg(layout.nome, valor, campo.nome);
+}
+
+// Digits right-aligned in the width with zeros, "-" first when negative.
+QString comZeros(const RecordLayout& layout, const CampoFixo& campo, bool negativo, const QString& digitos)
+{
+    const qsizetype espaco = campo.largura - (negativo ? 1 : 0);
+    if (digitos.size() > espaco)
+        throw FalhaArquivo(naoCabe(layout, campo, (negativo ? QStringLiteral("-") : QString()) + digitos));
+    return (negativo ? QStringLiteral("-") : QString()) + QString(espaco - digitos.size(), u'0') + digitos;
+}
+
+QString textoDe(const ValorFixo& v)
+{
+    if (const auto* s = std::get_if<QString>(&v))
+        return *s;
+    if (const auto* n = std::get_if<std::int64_t>(&v))
+        return QString::number(*n);
+    if (const auto* c = std::get_if<Currency>(&v))
+        return c->toPlainString();
+    if (const auto* d = std::get_if<QDate>(&v))
+        return d->toString(QStringLiteral("dd/MM/yyyy"));
+    if (const auto* t = std::get_if<QTime>(&v))
+        return t->toString(QStringLiteral("HH:mm:ss"));
+    return {};
+}
+
+bool soDigitos(QStringView t)
+{
+    return !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+QString numero(const RecordLayout& layout, const CampoFixo& campo, const ValorFixo& v)
+{
+    if (std::holds_alternative<std::monostate>(v))
+        return QString(campo.largura, u'0');
+    if (const auto* n = std::get_if<std::int64_t>(&v)) {
+        const bool neg = *n < 0;
+        const std::uint64_t abs = neg ? 0 - std::uint64_t(*n) : std::uint64_t(*n);
+        return comZeros(layout, campo, neg, QString::number(abs));
+    }
+    if (const auto* s = std::get_if<QString>(&v)) {
+        const QString t = s->trimmed();
+        if (t.isEmpty())
+            return QString(campo.largura, u'0');
+        const bool neg = t.startsWith(u'-');
+        const QStringView digitos = neg ? QStringView(t).mid(1) : QStringView(t);
+        if (!soDigitos(digitos))
+            throw FalhaArquivo(tipoErrado(layout, campo, *s));
+        return comZeros(layout, campo, neg, digitos.toString());
+    }
+    throw FalhaArquivo(tipoErrado(layout, campo, textoDe(v)));
+}
+
+QString dinheiro(const RecordLayout& layout, const CampoFixo& campo, const ValorFixo& v)
+{
+    Currency valor;
+    if (const auto* c = std::get_if<Currency>(&v))
+        valor = *c;
+    else if (const auto* n = std::get_if<std::int64_t>(&v))
+        valor = Currency::fromUnits(*n);
+    else if (!std::holds_alternative<std::monostate>(v))
+        throw FalhaArquivo(tipoErrado(layout, campo, textoDe(v)));
+    const std::int64_t centavos = valor.cents(Rounding::HalfAwayFromZero);
+    const bool neg = centavos < 0;
+    QString digitos = QString::number(neg ? 0 - std::uint64_t(centavos) : std::uint64_t(centavos));
+    if (digitos.size() < 3)
+        digitos = QString(3 - digitos.size(), u'0') + digitos;
+    if (!campo.formato.isEmpty())
+        digitos.insert(digitos.size() - 2, campo.formato);
+    return comZeros(layout, campo, neg, digitos);
+}
+
+QString texto(const CampoFixo& campo, const ValorFixo& v)
+{
+    QString t = textoDe(v);
+    t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    t.replace(u'\r', u' ');
+    t.replace(u'\n', u' ');
+    if (t.size() > campo.largura)
+        t.truncate(campo.largura);
+    return t.leftJustified(campo.largura, u' ');
+}
+
+template <class T>
+QString dataHora(const RecordLayout& layout, const CampoFixo& campo, const ValorFixo& v, const QString& padrao)
+{
+    if (std::holds_alternative<std::monostate>(v))
+        return QString(campo.largura, u' ');
+    const auto* d = std::get_if<T>(&v);
+    if (!d)
+        throw FalhaArquivo(tipoErrado(layout, campo, textoDe(v)));
+    if (!d->isValid())
+        return QString(campo.largura, u' ');
+    const QString t = d->toString(campo.formato.isEmpty() ? padrao : campo.formato);
+    if (t.size() != campo.largura)
+        throw FalhaArquivo(naoCabe(layout, campo, t));
+    return t;
+}
+
+ValorFixo valorDe(const CampoFixo& campo, const ValoresRegistro& valores)
+{
+    if (campo.origem.tipo == Origem::Tipo::Constante)
+        return campo.origem.texto;
+    return valores(campo.origem.texto);
+}
+
+} // namespace
+
+const CampoFixo* RecordLayout::campo(const QString& nome) const
+{
+    for (const CampoFixo& c : campos)
+        if (c.nome == nome)
+            return &c;
+    return nullptr;
+}
+
+QString formatarCampoFixo(const RecordLayout& layout, const CampoFixo& campo, const ValorFixo& valor)
+{
+    switch (campo.kind) {
+    case Kind::Number:
+        return numero(layout, campo, valor);
+    case Kind::Money:
+        return dinheiro(layout, campo, valor);
+    case Kind::Date:
+        return dataHora<QDate>(layout, campo, valor, QStringLiteral("ddMMyyyy"));
+    case Kind::Time:
+        return dataHora<QTime>(layout, campo, valor, QStringLiteral("HH:mm:ss"));
+    case Kind::Text:
+        break;
+    }
+    return texto(campo, valor);
+}
+
+QString montarRegistro(const RecordLayout& layout, const ValoresRegistro& valores)
+{
+    QString linha;
+    linha.reserve(layout.comprimento);
+    for (const CampoFixo& c : layout.campos) {
+        // A table with a gap is caught by conferirLayout; here the gap is blanks.
+        if (linha.size() < c.inicio - 1)
+            linha.append(QString(c.inicio - 1 - linha.size(), u' '));
+        linha.append(formatarCampoFixo(layout, c, valorDe(c, valores)));
+    }
+    if (linha.size() < layout.comprimento)
+        linha.append(QString(layout.comprimento - linha.size(), u' '));
+    return linha;
+}
+
+QString montarRegistro(const RecordLayout& layout, const MapaValores& valores)
+{
+    return montarRegistro(layout, [&valores](const QString& coluna) -> ValorFixo {
+        const auto it = valores.find(coluna);
+        return it == valores.end() ? ValorFixo{} : it->second;
+    });
+}
+
+QStringList conferirLayout(const RecordLayout& layout)
+{
+    QStringList faltas;
+    std::vector<const CampoFixo*> campos;
+    std::set<QString> nomes;
+    for (const CampoFixo& c : layout.campos) {
+        campos.push_back(&c);
+        if (!nomes.insert(c.nome).second)
+            faltas << QStringLiteral("%1: o campo %2 aparece duas vezes").arg(layout.nome, c.nome);
+        if (c.largura <= 0)
+            faltas << QStringLiteral("%1: o campo %2 não tem largura").arg(layout.nome, c.nome);
+    }
+    std::stable_sort(campos.begin(), campos.end(),
+                     [](const CampoFixo* a, const CampoFixo* b) { return a->inicio < b->inicio; });
+    int proximo = 1;
+    for (const CampoFixo* c : campos) {
+        if (c->inicio > proximo)
+            faltas << QStringLiteral("%1: posições %2 a %3 sem campo antes de %4")
+                          .arg(layout.nome)
+                          .arg(proximo)
+                          .arg(c->inicio - 1)
+                          .arg(c->nome);
+        else if (c->inicio < proximo)
+            faltas << QStringLiteral("%1: o campo %2 começa em %3, sobre o anterior (até %4)")
+                          .arg(layout.nome, c->nome)
+                          .arg(c->inicio)
+                          .arg(proximo - 1);
+        proximo = std::max(proximo, c->fim() + 1);
+    }
+    if (proximo - 1 != layout.comprimento)
+        faltas << QStringLiteral("%1: os campos somam %2 posições, o registro tem %3")
+                      .arg(layout.nome)
+                      .arg(proximo - 1)
+                      .arg(layout.comprimento);
+    return faltas;
+}
+
+const CampoFixo& RegistroLido::achar(const QString& campo) const
+{
+    const CampoFixo* c = layout_->campo(campo);
+    if (!c)
+        throw FalhaArquivo(QStringLiteral("Arquivo %1: não há o campo %2.").arg(layout_->nome, campo));
+    return *c;
+}
+
+QString RegistroLido::bruto(const QString& campo) const
+{
+    const CampoFixo& c = achar(campo);
+    return linha_.mid(c.inicio - 1, c.largura);
+}
+
+QString RegistroLido::texto(const QString& campo) const
+{
+    QString t = bruto(campo);
+    while (!t.isEmpty() && t.back() == u' ')
+        t.chop(1);
+    return t;
+}
+
+std::optional<std::int64_t> RegistroLido::numero(const QString& campo) const
+{
+    const QString t = bruto(campo);
+    const bool neg = t.startsWith(u'-');
+    const QStringView digitos = neg ? QStringView(t).mid(1) : QStringView(t);
+    if (!soDigitos(digitos))
+        return std::nullopt;
+    bool ok = false;
+    const std::int64_t n = digitos.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return neg ? -n : n;
+}
+
+std::optional<Currency> RegistroLido::valor(const QString& campo) const
+{
+    const CampoFixo& c = achar(campo);
+    QString t = bruto(campo);
+    const bool neg = t.startsWith(u'-');
+    if (neg)
+        t.remove(0, 1);
+    if (!c.formato.isEmpty()) {
+        if (t.size() < 3 + c.formato.size() || t.mid(t.size() - 2 - c.formato.size(), c.formato.size()) != c.formato)
+            return std::nullopt;
+        t.remove(t.size() - 2 - c.formato.size(), c.formato.size());
+    }
+    if (!soDigitos(t))
+        return std::nullopt;
+    bool ok = false;
+    const std::int64_t centavos = t.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return Currency::fromCents(neg ? -centavos : centavos);
+}
+
+QDate RegistroLido::data(const QString& campo) const
+{
+    const CampoFixo& c = achar(campo);
+    return QDate::fromString(bruto(campo), c.formato.isEmpty() ? QStringLiteral("ddMMyyyy") : c.formato);
+}
+
+RegistroLido lerRegistro(const RecordLayout& layout, QStringView linha)
+{
+    if (linha.size() != layout.comprimento)
+        throw FalhaArquivo(QStringLiteral("Arquivo %1: registro de %2 posições, o leiaute tem %3.")
+                               .arg(layout.nome)
+                               .arg(linha.size())
+                               .arg(layout.comprimento));
+    RegistroLido r;
+    r.layout_ = &layout;
+    r.linha_ = linha.toString();
+    return r;
+}
+
+ArquivoRegistros::ArquivoRegistros(const QString& caminho, Codificacao codificacao) : arquivo_(caminho, codificacao)
+{}
+
+void ArquivoRegistros::escrever(const RecordLayout& layout, const ValoresRegistro& valores)
+{
+    QString linha;
+    try {
+        linha = montarRegistro(layout, valores);
+    } catch (const FalhaArquivo& f) {
+        throw FalhaArquivo(QStringLiteral("%1 (registro %2)").arg(f.motivo()).arg(arquivo_.linhas() + 1));
+    }
+    arquivo_.escreverLinha(linha);
+}
+
+void ArquivoRegistros::escrever(const RecordLayout& layout, const MapaValores& valores)
+{
+    escrever(layout, ValoresRegistro([&valores](const QString& coluna) -> ValorFixo {
+                 const auto it = valores.find(coluna);
+                 return it == valores.end() ? ValorFixo{} : it->second;
+             }));
+}
+
+void ArquivoRegistros::escreverLinha(QStringView linha)
+{
+    arquivo_.escreverLinha(linha);
+}
+
+} // namespace tavrin

@@ -1,0 +1,132 @@
+#include "core/RecordLayout.h"
+#include "core/Windows1252.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tavrin;
+
+namespace {
+
+const RecordLayout kTeste{"Teste",
+                          40,
+                          {
+                              {"Tipo", 1, 2, Kind::Number, constant("10")},
+                              {"Numero", 3, 6, Kind::Number, column("NUMERO")},
+                              {"Valor", 9, 10, Kind::Money, column("VALOR"), ","},
+                              {"Centavos", 19, 8, Kind::Money, column("CENTAVOS")},
+                              {"Data", 27, 8, Kind::Date, column("DATA")},
+                              {"Nome", 35, 6, Kind::Text, column("NOME")},
+                          }};
+
+struct Caso {
+    const char* campo;
+    ValorFixo valor;
+    const char* esperado; // nullptr: the value does not fit
+};
+
+} // namespace
+
+TEST(RecordLayout, EachKindHasOneRuleAndAValueThatDoesNotFitIsAnErrorNamingTheField)
+{
+    const Caso casos[] = {
+        {"Numero", std::int64_t(42), "000042"},
+        {"Numero", QStringLiteral(" 0123 "), "000123"},
+        {"Numero", std::int64_t(-5), "-00005"},
+        {"Numero", ValorFixo{}, "000000"},
+        {"Numero", std::int64_t(1234567), nullptr},
+        {"Numero", QStringLiteral("12a"), nullptr},
+        {"Valor", Currency::fromCents(123450), "0001234,50"},
+        {"Valor", Currency::fromCents(-550), "-000005,50"},
+        {"Valor", Currency::fromRaw(-50), "-000000,01"}, // -0,005: half away from zero
+        {"Valor", Currency::fromCents(999999999), "9999999,99"},
+        {"Valor", Currency::fromCents(1000000000), nullptr},
+        {"Centavos", Currency::fromCents(-1), "-0000001"},
+        {"Centavos", Currency(), "00000000"},
+        {"Centavos", Currency::fromCents(99999999), "99999999"},
+        {"Centavos", Currency::fromCents(100000000), nullptr},
+        {"Data", QDate(2021, 3, 5), "05032021"},
+        {"Data", QDate(), "        "},
+        {"Nome", QStringLiteral("JOSÉ DA SILVA"), "JOSÉ D"},
+        {"Nome", QStringLiteral("A\r\nB"), "A B   "},
+    };
+    for (const Caso& c : casos) {
+        const CampoFixo* campo = kTeste.campo(QString::fromLatin1(c.campo));
+        ASSERT_NE(campo, nullptr);
+        if (c.esperado) {
+            EXPECT_EQ(formatarCampoFixo(kTeste, *campo, c.valor), QString::fromUtf8(c.esperado)) << c.campo;
+        } else {
+            try {
+                formatarCampoFixo(kTeste, *campo, c.valor);
+                ADD_FAILURE() << c.campo << " should not fit";
+            } catch (const FalhaArquivo& f) {
+                EXPECT_TRUE(f.motivo().contains(QString::fromLatin1(c.campo))) << f.motivo().toStdString();
+                EXPECT_TRUE(f.motivo().contains(QStringLiteral("Teste")));
+            }
+        }
+    }
+}
+
+TEST(RecordLayout, ARecordReadsBackByTheSameTableAndTheTableCheckFindsGapsAndOverlaps)
+{
+    const QString linha = montarRegistro(kTeste, MapaValores{{"NUMERO", std::int64_t(7)},
+                                                             {"VALOR", Currency::fromCents(-1234)},
+                                                             {"CENTAVOS", Currency::fromCents(99)},
+                                                             {"DATA", QDate(2020, 12, 31)},
+                                                             {"NOME", QStringLiteral("Ana")}});
+    ASSERT_EQ(linha.size(), 40);
+    const RegistroLido r = lerRegistro(kTeste, linha);
+    EXPECT_EQ(r.numero(QStringLiteral("Tipo")), 10);
+    EXPECT_EQ(r.numero(QStringLiteral("Numero")), 7);
+    EXPECT_EQ(r.valor(QStringLiteral("Valor")), Currency::fromCents(-1234));
+    EXPECT_EQ(r.valor(QStringLiteral("Centavos")), Currency::fromCents(99));
+    EXPECT_EQ(r.data(QStringLiteral("Data")), QDate(2020, 12, 31));
+    EXPECT_EQ(r.texto(QStringLiteral("Nome")), QStringLiteral("Ana"));
+    EXPECT_THROW(lerRegistro(kTeste, linha.left(39)), FalhaArquivo);
+
+    EXPECT_TRUE(conferirLayout(kTeste).isEmpty()) << conferirLayout(kTeste).join(u'\n').toStdString();
+    const RecordLayout errado{"Errado",
+                              10,
+                              {
+                                  {"A", 1, 3, Kind::Text, column("A")},
+                                  {"B", 3, 3, Kind::Text, column("B")}, // over A
+                                  {"C", 8, 2, Kind::Text, column("C")}, // after a gap; ends at 9, not 10
+                              }};
+    EXPECT_EQ(conferirLayout(errado).size(), 3) << conferirLayout(errado).join(u'\n').toStdString();
+}
+
+TEST(RecordLayout, AFileIsWindows1252WithCrLfAndAFailureLeavesNoFile)
+{
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath(QStringLiteral("A.TXT"));
+    {
+        ArquivoRegistros a(caminho, Codificacao::Windows1252);
+        a.escrever(kTeste, MapaValores{{"NOME", QStringLiteral("Ação")}});
+        a.escrever(kTeste, MapaValores{{"NUMERO", std::int64_t(1)}});
+        EXPECT_EQ(a.registros(), 2);
+        a.concluir();
+    }
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    ASSERT_EQ(bytes.size(), 2 * 42);
+    EXPECT_EQ(bytes.mid(40, 2), QByteArray("\r\n"));
+    EXPECT_EQ(bytes.right(2), QByteArray("\r\n"));
+    EXPECT_EQ(textoWindows1252(bytes.mid(34, 4)), QStringLiteral("Ação"));
+    EXPECT_EQ(static_cast<unsigned char>(bytes.at(35)), 0xE7);
+
+    const QString outro = dir.filePath(QStringLiteral("B.TXT"));
+    try {
+        ArquivoRegistros a(outro, Codificacao::Utf8);
+        a.escrever(kTeste, MapaValores{{"NUMERO", std::int64_t(1)}});
+        a.escrever(kTeste, MapaValores{{"NUMERO", std::int64_t(12345678)}});
+        a.concluir();
+        ADD_FAILURE() << "the second record should fail";
+    } catch (const FalhaArquivo& falha) {
+        EXPECT_TRUE(falha.motivo().contains(QStringLiteral("registro 2"))) << falha.motivo().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(outro));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("A.TXT")});
+}
