@@ -48,3 +48,12 @@ INSERT INTO TBINFOR_REORGF (
     0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00,
     0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00
 );
+
+-- SEFIP tables (07_cadastros.sql), from the Caixa's SEFIP manual, version 8.4
+-- ("Manual da GFIP/SEFIP para usuários do SEFIP 8.4"): the recolhimento code
+-- and the FPAS code a municipality declares its service providers under.
+-- 115: FGTS and social-security information; FPAS 582: bodies of the public
+-- administration (no third-party entities, code 0000). A unit names its FPAS
+-- row by CODFPA in TBEMPRESA.FPAS.
+INSERT INTO TBCODRECSEFIP (CODIGO, DESCRICAO) VALUES ('115', 'Recolhimento ao FGTS e informações à Previdência Social');
+INSERT INTO TFPAS (CODFPA, CODIGO, PERCENTUAL) VALUES ('58', '5820000', 0.00);

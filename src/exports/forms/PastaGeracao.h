@@ -1,0 +1,24 @@
+#pragma once
+// What the government files' windows share: the output folder (where it
+// starts, and the folder dialog that asks again while the folder chosen does
+// not exist) and the naming of their controls.
+#include <QString>
+#include <optional>
+
+namespace tavrin {
+
+// "\\TSCLIENT\" + the generation path in terminal-service mode, else the
+// program's folder.
+QString pastaGeracaoInicial();
+// The widget under the name tests find it by.
+template <class W>
+W* nomeado(W* w, const char* nome)
+{
+    w->setObjectName(QString::fromLatin1(nome));
+    return w;
+}
+
+// The folder chosen; nullopt when the dialog is closed without one.
+std::optional<QString> escolherPastaGeracao(const QString& atual);
+
+} // namespace tavrin

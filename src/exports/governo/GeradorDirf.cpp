@@ -1,0 +1,333 @@
+#include "exports/governo/GeradorDirf.h"
+
+#include "core/ArquivoTexto.h"
+#include "core/CpfCnpj.h"
+#include "core/Funcoes.h"
+#include "db/Query.h"
+
+#include <QDir>
+#include <QSet>
+#include <map>
+
+namespace tavrin {
+
+namespace {
+
+const QString kSqlUnidadeDirf = QStringLiteral(
+    R"(select CNPJ, RAZSOC, CPFRESP, NOMERESP, DDD, TELCONTATO, EMAIL from TBEMPRESA where UND_GESTORA = :ug)");
+
+// The unit's bank accounts: those of the work groups of its organs.
+const QString kContasUnidade = QStringLiteral(R"(
+c.CODCONTA in (select p.CODIGO from TBPCONTAS p join TBORGAO o on o.GRUPO_CONT = p.GRUPO_CONTA
+                where p.TIPOCONTA = '1' and o.UND_GESTORA = :ug))");
+
+// Individuals (tipo '1'): who had IRRF withheld under the IRRF key, or
+// (todos) who was paid for a commitment.
+const QString kSqlPessoasFisicas = QStringLiteral(R"(
+select f.NOME, f.CPFCNPJ from TBFORNEC f
+ where f.TIPOCREDOR = '1'
+   and exists (select 1 from TBCAIXA c where c.FORNECEDOR = f.CPFCNPJ and c.TPLANCAMENTO = 1 and %1
+                  and ((:todos = 0 and c.RD = 1 and c.CHAVE = :irrf)
+                    or (:todos = 1 and c.RD = 2 and (c.NEMP is not null or c.NEMP_RP is not null))))
+ order by f.CPFCNPJ)");
+
+// Companies with a withholding on a commitment of other than personnel (31).
+const QString kSqlPessoasJuridicas = QStringLiteral(R"(
+select f.NOME, f.CPFCNPJ from TBFORNEC f
+ where f.TIPOCREDOR = '2'
+   and exists (select 1 from TBCAIXA c where c.FORNECEDOR = f.CPFCNPJ and c.RD = 1 and c.TPLANCAMENTO = 1
+                  and c.FORNECEDOR <> :declarante and %1 and (:todos = 1 or c.CHAVE = :irrf)
+                  and (exists (select 1 from TBEMPENHO e where e.NEMP = c.NEMP and not (e.NDESP starting with '31'))
+                    or exists (select 1 from TBRESTOSAPG r where r.NEMP = c.NEMP_RP
+                                  and not (r.NDESP starting with '31'))))
+ order by f.CPFCNPJ)");
+
+// The year's payments of commitments on the unit's accounts, each with the
+// nature of its commitment. A zero or empty IRRF percentage counts as the
+// whole gross amount.
+const QString kSqlPagamentos = QStringLiteral(R"(
+select c.FORNECEDOR, c.MMAA, c.NEMP, c.NEMP_RP, c.ANO_RP, c.PARCELA,
+       c.VL_EMP * coalesce(nullif(c.VIBIRRF, 0), 100) / 100 BASE, e.NDESP, r.NDESP
+  from TBCAIXA c
+  left join TBEMPENHO e on e.NEMP = c.NEMP
+  left join TBRESTOSAPG r on r.NEMP = c.NEMP_RP and r.ANO = c.ANO_RP
+ where c.RD = 2 and c.TPLANCAMENTO = 1 and c.MMAA in (:meses) and %1)");
+
+// The year's withholdings under the two keys on the unit's accounts.
+const QString kSqlRetencoes = QStringLiteral(R"(
+select c.FORNECEDOR, c.MMAA, c.CHAVE, c.NEMP, c.NEMP_RP, c.ANO_RP, c.PARCELA, c.VALOR
+  from TBCAIXA c
+ where c.RD = 1 and c.TPLANCAMENTO = 1 and c.CHAVE in (:irrf, :inss) and c.MMAA in (:meses) and %1)");
+
+// Every reversal of a payment (rd 2) or of a withholding (rd 1), whatever its month.
+const QString kSqlEstornos = QStringLiteral(R"(
+select FORNECEDOR, RD, CHAVE, NEMP, NEMP_RP, ANO_RP, PARCELA from TBCAIXA
+ where TPLANCAMENTO = 2 and RD in (1, 2) and (NEMP is not null or NEMP_RP is not null))");
+
+// The keys a reversal is matched by: the commitment and instalment, or the
+// restos a pagar commitment, its year and instalment (a null never matches).
+QStringList chavesEstorno(const db::Value& fornecedor, const QString& prefixo, const db::Value& nemp,
+                          const db::Value& nempRp, const db::Value& anoRp, const db::Value& parcela)
+{
+    QStringList r;
+    if (parcela.isNull())
+        return r;
+    const QString base = fornecedor.asString() + u'|' + prefixo + u'|' + parcela.asString() + u'|';
+    if (!nemp.isNull())
+        r << base + QStringLiteral("E") + nemp.asString();
+    if (!nempRp.isNull() && !anoRp.isNull())
+        r << base + QStringLiteral("R") + nempRp.asString() + u'/' + anoRp.asString();
+    return r;
+}
+
+bool estornado(const QSet<QString>& estornos, const QStringList& chaves)
+{
+    for (const QString& c : chaves)
+        if (estornos.contains(c))
+            return true;
+    return false;
+}
+
+bool diaria(const QString& ndesp)
+{
+    const QString e = ndesp.mid(4, 2);
+    return e == u"14" || e == u"15";
+}
+
+// Twelve months of one kind of amount per creditor.
+using Meses = std::array<Currency, 12>;
+using PorCredor = std::map<QString, Meses>;
+
+QString linha(const QStringList& campos)
+{
+    return campos.join(u'|') + u'|';
+}
+
+QString zeros(const QString& texto, int n)
+{
+    return texto.trimmed().rightJustified(n, u'0');
+}
+
+// A text a field may hold: the separator taken out.
+QString semSeparador(QString texto)
+{
+    return texto.remove(u'|').trimmed();
+}
+
+// The CPF of an individual creditor: CPFCNPJ keeps it as "000" + its eleven digits.
+QString cpfDoCredor(const QString& cpfCnpj)
+{
+    const QString d = cpfCnpj.trimmed();
+    return d.size() == 14 && d.startsWith(QStringLiteral("000")) ? d.mid(3) : d;
+}
+
+struct Valores {
+    PorCredor tributaveis, isentos, retidoIrrf, retidoInss;
+};
+
+} // namespace
+
+const EdicaoDirf* edicaoDirf(int anoCalendario)
+{
+    static const std::array<EdicaoDirf, 5> kEdicoes = {{
+        {2017, QStringLiteral("Q84FV63"), false, false},
+        {2018, QStringLiteral("T17BS45"), true, true},
+        {2019, QStringLiteral("AT65HD8"), true, true},
+        {2020, QStringLiteral("VR4QLM8"), true, true},
+        {2021, QStringLiteral("XJFSFHB"), true, true},
+    }};
+    for (const EdicaoDirf& e : kEdicoes)
+        if (e.anoCalendario == anoCalendario)
+            return &e;
+    return nullptr;
+}
+
+QString valorDirf(Currency valor)
+{
+    return QString::number(valor.cents(Rounding::HalfAwayFromZero)).rightJustified(3, u'0');
+}
+
+GeradorDirf::GeradorDirf(db::Database& banco) : banco_(banco) {}
+
+ResultadoDirf GeradorDirf::gerar(const OpcoesDirf& o) const
+{
+    ResultadoDirf r;
+    const EdicaoDirf* edicao = edicaoDirf(o.anoCalendario);
+    if (!edicao) {
+        r.mensagem = kMsgAnoSemLeiauteDirf.arg(o.anoCalendario);
+        r.icone = MsgIcon::Warning;
+        return r;
+    }
+    bool okIrrf = false, okInss = false;
+    const int irrf = o.conversorIrrf.trimmed().toInt(&okIrrf);
+    const int inss = o.conversorInss.trimmed().toInt(&okInss);
+    if (!okIrrf || !okInss || irrf == 0 || inss == 0) {
+        r.mensagem = kMsgConversorDirf;
+        r.icone = MsgIcon::Warning;
+        return r;
+    }
+
+    db::Query u(banco_);
+    u.setSql(kSqlUnidadeDirf);
+    u.bind(QStringLiteral("ug"), o.undGestora);
+    u.open();
+    QStringList problemas;
+    if (u.eof())
+        problemas << QStringLiteral("Unidade gestora %1 não cadastrada.").arg(o.undGestora);
+    auto campo = [&u](const char* c) { return u.field(QString::fromLatin1(c)).asString().trimmed(); };
+    ResumoDirf& s = r.resumo;
+    s.anoCalendario = o.anoCalendario;
+    s.cnpjDeclarante = zeros(campo("CNPJ"), 14);
+    s.tipoDeclaracao = o.retificadora ? QStringLiteral("RETIFICADORA") : QStringLiteral("ORIGINAL");
+    s.reciboAnterior = o.retificadora ? o.reciboAnterior.trimmed() : QString();
+    s.reteveIrrf = o.todosFornecedores ? QStringLiteral("NÃO") : QStringLiteral("SIM");
+    const QString cpfResp = zeros(campo("CPFRESP"), 11);
+    if (!u.eof() && !ValidarCNPJ(s.cnpjDeclarante))
+        problemas << QStringLiteral("C.N.P.J. da unidade declarante inválido: \"%1\".").arg(campo("CNPJ"));
+    if (!u.eof() && !ValidarCPF(cpfResp))
+        problemas << QStringLiteral("C.P.F. do responsável (CPFRESP) inválido: \"%1\".").arg(campo("CPFRESP"));
+
+    auto contas = [](const QString& sql) { return sql.arg(kContasUnidade); };
+    auto beneficiarios = [&](const QString& sql) {
+        db::Query q(banco_);
+        q.setSql(contas(sql));
+        q.bind(QStringLiteral("todos"), o.todosFornecedores ? 1 : 0)
+            .bind(QStringLiteral("irrf"), irrf)
+            .bind(QStringLiteral("ug"), o.undGestora);
+        if (sql == kSqlPessoasJuridicas)
+            q.bind(QStringLiteral("declarante"), s.cnpjDeclarante);
+        q.open();
+        return q.takeRows();
+    };
+    const auto fisicas = beneficiarios(kSqlPessoasFisicas);
+    const auto juridicas =
+        edicao->juridicas ? beneficiarios(kSqlPessoasJuridicas) : std::vector<std::vector<db::Value>>{};
+    for (const auto& b : fisicas)
+        if (!ValidarCPF(cpfDoCredor(b[1].asString())))
+            problemas << QStringLiteral("%1: C.P.F. inválido \"%2\".").arg(b[0].asString().trimmed(), b[1].asString());
+    for (const auto& b : juridicas)
+        if (!ValidarCNPJ(b[1].asString().trimmed()))
+            problemas << QStringLiteral("%1: C.N.P.J. inválido \"%2\".").arg(b[0].asString().trimmed(), b[1].asString());
+    if (!problemas.isEmpty()) {
+        r.mensagem = kMsgDirfNaoGerada + u'\r' + problemas.join(u'\r');
+        r.icone = MsgIcon::Error;
+        return r;
+    }
+
+    // The year's amounts, read once: month keys MM + AAAA.
+    std::vector<db::Value> meses;
+    for (int m = 1; m <= 12; ++m)
+        meses.emplace_back(QStringLiteral("%1%2").arg(m, 2, 10, QLatin1Char('0')).arg(o.anoCalendario));
+    QSet<QString> estornos;
+    {
+        db::Query q(banco_);
+        q.setSql(kSqlEstornos);
+        q.open();
+        for (; !q.eof(); q.next()) {
+            const QString prefixo = q.field(1).asInt() == 2 ? QStringLiteral("P") : q.field(2).asString();
+            for (const QString& c : chavesEstorno(q.field(0), prefixo, q.field(3), q.field(4), q.field(5), q.field(6)))
+                estornos.insert(c);
+        }
+    }
+    Valores v;
+    auto mes = [](const db::Value& mmaa) { return std::size_t(qBound(1, mmaa.asString().left(2).toInt(), 12) - 1); };
+    if (o.baseCalculo) {
+        db::Query q(banco_);
+        q.setSql(contas(kSqlPagamentos));
+        q.bindList(QStringLiteral("meses"), meses).bind(QStringLiteral("ug"), o.undGestora);
+        q.open();
+        for (; !q.eof(); q.next()) {
+            if (estornado(estornos, chavesEstorno(q.field(0), QStringLiteral("P"), q.field(2), q.field(3), q.field(4),
+                                                  q.field(5))))
+                continue;
+            const QString fornecedor = q.field(0).asString();
+            const Currency base = q.field(6).asCurrency();
+            for (int n : {7, 8}) {
+                if (q.field(n).isNull())
+                    continue;
+                (diaria(q.field(n).asString()) ? v.isentos : v.tributaveis)[fornecedor][mes(q.field(1))] += base;
+                break;
+            }
+        }
+    }
+    {
+        db::Query q(banco_);
+        q.setSql(contas(kSqlRetencoes));
+        q.bindList(QStringLiteral("meses"), meses)
+            .bind(QStringLiteral("irrf"), irrf)
+            .bind(QStringLiteral("inss"), inss)
+            .bind(QStringLiteral("ug"), o.undGestora);
+        q.open();
+        for (; !q.eof(); q.next()) {
+            if (estornado(estornos, chavesEstorno(q.field(0), q.field(2).asString(), q.field(3), q.field(4),
+                                                  q.field(5), q.field(6))))
+                continue;
+            const int chave = q.field(2).asInt();
+            // One account under both keys counts once, as IRRF.
+            PorCredor& destino = chave == irrf ? v.retidoIrrf : v.retidoInss;
+            destino[q.field(0).asString()][mes(q.field(1))] += q.field(7).asCurrency();
+        }
+    }
+
+    s.arquivo = QDir(o.pasta).filePath(QStringLiteral("DIRF%1.txt").arg(o.anoCalendario));
+    ArquivoTexto arquivo(s.arquivo, Codificacao::Windows1252);
+    arquivo.escreverLinha(linha({QStringLiteral("Dirf"), QString::number(o.anoCalendario + 1),
+                                 QString::number(o.anoCalendario), o.retificadora ? QStringLiteral("S") : QStringLiteral("N"),
+                                 s.reciboAnterior, edicao->identificador}));
+    arquivo.escreverLinha(linha({QStringLiteral("RESPO"), cpfResp, semSeparador(campo("NOMERESP")), zeros(campo("DDD"), 2),
+                                 zeros(campo("TELCONTATO"), 8), {}, {}, semSeparador(campo("EMAIL"))}));
+    QStringList decpj{QStringLiteral("DECPJ"), s.cnpjDeclarante, semSeparador(campo("RAZSOC")), QStringLiteral("2"),
+                      cpfResp};
+    for (int i = 0; i < 8; ++i)
+        decpj << QStringLiteral("N");
+    decpj << QString();
+    arquivo.escreverLinha(linha(decpj));
+    arquivo.escreverLinha(linha({QStringLiteral("IDREC"), QStringLiteral("0588")}));
+
+    // MontarValoresMensaisDIRF: the record unless every month is zero; each
+    // month's amount goes into its total.
+    auto valores = [&arquivo](const QString& registro, const PorCredor& fonte, const QString& credor,
+                              Currency& total, bool decimoTerceiro) {
+        const auto it = fonte.find(credor);
+        if (it == fonte.end())
+            return;
+        QStringList campos{registro};
+        bool algum = false;
+        for (const Currency& m : it->second) {
+            total += m;
+            campos << valorDirf(m);
+            algum = algum || campos.back() != u"000";
+        }
+        campos << (decimoTerceiro ? QStringLiteral("000") : QString());
+        if (algum)
+            arquivo.escreverLinha(linha(campos));
+    };
+    for (const auto& b : fisicas) {
+        const QString credor = b[1].asString();
+        arquivo.escreverLinha(linha({QStringLiteral("BPFDEC"), zeros(cpfDoCredor(credor), 11),
+                                     semSeparador(RemoverSimbolos(b[0].asString())), {}, QStringLiteral("N"),
+                                     QStringLiteral("N")}));
+        ++s.quantidadeBeneficiarios;
+        valores(QStringLiteral("RTRT"), v.tributaveis, credor, s.TotalRTRTDIRF, true);
+        valores(QStringLiteral("RTPO"), v.retidoInss, credor, s.TotalRTPODIRF, true);
+        valores(QStringLiteral("RTIRF"), v.retidoIrrf, credor, s.TotalRTIRFDIRF, true);
+        if (edicao->ridac)
+            valores(QStringLiteral("RIDAC"), v.isentos, credor, s.TotalRIDACDIRF, true);
+    }
+    if (!juridicas.empty()) {
+        arquivo.escreverLinha(linha({QStringLiteral("IDREC"), QStringLiteral("1708")}));
+        for (const auto& b : juridicas) {
+            const QString credor = b[1].asString();
+            arquivo.escreverLinha(linha({QStringLiteral("BPJDEC"), credor.trimmed(),
+                                         semSeparador(RemoverSimbolos(b[0].asString()))}));
+            ++s.quantidadeBeneficiarios;
+            valores(QStringLiteral("RTRT"), v.tributaveis, credor, s.TotalRTRTDIRF, false);
+            valores(QStringLiteral("RTIRF"), v.retidoIrrf, credor, s.TotalRTIRFDIRF, false);
+        }
+    }
+    arquivo.escreverLinha(QStringLiteral("FIMDirf|"));
+    arquivo.concluir();
+    return r;
+}
+
+} // namespace tavrin

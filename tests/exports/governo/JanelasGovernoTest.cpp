@@ -1,0 +1,126 @@
+// The SEFIP and DIRF windows, offscreen, reached from the execution screen's
+// "Arquivos Externos" page: the DIRF window opened and closed, then the
+// SEFIP window from the same screen writing its file after a folder the
+// dialog had to ask for twice; the DIRF window's run with the base question;
+// a screenshot of each window.
+#include "GovernoTeste.h"
+
+#include "ScriptedInteraction.h"
+#include "core/Contexto.h"
+#include "exports/forms/RegistroJanelasExportacao.h"
+#include "exports/forms/TFrmGerarDIRF.h"
+#include "exports/forms/TFrmGerarSEFIP.h"
+#include "exports/governo/GeradorDirf.h"
+#include "exports/governo/GeradorSefip.h"
+#include "execution/forms/TTelaExecucao.h"
+#include "shell/forms/TFrmPrincipal.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+namespace tavrin::test {
+
+namespace {
+
+// Runs `dirigir` on the next modal window named `nome`; one that never
+// opens fails the test instead of hanging it.
+void quandoAbrir(const QString& nome, std::function<void(QWidget*)> dirigir)
+{
+    auto* t = new QTimer;
+    auto tentativas = std::make_shared<int>(0);
+    QObject::connect(t, &QTimer::timeout, [t, nome, dirigir, tentativas] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w && w->objectName() == nome && w->isVisible()) {
+            t->stop();
+            t->deleteLater();
+            dirigir(w);
+            return;
+        }
+        if (++*tentativas > 2000) {
+            t->stop();
+            t->deleteLater();
+            ADD_FAILURE() << "a janela " << nome.toStdString() << " não abriu";
+            if (w)
+                w->close();
+        }
+    });
+    t->start(10);
+}
+
+void fotografar(QWidget* w, const QString& nome)
+{
+    w->grab().save(QDir::tempPath() + u'/' + nome + QStringLiteral(".png"));
+}
+
+using JanelasGoverno = AnoGeradoGoverno;
+
+} // namespace
+
+TEST_F(JanelasGoverno, DirfClosedThenSefipFromTheSameScreenWritesItsFile)
+{
+    ctx().NivelAcesso = 1;
+    ctx().ModoTelaExecucao = 8;
+    TFrmPrincipal principal;
+    registrarJanelasExportacao(principal);
+    ScriptedInteraction ui;
+    const QString naoExiste = pastaArquivos() + QStringLiteral("/nao-existe");
+    ui.type(naoExiste).type(pastaArquivos()).no();
+
+    TTelaExecucao tela;
+    tela.show();
+    auto abrir = [&tela](const char* legenda) {
+        QRadioButton* item = tela.item(AbaExecucao::ArquivosExternos, QString::fromUtf8(legenda));
+        ASSERT_TRUE(item);
+        item->setChecked(true);
+        tela.botaoOk(AbaExecucao::ArquivosExternos)->click();
+    };
+    quandoAbrir(QStringLiteral("TFrmGerarDIRF"), [](QWidget* w) {
+        fotografar(w, QStringLiteral("TFrmGerarDIRF"));
+        w->findChild<QPushButton*>(QStringLiteral("BitBtn12"))->click();
+    });
+    abrir("DIRF - Declaração de Imposto Retido na Fonte");
+    quandoAbrir(QStringLiteral("TFrmGerarSEFIP"), [](QWidget* w) {
+        w->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
+        fotografar(w, QStringLiteral("TFrmGerarSEFIP"));
+        w->findChild<QPushButton*>(QStringLiteral("BitBtn3"))->click();
+        w->findChild<QPushButton*>(QStringLiteral("BitBtn12"))->click();
+    });
+    abrir("SEFIP - Prestadores de Serviços");
+    EXPECT_EQ(tela.janelasAbertas(), (QStringList{QStringLiteral("TFrmGerarDIRF"), QStringLiteral("TFrmGerarSEFIP")}));
+    EXPECT_EQ(ui.messages(), (QStringList{QStringLiteral("Informe um local válido"), kMsgSefipGerado}));
+    EXPECT_EQ(ui.questions(), QStringList{kPerguntaConferenciaArquivos});
+    EXPECT_TRUE(QFileInfo::exists(QDir(pastaArquivos()).filePath(kNomeArquivoSefip)));
+    EXPECT_EQ(ctx().CompetenciaAtual, QStringLiteral("102021"));
+}
+
+TEST_F(JanelasGoverno, TheDirfWindowAsksForTheBaseOfEverySupplierAndPrintsItsSummary)
+{
+    ScriptedInteraction ui;
+    ui.type(QStringLiteral("s")).yes();
+    TFrmGerarDIRF f;
+    int impressos = 0;
+    f.visualizar = [&impressos](report::Report& r) {
+        ++impressos;
+        EXPECT_EQ(r.documentName, QStringLiteral("Resumo da Geração da DIRF"));
+    };
+    f.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(pastaArquivos());
+    f.findChild<QLineEdit*>(QStringLiteral("Edit5"))->setText(QString::number(kConversorIrrf));
+    f.findChild<QLineEdit*>(QStringLiteral("Edit2"))->setText(QString::number(kConversorInss));
+    for (QRadioButton* b : f.findChildren<QRadioButton*>())
+        if (b->text() == kItemTodosFornecedoresDirf)
+            b->setChecked(true);
+    f.show();
+    fotografar(&f, QStringLiteral("TFrmGerarDIRF-preenchida"));
+    f.findChild<QPushButton*>(QStringLiteral("BitBtn3"))->click();
+    EXPECT_EQ(ui.prompts(), QStringList{kPerguntaBaseCalculoDirf});
+    EXPECT_EQ(ui.messages(), QStringList{kMsgDirfGerada});
+    EXPECT_EQ(impressos, 1);
+    EXPECT_TRUE(QFileInfo::exists(QDir(pastaArquivos()).filePath(QStringLiteral("DIRF2021.txt"))));
+}
+
+} // namespace tavrin::test

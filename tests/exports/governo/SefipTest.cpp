@@ -1,0 +1,231 @@
+// SEFIP.RE over the small generated year: a hand-made provider with
+// payments at several INSS bases and a reversal, read back by the record
+// tables; the inputs the SEFIP program would refuse, listed at once with no
+// file; the month without providers; and every worker record of two
+// generated months against its SQL sum.
+#include "GovernoTeste.h"
+#include "PdfTools.h"
+#include "core/Contexto.h"
+#include "db/Query.h"
+#include "exports/governo/GeradorSefip.h"
+#include "exports/governo/LeiauteSefip.h"
+#include "exports/governo/TQrRelResumoGeracaoSEFIP.h"
+#include "report/Render.h"
+
+#include <QDir>
+#include <QFile>
+#include <map>
+
+namespace tavrin::test {
+
+namespace {
+
+class Sefip : public AnoGeradoGoverno {
+protected:
+    OpcoesSefip opcoes(int mes) const
+    {
+        OpcoesSefip o;
+        o.competencia = Competencia(mes, 2021);
+        o.undGestora = kUgTeste;
+        o.pasta = pastaArquivos();
+        o.codigoRecolhimento = QStringLiteral("115");
+        return o;
+    }
+    QString arquivo() const { return QDir(pastaArquivos()).filePath(kNomeArquivoSefip); }
+};
+
+// Records 30 by PIS/PASEP, read back by their table.
+std::map<QString, RegistroLido> trabalhadores(const QStringList& linhas)
+{
+    std::map<QString, RegistroLido> r;
+    for (const QString& l : linhas)
+        if (l.startsWith(QStringLiteral("30"))) {
+            RegistroLido reg = lerRegistro(kSefipRegistro30, l);
+            r.emplace(reg.texto(QStringLiteral("PisPasep")), reg);
+        }
+    return r;
+}
+
+QString digitoErrado(const QString& pis)
+{
+    return pis.left(10) + QString::number((pis.back().digitValue() + 1) % 10);
+}
+
+} // namespace
+
+TEST_F(Sefip, TheProvidersBaseLessItsReversalsReadBackFromEveryFieldOfTheFile)
+{
+    const QString pisJose = pisComDigito(QStringLiteral("1999000001"));
+    const QString nomeLongo = QStringLiteral("JOSÉ ") + QString(70, u'A');
+    const QString jose = credor(nomeLongo, cpfComDigitos(QStringLiteral("199900001")), pisJose);
+    const int ne = empenho(jose);
+    pagar({jose, ne, 1, QStringLiteral("1000.00"), QStringLiteral("20.00")});
+    pagar({jose, ne, 2, QStringLiteral("500.00")});
+    pagar({jose, ne, 2, QStringLiteral("200.00"), QStringLiteral("100.00"), QStringLiteral("100.00"), 10, 2});
+    // Reversals equal to the payments: no worker record, but counted in the print.
+    const QString pisMaria = pisComDigito(QStringLiteral("1999000002"));
+    const QString maria = credor(QStringLiteral("MARIA ESTORNADA"), cpfComDigitos(QStringLiteral("199900002")), pisMaria);
+    const int nm = empenho(maria, QStringLiteral("4490510000"));
+    pagar({maria, nm, 1, QStringLiteral("300.00")});
+    pagar({maria, nm, 1, QStringLiteral("300.00"), QStringLiteral("100.00"), QStringLiteral("100.00"), 10, 2});
+
+    const struct {
+        QChar indicador;
+        const char* posicoes303a310;
+    } casos[] = {{u'2', "15072020"}, {u'1', "        "}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.posicoes303a310);
+        OpcoesSefip o = opcoes(10);
+        o.indicadorFgts = c.indicador;
+        o.dataFgts = QDate(2020, 7, 15);
+        const ResultadoSefip r = GeradorSefip(banco()).gerar(o);
+        ASSERT_TRUE(r.gerado()) << r.mensagem().toStdString();
+        const QByteArray bytes = lerArquivo(arquivo());
+        EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF"));
+        const QStringList linhas = linhasCrLf(bytes);
+        ASSERT_GE(linhas.size(), 4);
+        for (const QString& l : linhas) {
+            EXPECT_EQ(l.size(), 360) << l.left(2).toStdString();
+            EXPECT_TRUE(l.endsWith(u'*'));
+            for (QChar ch : l)
+                ASSERT_LT(ch.unicode(), 127) << l.left(2).toStdString();
+        }
+        EXPECT_TRUE(linhas[0].startsWith(QStringLiteral("00")));
+        EXPECT_TRUE(linhas[1].startsWith(QStringLiteral("10")));
+        EXPECT_TRUE(linhas.back().startsWith(QStringLiteral("90")));
+        EXPECT_EQ(linhas.size() - 3, r.trabalhadores);
+        EXPECT_EQ(linhas[0].mid(302, 8), QString::fromLatin1(c.posicoes303a310));
+        EXPECT_EQ(linhas[0].mid(291, 9), QStringLiteral("202110115"));
+        EXPECT_EQ(linhas[0].mid(219, 12), QStringLiteral("008332221234"));
+        EXPECT_EQ(linhas[0].mid(119, 50).trimmed(), QStringLiteral("RUA DA CONCEICAO 12"));
+        EXPECT_EQ(linhas[1].mid(214, 2), QStringLiteral("20"));
+        EXPECT_EQ(linhas[1].mid(218, 3), QStringLiteral("582"));
+        EXPECT_EQ(linhas[1].mid(225, 4), QStringLiteral("2402"));
+
+        const auto t = trabalhadores(linhas);
+        ASSERT_TRUE(t.count(pisJose));
+        const RegistroLido& j = t.at(pisJose);
+        EXPECT_EQ(j.bruto(QStringLiteral("Remuneracao")), QStringLiteral("000000000050000"));
+        EXPECT_EQ(j.bruto(QStringLiteral("Nome")), (QStringLiteral("JOSE ") + QString(65, u'A')));
+        EXPECT_EQ(j.texto(QStringLiteral("Categoria")), QStringLiteral("13"));
+        EXPECT_EQ(j.texto(QStringLiteral("Cbo")), QStringLiteral("02235"));
+        EXPECT_FALSE(t.count(pisMaria));
+        QStringList ordem;
+        for (const QString& l : linhas)
+            if (l.startsWith(QStringLiteral("30")))
+                ordem << l.mid(32, 11);
+        QStringList ordenada = ordem;
+        ordenada.sort();
+        EXPECT_EQ(ordem, ordenada);
+    }
+
+    // The check print by name: Maria hidden but counted, her nothing added.
+    const auto ps = GeradorSefip(banco()).prestadores(Competencia(10, 2021), kUgTeste, true, OrdemPrestadores::Nome);
+    Currency total;
+    for (const PrestadorSefip& p : ps)
+        if (p.SOMA - p.ESTORNO > Currency())
+            total += p.SOMA - p.ESTORNO;
+    TQrRelResumoGeracaoSEFIP rel(Competencia(10, 2021), ps);
+    const QString pdf = QDir(pastaArquivos()).filePath(QStringLiteral("conferencia-sefip.pdf"));
+    ASSERT_TRUE(report::writePdf(rel.prepare(), pdf));
+    EXPECT_EQ(rel.QuantidadeConferenciaSEFIP, int(ps.size()));
+    EXPECT_EQ(rel.TotalConferenciaSEFIP, total);
+    const QString texto = pdfTextoPlano(pdfText(pdf));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Competência: 10/2021"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Quantidade : %1").arg(ps.size()))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(total.format(u"#,##0.00")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("500,00")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("MARIA ESTORNADA")));
+}
+
+TEST_F(Sefip, WhatTheSefipProgramWouldRefuseIsListedAtOnceAndNoFileIsWritten)
+{
+    const QString repetido = pisComDigito(QStringLiteral("1999000005"));
+    const struct {
+        const char* nome;
+        QString pis, categoria, cbo;
+        const char* problema;
+    } casos[] = {
+        {"CURTO", QStringLiteral("1234567"), QStringLiteral("13"), QStringLiteral("02235"), "PIS/PASEP inválido \"1234567\""},
+        {"DIGITO", digitoErrado(pisComDigito(QStringLiteral("1999000003"))), QStringLiteral("13"),
+         QStringLiteral("02235"), "PIS/PASEP inválido"},
+        {"SEMCBO", pisComDigito(QStringLiteral("1999000004")), QStringLiteral("13"), {}, "sem CBO"},
+        {"EMPREGADO", pisComDigito(QStringLiteral("1999000006")), QStringLiteral("01"), QStringLiteral("02235"),
+         "a categoria 01 exige datas"},
+        {"DUPLO UM", repetido, QStringLiteral("13"), QStringLiteral("02235"), "PIS/PASEP"},
+        {"DUPLO DOIS", repetido, QStringLiteral("13"), QStringLiteral("02235"), "em mais de um credor"},
+    };
+    int n = 10;
+    for (const auto& c : casos) {
+        const QString doc =
+            credor(QString::fromLatin1(c.nome), cpfComDigitos(QStringLiteral("1999000%1").arg(++n)), c.pis, c.categoria, c.cbo);
+        pagar({doc, empenho(doc), 1, QStringLiteral("100.00"), QStringLiteral("100.00"), QStringLiteral("100.00"), 11});
+    }
+    QFile::remove(arquivo()); // one kept from an earlier test
+    OpcoesSefip o = opcoes(11);
+    o.codigoRecolhimento = QStringLiteral("150");
+    o.codigoGps = QStringLiteral("24");
+    const ResultadoSefip r = GeradorSefip(banco()).gerar(o);
+    EXPECT_FALSE(r.gerado());
+    EXPECT_FALSE(QFile::exists(arquivo()));
+    const QString m = r.mensagem();
+    EXPECT_TRUE(m.startsWith(kMsgSefipNaoGerado));
+    for (const auto& c : casos)
+        EXPECT_TRUE(m.contains(QString::fromLatin1(c.nome)) && m.contains(QString::fromUtf8(c.problema)))
+            << c.nome << "\n"
+            << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("Código de recolhimento 150")));
+    EXPECT_TRUE(m.contains(QStringLiteral("Código de Pagamento GPS deve ter 4 dígitos: \"24\"")));
+}
+
+TEST_F(Sefip, AMonthWithoutServicePaymentsWritesNoFileAndSaysSo)
+{
+    banco().execute(QStringLiteral("update TBCAIXA set VIBINSS = 0 where MMAA = '032021'"));
+    QFile::remove(arquivo());
+    const ResultadoSefip r = GeradorSefip(banco()).gerar(opcoes(3));
+    EXPECT_FALSE(r.gerado());
+    EXPECT_EQ(r.mensagem(), kMsgSefipSemPagamentos.arg(QStringLiteral("03/2021")));
+    EXPECT_FALSE(QFile::exists(arquivo()));
+}
+
+TEST_F(Sefip, EveryGeneratedWorkerRecordIsItsProvidersBaseLessReversalsAsSqlSumsThem)
+{
+    // Another path to the same figure: the organ of the commitment instead
+    // of the group of the bank account.
+    const QString sql = QStringLiteral(R"(
+select PIS, sum(B) from (
+  select f.PISPASEP PIS, iif(c.TPLANCAMENTO = 1, 1, -1) * c.VL_EMP * c.VIBINSS / 100 B
+    from TBCAIXA c join TBFORNEC f on f.CPFCNPJ = c.FORNECEDOR
+    join TBEMPENHO e on e.NEMP = c.NEMP join TBORGAO o on o.CODIGO = e.ORGAO
+   where c.RD = 2 and c.OE = 1 and c.MMAA = :m and o.UND_GESTORA = :ug and f.PISPASEP > ''
+     and (e.NDESP starting with '339036' or e.NDESP starting with '449051')
+  union all
+  select f.PISPASEP, iif(c.TPLANCAMENTO = 1, 1, -1) * c.VL_EMP * c.VIBINSS / 100
+    from TBCAIXA c join TBFORNEC f on f.CPFCNPJ = c.FORNECEDOR
+    join TBRESTOSAPG r on r.NEMP = c.NEMP_RP and r.ANO = c.ANO_RP join TBORGAO o on o.CODIGO = r.ORGAO
+   where c.RD = 2 and c.OE = 2 and c.MMAA = :m and o.UND_GESTORA = :ug and f.PISPASEP > ''
+     and (r.NDESP starting with '339036' or r.NDESP starting with '449051'))
+ group by PIS having sum(B) >= 0.005)");
+    int registros = 0;
+    for (int mes : {6, 12}) {
+        SCOPED_TRACE(mes);
+        const ResultadoSefip r = GeradorSefip(banco()).gerar(opcoes(mes));
+        ASSERT_TRUE(r.gerado()) << r.mensagem().toStdString();
+        const auto t = trabalhadores(linhasCrLf(lerArquivo(arquivo())));
+        db::Query q(banco());
+        q.setSql(sql);
+        q.bind(QStringLiteral("m"), Competencia(mes, 2021).mmaaaa()).bind(QStringLiteral("ug"), kUgTeste);
+        q.open();
+        EXPECT_EQ(int(t.size()), q.recordCount());
+        for (; !q.eof(); q.next()) {
+            const auto it = t.find(q.field(0).asString().trimmed());
+            ASSERT_NE(it, t.end()) << q.field(0).asString().toStdString();
+            EXPECT_EQ(it->second.valor(QStringLiteral("Remuneracao"))->cents(),
+                      q.field(1).asCurrency().cents(Rounding::HalfAwayFromZero));
+        }
+        registros += int(t.size());
+    }
+    EXPECT_GE(registros, 2);
+}
+
+} // namespace tavrin::test
