@@ -22,24 +22,29 @@ c.CODCONTA in (select p.CODIGO from TBPCONTAS p join TBORGAO o on o.GRUPO_CONT =
                 where p.TIPOCONTA = '1' and o.UND_GESTORA = :ug))");
 
 // Individuals (tipo '1'): who had IRRF withheld under the IRRF key, or
-// (todos) who was paid for a commitment.
+// (todos) who was paid for a commitment. The movements are read once into a
+// derived table: tbCaixa has no index by creditor.
 const QString kSqlPessoasFisicas = QStringLiteral(R"(
 select f.NOME, f.CPFCNPJ from TBFORNEC f
+  join (select distinct c.FORNECEDOR from TBCAIXA c
+         where c.TPLANCAMENTO = 1 and %1
+           and ((:todos = 0 and c.RD = 1 and c.CHAVE = :irrf)
+             or (:todos = 1 and c.RD = 2 and (c.NEMP is not null or c.NEMP_RP is not null)))) x
+    on x.FORNECEDOR = f.CPFCNPJ
  where f.TIPOCREDOR = '1'
-   and exists (select 1 from TBCAIXA c where c.FORNECEDOR = f.CPFCNPJ and c.TPLANCAMENTO = 1 and %1
-                  and ((:todos = 0 and c.RD = 1 and c.CHAVE = :irrf)
-                    or (:todos = 1 and c.RD = 2 and (c.NEMP is not null or c.NEMP_RP is not null))))
  order by f.CPFCNPJ)");
 
 // Companies with a withholding on a commitment of other than personnel (31).
 const QString kSqlPessoasJuridicas = QStringLiteral(R"(
 select f.NOME, f.CPFCNPJ from TBFORNEC f
+  join (select distinct c.FORNECEDOR from TBCAIXA c
+         where c.RD = 1 and c.TPLANCAMENTO = 1 and c.FORNECEDOR <> :declarante and %1
+           and (:todos = 1 or c.CHAVE = :irrf)
+           and (exists (select 1 from TBEMPENHO e where e.NEMP = c.NEMP and not (e.NDESP starting with '31'))
+             or exists (select 1 from TBRESTOSAPG r where r.NEMP = c.NEMP_RP
+                           and not (r.NDESP starting with '31')))) x
+    on x.FORNECEDOR = f.CPFCNPJ
  where f.TIPOCREDOR = '2'
-   and exists (select 1 from TBCAIXA c where c.FORNECEDOR = f.CPFCNPJ and c.RD = 1 and c.TPLANCAMENTO = 1
-                  and c.FORNECEDOR <> :declarante and %1 and (:todos = 1 or c.CHAVE = :irrf)
-                  and (exists (select 1 from TBEMPENHO e where e.NEMP = c.NEMP and not (e.NDESP starting with '31'))
-                    or exists (select 1 from TBRESTOSAPG r where r.NEMP = c.NEMP_RP
-                                  and not (r.NDESP starting with '31'))))
  order by f.CPFCNPJ)");
 
 // The year's payments of commitments on the unit's accounts, each with the
@@ -140,6 +145,14 @@ const EdicaoDirf* edicaoDirf(int anoCalendario)
         if (e.anoCalendario == anoCalendario)
             return &e;
     return nullptr;
+}
+
+QStringList consultasDirf()
+{
+    QStringList r;
+    for (const QString& sql : {kSqlPessoasFisicas, kSqlPessoasJuridicas, kSqlPagamentos, kSqlRetencoes})
+        r << sql.arg(kContasUnidade);
+    return r << kSqlEstornos;
 }
 
 QString valorDirf(Currency valor)

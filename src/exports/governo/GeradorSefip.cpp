@@ -123,6 +123,11 @@ void conferirPrestadores(const std::vector<PrestadorSefip>& ps, QStringList& pro
 
 } // namespace
 
+QString consultaPrestadoresSefip()
+{
+    return kSqlPrestadores;
+}
+
 QString ResultadoSefip::mensagem() const
 {
     if (semPagamentos)
