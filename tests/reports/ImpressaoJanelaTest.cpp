@@ -2,6 +2,7 @@
 // kind offers, copies and outputs, and the dialog opened by a treasury form
 // after a save and scripted to PDF.
 #include "DocumentosTeste.h"
+#include "QuandoAbrir.h"
 
 #include "execution/forms/TTelaExecucao.h"
 #include "reports/documentos/RelatoriosEmissaoGuias.h"
@@ -28,30 +29,6 @@ namespace tavrin::test {
 namespace {
 
 using D = DocumentoImpressao;
-
-// Runs `dirigir` on the modal window named `nome` once it shows.
-void quandoAbrir(const QString& nome, std::function<void(QWidget*)> dirigir)
-{
-    auto* t = new QTimer;
-    auto tentativas = std::make_shared<int>(0);
-    QObject::connect(t, &QTimer::timeout, [t, nome, dirigir, tentativas] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (w && w->objectName() == nome && w->isVisible()) {
-            t->stop();
-            t->deleteLater();
-            dirigir(w);
-            return;
-        }
-        if (++*tentativas > 1000) {
-            t->stop();
-            t->deleteLater();
-            ADD_FAILURE() << "a janela " << nome.toStdString() << " não abriu";
-            if (QWidget* aberta = QApplication::activeModalWidget())
-                aberta->close();
-        }
-    });
-    t->start(10);
-}
 
 void clicar(QWidget* w, const char* botao)
 {

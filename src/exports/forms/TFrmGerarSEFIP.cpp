@@ -58,10 +58,12 @@ TFrmGerarSEFIP::TFrmGerarSEFIP(QWidget* parent) : JanelaModal(parent), dm_(TdmEm
     lc->addWidget(codigos_);
     raiz->addWidget(caixaCodigos);
 
-    fgts_ = nomeado(new GrupoRadio(QStringLiteral("Indicador de Recolhimento FGTS "), kIndicadoresFgts, this), "RadioGroup1");
+    fgts_ = nomeado(new GrupoRadio(QStringLiteral("Indicador de Recolhimento FGTS "), kIndicadoresFgts, this),
+                    "RadioGroup1");
     fgts_->definirIndice(0);
     raiz->addWidget(fgts_);
-    inss_ = nomeado(new GrupoRadio(QStringLiteral("Indicardor Recolhimento INSS"), kIndicadoresInss, this), "RadioGroup2");
+    inss_ =
+        nomeado(new GrupoRadio(QStringLiteral("Indicardor Recolhimento INSS"), kIndicadoresInss, this), "RadioGroup2");
     inss_->definirIndice(0);
     raiz->addWidget(inss_);
 
@@ -137,7 +139,8 @@ void TFrmGerarSEFIP::gerar()
     ui().info(kMsgSefipGerado);
     progresso_->setValue(0);
     if (ui().question(kCaptionSistema, kPerguntaConferenciaArquivos)) {
-        TQrRelResumoGeracaoSEFIP rel(o.competencia, g.prestadores(o.competencia, o.undGestora, true, OrdemPrestadores::Nome));
+        TQrRelResumoGeracaoSEFIP rel(o.competencia,
+                                     g.prestadores(o.competencia, o.undGestora, true, OrdemPrestadores::Nome));
         visualizar(rel);
     }
 }
@@ -145,9 +148,9 @@ void TFrmGerarSEFIP::gerar()
 void TFrmGerarSEFIP::conferirTodos()
 {
     const OpcoesSefip o = opcoes();
-    TQrRelResumoGeracaoSEFIP rel(o.competencia, GeradorSefip(dm_->database())
-                                                    .prestadores(o.competencia, o.undGestora, false,
-                                                                 OrdemPrestadores::PisPasep));
+    TQrRelResumoGeracaoSEFIP rel(
+        o.competencia,
+        GeradorSefip(dm_->database()).prestadores(o.competencia, o.undGestora, false, OrdemPrestadores::PisPasep));
     visualizar(rel);
 }
 

@@ -160,7 +160,8 @@ QString valorDirf(Currency valor)
     return QString::number(valor.cents(Rounding::HalfAwayFromZero)).rightJustified(3, u'0');
 }
 
-GeradorDirf::GeradorDirf(db::Database& banco) : banco_(banco) {}
+GeradorDirf::GeradorDirf(db::Database& banco) : banco_(banco)
+{}
 
 ResultadoDirf GeradorDirf::gerar(const OpcoesDirf& o) const
 {
@@ -220,7 +221,8 @@ ResultadoDirf GeradorDirf::gerar(const OpcoesDirf& o) const
             problemas << QStringLiteral("%1: C.P.F. inválido \"%2\".").arg(b[0].asString().trimmed(), b[1].asString());
     for (const auto& b : juridicas)
         if (!ValidarCNPJ(b[1].asString().trimmed()))
-            problemas << QStringLiteral("%1: C.N.P.J. inválido \"%2\".").arg(b[0].asString().trimmed(), b[1].asString());
+            problemas
+                << QStringLiteral("%1: C.N.P.J. inválido \"%2\".").arg(b[0].asString().trimmed(), b[1].asString());
     if (!problemas.isEmpty()) {
         r.mensagem = kMsgDirfNaoGerada + u'\r' + problemas.join(u'\r');
         r.icone = MsgIcon::Error;
@@ -272,8 +274,8 @@ ResultadoDirf GeradorDirf::gerar(const OpcoesDirf& o) const
             .bind(QStringLiteral("ug"), o.undGestora);
         q.open();
         for (; !q.eof(); q.next()) {
-            if (estornado(estornos, chavesEstorno(q.field(0), q.field(2).asString(), q.field(3), q.field(4),
-                                                  q.field(5), q.field(6))))
+            if (estornado(estornos, chavesEstorno(q.field(0), q.field(2).asString(), q.field(3), q.field(4), q.field(5),
+                                                  q.field(6))))
                 continue;
             const int chave = q.field(2).asInt();
             // One account under both keys counts once, as IRRF.
@@ -284,11 +286,17 @@ ResultadoDirf GeradorDirf::gerar(const OpcoesDirf& o) const
 
     s.arquivo = QDir(o.pasta).filePath(QStringLiteral("DIRF%1.txt").arg(o.anoCalendario));
     ArquivoTexto arquivo(s.arquivo, Codificacao::Windows1252);
-    arquivo.escreverLinha(linha({QStringLiteral("Dirf"), QString::number(o.anoCalendario + 1),
-                                 QString::number(o.anoCalendario), o.retificadora ? QStringLiteral("S") : QStringLiteral("N"),
-                                 s.reciboAnterior, edicao->identificador}));
-    arquivo.escreverLinha(linha({QStringLiteral("RESPO"), cpfResp, semSeparador(campo("NOMERESP")), zeros(campo("DDD"), 2),
-                                 zeros(campo("TELCONTATO"), 8), {}, {}, semSeparador(campo("EMAIL"))}));
+    arquivo.escreverLinha(
+        linha({QStringLiteral("Dirf"), QString::number(o.anoCalendario + 1), QString::number(o.anoCalendario),
+               o.retificadora ? QStringLiteral("S") : QStringLiteral("N"), s.reciboAnterior, edicao->identificador}));
+    arquivo.escreverLinha(linha({QStringLiteral("RESPO"),
+                                 cpfResp,
+                                 semSeparador(campo("NOMERESP")),
+                                 zeros(campo("DDD"), 2),
+                                 zeros(campo("TELCONTATO"), 8),
+                                 {},
+                                 {},
+                                 semSeparador(campo("EMAIL"))}));
     QStringList decpj{QStringLiteral("DECPJ"), s.cnpjDeclarante, semSeparador(campo("RAZSOC")), QStringLiteral("2"),
                       cpfResp};
     for (int i = 0; i < 8; ++i)
@@ -299,8 +307,8 @@ ResultadoDirf GeradorDirf::gerar(const OpcoesDirf& o) const
 
     // MontarValoresMensaisDIRF: the record unless every month is zero; each
     // month's amount goes into its total.
-    auto valores = [&arquivo](const QString& registro, const PorCredor& fonte, const QString& credor,
-                              Currency& total, bool decimoTerceiro) {
+    auto valores = [&arquivo](const QString& registro, const PorCredor& fonte, const QString& credor, Currency& total,
+                              bool decimoTerceiro) {
         const auto it = fonte.find(credor);
         if (it == fonte.end())
             return;
@@ -317,8 +325,11 @@ ResultadoDirf GeradorDirf::gerar(const OpcoesDirf& o) const
     };
     for (const auto& b : fisicas) {
         const QString credor = b[1].asString();
-        arquivo.escreverLinha(linha({QStringLiteral("BPFDEC"), zeros(cpfDoCredor(credor), 11),
-                                     semSeparador(RemoverSimbolos(b[0].asString())), {}, QStringLiteral("N"),
+        arquivo.escreverLinha(linha({QStringLiteral("BPFDEC"),
+                                     zeros(cpfDoCredor(credor), 11),
+                                     semSeparador(RemoverSimbolos(b[0].asString())),
+                                     {},
+                                     QStringLiteral("N"),
                                      QStringLiteral("N")}));
         ++s.quantidadeBeneficiarios;
         valores(QStringLiteral("RTRT"), v.tributaveis, credor, s.TotalRTRTDIRF, true);
@@ -331,8 +342,8 @@ ResultadoDirf GeradorDirf::gerar(const OpcoesDirf& o) const
         arquivo.escreverLinha(linha({QStringLiteral("IDREC"), QStringLiteral("1708")}));
         for (const auto& b : juridicas) {
             const QString credor = b[1].asString();
-            arquivo.escreverLinha(linha({QStringLiteral("BPJDEC"), credor.trimmed(),
-                                         semSeparador(RemoverSimbolos(b[0].asString()))}));
+            arquivo.escreverLinha(
+                linha({QStringLiteral("BPJDEC"), credor.trimmed(), semSeparador(RemoverSimbolos(b[0].asString()))}));
             ++s.quantidadeBeneficiarios;
             valores(QStringLiteral("RTRT"), v.tributaveis, credor, s.TotalRTRTDIRF, false);
             valores(QStringLiteral("RTIRF"), v.retidoIrrf, credor, s.TotalRTIRFDIRF, false);

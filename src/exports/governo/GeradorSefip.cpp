@@ -45,10 +45,10 @@ select f.CPFCNPJ, f.PISPASEP, f.NOME, f.CATEGORIA, f.CBO, sum(c.VL_EMP * c.VIBIN
 const QStringList kCodigosAceitos = {QStringLiteral("115"), QStringLiteral("650")};
 // Worker categories the SEFIP program wants admission, birth, work-card or
 // option dates for, which the accounting does not keep.
-const QStringList kCategoriasComDatas = {
-    QStringLiteral("01"), QStringLiteral("03"), QStringLiteral("04"), QStringLiteral("05"),
-    QStringLiteral("06"), QStringLiteral("07"), QStringLiteral("11"), QStringLiteral("12"),
-    QStringLiteral("19"), QStringLiteral("20"), QStringLiteral("21"), QStringLiteral("26")};
+const QStringList kCategoriasComDatas = {QStringLiteral("01"), QStringLiteral("03"), QStringLiteral("04"),
+                                         QStringLiteral("05"), QStringLiteral("06"), QStringLiteral("07"),
+                                         QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("19"),
+                                         QStringLiteral("20"), QStringLiteral("21"), QStringLiteral("26")};
 
 // Area code and number as the SEFIP program reads a telephone: digits only.
 QString telefone(const QString& ddd, const QString& numero)
@@ -118,7 +118,8 @@ void conferirPrestadores(const std::vector<PrestadorSefip>& ps, QStringList& pro
     pis.sort();
     for (const QString& n : pis)
         if (porPis[n].size() > 1)
-            problemas << QStringLiteral("PIS/PASEP %1 em mais de um credor: %2.").arg(n, porPis[n].join(QStringLiteral(", ")));
+            problemas << QStringLiteral("PIS/PASEP %1 em mais de um credor: %2.")
+                             .arg(n, porPis[n].join(QStringLiteral(", ")));
 }
 
 } // namespace
@@ -141,7 +142,8 @@ Currency PrestadorSefip::valor() const
     return v > Currency() ? v : Currency();
 }
 
-GeradorSefip::GeradorSefip(db::Database& banco) : banco_(banco) {}
+GeradorSefip::GeradorSefip(db::Database& banco) : banco_(banco)
+{}
 
 QStringList GeradorSefip::codigosRecolhimento() const
 {
@@ -169,8 +171,13 @@ std::vector<PrestadorSefip> GeradorSefip::prestadores(const Competencia& compete
     };
     std::vector<PrestadorSefip> r;
     for (const auto& l : ler(1))
-        r.push_back({l[0].asString(), l[1].asString().trimmed(), l[2].asString(), l[3].asString(), l[4].asString(),
-                     l[5].asCurrency(), {}});
+        r.push_back({l[0].asString(),
+                     l[1].asString().trimmed(),
+                     l[2].asString(),
+                     l[3].asString(),
+                     l[4].asString(),
+                     l[5].asCurrency(),
+                     {}});
     // A reversal counts against the creditor's payments of the same month.
     std::map<QString, Currency> estornos;
     for (const auto& l : ler(2))
@@ -218,7 +225,8 @@ ResultadoSefip GeradorSefip::gerar(const OpcoesSefip& o) const
     auto campo = [&u](const char* c) { return u.field(QString::fromLatin1(c)).asString(); };
     const QString cnpj = campo("CNPJ");
     const QString fone = telefone(campo("DDD"), campo("TELCONTATO"));
-    const QString aaaamm = QStringLiteral("%1%2").arg(o.competencia.ano()).arg(o.competencia.mes(), 2, 10, QLatin1Char('0'));
+    const QString aaaamm =
+        QStringLiteral("%1%2").arg(o.competencia.ano()).arg(o.competencia.mes(), 2, 10, QLatin1Char('0'));
     const MapaValores r00{
         {QStringLiteral("CNPJRESP"), campo("CNPJRESP")},
         {QStringLiteral("RAZSOCIALRESP"), nomeSefip(campo("RAZSOCIALRESP"))},

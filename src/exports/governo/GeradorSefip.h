@@ -64,7 +64,7 @@ struct PrestadorSefip {
 enum class OrdemPrestadores { PisPasep, Nome };
 
 struct ResultadoSefip {
-    QStringList problemas; // not empty: nothing was written
+    QStringList problemas;      // not empty: nothing was written
     bool semPagamentos = false; // no provider to declare: nothing was written
     QString arquivo;            // the file written
     int trabalhadores = 0;      // records 30

@@ -20,9 +20,9 @@ TQrRelResumoGeracaoSEFIP::TQrRelResumoGeracaoSEFIP(const Competencia& competenci
     frame.dados.subtituloRelatorio.clear();
     pageHeader.dateTime(page.contentWidth() - 40, 5, 40, 5, QStringLiteral("dd/MM/yyyy"), sans(8), Qt::AlignRight);
 
-    auto linhas = std::make_shared<MemoryRowSource>(
-        QStringList{QStringLiteral("NOME"), QStringLiteral("CPFCNPJ"), QStringLiteral("PISPASEP"),
-                    QStringLiteral("CBO"), QStringLiteral("CATEGORIA"), QStringLiteral("VALOR")});
+    auto linhas = std::make_shared<MemoryRowSource>(QStringList{QStringLiteral("NOME"), QStringLiteral("CPFCNPJ"),
+                                                                QStringLiteral("PISPASEP"), QStringLiteral("CBO"),
+                                                                QStringLiteral("CATEGORIA"), QStringLiteral("VALOR")});
     for (const PrestadorSefip& p : prestadores)
         linhas->addRow({p.NOME, p.CPFCNPJ, p.PISPASEP, p.CBO, p.CATEGORIA, p.SOMA - p.ESTORNO});
     setRows(linhas);
@@ -67,10 +67,12 @@ TQrRelResumoGeracaoSEFIP::TQrRelResumoGeracaoSEFIP(const Competencia& competenci
     summary.height = 8;
     summary.line(0, 0.5, w, 0.5);
     summary.text(0, 2, 25, 4, QStringLiteral("Quantidade :"), sans(8, true));
-    summary.expression(25, 2, 30, 4, [this] { return QString::number(QuantidadeConferenciaSEFIP); }, sans(8, true));
+    summary.expression(
+        25, 2, 30, 4, [this] { return QString::number(QuantidadeConferenciaSEFIP); }, sans(8, true));
     summary.text(Col::categoria - 20, 2, 30, 4, QStringLiteral("Total - R$"), sans(8, true), Qt::AlignRight);
-    summary.expression(Col::valor, 2, Col::fim - Col::valor - 1, 4,
-                       [this] { return TotalConferenciaSEFIP.format(kMascaraMoeda); }, sans(8, true), Qt::AlignRight);
+    summary.expression(
+        Col::valor, 2, Col::fim - Col::valor - 1, 4, [this] { return TotalConferenciaSEFIP.format(kMascaraMoeda); },
+        sans(8, true), Qt::AlignRight);
 }
 
 void TQrRelResumoGeracaoSEFIP::reportStart()

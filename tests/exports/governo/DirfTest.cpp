@@ -30,7 +30,10 @@ protected:
         o.conversorInss = QString::number(kConversorInss);
         return o;
     }
-    QString arquivo(int ano = 2021) const { return QDir(pastaArquivos()).filePath(QStringLiteral("DIRF%1.txt").arg(ano)); }
+    QString arquivo(int ano = 2021) const
+    {
+        return QDir(pastaArquivos()).filePath(QStringLiteral("DIRF%1.txt").arg(ano));
+    }
     // Every tbCaixa row's bases, digested: what the run must leave as it was.
     static QByteArray somaCaixa()
     {
@@ -49,8 +52,8 @@ protected:
 QString textoPdfLinhas(const QString& pdf)
 {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
-                                          QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
     p.waitForFinished(30000);
     return pdfTextoPlano(QString::fromUtf8(p.readAllStandardOutput()));
 }
@@ -148,9 +151,9 @@ TEST_F(Dirf, TheGeneratedYearsTotalsAreTheirSqlSumsAndTheCheckPrintShowsThem)
     }
     ASSERT_FALSE(fisicas.empty());
     EXPECT_EQ(r.resumo.quantidadeBeneficiarios, int(todos.size()));
-    const QString contas = QStringLiteral(
-        "c.CODCONTA in (select p.CODIGO from TBPCONTAS p join TBORGAO o on o.GRUPO_CONT = p.GRUPO_CONTA "
-        "where p.TIPOCONTA = '1' and o.UND_GESTORA = :ug)");
+    const QString contas =
+        QStringLiteral("c.CODCONTA in (select p.CODIGO from TBPCONTAS p join TBORGAO o on o.GRUPO_CONT = p.GRUPO_CONTA "
+                       "where p.TIPOCONTA = '1' and o.UND_GESTORA = :ug)");
     const QString rendimentos = QStringLiteral(R"(
 select sum(c.VL_EMP * coalesce(nullif(c.VIBIRRF, 0), 100) / 100) from TBCAIXA c
  where c.RD = 2 and c.TPLANCAMENTO = 1 and c.FORNECEDOR in (:docs) and %1
@@ -159,14 +162,14 @@ select sum(c.VL_EMP * coalesce(nullif(c.VIBIRRF, 0), 100) / 100) from TBCAIXA c
                    and substring(r.NDESP from 5 for 2) not in ('14', '15')))
    and not exists (select 1 from TBCAIXA x where x.FORNECEDOR = c.FORNECEDOR and x.RD = 2 and x.TPLANCAMENTO = 2
                       and x.PARCELA = c.PARCELA and (x.NEMP = c.NEMP or (x.NEMP_RP = c.NEMP_RP and x.ANO_RP = c.ANO_RP))))")
-                                     .arg(contas);
+                                    .arg(contas);
     const QString retencoes = QStringLiteral(R"(
 select sum(c.VALOR) from TBCAIXA c
  where c.RD = 1 and c.TPLANCAMENTO = 1 and c.CHAVE = :chave and c.FORNECEDOR in (:docs) and %1
    and not exists (select 1 from TBCAIXA x where x.FORNECEDOR = c.FORNECEDOR and x.CHAVE = c.CHAVE and x.RD = 1
                       and x.TPLANCAMENTO = 2 and x.PARCELA = c.PARCELA
                       and (x.NEMP = c.NEMP or (x.NEMP_RP = c.NEMP_RP and x.ANO_RP = c.ANO_RP))))")
-                                    .arg(contas);
+                                  .arg(contas);
     auto soma = [&](const QString& sql, const std::vector<db::Value>& docs, int chave) {
         db::Query q(banco());
         q.setSql(sql);

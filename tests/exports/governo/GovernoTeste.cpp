@@ -59,13 +59,14 @@ void AnoGeradoGoverno::SetUpTestSuite()
     gerador::gerarAno(BancoAno(), gerador::ParametrosGeracao::pequeno(7));
     // What the unit's registry ("Informações da Unidade Gestora") holds for
     // the SEFIP and DIRF files.
-    BancoAno().execute(QStringLiteral(
-        "update TBEMPRESA set CNPJRESP = CNPJ, RAZSOCIALRESP = 'PREFEITURA MUNICIPAL', NOMERESP = 'JOÃO CONTATO', "
-        "RUARESP = 'RUA DA CONCEIÇÃO', NUMERORESP = '12', BAIRRORESP = 'CENTRO', CEPRESP = '58000000', "
-        "CIDADERESP = 'SÃO BENTO', UFRESP = 'PB', RUA = 'PRAÇA CENTRAL', NUMERO = 'S/N', BAIRRO = 'CENTRO', "
-        "CEP = '58000000', DDD = '83', TELCONTATO = '32221234', EMAIL = 'sefip@saobento.pb.gov.br', "
-        "CODATIVIDADE = '8411600', FPAS = '58', OPSIMPLES = '1', ALICSAT = 2.00, CPFRESP = '52998224725' "
-        "where UND_GESTORA = :ug"),
+    BancoAno().execute(
+        QStringLiteral(
+            "update TBEMPRESA set CNPJRESP = CNPJ, RAZSOCIALRESP = 'PREFEITURA MUNICIPAL', NOMERESP = 'JOÃO CONTATO', "
+            "RUARESP = 'RUA DA CONCEIÇÃO', NUMERORESP = '12', BAIRRORESP = 'CENTRO', CEPRESP = '58000000', "
+            "CIDADERESP = 'SÃO BENTO', UFRESP = 'PB', RUA = 'PRAÇA CENTRAL', NUMERO = 'S/N', BAIRRO = 'CENTRO', "
+            "CEP = '58000000', DDD = '83', TELCONTATO = '32221234', EMAIL = 'sefip@saobento.pb.gov.br', "
+            "CODATIVIDADE = '8411600', FPAS = '58', OPSIMPLES = '1', ALICSAT = 2.00, CPFRESP = '52998224725' "
+            "where UND_GESTORA = :ug"),
         {{"ug", kUgTeste}});
     BancoAno().disconnect();
 }
@@ -114,8 +115,8 @@ QString AnoGeradoGoverno::pastaArquivos() const
     return QString::fromLocal8Bit(qgetenv("TAVRIN_ARQUIVOS_TESTE")) + QStringLiteral("/sefip");
 }
 
-QString AnoGeradoGoverno::credor(const QString& nome, const QString& cpf, const QString& pis,
-                                 const QString& categoria, const QString& cbo)
+QString AnoGeradoGoverno::credor(const QString& nome, const QString& cpf, const QString& pis, const QString& categoria,
+                                 const QString& cbo)
 {
     const QString doc = QStringLiteral("000") + cpf;
     const int codigo = banco().value(QStringLiteral("select max(CODIGO) + 1 from TBFORNEC")).asInt();

@@ -32,17 +32,18 @@ protected:
 
     // A natural-person creditor; answers its CPFCNPJ ("000" + CPF).
     static QString credor(const QString& nome, const QString& cpf, const QString& pis,
-                          const QString& categoria = QStringLiteral("13"), const QString& cbo = QStringLiteral("02235"));
+                          const QString& categoria = QStringLiteral("13"),
+                          const QString& cbo = QStringLiteral("02235"));
     // A service commitment of the creditor on the prefeitura's first organ.
     static int empenho(const QString& fornecedor, const QString& ndesp = QStringLiteral("3390360000"));
     struct Pagamento {
         QString fornecedor;
         int nemp = 0, parcela = 1;
-        QString bruto;                 // VL_EMP, "1000.00"
+        QString bruto; // VL_EMP, "1000.00"
         QString vibinss = QStringLiteral("100.00"), vibirrf = QStringLiteral("100.00");
         int mes = 10;
-        int tpl = 1; // 2: a reversal
-        int rd = 2, chave = 0;         // rd 1 with chave: a withholding of VALOR = bruto
+        int tpl = 1;           // 2: a reversal
+        int rd = 2, chave = 0; // rd 1 with chave: a withholding of VALOR = bruto
     };
     static void pagar(const Pagamento& p);
     // A bank account of the prefeitura's group.

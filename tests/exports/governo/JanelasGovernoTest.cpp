@@ -1,9 +1,10 @@
 // The SEFIP and DIRF windows, offscreen, reached from the execution screen's
 // "Arquivos Externos" page: the DIRF window opened and closed, then the
-// SEFIP window from the same screen writing its file after a folder the
-// dialog had to ask for twice; the DIRF window's run with the base question;
-// a screenshot of each window.
+// SEFIP window from the same screen writing December's file after a folder
+// the dialog had to ask for twice, the working competência left as it was;
+// the DIRF window's run with the base question; a screenshot of each window.
 #include "GovernoTeste.h"
+#include "QuandoAbrir.h"
 
 #include "ScriptedInteraction.h"
 #include "core/Contexto.h"
@@ -16,6 +17,7 @@
 #include "shell/forms/TFrmPrincipal.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -26,31 +28,6 @@
 namespace tavrin::test {
 
 namespace {
-
-// Runs `dirigir` on the next modal window named `nome`; one that never
-// opens fails the test instead of hanging it.
-void quandoAbrir(const QString& nome, std::function<void(QWidget*)> dirigir)
-{
-    auto* t = new QTimer;
-    auto tentativas = std::make_shared<int>(0);
-    QObject::connect(t, &QTimer::timeout, [t, nome, dirigir, tentativas] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (w && w->objectName() == nome && w->isVisible()) {
-            t->stop();
-            t->deleteLater();
-            dirigir(w);
-            return;
-        }
-        if (++*tentativas > 2000) {
-            t->stop();
-            t->deleteLater();
-            ADD_FAILURE() << "a janela " << nome.toStdString() << " não abriu";
-            if (w)
-                w->close();
-        }
-    });
-    t->start(10);
-}
 
 void fotografar(QWidget* w, const QString& nome)
 {
@@ -85,6 +62,7 @@ TEST_F(JanelasGoverno, DirfClosedThenSefipFromTheSameScreenWritesItsFile)
     });
     abrir("DIRF - Declaração de Imposto Retido na Fonte");
     quandoAbrir(QStringLiteral("TFrmGerarSEFIP"), [](QWidget* w) {
+        w->findChild<QComboBox*>(QStringLiteral("ComboBox1"))->setCurrentIndex(11);
         w->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
         fotografar(w, QStringLiteral("TFrmGerarSEFIP"));
         w->findChild<QPushButton*>(QStringLiteral("BitBtn3"))->click();
@@ -94,7 +72,8 @@ TEST_F(JanelasGoverno, DirfClosedThenSefipFromTheSameScreenWritesItsFile)
     EXPECT_EQ(tela.janelasAbertas(), (QStringList{QStringLiteral("TFrmGerarDIRF"), QStringLiteral("TFrmGerarSEFIP")}));
     EXPECT_EQ(ui.messages(), (QStringList{QStringLiteral("Informe um local válido"), kMsgSefipGerado}));
     EXPECT_EQ(ui.questions(), QStringList{kPerguntaConferenciaArquivos});
-    EXPECT_TRUE(QFileInfo::exists(QDir(pastaArquivos()).filePath(kNomeArquivoSefip)));
+    // The month chosen went to the file; the working competência stayed.
+    EXPECT_EQ(lerArquivo(QDir(pastaArquivos()).filePath(kNomeArquivoSefip)).mid(291, 6), QByteArray("202112"));
     EXPECT_EQ(ctx().CompetenciaAtual, QStringLiteral("102021"));
 }
 

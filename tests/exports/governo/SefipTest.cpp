@@ -64,10 +64,24 @@ TEST_F(Sefip, TheProvidersBaseLessItsReversalsReadBackFromEveryFieldOfTheFile)
     pagar({jose, ne, 2, QStringLiteral("200.00"), QStringLiteral("100.00"), QStringLiteral("100.00"), 10, 2});
     // Reversals equal to the payments: no worker record, but counted in the print.
     const QString pisMaria = pisComDigito(QStringLiteral("1999000002"));
-    const QString maria = credor(QStringLiteral("MARIA ESTORNADA"), cpfComDigitos(QStringLiteral("199900002")), pisMaria);
+    const QString maria =
+        credor(QStringLiteral("MARIA ESTORNADA"), cpfComDigitos(QStringLiteral("199900002")), pisMaria);
     const int nm = empenho(maria, QStringLiteral("4490510000"));
     pagar({maria, nm, 1, QStringLiteral("300.00")});
     pagar({maria, nm, 1, QStringLiteral("300.00"), QStringLiteral("100.00"), QStringLiteral("100.00"), 10, 2});
+
+    // Without PIS/PASEP: only on the print of every provider.
+    const QString semPis = credor(QStringLiteral("SEM PIS"), cpfComDigitos(QStringLiteral("199900003")), {});
+    pagar({semPis, empenho(semPis), 1, QStringLiteral("90.00")});
+    auto nomes = [this](bool comPis) {
+        QStringList r;
+        for (const PrestadorSefip& p :
+             GeradorSefip(banco()).prestadores(Competencia(10, 2021), kUgTeste, comPis, OrdemPrestadores::PisPasep))
+            r << p.NOME;
+        return r;
+    };
+    EXPECT_FALSE(nomes(true).contains(QStringLiteral("SEM PIS")));
+    EXPECT_TRUE(nomes(false).contains(QStringLiteral("SEM PIS")));
 
     const struct {
         QChar indicador;
@@ -146,7 +160,8 @@ TEST_F(Sefip, WhatTheSefipProgramWouldRefuseIsListedAtOnceAndNoFileIsWritten)
         QString pis, categoria, cbo;
         const char* problema;
     } casos[] = {
-        {"CURTO", QStringLiteral("1234567"), QStringLiteral("13"), QStringLiteral("02235"), "PIS/PASEP inválido \"1234567\""},
+        {"CURTO", QStringLiteral("1234567"), QStringLiteral("13"), QStringLiteral("02235"),
+         "PIS/PASEP inválido \"1234567\""},
         {"DIGITO", digitoErrado(pisComDigito(QStringLiteral("1999000003"))), QStringLiteral("13"),
          QStringLiteral("02235"), "PIS/PASEP inválido"},
         {"SEMCBO", pisComDigito(QStringLiteral("1999000004")), QStringLiteral("13"), {}, "sem CBO"},
@@ -157,8 +172,8 @@ TEST_F(Sefip, WhatTheSefipProgramWouldRefuseIsListedAtOnceAndNoFileIsWritten)
     };
     int n = 10;
     for (const auto& c : casos) {
-        const QString doc =
-            credor(QString::fromLatin1(c.nome), cpfComDigitos(QStringLiteral("1999000%1").arg(++n)), c.pis, c.categoria, c.cbo);
+        const QString doc = credor(QString::fromLatin1(c.nome), cpfComDigitos(QStringLiteral("1999000%1").arg(++n)),
+                                   c.pis, c.categoria, c.cbo);
         pagar({doc, empenho(doc), 1, QStringLiteral("100.00"), QStringLiteral("100.00"), QStringLiteral("100.00"), 11});
     }
     QFile::remove(arquivo()); // one kept from an earlier test

@@ -3,6 +3,7 @@
 // form reaching the statement's PDF, and the execution screen's "Índice de
 // Pessoal (no Exercício)" previewed through the hook.
 #include "EmissaoTeste.h"
+#include "QuandoAbrir.h"
 
 #include "execution/IndicesLegais.h"
 #include "execution/forms/TTelaExecucao.h"
@@ -26,31 +27,6 @@
 namespace tavrin::test {
 
 namespace {
-
-// Runs `dirigir` on the next modal window named `nome` inside its own loop;
-// one that never opens fails the test instead of hanging it.
-void quandoAbrir(const QString& nome, std::function<void(QWidget*)> dirigir)
-{
-    auto* t = new QTimer;
-    auto tentativas = std::make_shared<int>(0);
-    QObject::connect(t, &QTimer::timeout, [t, nome, dirigir, tentativas] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (w && w->objectName() == nome && w->isVisible()) {
-            t->stop();
-            t->deleteLater();
-            dirigir(w);
-            return;
-        }
-        if (++*tentativas > 2000) {
-            t->stop();
-            t->deleteLater();
-            ADD_FAILURE() << "a janela " << nome.toStdString() << " não abriu";
-            if (w)
-                w->close();
-        }
-    });
-    t->start(10);
-}
 
 class JanelaDespesaPessoal : public EmissaoTeste {
 protected:
