@@ -5,6 +5,7 @@
 #include "exports/MedidasExportacao.h"
 #include "exports/governo/GeradorDirf.h"
 #include "exports/governo/GeradorSefip.h"
+#include "db/Query.h"
 
 namespace tavrin::bench {
 
@@ -69,9 +70,19 @@ const RegistroMedida kGoverno{
         const QString cnpj =
             m.banco.value(QStringLiteral("select CNPJ from TBEMPRESA where UND_GESTORA = :ug"), {{"ug", ug}})
                 .asString();
+        // The unit's accounts first, as the run reads them; the others with them written in.
+        const QStringList sqls = consultasDirf();
+        db::Query q(m.banco);
+        q.setSql(sqls.front());
+        q.bind(QStringLiteral("ug"), ug);
+        q.open();
+        QStringList contas;
+        for (; !q.eof(); q.next())
+            contas << q.field(0).asString();
         std::vector<std::string> dirf;
-        for (const QString& sql : consultasDirf())
+        for (const QString& sql : sqls)
             dirf.push_back(comValores(sql, {{QStringLiteral(":ug"), u'\'' + ug + u'\''},
+                                            {QStringLiteral(":contas"), contas.join(u',')},
                                             {QStringLiteral(":irrf"), QStringLiteral("702")},
                                             {QStringLiteral(":inss"), QStringLiteral("703")},
                                             {QStringLiteral(":todos"), QStringLiteral("1")},

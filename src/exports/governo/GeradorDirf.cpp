@@ -16,10 +16,13 @@ namespace {
 const QString kSqlUnidadeDirf = QStringLiteral(
     R"(select CNPJ, RAZSOC, CPFRESP, NOMERESP, DDD, TELCONTATO, EMAIL from TBEMPRESA where UND_GESTORA = :ug)");
 
-// The unit's bank accounts: those of the work groups of its organs.
-const QString kContasUnidade = QStringLiteral(R"(
-c.CODCONTA in (select p.CODIGO from TBPCONTAS p join TBORGAO o on o.GRUPO_CONT = p.GRUPO_CONTA
-                where p.TIPOCONTA = '1' and o.UND_GESTORA = :ug))");
+// The unit's bank accounts: those of the work groups of its organs. Read
+// once and bound as a list: as a subquery it would run again for every
+// movement of the year.
+const QString kSqlContasUnidade = QStringLiteral(R"(
+select p.CODIGO from TBPCONTAS p join TBORGAO o on o.GRUPO_CONT = p.GRUPO_CONTA
+ where p.TIPOCONTA = '1' and o.UND_GESTORA = :ug)");
+const QString kContasUnidade = QStringLiteral("c.CODCONTA in (:contas)");
 
 // Individuals (tipo '1'): who had IRRF withheld under the IRRF key, or
 // (todos) who was paid for a commitment. The movements are read once into a
@@ -149,7 +152,7 @@ const EdicaoDirf* edicaoDirf(int anoCalendario)
 
 QStringList consultasDirf()
 {
-    QStringList r;
+    QStringList r{kSqlContasUnidade};
     for (const QString& sql : {kSqlPessoasFisicas, kSqlPessoasJuridicas, kSqlPagamentos, kSqlRetencoes})
         r << sql.arg(kContasUnidade);
     return r << kSqlEstornos;
@@ -201,13 +204,22 @@ ResultadoDirf GeradorDirf::gerar(const OpcoesDirf& o) const
     if (!u.eof() && !ValidarCPF(cpfResp))
         problemas << QStringLiteral("C.P.F. do responsável (CPFRESP) inválido: \"%1\".").arg(campo("CPFRESP"));
 
+    std::vector<db::Value> contasUnidade;
+    {
+        db::Query q(banco_);
+        q.setSql(kSqlContasUnidade);
+        q.bind(QStringLiteral("ug"), o.undGestora);
+        q.open();
+        for (; !q.eof(); q.next())
+            contasUnidade.push_back(q.field(0));
+    }
     auto contas = [](const QString& sql) { return sql.arg(kContasUnidade); };
     auto beneficiarios = [&](const QString& sql) {
         db::Query q(banco_);
         q.setSql(contas(sql));
         q.bind(QStringLiteral("todos"), o.todosFornecedores ? 1 : 0)
             .bind(QStringLiteral("irrf"), irrf)
-            .bind(QStringLiteral("ug"), o.undGestora);
+            .bindList(QStringLiteral("contas"), contasUnidade);
         if (sql == kSqlPessoasJuridicas)
             q.bind(QStringLiteral("declarante"), s.cnpjDeclarante);
         q.open();
@@ -249,7 +261,7 @@ ResultadoDirf GeradorDirf::gerar(const OpcoesDirf& o) const
     if (o.baseCalculo) {
         db::Query q(banco_);
         q.setSql(contas(kSqlPagamentos));
-        q.bindList(QStringLiteral("meses"), meses).bind(QStringLiteral("ug"), o.undGestora);
+        q.bindList(QStringLiteral("meses"), meses).bindList(QStringLiteral("contas"), contasUnidade);
         q.open();
         for (; !q.eof(); q.next()) {
             if (estornado(estornos, chavesEstorno(q.field(0), QStringLiteral("P"), q.field(2), q.field(3), q.field(4),
@@ -271,7 +283,7 @@ ResultadoDirf GeradorDirf::gerar(const OpcoesDirf& o) const
         q.bindList(QStringLiteral("meses"), meses)
             .bind(QStringLiteral("irrf"), irrf)
             .bind(QStringLiteral("inss"), inss)
-            .bind(QStringLiteral("ug"), o.undGestora);
+            .bindList(QStringLiteral("contas"), contasUnidade);
         q.open();
         for (; !q.eof(); q.next()) {
             if (estornado(estornos, chavesEstorno(q.field(0), q.field(2).asString(), q.field(3), q.field(4), q.field(5),
