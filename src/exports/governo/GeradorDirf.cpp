@@ -133,6 +133,98 @@ struct Valores {
     PorCredor tributaveis, isentos, retidoIrrf, retidoInss;
 };
 
+QString comContas(const QString& sql)
+{
+    return sql.arg(kContasUnidade);
+}
+
+// The year's amounts of every creditor, read once (month keys MM + AAAA);
+// a payment or withholding with a reversal, whatever its month, left out.
+Valores lerValores(db::Database& banco, const OpcoesDirf& o, int irrf, int inss,
+                   const std::vector<db::Value>& contasUnidade)
+{
+    Valores v;
+    std::vector<db::Value> meses;
+    for (int m = 1; m <= 12; ++m)
+        meses.emplace_back(QStringLiteral("%1%2").arg(m, 2, 10, QLatin1Char('0')).arg(o.anoCalendario));
+    QSet<QString> estornos;
+    {
+        db::Query q(banco);
+        q.setSql(kSqlEstornos);
+        q.open();
+        for (; !q.eof(); q.next()) {
+            const QString prefixo = q.field(1).asInt() == 2 ? QStringLiteral("P") : q.field(2).asString();
+            for (const QString& c : chavesEstorno(q.field(0), prefixo, q.field(3), q.field(4), q.field(5), q.field(6)))
+                estornos.insert(c);
+        }
+    }
+    auto mes = [](const db::Value& mmaa) { return std::size_t(qBound(1, mmaa.asString().left(2).toInt(), 12) - 1); };
+    if (o.baseCalculo) {
+        db::Query q(banco);
+        q.setSql(comContas(kSqlPagamentos));
+        q.bindList(QStringLiteral("meses"), meses).bindList(QStringLiteral("contas"), contasUnidade);
+        q.open();
+        for (; !q.eof(); q.next()) {
+            if (estornado(estornos, chavesEstorno(q.field(0), QStringLiteral("P"), q.field(2), q.field(3), q.field(4),
+                                                  q.field(5))))
+                continue;
+            const QString fornecedor = q.field(0).asString();
+            const Currency base = q.field(6).asCurrency();
+            for (int n : {7, 8}) {
+                if (q.field(n).isNull())
+                    continue;
+                (diaria(q.field(n).asString()) ? v.isentos : v.tributaveis)[fornecedor][mes(q.field(1))] += base;
+                break;
+            }
+        }
+    }
+    {
+        db::Query q(banco);
+        q.setSql(comContas(kSqlRetencoes));
+        q.bindList(QStringLiteral("meses"), meses)
+            .bind(QStringLiteral("irrf"), irrf)
+            .bind(QStringLiteral("inss"), inss)
+            .bindList(QStringLiteral("contas"), contasUnidade);
+        q.open();
+        for (; !q.eof(); q.next()) {
+            if (estornado(estornos, chavesEstorno(q.field(0), q.field(2).asString(), q.field(3), q.field(4), q.field(5),
+                                                  q.field(6))))
+                continue;
+            const int chave = q.field(2).asInt();
+            // One account under both keys counts once, as IRRF.
+            PorCredor& destino = chave == irrf ? v.retidoIrrf : v.retidoInss;
+            destino[q.field(0).asString()][mes(q.field(1))] += q.field(7).asCurrency();
+        }
+    }
+
+    return v;
+}
+
+// Dirf, RESPO, DECPJ and the individuals' receipt code.
+void escreverCabecalho(ArquivoTexto& arquivo, const OpcoesDirf& o, const EdicaoDirf& edicao, const ResumoDirf& s,
+                       const QString& cpfResp, const db::Query& u)
+{
+    auto campo = [&u](const char* c) { return u.field(QString::fromLatin1(c)).asString().trimmed(); };
+    arquivo.escreverLinha(
+        linha({QStringLiteral("Dirf"), QString::number(o.anoCalendario + 1), QString::number(o.anoCalendario),
+               o.retificadora ? QStringLiteral("S") : QStringLiteral("N"), s.reciboAnterior, edicao.identificador}));
+    arquivo.escreverLinha(linha({QStringLiteral("RESPO"),
+                                 cpfResp,
+                                 semSeparador(campo("NOMERESP")),
+                                 zeros(campo("DDD"), 2),
+                                 zeros(campo("TELCONTATO"), 8),
+                                 {},
+                                 {},
+                                 semSeparador(campo("EMAIL"))}));
+    QStringList decpj{QStringLiteral("DECPJ"), s.cnpjDeclarante, semSeparador(campo("RAZSOC")), QStringLiteral("2"),
+                      cpfResp};
+    for (int i = 0; i < 8; ++i)
+        decpj << QStringLiteral("N");
+    decpj << QString();
+    arquivo.escreverLinha(linha(decpj));
+    arquivo.escreverLinha(linha({QStringLiteral("IDREC"), QStringLiteral("0588")}));
+}
+
 } // namespace
 
 const EdicaoDirf* edicaoDirf(int anoCalendario)
@@ -154,7 +246,7 @@ QStringList consultasDirf()
 {
     QStringList r{kSqlContasUnidade};
     for (const QString& sql : {kSqlPessoasFisicas, kSqlPessoasJuridicas, kSqlPagamentos, kSqlRetencoes})
-        r << sql.arg(kContasUnidade);
+        r << comContas(sql);
     return r << kSqlEstornos;
 }
 
@@ -213,10 +305,9 @@ ResultadoDirf GeradorDirf::gerar(const OpcoesDirf& o) const
         for (; !q.eof(); q.next())
             contasUnidade.push_back(q.field(0));
     }
-    auto contas = [](const QString& sql) { return sql.arg(kContasUnidade); };
     auto beneficiarios = [&](const QString& sql) {
         db::Query q(banco_);
-        q.setSql(contas(sql));
+        q.setSql(comContas(sql));
         q.bind(QStringLiteral("todos"), o.todosFornecedores ? 1 : 0)
             .bind(QStringLiteral("irrf"), irrf)
             .bindList(QStringLiteral("contas"), contasUnidade);
@@ -241,81 +332,11 @@ ResultadoDirf GeradorDirf::gerar(const OpcoesDirf& o) const
         return r;
     }
 
-    // The year's amounts, read once: month keys MM + AAAA.
-    std::vector<db::Value> meses;
-    for (int m = 1; m <= 12; ++m)
-        meses.emplace_back(QStringLiteral("%1%2").arg(m, 2, 10, QLatin1Char('0')).arg(o.anoCalendario));
-    QSet<QString> estornos;
-    {
-        db::Query q(banco_);
-        q.setSql(kSqlEstornos);
-        q.open();
-        for (; !q.eof(); q.next()) {
-            const QString prefixo = q.field(1).asInt() == 2 ? QStringLiteral("P") : q.field(2).asString();
-            for (const QString& c : chavesEstorno(q.field(0), prefixo, q.field(3), q.field(4), q.field(5), q.field(6)))
-                estornos.insert(c);
-        }
-    }
-    Valores v;
-    auto mes = [](const db::Value& mmaa) { return std::size_t(qBound(1, mmaa.asString().left(2).toInt(), 12) - 1); };
-    if (o.baseCalculo) {
-        db::Query q(banco_);
-        q.setSql(contas(kSqlPagamentos));
-        q.bindList(QStringLiteral("meses"), meses).bindList(QStringLiteral("contas"), contasUnidade);
-        q.open();
-        for (; !q.eof(); q.next()) {
-            if (estornado(estornos, chavesEstorno(q.field(0), QStringLiteral("P"), q.field(2), q.field(3), q.field(4),
-                                                  q.field(5))))
-                continue;
-            const QString fornecedor = q.field(0).asString();
-            const Currency base = q.field(6).asCurrency();
-            for (int n : {7, 8}) {
-                if (q.field(n).isNull())
-                    continue;
-                (diaria(q.field(n).asString()) ? v.isentos : v.tributaveis)[fornecedor][mes(q.field(1))] += base;
-                break;
-            }
-        }
-    }
-    {
-        db::Query q(banco_);
-        q.setSql(contas(kSqlRetencoes));
-        q.bindList(QStringLiteral("meses"), meses)
-            .bind(QStringLiteral("irrf"), irrf)
-            .bind(QStringLiteral("inss"), inss)
-            .bindList(QStringLiteral("contas"), contasUnidade);
-        q.open();
-        for (; !q.eof(); q.next()) {
-            if (estornado(estornos, chavesEstorno(q.field(0), q.field(2).asString(), q.field(3), q.field(4), q.field(5),
-                                                  q.field(6))))
-                continue;
-            const int chave = q.field(2).asInt();
-            // One account under both keys counts once, as IRRF.
-            PorCredor& destino = chave == irrf ? v.retidoIrrf : v.retidoInss;
-            destino[q.field(0).asString()][mes(q.field(1))] += q.field(7).asCurrency();
-        }
-    }
+    const Valores v = lerValores(banco_, o, irrf, inss, contasUnidade);
 
     s.arquivo = QDir(o.pasta).filePath(QStringLiteral("DIRF%1.txt").arg(o.anoCalendario));
     ArquivoTexto arquivo(s.arquivo, Codificacao::Windows1252);
-    arquivo.escreverLinha(
-        linha({QStringLiteral("Dirf"), QString::number(o.anoCalendario + 1), QString::number(o.anoCalendario),
-               o.retificadora ? QStringLiteral("S") : QStringLiteral("N"), s.reciboAnterior, edicao->identificador}));
-    arquivo.escreverLinha(linha({QStringLiteral("RESPO"),
-                                 cpfResp,
-                                 semSeparador(campo("NOMERESP")),
-                                 zeros(campo("DDD"), 2),
-                                 zeros(campo("TELCONTATO"), 8),
-                                 {},
-                                 {},
-                                 semSeparador(campo("EMAIL"))}));
-    QStringList decpj{QStringLiteral("DECPJ"), s.cnpjDeclarante, semSeparador(campo("RAZSOC")), QStringLiteral("2"),
-                      cpfResp};
-    for (int i = 0; i < 8; ++i)
-        decpj << QStringLiteral("N");
-    decpj << QString();
-    arquivo.escreverLinha(linha(decpj));
-    arquivo.escreverLinha(linha({QStringLiteral("IDREC"), QStringLiteral("0588")}));
+    escreverCabecalho(arquivo, o, *edicao, s, cpfResp, u);
 
     // MontarValoresMensaisDIRF: the record unless every month is zero; each
     // month's amount goes into its total.

@@ -122,6 +122,55 @@ void conferirPrestadores(const std::vector<PrestadorSefip>& ps, QStringList& pro
                              .arg(n, porPis[n].join(QStringLiteral(", ")));
 }
 
+// Record 00: who delivers the file (the unit's responsible party) and the choices of the run.
+MapaValores valores00(const db::Query& u, const OpcoesSefip& o)
+{
+    auto campo = [&u](const char* c) { return u.field(QString::fromLatin1(c)).asString(); };
+    const QString aaaamm =
+        QStringLiteral("%1%2").arg(o.competencia.ano()).arg(o.competencia.mes(), 2, 10, QLatin1Char('0'));
+    return {
+        {QStringLiteral("CNPJRESP"), campo("CNPJRESP")},
+        {QStringLiteral("RAZSOCIALRESP"), nomeSefip(campo("RAZSOCIALRESP"))},
+        {QStringLiteral("NOMERESP"), nomeSefip(campo("NOMERESP"))},
+        {QStringLiteral("ENDERECORESP"), nomeSefip(campo("RUARESP") + u' ' + campo("NUMERORESP"))},
+        {QStringLiteral("BAIRRORESP"), nomeSefip(campo("BAIRRORESP"))},
+        {QStringLiteral("CEPRESP"), SomenteDigitos(campo("CEPRESP"))},
+        {QStringLiteral("CIDADERESP"), nomeSefip(campo("CIDADERESP"))},
+        {QStringLiteral("UFRESP"), nomeSefip(campo("UFRESP"))},
+        {QStringLiteral("TELEFONE"), telefone(campo("DDD"), campo("TELCONTATO"))},
+        {QStringLiteral("EMAIL"), textoSefip(campo("EMAIL").trimmed())},
+        {QStringLiteral("COMPETENCIA"), aaaamm},
+        {QStringLiteral("CODRECOLHIMENTO"), o.codigoRecolhimento},
+        {QStringLiteral("INDFGTS"), QString(o.indicadorFgts)},
+        {QStringLiteral("DATAFGTS"), o.indicadorFgts == u'1' ? ValorFixo{} : ValorFixo{o.dataFgts}},
+        {QStringLiteral("INDINSS"), QString(o.indicadorInss)},
+        {QStringLiteral("DATAINSS"), o.indicadorInss == u'2' ? ValorFixo{o.dataInss} : ValorFixo{}},
+        {QStringLiteral("CNPJ"), campo("CNPJ")},
+    };
+}
+
+// Record 10: the unit as the company of the workers.
+MapaValores valores10(const db::Query& u, const OpcoesSefip& o, const QString& fpas)
+{
+    auto campo = [&u](const char* c) { return u.field(QString::fromLatin1(c)).asString(); };
+    return {
+        {QStringLiteral("CNPJ"), campo("CNPJ")},
+        {QStringLiteral("RAZSOC"), nomeSefip(campo("RAZSOC"))},
+        {QStringLiteral("ENDERECO"), nomeSefip(campo("RUA") + u' ' + campo("NUMERO"))},
+        {QStringLiteral("BAIRRO"), nomeSefip(campo("BAIRRO"))},
+        {QStringLiteral("CEP"), SomenteDigitos(campo("CEP"))},
+        {QStringLiteral("CIDADE"), nomeSefip(campo("CIDADE"))},
+        {QStringLiteral("UF"), nomeSefip(campo("UF"))},
+        {QStringLiteral("TELEFONE"), telefone(campo("DDD"), campo("TELCONTATO"))},
+        {QStringLiteral("CODATIVIDADE"), SomenteDigitos(campo("CODATIVIDADE"))},
+        // The rate in tenths of a percent: 2,00 is "20".
+        {QStringLiteral("RAT"), std::int64_t(u.field(QStringLiteral("ALICSAT")).asCurrency().cents() / 10)},
+        {QStringLiteral("OPSIMPLES"), textoSefip(campo("OPSIMPLES"))},
+        {QStringLiteral("FPAS"), fpas},
+        {QStringLiteral("CODGPS"), o.codigoGps},
+    };
+}
+
 } // namespace
 
 QString consultaPrestadoresSefip()
@@ -131,8 +180,8 @@ QString consultaPrestadoresSefip()
 
 QString ResultadoSefip::mensagem() const
 {
-    if (semPagamentos)
-        return mensagemSemPagamentos;
+    if (!semPagamentos.isEmpty())
+        return semPagamentos;
     return problemas.isEmpty() ? QString() : kMsgSefipNaoGerado + u'\r' + problemas.join(u'\r');
 }
 
@@ -217,56 +266,15 @@ ResultadoSefip GeradorSefip::gerar(const OpcoesSefip& o) const
         return r;
     // The SEFIP program refuses a payroll file without a worker record.
     if (trabalhadores.empty()) {
-        r.semPagamentos = true;
-        r.mensagemSemPagamentos = kMsgSefipSemPagamentos.arg(o.competencia.mmBarraAaaa());
+        r.semPagamentos = kMsgSefipSemPagamentos.arg(o.competencia.mmBarraAaaa());
         return r;
     }
 
-    auto campo = [&u](const char* c) { return u.field(QString::fromLatin1(c)).asString(); };
-    const QString cnpj = campo("CNPJ");
-    const QString fone = telefone(campo("DDD"), campo("TELCONTATO"));
-    const QString aaaamm =
-        QStringLiteral("%1%2").arg(o.competencia.ano()).arg(o.competencia.mes(), 2, 10, QLatin1Char('0'));
-    const MapaValores r00{
-        {QStringLiteral("CNPJRESP"), campo("CNPJRESP")},
-        {QStringLiteral("RAZSOCIALRESP"), nomeSefip(campo("RAZSOCIALRESP"))},
-        {QStringLiteral("NOMERESP"), nomeSefip(campo("NOMERESP"))},
-        {QStringLiteral("ENDERECORESP"), nomeSefip(campo("RUARESP") + u' ' + campo("NUMERORESP"))},
-        {QStringLiteral("BAIRRORESP"), nomeSefip(campo("BAIRRORESP"))},
-        {QStringLiteral("CEPRESP"), SomenteDigitos(campo("CEPRESP"))},
-        {QStringLiteral("CIDADERESP"), nomeSefip(campo("CIDADERESP"))},
-        {QStringLiteral("UFRESP"), nomeSefip(campo("UFRESP"))},
-        {QStringLiteral("TELEFONE"), fone},
-        {QStringLiteral("EMAIL"), textoSefip(campo("EMAIL").trimmed())},
-        {QStringLiteral("COMPETENCIA"), aaaamm},
-        {QStringLiteral("CODRECOLHIMENTO"), o.codigoRecolhimento},
-        {QStringLiteral("INDFGTS"), QString(o.indicadorFgts)},
-        {QStringLiteral("DATAFGTS"), o.indicadorFgts == u'1' ? ValorFixo{} : ValorFixo{o.dataFgts}},
-        {QStringLiteral("INDINSS"), QString(o.indicadorInss)},
-        {QStringLiteral("DATAINSS"), o.indicadorInss == u'2' ? ValorFixo{o.dataInss} : ValorFixo{}},
-        {QStringLiteral("CNPJ"), cnpj},
-    };
-    const MapaValores r10{
-        {QStringLiteral("CNPJ"), cnpj},
-        {QStringLiteral("RAZSOC"), nomeSefip(campo("RAZSOC"))},
-        {QStringLiteral("ENDERECO"), nomeSefip(campo("RUA") + u' ' + campo("NUMERO"))},
-        {QStringLiteral("BAIRRO"), nomeSefip(campo("BAIRRO"))},
-        {QStringLiteral("CEP"), SomenteDigitos(campo("CEP"))},
-        {QStringLiteral("CIDADE"), nomeSefip(campo("CIDADE"))},
-        {QStringLiteral("UF"), nomeSefip(campo("UF"))},
-        {QStringLiteral("TELEFONE"), fone},
-        {QStringLiteral("CODATIVIDADE"), SomenteDigitos(campo("CODATIVIDADE"))},
-        // The rate in tenths of a percent: 2,00 is "20".
-        {QStringLiteral("RAT"), std::int64_t(u.field(QStringLiteral("ALICSAT")).asCurrency().cents() / 10)},
-        {QStringLiteral("OPSIMPLES"), textoSefip(campo("OPSIMPLES"))},
-        {QStringLiteral("FPAS"), fpas},
-        {QStringLiteral("CODGPS"), o.codigoGps},
-    };
-
+    const QString cnpj = u.field(QStringLiteral("CNPJ")).asString();
     r.arquivo = QDir(o.pasta).filePath(kNomeArquivoSefip);
     ArquivoRegistros arquivo(r.arquivo, Codificacao::Utf8);
-    arquivo.escrever(kSefipRegistro00, r00);
-    arquivo.escrever(kSefipRegistro10, r10);
+    arquivo.escrever(kSefipRegistro00, valores00(u, o));
+    arquivo.escrever(kSefipRegistro10, valores10(u, o, fpas));
     for (const PrestadorSefip& p : trabalhadores) {
         arquivo.escrever(kSefipRegistro30, MapaValores{{QStringLiteral("CNPJ"), cnpj},
                                                        {QStringLiteral("PISPASEP"), p.PISPASEP},

@@ -64,14 +64,13 @@ struct PrestadorSefip {
 enum class OrdemPrestadores { PisPasep, Nome };
 
 struct ResultadoSefip {
-    QStringList problemas;      // not empty: nothing was written
-    bool semPagamentos = false; // no provider to declare: nothing was written
-    QString arquivo;            // the file written
-    int trabalhadores = 0;      // records 30
+    QStringList problemas; // not empty: nothing was written
+    QString semPagamentos; // not empty: no provider to declare, nothing was written (what the user is told)
+    QString arquivo;       // the file written
+    int trabalhadores = 0; // records 30
     bool gerado() const { return !arquivo.isEmpty(); }
     // What the user is told when nothing was written.
     QString mensagem() const;
-    QString mensagemSemPagamentos;
 };
 
 // The select of the providers, parameters as markers (":tpl", ":mmaa",

@@ -73,7 +73,7 @@ TEST_F(Sefip, TheProvidersBaseLessItsReversalsReadBackFromEveryFieldOfTheFile)
     // Without PIS/PASEP: only on the print of every provider.
     const QString semPis = credor(QStringLiteral("SEM PIS"), cpfComDigitos(QStringLiteral("199900003")), {});
     pagar({semPis, empenho(semPis), 1, QStringLiteral("90.00")});
-    auto nomes = [this](bool comPis) {
+    auto nomes = [](bool comPis) {
         QStringList r;
         for (const PrestadorSefip& p :
              GeradorSefip(banco()).prestadores(Competencia(10, 2021), kUgTeste, comPis, OrdemPrestadores::PisPasep))
