@@ -1,5 +1,8 @@
 #include "exports/forms/RegistroJanelasExportacao.h"
 
+#include "execution/forms/TTelaExecucao.h"
+#include "exports/forms/TFrmSagresBalanceteMensal.h"
+#include "shell/Bancos.h"
 #include "shell/forms/TFrmPrincipal.h"
 
 namespace tavrin {
@@ -7,6 +10,10 @@ namespace tavrin {
 void registrarJanelasExportacao(TFrmPrincipal& principal)
 {
     (void)principal;
+    janelasExecucao().insert(QStringLiteral("TFrmSagresBalanceteMensal"), [](QWidget* dono) {
+        TFrmSagresBalanceteMensal janela(BancoAno(), dono);
+        janela.exibir();
+    });
 }
 
 } // namespace tavrin
