@@ -6,10 +6,13 @@
 #include "ScriptedInteraction.h"
 
 #include "core/Contexto.h"
+#include "execution/ArquivosExternos.h"
 #include "exports/forms/TFrmSagresBalanceteMensal.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -31,6 +34,7 @@ protected:
     }
     void TearDown() override
     {
+        ctx().TerminalService = false;
         banco_->execute(QStringLiteral("update TBEMPRESA set DATA_ENVIO_TCE = :d, DECRETO_DIARIO = 'N' "
                                        "where UND_GESTORA = :ug"),
                         {{"d", antes_}, {"ug", kUnidadeSagres}});
@@ -128,6 +132,37 @@ TEST_F(JanelaBalanceteSagres, ArquivosMensaisEDataForaDaCompetencia)
     EXPECT_EQ(achar<QDateEdit>(w, "DateTimePicker1")->date(), QDate(2021, 3, 1));
     EXPECT_TRUE(achar<QCheckBox>(w, "ReceitaOrcamentaria")->isChecked());
     EXPECT_EQ(pasta.nomes(), QStringList());
+}
+
+TEST_F(JanelaBalanceteSagres, ServicoDeTerminalCopiaParaOClienteEGuardaOQueFalha)
+{
+    ScriptedInteraction ui;
+    PastaArquivosTeste perfil(QStringLiteral("janela-perfil"));
+    PastaArquivosTeste cliente(QStringLiteral("janela-cliente"));
+    ctx().TerminalService = true;
+    ctx().CaminhoGeracao = cliente.caminho();
+    // A folder at the client holds one day's name: that copy fails.
+    const QString ocupado = cliente.arquivo(QStringLiteral("20100104032021Empenhos.txt"));
+    ASSERT_TRUE(QDir().mkpath(ocupado + QStringLiteral("/outro")));
+    TFrmSagresBalanceteMensal w(*banco_);
+    w.pastaPerfil = perfil.caminho();
+    achar<QCheckBox>(w, "CheckBox33")->setChecked(true);
+    achar<QDateEdit>(w, "DateTimePicker1")->setDate(QDate(2021, 3, 3));
+    achar<QDateEdit>(w, "DateTimePicker2")->setDate(QDate(2021, 3, 5));
+    ui.clear();
+    achar<QPushButton>(w, "SpeedButton5")->click();
+    const QStringList mensagens = ui.messages();
+    ASSERT_EQ(mensagens.size(), 2);
+    EXPECT_TRUE(mensagens[0].startsWith(kMsgErroTransferencia)) << mensagens[0].toStdString();
+    EXPECT_TRUE(mensagens[0].contains(QStringLiteral("20100104032021Empenhos.txt")));
+    EXPECT_EQ(mensagens[1], kMsgArquivosGerados);
+    // What could not be copied stays staged; the rest moved to the client.
+    EXPECT_EQ(perfil.nomes(), QStringList{QStringLiteral("20100104032021Empenhos.txt")});
+    for (const char* dia : {"03", "05"})
+        EXPECT_TRUE(
+            QFileInfo(cliente.arquivo(kUnidadeSagres + QString::fromLatin1(dia) + QStringLiteral("032021Empenhos.txt")))
+                .isFile())
+            << dia;
 }
 
 } // namespace tavrin::test
