@@ -129,13 +129,18 @@ TEST(ArquivosEmpenho, SubelementoELicitacaoDe2019E2020)
 TEST(ArquivosEmpenho, SemEmpenhosArquivoVazio)
 {
     PastaArquivosTeste pasta(QStringLiteral("vazio"));
-    // A unit without organs has no commitments: 0 bytes, done.
-    TSagres2021 g({&anoGeradoSagres(2021), QStringLiteral("032021"), QStringLiteral("909001")});
-    const QString arquivo = pasta.arquivo(QStringLiteral("909001032021Empenhos.txt"));
-    ASSERT_TRUE(g.Empenhos(arquivo, std::nullopt));
-    EXPECT_TRUE(QFile::exists(arquivo));
-    EXPECT_EQ(lerBytes(arquivo), QByteArray());
-    EXPECT_EQ(contadoresSagres().Empenhos.qtd, 0);
+    // A unit without organs has no commitments: 0 bytes, done, in either way of writing.
+    db::Database& banco = anoGeradoSagres(2021);
+    TSagres2021 g2021({&banco, QStringLiteral("032021"), QStringLiteral("909001")});
+    TSagres2018 g2018({&banco, QStringLiteral("032018"), QStringLiteral("909001")});
+    for (ISagres* g : {static_cast<ISagres*>(&g2021), static_cast<ISagres*>(&g2018)}) {
+        const QString arquivo = pasta.arquivo(QStringLiteral("909001%1Empenhos.txt").arg(g == &g2021 ? 2021 : 2018));
+        contadoresSagres().Empenhos.qtd = 99;
+        ASSERT_TRUE(g->Empenhos(arquivo, std::nullopt));
+        EXPECT_TRUE(QFile::exists(arquivo));
+        EXPECT_EQ(lerBytes(arquivo), QByteArray());
+        EXPECT_EQ(contadoresSagres().Empenhos.qtd, 0);
+    }
 }
 
 TEST(ArquivosEmpenho, NumeroQueNaoCabeFalhaSemArquivo)
@@ -154,7 +159,13 @@ TEST(ArquivosEmpenho, NumeroQueNaoCabeFalhaSemArquivo)
     banco.execute(QStringLiteral("insert into TBEMPENHO (NEMP, %1) select 12000345, %1 from TBEMPENHO where NEMP = :n")
                       .arg(colunas),
                   {{"n", nemp}});
+    // The file of an earlier capture stays as it was.
     const QString arquivo = pasta.arquivo(QStringLiteral("Empenhos.txt"));
+    {
+        QFile antigo(arquivo);
+        ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+        antigo.write("ANTERIOR\r\n");
+    }
     const ResultadoSagres r =
         TSagres2021({&banco, QStringLiteral("032021"), kUnidadeSagres}).Empenhos(arquivo, std::nullopt);
     banco.execute(QStringLiteral("delete from TBEMPENHO where NEMP = 12000345"));
@@ -162,7 +173,8 @@ TEST(ArquivosEmpenho, NumeroQueNaoCabeFalhaSemArquivo)
     EXPECT_TRUE(r.motivo.contains(QStringLiteral("Arquivo Empenhos"))) << r.motivo.toStdString();
     EXPECT_TRUE(r.motivo.contains(QStringLiteral("NumeroEmpenho"))) << r.motivo.toStdString();
     EXPECT_TRUE(r.motivo.contains(QStringLiteral("12000345"))) << r.motivo.toStdString();
-    EXPECT_EQ(pasta.nomes(), QStringList());
+    EXPECT_EQ(pasta.nomes(), QStringList{QStringLiteral("Empenhos.txt")});
+    EXPECT_EQ(lerBytes(arquivo), QByteArray("ANTERIOR\r\n"));
 }
 
 TEST(ArquivosEmpenho, De2018MensalEmWindows1252DiarioEmUtf8)
