@@ -1,5 +1,6 @@
 #include "exports/forms/TFrmSagresBalanceteMensal.h"
 
+#include "core/Competencia.h"
 #include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "execution/ArquivosExternos.h"
@@ -30,10 +31,10 @@ QPushButton* botao(const QString& texto, const QString& nome, QWidget* pai)
     return b;
 }
 
-QDate ultimoDiaDoMes(int ano, int mes)
+// The competência of the working context ("MMAAAA", always well formed here).
+Competencia competenciaAtual()
 {
-    const QDate primeiro(ano, mes, 1);
-    return primeiro.addDays(primeiro.daysInMonth() - 1);
+    return Competencia::deMMAAAA(ctx().CompetenciaAtual).value_or(Competencia::doDia(QDate::currentDate()));
 }
 
 } // namespace
@@ -143,8 +144,8 @@ TFrmSagresBalanceteMensal::TFrmSagresBalanceteMensal(db::Database& banco, QWidge
     mostrarCaixas(estadoInicialCaixas(salva_));
     pasta_->setText(c.TerminalService ? c.CaminhoGeracao : QStringLiteral("C:/"));
     const QDate hoje = QDate::currentDate();
-    const int mes = salva_.left(2).toInt();
-    const QDate data = hoje.month() == mes ? hoje : ultimoDiaDoMes(ano.toInt(), mes);
+    const Competencia comp = competenciaAtual();
+    const QDate data = hoje.month() == comp.mes() ? hoje : comp.ultimoDia();
     inicio_->setDate(data);
     fim_->setDate(data);
 
@@ -211,19 +212,16 @@ void TFrmSagresBalanceteMensal::ComboBox2Change()
     if (comp.isEmpty())
         return;
     ctx().CompetenciaAtual = comp;
-    const int mes = comp.left(2).toInt();
-    const int ano = comp.mid(2, 4).toInt();
-    inicio_->setDate(QDate(ano, mes, 1));
-    fim_->setDate(ultimoDiaDoMes(ano, mes));
+    inicio_->setDate(competenciaAtual().primeiroDia());
+    fim_->setDate(competenciaAtual().ultimoDia());
 }
 
 void TFrmSagresBalanceteMensal::DateTimePicker2Exit()
 {
-    const QString comp = ctx().CompetenciaAtual;
-    const int mes = comp.left(2).toInt();
-    if (fim_->date().month() == mes)
+    const Competencia comp = competenciaAtual();
+    if (fim_->date().month() == comp.mes())
         return;
-    fim_->setDate(ultimoDiaDoMes(comp.mid(2, 4).toInt(), mes));
+    fim_->setDate(comp.ultimoDia());
     fim_->setFocus();
     ui().warning(kMsgDataForaCompetencia, kCaptionSistema);
 }
@@ -263,7 +261,7 @@ void TFrmSagresBalanceteMensal::SpeedButton5Click()
     p.folhaTerceiros = folhaTerceiros_->isChecked();
     p.decretoDiario = decretoDiarioSagres();
     if (const auto erro = conferirPeriodo(p)) {
-        inicio_->setDate(QDate(p.competencia.mid(2, 4).toInt(), p.competencia.left(2).toInt(), 1));
+        inicio_->setDate(competenciaAtual().primeiroDia());
         inicio_->setFocus();
         ui().warning(*erro, kCaptionSistema);
         return;
