@@ -168,8 +168,14 @@ TEST(BalanceteSagres, DiarioMoveADataSoComTodosOsArquivos)
     }
     EXPECT_GT(total, 0);
 
-    // Never back: a shorter run later leaves the date where it is.
+    // Never back: a shorter run later, or on another workstation, leaves
+    // the later date.
     EXPECT_EQ(avancarDataEnvioTCE(banco, kUnidadeSagres, QDate(2021, 3, 4)), QDate(2021, 3, 5));
+    db::Database outra;
+    outra.connect(banco.connection());
+    EXPECT_EQ(avancarDataEnvioTCE(outra, kUnidadeSagres, QDate(2021, 3, 10)), QDate(2021, 3, 10));
+    EXPECT_EQ(avancarDataEnvioTCE(banco, kUnidadeSagres, QDate(2021, 3, 8)), QDate(2021, 3, 10));
+    outra.disconnect();
     banco.execute(QStringLiteral("update TBEMPRESA set DATA_ENVIO_TCE = :d where UND_GESTORA = :ug"),
                   {{"d", antes}, {"ug", kUnidadeSagres}});
 }

@@ -10,6 +10,7 @@
 #include "exports/forms/TFrmSagresBalanceteMensal.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
@@ -132,6 +133,19 @@ TEST_F(JanelaBalanceteSagres, ArquivosMensaisEDataForaDaCompetencia)
     EXPECT_EQ(achar<QDateEdit>(w, "DateTimePicker1")->date(), QDate(2021, 3, 1));
     EXPECT_TRUE(achar<QCheckBox>(w, "ReceitaOrcamentaria")->isChecked());
     EXPECT_EQ(pasta.nomes(), QStringList());
+
+    // The combo moves the working competência while the window is open; closing puts it back.
+    achar<QComboBox>(w, "ComboBox2")->setCurrentIndex(1);
+    EXPECT_EQ(ctx().CompetenciaAtual, QStringLiteral("022021"));
+    EXPECT_EQ(achar<QDateEdit>(w, "DateTimePicker2")->date(), QDate(2021, 2, 28));
+    // A folder that is not there: the message, and the window closes.
+    ui.clear();
+    w.show();
+    ui.type(pasta.caminho() + QStringLiteral("/nao-existe"));
+    achar<QPushButton>(w, "BitBtn1")->click();
+    EXPECT_EQ(ui.messages(), QStringList{kMsgLocalValidoSagres});
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(ctx().CompetenciaAtual, QStringLiteral("032021"));
 }
 
 TEST_F(JanelaBalanceteSagres, ServicoDeTerminalCopiaParaOClienteEGuardaOQueFalha)
