@@ -4,6 +4,7 @@
 #include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "execution/ArquivosExternos.h"
+#include "kit/forms/Botao.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,13 +24,6 @@
 namespace tavrin {
 
 namespace {
-
-QPushButton* botao(const QString& texto, const QString& nome, QWidget* pai)
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    return b;
-}
 
 // The competência of the working context ("MMAAAA", always well formed here).
 Competencia competenciaAtual()
@@ -105,7 +99,7 @@ TFrmSagresBalanceteMensal::TFrmSagresBalanceteMensal(db::Database& banco, QWidge
     pasta_ = new QLineEdit(this);
     pasta_->setObjectName(QStringLiteral("Edit1"));
     pasta_->setReadOnly(true);
-    auto* escolher = botao(QStringLiteral("..."), QStringLiteral("BitBtn1"), this);
+    auto* escolher = botaoNomeado(QStringLiteral("..."), QStringLiteral("BitBtn1"), this);
     destino->addWidget(local);
     destino->addWidget(pasta_, 1);
     destino->addWidget(escolher);
@@ -124,10 +118,10 @@ TFrmSagresBalanceteMensal::TFrmSagresBalanceteMensal(db::Database& banco, QWidge
     layout->addLayout(andamento);
 
     auto* botoes = new QHBoxLayout;
-    auto* gerar = botao(QStringLiteral("Gerar"), QStringLiteral("SpeedButton5"), this);
-    auto* mensais = botao(QStringLiteral("Arquivos Mensais"), QStringLiteral("SpeedButton1"), this);
-    auto* conferencia = botao(QStringLiteral("Conferência Mensal"), QStringLiteral("BitBtn3"), this);
-    auto* sair = botao(QStringLiteral("Sair"), QStringLiteral("BitBtn2"), this);
+    auto* gerar = botaoNomeado(QStringLiteral("Gerar"), QStringLiteral("SpeedButton5"), this);
+    auto* mensais = botaoNomeado(QStringLiteral("Arquivos Mensais"), QStringLiteral("SpeedButton1"), this);
+    auto* conferencia = botaoNomeado(QStringLiteral("Conferência Mensal"), QStringLiteral("BitBtn3"), this);
+    auto* sair = botaoNomeado(QStringLiteral("Sair"), QStringLiteral("BitBtn2"), this);
     for (QPushButton* b : {gerar, mensais, conferencia, sair})
         botoes->addWidget(b);
     layout->addLayout(botoes);
