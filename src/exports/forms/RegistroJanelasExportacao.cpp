@@ -1,5 +1,6 @@
 #include "exports/forms/RegistroJanelasExportacao.h"
 
+#include "exports/siai/xml/ContasAnuaisXML.h"
 #include "shell/forms/TFrmPrincipal.h"
 
 namespace tavrin {
@@ -7,6 +8,8 @@ namespace tavrin {
 void registrarJanelasExportacao(TFrmPrincipal& principal)
 {
     (void)principal;
+    // The annual-balance launcher's "&XML (TCE-RN)".
+    instalarGeradorXMLContasAnuais();
 }
 
 } // namespace tavrin
