@@ -2,6 +2,7 @@
 // first (the journal, the trial balances and the five statements, not
 // timed): each block beside the raw read of the statement rows it carries,
 // and the whole file.
+#include "AnoMedido.h"
 #include "ClienteCru.h"
 #include "exports/MedidasExportacao.h"
 
@@ -29,21 +30,14 @@ void calcularDemonstracoes(db::Database& banco)
     const ResultadoGeracao g = gerarLancamentosContabeis(banco, ModoGeracao::AteCompetencia, kDezembroXML);
     if (g.falhou)
         throw std::runtime_error(g.texto.toStdString());
-    QStringList unidades, codigos;
-    db::Query q(banco);
-    q.setSql(QStringLiteral("select distinct UND_GESTORA from TBLANCONTABIL where UND_GESTORA is not null"));
-    q.open();
-    for (; !q.eof(); q.next()) {
-        unidades << q.field(0).asString();
-        codigos << u'\'' + q.field(0).asString() + u'\'';
-    }
+    const UnidadesDiario unidades = unidadesDoDiario(banco);
     GerarBalanceteContabilExercicio(banco, kDezembroXML, kOperadorXML);
-    GerarBalanceteContabilConsolidado(banco, kRelatorioBalancete, kDezembroXML, unidades, kOperadorXML);
+    GerarBalanceteContabilConsolidado(banco, kRelatorioBalancete, kDezembroXML, unidades.codigos, kOperadorXML);
     TravaPlanoContas trava(banco);
     if (!trava.obtida())
         throw std::runtime_error("trava do plano de contas ocupada");
-    const ResultadoDemonstracoes d = GerarDemonstracoesDCASP(
-        banco, trava, {kDezembroXML, u' ' + codigos.join(QStringLiteral(" , ")) + u' ', kOperadorXML, nullptr, {}});
+    const ResultadoDemonstracoes d =
+        GerarDemonstracoesDCASP(banco, trava, {kDezembroXML, unidades.lista, kOperadorXML, nullptr, {}});
     if (!d.falhas.isEmpty())
         throw std::runtime_error(d.falhas.toStdString());
 }

@@ -1,14 +1,12 @@
-// contas_anuais.xml on a generated 2021 year (small preset, the program's
+// contas_anuais.xml on a generated 2021 year, 2020 beside it (small preset, the program's
 // revenue edition) whose journal is written and whose DCASP statements are
 // computed as the annual balance computes them: the statement blocks carry
 // the stored rows, read back against SQL sums.
-#include "DiarioTeste.h"
+#include "DemonstracoesTeste.h"
 #include "LeituraXML.h"
 #include "ScriptedInteraction.h"
 #include "TempProgramFolder.h"
 
-#include "GeradorAno.h"
-#include "accounting/lancamentos/GeracaoLancamentos.h"
 #include "core/Contexto.h"
 #include "db/Database.h"
 #include "db/Query.h"
@@ -42,26 +40,18 @@ protected:
     {
         pasta_ = std::make_unique<TempProgramFolder>();
         ctx().VersaoReceita = QString::number(kVersaoReceitaPadrao);
-        const QString dir = pasta_->path() + QStringLiteral("Dados/2021");
-        QDir().mkpath(dir);
-        banco_ = std::make_unique<db::Database>();
-        abrirCopiaBancoComReferencia(*banco_, dir + QStringLiteral("/DBKVEL.FDB"));
-        gerador::gerarAno(*banco_, gerador::ParametrosGeracao::pequeno(23));
-        const ResultadoGeracao g =
-            gerarLancamentosContabeis(*banco_, ModoGeracao::AteCompetencia, Competencia(12, 2021));
-        ASSERT_FALSE(g.falhou) << g.texto.toStdString();
-        QStringList unidades;
-        for (const auto& r :
-             linhas(*banco_,
-                    QStringLiteral("select distinct UND_GESTORA from TBLANCONTABIL where UND_GESTORA is not null")))
-            unidades << u'\'' + r[0].asString() + u'\'';
+        ctx().CompetenciaAtual = QStringLiteral("122021");
+        ctx().AnoExercicio = QStringLiteral("2021");
+        ctx().CpfOperador = QStringLiteral("52998224725");
+        // 2020 beside 2021, so the statements carry the previous exercise too.
+        const QStringList unidades = gerarAnosComDiario(*pasta_, 23, banco_, anterior_);
         // As the annual balance's update runs it: the trial balances, then the statements.
         ScriptedInteraction ui;
         ui.type(QStringLiteral("N"));
         PassosAtualizacaoMCASP passos;
         const QString lista = u' ' + unidades.join(QStringLiteral(" , ")) + u' ';
         passos.escolherUnidades = [lista] { return std::optional<QString>(lista); };
-        ASSERT_EQ(AtualizarInformacoesMCASP(*banco_, Competencia(12, 2021), QStringLiteral("52998224725"), passos),
+        ASSERT_EQ(AtualizarInformacoesMCASP(*banco_, Competencia(12, 2021), ctx().CpfOperador, passos),
                   SituacaoAtualizacaoMCASP::Atualizado);
         ASSERT_EQ(ui.messages(), QStringList{kMsgAtualizacaoConcluida});
 
@@ -77,17 +67,19 @@ protected:
         xml_.reset();
         arquivos_.reset();
         banco_.reset();
+        anterior_.reset();
         pasta_.reset();
     }
 
     static std::unique_ptr<TempProgramFolder> pasta_;
-    static std::unique_ptr<db::Database> banco_;
+    static std::unique_ptr<db::Database> banco_, anterior_;
     static std::unique_ptr<PastaArquivosTeste> arquivos_;
     static std::unique_ptr<XMLLido> xml_;
 };
 
 std::unique_ptr<TempProgramFolder> ContasAnuaisAnoGerado::pasta_;
 std::unique_ptr<db::Database> ContasAnuaisAnoGerado::banco_;
+std::unique_ptr<db::Database> ContasAnuaisAnoGerado::anterior_;
 std::unique_ptr<PastaArquivosTeste> ContasAnuaisAnoGerado::arquivos_;
 std::unique_ptr<XMLLido> ContasAnuaisAnoGerado::xml_;
 
