@@ -4,14 +4,12 @@
 // the stored rows, read back against SQL sums.
 #include "DemonstracoesTeste.h"
 #include "LeituraXML.h"
-#include "ScriptedInteraction.h"
 #include "TempProgramFolder.h"
 
 #include "core/Contexto.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "exports/siai/xml/BlocosDCASP.h"
-#include "statements/dcasp/AtualizacaoMCASP.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -45,15 +43,7 @@ protected:
         ctx().CpfOperador = QStringLiteral("52998224725");
         // 2020 beside 2021, so the statements carry the previous exercise too.
         const QStringList unidades = gerarAnosComDiario(*pasta_, 23, banco_, anterior_);
-        // As the annual balance's update runs it: the trial balances, then the statements.
-        ScriptedInteraction ui;
-        ui.type(QStringLiteral("N"));
-        PassosAtualizacaoMCASP passos;
-        const QString lista = u' ' + unidades.join(QStringLiteral(" , ")) + u' ';
-        passos.escolherUnidades = [lista] { return std::optional<QString>(lista); };
-        ASSERT_EQ(AtualizarInformacoesMCASP(*banco_, Competencia(12, 2021), ctx().CpfOperador, passos),
-                  SituacaoAtualizacaoMCASP::Atualizado);
-        ASSERT_EQ(ui.messages(), QStringList{kMsgAtualizacaoConcluida});
+        atualizarDemonstracoesDezembro(*banco_, unidades);
 
         arquivos_ = std::make_unique<PastaArquivosTeste>(QStringLiteral("ano-gerado"));
         const ParametrosContasAnuais p{arquivos_->path(),     2021,     {}, QStringLiteral("52998224725"),
