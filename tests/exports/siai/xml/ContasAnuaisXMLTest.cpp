@@ -13,6 +13,8 @@
 #include "statements/balanco/forms/TFrmBalancoAnual.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QSettings>
 #include <QLocale>
 #include <QPushButton>
 
@@ -182,6 +184,20 @@ TEST_F(ContasAnuaisXML, TheButtonsHookWritesTheLastUnitsManagerAndTheBytesAreIso
     EXPECT_TRUE(b.contains("O munic\xEDpio n\xE3o possui RPPS"));
     // Every byte is ISO-8859-1 text: none of the Windows-only 0x80-0x9F.
     EXPECT_TRUE(std::none_of(b.begin(), b.end(), [](char c) { return uchar(c) >= 0x80 && uchar(c) <= 0x9F; }));
+}
+
+TEST_F(ContasAnuaisXML, AnInstallationNamesItsOwnBodyCodeInItsSettings)
+{
+    const QString ini = QDir(ctx().PastaPrograma).filePath(QStringLiteral("Config/tavrin.ini"));
+    QDir().mkpath(QFileInfo(ini).path());
+    {
+        QSettings s(ini, QSettings::IniFormat);
+        s.setValue(kChaveCodigoOrgao, QStringLiteral("401"));
+    }
+    PastaArquivosTeste pasta(QStringLiteral("codigo-orgao"));
+    const XMLLido x = gerarLido(pasta);
+    QFile::remove(ini);
+    EXPECT_EQ(x.texto(QStringLiteral("remessa/codigoOrgao")), QStringLiteral("401"));
 }
 
 TEST_F(ContasAnuaisXML, StatementsNeverComputedGiveEveryAmountZero)
