@@ -8,6 +8,7 @@
 #include "office/DocumentoXML.h"
 #include "shell/Bancos.h"
 #include "shell/ListaCodigos.h"
+#include "statements/balanco/BalancoAnual.h"
 
 #include <QDir>
 #include <cstring>

@@ -12,8 +12,6 @@
 //
 // Later blocks register their writers in blocosContasAnuais(); a block
 // without a writer yet is written as its bare element.
-#include "statements/balanco/BalancoAnual.h"
-
 #include <QString>
 #include <QStringList>
 

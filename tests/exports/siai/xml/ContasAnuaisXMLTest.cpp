@@ -10,6 +10,7 @@
 #include "core/Relogio.h"
 #include "db/Query.h"
 #include "exports/siai/xml/ContasAnuaisXML.h"
+#include "statements/balanco/BalancoAnual.h"
 #include "statements/balanco/forms/TFrmBalancoAnual.h"
 
 #include <QDir>
