@@ -101,6 +101,15 @@ QString texto(const CampoFixo& campo, const ValorFixo& v)
     return t.leftJustified(campo.largura, u' ');
 }
 
+// A code cut would name another code: it fits whole or the record fails.
+QString codigo(const RecordLayout& layout, const CampoFixo& campo, const ValorFixo& v)
+{
+    const QString t = textoDe(v);
+    if (t.size() > campo.largura || t.contains(u'\r') || t.contains(u'\n'))
+        throw FalhaArquivo(naoCabe(layout, campo, t));
+    return t.leftJustified(campo.largura, u' ');
+}
+
 template <class T>
 QString dataHora(const RecordLayout& layout, const CampoFixo& campo, const ValorFixo& v, const QString& padrao)
 {
@@ -145,6 +154,8 @@ QString formatarCampoFixo(const RecordLayout& layout, const CampoFixo& campo, co
         return dataHora<QDate>(layout, campo, valor, QStringLiteral("ddMMyyyy"));
     case Kind::Time:
         return dataHora<QTime>(layout, campo, valor, QStringLiteral("HH:mm:ss"));
+    case Kind::Code:
+        return codigo(layout, campo, valor);
     case Kind::Text:
         break;
     }
