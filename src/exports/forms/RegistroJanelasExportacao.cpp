@@ -1,5 +1,7 @@
 #include "exports/forms/RegistroJanelasExportacao.h"
 
+#include "exports/forms/TFrmSiaiRN.h"
+
 #include "shell/forms/TFrmPrincipal.h"
 
 namespace tavrin {
@@ -7,6 +9,7 @@ namespace tavrin {
 void registrarJanelasExportacao(TFrmPrincipal& principal)
 {
     (void)principal;
+    registrarJanelaSiai(principal);
 }
 
 } // namespace tavrin

@@ -8,11 +8,14 @@ namespace tavrin {
 
 namespace {
 
+// Lines I and II with their items (SEQUENCIA 1 to 28): the annex has no
+// records for the adjusted net revenue lines III to VII that the 2020
+// statement writes after them.
 const QString kSqlLinhas203 = QStringLiteral(R"(
 select TIPO, REFERENCIA1, DESC1, VALOR01, VALOR02, VALOR03, VALOR04, VALOR05, VALOR06, VALOR07, VALOR08,
        VALOR09, VALOR10, VALOR11, VALOR12, TOTAL02
   from TBREL_CONTABIL
- where RELATORIO = :relatorio and OPERADOR = :operador
+ where RELATORIO = :relatorio and OPERADOR = :operador and SEQUENCIA <= 28
  order by SEQUENCIA)");
 
 const QString kSqlLinhas206 = QStringLiteral(R"(

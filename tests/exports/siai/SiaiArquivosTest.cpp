@@ -2,114 +2,24 @@
 // frame of every 2020 annex (header and trailer lengths as the court's table
 // gives them) and the files of annexes 03 and 07 over hand-made report
 // rows, read back through layouts typed here from the court's tables.
-#include "core/RecordLayout.h"
-#include "core/Windows1252.h"
+#include "LeituraSiai.h"
 #include "exports/siai/Anexos03e07_2020.h"
 #include "exports/siai/FormatacaoSiai.h"
 #include "exports/siai/MolduraSiai.h"
 
 #include <QDir>
-#include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <clocale>
 #include <gtest/gtest.h>
 
-namespace tavrin {
+namespace tavrin::test {
 
 namespace {
 
 Currency centavos(std::int64_t c)
 {
     return Currency::fromCents(c);
-}
-
-// The header of the 2020 annexes as the court's table gives it, N blanks before the sequence.
-RecordLayout leituraCabecalho(int brancos)
-{
-    return {QStringLiteral("cabeçalho"),
-            150 + brancos,
-            {
-                {QStringLiteral("Tipo"), 1, 1, Kind::Text, column(QStringLiteral("x"))},
-                {QStringLiteral("Anexo"), 2, 4, Kind::Text, column(QStringLiteral("x"))},
-                {QStringLiteral("Periodo1"), 6, 6, Kind::Number, column(QStringLiteral("x"))},
-                {QStringLiteral("Periodo2"), 12, 6, Kind::Number, column(QStringLiteral("x"))},
-                {QStringLiteral("TipoArquivo"), 18, 1, Kind::Text, column(QStringLiteral("x"))},
-                {QStringLiteral("Data"), 19, 10, Kind::Date, column(QStringLiteral("x")), QStringLiteral("dd/MM/yyyy")},
-                {QStringLiteral("Hora"), 29, 8, Kind::Text, column(QStringLiteral("x"))},
-                {QStringLiteral("Unidade"), 37, 4, Kind::Text, column(QStringLiteral("x"))},
-                {QStringLiteral("Entidade"), 41, 100, Kind::Text, column(QStringLiteral("x"))},
-                {QStringLiteral("Brancos"), 141, brancos, Kind::Text, column(QStringLiteral("x"))},
-                {QStringLiteral("Sequencia"), 141 + brancos, 10, Kind::Number, column(QStringLiteral("x"))},
-            }};
-}
-
-RecordLayout leituraTrailer(int brancos)
-{
-    return {QStringLiteral("trailer"),
-            11 + brancos,
-            {
-                {QStringLiteral("Tipo"), 1, 1, Kind::Text, column(QStringLiteral("x"))},
-                {QStringLiteral("Brancos"), 2, brancos, Kind::Text, column(QStringLiteral("x"))},
-                {QStringLiteral("Sequencia"), 2 + brancos, 10, Kind::Number, column(QStringLiteral("x"))},
-            }};
-}
-
-const RecordLayout kLeituraA03{QStringLiteral("A03_ registro"),
-                               190,
-                               {
-                                   {QStringLiteral("Tipo"), 1, 2, Kind::Text, column(QStringLiteral("x"))},
-                                   {QStringLiteral("Linha"), 3, 4, Kind::Text, column(QStringLiteral("x"))},
-                                   {QStringLiteral("Mes"), 7, 6, Kind::Text, column(QStringLiteral("x"))},
-                                   {QStringLiteral("Brancos1"), 13, 13, Kind::Text, column(QStringLiteral("x"))},
-                                   {QStringLiteral("Valor"), 26, 14, Kind::Money, column(QStringLiteral("x"))},
-                                   {QStringLiteral("Brancos2"), 40, 141, Kind::Text, column(QStringLiteral("x"))},
-                                   {QStringLiteral("Sequencia"), 181, 10, Kind::Number, column(QStringLiteral("x"))},
-                               }};
-
-// Annex 07's amounts in file order, by the report column each one holds.
-const int kColunasA07[] = {1, 2, 3, 4, 5, 6, 7, 8, 10, 9, 11};
-
-RecordLayout leituraA07()
-{
-    RecordLayout l{QStringLiteral("A07_ registro"),
-                   418,
-                   {
-                       {QStringLiteral("Tipo"), 1, 2, Kind::Text, column(QStringLiteral("x"))},
-                       {QStringLiteral("Ordem"), 3, 1, Kind::Number, column(QStringLiteral("x"))},
-                       {QStringLiteral("Branco"), 4, 1, Kind::Text, column(QStringLiteral("x"))},
-                       {QStringLiteral("Numero"), 5, 14, Kind::Number, column(QStringLiteral("x"))},
-                       {QStringLiteral("Descricao"), 19, 50, Kind::Text, column(QStringLiteral("x"))},
-                   }};
-    int inicio = 69;
-    for (int c : kColunasA07) {
-        l.campos.push_back({QStringLiteral("V%1").arg(c), inicio, 14, Kind::Money, column(QStringLiteral("x"))});
-        inicio += 14;
-    }
-    l.campos.push_back({QStringLiteral("Total"), 223, 14, Kind::Money, column(QStringLiteral("x"))});
-    l.campos.push_back({QStringLiteral("Brancos"), 237, 172, Kind::Text, column(QStringLiteral("x"))});
-    l.campos.push_back({QStringLiteral("Sequencia"), 409, 10, Kind::Number, column(QStringLiteral("x"))});
-    return l;
-}
-
-// The file's lines in Windows-1252 without their CR LF; a line not ended by CR LF fails the test.
-QStringList linhasArquivo(const QString& caminho)
-{
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "sem o arquivo " << caminho.toStdString();
-        return {};
-    }
-    const QByteArray bytes = f.readAll();
-    EXPECT_TRUE(bytes.endsWith("\r\n"));
-    QStringList linhas;
-    for (const QByteArray& l : bytes.split('\n')) {
-        if (l.isEmpty())
-            continue;
-        EXPECT_TRUE(l.endsWith('\r'));
-        linhas << textoWindows1252(l.chopped(1));
-    }
-    return linhas;
 }
 
 ValoresSiai valoresTeste()
@@ -333,4 +243,4 @@ TEST(SiaiAnexos, AValueThatDoesNotFitOrAWrongUnitCodeLeavesNoFile)
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
-} // namespace tavrin
+} // namespace tavrin::test
