@@ -52,10 +52,11 @@ std::string selectLinhas(int relatorio, const char* resto)
 }
 
 // One annex: the generator whole, then its builder alone and the writer alone.
-void medir(MedidaExportacao& m, const char* nome, const char* codigo, int relatorio, const char* resto,
-           const std::function<void(db::Database&, const ValoresSiai&, const QString&)>& gerador,
-           const std::function<void(db::Database&, const ContextoAnexo&)>& construtor,
-           const std::function<void(const QString&, const ValoresSiai&, const std::vector<LinhaRelatorioSiai>&)>& escritor)
+void medir(
+    MedidaExportacao& m, const char* nome, const char* codigo, int relatorio, const char* resto,
+    const std::function<void(db::Database&, const ValoresSiai&, const QString&)>& gerador,
+    const std::function<void(db::Database&, const ContextoAnexo&)>& construtor,
+    const std::function<void(const QString&, const ValoresSiai&, const std::vector<LinhaRelatorioSiai>&)>& escritor)
 {
     const ValoresSiai v = valoresBench(m);
     const QString arquivo = arquivoAnexoSiai(m.pasta, QString::fromLatin1(codigo), v.periodo());
@@ -81,25 +82,27 @@ void medir(MedidaExportacao& m, const char* nome, const char* codigo, int relato
                 .arg(linhas.size()));
 }
 
-const RegistroMedida anexo03{"SIAI A03_ 2020", [](MedidaExportacao& m) {
-    const QString inicio = contextoBench(m.banco, valoresBench(m)).parametros.texto(QStringLiteral("AN_INICIO"));
-    const std::array<QString, 12> meses = mesesJanelaRCL(inicio);
-    medir(
-        m, "A03_ (RCL, relatório 203)", "A03_", kRelatorioAnexoIII, "and SEQUENCIA <= 28 order by SEQUENCIA",
-        GerarSIAI_Anexo03_RCL_2020,
-        [inicio](db::Database& b, const ContextoAnexo& c) { GerarAnexoIII(b, c, EdicaoRREO::E2020, inicio); },
-        [meses](const QString& a, const ValoresSiai& v, const std::vector<LinhaRelatorioSiai>& ls) {
-            escreverAnexo03_2020(a, v, ls, meses);
-        });
-}};
+const RegistroMedida anexo03{
+    "SIAI A03_ 2020", [](MedidaExportacao& m) {
+        const QString inicio = contextoBench(m.banco, valoresBench(m)).parametros.texto(QStringLiteral("AN_INICIO"));
+        const std::array<QString, 12> meses = mesesJanelaRCL(inicio);
+        medir(
+            m, "A03_ (RCL, relatório 203)", "A03_", kRelatorioAnexoIII, "and SEQUENCIA <= 28 order by SEQUENCIA",
+            GerarSIAI_Anexo03_RCL_2020,
+            [inicio](db::Database& b, const ContextoAnexo& c) { GerarAnexoIII(b, c, EdicaoRREO::E2020, inicio); },
+            [meses](const QString& a, const ValoresSiai& v, const std::vector<LinhaRelatorioSiai>& ls) {
+                escreverAnexo03_2020(a, v, ls, meses);
+            });
+    }};
 
-const RegistroMedida anexo07{"SIAI A07_ 2020", [](MedidaExportacao& m) {
-                                 medir(
-                                     m, "A07_ (restos, relatório 206)", "A07_", kRelatorioAnexoVII,
-                                     "order by REFERENCIA1", GerarSIAI_Anexo07_RestosPagar_2020,
-                                     [](db::Database& b, const ContextoAnexo& c) { GerarAnexoVII(b, c, EdicaoRREO::E2020); },
-                                     escreverAnexo07_2020);
-                             }};
+const RegistroMedida anexo07{
+    "SIAI A07_ 2020", [](MedidaExportacao& m) {
+        medir(
+            m, "A07_ (restos, relatório 206)", "A07_", kRelatorioAnexoVII, "order by REFERENCIA1",
+            GerarSIAI_Anexo07_RestosPagar_2020,
+            [](db::Database& b, const ContextoAnexo& c) { GerarAnexoVII(b, c, EdicaoRREO::E2020); },
+            escreverAnexo07_2020);
+    }};
 
 } // namespace
 

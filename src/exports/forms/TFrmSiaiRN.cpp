@@ -61,7 +61,8 @@ TFrmSiaiRN::TFrmSiaiRN(db::Database& banco, QWidget* parent)
     raiz->addWidget(local);
 
     auto* topo = new QHBoxLayout;
-    tipoArquivo_ = new GrupoRadio(QStringLiteral(" Tipo do Arquivo "), {QStringLiteral("Original"), QStringLiteral("Regeração")}, this);
+    tipoArquivo_ = new GrupoRadio(QStringLiteral(" Tipo do Arquivo "),
+                                  {QStringLiteral("Original"), QStringLiteral("Regeração")}, this);
     tipoArquivo_->setObjectName(QStringLiteral("RadioGroup1"));
     tipoArquivo_->definirIndice(0);
     topo->addWidget(tipoArquivo_);

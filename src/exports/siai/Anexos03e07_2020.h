@@ -24,42 +24,46 @@ struct LinhaRelatorioSiai {
 
 // Annex 03: thirteen records per row, the twelve months of the window and
 // the forecast ("PA" and the bimester); amounts without sign.
+// clang-format off
 inline const RecordLayout kRegistroA03_2020{QStringLiteral("SIAI A03_ registro 1"), 190, {
-    //  field            start width kind          source
-    {QStringLiteral("TipoRegistro"),  1,   2, Kind::Text,   constant(QStringLiteral("1"))},
-    {QStringLiteral("Linha"),         3,   4, Kind::Code,   column(QStringLiteral("TIPO"))},
-    {QStringLiteral("Mes"),           7,   6, Kind::Code,   column(QStringLiteral("MES"))},
-    {QStringLiteral("Brancos1"),     13,  13, Kind::Text,   constant({})},
-    {QStringLiteral("Valor"),        26,  14, Kind::Money,  column(QStringLiteral("VALOR"))},
-    {QStringLiteral("Brancos2"),     40, 141, Kind::Text,   constant({})},
-    {QStringLiteral("Sequencia"),   181,  10, Kind::Number, column(QStringLiteral("SEQUENCIA"))},
+    // field                      start width kind          source
+    {QStringLiteral("TipoRegistro"),   1,   2, Kind::Text,   constant(QStringLiteral("1"))},
+    {QStringLiteral("Linha"),          3,   4, Kind::Code,   column(QStringLiteral("TIPO"))},
+    {QStringLiteral("Mes"),            7,   6, Kind::Code,   column(QStringLiteral("MES"))},
+    {QStringLiteral("Brancos1"),      13,  13, Kind::Text,   constant({})},
+    {QStringLiteral("Valor"),         26,  14, Kind::Money,  column(QStringLiteral("VALOR"))},
+    {QStringLiteral("Brancos2"),      40, 141, Kind::Text,   constant({})},
+    {QStringLiteral("Sequencia"),    181,  10, Kind::Number, column(QStringLiteral("SEQUENCIA"))},
 }};
+// clang-format on
 
 // Annex 07: one record per power and the total; in both groups the
 // cancelled amount comes before the paid one, so the not-processed group
 // takes VALOR10 before VALOR09.
+// clang-format off
 inline const RecordLayout kRegistroA07_2020{QStringLiteral("SIAI A07_ registro 1"), 418, {
-    //  field                     start width kind          source
-    {QStringLiteral("TipoRegistro"),           1,   2, Kind::Text,   constant(QStringLiteral("1"))},
-    {QStringLiteral("Ordem"),                  3,   1, Kind::Number, column(QStringLiteral("SEQUENCIA"))},
-    {QStringLiteral("Branco"),                 4,   1, Kind::Text,   constant({})},
-    {QStringLiteral("NumeroLinha"),            5,  14, Kind::Number, column(QStringLiteral("SEQUENCIA"))},
-    {QStringLiteral("Descricao"),             19,  50, Kind::Text,   column(QStringLiteral("DESC1"))},
-    {QStringLiteral("ProcInscritosAnteriores"), 69, 14, Kind::Money, column(QStringLiteral("VALOR01"))},
-    {QStringLiteral("ProcInscritos3112"),     83,  14, Kind::Money,  column(QStringLiteral("VALOR02"))},
-    {QStringLiteral("ProcCancelados"),        97,  14, Kind::Money,  column(QStringLiteral("VALOR03"))},
-    {QStringLiteral("ProcPagos"),            111,  14, Kind::Money,  column(QStringLiteral("VALOR04"))},
-    {QStringLiteral("ProcSaldo"),            125,  14, Kind::Money,  column(QStringLiteral("VALOR05"))},
-    {QStringLiteral("NaoProcInscritosAnteriores"), 139, 14, Kind::Money, column(QStringLiteral("VALOR06"))},
-    {QStringLiteral("NaoProcInscritos3112"), 153,  14, Kind::Money,  column(QStringLiteral("VALOR07"))},
-    {QStringLiteral("NaoProcLiquidados"),    167,  14, Kind::Money,  column(QStringLiteral("VALOR08"))},
-    {QStringLiteral("NaoProcCancelados"),    181,  14, Kind::Money,  column(QStringLiteral("VALOR10"))},
-    {QStringLiteral("NaoProcPagos"),         195,  14, Kind::Money,  column(QStringLiteral("VALOR09"))},
-    {QStringLiteral("NaoProcSaldo"),         209,  14, Kind::Money,  column(QStringLiteral("VALOR11"))},
-    {QStringLiteral("SaldoTotal"),           223,  14, Kind::Money,  column(QStringLiteral("SALDO"))},
-    {QStringLiteral("Brancos"),              237, 172, Kind::Text,   constant({})},
-    {QStringLiteral("Sequencia"),            409,  10, Kind::Number, column(QStringLiteral("SEQUENCIA"))},
+    // field                                    start width kind          source
+    {QStringLiteral("TipoRegistro"),                 1,   2, Kind::Text,   constant(QStringLiteral("1"))},
+    {QStringLiteral("Ordem"),                        3,   1, Kind::Number, column(QStringLiteral("SEQUENCIA"))},
+    {QStringLiteral("Branco"),                       4,   1, Kind::Text,   constant({})},
+    {QStringLiteral("NumeroLinha"),                  5,  14, Kind::Number, column(QStringLiteral("SEQUENCIA"))},
+    {QStringLiteral("Descricao"),                   19,  50, Kind::Text,   column(QStringLiteral("DESC1"))},
+    {QStringLiteral("ProcInscritosAnteriores"),     69,  14, Kind::Money,  column(QStringLiteral("VALOR01"))},
+    {QStringLiteral("ProcInscritos3112"),           83,  14, Kind::Money,  column(QStringLiteral("VALOR02"))},
+    {QStringLiteral("ProcCancelados"),              97,  14, Kind::Money,  column(QStringLiteral("VALOR03"))},
+    {QStringLiteral("ProcPagos"),                  111,  14, Kind::Money,  column(QStringLiteral("VALOR04"))},
+    {QStringLiteral("ProcSaldo"),                  125,  14, Kind::Money,  column(QStringLiteral("VALOR05"))},
+    {QStringLiteral("NaoProcInscritosAnteriores"), 139,  14, Kind::Money,  column(QStringLiteral("VALOR06"))},
+    {QStringLiteral("NaoProcInscritos3112"),       153,  14, Kind::Money,  column(QStringLiteral("VALOR07"))},
+    {QStringLiteral("NaoProcLiquidados"),          167,  14, Kind::Money,  column(QStringLiteral("VALOR08"))},
+    {QStringLiteral("NaoProcCancelados"),          181,  14, Kind::Money,  column(QStringLiteral("VALOR10"))},
+    {QStringLiteral("NaoProcPagos"),               195,  14, Kind::Money,  column(QStringLiteral("VALOR09"))},
+    {QStringLiteral("NaoProcSaldo"),               209,  14, Kind::Money,  column(QStringLiteral("VALOR11"))},
+    {QStringLiteral("SaldoTotal"),                 223,  14, Kind::Money,  column(QStringLiteral("SALDO"))},
+    {QStringLiteral("Brancos"),                    237, 172, Kind::Text,   constant({})},
+    {QStringLiteral("Sequencia"),                  409,  10, Kind::Number, column(QStringLiteral("SEQUENCIA"))},
 }};
+// clang-format on
 
 // The operator's rows of the report: 203 in SEQUENCIA order, 206 in REFERENCIA1 order.
 std::vector<LinhaRelatorioSiai> lerLinhasRelatorioSiai(db::Database& banco, int relatorio, const QString& cpf);

@@ -48,9 +48,9 @@ struct CaixaSiai {
     QString legenda; // "03 - Demonstrativo das Receitas Correntes Liquidas"
     QString prefixo; // of the file name, "A03_"; empty: none
     bool habilitada = true;
-    bool emDestaque = false;    // shown in red
-    bool marcarTodos = false;   // ticked by "Marcar Todos"
-    bool desmarcarTodos = false; // unticked by "Desmarcar Todos"
+    bool emDestaque = false;              // shown in red
+    bool marcarTodos = false;             // ticked by "Marcar Todos"
+    bool desmarcarTodos = false;          // unticked by "Desmarcar Todos"
     std::map<int, GeradorSiai> geradores; // by exercise year
 };
 
@@ -69,8 +69,7 @@ class ExecucaoSiai {
 public:
     // The values of the form's first show, from the working context and
     // the managing unit's row.
-    ExecucaoSiai(db::Database& banco, const ContextoTrabalho& contexto,
-                 std::vector<CaixaSiai> caixas = caixasSiai());
+    ExecucaoSiai(db::Database& banco, const ContextoTrabalho& contexto, std::vector<CaixaSiai> caixas = caixasSiai());
 
     ValoresSiai& valores() { return valores_; }
     const ValoresSiai& valores() const { return valores_; }
@@ -95,7 +94,8 @@ public:
     // The first failure stops the run: its box and the later ones stay
     // ticked, and its file is not written. `progresso` gets the boxes done
     // and the total of those with a generator.
-    ResultadoGeracaoSiai gerar(QSet<QString>& marcadas, const std::function<void(int feito, int total)>& progresso = {});
+    ResultadoGeracaoSiai gerar(QSet<QString>& marcadas,
+                               const std::function<void(int feito, int total)>& progresso = {});
 
 private:
     db::Database& banco_;

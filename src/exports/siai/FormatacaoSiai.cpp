@@ -7,7 +7,8 @@ inline constexpr int kLarguraValor = 14;
 
 const RecordLayout& layoutValor()
 {
-    static const RecordLayout l{QStringLiteral("SIAI valor"), kLarguraValor,
+    static const RecordLayout l{QStringLiteral("SIAI valor"),
+                                kLarguraValor,
                                 {campoValorSiai(QStringLiteral("Valor"), 1, QStringLiteral("VALOR"))}};
     return l;
 }

@@ -36,11 +36,11 @@ const MolduraAnexoSiai& molduraSiai2020(const QString& codigo);
 
 // What the header carries besides the annex.
 struct CabecalhoSiai {
-    QString periodo;               // year and bimester, "202003"
-    QString tipoArquivo;           // "O" original, "R" regeneration
-    QDateTime momento;             // written dd/MM/yyyy and HH:mm:ss
-    QString codigoUnidade;         // "Código TCE/RN", exactly four characters
-    QString nomeEntidade;          // blanks to 100 on the right, cut at 100
+    QString periodo;       // year and bimester, "202003"
+    QString tipoArquivo;   // "O" original, "R" regeneration
+    QDateTime momento;     // written dd/MM/yyyy and HH:mm:ss
+    QString codigoUnidade; // "Código TCE/RN", exactly four characters
+    QString nomeEntidade;  // blanks to 100 on the right, cut at 100
 };
 
 inline const QString kMsgCodigoUnidadeSiai = QStringLiteral("O Código TCE/RN deve ter 4 caracteres.");

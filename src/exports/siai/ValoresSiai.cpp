@@ -25,9 +25,9 @@ CondicaoSql EscopoSiai::contas(const QString& colunaConta) const
     case TipoGeracaoSiai::ComIncorporacoes:
         break;
     case TipoGeracaoSiai::GrupoTrabalho:
-        return {QStringLiteral(" and %1 in (select codigo from tbPContas where grupo_conta = :siaiGrupo)")
-                    .arg(colunaConta),
-                {{QStringLiteral("siaiGrupo"), grupo}}};
+        return {
+            QStringLiteral(" and %1 in (select codigo from tbPContas where grupo_conta = :siaiGrupo)").arg(colunaConta),
+            {{QStringLiteral("siaiGrupo"), grupo}}};
     case TipoGeracaoSiai::UnidadeGestora:
         return {QStringLiteral(" and %1 in (select codigo from tbPContas where grupo_conta not in "
                                "(select grupo_cont from tborgao where incorporado = 'S'))")

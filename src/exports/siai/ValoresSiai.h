@@ -43,16 +43,16 @@ struct EscopoSiai {
 };
 
 struct ValoresSiai {
-    QString pasta;                       // PastaGeracaoSIAI
-    int ano = 0;                         // the exercise (AnoExercicio)
-    int bimestre = 0;                    // 1 to 6, of the competência's month
+    QString pasta;                             // PastaGeracaoSIAI
+    int ano = 0;                               // the exercise (AnoExercicio)
+    int bimestre = 0;                          // 1 to 6, of the competência's month
     QString tipoArquivo = QStringLiteral("O"); // "O" original, "R" regeneration
-    QString codigoUnidade;               // CodigoUnidadeSIAI
-    QString nomeEntidade;                // RAZSOC of the managing unit
+    QString codigoUnidade;                     // CodigoUnidadeSIAI
+    QString nomeEntidade;                      // RAZSOC of the managing unit
     EscopoSiai escopo;
-    QDateTime momento;                   // of the header, fixed when "Gerar" starts
-    QDate dataInicial, dataFinal;        // annex 14
-    bool restosAnexo14 = true;           // annex 14's restos a pagar (12/2020)
+    QDateTime momento;            // of the header, fixed when "Gerar" starts
+    QDate dataInicial, dataFinal; // annex 14
+    bool restosAnexo14 = true;    // annex 14's restos a pagar (12/2020)
 
     // What the report builders read of the working context.
     QString cpfOperador;

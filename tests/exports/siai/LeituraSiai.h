@@ -42,17 +42,18 @@ inline RecordLayout leituraTrailer(int brancos)
             }};
 }
 
-inline const RecordLayout kLeituraA03{QStringLiteral("A03_ registro"),
-                               190,
-                               {
-                                   {QStringLiteral("Tipo"), 1, 2, Kind::Text, column(QStringLiteral("x"))},
-                                   {QStringLiteral("Linha"), 3, 4, Kind::Text, column(QStringLiteral("x"))},
-                                   {QStringLiteral("Mes"), 7, 6, Kind::Text, column(QStringLiteral("x"))},
-                                   {QStringLiteral("Brancos1"), 13, 13, Kind::Text, column(QStringLiteral("x"))},
-                                   {QStringLiteral("Valor"), 26, 14, Kind::Money, column(QStringLiteral("x"))},
-                                   {QStringLiteral("Brancos2"), 40, 141, Kind::Text, column(QStringLiteral("x"))},
-                                   {QStringLiteral("Sequencia"), 181, 10, Kind::Number, column(QStringLiteral("x"))},
-                               }};
+inline const RecordLayout kLeituraA03{
+    QStringLiteral("A03_ registro"),
+    190,
+    {
+        {QStringLiteral("Tipo"), 1, 2, Kind::Text, column(QStringLiteral("x"))},
+        {QStringLiteral("Linha"), 3, 4, Kind::Text, column(QStringLiteral("x"))},
+        {QStringLiteral("Mes"), 7, 6, Kind::Text, column(QStringLiteral("x"))},
+        {QStringLiteral("Brancos1"), 13, 13, Kind::Text, column(QStringLiteral("x"))},
+        {QStringLiteral("Valor"), 26, 14, Kind::Money, column(QStringLiteral("x"))},
+        {QStringLiteral("Brancos2"), 40, 141, Kind::Text, column(QStringLiteral("x"))},
+        {QStringLiteral("Sequencia"), 181, 10, Kind::Number, column(QStringLiteral("x"))},
+    }};
 
 // Annex 07's amounts in file order, by the report column each one holds.
 inline constexpr int kColunasA07[] = {1, 2, 3, 4, 5, 6, 7, 8, 10, 9, 11};

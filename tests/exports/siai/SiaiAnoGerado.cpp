@@ -5,7 +5,6 @@
 #include "shell/Bancos.h"
 #include "shell/CriacaoBancoAno.h"
 
-
 namespace tavrin::test {
 
 std::unique_ptr<TempProgramFolder> SiaiAnoGerado::pasta_;

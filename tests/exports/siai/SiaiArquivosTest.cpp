@@ -56,7 +56,7 @@ std::vector<LinhaRelatorioSiai> linhas206()
 TEST(SiaiFormatacao, FourteenCharactersHalfAwayFromZeroWhateverTheLocale)
 {
     struct Caso {
-        std::int64_t raw; // ten-thousandths
+        std::int64_t raw;                // ten-thousandths
         const char *assinado, *absoluto; // nullptr: does not fit
     };
     const Caso casos[] = {
@@ -64,8 +64,8 @@ TEST(SiaiFormatacao, FourteenCharactersHalfAwayFromZeroWhateverTheLocale)
         {12345000, "00000000123450", "00000000123450"},
         {-12345000, "-0000000123450", "00000000123450"},
         {0, "00000000000000", "00000000000000"},
-        {50, "00000000000001", "00000000000001"},   // 0,005
-        {-50, "-0000000000001", "00000000000001"},  // -0,005
+        {50, "00000000000001", "00000000000001"},  // 0,005
+        {-50, "-0000000000001", "00000000000001"}, // -0,005
         {9999999999999900, "99999999999999", "99999999999999"},
         {10000000000000000, nullptr, nullptr},
         {-999999999999900, "-9999999999999", "09999999999999"},
@@ -123,9 +123,9 @@ TEST(SiaiMoldura, EveryFrameHasTheCourtsLengthsAndEveryLayoutIsContiguous)
 
     // A12_ begins "0 A12_"; A06_ ends with the two-digit type "10".
     const ValoresSiai v = valoresTeste();
-    const QString a12 = montarRegistro(layoutCabecalhoSiai(molduraSiai2020(QStringLiteral("A12_"))),
-                                       MapaValores{{QStringLiteral("PERIODO"), v.periodo()},
-                                                   {QStringLiteral("SEQUENCIA"), std::int64_t(1)}});
+    const QString a12 = montarRegistro(
+        layoutCabecalhoSiai(molduraSiai2020(QStringLiteral("A12_"))),
+        MapaValores{{QStringLiteral("PERIODO"), v.periodo()}, {QStringLiteral("SEQUENCIA"), std::int64_t(1)}});
     EXPECT_TRUE(a12.startsWith(QStringLiteral("0 A12_202003202003"))) << a12.toStdString();
     EXPECT_TRUE(montarRegistro(layoutTrailerSiai(molduraSiai2020(QStringLiteral("A06_"))),
                                MapaValores{{QStringLiteral("SEQUENCIA"), std::int64_t(9)}})
@@ -147,7 +147,8 @@ TEST(SiaiAnexos, Annex03WritesThirteenRecordsPerLineNumberedOnToTheTrailer)
     }
     std::array<QString, 12> meses;
     for (int k = 0; k < 12; ++k)
-        meses[std::size_t(k)] = QStringLiteral("%1%2").arg((k + 6) % 12 + 1, 2, 10, QLatin1Char('0')).arg(k < 6 ? 2019 : 2020);
+        meses[std::size_t(k)] =
+            QStringLiteral("%1%2").arg((k + 6) % 12 + 1, 2, 10, QLatin1Char('0')).arg(k < 6 ? 2019 : 2020);
     const QString caminho = arquivoAnexoSiai(dir.path(), QStringLiteral("A03_"), v.periodo());
     EXPECT_TRUE(caminho.endsWith(QStringLiteral("/A03_202003.TXT")));
     escreverAnexo03_2020(caminho, v, linhas, meses);

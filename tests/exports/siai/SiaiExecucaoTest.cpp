@@ -77,7 +77,9 @@ TEST_F(SiaiAnoGerado, TheScopeIsBoundNeverJoinedIntoTheText)
     q.bind(c.parametros);
     q.open();
     const std::int64_t doGrupo =
-        BancoAno().value(QStringLiteral("select count(*) from TBEMPENHO where NEMP between 3000001 and 3999999")).asInteger();
+        BancoAno()
+            .value(QStringLiteral("select count(*) from TBEMPENHO where NEMP between 3000001 and 3999999"))
+            .asInteger();
     EXPECT_GT(doGrupo, 0);
     EXPECT_EQ(q.field(0).asInteger(), doGrupo);
     EXPECT_GE(q.field(1).asInteger(), 3000001);
@@ -100,8 +102,8 @@ TEST_F(SiaiAnoGerado, TheScopeIsBoundNeverJoinedIntoTheText)
     const EscopoSiai geral{TipoGeracaoSiai::ComIncorporacoes, 3, {}};
     EXPECT_TRUE(geral.orgaosDaUnidade().sql.isEmpty());
     const CondicaoSql contas = grupo.contas(QStringLiteral("CODIGO"));
-    EXPECT_EQ(BancoAno().value(QStringLiteral("select count(*) from TBPCONTAS where 1 = 1") + contas.sql,
-                               contas.parametros)
+    EXPECT_EQ(BancoAno()
+                  .value(QStringLiteral("select count(*) from TBPCONTAS where 1 = 1") + contas.sql, contas.parametros)
                   .asInteger(),
               BancoAno().value(QStringLiteral("select count(*) from TBPCONTAS where GRUPO_CONTA = 3")).asInteger());
 }
@@ -150,7 +152,8 @@ TEST_F(SiaiAnoGerado, AFailingGeneratorLeavesNoFileAndTheLaterBoxesTicked)
     for (CaixaSiai& c : caixas) {
         if (c.nome == QStringLiteral("CheckBox7"))
             c.geradores[2020] = [&](db::Database&, const ValoresSiai& v, const QString& arquivo) {
-                escreverAnexo07_2020(arquivo, v, {linha(Currency::fromCents(1)), linha(Currency::fromCents(100000000000000))});
+                escreverAnexo07_2020(arquivo, v,
+                                     {linha(Currency::fromCents(1)), linha(Currency::fromCents(100000000000000))});
             };
         if (c.nome == QStringLiteral("CheckBox8"))
             c.geradores[2020] = [&](db::Database&, const ValoresSiai&, const QString&) { rodou08 = true; };
@@ -162,12 +165,14 @@ TEST_F(SiaiAnoGerado, AFailingGeneratorLeavesNoFileAndTheLaterBoxesTicked)
     QSet<QString> marcadas{QStringLiteral("CheckBox3"), QStringLiteral("CheckBox7"), QStringLiteral("CheckBox8"),
                            QStringLiteral("CheckBox29")};
     std::vector<std::pair<int, int>> progresso;
-    const ResultadoGeracaoSiai r = e.gerar(marcadas, [&](int feito, int total) { progresso.emplace_back(feito, total); });
+    const ResultadoGeracaoSiai r =
+        e.gerar(marcadas, [&](int feito, int total) { progresso.emplace_back(feito, total); });
     EXPECT_EQ(arquivosDa(dir.path()), QStringList{QStringLiteral("A03_202003.TXT")});
     EXPECT_FALSE(rodou08);
-    EXPECT_EQ(marcadas, (QSet<QString>{QStringLiteral("CheckBox7"), QStringLiteral("CheckBox8"),
-                                       QStringLiteral("CheckBox29")}));
-    EXPECT_TRUE(r.falha.startsWith(kMsgSiaiFalha.arg(QStringLiteral("07 - Demonstrativo dos Restos a Pagar"), QString())))
+    EXPECT_EQ(marcadas,
+              (QSet<QString>{QStringLiteral("CheckBox7"), QStringLiteral("CheckBox8"), QStringLiteral("CheckBox29")}));
+    EXPECT_TRUE(
+        r.falha.startsWith(kMsgSiaiFalha.arg(QStringLiteral("07 - Demonstrativo dos Restos a Pagar"), QString())))
         << r.falha.toStdString();
     EXPECT_TRUE(r.falha.contains(QStringLiteral("registro 3"))) << r.falha.toStdString();
     EXPECT_EQ(r.mensagens(2020), QStringList{r.falha});
@@ -224,10 +229,13 @@ TEST_F(SiaiAnoGerado, TheFilesOfTheYearMatchTheirLayoutsAndTheRestosTables)
             for (int k : kColunasA07)
                 EXPECT_TRUE(d.valor(QStringLiteral("V%1").arg(k)).has_value()) << i << " " << k;
             EXPECT_EQ(*d.valor(QStringLiteral("V5")), *d.valor(QStringLiteral("V1")) + *d.valor(QStringLiteral("V2")) -
-                                                           *d.valor(QStringLiteral("V3")) - *d.valor(QStringLiteral("V4")));
+                                                          *d.valor(QStringLiteral("V3")) -
+                                                          *d.valor(QStringLiteral("V4")));
             EXPECT_EQ(*d.valor(QStringLiteral("V11")), *d.valor(QStringLiteral("V6")) + *d.valor(QStringLiteral("V7")) -
-                                                            *d.valor(QStringLiteral("V9")) - *d.valor(QStringLiteral("V10")));
-            EXPECT_EQ(*d.valor(QStringLiteral("Total")), *d.valor(QStringLiteral("V5")) + *d.valor(QStringLiteral("V11")));
+                                                           *d.valor(QStringLiteral("V9")) -
+                                                           *d.valor(QStringLiteral("V10")));
+            EXPECT_EQ(*d.valor(QStringLiteral("Total")),
+                      *d.valor(QStringLiteral("V5")) + *d.valor(QStringLiteral("V11")));
         }
         const RegistroLido total = lerRegistro(l07, a07[6]);
         EXPECT_EQ(total.texto(QStringLiteral("Descricao")), QStringLiteral("TOTAL (III) = (I+II)"));
