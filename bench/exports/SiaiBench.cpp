@@ -32,17 +32,6 @@ ValoresSiai valoresBench(const MedidaExportacao& m)
     return v;
 }
 
-ContextoAnexo contextoBench(db::Database& banco, const ValoresSiai& v)
-{
-    ContextoAnexo c;
-    c.cpf = v.cpfOperador;
-    c.competencia = v.competencia;
-    c.ano = v.competencia.mid(2, 4);
-    c.versaoReceita = v.versaoReceita;
-    c.parametros = lerParametrosRREO(banco, v.competencia);
-    return c;
-}
-
 std::string selectLinhas(int relatorio, const char* resto)
 {
     return QStringLiteral("select * from TBREL_CONTABIL where RELATORIO = %1 and OPERADOR = '%2' %3")
@@ -65,7 +54,7 @@ void medir(
     r.start();
     gerador(m.banco, v, arquivo);
     const double msGerador = ms(r);
-    const ContextoAnexo c = contextoBench(m.banco, v);
+    const ContextoAnexo c = v.contextoAnexo(m.banco);
     r.restart();
     construtor(m.banco, c);
     const double msConstrutor = ms(r);
@@ -84,7 +73,7 @@ void medir(
 
 const RegistroMedida anexo03{
     "SIAI A03_ 2020", [](MedidaExportacao& m) {
-        const QString inicio = contextoBench(m.banco, valoresBench(m)).parametros.texto(QStringLiteral("AN_INICIO"));
+        const QString inicio = valoresBench(m).contextoAnexo(m.banco).parametros.texto(QStringLiteral("AN_INICIO"));
         const std::array<QString, 12> meses = mesesJanelaRCL(inicio);
         medir(
             m, "A03_ (RCL, relatório 203)", "A03_", kRelatorioAnexoIII, "and SEQUENCIA <= 28 order by SEQUENCIA",

@@ -25,21 +25,6 @@ select TIPO, REFERENCIA1, DESC1, VALOR01, VALOR02, VALOR03, VALOR04, VALOR05, VA
  where RELATORIO = :relatorio and OPERADOR = :operador
  order by REFERENCIA1)");
 
-// The builders' context: the run's operator and competência, and the
-// parameter row with the periods of that competência.
-ContextoAnexo contextoDaExecucao(db::Database& banco, const ValoresSiai& v)
-{
-    ContextoAnexo c;
-    c.cpf = v.cpfOperador;
-    c.competencia = v.competencia;
-    c.ano = v.competencia.mid(2, 4);
-    c.versaoReceita = v.versaoReceita;
-    c.grupoTrabalho = v.escopo.grupo;
-    c.unidadeGestora = v.unidadeGestora;
-    c.parametros = lerParametrosRREO(banco, v.competencia);
-    return c;
-}
-
 QString coluna(const char* prefixo, int i)
 {
     return QStringLiteral("%1%2").arg(QLatin1String(prefixo)).arg(i, 2, 10, QLatin1Char('0'));
@@ -110,7 +95,7 @@ void escreverAnexo07_2020(const QString& arquivo, const ValoresSiai& v, const st
 
 void GerarSIAI_Anexo03_RCL_2020(db::Database& banco, const ValoresSiai& v, const QString& arquivo)
 {
-    const ContextoAnexo c = contextoDaExecucao(banco, v);
+    const ContextoAnexo c = v.contextoAnexo(banco);
     const QString inicio = c.parametros.texto(QStringLiteral("AN_INICIO"));
     GerarAnexoIII(banco, c, EdicaoRREO::E2020, inicio);
     escreverAnexo03_2020(arquivo, v, lerLinhasRelatorioSiai(banco, kRelatorioAnexoIII, c.cpf), mesesJanelaRCL(inicio));
@@ -118,7 +103,7 @@ void GerarSIAI_Anexo03_RCL_2020(db::Database& banco, const ValoresSiai& v, const
 
 void GerarSIAI_Anexo07_RestosPagar_2020(db::Database& banco, const ValoresSiai& v, const QString& arquivo)
 {
-    const ContextoAnexo c = contextoDaExecucao(banco, v);
+    const ContextoAnexo c = v.contextoAnexo(banco);
     GerarAnexoVII(banco, c, EdicaoRREO::E2020);
     escreverAnexo07_2020(arquivo, v, lerLinhasRelatorioSiai(banco, kRelatorioAnexoVII, c.cpf));
 }

@@ -55,4 +55,17 @@ CabecalhoSiai ValoresSiai::cabecalho() const
     return {periodo(), tipoArquivo, momento, codigoUnidade, nomeEntidade};
 }
 
+ContextoAnexo ValoresSiai::contextoAnexo(db::Database& banco) const
+{
+    ContextoAnexo c;
+    c.cpf = cpfOperador;
+    c.competencia = competencia;
+    c.ano = competencia.mid(2, 4);
+    c.versaoReceita = versaoReceita;
+    c.grupoTrabalho = escopo.grupo;
+    c.unidadeGestora = unidadeGestora;
+    c.parametros = lerParametrosRREO(banco, competencia);
+    return c;
+}
+
 } // namespace tavrin

@@ -8,6 +8,7 @@
 #include "core/Competencia.h"
 #include "db/Database.h"
 #include "exports/siai/MolduraSiai.h"
+#include "fiscal/anexos/MolduraAnexo.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -63,6 +64,9 @@ struct ValoresSiai {
     // Year and bimester, "202003".
     QString periodo() const;
     CabecalhoSiai cabecalho() const;
+    // What the report builders take: the run's operator and competência,
+    // and the parameter row with the periods of that competência.
+    ContextoAnexo contextoAnexo(db::Database& banco) const;
 };
 
 } // namespace tavrin
