@@ -177,12 +177,17 @@ QString montarRegistro(const RecordLayout& layout, const ValoresRegistro& valore
     return linha;
 }
 
-QString montarRegistro(const RecordLayout& layout, const MapaValores& valores)
+ValoresRegistro valoresDoMapa(const MapaValores& valores)
 {
-    return montarRegistro(layout, [&valores](const QString& coluna) -> ValorFixo {
+    return [&valores](const QString& coluna) -> ValorFixo {
         const auto it = valores.find(coluna);
         return it == valores.end() ? ValorFixo{} : it->second;
-    });
+    };
+}
+
+QString montarRegistro(const RecordLayout& layout, const MapaValores& valores)
+{
+    return montarRegistro(layout, valoresDoMapa(valores));
 }
 
 QStringList conferirLayout(const RecordLayout& layout)
@@ -314,10 +319,7 @@ void ArquivoRegistros::escrever(const RecordLayout& layout, const ValoresRegistr
 
 void ArquivoRegistros::escrever(const RecordLayout& layout, const MapaValores& valores)
 {
-    escrever(layout, ValoresRegistro([&valores](const QString& coluna) -> ValorFixo {
-                 const auto it = valores.find(coluna);
-                 return it == valores.end() ? ValorFixo{} : it->second;
-             }));
+    escrever(layout, valoresDoMapa(valores));
 }
 
 void ArquivoRegistros::escreverLinha(QStringView linha)

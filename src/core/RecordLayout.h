@@ -84,6 +84,8 @@ struct RecordLayout {
 // The values of a record by column name; an unknown column is null.
 using ValoresRegistro = std::function<ValorFixo(const QString& coluna)>;
 using MapaValores = std::map<QString, ValorFixo>;
+// The map's values by column, for as long as the map lives.
+ValoresRegistro valoresDoMapa(const MapaValores& valores);
 
 // One field's text by its kind, exactly `largura` characters.
 QString formatarCampoFixo(const RecordLayout& layout, const CampoFixo& campo, const ValorFixo& valor);

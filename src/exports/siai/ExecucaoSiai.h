@@ -39,8 +39,9 @@ inline const QString kMsgSiaiSemGerador = QStringLiteral("Não há arquivo do ex
 // %1 the annex's caption, %2 the reason.
 inline const QString kMsgSiaiFalha = QStringLiteral("Erro na geração do anexo \"%1\":\r%2");
 
-// Writes one annex: the run's values and the file's full name (empty for a
-// box that writes no text file, such as the XML files of annex 14 in 2020).
+// Writes one annex: the run's values and the text file's full name (a
+// writer of XML files, such as annex 14's in 2020, takes the folder from the
+// values instead).
 using GeradorSiai = std::function<void(db::Database& banco, const ValoresSiai& valores, const QString& arquivo)>;
 
 struct CaixaSiai {

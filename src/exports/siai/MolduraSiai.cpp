@@ -106,10 +106,7 @@ void ArquivoAnexoSiai::escrever(const RecordLayout& layout, const ValoresRegistr
 
 void ArquivoAnexoSiai::escrever(const RecordLayout& layout, const MapaValores& valores)
 {
-    escrever(layout, ValoresRegistro([&valores](const QString& coluna) -> ValorFixo {
-                 const auto it = valores.find(coluna);
-                 return it == valores.end() ? ValorFixo{} : it->second;
-             }));
+    escrever(layout, valoresDoMapa(valores));
 }
 
 void ArquivoAnexoSiai::concluir()

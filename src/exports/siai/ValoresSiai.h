@@ -45,7 +45,7 @@ struct EscopoSiai {
 
 struct ValoresSiai {
     QString pasta;                             // PastaGeracaoSIAI
-    int ano = 0;                               // the exercise (AnoExercicio)
+    int ano = 0;                               // the competência's year
     int bimestre = 0;                          // 1 to 6, of the competência's month
     QString tipoArquivo = QStringLiteral("O"); // "O" original, "R" regeneration
     QString codigoUnidade;                     // CodigoUnidadeSIAI
