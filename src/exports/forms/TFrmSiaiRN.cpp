@@ -101,6 +101,8 @@ TFrmSiaiRN::TFrmSiaiRN(db::Database& banco, QWidget* parent)
 
     auto* anexos = new QGroupBox(QStringLiteral(" Anexos "), this);
     auto* grade = new QGridLayout(anexos);
+    // Thirty-nine boxes in two columns: tight rows keep the window within a small screen.
+    grade->setVerticalSpacing(0);
     const std::vector<CaixaSiai>& todas = execucao_->caixas();
     const int porColuna = int(todas.size() + 1) / 2;
     for (int i = 0; i < int(todas.size()); ++i) {
@@ -130,14 +132,6 @@ TFrmSiaiRN::TFrmSiaiRN(db::Database& banco, QWidget* parent)
     datas->addStretch();
     raiz->addLayout(datas);
 
-    auto* total = new QHBoxLayout;
-    total->addWidget(new QLabel(QStringLiteral("Progresso Total"), this));
-    progresso_ = new QProgressBar(this);
-    progresso_->setObjectName(QStringLiteral("Gauge2"));
-    progresso_->setValue(0);
-    total->addWidget(progresso_, 1);
-    raiz->addLayout(total);
-
     auto* botoes = new QHBoxLayout;
     auto* gerarBotao = botao(QStringLiteral("Gerar"), "BitBtn3", this);
     auto* todos = botao(QStringLiteral("Marcar Todos"), "BitBtn4", this);
@@ -148,7 +142,11 @@ TFrmSiaiRN::TFrmSiaiRN(db::Database& banco, QWidget* parent)
     auto* sair = botao(QStringLiteral("Sair"), "BitBtn2", this);
     for (QPushButton* b : {gerarBotao, todos, nenhum, xml})
         botoes->addWidget(b);
-    botoes->addStretch();
+    botoes->addWidget(new QLabel(QStringLiteral("Progresso Total"), this));
+    progresso_ = new QProgressBar(this);
+    progresso_->setObjectName(QStringLiteral("Gauge2"));
+    progresso_->setValue(0);
+    botoes->addWidget(progresso_, 1);
     botoes->addWidget(sair);
     raiz->addLayout(botoes);
 

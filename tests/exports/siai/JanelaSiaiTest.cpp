@@ -8,6 +8,7 @@
 #include "core/Contexto.h"
 #include "exports/forms/RegistroJanelasExportacao.h"
 #include "exports/forms/TFrmSiaiRN.h"
+#include "kit/forms/ConferenciaLeiaute.h"
 #include "kit/forms/GrupoRadio.h"
 #include "shell/Bancos.h"
 #include "shell/forms/TFrmPrincipal.h"
@@ -45,6 +46,8 @@ TEST_F(SiaiAnoGerado, TheWindowWritesTheTickedAnnexesAndSaysWhatItDid)
     QTemporaryDir dir;
     TFrmSiaiRN janela(BancoAno());
     janela.show();
+    for (const QString& p : conferirLeiaute(&janela))
+        ADD_FAILURE() << p.toStdString();
     EXPECT_EQ(janela.windowTitle(), kCaptionSiai);
     EXPECT_EQ(achar<QLabel>(janela, "Label5")->text(), QStringLiteral("032020"));
     QLineEdit* codigo = achar<QLineEdit>(janela, "Edit2");
