@@ -67,6 +67,13 @@ TEST(RecordLayout, EachKindHasOneRuleAndAValueThatDoesNotFitIsAnErrorNamingTheFi
             }
         }
     }
+    // A code held as text is padded but never cut: a shorter one would name another code.
+    const RecordLayout codigos{"Codigos", 4, {{"Codigo", 1, 4, Kind::Code, column("C")}}};
+    const CampoFixo& codigo = codigos.campos.front();
+    EXPECT_EQ(formatarCampoFixo(codigos, codigo, QStringLiteral("11")), QStringLiteral("11  "));
+    EXPECT_EQ(formatarCampoFixo(codigos, codigo, QStringLiteral("1104")), QStringLiteral("1104"));
+    EXPECT_THROW(formatarCampoFixo(codigos, codigo, QStringLiteral("11045")), FalhaArquivo);
+    EXPECT_THROW(formatarCampoFixo(codigos, codigo, QStringLiteral("1\n2")), FalhaArquivo);
 }
 
 TEST(RecordLayout, ARecordReadsBackByTheSameTableAndTheTableCheckFindsGapsAndOverlaps)
