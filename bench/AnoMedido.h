@@ -7,6 +7,7 @@
 #include "Medicao.h"
 #include "core/Contexto.h"
 #include "db/Database.h"
+#include "db/Query.h"
 #include "shell/CriacaoBancoAno.h"
 
 #include <QCommandLineOption>
@@ -65,6 +66,27 @@ inline void abrirAnoMedido(db::Database& banco, const QString& destino, const QC
     r.start();
     const gerador::ResumoGeracao g = gerador::gerarAno(banco, p);
     escrever(QStringLiteral("Ano gerado: %1 movimentos em %2 s\n").arg(g.movimentos).arg(ms(r) / 1000, 0, 'f', 1));
+}
+
+// The managing units of the year's journal, each code alone and the same as
+// the unit dialog's SQL list (" '201001' , '201003' ").
+struct UnidadesDiario {
+    QStringList codigos;
+    QString lista;
+};
+inline UnidadesDiario unidadesDoDiario(db::Database& banco)
+{
+    db::Query q(banco);
+    q.setSql(QStringLiteral("select distinct UND_GESTORA from TBLANCONTABIL where UND_GESTORA is not null"));
+    q.open();
+    UnidadesDiario u;
+    QStringList citados;
+    for (; !q.eof(); q.next()) {
+        u.codigos << q.field(0).asString();
+        citados << u'\'' + q.field(0).asString() + u'\'';
+    }
+    u.lista = u' ' + citados.join(QStringLiteral(" , ")) + u' ';
+    return u;
 }
 
 } // namespace tavrin::bench

@@ -101,17 +101,9 @@ int main(int argc, char** argv)
                      .arg(banco.value(QStringLiteral("select count(*) from TBLANCONTABIL")).asInteger())
                      .arg(ms(r) / 1000, 0, 'f', 1));
 
-        QStringList unidades, codigos;
-        {
-            db::Query q(banco);
-            q.setSql(QStringLiteral("select distinct UND_GESTORA from TBLANCONTABIL where UND_GESTORA is not null"));
-            q.open();
-            for (; !q.eof(); q.next()) {
-                unidades << q.field(0).asString();
-                codigos << u'\'' + q.field(0).asString() + u'\'';
-            }
-        }
-        const QString lista = u' ' + codigos.join(QStringLiteral(" , ")) + u' ';
+        const UnidadesDiario diario = unidadesDoDiario(banco);
+        const QStringList& unidades = diario.codigos;
+        const QString& lista = diario.lista;
         r.restart();
         GerarBalanceteContabilExercicio(banco, kDezembro, kOperador);
         GerarBalanceteContabilConsolidado(banco, kRelatorioBalancete, kDezembro, unidades, kOperador);

@@ -101,6 +101,15 @@ QString texto(const CampoFixo& campo, const ValorFixo& v)
     return t.leftJustified(campo.largura, u' ');
 }
 
+// A code cut would name another code: it fits whole or the record fails.
+QString codigo(const RecordLayout& layout, const CampoFixo& campo, const ValorFixo& v)
+{
+    const QString t = textoDe(v);
+    if (t.size() > campo.largura || t.contains(u'\r') || t.contains(u'\n'))
+        throw FalhaArquivo(naoCabe(layout, campo, t));
+    return t.leftJustified(campo.largura, u' ');
+}
+
 template <class T>
 QString dataHora(const RecordLayout& layout, const CampoFixo& campo, const ValorFixo& v, const QString& padrao)
 {
@@ -145,6 +154,8 @@ QString formatarCampoFixo(const RecordLayout& layout, const CampoFixo& campo, co
         return dataHora<QDate>(layout, campo, valor, QStringLiteral("ddMMyyyy"));
     case Kind::Time:
         return dataHora<QTime>(layout, campo, valor, QStringLiteral("HH:mm:ss"));
+    case Kind::Code:
+        return codigo(layout, campo, valor);
     case Kind::Text:
         break;
     }
@@ -166,12 +177,17 @@ QString montarRegistro(const RecordLayout& layout, const ValoresRegistro& valore
     return linha;
 }
 
-QString montarRegistro(const RecordLayout& layout, const MapaValores& valores)
+ValoresRegistro valoresDoMapa(const MapaValores& valores)
 {
-    return montarRegistro(layout, [&valores](const QString& coluna) -> ValorFixo {
+    return [&valores](const QString& coluna) -> ValorFixo {
         const auto it = valores.find(coluna);
         return it == valores.end() ? ValorFixo{} : it->second;
-    });
+    };
+}
+
+QString montarRegistro(const RecordLayout& layout, const MapaValores& valores)
+{
+    return montarRegistro(layout, valoresDoMapa(valores));
 }
 
 QStringList conferirLayout(const RecordLayout& layout)
@@ -303,10 +319,7 @@ void ArquivoRegistros::escrever(const RecordLayout& layout, const ValoresRegistr
 
 void ArquivoRegistros::escrever(const RecordLayout& layout, const MapaValores& valores)
 {
-    escrever(layout, ValoresRegistro([&valores](const QString& coluna) -> ValorFixo {
-                 const auto it = valores.find(coluna);
-                 return it == valores.end() ? ValorFixo{} : it->second;
-             }));
+    escrever(layout, valoresDoMapa(valores));
 }
 
 void ArquivoRegistros::escreverLinha(QStringView linha)

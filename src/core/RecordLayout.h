@@ -8,6 +8,8 @@
 //           empty when the two decimals are implied;
 //   Text    cut at the width, blanks on the right; a line break becomes one
 //           blank, so a record never splits;
+//   Code    a code held as text: blanks on the right, never cut (a longer
+//           one is an error, as for numbers);
 //   Date    and Time in the field's `formato` ("ddMMyyyy" and "HH:mm:ss" by
 //           default); an empty date is blanks.
 // A number or amount that does not fit is an error naming the layout, the
@@ -40,7 +42,7 @@
 
 namespace tavrin {
 
-enum class Kind { Number, Money, Text, Date, Time };
+enum class Kind { Number, Money, Text, Code, Date, Time };
 
 // Where a field's value comes from: a fixed text, or a column of the record.
 struct Origem {
@@ -82,6 +84,8 @@ struct RecordLayout {
 // The values of a record by column name; an unknown column is null.
 using ValoresRegistro = std::function<ValorFixo(const QString& coluna)>;
 using MapaValores = std::map<QString, ValorFixo>;
+// The map's values by column, for as long as the map lives.
+ValoresRegistro valoresDoMapa(const MapaValores& valores);
 
 // One field's text by its kind, exactly `largura` characters.
 QString formatarCampoFixo(const RecordLayout& layout, const CampoFixo& campo, const ValorFixo& valor);

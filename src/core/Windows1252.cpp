@@ -42,4 +42,35 @@ QByteArray bytesWindows1252(QStringView texto)
     return b;
 }
 
+QString textoLatin1(QStringView texto)
+{
+    QString t;
+    t.reserve(texto.size());
+    for (const QChar c : texto) {
+        const char16_t u = c.unicode();
+        switch (u) {
+        case 0x2013:
+        case 0x2014:
+            t.append(u'-');
+            continue;
+        case 0x201C:
+        case 0x201D:
+            t.append(u'"');
+            continue;
+        case 0x2018:
+        case 0x2019:
+            t.append(u'\'');
+            continue;
+        case 0x2026:
+            t.append(QLatin1String("..."));
+            continue;
+        default:
+            break;
+        }
+        const bool controle = u < 0x20 ? (u != u'\t' && u != u'\n' && u != u'\r') : (u >= 0x7F && u <= 0x9F);
+        t.append(controle || u > 0xFF ? QChar(u'?') : c);
+    }
+    return t;
+}
+
 } // namespace tavrin

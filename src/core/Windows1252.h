@@ -12,5 +12,11 @@ namespace tavrin {
 QString textoWindows1252(const QByteArray& bytes);
 // Text as Windows-1252 bytes; a character that code page lacks becomes '?'.
 QByteArray bytesWindows1252(QStringView texto);
+// Text every byte of which, once in Windows-1252, is also ISO-8859-1, for
+// files that declare that charset: dashes, curly quotes and the ellipsis
+// become their ASCII forms first (– — to "-", “ ” to '"', ‘ ’ to "'", … to
+// "..."), and any other character outside Latin-1, or a control character
+// other than tab and line ends, becomes '?'.
+QString textoLatin1(QStringView texto);
 
 } // namespace tavrin

@@ -100,18 +100,27 @@ ResultadoEscritor ArquivosExternos::escrever(const QString& pasta, const QString
     const QString local = pastaPerfil + u'/' + nome;
     if (ResultadoEscritor r = escritor(local); !r.ok)
         return r;
-    const QString destino = pasta + u'/' + nome;
-    QFile::remove(destino);
-    QFile copia(local);
-    if (!copia.copy(destino)) {
-        // The file stays in the profile rather than being lost.
-        ui().error(kMsgErroTransferencia + copia.errorString());
-        return true;
-    }
-    // Only the file written here leaves the profile: the operator's other
-    // files there are not ours.
-    QFile::remove(local);
+    if (const auto falhas = transferirParaCliente({local}, pasta); !falhas.empty())
+        ui().error(kMsgErroTransferencia + falhas.front().motivo);
     return true;
+}
+
+std::vector<FalhaTransferencia> transferirParaCliente(const QStringList& arquivos, const QString& destino)
+{
+    std::vector<FalhaTransferencia> falhas;
+    for (const QString& local : arquivos) {
+        const QString alvo = destino + u'/' + QFileInfo(local).fileName();
+        QFile::remove(alvo);
+        QFile copia(local);
+        if (!copia.copy(alvo)) {
+            falhas.push_back({local, copia.errorString()});
+            continue;
+        }
+        // Only the files written here leave the profile: the operator's
+        // other files there are not ours.
+        QFile::remove(local);
+    }
+    return falhas;
 }
 
 bool ArquivosExternos::gerarMscCsv()

@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace tavrin {
 
@@ -74,6 +75,17 @@ struct EscritoresContabeis {
     std::function<QString()> GerarLancamentosContabeis;
 };
 EscritoresContabeis& escritoresContabeis();
+
+// Terminal-service mode writes into the operator's profile and then copies
+// to the client's folder: each file goes to `destino` under its own name
+// (replacing one there) and leaves the profile once copied. A file that
+// cannot be copied stays where it was written, so nothing is lost; the
+// answer names each of them with the reason.
+struct FalhaTransferencia {
+    QString arquivo;
+    QString motivo;
+};
+std::vector<FalhaTransferencia> transferirParaCliente(const QStringList& arquivos, const QString& destino);
 
 class ArquivosExternos {
 public:

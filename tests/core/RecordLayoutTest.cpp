@@ -67,6 +67,13 @@ TEST(RecordLayout, EachKindHasOneRuleAndAValueThatDoesNotFitIsAnErrorNamingTheFi
             }
         }
     }
+    // A code held as text is padded but never cut: a shorter one would name another code.
+    const RecordLayout codigos{"Codigos", 4, {{"Codigo", 1, 4, Kind::Code, column("C")}}};
+    const CampoFixo& codigo = codigos.campos.front();
+    EXPECT_EQ(formatarCampoFixo(codigos, codigo, QStringLiteral("11")), QStringLiteral("11  "));
+    EXPECT_EQ(formatarCampoFixo(codigos, codigo, QStringLiteral("1104")), QStringLiteral("1104"));
+    EXPECT_THROW(formatarCampoFixo(codigos, codigo, QStringLiteral("11045")), FalhaArquivo);
+    EXPECT_THROW(formatarCampoFixo(codigos, codigo, QStringLiteral("1\n2")), FalhaArquivo);
 }
 
 TEST(RecordLayout, ARecordReadsBackByTheSameTableAndTheTableCheckFindsGapsAndOverlaps)
@@ -129,4 +136,24 @@ TEST(RecordLayout, AFileIsWindows1252WithCrLfAndAFailureLeavesNoFile)
     }
     EXPECT_FALSE(QFile::exists(outro));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("A.TXT")});
+}
+
+TEST(Windows1252, TextForAnIso88591FileKeepsLatin1AndTurnsTheRestIntoAscii)
+{
+    struct Caso {
+        QString texto, esperado;
+    };
+    for (const Caso& c : {
+             Caso{QStringLiteral("Município ação ÇÃÉ ü ° ª"), QStringLiteral("Município ação ÇÃÉ ü ° ª")},
+             Caso{QStringLiteral("a – b — c"), QStringLiteral("a - b - c")},
+             Caso{QStringLiteral("“dito” ‘x’…"), QStringLiteral("\"dito\" 'x'...")},
+             Caso{QStringLiteral("€ 10 ™ 雪"), QStringLiteral("? 10 ? ?")},
+             Caso{QStringLiteral("a\tb\r\nc") + QChar(0x01) + QChar(0x85), QStringLiteral("a\tb\r\nc??")},
+         }) {
+        const QString t = textoLatin1(c.texto);
+        EXPECT_EQ(t, c.esperado) << c.texto.toStdString();
+        // Once in Windows-1252 every byte is ISO-8859-1: none of 0x80-0x9F.
+        const QByteArray b = bytesWindows1252(t);
+        EXPECT_TRUE(std::none_of(b.begin(), b.end(), [](char x) { return uchar(x) >= 0x80 && uchar(x) <= 0x9F; }));
+    }
 }

@@ -1,16 +1,25 @@
 #include "exports/forms/RegistroJanelasExportacao.h"
 
-#include "shell/forms/TFrmPrincipal.h"
-
+#include "execution/forms/TTelaExecucao.h"
 #include "exports/forms/TFrmGerarDIRF.h"
 #include "exports/forms/TFrmGerarSEFIP.h"
-#include "execution/forms/TTelaExecucao.h"
+#include "exports/forms/TFrmSagresBalanceteMensal.h"
+#include "exports/forms/TFrmSiaiRN.h"
+#include "exports/siai/xml/ContasAnuaisXML.h"
+#include "shell/Bancos.h"
+#include "shell/forms/TFrmPrincipal.h"
 
 namespace tavrin {
 
 void registrarJanelasExportacao(TFrmPrincipal& principal)
 {
-    (void)principal;
+    // The annual-balance launcher's "&XML (TCE-RN)".
+    instalarGeradorXMLContasAnuais();
+    janelasExecucao().insert(QStringLiteral("TFrmSagresBalanceteMensal"), [](QWidget* dono) {
+        TFrmSagresBalanceteMensal janela(BancoAno(), dono);
+        janela.exibir();
+    });
+    registrarJanelaSiai(principal);
     janelasExecucao().insert(QStringLiteral("TFrmGerarSEFIP"), [](QWidget* dono) {
         TFrmGerarSEFIP f(dono);
         f.exibir();

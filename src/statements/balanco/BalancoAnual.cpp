@@ -743,28 +743,30 @@ QStringList emitirBalancoAnual(db::Database& banco, PedidoBalancoAnual& pedido, 
 }
 
 void gerarArquivoContasAnuais(const std::optional<QString>& unidades, const std::function<QString()>& pasta,
-                              const QString& unidadeGestora, const std::function<void(bool)>& espera)
+                              const std::function<void(bool)>& espera)
 {
     // Without managing units there is nothing to write the file for.
     if (!unidades)
         return;
     const QString destino = pasta();
-    bool ok = false;
+    ResultadoXMLContasAnuais r;
     if (const GeradorXMLContasAnuais& gerar = GerarXMLContasAnuais()) {
         if (espera)
             espera(true);
         try {
-            ok = gerar(destino, unidadeGestora);
-        } catch (const std::exception&) {
-            ok = false;
+            r = gerar(destino, *unidades);
+        } catch (const std::exception& e) {
+            r = {false, QString::fromUtf8(e.what())};
         }
         if (espera)
             espera(false);
     }
-    if (ok)
+    if (r.ok)
         ui().message(kCaptionSistema, kMsgXMLConcluido, MsgIcon::Question);
     else
-        ui().message(kCaptionSistema, kMsgXMLErro, MsgIcon::Error);
+        ui().message(kCaptionSistema,
+                     r.falhas.isEmpty() ? kMsgXMLErro : kMsgXMLErro + QStringLiteral("\n\n") + r.falhas,
+                     MsgIcon::Error);
 }
 
 } // namespace tavrin

@@ -224,16 +224,22 @@ QStringList emitirBalancoAnual(db::Database& banco, PedidoBalancoAnual& pedido, 
                                const FabricaLayoutBalanco& fabrica = layoutPadraoBalanco);
 
 // The annual-accounts file of the audit court: writes "contas_anuais.xml"
-// into the folder for the managing units chosen; true when every block
-// was written. Unset: the file cannot be made.
-using GeradorXMLContasAnuais = std::function<bool(const QString& pasta, const QString& unidadeGestora)>;
+// into the folder for the managing units chosen (the unit dialog's answer);
+// ok when the whole file was written, otherwise the failed blocks and their
+// errors, one a line. Unset: the file cannot be made.
+struct ResultadoXMLContasAnuais {
+    ResultadoXMLContasAnuais(bool ok = false, QString falhas = {}) : ok(ok), falhas(std::move(falhas)) {}
+    bool ok;
+    QString falhas;
+};
+using GeradorXMLContasAnuais = std::function<ResultadoXMLContasAnuais(const QString& pasta, const QString& unidades)>;
 GeradorXMLContasAnuais& GerarXMLContasAnuais();
 inline const QString kMsgXMLConcluido = QStringLiteral("Geração do arquivo XML conluida.");
 inline const QString kMsgXMLErro = QStringLiteral("Erro na geração do arquivo XML.");
 // "&XML (TCE-RN)" after the unit dialog: with no choice nothing is written
-// and nothing said; otherwise the file, then its message. `pasta` is asked
-// only when there is a choice.
+// and nothing said; otherwise the file, then its message (the error
+// followed by what failed). `pasta` is asked only when there is a choice.
 void gerarArquivoContasAnuais(const std::optional<QString>& unidades, const std::function<QString()>& pasta,
-                              const QString& unidadeGestora, const std::function<void(bool)>& espera = {});
+                              const std::function<void(bool)>& espera = {});
 
 } // namespace tavrin

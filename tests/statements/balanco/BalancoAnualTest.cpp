@@ -340,17 +340,17 @@ TEST_F(BalancoAnual, TheAnnualAccountsFileAnswersByItsHook)
     int chamadas = 0;
     bool resposta = false;
     const auto pasta = [] { return QStringLiteral("/tmp"); };
-    gerarArquivoContasAnuais(QStringLiteral(" '201001' "), pasta, QStringLiteral("201001"));
-    GerarXMLContasAnuais() = [&](const QString& p, const QString& ug) {
+    gerarArquivoContasAnuais(QStringLiteral(" '201001' "), pasta);
+    GerarXMLContasAnuais() = [&](const QString& p, const QString& unidades) {
         ++chamadas;
         EXPECT_EQ(p, QStringLiteral("/tmp"));
-        EXPECT_EQ(ug, QStringLiteral("201001"));
-        return resposta;
+        EXPECT_EQ(unidades, QStringLiteral(" '201001' "));
+        return ResultadoXMLContasAnuais(resposta);
     };
-    gerarArquivoContasAnuais(std::nullopt, pasta, QStringLiteral("201001"));
-    gerarArquivoContasAnuais(QStringLiteral(" '201001' "), pasta, QStringLiteral("201001"));
+    gerarArquivoContasAnuais(std::nullopt, pasta);
+    gerarArquivoContasAnuais(QStringLiteral(" '201001' "), pasta);
     resposta = true;
-    gerarArquivoContasAnuais(QStringLiteral(" '201001' "), pasta, QStringLiteral("201001"));
+    gerarArquivoContasAnuais(QStringLiteral(" '201001' "), pasta);
     GerarXMLContasAnuais() = nullptr;
     EXPECT_EQ(chamadas, 2);
     EXPECT_EQ(ui.messages(), (QStringList{kMsgXMLErro, kMsgXMLErro, kMsgXMLConcluido}));

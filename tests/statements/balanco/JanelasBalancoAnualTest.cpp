@@ -186,7 +186,7 @@ TEST_F(JanelasBalancoAnual, TheXmlWithTheUnitChoiceCancelledWritesNothing)
 {
     ScriptedInteraction ui;
     int chamadas = 0;
-    GerarXMLContasAnuais() = [&](const QString&, const QString&) { return ++chamadas > 0; };
+    GerarXMLContasAnuais() = [&](const QString&, const QString&) { return ResultadoXMLContasAnuais(++chamadas > 0); };
     TFrmBalancoAnual janela;
     janela.escolherUnidades = [] { return std::optional<QString>(); };
     janela.show();

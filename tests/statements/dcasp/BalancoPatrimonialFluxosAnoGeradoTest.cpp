@@ -5,7 +5,6 @@
 // flows explain the change in cash.
 #include "DemonstracoesTeste.h"
 #include "DiarioTeste.h"
-#include "ScriptedInteraction.h"
 #include "TempProgramFolder.h"
 
 #include "GeradorAno.h"
@@ -14,7 +13,6 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "shell/CriacaoBancoAno.h"
-#include "statements/dcasp/AtualizacaoMCASP.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -41,14 +39,7 @@ protected:
         ctx().AnoExercicio = QStringLiteral("2021");
         ctx().CpfOperador = QStringLiteral("52998224725");
         unidades_ = codigos.join(QLatin1Char(','));
-        ScriptedInteraction ui;
-        ui.type(QStringLiteral("N"));
-        PassosAtualizacaoMCASP passos;
-        const QString lista = u' ' + codigos.join(QStringLiteral(" , ")) + u' ';
-        passos.escolherUnidades = [lista] { return std::optional<QString>(lista); };
-        ASSERT_EQ(AtualizarInformacoesMCASP(*banco_, Competencia(12, 2021), ctx().CpfOperador, passos),
-                  SituacaoAtualizacaoMCASP::Atualizado);
-        ASSERT_EQ(ui.messages(), QStringList{kMsgAtualizacaoConcluida});
+        atualizarDemonstracoesDezembro(*banco_, codigos);
     }
     static void TearDownTestSuite()
     {

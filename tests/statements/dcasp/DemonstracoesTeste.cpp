@@ -1,12 +1,15 @@
 #include "DemonstracoesTeste.h"
+#include "ScriptedInteraction.h"
 
 #include "GeradorAno.h"
 #include "accounting/lancamentos/GeracaoLancamentos.h"
 #include "core/Competencia.h"
+#include "core/Contexto.h"
 #include "db/Query.h"
 #include "execution/TravaPlanoContas.h"
 #include "shell/Bancos.h"
 #include "shell/CriacaoBancoAno.h"
+#include "statements/dcasp/AtualizacaoMCASP.h"
 
 #include <QDir>
 
@@ -44,6 +47,18 @@ QStringList gerarAnosComDiario(const TempProgramFolder& pasta, std::uint64_t sem
     for (; !q.eof(); q.next())
         codigos << u'\'' + q.field(0).asString() + u'\'';
     return codigos;
+}
+
+void atualizarDemonstracoesDezembro(db::Database& banco, const QStringList& codigos)
+{
+    ScriptedInteraction ui;
+    ui.type(QStringLiteral("N"));
+    PassosAtualizacaoMCASP passos;
+    const QString lista = u' ' + codigos.join(QStringLiteral(" , ")) + u' ';
+    passos.escolherUnidades = [lista] { return std::optional<QString>(lista); };
+    EXPECT_EQ(AtualizarInformacoesMCASP(banco, Competencia(12, 2021), ctx().CpfOperador, passos),
+              SituacaoAtualizacaoMCASP::Atualizado);
+    EXPECT_EQ(ui.messages(), QStringList{kMsgAtualizacaoConcluida});
 }
 
 Currency dinheiro(const char* texto)

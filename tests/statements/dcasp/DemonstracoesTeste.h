@@ -26,6 +26,12 @@ Currency dinheiro(const char* texto);
 QStringList gerarAnosComDiario(const TempProgramFolder& pasta, std::uint64_t semente,
                                std::unique_ptr<db::Database>& banco, std::unique_ptr<db::Database>& anterior);
 
+// The trial balances and the five statements of December 2021 rebuilt as
+// the annual balance's update rebuilds them (the journal kept), for the
+// managing units `codigos` (each between single quotes), by the operator of
+// the working context; a test failure when the update does not end well.
+void atualizarDemonstracoesDezembro(db::Database& banco, const QStringList& codigos);
+
 struct LinhaJournal {
     QString conta;
     int dc = 1;

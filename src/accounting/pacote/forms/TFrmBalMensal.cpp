@@ -4,6 +4,7 @@
 #include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "execution/ArquivosExternos.h"
+#include "kit/forms/Botao.h"
 #include "kit/forms/CorpoRolavel.h"
 #include "kit/forms/GrupoRadio.h"
 #include "report/forms/ReportOutput.h"
@@ -25,17 +26,6 @@
 #include <QVBoxLayout>
 
 namespace tavrin {
-
-namespace {
-
-QPushButton* botao(const QString& texto, const QString& nome, QWidget* pai)
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    return b;
-}
-
-} // namespace
 
 TFrmBalMensal::TFrmBalMensal(QWidget* parent) : JanelaModal(parent)
 {
@@ -94,12 +84,12 @@ TFrmBalMensal::TFrmBalMensal(QWidget* parent) : JanelaModal(parent)
     dataHora_ = new QCheckBox(QStringLiteral("Imprimir relatórios com data e hora"), impressao);
     dataHora_->setObjectName(QStringLiteral("CheckBox36"));
     li->addWidget(dataHora_);
-    auto* marcar = botao(QStringLiteral("&Marcar Todos"), QStringLiteral("BitBtn6"), impressao);
-    auto* desmarcar = botao(QStringLiteral("&Desmarcar Todos"), QStringLiteral("BitBtn3"), impressao);
-    auto* visualizar = botao(QStringLiteral("&Visualizar"), QStringLiteral("BitBtn7"), impressao);
-    auto* imprimir = botao(QStringLiteral("&Imprimir"), QStringLiteral("BitBtn5"), impressao);
-    auto* pdf = botao(QStringLiteral("&PDF"), QStringLiteral("BitBtn1"), impressao);
-    auto* fechar = botao(QStringLiteral("&Fechar"), QStringLiteral("BitBtn4"), impressao);
+    auto* marcar = botaoNomeado(QStringLiteral("&Marcar Todos"), QStringLiteral("BitBtn6"), impressao);
+    auto* desmarcar = botaoNomeado(QStringLiteral("&Desmarcar Todos"), QStringLiteral("BitBtn3"), impressao);
+    auto* visualizar = botaoNomeado(QStringLiteral("&Visualizar"), QStringLiteral("BitBtn7"), impressao);
+    auto* imprimir = botaoNomeado(QStringLiteral("&Imprimir"), QStringLiteral("BitBtn5"), impressao);
+    auto* pdf = botaoNomeado(QStringLiteral("&PDF"), QStringLiteral("BitBtn1"), impressao);
+    auto* fechar = botaoNomeado(QStringLiteral("&Fechar"), QStringLiteral("BitBtn4"), impressao);
     for (QPushButton* b : {marcar, desmarcar, visualizar, imprimir, pdf, fechar})
         li->addWidget(b);
     layout->addWidget(impressao);

@@ -217,7 +217,7 @@ void TFrmBalancoAnual::gerarXML()
 {
     const std::optional<QString> unidades = escolherUnidades ? escolherUnidades() : std::nullopt;
     gerarArquivoContasAnuais(
-        unidades, [this] { return pastaSaida(); }, ctx().UnidadeGestora, CallbackEspera(this));
+        unidades, [this] { return pastaSaida(); }, CallbackEspera(this));
 }
 
 } // namespace tavrin

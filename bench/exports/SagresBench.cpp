@@ -1,0 +1,91 @@
+// The SAGRES capture of the executive's managing unit: December with every
+// box ticked, and one week of the daily capture, each beside the bare
+// reading of the same rows (the commitment and annulment selects).
+#include "ClienteCru.h"
+#include "Medicao.h"
+#include "exports/MedidasExportacao.h"
+#include "exports/sagres/BalanceteSagres.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+
+namespace tavrin::bench {
+
+namespace {
+
+const QString kUnidade = QStringLiteral("201001");
+
+// The rows the commitment files read, as the writers select them.
+std::vector<std::string> selectsDoPeriodo(const QString& competencia, const QDate& inicio, const QDate& fim)
+{
+    const QString dia = inicio.isValid() ? QStringLiteral(" and %2 between '%1' and '%3'") : QString();
+    std::vector<std::string> s;
+    for (const auto& [tabela, colunaDia, ordem] :
+         {std::tuple{"TBEMPENHO", "e.DATA", "e.NEMP"}, std::tuple{"TBESTORNOEMP", "e.DATA", "e.CODIGO"}}) {
+        QString sql = QStringLiteral("select e.* from %1 e where e.MMAA = '%2' and e.ORGAO in (select CODIGO from "
+                                     "TBORGAO where UND_GESTORA = '%3')")
+                          .arg(QString::fromLatin1(tabela), competencia, kUnidade);
+        if (!dia.isEmpty())
+            sql += dia.arg(inicio.toString(u"yyyy-MM-dd"), QString::fromLatin1(colunaDia), fim.toString(u"yyyy-MM-dd"));
+        s.push_back((sql + QStringLiteral(" order by ") + QString::fromLatin1(ordem)).toStdString());
+    }
+    return s;
+}
+
+std::int64_t linhasEscritas(const QStringList& arquivos)
+{
+    std::int64_t n = 0;
+    for (const QString& a : arquivos) {
+        QFile f(a);
+        if (f.open(QIODevice::ReadOnly))
+            n += f.readAll().count('\n');
+    }
+    return n;
+}
+
+void medir(MedidaExportacao& m, const QString& nome, PedidoBalancete p)
+{
+    const auto gerador = criarGeradorSagres({&m.banco, p.competencia, p.unidadeGestora});
+    QElapsedTimer t;
+    t.start();
+    const ResultadoBalancete r = gerarBalanceteSagres(m.banco, *gerador, p, {});
+    const double trabalho = ms(t);
+    const std::int64_t linhas = linhasEscritas(r.arquivos);
+    const double chao = p.diario ? piso(m.caminhoBanco, selectsDoPeriodo(p.competencia, p.inicio, p.fim))
+                                 : piso(m.caminhoBanco, selectsDoPeriodo(p.competencia, {}, {}));
+    m.linha(nome, trabalho, chao,
+            QStringLiteral("%1 arquivos, %2 linhas, %3 linhas/s%4")
+                .arg(r.arquivos.size())
+                .arg(linhas)
+                .arg(trabalho > 0 ? double(linhas) * 1000 / trabalho : 0, 0, 'f', 0)
+                .arg(r.ok() ? QString() : QStringLiteral(", falhas: ") + r.falhas.join(u"; ")));
+}
+
+const RegistroMedida registro{"SAGRES balancete", [](MedidaExportacao& m) {
+                                  PedidoBalancete p;
+                                  p.pasta = m.pasta;
+                                  p.unidadeGestora = kUnidade;
+                                  p.competencia = QStringLiteral("122021");
+                                  p.inicio = QDate(2021, 12, 1);
+                                  p.fim = QDate(2021, 12, 31);
+                                  for (int l = 0; l < int(caixasBalancete().size()); ++l)
+                                      p.marcadas.push_back(l);
+                                  medir(m, QStringLiteral("SAGRES dezembro, todas as caixas"), p);
+
+                                  // A week of the daily capture: the boxes its preset ticks.
+                                  EstadoCaixas e = estadoInicialCaixas(p.competencia);
+                                  aplicarDiario(e, true, p.competencia);
+                                  p.marcadas.clear();
+                                  for (int l = 0; l < int(e.size()); ++l)
+                                      if (e[std::size_t(l)].marcada)
+                                          p.marcadas.push_back(l);
+                                  p.diario = true;
+                                  p.inicio = QDate(2021, 12, 6);
+                                  p.fim = QDate(2021, 12, 12);
+                                  medir(m, QStringLiteral("SAGRES diário, uma semana"), p);
+                              }};
+
+} // namespace
+
+} // namespace tavrin::bench

@@ -1,0 +1,130 @@
+#pragma once
+// The monthly and daily SAGRES capture of one managing unit, behind the
+// window "Geração Balancete Mensal Para o SAGRES ": the file boxes in the
+// order the run handles them, the presets that tick them (daily capture on
+// and off, "Arquivos Mensais", the boxes a January of 2018 disables), the
+// file names, and the run, which calls one operation per ticked box (per
+// day in the daily capture) and, when every daily file was written, moves
+// the unit's send date forward (the entry forms then refuse changes to the
+// movements up to it).
+//
+//   PedidoBalancete p{pasta, "201001", "032021", inicio, fim, true, ...};
+//   if (auto erro = conferirPeriodo(p)) { ui().warning(*erro); return; }
+//   ResultadoBalancete r = gerarBalanceteSagres(banco, *gerador, p, {});
+#include "exports/sagres/ISagres.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace tavrin {
+
+inline const QString kCaptionBalanceteSagres = QStringLiteral("Geração Balancete Mensal Para o SAGRES ");
+inline const QString kMsgDataForaCompetencia =
+    QStringLiteral("A data escolhida deverá estar dentro da competência ativada!");
+inline const QString kMsgIntervaloDiario =
+    QStringLiteral("Não esqueça de selecionar um intervalo de data para geração dos arquivos!");
+inline const QString kMsgFolhaTerceiros =
+    QStringLiteral("Selecione esta opção apenas quando a Folha de Pagamento não a pertencer Quintaleva!");
+inline const QString kMsgLocalValidoSagres = QStringLiteral("Informe um local válido");
+inline const QString kMsgArquivosGerados = QStringLiteral("Arquivo(s) gerado(s) com sucesso!");
+inline const QString kMsgErroGeracaoArquivos =
+    QStringLiteral("Ocorreu um erro na geração do(s) seguinte(s) arquivo(s): ");
+inline const QString kMsgOrganizandoArquivos = QStringLiteral("Organizando os arquivos utilizados.");
+
+// What one call of an operation is given.
+struct ChamadaSagres {
+    QString local;
+    Dia dia;
+    QString caminhoArqAdicionais;
+    bool folhaTerceiros = false;
+};
+
+// A file box: its caption, the text shown while it runs, the operation
+// (also the box's object name), the file name and, for the kinds that run
+// per day in the daily capture, the date column of the day.
+struct CaixaBalancete {
+    QString caixa;
+    QString rotulo;
+    QString operacao;
+    QString arquivo;
+    std::optional<ColunaDia> diaria;
+    bool desabilitada = false; // the user cannot tick it; the presets do
+    std::function<ResultadoSagres(ISagres&, const ChamadaSagres&)> chamar;
+};
+
+// The 38 boxes in the order of the run.
+const std::vector<CaixaBalancete>& caixasBalancete();
+// The row of a box by its operation (-1 when none).
+int linhaCaixa(const QString& operacao);
+
+struct EstadoCaixa {
+    bool marcada = false;
+    bool habilitada = true;
+};
+using EstadoCaixas = std::vector<EstadoCaixa>; // by row of caixasBalancete()
+
+// As the window opens for the competência (MMAAAA): nothing ticked, the
+// boxes the user cannot tick disabled, and in 2018 the five registry and
+// relationship boxes disabled in January only.
+EstadoCaixas estadoInicialCaixas(const QString& competencia);
+// 'SAGRES "Diário"' ticked or unticked.
+void aplicarDiario(EstadoCaixas& e, bool ligado, const QString& competencia);
+// "Arquivos Mensais" (the daily capture already switched off).
+void aplicarArquivosMensais(EstadoCaixas& e, const QString& competencia);
+
+struct PedidoBalancete {
+    QString pasta; // where the files go (the staging folder in terminal-service mode)
+    QString unidadeGestora;
+    QString competencia; // MMAAAA
+    QDate inicio, fim;
+    bool diario = false;
+    bool folhaTerceiros = false;
+    // The unit sends its budget updates and decrees with the daily capture
+    // only (DECRETO_DIARIO "S"): the monthly capture skips the two.
+    bool decretoDiario = false;
+    std::vector<int> marcadas; // rows of caixasBalancete()
+};
+
+// The refusal of a start date outside the competência; nothing when sound.
+std::optional<QString> conferirPeriodo(const PedidoBalancete& p);
+
+// The full name of a file of the run: the monthly one, or that of day `dia`.
+QString nomeArquivoBalancete(const PedidoBalancete& p, const CaixaBalancete& c, std::optional<int> dia);
+
+struct ResultadoBalancete {
+    QStringList falhas;   // "file: reason", in the order of the run
+    QStringList arquivos; // the files written, full names
+    // The send date after the run, when the daily capture moved it.
+    std::optional<QDate> dataEnvio;
+    bool ok() const { return falhas.isEmpty(); }
+    // The message the user is shown at the end.
+    QString mensagem() const;
+};
+
+// Called before a box runs and after it ran (the window unticks it then).
+struct AcompanhamentoBalancete {
+    std::function<void(int linha)> inicio;
+    std::function<void(int linha)> fim;
+};
+
+// Runs the ticked boxes in the table's order; a failure does not stop the
+// run. In the daily capture, when every daily file was written, the unit's
+// DATA_ENVIO_TCE becomes the end date unless it already is that or later.
+ResultadoBalancete gerarBalanceteSagres(db::Database& banco, ISagres& gerador, const PedidoBalancete& p,
+                                        const AcompanhamentoBalancete& acompanhamento);
+
+// The managing unit sends its budget updates and decrees only with the
+// daily capture: set from its DECRETO_DIARIO each time the window opens;
+// the budget-update writer of 2020 reads it too.
+bool& decretoDiarioSagres();
+// The unit's DECRETO_DIARIO is "S".
+bool lerDecretoDiario(db::Database& banco, const QString& unidade);
+// Moves the unit's DATA_ENVIO_TCE to `data` unless it is that or later, in
+// one transaction that reads the row again; answers the date it holds after.
+QDate avancarDataEnvioTCE(db::Database& banco, const QString& unidade, const QDate& data);
+
+} // namespace tavrin

@@ -1,0 +1,11 @@
+#include "exports/sagres/ContadoresSagres.h"
+
+namespace tavrin {
+
+ContadoresSagres& contadoresSagres()
+{
+    static ContadoresSagres c;
+    return c;
+}
+
+} // namespace tavrin

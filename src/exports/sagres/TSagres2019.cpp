@@ -1,0 +1,12 @@
+#include "exports/sagres/TSagres2019.h"
+
+#include "exports/sagres/LayoutsSagres.h"
+
+namespace tavrin {
+
+ResultadoSagres TSagres2019::Empenhos(const QString& local_sagres, const Dia& sqlCondicaoData)
+{
+    return escreverEmpenhos(local_sagres, sqlCondicaoData, layoutEmpenhos2019());
+}
+
+} // namespace tavrin

@@ -1,0 +1,15 @@
+#pragma once
+// The SAGRES layouts of 2020: the commitment line carries the whole
+// sub-element.
+#include "exports/sagres/TSagres2019.h"
+
+namespace tavrin {
+
+class TSagres2020 : public TSagres2019 {
+public:
+    using TSagres2019::TSagres2019;
+
+    ResultadoSagres Empenhos(const QString& local_sagres, const Dia& sqlCondicaoData) override;
+};
+
+} // namespace tavrin

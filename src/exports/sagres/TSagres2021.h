@@ -1,0 +1,13 @@
+#pragma once
+// The SAGRES layouts of 2021: those of 2020 but for the restos a pagar
+// inscribed and the proposal's revenue forecast.
+#include "exports/sagres/TSagres2020.h"
+
+namespace tavrin {
+
+class TSagres2021 : public TSagres2020 {
+public:
+    using TSagres2020::TSagres2020;
+};
+
+} // namespace tavrin

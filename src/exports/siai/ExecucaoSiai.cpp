@@ -1,0 +1,222 @@
+#include "exports/siai/ExecucaoSiai.h"
+
+#include "exports/siai/Anexos03e07_2020.h"
+
+#include <QDir>
+#include <exception>
+
+namespace tavrin {
+
+namespace {
+
+const QString kSqlEntidade = QStringLiteral("select RAZSOC from TBEMPRESA where UND_GESTORA = :unidade");
+// Without the unit's row the first one names the entity, as the form's
+// dataset stays on its first row when the search fails.
+const QString kSqlPrimeiraEntidade = QStringLiteral("select first 1 RAZSOC from TBEMPRESA order by UND_GESTORA");
+
+// A box of an annex: ticked and unticked by the two buttons.
+CaixaSiai anexo(const char* nome, const char* legenda, const char* prefixo, std::map<int, GeradorSiai> geradores = {})
+{
+    CaixaSiai c;
+    c.nome = QString::fromLatin1(nome);
+    c.legenda = QString::fromUtf8(legenda);
+    c.prefixo = QString::fromLatin1(prefixo);
+    c.marcarTodos = c.desmarcarTodos = true;
+    c.geradores = std::move(geradores);
+    return c;
+}
+
+// A box shown greyed, with no file in any year.
+CaixaSiai inativa(const char* nome, const char* legenda)
+{
+    CaixaSiai c;
+    c.nome = QString::fromLatin1(nome);
+    c.legenda = QString::fromUtf8(legenda);
+    c.habilitada = false;
+    return c;
+}
+
+std::vector<CaixaSiai> montarCaixas()
+{
+    std::vector<CaixaSiai> t{
+        anexo("CheckBox1D", "01 - Despesa", "A1D_"),
+        anexo("CheckBox1R", "01 - Receita", "A1R_"),
+        inativa("CheckBox2", "02 - Despesa por Função"),
+        anexo("CheckBox3", "03 - Demonstrativo das Receitas Correntes Liquidas", "A03_",
+              {{2020, GerarSIAI_Anexo03_RCL_2020}}),
+        anexo("CheckBox4", "04 - Demonstrativo das Rec. e Desp. Prev. do Reg. Próprio", "A04_"),
+        anexo("CheckBox6", "06 - Demonstrativo do Resultado Primário", "A06_"),
+        anexo("CheckBox7", "07 - Demonstrativo dos Restos a Pagar", "A07_",
+              {{2020, GerarSIAI_Anexo07_RestosPagar_2020}}),
+        anexo("CheckBox8", "08 - Demonstrativo das Rec. de Operações de Créd. e Desp. de Capital", "A08_"),
+        inativa("CheckBox9", "09 - Demonstrativo da Projeção Atuarial do RPPS"),
+        anexo("CheckBox10", "10 - Demonstrativo da Rec. de Alien. Ativos e Aplicações de Recursos ", "A10_"),
+        anexo("CheckBox11", "11 - Demonstrativo MDE", "A11_"),
+        anexo("CheckBox12", "12 - Demonstrativo da Rec. de Impostos e das Desp. Próprias com Saúde", "A12_"),
+        inativa("CheckBox13", "13 - Licitações"),
+        // 2018 and 2019 write A14_; 2020 writes the two XML files of annex 14 instead.
+        anexo("CheckBox14", "14 - Empenhos, anulações e Pagamentos", "A14_"),
+        anexo("CheckBox15", "15 - Demonstrativo Despesa de Pessoal", "A15_"),
+        inativa("CheckBox16", "16 - Demonstrativo da Dívida Consolidada Líquida"),
+        inativa("CheckBox17", "17 - Demonstrativo das Garantias e Contragarantias de Valores"),
+        inativa("CheckBox18", "18 - Demonstrativo das Operações de Crédito"),
+        anexo("CheckBox19", "19 - Disponibilidade de Caixa", "A19_"),
+        inativa("CheckBox20", "20 - Demonstrativo dos Restos a Pagar"),
+        inativa("CheckBox21", "21 - Convênios"),
+        inativa("CheckBox23", "23 - Obras"),
+        inativa("CheckBox24", "24 - Demonstrativo do Poder Legislativo"),
+        inativa("CheckBox25", "25 - Suprimento de Fundos"),
+        inativa("CheckBox26", "26 - Cadastro de Contas Correntes"),
+        inativa("CheckBox27F", "27 - Despesa com Pessoal do FUNDEF"),
+        inativa("CheckBox27B", "27 - Despesa com Pessoal do FUNDEB"),
+        inativa("CheckBox28", "28 - Relação da Frota de Veículos Automotores "),
+        anexo("CheckBox29", "29 - Demonstrativo de Metas Anuais", "A29_"),
+        anexo("CheckBox30", "30 - Demon. Avaliação Cump. Metas Fiscais do Exercício Anterior", "A30_"),
+        anexo("CheckBox31", "31 - Metas Fisc. Atuais Comparada c/ Fix. Três Exerc. Anteriores", "A31_"),
+        anexo("CheckBox32", "32 - Demonstrativo da Evolução do Patrimônio Líquido ", "A32_"),
+        anexo("CheckBox33", "33 - Origem e Aplic. Recursos Obtidos c/ Alienação de Ativos", "A33_"),
+        anexo("CheckBox34", "34 - Avaliação da Situação Fin. e Atuarial do RPPS ", "A34_"),
+        anexo("CheckBox35", "35 - Estimativa e Compensação da Renúncia de Receita", "A35_"),
+        anexo("CheckBox36", "36 - Margem de Expansão Desp. Obrigatórias Caráter Continuado", "A36_"),
+        anexo("CheckBox37", "37 - Demonstrativo de Riscos Fiscais e Providências", "A37_"),
+        inativa("CheckBox39", "39 - Desp. Caráter Cont. Derivadas Parc. Púb-Privadas Contrat."),
+        inativa("CheckBox42", "42 - Unidades Administrativas e Estrutura/Dirigentes"),
+    };
+    for (CaixaSiai& c : t) {
+        if (c.nome == QStringLiteral("CheckBox13") || c.nome == QStringLiteral("CheckBox26"))
+            c.emDestaque = true;
+        // "Marcar Todos" ticks the accounts register too, greyed as it is;
+        // "Desmarcar Todos" clears it and box 20.
+        if (c.nome == QStringLiteral("CheckBox26"))
+            c.marcarTodos = c.desmarcarTodos = true;
+        if (c.nome == QStringLiteral("CheckBox20"))
+            c.desmarcarTodos = true;
+    }
+    return t;
+}
+
+} // namespace
+
+const std::vector<CaixaSiai>& caixasSiai()
+{
+    static const std::vector<CaixaSiai> t = montarCaixas();
+    return t;
+}
+
+QStringList ResultadoGeracaoSiai::mensagens(int exercicio) const
+{
+    QStringList m;
+    if (!falha.isEmpty())
+        m << falha;
+    else if (!arquivos.isEmpty())
+        m << kMsgSiaiSucesso;
+    if (!semGerador.isEmpty())
+        m << kMsgSiaiSemGerador.arg(exercicio).arg(semGerador.join(u'\r'));
+    return m;
+}
+
+ExecucaoSiai::ExecucaoSiai(db::Database& banco, const ContextoTrabalho& contexto, std::vector<CaixaSiai> caixas)
+    : banco_(banco), caixas_(std::move(caixas)), exercicio_(contexto.AnoExercicio.toInt())
+{
+    ValoresSiai& v = valores_;
+    v.cpfOperador = contexto.CpfOperador;
+    v.competencia = contexto.CompetenciaAtual;
+    v.versaoReceita = contexto.VersaoReceita;
+    v.unidadeGestora = contexto.UnidadeGestora;
+    v.escopo.grupo = contexto.GrupoTrabalho;
+    v.escopo.tipo = contexto.GrupoTrabalho > 0 ? TipoGeracaoSiai::GrupoTrabalho : TipoGeracaoSiai::UnidadeGestora;
+    v.codigoUnidade = codigoDaUnidade(contexto.UnidadeGestora);
+    if (const auto c = Competencia::deMMAAAA(contexto.CompetenciaAtual)) {
+        mesCompetencia_ = c->mes();
+        v.ano = c->ano();
+        v.bimestre = (c->mes() + 1) / 2;
+    }
+    v.dataInicial = v.dataFinal = QDate::currentDate();
+    v.pasta = contexto.CaminhoGeracao.isEmpty() ? QDir::homePath() : contexto.CaminhoGeracao;
+}
+
+QString ExecucaoSiai::rotuloBimestre() const
+{
+    if (valores_.bimestre == 0)
+        return {};
+    return QStringLiteral("%1%2").arg(valores_.bimestre, 2, 10, QLatin1Char('0')).arg(valores_.ano);
+}
+
+QString ExecucaoSiai::filtroMeses() const
+{
+    if (valores_.bimestre == 0)
+        return {};
+    const int primeiro = valores_.bimestre * 2 - 1;
+    return QStringLiteral("(MMAA = '%1%3' or MMAA = '%2%3') ")
+        .arg(primeiro, 2, 10, QLatin1Char('0'))
+        .arg(primeiro + 1, 2, 10, QLatin1Char('0'))
+        .arg(valores_.ano, 4, 10, QLatin1Char('0'));
+}
+
+QString ExecucaoSiai::codigoDaUnidade(const QString& unidadeGestora)
+{
+    if (unidadeGestora.mid(4, 2) == QStringLiteral("  ") && unidadeGestora.size() == 6)
+        return unidadeGestora.left(4);
+    return unidadeGestora;
+}
+
+bool ExecucaoSiai::foraDaCompetencia(const QDate& data) const
+{
+    return data.month() != mesCompetencia_;
+}
+
+int ExecucaoSiai::caixasComGerador(const QSet<QString>& marcadas) const
+{
+    int n = 0;
+    for (const CaixaSiai& c : caixas_) {
+        const auto g = c.geradores.find(exercicio_);
+        if (marcadas.contains(c.nome) && g != c.geradores.end() && g->second)
+            ++n;
+    }
+    return n;
+}
+
+ResultadoGeracaoSiai ExecucaoSiai::gerar(QSet<QString>& marcadas, const std::function<void(int, int)>& progresso)
+{
+    ResultadoGeracaoSiai r;
+    ValoresSiai& v = valores_;
+    if (v.codigoUnidade.size() != 4) {
+        r.falha = kMsgCodigoUnidadeSiai;
+        return r;
+    }
+    v.escopo.unidade = v.codigoUnidade;
+    v.momento = QDateTime::currentDateTime();
+    db::Value nome = banco_.value(kSqlEntidade, {{QStringLiteral("unidade"), v.unidadeGestora}});
+    if (nome.isNull())
+        nome = banco_.value(kSqlPrimeiraEntidade);
+    v.nomeEntidade = nome.asString();
+
+    const int total = caixasComGerador(marcadas);
+    int feito = 0;
+    if (progresso)
+        progresso(feito, total);
+    for (const CaixaSiai& c : caixas_) {
+        if (!marcadas.contains(c.nome))
+            continue;
+        const auto g = c.geradores.find(exercicio_);
+        if (g == c.geradores.end() || !g->second) {
+            r.semGerador << c.legenda.trimmed();
+            marcadas.remove(c.nome);
+            continue;
+        }
+        const QString arquivo = c.prefixo.isEmpty() ? QString() : arquivoAnexoSiai(v.pasta, c.prefixo, v.periodo());
+        try {
+            g->second(banco_, v, arquivo);
+        } catch (const std::exception& e) {
+            r.falha = kMsgSiaiFalha.arg(c.legenda.trimmed(), QString::fromUtf8(e.what()));
+            return r;
+        }
+        r.arquivos << (arquivo.isEmpty() ? c.legenda.trimmed() : arquivo);
+        marcadas.remove(c.nome);
+        if (progresso)
+            progresso(++feito, total);
+    }
+    return r;
+}
+
+} // namespace tavrin

@@ -1,0 +1,82 @@
+#pragma once
+// The audit court's annual accounts remittance, contas_anuais.xml: the
+// header of `remessa` and its blocks in a fixed order, each block an
+// element written by its own writer into one XML tree. The file is written
+// whole or not at all: every block runs, and only when all of them
+// succeeded is the tree written (under a temporary name, then renamed over
+// the old file); otherwise the old file stays as it was and the answer
+// names the failed blocks.
+//
+//   ParametrosContasAnuais p{pasta, 2021, {"201001"}, ctx().CpfOperador, ctx().VersaoSistema, cpfGestor};
+//   const ResultadoContasAnuais r = GerarXMLContasAnuais(BancoAno(), p);
+//
+// Later blocks register their writers in blocosContasAnuais(); a block
+// without a writer yet is written as its bare element.
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+#include <pugixml.hpp>
+
+namespace tavrin {
+
+namespace db {
+class Database;
+}
+
+inline const QString kArquivoContasAnuais = QStringLiteral("contas_anuais.xml");
+// The body's code at the court, from Config/tavrin.ini.
+inline const QString kChaveCodigoOrgao = QStringLiteral("SIAI/CodigoOrgao");
+inline const QString kCodigoOrgaoPadrao = QStringLiteral("372");
+
+struct ParametrosContasAnuais {
+    QString pasta;        // the folder the file goes to
+    int ano = 0;          // the exercise
+    QStringList unidades; // the managing units chosen
+    QString operador;     // CPF of the operator
+    QString versao;       // the program's version
+    QString cpfGestor;    // the manager of the last unit chosen
+};
+
+struct ResultadoContasAnuais {
+    bool ok = false;
+    // One line per failed block: its element and its error.
+    QStringList falhas;
+};
+
+// What a block writer reads.
+struct ContextoContasAnuais {
+    db::Database& banco;
+    const ParametrosContasAnuais& p;
+};
+
+// Fills the block's element (already in the tree); throws on any failure.
+using EscritorBlocoXML = std::function<void(ContextoContasAnuais&, pugi::xml_node bloco)>;
+
+struct BlocoContasAnuais {
+    const char* elemento;
+    EscritorBlocoXML escrever; // empty: the bare element
+    int primeiroAno = 0;       // the exercises that have the block (0: no bound)
+    int ultimoAno = 0;
+};
+// The 28 blocks in writing order.
+std::vector<BlocoContasAnuais>& blocosContasAnuais();
+BlocoContasAnuais& blocoContasAnuais(const char* elemento);
+
+// The tree, built in memory: the header and every block of the exercise.
+// Failed blocks are named in `falhas`.
+void montarXMLContasAnuais(db::Database& banco, const ParametrosContasAnuais& p, pugi::xml_document& doc,
+                           QStringList& falhas);
+// The tree written into <pasta>/contas_anuais.xml when every block succeeded.
+ResultadoContasAnuais GerarXMLContasAnuais(db::Database& banco, const ParametrosContasAnuais& p);
+
+// The manager's CPF of the managing unit, as stored (empty when unknown).
+QString cpfGestorUnidade(db::Database& banco, const QString& unidade);
+
+// Sets the annual-balance launcher's "&XML (TCE-RN)" to write the file on
+// the program's year database and working context.
+void instalarGeradorXMLContasAnuais();
+
+} // namespace tavrin

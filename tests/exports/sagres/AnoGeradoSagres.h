@@ -1,0 +1,39 @@
+#pragma once
+// The small generated year of an exercise (2021, 2018; seed 1, which has
+// commitments on 3 to 5 March 2021 and annulments in that month for the
+// unit), made once per build of the test program and copied for each
+// process; and the folder a test writes its files in:
+// $TAVRIN_ARQUIVOS_TESTE/sagres/<name> when that variable is set (files kept
+// for a person to inspect), a temporary folder otherwise.
+#include "db/Database.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QTemporaryDir;
+
+namespace tavrin::test {
+
+// The managing unit the tests capture.
+inline const QString kUnidadeSagres = QStringLiteral("201001");
+
+db::Database& anoGeradoSagres(int ano);
+
+class PastaArquivosTeste {
+public:
+    explicit PastaArquivosTeste(const QString& nome);
+    ~PastaArquivosTeste();
+    const QString& caminho() const { return caminho_; }
+    QString arquivo(const QString& nome) const { return caminho_ + u'/' + nome; }
+    QStringList nomes() const;
+
+private:
+    std::unique_ptr<QTemporaryDir> temporaria_;
+    QString caminho_;
+};
+
+QByteArray lerBytes(const QString& caminho);
+
+} // namespace tavrin::test

@@ -1,0 +1,235 @@
+// The monthly and daily run: which operations it calls with which names and
+// days, the send date it moves only when every daily file was written, and
+// the presets of the boxes.
+#include "AnoGeradoSagres.h"
+#include "LeituraSagres.h"
+
+#include "db/Query.h"
+#include "exports/sagres/BalanceteSagres.h"
+#include "exports/sagres/LayoutsSagres.h"
+#include "exports/sagres/TSagres2021.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace tavrin::test {
+
+namespace {
+
+// Records what the run asks for, writing nothing.
+class Espiao : public TSagres2021 {
+public:
+    using TSagres2021::TSagres2021;
+    QStringList chamadas; // "file|day"
+
+    ResultadoSagres AtualizacaoOrcamentatia(const QString& l, const Dia& d, const QString&) override
+    {
+        return anotar(l, d);
+    }
+    ResultadoSagres Decretos(const QString& l, const Dia& d) override { return anotar(l, d); }
+    ResultadoSagres Empenhos(const QString& l, const Dia& d) override { return anotar(l, d); }
+    ResultadoSagres Pagamentos(const QString& l, const Dia& d) override { return anotar(l, d); }
+    ResultadoSagres ReceitaOrcamentaria(const QString& l) override { return anotar(l, std::nullopt); }
+
+private:
+    ResultadoSagres anotar(const QString& l, const Dia& d)
+    {
+        QString dia;
+        if (d)
+            dia = QStringLiteral("%1 %2").arg(d->coluna == ColunaDia::DataMov ? "DATAMOV" : "DATA",
+                                              d->dia.toString(u"MM/dd/yyyy"));
+        chamadas << QFileInfo(l).fileName() + u'|' + dia;
+        return {};
+    }
+};
+
+PedidoBalancete pedido(const QString& pasta, bool diario, QStringList operacoes)
+{
+    PedidoBalancete p;
+    p.pasta = pasta;
+    p.unidadeGestora = kUnidadeSagres;
+    p.competencia = QStringLiteral("032021");
+    p.inicio = QDate(2021, 3, 3);
+    p.fim = QDate(2021, 3, 5);
+    p.diario = diario;
+    for (const QString& op : operacoes)
+        p.marcadas.push_back(linhaCaixa(op));
+    return p;
+}
+
+QDate dataEnvio(db::Database& banco)
+{
+    return banco
+        .value(QStringLiteral("select DATA_ENVIO_TCE from TBEMPRESA where UND_GESTORA = :ug"), {{"ug", kUnidadeSagres}})
+        .asDate();
+}
+
+} // namespace
+
+TEST(BalanceteSagres, ChamadasNomesEDias)
+{
+    db::Database& banco = anoGeradoSagres(2021);
+    Espiao g({&banco, QStringLiteral("032021"), kUnidadeSagres});
+    const QStringList ops = {"Pagamentos", "Empenhos", "Decretos", "AtualizacaoOrcamentatia", "ReceitaOrcamentaria"};
+    const struct {
+        bool diario;
+        bool decretoDiario;
+        QStringList esperado;
+    } casos[] = {
+        {false,
+         false,
+         {"20100105032021AtualizacaoOrcamentaria.txt|", "20100105032021DecretoseOficios.txt|",
+          "201001032021Empenhos.txt|", "201001032021Pagamentos.txt|", "201001032021ReceitaOrcamentaria.txt|"}},
+        // The unit sends its budget updates and decrees only daily.
+        {false,
+         true,
+         {"201001032021Empenhos.txt|", "201001032021Pagamentos.txt|", "201001032021ReceitaOrcamentaria.txt|"}},
+        {true,
+         true,
+         {"20100103032021AtualizacaoOrcamentaria.txt|DATA 03/03/2021",
+          "20100104032021AtualizacaoOrcamentaria.txt|DATA 03/04/2021",
+          "20100105032021AtualizacaoOrcamentaria.txt|DATA 03/05/2021",
+          "20100103032021DecretoseOficios.txt|DATA 03/03/2021", "20100104032021DecretoseOficios.txt|DATA 03/04/2021",
+          "20100105032021DecretoseOficios.txt|DATA 03/05/2021", "20100103032021Empenhos.txt|DATA 03/03/2021",
+          "20100104032021Empenhos.txt|DATA 03/04/2021", "20100105032021Empenhos.txt|DATA 03/05/2021",
+          "20100103032021Pagamentos.txt|DATAMOV 03/03/2021", "20100104032021Pagamentos.txt|DATAMOV 03/04/2021",
+          "20100105032021Pagamentos.txt|DATAMOV 03/05/2021", "201001032021ReceitaOrcamentaria.txt|"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(QStringLiteral("diário %1, decreto diário %2").arg(c.diario).arg(c.decretoDiario).toStdString());
+        g.chamadas.clear();
+        PedidoBalancete p = pedido(QStringLiteral("/nao/usada"), c.diario, ops);
+        p.decretoDiario = c.decretoDiario;
+        p.diario = c.diario;
+        // The send date is left alone here: the spy wrote no daily file.
+        if (c.diario)
+            p.fim = p.inicio.addDays(2);
+        const QDate antes = dataEnvio(banco);
+        if (c.diario)
+            banco.execute(QStringLiteral("update TBEMPRESA set DATA_ENVIO_TCE = '2021-03-31' where UND_GESTORA = :ug"),
+                          {{"ug", kUnidadeSagres}});
+        const ResultadoBalancete r = gerarBalanceteSagres(banco, g, p, {});
+        if (c.diario)
+            banco.execute(QStringLiteral("update TBEMPRESA set DATA_ENVIO_TCE = :d where UND_GESTORA = :ug"),
+                          {{"d", antes}, {"ug", kUnidadeSagres}});
+        EXPECT_TRUE(r.ok());
+        EXPECT_EQ(g.chamadas, c.esperado);
+    }
+}
+
+TEST(BalanceteSagres, DiarioMoveADataSoComTodosOsArquivos)
+{
+    db::Database& banco = anoGeradoSagres(2021);
+    PastaArquivosTeste pasta(QStringLiteral("diario"));
+    TSagres2021 g({&banco, QStringLiteral("032021"), kUnidadeSagres});
+    const QDate antes = dataEnvio(banco);
+    ASSERT_LT(antes, QDate(2021, 3, 5));
+    const PedidoBalancete p = pedido(pasta.caminho(), true, {QStringLiteral("Empenhos")});
+
+    // Day 04 cannot be written: a folder holds its name.
+    const QString bloqueado = pasta.arquivo(QStringLiteral("20100104032021Empenhos.txt"));
+    ASSERT_TRUE(QDir().mkpath(bloqueado));
+    ResultadoBalancete r = gerarBalanceteSagres(banco, g, p, {});
+    EXPECT_EQ(dataEnvio(banco), antes);
+    EXPECT_FALSE(r.dataEnvio.has_value());
+    ASSERT_EQ(r.falhas.size(), 1);
+    EXPECT_TRUE(r.falhas[0].startsWith(QStringLiteral("20100104032021Empenhos.txt: "))) << r.falhas[0].toStdString();
+    EXPECT_TRUE(r.mensagem().startsWith(kMsgErroGeracaoArquivos + u'\r'));
+    EXPECT_TRUE(QFileInfo(bloqueado).isDir());
+    // No temporary file left beside them.
+    EXPECT_EQ(pasta.nomes(),
+              QStringList({"20100103032021Empenhos.txt", "20100104032021Empenhos.txt", "20100105032021Empenhos.txt"}));
+    ASSERT_TRUE(QDir(bloqueado).removeRecursively());
+
+    r = gerarBalanceteSagres(banco, g, p, {});
+    EXPECT_TRUE(r.ok()) << r.mensagem().toStdString();
+    EXPECT_EQ(r.mensagem(), kMsgArquivosGerados);
+    EXPECT_EQ(dataEnvio(banco), QDate(2021, 3, 5));
+    EXPECT_EQ(r.dataEnvio, QDate(2021, 3, 5));
+    db::Query q(banco);
+    q.setSql(QStringLiteral("select count(*) from TBEMPENHO where DATA = :d and MMAA = '032021' and ORGAO in "
+                            "(select CODIGO from TBORGAO where UND_GESTORA = :ug)"));
+    int total = 0;
+    for (int d = 3; d <= 5; ++d) {
+        SCOPED_TRACE(d);
+        const QDate dia(2021, 3, d);
+        const auto linhas =
+            lerArquivoSagres(pasta.arquivo(kUnidadeSagres + dia.toString(u"ddMMyyyy") + QStringLiteral("Empenhos.txt")),
+                             layoutEmpenhos2020(), Codificacao::Utf8);
+        for (const RegistroLido& l : linhas)
+            EXPECT_EQ(l.data(QStringLiteral("DataEmpenho")), dia);
+        q.bind(QStringLiteral("d"), dia);
+        q.bind(QStringLiteral("ug"), kUnidadeSagres);
+        q.open();
+        EXPECT_EQ(int(linhas.size()), q.field(0).asInt());
+        total += q.field(0).asInt();
+        q.close();
+    }
+    EXPECT_GT(total, 0);
+
+    // Never back: a shorter run later, or on another workstation, leaves
+    // the later date.
+    EXPECT_EQ(avancarDataEnvioTCE(banco, kUnidadeSagres, QDate(2021, 3, 4)), QDate(2021, 3, 5));
+    db::Database outra;
+    outra.connect(banco.connection());
+    EXPECT_EQ(avancarDataEnvioTCE(outra, kUnidadeSagres, QDate(2021, 3, 10)), QDate(2021, 3, 10));
+    EXPECT_EQ(avancarDataEnvioTCE(banco, kUnidadeSagres, QDate(2021, 3, 8)), QDate(2021, 3, 10));
+    outra.disconnect();
+    banco.execute(QStringLiteral("update TBEMPRESA set DATA_ENVIO_TCE = :d where UND_GESTORA = :ug"),
+                  {{"d", antes}, {"ug", kUnidadeSagres}});
+}
+
+TEST(BalanceteSagres, Predefinicoes)
+{
+    auto marcadas = [](const EstadoCaixas& e) {
+        QStringList ops;
+        for (std::size_t l = 0; l < e.size(); ++l)
+            if (e[l].marcada)
+                ops << caixasBalancete()[l].operacao;
+        return ops;
+    };
+    EXPECT_EQ(caixasBalancete().size(), 38u);
+    EstadoCaixas e = estadoInicialCaixas(QStringLiteral("032021"));
+    EXPECT_FALSE(e[std::size_t(linhaCaixa(QStringLiteral("Empenhos")))].habilitada);
+    aplicarDiario(e, true, QStringLiteral("032021"));
+    const QStringList diarias = {"AtualizacaoOrcamentatia",
+                                 "Decretos",
+                                 "Empenhos",
+                                 "Estorno",
+                                 "Liquidacao",
+                                 "EstornoLiquidacao",
+                                 "Pagamentos",
+                                 "EstornoPagamento",
+                                 "Retencao",
+                                 "RelacionamentoCCorrenteFontePagadora",
+                                 "CadastroContas",
+                                 "Fornecedores",
+                                 "EstornoRetencao",
+                                 "Ordenador"};
+    EXPECT_EQ(marcadas(e), diarias);
+    aplicarDiario(e, false, QStringLiteral("032021"));
+    EXPECT_EQ(marcadas(e), QStringList());
+    aplicarArquivosMensais(e, QStringLiteral("032021"));
+    const QStringList mensais = marcadas(e);
+    EXPECT_EQ(mensais.size(), 38 - 12);
+    for (const QString& op : {"Empenhos", "Ordenador", "Fornecedores"})
+        EXPECT_FALSE(mensais.contains(op)) << op.toStdString();
+
+    // 2018: the daily capture leaves the four registers as they were;
+    // January keeps the registers and relationships out.
+    EstadoCaixas j = estadoInicialCaixas(QStringLiteral("012018"));
+    EXPECT_FALSE(j[std::size_t(linhaCaixa(QStringLiteral("RelacionamentoReceitaExtra")))].habilitada);
+    EXPECT_TRUE(estadoInicialCaixas(QStringLiteral("022018"))[std::size_t(linhaCaixa(QStringLiteral("Fornecedores")))]
+                    .habilitada);
+    aplicarDiario(j, true, QStringLiteral("012018"));
+    EXPECT_EQ(marcadas(j).size(), 10);
+    aplicarArquivosMensais(j, QStringLiteral("012018"));
+    const QStringList janeiro = marcadas(j);
+    EXPECT_EQ(janeiro.size(), 38 - 7);
+    for (const QString& op : {"RelacionamentoEmpenhoTipoMeta", "CodigoAgrupamentoFolhaPagamento", "Fornecedores"})
+        EXPECT_FALSE(janeiro.contains(op)) << op.toStdString();
+    EXPECT_TRUE(janeiro.contains(QStringLiteral("Empenhos")));
+}
+
+} // namespace tavrin::test

@@ -1,0 +1,182 @@
+// The window driven offscreen on the small generated 2021: the daily
+// capture from its box to the files and the send date, the decrees the
+// unit sends daily, "Arquivos Mensais", and a start date outside the
+// competência.
+#include "AnoGeradoSagres.h"
+#include "ScriptedInteraction.h"
+
+#include "core/Contexto.h"
+#include "execution/ArquivosExternos.h"
+#include "exports/forms/TFrmSagresBalanceteMensal.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace tavrin::test {
+
+namespace {
+
+class JanelaBalanceteSagres : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        banco_ = &anoGeradoSagres(2021);
+        ctx().CompetenciaAtual = QStringLiteral("032021");
+        ctx().UnidadeGestora = kUnidadeSagres;
+        ctx().TerminalService = false;
+        antes_ = banco_->value(QStringLiteral("select DATA_ENVIO_TCE from TBEMPRESA where UND_GESTORA = :ug"),
+                               {{"ug", kUnidadeSagres}});
+    }
+    void TearDown() override
+    {
+        ctx().TerminalService = false;
+        banco_->execute(QStringLiteral("update TBEMPRESA set DATA_ENVIO_TCE = :d, DECRETO_DIARIO = 'N' "
+                                       "where UND_GESTORA = :ug"),
+                        {{"d", antes_}, {"ug", kUnidadeSagres}});
+    }
+    template <class T>
+    static T* achar(QWidget& w, const char* nome)
+    {
+        T* c = w.findChild<T*>(QString::fromLatin1(nome));
+        EXPECT_NE(c, nullptr) << nome;
+        return c;
+    }
+    void escolherPasta(TFrmSagresBalanceteMensal& w, ScriptedInteraction& ui, const QString& pasta)
+    {
+        ui.type(pasta);
+        achar<QPushButton>(w, "BitBtn1")->click();
+    }
+    db::Database* banco_ = nullptr;
+    db::Value antes_;
+};
+
+} // namespace
+
+TEST_F(JanelaBalanceteSagres, DiarioDaCaixaAosArquivosEADataDeEnvio)
+{
+    ScriptedInteraction ui;
+    PastaArquivosTeste pasta(QStringLiteral("janela-diario"));
+    TFrmSagresBalanceteMensal w(*banco_);
+    escolherPasta(w, ui, pasta.caminho());
+    achar<QCheckBox>(w, "CheckBox33")->setChecked(true);
+    EXPECT_EQ(ui.messages(), QStringList{kMsgIntervaloDiario});
+    EXPECT_TRUE(achar<QCheckBox>(w, "Empenhos")->isChecked());
+    EXPECT_FALSE(achar<QCheckBox>(w, "ReceitaOrcamentaria")->isChecked());
+    achar<QDateEdit>(w, "DateTimePicker1")->setDate(QDate(2021, 3, 3));
+    achar<QDateEdit>(w, "DateTimePicker2")->setDate(QDate(2021, 3, 5));
+
+    w.resize(1100, 700);
+    w.grab().save(QStringLiteral("/tmp/sagres-balancete-mensal.png"));
+
+    ui.clear();
+    achar<QPushButton>(w, "SpeedButton5")->click();
+    EXPECT_EQ(ui.messages(), QStringList{kMsgArquivosGerados});
+    for (const char* dia : {"03", "04", "05"})
+        EXPECT_TRUE(QFile::exists(
+            pasta.arquivo(kUnidadeSagres + QString::fromLatin1(dia) + QStringLiteral("032021Empenhos.txt"))))
+            << dia;
+    EXPECT_EQ(banco_
+                  ->value(QStringLiteral("select DATA_ENVIO_TCE from TBEMPRESA where UND_GESTORA = :ug"),
+                          {{"ug", kUnidadeSagres}})
+                  .asDate(),
+              QDate(2021, 3, 5));
+    EXPECT_EQ(ctx().DataEnvioTCE, QStringLiteral("05/03/2021"));
+    // The run unticks what it handled and switches the daily capture off.
+    EXPECT_FALSE(achar<QCheckBox>(w, "CheckBox33")->isChecked());
+    EXPECT_FALSE(achar<QCheckBox>(w, "Empenhos")->isChecked());
+}
+
+TEST_F(JanelaBalanceteSagres, DecretoDiarioLidoACadaAbertura)
+{
+    ScriptedInteraction ui;
+    PastaArquivosTeste pasta(QStringLiteral("janela-decretos"));
+    banco_->execute(QStringLiteral("update TBEMPRESA set DECRETO_DIARIO = 'S' where UND_GESTORA = :ug"),
+                    {{"ug", kUnidadeSagres}});
+    {
+        TFrmSagresBalanceteMensal w(*banco_);
+        EXPECT_TRUE(decretoDiarioSagres());
+        escolherPasta(w, ui, pasta.caminho());
+        for (const char* caixa : {"AtualizacaoOrcamentatia", "Decretos"})
+            achar<QCheckBox>(w, caixa)->setChecked(true);
+        achar<QPushButton>(w, "SpeedButton5")->click();
+        EXPECT_EQ(ui.messages(), QStringList{kMsgArquivosGerados});
+        for (const char* caixa : {"AtualizacaoOrcamentatia", "Decretos"})
+            EXPECT_FALSE(achar<QCheckBox>(w, caixa)->isChecked()) << caixa;
+        EXPECT_EQ(pasta.nomes(), QStringList());
+    }
+    banco_->execute(QStringLiteral("update TBEMPRESA set DECRETO_DIARIO = 'N' where UND_GESTORA = :ug"),
+                    {{"ug", kUnidadeSagres}});
+    TFrmSagresBalanceteMensal w(*banco_);
+    EXPECT_FALSE(decretoDiarioSagres());
+}
+
+TEST_F(JanelaBalanceteSagres, ArquivosMensaisEDataForaDaCompetencia)
+{
+    ScriptedInteraction ui;
+    PastaArquivosTeste pasta(QStringLiteral("janela-mensal"));
+    TFrmSagresBalanceteMensal w(*banco_);
+    escolherPasta(w, ui, pasta.caminho());
+    achar<QPushButton>(w, "SpeedButton1")->click();
+    EXPECT_FALSE(achar<QCheckBox>(w, "Empenhos")->isChecked());
+    EXPECT_TRUE(achar<QCheckBox>(w, "ReceitaOrcamentaria")->isChecked());
+    EXPECT_FALSE(achar<QCheckBox>(w, "CheckBox18")->isChecked());
+
+    achar<QDateEdit>(w, "DateTimePicker1")->setDate(QDate(2021, 2, 15));
+    achar<QPushButton>(w, "SpeedButton5")->click();
+    EXPECT_EQ(ui.messages(), QStringList{kMsgDataForaCompetencia});
+    EXPECT_EQ(achar<QDateEdit>(w, "DateTimePicker1")->date(), QDate(2021, 3, 1));
+    EXPECT_TRUE(achar<QCheckBox>(w, "ReceitaOrcamentaria")->isChecked());
+    EXPECT_EQ(pasta.nomes(), QStringList());
+
+    // The combo moves the working competência while the window is open; closing puts it back.
+    achar<QComboBox>(w, "ComboBox2")->setCurrentIndex(1);
+    EXPECT_EQ(ctx().CompetenciaAtual, QStringLiteral("022021"));
+    EXPECT_EQ(achar<QDateEdit>(w, "DateTimePicker2")->date(), QDate(2021, 2, 28));
+    // A folder that is not there: the message, and the window closes.
+    ui.clear();
+    w.show();
+    ui.type(pasta.caminho() + QStringLiteral("/nao-existe"));
+    achar<QPushButton>(w, "BitBtn1")->click();
+    EXPECT_EQ(ui.messages(), QStringList{kMsgLocalValidoSagres});
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(ctx().CompetenciaAtual, QStringLiteral("032021"));
+}
+
+TEST_F(JanelaBalanceteSagres, ServicoDeTerminalCopiaParaOClienteEGuardaOQueFalha)
+{
+    ScriptedInteraction ui;
+    PastaArquivosTeste perfil(QStringLiteral("janela-perfil"));
+    PastaArquivosTeste cliente(QStringLiteral("janela-cliente"));
+    ctx().TerminalService = true;
+    ctx().CaminhoGeracao = cliente.caminho();
+    // A folder at the client holds one day's name: that copy fails.
+    const QString ocupado = cliente.arquivo(QStringLiteral("20100104032021Empenhos.txt"));
+    ASSERT_TRUE(QDir().mkpath(ocupado + QStringLiteral("/outro")));
+    TFrmSagresBalanceteMensal w(*banco_);
+    w.pastaPerfil = perfil.caminho();
+    achar<QCheckBox>(w, "CheckBox33")->setChecked(true);
+    achar<QDateEdit>(w, "DateTimePicker1")->setDate(QDate(2021, 3, 3));
+    achar<QDateEdit>(w, "DateTimePicker2")->setDate(QDate(2021, 3, 5));
+    ui.clear();
+    achar<QPushButton>(w, "SpeedButton5")->click();
+    const QStringList mensagens = ui.messages();
+    ASSERT_EQ(mensagens.size(), 2);
+    EXPECT_TRUE(mensagens[0].startsWith(kMsgErroTransferencia)) << mensagens[0].toStdString();
+    EXPECT_TRUE(mensagens[0].contains(QStringLiteral("20100104032021Empenhos.txt")));
+    EXPECT_EQ(mensagens[1], kMsgArquivosGerados);
+    // What could not be copied stays staged; the rest moved to the client.
+    EXPECT_EQ(perfil.nomes(), QStringList{QStringLiteral("20100104032021Empenhos.txt")});
+    for (const char* dia : {"03", "05"})
+        EXPECT_TRUE(
+            QFileInfo(cliente.arquivo(kUnidadeSagres + QString::fromLatin1(dia) + QStringLiteral("032021Empenhos.txt")))
+                .isFile())
+            << dia;
+}
+
+} // namespace tavrin::test

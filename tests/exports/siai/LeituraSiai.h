@@ -1,0 +1,103 @@
+#pragma once
+// The SIAI records as the court's tables give them, typed here apart from
+// the writer's own tables, and a file read back line by line: the tests read
+// what the court would.
+#include "core/RecordLayout.h"
+#include "core/Windows1252.h"
+
+#include <QFile>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace tavrin::test {
+
+// The header of the 2020 annexes as the court's table gives it, N blanks before the sequence.
+inline RecordLayout leituraCabecalho(int brancos)
+{
+    return {QStringLiteral("cabeçalho"),
+            150 + brancos,
+            {
+                {QStringLiteral("Tipo"), 1, 1, Kind::Text, column(QStringLiteral("x"))},
+                {QStringLiteral("Anexo"), 2, 4, Kind::Text, column(QStringLiteral("x"))},
+                {QStringLiteral("Periodo1"), 6, 6, Kind::Number, column(QStringLiteral("x"))},
+                {QStringLiteral("Periodo2"), 12, 6, Kind::Number, column(QStringLiteral("x"))},
+                {QStringLiteral("TipoArquivo"), 18, 1, Kind::Text, column(QStringLiteral("x"))},
+                {QStringLiteral("Data"), 19, 10, Kind::Date, column(QStringLiteral("x")), QStringLiteral("dd/MM/yyyy")},
+                {QStringLiteral("Hora"), 29, 8, Kind::Text, column(QStringLiteral("x"))},
+                {QStringLiteral("Unidade"), 37, 4, Kind::Text, column(QStringLiteral("x"))},
+                {QStringLiteral("Entidade"), 41, 100, Kind::Text, column(QStringLiteral("x"))},
+                {QStringLiteral("Brancos"), 141, brancos, Kind::Text, column(QStringLiteral("x"))},
+                {QStringLiteral("Sequencia"), 141 + brancos, 10, Kind::Number, column(QStringLiteral("x"))},
+            }};
+}
+
+inline RecordLayout leituraTrailer(int brancos)
+{
+    return {QStringLiteral("trailer"),
+            11 + brancos,
+            {
+                {QStringLiteral("Tipo"), 1, 1, Kind::Text, column(QStringLiteral("x"))},
+                {QStringLiteral("Brancos"), 2, brancos, Kind::Text, column(QStringLiteral("x"))},
+                {QStringLiteral("Sequencia"), 2 + brancos, 10, Kind::Number, column(QStringLiteral("x"))},
+            }};
+}
+
+inline const RecordLayout kLeituraA03{
+    QStringLiteral("A03_ registro"),
+    190,
+    {
+        {QStringLiteral("Tipo"), 1, 2, Kind::Text, column(QStringLiteral("x"))},
+        {QStringLiteral("Linha"), 3, 4, Kind::Text, column(QStringLiteral("x"))},
+        {QStringLiteral("Mes"), 7, 6, Kind::Text, column(QStringLiteral("x"))},
+        {QStringLiteral("Brancos1"), 13, 13, Kind::Text, column(QStringLiteral("x"))},
+        {QStringLiteral("Valor"), 26, 14, Kind::Money, column(QStringLiteral("x"))},
+        {QStringLiteral("Brancos2"), 40, 141, Kind::Text, column(QStringLiteral("x"))},
+        {QStringLiteral("Sequencia"), 181, 10, Kind::Number, column(QStringLiteral("x"))},
+    }};
+
+// Annex 07's amounts in file order, by the report column each one holds.
+inline constexpr int kColunasA07[] = {1, 2, 3, 4, 5, 6, 7, 8, 10, 9, 11};
+
+inline RecordLayout leituraA07()
+{
+    RecordLayout l{QStringLiteral("A07_ registro"),
+                   418,
+                   {
+                       {QStringLiteral("Tipo"), 1, 2, Kind::Text, column(QStringLiteral("x"))},
+                       {QStringLiteral("Ordem"), 3, 1, Kind::Number, column(QStringLiteral("x"))},
+                       {QStringLiteral("Branco"), 4, 1, Kind::Text, column(QStringLiteral("x"))},
+                       {QStringLiteral("Numero"), 5, 14, Kind::Number, column(QStringLiteral("x"))},
+                       {QStringLiteral("Descricao"), 19, 50, Kind::Text, column(QStringLiteral("x"))},
+                   }};
+    int inicio = 69;
+    for (int c : kColunasA07) {
+        l.campos.push_back({QStringLiteral("V%1").arg(c), inicio, 14, Kind::Money, column(QStringLiteral("x"))});
+        inicio += 14;
+    }
+    l.campos.push_back({QStringLiteral("Total"), 223, 14, Kind::Money, column(QStringLiteral("x"))});
+    l.campos.push_back({QStringLiteral("Brancos"), 237, 172, Kind::Text, column(QStringLiteral("x"))});
+    l.campos.push_back({QStringLiteral("Sequencia"), 409, 10, Kind::Number, column(QStringLiteral("x"))});
+    return l;
+}
+
+// The file's lines in Windows-1252 without their CR LF; a line not ended by CR LF fails the test.
+inline QStringList linhasArquivo(const QString& caminho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "sem o arquivo " << caminho.toStdString();
+        return {};
+    }
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+    QStringList linhas;
+    for (const QByteArray& l : bytes.split('\n')) {
+        if (l.isEmpty())
+            continue;
+        EXPECT_TRUE(l.endsWith('\r'));
+        linhas << textoWindows1252(l.chopped(1));
+    }
+    return linhas;
+}
+
+} // namespace tavrin::test

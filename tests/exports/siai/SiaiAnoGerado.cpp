@@ -1,0 +1,43 @@
+#include "SiaiAnoGerado.h"
+
+#include "GeradorAno.h"
+#include "core/Contexto.h"
+#include "shell/Bancos.h"
+#include "shell/CriacaoBancoAno.h"
+
+namespace tavrin::test {
+
+std::unique_ptr<TempProgramFolder> SiaiAnoGerado::pasta_;
+
+void SiaiAnoGerado::SetUpTestSuite()
+{
+    pasta_ = std::make_unique<TempProgramFolder>();
+    if (BancoAno().connected())
+        BancoAno().disconnect();
+    CriarBancoAno(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado-siai.fdb"), 2020);
+    gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(11);
+    p.ano = 2020;
+    p.receitasFiscais = true;
+    gerador::gerarAno(BancoAno(), p);
+}
+
+void SiaiAnoGerado::TearDownTestSuite()
+{
+    BancoAno().disconnect();
+    pasta_.reset();
+}
+
+void SiaiAnoGerado::SetUp()
+{
+    ContextoTrabalho& c = ctx();
+    c.CpfOperador = QStringLiteral("52998224725");
+    c.AnoExercicio = QStringLiteral("2020");
+    c.CompetenciaAtual = QStringLiteral("062020");
+    c.VersaoReceita = QString::number(gerador::kVersaoReceitaFiscal);
+    c.UnidadeGestora = QStringLiteral("201001");
+    c.GrupoTrabalho = 0;
+    c.CaminhoGeracao.clear();
+    c.NivelAcesso = 1;
+}
+
+} // namespace tavrin::test

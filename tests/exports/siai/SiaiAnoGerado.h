@@ -1,0 +1,25 @@
+#pragma once
+// The SIAI tests over the small generated year 2020 (seed 11, fiscal
+// revenues and expenses included), made once for the program in its own
+// temporary program folder and opened as the program's year database; the
+// working context is that of the prefeitura in the competência 06/2020.
+#include "TempProgramFolder.h"
+
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace tavrin::test {
+
+class SiaiAnoGerado : public ::testing::Test {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+
+private:
+    static std::unique_ptr<TempProgramFolder> pasta_;
+};
+
+} // namespace tavrin::test
