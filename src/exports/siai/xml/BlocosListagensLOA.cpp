@@ -12,6 +12,8 @@
 #include "office/DocumentoXML.h"
 #include "planning/DemonstrativosLOA.h"
 
+#include <QHash>
+
 #include <functional>
 #include <optional>
 #include <span>
