@@ -200,10 +200,12 @@ Currency ConsultarValor(const QString& sql, const db::Params& params)
     return somar(dm->sqlConsultarValor, sql, params);
 }
 
-std::vector<SomaAgrupada> ConsultarValoresAgrupados(const QString& sql, const db::Params& params)
+namespace {
+
+std::vector<SomaAgrupada> somasAgrupadas(db::Query& q, const QString& sql, const db::Params& params)
 {
     int soma = -1;
-    std::vector<std::vector<db::Value>> linhas = lerLinhas(consultaRelFinanceiro(), sql, params, &soma);
+    std::vector<std::vector<db::Value>> linhas = lerLinhas(q, sql, params, &soma);
     std::vector<SomaAgrupada> r;
     r.reserve(linhas.size());
     for (auto& l : linhas) {
@@ -214,6 +216,13 @@ std::vector<SomaAgrupada> ConsultarValoresAgrupados(const QString& sql, const db
         r.push_back(std::move(g));
     }
     return r;
+}
+
+} // namespace
+
+std::vector<SomaAgrupada> ConsultarValoresAgrupados(const QString& sql, const db::Params& params)
+{
+    return somasAgrupadas(consultaRelFinanceiro(), sql, params);
 }
 
 Currency ConsultarValorAnoAnterior(const QString& sql, const db::Params& params)
@@ -257,6 +266,27 @@ Currency ConsultarReceitaRealizada(const QString& fontes, const QString& prefixo
         QStringLiteral("(tpLancamento = 1 and tipo_lan_rec > 1) or (tpLancamento = 2 and tipo_lan_rec = 1)"),
         QStringLiteral("tpLancamento = 1 and tipo_lan_rec = :tipo"),
         QStringLiteral("tpLancamento = 2 and tipo_lan_rec = :tipo"));
+}
+
+std::vector<SomaAgrupada> ConsultarReceitaRealizadaPorSTN(db::Database& banco, int periodo, int escopo)
+{
+    // The kinds of ConsultarReceitaRealizada's Tipo 2 in one sum: revenue
+    // entries and deduction reversals add, deductions and revenue reversals
+    // subtract.
+    db::Params params;
+    QString caixa = QStringLiteral(
+        "select codReceita, sum(case when (tpLancamento = 1 and tipo_lan_rec = 1) or (tpLancamento = 2 and "
+        "tipo_lan_rec > 1) then valor when (tpLancamento = 1 and tipo_lan_rec > 1) or (tpLancamento = 2 and "
+        "tipo_lan_rec = 1) then -valor else 0 end) soma from tbCaixa where rd = 1 and oe = 1");
+    caixa += filtroPeriodo(QStringLiteral("mmaa"), periodo, params);
+    caixa += filtroEscopo(escopo, params);
+    params.emplace_back(QStringLiteral("versao"), ctx().VersaoReceita);
+    const QString sql = QStringLiteral("select r.codigoSTN, sum(c.soma) soma_valor from (%1 group by codReceita) c"
+                                       " join tbReceita r on r.codigo = c.codReceita and r.versao = :versao"
+                                       " group by r.codigoSTN")
+                            .arg(caixa);
+    db::Query q(banco);
+    return somasAgrupadas(q, sql, params);
 }
 
 std::vector<ReceitaRealizadaPorPoder> ConsultarReceitaRealizadaPorPoder(int largura, int periodo)

@@ -53,6 +53,12 @@ Currency ConsultarPrevisaoReceita(const QString& prefixoSTN, int tipo);
 // (ORGAORPPS); 4 of bodies of poder '2'; 5 of bodies of poder above '2'.
 Currency ConsultarReceitaRealizada(const QString& fontes, const QString& prefixoSTN, int periodo, int escopo, int tipo);
 
+// The same revenue, net (Tipo 2), of every resource read at once and summed
+// by the STN code (edition VersaoReceita) of its revenue code, on `banco`:
+// one scan of the cash rows for all the prefixes a caller sums. Key: the
+// STN code as stored.
+std::vector<SomaAgrupada> ConsultarReceitaRealizadaPorSTN(db::Database& banco, int periodo, int escopo);
+
 // The same revenue of every resource read at once, split by the first
 // `largura` characters of the STN code, by the kind of the entry (1, 3, 4,
 // 5: never the net kind 2) and by the scopes 4 and 5 the accounts fall in

@@ -5,6 +5,7 @@
 #include "core/Relogio.h"
 #include "db/Database.h"
 #include "exports/siai/xml/BlocosDCASP.h"
+#include "exports/siai/xml/BlocosLei4320.h"
 #include "office/DocumentoXML.h"
 #include "shell/Bancos.h"
 #include "shell/ListaCodigos.h"
@@ -60,14 +61,14 @@ QString textoErro(const std::exception_ptr& e)
 std::vector<BlocoContasAnuais>& blocosContasAnuais()
 {
     static std::vector<BlocoContasAnuais> blocos{
-        {"anexo01", {}},
-        {"anexo02", {}},
-        {"anexo06", {}},
-        {"anexo07", {}},
-        {"anexo08", {}},
-        {"anexo09", {}},
-        {"anexo10", {}},
-        {"anexo11", {}},
+        {"anexo01", GerarXMLAnexo01_CategoriaEconomica},
+        {"anexo02", GerarXMLAnexo02_EspecificacaoDespesa},
+        {"anexo06", GerarXMLAnexo06_ProgramaTrabalho},
+        {"anexo07", GerarXMLAnexo07_FuncaoProgramaPA},
+        {"anexo08", GerarXMLAnexo08_FuncaoProgramaOV},
+        {"anexo09", GerarXMLAnexo09_OrgaoFuncao},
+        {"anexo10", GerarXMLAnexo10_ReceitaOrcadaArrecadada},
+        {"anexo11", GerarXMLAnexo11_DespesaAutorizadaRealizada},
         {"anexo12", GerarXMLAnexo12_BalancoOrcamentario},
         {"anexo13", {}},
         {"anexo14", GerarXMLAnexo14_BalancoPatrimonial},

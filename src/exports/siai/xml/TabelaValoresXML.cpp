@@ -43,6 +43,19 @@ RelatorioContabil::RelatorioContabil(db::Database& banco, int relatorio, const c
     db::Query q(banco);
     q.setSql(kSqlLinhas.arg(QLatin1String(ordem)));
     q.bind(QStringLiteral("relatorio"), relatorio);
+    ler(q);
+}
+
+RelatorioContabil::RelatorioContabil(db::Database& banco, const QString& sql, const db::Params& params)
+{
+    db::Query q(banco);
+    q.setSql(sql);
+    q.bind(params);
+    ler(q);
+}
+
+void RelatorioContabil::ler(db::Query& q)
+{
     q.open();
     QHash<QString, int> porTipo;
     for (const auto& r : q.rows()) {
@@ -99,7 +112,7 @@ void escreverValor(pugi::xml_node pai, const char* elemento, const Currency& val
 void escreverValores(pugi::xml_node pai, const RelatorioContabil& r, const std::vector<ValorXML>& valores)
 {
     for (const ValorXML& v : valores)
-        escreverValor(pai, v.elemento.c_str(), r.valor(v.chave, v.coluna));
+        escreverValor(pai, v.elemento.c_str(), v.negado ? -r.valor(v.chave, v.coluna) : r.valor(v.chave, v.coluna));
 }
 
 } // namespace tavrin

@@ -9,6 +9,7 @@
 //   const RelatorioContabil bo(banco, kRelatorioBalancoOrcamentario, "TIPO, SEQUENCIA");
 //   escreverValores(no, bo, {{"valorReceitaTributariaPI", porReferencia1("1100000000"), 2}});
 #include "core/Currency.h"
+#include "db/Database.h"
 
 #include <QHash>
 #include <QString>
@@ -24,7 +25,8 @@ namespace tavrin {
 
 namespace db {
 class Database;
-}
+class Query;
+} // namespace db
 
 // Which row an amount comes from.
 struct ChaveLinha {
@@ -68,6 +70,9 @@ struct LinhaRelatorio {
 class RelatorioContabil {
 public:
     RelatorioContabil(db::Database& banco, int relatorio, const char* ordem);
+    // Rows of another work table: `sql` selects TIPO, SEQUENCIA, REFERENCIA1,
+    // REFERENCIA2, DESC1 and VALOR01 to VALOR05, in that order.
+    RelatorioContabil(db::Database& banco, const QString& sql, const db::Params& params);
 
     const std::vector<LinhaRelatorio>& linhas() const { return linhas_; }
     // The row of the key; null when there is none.
@@ -76,6 +81,8 @@ public:
     Currency valor(const ChaveLinha& chave, int coluna) const;
 
 private:
+    void ler(db::Query& q);
+
     std::vector<LinhaRelatorio> linhas_;
     QHash<QString, int> indice_;
 };
@@ -84,6 +91,7 @@ struct ValorXML {
     std::string elemento;
     ChaveLinha chave;
     int coluna = 1; // VALOR0n
+    bool negado = false;
 };
 // The current and previous exercise of a row: stem + "Atual" with VALOR01,
 // then stem + "Anterior" with VALOR02.

@@ -1,15 +1,19 @@
 // contas_anuais.xml on a generated 2021 year, 2020 beside it (small preset, the program's
-// revenue edition) whose journal is written and whose DCASP statements are
+// revenue edition) whose journal is written, whose monthly totals are
+// updated to December for every body and whose DCASP statements are
 // computed as the annual balance computes them: the statement blocks carry
-// the stored rows, read back against SQL sums.
+// the stored rows, the Lei 4.320 blocks the budget and the monthly totals,
+// read back against SQL sums.
 #include "DemonstracoesTeste.h"
 #include "LeituraXML.h"
 #include "TempProgramFolder.h"
 
+#include "accounting/atualizacao/AtualizacaoMensal.h"
 #include "core/Contexto.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "exports/siai/xml/BlocosDCASP.h"
+#include "exports/siai/xml/BlocosLei4320.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -21,6 +25,16 @@ namespace {
 Currency valorXML(const QString& texto)
 {
     return *Currency::parse(texto);
+}
+
+// The sum of the leaves named `nome` under `caminho`.
+Currency soma(const XMLLido& x, const QString& caminho, QStringView nome)
+{
+    Currency total;
+    for (const ElementoLido& e : x.folhas(caminho))
+        if (e.nome == nome)
+            total += valorXML(e.texto);
+    return total;
 }
 
 std::vector<std::vector<db::Value>> linhas(db::Database& banco, const QString& sql, const db::Params& p = {})
@@ -43,6 +57,12 @@ protected:
         ctx().CpfOperador = QStringLiteral("52998224725");
         // 2020 beside 2021, so the statements carry the previous exercise too.
         const QStringList unidades = gerarAnosComDiario(*pasta_, 23, banco_, anterior_);
+        atualizacao::ParametrosAtualizacao pa;
+        pa.competencia = QStringLiteral("122021");
+        pa.indiceEscopo = atualizacao::ComIncorporacoes;
+        pa.cpfOperador = ctx().CpfOperador;
+        const atualizacao::ResultadoAtualizacao ra = atualizacao::AtualizacaoMensal(*banco_, pa).executar();
+        ASSERT_TRUE(ra.concluida) << ra.mensagem.toStdString();
         atualizarDemonstracoesDezembro(*banco_, unidades);
 
         arquivos_ = std::make_unique<PastaArquivosTeste>(QStringLiteral("ano-gerado"));
@@ -128,6 +148,77 @@ TEST_F(ContasAnuaisAnoGerado, TheBalanceSheetSummaryAndFontesAreTheStoredRows)
                          ->value(QStringLiteral("select coalesce(sum(VALOR01), 0) from TBREL_CONTABIL where "
                                                 "RELATORIO = 3 and REFERENCIA1 starting with 'FT-'"))
                          .asCurrency());
+}
+
+TEST_F(ContasAnuaisAnoGerado, TheLei4320BlocksAddUpToTheBudgetAndTheMonthlyTotals)
+{
+    db::Database& b = *banco_;
+    const Currency executado = b.value(QStringLiteral("select sum(coalesce(VL_VEMES, 0) + coalesce(VL_VEATMES, 0)) "
+                                                      "from TBLOADESPESAS where ANOLOA = '2021'"))
+                                   .asCurrency();
+    ASSERT_GT(executado, Currency());
+
+    EXPECT_EQ(soma(*xml_, QStringLiteral("remessa/anexo02"), u"valorDespesa"),
+              b.value(QStringLiteral("select sum(coalesce(VLEMPMES, 0) + coalesce(VLEMPATEMES, 0)) from TBDESPFOR "
+                                     "where REL = '200'"))
+                  .asCurrency());
+    EXPECT_EQ(soma(*xml_, QStringLiteral("remessa/anexo07"), u"valorProjeto") +
+                  soma(*xml_, QStringLiteral("remessa/anexo07"), u"valorAtividade"),
+              executado);
+    EXPECT_EQ(soma(*xml_, QStringLiteral("remessa/anexo08"), u"valorOrdinario") +
+                  soma(*xml_, QStringLiteral("remessa/anexo08"), u"valorVinculado"),
+              executado);
+    EXPECT_EQ(soma(*xml_, QStringLiteral("remessa/anexo11"), u"valorRealizada"), executado);
+
+    // anexo06 and anexo09 leave out organ 99; anexo09 the functions it has no element for.
+    Currency anexo09;
+    for (const FuncaoAnexo09& f : funcoesAnexo09())
+        anexo09 += soma(*xml_, QStringLiteral("remessa/anexo09"), QString::fromLatin1(f.elemento));
+    std::vector<db::Value> funcoes;
+    for (const FuncaoAnexo09& f : funcoesAnexo09())
+        funcoes.emplace_back(QString::fromLatin1(f.funcao));
+    db::Query q(b);
+    q.setSql(QStringLiteral("select sum(coalesce(VL_VEMES, 0) + coalesce(VL_VEATMES, 0)) from TBLOADESPESAS "
+                            "where ANOLOA = '2021' and substring(ORGAO from 1 for 2) <> '99' and FUNCAO in "
+                            "(:funcoes)"));
+    q.bindList(QStringLiteral("funcoes"), funcoes);
+    q.open();
+    EXPECT_EQ(anexo09, q.field(0).asCurrency());
+    const Currency anexo06 = soma(*xml_, QStringLiteral("remessa/anexo06"), u"valorProjeto") +
+                             soma(*xml_, QStringLiteral("remessa/anexo06"), u"valorAtividade");
+    EXPECT_EQ(anexo06, b.value(QStringLiteral("select sum(coalesce(VL_VEMES, 0) + coalesce(VL_VEATMES, 0)) from "
+                                              "TBLOADESPESAS where ANOLOA = '2021' and substring(ORGAO from 1 for "
+                                              "2) <> '99' and FUNCAO <> '99'"))
+                           .asCurrency());
+
+    // The first level carries the whole collected revenue, net of its deductions.
+    Currency nivel1;
+    std::size_t niveis1 = 0;
+    const auto receitas = xml_->folhas(QStringLiteral("remessa/anexo10/anexoDados10/receitasA10"));
+    for (std::size_t i = 0; i + 2 < receitas.size(); i += 3)
+        if (receitas[i].texto.mid(1) == QStringLiteral("000000000")) {
+            nivel1 += valorXML(receitas[i + 2].texto);
+            ++niveis1;
+        }
+    EXPECT_GT(niveis1, 0u);
+    EXPECT_EQ(nivel1, b.value(QStringLiteral("select sum(case when (c.TPLANCAMENTO = 1 and c.TIPO_LAN_REC = 1) "
+                                             "or (c.TPLANCAMENTO = 2 and c.TIPO_LAN_REC > 1) then c.VALOR "
+                                             "when c.TPLANCAMENTO in (1, 2) then -c.VALOR else 0 end) from TBCAIXA "
+                                             "c join TBRECEITA r on r.CODIGO = c.CODRECEITA and r.VERSAO = :v "
+                                             "where c.RD = 1 and c.OE = 1 and c.MMAA <= '122021'"),
+                              {{"v", kVersaoReceitaPadrao}})
+                          .asCurrency());
+    // The listings' work rows are gone.
+    EXPECT_EQ(b.value(QStringLiteral("select count(*) from TBREL01 where OPERADOR = :o and REL in (:r1, :r6, :r7, "
+                                     ":r8, :r9)"),
+                      {{"o", ctx().CpfOperador},
+                       {"r1", kRelAnexo01},
+                       {"r6", kRelAnexo06},
+                       {"r7", kRelAnexo07},
+                       {"r8", kRelAnexo08},
+                       {"r9", kRelAnexo09}})
+                  .asInt(),
+              0);
 }
 
 } // namespace tavrin::test

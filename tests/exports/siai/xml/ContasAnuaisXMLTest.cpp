@@ -203,7 +203,7 @@ TEST_F(ContasAnuaisXML, AnInstallationNamesItsOwnBodyCodeInItsSettings)
 
 TEST_F(ContasAnuaisXML, StatementsNeverComputedGiveEveryAmountZero)
 {
-    // Work rows of the revenue listing: only the operator's own of '402' go.
+    // Work rows of the listings: the operator's own go, another operator's stay.
     for (const auto& [rel, operador] :
          {std::pair{"402", kOperador}, std::pair{"402", kOutroOperador}, std::pair{"403", kOperador}})
         banco().execute(QStringLiteral("insert into TBREL01 (REL, SIT, OPERADOR) values (:rel, '001', :operador)"),
@@ -236,7 +236,7 @@ TEST_F(ContasAnuaisXML, StatementsNeverComputedGiveEveryAmountZero)
                          {{"o", kOperador}})
                   .asInt(),
               0);
-    EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBREL01")).asInt(), 2);
+    EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBREL01")).asInt(), 1);
 }
 
 TEST_F(ContasAnuaisXML, StatementRowsAreFoundByKeyWhoeverComputedThem)

@@ -36,6 +36,17 @@ bool XMLLido::existe(const QString& caminho) const
     return false;
 }
 
+QStringList XMLLido::arvore(const QString& caminho) const
+{
+    QStringList r;
+    const int nivel = int(caminho.count(u'/'));
+    for (const ElementoLido& e : elementos)
+        if (e.caminho.startsWith(caminho + u'/'))
+            r << QString(2 * (int(e.caminho.count(u'/')) - nivel - 1), u' ') + e.nome +
+                     (e.folha ? u'=' + e.texto : QString());
+    return r;
+}
+
 std::vector<ElementoLido> XMLLido::folhas(const QString& caminho) const
 {
     std::vector<ElementoLido> r;

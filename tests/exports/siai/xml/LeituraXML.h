@@ -29,6 +29,10 @@ struct XMLLido {
     // The text of the first element at `caminho`; a test failure when none.
     QString texto(const QString& caminho) const;
     bool existe(const QString& caminho) const;
+    // Every element under `caminho`, in order, indented two blanks a level
+    // below it: "nome=texto" for a leaf (an empty element too), "nome" for
+    // one with elements inside.
+    QStringList arvore(const QString& caminho) const;
     // The leaves under `caminho`, in order.
     std::vector<ElementoLido> folhas(const QString& caminho) const;
 };
