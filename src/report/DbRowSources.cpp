@@ -47,6 +47,73 @@ db::Value QueryRowSource::value(int row, int column) const
     return query_->field(column);
 }
 
+CursorRowSource::CursorRowSource(db::Database& banco, QString sql, db::Params params)
+    : banco_(banco), sql_(std::move(sql)), params_(std::move(params))
+{}
+
+CursorRowSource::~CursorRowSource() = default;
+
+void CursorRowSource::restart() const
+{
+    cursor_.reset();
+    cursor_ = std::make_unique<db::Cursor>(banco_, sql_, params_);
+    if (columns_.isEmpty())
+        for (const db::Column& c : cursor_->columns())
+            columns_ << c.name;
+    pos_ = -1;
+    ended_ = false;
+    current_.clear();
+    previous_.clear();
+}
+
+bool CursorRowSource::reach(int row) const
+{
+    if (row < 0)
+        return false;
+    if (!cursor_ || row < pos_ - 1)
+        restart();
+    while (pos_ < row) {
+        if (ended_ || !cursor_->fetch(next_)) {
+            ended_ = true;
+            return false;
+        }
+        // The row before stays readable: a group footer prints after the next row was seen.
+        std::swap(previous_, current_);
+        std::swap(current_, next_);
+        ++pos_;
+    }
+    return true;
+}
+
+int CursorRowSource::rowCount() const
+{
+    return int(
+        banco_.value(QStringLiteral("select count(*) from (") + sql_ + QStringLiteral(")"), params_).asInteger());
+}
+
+bool CursorRowSource::hasRow(int row) const
+{
+    return reach(row);
+}
+
+int CursorRowSource::columnIndex(const QString& name) const
+{
+    if (!cursor_ && columns_.isEmpty())
+        restart();
+    for (int i = 0; i < columns_.size(); ++i)
+        if (columns_[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+db::Value CursorRowSource::value(int row, int column) const
+{
+    if (!reach(row) || column < 0)
+        return {};
+    const std::vector<db::Value>& r = row == pos_ ? current_ : previous_;
+    return size_t(column) < r.size() ? r[size_t(column)] : db::Value();
+}
+
 int DatasetRowSource::rowCount() const
 {
     return dataset_.active() ? dataset_.recordCount() : 0;

@@ -22,6 +22,9 @@ class RowSource {
 public:
     virtual ~RowSource() = default;
     virtual int rowCount() const = 0;
+    // Whether the row exists. The layout asks this instead of counting, so a
+    // cursor answers it by reading on, without knowing how many rows follow.
+    virtual bool hasRow(int row) const { return row >= 0 && row < rowCount(); }
     virtual int columnIndex(const QString& name) const = 0; // -1 when absent
     // A row or column out of range reads null.
     virtual db::Value value(int row, int column) const = 0;
@@ -51,7 +54,7 @@ class Row {
 public:
     Row() = default;
     Row(const RowSource* src, int index) : src_(src), index_(index) {}
-    bool valid() const { return src_ && index_ >= 0 && index_ < src_->rowCount(); }
+    bool valid() const { return src_ && src_->hasRow(index_); }
     int index() const { return index_; }
     // Unknown columns and invalid rows give a null value.
     db::Value operator[](const QString& column) const;
