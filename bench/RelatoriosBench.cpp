@@ -179,8 +179,8 @@ std::vector<Medida> relatoriosTesouraria(int ano, int conta, int extra)
         {"Diário Financeiro (dezembro)", [=] { return sqlConsultaDiario(dezembro); },
          [=](db::Database& b) { return consultaDiario(b, dezembro); },
          [] { return std::make_unique<TQrEmi_Diario_Financeiro>(); }},
-        // Floor: the list of accounts; the sums per account come after it.
-        {"Resumo dos Saldos das Contas", [=] { return sqlContasResumo(resumo); },
+        // Floor: the period's sums per account and kind of movement it reads.
+        {"Resumo dos Saldos das Contas", [=] { return sqlSomasResumoContas(resumo); },
          [=](db::Database& b) { return consultaResumoContas(b, resumo); },
          [] { return std::make_unique<TQrEmi_Resumo_ContaBancarias>(); }},
         {"Transferência de Valores", [=] { return sqlConsultaTransferencias(transf); },
