@@ -129,12 +129,21 @@ db::Value DatasetRowSource::value(int row, int column) const
     return dataset_.valueAt(row, column);
 }
 
-std::shared_ptr<MemoryRowSource> copyRows(const db::Query& query)
+namespace {
+
+QStringList nomesColunas(const db::Query& query)
 {
     QStringList colunas;
     for (const db::Column& c : query.columns())
         colunas << c.name;
-    auto linhas = std::make_shared<MemoryRowSource>(colunas);
+    return colunas;
+}
+
+} // namespace
+
+std::shared_ptr<MemoryRowSource> copyRows(const db::Query& query)
+{
+    auto linhas = std::make_shared<MemoryRowSource>(nomesColunas(query));
     for (const auto& r : query.rows())
         linhas->addRow(r);
     return linhas;
@@ -146,7 +155,9 @@ std::shared_ptr<MemoryRowSource> queryRows(db::Database& banco, const QString& s
     q.setSql(sql);
     q.bind(params);
     q.open();
-    return copyRows(q);
+    // The query's rows are handed over, not copied: a year's result is held once.
+    QStringList colunas = nomesColunas(q);
+    return std::make_shared<MemoryRowSource>(std::move(colunas), q.takeRows());
 }
 
 } // namespace tavrin::report

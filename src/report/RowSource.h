@@ -35,6 +35,10 @@ class MemoryRowSource : public RowSource {
 public:
     MemoryRowSource() = default;
     explicit MemoryRowSource(QStringList columns) : columns_(std::move(columns)) {}
+    // Rows already in column order, taken as they are.
+    MemoryRowSource(QStringList columns, std::vector<std::vector<db::Value>> rows)
+        : columns_(std::move(columns)), rows_(std::move(rows))
+    {}
     void setColumns(QStringList columns) { columns_ = std::move(columns); }
     const QStringList& columns() const { return columns_; }
     // Missing trailing values are null.
