@@ -2,8 +2,9 @@
 // line per report: rows, the raw floor (its main query fetched through
 // db::Query alone), the time to the first page (query function plus the
 // layout of the first page's rows), the total to a PDF file through the
-// output road, and the ratio total / floor. Not a test: run it through
-// scripts/bench-relatorios.
+// output road, the ratio total / floor, the pages written and the most the
+// process held resident while the report ran (VmHWM, MiB). Not a test: run
+// it through scripts/bench-relatorios.
 //
 //   relatorios_bench --banco /tmp/ano-grande.fdb
 //

@@ -299,6 +299,19 @@ int Query::run(RowSink* sink)
     return r.affected;
 }
 
+namespace {
+
+// The column of that name (case-insensitive); -1 when absent.
+int indiceColuna(const std::vector<Column>& cols, const QString& name)
+{
+    for (std::size_t i = 0; i < cols.size(); ++i)
+        if (cols[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+} // namespace
+
 struct Cursor::Impl {
     Transaction transaction;
     std::unique_ptr<Statement> statement;
@@ -349,11 +362,7 @@ const std::vector<Column>& Cursor::columns() const
 
 int Cursor::fieldIndex(const QString& name) const
 {
-    const std::vector<Column>& cols = columns();
-    for (std::size_t i = 0; i < cols.size(); ++i)
-        if (cols[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            return int(i);
-    return -1;
+    return indiceColuna(columns(), name);
 }
 
 bool Cursor::fetch(std::vector<Value>& row)
@@ -378,11 +387,7 @@ bool Cursor::fetch(std::vector<Value>& row)
 
 int Query::fieldIndex(const QString& name) const
 {
-    const std::vector<Column>& cols = columns();
-    for (std::size_t i = 0; i < cols.size(); ++i)
-        if (cols[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            return int(i);
-    return -1;
+    return indiceColuna(columns(), name);
 }
 
 const Value& Query::field(int index) const

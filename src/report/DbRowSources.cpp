@@ -100,10 +100,7 @@ int CursorRowSource::columnIndex(const QString& name) const
 {
     if (!cursor_ && columns_.isEmpty())
         restart();
-    for (int i = 0; i < columns_.size(); ++i)
-        if (columns_[i].compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    return columnIn(columns_, name);
 }
 
 db::Value CursorRowSource::value(int row, int column) const

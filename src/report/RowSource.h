@@ -15,6 +15,9 @@ namespace tavrin::report {
 // dates as dd/MM/yyyy unless a mask is given, texts as they are.
 QString formatValue(const db::Value& v, const QString& mask = {});
 
+// The place of a column in a list of names (case-insensitive); -1 when absent.
+int columnIn(const QStringList& columns, const QString& name);
+
 // A result set read row by row, columns found by name (case-insensitive).
 // The layout engine asks for rows in order, going back at most one row (a
 // group footer reads the last row of its group after the next row was seen).
