@@ -123,8 +123,7 @@ QString elideText(const QString& text, const Font& f, double widthMm)
     // Most texts fit with room to spare: the bound says so without shaping them.
     if (const auto limite = m.limite(text); limite && *limite * 1.02 <= width)
         return text;
-    if (fm.horizontalAdvance(text) <= width)
-        return text;
+    // Shapes the text once: a text that fits comes back as it is.
     return fm.elidedText(text, Qt::ElideRight, width);
 }
 
