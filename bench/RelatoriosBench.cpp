@@ -2,14 +2,16 @@
 // line per report: rows, the raw floor (its main query fetched through
 // db::Query alone), the time to the first page (query function plus the
 // layout of the first page's rows), the total to a PDF file through the
-// output road, and the ratio total / floor. Not a test: run it through
-// scripts/bench-relatorios.
+// output road, the ratio total / floor, the pages written and the most the
+// process held resident while the report ran (VmHWM, MiB). Not a test: run
+// it through scripts/bench-relatorios.
 //
 //   relatorios_bench --banco /tmp/ano-grande.fdb
 //
 // Every report of the launcher gets a line in relatorios() below; the rows
 // of the guides tab and the single documents theirs in emissaoGuias() and
 // documentos().
+#include "Medicao.h"
 #include "db/Query.h"
 #include "report/DbRowSources.h"
 #include "db/Dataset.h"
@@ -89,7 +91,7 @@ namespace {
 struct Medida {
     QString nome;
     std::function<ConsultaRelatorio()> sql;
-    std::function<std::shared_ptr<report::MemoryRowSource>(db::Database&)> consulta;
+    std::function<std::shared_ptr<const report::RowSource>(db::Database&)> consulta;
     SaidaRelatorio::CriarLayout criar;
 };
 
@@ -106,6 +108,7 @@ class PrimeirasLinhas : public report::RowSource {
 public:
     PrimeirasLinhas(std::shared_ptr<const report::RowSource> s, int n) : s_(std::move(s)), n_(n) {}
     int rowCount() const override { return std::min(n_, s_->rowCount()); }
+    bool hasRow(int row) const override { return row < n_ && s_->hasRow(row); }
     int columnIndex(const QString& name) const override { return s_->columnIndex(name); }
     db::Value value(int row, int column) const override { return s_->value(row, column); }
 
@@ -177,8 +180,8 @@ std::vector<Medida> relatoriosTesouraria(int ano, int conta, int extra)
         {"Diário Financeiro (dezembro)", [=] { return sqlConsultaDiario(dezembro); },
          [=](db::Database& b) { return consultaDiario(b, dezembro); },
          [] { return std::make_unique<TQrEmi_Diario_Financeiro>(); }},
-        // Floor: the list of accounts; the sums per account come after it.
-        {"Resumo dos Saldos das Contas", [=] { return sqlContasResumo(resumo); },
+        // Floor: the period's sums per account and kind of movement it reads.
+        {"Resumo dos Saldos das Contas", [=] { return sqlSomasResumoContas(resumo); },
          [=](db::Database& b) { return consultaResumoContas(b, resumo); },
          [] { return std::make_unique<TQrEmi_Resumo_ContaBancarias>(); }},
         {"Transferência de Valores", [=] { return sqlConsultaTransferencias(transf); },
@@ -796,13 +799,15 @@ int main(int argc, char** argv)
         medidas.push_back(std::move(m));
     for (Medida& m : relatoriosBens(banco, ano))
         medidas.push_back(std::move(m));
-    escrever(QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+    escrever(QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
                  .arg(QStringLiteral("relatório"), -40)
                  .arg(QStringLiteral("linhas"), 8)
                  .arg(QStringLiteral("piso s"), 8)
                  .arg(QStringLiteral("1ª pág s"), 9)
                  .arg(QStringLiteral("PDF s"), 8)
-                 .arg(QStringLiteral("razão"), 6));
+                 .arg(QStringLiteral("razão"), 6)
+                 .arg(QStringLiteral("págs"), 6)
+                 .arg(QStringLiteral("pico MiB"), 9));
     for (const Medida& m : medidas) {
         if (opcoes.isSet(QStringLiteral("so")) && !m.nome.contains(opcoes.value(QStringLiteral("so"))))
             continue;
@@ -816,19 +821,20 @@ int main(int argc, char** argv)
         q.open();
         const double piso = segundos(t);
         const int linhas = int(q.rows().size());
+        q.close(); // the floor's rows are no part of the report's memory
 
         // Total to PDF through the road: query function, layout, file.
         SaidaRelatorio saida(Destino::Pdf, pasta.path(), QStringLiteral("12%1").arg(ano));
         int paginas = 0;
         saida.enviar = [&paginas](report::Report& r, Destino d, const QString& arquivo) {
-            const report::Document doc = r.prepare();
-            paginas = int(doc.pages.size());
-            (void)d;
-            report::writePdf(doc, arquivo);
+            paginas = gravarArquivoRelatorio(r, d, arquivo);
         };
+        bench::zerarPico();
+        const long antes = bench::picoKiB();
         t.restart();
         saida.emitir(m.nome, {}, m.consulta(banco), m.criar);
         const double total = segundos(t);
+        const long pico = std::max(antes, bench::picoKiB());
 
         // First page: the query function and the layout of the first page's rows.
         t.restart();
@@ -839,13 +845,15 @@ int main(int argc, char** argv)
         layout->prepare();
         const double primeira = segundos(t);
 
-        escrever(QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+        escrever(QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
                      .arg(m.nome, -40)
                      .arg(linhas, 8)
                      .arg(piso, 8, 'f', 3)
                      .arg(primeira, 9, 'f', 3)
                      .arg(total, 8, 'f', 3)
-                     .arg(piso > 0 ? total / piso : 0, 6, 'f', 1));
+                     .arg(piso > 0 ? total / piso : 0, 6, 'f', 1)
+                     .arg(paginas, 6)
+                     .arg(double(pico) / 1024, 9, 'f', 0));
     }
 
     // The batch rows and the single documents: the floor is their raw

@@ -193,13 +193,9 @@ void Query::openInto(RowSink& sink)
     active_ = false;
 }
 
-int Query::run(RowSink* sink)
+QString Query::statementText(std::vector<Value>& values) const
 {
-    close();
-    if (!db_.connected())
-        throw DbError(QStringLiteral("Banco de dados não conectado"), 0, {}, sql_);
     QStringList names;
-    std::vector<Value> values;
     auto valueFor = [&](int i, const QString& name) {
         const Value* found = nullptr;
         if (name.isEmpty()) {
@@ -253,6 +249,17 @@ int Query::run(RowSink* sink)
             valueFor);
     }
 
+    return text;
+}
+
+int Query::run(RowSink* sink)
+{
+    close();
+    if (!db_.connected())
+        throw DbError(QStringLiteral("Banco de dados não conectado"), 0, {}, sql_);
+    std::vector<Value> values;
+    const QString text = statementText(values);
+
     std::unique_ptr<Transaction> own;
     Transaction* t = transaction_;
     if (!t) {
@@ -292,13 +299,95 @@ int Query::run(RowSink* sink)
     return r.affected;
 }
 
-int Query::fieldIndex(const QString& name) const
+namespace {
+
+// The column of that name (case-insensitive); -1 when absent.
+int indiceColuna(const std::vector<Column>& cols, const QString& name)
 {
-    const std::vector<Column>& cols = columns();
     for (std::size_t i = 0; i < cols.size(); ++i)
         if (cols[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return int(i);
     return -1;
+}
+
+} // namespace
+
+struct Cursor::Impl {
+    Transaction transaction;
+    std::unique_ptr<Statement> statement;
+    std::unique_ptr<ResultCursor> result;
+    QString sql;
+    bool ended = false;
+    Impl(Database& db, const QString& sql) : transaction(db, TransactionOptions::readOnlySnapshot()), sql(sql) {}
+};
+
+Cursor::Cursor(Database& db, const QString& sql, const Params& params)
+{
+    if (!db.connected())
+        throw DbError(QStringLiteral("Banco de dados não conectado"), 0, {}, sql);
+    Query q(db);
+    q.setSql(sql);
+    q.bind(params);
+    std::vector<Value> values;
+    const QString text = q.statementText(values);
+    d_ = std::make_unique<Impl>(db, sql);
+    try {
+        // A statement of its own: the connection's kept ones may be run
+        // (and their buffers reused) between two fetches.
+        d_->statement = prepareStatement(db.impl()->att, d_->transaction.impl()->tra, text);
+        d_->result =
+            std::make_unique<ResultCursor>(db.impl()->att, d_->transaction.impl()->tra, *d_->statement, text, values);
+    } catch (const FbException& e) {
+        raise(e, sql, false);
+    }
+}
+
+Cursor::~Cursor()
+{
+    if (!d_)
+        return;
+    d_->result.reset();
+    d_->statement.reset();
+    try {
+        d_->transaction.commit();
+    } catch (...) {
+        // A read-only transaction: nothing is lost when it cannot end cleanly.
+    }
+}
+
+const std::vector<Column>& Cursor::columns() const
+{
+    return *d_->statement->columns;
+}
+
+int Cursor::fieldIndex(const QString& name) const
+{
+    return indiceColuna(columns(), name);
+}
+
+bool Cursor::fetch(std::vector<Value>& row)
+{
+    if (d_->ended)
+        return false;
+    try {
+        if (!d_->result->fetch()) {
+            d_->ended = true;
+            d_->result.reset();
+            return false;
+        }
+    } catch (const FbException& e) {
+        raise(e, d_->sql, false);
+    }
+    const std::size_t n = d_->statement->outCols.size();
+    row.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        row[i] = d_->result->column(i);
+    return true;
+}
+
+int Query::fieldIndex(const QString& name) const
+{
+    return indiceColuna(columns(), name);
 }
 
 const Value& Query::field(int index) const

@@ -89,7 +89,10 @@ public:
 
 private:
     friend class Dataset;
+    friend class Cursor;
     int run(RowSink* sink);
+    // The text sent to the server and the values of its markers, in order.
+    QString statementText(std::vector<Value>& values) const;
     // Runs a select handing each row to `sink` as it is fetched (the query
     // keeps none, and is left closed).
     void openInto(RowSink& sink);
@@ -104,6 +107,31 @@ private:
     std::vector<std::vector<Value>> rows_;
     std::size_t row_ = 0;
     bool active_ = false;
+};
+
+// A select read one row at a time, for a result too large to hold (a whole
+// year's movements laid out into a report): each fetch() brings the next row
+// from the server. It reads in a read-only transaction of its own (one
+// consistent view), open until the cursor is destroyed; other statements
+// may run meanwhile.
+//
+//   Cursor c(db, "select DATAMOV, VALOR from TBCAIXA where DATAMOV between :i and :f", {{"i", i}, {"f", f}});
+//   for (std::vector<Value> row; c.fetch(row);) use(row[c.fieldIndex("VALOR")]);
+class Cursor {
+public:
+    Cursor(Database& db, const QString& sql, const Params& params = {});
+    ~Cursor();
+    Cursor(const Cursor&) = delete;
+    Cursor& operator=(const Cursor&) = delete;
+
+    const std::vector<Column>& columns() const;
+    int fieldIndex(const QString& name) const; // -1 when absent
+    // The next row in column order; false (and `row` untouched) at the end.
+    bool fetch(std::vector<Value>& row);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
 };
 
 // Converts ":name" markers to '?' and lists the names in order (string

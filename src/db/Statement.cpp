@@ -283,6 +283,15 @@ std::unique_ptr<Statement> prepareStatement(IAttachment* att, ITransaction* tra,
 
 namespace {
 
+void checkParamCount(const Statement& s, const std::vector<Value>& params, const QString& sql)
+{
+    if (s.inCount != params.size())
+        throw DbError(QStringLiteral("Número de parâmetros diferente do comando (%1 esperados, %2 informados)")
+                          .arg(s.inCount)
+                          .arg(params.size()),
+                      0, {}, sql);
+}
+
 // The input message for the values: each parameter described by the value
 // given, keeping the column's own scale for exact numerics so money is
 // scaled here, not by the server. The description is kept while the values
@@ -451,24 +460,52 @@ IMessageMetadata* inputMessage(IAttachment* att, ITransaction* tra, Statement& s
 
 } // namespace
 
+ResultCursor::ResultCursor(IAttachment* att, ITransaction* tra, Statement& s, const QString& sql,
+                           const std::vector<Value>& params)
+    : att_(att), tra_(tra), s_(s)
+{
+    Status st;
+    checkParamCount(s, params, sql);
+    IMessageMetadata* meta = inputMessage(att, tra, s, sql, params);
+    s.outBuf.resize(s.outLength);
+    rs_ = s.stmt->openCursor(&st, tra, meta, s.inCount > 0 ? s.inBuf.data() : nullptr, s.out, 0);
+}
+
+ResultCursor::~ResultCursor()
+{
+    if (!rs_)
+        return;
+    try {
+        Status st;
+        rs_->close(&st);
+        rs_ = nullptr;
+    } catch (...) {
+        // Closing after a failed fetch: the cursor goes with its transaction.
+        rs_->release();
+    }
+}
+
+bool ResultCursor::fetch()
+{
+    Status st;
+    return rs_->fetchNext(&st, s_.outBuf.data()) == IStatus::RESULT_OK;
+}
+
+Value ResultCursor::column(std::size_t i) const
+{
+    return decode(att_, tra_, s_.outCols[i], s_.outBuf.data());
+}
+
 RunResult runStatement(IAttachment* att, ITransaction* tra, Statement& s, const QString& sql,
                        const std::vector<Value>& params, RowSink* sink)
 {
     Status st;
     RunResult res;
-    const unsigned count = s.inCount;
-    if (count != params.size())
-        throw DbError(QStringLiteral("Número de parâmetros diferente do comando (%1 esperados, %2 informados)")
-                          .arg(count)
-                          .arg(params.size()),
-                      0, {}, sql);
-    IMessageMetadata* meta = inputMessage(att, tra, s, sql, params);
-
+    checkParamCount(s, params, sql);
     res.columns = s.columns;
     const std::size_t outCount = s.outCols.size();
     s.outBuf.resize(s.outLength);
     std::vector<unsigned char>& outBuf = s.outBuf;
-    unsigned char* inData = count > 0 ? s.inBuf.data() : nullptr;
     if (sink)
         sink->columns(*s.columns);
     // Texts repeated down a column (units, account codes, 'S'/'N') share one
@@ -503,13 +540,13 @@ RunResult runStatement(IAttachment* att, ITransaction* tra, Statement& s, const 
         res.rows.push_back(std::move(row));
     };
     if (s.isSelect) {
-        Ref<IResultSet> rs(s.stmt->openCursor(&st, tra, meta, inData, s.out, 0));
-        while (rs->fetchNext(&st, outBuf.data()) == IStatus::RESULT_OK)
+        ResultCursor cursor(att, tra, s, sql, params);
+        while (cursor.fetch())
             readRow();
-        rs->close(&st);
-        rs.take();
         res.affected = int(fetched);
     } else {
+        IMessageMetadata* meta = inputMessage(att, tra, s, sql, params);
+        unsigned char* inData = s.inCount > 0 ? s.inBuf.data() : nullptr;
         s.stmt->execute(&st, tra, meta, inData, outCount ? s.out : nullptr, outCount ? outBuf.data() : nullptr);
         if (outCount)
             readRow();

@@ -66,6 +66,27 @@ struct Statement {
 std::unique_ptr<Statement> prepareStatement(Firebird::IAttachment* att, Firebird::ITransaction* tra,
                                             const QString& sql);
 
+// A select of a prepared statement opened with its values in `tra`, its rows
+// fetched one at a time. The statement and the transaction outlive it.
+class ResultCursor {
+public:
+    ResultCursor(Firebird::IAttachment* att, Firebird::ITransaction* tra, Statement& s, const QString& sql,
+                 const std::vector<Value>& params);
+    ~ResultCursor();
+    ResultCursor(const ResultCursor&) = delete;
+    ResultCursor& operator=(const ResultCursor&) = delete;
+    // Fetches the next row into the statement's output buffer; false at the end.
+    bool fetch();
+    // Column i of the row fetched last.
+    Value column(std::size_t i) const;
+
+private:
+    Firebird::IAttachment* att_;
+    Firebird::ITransaction* tra_;
+    Statement& s_;
+    Firebird::IResultSet* rs_ = nullptr;
+};
+
 // Runs a prepared statement with its values, in `tra`. The rows of a select
 // go to `sink` one at a time when one is given, else into the result.
 RunResult runStatement(Firebird::IAttachment* att, Firebird::ITransaction* tra, Statement& s, const QString& sql,

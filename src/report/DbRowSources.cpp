@@ -47,6 +47,70 @@ db::Value QueryRowSource::value(int row, int column) const
     return query_->field(column);
 }
 
+CursorRowSource::CursorRowSource(db::Database& banco, QString sql, db::Params params)
+    : banco_(banco), sql_(std::move(sql)), params_(std::move(params))
+{}
+
+CursorRowSource::~CursorRowSource() = default;
+
+void CursorRowSource::restart() const
+{
+    cursor_.reset();
+    cursor_ = std::make_unique<db::Cursor>(banco_, sql_, params_);
+    if (columns_.isEmpty())
+        for (const db::Column& c : cursor_->columns())
+            columns_ << c.name;
+    pos_ = -1;
+    ended_ = false;
+    current_.clear();
+    previous_.clear();
+}
+
+bool CursorRowSource::reach(int row) const
+{
+    if (row < 0)
+        return false;
+    if (!cursor_ || row < pos_ - 1)
+        restart();
+    while (pos_ < row) {
+        if (ended_ || !cursor_->fetch(next_)) {
+            ended_ = true;
+            return false;
+        }
+        // The row before stays readable: a group footer prints after the next row was seen.
+        std::swap(previous_, current_);
+        std::swap(current_, next_);
+        ++pos_;
+    }
+    return true;
+}
+
+int CursorRowSource::rowCount() const
+{
+    return int(
+        banco_.value(QStringLiteral("select count(*) from (") + sql_ + QStringLiteral(")"), params_).asInteger());
+}
+
+bool CursorRowSource::hasRow(int row) const
+{
+    return reach(row);
+}
+
+int CursorRowSource::columnIndex(const QString& name) const
+{
+    if (!cursor_ && columns_.isEmpty())
+        restart();
+    return columnIn(columns_, name);
+}
+
+db::Value CursorRowSource::value(int row, int column) const
+{
+    if (!reach(row) || column < 0)
+        return {};
+    const std::vector<db::Value>& r = row == pos_ ? current_ : previous_;
+    return size_t(column) < r.size() ? r[size_t(column)] : db::Value();
+}
+
 int DatasetRowSource::rowCount() const
 {
     return dataset_.active() ? dataset_.recordCount() : 0;
@@ -62,12 +126,21 @@ db::Value DatasetRowSource::value(int row, int column) const
     return dataset_.valueAt(row, column);
 }
 
-std::shared_ptr<MemoryRowSource> copyRows(const db::Query& query)
+namespace {
+
+QStringList nomesColunas(const db::Query& query)
 {
     QStringList colunas;
     for (const db::Column& c : query.columns())
         colunas << c.name;
-    auto linhas = std::make_shared<MemoryRowSource>(colunas);
+    return colunas;
+}
+
+} // namespace
+
+std::shared_ptr<MemoryRowSource> copyRows(const db::Query& query)
+{
+    auto linhas = std::make_shared<MemoryRowSource>(nomesColunas(query));
     for (const auto& r : query.rows())
         linhas->addRow(r);
     return linhas;
@@ -79,7 +152,9 @@ std::shared_ptr<MemoryRowSource> queryRows(db::Database& banco, const QString& s
     q.setSql(sql);
     q.bind(params);
     q.open();
-    return copyRows(q);
+    // The query's rows are handed over, not copied: a year's result is held once.
+    QStringList colunas = nomesColunas(q);
+    return std::make_shared<MemoryRowSource>(std::move(colunas), q.takeRows());
 }
 
 } // namespace tavrin::report

@@ -1,8 +1,9 @@
 #pragma once
 // Row sources over the database layer's results, read where they stand:
 // a query's rows through its cursor, a dataset's visible rows (index order
-// and filter applied) by position. Nothing is copied but the one row a
-// group footer may look back to.
+// and filter applied) by position, a select fetched from the server as the
+// layout goes. Nothing is copied but the one row a group footer may look
+// back to.
 //
 //   auto rows = std::make_shared<QueryRowSource>(std::move(query));   // owns it
 //   rel.setRows(std::make_shared<DatasetRowSource>(dm.cdsTBCaixa));   // the data module keeps it
@@ -15,6 +16,7 @@
 namespace tavrin::db {
 class Query;
 class Dataset;
+class Cursor;
 } // namespace tavrin::db
 
 namespace tavrin::report {
@@ -37,6 +39,35 @@ private:
     // Cursor position, and the row before it as it was read.
     mutable int pos_ = -1;
     mutable std::vector<db::Value> previous_;
+};
+
+// A select read through a cursor as the layout asks for its rows: only the
+// current row and the one before it are held, so a year's movements cost the
+// memory of two. The select runs when a row is first asked for; a walk that
+// goes back further than one row (the report laid out again) runs it again,
+// and so does rowCount() (as a count), which the layout never needs.
+class CursorRowSource : public RowSource {
+public:
+    CursorRowSource(db::Database& banco, QString sql, db::Params params = {});
+    ~CursorRowSource() override;
+
+    int rowCount() const override;
+    bool hasRow(int row) const override;
+    int columnIndex(const QString& name) const override;
+    db::Value value(int row, int column) const override;
+
+private:
+    void restart() const;
+    bool reach(int row) const; // moves on to `row`; false past the end
+
+    db::Database& banco_;
+    QString sql_;
+    db::Params params_;
+    mutable std::unique_ptr<db::Cursor> cursor_;
+    mutable QStringList columns_;
+    mutable int pos_ = -1; // the row in current_
+    mutable bool ended_ = false;
+    mutable std::vector<db::Value> current_, previous_, next_;
 };
 
 // An open dataset; it must outlive the source.

@@ -87,25 +87,32 @@ QString Document::dump() const
     return out;
 }
 
+void fillPageNumbers(Page& page, int sheet, int sectionPages, int sheets)
+{
+    for (DrawOp& op : page.ops) {
+        if (op.pagePattern.isEmpty())
+            continue;
+        QString t = op.pagePattern;
+        t.replace(QLatin1String("%1"), QString::number(page.number));
+        t.replace(QLatin1String("%2"), QString::number(sectionPages));
+        t.replace(QLatin1String("%3"), QString::number(sheet));
+        t.replace(QLatin1String("%4"), QString::number(sheets));
+        op.text = t;
+    }
+}
+
+bool patternNeedsCount(const QString& pattern)
+{
+    return pattern.contains(QLatin1String("%2")) || pattern.contains(QLatin1String("%4"));
+}
+
 void Document::numberPages()
 {
     std::map<int, int> perSection;
     for (const Page& p : pages)
         ++perSection[p.section];
-    const QString sheets = QString::number(pages.size());
-    for (size_t i = 0; i < pages.size(); ++i) {
-        Page& pg = pages[i];
-        for (DrawOp& op : pg.ops) {
-            if (op.pagePattern.isEmpty())
-                continue;
-            QString t = op.pagePattern;
-            t.replace(QLatin1String("%1"), QString::number(pg.number));
-            t.replace(QLatin1String("%2"), QString::number(perSection[pg.section]));
-            t.replace(QLatin1String("%3"), QString::number(i + 1));
-            t.replace(QLatin1String("%4"), sheets);
-            op.text = t;
-        }
-    }
+    for (size_t i = 0; i < pages.size(); ++i)
+        fillPageNumbers(pages[i], int(i) + 1, perSection[pages[i].section], int(pages.size()));
 }
 
 QString Document::allText() const

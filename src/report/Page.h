@@ -70,6 +70,12 @@ struct Page {
     const DrawOp* findText(const QString& part) const;
 };
 
+// Fills the page's page-number texts: %1 its number, %2 the pages of its
+// section, %3 its sheet (from 1), %4 the sheets of the document.
+void fillPageNumbers(Page& page, int sheet, int sectionPages, int sheets);
+// Whether a page-number pattern needs a count only the end of the layout knows (%2, %4).
+bool patternNeedsCount(const QString& pattern);
+
 struct Document {
     std::vector<Page> pages;
     void append(const Document& other) { pages.insert(pages.end(), other.pages.begin(), other.pages.end()); }

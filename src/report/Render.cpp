@@ -2,13 +2,22 @@
 
 #include "core/ArquivosDados.h"
 #include "core/Funcoes.h"
+#include "report/Report.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTemporaryFile>
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+#include <zlib.h>
 
 namespace tavrin::report {
 
@@ -35,14 +44,36 @@ void paintPage(QPainter& painter, const Page& page)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Texts in a row mostly share a font: it is set again only when it changes.
+    const Font* font = nullptr;
+    std::optional<QFontMetricsF> fm;
     for (const DrawOp& op : page.ops) {
         switch (op.kind) {
         case DrawOp::Kind::Text: {
             if (op.text.isEmpty())
                 break;
             painter.setPen(op.font.color);
-            painter.setFont(op.font.qfont());
-            painter.drawText(px(op.rect), op.align | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, op.text);
+            if (!font || !(*font == op.font)) {
+                painter.setFont(op.font.qfont());
+                font = &op.font;
+                fm.emplace(painter.font(), painter.device());
+            }
+            const QRectF r = px(op.rect);
+            const int h = op.align & Qt::AlignHorizontal_Mask;
+            if ((h & ~(Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter)) || op.text.contains(u'\t')) {
+                painter.drawText(r, op.align | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, op.text);
+                break;
+            }
+            // One line from the top of its box, as a text layout places it
+            // (baseline one ascent below the top; a right or centred text
+            // placed by its whole width), drawn without laying out a
+            // paragraph for every field of the report.
+            double x = r.x();
+            if (h & (Qt::AlignRight | Qt::AlignHCenter)) {
+                const double w = fm->horizontalAdvance(op.text);
+                x = (h & Qt::AlignRight) ? r.x() + r.width() - w : r.x() + (r.width() - w) / 2;
+            }
+            painter.drawText(QPointF(x, r.y() + fm->ascent()), op.text);
             break;
         }
         case DrawOp::Kind::Line:
@@ -75,6 +106,191 @@ void paintPage(QPainter& painter, const Page& page)
     painter.restore();
 }
 
+namespace {
+
+// One sheet of a paged device whose painter is under way: the sheet's size
+// and orientation (a new sheet after the first), then the page.
+bool drawSheet(QPagedPaintDevice& device, QPainter& painter, const Page& page, bool first)
+{
+    if (!first) {
+        device.setPageLayout(layoutOf(page));
+        if (!device.newPage())
+            return false;
+    }
+    painter.save();
+    if (device.pageLayout().orientation() != page.orientation) {
+        // A printer that cannot turn the sheet during a job: the page is
+        // drawn turned a quarter, so nothing of it is cut off.
+        painter.translate(device.width(), 0);
+        painter.rotate(90);
+    }
+    paintPage(painter, page);
+    painter.restore();
+    return true;
+}
+
+// Set while one of our PDFs is written (see deflateInit_ below).
+thread_local bool escrevendoPdf = false;
+
+struct CompressaoRapida {
+    CompressaoRapida() { escrevendoPdf = true; }
+    ~CompressaoRapida() { escrevendoPdf = false; }
+    CompressaoRapida(const CompressaoRapida&) = delete;
+    CompressaoRapida& operator=(const CompressaoRapida&) = delete;
+};
+
+// A PDF file written page by page under a temporary name; it takes its own
+// name only once complete.
+class PdfFile {
+public:
+    explicit PdfFile(const QString& path) : path_(path), tmp_(path + QStringLiteral(".part")) {}
+    ~PdfFile()
+    {
+        if (painter_.isActive())
+            painter_.end();
+        writer_.reset();
+        if (!done_)
+            QFile::remove(tmp_);
+    }
+    PdfFile(const PdfFile&) = delete;
+    PdfFile& operator=(const PdfFile&) = delete;
+
+    bool open(QString* error)
+    {
+        QDir().mkpath(QFileInfo(path_).absolutePath());
+        // The writer writes the file by name and keeps the mode it finds.
+        if (!prepararArquivoDados(tmp_))
+            return failed(error, QStringLiteral("Não foi possível gerar o arquivo ") + path_);
+        writer_ = std::make_unique<QPdfWriter>(tmp_);
+        writer_->setResolution(1200);
+        writer_->setCreator(QStringLiteral("TAVRIN"));
+        writer_->setTitle(QFileInfo(path_).completeBaseName());
+        return true;
+    }
+
+    bool add(const Page& page, QString* error)
+    {
+        const bool first = pages_ == 0;
+        if (first) {
+            writer_->setPageLayout(layoutOf(page));
+            if (!painter_.begin(writer_.get()))
+                return failed(error, QStringLiteral("Não foi possível gerar o arquivo ") + path_);
+        }
+        if (!drawSheet(*writer_, painter_, page, first))
+            return failed(error, QStringLiteral("Não foi possível gerar o arquivo ") + path_);
+        ++pages_;
+        return true;
+    }
+
+    bool close(QString* error)
+    {
+        if (pages_ == 0)
+            return failed(error, QStringLiteral("Relatório sem páginas."));
+        const bool ended = painter_.end();
+        writer_.reset();
+        if (!ended)
+            return failed(error, QStringLiteral("Não foi possível gerar o arquivo ") + path_);
+        QFile::remove(path_);
+        if (!QFile::rename(tmp_, path_))
+            return failed(error, QStringLiteral("Não foi possível gravar o arquivo ") + path_);
+        done_ = true;
+        return true;
+    }
+
+    int pages() const { return pages_; }
+
+private:
+    static bool failed(QString* error, const QString& message)
+    {
+        if (error)
+            *error = message;
+        return false;
+    }
+    QString path_, tmp_;
+    std::unique_ptr<QPdfWriter> writer_;
+    QPainter painter_;
+    int pages_ = 0;
+    bool done_ = false;
+};
+
+// Laid-out pages kept on disk until the page count is known. A picture is
+// written once and named by its place in a table kept in memory (the logo
+// of every page header is one picture).
+class PageSpool {
+public:
+    bool open()
+    {
+        if (!file_.open())
+            return false;
+        stream_.setDevice(&file_);
+        stream_.setVersion(QDataStream::Qt_6_0);
+        return true;
+    }
+
+    void put(const Page& page)
+    {
+        stream_ << page.size << qint32(page.orientation) << qint32(page.number) << qint32(page.section)
+                << quint32(page.ops.size());
+        for (const DrawOp& op : page.ops) {
+            qint32 image = -1;
+            if (op.kind == DrawOp::Kind::Image) {
+                auto it = images_.constFind(op.image.cacheKey());
+                if (it == images_.constEnd()) {
+                    it = images_.insert(op.image.cacheKey(), qint32(pictures_.size()));
+                    pictures_.push_back(op.image);
+                }
+                image = *it;
+            }
+            stream_ << qint8(op.kind) << op.rect << op.text << op.pagePattern << op.fill << op.font.family
+                    << op.font.points << op.font.bold << op.font.italic << op.font.color << qint32(op.align)
+                    << op.penWidth << image;
+        }
+        ++count_;
+    }
+
+    int count() const { return count_; }
+
+    bool rewind() { return file_.seek(0); }
+
+    Page next()
+    {
+        Page page;
+        qint32 orientation = 0, number = 0, section = 0;
+        quint32 ops = 0;
+        stream_ >> page.size >> orientation >> number >> section >> ops;
+        page.orientation = QPageLayout::Orientation(orientation);
+        page.number = number;
+        page.section = section;
+        page.ops.resize(ops);
+        for (DrawOp& op : page.ops) {
+            qint8 kind = 0;
+            qint32 align = 0, image = -1;
+            stream_ >> kind >> op.rect >> op.text >> op.pagePattern >> op.fill >> op.font.family >> op.font.points >>
+                op.font.bold >> op.font.italic >> op.font.color >> align >> op.penWidth >> image;
+            op.kind = DrawOp::Kind(kind);
+            op.align = align;
+            if (image >= 0 && size_t(image) < pictures_.size())
+                op.image = pictures_[size_t(image)];
+        }
+        return page;
+    }
+
+private:
+    QTemporaryFile file_;
+    QDataStream stream_;
+    QHash<qint64, qint32> images_;
+    std::vector<QImage> pictures_;
+    int count_ = 0;
+};
+
+bool needsCount(const Page& page)
+{
+    return std::any_of(page.ops.begin(), page.ops.end(),
+                       [](const DrawOp& op) { return !op.pagePattern.isEmpty() && patternNeedsCount(op.pagePattern); });
+}
+
+} // namespace
+
 bool paintDocument(const Document& doc, QPagedPaintDevice& device)
 {
     if (doc.pages.empty())
@@ -83,23 +299,9 @@ bool paintDocument(const Document& doc, QPagedPaintDevice& device)
     QPainter painter;
     if (!painter.begin(&device))
         return false;
-    for (size_t i = 0; i < doc.pages.size(); ++i) {
-        const Page& page = doc.pages[i];
-        if (i > 0) {
-            device.setPageLayout(layoutOf(page));
-            if (!device.newPage())
-                return false;
-        }
-        painter.save();
-        if (device.pageLayout().orientation() != page.orientation) {
-            // A printer that cannot turn the sheet during a job: the page is
-            // drawn turned a quarter, so nothing of it is cut off.
-            painter.translate(device.width(), 0);
-            painter.rotate(90);
-        }
-        paintPage(painter, page);
-        painter.restore();
-    }
+    for (size_t i = 0; i < doc.pages.size(); ++i)
+        if (!drawSheet(device, painter, doc.pages[i], i == 0))
+            return false;
     return painter.end();
 }
 
@@ -110,35 +312,67 @@ bool writePdf(const Document& doc, const QString& path, QString* error)
             *error = QStringLiteral("Relatório sem páginas.");
         return false;
     }
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    const QString tmp = path + QStringLiteral(".part");
-    // The writer writes the file by name and keeps the mode it finds.
-    if (!prepararArquivoDados(tmp)) {
-        if (error)
-            *error = QStringLiteral("Não foi possível gerar o arquivo ") + path;
+    const CompressaoRapida rapida;
+    PdfFile pdf(path);
+    if (!pdf.open(error))
         return false;
-    }
-    {
-        QPdfWriter writer(tmp);
-        writer.setResolution(1200);
-        writer.setCreator(QStringLiteral("TAVRIN"));
-        writer.setTitle(QFileInfo(path).completeBaseName());
-        if (!paintDocument(doc, writer)) {
-            QFile::remove(tmp);
-            if (error)
-                *error = QStringLiteral("Não foi possível gerar o arquivo ") + path;
+    for (const Page& page : doc.pages)
+        if (!pdf.add(page, error))
             return false;
+    return pdf.close(error);
+}
+
+bool writePdf(Report& report, const QString& path, QString* error, int* pages)
+{
+    const CompressaoRapida rapida;
+    PdfFile pdf(path);
+    if (!pdf.open(error))
+        return false;
+    // Pages are drawn as they come until one needs the page count; from
+    // that one on they wait in the spool (the pages drawn before it needed
+    // no count, so nothing drawn is ever wrong).
+    std::map<int, int> perSection;
+    int sheets = 0;
+    std::unique_ptr<PageSpool> spool;
+    bool ok = true;
+    QString failure;
+    report.layOut([&](Page&& page) {
+        ++sheets;
+        ++perSection[page.section];
+        if (!ok)
+            return;
+        if (!spool && needsCount(page)) {
+            spool = std::make_unique<PageSpool>();
+            if (!spool->open()) {
+                ok = false;
+                failure = QStringLiteral("Não foi possível gerar o arquivo ") + path;
+                return;
+            }
+        }
+        if (spool) {
+            spool->put(page);
+            return;
+        }
+        fillPageNumbers(page, sheets, perSection[page.section], sheets);
+        ok = pdf.add(page, &failure);
+    });
+    if (ok && spool) {
+        ok = spool->rewind();
+        int sheet = sheets - spool->count();
+        for (int i = 0; ok && i < spool->count(); ++i) {
+            Page page = spool->next();
+            fillPageNumbers(page, ++sheet, perSection[page.section], sheets);
+            ok = pdf.add(page, &failure);
         }
     }
-    // The file appears only once it is complete.
-    QFile::remove(path);
-    if (!QFile::rename(tmp, path)) {
-        QFile::remove(tmp);
+    if (!ok) {
         if (error)
-            *error = QStringLiteral("Não foi possível gravar o arquivo ") + path;
+            *error = failure.isEmpty() ? QStringLiteral("Não foi possível gerar o arquivo ") + path : failure;
         return false;
     }
-    return true;
+    if (pages)
+        *pages = pdf.pages();
+    return pdf.close(error);
 }
 
 QImage renderPage(const Page& page, double dpi)
@@ -163,3 +397,18 @@ QString pdfFileName(const QString& folder, const QString& title, const QString& 
 }
 
 } // namespace tavrin::report
+
+// QPdfWriter deflates every page's stream at zlib's default level and has no
+// setting for it; on a report of thousands of pages that compression took
+// the largest part of the time. While one of our PDFs is being written, a
+// stream opened at the default level opens at the fastest level instead
+// (the file grows by about half; what it shows is the same). Any other
+// caller, and any other moment, gets zlib's own behaviour: the rest is
+// exactly what zlib's deflateInit_ does.
+extern "C" __attribute__((visibility("default"))) int deflateInit_(z_streamp strm, int level, const char* version,
+                                                                   int streamSize)
+{
+    if (level == Z_DEFAULT_COMPRESSION && tavrin::report::escrevendoPdf)
+        level = Z_BEST_SPEED;
+    return deflateInit2_(strm, level, Z_DEFLATED, MAX_WBITS, 8, Z_DEFAULT_STRATEGY, version, streamSize);
+}

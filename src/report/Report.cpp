@@ -1,6 +1,9 @@
 #include "report/Report.h"
 
+#include <array>
 #include <limits>
+#include <memory>
+#include <optional>
 
 #include <QDateTime>
 #include <QFontMetricsF>
@@ -27,24 +30,62 @@ const QImage& measureDevice()
     return img;
 }
 
+// A font's metrics on the measuring device with the advance of each Latin
+// character, made once per font: a long report measures hundreds of
+// thousands of texts in a handful of fonts.
+struct Medidas {
+    Font font;
+    QFontMetricsF fm;
+    std::array<double, 0x180> avanco; // 0: not read yet
+    explicit Medidas(const Font& f) : font(f), fm(f.qfont(), &measureDevice()) { avanco.fill(0); }
+
+    // An upper bound of the text's width in device units, from its
+    // characters one by one; nullopt when a character is outside the table.
+    // A ligature is never wider than the letters it joins (and kerning is
+    // off), so the text as shaped is no wider than this.
+    std::optional<double> limite(const QString& text)
+    {
+        double soma = 0;
+        for (const QChar c : text) {
+            const ushort u = c.unicode();
+            if (u >= avanco.size())
+                return std::nullopt;
+            if (avanco[u] == 0)
+                avanco[u] = std::max(fm.horizontalAdvance(c), 1e-9);
+            soma += avanco[u];
+        }
+        return soma;
+    }
+};
+
+Medidas& medidasDe(const Font& f)
+{
+    thread_local std::vector<std::unique_ptr<Medidas>> feitas;
+    for (const auto& m : feitas)
+        if (m->font == f)
+            return *m;
+    if (feitas.size() >= 64)
+        feitas.clear();
+    feitas.push_back(std::make_unique<Medidas>(f));
+    return *feitas.back();
+}
+
 } // namespace
 
 double textWidth(const QString& text, const Font& f)
 {
-    QFontMetricsF fm(f.qfont(), &measureDevice());
-    return fm.horizontalAdvance(text) * kMmPerPx;
+    return medidasDe(f).fm.horizontalAdvance(text) * kMmPerPx;
 }
 
 double lineHeight(const Font& f)
 {
-    QFontMetricsF fm(f.qfont(), &measureDevice());
-    return fm.height() * kMmPerPx;
+    return medidasDe(f).fm.height() * kMmPerPx;
 }
 
 QStringList wrapText(const QString& text, const Font& f, double widthMm)
 {
     QStringList out;
-    QFontMetricsF fm(f.qfont(), &measureDevice());
+    const QFontMetricsF& fm = medidasDe(f).fm;
     const double width = widthMm / kMmPerPx;
     for (const QString& para : text.split('\n')) {
         const QStringList words = para.split(' ', Qt::SkipEmptyParts);
@@ -74,10 +115,15 @@ QStringList wrapText(const QString& text, const Font& f, double widthMm)
 
 QString elideText(const QString& text, const Font& f, double widthMm)
 {
-    QFontMetricsF fm(f.qfont(), &measureDevice());
+    if (widthMm >= std::numeric_limits<double>::max() / 2)
+        return text; // nothing to its right
+    Medidas& m = medidasDe(f);
+    const QFontMetricsF& fm = m.fm;
     const double width = widthMm / kMmPerPx;
-    if (fm.horizontalAdvance(text) <= width)
+    // Most texts fit with room to spare: the bound says so without shaping them.
+    if (const auto limite = m.limite(text); limite && *limite * 1.02 <= width)
         return text;
+    // Shapes the text once: a text that fits comes back as it is.
     return fm.elidedText(text, Qt::ElideRight, width);
 }
 
@@ -475,13 +521,24 @@ void Report::flushHeld()
     }
 }
 
+void Report::handOver()
+{
+    if (page_) {
+        (*sink_)(std::move(*page_));
+        page_.reset();
+    }
+    cur_ = nullptr;
+}
+
 void Report::startPage(bool restartNumber)
 {
-    Page& pg = doc_.pages.emplace_back();
+    handOver();
+    Page& pg = page_.emplace();
+    ++pagesStarted_;
     cur_ = &pg;
     pg.size = page.size;
     pg.orientation = page.orientation;
-    if (restartNumber || doc_.pages.size() == 1) {
+    if (restartNumber || pagesStarted_ == 1) {
         ++section_;
         pageNumber_ = 1;
     } else {
@@ -498,7 +555,7 @@ void Report::startPage(bool restartNumber)
 void Report::printPageTop()
 {
     inPageTop_ = true;
-    const bool first = doc_.pages.size() == 1;
+    const bool first = pagesStarted_ == 1;
     if (!first || headerOnFirstPage)
         printBand(pageHeader, false);
     if (first)
@@ -538,8 +595,20 @@ void Report::closeGroup(size_t g)
 
 Document Report::prepare()
 {
-    doc_ = Document();
+    Document out;
+    layOut([&out](Page&& p) { out.pages.push_back(std::move(p)); });
+    // Page numbers and page counts, now that every page is known.
+    out.numberPages();
+    out.pages.shrink_to_fit();
+    return out;
+}
+
+int Report::layOut(const PageSink& sink)
+{
+    sink_ = &sink;
+    page_.reset();
     cur_ = nullptr;
+    pagesStarted_ = 0;
     pageNumber_ = 0;
     section_ = 0;
     pendingNewPage_ = false;
@@ -547,21 +616,26 @@ Document Report::prepare()
     held_.clear();
     holding_ = -1;
     row_ = Row(rows_.get(), -1);
-    const int n = rows_ ? rows_->rowCount() : 0;
-    if (n > 0)
+    // Rows are asked for in order: a cursor reads them as the pages fill.
+    const auto hasRow = [this](int i) { return rows_ && rows_->hasRow(i); };
+    const bool empty = !hasRow(0);
+    if (!empty)
         row_ = Row(rows_.get(), 0);
 
     for (auto& hook : startHooks_)
         hook();
     reportStart();
-    if (n == 0 && !printIfEmpty) {
+    if (empty && !printIfEmpty) {
         reportEnd();
-        return {};
+        sink_ = nullptr;
+        return 0;
     }
     startPage(true);
 
     std::vector<QString> keys(groups_.size());
-    for (int i = 0; i < n; ++i) {
+    int n = 0;
+    for (; hasRow(n); ++n) {
+        const int i = n;
         Row r(rows_.get(), i);
         size_t breakLevel = groups_.size();
         for (size_t g = 0; g < groups_.size(); ++g) {
@@ -615,14 +689,9 @@ Document Report::prepare()
     printBand(summary, true);
     finishPage(true);
     reportEnd();
-
-    // Page numbers and page counts, now that every page is known.
-    doc_.numberPages();
-    cur_ = nullptr;
-    Document out = std::move(doc_);
-    doc_ = Document();
-    out.pages.shrink_to_fit();
-    return out;
+    handOver();
+    sink_ = nullptr;
+    return pagesStarted_;
 }
 
 } // namespace tavrin::report

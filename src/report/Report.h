@@ -1,7 +1,10 @@
 #pragma once
 // A report: page setup, bands with their elements and handlers, groups and a
 // row source. prepare() lays it out into pages (runs every handler from the
-// start each time); the renderers in Render.h draw the pages.
+// start each time); the renderers in Render.h draw the pages. layOut() hands
+// the pages over one by one as they are laid out, and writePdf(Report&)
+// writes them that way, so a long report holds one page and its rows'
+// cursor, never the whole document.
 //
 // Positions inside a band are millimetres from the band's top-left corner,
 // which lies on the page's left margin. Heights are millimetres too.
@@ -190,6 +193,9 @@ double roomOnLine(const std::deque<Element>& elements, const Element& e);
 class Report;
 // Lays a report out again from the start (preview repaints, copies, parts).
 using Preparer = std::function<Document()>;
+// Takes each page as soon as it is laid out, in order; its page-number texts
+// are not filled yet (Document::numberPages, fillPageNumbers).
+using PageSink = std::function<void(Page&&)>;
 
 class Report {
 public:
@@ -231,6 +237,10 @@ public:
 
     // Lays the report out from scratch: handlers run again on every call.
     Document prepare();
+    // The same layout, handing each page to `sink` once the next one begins
+    // (or the report ends), so only the page under way is held. Answers the
+    // number of pages.
+    int layOut(const PageSink& sink);
 
 protected:
     // Report start and end handlers.
@@ -250,6 +260,7 @@ private:
     bool printBandNow(Band& b, bool body);
     void place(Placed& p, bool allowBreak);
     void startPage(bool restartNumber);
+    void handOver();
     void finishPage(bool last);
     void printPageTop();
     double bottomLimit() const;
@@ -261,8 +272,10 @@ private:
     Row row_;
 
     // layout state
-    Document doc_;
+    const PageSink* sink_ = nullptr;
+    std::optional<Page> page_; // the page under way
     Page* cur_ = nullptr;
+    int pagesStarted_ = 0;
     double y_ = 0;
     int pageNumber_ = 0;
     int section_ = 0;

@@ -37,12 +37,17 @@ void MemoryRowSource::addRow(std::vector<db::Value> row)
     rows_.push_back(std::move(row));
 }
 
-int MemoryRowSource::columnIndex(const QString& name) const
+int columnIn(const QStringList& columns, const QString& name)
 {
-    for (int i = 0; i < columns_.size(); ++i)
-        if (columns_[i].compare(name, Qt::CaseInsensitive) == 0)
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i].compare(name, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
+}
+
+int MemoryRowSource::columnIndex(const QString& name) const
+{
+    return columnIn(columns_, name);
 }
 
 db::Value MemoryRowSource::value(int row, int column) const

@@ -15,6 +15,9 @@ namespace tavrin::report {
 // dates as dd/MM/yyyy unless a mask is given, texts as they are.
 QString formatValue(const db::Value& v, const QString& mask = {});
 
+// The place of a column in a list of names (case-insensitive); -1 when absent.
+int columnIn(const QStringList& columns, const QString& name);
+
 // A result set read row by row, columns found by name (case-insensitive).
 // The layout engine asks for rows in order, going back at most one row (a
 // group footer reads the last row of its group after the next row was seen).
@@ -22,6 +25,9 @@ class RowSource {
 public:
     virtual ~RowSource() = default;
     virtual int rowCount() const = 0;
+    // Whether the row exists. The layout asks this instead of counting, so a
+    // cursor answers it by reading on, without knowing how many rows follow.
+    virtual bool hasRow(int row) const { return row >= 0 && row < rowCount(); }
     virtual int columnIndex(const QString& name) const = 0; // -1 when absent
     // A row or column out of range reads null.
     virtual db::Value value(int row, int column) const = 0;
@@ -32,6 +38,10 @@ class MemoryRowSource : public RowSource {
 public:
     MemoryRowSource() = default;
     explicit MemoryRowSource(QStringList columns) : columns_(std::move(columns)) {}
+    // Rows already in column order, taken as they are.
+    MemoryRowSource(QStringList columns, std::vector<std::vector<db::Value>> rows)
+        : columns_(std::move(columns)), rows_(std::move(rows))
+    {}
     void setColumns(QStringList columns) { columns_ = std::move(columns); }
     const QStringList& columns() const { return columns_; }
     // Missing trailing values are null.
@@ -51,7 +61,7 @@ class Row {
 public:
     Row() = default;
     Row(const RowSource* src, int index) : src_(src), index_(index) {}
-    bool valid() const { return src_ && index_ >= 0 && index_ < src_->rowCount(); }
+    bool valid() const { return src_ && src_->hasRow(index_); }
     int index() const { return index_; }
     // Unknown columns and invalid rows give a null value.
     db::Value operator[](const QString& column) const;

@@ -30,26 +30,29 @@ QString arquivoRelatorio(const QString& pasta, const QString& titulo, const QStr
     return nome;
 }
 
-void gravarArquivoRelatorio(report::Report& r, Destino d, const QString& arquivo)
+int gravarArquivoRelatorio(report::Report& r, Destino d, const QString& arquivo)
 {
-    const report::Document doc = r.prepare();
     QString erro;
     bool ok = false;
+    int paginas = 0;
     switch (d) {
     case Destino::Pdf:
-        ok = report::writePdf(doc, arquivo, &erro);
+        // Page by page as the layout goes: a year's report is never held whole.
+        ok = report::writePdf(r, arquivo, &erro, &paginas);
         break;
     case Destino::Excel:
-        ok = report::writeXlsx(doc, arquivo, &erro);
+    case Destino::Rtf: {
+        const report::Document doc = r.prepare();
+        paginas = int(doc.pages.size());
+        ok = d == Destino::Excel ? report::writeXlsx(doc, arquivo, &erro) : report::writeRtf(doc, arquivo, &erro);
         break;
-    case Destino::Rtf:
-        ok = report::writeRtf(doc, arquivo, &erro);
-        break;
+    }
     default:
-        return;
+        return 0;
     }
     if (!ok)
         throw std::runtime_error((erro.isEmpty() ? QStringLiteral("Falha ao gravar ") + arquivo : erro).toStdString());
+    return paginas;
 }
 
 void SaidaRelatorio::enviarRelatorio(report::Report& r, const QString& titulo, const QString& conta)
@@ -74,7 +77,7 @@ void SaidaRelatorio::emitir(const QString& titulo, const QString& subtitulo,
                             std::shared_ptr<const report::RowSource> linhas, const CriarLayout& criar,
                             const QString& conta, bool comTotalPaginas, bool vazioImprime)
 {
-    if (!vazioImprime && (!linhas || linhas->rowCount() == 0)) {
+    if (!vazioImprime && (!linhas || !linhas->hasRow(0))) {
         emitirSemMovimentacao(titulo);
         return;
     }

@@ -67,7 +67,8 @@ private:
     QStringList arquivos_;
 };
 
-// Writes a laid-out report to a PDF, Excel or RTF file; throws on failure.
-void gravarArquivoRelatorio(report::Report& r, Destino d, const QString& arquivo);
+// Writes a laid-out report to a PDF, Excel or RTF file and answers its
+// number of pages; throws on failure.
+int gravarArquivoRelatorio(report::Report& r, Destino d, const QString& arquivo);
 
 } // namespace tavrin

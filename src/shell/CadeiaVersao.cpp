@@ -101,6 +101,7 @@ std::vector<std::vector<Teste>> despachantes()
     d2021.push_back(unico(82, 83));
     d2021.push_back(unico(83, 84, {"TBGRUPOPCASP.sql", "TBTIPO_NF.sql"}));
     d2021.push_back(unico(84, 85));
+    d2021.push_back(unico(85, 86));
 
     return {d2018, d2019, d2020, d2021};
 }

@@ -5,11 +5,13 @@
 #include "core/Contexto.h"
 
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <map>
 #include <set>
 #include <gtest/gtest.h>
 
 #include "ContextoRelatorio.h"
+#include "PdfTools.h"
 
 using namespace tavrin;
 using namespace tavrin::report;
@@ -232,6 +234,37 @@ TEST_F(ReportEngine, GroupOnNewPageRestartsPageCounter)
     ASSERT_EQ(totais.size(), 3u);
     EXPECT_LT(pages[0], pages[1]);
     EXPECT_LT(pages[1], pages[2]);
+}
+
+// Written to PDF as it is laid out, a report reads as its whole document
+// does: sections that restart their numbers with "Página: n de N" over each
+// section's pages, and a footer with the sheet of all sheets. Without the
+// page header on the first page, the first sheet goes out at once and only
+// the later ones wait for the count.
+TEST_F(ReportEngine, WrittenAsItIsLaidOutItReadsAsTheWholeDocument)
+{
+    QTemporaryDir pasta;
+    for (const bool cabecalhoNaPrimeira : {true, false}) {
+        SCOPED_TRACE(cabecalhoNaPrimeira);
+        RelMovimentoConta rel;
+        rel.frame.relogio = [] { return QDateTime(QDate(2021, 5, 31), QTime(10, 0)); };
+        rel.headerOnFirstPage = cabecalhoNaPrimeira;
+        Group& g = rel.groups()[0];
+        g.startNewPage = true;
+        g.restartPageNumber = true;
+        rel.pageFooter.pageNumber(100, 0, 90, 4, "Folha %3 de %4");
+        rel.setRows(movimentos(4));
+        const QString inteiro = pasta.filePath("inteiro.pdf"), corrido = pasta.filePath("corrido.pdf");
+        ASSERT_TRUE(writePdf(rel.prepare(), inteiro));
+        int paginas = 0;
+        ASSERT_TRUE(writePdf(rel, corrido, nullptr, &paginas));
+        EXPECT_EQ(paginas, pdfPages(inteiro));
+        ASSERT_GT(paginas, 4);
+        const QString texto = pdfText(corrido);
+        EXPECT_EQ(texto.toStdString(), pdfText(inteiro).toStdString());
+        EXPECT_TRUE(texto.contains(QStringLiteral("Folha %1 de %1").arg(paginas)));
+        EXPECT_EQ(texto.split('\f').front().contains("Página: "), cabecalhoNaPrimeira);
+    }
 }
 
 TEST_F(ReportEngine, NestedGroupsBreakInOrder)

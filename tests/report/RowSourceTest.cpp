@@ -99,6 +99,18 @@ TEST(RowSources, QueryDatasetAndMemoryGiveTheSameReport)
     ds.open();
     rel.setRows(std::make_shared<DatasetRowSource>(ds));
     EXPECT_EQ(rel.prepare().dump(), esperado);
+
+    // Fetched from the server as the pages fill, while the handlers run
+    // statements of their own between two fetches; laid out again from the start.
+    auto cursor = std::make_shared<CursorRowSource>(db, sql);
+    rel.detail.afterPrint = [&db](Band&) { db.value("select count(*) from LIVRO"); };
+    rel.setRows(cursor);
+    EXPECT_EQ(rel.prepare().dump(), esperado);
+    EXPECT_EQ(rel.prepare().dump(), esperado);
+    EXPECT_EQ(cursor->rowCount(), 5);
+    EXPECT_FALSE(cursor->hasRow(5));
+    EXPECT_TRUE(cursor->hasRow(0));
+    EXPECT_EQ(cursor->value(0, cursor->columnIndex("historico")).asString(), "Pagamento de pessoal");
 }
 
 } // namespace

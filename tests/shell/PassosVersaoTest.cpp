@@ -564,6 +564,8 @@ TEST(PassosVersao, Step78AddsTheNumberingAndBalanceIndexes)
     const QStringList depois = indicesNumeracao(a.banco).split(',');
     QStringList modelo = esquemaModelo().indices.split(',');
     modelo.removeAll("IDX_TBCAIXA_ESTORNO_ID");
+    for (const char* posterior : {"IDX_TBCAIXA_NEMP_MMAA", "IDX_TBEMPENHO_LICI_FORNEC"}) // step 86's
+        modelo.removeAll(posterior);
     EXPECT_EQ(depois.join(',').toStdString(), modelo.join(',').toStdString());
     EXPECT_TRUE(depois.contains("IDX_TBCAIXA_CODCONTA_DATAMOV"));
     EXPECT_FALSE(depois.contains("IDX_TBCAIXA_CHAVE"));
@@ -702,4 +704,23 @@ TEST(PassosVersao, Step85RecordsTheHoldersOfTheControlRowFlags)
     EXPECT_EQ(a.banco.value("select SITUACAO_BK_CONEXAO from TBNOTAS").asInt(), 7);
     a.banco.execute("update TBNOTAS set PCONTAS_TRAVADO = 'N', SITUACAO_BK = 0");
     EXPECT_TRUE(a.banco.value("select coalesce(PCONTAS_TRAVADO_CONEXAO, SITUACAO_BK_CONEXAO) from TBNOTAS").isNull());
+}
+
+// The indexes by commitment and by procurement supplier with the competência
+// arrive on a database of version 85, which then has the model's indexes.
+TEST(PassosVersao, Step86AddsTheCompetenciaIndexesOfCommitmentsAndSuppliers)
+{
+    Ambiente a(2021);
+    const std::map<int, PassoVersao> todos = PassosVersao();
+    PassosVersao().erase(PassosVersao().upper_bound(85), PassosVersao().end());
+    AtualizarVersaoBanco(a.banco);
+    PassosVersao() = todos;
+    ASSERT_EQ(versao(a.banco), 85);
+    ASSERT_FALSE(indicesNumeracao(a.banco).contains("IDX_TBCAIXA_NEMP_MMAA"));
+
+    ASSERT_TRUE(PassosVersao().at(86)(a.banco));
+    EXPECT_EQ(versao(a.banco), 86);
+    QStringList modelo = esquemaModelo().indices.split(',');
+    modelo.removeAll("IDX_TBCAIXA_ESTORNO_ID");
+    EXPECT_EQ(indicesNumeracao(a.banco).toStdString(), modelo.join(',').toStdString());
 }

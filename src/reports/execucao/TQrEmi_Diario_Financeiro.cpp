@@ -42,10 +42,10 @@ ConsultaRelatorio sqlConsultaDiario(const SelecaoDiario& s)
     return {kSqlDiario.arg(kValorDiario, cond), p};
 }
 
-std::shared_ptr<MemoryRowSource> consultaDiario(db::Database& banco, const SelecaoDiario& s)
+std::shared_ptr<const RowSource> consultaDiario(db::Database& banco, const SelecaoDiario& s)
 {
     const ConsultaRelatorio c = sqlConsultaDiario(s);
-    return queryRows(banco, c.sql, c.params);
+    return std::make_shared<CursorRowSource>(banco, c.sql, c.params);
 }
 
 Currency totalDiario(db::Database& banco, const SelecaoDiario& s)

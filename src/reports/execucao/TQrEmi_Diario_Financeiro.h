@@ -20,8 +20,9 @@ struct SelecaoDiario {
 };
 
 // The movements by DATAMOV, RD, OE with VALOR_DIARIO, NOME_CREDOR,
-// CONTA_DEBITO and CONTA_CREDITO.
-std::shared_ptr<report::MemoryRowSource> consultaDiario(db::Database& banco, const SelecaoDiario& s);
+// CONTA_DEBITO and CONTA_CREDITO, read through a cursor as the pages fill
+// (a year holds hundreds of thousands).
+std::shared_ptr<const report::RowSource> consultaDiario(db::Database& banco, const SelecaoDiario& s);
 ConsultaRelatorio sqlConsultaDiario(const SelecaoDiario& s);
 // The period's total as the diary counts it.
 Currency totalDiario(db::Database& banco, const SelecaoDiario& s);

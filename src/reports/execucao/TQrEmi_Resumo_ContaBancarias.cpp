@@ -5,7 +5,7 @@
 #include "report/Report.h"
 #include "shell/ConsultasSaldo.h"
 #include "treasury/conciliacao/Conciliacao.h"
-#include "treasury/conciliacao/TQrEmi_ExtratoConta.h"
+#include "treasury/ClassificacaoMovimento.h"
 
 #include <map>
 
@@ -17,8 +17,32 @@ namespace {
 
 const QString kSqlContas = QStringLiteral(R"(
 select CODIGO, DESCRICAO from TBPCONTAS
- where TIPOCONTA = '1' and CA = '1' %1
+ where %1
  order by CODIGO)");
+
+// The period's movements of the accounts as grouped sums, one row per way
+// the budget-value ledger classifies a movement (classificarMovimento reads
+// only these columns, and is linear in VALOR and VL_EMP): a year of
+// movements comes back as a few dozen rows per account. A movement counts
+// once for its CODCONTA and once more for its CHAVE when that is another
+// account of the list, as the ledger's join takes it.
+const QString kSqlSomas = QStringLiteral(R"(
+select CONTA, RD, OE, DC_MAIS, TPLANCAMENTO, TIPO_LAN_REC, E_CODCONTA, E_CHAVE, TEM_NEMP_RP,
+       sum(VALOR) as VALOR, sum(VL_EMP) as VL_EMP
+  from (select c.CODCONTA as CONTA, c.RD, c.OE, case when trim(c.DC) = '+' then 1 else 0 end as DC_MAIS,
+               c.TPLANCAMENTO, c.TIPO_LAN_REC, 1 as E_CODCONTA,
+               case when c.CHAVE = c.CODCONTA then 1 else 0 end as E_CHAVE,
+               case when c.NEMP_RP is null then 0 else 1 end as TEM_NEMP_RP, c.VALOR, c.VL_EMP
+          from TBCAIXA c
+         where c.CODCONTA in (select CODIGO from TBPCONTAS where %1) and c.DATAMOV between :inicio and :fim and c.RD not in (0, 4)
+        union all
+        select c.CHAVE, c.RD, c.OE, case when trim(c.DC) = '+' then 1 else 0 end,
+               c.TPLANCAMENTO, c.TIPO_LAN_REC, 0, 1,
+               case when c.NEMP_RP is null then 0 else 1 end, c.VALOR, c.VL_EMP
+          from TBCAIXA c
+         where c.CHAVE in (select CODIGO from TBPCONTAS where %1) and c.CHAVE <> c.CODCONTA and c.DATAMOV between :inicio and :fim
+           and c.RD not in (0, 4)) m
+ group by CONTA, RD, OE, DC_MAIS, TPLANCAMENTO, TIPO_LAN_REC, E_CODCONTA, E_CHAVE, TEM_NEMP_RP)");
 
 // Reconciliation items of the month, by account and type; type 1 only marks
 // the statement balance and counts nothing.
@@ -47,16 +71,33 @@ bool tipoContaValido(const QString& resposta)
     return resposta.size() == 1 && resposta[0] >= QLatin1Char('0') && resposta[0] <= QLatin1Char('9');
 }
 
-ConsultaRelatorio sqlContasResumo(const SelecaoResumoContas& s)
+namespace {
+
+// The active bank accounts of the selection, as a condition on TBPCONTAS.
+QString condicaoContas(const SelecaoResumoContas& s, db::Params& p)
 {
-    db::Params p;
-    QString cond;
+    QString cond = QStringLiteral("TIPOCONTA = '1' and CA = '1'");
     if (s.tipo != QLatin1String("0")) {
         cond += QStringLiteral(" and TPESPECIAL = :tipo");
         p.emplace_back(QStringLiteral("tipo"), s.tipo);
     }
-    cond += condicaoEscopo(s.escopo, s.grupoTrabalho, ColunasEscopo::deConta(QStringLiteral("CODIGO")), p);
+    return cond + condicaoEscopo(s.escopo, s.grupoTrabalho, ColunasEscopo::deConta(QStringLiteral("CODIGO")), p);
+}
+
+} // namespace
+
+ConsultaRelatorio sqlContasResumo(const SelecaoResumoContas& s)
+{
+    db::Params p;
+    const QString cond = condicaoContas(s, p);
     return {kSqlContas.arg(cond), p};
+}
+
+ConsultaRelatorio sqlSomasResumoContas(const SelecaoResumoContas& s)
+{
+    db::Params p{{QStringLiteral("inicio"), s.inicio}, {QStringLiteral("fim"), s.fim}};
+    const QString cond = condicaoContas(s, p);
+    return {kSqlSomas.arg(cond), p};
 }
 
 const std::array<QString, 7>& TQrEmi_Resumo_ContaBancarias::colunas()
@@ -87,19 +128,32 @@ std::shared_ptr<MemoryRowSource> consultaResumoContas(db::Database& banco, const
     if (codigos.isEmpty())
         return r;
 
-    // Debits and credits: the movements of the period as the budget-value ledger classifies them.
+    // Debits and credits: the movements of the period as the budget-value
+    // ledger classifies them, summed by the server per way of classifying.
     std::map<int, Currency> debitos, creditos, conciliacao, rendimentos;
-    SelecaoExtratoConta sel;
-    sel.contas = codigos;
-    sel.inicio = s.inicio;
-    sel.fim = s.fim;
-    sel.visao = VisaoRazao::Orcamentario;
-    const auto movimentos = consultaExtratoConta(banco, sel);
-    for (int i = 0; i < movimentos->rowCount(); ++i) {
-        Row linha(movimentos.get(), i);
-        const int conta = int(linha.integer(QStringLiteral("CONTA_RAZAO")));
-        const LancamentoRazao l = classificarMovimento(movimentoDaLinha(linha), conta, VisaoRazao::Orcamentario);
-        (l.debito ? debitos : creditos)[conta] += l.valor;
+    {
+        const ConsultaRelatorio somas = sqlSomasResumoContas(s);
+        db::Query q(banco);
+        q.setSql(somas.sql);
+        q.bind(somas.params);
+        q.open();
+        for (; !q.eof(); q.next()) {
+            const int conta = q.field(QStringLiteral("CONTA")).asInt();
+            MovimentoCaixa m;
+            m.rd = q.field(QStringLiteral("RD")).asInt();
+            m.oe = q.field(QStringLiteral("OE")).asInt();
+            m.tpLancamento = q.field(QStringLiteral("TPLANCAMENTO")).asInt();
+            m.tipoLanRec = q.field(QStringLiteral("TIPO_LAN_REC")).asInt();
+            // Only whether they are the account itself matters.
+            m.codConta = q.field(QStringLiteral("E_CODCONTA")).asInt() == 1 ? conta : -1;
+            m.chave = q.field(QStringLiteral("E_CHAVE")).asInt() == 1 ? conta : -1;
+            m.dcMais = q.field(QStringLiteral("DC_MAIS")).asInt() == 1;
+            m.temNempRp = q.field(QStringLiteral("TEM_NEMP_RP")).asInt() == 1;
+            m.valor = q.field(QStringLiteral("VALOR")).asCurrency();
+            m.vlEmp = q.field(QStringLiteral("VL_EMP")).asCurrency();
+            const LancamentoRazao l = classificarMovimento(m, conta, VisaoRazao::Orcamentario);
+            (l.debito ? debitos : creditos)[conta] += l.valor;
+        }
     }
     {
         db::Query q(banco);

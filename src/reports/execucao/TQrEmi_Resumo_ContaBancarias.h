@@ -33,6 +33,9 @@ bool tipoContaValido(const QString& resposta);
 // The balance before the period comes from CalcularSaldoConta (dmRelFinanceiro).
 std::shared_ptr<report::MemoryRowSource> consultaResumoContas(db::Database& banco, const SelecaoResumoContas& s);
 ConsultaRelatorio sqlContasResumo(const SelecaoResumoContas& s);
+// The period's movements of those accounts summed by the server, one row per
+// account and way the budget-value ledger classifies a movement.
+ConsultaRelatorio sqlSomasResumoContas(const SelecaoResumoContas& s);
 
 class TQrEmi_Resumo_ContaBancarias : public report::FramedReport {
 public:

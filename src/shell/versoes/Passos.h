@@ -25,6 +25,7 @@ void registrarPassos82(std::map<int, PassoVersao>& passos);
 void registrarPassos83(std::map<int, PassoVersao>& passos);
 void registrarPassos84(std::map<int, PassoVersao>& passos);
 void registrarPassos85(std::map<int, PassoVersao>& passos);
+void registrarPassos86(std::map<int, PassoVersao>& passos);
 
 // The foreign key from TBRECEITA.CODIGOSTN to the STN revenue table (TBRECEITA_STNTCE).
 inline const QString kChaveReceitaStn =

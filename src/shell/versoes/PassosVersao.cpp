@@ -28,6 +28,7 @@ std::map<int, PassoVersao>& PassosVersao()
         versoes::registrarPassos83(p);
         versoes::registrarPassos84(p);
         versoes::registrarPassos85(p);
+        versoes::registrarPassos86(p);
         return p;
     }();
     return passos;

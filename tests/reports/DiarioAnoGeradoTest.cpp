@@ -1,0 +1,126 @@
+// The treasury reports of a whole generated year. The financial diary is
+// written to PDF through the launcher's road and read back with poppler:
+// its page count and its last total are those the report printed when the
+// whole document was laid out before its first page was written, and every
+// footer counts every page ("Página: n/N"). The bank balance summary's
+// sums are its accounts' ledgers.
+#include "GeradorAno.h"
+#include "PdfTools.h"
+#include "TempProgramFolder.h"
+
+#include "core/Contexto.h"
+#include "reports/LancadorRelatorios.h"
+#include "reports/execucao/RelatoriosTesouraria.h"
+#include "reports/execucao/TQrEmi_Diario_Financeiro.h"
+#include "reports/execucao/TQrEmi_Resumo_ContaBancarias.h"
+#include "shell/Bancos.h"
+#include "shell/CriacaoBancoAno.h"
+#include "shell/TdmRelFinanceiro.h"
+#include "treasury/ClassificacaoMovimento.h"
+#include "treasury/conciliacao/TQrEmi_ExtratoConta.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace tavrin::test {
+
+// One generated year for the tests of this file.
+class DiarioAnoGerado : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        pasta = new TempProgramFolder;
+        const QString caminho = pasta->path() + QStringLiteral("Dados/2021/ANO.FDB");
+        ASSERT_TRUE(QDir().mkpath(pasta->path() + QStringLiteral("Dados/2021")));
+        {
+            db::Database b;
+            CriarBancoAno(b, caminho, 2021);
+            gerador::gerarAno(b, gerador::ParametrosGeracao::pequeno(7));
+            b.disconnect();
+        }
+        BancoAno().connect(caminho);
+        relFinanceiro = new std::shared_ptr<TdmRelFinanceiro>(TdmRelFinanceiro::criar());
+    }
+    static void TearDownTestSuite()
+    {
+        delete relFinanceiro;
+        BancoAno().disconnect();
+        delete pasta;
+    }
+    static FiltroExecucao ano()
+    {
+        FiltroExecucao f;
+        f.inicio = QDate(2021, 1, 1);
+        f.fim = QDate(2021, 12, 31);
+        f.competencia = Competencia(12, 2021);
+        f.escopo = EscopoImpressao::Incorporacoes;
+        return f;
+    }
+    static inline TempProgramFolder* pasta = nullptr;
+    static inline std::shared_ptr<TdmRelFinanceiro>* relFinanceiro = nullptr; // the balance functions read through it
+};
+
+TEST_F(DiarioAnoGerado, YearToPdfKeepsItsPagesAndItsTotal)
+{
+    registrarRelatoriosTesouraria();
+    ctx().CompetenciaAtual = QStringLiteral("122021");
+    ctx().GruposTrabalhoOperador.clear();
+    const FiltroExecucao f = ano();
+    SaidaRelatorio saida(Destino::Pdf, pasta->path(), f.competencia.mmaaaa());
+    ExecucaoRelatorio x{BancoAno(), f, saida, {}};
+    LancadorRelatorios().executar(QStringLiteral("RadioButton12"), x);
+    ASSERT_EQ(saida.arquivos().size(), 1);
+    const QString arquivo = saida.arquivos().front();
+
+    // As the whole document was laid out before its first page was written.
+    const int paginas = 29;
+    EXPECT_EQ(pdfPages(arquivo), paginas);
+    const QStringList folhas = pdfText(arquivo).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(folhas.size(), paginas);
+    const QString total = QStringLiteral("4.256.901,28");
+    EXPECT_EQ(totalDiario(BancoAno(), SelecaoDiario{f.inicio, f.fim}).format(u"#,##0.00"), total);
+    // The last sheet: the period's total under "Total R$" and the footer that counts every page.
+    const QString ultima = pdfTextoPlano(folhas.back());
+    EXPECT_TRUE(ultima.contains(QStringLiteral("Total R$"))) << qPrintable(ultima);
+    EXPECT_TRUE(ultima.contains(total)) << qPrintable(ultima);
+    EXPECT_TRUE(ultima.contains(QStringLiteral("Página: %1/%1").arg(paginas))) << qPrintable(ultima);
+    // The last day of movement closes on the page before.
+    EXPECT_TRUE(pdfTextoPlano(folhas[paginas - 2]).contains(QStringLiteral("Total até o Dia (30/12/2021) R$")));
+    for (int i = 0; i < paginas - 1; ++i)
+        EXPECT_TRUE(pdfTextoPlano(folhas[i]).contains(QStringLiteral("Página: %1/%2").arg(i + 1).arg(paginas)))
+            << "folha " << i + 1;
+}
+
+// The bank balance summary sums the year per account on the server; each
+// account's debits and credits are those of its budget-value ledger, movement
+// by movement.
+TEST_F(DiarioAnoGerado, BalanceSummaryAddsUpEachAccountsLedger)
+{
+    const FiltroExecucao f = ano();
+    const SelecaoResumoContas s{f.inicio, f.fim, QStringLiteral("0"), f.escopo, 0};
+    const auto resumo = consultaResumoContas(BancoAno(), s);
+    ASSERT_GT(resumo->rowCount(), 1);
+    int comMovimento = 0;
+    for (int i = 0; i < resumo->rowCount(); ++i) {
+        const report::Row linha(resumo.get(), i);
+        const int conta = int(linha.integer(QStringLiteral("CODIGO")));
+        SelecaoExtratoConta razao;
+        razao.contas = {conta};
+        razao.inicio = f.inicio;
+        razao.fim = f.fim;
+        razao.visao = VisaoRazao::Orcamentario;
+        const auto movimentos = consultaExtratoConta(BancoAno(), razao);
+        Currency debitos, creditos;
+        for (int m = 0; m < movimentos->rowCount(); ++m) {
+            const LancamentoRazao l = classificarMovimento(movimentoDaLinha(report::Row(movimentos.get(), m)), conta,
+                                                           VisaoRazao::Orcamentario);
+            (l.debito ? debitos : creditos) += l.valor;
+        }
+        comMovimento += movimentos->rowCount() > 0;
+        EXPECT_EQ(linha.currency(QStringLiteral("DEBITO")), debitos) << "conta " << conta;
+        EXPECT_EQ(linha.currency(QStringLiteral("CREDITO")), creditos) << "conta " << conta;
+    }
+    EXPECT_GT(comMovimento, 1);
+}
+
+} // namespace tavrin::test
