@@ -90,12 +90,14 @@ QString dinheiro(const RecordLayout& layout, const CampoFixo& campo, const Valor
     return comZeros(layout, campo, neg, digitos);
 }
 
-QString texto(const CampoFixo& campo, const ValorFixo& v)
+QString texto(const RecordLayout& layout, const CampoFixo& campo, const ValorFixo& v)
 {
     QString t = textoDe(v);
     t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     t.replace(u'\r', u' ');
     t.replace(u'\n', u' ');
+    if (t.size() > campo.largura && campo.formato == kTextoSemCorte)
+        throw FalhaArquivo(naoCabe(layout, campo, t));
     if (t.size() > campo.largura)
         t.truncate(campo.largura);
     return t.leftJustified(campo.largura, u' ');
@@ -148,7 +150,7 @@ QString formatarCampoFixo(const RecordLayout& layout, const CampoFixo& campo, co
     case Kind::Text:
         break;
     }
-    return texto(campo, valor);
+    return texto(layout, campo, valor);
 }
 
 QString montarRegistro(const RecordLayout& layout, const ValoresRegistro& valores)

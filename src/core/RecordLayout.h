@@ -7,7 +7,9 @@
 //           the field's `formato` is the decimal separator ("," or "."), or
 //           empty when the two decimals are implied;
 //   Text    cut at the width, blanks on the right; a line break becomes one
-//           blank, so a record never splits;
+//           blank, so a record never splits; a field whose `formato` is
+//           kTextoSemCorte fails instead of cutting (a code the body reads
+//           whole);
 //   Date    and Time in the field's `formato` ("ddMMyyyy" and "HH:mm:ss" by
 //           default); an empty date is blanks.
 // A number or amount that does not fit is an error naming the layout, the
@@ -41,6 +43,10 @@
 namespace tavrin {
 
 enum class Kind { Number, Money, Text, Date, Time };
+
+// The `formato` of a Text field that must never be cut: a longer text is an
+// error naming the field, like a number that does not fit.
+inline const QString kTextoSemCorte = QStringLiteral("sem corte");
 
 // Where a field's value comes from: a fixed text, or a column of the record.
 struct Origem {

@@ -69,6 +69,20 @@ TEST(RecordLayout, EachKindHasOneRuleAndAValueThatDoesNotFitIsAnErrorNamingTheFi
     }
 }
 
+TEST(RecordLayout, ATextThatMustNotBeCutFailsInsteadWhenLonger)
+{
+    const RecordLayout codigo{"Receita", 8, {{"Codigo", 1, 8, Kind::Text, column("COD"), kTextoSemCorte}}};
+    EXPECT_EQ(montarRegistro(codigo, MapaValores{{"COD", QStringLiteral("111250")}}), QStringLiteral("111250  "));
+    EXPECT_EQ(montarRegistro(codigo, MapaValores{{"COD", QStringLiteral("11125001")}}), QStringLiteral("11125001"));
+    try {
+        montarRegistro(codigo, MapaValores{{"COD", QStringLiteral("1112500101")}});
+        ADD_FAILURE() << "a ten-character code should not fit";
+    } catch (const FalhaArquivo& f) {
+        EXPECT_TRUE(f.motivo().contains(QStringLiteral("Codigo"))) << f.motivo().toStdString();
+        EXPECT_TRUE(f.motivo().contains(QStringLiteral("1112500101"))) << f.motivo().toStdString();
+    }
+}
+
 TEST(RecordLayout, ARecordReadsBackByTheSameTableAndTheTableCheckFindsGapsAndOverlaps)
 {
     const QString linha = montarRegistro(kTeste, MapaValores{{"NUMERO", std::int64_t(7)},

@@ -1,0 +1,190 @@
+#include "exports/sagres/ConferenciaSagres.h"
+
+#include "db/DbError.h"
+#include "db/Query.h"
+
+#include <array>
+#include <map>
+
+namespace tavrin {
+
+namespace {
+
+// The eight amounts per date up to the end date, each one grouped query;
+// the windows (the day, the month to the day, every date to the day) are
+// sums over these.
+
+const std::array<QString, 8> kSqlSomas = {
+    // 1 commitments
+    QStringLiteral("select DATA, sum(VALOR) from TBEMPENHO where DATA <= :fim and ORGAO in "
+                   "(select CODIGO from TBORGAO where UND_GESTORA = :unidade) group by DATA"),
+    // 2 annulments
+    QStringLiteral("select DATA, sum(VALOR) from TBESTORNOEMP where DATA <= :fim and ORGAO in "
+                   "(select CODIGO from TBORGAO where UND_GESTORA = :unidade) group by DATA"),
+    // 3 liquidations
+    QStringLiteral("select DATA, sum(VALOR) from TBLIQUIDACAO where DATA <= :fim and ORGAO in "
+                   "(select CODIGO from TBORGAO where UND_GESTORA = :unidade) group by DATA"),
+    // 4 liquidation reversals
+    QStringLiteral("select DATA, sum(VALOR) from TBESTORNOLIQ where DATA <= :fim and ORGAO in "
+                   "(select CODIGO from TBORGAO where UND_GESTORA = :unidade) group by DATA"),
+    // 5 payments from the unit's bank accounts
+    QStringLiteral(R"(select DATAMOV, sum(VL_EMP) from TBCAIXA
+ where DATAMOV <= :fim and RD = 2 and OE = 1 and TPLANCAMENTO = 1
+   and NEMP in (select NEMP from TBEMPENHO where ORGAO in
+                  (select CODIGO from TBORGAO where UND_GESTORA = :unidade))
+   and CODCONTA in (select CODIGO from TBPCONTAS where TIPOCONTA = '1' and CONTA is not null and GRUPO_CONTA in
+                      (select GRUPO_CONT from TBORGAO where UND_GESTORA = :unidade))
+ group by DATAMOV)"),
+    // 6 payment reversals, whatever the account
+    QStringLiteral(R"(select DATAMOV, sum(VL_EMP) from TBCAIXA
+ where DATAMOV <= :fim and RD = 2 and OE = 1 and TPLANCAMENTO = 2
+   and NEMP in (select NEMP from TBEMPENHO where ORGAO in
+                  (select CODIGO from TBORGAO where UND_GESTORA = :unidade))
+ group by DATAMOV)"),
+    // 7 retentions
+    QStringLiteral(R"(select DATAMOV, sum(VALOR) from TBCAIXA
+ where DATAMOV <= :fim and RETENCAO = 'S' and TPLANCAMENTO = 1
+   and NEMP in (select NEMP from TBEMPENHO where ORGAO in
+                  (select CODIGO from TBORGAO where UND_GESTORA = :unidade))
+   and CHAVE in (select CODIGO from TBPCONTAS where RETENCAO <> '0')
+ group by DATAMOV)"),
+    // 8 retention reversals
+    QStringLiteral(R"(select DATAMOV, sum(VALOR) from TBCAIXA
+ where DATAMOV <= :fim and RD = 1 and TPLANCAMENTO = 2
+   and NEMP in (select NEMP from TBEMPENHO where ORGAO in
+                  (select CODIGO from TBORGAO where UND_GESTORA = :unidade))
+   and CHAVE in (select CODIGO from TBPCONTAS where RETENCAO <> '0')
+ group by DATAMOV)"),
+};
+
+const QString kSqlApagar = QStringLiteral(
+    "delete from TBREL_CONTABIL where RELATORIO = :relatorio and OPERADOR = :operador and UND_GESTORA = :unidade");
+
+const QString kSqlInserir = QStringLiteral(R"(
+insert into TBREL_CONTABIL (RELATORIO, SEQUENCIA, SIT, VALOR01, VALOR02, VALOR03, VALOR04, VALOR05, VALOR06,
+                            VALOR07, VALOR08, TOTAL01, TOTAL02, TOTAL03, TOTAL04, TOTAL05, TOTAL06, OPERADOR,
+                            UND_GESTORA)
+values (:relatorio, :sequencia, :sit, :v1, :v2, :v3, :v4, :v5, :v6, :v7, :v8, :t1, :t2, :t3, :t4, :t5, :t6,
+        :operador, :unidade))");
+
+// The amounts of one sum per date.
+class SomaPorData {
+public:
+    void ler(db::Database& banco, const QString& sql, const PedidoConferencia& p)
+    {
+        db::Query q(banco);
+        q.setSql(sql);
+        q.bind(QStringLiteral("fim"), p.fim);
+        q.bind(QStringLiteral("unidade"), p.unidadeGestora);
+        q.open();
+        for (; !q.eof(); q.next())
+            porData_[q.field(0).asDate()] += q.field(1).asCurrency();
+    }
+    // From `de` to `ate`, both included; an invalid `de`: every date up to `ate`.
+    Currency entre(const QDate& de, const QDate& ate) const
+    {
+        Currency s;
+        for (auto it = de.isValid() ? porData_.lower_bound(de) : porData_.begin();
+             it != porData_.end() && it->first <= ate; ++it)
+            s += it->second;
+        return s;
+    }
+    Currency em(const QDate& dia) const { return entre(dia, dia); }
+
+private:
+    std::map<QDate, Currency> porData_;
+};
+
+using Somas = std::array<SomaPorData, 8>;
+
+Somas lerSomas(db::Database& banco, const PedidoConferencia& p)
+{
+    Somas s;
+    for (std::size_t i = 0; i < s.size(); ++i)
+        s[i].ler(banco, kSqlSomas[i], p);
+    return s;
+}
+
+QDate primeiroDoMes(const QDate& d)
+{
+    return QDate(d.year(), d.month(), 1);
+}
+
+struct Linha {
+    QDate sit;
+    std::array<Currency, 8> valores;
+    std::optional<std::array<Currency, 6>> totais;
+};
+
+// Replaces the operator's and unit's rows of the report, all or nothing.
+ResultadoSagres gravar(db::Database& banco, int relatorio, const PedidoConferencia& p, const std::vector<Linha>& linhas)
+{
+    try {
+        banco.atomically([&](db::Transaction& t) {
+            banco.execute(kSqlApagar,
+                          {{"relatorio", relatorio}, {"operador", p.operador}, {"unidade", p.unidadeGestora}}, &t);
+            int sequencia = 0;
+            for (const Linha& l : linhas) {
+                db::Params v{{"relatorio", relatorio},
+                             {"sequencia", sequencia++},
+                             {"sit", l.sit.toString(QStringLiteral("ddMMyyyy"))},
+                             {"operador", p.operador},
+                             {"unidade", p.unidadeGestora}};
+                for (std::size_t i = 0; i < l.valores.size(); ++i)
+                    v.emplace_back(QStringLiteral("v%1").arg(i + 1), l.valores[i]);
+                for (std::size_t i = 0; i < 6; ++i)
+                    v.emplace_back(QStringLiteral("t%1").arg(i + 1),
+                                   l.totais ? db::Value((*l.totais)[i]) : db::Value());
+                banco.execute(kSqlInserir, v, &t);
+            }
+        });
+        return {};
+    } catch (const db::DbError& e) {
+        return {false, QString::fromStdString(e.what())};
+    }
+}
+
+} // namespace
+
+ResultadoSagres conferenciaMensalSagres(db::Database& banco, const PedidoConferencia& p)
+{
+    Somas s;
+    try {
+        s = lerSomas(banco, p);
+    } catch (const db::DbError& e) {
+        return {false, QString::fromStdString(e.what())};
+    }
+    Linha l{p.fim, {}, std::nullopt};
+    for (std::size_t i = 0; i < s.size(); ++i)
+        l.valores[i] = s[i].entre(primeiroDoMes(p.inicio), p.fim);
+    return gravar(banco, kRelatorioConferenciaMensal, p, {l});
+}
+
+ResultadoSagres conferenciaDiariaSagres(db::Database& banco, const PedidoConferencia& p)
+{
+    Somas s;
+    try {
+        s = lerSomas(banco, p);
+    } catch (const db::DbError& e) {
+        return {false, QString::fromStdString(e.what())};
+    }
+    const QDate primeiro = primeiroDoMes(p.inicio);
+    std::vector<Linha> linhas;
+    for (int d = p.inicio.day(); d <= p.fim.day(); ++d) {
+        const QDate dia(p.inicio.year(), p.inicio.month(), d);
+        Linha l{dia, {}, std::array<Currency, 6>{}};
+        for (std::size_t i = 0; i < s.size(); ++i)
+            l.valores[i] = s[i].em(dia);
+        auto& t = *l.totais;
+        t[0] = s[0].entre(primeiro, dia) - s[1].entre(primeiro, dia);
+        t[1] = s[2].entre(primeiro, dia) - s[3].entre(primeiro, dia);
+        t[2] = s[4].entre(primeiro, dia) - s[5].entre(primeiro, dia);
+        t[3] = s[0].entre({}, dia) - s[1].entre({}, dia);
+        t[4] = s[2].entre({}, dia) - s[3].entre({}, dia);
+        t[5] = s[4].entre({}, dia) - s[5].entre({}, dia);
+        linhas.push_back(std::move(l));
+    }
+    return gravar(banco, kRelatorioConferenciaDiaria, p, linhas);
+}
+
+} // namespace tavrin
