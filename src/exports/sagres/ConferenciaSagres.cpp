@@ -4,6 +4,7 @@
 #include "db/Query.h"
 
 #include <array>
+#include <functional>
 #include <map>
 
 namespace tavrin {
@@ -116,10 +117,34 @@ struct Linha {
     std::optional<std::array<Currency, 6>> totais;
 };
 
-// Replaces the operator's and unit's rows of the report, all or nothing.
-ResultadoSagres gravar(db::Database& banco, int relatorio, const PedidoConferencia& p, const std::vector<Linha>& linhas)
+// One row per day of the interval: the day's amounts and the running
+// differences from the first of the month and over every date.
+std::vector<Linha> linhasDiarias(const Somas& s, const PedidoConferencia& p)
+{
+    const QDate primeiro = primeiroDoMes(p.inicio);
+    std::vector<Linha> linhas;
+    for (int d = p.inicio.day(); d <= p.fim.day(); ++d) {
+        const QDate dia(p.inicio.year(), p.inicio.month(), d);
+        Linha l{dia, {}, std::array<Currency, 6>{}};
+        for (std::size_t i = 0; i < s.size(); ++i)
+            l.valores[i] = s[i].em(dia);
+        auto& t = *l.totais;
+        for (std::size_t k = 0; k < 3; ++k) {
+            t[k] = s[2 * k].entre(primeiro, dia) - s[2 * k + 1].entre(primeiro, dia);
+            t[k + 3] = s[2 * k].entre({}, dia) - s[2 * k + 1].entre({}, dia);
+        }
+        linhas.push_back(std::move(l));
+    }
+    return linhas;
+}
+
+// Reads the sums, builds the rows from them and replaces the operator's
+// and unit's rows of the report, all or nothing.
+ResultadoSagres gravar(db::Database& banco, int relatorio, const PedidoConferencia& p,
+                       const std::function<std::vector<Linha>(const Somas&)>& montar)
 {
     try {
+        const std::vector<Linha> linhas = montar(lerSomas(banco, p));
         banco.atomically([&](db::Transaction& t) {
             banco.execute(kSqlApagar,
                           {{"relatorio", relatorio}, {"operador", p.operador}, {"unidade", p.unidadeGestora}}, &t);
@@ -148,43 +173,17 @@ ResultadoSagres gravar(db::Database& banco, int relatorio, const PedidoConferenc
 
 ResultadoSagres conferenciaMensalSagres(db::Database& banco, const PedidoConferencia& p)
 {
-    Somas s;
-    try {
-        s = lerSomas(banco, p);
-    } catch (const db::DbError& e) {
-        return {false, QString::fromStdString(e.what())};
-    }
-    Linha l{p.fim, {}, std::nullopt};
-    for (std::size_t i = 0; i < s.size(); ++i)
-        l.valores[i] = s[i].entre(primeiroDoMes(p.inicio), p.fim);
-    return gravar(banco, kRelatorioConferenciaMensal, p, {l});
+    return gravar(banco, kRelatorioConferenciaMensal, p, [&](const Somas& s) {
+        Linha l{p.fim, {}, std::nullopt};
+        for (std::size_t i = 0; i < s.size(); ++i)
+            l.valores[i] = s[i].entre(primeiroDoMes(p.inicio), p.fim);
+        return std::vector<Linha>{l};
+    });
 }
 
 ResultadoSagres conferenciaDiariaSagres(db::Database& banco, const PedidoConferencia& p)
 {
-    Somas s;
-    try {
-        s = lerSomas(banco, p);
-    } catch (const db::DbError& e) {
-        return {false, QString::fromStdString(e.what())};
-    }
-    const QDate primeiro = primeiroDoMes(p.inicio);
-    std::vector<Linha> linhas;
-    for (int d = p.inicio.day(); d <= p.fim.day(); ++d) {
-        const QDate dia(p.inicio.year(), p.inicio.month(), d);
-        Linha l{dia, {}, std::array<Currency, 6>{}};
-        for (std::size_t i = 0; i < s.size(); ++i)
-            l.valores[i] = s[i].em(dia);
-        auto& t = *l.totais;
-        t[0] = s[0].entre(primeiro, dia) - s[1].entre(primeiro, dia);
-        t[1] = s[2].entre(primeiro, dia) - s[3].entre(primeiro, dia);
-        t[2] = s[4].entre(primeiro, dia) - s[5].entre(primeiro, dia);
-        t[3] = s[0].entre({}, dia) - s[1].entre({}, dia);
-        t[4] = s[2].entre({}, dia) - s[3].entre({}, dia);
-        t[5] = s[4].entre({}, dia) - s[5].entre({}, dia);
-        linhas.push_back(std::move(l));
-    }
-    return gravar(banco, kRelatorioConferenciaDiaria, p, linhas);
+    return gravar(banco, kRelatorioConferenciaDiaria, p, [&](const Somas& s) { return linhasDiarias(s, p); });
 }
 
 } // namespace tavrin

@@ -1,14 +1,17 @@
 #include "exports/sagres/LayoutsSagres.h"
 
+#include <optional>
+
 namespace tavrin {
 
 namespace {
 
 const QString& V = kSeparadorValorSagres;
 
-// The table with one field's width and source changed and every later field
-// moved by the difference.
-RecordLayout comCampoAlterado(RecordLayout base, const QString& nome, int largura, Origem origem)
+// The table with one field's width and source (and, when given, its kind
+// and name) changed and every later field moved by the difference.
+RecordLayout comCampoAlterado(RecordLayout base, const QString& nome, int largura, Origem origem,
+                              std::optional<Kind> kind = std::nullopt, const QString& novoNome = {})
 {
     int deslocamento = 0;
     for (CampoFixo& c : base.campos) {
@@ -17,6 +20,9 @@ RecordLayout comCampoAlterado(RecordLayout base, const QString& nome, int largur
             deslocamento = largura - c.largura;
             c.largura = largura;
             c.origem = std::move(origem);
+            c.kind = kind.value_or(c.kind);
+            if (!novoNome.isEmpty())
+                c.nome = novoNome;
         }
     }
     base.comprimento += deslocamento;
@@ -186,12 +192,9 @@ const RecordLayout& layoutEstornoPagamento2019()
 
 const RecordLayout& layoutEstornoPagamento2020()
 {
-    static const RecordLayout l = [] {
-        RecordLayout r =
-            comCampoAlterado(layoutEstornoPagamento2019(), QStringLiteral("Zeros"), 7, column(QStringLiteral("ID")));
-        r.campos.back().nome = QStringLiteral("IdEstorno");
-        return r;
-    }();
+    static const RecordLayout l =
+        comCampoAlterado(layoutEstornoPagamento2019(), QStringLiteral("Zeros"), 7, column(QStringLiteral("ID")),
+                         Kind::Number, QStringLiteral("IdEstorno"));
     return l;
 }
 
@@ -234,20 +237,9 @@ const RecordLayout& layoutEstornoRetencao2019()
 
 const RecordLayout& layoutEstornoRetencao2018()
 {
-    // clang-format off
-    static const RecordLayout l{QStringLiteral("EstornoRetencao"), 102, {
-        //  field                 start width kind           source
-        {"UnidadeGestora",           1,    6, Kind::Text,   column("UND_GESTORA")},
-        {"Exercicio",                7,    4, Kind::Number, column("EXERCICIO")},
-        {"Orgao",                   11,    5, Kind::Text,   column("ORGAO")},
-        {"NumeroEmpenho",           16,    7, Kind::Number, column("NEMP")},
-        {"Parcela",                 23,    7, Kind::Number, column("PARCELA")},
-        {"TipoRetencao",            30,    1, Kind::Text,   column("TIPO")},
-        {"Complemento",             31,   50, Kind::Text,   column("COMPLEMENTO")},
-        {"Valor",                   81,   16, Kind::Money,  column("VALOR"), V},
-        {"Zeros",                   97,    6, Kind::Number, constant("000000")},
-    }};
-    // clang-format on
+    static const RecordLayout l =
+        comCampoAlterado(layoutEstornoRetencao2019(), QStringLiteral("Codigo"), 50,
+                         column(QStringLiteral("COMPLEMENTO")), Kind::Text, QStringLiteral("Complemento"));
     return l;
 }
 

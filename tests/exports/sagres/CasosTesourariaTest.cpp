@@ -199,6 +199,8 @@ db::Database& bancoComUnidade()
     for (int i = 0; i < 3; ++i)
         caixa(b, 3, 3, 1, marco(19), kParceiroCamara, contaExecutivo, reais(100));
     caixa(b, 3, 3, 1, marco(19), kParceiroOutra, contaExecutivo, reais(50));
+    // A transfer granted to the other unit and reversed: back from its account.
+    caixa(b, 3, 3, 2, marco(20), kParceiroOutra, contaExecutivo, reais(20));
     return b;
 }
 
@@ -405,9 +407,20 @@ TEST_F(CasosTesouraria, TransferenciasPorParceiroEOCodigoDaPropriaUnidade)
     EXPECT_EQ(trecho(linhas[1], l, QStringLiteral("UnidadeParceira"), QStringLiteral("TipoLancamento")),
               QStringLiteral("30100191"));
     EXPECT_EQ(*linhas[1].valor(QStringLiteral("Valor")), reais(50));
+    // The reversal of a granted transfer: its partner's kind, from 2019; 0 in 2018.
     const auto concedidas =
         escrever([&](const QString& f) { return g.TransfConcedida(f); }, QStringLiteral("TransfConcedida"), l);
-    EXPECT_TRUE(concedidas.empty());
+    ASSERT_EQ(concedidas.size(), 1u);
+    EXPECT_EQ(trecho(concedidas[0], l, QStringLiteral("UnidadeParceira"), QStringLiteral("TipoLancamento")),
+              QStringLiteral("30100192"));
+    EXPECT_EQ(*concedidas[0].valor(QStringLiteral("Valor")), reais(20));
+    PastaArquivosTeste pasta(QStringLiteral("casos-TransfConcedida2018"));
+    const QString arquivo = pasta.arquivo(QStringLiteral("TransfConcedida.txt"));
+    ASSERT_TRUE(TSagres2018({banco_, kCompetencia, kUnidadeSagres}).TransfConcedida(arquivo));
+    const auto de2018 = lerArquivoSagres(arquivo, l, Codificacao::Windows1252);
+    ASSERT_EQ(de2018.size(), 1u);
+    EXPECT_EQ(trecho(de2018[0], l, QStringLiteral("UnidadeParceira"), QStringLiteral("TipoLancamento")),
+              QStringLiteral("30100102"));
 }
 
 } // namespace tavrin::test
