@@ -11,11 +11,10 @@ namespace tavrin {
 
 namespace {
 
-// The eight amounts per date up to the end date, each one grouped query;
-// the windows (the day, the month to the day, every date to the day) are
-// sums over these.
-
-const std::array<QString, 8> kSqlSomas = {
+// The eight amounts per date up to the end date, one grouped query per
+// table (the four treasury amounts in one pass); the windows (the day, the
+// month to the day, every date to the day) are sums over these.
+const std::array<QString, 4> kSqlExecucao = {
     // 1 commitments
     QStringLiteral("select DATA, sum(VALOR) from TBEMPENHO where DATA <= :fim and ORGAO in "
                    "(select CODIGO from TBORGAO where UND_GESTORA = :unidade) group by DATA"),
@@ -28,35 +27,25 @@ const std::array<QString, 8> kSqlSomas = {
     // 4 liquidation reversals
     QStringLiteral("select DATA, sum(VALOR) from TBESTORNOLIQ where DATA <= :fim and ORGAO in "
                    "(select CODIGO from TBORGAO where UND_GESTORA = :unidade) group by DATA"),
-    // 5 payments from the unit's bank accounts
-    QStringLiteral(R"(select DATAMOV, sum(VL_EMP) from TBCAIXA
- where DATAMOV <= :fim and RD = 2 and OE = 1 and TPLANCAMENTO = 1
-   and NEMP in (select NEMP from TBEMPENHO where ORGAO in
-                  (select CODIGO from TBORGAO where UND_GESTORA = :unidade))
-   and CODCONTA in (select CODIGO from TBPCONTAS where TIPOCONTA = '1' and CONTA is not null and GRUPO_CONTA in
-                      (select GRUPO_CONT from TBORGAO where UND_GESTORA = :unidade))
- group by DATAMOV)"),
-    // 6 payment reversals, whatever the account
-    QStringLiteral(R"(select DATAMOV, sum(VL_EMP) from TBCAIXA
- where DATAMOV <= :fim and RD = 2 and OE = 1 and TPLANCAMENTO = 2
-   and NEMP in (select NEMP from TBEMPENHO where ORGAO in
-                  (select CODIGO from TBORGAO where UND_GESTORA = :unidade))
- group by DATAMOV)"),
-    // 7 retentions
-    QStringLiteral(R"(select DATAMOV, sum(VALOR) from TBCAIXA
- where DATAMOV <= :fim and RETENCAO = 'S' and TPLANCAMENTO = 1
-   and NEMP in (select NEMP from TBEMPENHO where ORGAO in
-                  (select CODIGO from TBORGAO where UND_GESTORA = :unidade))
-   and CHAVE in (select CODIGO from TBPCONTAS where RETENCAO <> '0')
- group by DATAMOV)"),
-    // 8 retention reversals
-    QStringLiteral(R"(select DATAMOV, sum(VALOR) from TBCAIXA
- where DATAMOV <= :fim and RD = 1 and TPLANCAMENTO = 2
-   and NEMP in (select NEMP from TBEMPENHO where ORGAO in
-                  (select CODIGO from TBORGAO where UND_GESTORA = :unidade))
-   and CHAVE in (select CODIGO from TBPCONTAS where RETENCAO <> '0')
- group by DATAMOV)"),
 };
+
+// 5 payments from the unit's bank accounts, 6 payment reversals whatever
+// the account, 7 retentions and 8 retention reversals on a retention
+// account; all of the unit's commitments.
+const QString kSqlTesouraria = QStringLiteral(R"(
+select c.DATAMOV,
+       sum(iif(c.RD = 2 and c.OE = 1 and c.TPLANCAMENTO = 1 and pc.TIPOCONTA = '1' and pc.CONTA is not null
+               and pc.GRUPO_CONTA in (select GRUPO_CONT from TBORGAO where UND_GESTORA = :unidade), c.VL_EMP, 0)),
+       sum(iif(c.RD = 2 and c.OE = 1 and c.TPLANCAMENTO = 2, c.VL_EMP, 0)),
+       sum(iif(c.RETENCAO = 'S' and c.TPLANCAMENTO = 1 and pk.RETENCAO <> '0', c.VALOR, 0)),
+       sum(iif(c.RD = 1 and c.TPLANCAMENTO = 2 and pk.RETENCAO <> '0', c.VALOR, 0))
+  from TBCAIXA c
+  join TBEMPENHO e on e.NEMP = c.NEMP
+  join TBORGAO o on o.CODIGO = e.ORGAO
+  left join TBPCONTAS pc on pc.CODIGO = c.CODCONTA
+  left join TBPCONTAS pk on pk.CODIGO = c.CHAVE
+ where c.DATAMOV <= :fim and o.UND_GESTORA = :unidade
+ group by c.DATAMOV)");
 
 const QString kSqlApagar = QStringLiteral(
     "delete from TBREL_CONTABIL where RELATORIO = :relatorio and OPERADOR = :operador and UND_GESTORA = :unidade");
@@ -71,16 +60,7 @@ values (:relatorio, :sequencia, :sit, :v1, :v2, :v3, :v4, :v5, :v6, :v7, :v8, :t
 // The amounts of one sum per date.
 class SomaPorData {
 public:
-    void ler(db::Database& banco, const QString& sql, const PedidoConferencia& p)
-    {
-        db::Query q(banco);
-        q.setSql(sql);
-        q.bind(QStringLiteral("fim"), p.fim);
-        q.bind(QStringLiteral("unidade"), p.unidadeGestora);
-        q.open();
-        for (; !q.eof(); q.next())
-            porData_[q.field(0).asDate()] += q.field(1).asCurrency();
-    }
+    void somar(const QDate& data, const Currency& valor) { porData_[data] += valor; }
     // From `de` to `ate`, both included; an invalid `de`: every date up to `ate`.
     Currency entre(const QDate& de, const QDate& ate) const
     {
@@ -98,11 +78,26 @@ private:
 
 using Somas = std::array<SomaPorData, 8>;
 
+// Sums `colunas` of the query's rows (date first) into the sums from `primeira` on.
+void ler(db::Database& banco, const QString& sql, const PedidoConferencia& p, Somas& s, std::size_t primeira,
+         int colunas)
+{
+    db::Query q(banco);
+    q.setSql(sql);
+    q.bind(QStringLiteral("fim"), p.fim);
+    q.bind(QStringLiteral("unidade"), p.unidadeGestora);
+    q.open();
+    for (; !q.eof(); q.next())
+        for (int c = 0; c < colunas; ++c)
+            s[primeira + std::size_t(c)].somar(q.field(0).asDate(), q.field(c + 1).asCurrency());
+}
+
 Somas lerSomas(db::Database& banco, const PedidoConferencia& p)
 {
     Somas s;
-    for (std::size_t i = 0; i < s.size(); ++i)
-        s[i].ler(banco, kSqlSomas[i], p);
+    for (std::size_t i = 0; i < kSqlExecucao.size(); ++i)
+        ler(banco, kSqlExecucao[i], p, s, i, 1);
+    ler(banco, kSqlTesouraria, p, s, kSqlExecucao.size(), 4);
     return s;
 }
 

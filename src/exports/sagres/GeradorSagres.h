@@ -1,8 +1,10 @@
 #pragma once
 // What the layout-year classes share: the working context, the writers of
-// the commitment files (one writer, the year's table passed in), the code
-// page of each way of writing, and the kinds not written yet, which answer
-// done without a file until their writers land.
+// the commitment, liquidation, payment, retention, revenue, extra-budget
+// and transfer files (one writer per kind, the year's table passed in where
+// the years differ; in MovimentosSagres.cpp and ReceitasSagres.cpp), the
+// code page of each way of writing, and the kinds not written yet, which
+// answer done without a file until their writers land.
 #include "exports/sagres/ISagres.h"
 
 #include "core/ArquivoTexto.h"

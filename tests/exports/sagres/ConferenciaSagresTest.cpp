@@ -78,28 +78,26 @@ std::vector<Linha> linhas(db::Database& b, int relatorio, const QString& operado
 
 } // namespace
 
-TEST(ConferenciaSagres, DiariaUmaLinhaPorDiaComAsSomasDeCadaJanela)
+// The daily rows of the interval against the sums queried one by one;
+// answers whether a day had no movement and whether one had.
+std::pair<bool, bool> conferirDias(db::Database& b, const QString& operador, const QDate& inicio, const QDate& fim)
 {
-    db::Database& b = anoGeradoSagres(2021);
-    const QString operador = QStringLiteral("11111111111");
-    // 1 to 5 March: payments on 1 and 3, a liquidation on 4, commitments on
-    // 5, nothing on 2.
-    ASSERT_TRUE(conferenciaDiariaSagres(b, {kUnidadeSagres, operador, QDate(2021, 3, 1), QDate(2021, 3, 5)}));
+    EXPECT_TRUE(conferenciaDiariaSagres(b, {kUnidadeSagres, operador, inicio, fim}));
     const std::vector<Linha> r = linhas(b, 599, operador);
-    ASSERT_EQ(r.size(), 5u);
-    bool diaSemMovimento = false, diaComMovimento = false;
-    for (int d = 1; d <= 5; ++d) {
-        const Linha& l = r[std::size_t(d - 1)];
-        const QDate dia(2021, 3, d);
+    EXPECT_EQ(int(r.size()), fim.day() - inicio.day() + 1);
+    bool semMovimento = false, comMovimento = false;
+    for (std::size_t n = 0; n < r.size(); ++n) {
+        const Linha& l = r[n];
+        const QDate dia = inicio.addDays(qint64(n));
         SCOPED_TRACE(dia.toString().toStdString());
-        EXPECT_EQ(l.sequencia, d - 1);
+        EXPECT_EQ(l.sequencia, int(n));
         EXPECT_EQ(l.sit, dia.toString(QStringLiteral("ddMMyyyy")));
         bool zero = true;
         for (int i = 0; i < 8; ++i) {
             EXPECT_EQ(l.valor[std::size_t(i)], soma(b, i, Janela::NoDia, dia)) << "VALOR" << i + 1;
             zero = zero && l.valor[std::size_t(i)] == Currency();
         }
-        (zero ? diaSemMovimento : diaComMovimento) = true;
+        (zero ? semMovimento : comMovimento) = true;
         for (int k = 0; k < 3; ++k) {
             EXPECT_EQ(l.total[std::size_t(k)].asCurrency(),
                       soma(b, 2 * k, Janela::DoMes, dia) - soma(b, 2 * k + 1, Janela::DoMes, dia));
@@ -107,8 +105,24 @@ TEST(ConferenciaSagres, DiariaUmaLinhaPorDiaComAsSomasDeCadaJanela)
                       soma(b, 2 * k, Janela::AteODia, dia) - soma(b, 2 * k + 1, Janela::AteODia, dia));
         }
     }
-    EXPECT_TRUE(diaSemMovimento);
-    EXPECT_TRUE(diaComMovimento);
+    return {semMovimento, comMovimento};
+}
+
+TEST(ConferenciaSagres, DiariaUmaLinhaPorDiaComAsSomasDeCadaJanela)
+{
+    db::Database& b = anoGeradoSagres(2021);
+    const QString operador = QStringLiteral("11111111111");
+    // 22 to 24 April: a payment reversed and retentions reversed on the 23rd.
+    ASSERT_NE(soma(b, 5, Janela::NoDia, QDate(2021, 4, 23)), Currency());
+    ASSERT_NE(soma(b, 7, Janela::NoDia, QDate(2021, 4, 23)), Currency());
+    conferirDias(b, operador, QDate(2021, 4, 22), QDate(2021, 4, 24));
+    // 1 to 5 March: payments on 1 and 3, a liquidation on 4, commitments on
+    // 5, nothing on 2.
+    const auto [semMovimento, comMovimento] = conferirDias(b, operador, QDate(2021, 3, 1), QDate(2021, 3, 5));
+    EXPECT_TRUE(semMovimento);
+    EXPECT_TRUE(comMovimento);
+    const std::vector<Linha> r = linhas(b, 599, operador);
+    ASSERT_EQ(r.size(), 5u);
     EXPECT_NE(r[1].total[5].asCurrency(), Currency()); // the running totals go on through the empty day
     EXPECT_EQ(r[1].total[5].asCurrency(), r[0].total[5].asCurrency());
 
