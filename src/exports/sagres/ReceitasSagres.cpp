@@ -50,26 +50,17 @@ select p.CONTABIL_PCASP, c.TPLANCAMENTO, sum(c.VALOR) VALOR, sum(c.VL_EMP) VALOR
 
 // Transfers with another unit: the partner is a transfer account (kind 1
 // to 89 with the partner's SAGRES code), the other side an account of the
-// unit's work groups. One query per side the partner stands on.
-const QString kSqlTransfParceiroCodConta = QStringLiteral(R"(
+// unit's work groups; :parceiroNaConta 1 when the partner is the account
+// moved (CODCONTA), 0 when it is the counter account (CHAVE).
+const QString kSqlTransferencias = QStringLiteral(R"(
 select p.CODIGO, p.TRANSFERENCIA, p.UG_SAGRES, sum(c.VALOR) VALOR
   from TBCAIXA c
-  join TBPCONTAS p on p.CODIGO = c.CODCONTA
+  join TBPCONTAS p on p.CODIGO = iif(:parceiroNaConta = 1, c.CODCONTA, c.CHAVE)
  where c.MMAA = :competencia and c.RD = 3 and c.TPLANCAMENTO = :tplancamento
    and p.TRANSFERENCIA > 0 and p.TRANSFERENCIA < 90 and p.UG_SAGRES is not null
-   and c.CHAVE in (select CODIGO from TBPCONTAS where GRUPO_CONTA in
-                     (select GRUPO_CONT from TBORGAO where UND_GESTORA = :unidade))
- group by p.CODIGO, p.TRANSFERENCIA, p.UG_SAGRES
- order by p.CODIGO)");
-
-const QString kSqlTransfParceiroChave = QStringLiteral(R"(
-select p.CODIGO, p.TRANSFERENCIA, p.UG_SAGRES, sum(c.VALOR) VALOR
-  from TBCAIXA c
-  join TBPCONTAS p on p.CODIGO = c.CHAVE
- where c.MMAA = :competencia and c.RD = 3 and c.TPLANCAMENTO = :tplancamento
-   and p.TRANSFERENCIA > 0 and p.TRANSFERENCIA < 90 and p.UG_SAGRES is not null
-   and c.CODCONTA in (select CODIGO from TBPCONTAS where GRUPO_CONTA in
-                        (select GRUPO_CONT from TBORGAO where UND_GESTORA = :unidade))
+   and iif(:parceiroNaConta = 1, c.CHAVE, c.CODCONTA) in
+         (select CODIGO from TBPCONTAS where GRUPO_CONTA in
+            (select GRUPO_CONT from TBORGAO where UND_GESTORA = :unidade))
  group by p.CODIGO, p.TRANSFERENCIA, p.UG_SAGRES
  order by p.CODIGO)");
 
@@ -235,15 +226,13 @@ ResultadoSagres GeradorSagres::escreverTransferencias(const QString& local_sagre
         // Received: the money comes from the partner's account (CODCONTA) and
         // its reversal goes back to it (CHAVE); granted the other way round.
         const struct {
-            const QString& sql;
+            bool parceiroNaConta;
             Lancamento lancamento;
-        } passos[] = {
-            {recebida ? kSqlTransfParceiroCodConta : kSqlTransfParceiroChave, Lancamento::Entrada},
-            {recebida ? kSqlTransfParceiroChave : kSqlTransfParceiroCodConta, Lancamento::Estorno},
-        };
+        } passos[] = {{recebida, Lancamento::Entrada}, {!recebida, Lancamento::Estorno}};
         for (const auto& passo : passos) {
             db::Query q(*c_.banco);
-            abrir(q, passo.sql, c_, {{"tplancamento", int(passo.lancamento)}});
+            abrir(q, kSqlTransferencias, c_,
+                  {{"parceiroNaConta", passo.parceiroNaConta ? 1 : 0}, {"tplancamento", int(passo.lancamento)}});
             for (; !q.eof(); q.next()) {
                 v[QStringLiteral("UG_PARCEIRA")] = unidadeParceira(texto(q, "UG_SAGRES"), c_.unidadeGestora);
                 v[QStringLiteral("TRANSFERENCIA")] = passo.lancamento == Lancamento::Estorno && !tipoNoEstorno
