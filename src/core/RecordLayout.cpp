@@ -90,7 +90,7 @@ QString dinheiro(const RecordLayout& layout, const CampoFixo& campo, const Valor
     return comZeros(layout, campo, neg, digitos);
 }
 
-QString texto(const CampoFixo& campo, const ValorFixo& v)
+QString texto(const RecordLayout& layout, const CampoFixo& campo, const ValorFixo& v)
 {
     QString t = textoDe(v);
     t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
@@ -159,7 +159,7 @@ QString formatarCampoFixo(const RecordLayout& layout, const CampoFixo& campo, co
     case Kind::Text:
         break;
     }
-    return texto(campo, valor);
+    return texto(layout, campo, valor);
 }
 
 QString montarRegistro(const RecordLayout& layout, const ValoresRegistro& valores)
