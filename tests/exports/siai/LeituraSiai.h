@@ -154,4 +154,15 @@ inline Currency valorNaLinha(const QString& linha, int inicio)
     return Currency::fromCents(linha.mid(inicio - 1, 14).toLongLong());
 }
 
+// The court's record lengths and where each record's amount begins.
+inline const std::vector<RegistroTabelado> kTabelaA14_2019{
+    {"00", 419, 0},  {"10", 460, 79}, {"20", 460, 100}, {"21", 480, 114, false}, {"30", 460, 150},
+    {"04", 460, 68}, {"50", 460, 83}, {"60", 460, 93},  {"90", 460, 0},
+};
+inline const std::vector<RegistroTabelado> kTabelaA14_2018{
+    {"00", 419, 0},  {"10", 460, 79}, {"20", 460, 100}, {"21", 460, 94, false}, {"30", 460, 150},
+    {"04", 460, 68}, {"50", 460, 83}, {"60", 460, 93},  {"90", 460, 0},
+};
+inline const std::vector<RegistroTabelado> kTabelaPES{{"0", 418, 0}, {"1", 418, 0}, {"9", 418, 0}};
+
 } // namespace tavrin::test
