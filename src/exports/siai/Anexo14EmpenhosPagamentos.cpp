@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <iterator>
+#include <set>
 
 namespace tavrin {
 
@@ -32,15 +33,15 @@ select %1 from TBEMPENHO
    and ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = :unidade)
  order by NEMP)");
 
-// Every commitment and liquidation of the year, for the look-ups: a
+// The commitments and liquidations the written rows name, by key: a
 // payment of the unit's accounts names its commitment whatever the
-// commitment's scope, and the court wants that commitment's organ and
-// creditor, not another's.
-const QString kSqlEmpenhos = QStringLiteral("select %1 from TBEMPENHO order by NEMP");
-
+// commitment's scope or month, and the court wants that commitment's organ
+// and creditor, not another's.
+const QString kSqlEmpenhosPorNumero = QStringLiteral("select %1 from TBEMPENHO where NEMP in (:chaves)");
 const QString kColunasLiquidacao = QStringLiteral("CODIGO, EMPENHO, PARCELA, DATA, VALOR, ORGAO, OPERADOR, NUMERONF, "
                                                   "SERIENF, DATANF, TIPO_NF, CHAVE_NFE");
-const QString kSqlLiquidacoes = QStringLiteral("select %1 from TBLIQUIDACAO order by CODIGO");
+const QString kSqlLiquidacoesPorEmpenho =
+    QStringLiteral("select %1 from TBLIQUIDACAO where EMPENHO in (:chaves) order by CODIGO");
 // %1 the columns, %2 the commitments of the scope.
 const QString kSqlLiquidacoesBimestre = QStringLiteral(R"(
 select %1 from TBLIQUIDACAO
@@ -76,11 +77,10 @@ select %1 from TBCAIXA
  order by NEMP, ID)");
 
 // The payment entries, of any month, of the commitments reversed in the
-// bimester.
+// bimester; %1 the unit's accounts.
 const QString kSqlDocumentosPagamento = QStringLiteral(R"(
 select NEMP, PARCELA, CHEQUE, DOC_DEBAUT from TBCAIXA
- where RD = 2 and OE = 1 and TPLANCAMENTO = 1 and NEMP is not null and %1
-   and NEMP in (select NEMP from TBCAIXA where (MMAA = :mes1 or MMAA = :mes2) and TPLANCAMENTO = 2)
+ where RD = 2 and OE = 1 and TPLANCAMENTO = 1 and NEMP in (:chaves) and %1
  order by NEMP, ID)");
 
 const QString kSqlLicitacoes =
@@ -186,6 +186,32 @@ EstornoA14 lerEstorno(const db::Query& q)
     return e;
 }
 
+// The rows of a query whose ":chaves" marker takes the keys, in lists as
+// long as the database allows; the order holds within each list.
+template <class F>
+void porChaves(db::Database& banco, const QString& sql, const db::Params& parametros,
+               const std::set<std::int64_t>& chaves, F&& f)
+{
+    std::vector<db::Value> lista;
+    const auto abrir = [&] {
+        db::Query q(banco);
+        q.setSql(sql);
+        q.bind(parametros);
+        q.bindList(QStringLiteral("chaves"), std::move(lista));
+        q.open();
+        for (; !q.eof(); q.next())
+            f(q);
+        lista.clear();
+    };
+    for (const std::int64_t c : chaves) {
+        lista.emplace_back(c);
+        if (lista.size() == std::size_t(db::Query::kMaxListValues))
+            abrir();
+    }
+    if (!lista.empty())
+        abrir();
+}
+
 db::Params juntar(db::Params a, const db::Params& b)
 {
     a.insert(a.end(), b.begin(), b.end());
@@ -230,30 +256,48 @@ MovimentoAnexo14 lerMovimentoAnexo14(db::Database& banco, const ValoresSiai& v)
 
     percorrer(banco, kSqlEmpenhosBimestre.arg(kColunasEmpenho, empenhos.sql), juntar(meses, empenhos.parametros),
               [&](const db::Query& q) { m.empenhos.push_back(lerEmpenho(q)); });
-    percorrer(banco, kSqlEmpenhos.arg(kColunasEmpenho), {}, [&](const db::Query& q) {
-        EmpenhoA14 e = lerEmpenho(q);
-        m.empenhosPorNumero.emplace(e.NEMP, std::move(e));
-    });
     percorrer(banco, kSqlLiquidacoesBimestre.arg(kColunasLiquidacao, doEscopo), pEscopo,
               [&](const db::Query& q) { m.liquidacoes.push_back(lerLiquidacao(q)); });
-    percorrer(banco, kSqlLiquidacoes.arg(kColunasLiquidacao), {}, [&](const db::Query& q) {
-        LiquidacaoA14 l = lerLiquidacao(q);
-        m.liquidacoesPorEmpenho[l.EMPENHO].push_back(std::move(l));
-    });
     const db::Params pContas = juntar(meses, contas.parametros);
     percorrer(banco, kSqlPagamentos.arg(kColunasCaixa, contas.sql, kContasDaUnidade), pContas,
               [&](const db::Query& q) { m.pagamentos.push_back(lerCaixa(q)); });
     percorrer(banco, kSqlEstornosPagamento.arg(kColunasCaixa, contas.sql, kContasDaUnidade), pContas,
               [&](const db::Query& q) { m.estornosPagamento.push_back(lerCaixa(q)); });
-    percorrer(banco, kSqlDocumentosPagamento.arg(kContasDaUnidade), meses, [&](const db::Query& q) {
-        const std::pair<std::int64_t, int> chave{q.field(0).asInteger(), q.field(1).asInt()};
-        m.documentosPagamento.emplace(chave,
-                                      std::pair{preenchido(q.field(2).asString()), preenchido(q.field(3).asString())});
-    });
     percorrer(banco, kSqlEstornos.arg(QStringLiteral("TBESTORNOEMP"), QStringLiteral("0"), doEscopo), pEscopo,
               [&](const db::Query& q) { m.anulacoes.push_back(lerEstorno(q)); });
     percorrer(banco, kSqlEstornos.arg(QStringLiteral("TBESTORNOLIQ"), QStringLiteral("LIQUIDACAO"), doEscopo), pEscopo,
               [&](const db::Query& q) { m.estornosLiquidacao.push_back(lerEstorno(q)); });
+
+    // The look-ups of the rows read.
+    std::set<std::int64_t> pagos, estornados;
+    for (const CaixaA14& c : m.pagamentos)
+        pagos.insert(c.NEMP);
+    for (const CaixaA14& c : m.estornosPagamento) {
+        pagos.insert(c.NEMP);
+        estornados.insert(c.NEMP);
+    }
+    std::set<std::int64_t> nomeados = pagos;
+    for (const EmpenhoA14& e : m.empenhos) {
+        m.empenhosPorNumero.emplace(e.NEMP, e);
+        nomeados.erase(e.NEMP);
+    }
+    for (const LiquidacaoA14& l : m.liquidacoes)
+        if (!m.empenhosPorNumero.count(l.EMPENHO))
+            nomeados.insert(l.EMPENHO);
+    porChaves(banco, kSqlEmpenhosPorNumero.arg(kColunasEmpenho), {}, nomeados, [&](const db::Query& q) {
+        EmpenhoA14 e = lerEmpenho(q);
+        m.empenhosPorNumero.emplace(e.NEMP, std::move(e));
+    });
+    // Each commitment's liquidations come in one list, so in CODIGO order.
+    porChaves(banco, kSqlLiquidacoesPorEmpenho.arg(kColunasLiquidacao), {}, pagos, [&](const db::Query& q) {
+        LiquidacaoA14 l = lerLiquidacao(q);
+        m.liquidacoesPorEmpenho[l.EMPENHO].push_back(std::move(l));
+    });
+    porChaves(banco, kSqlDocumentosPagamento.arg(kContasDaUnidade), unidade, estornados, [&](const db::Query& q) {
+        const std::pair<std::int64_t, int> chave{q.field(0).asInteger(), q.field(1).asInt()};
+        m.documentosPagamento.emplace(chave,
+                                      std::pair{preenchido(q.field(2).asString()), preenchido(q.field(3).asString())});
+    });
 
     percorrer(banco, kSqlLicitacoes, unidade, [&](const db::Query& q) {
         m.licitacoes[{texto(q, "NUMERO"), texto(q, "TIPOLICI")}] = {texto(q, "TIPOLICI"), q.field(2).asDate(),
