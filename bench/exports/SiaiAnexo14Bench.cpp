@@ -36,8 +36,10 @@ std::vector<std::string> selectsAnexo14()
                          "(select GRUPO_CONT from TBORGAO where UND_GESTORA = '201001'))";
     std::vector<std::string> s;
     for (const QString& q : {
-             QStringLiteral("select * from TBEMPENHO order by NEMP"),
-             QStringLiteral("select * from TBLIQUIDACAO order by CODIGO"),
+             QStringLiteral("select * from TBEMPENHO where %1 and ORGAO in %2 order by NEMP")
+                 .arg(QLatin1String(bimestre), QLatin1String(orgaos)),
+             QStringLiteral("select * from TBLIQUIDACAO where %1 and ORGAO in %2 order by CODIGO")
+                 .arg(QLatin1String(bimestre), QLatin1String(orgaos)),
              QStringLiteral("select * from TBCAIXA where %1 and NEMP is not null and CODCONTA in %2 order by NEMP")
                  .arg(QLatin1String(bimestre), QLatin1String(contas)),
              QStringLiteral("select * from TBESTORNOEMP where %1 and ORGAO in %2")

@@ -54,33 +54,33 @@ select CODIGO, EMPENHO, %2, ORGAO, DATA, VALOR, MOTIVO from %1
  where (MMAA = :mes1 or MMAA = :mes2) and EMPENHO in (%3)
  order by EMPENHO, CODIGO)");
 
-const QString kContasDaUnidade = QStringLiteral("CODCONTA in (select CODIGO from TBPCONTAS where GRUPO_CONTA in "
-                                                "(select GRUPO_CONT from TBORGAO where UND_GESTORA = :unidade))");
+// The bank accounts of the managing unit's work groups; %1 the scope's
+// condition. The treasury rows are kept by these codes as they are read: a
+// condition on accounts in each treasury query would be weighed row by row.
+const QString kSqlContasDaUnidade = QStringLiteral(R"(
+select CODIGO from TBPCONTAS
+ where GRUPO_CONTA in (select GRUPO_CONT from TBORGAO where UND_GESTORA = :unidade) %1)");
 
 const QString kColunasCaixa = QStringLiteral(
     "CODIGO, CHAVE, CODCONTA, NEMP, RD, PARCELA, DATAMOV, VALOR, VL_EMP, RETENCAO, CHEQUE, DOC_DEBAUT, HISTORICO");
 
-// Payments and the retentions withheld from them; %1 the columns, %2 the
-// scope's condition on accounts, %3 the unit's accounts.
+// Payments and the retentions withheld from them; %1 the columns.
 const QString kSqlPagamentos = QStringLiteral(R"(
 select %1 from TBCAIXA
- where (MMAA = :mes1 or MMAA = :mes2) %2
+ where (MMAA = :mes1 or MMAA = :mes2)
    and ((RD = 2 and OE = 1) or (RD = 1 and RETENCAO = 'S')) and NEMP is not null and TPLANCAMENTO = 1
-   and %3
  order by NEMP, ID)");
 
 const QString kSqlEstornosPagamento = QStringLiteral(R"(
 select %1 from TBCAIXA
- where (MMAA = :mes1 or MMAA = :mes2) %2
+ where (MMAA = :mes1 or MMAA = :mes2)
    and RD = 2 and OE = 1 and TPLANCAMENTO = 2 and NEMP is not null
-   and %3
  order by NEMP, ID)");
 
-// The payment entries, of any month, of the commitments reversed in the
-// bimester; %1 the unit's accounts.
+// The payment entries, of any month, of the commitments reversed in the bimester.
 const QString kSqlDocumentosPagamento = QStringLiteral(R"(
-select NEMP, PARCELA, CHEQUE, DOC_DEBAUT from TBCAIXA
- where RD = 2 and OE = 1 and TPLANCAMENTO = 1 and NEMP in (:chaves) and %1
+select NEMP, PARCELA, CHEQUE, DOC_DEBAUT, CODCONTA from TBCAIXA
+ where RD = 2 and OE = 1 and TPLANCAMENTO = 1 and NEMP in (:chaves)
  order by NEMP, ID)");
 
 const QString kSqlLicitacoes =
@@ -249,7 +249,6 @@ MovimentoAnexo14 lerMovimentoAnexo14(db::Database& banco, const ValoresSiai& v)
     const db::Params meses =
         juntar({{QStringLiteral("mes1"), mes(primeiro)}, {QStringLiteral("mes2"), mes(primeiro + 1)}}, unidade);
     const CondicaoSql empenhos = v.escopo.empenhos();
-    const CondicaoSql contas = v.escopo.contas();
     const QString doEscopo = kSqlEmpenhosDoEscopo.arg(empenhos.sql);
     const db::Params pEscopo =
         juntar(juntar(meses, empenhos.parametros), {{QStringLiteral("competencia"), v.competencia}});
@@ -258,11 +257,21 @@ MovimentoAnexo14 lerMovimentoAnexo14(db::Database& banco, const ValoresSiai& v)
               [&](const db::Query& q) { m.empenhos.push_back(lerEmpenho(q)); });
     percorrer(banco, kSqlLiquidacoesBimestre.arg(kColunasLiquidacao, doEscopo), pEscopo,
               [&](const db::Query& q) { m.liquidacoes.push_back(lerLiquidacao(q)); });
-    const db::Params pContas = juntar(meses, contas.parametros);
-    percorrer(banco, kSqlPagamentos.arg(kColunasCaixa, contas.sql, kContasDaUnidade), pContas,
-              [&](const db::Query& q) { m.pagamentos.push_back(lerCaixa(q)); });
-    percorrer(banco, kSqlEstornosPagamento.arg(kColunasCaixa, contas.sql, kContasDaUnidade), pContas,
-              [&](const db::Query& q) { m.estornosPagamento.push_back(lerCaixa(q)); });
+    std::set<std::int64_t> contasDaUnidade, contasDoEscopo;
+    percorrer(banco, kSqlContasDaUnidade.arg(QString()), unidade,
+              [&](const db::Query& q) { contasDaUnidade.insert(q.field(0).asInteger()); });
+    const CondicaoSql contas = v.escopo.contas(QStringLiteral("CODIGO"));
+    percorrer(banco, kSqlContasDaUnidade.arg(contas.sql), juntar(unidade, contas.parametros),
+              [&](const db::Query& q) { contasDoEscopo.insert(q.field(0).asInteger()); });
+    const db::Params pMeses{meses[0], meses[1]};
+    percorrer(banco, kSqlPagamentos.arg(kColunasCaixa), pMeses, [&](const db::Query& q) {
+        if (contasDoEscopo.count(q.field(QStringLiteral("CODCONTA")).asInteger()))
+            m.pagamentos.push_back(lerCaixa(q));
+    });
+    percorrer(banco, kSqlEstornosPagamento.arg(kColunasCaixa), pMeses, [&](const db::Query& q) {
+        if (contasDoEscopo.count(q.field(QStringLiteral("CODCONTA")).asInteger()))
+            m.estornosPagamento.push_back(lerCaixa(q));
+    });
     percorrer(banco, kSqlEstornos.arg(QStringLiteral("TBESTORNOEMP"), QStringLiteral("0"), doEscopo), pEscopo,
               [&](const db::Query& q) { m.anulacoes.push_back(lerEstorno(q)); });
     percorrer(banco, kSqlEstornos.arg(QStringLiteral("TBESTORNOLIQ"), QStringLiteral("LIQUIDACAO"), doEscopo), pEscopo,
@@ -293,7 +302,9 @@ MovimentoAnexo14 lerMovimentoAnexo14(db::Database& banco, const ValoresSiai& v)
         LiquidacaoA14 l = lerLiquidacao(q);
         m.liquidacoesPorEmpenho[l.EMPENHO].push_back(std::move(l));
     });
-    porChaves(banco, kSqlDocumentosPagamento.arg(kContasDaUnidade), unidade, estornados, [&](const db::Query& q) {
+    porChaves(banco, kSqlDocumentosPagamento, {}, estornados, [&](const db::Query& q) {
+        if (!contasDaUnidade.count(q.field(4).asInteger()))
+            return;
         const std::pair<std::int64_t, int> chave{q.field(0).asInteger(), q.field(1).asInt()};
         m.documentosPagamento.emplace(chave,
                                       std::pair{preenchido(q.field(2).asString()), preenchido(q.field(3).asString())});
