@@ -7,7 +7,41 @@
 // than theirs are an error, so a record always has its stated length.
 #include "core/RecordLayout.h"
 
+#include <vector>
+
 namespace tavrin {
+
+// The layout with the fields `de` to `ate` replaced by `novos` (their
+// starts counted here) and every later field moved up or down: a 2018
+// record is the 2019 one but for a run of fields.
+inline RecordLayout trocarCamposSiai(RecordLayout base, const QString& de, const QString& ate,
+                                     std::vector<CampoFixo> novos)
+{
+    std::vector<CampoFixo> campos;
+    int proximo = 1;
+    bool trocando = false;
+    for (const CampoFixo& c : base.campos) {
+        if (c.nome == de) {
+            trocando = true;
+            for (CampoFixo& n : novos) {
+                n.inicio = proximo;
+                proximo += n.largura;
+                campos.push_back(n);
+            }
+        }
+        if (trocando) {
+            trocando = c.nome != ate;
+            continue;
+        }
+        CampoFixo m = c;
+        m.inicio = proximo;
+        proximo += m.largura;
+        campos.push_back(m);
+    }
+    base.comprimento = proximo - 1;
+    base.campos = std::move(campos);
+    return base;
+}
 
 // The header: the two-digit type, the maker of the software and the form's kind of file.
 // clang-format off
@@ -66,42 +100,12 @@ inline const RecordLayout kRegistro10A14_2019{QStringLiteral("SIAI A14_ registro
 }};
 // clang-format on
 
-// Record 10 of 2018: the resource is "01", the source's 2018 code and "00000".
-// clang-format off
-inline const RecordLayout kRegistro10A14_2018{QStringLiteral("SIAI A14_ registro 10"), 460, {
-    // field                                     start width kind         source
-    {QStringLiteral("TipoRegistro"),               1,   2, Kind::Text,   constant(QStringLiteral("10"))},
-    {QStringLiteral("Periodo"),                    3,   6, Kind::Number, column(QStringLiteral("PERIODO"))},
-    {QStringLiteral("NumeroEmpenho"),              9,  20, Kind::Number, column(QStringLiteral("NEMP"))},
-    {QStringLiteral("Modalidade"),                29,   4, Kind::Code,   column(QStringLiteral("MODALIDADE"))},
-    {QStringLiteral("ReciboLicitacao"),           33,  10, Kind::Code,   column(QStringLiteral("RECIBO_TCE"))},
-    {QStringLiteral("DataHomologacao"),           43,  10, Kind::Date,   column(QStringLiteral("DTHOMOLOG")), QStringLiteral("dd/MM/yyyy")},
-    {QStringLiteral("NumeroEmpenho15"),           53,  15, Kind::Number, column(QStringLiteral("NEMP"))},
-    {QStringLiteral("TipoEmpenho"),               68,   1, Kind::Code,   column(QStringLiteral("TPEMPENHO"))},
-    {QStringLiteral("DataEmpenho"),               69,  10, Kind::Date,   column(QStringLiteral("DATA")), QStringLiteral("dd/MM/yyyy")},
-    {QStringLiteral("Valor"),                     79,  14, Kind::Money,  column(QStringLiteral("VALOR"))},
-    {QStringLiteral("TipoCredor"),                93,   1, Kind::Code,   column(QStringLiteral("TIPOCREDOR"))},
-    {QStringLiteral("DocumentoCredor"),           94,  14, Kind::Code,   column(QStringLiteral("DOCUMENTO"))},
-    {QStringLiteral("Orgao"),                    108,   5, Kind::Code,   column(QStringLiteral("ORGAO"))},
-    {QStringLiteral("Brancos1"),                 113,   6, Kind::Text,   constant({})},
-    {QStringLiteral("Funcao"),                   119,   2, Kind::Code,   column(QStringLiteral("FUNCAO"))},
-    {QStringLiteral("Subfuncao"),                121,   3, Kind::Code,   column(QStringLiteral("SUBFUNCAO"))},
-    {QStringLiteral("ZeroPrograma"),             124,   1, Kind::Text,   constant(QStringLiteral("0"))},
-    {QStringLiteral("Programa"),                 125,   4, Kind::Code,   column(QStringLiteral("PROGRAMA"))},
-    {QStringLiteral("ZeroAcao"),                 129,   1, Kind::Text,   constant(QStringLiteral("0"))},
-    {QStringLiteral("Acao"),                     130,   4, Kind::Code,   column(QStringLiteral("ACAO"))},
-    {QStringLiteral("Elemento"),                 134,   6, Kind::Code,   column(QStringLiteral("ELEMENTO"))},
-    {QStringLiteral("ZerosElemento"),            140,   2, Kind::Text,   constant(QStringLiteral("00"))},
-    {QStringLiteral("ZeroRecurso"),              142,   1, Kind::Text,   constant(QStringLiteral("0"))},
-    {QStringLiteral("Recurso"),                  143,  10, Kind::Code,   column(QStringLiteral("RECURSO"))},
-    {QStringLiteral("Ordenador"),                153,  11, Kind::Code,   column(QStringLiteral("ORDENADOR"))},
-    {QStringLiteral("GrupoRecurso"),             164,   3, Kind::Code,   column(QStringLiteral("GRUPO"))},
-    {QStringLiteral("Historico"),                167, 255, Kind::Text,   column(QStringLiteral("HISTORICO"))},
-    {QStringLiteral("Dias"),                     422,   5, Kind::Number, column(QStringLiteral("DIAS"))},
-    {QStringLiteral("Brancos4"),                 427,  24, Kind::Text,   constant({})},
-    {QStringLiteral("Sequencia"),                451,  10, Kind::Number, column(QStringLiteral("SEQUENCIA"))},
-}};
-// clang-format on
+// Record 10 of 2018: the resource is "0", then "01", the source's 2018 code
+// and "00000", with no blank after it.
+inline const RecordLayout kRegistro10A14_2018 =
+    trocarCamposSiai(kRegistro10A14_2019, QStringLiteral("Brancos2"), QStringLiteral("Brancos3"),
+                     {{QStringLiteral("ZeroRecurso"), 0, 1, Kind::Text, constant(QStringLiteral("0"))},
+                      {QStringLiteral("Recurso"), 0, 10, Kind::Code, column(QStringLiteral("RECURSO"))}});
 
 // Record 20, a liquidation of the bimester.
 // clang-format off
@@ -147,24 +151,8 @@ inline const RecordLayout kRegistro21A14_2019{QStringLiteral("SIAI A14_ registro
 // clang-format on
 
 // Record 21 of 2018, without the commitment number.
-// clang-format off
-inline const RecordLayout kRegistro21A14_2018{QStringLiteral("SIAI A14_ registro 21"), 460, {
-    // field                                     start width kind         source
-    {QStringLiteral("TipoRegistro"),               1,   2, Kind::Text,   constant(QStringLiteral("21"))},
-    {QStringLiteral("Periodo"),                    3,   6, Kind::Number, column(QStringLiteral("PERIODO"))},
-    {QStringLiteral("NumeroLiquidacao"),           9,  15, Kind::Number, column(QStringLiteral("CODIGO"))},
-    {QStringLiteral("TipoNota"),                  24,   4, Kind::Number, column(QStringLiteral("TIPO_NF"))},
-    {QStringLiteral("NumeroNota"),                28,   9, Kind::Code,   column(QStringLiteral("NUMERONF"))},
-    {QStringLiteral("SerieNota"),                 37,   3, Kind::Code,   column(QStringLiteral("SERIENF"))},
-    {QStringLiteral("DataNota"),                  40,  10, Kind::Date,   column(QStringLiteral("DATANF")), QStringLiteral("dd/MM/yyyy")},
-    {QStringLiteral("ChaveNfe"),                  50,  44, Kind::Code,   column(QStringLiteral("CHAVE_NFE"))},
-    {QStringLiteral("Valor"),                     94,  14, Kind::Money,  column(QStringLiteral("VALOR"))},
-    {QStringLiteral("DataLiquidacao"),           108,  10, Kind::Date,   column(QStringLiteral("DATA")), QStringLiteral("dd/MM/yyyy")},
-    {QStringLiteral("DataLiquidacao2"),          118,  10, Kind::Date,   column(QStringLiteral("DATA")), QStringLiteral("dd/MM/yyyy")},
-    {QStringLiteral("Brancos"),                  128, 323, Kind::Text,   constant({})},
-    {QStringLiteral("SequenciaNota"),            451,  10, Kind::Number, column(QStringLiteral("SEQUENCIA"))},
-}};
-// clang-format on
+inline const RecordLayout kRegistro21A14_2018 =
+    trocarCamposSiai(kRegistro21A14_2019, QStringLiteral("NumeroEmpenho"), QStringLiteral("NumeroEmpenho"), {});
 
 // Record 30, a payment or a retention withheld from it.
 // clang-format off
