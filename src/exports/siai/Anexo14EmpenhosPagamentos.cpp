@@ -33,15 +33,22 @@ select %1 from TBEMPENHO
    and ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = :unidade)
  order by NEMP)");
 
-// The commitments and liquidations the written rows name, by key: a
-// payment of the unit's accounts names its commitment whatever the
+// The commitments and liquidations the bimester's rows name, joined by
+// key: a payment of the unit's accounts names its commitment whatever the
 // commitment's scope or month, and the court wants that commitment's organ
-// and creditor, not another's.
-const QString kSqlEmpenhosPorNumero = QStringLiteral("select %1 from TBEMPENHO where NEMP in (:chaves)");
+// and creditor, not another's. %1 the columns.
+const QString kSqlEmpenhosNomeados = QStringLiteral(R"(
+select %1 from TBEMPENHO
+  join (select NEMP as CHAVE from TBCAIXA where (MMAA = :mes1 or MMAA = :mes2) and NEMP is not null
+        union
+        select EMPENHO from TBLIQUIDACAO where MMAA = :mes1 or MMAA = :mes2) k on k.CHAVE = NEMP)");
 const QString kColunasLiquidacao = QStringLiteral("CODIGO, EMPENHO, PARCELA, DATA, VALOR, ORGAO, OPERADOR, NUMERONF, "
                                                   "SERIENF, DATANF, TIPO_NF, CHAVE_NFE");
-const QString kSqlLiquidacoesPorEmpenho =
-    QStringLiteral("select %1 from TBLIQUIDACAO where EMPENHO in (:chaves) order by CODIGO");
+const QString kSqlLiquidacoesNomeadas = QStringLiteral(R"(
+select %1 from TBLIQUIDACAO
+  join (select distinct NEMP from TBCAIXA where (MMAA = :mes1 or MMAA = :mes2) and NEMP is not null) k
+    on k.NEMP = EMPENHO
+ order by CODIGO)");
 // %1 the columns, %2 the commitments of the scope.
 const QString kSqlLiquidacoesBimestre = QStringLiteral(R"(
 select %1 from TBLIQUIDACAO
@@ -278,30 +285,17 @@ MovimentoAnexo14 lerMovimentoAnexo14(db::Database& banco, const ValoresSiai& v)
               [&](const db::Query& q) { m.estornosLiquidacao.push_back(lerEstorno(q)); });
 
     // The look-ups of the rows read.
-    std::set<std::int64_t> pagos, estornados;
-    for (const CaixaA14& c : m.pagamentos)
-        pagos.insert(c.NEMP);
-    for (const CaixaA14& c : m.estornosPagamento) {
-        pagos.insert(c.NEMP);
-        estornados.insert(c.NEMP);
-    }
-    std::set<std::int64_t> nomeados = pagos;
-    for (const EmpenhoA14& e : m.empenhos) {
-        m.empenhosPorNumero.emplace(e.NEMP, e);
-        nomeados.erase(e.NEMP);
-    }
-    for (const LiquidacaoA14& l : m.liquidacoes)
-        if (!m.empenhosPorNumero.count(l.EMPENHO))
-            nomeados.insert(l.EMPENHO);
-    porChaves(banco, kSqlEmpenhosPorNumero.arg(kColunasEmpenho), {}, nomeados, [&](const db::Query& q) {
+    percorrer(banco, kSqlEmpenhosNomeados.arg(kColunasEmpenho), pMeses, [&](const db::Query& q) {
         EmpenhoA14 e = lerEmpenho(q);
         m.empenhosPorNumero.emplace(e.NEMP, std::move(e));
     });
-    // Each commitment's liquidations come in one list, so in CODIGO order.
-    porChaves(banco, kSqlLiquidacoesPorEmpenho.arg(kColunasLiquidacao), {}, pagos, [&](const db::Query& q) {
+    percorrer(banco, kSqlLiquidacoesNomeadas.arg(kColunasLiquidacao), pMeses, [&](const db::Query& q) {
         LiquidacaoA14 l = lerLiquidacao(q);
         m.liquidacoesPorEmpenho[l.EMPENHO].push_back(std::move(l));
     });
+    std::set<std::int64_t> estornados;
+    for (const CaixaA14& c : m.estornosPagamento)
+        estornados.insert(c.NEMP);
     porChaves(banco, kSqlDocumentosPagamento, {}, estornados, [&](const db::Query& q) {
         if (!contasDaUnidade.count(q.field(4).asInteger()))
             return;
