@@ -36,16 +36,16 @@ select %1 from TBEMPENHO
 // The commitments and liquidations the bimester's rows name, joined by
 // key: a payment of the unit's accounts names its commitment whatever the
 // commitment's scope or month, and the court wants that commitment's organ
-// and creditor, not another's. %1 the columns.
+// and creditor, not another's. Only what the look-ups give is read.
 const QString kSqlEmpenhosNomeados = QStringLiteral(R"(
-select %1 from TBEMPENHO
+select NEMP, FORNECEDOR, TPCREDOR, ORGAO from TBEMPENHO
   join (select NEMP as CHAVE from TBCAIXA where (MMAA = :mes1 or MMAA = :mes2) and NEMP is not null
         union
         select EMPENHO from TBLIQUIDACAO where MMAA = :mes1 or MMAA = :mes2) k on k.CHAVE = NEMP)");
 const QString kColunasLiquidacao = QStringLiteral("CODIGO, EMPENHO, PARCELA, DATA, VALOR, ORGAO, OPERADOR, NUMERONF, "
                                                   "SERIENF, DATANF, TIPO_NF, CHAVE_NFE");
 const QString kSqlLiquidacoesNomeadas = QStringLiteral(R"(
-select %1 from TBLIQUIDACAO
+select CODIGO, EMPENHO, PARCELA, OPERADOR from TBLIQUIDACAO
   join (select distinct NEMP from TBCAIXA where (MMAA = :mes1 or MMAA = :mes2) and NEMP is not null) k
     on k.NEMP = EMPENHO
  order by CODIGO)");
@@ -285,12 +285,20 @@ MovimentoAnexo14 lerMovimentoAnexo14(db::Database& banco, const ValoresSiai& v)
               [&](const db::Query& q) { m.estornosLiquidacao.push_back(lerEstorno(q)); });
 
     // The look-ups of the rows read.
-    percorrer(banco, kSqlEmpenhosNomeados.arg(kColunasEmpenho), pMeses, [&](const db::Query& q) {
-        EmpenhoA14 e = lerEmpenho(q);
+    percorrer(banco, kSqlEmpenhosNomeados, pMeses, [&](const db::Query& q) {
+        EmpenhoA14 e;
+        e.NEMP = q.field(0).asInteger();
+        e.FORNECEDOR = q.field(1).asString().trimmed();
+        e.TPCREDOR = q.field(2).asInt();
+        e.ORGAO = q.field(3).asString().trimmed();
         m.empenhosPorNumero.emplace(e.NEMP, std::move(e));
     });
-    percorrer(banco, kSqlLiquidacoesNomeadas.arg(kColunasLiquidacao), pMeses, [&](const db::Query& q) {
-        LiquidacaoA14 l = lerLiquidacao(q);
+    percorrer(banco, kSqlLiquidacoesNomeadas, pMeses, [&](const db::Query& q) {
+        LiquidacaoA14 l;
+        l.CODIGO = q.field(0).asInteger();
+        l.EMPENHO = q.field(1).asInteger();
+        l.PARCELA = inteiroOpcional(q.field(2));
+        l.OPERADOR = q.field(3).asString().trimmed();
         m.liquidacoesPorEmpenho[l.EMPENHO].push_back(std::move(l));
     });
     std::set<std::int64_t> estornados;

@@ -84,7 +84,9 @@ struct MovimentoAnexo14 {
     std::vector<EstornoA14> estornosLiquidacao; // EMPENHO order
     std::vector<CaixaA14> estornosPagamento;    // NEMP order
     // Look-ups by key. A payment's commitment or liquidation is looked up
-    // here only: the reader loads every one a written row names.
+    // here only: the reader loads every one a written row names, with what
+    // the records take of it (a commitment's number, creditor and organ; a
+    // liquidation's number, instalment and operator).
     std::map<std::int64_t, EmpenhoA14> empenhosPorNumero;
     std::map<std::int64_t, std::vector<LiquidacaoA14>> liquidacoesPorEmpenho; // CODIGO order
     std::map<std::pair<QString, QString>, LicitacaoA14> licitacoes;           // NUMERO, TIPOLICI
