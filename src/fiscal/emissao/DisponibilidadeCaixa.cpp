@@ -182,19 +182,25 @@ QString preencher(QString sql, const QString& orgaos, const RestosAnexoV* r = nu
 
 using SomasPorFonte = std::map<QString, std::vector<Currency>>;
 
-SomasPorFonte somarPorFonte(db::Database& banco, const QString& sql, const db::Params& p)
+// The rows of a read.
+std::vector<std::vector<db::Value>> ler(db::Database& banco, const QString& sql, const db::Params& p)
 {
     db::Query q(banco);
     q.setSql(sql);
     q.bind(p);
     q.open();
+    return q.takeRows();
+}
+
+// The sums of a read by its first column, the fonte.
+SomasPorFonte somarPorFonte(db::Database& banco, const QString& sql, const db::Params& p)
+{
     SomasPorFonte r;
-    const int n = int(q.columns().size());
-    for (; !q.eof(); q.next()) {
+    for (const auto& linha : ler(banco, sql, p)) {
         std::vector<Currency> v;
-        for (int i = 1; i < n; ++i)
-            v.push_back(q.field(i).asCurrency());
-        r[q.field(0).asString().trimmed()] = std::move(v);
+        for (std::size_t i = 1; i < linha.size(); ++i)
+            v.push_back(linha[i].asCurrency());
+        r[linha[0].asString().trimmed()] = std::move(v);
     }
     return r;
 }
@@ -207,18 +213,13 @@ struct EmpenhosAnexoV {
 
 EmpenhosAnexoV lerEmpenhos(db::Database& banco, const QString& sql, const db::Params& p)
 {
-    db::Query q(banco);
-    q.setSql(sql);
-    q.bind(p);
-    q.open();
     EmpenhosAnexoV r;
-    r.fonte.reserve(q.recordCount());
-    for (; !q.eof(); q.next()) {
-        const QString fonte = q.field(1).asString().trimmed();
-        r.fonte.insert(q.field(0).asInteger(), fonte);
+    for (const auto& linha : ler(banco, sql, p)) {
+        const QString fonte = linha[1].asString().trimmed();
+        r.fonte.insert(linha[0].asInteger(), fonte);
         std::vector<Currency>& v = r.empenhado[fonte];
         v.resize(1);
-        v[0] += q.field(2).asCurrency();
+        v[0] += linha[2].asCurrency();
     }
     return r;
 }
@@ -228,22 +229,17 @@ EmpenhosAnexoV lerEmpenhos(db::Database& banco, const QString& sql, const db::Pa
 SomasPorFonte somarPorFonteDoEmpenho(db::Database& banco, const QString& sql, const db::Params& p,
                                      const EmpenhosAnexoV& empenhos)
 {
-    db::Query q(banco);
-    q.setSql(sql);
-    q.bind(p);
-    q.open();
     SomasPorFonte r;
-    const int n = int(q.columns().size());
-    for (; !q.eof(); q.next()) {
-        if (q.field(0).isNull())
+    for (const auto& linha : ler(banco, sql, p)) {
+        if (linha[0].isNull())
             continue;
-        const auto f = empenhos.fonte.constFind(q.field(0).asInteger());
+        const auto f = empenhos.fonte.constFind(linha[0].asInteger());
         if (f == empenhos.fonte.cend())
             continue;
         std::vector<Currency>& v = r[*f];
-        v.resize(std::size_t(n - 1));
-        for (int i = 1; i < n; ++i)
-            v[std::size_t(i - 1)] += q.field(i).asCurrency();
+        v.resize(linha.size() - 1);
+        for (std::size_t i = 1; i < linha.size(); ++i)
+            v[i - 1] += linha[i].asCurrency();
     }
     return r;
 }
