@@ -86,6 +86,19 @@ std::vector<std::string> leiturasAnexosIXeXI(const ContextoAnexo& c)
             "select NEMP, NDESP, VALOR from TBEMPENHO where MMAA <= '" + comp + "' and NDESP starting with '4'"};
 }
 
+// The reads of RGF Anexo I, grouped: the liquidations and their reversals
+// by commitment and month, the commitments of personnel (category 1), and
+// the previous exercise's register by appropriation and month.
+std::vector<std::string> leiturasAnexoI(const ContextoAnexo&)
+{
+    return {
+        "select EMPENHO, MMAA, sum(VALOR) from TBLIQUIDACAO group by 1, 2",
+        "select EMPENHO, MMAA, sum(VALOR) from TBESTORNOLIQ group by 1, 2",
+        "select NEMP, NDESP, SUBELEMENTO_STN, ORGAO, FONTE, MMAA from TBEMPENHO where substring(NDESP from 2 for 1) "
+        "= '1'",
+        "select MMAA, ORGAO, NDESP, FONTE, sum(VALOR_LIQ) from TBDESPESAEXERCANT group by 1, 2, 3, 4"};
+}
+
 // The reads of RGF Anexo V, grouped: the cash rows by account, fonte and
 // kind up to the end of the period, the commitments, the rows that move
 // them and the restos a pagar.
@@ -161,21 +174,23 @@ const std::vector<Medida>& medidas()
          },
          leiturasAnexosIXeXI},
         // RGF Anexo I, one preparation of the year's edition with the registry,
-        // month by month and by window; the floor is one scan of the liquidations.
+        // month by month and by window; the floor reads the rows it sums,
+        // grouped: the liquidations and reversals by commitment and month,
+        // the personnel commitments, the previous exercise's register.
         {"RGF Anexo I (rotina mensal)",
          [](db::Database& b, const ContextoAnexo& c) {
              calcularDespesaPessoal(b, edicaoDespesaPessoal(c.ano), EscopoDespesaPessoal::atual(b), false,
                                     mesesJanelaRCL(c.parametros.texto(QStringLiteral("AN_INICIO"))),
                                     CalculoDespesaPessoal::PorMes);
          },
-         [](const ContextoAnexo&) { return std::vector<std::string>{"select sum(VALOR) from TBLIQUIDACAO"}; }},
+         leiturasAnexoI},
         {"RGF Anexo I (janela)",
          [](db::Database& b, const ContextoAnexo& c) {
              calcularDespesaPessoal(b, edicaoDespesaPessoal(c.ano), EscopoDespesaPessoal::atual(b), false,
                                     mesesJanelaRCL(c.parametros.texto(QStringLiteral("AN_INICIO"))),
                                     CalculoDespesaPessoal::Janela);
          },
-         [](const ContextoAnexo&) { return std::vector<std::string>{"select sum(VALOR) from TBLIQUIDACAO"}; }},
+         leiturasAnexoI},
         // RGF Anexo V of the executive, built and written; the floor reads the
         // rows it sums, grouped: the cash by account and fonte, the
         // commitments, their payments, annulments, liquidations and reversals,
