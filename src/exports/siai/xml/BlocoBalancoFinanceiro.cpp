@@ -171,6 +171,11 @@ QString condicaoPeriodo(Periodo p)
     return {};
 }
 
+// Every account the sums above read begins with one of these: the scan
+// goes through the account index instead of the whole journal.
+const char* const kPrefixosSomas[] = {"111",  "1132", "1135", "1138", "1212", "2188", "3511", "3512",
+                                      "3571", "4511", "4512", "4571", "5317", "5327", "6314", "6322"};
+
 QString sqlSomasFixas()
 {
     QStringList colunas;
@@ -183,8 +188,12 @@ QString sqlSomasFixas()
                           .arg(QLatin1String(s.y), periodo);
         colunas << coluna;
     }
+    QStringList contas;
+    for (const char* prefixo : kPrefixosSomas)
+        contas << QStringLiteral("contabil starting with '%1'").arg(QLatin1String(prefixo));
     return QStringLiteral("select ") + colunas.join(QStringLiteral(",\n       ")) +
-           QStringLiteral("\n  from tbLanContabil where mmaa <= :limite and UND_GESTORA in (:unidades)");
+           QStringLiteral("\n  from tbLanContabil where (") + contas.join(QStringLiteral(" or ")) +
+           QStringLiteral(") and mmaa <= :limite and UND_GESTORA in (:unidades)");
 }
 
 // The budget lines by fonte: the fonte read where each kind of line
