@@ -63,8 +63,14 @@ const RegistroMedida kBalancoFinanceiro{
         q.open();
         for (const auto& l : q.rows())
             unidades << l[0].asString();
-        ParametrosContasAnuais p{m.pasta,   2021, unidades, QStringLiteral("00000000000"), QStringLiteral("bench"),
-                                 QString(), QStringLiteral("122021"), QStringLiteral("2")};
+        ParametrosContasAnuais p{m.pasta,
+                                 2021,
+                                 unidades,
+                                 QStringLiteral("00000000000"),
+                                 QStringLiteral("bench"),
+                                 QString(),
+                                 QStringLiteral("122021"),
+                                 QStringLiteral("2")};
         ContextoContasAnuais c{*atual, p, {}};
         pugi::xml_document doc;
         QElapsedTimer t;

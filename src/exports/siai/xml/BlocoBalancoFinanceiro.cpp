@@ -86,7 +86,8 @@ const std::vector<SomaDiario> kSomas{
      "(substring(contabil from 1 for 4) = '1135' or substring(contabil from 1 for 7) = '1212106') and DC = 2",
      Periodo::AteData},
 };
-const char* const kTransferenciasConcedidasIndependentes = "valorTransferenciasConcedidasIndependentesExecucaoOrcamentaria";
+const char* const kTransferenciasConcedidasIndependentes =
+    "valorTransferenciasConcedidasIndependentesExecucaoOrcamentaria";
 
 // An element of blocoAIngressosA13 or blocoADispendiosA13: a sum of kSomas
 // by its stem, the budget expense of a fonte group, or 0.00.
@@ -184,8 +185,8 @@ QString sqlSomasFixas()
         QString coluna =
             QStringLiteral("sum(case when (%1) and %2 then valor else 0 end)").arg(QLatin1String(s.x), periodo);
         if (s.y)
-            coluna += QStringLiteral(" - sum(case when (%1) and %2 then valor else 0 end)")
-                          .arg(QLatin1String(s.y), periodo);
+            coluna +=
+                QStringLiteral(" - sum(case when (%1) and %2 then valor else 0 end)").arg(QLatin1String(s.y), periodo);
         colunas << coluna;
     }
     QStringList contas;
@@ -239,8 +240,7 @@ SomasExercicio somar(db::Database& banco, int ano, const QString& limite, const 
     q.open();
     for (const auto& r : q.rows())
         if (!r[0].isNull())
-            s.porFonte.insert(r[0].asString().trimmed(),
-                              {r[1].asCurrency(), r[2].asCurrency(), r[3].asCurrency()});
+            s.porFonte.insert(r[0].asString().trimmed(), {r[1].asCurrency(), r[2].asCurrency(), r[3].asCurrency()});
     return s;
 }
 

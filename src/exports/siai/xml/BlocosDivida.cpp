@@ -46,8 +46,7 @@ std::vector<ContaDivida> lerContasDivida(db::Database& banco)
     std::vector<ContaDivida> r;
     for (const auto& l : q.rows())
         r.push_back({textoCampo(l[0]), l[1].asString(), l[3].asCurrency() - l[2].asCurrency(),
-                     l[5].asCurrency() + l[7].asCurrency(), l[4].asCurrency() + l[6].asCurrency(),
-                     l[8].asCurrency()});
+                     l[5].asCurrency() + l[7].asCurrency(), l[4].asCurrency() + l[6].asCurrency(), l[8].asCurrency()});
     return r;
 }
 
@@ -88,7 +87,9 @@ std::vector<LinhaDemonstrativo> lerDemonstrativo(db::Database& banco, const Linh
     q.open();
     std::vector<LinhaDemonstrativo> r;
     for (const auto& x : q.rows())
-        r.push_back({textoCampo(x[0]), textoCampo(x[1]), x[2].asString(),
+        r.push_back({textoCampo(x[0]),
+                     textoCampo(x[1]),
+                     x[2].asString(),
                      {x[3].asCurrency(), x[4].asCurrency(), x[5].asCurrency(), x[6].asCurrency()}});
     return r;
 }
@@ -112,8 +113,7 @@ void restosAnexo17(pugi::xml_node pai, const std::vector<LinhaDemonstrativo>& li
         folhaXML(r, "exercicio", l.referencia1.left(4));
         // A processed cancellation is stored negative and sent positive;
         // a not-processed one keeps its sign.
-        quatroValores(r, l.valores[0], l.valores[1], l.valores[2],
-                      processados ? l.valores[3].abs() : l.valores[3]);
+        quatroValores(r, l.valores[0], l.valores[1], l.valores[2], processados ? l.valores[3].abs() : l.valores[3]);
     }
 }
 
@@ -126,8 +126,7 @@ void nadaRegistrar(pugi::xml_node pai, const char* lista, const char* elemento)
 
 // quadro04's accounts of one kind; without any, the one empty element the
 // court's layout asks for.
-void contasQuadro04(pugi::xml_node pai, const std::vector<LinhaDemonstrativo>& linhas, const char* elemento,
-                    bool ativo)
+void contasQuadro04(pugi::xml_node pai, const std::vector<LinhaDemonstrativo>& linhas, const char* elemento, bool ativo)
 {
     auto escrever = [&](const QString& descricao, const Currency& saldo, const Currency& acrescimo,
                         const Currency& baixas) {
@@ -144,8 +143,7 @@ void contasQuadro04(pugi::xml_node pai, const std::vector<LinhaDemonstrativo>& l
                  l.valores[2]);
 }
 
-void unidadeQuadro04(pugi::xml_node exercicio, const Currency& saldo, const Currency& acrescimo,
-                     const Currency& baixas)
+void unidadeQuadro04(pugi::xml_node exercicio, const Currency& saldo, const Currency& acrescimo, const Currency& baixas)
 {
     pugi::xml_node u = exercicio.append_child("unidadesQ04").append_child("unidadeQ04");
     folhaXML(u, "codigoUnidade", ctx().UnidadeGestora);

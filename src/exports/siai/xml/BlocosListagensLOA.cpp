@@ -61,7 +61,8 @@ using Listagem = void (*)(db::Database&, const QString& rel, const QString& ano,
 class LinhasListagem : public LinhasTrabalho {
 public:
     LinhasListagem(ContextoContasAnuais& c, const QString& rel, Listagem listagem)
-        : LinhasTrabalho(c, rel, [&] { listagem(c.banco, rel, QString::number(c.p.ano), kModoExecutado, c.p.operador); })
+        : LinhasTrabalho(c, rel,
+                         [&] { listagem(c.banco, rel, QString::number(c.p.ano), kModoExecutado, c.p.operador); })
     {}
 };
 

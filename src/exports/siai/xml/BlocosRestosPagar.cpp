@@ -77,8 +77,8 @@ QString codigoFonteRestos(const QString& fonte)
     return u'1' + fonte + QStringLiteral("0000");
 }
 
-void restoQuadro01(pugi::xml_node pai, const char* nome, bool dezembro, const Currency& inscrito,
-                   const Currency& pago, const Currency& cancelado)
+void restoQuadro01(pugi::xml_node pai, const char* nome, bool dezembro, const Currency& inscrito, const Currency& pago,
+                   const Currency& cancelado)
 {
     pugi::xml_node e = pai.append_child(nome);
     escreverValor(e, "inscritosExerciciosAnteriores", dezembro ? Currency() : inscrito);
@@ -134,10 +134,10 @@ void unidadesQuadro02(db::Database& banco, pugi::xml_node pai, const QString& sq
         folhaXML(u, "fonteRecurso", fonte);
         folhaXML(u, "numeroEmpenho", textoCampo(l[3]));
         folhaXML(u, "data", l[4].asDate().toString(QStringLiteral("yyyy-MM-dd")));
-        const QString classificacao =
-            semResto ? QString()
-                     : orgao + textoCampo(l[5]) + textoCampo(l[6]) + textoCampo(l[7]) + textoCampo(l[8]) + fonte +
-                           (pagamento ? ndesp.left(6) + textoCampo(l[10]) : ndesp.left(8));
+        const QString classificacao = semResto ? QString()
+                                               : orgao + textoCampo(l[5]) + textoCampo(l[6]) + textoCampo(l[7]) +
+                                                     textoCampo(l[8]) + fonte +
+                                                     (pagamento ? ndesp.left(6) + textoCampo(l[10]) : ndesp.left(8));
         folhaXML(u, "classificacaoFuncionalProgramatica", QStringLiteral("10") + classificacao);
         folhaXML(u, "credor", RemoverSimbolos(textoCampo(l[11])));
         escreverValor(u, "valorProcessado", l[12].asCurrency());
@@ -180,8 +180,7 @@ void GerarXMLQuadro01_RestosPagar(ContextoContasAnuais& c, pugi::xml_node bloco)
             folhaXML(u, "nomeUnidade", textoCampo(l[2]));
             folhaXML(u, "fonteRecurso", codigoFonteRestos(std::get<1>(chave)));
             restoQuadro01(u, "restoPagarProcessadoQ01", dezembro, l[5].asCurrency(), pago.first, cancelado.first);
-            restoQuadro01(u, "restoPagarNaoProcessadoQ01", dezembro, l[6].asCurrency(), pago.second,
-                          cancelado.second);
+            restoQuadro01(u, "restoPagarNaoProcessadoQ01", dezembro, l[6].asCurrency(), pago.second, cancelado.second);
         }
     }
 }

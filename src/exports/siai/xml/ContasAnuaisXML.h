@@ -35,8 +35,13 @@ struct ParametrosContasAnuais {
     ParametrosContasAnuais() = default;
     ParametrosContasAnuais(QString pasta, int ano, QStringList unidades, QString operador, QString versao,
                            QString cpfGestor, QString competencia = {}, QString versaoFonte = {})
-        : pasta(std::move(pasta)), ano(ano), unidades(std::move(unidades)), operador(std::move(operador)),
-          versao(std::move(versao)), cpfGestor(std::move(cpfGestor)), competencia(std::move(competencia)),
+        : pasta(std::move(pasta)),
+          ano(ano),
+          unidades(std::move(unidades)),
+          operador(std::move(operador)),
+          versao(std::move(versao)),
+          cpfGestor(std::move(cpfGestor)),
+          competencia(std::move(competencia)),
           versaoFonte(std::move(versaoFonte))
     {}
 

@@ -70,10 +70,14 @@ protected:
         arquivos_ = std::make_unique<PastaArquivosTeste>(QStringLiteral("ano-gerado"));
         // The units as the unit dialog's list gives them, quoted.
         unidades_ = CodigosDaLista(unidades.join(u','));
-        const ParametrosContasAnuais p{arquivos_->path(),           2021,
-                                       unidades_,                   QStringLiteral("52998224725"),
-                                       QStringLiteral("1.0"),       QString(),
-                                       QStringLiteral("122021"),    QStringLiteral("2")};
+        const ParametrosContasAnuais p{arquivos_->path(),
+                                       2021,
+                                       unidades_,
+                                       QStringLiteral("52998224725"),
+                                       QStringLiteral("1.0"),
+                                       QString(),
+                                       QStringLiteral("122021"),
+                                       QStringLiteral("2")};
         const ResultadoContasAnuais r = GerarXMLContasAnuais(*banco_, p);
         ASSERT_TRUE(r.ok) << r.falhas.join(u'\n').toStdString();
         // 2020 is read beside 2021.
@@ -249,39 +253,44 @@ TEST_F(ContasAnuaisAnoGerado, TheRestosAPagarAndTheBalancoFinanceiroAddUpToTheir
     EXPECT_GT(pagos, Currency());
     EXPECT_EQ(soma(*xml_, QStringLiteral("remessa/quadro01"), u"pagos"), pagos);
 
-    // The budget revenue of the fixed groups and of the "outras destinações"
-    // list is the journal's, read at the fonte the journal writes.
+    // The budget revenue and expense of the fixed groups and of the "outras
+    // destinações" lists are the journal's, read at the fonte each kind of
+    // line carries.
     QStringList codigos = fontesOutrasDestinacoes();
     for (const GrupoFonteAnexo13& g : gruposFonteAnexo13())
         codigos << g.tresDigitos;
     std::vector<db::Value> lista(codigos.begin(), codigos.end()), unidades(unidades_.begin(), unidades_.end());
-    auto somaDiario = [&](db::Database& banco, const QString& conta, int posicao) {
-        db::Query q(banco);
+    // Credits less debits of the account's lines of the listed fontes.
+    auto somaDiario = [&](const QString& conta, int posicao, const QString& linhas) {
+        db::Query q(b);
         q.setSql(QStringLiteral("select sum(case when DC = 2 then VALOR else -VALOR end) from TBLANCONTABIL "
                                 "where CONTABIL = :conta and MMAA <= :limite and UND_GESTORA in (:unidades) "
-                                "and substring(REFERENCIA from %1 for 3) in (:codigos)")
-                     .arg(posicao));
+                                "and substring(REFERENCIA from %1 for 3) in (:codigos) and (%2)")
+                     .arg(posicao)
+                     .arg(linhas));
         q.bind({{"conta", conta}, {"limite", QStringLiteral("122021")}});
         q.bindList(QStringLiteral("unidades"), unidades);
         q.bindList(QStringLiteral("codigos"), lista);
         q.open();
         return q.field(0).asCurrency();
     };
-    Currency receita;
-    for (const ElementoLido& e : xml_->folhas(QStringLiteral("remessa/anexo13/anexoDados13/blocoBA13")))
-        if ((e.nome.startsWith(u"valorReceitaOrcamentaria") || e.nome == u"valorIngressosOutraDestinacaoRecursosAtual") &&
-            e.nome.endsWith(u"Atual"))
-            receita += valorXML(e.texto);
-    const Currency receitaDiario = somaDiario(b, QStringLiteral("621200000"), 12);
-    EXPECT_GT(receitaDiario, Currency());
-    EXPECT_EQ(receita, receitaDiario);
-
-    Currency despesa;
-    for (const ElementoLido& e : xml_->folhas(QStringLiteral("remessa/anexo13/anexoDados13")))
-        if ((e.nome.startsWith(u"valorDespesaOrcamentaria") || e.nome == u"valorDispendiosOutraDestinacaoRecursosAtual") &&
-            e.nome.endsWith(u"Atual"))
-            despesa += valorXML(e.texto);
+    // The Atual leaves of the fixed groups (by their stem) and of the list.
+    auto somaAtual = [&](QStringView grupos, QStringView lista) {
+        Currency total;
+        for (const ElementoLido& e : xml_->folhas(QStringLiteral("remessa/anexo13/anexoDados13")))
+            if ((e.nome.startsWith(grupos) || e.nome == lista) && e.nome.endsWith(u"Atual"))
+                total += valorXML(e.texto);
+        return total;
+    };
+    const Currency receita = somaDiario(QStringLiteral("621200000"), 12, QStringLiteral("1 = 1"));
+    EXPECT_GT(receita, Currency());
+    EXPECT_EQ(somaAtual(u"valorReceitaOrcamentaria", u"valorIngressosOutraDestinacaoRecursosAtual"), receita);
+    const Currency despesa =
+        somaDiario(QStringLiteral("622920101"), 13,
+                   QStringLiteral("(DC = 2 and HISTORICO starting with 'Des') or (DC = 1 and HISTORICO starting with "
+                                  "'Anu')"));
     EXPECT_GT(despesa, Currency());
+    EXPECT_EQ(somaAtual(u"valorDespesaOrcamentaria", u"valorDispendiosOutraDestinacaoRecursosAtual"), despesa);
     // The expense of the previous exercise is read from its own database.
     EXPECT_NE(xml_->texto(QStringLiteral("remessa/anexo13/anexoDados13/blocoADispendiosA13/"
                                          "valorDespesaOrcamentariaOrdinariaAnterior")),

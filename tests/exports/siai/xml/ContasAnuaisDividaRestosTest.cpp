@@ -117,7 +117,8 @@ protected:
         c.oe = 2;
         c.tpLancamento = tpLancamento;
         c.valor = QString::number(dinheiro(QString::fromLatin1(p)).cents() / 100.0 +
-                                  dinheiro(QString::fromLatin1(np)).cents() / 100.0, 'f', 2);
+                                      dinheiro(QString::fromLatin1(np)).cents() / 100.0,
+                                  'f', 2);
         c.mmaa = QStringLiteral("052021");
         c.data = QDate(2021, 5, 20);
         c.dc = QStringLiteral("-");
@@ -144,11 +145,12 @@ protected:
                          {"v", dinheiro(QString::fromLatin1(valor))}});
     }
 
-    static void contaPassivo(int codigo, const char* pcasp, const char* descricao, const char* vanod,
-                             const char* vanoc, const char* credito = "0", const char* debito = "0")
+    static void contaPassivo(int codigo, const char* pcasp, const char* descricao, const char* vanod, const char* vanoc,
+                             const char* credito = "0", const char* debito = "0")
     {
-        if (banco().value(QStringLiteral("select count(*) from TBCONTABIL_PCASP where CODIGO = :c"),
-                          {{"c", QString::fromLatin1(pcasp)}})
+        if (banco()
+                .value(QStringLiteral("select count(*) from TBCONTABIL_PCASP where CODIGO = :c"),
+                       {{"c", QString::fromLatin1(pcasp)}})
                 .asInt() == 0)
             banco().execute(QStringLiteral("insert into TBCONTABIL_PCASP (CODIGO, DESCRICAO, FUNCAO, ESCRITURACAO, "
                                            "NATUREZA, ANO_CRIACAO, RPPS) values (:c, 'CONTA', 'CONTA', 'S', 'C', "
@@ -195,7 +197,11 @@ protected:
     static XMLLido gerar(const QString& nome, int ano = 2021, ResultadoContasAnuais* resultado = nullptr)
     {
         PastaArquivosTeste pasta(nome);
-        ParametrosContasAnuais p{pasta.path(),   ano, {QStringLiteral("201001")}, kOperadorDivida, QStringLiteral("3.1.0"),
+        ParametrosContasAnuais p{pasta.path(),
+                                 ano,
+                                 {QStringLiteral("201001")},
+                                 kOperadorDivida,
+                                 QStringLiteral("3.1.0"),
                                  QStringLiteral("12345678909")};
         p.competencia = QStringLiteral("12") + QString::number(ano);
         p.versaoFonte = QStringLiteral("2");
@@ -213,8 +219,8 @@ protected:
     // A year database beside the fixture's, for the exercise before `ano`.
     static std::unique_ptr<db::Database> bancoAnterior(int ano)
     {
-        const QString caminho = caminhoBanco().left(caminhoBanco().size() - 15) + QString::number(ano - 1) +
-                                QStringLiteral("/DBKVEL.FDB");
+        const QString caminho =
+            caminhoBanco().left(caminhoBanco().size() - 15) + QString::number(ano - 1) + QStringLiteral("/DBKVEL.FDB");
         QDir().mkpath(QFileInfo(caminho).path());
         QFile::remove(caminho);
         EXPECT_TRUE(QFile::copy(bancoModelo(), caminho));
@@ -361,10 +367,9 @@ TEST_F(ContasAnuaisDividaRestos, DividaFundadaSemContasDoGrupo22)
 {
     const XMLLido x = gerar(QStringLiteral("anexo16-vazio"));
     const QString dados = QStringLiteral("remessa/anexo16/anexoDados16");
-    EXPECT_EQ(x.filhos(dados),
-              (QStringList{"obrigacaoINSSA16", "obrigacaoFGTSA16", "obrigacaoPASEPA16", "obrigacaoPrevidenciaA16",
-                           "precatoriosTJA16", "precatoriosTRTA16", "rpvsA16", "obrigacaoEnergiaA16",
-                           "obrigacaoSaneamentoA16"}));
+    EXPECT_EQ(x.filhos(dados), (QStringList{"obrigacaoINSSA16", "obrigacaoFGTSA16", "obrigacaoPASEPA16",
+                                            "obrigacaoPrevidenciaA16", "precatoriosTJA16", "precatoriosTRTA16",
+                                            "rpvsA16", "obrigacaoEnergiaA16", "obrigacaoSaneamentoA16"}));
     for (const ElementoLido& e : x.folhas(dados))
         EXPECT_EQ(e.texto, QStringLiteral("0.00")) << e.caminho.toStdString();
 }
@@ -426,9 +431,8 @@ TEST_F(ContasAnuaisDividaRestos, DividaFlutuanteLinhasDoOperador)
                            "  movimentoExercicioCancelamento=0.00", "restoPagarProcessadoA17", "  exercicio=2019",
                            "  saldoExercicioAnterior=100.00", "  movimentoExercicioInscricao=0.00",
                            "  movimentoExercicioPagamento=10.00", "  movimentoExercicioCancelamento=150.00"}));
-    EXPECT_EQ(x.texto(restos +
-                      QStringLiteral("restosPagarNaoProcessadosA17/restoPagarNaoProcessadoA17/"
-                                     "movimentoExercicioCancelamento")),
+    EXPECT_EQ(x.texto(restos + QStringLiteral("restosPagarNaoProcessadosA17/restoPagarNaoProcessadoA17/"
+                                              "movimentoExercicioCancelamento")),
               QStringLiteral("-150.00"));
     EXPECT_EQ(linhasRel(kRelAnexo17, kOperadorDivida), 0);
     EXPECT_EQ(linhasRel(kRelAnexo17, kOutroOperadorDivida), 1);
@@ -439,11 +443,11 @@ TEST_F(ContasAnuaisDividaRestos, RecursosNaoConsignadosPorExercicio)
     {
         const XMLLido x = gerar(QStringLiteral("quadro04-vazio"));
         const QString dados = QStringLiteral("remessa/quadro04/quadroDados04");
-        EXPECT_EQ(x.arvore(dados + QStringLiteral("/origensRestosPagarQ04")),
-                  (QStringList{"exerciciosQ04", "  exercicioQ04", "    exercicio=", "    unidadesQ04",
-                               "      unidadeQ04", "        codigoUnidade=201001",
-                               "        nomeUnidade=MUNICIPIO TESTE", "        saldoExercicioAnterior=0.00",
-                               "        acrescimo=0.00", "        baixas=0.00"}));
+        EXPECT_EQ(
+            x.arvore(dados + QStringLiteral("/origensRestosPagarQ04")),
+            (QStringList{"exerciciosQ04", "  exercicioQ04", "    exercicio=", "    unidadesQ04", "      unidadeQ04",
+                         "        codigoUnidade=201001", "        nomeUnidade=MUNICIPIO TESTE",
+                         "        saldoExercicioAnterior=0.00", "        acrescimo=0.00", "        baixas=0.00"}));
         EXPECT_EQ(x.arvore(dados + QStringLiteral("/aplicacoesOutrosValoresQ04")),
                   (QStringList{"aplicacaoOutroValorQ04", "  descricao=", "  saldoExercicioAnterior=0.00",
                                "  acrescimo=0.00", "  baixas=0.00"}));
