@@ -272,6 +272,11 @@ TEST_F(ContasAnuaisDividaRestos, BalancoFinanceiroSemAnoAnteriorSomasDoDiario)
              {"531700000", 2, "20.00", "122021"},
              {"111110100", 1, "900.00", "002021", "", "Abertura", 1},
              {"111110100", 1, "60.00", "052021"},
+             // Extra-budget receipts: the months' movements only, neither the opening nor the closing.
+             {"218810100", 2, "70.00", "052021"},
+             {"218810100", 1, "4.00", "062021", "", "Estorno", 2, 2},
+             {"218810100", 2, "900.00", "002021", "", "Abertura", 1},
+             {"218810100", 2, "800.00", "122021", "", "Encerramento", 3},
              // Another managing unit is not summed.
              {"111110100", 1, "5000.00", "052021", "", "Outra", 2, 1, "301001"},
          })
@@ -290,6 +295,8 @@ TEST_F(ContasAnuaisDividaRestos, BalancoFinanceiroSemAnoAnteriorSomasDoDiario)
               QStringLiteral("-300.00"));
     EXPECT_EQ(x.texto(a + QStringLiteral("valorRecebimentosInscricaoRestosPagarNaoProcessadosAtual")),
               QStringLiteral("30.00"));
+    EXPECT_EQ(x.texto(a + QStringLiteral("valorRecebimentosOutrosPagamentosExtraorcamentariosAtual")),
+              QStringLiteral("66.00"));
     EXPECT_EQ(x.texto(a + QStringLiteral("valorSaldoExercicioAnteriorCaixaEquivalentesCaixaAtual")),
               QStringLiteral("900.00"));
     EXPECT_EQ(x.texto(d + QStringLiteral("valorSaldoExercicioSeguinteCaixaEquivalentesCaixaAtual")),
