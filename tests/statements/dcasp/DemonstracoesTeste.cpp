@@ -26,15 +26,19 @@ QStringList gerarAnosComDiario(const TempProgramFolder& pasta, std::uint64_t sem
         const QString dir = pasta.path() + QStringLiteral("Dados/%1").arg(ano);
         QDir().mkpath(dir);
         auto b = std::make_unique<db::Database>();
-        abrirCopiaBancoComReferencia(*b, dir + QStringLiteral("/DBKVEL.FDB"));
-        if (ano != 2021)
-            AjustarControleAno(*b, ano);
-        gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(semente);
-        p.ano = ano;
-        gerador::gerarAno(*b, p);
-        const ResultadoGeracao r = gerarLancamentosContabeis(*b, ModoGeracao::AteCompetencia, Competencia(12, ano));
-        if (r.falhou)
-            throw std::runtime_error(r.texto.toStdString());
+        const QString caminho = dir + QStringLiteral("/DBKVEL.FDB");
+        // The year with its journal, made once per test program.
+        abrirBancoGuardado(*b, caminho, QStringLiteral("ano-com-diario/%1/%2").arg(ano).arg(semente), [&] {
+            abrirCopiaBancoComReferencia(*b, caminho);
+            if (ano != 2021)
+                AjustarControleAno(*b, ano);
+            gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(semente);
+            p.ano = ano;
+            gerador::gerarAno(*b, p);
+            const ResultadoGeracao r = gerarLancamentosContabeis(*b, ModoGeracao::AteCompetencia, Competencia(12, ano));
+            if (r.falhou)
+                throw std::runtime_error(r.texto.toStdString());
+        });
         (ano == 2021 ? banco : anterior) = std::move(b);
     }
     db::Query q(*banco);
