@@ -1,6 +1,7 @@
 #include "GovernoTeste.h"
 
 #include "GeradorAno.h"
+#include "accounting/atualizacao/AtualizacaoMensal.h"
 #include "core/Contexto.h"
 #include "db/Query.h"
 #include "shell/Bancos.h"
@@ -16,10 +17,6 @@ namespace tavrin::test {
 std::unique_ptr<TempProgramFolder> AnoGeradoGoverno::pasta_;
 QString AnoGeradoGoverno::modelo_;
 
-namespace {
-
-// Copies one row of the table with some columns replaced (values bound),
-// as the windows would have written a row like it.
 void copiarLinha(const QString& tabela, const QString& onde, const db::Params& chave,
                  const std::map<QString, db::Value>& novos)
 {
@@ -47,8 +44,6 @@ void copiarLinha(const QString& tabela, const QString& onde, const db::Params& c
     ASSERT_EQ(linhas, 1) << tabela.toStdString();
 }
 
-} // namespace
-
 void AnoGeradoGoverno::SetUpTestSuite()
 {
     pasta_ = std::make_unique<TempProgramFolder>();
@@ -57,6 +52,13 @@ void AnoGeradoGoverno::SetUpTestSuite()
         BancoAno().disconnect();
     CriarBancoAno(BancoAno(), modelo_, 2021);
     gerador::gerarAno(BancoAno(), gerador::ParametrosGeracao::pequeno(7));
+    // The revenue summary (TBRECFOR) of the year, as December's monthly
+    // update leaves it for the MANAD file.
+    atualizacao::ParametrosAtualizacao dezembro;
+    dezembro.competencia = QStringLiteral("122021");
+    dezembro.unidadeGestora = kUgTeste;
+    const auto atualizada = atualizacao::AtualizacaoMensal(BancoAno(), dezembro).executar();
+    ASSERT_TRUE(atualizada.concluida) << atualizada.mensagem.toStdString();
     // What the unit's registry ("Informações da Unidade Gestora") holds for
     // the SEFIP and DIRF files.
     BancoAno().execute(
@@ -93,8 +95,6 @@ void AnoGeradoGoverno::SetUp()
     const QByteArray fora = qgetenv("TAVRIN_ARQUIVOS_TESTE");
     if (fora.isEmpty())
         arquivos_ = std::make_unique<QTemporaryDir>();
-    else
-        QDir().mkpath(QString::fromLocal8Bit(fora) + QStringLiteral("/sefip"));
 }
 
 void AnoGeradoGoverno::TearDown()
@@ -108,11 +108,12 @@ db::Database& AnoGeradoGoverno::banco()
     return BancoAno();
 }
 
-QString AnoGeradoGoverno::pastaArquivos() const
+QString AnoGeradoGoverno::pastaArquivos(const QString& sub) const
 {
-    if (arquivos_)
-        return arquivos_->path();
-    return QString::fromLocal8Bit(qgetenv("TAVRIN_ARQUIVOS_TESTE")) + QStringLiteral("/sefip");
+    const QString p =
+        (arquivos_ ? arquivos_->path() : QString::fromLocal8Bit(qgetenv("TAVRIN_ARQUIVOS_TESTE"))) + u'/' + sub;
+    QDir().mkpath(p);
+    return p;
 }
 
 QString AnoGeradoGoverno::credor(const QString& nome, const QString& cpf, const QString& pis, const QString& categoria,

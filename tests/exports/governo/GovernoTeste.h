@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QString>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 
 namespace tavrin::test {
@@ -17,6 +18,11 @@ namespace tavrin::test {
 inline const QString kUgTeste = QStringLiteral("201001");
 inline const int kConversorIrrf = 702; // the generated IRRF and INSS withholding accounts
 inline const int kConversorInss = 703;
+
+// Copies one row of the table with some columns replaced (values bound),
+// as the windows would have written a row like it.
+void copiarLinha(const QString& tabela, const QString& onde, const db::Params& chave,
+                 const std::map<QString, db::Value>& novos);
 
 class AnoGeradoGoverno : public ::testing::Test {
 protected:
@@ -26,9 +32,9 @@ protected:
     void TearDown() override;
 
     static db::Database& banco();
-    // Where a test writes its files: TAVRIN_ARQUIVOS_TESTE/sefip when set,
+    // Where a test writes its files: TAVRIN_ARQUIVOS_TESTE/<sub> when set,
     // else a temporary folder.
-    QString pastaArquivos() const;
+    QString pastaArquivos(const QString& sub = QStringLiteral("sefip")) const;
 
     // A natural-person creditor; answers its CPFCNPJ ("000" + CPF).
     static QString credor(const QString& nome, const QString& cpf, const QString& pis,

@@ -1,0 +1,1 @@
+#include "GovernoTeste.h"
