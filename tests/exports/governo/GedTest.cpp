@@ -89,7 +89,7 @@ Currency valor(const QString& campo)
     return *Currency::parse(campo);
 }
 
-OpcoesGed opcoes(const QString& pasta)
+OpcoesGed opcoesGed(const QString& pasta)
 {
     OpcoesGed o;
     o.competencia = Competencia(3, 2021);
@@ -160,7 +160,7 @@ TEST_F(Ged, TheSetOfTheGeneratedYearReadsBackAndItsMovementsAddUpToTheDatabase)
     EXPECT_EQ(arquivosGed().size(), 27u);
     for (const ArquivoGed& a : arquivosGed())
         EXPECT_TRUE(conferirLayout(a.leiaute).isEmpty()) << conferirLayout(a.leiaute).join(u'\n').toStdString();
-    const OpcoesGed o = opcoes(pastaArquivos(QStringLiteral("ged")));
+    const OpcoesGed o = opcoesGed(pastaArquivos(QStringLiteral("ged")));
     QStringList vistos;
     const QStringList escritos = GeradorGed(banco()).gerar(o, [&vistos](int, const QString& nome) { vistos << nome; });
     ASSERT_EQ(escritos.size(), 27);
@@ -251,7 +251,7 @@ TEST_F(Ged, EachFieldFollowsItsRuleOnRowsMadeForIt)
     const int transferencia =
         movimento(3, 3, {{QStringLiteral("CHAVE"), semBanco}, {QStringLiteral("CODCONTA"), contaBanco()}});
 
-    const OpcoesGed o = opcoes(pastaArquivos(QStringLiteral("ged-regras")));
+    const OpcoesGed o = opcoesGed(pastaArquivos(QStringLiteral("ged-regras")));
     GeradorGed(banco()).gerar(o);
     const auto set = lerConjunto(o);
 
@@ -288,7 +288,7 @@ TEST_F(Ged, EachFieldFollowsItsRuleOnRowsMadeForIt)
 
 TEST_F(Ged, ARunThatFailsOnItsTwentiethFileLeavesThePreviousSetAsItWas)
 {
-    const OpcoesGed o = opcoes(pastaArquivos(QStringLiteral("ged-falha")));
+    const OpcoesGed o = opcoesGed(pastaArquivos(QStringLiteral("ged-falha")));
     const QStringList anteriores = GeradorGed(banco()).gerar(o);
     std::vector<QByteArray> bytes;
     for (const QString& f : anteriores)

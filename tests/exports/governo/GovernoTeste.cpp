@@ -57,6 +57,7 @@ void AnoGeradoGoverno::SetUpTestSuite()
     atualizacao::ParametrosAtualizacao dezembro;
     dezembro.competencia = QStringLiteral("122021");
     dezembro.unidadeGestora = kUgTeste;
+    dezembro.indiceEscopo = 0; // every account of the body
     const auto atualizada = atualizacao::AtualizacaoMensal(BancoAno(), dezembro).executar();
     ASSERT_TRUE(atualizada.concluida) << atualizada.mensagem.toStdString();
     // What the unit's registry ("Informações da Unidade Gestora") holds for
