@@ -21,7 +21,6 @@ class Database;
 }
 
 inline const QString kMsgGedGerado = QStringLiteral("Arquivo(s) gerado(s) com sucesso!");
-inline const QString kMsgGedOrganizando = QStringLiteral("Organizando os arquivos utilizados.");
 
 struct OpcoesGed {
     Competencia competencia{1, 2000};

@@ -195,6 +195,11 @@ QByteArray lerArquivo(const QString& caminho)
     return f.readAll();
 }
 
+void fotografar(QWidget* w, const QString& nome)
+{
+    w->grab().save(QDir::tempPath() + u'/' + nome + QStringLiteral(".png"));
+}
+
 QStringList linhasCrLf(const QByteArray& bytes)
 {
     EXPECT_TRUE(bytes.endsWith("\r\n"));

@@ -8,6 +8,7 @@
 #include "db/Database.h"
 
 #include <QDate>
+#include <QWidget>
 #include <QString>
 #include <gtest/gtest.h>
 #include <map>
@@ -65,6 +66,8 @@ private:
 // fails the test when the ends are not so.
 QStringList linhasCrLf(const QByteArray& bytes);
 QByteArray lerArquivo(const QString& caminho);
+// A screenshot of the window in the temporary folder, named after it.
+void fotografar(QWidget* w, const QString& nome);
 
 } // namespace tavrin::test
 

@@ -29,11 +29,6 @@ namespace tavrin::test {
 
 namespace {
 
-void fotografar(QWidget* w, const QString& nome)
-{
-    w->grab().save(QDir::tempPath() + u'/' + nome + QStringLiteral(".png"));
-}
-
 using JanelasGoverno = AnoGeradoGoverno;
 
 } // namespace
