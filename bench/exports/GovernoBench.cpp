@@ -11,14 +11,6 @@ namespace tavrin::bench {
 
 namespace {
 
-// The select with its markers written in as literals (the raw client binds nothing).
-std::string comValores(QString sql, const std::vector<std::pair<QString, QString>>& valores)
-{
-    for (const auto& [marcador, valor] : valores)
-        sql.replace(marcador, valor);
-    return sql.toStdString();
-}
-
 const RegistroMedida kGoverno{
     "SEFIP e DIRF", [](MedidaExportacao& m) {
         const QString ug = m.banco

@@ -10,6 +10,8 @@
 
 #include <QString>
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace tavrin::bench {
@@ -30,6 +32,14 @@ struct MedidaExportacao {
                      .arg(extra.isEmpty() ? QString() : QStringLiteral("  ") + extra));
     }
 };
+
+// A select with its markers written in as literals (the raw client binds nothing).
+inline std::string comValores(QString sql, const std::vector<std::pair<QString, QString>>& valores)
+{
+    for (const auto& [marcador, valor] : valores)
+        sql.replace(marcador, valor);
+    return sql.toStdString();
+}
 
 struct Medida {
     QString nome;
