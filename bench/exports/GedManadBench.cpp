@@ -18,12 +18,10 @@ const RegistroMedida kGedManad{
                                                      "p.CODIGO = c.CODCONTA join TBORGAO o on o.GRUPO_CONT = "
                                                      "p.GRUPO_CONTA group by 1 order by count(*) desc"))
                                .asString();
-        const std::vector<std::pair<QString, QString>> valores{{QStringLiteral(":ug"), u'\'' + ug + u'\''},
-                                                               {QStringLiteral(":mmaa"), QStringLiteral("'122021'")},
-                                                               {QStringLiteral(":tpl"), QStringLiteral("1")},
-                                                               {QStringLiteral(":vr"), QStringLiteral("2")},
-                                                               {QStringLiteral(":vf"), QStringLiteral("2")},
-                                                               {QStringLiteral(":ano"), QStringLiteral("'2021'")}};
+        const std::vector<std::pair<QString, QString>> valores{
+            {QStringLiteral(":ug"), u'\'' + ug + u'\''},   {QStringLiteral(":mmaa"), QStringLiteral("'122021'")},
+            {QStringLiteral(":tpl"), QStringLiteral("1")}, {QStringLiteral(":vr"), QStringLiteral("2")},
+            {QStringLiteral(":vf"), QStringLiteral("2")},  {QStringLiteral(":ano"), QStringLiteral("'2021'")}};
         OpcoesGed g;
         g.competencia = Competencia(12, 2021);
         g.undGestora = ug;
