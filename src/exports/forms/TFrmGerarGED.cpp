@@ -37,14 +37,7 @@ TFrmGerarGED::TFrmGerarGED(QWidget* parent) : JanelaModal(parent)
     // The opening month "00" selects none.
     competencia_->setCurrentIndex(atual.left(2).toInt() - 1);
     form->addRow(QStringLiteral(" Competência "), competencia_);
-    auto* linhaPasta = new QHBoxLayout;
-    pasta_ = nomeado(new QLineEdit(pastaGeracaoInicial(), this), "Edit1");
-    pasta_->setReadOnly(true);
-    pasta_->setMinimumWidth(320);
-    linhaPasta->addWidget(pasta_);
-    auto* botaoPasta = nomeado(new QPushButton(QStringLiteral("..."), this), "BitBtn1");
-    linhaPasta->addWidget(botaoPasta);
-    form->addRow(QStringLiteral("Local de geração do arquivo"), linhaPasta);
+    pasta_ = linhaPastaGeracao(this, form, QStringLiteral("Local de geração do arquivo"));
     raiz->addLayout(form);
 
     auto* linhaPasso = new QHBoxLayout;
@@ -64,10 +57,6 @@ TFrmGerarGED::TFrmGerarGED(QWidget* parent) : JanelaModal(parent)
     botoes->addWidget(retornar);
     raiz->addLayout(botoes);
 
-    connect(botaoPasta, &QPushButton::clicked, this, [this] {
-        if (const auto p = escolherPastaGeracao(pasta_->text()))
-            pasta_->setText(*p);
-    });
     connect(gerar, &QPushButton::clicked, this, &TFrmGerarGED::gerar);
     connect(retornar, &QPushButton::clicked, this, &QDialog::reject);
 }

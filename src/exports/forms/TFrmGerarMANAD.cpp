@@ -46,14 +46,7 @@ TFrmGerarMANAD::TFrmGerarMANAD(QWidget* parent) : JanelaModal(parent)
     auto* raiz = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Competência:"), nomeado(new QLabel(ctx().CompetenciaAtual, this), "LB_COMPETENCIA"));
-    auto* linhaPasta = new QHBoxLayout;
-    pasta_ = nomeado(new QLineEdit(pastaGeracaoInicial(), this), "Edit1");
-    pasta_->setReadOnly(true);
-    pasta_->setMinimumWidth(320);
-    linhaPasta->addWidget(pasta_);
-    auto* botaoPasta = nomeado(new QPushButton(QStringLiteral("..."), this), "BitBtn1");
-    linhaPasta->addWidget(botaoPasta);
-    form->addRow(QStringLiteral("Local de geração do arquivo"), linhaPasta);
+    pasta_ = linhaPastaGeracao(this, form, QStringLiteral("Local de geração do arquivo"));
     nome_ = nomeado(new QLineEdit(this), "Edit3");
     caixa(nome_, true);
     form->addRow(QStringLiteral("Nome:*"), nome_);
@@ -105,10 +98,6 @@ TFrmGerarMANAD::TFrmGerarMANAD(QWidget* parent) : JanelaModal(parent)
     botoes->addWidget(fechar);
     raiz->addLayout(botoes);
 
-    connect(botaoPasta, &QPushButton::clicked, this, [this] {
-        if (const auto p = escolherPastaGeracao(pasta_->text()))
-            pasta_->setText(*p);
-    });
     connect(gerar, &QPushButton::clicked, this, &TFrmGerarMANAD::gerar);
     connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
 }
