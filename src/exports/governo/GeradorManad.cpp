@@ -48,29 +48,54 @@ const QString kSqlReceitas =
                    "(select first 1 s.ESCRITURADA from TBRECEITA t join TBRECEITA_STNTCE s on s.CODIGO = t.CODIGOSTN "
                    "  where t.CODIGO = r.CODIGO and t.VERSAO = :vr order by s.ANO desc) ESCRITURADA "
                    "from TBRECFOR r order by r.CODIGO");
-const QString kDotacao =
-    QStringLiteral("ORGAO = d.ORGAO and FUNCAO = d.FUNCAO and SUBFUNCAO = d.SUBFUNCAO and PROGRAMA = d.PROGRAMA "
-                   "and ACAO = d.ACAO and NDESP = d.NDESP and FONTE = d.FONTE");
-const QString kEmpenhosDotacao = QStringLiteral("(select NEMP from TBEMPENHO where %1)").arg(kDotacao);
+// The appropriations of the year with the sums of their classification: each
+// family of movements summed once by classification and joined, not a
+// subselect run again for every appropriation.
+const QString kClassificacao = QStringLiteral("ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE");
+const QString kClassificacaoE = QStringLiteral("e.ORGAO, e.FUNCAO, e.SUBFUNCAO, e.PROGRAMA, e.ACAO, e.NDESP, e.FONTE");
+QString somaPorDotacao(const QString& apelido, const QString& select)
+{
+    return QStringLiteral(" left join (%1) %2 on %2.ORGAO = d.ORGAO and %2.FUNCAO = d.FUNCAO and %2.SUBFUNCAO = "
+                          "d.SUBFUNCAO and %2.PROGRAMA = d.PROGRAMA and %2.ACAO = d.ACAO and %2.NDESP = d.NDESP and "
+                          "%2.FONTE = d.FONTE")
+        .arg(select, apelido);
+}
+QString doEmpenho(const QString& coluna, const QString& tabela, const QString& chave, const QString& onde = {})
+{
+    return QStringLiteral("select %1, sum(x.%2) VALOR from %3 x join TBEMPENHO e on e.NEMP = x.%4 %5 group by %1")
+        .arg(kClassificacaoE, coluna, tabela, chave, onde);
+}
+QString doDecreto(const QString& tipo)
+{
+    return QStringLiteral("select %1, sum(VALOR) VALOR from TBDECRETO where TIPO = '%2' group by %1")
+        .arg(kClassificacao, tipo);
+}
 const QString kSqlDotacoes =
-    QStringLiteral(
-        "select d.ORGAO, d.FUNCAO, d.SUBFUNCAO, d.PROGRAMA, d.ACAO, d.NDESP, d.FONTE, d.VL_LEIATUAL, "
-        "sum(e.VALOR) VL_EMP, "
-        "(select sum(VALOR) from TBESTORNOEMP where EMPENHO in %2) VL_ANUEMP, "
-        "(select sum(VALOR) from TBLIQUIDACAO where EMPENHO in %2) VL_LIQUIDADO, "
-        "(select sum(VALOR) from TBESTORNOLIQ where EMPENHO in %2) VL_ESTLIQUIDACAO, "
-        "(select sum(VL_EMP) from TBCAIXA where NEMP in %2 and TPLANCAMENTO = 1 and RD = 2 and OE = 1) VL_PAG, "
-        "(select sum(VL_EMP) from TBCAIXA where NEMP in %2 and TPLANCAMENTO = 2 and RD = 2 and OE = 1) VL_ESTPAG, "
-        "(select sum(VALOR) from TBDECRETO where %1 and TIPO = 'S') VALOR_SUP, "
-        "(select sum(VALOR) from TBDECRETO where %1 and TIPO = 'E') VALOR_ESP, "
-        "(select sum(VALOR) from TBDECRETO where %1 and TIPO = 'X') VALOR_EXT, "
-        "(select sum(VALOR) from TBDECRETO where %1 and TIPO = 'A') VALOR_ANU "
-        "from TBLOADESPESAS d left join TBEMPENHO e on d.ORGAO = e.ORGAO and d.FUNCAO = e.FUNCAO "
-        "and d.SUBFUNCAO = e.SUBFUNCAO and d.PROGRAMA = e.PROGRAMA and d.ACAO = e.ACAO and d.NDESP = e.NDESP "
-        "and d.FONTE = e.FONTE where d.ANOLOA = :ano "
-        "group by d.ORGAO, d.FUNCAO, d.SUBFUNCAO, d.PROGRAMA, d.ACAO, d.NDESP, d.FONTE, d.VL_LEIATUAL "
-        "order by d.ORGAO, d.FUNCAO, d.SUBFUNCAO, d.PROGRAMA, d.ACAO, d.NDESP, d.FONTE")
-        .arg(kDotacao, kEmpenhosDotacao);
+    QStringLiteral("select d.ORGAO, d.FUNCAO, d.SUBFUNCAO, d.PROGRAMA, d.ACAO, d.NDESP, d.FONTE, d.VL_LEIATUAL, "
+                   "emp.VALOR VL_EMP, anu.VALOR VL_ANUEMP, liq.VALOR VL_LIQUIDADO, estliq.VALOR VL_ESTLIQUIDACAO, "
+                   "pag.VALOR VL_PAG, estpag.VALOR VL_ESTPAG, sup.VALOR VALOR_SUP, esp.VALOR VALOR_ESP, "
+                   "ext.VALOR VALOR_EXT, anul.VALOR VALOR_ANU "
+                   "from (select %1, VL_LEIATUAL from TBLOADESPESAS where ANOLOA = :ano group by %1, VL_LEIATUAL) d")
+        .arg(kClassificacao) +
+    somaPorDotacao(QStringLiteral("emp"),
+                   QStringLiteral("select %1, sum(VALOR) VALOR from TBEMPENHO group by %1").arg(kClassificacao)) +
+    somaPorDotacao(QStringLiteral("anu"),
+                   doEmpenho(QStringLiteral("VALOR"), QStringLiteral("TBESTORNOEMP"), QStringLiteral("EMPENHO"))) +
+    somaPorDotacao(QStringLiteral("liq"),
+                   doEmpenho(QStringLiteral("VALOR"), QStringLiteral("TBLIQUIDACAO"), QStringLiteral("EMPENHO"))) +
+    somaPorDotacao(QStringLiteral("estliq"),
+                   doEmpenho(QStringLiteral("VALOR"), QStringLiteral("TBESTORNOLIQ"), QStringLiteral("EMPENHO"))) +
+    somaPorDotacao(QStringLiteral("pag"),
+                   doEmpenho(QStringLiteral("VL_EMP"), QStringLiteral("TBCAIXA"), QStringLiteral("NEMP"),
+                             QStringLiteral("where x.TPLANCAMENTO = 1 and x.RD = 2 and x.OE = 1"))) +
+    somaPorDotacao(QStringLiteral("estpag"),
+                   doEmpenho(QStringLiteral("VL_EMP"), QStringLiteral("TBCAIXA"), QStringLiteral("NEMP"),
+                             QStringLiteral("where x.TPLANCAMENTO = 2 and x.RD = 2 and x.OE = 1"))) +
+    somaPorDotacao(QStringLiteral("sup"), doDecreto(QStringLiteral("S"))) +
+    somaPorDotacao(QStringLiteral("esp"), doDecreto(QStringLiteral("E"))) +
+    somaPorDotacao(QStringLiteral("ext"), doDecreto(QStringLiteral("X"))) +
+    somaPorDotacao(QStringLiteral("anul"), doDecreto(QStringLiteral("A"))) +
+    QStringLiteral(" order by d.ORGAO, d.FUNCAO, d.SUBFUNCAO, d.PROGRAMA, d.ACAO, d.NDESP, d.FONTE, d.VL_LEIATUAL");
 const QString kSqlDecretos =
     QStringLiteral("select * from TBDECRETO where TIPO <> 'A' order by NUMERO, ANO, ORGAO, FUNCAO, SUBFUNCAO, "
                    "PROGRAMA, ACAO, NDESP, FONTE");
