@@ -13,11 +13,7 @@ namespace {
 
 const RegistroMedida kGedManad{
     "GED e MANAD", [](MedidaExportacao& m) {
-        const QString ug = m.banco
-                               .value(QStringLiteral("select first 1 o.UND_GESTORA from TBCAIXA c join TBPCONTAS p on "
-                                                     "p.CODIGO = c.CODCONTA join TBORGAO o on o.GRUPO_CONT = "
-                                                     "p.GRUPO_CONTA group by 1 order by count(*) desc"))
-                               .asString();
+        const QString ug = unidadeComMaisMovimentos(m.banco);
         const std::vector<std::pair<QString, QString>> valores{
             {QStringLiteral(":ug"), u'\'' + ug + u'\''},   {QStringLiteral(":mmaa"), QStringLiteral("'122021'")},
             {QStringLiteral(":tpl"), QStringLiteral("1")}, {QStringLiteral(":vr"), QStringLiteral("2")},

@@ -13,11 +13,7 @@ namespace {
 
 const RegistroMedida kGoverno{
     "SEFIP e DIRF", [](MedidaExportacao& m) {
-        const QString ug = m.banco
-                               .value(QStringLiteral("select first 1 o.UND_GESTORA from TBCAIXA c join TBPCONTAS p on "
-                                                     "p.CODIGO = c.CODCONTA join TBORGAO o on o.GRUPO_CONT = "
-                                                     "p.GRUPO_CONTA group by 1 order by count(*) desc"))
-                               .asString();
+        const QString ug = unidadeComMaisMovimentos(m.banco);
         // What the unit's registry holds for the two files.
         m.banco.execute(
             QStringLiteral(

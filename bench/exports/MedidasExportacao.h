@@ -41,6 +41,15 @@ inline std::string comValores(QString sql, const std::vector<std::pair<QString, 
     return sql.toStdString();
 }
 
+// The managing unit with the most treasury movements on its accounts.
+inline QString unidadeComMaisMovimentos(db::Database& banco)
+{
+    return banco
+        .value(QStringLiteral("select first 1 o.UND_GESTORA from TBCAIXA c join TBPCONTAS p on p.CODIGO = c.CODCONTA "
+                              "join TBORGAO o on o.GRUPO_CONT = p.GRUPO_CONTA group by 1 order by count(*) desc"))
+        .asString();
+}
+
 struct Medida {
     QString nome;
     std::function<void(MedidaExportacao&)> executar;

@@ -4,11 +4,14 @@
 #include "accounting/atualizacao/AtualizacaoMensal.h"
 #include "core/Contexto.h"
 #include "db/Query.h"
+#include "execution/forms/TTelaExecucao.h"
 #include "shell/Bancos.h"
 #include "shell/CriacaoBancoAno.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <map>
 
@@ -193,6 +196,14 @@ QByteArray lerArquivo(const QString& caminho)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
+}
+
+void abrirArquivoExterno(TTelaExecucao& tela, const char* legenda)
+{
+    QRadioButton* item = tela.item(AbaExecucao::ArquivosExternos, QString::fromUtf8(legenda));
+    ASSERT_TRUE(item) << legenda;
+    item->setChecked(true);
+    tela.botaoOk(AbaExecucao::ArquivosExternos)->click();
 }
 
 void fotografar(QWidget* w, const QString& nome)

@@ -14,6 +14,10 @@
 #include <map>
 #include <memory>
 
+namespace tavrin {
+class TTelaExecucao;
+}
+
 namespace tavrin::test {
 
 inline const QString kUgTeste = QStringLiteral("201001");
@@ -66,6 +70,9 @@ private:
 // fails the test when the ends are not so.
 QStringList linhasCrLf(const QByteArray& bytes);
 QByteArray lerArquivo(const QString& caminho);
+// Chooses the item of the execution screen's "Arquivos Externos" page and
+// presses its "Ok".
+void abrirArquivoExterno(TTelaExecucao& tela, const char* legenda);
 // A screenshot of the window in the temporary folder, named after it.
 void fotografar(QWidget* w, const QString& nome);
 

@@ -53,12 +53,7 @@ TEST_F(JanelasGedManad, GedThenManadFromTheExecutionScreen)
 
     TTelaExecucao tela;
     tela.show();
-    auto abrir = [&tela](const char* legenda) {
-        QRadioButton* item = tela.item(AbaExecucao::ArquivosExternos, QString::fromUtf8(legenda));
-        ASSERT_TRUE(item);
-        item->setChecked(true);
-        tela.botaoOk(AbaExecucao::ArquivosExternos)->click();
-    };
+    auto abrir = [&tela](const char* legenda) { abrirArquivoExterno(tela, legenda); };
     quandoAbrir(QStringLiteral("TFrmGerarGED"), [](QWidget* w) {
         auto* mes = w->findChild<QComboBox*>(QStringLiteral("ComboBox2"));
         EXPECT_EQ(mes->count(), 12);
