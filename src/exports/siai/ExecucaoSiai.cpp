@@ -2,6 +2,7 @@
 
 #include "exports/siai/Anexo14EmpenhosPagamentos.h"
 #include "exports/siai/Anexos03e07_2020.h"
+#include "exports/siai/Anexo14XML_2020.h"
 
 #include <QDir>
 #include <exception>
@@ -57,7 +58,9 @@ std::vector<CaixaSiai> montarCaixas()
         inativa("CheckBox13", "13 - Licitações"),
         // 2018 and 2019 write A14_; 2020 writes the two XML files of annex 14 instead.
         anexo("CheckBox14", "14 - Empenhos, anulações e Pagamentos", "A14_",
-              {{2018, GerarSIAI_Anexo14_EmpenhosPagamentos_2018}, {2019, GerarSIAI_Anexo14_EmpenhosPagamentos_2019}}),
+              {{2018, GerarSIAI_Anexo14_EmpenhosPagamentos_2018},
+               {2019, GerarSIAI_Anexo14_EmpenhosPagamentos_2019},
+               {2020, geradorAnexo14XML_2020}}),
         anexo("CheckBox15", "15 - Demonstrativo Despesa de Pessoal", "A15_"),
         inativa("CheckBox16", "16 - Demonstrativo da Dívida Consolidada Líquida"),
         inativa("CheckBox17", "17 - Demonstrativo das Garantias e Contragarantias de Valores"),
@@ -125,6 +128,7 @@ ExecucaoSiai::ExecucaoSiai(db::Database& banco, const ContextoTrabalho& contexto
     v.competencia = contexto.CompetenciaAtual;
     v.versaoReceita = contexto.VersaoReceita;
     v.unidadeGestora = contexto.UnidadeGestora;
+    v.versaoSistema = contexto.VersaoSistema;
     v.pastaConfiguracao = contexto.caminhoPrograma(QStringLiteral("Config"));
     v.escopo.grupo = contexto.GrupoTrabalho;
     v.escopo.tipo = contexto.GrupoTrabalho > 0 ? TipoGeracaoSiai::GrupoTrabalho : TipoGeracaoSiai::UnidadeGestora;

@@ -63,6 +63,7 @@ struct ValoresSiai {
     QString competencia; // MMAAAA
     QString versaoReceita;
     QString unidadeGestora;
+    QString versaoSistema; // of the XML files' SistemaGerador
 
     // Year and bimester, "202003".
     QString periodo() const;
