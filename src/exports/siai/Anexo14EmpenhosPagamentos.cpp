@@ -110,7 +110,6 @@ std::optional<int> inteiroOpcional(const db::Value& v)
     return v.isNull() ? std::nullopt : std::optional<int>(v.asInt());
 }
 
-
 EmpenhoA14 lerEmpenho(const db::Query& q)
 {
     EmpenhoA14 e;

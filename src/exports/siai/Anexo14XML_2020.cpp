@@ -83,7 +83,6 @@ QString textoCampo(const db::Value& v)
     return v.asString().trimmed();
 }
 
-
 // A leaf for each (element, value) pair, in order.
 void folhas(pugi::xml_node pai, std::initializer_list<std::pair<const char*, QString>> campos)
 {
@@ -132,9 +131,8 @@ public:
     Montagem(db::Database& banco, const ParametrosAnexo14XML& p) : banco_(banco), p_(p)
     {
         unidade_ = {{QStringLiteral("unidade"), p.unidade}};
-        faixa_ = {{QStringLiteral("unidade"), p.unidade},
-                  {QStringLiteral("ini"), p.inicio},
-                  {QStringLiteral("fim"), p.fim}};
+        faixa_ = {
+            {QStringLiteral("unidade"), p.unidade}, {QStringLiteral("ini"), p.inicio}, {QStringLiteral("fim"), p.fim}};
         ateFim_ = {{QStringLiteral("unidade"), p.unidade}, {QStringLiteral("fim"), p.fim}};
         dezembro_ = p.competencia.left(2) == QStringLiteral("12");
         percorrer(banco, kXmlSqlOrdenadores, {{QStringLiteral("gestora"), p.unidadeGestora}},
@@ -258,13 +256,14 @@ public:
                   [&](const db::Query& q) { item(q, textoCampo(q.field(0))); });
         if (p_.restos) {
             carregarRestos();
-            percorrer(banco_,
-                      kXmlSqlLiquidacoesRP.arg(kXmlOrgaosUnidade, kXmlColunasLiquidacao,
-                                            dezembro_ ? QString() : QStringLiteral("DATA between :ini and :fim and")),
-                      dezembro_ ? unidade_ : faixa_, [&](const db::Query& q) {
-                          const auto r = c_.restos.find({q.field(2).asInteger(), textoCampo(q.field(0))});
-                          item(q, r == c_.restos.end() ? QString() : r->second.orgao);
-                      });
+            percorrer(
+                banco_,
+                kXmlSqlLiquidacoesRP.arg(kXmlOrgaosUnidade, kXmlColunasLiquidacao,
+                                         dezembro_ ? QString() : QStringLiteral("DATA between :ini and :fim and")),
+                dezembro_ ? unidade_ : faixa_, [&](const db::Query& q) {
+                    const auto r = c_.restos.find({q.field(2).asInteger(), textoCampo(q.field(0))});
+                    item(q, r == c_.restos.end() ? QString() : r->second.orgao);
+                });
         }
 
         pugi::xml_node estornos = raiz.append_child("ListaAnulacaoLiquidacao");
@@ -284,7 +283,8 @@ public:
     void caixa(pugi::xml_node raiz)
     {
         percorrer(banco_, kXmlSqlEmpenhosAteFim.arg(kXmlOrgaosUnidade), ateFim_, [&](const db::Query& q) {
-            c_.empenhos[q.field(0).asInteger()] = {textoCampo(q.field(1)), q.field(2).asString(), textoCampo(q.field(3))};
+            c_.empenhos[q.field(0).asInteger()] = {textoCampo(q.field(1)), q.field(2).asString(),
+                                                   textoCampo(q.field(3))};
         });
         percorrer(banco_, kXmlSqlLiquidacoesAteFim.arg(kXmlOrgaosUnidade), ateFim_, [&](const db::Query& q) {
             c_.liquidacoes[q.field(1).asInteger()].push_back(
@@ -323,8 +323,8 @@ private:
             return;
         restosCarregados_ = true;
         percorrer(banco_, kXmlSqlRestos.arg(kXmlOrgaosUnidade), unidade_, [&](const db::Query& q) {
-            c_.restos[{q.field(0).asInteger(), textoCampo(q.field(1))}] = {textoCampo(q.field(2)), q.field(3).asString(),
-                                                                      textoCampo(q.field(4))};
+            c_.restos[{q.field(0).asInteger(), textoCampo(q.field(1))}] = {
+                textoCampo(q.field(2)), q.field(3).asString(), textoCampo(q.field(4))};
         });
         percorrer(banco_, kXmlSqlLiquidacoesRPTodas.arg(kXmlOrgaosUnidade), unidade_, [&](const db::Query& q) {
             c_.liquidacoesRP[{q.field(1).asInteger(), textoCampo(q.field(2))}].push_back(
@@ -346,7 +346,8 @@ private:
                   });
         if (!p_.restos)
             return;
-        percorrer(banco_, kXmlSqlCaixa.arg(dezembro_ ? QString() : kXmlRangeCaixa, condicaoRP, QStringLiteral("NEMP_RP")),
+        percorrer(banco_,
+                  kXmlSqlCaixa.arg(dezembro_ ? QString() : kXmlRangeCaixa, condicaoRP, QStringLiteral("NEMP_RP")),
                   dezembro_ ? unidade_ : faixa_, [&](const db::Query& q) {
                       const std::pair<std::int64_t, QString> chave{q.field(4).asInteger(), textoCampo(q.field(5))};
                       const auto e = c_.restos.find(chave);
@@ -379,10 +380,9 @@ private:
                        {"JustificativaQuebraOrdem", q.field(11).asString()},
                        {"NumeroDocumentoOrdenador", credor.orgao.isEmpty() ? QString() : ordenador(credor.orgao)},
                        {"NumeroDocumentoCredorPagamento", documento}});
-            folhas(p.append_child("ContaBancaria"),
-                   {{"CodigoBanco", c ? c->banco : QString()},
-                    {"NumeroAgencia", c ? c->agencia : QString()},
-                    {"NumeroConta", c ? QStringLiteral("0") + c->conta : QString()}});
+            folhas(p.append_child("ContaBancaria"), {{"CodigoBanco", c ? c->banco : QString()},
+                                                     {"NumeroAgencia", c ? c->agencia : QString()},
+                                                     {"NumeroConta", c ? QStringLiteral("0") + c->conta : QString()}});
             break;
         }
         case Lista::AnulacaoPagamento:
@@ -410,8 +410,8 @@ private:
                    {{"NumeroClassificacaoInstitucional", credor.orgao},
                     {"NumeroDocumentoLiquidacao", liquidacao},
                     {"NumeroDocumentoPagamento", id},
-                    {"CodigoRetencao", c && !c->tipoRetencao.isNull() ? QString::number(c->tipoRetencao.asInteger())
-                                                                      : QString()},
+                    {"CodigoRetencao",
+                     c && !c->tipoRetencao.isNull() ? QString::number(c->tipoRetencao.asInteger()) : QString()},
                     {"ValorAnulacaoRetencao", textoValorXML(q.field(10).asCurrency())},
                     {"DataAnulacaoRetencao", data},
                     {"MotivoAnulacaoRetencao", q.field(11).asString()}});
@@ -442,8 +442,8 @@ QStringList linhasAnexo(const pugi::xml_document& doc)
     for (const QString& l : linhasDocumentoXML(doc)) {
         const QRegularExpressionMatch m = vazia.match(l);
         if (m.hasMatch())
-            linhas << m.captured(1) + u'<' + m.captured(2) + u'>' << m.captured(1) + QStringLiteral("</")
-                                                                         + m.captured(2) + u'>';
+            linhas << m.captured(1) + u'<' + m.captured(2) + u'>'
+                   << m.captured(1) + QStringLiteral("</") + m.captured(2) + u'>';
         else
             linhas << l;
     }
@@ -598,17 +598,19 @@ void montarDadosComplementaresXML(db::Database& banco, const ParametrosAnexo14XM
                                                     {"DescricaoPrograma", q.field(1).asString()}});
     });
     std::map<QString, std::pair<QString, QString>> acoes; // CODIGO: TIPO, DESCR
-    percorrer(banco, kXmlSqlAcoes, {},
-              [&](const db::Query& q) { acoes[textoCampo(q.field(0))] = {textoCampo(q.field(1)), q.field(2).asString()}; });
+    percorrer(banco, kXmlSqlAcoes, {}, [&](const db::Query& q) {
+        acoes[textoCampo(q.field(0))] = {textoCampo(q.field(1)), q.field(2).asString()};
+    });
     pugi::xml_node instrumentos = raiz.append_child("ListaInstrumentoPrograma");
     percorrer(banco, kXmlSqlInstrumentos, {{QStringLiteral("ano"), ano}}, [&](const db::Query& q) {
         const QString acao = textoCampo(q.field(1));
         const auto a = acoes.find(acao);
-        folhas(instrumentos.append_child("InstrumentoPrograma"),
-               {{"CodigoPrograma", QStringLiteral("0") + textoCampo(q.field(0))},
-                {"CodigoInstrumentoPrograma", QStringLiteral("0") + acao},
-                {"DescricaoInstrumentoPrograma", a == acoes.end() ? QString() : a->second.second},
-                {"TipoInstrumentoPrograma", tipoInstrumentoProgramaXml(a == acoes.end() ? QString() : a->second.first)}});
+        folhas(
+            instrumentos.append_child("InstrumentoPrograma"),
+            {{"CodigoPrograma", QStringLiteral("0") + textoCampo(q.field(0))},
+             {"CodigoInstrumentoPrograma", QStringLiteral("0") + acao},
+             {"DescricaoInstrumentoPrograma", a == acoes.end() ? QString() : a->second.second},
+             {"TipoInstrumentoPrograma", tipoInstrumentoProgramaXml(a == acoes.end() ? QString() : a->second.first)}});
     });
 }
 

@@ -26,11 +26,11 @@ namespace tavrin {
 
 struct ParametrosAnexo14XML {
     QString pasta;
-    QString unidade;       // the front form's "Código TCE/RN", P038
-    QDate inicio, fim;     // the range, inside the competência's month
-    bool restos = false;   // the restos a pagar movements too
-    QString competencia;   // MMAAAA
-    QString versaoSistema; // of the SistemaGerador element
+    QString unidade;        // the front form's "Código TCE/RN", P038
+    QDate inicio, fim;      // the range, inside the competência's month
+    bool restos = false;    // the restos a pagar movements too
+    QString competencia;    // MMAAAA
+    QString versaoSistema;  // of the SistemaGerador element
     QString unidadeGestora; // the working context's: its ordering organs and its manager's CPF
     QDate hoje;             // of the liquidation deadline
 };
@@ -52,11 +52,11 @@ inline const QString kMsgTipoEmpenhoInvalido =
     QStringLiteral("O empenho %1 tem o tipo de empenho \"%2\", que não é um número. Nenhum arquivo foi gerado.");
 
 // The value forms of the annex.
-QString dataXmlSiai(const QDate& data);          // yyyy-MM-dd; 1899-12-30 without a date
-QString chaveXmlSiai(std::int64_t chave);        // seven digits
+QString dataXmlSiai(const QDate& data);   // yyyy-MM-dd; 1899-12-30 without a date
+QString chaveXmlSiai(std::int64_t chave); // seven digits
 QString documentoCredorXmlSiai(const QString& documento, const QString& tipoCredor); // CPF part for type 1
-QString numeroNotaFiscalXmlSiai(const QString& numero); // last nine characters, or the integer
-QString serieNotaFiscalXmlSiai(const QString& serie);   // last three characters, or the integer
+QString numeroNotaFiscalXmlSiai(const QString& numero);    // last nine characters, or the integer
+QString serieNotaFiscalXmlSiai(const QString& serie);      // last three characters, or the integer
 QString modalidadeLicitacaoXml2020(const QString& tpLici); // "42" when not a modality
 // "1", "3", "2" for 1, 2, 3; empty for another number; none when not a number.
 std::optional<QString> tipoEmpenhoXml2020(const QString& tpEmpenho);

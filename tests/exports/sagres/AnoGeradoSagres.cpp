@@ -61,7 +61,7 @@ db::Database& anoGeradoSagres(int ano)
     return *banco;
 }
 
-PastaArquivosTeste::PastaArquivosTeste(const QString& nome)
+PastaArquivosSagres::PastaArquivosSagres(const QString& nome)
 {
     const QString raiz = qEnvironmentVariable("TAVRIN_ARQUIVOS_TESTE");
     if (raiz.isEmpty()) {
@@ -74,9 +74,9 @@ PastaArquivosTeste::PastaArquivosTeste(const QString& nome)
     QDir().mkpath(caminho_);
 }
 
-PastaArquivosTeste::~PastaArquivosTeste() = default;
+PastaArquivosSagres::~PastaArquivosSagres() = default;
 
-QStringList PastaArquivosTeste::nomes() const
+QStringList PastaArquivosSagres::nomes() const
 {
     return QDir(caminho_).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }

@@ -21,10 +21,10 @@ inline const QString kUnidadeSagres = QStringLiteral("201001");
 
 db::Database& anoGeradoSagres(int ano);
 
-class PastaArquivosTeste {
+class PastaArquivosSagres {
 public:
-    explicit PastaArquivosTeste(const QString& nome);
-    ~PastaArquivosTeste();
+    explicit PastaArquivosSagres(const QString& nome);
+    ~PastaArquivosSagres();
     const QString& caminho() const { return caminho_; }
     QString arquivo(const QString& nome) const { return caminho_ + u'/' + nome; }
     QStringList nomes() const;
