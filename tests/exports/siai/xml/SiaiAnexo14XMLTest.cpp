@@ -11,7 +11,9 @@
 #include "core/Funcoes.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "core/Contexto.h"
 #include "exports/siai/Anexo14XML_2020.h"
+#include "exports/siai/ExecucaoSiai.h"
 #include "office/DocumentoXML.h"
 
 #include <QDir>
@@ -391,6 +393,36 @@ TEST_F(SiaiAnexo14XMLAno, RefusedRunsLeaveNoFileAndOlderFilesAsTheyWere)
         ASSERT_TRUE(antigo.open(QIODevice::ReadOnly));
         EXPECT_EQ(antigo.readAll(), QByteArray("anterior"));
     }
+}
+
+TEST_F(SiaiAnexo14XMLAno, BoxFourteenOf2020WritesThePairThroughTheFormsRun)
+{
+    ContextoTrabalho c;
+    c.AnoExercicio = QStringLiteral("2020");
+    c.CompetenciaAtual = QStringLiteral("062020");
+    c.UnidadeGestora = QStringLiteral("C038");
+    c.VersaoSistema = QStringLiteral("1.0");
+    ExecucaoSiai e(banco, c);
+    saida = std::make_unique<PastaArquivosTeste>(QStringLiteral("anexo14-gerar"));
+    e.valores().pasta = saida->path();
+    e.valores().dataInicial = QDate(2020, 6, 1);
+    e.valores().dataFinal = QDate(2020, 6, 30);
+    QSet<QString> marcadas{QStringLiteral("CheckBox14")};
+    const ResultadoGeracaoSiai r = e.gerar(marcadas);
+    ASSERT_TRUE(r.falha.isEmpty()) << r.falha.toStdString();
+    EXPECT_TRUE(marcadas.isEmpty());
+    EXPECT_EQ(QDir(saida->path()).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("55_062020_Anexo14.xml"),
+                           QStringLiteral("55_062020_Anexo14DadosComplementares.xml")}));
+
+    // A unit code the court has no jurisdictional code for stops the run, named.
+    e.valores().codigoUnidade = QStringLiteral("X999");
+    QDir(saida->path()).removeRecursively();
+    QDir().mkpath(saida->path());
+    marcadas = {QStringLiteral("CheckBox14")};
+    const ResultadoGeracaoSiai recusa = e.gerar(marcadas);
+    EXPECT_TRUE(recusa.falha.contains(QStringLiteral("\"X999\""))) << recusa.falha.toStdString();
+    EXPECT_TRUE(QDir(saida->path()).entryList(QDir::Files).isEmpty());
 }
 
 } // namespace
