@@ -235,6 +235,16 @@ TEST_F(SiaiAnexo14XMLAno, JuneFilesHoldEveryMovementOfTheUnit)
             << e.at(QStringLiteral("CodigoInstrumentoPrograma")).toStdString();
 }
 
+TEST_F(SiaiAnexo14XMLAno, AYearWithoutBudgetLinesListsNoInstrumentButEveryProgram)
+{
+    p.competencia = QStringLiteral("062019"); // the database holds no budget line of 2019
+    const XMLLido c = lerXML(gerar(QStringLiteral("anexo14-sem-orcamento")).complementares);
+    ASSERT_TRUE(c.erro.isEmpty()) << c.erro.toStdString();
+    EXPECT_TRUE(c.bytes.contains("\r\n  <ListaInstrumentoPrograma>\r\n  </ListaInstrumentoPrograma>\r\n"));
+    EXPECT_EQ(int(itens(c, QStringLiteral("DadosComplementares"), QStringLiteral("ListaPrograma")).size()),
+              valor(QStringLiteral("select count(*) from TBPROGRAMA")).asInt());
+}
+
 TEST_F(SiaiAnexo14XMLAno, StoredValuesReadBackInTheCourtsForms)
 {
     const QString junho = QStringLiteral("DATA between '2020-06-01' and '2020-06-30' and ORGAO in ") + kOrgaos;
@@ -362,6 +372,20 @@ TEST_F(SiaiAnexo14XMLAno, RefusedRunsLeaveNoFileAndOlderFilesAsTheyWere)
         EXPECT_TRUE(f.motivo().contains(QStringLiteral("X999")));
     }
     EXPECT_TRUE(QDir(saida->path()).entryList(QDir::Files).isEmpty());
+
+    // A creditor whose document fails its check digits is named, and no file is written.
+    p.unidade = QStringLiteral("C038");
+    banco.execute(QStringLiteral("insert into TBFORNEC (CODIGO, NOME, TIPOCREDOR, MMAA, DATACAD, CPFCNPJ, OPERADOR) "
+                                 "select max(CODIGO) + 1, 'CREDOR INVALIDO', '2', '062020', '2020-06-01', "
+                                 "'11222333000199', '52998224725' from TBFORNEC"));
+    try {
+        gerar(QStringLiteral("anexo14-credor"));
+        ADD_FAILURE() << "an invalid creditor document was written";
+    } catch (const FalhaArquivo& f) {
+        EXPECT_TRUE(f.motivo().contains(QStringLiteral(" - CREDOR INVALIDO"))) << f.motivo().toStdString();
+    }
+    EXPECT_TRUE(QDir(saida->path()).entryList(QDir::Files).isEmpty());
+    banco.execute(QStringLiteral("delete from TBFORNEC where NOME = 'CREDOR INVALIDO'"));
 
     // The year's last commitment has a type that is not a number: the fault
     // comes after every other commitment was read.
