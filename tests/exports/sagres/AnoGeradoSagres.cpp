@@ -61,7 +61,7 @@ db::Database& anoGeradoSagres(int ano)
     return *banco;
 }
 
-PastaArquivosSagres::PastaArquivosSagres(const QString& nome)
+PastaArquivosTeste::PastaArquivosTeste(const QString& nome)
 {
     const QString raiz = qEnvironmentVariable("TAVRIN_ARQUIVOS_TESTE");
     if (raiz.isEmpty()) {
@@ -74,9 +74,9 @@ PastaArquivosSagres::PastaArquivosSagres(const QString& nome)
     QDir().mkpath(caminho_);
 }
 
-PastaArquivosSagres::~PastaArquivosSagres() = default;
+PastaArquivosTeste::~PastaArquivosTeste() = default;
 
-QStringList PastaArquivosSagres::nomes() const
+QStringList PastaArquivosTeste::nomes() const
 {
     return QDir(caminho_).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }

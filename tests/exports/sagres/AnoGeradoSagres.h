@@ -21,10 +21,10 @@ inline const QString kUnidadeSagres = QStringLiteral("201001");
 
 db::Database& anoGeradoSagres(int ano);
 
-class PastaArquivosSagres {
+class PastaArquivosTeste {
 public:
-    explicit PastaArquivosSagres(const QString& nome);
-    ~PastaArquivosSagres();
+    explicit PastaArquivosTeste(const QString& nome);
+    ~PastaArquivosTeste();
     const QString& caminho() const { return caminho_; }
     QString arquivo(const QString& nome) const { return caminho_ + u'/' + nome; }
     QStringList nomes() const;
