@@ -1,0 +1,148 @@
+// The DCA tables of each exercise year against the counts and order of the
+// sheets' rows; and the 2018 balance sheet on a year database that has
+// passed the step dropping the conta-corrente columns, its financeiro and
+// permanente cells read from MSC_FP with the groups 2018 leaves out, closing
+// entries counted there and left out of the variações.
+#include "PlanilhaDCATeste.h"
+#include "TempProgramFolder.h"
+
+#include "accounting/lancamentos/LancamentosExercicio.h"
+#include "db/Query.h"
+#include "exports/siconfi/MapasDCA.h"
+#include "exports/siconfi/PreenchimentoDCA.h"
+#include "office/FormulasPlanilha.h"
+#include "office/XlsxReader.h"
+#include "shell/Bancos.h"
+#include "shell/CadeiaVersao.h"
+#include "shell/CriacaoBancoAno.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace tavrin::test {
+
+TEST(MapasDCA, EachYearHasTheSheetsRowsInOrder)
+{
+    struct Caso {
+        int ano;
+        std::size_t hi, ab, bloco;
+        const char* semLinha; // the prefix summed without a row, or ""
+    };
+    for (const Caso& c : {Caso{2020, 395, 659, 8, "41221"}, Caso{2019, 396, 576, 5, "36151"},
+                          Caso{2018, 392, 505, 5, ""}}) {
+        SCOPED_TRACE(c.ano);
+        const AnoDCA* a = anoDCA(c.ano);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->contasHI.size(), c.hi);
+        EXPECT_EQ(a->contasAB.size(), c.ab);
+        EXPECT_EQ(a->bloco.size(), c.bloco);
+        for (const auto* contas : {&a->contasHI, &a->contasAB}) {
+            std::set<QString> prefixos;
+            int anterior = 0;
+            for (const ContaDCA& conta : *contas) {
+                EXPECT_TRUE(prefixos.insert(conta.prefixo).second) << conta.prefixo.toStdString();
+                EXPECT_TRUE(conta.prefixo.size() == 4 || conta.prefixo.size() == 5 || conta.prefixo.size() == 7)
+                    << conta.prefixo.toStdString();
+                if (conta.linha == 0) {
+                    EXPECT_EQ(conta.prefixo, QString::fromLatin1(c.semLinha));
+                    continue;
+                }
+                EXPECT_GT(conta.linha, anterior) << conta.prefixo.toStdString();
+                anterior = conta.linha;
+            }
+        }
+        for (const ContaDCA& conta : a->contasHI)
+            EXPECT_TRUE(conta.prefixo.startsWith(u'3') || conta.prefixo.startsWith(u'4'));
+        std::set<int> linhasAB;
+        for (const ContaDCA& conta : a->contasAB)
+            linhasAB.insert(conta.linha);
+        for (const CelulaBlocoDCA& b : a->bloco)
+            EXPECT_FALSE(linhasAB.count(b.linha)) << b.linha;
+        // The result lands on the row of prefix 2371101.
+        const auto resultado = std::find_if(a->contasAB.begin(), a->contasAB.end(),
+                                            [](const ContaDCA& x) { return x.prefixo == u"2371101"; });
+        ASSERT_NE(resultado, a->contasAB.end());
+        EXPECT_EQ(resultado->linha, a->linhaResultadoAB);
+        EXPECT_GT(a->linhaResultadoHI, a->contasHI.back().linha);
+    }
+    EXPECT_EQ(anoDCA(2021), nullptr);
+    EXPECT_EQ(anoDCA(2017), nullptr);
+    EXPECT_THROW(expandirMapaDCA("31: 31111-31113>25-26\n"), std::invalid_argument);
+    EXPECT_THROW(expandirMapaDCA("31: 31111>\n"), std::invalid_argument);
+}
+
+TEST(PreenchimentoDCA2018, FinanceiroAndPermanenteFromMscOnAVersion60Database)
+{
+    TempProgramFolder pasta;
+    if (BancoAno().connected())
+        BancoAno().disconnect();
+    CriarBancoAno(BancoAno(), pasta.path() + QStringLiteral("ano-2018.fdb"), 2018);
+    EXPECT_GE(BancoAno().value(QStringLiteral("select CONTROLEVERSAO from TBNOTAS")).asInt(), 60);
+    EXPECT_EQ(BancoAno()
+                  .value(QStringLiteral("select count(*) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = "
+                                        "'TBLANCONTABIL' and RDB$FIELD_NAME = 'TIPOCC'"))
+                  .asInt(),
+              0);
+    struct Linha {
+        const char* conta;
+        int dc;
+        const char* valor;
+        const char* msc; // nullptr: no attribute
+        const char* mmaa;
+        bool encerramento = false;
+    };
+    // Debits and credits need not pair here: each cell reads one side's sums.
+    const Linha linhas[] = {
+        {"111110100", 1, "100.00", "1", "012018"},  {"111120100", 1, "50.00", "1", "022018"}, // 11112: out of the cell
+        {"123110100", 1, "70.00", "2", "002018"},   {"211110100", 2, "30.00", "1", "032018"},
+        {"221110100", 2, "20.00", "1", "122018"},   {"211420100", 2, "5.00", "2", "042018"}, // 21142: out
+        {"227110100", 2, "8.00", "2", "052018"},    {"213110100", 2, "4.00", nullptr, "052018"},
+        {"111110100", 2, "1.00", "1", "132018"}, // after the competência
+        {"311110100", 1, "200.00", "2", "062018"},  {"311110100", 2, "60.00", "2", "122018", true},
+        {"411110100", 2, "300.00", "2", "072018"},  {"237120100", 2, "60.00", "2", "122018", true},
+    };
+    int numero = 0;
+    for (const Linha& l : linhas)
+        BancoAno().execute(
+            QStringLiteral("insert into TBLANCONTABIL (NUMERO, CONTABIL, DATA, TIPO, TPMOVIMENTO, HISTORICO, DC, "
+                           "VALOR, EXTRA, MMAA, MSC_FP) values (:n, :conta, '2018-06-30', 1, 2, :hist, :dc, :valor, "
+                           "'2', :mmaa, :msc)"),
+            {{"n", ++numero},
+             {"conta", QString::fromLatin1(l.conta)},
+             {"hist", l.encerramento ? kHistoricoResultado : QStringLiteral("Lançamento do mês")},
+             {"dc", l.dc},
+             {"valor", *office::numeroDaCelula(QString::fromLatin1(l.valor))},
+             {"mmaa", QString::fromLatin1(l.mmaa)},
+             {"msc", l.msc ? db::Value(QString::fromLatin1(l.msc)) : db::Value()}});
+
+    const AnoDCA& ano = *anoDCA(2018);
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath(QStringLiteral("dca2018.xlsx"));
+    ASSERT_TRUE(escreverPlanilhaDCA(caminho, ano));
+    const ResultadoDCA r = PreencherPlanilhaDCA(BancoAno(), QStringLiteral("122018"), caminho);
+    EXPECT_TRUE(r.erros.isEmpty()) << r.erros.join(u'\n').toStdString();
+
+    const office::Workbook wb = office::Workbook::open(caminho);
+    const office::Sheet& ab = wb.sheet(0);
+    const office::Sheet& hi = wb.sheet(6);
+    ASSERT_EQ(hi.name(), kFolhaDCA_HI);
+    struct Celula {
+        const office::Sheet* folha;
+        int linha;
+        const char* texto;
+    };
+    for (const Celula& c : {Celula{&ab, 752, "100"}, Celula{&ab, 753, "70"}, Celula{&ab, 755, "30"},
+                            Celula{&ab, 756, "20"}, Celula{&ab, 759, "8"}, Celula{&ab, 25, "100"},
+                            Celula{&ab, 26, "50"}, Celula{&ab, 381, "4"}, Celula{&ab, 682, "60"},
+                            Celula{&hi, 25, "200"}, Celula{&hi, 448, "300"}, Celula{&ab, 28, "7777"}}) {
+        SCOPED_TRACE(c.linha);
+        EXPECT_EQ(c.folha->text(c.linha, 2), QString::fromLatin1(c.texto));
+    }
+    const QString resultado = hi.text(ano.linhaResultadoHI, 2);
+    ASSERT_TRUE(office::numeroDaCelula(resultado).has_value()) << resultado.toStdString();
+    EXPECT_EQ(ab.text(ano.linhaResultadoAB, 2), resultado);
+    BancoAno().disconnect();
+}
+
+} // namespace tavrin::test
