@@ -8,7 +8,10 @@ namespace tavrin::office {
 
 namespace {
 
-[[noreturn]] void recusar(const QString& motivo) { throw XlsxError(motivo.toStdString()); }
+[[noreturn]] void recusar(const QString& motivo)
+{
+    throw XlsxError(motivo.toStdString());
+}
 
 // One cell address as a formula writes it: column and row, each relative or
 // absolute ($).
@@ -25,8 +28,14 @@ struct Token {
     Endereco endereco;
 };
 
-bool letra(QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
-bool digito(QChar c) { return c >= u'0' && c <= u'9'; }
+bool letra(QChar c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+bool digito(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 // "$B$12", "b7": a cell address, or nullopt.
 std::optional<Endereco> lerEndereco(QStringView t)
@@ -121,8 +130,8 @@ public:
             i_ = j + 2;
         } else if (letra(c) || c == u'$' || c == u'_' || c == u'\\') {
             int j = i_;
-            while (j < t.size() && (letra(t[j]) || digito(t[j]) || t[j] == u'$' || t[j] == u'_' ||
-                                     t[j] == u'.' || t[j] == u'\\'))
+            while (j < t.size() &&
+                   (letra(t[j]) || digito(t[j]) || t[j] == u'$' || t[j] == u'_' || t[j] == u'.' || t[j] == u'\\'))
                 ++j;
             const QString palavra = t.mid(i_, j - i_);
             i_ = j;

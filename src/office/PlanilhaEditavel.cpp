@@ -171,7 +171,8 @@ struct PlanilhaEditavel::Dados {
                 if (const pugi::xml_attribute r = c.attribute("r"))
                     coluna = parseCellReference(QString::fromUtf8(r.value())).second;
                 else
-                    c.append_attribute("r") = (columnLetters(++coluna) + QString::number(anterior)).toUtf8().constData();
+                    c.append_attribute("r") =
+                        (columnLetters(++coluna) + QString::number(anterior)).toUtf8().constData();
             }
         }
     }
@@ -207,7 +208,8 @@ struct PlanilhaEditavel::Dados {
             return {};
         // Cells stand before the row's extension list, if it has one.
         const pugi::xml_node ext = filho(row, "extLst");
-        return novaCelula(ext ? row.insert_child_before((pre + "c").c_str(), ext) : row.append_child((pre + "c").c_str()),
+        return novaCelula(ext ? row.insert_child_before((pre + "c").c_str(), ext)
+                              : row.append_child((pre + "c").c_str()),
                           linha, coluna);
     }
 
@@ -307,7 +309,8 @@ ValorCelula PlanilhaEditavel::Dados::valor(const pugi::xml_node& c) const
     return out;
 }
 
-PlanilhaEditavel::PlanilhaEditavel(std::unique_ptr<Dados> d) : d_(std::move(d)) {}
+PlanilhaEditavel::PlanilhaEditavel(std::unique_ptr<Dados> d) : d_(std::move(d))
+{}
 PlanilhaEditavel::~PlanilhaEditavel() = default;
 PlanilhaEditavel::PlanilhaEditavel(PlanilhaEditavel&&) noexcept = default;
 PlanilhaEditavel& PlanilhaEditavel::operator=(PlanilhaEditavel&&) noexcept = default;
@@ -564,8 +567,8 @@ void PlanilhaEditavel::Dados::salvar(const std::function<void(const QString&)>& 
         }
     }
     if (zip_close(novo.get()) != 0)
-        falhar(QStringLiteral("Não foi possível gravar a planilha: %1")
-                   .arg(QString::fromUtf8(zip_strerror(novo.get()))));
+        falhar(
+            QStringLiteral("Não foi possível gravar a planilha: %1").arg(QString::fromUtf8(zip_strerror(novo.get()))));
     novo.release();
     if (antesDeSubstituir)
         antesDeSubstituir(nomeTemporario);

@@ -25,7 +25,10 @@ using tavrin::test::partesZip;
 
 namespace {
 
-Currency dinheiro(const char* t) { return *numeroDaCelula(QString::fromLatin1(t)); }
+Currency dinheiro(const char* t)
+{
+    return *numeroDaCelula(QString::fromLatin1(t));
+}
 
 // Two sheets: "Contas" with styled numbers and formulas, "Outra Folha" with
 // formulas over "Contas", one the reader cannot compute, two that refer to
@@ -54,8 +57,8 @@ bool escreverFixture(const QString& caminho)
     workbook_define_name(wb, "Taxa", "='Outra Folha'!$A$1");
     if (workbook_close(wb) != LXW_NO_ERROR)
         return false;
-    return acrescentarCadeiaCalculo(caminho, {{1, "B5"}, {1, "B6"}, {1, "B7"}, {2, "A2"}, {2, "A3"}, {2, "A4"},
-                                              {2, "A5"}, {2, "A6"}});
+    return acrescentarCadeiaCalculo(
+        caminho, {{1, "B5"}, {1, "B6"}, {1, "B7"}, {2, "A2"}, {2, "A3"}, {2, "A4"}, {2, "A5"}, {2, "A6"}});
 }
 
 // The attribute `atributo` of cell `ref` in a sheet part ("" when absent).
@@ -233,15 +236,31 @@ TEST(FormulasPlanilha, EvaluatesWhatItSupportsAndRefusesTheRest)
         const char* formula;
         const char* valor; // nullptr: refused
     };
-    for (const Caso& c : {Caso{"1+2*3", "7"}, Caso{"(1+2)*3", "9"}, Caso{"-A1+1002", "1"}, Caso{"2--1", "3"},
-                          Caso{"10/4", "2.5"}, Caso{"1/3", "0.3333"}, Caso{"SUM(A1:A3)", "3006"},
+    for (const Caso& c : {Caso{"1+2*3", "7"},
+                          Caso{"(1+2)*3", "9"},
+                          Caso{"-A1+1002", "1"},
+                          Caso{"2--1", "3"},
+                          Caso{"10/4", "2.5"},
+                          Caso{"1/3", "0.3333"},
+                          Caso{"SUM(A1:A3)", "3006"},
                           Caso{"SUM(B1:B3)", "4004"}, // B2 holds text: skipped
-                          Caso{"SUM(A1,2,A2*2)", "3007"}, Caso{"SUM()", "0"}, Caso{"A20", "0"},
-                          Caso{"'Outra Folha'!A1-1", "1099"}, Caso{"Outra!$A$1:$A$1", "1100"},
-                          Caso{"SUM(Outra!A1:B1)", "3200"}, Caso{" 1.5E2 + 0.5 ", "150.5"}, Caso{"B2+1", nullptr},
-                          Caso{"Texto!A1", nullptr}, Caso{"A1:A2", nullptr}, Caso{"VLOOKUP(1,A1:B2,2)", nullptr},
-                          Caso{"Taxa*2", nullptr}, Caso{"1/0", nullptr}, Caso{"A1&\"x\"", nullptr},
-                          Caso{"1+", nullptr}, Caso{"(1+2", nullptr}, Caso{"A1>2", nullptr},
+                          Caso{"SUM(A1,2,A2*2)", "3007"},
+                          Caso{"SUM()", "0"},
+                          Caso{"A20", "0"},
+                          Caso{"'Outra Folha'!A1-1", "1099"},
+                          Caso{"Outra!$A$1:$A$1", "1100"},
+                          Caso{"SUM(Outra!A1:B1)", "3200"},
+                          Caso{" 1.5E2 + 0.5 ", "150.5"},
+                          Caso{"B2+1", nullptr},
+                          Caso{"Texto!A1", nullptr},
+                          Caso{"A1:A2", nullptr},
+                          Caso{"VLOOKUP(1,A1:B2,2)", nullptr},
+                          Caso{"Taxa*2", nullptr},
+                          Caso{"1/0", nullptr},
+                          Caso{"A1&\"x\"", nullptr},
+                          Caso{"1+", nullptr},
+                          Caso{"(1+2", nullptr},
+                          Caso{"A1>2", nullptr},
                           Caso{"SUM(A1:A2*2)", nullptr}}) {
         SCOPED_TRACE(c.formula);
         if (c.valor)

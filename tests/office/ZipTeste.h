@@ -85,9 +85,8 @@ inline bool acrescentarCadeiaCalculo(const QString& caminho, const std::vector<s
                     "<Override PartName=\"/xl/calcChain.xml\" "
                     "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml\"/>"
                     "</Types>");
-    return trocarPartesZip(caminho, {{"xl/calcChain.xml", cadeia},
-                                     {"xl/_rels/workbook.xml.rels", rels},
-                                     {"[Content_Types].xml", tipos}});
+    return trocarPartesZip(
+        caminho, {{"xl/calcChain.xml", cadeia}, {"xl/_rels/workbook.xml.rels", rels}, {"[Content_Types].xml", tipos}});
 }
 
 } // namespace tavrin::test

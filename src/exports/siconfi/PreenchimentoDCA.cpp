@@ -89,15 +89,6 @@ private:
     std::map<std::pair<QString, QChar>, Lados> porMsc_;
 };
 
-struct ContextoDCA {
-    db::Database& banco;
-    db::Transaction& t;
-    QString competencia;
-    const AnoDCA& ano;
-    office::PlanilhaEditavel& planilha;
-    QStringList& avisos;
-};
-
 // The account rows: class 1 (and 3) as debits minus credits, the others as
 // credits minus debits; a zero balance leaves the cell as the workbook has it.
 void preencherContas(ContextoDCA& c, const QString& folha, const std::vector<ContaDCA>& contas,
@@ -139,7 +130,8 @@ bool PreencherDCA_AnexoI_AB(ContextoDCA& c)
         Currency resultado;
         try {
             c.planilha.recalcular(folhasDCA());
-            resultado = c.planilha.lerNumero(kFolhaDCA_HI, c.ano.linhaResultadoHI, kColunaValorDCA).value_or(Currency());
+            resultado =
+                c.planilha.lerNumero(kFolhaDCA_HI, c.ano.linhaResultadoHI, kColunaValorDCA).value_or(Currency());
         } catch (const std::exception&) {
             resultado = Currency();
         }
@@ -148,19 +140,6 @@ bool PreencherDCA_AnexoI_AB(ContextoDCA& c)
     } catch (const std::exception&) {
         return false;
     }
-}
-
-struct EscritorDCA {
-    QString folha;
-    bool (*preencher)(ContextoDCA&);
-};
-
-// In the order they run: I-AB copies a cell of I-HI, so I-HI comes first.
-const std::vector<EscritorDCA>& escritoresDCA()
-{
-    static const std::vector<EscritorDCA> e{{kFolhaDCA_HI, PreencherDCA_AnexoI_HI},
-                                            {kFolhaDCA_AB, PreencherDCA_AnexoI_AB}};
-    return e;
 }
 
 // An .xls workbook (Excel 97-2003) is an OLE compound file.
@@ -174,6 +153,13 @@ bool formatoXls(const QString& caminho)
 }
 
 } // namespace
+
+const std::vector<EscritorDCA>& escritoresDCA()
+{
+    static const std::vector<EscritorDCA> e{{kFolhaDCA_HI, PreencherDCA_AnexoI_HI},
+                                            {kFolhaDCA_AB, PreencherDCA_AnexoI_AB}};
+    return e;
+}
 
 ResultadoDCA PreencherPlanilhaDCA(db::Database& banco, const QString& competencia, const QString& caminho,
                                   const std::function<void(const QString&)>& antesDeSubstituir)

@@ -15,12 +15,14 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 namespace tavrin {
 
 namespace office {
 class PlanilhaEditavel;
 }
+struct AnoDCA;
 
 inline const QString kMsgDCAGerarPrimeiro = QStringLiteral(
     "É necessário que primeiro seja gerada a PLANILHA DCA no Sistema do SICONFI.\rCaso já tenha gerado clique em SIM "
@@ -56,6 +58,27 @@ inline const QString kFiltroPlanilhaDCA = QStringLiteral("Planilha Excel (*.xlsx
 struct ResultadoDCA {
     QStringList erros;
 };
+
+// What a sheet writer works with: the year database and the read-only
+// transaction every sum is read in, the competência (MMAAAA) that bounds
+// them, the year's tables, the open workbook, and the notes for the user.
+struct ContextoDCA {
+    db::Database& banco;
+    db::Transaction& t;
+    QString competencia;
+    const AnoDCA& ano;
+    office::PlanilhaEditavel& planilha;
+    QStringList& avisos;
+};
+
+// One sheet's writer: false when anything failed on the way.
+struct EscritorDCA {
+    QString folha;
+    bool (*preencher)(ContextoDCA&);
+};
+// The writers in the order they run (I-AB copies a cell of I-HI, so it
+// comes after it).
+const std::vector<EscritorDCA>& escritoresDCA();
 
 // Fills the workbook at `caminho` for the competência (MMAAAA, its year one
 // of MapasDCA.h's), recomputes it and saves it over itself.

@@ -103,10 +103,16 @@ TEST_F(JanelaPlanilhas, RefusalsLeaveTheChosenFileAsItWas)
         {"exercício sem planilha", "032021", [](ScriptedInteraction&) {}, {kMsgDCAExercicio.arg("2021")}, 0},
         {"não", "122020", [](ScriptedInteraction& s) { s.no(); }, {}, 1},
         {"escolha cancelada", "122020", [](ScriptedInteraction& s) { s.yes().cancel(); }, {kMsgDCASelecione}, 1},
-        {".xls", "122020", [&](ScriptedInteraction& s) { s.yes().type(xls); },
-         {kMsgDCASelecione, kMsgDCAFormatoXls.arg("dca.xls")}, 1},
-        {"não é planilha", "122020", [&](ScriptedInteraction& s) { s.yes().type(texto); },
-         {kMsgDCASelecione, kMsgDCAInicio, kMsgDCAFalhou}, 1},
+        {".xls",
+         "122020",
+         [&](ScriptedInteraction& s) { s.yes().type(xls); },
+         {kMsgDCASelecione, kMsgDCAFormatoXls.arg("dca.xls")},
+         1},
+        {"não é planilha",
+         "122020",
+         [&](ScriptedInteraction& s) { s.yes().type(texto); },
+         {kMsgDCASelecione, kMsgDCAInicio, kMsgDCAFalhou},
+         1},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -141,9 +147,9 @@ TEST_F(JanelaPlanilhas, WorkbookWithoutVariacoesIsFilledWithTheFailureListed)
     janela.show();
     janela.grab().save(QStringLiteral("/tmp/dca1-planilhas.png"));
     gerar(janela);
-    EXPECT_EQ(ui.messages(), (QStringList{kMsgDCASelecione, kMsgDCAInicio,
-                                          QStringLiteral("Erro ao preencher a planilha DCA-Anexo I-HI"),
-                                          kMsgDCAPreenchida}));
+    EXPECT_EQ(ui.messages(),
+              (QStringList{kMsgDCASelecione, kMsgDCAInicio,
+                           QStringLiteral("Erro ao preencher a planilha DCA-Anexo I-HI"), kMsgDCAPreenchida}));
     ASSERT_GE(ui.shown().size(), 2u);
     const office::Workbook wb = office::Workbook::open(dca);
     const office::Sheet& ab = wb.sheet(0);

@@ -29,8 +29,8 @@ TEST(MapasDCA, EachYearHasTheSheetsRowsInOrder)
         std::size_t hi, ab, bloco;
         const char* semLinha; // the prefix summed without a row, or ""
     };
-    for (const Caso& c : {Caso{2020, 395, 659, 8, "41221"}, Caso{2019, 396, 576, 5, "36151"},
-                          Caso{2018, 392, 505, 5, ""}}) {
+    for (const Caso& c :
+         {Caso{2020, 395, 659, 8, "41221"}, Caso{2019, 396, 576, 5, "36151"}, Caso{2018, 392, 505, 5, ""}}) {
         SCOPED_TRACE(c.ano);
         const AnoDCA* a = anoDCA(c.ano);
         ASSERT_NE(a, nullptr);
@@ -94,13 +94,13 @@ TEST(PreenchimentoDCA2018, FinanceiroAndPermanenteFromMscOnAVersion60Database)
     };
     // Debits and credits need not pair here: each cell reads one side's sums.
     const Linha linhas[] = {
-        {"111110100", 1, "100.00", "1", "012018"},  {"111120100", 1, "50.00", "1", "022018"}, // 11112: out of the cell
-        {"123110100", 1, "70.00", "2", "002018"},   {"211110100", 2, "30.00", "1", "032018"},
-        {"221110100", 2, "20.00", "1", "122018"},   {"211420100", 2, "5.00", "2", "042018"}, // 21142: out
-        {"227110100", 2, "8.00", "2", "052018"},    {"213110100", 2, "4.00", nullptr, "052018"},
+        {"111110100", 1, "100.00", "1", "012018"}, {"111120100", 1, "50.00", "1", "022018"}, // 11112: out of the cell
+        {"123110100", 1, "70.00", "2", "002018"},  {"211110100", 2, "30.00", "1", "032018"},
+        {"221110100", 2, "20.00", "1", "122018"},  {"211420100", 2, "5.00", "2", "042018"}, // 21142: out
+        {"227110100", 2, "8.00", "2", "052018"},   {"213110100", 2, "4.00", nullptr, "052018"},
         {"111110100", 2, "1.00", "1", "132018"}, // after the competência
-        {"311110100", 1, "200.00", "2", "062018"},  {"311110100", 2, "60.00", "2", "122018", true},
-        {"411110100", 2, "300.00", "2", "072018"},  {"237120100", 2, "60.00", "2", "122018", true},
+        {"311110100", 1, "200.00", "2", "062018"}, {"311110100", 2, "60.00", "2", "122018", true},
+        {"411110100", 2, "300.00", "2", "072018"}, {"237120100", 2, "60.00", "2", "122018", true},
     };
     int numero = 0;
     for (const Linha& l : linhas)
@@ -132,10 +132,10 @@ TEST(PreenchimentoDCA2018, FinanceiroAndPermanenteFromMscOnAVersion60Database)
         int linha;
         const char* texto;
     };
-    for (const Celula& c : {Celula{&ab, 752, "100"}, Celula{&ab, 753, "70"}, Celula{&ab, 755, "30"},
-                            Celula{&ab, 756, "20"}, Celula{&ab, 759, "8"}, Celula{&ab, 25, "100"},
-                            Celula{&ab, 26, "50"}, Celula{&ab, 381, "4"}, Celula{&ab, 682, "60"},
-                            Celula{&hi, 25, "200"}, Celula{&hi, 448, "300"}, Celula{&ab, 28, "7777"}}) {
+    for (const Celula& c :
+         {Celula{&ab, 752, "100"}, Celula{&ab, 753, "70"}, Celula{&ab, 755, "30"}, Celula{&ab, 756, "20"},
+          Celula{&ab, 759, "8"}, Celula{&ab, 25, "100"}, Celula{&ab, 26, "50"}, Celula{&ab, 381, "4"},
+          Celula{&ab, 682, "60"}, Celula{&hi, 25, "200"}, Celula{&hi, 448, "300"}, Celula{&ab, 28, "7777"}}) {
         SCOPED_TRACE(c.linha);
         EXPECT_EQ(c.folha->text(c.linha, 2), QString::fromLatin1(c.texto));
     }

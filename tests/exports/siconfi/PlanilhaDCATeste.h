@@ -33,7 +33,10 @@ inline std::pair<int, int> faixaClasse(const std::vector<ContaDCA>& contas, char
     return {de, ate};
 }
 
-inline std::string celulaB(int linha) { return "B" + std::to_string(linha); }
+inline std::string celulaB(int linha)
+{
+    return "B" + std::to_string(linha);
+}
 
 inline bool escreverPlanilhaDCA(const QString& caminho, const AnoDCA& ano, bool comHI = true)
 {
@@ -85,8 +88,8 @@ inline bool escreverPlanilhaDCA(const QString& caminho, const AnoDCA& ano, bool 
             // an adjustment kept on the hidden sheet.
             const auto [de3, ate3] = faixaClasse(ano.contasHI, '3');
             const auto [de4, ate4] = faixaClasse(ano.contasHI, '4');
-            const std::string resultado = "=SUM(" + celulaB(de4) + ":" + celulaB(ate4) + ")-SUM(" + celulaB(de3) +
-                                          ":" + celulaB(ate3) + ")+'Apoio DCA'!A1";
+            const std::string resultado = "=SUM(" + celulaB(de4) + ":" + celulaB(ate4) + ")-SUM(" + celulaB(de3) + ":" +
+                                          celulaB(ate3) + ")+'Apoio DCA'!A1";
             worksheet_write_formula(ws, lxw_row_t(ano.linhaResultadoHI - 1), 1, resultado.c_str(), total);
         } else {
             worksheet_write_string(ws, 0, 0, "Anexo preenchido por outra rotina", nullptr);

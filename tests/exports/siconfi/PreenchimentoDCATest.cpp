@@ -100,7 +100,10 @@ std::string estilo(const std::string& folha, int linha)
     return std::regex_search(folha, m, r) ? m.str(1) : std::string();
 }
 
-Currency marca() { return Currency::fromUnits(std::int64_t(kMarcaDCA)); }
+Currency marca()
+{
+    return Currency::fromUnits(std::int64_t(kMarcaDCA));
+}
 
 class PreenchimentoDCA : public ::testing::Test {
 protected:
