@@ -14,6 +14,7 @@
 #include <pugixml.hpp>
 #include <set>
 #include <string_view>
+#include <tuple>
 #include <vector>
 #include <zip.h>
 
@@ -95,6 +96,7 @@ struct PlanilhaEditavel::Dados {
     std::set<std::string> removidas;
     std::deque<Folha> folhas;
     std::set<std::pair<int, std::string>> formulasRemovidas; // (sheetId, "B12")
+    std::set<std::tuple<QString, int, int>> semValor;        // formulas the last recalculation could not compute
 
     std::string bytes(const std::string& nome)
     {
@@ -380,12 +382,15 @@ void PlanilhaEditavel::escreverNumero(const QString& folha, int linha, int colun
         d_->formulasRemovidas.insert({f.sheetId, c.attribute("r").value()});
     }
     d_->gravarValor(c, valor);
+    d_->semValor.erase({folha, linha, coluna});
     f.xml->modificado = true;
 }
 
 std::optional<Currency> PlanilhaEditavel::lerNumero(const QString& folha, int linha, int coluna)
 {
     Folha& f = d_->folha(folha);
+    if (d_->semValor.count({folha, linha, coluna}))
+        return std::nullopt;
     const ValorCelula v = d_->valor(d_->celula(f, linha, coluna, false));
     if (v.tipo != ValorCelula::Tipo::Numero)
         return std::nullopt;
@@ -401,6 +406,7 @@ QStringList PlanilhaEditavel::recalcular(const QStringList& folhasRecalculadas)
     };
     std::map<std::tuple<QString, int, int>, Calculo> calculadas;
     QStringList erros;
+    d_->semValor.clear();
 
     std::function<ValorCelula(const QString&, int, int)> buscar = [&](const QString& nome, int linha, int coluna) {
         Folha* f = d_->achar(nome);
@@ -436,6 +442,7 @@ QStringList PlanilhaEditavel::recalcular(const QStringList& folhasRecalculadas)
         } catch (const XlsxError& e) {
             v.tipo = ValorCelula::Tipo::Erro;
             v.motivo = QStringLiteral("depende de '%1'!%2%3").arg(nome, columnLetters(coluna)).arg(linha);
+            d_->semValor.insert(chave);
             erros << QStringLiteral("'%1'!%2%3: %4")
                          .arg(nome, columnLetters(coluna))
                          .arg(linha)

@@ -44,7 +44,8 @@ public:
     // Sets cell (linha, coluna) of `folha` to the amount, as exact decimal text.
     void escreverNumero(const QString& folha, int linha, int coluna, Currency valor);
     // The number the cell holds (a formula's last computed value included);
-    // nullopt for an empty cell or one that holds no number.
+    // nullopt for an empty cell, one that holds no number, or a formula the
+    // last recalculation could not compute (its stored value is stale).
     std::optional<Currency> lerNumero(const QString& folha, int linha, int coluna);
 
     // Recomputes every formula cell of `folhasRecalculadas` (the others are

@@ -147,6 +147,7 @@ TEST_F(PlanilhaEditavelTest, RecomputesFormulasAndNamesWhatItCannot)
         EXPECT_TRUE(erros[3].startsWith("'Outra Folha'!A6: não suportado: TAXA")) << erros[3].toStdString();
         EXPECT_EQ(p.lerNumero("Contas", 5, 2), dinheiro("120"));
         EXPECT_EQ(p.lerNumero("Contas", 7, 2), dinheiro("105"));
+        EXPECT_EQ(p.lerNumero("Outra Folha", 3, 1), std::nullopt); // VLOOKUP: its stored value is stale
         p.salvar();
     }
     const Workbook wb = Workbook::open(caminho_);

@@ -43,27 +43,9 @@ void gravar(const QString& caminho, const QByteArray& dados)
     f.write(dados);
 }
 
-class JanelaPlanilhas : public ::testing::Test {
+// The refusals and the ribbon touch no database.
+class JanelaPlanilhasSemBanco : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        pasta_ = std::make_unique<TempProgramFolder>();
-        if (BancoAno().connected())
-            BancoAno().disconnect();
-        CriarBancoAno(BancoAno(), pasta_->path() + QStringLiteral("ano-janela.fdb"), 2020);
-        // One variação and its asset, as a month's entry leaves them.
-        for (const auto& [conta, dc] : {std::pair{"311110100", 1}, std::pair{"111110100", 2}})
-            BancoAno().execute(
-                QStringLiteral("insert into TBLANCONTABIL (NUMERO, CONTABIL, DATA, TIPO, TPMOVIMENTO, HISTORICO, DC, "
-                               "VALOR, EXTRA, MMAA, MSC_FP, PAR) values (:n, :conta, '2020-03-10', 1, 2, 'Folha de "
-                               "março', :dc, 1500, '2', '032020', '1', 1)"),
-                {{"n", dc}, {"conta", QString::fromLatin1(conta)}, {"dc", dc}});
-    }
-    static void TearDownTestSuite()
-    {
-        BancoAno().disconnect();
-        pasta_.reset();
-    }
     void SetUp() override { ctx().CompetenciaAtual = QStringLiteral("122020"); }
     QString caminho(const char* nome) const { return dir_.filePath(QString::fromLatin1(nome)); }
     QStringList arquivos() const { return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
@@ -74,14 +56,50 @@ protected:
         b->click();
     }
 
-    static std::unique_ptr<TempProgramFolder> pasta_;
     QTemporaryDir dir_;
+};
+
+class JanelaPlanilhas : public JanelaPlanilhasSemBanco {
+protected:
+    static void SetUpTestSuite()
+    {
+        pasta_ = std::make_unique<TempProgramFolder>();
+        if (BancoAno().connected())
+            BancoAno().disconnect();
+        CriarBancoAno(BancoAno(), pasta_->path() + QStringLiteral("ano-janela.fdb"), 2020);
+        // A variação and its asset, as a month's entry leaves them, and a
+        // variação of the one 2020 prefix the sheet has no row for.
+        struct Linha {
+            const char* conta;
+            int dc;
+            int valor;
+        };
+        int numero = 0;
+        for (const Linha& l : {Linha{"311110100", 1, 1500}, Linha{"111110100", 2, 1500}, Linha{"412210100", 2, 250},
+                               Linha{"111110100", 1, 250}})
+            BancoAno().execute(
+                QStringLiteral(
+                    "insert into TBLANCONTABIL (NUMERO, CONTABIL, DATA, TIPO, TPMOVIMENTO, HISTORICO, DC, "
+                    "VALOR, EXTRA, MMAA, MSC_FP, PAR) values (:n, :conta, '2020-03-10', 1, 2, 'Lançamento de "
+                    "março', :dc, :valor, '2', '032020', '1', :par)"),
+                {{"n", ++numero},
+                 {"conta", QString::fromLatin1(l.conta)},
+                 {"dc", l.dc},
+                 {"valor", l.valor},
+                 {"par", (numero + 1) / 2}});
+    }
+    static void TearDownTestSuite()
+    {
+        BancoAno().disconnect();
+        pasta_.reset();
+    }
+    static std::unique_ptr<TempProgramFolder> pasta_;
 };
 std::unique_ptr<TempProgramFolder> JanelaPlanilhas::pasta_;
 
 } // namespace
 
-TEST_F(JanelaPlanilhas, RefusalsLeaveTheChosenFileAsItWas)
+TEST_F(JanelaPlanilhasSemBanco, RefusalsLeaveTheChosenFileAsItWas)
 {
     const QString dca = caminho("dca.xlsx"), xls = caminho("dca.xls"), texto = caminho("texto.xlsx");
     ASSERT_TRUE(escreverPlanilhaDCA(dca, *anoDCA(2020)));
@@ -154,12 +172,24 @@ TEST_F(JanelaPlanilhas, WorkbookWithoutVariacoesIsFilledWithTheFailureListed)
     const office::Workbook wb = office::Workbook::open(dca);
     const office::Sheet& ab = wb.sheet(0);
     EXPECT_EQ(ab.text(ano.linhaResultadoAB, 2), "0");
-    EXPECT_EQ(ab.text(25, 2), "-1500"); // 11111: one credit
-    EXPECT_EQ(ab.text(950, 2), "-1500");
+    EXPECT_EQ(ab.text(25, 2), "-1250"); // 11111: a credit and a debit
+    EXPECT_EQ(ab.text(950, 2), "-1250");
     EXPECT_EQ(arquivos(), QStringList{"sem-hi.xlsx"});
 }
 
-TEST_F(JanelaPlanilhas, TheRibbonOpensItByClassName)
+TEST_F(JanelaPlanilhas, AnAmountWithoutARowIsNamedAndNotWritten)
+{
+    const QString dca = caminho("dca.xlsx");
+    ASSERT_TRUE(escreverPlanilhaDCA(dca, *anoDCA(2020)));
+    const ResultadoDCA r = PreencherPlanilhaDCA(BancoAno(), QStringLiteral("122020"), dca);
+    EXPECT_EQ(r.erros, QStringList{kMsgDCAContaSemLinha.arg("41221", "250,00", kFolhaDCA_HI).arg(2020)});
+    const office::Sheet& hi = office::Workbook::open(dca).sheet(6);
+    EXPECT_EQ(hi.text(25, 2), "1500");
+    EXPECT_EQ(hi.text(700, 2), "7777"); // 41211, the row before
+    EXPECT_EQ(hi.text(706, 2), "7777"); // 41311, the row after
+}
+
+TEST_F(JanelaPlanilhasSemBanco, TheRibbonOpensItByClassName)
 {
     ScriptedInteraction ui;
     ctx().NivelAcesso = 1;
