@@ -203,11 +203,14 @@ struct PlanilhaEditavel::Dados {
             if (col > coluna) {
                 if (!criar)
                     return {};
+                row.remove_attribute("spans");
                 return novaCelula(row.insert_child_before((pre + "c").c_str(), c), linha, coluna);
             }
         }
         if (!criar)
             return {};
+        // The row's column span is only a hint: dropped rather than left wrong.
+        row.remove_attribute("spans");
         // Cells stand before the row's extension list, if it has one.
         const pugi::xml_node ext = filho(row, "extLst");
         return novaCelula(ext ? row.insert_child_before((pre + "c").c_str(), ext)

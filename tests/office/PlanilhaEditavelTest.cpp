@@ -221,6 +221,36 @@ TEST_F(PlanilhaEditavelTest, MissingSheetFailsAtItsFirstUseAndFailedSaveLeavesTh
     EXPECT_THROW(PlanilhaEditavel::abrir(texto), XlsxError);
 }
 
+TEST_F(PlanilhaEditavelTest, SharedFormulasAreComputedAndSurviveTheirFirstCellBeingWritten)
+{
+    // Excel writes a formula filled down once, in its first cell, and the
+    // others name it by its group (si); libxlsxwriter never does.
+    const std::string folha =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+        "<row r=\"1\" spans=\"1:1\"><c r=\"A1\"><v>1</v></c></row>"
+        "<row r=\"2\"><c r=\"A2\"><v>2</v></c><c r=\"B2\"><f t=\"shared\" ref=\"B2:B4\" si=\"0\">A2*10+$A$1</f>"
+        "<v>0</v></c></row>"
+        "<row r=\"3\"><c r=\"A3\"><v>3</v></c><c r=\"B3\"><f t=\"shared\" si=\"0\"/><v>0</v></c></row>"
+        "<row r=\"4\"><c r=\"A4\"><v>4</v></c><c r=\"B4\"><f t=\"shared\" si=\"0\"/><v>0</v></c></row>"
+        "</sheetData></worksheet>";
+    ASSERT_TRUE(tavrin::test::trocarPartesZip(caminho_, {{"xl/worksheets/sheet2.xml", folha}}));
+    PlanilhaEditavel p = PlanilhaEditavel::abrir(caminho_);
+    EXPECT_TRUE(p.recalcular({"Outra Folha"}).isEmpty());
+    EXPECT_EQ(p.lerNumero("Outra Folha", 3, 2), dinheiro("31"));
+    p.escreverNumero("Outra Folha", 2, 2, dinheiro("5"));
+    p.escreverNumero("Outra Folha", 1, 2, dinheiro("6")); // a cell past the row's span
+    p.escreverNumero("Outra Folha", 4, 1, dinheiro("7"));
+    EXPECT_TRUE(p.recalcular({"Outra Folha"}).isEmpty());
+    EXPECT_EQ(p.lerNumero("Outra Folha", 4, 2), dinheiro("71"));
+    p.salvar();
+    const std::string depois = partesZip(caminho_).at("xl/worksheets/sheet2.xml");
+    EXPECT_NE(depois.find("<c r=\"B3\"><f>A3*10+$A$1</f><v>31</v></c>"), std::string::npos) << depois;
+    EXPECT_NE(depois.find("<c r=\"B4\"><f>A4*10+$A$1</f><v>71</v></c>"), std::string::npos) << depois;
+    EXPECT_EQ(depois.find("spans=\"1:1\""), std::string::npos);
+    EXPECT_EQ(Workbook::open(caminho_).sheet(1).text("B2"), "5");
+}
+
 TEST(FormulasPlanilha, EvaluatesWhatItSupportsAndRefusesTheRest)
 {
     const BuscarCelula buscar = [](const QString& folha, int linha, int coluna) {
