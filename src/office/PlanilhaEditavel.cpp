@@ -545,6 +545,9 @@ void PlanilhaEditavel::Dados::salvar(const std::function<void(const QString&)>& 
 {
     removerDaCadeia();
     const QFileInfo info(caminho);
+    // A workbook its owner made read-only is not replaced behind their back.
+    if (!info.isWritable())
+        falhar(QStringLiteral("A planilha %1 não pode ser alterada (somente leitura).").arg(caminho));
     QTemporaryFile temporario(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
                               QStringLiteral(".XXXXXX.tmp"));
     if (!temporario.open())
@@ -580,6 +583,8 @@ void PlanilhaEditavel::Dados::salvar(const std::function<void(const QString&)>& 
         falhar(
             QStringLiteral("Não foi possível gravar a planilha: %1").arg(QString::fromUtf8(zip_strerror(novo.get()))));
     novo.release();
+    // The new file takes the place of the old one with its permissions.
+    QFile::setPermissions(nomeTemporario, QFile::permissions(caminho));
     if (antesDeSubstituir)
         antesDeSubstituir(nomeTemporario);
     if (std::rename(QFile::encodeName(nomeTemporario).constData(), QFile::encodeName(caminho).constData()) != 0)

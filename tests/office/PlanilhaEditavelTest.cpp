@@ -93,6 +93,8 @@ protected:
 TEST_F(PlanilhaEditavelTest, WritesNumbersKeepingStyleAndOrderAndCopiesTheRest)
 {
     const auto antes = partesZip(caminho_);
+    const QFile::Permissions permissoes = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(caminho_, permissoes));
     {
         PlanilhaEditavel p = PlanilhaEditavel::abrir(caminho_);
         EXPECT_EQ(p.folhas(), (QStringList{"Contas", "Outra Folha"}));
@@ -130,6 +132,8 @@ TEST_F(PlanilhaEditavelTest, WritesNumbersKeepingStyleAndOrderAndCopiesTheRest)
         if (nome != "xl/worksheets/sheet1.xml")
             EXPECT_EQ(depois.at(nome), dados) << nome;
     EXPECT_EQ(arquivosPasta(), QStringList{"dca.xlsx"});
+    EXPECT_EQ(QFile::permissions(caminho_) & ~(QFile::ReadUser | QFile::WriteUser),
+              permissoes & ~(QFile::ReadUser | QFile::WriteUser));
 }
 
 TEST_F(PlanilhaEditavelTest, RecomputesFormulasAndNamesWhatItCannot)
