@@ -82,7 +82,7 @@ void medirDCA(MedidaExportacao& m)
             QStringLiteral("%1 avisos").arg(resultado.erros.size()));
 }
 
-const RegistroMedida registro{"SICONFI DCA", medirDCA};
+const RegistroMedida registroDCA{"SICONFI DCA", medirDCA};
 
 } // namespace
 
