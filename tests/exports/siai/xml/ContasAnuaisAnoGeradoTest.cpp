@@ -67,7 +67,7 @@ protected:
         ASSERT_TRUE(ra.concluida) << ra.mensagem.toStdString();
         atualizarDemonstracoesDezembro(*banco_, unidades);
 
-        arquivos_ = std::make_unique<PastaArquivosTeste>(QStringLiteral("ano-gerado"));
+        arquivos_ = std::make_unique<PastaArquivosTeste>(QStringLiteral("siai"), QStringLiteral("ano-gerado"));
         // The units as the unit dialog's list gives them, quoted.
         unidades_ = CodigosDaLista(unidades.join(u','));
         const ParametrosContasAnuais p{arquivos_->path(),
