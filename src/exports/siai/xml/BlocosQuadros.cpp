@@ -12,7 +12,6 @@
 #include "fiscal/anexos/AnexoXII_Saude.h"
 #include "fiscal/anexos/MolduraAnexo.h"
 #include "office/DocumentoXML.h"
-#include "planning/ExecucaoDotacao.h"
 #include "shell/ConsultasSaldo.h"
 #include "statements/balanco/TdmSiai.h"
 
@@ -42,6 +41,23 @@ select p.CODIGO, p.BANCO, p.CONTA, p.TIPO_CC,
 // Sub-accounts of these kinds hold the current-account money; higher kinds
 // are investments.
 constexpr int kUltimoTipoContaCorrente = 2;
+
+// ---- quadro05 ----
+
+// The initial budget of the exercise; the decrees by kind and the
+// commitments less their annulments of the whole year database, whatever
+// competência they were registered in. Not summed per appropriation: a
+// special or extraordinary credit opens an appropriation without a law
+// value, and its decree and commitments count all the same.
+const QString kSqlTotaisDotacao = QStringLiteral(R"(
+select (select sum(VL_LEIATUAL) from TBLOADESPESAS where ANOLOA = :ano),
+       (select sum(VALOR) from TBDECRETO where TIPO = 'S'),
+       (select sum(VALOR) from TBDECRETO where TIPO = 'E'),
+       (select sum(VALOR) from TBDECRETO where TIPO = 'X'),
+       (select sum(VALOR) from TBDECRETO where TIPO = 'A'),
+       (select sum(VALOR) from TBEMPENHO),
+       (select sum(VALOR) from TBESTORNOEMP)
+  from RDB$DATABASE)");
 
 // ---- quadro06 and quadro07 ----
 
@@ -386,13 +402,7 @@ void GerarXMLQuadro03_ContasBancarias(ContextoContasAnuais& c, pugi::xml_node bl
 
 void GerarXMLQuadro05_Dotacao(ContextoContasAnuais& c, pugi::xml_node bloco)
 {
-    // The year's execution of every appropriation, summed: the law value,
-    // the decrees by kind and the commitments less their annulments of the
-    // whole year database, whatever competência they were registered in.
-    const std::vector<Linha> r =
-        linhas(c.banco, QStringLiteral("select sum(VL_LEIATUAL), sum(VL_SUP), sum(VL_ESP), sum(VL_EXT), sum(VL_ANU), "
-                                       "sum(VL_EMPENHADO), sum(VL_ANUEMP) from (%1)")
-                            .arg(SqlExecucaoDotacao(true)));
+    const std::vector<Linha> r = linhas(c.banco, kSqlTotaisDotacao, {{"ano", QString::number(c.p.ano)}});
     const Linha& s = r.front();
     pugi::xml_node d = bloco.append_child("quadroDados05").append_child("dotacaoOrcamentariaQ05");
     escreverValor(d, "orcamentoInicialLOA", s[0].asCurrency());

@@ -196,11 +196,35 @@ TEST_F(ContasAnuaisQuadros, AppropriationTotalsNetTheAnnulments)
     dotacao(QStringLiteral("5000.00"));
     empenho(1, QStringLiteral("1000.00"), QStringLiteral("032021"));
     anulacao(1, 1, QStringLiteral("150.00"), QStringLiteral("062021"));
-    const XMLLido x = gerar(QStringLiteral("quadro05"));
-    const QString q = QStringLiteral("remessa/quadro05/quadroDados05/dotacaoOrcamentariaQ05/");
-    EXPECT_EQ(x.texto(q + "orcamentoInicialLOA"), QStringLiteral("5000.00"));
-    EXPECT_EQ(x.texto(q + "totalContabilizado"), QStringLiteral("850.00"));
-    EXPECT_EQ(x.texto(q + "creditosSuplementares"), QStringLiteral("0.00"));
+    // A special credit opens an appropriation without a law value; decrees of
+    // a competência after the file's count too.
+    banco().execute(QStringLiteral(
+        "insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, VL_PROPOSTA, "
+        "VL_LEIATUAL, OV, FS, ANOLOA) values ('000002', '02001', '04', '122', '0002', '2001', '3190110000', '001', 0, "
+        "0, 'N', 'F', '2021')"));
+    const struct {
+        const char *numero, *tipo, *ndesp, *valor, *mmaa;
+    } decretos[] = {{"1", "E", "3190110000", "300.00", "022021"},
+                    {"2", "S", "3390300000", "200.00", "112021"},
+                    {"3", "A", "3390300000", "50.00", "022021"}};
+    for (const auto& d : decretos)
+        banco().execute(QStringLiteral("insert into TBDECRETO (NUMERO, ANO, DATA, ORGAO, FUNCAO, SUBFUNCAO, "
+                                       "PROGRAMA, ACAO, NDESP, FONTE, TIPO, VALOR, VALOR_SF, VALOR_EA, VALOR_AD, "
+                                       "VALOR_OC, MMAA, DATACAD, LEI, OPERADOR) values (:n, '2021', '2021-02-01', "
+                                       "'02001', '04', '122', '0002', '2001', :ndesp, '001', :t, :v, 0, 0, 0, 0, "
+                                       ":mmaa, '2021-02-01', '1', '52998224725')"),
+                        {{"n", QString::fromLatin1(d.numero)},
+                         {"t", QString::fromLatin1(d.tipo)},
+                         {"ndesp", QString::fromLatin1(d.ndesp)},
+                         {"v", dinheiro(QString::fromLatin1(d.valor))},
+                         {"mmaa", QString::fromLatin1(d.mmaa)}});
+    empenho(2, QStringLiteral("120.00"), QStringLiteral("032021"), QStringLiteral("3190110000"));
+    PastaArquivosTeste pasta(QStringLiteral("quadro05"));
+    ASSERT_TRUE(GerarXMLContasAnuais(banco(), parametros(pasta.path(), 2021, QStringLiteral("062021"))).ok);
+    const XMLLido x = lerXML(pasta.arquivo(kArquivoContasAnuais));
+    EXPECT_EQ(x.arvore(QStringLiteral("remessa/quadro05/quadroDados05/dotacaoOrcamentariaQ05")),
+              (QStringList{"orcamentoInicialLOA=5000.00", "creditosSuplementares=200.00", "creditosEspeciais=300.00",
+                           "creditosExtraordinarios=0.00", "anulacoesDotacoes=50.00", "totalContabilizado=970.00"}));
 }
 
 TEST_F(ContasAnuaisQuadros, EducationAndHealthOf2018ReadEveryLineOfTheirStatements)
