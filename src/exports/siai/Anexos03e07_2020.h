@@ -18,6 +18,7 @@ namespace tavrin {
 // One row of tbRel_Contabil as the annexes read it.
 struct LinhaRelatorioSiai {
     QString tipo, referencia1, desc1;
+    QString sit;                      // the statement's line number, where the reader takes it
     std::array<Currency, 12> valor{}; // VALOR01 to VALOR12
     Currency total02;                 // the updated forecast (report 203)
 };

@@ -2,6 +2,7 @@
 
 #include "exports/siai/Anexo14EmpenhosPagamentos.h"
 #include "exports/siai/Anexos03e07_2020.h"
+#include "exports/siai/AnexosFiscais_2020.h"
 
 #include <QDir>
 #include <exception>
@@ -93,6 +94,17 @@ std::vector<CaixaSiai> montarCaixas()
             c.marcarTodos = c.desmarcarTodos = true;
         if (c.nome == QStringLiteral("CheckBox20"))
             c.desmarcarTodos = true;
+    }
+    // The 2020 fiscal-statement annexes.
+    for (CaixaSiai& c : t) {
+        if (c.nome == QStringLiteral("CheckBox4"))
+            c.geradores[2020] = GerarSIAI_Anexo04_RPPS_2020;
+        if (c.nome == QStringLiteral("CheckBox6"))
+            c.geradores[2020] = GerarSIAI_Anexo06_ResultadoPrimario_2020;
+        if (c.nome == QStringLiteral("CheckBox11"))
+            c.geradores[2020] = GerarSIAI_Anexo11_MDE_2020;
+        if (c.nome == QStringLiteral("CheckBox12"))
+            c.geradores[2020] = GerarSIAI_Anexo12_Saude_2020;
     }
     return t;
 }
