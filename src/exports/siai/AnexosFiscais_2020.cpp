@@ -141,13 +141,14 @@ FalhaArquivo linhaSemRegistro(const char* anexo, int relatorio, const QString& s
                             .arg(relatorio));
 }
 
-ContextoAnexo construir(db::Database& banco, const ValoresSiai& v, int relatorio)
+ContextoAnexo construir(db::Database& banco, const ValoresSiai& v, int relatorio, EdicaoRREO e)
 {
     const ContextoAnexo c = v.contextoAnexo(banco);
-    const ConstrutorAnexoRREO* gerar = construtorAnexoRREO(relatorio, EdicaoRREO::E2020);
+    const ConstrutorAnexoRREO* gerar = construtorAnexoRREO(relatorio, e);
     if (!gerar)
-        throw FalhaArquivo(QStringLiteral("SIAI: o relatório %1 de 2020 não tem construtor.").arg(relatorio));
-    (*gerar)(banco, c, EdicaoRREO::E2020);
+        throw FalhaArquivo(
+            QStringLiteral("SIAI: o relatório %1 não tem construtor na edição do exercício.").arg(relatorio));
+    (*gerar)(banco, c, e);
     return c;
 }
 
@@ -169,9 +170,9 @@ RecordLayout layoutSequencialSiai(const QString& nome, int comprimento, const st
     return l;
 }
 
-const std::vector<FaixaLinhasSiai>& faixasAnexo04_2020()
+const std::vector<FaixaLinhasSiai>& faixasAnexo04(EdicaoRREO e)
 {
-    static const std::vector<FaixaLinhasSiai> t = [] {
+    const auto montar = [](bool planoFinanceiroCompleto) {
         const RecordLayout g1 = grupoA04("1", 418, comPlano({2, 4, 6, 8}));
         const RecordLayout g2 = grupoA04("2", 418, comPlano({1, 2, 3, 4, 5, 6, 7, 8}));
         // Group 4 has its blank after the line, not before it.
@@ -179,7 +180,7 @@ const std::vector<FaixaLinhasSiai>& faixasAnexo04_2020()
                                          std::vector<PecaSiai>{texto("Branco1", 1), codigo("Plano", 1, "PLANO"),
                                                                codigo("Linha", 3, "LINHA"), texto("Brancos", 5)} +
                                              valores({8}));
-        return std::vector<FaixaLinhasSiai>{
+        std::vector<FaixaLinhasSiai> t{
             {1, 34, g1},
             {35, 51, g2},
             {52, 53, grupoA04("3", 418, semPlano({8}))},
@@ -188,18 +189,26 @@ const std::vector<FaixaLinhasSiai>& faixasAnexo04_2020()
             {101, 133, g1},
             {134, 150, g2},
             {151, 152, g4},
-            {153, 154, grupoA04("6", 418, semPlano({2, 4, 6, 8}))},
-            {155, 157, grupoA04("7", 418, semPlano({1, 2, 3, 4, 5, 6, 7, 8}))},
-            // Six amounts, padded to the length of every other record.
-            {158, 158, grupoA04("7", 418, semPlano({1, 2, 3, 4, 5, 6}))},
         };
-    }();
-    return t;
+        // 2020: the administration's revenue and expense and its result.
+        if (planoFinanceiroCompleto) {
+            t.push_back({153, 154, grupoA04("6", 418, semPlano({2, 4, 6, 8}))});
+            t.push_back({155, 157, grupoA04("7", 418, semPlano({1, 2, 3, 4, 5, 6, 7, 8}))});
+            // Six amounts, padded to the length of every other record.
+            t.push_back({158, 158, grupoA04("7", 418, semPlano({1, 2, 3, 4, 5, 6}))});
+        }
+        return t;
+    };
+    static const std::vector<FaixaLinhasSiai> t2019 = montar(false), t2020 = montar(true);
+    return e >= EdicaoRREO::E2020 ? t2020 : t2019;
 }
 
-const std::vector<FaixaLinhasSiai>& faixasAnexo06_2020()
+const std::vector<FaixaLinhasSiai>& faixasAnexo06(EdicaoRREO e)
 {
-    static const std::vector<FaixaLinhasSiai> t = [] {
+    // The results below the line (type 07) and the previous years' balances
+    // with the RPPS reserve (type 08) end where each edition's statement
+    // puts them: 82 and 86 in 2018, 84 and 88 in 2019, 85 and 89 in 2020.
+    const auto montar = [](int fim07, int fim08) {
         auto so07 = [](const char* tipo) { return tipoA06(tipo, valores({7})); };
         return std::vector<FaixaLinhasSiai>{
             {1, 43, tipoA06("01", valores({1, 7}))},
@@ -211,11 +220,20 @@ const std::vector<FaixaLinhasSiai>& faixasAnexo06_2020()
             {65, 67, so07("04")},
             {68, 68, so07("05")},
             {69, 76, tipoA06("06", valores({4, 7}))},
-            {77, 85, so07("07")},
-            {86, 89, so07("08")},
+            {77, fim07, so07("07")},
+            {fim07 + 1, fim08, so07("08")},
         };
-    }();
-    return t;
+    };
+    static const std::vector<FaixaLinhasSiai> t2018 = montar(82, 86), t2019 = montar(84, 88), t2020 = montar(85, 89);
+    return e == EdicaoRREO::E2018 ? t2018 : e == EdicaoRREO::E2019 ? t2019 : t2020;
+}
+
+MolduraAnexoSiai molduraSiai(EdicaoRREO e, const QString& codigo)
+{
+    // Before 2020 annex 12 had records of 160 and the plain header.
+    if (e < EdicaoRREO::E2020 && codigo == u"A12_")
+        return {codigo, 10, QStringLiteral("9"), 149};
+    return molduraSiai2020(codigo);
 }
 
 const RecordLayout* layoutDaLinhaSiai(const std::vector<FaixaLinhasSiai>& faixas, int linha)
@@ -285,15 +303,16 @@ std::vector<LinhaRelatorioSiai> lerLinhasSiai(db::Database& banco, int relatorio
     return linhas;
 }
 
-void escreverAnexo04_2020(const QString& arquivo, const ValoresSiai& v, const std::vector<LinhaRelatorioSiai>& linhas)
+void escreverAnexo04(const QString& arquivo, const ValoresSiai& v, const std::vector<LinhaRelatorioSiai>& linhas,
+                     EdicaoRREO e)
 {
     QStringList numerosCorte;
     for (const LinhaRelatorioSiai& l : linhas)
         numerosCorte << linhaAnexo04(l);
     const std::vector<int> numeros = linhasCrescentes("A04_", kRelatorioAnexoIV, numerosCorte);
-    ArquivoAnexoSiai a(arquivo, molduraSiai2020(QStringLiteral("A04_")), v.cabecalho());
+    ArquivoAnexoSiai a(arquivo, molduraSiai(e, QStringLiteral("A04_")), v.cabecalho());
     for (std::size_t i = 0; i < linhas.size(); ++i) {
-        const RecordLayout* layout = layoutDaLinhaSiai(faixasAnexo04_2020(), numeros[i]);
+        const RecordLayout* layout = layoutDaLinhaSiai(faixasAnexo04(e), numeros[i]);
         if (!layout)
             throw linhaSemRegistro("A04_", kRelatorioAnexoIV, linhas[i].sit);
         // The plan is told by the line's range: 1 to 60 the plano
@@ -305,16 +324,17 @@ void escreverAnexo04_2020(const QString& arquivo, const ValoresSiai& v, const st
     a.concluir();
 }
 
-void escreverAnexo06_2020(const QString& arquivo, const ValoresSiai& v, const std::vector<LinhaRelatorioSiai>& linhas)
+void escreverAnexo06(const QString& arquivo, const ValoresSiai& v, const std::vector<LinhaRelatorioSiai>& linhas,
+                     EdicaoRREO e)
 {
     const std::vector<int> numeros = linhasCrescentes("A06_", kRelatorioAnexoVI, sits(linhas));
-    ArquivoAnexoSiai a(arquivo, molduraSiai2020(QStringLiteral("A06_")), v.cabecalho());
+    ArquivoAnexoSiai a(arquivo, molduraSiai(e, QStringLiteral("A06_")), v.cabecalho());
     for (std::size_t i = 0; i < linhas.size(); ++i) {
         const LinhaRelatorioSiai& l = linhas[i];
         // Title rows have no line number and no record.
         if (l.sit.isEmpty())
             continue;
-        const RecordLayout* layout = layoutDaLinhaSiai(faixasAnexo06_2020(), numeros[i]);
+        const RecordLayout* layout = layoutDaLinhaSiai(faixasAnexo06(e), numeros[i]);
         if (!layout)
             throw linhaSemRegistro("A06_", kRelatorioAnexoVI, l.sit);
         a.escrever(*layout, valoresDaLinha(l, {{QStringLiteral("LINHA"), l.sit}}));
@@ -535,21 +555,31 @@ void escreverAnexo11_2020(const QString& arquivo, const ValoresSiai& v, const st
     a.concluir();
 }
 
+void gerarAnexo04(db::Database& banco, const ValoresSiai& v, const QString& arquivo, EdicaoRREO e)
+{
+    const ContextoAnexo c = construir(banco, v, kRelatorioAnexoIV, e);
+    escreverAnexo04(arquivo, v, lerLinhasSiai(banco, kRelatorioAnexoIV, c.cpf), e);
+}
+
+void gerarAnexo06(db::Database& banco, const ValoresSiai& v, const QString& arquivo, EdicaoRREO e)
+{
+    const ContextoAnexo c = construir(banco, v, kRelatorioAnexoVI, e);
+    escreverAnexo06(arquivo, v, lerLinhasSiai(banco, kRelatorioAnexoVI, c.cpf), e);
+}
+
 void GerarSIAI_Anexo04_RPPS_2020(db::Database& banco, const ValoresSiai& v, const QString& arquivo)
 {
-    const ContextoAnexo c = construir(banco, v, kRelatorioAnexoIV);
-    escreverAnexo04_2020(arquivo, v, lerLinhasSiai(banco, kRelatorioAnexoIV, c.cpf));
+    gerarAnexo04(banco, v, arquivo, EdicaoRREO::E2020);
 }
 
 void GerarSIAI_Anexo06_ResultadoPrimario_2020(db::Database& banco, const ValoresSiai& v, const QString& arquivo)
 {
-    const ContextoAnexo c = construir(banco, v, kRelatorioAnexoVI);
-    escreverAnexo06_2020(arquivo, v, lerLinhasSiai(banco, kRelatorioAnexoVI, c.cpf));
+    gerarAnexo06(banco, v, arquivo, EdicaoRREO::E2020);
 }
 
 void GerarSIAI_Anexo11_MDE_2020(db::Database& banco, const ValoresSiai& v, const QString& arquivo)
 {
-    const ContextoAnexo c = construir(banco, v, kRelatorioAnexoVIII);
+    const ContextoAnexo c = construir(banco, v, kRelatorioAnexoVIII, EdicaoRREO::E2020);
     escreverAnexo11_2020(arquivo, v, lerLinhasSiai(banco, kRelatorioAnexoVIII, c.cpf));
     // The education rows live only for the file: another report that needs
     // them runs the builder again.
@@ -559,7 +589,7 @@ void GerarSIAI_Anexo11_MDE_2020(db::Database& banco, const ValoresSiai& v, const
 
 void GerarSIAI_Anexo12_Saude_2020(db::Database& banco, const ValoresSiai& v, const QString& arquivo)
 {
-    const ContextoAnexo c = construir(banco, v, kRelatorioAnexoXII);
+    const ContextoAnexo c = construir(banco, v, kRelatorioAnexoXII, EdicaoRREO::E2020);
     std::vector<std::vector<LinhaRelatorioSiai>> porTipo;
     for (const BlocoAnexo12& b : blocosAnexo12_2020())
         porTipo.push_back(lerLinhasSiai(banco, kRelatorioAnexoXII, c.cpf, b.tipo));

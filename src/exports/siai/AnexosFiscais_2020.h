@@ -12,6 +12,7 @@
 #include "core/RecordLayout.h"
 #include "exports/siai/Anexos03e07_2020.h"
 #include "exports/siai/ValoresSiai.h"
+#include "fiscal/anexos/EdicoesRREO.h"
 
 #include <vector>
 
@@ -33,10 +34,13 @@ struct FaixaLinhasSiai {
     RecordLayout layout;
 };
 
-// Annex 04's groups: the line ranges of both plans (1-60, 101-158).
-const std::vector<FaixaLinhasSiai>& faixasAnexo04_2020();
-// Annex 06's record types by line (1-89).
-const std::vector<FaixaLinhasSiai>& faixasAnexo06_2020();
+// Annex 04's groups: the line ranges of both plans (1-60, and 101-152 up
+// to 2019, 101-158 from 2020).
+const std::vector<FaixaLinhasSiai>& faixasAnexo04(EdicaoRREO e);
+// Annex 06's record types by line (1-86 in 2018, 1-88 in 2019, 1-89 in 2020).
+const std::vector<FaixaLinhasSiai>& faixasAnexo06(EdicaoRREO e);
+// The annex's frame in the edition (annex 12 changed in 2020).
+MolduraAnexoSiai molduraSiai(EdicaoRREO e, const QString& codigo);
 // The layout of the line's range; nullptr outside every range.
 const RecordLayout* layoutDaLinhaSiai(const std::vector<FaixaLinhasSiai>& faixas, int linha);
 
@@ -71,8 +75,10 @@ std::vector<LinhaRelatorioSiai> lerLinhasSiai(db::Database& banco, int relatorio
 // The files from rows already built. FalhaArquivo, and no file, for a line
 // outside the tables, a duplicated or out-of-order line or a statement row
 // annex 11 needs and lacks.
-void escreverAnexo04_2020(const QString& arquivo, const ValoresSiai& v, const std::vector<LinhaRelatorioSiai>& linhas);
-void escreverAnexo06_2020(const QString& arquivo, const ValoresSiai& v, const std::vector<LinhaRelatorioSiai>& linhas);
+void escreverAnexo04(const QString& arquivo, const ValoresSiai& v, const std::vector<LinhaRelatorioSiai>& linhas,
+                     EdicaoRREO e);
+void escreverAnexo06(const QString& arquivo, const ValoresSiai& v, const std::vector<LinhaRelatorioSiai>& linhas,
+                     EdicaoRREO e);
 void escreverAnexo11_2020(const QString& arquivo, const ValoresSiai& v, const std::vector<LinhaRelatorioSiai>& linhas);
 // `porTipo`: the rows of each block, "0001" first.
 void escreverAnexo12_2020(const QString& arquivo, const ValoresSiai& v,
@@ -84,5 +90,9 @@ void GerarSIAI_Anexo04_RPPS_2020(db::Database& banco, const ValoresSiai& v, cons
 void GerarSIAI_Anexo06_ResultadoPrimario_2020(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
 void GerarSIAI_Anexo11_MDE_2020(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
 void GerarSIAI_Anexo12_Saude_2020(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
+
+// The 2018 and 2019 editions: the same records over the edition's builder.
+void gerarAnexo04(db::Database& banco, const ValoresSiai& v, const QString& arquivo, EdicaoRREO e);
+void gerarAnexo06(db::Database& banco, const ValoresSiai& v, const QString& arquivo, EdicaoRREO e);
 
 } // namespace tavrin

@@ -6,6 +6,7 @@
 
 #include "core/Contexto.h"
 #include "db/Query.h"
+#include "exports/siai/Anexos03e07_2020.h"
 #include "exports/siai/AnexosFiscais_2020.h"
 #include "exports/siai/ExecucaoSiai.h"
 #include "exports/siai/FormatacaoSiai.h"
@@ -22,20 +23,21 @@ namespace {
 using Colunas = std::vector<int>; // 0: a zero amount
 
 // The operator's rows of a report by key.
-std::map<QString, std::array<Currency, 10>> linhasDoRelatorio(int relatorio, const QString& cpf,
+std::map<QString, std::array<Currency, 12>> linhasDoRelatorio(int relatorio, const QString& cpf,
                                                               const std::function<QString(db::Query&)>& chave)
 {
     db::Query q(BancoAno());
-    q.setSql(QStringLiteral("select TIPO, SIT, REFERENCIA1, VALOR01, VALOR02, VALOR03, VALOR04, VALOR05, VALOR06, "
-                            "VALOR07, VALOR08, VALOR09, VALOR10 from TBREL_CONTABIL where RELATORIO = :r and "
-                            "OPERADOR = :o"));
+    q.setSql(QStringLiteral(
+        "select TIPO, SIT, REFERENCIA1, VALOR01, VALOR02, VALOR03, VALOR04, VALOR05, VALOR06, "
+        "VALOR07, VALOR08, VALOR09, VALOR10, VALOR11, VALOR12 from TBREL_CONTABIL where RELATORIO = :r and "
+        "OPERADOR = :o"));
     q.bind(QStringLiteral("r"), relatorio);
     q.bind(QStringLiteral("o"), cpf);
     q.open();
-    std::map<QString, std::array<Currency, 10>> m;
+    std::map<QString, std::array<Currency, 12>> m;
     for (; !q.eof(); q.next()) {
-        std::array<Currency, 10> v{};
-        for (int i = 0; i < 10; ++i)
+        std::array<Currency, 12> v{};
+        for (int i = 0; i < 12; ++i)
             v[std::size_t(i)] = q.field(3 + i).asCurrency();
         m[chave(q)] = v;
     }
@@ -43,7 +45,7 @@ std::map<QString, std::array<Currency, 10>> linhasDoRelatorio(int relatorio, con
 }
 
 // The amounts of a record from `inicio` (from 1) against the row's columns.
-void conferirValores(const QString& registro, int inicio, const Colunas& colunas, const std::array<Currency, 10>& v,
+void conferirValores(const QString& registro, int inicio, const Colunas& colunas, const std::array<Currency, 12>& v,
                      const QString& onde)
 {
     for (std::size_t i = 0; i < colunas.size(); ++i) {
@@ -185,16 +187,16 @@ TEST_F(SiaiAnoGerado, TheFiscalAnnexesCarryTheirBuildersRows)
         for (std::size_t i = 0; i < tabela.size(); ++i) {
             const QString& rec = a[int(i) + 1];
             EXPECT_EQ(rec.mid(2, 3).trimmed().toInt(), tabela[i].linha);
-            std::array<Currency, 10> x{};
+            std::array<Currency, 12> x{};
             for (const char* ref : tabela[i].referencias) {
-                const std::array<Currency, 10>& v = linhas.at(QString::fromLatin1(ref));
+                const std::array<Currency, 12>& v = linhas.at(QString::fromLatin1(ref));
                 using R = RegraLinhaA11;
                 switch (tabela[i].regra) {
                 case R::Receita:
                     x[0] += v[1], x[1] += v[3], x[2] += v[5], x[4] += v[6];
                     break;
                 case R::Despesa:
-                    x = {v[0], v[1], v[2], v[6], v[3], v[4], v[5], {}, {}, {}};
+                    x = {v[0], v[1], v[2], v[6], v[3], v[4], v[5], {}, {}, {}, {}, {}};
                     break;
                 case R::Valor07:
                     x[2] = v[6];
@@ -213,6 +215,92 @@ TEST_F(SiaiAnoGerado, TheFiscalAnnexesCarryTheirBuildersRows)
             }
         }
         EXPECT_FALSE(soma.isZero());
+    }
+}
+
+TEST_F(SiaiAnoGerado, The2018And2019EditionsWriteTheirBuildersLinesByKey)
+{
+    const QString cpf = ctx().CpfOperador;
+    for (const EdicaoRREO e : {EdicaoRREO::E2018, EdicaoRREO::E2019}) {
+        SCOPED_TRACE(e == EdicaoRREO::E2018 ? "2018" : "2019");
+        QTemporaryDir dir;
+        ExecucaoSiai x(BancoAno(), ctx());
+        x.valores().pasta = dir.path();
+        x.valores().codigoUnidade = QStringLiteral("P038");
+        x.valores().momento = QDateTime::currentDateTime();
+        const ValoresSiai& v = x.valores();
+        const auto arquivo = [&](const char* a) {
+            return linhasArquivo(dir.filePath(QStringLiteral("%1%2.TXT").arg(QLatin1String(a), v.periodo())));
+        };
+
+        // Annex 03: 28 lines of thirteen records, then the thirteen signed
+        // totals of line "3": line I with line II's deductions.
+        gerarAnexo03(BancoAno(), v, dir.filePath(QStringLiteral("A03_%1.TXT").arg(v.periodo())), e);
+        const QStringList a03 = arquivo("A03_");
+        ASSERT_EQ(a03.size(), 379);
+        const auto l203 =
+            linhasDoRelatorio(kRelatorioAnexoIII, cpf, [](db::Query& q) { return q.field(0).asString().trimmed(); });
+        const std::vector<Currency> previsoes = [&] {
+            std::vector<Currency> p;
+            for (const char* tipo : {"1", "2"})
+                p.push_back(BancoAno()
+                                .value(QStringLiteral("select TOTAL02 from TBREL_CONTABIL where RELATORIO = 203 and "
+                                                      "OPERADOR = :o and TIPO = :t"),
+                                       {{"o", cpf}, {"t", QString::fromLatin1(tipo)}})
+                                .asCurrency());
+            return p;
+        }();
+        for (int k = 0; k < 13; ++k) {
+            const QString r = a03[365 + k];
+            EXPECT_EQ(r.mid(2, 4), QStringLiteral("3   "));
+            const Currency total =
+                k < 12 ? l203.at(QStringLiteral("1"))[std::size_t(k)] + l203.at(QStringLiteral("2"))[std::size_t(k)]
+                       : previsoes[0] + previsoes[1];
+            EXPECT_EQ(r.mid(25, 14), FormatarValorSIAI_2020(total)) << k;
+        }
+        EXPECT_EQ(a03[13].mid(6, 6), QStringLiteral("PA03  "));
+        EXPECT_EQ(a03[377].mid(6, 6), QStringLiteral("PA03  "));
+
+        // Annex 04: a record per row and the count in the trailer; the plan
+        // mark from the line's plan.
+        gerarAnexo04(BancoAno(), v, dir.filePath(QStringLiteral("A04_%1.TXT").arg(v.periodo())), e);
+        const QStringList a04 = arquivo("A04_");
+        const int linhas204 = BancoAno()
+                                  .value(QStringLiteral("select count(*) from TBREL_CONTABIL where RELATORIO = 204 "
+                                                        "and OPERADOR = :o"),
+                                         {{"o", cpf}})
+                                  .asInteger();
+        ASSERT_EQ(a04.size(), linhas204 + 2);
+        EXPECT_EQ(a04.back().right(10).toInt(), a04.size());
+        EXPECT_EQ(a04.size(), e == EdicaoRREO::E2018 ? 114 : 112);
+        for (int i = 1; i + 1 < a04.size(); ++i) {
+            const QChar g = a04[i][0];
+            const int posLinha = g == u'1' || g == u'2' ? 5 : g == u'4' ? 4 : 3;
+            const int linha = a04[i].mid(posLinha - 1, 3).trimmed().toInt();
+            if (linha == 51 || linha == 150)
+                EXPECT_EQ(g, u'2');
+            if (g == u'1' || g == u'2' || g == u'4')
+                EXPECT_EQ(a04[i][2], linha <= 60 ? u'1' : u'2') << linha;
+            else // groups 3 and 5: no plan, the line at 3
+                EXPECT_TRUE((linha >= 52 && linha <= 53) || (linha >= 58 && linha <= 60)) << linha;
+        }
+
+        // Annex 06: the types of the edition's results and balances.
+        gerarAnexo06(BancoAno(), v, dir.filePath(QStringLiteral("A06_%1.TXT").arg(v.periodo())), e);
+        const int fim07 = e == EdicaoRREO::E2018 ? 82 : 84;
+        for (const QString& r : arquivo("A06_").mid(1)) {
+            const int linha = r.mid(2, 2).trimmed().toInt();
+            if (r.startsWith(QStringLiteral("10 ")))
+                continue;
+            if (linha == 63)
+                EXPECT_EQ(r.left(2), QStringLiteral("02"));
+            if (linha >= 77)
+                EXPECT_EQ(r.left(2), linha <= fim07 ? QStringLiteral("07") : QStringLiteral("08")) << linha;
+        }
+
+        // Annex 07: the powers and the total.
+        gerarAnexo07(BancoAno(), v, dir.filePath(QStringLiteral("A07_%1.TXT").arg(v.periodo())), e);
+        EXPECT_EQ(arquivo("A07_").size(), 8);
     }
 }
 

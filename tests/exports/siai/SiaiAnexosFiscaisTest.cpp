@@ -63,9 +63,10 @@ TEST(SiaiAnexosFiscais, Annex04TakesTheGroupAndPlanOfEachLineFromItsNumber)
 {
     // Every record of the three annexes is contiguous and of its length.
     std::vector<const RecordLayout*> layouts;
-    for (const auto* faixas : {&faixasAnexo04_2020(), &faixasAnexo06_2020()})
-        for (const FaixaLinhasSiai& f : *faixas)
-            layouts.push_back(&f.layout);
+    for (const EdicaoRREO e : {EdicaoRREO::E2018, EdicaoRREO::E2019, EdicaoRREO::E2020})
+        for (const auto* faixas : {&faixasAnexo04(e), &faixasAnexo06(e)})
+            for (const FaixaLinhasSiai& f : *faixas)
+                layouts.push_back(&f.layout);
     for (const BlocoAnexo12& b : blocosAnexo12_2020())
         layouts.push_back(&b.layout);
     for (const RecordLayout* layout : layouts)
@@ -77,7 +78,7 @@ TEST(SiaiAnexosFiscais, Annex04TakesTheGroupAndPlanOfEachLineFromItsNumber)
     std::vector<LinhaRelatorioSiai> quarenta;
     for (int i = 1; i <= 40; ++i)
         quarenta.push_back(linha(QString::number(i), "0001"));
-    escreverAnexo04_2020(arq, valoresFiscais(), quarenta);
+    escreverAnexo04(arq, valoresFiscais(), quarenta, EdicaoRREO::E2020);
     QStringList l = linhasArquivo(arq);
     ASSERT_EQ(l.size(), 42);
     EXPECT_EQ(l.back(), QStringLiteral("9") + QString(407, u' ') + seq(42));
@@ -110,7 +111,7 @@ TEST(SiaiAnexosFiscais, Annex04TakesTheGroupAndPlanOfEachLineFromItsNumber)
     linhas.back().referencia1 = QStringLiteral("XVI");
     for (int k = 0; k < 12; ++k)
         linhas.back().valor[std::size_t(k)] = Currency::fromCents(158 * 100 + k + 1);
-    escreverAnexo04_2020(arq, valoresFiscais(), linhas);
+    escreverAnexo04(arq, valoresFiscais(), linhas, EdicaoRREO::E2020);
     l = linhasArquivo(arq);
     ASSERT_EQ(l.size(), int(std::size(casos)) + 2);
     for (std::size_t i = 0; i < std::size(casos); ++i) {
@@ -130,7 +131,7 @@ TEST(SiaiAnexosFiscais, Annex04TakesTheGroupAndPlanOfEachLineFromItsNumber)
     QFile::remove(arq);
     for (const auto& r : recusadas) {
         try {
-            escreverAnexo04_2020(arq, valoresFiscais(), r);
+            escreverAnexo04(arq, valoresFiscais(), r, EdicaoRREO::E2020);
             ADD_FAILURE() << "aceitou a linha " << r.back().sit.toStdString();
         } catch (const FalhaArquivo& f) {
             EXPECT_TRUE(f.motivo().contains(r.back().sit)) << f.motivo().toStdString();
@@ -150,7 +151,7 @@ TEST(SiaiAnexosFiscais, Annex06TypesEachNumberedLineAndPassesOverTitles)
                                            linha(QStringLiteral("64"), "0001", -1),
                                            linha(QStringLiteral("70"), "0001"),
                                            linha(QStringLiteral("89"), "0001")};
-    escreverAnexo06_2020(arq, valoresFiscais(), linhas);
+    escreverAnexo06(arq, valoresFiscais(), linhas, EdicaoRREO::E2020);
     const QStringList l = linhasArquivo(arq);
     ASSERT_EQ(l.size(), 7);
     const QString esperados[] = {
@@ -165,7 +166,8 @@ TEST(SiaiAnexosFiscais, Annex06TypesEachNumberedLineAndPassesOverTitles)
     EXPECT_EQ(l[2].mid(18, 35), QString(35, u'0'));
     EXPECT_EQ(l.back(), QStringLiteral("10") + QString(406, u' ') + seq(7));
 
-    EXPECT_THROW(escreverAnexo06_2020(arq, valoresFiscais(), {linha(QStringLiteral("90"), "0001")}), FalhaArquivo);
+    EXPECT_THROW(escreverAnexo06(arq, valoresFiscais(), {linha(QStringLiteral("90"), "0001")}, EdicaoRREO::E2020),
+                 FalhaArquivo);
 }
 
 TEST(SiaiAnexosFiscais, Annex12WritesTheNineBlocksInTypeOrderWithSignsKept)
