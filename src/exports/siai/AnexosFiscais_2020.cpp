@@ -567,6 +567,70 @@ void gerarAnexo06(db::Database& banco, const ValoresSiai& v, const QString& arqu
     escreverAnexo06(arquivo, v, lerLinhasSiai(banco, kRelatorioAnexoVI, c.cpf), e);
 }
 
+// Annex 12 before 2020: the statement's lines in type "1" records of seven
+// amounts, then the three tables by exercise, "2" (TIPO "0007"), "3"
+// ("0008") and "4" ("0009"), all of 160.
+const std::map<QString, RecordLayout>& registrosAnexo12_2019()
+{
+    static const std::map<QString, RecordLayout> t = [] {
+        auto registro = [](const char* tipo, int amounts) {
+            std::vector<PecaSiai> p{texto("Tipo", 2, tipo), codigo("Linha", 3, "LINHA"), texto("Brancos", 6)};
+            for (int i = 1; i <= amounts; ++i)
+                p.push_back({QStringLiteral("A%1").arg(i), 14, Kind::Money, column(QStringLiteral("A%1").arg(i))});
+            return layoutSequencialSiai(QStringLiteral("SIAI A12_ registro %1").arg(QLatin1String(tipo)), 160, p);
+        };
+        return std::map<QString, RecordLayout>{{QString(), registro("1", 7)},
+                                               {QStringLiteral("0007"), registro("2", 5)},
+                                               {QStringLiteral("0008"), registro("3", 3)},
+                                               {QStringLiteral("0009"), registro("4", 3)}};
+    }();
+    return t;
+}
+
+void escreverAnexo12_2019(const QString& arquivo, const ValoresSiai& v, const std::vector<LinhaRelatorioSiai>& linhas)
+{
+    const std::map<QString, RecordLayout>& registros = registrosAnexo12_2019();
+    ArquivoAnexoSiai a(arquivo, molduraSiai(EdicaoRREO::E2019, QStringLiteral("A12_")), v.cabecalho());
+    // The statement's lines first, then the tables by exercise, each in the builder's order.
+    for (const bool porExercicio : {false, true}) {
+        for (const LinhaRelatorioSiai& l : linhas) {
+            const auto r = registros.find(l.tipo);
+            if ((r != registros.end()) != porExercicio)
+                continue;
+            std::array<Currency, 7> x{};
+            if (porExercicio) {
+                for (std::size_t i = 0; i < 5; ++i)
+                    x[i] = l.valor[i];
+            } else {
+                // Committed expense's restos (VALOR07) before its percentage;
+                // the revenue lines have no liquidated columns and the
+                // percentage lines only their first amount.
+                const int colunas[] = {1, 2, 3, 7, 4, 5, 6};
+                const int quantas = l.tipo == u"0005" || l.tipo == u"0006"   ? 1
+                                    : l.tipo == u"0001" || l.tipo == u"0002" ? 5
+                                                                             : 7;
+                for (int i = 0; i < quantas; ++i)
+                    x[std::size_t(i)] = l.valor[std::size_t(colunas[i] - 1)];
+            }
+            MapaValores m{{QStringLiteral("LINHA"), l.sit}};
+            for (int i = 0; i < 7; ++i)
+                m[QStringLiteral("A%1").arg(i + 1)] = x[std::size_t(i)];
+            a.escrever(porExercicio ? r->second : registros.at(QString()), m);
+        }
+    }
+    a.concluir();
+}
+
+void gerarAnexo12(db::Database& banco, const ValoresSiai& v, const QString& arquivo, EdicaoRREO e)
+{
+    if (e >= EdicaoRREO::E2020) {
+        GerarSIAI_Anexo12_Saude_2020(banco, v, arquivo);
+        return;
+    }
+    const ContextoAnexo c = construir(banco, v, kRelatorioAnexoXII, e);
+    escreverAnexo12_2019(arquivo, v, lerLinhasSiai(banco, kRelatorioAnexoXII, c.cpf));
+}
+
 void GerarSIAI_Anexo04_RPPS_2020(db::Database& banco, const ValoresSiai& v, const QString& arquivo)
 {
     gerarAnexo04(banco, v, arquivo, EdicaoRREO::E2020);

@@ -94,5 +94,8 @@ void GerarSIAI_Anexo12_Saude_2020(db::Database& banco, const ValoresSiai& v, con
 // The 2018 and 2019 editions: the same records over the edition's builder.
 void gerarAnexo04(db::Database& banco, const ValoresSiai& v, const QString& arquivo, EdicaoRREO e);
 void gerarAnexo06(db::Database& banco, const ValoresSiai& v, const QString& arquivo, EdicaoRREO e);
+void gerarAnexo12(db::Database& banco, const ValoresSiai& v, const QString& arquivo, EdicaoRREO e);
+// Annex 12 before 2020 from rows in the builder's order.
+void escreverAnexo12_2019(const QString& arquivo, const ValoresSiai& v, const std::vector<LinhaRelatorioSiai>& linhas);
 
 } // namespace tavrin

@@ -109,10 +109,8 @@ std::vector<CaixaSiai> montarCaixas()
     // The same annexes in 2018 and 2019, over those editions' builders.
     using GeradorEdicao = void (*)(db::Database&, const ValoresSiai&, const QString&, EdicaoRREO);
     const std::pair<const char*, GeradorEdicao> porEdicao[] = {
-        {"CheckBox3", gerarAnexo03},
-        {"CheckBox4", gerarAnexo04},
-        {"CheckBox6", gerarAnexo06},
-        {"CheckBox7", gerarAnexo07},
+        {"CheckBox3", gerarAnexo03}, {"CheckBox4", gerarAnexo04},  {"CheckBox6", gerarAnexo06},
+        {"CheckBox7", gerarAnexo07}, {"CheckBox12", gerarAnexo12},
     };
     for (CaixaSiai& c : t)
         for (const auto& par : porEdicao)

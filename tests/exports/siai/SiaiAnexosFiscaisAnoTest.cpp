@@ -298,6 +298,18 @@ TEST_F(SiaiAnoGerado, The2018And2019EditionsWriteTheirBuildersLinesByKey)
                 EXPECT_EQ(r.left(2), linha <= fim07 ? QStringLiteral("07") : QStringLiteral("08")) << linha;
         }
 
+        // Annex 12: a record of 160 per row.
+        gerarAnexo12(BancoAno(), v, dir.filePath(QStringLiteral("A12_%1.TXT").arg(v.periodo())), e);
+        const QStringList a12 = arquivo("A12_");
+        EXPECT_EQ(a12.size(), BancoAno()
+                                      .value(QStringLiteral("select count(*) from TBREL_CONTABIL where RELATORIO = "
+                                                            "208 and OPERADOR = :o"),
+                                             {{"o", cpf}})
+                                      .asInteger() +
+                                  2);
+        for (const QString& r : a12)
+            EXPECT_EQ(r.size(), 160);
+
         // Annex 07: the powers and the total.
         gerarAnexo07(BancoAno(), v, dir.filePath(QStringLiteral("A07_%1.TXT").arg(v.periodo())), e);
         EXPECT_EQ(arquivo("A07_").size(), 8);

@@ -202,6 +202,34 @@ TEST(SiaiAnexosFiscais, Annex12WritesTheNineBlocksInTypeOrderWithSignsKept)
     EXPECT_EQ(l.back(), QStringLiteral("99") + QString(167, u' ') + seq(10));
 }
 
+TEST(SiaiAnexosFiscais, Annex12Before2020WritesTheLinesThenTheTablesByExercise)
+{
+    QTemporaryDir dir;
+    const QString arq = dir.filePath(QStringLiteral("A12_201903.TXT"));
+    // In the builder's order, a table row among the lines.
+    const std::vector<LinhaRelatorioSiai> linhas{
+        linha(QStringLiteral("7"), "0001", -1), linha(QStringLiteral("1"), "0007"), linha(QStringLiteral("20"), "0003"),
+        linha(QStringLiteral("45"), "0005"),    linha(QStringLiteral("2"), "0008"), linha(QStringLiteral("3"), "0009"),
+    };
+    escreverAnexo12_2019(arq, valoresFiscais(), linhas);
+    const QStringList l = linhasArquivo(arq);
+    ASSERT_EQ(l.size(), 8);
+    EXPECT_EQ(l[0].size(), 160);
+    EXPECT_TRUE(l[0].startsWith(QStringLiteral("0A12_"))) << l[0].toStdString();
+    const QString zero = valor(0);
+    const QString esperados[] = {
+        QStringLiteral("1 7        ") + valores(7, {1, 2, 3, 7, 4}, -1) + zero + zero,
+        QStringLiteral("1 20       ") + valores(20, {1, 2, 3, 7, 4, 5, 6}),
+        QStringLiteral("1 45       ") + valores(45, {1}) + zero + zero + zero + zero + zero + zero,
+        QStringLiteral("2 1        ") + valores(1, {1, 2, 3, 4, 5}),
+        QStringLiteral("3 2        ") + valores(2, {1, 2, 3}),
+        QStringLiteral("4 3        ") + valores(3, {1, 2, 3}),
+    };
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(l[i + 1], esperados[i] + QString(150 - esperados[i].size(), u' ') + seq(i + 2)) << i;
+    EXPECT_EQ(l.back(), QStringLiteral("9") + QString(149, u' ') + seq(8));
+}
+
 TEST(SiaiAnexosFiscais, Annex11WalksTheEducationRowsAsTheCourtsLineTable)
 {
     // The 2020 builder's 117 rows in its order, VALORk = SEQUENCIA * 1000 + k
