@@ -2,6 +2,7 @@
 
 #include "db/Query.h"
 #include "exports/siai/MolduraSiai.h"
+#include "fiscal/anexos/AnexoVIII_MDE.h"
 #include "fiscal/anexos/TabelaAnexos.h"
 
 #include <map>
@@ -390,10 +391,10 @@ const RecordLayout& registroA11()
 // "0007", "0010"), the cash control ("0012"); the FUNDEB minimum ("0008")
 // gives zeros. Keyed by REFERENCIA1, a row the builder no longer writes
 // stops the run instead of moving every later line up.
-const std::vector<LinhaArquivoA11>& linhasAnexo11_2020()
+const std::vector<LinhaArquivoA11>& linhasAnexo11(EdicaoRREO e)
 {
     using R = RegraLinhaA11;
-    static const std::vector<LinhaArquivoA11> t{
+    static const std::vector<LinhaArquivoA11> t2019{
         {1, R::Receita, {"1"}},
         {2, R::Receita, {"1.1"}},
         {3, R::Receita, {"1.1.1"}},
@@ -498,10 +499,33 @@ const std::vector<LinhaArquivoA11>& linhasAnexo11_2020()
         {102, R::Receita, {"8"}},
         {103, R::Receita, {"9"}},
     };
-    return t;
+    // 2018 numbers the same statement lines one higher from line 31 on and
+    // lacks 50.2 and 50.3, whose file lines are zero lines there; its three
+    // ITR lines (1.5 to 1.5.2) have no line of their own in the file.
+    static const std::vector<std::string> refs2018 = [] {
+        std::vector<std::string> r;
+        for (const LinhaArquivoA11& l : t2019)
+            for (const char* ref : l.referencias)
+                r.push_back(referenciaMDE2018(QString::fromLatin1(ref)).toStdString());
+        return r;
+    }();
+    static const std::vector<LinhaArquivoA11> t2018 = [] {
+        std::vector<LinhaArquivoA11> t = t2019;
+        std::size_t k = 0;
+        for (LinhaArquivoA11& l : t) {
+            std::vector<const char*> refs;
+            for (std::size_t i = 0; i < l.referencias.size(); ++i, ++k)
+                if (!refs2018[k].empty())
+                    refs.push_back(refs2018[k].c_str());
+            l.referencias = std::move(refs);
+        }
+        return t;
+    }();
+    return e == EdicaoRREO::E2018 ? t2018 : t2019;
 }
 
-void escreverAnexo11_2020(const QString& arquivo, const ValoresSiai& v, const std::vector<LinhaRelatorioSiai>& linhas)
+void escreverAnexo11(const QString& arquivo, const ValoresSiai& v, const std::vector<LinhaRelatorioSiai>& linhas,
+                     EdicaoRREO e)
 {
     std::map<QString, const LinhaRelatorioSiai*> porReferencia;
     for (const LinhaRelatorioSiai& l : linhas)
@@ -512,7 +536,7 @@ void escreverAnexo11_2020(const QString& arquivo, const ValoresSiai& v, const st
     ArquivoAnexoSiai a(arquivo, molduraSiai2020(QStringLiteral("A11_")), v.cabecalho());
     // A builder that wrote nothing gives the frame alone.
     if (!linhas.empty()) {
-        for (const LinhaArquivoA11& f : linhasAnexo11_2020()) {
+        for (const LinhaArquivoA11& f : linhasAnexo11(e)) {
             std::array<Currency, 10> x{};
             for (const char* ref : f.referencias) {
                 const auto i = porReferencia.find(QString::fromLatin1(ref));
@@ -641,14 +665,19 @@ void GerarSIAI_Anexo06_ResultadoPrimario_2020(db::Database& banco, const Valores
     gerarAnexo06(banco, v, arquivo, EdicaoRREO::E2020);
 }
 
-void GerarSIAI_Anexo11_MDE_2020(db::Database& banco, const ValoresSiai& v, const QString& arquivo)
+void gerarAnexo11(db::Database& banco, const ValoresSiai& v, const QString& arquivo, EdicaoRREO e)
 {
-    const ContextoAnexo c = construir(banco, v, kRelatorioAnexoVIII, EdicaoRREO::E2020);
-    escreverAnexo11_2020(arquivo, v, lerLinhasSiai(banco, kRelatorioAnexoVIII, c.cpf));
+    const ContextoAnexo c = construir(banco, v, kRelatorioAnexoVIII, e);
+    escreverAnexo11(arquivo, v, lerLinhasSiai(banco, kRelatorioAnexoVIII, c.cpf), e);
     // The education rows live only for the file: another report that needs
     // them runs the builder again.
     banco.execute(QStringLiteral("delete from TBREL_CONTABIL where RELATORIO = :relatorio and OPERADOR = :operador"),
                   {{"relatorio", kRelatorioAnexoVIII}, {"operador", c.cpf}});
+}
+
+void GerarSIAI_Anexo11_MDE_2020(db::Database& banco, const ValoresSiai& v, const QString& arquivo)
+{
+    gerarAnexo11(banco, v, arquivo, EdicaoRREO::E2020);
 }
 
 void GerarSIAI_Anexo12_Saude_2020(db::Database& banco, const ValoresSiai& v, const QString& arquivo)

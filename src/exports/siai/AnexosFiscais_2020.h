@@ -58,7 +58,8 @@ struct LinhaArquivoA11 {
     RegraLinhaA11 regra;
     std::vector<const char*> referencias;
 };
-const std::vector<LinhaArquivoA11>& linhasAnexo11_2020();
+// The lines of 2019 and 2020 (the same statement lines); 2018's from them.
+const std::vector<LinhaArquivoA11>& linhasAnexo11(EdicaoRREO e);
 
 // A row of annex 12 is written in its TIPO's block; the nine blocks.
 struct BlocoAnexo12 {
@@ -79,7 +80,8 @@ void escreverAnexo04(const QString& arquivo, const ValoresSiai& v, const std::ve
                      EdicaoRREO e);
 void escreverAnexo06(const QString& arquivo, const ValoresSiai& v, const std::vector<LinhaRelatorioSiai>& linhas,
                      EdicaoRREO e);
-void escreverAnexo11_2020(const QString& arquivo, const ValoresSiai& v, const std::vector<LinhaRelatorioSiai>& linhas);
+void escreverAnexo11(const QString& arquivo, const ValoresSiai& v, const std::vector<LinhaRelatorioSiai>& linhas,
+                     EdicaoRREO e);
 // `porTipo`: the rows of each block, "0001" first.
 void escreverAnexo12_2020(const QString& arquivo, const ValoresSiai& v,
                           const std::vector<std::vector<LinhaRelatorioSiai>>& porTipo);
@@ -94,6 +96,7 @@ void GerarSIAI_Anexo12_Saude_2020(db::Database& banco, const ValoresSiai& v, con
 // The 2018 and 2019 editions: the same records over the edition's builder.
 void gerarAnexo04(db::Database& banco, const ValoresSiai& v, const QString& arquivo, EdicaoRREO e);
 void gerarAnexo06(db::Database& banco, const ValoresSiai& v, const QString& arquivo, EdicaoRREO e);
+void gerarAnexo11(db::Database& banco, const ValoresSiai& v, const QString& arquivo, EdicaoRREO e);
 void gerarAnexo12(db::Database& banco, const ValoresSiai& v, const QString& arquivo, EdicaoRREO e);
 // Annex 12 before 2020 from rows in the builder's order.
 void escreverAnexo12_2019(const QString& arquivo, const ValoresSiai& v, const std::vector<LinhaRelatorioSiai>& linhas);

@@ -181,7 +181,7 @@ TEST_F(SiaiAnoGerado, TheFiscalAnnexesCarryTheirBuildersRows)
             BancoAno(), e.valores().contextoAnexo(BancoAno()), EdicaoRREO::E2020);
         auto linhas =
             linhasDoRelatorio(kRelatorioAnexoVIII, cpf, [](db::Query& q) { return q.field(2).asString().trimmed(); });
-        const auto& tabela = linhasAnexo11_2020();
+        const auto& tabela = linhasAnexo11(EdicaoRREO::E2020);
         ASSERT_EQ(a.size(), int(tabela.size()) + 2);
         Currency soma;
         for (std::size_t i = 0; i < tabela.size(); ++i) {
@@ -309,6 +309,15 @@ TEST_F(SiaiAnoGerado, The2018And2019EditionsWriteTheirBuildersLinesByKey)
                                   2);
         for (const QString& r : a12)
             EXPECT_EQ(r.size(), 160);
+
+        // Annex 11: the edition's line table, unsigned amounts.
+        gerarAnexo11(BancoAno(), v, dir.filePath(QStringLiteral("A11_%1.TXT").arg(v.periodo())), e);
+        const QStringList a11 = arquivo("A11_");
+        EXPECT_EQ(a11.size(), int(linhasAnexo11(e).size()) + 2);
+        for (const QString& r : a11) {
+            EXPECT_EQ(r.size(), 169);
+            EXPECT_FALSE(r.contains(u'-'));
+        }
 
         // Annex 07: the powers and the total.
         gerarAnexo07(BancoAno(), v, dir.filePath(QStringLiteral("A07_%1.TXT").arg(v.periodo())), e);

@@ -7,6 +7,7 @@
 #include "fiscal/anexos/AnexoVIII_MDE.h"
 
 #include <QDir>
+#include <QSet>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -250,7 +251,7 @@ TEST(SiaiAnexosFiscais, Annex11WalksTheEducationRowsAsTheCourtsLineTable)
     ASSERT_EQ(linhas.size(), 117u);
     QTemporaryDir dir;
     const QString arq = dir.filePath(QStringLiteral("A11_202003.TXT"));
-    escreverAnexo11_2020(arq, valoresFiscais(), linhas);
+    escreverAnexo11(arq, valoresFiscais(), linhas, EdicaoRREO::E2020);
     QFile escrito(arq), esperado(QStringLiteral(TAVRIN_ESPERADO_DIR "/A11_202003.TXT"));
     ASSERT_TRUE(escrito.open(QIODevice::ReadOnly));
     ASSERT_TRUE(esperado.open(QIODevice::ReadOnly));
@@ -268,7 +269,7 @@ TEST(SiaiAnexosFiscais, Annex11WalksTheEducationRowsAsTheCourtsLineTable)
     std::vector<LinhaRelatorioSiai> sem = linhas;
     std::erase_if(sem, [](const LinhaRelatorioSiai& r) { return r.referencia1 == u"16.1"; });
     try {
-        escreverAnexo11_2020(arq, valoresFiscais(), sem);
+        escreverAnexo11(arq, valoresFiscais(), sem, EdicaoRREO::E2020);
         ADD_FAILURE() << "escreveu sem a linha 16.1";
     } catch (const FalhaArquivo& f) {
         EXPECT_TRUE(f.motivo().contains(QStringLiteral("linha 22 do arquivo"))) << f.motivo().toStdString();
@@ -276,8 +277,27 @@ TEST(SiaiAnexosFiscais, Annex11WalksTheEducationRowsAsTheCourtsLineTable)
     }
     EXPECT_FALSE(QFile::exists(arq));
 
+    // Every edition's table reads rows its builder writes, and the same
+    // statement line lands on the same file line in 2018 as in 2019.
+    for (const EdicaoRREO e : {EdicaoRREO::E2018, EdicaoRREO::E2019, EdicaoRREO::E2020}) {
+        QSet<QString> refs;
+        for (const LinhaEdicaoAnexoVIII& x : edicaoAnexoVIII(e).linhas)
+            refs.insert(x.referencia1);
+        for (const LinhaArquivoA11& f : linhasAnexo11(e))
+            for (const char* ref : f.referencias)
+                EXPECT_TRUE(refs.contains(QString::fromLatin1(ref))) << ref << " linha " << f.linha;
+    }
+    std::map<QString, int> linha2018;
+    for (const LinhaArquivoA11& f : linhasAnexo11(EdicaoRREO::E2018))
+        for (const char* ref : f.referencias)
+            linha2018[QString::fromLatin1(ref)] = f.linha;
+    for (const LinhaArquivoA11& f : linhasAnexo11(EdicaoRREO::E2019))
+        for (const char* ref : f.referencias)
+            if (const QString r = referenciaMDE2018(QString::fromLatin1(ref)); !r.isEmpty())
+                EXPECT_EQ(linha2018[r], f.linha) << ref;
+
     // No rows: the header and the trailer.
-    escreverAnexo11_2020(arq, valoresFiscais(), {});
+    escreverAnexo11(arq, valoresFiscais(), {}, EdicaoRREO::E2020);
     const QStringList vazio = linhasArquivo(arq);
     ASSERT_EQ(vazio.size(), 2);
     EXPECT_EQ(vazio[1], QStringLiteral("9") + QString(158, u' ') + seq(2));
