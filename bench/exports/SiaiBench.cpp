@@ -44,6 +44,26 @@ std::string selectLinhas(int relatorio, const char* resto)
         .toStdString();
 }
 
+// The generator's time on its second run (statements prepared and pages
+// read once, as for the parts after it), then its builder's alone.
+struct TemposGerador {
+    double gerador, construtor;
+};
+TemposGerador geradorEConstrutor(MedidaExportacao& m, const ValoresSiai& v, const QString& arquivo,
+                                 const std::function<void(db::Database&, const ValoresSiai&, const QString&)>& gerador,
+                                 const std::function<void(db::Database&, const ContextoAnexo&)>& construtor)
+{
+    gerador(m.banco, v, arquivo);
+    QElapsedTimer r;
+    r.start();
+    gerador(m.banco, v, arquivo);
+    const double msGerador = ms(r);
+    const ContextoAnexo c = v.contextoAnexo(m.banco);
+    r.restart();
+    construtor(m.banco, c);
+    return {msGerador, ms(r)};
+}
+
 // One annex: the generator whole, then its builder alone and the writer alone.
 void medir(
     MedidaExportacao& m, const char* nome, const char* codigo, int relatorio, const char* resto,
@@ -53,17 +73,10 @@ void medir(
 {
     const ValoresSiai v = valoresBench(m);
     const QString arquivo = arquivoAnexoSiai(m.pasta, QString::fromLatin1(codigo), v.periodo());
-    gerador(m.banco, v, arquivo); // statements prepared and pages read once, as for the parts below
+    const auto [msGerador, msConstrutor] = geradorEConstrutor(m, v, arquivo, gerador, construtor);
+    const std::vector<LinhaRelatorioSiai> linhas = lerLinhasRelatorioSiai(m.banco, relatorio, kCpfBench);
     QElapsedTimer r;
     r.start();
-    gerador(m.banco, v, arquivo);
-    const double msGerador = ms(r);
-    const ContextoAnexo c = v.contextoAnexo(m.banco);
-    r.restart();
-    construtor(m.banco, c);
-    const double msConstrutor = ms(r);
-    const std::vector<LinhaRelatorioSiai> linhas = lerLinhasRelatorioSiai(m.banco, relatorio, kCpfBench);
-    r.restart();
     escritor(arquivo, v, linhas);
     const double msEscrita = ms(r);
     const double msLeitura = piso(m.caminhoBanco, {selectLinhas(relatorio, resto)});
@@ -113,15 +126,10 @@ void medirFiscal(MedidaExportacao& m, const char* nome, const char* codigo, int 
 {
     const ValoresSiai v = valoresBench(m);
     const QString arquivo = arquivoAnexoSiai(m.pasta, QString::fromLatin1(codigo), v.periodo());
-    gerador(m.banco, v, arquivo); // statements prepared and pages read once
-    QElapsedTimer r;
-    r.start();
-    gerador(m.banco, v, arquivo);
-    const double msGerador = ms(r);
-    const ContextoAnexo c = v.contextoAnexo(m.banco);
-    r.restart();
-    (*construtorAnexoRREO(relatorio, edicao))(m.banco, c, edicao);
-    const double msConstrutor = ms(r);
+    const auto [msGerador, msConstrutor] =
+        geradorEConstrutor(m, v, arquivo, gerador, [relatorio, edicao](db::Database& b, const ContextoAnexo& c) {
+            (*construtorAnexoRREO(relatorio, edicao))(b, c, edicao);
+        });
     m.linha(QString::fromUtf8(nome), msGerador, msConstrutor,
             QStringLiteral("construtor %1 ms").arg(msConstrutor, 0, 'f', 0));
 }

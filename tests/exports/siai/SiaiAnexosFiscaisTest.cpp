@@ -18,13 +18,7 @@ namespace {
 
 ValoresSiai valoresFiscais()
 {
-    ValoresSiai v;
-    v.ano = 2020;
-    v.bimestre = 3;
-    v.codigoUnidade = QStringLiteral("P038");
-    v.nomeEntidade = QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOSÉ DO SERIDÓ");
-    v.momento = QDateTime(QDate(2020, 7, 3), QTime(14, 5, 9));
-    return v;
+    return valoresSiaiTeste();
 }
 
 // A row whose VALORk is line * 100 + k centavos (negative when `sinal` is -1).
