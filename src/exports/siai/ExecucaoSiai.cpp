@@ -2,6 +2,7 @@
 
 #include "exports/siai/Anexo14EmpenhosPagamentos.h"
 #include "exports/siai/Anexos03e07_2020.h"
+#include "exports/siai/AnexosFiscais_2020.h"
 
 #include <QDir>
 #include <exception>
@@ -94,6 +95,30 @@ std::vector<CaixaSiai> montarCaixas()
         if (c.nome == QStringLiteral("CheckBox20"))
             c.desmarcarTodos = true;
     }
+    // The 2020 fiscal-statement annexes.
+    for (CaixaSiai& c : t) {
+        if (c.nome == QStringLiteral("CheckBox4"))
+            c.geradores[2020] = GerarSIAI_Anexo04_RPPS_2020;
+        if (c.nome == QStringLiteral("CheckBox6"))
+            c.geradores[2020] = GerarSIAI_Anexo06_ResultadoPrimario_2020;
+        if (c.nome == QStringLiteral("CheckBox11"))
+            c.geradores[2020] = GerarSIAI_Anexo11_MDE_2020;
+        if (c.nome == QStringLiteral("CheckBox12"))
+            c.geradores[2020] = GerarSIAI_Anexo12_Saude_2020;
+    }
+    // The same annexes in 2018 and 2019, over those editions' builders.
+    using GeradorEdicao = void (*)(db::Database&, const ValoresSiai&, const QString&, EdicaoRREO);
+    const std::pair<const char*, GeradorEdicao> porEdicao[] = {
+        {"CheckBox3", gerarAnexo03}, {"CheckBox4", gerarAnexo04},  {"CheckBox6", gerarAnexo06},
+        {"CheckBox7", gerarAnexo07}, {"CheckBox12", gerarAnexo12},
+    };
+    for (CaixaSiai& c : t)
+        for (const auto& par : porEdicao)
+            if (c.nome == QLatin1String(par.first))
+                for (const EdicaoRREO e : {EdicaoRREO::E2018, EdicaoRREO::E2019})
+                    c.geradores[e == EdicaoRREO::E2018 ? 2018 : 2019] = [gerar = par.second,
+                                                                         e](db::Database& b, const ValoresSiai& v,
+                                                                            const QString& a) { gerar(b, v, a, e); };
     return t;
 }
 
