@@ -4,6 +4,7 @@
 #include "exports/forms/TFrmGerarDIRF.h"
 #include "exports/forms/TFrmGerarSEFIP.h"
 #include "exports/forms/TFrmSagresBalanceteMensal.h"
+#include "exports/forms/TFrmSagresOrcamento.h"
 #include "exports/forms/TFrmSiaiRN.h"
 #include "exports/siai/xml/ContasAnuaisXML.h"
 #include "shell/Bancos.h"
@@ -17,6 +18,10 @@ void registrarJanelasExportacao(TFrmPrincipal& principal)
     instalarGeradorXMLContasAnuais();
     janelasExecucao().insert(QStringLiteral("TFrmSagresBalanceteMensal"), [](QWidget* dono) {
         TFrmSagresBalanceteMensal janela(BancoAno(), dono);
+        janela.exibir();
+    });
+    janelasExecucao().insert(QStringLiteral("TFrmSagresOrcamento"), [](QWidget* dono) {
+        TFrmSagresOrcamento janela(BancoAno(), dono);
         janela.exibir();
     });
     registrarJanelaSiai(principal);
