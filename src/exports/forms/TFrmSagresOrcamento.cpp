@@ -24,7 +24,7 @@ namespace tavrin {
 TFrmSagresOrcamento::TFrmSagresOrcamento(db::Database& banco, QWidget* parent) : JanelaModal(parent), banco_(banco)
 {
     setObjectName(QStringLiteral("TFrmSagresOrcamento"));
-    setWindowTitle(kTituloOrcamentoSagres);
+    setWindowTitle(kCaptionOrcamentoSagres);
     const ContextoTrabalho& c = ctx();
     fabrica = [this](int versao) {
         ContextoSagres contexto{&banco_, ctx().CompetenciaAtual, ctx().UnidadeGestora};

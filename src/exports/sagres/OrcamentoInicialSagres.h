@@ -18,6 +18,7 @@
 
 namespace tavrin {
 
+inline const QString kCaptionOrcamentoSagres = QStringLiteral("DAZOREZ UZ AVADARARODIZO DERORAV");
 inline const QString kTituloOrcamentoSagres = QStringLiteral("Orçamento Inicial para o SAGRES");
 inline const QString kMsgDiarioOrcamento =
     QStringLiteral("Esta opção só deve ser marcada se a geração for para o Sagres diário.");

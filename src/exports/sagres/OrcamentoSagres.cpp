@@ -70,7 +70,13 @@ QString objetivoMilenio(const db::Value& v)
     return t.right(2);
 }
 
-// The kind-of-credit code of the decree's act kinds.
+// The organ condition on a selection's alias ("%1" stands for it).
+QString doAlias(const QString& condicao, const QString& alias)
+{
+    return condicao.isEmpty() ? condicao : condicao.arg(alias);
+}
+
+// The act behind a line: a decree or an official letter.
 enum class TipoAto { Decreto = 1, Oficio = 2 };
 
 } // namespace
@@ -395,7 +401,7 @@ ResultadoSagres GeradorSagres::AtualizacaoOrcamentatia(const QString& local_sagr
     }
     return executar([&] {
         // Which organs' decrees and letters the unit sends.
-        QString orgaos = QStringLiteral("%1");
+        QString orgaos;
         if (ano == 2018)
             orgaos = existeExecutivo(false) ? QStringLiteral(" and %1ORGAO in (select CODIGO from TBORGAO where "
                                                              "UND_GESTORA = :unidade)")
@@ -427,7 +433,7 @@ select NUMERO, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, substring(NDESP fr
  group by NUMERO, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, 8, FONTE, DATA, TIPO, MMAA, LEI
  order by NUMERO, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, 8, FONTE, DATA, TIPO desc, MMAA, LEI)")
                             .arg(ano == 2018 && existeExecutivo(false) ? QString() : diaDaSelecao(dia), numeros,
-                                 orgaos.arg(QString())));
+                                 doAlias(orgaos, QString())));
         bindComum(decretos, c_, dia);
         decretos.open();
 
@@ -459,7 +465,7 @@ select r.OFICIO, r.ORGAO, r.FUNCAO, r.SUBFUNCAO, r.PROGRAMA, r.ACAO, substring(r
  group by r.OFICIO, r.ORGAO, r.FUNCAO, r.SUBFUNCAO, r.PROGRAMA, r.ACAO, 7, r.FONTE, r.TIPO
  order by r.OFICIO, r.ORGAO, r.FUNCAO, r.SUBFUNCAO, r.PROGRAMA, r.ACAO, 7, r.FONTE, r.TIPO desc)")
                                .arg(ano == 2020 ? diaDaSelecao(dia, QStringLiteral("r")) : QString(), filtro,
-                                    orgaos.arg(QStringLiteral("r."))));
+                                    doAlias(orgaos, QStringLiteral("r."))));
             bindComum(oficios, c_, dia);
             oficios.bind(QStringLiteral("ano"), c_.ano());
             oficios.open();
