@@ -5,6 +5,7 @@
 #include "execution/ArquivosExternos.h"
 #include "db/Database.h"
 #include "exports/sagres/BalanceteSagres.h"
+#include "exports/forms/PastaGeracao.h"
 #include "kit/forms/Botao.h"
 
 #include <QCheckBox>
@@ -114,15 +115,11 @@ TFrmSagresOrcamento::TFrmSagresOrcamento(db::Database& banco, QWidget* parent) :
 void TFrmSagresOrcamento::BitBtn1Click()
 {
     drive_->setChecked(true);
-    const auto escolhida = ui().chooseFolder(kTituloPastaGeracao, QString());
-    if (!escolhida)
-        return;
-    if (!QFileInfo(*escolhida).isDir()) {
-        ui().error(kMsgLocalValidoSagres);
+    bool recusada = false;
+    if (const auto escolhida = escolherPastaSagres(recusada))
+        pasta_->setText(*escolhida);
+    else if (recusada)
         close();
-        return;
-    }
-    pasta_->setText(*escolhida);
 }
 
 void TFrmSagresOrcamento::CheckBox5Click()
