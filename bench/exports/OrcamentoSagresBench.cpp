@@ -13,7 +13,7 @@ namespace tavrin::bench {
 
 namespace {
 
-const RegistroMedida registro{
+const RegistroMedida registroOrcamento{
     "SAGRES orçamento", [](MedidaExportacao& m) {
         PedidoOrcamento p;
         p.pasta = m.pasta;
