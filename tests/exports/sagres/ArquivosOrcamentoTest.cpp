@@ -489,3 +489,51 @@ select first 1 :c, '2021', '2021-03-10', ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, :c,
 }
 
 } // namespace tavrin::test
+
+namespace tavrin::test {
+
+// A programme whose appropriations lie, in organ order, in organs of the
+// units P, Q and P again (an autarchy and a fund): 2019 writes it for the
+// exporting unit and again at each change of unit; from 2020 once per unit.
+TEST(ArquivosOrcamento, ProgramaPorUnidadeDasDotacoes)
+{
+    for (const int ano : {2019, 2020}) {
+        SCOPED_TRACE(ano);
+        db::Database& banco = anoGeradoSagres(ano);
+        const QString a = QString::number(ano);
+        const std::pair<const char*, const char*> orgaos[] = {
+            {"97001", "301001"}, {"97002", "401001"}, {"97003", "301001"}, {"97004", "201001"}};
+        banco.execute(QStringLiteral("insert into TBPROGRAMA (CODIGO, DESCR, TIPO, OBJMILENIO) values ('9701', "
+                                     "'PROGRAMA DE TESTE', 1, 107)"));
+        for (const auto& [orgao, unidade] : orgaos) {
+            banco.execute(QStringLiteral("insert into TBORGAO (CODIGO, DESCR, GRUPO_CONT, AUTARQUIA, UND_GESTORA) "
+                                         "values (:o, 'ORGAO DE TESTE', 1, 'N', :u)"),
+                          {{"o", QString::fromLatin1(orgao)}, {"u", QString::fromLatin1(unidade)}});
+            banco.execute(QStringLiteral(R"(
+insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, VL_PROPOSTA, VL_LEIATUAL,
+                           OV, FS, ANOLOA)
+select first 1 CONTROLE, :o, FUNCAO, SUBFUNCAO, '9701', ACAO, NDESP, FONTE, 10, 10, OV, FS, ANOLOA
+  from TBLOADESPESAS where ANOLOA = :a)"),
+                          {{"o", QString::fromLatin1(orgao)}, {"a", a}});
+        }
+        PastaArquivosTeste pasta(QStringLiteral("programa-unidades-%1").arg(ano));
+        const QString arquivo = pasta.arquivo(QStringLiteral("Programas.txt"));
+        const ResultadoSagres feito = gerador(banco, QStringLiteral("01") + a)->Programas(arquivo, std::nullopt);
+        banco.execute(QStringLiteral("delete from TBLOADESPESAS where PROGRAMA = '9701'"));
+        banco.execute(QStringLiteral("delete from TBORGAO where CODIGO starting with '9700'"));
+        banco.execute(QStringLiteral("delete from TBPROGRAMA where CODIGO = '9701'"));
+        ASSERT_TRUE(feito) << feito.motivo.toStdString();
+        QStringList unidades;
+        for (const RegistroLido& r : lerArquivoSagres(arquivo, layoutProgramas(), Codificacao::Utf8))
+            if (r.texto(QStringLiteral("Programa")) == u"9701") {
+                unidades << r.texto(QStringLiteral("UnidadeGestora"));
+                EXPECT_EQ(r.bruto(QStringLiteral("ObjetivoMilenio")), QStringLiteral("07"));
+                EXPECT_EQ(r.bruto(QStringLiteral("Objetivo")), QString(150, u' '));
+            }
+        const QStringList esperadas = ano == 2019 ? QStringList{"201001", "301001", "401001", "301001"}
+                                                  : QStringList{"201001", "301001", "401001"};
+        EXPECT_EQ(unidades, esperadas);
+    }
+}
+
+} // namespace tavrin::test
