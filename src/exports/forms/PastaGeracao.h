@@ -5,6 +5,10 @@
 #include <QString>
 #include <optional>
 
+class QFormLayout;
+class QLineEdit;
+class QWidget;
+
 namespace tavrin {
 
 // "\\TSCLIENT\" + the generation path in terminal-service mode, else the
@@ -25,5 +29,10 @@ std::optional<QString> escolherPastaGeracao(const QString& atual);
 // closed without one; a path that is not a folder is refused with "Informe
 // um local válido" and `recusada` set (the window then closes).
 std::optional<QString> escolherPastaSagres(bool& recusada);
+
+// The form's folder row: the read-only box "Edit1" starting at
+// pastaGeracaoInicial() and its "..." button "BitBtn1" that asks for
+// another folder. Answers the box.
+QLineEdit* linhaPastaGeracao(QWidget* dono, QFormLayout* form, const QString& rotulo);
 
 } // namespace tavrin
