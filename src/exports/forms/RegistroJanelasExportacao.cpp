@@ -5,6 +5,7 @@
 #include "exports/forms/TFrmGerarGED.h"
 #include "exports/forms/TFrmGerarMANAD.h"
 #include "exports/forms/TFrmGerarSEFIP.h"
+#include "exports/forms/TFrmPlanilhas.h"
 #include "exports/forms/TFrmSagresBalanceteMensal.h"
 #include "exports/forms/TFrmSagresOrcamento.h"
 #include "exports/forms/TFrmSiaiRN.h"
@@ -43,6 +44,7 @@ void registrarJanelasExportacao(TFrmPrincipal& principal)
         TFrmGerarMANAD f(dono);
         f.exibir();
     });
+    registrarJanelaPlanilhas(principal);
 }
 
 } // namespace tavrin
