@@ -7,6 +7,7 @@
 #include "exports/forms/TFrmGerarSEFIP.h"
 #include "exports/forms/TFrmPlanilhas.h"
 #include "exports/forms/TFrmSagresBalanceteMensal.h"
+#include "exports/forms/TFrmSagresOrcamento.h"
 #include "exports/forms/TFrmSiaiRN.h"
 #include "exports/siai/xml/ContasAnuaisXML.h"
 #include "shell/Bancos.h"
@@ -20,6 +21,10 @@ void registrarJanelasExportacao(TFrmPrincipal& principal)
     instalarGeradorXMLContasAnuais();
     janelasExecucao().insert(QStringLiteral("TFrmSagresBalanceteMensal"), [](QWidget* dono) {
         TFrmSagresBalanceteMensal janela(BancoAno(), dono);
+        janela.exibir();
+    });
+    janelasExecucao().insert(QStringLiteral("TFrmSagresOrcamento"), [](QWidget* dono) {
+        TFrmSagresOrcamento janela(BancoAno(), dono);
         janela.exibir();
     });
     registrarJanelaSiai(principal);
