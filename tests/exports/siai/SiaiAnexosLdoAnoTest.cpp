@@ -43,6 +43,15 @@ std::map<QString, QStringList> ler(const QTemporaryDir& dir, const char* codigo,
                               {{"0", 160, 0}, {"1", comprimento, 0}, {"9", 160, 0}});
 }
 
+// "Gerar" with the nine LDO boxes ticked, into `dir`.
+ResultadoGeracaoSiai gerarLdo(ExecucaoSiai& e, const QTemporaryDir& dir)
+{
+    e.valores().pasta = dir.path();
+    e.valores().codigoUnidade = QStringLiteral("P038");
+    QSet<QString> marcadas(kCaixasLdo.begin(), kCaixasLdo.end());
+    return e.gerar(marcadas);
+}
+
 } // namespace
 
 TEST_F(SiaiAnoGerado, LdoAnnexesAgreeWithTbLdo)
@@ -50,10 +59,7 @@ TEST_F(SiaiAnoGerado, LdoAnnexesAgreeWithTbLdo)
     ctx().AnoExercicio = QStringLiteral("2019");
     QTemporaryDir dir;
     ExecucaoSiai e(BancoAno(), ctx());
-    e.valores().pasta = dir.path();
-    e.valores().codigoUnidade = QStringLiteral("P038");
-    QSet<QString> marcadas(kCaixasLdo.begin(), kCaixasLdo.end());
-    const ResultadoGeracaoSiai r = e.gerar(marcadas);
+    const ResultadoGeracaoSiai r = gerarLdo(e, dir);
     ASSERT_TRUE(r.falha.isEmpty()) << r.falha.toStdString();
     EXPECT_TRUE(r.semGerador.isEmpty());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 9);
@@ -204,10 +210,7 @@ TEST_F(SiaiAnoGerado, In2020OnlyTheComparedGoalsAreWrittenAsIn2019)
     ctx().AnoExercicio = QStringLiteral("2020");
     QTemporaryDir dir;
     ExecucaoSiai e(BancoAno(), ctx());
-    e.valores().pasta = dir.path();
-    e.valores().codigoUnidade = QStringLiteral("P038");
-    QSet<QString> marcadas(kCaixasLdo.begin(), kCaixasLdo.end());
-    const ResultadoGeracaoSiai r = e.gerar(marcadas);
+    const ResultadoGeracaoSiai r = gerarLdo(e, dir);
     ASSERT_TRUE(r.falha.isEmpty()) << r.falha.toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("A31_202003.TXT")});
     EXPECT_EQ(r.semGerador.size(), 8);
