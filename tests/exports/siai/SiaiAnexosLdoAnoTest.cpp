@@ -1,17 +1,24 @@
 // SIAI annexes 29 to 37 written by "Gerar" over the small generated year in
 // the exercises 2019 and 2020: every record of its table's length, each
 // amount equal to its tbLDO row or the sum of its rows read by SQL, and 2020
-// writing only A31_, byte for byte as 2019 does.
+// writing only A31_, byte for byte as 2019 does; the window of 2019
+// writing the nine files.
 #include "LeituraSiai.h"
 #include "SiaiAnoGerado.h"
 
+#include "ScriptedInteraction.h"
 #include "core/Contexto.h"
+#include "exports/forms/TFrmSiaiRN.h"
 #include "exports/siai/ExecucaoSiai.h"
 #include "shell/Bancos.h"
 
 #include <QDir>
 #include <QFile>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace tavrin::test {
 
@@ -231,6 +238,30 @@ TEST_F(SiaiAnoGerado, In2020OnlyTheComparedGoalsAreWrittenAsIn2019)
     const QByteArray de2019 = bytes(2019);
     EXPECT_FALSE(de2019.isEmpty());
     EXPECT_EQ(bytes(2020), de2019);
+}
+
+TEST_F(SiaiAnoGerado, TheWindowOf2019WritesTheLdoAnnexes)
+{
+    ctx().AnoExercicio = QStringLiteral("2019");
+    ScriptedInteraction ui;
+    QTemporaryDir dir;
+    TFrmSiaiRN janela(BancoAno());
+    janela.show();
+    ui.type(dir.path());
+    QTest::mouseClick(janela.findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);
+    QLineEdit* codigo = janela.findChild<QLineEdit*>(QStringLiteral("Edit2"));
+    ASSERT_NE(codigo, nullptr);
+    codigo->selectAll();
+    QTest::keyClicks(codigo, QStringLiteral("p038"));
+    for (const QString& caixa : kCaixasLdo)
+        janela.caixa(caixa)->setChecked(true);
+    janela.grab().save(QStringLiteral("/tmp/siai-janela-ldo.png"));
+    ui.clear();
+    QTest::mouseClick(janela.findChild<QPushButton*>(QStringLiteral("BitBtn3")), Qt::LeftButton);
+    EXPECT_EQ(ui.messages(), (QStringList{kMsgSiaiAguarde, kMsgSiaiSucesso}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 9);
+    for (const QString& caixa : kCaixasLdo)
+        EXPECT_FALSE(janela.caixa(caixa)->isChecked()) << caixa.toStdString();
 }
 
 } // namespace tavrin::test
