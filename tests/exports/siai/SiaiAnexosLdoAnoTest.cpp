@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QCheckBox>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -247,12 +246,7 @@ TEST_F(SiaiAnoGerado, TheWindowOf2019WritesTheLdoAnnexes)
     QTemporaryDir dir;
     TFrmSiaiRN janela(BancoAno());
     janela.show();
-    ui.type(dir.path());
-    QTest::mouseClick(janela.findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);
-    QLineEdit* codigo = janela.findChild<QLineEdit*>(QStringLiteral("Edit2"));
-    ASSERT_NE(codigo, nullptr);
-    codigo->selectAll();
-    QTest::keyClicks(codigo, QStringLiteral("p038"));
+    escolherPastaECodigoSiai(janela, ui, dir.path());
     for (const QString& caixa : kCaixasLdo)
         janela.caixa(caixa)->setChecked(true);
     janela.grab().save(QStringLiteral("/tmp/siai-janela-ldo.png"));
